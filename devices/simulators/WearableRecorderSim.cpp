@@ -1,5 +1,6 @@
 #include "devices/simulators/WearableRecorderSim.h"
 
+#include "devices/wearable/commands/SessionParameterCommands.h"
 #include "devices/wearable/commands/StimParameterCommands.h"
 
 #include <chrono>
@@ -63,19 +64,42 @@ std::vector<uint8_t> StreamPayload(const WearableSample& sample) {
 }
 constexpr size_t kEndlessFrame = 70000;
 
-// The stimulation session a recorder holds before any upload: ten
-// repetitions, alternating pairs, NMES on A with a burst pattern.
-nlohmann::json RestingStimSession() {
-  OrvoStimSessionParameters block{};
-  block.repNumAB = 10;
-  block.stimModeAB = 1;
-  block.workAB = 5;
-  block.restAB = 10;
-  block.channels[0] = {1, 1, 2, 2, 35, 300, 0};
-  nlohmann::json content = nlohmann::json::object();
-  QZR::Orvo::Commands::WriteStimParameters(block, content);
-  return content;
+// The parameters a recorder holds before any upload, by the "ID" that
+// reads them, and the variables of its running session.
+std::map<std::string, nlohmann::json> RestingParameterSets() {
+  namespace C = QZR::Orvo::Commands;
+  OrvoStimSessionParameters stim{};
+  stim.repNumAB = 10;
+  stim.stimModeAB = 1;
+  stim.workAB = 5;
+  stim.restAB = 10;
+  stim.channels[0] = {1, 1, 2, 2, 35, 300, 0};
+  nlohmann::json stimContent = nlohmann::json::object();
+  C::WriteStimParameters(stim, stimContent);
+  C::EtsContent ets;
+  ets.record = {1, 3, 0, 8, 8, 300, 300, 10, 5, 10, 10, 2, 2, 35, 300, 10, 5, 2, 2, 35, 300};
+  C::RetsContent rets;
+  rets.record = {0, 1, 300, 10, 5, 2, 2, 35, 300, 0};
+  C::SessionVariablesContent variables;
+  variables.record.sessionTimeAB = 120;
+  variables.record.threshold[0] = 40;
+  variables.record.patientDetect[0] = 1;
+  variables.record.totalTrialsA = 10;
+  variables.record.currentTrialA = 3;
+  return {{"GetStimSessionParameters", stimContent},
+          {"GetBioFeedbackSessionParameters", {{"RepNum", 5}, {"Work", 10}, {"Rest", 10}}},
+          {"GetETSSessionParameters", ets.Write()},
+          {"GetRETSSessionParameters", rets.Write()},
+          {"GetSessionVariables", variables.Write()}};
 }
+
+// The getter that reads back what an upload sends.
+const std::map<std::string, std::string> kUploadReadBy = {
+    {"UploadStimSessionParameters", "GetStimSessionParameters"},
+    {"UploadBioFeedbackSessionParameters", "GetBioFeedbackSessionParameters"},
+    {"UploadETSSessionParameters", "GetETSSessionParameters"},
+    {"UploadRETSSessionParameters", "GetRETSSessionParameters"},
+};
 
 const char* ChannelLetter(const nlohmann::json& request) {
   const auto content = request.find("Content");
@@ -90,7 +114,7 @@ WearableRecorderSim::WearableRecorderSim(std::string serial)
     : serial_(std::move(serial)),
       connection_({{"OperationMode", "Computerized"}, {"EMGType", "RAW"}, {"NotchFreq", 0},
                    {"Bandpass", false}, {"Harmonics", false}}),
-      stimSession_(RestingStimSession()) {}
+      parameterSets_(RestingParameterSets()) {}
 
 WearableRecorderSim::~WearableRecorderSim() { Stop(); }
 
@@ -449,11 +473,11 @@ nlohmann::json WearableRecorderSim::ParameterContent(const std::string& id, cons
   const auto number = content.find("ProgramPos");
   const uint32_t position = number != content.end() && number->is_number_unsigned() ? number->get<uint32_t>() : 0;
   std::lock_guard guard(stateLock_);
-  if (id == "UploadStimSessionParameters") {
-    stimSession_ = content;
+  if (const auto upload = kUploadReadBy.find(id); upload != kUploadReadBy.end()) {
+    parameterSets_[upload->second] = content;
     return nlohmann::json::object();
   }
-  if (id == "GetStimSessionParameters") return stimSession_;
+  if (const auto set = parameterSets_.find(id); set != parameterSets_.end()) return set->second;
   if (id == "UploadCustomStimProgram") {
     stimPrograms_[position] = content;
     return nlohmann::json::object();
@@ -462,7 +486,7 @@ nlohmann::json WearableRecorderSim::ParameterContent(const std::string& id, cons
     const auto program = stimPrograms_.find(position);
     if (program != stimPrograms_.end()) return program->second;
     // An empty position answers the resting session under an empty name.
-    nlohmann::json empty = stimSession_;
+    nlohmann::json empty = parameterSets_["GetStimSessionParameters"];
     empty["Name"] = "";
     empty["ProgramPos"] = position;
     return empty;

@@ -157,9 +157,10 @@ class WearableRecorderSim {
   std::vector<std::vector<uint8_t>> stored_;
   WearableDownloadScript script_;
   size_t batchSize_ = 1000;
-  // The stimulation session's parameter members, and the stored
-  // stimulation programs by position, as uploaded.
-  nlohmann::json stimSession_;
+  // The parameter members of each session kind by the "ID" that reads
+  // them back, and the stored stimulation programs by position, as
+  // uploaded.
+  std::map<std::string, nlohmann::json> parameterSets_;
   std::map<uint32_t, nlohmann::json> stimPrograms_;
   size_t downloading_ = 0;
 };

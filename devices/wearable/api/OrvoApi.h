@@ -291,6 +291,91 @@ struct OrvoStimProgram {
 };
 static_assert(sizeof(OrvoStimProgram) == 236 && offsetof(OrvoStimProgram, name) == 2 &&
               offsetof(OrvoStimProgram, parameters) == 132);
+
+struct OrvoBiofeedbackSessionParameters {
+  uint16_t repNum;
+  uint16_t work;
+  uint16_t rest;
+};
+static_assert(sizeof(OrvoBiofeedbackSessionParameters) == 6 && offsetof(OrvoBiofeedbackSessionParameters, rest) == 4);
+
+// EMG-triggered stimulation on channels A and B. The work duration of B
+// lies among the fields of A, as the recorder's layout has it.
+struct OrvoETSSessionParameters {
+  int32_t chSequence;  // 1 synchronous, other alternating
+  int32_t etsChannel;  // 1 A, 2 B, other both
+  int32_t etsType;
+  uint16_t nbRepsA;
+  uint16_t nbRepsB;
+  uint16_t durationA;
+  uint16_t durationB;
+  uint16_t restDurationA;
+  uint16_t stimDurationA;
+  uint16_t workDurationA;
+  uint16_t workDurationB;
+  uint16_t rampUpA;
+  uint16_t rampDownA;
+  uint16_t pulseRateA;
+  uint16_t pulseWidthA;
+  uint16_t restDurationB;
+  uint16_t stimDurationB;
+  uint16_t rampUpB;
+  uint16_t rampDownB;
+  uint16_t pulseRateB;
+  uint16_t pulseWidthB;
+};
+static_assert(sizeof(OrvoETSSessionParameters) == 48 && offsetof(OrvoETSSessionParameters, nbRepsA) == 12 &&
+              offsetof(OrvoETSSessionParameters, workDurationB) == 26 &&
+              offsetof(OrvoETSSessionParameters, restDurationB) == 36 &&
+              offsetof(OrvoETSSessionParameters, pulseWidthB) == 46);
+
+// EMG-triggered stimulation with one EMG and one stimulation channel.
+struct OrvoRETSSessionParameters {
+  int32_t chEMG;   // ChannelLetter
+  int32_t chSTIM;  // ChannelLetter
+  uint16_t duration;
+  uint16_t restDuration;
+  uint16_t stimDuration;
+  uint16_t rampUp;
+  uint16_t rampDown;
+  uint16_t pulseRate;
+  uint16_t pulseWidth;
+  uint16_t padding;
+};
+static_assert(sizeof(OrvoRETSSessionParameters) == 24 && offsetof(OrvoRETSSessionParameters, duration) == 8 &&
+              offsetof(OrvoRETSSessionParameters, pulseWidth) == 20);
+
+// The EMG filter settings an "Ex" upload sends when sendFilter is not 0.
+struct OrvoFilterSettings {
+  uint8_t sendFilter;
+  uint8_t bandpass;
+  uint8_t harmonics;
+  uint8_t reserved;
+  int32_t notchFrequency;  // 0, 50 or 60; any other value is not sent
+};
+static_assert(sizeof(OrvoFilterSettings) == 8 && offsetof(OrvoFilterSettings, notchFrequency) == 4);
+
+// The variables of the running session.
+struct OrvoSessionVariables {
+  int32_t sessionTimeAB;
+  int32_t sessionTimeCD;
+  int32_t phaseTime[4];
+  int32_t phaseStatus[4];  // PhaseStatus
+  uint16_t threshold[2];
+  uint16_t stimAmpMax[4];
+  uint16_t stimAmpLive[4];
+  uint8_t patientDetect[4];
+  int32_t totalTrialsA;
+  int32_t currentTrialA;
+  int32_t successfulTrialsA;
+  int32_t totalTrialsB;
+  int32_t currentTrialB;
+  int32_t successfulTrialsB;
+};
+static_assert(sizeof(OrvoSessionVariables) == 88 && offsetof(OrvoSessionVariables, phaseStatus) == 24 &&
+              offsetof(OrvoSessionVariables, threshold) == 40 && offsetof(OrvoSessionVariables, stimAmpLive) == 52 &&
+              offsetof(OrvoSessionVariables, patientDetect) == 60 &&
+              offsetof(OrvoSessionVariables, totalTrialsA) == 64 && offsetof(OrvoSessionVariables, totalTrialsB) == 76);
 #pragma pack(pop)
 
 extern "C" {
@@ -420,6 +505,31 @@ ORVO_STATUS ORVO_DeviceGetStimSessionParameters(ORVO_DEVICE device, OrvoStimSess
 ORVO_STATUS ORVO_DeviceUploadCustomStimProgram(ORVO_DEVICE device, const OrvoStimProgram* program);
 // The position (low 8 bits) goes into the record before anything is asked.
 ORVO_STATUS ORVO_DeviceGetStimProgramParameters(ORVO_DEVICE device, uint32_t position, OrvoStimProgram* program);
+
+// Biofeedback, ETS and RETS session parameters, sent with the host's local
+// "Date" and "Time" and the patient identifier; the "Ex" uploads add the
+// filter settings. The flag changes nothing that is sent. Readbacks and the
+// pause after an upload are as for the stimulation parameters; a null
+// record or identifier answers 3 and sends nothing.
+ORVO_STATUS ORVO_DeviceUploadBioFeedBackSessionParameters(ORVO_DEVICE device,
+                                                          const OrvoBiofeedbackSessionParameters* parameters,
+                                                          const char* patientId, uint32_t flag);
+ORVO_STATUS ORVO_DeviceUploadBioFeedBackSessionParametersEx(ORVO_DEVICE device,
+                                                            const OrvoBiofeedbackSessionParameters* parameters,
+                                                            const char* patientId, uint32_t flag,
+                                                            OrvoFilterSettings filter);
+ORVO_STATUS ORVO_DeviceUploadETSSessionParameters(ORVO_DEVICE device, const OrvoETSSessionParameters* parameters,
+                                                  const char* patientId, uint32_t flag);
+ORVO_STATUS ORVO_DeviceUploadETSSessionParametersEx(ORVO_DEVICE device, const OrvoETSSessionParameters* parameters,
+                                                    const char* patientId, uint32_t flag, OrvoFilterSettings filter);
+ORVO_STATUS ORVO_DeviceUploadRETSSessionParameters(ORVO_DEVICE device, const OrvoRETSSessionParameters* parameters,
+                                                   const char* patientId, uint32_t flag);
+ORVO_STATUS ORVO_DeviceUploadRETSSessionParametersEx(ORVO_DEVICE device, const OrvoRETSSessionParameters* parameters,
+                                                     const char* patientId, uint32_t flag, OrvoFilterSettings filter);
+ORVO_STATUS ORVO_DeviceGetBioFeedBackSessionParameters(ORVO_DEVICE device, OrvoBiofeedbackSessionParameters* parameters);
+ORVO_STATUS ORVO_DeviceGetETSSessionParameters(ORVO_DEVICE device, OrvoETSSessionParameters* parameters);
+ORVO_STATUS ORVO_DeviceGetRETSSessionParameters(ORVO_DEVICE device, OrvoRETSSessionParameters* parameters);
+ORVO_STATUS ORVO_DeviceGetSessionVariables(ORVO_DEVICE device, OrvoSessionVariables* variables);
 
 // Wearable session files.
 ORVO_STATUS ORVO_BeginRecordedSessionsEnum(const char16_t* folder);

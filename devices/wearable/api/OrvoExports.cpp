@@ -8,6 +8,7 @@
 #include "devices/wearable/api/OrvoApi.h"
 #include "devices/wearable/commands/DeviceSettingsCommands.h"
 #include "devices/wearable/commands/SessionCommands.h"
+#include "devices/wearable/commands/SessionParameterCommands.h"
 #include "devices/wearable/commands/StimParameterCommands.h"
 #include "devices/wearable/commands/StoredSessionCommands.h"
 #include "devices/wearable/files/RecordedSessionList.h"
@@ -678,6 +679,95 @@ ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetStimProgramParameters(ORVO_DEVICE device, 
     return ReadBack<C::CommandGetStimProgramParametersRequest, C::CommandGetStimProgramParametersResponse>(
         host, program, C::NumberMember<uint8_t, C::names::kProgramPos>{static_cast<uint8_t>(position)});
   });
+}
+
+// ---- Biofeedback, ETS and RETS parameters and session variables ---------------------
+
+namespace {
+
+// An upload of a session's parameters with the patient identifier, the
+// flag and the filter settings (none for the plain exports).
+template <typename Request, typename Response, typename Record>
+ORVO_STATUS UploadSession(ORVO_DEVICE device, const Record* record, const char* patientId, uint32_t flag,
+                          const OrvoFilterSettings& filter) {
+  if (!record || !patientId) return kInvalidArgument;
+  decltype(Request::content) content;
+  content.record = *record;
+  content.extras = C::SessionUploadExtras{patientId, static_cast<uint8_t>(flag), filter};
+  return RunThenPause<Request, Response>(device, {}, content);
+}
+
+template <typename Request, typename Response, typename Record>
+ORVO_STATUS ReadSessionRecord(ORVO_DEVICE device, Record* out) {
+  if (!out) return kInvalidArgument;
+  return WithDevice(device, [out](Host& host) { return ReadBack<Request, Response>(host, out); });
+}
+
+}  // namespace
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceUploadBioFeedBackSessionParameters(
+    ORVO_DEVICE device, const OrvoBiofeedbackSessionParameters* parameters, const char* patientId, uint32_t flag) {
+  return UploadSession<C::CommandUploadBiofeedbackSessionParametersRequest,
+                       C::CommandUploadBiofeedbackSessionParametersResponse>(device, parameters, patientId, flag, {});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceUploadBioFeedBackSessionParametersEx(
+    ORVO_DEVICE device, const OrvoBiofeedbackSessionParameters* parameters, const char* patientId, uint32_t flag,
+    OrvoFilterSettings filter) {
+  return UploadSession<C::CommandUploadBiofeedbackSessionParametersRequest,
+                       C::CommandUploadBiofeedbackSessionParametersResponse>(device, parameters, patientId, flag,
+                                                                            filter);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceUploadETSSessionParameters(ORVO_DEVICE device,
+                                                              const OrvoETSSessionParameters* parameters,
+                                                              const char* patientId, uint32_t flag) {
+  return UploadSession<C::CommandUploadETSSessionParametersRequest, C::CommandUploadETSSessionParametersResponse>(
+      device, parameters, patientId, flag, {});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceUploadETSSessionParametersEx(ORVO_DEVICE device,
+                                                                const OrvoETSSessionParameters* parameters,
+                                                                const char* patientId, uint32_t flag,
+                                                                OrvoFilterSettings filter) {
+  return UploadSession<C::CommandUploadETSSessionParametersRequest, C::CommandUploadETSSessionParametersResponse>(
+      device, parameters, patientId, flag, filter);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceUploadRETSSessionParameters(ORVO_DEVICE device,
+                                                               const OrvoRETSSessionParameters* parameters,
+                                                               const char* patientId, uint32_t flag) {
+  return UploadSession<C::CommandUploadRETSSessionParametersRequest, C::CommandUploadRETSSessionParametersResponse>(
+      device, parameters, patientId, flag, {});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceUploadRETSSessionParametersEx(ORVO_DEVICE device,
+                                                                 const OrvoRETSSessionParameters* parameters,
+                                                                 const char* patientId, uint32_t flag,
+                                                                 OrvoFilterSettings filter) {
+  return UploadSession<C::CommandUploadRETSSessionParametersRequest, C::CommandUploadRETSSessionParametersResponse>(
+      device, parameters, patientId, flag, filter);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetBioFeedBackSessionParameters(ORVO_DEVICE device,
+                                                                   OrvoBiofeedbackSessionParameters* parameters) {
+  return ReadSessionRecord<C::CommandGetBiofeedbackSessionParametersRequest,
+                           C::CommandGetBiofeedbackSessionParametersResponse>(device, parameters);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetETSSessionParameters(ORVO_DEVICE device, OrvoETSSessionParameters* parameters) {
+  return ReadSessionRecord<C::CommandGetETSSessionParametersRequest, C::CommandGetETSSessionParametersResponse>(
+      device, parameters);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetRETSSessionParameters(ORVO_DEVICE device, OrvoRETSSessionParameters* parameters) {
+  return ReadSessionRecord<C::CommandGetRETSSessionParametersRequest, C::CommandGetRETSSessionParametersResponse>(
+      device, parameters);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetSessionVariables(ORVO_DEVICE device, OrvoSessionVariables* variables) {
+  return ReadSessionRecord<C::CommandGetSessionVariablesRequest, C::CommandGetSessionVariablesResponse>(device,
+                                                                                                       variables);
 }
 
 // ---- Wearable session files ------------------------------------------------------

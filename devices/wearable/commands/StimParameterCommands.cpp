@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/wearable/protocol/Enumerations.h"
+#include "devices/wearable/commands/RecordMembers.h"
 
 namespace QZR::Orvo::Commands {
 
@@ -14,23 +14,15 @@ namespace {
 
 using Protocol::Enumeration;
 
-// One member of the parameter block: its key, where it lies in the record
-// and, for an enumerated member, its enumeration.
-struct StimField {
-  std::string key;
-  size_t offset;
-  bool enumerated;
-  Enumeration enumeration;
-  bool modalityAB;  // "ModalityChA" or "ModalityChB"
-};
-
-std::vector<StimField> BuildStimFields() {
-  std::vector<StimField> fields;
-  const auto number = [&fields](std::string key, size_t offset) {
-    fields.push_back({std::move(key), offset, false, Enumeration::StimMode, false});
+// The block's members in record order; without the modalities of channels
+// A and B for the program readback.
+RecordMembers BuildStimMembers(bool withModalityAB) {
+  RecordMembers members;
+  const auto number = [&members](std::string key, size_t offset) {
+    members.push_back({std::move(key), offset, MemberKind::U16});
   };
-  const auto named = [&fields](std::string key, size_t offset, Enumeration e, bool modalityAB = false) {
-    fields.push_back({std::move(key), offset, true, e, modalityAB});
+  const auto named = [&members](std::string key, size_t offset, Enumeration e) {
+    members.push_back({std::move(key), offset, MemberKind::Named, e});
   };
   number("RepNumAB", offsetof(OrvoStimSessionParameters, repNumAB));
   named("StimModeAB", offsetof(OrvoStimSessionParameters, stimModeAB), Enumeration::StimMode);
@@ -44,7 +36,7 @@ std::vector<StimField> BuildStimFields() {
   for (size_t i = 0; i < 4; ++i) {
     const std::string s = suffixes[i];
     const size_t base = offsetof(OrvoStimSessionParameters, channels) + i * sizeof(OrvoStimChannel);
-    named("Modality" + s, base + offsetof(OrvoStimChannel, modality), Enumeration::Modality, i < 2);
+    if (withModalityAB || i >= 2) named("Modality" + s, base + offsetof(OrvoStimChannel, modality), Enumeration::Modality);
     named("Pattern" + s, base + offsetof(OrvoStimChannel, pattern), Enumeration::StimPattern);
     number("Rampup" + s, base + offsetof(OrvoStimChannel, rampUp));
     number("Rampdown" + s, base + offsetof(OrvoStimChannel, rampDown));
@@ -52,45 +44,23 @@ std::vector<StimField> BuildStimFields() {
     number("PulseWidth" + s, base + offsetof(OrvoStimChannel, pulseWidth));
     named("AltPos" + s, base + offsetof(OrvoStimChannel, altPos), Enumeration::AltPos);
   }
-  return fields;
+  return members;
 }
 
-const std::vector<StimField>& StimFields() {
-  static const std::vector<StimField> fields = BuildStimFields();
-  return fields;
-}
-
-template <typename T>
-T FieldAt(const OrvoStimSessionParameters& block, size_t offset) {
-  T value;
-  std::memcpy(&value, reinterpret_cast<const char*>(&block) + offset, sizeof value);
-  return value;
-}
-
-template <typename T>
-void StoreAt(OrvoStimSessionParameters& block, size_t offset, T value) {
-  std::memcpy(reinterpret_cast<char*>(&block) + offset, &value, sizeof value);
+const RecordMembers& StimMembers(bool withModalityAB) {
+  static const RecordMembers all = BuildStimMembers(true);
+  static const RecordMembers withoutAB = BuildStimMembers(false);
+  return withModalityAB ? all : withoutAB;
 }
 
 }  // namespace
 
 void WriteStimParameters(const OrvoStimSessionParameters& block, nlohmann::json& content) {
-  for (const auto& field : StimFields()) {
-    if (field.enumerated)
-      content[field.key] = Protocol::ToName(field.enumeration, FieldAt<int32_t>(block, field.offset));
-    else
-      content[field.key] = FieldAt<uint16_t>(block, field.offset);
-  }
+  WriteMembers(&block, StimMembers(true), content);
 }
 
 void ReadStimParameters(const nlohmann::json& content, OrvoStimSessionParameters& block, bool skipModalityAB) {
-  for (const auto& field : StimFields()) {
-    if (skipModalityAB && field.modalityAB) continue;
-    if (field.enumerated)
-      StoreAt(block, field.offset, Protocol::ToValue(field.enumeration, ReadString(content, field.key.c_str())));
-    else
-      StoreAt(block, field.offset, ReadNumber<uint16_t>(content, field.key.c_str()));
-  }
+  ReadMembers(content, &block, StimMembers(!skipModalityAB));
 }
 
 nlohmann::json StimParametersContent::Write() const {

@@ -6,6 +6,7 @@
 #include "devices/wearable/commands/DeviceSettingsCommands.h"
 #include "devices/wearable/commands/SessionCommands.h"
 #include "devices/wearable/commands/SessionEvents.h"
+#include "devices/wearable/commands/SessionParameterCommands.h"
 #include "devices/wearable/commands/StimParameterCommands.h"
 #include "devices/wearable/commands/StoredSessionCommands.h"
 #include "devices/wearable/commands/StreamingCommands.h"
@@ -103,6 +104,13 @@ CommandFactory::CommandFactory()
           Entry<CommandGetStimSessionParametersResponse>(),
           Entry<CommandUploadCustomStimProgramResponse>(),
           Entry<CommandGetStimProgramParametersResponse>(),
+          Entry<CommandUploadBiofeedbackSessionParametersResponse>(),
+          Entry<CommandGetBiofeedbackSessionParametersResponse>(),
+          Entry<CommandUploadETSSessionParametersResponse>(),
+          Entry<CommandGetETSSessionParametersResponse>(),
+          Entry<CommandUploadRETSSessionParametersResponse>(),
+          Entry<CommandGetRETSSessionParametersResponse>(),
+          Entry<CommandGetSessionVariablesResponse>(),
       } {}
 
 std::shared_ptr<CommandBase> CommandFactory::Create(std::string text) const {

@@ -55,7 +55,12 @@ namespace orvotest {
   X(ORVO_GetRecordedSessionsCount) X(ORVO_GetRecordedSessionInfo) X(ORVO_EndRecordedSessionsEnum)                      \
   X(ORVO_GetSessionFileInfo) X(ORVO_ExportRecordedSession) X(ORVO_EnableServiceMode)           \
   X(ORVO_DeviceUploadStimSessionParameters) X(ORVO_DeviceGetStimSessionParameters)                                      \
-  X(ORVO_DeviceUploadCustomStimProgram) X(ORVO_DeviceGetStimProgramParameters)
+  X(ORVO_DeviceUploadCustomStimProgram) X(ORVO_DeviceGetStimProgramParameters)                                        \
+  X(ORVO_DeviceUploadBioFeedBackSessionParameters) X(ORVO_DeviceUploadBioFeedBackSessionParametersEx)                  \
+  X(ORVO_DeviceUploadETSSessionParameters) X(ORVO_DeviceUploadETSSessionParametersEx)                                  \
+  X(ORVO_DeviceUploadRETSSessionParameters) X(ORVO_DeviceUploadRETSSessionParametersEx)                                \
+  X(ORVO_DeviceGetBioFeedBackSessionParameters) X(ORVO_DeviceGetETSSessionParameters)                                  \
+  X(ORVO_DeviceGetRETSSessionParameters) X(ORVO_DeviceGetSessionVariables)
 
 struct Library {
 #define ORVO_TEST_MEMBER(name) decltype(&::name) name = nullptr;
