@@ -48,6 +48,11 @@ const std::map<std::string, std::string> kAnswers = {
     {"GetThresholdValue", R"({"Threshold": "12.5"})"},
     {"GetAudioFeedbackType", R"({"Type": "Proportional"})"},
     {"GetStimLiveAmplitudes", R"({"A": 10, "B": 20, "C": 0, "D": 0})"},
+    {"GetErrorLog", R"({"ErrorLog": [3, 5, 7]})"},
+    {"GetErrorStatus", R"({"Reason": 4, "Severity": 1})"},
+    {"GetLastSelfTestDate", R"({"Date": "2024-03-01", "Time": "08:30:00"})"},
+    {"RestrictedGetMultiCharacter", R"({"Enable": true})"},
+    {"GetDaisyChainValues", R"({"Value": 3})"},
 };
 
 std::vector<uint8_t> StreamPayload(const WearableSample& sample) {
@@ -451,6 +456,12 @@ nlohmann::json WearableRecorderSim::DefaultContent(const std::string& id, const 
     const size_t size = index < stored_.size() ? stored_[index].size() : 0;
     return {{"BatchNb", (size + batchSize_ - 1) / batchSize_}};
   }
+  if (id == "TestJig") {
+    // The fixture answers the step it was given with its result.
+    nlohmann::json step = request.value("Content", nlohmann::json::object());
+    step["ResultValue"] = 1234;
+    return step;
+  }
   if (auto parameters = ParameterContent(id, request); !parameters.is_null()) return parameters;
   const auto answer = kAnswers.find(id);
   if (answer != kAnswers.end()) return nlohmann::json::parse(answer->second);
@@ -461,7 +472,9 @@ nlohmann::json WearableRecorderSim::DefaultContent(const std::string& id, const 
                             "StartSession", "PauseSession", "StopSession", "SetAutoThreshold", "SetThresholdValue",
                             "SetAudioFeedbackType", "IncrementAmplitude", "DecrementAmplitude",
                             "StartSessionRecording", "StopSessionRecording", "DownloadStoredSessionError",
-                            "DownloadStoredSessionEnd"})
+                            "DownloadStoredSessionEnd", "LaunchSelfTest", "RebootIntoBootloader", "ShutdownDevice",
+                            "UnlockRestrictedCommands", "RestrictedSetDeviceInfo", "RestrictedSetMultiCharacter",
+                            "SetDaisyChainValue"})
     if (id == plain) return nlohmann::json::object();
   return nullptr;
 }

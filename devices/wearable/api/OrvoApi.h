@@ -355,6 +355,28 @@ struct OrvoFilterSettings {
 };
 static_assert(sizeof(OrvoFilterSettings) == 8 && offsetof(OrvoFilterSettings, notchFrequency) == 4);
 
+// The recorder's error log: entries the answer does not fill are 0.
+struct OrvoErrorLog {
+  uint16_t entries[32];
+};
+static_assert(sizeof(OrvoErrorLog) == 64);
+
+struct OrvoErrorStatus {
+  uint16_t reason;
+  uint16_t severity;
+};
+static_assert(sizeof(OrvoErrorStatus) == 4 && offsetof(OrvoErrorStatus, severity) == 2);
+
+// One step of the production test fixture; the result comes back.
+struct OrvoTestJig {
+  uint8_t testNumber;
+  char testItems[32];  // NUL-terminated
+  uint8_t testValue;
+  uint16_t resultValue;
+};
+static_assert(sizeof(OrvoTestJig) == 36 && offsetof(OrvoTestJig, testValue) == 33 &&
+              offsetof(OrvoTestJig, resultValue) == 34);
+
 // The variables of the running session.
 struct OrvoSessionVariables {
   int32_t sessionTimeAB;
@@ -530,6 +552,27 @@ ORVO_STATUS ORVO_DeviceGetBioFeedBackSessionParameters(ORVO_DEVICE device, OrvoB
 ORVO_STATUS ORVO_DeviceGetETSSessionParameters(ORVO_DEVICE device, OrvoETSSessionParameters* parameters);
 ORVO_STATUS ORVO_DeviceGetRETSSessionParameters(ORVO_DEVICE device, OrvoRETSSessionParameters* parameters);
 ORVO_STATUS ORVO_DeviceGetSessionVariables(ORVO_DEVICE device, OrvoSessionVariables* variables);
+
+// Diagnostics, maintenance and service. The error log and the self-test
+// date are written only on success; the other getters write whenever the
+// recorder answered. A null record or access code answers 3 and sends
+// nothing; the access code never reaches a trace.
+ORVO_STATUS ORVO_DeviceGetErrorLog(ORVO_DEVICE device, OrvoErrorLog* log);
+ORVO_STATUS ORVO_DeviceGetErrorStatus(ORVO_DEVICE device, OrvoErrorStatus* status);
+ORVO_STATUS ORVO_DeviceGetLastSelftestDate(ORVO_DEVICE device, OrvoDateTime* date);
+ORVO_STATUS ORVO_DeviceLaunchSelfTest(ORVO_DEVICE device);
+ORVO_STATUS ORVO_DeviceRebootIntoBootLoader(ORVO_DEVICE device);
+ORVO_STATUS ORVO_DeviceShutdown(ORVO_DEVICE device, uint32_t reboot);
+ORVO_STATUS ORVO_DeviceUnlockRestrictedCommands(ORVO_DEVICE device, const char* accessCode);
+// Sends the product and serial numbers, the product type, the hardware
+// configuration (the byte of hwChannels) and the cable key (the text in
+// fwPartNumber's place).
+ORVO_STATUS ORVO_DeviceRestrictedSetDeviceInfo(ORVO_DEVICE device, const OrvoDeviceInfo* info);
+ORVO_STATUS ORVO_DeviceRestrictedGetMultiCharacter(ORVO_DEVICE device, uint8_t* enabled);
+ORVO_STATUS ORVO_DeviceRestrictedSetMultiCharacter(ORVO_DEVICE device, uint32_t enable);
+ORVO_STATUS ORVO_DeviceTestJIG(ORVO_DEVICE device, OrvoTestJig* jig);
+ORVO_STATUS ORVO_DeviceSetDaisyChainOutput(ORVO_DEVICE device, uint32_t value);
+ORVO_STATUS ORVO_DeviceGetDaisyChainInputs(ORVO_DEVICE device, uint8_t* value);
 
 // Wearable session files.
 ORVO_STATUS ORVO_BeginRecordedSessionsEnum(const char16_t* folder);

@@ -7,6 +7,7 @@
 #include "devices/wearable/api/LibrarySettings.h"
 #include "devices/wearable/api/OrvoApi.h"
 #include "devices/wearable/commands/DeviceSettingsCommands.h"
+#include "devices/wearable/commands/DiagnosticCommands.h"
 #include "devices/wearable/commands/SessionCommands.h"
 #include "devices/wearable/commands/SessionParameterCommands.h"
 #include "devices/wearable/commands/StimParameterCommands.h"
@@ -768,6 +769,103 @@ ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetRETSSessionParameters(ORVO_DEVICE device, 
 ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetSessionVariables(ORVO_DEVICE device, OrvoSessionVariables* variables) {
   return ReadSessionRecord<C::CommandGetSessionVariablesRequest, C::CommandGetSessionVariablesResponse>(device,
                                                                                                        variables);
+}
+
+// ---- Diagnostics, maintenance and service -------------------------------------------
+
+namespace {
+
+// A getter whose record reaches the caller only on success.
+template <typename Request, typename Response, typename Out, typename Copy>
+ORVO_STATUS GetOnSuccess(ORVO_DEVICE device, Out* out, Copy copy) {
+  if (!out) return kInvalidArgument;
+  Out local{};
+  const ORVO_STATUS status = Run<Request, Response>(
+      device, std::function<void(const Response&)>([&](const Response& answer) { copy(answer, local); }));
+  if (status == 0) *out = local;
+  return status;
+}
+
+}  // namespace
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetErrorLog(ORVO_DEVICE device, OrvoErrorLog* log) {
+  return GetOnSuccess<C::CommandGetErrorLogRequest, C::CommandGetErrorLogResponse>(
+      device, log, [](const C::CommandGetErrorLogResponse& answer, OrvoErrorLog& out) {
+        std::memcpy(out.entries, answer.content.entries, sizeof out.entries);
+      });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetErrorStatus(ORVO_DEVICE device, OrvoErrorStatus* status) {
+  if (!status) return kInvalidArgument;
+  return Run<C::CommandGetErrorStatusRequest, C::CommandGetErrorStatusResponse>(
+      device, std::function<void(const C::CommandGetErrorStatusResponse&)>(
+                  [status](const C::CommandGetErrorStatusResponse& answer) {
+                    *status = OrvoErrorStatus{answer.content.reason, answer.content.severity};
+                  }));
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetLastSelftestDate(ORVO_DEVICE device, OrvoDateTime* date) {
+  return GetOnSuccess<C::CommandGetLastSelfTestDateRequest, C::CommandGetLastSelfTestDateResponse>(
+      device, date, [](const C::CommandGetLastSelfTestDateResponse& answer, OrvoDateTime& out) {
+        std::memcpy(&out, answer.content.dateTime.fields, sizeof out);
+      });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceLaunchSelfTest(ORVO_DEVICE device) {
+  return Send<C::CommandLaunchSelfTestRequest, C::CommandLaunchSelfTestResponse>(device);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceRebootIntoBootLoader(ORVO_DEVICE device) {
+  return Send<C::CommandRebootIntoBootloaderRequest, C::CommandRebootIntoBootloaderResponse>(device);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceShutdown(ORVO_DEVICE device, uint32_t reboot) {
+  return Send<C::CommandShutdownDeviceRequest, C::CommandShutdownDeviceResponse>(
+      device, C::FlagMember<C::names::kReboot>{(reboot & 0xFF) != 0});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceUnlockRestrictedCommands(ORVO_DEVICE device, const char* accessCode) {
+  return WithDevice(device, [accessCode](Host& host) -> ORVO_STATUS {
+    if (!accessCode) return kInvalidArgument;
+    return host.Command<C::CommandUnlockRestrictedCommandsRequest, C::CommandUnlockRestrictedCommandsResponse>(
+        {}, C::AuthKeyContent{accessCode});
+  });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceRestrictedSetDeviceInfo(ORVO_DEVICE device, const OrvoDeviceInfo* info) {
+  if (!info) return kInvalidArgument;
+  return Send<C::CommandRestrictedSetDeviceInfoRequest, C::CommandRestrictedSetDeviceInfoResponse>(
+      device, C::ServiceDeviceInfoContent::From(*info));
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceRestrictedGetMultiCharacter(ORVO_DEVICE device, uint8_t* enabled) {
+  if (!enabled) return kInvalidArgument;
+  return Get<C::CommandRestrictedGetMultiCharacterRequest, C::CommandRestrictedGetMultiCharacterResponse>(device,
+                                                                                                          enabled);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceRestrictedSetMultiCharacter(ORVO_DEVICE device, uint32_t enable) {
+  return Send<C::CommandRestrictedSetMultiCharacterRequest, C::CommandRestrictedSetMultiCharacterResponse>(
+      device, C::FlagMember<C::names::kEnable>{(enable & 0xFF) != 0});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceTestJIG(ORVO_DEVICE device, OrvoTestJig* jig) {
+  if (!jig) return kInvalidArgument;
+  return Run<C::CommandTestJIGRequest, C::CommandTestJIGResponse>(
+      device,
+      std::function<void(const C::CommandTestJIGResponse&)>(
+          [jig](const C::CommandTestJIGResponse& answer) { *jig = answer.content.record; }),
+      C::TestJigContent{*jig});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceSetDaisyChainOutput(ORVO_DEVICE device, uint32_t value) {
+  return Send<C::CommandSetDaisyOutputRequest, C::CommandSetDaisyOutputResponse>(
+      device, C::NumberMember<uint8_t, C::names::kValue>{static_cast<uint8_t>(value)});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetDaisyChainInputs(ORVO_DEVICE device, uint8_t* value) {
+  if (!value) return kInvalidArgument;
+  return Get<C::CommandGetDaisyInputsRequest, C::CommandGetDaisyInputsResponse>(device, value);
 }
 
 // ---- Wearable session files ------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "devices/wearable/commands/ConnectionCommands.h"
 #include "devices/wearable/commands/DeviceInfoCommands.h"
 #include "devices/wearable/commands/DeviceSettingsCommands.h"
+#include "devices/wearable/commands/DiagnosticCommands.h"
 #include "devices/wearable/commands/SessionCommands.h"
 #include "devices/wearable/commands/SessionEvents.h"
 #include "devices/wearable/commands/SessionParameterCommands.h"
@@ -111,6 +112,23 @@ CommandFactory::CommandFactory()
           Entry<CommandUploadRETSSessionParametersResponse>(),
           Entry<CommandGetRETSSessionParametersResponse>(),
           Entry<CommandGetSessionVariablesResponse>(),
+          Entry<CommandGetErrorLogResponse>(),
+          Entry<CommandGetErrorStatusResponse>(),
+          Entry<CommandGetLastSelfTestDateResponse>(),
+          Entry<CommandLaunchSelfTestResponse>(),
+          Entry<CommandRebootIntoBootloaderResponse>(),
+          Entry<CommandShutdownDeviceResponse>(),
+          Entry<CommandUnlockRestrictedCommandsResponse>(),
+          Entry<CommandRestrictedSetDeviceInfoResponse>(),
+          Entry<CommandRestrictedGetMultiCharacterResponse>(),
+          Entry<CommandRestrictedSetMultiCharacterResponse>(),
+          Entry<CommandTestJIGResponse>(),
+          Entry<CommandSetDaisyOutputResponse>(),
+          Entry<CommandGetDaisyInputsResponse>(),
+          Entry<EventSelfTestResultResponse>(),
+          Entry<EventCriticalErrorDetectedResponse>(),
+          Entry<EventErrorStatusChange>(),
+          Entry<EventFatSystemNotifyResponse>(),
       } {}
 
 std::shared_ptr<CommandBase> CommandFactory::Create(std::string text) const {

@@ -60,7 +60,12 @@ namespace orvotest {
   X(ORVO_DeviceUploadETSSessionParameters) X(ORVO_DeviceUploadETSSessionParametersEx)                                  \
   X(ORVO_DeviceUploadRETSSessionParameters) X(ORVO_DeviceUploadRETSSessionParametersEx)                                \
   X(ORVO_DeviceGetBioFeedBackSessionParameters) X(ORVO_DeviceGetETSSessionParameters)                                  \
-  X(ORVO_DeviceGetRETSSessionParameters) X(ORVO_DeviceGetSessionVariables)
+  X(ORVO_DeviceGetRETSSessionParameters) X(ORVO_DeviceGetSessionVariables) X(ORVO_DeviceGetErrorLog)                  \
+  X(ORVO_DeviceGetErrorStatus) X(ORVO_DeviceGetLastSelftestDate) X(ORVO_DeviceLaunchSelfTest)                          \
+  X(ORVO_DeviceRebootIntoBootLoader) X(ORVO_DeviceShutdown) X(ORVO_DeviceUnlockRestrictedCommands)                     \
+  X(ORVO_DeviceRestrictedSetDeviceInfo) X(ORVO_DeviceRestrictedGetMultiCharacter)                                      \
+  X(ORVO_DeviceRestrictedSetMultiCharacter) X(ORVO_DeviceTestJIG) X(ORVO_DeviceSetDaisyChainOutput)                    \
+  X(ORVO_DeviceGetDaisyChainInputs)
 
 struct Library {
 #define ORVO_TEST_MEMBER(name) decltype(&::name) name = nullptr;
