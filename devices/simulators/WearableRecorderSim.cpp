@@ -340,7 +340,14 @@ void WearableRecorderSim::ServeClient() {
 void WearableRecorderSim::OnBytes(const uint8_t* bytes, size_t count) {
   decoder_.decode(bytes, count);
   for (auto package = decoder_.pop(); package.blob; package = decoder_.pop())
-    if (package.type == QZR::Protocol::Command) Answer(package.blob->toText());
+    if (package.type == QZR::Protocol::Command) {
+      Answer(package.blob->toText());
+    } else if (package.type == QZR::Protocol::UpdateBatch || package.type == QZR::Protocol::UploadBatch) {
+      const auto* p = reinterpret_cast<const uint8_t*>(package.blob->data());
+      const auto n = p ? static_cast<size_t>(package.blob->length()) : 0;
+      if (package.type == QZR::Protocol::UpdateBatch) OnUpdateBatch(p, n);
+      else OnUploadBatch(p, n);
+    }
 }
 
 void WearableRecorderSim::Answer(const std::string& text) {
@@ -456,6 +463,11 @@ nlohmann::json WearableRecorderSim::DefaultContent(const std::string& id, const 
     const size_t size = index < stored_.size() ? stored_[index].size() : 0;
     return {{"BatchNb", (size + batchSize_ - 1) / batchSize_}};
   }
+  if (id == "UploadFileStart") {
+    std::lock_guard guard(stateLock_);
+    upload_ = WearableUpload{request.value("Content", nlohmann::json::object()), {}, {}, false};
+    return nlohmann::json::object();
+  }
   if (id == "TestJig") {
     // The fixture answers the step it was given with its result.
     nlohmann::json step = request.value("Content", nlohmann::json::object());
@@ -474,7 +486,7 @@ nlohmann::json WearableRecorderSim::DefaultContent(const std::string& id, const 
                             "StartSessionRecording", "StopSessionRecording", "DownloadStoredSessionError",
                             "DownloadStoredSessionEnd", "LaunchSelfTest", "RebootIntoBootloader", "ShutdownDevice",
                             "UnlockRestrictedCommands", "RestrictedSetDeviceInfo", "RestrictedSetMultiCharacter",
-                            "SetDaisyChainValue"})
+                            "SetDaisyChainValue", "UploadFileCancel", "DeleteFile", "StartFileEnum"})
     if (id == plain) return nlohmann::json::object();
   return nullptr;
 }
@@ -505,6 +517,73 @@ nlohmann::json WearableRecorderSim::ParameterContent(const std::string& id, cons
     return empty;
   }
   return nullptr;
+}
+
+void WearableRecorderSim::SetUpdateSteer(WearableUpdateSteer steer) {
+  std::lock_guard guard(stateLock_);
+  updateSteer_ = std::move(steer);
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> WearableRecorderSim::UpdateBatches() {
+  std::lock_guard guard(stateLock_);
+  return updateBatches_;
+}
+
+WearableUpload WearableRecorderSim::Upload() {
+  std::lock_guard guard(stateLock_);
+  return upload_;
+}
+
+void WearableRecorderSim::SetUploadResult(std::function<std::optional<uint8_t>(uint16_t)> resultOverride) {
+  std::lock_guard guard(stateLock_);
+  uploadResult_ = std::move(resultOverride);
+}
+
+void WearableRecorderSim::OnUpdateBatch(const uint8_t* payload, size_t length) {
+  if (length < 5 || payload[0] != 0xB0) return;
+  const uint32_t offset = static_cast<uint32_t>(payload[1]) << 24 | payload[2] << 16 | payload[3] << 8 | payload[4];
+  const auto n = static_cast<uint32_t>(length - 5);
+  WearableUpdateAck ack{0, 0, offset + n, false};
+  {
+    std::lock_guard guard(stateLock_);
+    updateBatches_.emplace_back(offset, n);
+    if (updateSteer_) ack = updateSteer_(offset, n, ack);
+  }
+  if (ack.silent) return;
+  const uint32_t next = ack.nextOffset;
+  const std::string frame = {static_cast<char>(ack.status0), static_cast<char>(ack.status1),
+                             static_cast<char>(next >> 24), static_cast<char>(next >> 16),
+                             static_cast<char>(next >> 8), static_cast<char>(next)};
+  SendFrame(QZR::Protocol::UpdateBatch, frame);
+}
+
+void WearableRecorderSim::OnUploadBatch(const uint8_t* payload, size_t length) {
+  if (length < 5) return;
+  const auto batch = static_cast<uint16_t>(payload[1] | payload[2] << 8);
+  const auto n = static_cast<uint16_t>(payload[3] | payload[4] << 8);
+  uint8_t result = 1;
+  {
+    std::lock_guard guard(stateLock_);
+    upload_.batchLengths.push_back(n);
+    const uint32_t size = upload_.start.value("FileSize", 0u);
+    const uint32_t count = upload_.start.value("BatchCount", 0u);
+    const size_t expectedLength = batch == count ? size - (count - 1) * 512u : 512u;
+    const bool next = batch == upload_.bytes.size() / 512 + 1;
+    const std::optional<uint8_t> forced = uploadResult_ ? uploadResult_(batch) : std::nullopt;
+    if (forced) result = *forced;
+    else if (next && n == expectedLength && length - 5 == n && !upload_.complete) {
+      std::vector<uint8_t> bytes(upload_.bytes);
+      bytes.insert(bytes.end(), payload + 5, payload + 5 + n);
+      uint32_t sum = 0;
+      for (const uint8_t b : bytes) sum += b;
+      if (batch < count || sum == upload_.start.value("CS", 0u)) {
+        upload_.bytes = std::move(bytes);
+        upload_.complete = batch == count;
+        result = 0;
+      }
+    }
+  }
+  SendFrame(QZR::Protocol::UploadBatch, std::string(1, static_cast<char>(result)));
 }
 
 bool WearableRecorderSim::SendFrame(uint8_t type, const std::string& payload) {

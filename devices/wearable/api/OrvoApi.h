@@ -45,6 +45,19 @@ using OrvoMonitoringCallback = void (*)(ORVO_DEVICE device, int32_t code, intptr
 using OrvoLogCallback = void (*)(int32_t kind, const char* text);
 using OrvoDownloadCallback = void (*)(int32_t type, float value, void* user);
 using OrvoExportCallback = void (*)(int32_t position, void* user);
+// Firmware update and file upload notifications, on the worker thread:
+// 0 started, 1 progress (data: a float percentage), 2 a failed batch or
+// source, 3 finished, 4 cancelled.
+using OrvoUpdateCallback = void (*)(int32_t code, void* data, void* user);
+using OrvoUploadCallback = void (*)(int32_t code, void* data, void* user);
+inline constexpr int32_t ORVO_TRANSFER_STARTED = 0;
+inline constexpr int32_t ORVO_TRANSFER_PROGRESS = 1;
+inline constexpr int32_t ORVO_TRANSFER_ERROR = 2;
+inline constexpr int32_t ORVO_TRANSFER_FINISHED = 3;
+inline constexpr int32_t ORVO_TRANSFER_CANCELLED = 4;
+inline constexpr uint64_t ORVO_UPDATE_RUNNING = 123;
+inline constexpr uint64_t ORVO_UPLOAD_RUNNING = 122;
+inline constexpr uint32_t ORVO_CLASS_NO_CALLBACK = 0x7C;
 
 #pragma pack(push, 1)
 struct OrvoDeviceInfo {
@@ -355,6 +368,14 @@ struct OrvoFilterSettings {
 };
 static_assert(sizeof(OrvoFilterSettings) == 8 && offsetof(OrvoFilterSettings, notchFrequency) == 4);
 
+// A firmware batch's acknowledgement: the offset the recorder wants next,
+// and its status bytes (byte 1 in bits 0-7, byte 0 in bits 8-15).
+struct OrvoUpdateAck {
+  uint32_t nextOffset;
+  uint32_t status;
+};
+static_assert(sizeof(OrvoUpdateAck) == 8);
+
 // The recorder's error log: entries the answer does not fill are 0.
 struct OrvoErrorLog {
   uint16_t entries[32];
@@ -573,6 +594,28 @@ ORVO_STATUS ORVO_DeviceRestrictedSetMultiCharacter(ORVO_DEVICE device, uint32_t 
 ORVO_STATUS ORVO_DeviceTestJIG(ORVO_DEVICE device, OrvoTestJig* jig);
 ORVO_STATUS ORVO_DeviceSetDaisyChainOutput(ORVO_DEVICE device, uint32_t value);
 ORVO_STATUS ORVO_DeviceGetDaisyChainInputs(ORVO_DEVICE device, uint8_t* value);
+
+// Firmware update and file upload. One update and one upload run at a time
+// in the process (123 and 122 otherwise); a null callback gives 0x7C << 32,
+// null names or paths 3 with nothing sent, and an upload of more than 65535
+// batches is refused with 3 before anything is sent. Names and paths go as
+// at most 32 bytes up to their NUL, zero-padded to 32.
+ORVO_STATUS ORVO_Update(ORVO_DEVICE device, const uint8_t* image, uint32_t length, OrvoUpdateCallback callback,
+                        void* user);
+ORVO_STATUS ORVO_UpdateCancel(ORVO_DEVICE device);
+ORVO_STATUS ORVO_WriteUpdateBatch(ORVO_DEVICE device, uint32_t offset, const uint8_t* data, uint32_t length,
+                                  OrvoUpdateAck* ack, uint32_t timeoutMs);
+ORVO_STATUS ORVO_UploadFile(ORVO_DEVICE device, uint8_t fileId, const char* localPath, const char* fileName,
+                            const char* path, OrvoUploadCallback callback, void* user);
+ORVO_STATUS ORVO_UploadFilePtr(ORVO_DEVICE device, uint8_t fileId, const uint8_t* data, uint32_t size,
+                               const char* fileName, const char* path, OrvoUploadCallback callback, void* user);
+ORVO_STATUS ORVO_UploadFileStart(ORVO_DEVICE device, uint8_t fileId, const char* fileName, const char* path,
+                                 uint32_t fileSize, uint16_t batchCount, uint32_t checksum);
+ORVO_STATUS ORVO_UploadFileWriteBatch(ORVO_DEVICE device, uint8_t fileId, uint16_t batchNumber, const uint8_t* data,
+                                      uint32_t length, uint8_t* result);
+ORVO_STATUS ORVO_UploadFileCancel(ORVO_DEVICE device, uint8_t fileId);
+ORVO_STATUS ORVO_DeleteFile(ORVO_DEVICE device, const char* file);
+ORVO_STATUS ORVO_StartFileEnum(ORVO_DEVICE device);
 
 // Wearable session files.
 ORVO_STATUS ORVO_BeginRecordedSessionsEnum(const char16_t* folder);

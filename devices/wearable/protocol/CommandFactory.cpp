@@ -5,6 +5,7 @@
 #include "devices/wearable/commands/DeviceInfoCommands.h"
 #include "devices/wearable/commands/DeviceSettingsCommands.h"
 #include "devices/wearable/commands/DiagnosticCommands.h"
+#include "devices/wearable/commands/FileCommands.h"
 #include "devices/wearable/commands/SessionCommands.h"
 #include "devices/wearable/commands/SessionEvents.h"
 #include "devices/wearable/commands/SessionParameterCommands.h"
@@ -129,6 +130,10 @@ CommandFactory::CommandFactory()
           Entry<EventCriticalErrorDetectedResponse>(),
           Entry<EventErrorStatusChange>(),
           Entry<EventFatSystemNotifyResponse>(),
+          Entry<CommandUploadFileStartResponse>(),
+          Entry<CommandUploadFileCancelResponse>(),
+          Entry<CommandDeleteFileResponse>(),
+          Entry<CommandStartFileEnumResponse>(),
       } {}
 
 std::shared_ptr<CommandBase> CommandFactory::Create(std::string text) const {
