@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "OrvoTestSupport.h"
+#include "devices/wearable/link/TransferWorkers.h"
 
 namespace {
 
@@ -144,6 +145,44 @@ TEST_F(OrvoUpload, AnEmptyFileFailedStartsAndRefusedBatches) {
   ASSERT_TRUE(done.WaitFor(ORVO_TRANSFER_FINISHED));
   EXPECT_EQ(done.Notes(), (std::vector<TransferLog::Note>{{0, 0}, {2, 5}, {1, 50.0}, {1, 100.0}, {3, 0}}));
   recorder().SetUploadResult(nullptr);
+}
+
+// A source that no longer holds what the start counted ends the upload with
+// 2 and null data before the batch that would show it is sent.
+TEST(OrvoUploadWorker, ASourceThatShrankOrChangedEndsTheUpload) {
+  const auto bytes = UploadTestBytes(700);
+  struct Case {
+    const char* what;
+    size_t available;  // bytes the source still holds
+    uint32_t checksum;
+    std::vector<TransferLog::Note> notes;
+    size_t sent;
+  };
+  const Case cases[] = {
+      {"shrank", 600, UploadTestSum(bytes), {{0, 0}, {1, 50.0}, {2, -1}}, 1},
+      {"changed", 700, UploadTestSum(bytes) + 1, {{0, 0}, {1, 50.0}, {2, -1}}, 1},
+      {"unchanged", 700, UploadTestSum(bytes), {{0, 0}, {1, 50.0}, {1, 100.0}, {3, 0}}, 2},
+  };
+  for (const auto& c : cases) {
+    TransferLog log;
+    size_t sent = 0;
+    QZR::Orvo::UploadFlags().running = true;
+    QZR::Orvo::RunFileUpload(
+        [&sent](uint16_t, const uint8_t*, uint16_t, uint8_t* result) -> uint64_t {
+          ++sent;
+          *result = 0;
+          return 0;
+        },
+        [&](size_t offset, uint8_t* out, size_t n) {
+          if (offset + n > c.available) return false;
+          std::memcpy(out, bytes.data() + offset, n);
+          return true;
+        },
+        {700, 2, c.checksum}, &TransferLog::Callback, &log);
+    EXPECT_EQ(log.Notes(), c.notes) << c.what;
+    EXPECT_EQ(sent, c.sent) << c.what;
+    EXPECT_FALSE(QZR::Orvo::UploadFlags().running) << c.what;
+  }
 }
 
 }  // namespace
