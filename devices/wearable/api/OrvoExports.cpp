@@ -98,6 +98,10 @@ ORVO_EXPORT ORVO_STATUS ORVO_Init() {
 ORVO_EXPORT bool ORVO_Init2() { return ORVO_Init() != 0; }
 
 ORVO_EXPORT ORVO_STATUS ORVO_End() {
+  // Ending waits for the library's threads: a transfer still retrying
+  // stops at its next batch.
+  QZR::Orvo::UpdateFlags().cancel = true;
+  QZR::Orvo::UploadFlags().cancel = true;
   Manager().Stop();
   return 0;
 }
