@@ -1,5 +1,8 @@
 #include "devices/simulators/WearableRecorderSim.h"
 
+#include "devices/wearable/commands/SessionParameterCommands.h"
+#include "devices/wearable/commands/StimParameterCommands.h"
+
 #include <chrono>
 #include <algorithm>
 #include <cmath>
@@ -45,6 +48,11 @@ const std::map<std::string, std::string> kAnswers = {
     {"GetThresholdValue", R"({"Threshold": "12.5"})"},
     {"GetAudioFeedbackType", R"({"Type": "Proportional"})"},
     {"GetStimLiveAmplitudes", R"({"A": 10, "B": 20, "C": 0, "D": 0})"},
+    {"GetErrorLog", R"({"ErrorLog": [3, 5, 7]})"},
+    {"GetErrorStatus", R"({"Reason": 4, "Severity": 1})"},
+    {"GetLastSelfTestDate", R"({"Date": "2024-03-01", "Time": "08:30:00"})"},
+    {"RestrictedGetMultiCharacter", R"({"Enable": true})"},
+    {"GetDaisyChainValues", R"({"Value": 3})"},
 };
 
 std::vector<uint8_t> StreamPayload(const WearableSample& sample) {
@@ -61,6 +69,43 @@ std::vector<uint8_t> StreamPayload(const WearableSample& sample) {
 }
 constexpr size_t kEndlessFrame = 70000;
 
+// The parameters a recorder holds before any upload, by the "ID" that
+// reads them, and the variables of its running session.
+std::map<std::string, nlohmann::json> RestingParameterSets() {
+  namespace C = QZR::Orvo::Commands;
+  OrvoStimSessionParameters stim{};
+  stim.repNumAB = 10;
+  stim.stimModeAB = 1;
+  stim.workAB = 5;
+  stim.restAB = 10;
+  stim.channels[0] = {1, 1, 2, 2, 35, 300, 0};
+  nlohmann::json stimContent = nlohmann::json::object();
+  C::WriteStimParameters(stim, stimContent);
+  C::EtsContent ets;
+  ets.record = {1, 3, 0, 8, 8, 300, 300, 10, 5, 10, 10, 2, 2, 35, 300, 10, 5, 2, 2, 35, 300};
+  C::RetsContent rets;
+  rets.record = {0, 1, 300, 10, 5, 2, 2, 35, 300, 0};
+  C::SessionVariablesContent variables;
+  variables.record.sessionTimeAB = 120;
+  variables.record.threshold[0] = 40;
+  variables.record.patientDetect[0] = 1;
+  variables.record.totalTrialsA = 10;
+  variables.record.currentTrialA = 3;
+  return {{"GetStimSessionParameters", stimContent},
+          {"GetBioFeedbackSessionParameters", {{"RepNum", 5}, {"Work", 10}, {"Rest", 10}}},
+          {"GetETSSessionParameters", ets.Write()},
+          {"GetRETSSessionParameters", rets.Write()},
+          {"GetSessionVariables", variables.Write()}};
+}
+
+// The getter that reads back what an upload sends.
+const std::map<std::string, std::string> kUploadReadBy = {
+    {"UploadStimSessionParameters", "GetStimSessionParameters"},
+    {"UploadBioFeedbackSessionParameters", "GetBioFeedbackSessionParameters"},
+    {"UploadETSSessionParameters", "GetETSSessionParameters"},
+    {"UploadRETSSessionParameters", "GetRETSSessionParameters"},
+};
+
 const char* ChannelLetter(const nlohmann::json& request) {
   const auto content = request.find("Content");
   if (content == request.end() || !content->is_object()) return "A";
@@ -73,7 +118,8 @@ const char* ChannelLetter(const nlohmann::json& request) {
 WearableRecorderSim::WearableRecorderSim(std::string serial)
     : serial_(std::move(serial)),
       connection_({{"OperationMode", "Computerized"}, {"EMGType", "RAW"}, {"NotchFreq", 0},
-                   {"Bandpass", false}, {"Harmonics", false}}) {}
+                   {"Bandpass", false}, {"Harmonics", false}}),
+      parameterSets_(RestingParameterSets()) {}
 
 WearableRecorderSim::~WearableRecorderSim() { Stop(); }
 
@@ -294,7 +340,14 @@ void WearableRecorderSim::ServeClient() {
 void WearableRecorderSim::OnBytes(const uint8_t* bytes, size_t count) {
   decoder_.decode(bytes, count);
   for (auto package = decoder_.pop(); package.blob; package = decoder_.pop())
-    if (package.type == QZR::Protocol::Command) Answer(package.blob->toText());
+    if (package.type == QZR::Protocol::Command) {
+      Answer(package.blob->toText());
+    } else if (package.type == QZR::Protocol::UpdateBatch || package.type == QZR::Protocol::UploadBatch) {
+      const auto* p = reinterpret_cast<const uint8_t*>(package.blob->data());
+      const auto n = p ? static_cast<size_t>(package.blob->length()) : 0;
+      if (package.type == QZR::Protocol::UpdateBatch) OnUpdateBatch(p, n);
+      else OnUploadBatch(p, n);
+    }
 }
 
 void WearableRecorderSim::Answer(const std::string& text) {
@@ -410,6 +463,18 @@ nlohmann::json WearableRecorderSim::DefaultContent(const std::string& id, const 
     const size_t size = index < stored_.size() ? stored_[index].size() : 0;
     return {{"BatchNb", (size + batchSize_ - 1) / batchSize_}};
   }
+  if (id == "UploadFileStart") {
+    std::lock_guard guard(stateLock_);
+    upload_ = WearableUpload{request.value("Content", nlohmann::json::object()), {}, {}, false};
+    return nlohmann::json::object();
+  }
+  if (id == "TestJig") {
+    // The fixture answers the step it was given with its result.
+    nlohmann::json step = request.value("Content", nlohmann::json::object());
+    step["ResultValue"] = 1234;
+    return step;
+  }
+  if (auto parameters = ParameterContent(id, request); !parameters.is_null()) return parameters;
   const auto answer = kAnswers.find(id);
   if (answer != kAnswers.end()) return nlohmann::json::parse(answer->second);
   for (const char* plain : {"OpenConnection", "CloseConnection", "SwitchToServicePort", "StartStreaming", "StopStreaming",
@@ -419,9 +484,106 @@ nlohmann::json WearableRecorderSim::DefaultContent(const std::string& id, const 
                             "StartSession", "PauseSession", "StopSession", "SetAutoThreshold", "SetThresholdValue",
                             "SetAudioFeedbackType", "IncrementAmplitude", "DecrementAmplitude",
                             "StartSessionRecording", "StopSessionRecording", "DownloadStoredSessionError",
-                            "DownloadStoredSessionEnd"})
+                            "DownloadStoredSessionEnd", "LaunchSelfTest", "RebootIntoBootloader", "ShutdownDevice",
+                            "UnlockRestrictedCommands", "RestrictedSetDeviceInfo", "RestrictedSetMultiCharacter",
+                            "SetDaisyChainValue", "UploadFileCancel", "DeleteFile", "StartFileEnum"})
     if (id == plain) return nlohmann::json::object();
   return nullptr;
+}
+
+nlohmann::json WearableRecorderSim::ParameterContent(const std::string& id, const nlohmann::json& request) {
+  const auto found = request.find("Content");
+  const nlohmann::json content =
+      found != request.end() && found->is_object() ? *found : nlohmann::json::object();
+  const auto number = content.find("ProgramPos");
+  const uint32_t position = number != content.end() && number->is_number_unsigned() ? number->get<uint32_t>() : 0;
+  std::lock_guard guard(stateLock_);
+  if (const auto upload = kUploadReadBy.find(id); upload != kUploadReadBy.end()) {
+    parameterSets_[upload->second] = content;
+    return nlohmann::json::object();
+  }
+  if (const auto set = parameterSets_.find(id); set != parameterSets_.end()) return set->second;
+  if (id == "UploadCustomStimProgram") {
+    stimPrograms_[position] = content;
+    return nlohmann::json::object();
+  }
+  if (id == "GetStimProgramParameters") {
+    const auto program = stimPrograms_.find(position);
+    if (program != stimPrograms_.end()) return program->second;
+    // An empty position answers the resting session under an empty name.
+    nlohmann::json empty = parameterSets_["GetStimSessionParameters"];
+    empty["Name"] = "";
+    empty["ProgramPos"] = position;
+    return empty;
+  }
+  return nullptr;
+}
+
+void WearableRecorderSim::SetUpdateSteer(WearableUpdateSteer steer) {
+  std::lock_guard guard(stateLock_);
+  updateSteer_ = std::move(steer);
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> WearableRecorderSim::UpdateBatches() {
+  std::lock_guard guard(stateLock_);
+  return updateBatches_;
+}
+
+WearableUpload WearableRecorderSim::Upload() {
+  std::lock_guard guard(stateLock_);
+  return upload_;
+}
+
+void WearableRecorderSim::SetUploadResult(std::function<std::optional<uint8_t>(uint16_t)> resultOverride) {
+  std::lock_guard guard(stateLock_);
+  uploadResult_ = std::move(resultOverride);
+}
+
+void WearableRecorderSim::OnUpdateBatch(const uint8_t* payload, size_t length) {
+  if (length < 5 || payload[0] != 0xB0) return;
+  const uint32_t offset = static_cast<uint32_t>(payload[1]) << 24 | payload[2] << 16 | payload[3] << 8 | payload[4];
+  const auto n = static_cast<uint32_t>(length - 5);
+  WearableUpdateAck ack{0, 0, offset + n, false};
+  {
+    std::lock_guard guard(stateLock_);
+    updateBatches_.emplace_back(offset, n);
+    if (updateSteer_) ack = updateSteer_(offset, n, ack);
+  }
+  if (ack.silent) return;
+  const uint32_t next = ack.nextOffset;
+  const std::string frame = {static_cast<char>(ack.status0), static_cast<char>(ack.status1),
+                             static_cast<char>(next >> 24), static_cast<char>(next >> 16),
+                             static_cast<char>(next >> 8), static_cast<char>(next)};
+  SendFrame(QZR::Protocol::UpdateBatch, frame);
+}
+
+void WearableRecorderSim::OnUploadBatch(const uint8_t* payload, size_t length) {
+  if (length < 5) return;
+  const auto batch = static_cast<uint16_t>(payload[1] | payload[2] << 8);
+  const auto n = static_cast<uint16_t>(payload[3] | payload[4] << 8);
+  uint8_t result = 1;
+  {
+    std::lock_guard guard(stateLock_);
+    upload_.batchLengths.push_back(n);
+    const uint32_t size = upload_.start.value("FileSize", 0u);
+    const uint32_t count = upload_.start.value("BatchCount", 0u);
+    const size_t expectedLength = batch == count ? size - (count - 1) * 512u : 512u;
+    const bool next = batch == upload_.bytes.size() / 512 + 1;
+    const std::optional<uint8_t> forced = uploadResult_ ? uploadResult_(batch) : std::nullopt;
+    if (forced) result = *forced;
+    else if (next && n == expectedLength && length - 5 == n && !upload_.complete) {
+      std::vector<uint8_t> bytes(upload_.bytes);
+      bytes.insert(bytes.end(), payload + 5, payload + 5 + n);
+      uint32_t sum = 0;
+      for (const uint8_t b : bytes) sum += b;
+      if (batch < count || sum == upload_.start.value("CS", 0u)) {
+        upload_.bytes = std::move(bytes);
+        upload_.complete = batch == count;
+        result = 0;
+      }
+    }
+  }
+  SendFrame(QZR::Protocol::UploadBatch, std::string(1, static_cast<char>(result)));
 }
 
 bool WearableRecorderSim::SendFrame(uint8_t type, const std::string& payload) {

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -65,6 +66,26 @@ struct WearableDownloadScript {
   bool beforeAnswer = false;
 };
 
+// The recorder's answer to one firmware batch; by default status 0 and the
+// offset right after the batch.
+struct WearableUpdateAck {
+  uint8_t status0 = 0;
+  uint8_t status1 = 0;
+  uint32_t nextOffset = 0;
+  bool silent = false;  // no acknowledgement at all
+};
+// Steers the update: given a batch's offset and length and the default
+// acknowledgement, the one to send.
+using WearableUpdateSteer = std::function<WearableUpdateAck(uint32_t offset, uint32_t length, WearableUpdateAck)>;
+
+// What the recorder received of a file upload.
+struct WearableUpload {
+  nlohmann::json start;                // the "UploadFileStart" content
+  std::vector<uint8_t> bytes;          // the accepted batches' bytes in order
+  std::vector<uint16_t> batchLengths;  // of every batch received, resends included
+  bool complete = false;               // all batches in and their byte sum as announced
+};
+
 class WearableRecorderSim {
  public:
   explicit WearableRecorderSim(std::string serial);
@@ -86,6 +107,16 @@ class WearableRecorderSim {
   void Stop();
 
   void SetReply(const std::string& id, WearableReply reply);
+  // Firmware batches ('Q'): their offsets and lengths as received, the image
+  // they make up, and how the recorder acknowledges them.
+  void SetUpdateSteer(WearableUpdateSteer steer);
+  std::vector<std::pair<uint32_t, uint32_t>> UpdateBatches();
+  // File uploads: 'U' batches are accepted (result 0) when their number is
+  // the next one and their length is 512 (the last: the rest of the
+  // announced size); the last is refused (result 1) unless the byte sum
+  // matches the announced "CS". resultOverride, when set, answers instead.
+  WearableUpload Upload();
+  void SetUploadResult(std::function<std::optional<uint8_t>(uint16_t batch)> resultOverride);
   void SetHeartbeats(bool on, int periodMs = 200);
   // The sensor plugged into a channel (0 A, 1 B); 0 for none. By default an
   // EMG sensor on A and a pressure sensor on B.
@@ -124,8 +155,13 @@ class WearableRecorderSim {
   void StopStream();
   void ServeClient();
   void OnBytes(const uint8_t* bytes, size_t count);
+  void OnUpdateBatch(const uint8_t* payload, size_t length);
+  void OnUploadBatch(const uint8_t* payload, size_t length);
   void Answer(const std::string& text);
   nlohmann::json DefaultContent(const std::string& id, const nlohmann::json& request);
+  // The parameter commands: what is uploaded is kept and read back; null
+  // for another "ID".
+  nlohmann::json ParameterContent(const std::string& id, const nlohmann::json& request);
   bool SendFrame(uint8_t type, const std::string& payload);
   void DropClient(bool reset);
 
@@ -154,6 +190,15 @@ class WearableRecorderSim {
   std::vector<std::vector<uint8_t>> stored_;
   WearableDownloadScript script_;
   size_t batchSize_ = 1000;
+  // The parameter members of each session kind by the "ID" that reads
+  // them back, and the stored stimulation programs by position, as
+  // uploaded.
+  std::map<std::string, nlohmann::json> parameterSets_;
+  std::map<uint32_t, nlohmann::json> stimPrograms_;
+  WearableUpdateSteer updateSteer_;
+  std::vector<std::pair<uint32_t, uint32_t>> updateBatches_;
+  WearableUpload upload_;
+  std::function<std::optional<uint8_t>(uint16_t)> uploadResult_;
   size_t downloading_ = 0;
 };
 

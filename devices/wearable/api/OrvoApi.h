@@ -45,6 +45,19 @@ using OrvoMonitoringCallback = void (*)(ORVO_DEVICE device, int32_t code, intptr
 using OrvoLogCallback = void (*)(int32_t kind, const char* text);
 using OrvoDownloadCallback = void (*)(int32_t type, float value, void* user);
 using OrvoExportCallback = void (*)(int32_t position, void* user);
+// Firmware update and file upload notifications, on the worker thread:
+// 0 started, 1 progress (data: a float percentage), 2 a failed batch or
+// source, 3 finished, 4 cancelled.
+using OrvoUpdateCallback = void (*)(int32_t code, void* data, void* user);
+using OrvoUploadCallback = void (*)(int32_t code, void* data, void* user);
+inline constexpr int32_t ORVO_TRANSFER_STARTED = 0;
+inline constexpr int32_t ORVO_TRANSFER_PROGRESS = 1;
+inline constexpr int32_t ORVO_TRANSFER_ERROR = 2;
+inline constexpr int32_t ORVO_TRANSFER_FINISHED = 3;
+inline constexpr int32_t ORVO_TRANSFER_CANCELLED = 4;
+inline constexpr uint64_t ORVO_UPDATE_RUNNING = 123;
+inline constexpr uint64_t ORVO_UPLOAD_RUNNING = 122;
+inline constexpr uint32_t ORVO_CLASS_NO_CALLBACK = 0x7C;
 
 #pragma pack(push, 1)
 struct OrvoDeviceInfo {
@@ -249,6 +262,163 @@ struct OrvoExportChannel {
   int32_t source;  // 0 channel A, 1 channel B
 };
 static_assert(sizeof(OrvoExportChannel) == 20 && offsetof(OrvoExportChannel, source) == 16);
+
+// The stimulation of one output channel in a stimulation parameter block.
+struct OrvoStimChannel {
+  int32_t modality;  // Modality
+  int32_t pattern;   // StimPattern
+  uint16_t rampUp;
+  uint16_t rampDown;
+  uint16_t pulseRate;
+  uint16_t pulseWidth;
+  int32_t altPos;  // AltPos
+};
+static_assert(sizeof(OrvoStimChannel) == 20 && offsetof(OrvoStimChannel, rampUp) == 8 &&
+              offsetof(OrvoStimChannel, pulseWidth) == 14 && offsetof(OrvoStimChannel, altPos) == 16);
+
+// One stimulation session: the pairs AB and CD, then channels A to D.
+struct OrvoStimSessionParameters {
+  uint16_t repNumAB;
+  uint16_t padding0;
+  int32_t stimModeAB;  // StimMode
+  uint16_t workAB;
+  uint16_t restAB;
+  uint16_t repNumCD;
+  uint16_t padding1;
+  int32_t stimModeCD;
+  uint16_t workCD;
+  uint16_t restCD;
+  OrvoStimChannel channels[4];
+};
+static_assert(sizeof(OrvoStimSessionParameters) == 104 && offsetof(OrvoStimSessionParameters, stimModeAB) == 4 &&
+              offsetof(OrvoStimSessionParameters, restAB) == 10 && offsetof(OrvoStimSessionParameters, repNumCD) == 12 &&
+              offsetof(OrvoStimSessionParameters, stimModeCD) == 16 && offsetof(OrvoStimSessionParameters, restCD) == 22 &&
+              offsetof(OrvoStimSessionParameters, channels) == 24);
+
+// A stimulation program stored in a program position of the recorder.
+struct OrvoStimProgram {
+  uint16_t programPos;
+  char name[129];  // NUL-terminated, at most 128 characters
+  uint8_t padding;
+  OrvoStimSessionParameters parameters;
+};
+static_assert(sizeof(OrvoStimProgram) == 236 && offsetof(OrvoStimProgram, name) == 2 &&
+              offsetof(OrvoStimProgram, parameters) == 132);
+
+struct OrvoBiofeedbackSessionParameters {
+  uint16_t repNum;
+  uint16_t work;
+  uint16_t rest;
+};
+static_assert(sizeof(OrvoBiofeedbackSessionParameters) == 6 && offsetof(OrvoBiofeedbackSessionParameters, rest) == 4);
+
+// EMG-triggered stimulation on channels A and B. The work duration of B
+// lies among the fields of A, as the recorder's layout has it.
+struct OrvoETSSessionParameters {
+  int32_t chSequence;  // 1 synchronous, other alternating
+  int32_t etsChannel;  // 1 A, 2 B, other both
+  int32_t etsType;
+  uint16_t nbRepsA;
+  uint16_t nbRepsB;
+  uint16_t durationA;
+  uint16_t durationB;
+  uint16_t restDurationA;
+  uint16_t stimDurationA;
+  uint16_t workDurationA;
+  uint16_t workDurationB;
+  uint16_t rampUpA;
+  uint16_t rampDownA;
+  uint16_t pulseRateA;
+  uint16_t pulseWidthA;
+  uint16_t restDurationB;
+  uint16_t stimDurationB;
+  uint16_t rampUpB;
+  uint16_t rampDownB;
+  uint16_t pulseRateB;
+  uint16_t pulseWidthB;
+};
+static_assert(sizeof(OrvoETSSessionParameters) == 48 && offsetof(OrvoETSSessionParameters, nbRepsA) == 12 &&
+              offsetof(OrvoETSSessionParameters, workDurationB) == 26 &&
+              offsetof(OrvoETSSessionParameters, restDurationB) == 36 &&
+              offsetof(OrvoETSSessionParameters, pulseWidthB) == 46);
+
+// EMG-triggered stimulation with one EMG and one stimulation channel.
+struct OrvoRETSSessionParameters {
+  int32_t chEMG;   // ChannelLetter
+  int32_t chSTIM;  // ChannelLetter
+  uint16_t duration;
+  uint16_t restDuration;
+  uint16_t stimDuration;
+  uint16_t rampUp;
+  uint16_t rampDown;
+  uint16_t pulseRate;
+  uint16_t pulseWidth;
+  uint16_t padding;
+};
+static_assert(sizeof(OrvoRETSSessionParameters) == 24 && offsetof(OrvoRETSSessionParameters, duration) == 8 &&
+              offsetof(OrvoRETSSessionParameters, pulseWidth) == 20);
+
+// The EMG filter settings an "Ex" upload sends when sendFilter is not 0.
+struct OrvoFilterSettings {
+  uint8_t sendFilter;
+  uint8_t bandpass;
+  uint8_t harmonics;
+  uint8_t reserved;
+  int32_t notchFrequency;  // 0, 50 or 60; any other value is not sent
+};
+static_assert(sizeof(OrvoFilterSettings) == 8 && offsetof(OrvoFilterSettings, notchFrequency) == 4);
+
+// A firmware batch's acknowledgement: the offset the recorder wants next,
+// and its status bytes (byte 1 in bits 0-7, byte 0 in bits 8-15).
+struct OrvoUpdateAck {
+  uint32_t nextOffset;
+  uint32_t status;
+};
+static_assert(sizeof(OrvoUpdateAck) == 8);
+
+// The recorder's error log: entries the answer does not fill are 0.
+struct OrvoErrorLog {
+  uint16_t entries[32];
+};
+static_assert(sizeof(OrvoErrorLog) == 64);
+
+struct OrvoErrorStatus {
+  uint16_t reason;
+  uint16_t severity;
+};
+static_assert(sizeof(OrvoErrorStatus) == 4 && offsetof(OrvoErrorStatus, severity) == 2);
+
+// One step of the production test fixture; the result comes back.
+struct OrvoTestJig {
+  uint8_t testNumber;
+  char testItems[32];  // NUL-terminated
+  uint8_t testValue;
+  uint16_t resultValue;
+};
+static_assert(sizeof(OrvoTestJig) == 36 && offsetof(OrvoTestJig, testValue) == 33 &&
+              offsetof(OrvoTestJig, resultValue) == 34);
+
+// The variables of the running session.
+struct OrvoSessionVariables {
+  int32_t sessionTimeAB;
+  int32_t sessionTimeCD;
+  int32_t phaseTime[4];
+  int32_t phaseStatus[4];  // PhaseStatus
+  uint16_t threshold[2];
+  uint16_t stimAmpMax[4];
+  uint16_t stimAmpLive[4];
+  uint8_t patientDetect[4];
+  int32_t totalTrialsA;
+  int32_t currentTrialA;
+  int32_t successfulTrialsA;
+  int32_t totalTrialsB;
+  int32_t currentTrialB;
+  int32_t successfulTrialsB;
+};
+static_assert(sizeof(OrvoSessionVariables) == 88 && offsetof(OrvoSessionVariables, phaseStatus) == 24 &&
+              offsetof(OrvoSessionVariables, threshold) == 40 && offsetof(OrvoSessionVariables, stimAmpLive) == 52 &&
+              offsetof(OrvoSessionVariables, patientDetect) == 60 &&
+              offsetof(OrvoSessionVariables, totalTrialsA) == 64 && offsetof(OrvoSessionVariables, totalTrialsB) == 76);
 #pragma pack(pop)
 
 extern "C" {
@@ -369,6 +539,83 @@ ORVO_STATUS ORVO_DeviceDownloadStoredSession(ORVO_DEVICE device, int32_t index, 
 ORVO_STATUS ORVO_DeviceDownloadStoredSessionError(ORVO_DEVICE device, uint32_t batch);
 // Ends or cancels the download; a file not yet complete is removed.
 ORVO_STATUS ORVO_DeviceDownloadStoredSessionEnd(ORVO_DEVICE device);
+
+// Stimulation parameters and programs. Readbacks write the whole record
+// whenever the recorder answered (zeros where nothing was read); uploads
+// pause 100 ms after success. A null record answers 3 and sends nothing.
+ORVO_STATUS ORVO_DeviceUploadStimSessionParameters(ORVO_DEVICE device, const OrvoStimSessionParameters* parameters);
+ORVO_STATUS ORVO_DeviceGetStimSessionParameters(ORVO_DEVICE device, OrvoStimSessionParameters* parameters);
+ORVO_STATUS ORVO_DeviceUploadCustomStimProgram(ORVO_DEVICE device, const OrvoStimProgram* program);
+// The position (low 8 bits) goes into the record before anything is asked.
+ORVO_STATUS ORVO_DeviceGetStimProgramParameters(ORVO_DEVICE device, uint32_t position, OrvoStimProgram* program);
+
+// Biofeedback, ETS and RETS session parameters, sent with the host's local
+// "Date" and "Time" and the patient identifier; the "Ex" uploads add the
+// filter settings. The flag changes nothing that is sent. Readbacks and the
+// pause after an upload are as for the stimulation parameters; a null
+// record or identifier answers 3 and sends nothing.
+ORVO_STATUS ORVO_DeviceUploadBioFeedBackSessionParameters(ORVO_DEVICE device,
+                                                          const OrvoBiofeedbackSessionParameters* parameters,
+                                                          const char* patientId, uint32_t flag);
+ORVO_STATUS ORVO_DeviceUploadBioFeedBackSessionParametersEx(ORVO_DEVICE device,
+                                                            const OrvoBiofeedbackSessionParameters* parameters,
+                                                            const char* patientId, uint32_t flag,
+                                                            OrvoFilterSettings filter);
+ORVO_STATUS ORVO_DeviceUploadETSSessionParameters(ORVO_DEVICE device, const OrvoETSSessionParameters* parameters,
+                                                  const char* patientId, uint32_t flag);
+ORVO_STATUS ORVO_DeviceUploadETSSessionParametersEx(ORVO_DEVICE device, const OrvoETSSessionParameters* parameters,
+                                                    const char* patientId, uint32_t flag, OrvoFilterSettings filter);
+ORVO_STATUS ORVO_DeviceUploadRETSSessionParameters(ORVO_DEVICE device, const OrvoRETSSessionParameters* parameters,
+                                                   const char* patientId, uint32_t flag);
+ORVO_STATUS ORVO_DeviceUploadRETSSessionParametersEx(ORVO_DEVICE device, const OrvoRETSSessionParameters* parameters,
+                                                     const char* patientId, uint32_t flag, OrvoFilterSettings filter);
+ORVO_STATUS ORVO_DeviceGetBioFeedBackSessionParameters(ORVO_DEVICE device, OrvoBiofeedbackSessionParameters* parameters);
+ORVO_STATUS ORVO_DeviceGetETSSessionParameters(ORVO_DEVICE device, OrvoETSSessionParameters* parameters);
+ORVO_STATUS ORVO_DeviceGetRETSSessionParameters(ORVO_DEVICE device, OrvoRETSSessionParameters* parameters);
+ORVO_STATUS ORVO_DeviceGetSessionVariables(ORVO_DEVICE device, OrvoSessionVariables* variables);
+
+// Diagnostics, maintenance and service. The error log and the self-test
+// date are written only on success; the other getters write whenever the
+// recorder answered. A null record or access code answers 3 and sends
+// nothing; the access code never reaches a trace.
+ORVO_STATUS ORVO_DeviceGetErrorLog(ORVO_DEVICE device, OrvoErrorLog* log);
+ORVO_STATUS ORVO_DeviceGetErrorStatus(ORVO_DEVICE device, OrvoErrorStatus* status);
+ORVO_STATUS ORVO_DeviceGetLastSelftestDate(ORVO_DEVICE device, OrvoDateTime* date);
+ORVO_STATUS ORVO_DeviceLaunchSelfTest(ORVO_DEVICE device);
+ORVO_STATUS ORVO_DeviceRebootIntoBootLoader(ORVO_DEVICE device);
+ORVO_STATUS ORVO_DeviceShutdown(ORVO_DEVICE device, uint32_t reboot);
+ORVO_STATUS ORVO_DeviceUnlockRestrictedCommands(ORVO_DEVICE device, const char* accessCode);
+// Sends the product and serial numbers, the product type, the hardware
+// configuration (the byte of hwChannels) and the cable key (the text in
+// fwPartNumber's place).
+ORVO_STATUS ORVO_DeviceRestrictedSetDeviceInfo(ORVO_DEVICE device, const OrvoDeviceInfo* info);
+ORVO_STATUS ORVO_DeviceRestrictedGetMultiCharacter(ORVO_DEVICE device, uint8_t* enabled);
+ORVO_STATUS ORVO_DeviceRestrictedSetMultiCharacter(ORVO_DEVICE device, uint32_t enable);
+ORVO_STATUS ORVO_DeviceTestJIG(ORVO_DEVICE device, OrvoTestJig* jig);
+ORVO_STATUS ORVO_DeviceSetDaisyChainOutput(ORVO_DEVICE device, uint32_t value);
+ORVO_STATUS ORVO_DeviceGetDaisyChainInputs(ORVO_DEVICE device, uint8_t* value);
+
+// Firmware update and file upload. One update and one upload run at a time
+// in the process (123 and 122 otherwise); a null callback gives 0x7C << 32,
+// null names or paths 3 with nothing sent, and an upload of more than 65535
+// batches is refused with 3 before anything is sent. Names and paths go as
+// at most 32 bytes up to their NUL, zero-padded to 32.
+ORVO_STATUS ORVO_Update(ORVO_DEVICE device, const uint8_t* image, uint32_t length, OrvoUpdateCallback callback,
+                        void* user);
+ORVO_STATUS ORVO_UpdateCancel(ORVO_DEVICE device);
+ORVO_STATUS ORVO_WriteUpdateBatch(ORVO_DEVICE device, uint32_t offset, const uint8_t* data, uint32_t length,
+                                  OrvoUpdateAck* ack, uint32_t timeoutMs);
+ORVO_STATUS ORVO_UploadFile(ORVO_DEVICE device, uint8_t fileId, const char* localPath, const char* fileName,
+                            const char* path, OrvoUploadCallback callback, void* user);
+ORVO_STATUS ORVO_UploadFilePtr(ORVO_DEVICE device, uint8_t fileId, const uint8_t* data, uint32_t size,
+                               const char* fileName, const char* path, OrvoUploadCallback callback, void* user);
+ORVO_STATUS ORVO_UploadFileStart(ORVO_DEVICE device, uint8_t fileId, const char* fileName, const char* path,
+                                 uint32_t fileSize, uint16_t batchCount, uint32_t checksum);
+ORVO_STATUS ORVO_UploadFileWriteBatch(ORVO_DEVICE device, uint8_t fileId, uint16_t batchNumber, const uint8_t* data,
+                                      uint32_t length, uint8_t* result);
+ORVO_STATUS ORVO_UploadFileCancel(ORVO_DEVICE device, uint8_t fileId);
+ORVO_STATUS ORVO_DeleteFile(ORVO_DEVICE device, const char* file);
+ORVO_STATUS ORVO_StartFileEnum(ORVO_DEVICE device);
 
 // Wearable session files.
 ORVO_STATUS ORVO_BeginRecordedSessionsEnum(const char16_t* folder);

@@ -2,15 +2,24 @@
 // table, and the connection and device status family. Every device export
 // looks its handle up, holds the device's Host for the call and returns the
 // Host's status unchanged.
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "devices/wearable/api/LibrarySettings.h"
 #include "devices/wearable/api/OrvoApi.h"
 #include "devices/wearable/commands/DeviceSettingsCommands.h"
+#include "devices/wearable/commands/DiagnosticCommands.h"
+#include "devices/wearable/commands/FileCommands.h"
 #include "devices/wearable/commands/SessionCommands.h"
+#include "devices/wearable/commands/SessionParameterCommands.h"
+#include "devices/wearable/commands/StimParameterCommands.h"
 #include "devices/wearable/commands/StoredSessionCommands.h"
 #include "devices/wearable/files/RecordedSessionList.h"
 #include "devices/wearable/files/SessionExport.h"
+#include "devices/wearable/link/DetachedThreads.h"
+#include "devices/wearable/link/TransferWorkers.h"
 #include "devices/wearable/manager/OrvoDeviceManager.h"
 
 #define ORVO_EXPORT extern "C" __attribute__((visibility("default")))
@@ -89,6 +98,10 @@ ORVO_EXPORT ORVO_STATUS ORVO_Init() {
 ORVO_EXPORT bool ORVO_Init2() { return ORVO_Init() != 0; }
 
 ORVO_EXPORT ORVO_STATUS ORVO_End() {
+  // Ending waits for the library's threads: a transfer still retrying
+  // stops at its next batch.
+  QZR::Orvo::UpdateFlags().cancel = true;
+  QZR::Orvo::UploadFlags().cancel = true;
   Manager().Stop();
   return 0;
 }
@@ -628,6 +641,424 @@ ORVO_EXPORT ORVO_STATUS ORVO_DeviceDownloadStoredSessionError(ORVO_DEVICE device
 
 ORVO_EXPORT ORVO_STATUS ORVO_DeviceDownloadStoredSessionEnd(ORVO_DEVICE device) {
   return WithDevice(device, [](Host& host) { return host.Download().End(); });
+}
+
+// ---- Stimulation parameters and programs -------------------------------------------
+
+namespace {
+
+// What a call with a null record, name or text answers: nothing is sent.
+constexpr ORVO_STATUS kInvalidArgument = 3;
+
+// A readback whose answer's record goes over the caller's whenever the
+// recorder answered, zeros included.
+template <typename Request, typename Response, typename Record, typename... Args>
+ORVO_STATUS ReadBack(Host& host, Record* out, const Args&... args) {
+  return host.Command<Request, Response>(
+      std::function<void(const Response&)>([out](const Response& answer) { *out = answer.content.record; }), args...);
+}
+
+}  // namespace
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceUploadStimSessionParameters(ORVO_DEVICE device,
+                                                               const OrvoStimSessionParameters* parameters) {
+  if (!parameters) return kInvalidArgument;
+  return RunThenPause<C::CommandUploadStimSessionParametersRequest, C::CommandUploadStimSessionParametersResponse>(
+      device, {}, C::StimParametersContent{*parameters});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetStimSessionParameters(ORVO_DEVICE device, OrvoStimSessionParameters* parameters) {
+  if (!parameters) return kInvalidArgument;
+  return WithDevice(device, [parameters](Host& host) {
+    return ReadBack<C::CommandGetStimSessionParametersRequest, C::CommandGetStimSessionParametersResponse>(host,
+                                                                                                          parameters);
+  });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceUploadCustomStimProgram(ORVO_DEVICE device, const OrvoStimProgram* program) {
+  if (!program) return kInvalidArgument;
+  return RunThenPause<C::CommandUploadCustomStimProgramRequest, C::CommandUploadCustomStimProgramResponse>(
+      device, {}, C::StimProgramContent{*program});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetStimProgramParameters(ORVO_DEVICE device, uint32_t position,
+                                                           OrvoStimProgram* program) {
+  if (!program) return kInvalidArgument;
+  return WithDevice(device, [position, program](Host& host) {
+    // The position is the caller's to see even when the link is closed.
+    program->programPos = static_cast<uint8_t>(position);
+    return ReadBack<C::CommandGetStimProgramParametersRequest, C::CommandGetStimProgramParametersResponse>(
+        host, program, C::NumberMember<uint8_t, C::names::kProgramPos>{static_cast<uint8_t>(position)});
+  });
+}
+
+// ---- Biofeedback, ETS and RETS parameters and session variables ---------------------
+
+namespace {
+
+// An upload of a session's parameters with the patient identifier, the
+// flag and the filter settings (none for the plain exports).
+template <typename Request, typename Response, typename Record>
+ORVO_STATUS UploadSession(ORVO_DEVICE device, const Record* record, const char* patientId, uint32_t flag,
+                          const OrvoFilterSettings& filter) {
+  if (!record || !patientId) return kInvalidArgument;
+  decltype(Request::content) content;
+  content.record = *record;
+  content.extras = C::SessionUploadExtras{patientId, static_cast<uint8_t>(flag), filter};
+  return RunThenPause<Request, Response>(device, {}, content);
+}
+
+template <typename Request, typename Response, typename Record>
+ORVO_STATUS ReadSessionRecord(ORVO_DEVICE device, Record* out) {
+  if (!out) return kInvalidArgument;
+  return WithDevice(device, [out](Host& host) { return ReadBack<Request, Response>(host, out); });
+}
+
+}  // namespace
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceUploadBioFeedBackSessionParameters(
+    ORVO_DEVICE device, const OrvoBiofeedbackSessionParameters* parameters, const char* patientId, uint32_t flag) {
+  return UploadSession<C::CommandUploadBiofeedbackSessionParametersRequest,
+                       C::CommandUploadBiofeedbackSessionParametersResponse>(device, parameters, patientId, flag, {});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceUploadBioFeedBackSessionParametersEx(
+    ORVO_DEVICE device, const OrvoBiofeedbackSessionParameters* parameters, const char* patientId, uint32_t flag,
+    OrvoFilterSettings filter) {
+  return UploadSession<C::CommandUploadBiofeedbackSessionParametersRequest,
+                       C::CommandUploadBiofeedbackSessionParametersResponse>(device, parameters, patientId, flag,
+                                                                            filter);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceUploadETSSessionParameters(ORVO_DEVICE device,
+                                                              const OrvoETSSessionParameters* parameters,
+                                                              const char* patientId, uint32_t flag) {
+  return UploadSession<C::CommandUploadETSSessionParametersRequest, C::CommandUploadETSSessionParametersResponse>(
+      device, parameters, patientId, flag, {});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceUploadETSSessionParametersEx(ORVO_DEVICE device,
+                                                                const OrvoETSSessionParameters* parameters,
+                                                                const char* patientId, uint32_t flag,
+                                                                OrvoFilterSettings filter) {
+  return UploadSession<C::CommandUploadETSSessionParametersRequest, C::CommandUploadETSSessionParametersResponse>(
+      device, parameters, patientId, flag, filter);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceUploadRETSSessionParameters(ORVO_DEVICE device,
+                                                               const OrvoRETSSessionParameters* parameters,
+                                                               const char* patientId, uint32_t flag) {
+  return UploadSession<C::CommandUploadRETSSessionParametersRequest, C::CommandUploadRETSSessionParametersResponse>(
+      device, parameters, patientId, flag, {});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceUploadRETSSessionParametersEx(ORVO_DEVICE device,
+                                                                 const OrvoRETSSessionParameters* parameters,
+                                                                 const char* patientId, uint32_t flag,
+                                                                 OrvoFilterSettings filter) {
+  return UploadSession<C::CommandUploadRETSSessionParametersRequest, C::CommandUploadRETSSessionParametersResponse>(
+      device, parameters, patientId, flag, filter);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetBioFeedBackSessionParameters(ORVO_DEVICE device,
+                                                                   OrvoBiofeedbackSessionParameters* parameters) {
+  return ReadSessionRecord<C::CommandGetBiofeedbackSessionParametersRequest,
+                           C::CommandGetBiofeedbackSessionParametersResponse>(device, parameters);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetETSSessionParameters(ORVO_DEVICE device, OrvoETSSessionParameters* parameters) {
+  return ReadSessionRecord<C::CommandGetETSSessionParametersRequest, C::CommandGetETSSessionParametersResponse>(
+      device, parameters);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetRETSSessionParameters(ORVO_DEVICE device, OrvoRETSSessionParameters* parameters) {
+  return ReadSessionRecord<C::CommandGetRETSSessionParametersRequest, C::CommandGetRETSSessionParametersResponse>(
+      device, parameters);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetSessionVariables(ORVO_DEVICE device, OrvoSessionVariables* variables) {
+  return ReadSessionRecord<C::CommandGetSessionVariablesRequest, C::CommandGetSessionVariablesResponse>(device,
+                                                                                                       variables);
+}
+
+// ---- Diagnostics, maintenance and service -------------------------------------------
+
+namespace {
+
+// A getter whose record reaches the caller only on success.
+template <typename Request, typename Response, typename Out, typename Copy>
+ORVO_STATUS GetOnSuccess(ORVO_DEVICE device, Out* out, Copy copy) {
+  if (!out) return kInvalidArgument;
+  Out local{};
+  const ORVO_STATUS status = Run<Request, Response>(
+      device, std::function<void(const Response&)>([&](const Response& answer) { copy(answer, local); }));
+  if (status == 0) *out = local;
+  return status;
+}
+
+}  // namespace
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetErrorLog(ORVO_DEVICE device, OrvoErrorLog* log) {
+  return GetOnSuccess<C::CommandGetErrorLogRequest, C::CommandGetErrorLogResponse>(
+      device, log, [](const C::CommandGetErrorLogResponse& answer, OrvoErrorLog& out) {
+        std::memcpy(out.entries, answer.content.entries, sizeof out.entries);
+      });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetErrorStatus(ORVO_DEVICE device, OrvoErrorStatus* status) {
+  if (!status) return kInvalidArgument;
+  return Run<C::CommandGetErrorStatusRequest, C::CommandGetErrorStatusResponse>(
+      device, std::function<void(const C::CommandGetErrorStatusResponse&)>(
+                  [status](const C::CommandGetErrorStatusResponse& answer) {
+                    *status = OrvoErrorStatus{answer.content.reason, answer.content.severity};
+                  }));
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetLastSelftestDate(ORVO_DEVICE device, OrvoDateTime* date) {
+  return GetOnSuccess<C::CommandGetLastSelfTestDateRequest, C::CommandGetLastSelfTestDateResponse>(
+      device, date, [](const C::CommandGetLastSelfTestDateResponse& answer, OrvoDateTime& out) {
+        std::memcpy(&out, answer.content.dateTime.fields, sizeof out);
+      });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceLaunchSelfTest(ORVO_DEVICE device) {
+  return Send<C::CommandLaunchSelfTestRequest, C::CommandLaunchSelfTestResponse>(device);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceRebootIntoBootLoader(ORVO_DEVICE device) {
+  return Send<C::CommandRebootIntoBootloaderRequest, C::CommandRebootIntoBootloaderResponse>(device);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceShutdown(ORVO_DEVICE device, uint32_t reboot) {
+  return Send<C::CommandShutdownDeviceRequest, C::CommandShutdownDeviceResponse>(
+      device, C::FlagMember<C::names::kReboot>{(reboot & 0xFF) != 0});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceUnlockRestrictedCommands(ORVO_DEVICE device, const char* accessCode) {
+  return WithDevice(device, [accessCode](Host& host) -> ORVO_STATUS {
+    if (!accessCode) return kInvalidArgument;
+    return host.Command<C::CommandUnlockRestrictedCommandsRequest, C::CommandUnlockRestrictedCommandsResponse>(
+        {}, C::AuthKeyContent{accessCode});
+  });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceRestrictedSetDeviceInfo(ORVO_DEVICE device, const OrvoDeviceInfo* info) {
+  if (!info) return kInvalidArgument;
+  return Send<C::CommandRestrictedSetDeviceInfoRequest, C::CommandRestrictedSetDeviceInfoResponse>(
+      device, C::ServiceDeviceInfoContent::From(*info));
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceRestrictedGetMultiCharacter(ORVO_DEVICE device, uint8_t* enabled) {
+  if (!enabled) return kInvalidArgument;
+  return Get<C::CommandRestrictedGetMultiCharacterRequest, C::CommandRestrictedGetMultiCharacterResponse>(device,
+                                                                                                          enabled);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceRestrictedSetMultiCharacter(ORVO_DEVICE device, uint32_t enable) {
+  return Send<C::CommandRestrictedSetMultiCharacterRequest, C::CommandRestrictedSetMultiCharacterResponse>(
+      device, C::FlagMember<C::names::kEnable>{(enable & 0xFF) != 0});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceTestJIG(ORVO_DEVICE device, OrvoTestJig* jig) {
+  if (!jig) return kInvalidArgument;
+  return Run<C::CommandTestJIGRequest, C::CommandTestJIGResponse>(
+      device,
+      std::function<void(const C::CommandTestJIGResponse&)>(
+          [jig](const C::CommandTestJIGResponse& answer) { *jig = answer.content.record; }),
+      C::TestJigContent{*jig});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceSetDaisyChainOutput(ORVO_DEVICE device, uint32_t value) {
+  return Send<C::CommandSetDaisyOutputRequest, C::CommandSetDaisyOutputResponse>(
+      device, C::NumberMember<uint8_t, C::names::kValue>{static_cast<uint8_t>(value)});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetDaisyChainInputs(ORVO_DEVICE device, uint8_t* value) {
+  if (!value) return kInvalidArgument;
+  return Get<C::CommandGetDaisyInputsRequest, C::CommandGetDaisyInputsResponse>(device, value);
+}
+
+// ---- Firmware update and file upload ------------------------------------------------
+
+namespace {
+
+constexpr ORVO_STATUS kNoCallback = OrvoStatus(ORVO_CLASS_NO_CALLBACK, 0);
+constexpr ORVO_STATUS kCannotOpen = OrvoStatus(9, 0);
+
+// Work on a device whose link is open: 0x68 << 32 for an unknown handle,
+// 0x76 << 32 for a closed link.
+template <typename Work>
+ORVO_STATUS OnOpenLink(ORVO_DEVICE device, Work work) {
+  return WithDevice(device, [&work](Host& host) -> ORVO_STATUS {
+    return host.LinkOpen() ? work(host) : kNotConnected;
+  });
+}
+
+// Clears an upload's flags unless the start succeeded and its worker took
+// them over.
+class UploadStartGuard {
+ public:
+  ~UploadStartGuard() {
+    if (!kept_) {
+      QZR::Orvo::UploadFlags().cancel = false;
+      QZR::Orvo::UploadFlags().running = false;
+    }
+  }
+  void Keep() { kept_ = true; }
+
+ private:
+  bool kept_ = false;
+};
+
+// An upload's start after its source has been measured: announces the file
+// and hands the batches to a worker of their own.
+ORVO_STATUS StartUpload(ORVO_DEVICE device, uint8_t fileId, const char* fileName, const char* path, uint32_t size,
+                        uint32_t checksum, QZR::Orvo::UploadSource source, OrvoUploadCallback callback, void* user,
+                        UploadStartGuard& guard) {
+  const uint64_t batches = QZR::Orvo::UploadBatchCount(size);
+  if (batches > QZR::Orvo::kMaxUploadBatches) return kInvalidArgument;
+  const QZR::Orvo::UploadPlan plan{size, static_cast<uint16_t>(batches), checksum};
+  const ORVO_STATUS status = ORVO_UploadFileStart(device, fileId, fileName, path, size, plan.batchCount, checksum);
+  if (status != 0) return status;
+  guard.Keep();
+  QZR::Orvo::StartDetached([=, source = std::move(source)] {
+    QZR::Orvo::RunFileUpload(
+        [device, fileId](uint16_t batch, const uint8_t* data, uint16_t length, uint8_t* result) {
+          return ORVO_UploadFileWriteBatch(device, fileId, batch, data, length, result);
+        },
+        source, plan, callback, user);
+  });
+  return 0;
+}
+
+// Takes the process's one upload: 122 while another runs.
+bool TakeUpload() {
+  bool idle = false;
+  if (!QZR::Orvo::UploadFlags().running.compare_exchange_strong(idle, true)) return false;
+  QZR::Orvo::UploadFlags().cancel = false;
+  return true;
+}
+
+}  // namespace
+
+ORVO_EXPORT ORVO_STATUS ORVO_WriteUpdateBatch(ORVO_DEVICE device, uint32_t offset, const uint8_t* data,
+                                              uint32_t length, OrvoUpdateAck* ack, uint32_t timeoutMs) {
+  if (!data && length > 0) return kInvalidArgument;
+  return OnOpenLink(device, [&](Host& host) {
+    return host.Engine().Batches().SendUpdateBatch(offset, data, length, ack, timeoutMs);
+  });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_Update(ORVO_DEVICE device, const uint8_t* image, uint32_t length,
+                                    OrvoUpdateCallback callback, void* user) {
+  auto& flags = QZR::Orvo::UpdateFlags();
+  if (flags.running) return ORVO_UPDATE_RUNNING;
+  if (!callback) return kNoCallback;
+  if (!image && length > 0) return kInvalidArgument;
+  bool idle = false;
+  if (!flags.running.compare_exchange_strong(idle, true)) return ORVO_UPDATE_RUNNING;
+  flags.cancel = false;
+  QZR::Orvo::StartDetached([=] {
+    QZR::Orvo::RunFirmwareUpdate(
+        [device](uint32_t offset, const uint8_t* data, uint32_t n, OrvoUpdateAck* ack, uint32_t timeoutMs) {
+          return ORVO_WriteUpdateBatch(device, offset, data, n, ack, timeoutMs);
+        },
+        image, length, callback, user);
+  });
+  return 0;
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_UpdateCancel(ORVO_DEVICE) {
+  QZR::Orvo::UpdateFlags().cancel = true;
+  return 0;
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_UploadFileStart(ORVO_DEVICE device, uint8_t fileId, const char* fileName,
+                                             const char* path, uint32_t fileSize, uint16_t batchCount,
+                                             uint32_t checksum) {
+  if (!fileName || !path) return kInvalidArgument;
+  return OnOpenLink(device, [&](Host& host) {
+    return host.Command<C::CommandUploadFileStartRequest, C::CommandUploadFileStartResponse>(
+        {}, C::UploadFileStartContent{C::PaddedName(path), checksum, C::PaddedName(fileName), fileId, fileSize,
+                                      batchCount});
+  });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_UploadFileWriteBatch(ORVO_DEVICE device, uint8_t fileId, uint16_t batchNumber,
+                                                  const uint8_t* data, uint32_t length, uint8_t* result) {
+  if ((!data && length > 0) || !result) return kInvalidArgument;
+  return OnOpenLink(device, [&](Host& host) {
+    return host.Engine().Batches().SendUploadBatch(fileId, batchNumber, data, static_cast<uint16_t>(length), result);
+  });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_UploadFilePtr(ORVO_DEVICE device, uint8_t fileId, const uint8_t* data, uint32_t size,
+                                           const char* fileName, const char* path, OrvoUploadCallback callback,
+                                           void* user) {
+  if (!TakeUpload()) return ORVO_UPLOAD_RUNNING;
+  UploadStartGuard guard;
+  if (!Manager().FindDevice(device)) return kUnknownDevice;
+  if (!callback) return kNoCallback;
+  if (!fileName || !path) return kInvalidArgument;
+  // A null buffer is not read: the worker reports it.
+  QZR::Orvo::UploadSource source;
+  if (data)
+    source = [data, size](size_t offset, uint8_t* out, size_t n) {
+      if (offset + n > size) return false;
+      std::memcpy(out, data + offset, n);
+      return true;
+    };
+  const uint32_t checksum = data ? QZR::Orvo::ByteSum(data, size) : 0;
+  return StartUpload(device, fileId, fileName, path, size, checksum, std::move(source), callback, user, guard);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_UploadFile(ORVO_DEVICE device, uint8_t fileId, const char* localPath,
+                                        const char* fileName, const char* path, OrvoUploadCallback callback,
+                                        void* user) {
+  if (!TakeUpload()) return ORVO_UPLOAD_RUNNING;
+  UploadStartGuard guard;
+  if (!Manager().FindDevice(device)) return kUnknownDevice;
+  if (!callback) return kNoCallback;
+  if (!localPath || !fileName || !path) return kInvalidArgument;
+  std::FILE* measured = std::fopen(localPath, "rb");
+  if (!measured) return kCannotOpen;
+  uint32_t size = 0;
+  uint32_t checksum = 0;
+  uint8_t chunk[4096];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, measured)) > 0;) {
+    checksum = QZR::Orvo::ByteSum(chunk, n, checksum);
+    size += static_cast<uint32_t>(n);
+  }
+  std::fclose(measured);
+  // The worker reads the file afresh, only the bytes the start counted.
+  const std::string file = localPath;
+  QZR::Orvo::UploadSource source = [file, handle = std::shared_ptr<std::FILE>()](size_t offset, uint8_t* out,
+                                                                                size_t n) mutable {
+    if (!handle) handle.reset(std::fopen(file.c_str(), "rb"), [](std::FILE* f) {
+      if (f) std::fclose(f);
+    });
+    return handle && std::fseek(handle.get(), static_cast<long>(offset), SEEK_SET) == 0 &&
+           std::fread(out, 1, n, handle.get()) == n;
+  };
+  return StartUpload(device, fileId, fileName, path, size, checksum, std::move(source), callback, user, guard);
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_UploadFileCancel(ORVO_DEVICE device, uint8_t fileId) {
+  return WithDevice(device, [fileId](Host& host) -> ORVO_STATUS {
+    QZR::Orvo::UploadFlags().cancel = true;
+    if (!host.LinkOpen()) return kNotConnected;
+    return host.Command<C::CommandUploadFileCancelRequest, C::CommandUploadFileCancelResponse>(
+        {}, C::NumberMember<uint8_t, C::names::kFileId>{fileId});
+  });
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_DeleteFile(ORVO_DEVICE device, const char* file) {
+  if (!file) return kInvalidArgument;
+  return Send<C::CommandDeleteFileRequest, C::CommandDeleteFileResponse>(device, C::DeleteFileContent{file});
+}
+
+ORVO_EXPORT ORVO_STATUS ORVO_StartFileEnum(ORVO_DEVICE device) {
+  return Send<C::CommandStartFileEnumRequest, C::CommandStartFileEnumResponse>(device);
 }
 
 // ---- Wearable session files ------------------------------------------------------

@@ -9,9 +9,8 @@ namespace {
 
 constexpr const char* kLanguages[] = {"EN", "ES", "ZH", "FR", "IT", "JP", "DE", "PL"};
 
-// Splits text at separator into three numbers: each piece runs to the next
-// separator, at most 9 characters of it count, read as a decimal integer
-// (blanks, a sign, digits; none gives 0).
+}  // namespace
+
 void SplitNumbers(const std::string& text, char separator, uint16_t* out) {
   size_t start = 0;
   for (int i = 0; i < 3; ++i) {
@@ -25,8 +24,6 @@ void SplitNumbers(const std::string& text, char separator, uint16_t* out) {
     start = end + 1;
   }
 }
-
-}  // namespace
 
 nlohmann::json DateTimeContent::Write() const {
   char date[32];

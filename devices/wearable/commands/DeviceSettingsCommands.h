@@ -10,6 +10,11 @@
 
 namespace QZR::Orvo::Commands {
 
+// Splits text at separator into three numbers: each piece runs to the next
+// separator, at most 9 characters of it count, read as a decimal integer
+// (blanks, a sign, digits; none gives 0).
+void SplitNumbers(const std::string& text, char separator, uint16_t* out);
+
 // Year, month, day, hour, minute, second, as "Date" "2024-03-07" and
 // "Time" "09:05:00"; read back piece by piece without a range check.
 struct DateTimeContent {

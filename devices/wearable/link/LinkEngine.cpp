@@ -35,7 +35,15 @@ void LinkEngine::SetTransportFactoryForTesting(TransportFactory factory) {
   g_factory = std::move(factory);
 }
 
-LinkEngine::LinkEngine() = default;
+LinkEngine::LinkEngine()
+    : batches_([this](uint8_t type, const uint8_t* payload, size_t length) {
+        Utils::AnyBlob<char> frame;
+        if (!QZR::Protocol::Encode(type, payload, static_cast<int32_t>(length), frame)) return false;
+        const auto transport = Current();
+        if (!transport) return false;
+        transport->Write(reinterpret_cast<const uint8_t*>(frame.data()), frame.length());
+        return true;
+      }) {}
 
 LinkEngine::~LinkEngine() { CloseLink(); }
 
@@ -145,8 +153,17 @@ void LinkEngine::Dispatch(const QZR::Protocol::Package& package) {
       callbacks_.fileData(number, p + 4, static_cast<size_t>(blob.length() - 4));
       return;
     }
+    case QZR::Protocol::UpdateBatch:
+    case QZR::Protocol::ShortAck:
+    case QZR::Protocol::UploadBatch: {
+      const auto* p = reinterpret_cast<const uint8_t*>(blob.data());
+      const auto n = p ? static_cast<size_t>(blob.length()) : 0;
+      if (package.type == QZR::Protocol::UpdateBatch) batches_.OnUpdateAck(p, n);
+      else if (package.type == QZR::Protocol::ShortAck) batches_.OnShortAck(p, n);
+      else batches_.OnUploadAck(p, n);
+      return;
+    }
     default:
-      // Batch acknowledgements have no receiver in this library yet.
       return;
   }
 }

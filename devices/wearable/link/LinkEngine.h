@@ -10,6 +10,7 @@
 #include <string>
 
 #include "devices/wearable/api/OrvoApi.h"
+#include "devices/wearable/link/BatchSender.h"
 #include "devices/wearable/link/BinaryPackage.h"
 #include "devices/wearable/link/PendingRequests.h"
 #include "devices/wearable/link/Slip.h"
@@ -75,6 +76,7 @@ class LinkEngine {
   }
 
   PendingRequests& Pending() { return pending_; }
+  BatchSender& Batches() { return batches_; }
   // Handles a block of received bytes (the transport's receive callback).
   void OnReceive(const uint8_t* bytes, int32_t count);
 
@@ -110,6 +112,7 @@ class LinkEngine {
   std::shared_ptr<Utils::IComm> transport_;
   Protocol::BinaryPackage parser_;
   QZR::Protocol::Slip decoder_;
+  BatchSender batches_;
 };
 
 }  // namespace QZR::Orvo

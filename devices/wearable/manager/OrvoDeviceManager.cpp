@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "devices/wearable/commands/DiagnosticCommands.h"
 #include "devices/wearable/commands/SessionEvents.h"
 #include "devices/wearable/link/DetachedThreads.h"
 #include "devices/wearable/transport/FTDI.h"
@@ -287,9 +288,10 @@ void OrvoDeviceManager::OnMonitoring(const tagOrvoMonitoring* monitoring, void* 
   }
   if (!callback) return;
   intptr_t parameter = 0;
-  // The records of codes 8 and 9 live on this thread's stack for the call.
+  // The records of codes 8, 9 and 27 live on this thread's stack for the call.
   OrvoSessionStatusChange session{};
   OrvoCanStartSessionEvent canStart{};
+  OrvoFatSystemNotify fatSystem{};
   if (const auto* event = dynamic_cast<const Commands::EventDeviceConnectionResponse*>(monitoring->event)) {
     parameter = event->connected;
   } else if (const auto* status = dynamic_cast<const Commands::EventSessionStatusChanged*>(monitoring->event)) {
@@ -300,6 +302,9 @@ void OrvoDeviceManager::OnMonitoring(const tagOrvoMonitoring* monitoring, void* 
     canStart.reason = can->reason;
     canStart.session = can->session;
     parameter = reinterpret_cast<intptr_t>(&canStart);
+  } else if (const auto* fat = dynamic_cast<const Commands::EventFatSystemNotifyResponse*>(monitoring->event)) {
+    fatSystem = fat->content.Record();
+    parameter = reinterpret_cast<intptr_t>(&fatSystem);
   }
   callback(monitoring->device, monitoring->code, parameter, user);
 }

@@ -4,8 +4,12 @@
 #include "devices/wearable/commands/ConnectionCommands.h"
 #include "devices/wearable/commands/DeviceInfoCommands.h"
 #include "devices/wearable/commands/DeviceSettingsCommands.h"
+#include "devices/wearable/commands/DiagnosticCommands.h"
+#include "devices/wearable/commands/FileCommands.h"
 #include "devices/wearable/commands/SessionCommands.h"
 #include "devices/wearable/commands/SessionEvents.h"
+#include "devices/wearable/commands/SessionParameterCommands.h"
+#include "devices/wearable/commands/StimParameterCommands.h"
 #include "devices/wearable/commands/StoredSessionCommands.h"
 #include "devices/wearable/commands/StreamingCommands.h"
 
@@ -98,6 +102,38 @@ CommandFactory::CommandFactory()
           Entry<CommandDownloadStoredSessionResponse>(),
           Entry<CommandDownloadStoredSessionErrorResponse>(),
           Entry<CommandDownloadStoredSessionEndResponse>(),
+          Entry<CommandUploadStimSessionParametersResponse>(),
+          Entry<CommandGetStimSessionParametersResponse>(),
+          Entry<CommandUploadCustomStimProgramResponse>(),
+          Entry<CommandGetStimProgramParametersResponse>(),
+          Entry<CommandUploadBiofeedbackSessionParametersResponse>(),
+          Entry<CommandGetBiofeedbackSessionParametersResponse>(),
+          Entry<CommandUploadETSSessionParametersResponse>(),
+          Entry<CommandGetETSSessionParametersResponse>(),
+          Entry<CommandUploadRETSSessionParametersResponse>(),
+          Entry<CommandGetRETSSessionParametersResponse>(),
+          Entry<CommandGetSessionVariablesResponse>(),
+          Entry<CommandGetErrorLogResponse>(),
+          Entry<CommandGetErrorStatusResponse>(),
+          Entry<CommandGetLastSelfTestDateResponse>(),
+          Entry<CommandLaunchSelfTestResponse>(),
+          Entry<CommandRebootIntoBootloaderResponse>(),
+          Entry<CommandShutdownDeviceResponse>(),
+          Entry<CommandUnlockRestrictedCommandsResponse>(),
+          Entry<CommandRestrictedSetDeviceInfoResponse>(),
+          Entry<CommandRestrictedGetMultiCharacterResponse>(),
+          Entry<CommandRestrictedSetMultiCharacterResponse>(),
+          Entry<CommandTestJIGResponse>(),
+          Entry<CommandSetDaisyOutputResponse>(),
+          Entry<CommandGetDaisyInputsResponse>(),
+          Entry<EventSelfTestResultResponse>(),
+          Entry<EventCriticalErrorDetectedResponse>(),
+          Entry<EventErrorStatusChange>(),
+          Entry<EventFatSystemNotifyResponse>(),
+          Entry<CommandUploadFileStartResponse>(),
+          Entry<CommandUploadFileCancelResponse>(),
+          Entry<CommandDeleteFileResponse>(),
+          Entry<CommandStartFileEnumResponse>(),
       } {}
 
 std::shared_ptr<CommandBase> CommandFactory::Create(std::string text) const {

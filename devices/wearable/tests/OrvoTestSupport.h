@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -53,7 +54,21 @@ namespace orvotest {
   X(ORVO_DeviceDeleteAllStoredSessions) X(ORVO_DeviceDownloadSetCallback) X(ORVO_DeviceDownloadStoredSession)          \
   X(ORVO_DeviceDownloadStoredSessionError) X(ORVO_DeviceDownloadStoredSessionEnd) X(ORVO_BeginRecordedSessionsEnum)    \
   X(ORVO_GetRecordedSessionsCount) X(ORVO_GetRecordedSessionInfo) X(ORVO_EndRecordedSessionsEnum)                      \
-  X(ORVO_GetSessionFileInfo) X(ORVO_ExportRecordedSession) X(ORVO_EnableServiceMode)
+  X(ORVO_GetSessionFileInfo) X(ORVO_ExportRecordedSession) X(ORVO_EnableServiceMode)           \
+  X(ORVO_DeviceUploadStimSessionParameters) X(ORVO_DeviceGetStimSessionParameters)                                      \
+  X(ORVO_DeviceUploadCustomStimProgram) X(ORVO_DeviceGetStimProgramParameters)                                        \
+  X(ORVO_DeviceUploadBioFeedBackSessionParameters) X(ORVO_DeviceUploadBioFeedBackSessionParametersEx)                  \
+  X(ORVO_DeviceUploadETSSessionParameters) X(ORVO_DeviceUploadETSSessionParametersEx)                                  \
+  X(ORVO_DeviceUploadRETSSessionParameters) X(ORVO_DeviceUploadRETSSessionParametersEx)                                \
+  X(ORVO_DeviceGetBioFeedBackSessionParameters) X(ORVO_DeviceGetETSSessionParameters)                                  \
+  X(ORVO_DeviceGetRETSSessionParameters) X(ORVO_DeviceGetSessionVariables) X(ORVO_DeviceGetErrorLog)                  \
+  X(ORVO_DeviceGetErrorStatus) X(ORVO_DeviceGetLastSelftestDate) X(ORVO_DeviceLaunchSelfTest)                          \
+  X(ORVO_DeviceRebootIntoBootLoader) X(ORVO_DeviceShutdown) X(ORVO_DeviceUnlockRestrictedCommands)                     \
+  X(ORVO_DeviceRestrictedSetDeviceInfo) X(ORVO_DeviceRestrictedGetMultiCharacter)                                      \
+  X(ORVO_DeviceRestrictedSetMultiCharacter) X(ORVO_DeviceTestJIG) X(ORVO_DeviceSetDaisyChainOutput)                    \
+  X(ORVO_DeviceGetDaisyChainInputs) X(ORVO_Update) X(ORVO_UpdateCancel) X(ORVO_WriteUpdateBatch) X(ORVO_UploadFile)     \
+  X(ORVO_UploadFilePtr) X(ORVO_UploadFileStart) X(ORVO_UploadFileWriteBatch) X(ORVO_UploadFileCancel) X(ORVO_DeleteFile) \
+  X(ORVO_StartFileEnum)
 
 struct Library {
 #define ORVO_TEST_MEMBER(name) decltype(&::name) name = nullptr;
@@ -136,6 +151,46 @@ inline std::vector<LogLine> TakeLog() {
   std::lock_guard guard(g_logLock);
   return std::exchange(g_log, {});
 }
+
+// The notifications of a firmware update or a file upload: the code with
+// its percentage (progress), its byte (an error; -1 for null data) or 0.
+class TransferLog {
+ public:
+  struct Note {
+    int32_t code;
+    double value;
+    bool operator==(const Note&) const = default;
+  };
+  static void Callback(int32_t code, void* data, void* user) {
+    auto* self = static_cast<TransferLog*>(user);
+    double value = 0;
+    if (code == ORVO_TRANSFER_PROGRESS) value = *static_cast<float*>(data);
+    if (code == ORVO_TRANSFER_ERROR) value = data ? *static_cast<uint8_t*>(data) : -1;
+    {
+      std::lock_guard guard(self->lock_);
+      self->notes_.push_back({code, value});
+    }
+    self->changed_.notify_all();
+  }
+  // Waits until a note of code has come (3 or 4 end a transfer).
+  bool WaitFor(int32_t code, size_t count = 1, int waitMs = 20000) {
+    std::unique_lock lock(lock_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(waitMs), [&] {
+      return static_cast<size_t>(std::count_if(notes_.begin(), notes_.end(), [code](const Note& n) {
+               return n.code == code;
+             })) >= count;
+    });
+  }
+  std::vector<Note> Notes() {
+    std::lock_guard guard(lock_);
+    return notes_;
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::vector<Note> notes_;
+};
 
 // A clock whose time runs four times faster than real time: the library's
 // waits (500 ms before a connect, 3000 ms per command) pass quickly and in
