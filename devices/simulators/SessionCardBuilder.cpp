@@ -63,8 +63,9 @@ void AddScriptTuples(TupleBlock& t, const SessionShape& shape) {
       t.Add<uint32_t>(QZR_TID_DW_SCRIPT_STEPDURATION_MS, milliseconds);
 }
 
+// A recorder that ran a script lists its event marks, none included.
 void AddUserEventTuples(TupleBlock& t, const SessionShape& shape) {
-  if (shape.userEvents.empty()) return;
+  if (shape.userEvents.empty() && shape.script.empty()) return;
   t.Add<uint32_t>(QZR_TID_DW_USER_EVENT_COUNT, static_cast<uint32_t>(shape.userEvents.size()));
   for (const uint32_t tick : shape.userEvents) t.Add<uint32_t>(QZR_TID_DW_USER_EVENT, tick);
 }
