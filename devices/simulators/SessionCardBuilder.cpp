@@ -75,12 +75,11 @@ void AddUserEventTuples(TupleBlock& t, const SessionShape& shape) {
 RecordedSession ShapedSession(const SessionShape& shape) {
   RecordedSession session;
   TupleBlock& t = session.tuples;
-  const T_DATETIME recorded{{2011, 6, 15}, {13, 5, 9, 0}};
-  t.Add<uint32_t>(QZR_TID_DW_G_FW_VER, 0x0102)
-      .Add<uint32_t>(QZR_TID_DW_G_HW_VER, 0x0300)
-      .Add(QZR_TID_DT_G_DTTMREC, recorded)
-      .AddText(QZR_TID_SZ_G_COMMENT, std::string_view("Knee\xE9", 6))
-      .Add<uint8_t>(QZR_TID_BY_G_PROTTYPE, shape.protocol)
+  const T_DATETIME recorded{{shape.recordedYear, 6, 15}, {13, 5, 9, 0}};
+  t.Add<uint32_t>(QZR_TID_DW_G_FW_VER, 0x0102).Add<uint32_t>(QZR_TID_DW_G_HW_VER, 0x0300).Add(QZR_TID_DT_G_DTTMREC, recorded);
+  // The recorder writes the comment with its terminating zero.
+  if (!shape.comment.empty()) t.AddText(QZR_TID_SZ_G_COMMENT, std::string_view(shape.comment.c_str(), shape.comment.size() + 1));
+  t.Add<uint8_t>(QZR_TID_BY_G_PROTTYPE, shape.protocol)
       .Add<uint16_t>(QZR_TID_WO_G_CHANNELSTATUS, 0x0005)
       .Add<uint16_t>(QZR_TID_WO_G_CHANNELSTATUSCHANGED, shape.statusChanged)
       .AddText(QZR_TID_SZ_G_ENCSERIAL, "AB12-34?")

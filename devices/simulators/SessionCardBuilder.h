@@ -55,12 +55,15 @@ struct RecordedActivity {
   std::vector<uint32_t> stepMilliseconds;
 };
 
-// The shape of a session beyond the typical one: the recorder's protocol
-// code, the tick rate, how many ticks input 2's channel waits between its
-// samples, the client number, the script's activities and the user event
-// marks (ticks) the recorder lists as tuples.
+// The shape of a session beyond the typical one: the recording's year and
+// comment, the recorder's protocol code, the tick rate, how many ticks
+// input 2's channel waits between its samples, the client number, the
+// script's activities and the user event marks (ticks) the recorder lists
+// as tuples.
 struct SessionShape {
   uint32_t ticks = 0;
+  uint16_t recordedYear = 2011;
+  std::string comment = std::string("Knee\xE9", 5);  // empty: no comment tuple
   uint8_t protocol = 7;
   float tickRate = 256.0f;
   uint16_t slowRatio = 2;
