@@ -340,9 +340,9 @@ TEST_F(CardImportTest, AFailedTranscriptionFilesNothing) {
   responder.OnMessageBox(u"", IDOK);
   PressDownload();
   EXPECT_EQ(Count(CardText(718)), 1) << Asked();
-  int waited = 0;
-  for (const auto& request : responder.Requests()) waited += request.templateId == UINT(CWarningDlg::IDD) ? 1 : 0;
-  EXPECT_EQ(waited, 1) << "it failed behind the wait box";
+  int boxes = 0;
+  for (const auto& request : responder.Requests()) boxes += request.kind == win32::ModalKind::MessageBox ? 1 : 0;
+  EXPECT_EQ(boxes, 2) << "the card's master file and the failure only:\n" << Asked();
   EXPECT_TRUE(Rows().empty());
   EXPECT_FALSE(fs::exists(SessionFolder(1)));
 }
