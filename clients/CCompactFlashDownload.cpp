@@ -206,7 +206,7 @@ bool CCompactFlash::DownloadOneSession(const CString& master) {
     if (!CardBridge().SetRecordedSessionRoot(master.GetString())) return false;
   }
   if (!NumberNextSession(m_hWnd)) return false;
-  const CString folder = ClientFolderPath(g_nCurrentClientID) + _T("\\") + SessionFolderName(g_nCurrentSessionID);
+  const CString folder = CurrentSessionFolder();
 
   CSelectSessionToDownload chosen(this, CSelectSessionToDownload::kCardSource);
   if (chosen.DoModal() != IDOK) return false;

@@ -39,41 +39,85 @@ TupleBlock& TupleBlock::Add(uint16_t id, const void* data, size_t size) {
 }
 
 RecordedSession TypicalSession(uint32_t ticks, const std::vector<uint32_t>& eventTicks, uint16_t statusChanged) {
+  SessionShape shape;
+  shape.ticks = ticks;
+  shape.eventTicks = eventTicks;
+  shape.statusChanged = statusChanged;
+  return ShapedSession(shape);
+}
+
+namespace {
+
+constexpr size_t kMarkerBytes = 8;
+
+double BytesPerTick(const SessionShape& shape) { return 2.0 + 2.0 / shape.slowRatio + 1.0; }
+
+void AddScriptTuples(TupleBlock& t, const SessionShape& shape) {
+  if (shape.script.empty()) return;
+  t.Add<uint32_t>(QZR_TID_DW_SCRIPT_ACTIVITYNUM, static_cast<uint32_t>(shape.script.size()));
+  for (const RecordedActivity& activity : shape.script)
+    t.Add<uint16_t>(QZR_TID_WO_SCRIPT_ACTIVITYCYCLENUM, activity.cycles)
+        .Add<uint16_t>(QZR_TID_WO_SCRIPT_ACTIVITYSTEPNUM, static_cast<uint16_t>(activity.stepMilliseconds.size()));
+  for (const RecordedActivity& activity : shape.script)
+    for (const uint32_t milliseconds : activity.stepMilliseconds)
+      t.Add<uint32_t>(QZR_TID_DW_SCRIPT_STEPDURATION_MS, milliseconds);
+}
+
+// A recorder that ran a script lists its event marks, none included.
+void AddUserEventTuples(TupleBlock& t, const SessionShape& shape) {
+  if (shape.userEvents.empty() && shape.script.empty()) return;
+  t.Add<uint32_t>(QZR_TID_DW_USER_EVENT_COUNT, static_cast<uint32_t>(shape.userEvents.size()));
+  for (const uint32_t tick : shape.userEvents) t.Add<uint32_t>(QZR_TID_DW_USER_EVENT, tick);
+}
+
+}  // namespace
+
+RecordedSession ShapedSession(const SessionShape& shape) {
   RecordedSession session;
   TupleBlock& t = session.tuples;
-  const T_DATETIME recorded{{2011, 6, 15}, {13, 5, 9, 0}};
-  t.Add<uint32_t>(QZR_TID_DW_G_FW_VER, 0x0102)
-      .Add<uint32_t>(QZR_TID_DW_G_HW_VER, 0x0300)
-      .Add(QZR_TID_DT_G_DTTMREC, recorded)
-      .AddText(QZR_TID_SZ_G_COMMENT, std::string_view("Knee\xE9", 6))
-      .Add<uint8_t>(QZR_TID_BY_G_PROTTYPE, 7)
+  const T_DATETIME recorded{{shape.recordedYear, 6, 15}, {13, 5, 9, 0}};
+  t.Add<uint32_t>(QZR_TID_DW_G_FW_VER, 0x0102).Add<uint32_t>(QZR_TID_DW_G_HW_VER, 0x0300).Add(QZR_TID_DT_G_DTTMREC, recorded);
+  // The recorder writes the comment with its terminating zero.
+  if (!shape.comment.empty()) t.AddText(QZR_TID_SZ_G_COMMENT, std::string_view(shape.comment.c_str(), shape.comment.size() + 1));
+  t.Add<uint8_t>(QZR_TID_BY_G_PROTTYPE, shape.protocol)
       .Add<uint16_t>(QZR_TID_WO_G_CHANNELSTATUS, 0x0005)
-      .Add<uint16_t>(QZR_TID_WO_G_CHANNELSTATUSCHANGED, statusChanged)
+      .Add<uint16_t>(QZR_TID_WO_G_CHANNELSTATUSCHANGED, shape.statusChanged)
       .AddText(QZR_TID_SZ_G_ENCSERIAL, "AB12-34?")
       .Add<uint8_t>(QZR_TID_BY_G_ENCTYPE, 5)
       .Add<uint16_t>(QZR_TID_WO_G_ENCID, 0x1234)
       .Add<uint16_t>(QZR_TID_WO_G_ENCCHANCOUNT, 4)
       .Add<uint16_t>(QZR_TID_WO_G_CHANCOUNT, 3)
-      .Add<float>(QZR_TID_FL_G_TICKRATE, 256.0f)
+      .Add<float>(QZR_TID_FL_G_TICKRATE, shape.tickRate)
       .Add<uint16_t>(QZR_TID_WO_G_DATA_OFFSET, 8);
-  const T_CIT_Entry entries[] = {{1, 2, 1, 0}, {1, 2, 2, 1}, {9, 1, 1, 0}};
+  if (shape.clientNumber != 0)
+    t.Add<uint16_t>(QZR_TID_WO_G_PATIENTNUMBER, shape.clientNumber).AddText(QZR_TID_SZ_G_PATIENTINITIALS, "JP");
+  // The slow entry's counter starts one short of its divider, so that its
+  // first sample falls on tick 0.
+  const T_CIT_Entry entries[] = {
+      {1, 2, 1, 0}, {1, 2, shape.slowRatio, static_cast<uint16_t>(shape.slowRatio - 1)}, {9, 1, 1, 0}};
   for (uint16_t i = 0; i < 3; ++i) t.Add<uint16_t>(QZR_TID_WO_CH_CITPOS, i);
   for (const T_CIT_Entry& entry : entries) t.Add(QZR_TID_ST_CIT_ENTRY, entry);
   t.Add<uint16_t>(QZR_TID_WO_CH_PHYSCHAN, 0).Add<uint16_t>(QZR_TID_WO_CH_PHYSCHAN, 2);
   t.Add<uint8_t>(QZR_TID_BY_CH_SENSID, 7).Add<uint8_t>(QZR_TID_BY_CH_SENSID, 9);
+  AddScriptTuples(t, shape);
+  AddUserEventTuples(t, shape);
 
-  // Entry 1 takes a sample every second tick from tick 0 (its counter starts
-  // at 1 of 2).
+  // Entry 1 takes a sample every `slowRatio` ticks from tick 0.
   session.stream.assign({'Q', 'Z', 'R', 'D', 'A', 'T', 'A', 0});
-  for (uint32_t tick = 0; tick < ticks; ++tick) {
+  for (uint32_t tick = 0; tick < shape.ticks; ++tick) {
     const auto value = static_cast<uint16_t>(tick);
     session.stream.push_back(static_cast<uint8_t>(value));
     session.stream.push_back(static_cast<uint8_t>(value >> 8));
-    if (tick % 2 == 0) session.stream.insert(session.stream.end(), {0xAA, 0x55});
-    const bool marked = std::find(eventTicks.begin(), eventTicks.end(), tick) != eventTicks.end();
+    if (tick % shape.slowRatio == 0) session.stream.insert(session.stream.end(), {0xAA, 0x55});
+    const bool marked = std::find(shape.eventTicks.begin(), shape.eventTicks.end(), tick) != shape.eventTicks.end();
     session.stream.push_back(marked ? 0x03 : 0x02);
   }
   return session;
+}
+
+double ShapedSessionSeconds(const SessionShape& shape) {
+  const size_t bytes = kMarkerBytes + static_cast<size_t>(shape.ticks * BytesPerTick(shape));
+  return (double(SectorsFor(bytes)) * kSector - kMarkerBytes) / BytesPerTick(shape) / shape.tickRate;
 }
 
 T_SSH2 SessionHeader(const RecordedSession& session, uint32_t firstSector) {

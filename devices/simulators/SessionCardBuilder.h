@@ -48,6 +48,37 @@ struct RecordedSession {
 RecordedSession TypicalSession(uint32_t ticks, const std::vector<uint32_t>& eventTicks = {},
                                uint16_t statusChanged = 0x0004);
 
+// One activity of a script the recorder ran: its cycles and the durations
+// of its steps.
+struct RecordedActivity {
+  uint16_t cycles = 1;
+  std::vector<uint32_t> stepMilliseconds;
+};
+
+// The shape of a session beyond the typical one: the recording's year and
+// comment, the recorder's protocol code, the tick rate, how many ticks
+// input 2's channel waits between its samples, the client number, the
+// script's activities and the user event marks (ticks) the recorder lists
+// as tuples.
+struct SessionShape {
+  uint32_t ticks = 0;
+  uint16_t recordedYear = 2011;
+  std::string comment = std::string("Knee\xE9", 5);  // empty: no comment tuple
+  uint8_t protocol = 7;
+  float tickRate = 256.0f;
+  uint16_t slowRatio = 2;
+  uint16_t statusChanged = 0x0004;
+  uint16_t clientNumber = 0;  // 0: no client tuples
+  std::vector<uint32_t> eventTicks;
+  std::vector<RecordedActivity> script;
+  std::vector<uint32_t> userEvents;
+};
+RecordedSession ShapedSession(const SessionShape& shape);
+
+// The recorded length the session manager reports: the stream's sectors
+// (less the marker) at the bytes per tick of the session's channels.
+double ShapedSessionSeconds(const SessionShape& shape);
+
 // The session's bytes as they stand at `firstSector` of a card (or at 0 of a
 // single session file): header, tuples, zeros to the sector, then the stream.
 std::vector<uint8_t> SessionBytes(const RecordedSession& session, uint32_t firstSector);

@@ -489,39 +489,17 @@ struct CardSpec {
   uint16_t clientNumber = 12;
 };
 
-// A session of a small recorder: sensors 7 and 9 on inputs A and C, the
-// client's number and initials when its protocol carries them.
+// A session of a small recorder (sensors 7 and 9 on inputs A and C, no
+// comment), the client's number and initials when its protocol carries them.
 sim::RecordedSession CardSession(const CardSpec& spec) {
-  sim::RecordedSession session;
-  sim::TupleBlock& t = session.tuples;
-  const T_DATETIME recorded{{spec.year, 6, 15}, {13, 5, 9, 0}};
-  t.Add<uint32_t>(QZR_TID_DW_G_FW_VER, 0x0102)
-      .Add<uint32_t>(QZR_TID_DW_G_HW_VER, 0x0300)
-      .Add(QZR_TID_DT_G_DTTMREC, recorded)
-      .Add<uint8_t>(QZR_TID_BY_G_PROTTYPE, spec.protocol)
-      .Add<uint16_t>(QZR_TID_WO_G_CHANNELSTATUS, 0x0005)
-      .Add<uint16_t>(QZR_TID_WO_G_CHANNELSTATUSCHANGED, spec.statusChanged)
-      .AddText(QZR_TID_SZ_G_ENCSERIAL, "AB12-34?")
-      .Add<uint8_t>(QZR_TID_BY_G_ENCTYPE, 5)
-      .Add<uint16_t>(QZR_TID_WO_G_ENCID, 0x1234)
-      .Add<uint16_t>(QZR_TID_WO_G_ENCCHANCOUNT, 4)
-      .Add<uint16_t>(QZR_TID_WO_G_CHANCOUNT, 3)
-      .Add<float>(QZR_TID_FL_G_TICKRATE, 256.0f)
-      .Add<uint16_t>(QZR_TID_WO_G_DATA_OFFSET, 8)
-      .Add<uint16_t>(QZR_TID_WO_G_PATIENTNUMBER, spec.clientNumber)
-      .AddText(QZR_TID_SZ_G_PATIENTINITIALS, "JP");
-  const T_CIT_Entry entries[] = {{1, 2, 1, 0}, {1, 2, 2, 1}, {9, 1, 1, 0}};
-  for (uint16_t i = 0; i < 3; ++i) t.Add<uint16_t>(QZR_TID_WO_CH_CITPOS, i);
-  for (const T_CIT_Entry& entry : entries) t.Add(QZR_TID_ST_CIT_ENTRY, entry);
-  t.Add<uint16_t>(QZR_TID_WO_CH_PHYSCHAN, 0).Add<uint16_t>(QZR_TID_WO_CH_PHYSCHAN, 2);
-  t.Add<uint8_t>(QZR_TID_BY_CH_SENSID, 7).Add<uint8_t>(QZR_TID_BY_CH_SENSID, 9);
-  session.stream.assign({'Q', 'Z', 'R', 'D', 'A', 'T', 'A', 0});
-  for (uint32_t tick = 0; tick < 512; ++tick) {
-    session.stream.insert(session.stream.end(), {uint8_t(tick), uint8_t(tick >> 8)});
-    if (tick % 2 == 0) session.stream.insert(session.stream.end(), {0xAA, 0x55});
-    session.stream.push_back(0x02);
-  }
-  return session;
+  sim::SessionShape shape;
+  shape.ticks = 512;
+  shape.recordedYear = spec.year;
+  shape.comment.clear();
+  shape.protocol = spec.protocol;
+  shape.statusChanged = spec.statusChanged;
+  shape.clientNumber = spec.clientNumber;
+  return sim::ShapedSession(shape);
 }
 
 }  // namespace cardtest
