@@ -200,7 +200,7 @@ void FileDownloadedSession(CSelectSessionToDownload& dialog) {
   const CString fileName =
       item.openSession ? Program().m_strCurrentChannelSetFile : Program().m_strCurrentScriptFile;
   g_nCurrentSessionID = GetLastSessionNumber(g_nCurrentClientID) + 1;
-  const CString folder = ClientFolderPath(g_nCurrentClientID) + _T("\\") + SessionFolderName(g_nCurrentSessionID);
+  const CString folder = CurrentSessionFolder();
   MarkConstantInputs(item.sensorMask);
 
   if (dialog.m_nSource == CSelectSessionToDownload::kFolderSource) {
