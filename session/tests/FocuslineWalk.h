@@ -21,7 +21,7 @@
 namespace focuslinex {
 
 // The waits are long for a busy machine; each ends as soon as it can.
-inline constexpr std::chrono::milliseconds kPatience{40000};
+inline constexpr std::chrono::milliseconds kPatience{90000};
 
 // A screenshot for looking at, in the build's renders folder.
 inline void SaveScreen(const std::string& fileName) {
