@@ -49,8 +49,13 @@ int32_t ZentrDevice::SetMagnitudeUnit(int32_t unit) {
 
 int32_t ZentrDevice::Start() {
   std::lock_guard guard(deviceLock_);
+  return StartLocked();
+}
+
+int32_t ZentrDevice::StartLocked() {
   if (!transport_->IsConnected()) return kDeviceNoLink;
   streaming_ = true;
+  linkStarted_ = false;
   transport_->SetNotifications(true);
   protocol_.Start(Protocol::kModeBinary);
   return kDeviceOk;
@@ -58,8 +63,13 @@ int32_t ZentrDevice::Start() {
 
 int32_t ZentrDevice::Stop() {
   std::lock_guard guard(deviceLock_);
+  return StopLocked();
+}
+
+int32_t ZentrDevice::StopLocked() {
   protocol_.Stop();
   streaming_ = false;
+  linkStarted_ = false;
   transport_->SetNotifications(false);
   return transport_->IsConnected() ? kDeviceOk : kDeviceNoLink;
 }
@@ -67,11 +77,18 @@ int32_t ZentrDevice::Stop() {
 int32_t ZentrDevice::Connect(bool keepStreaming) {
   if (!transport_->IsConnected()) return kDeviceNoLink;
   {
+    // The link's report after Open may already have switched the stream on
+    // from its own thread: Connect takes that stream over rather than
+    // starting a second time. Only a stream a caller started answers 5.
     std::lock_guard guard(deviceLock_);
-    if (streaming_) return kDeviceAlreadyStreaming;
+    if (streaming_ && !linkStarted_) return kDeviceAlreadyStreaming;
+    if (streaming_) {
+      linkStarted_ = false;
+    } else {
+      SetSynchronised(false);
+      StartLocked();
+    }
   }
-  SetSynchronised(false);
-  Start();
   bool synchronised;
   {
     std::unique_lock lock(connectLock_);
@@ -124,13 +141,20 @@ void ZentrDevice::OnStatusChanged() {
   statusThreads_.emplace_back([this] {
     if (statusCallback_) statusCallback_(this, user_);
   });
-  statusThreads_.emplace_back([this] {
-    if (transport_->IsConnected()) {
-      Start();
-    } else {
-      Stop();
-    }
-  });
+  statusThreads_.emplace_back([this] { FollowLink(); });
+}
+
+void ZentrDevice::FollowLink() {
+  std::lock_guard guard(deviceLock_);
+  if (!transport_->IsConnected()) {
+    StopLocked();
+    return;
+  }
+  // A stream already on (a Connect under way, or an earlier report) is left
+  // as it is: the stream starts once.
+  if (streaming_) return;
+  StartLocked();
+  linkStarted_ = true;
 }
 
 void ZentrDevice::AwaitStatusThreads() {

@@ -40,10 +40,17 @@ class ZentrDevice final : public GenericDevice {
  private:
   void OnBytes(const uint8_t* bytes, int32_t count);
   void OnStatusChanged();
+  // On the status thread: the stream follows the link, switched on once.
+  void FollowLink();
+  int32_t StartLocked();
+  int32_t StopLocked();
   void Deliver(const FramePtr& frame);
   void SetSynchronised(bool synchronised);
 
   std::atomic<int32_t> silence_{0};
+  // The stream is on by the link's own report, not by a caller: Connect
+  // takes it over. Guarded by deviceLock_.
+  bool linkStarted_ = false;
   ZentrProtocol protocol_;
   std::mutex deviceLock_;
   std::mutex threadsLock_;

@@ -16,10 +16,18 @@ class TestTransport final : public QZR::CommunicationInterface {
   TestTransport() : CommunicationInterface(2) {}
   bool SetNotifications(bool enable) override {
     notificationsEnabled = enable;
+    enables += enable;
     streaming = enable;
     return true;
   }
-  int32_t Open() override { return connected = true, opens++, 0; }
+  int32_t Open() override {
+    connected = true;
+    opens++;
+    // As a real link does, it may report the connection at once, on the
+    // opener's thread.
+    if (reportOnOpen) statusCallback(this, 1, userData);
+    return 0;
+  }
   int32_t Close() override { return connected = false, 0; }
   bool IsConnected() override { return connected; }
   void Send(const std::vector<uint8_t>& bytes) {
@@ -31,9 +39,13 @@ class TestTransport final : public QZR::CommunicationInterface {
     connected = false;
     statusCallback(this, 0, userData);
   }
+  // The link reports that it is connected.
+  void ReportConnected() { statusCallback(this, 1, userData); }
   std::atomic<bool> connected{false};
   std::atomic<bool> streaming{false};
   int opens = 0;
+  bool reportOnOpen = false;
+  std::atomic<int> enables{0};  // times the stream was switched on
 };
 
 }  // namespace zentrtest

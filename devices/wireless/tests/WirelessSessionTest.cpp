@@ -30,6 +30,51 @@ ZentrDeviceRecord SensorRecord(const char* serial, int32_t kind = kKindZentr) {
   return record;
 }
 
+// A stepped clock that steps only once the session's worker waits for a
+// time still ahead, so that every step ends exactly one wait and so one
+// tick. Stepping regardless, a step made while the worker was still ticking
+// came before its next wait began and was lost; under load the dropped
+// sensor then never reached its sixth silent tick.
+class SessionWorkerClock final : public testsupport::SteppedClock {
+ public:
+  std::chrono::nanoseconds Steady() const override {
+    const auto now = SteppedClock::Steady();
+    seenByThisThread() = now;
+    return now;
+  }
+  // Steps the worker's wait through once it is waiting; its tick before that
+  // wait is then done. Fails the test rather than hang.
+  void StepWorker(std::chrono::milliseconds step) {
+    const auto limit = std::chrono::steady_clock::now() + 10s;
+    while (waitEnd_.load() <= SteppedClock::Steady().count()) {
+      if (std::chrono::steady_clock::now() > limit) {
+        ADD_FAILURE() << "the session's worker never waited";
+        return;
+      }
+      std::this_thread::sleep_for(100us);
+    }
+    Advance(step);
+  }
+  // Waits of other threads that ended on their condition (Connect's) are
+  // no longer looked at.
+  void ForgetWaits() { waitEnd_ = 0; }
+
+ protected:
+  // Called on the waiting thread with what remains from the time it just
+  // read: their sum is where its wait ends.
+  std::chrono::nanoseconds RealSlice(std::chrono::nanoseconds remaining) const override {
+    waitEnd_ = (seenByThisThread() + remaining).count();
+    return SteppedClock::RealSlice(remaining);
+  }
+
+ private:
+  static std::chrono::nanoseconds& seenByThisThread() {
+    thread_local std::chrono::nanoseconds seen{};
+    return seen;
+  }
+  mutable std::atomic<int64_t> waitEnd_{0};
+};
+
 struct Sensor {
   explicit Sensor(std::string id) : frames(sim::ZentrSensorSettings{.identifier = id}) {}
   sim::ZentrSensorFrames frames;
@@ -76,7 +121,7 @@ class WirelessSession : public ::testing::Test {
     return messages;
   }
 
-  testsupport::SteppedClock clock;
+  SessionWorkerClock clock;
   std::map<std::string, Sensor> sensors;
   Session session{GetCurrentThreadId(), Factory()};
 };
@@ -107,8 +152,10 @@ TEST_F(WirelessSession, TwoSensorsStreamIntoTheirChannels) {
   EXPECT_EQ(Available(0), 0) << "nothing before Start";
   EXPECT_TRUE(Messages().empty());
 
+  clock.ForgetWaits();
   ASSERT_EQ(session.Start(), kSessionOk);
   EXPECT_EQ(session.Start(), kAlready);
+  clock.StepWorker(0ms);  // the worker's first tick, at once, is done
   Pump(300);
   EXPECT_EQ(Messages(), (std::vector<std::pair<WPARAM, LPARAM>>{{0, 4}}));
   EXPECT_NEAR(Available(0), 256, 1);
@@ -148,11 +195,17 @@ TEST_F(WirelessSession, TwoSensorsStreamIntoTheirChannels) {
     std::this_thread::sleep_for(1ms);
   }
   EXPECT_EQ(seen, (std::vector<std::pair<WPARAM, LPARAM>>{{1, -1}}));
-  for (int tick = 0; tick < 8; ++tick) {
-    Pump(30);  // the first sensor stays live
+  // The stream is switched off on a thread of the link's report, apart from
+  // the one that posted -1: until then its frames would still arrive.
+  for (int i = 0; i < 1000 && sensors.at("Ze000002").transport->streaming; ++i) std::this_thread::sleep_for(1ms);
+  ASSERT_FALSE(sensors.at("Ze000002").transport->streaming);
+  for (int tick = 0; tick < 6; ++tick) {
+    clock.StepWorker(0ms);  // the worker's tick before is done
+    EXPECT_TRUE(Messages().empty()) << "after silent tick " << tick;
+    Pump(30);  // the first sensor stays live between any two ticks
     clock.Advance(100ms);
-    std::this_thread::sleep_for(5ms);
   }
+  clock.StepWorker(0ms);  // the sixth tick is done
   for (int i = 0; i < 1000 && (seen = Messages()).empty(); ++i) std::this_thread::sleep_for(1ms);
   EXPECT_EQ(seen, (std::vector<std::pair<WPARAM, LPARAM>>{{1, 3}}));
   Pump(30);

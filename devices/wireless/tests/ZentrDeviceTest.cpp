@@ -85,6 +85,36 @@ TEST_F(ZentrDevice, NeverSynchronisedGivesSevenAfterEightSeconds) {
   EXPECT_FALSE(transport->streaming) << "the stream is switched off";
 }
 
+// The link's report of its connection switches the stream on from a
+// thread of its own while Connect switches it on too. Either may come
+// first; each order is forced here, and the stream starts once and
+// Connect answers as if it alone had started it.
+TEST_F(ZentrDevice, ConnectAndTheLinksFirstReportStartTheStreamOnce) {
+  for (const bool linkFirst : {true, false}) {
+    SCOPED_TRACE(linkFirst ? "the link's report first" : "Connect first");
+    device->Close();
+    transport->enables = 0;
+    statusCalls = 0;
+    transport->reportOnOpen = linkFirst;
+    ASSERT_EQ(device->Open(), kDeviceOk);
+    std::future<int32_t> result;
+    if (linkFirst) {
+      while (!transport->streaming) std::this_thread::yield();  // the link's start has won
+      result = std::async(std::launch::async, [this] { return device->Connect(true); });
+    } else {
+      result = ConnectLater(true);
+      transport->ReportConnected();
+    }
+    device->AwaitStatusThreads();
+    while (result.wait_for(1ms) != std::future_status::ready) transport->Send(sensor.Frames(1));
+    EXPECT_EQ(result.get(), kDeviceOk);
+    EXPECT_EQ(transport->enables, 1);
+    EXPECT_EQ(statusCalls, 1);
+    EXPECT_TRUE(device->Synchronised());
+    EXPECT_EQ(device->Connect(true), kDeviceAlreadyStreaming) << "a caller's stream";
+  }
+}
+
 TEST_F(ZentrDevice, WithoutALinkConnectAnswersTwo) {
   transport->connected = false;
   EXPECT_EQ(device->Connect(true), kDeviceNoLink);
