@@ -12,6 +12,10 @@ namespace win32 {
 // False when the program's folder cannot be found or made current.
 bool MakeProgramFolderCurrent();
 
+// The running program's folder as GetModuleFileName names the program,
+// without the last separator.
+std::u16string ProgramFolderName();
+
 // argv[1..] joined by single blanks, UTF-8 read as UTF-16.
 std::u16string CommandLineText(int argc, char** argv);
 

@@ -4,18 +4,7 @@
 #include "com/ServerFolder.h"
 #include "win32/Ctl.h"
 #include "win32/Module.h"
-
-namespace {
-
-CString ProgramFolder() {
-  char16_t path[4096] = {};
-  const DWORD length = GetModuleFileName(nullptr, path, 4096);
-  CString folder(path, static_cast<int>(length));
-  const int slash = std::max(folder.ReverseFind(u'\\'), folder.ReverseFind(u'/'));
-  return slash >= 0 ? folder.Left(slash) : folder;
-}
-
-}  // namespace
+#include "win32/ProgramStart.h"
 
 CGlancerApp::CGlancerApp() : CWinApp(u"Glancer") {}
 
@@ -27,7 +16,7 @@ BOOL CGlancerApp::InitInstance() {
   SetRegistryKey(u"Veltrane Ltd");
   // The live encoder control is a server of the program folder: registering
   // the folder's servers stands for the installer's step.
-  com::RegisterFolderServers(std::u16string(ProgramFolder().GetString()));
+  com::RegisterFolderServers(win32::ProgramFolderName());
   CGlancerDlg dialog;
   m_pMainWnd = &dialog;
   dialog.DoModal();

@@ -1,6 +1,5 @@
 #include "COrvoDownloadApp.h"
 
-#include <algorithm>
 
 #include "COrvoDownloadDlg.h"
 #include "OrvoDownloadIcons.h"
@@ -9,18 +8,7 @@
 #include "devices/wearable/api/OrvoApi.h"
 #include "win32/Ctl.h"
 #include "win32/Module.h"
-
-namespace {
-
-CString ProgramFolder() {
-  char16_t path[4096] = {};
-  const DWORD length = GetModuleFileName(nullptr, path, 4096);
-  CString folder(path, static_cast<int>(length));
-  const int slash = std::max(folder.ReverseFind(u'\\'), folder.ReverseFind(u'/'));
-  return slash >= 0 ? folder.Left(slash) : folder;
-}
-
-}  // namespace
+#include "win32/ProgramStart.h"
 
 COrvoDownloadApp::COrvoDownloadApp() : CWinApp(u"OrvoDownload") {}
 
@@ -29,11 +17,12 @@ BOOL COrvoDownloadApp::InitInstance() {
   InitCommonControlsEx(&controls);
   CWinApp::InitInstance();
   SetRegistryKey(u"QZ Download Tool");
-  if (!LoadOrvoDownloadLanguage(ProgramFolder())) {
+  const CString folder(win32::ProgramFolderName().c_str());
+  if (!LoadOrvoDownloadLanguage(folder)) {
     MessageBox(nullptr, orvodownload::kLibraryMissing, u"Error", MB_OK);
     return FALSE;
   }
-  orvodownload::RegisterOrvoDownloadIcons(ProgramFolder());
+  orvodownload::RegisterOrvoDownloadIcons(folder);
   ORVO_Init();
   libraryStarted_ = true;
   COrvoDownloadDlg dialog;
