@@ -189,6 +189,8 @@ BEGIN_MESSAGE_MAP(CMainDatabaseDlg, CReviewListDialog)
   ON_BN_CLICKED(CMainDatabaseDlg::kImportSessions, &CMainDatabaseDlg::OnImportSessions)
   ON_BN_CLICKED(CMainDatabaseDlg::kRestoreClients, &CMainDatabaseDlg::OnRestoreClients)
   ON_COMMAND(CMainDatabaseDlg::kHomeTrainerReportCommand, &CMainDatabaseDlg::OnShowHomeTrainerReport)
+  ON_BN_CLICKED(CMainDatabaseDlg::kTrendReports, &CMainDatabaseDlg::OnTrendReports)
+  ON_COMMAND(CMainDatabaseDlg::kHomeTrainerTrendCommand, &CMainDatabaseDlg::OnTrendHomeTrainerSessions)
 END_MESSAGE_MAP()
 
 CMainDatabaseDlg::CMainDatabaseDlg(CWnd* parent) : CReviewListDialog(IDD, parent, 0) {

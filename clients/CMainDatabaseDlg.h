@@ -224,6 +224,10 @@ class CMainDatabaseDlg : public CReviewListDialog,
   afx_msg void OnImportSessions();
   afx_msg void OnRestoreClients();
   afx_msg void OnShowHomeTrainerReport();
+  // Trend reports over the client's sessions: all of them (button), or
+  // those imported from the home trainer (menu).
+  afx_msg void OnTrendReports();
+  afx_msg void OnTrendHomeTrainerSessions();
   // Background jobs.
   afx_msg LRESULT OnWorkerDone(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRoutedMessageBox(WPARAM, LPARAM request);
@@ -328,6 +332,12 @@ class CMainDatabaseDlg : public CReviewListDialog,
   bool GetExcelReportFiles(CString& exportName, CString& workbookName);
   bool ReadSessionExcelNames(CString& exportName, CString& workbookName, bool& named);
   bool ReadScriptExcelNames(CString& exportName, CString& workbookName, bool& named);
+  // The trend launch: the command's cycles until the session choice is
+  // cancelled, one cycle after the choice, and the trend window's loop.
+  void RunTrendReports(bool homeTrainer);
+  enum class TrendCycle { kNext, kEnd };
+  TrendCycle RunTrendCycle(CDBChannelSet& set, bool& loaded, bool openDisplay, bool otherChannelSet);
+  bool RunTrendLoop(CDBChannelSet& set, bool openDisplay, bool otherChannelSet, int32_t reportId);
   LoaderStep PrepareLoaderSession(CDBChannelSet& set, int mode, int i, const CString& folder, bool openDisplay);
 
   std::vector<ClientListItem> m_clientItems;

@@ -6,6 +6,7 @@
 // and the evaluation table's layout check refuses sessions it cannot hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "BrowserTest.h"
@@ -20,6 +21,9 @@
 #include "datafiles/SessionEventRecords.h"
 #include "datafiles/SessionEventStore.h"
 #include "datafiles/SettingChanges.h"
+#include "dialogs/CVCSettings.h"
+#include "reports/CTrendReport.h"
+#include "session/CSelectSessions.h"
 #include "db/ChannelSetRecords.h"
 #include "db/SettingsRecords.h"
 #include "review/CSelectExportType.h"
@@ -663,6 +667,109 @@ TEST_F(EvaluationLayout, SessionsItCannotHoldAreRefusedWithTheirReason) {
     EXPECT_FALSE(Check(c.openDisplay)) << c.what;
     EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(814)}) << c.what;
   }
+}
+
+}  // namespace statisticsexporttest
+
+namespace statisticsexporttest {
+
+// Trend Reports over the two recorded open-display sessions: each session's
+// statistics are computed anew before the trend window opens; Edit Virtual
+// Channel Settings without a change reopens the window with the typed notes
+// and without reloading; closing the window returns to the session choice
+// with the open-display type kept.
+class TrendLaunch : public StatisticsExport {
+ protected:
+  using Choice = CSelectSessions;
+
+  // The session choice: first both open-display sessions, then Cancel
+  // after noting the type it opened in.
+  void ChooseBothThenCancel() {
+    responder.OnDialog(Choice::IDD, [this](HWND hwnd) -> win32::ModalAnswer {
+      if (choices++ > 0) {
+        reopenedAsOpenDisplay = ::IsDlgButtonChecked(hwnd, Choice::kOpenDisplayTypeId) == BST_CHECKED;
+        ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+        return std::nullopt;
+      }
+      Click(hwnd, Choice::kOpenDisplayTypeId);
+      SelectRows(hwnd, Choice::kSourceListId, {0});
+      SelectRows(hwnd, Choice::kSessionListId, {0, 1});
+      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+      return std::nullopt;
+    });
+    responder.OnDialog(CSetODStatistics::IDD, [](HWND) -> win32::ModalAnswer { return IDOK; });
+  }
+
+  void RunTrend() {
+    RunBrowser([](Browser&, HWND hwnd) {
+      SelectRows(hwnd, Browser::kClientList, {0});
+      Click(hwnd, Browser::kTrendReports);
+    });
+  }
+
+  int choices = 0;
+  bool reopenedAsOpenDisplay = false;
+};
+
+TEST_F(TrendLaunch, TheChosenSessionsAreComputedAndTheWindowLoopsWithItsNotes) {
+  ChooseBothThenCancel();
+  int windows = 0;
+  std::vector<bool> statisticsThere;
+  CString secondNotes;
+  responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    for (int session : {1, 2}) statisticsThere.push_back(fs::exists(SessionFolder(1, session) / "Statistics.dat"));
+    if (windows++ == 0) {
+      // Removed here: an unchanged settings editor must not write it anew.
+      fs::remove(SessionFolder(1, 1) / "Statistics.dat");
+      ::SetDlgItemText(hwnd, CTrendReport::kNotesId, _T("Better each week"));
+      Click(hwnd, CTrendReport::kEditSettingsId);
+    } else {
+      TCHAR notes[64] = {};
+      ::GetDlgItemText(hwnd, CTrendReport::kNotesId, notes, 64);
+      secondNotes = notes;
+      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+    }
+    return std::nullopt;
+  });
+  responder.OnDialog(CVCSettings::IDD, [](HWND) -> win32::ModalAnswer { return IDCANCEL; });
+  RunTrend();
+  EXPECT_EQ(windows, 2);
+  EXPECT_EQ(statisticsThere, (std::vector<bool>{true, true, false, true}));
+  EXPECT_EQ(secondNotes, CString(_T("Better each week")));
+  EXPECT_EQ(choices, 2);
+  EXPECT_TRUE(reopenedAsOpenDisplay);
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), reviewtest::Text(2592)), 0);
+}
+
+// With recorded changes driving open-display sessions the trend ignores
+// them, says so in every cycle, and the replay flag comes back afterwards.
+TEST_F(TrendLaunch, RecordedChangesDrivingOpenDisplaySessionsAreToldEveryCycle) {
+  g_bODMultiSetting = true;
+  acq::Acquisition().m_values.applyRecordedChanges = true;
+  bool replayInWindow = true;
+  responder.OnDialog(Choice::IDD, [this](HWND hwnd) -> win32::ModalAnswer {
+    if (choices++ == 2) {
+      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    }
+    Click(hwnd, Choice::kOpenDisplayTypeId);
+    SelectRows(hwnd, Choice::kSourceListId, {0});
+    SelectRows(hwnd, Choice::kSessionListId, {0, 1});
+    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  responder.OnDialog(CSetODStatistics::IDD, [](HWND) -> win32::ModalAnswer { return IDOK; });
+  responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    replayInWindow = replayInWindow && acq::Acquisition().m_values.applyRecordedChanges;
+    ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  RunTrend();
+  EXPECT_EQ(choices, 3);
+  EXPECT_FALSE(replayInWindow);
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), reviewtest::Text(2592)), 2);
+  EXPECT_TRUE(acq::Acquisition().m_values.applyRecordedChanges);
+  acq::Acquisition().m_values.applyRecordedChanges = false;
 }
 
 }  // namespace statisticsexporttest
