@@ -216,6 +216,9 @@ class CMainDatabaseDlg : public CReviewListDialog,
   afx_msg void OnSelectReport();
   afx_msg void OnExportData();
   afx_msg void OnExcelReport();
+  // The current session's statistics and the client's data handed to the
+  // outside VovuVerer generator, waited for.
+  afx_msg void OnVovuVererReport();
   afx_msg void OnCompressUncompress();
   afx_msg void OnArchiveClients();
   afx_msg void OnExportClients();
@@ -332,6 +335,8 @@ class CMainDatabaseDlg : public CReviewListDialog,
   bool GetExcelReportFiles(CString& exportName, CString& workbookName);
   bool ReadSessionExcelNames(CString& exportName, CString& workbookName, bool& named);
   bool ReadScriptExcelNames(CString& exportName, CString& workbookName, bool& named);
+  bool ReadSessionVovuvererName(CString& stored);
+  bool ReadScriptVovuvererName(CString& stored);
   // The trend launch: the command's cycles until the session choice is
   // cancelled, one cycle after the choice, and the trend window's loop.
   void RunTrendReports(bool homeTrainer);

@@ -773,3 +773,61 @@ TEST_F(TrendLaunch, RecordedChangesDrivingOpenDisplaySessionsAreToldEveryCycle) 
 }
 
 }  // namespace statisticsexporttest
+
+namespace statisticsexporttest {
+
+// The browser's VovuVerer report of the selected session: its statistics
+// computed anew into the file its settings name in the "VovuvererReport"
+// folder, beside the client's data, and the outside generator (the tests'
+// stand-in) started on both paths, each whole, while the client's data is
+// readable by its owner only; the client's data is gone afterwards.
+class VovuvererReport : public ExcelReport {
+ protected:
+  void SetUp() override {
+    ExcelReport::SetUp();
+    const fs::path generator = Root() / "Vovu Verer";
+    fs::create_directories(generator);
+    fs::create_symlink(AURELON_STAND_IN_PROGRAM, generator / "Vovuverer.exe");
+    setenv("AURELON_TEST_DATA_ROOT", Root().c_str(), 1);
+  }
+
+  void Report() {
+    RunBrowser([&](Browser& browser, HWND hwnd) {
+      browser.m_strVovuvererRoot = sessiontest::SuitePath(Root() / "Vovu Verer");
+      SelectRows(hwnd, Browser::kClientList, {0});
+      const std::vector<CString> durations = Column(hwnd, Browser::kSessionList, 3);
+      for (size_t row = 0; row < durations.size(); ++row) {
+        float seconds = 0;
+        if (ParseTimeHMS(durations[row], seconds) && seconds > 3.5f) SelectRows(hwnd, Browser::kSessionList, {int(row)});
+      }
+      ::SendMessage(hwnd, WM_COMMAND, Browser::kVovuvererCommand, 0);
+    });
+  }
+
+  static std::string Argument(const fs::path& path) { return win32::ToUtf8(sessiontest::SuitePath(path).GetString()); }
+};
+
+TEST_F(VovuvererReport, TheGeneratorGetsBothFilesWholeAndTheClientsDataGoesAfterwards) {
+  RunOnSettings(_T("UPDATE SessionSettings SET VovuVererExportFileName = '\\vovu stats.txt'"));
+  Report();
+  EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.front());
+  const fs::path folder = Root() / "VovuvererReport";
+  // In the export code page in use (ANSI here): the command keeps it.
+  EXPECT_EQ(sessiontest::ReadFile(folder / "vovu stats.txt"), Utf8Value(LastBlockMean(kFirstBlocks)) + "\r\n");
+  EXPECT_EQ(sessiontest::ReadFile(Root() / "arguments.txt"),
+            Argument(folder / "vovu stats.txt") + "\n" + Argument(folder / "ClientInfoTemp.txt") + "\nclient file 600\n");
+  EXPECT_FALSE(fs::exists(folder / "ClientInfoTemp.txt"));
+  EXPECT_FALSE(fs::exists(Root() / "ExcelReports" / "report.txt")) << "the Excel export file is not touched";
+}
+
+TEST_F(VovuvererReport, WithoutANameTheTempFileIsUsedAndANameLeavingTheFolderIsRefused) {
+  Report();
+  EXPECT_TRUE(fs::exists(Root() / "VovuvererReport" / "VovuvererTemp.txt"));
+  fs::remove(Root() / "arguments.txt");
+  RunOnSettings(_T("UPDATE SessionSettings SET VovuVererExportFileName = '..\\elsewhere.txt'"));
+  Report();
+  EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(189) + u"..\\elsewhere.txt"});
+  EXPECT_FALSE(fs::exists(Root() / "arguments.txt")) << "no generator started";
+}
+
+}  // namespace statisticsexporttest
