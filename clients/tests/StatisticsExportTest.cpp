@@ -22,6 +22,7 @@
 #include "datafiles/SessionEventStore.h"
 #include "datafiles/SettingChanges.h"
 #include "dialogs/CVCSettings.h"
+#include "reports/CSelectTrendReport.h"
 #include "reports/CTrendReport.h"
 #include "session/CSelectSessions.h"
 #include "db/ChannelSetRecords.h"
@@ -828,6 +829,69 @@ TEST_F(VovuvererReport, WithoutANameTheTempFileIsUsedAndANameLeavingTheFolderIsR
   Report();
   EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(189) + u"..\\elsewhere.txt"});
   EXPECT_FALSE(fs::exists(Root() / "arguments.txt")) << "no generator started";
+}
+
+}  // namespace statisticsexporttest
+
+namespace statisticsexporttest {
+
+// Trend Reports over one script session: the trend report choice offers the
+// definitions inside one session, and the window opens on the chosen one
+// after the session's statistics were computed with its own run.
+class ScriptTrendLaunch : public ScriptStatistics {};
+
+TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
+  {
+    CADODatabase script;
+    ASSERT_TRUE(script.Open(sessiontest::SuitePath(Root() / "Scripts" / "fake.prt")));
+    for (const TCHAR* sql :
+         {_T("INSERT INTO TrendReports (ReportID, ReportDescription, ReportType) VALUES (1, 'Across', 1)"),
+          _T("INSERT INTO TrendReports (ReportID, ReportDescription, ReportType) VALUES (2, 'Inside', 2)"),
+          _T("INSERT INTO Trends (TrendID, ReportID, VChannelNumber, VChannelDescription, AlgorithmID) ")
+          _T("VALUES (1, 2, 101, 'Mean', 5)"),
+          _T("INSERT INTO TrendPoints (ReportID, TrendID, ActivityNumber, StepNumber) VALUES (2, 1, 1, 1)"),
+          _T("INSERT INTO TrendPoints (ReportID, TrendID, ActivityNumber, StepNumber) VALUES (2, 1, 1, 1)")})
+      EXPECT_TRUE(script.Execute(sql)) << win32::ToUtf8(sql);
+  }
+  int choices = 0, windows = 0;
+  std::vector<CString> offered;
+  responder.OnDialog(CSelectSessions::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    if (choices++ == 0) {
+      SelectRows(hwnd, CSelectSessions::kSourceListId, {0});
+      SelectRows(hwnd, CSelectSessions::kSessionListId, {0});
+      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+    } else {
+      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+    }
+    return std::nullopt;
+  });
+  responder.OnDialog(CSelectTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    offered = Column(hwnd, CSelectTrendReport::kListId, 0);
+    SelectRows(hwnd, CSelectTrendReport::kListId, {0});
+    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  bool computed = false;
+  std::u16string title;
+  responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    ++windows;
+    TCHAR text[128] = {};
+    ::GetWindowText(hwnd, text, 128);
+    title = text;
+    computed = fs::exists(SessionFolder(1, g_nCurrentSessionID) / "Statistics.dat");
+    ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  RunBrowser([](Browser&, HWND hwnd) {
+    SelectRows(hwnd, Browser::kClientList, {0});
+    Click(hwnd, Browser::kTrendReports);
+  });
+  EXPECT_EQ(offered, (std::vector<CString>{_T("Inside")}));
+  EXPECT_EQ(windows, 1);
+  EXPECT_NE(title.find(u"Inside"), std::u16string::npos) << "the chosen definition is handed over";
+  EXPECT_TRUE(computed);
+  EXPECT_EQ(choices, 2);
+  EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.front());
 }
 
 }  // namespace statisticsexporttest
