@@ -895,3 +895,30 @@ TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
 }
 
 }  // namespace statisticsexporttest
+
+namespace statisticsexporttest {
+
+// The button offers all of the client's sessions by type; the home
+// trainer's command offers the sessions started from its favourites, with
+// no session type to choose.
+TEST_F(TrendLaunch, TheHomeTrainerCommandOpensTheChoiceOfItsFavourites) {
+  struct Case {
+    UINT command;
+    bool typesShown;
+  };
+  for (const Case c : {Case{Browser::kTrendReports, true}, Case{Browser::kHomeTrainerTrendCommand, false}}) {
+    std::vector<bool> shown;
+    responder.OnDialog(Choice::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      shown.push_back(::IsWindowVisible(::GetDlgItem(hwnd, Choice::kOpenDisplayTypeId)) != FALSE);
+      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    }, 1);
+    RunBrowser([&](Browser&, HWND hwnd) {
+      SelectRows(hwnd, Browser::kClientList, {0});
+      ::SendMessage(hwnd, WM_COMMAND, c.command, 0);
+    });
+    EXPECT_EQ(shown, std::vector<bool>{c.typesShown}) << c.command;
+  }
+}
+
+}  // namespace statisticsexporttest
