@@ -2,16 +2,16 @@
 // session choice, the working settings, the statistics or trend report
 // choice, the chosen sessions loaded and the trend window, in a loop that
 // returns to the session choice until the user cancels it.
-#include <memory>
-
 #include "acquisition/AcquisitionConstants.h"
+#include "acquisition/AcquisitionValues.h"
 #include "acquisition/CDBChannelSet.h"
 #include "clients/CMainDatabaseDlg.h"
 #include "datafiles/ChannelSetInspections.h"
 #include "datafiles/Folders.h"
 #include "datafiles/MessageBoxes.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
-#include "datafiles/SessionFolders.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/SettingChanges.h"
 #include "datafiles/SettingsSynchronisation.h"
