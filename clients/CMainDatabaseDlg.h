@@ -216,6 +216,9 @@ class CMainDatabaseDlg : public CReviewListDialog,
   afx_msg void OnSelectReport();
   afx_msg void OnExportData();
   afx_msg void OnExcelReport();
+  // The current session's statistics and the client's data handed to the
+  // outside VovuVerer generator, waited for.
+  afx_msg void OnVovuVererReport();
   afx_msg void OnCompressUncompress();
   afx_msg void OnArchiveClients();
   afx_msg void OnExportClients();
@@ -224,6 +227,10 @@ class CMainDatabaseDlg : public CReviewListDialog,
   afx_msg void OnImportSessions();
   afx_msg void OnRestoreClients();
   afx_msg void OnShowHomeTrainerReport();
+  // Trend reports over the client's sessions: all of them (button), or
+  // those imported from the home trainer (menu).
+  afx_msg void OnTrendReports();
+  afx_msg void OnTrendHomeTrainerSessions();
   // Background jobs.
   afx_msg LRESULT OnWorkerDone(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRoutedMessageBox(WPARAM, LPARAM request);
@@ -328,6 +335,14 @@ class CMainDatabaseDlg : public CReviewListDialog,
   bool GetExcelReportFiles(CString& exportName, CString& workbookName);
   bool ReadSessionExcelNames(CString& exportName, CString& workbookName, bool& named);
   bool ReadScriptExcelNames(CString& exportName, CString& workbookName, bool& named);
+  bool ReadSessionVovuvererName(CString& stored);
+  bool ReadScriptVovuvererName(CString& stored);
+  // The trend launch: the command's cycles until the session choice is
+  // cancelled, one cycle after the choice, and the trend window's loop.
+  void RunTrendReports(bool homeTrainer);
+  enum class TrendCycle { kNext, kEnd };
+  TrendCycle RunTrendCycle(CDBChannelSet& set, bool& loaded, bool openDisplay, bool otherChannelSet);
+  bool RunTrendLoop(CDBChannelSet& set, bool openDisplay, bool otherChannelSet, int32_t reportId);
   LoaderStep PrepareLoaderSession(CDBChannelSet& set, int mode, int i, const CString& folder, bool openDisplay);
 
   std::vector<ClientListItem> m_clientItems;

@@ -1,11 +1,14 @@
 // The browser's Excel report: the selected session's statistics computed
 // anew and written to the export file that its settings or script name in
-// the "ExcelReports" folder, then the workbook named beside it opened.
+// the "ExcelReports" folder, then the workbook named beside it opened. The
+// VovuVerer report computes them the same way for the outside generator,
+// with the client's data beside them in the "VovuvererReport" folder.
 #include "acquisition/AcquisitionValues.h"
 #include "acquisition/CDBChannelSet.h"
 #include "clients/CMainDatabaseDlg.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/Folders.h"
+#include "datafiles/ClientInfoExport.h"
 #include "datafiles/ExportTextWriter.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
@@ -17,6 +20,7 @@
 #include "datafiles/SettingChanges.h"
 #include "datafiles/SettingsSynchronisation.h"
 #include "datafiles/StatisticsTextExport.h"
+#include "datafiles/WaitedPrograms.h"
 #include "db/CADOException.h"
 #include "db/ProgramObjects.h"
 #include "db/ScriptRecords.h"
@@ -56,6 +60,38 @@ long RowCountOf(CADORecordset& rows) {
   if (rows.IsEOF()) return 0;
   rows.MoveLast();
   return rows.GetRecordCount();
+}
+
+// The session marks statistics for review; database failures throw.
+bool SessionReviewsStatistics(CADODatabase& settings) {
+  CRecODStatistics statistics(&settings, false);
+  statistics.Open(CADORecordset::openQuery, _T("SELECT * FROM ODStatistics WHERE Review = TRUE"), true);
+  return !statistics.IsEOF();
+}
+
+// The script defines statistics of steps or between steps; database
+// failures throw.
+bool ScriptDefinesStatistics(CADODatabase& script) {
+  CRecStatistic statistics(&script, false);
+  statistics.OpenTable(CADORecordset::openTable, true);
+  CRecInterStepStatistics interSteps(&script, false);
+  interSteps.OpenTable(CADORecordset::openTable, true);
+  return RowCountOf(statistics) + RowCountOf(interSteps) > 0;
+}
+
+constexpr int kTextVovuvererFolderNotMade = 3334;
+constexpr int kTextVovuvererClientNotWritten = 2741;
+// The browser settles a moment after the generator ended.
+constexpr DWORD kVovuvererSettleMs = 1000;
+
+// The generator's statistics file in its folder: a stored name may begin
+// with the backslash that joins it to the folder; what remains must be a
+// plain file name, so a script or a session's settings cannot send it
+// elsewhere. Empty when the stored name is refused.
+CString VovuvererStatisticsFileName(CString stored) {
+  if (stored.IsEmpty()) return _T("VovuvererTemp.txt");
+  if (stored[0] == _T('\\')) stored = stored.Mid(1);
+  return CSelectExportType::IsPlainFileName(stored) ? stored : CString();
 }
 
 }  // namespace
@@ -136,9 +172,7 @@ bool CMainDatabaseDlg::ReadSessionExcelNames(CString& exportName, CString& workb
     named = TakeExcelNames(row, exportName, workbookName);
     row.Close();
     if (!named) return true;
-    CRecODStatistics statistics(&settings, false);
-    statistics.Open(CADORecordset::openQuery, _T("SELECT * FROM ODStatistics WHERE Review = TRUE"), true);
-    if (statistics.IsEOF()) {
+    if (!SessionReviewsStatistics(settings)) {
       ShowWarningMessageId(m_hWnd, 280);
       return false;
     }
@@ -175,11 +209,7 @@ bool CMainDatabaseDlg::ReadScriptExcelNames(CString& exportName, CString& workbo
     if (named) g_bExportHeader = row.ExportHeader == 1;
     row.Close();
     if (!named) return true;
-    CRecStatistic statistics(&script, false);
-    statistics.OpenTable(CADORecordset::openTable, true);
-    CRecInterStepStatistics interSteps(&script, false);
-    interSteps.OpenTable(CADORecordset::openTable, true);
-    if (RowCountOf(statistics) + RowCountOf(interSteps) == 0) {
+    if (!ScriptDefinesStatistics(script)) {
       ShowWarningMessageId(m_hWnd, 281);
       return false;
     }
@@ -189,4 +219,101 @@ bool CMainDatabaseDlg::ReadScriptExcelNames(CString& exportName, CString& workbo
     return false;
   }
   return true;
+}
+
+// The session's VovuVerer name, after its statistics are checked.
+bool CMainDatabaseDlg::ReadSessionVovuvererName(CString& stored) {
+  CADODatabase settings;
+  if (!OpenDataFile(settings, LoaderSessionFolder(g_nCurrentSessionID) + _T("\\Settings.dat"))) {
+    ShowAppMessage(m_hWnd, LoadLangString(189) + _T("Settings.dat"), MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  try {
+    if (!SessionReviewsStatistics(settings)) {
+      ShowWarningMessageId(m_hWnd, 280);
+      return false;
+    }
+    CRecSessionSettings row(&settings);
+    row.OpenTable(CADORecordset::openTable, true);
+    if (!row.IsEOF()) stored = row.VovuVererExportFileName;
+  } catch (CADOException* e) {
+    e->Delete();
+    ReportOutdatedDataFile(m_hWnd, _T("Settings.dat"));
+    return false;
+  }
+  return true;
+}
+
+// The script's VovuVerer name and header choice, after its statistics are
+// checked.
+bool CMainDatabaseDlg::ReadScriptVovuvererName(CString& stored) {
+  const CString scriptName = Program().m_strCurrentScriptFile;
+  CADODatabase script;
+  if (!OpenDataFile(script, g_strDataRoot + _T("\\Scripts\\") + scriptName)) {
+    ShowAppMessage(m_hWnd, LoadLangString(189) + scriptName, MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  try {
+    if (!ScriptDefinesStatistics(script)) {
+      ShowWarningMessageId(m_hWnd, 281);
+      return false;
+    }
+    CRecProtocol row(&script, false);
+    row.OpenTable(CADORecordset::openTable, true);
+    if (!row.IsEOF()) {
+      g_bExportHeader = row.ExportHeader == 1;
+      stored = row.VovuVererExportFileName;
+    }
+  } catch (CADOException* e) {
+    e->Delete();
+    ReportOutdatedDataFile(m_hWnd, scriptName);
+    return false;
+  }
+  return true;
+}
+
+void CMainDatabaseDlg::OnVovuVererReport() {
+  if (!UpdateSessionSelection()) {
+    ShowWarningMessageId(m_hWnd, 2254);
+    return;
+  }
+  const CString folder = LoaderSessionFolder(g_nCurrentSessionID);
+  if (!SyncSettingsWithChannelSet(m_hWnd, folder + _T("\\Settings.dat"))) return;
+  if (!CopyFile(folder + _T("\\Settings.dat"), g_strDataRoot + _T("\\SettingsTemp.dat"), FALSE)) {
+    ShowWarningMessageId(m_hWnd, 262);
+    return;
+  }
+  CString stored;
+  if (!(m_bOpenDisplaySession ? ReadSessionVovuvererName(stored) : ReadScriptVovuvererName(stored))) return;
+  const CString name = VovuvererStatisticsFileName(stored);
+  if (name.IsEmpty()) {
+    ShowAppMessage(m_hWnd, LoadLangString(189) + stored, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  CDBChannelSet set;
+  if (!OpenSessionDataForReview(m_hWnd, set, acq::kModeStored, folder + _T("\\session.dat"))) {
+    ShowErrorMessageId(m_hWnd, 725);
+    return;
+  }
+  m_nSelectedSessionCount = 1;
+  m_aSelectedSessions[0] = g_nCurrentSessionID;
+  if (m_bOpenDisplaySession)
+    LoadOpenDisplaySessions(set, 0);
+  else
+    LoadScriptSessions(set, false, 0);
+  set.CloseDataFile(false, false);
+  set.RemoveAll(true);
+  const CString reports = g_strDataRoot + _T("\\VovuvererReport");
+  if (!IsExistingFolder(reports) && !CreateDirectory(reports, nullptr)) {
+    CString text;
+    text.Format(LoadLangString(kTextVovuvererFolderNotMade), reports.GetString());
+    ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  const CString statistics = reports + _T("\\") + name;
+  ExportSessionStatisticsText(statistics, m_bOpenDisplaySession, m_hWnd);
+  if (!ExportClientsText(m_hWnd, 1, nullptr)) ShowWarningMessageId(m_hWnd, kTextVovuvererClientNotWritten);
+  if (RunReportGeneratorAndWait(m_strVovuvererRoot + _T("\\Vovuverer.exe"), {statistics, ClientInfoTempPath()}))
+    Sleep(kVovuvererSettleMs);
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }

@@ -47,9 +47,11 @@ CString ReportToolCommandLine(const CString& appFolder, int clientId, int sessio
   return command + arguments;
 }
 
-bool RunReportGeneratorAndWait(const CString& program) {
-  const bool started =
-      RunProgramAndWait(CString(win32::QuoteCommandLineArgument(static_cast<LPCTSTR>(program)).c_str()), CString());
+bool RunReportGeneratorAndWait(const CString& program, const std::vector<CString>& arguments) {
+  CString commandLine(win32::QuoteCommandLineArgument(static_cast<LPCTSTR>(program)).c_str());
+  for (const CString& argument : arguments)
+    commandLine += CString(u" ") + CString(win32::QuoteCommandLineArgument(static_cast<LPCTSTR>(argument)).c_str());
+  const bool started = RunProgramAndWait(commandLine, CString());
   DeleteFile(ClientInfoTempPath());
   return started;
 }

@@ -2,6 +2,8 @@
 // keeps handling its messages, so it goes on painting.
 #pragma once
 
+#include <vector>
+
 #include "mfc/CString.h"
 #include "win32/UserTypes.h"
 
@@ -20,5 +22,6 @@ CString ReportToolCommandLine(const CString& appFolder, int clientId, int sessio
 // Runs the outside report generator on the client data file written for it
 // ("ClientInfoTemp.txt") and waits for its end; the file holds the client's
 // health data, so it is deleted once the generator has ended (or could not
-// start). False when the generator could not be started.
-bool RunReportGeneratorAndWait(const CString& program);
+// start). The arguments (file paths) are each quoted, so a blank in a path
+// does not split it. False when the generator could not be started.
+bool RunReportGeneratorAndWait(const CString& program, const std::vector<CString>& arguments = {});

@@ -6,6 +6,7 @@
 // and the evaluation table's layout check refuses sessions it cannot hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "BrowserTest.h"
@@ -20,6 +21,10 @@
 #include "datafiles/SessionEventRecords.h"
 #include "datafiles/SessionEventStore.h"
 #include "datafiles/SettingChanges.h"
+#include "dialogs/CVCSettings.h"
+#include "reports/CSelectTrendReport.h"
+#include "reports/CTrendReport.h"
+#include "session/CSelectSessions.h"
 #include "db/ChannelSetRecords.h"
 #include "db/SettingsRecords.h"
 #include "review/CSelectExportType.h"
@@ -662,6 +667,257 @@ TEST_F(EvaluationLayout, SessionsItCannotHoldAreRefusedWithTheirReason) {
     c.spoil(*this);
     EXPECT_FALSE(Check(c.openDisplay)) << c.what;
     EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(814)}) << c.what;
+  }
+}
+
+}  // namespace statisticsexporttest
+
+namespace statisticsexporttest {
+
+// Trend Reports over the two recorded open-display sessions: each session's
+// statistics are computed anew before the trend window opens; Edit Virtual
+// Channel Settings without a change reopens the window with the typed notes
+// and without reloading; closing the window returns to the session choice
+// with the open-display type kept.
+class TrendLaunch : public StatisticsExport {
+ protected:
+  using Choice = CSelectSessions;
+
+  // The session choice: first both open-display sessions, then Cancel
+  // after noting the type it opened in.
+  void ChooseBothThenCancel() {
+    responder.OnDialog(Choice::IDD, [this](HWND hwnd) -> win32::ModalAnswer {
+      if (choices++ > 0) {
+        reopenedAsOpenDisplay = ::IsDlgButtonChecked(hwnd, Choice::kOpenDisplayTypeId) == BST_CHECKED;
+        ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+        return std::nullopt;
+      }
+      Click(hwnd, Choice::kOpenDisplayTypeId);
+      SelectRows(hwnd, Choice::kSourceListId, {0});
+      SelectRows(hwnd, Choice::kSessionListId, {0, 1});
+      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+      return std::nullopt;
+    });
+    responder.OnDialog(CSetODStatistics::IDD, [](HWND) -> win32::ModalAnswer { return IDOK; });
+  }
+
+  void RunTrend() {
+    RunBrowser([](Browser&, HWND hwnd) {
+      SelectRows(hwnd, Browser::kClientList, {0});
+      Click(hwnd, Browser::kTrendReports);
+    });
+  }
+
+  int choices = 0;
+  bool reopenedAsOpenDisplay = false;
+};
+
+TEST_F(TrendLaunch, TheChosenSessionsAreComputedAndTheWindowLoopsWithItsNotes) {
+  ChooseBothThenCancel();
+  int windows = 0;
+  std::vector<bool> statisticsThere;
+  CString secondNotes;
+  responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    for (int session : {1, 2}) statisticsThere.push_back(fs::exists(SessionFolder(1, session) / "Statistics.dat"));
+    if (windows++ == 0) {
+      // Removed here: an unchanged settings editor must not write it anew.
+      fs::remove(SessionFolder(1, 1) / "Statistics.dat");
+      ::SetDlgItemText(hwnd, CTrendReport::kNotesId, _T("Better each week"));
+      Click(hwnd, CTrendReport::kEditSettingsId);
+    } else {
+      TCHAR notes[64] = {};
+      ::GetDlgItemText(hwnd, CTrendReport::kNotesId, notes, 64);
+      secondNotes = notes;
+      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+    }
+    return std::nullopt;
+  });
+  responder.OnDialog(CVCSettings::IDD, [](HWND) -> win32::ModalAnswer { return IDCANCEL; });
+  RunTrend();
+  EXPECT_EQ(windows, 2);
+  EXPECT_EQ(statisticsThere, (std::vector<bool>{true, true, false, true}));
+  EXPECT_EQ(secondNotes, CString(_T("Better each week")));
+  EXPECT_EQ(choices, 2);
+  EXPECT_TRUE(reopenedAsOpenDisplay);
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), reviewtest::Text(2592)), 0);
+}
+
+// With recorded changes driving open-display sessions the trend ignores
+// them, says so in every cycle, and the replay flag comes back afterwards.
+TEST_F(TrendLaunch, RecordedChangesDrivingOpenDisplaySessionsAreToldEveryCycle) {
+  g_bODMultiSetting = true;
+  acq::Acquisition().m_values.applyRecordedChanges = true;
+  bool replayInWindow = true;
+  responder.OnDialog(Choice::IDD, [this](HWND hwnd) -> win32::ModalAnswer {
+    if (choices++ == 2) {
+      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    }
+    Click(hwnd, Choice::kOpenDisplayTypeId);
+    SelectRows(hwnd, Choice::kSourceListId, {0});
+    SelectRows(hwnd, Choice::kSessionListId, {0, 1});
+    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  responder.OnDialog(CSetODStatistics::IDD, [](HWND) -> win32::ModalAnswer { return IDOK; });
+  responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    replayInWindow = replayInWindow && acq::Acquisition().m_values.applyRecordedChanges;
+    ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  RunTrend();
+  EXPECT_EQ(choices, 3);
+  EXPECT_FALSE(replayInWindow);
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), reviewtest::Text(2592)), 2);
+  EXPECT_TRUE(acq::Acquisition().m_values.applyRecordedChanges);
+  acq::Acquisition().m_values.applyRecordedChanges = false;
+}
+
+}  // namespace statisticsexporttest
+
+namespace statisticsexporttest {
+
+// The browser's VovuVerer report of the selected session: its statistics
+// computed anew into the file its settings name in the "VovuvererReport"
+// folder, beside the client's data, and the outside generator (the tests'
+// stand-in) started on both paths, each whole, while the client's data is
+// readable by its owner only; the client's data is gone afterwards.
+class VovuvererReport : public ExcelReport {
+ protected:
+  void SetUp() override {
+    ExcelReport::SetUp();
+    const fs::path generator = Root() / "Vovu Verer";
+    fs::create_directories(generator);
+    fs::create_symlink(AURELON_STAND_IN_PROGRAM, generator / "Vovuverer.exe");
+    setenv("AURELON_TEST_DATA_ROOT", Root().c_str(), 1);
+  }
+
+  void Report() {
+    RunBrowser([&](Browser& browser, HWND hwnd) {
+      browser.m_strVovuvererRoot = sessiontest::SuitePath(Root() / "Vovu Verer");
+      SelectRows(hwnd, Browser::kClientList, {0});
+      const std::vector<CString> durations = Column(hwnd, Browser::kSessionList, 3);
+      for (size_t row = 0; row < durations.size(); ++row) {
+        float seconds = 0;
+        if (ParseTimeHMS(durations[row], seconds) && seconds > 3.5f) SelectRows(hwnd, Browser::kSessionList, {int(row)});
+      }
+      ::SendMessage(hwnd, WM_COMMAND, Browser::kVovuvererCommand, 0);
+    });
+  }
+
+  static std::string Argument(const fs::path& path) { return win32::ToUtf8(sessiontest::SuitePath(path).GetString()); }
+};
+
+TEST_F(VovuvererReport, TheGeneratorGetsBothFilesWholeAndTheClientsDataGoesAfterwards) {
+  RunOnSettings(_T("UPDATE SessionSettings SET VovuVererExportFileName = '\\vovu stats.txt'"));
+  Report();
+  EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.front());
+  const fs::path folder = Root() / "VovuvererReport";
+  // In the export code page in use (ANSI here): the command keeps it.
+  EXPECT_EQ(sessiontest::ReadFile(folder / "vovu stats.txt"), Utf8Value(LastBlockMean(kFirstBlocks)) + "\r\n");
+  EXPECT_EQ(sessiontest::ReadFile(Root() / "arguments.txt"),
+            Argument(folder / "vovu stats.txt") + "\n" + Argument(folder / "ClientInfoTemp.txt") + "\nclient file 600\n");
+  EXPECT_FALSE(fs::exists(folder / "ClientInfoTemp.txt"));
+  EXPECT_FALSE(fs::exists(Root() / "ExcelReports" / "report.txt")) << "the Excel export file is not touched";
+}
+
+TEST_F(VovuvererReport, WithoutANameTheTempFileIsUsedAndANameLeavingTheFolderIsRefused) {
+  Report();
+  EXPECT_TRUE(fs::exists(Root() / "VovuvererReport" / "VovuvererTemp.txt"));
+  fs::remove(Root() / "arguments.txt");
+  RunOnSettings(_T("UPDATE SessionSettings SET VovuVererExportFileName = '..\\elsewhere.txt'"));
+  Report();
+  EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(189) + u"..\\elsewhere.txt"});
+  EXPECT_FALSE(fs::exists(Root() / "arguments.txt")) << "no generator started";
+}
+
+}  // namespace statisticsexporttest
+
+namespace statisticsexporttest {
+
+// Trend Reports over one script session: the trend report choice offers the
+// definitions inside one session, and the window opens on the chosen one
+// after the session's statistics were computed with its own run.
+class ScriptTrendLaunch : public ScriptStatistics {};
+
+TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
+  {
+    CADODatabase script;
+    ASSERT_TRUE(script.Open(sessiontest::SuitePath(Root() / "Scripts" / "fake.prt")));
+    for (const TCHAR* sql :
+         {_T("INSERT INTO TrendReports (ReportID, ReportDescription, ReportType) VALUES (1, 'Across', 1)"),
+          _T("INSERT INTO TrendReports (ReportID, ReportDescription, ReportType) VALUES (2, 'Inside', 2)"),
+          _T("INSERT INTO Trends (TrendID, ReportID, VChannelNumber, VChannelDescription, AlgorithmID) ")
+          _T("VALUES (1, 2, 101, 'Mean', 5)"),
+          _T("INSERT INTO TrendPoints (ReportID, TrendID, ActivityNumber, StepNumber) VALUES (2, 1, 1, 1)"),
+          _T("INSERT INTO TrendPoints (ReportID, TrendID, ActivityNumber, StepNumber) VALUES (2, 1, 1, 1)")})
+      EXPECT_TRUE(script.Execute(sql)) << win32::ToUtf8(sql);
+  }
+  int choices = 0, windows = 0;
+  std::vector<CString> offered;
+  responder.OnDialog(CSelectSessions::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    if (choices++ == 0) {
+      SelectRows(hwnd, CSelectSessions::kSourceListId, {0});
+      SelectRows(hwnd, CSelectSessions::kSessionListId, {0});
+      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+    } else {
+      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+    }
+    return std::nullopt;
+  });
+  responder.OnDialog(CSelectTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    offered = Column(hwnd, CSelectTrendReport::kListId, 0);
+    SelectRows(hwnd, CSelectTrendReport::kListId, {0});
+    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  bool computed = false;
+  std::u16string title;
+  responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    ++windows;
+    TCHAR text[128] = {};
+    ::GetWindowText(hwnd, text, 128);
+    title = text;
+    computed = fs::exists(SessionFolder(1, g_nCurrentSessionID) / "Statistics.dat");
+    ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  RunBrowser([](Browser&, HWND hwnd) {
+    SelectRows(hwnd, Browser::kClientList, {0});
+    Click(hwnd, Browser::kTrendReports);
+  });
+  EXPECT_EQ(offered, (std::vector<CString>{_T("Inside")}));
+  EXPECT_EQ(windows, 1);
+  EXPECT_NE(title.find(u"Inside"), std::u16string::npos) << "the chosen definition is handed over";
+  EXPECT_TRUE(computed);
+  EXPECT_EQ(choices, 2);
+  EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.front());
+}
+
+}  // namespace statisticsexporttest
+
+namespace statisticsexporttest {
+
+// The button offers all of the client's sessions by type; the home
+// trainer's command offers the sessions started from its favourites, with
+// no session type to choose.
+TEST_F(TrendLaunch, TheHomeTrainerCommandOpensTheChoiceOfItsFavourites) {
+  struct Case {
+    UINT command;
+    bool typesShown;
+  };
+  for (const Case c : {Case{Browser::kTrendReports, true}, Case{Browser::kHomeTrainerTrendCommand, false}}) {
+    std::vector<bool> shown;
+    responder.OnDialog(Choice::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      shown.push_back(::IsWindowVisible(::GetDlgItem(hwnd, Choice::kOpenDisplayTypeId)) != FALSE);
+      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    }, 1);
+    RunBrowser([&](Browser&, HWND hwnd) {
+      SelectRows(hwnd, Browser::kClientList, {0});
+      ::SendMessage(hwnd, WM_COMMAND, c.command, 0);
+    });
+    EXPECT_EQ(shown, std::vector<bool>{c.typesShown}) << c.command;
   }
 }
 

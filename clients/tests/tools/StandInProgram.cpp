@@ -2,10 +2,14 @@
 // the prescription packager): each run appends its name and arguments as
 // one line to <data root>/programs.txt, the data root taken from
 // AURELON_TEST_DATA_ROOT, so tests see what was started and with what.
+// Each argument also goes on its own line of <data root>/arguments.txt, so
+// an argument holding a blank is seen whole, followed by the permission
+// bits of the report generator's client file while the program runs.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 
 int main(int argc, char** argv) {
   const char* root = std::getenv("AURELON_TEST_DATA_ROOT");
@@ -16,5 +20,10 @@ int main(int argc, char** argv) {
   out << name;
   for (int i = 1; i < argc; ++i) out << ' ' << argv[i];
   out << '\n';
+  std::ofstream arguments(std::filesystem::path(root) / "arguments.txt", std::ios::app);
+  for (int i = 1; i < argc; ++i) arguments << argv[i] << '\n';
+  struct stat clientFile {};
+  const auto clientPath = std::filesystem::path(root) / "VovuvererReport" / "ClientInfoTemp.txt";
+  if (::stat(clientPath.c_str(), &clientFile) == 0) arguments << "client file " << std::oct << (clientFile.st_mode & 0777) << '\n';
   return 0;
 }
