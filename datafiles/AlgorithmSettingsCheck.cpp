@@ -4,6 +4,7 @@
 
 #include "datafiles/Folders.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/SessionFolders.h"
 #include "datafiles/SettingsRowCopies.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
@@ -179,7 +180,9 @@ bool SessionSettingsPass(CADODatabase& session, const CString& channelSetPath) {
 bool CheckSessionFile(const CString& path) {
   const CString sessionFolder = ParentFolderOf(path);
   const CString clientFolder = ParentFolderOf(sessionFolder);
-  const int sessionId = LeadingNumber(FileNameOfPath(sessionFolder).Right(4));
+  // The whole number after "Sess", as the session folders are numbered, so
+  // "Sess10001" finds session 10001 rather than 1 (or 10001 of "Sess0001").
+  const int sessionId = SessionNumberOfFolderName(FileNameOfPath(sessionFolder));
   const int clientId = LeadingNumber(FileNameOfPath(clientFolder));
   CString favouriteName;
   if (!FindSessionFavourite(clientId, sessionId, favouriteName)) return false;

@@ -173,7 +173,7 @@ TEST_F(AlgorithmSettingsFiles, SessionFileCompletesRejectionRulesAndChecksSettin
   MakeDatabase("ChannelSets.emp", DataRoot() / "Channels" / "set.chs", {
       _T("INSERT INTO VirtualChannels (VChannelNumber, AlgorithmID, Input1) VALUES (1, 84, 0)"),
   });
-  const fs::path sessionFolder = folder_ / "Clients" / "7" / "Session0012";
+  const fs::path sessionFolder = folder_ / "Clients" / "7" / "Sess0012";
   const CString session = MakeDatabase("Settings.emp", sessionFolder / "Settings.dat", {
       _T("INSERT INTO FileName (ChannelSetName) VALUES ('set.chs')"),
       _T("INSERT INTO VCSettings (VChannelNumber, AlgorithmID, SettingGroup, [Option], Coefficient1, Coefficient2) ")
@@ -196,10 +196,31 @@ TEST_F(AlgorithmSettingsFiles, SessionFileCompletesRejectionRulesAndChecksSettin
   EXPECT_TRUE(VerifySessionAlgorithmSettings(session));
 
   // A session not in the clients database fails; one without favourite passes.
-  const CString stranger = MakeDatabase("Settings.emp", folder_ / "Clients" / "7" / "Session0099" / "Settings.dat");
+  const CString stranger = MakeDatabase("Settings.emp", folder_ / "Clients" / "7" / "Sess0099" / "Settings.dat");
   EXPECT_FALSE(VerifySessionAlgorithmSettings(stranger));
-  const CString plain = MakeDatabase("Settings.emp", folder_ / "Clients" / "7" / "Session0013" / "Settings.dat");
+  const CString plain = MakeDatabase("Settings.emp", folder_ / "Clients" / "7" / "Sess0013" / "Settings.dat");
   EXPECT_TRUE(VerifySessionAlgorithmSettings(plain));
+  // The 10,001st session's folder is "Sess10001": its own row (with the
+  // favourite) is found, not the row of session 1 (without one).
+  {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(clients));
+    database.Execute(_T("INSERT INTO Sessions (ClientID, SessionID, FavouriteFileName) VALUES (7, 10001, 'calm.fvr')"));
+    database.Execute(_T("INSERT INTO Sessions (ClientID, SessionID, FavouriteFileName) VALUES (7, 1, '')"));
+  }
+  const CString late = MakeDatabase("Settings.emp", folder_ / "Clients" / "7" / "Sess10001" / "Settings.dat");
+  EXPECT_TRUE(VerifySessionAlgorithmSettings(late));
+  {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(late));
+    CADORecordset rows(&database);
+    rows.Open(CADORecordset::openQuery, _T("SELECT * FROM Rejection"), true);
+    EXPECT_EQ(rows.GetRecordCount(), 2) << "the favourite's rules of session 10001 are copied";
+    rows.Close();
+  }
+  // A folder not named "Sess" and digits belongs to no session.
+  const CString odd = MakeDatabase("Settings.emp", folder_ / "Clients" / "7" / "Notes0012" / "Settings.dat");
+  EXPECT_FALSE(VerifySessionAlgorithmSettings(odd));
   // The working copy is never checked.
   EXPECT_TRUE(VerifySessionAlgorithmSettings(SuitePath(folder_ / "nowhere" / "settingstemp.DAT")));
   SetClientsDatabaseForChecks(nullptr);

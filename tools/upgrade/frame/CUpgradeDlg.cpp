@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "UpgradePicture.h"
@@ -154,13 +155,16 @@ void CUpgradeDlg::StartUpgradeThread() {
 
 void CUpgradeDlg::UpgradeThreadProc() {
   BeforeWalk();
-  const int count = static_cast<int>(WalkFiles().size());
+  const std::vector<UpgradeWalkFile> counted = WalkFiles();
+  const int count = static_cast<int>(
+      std::count_if(counted.begin(), counted.end(), [](const UpgradeWalkFile& file) { return file.counted; }));
   progressBar_.SetStep(1);
   progressBar_.SetRange32(0, count);
   m_nTotal = count;
   const std::vector<UpgradeWalkFile> files = WalkFiles();
+  int number = 0;
   for (size_t i = 0; i < files.size() && !stopRequested_; ++i) {
-    PostMessage(values_.progressMessage, static_cast<WPARAM>(i + 1), kProgress);
+    if (files[i].counted) PostMessage(values_.progressMessage, static_cast<WPARAM>(++number), kProgress);
     m_strCurrentFileName = files[i].name;
     UpgradeFile(files[i]);
   }

@@ -45,10 +45,13 @@ struct UpgradeValues {
 
 // One file of a walk: the name it was found under, its full path and, for
 // a utility of several kinds of file, its kind (0 when the path tells it).
+// An entry the utility handles on the side (not counted) is left out of the
+// progress: the total, the numbers and the bar count the others only.
 struct UpgradeWalkFile {
   CString name;
   CString path;
   int kind = 0;
+  bool counted = true;
 };
 
 // Fixed: a utility of fixed files whose command line only chooses how it

@@ -32,7 +32,8 @@ CSessionMenderDlg::CSessionMenderDlg(const CString& commandLine, CWnd* owner)
     : CUpgradeDlg(kValues, commandLine, owner) {}
 
 // Every session folder of every client folder; in each, in the order the
-// folder lists them, its old segment file and its settings copy.
+// folder lists them, its old segment file and its settings copy. The
+// progress counts the settings copies only.
 std::vector<UpgradeWalkFile> CSessionMenderDlg::WalkFiles() {
   std::vector<UpgradeWalkFile> files;
   const CString clients = m_strDataRoot + _T("\\Clients");
@@ -43,7 +44,7 @@ std::vector<UpgradeWalkFile> CSessionMenderDlg::WalkFiles() {
       for (BOOL more = finder.FindFile(folder + _T("\\*.*")); more;) {
         more = finder.FindNextFile();
         if (finder.GetFileName().CompareNoCase(_T("Segments.dat")) == 0)
-          files.push_back({finder.GetFileName(), folder, kSegmentsEntry});
+          files.push_back({finder.GetFileName(), folder, kSegmentsEntry, false});
         else if (finder.GetFileName().CompareNoCase(_T("Settings.dat")) == 0)
           files.push_back({finder.GetFileName(), folder + _T("\\Settings.dat")});
       }

@@ -6,12 +6,15 @@
 #include "../sessionmender/CSessionMenderDlg.h"
 #include "JetFixtures.h"
 #include "UpgradeTestSupport.h"
+#include "XvfbServer.h"
 #include "datafiles/AlgorithmSettingsCheck.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SchemaVerification.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
+#include "display/ScreenCapture.h"
+#include "tools/upgrade/frame/UpgradePicture.h"
 
 namespace upgradetest {
 namespace {
@@ -307,6 +310,69 @@ TEST_F(SessionMender, ProgramWalksOrUpgradesOneCopy) {
 
   EXPECT_EQ(Run("SessionMender", {win32::ToUtf8(Windows(Root() / "Clients/7/Sess0003/SettingsTemp.dat").GetString())}),
             2);
+}
+
+// The progress counts the settings copies, not the segment files converted
+// on the way: two copies and three segment files make a total of two.
+TEST_F(SessionMender, ProgressCountsTheCopiesOnly) {
+  for (const char* folder : {"7/Sess0003", "7/Sess0004", "8/Sess0001"}) {
+    fs::create_directories(Root() / "Clients" / folder);
+    WriteFile(Root() / "Clients" / folder / "Segments.dat", "");
+  }
+  FromTemplate("Settings.emp", Root() / "Clients/7/Sess0003/Settings.dat");
+  FromTemplate("Settings.emp", Root() / "Clients/8/Sess0001/Settings.dat");
+  SessionProbe probe(CString(), Windows(Root()), Windows(ProgramDir()));
+  const std::vector<UpgradeWalkFile> files = probe.WalkFiles();
+  EXPECT_EQ(files.size(), 5u);
+  int counted = 0;
+  for (const UpgradeWalkFile& file : files) {
+    counted += file.counted;
+    EXPECT_EQ(file.counted, file.kind != CSessionMenderDlg::kSegmentsEntry) << CString(file.path);
+  }
+  EXPECT_EQ(counted, 2);
+}
+
+// SessionMender's dialog has its own small picture at the top left corner:
+// the drum fits in a square of about 20 dialog units (30 pixels or so), not
+// the frame's 63 x 54 units.
+TEST_F(SessionMender, DialogShowsItsSmallPicture) {
+  ChannelSet();
+  Favourite(2);
+  for (int i = 1; i <= 12; ++i) {
+    char folder[32];
+    std::snprintf(folder, sizeof folder, "7/Sess%04d", i);
+    SessionRow(7, i);
+    OldCopy(folder);
+  }
+  testx::XvfbServer server;
+  testx::ChildProcess child((ProgramDir() / "SessionMender").string());
+  int drumPixels = 0, width = 0, height = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!child.WaitFor(std::chrono::milliseconds(40)) && std::chrono::steady_clock::now() < deadline) {
+    const display::ScreenCapture shot = display::ScreenCapture::Take();
+    int pixels = 0, left = shot.Width(), right = -1, top = shot.Height(), bottom = -1;
+    for (int y = 0; y < shot.Height(); ++y)
+      for (int x = 0; x < shot.Width(); ++x) {
+        if (shot.At(x, y) != kUpgradePictureDrum) continue;
+        ++pixels;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    if (pixels > drumPixels) {
+      drumPixels = pixels;
+      width = right - left + 1;
+      height = bottom - top + 1;
+      fs::create_directories(AURELON_RENDER_DIR);
+      shot.SavePng(fs::path(AURELON_RENDER_DIR) / "SessionMender.png");
+    }
+  }
+  EXPECT_GT(drumPixels, 50) << "no picture on the screen";
+  EXPECT_LE(width, 40);
+  EXPECT_LE(height, 40);
+  EXPECT_EQ(child.WaitFor(std::chrono::seconds(60)), 0);
+  EXPECT_EQ(Log(), "");
 }
 
 }  // namespace
