@@ -460,6 +460,21 @@ TEST_F(StatisticsSectionTest, FiltersInWord) {
   ASSERT_EQ(table.widths.size(), 4u);
   EXPECT_GT(table.widths[0], 70.0);
   for (size_t column = 1; column < 4; ++column) EXPECT_DOUBLE_EQ(table.widths[column], 70.0);
+  // LibreOffice shows the rows in channel order under the heading.
+  const fs::path docx = win32::NativePath(SessionReportCopyPath(0).GetString());
+  docx_checks::CheckPackage(docx);
+  const fs::path pdf = docx_checks::ConvertToPdf(docx);
+  ASSERT_FALSE(pdf.empty());
+  const std::string text = docx_checks::PdfText(pdf);
+  const size_t hcf = text.find("HCF"), alpha = text.find("Alpha"), slow = text.find("Slow"),
+               notch = text.find("Notch");
+  ASSERT_NE(hcf, std::string::npos);
+  EXPECT_TRUE(hcf < alpha && alpha < slow && slow < notch && notch != std::string::npos) << text;
+  EXPECT_EQ(text.find("Gain"), std::string::npos);
+  // Kept in the build's render folder for a person to look at.
+  fs::create_directories(AURELON_RENDER_DIR);
+  fs::copy_file(docx_checks::PdfPage(pdf, 1, "filters_word"), fs::path(AURELON_RENDER_DIR) / "FiltersWord.png",
+                fs::copy_options::overwrite_existing);
 }
 
 }  // namespace statistics_section_test
