@@ -61,6 +61,15 @@ void WriteGraphPicture(int width, bool originalSize);
 // False, and nothing written, when no event is listed.
 bool WriteMarkersSection(HWND window, bool multiSettingsReview);
 
+// The filters the screen's filter settings instruments show, one row per
+// instrument in channel order (description, kind "LPF", "HPF", "BPF" or
+// "BSF", low and, for band filters, high cut-off), read from the session's
+// "SettingsTemp.dat": FILTERS in the report document, or a Word table at
+// "FilterTableCaption" and "FilterTable". True when the screen has no
+// filter instrument; false, after telling the user, when a file cannot be
+// read or a channel has no settings (the rows before it are kept).
+bool WriteFiltersSection(const CString& screenPath, HWND owner);
+
 // The statistics of the session window's item lists (`lists` slot i holds
 // activity i + 1; an open-display session uses slot 0), each item named
 // from the review statistics of "SettingsTemp.dat" (open display: two

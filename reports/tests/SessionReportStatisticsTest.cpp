@@ -15,6 +15,7 @@
 #include "SessionEnvironment.h"
 #include "TempDir.h"
 #include "com/Activation.h"
+#include "datafiles/DataFileTrailers.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/SettingTexts.h"
@@ -361,6 +362,119 @@ TEST_F(StatisticsSectionTest, SensorLocationsWithoutDataWriteNothing) {
   EXPECT_EQ(CString(std::u16string_view(responder_.Requests().back().text)),
             LoadLangString(189) + g_strDataRoot + _T("\\Channels\\set.chs"));
   EXPECT_TRUE(SectionTree("/SENSOR_LOCATION_TABLE").empty());
+}
+
+
+// The filters section's inputs: the screen's settings instruments (`type` 0
+// a filter) and the working settings' filters of the virtual channels.
+CString MakeFilterScreen(std::initializer_list<const TCHAR*> instruments) {
+  const CString screen = MakeDataFile("Screens.emp", sessiontest::DataRoot() / "Screens" / "f.scr", instruments);
+  EXPECT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screen, true));
+  return screen;
+}
+void MakeFilterSettings() {
+  MakeDataFile("Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat",
+               {_T("INSERT INTO VCSettings (VChannelNumber, Type, LowCutoffFrequency, HighCutoffFrequency) VALUES (101, 2, 8, 12)"),
+                _T("INSERT INTO VCSettings (VChannelNumber, Type, LowCutoffFrequency, HighCutoffFrequency) VALUES (102, 0, 0.5, 40)"),
+                _T("INSERT INTO VCSettings (VChannelNumber, Type, LowCutoffFrequency, HighCutoffFrequency) VALUES (103, 7, 48, 52)"),
+                _T("INSERT INTO VCSettings (VChannelNumber, Type, LowCutoffFrequency, HighCutoffFrequency) VALUES (600, 1, 1, 0)")});
+}
+const TCHAR* const kThreeFilters[] = {
+    _T("INSERT INTO SettingsInstr (ControlID, SettingsType, ChannelNumber, ChannelDescription) VALUES (1, 0, 103, 'Notch')"),
+    _T("INSERT INTO SettingsInstr (ControlID, SettingsType, ChannelNumber, ChannelDescription) VALUES (2, 0, 101, 'Alpha')"),
+    _T("INSERT INTO SettingsInstr (ControlID, SettingsType, ChannelNumber, ChannelDescription) VALUES (3, 1, 104, 'Gain')"),
+    _T("INSERT INTO SettingsInstr (ControlID, SettingsType, ChannelNumber, ChannelDescription) VALUES (4, 0, 102, 'Slow')")};
+
+// Filter instruments in channel order, their kinds and cut-offs; a channel
+// without settings stops the section after the rows before it; a screen
+// without filter instruments leaves an empty heading and succeeds.
+TEST_F(StatisticsSectionTest, FiltersInTheReportDocument) {
+  MakeFilterSettings();
+  const std::string heading = "/FILTERS/TABLE_HEADING/COLUMN";
+  const Tree headings{"/FILTERS/TABLE_HEADING",
+                      heading + "1 @width=25=" + Utf8(LoadLangString(219)),
+                      heading + "2 @width=25=" + Utf8(LoadLangString(142)),
+                      heading + "3 @width=25=CF / LCF", heading + "4 @width=25=HCF"};
+  auto data = [](const char* name, const char* kind, const char* low, const char* high) {
+    return Tree{"/FILTERS/DATA", std::string("/FILTERS/DATA/COLUMN1=") + name,
+                std::string("/FILTERS/DATA/COLUMN2=") + kind, std::string("/FILTERS/DATA/COLUMN3=") + low,
+                std::string("/FILTERS/DATA/COLUMN4=") + high};
+  };
+  Tree expected{"/FILTERS"};
+  expected.insert(expected.end(), headings.begin(), headings.end());
+  for (const Tree& row : {data("Alpha", "BPF", "  8.0", " 12.0"), data("Slow", "LPF", "  0.5", " "),
+                          data("Notch", "BSF", " 48.0", " 52.0")})
+    expected.insert(expected.end(), row.begin(), row.end());
+  {
+    BeginReport(1);
+    const CString screen = MakeFilterScreen({kThreeFilters[0], kThreeFilters[1], kThreeFilters[2], kThreeFilters[3]});
+    EXPECT_TRUE(WriteFiltersSection(screen, nullptr));
+    EXPECT_EQ(SectionTree("/FILTERS"), expected);
+    EXPECT_TRUE(responder_.Requests().empty());
+    CancelSessionReport();
+  }
+  {
+    BeginReport(0);
+    const CString screen = MakeFilterScreen(
+        {kThreeFilters[1], kThreeFilters[3],
+         _T("INSERT INTO SettingsInstr (ControlID, SettingsType, ChannelNumber, ChannelDescription) VALUES (5, 0, 579, 'Lost')"),
+         _T("INSERT INTO SettingsInstr (ControlID, SettingsType, ChannelNumber, ChannelDescription) VALUES (6, 0, 600, 'After')"),
+         kThreeFilters[0]});
+    EXPECT_FALSE(WriteFiltersSection(screen, nullptr));
+    ASSERT_EQ(responder_.Requests().size(), 1u);
+    EXPECT_EQ(CString(std::u16string_view(responder_.Requests()[0].text)), LoadLangString(579));
+    Tree kept{"/FILTERS"};
+    kept.insert(kept.end(), headings.begin(), headings.end());
+    for (const Tree& row : {data("Alpha", "BPF", "  8.0", " 12.0"), data("Slow", "LPF", "  0.5", " "),
+                            data("Notch", "BSF", " 48.0", " 52.0")})
+      kept.insert(kept.end(), row.begin(), row.end());
+    EXPECT_EQ(SectionTree("/FILTERS"), kept);
+    CancelSessionReport();
+  }
+  {
+    BeginReport(0);
+    const CString screen = MakeFilterScreen({kThreeFilters[2]});
+    EXPECT_TRUE(WriteFiltersSection(screen, nullptr));
+    EXPECT_EQ(SectionTree("/FILTERS"), (Tree{"/FILTERS", "/FILTERS/TABLE_HEADING="}));
+    EXPECT_FALSE(WriteFiltersSection(_T("C:\\nowhere\\gone.scr"), nullptr));
+    EXPECT_EQ(CString(std::u16string_view(responder_.Requests().back().text)),
+              LoadLangString(189) + _T("C:\\nowhere\\gone.scr"));
+  }
+}
+
+// Word: the heading with "  HCF" joined with the rows into one table, the
+// three numeric columns 70 points wide and the channel's the rest.
+TEST_F(StatisticsSectionTest, FiltersInWord) {
+  MakeFilterSettings();
+  BeginReport(2);
+  WriteReportHeader(false, 0, kProtocolSessionReport);
+  const CString screen = MakeFilterScreen({kThreeFilters[0], kThreeFilters[1], kThreeFilters[2], kThreeFilters[3]});
+  ASSERT_TRUE(WriteFiltersSection(screen, nullptr));
+  const office::Table table = FinishedWordTable();
+  ASSERT_EQ(table.rows.size(), 4u);
+  EXPECT_EQ(CellText(table, 0, 0), Utf8(LoadLangString(219)));
+  EXPECT_EQ(CellText(table, 0, 3), "  HCF");
+  EXPECT_EQ(CellText(table, 1, 0), "Alpha");
+  EXPECT_EQ(CellText(table, 2, 2), "  0.5");
+  EXPECT_EQ(CellText(table, 3, 1), "BSF");
+  ASSERT_EQ(table.widths.size(), 4u);
+  EXPECT_GT(table.widths[0], 70.0);
+  for (size_t column = 1; column < 4; ++column) EXPECT_DOUBLE_EQ(table.widths[column], 70.0);
+  // LibreOffice shows the rows in channel order under the heading.
+  const fs::path docx = win32::NativePath(SessionReportCopyPath(0).GetString());
+  docx_checks::CheckPackage(docx);
+  const fs::path pdf = docx_checks::ConvertToPdf(docx);
+  ASSERT_FALSE(pdf.empty());
+  const std::string text = docx_checks::PdfText(pdf);
+  const size_t hcf = text.find("HCF"), alpha = text.find("Alpha"), slow = text.find("Slow"),
+               notch = text.find("Notch");
+  ASSERT_NE(hcf, std::string::npos);
+  EXPECT_TRUE(hcf < alpha && alpha < slow && slow < notch && notch != std::string::npos) << text;
+  EXPECT_EQ(text.find("Gain"), std::string::npos);
+  // Kept in the build's render folder for a person to look at.
+  fs::create_directories(AURELON_RENDER_DIR);
+  fs::copy_file(docx_checks::PdfPage(pdf, 1, "filters_word"), fs::path(AURELON_RENDER_DIR) / "FiltersWord.png",
+                fs::copy_options::overwrite_existing);
 }
 
 }  // namespace statistics_section_test
