@@ -185,14 +185,14 @@ TEST_F(OrvoHost, ASupervisedHostClosesFiveToSixSecondsAfterTheLastHeartbeat) {
   std::this_thread::sleep_for(60ms);
   for (int second = 0; second < 4; ++second) {
     stepped.Advance(1000ms);
-    std::this_thread::sleep_for(50ms);  // the watchdog takes each second apart
+    std::this_thread::sleep_for(200ms);  // the watchdog takes each second apart, even on a busy machine
   }
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(orvo->ORVO_DeviceIsOnline(0, 0), 1u) << "four seconds without a heartbeat";
   EXPECT_EQ(monitor.CountOf(ORVO_EVENT_CONNECTION, 0), 0u);
   for (int second = 0; second < 2; ++second) {
     stepped.Advance(1000ms);
-    std::this_thread::sleep_for(50ms);  // the watchdog takes each second apart
+    std::this_thread::sleep_for(200ms);  // the watchdog takes each second apart, even on a busy machine
   }
   EXPECT_TRUE(monitor.WaitFor(ORVO_EVENT_CONNECTION, 0)) << "closed by the sixth second";
   EXPECT_EQ(orvo->ORVO_DeviceIsOnline(0, 0), 0u);
