@@ -4,6 +4,7 @@
 #include "datafiles/Folders.h"
 #include "db/CADORecordset.h"
 #include "mfc/CFileFind.h"
+#include "tools/upgrade/frame/ClientSessionFolders.h"
 #include "win32/FileApi.h"
 
 const UpgradeValues CSessionMenderDlg::kValues = {
@@ -16,16 +17,6 @@ namespace {
 // Compaction through "SessionSettingsTemp.mdb" in the data root.
 constexpr int kSessionSettingsCompaction = 5;
 
-std::vector<CString> SubFolders(const CString& folder) {
-  std::vector<CString> names;
-  CFileFind finder;
-  for (BOOL more = finder.FindFile(folder + _T("\\*.*")); more;) {
-    more = finder.FindNextFile();
-    if (finder.IsDirectory() && !finder.IsDots()) names.push_back(finder.GetFileName());
-  }
-  return names;
-}
-
 }  // namespace
 
 CSessionMenderDlg::CSessionMenderDlg(const CString& commandLine, CWnd* owner)
@@ -36,18 +27,14 @@ CSessionMenderDlg::CSessionMenderDlg(const CString& commandLine, CWnd* owner)
 // progress counts the settings copies only.
 std::vector<UpgradeWalkFile> CSessionMenderDlg::WalkFiles() {
   std::vector<UpgradeWalkFile> files;
-  const CString clients = m_strDataRoot + _T("\\Clients");
-  for (const CString& client : SubFolders(clients)) {
-    for (const CString& session : SubFolders(clients + _T("\\") + client)) {
-      const CString folder = clients + _T("\\") + client + _T("\\") + session;
-      CFileFind finder;
-      for (BOOL more = finder.FindFile(folder + _T("\\*.*")); more;) {
-        more = finder.FindNextFile();
-        if (finder.GetFileName().CompareNoCase(_T("Segments.dat")) == 0)
-          files.push_back({finder.GetFileName(), folder, kSegmentsEntry, false});
-        else if (finder.GetFileName().CompareNoCase(_T("Settings.dat")) == 0)
-          files.push_back({finder.GetFileName(), folder + _T("\\Settings.dat")});
-      }
+  for (const CString& folder : ClientSessionFolders(m_strDataRoot)) {
+    CFileFind finder;
+    for (BOOL more = finder.FindFile(folder + _T("\\*.*")); more;) {
+      more = finder.FindNextFile();
+      if (finder.GetFileName().CompareNoCase(_T("Segments.dat")) == 0)
+        files.push_back({finder.GetFileName(), folder, kSegmentsEntry, false});
+      else if (finder.GetFileName().CompareNoCase(_T("Settings.dat")) == 0)
+        files.push_back({finder.GetFileName(), folder + _T("\\Settings.dat")});
     }
   }
   return files;

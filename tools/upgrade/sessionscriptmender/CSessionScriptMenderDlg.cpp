@@ -4,6 +4,7 @@
 #include "datafiles/Folders.h"
 #include "db/CADORecordset.h"
 #include "mfc/CFileFind.h"
+#include "tools/upgrade/frame/ClientSessionFolders.h"
 #include "win32/FileApi.h"
 
 const UpgradeValues CSessionScriptMenderDlg::kValues = {
@@ -15,17 +16,6 @@ namespace {
 
 // Compaction through "SessionScriptTemp.mdb" in the data root.
 constexpr int kSessionScriptCompaction = 6;
-
-// The sub-folders of a folder, in the order the file system lists them.
-std::vector<CString> SubFolders(const CString& folder) {
-  std::vector<CString> names;
-  CFileFind finder;
-  for (BOOL more = finder.FindFile(folder + _T("\\*.*")); more;) {
-    more = finder.FindNextFile();
-    if (finder.IsDirectory() && !finder.IsDots()) names.push_back(finder.GetFileName());
-  }
-  return names;
-}
 
 // A script named by a copy is a bare file name of the Scripts folder: a
 // name that reaches out of it counts as a missing script.
@@ -46,16 +36,12 @@ void CSessionScriptMenderDlg::BeforeWalk() { DeleteFile(_T("Temp.mdb")); }
 
 std::vector<UpgradeWalkFile> CSessionScriptMenderDlg::WalkFiles() {
   std::vector<UpgradeWalkFile> files;
-  const CString clients = m_strDataRoot + _T("\\Clients");
-  for (const CString& client : SubFolders(clients)) {
-    for (const CString& session : SubFolders(clients + _T("\\") + client)) {
-      const CString folder = clients + _T("\\") + client + _T("\\") + session;
-      CFileFind finder;
-      for (BOOL more = finder.FindFile(folder + _T("\\*.*")); more;) {
-        more = finder.FindNextFile();
-        if (finder.GetFileName().CompareNoCase(_T("Protocol.dat")) == 0)
-          files.push_back({finder.GetFileName(), folder + _T("\\Protocol.dat")});
-      }
+  for (const CString& folder : ClientSessionFolders(m_strDataRoot)) {
+    CFileFind finder;
+    for (BOOL more = finder.FindFile(folder + _T("\\*.*")); more;) {
+      more = finder.FindNextFile();
+      if (finder.GetFileName().CompareNoCase(_T("Protocol.dat")) == 0)
+        files.push_back({finder.GetFileName(), folder + _T("\\Protocol.dat")});
     }
   }
   return files;
