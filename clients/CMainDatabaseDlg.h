@@ -118,6 +118,9 @@ class CMainDatabaseDlg : public CReviewListDialog,
   void CopyHtml5Folder(const CString& source);
   // Packs the selected full sessions into their cabinets, or unpacks the
   // selected compressed ones, after asking; the selection is cleared.
+  // The current session's recording opened and its statistics computed for
+  // a report of that session; false after text 725.
+  bool LoadCurrentSessionForReport(CDBChannelSet& set, const CString& folder);
   void CompressSessions();
   void UncompressSessions();
   // The sessions of the last Export Data command, for the export dialog.

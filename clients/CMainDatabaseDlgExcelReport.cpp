@@ -110,16 +110,7 @@ void CMainDatabaseDlg::OnExcelReport() {
     return;
   }
   CDBChannelSet set;
-  if (!OpenSessionDataForReview(m_hWnd, set, acq::kModeStored, folder + _T("\\session.dat"))) {
-    ShowErrorMessageId(m_hWnd, 725);
-    return;
-  }
-  m_nSelectedSessionCount = 1;
-  m_aSelectedSessions[0] = g_nCurrentSessionID;
-  if (m_bOpenDisplaySession)
-    LoadOpenDisplaySessions(set, 0);
-  else
-    LoadScriptSessions(set, false, 0);
+  if (!LoadCurrentSessionForReport(set, folder)) return;
   const CString reports = g_strDataRoot + _T("\\ExcelReports\\");
   ExportSessionStatisticsText(reports + exportName, m_bOpenDisplaySession, m_hWnd);
   if (INT_PTR(ShellExecute(m_hWnd, _T("open"), reports + workbookName, nullptr, nullptr, SW_SHOW)) == kExcelNoAssociation)
@@ -291,16 +282,7 @@ void CMainDatabaseDlg::OnVovuVererReport() {
     return;
   }
   CDBChannelSet set;
-  if (!OpenSessionDataForReview(m_hWnd, set, acq::kModeStored, folder + _T("\\session.dat"))) {
-    ShowErrorMessageId(m_hWnd, 725);
-    return;
-  }
-  m_nSelectedSessionCount = 1;
-  m_aSelectedSessions[0] = g_nCurrentSessionID;
-  if (m_bOpenDisplaySession)
-    LoadOpenDisplaySessions(set, 0);
-  else
-    LoadScriptSessions(set, false, 0);
+  if (!LoadCurrentSessionForReport(set, folder)) return;
   set.CloseDataFile(false, false);
   set.RemoveAll(true);
   const CString reports = g_strDataRoot + _T("\\VovuvererReport");
@@ -316,4 +298,20 @@ void CMainDatabaseDlg::OnVovuVererReport() {
   if (RunReportGeneratorAndWait(m_strVovuvererRoot + _T("\\Vovuverer.exe"), {statistics, ClientInfoTempPath()}))
     Sleep(kVovuvererSettleMs);
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+// The current session's recording opened and its statistics computed, as
+// the reports of one session read them; false after text 725.
+bool CMainDatabaseDlg::LoadCurrentSessionForReport(CDBChannelSet& set, const CString& folder) {
+  if (!OpenSessionDataForReview(m_hWnd, set, acq::kModeStored, folder + _T("\\session.dat"))) {
+    ShowErrorMessageId(m_hWnd, 725);
+    return false;
+  }
+  m_nSelectedSessionCount = 1;
+  m_aSelectedSessions[0] = g_nCurrentSessionID;
+  if (m_bOpenDisplaySession)
+    LoadOpenDisplaySessions(set, 0);
+  else
+    LoadScriptSessions(set, false, 0);
+  return true;
 }
