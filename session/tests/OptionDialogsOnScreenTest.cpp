@@ -19,11 +19,14 @@
 #include "datafiles/SessionEventStore.h"
 #include "db/ProgramObjects.h"
 #include "db/ScreenRecords.h"
+#include "dialogs/CMAPercentageSettings.h"
 #include "dialogs/CPreScript.h"
 #include "dialogs/CScaleSettings.h"
 #include "dialogs/CSelectArrayItem.h"
 #include "dialogs/CSelectColors.h"
 #include "dialogs/CSelectPicture.h"
+#include "dialogs/CThreshDependantAnimation.h"
+#include "dialogs/CThreshIndependantAnimation.h"
 #include "dialogs/CVCRControl.h"
 #include "dialogs/CVisualStimSet.h"
 #include "display/DisplayHost.h"
@@ -209,6 +212,55 @@ TEST_F(OptionDialogsOnScreen, EachDialogIsWorkedWithRealInputAndTheStepControlSt
               }),
               IDOK);
     EXPECT_EQ(dialog.m_automatic, 1);
+  }
+
+  // The threshold-dependent animation: the video's sound track ticked with
+  // the mouse (the codec notice answered), then OK.
+  {
+    CThreshDependantAnimation dialog(nullptr);
+    dialog.InstrumentType = 8;
+    dialog.Threshold = 10;
+    dialog.Rate = 15;
+    LetShow(CThreshDependantAnimation::IDD);
+    EXPECT_EQ(RunWalked(dialog, [&](HWND hwnd) {
+                ClickOn(hwnd, CThreshDependantAnimation::kSoundId, 5, 5);
+                std::this_thread::sleep_for(400ms);
+                Shot("dialogs_ThreshDependantAnimationOnScreen");
+                ClickOn(hwnd, IDOK, 20, 8);
+              }),
+              IDOK);
+    EXPECT_EQ(dialog.Sound, 1);
+  }
+
+  // The threshold-independent animation: reverse proportional chosen.
+  {
+    CThreshIndependantAnimation dialog(nullptr);
+    dialog.InstrumentType = 7;
+    LetShow(CThreshIndependantAnimation::IDD);
+    EXPECT_EQ(RunWalked(dialog, [&](HWND hwnd) {
+                ClickOn(hwnd, CThreshIndependantAnimation::kReverseId, 5, 5);
+                std::this_thread::sleep_for(300ms);
+                Shot("dialogs_ThreshIndependantAnimationOnScreen");
+                testx::Xdo("key Return");
+              }),
+              IDOK);
+    EXPECT_EQ(dialog.Signal, 1);
+  }
+
+  // The percentage target typed over the old one, Enter for OK.
+  {
+    CMAPercentageSettings dialog(nullptr, 5);
+    dialog.TargetValue = 10;
+    LetShow(CMAPercentageSettings::IDD);
+    EXPECT_EQ(RunWalked(dialog, [&](HWND hwnd) {
+                ClickOn(hwnd, CMAPercentageSettings::kTargetId, 5, 5);
+                testx::Xdo("key ctrl+a BackSpace type 75");
+                std::this_thread::sleep_for(300ms);
+                Shot("dialogs_MAPercentageSettingsOnScreen");
+                testx::Xdo("key Return");
+              }),
+              IDOK);
+    EXPECT_DOUBLE_EQ(dialog.TargetValue, 75.0);
   }
 
   // The event colours, left with Escape.
