@@ -116,6 +116,20 @@ class OptionDialogsOnScreen : public acqtest::ChannelSetFilesTest {
   void LetShow(UINT id) {
     responder.OnDialog(id, [](HWND) -> win32::ModalAnswer { return std::nullopt; }, 1);
   }
+  // Shows the dialog, clicks one of its controls with the mouse, keeps a
+  // shot and ends it with OK: a click on it, or Enter.
+  INT_PTR ClickAndConfirm(CDialog& dialog, UINT id, int control, const char* shot, bool enter = false) {
+    LetShow(id);
+    return RunWalked(dialog, [&](HWND hwnd) {
+      ClickOn(hwnd, control, 5, 5);
+      std::this_thread::sleep_for(400ms);
+      Shot(shot);
+      if (enter)
+        testx::Xdo("key Return");
+      else
+        ClickOn(hwnd, IDOK, 20, 8);
+    });
+  }
 };
 
 TEST_F(OptionDialogsOnScreen, EachDialogIsWorkedWithRealInputAndTheStepControlStepsAReview) {
@@ -174,13 +188,7 @@ TEST_F(OptionDialogsOnScreen, EachDialogIsWorkedWithRealInputAndTheStepControlSt
     dialog.m_pictures = {u"red.bmp"};
     dialog.m_duration = 1;
     dialog.m_maxDuration = 2;
-    LetShow(CVisualStimSet::IDD);
-    EXPECT_EQ(RunWalked(dialog, [&](HWND hwnd) {
-                ClickOn(hwnd, CVisualStimSet::kSelectedViewId, 5, 5);
-                std::this_thread::sleep_for(400ms);
-                Shot("dialogs_VisualStimSetOnScreen");
-                ClickOn(hwnd, IDOK, 20, 8);
-              }),
+    EXPECT_EQ(ClickAndConfirm(dialog, CVisualStimSet::IDD, CVisualStimSet::kSelectedViewId, "dialogs_VisualStimSetOnScreen"),
               IDOK);
   }
 
@@ -203,13 +211,8 @@ TEST_F(OptionDialogsOnScreen, EachDialogIsWorkedWithRealInputAndTheStepControlSt
     CScaleSettings dialog(nullptr);
     dialog.m_minimum = 5;
     dialog.m_maximum = 5;
-    LetShow(CScaleSettings::IDD);
-    EXPECT_EQ(RunWalked(dialog, [&](HWND hwnd) {
-                ClickOn(hwnd, CScaleSettings::kAutomaticId, 5, 5);
-                std::this_thread::sleep_for(300ms);
-                Shot("dialogs_ScaleSettingsOnScreen");
-                testx::Xdo("key Return");
-              }),
+    EXPECT_EQ(ClickAndConfirm(dialog, CScaleSettings::IDD, CScaleSettings::kAutomaticId, "dialogs_ScaleSettingsOnScreen",
+                              true),
               IDOK);
     EXPECT_EQ(dialog.m_automatic, 1);
   }
@@ -221,13 +224,8 @@ TEST_F(OptionDialogsOnScreen, EachDialogIsWorkedWithRealInputAndTheStepControlSt
     dialog.InstrumentType = 8;
     dialog.Threshold = 10;
     dialog.Rate = 15;
-    LetShow(CThreshDependantAnimation::IDD);
-    EXPECT_EQ(RunWalked(dialog, [&](HWND hwnd) {
-                ClickOn(hwnd, CThreshDependantAnimation::kSoundId, 5, 5);
-                std::this_thread::sleep_for(400ms);
-                Shot("dialogs_ThreshDependantAnimationOnScreen");
-                ClickOn(hwnd, IDOK, 20, 8);
-              }),
+    EXPECT_EQ(ClickAndConfirm(dialog, CThreshDependantAnimation::IDD, CThreshDependantAnimation::kSoundId,
+                              "dialogs_ThreshDependantAnimationOnScreen"),
               IDOK);
     EXPECT_EQ(dialog.Sound, 1);
   }
@@ -236,13 +234,8 @@ TEST_F(OptionDialogsOnScreen, EachDialogIsWorkedWithRealInputAndTheStepControlSt
   {
     CThreshIndependantAnimation dialog(nullptr);
     dialog.InstrumentType = 7;
-    LetShow(CThreshIndependantAnimation::IDD);
-    EXPECT_EQ(RunWalked(dialog, [&](HWND hwnd) {
-                ClickOn(hwnd, CThreshIndependantAnimation::kReverseId, 5, 5);
-                std::this_thread::sleep_for(300ms);
-                Shot("dialogs_ThreshIndependantAnimationOnScreen");
-                testx::Xdo("key Return");
-              }),
+    EXPECT_EQ(ClickAndConfirm(dialog, CThreshIndependantAnimation::IDD, CThreshIndependantAnimation::kReverseId,
+                              "dialogs_ThreshIndependantAnimationOnScreen", true),
               IDOK);
     EXPECT_EQ(dialog.Signal, 1);
   }
