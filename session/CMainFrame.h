@@ -551,6 +551,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void ShowReviewSpan(double start, double duration);
   void RewindReview(UINT command);
   void ShowReviewTime(const double* time) override;
+  void UpdateReviewPosition(const double* time) override;
   void SetReplaySpeed(int blockPeriodMs);
   void JumpToEvent(int n);
   void ScrollReview(int code);
