@@ -220,9 +220,10 @@ bool SaveBitmapToPng(HBITMAP bitmap, const std::filesystem::path& path);
 // nothing when the module has no such bitmap.
 using ImageResourceLoader = std::function<std::optional<std::vector<BYTE>>(HINSTANCE, LPCTSTR)>;
 void SetImageResourceLoader(ImageResourceLoader loader);
-// The resources of one module (a library that carries its own pictures):
-// LoadImage with that instance asks this loader first, then the one above.
-// An empty loader removes the module's.
+// The resources of one module (a library that carries its own pictures,
+// or one part of the program's): LoadImage with that instance asks the
+// module's loaders in the order they were set, then the one above. Each
+// call adds a loader; an empty one removes all of the module's.
 void SetModuleImageResourceLoader(HINSTANCE module, ImageResourceLoader loader);
 
 }  // namespace gdi

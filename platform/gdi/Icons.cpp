@@ -65,3 +65,13 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
   DeleteDC(memory);
   return drawn;
 }
+
+namespace gdi {
+
+SIZE IconSize(HICON icon) {
+  BITMAP info{};
+  if (icon == nullptr || GetObject(icon->bitmap, sizeof info, &info) == 0) return SIZE{0, 0};
+  return SIZE{info.bmWidth, info.bmHeight};
+}
+
+}  // namespace gdi

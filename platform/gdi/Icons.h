@@ -10,3 +10,10 @@
 HICON LoadIcon(HINSTANCE instance, LPCTSTR name);
 BOOL DestroyIcon(HICON icon);
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
+
+namespace gdi {
+
+// The size DrawIcon draws an icon at; 0 x 0 for none.
+SIZE IconSize(HICON icon);
+
+}  // namespace gdi

@@ -19,7 +19,8 @@ namespace {
 struct ResourceHook {
   std::mutex mutex;
   ImageResourceLoader loader;
-  std::map<HINSTANCE, ImageResourceLoader> modules;
+  // Each module's loaders, asked in the order they were set.
+  std::map<HINSTANCE, std::vector<ImageResourceLoader>> modules;
 };
 
 ResourceHook& Hook() {
@@ -170,7 +171,7 @@ void SetImageResourceLoader(ImageResourceLoader loader) {
 void SetModuleImageResourceLoader(HINSTANCE module, ImageResourceLoader loader) {
   std::lock_guard lock(Hook().mutex);
   if (loader)
-    Hook().modules[module] = std::move(loader);
+    Hook().modules[module].push_back(std::move(loader));
   else
     Hook().modules.erase(module);
 }
@@ -223,16 +224,15 @@ HANDLE LoadImage(HINSTANCE instance, LPCTSTR name, UINT type, int cx, int cy, UI
     if (image) FreeImage_Unload(image);
     return FinishLoad(bitmap, cx, cy, flags);
   }
-  ImageResourceLoader moduleLoader;
-  ImageResourceLoader loader;
+  std::vector<ImageResourceLoader> loaders;
   {
     std::lock_guard lock(Hook().mutex);
-    if (const auto found = Hook().modules.find(instance); found != Hook().modules.end()) moduleLoader = found->second;
-    loader = Hook().loader;
+    if (const auto found = Hook().modules.find(instance); found != Hook().modules.end()) loaders = found->second;
+    if (Hook().loader) loaders.push_back(Hook().loader);
   }
   std::optional<std::vector<BYTE>> bytes;
-  if (moduleLoader) bytes = moduleLoader(instance, name);
-  if (!bytes && loader) bytes = loader(instance, name);
+  for (const ImageResourceLoader& loader : loaders)
+    if (!bytes) bytes = loader(instance, name);
   if (!bytes || bytes->empty()) return nullptr;
   FIBITMAP* image = DecodeMemory(bytes->data(), bytes->size());
   auto bitmap = FromFreeImage(image, kWhite);

@@ -40,6 +40,14 @@ bool DrawButtonBitmap(HWND hwnd, HDC hdc, const RECT& r) {
   return true;
 }
 
+// The icon of a BS_ICON button, centred.
+bool DrawButtonIcon(HWND hwnd, HDC hdc, const RECT& r) {
+  auto icon = reinterpret_cast<HICON>(SendMessage(hwnd, BM_GETIMAGE, IMAGE_ICON, 0));
+  const SIZE size = IconSize(icon);
+  if (size.cx == 0) return false;
+  return DrawIcon(hdc, (r.left + r.right - size.cx) / 2, (r.top + r.bottom - size.cy) / 2, icon) != FALSE;
+}
+
 void PaintPushButton(HWND hwnd, HDC hdc, const RECT& client, LRESULT state, bool isDefault) {
   ControlColors(hwnd, hdc, WM_CTLCOLORBTN);
   SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
@@ -48,7 +56,9 @@ void PaintPushButton(HWND hwnd, HDC hdc, const RECT& client, LRESULT state, bool
   const bool pushed = (state & BST_PUSHED) || pushLikeChecked;
   RECT face = client;
   DrawButtonFace(hdc, face, pushed, isDefault || (state & BST_FOCUS));
-  if (!((style & BS_BITMAP) && DrawButtonBitmap(hwnd, hdc, face)))
+  const bool pictured =
+      ((style & BS_BITMAP) && DrawButtonBitmap(hwnd, hdc, face)) || ((style & BS_ICON) && DrawButtonIcon(hwnd, hdc, face));
+  if (!pictured)
     DrawButtonText(hdc, TextOf(hwnd), face, TextFormat(style, DT_CENTER), IsWindowEnabled(hwnd));
   if (state & BST_FOCUS) {
     RECT focus = client;

@@ -272,3 +272,45 @@ TEST(Images, ResourceBitmapsComeFromTheLoaderWithMapped3dColours) {
   DeleteObject(plain);
   DeleteObject(mapped);
 }
+
+// Parts of one module that carry pictures of their own each add a loader:
+// every one of them is asked, before the program-wide one.
+TEST(Images, EveryLoaderOfAModuleIsAskedInTurn) {
+  const auto module = reinterpret_cast<HINSTANCE>(uintptr_t{0x5150});
+  TempDir dir;
+  // A loader answering one picture, a pixel of one colour.
+  auto answering = [&dir](uintptr_t id, COLORREF colour) {
+    const Canvas canvas(1, 1, colour);
+    const std::string name = std::to_string(id) + "-" + std::to_string(colour) + ".png";
+    const std::filesystem::path file = dir / name.c_str();
+    gdi::SaveBitmapToPng(canvas.bitmap(), file);
+    std::vector<BYTE> bytes(std::filesystem::file_size(file));
+    FILE* stream = fopen(file.c_str(), "rb");
+    EXPECT_EQ(fread(bytes.data(), 1, bytes.size(), stream), bytes.size());
+    fclose(stream);
+    return [id, bytes](HINSTANCE, LPCTSTR name) -> std::optional<std::vector<BYTE>> {
+      if (!IS_INTRESOURCE(name) || reinterpret_cast<uintptr_t>(name) != id) return std::nullopt;
+      return bytes;
+    };
+  };
+  gdi::SetModuleImageResourceLoader(module, answering(7, RGB(255, 0, 0)));
+  gdi::SetModuleImageResourceLoader(module, answering(8, RGB(0, 255, 0)));
+  gdi::SetImageResourceLoader(answering(7, RGB(0, 0, 255)));
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (const auto& [id, colour] : {std::pair{7, RGB(255, 0, 0)}, std::pair{8, RGB(0, 255, 0)}}) {
+    HBITMAP bitmap = LoadBitmap(module, MAKEINTRESOURCE(id));
+    ASSERT_NE(bitmap, nullptr) << id;
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    EXPECT_EQ(GetPixel(dc, 0, 0), colour) << id;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+  }
+  gdi::SetModuleImageResourceLoader(module, nullptr);
+  HBITMAP fallback = LoadBitmap(module, MAKEINTRESOURCE(7));
+  SelectObject(dc, fallback);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 255));
+  EXPECT_EQ(LoadBitmap(module, MAKEINTRESOURCE(8)), nullptr);
+  gdi::SetImageResourceLoader(nullptr);
+  DeleteDC(dc);
+  DeleteObject(fallback);
+}
