@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <tuple>
 #include <map>
@@ -45,6 +46,7 @@
 #include "datafiles/SessionEventStore.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/DialogDriving.h"
+#include "win32/Locale.h"
 #include "win32/Responder.h"
 #include "win32/Utf.h"
 
@@ -992,6 +994,42 @@ TEST_F(ExportSEADataTest, OneSessionsAveragesFollowTheHeaderInEachEncoding) {
     EXPECT_TRUE(g_bExportHeader) << "the header choice is kept";
     g_bExportHeader = false;
   }
+  g_nExportCodePage = 65001;
+}
+
+// The user's locale as the program takes it at start-up: its numbers'
+// decimal mark (the numeric locale) and its list separator between the
+// values, none after the last. Spain writes "0,250;1,500", the United
+// States "0.250,1.500".
+TEST_F(ExportSEADataTest, TheUsersLocaleGivesTheDecimalMarkAndTheSeparator) {
+  const std::string averages = OwnReplay(session);
+  ASSERT_FALSE(averages.empty());
+  std::string spanish = averages;
+  for (char& c : spanish) c = c == ',' ? ';' : c == '.' ? ',' : c;
+  const std::pair<const char*, std::string> cases[] = {{"es_ES.UTF-8", spanish}, {"en_US.UTF-8", averages}};
+  g_nExportCodePage = 0;
+  for (const auto& [locale, bytes] : cases) {
+    ::setenv("AURELON_LOCALE", locale, 1);
+    ASSERT_NE(_wsetlocale(LC_NUMERIC, u""), nullptr) << locale << " is not installed: run scripts/install-deps";
+    TCHAR separator[4] = {};
+    ASSERT_GT(GetLocaleInfo(LOCALE_USER_DEFAULT, LOCALE_SLIST, separator, 4), 0);
+    g_chListSeparator = separator[0];
+    fs::remove(sessiontest::DataRoot() / "Exports" / "one.txt");
+    win32::ScriptedResponder responder;
+    SaveAs(responder, "one.txt");
+    EXPECT_EQ(RunDialog(responder, [](HWND dialog) {
+                ChooseFirstRow(dialog);
+                Click(dialog, CExportSEAData::kExportTime);
+                PressOk(dialog);
+              }),
+              IDOK);
+    const std::string written = sessiontest::ReadFile(sessiontest::DataRoot() / "Exports" / "one.txt");
+    EXPECT_EQ(written, bytes) << locale;
+    EXPECT_EQ(written.find(std::string(1, char(separator[0])) + "\r\n"), std::string::npos) << locale;
+  }
+  ::unsetenv("AURELON_LOCALE");
+  std::setlocale(LC_NUMERIC, "C");
+  g_chListSeparator = _T(',');
   g_nExportCodePage = 65001;
 }
 
