@@ -13,10 +13,9 @@
 #include "ReviewDialogTest.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
+#include "WordServerSupport.h"
 #include "docx/DocxBlank.h"
 #include "docx/DocxModel.h"
-#include "reports/CWordApplication.h"
-#include "reports/CWordOptions.h"
 #include "reports/SessionReportGenerator.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/ProgramTexts.h"
@@ -438,6 +437,22 @@ class TrendReportDocuments : public TrendReportWindow {
     if (!built.empty()) EXPECT_TRUE(document.LoadXml(win32::FromUtf8(built.back().xml)));
   }
 
+  // Open-display statistics under review (channel, description, colour)
+  // in the session's "SettingsTemp.dat" over the current channel set.
+  void ReviewStatistics(const std::vector<std::tuple<int, const TCHAR*, COLORREF>>& statistics) {
+    reviewtest::MakeChannelSet();
+    const CString settings = reviewtest::CopyTemplate("Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat");
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(settings));
+    for (const auto& [channel, description, colour] : statistics) {
+      CString row;
+      row.Format(_T("INSERT INTO ODStatistics (VirtualChannelNumber, ChannelDescription, Review, TrendColor, ")
+                 _T("AlgorithmID, ItemIndex) VALUES (%d, '%s', TRUE, %d, 0, 0)"),
+                 channel, description, int(colour));
+      ASSERT_TRUE(database.Execute(row)) << win32::ToUtf8(row.GetString());
+    }
+  }
+
   std::vector<BuiltReport> built;
   xml::XmlDocument document;
 };
@@ -536,14 +551,7 @@ TEST_F(TrendReportDocuments, InsideOneSessionWritesAnEmptyLineForEachOneTheSessi
 
 TEST_F(TrendReportDocuments, AcrossOpenDisplaySessionsRendersAsPdf) {
   InstallReportFactory(nullptr);
-  reviewtest::MakeChannelSet();
-  const CString settings = reviewtest::CopyTemplate("Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat");
-  {
-    CADODatabase database;
-    ASSERT_TRUE(database.Open(settings));
-    ASSERT_TRUE(database.Execute(_T("INSERT INTO ODStatistics (VirtualChannelNumber, ChannelDescription, Review, ")
-                                 _T("TrendColor, AlgorithmID, ItemIndex) VALUES (103, 'Mean', TRUE, 255, 0, 0)")));
-  }
+  ASSERT_NO_FATAL_FAILURE(ReviewStatistics({{103, _T("Mean"), RGB(255, 0, 0)}}));
   for (int session = 1; session <= 4; ++session) WriteStatistics(session, {{1, 0, 103, float(session * session)}});
   g_AcquisitionConfig.ReportFormat = kOutputPdf;
   Generate(1, {1, 2, 3, 4}, u"Open display");
@@ -567,45 +575,21 @@ class TrendReportWord : public TrendReportDocuments {
   void SetUp() override {
     TrendReportDocuments::SetUp();
     env.Set("AURELON_REGISTRY_DIR", registry.path().string());
-    HMODULE server = LoadLibrary(win32::WindowsPath(AURELON_PROGRAM_DIR "/libAurelonWord.so").c_str());
-    ASSERT_NE(server, nullptr);
-    ASSERT_EQ(reinterpret_cast<LPFNREGISTERSERVER>(GetProcAddress(server, "DllRegisterServer"))(), S_OK);
+    ASSERT_NO_FATAL_FAILURE(wordtest::RegisterWordServer());
     fs::create_directories(sessiontest::DataRoot() / "Temp");
-    Options().SetCheckSpellingAsYouType(TRUE);
-    Options().SetCheckGrammarAsYouType(FALSE);
-    Options().SetCheckGrammarWithSpelling(TRUE);
+    proofing.Set(TRUE, FALSE, TRUE);
     g_AcquisitionConfig.ReportFormat = kOutputWord;
   }
   void TearDown() override {
-    options.ReleaseDispatch();
+    proofing.Release();
     TrendReportDocuments::TearDown();
   }
 
-  // The user's proofing options, as another client of the word processor
-  // sees them.
-  CWordOptions& Options() {
-    if (options.m_lpDispatch == nullptr) {
-      CWordApplication word;
-      EXPECT_TRUE(word.CreateDispatch(_T("Word.Application")));
-      options.AttachDispatch(word.GetOptions());
-    }
-    return options;
-  }
-  std::vector<BOOL> OptionValues() {
-    return {Options().GetCheckSpellingAsYouType(), Options().GetCheckGrammarAsYouType(),
-            Options().GetCheckGrammarWithSpelling()};
-  }
+  std::vector<BOOL> OptionValues() { return proofing.Values(); }
 
   // Two open-display statistics under review over three sessions.
   void OpenDisplayStatistics() {
-    reviewtest::MakeChannelSet();
-    const CString settings = reviewtest::CopyTemplate("Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat");
-    CADODatabase database;
-    ASSERT_TRUE(database.Open(settings));
-    ASSERT_TRUE(database.Execute(_T("INSERT INTO ODStatistics (VirtualChannelNumber, ChannelDescription, Review, ")
-                                 _T("TrendColor, AlgorithmID, ItemIndex) VALUES (103, 'Mean', TRUE, 255, 0, 0)")));
-    ASSERT_TRUE(database.Execute(_T("INSERT INTO ODStatistics (VirtualChannelNumber, ChannelDescription, Review, ")
-                                 _T("TrendColor, AlgorithmID, ItemIndex) VALUES (105, 'Peak', TRUE, 16711680, 0, 0)")));
+    ASSERT_NO_FATAL_FAILURE(ReviewStatistics({{103, _T("Mean"), RGB(255, 0, 0)}, {105, _T("Peak"), RGB(0, 0, 255)}}));
     for (int session = 1; session <= 3; ++session)
       WriteStatistics(session, {{1, 0, 103, float(session * session)}, {1, 0, 105, float(10 - session)}});
   }
@@ -614,7 +598,7 @@ class TrendReportWord : public TrendReportDocuments {
 
   TempDir registry;
   ScopedEnvironment env;
-  CWordOptions options;
+  wordtest::UserProofingOptions proofing;
   RecordingOpener opener;
 };
 
@@ -623,7 +607,7 @@ class TrendReportWord : public TrendReportDocuments {
 // points, the graph drawn 660 x 250 points, the word processor shown with
 // the user's options back, and no working folder left.
 TEST_F(TrendReportWord, AcrossOpenDisplaySessionsFillTheTemplate) {
-  OpenDisplayStatistics();
+  ASSERT_NO_FATAL_FAILURE(OpenDisplayStatistics());
   Generate(1, {1, 2, 3}, u"Open display");
   EXPECT_NE(opener.Arguments().find("TrendReport.docx"), std::string::npos) << "the report is shown";
   EXPECT_EQ(OptionValues(), (std::vector<BOOL>{TRUE, FALSE, TRUE}));
