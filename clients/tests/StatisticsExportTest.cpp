@@ -36,6 +36,18 @@
 
 namespace statisticsexporttest {
 
+// The trend report the window generated: its page, with the pictures
+// beside it, in a folder of its kind in the reports folder, and the page
+// opened for the user.
+void ExpectReportShown(const RecordingOpener& opener, const std::string& kind) {
+  const std::string shown = opener.Arguments();
+  EXPECT_NE(shown.find(kind), std::string::npos) << shown;
+  EXPECT_NE(shown.find("REPORT.HTML"), std::string::npos) << shown;
+  const fs::path page = shown.substr(0, shown.find('\n'));
+  ASSERT_TRUE(fs::exists(page)) << page;
+  EXPECT_NE(sessiontest::ReadFile(page).find("<img"), std::string::npos) << "the legend and graph pictures";
+}
+
 using namespace browsertest;
 using Browser = CMainDatabaseDlg;
 
@@ -717,9 +729,12 @@ TEST_F(TrendLaunch, TheChosenSessionsAreComputedAndTheWindowLoopsWithItsNotes) {
   int windows = 0;
   std::vector<bool> statisticsThere;
   CString secondNotes;
+  RecordingOpener opener;
   responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
     for (int session : {1, 2}) statisticsThere.push_back(fs::exists(SessionFolder(1, session) / "Statistics.dat"));
     if (windows++ == 0) {
+      // The report across the open-display sessions, as HTML.
+      Click(hwnd, CTrendReport::kGenerateId);
       // Removed here: an unchanged settings editor must not write it anew.
       fs::remove(SessionFolder(1, 1) / "Statistics.dat");
       ::SetDlgItemText(hwnd, CTrendReport::kNotesId, _T("Better each week"));
@@ -740,6 +755,7 @@ TEST_F(TrendLaunch, TheChosenSessionsAreComputedAndTheWindowLoopsWithItsNotes) {
   EXPECT_EQ(choices, 2);
   EXPECT_TRUE(reopenedAsOpenDisplay);
   EXPECT_EQ(std::count(boxes.begin(), boxes.end(), reviewtest::Text(2592)), 0);
+  ExpectReportShown(opener, "QZR_ACROSS_OD_HTML");
 }
 
 // With recorded changes driving open-display sessions the trend ignores
@@ -879,9 +895,11 @@ TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
     ::GetWindowText(hwnd, text, 128);
     title = text;
     computed = fs::exists(SessionFolder(1, g_nCurrentSessionID) / "Statistics.dat");
+    Click(hwnd, CTrendReport::kGenerateId);
     ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
     return std::nullopt;
   });
+  RecordingOpener opener;
   RunBrowser([](Browser&, HWND hwnd) {
     SelectRows(hwnd, Browser::kClientList, {0});
     Click(hwnd, Browser::kTrendReports);
@@ -892,6 +910,7 @@ TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
   EXPECT_TRUE(computed);
   EXPECT_EQ(choices, 2);
   EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.front());
+  ExpectReportShown(opener, "QZR_TRENDSCRIPT_INSIDE_HTML");
 }
 
 }  // namespace statisticsexporttest
