@@ -1033,6 +1033,50 @@ TEST_F(ExportSEADataTest, TheUsersLocaleGivesTheDecimalMarkAndTheSeparator) {
   g_nExportCodePage = 65001;
 }
 
+// A script session: the averages of each step as the channel set gives
+// them when its virtual channels start again at every step (and all of
+// its processing at every activity) over that step's blocks, the steps that
+// only wait for the user holding none of the recording. Activity 1 reads
+// 0 to 1.5 s, waits, reads 1.5 to 2.5 s; activity 2 reads 2.5 to 4 s.
+TEST_F(ExportSEADataTest, AScriptSessionsAveragesAreThoseOfEachStepStartedAgain) {
+  const ScriptMarksCase steps{"steps",
+                              {{1, 1, 3}, {2, 1, 1.5f}},
+                              {{1, 1, 1.5f, 0}, {1, 2, 0.5f, 2}, {1, 3, 1.0f, 0}, {2, 1, 1.5f, 0}},
+                              {}, {}, {}, u"steps.prt"};
+  ASSERT_NO_FATAL_FAILURE(WriteTimingTables(steps));
+  ASSERT_NO_FATAL_FAILURE(WriteStoredScript(steps));
+  std::string expected;
+  {
+    CDBChannelSet set;
+    ASSERT_TRUE(OpenSessionDataForReview(nullptr, set, acq::kModeStored, SuitePath(session / "session.dat")));
+    set.SeekTo(0.0, true);
+    CChannel* average = set.FindChannel(kAverage);
+    ASSERT_NE(average, nullptr);
+    const std::pair<double, bool> ends[] = {{1.5, true}, {2.5, false}, {4.0, true}};  // step end, activity start
+    for (const auto& [end, activityStarts] : ends) {
+      if (activityStarts) set.ResetAllProcessing();
+      set.ResetVirtualChannels();
+      while (set.position < set.dataSize && set.GetSessionTime() < end && set.AcquireBlock(false, false) == 0) {
+        if (!average->blockReady) continue;
+        CString line = CExportSEAData::DataLine(average->data.data(), uint32_t(average->samplesPerBlock), 0, u',');
+        line.Replace(u"\n", u"\r\n");
+        expected += win32::ToUtf8(line.GetString());
+      }
+    }
+    set.CloseDataFile(false, false);
+    set.RemoveAll(true);
+  }
+  ASSERT_GE(std::count(expected.begin(), expected.end(), '\n'), 2);
+  Program().m_strCurrentScriptFile = u"steps.prt";
+  win32::ScriptedResponder responder;
+  SaveAs(responder, "steps.txt");
+  responder.OnMessageBox(u"", IDOK);
+  EXPECT_EQ(RunDialog(responder, ChooseWithTimeAndOk, false), IDOK);
+  EXPECT_EQ(Boxes(responder), std::vector<std::u16string>{});
+  Program().m_strCurrentScriptFile.Empty();
+  EXPECT_EQ(sessiontest::ReadFile(sessiontest::DataRoot() / "Exports" / "steps.txt"), "\xEF\xBB\xBF" + expected);
+}
+
 // Without a chosen row OK says so and the dialog stays; without an
 // event-average channel in the set the dialog ends before it is used.
 TEST_F(ExportSEADataTest, NoRowChosenAndNoAverageChannelAreRefused) {
