@@ -804,20 +804,28 @@ class ExportSEADataTest : public ExportDataRangeTest {
   }
 
   // The lines of the averages that the channel set gives in its own replay
-  // of a session's recording, the time moment first.
-  static std::string OwnReplay(const fs::path& folder) {
+  // of a session's recording, the time moment first: read to each step's
+  // end (session time) with its virtual channels started again, and all
+  // of its processing where an activity starts; by default the whole
+  // recording as one.
+  static std::string OwnReplay(const fs::path& folder,
+                               const std::vector<std::pair<double, bool>>& steps = {{1e9, true}}) {
     CDBChannelSet set;
     EXPECT_TRUE(OpenSessionDataForReview(nullptr, set, acq::kModeStored, SuitePath(folder / "session.dat")));
     set.SeekTo(0.0, true);
-    set.ResetAllProcessing();
     CChannel* average = set.FindChannel(kAverage);
     EXPECT_NE(average, nullptr);
     std::string lines;
-    while (average && set.position < set.dataSize && set.AcquireBlock(false, false) == 0) {
-      if (!average->blockReady) continue;
-      CString line = CExportSEAData::DataLine(average->data.data(), uint32_t(average->samplesPerBlock), 0, u',');
-      line.Replace(u"\n", u"\r\n");
-      lines += win32::ToUtf8(line.GetString());
+    for (const auto& [end, activityStarts] : steps) {
+      if (activityStarts) set.ResetAllProcessing();
+      set.ResetVirtualChannels();
+      while (average && set.position < set.dataSize && set.GetSessionTime() < end &&
+             set.AcquireBlock(false, false) == 0) {
+        if (!average->blockReady) continue;
+        CString line = CExportSEAData::DataLine(average->data.data(), uint32_t(average->samplesPerBlock), 0, u',');
+        line.Replace(u"\n", u"\r\n");
+        lines += win32::ToUtf8(line.GetString());
+      }
     }
     set.CloseDataFile(false, false);
     set.RemoveAll(true);
@@ -1045,27 +1053,8 @@ TEST_F(ExportSEADataTest, AScriptSessionsAveragesAreThoseOfEachStepStartedAgain)
                               {}, {}, {}, u"steps.prt"};
   ASSERT_NO_FATAL_FAILURE(WriteTimingTables(steps));
   ASSERT_NO_FATAL_FAILURE(WriteStoredScript(steps));
-  std::string expected;
-  {
-    CDBChannelSet set;
-    ASSERT_TRUE(OpenSessionDataForReview(nullptr, set, acq::kModeStored, SuitePath(session / "session.dat")));
-    set.SeekTo(0.0, true);
-    CChannel* average = set.FindChannel(kAverage);
-    ASSERT_NE(average, nullptr);
-    const std::pair<double, bool> ends[] = {{1.5, true}, {2.5, false}, {4.0, true}};  // step end, activity start
-    for (const auto& [end, activityStarts] : ends) {
-      if (activityStarts) set.ResetAllProcessing();
-      set.ResetVirtualChannels();
-      while (set.position < set.dataSize && set.GetSessionTime() < end && set.AcquireBlock(false, false) == 0) {
-        if (!average->blockReady) continue;
-        CString line = CExportSEAData::DataLine(average->data.data(), uint32_t(average->samplesPerBlock), 0, u',');
-        line.Replace(u"\n", u"\r\n");
-        expected += win32::ToUtf8(line.GetString());
-      }
-    }
-    set.CloseDataFile(false, false);
-    set.RemoveAll(true);
-  }
+  // Each step's end, and whether an activity starts with it.
+  const std::string expected = OwnReplay(session, {{1.5, true}, {2.5, false}, {4.0, true}});
   ASSERT_GE(std::count(expected.begin(), expected.end(), '\n'), 2);
   Program().m_strCurrentScriptFile = u"steps.prt";
   win32::ScriptedResponder responder;

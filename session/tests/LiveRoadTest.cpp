@@ -127,7 +127,27 @@ void AddControl(const CString& screen, int id, int type, int left, int top, int 
   });
 }
 
-// A bar graph and a line graph of the shown input.
+// A bar graph of the shown input, or one that the input inhibits.
+void AddBar(const CString& path, int id, RECT place, COLORREF background, COLORREF colour, bool inhibited) {
+  AddControl(path, id, CBargraphInstrument::kType, place.left, place.top, place.right - place.left,
+             place.bottom - place.top);
+  fixture::AddRow<CRecBargraph>(path, [&](CRecBargraph& r) {
+    r.ControlID = static_cast<short>(id);
+    r.ChannelNumber = kShownInput;
+    r.ChannelDescription = u"signal";
+    r.BackgroundColor = static_cast<int>(background);
+    r.Color = static_cast<int>(colour);
+    r.YMin = -kShownRange;
+    r.YMax = kShownRange;
+    if (!inhibited) return;
+    r.InhibitByControlID = kShownInput;
+    r.InhibitByChannel = TRUE;
+    r.InhibitBy = u"signal";
+  });
+}
+
+// A bar graph and a line graph of the shown input, and a small bar that
+// the input inhibits.
 void WriteScreen(const fs::path& root) {
   const CString path = CopyTemplate("Screens.emp", root / "Screens" / "Live" / "Live.scr");
   fixture::AddRow<CRecScreenInfo>(path, [](CRecScreenInfo& r) {
@@ -138,16 +158,7 @@ void WriteScreen(const fs::path& root) {
     r.DefaultTimeFrame = 5;
     r.MaxControlID = 3;
   }, true);
-  AddControl(path, 1, CBargraphInstrument::kType, 20, 20, 120, 400);
-  fixture::AddRow<CRecBargraph>(path, [](CRecBargraph& r) {
-    r.ControlID = 1;
-    r.ChannelNumber = kShownInput;
-    r.ChannelDescription = u"signal";
-    r.BackgroundColor = static_cast<int>(kBarBackground);
-    r.Color = RGB(0, 0, 255);
-    r.YMin = -kShownRange;
-    r.YMax = kShownRange;
-  });
+  AddBar(path, 1, RECT{20, 20, 140, 420}, kBarBackground, RGB(0, 0, 255), false);
   AddControl(path, 2, CLinegraphInstrument::kSingleLine, 180, 20, 640, 400);
   fixture::AddRow<CRecLinegraph>(path, [](CRecLinegraph& r) {
     r.ControlID = 2;
@@ -159,21 +170,9 @@ void WriteScreen(const fs::path& root) {
     r.YMax = kShownRange;
     r.TwoPolarity = TRUE;
   });
-  // A small bar below them that the shown input inhibits: the screen's one
-  // input relation, which its connection diagram draws.
-  AddControl(path, 3, CBargraphInstrument::kType, 180, 440, 200, 50);
-  fixture::AddRow<CRecBargraph>(path, [](CRecBargraph& r) {
-    r.ControlID = 3;
-    r.ChannelNumber = kShownInput;
-    r.ChannelDescription = u"signal";
-    r.BackgroundColor = static_cast<int>(kInhibitedBackground);
-    r.Color = RGB(0, 128, 128);
-    r.YMin = -kShownRange;
-    r.YMax = kShownRange;
-    r.InhibitByControlID = kShownInput;
-    r.InhibitByChannel = TRUE;
-    r.InhibitBy = u"signal";
-  });
+  // Below them the screen's one input relation, which its connection
+  // diagram draws.
+  AddBar(path, 3, RECT{180, 440, 380, 490}, kInhibitedBackground, RGB(0, 128, 128), true);
   TScreenFileInfo info;
   info.Description = u"Live road";
   ASSERT_TRUE(WriteScreenTrailer(info, path, true));
