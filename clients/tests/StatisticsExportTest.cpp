@@ -854,10 +854,11 @@ namespace statisticsexporttest {
 // Trend Reports over one script session: the trend report choice offers the
 // definitions inside one session, and the window opens on the chosen one
 // after the session's statistics were computed with its own run.
-class ScriptTrendLaunch : public ScriptStatistics {};
-
-TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
-  {
+class ScriptTrendLaunch : public ScriptStatistics {
+ protected:
+  // A report across sessions and one inside a session, each of the mean.
+  void SetUp() override {
+    ScriptStatistics::SetUp();
     CADODatabase script;
     ASSERT_TRUE(script.Open(sessiontest::SuitePath(Root() / "Scripts" / "fake.prt")));
     for (const TCHAR* sql :
@@ -865,10 +866,16 @@ TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
           _T("INSERT INTO TrendReports (ReportID, ReportDescription, ReportType) VALUES (2, 'Inside', 2)"),
           _T("INSERT INTO Trends (TrendID, ReportID, VChannelNumber, VChannelDescription, AlgorithmID) ")
           _T("VALUES (1, 2, 101, 'Mean', 5)"),
+          _T("INSERT INTO Trends (TrendID, ReportID, VChannelNumber, VChannelDescription, AlgorithmID) ")
+          _T("VALUES (2, 1, 101, 'Mean', 5)"),
           _T("INSERT INTO TrendPoints (ReportID, TrendID, ActivityNumber, StepNumber) VALUES (2, 1, 1, 1)"),
-          _T("INSERT INTO TrendPoints (ReportID, TrendID, ActivityNumber, StepNumber) VALUES (2, 1, 1, 1)")})
+          _T("INSERT INTO TrendPoints (ReportID, TrendID, ActivityNumber, StepNumber) VALUES (2, 1, 1, 1)"),
+          _T("INSERT INTO TrendPoints (ReportID, TrendID, ActivityNumber, StepNumber) VALUES (1, 2, 1, 1)")})
       EXPECT_TRUE(script.Execute(sql)) << win32::ToUtf8(sql);
   }
+};
+
+TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
   int choices = 0, windows = 0;
   std::vector<CString> offered;
   responder.OnDialog(CSelectSessions::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
@@ -911,6 +918,45 @@ TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
   EXPECT_EQ(choices, 2);
   EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.front());
   ExpectReportShown(opener, "QZR_TRENDSCRIPT_INSIDE_HTML");
+}
+
+// Both script sessions: the reports across sessions are offered, the
+// chosen one lists its trend, and its report is made and shown.
+TEST_F(ScriptTrendLaunch, TwoSessionsOfferTheReportsAcrossSessions) {
+  int choices = 0;
+  std::vector<CString> offered;
+  responder.OnDialog(CSelectSessions::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    if (choices++ == 0) {
+      SelectRows(hwnd, CSelectSessions::kSourceListId, {0});
+      SelectRows(hwnd, CSelectSessions::kSessionListId, {0, 1});
+      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+    } else {
+      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+    }
+    return std::nullopt;
+  });
+  responder.OnDialog(CSelectTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    offered = Column(hwnd, CSelectTrendReport::kListId, 0);
+    SelectRows(hwnd, CSelectTrendReport::kListId, {0});
+    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  int points = 0;
+  responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    points = ListOf(hwnd, CTrendReport::kStatisticsId).GetItemCount();
+    Click(hwnd, CTrendReport::kGenerateId);
+    ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  RecordingOpener opener;
+  RunBrowser([](Browser&, HWND hwnd) {
+    SelectRows(hwnd, Browser::kClientList, {0});
+    Click(hwnd, Browser::kTrendReports);
+  });
+  EXPECT_EQ(offered, (std::vector<CString>{_T("Across")}));
+  EXPECT_EQ(points, 1) << "the one trend listed";
+  ExpectReportShown(opener, "QZR_TREND_ACROSS_HTML");
+  EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.front());
 }
 
 }  // namespace statisticsexporttest
