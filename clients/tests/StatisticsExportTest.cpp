@@ -36,6 +36,18 @@
 
 namespace statisticsexporttest {
 
+// The trend report the window generated: its page, with the pictures
+// beside it, in a folder of its kind in the reports folder, and the page
+// opened for the user.
+void ExpectReportShown(const RecordingOpener& opener, const std::string& kind) {
+  const std::string shown = opener.Arguments();
+  EXPECT_NE(shown.find(kind), std::string::npos) << shown;
+  EXPECT_NE(shown.find("REPORT.HTML"), std::string::npos) << shown;
+  const fs::path page = shown.substr(0, shown.find('\n'));
+  ASSERT_TRUE(fs::exists(page)) << page;
+  EXPECT_NE(sessiontest::ReadFile(page).find("<img"), std::string::npos) << "the legend and graph pictures";
+}
+
 using namespace browsertest;
 using Browser = CMainDatabaseDlg;
 
@@ -717,9 +729,12 @@ TEST_F(TrendLaunch, TheChosenSessionsAreComputedAndTheWindowLoopsWithItsNotes) {
   int windows = 0;
   std::vector<bool> statisticsThere;
   CString secondNotes;
+  RecordingOpener opener;
   responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
     for (int session : {1, 2}) statisticsThere.push_back(fs::exists(SessionFolder(1, session) / "Statistics.dat"));
     if (windows++ == 0) {
+      // The report across the open-display sessions, as HTML.
+      Click(hwnd, CTrendReport::kGenerateId);
       // Removed here: an unchanged settings editor must not write it anew.
       fs::remove(SessionFolder(1, 1) / "Statistics.dat");
       ::SetDlgItemText(hwnd, CTrendReport::kNotesId, _T("Better each week"));
@@ -740,6 +755,7 @@ TEST_F(TrendLaunch, TheChosenSessionsAreComputedAndTheWindowLoopsWithItsNotes) {
   EXPECT_EQ(choices, 2);
   EXPECT_TRUE(reopenedAsOpenDisplay);
   EXPECT_EQ(std::count(boxes.begin(), boxes.end(), reviewtest::Text(2592)), 0);
+  ExpectReportShown(opener, "QZR_ACROSS_OD_HTML");
 }
 
 // With recorded changes driving open-display sessions the trend ignores
@@ -838,10 +854,11 @@ namespace statisticsexporttest {
 // Trend Reports over one script session: the trend report choice offers the
 // definitions inside one session, and the window opens on the chosen one
 // after the session's statistics were computed with its own run.
-class ScriptTrendLaunch : public ScriptStatistics {};
-
-TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
-  {
+class ScriptTrendLaunch : public ScriptStatistics {
+ protected:
+  // A report across sessions and one inside a session, each of the mean.
+  void SetUp() override {
+    ScriptStatistics::SetUp();
     CADODatabase script;
     ASSERT_TRUE(script.Open(sessiontest::SuitePath(Root() / "Scripts" / "fake.prt")));
     for (const TCHAR* sql :
@@ -849,10 +866,16 @@ TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
           _T("INSERT INTO TrendReports (ReportID, ReportDescription, ReportType) VALUES (2, 'Inside', 2)"),
           _T("INSERT INTO Trends (TrendID, ReportID, VChannelNumber, VChannelDescription, AlgorithmID) ")
           _T("VALUES (1, 2, 101, 'Mean', 5)"),
+          _T("INSERT INTO Trends (TrendID, ReportID, VChannelNumber, VChannelDescription, AlgorithmID) ")
+          _T("VALUES (2, 1, 101, 'Mean', 5)"),
           _T("INSERT INTO TrendPoints (ReportID, TrendID, ActivityNumber, StepNumber) VALUES (2, 1, 1, 1)"),
-          _T("INSERT INTO TrendPoints (ReportID, TrendID, ActivityNumber, StepNumber) VALUES (2, 1, 1, 1)")})
+          _T("INSERT INTO TrendPoints (ReportID, TrendID, ActivityNumber, StepNumber) VALUES (2, 1, 1, 1)"),
+          _T("INSERT INTO TrendPoints (ReportID, TrendID, ActivityNumber, StepNumber) VALUES (1, 2, 1, 1)")})
       EXPECT_TRUE(script.Execute(sql)) << win32::ToUtf8(sql);
   }
+};
+
+TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
   int choices = 0, windows = 0;
   std::vector<CString> offered;
   responder.OnDialog(CSelectSessions::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
@@ -879,9 +902,11 @@ TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
     ::GetWindowText(hwnd, text, 128);
     title = text;
     computed = fs::exists(SessionFolder(1, g_nCurrentSessionID) / "Statistics.dat");
+    Click(hwnd, CTrendReport::kGenerateId);
     ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
     return std::nullopt;
   });
+  RecordingOpener opener;
   RunBrowser([](Browser&, HWND hwnd) {
     SelectRows(hwnd, Browser::kClientList, {0});
     Click(hwnd, Browser::kTrendReports);
@@ -891,6 +916,46 @@ TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
   EXPECT_NE(title.find(u"Inside"), std::u16string::npos) << "the chosen definition is handed over";
   EXPECT_TRUE(computed);
   EXPECT_EQ(choices, 2);
+  EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.front());
+  ExpectReportShown(opener, "QZR_TRENDSCRIPT_INSIDE_HTML");
+}
+
+// Both script sessions: the reports across sessions are offered, the
+// chosen one lists its trend, and its report is made and shown.
+TEST_F(ScriptTrendLaunch, TwoSessionsOfferTheReportsAcrossSessions) {
+  int choices = 0;
+  std::vector<CString> offered;
+  responder.OnDialog(CSelectSessions::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    if (choices++ == 0) {
+      SelectRows(hwnd, CSelectSessions::kSourceListId, {0});
+      SelectRows(hwnd, CSelectSessions::kSessionListId, {0, 1});
+      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+    } else {
+      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+    }
+    return std::nullopt;
+  });
+  responder.OnDialog(CSelectTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    offered = Column(hwnd, CSelectTrendReport::kListId, 0);
+    SelectRows(hwnd, CSelectTrendReport::kListId, {0});
+    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  int points = 0;
+  responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    points = ListOf(hwnd, CTrendReport::kStatisticsId).GetItemCount();
+    Click(hwnd, CTrendReport::kGenerateId);
+    ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  RecordingOpener opener;
+  RunBrowser([](Browser&, HWND hwnd) {
+    SelectRows(hwnd, Browser::kClientList, {0});
+    Click(hwnd, Browser::kTrendReports);
+  });
+  EXPECT_EQ(offered, (std::vector<CString>{_T("Across")}));
+  EXPECT_EQ(points, 1) << "the one trend listed";
+  ExpectReportShown(opener, "QZR_TREND_ACROSS_HTML");
   EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.front());
 }
 
