@@ -220,6 +220,20 @@ TEST_F(StatisticsExport, ASessionWithoutItsRecordingIsToldAndTheOtherIsStillExpo
             "\xEF\xBB\xBF" + Utf8Value(LastBlockMean(kept == 1 ? kFirstBlocks : kSecondBlocks)) + "\r\n");
 }
 
+// Sessions whose settings review no statistic: the loader says so at the
+// first session and stops, so no session gets new statistics.
+TEST_F(StatisticsExport, WithoutAReviewedStatisticNoSessionGetsStatistics) {
+  ExportStatistics({1, 2}, Root() / "Exports" / "stats.txt", [&](const std::vector<int>&) {
+    for (const int session : {1, 2}) {
+      CADODatabase settings;
+      ASSERT_TRUE(settings.Open(sessiontest::SuitePath(SessionFolder(1, session) / "Settings.dat")));
+      settings.Execute(_T("UPDATE ODStatistics SET Review = FALSE"));
+    }
+  });
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), reviewtest::Text(364)), 1);
+  for (const int session : {1, 2}) EXPECT_FALSE(fs::exists(SessionFolder(1, session) / "Statistics.dat")) << session;
+}
+
 // A session's settings that name the export file and the workbook of the
 // "ExcelReports" folder: no save box, and the workbook opened at the end.
 class StatisticsWorkbook : public StatisticsExport {
