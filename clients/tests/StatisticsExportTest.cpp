@@ -96,19 +96,24 @@ class StatisticsExport : public BrowserTest {
       r.SensorType = 9;
       r.Description = u"Raw";
     });
-    fixture::AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
-      r.VChannelNumber = kMean;
-      r.AlgorithmID = acqtest::FakeComputation::kBlockMean;
-      r.Input1 = 1;
-      r.InputSamplingRate = r.SamplingRate = short(kRate);
-      r.Description = u"Mean";
-    });
-    fixture::AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) { r.VChannelNumber = kMean; });
+    AddVirtualChannel(set, kMean, acqtest::FakeComputation::kBlockMean, u"Mean");
     TChannelSetFileInfo info;
     info.Description = u"Fake";
     info.NumberOfEncoders = 1;
     info.SetID = 7;  // a set the browser lists as found
     ASSERT_TRUE(WriteChannelSetTrailer(info, set, true));
+  }
+
+  // A virtual channel of the recorded input, at its rate.
+  static void AddVirtualChannel(const CString& set, int number, uint32_t algorithm, const char16_t* description) {
+    fixture::AddRow<CRecVirtChan>(set, [&](CRecVirtChan& r) {
+      r.VChannelNumber = short(number);
+      r.AlgorithmID = int(algorithm);
+      r.Input1 = 1;
+      r.InputSamplingRate = r.SamplingRate = short(kRate);
+      r.Description = description;
+    });
+    fixture::AddRow<CRecAlgSettings>(set, [&](CRecAlgSettings& r) { r.VChannelNumber = short(number); });
   }
 
   // The session's settings (the mean reviewed) and its recording.
@@ -595,14 +600,7 @@ TEST_F(StoredSessionLoader, RecordedChangesAreSettledOnceUnlessReplayedOrTheSetW
 TEST_F(StoredSessionLoader, ModeTwoTakesEachSessionsRangeInputMinimum) {
   constexpr int kScaled = 102;
   const CString set = sessiontest::SuitePath(Root() / "Channels" / "fake.chs");
-  fixture::AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
-    r.VChannelNumber = kScaled;
-    r.AlgorithmID = acqtest::FakeComputation::kStimulus;
-    r.Input1 = 1;
-    r.InputSamplingRate = r.SamplingRate = short(kRate);
-    r.Description = u"Scaled";
-  });
-  fixture::AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) { r.VChannelNumber = kScaled; });
+  AddVirtualChannel(set, kScaled, acqtest::FakeComputation::kStimulus, u"Scaled");
   for (const auto& [session, inputMin] : {std::pair{1, 7.0f}, {2, 9.0f}}) {
     fixture::AddRow<CRecVCSettings>(sessiontest::SuitePath(SessionFolder(1, session) / "Settings.dat"),
                                     [inputMin = inputMin](CRecVCSettings& r) {
