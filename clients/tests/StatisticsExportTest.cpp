@@ -108,19 +108,24 @@ class StatisticsExport : public BrowserTest {
       r.SensorType = 9;
       r.Description = u"Raw";
     });
-    fixture::AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
-      r.VChannelNumber = kMean;
-      r.AlgorithmID = acqtest::FakeComputation::kBlockMean;
-      r.Input1 = 1;
-      r.InputSamplingRate = r.SamplingRate = short(kRate);
-      r.Description = u"Mean";
-    });
-    fixture::AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) { r.VChannelNumber = kMean; });
+    AddVirtualChannel(set, kMean, acqtest::FakeComputation::kBlockMean, u"Mean");
     TChannelSetFileInfo info;
     info.Description = u"Fake";
     info.NumberOfEncoders = 1;
     info.SetID = 7;  // a set the browser lists as found
     ASSERT_TRUE(WriteChannelSetTrailer(info, set, true));
+  }
+
+  // A virtual channel of the recorded input, at its rate.
+  static void AddVirtualChannel(const CString& set, int number, uint32_t algorithm, const char16_t* description) {
+    fixture::AddRow<CRecVirtChan>(set, [&](CRecVirtChan& r) {
+      r.VChannelNumber = short(number);
+      r.AlgorithmID = int(algorithm);
+      r.Input1 = 1;
+      r.InputSamplingRate = r.SamplingRate = short(kRate);
+      r.Description = description;
+    });
+    fixture::AddRow<CRecAlgSettings>(set, [&](CRecAlgSettings& r) { r.VChannelNumber = short(number); });
   }
 
   // The session's settings (the mean reviewed) and its recording.
@@ -230,6 +235,20 @@ TEST_F(StatisticsExport, ASessionWithoutItsRecordingIsToldAndTheOtherIsStillExpo
   EXPECT_FALSE(fs::exists(SessionFolder(1, lost) / "Statistics.dat"));
   EXPECT_EQ(sessiontest::ReadFile(SessionFile("stats", kept)),
             "\xEF\xBB\xBF" + Utf8Value(LastBlockMean(kept == 1 ? kFirstBlocks : kSecondBlocks)) + "\r\n");
+}
+
+// Sessions whose settings review no statistic: the loader says so at the
+// first session and stops, so no session gets new statistics.
+TEST_F(StatisticsExport, WithoutAReviewedStatisticNoSessionGetsStatistics) {
+  ExportStatistics({1, 2}, Root() / "Exports" / "stats.txt", [&](const std::vector<int>&) {
+    for (const int session : {1, 2}) {
+      CADODatabase settings;
+      ASSERT_TRUE(settings.Open(sessiontest::SuitePath(SessionFolder(1, session) / "Settings.dat")));
+      settings.Execute(_T("UPDATE ODStatistics SET Review = FALSE"));
+    }
+  });
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), reviewtest::Text(364)), 1);
+  for (const int session : {1, 2}) EXPECT_FALSE(fs::exists(SessionFolder(1, session) / "Statistics.dat")) << session;
 }
 
 // A session's settings that name the export file and the workbook of the
@@ -507,6 +526,103 @@ TEST_F(StatisticsExport, SeveralSessionsDrivenByTheirChangesAreEachCutAtTheirOwn
             "\xEF\xBB\xBF" + value(16) + "\r\n" + value(kFirstBlocks) + "\r\n");
   EXPECT_EQ(sessiontest::ReadFile(SessionFile("changes", 2)),
             "\xEF\xBB\xBF" + value(32) + "\r\n" + value(kSecondBlocks) + "\r\n");
+}
+
+// The open-display loader run directly over the listed sessions, the set
+// bound to the first one's recording and the working settings its copy, as
+// Export Data leaves them; `inspect` looks at the set after the replays.
+class StoredSessionLoader : public StatisticsExport {
+ protected:
+  void TearDown() override {
+    g_bWorkingSettingsChanged = false;
+    acq::Acquisition().m_values.applyRecordedChanges = false;
+    StatisticsExport::TearDown();
+  }
+
+  void Load(const std::vector<int>& sessions, int mode, const std::function<void(CDBChannelSet&)>& inspect) {
+    fs::copy_file(SessionFolder(1, sessions[0]) / "Settings.dat", Root() / "SettingsTemp.dat",
+                  fs::copy_options::overwrite_existing);
+    Program().m_strCurrentChannelSetFile = _T("fake.chs");
+    RunBrowser([&](Browser& browser, HWND) {
+      browser.m_nClientID = 1;
+      g_nCurrentClientID = 1;
+      for (size_t i = 0; i < sessions.size(); ++i) browser.m_aSelectedSessions[i] = sessions[i];
+      browser.m_nSelectedSessionCount = int(sessions.size());
+      CDBChannelSet set;
+      ASSERT_TRUE(OpenSessionDataForReview(nullptr, set, acq::kModeStored,
+                                           sessiontest::SuitePath(SessionFolder(1, sessions[0]) / "session.dat")));
+      browser.LoadOpenDisplaySessions(set, mode);
+      inspect(set);
+      set.CloseDataFile(false, false);
+      set.RemoveAll(true);
+    });
+  }
+
+  static TVirtChannelSettings WithInputMin(float inputMin) {
+    TVirtChannelSettings block{};
+    block.InputMin = inputMin;
+    return block;
+  }
+
+  static float InputMin(CDBChannelSet& set, int channel) {
+    TVirtChannelSettings block{};
+    int algorithm = 0;
+    EXPECT_TRUE(set.GetVirtChannelSettings(channel, block, algorithm)) << channel;
+    return block.InputMin;
+  }
+};
+
+// A session's recorded changes, each taking the mean's lowest input: with
+// ODMultiSetting off they are settled once before the replay, the last one
+// winning, unless another channel set replaced the recorded one; with it on
+// they are left to the replay.
+TEST_F(StoredSessionLoader, RecordedChangesAreSettledOnceUnlessReplayedOrTheSetWasReplaced) {
+  ClearMultiSettingsList();
+  AddMultiSettingsEntry(1.0, kMean, kMultiSettingsBlock, WithInputMin(3), 0.0f);
+  AddMultiSettingsEntry(2.0, kMean, kMultiSettingsBlock, WithInputMin(5), 0.0f);
+  ASSERT_TRUE(SaveMultiSettingsFile(sessiontest::SuitePath(SessionFolder(1, 1) / "MultiSetting.dat")));
+  ClearMultiSettingsList();
+  struct Case {
+    const char* name;
+    bool multiSetting, setReplaced;
+    float inputMin;
+    bool replayed;
+  };
+  const Case cases[] = {
+      {"settled", false, false, 5, false},
+      {"another channel set", false, true, 0, false},
+      {"replayed at their times", true, false, 5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_bODMultiSetting = c.multiSetting;
+    g_bWorkingSettingsChanged = c.setReplaced;
+    Load({1}, 1, [&](CDBChannelSet& set) {
+      EXPECT_EQ(InputMin(set, kMean), c.inputMin);
+      EXPECT_EQ(acq::Acquisition().m_values.applyRecordedChanges, c.replayed);
+    });
+    EXPECT_TRUE(fs::exists(SessionFolder(1, 1) / "Statistics.dat"));
+    fs::remove(SessionFolder(1, 1) / "Statistics.dat");
+  }
+}
+
+// Mode 2 keeps the working settings for every session but takes the lowest
+// input of each range-scaling channel (algorithm 64) from each session's
+// own settings.
+TEST_F(StoredSessionLoader, ModeTwoTakesEachSessionsRangeInputMinimum) {
+  constexpr int kScaled = 102;
+  const CString set = sessiontest::SuitePath(Root() / "Channels" / "fake.chs");
+  AddVirtualChannel(set, kScaled, acqtest::FakeComputation::kStimulus, u"Scaled");
+  for (const auto& [session, inputMin] : {std::pair{1, 7.0f}, {2, 9.0f}}) {
+    fixture::AddRow<CRecVCSettings>(sessiontest::SuitePath(SessionFolder(1, session) / "Settings.dat"),
+                                    [inputMin = inputMin](CRecVCSettings& r) {
+      r.VChannelNumber = kScaled;
+      r.AlgorithmID = acqtest::FakeComputation::kStimulus;
+      r.InputMin = inputMin;
+    });
+  }
+  Load({1, 2}, 2, [&](CDBChannelSet& set) { EXPECT_EQ(InputMin(set, kScaled), 9.0f) << "the last session's"; });
+  for (const int session : {1, 2}) EXPECT_TRUE(fs::exists(SessionFolder(1, session) / "Statistics.dat")) << session;
 }
 
 // The per-setting statistics of one session, run directly on the set bound
