@@ -94,6 +94,7 @@ TEST_F(ClientFolders, InstallingWritesOnlyIntoContentFolders) {
   PutFile(dependences / "Clients" / "1" / "ClSn.dat", "forged");
   PutFile(dependences / "csdb.qzr" / "x", "forged");
   PutFile(dependences / "Stuff" / "y", "forged");
+  PutFile(dependences / "..\\x" / "y", "forged");  // a name that climbs once it is a Windows path
   PutFile(dependences / "HTML5" / "page.html", "new");
   PutFile(dependences / "HTML5" / "deep" / "more.html", "more");
   PutFile(dependences / "Pictures" / "ok.bmp", "picture");
@@ -107,6 +108,9 @@ TEST_F(ClientFolders, InstallingWritesOnlyIntoContentFolders) {
   EXPECT_EQ(sessiontest::ReadFile(clientDb), "own");
   EXPECT_FALSE(fs::is_directory(Root() / "csdb.qzr"));
   EXPECT_FALSE(fs::exists(Root() / "Stuff"));
+  EXPECT_FALSE(fs::exists(Root() / "x"));
+  EXPECT_FALSE(fs::exists(Root() / "incoming" / "x"));
+  EXPECT_FALSE(fs::exists(Root().parent_path() / "x"));
   EXPECT_EQ(sessiontest::ReadFile(Root() / "HTML5" / "page.html"), "kept");
   EXPECT_EQ(sessiontest::ReadFile(Root() / "HTML5" / "deep" / "more.html"), "more");
   EXPECT_EQ(sessiontest::ReadFile(Root() / "Pictures" / "ok.bmp"), "picture");

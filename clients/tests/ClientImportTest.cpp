@@ -281,6 +281,33 @@ TEST_F(ClientImport, ExportedClientsComeBackWholeIntoAnotherDataRoot) {
   }
 }
 
+// Sessions exported from one client come back into another after its last
+// session folder, byte for byte, under new numbers.
+TEST_F(ClientImport, ExportedSessionsAreImportedIntoAnotherClientRenumbered) {
+  AddSessions({{1, 5, _T("walk.prt")}});
+  sessiontest::WriteFile(SessionFolder(2, 4) / "Session.dat", std::string(70000, 'f'));
+  sessiontest::WriteFile(SessionFolder(2, 4) / "Events.dat", "events");
+  exportFolder = Root() / "carried";
+  fs::create_directories(exportFolder);
+  folderChoices = {exportFolder};
+  AnswerExport(false);
+  RunBrowser([](Dlg&, HWND hwnd) {
+    SelectRows(hwnd, Dlg::kClientList, {1});  // Bravo, Bea
+    SelectRows(hwnd, Dlg::kSessionList, {0, 1});
+    Click(hwnd, Dlg::kExportSessions);
+  }, IDYES);
+  ASSERT_TRUE(fs::exists(exportFolder / "2" / "Sess0004" / "Session.dat"));
+
+  answers = {IDYES, IDYES};  // the confirmation, then text 948 for another client
+  ImportRows({0}, false, Dlg::kImportSessions);
+  EXPECT_EQ(SessionsOf(1), (std::vector<int>{5, 6, 7}));
+  EXPECT_EQ(SessionsOf(2), (std::vector<int>{1, 4})) << "the exporting client keeps its own";
+  for (const auto& [from, to, file] : {std::tuple{1, 6, "Session.dat"}, std::tuple{4, 7, "Session.dat"},
+                                       std::tuple{4, 7, "Events.dat"}})
+    EXPECT_EQ(sessiontest::ReadFile(SessionFolder(1, to) / file), sessiontest::ReadFile(SessionFolder(2, from) / file))
+        << to << " " << file;
+}
+
 class ClientRestore : public ClientImport {
  protected:
   void ArchiveFirstClient(const fs::path& archive) {
