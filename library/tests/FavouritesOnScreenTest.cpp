@@ -36,15 +36,21 @@ using testx::Xdo;
 
 void SaveStep(const std::string& name) { SaveScreen("favourites-on-screen-" + name + ".png"); }
 
-// A channel set and one of its screens, made where the in-process tests
-// make them and carried into the program's data root.
-void WriteContent(const fs::path& root) {
+// A channel set with a value to take statistics of and one of its screens,
+// made where the in-process tests make them, before the program's data
+// root takes over the environment.
+void WriteContent() {
   sessiontest::FreshDataRoot();
   const CString set = reviewtest::MakeChannelSet();
+  reviewtest::AddVirtualChannel(set, 103, 0, 0, _T("Alpha"));
   TChannelSetFileInfo info;
   info.Description = _T("Set");
   ASSERT_TRUE(WriteChannelSetTrailer(info, set, true));
   reviewtest::MakeScreen({"a.scr", _T("Alpha")});
+}
+
+void CarryContent(const fs::path& root) {
+  fs::create_directories(root);
   for (const char* folder : {"Channels", "Screens"})
     fs::copy(sessiontest::DataRoot() / folder, root / folder, fs::copy_options::recursive);
 }
@@ -63,15 +69,19 @@ std::optional<Shown> Next(ProgramWindows& windows, int caption, const char* step
 
 testing::AssertionResult ClickOk(ProgramWindows& windows, const Shown& dialog, UINT templateId) {
   if (!ClickIn(dialog, TemplatePlaces(templateId).Centre(IDOK))) return testing::AssertionFailure() << "no click";
-  if (!windows.AwaitGone(dialog)) return testing::AssertionFailure() << "the dialog stayed";
+  if (!windows.AwaitGone(dialog)) {
+    SaveStep("stayed");
+    return testing::AssertionFailure() << "the dialog stayed";
+  }
   return testing::AssertionSuccess();
 }
 
 TEST(FavouritesOnScreen, TheLauncherOpensTheEditorWhereAFavouriteIsAddedAndSaved) {
   testx::XvfbServer server({focuslinex::kScreen});
+  ASSERT_NO_FATAL_FAILURE(WriteContent());
   EmptyDataRoot dataRoot;
   const fs::path root = dataRoot.Path();
-  ASSERT_NO_FATAL_FAILURE(WriteContent(root));
+  ASSERT_NO_FATAL_FAILURE(CarryContent(root));
   // Links a favourite may get stay in the test's own folders.
   ScopedEnvironment links;
   links.Set("AURELON_COMMON_PROGRAMS", (root / "menu").string());
@@ -135,9 +145,11 @@ TEST(FavouritesOnScreen, TheLauncherOpensTheEditorWhereAFavouriteIsAddedAndSaved
   ASSERT_TRUE(PickFirstRow(*screens, CSelectScreens::IDD, CScreenPreviewList::kListId));
   ASSERT_TRUE(ClickOk(windows, *screens, CSelectScreens::IDD));
 
-  // One screen needs no order: the recording statistics come next.
+  // One screen needs no order: the recording statistics come next, where
+  // the set's one value is chosen.
   const auto recording = Next(windows, 644, "3-recording-statistics");
   ASSERT_TRUE(recording);
+  ASSERT_TRUE(PickFirstRow(*recording, CSetODStatistics::IDD, CSetODStatistics::kListId));
   ASSERT_TRUE(ClickOk(windows, *recording, CSetODStatistics::IDD));
 
   const auto reviewSet = Next(windows, 750, "4-review-channel-set");
@@ -145,9 +157,13 @@ TEST(FavouritesOnScreen, TheLauncherOpensTheEditorWhereAFavouriteIsAddedAndSaved
   ASSERT_TRUE(PickFirstRow(*reviewSet, CSelectChannelSet::IDD, CSelectChannelSet::kListId));
   ASSERT_TRUE(ClickOk(windows, *reviewSet, CSelectChannelSet::IDD));
 
+  // A new favourite reviewed with its recording set starts from the
+  // recording's statistics; Cancel goes on without review statistics.
   const auto review = Next(windows, 644, "5-review-statistics");
   ASSERT_TRUE(review);
-  ASSERT_TRUE(ClickOk(windows, *review, CSetODStatistics::IDD));
+  EXPECT_TRUE(OnlyFirstRowMarked(*review, CSetODStatistics::IDD, CSetODStatistics::kListId, 185));
+  ASSERT_TRUE(ClickIn(*review, TemplatePlaces(CSetODStatistics::IDD).Centre(IDCANCEL)));
+  ASSERT_TRUE(windows.AwaitGone(*review));
 
   const auto reviewScreens = Next(windows, 2035, "6-review-screens");
   ASSERT_TRUE(reviewScreens);
@@ -156,7 +172,9 @@ TEST(FavouritesOnScreen, TheLauncherOpensTheEditorWhereAFavouriteIsAddedAndSaved
 
   const auto rejection = Next(windows, 431, "7-rejection");
   ASSERT_TRUE(rejection);
-  ASSERT_TRUE(ClickOk(windows, *rejection, CSelectRejectionChannels::IDD));
+  // No rejection rules: Cancel.
+  ASSERT_TRUE(ClickIn(*rejection, TemplatePlaces(CSelectRejectionChannels::IDD).Centre(IDCANCEL)));
+  ASSERT_TRUE(windows.AwaitGone(*rejection));
 
   // Keep the favourite: Yes.
   const auto keep = windows.AwaitNew();
@@ -191,6 +209,9 @@ TEST(FavouritesOnScreen, TheLauncherOpensTheEditorWhereAFavouriteIsAddedAndSaved
     EXPECT_EQ(CString(row.ODChannelSetFileName), CString(_T("set.chs")));
     EXPECT_EQ(CString(row.ODScreen1FileName), CString(_T("a.scr")));
     EXPECT_EQ(CString(row.RRScreen1FileName), CString(_T("a.scr")));
+    CADORecordset statistics(&database);
+    statistics.Open(CADORecordset::openQuery, _T("SELECT * FROM ODStatistics WHERE VirtualChannelNumber = 103"), true);
+    EXPECT_EQ(statistics.GetRecordCount(), 1) << "the recording's statistic";
   }
 
   std::this_thread::sleep_for(300ms);
