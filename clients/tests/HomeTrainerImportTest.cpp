@@ -70,6 +70,23 @@ TEST_F(HomeTrainerImport, SessionsFollowTheClientsLastAndComeInOnce) {
   EXPECT_FALSE(fs::exists(SessionFolder(1, 10)));
 }
 
+// An import that stops at its second session (a file stands where that
+// session's folder goes) keeps the first; run again, it brings only the
+// second, under the next number.
+TEST_F(HomeTrainerImport, AnInterruptedImportRunAgainBringsOnlyWhatIsLeft) {
+  PutFile(Root() / "Clients" / "1" / "Sess0009", "in the way");
+  EXPECT_FALSE(Import(IDYES));
+  EXPECT_EQ(sessiontest::ReadFile(SessionFolder(1, 8) / "Session.dat"), "session 1");
+  EXPECT_EQ(CountRows(_T("SELECT * FROM Sessions WHERE ClientID = 1")), 2);
+
+  fs::remove(Root() / "Clients" / "1" / "Sess0009");
+  ASSERT_TRUE(Import(IDYES));
+  EXPECT_EQ(sessiontest::ReadFile(SessionFolder(1, 9) / "Session.dat"), "session 2");
+  EXPECT_FALSE(fs::exists(SessionFolder(1, 10)));
+  EXPECT_EQ(CountRows(_T("SELECT * FROM Sessions WHERE ClientID = 1")), 3);
+  EXPECT_EQ(CountRows(_T("SELECT * FROM Clients WHERE ClientID = 1 AND LastSessionID = 9")), 1);
+}
+
 TEST_F(HomeTrainerImport, UnreadableRecordsAndRefusalsBringNothing) {
   EXPECT_FALSE(Import(IDNO)) << "No to the question";
   EXPECT_EQ(CountRows(_T("SELECT * FROM Sessions WHERE ClientID = 1")), 1);
