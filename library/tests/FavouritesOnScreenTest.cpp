@@ -67,13 +67,25 @@ std::optional<Shown> Next(ProgramWindows& windows, int caption, const char* step
   return shown;
 }
 
-testing::AssertionResult ClickOk(ProgramWindows& windows, const Shown& dialog, UINT templateId) {
-  if (!ClickIn(dialog, TemplatePlaces(templateId).Centre(IDOK))) return testing::AssertionFailure() << "no click";
+// A button of the dialog clicked, and the dialog gone.
+testing::AssertionResult Press(ProgramWindows& windows, const Shown& dialog, UINT templateId, int button) {
+  if (!ClickIn(dialog, TemplatePlaces(templateId).Centre(button))) return testing::AssertionFailure() << "no click";
   if (!windows.AwaitGone(dialog)) {
     SaveStep("stayed");
     return testing::AssertionFailure() << "the dialog stayed";
   }
   return testing::AssertionSuccess();
+}
+
+// The next dialog, which must have the numbered caption, the first row of
+// its list picked, and OK.
+testing::AssertionResult PickFirstThenOk(ProgramWindows& windows, int caption, const char* step, UINT templateId,
+                                         int listId) {
+  const auto dialog = Next(windows, caption, step);
+  if (!dialog) return testing::AssertionFailure() << "no dialog";
+  const testing::AssertionResult picked = PickFirstRow(*dialog, templateId, listId);
+  if (!picked) return picked;
+  return Press(windows, *dialog, templateId, IDOK);
 }
 
 TEST(FavouritesOnScreen, TheLauncherOpensTheEditorWhereAFavouriteIsAddedAndSaved) {
@@ -137,44 +149,32 @@ TEST(FavouritesOnScreen, TheLauncherOpensTheEditorWhereAFavouriteIsAddedAndSaved
   ASSERT_NO_FATAL_FAILURE(addFavourite());
   const auto kind = Next(windows, 2228, "1-welcome");
   ASSERT_TRUE(kind);
-  ASSERT_TRUE(ClickOk(windows, *kind, CFavouriteEditorWelcome::IDD));
+  ASSERT_TRUE(Press(windows, *kind, CFavouriteEditorWelcome::IDD, IDOK));
 
   const auto screens = Next(windows, 196, "2-screens");
   ASSERT_TRUE(screens);
   ASSERT_TRUE(PickFirstRow(*screens, CSelectScreens::IDD, CSelectScreens::kSetListId));
   ASSERT_TRUE(PickFirstRow(*screens, CSelectScreens::IDD, CScreenPreviewList::kListId));
-  ASSERT_TRUE(ClickOk(windows, *screens, CSelectScreens::IDD));
+  ASSERT_TRUE(Press(windows, *screens, CSelectScreens::IDD, IDOK));
 
   // One screen needs no order: the recording statistics come next, where
-  // the set's one value is chosen.
-  const auto recording = Next(windows, 644, "3-recording-statistics");
-  ASSERT_TRUE(recording);
-  ASSERT_TRUE(PickFirstRow(*recording, CSetODStatistics::IDD, CSetODStatistics::kListId));
-  ASSERT_TRUE(ClickOk(windows, *recording, CSetODStatistics::IDD));
-
-  const auto reviewSet = Next(windows, 750, "4-review-channel-set");
-  ASSERT_TRUE(reviewSet);
-  ASSERT_TRUE(PickFirstRow(*reviewSet, CSelectChannelSet::IDD, CSelectChannelSet::kListId));
-  ASSERT_TRUE(ClickOk(windows, *reviewSet, CSelectChannelSet::IDD));
+  // the set's one value is chosen; then the review's channel set.
+  ASSERT_TRUE(PickFirstThenOk(windows, 644, "3-recording-statistics", CSetODStatistics::IDD, CSetODStatistics::kListId));
+  ASSERT_TRUE(PickFirstThenOk(windows, 750, "4-review-channel-set", CSelectChannelSet::IDD, CSelectChannelSet::kListId));
 
   // A new favourite reviewed with its recording set starts from the
   // recording's statistics; Cancel goes on without review statistics.
   const auto review = Next(windows, 644, "5-review-statistics");
   ASSERT_TRUE(review);
   EXPECT_TRUE(OnlyFirstRowMarked(*review, CSetODStatistics::IDD, CSetODStatistics::kListId, 185));
-  ASSERT_TRUE(ClickIn(*review, TemplatePlaces(CSetODStatistics::IDD).Centre(IDCANCEL)));
-  ASSERT_TRUE(windows.AwaitGone(*review));
+  ASSERT_TRUE(Press(windows, *review, CSetODStatistics::IDD, IDCANCEL));
 
-  const auto reviewScreens = Next(windows, 2035, "6-review-screens");
-  ASSERT_TRUE(reviewScreens);
-  ASSERT_TRUE(PickFirstRow(*reviewScreens, CSelectReviewScreens::IDD, CScreenPreviewList::kListId));
-  ASSERT_TRUE(ClickOk(windows, *reviewScreens, CSelectReviewScreens::IDD));
+  ASSERT_TRUE(PickFirstThenOk(windows, 2035, "6-review-screens", CSelectReviewScreens::IDD, CScreenPreviewList::kListId));
 
+  // No rejection rules: Cancel.
   const auto rejection = Next(windows, 431, "7-rejection");
   ASSERT_TRUE(rejection);
-  // No rejection rules: Cancel.
-  ASSERT_TRUE(ClickIn(*rejection, TemplatePlaces(CSelectRejectionChannels::IDD).Centre(IDCANCEL)));
-  ASSERT_TRUE(windows.AwaitGone(*rejection));
+  ASSERT_TRUE(Press(windows, *rejection, CSelectRejectionChannels::IDD, IDCANCEL));
 
   // Keep the favourite: Yes.
   const auto keep = windows.AwaitNew();
@@ -189,7 +189,7 @@ TEST(FavouritesOnScreen, TheLauncherOpensTheEditorWhereAFavouriteIsAddedAndSaved
   ASSERT_TRUE(TypeIntoEmptyField(*save, savePlaces, CSaveFavourite::kDescriptionId, "Calm walk"));
   ASSERT_TRUE(TypeIntoEmptyField(*save, savePlaces, CSaveFavourite::kFileNameId, "calm"));
   SaveStep("10-save-typed");
-  ASSERT_TRUE(ClickOk(windows, *save, CSaveFavourite::IDD));
+  ASSERT_TRUE(Press(windows, *save, CSaveFavourite::IDD, IDOK));
 
   // The saved favourite is whole in "Presets" with what was chosen.
   const fs::path saved = root / "Presets" / "calm.fvr";
