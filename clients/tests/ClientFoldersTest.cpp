@@ -25,18 +25,9 @@ class ClientFolders : public BrowserTest {
     AddSessions({{1, 1, _T("set.chs"), true}, {1, 2, _T("walk.prt")}});
     reviewtest::MakeScreen(
         {"a.scr", _T("Alpha"), _T(""), 0, {_T("INSERT INTO ScreenInfo (Description, ChannelSet) VALUES ('Alpha', 'set.chs')")}});
-    SessionSettings(1, {_T("INSERT INTO SessionSettings (ODScreenNumber, ODScreen1FileName) VALUES (1, 'a.scr')")});
-    SessionSettings(2, {_T("INSERT INTO SessionSettings (ScriptFileName) VALUES ('walk.prt')")});
+    WriteSessionSettings(1, 1, {_T("INSERT INTO SessionSettings (ODScreenNumber, ODScreen1FileName) VALUES (1, 'a.scr')")});
+    WriteSessionSettings(1, 2, {_T("INSERT INTO SessionSettings (ScriptFileName) VALUES ('walk.prt')")});
     g_nCurrentClientID = 1;
-  }
-
-  static void SessionSettings(int number, std::initializer_list<const TCHAR*> rows) {
-    const CString path = reviewtest::CopyTemplate("Settings.emp", SessionFolder(1, number) / "Settings.dat");
-    CADODatabase database;
-    ASSERT_TRUE(database.Open(path));
-    for (const TCHAR* row : rows) ASSERT_TRUE(database.Execute(row)) << CString(row);
-    database.Close();
-    ASSERT_TRUE(WriteSessionFileTrailer(path, false, true));
   }
 
   static CString Suite(const fs::path& path) { return sessiontest::SuitePath(path); }
