@@ -146,14 +146,7 @@ void CopySessionsToClientDb(CRecSessions* target, CRecSessions& source, int clie
   }
   // The rows go in one transaction, not with a commit each: a client's
   // sessions copied in come in whole or not at all.
-  clientDatabase.BeginTrans();
-  try {
-    CopyRows(sessions, source, clientId, update, sessionNumber);
-  } catch (...) {
-    clientDatabase.RollbackTrans();
-    throw;
-  }
-  clientDatabase.CommitTrans();
+  WriteInOneTransaction(clientDatabase, [&] { CopyRows(sessions, source, clientId, update, sessionNumber); });
 }
 
 namespace {

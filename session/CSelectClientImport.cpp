@@ -244,15 +244,8 @@ bool CSelectClient::ImportClient(const CString& sourceId, CRecClients& mainClien
   }
   if (!sourceSessions.IsEOF()) {
     // The client's rows go into the client database in one transaction.
-    CADODatabase& clients = Program().m_dbClients;
-    clients.BeginTrans();
-    try {
-      CopySessionsToClientDb(&mainSessions, sourceSessions, newId, false, 0);
-    } catch (...) {
-      clients.RollbackTrans();
-      throw;
-    }
-    clients.CommitTrans();
+    WriteInOneTransaction(Program().m_dbClients,
+                          [&] { CopySessionsToClientDb(&mainSessions, sourceSessions, newId, false, 0); });
     if (ownOpen) CopySessionsToClientDb(nullptr, sourceSessions, newId, true, 0);
   }
   if (m_btnDeleteAfterImport.GetCheck() == BST_CHECKED) DeleteImportedSource(sourceId, source, &sourceClients);

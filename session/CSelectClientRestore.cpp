@@ -60,7 +60,8 @@ CString ClientCriteria(int id) {
 void AppendArchivedSessions(CADODatabase& archive, CRecSessions& mainSessions, int id) {
   CRecSessions sessions(&archive);
   if (!CSelectClient::OpenSourceTable(sessions, true)) return;
-  if (!sessions.IsEOF()) CopySessionsToClientDb(&mainSessions, sessions, id, false, 0);
+  if (!sessions.IsEOF())
+    WriteInOneTransaction(Program().m_dbClients, [&] { CopySessionsToClientDb(&mainSessions, sessions, id, false, 0); });
   sessions.Close();
 }
 
