@@ -251,55 +251,8 @@ std::optional<LiveReading> ReadLiveValues() {
 
 // ---- Choosing in the start dialogs ----
 
-// A list row's background: white, or marked as selected (the dark
-// highlight blue with the focus, a grey without).
-bool IsWhite(COLORREF colour) { return colour == RGB(255, 255, 255); }
-bool IsMarkedRow(COLORREF colour) {
-  const int red = GetRValue(colour), green = GetGValue(colour), blue = GetBValue(colour);
-  const bool highlight = blue > 90 && blue - red > 60;
-  const bool grey = std::max({red, green, blue}) - std::min({red, green, blue}) < 20 && red > 150 && red < 245;
-  return highlight || grey;
-}
-
-// A list of a dialog holds one row, marked as chosen: its first row is
-// marked, the second white (probed at `x`, in a cell clear of any text).
-testing::AssertionResult OnlyFirstRowMarked(const Shown& dialog, UINT templateId, int listId, int x) {
-  const TemplatePlaces places(templateId);
-  const POINT first = places.Inside(listId, x, 28);
-  const POINT second = places.Inside(listId, x, 46);
-  COLORREF firstColour = 0, secondColour = 0;
-  const bool marked = AwaitScreen([&](const display::ScreenCapture& screen) {
-    firstColour = screen.At(dialog.rect.x + first.x, dialog.rect.y + first.y);
-    secondColour = screen.At(dialog.rect.x + second.x, dialog.rect.y + second.y);
-    return IsMarkedRow(firstColour) && IsWhite(secondColour);
-  });
-  if (marked) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "the first row is not the one chosen: " << std::hex << firstColour << " "
-                                     << secondColour;
-}
-
 testing::AssertionResult OnlyClientChosen(const Shown& start) {
   return OnlyFirstRowMarked(start, CStartSession::IDD, CStartSession::kClientListId, 185);
-}
-
-// The first row of a list shows its text: dark pixels near its left end.
-testing::AssertionResult FirstRowFilled(const Shown& dialog, UINT templateId, int listId) {
-  const POINT corner = TemplatePlaces(templateId).Inside(listId, 0, 20);
-  const bool filled = AwaitScreen([&](const display::ScreenCapture& screen) {
-    for (int y = 2; y < 14; ++y)
-      for (int x = 4; x < 60; ++x)
-        if (GetGValue(screen.At(dialog.rect.x + corner.x + x, dialog.rect.y + corner.y + y)) < 80) return true;
-    return false;
-  });
-  return filled ? testing::AssertionSuccess() : testing::AssertionFailure() << "the list stayed empty";
-}
-
-// The first row of a dialog's list picked with the mouse.
-testing::AssertionResult PickFirstRow(const Shown& dialog, UINT templateId, int listId) {
-  if (!FirstRowFilled(dialog, templateId, listId)) return testing::AssertionFailure() << "nothing to pick";
-  if (!ClickIn(dialog, TemplatePlaces(templateId).Inside(listId, 30, 28)))
-    return testing::AssertionFailure() << "no click";
-  return OnlyFirstRowMarked(dialog, templateId, listId, 185);
 }
 
 // A client typed into the record dialog that the start dialog's "add"
