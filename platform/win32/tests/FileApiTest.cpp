@@ -217,6 +217,78 @@ TEST_F(FileApiTest, ShareModesBetweenHandlesOfThisProcess) {
   EXPECT_TRUE(DeleteFile(Win(u"shared.txt").c_str()));
 }
 
+// The end of a file read in one call answers as CreateFile, a seek from the
+// end and ReadFile would, share modes included, and leaves nothing held.
+TEST_F(FileApiTest, ReadFileEndOpensLikeCreateFileAndReadsTheLastBytes) {
+  Put("Sesión/Datos.bin", "headerTRAIL");
+  Put("short.bin", "abc");
+  std::filesystem::create_directories(Native("Folder"));
+  const struct {
+    const char16_t* path;
+    DWORD share;
+    DWORD holderAccess, holderShare;  // a handle of this process on the file, when access is not 0
+    bool opens;
+    DWORD lastError;
+    int64_t length;
+    const char* read;
+  } cases[] = {
+      {u"SESIÓN\\datos.BIN", 0, 0, 0, true, ERROR_SUCCESS, 11, "TRAIL"},
+      {u"short.bin", 0, 0, 0, true, ERROR_SUCCESS, 3, ""},
+      {u"missing.bin", 0, 0, 0, false, ERROR_FILE_NOT_FOUND, 0, ""},
+      {u"nowhere\\missing.bin", 0, 0, 0, false, ERROR_PATH_NOT_FOUND, 0, ""},
+      {u"Folder", FILE_SHARE_READ, 0, 0, false, ERROR_ACCESS_DENIED, 0, ""},
+      {u"Sesión\\Datos.bin", FILE_SHARE_WRITE, kReadWrite, 0, false, ERROR_SHARING_VIOLATION, 0, ""},
+      {u"Sesión\\Datos.bin", 0, GENERIC_READ, kShareAll, false, ERROR_SHARING_VIOLATION, 0, ""},
+      {u"Sesión\\Datos.bin", FILE_SHARE_WRITE, GENERIC_WRITE, kShareAll, true, ERROR_SUCCESS, 11, "TRAIL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(win32::ToUtf8(c.path));
+    Handle holder(c.holderAccess ? Open(c.path, c.holderAccess, c.holderShare, OPEN_EXISTING) : INVALID_HANDLE_VALUE);
+    ASSERT_EQ(holder.Valid(), c.holderAccess != 0);
+    char buffer[5] = {};
+    int64_t length = -1;
+    DWORD read = 99;
+    EXPECT_EQ(win32::ReadFileEnd(Win(c.path).c_str(), c.share, buffer, sizeof buffer, length, read), c.opens);
+    EXPECT_EQ(GetLastError(), c.lastError);
+    EXPECT_EQ(length, c.length);
+    EXPECT_EQ(std::string(buffer, read), c.read);
+  }
+  // The read keeps no share of the file.
+  Handle exclusive(Open(u"Sesión\\Datos.bin", kReadWrite, 0, OPEN_EXISTING));
+  EXPECT_TRUE(exclusive.Valid());
+}
+
+// A file another process holds without sharing can't be read here either.
+TEST_F(FileApiTest, ReadFileEndRespectsAnotherProcessesExclusiveOpen) {
+  Put("held.bin", "headerTRAIL");
+  int toChild[2], toParent[2];
+  ASSERT_EQ(::pipe(toChild), 0);
+  ASSERT_EQ(::pipe(toParent), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const HANDLE held = Open(u"held.bin", kReadWrite, 0, OPEN_EXISTING);
+    char go = held != INVALID_HANDLE_VALUE ? 'y' : 'n';
+    (void)!::write(toParent[1], &go, 1);
+    (void)!::read(toChild[0], &go, 1);  // holds the file until told
+    ::_exit(0);
+  }
+  char answer = 0;
+  ASSERT_EQ(::read(toParent[0], &answer, 1), 1);
+  EXPECT_EQ(answer, 'y');
+  char buffer[5] = {};
+  int64_t length = 0;
+  DWORD read = 0;
+  EXPECT_FALSE(win32::ReadFileEnd(Win(u"held.bin").c_str(), 0, buffer, sizeof buffer, length, read));
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  ASSERT_EQ(::write(toChild[1], "x", 1), 1);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(win32::ReadFileEnd(Win(u"held.bin").c_str(), 0, buffer, sizeof buffer, length, read));
+  EXPECT_EQ(std::string(buffer, read), "TRAIL");
+  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) ::close(fd);
+}
+
 TEST_F(FileApiTest, FilesOpenAsDatabasesCannotBeReplacedMovedOrDeleted) {
   Put("Main.qzr", "database");
   Put("other.qzr", "other");
