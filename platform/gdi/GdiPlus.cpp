@@ -158,11 +158,11 @@ FIBITMAP* ToFreeImage(const GpImage& image) {
   return out;
 }
 
-GpStatus LoadFile(const WCHAR* filename, GpBitmap** bitmap) {
+GpStatus LoadFile(const WCHAR* filename, GpBitmap** bitmap, SIZE fitInto = {0, 0}) {
   if (!filename || !bitmap) return InvalidParameter;
   *bitmap = nullptr;
   bool opened = false;
-  FIBITMAP* image = gdi::DecodeFile(win32::NativePath(filename), &opened);
+  FIBITMAP* image = gdi::DecodeFile(win32::NativePath(filename), &opened, fitInto);
   if (!opened) return Win32Error;
   if (!image) return UnknownImageFormat;
   *bitmap = FromFreeImage(image);
@@ -206,6 +206,10 @@ using namespace Gdiplus;
 GpStatus GdipCreateBitmapFromFile(const WCHAR* filename, GpBitmap** bitmap) { return LoadFile(filename, bitmap); }
 
 GpStatus GdipCreateBitmapFromFileICM(const WCHAR* filename, GpBitmap** bitmap) { return LoadFile(filename, bitmap); }
+
+GpStatus gdi::CreateBitmapFromFileToFit(const WCHAR* filename, INT width, INT height, GpBitmap** bitmap) {
+  return LoadFile(filename, bitmap, SIZE{width, height});
+}
 
 GpStatus GdipLoadImageFromFile(const WCHAR* filename, GpImage** image) {
   if (!image) return InvalidParameter;

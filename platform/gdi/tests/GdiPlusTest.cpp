@@ -162,3 +162,57 @@ TEST_F(GdiPlusTest, ClassesLoadAFileOntoAWhiteGdiBitmap) {
   Gdiplus::Bitmap missing(PathOf("missing.jpg").c_str());
   EXPECT_NE(missing.GetLastStatus(), Gdiplus::Ok);
 }
+
+// A picture shown scaled down decodes no larger than needed: a JPEG at the
+// smallest of libjpeg's scales that still covers the box it fits into,
+// other formats and pictures no larger than the box whole.
+TEST_F(GdiPlusTest, PicturesToFitABoxDecodeNoLargerThanShown) {
+  Canvas canvas(1024, 768, kRed);
+  RECT right{512, 0, 1024, 768};
+  FillRect(canvas.dc(), &right, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  GpBitmap* source = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromHBITMAP(canvas.bitmap(), nullptr, &source), Gdiplus::Ok);
+  CLSID jpeg{}, png{};
+  ASSERT_TRUE(EncoderFor(u"image/jpeg", jpeg));
+  ASSERT_TRUE(EncoderFor(u"image/png", png));
+  ASSERT_EQ(GdipSaveImageToFile(source, PathOf("big.jpg").c_str(), &jpeg, nullptr), Gdiplus::Ok);
+  ASSERT_EQ(GdipSaveImageToFile(source, PathOf("big.png").c_str(), &png, nullptr), Gdiplus::Ok);
+  GdipDisposeImage(source);
+  const struct {
+    const char* file;
+    INT boxWidth, boxHeight;
+    UINT width, height;
+  } cases[] = {
+      {"big.jpg", 358, 134, 256, 192},   // shown 179 x 134: a quarter covers it
+      {"big.jpg", 100, 600, 128, 96},    // shown 100 x 75: an eighth
+      {"big.jpg", 600, 400, 1024, 768},  // shown 533 x 400: half would not cover it
+      {"big.jpg", 2000, 2000, 1024, 768},
+      {"big.jpg", 0, 0, 1024, 768},
+      {"big.png", 358, 134, 1024, 768},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.file << " into " << c.boxWidth << " x " << c.boxHeight);
+    GpBitmap* loaded = nullptr;
+    ASSERT_EQ(gdi::CreateBitmapFromFileToFit(PathOf(c.file).c_str(), c.boxWidth, c.boxHeight, &loaded), Gdiplus::Ok);
+    UINT width = 0, height = 0;
+    GdipGetImageWidth(loaded, &width);
+    GdipGetImageHeight(loaded, &height);
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+    HBITMAP flat = nullptr;
+    ASSERT_EQ(GdipCreateHBITMAPFromBitmap(loaded, &flat, 0xFFFFFFFF), Gdiplus::Ok);
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, flat);
+    const COLORREF left = GetPixel(dc, int(width / 4), int(height / 2));
+    const COLORREF dark = GetPixel(dc, int(width * 3 / 4), int(height / 2));
+    EXPECT_GT(GetRValue(left), 230);
+    EXPECT_LT(GetGValue(left), 25);
+    EXPECT_LT(GetRValue(dark), 25);
+    DeleteDC(dc);
+    DeleteObject(flat);
+    GdipDisposeImage(loaded);
+  }
+  GpBitmap* missing = nullptr;
+  EXPECT_NE(gdi::CreateBitmapFromFileToFit(PathOf("none.jpg").c_str(), 358, 134, &missing), Gdiplus::Ok);
+  EXPECT_EQ(missing, nullptr);
+}
