@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -58,81 +59,85 @@ bool Near(COLORREF a, COLORREF b) {
          std::abs(GetBValue(a) - GetBValue(b)) < 12;
 }
 
+// GDI+ started, a list in a window of its own with its thumbnails, and a
+// folder for the pictures, for the length of one test.
+struct ThumbnailListRig {
+  ThumbnailListRig() {
+    Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    static const char16_t* const parentClass = win32::RegisterPlainWindowClass(u"ThumbnailParent", ParentProc);
+    parent = CreateWindowEx(0, parentClass, u"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    ok = list->Create(WS_CHILD | LVS_ICON, CRect(0, 0, 380, 280), CWnd::FromHandle(parent), 1);
+    if (ok) thumbnails->AttachTo(*list);
+  }
+  ~ThumbnailListRig() {
+    thumbnails.reset();
+    list.reset();
+    DestroyWindow(parent);
+    Gdiplus::GdiplusShutdown(token);
+  }
+  CImageList& Images() const { return *list->GetImageList(LVSIL_NORMAL); }
+  CString Where() const { return CString(std::u16string_view(folder.File("")).substr(0, folder.File("").size() - 1)); }
+
+  ULONG_PTR token = 0;
+  TempDir folder;
+  HWND parent = nullptr;
+  std::unique_ptr<CListCtrl> list = std::make_unique<CListCtrl>();
+  std::unique_ptr<ScreenThumbnailList> thumbnails = std::make_unique<ScreenThumbnailList>();
+  bool ok = false;
+};
+
 }  // namespace
 
 // Decoded pictures are kept while the list lives: loading the same screens
 // again shows the same bitmaps, and a picture written since shows anew.
 TEST(ScreenThumbnailList, KeptPicturesFollowTheirFiles) {
-  Gdiplus::GdiplusStartupInput input;
-  ULONG_PTR token = 0;
-  Gdiplus::GdiplusStartup(&token, &input, nullptr);
-  TempDir folder;
-  ASSERT_TRUE(WriteJpeg(folder.File("a.jpg"), kScreenThumbnailWidth, kScreenThumbnailHeight, 0xD02020));
-  ASSERT_TRUE(WriteJpeg(folder.File("b.jpg"), 100, 100, 0x2020D0));
-  static const char16_t* const parentClass = win32::RegisterPlainWindowClass(u"ThumbnailParent", ParentProc);
-  HWND parent = CreateWindowEx(0, parentClass, u"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
-  {
-    CListCtrl list;
-    ASSERT_TRUE(list.Create(WS_CHILD | LVS_ICON, CRect(0, 0, 380, 280), CWnd::FromHandle(parent), 1));
-    ScreenThumbnailList thumbnails;
-    thumbnails.AttachTo(list);
-    CImageList& images = *list.GetImageList(LVSIL_NORMAL);
-    const CString where(std::u16string_view(folder.File("")).substr(0, folder.File("").size() - 1));
-    const std::vector<CString> files{_T("a.scr"), _T("b.scr")};
-    thumbnails.Load(where, files);
-    EXPECT_TRUE(Near(CentreOf(images, 0), RGB(0xD0, 0x20, 0x20)));
-    EXPECT_TRUE(Near(CentreOf(images, 1), RGB(0x20, 0x20, 0xD0)));
-    IMAGEINFO first{};
-    images.GetImageInfo(0, &first);
+  ThumbnailListRig rig;
+  ASSERT_TRUE(rig.ok);
+  ASSERT_TRUE(WriteJpeg(rig.folder.File("a.jpg"), kScreenThumbnailWidth, kScreenThumbnailHeight, 0xD02020));
+  ASSERT_TRUE(WriteJpeg(rig.folder.File("b.jpg"), 100, 100, 0x2020D0));
+  ScreenThumbnailList& thumbnails = *rig.thumbnails;
+  CImageList& images = rig.Images();
+  const CString where = rig.Where();
+  const std::vector<CString> files{_T("a.scr"), _T("b.scr")};
+  thumbnails.Load(where, files);
+  EXPECT_TRUE(Near(CentreOf(images, 0), RGB(0xD0, 0x20, 0x20)));
+  EXPECT_TRUE(Near(CentreOf(images, 1), RGB(0x20, 0x20, 0xD0)));
+  IMAGEINFO first{};
+  images.GetImageInfo(0, &first);
 
-    // The same screens again: the kept bitmaps, not new ones.
-    thumbnails.Free();
-    thumbnails.Load(where, files);
-    IMAGEINFO again{};
-    images.GetImageInfo(0, &again);
-    EXPECT_EQ(again.hbmImage, first.hbmImage);
+  // The same screens again: the kept bitmaps, not new ones.
+  thumbnails.Free();
+  thumbnails.Load(where, files);
+  IMAGEINFO again{};
+  images.GetImageInfo(0, &again);
+  EXPECT_EQ(again.hbmImage, first.hbmImage);
 
-    // A picture replaced by another of a new colour (and size) shows it.
-    ASSERT_TRUE(WriteJpeg(folder.File("a.jpg"), 200, 60, 0x20C040));
-    thumbnails.Load(where, files);
-    EXPECT_TRUE(Near(CentreOf(images, 0), RGB(0x20, 0xC0, 0x40)));
-    EXPECT_TRUE(Near(CentreOf(images, 1), RGB(0x20, 0x20, 0xD0)));
-  }
-  DestroyWindow(parent);
-  Gdiplus::GdiplusShutdown(token);
+  // A picture replaced by another of a new colour (and size) shows it.
+  ASSERT_TRUE(WriteJpeg(rig.folder.File("a.jpg"), 200, 60, 0x20C040));
+  thumbnails.Load(where, files);
+  EXPECT_TRUE(Near(CentreOf(images, 0), RGB(0x20, 0xC0, 0x40)));
+  EXPECT_TRUE(Near(CentreOf(images, 1), RGB(0x20, 0x20, 0xD0)));
 }
 
 // Pictures larger than the slot (decoded at a fraction of their size) show
 // fitted into it whole and centred, their halves where they belong, the
 // rest of the slot white.
 TEST(ScreenThumbnailList, LargerPicturesShowFittedIntoTheSlot) {
-  Gdiplus::GdiplusStartupInput input;
-  ULONG_PTR token = 0;
-  Gdiplus::GdiplusStartup(&token, &input, nullptr);
-  TempDir folder;
+  ThumbnailListRig rig;
+  ASSERT_TRUE(rig.ok);
   constexpr int w = kScreenThumbnailWidth, h = kScreenThumbnailHeight;
-  ASSERT_TRUE(WriteJpeg(folder.File("wide.jpg"), 4 * w, 4 * h, 0xD02020, 0x2020D0));
-  ASSERT_TRUE(WriteJpeg(folder.File("tall.jpg"), 1024, 768, 0x20C040));
-  static const char16_t* const parentClass = win32::RegisterPlainWindowClass(u"ThumbnailParent", ParentProc);
-  HWND parent = CreateWindowEx(0, parentClass, u"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
-  {
-    CListCtrl list;
-    ASSERT_TRUE(list.Create(WS_CHILD | LVS_ICON, CRect(0, 0, 380, 280), CWnd::FromHandle(parent), 1));
-    ScreenThumbnailList thumbnails;
-    thumbnails.AttachTo(list);
-    const CString where(std::u16string_view(folder.File("")).substr(0, folder.File("").size() - 1));
-    thumbnails.Load(where, {_T("wide.scr"), _T("tall.scr")});
-    const CImageList& images = *list.GetImageList(LVSIL_NORMAL);
-    // The wide one fills the slot: red on the left, blue on the right.
-    EXPECT_TRUE(Near(PixelOf(images, 0, w / 4, h / 2), RGB(0xD0, 0x20, 0x20)));
-    EXPECT_TRUE(Near(PixelOf(images, 0, 3 * w / 4, h / 2), RGB(0x20, 0x20, 0xD0)));
-    EXPECT_TRUE(Near(PixelOf(images, 0, 2, 2), RGB(0xD0, 0x20, 0x20)));
-    // The 4:3 one is 179 pixels wide in the middle, white beside it.
-    EXPECT_TRUE(Near(CentreOf(images, 1), RGB(0x20, 0xC0, 0x40)));
-    EXPECT_TRUE(Near(PixelOf(images, 1, w / 2 - 80, h / 2), RGB(0x20, 0xC0, 0x40)));
-    EXPECT_EQ(PixelOf(images, 1, w / 2 - 100, h / 2), RGB(255, 255, 255));
-    EXPECT_EQ(PixelOf(images, 1, w / 2 + 100, h / 2), RGB(255, 255, 255));
-  }
-  DestroyWindow(parent);
-  Gdiplus::GdiplusShutdown(token);
+  ASSERT_TRUE(WriteJpeg(rig.folder.File("wide.jpg"), 4 * w, 4 * h, 0xD02020, 0x2020D0));
+  ASSERT_TRUE(WriteJpeg(rig.folder.File("tall.jpg"), 1024, 768, 0x20C040));
+  rig.thumbnails->Load(rig.Where(), {_T("wide.scr"), _T("tall.scr")});
+  const CImageList& images = rig.Images();
+  // The wide one fills the slot: red on the left, blue on the right.
+  EXPECT_TRUE(Near(PixelOf(images, 0, w / 4, h / 2), RGB(0xD0, 0x20, 0x20)));
+  EXPECT_TRUE(Near(PixelOf(images, 0, 3 * w / 4, h / 2), RGB(0x20, 0x20, 0xD0)));
+  EXPECT_TRUE(Near(PixelOf(images, 0, 2, 2), RGB(0xD0, 0x20, 0x20)));
+  // The 4:3 one is 179 pixels wide in the middle, white beside it.
+  EXPECT_TRUE(Near(CentreOf(images, 1), RGB(0x20, 0xC0, 0x40)));
+  EXPECT_TRUE(Near(PixelOf(images, 1, w / 2 - 80, h / 2), RGB(0x20, 0xC0, 0x40)));
+  EXPECT_EQ(PixelOf(images, 1, w / 2 - 100, h / 2), RGB(255, 255, 255));
+  EXPECT_EQ(PixelOf(images, 1, w / 2 + 100, h / 2), RGB(255, 255, 255));
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -35,6 +36,50 @@ class Handle {
 
  private:
   HANDLE handle_;
+};
+
+// Another process that takes hold of something (`hold` answers whether it
+// could) and keeps it until told to let go (`release`, when given), then
+// ends.
+class OtherProcess {
+ public:
+  explicit OtherProcess(const std::function<bool()>& hold, const std::function<void()>& release = {}) {
+    if (::pipe(toChild_) != 0 || ::pipe(toParent_) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      char go = hold() ? 'y' : 'n';
+      (void)!::write(toParent_[1], &go, 1);
+      (void)!::read(toChild_[0], &go, 1);  // holds it until told
+      if (release) release();
+      (void)!::write(toParent_[1], &go, 1);
+      ::_exit(0);
+    }
+    char answer = 0;
+    holds_ = child_ > 0 && ::read(toParent_[0], &answer, 1) == 1 && answer == 'y';
+  }
+  OtherProcess(const OtherProcess&) = delete;
+  OtherProcess& operator=(const OtherProcess&) = delete;
+  ~OtherProcess() {
+    Release();
+    for (int fd : {toChild_[0], toChild_[1], toParent_[0], toParent_[1]})
+      if (fd >= 0) ::close(fd);
+  }
+  bool Holds() const { return holds_; }
+  // Tells it to let go and waits until it has ended.
+  void Release() {
+    if (child_ <= 0) return;
+    char done = 0;
+    (void)!::write(toChild_[1], "x", 1);
+    (void)!::read(toParent_[0], &done, 1);
+    ::waitpid(child_, nullptr, 0);
+    child_ = -1;
+  }
+
+ private:
+  int toChild_[2] = {-1, -1};
+  int toParent_[2] = {-1, -1};
+  pid_t child_ = -1;
+  bool holds_ = false;
 };
 
 // Every test works in a fresh folder, named in Windows spelling by Win().
@@ -261,32 +306,16 @@ TEST_F(FileApiTest, ReadFileEndOpensLikeCreateFileAndReadsTheLastBytes) {
 // A file another process holds without sharing can't be read here either.
 TEST_F(FileApiTest, ReadFileEndRespectsAnotherProcessesExclusiveOpen) {
   Put("held.bin", "headerTRAIL");
-  int toChild[2], toParent[2];
-  ASSERT_EQ(::pipe(toChild), 0);
-  ASSERT_EQ(::pipe(toParent), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const HANDLE held = Open(u"held.bin", kReadWrite, 0, OPEN_EXISTING);
-    char go = held != INVALID_HANDLE_VALUE ? 'y' : 'n';
-    (void)!::write(toParent[1], &go, 1);
-    (void)!::read(toChild[0], &go, 1);  // holds the file until told
-    ::_exit(0);
-  }
-  char answer = 0;
-  ASSERT_EQ(::read(toParent[0], &answer, 1), 1);
-  EXPECT_EQ(answer, 'y');
+  OtherProcess other([&] { return Open(u"held.bin", kReadWrite, 0, OPEN_EXISTING) != INVALID_HANDLE_VALUE; });
+  ASSERT_TRUE(other.Holds());
   char buffer[5] = {};
   int64_t length = 0;
   DWORD read = 0;
   EXPECT_FALSE(win32::ReadFileEnd(Win(u"held.bin").c_str(), 0, buffer, sizeof buffer, length, read));
   EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
-  ASSERT_EQ(::write(toChild[1], "x", 1), 1);
-  int status = 0;
-  ::waitpid(child, &status, 0);
+  other.Release();
   EXPECT_TRUE(win32::ReadFileEnd(Win(u"held.bin").c_str(), 0, buffer, sizeof buffer, length, read));
   EXPECT_EQ(std::string(buffer, read), "TRAIL");
-  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) ::close(fd);
 }
 
 TEST_F(FileApiTest, FilesOpenAsDatabasesCannotBeReplacedMovedOrDeleted) {
@@ -329,23 +358,9 @@ TEST_F(FileApiTest, FilesOpenAsDatabasesCannotBeReplacedMovedOrDeleted) {
 TEST_F(FileApiTest, FilesOpenInAnotherProcessCannotBeReplaced) {
   Put("Shared.qzr", "database");
   Put("new.qzr", "replacement");
-  int toChild[2], toParent[2];
-  ASSERT_EQ(::pipe(toChild), 0);
-  ASSERT_EQ(::pipe(toParent), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const bool registered = win32::RegisterOpenDatabase(Native("Shared.qzr"));
-    char go = registered ? 'y' : 'n';
-    (void)!::write(toParent[1], &go, 1);
-    (void)!::read(toChild[0], &go, 1);  // holds the file until told
-    win32::UnregisterOpenDatabase(Native("Shared.qzr"));
-    (void)!::write(toParent[1], &go, 1);
-    ::_exit(0);
-  }
-  char answer = 0;
-  ASSERT_EQ(::read(toParent[0], &answer, 1), 1);
-  EXPECT_EQ(answer, 'y');
+  OtherProcess other([&] { return win32::RegisterOpenDatabase(Native("Shared.qzr")); },
+                     [&] { win32::UnregisterOpenDatabase(Native("Shared.qzr")); });
+  ASSERT_TRUE(other.Holds());
   const std::u16string db = Win(u"Shared.qzr");
   EXPECT_TRUE(win32::IsOpenDatabase(Native("Shared.qzr")));
   EXPECT_FALSE(MoveFileEx(Win(u"new.qzr").c_str(), db.c_str(), MOVEFILE_REPLACE_EXISTING));
@@ -354,14 +369,10 @@ TEST_F(FileApiTest, FilesOpenInAnotherProcessCannotBeReplaced) {
   EXPECT_EQ(Contents("Shared.qzr"), "database");
   // The probe itself takes nothing away: the other process still holds it.
   EXPECT_TRUE(win32::IsOpenDatabase(Native("Shared.qzr")));
-  ASSERT_EQ(::write(toChild[1], "x", 1), 1);
-  ASSERT_EQ(::read(toParent[0], &answer, 1), 1);
-  int status = 0;
-  ::waitpid(child, &status, 0);
+  other.Release();
   EXPECT_FALSE(win32::IsOpenDatabase(Native("Shared.qzr")));
   EXPECT_TRUE(MoveFileEx(Win(u"new.qzr").c_str(), db.c_str(), MOVEFILE_REPLACE_EXISTING));
   EXPECT_EQ(Contents("Shared.qzr"), "replacement");
-  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) ::close(fd);
 }
 
 TEST_F(FileApiTest, ReadOnlyFilesResistWritesEvenForRoot) {
