@@ -79,15 +79,17 @@ bool CScriptCompatibility::Prepare() {
   // Everything the reference brings to a verdict: its sensor layout and
   // protocol-generator channels as read, the encoder protocols and the
   // bytes of the script whose tables the candidates are matched against.
+  std::string bytes;
+  AppendBytes(bytes, m_nEncoderProtocol);
+  AppendBytes(bytes, g_nCurrentEncoderProtocol);
+  AppendBytes(bytes, m_nSensorTypes);
+  AppendBytes(bytes, m_nStatusWords);
+  AppendBytes(bytes, m_nEncoders);
+  AppendBytes(bytes, m_algorithm64);
+  AppendBytes(bytes, reference);
+  AppendName(bytes, ScriptPath(script));
   m_referenceKey.clear();
-  AppendBytes(m_referenceKey, m_nEncoderProtocol);
-  AppendBytes(m_referenceKey, g_nCurrentEncoderProtocol);
-  AppendBytes(m_referenceKey, m_nSensorTypes);
-  AppendBytes(m_referenceKey, m_nStatusWords);
-  AppendBytes(m_referenceKey, m_nEncoders);
-  AppendBytes(m_referenceKey, m_algorithm64);
-  AppendBytes(m_referenceKey, reference);
-  AppendName(m_referenceKey, ScriptPath(script));
+  AppendBytes(m_referenceKey, compatibility::ReferenceNumber(bytes));
   return true;
 }
 

@@ -12,6 +12,7 @@ namespace {
 
 struct Store {
   std::mutex mutex;
+  std::map<std::string, uint32_t> references;
   std::map<std::string, KeptVerdict> verdicts;
 };
 
@@ -42,6 +43,12 @@ FileContent ContentOf(const CString& path) {
   }
   CloseHandle(file);
   return content.readable ? content : FileContent{};
+}
+
+uint32_t ReferenceNumber(const std::string& reference) {
+  Store& store = Kept();
+  std::lock_guard lock(store.mutex);
+  return store.references.try_emplace(reference, uint32_t(store.references.size())).first->second;
 }
 
 std::optional<KeptVerdict> FindKeptVerdict(const std::string& key) {

@@ -38,8 +38,12 @@ struct KeptVerdict {
   std::vector<std::pair<CString, FileContent>> channelSets;
 };
 
-// By a key that names the candidate and everything the reference brings to
-// the test; empty when none is kept.
+// A number for everything a reference brings to the test (its bytes),
+// the same for the same bytes while the program runs: keys start with it.
+uint32_t ReferenceNumber(const std::string& reference);
+
+// By a key that names the reference and the candidate; empty when none is
+// kept.
 std::optional<KeptVerdict> FindKeptVerdict(const std::string& key);
 void KeepVerdict(const std::string& key, KeptVerdict verdict);
 // Every verdict forgotten: a first opening of the selection (benchmarks).
