@@ -99,11 +99,19 @@ void SetColour(charts::Chart2D& chart, COLORREF color) { chart.EditStyle(1, 1).c
 void DrawThresholds(charts::Chart2D& chart, bool first, bool second, charts::SymbolShape symbol, double minimum,
                     double maximum, double threshold1, double threshold2) {
   chart.SetBatched(true);
+  // Drawn every block: what is already so is left alone, so that the chart
+  // repaints only what changed.
   if (first) {
-    charts::ChartAxis& y2 = chart.EditAxis(charts::AxisId::Y2);
-    y2.minimum = minimum;
-    y2.maximum = maximum;
+    const charts::ChartAxis& shownY2 = chart.Axis(charts::AxisId::Y2);
+    if (shownY2.minimum != minimum || shownY2.maximum != maximum) {
+      charts::ChartAxis& y2 = chart.EditAxis(charts::AxisId::Y2);
+      y2.minimum = minimum;
+      y2.maximum = maximum;
+    }
     auto style = [&chart, symbol](int series, COLORREF color) {
+      const charts::SeriesStyle shown = chart.Style(2, series);
+      if (shown.color == color && shown.symbolColor == color && shown.symbol == symbol && shown.lineWidth == 2)
+        return;
       charts::SeriesStyle& line = chart.EditStyle(2, series);
       line.color = line.symbolColor = color;
       line.symbol = symbol;
