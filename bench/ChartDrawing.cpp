@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "SideBySide.h"
 #include "charts/ChartWindow.h"
 #include "gdi/Gdi.h"
 
@@ -68,26 +69,43 @@ class LineGraph {
   charts::Chart2D* chart_ = nullptr;
 };
 
+// A surface of the chart's size that bare Cairo strokes on.
+class BareCanvas {
+ public:
+  BareCanvas()
+      : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight)), cr_(cairo_create(surface_)) {
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(cr_, 1);
+  }
+  ~BareCanvas() {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+  }
+  BareCanvas(const BareCanvas&) = delete;
+  BareCanvas& operator=(const BareCanvas&) = delete;
+
+  void Stroke(const std::vector<std::vector<POINT>>& lines) {
+    for (const std::vector<POINT>& line : lines) {
+      cairo_move_to(cr_, line[0].x + 0.5, line[0].y + 0.5);
+      for (size_t i = 1; i < line.size(); ++i) cairo_line_to(cr_, line[i].x + 0.5, line[i].y + 0.5);
+      cairo_stroke(cr_);
+    }
+    cairo_surface_flush(surface_);
+  }
+
+ private:
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+};
+
 // Seconds bare Cairo takes to stroke the polylines on a surface of the
 // chart's size, averaged over some rounds.
 double CairoSeconds(const std::vector<std::vector<POINT>>& lines) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_set_line_width(cr, 1);
+  BareCanvas canvas;
   constexpr int kRounds = 50;
   const auto start = std::chrono::steady_clock::now();
-  for (int round = 0; round < kRounds; ++round)
-    for (const std::vector<POINT>& line : lines) {
-      cairo_move_to(cr, line[0].x + 0.5, line[0].y + 0.5);
-      for (size_t i = 1; i < line.size(); ++i) cairo_line_to(cr, line[i].x + 0.5, line[i].y + 0.5);
-      cairo_stroke(cr);
-    }
-  cairo_surface_flush(surface);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRounds;
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-  return seconds;
+  for (int round = 0; round < kRounds; ++round) canvas.Stroke(lines);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRounds;
 }
 
 void Report(benchmark::State& state, double seconds, double cairoSeconds) {
@@ -125,5 +143,28 @@ void BM_Chart2DCompletion(benchmark::State& state) {
   Report(state, total / state.iterations(), CairoSeconds(graph.Polylines(kPoints - kBlock, kPoints)));
 }
 BENCHMARK(BM_Chart2DCompletion)->Unit(benchmark::kMicrosecond);
+
+// The completion and bare Cairo stroking the same points in turns, so that
+// the load of a shared machine falls on both alike; the CPU ratio is the
+// figure to hold within 3.
+void BM_Chart2DCompletionSideBySide(benchmark::State& state) {
+  LineGraph graph;
+  charts::ChartData& data = graph.chart().Data(1);
+  const std::vector<std::vector<POINT>> lines = graph.Polylines(kPoints - kBlock, kPoints);
+  BareCanvas canvas;
+  side_by_side::Compare(
+      state,
+      [&] {
+        graph.chart().SetView(nullptr);
+        for (int s = 1; s <= kSeries; ++s) data.SetLastPoint(s, kPoints - kBlock);
+        graph.chart().SetView(charts::ControlOf(graph.hwnd()));
+      },
+      [&] {
+        for (int s = 1; s <= kSeries; ++s) data.ShowAppended(s, kBlock);
+        UpdateWindow(graph.hwnd());
+      },
+      [&] { canvas.Stroke(lines); }, 3.0);
+}
+BENCHMARK(BM_Chart2DCompletionSideBySide)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The script selection for a stored session fills its category filter and
 // list from 500 scripts over 200 channel sets: each script's information,
 // and the compatibility test of each candidate (its channel set's hardware,
-// then its activities and steps against the current script's). Set beside
-// bare reads of the same files, whole, through POSIX calls. Both report the
-// files opened per fill, counted by wrapping the C library's open calls.
+// then its activities and steps against the current script's), at the
+// dialog's first opening and when it is opened again on the same files.
+// Set beside bare reads of the same files, whole, through POSIX calls. All
+// report the files opened per fill, counted by wrapping the C library's
+// open calls.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,6 +26,7 @@
 #include "db/ScriptRecords.h"
 #include "mfc/CListCtrl.h"
 #include "review/CSelectProtocol.h"
+#include "scripts/KeptCompatibility.h"
 #include "win32/Path.h"
 #include "win32/Responder.h"
 
@@ -137,7 +140,9 @@ void ReportOpens(benchmark::State& state, long opens) {
   state.SetItemsProcessed(state.iterations() * kScripts);
 }
 
-void BM_StoredSessionScriptList(benchmark::State& state) {
+// The dialog opened `state`'s times; `first` forgets the verdicts that
+// later openings reuse, so that each is the first since the program began.
+void OpenScriptList(benchmark::State& state, bool first) {
   if (!Library().Ready()) return state.SkipWithError("the files could not be stamped");
   int rows = 0;
   win32::ScriptedResponder responder;
@@ -146,17 +151,33 @@ void BM_StoredSessionScriptList(benchmark::State& state) {
     rows = int(::SendDlgItemMessage(dialog, CSelectProtocol::kScriptListId, LVM_GETITEMCOUNT, 0, 0));
     return IDCANCEL;
   });
-  const long before = g_opens;
-  for (auto _ : state) {
+  auto open = [] {
     CSelectProtocol dialog(nullptr, CSelectProtocol::kStoredSessionMode, 1);
     dialog.DoModal();
+  };
+  if (!first) open();  // what a first opening leaves for the next
+  const long before = g_opens;
+  for (auto _ : state) {
+    if (first) {
+      state.PauseTiming();
+      compatibility::ForgetKeptVerdicts();
+      state.ResumeTiming();
+    }
+    open();
   }
   ReportOpens(state, g_opens - before);
   state.counters["listed"] = rows;
   if (!responder.Requests().empty() && responder.Requests().front().kind == win32::ModalKind::MessageBox)
     state.SkipWithError("a message box was shown");
 }
+
+void BM_StoredSessionScriptList(benchmark::State& state) { OpenScriptList(state, true); }
 BENCHMARK(BM_StoredSessionScriptList)->Unit(benchmark::kMillisecond);
+
+// Opened again on the same files: the compatibility verdicts are reused
+// once the files are read and found unchanged.
+void BM_StoredSessionScriptListOpenedAgain(benchmark::State& state) { OpenScriptList(state, false); }
+BENCHMARK(BM_StoredSessionScriptListOpenedAgain)->Unit(benchmark::kMillisecond);
 
 void BM_BareReadsOfTheSameFiles(benchmark::State& state) {
   std::vector<char> buffer(1 << 20);

@@ -71,21 +71,13 @@ DWORD TrailerShareMode(uint32_t tag) {
 }
 
 int ReadTrailerBlock(LPCTSTR path, uint32_t tag, void* block, uint32_t size) {
-  const HANDLE file =
-      CreateFile(path, GENERIC_READ, TrailerShareMode(tag), nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return trailerNoOpen;
-  // One seek from the end both places the read and tells whether the file
-  // is longer than the block (lists read hundreds of these).
-  LARGE_INTEGER back{}, position{};
-  back.QuadPart = -static_cast<LONGLONG>(size);
-  if (!SetFilePointerEx(file, back, &position, FILE_END) || position.QuadPart <= 0) {
-    CloseHandle(file);
-    return trailerTooShort;
-  }
+  // Lists read hundreds of these: the file is opened, read at its end and
+  // closed in one call.
+  int64_t length = 0;
   DWORD read = 0;
-  const bool ok = ReadFile(file, block, size, &read, nullptr);
-  CloseHandle(file);
-  if (!ok || read < size) return trailerMissing;
+  if (!win32::ReadFileEnd(path, TrailerShareMode(tag), block, size, length, read)) return trailerNoOpen;
+  if (length <= static_cast<int64_t>(size)) return trailerTooShort;
+  if (read < size) return trailerMissing;
   TTrailerHeader header{};
   std::memcpy(&header, block, sizeof header);
   return header.dwTag == tag ? trailerCurrent : trailerMissing;

@@ -34,7 +34,9 @@ RECT FittedRect(UINT width, UINT height) {
 HBITMAP LoadPicture(const CString& path) {
   ImageHolder picture;
   GpBitmap* loaded = nullptr;
-  if (GdipCreateBitmapFromFile(path, &loaded) != Gdiplus::Ok) return nullptr;
+  // A larger picture is decoded no larger than the slot shows it.
+  if (gdi::CreateBitmapFromFileToFit(path, kScreenThumbnailWidth, kScreenThumbnailHeight, &loaded) != Gdiplus::Ok)
+    return nullptr;
   picture.image = loaded;
   UINT width = 0, height = 0;
   GdipGetImageWidth(picture.image, &width);

@@ -81,15 +81,11 @@ void ShowValueAxis(charts::Chart2D& chart, bool shown, bool reversed) {
 }
 
 void SetScale(charts::Chart2D& chart, double minimum, double maximum) {
-  for (charts::AxisId id : {charts::AxisId::Y, charts::AxisId::Y2}) {
-    charts::ChartAxis& axis = chart.EditAxis(id);
-    axis.minimum = minimum;
-    axis.maximum = maximum;
-  }
+  for (charts::AxisId id : {charts::AxisId::Y, charts::AxisId::Y2}) chart.SetAxisRange(id, minimum, maximum);
   const auto origin = minimum < 0 && maximum < 0   ? charts::OriginPlacement::Maximum
                       : minimum > 0 && maximum > 0 ? charts::OriginPlacement::Minimum
                                                    : charts::OriginPlacement::Automatic;
-  if (chart.Axis(charts::AxisId::Y).origin != origin) chart.EditAxis(charts::AxisId::Y).origin = origin;
+  chart.SetOriginPlacement(charts::AxisId::Y, origin);
 }
 
 void SetValue(charts::Chart2D& chart, double value) { chart.Data(1).SetY(1, 1, value); }
@@ -99,11 +95,14 @@ void SetColour(charts::Chart2D& chart, COLORREF color) { chart.EditStyle(1, 1).c
 void DrawThresholds(charts::Chart2D& chart, bool first, bool second, charts::SymbolShape symbol, double minimum,
                     double maximum, double threshold1, double threshold2) {
   chart.SetBatched(true);
+  // Drawn every block: what is already so is left alone, so that the chart
+  // repaints only what changed.
   if (first) {
-    charts::ChartAxis& y2 = chart.EditAxis(charts::AxisId::Y2);
-    y2.minimum = minimum;
-    y2.maximum = maximum;
+    chart.SetAxisRange(charts::AxisId::Y2, minimum, maximum);
     auto style = [&chart, symbol](int series, COLORREF color) {
+      const charts::SeriesStyle shown = chart.Style(2, series);
+      if (shown.color == color && shown.symbolColor == color && shown.symbol == symbol && shown.lineWidth == 2)
+        return;
       charts::SeriesStyle& line = chart.EditStyle(2, series);
       line.color = line.symbolColor = color;
       line.symbol = symbol;

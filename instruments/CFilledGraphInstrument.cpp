@@ -514,13 +514,9 @@ void CFilledGraphInstrument::DrawTemplate(int kind, bool restart) {
 void CFilledGraphInstrument::SetAxesRange() {
   charts::Chart2D* chart = Chart();
   if (!chart) return;
-  for (charts::AxisId id : {charts::AxisId::Y, charts::AxisId::Y2}) {
-    charts::ChartAxis& axis = chart->EditAxis(id);
-    axis.minimum = m_scaleMin;
-    axis.maximum = m_scaleMax;
-  }
-  chart->EditAxis(charts::AxisId::Y).origin =
-      m_scaleMin > 0 ? charts::OriginPlacement::Minimum : charts::OriginPlacement::Automatic;
+  for (charts::AxisId id : {charts::AxisId::Y, charts::AxisId::Y2}) chart->SetAxisRange(id, m_scaleMin, m_scaleMax);
+  chart->SetOriginPlacement(charts::AxisId::Y,
+                            m_scaleMin > 0 ? charts::OriginPlacement::Minimum : charts::OriginPlacement::Automatic);
 }
 
 // ---- Look ----

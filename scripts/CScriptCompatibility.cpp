@@ -14,11 +14,26 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/ScriptRecords.h"
+#include "scripts/KeptCompatibility.h"
 #include "scripts/ScriptFileHelpers.h"
 
 namespace {
 
 constexpr int kTextNoSensorLayout = 963;
+
+// Appends a value's bytes to a key.
+template <class T>
+void AppendBytes(std::string& key, const T& value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void AppendName(std::string& key, CString name) {
+  name.MakeUpper();  // file names ignore case
+  AppendBytes(key, name.GetLength());
+  key.append(reinterpret_cast<const char*>(name.GetString()), size_t(name.GetLength()) * sizeof(TCHAR));
+}
+
+CString ChannelSetPath(const CString& name) { return g_strDataRoot + _T("\\Channels\\") + name; }
 
 int16_t StatusWord(const CRecChannelSetInfo& info, int encoder) {
   const int16_t words[4] = {info.Encoder1PhysChanStatus, info.Encoder2PhysChanStatus, info.Encoder3PhysChanStatus,
@@ -42,6 +57,7 @@ bool CScriptCompatibility::Prepare() {
     return false;
   }
   m_nEncoders = std::clamp(int(m_nEncoders), 0, 4);
+  const compatibility::FileContent reference = compatibility::ContentOf(ScriptPath(script));
   if (!OpenDataFile(m_reference, ScriptPath(script))) {
     ShowSessionWarningWithName(m_hOwner, kTextCannotOpen, script);
     return false;
@@ -59,7 +75,22 @@ bool CScriptCompatibility::Prepare() {
     return false;
   }
   m_protocol->MoveFirst();
-  return CollectAlgorithm64Channels(Program().m_strCurrentChannelSetFile, m_algorithm64, m_hOwner);
+  if (!CollectAlgorithm64Channels(Program().m_strCurrentChannelSetFile, m_algorithm64, m_hOwner)) return false;
+  // Everything the reference brings to a verdict: its sensor layout and
+  // protocol-generator channels as read, the encoder protocols and the
+  // bytes of the script whose tables the candidates are matched against.
+  std::string bytes;
+  AppendBytes(bytes, m_nEncoderProtocol);
+  AppendBytes(bytes, g_nCurrentEncoderProtocol);
+  AppendBytes(bytes, m_nSensorTypes);
+  AppendBytes(bytes, m_nStatusWords);
+  AppendBytes(bytes, m_nEncoders);
+  AppendBytes(bytes, m_algorithm64);
+  AppendBytes(bytes, reference);
+  AppendName(bytes, ScriptPath(script));
+  m_referenceKey.clear();
+  AppendBytes(m_referenceKey, compatibility::ReferenceNumber(bytes));
+  return true;
 }
 
 bool CScriptCompatibility::IsScriptCompatible(const CString& candidate, CString* channelSetDescription) {
@@ -69,28 +100,74 @@ bool CScriptCompatibility::IsScriptCompatible(const CString& candidate, CString*
 
 bool CScriptCompatibility::IsScriptCompatible(const CString& candidate, const CString& channelSet,
                                               uint8_t channelSetProtocol, CString* channelSetDescription) {
-  // The cheap checks first: no file is opened for another kind of encoder,
-  // nor for a set whose hardware is known not to fit.
+  // The cheap check first: no file is opened for another kind of encoder.
   if (!m_protocol || channelSetProtocol != m_nEncoderProtocol) return false;
+  std::string key = m_referenceKey;
+  AppendName(key, ScriptPath(candidate));
+  AppendName(key, channelSet);
+  AppendBytes(key, channelSetProtocol);
+  const compatibility::FileContent content = compatibility::ContentOf(ScriptPath(candidate));
+  if (const auto kept = compatibility::FindKeptVerdict(key); kept && kept->candidate == content && SetsUnchanged(*kept)) {
+    if (kept->described && channelSetDescription) *channelSetDescription = kept->description;
+    return kept->compatible;
+  }
+  m_bReported = false;
+  m_setsRead.clear();
+  compatibility::KeptVerdict verdict;
+  verdict.compatible = TestCandidate(candidate, channelSet, verdict.described, verdict.description);
+  if (verdict.described && channelSetDescription) *channelSetDescription = verdict.description;
+  // Kept when nothing was told and the file stayed as it was (an upgrade on
+  // the way rewrites it).
+  if (!m_bReported && content.readable && compatibility::ContentOf(ScriptPath(candidate)) == content) {
+    verdict.candidate = content;
+    verdict.channelSets = std::move(m_setsRead);
+    compatibility::KeepVerdict(key, std::move(verdict));
+  }
+  m_setsRead.clear();
+  return verdict.compatible;
+}
+
+bool CScriptCompatibility::SetsUnchanged(const compatibility::KeptVerdict& kept) {
+  for (const auto& [path, content] : kept.channelSets)
+    if (SetContentOf(path) != content) return false;
+  return true;
+}
+
+const compatibility::FileContent& CScriptCompatibility::SetContentOf(const CString& path) {
+  CString key = path;
+  key.MakeUpper();
+  const auto known = m_setContents.find(key);
+  if (known != m_setContents.end()) return known->second;
+  return m_setContents.emplace(key, compatibility::ContentOf(path)).first->second;
+}
+
+// The test itself; the description is given once the candidate's channel
+// set information has been read, also when a later check fails.
+bool CScriptCompatibility::TestCandidate(const CString& candidate, const CString& channelSet, bool& described,
+                                         CString& description) {
+  // No script file is opened for a set whose hardware is known not to fit.
   if (!channelSet.IsEmpty() && contentcopy::IsPlainName(channelSet)) {
     const ChannelSetVerdict& set = ChannelSetVerdictOf(channelSet);
-    if (set.readable && channelSetDescription) *channelSetDescription = set.description;
+    if (set.readable) described = true, description = set.description;
     if (!set.readable || !set.fits) return false;
   }
   CADODatabase script;
   if (!OpenDataFile(script, ScriptPath(candidate))) {
+    Report();
     ShowSessionWarningWithName(m_hOwner, kTextCannotOpen, candidate);
     return false;
   }
   CRecProtocol protocol(&script, false);
-  if (!CADORecordset::OpenTableChecked(&protocol, true) || protocol.GetRecordCount() != 1) return false;
+  if (!CADORecordset::OpenTableChecked(&protocol, true)) return Report();
+  if (protocol.GetRecordCount() != 1) return false;
   protocol.MoveFirst();
   // The name comes from the file: it must stay a name in the Channels folder.
   const CString channelSetName = protocol.ChannelSet;
   if (!contentcopy::IsPlainName(channelSetName)) return false;
   const ChannelSetVerdict& set = ChannelSetVerdictOf(channelSetName);
   if (!set.readable) return false;
-  if (channelSetDescription) *channelSetDescription = set.description;
+  described = true;
+  description = set.description;
   if (!set.fits) return false;
   if (protocol.NumberOfActivities != m_protocol->NumberOfActivities || protocol.Duration != m_protocol->Duration) {
     return false;
@@ -102,22 +179,41 @@ const CScriptCompatibility::ChannelSetVerdict& CScriptCompatibility::ChannelSetV
     const CString& channelSetName) {
   CString key = channelSetName;
   key.MakeUpper();
-  const auto known = m_channelSets.find(key);
-  if (known != m_channelSets.end()) return known->second;
-  return m_channelSets.emplace(key, TestChannelSet(channelSetName)).first->second;
+  auto known = m_channelSets.find(key);
+  if (known == m_channelSets.end()) known = m_channelSets.emplace(key, TestChannelSet(channelSetName)).first;
+  const ChannelSetVerdict& set = known->second;
+  // A set that told something tells it for every candidate's verdict.
+  if (set.reported) Report();
+  m_setsRead.emplace_back(ChannelSetPath(channelSetName), set.content);
+  return set;
 }
 
 // A table of the set that cannot be read is reported as the set's own.
 CScriptCompatibility::ChannelSetVerdict CScriptCompatibility::TestChannelSet(const CString& channelSetName) {
+  const CString path = ChannelSetPath(channelSetName);
+  const bool reportedBefore = m_bReported;
+  m_bReported = false;
+  const compatibility::FileContent content = SetContentOf(path);
+  ChannelSetVerdict verdict = ReadChannelSet(path, channelSetName);
+  verdict.content = content;
+  // A file rewritten on the way (upgraded) is never taken as read.
+  verdict.reported = m_bReported || !verdict.content.readable || compatibility::ContentOf(path) != verdict.content;
+  m_bReported = reportedBefore;
+  return verdict;
+}
+
+CScriptCompatibility::ChannelSetVerdict CScriptCompatibility::ReadChannelSet(const CString& path,
+                                                                             const CString& channelSetName) {
   ChannelSetVerdict verdict;
-  const CString path = g_strDataRoot + _T("\\Channels\\") + channelSetName;
   CADODatabase channelSet;
   if (!OpenDataFile(channelSet, path)) {
+    Report();
     ShowSessionWarningWithName(m_hOwner, kTextCannotOpen, channelSetName);
     return verdict;
   }
   CRecChannelSetInfo info(&channelSet, false);
   if (!OpenRecordTables({&info}, true)) {
+    Report();
     ReportOutdatedDataFile(m_hOwner, path);
     return verdict;
   }
@@ -139,6 +235,7 @@ bool CScriptCompatibility::HardwareFits(CADODatabase& channelSet, const CRecChan
       if (!HoldsAlgorithm64Channels(settings, m_algorithm64)) return false;
     } catch (CADOException* e) {
       e->Delete();
+      Report();
       ReportOutdatedDataFile(m_hOwner, channelSetPath);
       return false;
     }
@@ -152,7 +249,7 @@ bool CScriptCompatibility::HardwareFits(CADODatabase& channelSet, const CRecChan
 
 bool CScriptCompatibility::SensorsFit(CADODatabase& channelSet, int encoder) {
   CRecPhysChan channels(&channelSet);
-  if (!CADORecordset::OpenTableChecked(&channels, true)) return false;
+  if (!CADORecordset::OpenTableChecked(&channels, true)) return Report();
   for (int input = 0; input < 10; ++input) {
     const int channel = 10 * encoder + input + 1;
     const int current = m_nSensorTypes[channel - 1];
@@ -173,6 +270,7 @@ bool CScriptCompatibility::StructureFits(CADODatabase& candidate, const CString&
   CRecStep steps(&candidate);
   CRecPrompt prompts(&candidate);
   if (!OpenRecordTables({&activities, &steps, &prompts}, true)) {
+    Report();
     ReportOutdatedDataFile(m_hOwner, candidateName);
     return false;
   }
@@ -206,9 +304,13 @@ bool CScriptCompatibility::StructureFits(CADODatabase& candidate, const CString&
     });
   } catch (CADOException* e) {
     e->Delete();
+    Report();
     ReportOutdatedDataFile(m_hOwner, candidateName);
     return false;
   }
-  if (missing) ShowSessionWarningWithName(m_hOwner, kTextRecordNotFound, candidateName);
+  if (missing) {
+    Report();
+    ShowSessionWarningWithName(m_hOwner, kTextRecordNotFound, candidateName);
+  }
   return same;
 }

@@ -5,15 +5,21 @@
 // the same timings. The reference is read once and kept open while the
 // script selection dialog offers candidates; as it does not change, each
 // channel set's hardware is tested once, however many candidates use it.
+// Verdicts are kept for later dialogs while their files stay the same
+// (scripts/KeptCompatibility.h).
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "datafiles/Algorithm64Channels.h"
 #include "db/CADODatabase.h"
 #include "mfc/CString.h"
+#include "scripts/KeptCompatibility.h"
 
 struct HWND__;
 using HWND = HWND__*;
@@ -58,13 +64,25 @@ class CScriptCompatibility {
  private:
   // A channel set as the reference sees it: whether its information row
   // could be read, its description, and whether its hardware fits.
+  // Also the file as it was read, and whether its test told something.
   struct ChannelSetVerdict {
     bool readable = false;
     CString description;
     bool fits = false;
+    compatibility::FileContent content;
+    bool reported = false;
   };
+  bool TestCandidate(const CString& candidate, const CString& channelSet, bool& described, CString& description);
+  bool SetsUnchanged(const compatibility::KeptVerdict& kept);
+  const compatibility::FileContent& SetContentOf(const CString& path);
+  // Marks the verdict under test as one that told the user something.
+  bool Report() {
+    m_bReported = true;
+    return false;
+  }
   const ChannelSetVerdict& ChannelSetVerdictOf(const CString& channelSetName);
   ChannelSetVerdict TestChannelSet(const CString& channelSetName);
+  ChannelSetVerdict ReadChannelSet(const CString& path, const CString& channelSetName);
   bool HardwareFits(CADODatabase& channelSet, const CRecChannelSetInfo& info, const CString& channelSetPath);
   bool SensorsFit(CADODatabase& channelSet, int encoder);
   bool StructureFits(CADODatabase& candidate, const CString& candidateName);
@@ -82,4 +100,12 @@ class CScriptCompatibility {
   std::unique_ptr<CRecPrompt> m_prompts;
   // Keyed by the set's name in upper case: file names ignore case.
   std::map<CString, ChannelSetVerdict> m_channelSets;
+  // By path in upper case, each read once while the dialog lives.
+  std::map<CString, compatibility::FileContent> m_setContents;
+  // What the reference brings to every verdict (see Prepare).
+  std::string m_referenceKey;
+  // Of the verdict under test: whether it told something, and the channel
+  // set files it read.
+  bool m_bReported = false;
+  std::vector<std::pair<CString, compatibility::FileContent>> m_setsRead;
 };

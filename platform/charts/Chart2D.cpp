@@ -75,6 +75,18 @@ ChartAxis& Chart2D::EditAxis(AxisId id) {
   return axes_[static_cast<int>(id)];
 }
 
+void Chart2D::SetAxisRange(AxisId id, double minimum, double maximum) {
+  const ChartAxis& axis = Axis(id);
+  if (axis.minimum == minimum && axis.maximum == maximum) return;
+  ChartAxis& edited = EditAxis(id);
+  edited.minimum = minimum;
+  edited.maximum = maximum;
+}
+
+void Chart2D::SetOriginPlacement(AxisId id, OriginPlacement origin) {
+  if (Axis(id).origin != origin) EditAxis(id).origin = origin;
+}
+
 ChartGroupSettings& Chart2D::EditGroup(int group) {
   Changed();
   return groups_[GroupIndex(group)].settings;

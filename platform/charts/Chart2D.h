@@ -146,6 +146,10 @@ class Chart2D : private DataSink {
 
   const ChartAxis& Axis(AxisId id) const { return axes_[static_cast<int>(id)]; }
   ChartAxis& EditAxis(AxisId id);
+  // An axis's range and its origin's placement; what it already has
+  // changes nothing (instruments set them every block).
+  void SetAxisRange(AxisId id, double minimum, double maximum);
+  void SetOriginPlacement(AxisId id, OriginPlacement origin);
   // The axis as drawn: with an automatic range, the extent of the drawn
   // points of the shown series against it (its own range while there are
   // none).

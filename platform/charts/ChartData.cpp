@@ -104,7 +104,10 @@ bool ChartData::SetX(int series, int point, double x) {
 
 bool ChartData::SetY(int series, int point, double y) {
   if (!ValidPoint(series, point)) return false;
-  series_[series - 1].y[point - 1] = y;
+  double& kept = series_[series - 1].y[point - 1];
+  // The same value again changes no pixel (lines set every block).
+  if (kept == y) return true;
+  kept = y;
   Changed();
   return true;
 }
@@ -120,6 +123,7 @@ SeriesState ChartData::State(int series) const {
 
 bool ChartData::SetState(int series, SeriesState state) {
   if (!ValidSeries(series)) return false;
+  if (series_[series - 1].state == state) return true;
   series_[series - 1].state = state;
   Changed();
   return true;

@@ -112,6 +112,16 @@ constexpr size_t kSharedFaces = 256;
 // when the young one is full the old one is dropped and the young one
 // takes its place, and a line found in the old one moves back to the young
 // one. Labels in use stay laid out; a number shown once goes.
+}  // namespace
+
+// A laid out line and, once measured, its advance width.
+struct KeptLine {
+  PangoLayout* layout = nullptr;
+  int width = -1;
+};
+
+namespace {
+
 class LayoutCache {
  public:
   ~LayoutCache() {
@@ -119,19 +129,18 @@ class LayoutCache {
     Clear(old_);
   }
 
-  PangoLayout* Find(std::uint64_t face, std::u16string_view text) {
-    if (const auto found = young_.find(Probe{face, text}); found != young_.end()) return found->second;
+  // The line stays where it is until a later Find or Keep.
+  KeptLine* Find(std::uint64_t face, std::u16string_view text) {
+    if (const auto found = young_.find(Probe{face, text}); found != young_.end()) return &found->second;
     const auto found = old_.find(Probe{face, text});
     if (found == old_.end()) return nullptr;
-    PangoLayout* layout = found->second;
     auto node = old_.extract(found);
     Age();
-    young_.insert(std::move(node));
-    return layout;
+    return &young_.insert(std::move(node)).position->second;
   }
-  void Keep(std::uint64_t face, std::u16string_view text, PangoLayout* layout) {
+  KeptLine& Keep(std::uint64_t face, std::u16string_view text, PangoLayout* layout) {
     Age();
-    young_.emplace(Key{face, std::u16string(text)}, layout);
+    return young_.emplace(Key{face, std::u16string(text)}, KeptLine{layout}).first->second;
   }
 
  private:
@@ -159,7 +168,7 @@ class LayoutCache {
       return a.face == b.face && std::u16string_view(a.text) == std::u16string_view(b.text);
     }
   };
-  using Table = std::unordered_map<Key, PangoLayout*, Hash, Equal>;
+  using Table = std::unordered_map<Key, KeptLine, Hash, Equal>;
 
   void Age() {
     if (young_.size() < kGeneration) return;
@@ -167,7 +176,7 @@ class LayoutCache {
     old_.swap(young_);
   }
   static void Clear(Table& table) {
-    for (auto& [key, layout] : table) g_object_unref(layout);
+    for (auto& [key, line] : table) g_object_unref(line.layout);
     table.clear();
   }
 
@@ -320,19 +329,25 @@ PangoLayout* FontFace::MakeLayout(std::u16string_view text) const {
   return layout;
 }
 
-PangoLayout* FontFace::LayoutOf(std::u16string_view text) const {
+KeptLine& FontFace::LineOf(std::u16string_view text) const {
   LayoutCache& cache = ThreadLayouts();
-  if (PangoLayout* kept = cache.Find(serial_, text)) return kept;
-  PangoLayout* layout = MakeLayout(text);
-  cache.Keep(serial_, text, layout);
-  return layout;
+  if (KeptLine* kept = cache.Find(serial_, text)) return *kept;
+  return cache.Keep(serial_, text, MakeLayout(text));
 }
+
+PangoLayout* FontFace::LayoutOf(std::u16string_view text) const { return LineOf(text).layout; }
 
 int FontFace::Measure(std::u16string_view text) const {
   if (text.empty()) return 0;
-  PangoRectangle logical;
-  pango_layout_get_extents(LayoutOf(text), nullptr, &logical);
-  return static_cast<int>(std::lround(logical.width / double(PANGO_SCALE)));
+  // A painted text is measured again and again (alignment, clipping): its
+  // width is kept with its line.
+  KeptLine& line = LineOf(text);
+  if (line.width < 0) {
+    PangoRectangle logical;
+    pango_layout_get_extents(line.layout, nullptr, &logical);
+    line.width = static_cast<int>(std::lround(logical.width / double(PANGO_SCALE)));
+  }
+  return line.width;
 }
 
 void FontFace::Draw(cairo_t* cr, double x, double y, double left, double top, std::u16string_view text,

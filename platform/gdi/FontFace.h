@@ -25,6 +25,8 @@ using PangoLayout = struct _PangoLayout;
 
 namespace gdi {
 
+struct KeptLine;
+
 class FontFace {
  public:
   // `pixelsPerUnit` converts the LOGFONT's logical height to device pixels.
@@ -58,6 +60,7 @@ class FontFace {
   // The calling thread's kept layout of `text` in this face (Pango objects
   // stay on the thread that made them); owned by the thread's cache.
   PangoLayout* LayoutOf(std::u16string_view text) const;
+  KeptLine& LineOf(std::u16string_view text) const;
 
   PangoFontDescription* description_;
   std::string family_;

@@ -104,6 +104,14 @@ uint32_t Premultiply(uint32_t argb) {
   return out;
 }
 
+// Whether no pixel of the row lets anything through; a loop the compiler
+// turns into vector instructions.
+bool Opaque(const uint32_t* row, int width) {
+  uint32_t all = 0xFFFFFFFFu;
+  for (int x = 0; x < width; ++x) all &= row[x];
+  return (all >> 24) == 0xFF;
+}
+
 uint32_t Unpremultiply(uint32_t pixel) {
   const unsigned a = pixel >> 24;
   if (a == 255 || a == 0) return a ? pixel : 0;
@@ -118,10 +126,23 @@ GpBitmap* FromFreeImage24(FIBITMAP* image) {
   const int height = static_cast<int>(FreeImage_GetHeight(image));
   auto* bitmap = new GpBitmap(NewSurface(width, height));
   cairo_surface_flush(bitmap->Surface());
+  // FreeImage keeps each pixel as blue, green, red in memory: three bytes
+  // that read as a little-endian word are the surface's pixel less its
+  // alpha. Four pixels are three words.
+  static_assert(FI_RGBA_BLUE == 0 && FI_RGBA_GREEN == 1 && FI_RGBA_RED == 2);
   for (int y = 0; y < height; ++y) {
     const BYTE* row = FreeImage_GetScanLine(image, height - 1 - y);
     uint32_t* out = bitmap->Row(y);
-    for (int x = 0; x < width; ++x, row += 3) out[x] = 0xFF000000u | uint32_t(row[FI_RGBA_RED]) << 16 | uint32_t(row[FI_RGBA_GREEN]) << 8 | row[FI_RGBA_BLUE];
+    int x = 0;
+    for (; x + 4 <= width; x += 4, row += 12) {
+      uint32_t words[3];
+      std::memcpy(words, row, sizeof words);
+      out[x] = 0xFF000000u | (words[0] & 0xFFFFFFu);
+      out[x + 1] = 0xFF000000u | words[0] >> 24 | (words[1] & 0xFFFFu) << 8;
+      out[x + 2] = 0xFF000000u | words[1] >> 16 | (words[2] & 0xFFu) << 16;
+      out[x + 3] = 0xFF000000u | words[2] >> 8;
+    }
+    for (; x < width; ++x, row += 3) out[x] = 0xFF000000u | uint32_t(row[2]) << 16 | uint32_t(row[1]) << 8 | row[0];
   }
   cairo_surface_mark_dirty(bitmap->Surface());
   return bitmap;
@@ -158,11 +179,11 @@ FIBITMAP* ToFreeImage(const GpImage& image) {
   return out;
 }
 
-GpStatus LoadFile(const WCHAR* filename, GpBitmap** bitmap) {
+GpStatus LoadFile(const WCHAR* filename, GpBitmap** bitmap, SIZE fitInto = {0, 0}) {
   if (!filename || !bitmap) return InvalidParameter;
   *bitmap = nullptr;
   bool opened = false;
-  FIBITMAP* image = gdi::DecodeFile(win32::NativePath(filename), &opened);
+  FIBITMAP* image = gdi::DecodeFile(win32::NativePath(filename), &opened, fitInto);
   if (!opened) return Win32Error;
   if (!image) return UnknownImageFormat;
   *bitmap = FromFreeImage(image);
@@ -207,6 +228,10 @@ GpStatus GdipCreateBitmapFromFile(const WCHAR* filename, GpBitmap** bitmap) { re
 
 GpStatus GdipCreateBitmapFromFileICM(const WCHAR* filename, GpBitmap** bitmap) { return LoadFile(filename, bitmap); }
 
+GpStatus gdi::CreateBitmapFromFileToFit(const WCHAR* filename, INT width, INT height, GpBitmap** bitmap) {
+  return LoadFile(filename, bitmap, SIZE{width, height});
+}
+
 GpStatus GdipLoadImageFromFile(const WCHAR* filename, GpImage** image) {
   if (!image) return InvalidParameter;
   GpBitmap* bitmap = nullptr;
@@ -248,7 +273,11 @@ GpStatus GdipCreateHBITMAPFromBitmap(GpBitmap* bitmap, HBITMAP* hbitmap, ARGB ba
   for (int y = 0; y < height; ++y) {
     const uint32_t* in = bitmap->Row(y);
     uint32_t* row = out->Row(y);
-    for (int x = 0; x < width; ++x) row[x] = gdi::BlendOver(Unpremultiply(in[x]), opaque);
+    // An opaque row (every row of a JPEG) stays as it is.
+    if (Opaque(in, width))
+      std::memcpy(row, in, size_t(width) * sizeof *row);
+    else
+      for (int x = 0; x < width; ++x) row[x] = gdi::BlendOver(Unpremultiply(in[x]), opaque);
   }
   cairo_surface_mark_dirty(out->Surface());
   *hbitmap = static_cast<HBITMAP>(gdi::Register(out));

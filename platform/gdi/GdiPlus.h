@@ -136,6 +136,12 @@ GpStatus GdipLoadImageFromFile(const WCHAR* filename, GpImage** image);
 GpStatus GdipLoadImageFromFileICM(const WCHAR* filename, GpImage** image);
 GpStatus GdipCreateBitmapFromFile(const WCHAR* filename, GpBitmap** bitmap);
 GpStatus GdipCreateBitmapFromFileICM(const WCHAR* filename, GpBitmap** bitmap);
+namespace gdi {
+// The layer's own: GdipCreateBitmapFromFile for a picture that is to be shown
+// scaled to fit width x height. A JPEG larger than that is decoded at a
+// fraction of its size, never smaller than it is shown (gdi/Images.h).
+GpStatus CreateBitmapFromFileToFit(const WCHAR* filename, INT width, INT height, GpBitmap** bitmap);
+}  // namespace gdi
 GpStatus GdipCreateBitmapFromHBITMAP(HBITMAP hbitmap, HPALETTE palette, GpBitmap** bitmap);
 // A GDI bitmap of the image with its transparent parts blended over
 // `background`.

@@ -2,6 +2,8 @@
 // it knows), and bitmaps and DCs written out as PNG files.
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -124,7 +126,30 @@ FreeImageIO FileIO() {
   return io;
 }
 
-FIBITMAP* DecodeFile(const std::string& path, bool* opened) {
+namespace {
+
+// The load flags that decode a JPEG no larger than needed to show it
+// fitted into the box: FreeImage hands the longer side asked for (in the
+// flags' high half) to libjpeg, which decodes at the smallest of its scales
+// that still gives that many pixels. The picture's size comes from its
+// header alone.
+int ScaledJpegFlags(FreeImageIO& io, FILE* file, SIZE fitInto) {
+  if (fitInto.cx <= 0 || fitInto.cy <= 0) return 0;
+  FIBITMAP* header = FreeImage_LoadFromHandle(FIF_JPEG, &io, static_cast<fi_handle>(file), FIF_LOAD_NOPIXELS);
+  std::fseek(file, 0, SEEK_SET);
+  if (!header) return 0;
+  const double width = FreeImage_GetWidth(header), height = FreeImage_GetHeight(header);
+  FreeImage_Unload(header);
+  if (width <= 0 || height <= 0) return 0;
+  const double scale = std::min(fitInto.cx / width, fitInto.cy / height);
+  if (scale >= 1) return 0;
+  const int longerSide = static_cast<int>(std::ceil(std::max(width, height) * scale));
+  return std::clamp(longerSide, 1, 0xFFFF) << 16;
+}
+
+}  // namespace
+
+FIBITMAP* DecodeFile(const std::string& path, bool* opened, SIZE fitInto) {
   // One open for both the format check and the decoding: lists decode
   // hundreds of pictures.
   FILE* file = std::fopen(path.c_str(), "rb");
@@ -136,7 +161,8 @@ FIBITMAP* DecodeFile(const std::string& path, bool* opened) {
   FIBITMAP* image = nullptr;
   if (format != FIF_UNKNOWN && FreeImage_FIFSupportsReading(format)) {
     std::fseek(file, 0, SEEK_SET);
-    image = FreeImage_LoadFromHandle(format, &io, static_cast<fi_handle>(file), 0);
+    const int flags = format == FIF_JPEG ? ScaledJpegFlags(io, file, fitInto) : 0;
+    image = FreeImage_LoadFromHandle(format, &io, static_cast<fi_handle>(file), flags);
   }
   std::fclose(file);
   return image;

@@ -14,7 +14,11 @@ namespace gdi {
 // Null when the file or bytes are no image FreeImage can read. The caller
 // frees the result with FreeImage_Unload.
 // opened, when given, tells whether the file could be opened at all.
-FIBITMAP* DecodeFile(const std::string& nativePath, bool* opened = nullptr);
+// fitInto, when not empty, is the box the picture is to be shown in, scaled
+// to fit it keeping its proportions: a JPEG larger than that is decoded at
+// 1/2, 1/4 or 1/8 of its size (libjpeg's scaled decoding, much faster than
+// decoding it whole), never smaller than it is shown.
+FIBITMAP* DecodeFile(const std::string& nativePath, bool* opened = nullptr, SIZE fitInto = {0, 0});
 FIBITMAP* DecodeMemory(const BYTE* data, size_t size);
 
 // An opaque bitmap of the image, transparent pixels blended over

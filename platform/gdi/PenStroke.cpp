@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -55,6 +56,32 @@ void PenStroke::Step(int x, int y, PixelRuns& ink, PixelRuns& gaps) {
   if (shown) (index % 2 == 0 ? ink : gaps).Add(x, y);
 }
 
+// A horizontal or vertical segment of `steps` pixels from `a`: the steps
+// before and after what is shown are counted (the pattern walks on) and not
+// taken one by one, so a grid line clipped to a few pixels costs those.
+void PenStroke::StepStraight(POINT a, int steps, int sx, int sy, PixelRuns& ink, PixelRuns& gaps) {
+  // The steps n whose pixel a + n * (sx, sy) lies within [low, high) along
+  // one coordinate: [first, last).
+  int first = 0, last = steps;
+  auto within = [&](int start, int direction, LONG low, LONG high) {
+    if (direction == 0) {
+      if (start < low || start >= high) first = last = steps;
+      return;
+    }
+    const int from = direction > 0 ? int(low) - start : start - int(high) + 1;
+    const int to = direction > 0 ? int(high) - start : start - int(low) + 1;
+    first = std::max(first, from);
+    last = std::min(last, to);
+  };
+  within(a.x, sx, shown_.left, shown_.right);
+  within(a.y, sy, shown_.top, shown_.bottom);
+  if (first >= last) first = last = steps;
+  const bool dashed = !dashes_.empty();
+  if (dashed) walked_ += first;
+  for (int n = first; n < last; ++n) Step(a.x + sx * n, a.y + sy * n, ink, gaps);
+  if (dashed) walked_ += steps - last;
+}
+
 void PenStroke::DrawThin(Painter& painter, const std::vector<POINT>& points, bool closed) {
   PixelRuns ink, gaps;
   walked_ = 0;
@@ -69,6 +96,10 @@ void PenStroke::DrawThin(Painter& painter, const std::vector<POINT>& points, boo
     const POINT a = points[i], b = points[(i + 1) % points.size()];
     const int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
     const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+    if (dx == 0 || dy == 0) {
+      StepStraight(a, std::max(dx, dy), dx == 0 ? 0 : sx, dy == 0 ? 0 : sy, ink, gaps);
+      continue;
+    }
     int x = a.x, y = a.y;
     if (dx >= dy) {
       for (int error = dx / 2, n = 0; n < dx; ++n) {

@@ -33,6 +33,7 @@ class PenStroke {
  private:
   void DrawThin(Painter& painter, const std::vector<POINT>& points, bool closed);
   void Step(int x, int y, PixelRuns& ink, PixelRuns& gaps);
+  void StepStraight(POINT a, int steps, int sx, int sy, PixelRuns& ink, PixelRuns& gaps);
   void DrawWide(Painter& painter, const std::vector<PointF>& points, bool closed);
 
   bool null_;

@@ -235,17 +235,31 @@ std::shared_ptr<FileObject> MakeFileObject(int fd, const struct stat& st, const 
 
 // Opening a file that must exist: open first and check the open file, one
 // stat fewer than looking before opening. The caller holds the share lock.
-std::shared_ptr<FileObject> OpenExisting(const std::string& native, Opener opener, DWORD flags) {
+// The descriptor, or -1 with the last error set.
+int OpenExistingDescriptor(const std::string& native, const Opener& opener, DWORD flags, struct stat& st) {
   const int fd = open(native.c_str(), OpenFlags(opener.access, flags));
-  if (fd < 0) return errno == EISDIR ? FailOpen(ERROR_ACCESS_DENIED) : FailOpenForPath(errno, native);
-  struct stat st;
+  if (fd < 0) {
+    if (errno == EISDIR)
+      SetLastError(ERROR_ACCESS_DENIED);
+    else
+      SetLastErrorForPath(errno, native);
+    return -1;
+  }
   DWORD error = fstat(fd, &st) == 0 ? CheckOpenExisting(native, st, opener, OPEN_EXISTING, flags)
                                     : win32::ErrorFromErrno(errno);
   if (!error && !ExcludesOtherProcesses(fd, st, opener)) error = ERROR_SHARING_VIOLATION;
   if (error) {
     close(fd);
-    return FailOpen(error);
+    SetLastError(error);
+    return -1;
   }
+  return fd;
+}
+
+std::shared_ptr<FileObject> OpenExisting(const std::string& native, Opener opener, DWORD flags) {
+  struct stat st;
+  const int fd = OpenExistingDescriptor(native, opener, flags, st);
+  if (fd < 0) return nullptr;
   auto file = MakeFileObject(fd, st, native, opener, flags);
   SetLastError(ERROR_SUCCESS);
   return file;
@@ -283,6 +297,59 @@ std::shared_ptr<FileObject> OpenObject(const std::string& native, Opener opener,
   SetLastError(reportsExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return file;
 }
+
+// An existing file is opened by its path as written first; only when that
+// is not found are the components matched without case. `open` answers
+// something that tests false, with the last error set, when it fails.
+template <class Open>
+auto OpenNamed(std::u16string_view name, DWORD disposition, Open&& open) {
+  if (disposition == OPEN_EXISTING) {
+    auto opened = open(LiteralNativePath(name));
+    const DWORD error = GetLastError();
+    if (opened || (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)) return opened;
+  }
+  return open(NativePath(name));
+}
+
+}  // namespace
+
+bool ReadFileEnd(LPCTSTR fileName, DWORD shareMode, void* buffer, DWORD size, int64_t& length, DWORD& read) {
+  length = 0;
+  read = 0;
+  const std::u16string_view name = fileName ? fileName : u"";
+  if (name.empty()) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return false;
+  }
+  const Opener opener{GENERIC_READ, shareMode};
+  return OpenNamed(name, OPEN_EXISTING, [&](const std::string& native) {
+    // The share lock is held until the file is closed again, so no other
+    // open of this process comes between: the file needs no entry of its
+    // own in the table.
+    auto lock = Shares().Lock();
+    struct stat st;
+    const int fd = OpenExistingDescriptor(native, opener, 0, st);
+    if (fd < 0) return false;
+    length = st.st_size;
+    DWORD error = ERROR_SUCCESS;
+    if (length >= static_cast<int64_t>(size)) {
+      auto* out = static_cast<char*>(buffer);
+      const off_t start = static_cast<off_t>(length - size);
+      while (read < size) {
+        const ssize_t n = pread(fd, out + read, size - read, start + read);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = ErrorFromErrno(errno);
+        if (n <= 0) break;
+        read += static_cast<DWORD>(n);
+      }
+    }
+    close(fd);
+    SetLastError(error);
+    return true;
+  });
+}
+
+namespace {
 
 bool Seek(HANDLE handle, int64_t distance, DWORD method, int64_t& position) {
   const auto file = FileOf(handle);
@@ -469,15 +536,9 @@ HANDLE CreateFile(LPCTSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECU
     return INVALID_HANDLE_VALUE;
   }
   const win32::Opener opener{desiredAccess, shareMode};
-  std::shared_ptr<win32::FileObject> file;
-  // An existing file is opened by its path as written first; only when that
-  // is not found are the components matched without case.
-  if (creationDisposition == OPEN_EXISTING) {
-    file = win32::OpenObject(win32::LiteralNativePath(name), opener, creationDisposition, flagsAndAttributes);
-    const DWORD error = GetLastError();
-    if (!file && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return INVALID_HANDLE_VALUE;
-  }
-  if (!file) file = win32::OpenObject(win32::NativePath(name), opener, creationDisposition, flagsAndAttributes);
+  auto file = win32::OpenNamed(name, creationDisposition, [&](const std::string& native) {
+    return win32::OpenObject(native, opener, creationDisposition, flagsAndAttributes);
+  });
   if (!file) return INVALID_HANDLE_VALUE;
   const DWORD lastError = GetLastError();  // whether the file existed
   const HANDLE handle = win32::NewHandle(std::move(file));

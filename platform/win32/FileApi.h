@@ -186,6 +186,18 @@ class ReadWriteObject : public KernelObject {
 // with ERROR_INVALID_HANDLE set.
 int FileDescriptorOf(HANDLE file);
 
+// Reads the end of an existing file in one go: the file is opened for
+// reading with `shareMode` as CreateFile(..., OPEN_EXISTING, ...) opens it
+// (the same path rules, checks, share modes and errors), its last `size`
+// bytes are read when it holds that many, and it is closed again. Lists
+// read the trailers of hundreds of files: this spares the handle, the
+// seek and the share table's entry of the road through CreateFile.
+// False with the last error set when the file can't be opened; otherwise
+// `length` is the file's length and `read` the bytes read (none when the
+// file is shorter than `size`; fewer, with the last error set, when the
+// read fails).
+bool ReadFileEnd(LPCTSTR fileName, DWORD shareMode, void* buffer, DWORD size, int64_t& length, DWORD& read);
+
 // FILETIME counts 100 ns steps since 1601-01-01 UTC.
 FILETIME ToFileTime(const timespec& time);
 timespec ToTimespec(const FILETIME& time);

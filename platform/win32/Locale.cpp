@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -242,16 +243,33 @@ LocaleData DataOf(const std::string& name, int categoryMask) {
   return data;
 }
 
-// The user's locale: each item from the locale of its own category.
+// The user's locale: each item from the locale of its own category. The
+// environment names the three locales; what they hold is looked up again
+// only when a name changes (a date parsed asks for some forty items).
 LocaleData UserLocale() {
-  const LocaleData numbers = DataOf(CategoryLocaleName("LC_NUMERIC"), LC_NUMERIC_MASK);
-  const LocaleData dates = DataOf(CategoryLocaleName("LC_TIME"), LC_TIME_MASK);
-  LocaleData data = DataOf(CategoryLocaleName("LC_MONETARY"), LC_MONETARY_MASK);
+  struct Kept {
+    std::string numbers, dates, money;
+    LocaleData data;
+  };
+  static std::mutex mutex;
+  static std::optional<Kept> kept;
+  Kept now{CategoryLocaleName("LC_NUMERIC"), CategoryLocaleName("LC_TIME"), CategoryLocaleName("LC_MONETARY"), {}};
+  {
+    std::lock_guard lock(mutex);
+    if (kept && kept->numbers == now.numbers && kept->dates == now.dates && kept->money == now.money)
+      return kept->data;
+  }
+  const LocaleData numbers = DataOf(now.numbers, LC_NUMERIC_MASK);
+  const LocaleData dates = DataOf(now.dates, LC_TIME_MASK);
+  LocaleData& data = now.data;
+  data = DataOf(now.money, LC_MONETARY_MASK);
   data.decimal = numbers.decimal;
   data.thousand = numbers.thousand;
   data.shortDate = dates.shortDate;
   data.longDate = dates.longDate;
   data.time = dates.time;
+  std::lock_guard lock(mutex);
+  kept = now;
   return data;
 }
 

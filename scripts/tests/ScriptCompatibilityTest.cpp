@@ -6,6 +6,7 @@
 #include "scripts/CScriptCompatibility.h"
 
 #include <cmath>
+#include <functional>
 
 #include "ScriptFixtures.h"
 #include "datafiles/SessionValues.h"
@@ -163,6 +164,51 @@ TEST_F(ScriptCompatibilityTest, ASetKnownNotToFitSparesOpeningTheCandidate) {
     EXPECT_EQ(description, CString(_T("Candidate set"))) << c.opened;
     ASSERT_EQ(!log.texts.empty(), c.opened);
     if (c.opened) EXPECT_EQ(log.texts.back(), LoadLangString(189) + _T("absent.prt"));
+  }
+}
+
+// A later selection takes a kept verdict only while the candidate, its set
+// and the reference hold the bytes they held; a verdict that told the user
+// something is not kept, so the next selection tells it again.
+TEST_F(ScriptCompatibilityTest, KeptVerdictsFollowTheirFiles) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;  // between the two selections
+    bool compatible;               // in the second
+    size_t messages;               // in each
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, true, 0},
+      {"the candidate's step", [] { MakeCompatibilityScript({"cand.prt", _T("cand.chs"), 1, 61.0f}); }, false, 0},
+      {"the candidate's set", [] { MakeCompatibilitySet({"cand.chs", {{1, 4}}}); }, false, 0},
+      {"the current script's step", [] { MakeCompatibilityScript({"ref.prt", _T("ref.chs"), 1, 61.0f}); }, false, 0},
+  };
+  for (const Case& c : cases) {
+    MakeCompatibilityScript({"ref.prt", _T("ref.chs")});
+    MakeCompatibilitySet({"cand.chs", {{1, 15}}});
+    MakeCompatibilityScript({"cand.prt", _T("cand.chs")});
+    for (int selection = 0; selection < 2; ++selection) {
+      if (selection == 1) c.change();
+      testenv::MessageLog log;
+      CScriptCompatibility compatibility(nullptr);
+      ASSERT_TRUE(compatibility.Prepare()) << c.what;
+      CString description;
+      EXPECT_EQ(compatibility.IsScriptCompatible(_T("cand.prt"), _T("cand.chs"), 2, &description),
+                selection == 0 || c.compatible)
+          << c.what << ", selection " << selection;
+      EXPECT_EQ(description, CString(_T("Candidate set"))) << c.what;
+      EXPECT_TRUE(log.texts.empty()) << c.what;
+    }
+  }
+  MakeCompatibilityScript({"ref.prt", _T("ref.chs")});
+  MakeCompatibilityScript({"cand.prt", _T("cand.chs"), 2});  // an activity the current script lacks
+  for (int selection = 0; selection < 2; ++selection) {
+    testenv::MessageLog log;
+    CScriptCompatibility compatibility(nullptr);
+    ASSERT_TRUE(compatibility.Prepare());
+    EXPECT_FALSE(compatibility.IsScriptCompatible(_T("cand.prt"), _T("cand.chs"), 2, nullptr));
+    ASSERT_EQ(log.texts.size(), 1u) << "selection " << selection;
+    EXPECT_EQ(log.texts[0], LoadLangString(583) + _T("cand.prt"));
   }
 }
 

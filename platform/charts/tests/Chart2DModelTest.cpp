@@ -2,6 +2,7 @@
 // conversions between pixels and data, completions and moving points.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "charts/Chart2D.h"
@@ -105,6 +106,38 @@ TEST_F(Chart2DModel, NestedBatchesOfChartAndDataRepaintOnceWhenTheOutermostEnds)
   EXPECT_TRUE(view.areas.empty());
   chart.SetBatched(false);
   EXPECT_EQ(view.whole, 1) << "an unbalanced end repaints nothing";
+}
+
+// Lines set to what they hold every block (thresholds) repaint nothing; a
+// value or a state that changes repaints the plot's content.
+TEST_F(Chart2DModel, EqualValuesAndStatesRepaintNothing) {
+  ChartData& data = chart.Data(1);
+  data.SetSeriesCount(1);
+  data.SetPoints(1, 2);
+  data.SetY(1, 1, 5.0);
+  data.SetState(1, charts::SeriesState::Shown);
+  struct Case {
+    const char* what;
+    std::function<void()> put;
+    bool repaints;
+  };
+  const Case cases[] = {
+      {"the same value", [&] { data.SetY(1, 1, 5.0); }, false},
+      {"the same state", [&] { data.SetState(1, charts::SeriesState::Shown); }, false},
+      {"another value", [&] { data.SetY(1, 1, 6.0); }, true},
+      {"another state", [&] { data.SetState(1, charts::SeriesState::Hidden); }, true},
+  };
+  for (const Case& c : cases) {
+    view.Reset();
+    c.put();
+    EXPECT_EQ(view.whole + view.areas.size() > 0, c.repaints) << c.what;
+  }
+  view.Reset();
+  chart.SetBatched(true);
+  data.SetY(1, 1, 6.0);
+  data.SetState(1, charts::SeriesState::Hidden);
+  chart.SetBatched(false);
+  EXPECT_EQ(view.whole + view.areas.size(), 0u) << "a batch of equal puts ends with nothing to repaint";
 }
 
 TEST_F(Chart2DModel, PixelsAndDataConvertBothWaysForEveryLayout) {

@@ -37,6 +37,28 @@ class GdiPlusTest : public ::testing::Test {
     return false;
   }
 
+  // A picture red on its left half, black on its right.
+  static GpBitmap* RedAndBlackHalves(int width, int height) {
+    Canvas canvas(width, height, kRed);
+    RECT right{width / 2, 0, width, height};
+    FillRect(canvas.dc(), &right, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    GpBitmap* bitmap = nullptr;
+    return GdipCreateBitmapFromHBITMAP(canvas.bitmap(), nullptr, &bitmap) == Gdiplus::Ok ? bitmap : nullptr;
+  }
+  // Probes the picture as a GDI bitmap: red at `left`, dark at `dark`.
+  static void ExpectRedAndDark(GpBitmap* picture, POINT left, POINT dark) {
+    HBITMAP flat = nullptr;
+    ASSERT_EQ(GdipCreateHBITMAPFromBitmap(picture, &flat, 0xFFFFFFFF), Gdiplus::Ok);
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, flat);
+    const COLORREF red = GetPixel(dc, left.x, left.y), black = GetPixel(dc, dark.x, dark.y);
+    EXPECT_GT(GetRValue(red), 230);
+    EXPECT_LT(GetGValue(red), 25);
+    EXPECT_LT(GetRValue(black), 25);
+    DeleteDC(dc);
+    DeleteObject(flat);
+  }
+
   ULONG_PTR token_ = 0;
   std::filesystem::path dir_;
 };
@@ -53,11 +75,8 @@ TEST_F(GdiPlusTest, EncodersAreFoundByMimeType) {
 }
 
 TEST_F(GdiPlusTest, GdiBitmapToJpegThumbnailAndBack) {
-  Canvas canvas(40, 20, kRed);
-  RECT right{20, 0, 40, 20};
-  FillRect(canvas.dc(), &right, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  GpBitmap* bitmap = nullptr;
-  ASSERT_EQ(GdipCreateBitmapFromHBITMAP(canvas.bitmap(), nullptr, &bitmap), Gdiplus::Ok);
+  GpBitmap* bitmap = RedAndBlackHalves(40, 20);
+  ASSERT_NE(bitmap, nullptr);
   GpImage* thumbnail = nullptr;
   ASSERT_EQ(GdipGetImageThumbnail(bitmap, 20, 30, &thumbnail, nullptr, nullptr), Gdiplus::Ok);
   CLSID jpeg{};
@@ -76,16 +95,7 @@ TEST_F(GdiPlusTest, GdiBitmapToJpegThumbnailAndBack) {
   GdipGetImageHeight(loaded, &height);
   EXPECT_EQ(width, 20u);
   EXPECT_EQ(height, 30u);
-  HBITMAP back = nullptr;
-  ASSERT_EQ(GdipCreateHBITMAPFromBitmap(loaded, &back, 0xFFFFFFFF), Gdiplus::Ok);
-  HDC dc = CreateCompatibleDC(nullptr);
-  SelectObject(dc, back);
-  const COLORREF left = GetPixel(dc, 2, 15), dark = GetPixel(dc, 17, 15);
-  EXPECT_GT(GetRValue(left), 230);
-  EXPECT_LT(GetGValue(left), 25);
-  EXPECT_LT(GetRValue(dark), 25);
-  DeleteDC(dc);
-  DeleteObject(back);
+  ExpectRedAndDark(loaded, {2, 15}, {17, 15});
   GdipDisposeImage(loaded);
 }
 
@@ -161,4 +171,45 @@ TEST_F(GdiPlusTest, ClassesLoadAFileOntoAWhiteGdiBitmap) {
   DeleteObject(flat);
   Gdiplus::Bitmap missing(PathOf("missing.jpg").c_str());
   EXPECT_NE(missing.GetLastStatus(), Gdiplus::Ok);
+}
+
+// A picture shown scaled down decodes no larger than needed: a JPEG at the
+// smallest of libjpeg's scales that still covers the box it fits into,
+// other formats and pictures no larger than the box whole.
+TEST_F(GdiPlusTest, PicturesToFitABoxDecodeNoLargerThanShown) {
+  GpBitmap* source = RedAndBlackHalves(1024, 768);
+  ASSERT_NE(source, nullptr);
+  CLSID jpeg{}, png{};
+  ASSERT_TRUE(EncoderFor(u"image/jpeg", jpeg));
+  ASSERT_TRUE(EncoderFor(u"image/png", png));
+  ASSERT_EQ(GdipSaveImageToFile(source, PathOf("big.jpg").c_str(), &jpeg, nullptr), Gdiplus::Ok);
+  ASSERT_EQ(GdipSaveImageToFile(source, PathOf("big.png").c_str(), &png, nullptr), Gdiplus::Ok);
+  GdipDisposeImage(source);
+  const struct {
+    const char* file;
+    INT boxWidth, boxHeight;
+    UINT width, height;
+  } cases[] = {
+      {"big.jpg", 358, 134, 256, 192},   // shown 179 x 134: a quarter covers it
+      {"big.jpg", 100, 600, 128, 96},    // shown 100 x 75: an eighth
+      {"big.jpg", 600, 400, 1024, 768},  // shown 533 x 400: half would not cover it
+      {"big.jpg", 2000, 2000, 1024, 768},
+      {"big.jpg", 0, 0, 1024, 768},
+      {"big.png", 358, 134, 1024, 768},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.file << " into " << c.boxWidth << " x " << c.boxHeight);
+    GpBitmap* loaded = nullptr;
+    ASSERT_EQ(gdi::CreateBitmapFromFileToFit(PathOf(c.file).c_str(), c.boxWidth, c.boxHeight, &loaded), Gdiplus::Ok);
+    UINT width = 0, height = 0;
+    GdipGetImageWidth(loaded, &width);
+    GdipGetImageHeight(loaded, &height);
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+    ExpectRedAndDark(loaded, {LONG(width / 4), LONG(height / 2)}, {LONG(width * 3 / 4), LONG(height / 2)});
+    GdipDisposeImage(loaded);
+  }
+  GpBitmap* missing = nullptr;
+  EXPECT_NE(gdi::CreateBitmapFromFileToFit(PathOf("none.jpg").c_str(), 358, 134, &missing), Gdiplus::Ok);
+  EXPECT_EQ(missing, nullptr);
 }

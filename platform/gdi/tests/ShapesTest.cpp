@@ -47,6 +47,38 @@ TEST(Lines, DotsAlternateAndGapsFollowTheBackgroundMode) {
   EXPECT_EQ(canvas.Row(2, kWhite, 0, 12), "...###...###");
 }
 
+// A clipped dashed line keeps its pattern where it shows: right, left,
+// down and up, each clipped to a window in its middle, show there the
+// dashes and gaps the whole line shows, and nothing outside it.
+TEST(Lines, ClippedDashesKeepTheirPlaceInThePattern) {
+  const struct {
+    POINT from, to;
+  } lines[] = {{{1, 5}, {38, 5}}, {{38, 5}, {1, 5}}, {{5, 1}, {5, 38}}, {{5, 38}, {5, 1}}};
+  for (const auto& line : lines) {
+    SCOPED_TRACE(testing::Message() << line.from.x << "," << line.from.y << " to " << line.to.x << "," << line.to.y);
+    const bool across = line.from.y == line.to.y;
+    Canvas whole(40, 40), clipped(40, 40);
+    for (Canvas* canvas : {&whole, &clipped}) {
+      Selected pen(canvas->dc(), CreatePen(PS_DASHDOT, 1, kRed));
+      SetBkColor(canvas->dc(), kBlue);
+      if (canvas == &clipped) {
+        if (across)
+          IntersectClipRect(canvas->dc(), 13, 0, 27, 40);
+        else
+          IntersectClipRect(canvas->dc(), 0, 13, 40, 27);
+      }
+      MoveToEx(canvas->dc(), line.from.x, line.from.y, nullptr);
+      LineTo(canvas->dc(), line.to.x, line.to.y);
+    }
+    for (COLORREF ink : {kRed, kBlue}) {
+      const std::string shown = across ? clipped.Row(5, ink, 13, 27) : clipped.Column(5, ink, 13, 27);
+      EXPECT_EQ(shown, across ? whole.Row(5, ink, 13, 27) : whole.Column(5, ink, 13, 27));
+      EXPECT_NE(shown.find('#'), std::string::npos);
+    }
+    EXPECT_EQ(clipped.Inked(), (across ? RECT{13, 5, 27, 6} : RECT{5, 13, 6, 27}));
+  }
+}
+
 TEST(Lines, WidePenIsCentredOnTheLine) {
   Canvas canvas(20, 20);
   Selected pen(canvas.dc(), CreatePen(PS_SOLID, 3, kBlack));

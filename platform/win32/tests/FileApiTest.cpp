@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -35,6 +36,50 @@ class Handle {
 
  private:
   HANDLE handle_;
+};
+
+// Another process that takes hold of something (`hold` answers whether it
+// could) and keeps it until told to let go (`release`, when given), then
+// ends.
+class OtherProcess {
+ public:
+  explicit OtherProcess(const std::function<bool()>& hold, const std::function<void()>& release = {}) {
+    if (::pipe(toChild_) != 0 || ::pipe(toParent_) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      char go = hold() ? 'y' : 'n';
+      (void)!::write(toParent_[1], &go, 1);
+      (void)!::read(toChild_[0], &go, 1);  // holds it until told
+      if (release) release();
+      (void)!::write(toParent_[1], &go, 1);
+      ::_exit(0);
+    }
+    char answer = 0;
+    holds_ = child_ > 0 && ::read(toParent_[0], &answer, 1) == 1 && answer == 'y';
+  }
+  OtherProcess(const OtherProcess&) = delete;
+  OtherProcess& operator=(const OtherProcess&) = delete;
+  ~OtherProcess() {
+    Release();
+    for (int fd : {toChild_[0], toChild_[1], toParent_[0], toParent_[1]})
+      if (fd >= 0) ::close(fd);
+  }
+  bool Holds() const { return holds_; }
+  // Tells it to let go and waits until it has ended.
+  void Release() {
+    if (child_ <= 0) return;
+    char done = 0;
+    (void)!::write(toChild_[1], "x", 1);
+    (void)!::read(toParent_[0], &done, 1);
+    ::waitpid(child_, nullptr, 0);
+    child_ = -1;
+  }
+
+ private:
+  int toChild_[2] = {-1, -1};
+  int toParent_[2] = {-1, -1};
+  pid_t child_ = -1;
+  bool holds_ = false;
 };
 
 // Every test works in a fresh folder, named in Windows spelling by Win().
@@ -217,6 +262,62 @@ TEST_F(FileApiTest, ShareModesBetweenHandlesOfThisProcess) {
   EXPECT_TRUE(DeleteFile(Win(u"shared.txt").c_str()));
 }
 
+// The end of a file read in one call answers as CreateFile, a seek from the
+// end and ReadFile would, share modes included, and leaves nothing held.
+TEST_F(FileApiTest, ReadFileEndOpensLikeCreateFileAndReadsTheLastBytes) {
+  Put("Sesión/Datos.bin", "headerTRAIL");
+  Put("short.bin", "abc");
+  std::filesystem::create_directories(Native("Folder"));
+  const struct {
+    const char16_t* path;
+    DWORD share;
+    DWORD holderAccess, holderShare;  // a handle of this process on the file, when access is not 0
+    bool opens;
+    DWORD lastError;
+    int64_t length;
+    const char* read;
+  } cases[] = {
+      {u"SESIÓN\\datos.BIN", 0, 0, 0, true, ERROR_SUCCESS, 11, "TRAIL"},
+      {u"short.bin", 0, 0, 0, true, ERROR_SUCCESS, 3, ""},
+      {u"missing.bin", 0, 0, 0, false, ERROR_FILE_NOT_FOUND, 0, ""},
+      {u"nowhere\\missing.bin", 0, 0, 0, false, ERROR_PATH_NOT_FOUND, 0, ""},
+      {u"Folder", FILE_SHARE_READ, 0, 0, false, ERROR_ACCESS_DENIED, 0, ""},
+      {u"Sesión\\Datos.bin", FILE_SHARE_WRITE, kReadWrite, 0, false, ERROR_SHARING_VIOLATION, 0, ""},
+      {u"Sesión\\Datos.bin", 0, GENERIC_READ, kShareAll, false, ERROR_SHARING_VIOLATION, 0, ""},
+      {u"Sesión\\Datos.bin", FILE_SHARE_WRITE, GENERIC_WRITE, kShareAll, true, ERROR_SUCCESS, 11, "TRAIL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(win32::ToUtf8(c.path));
+    Handle holder(c.holderAccess ? Open(c.path, c.holderAccess, c.holderShare, OPEN_EXISTING) : INVALID_HANDLE_VALUE);
+    ASSERT_EQ(holder.Valid(), c.holderAccess != 0);
+    char buffer[5] = {};
+    int64_t length = -1;
+    DWORD read = 99;
+    EXPECT_EQ(win32::ReadFileEnd(Win(c.path).c_str(), c.share, buffer, sizeof buffer, length, read), c.opens);
+    EXPECT_EQ(GetLastError(), c.lastError);
+    EXPECT_EQ(length, c.length);
+    EXPECT_EQ(std::string(buffer, read), c.read);
+  }
+  // The read keeps no share of the file.
+  Handle exclusive(Open(u"Sesión\\Datos.bin", kReadWrite, 0, OPEN_EXISTING));
+  EXPECT_TRUE(exclusive.Valid());
+}
+
+// A file another process holds without sharing can't be read here either.
+TEST_F(FileApiTest, ReadFileEndRespectsAnotherProcessesExclusiveOpen) {
+  Put("held.bin", "headerTRAIL");
+  OtherProcess other([&] { return Open(u"held.bin", kReadWrite, 0, OPEN_EXISTING) != INVALID_HANDLE_VALUE; });
+  ASSERT_TRUE(other.Holds());
+  char buffer[5] = {};
+  int64_t length = 0;
+  DWORD read = 0;
+  EXPECT_FALSE(win32::ReadFileEnd(Win(u"held.bin").c_str(), 0, buffer, sizeof buffer, length, read));
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  other.Release();
+  EXPECT_TRUE(win32::ReadFileEnd(Win(u"held.bin").c_str(), 0, buffer, sizeof buffer, length, read));
+  EXPECT_EQ(std::string(buffer, read), "TRAIL");
+}
+
 TEST_F(FileApiTest, FilesOpenAsDatabasesCannotBeReplacedMovedOrDeleted) {
   Put("Main.qzr", "database");
   Put("other.qzr", "other");
@@ -257,23 +358,9 @@ TEST_F(FileApiTest, FilesOpenAsDatabasesCannotBeReplacedMovedOrDeleted) {
 TEST_F(FileApiTest, FilesOpenInAnotherProcessCannotBeReplaced) {
   Put("Shared.qzr", "database");
   Put("new.qzr", "replacement");
-  int toChild[2], toParent[2];
-  ASSERT_EQ(::pipe(toChild), 0);
-  ASSERT_EQ(::pipe(toParent), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const bool registered = win32::RegisterOpenDatabase(Native("Shared.qzr"));
-    char go = registered ? 'y' : 'n';
-    (void)!::write(toParent[1], &go, 1);
-    (void)!::read(toChild[0], &go, 1);  // holds the file until told
-    win32::UnregisterOpenDatabase(Native("Shared.qzr"));
-    (void)!::write(toParent[1], &go, 1);
-    ::_exit(0);
-  }
-  char answer = 0;
-  ASSERT_EQ(::read(toParent[0], &answer, 1), 1);
-  EXPECT_EQ(answer, 'y');
+  OtherProcess other([&] { return win32::RegisterOpenDatabase(Native("Shared.qzr")); },
+                     [&] { win32::UnregisterOpenDatabase(Native("Shared.qzr")); });
+  ASSERT_TRUE(other.Holds());
   const std::u16string db = Win(u"Shared.qzr");
   EXPECT_TRUE(win32::IsOpenDatabase(Native("Shared.qzr")));
   EXPECT_FALSE(MoveFileEx(Win(u"new.qzr").c_str(), db.c_str(), MOVEFILE_REPLACE_EXISTING));
@@ -282,14 +369,10 @@ TEST_F(FileApiTest, FilesOpenInAnotherProcessCannotBeReplaced) {
   EXPECT_EQ(Contents("Shared.qzr"), "database");
   // The probe itself takes nothing away: the other process still holds it.
   EXPECT_TRUE(win32::IsOpenDatabase(Native("Shared.qzr")));
-  ASSERT_EQ(::write(toChild[1], "x", 1), 1);
-  ASSERT_EQ(::read(toParent[0], &answer, 1), 1);
-  int status = 0;
-  ::waitpid(child, &status, 0);
+  other.Release();
   EXPECT_FALSE(win32::IsOpenDatabase(Native("Shared.qzr")));
   EXPECT_TRUE(MoveFileEx(Win(u"new.qzr").c_str(), db.c_str(), MOVEFILE_REPLACE_EXISTING));
   EXPECT_EQ(Contents("Shared.qzr"), "replacement");
-  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) ::close(fd);
 }
 
 TEST_F(FileApiTest, ReadOnlyFilesResistWritesEvenForRoot) {
