@@ -178,13 +178,15 @@ TableDef AddColumn(sqlite3* db, const TableDef& before, const ColumnDef& col) {
   return after;
 }
 
-// A default SQLite's ADD COLUMN takes as it stands: a number, a text or NULL.
+// A default SQLite's ADD COLUMN takes as it stands: a text, NULL or a
+// number, signed as the parser writes it ("- 1").
 bool ConstantDefault(const std::u16string& sql) {
-  if (sql.empty()) return false;
-  if (sql.size() >= 2 && sql.front() == u'\'' && sql.back() == u'\'') return true;
   if (EqualNoCase(sql, u"NULL")) return true;
-  const size_t digits = sql.find_first_not_of(u"+-");
-  return digits <= 1 && digits < sql.size() && sql.find_first_not_of(u"0123456789.eE+-", digits) == std::u16string::npos;
+  if (sql.size() >= 2 && sql.front() == u'\'' && sql.back() == u'\'') return true;
+  size_t number = 0;
+  if (number < sql.size() && (sql[number] == u'-' || sql[number] == u'+')) ++number;
+  if (number < sql.size() && sql[number] == u' ') ++number;
+  return number < sql.size() && sql.find_first_not_of(u"0123456789.", number) == std::u16string::npos;
 }
 
 bool AddsInPlace(const ColumnDef& col) {

@@ -214,7 +214,7 @@ TEST_F(Engine, AlterColumnToItsOwnDefinitionCostsNoRebuild) {
 // a name already there adds none of them.
 TEST_F(Engine, ColumnsAddedTogetherMatchColumnsAddedOneByOne) {
   const char16_t* const columns[] = {u"[Flag] YESNO DEFAULT 0", u"[Label] VARCHAR(20) DEFAULT 'none'",
-                                     u"[Level] SMALLINT NOT NULL DEFAULT 3"};
+                                     u"[Level] SMALLINT NOT NULL DEFAULT 3", u"[Offset] SMALLINT DEFAULT -1"};
   for (const std::u16string table : {u"Apart", u"Together"}) {
     db_->Execute(u"CREATE TABLE " + table + u" (ID COUNTER PRIMARY KEY, Name VARCHAR(50))");
     db_->Execute(u"CREATE TABLE " + table + u"Plain (Code SMALLINT, Name VARCHAR(50))");
@@ -228,7 +228,8 @@ TEST_F(Engine, ColumnsAddedTogetherMatchColumnsAddedOneByOne) {
   for (const std::u16string table : {u"Apart", u"ApartPlain"})
     for (const char16_t* column : columns) db_->Execute(u"ALTER TABLE " + table + u" ADD COLUMN " + column);
   for (const std::u16string table : {u"Together", u"TogetherPlain"})
-    db_->Execute(u"ALTER TABLE " + table + u" ADD COLUMN " + columns[0] + u", " + columns[1] + u", " + columns[2]);
+    db_->Execute(u"ALTER TABLE " + table + u" ADD COLUMN " + columns[0] + u", " + columns[1] + u", " + columns[2] + u", " +
+                 columns[3]);
   const auto stored = [&](const std::u16string& sql, const std::u16string& table) {
     std::u16string all;
     Statement st(db_->Handle(), sql + table);
