@@ -57,6 +57,9 @@ class CADODatabase {
   // Schema changes and identity seeds.
   bool AddColumn(LPCTSTR table, LPCTSTR column, int type, long size);
   bool AddColumn(LPCTSTR table, const TADOFieldInfo& column);
+  // The columns in one statement, all or none (the layer then rebuilds the
+  // table once instead of altering it column by column).
+  bool AddColumns(LPCTSTR table, std::span<const TADOFieldInfo> columns);
   bool DropColumn(LPCTSTR table, LPCTSTR column);
   bool DropTable(LPCTSTR table);
   bool CreateTable(LPCTSTR table, LPCTSTR keyColumn, int type, long size, LPCTSTR defaultText, bool identity);

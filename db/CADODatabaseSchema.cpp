@@ -45,11 +45,21 @@ bool CADODatabase::AddColumn(LPCTSTR table, LPCTSTR column, int type, long size)
 }
 
 bool CADODatabase::AddColumn(LPCTSTR table, const TADOFieldInfo& column) {
+  return AddColumns(table, std::span<const TADOFieldInfo>(&column, 1));
+}
+
+bool CADODatabase::AddColumns(LPCTSTR table, std::span<const TADOFieldInfo> columns) {
   CString statement;
-  if (!AddColumnStatement(table, column.m_strName, column.m_nType, column.m_lSize, statement)) return false;
-  if (column.m_bRequired) statement += _T(" NOT NULL");
-  statement += _T(" DEFAULT ");
-  statement += column.m_strDefaultValue;
+  statement.Format(_T("ALTER TABLE [%s] ADD COLUMN "), table);
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const TADOFieldInfo& column = columns[i];
+    const CString typeText = SqlTypeText(column.m_nType, column.m_lSize);
+    if (typeText.IsEmpty()) return false;
+    statement += (i ? CString(_T(", [")) : CString(_T("["))) + column.m_strName + _T("] ") + typeText;
+    if (column.m_bRequired) statement += _T(" NOT NULL");
+    statement += _T(" DEFAULT ");
+    statement += column.m_strDefaultValue;
+  }
   return Execute(statement);
 }
 

@@ -43,6 +43,13 @@ void ClearAddedSessionColumn(CRecSessions& row, size_t column) {
   }
 }
 
+TADOFieldInfo WithDefault(const TADOFieldInfo& column) {
+  TADOFieldInfo withDefault = column;
+  if (column.m_strDefaultValue.IsEmpty())
+    withDefault.m_strDefaultValue = IsTextType(column.m_nType) ? kEmptyTextDefault : _T("NULL");
+  return withDefault;
+}
+
 }  // namespace
 
 const TADOFieldInfo& ArchivePathColumn() {
@@ -75,10 +82,21 @@ void SetAddedSessionsColumns(CADODatabase& database, const std::array<bool, 6>& 
 
 bool AddColumnIfMissing(CADODatabase& database, const TCHAR* table, const TADOFieldInfo& column) {
   if (database.FieldExists(table, column.m_strName)) return false;
-  if (!column.m_strDefaultValue.IsEmpty()) return database.AddColumn(table, column);
-  TADOFieldInfo withDefault = column;
-  withDefault.m_strDefaultValue = IsTextType(column.m_nType) ? kEmptyTextDefault : _T("NULL");
-  return database.AddColumn(table, withDefault);
+  return database.AddColumn(table, WithDefault(column));
+}
+
+std::vector<bool> AddColumnsIfMissing(CADODatabase& database, const TCHAR* table,
+                                      std::span<const TADOFieldInfo> columns) {
+  std::vector<bool> added;
+  std::vector<TADOFieldInfo> missing;
+  for (const TADOFieldInfo& column : columns) {
+    added.push_back(!database.FieldExists(table, column.m_strName));
+    if (added.back()) missing.push_back(WithDefault(column));
+  }
+  if (missing.size() > 1 && database.AddColumns(table, missing)) return added;
+  // A single column, or one of a type without a name in SQL.
+  for (size_t i = 0; i < columns.size(); ++i) added[i] = added[i] && AddColumnIfMissing(database, table, columns[i]);
+  return added;
 }
 
 bool UpgradeClientsTable(CADODatabase& database) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 #include "win32/WinTypes.h"
 
@@ -18,6 +19,10 @@ struct TADOFieldInfo;
 // the empty text (text columns) or NULL as its default. Used by the client
 // browser and the upgrade utilities alike.
 bool AddColumnIfMissing(CADODatabase& database, const TCHAR* table, const TADOFieldInfo& column);
+// The same for several columns of one table, flags in the order given: the
+// missing ones are added by one statement, all or none.
+std::vector<bool> AddColumnsIfMissing(CADODatabase& database, const TCHAR* table,
+                                      std::span<const TADOFieldInfo> columns);
 // The Clients column ArchivePath and the six newer Sessions columns, in the
 // order they are added, for the steps that add them one by one and report
 // each failure themselves.

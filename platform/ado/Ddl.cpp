@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "ado/Error.h"
 #include "ado/JetSql.h"
 #include "ado/Sqlite.h"
@@ -50,17 +52,6 @@ void WriteRules(sqlite3* db, const TableDef& table) {
   for (const std::u16string& sql : table.RulesSql()) RunStatement(db, sql);
 }
 
-// Switches the rename of the rebuild to the form that leaves views alone, so
-// a view over a dropped column survives the way a Jet stored query does.
-class LegacyAlter {
- public:
-  explicit LegacyAlter(sqlite3* db) : db_(db) { RunStatement(db_, u"PRAGMA legacy_alter_table = ON"); }
-  ~LegacyAlter() { sqlite3_exec(db_, "PRAGMA legacy_alter_table = OFF", nullptr, nullptr, nullptr); }
-
- private:
-  sqlite3* db_;
-};
-
 // A statement's own transaction; inside the caller's transaction (a
 // BeginTrans of the connection) a savepoint, so that the caller's rollback
 // also undoes the statement.
@@ -85,11 +76,37 @@ class Transaction {
   bool done_ = false;
 };
 
+// The definition under another name, the name written as given.
+std::u16string CreateSqlNamed(const TableDef& table, std::u16string_view nameSql) {
+  const std::u16string placeholder = u"x";
+  const std::u16string sql = table.CreateSql(placeholder);
+  const size_t columns = std::u16string_view(u"CREATE TABLE ").size() + Bracket(placeholder).size();
+  return u"CREATE TABLE " + std::u16string(nameSql) + sql.substr(columns);
+}
+
+// A table name in double quotes, the form SQLite writes when it renames a
+// table: rebuilt tables keep the definition text a rename gave them.
+std::u16string DoubleQuoted(std::u16string_view name) {
+  std::u16string out = u"\"";
+  for (char16_t c : name) {
+    out += c;
+    if (c == u'"') out += c;
+  }
+  return out + u"\"";
+}
+
 // Replaces a table by one built from a new definition, keeping its rows (for
 // the columns both have), its indexes (those whose columns still exist), its
 // auto-number position and the views over it.
-void RebuildTable(sqlite3* db, const TableDef& before, const TableDef& after) {
-  LegacyAlter legacy(db);
+// The rows wait in a temporary table while the table is dropped and made
+// again under its own name: a rename would make SQLite read and check the
+// definition of every table, index and trigger of the file, twice, where a
+// table made or dropped costs only its own entries.
+// With `keepRowIds` the table keeps its row ids and auto-number position as
+// an ALTER in place would, else rows are numbered again in order; the
+// definition text names the table as `nameSql` writes it.
+void RebuildTable(sqlite3* db, const TableDef& before, const TableDef& after, std::u16string_view nameSql,
+                  bool keepRowIds) {
   Transaction tx(db);
   const std::optional<int64_t> seq = ReadSequence(db, before.name);
   std::vector<std::u16string> indexes;
@@ -98,27 +115,115 @@ void RebuildTable(sqlite3* db, const TableDef& before, const TableDef& after) {
     st.Bind(1, Cell(before.name));
     while (st.Step()) indexes.push_back(st.Column(0).Text());
   }
-  const std::u16string work = before.name + u"$rebuild";
-  RunStatement(db, after.CreateSql(work));
-  std::u16string targets, sources;
+  // The waiting table checks the rows as the new definition does, but keeps
+  // no auto-number position: a temporary sqlite_sequence would hide the
+  // file's own from every later statement of the connection.
+  const std::u16string work = u"temp." + Bracket(before.name + u"$rebuild");
+  std::u16string waiting = CreateSqlNamed(after, work);
+  for (size_t at; (at = waiting.find(u" PRIMARY KEY AUTOINCREMENT")) != std::u16string::npos;)
+    waiting.erase(at + std::u16string_view(u" PRIMARY KEY").size(), std::u16string_view(u" AUTOINCREMENT").size());
+  RunStatement(db, waiting);
+  // An auto-number column is the row id already.
+  const bool rowIds = keepRowIds && !before.Identity();
+  std::u16string targets = rowIds ? u"_ROWID_" : u"", sources = targets, all = targets;
   for (const ColumnDef& to : after.columns) {
+    all += (all.empty() ? u"" : u", ") + Bracket(to.name);
     const ColumnDef* from = before.FindColumn(to.name);
     if (!from) continue;
     targets += (targets.empty() ? u"" : u", ") + Bracket(to.name);
     sources += (sources.empty() ? u"" : u", ") + CopyExpression(*from, to);
   }
+  const std::u16string table = u"main." + Bracket(before.name);
   if (!targets.empty())
-    RunStatement(db, u"INSERT INTO " + Bracket(work) + u" (" + targets + u") SELECT " + sources + u" FROM " +
-                         Bracket(before.name));
-  RunStatement(db, u"DROP TABLE " + Bracket(before.name));
-  RunStatement(db, u"ALTER TABLE " + Bracket(work) + u" RENAME TO " + Bracket(before.name));
+    RunStatement(db, u"INSERT INTO " + work + u" (" + targets + u") SELECT " + sources + u" FROM " + table);
+  RunStatement(db, u"DROP TABLE " + table);
+  RunStatement(db, CreateSqlNamed(after, nameSql));
+  RunStatement(db, u"INSERT INTO " + table + u" (" + all + u") SELECT " + all + u" FROM " + work);
+  RunStatement(db, u"DROP TABLE " + work);
   for (const std::u16string& index : indexes)
     sqlite3_exec(db, win32::ToUtf8(index).c_str(), nullptr, nullptr, nullptr);  // gone columns drop their index
   WriteRules(db, after);
-  if (seq && after.Identity()) {
+  if (keepRowIds) {
+    // As an ALTER in place would: the auto-number position as it was, and
+    // none where there was none.
+    if (seq)
+      WriteSequence(db, before.name, *seq);
+    else if (after.Identity())
+      RunStatement(db, u"DELETE FROM sqlite_sequence WHERE name = " + Quote(before.name) + u" COLLATE NOCASE");
+  } else if (seq && after.Identity()) {
     const std::optional<int64_t> now = ReadSequence(db, before.name);
     WriteSequence(db, before.name, std::max(*seq, now.value_or(0)));
   }
+  tx.Commit();
+}
+
+// SQLite adds a plain column in place; it refuses an auto-number and a
+// required column without a default, which take a rebuild.
+bool AddColumnInPlace(sqlite3* db, const TableDef& before, const ColumnDef& col) {
+  if (col.type.identity) return false;
+  const std::u16string sql = u"ALTER TABLE " + Bracket(before.name) + u" ADD COLUMN " + ColumnSql(col);
+  if (sqlite3_exec(db, win32::ToUtf8(sql).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  TableDef after = before;
+  after.columns.push_back(col);
+  WriteRules(db, after);
+  return true;
+}
+
+TableDef AddColumn(sqlite3* db, const TableDef& before, const ColumnDef& col) {
+  TableDef after = before;
+  after.columns.push_back(col);
+  if (AddColumnInPlace(db, before, col)) return after;
+  after.Normalize();
+  RebuildTable(db, before, after, DoubleQuoted(before.name), false);
+  return after;
+}
+
+// A default SQLite's ADD COLUMN takes as it stands: a text, NULL or a
+// number, signed as the parser writes it ("- 1").
+bool ConstantDefault(const std::u16string& sql) {
+  if (EqualNoCase(sql, u"NULL")) return true;
+  if (sql.size() >= 2 && sql.front() == u'\'' && sql.back() == u'\'') return true;
+  size_t number = 0;
+  if (number < sql.size() && (sql[number] == u'-' || sql[number] == u'+')) ++number;
+  if (number < sql.size() && sql[number] == u' ') ++number;
+  return number < sql.size() && sql.find_first_not_of(u"0123456789.", number) == std::u16string::npos;
+}
+
+bool AddsInPlace(const ColumnDef& col) {
+  if (col.type.identity || !col.keyName.empty()) return false;
+  if (col.defaultSql && !ConstantDefault(*col.defaultSql)) return false;
+  return !col.notNull || (col.defaultSql && !EqualNoCase(*col.defaultSql, u"NULL"));
+}
+
+// The name as the table's stored definition writes it, when that definition
+// is the one this layer writes for the table; none otherwise.
+std::optional<std::u16string> CanonicalNameSql(sqlite3* db, const TableDef& table) {
+  Statement st(db, u"SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ?");
+  st.Bind(1, Cell(table.name));
+  if (!st.Step() || !st.Column(0).IsText()) return std::nullopt;
+  const std::u16string stored = st.Column(0).Text();
+  for (std::u16string name : {Bracket(table.name), DoubleQuoted(table.name)})
+    if (stored == CreateSqlNamed(table, name)) return name;
+  return std::nullopt;
+}
+
+// Several columns added by one statement. SQLite's ADD COLUMN reads the whole
+// schema of the file again after each column, so where the table is in this
+// layer's own form and every column would be added in place, one rebuild
+// makes the table SQLite's ADD COLUMNs would have made: the same definition
+// text (the columns after the last one, before the table's constraints),
+// the same row ids and values. Otherwise the columns go one by one.
+void AddColumns(sqlite3* db, const TableDef& before, const std::vector<ColumnDef>& columns) {
+  const bool inPlace = std::all_of(columns.begin(), columns.end(), AddsInPlace);
+  if (const std::optional<std::u16string> name = inPlace ? CanonicalNameSql(db, before) : std::nullopt) {
+    TableDef after = before;
+    after.columns.insert(after.columns.end(), columns.begin(), columns.end());
+    RebuildTable(db, before, after, *name, true);
+    return;
+  }
+  Transaction tx(db);
+  TableDef table = before;
+  for (const ColumnDef& col : columns) table = AddColumn(db, table, col);
   tx.Commit();
 }
 
@@ -175,20 +280,20 @@ void AlterTable(sqlite3* db, const Schema& schema, TokenCursor& c) {
       after.Normalize();
     } else {
       c.Accept(u"COLUMN");
-      ColumnDef col = ParseColumnDef(c);
-      if (before.FindColumn(col.name))
-        RaiseError(kErrGeneric, u"Field '" + col.name + u"' already exists in table '" + before.name + u"'.");
-      if (!col.type.identity) {
-        // SQLite adds a plain column in place; fall back on a rebuild when
-        // it refuses (a required column without a default).
-        const std::u16string sql = u"ALTER TABLE " + Bracket(before.name) + u" ADD COLUMN " + ColumnSql(col);
-        if (sqlite3_exec(db, win32::ToUtf8(sql).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) {
-          after.columns.push_back(std::move(col));
-          WriteRules(db, after);
-          return;
-        }
+      std::vector<ColumnDef> added;
+      do {
+        ColumnDef col = ParseColumnDef(c);
+        if (after.FindColumn(col.name))
+          RaiseError(kErrGeneric, u"Field '" + col.name + u"' already exists in table '" + before.name + u"'.");
+        after.columns.push_back(col);
+        added.push_back(std::move(col));
+      } while (c.AcceptPunct(u","));
+      if (added.size() > 1) {
+        if (!c.AtEnd()) c.Fail();
+        AddColumns(db, before, added);
+        return;
       }
-      after.columns.push_back(std::move(col));
+      if (AddColumnInPlace(db, before, added.front())) return;
       after.Normalize();
     }
   } else if (c.Accept(u"DROP")) {
@@ -234,7 +339,7 @@ void AlterTable(sqlite3* db, const Schema& schema, TokenCursor& c) {
     c.Fail();
   }
   if (!c.AtEnd()) c.Fail();
-  RebuildTable(db, before, after);
+  RebuildTable(db, before, after, DoubleQuoted(before.name), false);
 }
 
 void CreateIndexStatement(sqlite3* db, const Schema& schema, TokenCursor& c, bool unique) {

@@ -196,18 +196,60 @@ TEST_F(Engine, ManyAddedRowsKeepTheirValues) {
 TEST_F(Engine, AlterColumnToItsOwnDefinitionCostsNoRebuild) {
   db_->Execute(u"CREATE TABLE Names (ID SMALLINT NOT NULL DEFAULT 0, Name VARCHAR(50))");
   db_->Execute(u"INSERT INTO Names (ID, Name) VALUES (1, 'one')");
-  const auto rootPage = [&] {
-    Statement st(db_->Handle(), u"SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = 'Names'");
-    return st.Step() ? st.Column(0).Integer() : -1;
-  };
-  const int64_t before = rootPage();
+  // A rebuild writes the rows again (the table may well get its old pages
+  // back, so its root page tells nothing).
+  const auto rowsWritten = [&] { return sqlite3_total_changes64(db_->Handle()); };
+  const int64_t before = rowsWritten();
   db_->Execute(u"ALTER TABLE [Names] ALTER COLUMN [Name] VARCHAR(50)");
   db_->Execute(u"ALTER TABLE [Names] ALTER COLUMN [ID] SMALLINT NOT NULL DEFAULT 0");
-  EXPECT_EQ(rootPage(), before);
+  EXPECT_EQ(rowsWritten(), before);
   db_->Execute(u"ALTER TABLE [Names] ALTER COLUMN [Name] VARCHAR(40)");
-  EXPECT_NE(rootPage(), before);
+  EXPECT_NE(rowsWritten(), before);
   EXPECT_EQ(Count(u"SELECT * FROM Names WHERE Name = 'one'"), 1);
   EXPECT_NE(ErrorOf(u"ALTER TABLE [Names] ALTER COLUMN [Gone] VARCHAR(50)"), S_OK);
+}
+
+// Columns added by one statement leave the table as adding them one by one
+// does: definition text, row ids (gaps too), values, auto-number position;
+// a name already there adds none of them.
+TEST_F(Engine, ColumnsAddedTogetherMatchColumnsAddedOneByOne) {
+  const char16_t* const columns[] = {u"[Flag] YESNO DEFAULT 0", u"[Label] VARCHAR(20) DEFAULT 'none'",
+                                     u"[Level] SMALLINT NOT NULL DEFAULT 3", u"[Offset] SMALLINT DEFAULT -1"};
+  for (const std::u16string table : {u"Apart", u"Together"}) {
+    db_->Execute(u"CREATE TABLE " + table + u" (ID COUNTER PRIMARY KEY, Name VARCHAR(50))");
+    db_->Execute(u"CREATE TABLE " + table + u"Plain (Code SMALLINT, Name VARCHAR(50))");
+    for (const std::u16string name : {u"one", u"two", u"three"}) {
+      db_->Execute(u"INSERT INTO " + table + u" (Name) VALUES ('" + name + u"')");
+      db_->Execute(u"INSERT INTO " + table + u"Plain (Code, Name) VALUES (1, '" + name + u"')");
+    }
+    db_->Execute(u"DELETE FROM " + table + u" WHERE Name = 'one'");
+    db_->Execute(u"DELETE FROM " + table + u"Plain WHERE Name = 'one'");
+  }
+  for (const std::u16string table : {u"Apart", u"ApartPlain"})
+    for (const char16_t* column : columns) db_->Execute(u"ALTER TABLE " + table + u" ADD COLUMN " + column);
+  for (const std::u16string table : {u"Together", u"TogetherPlain"})
+    db_->Execute(u"ALTER TABLE " + table + u" ADD COLUMN " + columns[0] + u", " + columns[1] + u", " + columns[2] + u", " +
+                 columns[3]);
+  const auto stored = [&](const std::u16string& sql, const std::u16string& table) {
+    std::u16string all;
+    Statement st(db_->Handle(), sql + table);
+    while (st.Step())
+      for (int i = 0; i < st.ColumnCount(); ++i) {
+        const Cell value = st.Column(i);
+        const std::string number = value.IsInteger() ? std::to_string(value.Integer()) : "-";
+        all += (value.IsText() ? value.Text() : std::u16string(number.begin(), number.end())) + u"|";
+      }
+    return all;
+  };
+  for (const std::u16string kind : {u"", u"Plain"}) {
+    const std::u16string definition = u"SELECT replace(sql, tbl_name, '') FROM sqlite_master WHERE tbl_name = ";
+    EXPECT_EQ(stored(definition, u"'Apart" + kind + u"'"), stored(definition, u"'Together" + kind + u"'"));
+    EXPECT_EQ(stored(u"SELECT _ROWID_, * FROM Apart", kind), stored(u"SELECT _ROWID_, * FROM Together", kind));
+  }
+  const std::u16string seq = u"SELECT seq FROM sqlite_sequence WHERE name = ";
+  EXPECT_EQ(stored(seq, u"'Apart'"), stored(seq, u"'Together'"));
+  EXPECT_NE(ErrorOf(u"ALTER TABLE Together ADD COLUMN [Extra] SMALLINT, [Name] SMALLINT"), S_OK);
+  EXPECT_EQ(Count(u"SELECT * FROM pragma_table_info('Together') WHERE name = 'Extra'"), 0);
 }
 
 TEST_F(Engine, AlterColumnRebuildKeepsRowsIndexesSeedAndViews) {

@@ -250,6 +250,14 @@ bool CUpgradeDlg::AddColumnIfMissing(LPCTSTR table, const TADOFieldInfo& column)
   return false;
 }
 
+std::vector<bool> CUpgradeDlg::AddColumnsIfMissing(LPCTSTR table, std::span<const TADOFieldInfo> columns) {
+  std::vector<bool> added;
+  if (Guarded([&] { added = ::AddColumnsIfMissing(m_database, table, columns); })) return added;
+  added.clear();
+  for (const TADOFieldInfo& column : columns) added.push_back(AddColumnIfMissing(table, column));
+  return added;
+}
+
 void CUpgradeDlg::AddColumnsAndSetRows(LPCTSTR table, std::span<const UpgradeRowColumn> columns, LPCTSTR failure) {
   CString statement;
   for (const UpgradeRowColumn& added : columns) {

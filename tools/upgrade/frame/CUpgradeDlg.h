@@ -128,6 +128,10 @@ class CUpgradeDlg : public CDialog {
   // added now. A failure logs "Cannot create ... field" with the display
   // name and marks the file failed.
   bool AddColumnIfMissing(LPCTSTR table, const TADOFieldInfo& column);
+  // The same for several columns of one table, flags in the order given: the
+  // missing ones in one statement, one by one (each failure logged as its
+  // own) when that statement fails.
+  std::vector<bool> AddColumnsIfMissing(LPCTSTR table, std::span<const TADOFieldInfo> columns);
   // Adds the columns a table of the shared connection misses and sets them
   // in the rows it has, leaving every other column alone; `failure` (with
   // the display name) is logged when the rows cannot be written.

@@ -112,15 +112,18 @@ bool CScreenMenderDlg::CreateScreenTable(const ScreenTableDef& table) {
     } else {
       m_database.CreateTable(table.table, table.key, ado::adSmallInt, 2, _T("0"), false);
     }
-    for (const ScreenColumn& column : table.columns) m_database.AddColumn(table.table, ColumnInfo(column));
+    std::vector<TADOFieldInfo> infos;
+    for (const ScreenColumn& column : table.columns) infos.push_back(ColumnInfo(column));
+    if (infos.empty() || m_database.AddColumns(table.table, infos)) return;
+    for (const TADOFieldInfo& column : infos) m_database.AddColumn(table.table, column);
   });
   return true;
 }
 
 std::vector<bool> CScreenMenderDlg::AddScreenColumns(LPCTSTR table, std::span<const ScreenColumn> columns) {
-  std::vector<bool> added;
-  for (const ScreenColumn& column : columns) added.push_back(AddColumnIfMissing(table, ColumnInfo(column)));
-  return added;
+  std::vector<TADOFieldInfo> infos;
+  for (const ScreenColumn& column : columns) infos.push_back(ColumnInfo(column));
+  return AddColumnsIfMissing(table, infos);
 }
 
 bool CScreenMenderDlg::SetAddedColumns(const ScreenTableUpdate& update, const std::vector<bool>& added) {
