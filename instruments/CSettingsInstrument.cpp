@@ -370,8 +370,7 @@ LRESULT CSettingsInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
-      if (reinterpret_cast<HWND>(lParam) == ValueText.m_hWnd)
-        return reinterpret_cast<LRESULT>(ValueText.CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam))));
+      if (const auto brush = CTextControl::AnswerCtlColor({&ValueText}, wParam, lParam)) return *brush;
       break;
     case WM_CONTEXTMENU:
       OnContextMenu(lParam);

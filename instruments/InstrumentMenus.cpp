@@ -124,3 +124,13 @@ void TrackInstrumentMenu(CInstrument& instrument, CWnd& chart, HMENU popup, CPoi
   ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, instrument.m_hWnd, nullptr);
   instrument.m_menuOpen = false;
 }
+
+void TrackMenuAtClientCorner(CInstrument& instrument, CWnd* anchor, HMENU popup, CPoint point) {
+  if (point.x == -1 && point.y == -1) {
+    point = CPoint(0, 0);
+    if (anchor && anchor->m_hWnd) anchor->ClientToScreen(&point);
+  }
+  instrument.m_menuOpen = true;
+  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, instrument.m_hWnd, nullptr);
+  instrument.m_menuOpen = false;
+}
