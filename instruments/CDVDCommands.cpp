@@ -78,14 +78,7 @@ HMENU CDVDInstrument::BuildContextMenu(CMenu& loaded) {
 }
 
 void CDVDInstrument::OnContextMenu(LPARAM position) {
-  CPoint point(GET_X_LPARAM(position), GET_Y_LPARAM(position));
-  if (point.x != -1 || point.y != -1) {
-    CPoint client = point;
-    ScreenToClient(&client);
-    CRect area;
-    GetClientRect(&area);
-    if (!area.PtInRect(client)) return;
-  }
+  if (!MenuRequestInside(*this, CPoint(GET_X_LPARAM(position), GET_Y_LPARAM(position)))) return;
   OpenContextMenu(*this, m_child && m_child->m_hWnd ? *m_child : static_cast<CWnd&>(*this), position);
 }
 

@@ -22,7 +22,6 @@ namespace {
 
 constexpr float kMissing = 5e36f;
 constexpr int kFirstGeneralConstant = 501;
-constexpr int kFaceLength = 31;
 
 void RegisterSettingsTemplate() {
   win32::DialogTemplate dialog;
@@ -91,14 +90,7 @@ int CSettingsInstrument::LoadFromDatabase(int controlId) {
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
   ForeColor = static_cast<COLORREF>(row.ForeColor);
   HideDescription = row.HideDescription;
-  LOGFONT font{};
-  font.lfHeight = row.LogfonHeight;
-  font.lfWidth = row.LogfonWidth;
-  font.lfWeight = row.LogfonWeight;
-  font.lfItalic = row.LogfonItalic;
-  font.lfCharSet = row.LogfonCharSet;
-  const CString face = row.LogfonFaceName.Left(kFaceLength);
-  std::copy_n(face.GetString(), face.GetLength(), font.lfFaceName);
+  const LOGFONT font = RowFont(row);
   row.Close();
   ValueText.SetBkColor(m_backgroundColor);
   ValueText.SetTextColor(ForeColor);

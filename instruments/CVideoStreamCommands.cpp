@@ -42,24 +42,10 @@ HMENU CVideoStreamInstrument::BuildContextMenu(CMenu& loaded) {
 }
 
 void CVideoStreamInstrument::OnContextMenu(LPARAM position) {
-  CPoint point(GET_X_LPARAM(position), GET_Y_LPARAM(position));
-  const bool keyboard = point.x == -1 && point.y == -1;
-  if (!keyboard) {
-    CPoint client = point;
-    ScreenToClient(&client);
-    CRect area;
-    GetClientRect(&area);
-    if (!area.PtInRect(client)) return;
-  } else {
-    point = CPoint(0, 0);
-    if (m_renderer && m_renderer->m_hWnd) m_renderer->ClientToScreen(&point);
-  }
+  const CPoint point(GET_X_LPARAM(position), GET_Y_LPARAM(position));
+  if (!MenuRequestInside(*this, point)) return;
   CMenu loaded;
-  const HMENU popup = BuildContextMenu(loaded);
-  if (!popup) return;
-  m_menuOpen = true;
-  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-  m_menuOpen = false;
+  if (const HMENU popup = BuildContextMenu(loaded)) TrackMenuAtClientCorner(*this, m_renderer, popup, point);
 }
 
 bool CVideoStreamInstrument::OnCommand(UINT id) {

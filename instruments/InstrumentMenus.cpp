@@ -125,6 +125,14 @@ void TrackInstrumentMenu(CInstrument& instrument, CWnd& chart, HMENU popup, CPoi
   instrument.m_menuOpen = false;
 }
 
+bool MenuRequestInside(CWnd& window, CPoint point) {
+  if (point.x == -1 && point.y == -1) return true;
+  window.ScreenToClient(&point);
+  CRect area;
+  window.GetClientRect(&area);
+  return area.PtInRect(point);
+}
+
 void TrackMenuAtClientCorner(CInstrument& instrument, CWnd* anchor, HMENU popup, CPoint point) {
   if (point.x == -1 && point.y == -1) {
     point = CPoint(0, 0);

@@ -40,6 +40,10 @@ void TrackInstrumentMenu(CInstrument& instrument, CWnd& chart, HMENU popup, CPoi
 // The same with a keyboard request opening at the top-left corner of the
 // anchor's client area, or of the screen without an anchor window.
 void TrackMenuAtClientCorner(CInstrument& instrument, CWnd* anchor, HMENU popup, CPoint point);
+// Whether a menu request at point (screen coordinates) is for the window: a
+// keyboard request at (-1, -1) always is, a click only inside its client
+// area.
+bool MenuRequestInside(CWnd& window, CPoint point);
 // The same with the menu the instrument builds, at a point or for a
 // WM_CONTEXTMENU at `position`.
 template <class Instrument>
