@@ -16,10 +16,7 @@ void RegisterAudioStimSetTemplate() {
   win32::DialogTemplate dialog;
   dialog.cx = 260;
   dialog.cy = 150;
-  auto add = [&dialog](int id, const char16_t* kind, DWORD style, int x, int y, int cx, int cy) {
-    dialog.items.push_back(
-        win32::DialogItemTemplate{id, kind, u"", style, 0, short(x), short(y), short(cx), short(cy)});
-  };
+  const TemplateItems add{dialog};
   add(S::kKindGroup, u"Button", kGroupBox, 7, 7, 110, 70);
   add(S::kWave, u"Button", kFirstRadio & ~WS_VISIBLE, 12, 18, 100, 10);
   add(S::kClicks, u"Button", kRadio, 12, 30, 100, 10);

@@ -1,5 +1,5 @@
-// Chores the option dialogs share: showing, hiding and enabling groups of
-// items, and turning a refused value back to the user.
+// Chores the option dialogs share: building their templates, showing, hiding
+// and enabling groups of items, and turning a refused value back to the user.
 #pragma once
 
 #include <initializer_list>
@@ -7,6 +7,7 @@
 #include "mfc/CDialog.h"
 #include "mfc/CEdit.h"
 #include "mfc/CString.h"
+#include "win32/DialogTemplate.h"
 #include "win32/UserConstants.h"
 
 // The styles of the option dialogs' template items.
@@ -20,6 +21,16 @@ constexpr DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
 constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 }  // namespace item_style
+
+// Appends items without text to a template, in tab order; places and sizes
+// in dialog units.
+struct TemplateItems {
+  win32::DialogTemplate& dialog;
+  void operator()(int id, const char16_t* kind, DWORD style, int x, int y, int cx, int cy) const {
+    dialog.items.push_back(
+        win32::DialogItemTemplate{id, kind, u"", style, 0, short(x), short(y), short(cx), short(cy)});
+  }
+};
 
 void ShowDlgItems(CWnd& dialog, std::initializer_list<int> ids, bool show);
 void EnableDlgItems(CWnd& dialog, std::initializer_list<int> ids, bool enable);

@@ -2,7 +2,10 @@
 
 #include "acquisition/AcquisitionValues.h"
 #include "datafiles/LanguageTexts.h"
+#include "instruments/CScreen.h"
+#include "instruments/InstrumentMenus.h"
 #include "instruments/InstrumentNumbers.h"
+#include "mfc/CMenu.h"
 
 namespace {
 constexpr double kTrueAbove = 50.0;
@@ -36,6 +39,20 @@ bool BuildVirtualChannelEntries(std::span<const BooleanInput> inputs, const int*
   return anyEditable;
 }
 
+void AppendVirtualChannelMenu(CMenu& menu, std::span<const VirtualChannelEntry> entries, bool editable,
+                              int greyedCommand) {
+  constexpr int kEditVirtualChannelText = 1054;
+  if (!editable) {
+    menu.AppendMenu(MF_STRING | MF_GRAYED, greyedCommand, LoadLangString(kEditVirtualChannelText));
+    return;
+  }
+  CMenu popup;
+  popup.CreatePopupMenu();
+  for (const VirtualChannelEntry& entry : entries)
+    if (entry.command != 0) popup.AppendMenu(MF_STRING | Greyed(entry.channel == 0), entry.command, entry.text);
+  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), LoadLangString(kEditVirtualChannelText));
+}
+
 CString BooleanInputsText(std::span<const BooleanInput> inputs, const int* actionTexts) {
   CString channels = LoadLangString(1055);
   CString outputs = LoadLangString(1056);
@@ -61,4 +78,17 @@ CString BooleanInputsText(std::span<const BooleanInput> inputs, const int* actio
   if (outputCount > 0) text += outputs;
   if (text.IsEmpty()) text = LoadLangString(1160) + u"\n";
   return text;
+}
+
+void CheckBooleanChannels(CScreen& screen, std::span<BooleanInput> inputs, bool inhibitByChannel,
+                          int& inhibitChannel, CString& inhibitText) {
+  constexpr int kBooleanChannel = 1;
+  for (BooleanInput& input : inputs) {
+    if (input.channel <= 0 || input.source == BooleanInput::kInstrumentSource) continue;
+    if (screen.CheckInstrumentChannel(input.channel, kBooleanChannel, input.description) == CScreen::kChannelMissing)
+      input.channel = 0;
+  }
+  if (inhibitByChannel && inhibitChannel > 0 &&
+      screen.CheckInstrumentChannel(inhibitChannel, kBooleanChannel, inhibitText) == CScreen::kChannelMissing)
+    inhibitChannel = 0;
 }

@@ -11,6 +11,9 @@
 
 #include "mfc/CString.h"
 
+class CMenu;
+class CScreen;
+
 // A boolean input of an instrument.
 struct BooleanInput {
   enum Source : int { kNoSource = 0, kChannelSource = 1, kInstrumentSource = 2 };
@@ -46,6 +49,18 @@ bool BuildVirtualChannelEntries(std::span<const BooleanInput> inputs, const int*
                                 const std::function<std::optional<int>(int channel)>& settingGroup,
                                 std::span<VirtualChannelEntry> entries);
 
+// The context menu's "edit virtual channel" item: a popup of the entries
+// when they may be edited, else the greyed item `greyedCommand`.
+void AppendVirtualChannelMenu(CMenu& menu, std::span<const VirtualChannelEntry> entries, bool editable,
+                              int greyedCommand);
+
 // The connected-channels text: the channels the inputs are connected to,
 // then the instruments whose outputs they follow, or text 1160 when none.
 CString BooleanInputsText(std::span<const BooleanInput> inputs, const int* actionTexts);
+
+// Loading's check of the inputs' channels and of the inhibiting channel
+// against the screen's channel set: a boolean channel it lacks (after the
+// screen's message) is disconnected, a renamed one takes its new name.
+// Inputs that follow an instrument's output are not channels.
+void CheckBooleanChannels(CScreen& screen, std::span<BooleanInput> inputs, bool inhibitByChannel,
+                          int& inhibitChannel, CString& inhibitText);

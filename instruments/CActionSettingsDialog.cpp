@@ -23,15 +23,12 @@ constexpr short kPanelHeight = 124;
 }  // namespace
 
 void CActionSettingsDialog::RegisterTemplate(const Layout& layout) {
-  using win32::DialogItemTemplate;
   using namespace item_style;
   using S = CActionSettingsDialog;
   win32::DialogTemplate dialog;
   dialog.cx = 3 * (kPanelWidth + 4) + 10;
   dialog.cy = 2 * (kPanelHeight + 4) + 60;
-  auto add = [&dialog](int id, const char16_t* kind, DWORD style, int x, int y, int cx, int cy) {
-    dialog.items.push_back(DialogItemTemplate{id, kind, u"", style, 0, short(x), short(y), short(cx), short(cy)});
-  };
+  const TemplateItems add{dialog};
   add(S::kIdLabel, u"Static", kLabel, 7, 5, 200, 10);
   for (int i = 0; i < ActionSettingsValues::kActions; ++i) {
     const S::ActionItems& a = layout.items[i];
@@ -68,6 +65,24 @@ void CActionSettingsDialog::RegisterTemplate(const Layout& layout) {
 BEGIN_MESSAGE_MAP(CActionSettingsDialog, CDialog)
   ON_MESSAGE(WM_HELP, &CActionSettingsDialog::OnHelpRequest)
 END_MESSAGE_MAP()
+
+void ActionSettingsValues::ReadInputs(const std::array<BooleanInput, kActions>& inputs) {
+  for (int i = 0; i < kActions; ++i) {
+    sources[i] = inputs[i].source;
+    sourceNames[i] = inputs[i].description;
+    sourceIds[i] = inputs[i].channel;
+    secondChoice[i] = inputs[i].flag;
+  }
+}
+
+void ActionSettingsValues::WriteInputs(std::array<BooleanInput, kActions>& inputs) const {
+  for (int i = 0; i < kActions; ++i) {
+    inputs[i].source = sources[i];
+    inputs[i].flag = secondChoice[i];
+    inputs[i].channel = sourceIds[i];
+    inputs[i].description = sourceNames[i];
+  }
+}
 
 CActionSettingsDialog::CActionSettingsDialog(const Layout& layout, CWnd* parent, const ActionSettingsValues& values)
     : CDialog(layout.templateId, parent), m_values(values), m_layout(layout) {

@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "instruments/BooleanInputs.h"
 #include "mfc/CDialog.h"
 
 // What the dialog edits, in input order: four inputs with a transition time,
@@ -25,6 +26,11 @@ struct ActionSettingsValues {
   int lowVolume = 0;
   int highVolume = 100;
   CString inhibitBy;
+
+  // The inputs' connections and choices into the values, and back (the
+  // dialog changes only the choices; the rest comes back as it went).
+  void ReadInputs(const std::array<BooleanInput, kActions>& inputs);
+  void WriteInputs(std::array<BooleanInput, kActions>& inputs) const;
 };
 
 class CActionSettingsDialog : public CDialog {

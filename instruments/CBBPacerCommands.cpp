@@ -98,14 +98,9 @@ LRESULT CBBPacerInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
       OpenContextMenu(*this, m_chart, lParam);
       return 0;
     case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC: {
-      const auto control = reinterpret_cast<HWND>(lParam);
-      CTextControl* line = control == PhaseText.m_hWnd       ? &PhaseText
-                           : control == FrequencyText.m_hWnd ? &FrequencyText
-                                                             : nullptr;
-      if (line) return reinterpret_cast<LRESULT>(line->CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam))));
+    case WM_CTLCOLORSTATIC:
+      if (const auto brush = CTextControl::AnswerCtlColor({&PhaseText, &FrequencyText}, wParam, lParam)) return *brush;
       break;
-    }
     case WM_TIMER:
       if (wParam != 0 && (wParam == PacingTimer || wParam == RampTimer || wParam == SyncTimer)) {
         OnPacerTimer(wParam);

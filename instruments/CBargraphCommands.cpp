@@ -109,19 +109,7 @@ HMENU CBargraphInstrument::BuildContextMenu(CMenu& loaded) {
   return BuildValueInstrumentMenu(loaded, state);
 }
 
-void CBargraphInstrument::OnContextMenu(CPoint point) {
-  CMenu loaded;
-  const HMENU popup = BuildContextMenu(loaded);
-  if (!popup) return;
-  if (point.x == -1 && point.y == -1) {
-    CRect chart;
-    m_chart.GetWindowRect(&chart);
-    point = chart.TopLeft();
-  }
-  m_menuOpen = true;
-  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-  m_menuOpen = false;
-}
+void CBargraphInstrument::OnContextMenu(CPoint point) { OpenContextMenu(*this, m_chart, point); }
 
 void CBargraphInstrument::OnChartMouseDown(int button, int shift, int x, int y) {
   charts::Chart2D* chart = Chart();

@@ -358,18 +358,9 @@ void CBargraphInstrument::OnThresholdBlock(float* samples, ConsumerBlockInfo*, i
 
 void CBargraphInstrument::RefreshValue() {
   const double time = TheReviewState().reviewTime;
-  float value = acq::kNoData;
-  if (m_itemSelectable) {
-    if (time == m_screen->m_reviewWindowStart) return;
-    const double period = m_screen->GetSamplePeriod();
-    int count = 0;
-    BlockHeader header;
-    m_screen->GetChannelBlock(m_channel, std::trunc(time / period) * period, period, count, header, m_arrayItem,
-                              value);
-  } else {
-    value = static_cast<float>(m_screen->GetChannelValue(m_channel, time));
-  }
-  if (!acq::IsValid(value)) value = 0.0f;
+  const std::optional<float> shown = ReviewTimeValue(*m_screen, m_channel, m_itemSelectable, m_arrayItem, time);
+  if (!shown) return;
+  const float value = *shown;
   ShowValue(value);
   m_displayedValue = value;
   if (m_autoScaling) AutoScaleToValue();

@@ -50,15 +50,7 @@ HMENU CDVDInstrument::BuildContextMenu(CMenu& loaded) {
   loaded.AppendMenu(MF_STRING, kShowConnections, LoadLangString(1053));
   bool anyEntry = false;
   for (const VirtualChannelEntry& entry : m_menuEntries) anyEntry = anyEntry || entry.command != 0;
-  if (anyEntry && MayEditWhileSession()) {
-    CMenu entries;
-    entries.CreatePopupMenu();
-    for (const VirtualChannelEntry& entry : m_menuEntries)
-      if (entry.command != 0) entries.AppendMenu(MF_STRING | Greyed(entry.channel == 0), entry.command, entry.text);
-    loaded.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(entries.Detach()), LoadLangString(1054));
-  } else if (anyEntry) {
-    loaded.AppendMenu(MF_STRING | MF_GRAYED, kEditAllVirtualSettings, LoadLangString(1054));
-  }
+  if (anyEntry) AppendVirtualChannelMenu(loaded, m_menuEntries, MayEditWhileSession(), kEditAllVirtualSettings);
   loaded.AppendMenu(MF_STRING | Greyed(running || !m_playerReady), kEditSettings, LoadLangString(1078));
   loaded.AppendMenu(MF_SEPARATOR, 0, u"");
   bool chapters = false;
@@ -86,14 +78,7 @@ HMENU CDVDInstrument::BuildContextMenu(CMenu& loaded) {
 }
 
 void CDVDInstrument::OnContextMenu(LPARAM position) {
-  CPoint point(GET_X_LPARAM(position), GET_Y_LPARAM(position));
-  if (point.x != -1 || point.y != -1) {
-    CPoint client = point;
-    ScreenToClient(&client);
-    CRect area;
-    GetClientRect(&area);
-    if (!area.PtInRect(client)) return;
-  }
+  if (!MenuRequestInside(*this, CPoint(GET_X_LPARAM(position), GET_Y_LPARAM(position)))) return;
   OpenContextMenu(*this, m_child && m_child->m_hWnd ? *m_child : static_cast<CWnd&>(*this), position);
 }
 
@@ -150,12 +135,7 @@ LRESULT CDVDInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void CDVDInstrument::OnEditSettings() {
   ActionSettingsValues values;
   values.controlId = m_controlId;
-  for (int i = 0; i < kInputCount; ++i) {
-    values.sources[i] = m_inputs[i].source;
-    values.sourceNames[i] = m_inputs[i].description;
-    values.sourceIds[i] = m_inputs[i].channel;
-    values.secondChoice[i] = m_inputs[i].flag;
-  }
+  values.ReadInputs(m_inputs);
   values.transitionTimes = {m_sizeStep, m_zoomStep, m_brightnessStep, m_saturationStep};
   values.lowVolume = m_lowVolume;
   values.highVolume = m_highVolume;
@@ -163,12 +143,7 @@ void CDVDInstrument::OnEditSettings() {
   CDVDSettings dialog(this, values);
   if (dialog.DoModal() != IDOK) return;
   const ActionSettingsValues& taken = dialog.m_values;
-  for (int i = 0; i < kInputCount; ++i) {
-    m_inputs[i].source = taken.sources[i];
-    m_inputs[i].flag = taken.secondChoice[i];
-    m_inputs[i].channel = taken.sourceIds[i];
-    m_inputs[i].description = taken.sourceNames[i];
-  }
+  taken.WriteInputs(m_inputs);
   m_sizeStep = taken.transitionTimes[0];
   m_zoomStep = taken.transitionTimes[1];
   m_brightnessStep = taken.transitionTimes[2];

@@ -99,17 +99,7 @@ void CDVDInstrument::ReadRow(const CRecDVDInstrument& row) {
 }
 
 void CDVDInstrument::CheckChannels() {
-  constexpr int kBooleanChannel = 1;
-  for (BooleanInput& input : m_inputs) {
-    if (input.channel <= 0 || input.source == BooleanInput::kInstrumentSource) continue;
-    if (m_screen->CheckInstrumentChannel(input.channel, kBooleanChannel, input.description) ==
-        CScreen::kChannelMissing)
-      input.channel = 0;
-  }
-  if (m_inhibitByChannel && m_inhibitByControlId > 0 &&
-      m_screen->CheckInstrumentChannel(m_inhibitByControlId, kBooleanChannel, m_inhibitBy) ==
-          CScreen::kChannelMissing)
-    m_inhibitByControlId = 0;
+  CheckBooleanChannels(*m_screen, m_inputs, m_inhibitByChannel, m_inhibitByControlId, m_inhibitBy);
 }
 
 void CDVDInstrument::SetRampTimes() {

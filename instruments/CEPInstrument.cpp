@@ -42,6 +42,24 @@ const char16_t* EPSlotName(int slot) {
   return slot >= 0 && slot < kEPSlots ? kNames[slot] : u"";
 }
 
+void EPSlotSettings::TakeAudioOf(const EPSlotSettings& other) {
+  audioType = other.audioType;
+  waveFile = other.waveFile;
+  toneFrequency = other.toneFrequency;
+  audioDuration = other.audioDuration;
+  repetitionFrequency = other.repetitionFrequency;
+}
+
+void EPSlotSettings::TakePicturesOf(const EPSlotSettings& other) {
+  visualOption = other.visualOption;
+  visualSelection = other.visualSelection;
+  pictures = other.pictures;
+  group = other.group;
+  pictureDuration = other.pictureDuration;
+  frequency = other.frequency;
+  cycles = other.cycles;
+}
+
 bool EPSettings::AnyPictures() const {
   for (const EPSlotSettings& slot : slots)
     if (slot.HasPictures()) return true;

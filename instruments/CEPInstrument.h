@@ -44,6 +44,9 @@ struct EPSlotSettings {
 
   bool HasAudio() const { return stimType == 0 || stimType == 2; }
   bool HasPictures() const { return stimType > 0; }
+  // Takes the other slot's sound, or its pictures and their timing.
+  void TakeAudioOf(const EPSlotSettings& other);
+  void TakePicturesOf(const EPSlotSettings& other);
 };
 
 // What the settings dialog edits and the screen file stores.

@@ -20,10 +20,7 @@ void RegisterEPSettingsTemplate() {
   win32::DialogTemplate dialog;
   dialog.cx = 430;
   dialog.cy = 330;
-  auto add = [&dialog](int id, const char16_t* kind, DWORD style, int x, int y, int cx, int cy) {
-    dialog.items.push_back(
-        win32::DialogItemTemplate{id, kind, u"", style, 0, short(x), short(y), short(cx), short(cy)});
-  };
+  const TemplateItems add{dialog};
   add(S::kIdLabel, u"Static", kLabel, 7, 5, 200, 10);
   add(S::kGroupA, u"Button", kGroupBox, 7, 18, 208, 250);
   add(S::kGroupB, u"Button", kGroupBox, 217, 18, 208, 250);
@@ -240,22 +237,8 @@ void CEPSettings::OnPairSame(int pair) {
   EPSlotSettings& to = m_work.slots[second];
   to.stimType = from.stimType;
   list->SetCurSel(to.stimType);
-  if (from.HasAudio()) {
-    to.audioType = from.audioType;
-    to.waveFile = from.waveFile;
-    to.toneFrequency = from.toneFrequency;
-    to.audioDuration = from.audioDuration;
-    to.repetitionFrequency = from.repetitionFrequency;
-  }
-  if (from.HasPictures()) {
-    to.pictures = from.pictures;
-    to.group = from.group;
-    to.visualOption = from.visualOption;
-    to.visualSelection = from.visualSelection;
-    to.pictureDuration = from.pictureDuration;
-    to.frequency = from.frequency;
-    to.cycles = from.cycles;
-  }
+  if (from.HasAudio()) to.TakeAudioOf(from);
+  if (from.HasPictures()) to.TakePicturesOf(from);
   UpdateStimButtons(second);
 }
 
@@ -404,22 +387,8 @@ void CEPSettings::WriteBack() {
     t.visualOption = 0;
     t.pictures = {};
     t.cycles = 0;
-    if (w.HasAudio()) {
-      t.audioType = w.audioType;
-      t.waveFile = w.waveFile;
-      t.toneFrequency = w.toneFrequency;
-      t.audioDuration = w.audioDuration;
-      t.repetitionFrequency = w.repetitionFrequency;
-    }
-    if (w.HasPictures()) {
-      t.visualOption = w.visualOption;
-      t.visualSelection = w.visualSelection;
-      t.pictures = w.pictures;
-      t.pictureDuration = w.pictureDuration;
-      t.frequency = w.frequency;
-      t.cycles = w.cycles;
-      t.group = w.group;
-    }
+    if (w.HasAudio()) t.TakeAudioOf(w);
+    if (w.HasPictures()) t.TakePicturesOf(w);
     t.stimType = w.stimType;
   }
   target.startFullScreen = IsDlgButtonChecked(kFullScreen) == BST_CHECKED;

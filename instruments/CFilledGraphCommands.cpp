@@ -97,18 +97,10 @@ HMENU CFilledGraphInstrument::BuildContextMenu(CMenu& loaded) {
   return menu.m_hMenu;
 }
 
+// From the keyboard the menu opens at the chart's top-left corner.
 void CFilledGraphInstrument::OnContextMenu(CPoint point) {
-  // From the keyboard the menu opens at the chart's top-left corner.
-  if (point.x == -1 && point.y == -1) {
-    point = CPoint(0, 0);
-    if (m_chart.m_hWnd) m_chart.ClientToScreen(&point);
-  }
   CMenu loaded;
-  const HMENU popup = BuildContextMenu(loaded);
-  if (!popup) return;
-  m_menuOpen = true;
-  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-  m_menuOpen = false;
+  if (const HMENU popup = BuildContextMenu(loaded)) TrackMenuAtClientCorner(*this, &m_chart, popup, point);
 }
 
 bool CFilledGraphInstrument::OnGraphCommand(int command) {

@@ -333,19 +333,7 @@ HMENU CLinkInstrument::BuildContextMenu(CMenu& menu) {
   return menu.m_hMenu;
 }
 
-void CLinkInstrument::OnContextMenu(CPoint point) {
-  CMenu menu;
-  const HMENU popup = BuildContextMenu(menu);
-  if (!popup) return;
-  if (point.x == -1 && point.y == -1) {
-    CRect picture;
-    m_picture.GetWindowRect(&picture);
-    point = picture.TopLeft();
-  }
-  m_menuOpen = true;
-  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-  m_menuOpen = false;
-}
+void CLinkInstrument::OnContextMenu(CPoint point) { OpenContextMenu(*this, m_picture, point); }
 
 LRESULT CLinkInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

@@ -188,16 +188,11 @@ HMENU CMovieInstrument::BuildContextMenu(CMenu& loaded) {
   return loaded.m_hMenu;
 }
 
+// A keyboard request opens at the screen's corner.
 void CMovieInstrument::OnContextMenu(LPARAM position) {
-  CPoint point(GET_X_LPARAM(position), GET_Y_LPARAM(position));
-  // A keyboard request opens at the screen's corner.
-  if (point.x == -1 && point.y == -1) point = CPoint(0, 0);
   CMenu loaded;
-  const HMENU popup = BuildContextMenu(loaded);
-  if (!popup) return;
-  m_menuOpen = true;
-  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-  m_menuOpen = false;
+  if (const HMENU popup = BuildContextMenu(loaded))
+    TrackMenuAtClientCorner(*this, nullptr, popup, CPoint(GET_X_LPARAM(position), GET_Y_LPARAM(position)));
 }
 
 bool CMovieInstrument::OnCommand(UINT id) {

@@ -18,15 +18,12 @@ constexpr short kPanelWidth = 300;
 constexpr short kPanelHeight = 92;
 
 void RegisterMovieSettingsTemplate() {
-  using win32::DialogItemTemplate;
   using namespace item_style;
   using S = CMovieSettings;
   win32::DialogTemplate dialog;
   dialog.cx = 315;
   dialog.cy = 420;
-  auto add = [&dialog](int id, const char16_t* kind, DWORD style, int x, int y, int cx, int cy) {
-    dialog.items.push_back(DialogItemTemplate{id, kind, u"", style, 0, short(x), short(y), short(cx), short(cy)});
-  };
+  const TemplateItems add{dialog};
   add(S::kIdLabel, u"Static", kLabel, 7, 5, 200, 10);
   for (int i = 0; i < MovieActions::kActions; ++i) {
     const S::ActionItems& a = S::kActionItems[i];

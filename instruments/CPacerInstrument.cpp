@@ -500,12 +500,9 @@ LRESULT CPacerInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       OpenContextMenu(*this, m_chart, lParam);
       return 0;
     case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC: {
-      const auto control = reinterpret_cast<HWND>(lParam);
-      CTextControl* label = control == RateLabel.m_hWnd ? &RateLabel : control == TargetLabel.m_hWnd ? &TargetLabel : nullptr;
-      if (label) return reinterpret_cast<LRESULT>(label->CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam))));
+    case WM_CTLCOLORSTATIC:
+      if (const auto brush = CTextControl::AnswerCtlColor({&RateLabel, &TargetLabel}, wParam, lParam)) return *brush;
       break;
-    }
     case WM_TIMER:
       if (wParam == TimerId && HasRate()) {
         OnPacerTimer(wParam);

@@ -187,9 +187,7 @@ void CPercentageInstrument::ApplyLook() {
 
 LRESULT CPercentageInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORSTATIC) {
-    for (CTextControl* text : {&m_percentText, &m_levelText})
-      if (reinterpret_cast<HWND>(lParam) == text->m_hWnd)
-        return reinterpret_cast<LRESULT>(text->CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam))));
+    if (const auto brush = CTextControl::AnswerCtlColor({&m_percentText, &m_levelText}, wParam, lParam)) return *brush;
   }
   return CChartInstrument::WindowProc(message, wParam, lParam);
 }
@@ -241,10 +239,7 @@ void CPercentageInstrument::ToggleDisplayOption() { ToggleAutoScaling(m_autoScal
 bool CPercentageInstrument::IsInhibited() { return m_inhibit.Active(); }
 
 bool CPercentageInstrument::GetDataInput(int index, InputDescriptor& input) {
-  if (index == 1) return m_inhibit.Describe(input);
-  if (index != 0) return false;
-  DescribeValueInput(*this, input);
-  return true;
+  return DescribeValueAndInhibitInputs(*this, index, input);
 }
 
 void CPercentageInstrument::ProcessBlock(const float* samples, const ConsumerBlockInfo& info, int count) {
@@ -462,18 +457,9 @@ void CPercentageInstrument::GetThresholdBlock(ThresholdInfo& info) {
 
 void CPercentageInstrument::RefreshValue() {
   const double time = TheReviewState().reviewTime;
-  float value = 0.0f;
-  if (m_arrayItemMode) {
-    if (time == m_screen->m_reviewWindowStart) return;
-    const double period = m_screen->GetSamplePeriod();
-    int count = 0;
-    BlockHeader header;
-    m_screen->GetChannelBlock(m_channel, std::trunc(time / period) * period, period, count, header, m_arrayItem,
-                              value);
-  } else {
-    value = static_cast<float>(m_screen->GetChannelValue(m_channel, time));
-  }
-  if (!acq::IsValid(value)) value = 0.0f;
+  const std::optional<float> shown = ReviewTimeValue(*m_screen, m_channel, m_arrayItemMode, m_arrayItem, time);
+  if (!shown) return;
+  const float value = *shown;
   m_displayedValue = value;
   ShowValue(value);
   if (m_autoScaling) AutoScale();

@@ -146,8 +146,7 @@ LRESULT CScaleInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
   switch (message) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
-      if (reinterpret_cast<HWND>(lParam) == m_title.m_hWnd)
-        return reinterpret_cast<LRESULT>(m_title.CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam))));
+      if (const auto brush = CTextControl::AnswerCtlColor({&m_title}, wParam, lParam)) return *brush;
       break;
     case WM_COMMAND:
       if (HIWORD(wParam) == 0 && OnCommand(LOWORD(wParam))) return 0;
@@ -177,10 +176,7 @@ void CScaleInstrument::ToggleDisplayOption() { ToggleAutoScaling(m_autoScaling);
 bool CScaleInstrument::IsInhibited() { return m_inhibit.Active(); }
 
 bool CScaleInstrument::GetDataInput(int index, InputDescriptor& input) {
-  if (index == 1) return m_inhibit.Describe(input);
-  if (index != 0) return false;
-  DescribeValueInput(*this, input);
-  return true;
+  return DescribeValueAndInhibitInputs(*this, index, input);
 }
 
 void CScaleInstrument::ProcessBlock(const float* samples, const ConsumerBlockInfo& info, int count) {
@@ -335,18 +331,9 @@ bool CScaleInstrument::SetScaleInfo(ScaleInfo info) {
 
 void CScaleInstrument::RefreshValue() {
   const double time = TheReviewState().reviewTime;
-  float value = 0.0f;
-  if (m_arrayItemMode) {
-    if (time == m_screen->m_reviewWindowStart) return;
-    const double period = m_screen->GetSamplePeriod();
-    int count = 0;
-    BlockHeader header;
-    m_screen->GetChannelBlock(m_channel, std::trunc(time / period) * period, period, count, header, m_arrayItem,
-                              value);
-  } else {
-    value = static_cast<float>(m_screen->GetChannelValue(m_channel, time));
-  }
-  if (!acq::IsValid(value)) value = 0.0f;
+  const std::optional<float> shown = ReviewTimeValue(*m_screen, m_channel, m_arrayItemMode, m_arrayItem, time);
+  if (!shown) return;
+  const float value = *shown;
   ShowValue(value);
   m_displayedValue = value;
   if (m_autoScaling) AutoScale();
@@ -384,19 +371,7 @@ HMENU CScaleInstrument::BuildContextMenu(CMenu& loaded) {
   return BuildValueInstrumentMenu(loaded, state);
 }
 
-void CScaleInstrument::OnContextMenu(CPoint point) {
-  CMenu loaded;
-  const HMENU popup = BuildContextMenu(loaded);
-  if (!popup) return;
-  if (point.x == -1 && point.y == -1) {
-    CRect anchor;
-    MenuAnchor().GetWindowRect(&anchor);
-    point = anchor.TopLeft();
-  }
-  m_menuOpen = true;
-  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-  m_menuOpen = false;
-}
+void CScaleInstrument::OnContextMenu(CPoint point) { OpenContextMenu(*this, MenuAnchor(), point); }
 
 bool CScaleInstrument::OnCommand(int command) {
   switch (command) {

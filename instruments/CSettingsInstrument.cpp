@@ -22,7 +22,6 @@ namespace {
 
 constexpr float kMissing = 5e36f;
 constexpr int kFirstGeneralConstant = 501;
-constexpr int kFaceLength = 31;
 
 void RegisterSettingsTemplate() {
   win32::DialogTemplate dialog;
@@ -91,14 +90,7 @@ int CSettingsInstrument::LoadFromDatabase(int controlId) {
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
   ForeColor = static_cast<COLORREF>(row.ForeColor);
   HideDescription = row.HideDescription;
-  LOGFONT font{};
-  font.lfHeight = row.LogfonHeight;
-  font.lfWidth = row.LogfonWidth;
-  font.lfWeight = row.LogfonWeight;
-  font.lfItalic = row.LogfonItalic;
-  font.lfCharSet = row.LogfonCharSet;
-  const CString face = row.LogfonFaceName.Left(kFaceLength);
-  std::copy_n(face.GetString(), face.GetLength(), font.lfFaceName);
+  const LOGFONT font = RowFont(row);
   row.Close();
   ValueText.SetBkColor(m_backgroundColor);
   ValueText.SetTextColor(ForeColor);
@@ -370,8 +362,7 @@ LRESULT CSettingsInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
-      if (reinterpret_cast<HWND>(lParam) == ValueText.m_hWnd)
-        return reinterpret_cast<LRESULT>(ValueText.CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam))));
+      if (const auto brush = CTextControl::AnswerCtlColor({&ValueText}, wParam, lParam)) return *brush;
       break;
     case WM_CONTEXTMENU:
       OnContextMenu(lParam);

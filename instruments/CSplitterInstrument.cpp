@@ -239,16 +239,9 @@ HMENU CSplitterInstrument::BuildContextMenu(CMenu& loaded) {
 
 void CSplitterInstrument::OnContextMenu(LPARAM position) {
   CMenu loaded;
-  const HMENU popup = BuildContextMenu(loaded);
-  if (!popup) return;
-  CPoint point(GET_X_LPARAM(position), GET_Y_LPARAM(position));
-  if (point.x == -1 && point.y == -1) {
-    point = CPoint(0, 0);
-    if (CWnd* picture = GetDlgItem(kPictureId)) picture->ClientToScreen(&point);
-  }
-  m_menuOpen = true;
-  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-  m_menuOpen = false;
+  if (const HMENU popup = BuildContextMenu(loaded))
+    TrackMenuAtClientCorner(*this, GetDlgItem(kPictureId), popup,
+                            CPoint(GET_X_LPARAM(position), GET_Y_LPARAM(position)));
 }
 
 LRESULT CSplitterInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

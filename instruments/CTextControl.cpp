@@ -70,6 +70,14 @@ void CTextControl::RepaintBackground() {
   grandparent->InvalidateRect(&rect, FALSE);
 }
 
+std::optional<LRESULT> CTextControl::AnswerCtlColor(std::initializer_list<CTextControl*> labels, WPARAM wParam,
+                                                   LPARAM lParam) {
+  for (CTextControl* label : labels)
+    if (reinterpret_cast<HWND>(lParam) == label->m_hWnd)
+      return reinterpret_cast<LRESULT>(label->CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam))));
+  return std::nullopt;
+}
+
 HBRUSH CTextControl::CtlColor(CDC* dc) {
   dc->SetTextColor(TextColor);
   dc->SetBkColor(BackgroundColor);

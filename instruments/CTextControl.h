@@ -4,7 +4,9 @@
 // that holds it instead of behaving like an input field.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
+#include <optional>
 
 #include "mfc/AfxWin.h"
 #include "mfc/CBrush.h"
@@ -32,6 +34,11 @@ class CTextControl : public CEdit {
   // The colours of the control's painting, as its parent answers the
   // control-colour message for it: the brush, or none when transparent.
   HBRUSH CtlColor(CDC* dc);
+  // The parent's answer to a control-colour message (wParam the device
+  // context, lParam the control) when it is for one of the labels: that
+  // label's CtlColor; none when it is for another control.
+  static std::optional<LRESULT> AnswerCtlColor(std::initializer_list<CTextControl*> labels, WPARAM wParam,
+                                               LPARAM lParam);
 
   CBrush BackgroundBrush;
   std::unique_ptr<CFont> Font;

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kLookUpAlgorithm = 96;
-constexpr int kLongestFaceName = 31;
 
 void RegisterTextInstrumentLoadingTemplate() {
   win32::DialogTemplate dialog;
@@ -60,14 +59,7 @@ int CTextInstrument::LoadCommon(int controlId) {
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
   TextColor = static_cast<COLORREF>(row.ForeColor);
   Transparent = row.Transparent ? 1 : 0;
-  Font = LOGFONT{};
-  Font.lfHeight = row.LogfonHeight;
-  Font.lfWidth = row.LogfonWidth;
-  Font.lfWeight = row.LogfonWeight;
-  Font.lfItalic = row.LogfonItalic;
-  Font.lfCharSet = row.LogfonCharSet;
-  const CString face = row.LogfonFaceName.Left(kLongestFaceName);
-  std::copy_n(face.GetString(), face.GetLength(), Font.lfFaceName);
+  Font = RowFont(row);
   if (TextControl.m_hWnd) {
     const DWORD alignment = Align == 1 ? ES_CENTER : Align == 2 ? ES_RIGHT : ES_LEFT;
     TextControl.ModifyStyle(ES_CENTER | ES_RIGHT, alignment);

@@ -260,8 +260,7 @@ LRESULT CTextInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
   switch (message) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
-      if (reinterpret_cast<HWND>(lParam) == TextControl.m_hWnd)
-        return reinterpret_cast<LRESULT>(TextControl.CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam))));
+      if (const auto brush = CTextControl::AnswerCtlColor({&TextControl}, wParam, lParam)) return *brush;
       break;
     case WM_COMMAND:
       if (HIWORD(wParam) == 0 && OnTextCommand(LOWORD(wParam))) return 0;

@@ -391,18 +391,9 @@ void CValueAnimation::ToggleDisplayOption() {
 
 void CValueAnimation::RefreshValue() {
   const double time = TheReviewState().reviewTime;
-  float value = 0.0f;
-  if (m_arrayItemMode) {
-    if (time == m_screen->m_reviewWindowStart) return;
-    const double period = m_screen->GetSamplePeriod();
-    int count = 0;
-    BlockHeader header;
-    m_screen->GetChannelBlock(m_channel, std::trunc(time / period) * period, period, count, header, m_arrayItem,
-                              value);
-  } else {
-    value = static_cast<float>(m_screen->GetChannelValue(GetChannelNumber(), time));
-  }
-  if (!acq::IsValid(value)) value = 0.0f;
+  const std::optional<float> shown = ReviewTimeValue(*m_screen, m_channel, m_arrayItemMode, m_arrayItem, time);
+  if (!shown) return;
+  const float value = *shown;
   OnValue(value);
   m_displayedValue = value;
   if (m_fromCounter < kBooleanOutput && m_autoScaling) AutoScaleToValue();
@@ -472,8 +463,7 @@ LRESULT CValueAnimation::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
   switch (message) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
-      if (reinterpret_cast<HWND>(lParam) == m_nameText.m_hWnd)
-        return reinterpret_cast<LRESULT>(m_nameText.CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam))));
+      if (const auto brush = CTextControl::AnswerCtlColor({&m_nameText}, wParam, lParam)) return *brush;
       break;
     case WM_COMMAND:
       if (HIWORD(wParam) == 0 && OnCommand(LOWORD(wParam))) return 0;

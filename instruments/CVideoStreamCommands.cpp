@@ -31,15 +31,7 @@ HMENU CVideoStreamInstrument::BuildContextMenu(CMenu& loaded) {
   }
   const bool running = TheReviewState().running;
   loaded.AppendMenu(MF_STRING, kShowConnections, LoadLangString(1053));
-  if (!Recording()) {
-    CMenu entries;
-    entries.CreatePopupMenu();
-    for (const MenuEntry& entry : m_menuEntries)
-      if (entry.command != 0) entries.AppendMenu(MF_STRING | Greyed(entry.channel == 0), entry.command, entry.text);
-    loaded.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(entries.Detach()), LoadLangString(1054));
-  } else {
-    loaded.AppendMenu(MF_STRING | MF_GRAYED, kEditAllVirtualSettings, LoadLangString(1054));
-  }
+  AppendVirtualChannelMenu(loaded, m_menuEntries, !Recording(), kEditAllVirtualSettings);
   loaded.AppendMenu(MF_STRING | Greyed(running), kEditSettings, LoadLangString(1078));
   loaded.AppendMenu(MF_STRING | Greyed(running), kEditSelections, LoadLangString(6318));
   loaded.AppendMenu(MF_STRING | Greyed(running), kEditBookmark, LoadLangString(6319));
@@ -50,24 +42,10 @@ HMENU CVideoStreamInstrument::BuildContextMenu(CMenu& loaded) {
 }
 
 void CVideoStreamInstrument::OnContextMenu(LPARAM position) {
-  CPoint point(GET_X_LPARAM(position), GET_Y_LPARAM(position));
-  const bool keyboard = point.x == -1 && point.y == -1;
-  if (!keyboard) {
-    CPoint client = point;
-    ScreenToClient(&client);
-    CRect area;
-    GetClientRect(&area);
-    if (!area.PtInRect(client)) return;
-  } else {
-    point = CPoint(0, 0);
-    if (m_renderer && m_renderer->m_hWnd) m_renderer->ClientToScreen(&point);
-  }
+  const CPoint point(GET_X_LPARAM(position), GET_Y_LPARAM(position));
+  if (!MenuRequestInside(*this, point)) return;
   CMenu loaded;
-  const HMENU popup = BuildContextMenu(loaded);
-  if (!popup) return;
-  m_menuOpen = true;
-  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-  m_menuOpen = false;
+  if (const HMENU popup = BuildContextMenu(loaded)) TrackMenuAtClientCorner(*this, m_renderer, popup, point);
 }
 
 bool CVideoStreamInstrument::OnCommand(UINT id) {
@@ -129,12 +107,7 @@ LRESULT CVideoStreamInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM l
 void CVideoStreamInstrument::OnEditSettings() {
   VideoStreamSettingsValues values;
   values.controlId = m_controlId;
-  for (int i = 0; i < kActionCount; ++i) {
-    values.sources[i] = m_actions[i].source;
-    values.sourceNames[i] = m_actions[i].description;
-    values.sourceIds[i] = m_actions[i].channel;
-    values.secondChoice[i] = m_actions[i].flag;
-  }
+  values.ReadInputs(m_actions);
   values.transitionTimes = {m_transitionTimes[kSizeRamp], m_transitionTimes[kTunnelRamp],
                             m_transitionTimes[kBlurRamp], m_transitionTimes[kPixelationRamp]};
   values.lowVolume = m_lowVolume;
@@ -143,12 +116,7 @@ void CVideoStreamInstrument::OnEditSettings() {
   CVideoStreamSettings dialog(this, values);
   if (dialog.DoModal() != IDOK) return;
   const VideoStreamSettingsValues& taken = dialog.m_values;
-  for (int i = 0; i < kActionCount; ++i) {
-    m_actions[i].source = taken.sources[i];
-    m_actions[i].flag = taken.secondChoice[i];
-    m_actions[i].channel = taken.sourceIds[i];
-    m_actions[i].description = taken.sourceNames[i];
-  }
+  taken.WriteInputs(m_actions);
   m_transitionTimes[kSizeRamp] = short(taken.transitionTimes[0]);
   m_transitionTimes[kTunnelRamp] = short(taken.transitionTimes[1]);
   m_transitionTimes[kBlurRamp] = short(taken.transitionTimes[2]);

@@ -237,17 +237,7 @@ void CVideoStreamInstrument::ReadRow(const CRecVideoInstrument& row) {
 }
 
 void CVideoStreamInstrument::CheckChannels() {
-  constexpr int kBooleanChannel = 1;
-  for (ActionSettings& action : m_actions) {
-    if (action.channel <= 0 || action.source == kInstrumentSource) continue;
-    if (m_screen->CheckInstrumentChannel(action.channel, kBooleanChannel, action.description) ==
-        CScreen::kChannelMissing)
-      action.channel = 0;
-  }
-  if (m_inhibitByChannel && m_inhibitByControlId > 0 &&
-      m_screen->CheckInstrumentChannel(m_inhibitByControlId, kBooleanChannel, m_inhibitBy) ==
-          CScreen::kChannelMissing)
-    m_inhibitByControlId = 0;
+  CheckBooleanChannels(*m_screen, m_actions, m_inhibitByChannel, m_inhibitByControlId, m_inhibitBy);
 }
 
 // Entries that left the library leave the stored play list; a list of one

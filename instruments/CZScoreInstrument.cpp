@@ -17,7 +17,6 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kLightBlue = 0x00FFC8C8;
 constexpr COLORREF kLightGreen = 0x00C8FF6E;
 constexpr int kZScoreChannelKind = 8;
-constexpr int kLongestCellFace = 31;
 // The pairs of sites in the order of their blocks and of a frame's runs.
 constexpr int kPairSites[6][2] = {{1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
 
@@ -70,14 +69,7 @@ int CZScoreInstrument::LoadFromDatabase(int controlId) {
   FeedbackColor = static_cast<COLORREF>(row.FeedbackColor);
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
   m_name = row.Name;
-  LOGFONT font{};
-  font.lfHeight = row.LogfonHeight;
-  font.lfWidth = row.LogfonWidth;
-  font.lfWeight = row.LogfonWeight;
-  font.lfItalic = row.LogfonItalic;
-  font.lfCharSet = row.LogfonCharSet;
-  const CString face = row.LogfonFaceName.Left(kLongestCellFace);
-  std::copy_n(face.GetString(), face.GetLength(), font.lfFaceName);
+  const LOGFONT font = RowFont(row);
   CellFont.DeleteObject();
   CellFont.CreateFontIndirect(&font);
   Option = row.Option;

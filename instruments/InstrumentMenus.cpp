@@ -24,6 +24,16 @@ std::vector<Item> Commands(std::initializer_list<UINT> ids) {
   return items;
 }
 
+bool KeyboardRequest(CPoint point) { return point.x == -1 && point.y == -1; }
+
+// The pick arrives at the instrument as WM_COMMAND; while the menu is
+// tracked the instrument knows it is open.
+void TrackAt(CInstrument& instrument, HMENU popup, CPoint point) {
+  instrument.m_menuOpen = true;
+  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, instrument.m_hWnd, nullptr);
+  instrument.m_menuOpen = false;
+}
+
 }  // namespace
 
 void RegisterValueInstrumentMenu() {
@@ -115,12 +125,26 @@ HMENU BuildValueInstrumentMenu(CMenu& loaded, const ValueMenuState& s) {
 }
 
 void TrackInstrumentMenu(CInstrument& instrument, CWnd& chart, HMENU popup, CPoint point) {
-  if (point.x == -1 && point.y == -1) {
+  if (KeyboardRequest(point)) {
     CRect rect;
     chart.GetWindowRect(&rect);
     point = rect.TopLeft();
   }
-  instrument.m_menuOpen = true;
-  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, instrument.m_hWnd, nullptr);
-  instrument.m_menuOpen = false;
+  TrackAt(instrument, popup, point);
+}
+
+bool MenuRequestInside(CWnd& window, CPoint point) {
+  if (KeyboardRequest(point)) return true;
+  window.ScreenToClient(&point);
+  CRect area;
+  window.GetClientRect(&area);
+  return area.PtInRect(point);
+}
+
+void TrackMenuAtClientCorner(CInstrument& instrument, CWnd* anchor, HMENU popup, CPoint point) {
+  if (KeyboardRequest(point)) {
+    point = CPoint(0, 0);
+    if (anchor && anchor->m_hWnd) anchor->ClientToScreen(&point);
+  }
+  TrackAt(instrument, popup, point);
 }

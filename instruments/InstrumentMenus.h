@@ -37,13 +37,23 @@ void RegisterLinegraphReviewMenus();
 // the chart's top-left corner for a keyboard request at (-1, -1); the pick
 // arrives at the instrument as WM_COMMAND.
 void TrackInstrumentMenu(CInstrument& instrument, CWnd& chart, HMENU popup, CPoint point);
-// The same for a WM_CONTEXTMENU at `position`, with the menu the
-// instrument builds.
+// The same with a keyboard request opening at the top-left corner of the
+// anchor's client area, or of the screen without an anchor window.
+void TrackMenuAtClientCorner(CInstrument& instrument, CWnd* anchor, HMENU popup, CPoint point);
+// Whether a menu request at point (screen coordinates) is for the window: a
+// keyboard request at (-1, -1) always is, a click only inside its client
+// area.
+bool MenuRequestInside(CWnd& window, CPoint point);
+// The same with the menu the instrument builds, at a point or for a
+// WM_CONTEXTMENU at `position`.
+template <class Instrument>
+void OpenContextMenu(Instrument& instrument, CWnd& chart, CPoint point) {
+  CMenu loaded;
+  if (const HMENU popup = instrument.BuildContextMenu(loaded)) TrackInstrumentMenu(instrument, chart, popup, point);
+}
 template <class Instrument>
 void OpenContextMenu(Instrument& instrument, CWnd& chart, LPARAM position) {
-  CMenu loaded;
-  if (const HMENU popup = instrument.BuildContextMenu(loaded))
-    TrackInstrumentMenu(instrument, chart, popup, CPoint(GET_X_LPARAM(position), GET_Y_LPARAM(position)));
+  OpenContextMenu(instrument, chart, CPoint(GET_X_LPARAM(position), GET_Y_LPARAM(position)));
 }
 
 // The state flags of an item that is enabled or greyed.

@@ -1,6 +1,9 @@
 // How an instrument finds its own row of a screen-file table while it
-// loads: the table of the record's class, the row "ControlID = %d".
+// loads: the table of the record's class, the row "ControlID = %d"; and the
+// font a row keeps.
 #pragma once
+
+#include <algorithm>
 
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
@@ -73,4 +76,19 @@ bool SaveScaleToOwnRow(CInstrument& instrument, double minimum, double maximum, 
   row.AutoScaling = autoScaling;
   row.Update();
   return true;
+}
+
+// The font of a row's Logfon columns; a longer face name is cut to what a
+// LOGFONT holds.
+template <class Row>
+LOGFONT RowFont(const Row& row) {
+  LOGFONT font{};
+  font.lfHeight = row.LogfonHeight;
+  font.lfWidth = row.LogfonWidth;
+  font.lfWeight = row.LogfonWeight;
+  font.lfItalic = row.LogfonItalic;
+  font.lfCharSet = row.LogfonCharSet;
+  const CString face = row.LogfonFaceName.Left(LF_FACESIZE - 1);
+  std::copy_n(face.GetString(), face.GetLength(), font.lfFaceName);
+  return font;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "acquisition/AcquisitionConstants.h"
+#include "instruments/CScreen.h"
 #include "instruments/InstrumentNumbers.h"
 
 std::vector<float> TakeBlockValues(const float* samples, int count, const ArrayItemChoice& choice, float& held,
@@ -46,4 +47,18 @@ ScaleSteps CountScaleSteps(double& minimum, double& maximum, bool twoPolarity) {
   else if (std::fabs(maximum - minimum) >= (twoPolarity ? 40000.0 : 20000.0))
     result.mayDouble = false;
   return result;
+}
+
+std::optional<float> ReviewTimeValue(CScreen& screen, int channel, bool arrayItem, int item, double time) {
+  float value = 0.0f;
+  if (arrayItem) {
+    if (time == screen.m_reviewWindowStart) return std::nullopt;
+    const double period = screen.GetSamplePeriod();
+    int count = 0;
+    BlockHeader header;
+    screen.GetChannelBlock(channel, std::trunc(time / period) * period, period, count, header, item, value);
+  } else {
+    value = static_cast<float>(screen.GetChannelValue(channel, time));
+  }
+  return acq::IsValid(value) ? value : 0.0f;
 }

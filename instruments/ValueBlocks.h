@@ -2,9 +2,12 @@
 // when they take a block of their channel and range their scale.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "instruments/InstrumentBlocks.h"
+
+class CScreen;
 
 // The item an instrument shows of an array channel: every `stride` samples
 // form one frame, of which item `item` is taken.
@@ -21,6 +24,12 @@ struct ArrayItemChoice {
 std::vector<float> TakeBlockValues(const float* samples, int count, const ArrayItemChoice& choice, float& held,
                                    bool& received);
 
+// The value an instrument shows at the review time: its channel's value, or
+// with `arrayItem` on, item `item` of the array channel's sample the time
+// falls in; 0 where the channel holds no data. None at the review window's
+// start, where an array item is not read.
+std::optional<float> ReviewTimeValue(CScreen& screen, int channel, bool arrayItem, int item, double time);
+
 // The data input of a value instrument's channel: its blocks go to its
 // ProcessBlock while its display runs.
 template <class Owner>
@@ -33,6 +42,15 @@ void DescribeValueInput(Owner& owner, InputDescriptor& input) {
   input.channel = owner.m_channel;
   input.callback = &OnValueBlock<Owner>;
   input.context = reinterpret_cast<intptr_t>(&owner);
+}
+// The inputs of a value instrument with the channel as input 0 and the
+// inhibiting input as input 1.
+template <class Owner>
+bool DescribeValueAndInhibitInputs(Owner& owner, int index, InputDescriptor& input) {
+  if (index == 1) return owner.m_inhibit.Describe(input);
+  if (index != 0) return false;
+  DescribeValueInput(owner, input);
+  return true;
 }
 
 // The span of a scale in steps of 0.0001. A remainder of at least half a

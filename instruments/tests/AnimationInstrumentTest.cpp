@@ -47,15 +47,7 @@ class AnimationInstrument : public ScreenFileTest {
     AddPhysical(2, u"Inhibit");
     AddControl(6, type, 0, 0, 300, 200);
     AddRow<CRecAVIAnimation>(screenPath, [&](CRecAVIAnimation& r) {
-      r.ControlID = 6;
-      r.ChannelNumber = 1;
-      r.ChannelDescription = u"EMG";
-      r.ScaleMin = 0;
-      r.ScaleMax = 100;
-      r.Mode = 1;
-      r.FrameRate = 15;
-      r.OutputAbove = TRUE;
-      r.ShowScale = TRUE;
+      FillEmgAnimationRow(r);
       if (fill) fill(r);
     });
     Host& screen = OpenScreen<Host>();

@@ -409,21 +409,7 @@ TEST_F(ConnectionInstrument, LoadsItsRowAndListensFromItsWindow) {
 TEST_F(ConnectionInstrument, SendsTheBlocksABarGraphAndALineGraphShow) {
   ASSERT_GE(RegisterProgramControls(), 1);
   AddPhysical(1, u"EMG");
-  AddControl(1, CBargraphInstrument::kType, 0, 0, 80, 200);
-  AddRow<CRecBargraph>(screenPath, [](CRecBargraph& r) {
-    r.ControlID = 1;
-    r.ChannelNumber = 1;
-    r.ChannelDescription = u"EMG";
-    r.YMax = 100;
-  });
-  AddControl(2, CLinegraphInstrument::kSingleLine, 100, 0, 400, 200);
-  AddRow<CRecLinegraph>(screenPath, [](CRecLinegraph& r) {
-    r.ControlID = 2;
-    r.ChannelNumber = 1;
-    r.ChannelDescription = u"EMG";
-    r.YMax = 100;
-    r.LineWidth = 1;
-  });
+  AddEmgGraphs();
   AddControl(5, CConnectionInstrument::kType, 500, 0, 52, 52);
   AddRow<CRecConnection>(screenPath, [](CRecConnection& r) {
     r.ControlID = 5;

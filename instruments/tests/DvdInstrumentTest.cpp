@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 
+#include "ActionSettingsRun.h"
 #include "DialogDriving.h"
 #include "MenuProbe.h"
 #include "RecordingDvdPlayer.h"
@@ -282,12 +283,7 @@ TEST_F(DvdInstrumentTest, AStoppedDiscWithoutBookmarkOffersNoChapters) {
 
 // ---- Settings dialog ----
 
-struct SettingsRun {
-  INT_PTR result = 0;
-  std::vector<std::u16string> boxes;
-  int focus = 0;
-  ActionSettingsValues values;
-};
+using SettingsRun = ActionSettingsRun;
 
 SettingsRun DriveDvdSettings(const std::function<void(HWND)>& edit) {
   ActionSettingsValues values;
@@ -296,24 +292,7 @@ SettingsRun DriveDvdSettings(const std::function<void(HWND)>& edit) {
   values.transitionTimes = {1, 2, 3, 4};
   values.lowVolume = 10;
   values.highVolume = 90;
-  SettingsRun run;
-  CDVDSettings dialog(nullptr, values);
-  win32::ScriptedResponder answers;
-  answers.OnMessageBox(u"", IDOK);
-  answers.OnDialog(CDVDSettings::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-    edit(hwnd);
-    testsupport::ClickButton(hwnd, IDOK);
-    if (dialog.ContinueModal()) {
-      run.focus = GetDlgCtrlID(GetFocus());
-      testsupport::ClickButton(hwnd, IDCANCEL);
-    }
-    return std::nullopt;
-  });
-  run.result = dialog.DoModal();
-  run.values = dialog.m_values;
-  for (const win32::ModalRequest& request : answers.Requests())
-    if (request.kind == win32::ModalKind::MessageBox) run.boxes.push_back(request.text);
-  return run;
+  return DriveActionSettings<CDVDSettings>(values, edit);
 }
 
 TEST_F(DvdInstrumentTest, TheSettingsDialogChecksTimesAndVolumes) {

@@ -38,21 +38,7 @@ class OutputForwarding : public ScreenFileTest {
 };
 
 TEST_F(OutputForwarding, ShownBlocksGoToTheAttachedForwarderWhileForwardingIsOn) {
-  AddControl(1, CBargraphInstrument::kType, 0, 0, 80, 200);
-  AddRow<CRecBargraph>(screenPath, [](CRecBargraph& r) {
-    r.ControlID = 1;
-    r.ChannelNumber = 1;
-    r.ChannelDescription = u"EMG";
-    r.YMax = 100;
-  });
-  AddControl(2, CLinegraphInstrument::kSingleLine, 100, 0, 400, 200);
-  AddRow<CRecLinegraph>(screenPath, [](CRecLinegraph& r) {
-    r.ControlID = 2;
-    r.ChannelNumber = 1;
-    r.ChannelDescription = u"EMG";
-    r.YMax = 100;
-    r.LineWidth = 1;
-  });
+  AddEmgGraphs();
   AddControl(3, CPercentageInstrument::kType, 0, 200, 90, 200);
   AddRow<CRecPercentage>(screenPath, [](CRecPercentage& r) {
     r.ControlID = 3;

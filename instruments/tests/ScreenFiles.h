@@ -14,6 +14,8 @@
 #include "TempDir.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
+#include "instruments/CBargraphInstrument.h"
+#include "instruments/CLinegraphInstrument.h"
 #include "db/CADODatabase.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
@@ -36,6 +38,20 @@ void AddRow(const CString& path, const std::function<void(Record&)>& fill) {
   record.AddNew();
   fill(record);
   record.Update();
+}
+
+// The row of animation control 6 on channel 1 ("EMG"): scaled 0 to 100,
+// mode 1 at 15 frames a second, output above, its scale shown.
+inline void FillEmgAnimationRow(CRecAVIAnimation& r) {
+  r.ControlID = 6;
+  r.ChannelNumber = 1;
+  r.ChannelDescription = u"EMG";
+  r.ScaleMin = 0;
+  r.ScaleMax = 100;
+  r.Mode = 1;
+  r.FrameRate = 15;
+  r.OutputAbove = TRUE;
+  r.ShowScale = TRUE;
 }
 
 class ScreenFileTest : public ::testing::Test {
@@ -112,6 +128,26 @@ class ScreenFileTest : public ::testing::Test {
       r.ChannelNumber = short(channel);
       r.ChannelDescription = description;
       r.Precision = BYTE(precision);
+    });
+  }
+
+  // A bar graph (control 1) and a line graph (control 2) side by side on
+  // channel 1 ("EMG"), both scaled to 100.
+  void AddEmgGraphs() {
+    AddControl(1, CBargraphInstrument::kType, 0, 0, 80, 200);
+    AddRow<CRecBargraph>(screenPath, [](CRecBargraph& r) {
+      r.ControlID = 1;
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"EMG";
+      r.YMax = 100;
+    });
+    AddControl(2, CLinegraphInstrument::kSingleLine, 100, 0, 400, 200);
+    AddRow<CRecLinegraph>(screenPath, [](CRecLinegraph& r) {
+      r.ControlID = 2;
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"EMG";
+      r.YMax = 100;
+      r.LineWidth = 1;
     });
   }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "ActionSettingsRun.h"
 #include "DialogDriving.h"
 #include "ProgramTextsSetup.h"
 #include "datafiles/LanguageTexts.h"
@@ -19,12 +20,7 @@ using testsupport::DialogItemText;
 using testsupport::SetItem;
 using S = CVideoStreamSettings;
 
-struct SettingsRun {
-  INT_PTR result = 0;
-  std::vector<std::u16string> boxes;
-  int focus = 0;
-  VideoStreamSettingsValues values;
-};
+using SettingsRun = ActionSettingsRun;
 
 VideoStreamSettingsValues ConnectedVideoSettings() {
   VideoStreamSettingsValues values;
@@ -40,28 +36,7 @@ VideoStreamSettingsValues ConnectedVideoSettings() {
   return values;
 }
 
-// Opens the dialog, lets `edit` type into it, presses OK and cancels the
-// dialog when it stays open.
-SettingsRun DriveSettings(const VideoStreamSettingsValues& values, const std::function<void(HWND)>& edit) {
-  SettingsRun run;
-  CVideoStreamSettings dialog(nullptr, values);
-  win32::ScriptedResponder answers;
-  answers.OnMessageBox(u"", IDOK);
-  answers.OnDialog(S::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-    edit(hwnd);
-    testsupport::ClickButton(hwnd, IDOK);
-    if (dialog.ContinueModal()) {
-      run.focus = GetDlgCtrlID(GetFocus());
-      testsupport::ClickButton(hwnd, IDCANCEL);
-    }
-    return std::nullopt;
-  });
-  run.result = dialog.DoModal();
-  run.values = dialog.m_values;
-  for (const win32::ModalRequest& request : answers.Requests())
-    if (request.kind == win32::ModalKind::MessageBox) run.boxes.push_back(request.text);
-  return run;
-}
+constexpr auto DriveSettings = &DriveActionSettings<S>;
 
 class VideoStreamSettings : public ::testing::Test {
  protected:

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "DialogDriving.h"
+#include "TestLanguage.h"
 #include "datafiles/LanguageTexts.h"
 #include "gdi/WindowDc.h"
 #include "media/CChapterdlg.h"
@@ -18,12 +19,7 @@ using testsupport::Text;
 
 class ChapterDialogTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    const std::filesystem::path here = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::path(AURELON_LANG_LIBRARY).parent_path());
-    ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
-    std::filesystem::current_path(here);
-  }
+  static void SetUpTestSuite() { LoadTestLanguage(); }
 };
 
 TEST_F(ChapterDialogTest, TheArrowKeysMoveTheChapterWithinItsRangeAndTypingDoesNot) {

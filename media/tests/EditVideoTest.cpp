@@ -8,6 +8,7 @@
 #include "DialogDriving.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
+#include "TestLanguage.h"
 #include "datafiles/LanguageTexts.h"
 #include "gdi/WindowDc.h"
 #include "media/CEditVideo.h"
@@ -21,12 +22,7 @@ using namespace testsupport;
 
 class EditVideoTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    const std::filesystem::path here = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::path(AURELON_LANG_LIBRARY).parent_path());
-    ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
-    std::filesystem::current_path(here);
-  }
+  static void SetUpTestSuite() { LoadTestLanguage(); }
 
   // Runs the dialog, lets drive fill it and press Save (or do what it
   // likes), answers every message box, and gives back the dialog's answer;

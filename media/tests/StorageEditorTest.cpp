@@ -2,6 +2,7 @@
 // filtered by kind, and a folder that cannot be made.
 #include "DialogDriving.h"
 #include "MediaTestSupport.h"
+#include "TestLanguage.h"
 #include "datafiles/LanguageTexts.h"
 #include "gdi/WindowDc.h"
 #include "media/CStorageEditor.h"
@@ -15,12 +16,7 @@ using testsupport::Text;
 
 class StorageEditorTest : public LibraryTest {
  protected:
-  static void SetUpTestSuite() {
-    const fs::path here = fs::current_path();
-    fs::current_path(fs::path(AURELON_LANG_LIBRARY).parent_path());
-    ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
-    fs::current_path(here);
-  }
+  static void SetUpTestSuite() { LoadTestLanguage(); }
 };
 
 TEST_F(StorageEditorTest, MakesOnlyTheMissingFolder) {

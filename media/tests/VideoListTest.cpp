@@ -6,6 +6,7 @@
 
 #include "DialogDriving.h"
 #include "MediaTestSupport.h"
+#include "TestLanguage.h"
 #include "datafiles/LanguageTexts.h"
 #include "gdi/WindowDc.h"
 #include "media/CVideoList.h"
@@ -19,12 +20,7 @@ namespace {
 
 class VideoListTest : public LibraryTest {
  protected:
-  static void SetUpTestSuite() {
-    const fs::path here = fs::current_path();
-    fs::current_path(fs::path(AURELON_LANG_LIBRARY).parent_path());
-    ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
-    fs::current_path(here);
-  }
+  static void SetUpTestSuite() { LoadTestLanguage(); }
   void SetUp() override {
     LibraryTest::SetUp();
     ASSERT_TRUE(parent_.CreateEx(0, nullptr, u"owner", WS_POPUP, CRect(0, 0, 800, 500), nullptr, 0));

@@ -8,6 +8,7 @@
 #include "Common/RenderEngine/tests/MediaClip.h"
 #include "DialogDriving.h"
 #include "MediaTestSupport.h"
+#include "TestLanguage.h"
 #include "datafiles/LanguageTexts.h"
 #include "gdi/WindowDc.h"
 #include "media/CVideoStreamBookmark.h"
@@ -49,12 +50,7 @@ class Ticking {
 
 class VideoStreamDialogsTest : public LibraryTest {
  protected:
-  static void SetUpTestSuite() {
-    const fs::path here = fs::current_path();
-    fs::current_path(fs::path(AURELON_LANG_LIBRARY).parent_path());
-    ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
-    fs::current_path(here);
-  }
+  static void SetUpTestSuite() { LoadTestLanguage(); }
   void SetUp() override {
     LibraryTest::SetUp();
     environment_.Set("SDL_AUDIODRIVER", "dummy");

@@ -5,6 +5,7 @@
 
 #include "DialogDriving.h"
 #include "MediaTestSupport.h"
+#include "TestLanguage.h"
 #include "datafiles/Base64.h"
 #include "datafiles/LanguageTexts.h"
 #include "gdi/WindowDc.h"
@@ -48,25 +49,18 @@ TMediaItem WebVideo(const char16_t* link) {
   return entry;
 }
 
-void LoadTexts() {
-  const fs::path here = fs::current_path();
-  fs::current_path(fs::path(AURELON_LANG_LIBRARY).parent_path());
-  ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
-  fs::current_path(here);
-}
-
 // The player alone runs on the real clock: its wait for a cued video is
 // timed.
 class YTPlayerDlgTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { LoadTexts(); }
+  static void SetUpTestSuite() { LoadTestLanguage(); }
 
   webpanetest::FakeWebViews views_;
 };
 
 class YTStorageEditorTest : public LibraryTest {
  protected:
-  static void SetUpTestSuite() { LoadTexts(); }
+  static void SetUpTestSuite() { LoadTestLanguage(); }
 
   webpanetest::FakeWebViews views_;
 };

@@ -67,15 +67,7 @@ TEST_F(DisplayHtml5Animation, ThePageShowsTheFramesTheChannelAsksFor) {
   AddPhysical(1, u"EMG");
   AddControl(6, CAVIInstrument::kHtml5Type, 0, 0, 300, 200);
   AddRow<CRecAVIAnimation>(screenPath, [](CRecAVIAnimation& r) {
-    r.ControlID = 6;
-    r.ChannelNumber = 1;
-    r.ChannelDescription = u"EMG";
-    r.ScaleMin = 0;
-    r.ScaleMax = 100;
-    r.Mode = 1;
-    r.FrameRate = 15;
-    r.OutputAbove = TRUE;
-    r.ShowScale = TRUE;
+    FillEmgAnimationRow(r);
     r.FileName = u"waves";
     r.Category = 0;
     r.Stretch = TRUE;

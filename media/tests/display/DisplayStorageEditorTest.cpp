@@ -7,6 +7,7 @@
 #include "DisplayTestSupport.h"
 #include "MediaTestSupport.h"
 #include "PeerProcess.h"
+#include "TestLanguage.h"
 #include "datafiles/LanguageTexts.h"
 #include "display/DisplayHost.h"
 #include "media/CStorageEditor.h"
@@ -20,12 +21,7 @@ using testx::Xdo;
 // display host's own waits.
 class DisplayStorageEditorTest : public LibraryTest {
  protected:
-  static void SetUpTestSuite() {
-    const fs::path here = fs::current_path();
-    fs::current_path(fs::path(AURELON_LANG_LIBRARY).parent_path());
-    ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
-    fs::current_path(here);
-  }
+  static void SetUpTestSuite() { LoadTestLanguage(); }
   ThumbnailPlayerFactory Players() override {
     return [this] { return std::make_unique<FakePlayer>(log_); };
   }

@@ -3,6 +3,7 @@
 // screen when the drag ends.
 #include "DisplayTestSupport.h"
 #include "MediaTestSupport.h"
+#include "TestLanguage.h"
 #include "datafiles/LanguageTexts.h"
 #include "display/DisplayHost.h"
 #include "display/ScreenCapture.h"
@@ -32,12 +33,7 @@ COLORREF ThumbnailPixel(CVideoList& list, int row, POINT at) {
 
 class DisplayVideoListDragTest : public LibraryTest {
  protected:
-  static void SetUpTestSuite() {
-    const fs::path here = fs::current_path();
-    fs::current_path(fs::path(AURELON_LANG_LIBRARY).parent_path());
-    ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
-    fs::current_path(here);
-  }
+  static void SetUpTestSuite() { LoadTestLanguage(); }
 };
 
 TEST_F(DisplayVideoListDragTest, TheDraggedPictureFollowsThePointerUntilTheDrop) {

@@ -1,0 +1,44 @@
+// Drives the settings dialog of the instruments with six boolean inputs
+// (the DVD and video stream instruments) headless.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DialogDriving.h"
+#include "instruments/CActionSettingsDialog.h"
+#include "win32/Responder.h"
+
+// What one run of the dialog gave: its result, the texts of the boxes it
+// showed, the item with the focus when it stayed open, and its values.
+struct ActionSettingsRun {
+  INT_PTR result = 0;
+  std::vector<std::u16string> boxes;
+  int focus = 0;
+  ActionSettingsValues values;
+};
+
+// Opens the dialog, lets `edit` type into it, presses OK and cancels the
+// dialog when it stays open; every box is answered with OK.
+template <class Dialog>
+ActionSettingsRun DriveActionSettings(const ActionSettingsValues& values, const std::function<void(HWND)>& edit) {
+  ActionSettingsRun run;
+  Dialog dialog(nullptr, values);
+  win32::ScriptedResponder answers;
+  answers.OnMessageBox(u"", IDOK);
+  answers.OnDialog(Dialog::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    edit(hwnd);
+    testsupport::ClickButton(hwnd, IDOK);
+    if (dialog.ContinueModal()) {
+      run.focus = GetDlgCtrlID(GetFocus());
+      testsupport::ClickButton(hwnd, IDCANCEL);
+    }
+    return std::nullopt;
+  });
+  run.result = dialog.DoModal();
+  run.values = dialog.m_values;
+  for (const win32::ModalRequest& request : answers.Requests())
+    if (request.kind == win32::ModalKind::MessageBox) run.boxes.push_back(request.text);
+  return run;
+}
