@@ -989,27 +989,46 @@ class ScriptTrendLaunch : public ScriptStatistics {
           _T("INSERT INTO TrendPoints (ReportID, TrendID, ActivityNumber, StepNumber) VALUES (1, 2, 1, 1)")})
       EXPECT_TRUE(script.Execute(sql)) << win32::ToUtf8(sql);
   }
+
+  // The session choice takes the first source's given sessions; shown
+  // again after the report, it is cancelled. Counts the showings.
+  void ChooseSessions(const std::vector<int>& sessions, int& choices) {
+    responder.OnDialog(CSelectSessions::IDD, [&choices, sessions](HWND hwnd) -> win32::ModalAnswer {
+      if (choices++ == 0) {
+        SelectRows(hwnd, CSelectSessions::kSourceListId, {0});
+        SelectRows(hwnd, CSelectSessions::kSessionListId, sessions);
+        ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+      } else {
+        ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+      }
+      return std::nullopt;
+    });
+  }
+
+  // The trend report choice: what it offers, and the first one taken.
+  void ChooseFirstReport(std::vector<CString>& offered) {
+    responder.OnDialog(CSelectTrendReport::IDD, [&offered](HWND hwnd) -> win32::ModalAnswer {
+      offered = Column(hwnd, CSelectTrendReport::kListId, 0);
+      SelectRows(hwnd, CSelectTrendReport::kListId, {0});
+      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+      return std::nullopt;
+    });
+  }
+
+  // Trend Reports pressed for the first client.
+  void LaunchTrendReports() {
+    RunBrowser([](Browser&, HWND hwnd) {
+      SelectRows(hwnd, Browser::kClientList, {0});
+      Click(hwnd, Browser::kTrendReports);
+    });
+  }
 };
 
 TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
   int choices = 0, windows = 0;
   std::vector<CString> offered;
-  responder.OnDialog(CSelectSessions::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-    if (choices++ == 0) {
-      SelectRows(hwnd, CSelectSessions::kSourceListId, {0});
-      SelectRows(hwnd, CSelectSessions::kSessionListId, {0});
-      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
-    } else {
-      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
-    }
-    return std::nullopt;
-  });
-  responder.OnDialog(CSelectTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-    offered = Column(hwnd, CSelectTrendReport::kListId, 0);
-    SelectRows(hwnd, CSelectTrendReport::kListId, {0});
-    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
-    return std::nullopt;
-  });
+  ChooseSessions({0}, choices);
+  ChooseFirstReport(offered);
   bool computed = false;
   std::u16string title;
   responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
@@ -1023,10 +1042,7 @@ TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
     return std::nullopt;
   });
   RecordingOpener opener;
-  RunBrowser([](Browser&, HWND hwnd) {
-    SelectRows(hwnd, Browser::kClientList, {0});
-    Click(hwnd, Browser::kTrendReports);
-  });
+  LaunchTrendReports();
   EXPECT_EQ(offered, (std::vector<CString>{_T("Inside")}));
   EXPECT_EQ(windows, 1);
   EXPECT_NE(title.find(u"Inside"), std::u16string::npos) << "the chosen definition is handed over";
@@ -1041,22 +1057,8 @@ TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
 TEST_F(ScriptTrendLaunch, TwoSessionsOfferTheReportsAcrossSessions) {
   int choices = 0;
   std::vector<CString> offered;
-  responder.OnDialog(CSelectSessions::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-    if (choices++ == 0) {
-      SelectRows(hwnd, CSelectSessions::kSourceListId, {0});
-      SelectRows(hwnd, CSelectSessions::kSessionListId, {0, 1});
-      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
-    } else {
-      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
-    }
-    return std::nullopt;
-  });
-  responder.OnDialog(CSelectTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-    offered = Column(hwnd, CSelectTrendReport::kListId, 0);
-    SelectRows(hwnd, CSelectTrendReport::kListId, {0});
-    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
-    return std::nullopt;
-  });
+  ChooseSessions({0, 1}, choices);
+  ChooseFirstReport(offered);
   int points = 0;
   responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
     points = ListOf(hwnd, CTrendReport::kStatisticsId).GetItemCount();
@@ -1065,10 +1067,7 @@ TEST_F(ScriptTrendLaunch, TwoSessionsOfferTheReportsAcrossSessions) {
     return std::nullopt;
   });
   RecordingOpener opener;
-  RunBrowser([](Browser&, HWND hwnd) {
-    SelectRows(hwnd, Browser::kClientList, {0});
-    Click(hwnd, Browser::kTrendReports);
-  });
+  LaunchTrendReports();
   EXPECT_EQ(offered, (std::vector<CString>{_T("Across")}));
   EXPECT_EQ(points, 1) << "the one trend listed";
   ExpectReportShown(opener, "QZR_TREND_ACROSS_HTML");
