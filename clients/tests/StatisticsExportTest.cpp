@@ -95,6 +95,14 @@ class StatisticsExport : public BrowserTest {
     BrowserTest::TearDown();
   }
 
+  // Trend Reports pressed for the first client.
+  void RunTrend() {
+    RunBrowser([](Browser&, HWND hwnd) {
+      SelectRows(hwnd, Browser::kClientList, {0});
+      Click(hwnd, Browser::kTrendReports);
+    });
+  }
+
   // "fake.chs": the recorded channel and its block mean.
   static void MakeRecordedChannelSet() {
     const CString set = reviewtest::CopyTemplate("ChannelSets.emp", Root() / "Channels" / "fake.chs");
@@ -811,11 +819,11 @@ class TrendLaunch : public StatisticsExport {
  protected:
   using Choice = CSelectSessions;
 
-  // The session choice: first both open-display sessions, then Cancel
-  // after noting the type it opened in.
-  void ChooseBothThenCancel() {
-    responder.OnDialog(Choice::IDD, [this](HWND hwnd) -> win32::ModalAnswer {
-      if (choices++ > 0) {
+  // The session choice: both open-display sessions the first times, then
+  // Cancel after noting the type it opened in.
+  void ChooseBothThenCancel(int cancelledShowing = 1) {
+    responder.OnDialog(Choice::IDD, [this, cancelledShowing](HWND hwnd) -> win32::ModalAnswer {
+      if (choices++ >= cancelledShowing) {
         reopenedAsOpenDisplay = ::IsDlgButtonChecked(hwnd, Choice::kOpenDisplayTypeId) == BST_CHECKED;
         ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
         return std::nullopt;
@@ -827,13 +835,6 @@ class TrendLaunch : public StatisticsExport {
       return std::nullopt;
     });
     responder.OnDialog(CSetODStatistics::IDD, [](HWND) -> win32::ModalAnswer { return IDOK; });
-  }
-
-  void RunTrend() {
-    RunBrowser([](Browser&, HWND hwnd) {
-      SelectRows(hwnd, Browser::kClientList, {0});
-      Click(hwnd, Browser::kTrendReports);
-    });
   }
 
   int choices = 0;
@@ -880,18 +881,7 @@ TEST_F(TrendLaunch, RecordedChangesDrivingOpenDisplaySessionsAreToldEveryCycle) 
   g_bODMultiSetting = true;
   acq::Acquisition().m_values.applyRecordedChanges = true;
   bool replayInWindow = true;
-  responder.OnDialog(Choice::IDD, [this](HWND hwnd) -> win32::ModalAnswer {
-    if (choices++ == 2) {
-      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
-      return std::nullopt;
-    }
-    Click(hwnd, Choice::kOpenDisplayTypeId);
-    SelectRows(hwnd, Choice::kSourceListId, {0});
-    SelectRows(hwnd, Choice::kSessionListId, {0, 1});
-    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
-    return std::nullopt;
-  });
-  responder.OnDialog(CSetODStatistics::IDD, [](HWND) -> win32::ModalAnswer { return IDOK; });
+  ChooseBothThenCancel(2);
   responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
     replayInWindow = replayInWindow && acq::Acquisition().m_values.applyRecordedChanges;
     ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
@@ -1014,14 +1004,6 @@ class ScriptTrendLaunch : public ScriptStatistics {
       return std::nullopt;
     });
   }
-
-  // Trend Reports pressed for the first client.
-  void LaunchTrendReports() {
-    RunBrowser([](Browser&, HWND hwnd) {
-      SelectRows(hwnd, Browser::kClientList, {0});
-      Click(hwnd, Browser::kTrendReports);
-    });
-  }
 };
 
 TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
@@ -1042,7 +1024,7 @@ TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
     return std::nullopt;
   });
   RecordingOpener opener;
-  LaunchTrendReports();
+  RunTrend();
   EXPECT_EQ(offered, (std::vector<CString>{_T("Inside")}));
   EXPECT_EQ(windows, 1);
   EXPECT_NE(title.find(u"Inside"), std::u16string::npos) << "the chosen definition is handed over";
@@ -1067,7 +1049,7 @@ TEST_F(ScriptTrendLaunch, TwoSessionsOfferTheReportsAcrossSessions) {
     return std::nullopt;
   });
   RecordingOpener opener;
-  LaunchTrendReports();
+  RunTrend();
   EXPECT_EQ(offered, (std::vector<CString>{_T("Across")}));
   EXPECT_EQ(points, 1) << "the one trend listed";
   ExpectReportShown(opener, "QZR_TREND_ACROSS_HTML");
