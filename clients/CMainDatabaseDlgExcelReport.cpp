@@ -158,7 +158,8 @@ bool CMainDatabaseDlg::GetExcelReportFiles(CString& exportName, CString& workboo
 // The session settings' names, with the session's statistics and its
 // setting changes checked.
 bool CMainDatabaseDlg::ReadSessionExcelNames(CString& exportName, CString& workbookName, bool& named) {
-  const bool read = ReadDataFile(m_hWnd, LoaderSessionFolder(g_nCurrentSessionID) + _T("\\Settings.dat"), _T("Settings.dat"), [&](CADODatabase& settings) {
+  const CString path = LoaderSessionFolder(g_nCurrentSessionID) + _T("\\Settings.dat");
+  const bool read = ReadDataFile(m_hWnd, path, _T("Settings.dat"), [&](CADODatabase& settings) {
     CRecSessionSettings row(&settings);
     row.OpenTable(CADORecordset::openTable, true);
     named = TakeExcelNames(row, exportName, workbookName);
@@ -195,7 +196,8 @@ bool CMainDatabaseDlg::ReadScriptExcelNames(CString& exportName, CString& workbo
 
 // The session's VovuVerer name, after its statistics are checked.
 bool CMainDatabaseDlg::ReadSessionVovuvererName(CString& stored) {
-  return ReadDataFile(m_hWnd, LoaderSessionFolder(g_nCurrentSessionID) + _T("\\Settings.dat"), _T("Settings.dat"), [&](CADODatabase& settings) {
+  const CString path = LoaderSessionFolder(g_nCurrentSessionID) + _T("\\Settings.dat");
+  return ReadDataFile(m_hWnd, path, _T("Settings.dat"), [&](CADODatabase& settings) {
     if (!SessionReviewsStatistics(m_hWnd, settings)) return false;
     CRecSessionSettings row(&settings);
     row.OpenTable(CADORecordset::openTable, true);
