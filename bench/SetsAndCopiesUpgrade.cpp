@@ -101,71 +101,76 @@ void Vacuum(const fs::path& path, const fs::path& temporary) {
 double g_chansetSeconds = 0;
 double g_sessionSeconds = 0;
 
-void BM_ChansetMenderOneSet(benchmark::State& state) {
+// Which old file a pair of benchmarks upgrades, where it goes, and what
+// the mender's run took, for the bare run's ratio.
+struct UpgradedFile {
+  fs::path DataRoot::*old;
+  fs::path DataRoot::*target;
+  double* menderSeconds;
+};
+const UpgradedFile kChannelSet{&DataRoot::oldSet, &DataRoot::set, &g_chansetSeconds};
+const UpgradedFile kSessionCopy{&DataRoot::oldCopy, &DataRoot::copy, &g_sessionSeconds};
+
+// The mender's program run on a fresh copy of the old file.
+void TimeMender(benchmark::State& state, const std::string& program, const UpgradedFile& file) {
   DataRoot data;
   for (auto _ : state) {
-    data.Restore(data.oldSet, data.set);
-    g_chansetSeconds = RunProgram("ChansetMender", data.set);
-    state.SetIterationTime(g_chansetSeconds);
+    data.Restore(data.*file.old, data.*file.target);
+    *file.menderSeconds = RunProgram(program, data.*file.target);
+    state.SetIterationTime(*file.menderSeconds);
   }
 }
+
+// The mender's row changes as bare SQL on a fresh copy of the old file,
+// then the file compacted through the temporary file the mender uses.
+void TimeBareChanges(benchmark::State& state, const UpgradedFile& file, const std::vector<std::string>& changes,
+                     const std::string& temporary) {
+  DataRoot data;
+  double seconds = 0;
+  for (auto _ : state) {
+    data.Restore(data.*file.old, data.*file.target);
+    const auto start = std::chrono::steady_clock::now();
+    InOneTransaction(data.*file.target, changes);
+    Vacuum(data.*file.target, data.root / temporary);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+  }
+  state.counters["layer/bare"] = *file.menderSeconds / seconds;
+}
+
+void BM_ChansetMenderOneSet(benchmark::State& state) { TimeMender(state, "ChansetMender", kChannelSet); }
 BENCHMARK(BM_ChansetMenderOneSet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_BareChannelSetRowChanges(benchmark::State& state) {
-  DataRoot data;
-  double seconds = 0;
-  for (auto _ : state) {
-    data.Restore(data.oldSet, data.set);
-    const auto start = std::chrono::steady_clock::now();
-    InOneTransaction(data.set,
-                     {"ALTER TABLE SetInfo ADD COLUMN DateModified DATETIME", "UPDATE SetInfo SET DateModified = 46000",
-                      "ALTER TABLE VirtualChannels ADD COLUMN SamplingRate SMALLINT DEFAULT 0",
-                      "UPDATE PhysicalChannels SET SamplingRate = 256", "UPDATE VirtualChannels SET SamplingRate = 256",
-                      "UPDATE AlgorithmSettings SET SettingGroup = 2, Type = 0, Coefficient1 = 300, "
-                      "Coefficient2 = 2000 "
-                      "WHERE VChannelNumber IN (SELECT VChannelNumber FROM VirtualChannels WHERE AlgorithmID = 34)",
-                      "UPDATE VirtualChannels SET AlgorithmID = 84 WHERE AlgorithmID = 34",
-                      "UPDATE AlgorithmSettings SET Option = Option + 1, \"Order\" = 1 WHERE VChannelNumber IN "
-                      "(SELECT VChannelNumber FROM VirtualChannels WHERE AlgorithmID = 25)",
-                      "UPDATE AlgorithmSettings SET Ripple = -1, Damping = -1 WHERE VChannelNumber IN "
-                      "(SELECT VChannelNumber FROM VirtualChannels WHERE AlgorithmID = 57)"});
-    Vacuum(data.set, data.root / "ChannelSetTemp.mdb");
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(seconds);
-  }
-  state.counters["layer/bare"] = g_chansetSeconds / seconds;
+  TimeBareChanges(state, kChannelSet,
+                  {"ALTER TABLE SetInfo ADD COLUMN DateModified DATETIME", "UPDATE SetInfo SET DateModified = 46000",
+                   "ALTER TABLE VirtualChannels ADD COLUMN SamplingRate SMALLINT DEFAULT 0",
+                   "UPDATE PhysicalChannels SET SamplingRate = 256", "UPDATE VirtualChannels SET SamplingRate = 256",
+                   "UPDATE AlgorithmSettings SET SettingGroup = 2, Type = 0, Coefficient1 = 300, "
+                   "Coefficient2 = 2000 "
+                   "WHERE VChannelNumber IN (SELECT VChannelNumber FROM VirtualChannels WHERE AlgorithmID = 34)",
+                   "UPDATE VirtualChannels SET AlgorithmID = 84 WHERE AlgorithmID = 34",
+                   "UPDATE AlgorithmSettings SET Option = Option + 1, \"Order\" = 1 WHERE VChannelNumber IN "
+                   "(SELECT VChannelNumber FROM VirtualChannels WHERE AlgorithmID = 25)",
+                   "UPDATE AlgorithmSettings SET Ripple = -1, Damping = -1 WHERE VChannelNumber IN "
+                   "(SELECT VChannelNumber FROM VirtualChannels WHERE AlgorithmID = 57)"},
+                  "ChannelSetTemp.mdb");
 }
 BENCHMARK(BM_BareChannelSetRowChanges)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_SessionMenderOneCopy(benchmark::State& state) {
-  DataRoot data;
-  for (auto _ : state) {
-    data.Restore(data.oldCopy, data.copy);
-    g_sessionSeconds = RunProgram("SessionMender", data.copy);
-    state.SetIterationTime(g_sessionSeconds);
-  }
-}
+void BM_SessionMenderOneCopy(benchmark::State& state) { TimeMender(state, "SessionMender", kSessionCopy); }
 BENCHMARK(BM_SessionMenderOneCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_BareSessionCopyRowChanges(benchmark::State& state) {
-  DataRoot data;
-  double seconds = 0;
-  for (auto _ : state) {
-    data.Restore(data.oldCopy, data.copy);
-    const auto start = std::chrono::steady_clock::now();
-    InOneTransaction(data.copy,
-                     {"CREATE TABLE GeneralConstants (ConstantNumber SMALLINT PRIMARY KEY, Description VARCHAR(40), "
-                      "Value REAL)",
-                      "ALTER TABLE ChannelBands ADD COLUMN AlgorithmID TINYINT NOT NULL DEFAULT 0",
-                      "UPDATE VCSettings SET AlgorithmID = 84, SettingGroup = 2, Type = 0, Coefficient1 = 300, "
-                      "Coefficient2 = 2000 WHERE AlgorithmID = 34",
-                      "UPDATE VCSettings SET Option = Option + 1, \"Order\" = 1 WHERE AlgorithmID = 25",
-                      "UPDATE VCSettings SET Ripple = -1, Damping = -1 WHERE AlgorithmID = 57"});
-    Vacuum(data.copy, data.root / "SessionSettingsTemp.mdb");
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(seconds);
-  }
-  state.counters["layer/bare"] = g_sessionSeconds / seconds;
+  TimeBareChanges(state, kSessionCopy,
+                  {"CREATE TABLE GeneralConstants (ConstantNumber SMALLINT PRIMARY KEY, Description VARCHAR(40), "
+                   "Value REAL)",
+                   "ALTER TABLE ChannelBands ADD COLUMN AlgorithmID TINYINT NOT NULL DEFAULT 0",
+                   "UPDATE VCSettings SET AlgorithmID = 84, SettingGroup = 2, Type = 0, Coefficient1 = 300, "
+                   "Coefficient2 = 2000 WHERE AlgorithmID = 34",
+                   "UPDATE VCSettings SET Option = Option + 1, \"Order\" = 1 WHERE AlgorithmID = 25",
+                   "UPDATE VCSettings SET Ripple = -1, Damping = -1 WHERE AlgorithmID = 57"},
+                  "SessionSettingsTemp.mdb");
 }
 BENCHMARK(BM_BareSessionCopyRowChanges)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -54,6 +54,8 @@ constexpr int32_t kTickRateTuple = 14;
 
 const DeviceFunctionTable& CardBridge() { return acq::Acquisition().m_deviceFunctions; }
 
+int32_t RecordedTupleLong(int32_t item, int32_t index) { return CardBridge().GetRecordedTupleLong(item, index); }
+
 CString TranscribedFile() { return g_strDataRoot + _T("\\Temp\\Temp.ssf"); }
 
 // While a session is imported, the first data file that needs upgrading
@@ -66,17 +68,21 @@ class UpgradeNoticeScope {
   UpgradeNoticeScope& operator=(const UpgradeNoticeScope&) = delete;
 };
 
-// The client's row: the client must still be there; the session number
-// follows its last session folder.
-bool NumberNextSession(HWND owner) {
-  CRecClients client(&Program().m_dbClients, false);
+// The current client's row, which must still be there; false after a
+// message.
+bool FindCurrentClient(HWND owner, CRecClients& client) {
   if (!CADORecordset::OpenTableChecked(&client, false)) return false;
   CString key;
   key.Format(_T("ClientID = %d"), g_nCurrentClientID);
-  if (!client.Find(key)) {
-    ShowErrorMessageId(owner, kTextClientNotFound);
-    return false;
-  }
+  if (client.Find(key)) return true;
+  ShowErrorMessageId(owner, kTextClientNotFound);
+  return false;
+}
+
+// The session number follows the client's last session folder.
+bool NumberNextSession(HWND owner) {
+  CRecClients client(&Program().m_dbClients, false);
+  if (!FindCurrentClient(owner, client)) return false;
   const int last = GetLastSessionNumber(g_nCurrentClientID);
   if (client.LastSessionID != last) {
     client.Edit();
@@ -90,13 +96,7 @@ bool NumberNextSession(HWND owner) {
 // The client's last session and, when later, its date.
 bool RecordLastSession(HWND owner, DATE recorded) {
   CRecClients client(&Program().m_dbClients, false);
-  if (!CADORecordset::OpenTableChecked(&client, false)) return false;
-  CString key;
-  key.Format(_T("ClientID = %d"), g_nCurrentClientID);
-  if (!client.Find(key)) {
-    ShowErrorMessageId(owner, kTextClientNotFound);
-    return false;
-  }
+  if (!FindCurrentClient(owner, client)) return false;
   client.Edit();
   client.LastSessionID = g_nCurrentSessionID;
   const COleDateTime stored = client.LastSessionDate;
@@ -224,7 +224,7 @@ bool CCompactFlash::DownloadOneSession(const CString& master) {
   SessionLength = openSession ? chosen.m_fCardSessionDuration : m_outline.TotalDuration;
   std::vector<double> events;
   if (family == kScriptFamily)
-    events = ReadRecordedEventTimes([](int32_t item, int32_t index) { return CardBridge().GetRecordedTupleLong(item, index); },
+    events = ReadRecordedEventTimes(RecordedTupleLong,
                                     CardBridge().GetRecordedTupleFloat(kTickRateTuple, 0), SessionLength);
   const CString fileName =
       openSession ? Program().m_strCurrentChannelSetFile : Program().m_strCurrentScriptFile;
@@ -261,7 +261,7 @@ bool CCompactFlash::DownloadOneSession(const CString& master) {
 
 int CCompactFlash::ReadRecordedScript(float recordedDuration) {
   const std::optional<TDownloadOutline> outline =
-      ReadRecordedOutline([](int32_t item, int32_t index) { return CardBridge().GetRecordedTupleLong(item, index); });
+      ReadRecordedOutline(RecordedTupleLong);
   if (!outline) {
     ShowErrorMessageId(m_hWnd, kTextCannotDownload);
     return kAbandon;

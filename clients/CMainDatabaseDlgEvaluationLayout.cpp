@@ -2,13 +2,13 @@
 // table: a script run without jumps or repeated activities whose steps with
 // statistics all measure the same items, which become the table's columns.
 #include "clients/CMainDatabaseDlg.h"
+#include "clients/DataFileReading.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionFolders.h"
 #include "datafiles/SessionValues.h"
-#include "db/CADOException.h"
 #include "db/ProgramObjects.h"
 #include "db/ScriptRecords.h"
 
@@ -103,18 +103,12 @@ bool CMainDatabaseDlg::CheckEvaluationLayout(std::vector<EvaluationItem>& items,
   }
   if (answer == LayoutAnswer::kSuitable) {
     const CString scriptName = Program().m_strCurrentScriptFile;
-    CADODatabase script;
-    if (!OpenDataFile(script, g_strDataRoot + _T("\\Scripts\\") + scriptName)) {
-      ShowAppMessage(m_hWnd, LoadLangString(189) + scriptName, MB_OK | MB_ICONWARNING);
-      return false;
-    }
-    try {
-      answer = CheckScriptSteps(script, items, lastActivity);
-    } catch (CADOException* e) {
-      e->Delete();
-      ReportOutdatedDataFile(m_hWnd, scriptName);
-      answer = LayoutAnswer::kFailed;
-    }
+    const bool read = ReadDataFile(m_hWnd, g_strDataRoot + _T("\\Scripts\\") + scriptName, scriptName,
+                                   [&](CADODatabase& script) {
+                                     answer = CheckScriptSteps(script, items, lastActivity);
+                                     return true;
+                                   });
+    if (!read) return false;
   }
   if (answer == LayoutAnswer::kUnsuitable) ShowWarningMessageId(m_hWnd, kLayoutUnsuitableText);
   return answer == LayoutAnswer::kSuitable;

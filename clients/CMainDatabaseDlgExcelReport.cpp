@@ -6,7 +6,7 @@
 #include "acquisition/AcquisitionValues.h"
 #include "acquisition/CDBChannelSet.h"
 #include "clients/CMainDatabaseDlg.h"
-#include "datafiles/DataFileCheck.h"
+#include "clients/DataFileReading.h"
 #include "datafiles/Folders.h"
 #include "datafiles/ClientInfoExport.h"
 #include "datafiles/ExportTextWriter.h"
@@ -62,21 +62,38 @@ long RowCountOf(CADORecordset& rows) {
   return rows.GetRecordCount();
 }
 
-// The session marks statistics for review; database failures throw.
-bool SessionReviewsStatistics(CADODatabase& settings) {
+// The session marks statistics for review, else text 280; database
+// failures throw.
+bool SessionReviewsStatistics(HWND owner, CADODatabase& settings) {
   CRecODStatistics statistics(&settings, false);
   statistics.Open(CADORecordset::openQuery, _T("SELECT * FROM ODStatistics WHERE Review = TRUE"), true);
-  return !statistics.IsEOF();
+  if (!statistics.IsEOF()) return true;
+  ShowWarningMessageId(owner, 280);
+  return false;
 }
 
-// The script defines statistics of steps or between steps; database
-// failures throw.
-bool ScriptDefinesStatistics(CADODatabase& script) {
+// The script defines statistics of steps or between steps, else text 281;
+// database failures throw.
+bool ScriptDefinesStatistics(HWND owner, CADODatabase& script) {
   CRecStatistic statistics(&script, false);
   statistics.OpenTable(CADORecordset::openTable, true);
   CRecInterStepStatistics interSteps(&script, false);
   interSteps.OpenTable(CADORecordset::openTable, true);
-  return RowCountOf(statistics) + RowCountOf(interSteps) > 0;
+  if (RowCountOf(statistics) + RowCountOf(interSteps) > 0) return true;
+  ShowWarningMessageId(owner, 281);
+  return false;
+}
+
+CString ScriptPath(const CString& scriptName) { return g_strDataRoot + _T("\\Scripts\\") + scriptName; }
+
+// Both reports start from the session's settings made consistent with its
+// channel set and copied to the working settings; false after a message.
+bool PrepareWorkingSettings(HWND owner, const CString& folder) {
+  const CString settings = folder + _T("\\Settings.dat");
+  if (!SyncSettingsWithChannelSet(owner, settings)) return false;
+  if (CopyFile(settings, g_strDataRoot + _T("\\SettingsTemp.dat"), FALSE)) return true;
+  ShowWarningMessageId(owner, 262);
+  return false;
 }
 
 constexpr int kTextVovuvererFolderNotMade = 3334;
@@ -104,11 +121,7 @@ void CMainDatabaseDlg::OnExcelReport() {
   CString exportName, workbookName;
   if (!GetExcelReportFiles(exportName, workbookName)) return;
   const CString folder = LoaderSessionFolder(g_nCurrentSessionID);
-  if (!SyncSettingsWithChannelSet(m_hWnd, folder + _T("\\Settings.dat"))) return;
-  if (!CopyFile(folder + _T("\\Settings.dat"), g_strDataRoot + _T("\\SettingsTemp.dat"), FALSE)) {
-    ShowWarningMessageId(m_hWnd, 262);
-    return;
-  }
+  if (!PrepareWorkingSettings(m_hWnd, folder)) return;
   CDBChannelSet set;
   if (!LoadCurrentSessionForReport(set, folder)) return;
   const CString reports = g_strDataRoot + _T("\\ExcelReports\\");
@@ -120,14 +133,7 @@ void CMainDatabaseDlg::OnExcelReport() {
 }
 
 bool CMainDatabaseDlg::GetExcelReportFiles(CString& exportName, CString& workbookName) {
-  if (!UpdateSessionSelection()) {
-    ShowWarningMessageId(m_hWnd, 2254);
-    return false;
-  }
-  if (m_bCompressedSession) {
-    ShowWarningMessageId(m_hWnd, 919);
-    return false;
-  }
+  if (!SelectedSessionUsable()) return false;
   const CString reports = g_strDataRoot + _T("\\ExcelReports");
   if (!FolderHoldsWorkbook(reports)) {
     ShowWarningMessageId(m_hWnd, 293);
@@ -152,26 +158,16 @@ bool CMainDatabaseDlg::GetExcelReportFiles(CString& exportName, CString& workboo
 // The session settings' names, with the session's statistics and its
 // setting changes checked.
 bool CMainDatabaseDlg::ReadSessionExcelNames(CString& exportName, CString& workbookName, bool& named) {
-  CADODatabase settings;
-  if (!OpenDataFile(settings, LoaderSessionFolder(g_nCurrentSessionID) + _T("\\Settings.dat"))) {
-    ShowAppMessage(m_hWnd, LoadLangString(189) + _T("Settings.dat"), MB_OK | MB_ICONWARNING);
-    return false;
-  }
-  try {
+  const CString path = LoaderSessionFolder(g_nCurrentSessionID) + _T("\\Settings.dat");
+  const bool read = ReadDataFile(m_hWnd, path, _T("Settings.dat"), [&](CADODatabase& settings) {
     CRecSessionSettings row(&settings);
     row.OpenTable(CADORecordset::openTable, true);
     named = TakeExcelNames(row, exportName, workbookName);
     row.Close();
-    if (!named) return true;
-    if (!SessionReviewsStatistics(settings)) {
-      ShowWarningMessageId(m_hWnd, 280);
-      return false;
-    }
-  } catch (CADOException* e) {
-    e->Delete();
-    ReportOutdatedDataFile(m_hWnd, _T("Settings.dat"));
-    return false;
-  }
+    return !named || SessionReviewsStatistics(m_hWnd, settings);
+  });
+  if (!read) return false;
+  if (!named) return true;
   // Changes that drive the session cannot give one standard report.
   acq::Acquisition().m_values.applyRecordedChanges = false;
   const CString changes = LoaderSessionFolder(g_nCurrentSessionID) + _T("\\") + kMultiSettingsFileName;
@@ -188,79 +184,42 @@ bool CMainDatabaseDlg::ReadSessionExcelNames(CString& exportName, CString& workb
 // The script's names and header choice, with its statistics checked.
 bool CMainDatabaseDlg::ReadScriptExcelNames(CString& exportName, CString& workbookName, bool& named) {
   const CString scriptName = Program().m_strCurrentScriptFile;
-  CADODatabase script;
-  if (!OpenDataFile(script, g_strDataRoot + _T("\\Scripts\\") + scriptName)) {
-    ShowAppMessage(m_hWnd, LoadLangString(189) + scriptName, MB_OK | MB_ICONWARNING);
-    return false;
-  }
-  try {
+  return ReadDataFile(m_hWnd, ScriptPath(scriptName), scriptName, [&](CADODatabase& script) {
     CRecProtocol row(&script, false);
     row.OpenTable(CADORecordset::openTable, true);
     named = TakeExcelNames(row, exportName, workbookName);
     if (named) g_bExportHeader = row.ExportHeader == 1;
     row.Close();
-    if (!named) return true;
-    if (!ScriptDefinesStatistics(script)) {
-      ShowWarningMessageId(m_hWnd, 281);
-      return false;
-    }
-  } catch (CADOException* e) {
-    e->Delete();
-    ReportOutdatedDataFile(m_hWnd, scriptName);
-    return false;
-  }
-  return true;
+    return !named || ScriptDefinesStatistics(m_hWnd, script);
+  });
 }
 
 // The session's VovuVerer name, after its statistics are checked.
 bool CMainDatabaseDlg::ReadSessionVovuvererName(CString& stored) {
-  CADODatabase settings;
-  if (!OpenDataFile(settings, LoaderSessionFolder(g_nCurrentSessionID) + _T("\\Settings.dat"))) {
-    ShowAppMessage(m_hWnd, LoadLangString(189) + _T("Settings.dat"), MB_OK | MB_ICONWARNING);
-    return false;
-  }
-  try {
-    if (!SessionReviewsStatistics(settings)) {
-      ShowWarningMessageId(m_hWnd, 280);
-      return false;
-    }
+  const CString path = LoaderSessionFolder(g_nCurrentSessionID) + _T("\\Settings.dat");
+  return ReadDataFile(m_hWnd, path, _T("Settings.dat"), [&](CADODatabase& settings) {
+    if (!SessionReviewsStatistics(m_hWnd, settings)) return false;
     CRecSessionSettings row(&settings);
     row.OpenTable(CADORecordset::openTable, true);
     if (!row.IsEOF()) stored = row.VovuVererExportFileName;
-  } catch (CADOException* e) {
-    e->Delete();
-    ReportOutdatedDataFile(m_hWnd, _T("Settings.dat"));
-    return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 // The script's VovuVerer name and header choice, after its statistics are
 // checked.
 bool CMainDatabaseDlg::ReadScriptVovuvererName(CString& stored) {
   const CString scriptName = Program().m_strCurrentScriptFile;
-  CADODatabase script;
-  if (!OpenDataFile(script, g_strDataRoot + _T("\\Scripts\\") + scriptName)) {
-    ShowAppMessage(m_hWnd, LoadLangString(189) + scriptName, MB_OK | MB_ICONWARNING);
-    return false;
-  }
-  try {
-    if (!ScriptDefinesStatistics(script)) {
-      ShowWarningMessageId(m_hWnd, 281);
-      return false;
-    }
+  return ReadDataFile(m_hWnd, ScriptPath(scriptName), scriptName, [&](CADODatabase& script) {
+    if (!ScriptDefinesStatistics(m_hWnd, script)) return false;
     CRecProtocol row(&script, false);
     row.OpenTable(CADORecordset::openTable, true);
     if (!row.IsEOF()) {
       g_bExportHeader = row.ExportHeader == 1;
       stored = row.VovuVererExportFileName;
     }
-  } catch (CADOException* e) {
-    e->Delete();
-    ReportOutdatedDataFile(m_hWnd, scriptName);
-    return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 void CMainDatabaseDlg::OnVovuVererReport() {
@@ -269,11 +228,7 @@ void CMainDatabaseDlg::OnVovuVererReport() {
     return;
   }
   const CString folder = LoaderSessionFolder(g_nCurrentSessionID);
-  if (!SyncSettingsWithChannelSet(m_hWnd, folder + _T("\\Settings.dat"))) return;
-  if (!CopyFile(folder + _T("\\Settings.dat"), g_strDataRoot + _T("\\SettingsTemp.dat"), FALSE)) {
-    ShowWarningMessageId(m_hWnd, 262);
-    return;
-  }
+  if (!PrepareWorkingSettings(m_hWnd, folder)) return;
   CString stored;
   if (!(m_bOpenDisplaySession ? ReadSessionVovuvererName(stored) : ReadScriptVovuvererName(stored))) return;
   const CString name = VovuvererStatisticsFileName(stored);

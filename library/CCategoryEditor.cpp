@@ -32,6 +32,7 @@
 #include "mfc/CComboBox.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/MessageMap.h"
+#include "review/SortOrder.h"
 #include "datafiles/GlobalOptions.h"
 #include "win32/DialogTemplate.h"
 #include "win32/Locale.h"
@@ -102,15 +103,6 @@ const FileTypeFacts kFileTypes[] = {
 constexpr uint8_t kProtocols[] = {0, 1, 2, 3, 4, 5, 7, 10};
 
 int Sign(double difference) { return difference < 0 ? -1 : difference > 0 ? 1 : 0; }
-
-int CompareTexts(const CString& first, const CString& second) {
-  return CompareString(LOCALE_USER_DEFAULT, NORM_IGNORECASE | SORT_STRINGSORT, first, -1, second, -1) - 2;
-}
-
-int CompareDates(const COleDateTime& first, const COleDateTime& second) {
-  if (first.GetStatus() != COleDateTime::valid || second.GetStatus() != COleDateTime::valid) return 0;
-  return Sign(double(first) - double(second));
-}
 
 struct SortParam {
   const std::vector<CCategoryEditor::Row>* rows;
@@ -347,7 +339,7 @@ void CCategoryEditor::FillChannelSetCombo() {
   }
   const CString& current = Program().m_strCurrentChannelSetFile;
   if (!current.IsEmpty()) {
-    std::ranges::stable_sort(sets, [](const auto& a, const auto& b) { return CompareTexts(a.first, b.first) < 0; });
+    std::ranges::stable_sort(sets, [](const auto& a, const auto& b) { return CompareListTexts(a.first, b.first) < 0; });
   }
   for (const auto& [description, name] : sets) {
     m_channelSetFiles.push_back(name);
@@ -495,12 +487,12 @@ bool CCategoryEditor::ListFiles() {
 
 int CCategoryEditor::CompareRows(const Row& first, const Row& second, int fileType, int column) {
   switch (column) {
-    case 0: return CompareTexts(first.fileName, second.fileName);
-    case 1: return CompareTexts(first.description, second.description);
-    case 2: return CompareTexts(first.category, second.category);
-    case 3: return CompareDates(first.dateModified, second.dateModified);
+    case 0: return CompareListTexts(first.fileName, second.fileName);
+    case 1: return CompareListTexts(first.description, second.description);
+    case 2: return CompareListTexts(first.category, second.category);
+    case 3: return CompareListDates(first.dateModified, second.dateModified);
     case 4:
-      if (fileType == kChannelSets) return CompareTexts(first.typeText, second.typeText);
+      if (fileType == kChannelSets) return CompareListTexts(first.typeText, second.typeText);
       if (fileType == kScripts || fileType == kFavourites) return Sign(first.number - second.number);
       return 0;
     case 5:

@@ -28,6 +28,7 @@
 #include "mfc/CDataExchange.h"
 #include "mfc/CWinApp.h"
 #include "mfc/MessageMap.h"
+#include "review/SortOrder.h"
 #include "win32/DialogTemplate.h"
 #include "win32/Locale.h"
 #include "win32/UserMenu.h"
@@ -84,10 +85,6 @@ void WarnEditorUser(HWND owner, const CString& text) { ShowAppMessage(owner, tex
 
 int SignOfDifference(double difference) { return difference < 0 ? -1 : difference > 0 ? 1 : 0; }
 
-int CompareByLocale(const CString& first, const CString& second) {
-  return CompareString(LOCALE_USER_DEFAULT, NORM_IGNORECASE | SORT_STRINGSORT, first, -1, second, -1) - 2;
-}
-
 struct FavouriteSortParam {
   const std::vector<CFavouritesEditor::TFavouriteListItem>* items;
   int column;
@@ -109,7 +106,7 @@ std::vector<CString> SavedFavouriteFiles() {
   ForEachFolderEntry(FavouritesFolder(), [&](const CString& name, bool isFolder) {
     if (!isFolder && name.GetLength() > 4 && name.Right(4).CompareNoCase(_T(".fvr")) == 0) names.push_back(name);
   });
-  std::sort(names.begin(), names.end(), [](const CString& a, const CString& b) { return CompareByLocale(a, b) < 0; });
+  std::sort(names.begin(), names.end(), [](const CString& a, const CString& b) { return CompareListTexts(a, b) < 0; });
   return names;
 }
 
@@ -351,8 +348,8 @@ void CFavouritesEditor::SortFavourites(int column) {
 int CFavouritesEditor::CompareFavourites(const TFavouriteListItem& first, const TFavouriteListItem& second,
                                          int column) {
   switch (column) {
-    case 0: return CompareByLocale(first.description, second.description);
-    case 1: return CompareByLocale(first.fileName, second.fileName);
+    case 0: return CompareListTexts(first.description, second.description);
+    case 1: return CompareListTexts(first.fileName, second.fileName);
     case 2: return SignOfDifference(first.openDisplay - second.openDisplay);
     case 3: return SignOfDifference(double(first.dateModified) - double(second.dateModified));
     default: return 0;

@@ -102,8 +102,7 @@ class CFavouritesEditor : public CDialog {
   bool ChooseRecordingScreens(CADODatabase& database, CRecPresetInfo& row);
   bool ChooseScripts(CRecPresetInfo& row);
   bool ChooseReviewScreens(CRecPresetInfo& row);
-  bool OrderScreens(int mode, int storedCount, const TScreenNames& stored, int count, const TScreenNames& chosen,
-                    int& orderedCount, TScreenNames& ordered);
+  bool OrderScreens(int mode, CRecPresetInfo& row, int count, const TScreenNames& chosen);
   void ShowInList(const TFavouriteSave& saved);
   void WriteWordSummary(const CString& copy, const TFavouriteSummaryBookmarks& bookmarks);
 

@@ -140,14 +140,7 @@ bool CFavouritesEditor::ChooseRecordingScreens(CADODatabase& database, CRecPrese
   CSelectScreens screens(this, 1);
   if (screens.DoModal() != IDOK) return false;
   const bool channelSetChanged = CurrentChannelSet().CompareNoCase(formerChannelSet) != 0;
-  int storedCount = 0;
-  TScreenNames stored;
-  ReadODScreens(row, storedCount, stored);
-  int count = 0;
-  TScreenNames ordered;
-  if (!OrderScreens(kRecordingOrder, storedCount, stored, screens.m_nScreenCount, screens.m_strScreens, count, ordered))
-    return false;
-  WriteODScreens(row, count, ordered);
+  if (!OrderScreens(kRecordingOrder, row, screens.m_nScreenCount, screens.m_strScreens)) return false;
   row.ODChannelSetFileName = CurrentChannelSet();
   CSetODStatistics recording(this, 4, FALSE);
   recording.DoModal();
@@ -204,27 +197,32 @@ bool CFavouritesEditor::ChooseReviewScreens(CRecPresetInfo& row) {
   CSelectReviewScreens screens(this, true, 2, m_bOpenDisplay);
   screens.m_bFavourite = true;
   if (screens.DoModal() != IDOK) return false;
-  int storedCount = 0;
-  TScreenNames stored;
-  ReadRRScreens(row, storedCount, stored);
-  int count = 0;
-  TScreenNames ordered;
-  if (!OrderScreens(kReviewOrder, storedCount, stored, screens.m_nScreenCount, screens.m_strScreens, count, ordered))
-    return false;
-  WriteRRScreens(row, count, ordered);
+  if (!OrderScreens(kReviewOrder, row, screens.m_nScreenCount, screens.m_strScreens)) return false;
   row.RRChannelSetFileName = CurrentChannelSet();
   return true;
 }
 
-// One screen needs no order. Several open the order dialog in the stored
-// order when they are the stored screens, else in the order of selection.
-bool CFavouritesEditor::OrderScreens(int mode, int storedCount, const TScreenNames& stored, int count,
-                                     const TScreenNames& chosen, int& orderedCount, TScreenNames& ordered) {
+// The chosen screens go into the row's recording or review screens, by
+// the order dialog's mode. One screen needs no order. Several open the
+// order dialog in the stored order when they are the stored screens, else
+// in the order of selection.
+bool CFavouritesEditor::OrderScreens(int mode, CRecPresetInfo& row, int count, const TScreenNames& chosen) {
+  const auto write = [mode, &row](int orderedCount, const TScreenNames& ordered) {
+    if (mode == kRecordingOrder)
+      WriteODScreens(row, orderedCount, ordered);
+    else
+      WriteRRScreens(row, orderedCount, ordered);
+  };
   if (count <= 1) {
-    orderedCount = 1;
-    ordered = TScreenNames{chosen[0]};
+    write(1, TScreenNames{chosen[0]});
     return true;
   }
+  int storedCount = 0;
+  TScreenNames stored;
+  if (mode == kRecordingOrder)
+    ReadODScreens(row, storedCount, stored);
+  else
+    ReadRRScreens(row, storedCount, stored);
   CScreenOrder order(mode, this);
   order.m_nScreenCount = count;
   order.m_bDoNotStore = true;
@@ -241,8 +239,7 @@ bool CFavouritesEditor::OrderScreens(int mode, int storedCount, const TScreenNam
     }
   }
   if (order.DoModal() != IDOK) return false;
-  orderedCount = order.m_nScreenCount;
-  ordered = order.m_strScreens;
+  write(order.m_nScreenCount, order.m_strScreens);
   return true;
 }
 

@@ -12,7 +12,6 @@
 #include "win32/DialogTemplate.h"
 
 using QZRReports::TrendRowWriter;
-using QZRReports::TrendStoreResult;
 
 namespace {
 
@@ -58,7 +57,7 @@ CADODatabase& ScriptAcross() { return Program().m_dbTrendAcrossSessions; }
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CTrendAcrossSessions, CReviewListDialog)
+BEGIN_MESSAGE_MAP(CTrendAcrossSessions, CTrendDefinitionEditor)
   ON_BN_CLICKED(CTrendAcrossSessions::kAddId, &CTrendAcrossSessions::OnAdd)
   ON_BN_CLICKED(CTrendAcrossSessions::kDeleteId, &CTrendAcrossSessions::OnDelete)
   ON_NOTIFY(LVN_ITEMCHANGED, CTrendAcrossSessions::kActivityListId, &CTrendAcrossSessions::OnItemChangedActivities)
@@ -68,7 +67,8 @@ BEGIN_MESSAGE_MAP(CTrendAcrossSessions, CReviewListDialog)
   ON_NOTIFY(LVN_COLUMNCLICK, CTrendAcrossSessions::kTrendListId, &CTrendAcrossSessions::OnColumnClickTrends)
 END_MESSAGE_MAP()
 
-CTrendAcrossSessions::CTrendAcrossSessions(CWnd* parent) : CReviewListDialog(IDD, parent, kAcrossHelpContext) {
+CTrendAcrossSessions::CTrendAcrossSessions(CWnd* parent)
+    : CTrendDefinitionEditor(IDD, parent, kAcrossHelpContext, ScriptAcross()) {
   static const bool registered = (RegisterTemplateAcross(), true);
   (void)registered;
 }
@@ -420,16 +420,5 @@ void CTrendAcrossSessions::OnOK() {
     QZRReports::WarnTooManyTrends(m_hWnd);
     return;
   }
-  const TrendStoreResult stored =
-      QZRReports::StoreTrendDefinition(ScriptAcross(), m_hWnd, m_bEditReport, m_nReportID, m_strDescription, 1,
-                                       [this](TrendRowWriter& writer, int32_t reportId) { WriteTrends(writer, reportId); });
-  if (stored == TrendStoreResult::ReportMissing) QZRReports::WarnText(m_hWnd, 399);
-  if (stored != TrendStoreResult::Stored) return;
-  ScriptAcross().Close();
-  EndDialog(IDOK);
-}
-
-void CTrendAcrossSessions::OnCancel() {
-  ScriptAcross().Close();
-  CDialog::OnCancel();
+  StoreAndClose(1, [this](TrendRowWriter& writer, int32_t reportId) { WriteTrends(writer, reportId); });
 }

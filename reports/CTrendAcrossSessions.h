@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
-#include "dialogs/CReviewListDialog.h"
 #include "mfc/CButton.h"
 #include "mfc/CEdit.h"
 #include "mfc/CListCtrl.h"
 #include "mfc/CString.h"
+#include "reports/CTrendDefinitionEditor.h"
 #include "reports/TrendDefinitionStore.h"
 
 struct TTrendEntry {
@@ -27,7 +27,7 @@ struct TTrendEntry {
   int16_t item = 0;
 };
 
-class CTrendAcrossSessions : public CReviewListDialog {
+class CTrendAcrossSessions : public CTrendDefinitionEditor {
  public:
   enum { IDD = 3022 };
   static constexpr int kTrendListId = 4058;
@@ -41,15 +41,10 @@ class CTrendAcrossSessions : public CReviewListDialog {
 
   explicit CTrendAcrossSessions(CWnd* parent);
 
-  bool m_bEditReport = false;
-  int32_t m_nReportID = 0;
-  CString m_strDescription;
-
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
-  void OnCancel() override;
   afx_msg void OnAdd();
   afx_msg void OnDelete();
   afx_msg void OnItemChangedActivities(NMHDR* notify, LRESULT* result);

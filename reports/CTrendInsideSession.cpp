@@ -14,7 +14,6 @@
 #include "win32/DialogTemplate.h"
 
 using QZRReports::TrendRowWriter;
-using QZRReports::TrendStoreResult;
 
 namespace {
 
@@ -57,11 +56,12 @@ void SelectAndShowInside(CListCtrl& list, int row) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CTrendInsideSession, CReviewListDialog)
+BEGIN_MESSAGE_MAP(CTrendInsideSession, CTrendDefinitionEditor)
   ON_NOTIFY(LVN_ITEMCHANGED, CTrendInsideSession::kStatisticListId, &CTrendInsideSession::OnItemChangedStatistics)
 END_MESSAGE_MAP()
 
-CTrendInsideSession::CTrendInsideSession(CWnd* parent) : CReviewListDialog(IDD, parent, kInsideHelpContext) {
+CTrendInsideSession::CTrendInsideSession(CWnd* parent)
+    : CTrendDefinitionEditor(IDD, parent, kInsideHelpContext, ScriptInside()) {
   static const bool registered = (RegisterTemplateInside(), true);
   (void)registered;
 }
@@ -352,16 +352,5 @@ void CTrendInsideSession::OnOK() {
     QZRReports::WarnText(m_hWnd, 398);
     return;
   }
-  const TrendStoreResult stored =
-      QZRReports::StoreTrendDefinition(ScriptInside(), m_hWnd, m_bEditReport, m_nReportID, m_strDescription, 2,
-                                       [this](TrendRowWriter& writer, int32_t reportId) { WriteRows(writer, reportId); });
-  if (stored == TrendStoreResult::ReportMissing) QZRReports::WarnText(m_hWnd, 399);
-  if (stored != TrendStoreResult::Stored) return;
-  ScriptInside().Close();
-  EndDialog(IDOK);
-}
-
-void CTrendInsideSession::OnCancel() {
-  ScriptInside().Close();
-  CDialog::OnCancel();
+  StoreAndClose(2, [this](TrendRowWriter& writer, int32_t reportId) { WriteRows(writer, reportId); });
 }

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "dialogs/CReviewListDialog.h"
 #include "mfc/CListCtrl.h"
 #include "mfc/CString.h"
+#include "reports/CTrendDefinitionEditor.h"
 #include "reports/TrendDefinitionStore.h"
 
 struct TScriptStatistic {
@@ -22,7 +22,7 @@ struct TScriptStatistic {
   int32_t item = 0;
 };
 
-class CTrendInsideSession : public CReviewListDialog {
+class CTrendInsideSession : public CTrendDefinitionEditor {
  public:
   enum { IDD = 3023 };
   static constexpr int kStepListId = 1142;
@@ -31,15 +31,10 @@ class CTrendInsideSession : public CReviewListDialog {
 
   explicit CTrendInsideSession(CWnd* parent);
 
-  bool m_bEditReport = false;
-  int32_t m_nReportID = 0;
-  CString m_strDescription;
-
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
-  void OnCancel() override;
   afx_msg void OnItemChangedStatistics(NMHDR* notify, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 

@@ -133,6 +133,10 @@ class CTrendReport : public CReviewListDialog, private charts::ChartListener {
   void BeginReport(QZRReports::TrendReportDocument& report, const CString& documentPath, const CString& description);
   void AddClientAndCount(QZRReports::TrendReportDocument& report, LPCTSTR countTag);
   void AddSessionsTable(QZRReports::TrendReportDocument& report, int numberWidth, int otherWidth);
+  // The typed notes (with the ending the report's layout wants), then the
+  // charts' pictures.
+  void AddNotesAndPictures(QZRReports::TrendReportDocument& report, const CString& folder,
+                           const CString& notesEnding = CString());
   void AddPictures(QZRReports::TrendReportDocument& report, const CString& folder);
   CString PictureOf(CChart2D& chart, QZRReports::TrendReportDocument& report, LPCTSTR bookmark, bool graphSize,
                     const CString& folder);

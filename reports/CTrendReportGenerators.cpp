@@ -238,6 +238,14 @@ class LegendOverTrends {
 // The legend is pictured from the hidden legend chart, laid over the trend
 // chart on white for the picture and put back afterwards; then the trend
 // chart itself.
+void CTrendReport::AddNotesAndPictures(TrendReportDocument& report, const CString& folder,
+                                       const CString& notesEnding) {
+  CString notes;
+  m_editNotes.GetWindowText(notes);
+  report.AddNotes(notes + notesEnding);
+  AddPictures(report, folder);
+}
+
 void CTrendReport::AddPictures(TrendReportDocument& report, const CString& folder) {
   {
     LegendOverTrends placement(*this, m_chartTrends, m_chartLegend);
@@ -256,10 +264,7 @@ void CTrendReport::GenerateAcrossODReport(CString documentPath) {
               m_strTitle + _T(" (") + LoadLangString(kTextChannelSetConfiguration) + _T(": ") + channelSet + _T(")"));
   AddClientAndCount(report, _T("NSESSIONS"));
   AddSessionsTable(report, 20, 40);
-  CString notes;
-  m_editNotes.GetWindowText(notes);
-  report.AddNotes(notes + _T("\n"));
-  AddPictures(report, folder);
+  AddNotesAndPictures(report, folder, _T("\n"));
   const std::vector<TrendRow> rows = ReportRows();
   report.AddStatistics(rows, 35, 13);
   report.AddPoints(rows);
@@ -323,10 +328,7 @@ void CTrendReport::GenerateTrendScriptInsideReport(CString documentPath) {
   for (size_t i = 0; i < std::size(parts); ++i)
     report.Document().AppendTextChild(session, parts[i], i < lines.size() ? lines[i] : CString());
   AddScriptPointsTable(report);
-  CString notes;
-  m_editNotes.GetWindowText(notes);
-  report.AddNotes(notes);
-  AddPictures(report, folder);
+  AddNotesAndPictures(report, folder);
   const std::vector<TrendRow> rows = ReportRows();
   report.AddStatistics(rows, 35, 13);
   report.AddPoints(rows);
@@ -400,10 +402,7 @@ bool CTrendReport::GenerateTrendAcrossReport(CString documentPath) {
     return false;
   }
   channelSet.Close();
-  CString notes;
-  m_editNotes.GetWindowText(notes);
-  report.AddNotes(notes);
-  AddPictures(report, folder);
+  AddNotesAndPictures(report, folder);
   const std::vector<TrendRow> rows = ReportRows();
   report.AddStatistics(rows, 25, 15);
   report.AddSessionPoints(rows);

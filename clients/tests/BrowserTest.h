@@ -222,7 +222,7 @@ class BrowserTest : public ::testing::Test {
     return texts;
   }
 
-  static void SelectRows(HWND dialog, int list, std::initializer_list<int> rows) {
+  static void SelectRows(HWND dialog, int list, const std::vector<int>& rows) {
     CListCtrl& control = ListOf(dialog, list);
     control.SetItemState(-1, 0, LVIS_SELECTED);
     for (int row : rows) control.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);

@@ -95,6 +95,14 @@ class StatisticsExport : public BrowserTest {
     BrowserTest::TearDown();
   }
 
+  // Trend Reports pressed for the first client.
+  void RunTrend() {
+    RunBrowser([](Browser&, HWND hwnd) {
+      SelectRows(hwnd, Browser::kClientList, {0});
+      Click(hwnd, Browser::kTrendReports);
+    });
+  }
+
   // "fake.chs": the recorded channel and its block mean.
   static void MakeRecordedChannelSet() {
     const CString set = reviewtest::CopyTemplate("ChannelSets.emp", Root() / "Channels" / "fake.chs");
@@ -811,11 +819,11 @@ class TrendLaunch : public StatisticsExport {
  protected:
   using Choice = CSelectSessions;
 
-  // The session choice: first both open-display sessions, then Cancel
-  // after noting the type it opened in.
-  void ChooseBothThenCancel() {
-    responder.OnDialog(Choice::IDD, [this](HWND hwnd) -> win32::ModalAnswer {
-      if (choices++ > 0) {
+  // The session choice: both open-display sessions the first times, then
+  // Cancel after noting the type it opened in.
+  void ChooseBothThenCancel(int cancelledShowing = 1) {
+    responder.OnDialog(Choice::IDD, [this, cancelledShowing](HWND hwnd) -> win32::ModalAnswer {
+      if (choices++ >= cancelledShowing) {
         reopenedAsOpenDisplay = ::IsDlgButtonChecked(hwnd, Choice::kOpenDisplayTypeId) == BST_CHECKED;
         ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
         return std::nullopt;
@@ -827,13 +835,6 @@ class TrendLaunch : public StatisticsExport {
       return std::nullopt;
     });
     responder.OnDialog(CSetODStatistics::IDD, [](HWND) -> win32::ModalAnswer { return IDOK; });
-  }
-
-  void RunTrend() {
-    RunBrowser([](Browser&, HWND hwnd) {
-      SelectRows(hwnd, Browser::kClientList, {0});
-      Click(hwnd, Browser::kTrendReports);
-    });
   }
 
   int choices = 0;
@@ -880,18 +881,7 @@ TEST_F(TrendLaunch, RecordedChangesDrivingOpenDisplaySessionsAreToldEveryCycle) 
   g_bODMultiSetting = true;
   acq::Acquisition().m_values.applyRecordedChanges = true;
   bool replayInWindow = true;
-  responder.OnDialog(Choice::IDD, [this](HWND hwnd) -> win32::ModalAnswer {
-    if (choices++ == 2) {
-      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
-      return std::nullopt;
-    }
-    Click(hwnd, Choice::kOpenDisplayTypeId);
-    SelectRows(hwnd, Choice::kSourceListId, {0});
-    SelectRows(hwnd, Choice::kSessionListId, {0, 1});
-    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
-    return std::nullopt;
-  });
-  responder.OnDialog(CSetODStatistics::IDD, [](HWND) -> win32::ModalAnswer { return IDOK; });
+  ChooseBothThenCancel(2);
   responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
     replayInWindow = replayInWindow && acq::Acquisition().m_values.applyRecordedChanges;
     ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
@@ -989,27 +979,38 @@ class ScriptTrendLaunch : public ScriptStatistics {
           _T("INSERT INTO TrendPoints (ReportID, TrendID, ActivityNumber, StepNumber) VALUES (1, 2, 1, 1)")})
       EXPECT_TRUE(script.Execute(sql)) << win32::ToUtf8(sql);
   }
+
+  // The session choice takes the first source's given sessions; shown
+  // again after the report, it is cancelled. Counts the showings.
+  void ChooseSessions(const std::vector<int>& sessions, int& choices) {
+    responder.OnDialog(CSelectSessions::IDD, [&choices, sessions](HWND hwnd) -> win32::ModalAnswer {
+      if (choices++ == 0) {
+        SelectRows(hwnd, CSelectSessions::kSourceListId, {0});
+        SelectRows(hwnd, CSelectSessions::kSessionListId, sessions);
+        ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+      } else {
+        ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+      }
+      return std::nullopt;
+    });
+  }
+
+  // The trend report choice: what it offers, and the first one taken.
+  void ChooseFirstReport(std::vector<CString>& offered) {
+    responder.OnDialog(CSelectTrendReport::IDD, [&offered](HWND hwnd) -> win32::ModalAnswer {
+      offered = Column(hwnd, CSelectTrendReport::kListId, 0);
+      SelectRows(hwnd, CSelectTrendReport::kListId, {0});
+      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+      return std::nullopt;
+    });
+  }
 };
 
 TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
   int choices = 0, windows = 0;
   std::vector<CString> offered;
-  responder.OnDialog(CSelectSessions::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-    if (choices++ == 0) {
-      SelectRows(hwnd, CSelectSessions::kSourceListId, {0});
-      SelectRows(hwnd, CSelectSessions::kSessionListId, {0});
-      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
-    } else {
-      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
-    }
-    return std::nullopt;
-  });
-  responder.OnDialog(CSelectTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-    offered = Column(hwnd, CSelectTrendReport::kListId, 0);
-    SelectRows(hwnd, CSelectTrendReport::kListId, {0});
-    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
-    return std::nullopt;
-  });
+  ChooseSessions({0}, choices);
+  ChooseFirstReport(offered);
   bool computed = false;
   std::u16string title;
   responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
@@ -1023,10 +1024,7 @@ TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
     return std::nullopt;
   });
   RecordingOpener opener;
-  RunBrowser([](Browser&, HWND hwnd) {
-    SelectRows(hwnd, Browser::kClientList, {0});
-    Click(hwnd, Browser::kTrendReports);
-  });
+  RunTrend();
   EXPECT_EQ(offered, (std::vector<CString>{_T("Inside")}));
   EXPECT_EQ(windows, 1);
   EXPECT_NE(title.find(u"Inside"), std::u16string::npos) << "the chosen definition is handed over";
@@ -1041,22 +1039,8 @@ TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
 TEST_F(ScriptTrendLaunch, TwoSessionsOfferTheReportsAcrossSessions) {
   int choices = 0;
   std::vector<CString> offered;
-  responder.OnDialog(CSelectSessions::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-    if (choices++ == 0) {
-      SelectRows(hwnd, CSelectSessions::kSourceListId, {0});
-      SelectRows(hwnd, CSelectSessions::kSessionListId, {0, 1});
-      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
-    } else {
-      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
-    }
-    return std::nullopt;
-  });
-  responder.OnDialog(CSelectTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-    offered = Column(hwnd, CSelectTrendReport::kListId, 0);
-    SelectRows(hwnd, CSelectTrendReport::kListId, {0});
-    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
-    return std::nullopt;
-  });
+  ChooseSessions({0, 1}, choices);
+  ChooseFirstReport(offered);
   int points = 0;
   responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
     points = ListOf(hwnd, CTrendReport::kStatisticsId).GetItemCount();
@@ -1065,10 +1049,7 @@ TEST_F(ScriptTrendLaunch, TwoSessionsOfferTheReportsAcrossSessions) {
     return std::nullopt;
   });
   RecordingOpener opener;
-  RunBrowser([](Browser&, HWND hwnd) {
-    SelectRows(hwnd, Browser::kClientList, {0});
-    Click(hwnd, Browser::kTrendReports);
-  });
+  RunTrend();
   EXPECT_EQ(offered, (std::vector<CString>{_T("Across")}));
   EXPECT_EQ(points, 1) << "the one trend listed";
   ExpectReportShown(opener, "QZR_TREND_ACROSS_HTML");
