@@ -162,7 +162,20 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void RefreshZScoreInstruments();
   // False when the working copy cannot be read or lacks a shown channel.
   bool UpdateSettingsInstrumentsFromWorkingCopy();
-  void ProcessReviewAgain();
+  // The whole recording read through the processing again (the script's
+  // activities for a script session), so that every instrument shows it
+  // computed anew; the view comes back to the time it showed.
+  void RecomputeReview();
+  // An open-display recording replayed once through the processing behind
+  // the progress box, with the segments when there are any; with false the
+  // statistics lists are read again first. The statistics items take the
+  // computed values.
+  bool ProcessOpenDisplayData(bool keepStatisticsLists);
+  // Recalculate (32924), Restart (32808) and the automatic rejection (32935).
+  afx_msg void OnRecalculate();
+  afx_msg void OnRestart();
+  void RestartProcessing();
+  afx_msg void OnAutoRejection();
   void EditVirtChannelSettings(int channel) override;
   void EnableMainControls(bool enable) override;
   bool HasActiveProtocol() override { return m_pProtocol != nullptr; }
@@ -243,9 +256,13 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // the open control activated or a new one opened over the window.
   void OpenEventStepControl();
   // The Jump command in live and review: the kind of event chosen in the
-  // jump list, then the step control over the events of that kind. (The
-  // replay's jump by time or activity is not built.)
+  // jump list, then the step control over the events of that kind. In a
+  // replay: to the time typed, the event or the activity chosen, within the
+  // session or, in a script session, the current activity.
   void OnJump();
+  void JumpInReplay();
+  void JumpToReplayActivity(int slot);
+  void JumpToReplayTime(double time);
   void ClearEventStepControl() { m_pEventStepControl = nullptr; }
   CVCRControl* EventStepControl() const { return m_pEventStepControl; }
   void ReportSilentWirelessEncoders();
@@ -262,6 +279,18 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // Takes the edited value (0 minimum, 1 maximum, 2 and 3 thresholds, 4
   // reset both) into the instrument whose scale the controls show.
   void ApplyScaleEdit(int which);
+  // The scale fields from the instrument's block (MainFrameScaleControls.cpp).
+  void StoreScaleInfo(const ScaleInfo& info) override;
+  void ShowScaleInfo(const ScaleInfo& info) override;
+  void UpdateThresholdControls(const ScaleInfo& info) override;
+  void UpdateScaleControls() override;
+  // The axis the fields show: 0 or 1, -1 without a scale.
+  int ShownScaleAxis() const;
+  double ScaleFieldValue(int field) const;
+  // The field's value in spin units (tenths, or whole units).
+  int ScaleSpinUnits(double value) const;
+  void SetScaleSpinPositions();
+  void StepScaleValue(int delta, int field);
   void SetMenuTexts();
   void BuildAudioCdMenu();
   // Places the window for the current screen over one or two monitors.
@@ -435,6 +464,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   } m_reopen;
 
   void StartLiveSession(bool fromCommand);
+  // Start pressed and disabled, Jump disabled, Stop and Pause enabled.
+  void ShowRunningButtons();
   void PauseLiveSession(bool keepDeliveryTimer);
   bool ResumeLiveSession(bool quiet);
   void EndFreeze();

@@ -87,6 +87,7 @@ bool CMainFrame::UpdateCommandState(CCmdUI& item) {
     case kJumpByActivity:
       if (HasEvokedPotentialGenerator()) item.Enable(FALSE);
       return true;
+    case kAutoRejection:
     case kSessionInfo:
     case kSessionNotes:
     case kEventTypeSettings:

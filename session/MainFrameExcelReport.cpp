@@ -106,7 +106,7 @@ void CMainFrame::UpdateExcelReportItem(CCmdUI& item) {
 }
 
 void CMainFrame::SaveSessionStatisticItems() {
-  if (TheReviewState().reviewChanged || m_bStatisticsRecompute) ProcessReviewAgain();
+  if (TheReviewState().reviewChanged || m_bStatisticsRecompute) RecomputeReview();
   m_bStatisticsRecompute = false;
   TStatisticItemLists lists{};
   std::copy_n(m_statisticLists.begin(), lists.size(), lists.begin());

@@ -1,0 +1,122 @@
+// The recording processed again for review (after a change of settings,
+// rules or screen), with the commands that ask for it: Recalculate,
+// Restart and the automatic rejection.
+#include <cmath>
+
+#include "acquisition/AcquisitionThread.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
+#include "datafiles/SessionEventStore.h"
+#include "instruments/CInstrument.h"
+#include "review/CSelectRejectionChannels.h"
+#include "review/RecomputeAreaStatistics.h"
+#include "review/ReplayProgress.h"
+#include "scripts/CProtocol.h"
+#include "session/CMainFrame.h"
+#include "session/ScopedWaitCursor.h"
+
+namespace {
+
+constexpr int kTextClearSegments = 472;
+
+}  // namespace
+
+bool CMainFrame::ProcessOpenDisplayData(bool keepStatisticsLists) {
+  const bool segments = GetSessionSegmentCount() > 0;
+  m_channelSet.SeekTo(0.0, true);
+  // Nothing stale behind the progress box.
+  if (m_pLauncher && m_pLauncher->m_hWnd)
+    m_pLauncher->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  const double rate = m_channelSet.blockRate ? double(m_channelSet.blockRate) : 1.0;
+  ReplayProgress progress(static_cast<int>(std::ceil(m_channelSet.GetSegmentTime() * rate)), this);
+  m_channelSet.stepEndTime = 0.0;
+  const bool statistics = m_nStatisticsCount > 0;
+  if (statistics && !keepStatisticsLists) LoadOpenDisplayStatistics();
+  m_channelSet.ResetAllProcessing();
+  while (m_channelSet.position < m_channelSet.dataSize) {
+    // A step that reads nothing would never reach the end.
+    if (m_channelSet.AcquireBlock(segments, false) != 0) break;
+    progress.Show(static_cast<int>(m_channelSet.GetSessionTime() * rate));
+  }
+  if (statistics) SampleStatisticItems();
+  return true;
+}
+
+void CMainFrame::RecomputeReview() {
+  ReviewState& state = TheReviewState();
+  const double shown = state.reviewTime;
+  m_channelSet.ResetConsumers();
+  state.reviewTime = 0.0;
+  RefreshAllInstruments();
+  ShowReplayTime(0.0);
+  if (!m_bFitToSession && m_wndScrollBar.m_hWnd) m_wndScrollBar.SetScrollPos(0);
+  m_channelSet.SeekTo(0.0, true);
+  m_channelSet.SetConsumersActive(true);
+  {
+    ScopedWaitCursor wait;
+    if (IsScriptSession())
+      m_pProtocol->ProcessSessionData(true, nullptr);
+    else
+      ProcessOpenDisplayData(true);
+  }
+  m_channelSet.SetConsumersActive(false);
+  m_channelSet.SeekConsumers(0.0);
+  state.reviewTime = 0.0;
+  m_bReviewBuffersReplaced = false;
+  if (m_bFitToSession) SetTimeWindow(static_cast<unsigned>(std::ceil(state.sessionLength)));
+  DeliverPendingData();
+  ClearReviewChangedFlag();
+  ShowReplayTime(shown);
+  CenterReviewOnTime(shown);
+  SetReviewTime(shown, false);
+}
+
+void CMainFrame::OnRecalculate() {
+  CommitPendingScaleEdit();
+  RecomputeReview();
+}
+
+void CMainFrame::OnRestart() { RestartProcessing(); }
+
+void CMainFrame::RestartProcessing() {
+  CommitPendingScaleEdit();
+  m_channelSet.ResetAllProcessing();
+  TheReviewState().reviewTime = m_channelSet.GetSessionTime();
+  acq::WaitForAcquisitionBlock();
+  ResetInstruments();
+  StopAllFeedback();
+}
+
+void CMainFrame::OnAutoRejection() {
+  CSelectRejectionChannels dialog(this, 0, this);
+  if (dialog.DoModal() != IDOK || TheReviewState().sessionMode != kSessionReview) return;
+  if (GetSessionSegmentCount() > 0) {
+    const int answer = ShowAppMessage(m_hWnd, LoadLangString(kTextClearSegments),
+                                      MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
+    if (answer == IDCANCEL) return;
+    if (answer == IDYES) {
+      ClearSessionSegmentList();
+      BroadcastClearSegmentSelection();
+    }
+  }
+  bool computed = false;
+  {
+    ScopedWaitCursor wait;
+    for (const TRejectionPhysItem& item : dialog.m_physItems) {
+      if (!item.marked) continue;
+      ApplyAutoRejection(item.channel, item.condition, item.threshold, 0, item.bipolar);
+      computed = true;
+    }
+    for (const TRejectionBoolItem& item : dialog.m_boolItems) {
+      if (!item.marked) continue;
+      ApplyAutoRejection(item.channel, item.condition, 0.0, item.scope, 0);
+      computed = true;
+    }
+  }
+  if (computed) {
+    StoreSessionEvents();
+    ReplaySegments();
+  }
+  Invalidate();
+  RecomputeReview();
+}
