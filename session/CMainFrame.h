@@ -176,6 +176,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   afx_msg void OnRestart();
   void RestartProcessing();
   afx_msg void OnAutoRejection();
+  afx_msg void OnLoadIdenticalSession();
+  void UnloadSession();
   void EditVirtChannelSettings(int channel) override;
   void EnableMainControls(bool enable) override;
   bool HasActiveProtocol() override { return m_pProtocol != nullptr; }

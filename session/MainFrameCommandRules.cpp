@@ -115,6 +115,7 @@ bool CMainFrame::UpdateCommandState(CCmdUI& item) {
       item.Enable(live && quiet);
       return true;
     case kVideoStorage:
+    case kLoadIdentical:
       item.Enable(review || !running);
       return true;
     case kEditVcSettings:

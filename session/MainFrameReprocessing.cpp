@@ -1,9 +1,13 @@
 // The recording processed again for review (after a change of settings,
 // rules or screen), with the commands that ask for it: Recalculate,
-// Restart and the automatic rejection.
+// Restart and the automatic rejection; and another recording of the same
+// script or channel set loaded in the shown one's place.
 #include <cmath>
 
 #include "acquisition/AcquisitionThread.h"
+#include "acquisition/AcquisitionValues.h"
+#include "datafiles/SessionEventFiles.h"
+#include "db/ProgramObjects.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/SessionEventStore.h"
@@ -12,12 +16,18 @@
 #include "review/RecomputeAreaStatistics.h"
 #include "review/ReplayProgress.h"
 #include "scripts/CProtocol.h"
+#include "review/SessionWindowIds.h"
 #include "session/CMainFrame.h"
+#include "session/CSelectIdenticalSession.h"
+#include "session/CameraRecording.h"
 #include "session/ScopedWaitCursor.h"
 
 namespace {
 
+using namespace sessionwnd;
+
 constexpr int kTextClearSegments = 472;
+constexpr int kTextSessionNotLoaded = 421;
 
 }  // namespace
 
@@ -119,4 +129,55 @@ void CMainFrame::OnAutoRejection() {
   }
   Invalidate();
   RecomputeReview();
+}
+
+// Load Identical Session (33102): another stored session recorded with the
+// shown one's script or channel set, loaded into this window in its place.
+void CMainFrame::OnLoadIdenticalSession() {
+  const bool review = CurrentSessionMode() == kSessionReview;
+  if (review && TheReviewState().areaOpen && !ResolveOpenAreaMarker()) return;
+  CSelectIdenticalSession dialog(this);
+  dialog.m_bOpenDisplay = m_bOpenDisplay;
+  dialog.m_strSessionFileName = m_bOpenDisplay ? GetChannelSetName() : Program().m_strCurrentScriptFile;
+  if (dialog.DoModal() != IDOK) return;
+  acq::Acquisition().m_values.reviewDuration = dialog.m_fChosenLength;
+  UnloadSession();
+  if (!LoadSessionIntoWindow()) {
+    ShowAppMessage(m_hWnd, LoadLangString(kTextSessionNotLoaded), MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  if (!m_bScreenShown) return;
+  if (review && m_wndScrollBar.m_hWnd) {
+    SendMessage(WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(m_wndScrollBar.m_hWnd));
+    SendMessage(WM_HSCROLL, SB_LINELEFT, reinterpret_cast<LPARAM>(m_wndScrollBar.m_hWnd));
+  }
+}
+
+// What the shown session left in the window and the channel set, before
+// another one is loaded: its events and segments stored (review), the lists
+// emptied, the screen, the script run, the recording and the channels gone.
+void CMainFrame::UnloadSession() {
+  if (CurrentSessionMode() == kSessionReview) {
+    SaveSessionEventsFile(m_strSessionFolder + _T("\\") + kEventsFileName);
+    SaveSessionSegmentsFile(m_strSessionFolder + _T("\\") + kSegmentsFileName);
+    ClearSessionSegmentList();
+  }
+  ClearSessionEventList();
+  ClearMultiSettingsList();
+  ClearBloodPressureList();
+  ClearAVSyncList();
+  m_bBusy = true;
+  ReloadScreen();
+  m_bBusy = false;
+  if (m_pProtocol) {
+    if (CurrentSessionMode() != kSessionReview) m_pProtocol->EndScript();
+    m_pProtocol = nullptr;
+    m_ownedProtocol.reset();
+  }
+  m_channelSet.DeleteAllConsumers();
+  m_channelSet.CloseDataFile(false, true);
+  m_channelSet.RemoveAll(true);
+  FreeStatisticItemLists(m_statisticLists);
+  cameras::CloseCameras();
+  for (int pane : {kStatusPane, kTimePane, kRecordingPane}) SetStatusText(pane, CString());
 }
