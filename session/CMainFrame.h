@@ -33,6 +33,7 @@
 #include "review/ISessionWindow.h"
 #include "review/ScreenDocument.h"
 #include "scripts/IScriptWindow.h"
+#include "session/ArtifactDetectors.h"
 #include "session/ScriptScreenBroadcasts.h"
 #include "session/SessionBarControls.h"
 
@@ -40,6 +41,7 @@ namespace FMOD {
 class Channel;
 }
 class CADODatabase;
+class CDataConsumerBuffer;
 class CDeviceInputsDialog;
 class CDialog;
 class CProtocol;
@@ -553,7 +555,14 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool PrepareReviewData();
   bool ApplySessionRejectionRules();
   void ApplyAutoRejection(int channel, int condition, double threshold, int scope, int bipolar);
+  void ApplyRejectionRules(const std::vector<RejectionRule>& rules);
+  // The whole recording once through the processing, into a buffer of the
+  // channel at its rate; false when the channel has no samples.
   bool ReplayChannelSamples(int channel, const float*& samples, int& count, std::uint32_t& rate);
+  CDataConsumerBuffer* ReviewBufferOf(int channel);
+  void ReplayIntoReviewBuffers();
+  static bool ReviewBufferSamples(CDataConsumerBuffer& buffer, const float*& samples, int& count,
+                                  std::uint32_t& rate);
   // Temporary markers (MainFrameTemporaryMarkers.cpp): the channel and kind
   // last chosen, and the long operation Esc may cancel through the review
   // hook.

@@ -109,19 +109,15 @@ void CMainFrame::OnAutoRejection() {
       BroadcastClearSegmentSelection();
     }
   }
-  bool computed = false;
-  {
+  std::vector<RejectionRule> rules;
+  for (const TRejectionPhysItem& item : dialog.m_physItems)
+    if (item.marked) rules.push_back({item.channel, item.condition, item.threshold, 0, item.bipolar});
+  for (const TRejectionBoolItem& item : dialog.m_boolItems)
+    if (item.marked) rules.push_back({item.channel, item.condition, 0.0, item.scope, 0});
+  const bool computed = !rules.empty();
+  if (computed) {
     ScopedWaitCursor wait;
-    for (const TRejectionPhysItem& item : dialog.m_physItems) {
-      if (!item.marked) continue;
-      ApplyAutoRejection(item.channel, item.condition, item.threshold, 0, item.bipolar);
-      computed = true;
-    }
-    for (const TRejectionBoolItem& item : dialog.m_boolItems) {
-      if (!item.marked) continue;
-      ApplyAutoRejection(item.channel, item.condition, 0.0, item.scope, 0);
-      computed = true;
-    }
+    ApplyRejectionRules(rules);
   }
   if (computed) {
     StoreSessionEvents();
