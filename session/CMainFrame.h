@@ -179,6 +179,20 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void RestartProcessing();
   afx_msg void OnAutoRejection();
   afx_msg void OnLoadIdenticalSession();
+  // The text report (MainFrameSessionReport.cpp): the sections the shown
+  // screen offers (none after a message when its file cannot be read), with
+  // notes, statistics, markers and sensor locations as the session has them.
+  std::optional<int> ScreenReportSections();
+  std::optional<int> AvailableReportSections();
+  afx_msg void OnSessionReport();
+  afx_msg void OnReportButton();
+  // Whether the window's rules (or, without one, a handler) enable the
+  // command.
+  bool ItemEnabledByRules(UINT command);
+  void WriteSessionReport(int options, const ReportSettings& chosen);
+  // What the window waits for the review to settle before the report's
+  // pictures are taken.
+  int m_nReportSettleMs = 1000;
   void UnloadSession();
   void EditVirtChannelSettings(int channel) override;
   void EnableMainControls(bool enable) override;
