@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "KeptReportFactory.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
 #include "TestSet.h"
@@ -132,6 +136,30 @@ TEST_F(SessionReportCommand, ACancelledOptionsDialogStillStoresItsChoices) {
   ASSERT_TRUE(CMainFrame::ReadReportSettings(stored));
   EXPECT_EQ(stored.status & CPrintSession::kGraphs, CPrintSession::kGraphs);
   EXPECT_FALSE(fs::exists(sessiontest::DataRoot() / "Temp")) << "no report was begun";
+}
+
+// With markers chosen, the HTML report holds the session's user marker.
+TEST_F(SessionReportCommand, AnHtmlReportHoldsTheChosenMarkers) {
+  sessiontest::OpenClientDatabaseWith(1, u"Vidal");
+  g_nCurrentClientID = 1;
+  fixture::AddRow<CRecSettings>(sessiontest::SuitePath(sessiontest::DataRoot() / "csdb.qzr"),
+                                [](CRecSettings& r) { r.Status = 0x001; });
+  AddSessionEvent(2.0, kEventUserMarker, u"Breath hold");
+  std::vector<fs::path> built;
+  InstallReportFactory(std::make_unique<KeptReportFactory>(built));
+  frame->m_nReportSettleMs = 0;
+  responder.OnDialog(CPrintSession::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    ::SendDlgItemMessage(dialog, CPrintSession::kMarkersId, BM_CLICK, 0, 0);
+    ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  responder.OnMessageBox(u"", INT_PTR(IDOK));
+  frame->SendMessage(WM_COMMAND, sessionwnd::kTextReport, 0);
+  InstallReportFactory(nullptr);
+  ASSERT_EQ(built.size(), 1u);
+  const std::string html = sessiontest::ReadFile(built[0]);
+  EXPECT_NE(html.find("Breath hold"), std::string::npos);
+  g_nCurrentClientID = 0;
 }
 
 // The review tool bar's report button and both menu items are offered in
