@@ -555,6 +555,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // it from the registry; empty when it is not installed.
   CString m_strVovuvererFolder;
   void UpdateVovuvererReportItem(CCmdUI& item);
+  // Excel Export Options (33087): review of an open display with a workbook.
+  void UpdateExcelOptionsItem(CCmdUI& item);
+  afx_msg void OnExcelOptions();
   afx_msg void OnVovuvererReport();
   // Writes Statistics.dat after reprocessing the session when a review
   // change or the selected-area statistics asked for it.

@@ -149,6 +149,9 @@ bool CMainFrame::UpdateCommandState(CCmdUI& item) {
     case kExcelReportItem:
       UpdateExcelReportItem(item);
       return true;
+    case kExcelOptions:
+      UpdateExcelOptionsItem(item);
+      return true;
     case kHrvReport:
       UpdateHrvReportItem(item);
       return true;
