@@ -43,6 +43,13 @@ class ReviewFeedTest : public ::testing::Test {
     ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
   }
 
+  // What the numeric text of channel 101 shows at the sample.
+  static CString ConstantChannelText(int sample, float constant) {
+    CString text;
+    text.Format(u"%.2f", static_cast<double>(FakeBridge::Sample(1, sample) + constant));
+    return text;
+  }
+
   // Records `blocks` live blocks of channels 1 and 2 (256 samples/s).
   void Record(int blocks) { sessiontest::RecordFakeSession(dir.File("Session.dat"), {{1, 256}, {2, 256}}, blocks); }
 
@@ -131,11 +138,7 @@ TEST_F(ReviewFeedTest, ProcessingAReviewAgainShowsTheNewSettingsAtTheSameTime) {
   shown.SourceID = 101;
   ASSERT_TRUE(frame.ReadRecordingForReview(2.0));
   TheReviewState().sessionLength = 2.0;
-  const auto expected = [](int sample, float constant) {
-    CString text;
-    text.Format(u"%.2f", static_cast<double>(FakeBridge::Sample(1, sample) + constant));
-    return text;
-  };
+  const auto expected = &ConstantChannelText;
   frame.SetReviewTime(1.25, false);
   ASSERT_EQ(shown.Text(), expected(320, 5.0f));
 
@@ -159,11 +162,7 @@ TEST_F(ReviewFeedTest, WholeSessionStatisticsAfterAReviewChangeProcessTheRecordi
   shown.SourceID = 101;
   ASSERT_TRUE(frame.ReadRecordingForReview(2.0));
   TheReviewState().sessionLength = 2.0;
-  const auto expected = [](float constant) {
-    CString text;
-    text.Format(u"%.2f", static_cast<double>(FakeBridge::Sample(1, 320) + constant));
-    return text;
-  };
+  const auto expected = [](float constant) { return ConstantChannelText(320, constant); };
   frame.SetReviewTime(1.25, false);
   ASSERT_TRUE(review.SetChannelValue(101, 7.0f));
   frame.OnWholeSessionStatistics();
