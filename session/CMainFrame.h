@@ -770,6 +770,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // A recorded session's screen opens the session's camera videos in its
   // first and next movie instruments at the replay time.
   void OpenScreenCameras();
+  afx_msg void OnVideoSound();
   // The camera slots take the first and the next movie instrument of the
   // shown screen.
   void AssignCameraInstruments();

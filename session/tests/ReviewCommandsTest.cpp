@@ -12,6 +12,7 @@
 #include "SessionWindowSupport.h"
 #include "TestSet.h"
 #include "datafiles/DataFileTrailers.h"
+#include "datafiles/GlobalOptions.h"
 #include "datafiles/SessionEventStore.h"
 #include "review/CSelectRejectionChannels.h"
 #include "review/SessionWindowIds.h"
@@ -188,6 +189,27 @@ TEST_F(ReviewCommands, AReplayJumpRefusesATimeOutsideTheSession) {
     frame.DestroyWindow();
     frame_ = nullptr;
   }
+}
+
+// Video sound switches while the session does not run, and its mark
+// follows; while it runs the item is greyed.
+TEST_F(ReviewCommands, VideoSoundSwitchesWhileTheSessionDoesNotRun) {
+  const int before = GlobalOptions.VideoSound;
+  GlobalOptions.VideoSound = 0;
+  CMainFrame& frame = Open(kSessionLive);
+  frame.m_nCameras = 1;
+  frame.m_bVideoSoundAvailable = true;
+  ASSERT_TRUE(ItemEnabledBy(frame, kVideoSound));
+  frame.SendMessage(WM_COMMAND, kVideoSound, 0);
+  EXPECT_EQ(GlobalOptions.VideoSound, 1);
+  EXPECT_TRUE(frame.GetMenu()->GetMenuState(kVideoSound, MF_BYCOMMAND) & MF_CHECKED);
+  frame.SendMessage(WM_COMMAND, kVideoSound, 0);
+  EXPECT_EQ(GlobalOptions.VideoSound, 0);
+  EXPECT_FALSE(frame.GetMenu()->GetMenuState(kVideoSound, MF_BYCOMMAND) & MF_CHECKED);
+  frame.m_bRunning = true;
+  EXPECT_FALSE(ItemEnabledBy(frame, kVideoSound));
+  frame.m_bRunning = false;
+  GlobalOptions.VideoSound = before;
 }
 
 // After the rules were chosen, question 472 decides what becomes of the
