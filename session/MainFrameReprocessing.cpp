@@ -92,7 +92,8 @@ void CMainFrame::RestartProcessing() {
   CommitPendingScaleEdit();
   m_channelSet.ResetAllProcessing();
   TheReviewState().reviewTime = m_channelSet.GetSessionTime();
-  acq::WaitForAcquisitionBlock();
+  // A paused run reads no block: waiting for one would only hold the window.
+  if (m_bRunning && !m_bPaused) acq::WaitForAcquisitionBlock();
   ResetInstruments();
   StopAllFeedback();
 }
