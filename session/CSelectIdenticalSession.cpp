@@ -8,9 +8,9 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/RecordLoops.h"
 #include "datafiles/SessionFolders.h"
 #include "datafiles/SettingsSynchronisation.h"
-#include "db/CADOException.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "mfc/CDataExchange.h"
@@ -85,10 +85,7 @@ bool CSelectIdenticalSession::FillList() {
     query += _T("(FileName = ") + QuoteSqlText(m_strSessionFileName) + _T(" OR FileName = ") + QuoteSqlText(other) +
              _T(")");
   CRecSessions rows(&Program().m_dbClients);
-  try {
-    rows.Open(CADORecordset::openQuery, query, true);
-  } catch (CADOException* error) {
-    error->Delete();
+  if (!OpenRecordQuery(rows, query, true)) {
     ReportOutdatedDataFile(m_hWnd, _T("csdb.qzr"));
     return false;
   }

@@ -11,7 +11,6 @@
 #include "datafiles/SessionEventStore.h"
 #include "mfc/CCmdUI.h"
 #include "mfc/CMenu.h"
-#include "db/CADOException.h"
 #include "db/ScreenRecords.h"
 #include "dialogs/CSessionSensorLocations.h"
 #include "reports/CPrintSession.h"
@@ -67,15 +66,12 @@ std::optional<int> CMainFrame::ScreenReportSections() {
   int sections = 0;
   for (const ScreenSectionQuery& query : kScreenSectionQueries) {
     CRecordBase rows(&screen);
-    try {
-      rows.Open(CADORecordset::openQuery, query.sql, true);
-      if (!rows.IsEOF()) sections |= query.section;
-      rows.Close();
-    } catch (CADOException* e) {
-      e->Delete();
+    if (!OpenRecordQuery(rows, query.sql, true)) {
       ReportOutdatedDataFile(m_hWnd, screenFile);
       return std::nullopt;
     }
+    if (!rows.IsEOF()) sections |= query.section;
+    rows.Close();
   }
   return sections;
 }
