@@ -65,7 +65,7 @@ void CMainFrame::RecomputeReview() {
   {
     ScopedWaitCursor wait;
     if (IsScriptSession())
-      m_pProtocol->ProcessSessionData(true, nullptr);
+      m_pProtocol->ProcessSessionData(true, &m_channelSet);
     else
       ProcessOpenDisplayData(true);
   }
