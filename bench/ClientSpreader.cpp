@@ -16,26 +16,18 @@
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
+#include "UtilityBench.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kProgramDir = AURELON_PROGRAM_DIR;
+const fs::path kProgramDir = utilitybench::ProgramDir();
+using utilitybench::Exec;
 
 int Clients() {
   const char* count = std::getenv("AURELON_BENCH_CLIENTS");
   return count ? std::atoi(count) : 10000;
-}
-
-void Exec(sqlite3* db, const std::string& sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    const std::string what = error ? error : "?";
-    sqlite3_free(error);
-    throw std::runtime_error(sql + ": " + what);
-  }
 }
 
 // A data root of its own holding the main database.
@@ -73,10 +65,7 @@ void BM_ClientSpreaderAllAnew(benchmark::State& state) {
   Clinic clinic;
   for (auto _ : state) {
     clinic.Clear();
-    const auto start = std::chrono::steady_clock::now();
-    testx::ChildProcess child((kProgramDir / "ClientSpreader").string(), {"C"});
-    if (child.WaitFor(std::chrono::minutes(30)) != 0) throw std::runtime_error("ClientSpreader failed");
-    g_spreaderSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    g_spreaderSeconds = utilitybench::RunProgramSeconds("ClientSpreader", {"C"}, std::chrono::minutes(30));
     state.SetIterationTime(g_spreaderSeconds);
   }
   state.counters["clients"] = Clients();

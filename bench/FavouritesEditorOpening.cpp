@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchProgramFolder.h"
 #include "SideBySide.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/Folders.h"
@@ -41,22 +42,9 @@ class Favourites {
   Favourites() {
     std::string pattern = (fs::temp_directory_path() / "favourites-editor-bench-XXXXXX").string();
     base_ = ::mkdtemp(pattern.data());
-    const fs::path app = base_ / "app";
-    fs::create_directories(app);
-    fs::create_symlink(AURELON_LANG_LIBRARY, app / fs::path(AURELON_LANG_LIBRARY).filename());
-    for (const char* name : {"Presets.emp", "ChannelSets.emp"})
-      fs::create_symlink(fs::path(AURELON_PROGRAM_DIR) / name, app / name);
-    fs::current_path(app);
-    g_strAppFolder = GetProgramFolderText();
-    Program();
-    LoadLanguageLibrary(_T("AurelonLang.dll"));
-    setenv("AURELON_COMMON_APPDATA", base_.c_str(), 1);
-    TCHAR root[MAX_PATH] = {};
-    GetCommonDataFolder(MAX_PATH, root);
-    g_strDataRoot = root;
-    root_ = win32::NativePath(std::u16string_view(root));
+    root_ = StartProgramIn(base_);
     fs::create_directories(root_ / "Channels");
-    fs::copy_file(app / "ChannelSets.emp", root_ / "Channels" / "set.chs");
+    fs::copy_file(base_ / "app" / "ChannelSets.emp", root_ / "Channels" / "set.chs");
     {
       CADODatabase set;
       set.Open(Suite(root_ / "Channels" / "set.chs"));

@@ -31,10 +31,12 @@
 // and, in turn, with them standing still (the screen without them); its
 // "budget_share" is the animated screen's median block against 62.5 ms.
 // "MediaSideBySide": the same screen with a DVD instrument (four inputs
-// following the first bar's output, acting on a recording player) and a
+// following the first bar's output, acting on a recording player), a
 // movie instrument showing a camera window (blur, brighten and darken
-// following the same bar), each block delivered with the two taking their inputs and with
-// them standing still; "budget_share" as above.
+// following the same bar) and an evoked-potential instrument on the real
+// stimulus control reading its generator channel's cycle records, each
+// block delivered with the three taking their inputs and with them
+// standing still; "budget_share" as above.
 #include "SideBySide.h"
 #include "AviFile.h"
 #include "BmpFile.h"
@@ -43,9 +45,11 @@
 #include "FakeBridge.h"
 #include "FakeComputation.h"
 #include "acquisition/CDBChannelSet.h"
+#include "acquisition/CVirtChannel.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/TVirtChannelSettings.h"
 #include "db/CADODatabase.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
@@ -54,6 +58,7 @@
 #include "gdi/Gdi.h"
 #include "instruments/CAVIInstrument.h"
 #include "instruments/CDVDInstrument.h"
+#include "instruments/CEPInstrument.h"
 #include "instruments/CMovieInstrument.h"
 #include "instruments/CameraSlots.h"
 #include "instruments/tests/RecordingDvdPlayer.h"
@@ -83,11 +88,11 @@
 
 namespace {
 
-// A live session window whose creation makes only the frame: the
-// benchmark loads its screen itself.
+// A session window (live unless said) whose creation makes only the
+// frame: the benchmark loads its screen itself.
 class BenchFrame : public CMainFrame {
  public:
-  explicit BenchFrame(int* status) : CMainFrame(nullptr, true, kSessionLive, status, 0, false, false, false, false) {}
+  BenchFrame(int* status, int mode) : CMainFrame(nullptr, true, mode, status, 0, false, false, false, false) {}
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT create) { return CScreen::OnCreate(create); }
@@ -98,11 +103,11 @@ BEGIN_MESSAGE_MAP(BenchFrame, CMainFrame)
 ON_WM_CREATE()
 END_MESSAGE_MAP()
 
-// A live session window on the benchmark's own channel set.
-CMainFrame* NewFrame(CDBChannelSet& set) {
+// A session window on the benchmark's own channel set.
+CMainFrame* NewFrame(CDBChannelSet& set, int mode = kSessionLive) {
   static int status = 0;
   BindSessionChannelSet(&set);
-  auto* frame = new BenchFrame(&status);
+  auto* frame = new BenchFrame(&status, mode);
   BindSessionChannelSet(nullptr);
   Program().m_strCurrentChannelSetFile = u"Session.chs";
   return frame;
@@ -216,9 +221,13 @@ void WriteAnimatedScreen(const std::filesystem::path& folder) {
   WriteScreenTrailer(TScreenFileInfo{}, win32::WindowsPath(animated.string()).c_str(), true);
 }
 
-// The DVD and movie instruments the media screen adds to the screen.
-constexpr int kMediaInstruments = 2;
-constexpr int kDvdId = 300, kMovieId = 301;
+// The DVD, movie and evoked-potential instruments the media screen adds to
+// the screen, and the evoked-potential generator channel: one cycle record
+// unit of 60 values a block, a fixed interval of 4 s between stimuli.
+constexpr int kMediaInstruments = 3;
+constexpr int kDvdId = 300, kMovieId = 301, kEPId = 302;
+constexpr int kEPChannel = 102, kEPAlgorithm = 64;
+constexpr float kEPInterval = 4.0f;
 // The first bar of the screen (the numerics come first).
 constexpr int kFirstBarId = 25;
 
@@ -231,7 +240,8 @@ void WriteMediaScreen(const std::filesystem::path& folder) {
   {
     CADODatabase db;
     db.Open(win32::WindowsPath(media.string()).c_str());
-    for (const auto& [id, type] : {std::pair{kDvdId, CDVDInstrument::kType}, std::pair{kMovieId, CMovieInstrument::kType}})
+    for (const auto& [id, type] : {std::pair{kDvdId, CDVDInstrument::kType}, std::pair{kMovieId, CMovieInstrument::kType},
+                                   std::pair{kEPId, CEPInstrument::kType}})
       AddRow<CRecControlInfo>(db, [&](CRecControlInfo& r) {
         r.ControlID = short(id);
         r.Type = BYTE(type);
@@ -260,6 +270,20 @@ void WriteMediaScreen(const std::filesystem::path& folder) {
         r.ActionSource[action] = 2;
         r.StepValue[action] = 2.0f;
       }
+    });
+    // Clicks for the single protocol, the stimulus window not full screen.
+    AddRow<CRecEPInstrument>(db, [](CRecEPInstrument& r) {
+      r.ControlID = short(kEPId);
+      r.ChannelNumber = short(kEPChannel);
+      r.ChannelDescription = u"stimulus";
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.StimProtocolType = kEPSingle;
+      r.StimTypeA1 = 0;
+      r.AudioTypeA1 = 1;
+      r.AudioDurationA1 = 0.5f;
+      r.AudioFrequencyA1 = 20;
+      r.StartWithFullScreen = FALSE;
+      r.DelayPeriod = 5.0f;
     });
   }
   WriteScreenTrailer(TScreenFileInfo{}, win32::WindowsPath(media.string()).c_str(), true);
@@ -292,6 +316,14 @@ const std::filesystem::path& DataRoot() {
         r.OutputType = 1;
         r.Input1 = short(ChannelOf(0));
         r.Description = u"switch";
+      });
+      // The media screen's evoked-potential generator.
+      AddRow<CRecVirtChan>(channels, [](CRecVirtChan& r) {
+        r.VChannelNumber = kEPChannel;
+        r.AlgorithmID = kEPAlgorithm;
+        r.OutputType = 7;
+        r.Input1 = short(ChannelOf(0));
+        r.Description = u"stimulus";
       });
       CADODatabase db;
       db.Open(win32::WindowsPath(screen.string()).c_str());
@@ -478,9 +510,11 @@ CString ScreenPath(const char* name = "Main.scr") {
 
 struct Session {
   // The screen of that name, holding `extra` instruments besides the
-  // common ones.
+  // common ones; `addChannels` adds channels of its own before the set
+  // connects; the window is of the session mode.
   explicit Session(const char* screen = "Main.scr", size_t extra = 0,
-                   const std::function<void(CMainFrame&)>& beforeWiring = {}) {
+                   const std::function<void(CMainFrame&)>& beforeWiring = {},
+                   const std::function<void(CDBChannelSet&)>& addChannels = {}, int mode = kSessionLive) {
     g_strDataRoot = win32::WindowsPath(DataRoot().string()).c_str();
     FakeBridge::Instance().Reset();
     acq::Acquisition().m_values.apiFunctionOverride = &FakeBridge::Api;
@@ -496,10 +530,11 @@ struct Session {
       }
       set.SetEncoder(e - 1, std::move(encoder));
     }
+    if (addChannels) addChannels(set);
     set.blockRate = acq::kLiveBlockRate;
     set.SetProcessingMode(acq::kModeLive);
     ok = set.ConnectEncoders(false) && set.SetDeliveryRate(acq::kLiveBlockRate);
-    frame = NewFrame(set);
+    frame = NewFrame(set, mode);
     ok = ok && frame->Create(nullptr, u"Screen") && OpenDataFile(frame->ScreenDatabase(), ScreenPath(screen));
     if (ok) frame->LoadScreenInstruments(false, true);
     ok = ok && frame->Instruments().size() == size_t(kNumerics + kBars + kBarChildren + kChildren + kCounters +
@@ -661,7 +696,31 @@ void AnimationsSideBySide(benchmark::State& state) {
 }
 BENCHMARK(AnimationsSideBySide)->Unit(benchmark::kMillisecond)->Iterations(300);
 
+// The evoked-potential generator channel of the media screen, on the
+// first encoder's first input.
+void AddEPGenerator(CDBChannelSet& set) {
+  auto settings = std::make_unique<TVirtChannelSettings>(NewVirtChannelSettings());
+  settings->TimePeriod = kEPInterval;  // the fixed interval
+  settings->Type = kEPSingle;         // the protocol
+  auto channel = std::make_unique<CVirtChannel>(uint32_t(kEPChannel), uint32_t(kEPAlgorithm), ChannelOf(0), 0,
+                                                std::move(settings), u"stimulus",
+                                                int16_t(CEPInstrument::kUnitValues * acq::kLiveBlockRate), 0);
+  set.AddVirtChannel(channel);
+}
+
 void MediaSideBySide(benchmark::State& state) {
+  if (!RegisterControls()) {
+    state.SkipWithError("the stimulus control is not registered");
+    return;
+  }
+  // The screen runs as a replay: a live stimulus control plays through
+  // the synchronisation codec, which this machine lacks, while a replay's
+  // needs none; the three instruments take their inputs alike.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // The benchmarks after this one find a live session again.
+  struct LiveAgain {
+    ~LiveAgain() { TheReviewState().sessionMode = kSessionLive; }
+  } liveAgain;
   std::unique_ptr<RecordingDvdPlayer> player;
   CQZVideoCapture camera;
   // The session window's player, ready, and the movie instrument's camera
@@ -673,9 +732,10 @@ void MediaSideBySide(benchmark::State& state) {
     if (!movie) return;
     TheCameraSlots()[0] = CameraSlot{movie, &camera};
     movie->AttachVideoWindow(&camera);
-  });
+  }, AddEPGenerator, kSessionReplay);
   auto* movie = static_cast<CMovieInstrument*>(session.frame->FindInstrument(CMovieInstrument::kType, -1, true));
-  if (!session.ok || !movie || !session.frame->FindInstrument(CDVDInstrument::kType, -1, true)) {
+  CInstrument* stimulus = session.frame->FindInstrument(CEPInstrument::kType, -1, true);
+  if (!session.ok || !movie || !stimulus || !session.frame->FindInstrument(CDVDInstrument::kType, -1, true)) {
     state.SkipWithError("the session or its media instruments did not start");
     return;
   }
@@ -685,6 +745,7 @@ void MediaSideBySide(benchmark::State& state) {
     // once: the screen without them.
     TheSessionDvd().ready = acting;
     TheCameraSlots()[0].instrument = acting ? movie : nullptr;
+    stimulus->m_running = acting;
     FakeBridge::Instance().Produce(1);
     session.set.AcquireBlock(false, false);
     session.set.SwapConsumers();

@@ -16,14 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
+#include "UtilityBench.h"
 #include "OldScreens.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kProgramDir = AURELON_PROGRAM_DIR;
+const fs::path kProgramDir = utilitybench::ProgramDir();
+using utilitybench::Exec;
 
 struct OldScreenFolder {
   fs::path base = fs::temp_directory_path() / ("aurelon-bench-screens-" + std::to_string(::getpid()));
@@ -60,12 +61,8 @@ struct OldScreenFolder {
     fs::remove(rebuilds);
     ::setenv("LD_PRELOAD", AURELON_REBUILD_COUNTER, 1);
     ::setenv("AURELON_REBUILD_COUNT_FILE", rebuilds.c_str(), 1);
-    const auto start = std::chrono::steady_clock::now();
-    testx::ChildProcess child((kProgramDir / "ScreenMender").string(), std::move(arguments));
-    const auto status = child.WaitFor(std::chrono::minutes(10));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = utilitybench::RunProgramSeconds("ScreenMender", std::move(arguments));
     ::unsetenv("LD_PRELOAD");
-    if (status != 0) throw std::runtime_error("ScreenMender failed");
     int count = 0;
     std::ifstream(rebuilds) >> count;
     return {seconds, count};
@@ -90,15 +87,6 @@ void BM_ScreenMenderOldScreen(benchmark::State& state) {
   state.counters["tables with rows"] = folder.tablesWithRows;
 }
 BENCHMARK(BM_ScreenMenderOldScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void Exec(sqlite3* db, const std::string& sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    const std::string what = error ? error : "?";
-    sqlite3_free(error);
-    throw std::runtime_error(sql + ": " + what);
-  }
-}
 
 // The bare work: in one transaction, every table of the old screen is built
 // again once in the template's form (CREATE, INSERT ... SELECT of the

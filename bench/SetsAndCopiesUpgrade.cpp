@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
+#include "UtilityBench.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
 
@@ -23,31 +23,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kProgramDir = AURELON_PROGRAM_DIR;
+const fs::path kProgramDir = utilitybench::ProgramDir();
+using utilitybench::InOneTransaction;
 
-void Exec(sqlite3* db, const std::string& sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    const std::string what = error ? error : "?";
-    sqlite3_free(error);
-    throw std::runtime_error(sql + ": " + what);
-  }
-}
-
-void WithDatabase(const fs::path& path, const std::vector<std::string>& statements) {
-  sqlite3* db = nullptr;
-  sqlite3_open(path.c_str(), &db);
-  Exec(db, "BEGIN");
-  for (const std::string& sql : statements) Exec(db, sql);
-  Exec(db, "COMMIT");
-  sqlite3_close(db);
-}
-
+// One utility on one file, as the data-file check runs it.
 double RunProgram(const std::string& program, const fs::path& file) {
-  const auto start = std::chrono::steady_clock::now();
-  testx::ChildProcess child((kProgramDir / program).string(), {win32::ToUtf8(win32::WindowsPath(file.string()))});
-  if (child.WaitFor(std::chrono::minutes(5)) != 0) throw std::runtime_error(program + " failed");
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return utilitybench::RunProgramSeconds(program, {win32::ToUtf8(win32::WindowsPath(file.string()))},
+                                         std::chrono::minutes(5));
 }
 
 // 255 virtual channels: range channels (34, to become 84), statistics
@@ -89,18 +71,19 @@ struct DataRoot {
     for (const std::string& row : VirtualRows("AlgorithmSettings", false)) rows.push_back(row);
     rows.push_back("ALTER TABLE SetInfo DROP COLUMN DateModified");
     rows.push_back("ALTER TABLE VirtualChannels DROP COLUMN SamplingRate");
-    WithDatabase(oldSet, rows);
+    InOneTransaction(oldSet, rows);
     fs::copy_file(oldSet, set);
 
     fs::copy_file(kProgramDir / "Main.emp", root / "csdb.qzr");
-    WithDatabase(root / "csdb.qzr",
-                 {"INSERT INTO Sessions (ClientID, SessionID, FileName, OpenSession) VALUES (7, 3, 'Pulse.chs', 1)"});
+    InOneTransaction(root / "csdb.qzr",
+                     {"INSERT INTO Sessions (ClientID, SessionID, FileName, OpenSession) "
+                      "VALUES (7, 3, 'Pulse.chs', 1)"});
     fs::copy_file(kProgramDir / "Settings.emp", oldCopy);
     rows = VirtualRows("VCSettings", true);
     rows.push_back("INSERT INTO FileName (ChannelSetName) VALUES ('Pulse.chs')");
     rows.push_back("DROP TABLE GeneralConstants");
     rows.push_back("ALTER TABLE ChannelBands DROP COLUMN AlgorithmID");
-    WithDatabase(oldCopy, rows);
+    InOneTransaction(oldCopy, rows);
   }
   ~DataRoot() { fs::remove_all(base); }
 
@@ -111,10 +94,7 @@ struct DataRoot {
 
 void Vacuum(const fs::path& path, const fs::path& temporary) {
   fs::remove(temporary);
-  sqlite3* db = nullptr;
-  sqlite3_open(path.c_str(), &db);
-  Exec(db, "VACUUM INTO '" + temporary.string() + "'");
-  sqlite3_close(db);
+  utilitybench::WithDatabase(path, {"VACUUM INTO '" + temporary.string() + "'"});
   fs::rename(temporary, path);
 }
 
@@ -137,17 +117,18 @@ void BM_BareChannelSetRowChanges(benchmark::State& state) {
   for (auto _ : state) {
     data.Restore(data.oldSet, data.set);
     const auto start = std::chrono::steady_clock::now();
-    WithDatabase(data.set,
-                 {"ALTER TABLE SetInfo ADD COLUMN DateModified DATETIME", "UPDATE SetInfo SET DateModified = 46000",
-                  "ALTER TABLE VirtualChannels ADD COLUMN SamplingRate SMALLINT DEFAULT 0",
-                  "UPDATE PhysicalChannels SET SamplingRate = 256", "UPDATE VirtualChannels SET SamplingRate = 256",
-                  "UPDATE AlgorithmSettings SET SettingGroup = 2, Type = 0, Coefficient1 = 300, Coefficient2 = 2000 "
-                  "WHERE VChannelNumber IN (SELECT VChannelNumber FROM VirtualChannels WHERE AlgorithmID = 34)",
-                  "UPDATE VirtualChannels SET AlgorithmID = 84 WHERE AlgorithmID = 34",
-                  "UPDATE AlgorithmSettings SET Option = Option + 1, \"Order\" = 1 WHERE VChannelNumber IN "
-                  "(SELECT VChannelNumber FROM VirtualChannels WHERE AlgorithmID = 25)",
-                  "UPDATE AlgorithmSettings SET Ripple = -1, Damping = -1 WHERE VChannelNumber IN "
-                  "(SELECT VChannelNumber FROM VirtualChannels WHERE AlgorithmID = 57)"});
+    InOneTransaction(data.set,
+                     {"ALTER TABLE SetInfo ADD COLUMN DateModified DATETIME", "UPDATE SetInfo SET DateModified = 46000",
+                      "ALTER TABLE VirtualChannels ADD COLUMN SamplingRate SMALLINT DEFAULT 0",
+                      "UPDATE PhysicalChannels SET SamplingRate = 256", "UPDATE VirtualChannels SET SamplingRate = 256",
+                      "UPDATE AlgorithmSettings SET SettingGroup = 2, Type = 0, Coefficient1 = 300, "
+                      "Coefficient2 = 2000 "
+                      "WHERE VChannelNumber IN (SELECT VChannelNumber FROM VirtualChannels WHERE AlgorithmID = 34)",
+                      "UPDATE VirtualChannels SET AlgorithmID = 84 WHERE AlgorithmID = 34",
+                      "UPDATE AlgorithmSettings SET Option = Option + 1, \"Order\" = 1 WHERE VChannelNumber IN "
+                      "(SELECT VChannelNumber FROM VirtualChannels WHERE AlgorithmID = 25)",
+                      "UPDATE AlgorithmSettings SET Ripple = -1, Damping = -1 WHERE VChannelNumber IN "
+                      "(SELECT VChannelNumber FROM VirtualChannels WHERE AlgorithmID = 57)"});
     Vacuum(data.set, data.root / "ChannelSetTemp.mdb");
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
@@ -172,14 +153,14 @@ void BM_BareSessionCopyRowChanges(benchmark::State& state) {
   for (auto _ : state) {
     data.Restore(data.oldCopy, data.copy);
     const auto start = std::chrono::steady_clock::now();
-    WithDatabase(data.copy,
-                 {"CREATE TABLE GeneralConstants (ConstantNumber SMALLINT PRIMARY KEY, Description VARCHAR(40), "
-                  "Value REAL)",
-                  "ALTER TABLE ChannelBands ADD COLUMN AlgorithmID TINYINT NOT NULL DEFAULT 0",
-                  "UPDATE VCSettings SET AlgorithmID = 84, SettingGroup = 2, Type = 0, Coefficient1 = 300, "
-                  "Coefficient2 = 2000 WHERE AlgorithmID = 34",
-                  "UPDATE VCSettings SET Option = Option + 1, \"Order\" = 1 WHERE AlgorithmID = 25",
-                  "UPDATE VCSettings SET Ripple = -1, Damping = -1 WHERE AlgorithmID = 57"});
+    InOneTransaction(data.copy,
+                     {"CREATE TABLE GeneralConstants (ConstantNumber SMALLINT PRIMARY KEY, Description VARCHAR(40), "
+                      "Value REAL)",
+                      "ALTER TABLE ChannelBands ADD COLUMN AlgorithmID TINYINT NOT NULL DEFAULT 0",
+                      "UPDATE VCSettings SET AlgorithmID = 84, SettingGroup = 2, Type = 0, Coefficient1 = 300, "
+                      "Coefficient2 = 2000 WHERE AlgorithmID = 34",
+                      "UPDATE VCSettings SET Option = Option + 1, \"Order\" = 1 WHERE AlgorithmID = 25",
+                      "UPDATE VCSettings SET Ripple = -1, Damping = -1 WHERE AlgorithmID = 57"});
     Vacuum(data.copy, data.root / "SessionSettingsTemp.mdb");
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);

@@ -17,43 +17,23 @@
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
+#include "UtilityBench.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kProgramDir = AURELON_PROGRAM_DIR;
+using utilitybench::RunProgramSeconds;
+using utilitybench::WithDatabase;
+
+const fs::path kProgramDir = utilitybench::ProgramDir();
 constexpr size_t kScriptBlock = 2088;
-
-void Exec(sqlite3* db, const std::string& sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    const std::string what = error ? error : "?";
-    sqlite3_free(error);
-    throw std::runtime_error(sql + ": " + what);
-  }
-}
-
-void WithDatabase(const fs::path& path, const std::vector<std::string>& statements) {
-  sqlite3* db = nullptr;
-  sqlite3_open(path.c_str(), &db);
-  for (const std::string& sql : statements) Exec(db, sql);
-  sqlite3_close(db);
-}
 
 void AppendTrailer(const fs::path& path, uint32_t version) {
   std::string block(kScriptBlock, '\0');
   const uint32_t header[3] = {0xC919C002, kScriptBlock, version};
   std::memcpy(block.data(), header, sizeof header);
   std::ofstream(path, std::ios::binary | std::ios::app) << block;
-}
-
-double RunProgram(const std::string& program, std::vector<std::string> arguments) {
-  const auto start = std::chrono::steady_clock::now();
-  testx::ChildProcess child((kProgramDir / program).string(), std::move(arguments));
-  if (child.WaitFor(std::chrono::minutes(10)) != 0) throw std::runtime_error(program + " failed");
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // A data root of its own with 1,000 current scripts and the outdated
@@ -90,7 +70,7 @@ void BM_ScriptMenderAllFiles(benchmark::State& state) {
   ScriptFolder folder;
   for (auto _ : state) {
     folder.RestoreOutdated();
-    const double seconds = RunProgram("ScriptMender", {});
+    const double seconds = RunProgramSeconds("ScriptMender", {});
     state.SetIterationTime(seconds);
     g_scriptMenderSeconds = seconds;
   }
@@ -151,7 +131,7 @@ void BM_EngineMenderRebuild(benchmark::State& state) {
   OldScript old;
   for (auto _ : state) {
     fs::copy_file(old.fixture, old.script, fs::copy_options::overwrite_existing);
-    const double seconds = RunProgram("EngineMender", {old.script.string()});
+    const double seconds = RunProgramSeconds("EngineMender", {old.script.string()});
     state.SetIterationTime(seconds);
     g_engineMenderSeconds = seconds;
   }

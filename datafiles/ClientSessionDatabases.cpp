@@ -144,7 +144,9 @@ void CopySessionsToClientDb(CRecSessions* target, CRecSessions& source, int clie
     ShowSessionWarningFormatted(nullptr, 1422, _T("ClSn.dat"));
     return;
   }
-  CopyRows(sessions, source, clientId, update, sessionNumber);
+  // The rows go in one transaction, not with a commit each: a client's
+  // sessions copied in come in whole or not at all.
+  WriteInOneTransaction(clientDatabase, [&] { CopyRows(sessions, source, clientId, update, sessionNumber); });
 }
 
 namespace {

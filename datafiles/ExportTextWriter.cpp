@@ -1,5 +1,7 @@
 #include "datafiles/ExportTextWriter.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "datafiles/CSaveFileDialog.h"
@@ -11,6 +13,7 @@
 #include "mfc/Exceptions.h"
 #include "win32/CodePage.h"
 #include "win32/FileApi.h"
+#include "win32/Utf.h"
 
 int g_nExportCodePage = 0;
 bool g_bExportHeader = false;
@@ -24,11 +27,10 @@ void WriteBytes(const void* bytes, size_t count) {
   if (count > 0) ExportFile().Write(bytes, static_cast<UINT>(count));
 }
 
-void WriteUtf16(const CString& text, bool bigEndian) {
+void WriteUtf16(std::u16string_view text, bool bigEndian) {
   std::vector<uint8_t> bytes;
-  bytes.reserve(static_cast<size_t>(text.GetLength()) * 2);
-  for (int i = 0; i < text.GetLength(); ++i) {
-    const auto unit = static_cast<uint16_t>(text[i]);
+  bytes.reserve(text.size() * 2);
+  for (const char16_t unit : text) {
     const auto low = static_cast<uint8_t>(unit & 0xFF);
     const auto high = static_cast<uint8_t>(unit >> 8);
     bytes.push_back(bigEndian ? high : low);
@@ -38,20 +40,30 @@ void WriteUtf16(const CString& text, bool bigEndian) {
 }
 
 // A conversion the system cannot make (an unknown code page) writes
-// nothing rather than a buffer it never filled.
-void WriteConverted(const CString& text, int codePage) {
-  std::vector<char> bytes(static_cast<size_t>(text.GetLength()) * 4);
-  const int converted = WideCharToMultiByte(static_cast<UINT>(codePage), 0, text.GetString(), -1, bytes.data(),
-                                            static_cast<int>(bytes.size()), nullptr, nullptr);
-  if (converted <= 1) return;
-  WriteBytes(bytes.data(), static_cast<size_t>(converted - 1));
+// nothing rather than a buffer it never filled. UTF-8, the exports' usual
+// page, is encoded here, as the system would, without a conversion
+// descriptor for every text.
+void WriteConverted(std::u16string_view text, int codePage) {
+  text = text.substr(0, text.find(u'\0'));
+  if (codePage == CP_UTF8) {
+    const std::string bytes = win32::ToUtf8(text);
+    WriteBytes(bytes.data(), bytes.size());
+    return;
+  }
+  std::vector<char> bytes(text.size() * 4);
+  const int converted = WideCharToMultiByte(static_cast<UINT>(codePage), 0, text.data(), static_cast<int>(text.size()),
+                                            bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
+  if (converted <= 0) return;
+  WriteBytes(bytes.data(), static_cast<size_t>(converted));
 }
 
-CString WithCarriageReturns(const CString& text) {
-  CString out;
-  for (int i = 0; i < text.GetLength(); ++i) {
-    if (text[i] == _T('\n')) out += _T('\r');
-    out += text[i];
+std::u16string WithCarriageReturns(const CString& text) {
+  const std::u16string_view in(text.GetString(), static_cast<size_t>(text.GetLength()));
+  std::u16string out;
+  out.reserve(in.size() + 8);
+  for (const char16_t unit : in) {
+    if (unit == u'\n') out += u'\r';
+    out += unit;
   }
   return out;
 }
@@ -97,17 +109,17 @@ bool OpenExportFile(HWND owner, const CString& path) {
 ExportFileCloser::~ExportFileCloser() { ExportFile().Abort(); }
 
 void WriteExportText(CString text) {
-  text = WithCarriageReturns(text);
-  if (text.IsEmpty()) return;
+  const std::u16string lines = WithCarriageReturns(text);
+  if (lines.empty()) return;
   switch (g_nExportCodePage) {
     case kUtf16LittleEndian:
-      WriteUtf16(text, false);
+      WriteUtf16(lines, false);
       return;
     case kUtf16BigEndian:
-      WriteUtf16(text, true);
+      WriteUtf16(lines, true);
       return;
     default:
-      WriteConverted(text, g_nExportCodePage);
+      WriteConverted(lines, g_nExportCodePage);
   }
 }
 

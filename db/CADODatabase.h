@@ -78,3 +78,17 @@ class CADODatabase {
   CString m_strFileName;
   long m_lLastError = 0;
 };
+
+// Runs the writes in one transaction of the database: committed when they
+// end, rolled back when they throw (the failure goes on to the caller).
+template <class Writes>
+void WriteInOneTransaction(CADODatabase& database, Writes&& writes) {
+  database.BeginTrans();
+  try {
+    writes();
+  } catch (...) {
+    database.RollbackTrans();
+    throw;
+  }
+  database.CommitTrans();
+}

@@ -1,23 +1,11 @@
 #include "dialogs/CHTML5Container.h"
 
 #include <cmath>
-#include <stdexcept>
 
 #include "win32/Window.h"
 
-namespace {
-
-// The web view library is required: without it no page can be shown.
-const WebpaneFunctions* RequireWebpane() {
-  const WebpaneFunctions* library = Webpane();
-  if (library == nullptr) throw std::logic_error("the web view library is not loaded");
-  return library;
-}
-
-}  // namespace
-
 CHTML5Container::CHTML5Container(UINT notifyMessage, HWND hostWindow, bool ownWindow)
-    : library_(RequireWebpane()), notifyMessage_(notifyMessage), hostWindow_(hostWindow), ownWindow_(ownWindow) {
+    : library_(Webpane()), notifyMessage_(notifyMessage), hostWindow_(hostWindow), ownWindow_(ownWindow) {
   Library().Init();
 }
 

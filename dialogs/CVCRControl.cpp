@@ -1,24 +1,72 @@
 #include "dialogs/CVCRControl.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "datafiles/DrawnBitmap.h"
 #include "datafiles/LanguageTexts.h"
 #include "dialogs/DialogItems.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/WindowPlacement.h"
+#include "gdi/Gdi.h"
+#include "gdi/Icons.h"
 #include "mfc/CDataExchange.h"
+#include "mfc/CWinApp.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
 
 constexpr UINT_PTR kPlacementTimer = 1;
 
-// The buttons in member order with their tool tips.
+// The buttons' icons, program resources drawn here: arrows to the first,
+// previous, next and last step and four tiles for all of them, dark on the
+// button face.
+enum Icon : int { kFirstIcon = 3128, kLastIcon = 3129, kPreviousIcon = 3130, kNextIcon = 3131, kAllIcon = 3148 };
+constexpr int kIconSize = 16;
+
+// The buttons in member order with their tool tips and icons.
 constexpr struct {
   int id;
   int tip;
-} kButtons[] = {{CVCRControl::kPreviousId, 1163}, {CVCRControl::kNextId, 1164}, {CVCRControl::kLastId, 1165},
-                {CVCRControl::kFirstId, 1162},    {CVCRControl::kAllId, 1161}};
+  int icon;
+} kButtons[] = {{CVCRControl::kPreviousId, 1163, kPreviousIcon},
+                {CVCRControl::kNextId, 1164, kNextIcon},
+                {CVCRControl::kLastId, 1165, kLastIcon},
+                {CVCRControl::kFirstId, 1162, kFirstIcon},
+                {CVCRControl::kAllId, 1161, kAllIcon}};
+
+// An arrow with its base at column `base` and its tip at column `tip`.
+bool InArrow(int x, int y, int base, int tip) {
+  const int length = std::abs(tip - base);
+  const int along = tip > base ? tip - x : x - tip;
+  if (along < 0 || along > length) return false;
+  return std::abs(2 * y - (kIconSize - 1)) <= 2 * along * 5 / length + 1;
+}
+
+bool InIcon(int icon, int x, int y) {
+  const bool bar = y >= 3 && y <= 12;
+  switch (icon) {
+    case kFirstIcon: return (bar && x >= 3 && x <= 4) || InArrow(x, y, 12, 6);
+    case kLastIcon: return (bar && x >= 11 && x <= 12) || InArrow(x, y, 3, 9);
+    case kPreviousIcon: return InArrow(x, y, 11, 4);
+    case kNextIcon: return InArrow(x, y, 4, 11);
+    case kAllIcon: return x >= 3 && x <= 12 && y >= 3 && y <= 12 && x != 7 && x != 8 && y != 7 && y != 8;
+    default: return false;
+  }
+}
+
+void RegisterVCRControlIcons() {
+  gdi::SetModuleImageResourceLoader(
+      AfxGetInstanceHandle(), [](HINSTANCE, LPCTSTR name) -> std::optional<std::vector<BYTE>> {
+        if (!IS_INTRESOURCE(name)) return std::nullopt;
+        const int icon = static_cast<int>(reinterpret_cast<uintptr_t>(name));
+        if (std::none_of(std::begin(kButtons), std::end(kButtons), [icon](const auto& b) { return b.icon == icon; }))
+          return std::nullopt;
+        return DrawnBmpFile(kIconSize, kIconSize, [icon](int x, int y) {
+          return InIcon(icon, x, y) ? RGB(0, 0, 0) : GetSysColor(COLOR_BTNFACE);
+        });
+      });
+}
 
 void RegisterVCRControlTemplate() {
   using win32::DialogItemTemplate;
@@ -37,7 +85,7 @@ void RegisterVCRControlTemplate() {
                  {CVCRControl::kLastId, u">|"}};
   short x = 5;
   for (const auto& b : buttons) {
-    dialog.items.push_back(DialogItemTemplate{b.id, u"Button", b.caption, kButton, 0, x, 5, 26, 14});
+    dialog.items.push_back(DialogItemTemplate{b.id, u"Button", b.caption, kButton | BS_ICON, 0, x, 5, 26, 14});
     x += 28;
   }
   dialog.items.push_back(DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, x + 2, 5, 38, 14});
@@ -55,7 +103,7 @@ CVCRControl::CVCRControl(CWnd* parent, StepControlled* owner, int currentStep, i
       m_items(items),
       m_itemsPerStep(std::max(itemsPerStep, 1)),
       m_stepCount((items + m_itemsPerStep - 1) / m_itemsPerStep) {
-  static const bool registered = (RegisterVCRControlTemplate(), true);
+  static const bool registered = (RegisterVCRControlTemplate(), RegisterVCRControlIcons(), true);
   (void)registered;
 }
 
@@ -71,6 +119,8 @@ BOOL CVCRControl::OnInitDialog() {
   const bool events = m_mode == Mode::kEvents;
   SetWindowText(LoadLangString(events ? 2562 : 1079));
   SetDlgItemText(IDOK, LoadLangString(1004));
+  for (size_t i = 0; i < m_buttons.size(); ++i)
+    m_buttons[i].SetIcon(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(kButtons[i].icon)));
   if (events) {
     GetDlgItem(kAllId)->ShowWindow(SW_HIDE);
     if (m_owner) m_step = m_owner->GetEventStepIndex(0);

@@ -1,6 +1,6 @@
 // The web view library's functions as the HTML5 player calls them: one
-// table, filled by whoever provides the library (the media library once it
-// is linked, or a test's fake view). A view is the library's opaque handle.
+// table, over the exports of the library Webpane that the program links,
+// or a test's fake view. A view is the library's opaque handle.
 #pragma once
 
 #include "win32/UserTypes.h"
@@ -39,6 +39,7 @@ struct WebpaneFunctions {
   int (*DeleteView)(WebpaneHandle view);
 };
 
-// The table in use; null until a provider sets it.
+// The table in use: the one set last, or the linked library's when none
+// is (null sets it back).
 const WebpaneFunctions* Webpane();
 void SetWebpane(const WebpaneFunctions* functions);

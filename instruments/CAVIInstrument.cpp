@@ -84,9 +84,6 @@ void CAVIInstrument::CreatePlayer() {
   } else {
     m_player = nullptr;
     m_html5Player.reset();
-    // Without the web view library no page can be shown: the instrument
-    // stays without a player and its page fails to open.
-    if (Webpane() == nullptr) return;
     m_html5Player = std::make_unique<CHTML5Container>(CHTML5Container::kNotifyMessage, m_hWnd, false);
     m_html5Player->CreateView(0, kAnimationViewBounds.left, kAnimationViewBounds.top, kAnimationViewBounds.right,
                               kAnimationViewBounds.bottom, m_hWnd);

@@ -112,7 +112,7 @@ int CAnimationSettings::FindFileCategory(int type, const CString& fileName) {
 BOOL CAnimationSettings::OnInitDialog() {
   CDialog::OnInitDialog();
   const int type = Type();
-  if (type == kSettingsHtml5Type && Webpane() != nullptr) {
+  if (type == kSettingsHtml5Type) {
     CRect list;
     m_files.GetWindowRect(&list);
     ScreenToClient(&list);

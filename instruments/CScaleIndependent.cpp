@@ -114,7 +114,7 @@ bool CScaleIndependent::StartPreview(const CRect& place) {
     m_previewMci.SetCenter(1);
     m_previewMci.MoveWindow(place);
     m_player = &m_previewMci;
-  } else if (Webpane() != nullptr) {
+  } else {
     m_previewMci.ShowWindow(SW_HIDE);
     m_ownedHtml5 = std::make_unique<CHTML5Container>(CHTML5Container::kNotifyMessage, m_hWnd, false);
     m_ownedHtml5->CreateView(0, place.left, place.top, place.right, place.bottom, m_hWnd);

@@ -26,6 +26,8 @@ class CVideoStreamSelectSettings : public CDialog, public IVideoListOwner {
     kPrevious = 8377,
     kNext = 8378,
   };
+  // The buttons' icons among the program's pictures.
+  enum : int { kNextIcon = 3239, kPreviousIcon = 3240, kAddIcon = 3242, kDeleteIcon = 3243 };
 
   // library: the catalogue the lists show (the program's when null).
   CVideoStreamSelectSettings(CWnd* parent, CMediaLibrary* library = nullptr);

@@ -89,10 +89,10 @@ class CTrendReport : public CReviewListDialog, private charts::ChartListener {
   void SetValueAxisRange(double minimum, double maximum);
 
   // The report generators of the three kinds, in the report output kind
-  // of the program's settings (HTML or PDF). The document path is the Word
-  // document's, not used by the other outputs. The across-sessions
-  // generator answers false when the channel set cannot be read: no
-  // report is made.
+  // of the program's settings. The document path is the Word document's
+  // (the template copy Generate Report made, with the word processor
+  // started), not used by the other outputs. The across-sessions generator
+  // answers false when the channel set cannot be read: no report is made.
   void GenerateAcrossODReport(CString documentPath);
   void GenerateTrendScriptInsideReport(CString documentPath);
   bool GenerateTrendAcrossReport(CString documentPath);
@@ -125,11 +125,17 @@ class CTrendReport : public CReviewListDialog, private charts::ChartListener {
   void ShowContextMenu(CPoint screenPoint);
   CString SessionStatisticsPath(int session) const;
   // What the generators share.
+  bool RunGenerator(const CString& documentPath);
+  CString ReportFolder(const CString& prefix);
+  bool FinishReport(QZRReports::TrendReportDocument& report, const CString& folder);
+  static void DropWordFolder(const CString& folder);
   std::vector<QZRReports::TrendRow> ReportRows() const;
-  void BeginReport(QZRReports::TrendReportDocument& report, const CString& description);
+  void BeginReport(QZRReports::TrendReportDocument& report, const CString& documentPath, const CString& description);
+  void AddClientAndCount(QZRReports::TrendReportDocument& report, LPCTSTR countTag);
   void AddSessionsTable(QZRReports::TrendReportDocument& report, int numberWidth, int otherWidth);
   void AddPictures(QZRReports::TrendReportDocument& report, const CString& folder);
-  CString PictureOf(CChart2D& chart, const CString& folder);
+  CString PictureOf(CChart2D& chart, QZRReports::TrendReportDocument& report, LPCTSTR bookmark, bool graphSize,
+                    const CString& folder);
   CString ScriptDescription() const;
   void AddScriptPointsTable(QZRReports::TrendReportDocument& report);
   void AddTrendPointsTable(QZRReports::TrendReportDocument& report, CADODatabase& channelSet);

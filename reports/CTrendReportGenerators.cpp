@@ -1,7 +1,8 @@
 // Generate Report of the trend report window and its three generators: the
 // report document of the window's kind (across open-display sessions,
 // inside one script session, across script sessions) rendered as HTML or
-// PDF into a new folder of the data root's reports folder.
+// PDF into a new folder of the data root's reports folder, or written into
+// a copy of the trend report template through the word processor.
 #include <algorithm>
 
 #include "charts/ChartCodes.h"
@@ -19,8 +20,15 @@
 #include "db/ScriptRecords.h"
 #include "gdi/Gdi.h"
 #include "reports/CTrendReport.h"
+#include "reports/CWordColumn.h"
+#include "reports/CWordColumns.h"
+#include "reports/WordReportTable.h"
+#include "reports/ReportFiles.h"
 #include "reports/ReportImages.h"
 #include "reports/ReportOutput.h"
+#include "reports/ReportTemplateCopy.h"
+#include "reports/SessionReportGenerator.h"
+#include "win32/FileApi.h"
 
 using QZRReports::TrendReportDocument;
 using QZRReports::TrendRow;
@@ -67,17 +75,58 @@ CString NumberedDescription(bool found, const CString& description, int number) 
 }  // namespace
 
 // The report follows the output kind of the settings; a kind out of range
-// is HTML from now on. Word output needs the word processor, which this
-// computer does not run: CreateReportFolder tells so and nothing is made.
+// is HTML from now on. Word writes into a fresh copy of the template and
+// shows the word processor with it; a report given up on the way (an
+// automation failure, or no channel set for the report across script
+// sessions) gives the word processor its options back and ends it without
+// saving.
 void CTrendReport::OnGenerateReport() {
-  if (g_AcquisitionConfig.ReportFormat > kOutputWord) g_AcquisitionConfig.ReportFormat = kOutputHtml;
-  const CString documentPath = g_strDataRoot + _T("\\Temp\\TrendReport.doc");
-  if (m_bOpenDisplay)
-    GenerateAcrossODReport(documentPath);
-  else if (m_bInsideSession)
-    GenerateTrendScriptInsideReport(documentPath);
+  const CString documentPath = g_strDataRoot + _T("\\Temp\\TrendReport.docx");
+  if (SessionReportOutput() != kOutputWord) {
+    RunGenerator(documentPath);
+    return;
+  }
+  if (!CopyReportTemplate(m_hWnd, _T("TrendReportTemplate.docx"), documentPath)) return;
+  const DWORD attributes = GetFileAttributes(documentPath);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+    SetFileAttributes(documentPath, attributes & ~FILE_ATTRIBUTE_READONLY);
+  if (!BeginSessionReport(this)) return;
+  bool made = false;
+  if (!RunReportSections(m_hWnd, [&] { made = RunGenerator(documentPath); })) return;
+  if (made)
+    FinishSessionReport(m_hWnd);
   else
-    GenerateTrendAcrossReport(documentPath);
+    CancelSessionReport();
+}
+
+bool CTrendReport::RunGenerator(const CString& documentPath) {
+  if (m_bOpenDisplay) {
+    GenerateAcrossODReport(documentPath);
+    return true;
+  }
+  if (m_bInsideSession) {
+    GenerateTrendScriptInsideReport(documentPath);
+    return true;
+  }
+  return GenerateTrendAcrossReport(documentPath);
+}
+
+// The working folder of the pictures: for HTML and PDF the rendered file's
+// too; for Word it goes once the pictures are in the document.
+CString CTrendReport::ReportFolder(const CString& prefix) {
+  if (SessionReportOutput() == kOutputWord) return CreateUniqueFolder(g_strDataRoot + _T("\\temp\\reports"), prefix);
+  return CreateReportFolder(prefix, m_hWnd);
+}
+
+bool CTrendReport::FinishReport(TrendReportDocument& report, const CString& folder) {
+  if (!report.Word()) return RenderReportDocumentInto(report.Type(), report.Document(), folder);
+  DropWordFolder(folder);
+  return true;
+}
+
+void CTrendReport::DropWordFolder(const CString& folder) {
+  DeleteFilesWithExtension(folder, _T("tmp"));
+  RemoveDirectory(folder);
 }
 
 std::vector<TrendRow> CTrendReport::ReportRows() const {
@@ -93,9 +142,23 @@ std::vector<TrendRow> CTrendReport::ReportRows() const {
   return rows;
 }
 
-void CTrendReport::BeginReport(TrendReportDocument& report, const CString& description) {
+void CTrendReport::BeginReport(TrendReportDocument& report, const CString& documentPath, const CString& description) {
+  report.OpenWord(documentPath);
+  report.InsertWord(_T("ClinicCaption"), m_choice.clinicLabel);
   report.AddHeaderText(_T("CLINIC"), m_choice.clinicLabel);
+  report.InsertWord(_T("TrendReportCaption"), description);
   report.AddHeaderText(_T("DESCRIPTION"), description);
+}
+
+// The client and the count of the sessions compared, in the header; in
+// Word on lines of their own after "Client".
+void CTrendReport::AddClientAndCount(TrendReportDocument& report, LPCTSTR countTag) {
+  CString count;
+  count.Format(LoadLangString(kTextSessionsCompared).GetString(), static_cast<int>(m_choice.sessions.size()));
+  const CString client = ClientDisplayName();
+  report.InsertWord(_T("Client"), _T("\n") + client + _T("\n") + count + _T("\n"));
+  report.AddHeaderText(_T("CLIENT"), client);
+  report.AddHeaderText(countTag, count);
 }
 
 CString CTrendReport::ScriptDescription() const {
@@ -105,60 +168,93 @@ CString CTrendReport::ScriptDescription() const {
 
 // The sessions compared: their place in the choice, date and duration.
 void CTrendReport::AddSessionsTable(TrendReportDocument& report, int numberWidth, int otherWidth) {
-  CXmlNode table = report.AddTable(_T("SESSIONS"), {{LoadLangString(kTextPointNumber), numberWidth},
-                                                    {LoadLangString(kTextSessionDate), otherWidth},
-                                                    {LoadLangString(kTextSessionDuration), otherWidth}});
+  std::vector<std::vector<CString>> rows;
   for (size_t i = 0; i < m_choice.sessions.size(); ++i) {
     const int session = m_choice.sessions[i];
-    report.AddRow(table, {Numbered(static_cast<int>(i + 1)), SessionDateText(g_nCurrentClientID, session),
-                          SessionDurationText(g_nCurrentClientID, session)});
+    rows.push_back({Numbered(static_cast<int>(i + 1)), SessionDateText(g_nCurrentClientID, session),
+                    SessionDurationText(g_nCurrentClientID, session)});
   }
+  report.AddFilledTable(_T("SESSIONS"),
+                        {{LoadLangString(kTextPointNumber), numberWidth},
+                         {LoadLangString(kTextSessionDate), otherWidth},
+                         {LoadLangString(kTextSessionDuration), otherWidth}},
+                        rows, _T("SessionsCaption"), _T("Sessions"));
 }
 
-CString CTrendReport::PictureOf(CChart2D& chart, const CString& folder) {
+// The chart copied to the clipboard goes into Word at the bookmark, then
+// into a picture file of the folder.
+CString CTrendReport::PictureOf(CChart2D& chart, TrendReportDocument& report, LPCTSTR bookmark, bool graphSize,
+                                const CString& folder) {
   chart.GetChart()->CopyToClipboard(charts::kClipboardBitmap, m_hWnd);
+  report.PasteWordPicture(bookmark, graphSize);
   return SaveClipboardImage(folder, CString(), true, nullptr, nullptr, _T("clip.tmp"));
 }
+
+namespace {
+
+// The legend chart laid over the trend chart on white while the legend is
+// pictured; the charts are put back as they were however the picture
+// ends, a failing word processor included.
+class LegendOverTrends {
+ public:
+  LegendOverTrends(CTrendReport& window, CChart2D& trends, CChart2D& legend)
+      : window_(window), trends_(trends), legend_(legend) {
+    CRect trendRect;
+    trends_.GetWindowRect(&trendRect);
+    window_.ScreenToClient(&trendRect);
+    legend_.GetWindowRect(&legendRect_);
+    window_.ScreenToClient(&legendRect_);
+    trends_.ShowWindow(SW_HIDE);
+    legend_.ShowWindow(SW_SHOW);
+    legend_.MoveWindow(trendRect.left, trendRect.top, legendRect_.right - trendRect.left,
+                       legendRect_.bottom - trendRect.top, TRUE);
+    Paint(RGB(255, 255, 255));
+  }
+  ~LegendOverTrends() {
+    legend_.MoveWindow(&legendRect_, TRUE);
+    window_.ResetLegendChart();
+    Paint(static_cast<COLORREF>(GetSysColor(COLOR_BTNFACE)));
+    trends_.ShowWindow(SW_SHOW);
+    legend_.ShowWindow(SW_HIDE);
+  }
+  LegendOverTrends(const LegendOverTrends&) = delete;
+  LegendOverTrends& operator=(const LegendOverTrends&) = delete;
+
+ private:
+  void Paint(COLORREF colour) {
+    charts::Chart2D& chart = *legend_.GetChart();
+    chart.SetBackground(colour);
+    chart.EditArea().plotBackground = colour;
+  }
+
+  CTrendReport& window_;
+  CChart2D& trends_;
+  CChart2D& legend_;
+  CRect legendRect_;
+};
+
+}  // namespace
 
 // The legend is pictured from the hidden legend chart, laid over the trend
 // chart on white for the picture and put back afterwards; then the trend
 // chart itself.
 void CTrendReport::AddPictures(TrendReportDocument& report, const CString& folder) {
-  CRect trends;
-  CRect legend;
-  m_chartTrends.GetWindowRect(&trends);
-  ScreenToClient(&trends);
-  m_chartLegend.GetWindowRect(&legend);
-  ScreenToClient(&legend);
-  m_chartTrends.ShowWindow(SW_HIDE);
-  m_chartLegend.ShowWindow(SW_SHOW);
-  m_chartLegend.MoveWindow(trends.left, trends.top, legend.right - trends.left, legend.bottom - trends.top, TRUE);
-  charts::Chart2D& chart = *m_chartLegend.GetChart();
-  chart.SetBackground(RGB(255, 255, 255));
-  chart.EditArea().plotBackground = RGB(255, 255, 255);
-  report.AddLegend(PictureOf(m_chartLegend, folder));
-  m_chartLegend.MoveWindow(&legend, TRUE);
-  ResetLegendChart();
-  const COLORREF face = static_cast<COLORREF>(GetSysColor(COLOR_BTNFACE));
-  chart.SetBackground(face);
-  chart.EditArea().plotBackground = face;
-  m_chartTrends.ShowWindow(SW_SHOW);
-  m_chartLegend.ShowWindow(SW_HIDE);
-  report.AddGraph(PictureOf(m_chartTrends, folder));
+  {
+    LegendOverTrends placement(*this, m_chartTrends, m_chartLegend);
+    report.AddLegend(PictureOf(m_chartLegend, report, _T("Legend"), false, folder));
+  }
+  report.AddGraph(PictureOf(m_chartTrends, report, _T("Graph"), true, folder));
 }
 
-void CTrendReport::GenerateAcrossODReport(CString) {
-  const CString folder = CreateReportFolder(_T("QZR_ACROSS_OD"), m_hWnd);
+void CTrendReport::GenerateAcrossODReport(CString documentPath) {
+  const CString folder = ReportFolder(_T("QZR_ACROSS_OD"));
   if (folder.IsEmpty()) return;
-  TrendReportDocument report(kAcrossOpenDisplay, CTime::GetCurrentTime());
+  TrendReportDocument report(kAcrossOpenDisplay, CTime::GetCurrentTime(), SessionReportOutput() == kOutputWord);
   CString channelSet;
   GetChannelSetDescription(channelSet, Program().m_strCurrentChannelSetFile, m_hWnd, true);
-  BeginReport(report, m_strTitle + _T(" (") + LoadLangString(kTextChannelSetConfiguration) + _T(": ") + channelSet +
-                          _T(")"));
-  CString count;
-  count.Format(LoadLangString(kTextSessionsCompared).GetString(), static_cast<int>(m_choice.sessions.size()));
-  report.AddHeaderText(_T("CLIENT"), ClientDisplayName());
-  report.AddHeaderText(_T("NSESSIONS"), count);
+  BeginReport(report, documentPath,
+              m_strTitle + _T(" (") + LoadLangString(kTextChannelSetConfiguration) + _T(": ") + channelSet + _T(")"));
+  AddClientAndCount(report, _T("NSESSIONS"));
   AddSessionsTable(report, 20, 40);
   CString notes;
   m_editNotes.GetWindowText(notes);
@@ -168,16 +264,14 @@ void CTrendReport::GenerateAcrossODReport(CString) {
   report.AddStatistics(rows, 35, 13);
   report.AddPoints(rows);
   report.AddTitle(LoadLangString(kTextTrendAcrossSessions));
-  RenderReportDocumentInto(kAcrossOpenDisplay, report.Document(), folder);
+  FinishReport(report, folder);
 }
 
 // The steps of the script that are the points, with their activity and
-// step descriptions.
+// step descriptions; a script whose tables cannot be read is told and
+// gives the rows read until then.
 void CTrendReport::AddScriptPointsTable(TrendReportDocument& report) {
-  CXmlNode table =
-      report.AddTable(_T("SCRIPTS"), {{LoadLangString(kTextPointNumber), 33},
-                                      {LoadLangString(kTextActivityDescription) + _T(" (#)"), 33},
-                                      {LoadLangString(kTextStepDescription) + _T(" (#)"), 34}});
+  std::vector<std::vector<CString>> rows;
   CADODatabase& script = Program().m_dbTrendReportScript;
   CRecActivity activities(&script);
   CRecStep steps(&script);
@@ -192,23 +286,29 @@ void CTrendReport::AddScriptPointsTable(TrendReportDocument& report) {
           NumberedDescription(activities.Find(criterion), activities.Description, point.activity);
       criterion.Format(_T("ActivityNumber = %d AND StepNumber = %d"), point.activity, point.step);
       const CString step = NumberedDescription(steps.Find(criterion), steps.Description, point.step);
-      report.AddRow(table, {Numbered(static_cast<int>(i + 1)), activity, step});
+      rows.push_back({Numbered(static_cast<int>(i + 1)), activity, step});
     }
   } catch (CADOException* e) {
     e->Delete();
     ReportOutdatedDataFile(m_hWnd, Program().m_strCurrentScriptFile);
   }
+  report.AddFilledTable(_T("SCRIPTS"),
+                        {{LoadLangString(kTextPointNumber), 33},
+                         {LoadLangString(kTextActivityDescription) + _T(" (#)"), 33},
+                         {LoadLangString(kTextStepDescription) + _T(" (#)"), 34}},
+                        rows, _T("TableCaption"), _T("Table"));
 }
 
-void CTrendReport::GenerateTrendScriptInsideReport(CString) {
-  const CString folder = CreateReportFolder(_T("QZR_TRENDSCRIPT_INSIDE"), m_hWnd);
+void CTrendReport::GenerateTrendScriptInsideReport(CString documentPath) {
+  const CString folder = ReportFolder(_T("QZR_TRENDSCRIPT_INSIDE"));
   if (folder.IsEmpty()) return;
-  TrendReportDocument report(kInsideScript, CTime::GetCurrentTime());
-  BeginReport(report, ScriptDescription());
+  TrendReportDocument report(kInsideScript, CTime::GetCurrentTime(), SessionReportOutput() == kOutputWord);
+  BeginReport(report, documentPath, ScriptDescription());
   // The session block: the client's line and the five lines of the
   // session's summary. A line the client database could not give (a row
   // gone) is written empty rather than ending the report.
   const CString text = _T("\n") + ClientDisplayName() + _T("\n") + SessionSummaryText(false) + _T("\n\n");
+  report.InsertWord(_T("Client"), text);
   std::vector<CString> lines;
   int start = 0;
   while (start <= text.GetLength()) {
@@ -231,17 +331,13 @@ void CTrendReport::GenerateTrendScriptInsideReport(CString) {
   report.AddStatistics(rows, 35, 13);
   report.AddPoints(rows);
   report.AddTitle(LoadLangString(kTextTrendInsideSession));
-  RenderReportDocumentInto(kInsideScript, report.Document(), folder);
+  FinishReport(report, folder);
 }
 
 // Every trend point of the report: its trend, the trend's channel and the
-// channel's description in the channel set, and where it is taken.
+// channel's description in the channel set, and where it is taken. Word
+// widens the trend's column by half and halves the channel's.
 void CTrendReport::AddTrendPointsTable(TrendReportDocument& report, CADODatabase& channelSet) {
-  CXmlNode table = report.AddTable(_T("SCRIPTS"), {{LoadLangString(kTextTrendDescription), 24},
-                                                   {LoadLangString(kTextVirtualChannel), 14},
-                                                   {LoadLangString(kTextChannelDescription), 21},
-                                                   {LoadLangString(kTextActivityDescription) + _T(" (#)"), 21},
-                                                   {LoadLangString(kTextStepDescription) + _T(" (#)"), 21}});
   CADODatabase& script = Program().m_dbTrendReportScript;
   CRecVirtChan channels(&channelSet);
   CRecActivity activities(&script);
@@ -249,6 +345,7 @@ void CTrendReport::AddTrendPointsTable(TrendReportDocument& report, CADODatabase
   channels.OpenTable(CADORecordset::openTable, true);
   activities.OpenTable(CADORecordset::openTable, true);
   steps.OpenTable(CADORecordset::openTable, true);
+  std::vector<std::vector<CString>> rows;
   for (const TTrendPoint& point : m_points) {
     std::vector<CString> cells(5);
     const auto trend = std::find_if(m_trends.begin(), m_trends.end(),
@@ -265,31 +362,41 @@ void CTrendReport::AddTrendPointsTable(TrendReportDocument& report, CADODatabase
     cells[3] = NumberedDescription(activities.Find(criterion), activities.Description, point.activity);
     criterion.Format(_T("ActivityNumber = %d AND StepNumber = %d"), point.activity, point.step);
     cells[4] = NumberedDescription(steps.Find(criterion), steps.Description, point.step);
-    report.AddRow(table, cells);
+    rows.push_back(std::move(cells));
   }
+  CWordTable table = report.AddFilledTable(_T("SCRIPTS"),
+                                           {{LoadLangString(kTextTrendDescription), 24},
+                                            {LoadLangString(kTextVirtualChannel), 14},
+                                            {LoadLangString(kTextChannelDescription), 21},
+                                            {LoadLangString(kTextActivityDescription) + _T(" (#)"), 21},
+                                            {LoadLangString(kTextStepDescription) + _T(" (#)"), 21}},
+                                           rows, _T("TableCaption"), _T("Table"));
+  if (!report.Word()) return;
+  const float first = CWordColumn(CWordColumns(table.GetColumns()).GetFirst()).GetWidth();
+  SetWordColumnWidths(table, {first * 1.5f, first / 2});
 }
 
-bool CTrendReport::GenerateTrendAcrossReport(CString) {
-  const CString folder = CreateReportFolder(_T("QZR_TREND_ACROSS"), m_hWnd);
+bool CTrendReport::GenerateTrendAcrossReport(CString documentPath) {
+  const CString folder = ReportFolder(_T("QZR_TREND_ACROSS"));
   if (folder.IsEmpty()) return false;
-  TrendReportDocument report(kAcrossScript, CTime::GetCurrentTime());
+  const bool word = SessionReportOutput() == kOutputWord;
+  TrendReportDocument report(kAcrossScript, CTime::GetCurrentTime(), word);
   CADODatabase channelSet;
   if (!OpenDataFile(channelSet, g_strDataRoot + _T("\\Channels\\") + Program().m_strCurrentChannelSetFile)) {
     ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + Program().m_strCurrentChannelSetFile,
                    MB_OK | MB_ICONEXCLAMATION);
+    if (word) DropWordFolder(folder);
     return false;
   }
-  BeginReport(report, ScriptDescription());
-  CString count;
-  count.Format(LoadLangString(kTextSessionsCompared).GetString(), static_cast<int>(m_choice.sessions.size()));
-  report.AddHeaderText(_T("CLIENT"), ClientDisplayName());
-  report.AddHeaderText(_T("SESSION_COUNT"), count);
+  BeginReport(report, documentPath, ScriptDescription());
+  AddClientAndCount(report, _T("SESSION_COUNT"));
   AddSessionsTable(report, 33, 33);
   try {
     AddTrendPointsTable(report, channelSet);
   } catch (CADOException* e) {
     e->Delete();
     ReportOutdatedDataFile(m_hWnd, Program().m_strCurrentChannelSetFile);
+    if (word) DropWordFolder(folder);
     return false;
   }
   channelSet.Close();
@@ -302,5 +409,5 @@ bool CTrendReport::GenerateTrendAcrossReport(CString) {
   report.AddSessionPoints(rows);
   report.AddTitle(LoadLangString(kTextTrendAcrossSessions));
   report.AddHeaderText(_T("DATE"), COleDateTime::GetCurrentTime().Format());
-  return RenderReportDocumentInto(kAcrossScript, report.Document(), folder);
+  return FinishReport(report, folder);
 }

@@ -1,8 +1,20 @@
 #include "reports/TrendReportDocument.h"
 
+#include "com/VariantT.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
+#include "mfc/COleDateTime.h"
+#include "reports/CWordBookmark.h"
+#include "reports/CWordColumn.h"
+#include "reports/CWordColumns.h"
+#include "reports/CWordInlineShape.h"
+#include "reports/CWordInlineShapes.h"
+#include "reports/CWordRange.h"
+#include "reports/SessionReportGenerator.h"
+#include "reports/SessionReportSections.h"
+#include "reports/TCellStruct.h"
 #include "reports/ReportFiles.h"
+#include "reports/WordReportTable.h"
 
 namespace QZRReports {
 namespace {
@@ -20,10 +32,19 @@ constexpr int kTextPointNumber = 409;
 constexpr int kTextValue = 336;
 constexpr int kGraphWidth = 660;
 constexpr int kGraphHeight = 250;
+constexpr float kStatisticsDescriptionWidth = 250;
+
+std::vector<CString> Captions(const std::vector<TrendColumn>& columns) {
+  std::vector<CString> captions;
+  for (const TrendColumn& column : columns) captions.push_back(column.caption);
+  return captions;
+}
+
+float FirstColumnWidth(CWordTable& table) { return CWordColumn(CWordColumns(table.GetColumns()).GetFirst()).GetWidth(); }
 
 }  // namespace
 
-TrendReportDocument::TrendReportDocument(int type, const CTime& begun) : m_type(type) {
+TrendReportDocument::TrendReportDocument(int type, const CTime& begun, bool word) : m_type(type), m_word(word) {
   m_document.LoadXml(_T("<QZR_REPORT></QZR_REPORT>"));
   const CString number = FormatInteger(type);
   Append(m_document.GetRoot(), _T("TYPE"), number);
@@ -56,7 +77,42 @@ void TrendReportDocument::AddRow(CXmlNode table, const std::vector<CString>& cel
   for (size_t c = 0; c < cells.size(); ++c) Append(data, _T("COLUMN") + FormatInteger(static_cast<int>(c + 1)), cells[c]);
 }
 
+CWordTable TrendReportDocument::AddFilledTable(const CString& tag, const std::vector<TrendColumn>& columns,
+                                               const std::vector<std::vector<CString>>& rows,
+                                               LPCTSTR captionBookmark, LPCTSTR tableBookmark) {
+  CXmlNode table = AddTable(tag, columns);
+  for (const std::vector<CString>& row : rows) AddRow(table, row);
+  if (!m_word) return CWordTable();
+  SessionReportState& word = ReportGenerator();
+  return WriteWordReportTable(word.wordApplication, word.wordDocument, captionBookmark, tableBookmark,
+                              Captions(columns), rows);
+}
+
+void TrendReportDocument::OpenWord(const CString& path) {
+  if (m_word) OpenWordReportCopy(path);
+}
+
+void TrendReportDocument::InsertWord(LPCTSTR bookmark, const CString& text) {
+  if (m_word) InsertAtWordBookmark(bookmark, text);
+}
+
+void TrendReportDocument::PasteWordPicture(LPCTSTR bookmark, bool graphSize) {
+  if (!m_word) return;
+  _variant_t index(bookmark);
+  CWordBookmark mark(ReportGenerator().wordBookmarks.Item(&index));
+  CWordRange range(mark.GetRange());
+  range.Paste();
+  if (!graphSize) return;
+  CWordInlineShapes shapes(range.GetInlineShapes());
+  if (shapes.GetCount() == 0) return;
+  CWordInlineShape shape(shapes.Item(1));
+  shape.SetHeight(static_cast<float>(kGraphHeight));
+  shape.SetWidth(static_cast<float>(kGraphWidth));
+}
+
 void TrendReportDocument::AddNotes(const CString& notes) {
+  InsertWord(_T("NoteCaption"), LoadLangString(kTextNotes) + _T(":"));
+  InsertWord(_T("Notes"), notes);
   CXmlNode element = m_document.AppendToRoot(m_document.CreateElement(_T("NOTES")));
   Append(element, _T("CAPTION"), LoadLangString(kTextNotes) + _T(":"));
   Append(element, _T("VALUE"), notes);
@@ -74,19 +130,26 @@ void TrendReportDocument::AddStatistics(const std::vector<TrendRow>& rows, int d
   std::vector<TrendColumn> columns = {{LoadLangString(kTextTrendDescription), descriptionWidth}};
   for (const int text : {kTextMinimum, kTextMaximum, kTextMean, kTextDeviation, kTextVariability})
     columns.push_back({LoadLangString(text), statisticWidth});
-  CXmlNode table = AddTable(_T("STATISTICS"), columns);
+  std::vector<std::vector<CString>> cells;
   for (const TrendRow& row : rows) {
-    std::vector<CString> cells = {row.description};
-    for (const CString& statistic : row.statistics) cells.push_back(StatisticText(statistic));
-    AddRow(table, cells);
+    cells.push_back({row.description});
+    for (const CString& statistic : row.statistics) cells.back().push_back(StatisticText(statistic));
   }
+  CWordTable table = AddFilledTable(_T("STATISTICS"), columns, cells, _T("StatTableCaption"), _T("StatTable"));
+  if (!m_word) return;
+  // The five statistics share what the description leaves of the width
+  // the word processor gave the six columns.
+  const float share = (6 * FirstColumnWidth(table) - kStatisticsDescriptionWidth) / 5;
+  SetWordColumnWidths(table, {kStatisticsDescriptionWidth, share, share, share, share, share});
 }
 
 void TrendReportDocument::AddPoints(const std::vector<TrendRow>& rows) {
-  CXmlNode table = AddTable(_T("POINTS"), {{LoadLangString(kTextVirtualChannel), 10},
-                                           {LoadLangString(kTextChannelDescription), 60},
-                                           {LoadLangString(kTextPointNumber), 15},
-                                           {_T("  ") + LoadLangString(kTextValue), 15}});
+  const std::vector<TrendColumn> columns = {{LoadLangString(kTextVirtualChannel), 10},
+                                            {LoadLangString(kTextChannelDescription), 60},
+                                            {LoadLangString(kTextPointNumber), 15},
+                                            {_T("  ") + LoadLangString(kTextValue), 15}};
+  if (m_word) WritePointsToWord(Captions(columns), rows, true, {0.5, 2.5, 0.5, 0.5});
+  CXmlNode table = AddTable(_T("POINTS"), columns);
   for (const TrendRow& row : rows) {
     CXmlNode data = table.AppendChild(m_document.CreateElement(_T("DATA")));
     Append(data, _T("COLUMN1"), ChannelText(row.itemData));
@@ -102,9 +165,15 @@ void TrendReportDocument::AddPoints(const std::vector<TrendRow>& rows) {
 }
 
 void TrendReportDocument::AddSessionPoints(const std::vector<TrendRow>& rows) {
-  CXmlNode table = AddTable(_T("POINTS"), {{LoadLangString(kTextTrendDescription), 76},
-                                           {LoadLangString(kTextPointNumber), 12},
-                                           {LoadLangString(kTextValue), 12}});
+  const std::vector<TrendColumn> columns = {{LoadLangString(kTextTrendDescription), 76},
+                                            {LoadLangString(kTextPointNumber), 12},
+                                            {LoadLangString(kTextValue), 12}};
+  if (m_word) {
+    std::vector<CString> heading = Captions(columns);
+    heading[2] = _T("  ") + heading[2];
+    WritePointsToWord(heading, rows, false, {2, 0.5, 0.5});
+  }
+  CXmlNode table = AddTable(_T("POINTS"), columns);
   for (const TrendRow& row : rows) {
     CXmlNode data = table.AppendChild(m_document.CreateElement(_T("DATA")));
     CXmlNode trend = data.AppendChild(m_document.CreateElement(_T("COLUMN1")));
@@ -117,7 +186,42 @@ void TrendReportDocument::AddSessionPoints(const std::vector<TrendRow>& rows) {
   }
 }
 
-void TrendReportDocument::AddTitle(const CString& title) { Append(m_header, _T("REPORT_TYPE"), title); }
+// One table row per point: the trend's first row holds its channel (four
+// columns only) and description, its later rows leave them empty, and the
+// trend's cells of those columns are merged down its points.
+void TrendReportDocument::WritePointsToWord(const std::vector<CString>& heading, const std::vector<TrendRow>& rows,
+                                            bool withChannel, const std::vector<double>& widthFactors) {
+  std::vector<std::vector<CString>> lines;
+  for (const TrendRow& row : rows) {
+    const int firstRow = static_cast<int>(lines.size()) + 2;  // below the heading row
+    for (size_t point = 0; point < row.values.size(); ++point) {
+      std::vector<CString> line;
+      if (withChannel) line.push_back(point == 0 ? ChannelText(row.itemData) : CString());
+      line.push_back(point == 0 ? row.description : CString());
+      line.push_back(PointNumberText(static_cast<int>(point)));
+      line.push_back(PointValueText(row.values[point]));
+      lines.push_back(std::move(line));
+    }
+    const int lastRow = static_cast<int>(lines.size()) + 1;
+    if (lastRow < firstRow) continue;
+    if (withChannel) AddReportCellMerge(2, firstRow, lastRow);
+    AddReportCellMerge(1, firstRow, lastRow);
+  }
+  SessionReportState& word = ReportGenerator();
+  CWordTable table = WriteWordReportTable(word.wordApplication, word.wordDocument, _T("PointsTableCaption"),
+                                          _T("PointsTable"), heading, lines);
+  const double first = FirstColumnWidth(table);
+  std::vector<float> widths;
+  for (const double factor : widthFactors) widths.push_back(static_cast<float>(factor * first));
+  SetWordColumnWidths(table, widths);
+  ApplyReportCellMerges(table);
+}
+
+void TrendReportDocument::AddTitle(const CString& title) {
+  InsertWord(_T("TrendType"), title);
+  InsertWord(_T("Date"), COleDateTime::GetCurrentTime().Format());
+  Append(m_header, _T("REPORT_TYPE"), title);
+}
 
 CString TrendReportDocument::StatisticText(const CString& listed) {
   CString text;

@@ -9,10 +9,12 @@
 #include "datafiles/MessageBoxes.h"
 #include "db/CADODatabase.h"
 #include "db/ScreenRecords.h"
+#include "reports/CPrintSession.h"
 #include "reports/CXmlDocument.h"
 #include "reports/CWordColumn.h"
 #include "reports/CWordColumns.h"
 #include "reports/ReportOutput.h"
+#include "reports/ReportSettings.h"
 #include "reports/ReportTemplateCopy.h"
 #include "reports/SessionReportGenerator.h"
 #include "reports/SessionReportGraphs.h"
@@ -143,6 +145,38 @@ GraphsRequest SegmentGraphsRequest(int sections, double segmentStart, double seg
   return request;
 }
 
+bool AskSegmentReportOptions(HWND owner, int sections, SegmentReportOptions& options) {
+  TReportSettings stored;
+  const bool read = ReadReportSettings(stored);
+  CPrintSession dialog(CWnd::FromHandle(owner), WORD(sections), false);
+  dialog.m_bSegmentMode = true;
+  if (read) {
+    dialog.m_nSavedOptions = stored.status;
+    dialog.m_nGraphMode = stored.graphScale;
+    dialog.m_nHistogramMode = stored.trendScale;
+    dialog.m_nSeaLissajousMode = stored.seaScale;
+    dialog.m_nGraphOriginalSize = stored.graphOriginalSize;
+    dialog.m_nHistogramOriginalSize = stored.trendOriginalSize;
+    dialog.m_nSeaLissajousOriginalSize = stored.seaOriginalSize;
+  }
+  if (dialog.DoModal() != IDOK) return false;
+  // A segment has no time options: the stored scopes stay as they are.
+  TReportSettings chosen;
+  chosen.status = dialog.m_nOptions;
+  chosen.graphScale = -1;
+  chosen.trendScale = -1;
+  chosen.seaScale = short(dialog.m_nSeaLissajousMode);
+  chosen.graphOriginalSize = short(dialog.m_nGraphOriginalSize);
+  chosen.trendOriginalSize = short(dialog.m_nHistogramOriginalSize);
+  chosen.seaOriginalSize = short(dialog.m_nSeaLissajousOriginalSize);
+  WriteReportSettings(sections, dialog.m_nOptions, chosen);
+  options.chosen = dialog.m_nOptions & sections;
+  options.sizes.lineGraphOriginalSize = dialog.m_nGraphOriginalSize == 1;
+  options.sizes.histogramOriginalSize = dialog.m_nHistogramOriginalSize == 1;
+  options.sizes.seaLissajousOriginalSize = dialog.m_nSeaLissajousOriginalSize == 1;
+  return true;
+}
+
 void WriteSegmentStatisticsReport(CListCtrl& list, double segmentStart, double segmentEnd, HWND owner,
                                   IReportReplay* window, IReportCharts* charts) {
   CString screenFile;
@@ -152,17 +186,20 @@ void WriteSegmentStatisticsReport(CListCtrl& list, double segmentStart, double s
     sections = SegmentReportSections(screenFile, owner);
     if (sections < 0) return;
   }
+  SegmentReportOptions options;
+  if (!AskSegmentReportOptions(owner, sections, options)) return;
   if (SessionReportOutput() == kOutputWord &&
       !CopyReportTemplate(owner, _T("SessionReportTemplate.docx"), SessionReportCopyPath(kSegmentReportType)))
     return;
   if (!BeginSessionReport(CWnd::FromHandle(owner))) return;
-  const GraphsRequest graphs = SegmentGraphsRequest(sections, segmentStart, segmentEnd);
+  GraphsRequest graphs = SegmentGraphsRequest(options.chosen, segmentStart, segmentEnd);
+  graphs.sizes = options.sizes;
   const bool written = RunReportSections(owner, [&] {
-    WriteReportHeader(false, 0, kSegmentReportType, segmentStart, segmentEnd);
+    WriteReportHeader(false, static_cast<unsigned char>(options.chosen), kSegmentReportType, segmentStart, segmentEnd);
     // SEA or Lissajous pictures alone make no graphs section.
     if (graphs.lineGraphMode == -1 || graphs.histogramMode == -1)
       WriteGraphsSection(false, screenFile, graphs, *window, *charts, owner);
-    if (sections & kSegmentTable) WriteSegmentStatisticsTable(list);
+    if (options.chosen & kSegmentTable) WriteSegmentStatisticsTable(list);
   });
   if (written) FinishSessionReport(owner);
 }

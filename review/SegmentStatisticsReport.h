@@ -34,10 +34,19 @@ int SegmentReportSections(const CString& screenFile, HWND owner);
 // The graphs of the chosen sections over the segment: line graphs and
 // histograms for the span, SEA and Lissajous with them.
 GraphsRequest SegmentGraphsRequest(int sections, double segmentStart, double segmentEnd);
-// The segment report through the session report generator: the template
-// copy for Word, the header of a selected segment (kind 1), the graphs of
-// the session window's screen over the segment (when a window and its
-// charts are given) and the table. Until the report options come to this
-// report, every section the screen offers is written.
+// What the report options dialog hands back for a segment report: the
+// chosen sections (of those offered) and the three original-size options.
+struct SegmentReportOptions {
+  int chosen = 0;
+  GraphSizeOptions sizes;
+};
+// The report options dialog in segment mode over the offered `sections`,
+// preset from the stored report options; OK stores the choices back and
+// answers true, Cancel stores nothing.
+bool AskSegmentReportOptions(HWND owner, int sections, SegmentReportOptions& options);
+// The segment report through the session report generator: the report
+// options asked, the template copy for Word, the header of a selected
+// segment (kind 1), the chosen graphs of the session window's screen over
+// the segment (when a window and its charts are given) and the table.
 void WriteSegmentStatisticsReport(CListCtrl& list, double segmentStart, double segmentEnd, HWND owner,
                                   IReportReplay* window = nullptr, IReportCharts* charts = nullptr);

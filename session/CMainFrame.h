@@ -30,6 +30,7 @@
 #include "mfc/CStatusBar.h"
 #include "mfc/CToolBar.h"
 #include "mfc/CToolTipCtrl.h"
+#include "reports/ReportSettings.h"
 #include "review/ISessionWindow.h"
 #include "review/ScreenDocument.h"
 #include "scripts/IScriptWindow.h"
@@ -113,31 +114,18 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool GetVirtChannelParameter(int channel, int kind, float& a, float& b) override;
   bool EditMarkerLabel(CWnd* parent, CString& label, int eventType, std::int64_t eventTimeMs) override;
   void ExportDataRange(double start, double end) override;
-  // The report choices of the client database's Settings row: the section
-  // bits of Status and the scope, original-size and side-by-side values of
-  // the line graphs, histograms and SEA graphs.
-  struct ReportSettings {
-    int status = 0;
-    short graphScale = 0, trendScale = 0, seaScale = 0;
-    short graphOriginalSize = 0, trendOriginalSize = 0, seaOriginalSize = 0;
-    short graphSideBySide = 0, trendSideBySide = 0;
-    bool operator==(const ReportSettings&) const = default;
-  };
+  // The report choices of the client database's Settings row.
+  using ReportSettings = TReportSettings;
   // Report sections, as bits of Status and of the report's section masks.
   enum ReportSection : int {
     kReportNotes = 0x001, kReportGraphs = 0x002, kReportStatistics = 0x004, kReportMarkers = 0x008,
     kReportHistograms = 0x010, kReportFilters = 0x020, kReportSea = 0x040, kReportLissajous = 0x080,
     kReportSensorLocations = 0x100,
   };
-  // False, leaving `settings` as it was, when the table cannot be opened or
-  // has no row.
-  static bool ReadReportSettings(ReportSettings& settings);
-  // Stores the choices of a report dialog: bit 0 always from `newBits`, the
-  // other sections' bits only where `changeMask` has them (the sections the
-  // dialog offered). The graph and histogram values go with their chosen
-  // section (a negative scope keeps the stored one), the SEA values when SEA
-  // or Lissajous graphs were offered. Nothing without a Settings row.
-  static void WriteReportSettings(int changeMask, int newBits, const ReportSettings& values);
+  static bool ReadReportSettings(ReportSettings& settings) { return ::ReadReportSettings(settings); }
+  static void WriteReportSettings(int changeMask, int newBits, const ReportSettings& values) {
+    ::WriteReportSettings(changeMask, newBits, values);
+  }
   // The predefined labels' editor over the window's labels record.
   void OnEventMarkerLabels();
   // The instrument visibility list of the current screen, with the
@@ -610,6 +598,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void ShowReviewSpan(double start, double duration);
   void RewindReview(UINT command);
   void ShowReviewTime(const double* time) override;
+  void UpdateReviewPosition(const double* time) override;
   void SetReplaySpeed(int blockPeriodMs);
   void JumpToEvent(int n);
   void ScrollReview(int code);

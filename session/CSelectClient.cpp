@@ -6,6 +6,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/TextNumbers.h"
+#include "db/CADOException.h"
 #include "db/ClientRecords.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
@@ -193,3 +194,12 @@ void CSelectClient::OnListItemChanged(NMHDR* header, LRESULT* result) {
 int CSelectClient::FirstSelectedRow() const { return m_list.GetNextItem(-1, LVNI_SELECTED); }
 
 CString CSelectClient::RowText(int row, int column) const { return m_list.GetItemText(row, column); }
+
+bool CSelectClient::OpenSourceTable(CADORecordset& table, bool readOnly) {
+  try {
+    return table.OpenTable(CADORecordset::openTable, readOnly);
+  } catch (CADOException* error) {
+    error->Delete();
+    return false;
+  }
+}

@@ -13,6 +13,7 @@
 #include "session/ClientList.h"
 
 class CADODatabase;
+class CADORecordset;
 class CRecClients;
 class CRecSessions;
 class IClientImportOwner;
@@ -41,6 +42,11 @@ class CSelectClient : public CReviewListDialog {
   bool m_bOtherArchiveFolder = false;
 
   const std::vector<ClientListEntry>& Entries() const { return m_clients.Entries(); }
+
+  // Opens a record class's table of an import or archive database; a
+  // database failure is false, and the caller names the file it could not
+  // read.
+  static bool OpenSourceTable(CADORecordset& table, bool readOnly);
 
  protected:
   BOOL OnInitDialog() override;

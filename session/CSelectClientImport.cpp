@@ -63,15 +63,6 @@ bool OpenClientSessions(CRecSessions& sessions, const CString& id, bool ordered)
   }
 }
 
-bool OpenTable(CADORecordset& table) {
-  try {
-    return table.OpenTable(CADORecordset::openTable, false);
-  } catch (CADOException* error) {
-    error->Delete();
-    return false;
-  }
-}
-
 // How many sessions the client folder of an export holds, and how many of
 // them carry the content they depend on.
 struct DependenceCount {
@@ -231,7 +222,7 @@ bool CSelectClient::ImportClient(const CString& sourceId, CRecClients& mainClien
   }
   CADODatabase ownDatabase;
   CRecClients ownClients(&ownDatabase, false);
-  const bool ownOpen = OpenDataFile(ownDatabase, temporary) && OpenTable(ownClients);
+  const bool ownOpen = OpenDataFile(ownDatabase, temporary) && OpenSourceTable(ownClients, false);
   if (!ownOpen) WarnTemplateMismatch(m_hWnd);
   const bool withDependences = m_btnInstallDependences.GetCheck() == BST_CHECKED;
   if (!m_pImportOwner->CopyClientSessionFolders(m_strFolder + _T("\\") + sourceId, clientFolder,
@@ -252,7 +243,9 @@ bool CSelectClient::ImportClient(const CString& sourceId, CRecClients& mainClien
     return false;
   }
   if (!sourceSessions.IsEOF()) {
-    CopySessionsToClientDb(&mainSessions, sourceSessions, newId, false, 0);
+    // The client's rows go into the client database in one transaction.
+    WriteInOneTransaction(Program().m_dbClients,
+                          [&] { CopySessionsToClientDb(&mainSessions, sourceSessions, newId, false, 0); });
     if (ownOpen) CopySessionsToClientDb(nullptr, sourceSessions, newId, true, 0);
   }
   if (m_btnDeleteAfterImport.GetCheck() == BST_CHECKED) DeleteImportedSource(sourceId, source, &sourceClients);
@@ -345,7 +338,7 @@ void CSelectClient::RemoveClientFromSource(const CString& folder, const CString&
     }
     CRecClients clients(&database, true);
     CRecSessions sessions(&database);
-    if (!OpenTable(clients) || !OpenClientSessions(sessions, sourceId, false)) {
+    if (!OpenSourceTable(clients, false) || !OpenClientSessions(sessions, sourceId, false)) {
       ReportOutdatedDataFile(m_hWnd, _T("Clients.dat"));
       return;
     }

@@ -16,7 +16,6 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionFolders.h"
-#include "db/CADOException.h"
 #include "db/ClientRecords.h"
 #include "db/ClientTableUpgrades.h"
 #include "db/ProgramObjects.h"
@@ -56,21 +55,13 @@ CString ClientCriteria(int id) {
   return criteria;
 }
 
-bool OpenTableOf(CADORecordset& table, bool readOnly) {
-  try {
-    return table.OpenTable(CADORecordset::openTable, readOnly);
-  } catch (CADOException* error) {
-    error->Delete();
-    return false;
-  }
-}
-
 // Appends the sessions of a per-client database to the client database
 // under the client's number.
 void AppendArchivedSessions(CADODatabase& archive, CRecSessions& mainSessions, int id) {
   CRecSessions sessions(&archive);
-  if (!OpenTableOf(sessions, true)) return;
-  if (!sessions.IsEOF()) CopySessionsToClientDb(&mainSessions, sessions, id, false, 0);
+  if (!CSelectClient::OpenSourceTable(sessions, true)) return;
+  if (!sessions.IsEOF())
+    WriteInOneTransaction(Program().m_dbClients, [&] { CopySessionsToClientDb(&mainSessions, sessions, id, false, 0); });
   sessions.Close();
 }
 
@@ -103,7 +94,7 @@ bool CSelectClient::ChooseOtherArchiveFolder() {
       return;
     }
     CRecClients client(&archive, false);
-    if (!OpenTableOf(client, false)) {
+    if (!OpenSourceTable(client, false)) {
       CString text;
       text.Format(LoadLangString(1422), _T("ClSn.emp"));
       WarnRestore(m_hWnd, text);
@@ -236,7 +227,7 @@ bool CSelectClient::AddArchivedClientRow(const CString& id, CADODatabase& archiv
     return mainClients.Update();
   }
   CRecClients archiveClients(&archive, false);
-  if (!OpenTableOf(archiveClients, true)) return false;
+  if (!OpenSourceTable(archiveClients, true)) return false;
   if (mainClients.Find(ClientCriteria(archivedId))) {
     CString question;
     question.Format(LoadLangString(594), id.GetString());

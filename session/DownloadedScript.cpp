@@ -73,7 +73,7 @@ bool ChooseDownloadedScript(CDialog& holder, int opener, TDownloadOutline& outli
   CSelectScriptForDownloadSession choice(&holder, opener, outline);
   if (choice.DoModal() != IDCANCEL) return WriteDownloadedScript(holder.m_hWnd, outline), true;
   if (!choice.m_bAddScript) return false;
-  CPreScript newScript(&holder, 1);
+  CPreScript newScript(&holder, opener);
   if (newScript.DoModal() != IDOK) return false;
   WriteDownloadedScript(holder.m_hWnd, outline);
   return true;

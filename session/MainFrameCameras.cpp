@@ -57,7 +57,10 @@ void CMainFrame::PauseCameraRecording(bool /*hide*/) {
 void CMainFrame::ResumeCameraRecording(bool /*flag*/) { cameras::ResumeCameras(); }
 
 bool CMainFrame::CameraRecorded() { return cameras::AnyCameraOpen(); }
-void CMainFrame::SyncCameraVideos(double time) { cameras::ResyncCameras(time); }
+void CMainFrame::SyncCameraVideos(double time) { cameras::SeekCameras(time); }
+void CMainFrame::UpdateReviewPosition(const double* time) {
+  if (!InLiveSession()) cameras::SeekCameras(*time);
+}
 void CMainFrame::SetCameraSpan(double start, double end) { cameras::PlayCameraSpan(start, end); }
 void CMainFrame::StopCameraPlayers(bool hide) { cameras::PauseCameraPlayback(hide, this); }
 void CMainFrame::CloseCameraPlayers() { cameras::CloseCameras(); }

@@ -67,12 +67,16 @@ int CMainFrame::ResyncEncodersPrompt() {
   }
 }
 
-void CMainFrame::StartLiveSession(bool /*fromCommand*/) {
+void CMainFrame::StartLiveSession(bool fromCommand) {
   ScopedWaitCursor wait;
   if (m_bRunning) return;
   if (!InReviewSession()) m_bRecordingStarted = true;
   m_bStopped = false;
   SetStatusText(kStatusPane, CString());
+  // A recorded session's camera videos stand paused in their instruments
+  // until the data runs; an instruction step shows no camera.
+  const bool recordedCameras = !InLiveSession() && (m_bOpenDisplay || !InInstructionStep());
+  if (recordedCameras) cameras::ResumeCameras(true);
   if (InLiveSession()) {
     if (!PrepareSessionFolder()) return;
     if (ResyncEncodersPrompt() != 0) {
@@ -102,6 +106,8 @@ void CMainFrame::StartLiveSession(bool /*fromCommand*/) {
     m_bRunning = m_pProtocol->IsRunning();
   }
   TheReviewState().running = m_bRunning;
+  // The skip command starts the videos with the data at once.
+  if (recordedCameras && !fromCommand && !m_bPaused && !m_bStartPaused) cameras::StartCameras();
   if (m_bStartPaused && m_bRunning) {
     PauseLiveSession(true);
     RefreshAllInstruments();
@@ -122,8 +128,9 @@ void CMainFrame::StartLiveSession(bool /*fromCommand*/) {
     SessionStartTick() = timeGetTime();
     StartSessionCameras();
     StartSessionDvd();
-  } else {
-    cameras::StartCameras();
+  } else if (recordedCameras) {
+    SyncCameraVideos(0.0);
+    if (!m_bPaused) cameras::ResumeCameras();
   }
 }
 

@@ -146,6 +146,17 @@ class BrowserTest : public ::testing::Test {
     ASSERT_TRUE(database.Execute(sql));
   }
 
+  // The session's own settings copy, with the rows the statements write,
+  // stamped as the program stamps it.
+  static void WriteSessionSettings(int client, int number, std::initializer_list<const TCHAR*> rows) {
+    const CString path = reviewtest::CopyTemplate("Settings.emp", SessionFolder(client, number) / "Settings.dat");
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(path));
+    for (const TCHAR* row : rows) ASSERT_TRUE(database.Execute(row)) << CString(row);
+    database.Close();
+    ASSERT_TRUE(WriteSessionFileTrailer(path, false, true));
+  }
+
   static fs::path SessionFolder(int client, int number) {
     char name[16];
     std::snprintf(name, sizeof name, "Sess%04d", number);

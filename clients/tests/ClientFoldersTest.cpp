@@ -25,18 +25,9 @@ class ClientFolders : public BrowserTest {
     AddSessions({{1, 1, _T("set.chs"), true}, {1, 2, _T("walk.prt")}});
     reviewtest::MakeScreen(
         {"a.scr", _T("Alpha"), _T(""), 0, {_T("INSERT INTO ScreenInfo (Description, ChannelSet) VALUES ('Alpha', 'set.chs')")}});
-    SessionSettings(1, {_T("INSERT INTO SessionSettings (ODScreenNumber, ODScreen1FileName) VALUES (1, 'a.scr')")});
-    SessionSettings(2, {_T("INSERT INTO SessionSettings (ScriptFileName) VALUES ('walk.prt')")});
+    WriteSessionSettings(1, 1, {_T("INSERT INTO SessionSettings (ODScreenNumber, ODScreen1FileName) VALUES (1, 'a.scr')")});
+    WriteSessionSettings(1, 2, {_T("INSERT INTO SessionSettings (ScriptFileName) VALUES ('walk.prt')")});
     g_nCurrentClientID = 1;
-  }
-
-  static void SessionSettings(int number, std::initializer_list<const TCHAR*> rows) {
-    const CString path = reviewtest::CopyTemplate("Settings.emp", SessionFolder(1, number) / "Settings.dat");
-    CADODatabase database;
-    ASSERT_TRUE(database.Open(path));
-    for (const TCHAR* row : rows) ASSERT_TRUE(database.Execute(row)) << CString(row);
-    database.Close();
-    ASSERT_TRUE(WriteSessionFileTrailer(path, false, true));
   }
 
   static CString Suite(const fs::path& path) { return sessiontest::SuitePath(path); }
@@ -94,6 +85,7 @@ TEST_F(ClientFolders, InstallingWritesOnlyIntoContentFolders) {
   PutFile(dependences / "Clients" / "1" / "ClSn.dat", "forged");
   PutFile(dependences / "csdb.qzr" / "x", "forged");
   PutFile(dependences / "Stuff" / "y", "forged");
+  PutFile(dependences / "..\\x" / "y", "forged");  // a name that climbs once it is a Windows path
   PutFile(dependences / "HTML5" / "page.html", "new");
   PutFile(dependences / "HTML5" / "deep" / "more.html", "more");
   PutFile(dependences / "Pictures" / "ok.bmp", "picture");
@@ -107,6 +99,9 @@ TEST_F(ClientFolders, InstallingWritesOnlyIntoContentFolders) {
   EXPECT_EQ(sessiontest::ReadFile(clientDb), "own");
   EXPECT_FALSE(fs::is_directory(Root() / "csdb.qzr"));
   EXPECT_FALSE(fs::exists(Root() / "Stuff"));
+  EXPECT_FALSE(fs::exists(Root() / "x"));
+  EXPECT_FALSE(fs::exists(Root() / "incoming" / "x"));
+  EXPECT_FALSE(fs::exists(Root().parent_path() / "x"));
   EXPECT_EQ(sessiontest::ReadFile(Root() / "HTML5" / "page.html"), "kept");
   EXPECT_EQ(sessiontest::ReadFile(Root() / "HTML5" / "deep" / "more.html"), "more");
   EXPECT_EQ(sessiontest::ReadFile(Root() / "Pictures" / "ok.bmp"), "picture");

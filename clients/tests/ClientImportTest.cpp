@@ -8,6 +8,7 @@
 #include "BrowserTest.h"
 #include "datafiles/SessionFolders.h"
 #include "session/CSelectClient.h"
+#include "win32/Utf.h"
 
 namespace {
 
@@ -281,6 +282,72 @@ TEST_F(ClientImport, ExportedClientsComeBackWholeIntoAnotherDataRoot) {
   }
 }
 
+// Sessions exported from one client come back into another after its last
+// session folder, byte for byte, under new numbers.
+TEST_F(ClientImport, ExportedSessionsAreImportedIntoAnotherClientRenumbered) {
+  AddSessions({{1, 5, _T("walk.prt")}});
+  sessiontest::WriteFile(SessionFolder(2, 4) / "Session.dat", std::string(70000, 'f'));
+  sessiontest::WriteFile(SessionFolder(2, 4) / "Events.dat", "events");
+  exportFolder = Root() / "carried";
+  fs::create_directories(exportFolder);
+  folderChoices = {exportFolder};
+  AnswerExport(false);
+  RunBrowser([](Dlg&, HWND hwnd) {
+    SelectRows(hwnd, Dlg::kClientList, {1});  // Bravo, Bea
+    SelectRows(hwnd, Dlg::kSessionList, {0, 1});
+    Click(hwnd, Dlg::kExportSessions);
+  }, IDYES);
+  ASSERT_TRUE(fs::exists(exportFolder / "2" / "Sess0004" / "Session.dat"));
+
+  answers = {IDYES, IDYES};  // the confirmation, then text 948 for another client
+  ImportRows({0}, false, Dlg::kImportSessions);
+  EXPECT_EQ(SessionsOf(1), (std::vector<int>{5, 6, 7}));
+  EXPECT_EQ(SessionsOf(2), (std::vector<int>{1, 4})) << "the exporting client keeps its own";
+  for (const auto& [from, to, file] : {std::tuple{1, 6, "Session.dat"}, std::tuple{4, 7, "Session.dat"},
+                                       std::tuple{4, 7, "Events.dat"}})
+    EXPECT_EQ(sessiontest::ReadFile(SessionFolder(1, to) / file), sessiontest::ReadFile(SessionFolder(2, from) / file))
+        << to << " " << file;
+}
+
+// Exported with their content, the sessions bring the script they ran into
+// a data root that lacks it, when the dependences box is ticked.
+TEST_F(ClientImport, ContentExportedWithTheSessionsIsInstalledByTheImport) {
+  for (int number : {1, 4}) {
+    WriteSessionSettings(2, number, {_T("INSERT INTO SessionSettings (ScriptFileName) VALUES ('walk.prt')")});
+    // The session's copy of its script, stamped as the program stamps it.
+    const CString copy = reviewtest::CopyTemplate("Protocol.emp", SessionFolder(2, number) / "Protocol.dat");
+    fixture::AddRow<CRecProtocolInfo>(copy, [](CRecProtocolInfo& r) { r.ProtocolFileName = _T("walk.prt"); });
+    ASSERT_TRUE(WriteSessionFileTrailer(copy, false, true));
+  }
+  const fs::path carried = Root() / "carried";
+  fs::create_directories(carried);
+  folderChoices = {carried};
+  AnswerExport(true);
+  RunBrowser([](Dlg&, HWND hwnd) {
+    SelectRows(hwnd, Dlg::kClientList, {1});  // Bravo, whose sessions ran walk.prt
+    Click(hwnd, Dlg::kExportClients);
+  }, IDYES);
+  std::string shown;
+  for (const std::u16string& box : boxes) shown += win32::ToUtf8(box) + "\n";
+  ASSERT_TRUE(fs::exists(carried / "2" / "Sess0001" / "Dependences" / "Scripts" / "walk.prt")) << shown;
+  const std::string script = sessiontest::ReadFile(carried / "2" / "Sess0001" / "Dependences" / "Scripts" / "walk.prt");
+
+  BrowserTest::SetUp();
+  fs::remove(Root() / "Scripts" / "walk.prt");
+  exportFolder = carried;
+  folderChoices = {exportFolder};
+  bool offered = false;
+  RunClientDialog(Dlg::kImportClients, [&](HWND dialog) {
+    SelectRows(dialog, Select::kListId, {0});
+    offered = Enabled(dialog, Select::kDependencesId);
+    ::CheckDlgButton(dialog, Select::kDependencesId, BST_CHECKED);
+  });
+  EXPECT_TRUE(offered);
+  EXPECT_EQ(SessionsOf(1), (std::vector<int>{1, 4})) << "the database numbers the client 1";
+  EXPECT_EQ(sessiontest::ReadFile(Root() / "Scripts" / "walk.prt"), script) << "the script installed whole";
+  EXPECT_FALSE(fs::exists(SessionFolder(1, 1) / "Dependences")) << "the content goes to its folders, not the session";
+}
+
 class ClientRestore : public ClientImport {
  protected:
   void ArchiveFirstClient(const fs::path& archive) {
@@ -336,6 +403,25 @@ TEST_F(ClientRestore, AClientWithoutArchiveFolderStopsTheRestore) {
   expected.Format(LoadLangString(2211), 2);
   for (const auto& box : boxes) told = told || box == std::u16string(expected.GetString()) + u" " + Text(2217);
   EXPECT_TRUE(told);
+}
+
+// The first chosen client has no archive folder: the restore stops there,
+// and the other chosen client stays archived too.
+TEST_F(ClientRestore, AFirstClientWithoutArchiveFolderRestoresNothing) {
+  const fs::path archive = Root() / "archive";
+  fs::create_directories(archive);
+  folderChoices = {archive};
+  RunBrowser([](Dlg&, HWND hwnd) {
+    SelectRows(hwnd, Dlg::kClientList, {1});  // Bravo
+    Click(hwnd, Dlg::kArchiveClients);
+  }, IDYES);
+  Program().m_dbClients.Execute(_T("UPDATE Clients SET Archived = True, ArchivePath = '' WHERE ClientID = 1"));
+  RestoreRows({0, 1}, {}, true);  // Alba, without a folder, sorts first
+  EXPECT_EQ(ArchivedCount(), 2);
+  EXPECT_TRUE(fs::exists(archive / "2")) << "Bravo's files stay in the archive";
+  CString expected;
+  expected.Format(LoadLangString(2211), 1);
+  EXPECT_NE(std::find(boxes.begin(), boxes.end(), std::u16string(expected.GetString()) + u" " + Text(2217)), boxes.end());
 }
 
 TEST_F(ClientRestore, AnotherArchiveFolderListsClientsByTheirFolderNames) {

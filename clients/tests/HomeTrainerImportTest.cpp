@@ -1,7 +1,10 @@
 // One home-trainer client's sessions brought into the client it stands for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BrowserTest.h"
+#include "session/CSelectClient.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -67,6 +70,23 @@ TEST_F(HomeTrainerImport, SessionsFollowTheClientsLastAndComeInOnce) {
   EXPECT_FALSE(fs::exists(SessionFolder(1, 10)));
 }
 
+// An import that stops at its second session (a file stands where that
+// session's folder goes) keeps the first; run again, it brings only the
+// second, under the next number.
+TEST_F(HomeTrainerImport, AnInterruptedImportRunAgainBringsOnlyWhatIsLeft) {
+  PutFile(Root() / "Clients" / "1" / "Sess0009", "in the way");
+  EXPECT_FALSE(Import(IDYES));
+  EXPECT_EQ(sessiontest::ReadFile(SessionFolder(1, 8) / "Session.dat"), "session 1");
+  EXPECT_EQ(CountRows(_T("SELECT * FROM Sessions WHERE ClientID = 1")), 2);
+
+  fs::remove(Root() / "Clients" / "1" / "Sess0009");
+  ASSERT_TRUE(Import(IDYES));
+  EXPECT_EQ(sessiontest::ReadFile(SessionFolder(1, 9) / "Session.dat"), "session 2");
+  EXPECT_FALSE(fs::exists(SessionFolder(1, 10)));
+  EXPECT_EQ(CountRows(_T("SELECT * FROM Sessions WHERE ClientID = 1")), 3);
+  EXPECT_EQ(CountRows(_T("SELECT * FROM Clients WHERE ClientID = 1 AND LastSessionID = 9")), 1);
+}
+
 TEST_F(HomeTrainerImport, UnreadableRecordsAndRefusalsBringNothing) {
   EXPECT_FALSE(Import(IDNO)) << "No to the question";
   EXPECT_EQ(CountRows(_T("SELECT * FROM Sessions WHERE ClientID = 1")), 1);
@@ -74,6 +94,70 @@ TEST_F(HomeTrainerImport, UnreadableRecordsAndRefusalsBringNothing) {
   EXPECT_FALSE(Import(IDYES));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], Text(2363));
+}
+
+// Which client the trainer's client stands for: the same number with the
+// same names and birth date is taken without a question; names and birth
+// date matching one other client ask first; no such client, or several,
+// leave the choice to the user from a list of the candidates.
+TEST_F(HomeTrainerImport, TheClientIsMatchedByNumberByNamesOrChosenFromAList) {
+  AddClients({{_T("Ana"), _T("O'Hara")}});  // client 3, named like client 1
+  for (const char* client : {"2", "3"}) fs::create_directories(Root() / "Clients" / client);
+  struct Case {
+    const char* name;
+    int folder;
+    std::u16string first, last;
+    double birth;
+    double twinBirth;  // client 3's birth date
+    bool asked;        // question 2360
+    size_t offered;    // rows of the list choice, 0: no list
+    int target;        // where the sessions go, chosen from the list if offered
+  };
+  const Case cases[] = {
+      {"number, names and birth date", 2, u"bea", u"BRAVO", 31000.0, 29000.0, false, 0, 2},
+      {"same number, another birth date: by names", 1, u"Ana", u"O'Hara", 29000.0, 29000.0, true, 0, 3},
+      {"names of nobody: every client", 5, u"Eva", u"Nadie", 30000.0, 29000.0, false, 3, 2},
+      {"two with the names and birth date", 6, u"Ana", u"O'Hara", 30000.0, 30000.0, false, 2, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetBirthDate(3, c.twinBirth);
+    const fs::path folder = trainer / std::to_string(c.folder);
+    if (c.folder != 5) {  // folder 5 holds two sessions already
+      fixture::AddRow<CRecSessions>(trainerDb, [&](CRecSessions& r) {
+        r.ClientID = c.folder;
+        r.SessionID = 1;
+        r.FileName = _T("walk.prt");
+        r.FullSaving = TRUE;
+      });
+      PutFile(folder / "Sess0001" / "Session.dat", c.name);
+    }
+    PutHomeTrainerPersonal(folder / "Personal.dat", c.first, c.last, c.birth);
+    std::vector<CString> listed;
+    if (c.offered > 0) {
+      responder.OnDialog(CSelectClient::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+        listed = Column(dialog, CSelectClient::kListId, 1);  // the numbers
+        const auto chosen = std::find(listed.begin(), listed.end(), CString(std::to_string(c.target).c_str()));
+        if (chosen != listed.end()) SelectRows(dialog, CSelectClient::kListId, {int(chosen - listed.begin())});
+        ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        return std::nullopt;
+      }, 1);
+    }
+    CString query;
+    query.Format(_T("SELECT * FROM Sessions WHERE ClientID = %d"), c.target);
+    const int before = CountRows(query);
+    const int brought = c.folder == 5 ? 2 : 1;
+    bool imported = false;
+    RunBrowser([&](Dlg& browser, HWND) {
+      imported = browser.ImportHomeTrainerClient(sessiontest::SuitePath(trainer), CString(std::to_string(c.folder).c_str()));
+    }, IDYES);
+    std::string shown;
+    for (const std::u16string& box : boxes) shown += win32::ToUtf8(box) + "\n";
+    EXPECT_TRUE(imported) << shown;
+    EXPECT_EQ(boxes.size(), c.asked ? 1u : 0u) << shown;
+    EXPECT_EQ(listed.size(), c.offered) << "the list choice's rows";
+    EXPECT_EQ(CountRows(query), before + brought);
+  }
 }
 
 }  // namespace

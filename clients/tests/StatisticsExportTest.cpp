@@ -36,6 +36,18 @@
 
 namespace statisticsexporttest {
 
+// The trend report the window generated: its page, with the pictures
+// beside it, in a folder of its kind in the reports folder, and the page
+// opened for the user.
+void ExpectReportShown(const RecordingOpener& opener, const std::string& kind) {
+  const std::string shown = opener.Arguments();
+  EXPECT_NE(shown.find(kind), std::string::npos) << shown;
+  EXPECT_NE(shown.find("REPORT.HTML"), std::string::npos) << shown;
+  const fs::path page = shown.substr(0, shown.find('\n'));
+  ASSERT_TRUE(fs::exists(page)) << page;
+  EXPECT_NE(sessiontest::ReadFile(page).find("<img"), std::string::npos) << "the legend and graph pictures";
+}
+
 using namespace browsertest;
 using Browser = CMainDatabaseDlg;
 
@@ -96,19 +108,24 @@ class StatisticsExport : public BrowserTest {
       r.SensorType = 9;
       r.Description = u"Raw";
     });
-    fixture::AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
-      r.VChannelNumber = kMean;
-      r.AlgorithmID = acqtest::FakeComputation::kBlockMean;
-      r.Input1 = 1;
-      r.InputSamplingRate = r.SamplingRate = short(kRate);
-      r.Description = u"Mean";
-    });
-    fixture::AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) { r.VChannelNumber = kMean; });
+    AddVirtualChannel(set, kMean, acqtest::FakeComputation::kBlockMean, u"Mean");
     TChannelSetFileInfo info;
     info.Description = u"Fake";
     info.NumberOfEncoders = 1;
     info.SetID = 7;  // a set the browser lists as found
     ASSERT_TRUE(WriteChannelSetTrailer(info, set, true));
+  }
+
+  // A virtual channel of the recorded input, at its rate.
+  static void AddVirtualChannel(const CString& set, int number, uint32_t algorithm, const char16_t* description) {
+    fixture::AddRow<CRecVirtChan>(set, [&](CRecVirtChan& r) {
+      r.VChannelNumber = short(number);
+      r.AlgorithmID = int(algorithm);
+      r.Input1 = 1;
+      r.InputSamplingRate = r.SamplingRate = short(kRate);
+      r.Description = description;
+    });
+    fixture::AddRow<CRecAlgSettings>(set, [&](CRecAlgSettings& r) { r.VChannelNumber = short(number); });
   }
 
   // The session's settings (the mean reviewed) and its recording.
@@ -218,6 +235,20 @@ TEST_F(StatisticsExport, ASessionWithoutItsRecordingIsToldAndTheOtherIsStillExpo
   EXPECT_FALSE(fs::exists(SessionFolder(1, lost) / "Statistics.dat"));
   EXPECT_EQ(sessiontest::ReadFile(SessionFile("stats", kept)),
             "\xEF\xBB\xBF" + Utf8Value(LastBlockMean(kept == 1 ? kFirstBlocks : kSecondBlocks)) + "\r\n");
+}
+
+// Sessions whose settings review no statistic: the loader says so at the
+// first session and stops, so no session gets new statistics.
+TEST_F(StatisticsExport, WithoutAReviewedStatisticNoSessionGetsStatistics) {
+  ExportStatistics({1, 2}, Root() / "Exports" / "stats.txt", [&](const std::vector<int>&) {
+    for (const int session : {1, 2}) {
+      CADODatabase settings;
+      ASSERT_TRUE(settings.Open(sessiontest::SuitePath(SessionFolder(1, session) / "Settings.dat")));
+      settings.Execute(_T("UPDATE ODStatistics SET Review = FALSE"));
+    }
+  });
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), reviewtest::Text(364)), 1);
+  for (const int session : {1, 2}) EXPECT_FALSE(fs::exists(SessionFolder(1, session) / "Statistics.dat")) << session;
 }
 
 // A session's settings that name the export file and the workbook of the
@@ -497,6 +528,103 @@ TEST_F(StatisticsExport, SeveralSessionsDrivenByTheirChangesAreEachCutAtTheirOwn
             "\xEF\xBB\xBF" + value(32) + "\r\n" + value(kSecondBlocks) + "\r\n");
 }
 
+// The open-display loader run directly over the listed sessions, the set
+// bound to the first one's recording and the working settings its copy, as
+// Export Data leaves them; `inspect` looks at the set after the replays.
+class StoredSessionLoader : public StatisticsExport {
+ protected:
+  void TearDown() override {
+    g_bWorkingSettingsChanged = false;
+    acq::Acquisition().m_values.applyRecordedChanges = false;
+    StatisticsExport::TearDown();
+  }
+
+  void Load(const std::vector<int>& sessions, int mode, const std::function<void(CDBChannelSet&)>& inspect) {
+    fs::copy_file(SessionFolder(1, sessions[0]) / "Settings.dat", Root() / "SettingsTemp.dat",
+                  fs::copy_options::overwrite_existing);
+    Program().m_strCurrentChannelSetFile = _T("fake.chs");
+    RunBrowser([&](Browser& browser, HWND) {
+      browser.m_nClientID = 1;
+      g_nCurrentClientID = 1;
+      for (size_t i = 0; i < sessions.size(); ++i) browser.m_aSelectedSessions[i] = sessions[i];
+      browser.m_nSelectedSessionCount = int(sessions.size());
+      CDBChannelSet set;
+      ASSERT_TRUE(OpenSessionDataForReview(nullptr, set, acq::kModeStored,
+                                           sessiontest::SuitePath(SessionFolder(1, sessions[0]) / "session.dat")));
+      browser.LoadOpenDisplaySessions(set, mode);
+      inspect(set);
+      set.CloseDataFile(false, false);
+      set.RemoveAll(true);
+    });
+  }
+
+  static TVirtChannelSettings WithInputMin(float inputMin) {
+    TVirtChannelSettings block{};
+    block.InputMin = inputMin;
+    return block;
+  }
+
+  static float InputMin(CDBChannelSet& set, int channel) {
+    TVirtChannelSettings block{};
+    int algorithm = 0;
+    EXPECT_TRUE(set.GetVirtChannelSettings(channel, block, algorithm)) << channel;
+    return block.InputMin;
+  }
+};
+
+// A session's recorded changes, each taking the mean's lowest input: with
+// ODMultiSetting off they are settled once before the replay, the last one
+// winning, unless another channel set replaced the recorded one; with it on
+// they are left to the replay.
+TEST_F(StoredSessionLoader, RecordedChangesAreSettledOnceUnlessReplayedOrTheSetWasReplaced) {
+  ClearMultiSettingsList();
+  AddMultiSettingsEntry(1.0, kMean, kMultiSettingsBlock, WithInputMin(3), 0.0f);
+  AddMultiSettingsEntry(2.0, kMean, kMultiSettingsBlock, WithInputMin(5), 0.0f);
+  ASSERT_TRUE(SaveMultiSettingsFile(sessiontest::SuitePath(SessionFolder(1, 1) / "MultiSetting.dat")));
+  ClearMultiSettingsList();
+  struct Case {
+    const char* name;
+    bool multiSetting, setReplaced;
+    float inputMin;
+    bool replayed;
+  };
+  const Case cases[] = {
+      {"settled", false, false, 5, false},
+      {"another channel set", false, true, 0, false},
+      {"replayed at their times", true, false, 5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_bODMultiSetting = c.multiSetting;
+    g_bWorkingSettingsChanged = c.setReplaced;
+    Load({1}, 1, [&](CDBChannelSet& set) {
+      EXPECT_EQ(InputMin(set, kMean), c.inputMin);
+      EXPECT_EQ(acq::Acquisition().m_values.applyRecordedChanges, c.replayed);
+    });
+    EXPECT_TRUE(fs::exists(SessionFolder(1, 1) / "Statistics.dat"));
+    fs::remove(SessionFolder(1, 1) / "Statistics.dat");
+  }
+}
+
+// Mode 2 keeps the working settings for every session but takes the lowest
+// input of each range-scaling channel (algorithm 64) from each session's
+// own settings.
+TEST_F(StoredSessionLoader, ModeTwoTakesEachSessionsRangeInputMinimum) {
+  constexpr int kScaled = 102;
+  const CString set = sessiontest::SuitePath(Root() / "Channels" / "fake.chs");
+  AddVirtualChannel(set, kScaled, acqtest::FakeComputation::kStimulus, u"Scaled");
+  for (const auto& [session, inputMin] : {std::pair{1, 7.0f}, {2, 9.0f}}) {
+    fixture::AddRow<CRecVCSettings>(sessiontest::SuitePath(SessionFolder(1, session) / "Settings.dat"),
+                                    [inputMin = inputMin](CRecVCSettings& r) {
+      r.VChannelNumber = kScaled;
+      r.AlgorithmID = acqtest::FakeComputation::kStimulus;
+      r.InputMin = inputMin;
+    });
+  }
+  Load({1, 2}, 2, [&](CDBChannelSet& set) { EXPECT_EQ(InputMin(set, kScaled), 9.0f) << "the last session's"; });
+  for (const int session : {1, 2}) EXPECT_TRUE(fs::exists(SessionFolder(1, session) / "Statistics.dat")) << session;
+}
+
 // The per-setting statistics of one session, run directly on the set bound
 // to its 4 s recording, with the changes as the events list them.
 class SettingChangeStatistics : public StatisticsExport {
@@ -717,9 +845,12 @@ TEST_F(TrendLaunch, TheChosenSessionsAreComputedAndTheWindowLoopsWithItsNotes) {
   int windows = 0;
   std::vector<bool> statisticsThere;
   CString secondNotes;
+  RecordingOpener opener;
   responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
     for (int session : {1, 2}) statisticsThere.push_back(fs::exists(SessionFolder(1, session) / "Statistics.dat"));
     if (windows++ == 0) {
+      // The report across the open-display sessions, as HTML.
+      Click(hwnd, CTrendReport::kGenerateId);
       // Removed here: an unchanged settings editor must not write it anew.
       fs::remove(SessionFolder(1, 1) / "Statistics.dat");
       ::SetDlgItemText(hwnd, CTrendReport::kNotesId, _T("Better each week"));
@@ -740,6 +871,7 @@ TEST_F(TrendLaunch, TheChosenSessionsAreComputedAndTheWindowLoopsWithItsNotes) {
   EXPECT_EQ(choices, 2);
   EXPECT_TRUE(reopenedAsOpenDisplay);
   EXPECT_EQ(std::count(boxes.begin(), boxes.end(), reviewtest::Text(2592)), 0);
+  ExpectReportShown(opener, "QZR_ACROSS_OD_HTML");
 }
 
 // With recorded changes driving open-display sessions the trend ignores
@@ -838,10 +970,11 @@ namespace statisticsexporttest {
 // Trend Reports over one script session: the trend report choice offers the
 // definitions inside one session, and the window opens on the chosen one
 // after the session's statistics were computed with its own run.
-class ScriptTrendLaunch : public ScriptStatistics {};
-
-TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
-  {
+class ScriptTrendLaunch : public ScriptStatistics {
+ protected:
+  // A report across sessions and one inside a session, each of the mean.
+  void SetUp() override {
+    ScriptStatistics::SetUp();
     CADODatabase script;
     ASSERT_TRUE(script.Open(sessiontest::SuitePath(Root() / "Scripts" / "fake.prt")));
     for (const TCHAR* sql :
@@ -849,10 +982,16 @@ TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
           _T("INSERT INTO TrendReports (ReportID, ReportDescription, ReportType) VALUES (2, 'Inside', 2)"),
           _T("INSERT INTO Trends (TrendID, ReportID, VChannelNumber, VChannelDescription, AlgorithmID) ")
           _T("VALUES (1, 2, 101, 'Mean', 5)"),
+          _T("INSERT INTO Trends (TrendID, ReportID, VChannelNumber, VChannelDescription, AlgorithmID) ")
+          _T("VALUES (2, 1, 101, 'Mean', 5)"),
           _T("INSERT INTO TrendPoints (ReportID, TrendID, ActivityNumber, StepNumber) VALUES (2, 1, 1, 1)"),
-          _T("INSERT INTO TrendPoints (ReportID, TrendID, ActivityNumber, StepNumber) VALUES (2, 1, 1, 1)")})
+          _T("INSERT INTO TrendPoints (ReportID, TrendID, ActivityNumber, StepNumber) VALUES (2, 1, 1, 1)"),
+          _T("INSERT INTO TrendPoints (ReportID, TrendID, ActivityNumber, StepNumber) VALUES (1, 2, 1, 1)")})
       EXPECT_TRUE(script.Execute(sql)) << win32::ToUtf8(sql);
   }
+};
+
+TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
   int choices = 0, windows = 0;
   std::vector<CString> offered;
   responder.OnDialog(CSelectSessions::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
@@ -879,9 +1018,11 @@ TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
     ::GetWindowText(hwnd, text, 128);
     title = text;
     computed = fs::exists(SessionFolder(1, g_nCurrentSessionID) / "Statistics.dat");
+    Click(hwnd, CTrendReport::kGenerateId);
     ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
     return std::nullopt;
   });
+  RecordingOpener opener;
   RunBrowser([](Browser&, HWND hwnd) {
     SelectRows(hwnd, Browser::kClientList, {0});
     Click(hwnd, Browser::kTrendReports);
@@ -891,6 +1032,46 @@ TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
   EXPECT_NE(title.find(u"Inside"), std::u16string::npos) << "the chosen definition is handed over";
   EXPECT_TRUE(computed);
   EXPECT_EQ(choices, 2);
+  EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.front());
+  ExpectReportShown(opener, "QZR_TRENDSCRIPT_INSIDE_HTML");
+}
+
+// Both script sessions: the reports across sessions are offered, the
+// chosen one lists its trend, and its report is made and shown.
+TEST_F(ScriptTrendLaunch, TwoSessionsOfferTheReportsAcrossSessions) {
+  int choices = 0;
+  std::vector<CString> offered;
+  responder.OnDialog(CSelectSessions::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    if (choices++ == 0) {
+      SelectRows(hwnd, CSelectSessions::kSourceListId, {0});
+      SelectRows(hwnd, CSelectSessions::kSessionListId, {0, 1});
+      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+    } else {
+      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+    }
+    return std::nullopt;
+  });
+  responder.OnDialog(CSelectTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    offered = Column(hwnd, CSelectTrendReport::kListId, 0);
+    SelectRows(hwnd, CSelectTrendReport::kListId, {0});
+    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  int points = 0;
+  responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    points = ListOf(hwnd, CTrendReport::kStatisticsId).GetItemCount();
+    Click(hwnd, CTrendReport::kGenerateId);
+    ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  RecordingOpener opener;
+  RunBrowser([](Browser&, HWND hwnd) {
+    SelectRows(hwnd, Browser::kClientList, {0});
+    Click(hwnd, Browser::kTrendReports);
+  });
+  EXPECT_EQ(offered, (std::vector<CString>{_T("Across")}));
+  EXPECT_EQ(points, 1) << "the one trend listed";
+  ExpectReportShown(opener, "QZR_TREND_ACROSS_HTML");
   EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.front());
 }
 

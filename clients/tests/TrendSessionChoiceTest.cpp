@@ -131,4 +131,47 @@ TEST_F(TrendSessionChoice, AHundredSessionsAreTheMost) {
   EXPECT_EQ(dialog.m_selectedSessions.size(), 100u);
 }
 
+// The home trainer's choice offers the favourites its prescriptions ran, and
+// under each only the sessions imported from the trainer (those with a
+// prescription), not sessions started here from the same favourite.
+TEST_F(TrendSessionChoice, TheHomeTrainerListsOnlyItsImportedSessionsByFavourite) {
+  const fs::path favourite = Root() / "Presets" / "calm.fvr";
+  fs::create_directories(favourite.parent_path());
+  fs::copy_file(sessiontest::AppFolder() / "Presets.emp", favourite);
+  TFavouriteFileInfo info;
+  info.Description = _T("Calm");
+  info.OpenSession = 1;
+  ASSERT_TRUE(WriteFavouriteTrailer(info, sessiontest::SuitePath(favourite), true));
+  struct Row {
+    int number;
+    int prescription;
+    const TCHAR* favourite;
+  };
+  for (const Row& row : {Row{1, 3, _T("calm.fvr")}, Row{2, 0, _T("calm.fvr")}, Row{3, 3, _T("CALM.fvr")}}) {
+    fixture::AddRow<CRecSessions>(clients, [&](CRecSessions& r) {
+      r.ClientID = 1;
+      r.SessionID = row.number;
+      r.FileName = _T("set.chs");
+      r.OpenSession = TRUE;
+      r.FullSaving = TRUE;
+      r.PrescriptionID = row.prescription;
+      r.FavouriteFileName = row.favourite;
+      r.DateTime = COleDateTime(45000.0 + row.number);
+    });
+    fs::create_directories(SessionFolder(1, row.number));
+  }
+  Dlg dialog(nullptr, true);
+  std::vector<CString> sources;
+  int sessions = -1;
+  Run(dialog, [&](HWND window) {
+    sources = Column(window, Dlg::kSourceListId, 0);
+    SelectRows(window, Dlg::kSourceListId, {0});
+    sessions = ListOf(window, Dlg::kSessionListId).GetItemCount();
+    ::SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(sources, (std::vector<CString>{_T("Calm")})) << "one favourite, whatever the case of its name";
+  EXPECT_EQ(sessions, 2) << "sessions 1 and 3 came from the trainer; 2 was started here";
+  EXPECT_EQ(dialog.m_nSessionType, 1) << "the favourite's kind";
+}
+
 }  // namespace trendsessionchoicetest

@@ -94,6 +94,32 @@ TEST_F(VCRControl, ASingleStepLeavesAnInstrumentOnlyAllAndTheEventsFirstAndLast)
   EXPECT_FALSE(Visible(owner.control->m_hWnd, Vcr::kAllId));
 }
 
+// Each button shows its icon centred on its face: dark where the icon's
+// arrow, bar or tiles are (grey on a disabled button), the face beside
+// them.
+TEST_F(VCRControl, TheButtonsShowTheirIcons) {
+  Vcr& control = Open(1, 30, 10, Vcr::Mode::kInstrument);  // First and Previous disabled
+  const Picture picture(control.m_hWnd, "dialogs_VCRControl");
+  const COLORREF face = GetSysColor(COLOR_BTNFACE), black = RGB(0, 0, 0), grey = GetSysColor(COLOR_GRAYTEXT);
+  const struct {
+    int id;
+    POINT dark, light;  // inside the 16 x 16 icon
+    COLORREF drawn;
+  } cases[] = {
+      {Vcr::kFirstId, {3, 7}, {5, 7}, grey},   {Vcr::kPreviousId, {5, 7}, {3, 7}, grey},
+      {Vcr::kNextId, {10, 7}, {12, 7}, black}, {Vcr::kLastId, {12, 7}, {10, 3}, black},
+      {Vcr::kAllId, {4, 4}, {7, 7}, black},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NE(::SendDlgItemMessage(control.m_hWnd, c.id, BM_GETIMAGE, IMAGE_ICON, 0), 0) << c.id;
+    CRect button;
+    ::GetClientRect(::GetDlgItem(control.m_hWnd, c.id), &button);
+    const int left = (button.Width() - 16) / 2, top = (button.Height() - 16) / 2;
+    EXPECT_EQ(picture.InItem(c.id, left + c.dark.x, top + c.dark.y), c.drawn) << c.id;
+    EXPECT_EQ(picture.InItem(c.id, left + c.light.x, top + c.light.y), face) << c.id;
+  }
+}
+
 TEST_F(VCRControl, TheEventModeIsCentredAndFollowsTheReviewMovedMeanwhile) {
   owner.events = 6;
   owner.review = 2;

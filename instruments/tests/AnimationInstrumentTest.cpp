@@ -76,15 +76,6 @@ class AnimationInstrument : public ScreenFileTest {
     player.calls.clear();
   }
 
-  static void Deliver(CAVIInstrument& animation, std::vector<float> samples, int input = 0) {
-    InputDescriptor descriptor;
-    ASSERT_TRUE(animation.GetDataInput(input, descriptor));
-    ConsumerBlockInfo info;
-    info.period = 1.0 / 256;
-    info.effectiveRate = 256;
-    descriptor.callback(samples.data(), &info, static_cast<int>(samples.size()), descriptor.context);
-  }
-
   void WriteMovie(const std::string& folder, const std::string& name, int frames) {
     const std::filesystem::path path = dir.path() / "AVI" / folder;
     std::filesystem::create_directories(path);

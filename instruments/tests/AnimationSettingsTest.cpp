@@ -198,6 +198,10 @@ TEST_F(AnimationSettings, ScaleIndependentThresholdsLieOnTheFramesOfTheAnimation
           // The palette's table has 256 steps.
           EXPECT_EQ(DialogItemText(hwnd, CScaleIndependent::kLastId), u"256");
           EXPECT_EQ(DialogItemText(hwnd, CScaleIndependent::kThresholdId), u"3");
+          // A palette counts positions, not frames.
+          EXPECT_EQ(DialogItemText(hwnd, CScaleIndependent::kFramesLabelId), u"Número de posiciones: 256");
+          EXPECT_EQ(DialogItemText(hwnd, CScaleIndependent::kPositionId), u"Posición 1 (0.00 %)");
+          EXPECT_EQ(DialogItemText(hwnd, CScaleIndependent::kThresholdLabelId), u"Umbral inferior (posición):");
           SetItem(hwnd, CScaleIndependent::kThresholdId, c.first);
           SetItem(hwnd, CScaleIndependent::kThreshold2Id, c.second);
           Click(hwnd, IDOK);

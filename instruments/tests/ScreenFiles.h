@@ -127,6 +127,16 @@ class ScreenFileTest : public ::testing::Test {
     return *made;
   }
 
+  // One block of samples at 256 per second into an input of an instrument.
+  static void Deliver(CInstrument& instrument, std::vector<float> samples, int input = 0) {
+    InputDescriptor descriptor;
+    ASSERT_TRUE(instrument.GetDataInput(input, descriptor));
+    ConsumerBlockInfo info;
+    info.period = 1.0 / 256;
+    info.effectiveRate = 256;
+    descriptor.callback(samples.data(), &info, static_cast<int>(samples.size()), descriptor.context);
+  }
+
   TempDir dir;
   CString setPath, screenPath;
   CScreen* host = nullptr;

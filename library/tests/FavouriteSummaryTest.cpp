@@ -8,6 +8,7 @@
 #include "RecordingOpener.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
+#include "docx/DocxBlank.h"
 #include "datafiles/Formatting.h"
 #include "library/CFavouritesEditor.h"
 #include "library/FavouriteSummary.h"
@@ -137,6 +138,16 @@ class FavouriteSummaryOutputTest : public FavouriteSummaryTest {
     return pages;
   }
 
+  // The word processor's server registered from the program folder, and the
+  // working folder its documents go to.
+  void RegisterWordServer(const TempDir& registry) {
+    env.Set("AURELON_REGISTRY_DIR", registry.path().string());
+    HMODULE server = LoadLibrary(win32::WindowsPath(AURELON_PROGRAM_DIR "/libAurelonWord.so").c_str());
+    ASSERT_NE(server, nullptr);
+    ASSERT_EQ(reinterpret_cast<LPFNREGISTERSERVER>(GetProcAddress(server, "DllRegisterServer"))(), S_OK);
+    fs::create_directories(sessiontest::DataRoot() / "Temp");
+  }
+
   ScopedEnvironment env;
 };
 
@@ -182,11 +193,7 @@ TEST_F(FavouriteSummaryOutputTest, SummaryNeedsExactlyOneRow) {
 // bookmarks and is handed to the desktop.
 TEST_F(FavouriteSummaryOutputTest, WordFillsTheBookmarksOfTheTemplatesCopy) {
   TempDir registry;
-  env.Set("AURELON_REGISTRY_DIR", registry.path().string());
-  HMODULE server = LoadLibrary(win32::WindowsPath(AURELON_PROGRAM_DIR "/libAurelonWord.so").c_str());
-  ASSERT_NE(server, nullptr);
-  ASSERT_EQ(reinterpret_cast<LPFNREGISTERSERVER>(GetProcAddress(server, "DllRegisterServer"))(), S_OK);
-  fs::create_directories(sessiontest::DataRoot() / "Temp");
+  ASSERT_NO_FATAL_FAILURE(RegisterWordServer(registry));
   RecordingOpener opener;
   g_AcquisitionConfig.ReportFormat = kOutputWord;
   Summarise();
@@ -198,6 +205,39 @@ TEST_F(FavouriteSummaryOutputTest, WordFillsTheBookmarksOfTheTemplatesCopy) {
   for (const CString& text : {LoadLangString(2226), Labelled(186, _T("open.fvr")), LoadLangString(2262),
                               CString(_T("2.500")), LoadLangString(2265), LoadLangString(2259)})
     EXPECT_NE(body.find(win32::ToUtf8(text.GetString())), std::string::npos) << win32::ToUtf8(text.GetString());
+  EXPECT_TRUE(Reports().empty()) << "no HTML page";
+}
+
+// A template that lacks the bookmark the open-display part goes to: the
+// summary names the bookmark, and no document is handed to the desktop.
+TEST_F(FavouriteSummaryOutputTest, WordNamesAMissingBookmarkAndHandsNothingOver) {
+  TempDir registry;
+  ASSERT_NO_FATAL_FAILURE(RegisterWordServer(registry));
+  // The program folder's templates, for this test, without "Bookmark5".
+  const fs::path templates = sessiontest::AppFolder() / "PrintTemplates";
+  const fs::path installed = fs::read_symlink(templates);
+  fs::remove(templates);
+  fs::create_directories(templates);
+  std::string body =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+      "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
+  int id = 0;
+  for (const char* name : {"ReportType", "Date", "FavouriteName", "Bookmark1", "Bookmark2", "Bookmark3", "Bookmark4"}) {
+    const std::string number = std::to_string(++id);
+    body += "<w:p><w:bookmarkStart w:id=\"" + number + "\" w:name=\"" + name + "\"/><w:bookmarkEnd w:id=\"" + number +
+            "\"/></w:p>";
+  }
+  body += "</w:body></w:document>";
+  sessiontest::WriteFile(templates / "Favourites.docx", office::PackageWithBody(body));
+  RecordingOpener opener;
+  g_AcquisitionConfig.ReportFormat = kOutputWord;
+  Summarise();
+  g_AcquisitionConfig.ReportFormat = kOutputHtml;
+  fs::remove_all(templates);
+  fs::create_symlink(installed, templates);
+  EXPECT_EQ(opener.Arguments().find("Favourites.docx"), std::string::npos) << "nothing handed to the desktop";
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes.back().find(u"Bookmark5"), std::u16string::npos) << win32::ToUtf8(boxes.back());
   EXPECT_TRUE(Reports().empty()) << "no HTML page";
 }
 

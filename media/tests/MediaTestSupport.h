@@ -21,8 +21,11 @@
 #include "ScopedEnvironment.h"
 #include "SteppedClock.h"
 #include "TempDir.h"
+#include "gdi/Gdi.h"
+#include "gdi/WindowDc.h"
 #include "media/CMediaLibrary.h"
 #include "media/ThumbnailPlayer.h"
+#include "mfc/CPoint.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
 
@@ -172,6 +175,25 @@ class LibraryTest : public ::testing::Test {
   std::unique_ptr<testsupport::SteppedClock> clock_;
   PlayerLog log_;
   std::shared_ptr<CMediaLibrary> library_;
+};
+
+// The colour of a pixel of a window rendered alone.
+class Rendered {
+ public:
+  explicit Rendered(HWND window) : bitmap_(RenderWindowToBitmap(window)), dc_(CreateCompatibleDC(nullptr)) {
+    old_ = SelectObject(dc_, bitmap_);
+  }
+  ~Rendered() {
+    SelectObject(dc_, old_);
+    DeleteDC(dc_);
+    DeleteObject(bitmap_);
+  }
+  COLORREF At(CPoint point) const { return GetPixel(dc_, point.x, point.y); }
+
+ private:
+  HBITMAP bitmap_;
+  HDC dc_;
+  HGDIOBJ old_;
 };
 
 }  // namespace mediatest

@@ -204,25 +204,6 @@ TEST(VideoListDragPicture, TilesTheThumbnailsWithinOneThumbnail) {
   }
 }
 
-// The colour of a pixel of a window rendered alone.
-class Rendered {
- public:
-  explicit Rendered(HWND window) : bitmap_(RenderWindowToBitmap(window)), dc_(CreateCompatibleDC(nullptr)) {
-    old_ = SelectObject(dc_, bitmap_);
-  }
-  ~Rendered() {
-    SelectObject(dc_, old_);
-    DeleteDC(dc_);
-    DeleteObject(bitmap_);
-  }
-  COLORREF At(CPoint point) const { return GetPixel(dc_, point.x, point.y); }
-
- private:
-  HBITMAP bitmap_;
-  HDC dc_;
-  HGDIOBJ old_;
-};
-
 TEST_F(VideoListTest, PictureViewMarksSelectionWebVideosShadowsAndTheInsertMark) {
   CVideoList& list = MakeList(true, CRect(0, 0, 300, 400));
   for (const char* name : {"w1", "w2"}) {

@@ -87,6 +87,16 @@ TEST_F(VideoStreamDialogsTest, AddingMixedKindsKeepsTheFirstKindAndSaysSoOnce) {
     testsupport::ClickButton(hwnd, CVideoStreamSelectSettings::kAdd);
     EXPECT_EQ(dialog.PlaylistList().GetItemCount(), 2);
     EXPECT_TRUE(RenderWindowToPng(hwnd, fs::path(AURELON_RENDER_DIR) / "video-stream-playlist.png"));
+    // The buttons show their icons: arrows, and Delete's red cross.
+    for (const auto& [id, colour] : {std::pair{CVideoStreamSelectSettings::kAdd, RGB(0, 64, 160)},
+                                     std::pair{CVideoStreamSelectSettings::kDelete, RGB(192, 0, 0)},
+                                     std::pair{CVideoStreamSelectSettings::kPrevious, RGB(0, 64, 160)},
+                                     std::pair{CVideoStreamSelectSettings::kNext, RGB(0, 64, 160)}}) {
+      HWND button = GetDlgItem(hwnd, id);
+      RECT r{};
+      GetClientRect(button, &r);
+      EXPECT_EQ(Rendered(button).At(CPoint(r.right / 2, r.bottom / 2)), colour) << id;
+    }
     testsupport::ClickButton(hwnd, IDOK);
     return std::nullopt;
   });

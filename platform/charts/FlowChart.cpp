@@ -267,7 +267,13 @@ DiagramPoint FlowChart::ToDocument(POINT pixel) const {
 bool FlowChart::ArrangeDiagram(const LayeredLayout& layout) {
   if (!layout.Arrange(*this)) return false;
   GrowDocument();
-  Changed();
+  // The view shows the arranged diagram from its start, its gaps included:
+  // the boxes may now lie above or left of where the view was.
+  const DocRect bounds = ObjectBounds();
+  const DiagramPoint start{bounds.left - layout.xGap, bounds.top - layout.yGap};
+  document_.left = std::min(document_.left, start.x);
+  document_.top = std::min(document_.top, start.y);
+  ScrollTo(start.x, start.y);
   return true;
 }
 

@@ -226,8 +226,15 @@ class FlowChart {
   int PageCount(bool landscape) const;
   // A page drawn into `target`, scaled to fill it, with its header.
   void PaintPage(HDC hdc, int page, bool landscape, const RECT& target, const std::u16string& date) const;
+  // The pages as the user's printer prints them: each drawn at 150 pixels
+  // to the inch and handed to the print dialog over `owner`, which names
+  // the job after the print title. IDOK once the job went to the printer
+  // the user chose, IDCANCEL when it did not.
+  INT_PTR PrintPages(HWND owner, bool landscape, const std::u16string& date) const;
   // A preview window of the pages, owned by the window `owner`, at the
-  // given place; it goes with the diagram at the latest.
+  // given place; it goes with the diagram at the latest. Its Print button
+  // prints the pages as the preview shows them, upright or turned, where
+  // a display shows the print dialog to the user.
   HWND OpenPreviewWindow(HWND owner, int left, int top, int width, int height);
 
   // The selected items as a picture on the clipboard; false when nothing

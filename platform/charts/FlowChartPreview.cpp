@@ -8,6 +8,8 @@
 
 #include "charts/ChartDrawing.h"
 #include "charts/DiagramCanvas.h"
+#include "win32/DialogCommon.h"
+#include "win32/DisplayHooks.h"
 #include "win32/User.h"
 
 namespace charts {
@@ -16,6 +18,8 @@ namespace {
 constexpr double kPaperShort = 794, kPaperLong = 1123;
 constexpr double kMargin = 48;
 constexpr double kHeaderBand = 24;
+// Printed pages are drawn at 150 pixels to the inch.
+constexpr double kPrintScale = 150.0 / 96.0;
 
 struct Paper {
   double width, height;
@@ -80,6 +84,7 @@ void Command(HWND hwnd, PreviewState& state, int button) {
     case kLandscape: state.landscape = true; break;
     case kPortrait: state.landscape = false; break;
     case kFitPage: state.zoom = 1; break;
+    case kPrint: state.chart->PrintPages(hwnd, state.landscape, state.date); return;
     case kClose: DestroyWindow(hwnd); return;
     default: return;
   }
@@ -103,6 +108,38 @@ LRESULT CALLBACK PreviewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       break;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+bool PrintingPossible() {
+  const win32::DisplayHooks* hooks = win32::InstalledDisplayHooks();
+  return hooks && hooks->commonDialog;
+}
+
+win32::PrintedPage DrawnPage(const FlowChart& chart, int page, bool landscape, const std::u16string& date) {
+  const Paper paper = PaperOf(landscape);
+  win32::PrintedPage printed;
+  printed.width = static_cast<int>(std::lround(paper.width * kPrintScale));
+  printed.height = static_cast<int>(std::lround(paper.height * kPrintScale));
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = printed.width;
+  info.bmiHeader.biHeight = -printed.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap) return {};
+  HDC hdc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(hdc, bitmap);
+  chart.PaintPage(hdc, page, landscape, RECT{0, 0, printed.width, printed.height}, date);
+  GdiFlush();
+  const auto* pixels = static_cast<const uint32_t*>(bits);
+  printed.pixels.assign(pixels, pixels + static_cast<size_t>(printed.width) * static_cast<size_t>(printed.height));
+  SelectObject(hdc, old);
+  DeleteDC(hdc);
+  DeleteObject(bitmap);
+  return printed;
 }
 
 void RegisterPreviewClass() {
@@ -176,6 +213,19 @@ void FlowChart::PaintPage(HDC hdc, int page, bool landscape, const RECT& target,
   RestoreDC(hdc, saved);
 }
 
+INT_PTR FlowChart::PrintPages(HWND owner, bool landscape, const std::u16string& date) const {
+  win32::CommonDialogChoice choice;
+  choice.kind = win32::kPrintDialogName;
+  choice.title = printOptions_.title;
+  choice.owner = owner;
+  choice.landscape = landscape;
+  const int pages = PageCount(landscape);
+  for (int page = 0; page < pages; ++page) choice.pages.push_back(DrawnPage(*this, page, landscape, date));
+  if (win32::CommonDialogsOnDisplay()) return win32::ChooseOnDisplay(choice);
+  // A modal responder answers for the user.
+  return win32::CommonDialogWindow(owner, printOptions_.title).Run(win32::kPrintDialogName);
+}
+
 HWND FlowChart::OpenPreviewWindow(HWND owner, int left, int top, int width, int height) {
   RegisterPreviewClass();
   HWND preview = CreateWindowEx(0, kPreviewClass, printOptions_.previewWndTitle.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE,
@@ -191,8 +241,8 @@ HWND FlowChart::OpenPreviewWindow(HWND owner, int left, int top, int width, int 
     HWND button = CreateWindowEx(0, u"Button", texts[i]->c_str(), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 2 + i * (kButtonWidth + 2), 2,
                                  kButtonWidth, kBarHeight - 4, preview, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPrint + i)),
                                  nullptr, nullptr);
-    // Printing goes through no printer here: the button stays off.
-    if (i + kPrint == kPrint) EnableWindow(button, FALSE);
+    // Without a display there is no printer to choose from.
+    if (i + kPrint == kPrint) EnableWindow(button, PrintingPossible());
   }
   previews_.push_back(preview);
   return preview;

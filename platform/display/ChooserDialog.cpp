@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "GtkThread.h"
+#include "PrintDialog.h"
 #include "win32/ShellBrowse.h"
 #include "win32/Utf.h"
 #include "win32/Window.h"
@@ -166,8 +167,12 @@ void PlaceOver(GtkWindow* dialog, GtkWindow* owner) {
 void ShowChooser(const win32::CommonDialogChoice& asked, Answered answered) {
   const HWND owner = asked.owner && IsWindow(asked.owner) ? GetAncestor(asked.owner, GA_ROOT) : nullptr;
   RunOnGtk([asked, answered = std::move(answered), owner] {
-    auto* pending = new Pending{asked, answered, {}};
     GtkWindow* ownerWindow = owner ? GtkWindowOf(owner) : nullptr;
+    if (asked.kind == win32::kPrintDialogName) {
+      ShowPrintDialog(asked, ownerWindow, answered);
+      return;
+    }
+    auto* pending = new Pending{asked, answered, {}};
     GtkWidget* dialog = asked.kind == win32::kColorDialogName  ? MakeColorChooser(pending->choice, ownerWindow)
                         : asked.kind == win32::kFontDialogName ? MakeFontChooser(pending->choice, ownerWindow)
                                                                : MakeFileChooser(*pending, ownerWindow);

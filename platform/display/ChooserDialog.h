@@ -1,7 +1,7 @@
-// Common dialogs shown to the user (internal): GTK's own file, colour and font
-// choosers, so that a user browses the real file system with the desktop's
-// chooser (places, recent files, typing a path) rather than a stand-in
-// drawn by us. What the user chooses goes back to the common dialog, which
+// Common dialogs shown to the user (internal): GTK's own file, colour and
+// font choosers and its print dialog, so that a user browses the real file
+// system with the desktop's chooser (places, recent files, typing a path)
+// and prints to the desktop's printers rather than a stand-in drawn by us. What the user chooses goes back to the common dialog, which
 // checks it as it checks what a user typed into it.
 #pragma once
 

@@ -26,7 +26,8 @@ GtkWindow* GtkWindowOf(HWND top);
 // Starts an exchange on the GTK thread that answers later (a selection
 // request: `start` hands the promise to GTK's callback) and waits for its
 // answer; nothing when none comes in time (a peer that does not answer,
-// or the host stopping meanwhile).
+// or the host stopping meanwhile) or the exchange failed (its callback set
+// an exception).
 template <typename T>
 std::optional<T> AwaitGtk(std::function<void(std::shared_ptr<std::promise<T>>)> start,
                           std::chrono::milliseconds patience = std::chrono::seconds(3)) {
@@ -36,7 +37,7 @@ std::optional<T> AwaitGtk(std::function<void(std::shared_ptr<std::promise<T>>)> 
   if (answer.wait_for(patience) != std::future_status::ready) return std::nullopt;
   try {
     return answer.get();
-  } catch (const std::future_error&) {
+  } catch (const std::exception&) {
     return std::nullopt;
   }
 }

@@ -220,9 +220,9 @@ bool SaveBitmapToPng(HBITMAP bitmap, const std::filesystem::path& path);
 // nothing when the module has no such bitmap.
 using ImageResourceLoader = std::function<std::optional<std::vector<BYTE>>(HINSTANCE, LPCTSTR)>;
 void SetImageResourceLoader(ImageResourceLoader loader);
-// The resources of one module (a library that carries its own pictures):
-// LoadImage with that instance asks this loader first, then the one above.
-// An empty loader removes the module's.
+// The resources of one module (its pieces may each carry pictures): LoadImage
+// with that instance asks its loaders in the order set, then the one above.
+// An empty loader removes all of the module's.
 void SetModuleImageResourceLoader(HINSTANCE module, ImageResourceLoader loader);
 
 }  // namespace gdi

@@ -54,6 +54,13 @@ HICON LoadIcon(HINSTANCE instance, LPCTSTR name) {
 // Every icon is shared: destroying one leaves it to the others who use it.
 BOOL DestroyIcon(HICON icon) { return icon != nullptr ? TRUE : FALSE; }
 
+bool GetIconSize(HICON icon, SIZE* size) {
+  BITMAP info{};
+  if (icon == nullptr || size == nullptr || GetObject(icon->bitmap, sizeof info, &info) == 0) return false;
+  *size = SIZE{info.bmWidth, info.bmHeight};
+  return true;
+}
+
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
   if (icon == nullptr || hdc == nullptr) return FALSE;
   BITMAP info{};

@@ -10,3 +10,5 @@
 HICON LoadIcon(HINSTANCE instance, LPCTSTR name);
 BOOL DestroyIcon(HICON icon);
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
+// The icon's own size (what DrawIcon covers); false for no icon.
+bool GetIconSize(HICON icon, SIZE* size);

@@ -19,7 +19,9 @@ namespace {
 struct ResourceHook {
   std::mutex mutex;
   ImageResourceLoader loader;
-  std::map<HINSTANCE, ImageResourceLoader> modules;
+  // Each module's loaders in the order they were added: the pieces of one
+  // program may each carry pictures of their own.
+  std::map<HINSTANCE, std::vector<ImageResourceLoader>> modules;
 };
 
 ResourceHook& Hook() {
@@ -170,7 +172,7 @@ void SetImageResourceLoader(ImageResourceLoader loader) {
 void SetModuleImageResourceLoader(HINSTANCE module, ImageResourceLoader loader) {
   std::lock_guard lock(Hook().mutex);
   if (loader)
-    Hook().modules[module] = std::move(loader);
+    Hook().modules[module].push_back(std::move(loader));
   else
     Hook().modules.erase(module);
 }
@@ -223,15 +225,18 @@ HANDLE LoadImage(HINSTANCE instance, LPCTSTR name, UINT type, int cx, int cy, UI
     if (image) FreeImage_Unload(image);
     return FinishLoad(bitmap, cx, cy, flags);
   }
-  ImageResourceLoader moduleLoader;
+  std::vector<ImageResourceLoader> moduleLoaders;
   ImageResourceLoader loader;
   {
     std::lock_guard lock(Hook().mutex);
-    if (const auto found = Hook().modules.find(instance); found != Hook().modules.end()) moduleLoader = found->second;
+    if (const auto found = Hook().modules.find(instance); found != Hook().modules.end()) moduleLoaders = found->second;
     loader = Hook().loader;
   }
   std::optional<std::vector<BYTE>> bytes;
-  if (moduleLoader) bytes = moduleLoader(instance, name);
+  for (const ImageResourceLoader& moduleLoader : moduleLoaders) {
+    bytes = moduleLoader(instance, name);
+    if (bytes) break;
+  }
   if (!bytes && loader) bytes = loader(instance, name);
   if (!bytes || bytes->empty()) return nullptr;
   FIBITMAP* image = DecodeMemory(bytes->data(), bytes->size());

@@ -40,6 +40,28 @@ bool DrawButtonBitmap(HWND hwnd, HDC hdc, const RECT& r) {
   return true;
 }
 
+// The icon of a BS_ICON button, centred; on a disabled button whatever is
+// not the button face is drawn in the grey of disabled text.
+bool DrawButtonIcon(HWND hwnd, HDC hdc, const RECT& r) {
+  auto icon = reinterpret_cast<HICON>(SendMessage(hwnd, BM_GETIMAGE, IMAGE_ICON, 0));
+  SIZE size{};
+  if (!GetIconSize(icon, &size)) return false;
+  const int x = (r.left + r.right - size.cx) / 2, y = (r.top + r.bottom - size.cy) / 2;
+  if (IsWindowEnabled(hwnd)) return DrawIcon(hdc, x, y, icon) != FALSE;
+  HDC picture = CreateCompatibleDC(hdc);
+  HBITMAP bitmap = CreateCompatibleBitmap(hdc, size.cx, size.cy);
+  HGDIOBJ old = SelectObject(picture, bitmap);
+  DrawIcon(picture, 0, 0, icon);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE), grey = GetSysColor(COLOR_GRAYTEXT);
+  for (int dy = 0; dy < size.cy; ++dy)
+    for (int dx = 0; dx < size.cx; ++dx)
+      SetPixel(hdc, x + dx, y + dy, GetPixel(picture, dx, dy) == face ? face : grey);
+  SelectObject(picture, old);
+  DeleteObject(bitmap);
+  DeleteDC(picture);
+  return true;
+}
+
 void PaintPushButton(HWND hwnd, HDC hdc, const RECT& client, LRESULT state, bool isDefault) {
   ControlColors(hwnd, hdc, WM_CTLCOLORBTN);
   SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
@@ -48,7 +70,9 @@ void PaintPushButton(HWND hwnd, HDC hdc, const RECT& client, LRESULT state, bool
   const bool pushed = (state & BST_PUSHED) || pushLikeChecked;
   RECT face = client;
   DrawButtonFace(hdc, face, pushed, isDefault || (state & BST_FOCUS));
-  if (!((style & BS_BITMAP) && DrawButtonBitmap(hwnd, hdc, face)))
+  const bool picture =
+      ((style & BS_BITMAP) && DrawButtonBitmap(hwnd, hdc, face)) || ((style & BS_ICON) && DrawButtonIcon(hwnd, hdc, face));
+  if (!picture)
     DrawButtonText(hdc, TextOf(hwnd), face, TextFormat(style, DT_CENTER), IsWindowEnabled(hwnd));
   if (state & BST_FOCUS) {
     RECT focus = client;

@@ -12,6 +12,7 @@
 // open when that answer says so.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,6 +115,7 @@ inline constexpr char16_t kOpenDialogName[] = u"Open";
 inline constexpr char16_t kSaveDialogName[] = u"Save As";
 inline constexpr char16_t kColorDialogName[] = u"Color";
 inline constexpr char16_t kFontDialogName[] = u"Font";
+inline constexpr char16_t kPrintDialogName[] = u"Print";
 
 // The hidden window of a common dialog while it runs (for the dialogs built
 // elsewhere on the same pattern, such as the font dialog of the MFC layer).
@@ -143,9 +145,18 @@ void SetCommonDialogError(DWORD error);
 // A common dialog as a display host shows it to the user when no modal
 // responder is set: what the dialog starts with, and what the user chose.
 // The dialog then goes on as if the user had filled its own controls.
+// One page of a document to print: its picture, 32 bits a pixel (blue,
+// green, red, unused), rows from the top, drawn to fill the paper's
+// printable area.
+struct PrintedPage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+};
+
 struct CommonDialogChoice {
-  // kOpenDialogName, kSaveDialogName, kColorDialogName, kFontDialogName or
-  // the folder browser's kBrowseForFolderName.
+  // kOpenDialogName, kSaveDialogName, kColorDialogName, kFontDialogName,
+  // kPrintDialogName or the folder browser's kBrowseForFolderName.
   std::u16string kind;
   std::u16string title;
   // The folder browser's prompt, shown above its folders.
@@ -171,6 +182,10 @@ struct CommonDialogChoice {
   bool bold = false;
   bool italic = false;
   int tenths = 0;
+  // Print: the document's pages and their orientation; the title names the
+  // print job. IDOK once the job went to the printer the user chose.
+  std::vector<PrintedPage> pages;
+  bool landscape = false;
 };
 
 // Whether common dialogs go to the user on a display: a display host that

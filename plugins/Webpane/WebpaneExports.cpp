@@ -81,12 +81,26 @@ std::string FileUri(LPCTSTR pageFile) {
   return uri;
 }
 
-// A file URI of a page file the suite names by its Windows path; an
-// address with a scheme goes as it is.
-std::string PageUri(LPCTSTR pageFile) {
-  const std::string given = win32::ToUtf8(pageFile);
-  if (given.find("://") != std::string::npos) return given;
-  return FileUri(pageFile);
+// Whether an address starts with a scheme ("about:", "https:"); a drive
+// letter ("C:") is none.
+bool HasScheme(std::u16string_view address) {
+  size_t length = 0;
+  while (length < address.size() && address[length] < 128 &&
+         (std::isalnum(address[length]) || address[length] == u'+' || address[length] == u'-' || address[length] == u'.'))
+    ++length;
+  return length >= 2 && length < address.size() && address[length] == u':' && std::isalpha(address[0]);
+}
+
+// The URI of a page the suite names by its Windows path, or by an address.
+// The suite's own file addresses are "file://" and such a path with forward
+// slashes ("file://C:/Anim/Waves/index.html"), never encoded: their path is
+// looked up as any other. An address of another scheme goes as it is.
+std::string PageUri(LPCTSTR page) {
+  const std::u16string_view given(page);
+  constexpr std::u16string_view kFileScheme = u"file://";
+  if (given.substr(0, kFileScheme.size()) == kFileScheme) return FileUri(page + kFileScheme.size());
+  if (HasScheme(given)) return win32::ToUtf8(given);
+  return FileUri(page);
 }
 
 QZR_STATUS Fire(QZR_WEBVIEW view, const std::string& script) {
@@ -128,7 +142,7 @@ QZR_STATUS QZR_WEBPANE_InitView(QZR_WEBVIEW view, int left, int top, int right, 
 QZR_STATUS QZR_WEBPANE_Navigate(QZR_WEBVIEW view, LPCTSTR url) {
   if (!view || !url) return Status(1);
   WebpaneView::Wait wait(view);
-  return view->Navigate(win32::ToUtf8(url), kPageWaitMs) ? 0 : Status(1);
+  return view->Navigate(PageUri(url), kPageWaitMs) ? 0 : Status(1);
 }
 
 QZR_STATUS QZR_WEBPANE_SetSize(QZR_WEBVIEW view, int width, int height) {

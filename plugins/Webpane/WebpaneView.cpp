@@ -113,9 +113,10 @@ bool PageEventOf(const std::string& text, WPARAM& code, LPARAM& data) {
       return true;
     }
   }
+  // As a scanned pattern reads it: two numbers after the word, whatever
+  // follows them.
   int position = 0, duration = 0;
-  char end = 0;
-  if (std::sscanf(text.c_str(), "YTDATA,%d,%d%c", &position, &duration, &end) != 2) return false;
+  if (std::sscanf(text.c_str(), "YTDATA,%d,%d", &position, &duration) != 2) return false;
   code = kPageProgress;
   // Each number keeps its low 16 bits, as in a 32-bit message parameter.
   data = static_cast<LPARAM>((duration & 0xFFFF) << 16 | (position & 0xFFFF));

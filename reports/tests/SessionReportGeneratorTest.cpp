@@ -17,6 +17,7 @@
 #include "ScopedEnvironment.h"
 #include "SessionEnvironment.h"
 #include "TempDir.h"
+#include "WordServerSupport.h"
 #include "com/Activation.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
@@ -113,39 +114,17 @@ class SessionReportTest : public ::testing::Test {
     g_nCurrentClientID = 7;
     g_nCurrentSessionID = 3;
     fs::create_directories(sessiontest::DataRoot() / "Temp");
-    RegisterWord();
-    Options().SetCheckSpellingAsYouType(TRUE);
-    Options().SetCheckGrammarAsYouType(FALSE);
-    Options().SetCheckGrammarWithSpelling(TRUE);
+    wordtest::RegisterWordServer();
+    proofing_.Set(TRUE, FALSE, TRUE);
   }
   void TearDown() override {
     if (ReportGenerator().open) CancelSessionReport();
     ReportGenerator().wordOptions.ReleaseDispatch();
-    options_.ReleaseDispatch();
+    proofing_.Release();
     g_AcquisitionConfig.ReportFormat = 0;
   }
 
-  static void RegisterWord() {
-    HMODULE server = LoadLibrary(win32::WindowsPath(AURELON_PROGRAM_DIR "/libAurelonWord.so").c_str());
-    ASSERT_NE(server, nullptr);
-    auto registerServer = reinterpret_cast<LPFNREGISTERSERVER>(GetProcAddress(server, "DllRegisterServer"));
-    ASSERT_EQ(registerServer(), S_OK);
-  }
-
-  // The user's proofing options, as another client of the word processor
-  // sees them.
-  CWordOptions& Options() {
-    if (options_.m_lpDispatch == nullptr) {
-      CWordApplication word;
-      EXPECT_TRUE(word.CreateDispatch(_T("Word.Application")));
-      options_.AttachDispatch(word.GetOptions());
-    }
-    return options_;
-  }
-  std::vector<BOOL> OptionValues() {
-    return {Options().GetCheckSpellingAsYouType(), Options().GetCheckGrammarAsYouType(),
-            Options().GetCheckGrammarWithSpelling()};
-  }
+  std::vector<BOOL> OptionValues() { return proofing_.Values(); }
 
   // A Word report's template copy, as the options dialog prepares it.
   void CopyTemplate(int reportKind) {
@@ -156,7 +135,7 @@ class SessionReportTest : public ::testing::Test {
 
   TempDir registry_;
   ScopedEnvironment env_;
-  CWordOptions options_;
+  wordtest::UserProofingOptions proofing_;
   win32::ScriptedResponder responder_;
   RecordingOpener opener_;
 };

@@ -2,13 +2,21 @@
 // of the three computations, a missing value left out as a gap, the
 // statistics list, the X axis's intervals and crossing, the two lists
 // following each other, the scale dialog from the chart's menu, Edit
-// Virtual Channel Settings handing back the notes, and the curves drawn in
-// their colours.
+// Virtual Channel Settings handing back the notes, the curves drawn in
+// their colours, and the report documents in HTML, PDF and Word.
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "DocxChecks.h"
+#include "RecordingOpener.h"
 #include "ReviewDialogTest.h"
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+#include "WordServerSupport.h"
+#include "docx/DocxBlank.h"
+#include "docx/DocxModel.h"
+#include "reports/SessionReportGenerator.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionValues.h"
@@ -429,6 +437,22 @@ class TrendReportDocuments : public TrendReportWindow {
     if (!built.empty()) EXPECT_TRUE(document.LoadXml(win32::FromUtf8(built.back().xml)));
   }
 
+  // Open-display statistics under review (channel, description, colour)
+  // in the session's "SettingsTemp.dat" over the current channel set.
+  void ReviewStatistics(const std::vector<std::tuple<int, const TCHAR*, COLORREF>>& statistics) {
+    reviewtest::MakeChannelSet();
+    const CString settings = reviewtest::CopyTemplate("Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat");
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(settings));
+    for (const auto& [channel, description, colour] : statistics) {
+      CString row;
+      row.Format(_T("INSERT INTO ODStatistics (VirtualChannelNumber, ChannelDescription, Review, TrendColor, ")
+                 _T("AlgorithmID, ItemIndex) VALUES (%d, '%s', TRUE, %d, 0, 0)"),
+                 channel, description, int(colour));
+      ASSERT_TRUE(database.Execute(row)) << win32::ToUtf8(row.GetString());
+    }
+  }
+
   std::vector<BuiltReport> built;
   xml::XmlDocument document;
 };
@@ -527,14 +551,7 @@ TEST_F(TrendReportDocuments, InsideOneSessionWritesAnEmptyLineForEachOneTheSessi
 
 TEST_F(TrendReportDocuments, AcrossOpenDisplaySessionsRendersAsPdf) {
   InstallReportFactory(nullptr);
-  reviewtest::MakeChannelSet();
-  const CString settings = reviewtest::CopyTemplate("Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat");
-  {
-    CADODatabase database;
-    ASSERT_TRUE(database.Open(settings));
-    ASSERT_TRUE(database.Execute(_T("INSERT INTO ODStatistics (VirtualChannelNumber, ChannelDescription, Review, ")
-                                 _T("TrendColor, AlgorithmID, ItemIndex) VALUES (103, 'Mean', TRUE, 255, 0, 0)")));
-  }
+  ASSERT_NO_FATAL_FAILURE(ReviewStatistics({{103, _T("Mean"), RGB(255, 0, 0)}}));
   for (int session = 1; session <= 4; ++session) WriteStatistics(session, {{1, 0, 103, float(session * session)}});
   g_AcquisitionConfig.ReportFormat = kOutputPdf;
   Generate(1, {1, 2, 3, 4}, u"Open display");
@@ -551,4 +568,183 @@ TEST_F(TrendReportDocuments, AcrossOpenDisplaySessionsRendersAsPdf) {
                 fs::copy_options::overwrite_existing);
 }
 
+// Word output through the suite's word processor: the trend report
+// template's copy in the data root's "Temp", filled at its bookmarks.
+class TrendReportWord : public TrendReportDocuments {
+ protected:
+  void SetUp() override {
+    TrendReportDocuments::SetUp();
+    env.Set("AURELON_REGISTRY_DIR", registry.path().string());
+    ASSERT_NO_FATAL_FAILURE(wordtest::RegisterWordServer());
+    fs::create_directories(sessiontest::DataRoot() / "Temp");
+    proofing.Set(TRUE, FALSE, TRUE);
+    g_AcquisitionConfig.ReportFormat = kOutputWord;
+  }
+  void TearDown() override {
+    proofing.Release();
+    TrendReportDocuments::TearDown();
+  }
+
+  std::vector<BOOL> OptionValues() { return proofing.Values(); }
+
+  // Two open-display statistics under review over three sessions.
+  void OpenDisplayStatistics() {
+    ASSERT_NO_FATAL_FAILURE(ReviewStatistics({{103, _T("Mean"), RGB(255, 0, 0)}, {105, _T("Peak"), RGB(0, 0, 255)}}));
+    for (int session = 1; session <= 3; ++session)
+      WriteStatistics(session, {{1, 0, 103, float(session * session)}, {1, 0, 105, float(10 - session)}});
+  }
+
+  fs::path Copy() const { return sessiontest::DataRoot() / "Temp" / "TrendReport.docx"; }
+
+  TempDir registry;
+  ScopedEnvironment env;
+  wordtest::UserProofingOptions proofing;
+  RecordingOpener opener;
+};
+
+// Across open-display sessions in Word: every bookmark filled, the tables
+// with their widths, each trend's channel and description merged down its
+// points, the graph drawn 660 x 250 points, the word processor shown with
+// the user's options back, and no working folder left.
+TEST_F(TrendReportWord, AcrossOpenDisplaySessionsFillTheTemplate) {
+  ASSERT_NO_FATAL_FAILURE(OpenDisplayStatistics());
+  Generate(1, {1, 2, 3}, u"Open display");
+  EXPECT_NE(opener.Arguments().find("TrendReport.docx"), std::string::npos) << "the report is shown";
+  EXPECT_EQ(OptionValues(), (std::vector<BOOL>{TRUE, FALSE, TRUE}));
+  const auto word = office::DocxDocument::FromFile(Copy().string());
+  ASSERT_EQ(word->TableCount(), 3);
+  const office::Table& sessions = word->TableById(word->TableIdAt(0));
+  EXPECT_EQ(sessions.rows.size(), 4u) << "heading and three sessions";
+  // Statistics: the description 250 points, the five statistics sharing
+  // the rest of the text's width.
+  const office::Table& statistics = word->TableById(word->TableIdAt(1));
+  ASSERT_EQ(statistics.rows.size(), 3u);
+  ASSERT_EQ(statistics.widths.size(), 6u);
+  EXPECT_NEAR(statistics.widths[0], 250, 0.01);
+  for (size_t c = 2; c < 6; ++c) EXPECT_NEAR(statistics.widths[c], statistics.widths[1], 0.1);
+  // Points: one row per point, channel and description merged per trend,
+  // widths a half, two and a half, a half and a half of the first's.
+  const office::Table& points = word->TableById(word->TableIdAt(2));
+  ASSERT_EQ(points.rows.size(), 7u) << "heading and three points of each trend";
+  ASSERT_EQ(points.widths.size(), 4u);
+  EXPECT_NEAR(points.widths[1], 5 * points.widths[0], 0.1) << "widths are kept in twips";
+  EXPECT_NEAR(points.widths[2], points.widths[0], 0.1);
+  double statisticsWidth = 0;
+  double pointsWidth = 0;
+  for (double width : statistics.widths) statisticsWidth += width;
+  for (double width : points.widths) pointsWidth += width;
+  EXPECT_NEAR(statisticsWidth, pointsWidth, 0.3) << "both tables keep the text's width";
+  using office::VMerge;
+  for (int column : {0, 1}) {
+    std::vector<VMerge> merges;
+    for (size_t row = 1; row < points.rows.size(); ++row) merges.push_back(points.rows[row].cells[column].merge);
+    EXPECT_EQ(merges, (std::vector<VMerge>{VMerge::kRestart, VMerge::kContinue, VMerge::kContinue, VMerge::kRestart,
+                                           VMerge::kContinue, VMerge::kContinue}))
+        << "column " << column + 1;
+  }
+  ASSERT_EQ(word->Pictures().size(), 2u) << "legend and graph";
+  EXPECT_DOUBLE_EQ(word->Pictures()[1].width, 660);
+  EXPECT_DOUBLE_EQ(word->Pictures()[1].height, 250);
+  const std::u16string text = word->Text({0, word->Length()});
+  for (const std::u16string& part : {Text(652), Text(377) + u":", std::u16string(u"Open display"),
+                                     std::u16string(u"    4.67"), std::u16string(u"    9.000"), std::u16string(u"V 5")})
+    EXPECT_NE(text.find(part), std::u16string::npos) << win32::ToUtf8(part);
+  for (const auto& entry : fs::recursive_directory_iterator(sessiontest::DataRoot()))
+    EXPECT_EQ(entry.path().filename().string().find("QZR_ACROSS_OD"), std::string::npos) << entry.path();
+  docx_checks::CheckPackage(Copy());
+  const fs::path pdf = docx_checks::ConvertToPdf(Copy());
+  ASSERT_FALSE(pdf.empty());
+  const std::string pages = docx_checks::PdfText(pdf);
+  EXPECT_NE(pages.find("Open display"), std::string::npos);
+  EXPECT_NE(pages.find("Peak"), std::string::npos);
+  fs::create_directories(AURELON_RENDER_DIR);
+  fs::copy_file(docx_checks::PdfPage(pdf, 1, "word-trend-report"),
+                fs::path(AURELON_RENDER_DIR) / "word-trend-report.png", fs::copy_options::overwrite_existing);
+}
+
+// Across script sessions in Word: the trend points' table at "Table", the
+// three-column points with each description merged down its sessions.
+TEST_F(TrendReportWord, AcrossScriptSessionsMergeEachDescriptionDownItsSessions) {
+  const CString set = reviewtest::MakeChannelSet();
+  reviewtest::AddVirtualChannel(set, 101, 0, 0, _T("Skin conductance"));
+  Define(1, {{101, u"Skin", kRed, false}}, {{1, 1, 2}});
+  for (int session = 1; session <= 2; ++session) WriteStatistics(session, {{1, 2, 101, float(session)}});
+  Generate(0, {1, 2});
+  const auto word = office::DocxDocument::FromFile(Copy().string());
+  ASSERT_EQ(word->TableCount(), 4);
+  const office::Table& scripts = word->TableById(word->TableIdAt(1));
+  ASSERT_EQ(scripts.rows.size(), 2u);
+  EXPECT_NEAR(scripts.widths[0], 3 * scripts.widths[1], 0.2) << "one and a half against a half";
+  const office::Table& points = word->TableById(word->TableIdAt(3));
+  ASSERT_EQ(points.rows.size(), 3u);
+  EXPECT_EQ(points.rows[1].cells[0].merge, office::VMerge::kRestart);
+  EXPECT_EQ(points.rows[2].cells[0].merge, office::VMerge::kContinue);
+  EXPECT_NEAR(points.widths[0], 4 * points.widths[1], 0.2);
+  const std::u16string text = word->Text({0, word->Length()});
+  EXPECT_NE(text.find(u"Skin conductance"), std::u16string::npos);
+  EXPECT_NE(text.find(u"  " + Text(336)), std::u16string::npos);
+}
+
+// What stops a Word report: a document still open in the word processor
+// (text 1166, the document untouched), a report across script sessions
+// without its channel set, and an automation failure inside the legend
+// step (a template without the "Legend" bookmark). The two failures leave
+// the copy unsaved, nothing shown, the user's options back and the charts
+// where they were.
+TEST_F(TrendReportWord, AReportThatCannotBeMadeLeavesNoDocument) {
+  std::ofstream(Copy()) << "held";
+  const fs::path lock = Copy().parent_path() / ".~lock.TrendReport.docx#";
+  std::ofstream(lock) << "lock";
+  Define(1, {{101, u"Skin", kRed, false}}, {{1, 1, 1}});
+  Generate(0, {1, 2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind(u"Acceso denegado al archivo " + std::u16string(win32::WindowsPath(Copy().string())), 0), 0u)
+      << win32::ToUtf8(boxes[0]);
+  EXPECT_EQ(docx_checks::ReadFile(Copy()), "held");
+  fs::remove(lock);
+
+  Program().m_strCurrentChannelSetFile = _T("gone.chs");
+  Generate(0, {1, 2});
+  const std::string pristine = docx_checks::ReadFile(fs::path(AURELON_PROGRAM_DIR) / "PrintTemplates" /
+                                                     "TrendReportTemplate.docx");
+  EXPECT_EQ(docx_checks::ReadFile(Copy()), pristine) << "closed unsaved";
+  EXPECT_EQ(OptionValues(), (std::vector<BOOL>{TRUE, FALSE, TRUE}));
+  EXPECT_FALSE(ReportGenerator().open);
+
+  reviewtest::MakeChannelSet();
+  // A program folder like the test's, but for its templates.
+  TempDir program;
+  const fs::path appFolder = win32::NativePath(g_strAppFolder.GetString());
+  for (const auto& entry : fs::directory_iterator(appFolder))
+    if (entry.path().filename() != "PrintTemplates")
+      fs::create_symlink(fs::canonical(entry.path()), program.path() / entry.path().filename());
+  office::PackageParts parts = office::UnzipPackage(pristine);
+  std::string& body = parts["word/document.xml"];
+  body.replace(body.find("\"Legend\""), 8, "\"Legenda\"");
+  fs::create_directories(program.path() / "PrintTemplates");
+  std::ofstream(program.path() / "PrintTemplates" / "TrendReportTemplate.docx", std::ios::binary)
+      << office::ZipPackage(parts);
+  const CString ownFolder = g_strAppFolder;
+  g_strAppFolder = win32::WindowsPath(program.path().string()).c_str();
+  bool chartShown = false;
+  bool legendHidden = false;
+  Open(0, {1, 2}, [&](HWND hwnd) {
+    ::SendDlgItemMessage(hwnd, CTrendReport::kGenerateId, BM_CLICK, 0, 0);
+    auto shown = [&](int id) { return (::GetWindowLong(::GetDlgItem(hwnd, id), GWL_STYLE) & WS_VISIBLE) != 0; };
+    chartShown = shown(CTrendReport::kChartId);
+    legendHidden = !shown(CTrendReport::kLegendId);
+  });
+  g_strAppFolder = ownFolder;
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes.back().find(u"bookmark \"Legend\""), std::u16string::npos)
+      << "the automation failure is told: " << win32::ToUtf8(boxes.back());
+  EXPECT_TRUE(chartShown);
+  EXPECT_TRUE(legendHidden);
+  EXPECT_EQ(OptionValues(), (std::vector<BOOL>{TRUE, FALSE, TRUE}));
+  const auto word = office::DocxDocument::FromFile(Copy().string());
+  EXPECT_EQ(word->TableCount(), 0) << "closed unsaved";
+  EXPECT_EQ(opener.Arguments(), "") << "nothing shown";
+}
+
 }  // namespace
+

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "DatabaseRows.h"
 #include "DocxChecks.h"
@@ -17,6 +18,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "db/ClientRecords.h"
 #include "docx/DocxModel.h"
+#include "reports/CPrintSession.h"
 #include "reports/SessionReportGenerator.h"
 #include "reports/SessionReportSections.h"
 #include "win32/Module.h"
@@ -366,8 +368,12 @@ class SegmentReport : public SegmentStatistics {
     SegmentStatistics::SetUp();
     env.Set("AURELON_REGISTRY_DIR", registry.path().string());
     sessiontest::OpenClientDatabaseWith(7, _T("Pérez"));
-    fixture::AddRow<CRecSettings>(sessiontest::SuitePath(sessiontest::DataRoot() / "csdb.qzr"),
-                                  [](CRecSettings& row) { row.ClinicLabel = _T("Clínica Norte"); });
+    fixture::AddRow<CRecSettings>(sessiontest::SuitePath(sessiontest::DataRoot() / "csdb.qzr"), [](CRecSettings& row) {
+      row.ClinicLabel = _T("Clínica Norte");
+      row.Status = kStoredStatus;
+      row.GraphScale = 1;
+      row.SEAScale = 1;
+    });
     g_nCurrentClientID = 7;
     std::filesystem::create_directories(sessiontest::DataRoot() / "Temp");
     HMODULE server = LoadLibrary(win32::WindowsPath(AURELON_PROGRAM_DIR "/libAurelonWord.so").c_str());
@@ -377,20 +383,46 @@ class SegmentReport : public SegmentStatistics {
     FakeGraph& graph = AddGraph(1, 6, {{3, _T("EMG"), -1}, {101, _T("Heart rate"), -1}});
     screen.channels[3] = {{1.5f, 2.5f, 3.5f}, 1, 0};
     graph.SetSegment(0, 2);
-    RunAndRead(graph, [&](HWND hwnd) {
-      WriteSegmentStatisticsReport(ListOf(hwnd, SegmentDlg::kListId), 65.25, 3725.5, hwnd, &replay, &charts);
-    });
+    // The report options dialog: worked by `options`, then closed with
+    // `optionsAnswer`.
+    moreRules = [this](win32::ScriptedResponder& responder) {
+      responder.OnDialog(CPrintSession::IDD, [this](HWND hwnd) -> win32::ModalAnswer {
+        optionsShown.clear();
+        for (const int id : {CPrintSession::kGraphsId, CPrintSession::kHistogramsId, CPrintSession::kMarkersId,
+                             CPrintSession::kGraphWholeId, CPrintSession::kStatisticsId})
+          if (::IsWindowVisible(::GetDlgItem(hwnd, id))) optionsShown.insert(id);
+        if (options) options(hwnd);
+        ::SendDlgItemMessage(hwnd, optionsAnswer, BM_CLICK, 0, 0);
+        return std::nullopt;
+      });
+    };
+    RunReport();
   }
   void TearDown() override {
     g_AcquisitionConfig.ReportFormat = 0;
     SegmentStatistics::TearDown();
   }
+  void RunReport() {
+    RunAndRead(*graphs.front(), [&](HWND hwnd) {
+      WriteSegmentStatisticsReport(ListOf(hwnd, SegmentDlg::kListId), 65.25, 3725.5, hwnd, &replay, &charts);
+    });
+  }
+  static CRecSettings StoredSettings() {
+    CRecSettings row(&Program().m_dbClients);
+    EXPECT_TRUE(CADORecordset::OpenTableChecked(&row, true));
+    return row;
+  }
 
+  // Notes, graphs, statistics, histograms, SEA and filters.
+  static constexpr int kStoredStatus = 0x077;
   TempDir registry;
   ScopedEnvironment env;
   RecordingOpener opener;
   SegmentReplay replay;
   SegmentCharts charts;
+  std::function<void(HWND)> options;
+  int optionsAnswer = IDOK;
+  std::set<int> optionsShown;
 };
 
 class SegmentReportHtml : public SegmentReport {
@@ -421,6 +453,55 @@ TEST_F(SegmentReportHtml, TheSegmentsGraphsInOnePicture) {
   ASSERT_EQ(pictures.size(), 1u);
   EXPECT_EQ(pictures[0].Attribute(u"WIDTH").value_or(u""), u"691");
   EXPECT_EQ(replay.calls, (std::vector<std::string>{"range 65.250000 3725.500000", "redraw"}));
+}
+
+// The options dialog offers what the screen has, without markers or time
+// options; its choices decide the sections and are stored, a segment
+// keeping the stored time options; Cancel makes no report and stores
+// nothing.
+TEST_F(SegmentReportHtml, TheReportOptionsDecideTheSectionsAndAreStored) {
+  EXPECT_EQ(optionsShown, (std::set<int>{CPrintSession::kGraphsId, CPrintSession::kStatisticsId}));
+  EXPECT_TRUE(ReportGenerator().document.Tree().Root().FirstDescendant(u"NOTES")) << "the stored notes option";
+  struct Case {
+    const char* name;
+    std::vector<int> clicks;
+    int answer;
+    bool notes, graphs, table, originalSize;
+    int status;
+  };
+  const Case cases[] = {
+      {"statistics only", {CPrintSession::kGraphsId, CPrintSession::kNotesId}, IDOK, false, false, true, false, 0x074},
+      {"graphs at original size",
+       {CPrintSession::kNotesId, CPrintSession::kGraphsId, CPrintSession::kGraphSizeId, CPrintSession::kStatisticsId},
+       IDOK, true, true, false, true, 0x073},
+      {"cancelled", {CPrintSession::kStatisticsId}, IDCANCEL, false, false, false, true, 0x073},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    options = [&](HWND hwnd) {
+      for (const int id : c.clicks) ::SendDlgItemMessage(hwnd, id, BM_CLICK, 0, 0);
+    };
+    optionsAnswer = c.answer;
+    ReportGenerator().reportFolder.Empty();
+    replay.calls.clear();
+    RunReport();
+    const CRecSettings stored = StoredSettings();
+    EXPECT_EQ(stored.Status, c.status);
+    EXPECT_EQ(stored.GraphOriginalSize, c.originalSize ? 1 : 0);
+    EXPECT_EQ(stored.GraphScale, 1) << "a segment has no time options";
+    EXPECT_EQ(stored.SEAScale, 1);
+    EXPECT_EQ(replay.calls.empty(), !c.graphs);
+    if (c.answer == IDCANCEL) {
+      EXPECT_TRUE(ReportGenerator().reportFolder.IsEmpty()) << "no report";
+      continue;
+    }
+    const xml::XmlElement root = ReportGenerator().document.Tree().Root();
+    EXPECT_EQ(bool(root.FirstDescendant(u"NOTES")), c.notes);
+    const xml::XmlElement graphs = root.FirstDescendant(u"GRAPHS");
+    EXPECT_EQ(bool(graphs), c.graphs);
+    if (graphs) EXPECT_FALSE(graphs.FirstDescendant(u"GSECTION").Attribute(u"WIDTH").has_value()) << "original size";
+    EXPECT_EQ(root.FirstDescendant(u"STATISTICS").Children(u"DATA").size(), c.table ? 2u : 0u);
+  }
 }
 
 class SegmentReportWord : public SegmentReport {

@@ -227,7 +227,9 @@ TEST(DisplayFocusline, PreferencesFromTheMenuRefuseAShortPeriodAndStoreTheNextOn
   while (PreferenceKey(dataRoot.Path(), u"Auto_Pause") != u"1" && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(20ms);
   EXPECT_EQ(PreferenceKey(dataRoot.Path(), u"Auto_Pause"), u"1");
-  EXPECT_EQ(PreferenceKey(dataRoot.Path(), u"Auto_Pause_Period"), u"20.000");
+  // Written in the program's numeric locale, Spain's decimal comma.
+  EXPECT_EQ(PreferenceKey(dataRoot.Path(), u"Auto_Pause_Period"), u"20,000")
+      << "with a decimal point es_ES.UTF-8 is not installed: run scripts/install-deps";
 
   const POINT exit = focuslinex::kButtonFaces[5];
   ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown));

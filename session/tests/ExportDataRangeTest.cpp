@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <tuple>
 #include <map>
@@ -45,6 +46,7 @@
 #include "datafiles/SessionEventStore.h"
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/DialogDriving.h"
+#include "win32/Locale.h"
 #include "win32/Responder.h"
 #include "win32/Utf.h"
 
@@ -802,20 +804,28 @@ class ExportSEADataTest : public ExportDataRangeTest {
   }
 
   // The lines of the averages that the channel set gives in its own replay
-  // of a session's recording, the time moment first.
-  static std::string OwnReplay(const fs::path& folder) {
+  // of a session's recording, the time moment first: read to each step's
+  // end (session time) with its virtual channels started again, and all
+  // of its processing where an activity starts; by default the whole
+  // recording as one.
+  static std::string OwnReplay(const fs::path& folder,
+                               const std::vector<std::pair<double, bool>>& steps = {{1e9, true}}) {
     CDBChannelSet set;
     EXPECT_TRUE(OpenSessionDataForReview(nullptr, set, acq::kModeStored, SuitePath(folder / "session.dat")));
     set.SeekTo(0.0, true);
-    set.ResetAllProcessing();
     CChannel* average = set.FindChannel(kAverage);
     EXPECT_NE(average, nullptr);
     std::string lines;
-    while (average && set.position < set.dataSize && set.AcquireBlock(false, false) == 0) {
-      if (!average->blockReady) continue;
-      CString line = CExportSEAData::DataLine(average->data.data(), uint32_t(average->samplesPerBlock), 0, u',');
-      line.Replace(u"\n", u"\r\n");
-      lines += win32::ToUtf8(line.GetString());
+    for (const auto& [end, activityStarts] : steps) {
+      if (activityStarts) set.ResetAllProcessing();
+      set.ResetVirtualChannels();
+      while (average && set.position < set.dataSize && set.GetSessionTime() < end &&
+             set.AcquireBlock(false, false) == 0) {
+        if (!average->blockReady) continue;
+        CString line = CExportSEAData::DataLine(average->data.data(), uint32_t(average->samplesPerBlock), 0, u',');
+        line.Replace(u"\n", u"\r\n");
+        lines += win32::ToUtf8(line.GetString());
+      }
     }
     set.CloseDataFile(false, false);
     set.RemoveAll(true);
@@ -993,6 +1003,67 @@ TEST_F(ExportSEADataTest, OneSessionsAveragesFollowTheHeaderInEachEncoding) {
     g_bExportHeader = false;
   }
   g_nExportCodePage = 65001;
+}
+
+// The user's locale as the program takes it at start-up: its numbers'
+// decimal mark (the numeric locale) and its list separator between the
+// values, none after the last. Spain writes "0,250;1,500", the United
+// States "0.250,1.500".
+TEST_F(ExportSEADataTest, TheUsersLocaleGivesTheDecimalMarkAndTheSeparator) {
+  const std::string averages = OwnReplay(session);
+  ASSERT_FALSE(averages.empty());
+  std::string spanish = averages;
+  for (char& c : spanish) c = c == ',' ? ';' : c == '.' ? ',' : c;
+  const std::pair<const char*, std::string> cases[] = {{"es_ES.UTF-8", spanish}, {"en_US.UTF-8", averages}};
+  g_nExportCodePage = 0;
+  for (const auto& [locale, bytes] : cases) {
+    ::setenv("AURELON_LOCALE", locale, 1);
+    ASSERT_NE(_wsetlocale(LC_NUMERIC, u""), nullptr) << locale << " is not installed: run scripts/install-deps";
+    TCHAR separator[4] = {};
+    ASSERT_GT(GetLocaleInfo(LOCALE_USER_DEFAULT, LOCALE_SLIST, separator, 4), 0);
+    g_chListSeparator = separator[0];
+    fs::remove(sessiontest::DataRoot() / "Exports" / "one.txt");
+    win32::ScriptedResponder responder;
+    SaveAs(responder, "one.txt");
+    EXPECT_EQ(RunDialog(responder, [](HWND dialog) {
+                ChooseFirstRow(dialog);
+                Click(dialog, CExportSEAData::kExportTime);
+                PressOk(dialog);
+              }),
+              IDOK);
+    const std::string written = sessiontest::ReadFile(sessiontest::DataRoot() / "Exports" / "one.txt");
+    EXPECT_EQ(written, bytes) << locale;
+    EXPECT_EQ(written.find(std::string(1, char(separator[0])) + "\r\n"), std::string::npos) << locale;
+  }
+  ::unsetenv("AURELON_LOCALE");
+  std::setlocale(LC_NUMERIC, "C");
+  g_chListSeparator = _T(',');
+  g_nExportCodePage = 65001;
+}
+
+// A script session: the averages of each step as the channel set gives
+// them when its virtual channels start again at every step (and all of
+// its processing at every activity) over that step's blocks, the steps that
+// only wait for the user holding none of the recording. Activity 1 reads
+// 0 to 1.5 s, waits, reads 1.5 to 2.5 s; activity 2 reads 2.5 to 4 s.
+TEST_F(ExportSEADataTest, AScriptSessionsAveragesAreThoseOfEachStepStartedAgain) {
+  const ScriptMarksCase steps{"steps",
+                              {{1, 1, 3}, {2, 1, 1.5f}},
+                              {{1, 1, 1.5f, 0}, {1, 2, 0.5f, 2}, {1, 3, 1.0f, 0}, {2, 1, 1.5f, 0}},
+                              {}, {}, {}, u"steps.prt"};
+  ASSERT_NO_FATAL_FAILURE(WriteTimingTables(steps));
+  ASSERT_NO_FATAL_FAILURE(WriteStoredScript(steps));
+  // Each step's end, and whether an activity starts with it.
+  const std::string expected = OwnReplay(session, {{1.5, true}, {2.5, false}, {4.0, true}});
+  ASSERT_GE(std::count(expected.begin(), expected.end(), '\n'), 2);
+  Program().m_strCurrentScriptFile = u"steps.prt";
+  win32::ScriptedResponder responder;
+  SaveAs(responder, "steps.txt");
+  responder.OnMessageBox(u"", IDOK);
+  EXPECT_EQ(RunDialog(responder, ChooseWithTimeAndOk, false), IDOK);
+  EXPECT_EQ(Boxes(responder), std::vector<std::u16string>{});
+  Program().m_strCurrentScriptFile.Empty();
+  EXPECT_EQ(sessiontest::ReadFile(sessiontest::DataRoot() / "Exports" / "steps.txt"), "\xEF\xBB\xBF" + expected);
 }
 
 // Without a chosen row OK says so and the dialog stays; without an

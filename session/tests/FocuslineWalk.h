@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -224,6 +225,55 @@ inline testing::AssertionResult TypeIntoEmptyField(const Shown& window, const Te
 inline POINT MessageBoxButton(const Shown& box, int index, int count) {
   const int row = count * 75 + (count - 1) * 6;
   return POINT{box.rect.width / 2 - row / 2 + index * 81 + 37, box.rect.height - 25};
+}
+
+// ---- Choosing in a dialog's lists ----
+
+// A list row's background: white, or marked as selected (the dark
+// highlight blue with the focus, a grey without).
+inline bool IsWhite(COLORREF colour) { return colour == RGB(255, 255, 255); }
+inline bool IsMarkedRow(COLORREF colour) {
+  const int red = GetRValue(colour), green = GetGValue(colour), blue = GetBValue(colour);
+  const bool highlight = blue > 90 && blue - red > 60;
+  const bool grey = std::max({red, green, blue}) - std::min({red, green, blue}) < 20 && red > 150 && red < 245;
+  return highlight || grey;
+}
+
+// A list of a dialog holds one row, marked as chosen: its first row is
+// marked, the second white (probed at `x`, in a cell clear of any text).
+inline testing::AssertionResult OnlyFirstRowMarked(const Shown& dialog, UINT templateId, int listId, int x) {
+  const TemplatePlaces places(templateId);
+  const POINT first = places.Inside(listId, x, 28);
+  const POINT second = places.Inside(listId, x, 46);
+  COLORREF firstColour = 0, secondColour = 0;
+  const bool marked = AwaitScreen([&](const display::ScreenCapture& screen) {
+    firstColour = screen.At(dialog.rect.x + first.x, dialog.rect.y + first.y);
+    secondColour = screen.At(dialog.rect.x + second.x, dialog.rect.y + second.y);
+    return IsMarkedRow(firstColour) && IsWhite(secondColour);
+  });
+  if (marked) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the first row is not the one chosen: " << std::hex << firstColour << " "
+                                     << secondColour;
+}
+
+// The first row of a list shows its text: dark pixels near its left end.
+inline testing::AssertionResult FirstRowFilled(const Shown& dialog, UINT templateId, int listId) {
+  const POINT corner = TemplatePlaces(templateId).Inside(listId, 0, 20);
+  const bool filled = AwaitScreen([&](const display::ScreenCapture& screen) {
+    for (int y = 2; y < 14; ++y)
+      for (int x = 4; x < 60; ++x)
+        if (GetGValue(screen.At(dialog.rect.x + corner.x + x, dialog.rect.y + corner.y + y)) < 80) return true;
+    return false;
+  });
+  return filled ? testing::AssertionSuccess() : testing::AssertionFailure() << "the list stayed empty";
+}
+
+// The first row of a dialog's list picked with the mouse.
+inline testing::AssertionResult PickFirstRow(const Shown& dialog, UINT templateId, int listId) {
+  if (!FirstRowFilled(dialog, templateId, listId)) return testing::AssertionFailure() << "nothing to pick";
+  if (!ClickIn(dialog, TemplatePlaces(templateId).Inside(listId, 30, 28)))
+    return testing::AssertionFailure() << "no click";
+  return OnlyFirstRowMarked(dialog, templateId, listId, 185);
 }
 
 }  // namespace focuslinex

@@ -2,9 +2,10 @@
 // on a private X server, first started on a data root that holds only what
 // a session runs (a channel set for one simulated encoder on a serial line
 // and a screen with a bar graph and a line graph, made by code from the
-// templates); the client typed in through the start dialog, the encoder
-// simulator behind a pseudo-terminal, everything driven by X input and
-// probed on screenshots, then the files the client and the session left.
+// templates); the client typed in through the start dialog, the screen's
+// connection diagram looked at, the encoder simulator behind a
+// pseudo-terminal, everything driven by X input and probed on screenshots,
+// then the files the client and the session left.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,6 +64,7 @@ constexpr int16_t kUsedInputs = 0b11;
 constexpr double kShownRange = 2.0;
 constexpr COLORREF kBarBackground = RGB(255, 255, 200);
 constexpr COLORREF kLineBackground = RGB(200, 255, 255);
+constexpr COLORREF kInhibitedBackground = RGB(255, 220, 200);
 // What the user types into the session's description.
 constexpr std::u16string_view kTypedDescription = u"Calm walk";
 
@@ -125,7 +127,27 @@ void AddControl(const CString& screen, int id, int type, int left, int top, int 
   });
 }
 
-// A bar graph and a line graph of the shown input.
+// A bar graph of the shown input, or one that the input inhibits.
+void AddBar(const CString& path, int id, RECT place, COLORREF background, COLORREF colour, bool inhibited) {
+  AddControl(path, id, CBargraphInstrument::kType, place.left, place.top, place.right - place.left,
+             place.bottom - place.top);
+  fixture::AddRow<CRecBargraph>(path, [&](CRecBargraph& r) {
+    r.ControlID = static_cast<short>(id);
+    r.ChannelNumber = kShownInput;
+    r.ChannelDescription = u"signal";
+    r.BackgroundColor = static_cast<int>(background);
+    r.Color = static_cast<int>(colour);
+    r.YMin = -kShownRange;
+    r.YMax = kShownRange;
+    if (!inhibited) return;
+    r.InhibitByControlID = kShownInput;
+    r.InhibitByChannel = TRUE;
+    r.InhibitBy = u"signal";
+  });
+}
+
+// A bar graph and a line graph of the shown input, and a small bar that
+// the input inhibits.
 void WriteScreen(const fs::path& root) {
   const CString path = CopyTemplate("Screens.emp", root / "Screens" / "Live" / "Live.scr");
   fixture::AddRow<CRecScreenInfo>(path, [](CRecScreenInfo& r) {
@@ -134,18 +156,9 @@ void WriteScreen(const fs::path& root) {
     r.Right = 900;
     r.Bottom = 600;
     r.DefaultTimeFrame = 5;
-    r.MaxControlID = 2;
+    r.MaxControlID = 3;
   }, true);
-  AddControl(path, 1, CBargraphInstrument::kType, 20, 20, 120, 400);
-  fixture::AddRow<CRecBargraph>(path, [](CRecBargraph& r) {
-    r.ControlID = 1;
-    r.ChannelNumber = kShownInput;
-    r.ChannelDescription = u"signal";
-    r.BackgroundColor = static_cast<int>(kBarBackground);
-    r.Color = RGB(0, 0, 255);
-    r.YMin = -kShownRange;
-    r.YMax = kShownRange;
-  });
+  AddBar(path, 1, RECT{20, 20, 140, 420}, kBarBackground, RGB(0, 0, 255), false);
   AddControl(path, 2, CLinegraphInstrument::kSingleLine, 180, 20, 640, 400);
   fixture::AddRow<CRecLinegraph>(path, [](CRecLinegraph& r) {
     r.ControlID = 2;
@@ -157,6 +170,9 @@ void WriteScreen(const fs::path& root) {
     r.YMax = kShownRange;
     r.TwoPolarity = TRUE;
   });
+  // Below them the screen's one input relation, which its connection
+  // diagram draws.
+  AddBar(path, 3, RECT{180, 440, 380, 490}, kInhibitedBackground, RGB(0, 128, 128), true);
   TScreenFileInfo info;
   info.Description = u"Live road";
   ASSERT_TRUE(WriteScreenTrailer(info, path, true));
@@ -237,55 +253,8 @@ std::optional<LiveReading> ReadLiveValues() {
 
 // ---- Choosing in the start dialogs ----
 
-// A list row's background: white, or marked as selected (the dark
-// highlight blue with the focus, a grey without).
-bool IsWhite(COLORREF colour) { return colour == RGB(255, 255, 255); }
-bool IsMarkedRow(COLORREF colour) {
-  const int red = GetRValue(colour), green = GetGValue(colour), blue = GetBValue(colour);
-  const bool highlight = blue > 90 && blue - red > 60;
-  const bool grey = std::max({red, green, blue}) - std::min({red, green, blue}) < 20 && red > 150 && red < 245;
-  return highlight || grey;
-}
-
-// A list of a dialog holds one row, marked as chosen: its first row is
-// marked, the second white (probed at `x`, in a cell clear of any text).
-testing::AssertionResult OnlyFirstRowMarked(const Shown& dialog, UINT templateId, int listId, int x) {
-  const TemplatePlaces places(templateId);
-  const POINT first = places.Inside(listId, x, 28);
-  const POINT second = places.Inside(listId, x, 46);
-  COLORREF firstColour = 0, secondColour = 0;
-  const bool marked = AwaitScreen([&](const display::ScreenCapture& screen) {
-    firstColour = screen.At(dialog.rect.x + first.x, dialog.rect.y + first.y);
-    secondColour = screen.At(dialog.rect.x + second.x, dialog.rect.y + second.y);
-    return IsMarkedRow(firstColour) && IsWhite(secondColour);
-  });
-  if (marked) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "the first row is not the one chosen: " << std::hex << firstColour << " "
-                                     << secondColour;
-}
-
 testing::AssertionResult OnlyClientChosen(const Shown& start) {
   return OnlyFirstRowMarked(start, CStartSession::IDD, CStartSession::kClientListId, 185);
-}
-
-// The first row of a list shows its text: dark pixels near its left end.
-testing::AssertionResult FirstRowFilled(const Shown& dialog, UINT templateId, int listId) {
-  const POINT corner = TemplatePlaces(templateId).Inside(listId, 0, 20);
-  const bool filled = AwaitScreen([&](const display::ScreenCapture& screen) {
-    for (int y = 2; y < 14; ++y)
-      for (int x = 4; x < 60; ++x)
-        if (GetGValue(screen.At(dialog.rect.x + corner.x + x, dialog.rect.y + corner.y + y)) < 80) return true;
-    return false;
-  });
-  return filled ? testing::AssertionSuccess() : testing::AssertionFailure() << "the list stayed empty";
-}
-
-// The first row of a dialog's list picked with the mouse.
-testing::AssertionResult PickFirstRow(const Shown& dialog, UINT templateId, int listId) {
-  if (!FirstRowFilled(dialog, templateId, listId)) return testing::AssertionFailure() << "nothing to pick";
-  if (!ClickIn(dialog, TemplatePlaces(templateId).Inside(listId, 30, 28)))
-    return testing::AssertionFailure() << "no click";
-  return OnlyFirstRowMarked(dialog, templateId, listId, 185);
 }
 
 // A client typed into the record dialog that the start dialog's "add"
@@ -405,6 +374,32 @@ TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt
   if (!session) SaveStep("6-no-session");
   ASSERT_TRUE(session) << "no session window";
   SaveStep("6-session");
+
+  // Before the start, Tools and Instrument Connections from the keyboard:
+  // the screen's signal flow, its arrows in red, in the diagram dialog;
+  // Escape ends it and the session window is back.
+  ASSERT_TRUE(ClickIn(*session, POINT{session->rect.width / 2, 8}));
+  ASSERT_TRUE(Xdo("key alt+h"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(Xdo("key Down Down Down Return"));
+  const auto diagram = windows.AwaitNew();
+  ASSERT_TRUE(diagram) << "no screen diagram";
+  std::this_thread::sleep_for(1000ms);  // its one-shot layout
+  SaveStep("6-diagram");
+  {
+    const display::ScreenCapture shot = display::ScreenCapture::Take();
+    const RECT whole = WholeOf(*diagram);
+    int red = 0;
+    for (LONG y = whole.top; y < whole.bottom; ++y)
+      for (LONG x = whole.left; x < whole.right; ++x) red += shot.At(x, y) == RGB(255, 0, 0);
+    EXPECT_GT(red, 50) << "no arrow from the input to the bar it inhibits";
+  }
+  // A click on the empty diagram gives it the keyboard.
+  ASSERT_TRUE(ClickIn(*diagram, POINT{diagram->rect.width / 2, diagram->rect.height / 2}));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(Xdo("key Escape"));
+  ASSERT_TRUE(windows.AwaitGone(*diagram)) << "Escape did not end the diagram";
+
   const auto startButton = ToolBarButton(*session, kStartGreen);
   ASSERT_TRUE(startButton) << "no Start button";
   ASSERT_TRUE(ClickAt(startButton->x, startButton->y));

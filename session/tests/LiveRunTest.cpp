@@ -470,22 +470,37 @@ class CameraRunTest : public LiveRunTest {
       return !cameras::CameraDelivering(0);
     }, 20000));
   }
+  // Stop, a full save keeping the video and no notes; what was asked.
+  std::vector<win32::ModalRequest> SaveKeepingTheVideo() {
+    RunAnswers answers;
+    answers.Then(ClickButton(CSaveSession::kFirstId));
+    answers.Then(IDYES);     // keep the video
+    answers.Then(IDCANCEL);  // no notes
+    // The wait box runs until the move is done, whenever that is.
+    answers.Then([](const win32::ModalRequest&) -> win32::ModalAnswer { return std::nullopt; });
+    frame->OnStopCommand();
+    return answers.asked;
+  }
+  // Whether the camera window shows the clip's red.
+  static bool ShowsClip(CQZVideoCapture& camera) {
+    CFreeImage picture;
+    qz::Capture_request request;
+    request.picture = &picture;
+    if (!camera.Picture().CaptureFrame(request)) return false;
+    RGBQUAD colour{};
+    FreeImage_GetPixelColor(picture.Bitmap(), picture.GetWidth() / 2, picture.GetHeight() / 2, &colour);
+    return colour.rgbRed > 150 && colour.rgbGreen < 100 && colour.rgbBlue < 100;
+  }
 };
 
 TEST_F(CameraRunTest, TheCamerasVideoGoesIntoTheSavedSessionsFolder) {
   ASSERT_NO_FATAL_FAILURE(StartWithCamera());
-  RunAnswers answers;
-  answers.Then(ClickButton(CSaveSession::kFirstId));
-  answers.Then(IDYES);     // keep the video
-  answers.Then(IDCANCEL);  // no notes
-  // The wait box runs until the move is done, whenever that is.
-  answers.Then([](const win32::ModalRequest&) -> win32::ModalAnswer { return std::nullopt; });
-  frame->OnStopCommand();
-  ASSERT_GE(answers.asked.size(), 3u);
-  EXPECT_EQ(answers.asked[1].text, RunText(2071));
+  const std::vector<win32::ModalRequest> asked = SaveKeepingTheVideo();
+  ASSERT_GE(asked.size(), 3u);
+  EXPECT_EQ(asked[1].text, RunText(2071));
   // A move done before the box opened ends the box before it is shown.
-  if (answers.asked.size() > 3)
-    EXPECT_EQ(answers.asked[3].templateId, static_cast<UINT>(CWarningDlg::IDD)) << "the move ran behind the wait box";
+  if (asked.size() > 3)
+    EXPECT_EQ(asked[3].templateId, static_cast<UINT>(CWarningDlg::IDD)) << "the move ran behind the wait box";
   EXPECT_FALSE(fs::exists(DataRoot() / "camera1.m4v"));
   const qz::Media_info video = qz::read_media_info((Folder(1) / "Camera1.m4v").string());
   ASSERT_EQ(video.tracks.size(), 1u);
@@ -532,20 +547,67 @@ TEST_F(CameraRunTest, TheMovieInstrumentShowsTheCameraWhileItRecords) {
   auto* camera = dynamic_cast<CQZVideoCapture*>(movie->m_attached);
   ASSERT_NE(camera, nullptr) << "the place mat still shows";
   EXPECT_EQ(camera->GetDlgCtrlID(), CQZVideoCapture::kCamera1Id);
-  const auto red = [&] {
-    CFreeImage picture;
-    qz::Capture_request request;
-    request.picture = &picture;
-    if (!camera->Picture().CaptureFrame(request)) return false;
-    RGBQUAD colour{};
-    FreeImage_GetPixelColor(picture.Bitmap(), picture.GetWidth() / 2, picture.GetHeight() / 2, &colour);
-    return colour.rgbRed > 150 && colour.rgbGreen < 100 && colour.rgbBlue < 100;
-  };
-  EXPECT_TRUE(RunPumpWhile([&] { return !red(); }, 5000));
+  EXPECT_TRUE(RunPumpWhile([&] { return !ShowsClip(*camera); }, 5000));
   const fs::path video = DataRoot() / "camera1.m4v";
   const auto size = fs::file_size(video);
   // The camera records on its own clock: no data needs to flow meanwhile.
   EXPECT_TRUE(RunPumpWhile([&] { return fs::file_size(video) <= size; }, 10000)) << "the recording grows";
+}
+
+// The saved session replayed: Start shows the recorded video (the clip's
+// red) in the screen's movie instrument, playing, and a seek of the replay
+// leaves it within half a second of the replay time.
+TEST_F(CameraRunTest, AReplayOfTheSavedSessionPlaysTheVideoInItsMovieInstrument) {
+  ASSERT_NO_FATAL_FAILURE(StartWithCamera(25 * 30));
+  Pump(2500);  // the camera records on its own clock
+  ASSERT_NO_FATAL_FAILURE(Record(6.0));
+  SaveKeepingTheVideo();
+  ASSERT_TRUE(fs::exists(Folder(1) / "Camera1.m4v"));
+  if (!closed) {
+    frame->m_bBusy = true;
+    acq::StopAcquisitionThread(true);
+    frame->DestroyWindow();
+  }
+  Pump(10);
+  closed = 1;  // the replay window is the test's own from here
+
+  set.RemoveAll(true);
+  acqtest::AddEncoder(set, 1, {{1, 256}});
+  set.OpenDataFile(SuitePath(Folder(1) / "Session.dat"));
+  ASSERT_TRUE(set.ParseRecordingHeader());
+  ASSERT_NO_FATAL_FAILURE(acqtest::ConnectReplay(set));
+  TheReviewState() = ReviewState{};
+  TheReviewState().sessionMode = kSessionReplay;
+  CMainFrame* replay = NewSessionWindow(kSessionReplay, true);
+  ASSERT_TRUE(replay->Create(nullptr, u"Session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1024, 768), nullptr,
+                             MAKEINTRESOURCE(sessionwnd::kMenu)));
+  ASSERT_TRUE(replay->CreateSessionBars());
+  replay->m_strSessionFolder = SuitePath(Folder(1));
+  auto* movie = new CMovieInstrument(replay);
+  ASSERT_TRUE(movie->Create(CMovieInstrument::kTemplateId, replay->ClientWindow()));
+  movie->MoveWindow(0, 0, 64, 48);
+  replay->OpenScreenCameras();
+  EXPECT_TRUE(replay->CameraRecorded());
+  replay->StartLiveSession(true);
+  ASSERT_TRUE(replay->m_bRunning);
+
+  auto* camera = dynamic_cast<CQZVideoCapture*>(movie->m_attached);
+  ASSERT_NE(camera, nullptr) << "the place mat still shows";
+  EXPECT_EQ(camera->GetDlgCtrlID(), CQZVideoCapture::kCamera1Id);
+  EXPECT_TRUE(RunPumpWhile([&] { return !ShowsClip(*camera); }, 5000));
+  EXPECT_TRUE(RunPumpWhile([&] { return camera->GetPosition() <= 0.0; }, 5000)) << "the video plays";
+
+  // A jump of the replay, as a script's jump makes it: the data and the
+  // videos to the same time.
+  constexpr double kSeekTo = 1.5;
+  replay->SeekSessionTime(kSeekTo);
+  replay->SyncCameraVideos(kSeekTo);
+  Pump(400);
+  EXPECT_NEAR(camera->GetPosition(), set.GetSessionTime(), 0.5);
+
+  replay->m_bBusy = true;
+  acq::StopAcquisitionThread(true);
+  replay->DestroyWindow();
 }
 
 // A camera whose recording failed is told once per report; the camera it

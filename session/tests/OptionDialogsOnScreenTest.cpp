@@ -19,11 +19,14 @@
 #include "datafiles/SessionEventStore.h"
 #include "db/ProgramObjects.h"
 #include "db/ScreenRecords.h"
+#include "dialogs/CMAPercentageSettings.h"
 #include "dialogs/CPreScript.h"
 #include "dialogs/CScaleSettings.h"
 #include "dialogs/CSelectArrayItem.h"
 #include "dialogs/CSelectColors.h"
 #include "dialogs/CSelectPicture.h"
+#include "dialogs/CThreshDependantAnimation.h"
+#include "dialogs/CThreshIndependantAnimation.h"
 #include "dialogs/CVCRControl.h"
 #include "dialogs/CVisualStimSet.h"
 #include "display/DisplayHost.h"
@@ -113,6 +116,20 @@ class OptionDialogsOnScreen : public acqtest::ChannelSetFilesTest {
   void LetShow(UINT id) {
     responder.OnDialog(id, [](HWND) -> win32::ModalAnswer { return std::nullopt; }, 1);
   }
+  // Shows the dialog, clicks one of its controls with the mouse, keeps a
+  // shot and ends it with OK: a click on it, or Enter.
+  INT_PTR ClickAndConfirm(CDialog& dialog, UINT id, int control, const char* shot, bool enter = false) {
+    LetShow(id);
+    return RunWalked(dialog, [&](HWND hwnd) {
+      ClickOn(hwnd, control, 5, 5);
+      std::this_thread::sleep_for(400ms);
+      Shot(shot);
+      if (enter)
+        testx::Xdo("key Return");
+      else
+        ClickOn(hwnd, IDOK, 20, 8);
+    });
+  }
 };
 
 TEST_F(OptionDialogsOnScreen, EachDialogIsWorkedWithRealInputAndTheStepControlStepsAReview) {
@@ -171,13 +188,7 @@ TEST_F(OptionDialogsOnScreen, EachDialogIsWorkedWithRealInputAndTheStepControlSt
     dialog.m_pictures = {u"red.bmp"};
     dialog.m_duration = 1;
     dialog.m_maxDuration = 2;
-    LetShow(CVisualStimSet::IDD);
-    EXPECT_EQ(RunWalked(dialog, [&](HWND hwnd) {
-                ClickOn(hwnd, CVisualStimSet::kSelectedViewId, 5, 5);
-                std::this_thread::sleep_for(400ms);
-                Shot("dialogs_VisualStimSetOnScreen");
-                ClickOn(hwnd, IDOK, 20, 8);
-              }),
+    EXPECT_EQ(ClickAndConfirm(dialog, CVisualStimSet::IDD, CVisualStimSet::kSelectedViewId, "dialogs_VisualStimSetOnScreen"),
               IDOK);
   }
 
@@ -200,15 +211,49 @@ TEST_F(OptionDialogsOnScreen, EachDialogIsWorkedWithRealInputAndTheStepControlSt
     CScaleSettings dialog(nullptr);
     dialog.m_minimum = 5;
     dialog.m_maximum = 5;
-    LetShow(CScaleSettings::IDD);
+    EXPECT_EQ(ClickAndConfirm(dialog, CScaleSettings::IDD, CScaleSettings::kAutomaticId, "dialogs_ScaleSettingsOnScreen",
+                              true),
+              IDOK);
+    EXPECT_EQ(dialog.m_automatic, 1);
+  }
+
+  // The threshold-dependent animation: the video's sound track ticked with
+  // the mouse (the codec notice answered), then OK.
+  {
+    CThreshDependantAnimation dialog(nullptr);
+    dialog.InstrumentType = 8;
+    dialog.Threshold = 10;
+    dialog.Rate = 15;
+    EXPECT_EQ(ClickAndConfirm(dialog, CThreshDependantAnimation::IDD, CThreshDependantAnimation::kSoundId,
+                              "dialogs_ThreshDependantAnimationOnScreen"),
+              IDOK);
+    EXPECT_EQ(dialog.Sound, 1);
+  }
+
+  // The threshold-independent animation: reverse proportional chosen.
+  {
+    CThreshIndependantAnimation dialog(nullptr);
+    dialog.InstrumentType = 7;
+    EXPECT_EQ(ClickAndConfirm(dialog, CThreshIndependantAnimation::IDD, CThreshIndependantAnimation::kReverseId,
+                              "dialogs_ThreshIndependantAnimationOnScreen", true),
+              IDOK);
+    EXPECT_EQ(dialog.Signal, 1);
+  }
+
+  // The percentage target typed over the old one, Enter for OK.
+  {
+    CMAPercentageSettings dialog(nullptr, 5);
+    dialog.TargetValue = 10;
+    LetShow(CMAPercentageSettings::IDD);
     EXPECT_EQ(RunWalked(dialog, [&](HWND hwnd) {
-                ClickOn(hwnd, CScaleSettings::kAutomaticId, 5, 5);
+                ClickOn(hwnd, CMAPercentageSettings::kTargetId, 5, 5);
+                testx::Xdo("key ctrl+a BackSpace type 75");
                 std::this_thread::sleep_for(300ms);
-                Shot("dialogs_ScaleSettingsOnScreen");
+                Shot("dialogs_MAPercentageSettingsOnScreen");
                 testx::Xdo("key Return");
               }),
               IDOK);
-    EXPECT_EQ(dialog.m_automatic, 1);
+    EXPECT_DOUBLE_EQ(dialog.TargetValue, 75.0);
   }
 
   // The event colours, left with Escape.

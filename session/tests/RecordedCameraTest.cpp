@@ -1,8 +1,9 @@
 // A recorded session's cameras through the session window, against camera
 // windows that record what they are asked: the screen opens the session
 // folder's videos at the replay time (".avi" first), review shows them in
-// their instruments at once, and the script's and the replay's camera
-// operations (seek, speed, span, stop, close) reach them.
+// their instruments at once and moves them with the review, and the
+// script's and the replay's camera operations (seek, speed, span, stop,
+// close) reach them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,6 +89,9 @@ TEST_F(RecordedCameraTest, AReviewShowsTheVideoInItsInstrumentAtOnce) {
   ASSERT_NE(camera, nullptr) << "the place mat still shows";
   EXPECT_EQ(camera->GetDlgCtrlID(), CQZVideoCapture::kCamera1Id);
   EXPECT_TRUE(Called("1230:SetStartPosition(12)"));
+  // The review moved: the video follows to the new time.
+  frame->SetReviewTime(20.5, false);
+  EXPECT_TRUE(Called("1230:Seek(20.5)"));
 }
 
 TEST_F(RecordedCameraTest, ALiveScreenLeavesTheCamerasToTheRecording) {

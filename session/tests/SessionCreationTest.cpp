@@ -20,6 +20,7 @@
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
 #include "TestSet.h"
+#include "datafiles/CInvisibleDialog.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/ChannelOffsetFile.h"
 #include "datafiles/DataFileCheck.h"
@@ -52,6 +53,8 @@
 #include "win32/Profile.h"
 #include "win32/Responder.h"
 #include "win32/Utf.h"
+#include "tools/upgrade/tests/OldScreens.h"
+#include "tools/upgrade/tests/UpgradeTestSupport.h"
 
 namespace {
 
@@ -456,6 +459,52 @@ TEST_F(SessionCreationTest, TheScreensOfTheSettingsRowHaveTheirButtonsAndShowByN
   EXPECT_TRUE(std::u16string(caption.GetString()).ends_with(u". Pantalla: Screen Three.scr"))
       << win32::ToUtf8(caption.GetString());
   EXPECT_EQ(frame->WiredInputCount(), 1);
+  frame->DestroyWindow();
+}
+
+// A screen an earlier version wrote is upgraded by the real utilities from
+// the program folder when the window shows it, and then shows the
+// instruments the upgraded tables describe.
+TEST_F(SessionCreationTest, AnOldScreenIsUpgradedWhenShownAndShowsItsInstruments) {
+  const fs::path old = root / "Screens" / "Session" / "Three.scr";
+  for (const std::string& failure : upgradetest::MakeOldScreen(fs::path(AURELON_PROGRAM_DIR) / "Screens.emp", old))
+    ADD_FAILURE() << failure;
+  const CString appFolder = g_strAppFolder;
+  g_strAppFolder = sessiontest::SuitePath(AURELON_PROGRAM_DIR);
+  const int showAutoModify = g_nShowAutoModifyMessage;
+  g_nShowAutoModifyMessage = 0;
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK).OnDialog(CInvisibleDialog::IDD, IDCANCEL);
+  CMainFrame* frame = nullptr;
+  const int created = Create(kSessionLive, true, frame);
+  if (frame) {
+    frame->m_nCurrentScreen = 3;
+    EXPECT_TRUE(frame->ShowCurrentScreen(false));
+  }
+  g_strAppFolder = appFolder;
+  g_nShowAutoModifyMessage = showAutoModify;
+  ASSERT_EQ(created, 0);
+  // The old Flash movie is looked for as the video it was renamed to, which
+  // this data root does not hold: the only box shown.
+  std::vector<std::string> boxes;
+  for (const win32::ModalRequest& request : responder.Requests())
+    if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(win32::ToUtf8(request.text));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].ends_with(": Waves.avi")) << boxes[0];
+  EXPECT_EQ(frame->GetScreenName(), u"Three.scr");
+  const upgradetest::TrailerHeader trailer = upgradetest::LastBlock(old, 2084);
+  EXPECT_EQ(trailer.tag, kScreenTrailerTag);
+  EXPECT_EQ(trailer.version, kCurrentEngineMark + kUpgradedScreenVersion);
+  // The old Flash row came back as a video animation, the bar as itself.
+  ASSERT_EQ(frame->Instruments().size(), 2u);
+  CInstrument* animation = frame->FindInstrument(-1, 1, true);
+  CInstrument* bar = frame->FindInstrument(-1, 2, true);
+  ASSERT_NE(animation, nullptr);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(animation->GetInstrumentType(), 8);
+  EXPECT_EQ(bar->GetInstrumentType(), 3);
+  EXPECT_EQ(sessiontest::ReadFile(root / "screens.log"), "");
+  EXPECT_EQ(sessiontest::ReadFile(root / "versions.log"), "");
   frame->DestroyWindow();
 }
 

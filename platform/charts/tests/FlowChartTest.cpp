@@ -145,6 +145,21 @@ class Layouts : public ::testing::Test {
   FlowChart chart;
 };
 
+// The view was on the boxes' first places, lower down: the arranged
+// diagram is shown from its start, the gap before the first box in view.
+TEST_F(Layouts, TheViewShowsTheArrangedDiagramFromItsStart) {
+  for (const auto& box : chart.Boxes()) box->top += 400;
+  chart.SetClientSize(400, 300);
+  chart.FitDocToObjects(2);
+  chart.ScrollTo(chart.Document().left, chart.Document().top);
+  LayeredLayout layout;
+  layout.xGap = layout.yGap = 8;
+  ASSERT_TRUE(chart.ArrangeDiagram(layout));
+  const POINT first = chart.ToClient({At(1).left, At(1).top});
+  EXPECT_EQ(first.x, 8);
+  EXPECT_EQ(first.y, 8);
+}
+
 TEST_F(Layouts, LayersFollowTheOrientationAndGroupsArePlacedApart) {
   LayeredLayout layout;
   layout.orientation = LayoutOrientation::Horizontal;

@@ -1,6 +1,7 @@
 // The common dialogs with nobody but the user to answer them: GTK's file
-// and colour choosers on the screen, driven by the real keyboard, and what
-// the user chose reaching the caller as it does headless.
+// and colour choosers and its print dialog on the screen, driven by the
+// real keyboard, and what the user chose reaching the caller as it does
+// headless.
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -10,7 +11,12 @@
 #include <thread>
 
 #include "DisplayTestSupport.h"
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
+#include "charts/FlowChart.h"
 #include "mfc/CFontDialog.h"
+#include "win32/Registry.h"
+#include "win32/WinError.h"
 #include "win32/DialogCommon.h"
 #include "win32/Path.h"
 #include "win32/ShellBrowse.h"
@@ -197,4 +203,103 @@ TEST_F(DisplayCommonDialog, TheFontChooserGivesTheFontTheUserPicks) {
   EXPECT_EQ(cf.iPointSize, 120);
 }
 
+// What a command prints on its standard output.
+std::string CommandOutput(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    ::pclose(pipe);
+  }
+  return output;
+}
+
+// A page of a PDF drawn by poppler at 30 pixels to the inch: how many of its
+// pixels are near the colour.
+int PixelsOfColour(const fs::path& pdf, int page, COLORREF colour) {
+  const fs::path prefix = pdf.parent_path() / ("page" + std::to_string(page));
+  CommandOutput("pdftoppm -r 30 -singlefile -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
+                pdf.string() + "' '" + prefix.string() + "'");
+  std::ifstream in(prefix.string() + ".ppm", std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  in >> magic >> width >> height >> maximum;
+  in.get();
+  if (magic != "P6" || width <= 0 || height <= 0) return -1;
+  std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+  in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+  int count = 0;
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+    count += std::abs(rgb[i] - GetRValue(colour)) < 12 && std::abs(rgb[i + 1] - GetGValue(colour)) < 12 &&
+             std::abs(rgb[i + 2] - GetBValue(colour)) < 12;
+  return count;
+}
+
+// The diagram's print preview, its Print button clicked: GTK's print dialog
+// offers the settings printed with last (here the file printer and its
+// PDF), the user prints, and each page of the diagram lands in the file;
+// the settings are kept for the next time.
+TEST_F(DisplayCommonDialog, ThePreviewPrintsTheDiagramsPagesOnThePrinterChosen) {
+  TempDir registry;
+  ScopedEnvironment env;
+  env.Set("AURELON_REGISTRY_DIR", registry.path().string());
+  env.Set("GTK_PRINT_BACKENDS", "file");
+  const fs::path pdf = folder_ / "diagram.pdf";
+  const std::u16string settings = win32::FromUtf8("[Print Settings]\nprinter=Print to File\noutput-uri=file://" +
+                                                  pdf.string() + "\noutput-file-format=pdf\n");
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Somnexa\\Aurelon\\Printing", 0, nullptr, 0, KEY_WRITE,
+                           nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueEx(key, u"Settings", 0, REG_SZ, reinterpret_cast<const BYTE*>(settings.c_str()),
+                static_cast<DWORD>((settings.size() + 1) * sizeof(char16_t)));
+  RegCloseKey(key);
+
+  charts::FlowChart chart;
+  for (const auto [x, y] : {std::pair{0.0, 0.0}, std::pair{1600.0, 600.0}}) chart.CreateBox(x, y, 144, 48);
+  chart.FitDocToObjects(0);
+  ASSERT_EQ(chart.PageCount(false), 3);
+  chart.PrintOptions().title = u"Main.scr";
+  HWND preview = chart.OpenPreviewWindow(owner_, 0, 0, 1024, 768);
+  ASSERT_TRUE(displaytest::PumpUntil([&] { return display::XWindowOf(preview) != 0; }));
+  HWND print = GetDlgItem(preview, 1);
+  ASSERT_TRUE(IsWindowEnabled(print)) << "a display has printers to choose from";
+  RECT button{};
+  GetClientRect(print, &button);
+  ASSERT_TRUE(Xdo("mousemove --sync " + displaytest::ScreenPoint(print, POINT{button.right / 2, button.bottom / 2}) +
+                  " click 1"));
+  {
+    // The printers are listed a moment after the dialog shows; Alt+P is
+    // its Print.
+    ChooserUser user("Print", {"sleep 1", "key alt+p"});
+    EXPECT_TRUE(displaytest::PumpUntil([&] {
+      return fs::exists(pdf) && CommandOutput("pdfinfo '" + pdf.string() + "' 2>/dev/null").find("Pages:") !=
+                                    std::string::npos;
+    }));
+  }
+  const std::string information = CommandOutput("pdfinfo '" + pdf.string() + "'");
+  const size_t pages = information.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << information;
+  EXPECT_EQ(std::atoi(information.c_str() + pages + 6), 3) << information;
+  // The first box on the first page, the second on the last; the middle
+  // page holds neither.
+  const COLORREF fill = chart.Settings().boxFillColor;
+  EXPECT_GT(PixelsOfColour(pdf, 1, fill), 40);
+  EXPECT_EQ(PixelsOfColour(pdf, 2, fill), 0);
+  EXPECT_GT(PixelsOfColour(pdf, 3, fill), 40);
+  fs::create_directories(AURELON_RENDER_DIR);
+  CommandOutput("pdftoppm -png -r 40 -singlefile -f 1 -l 1 '" + pdf.string() + "' '" + AURELON_RENDER_DIR +
+                "/display-printed-diagram'");
+  // What the user printed with is offered the next time.
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Somnexa\\Aurelon\\Printing", 0, KEY_READ, &key), ERROR_SUCCESS);
+  char16_t kept[4096] = {};
+  DWORD size = sizeof kept;
+  DWORD type = 0;
+  EXPECT_EQ(RegQueryValueEx(key, u"Settings", nullptr, &type, reinterpret_cast<LPBYTE>(kept), &size), ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_NE(win32::ToUtf8(kept).find("printer=Print to File"), std::string::npos) << win32::ToUtf8(kept);
+  DestroyWindow(preview);
+}
+
 }  // namespace
+

@@ -36,6 +36,14 @@ BITMAPINFO Header(int width, int height, int bpp) {
   return info;
 }
 
+std::vector<BYTE> FileBytes(const std::filesystem::path& path) {
+  std::vector<BYTE> bytes(std::filesystem::file_size(path));
+  FILE* file = fopen(path.c_str(), "rb");
+  EXPECT_EQ(fread(bytes.data(), 1, bytes.size(), file), bytes.size());
+  fclose(file);
+  return bytes;
+}
+
 }  // namespace
 
 TEST(Blit, RasterOperationsCombineKnownPixels) {
@@ -245,15 +253,49 @@ TEST(Images, PngWrittenAndLoadedBack) {
   EXPECT_EQ(LoadImage(nullptr, u"/no/such/file.png", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
 }
 
+// Two pieces of one module each set a loader of their own pictures: both
+// serve, the first set asked first; an empty loader removes them all.
+TEST(Images, EveryLoaderOfAModuleServesItsOwnPictures) {
+  TempDir dir;
+  const auto pictureBytes = [&](COLORREF colour) {
+    Canvas canvas(1, 1, colour);
+    const auto path = dir / "picture.png";
+    gdi::SaveBitmapToPng(canvas.bitmap(), path);
+    return FileBytes(path);
+  };
+  const auto module = reinterpret_cast<HINSTANCE>(0x5150);
+  const auto serving = [](uintptr_t id, std::vector<BYTE> bytes) {
+    return [id, bytes](HINSTANCE, LPCTSTR name) -> std::optional<std::vector<BYTE>> {
+      if (IS_INTRESOURCE(name) && reinterpret_cast<uintptr_t>(name) <= id) return bytes;
+      return std::nullopt;
+    };
+  };
+  gdi::SetModuleImageResourceLoader(module, serving(10, pictureBytes(kRed)));
+  gdi::SetModuleImageResourceLoader(module, serving(20, pictureBytes(kBlue)));
+  const auto colourOf = [&](int id) {
+    HBITMAP bitmap = LoadBitmap(module, MAKEINTRESOURCE(id));
+    if (!bitmap) return CLR_INVALID;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const COLORREF colour = GetPixel(dc, 0, 0);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    return colour;
+  };
+  EXPECT_EQ(colourOf(10), kRed);
+  EXPECT_EQ(colourOf(20), kBlue);
+  EXPECT_EQ(colourOf(30), CLR_INVALID);
+  gdi::SetModuleImageResourceLoader(module, nullptr);
+  EXPECT_EQ(colourOf(10), CLR_INVALID);
+}
+
 TEST(Images, ResourceBitmapsComeFromTheLoaderWithMapped3dColours) {
   TempDir dir;
   Canvas canvas(2, 1, RGB(192, 192, 192));
   SetPixel(canvas.dc(), 1, 0, RGB(128, 128, 128));
   gdi::SaveBitmapToPng(canvas.bitmap(), dir / "button.png");
-  std::vector<BYTE> bytes(std::filesystem::file_size(dir / "button.png"));
-  FILE* file = fopen((dir / "button.png").c_str(), "rb");
-  ASSERT_EQ(fread(bytes.data(), 1, bytes.size(), file), bytes.size());
-  fclose(file);
+  const std::vector<BYTE> bytes = FileBytes(dir / "button.png");
   gdi::SetImageResourceLoader([&](HINSTANCE, LPCTSTR name) -> std::optional<std::vector<BYTE>> {
     if (IS_INTRESOURCE(name) && reinterpret_cast<uintptr_t>(name) == 130) return bytes;
     return std::nullopt;

@@ -103,10 +103,11 @@ TEST(VideoPage, ScriptsEventsAndSnapshot) {
                                                     "setPosition(15.500000)", "setSize(640,360);", "setSpeed(50);"}));
   host.Events();
   for (const char* message : {"YTENDED", "YTUNSTARTED", "YTCUED", "YTPLAY", "YTPAUSED", "YTERROR", "YTDATA,75,3",
-                              "YTDATA,70000,1", "YTLOADED", "YTDATA,1,2,3", "something else"})
+                              "YTDATA,70000,1", "YTLOADED", "YTDATA,1,2,3", "YTDATA,4", "YTDATA,", "something else"})
     page.Send(message);
   const std::vector<std::pair<WPARAM, LPARAM>> expected{
-      {0, 0}, {WPARAM(-1), 0}, {5, 0}, {1, 0}, {2, 0}, {100, 0}, {1000, 3 * 65536 + 75}, {1000, 65536 + (70000 & 0xFFFF)}};
+      {0, 0}, {WPARAM(-1), 0}, {5, 0}, {1, 0}, {2, 0}, {100, 0}, {1000, 3 * 65536 + 75}, {1000, 65536 + (70000 & 0xFFFF)},
+      {1000, 2 * 65536 + 1}};
   EXPECT_EQ(host.Events(), expected);
 
   DWORD size = 0;

@@ -7,6 +7,7 @@
 #include "mfc/CFileFind.h"
 #include "mfc/Exceptions.h"
 #include "tools/upgrade/frame/UpgradePicture.h"
+#include "tools/upgrade/frame/UpgradeProgram.h"
 #include "win32/CtlConstants.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
@@ -60,20 +61,14 @@ CCleaverDlg::~CCleaverDlg() {
 
 void CCleaverDlg::RegisterTemplate() {
   using win32::DialogItemTemplate;
-  win32::DialogTemplate dialog;
-  dialog.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
-  dialog.exStyle = WS_EX_APPWINDOW;
-  dialog.cx = 237;
-  dialog.cy = 54;
-  dialog.fontName = _T("MS Shell Dlg");
-  dialog.items = {
-      DialogItemTemplate{kPictureId, u"Static", u"", WS_VISIBLE | SS_BITMAP, 0, 0, 0, 63, 54},
+  win32::DialogTemplate dialog = UtilityDialogFrame(54, kPictureId);
+  dialog.items.insert(dialog.items.end(), {
       DialogItemTemplate{kMessageId, u"Static", u"Splitting screens. Please wait...", WS_VISIBLE | SS_LEFT, 0, 70,
                          7, 160, 16},
       DialogItemTemplate{kStatusId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 70, 25, 160, 8},
       DialogItemTemplate{kProgressBarId, u"msctls_progress32", u"", WS_VISIBLE | PBS_SMOOTH | WS_BORDER, 0, 70, 35,
                          160, 12},
-  };
+  });
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(IDD), std::move(dialog));
 }
 

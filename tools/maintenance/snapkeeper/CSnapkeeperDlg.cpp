@@ -9,6 +9,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "mfc/CFileFind.h"
 #include "tools/upgrade/frame/UpgradePicture.h"
+#include "tools/upgrade/frame/UpgradeProgram.h"
 #include "win32/CtlConstants.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
@@ -34,21 +35,15 @@ CSnapkeeperDlg::~CSnapkeeperDlg() {
 
 void CSnapkeeperDlg::RegisterTemplate() {
   using win32::DialogItemTemplate;
-  win32::DialogTemplate dialog;
-  dialog.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
-  dialog.exStyle = WS_EX_APPWINDOW;
-  dialog.cx = 237;
-  dialog.cy = 74;
-  dialog.fontName = _T("MS Shell Dlg");
-  dialog.items = {
-      DialogItemTemplate{kPictureId, u"Static", u"", WS_VISIBLE | SS_BITMAP, 0, 0, 0, 63, 74},
+  win32::DialogTemplate dialog = UtilityDialogFrame(74, kPictureId);
+  dialog.items.insert(dialog.items.end(), {
       DialogItemTemplate{kMessageId, u"Static", u"This program will now create thumbnails", WS_VISIBLE | SS_LEFT, 0,
                          70, 7, 160, 24},
       DialogItemTemplate{IDOK, u"Button", u"Yes", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 100, 36, 50, 14},
       DialogItemTemplate{IDCANCEL, u"Button", u"No", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 160, 36, 50, 14},
       DialogItemTemplate{kProgressTextId, u"Static", u"", SS_CENTER, 0, 70, 36, 160, 8},
       DialogItemTemplate{kProgressBarId, u"msctls_progress32", u"", PBS_SMOOTH | WS_BORDER, 0, 70, 50, 160, 12},
-  };
+  });
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(IDD), std::move(dialog));
 }
 

@@ -9,25 +9,6 @@ using namespace settingsmigration;
 
 namespace {
 
-bool FindSettings(CADORecordset& settings, short channel) {
-  CString criteria;
-  criteria.Format(_T("VChannelNumber = %d"), channel);
-  return settings.Find(criteria);
-}
-
-// A new row of the channel, with the table's defaults.
-TMigratedSettings AddSettings(CADORecordset& settings, short channel) {
-  settings.AddNew();
-  TMigratedSettings s = ReadSettings(settings);
-  s.VChannelNumber = channel;
-  return s;
-}
-
-void StoreSettings(CADORecordset& settings, const TMigratedSettings& s) {
-  WriteSettings(settings, s);
-  settings.Update();
-}
-
 void SetAlgorithm(CADORecordset& channel, int algorithm) {
   channel.SetFieldInt(_T("AlgorithmID"), algorithm);
   channel.Update();
@@ -63,11 +44,11 @@ void CChansetMenderDlg::ForChannelSettings(std::span<const int> algorithms, bool
 void CChansetMenderDlg::ConvertRangeAlgorithms() {
   ForChannelSettings(kRangeAlgorithms, false, [&](CADORecordset& channel, CADORecordset& settings) {
     const TMigratedChannel c = ReadChannel(channel);
-    const bool found = FindSettings(settings, c.VChannelNumber);
-    TMigratedSettings s = found ? ReadSettings(settings) : AddSettings(settings, c.VChannelNumber);
+    const bool found = FindChannelSettings(settings, c.VChannelNumber);
+    TMigratedSettings s = found ? ReadSettings(settings) : AddChannelSettings(settings, c.VChannelNumber);
     MergeIntoIbiFromEcg(c.AlgorithmID, found, s, groups_);
     SetAlgorithm(channel, kIbiFromEcg);
-    StoreSettings(settings, s);
+    StoreChannelSettings(settings, s);
   });
 }
 
@@ -75,13 +56,13 @@ void CChansetMenderDlg::ConvertBandAlgorithms() {
   ForChannelSettings(kBandAlgorithms, false, [&](CADORecordset& channel, CADORecordset& settings) {
     const TMigratedChannel c = ReadChannel(channel);
     const int type = BandType(c.AlgorithmID);
-    if (FindSettings(settings, c.VChannelNumber)) {
+    if (FindChannelSettings(settings, c.VChannelNumber)) {
       TMigratedSettings s = ReadSettings(settings);
-      if (ConvertBandSettings(type, s, groups_)) StoreSettings(settings, s);
+      if (ConvertBandSettings(type, s, groups_)) StoreChannelSettings(settings, s);
     } else {
-      TMigratedSettings s = AddSettings(settings, c.VChannelNumber);
+      TMigratedSettings s = AddChannelSettings(settings, c.VChannelNumber);
       StartBandSettings(type, s, groups_);
-      StoreSettings(settings, s);
+      StoreChannelSettings(settings, s);
     }
     SetAlgorithm(channel, BandSuccessor(c.AlgorithmID));
   });
@@ -89,17 +70,17 @@ void CChansetMenderDlg::ConvertBandAlgorithms() {
 
 void CChansetMenderDlg::DeleteObsoleteSettings() {
   ForChannelSettings(kObsoleteAlgorithms, false, [&](CADORecordset& channel, CADORecordset& settings) {
-    if (FindSettings(settings, ReadChannel(channel).VChannelNumber)) settings.Delete();
+    if (FindChannelSettings(settings, ReadChannel(channel).VChannelNumber)) settings.Delete();
   });
 }
 
 void CChansetMenderDlg::AddMissingSettings() {
   ForChannelSettings(kStatisticsAlgorithms, false, [&](CADORecordset& channel, CADORecordset& settings) {
     const TMigratedChannel c = ReadChannel(channel);
-    if (FindSettings(settings, c.VChannelNumber)) return;
-    TMigratedSettings s = AddSettings(settings, c.VChannelNumber);
+    if (FindChannelSettings(settings, c.VChannelNumber)) return;
+    TMigratedSettings s = AddChannelSettings(settings, c.VChannelNumber);
     StartStatisticsSettings(c.AlgorithmID, s, groups_);
-    StoreSettings(settings, s);
+    StoreChannelSettings(settings, s);
   });
 }
 
@@ -108,13 +89,13 @@ void CChansetMenderDlg::FixAlgorithmSettings() {
   ForChannelSettings(kRepairedAlgorithms, false, [&](CADORecordset& channel, CADORecordset& settings) {
     if (ended) return;
     const TMigratedChannel c = ReadChannel(channel);
-    if (!FindSettings(settings, c.VChannelNumber)) return;
+    if (!FindChannelSettings(settings, c.VChannelNumber)) return;
     if (c.AlgorithmID == kElementSelection) {
       ended = !RepairElementSelection(c, settings);
       return;
     }
     TMigratedSettings s = ReadSettings(settings);
-    if (RepairSettings(c.AlgorithmID, s, c, groups_)) StoreSettings(settings, s);
+    if (RepairSettings(c.AlgorithmID, s, c, groups_)) StoreChannelSettings(settings, s);
   });
 }
 
@@ -136,7 +117,7 @@ bool CChansetMenderDlg::RepairElementSelection(const TMigratedChannel& channel, 
   CString line;
   switch (repair.outcome) {
     case ElementRepair::store:
-      StoreSettings(settings, s);
+      StoreChannelSettings(settings, s);
       break;
     case ElementRepair::sourceMissing:
       line.Format(_T("Cannot find virtual channel V%d in database %s\n"), repair.channel - 100,
@@ -155,8 +136,8 @@ bool CChansetMenderDlg::RepairElementSelection(const TMigratedChannel& channel, 
 void CChansetMenderDlg::AssignSettingGroups() {
   ForChannelSettings(kGroupedAlgorithms, true, [&](CADORecordset& channel, CADORecordset& settings) {
     const TMigratedChannel c = ReadChannel(channel);
-    if (!FindSettings(settings, c.VChannelNumber)) return;
+    if (!FindChannelSettings(settings, c.VChannelNumber)) return;
     TMigratedSettings s = ReadSettings(settings);
-    if (AssignSettingGroup(c.AlgorithmID, s, groups_)) StoreSettings(settings, s);
+    if (AssignSettingGroup(c.AlgorithmID, s, groups_)) StoreChannelSettings(settings, s);
   });
 }

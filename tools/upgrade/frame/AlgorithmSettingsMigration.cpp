@@ -129,6 +129,24 @@ void WriteSettings(CADORecordset& row, const TMigratedSettings& s) {
   row.SetFieldInt(_T("NumberOfFilterCoefficients"), s.NumberOfFilterCoefficients);
 }
 
+bool FindChannelSettings(CADORecordset& settings, short channel) {
+  CString criteria;
+  criteria.Format(_T("VChannelNumber = %d"), channel);
+  return settings.Find(criteria);
+}
+
+TMigratedSettings AddChannelSettings(CADORecordset& settings, short channel) {
+  settings.AddNew();
+  TMigratedSettings s = ReadSettings(settings);
+  s.VChannelNumber = channel;
+  return s;
+}
+
+void StoreChannelSettings(CADORecordset& settings, const TMigratedSettings& values) {
+  WriteSettings(settings, values);
+  settings.Update();
+}
+
 TMigratedChannel ReadChannel(CADORecordset& row) {
   TMigratedChannel channel;
   channel.VChannelNumber = static_cast<short>(IntField(row, _T("VChannelNumber")));

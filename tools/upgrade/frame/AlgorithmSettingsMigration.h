@@ -68,6 +68,14 @@ TMigratedSettings ReadSettings(CADORecordset& row);
 void WriteSettings(CADORecordset& row, const TMigratedSettings& settings);
 TMigratedChannel ReadChannel(CADORecordset& row);
 
+// The settings rows of one virtual channel in an open settings table (a
+// channel set's AlgorithmSettings or a session copy's VCSettings): found
+// and made current; a new row with the table's defaults, not yet stored;
+// the values written and the row stored.
+bool FindChannelSettings(CADORecordset& settings, short channel);
+TMigratedSettings AddChannelSettings(CADORecordset& settings, short channel);
+void StoreChannelSettings(CADORecordset& settings, const TMigratedSettings& values);
+
 // Whether band coefficients are outside 300 to 2000 Hz or upside down.
 bool BandCoefficientsOutOfRange(const TMigratedSettings& settings);
 

@@ -137,6 +137,10 @@ class CUpgradeDlg : public CDialog {
   // ("Cannot create ... table") and marks the file failed. False after a
   // failure.
   bool CreateTableWhole(LPCTSTR table, const std::function<void()>& make);
+  // Widens each text column to `width` characters, in place; a column that
+  // cannot be widened is logged ("Cannot change ... field size ...") and
+  // fails the file, and the next one is tried.
+  void WidenTextColumns(std::span<const TableColumn> columns, int width);
   // Steps both channel sets and session copies take, on the shared
   // connection. The filter-coefficient count of a settings table
   // (AlgorithmSettings or VCSettings) becomes a 16-bit column, changed in

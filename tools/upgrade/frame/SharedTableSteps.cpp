@@ -10,6 +10,18 @@ constexpr int kBandPower = 87;
 
 }  // namespace
 
+void CUpgradeDlg::WidenTextColumns(std::span<const TableColumn> columns, int width) {
+  for (const auto& [table, column] : columns) {
+    CString statement;
+    statement.Format(_T("ALTER TABLE [%s] ALTER COLUMN [%s] VARCHAR(%d)"), table, column, width);
+    if (Guarded([&] { m_database.Execute(statement); })) continue;
+    CString line;
+    line.Format(_T("Cannot change %s field size in %s table in database %s\n"), column, table,
+                m_strDisplayName.GetString());
+    Fail(line);
+  }
+}
+
 // The column changes its type in place, so every row keeps its count,
 // however many rows the table has.
 void CUpgradeDlg::UpgradeFilterCoefficientColumn(LPCTSTR settingsTable) {

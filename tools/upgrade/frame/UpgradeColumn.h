@@ -13,3 +13,9 @@ struct UpgradeRowColumn {
   TADOFieldInfo column;
   const TCHAR* rowValue;
 };
+
+// A table and one of its columns, by name.
+struct TableColumn {
+  const TCHAR* table;
+  const TCHAR* column;
+};

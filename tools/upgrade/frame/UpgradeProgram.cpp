@@ -50,22 +50,27 @@ bool DisplaySet() {
 
 }  // namespace
 
-void RegisterUpgradeDialogTemplate(const UpgradeValues& values, LPCTSTR fontName, bool closeBox) {
-  using win32::DialogItemTemplate;
+win32::DialogTemplate UtilityDialogFrame(short height, int pictureId, bool closeBox, LPCTSTR fontName) {
   win32::DialogTemplate dialog;
   dialog.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_CENTER | (closeBox ? WS_SYSMENU : 0);
   dialog.exStyle = WS_EX_APPWINDOW;
   dialog.cx = 237;
-  dialog.cy = 54;
+  dialog.cy = height;
   dialog.fontName = fontName;
-  dialog.items = {
-      DialogItemTemplate{CUpgradeDlg::kPictureId, u"Static", u"", WS_VISIBLE | SS_BITMAP, 0, 0, 0, 63, 54},
+  dialog.items = {win32::DialogItemTemplate{pictureId, u"Static", u"", WS_VISIBLE | SS_BITMAP, 0, 0, 0, 63, height}};
+  return dialog;
+}
+
+void RegisterUpgradeDialogTemplate(const UpgradeValues& values, LPCTSTR fontName, bool closeBox) {
+  using win32::DialogItemTemplate;
+  win32::DialogTemplate dialog = UtilityDialogFrame(54, CUpgradeDlg::kPictureId, closeBox, fontName);
+  dialog.items.insert(dialog.items.end(), {
       DialogItemTemplate{values.statusTextId, u"Static", values.statusTemplateText, WS_VISIBLE | SS_LEFT, 0,
                          70, 7, 160, 16},
       DialogItemTemplate{values.progressTextId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 70, 25, 160, 8},
       DialogItemTemplate{values.progressBarId, u"msctls_progress32", u"", WS_VISIBLE | PBS_SMOOTH | WS_BORDER, 0, 70,
                          35, 160, 12},
-  };
+  });
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CUpgradeDlg::IDD), std::move(dialog));
 }
 

@@ -11,6 +11,14 @@
 #include <memory>
 
 #include "CUpgradeDlg.h"
+#include "win32/DialogTemplate.h"
+
+// The frame every utility's and tool's dialog 102 shares: 237 dialog units
+// wide and `height` high, a fixed modal frame centred on the screen, shown
+// in the task bar, and the program's picture down its left side (control
+// `pictureId`); each program adds its own texts, buttons and bar.
+win32::DialogTemplate UtilityDialogFrame(short height, int pictureId, bool closeBox = false,
+                                         LPCTSTR fontName = _T("MS Shell Dlg"));
 
 // Registers the utility's dialog template 102 (237 x 54 dialog units): the
 // status text with its template text, the centred progress text and the

@@ -6,11 +6,6 @@
 
 namespace {
 
-struct TableColumn {
-  const TCHAR* table;
-  const TCHAR* column;
-};
-
 const TableColumn kOldConstraints[] = {
     {_T("ODStatistics"), _T("StatisticID")},
     {_T("PresetInfo"), _T("PreferenceID")},
@@ -32,12 +27,8 @@ const UpgradeRowColumn kODStatisticsColumns[] = {
 }  // namespace
 
 void CPresetMenderDlg::WidenChannelDescription() {
-  if (Guarded([&] { m_database.Execute(_T("ALTER TABLE [ODStatistics] ALTER COLUMN [ChannelDescription] VARCHAR(80)")); }))
-    return;
-  CString line;
-  line.Format(_T("Cannot change %s field size in %s table in database %s\n"), _T("ChannelDescription"),
-              _T("ODStatistics"), m_strDisplayName.GetString());
-  Fail(line);
+  const TableColumn description[] = {{_T("ODStatistics"), _T("ChannelDescription")}};
+  WidenTextColumns(description, 80);
 }
 
 // The old layout's Enabled column goes and Scope, of the same type, takes

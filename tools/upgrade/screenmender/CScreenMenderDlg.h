@@ -147,5 +147,4 @@ class CScreenMenderDlg : public CUpgradeDlg {
   bool DropColumnIfThere(LPCTSTR table, LPCTSTR column, LPCTSTR failure);
   // The widening statements of a list; each failure logged and marking the
   // file failed.
-  void WidenColumns(std::span<const ScreenTableColumn> columns, int width);
 };

@@ -5,13 +5,10 @@
 #pragma once
 
 #include <span>
-#include <utility>
 
+#include "../frame/UpgradeColumn.h"
 #include "db/CADORecordset.h"
 #include "mfc/CString.h"
-
-// A table and one of its columns.
-using ScreenTableColumn = std::pair<const TCHAR*, const TCHAR*>;
 
 // A column's value for the rows a table had before it was added: the
 // table's own rule computes it.

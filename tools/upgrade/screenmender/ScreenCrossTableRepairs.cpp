@@ -8,7 +8,6 @@
 
 namespace {
 
-using TableColumn = ScreenTableColumn;
 
 const TableColumn kInstrumentNames[] = {
     {_T("AVIAnimation"), _T("Name")}, {_T("Bargraph"), _T("Name")},         {_T("Counter"), _T("Name")},
@@ -194,23 +193,11 @@ void CScreenMenderDlg::RenameComponentToAvi(const CString& oldName) {
   Log(line);
 }
 
-void CScreenMenderDlg::WidenColumns(std::span<const TableColumn> columns, int width) {
-  for (const auto& [table, column] : columns) {
-    CString statement;
-    statement.Format(_T("ALTER TABLE [%s] ALTER COLUMN [%s] VARCHAR(%d)"), table, column, width);
-    if (Guarded([&] { m_database.Execute(statement); })) continue;
-    CString line;
-    line.Format(_T("Cannot change %s field size in %s table in database %s\n"), column, table,
-                m_strDisplayName.GetString());
-    Fail(line);
-  }
-}
-
-void CScreenMenderDlg::WidenInstrumentNames() { WidenColumns(kInstrumentNames, 50); }
-void CScreenMenderDlg::WidenInstrumentReferenceNames() { WidenColumns(kInstrumentReferenceNames, 50); }
-void CScreenMenderDlg::WidenInhibitByNames() { WidenColumns(kInhibitByNames, 50); }
-void CScreenMenderDlg::WidenChannelDescriptions() { WidenColumns(kChannelDescriptions, 40); }
-void CScreenMenderDlg::WidenDescriptionsAndParentNames() { WidenColumns(kDescriptionsAndParentNames, 50); }
+void CScreenMenderDlg::WidenInstrumentNames() { WidenTextColumns(kInstrumentNames, 50); }
+void CScreenMenderDlg::WidenInstrumentReferenceNames() { WidenTextColumns(kInstrumentReferenceNames, 50); }
+void CScreenMenderDlg::WidenInhibitByNames() { WidenTextColumns(kInhibitByNames, 50); }
+void CScreenMenderDlg::WidenChannelDescriptions() { WidenTextColumns(kChannelDescriptions, 40); }
+void CScreenMenderDlg::WidenDescriptionsAndParentNames() { WidenTextColumns(kDescriptionsAndParentNames, 50); }
 
 // Every named instrument's name, by ControlID, goes into its [ControlInfo]
 // row; an instrument without a name leaves the row's name alone.

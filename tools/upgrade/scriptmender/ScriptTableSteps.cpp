@@ -79,11 +79,6 @@ const TADOFieldInfo kInterStepStatisticsColumns[] = {
     UpgradeColumn(_T("TrendColor"), _T("INTEGER"), _T("0")),
 };
 
-struct TableColumn {
-  const TCHAR* table;
-  const TCHAR* column;
-};
-
 const TableColumn kDroppedKeys[] = {
     {_T("Activity"), _T("ActivityID")},         {_T("InterStepStatistics"), _T("VChannelNumber")},
     {_T("InterStepStatistics"), _T("StatisticNumber")}, {_T("Prompt"), _T("ScreenID")},
@@ -181,16 +176,9 @@ void CScriptMenderDlg::UpgradeTrendsColumns() {
 }
 
 void CScriptMenderDlg::WidenChannelDescriptions() {
-  for (const TableColumn& pair : {TableColumn{_T("Statistic"), _T("ChannelDescription")},
-                                  TableColumn{_T("Trends"), _T("VChannelDescription")}}) {
-    CString statement;
-    statement.Format(_T("ALTER TABLE [%s] ALTER COLUMN [%s] VARCHAR(80)"), pair.table, pair.column);
-    if (Guarded([&] { m_database.Execute(statement); })) continue;
-    CString line;
-    line.Format(_T("Cannot change %s field size in %s table in database %s\n"), pair.column, pair.table,
-                m_strDisplayName.GetString());
-    Fail(line);
-  }
+  const TableColumn descriptions[] = {{_T("Statistic"), _T("ChannelDescription")},
+                                      {_T("Trends"), _T("VChannelDescription")}};
+  WidenTextColumns(descriptions, 80);
 }
 
 void CScriptMenderDlg::UpgradeStatisticColumns() {

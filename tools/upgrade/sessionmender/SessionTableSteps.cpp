@@ -113,12 +113,8 @@ void CSessionMenderDlg::UpgradeODStatisticsColumns() {
 }
 
 void CSessionMenderDlg::WidenODStatisticsDescription() {
-  if (Guarded([&] { m_database.Execute(_T("ALTER TABLE [ODStatistics] ALTER COLUMN [ChannelDescription] VARCHAR(80)")); }))
-    return;
-  CString line;
-  line.Format(_T("Cannot change %s field size in %s table in database %s\n"), _T("ChannelDescription"),
-              _T("ODStatistics"), m_strDisplayName.GetString());
-  Fail(line);
+  const TableColumn description[] = {{_T("ODStatistics"), _T("ChannelDescription")}};
+  WidenTextColumns(description, 80);
 }
 
 void CSessionMenderDlg::UpgradeSessionSettingsRow() {

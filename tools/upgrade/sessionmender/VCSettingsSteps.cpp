@@ -26,24 +26,6 @@ int RowAlgorithm(CADORecordset& row) {
   return algorithm;
 }
 
-bool FindSettings(CADORecordset& settings, short channel) {
-  CString criteria;
-  criteria.Format(_T("VChannelNumber = %d"), channel);
-  return settings.Find(criteria);
-}
-
-TMigratedSettings AddSettings(CADORecordset& settings, short channel) {
-  settings.AddNew();
-  TMigratedSettings s = ReadSettings(settings);
-  s.VChannelNumber = channel;
-  return s;
-}
-
-void StoreSettings(CADORecordset& settings, const TMigratedSettings& s) {
-  WriteSettings(settings, s);
-  settings.Update();
-}
-
 }  // namespace
 
 void CSessionMenderDlg::UpgradeFilterCoefficientColumn() { CUpgradeDlg::UpgradeFilterCoefficientColumn(_T("VCSettings")); }
@@ -109,7 +91,7 @@ void CSessionMenderDlg::MergeAlgorithm84Settings() {
     }
     if (settings.GetRecordCount() <= 0) return;
     for (const TMigratedChannel& channel : *channels) {
-      const bool found = FindSettings(settings, channel.VChannelNumber);
+      const bool found = FindChannelSettings(settings, channel.VChannelNumber);
       const int algorithm = found ? RowAlgorithm(settings) : 0;
       if (found && !IsIn(kMergedAlgorithms, algorithm)) {
         CString line;
@@ -118,11 +100,11 @@ void CSessionMenderDlg::MergeAlgorithm84Settings() {
         Fail(line);
         return;
       }
-      TMigratedSettings s = found ? ReadSettings(settings) : AddSettings(settings, channel.VChannelNumber);
+      TMigratedSettings s = found ? ReadSettings(settings) : AddChannelSettings(settings, channel.VChannelNumber);
       MergeIntoIbiFromEcg(algorithm, found, s, groups_);
       settings.SetFieldInt(_T("AlgorithmID"), kIbiFromEcg);
       settings.SetFieldText(_T("AlgorithmName"), CString());
-      StoreSettings(settings, s);
+      StoreChannelSettings(settings, s);
     }
     settings.Close();
   });
@@ -152,11 +134,11 @@ void CSessionMenderDlg::UpdateAlgorithm102Settings() {
     CADORecordset settings(&m_database);
     settings.Open(CADORecordset::openTable, _T("[VCSettings]"), false);
     for (const TMigratedChannel& channel : *channels) {
-      if (!FindSettings(settings, channel.VChannelNumber)) {
-        TMigratedSettings s = AddSettings(settings, channel.VChannelNumber);
+      if (!FindChannelSettings(settings, channel.VChannelNumber)) {
+        TMigratedSettings s = AddChannelSettings(settings, channel.VChannelNumber);
         StartBandSettings(protocolType, s, groups_);
         settings.SetFieldInt(_T("AlgorithmID"), channel.AlgorithmID);
-        StoreSettings(settings, s);
+        StoreChannelSettings(settings, s);
         continue;
       }
       TMigratedSettings s = ReadSettings(settings);
@@ -165,7 +147,7 @@ void CSessionMenderDlg::UpdateAlgorithm102Settings() {
       const int type = oldPulse ? BandType(algorithm) : s.Type > 1 ? protocolType : s.Type;
       if (ConvertBandSettings(type, s, groups_) || oldPulse) {
         if (oldPulse) settings.SetFieldInt(_T("AlgorithmID"), channel.AlgorithmID);
-        StoreSettings(settings, s);
+        StoreChannelSettings(settings, s);
       }
     }
     settings.Close();
@@ -198,11 +180,11 @@ void CSessionMenderDlg::AddMissingChannelSettings() {
     CADORecordset settings(&m_database);
     settings.Open(CADORecordset::openTable, _T("[VCSettings]"), false);
     for (const TMigratedChannel& channel : *channels) {
-      if (FindSettings(settings, channel.VChannelNumber)) continue;
-      TMigratedSettings s = AddSettings(settings, channel.VChannelNumber);
+      if (FindChannelSettings(settings, channel.VChannelNumber)) continue;
+      TMigratedSettings s = AddChannelSettings(settings, channel.VChannelNumber);
       StartStatisticsSettings(channel.AlgorithmID, s, groups_);
       settings.SetFieldInt(_T("AlgorithmID"), channel.AlgorithmID);
-      StoreSettings(settings, s);
+      StoreChannelSettings(settings, s);
     }
     settings.Close();
   });
@@ -228,7 +210,7 @@ void CSessionMenderDlg::RepairChannelSettingsFromChannelSet() {
     TMigratedSettings s = ReadSettings(row);
     const std::optional<TMigratedChannel> channel = ChannelSetChannel(s.VChannelNumber);
     if (algorithm != kElementSelection) {
-      if (RepairSettings(algorithm, s, channel, groups_)) StoreSettings(row, s);
+      if (RepairSettings(algorithm, s, channel, groups_)) StoreChannelSettings(row, s);
       return;
     }
     if (!channel) return;
@@ -243,7 +225,7 @@ void CSessionMenderDlg::RepairChannelSettingsFromChannelSet() {
       return;
     }
     if (repair.outcome == ElementRepair::store) {
-      StoreSettings(row, s);
+      StoreChannelSettings(row, s);
     } else if (repair.outcome == ElementRepair::sourceSettingsMissing) {
       CString line;
       line.Format(_T("Cannot find settings for virtual channel V%d in database %s\n"), repair.channel,
@@ -256,6 +238,6 @@ void CSessionMenderDlg::RepairChannelSettingsFromChannelSet() {
 void CSessionMenderDlg::AssignSettingGroups() {
   ForVCSettingsRows(kGroupedAlgorithms, [&](CADORecordset& row, int algorithm) {
     TMigratedSettings s = ReadSettings(row);
-    if (AssignSettingGroup(algorithm, s, groups_)) StoreSettings(row, s);
+    if (AssignSettingGroup(algorithm, s, groups_)) StoreChannelSettings(row, s);
   });
 }

@@ -9,17 +9,11 @@ namespace {
 // no progress text or bar, since the two files are upgraded in one go.
 void RegisterSettingsMenderTemplate() {
   using win32::DialogItemTemplate;
-  win32::DialogTemplate dialog;
-  dialog.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
-  dialog.exStyle = WS_EX_APPWINDOW;
-  dialog.cx = 237;
-  dialog.cy = 54;
-  dialog.fontName = _T("MS Shell Dlg");
-  dialog.items = {
-      DialogItemTemplate{CUpgradeDlg::kPictureId, u"Static", u"", WS_VISIBLE | SS_BITMAP, 0, 0, 0, 63, 54},
+  win32::DialogTemplate dialog = UtilityDialogFrame(54, CUpgradeDlg::kPictureId);
+  dialog.items.insert(dialog.items.end(), {
       DialogItemTemplate{CSettingsMenderDlg::kValues.statusTextId, u"Static",
                          CSettingsMenderDlg::kValues.statusTemplateText, WS_VISIBLE | SS_LEFT, 0, 75, 16, 155, 24},
-  };
+  });
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CUpgradeDlg::IDD), std::move(dialog));
 }
 

@@ -1,9 +1,8 @@
-// The report choices the session window keeps in the client database's
-// Settings row, shared by the report commands and the selected-area
-// statistics.
+#include "reports/ReportSettings.h"
+
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
-#include "session/CMainFrame.h"
+#include "reports/CPrintSession.h"
 
 namespace {
 
@@ -13,7 +12,7 @@ constexpr int kChangeableSections = 0x1FE;
 
 }  // namespace
 
-bool CMainFrame::ReadReportSettings(ReportSettings& settings) {
+bool ReadReportSettings(TReportSettings& settings) {
   if (!Program().m_dbClients.IsOpen()) return false;
   CRecSettings row(&Program().m_dbClients);
   if (!CADORecordset::OpenTableChecked(&row, true)) return false;
@@ -33,26 +32,26 @@ bool CMainFrame::ReadReportSettings(ReportSettings& settings) {
   return found;
 }
 
-void CMainFrame::WriteReportSettings(int changeMask, int newBits, const ReportSettings& values) {
+void WriteReportSettings(int changeMask, int newBits, const TReportSettings& values) {
   if (!Program().m_dbClients.IsOpen()) return;
   CRecSettings row(&Program().m_dbClients);
   if (!CADORecordset::OpenTableChecked(&row, false)) return;
   if (row.GetRecordCount() > 0) {
     row.Edit();
     const int changed = changeMask & kChangeableSections;
-    row.Status = (newBits & kReportNotes) | (newBits & changed) | (row.Status & kChangeableSections & ~changed);
+    row.Status = (newBits & CPrintSession::kNotes) | (newBits & changed) | (row.Status & kChangeableSections & ~changed);
     const auto chosen = [&](int section) { return (changeMask & section) && (newBits & section); };
-    if (chosen(kReportGraphs)) {
+    if (chosen(CPrintSession::kGraphs)) {
       row.GraphOriginalSize = values.graphOriginalSize;
       row.GraphSideBySide = values.graphSideBySide;
       if (values.graphScale >= 0) row.GraphScale = values.graphScale;
     }
-    if (chosen(kReportHistograms)) {
+    if (chosen(CPrintSession::kHistograms)) {
       row.TrendOriginalSize = values.trendOriginalSize;
       row.TrendSideBySide = values.trendSideBySide;
       if (values.trendScale >= 0) row.TrendScale = values.trendScale;
     }
-    if (changeMask & (kReportSea | kReportLissajous)) {
+    if (changeMask & (CPrintSession::kSea | CPrintSession::kLissajous)) {
       row.SEAScale = values.seaScale;
       row.SEAOriginalSize = values.seaOriginalSize;
     }

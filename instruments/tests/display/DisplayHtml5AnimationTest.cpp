@@ -1,0 +1,115 @@
+// The HTML5 animation instrument on the real web view library over
+// WebKitGTK, on a private X server: the instrument finds its page under
+// "Other", counts the page's own frames, moves the page's frame as its
+// channel's values ask, and shows the page in its window beside the scale.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ScreenFiles.h"
+#include "XvfbServer.h"
+#include "display/DisplayHost.h"
+#include "display/ScreenCapture.h"
+#include "instruments/CAVIInstrument.h"
+#include "instruments/InstrumentRows.h"
+#include "media/WebpaneApi.h"
+#include "win32/Message.h"
+
+namespace {
+
+// An animation of the player's contract: a blue page of 40 frames that
+// keeps the frames it is sent and says "MediaLoaded" once it has loaded.
+constexpr const char* kWavesPage = R"page(<!DOCTYPE html>
+<html><body style="margin:0;background:rgb(0,0,255)"><script>
+  var frames = [];
+  function SetCurrentFrame(frame) { frames.push(frame); }
+  function SetSpeed(speed) {}
+  function SetLoop(flag) {}
+  function SetPause(flag) {}
+  function SetReverse(flag) {}
+  function SetMute(flag) {}
+  function GetNominalWidth() { return 160; }
+  function GetNominalHeight() { return 120; }
+  function GetFramesCount() { return 40; }
+  function takeFrames() { var taken = frames.join(' '); frames = []; return taken; }
+  window.addEventListener('load', function () { window.chrome.webview.postMessage('MediaLoaded'); });
+</script></body></html>)page";
+
+class DisplayHtml5Animation : public ScreenFileTest {
+ protected:
+  // WebKit keeps the display it first met: one server for the suite.
+  static void SetUpTestSuite() {
+    server_ = new testx::XvfbServer();
+    ASSERT_EQ(display::StartDisplayHost(), "");
+  }
+  static void TearDownTestSuite() {
+    display::StopDisplayHost();
+    delete server_;
+    server_ = nullptr;
+  }
+
+  // The frames the page was sent since the last look, as JSON text.
+  static std::u16string TakeFrames(QZR_WEBVIEW view) {
+    LPTSTR answer = nullptr;
+    EXPECT_EQ(QZR_WEBPANE_ExecuteScript(view, u"takeFrames()", 1, &answer), 0);
+    std::u16string text = answer != nullptr ? answer : u"";
+    QZR_WEBPANE_FreeStringResult(&answer);
+    return text;
+  }
+
+  static inline testx::XvfbServer* server_ = nullptr;
+};
+
+TEST_F(DisplayHtml5Animation, ThePageShowsTheFramesTheChannelAsksFor) {
+  std::filesystem::create_directories(dir.path() / "HTML5" / "Other" / "waves");
+  std::ofstream(dir.path() / "HTML5" / "Other" / "waves" / "index.html") << kWavesPage;
+  AddPhysical(1, u"EMG");
+  AddControl(6, CAVIInstrument::kHtml5Type, 0, 0, 300, 200);
+  AddRow<CRecAVIAnimation>(screenPath, [](CRecAVIAnimation& r) {
+    r.ControlID = 6;
+    r.ChannelNumber = 1;
+    r.ChannelDescription = u"EMG";
+    r.ScaleMin = 0;
+    r.ScaleMax = 100;
+    r.Mode = 1;
+    r.FrameRate = 15;
+    r.OutputAbove = TRUE;
+    r.ShowScale = TRUE;
+    r.FileName = u"waves";
+    r.Category = 0;
+    r.Stretch = TRUE;
+  });
+  CTestHost& screen = OpenScreen<CTestHost>();
+  screen.SetWindowPos(nullptr, 50, 50, 400, 300, SWP_NOZORDER | SWP_SHOWWINDOW);
+  ASSERT_TRUE(win32::PumpMessagesUntil([&] { return display::XWindowOf(screen.m_hWnd) != 0; }, 20000));
+  screen.LoadScreenInstruments(false, true);
+  auto* animation = dynamic_cast<CAVIInstrument*>(screen.FindInstrument(-1, 6, true));
+  ASSERT_NE(animation, nullptr);
+  EXPECT_EQ(animation->m_numberOfFrames, 40);
+
+  // The player's view is kept in the instrument window's user data.
+  const auto view = reinterpret_cast<QZR_WEBVIEW>(GetWindowLongPtr(animation->m_hWnd, GWLP_USERDATA));
+  ASSERT_NE(view, nullptr);
+  animation->StartDisplay();
+  TakeFrames(view);
+  Deliver(*animation, {100.0f});
+  Deliver(*animation, {0.0f});
+  // The last frame and the first, counted from 1 by the page.
+  EXPECT_EQ(TakeFrames(view), u"\"40 1\"");
+
+  // The page fills the room right of the scale.
+  CRect scale;
+  animation->m_scale.GetWindowRect(&scale);
+  CRect room;
+  animation->GetWindowRect(&room);
+  const POINT inside{(scale.right + room.right) / 2, (room.top + room.bottom) / 2};
+  EXPECT_TRUE(win32::PumpMessagesUntil(
+      [&] {
+        display::FlushDisplay();
+        return display::ScreenCapture::Take().At(inside.x, inside.y) == RGB(0, 0, 255);
+      },
+      10000));
+}
+
+}  // namespace
