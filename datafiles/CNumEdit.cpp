@@ -1,6 +1,7 @@
 #include "datafiles/CNumEdit.h"
 
 #include "com/Bstr.h"
+#include "com/VarLocale.h"
 #include "com/Variant.h"
 #include "datafiles/ProgramTexts.h"
 #include "mfc/MessageMap.h"
@@ -60,8 +61,13 @@ double CNumEdit::GetValue() const {
   return value;
 }
 
+// Written with the decimal separator of the locale GetValue reads with: a
+// value shown and read back stays the same number (with "%G"'s point, a
+// decimal-comma locale read 4.9 as 49).
 void CNumEdit::SetValue(double value) {
   CString text;
   text.Format(_T("%G"), value);
+  const std::u16string decimal = com::NumberLocaleFor(LOCALE_USER_DEFAULT).decimal;
+  if (decimal.size() == 1) text.Replace(_T('.'), static_cast<TCHAR>(decimal[0]));
   SetWindowText(text);
 }

@@ -5,33 +5,25 @@
 #include "acquisition/CDBChannelSet.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
-#include "datafiles/CProgressDialog.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
-#include "win32/Ctl.h"
+#include "review/ReplayProgress.h"
 
 namespace {
-
-constexpr int kTextProcessing = 785;
-
-// The progress box of the replay, shown while it runs.
-class ReplayProgress {
- public:
-  explicit ReplayProgress(int range) : m_dialog(range, LoadLangString(kTextProcessing), nullptr) { m_dialog.Create(); }
-  ~ReplayProgress() {
-    if (m_dialog.m_hWnd) m_dialog.DestroyWindow();
-  }
-  void Show(int done) {
-    if (m_dialog.m_hWnd) m_dialog.SendDlgItemMessage(CProgressDialog::kBarId, PBM_SETPOS, WPARAM(done), 0);
-  }
-
- private:
-  CProgressDialog m_dialog;
-};
 
 bool SessionHasSettingChanges() { return GetMultiSettingsCount() > 0; }
 
 }  // namespace
+
+void TakeStatisticValues(const CChannelSet& channelSet, CStatisticItemList* items) {
+  if (!items) return;
+  for (POSITION pos = items->GetHeadPosition(); pos != nullptr;) {
+    TStatisticItem* item = items->GetNext(pos);
+    float value = 0;
+    if (channelSet.GetCurrentValue(item->channel, value, item->arrayItemCount, item->arrayItemIndex))
+      item->value = value;
+  }
+}
 
 TAreaBlocks AreaBlocks(double start, double end, uint32_t blockRate) {
   TAreaBlocks blocks;
@@ -66,14 +58,7 @@ void RecomputeAreaStatistics(CDBChannelSet& channelSet, CStatisticItemList* item
       progress.Show(done++);
     }
   }
-  if (items) {
-    for (POSITION pos = items->GetHeadPosition(); pos != nullptr;) {
-      TStatisticItem* item = items->GetNext(pos);
-      float value = 0;
-      if (channelSet.GetCurrentValue(item->channel, value, item->arrayItemCount, item->arrayItemIndex))
-        item->value = value;
-    }
-  }
+  TakeStatisticValues(channelSet, items);
   // The next replay from the start takes the setting changes from the first.
   if (settingChanges && blocks.end == SessionLength) {
     channelSet.changeCursor = -1;

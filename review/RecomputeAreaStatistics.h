@@ -8,6 +8,7 @@
 
 #include "datafiles/StatisticItems.h"
 
+class CChannelSet;
 class CDBChannelSet;
 
 // The span widened to whole blocks at the rate: the blocks from first up to
@@ -19,6 +20,10 @@ struct TAreaBlocks {
   double end = 0;
 };
 TAreaBlocks AreaBlocks(double start, double end, uint32_t blockRate);
+
+// Each item takes its channel's current value; items whose channel yields
+// no value keep the value they had.
+void TakeStatisticValues(const CChannelSet& channelSet, CStatisticItemList* items);
 
 // Items whose channel yields no value keep the value they had.
 void RecomputeAreaStatistics(CDBChannelSet& channelSet, CStatisticItemList* items, double start, double end);

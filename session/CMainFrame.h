@@ -34,6 +34,7 @@
 #include "review/ISessionWindow.h"
 #include "review/ScreenDocument.h"
 #include "scripts/IScriptWindow.h"
+#include "session/ArtifactDetectors.h"
 #include "session/ScriptScreenBroadcasts.h"
 #include "session/SessionBarControls.h"
 
@@ -41,6 +42,7 @@ namespace FMOD {
 class Channel;
 }
 class CADODatabase;
+class CDataConsumerBuffer;
 class CDeviceInputsDialog;
 class CDialog;
 class CProtocol;
@@ -150,7 +152,36 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void RefreshZScoreInstruments();
   // False when the working copy cannot be read or lacks a shown channel.
   bool UpdateSettingsInstrumentsFromWorkingCopy();
-  void ProcessReviewAgain();
+  // The whole recording read through the processing again (the script's
+  // activities for a script session), so that every instrument shows it
+  // computed anew; the view comes back to the time it showed.
+  void RecomputeReview();
+  // An open-display recording replayed once through the processing behind
+  // the progress box, with the segments when there are any; with false the
+  // statistics lists are read again first. The statistics items take the
+  // computed values.
+  bool ProcessOpenDisplayData(bool keepStatisticsLists);
+  // Recalculate (32924), Restart (32808) and the automatic rejection (32935).
+  afx_msg void OnRecalculate();
+  afx_msg void OnRestart();
+  void RestartProcessing();
+  afx_msg void OnAutoRejection();
+  afx_msg void OnLoadIdenticalSession();
+  // The text report (MainFrameSessionReport.cpp): the sections the shown
+  // screen offers (none after a message when its file cannot be read), with
+  // notes, statistics, markers and sensor locations as the session has them.
+  std::optional<int> ScreenReportSections();
+  std::optional<int> AvailableReportSections();
+  afx_msg void OnSessionReport();
+  afx_msg void OnReportButton();
+  // Whether the window's rules (or, without one, a handler) enable the
+  // command.
+  bool ItemEnabledByRules(UINT command);
+  void WriteSessionReport(int options, const ReportSettings& chosen);
+  // What the window waits for the review to settle before the report's
+  // pictures are taken.
+  int m_nReportSettleMs = 1000;
+  void UnloadSession();
   void EditVirtChannelSettings(int channel) override;
   void EnableMainControls(bool enable) override;
   bool HasActiveProtocol() override { return m_pProtocol != nullptr; }
@@ -231,9 +262,13 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // the open control activated or a new one opened over the window.
   void OpenEventStepControl();
   // The Jump command in live and review: the kind of event chosen in the
-  // jump list, then the step control over the events of that kind. (The
-  // replay's jump by time or activity is not built.)
+  // jump list, then the step control over the events of that kind. In a
+  // replay: to the time typed, the event or the activity chosen, within the
+  // session or, in a script session, the current activity.
   void OnJump();
+  void JumpInReplay();
+  void JumpToReplayActivity(int slot);
+  void JumpToReplayTime(double time);
   void ClearEventStepControl() { m_pEventStepControl = nullptr; }
   CVCRControl* EventStepControl() const { return m_pEventStepControl; }
   void ReportSilentWirelessEncoders();
@@ -250,6 +285,18 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // Takes the edited value (0 minimum, 1 maximum, 2 and 3 thresholds, 4
   // reset both) into the instrument whose scale the controls show.
   void ApplyScaleEdit(int which);
+  // The scale fields from the instrument's block (MainFrameScaleControls.cpp).
+  void StoreScaleInfo(const ScaleInfo& info) override;
+  void ShowScaleInfo(const ScaleInfo& info) override;
+  void UpdateThresholdControls(const ScaleInfo& info) override;
+  void UpdateScaleControls() override;
+  // The axis the fields show: 0 or 1, -1 without a scale.
+  int ShownScaleAxis() const;
+  double ScaleFieldValue(int field) const;
+  // The field's value in spin units (tenths, or whole units).
+  int ScaleSpinUnits(double value) const;
+  void SetScaleSpinPositions();
+  void StepScaleValue(int delta, int field);
   void SetMenuTexts();
   void BuildAudioCdMenu();
   // Places the window for the current screen over one or two monitors.
@@ -423,6 +470,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   } m_reopen;
 
   void StartLiveSession(bool fromCommand);
+  // Start pressed and disabled, Jump disabled, Stop and Pause enabled.
+  void ShowRunningButtons();
   void PauseLiveSession(bool keepDeliveryTimer);
   bool ResumeLiveSession(bool quiet);
   void EndFreeze();
@@ -494,6 +543,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // it from the registry; empty when it is not installed.
   CString m_strVovuvererFolder;
   void UpdateVovuvererReportItem(CCmdUI& item);
+  // Excel Export Options (33087): review of an open display with a workbook.
+  void UpdateExcelOptionsItem(CCmdUI& item);
+  afx_msg void OnExcelOptions();
   afx_msg void OnVovuvererReport();
   // Writes Statistics.dat after reprocessing the session when a review
   // change or the selected-area statistics asked for it.
@@ -508,7 +560,14 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool PrepareReviewData();
   bool ApplySessionRejectionRules();
   void ApplyAutoRejection(int channel, int condition, double threshold, int scope, int bipolar);
+  void ApplyRejectionRules(const std::vector<RejectionRule>& rules);
+  // The whole recording once through the processing, into a buffer of the
+  // channel at its rate; false when the channel has no samples.
   bool ReplayChannelSamples(int channel, const float*& samples, int& count, std::uint32_t& rate);
+  CDataConsumerBuffer* ReviewBufferOf(int channel);
+  void ReplayIntoReviewBuffers();
+  static bool ReviewBufferSamples(CDataConsumerBuffer& buffer, const float*& samples, int& count,
+                                  std::uint32_t& rate);
   // Temporary markers (MainFrameTemporaryMarkers.cpp): the channel and kind
   // last chosen, and the long operation Esc may cancel through the review
   // hook.
@@ -700,6 +759,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // A recorded session's screen opens the session's camera videos in its
   // first and next movie instruments at the replay time.
   void OpenScreenCameras();
+  afx_msg void OnVideoSound();
   // The camera slots take the first and the next movie instrument of the
   // shown screen.
   void AssignCameraInstruments();

@@ -246,12 +246,7 @@ void CMainFrame::OnJumpSpin(NMHDR* header, LRESULT* result) {
 
 // A spin steps its edit by a tenth, or by whole units, then applies it.
 void CMainFrame::OnScaleSpin(UINT id, NMHDR* header, LRESULT* result) {
-  const int index = static_cast<int>(id) - kMinimumSpin;
-  const auto* change = reinterpret_cast<const NMUPDOWN*>(header);
-  const double step = m_bWholeUnits ? 1.0 : 0.1;
-  CNumEdit& edit = m_wndScaleEdits[index];
-  edit.SetValue(edit.GetValue() + change->iDelta * step);
-  ApplyScaleEdit(index);
+  StepScaleValue(reinterpret_cast<const NMUPDOWN*>(header)->iDelta, static_cast<int>(id) - kMinimumSpin);
   *result = 0;
 }
 

@@ -21,6 +21,7 @@
 #include "session/SessionDvdPlayer.h"
 #include "datafiles/GlobalOptions.h"
 #include "session/SessionNumbers.h"
+#include "review/RecomputeAreaStatistics.h"
 #include "review/SessionWindowIds.h"
 
 namespace {
@@ -213,14 +214,7 @@ void CMainFrame::SyncSessionTime() {
 }
 
 int CMainFrame::SampleStatisticItems() {
-  CStatisticItemList* list = m_statisticLists[0];
-  if (!list) return 0;
-  for (POSITION pos = list->GetHeadPosition(); pos != nullptr;) {
-    TStatisticItem* item = list->GetNext(pos);
-    float value = 0.0f;
-    if (m_channelSet.GetCurrentValue(item->channel, value, item->arrayItemCount, item->arrayItemIndex))
-      item->value = value;
-  }
+  TakeStatisticValues(m_channelSet, m_statisticLists[0]);
   return 0;
 }
 

@@ -9,7 +9,9 @@
 #include "instruments/CMovieInstrument.h"
 #include "instruments/CameraSlots.h"
 #include "session/CMainFrame.h"
+#include "review/SessionWindowIds.h"
 #include "session/CameraRecording.h"
+#include "session/ScopedWaitCursor.h"
 
 void CMainFrame::AssignCameraInstruments() {
   CMovieInstrument* found[cameras::kSlots] = {};
@@ -74,4 +76,25 @@ LRESULT CMainFrame::OnDeleteRecordedVideo(WPARAM camera, LPARAM diskFull) {
   if (camera == 0) return 0;
   cameras::AbandonCamera(camera, g_strDataRoot);
   return 0;
+}
+
+// Video sound (33038, only while the session does not run): the cameras
+// are closed and taken again with the new choice. A recorded session's
+// videos open again at the review time; a live session's cameras record
+// with it from the next Start.
+void CMainFrame::OnVideoSound() {
+  GlobalOptions.VideoSound = GlobalOptions.VideoSound != 0 ? 0 : 1;
+  {
+    ScopedWaitCursor wait;
+    if (InLiveSession()) {
+      for (const CameraSlot& slot : TheCameraSlots())
+        if (slot.instrument) slot.instrument->ShowPlaceMat();
+      cameras::CloseCameras();
+      AssignCameraInstruments();
+    } else {
+      OpenScreenCameras();
+    }
+  }
+  if (CMenu* menu = GetMenu())
+    menu->CheckMenuItem(sessionwnd::kVideoSound, MF_BYCOMMAND | (GlobalOptions.VideoSound ? MF_CHECKED : MF_UNCHECKED));
 }

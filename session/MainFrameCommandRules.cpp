@@ -87,6 +87,7 @@ bool CMainFrame::UpdateCommandState(CCmdUI& item) {
     case kJumpByActivity:
       if (HasEvokedPotentialGenerator()) item.Enable(FALSE);
       return true;
+    case kAutoRejection:
     case kSessionInfo:
     case kSessionNotes:
     case kEventTypeSettings:
@@ -114,6 +115,7 @@ bool CMainFrame::UpdateCommandState(CCmdUI& item) {
       item.Enable(live && quiet);
       return true;
     case kVideoStorage:
+    case kLoadIdentical:
       item.Enable(review || !running);
       return true;
     case kEditVcSettings:
@@ -143,11 +145,12 @@ bool CMainFrame::UpdateCommandState(CCmdUI& item) {
     case kInstrumentConnections:
       item.Enable(!running && !m_strScreenName.IsEmpty());
       return true;
-    // Their dialogs and outputs come with the window's later tools: until
-    // then the items stay greyed.
     case kExcelReport:
     case kExcelReportItem:
       UpdateExcelReportItem(item);
+      return true;
+    case kExcelOptions:
+      UpdateExcelOptionsItem(item);
       return true;
     case kHrvReport:
       UpdateHrvReportItem(item);
@@ -155,13 +158,21 @@ bool CMainFrame::UpdateCommandState(CCmdUI& item) {
     case kOutsideReportItem:
       UpdateVovuvererReportItem(item);
       return true;
-    case kTextReport:
-    case kTextReportItem:
-      item.Enable(FALSE);
-      return true;
     default:
       return false;
   }
+}
+
+bool CMainFrame::ItemEnabledByRules(UINT command) {
+  class EnabledState : public CCmdUI {
+   public:
+    void Enable(BOOL on) override { enabled = on != FALSE; }
+    bool enabled = true;
+  };
+  EnabledState item;
+  item.m_nID = command;
+  item.DoUpdate(this, TRUE);
+  return item.enabled;
 }
 
 // The tracks are offered while an instrument plays the CD, with the mark on

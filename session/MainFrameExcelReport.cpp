@@ -19,6 +19,7 @@
 #include "db/ProgramObjects.h"
 #include "db/ScriptRecords.h"
 #include "db/SettingsRecords.h"
+#include "export/CExcelExportOptions.h"
 #include "mfc/CCmdUI.h"
 #include "session/CMainFrame.h"
 #include "win32/FileFind.h"
@@ -99,6 +100,10 @@ bool CMainFrame::ReadStatisticsReportSettings(StatisticsReportSettings& out, boo
 
 // Offered while the report folder holds a workbook and the session names
 // both files. The rule runs at every idle moment, so it tells nothing.
+void CMainFrame::UpdateExcelOptionsItem(CCmdUI& item) {
+  item.Enable(TheReviewState().sessionMode == kSessionReview && m_bOpenDisplay && HasWorkbook());
+}
+
 void CMainFrame::UpdateExcelReportItem(CCmdUI& item) {
   StatisticsReportSettings settings;
   item.Enable(HasWorkbook() && ReadStatisticsReportSettings(settings, true) && !settings.workbook.IsEmpty() &&
@@ -106,7 +111,7 @@ void CMainFrame::UpdateExcelReportItem(CCmdUI& item) {
 }
 
 void CMainFrame::SaveSessionStatisticItems() {
-  if (TheReviewState().reviewChanged || m_bStatisticsRecompute) ProcessReviewAgain();
+  if (TheReviewState().reviewChanged || m_bStatisticsRecompute) RecomputeReview();
   m_bStatisticsRecompute = false;
   TStatisticItemLists lists{};
   std::copy_n(m_statisticLists.begin(), lists.size(), lists.begin());
@@ -143,4 +148,27 @@ void CMainFrame::OnExcelReport() {
       ShellExecute(m_hWnd, u"open", ExcelReportFolder() + settings.workbook, nullptr, nullptr, SW_SHOW);
   if (reinterpret_cast<INT_PTR>(opened) == SE_ERR_NOASSOC)
     ShowAppMessage(m_hWnd, LoadLangString(kTextNoExcel), MB_OK | MB_ICONERROR);
+}
+
+// Excel Export Options (33087): the dialog's names and automatic launch
+// stored in the session's working settings.
+void CMainFrame::OnExcelOptions() {
+  CExcelExportOptions dialog(false, this);
+  if (dialog.DoModal() != IDOK) return;
+  CADODatabase settings;
+  if (!OpenDataFile(settings, g_strDataRoot + u"\\SettingsTemp.dat")) {
+    ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + u"SettingsTemp.dat", MB_OK | MB_ICONWARNING);
+    return;
+  }
+  CRecSessionSettings row(&settings);
+  if (!CADORecordset::OpenTableChecked(&row, false)) return;
+  if (row.IsEOF())
+    row.AddNew();
+  else
+    row.Edit();
+  row.ExcelFileName = dialog.m_strWorkbook;
+  row.ExportFileName = dialog.m_strExportFileName;
+  row.AutoExcelLaunch = dialog.m_nAutoLaunch != 0;
+  row.Update();
+  row.Close();
 }

@@ -6,6 +6,7 @@
 
 #include "acquisition/AcquisitionThread.h"
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/Formatting.h"
 #include "datafiles/MessageBoxes.h"
 #include "instruments/CEPInstrument.h"
 #include "scripts/CProtocol.h"
@@ -23,6 +24,12 @@ using namespace sessionwnd;
 
 constexpr UINT kLeftKey = 37, kRightKey = 39, kHomeKey = 36, kEndKey = 35, kPageUpKey = 33, kPageDownKey = 34;
 constexpr UINT kShiftKey = 16, kControlKey = 17, kAltKey = 18;
+
+// The jump options 33026 to 33028: by time, event or activity.
+constexpr int kJumpOptionEvent = 1;
+constexpr int kJumpOptionActivity = 2;
+constexpr int kTextJumpFormat = 2155;
+constexpr int kTextJumpOutOfRange = 2156;
 
 double ReviewSessionLength() { return TheReviewState().sessionLength; }
 double Frame() { return TheReviewState().timeWindow; }
@@ -287,11 +294,88 @@ void CMainFrame::JumpToEvent(int n) {
 }
 
 void CMainFrame::OnJump() {
-  if (TheReviewState().sessionMode == kSessionReplay) return;
+  CommitPendingScaleEdit();
+  if (TheReviewState().sessionMode == kSessionReplay) {
+    JumpInReplay();
+    return;
+  }
   CReplayJumpTo dialog(CReplayJumpTo::kByEventType, this, this);
   if (dialog.DoModal() != IDOK) return;
   m_nEventTypeFilter = dialog.m_nChosenType;
   OpenEventStepControl();
+}
+
+// The range a replay's jump may reach: the whole recording, or in a script
+// session the activity at the session time.
+void CMainFrame::JumpInReplay() {
+  double start = 0.0;
+  double end = TheReviewState().sessionLength;
+  if (IsScriptSession()) {
+    const double now = m_channelSet.GetSessionTime();
+    int ordinal = 0;
+    start = m_pProtocol->GetActivityStartAt(now, ordinal);
+    end = start + m_pProtocol->GetActivityDurationAt(now);
+  }
+  double time = 0.0;
+  if (m_nJumpOption == kJumpOptionEvent || m_nJumpOption == kJumpOptionActivity) {
+    const bool byActivity = m_nJumpOption == kJumpOptionActivity;
+    CReplayJumpTo dialog(byActivity ? CReplayJumpTo::kByActivity : CReplayJumpTo::kByEvent, this, this);
+    dialog.m_fRangeStart = static_cast<float>(start);
+    dialog.m_fRangeEnd = static_cast<float>(end);
+    dialog.m_nChosenActivity = m_nCurrentActivityIndex;
+    if (dialog.DoModal() != IDOK) return;
+    if (byActivity) {
+      JumpToReplayActivity(dialog.m_nChosenActivity);
+      return;
+    }
+    time = dialog.m_dChosenTime;
+  } else {
+    CString text;
+    if (m_wndJumpEdit.m_hWnd) m_wndJumpEdit.GetWindowText(text);
+    float typed = 0.0f;
+    if (!ParseTimeHMS(text, typed)) {
+      ShowAppMessage(m_hWnd, LoadLangString(kTextJumpFormat), MB_OK | MB_ICONWARNING);
+      return;
+    }
+    if (typed < start || typed > end) {
+      ShowAppMessage(m_hWnd, LoadLangString(kTextJumpOutOfRange), MB_OK | MB_ICONWARNING);
+      return;
+    }
+    time = typed;
+  }
+  JumpToReplayTime(time);
+}
+
+void CMainFrame::JumpToReplayActivity(int slot) {
+  if (!m_pProtocol) return;
+  m_nCurrentActivityIndex = slot;
+  m_pProtocol->GoToActivity(slot);
+  ShowRunningButtons();
+  m_wndToolBar.EnableButton(kPause, !InInstructionStep());
+  if (m_bRunning || !m_channelSet.IsMapped()) return;
+  m_bRunning = m_pProtocol->IsRunning();
+  TheReviewState().running = m_bRunning;
+  SetReplaySpeed(m_nReplaySpeed);
+}
+
+// The replay goes on from the time; a replay not yet started starts there.
+void CMainFrame::JumpToReplayTime(double time) {
+  if (!m_bRunning) {
+    StartLiveSession(true);
+    PauseLiveSession(false);
+  }
+  SeekSessionTime(time);
+  SyncCameraVideos(time);
+  RefreshAllInstruments();
+  RestartProcessing();
+  if (IsScriptSession()) {
+    SetActivityProgressPos(static_cast<int>(time * 1000.0));
+    ShowReviewTime(&time);
+  }
+  if (m_bRunning && m_bPaused) {
+    m_wndToolBar.SetState(kPause, TBSTATE_ENABLED);
+    ResumeLiveSession(false);
+  }
 }
 
 void CMainFrame::OpenEventStepControl() {

@@ -2,6 +2,7 @@
 // unnamed events labelled, artifacts marked by the session's rejection
 // rules, and the window left at time 0.
 #include "acquisition/CChannel.h"
+#include "acquisition/CDataConsumerBuffer.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
@@ -101,29 +102,30 @@ bool CMainFrame::ApplySessionRejectionRules() {
   rules.Close();
   if (list.empty()) return true;
   ScopedWaitCursor wait;
-  for (const RejectionRule& rule : list)
-    ApplyAutoRejection(rule.channel, rule.condition, rule.threshold, rule.scope, rule.bipolar);
+  ApplyRejectionRules(list);
   StoreSessionEvents();
   ReplaySegments();
   return true;
 }
 
-// The whole recording once through the processing, into a buffer of the
-// channel at its rate (made for the session's length when there is none);
-// false when the channel has no samples.
-bool CMainFrame::ReplayChannelSamples(int channel, const float*& samples, int& count, std::uint32_t& rate) {
+// The channel's buffer at its rate, made for the session's length when
+// there is none; none for a channel without samples.
+CDataConsumerBuffer* CMainFrame::ReviewBufferOf(int channel) {
   CChannel* source = m_channelSet.FindChannel(channel);
-  if (!source || source->rate == 0) return false;
+  if (!source || source->rate == 0) return nullptr;
+  if (CDataConsumerBuffer* buffer = m_channelSet.FindConsumer(channel, source->rate, false)) return buffer;
   const double length = TheReviewState().sessionLength;
-  CDataConsumerBuffer* buffer = m_channelSet.FindConsumer(channel, source->rate, false);
-  if (!buffer) {
-    auto* made = new CDataConsumerBuffer(source->rate, 0, acq::kNoData);
-    if (!m_channelSet.AddConsumer(made, channel, length, 0) || !made->ResizeForReview(length)) {
-      delete made;
-      return false;
-    }
-    buffer = made;
+  auto* made = new CDataConsumerBuffer(source->rate, 0, acq::kNoData);
+  if (!m_channelSet.AddConsumer(made, channel, length, 0) || !made->ResizeForReview(length)) {
+    delete made;
+    return nullptr;
   }
+  return made;
+}
+
+// The whole recording once through the processing into the buffers (the
+// script's activities for a script session).
+void CMainFrame::ReplayIntoReviewBuffers() {
   m_channelSet.SetConsumersActive(false);
   m_channelSet.SeekTo(0.0, true);
   m_channelSet.ResetAllProcessing();
@@ -135,19 +137,39 @@ bool CMainFrame::ReplayChannelSamples(int channel, const float*& samples, int& c
     }
   }
   m_channelSet.SetConsumersActive(false);
+}
+
+bool CMainFrame::ReplayChannelSamples(int channel, const float*& samples, int& count, std::uint32_t& rate) {
+  CDataConsumerBuffer* buffer = ReviewBufferOf(channel);
+  if (!buffer) return false;
+  ReplayIntoReviewBuffers();
+  return ReviewBufferSamples(*buffer, samples, count, rate);
+}
+
+bool CMainFrame::ReviewBufferSamples(CDataConsumerBuffer& buffer, const float*& samples, int& count,
+                                     std::uint32_t& rate) {
   ConsumerBlockInfo info;
   int32_t read = 0;
-  samples = buffer->GetBlock(0.0, length, read, &info, 0, false);
+  samples = buffer.GetBlock(0.0, TheReviewState().sessionLength, read, &info, 0, false);
   count = read;
-  rate = source->rate;
+  rate = buffer.rate;
   return samples && count > 0;
 }
 
 void CMainFrame::ApplyAutoRejection(int channel, int condition, double threshold, int scope, int bipolar) {
-  const float* samples = nullptr;
-  int count = 0;
-  std::uint32_t rate = 0;
-  if (!ReplayChannelSamples(channel, samples, count, rate)) return;
-  const RejectionRule rule{channel, condition, threshold, scope, bipolar};
-  AddSessionSegments(DetectArtifacts(rule, samples, static_cast<size_t>(count), rate));
+  ApplyRejectionRules({RejectionRule{channel, condition, threshold, scope, bipolar}});
+}
+
+// One replay serves every rule: each judges its channel's samples.
+void CMainFrame::ApplyRejectionRules(const std::vector<RejectionRule>& rules) {
+  std::vector<CDataConsumerBuffer*> buffers;
+  for (const RejectionRule& rule : rules) buffers.push_back(ReviewBufferOf(rule.channel));
+  ReplayIntoReviewBuffers();
+  for (size_t i = 0; i < rules.size(); ++i) {
+    const float* samples = nullptr;
+    int count = 0;
+    std::uint32_t rate = 0;
+    if (!buffers[i] || !ReviewBufferSamples(*buffers[i], samples, count, rate)) continue;
+    AddSessionSegments(DetectArtifacts(rules[i], samples, static_cast<size_t>(count), rate));
+  }
 }

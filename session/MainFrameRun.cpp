@@ -96,11 +96,7 @@ void CMainFrame::StartLiveSession(bool fromCommand) {
     }
   }
   if (!m_channelSet.IsMapped()) return;
-  m_wndToolBar.PressButton(kStartButton, TRUE);
-  m_wndToolBar.EnableButton(kStartButton, FALSE);
-  m_wndToolBar.EnableButton(kJump, FALSE);
-  m_wndToolBar.EnableButton(kStopButton, TRUE);
-  m_wndToolBar.SetState(kPause, TBSTATE_ENABLED);
+  ShowRunningButtons();
   if (InLiveSession()) m_wndToolBar.SetState(kFreeze, m_bAutoPause ? TBSTATE_INDETERMINATE : TBSTATE_ENABLED);
   if (TheReviewState().sessionMode == kSessionReplay) SetReplaySpeed(m_nReplaySpeed);
   if (m_bOpenDisplay || !m_pProtocol) {
@@ -136,6 +132,14 @@ void CMainFrame::StartLiveSession(bool fromCommand) {
     SyncCameraVideos(0.0);
     if (!m_bPaused) cameras::ResumeCameras();
   }
+}
+
+void CMainFrame::ShowRunningButtons() {
+  m_wndToolBar.PressButton(kStartButton, TRUE);
+  m_wndToolBar.EnableButton(kStartButton, FALSE);
+  m_wndToolBar.EnableButton(kJump, FALSE);
+  m_wndToolBar.EnableButton(kStopButton, TRUE);
+  m_wndToolBar.SetState(kPause, TBSTATE_ENABLED);
 }
 
 bool CMainFrame::StartAcquisitionRun() {

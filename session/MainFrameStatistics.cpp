@@ -157,6 +157,10 @@ void CMainFrame::ShowStopStatistics() {
 }
 
 void CMainFrame::OnWholeSessionStatistics() {
+  // A review change, or selected-area statistics that replayed only their
+  // areas, leave the processing's values stale: the recording first.
+  if (!TheReviewState().multiSettingsSession && (TheReviewState().reviewChanged || m_bStatisticsRecompute))
+    RecomputeReview();
   ShowSessionStatistics();
   RedrawReview();
   RedrawWindow();

@@ -80,7 +80,7 @@ void CMainFrame::CarryVcSettingsIntoSession(bool changed, bool rebuild, bool onB
   if (!changed && !state.refreshPending) return;
   if (changed && !UpdateSettingsInstrumentsFromWorkingCopy()) return;
   if (onBehalf) return;
-  ProcessReviewAgain();
+  RecomputeReview();
 }
 
 // The shown screen loaded again when it holds event-average instruments,
@@ -156,26 +156,3 @@ bool CMainFrame::UpdateSettingsInstrumentsFromWorkingCopy() {
   return complete;
 }
 
-// The whole recording read through the channel set again, so that every
-// instrument shows it computed with the new settings, and the view back
-// at the time it showed.
-void CMainFrame::ProcessReviewAgain() {
-  ReviewState& state = TheReviewState();
-  const double shown = state.reviewTime;
-  m_channelSet.ResetConsumers();
-  m_channelSet.ResetAllProcessing();
-  state.reviewTime = 0.0;
-  RefreshAllInstruments();
-  {
-    ScopedWaitCursor wait;
-    FillReviewBuffers(acq::Acquisition().m_values.reviewDuration);
-  }
-  m_channelSet.SetConsumersActive(false);
-  m_channelSet.SeekConsumers(0.0);
-  if (m_wndScrollBar.m_hWnd) m_wndScrollBar.SetScrollPos(0);
-  if (m_bFitToSession) SetTimeWindow(static_cast<unsigned>(std::ceil(state.sessionLength)));
-  DeliverPendingData();
-  CenterReviewOnTime(shown);
-  ClearReviewChangedFlag();
-  SetReviewTime(shown, false);
-}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ScopedEnvironment.h"
 #include "datafiles/CNumEdit.h"
 #include "datafiles/CToolTipButton.h"
 #include "datafiles/ProgramTexts.h"
@@ -87,6 +88,19 @@ TEST_F(NumEditWindow, ValuesInAndOut) {
   edit_.SetValue(0.0000001);
   EXPECT_EQ(Text(), CString(_T("1E-07")));
   EXPECT_DOUBLE_EQ(edit_.GetValue(), 1e-7);
+}
+
+// Under a decimal-comma locale a value shown is read back as itself, not
+// with its point taken for a thousands separator.
+TEST_F(NumEditWindow, AValueShownReadsBackUnderTheUsersLocale) {
+  for (const char* locale : {"es_ES.UTF-8", "en_US.UTF-8"}) {
+    ScopedEnvironment env;
+    env.Set("AURELON_LOCALE", locale);
+    for (double value : {4.9, -0.25, 2500.0, 1e-7}) {
+      edit_.SetValue(value);
+      EXPECT_DOUBLE_EQ(edit_.GetValue(), value) << locale << " " << value;
+    }
+  }
 }
 
 TEST_F(NumEditWindow, ToolTipButtonKeepsOneTool) {

@@ -13,6 +13,7 @@
 
 #include "DocxChecks.h"
 #include "FakeRecording.h"
+#include "KeptReportFactory.h"
 #include "RecordingOpener.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
@@ -58,20 +59,6 @@ constexpr int kGraphId = 1;
 
 // The real HTML and PDF output, kept where the test finds it; nothing is
 // opened for a user.
-class KeptReportFactory : public QZRReports::CReportFactory {
- public:
-  explicit KeptReportFactory(std::vector<fs::path>& built) : built_(built) {}
-  void BuildReport(int type, CXmlDocument* document, int size, int kind, int paper, int orientation,
-                   std::u16string path) override {
-    CReportFactory::BuildReport(type, document, size, kind, paper, orientation, path);
-    if (fs::exists(win32::NativePath(path))) built_.push_back(win32::NativePath(path));
-  }
-  void OpenReport() override {}
-
- private:
-  std::vector<fs::path>& built_;
-};
-
 class CountingCmdUI : public CCmdUI {
  public:
   void Enable(BOOL on) override { enabled = on != FALSE; }

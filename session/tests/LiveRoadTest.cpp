@@ -212,16 +212,18 @@ int ChangedPixels(const display::ScreenCapture& a, const display::ScreenCapture&
 
 // The first pixel of a tool bar picture's colour in the band under the
 // window's menu bar, left to right: where its button is.
-std::optional<POINT> ToolBarButton(const Shown& window, COLORREF colour) {
+std::optional<POINT> ToolBarButton(const Shown& window, COLORREF colour, int fromX = 0, int fromY = 0) {
   const display::ScreenCapture screen = display::ScreenCapture::Take();
-  for (int x = window.rect.x; x < window.rect.x + window.rect.width; ++x)
-    for (int y = window.rect.y; y < window.rect.y + 90; ++y)
+  for (int x = std::max(window.rect.x, fromX); x < window.rect.x + window.rect.width; ++x)
+    for (int y = std::max(window.rect.y, fromY); y < window.rect.y + 90; ++y)
       if (screen.At(x, y) == colour) return POINT{x, y};
   return std::nullopt;
 }
 
 constexpr COLORREF kStartGreen = RGB(0, 0x80, 0);
 constexpr COLORREF kStopRed = RGB(0xC0, 0, 0);
+// Pause and Freeze are drawn in blue, Pause first.
+constexpr COLORREF kButtonBlue = RGB(0, 0x40, 0xC0);
 
 // The live values of the shown input as an outside reader sees them: the
 // block counter and the input's value; nothing while there is no memory.
@@ -435,6 +437,30 @@ TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt
   SaveStep("7-recording");
   EXPECT_GT(std::max(barChange, ChangedPixels(early, later, bar)), 50) << "the bar graph stood still";
   EXPECT_GT(ChangedPixels(early, later, line), 50) << "the line graph stood still";
+
+  // Freeze, clicked, holds the line graph while the recording goes on;
+  // clicked again, the graph moves on.
+  // Both stand after Stop, in the tool bar's band only.
+  const auto stopFirst = ToolBarButton(*session, kStopRed);
+  ASSERT_TRUE(stopFirst) << "no Stop button";
+  const auto pauseButton = ToolBarButton(*session, kButtonBlue, stopFirst->x + 1, stopFirst->y - 8);
+  ASSERT_TRUE(pauseButton) << "no Pause button";
+  const auto freezeButton = ToolBarButton(*session, kButtonBlue, pauseButton->x + 16, stopFirst->y - 8);
+  ASSERT_TRUE(freezeButton) << "no Freeze button";
+  ASSERT_TRUE(ClickAt(freezeButton->x, freezeButton->y));
+  std::this_thread::sleep_for(500ms);
+  const display::ScreenCapture frozen = display::ScreenCapture::Take();
+  const auto frozenReading = ReadLiveValues();
+  std::this_thread::sleep_for(700ms);
+  const display::ScreenCapture stillFrozen = display::ScreenCapture::Take();
+  const auto frozenLater = ReadLiveValues();
+  SaveStep("7-frozen");
+  EXPECT_LT(ChangedPixels(frozen, stillFrozen, line), 20) << "the frozen line graph moved";
+  ASSERT_TRUE(frozenReading && frozenLater);
+  EXPECT_GT(frozenLater->blocks, frozenReading->blocks) << "the recording stopped with the freeze";
+  ASSERT_TRUE(ClickAt(freezeButton->x, freezeButton->y));
+  std::this_thread::sleep_for(700ms);
+  EXPECT_GT(ChangedPixels(stillFrozen, display::ScreenCapture::Take(), line), 50) << "the line graph stayed frozen";
 
   // Space, pressed on the keyboard, marks the recording; the status bar
   // shows the marker's label.

@@ -20,6 +20,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/StatisticItems.h"
 #include "db/SettingsRecords.h"
+#include "export/CExcelExportOptions.h"
 #include "instruments/ReviewState.h"
 #include "mfc/CCmdUI.h"
 #include "review/SessionWindowIds.h"
@@ -155,6 +156,31 @@ TEST_F(ReportCommands, TheExcelReportNeedsStatisticsAWorkbookAndBothNames) {
   MakeSettings(u"Book.xlsx", u"Stats.txt");
   fs::remove(root / "ExcelReports" / "Book.xlsx");
   EXPECT_FALSE(Enabled(sessionwnd::kExcelReport)) << "no workbook in the folder";
+}
+
+// The Excel options are offered in the review of an open display with a
+// workbook, and store their names in the working settings.
+TEST_F(ReportCommands, TheExcelOptionsStoreTheirNamesInTheWorkingSettings) {
+  MakeSettings(u"", u"");
+  // The session's own settings, which the dialog keeps too.
+  fs::copy_file(root / "SettingsTemp.dat", session / "Settings.dat");
+  EXPECT_TRUE(Enabled(sessionwnd::kExcelOptions));
+  responder.OnMessageBox(u"", INT_PTR(IDOK));
+  responder.OnDialog(CExcelExportOptions::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    ::SetDlgItemText(dialog, CExcelExportOptions::kFileNameEdit, u"exported");
+    ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  frame->SendMessage(WM_COMMAND, sessionwnd::kExcelOptions, 0);
+  CADODatabase settings;
+  ASSERT_TRUE(settings.Open(sessiontest::SuitePath(root / "SettingsTemp.dat")));
+  CRecSessionSettings row(&settings);
+  ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
+  ASSERT_FALSE(row.IsEOF());
+  EXPECT_EQ(row.ExportFileName, CString(u"exported.txt"));
+  EXPECT_FALSE(row.AutoExcelLaunch);
+  fs::remove(root / "ExcelReports" / "Book.xlsx");
+  EXPECT_FALSE(Enabled(sessionwnd::kExcelOptions)) << "no workbook";
 }
 
 TEST_F(ReportCommands, TheHrvToolGetsClientSessionAndKind) {

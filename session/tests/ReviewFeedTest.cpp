@@ -10,6 +10,7 @@
 #include "SessionWindowSupport.h"
 #include "acquisition/AcquisitionValues.h"
 #include "acquisition/CVirtChannel.h"
+#include "datafiles/SessionEventStore.h"
 
 namespace {
 
@@ -21,6 +22,32 @@ class ReviewFeedTest : public ::testing::Test {
   void TearDown() override {
     TheReviewState() = ReviewState{};
     acq::Acquisition().m_values.reviewDuration = 0.0f;
+  }
+
+  // A recording of two seconds opened for review with virtual channel 101,
+  // input 1 plus the channel's constant (5).
+  void OpenWithConstantChannel(CDBChannelSet& review) {
+    ASSERT_NO_FATAL_FAILURE(Record(32));
+    acqtest::AddEncoder(review, 1, {{1, 256}, {2, 256}});
+    TVirtChannelSettings block = NewVirtChannelSettings();
+    block.Coefficient1 = 0.0f;
+    block.Coefficient2 = 1.0f;
+    auto channel = std::make_unique<CVirtChannel>(101u, 1u, 1, 0, std::make_unique<TVirtChannelSettings>(block),
+                                                  u"virtual", int16_t(256), 0);
+    ASSERT_TRUE(review.AddVirtChannel(channel));
+    ASSERT_TRUE(review.SetChannelValue(101, 5.0f));
+    review.OpenDataFile(dir.File("Session.dat").c_str());
+    ASSERT_TRUE(review.ParseRecordingHeader());
+    review.SetProcessingMode(acq::kModeStored);
+    ASSERT_TRUE(review.ConnectEncoders(false));
+    ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+  }
+
+  // What the numeric text of channel 101 shows at the sample.
+  static CString ConstantChannelText(int sample, float constant) {
+    CString text;
+    text.Format(u"%.2f", static_cast<double>(FakeBridge::Sample(1, sample) + constant));
+    return text;
   }
 
   // Records `blocks` live blocks of channels 1 and 2 (256 samples/s).
@@ -103,43 +130,69 @@ TEST_F(ReviewFeedTest, ReportSpansShowTheirStartAndRewindToTheRecordingStart) {
 // processed again: the instruments show the channel computed with the new
 // setting, and the view stays at the time it showed.
 TEST_F(ReviewFeedTest, ProcessingAReviewAgainShowsTheNewSettingsAtTheSameTime) {
-  ASSERT_NO_FATAL_FAILURE(Record(32));
   CDBChannelSet review;
-  acqtest::AddEncoder(review, 1, {{1, 256}, {2, 256}});
-  // Input 1 plus the channel's constant.
-  TVirtChannelSettings block = NewVirtChannelSettings();
-  block.Coefficient1 = 0.0f;
-  block.Coefficient2 = 1.0f;
-  auto channel = std::make_unique<CVirtChannel>(101u, 1u, 1, 0, std::make_unique<TVirtChannelSettings>(block),
-                                                u"virtual", int16_t(256), 0);
-  ASSERT_TRUE(review.AddVirtChannel(channel));
-  ASSERT_TRUE(review.SetChannelValue(101, 5.0f));
-  review.OpenDataFile(dir.File("Session.dat").c_str());
-  ASSERT_TRUE(review.ParseRecordingHeader());
-  review.SetProcessingMode(acq::kModeStored);
-  ASSERT_TRUE(review.ConnectEncoders(false));
-  ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
-
+  ASSERT_NO_FATAL_FAILURE(OpenWithConstantChannel(review));
   BoundChannelSet bound(review);
   TestSessionWindow frame(kSessionReview);
   CTextInstrument shown(&frame, CTextInstrument::kNumeric);
   shown.SourceID = 101;
   ASSERT_TRUE(frame.ReadRecordingForReview(2.0));
   TheReviewState().sessionLength = 2.0;
-  const auto expected = [](int sample, float constant) {
-    CString text;
-    text.Format(u"%.2f", static_cast<double>(FakeBridge::Sample(1, sample) + constant));
-    return text;
-  };
+  const auto expected = &ConstantChannelText;
   frame.SetReviewTime(1.25, false);
   ASSERT_EQ(shown.Text(), expected(320, 5.0f));
 
   ASSERT_TRUE(review.SetChannelValue(101, 42.0f));
-  frame.ProcessReviewAgain();
+  frame.RecomputeReview();
   EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 1.25);
   EXPECT_EQ(shown.Text(), expected(320, 42.0f));
   frame.SetReviewTime(0.5, false);
   EXPECT_EQ(shown.Text(), expected(128, 42.0f)) << "from the recording's start";
+  review.CloseDataFile(false, false);
+}
+
+// The whole-session statistics after a review change read the recording
+// through the processing again first; without a change they do not.
+TEST_F(ReviewFeedTest, WholeSessionStatisticsAfterAReviewChangeProcessTheRecordingAgain) {
+  CDBChannelSet review;
+  ASSERT_NO_FATAL_FAILURE(OpenWithConstantChannel(review));
+  BoundChannelSet bound(review);
+  TestSessionWindow frame(kSessionReview);
+  CTextInstrument shown(&frame, CTextInstrument::kNumeric);
+  shown.SourceID = 101;
+  ASSERT_TRUE(frame.ReadRecordingForReview(2.0));
+  TheReviewState().sessionLength = 2.0;
+  const auto expected = [](float constant) { return ConstantChannelText(320, constant); };
+  frame.SetReviewTime(1.25, false);
+  ASSERT_TRUE(review.SetChannelValue(101, 7.0f));
+  frame.OnWholeSessionStatistics();
+  EXPECT_EQ(shown.Text(), expected(5.0f)) << "no change: the recording is not read again";
+
+  TheReviewState().reviewChanged = true;
+  frame.OnWholeSessionStatistics();
+  EXPECT_FALSE(TheReviewState().reviewChanged);
+  EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 1.25);
+  EXPECT_EQ(shown.Text(), expected(7.0f));
+  review.CloseDataFile(false, false);
+}
+
+// A recording with rejection segments is processed with them on every
+// step; one without is read straight through.
+TEST_F(ReviewFeedTest, ProcessingWithSegmentsPassesThemToEveryStep) {
+  CDBChannelSet review;
+  ASSERT_NO_FATAL_FAILURE(OpenWithConstantChannel(review));
+  BoundChannelSet bound(review);
+  TestSessionWindow frame(kSessionReview);
+  ASSERT_TRUE(frame.ReadRecordingForReview(2.0));
+  ClearSessionSegmentList();
+  ASSERT_TRUE(frame.ProcessOpenDisplayData(true));
+  EXPECT_TRUE(review.RejectionSegments().empty());
+  EXPECT_EQ(review.position, review.dataSize) << "to the recording's end";
+  AddSessionSegments({TSessionSegment{0.5, 0.75, 1, {}}});
+  ASSERT_TRUE(frame.ProcessOpenDisplayData(true));
+  ASSERT_EQ(review.RejectionSegments().size(), 1u) << "the last step had them";
+  EXPECT_DOUBLE_EQ(review.RejectionSegments()[0].start, 0.5);
+  ClearSessionSegmentList();
   review.CloseDataFile(false, false);
 }
 

@@ -42,14 +42,4 @@ class TestSessionWindow : public BareSessionWindow {
 };
 
 // Whether the window's rules enable the item.
-inline bool ItemEnabledBy(CMainFrame& frame, UINT id) {
-  class EnabledState : public CCmdUI {
-   public:
-    void Enable(BOOL on) override { enabled = on != FALSE; }
-    bool enabled = true;
-  };
-  EnabledState item;
-  item.m_nID = id;
-  item.DoUpdate(&frame, TRUE);
-  return item.enabled;
-}
+inline bool ItemEnabledBy(CMainFrame& frame, UINT id) { return frame.ItemEnabledByRules(id); }

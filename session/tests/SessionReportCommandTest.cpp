@@ -1,0 +1,172 @@
+// The session window's text report: the sections the shown screen and the
+// session offer, the choices stored even when the options dialog is
+// cancelled, and an HTML report written with what was chosen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "KeptReportFactory.h"
+#include "SessionEnvironment.h"
+#include "SessionWindowSupport.h"
+#include "TestSet.h"
+#include "datafiles/DataFileTrailers.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/SessionEventStore.h"
+#include "db/ClientRecords.h"
+#include "db/ProgramObjects.h"
+#include "db/ScreenRecords.h"
+#include "db/SettingsRecords.h"
+#include "reports/CPrintSession.h"
+#include "review/SessionWindowIds.h"
+#include "testsupport/DatabaseRows.h"
+#include "win32/Responder.h"
+
+namespace session_report_test {
+
+namespace fs = std::filesystem;
+
+class SessionReportCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sessiontest::FreshDataRoot();
+    TheReviewState() = ReviewState{};
+    TheReviewState().sessionMode = kSessionReview;
+    ClearSessionEventList();
+    const fs::path root = sessiontest::DataRoot();
+    fs::create_directories(root / "Channels");
+    fs::copy_file(sessiontest::AppFolder() / "ChannelSets.emp", root / "Channels" / "set.chs");
+    Program().m_strCurrentChannelSetFile = u"set.chs";
+    fs::create_directories(root / "Screens" / "set");
+    screen = root / "Screens" / "set" / "Main.scr";
+    fs::copy_file(sessiontest::AppFolder() / "Screens.emp", screen);
+    ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, sessiontest::SuitePath(screen), true));
+    workingCopy = root / "SettingsTemp.dat";
+    fs::copy_file(sessiontest::AppFolder() / "Settings.emp", workingCopy);
+    ASSERT_TRUE(WriteSessionFileTrailer(sessiontest::SuitePath(workingCopy), false, true));
+    frame = NewSessionWindow(kSessionReview);  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(nullptr, u"Session"));
+    frame->m_strScreenFiles[0] = u"Main.scr";
+    frame->m_nCurrentScreen = 1;
+  }
+  void TearDown() override {
+    frame->DestroyWindow();
+    ClearSessionEventList();
+    Program().m_dbClients.Close();
+    Program().m_strCurrentChannelSetFile.Empty();
+    TheReviewState() = ReviewState{};
+  }
+  void AddInstrument(int type) {
+    fixture::AddRow<CRecControlInfo>(sessiontest::SuitePath(screen), [&](CRecControlInfo& r) {
+      r.Type = static_cast<short>(type);
+      r.ControlID = static_cast<short>(++controls);
+    });
+  }
+  void AddFilterInstrument() {
+    fixture::AddRow<CRecSettingsInstr>(sessiontest::SuitePath(screen), [&](CRecSettingsInstr& r) {
+      r.SettingsType = 0;
+      r.ControlID = static_cast<short>(++controls);
+    });
+  }
+
+  fs::path screen, workingCopy;
+  int controls = 0;
+  CDBChannelSet set;
+  BoundChannelSet bound{set};
+  win32::ScriptedResponder responder;
+  CMainFrame* frame = nullptr;
+};
+
+// Notes always; each graph family, the filters, statistics and markers as
+// the screen and the session have them. Temporary markers are no markers.
+TEST_F(SessionReportCommand, TheOfferedSectionsFollowTheScreenAndTheSession) {
+  using P = CPrintSession;
+  EXPECT_EQ(frame->AvailableReportSections(), std::optional<int>(P::kNotes)) << "an empty screen";
+  struct Step {
+    const char* what;
+    std::function<void()> add;
+    int gained;
+  };
+  const Step steps[] = {
+      {"a templated line graph", [&] { AddInstrument(34); }, P::kGraphs},
+      {"a histogram", [&] { AddInstrument(16); }, P::kHistograms},
+      {"an event average", [&] { AddInstrument(20); }, P::kSea},
+      {"a Lissajous figure", [&] { AddInstrument(27); }, P::kLissajous},
+      {"a filter settings instrument", [&] { AddFilterInstrument(); }, P::kFilters},
+      {"a temporary marker", [&] { AddSessionEvent(1.0, kEventTemporaryOn, u"T"); }, 0},
+      {"a user marker", [&] { AddSessionEvent(2.0, kEventUserMarker, u"UM1"); }, P::kMarkers},
+      {"statistics", [&] { frame->m_nStatisticsCount = 2; }, P::kStatistics},
+      {"a sensor location",
+       [&] {
+         fixture::AddRow<CRecSensorLocations>(sessiontest::SuitePath(workingCopy),
+                                              [](CRecSensorLocations& r) { r.PChannelNumber = 1; });
+         ASSERT_TRUE(WriteSessionFileTrailer(sessiontest::SuitePath(workingCopy), false, true));
+       },
+       P::kSensorLocations},
+  };
+  int expected = P::kNotes;
+  for (const Step& step : steps) {
+    step.add();
+    expected |= step.gained;
+    EXPECT_EQ(frame->AvailableReportSections(), std::optional<int>(expected)) << step.what;
+  }
+}
+
+// The dialog's choices reach the Settings row whichever button closed it;
+// a cancelled dialog writes no report.
+TEST_F(SessionReportCommand, ACancelledOptionsDialogStillStoresItsChoices) {
+  sessiontest::OpenClientDatabaseWith(1, u"Vidal");
+  fixture::AddRow<CRecSettings>(sessiontest::SuitePath(sessiontest::DataRoot() / "csdb.qzr"),
+                                [](CRecSettings& r) { r.Status = 0x001; });
+  AddInstrument(4);
+  bool graphsOffered = false;
+  responder.OnDialog(CPrintSession::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    graphsOffered = ::IsWindowEnabled(::GetDlgItem(dialog, CPrintSession::kGraphsId)) != FALSE;
+    ::SendDlgItemMessage(dialog, CPrintSession::kGraphsId, BM_CLICK, 0, 0);
+    ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  frame->SendMessage(WM_COMMAND, sessionwnd::kTextReport, 0);
+  EXPECT_TRUE(graphsOffered);
+  CMainFrame::ReportSettings stored;
+  ASSERT_TRUE(CMainFrame::ReadReportSettings(stored));
+  EXPECT_EQ(stored.status & CPrintSession::kGraphs, CPrintSession::kGraphs);
+  EXPECT_FALSE(fs::exists(sessiontest::DataRoot() / "Temp")) << "no report was begun";
+}
+
+// With markers chosen, the HTML report holds the session's user marker.
+TEST_F(SessionReportCommand, AnHtmlReportHoldsTheChosenMarkers) {
+  sessiontest::OpenClientDatabaseWith(1, u"Vidal");
+  g_nCurrentClientID = 1;
+  fixture::AddRow<CRecSettings>(sessiontest::SuitePath(sessiontest::DataRoot() / "csdb.qzr"),
+                                [](CRecSettings& r) { r.Status = 0x001; });
+  AddSessionEvent(2.0, kEventUserMarker, u"Breath hold");
+  std::vector<fs::path> built;
+  InstallReportFactory(std::make_unique<KeptReportFactory>(built));
+  frame->m_nReportSettleMs = 0;
+  responder.OnDialog(CPrintSession::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    ::SendDlgItemMessage(dialog, CPrintSession::kMarkersId, BM_CLICK, 0, 0);
+    ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  responder.OnMessageBox(u"", INT_PTR(IDOK));
+  frame->SendMessage(WM_COMMAND, sessionwnd::kTextReport, 0);
+  InstallReportFactory(nullptr);
+  ASSERT_EQ(built.size(), 1u);
+  const std::string html = sessiontest::ReadFile(built[0]);
+  EXPECT_NE(html.find("Breath hold"), std::string::npos);
+  g_nCurrentClientID = 0;
+}
+
+// The review tool bar's report button and both menu items are offered in
+// review; the text report has no rule of its own.
+TEST_F(SessionReportCommand, TheTextReportIsOfferedInReview) {
+  EXPECT_TRUE(ItemEnabledBy(*frame, sessionwnd::kTextReport));
+  EXPECT_TRUE(ItemEnabledBy(*frame, sessionwnd::kTextReportItem));
+}
+
+}  // namespace session_report_test
