@@ -11,6 +11,7 @@
 
 #include "BrowserTest.h"
 #include "RecordedSession.h"
+#include "SimulatorRecording.h"
 #include "TestSet.h"
 #include "acquisition/AcquisitionValues.h"
 #include "acquisition/CDBChannelSet.h"
@@ -1100,6 +1101,132 @@ TEST_F(TrendLaunch, TheHomeTrainerCommandOpensTheChoiceOfItsFavourites) {
     });
     EXPECT_EQ(shown, std::vector<bool>{c.typesShown}) << c.command;
   }
+}
+
+// Sessions recorded live through the two encoder simulators, the real
+// device bridge and the real computation library: "fake.chs" becomes the
+// simulators' four inputs, its mean channel the library's weighted sum of
+// inputs 1 and 2 (1 x1 + 2 x2), and each session a second or less of
+// recording. The values the browser computes are checked against the
+// recorded samples summed here.
+constexpr uint32_t kAddition = 1;
+
+template <class Base>
+class OnSimulators : public Base {
+ protected:
+  void SetUp() override {
+    Base::SetUp();
+    if (this->HasFatalFailure()) return;
+    acq::Acquisition().m_values.apiFunctionOverride = nullptr;
+    acq::SetComputationLibrary(nullptr);
+    ASSERT_NO_FATAL_FAILURE(MakeSimulatorChannelSet());
+    for (const int session : {1, 2}) {
+      CADODatabase settings;
+      ASSERT_TRUE(settings.Open(sessiontest::SuitePath(Base::SessionFolder(1, session) / "Settings.dat")));
+      CString sql;
+      sql.Format(_T("UPDATE VCSettings SET AlgorithmID = %d, Coefficient1 = 1, Coefficient2 = 2"), int(kAddition));
+      ASSERT_TRUE(settings.Execute(sql));
+    }
+    ASSERT_NO_FATAL_FAILURE(acqtest::RecordSimulatorSessions({{Recording(1), 1.0}, {Recording(2), 0.5}}));
+  }
+
+  static std::u16string Recording(int session) { return (Base::SessionFolder(1, session) / "session.dat").u16string(); }
+
+  // The simulators' inputs, the mean channel adding inputs 1 and 2.
+  static void MakeSimulatorChannelSet() {
+    const fs::path path = Base::Root() / "Channels" / "fake.chs";
+    fs::remove(path);
+    const CString set = reviewtest::CopyTemplate("ChannelSets.emp", path);
+    fixture::AddRow<CRecChannelSetInfo>(set, [](CRecChannelSetInfo& r) {
+      r.Description = u"Simulators";
+      r.NumberOfEncoders = 2;
+    }, true);
+    for (const auto& [number, encoder, sensor] : {std::tuple{1, 1, 3}, {2, 1, 3}, {11, 2, 3}, {16, 2, 7}})
+      fixture::AddRow<CRecPhysChan>(set, [&](CRecPhysChan& r) {
+        r.PChannelNumber = short(number);
+        r.EncoderNumber = BYTE(encoder);
+        r.SensorType = short(sensor);
+        r.Description = u"input";
+      });
+    fixture::AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+      r.VChannelNumber = kMean;
+      r.AlgorithmID = int(kAddition);
+      r.Input1 = 1;
+      r.Input2 = 2;
+      r.InputSamplingRate = r.SamplingRate = 2048;
+      r.Description = u"Mean";
+    });
+    fixture::AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) {
+      r.VChannelNumber = kMean;
+      r.Coefficient1 = 1;
+      r.Coefficient2 = 2;
+    });
+    TChannelSetFileInfo info;
+    info.Description = u"Simulators";
+    info.NumberOfEncoders = 2;
+    info.SetID = 7;
+    ASSERT_TRUE(WriteChannelSetTrailer(info, set, true));
+  }
+
+  // The statistic the loaders must give a session: its last recorded
+  // samples of inputs 1 and 2 summed, read from the recording without the
+  // channel set's virtual channels.
+  static float RecordedSum(int session) {
+    CDBChannelSet replay;
+    acqtest::Collector recorded;
+    EXPECT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(replay));
+    replay.OpenDataFile(Recording(session).c_str());
+    EXPECT_TRUE(replay.ParseRecordingHeader());
+    EXPECT_NO_FATAL_FAILURE(acqtest::ConnectReplay(replay));
+    recorded.Add(replay, 1, 2048);
+    recorded.Add(replay, 2, 2048);
+    EXPECT_TRUE(replay.Start(false));
+    EXPECT_NO_FATAL_FAILURE(acqtest::ReplayToEnd(replay, recorded));
+    replay.CloseDataFile(false, false);
+    const std::vector<float>& a = recorded.Samples(0);
+    const std::vector<float>& b = recorded.Samples(1);
+    EXPECT_GE(a.size(), 1024u) << session;
+    EXPECT_EQ(a.size(), b.size());
+    return a.empty() || b.empty() ? 0.0f : 1.0f * a.back() + 2.0f * b.back();
+  }
+};
+
+using SimulatorStatistics = OnSimulators<StatisticsExport>;
+
+// Export Data's statistics over two simulator sessions of different
+// lengths, replayed by the open-display loader: each file holds its own
+// session's sum.
+TEST_F(SimulatorStatistics, EachSessionsRecordingGivesItsOwnValue) {
+  const float sums[] = {RecordedSum(1), RecordedSum(2)};
+  EXPECT_NE(sums[0], sums[1]);
+  ExportStatistics({1, 2}, Root() / "Exports" / "stats.txt");
+  EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(506)});
+  for (const int session : {1, 2}) {
+    const fs::path file = SessionFile("stats", session);
+    ASSERT_TRUE(fs::exists(file)) << file;
+    EXPECT_EQ(sessiontest::ReadFile(file), "\xEF\xBB\xBF" + Utf8Value(sums[session - 1]) + "\r\n") << file;
+  }
+}
+
+using SimulatorTrendLaunch = OnSimulators<TrendLaunch>;
+
+// The browser's trend command over the two simulator sessions: their
+// statistics computed anew, the report across open-display sessions
+// generated and shown.
+TEST_F(SimulatorTrendLaunch, TheReportAcrossTheSessionsIsGenerated) {
+  ChooseBothThenCancel();
+  RecordingOpener opener;
+  int windows = 0;
+  responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    ++windows;
+    for (int session : {1, 2}) EXPECT_TRUE(fs::exists(SessionFolder(1, session) / "Statistics.dat")) << session;
+    Click(hwnd, CTrendReport::kGenerateId);
+    ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  RunTrend();
+  EXPECT_EQ(windows, 1);
+  ExpectReportShown(opener, "QZR_ACROSS_OD_HTML");
 }
 
 }  // namespace statisticsexporttest
