@@ -33,6 +33,7 @@
 #include "scripts/CProtocol.h"
 #include "datafiles/StatisticItems.h"
 #include "win32/Utf.h"
+#include "vcl/LibraryState.h"
 #include "testsupport/RecordingOpener.h"
 
 namespace statisticsexporttest {
@@ -1111,6 +1112,22 @@ TEST_F(TrendLaunch, TheHomeTrainerCommandOpensTheChoiceOfItsFavourites) {
 // recorded samples summed here.
 constexpr uint32_t kAddition = 1;
 
+// The recordings of a second and of half a second, made once for all the
+// tests (the device search alone takes seconds) and copied into each
+// test's session folders.
+void CopySimulatorRecordings(const std::vector<fs::path>& folders) {
+  static const TempDir made;
+  static bool recorded = false;
+  const fs::path files[] = {made.path() / "1.dat", made.path() / "2.dat"};
+  if (!recorded) {
+    ASSERT_NO_FATAL_FAILURE(acqtest::RecordSimulatorSessions(
+        {{win32::WindowsPath(files[0].string()), 1.0}, {win32::WindowsPath(files[1].string()), 0.5}}));
+    recorded = true;
+  }
+  for (size_t i = 0; i < folders.size(); ++i)
+    fs::copy_file(files[i], folders[i] / "session.dat", fs::copy_options::overwrite_existing);
+}
+
 template <class Base>
 class OnSimulators : public Base {
  protected:
@@ -1127,10 +1144,8 @@ class OnSimulators : public Base {
       sql.Format(_T("UPDATE VCSettings SET AlgorithmID = %d, Coefficient1 = 1, Coefficient2 = 2"), int(kAddition));
       ASSERT_TRUE(settings.Execute(sql));
     }
-    ASSERT_NO_FATAL_FAILURE(acqtest::RecordSimulatorSessions({{Recording(1), 1.0}, {Recording(2), 0.5}}));
+    ASSERT_NO_FATAL_FAILURE(CopySimulatorRecordings({Base::SessionFolder(1, 1), Base::SessionFolder(1, 2)}));
   }
-
-  static std::u16string Recording(int session) { return (Base::SessionFolder(1, session) / "session.dat").u16string(); }
 
   // The simulators' inputs, the mean channel adding inputs 1 and 2.
   static void MakeSimulatorChannelSet() {
@@ -1175,7 +1190,7 @@ class OnSimulators : public Base {
     CDBChannelSet replay;
     acqtest::Collector recorded;
     EXPECT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(replay));
-    replay.OpenDataFile(Recording(session).c_str());
+    replay.OpenDataFile((Base::SessionFolder(1, session) / "session.dat").u16string().c_str());
     EXPECT_TRUE(replay.ParseRecordingHeader());
     EXPECT_NO_FATAL_FAILURE(acqtest::ConnectReplay(replay));
     recorded.Add(replay, 1, 2048);
@@ -1227,6 +1242,37 @@ TEST_F(SimulatorTrendLaunch, TheReportAcrossTheSessionsIsGenerated) {
   RunTrend();
   EXPECT_EQ(windows, 1);
   ExpectReportShown(opener, "QZR_ACROSS_OD_HTML");
+}
+
+using SimulatorLoader = OnSimulators<StoredSessionLoader>;
+
+// A simulator session's recorded blood pressure reaches the computation
+// library only when the channel set computes blood pressure (algorithm 95).
+TEST_F(SimulatorLoader, TheBloodPressureListIsHandedOverOnlyWithABloodPressureChannel) {
+  constexpr int kPressure = 102;
+  ClearBloodPressureList();
+  AddBloodPressureReading(0.25f, 120, 80, 60);
+  AddBloodPressureReading(0.75f, 125, 85, 62);
+  ASSERT_TRUE(SaveBloodPressureFile(sessiontest::SuitePath(SessionFolder(1, 1) / kBloodPressureFileName)));
+  ClearBloodPressureList();
+  for (const bool withChannel : {false, true}) {
+    SCOPED_TRACE(withChannel ? "a blood-pressure channel" : "none");
+    if (withChannel) {
+      const CString set = sessiontest::SuitePath(Root() / "Channels" / "fake.chs");
+      fixture::AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+        r.VChannelNumber = kPressure;
+        r.AlgorithmID = 95;
+        r.Input1 = 1;
+        r.InputSamplingRate = r.SamplingRate = 2048;
+        r.Description = u"Pressure";
+      });
+      fixture::AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) { r.VChannelNumber = kPressure; });
+    }
+    bool handedOver = !withChannel;
+    Load({1}, 1, [&](CDBChannelSet&) { handedOver = vcl::Library().bloodPressureList == &GetBloodPressureList(); });
+    EXPECT_EQ(handedOver, withChannel);
+    EXPECT_TRUE(fs::exists(SessionFolder(1, 1) / "Statistics.dat"));
+  }
 }
 
 }  // namespace statisticsexporttest
