@@ -455,19 +455,23 @@ class ScriptStatistics : public StatisticsExport {
     FreeStatisticItemLists(lists);
     return values;
   }
+
+  // Export Data over both sessions: each one's statistics are those of its
+  // own run, as its review alone gives them, and differ from the other's.
+  void ExpectEachSessionsOwnRun() {
+    ExportStatistics({1, 2}, Root() / "Exports" / "script.txt");
+    EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(506)});
+    const std::vector<float> first = StoredValues(1), second = StoredValues(2);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    Program().m_strCurrentScriptFile = _T("fake.prt");
+    EXPECT_EQ(first, OwnReplay(1));
+    EXPECT_EQ(second, OwnReplay(2));
+    EXPECT_NE(first, second);
+  }
 };
 
-TEST_F(ScriptStatistics, EachSessionIsReplayedWithItsOwnRun) {
-  ExportStatistics({1, 2}, Root() / "Exports" / "script.txt");
-  EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(506)});
-  const std::vector<float> first = StoredValues(1), second = StoredValues(2);
-  ASSERT_EQ(first.size(), 1u);
-  ASSERT_EQ(second.size(), 1u);
-  Program().m_strCurrentScriptFile = _T("fake.prt");
-  EXPECT_EQ(first, OwnReplay(1));
-  EXPECT_EQ(second, OwnReplay(2));
-  EXPECT_NE(first, second);
-}
+TEST_F(ScriptStatistics, EachSessionIsReplayedWithItsOwnRun) { ExpectEachSessionsOwnRun(); }
 
 // A script whose preset asks for the evaluation table in "eval.txt": the
 // export type dialog opens on the statistics, and keeping them writes the
@@ -1274,5 +1278,19 @@ TEST_F(SimulatorLoader, TheBloodPressureListIsHandedOverOnlyWithABloodPressureCh
     EXPECT_TRUE(fs::exists(SessionFolder(1, 1) / "Statistics.dat"));
   }
 }
+
+// Script sessions recorded through the simulators, two half-second cycles
+// against one, each replayed by the script loader with its own copy.
+class SimulatorScriptStatistics : public OnSimulators<ScriptStatistics> {
+ protected:
+  void SetUp() override {
+    OnSimulators<ScriptStatistics>::SetUp();
+    if (HasFatalFailure()) return;
+    WriteSessionCopy(1, 2, 0.5f);
+    WriteSessionCopy(2, 1, 0.5f);
+  }
+};
+
+TEST_F(SimulatorScriptStatistics, EachSessionIsReplayedWithItsOwnRun) { ExpectEachSessionsOwnRun(); }
 
 }  // namespace statisticsexporttest
