@@ -995,91 +995,97 @@ class ScriptTrendLaunch : public ScriptStatistics {
           _T("INSERT INTO TrendPoints (ReportID, TrendID, ActivityNumber, StepNumber) VALUES (1, 2, 1, 1)")})
       EXPECT_TRUE(script.Execute(sql)) << win32::ToUtf8(sql);
   }
+
+  // One session chosen: only the reports inside a session are offered, and
+  // the chosen one is computed, made and shown.
+  void ExpectInsideReport() {
+    int choices = 0, windows = 0;
+    std::vector<CString> offered;
+    responder.OnDialog(CSelectSessions::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      if (choices++ == 0) {
+        SelectRows(hwnd, CSelectSessions::kSourceListId, {0});
+        SelectRows(hwnd, CSelectSessions::kSessionListId, {0});
+        ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+      } else {
+        ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+      }
+      return std::nullopt;
+    });
+    responder.OnDialog(CSelectTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      offered = Column(hwnd, CSelectTrendReport::kListId, 0);
+      SelectRows(hwnd, CSelectTrendReport::kListId, {0});
+      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+      return std::nullopt;
+    });
+    bool computed = false;
+    std::u16string title;
+    responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      ++windows;
+      TCHAR text[128] = {};
+      ::GetWindowText(hwnd, text, 128);
+      title = text;
+      computed = fs::exists(SessionFolder(1, g_nCurrentSessionID) / "Statistics.dat");
+      Click(hwnd, CTrendReport::kGenerateId);
+      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    });
+    RecordingOpener opener;
+    RunBrowser([](Browser&, HWND hwnd) {
+      SelectRows(hwnd, Browser::kClientList, {0});
+      Click(hwnd, Browser::kTrendReports);
+    });
+    EXPECT_EQ(offered, (std::vector<CString>{_T("Inside")}));
+    EXPECT_EQ(windows, 1);
+    EXPECT_NE(title.find(u"Inside"), std::u16string::npos) << "the chosen definition is handed over";
+    EXPECT_TRUE(computed);
+    EXPECT_EQ(choices, 2);
+    EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.front());
+    ExpectReportShown(opener, "QZR_TRENDSCRIPT_INSIDE_HTML");
+  }
+
+  // Both sessions: the reports across sessions are offered, the chosen one
+  // lists its trend, and its report is made and shown.
+  void ExpectAcrossReport() {
+    int choices = 0;
+    std::vector<CString> offered;
+    responder.OnDialog(CSelectSessions::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      if (choices++ == 0) {
+        SelectRows(hwnd, CSelectSessions::kSourceListId, {0});
+        SelectRows(hwnd, CSelectSessions::kSessionListId, {0, 1});
+        ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+      } else {
+        ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+      }
+      return std::nullopt;
+    });
+    responder.OnDialog(CSelectTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      offered = Column(hwnd, CSelectTrendReport::kListId, 0);
+      SelectRows(hwnd, CSelectTrendReport::kListId, {0});
+      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+      return std::nullopt;
+    });
+    int points = 0;
+    responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      points = ListOf(hwnd, CTrendReport::kStatisticsId).GetItemCount();
+      Click(hwnd, CTrendReport::kGenerateId);
+      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    });
+    RecordingOpener opener;
+    RunBrowser([](Browser&, HWND hwnd) {
+      SelectRows(hwnd, Browser::kClientList, {0});
+      Click(hwnd, Browser::kTrendReports);
+    });
+    EXPECT_EQ(offered, (std::vector<CString>{_T("Across")}));
+    EXPECT_EQ(points, 1) << "the one trend listed";
+    ExpectReportShown(opener, "QZR_TREND_ACROSS_HTML");
+    EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.front());
+  }
 };
 
-TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
-  int choices = 0, windows = 0;
-  std::vector<CString> offered;
-  responder.OnDialog(CSelectSessions::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-    if (choices++ == 0) {
-      SelectRows(hwnd, CSelectSessions::kSourceListId, {0});
-      SelectRows(hwnd, CSelectSessions::kSessionListId, {0});
-      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
-    } else {
-      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
-    }
-    return std::nullopt;
-  });
-  responder.OnDialog(CSelectTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-    offered = Column(hwnd, CSelectTrendReport::kListId, 0);
-    SelectRows(hwnd, CSelectTrendReport::kListId, {0});
-    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
-    return std::nullopt;
-  });
-  bool computed = false;
-  std::u16string title;
-  responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-    ++windows;
-    TCHAR text[128] = {};
-    ::GetWindowText(hwnd, text, 128);
-    title = text;
-    computed = fs::exists(SessionFolder(1, g_nCurrentSessionID) / "Statistics.dat");
-    Click(hwnd, CTrendReport::kGenerateId);
-    ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
-    return std::nullopt;
-  });
-  RecordingOpener opener;
-  RunBrowser([](Browser&, HWND hwnd) {
-    SelectRows(hwnd, Browser::kClientList, {0});
-    Click(hwnd, Browser::kTrendReports);
-  });
-  EXPECT_EQ(offered, (std::vector<CString>{_T("Inside")}));
-  EXPECT_EQ(windows, 1);
-  EXPECT_NE(title.find(u"Inside"), std::u16string::npos) << "the chosen definition is handed over";
-  EXPECT_TRUE(computed);
-  EXPECT_EQ(choices, 2);
-  EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.front());
-  ExpectReportShown(opener, "QZR_TRENDSCRIPT_INSIDE_HTML");
-}
+TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) { ExpectInsideReport(); }
 
-// Both script sessions: the reports across sessions are offered, the
-// chosen one lists its trend, and its report is made and shown.
-TEST_F(ScriptTrendLaunch, TwoSessionsOfferTheReportsAcrossSessions) {
-  int choices = 0;
-  std::vector<CString> offered;
-  responder.OnDialog(CSelectSessions::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-    if (choices++ == 0) {
-      SelectRows(hwnd, CSelectSessions::kSourceListId, {0});
-      SelectRows(hwnd, CSelectSessions::kSessionListId, {0, 1});
-      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
-    } else {
-      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
-    }
-    return std::nullopt;
-  });
-  responder.OnDialog(CSelectTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-    offered = Column(hwnd, CSelectTrendReport::kListId, 0);
-    SelectRows(hwnd, CSelectTrendReport::kListId, {0});
-    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
-    return std::nullopt;
-  });
-  int points = 0;
-  responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-    points = ListOf(hwnd, CTrendReport::kStatisticsId).GetItemCount();
-    Click(hwnd, CTrendReport::kGenerateId);
-    ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
-    return std::nullopt;
-  });
-  RecordingOpener opener;
-  RunBrowser([](Browser&, HWND hwnd) {
-    SelectRows(hwnd, Browser::kClientList, {0});
-    Click(hwnd, Browser::kTrendReports);
-  });
-  EXPECT_EQ(offered, (std::vector<CString>{_T("Across")}));
-  EXPECT_EQ(points, 1) << "the one trend listed";
-  ExpectReportShown(opener, "QZR_TREND_ACROSS_HTML");
-  EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.front());
-}
+TEST_F(ScriptTrendLaunch, TwoSessionsOfferTheReportsAcrossSessions) { ExpectAcrossReport(); }
 
 }  // namespace statisticsexporttest
 
@@ -1292,5 +1298,21 @@ class SimulatorScriptStatistics : public OnSimulators<ScriptStatistics> {
 };
 
 TEST_F(SimulatorScriptStatistics, EachSessionIsReplayedWithItsOwnRun) { ExpectEachSessionsOwnRun(); }
+
+// The script trend reports over script sessions recorded through the
+// simulators, two half-second cycles against one.
+class SimulatorScriptTrendLaunch : public OnSimulators<ScriptTrendLaunch> {
+ protected:
+  void SetUp() override {
+    OnSimulators<ScriptTrendLaunch>::SetUp();
+    if (HasFatalFailure()) return;
+    WriteSessionCopy(1, 2, 0.5f);
+    WriteSessionCopy(2, 1, 0.5f);
+  }
+};
+
+TEST_F(SimulatorScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) { ExpectInsideReport(); }
+
+TEST_F(SimulatorScriptTrendLaunch, TwoSessionsOfferTheReportsAcrossSessions) { ExpectAcrossReport(); }
 
 }  // namespace statisticsexporttest
