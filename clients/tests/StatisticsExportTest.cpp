@@ -189,6 +189,18 @@ class StatisticsExport : public BrowserTest {
     });
   }
 
+  // The values of the session's "Statistics.dat" in its first list: the
+  // open-display statistics, or a script's activity 1.
+  static std::vector<float> StoredValues(int session) {
+    TStatisticItemLists lists{};
+    EXPECT_TRUE(LoadStatisticItemsFile(sessiontest::SuitePath(SessionFolder(1, session) / "Statistics.dat"), lists));
+    std::vector<float> values;
+    if (lists[0])
+      for (POSITION pos = lists[0]->GetHeadPosition(); pos != nullptr;) values.push_back(lists[0]->GetNext(pos)->value);
+    FreeStatisticItemLists(lists);
+    return values;
+  }
+
   fs::path SessionFile(const char* base, int session) {
     return Root() / "Exports" / (std::string(base) + " " + FileDate(dates[session]) + ".txt");
   }
@@ -416,17 +428,6 @@ class ScriptStatistics : public StatisticsExport {
       r.ActivityNumber = 1, r.StepNumber = 1, r.StepDuration = stepSeconds, r.ScreenName = u"script.scr";
     });
     ASSERT_TRUE(WriteSessionFileTrailer(copy, true, true));
-  }
-
-  // The values of the session's "Statistics.dat", activity 1.
-  static std::vector<float> StoredValues(int session) {
-    TStatisticItemLists lists{};
-    EXPECT_TRUE(LoadStatisticItemsFile(sessiontest::SuitePath(SessionFolder(1, session) / "Statistics.dat"), lists));
-    std::vector<float> values;
-    if (lists[0])
-      for (POSITION pos = lists[0]->GetHeadPosition(); pos != nullptr;) values.push_back(lists[0]->GetNext(pos)->value);
-    FreeStatisticItemLists(lists);
-    return values;
   }
 
   // The session replayed alone with its own copy, as the session window's
@@ -1282,6 +1283,20 @@ TEST_F(SimulatorLoader, TheBloodPressureListIsHandedOverOnlyWithABloodPressureCh
     Load({1}, 1, [&](CDBChannelSet&) { handedOver = vcl::Library().bloodPressureList == &GetBloodPressureList(); });
     EXPECT_EQ(handedOver, withChannel);
     EXPECT_TRUE(fs::exists(SessionFolder(1, 1) / "Statistics.dat"));
+  }
+}
+
+// Each of the loader's three channel-set modes replays both simulator
+// sessions into their own "Statistics.dat", each with its own sum.
+TEST_F(SimulatorLoader, EveryModeGivesEachSessionItsOwnValue) {
+  const float sums[] = {RecordedSum(1), RecordedSum(2)};
+  for (const int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    Load({1, 2}, mode, [](CDBChannelSet&) {});
+    for (const int session : {1, 2}) {
+      EXPECT_EQ(StoredValues(session), std::vector<float>{sums[session - 1]}) << session;
+      fs::remove(SessionFolder(1, session) / "Statistics.dat");
+    }
   }
 }
 
