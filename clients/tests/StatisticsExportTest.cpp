@@ -1237,21 +1237,30 @@ TEST_F(SimulatorStatistics, EachSessionsRecordingGivesItsOwnValue) {
 using SimulatorTrendLaunch = OnSimulators<TrendLaunch>;
 
 // The browser's trend command over the two simulator sessions: their
-// statistics computed anew, the report across open-display sessions
+// statistics computed anew, the trend of the sum running from one
+// session's value to the other's, the report across open-display sessions
 // generated and shown.
 TEST_F(SimulatorTrendLaunch, TheReportAcrossTheSessionsIsGenerated) {
+  const float sums[] = {RecordedSum(1), RecordedSum(2)};
+  CString low, high;
+  low.Format(_T("%.2f"), double(std::min(sums[0], sums[1])));
+  high.Format(_T("%.2f"), double(std::max(sums[0], sums[1])));
   ChooseBothThenCancel();
   RecordingOpener opener;
   int windows = 0;
+  std::vector<std::pair<CString, CString>> ranges;
   responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
     ++windows;
     for (int session : {1, 2}) EXPECT_TRUE(fs::exists(SessionFolder(1, session) / "Statistics.dat")) << session;
+    CListCtrl& list = ListOf(hwnd, CTrendReport::kStatisticsId);
+    for (int row = 0; row < list.GetItemCount(); ++row) ranges.emplace_back(list.GetItemText(row, 1), list.GetItemText(row, 2));
     Click(hwnd, CTrendReport::kGenerateId);
     ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
     return std::nullopt;
   });
   RunTrend();
   EXPECT_EQ(windows, 1);
+  EXPECT_EQ(ranges, (std::vector<std::pair<CString, CString>>{{low, high}})) << "minimum and maximum of the trend";
   ExpectReportShown(opener, "QZR_ACROSS_OD_HTML");
 }
 
