@@ -11,6 +11,7 @@
 
 #include "BrowserTest.h"
 #include "RecordedSession.h"
+#include "SimulatorRecording.h"
 #include "TestSet.h"
 #include "acquisition/AcquisitionValues.h"
 #include "acquisition/CDBChannelSet.h"
@@ -32,6 +33,7 @@
 #include "scripts/CProtocol.h"
 #include "datafiles/StatisticItems.h"
 #include "win32/Utf.h"
+#include "vcl/LibraryState.h"
 #include "testsupport/RecordingOpener.h"
 
 namespace statisticsexporttest {
@@ -193,6 +195,18 @@ class StatisticsExport : public BrowserTest {
       if (beforeClick) beforeClick(order);
       Click(hwnd, Browser::kExportData);
     });
+  }
+
+  // The values of the session's "Statistics.dat" in its first list: the
+  // open-display statistics, or a script's activity 1.
+  static std::vector<float> StoredValues(int session) {
+    TStatisticItemLists lists{};
+    EXPECT_TRUE(LoadStatisticItemsFile(sessiontest::SuitePath(SessionFolder(1, session) / "Statistics.dat"), lists));
+    std::vector<float> values;
+    if (lists[0])
+      for (POSITION pos = lists[0]->GetHeadPosition(); pos != nullptr;) values.push_back(lists[0]->GetNext(pos)->value);
+    FreeStatisticItemLists(lists);
+    return values;
   }
 
   fs::path SessionFile(const char* base, int session) {
@@ -424,17 +438,6 @@ class ScriptStatistics : public StatisticsExport {
     ASSERT_TRUE(WriteSessionFileTrailer(copy, true, true));
   }
 
-  // The values of the session's "Statistics.dat", activity 1.
-  static std::vector<float> StoredValues(int session) {
-    TStatisticItemLists lists{};
-    EXPECT_TRUE(LoadStatisticItemsFile(sessiontest::SuitePath(SessionFolder(1, session) / "Statistics.dat"), lists));
-    std::vector<float> values;
-    if (lists[0])
-      for (POSITION pos = lists[0]->GetHeadPosition(); pos != nullptr;) values.push_back(lists[0]->GetNext(pos)->value);
-    FreeStatisticItemLists(lists);
-    return values;
-  }
-
   // The session replayed alone with its own copy, as the session window's
   // review replays it.
   static std::vector<float> OwnReplay(int session) {
@@ -461,19 +464,23 @@ class ScriptStatistics : public StatisticsExport {
     FreeStatisticItemLists(lists);
     return values;
   }
+
+  // Export Data over both sessions: each one's statistics are those of its
+  // own run, as its review alone gives them, and differ from the other's.
+  void ExpectEachSessionsOwnRun() {
+    ExportStatistics({1, 2}, Root() / "Exports" / "script.txt");
+    EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(506)});
+    const std::vector<float> first = StoredValues(1), second = StoredValues(2);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    Program().m_strCurrentScriptFile = _T("fake.prt");
+    EXPECT_EQ(first, OwnReplay(1));
+    EXPECT_EQ(second, OwnReplay(2));
+    EXPECT_NE(first, second);
+  }
 };
 
-TEST_F(ScriptStatistics, EachSessionIsReplayedWithItsOwnRun) {
-  ExportStatistics({1, 2}, Root() / "Exports" / "script.txt");
-  EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(506)});
-  const std::vector<float> first = StoredValues(1), second = StoredValues(2);
-  ASSERT_EQ(first.size(), 1u);
-  ASSERT_EQ(second.size(), 1u);
-  Program().m_strCurrentScriptFile = _T("fake.prt");
-  EXPECT_EQ(first, OwnReplay(1));
-  EXPECT_EQ(second, OwnReplay(2));
-  EXPECT_NE(first, second);
-}
+TEST_F(ScriptStatistics, EachSessionIsReplayedWithItsOwnRun) { ExpectEachSessionsOwnRun(); }
 
 // A script whose preset asks for the evaluation table in "eval.txt": the
 // export type dialog opens on the statistics, and keeping them writes the
@@ -1004,57 +1011,63 @@ class ScriptTrendLaunch : public ScriptStatistics {
       return std::nullopt;
     });
   }
+
+  // One session chosen: only the reports inside a session are offered, and
+  // the chosen one is computed, made and shown.
+  void ExpectInsideReport() {
+    int choices = 0, windows = 0;
+    std::vector<CString> offered;
+    ChooseSessions({0}, choices);
+    ChooseFirstReport(offered);
+    bool computed = false;
+    std::u16string title;
+    responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      ++windows;
+      TCHAR text[128] = {};
+      ::GetWindowText(hwnd, text, 128);
+      title = text;
+      computed = fs::exists(SessionFolder(1, g_nCurrentSessionID) / "Statistics.dat");
+      Click(hwnd, CTrendReport::kGenerateId);
+      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    });
+    RecordingOpener opener;
+    RunTrend();
+    EXPECT_EQ(offered, (std::vector<CString>{_T("Inside")}));
+    EXPECT_EQ(windows, 1);
+    EXPECT_NE(title.find(u"Inside"), std::u16string::npos) << "the chosen definition is handed over";
+    EXPECT_TRUE(computed);
+    EXPECT_EQ(choices, 2);
+    EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.front());
+    ExpectReportShown(opener, "QZR_TRENDSCRIPT_INSIDE_HTML");
+  }
+
+  // Both sessions: the reports across sessions are offered, the chosen one
+  // lists its trend, and its report is made and shown.
+  void ExpectAcrossReport() {
+    int choices = 0;
+    std::vector<CString> offered;
+    ChooseSessions({0, 1}, choices);
+    ChooseFirstReport(offered);
+    int points = 0;
+    responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      points = ListOf(hwnd, CTrendReport::kStatisticsId).GetItemCount();
+      Click(hwnd, CTrendReport::kGenerateId);
+      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    });
+    RecordingOpener opener;
+    RunTrend();
+    EXPECT_EQ(offered, (std::vector<CString>{_T("Across")}));
+    EXPECT_EQ(points, 1) << "the one trend listed";
+    ExpectReportShown(opener, "QZR_TREND_ACROSS_HTML");
+    EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.front());
+  }
 };
 
-TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) {
-  int choices = 0, windows = 0;
-  std::vector<CString> offered;
-  ChooseSessions({0}, choices);
-  ChooseFirstReport(offered);
-  bool computed = false;
-  std::u16string title;
-  responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-    ++windows;
-    TCHAR text[128] = {};
-    ::GetWindowText(hwnd, text, 128);
-    title = text;
-    computed = fs::exists(SessionFolder(1, g_nCurrentSessionID) / "Statistics.dat");
-    Click(hwnd, CTrendReport::kGenerateId);
-    ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
-    return std::nullopt;
-  });
-  RecordingOpener opener;
-  RunTrend();
-  EXPECT_EQ(offered, (std::vector<CString>{_T("Inside")}));
-  EXPECT_EQ(windows, 1);
-  EXPECT_NE(title.find(u"Inside"), std::u16string::npos) << "the chosen definition is handed over";
-  EXPECT_TRUE(computed);
-  EXPECT_EQ(choices, 2);
-  EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.front());
-  ExpectReportShown(opener, "QZR_TRENDSCRIPT_INSIDE_HTML");
-}
+TEST_F(ScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) { ExpectInsideReport(); }
 
-// Both script sessions: the reports across sessions are offered, the
-// chosen one lists its trend, and its report is made and shown.
-TEST_F(ScriptTrendLaunch, TwoSessionsOfferTheReportsAcrossSessions) {
-  int choices = 0;
-  std::vector<CString> offered;
-  ChooseSessions({0, 1}, choices);
-  ChooseFirstReport(offered);
-  int points = 0;
-  responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-    points = ListOf(hwnd, CTrendReport::kStatisticsId).GetItemCount();
-    Click(hwnd, CTrendReport::kGenerateId);
-    ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
-    return std::nullopt;
-  });
-  RecordingOpener opener;
-  RunTrend();
-  EXPECT_EQ(offered, (std::vector<CString>{_T("Across")}));
-  EXPECT_EQ(points, 1) << "the one trend listed";
-  ExpectReportShown(opener, "QZR_TREND_ACROSS_HTML");
-  EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.front());
-}
+TEST_F(ScriptTrendLaunch, TwoSessionsOfferTheReportsAcrossSessions) { ExpectAcrossReport(); }
 
 }  // namespace statisticsexporttest
 
@@ -1082,5 +1095,229 @@ TEST_F(TrendLaunch, TheHomeTrainerCommandOpensTheChoiceOfItsFavourites) {
     EXPECT_EQ(shown, std::vector<bool>{c.typesShown}) << c.command;
   }
 }
+
+// Sessions recorded live through the two encoder simulators, the real
+// device bridge and the real computation library: "fake.chs" becomes the
+// simulators' four inputs, its mean channel the library's weighted sum of
+// inputs 1 and 2 (1 x1 + 2 x2), and each session a second or less of
+// recording. The values the browser computes are checked against the
+// recorded samples summed here.
+constexpr uint32_t kAddition = 1;
+
+// The recordings of a second and of half a second, made once for all the
+// tests (the device search alone takes seconds) and copied into each
+// test's session folders.
+void CopySimulatorRecordings(const std::vector<fs::path>& folders) {
+  static const TempDir made;
+  static bool recorded = false;
+  const fs::path files[] = {made.path() / "1.dat", made.path() / "2.dat"};
+  if (!recorded) {
+    ASSERT_NO_FATAL_FAILURE(acqtest::RecordSimulatorSessions(
+        {{win32::WindowsPath(files[0].string()), 1.0}, {win32::WindowsPath(files[1].string()), 0.5}}));
+    recorded = true;
+  }
+  for (size_t i = 0; i < folders.size(); ++i)
+    fs::copy_file(files[i], folders[i] / "session.dat", fs::copy_options::overwrite_existing);
+}
+
+template <class Base>
+class OnSimulators : public Base {
+ protected:
+  void SetUp() override {
+    Base::SetUp();
+    if (this->HasFatalFailure()) return;
+    acq::Acquisition().m_values.apiFunctionOverride = nullptr;
+    acq::SetComputationLibrary(nullptr);
+    ASSERT_NO_FATAL_FAILURE(MakeSimulatorChannelSet());
+    for (const int session : {1, 2}) {
+      CADODatabase settings;
+      ASSERT_TRUE(settings.Open(sessiontest::SuitePath(Base::SessionFolder(1, session) / "Settings.dat")));
+      CString sql;
+      sql.Format(_T("UPDATE VCSettings SET AlgorithmID = %d, Coefficient1 = 1, Coefficient2 = 2"), int(kAddition));
+      ASSERT_TRUE(settings.Execute(sql));
+    }
+    ASSERT_NO_FATAL_FAILURE(CopySimulatorRecordings({Base::SessionFolder(1, 1), Base::SessionFolder(1, 2)}));
+  }
+
+  // The simulators' inputs, the mean channel adding inputs 1 and 2.
+  static void MakeSimulatorChannelSet() {
+    const fs::path path = Base::Root() / "Channels" / "fake.chs";
+    fs::remove(path);
+    const CString set = reviewtest::CopyTemplate("ChannelSets.emp", path);
+    fixture::AddRow<CRecChannelSetInfo>(set, [](CRecChannelSetInfo& r) {
+      r.Description = u"Simulators";
+      r.NumberOfEncoders = 2;
+    }, true);
+    for (const auto& [number, encoder, sensor] : {std::tuple{1, 1, 3}, {2, 1, 3}, {11, 2, 3}, {16, 2, 7}})
+      fixture::AddRow<CRecPhysChan>(set, [&](CRecPhysChan& r) {
+        r.PChannelNumber = short(number);
+        r.EncoderNumber = BYTE(encoder);
+        r.SensorType = short(sensor);
+        r.Description = u"input";
+      });
+    fixture::AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+      r.VChannelNumber = kMean;
+      r.AlgorithmID = int(kAddition);
+      r.Input1 = 1;
+      r.Input2 = 2;
+      r.InputSamplingRate = r.SamplingRate = 2048;
+      r.Description = u"Mean";
+    });
+    fixture::AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) {
+      r.VChannelNumber = kMean;
+      r.Coefficient1 = 1;
+      r.Coefficient2 = 2;
+    });
+    TChannelSetFileInfo info;
+    info.Description = u"Simulators";
+    info.NumberOfEncoders = 2;
+    info.SetID = 7;
+    ASSERT_TRUE(WriteChannelSetTrailer(info, set, true));
+  }
+
+  // The statistic the loaders must give a session: its last recorded
+  // samples of inputs 1 and 2 summed, read from the recording without the
+  // channel set's virtual channels.
+  static float RecordedSum(int session) {
+    CDBChannelSet replay;
+    acqtest::Collector recorded;
+    EXPECT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(replay));
+    replay.OpenDataFile((Base::SessionFolder(1, session) / "session.dat").u16string().c_str());
+    EXPECT_TRUE(replay.ParseRecordingHeader());
+    EXPECT_NO_FATAL_FAILURE(acqtest::ConnectReplay(replay));
+    recorded.Add(replay, 1, 2048);
+    recorded.Add(replay, 2, 2048);
+    EXPECT_TRUE(replay.Start(false));
+    EXPECT_NO_FATAL_FAILURE(acqtest::ReplayToEnd(replay, recorded));
+    replay.CloseDataFile(false, false);
+    const std::vector<float>& a = recorded.Samples(0);
+    const std::vector<float>& b = recorded.Samples(1);
+    EXPECT_GE(a.size(), 1024u) << session;
+    EXPECT_EQ(a.size(), b.size());
+    return a.empty() || b.empty() ? 0.0f : 1.0f * a.back() + 2.0f * b.back();
+  }
+};
+
+using SimulatorStatistics = OnSimulators<StatisticsExport>;
+
+// Export Data's statistics over two simulator sessions of different
+// lengths, replayed by the open-display loader: each file holds its own
+// session's sum.
+TEST_F(SimulatorStatistics, EachSessionsRecordingGivesItsOwnValue) {
+  const float sums[] = {RecordedSum(1), RecordedSum(2)};
+  EXPECT_NE(sums[0], sums[1]);
+  ExportStatistics({1, 2}, Root() / "Exports" / "stats.txt");
+  EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(506)});
+  for (const int session : {1, 2}) {
+    const fs::path file = SessionFile("stats", session);
+    ASSERT_TRUE(fs::exists(file)) << file;
+    EXPECT_EQ(sessiontest::ReadFile(file), "\xEF\xBB\xBF" + Utf8Value(sums[session - 1]) + "\r\n") << file;
+  }
+}
+
+using SimulatorTrendLaunch = OnSimulators<TrendLaunch>;
+
+// The browser's trend command over the two simulator sessions: their
+// statistics computed anew, the trend of the sum running from one
+// session's value to the other's, the report across open-display sessions
+// generated and shown.
+TEST_F(SimulatorTrendLaunch, TheReportAcrossTheSessionsIsGenerated) {
+  const float sums[] = {RecordedSum(1), RecordedSum(2)};
+  CString low, high;
+  low.Format(_T("%.2f"), double(std::min(sums[0], sums[1])));
+  high.Format(_T("%.2f"), double(std::max(sums[0], sums[1])));
+  ChooseBothThenCancel();
+  RecordingOpener opener;
+  int windows = 0;
+  std::vector<std::pair<CString, CString>> ranges;
+  responder.OnDialog(CTrendReport::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    ++windows;
+    for (int session : {1, 2}) EXPECT_TRUE(fs::exists(SessionFolder(1, session) / "Statistics.dat")) << session;
+    CListCtrl& list = ListOf(hwnd, CTrendReport::kStatisticsId);
+    for (int row = 0; row < list.GetItemCount(); ++row) ranges.emplace_back(list.GetItemText(row, 1), list.GetItemText(row, 2));
+    Click(hwnd, CTrendReport::kGenerateId);
+    ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  RunTrend();
+  EXPECT_EQ(windows, 1);
+  EXPECT_EQ(ranges, (std::vector<std::pair<CString, CString>>{{low, high}})) << "minimum and maximum of the trend";
+  ExpectReportShown(opener, "QZR_ACROSS_OD_HTML");
+}
+
+using SimulatorLoader = OnSimulators<StoredSessionLoader>;
+
+// A simulator session's recorded blood pressure reaches the computation
+// library only when the channel set computes blood pressure (algorithm 95).
+TEST_F(SimulatorLoader, TheBloodPressureListIsHandedOverOnlyWithABloodPressureChannel) {
+  constexpr int kPressure = 102;
+  ClearBloodPressureList();
+  AddBloodPressureReading(0.25f, 120, 80, 60);
+  AddBloodPressureReading(0.75f, 125, 85, 62);
+  ASSERT_TRUE(SaveBloodPressureFile(sessiontest::SuitePath(SessionFolder(1, 1) / kBloodPressureFileName)));
+  ClearBloodPressureList();
+  for (const bool withChannel : {false, true}) {
+    SCOPED_TRACE(withChannel ? "a blood-pressure channel" : "none");
+    if (withChannel) {
+      const CString set = sessiontest::SuitePath(Root() / "Channels" / "fake.chs");
+      fixture::AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+        r.VChannelNumber = kPressure;
+        r.AlgorithmID = 95;
+        r.Input1 = 1;
+        r.InputSamplingRate = r.SamplingRate = 2048;
+        r.Description = u"Pressure";
+      });
+      fixture::AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) { r.VChannelNumber = kPressure; });
+    }
+    bool handedOver = !withChannel;
+    Load({1}, 1, [&](CDBChannelSet&) { handedOver = vcl::Library().bloodPressureList == &GetBloodPressureList(); });
+    EXPECT_EQ(handedOver, withChannel);
+    EXPECT_TRUE(fs::exists(SessionFolder(1, 1) / "Statistics.dat"));
+  }
+}
+
+// Each of the loader's three channel-set modes replays both simulator
+// sessions into their own "Statistics.dat", each with its own sum.
+TEST_F(SimulatorLoader, EveryModeGivesEachSessionItsOwnValue) {
+  const float sums[] = {RecordedSum(1), RecordedSum(2)};
+  for (const int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    Load({1, 2}, mode, [](CDBChannelSet&) {});
+    for (const int session : {1, 2}) {
+      EXPECT_EQ(StoredValues(session), std::vector<float>{sums[session - 1]}) << session;
+      fs::remove(SessionFolder(1, session) / "Statistics.dat");
+    }
+  }
+}
+
+// Script sessions recorded through the simulators, two half-second cycles
+// against one, each replayed by the script loader with its own copy.
+class SimulatorScriptStatistics : public OnSimulators<ScriptStatistics> {
+ protected:
+  void SetUp() override {
+    OnSimulators<ScriptStatistics>::SetUp();
+    if (HasFatalFailure()) return;
+    WriteSessionCopy(1, 2, 0.5f);
+    WriteSessionCopy(2, 1, 0.5f);
+  }
+};
+
+TEST_F(SimulatorScriptStatistics, EachSessionIsReplayedWithItsOwnRun) { ExpectEachSessionsOwnRun(); }
+
+// The script trend reports over script sessions recorded through the
+// simulators, two half-second cycles against one.
+class SimulatorScriptTrendLaunch : public OnSimulators<ScriptTrendLaunch> {
+ protected:
+  void SetUp() override {
+    OnSimulators<ScriptTrendLaunch>::SetUp();
+    if (HasFatalFailure()) return;
+    WriteSessionCopy(1, 2, 0.5f);
+    WriteSessionCopy(2, 1, 0.5f);
+  }
+};
+
+TEST_F(SimulatorScriptTrendLaunch, OneSessionOffersTheReportsInsideASession) { ExpectInsideReport(); }
+
+TEST_F(SimulatorScriptTrendLaunch, TwoSessionsOfferTheReportsAcrossSessions) { ExpectAcrossReport(); }
 
 }  // namespace statisticsexporttest

@@ -16,6 +16,7 @@
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
 #include "SharedData.h"
+#include "SimulatorRecording.h"
 #include "TestSet.h"
 #include "clients/CMainDatabaseDlg.h"
 #include "datafiles/CSaveFileDialog.h"
@@ -745,6 +746,8 @@ namespace {
 
 constexpr int kRises = 101, kAverage = 102;
 
+std::u16string ExportText(int number) { return LoadLangString(number).GetString(); }
+
 // The event averages of the sleep recording: an event each time the EEG
 // rises above the chest signal (algorithm 56), and the EEG averaged from
 // 0.1 s before to 0.2 s after each event (algorithm 54, output type 4).
@@ -960,10 +963,35 @@ class ExportSEADataTest : public ExportDataRangeTest {
     return "my " + date + ".txt";
   }
 
+  // Export kind 1 of the browser over the client's two sessions: each
+  // session's averages, as the channel set computes them in its own
+  // replay, go to a file named after the chosen name's stem and the
+  // session's row.
+  void ExpectEachSessionsAveragesFromTheBrowser() {
+    win32::ScriptedResponder responder;
+    SaveAs(responder, "my.data.txt");
+    responder.OnMessageBox(ExportText(506), IDOK, 1);
+    const auto dates = ExportAllFromBrowser(responder, [](HWND dialog) {
+      ChooseFirstRow(dialog);
+      Click(dialog, CExportSEAData::kExportTime);
+      PressOk(dialog);
+    });
+    ASSERT_EQ(dates.size(), 2u);
+    EXPECT_EQ(Boxes(responder), std::vector<std::u16string>({ExportText(506)}));
+    const auto files = ExportedFiles();
+    ASSERT_EQ(files.size(), 2u);
+    const fs::path folders[] = {session, sessiontest::DataRoot() / "Clients" / "1" / "Sess0002"};
+    for (size_t i = 0; i < 2; ++i) {
+      const std::string name = SessionFileName(dates[i]);
+      ASSERT_TRUE(files.count(name)) << name;
+      const std::string own = OwnReplay(folders[i]);
+      EXPECT_GE(std::count(own.begin(), own.end(), '\n'), 2) << name;
+      EXPECT_EQ(files.at(name), own) << name;
+    }
+  }
+
   int shownDialogs = 0;
 };
-
-std::u16string ExportText(int number) { return LoadLangString(number).GetString(); }
 
 // One session, header on, in each export encoding: the header lines, then
 // one line per average with the time moment first; the vectors are those
@@ -1096,32 +1124,73 @@ TEST_F(ExportSEADataTest, NoRowChosenAndNoAverageChannelAreRefused) {
   EXPECT_EQ(shownDialogs, 1) << "the refused dialog never shows";
 }
 
-// Export kind 1 of the browser over two recorded sessions: each session's
-// averages, as the channel set computes them in its own replay, go to a
-// file named after the chosen name's stem and the session's row.
+// Export kind 1 of the browser over two sessions recorded by the fake
+// bridge.
 TEST_F(ExportSEADataTest, TheBrowserExportsEachSessionsAveragesToItsOwnFile) {
   AddStoredSession(1, 45000.5, 4.0f, 0);
   AddStoredSession(2, 45001.5, 3.0f, 48);
-  win32::ScriptedResponder responder;
-  SaveAs(responder, "my.data.txt");
-  responder.OnMessageBox(ExportText(506), IDOK, 1);
-  const auto dates = ExportAllFromBrowser(responder, [](HWND dialog) {
-    ChooseFirstRow(dialog);
-    Click(dialog, CExportSEAData::kExportTime);
-    PressOk(dialog);
-  });
-  ASSERT_EQ(dates.size(), 2u);
-  EXPECT_EQ(Boxes(responder), std::vector<std::u16string>({ExportText(506)}));
-  const auto files = ExportedFiles();
-  ASSERT_EQ(files.size(), 2u);
-  const fs::path folders[] = {session, sessiontest::DataRoot() / "Clients" / "1" / "Sess0002"};
-  for (size_t i = 0; i < 2; ++i) {
-    const std::string name = SessionFileName(dates[i]);
-    ASSERT_TRUE(files.count(name)) << name;
-    const std::string own = OwnReplay(folders[i]);
-    EXPECT_GE(std::count(own.begin(), own.end(), '\n'), 2) << name;
-    EXPECT_EQ(files.at(name), own) << name;
+  ExpectEachSessionsAveragesFromTheBrowser();
+}
+
+// Sessions recorded live through the encoder simulators and the real device
+// bridge, the Pro's input A streaming the polysomnography's EEG (in
+// counts); the rises and their EEG averages come from the real computation
+// library in each replay.
+class SimulatorSEAExport : public ExportSEADataTest {
+ protected:
+  void SetUp() override {
+    ExportSEADataTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(MatchTheSimulators());
+    AddStoredSession(1, 45000.5, 1.0f, 0);
+    AddStoredSession(2, 45001.5, 0.75f, 0);
+    acq::Acquisition().m_values.apiFunctionOverride = nullptr;
+    ASSERT_NO_FATAL_FAILURE(acqtest::RecordSimulatorSessions(
+        {{(session / "session.dat").u16string(), 1.0},
+         {(sessiontest::DataRoot() / "Clients" / "1" / "Sess0002" / "session.dat").u16string(), 0.75}},
+        [this](int channel, uint32_t sequence) { return SleepCounts(channel, sequence); }));
   }
+
+  // "Sleep.chs" holds the simulators' inputs as they record them: the
+  // chest signal on an EEG input, and the Flex's inputs 11 and 16.
+  static void MatchTheSimulators() {
+    const CString set = SuitePath(sessiontest::DataRoot() / "Channels" / "Sleep.chs");
+    {
+      CADODatabase database;
+      ASSERT_TRUE(database.Open(set));
+      ASSERT_TRUE(database.Execute(u"UPDATE PhysicalChannels SET SensorType = 3 WHERE PChannelNumber = 2"));
+      ASSERT_TRUE(database.Execute(u"UPDATE SetInfo SET NumberOfEncoders = 2"));
+      ASSERT_TRUE(database.Execute(u"UPDATE VirtualChannels SET InputSamplingRate = 2048, SamplingRate = 2048"));
+    }
+    for (const auto& [number, sensor] : {std::pair{11, 3}, {16, 7}})
+      fixture::AddRow<CRecPhysChan>(set, [&](CRecPhysChan& row) {
+        row.PChannelNumber = short(number);
+        row.EncoderNumber = 2;
+        row.SensorType = short(sensor);
+        row.Description = u"input";
+      });
+    TChannelSetFileInfo info;
+    info.Description = u"Sleep";
+    info.NumberOfEncoders = 2;
+    info.SetID = 7;
+    ASSERT_TRUE(WriteChannelSetTrailer(info, set, true));
+  }
+
+  // The Pro's input A streams the sleep recording's EEG, held from its own
+  // samples to the simulator's 2048 a second and played four times as fast
+  // so that a second holds the events of four; input B streams it an eighth
+  // of a second later, so each upswing of the EEG is an event. The other
+  // inputs ramp.
+  int16_t SleepCounts(int channel, uint32_t sequence) const {
+    if (channel > 1) return sim::RampSample(channel, sequence);
+    const uint32_t at = channel == 1 ? (sequence > 256 ? sequence - 256 : 0) : sequence;
+    const size_t sample = size_t(double(at) * 4.0 * edf.SampleRate(kEeg) / 2048.0) % eeg.size();
+    return int16_t(std::clamp(eeg[sample] * 100.0, -32000.0, 32000.0));
+  }
+};
+
+TEST_F(SimulatorSEAExport, TheBrowserExportsEachSessionsAveragesToItsOwnFile) {
+  ExpectEachSessionsAveragesFromTheBrowser();
 }
 
 // Three sessions, the second of which cannot be connected (its recording

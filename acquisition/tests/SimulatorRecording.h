@@ -1,0 +1,63 @@
+// A stored session recorded as a live one meets the encoders: the
+// simulators' channels (AddSimulatorEncoders) connected live against the
+// loopback encoder simulators, the acquisition thread recording them
+// through the device bridge until the session time is reached.
+// The browser's and the export's tests replay such recordings as they
+// would a user's.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "LiveEncoders.h"
+#include "MessageWindow.h"
+#include "TestSet.h"
+#include "acquisition/AcquisitionThread.h"
+#include "acquisition/CDBChannelSet.h"
+
+namespace acqtest {
+
+inline void DeliverNothing() {}
+
+// The length of one recorded session and its file (Windows path).
+struct SimulatorSession {
+  std::u16string file;
+  double seconds;
+};
+
+// Records the sessions one after the other from one connection of the
+// simulators' channels, each at least its seconds long: the simulators
+// started, the bridge loaded and the devices opened once for them (the
+// device search takes seconds) and let go afterwards. The Pro's inputs
+// carry `proSamples` when given, else the simulators' ramps.
+inline void RecordSimulatorSessions(const std::vector<SimulatorSession>& sessions, sim::SampleSource proSamples = {}) {
+  auto encoders = proSamples ? std::make_unique<LiveEncoders>(std::move(proSamples)) : std::make_unique<LiveEncoders>();
+  struct Down {
+    LiveEncoders& encoders;
+    ~Down() { encoders.TearDown(); }
+  } down{*encoders};
+  ASSERT_NO_FATAL_FAILURE(encoders->SetUp());
+  ASSERT_NO_FATAL_FAILURE(encoders->OpenDevices());
+  MessageWindow window;
+  CDBChannelSet set;
+  ASSERT_NO_FATAL_FAILURE(AddSimulatorEncoders(set));
+  ASSERT_NO_FATAL_FAILURE(ConnectLive(set));
+  for (const SimulatorSession& session : sessions) {
+    int error = 15000;
+    CString message;
+    ASSERT_EQ(set.CreateSessionDataFile(error, message, session.file.c_str()), 0) << win32::ToUtf8(message.GetString());
+    acq::RunRecord run{&set, &DeliverNothing, 0, 0, window.hwnd()};
+    ASSERT_TRUE(acq::StartAcquisition(&run, 0, 0));
+    const bool recorded = PumpUntil([&] { return set.GetSessionTime() >= session.seconds; }, 60000);
+    acq::StopAcquisitionThread(true);
+    ASSERT_TRUE(set.Stop(false));
+    ASSERT_TRUE(set.CloseDataFile(true, true));
+    ASSERT_TRUE(recorded) << session.seconds << " s of data";
+  }
+}
+
+}  // namespace acqtest
