@@ -4,6 +4,7 @@
 // into "Session.dat", a session that ends early, and the wearable export,
 // on a fake entry and through the real bridge and wearable link library.
 #include "ChannelSetFiles.h"
+#include "FileBytes.h"
 #include "LiveEncoders.h"
 #include "TestSet.h"
 #include "devices/live/QZRSessionTypes.h"
@@ -14,10 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace acqtest {
 namespace {
@@ -274,9 +272,7 @@ class WearableDownload : public DownloadFiles {
     return file;
   }
   bool Download(int sensorB, const std::vector<uint8_t>& sessionBytes) {
-    const auto source = dir.path() / "recorder.zsw";
-    std::ofstream(source, std::ios::binary).write(reinterpret_cast<const char*>(sessionBytes.data()),
-                                                  std::streamsize(sessionBytes.size()));
+    EXPECT_TRUE(sim::WriteFileBytes((dir.path() / "recorder.zsw").string(), sessionBytes));
     setPath = CopyTemplate("ChannelSets.emp", "Channels/set.chs");
     AddPhysical(1, 1, 1000);
     AddPhysical(2, 1, sensorB);
@@ -285,16 +281,7 @@ class WearableDownload : public DownloadFiles {
     return set.DownloadWearableSession(1, CString(Path("recorder.zsw").c_str()), CString(Path("Session.dat").c_str()),
                                        nullptr);
   }
-  std::vector<uint8_t> Recording() const {
-    std::ifstream in(dir.path() / "Session.dat", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  template <class T>
-  static T At(const std::vector<uint8_t>& bytes, size_t offset) {
-    T value{};
-    if (offset + sizeof value <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-  }
+  std::vector<uint8_t> Recording() const { return testsupport::FileBytes(dir.path() / "Session.dat"); }
 
  private:
   HMODULE bridge_ = nullptr;
@@ -316,15 +303,15 @@ TEST_F(WearableDownload, TheRealLibraryWritesTheChannelsOfTheSetsRecorderSensors
     const auto out = Recording();
     const size_t head = 16 + size_t(c.channels) * sizeof(OrvoExportChannel);
     ASSERT_EQ(out.size(), head + size_t(c.channels) * 256 * sizeof(float));
-    EXPECT_EQ(At<int32_t>(out, 4), c.channels);
-    const auto a = At<OrvoExportChannel>(out, 8);
+    EXPECT_EQ(testsupport::At<int32_t>(out, 4), c.channels);
+    const auto a = testsupport::At<OrvoExportChannel>(out, 8);
     EXPECT_EQ(a.sensorCode, 1000);
     EXPECT_EQ(a.sampleRate, 2048);
-    EXPECT_EQ(At<int32_t>(out, head - 8), 2048 * c.channels) << "the samples a second of all channels";
-    EXPECT_NEAR(At<float>(out, head + 4 * 100), 100 * 0.19073f, 1e-3f) << "A's 101st value in microvolts";
+    EXPECT_EQ(testsupport::At<int32_t>(out, head - 8), 2048 * c.channels) << "the samples a second of all channels";
+    EXPECT_NEAR(testsupport::At<float>(out, head + 4 * 100), 100 * 0.19073f, 1e-3f) << "A's 101st value in microvolts";
     if (c.channels == 2) {
-      EXPECT_EQ(At<OrvoExportChannel>(out, 8 + sizeof(OrvoExportChannel)).sensorCode, 1001);
-      EXPECT_EQ(At<float>(out, head + 128 * 4), 1.0f) << "B's first block without a sensor in the file";
+      EXPECT_EQ(testsupport::At<OrvoExportChannel>(out, 8 + sizeof(OrvoExportChannel)).sensorCode, 1001);
+      EXPECT_EQ(testsupport::At<float>(out, head + 128 * 4), 1.0f) << "B's first block without a sensor in the file";
     }
     EXPECT_TRUE(responder.Requests().empty());
   }
