@@ -254,7 +254,7 @@ TEST_F(DownloadFiles, TheWearableExportGetsTheRecordersSensorsAndReportsFailure)
 // A wearable session file exported by the real bridge and its wearable link
 // library, loaded by name: the channel set's own sensor codes decide the
 // channels written, and a broken file is told with the samples done.
-class WearableDownload : public DownloadFiles {
+class WearableBridge : public DownloadFiles {
  protected:
   void SetUp() override {
     DownloadFiles::SetUp();
@@ -287,7 +287,7 @@ class WearableDownload : public DownloadFiles {
   HMODULE bridge_ = nullptr;
 };
 
-TEST_F(WearableDownload, TheRealLibraryWritesTheChannelsOfTheSetsRecorderSensors) {
+TEST_F(WearableBridge, TheRealLibraryWritesTheChannelsOfTheSetsRecorderSensors) {
   struct Case {
     const char* what;
     int sensorB;
@@ -317,7 +317,7 @@ TEST_F(WearableDownload, TheRealLibraryWritesTheChannelsOfTheSetsRecorderSensors
   }
 }
 
-TEST_F(WearableDownload, ABrokenSessionFileIsToldAndLeavesNoRecording) {
+TEST_F(WearableBridge, ABrokenSessionFileIsToldAndLeavesNoRecording) {
   auto bytes = Fixture().Bytes();
   bytes.resize(bytes.size() - 40);  // the last events and the end marker lost
   EXPECT_FALSE(Download(1001, bytes));
