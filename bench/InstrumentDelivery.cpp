@@ -232,7 +232,7 @@ void WriteMediaScreen(const std::filesystem::path& folder) {
     CADODatabase db;
     db.Open(win32::WindowsPath(media.string()).c_str());
     for (const auto& [id, type] : {std::pair{kDvdId, CDVDInstrument::kType}, std::pair{kMovieId, CMovieInstrument::kType}})
-      AddRow<CRecControlInfo>(db, [&](CRecControlInfo& r) {
+      AddRow<CRecControlInfo>(db, [&, id = id, type = type](CRecControlInfo& r) {
         r.ControlID = short(id);
         r.Type = BYTE(type);
         r.Left = (id - kDvdId) * 180;
