@@ -242,7 +242,7 @@ void WriteMediaScreen(const std::filesystem::path& folder) {
     db.Open(win32::WindowsPath(media.string()).c_str());
     for (const auto& [id, type] : {std::pair{kDvdId, CDVDInstrument::kType}, std::pair{kMovieId, CMovieInstrument::kType},
                                    std::pair{kEPId, CEPInstrument::kType}})
-      AddRow<CRecControlInfo>(db, [&](CRecControlInfo& r) {
+      AddRow<CRecControlInfo>(db, [&, id = id, type = type](CRecControlInfo& r) {
         r.ControlID = short(id);
         r.Type = BYTE(type);
         r.Left = (id - kDvdId) * 180;

@@ -88,7 +88,7 @@ void RegisterVCRControlTemplate() {
     dialog.items.push_back(DialogItemTemplate{b.id, u"Button", b.caption, kButton | BS_ICON, 0, x, 5, 26, 14});
     x += 28;
   }
-  dialog.items.push_back(DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, x + 2, 5, 38, 14});
+  dialog.items.push_back(DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, short(x + 2), 5, 38, 14});
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CVCRControl::IDD), std::move(dialog));
 }
 

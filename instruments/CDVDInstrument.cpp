@@ -81,8 +81,8 @@ void CDVDInstrument::ReadRow(const CRecDVDInstrument& row) {
   const BYTE sources[kInputCount] = {row.SizeActionSource,       row.ZoomActionSource, row.VolumeActionSource,
                                      row.PlayActionSource,       row.BrightnessActionSource,
                                      row.SaturationActionSource};
-  const bool flags[kInputCount] = {row.ShrinkSize, row.ZoomOut,          row.LowVolume,
-                                   row.PausePlay,  row.BrightnessAction, row.SaturationAction};
+  const bool flags[kInputCount] = {row.ShrinkSize != 0, row.ZoomOut != 0,          row.LowVolume != 0,
+                                   row.PausePlay != 0,  row.BrightnessAction != 0, row.SaturationAction != 0};
   for (int i = 0; i < kInputCount; ++i)
     m_inputs[i] = BooleanInput{channels[i], descriptions[i], sources[i], flags[i], false, false};
   m_sizeStep = row.SizeStepValue;

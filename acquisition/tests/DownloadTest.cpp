@@ -1,12 +1,15 @@
 // Sessions recorded away from the computer becoming session recordings: the
 // recording's size from the protocol's input rates, a recorder card's
 // session played through the real device bridge and live encoder control
-// into "Session.dat", a session that ends early, and the wearable export.
+// into "Session.dat", a session that ends early, and the wearable export,
+// on a fake entry and through the real bridge and wearable link library.
 #include "ChannelSetFiles.h"
+#include "FileBytes.h"
 #include "LiveEncoders.h"
 #include "TestSet.h"
 #include "devices/live/QZRSessionTypes.h"
 #include "devices/simulators/SessionCardBuilder.h"
+#include "devices/simulators/WearableSessionFile.h"
 #include "acquisition/AcquisitionValues.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +249,84 @@ TEST_F(DownloadFiles, TheWearableExportGetsTheRecordersSensorsAndReportsFailure)
   }
   acq::Acquisition().m_deviceFunctions.ExportWearableSession2 = nullptr;
   CDBChannelSet::ReportDownloadProgress(7, nullptr);  // no box: nothing to move
+}
+
+// A wearable session file exported by the real bridge and its wearable link
+// library, loaded by name: the channel set's own sensor codes decide the
+// channels written, and a broken file is told with the samples done.
+class WearableBridge : public DownloadFiles {
+ protected:
+  void SetUp() override {
+    DownloadFiles::SetUp();
+    ASSERT_NO_FATAL_FAILURE(LoadDeviceBridge(bridge_));
+  }
+  void TearDown() override {
+    UnloadDeviceBridge(bridge_);
+    DownloadFiles::TearDown();
+  }
+  // The recorder's session: EMG on A (raw value the frame number), nothing
+  // on B, 300 frames of which the export keeps two blocks of 128.
+  static sim::WearableSessionFile Fixture() {
+    sim::WearableSessionFile file(1000, 0);
+    file.Status("Running", "Idle").Phase("OFF", "WORK").Samples(300).Phase("WORK", "OFF").Status("End", "Running");
+    return file;
+  }
+  bool Download(int sensorB, const std::vector<uint8_t>& sessionBytes) {
+    EXPECT_TRUE(sim::WriteFileBytes((dir.path() / "recorder.zsw").string(), sessionBytes));
+    setPath = CopyTemplate("ChannelSets.emp", "Channels/set.chs");
+    AddPhysical(1, 1, 1000);
+    AddPhysical(2, 1, sensorB);
+    CDBChannelSet set;
+    Load(set);
+    return set.DownloadWearableSession(1, CString(Path("recorder.zsw").c_str()), CString(Path("Session.dat").c_str()),
+                                       nullptr);
+  }
+  std::vector<uint8_t> Recording() const { return testsupport::FileBytes(dir.path() / "Session.dat"); }
+
+ private:
+  HMODULE bridge_ = nullptr;
+};
+
+TEST_F(WearableBridge, TheRealLibraryWritesTheChannelsOfTheSetsRecorderSensors) {
+  struct Case {
+    const char* what;
+    int sensorB;
+    int32_t channels;
+  };
+  const Case cases[] = {
+      {"the pressure sensor on B: a channel without values in the file", 1001, 2},
+      {"another sensor on B: no second channel", 9, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Download(c.sensorB, Fixture().Bytes()));
+    const auto out = Recording();
+    const size_t head = 16 + size_t(c.channels) * sizeof(OrvoExportChannel);
+    ASSERT_EQ(out.size(), head + size_t(c.channels) * 256 * sizeof(float));
+    EXPECT_EQ(testsupport::At<int32_t>(out, 4), c.channels);
+    const auto a = testsupport::At<OrvoExportChannel>(out, 8);
+    EXPECT_EQ(a.sensorCode, 1000);
+    EXPECT_EQ(a.sampleRate, 2048);
+    EXPECT_EQ(testsupport::At<int32_t>(out, head - 8), 2048 * c.channels) << "the samples a second of all channels";
+    EXPECT_NEAR(testsupport::At<float>(out, head + 4 * 100), 100 * 0.19073f, 1e-3f) << "A's 101st value in microvolts";
+    if (c.channels == 2) {
+      EXPECT_EQ(testsupport::At<OrvoExportChannel>(out, 8 + sizeof(OrvoExportChannel)).sensorCode, 1001);
+      EXPECT_EQ(testsupport::At<float>(out, head + 128 * 4), 1.0f) << "B's first block without a sensor in the file";
+    }
+    EXPECT_TRUE(responder.Requests().empty());
+  }
+}
+
+TEST_F(WearableBridge, ABrokenSessionFileIsToldAndLeavesNoRecording) {
+  auto bytes = Fixture().Bytes();
+  bytes.resize(bytes.size() - 40);  // the last events and the end marker lost
+  EXPECT_FALSE(Download(1001, bytes));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "Session.dat"));
+  const auto requests = responder.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  CString count;
+  count.Format(LoadLangString(kTextExportedSamples).GetString(), 0);
+  EXPECT_EQ(requests.back().text, (LoadLangString(kTextCannotDownload) + _T("\n") + count).GetString());
 }
 
 }  // namespace

@@ -72,6 +72,29 @@ inline void AddSimulatorEncoders(CChannelSet& set) {
   }
 }
 
+// The device bridge loaded by name from its program folder, filling the
+// acquisition's function table as the program's start does.
+inline void LoadDeviceBridge(HMODULE& module) {
+  const std::u16string bridge = win32::WindowsPath(AURELON_DEVBRIDGE_DIR) + u"\\Devbridge.dll";
+  module = LoadLibrary(bridge.c_str());
+  ASSERT_NE(module, nullptr);
+  auto api = reinterpret_cast<APIFUNCTION>(GetProcAddress(module, kAPIFunctionExport));
+  ASSERT_NE(api, nullptr);
+  ASSERT_EQ(api(0, kBridgeFillFunctionTable, &acq::Acquisition().m_deviceFunctions), 0);
+  acq::Acquisition().m_values.bridgeModule = module;
+}
+
+// Closes the bridge's devices, empties the function table and lets the
+// bridge go.
+inline void UnloadDeviceBridge(HMODULE& module) {
+  acq::Acquisition().m_values.bridgeModule = nullptr;
+  DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
+  if (table.CloseDevices) table.CloseDevices();
+  table = DeviceFunctionTable{};
+  if (module) FreeLibrary(module);
+  module = nullptr;
+}
+
 class LiveEncoders {
  public:
   LiveEncoders() = default;
@@ -103,23 +126,13 @@ class LiveEncoders {
   // Loads the bridge by name and has it fill the function table, as a
   // session start does (again after a session window let it go).
   void LoadBridge() {
-    const std::u16string bridge = win32::WindowsPath(AURELON_DEVBRIDGE_DIR) + u"\\Devbridge.dll";
-    module_ = LoadLibrary(bridge.c_str());
-    ASSERT_NE(module_, nullptr);
-    auto api = reinterpret_cast<APIFUNCTION>(GetProcAddress(module_, kAPIFunctionExport));
-    ASSERT_NE(api, nullptr);
-    ASSERT_EQ(api(0, kBridgeFillFunctionTable, &acq::Acquisition().m_deviceFunctions), 0);
-    acq::Acquisition().m_values.bridgeModule = module_;
+    ASSERT_NO_FATAL_FAILURE(LoadDeviceBridge(module_));
     g_nCurrentEncoderProtocol = 6;
   }
   void TearDown() {
     acq::StopAcquisitionThread(true);
     acq::CloseAcquisition();
-    acq::Acquisition().m_values.bridgeModule = nullptr;
-    DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
-    if (table.CloseDevices) table.CloseDevices();
-    table = DeviceFunctionTable{};
-    if (module_) FreeLibrary(module_);
+    UnloadDeviceBridge(module_);
     pro_.Stop();
     flex_.Stop();
   }

@@ -27,7 +27,7 @@ class EvaluationTable : public BrowserTest {
     g_nCurrentSessionID = 1;
     const CString protocol = reviewtest::CopyTemplate("Protocol.emp", SessionFolder(1, 1) / "Protocol.dat");
     for (const auto& [activity, step, duration] : {std::tuple{1, 1, 10.0f}, {1, 2, 20.0f}, {3, 1, 5.0f}})
-      fixture::AddRow<CRecStepDurations>(protocol, [&](CRecStepDurations& r) {
+      fixture::AddRow<CRecStepDurations>(protocol, [&, activity = activity, step = step, duration = duration](CRecStepDurations& r) {
         r.ActivityNumber = short(activity), r.StepNumber = short(step), r.StepDuration = duration;
       });
     ASSERT_TRUE(WriteSessionFileTrailer(protocol, true, true));

@@ -109,7 +109,8 @@ TEST_F(InputString, TheCallersTextAndPromptAreShownAndAPasteIsNotFiltered) {
 TEST_F(InputString, TheMinimumModeTakesTheLimitTo2000000000) {
   const std::pair<const char16_t*, bool> cases[] = {
       {u"119", false}, {u"", false}, {u"2000000001", false}, {u"120", true}, {u"2000000000", true}};
-  for (auto [typed, accepted] : cases) {
+  for (const auto& [text, accepted] : cases) {
+    const char16_t* typed = text;  // clang 14 lets no lambda capture a structured binding
     CInputString box(nullptr, CInputString::kMinimumIntegerMode, 120);
     boxes = 0;
     const INT_PTR result = Run(box, [&](HWND hwnd) {

@@ -32,7 +32,10 @@ class SensorLocations : public acqtest::ChannelSetFilesTest {
   // 1A EMG, 1B EEG, 1C temperature, 1D EEG (12), 1E EMG (1000), 1F EMG (19).
   void MakeSet() {
     const std::pair<char, int> inputs[] = {{'A', 1}, {'B', 3}, {'C', 6}, {'D', 12}, {'E', 1000}, {'F', 19}};
-    for (auto [letter, type] : inputs) {
+    for (const auto& input : inputs) {
+      // Plain names: clang 14 lets no lambda capture a structured binding.
+      const char letter = input.first;
+      const int type = input.second;
       AddRow<CRecPhysChan>(setPath, [&](CRecPhysChan& r) {
         r.PChannelNumber = short(letter - 'A' + 1);
         r.EncoderNumber = 1;

@@ -75,7 +75,8 @@ class EPDialogTest : public ::testing::Test {
 TEST_F(EPDialogTest, TheOnsetDelayLiesBetween5And30Seconds) {
   const std::pair<const char16_t*, bool> table[] = {
       {u"5", true}, {u"30", true}, {u"4.9", false}, {u"30.1", false}, {u"", false}};
-  for (const auto& [delay, accepted] : table) {
+  for (const auto& [text, accepted] : table) {
+    const char16_t* delay = text;  // clang 14 lets no lambda capture a structured binding
     std::vector<std::u16string> boxes;
     const INT_PTR result = RunSettings([&](HWND hwnd) { SetItem(hwnd, CEPSettings::kDelay, delay); }, boxes);
     EXPECT_EQ(result == IDOK, accepted) << win32::ToUtf8(delay);

@@ -172,7 +172,8 @@ TEST_F(ZScoreInstrument, ValuesAreColouredByTheRangeOrByTheBands) {
 
 TEST_F(ZScoreInstrument, AStoredBandCountOutsideTheTableIsLimited) {
   const std::pair<int, int> cases[] = {{0, 1}, {3, 3}, {200, 12}};
-  for (auto [stored, used] : cases) {
+  for (const auto& [count, used] : cases) {
+    const int stored = count;  // clang 14 lets no lambda capture a structured binding
     TearDown();
     SetUp();
     CZScoreInstrument* z = Load(true, 240, 400, [stored](CRecZScore& r) {

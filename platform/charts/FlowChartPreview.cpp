@@ -199,7 +199,7 @@ void FlowChart::PaintPage(HDC hdc, int page, bool landscape, const RECT& target,
     SetTextColor(hdc, RGB(0, 0, 0));
     const std::u16string header =
         ExpandPageHeader(printOptions_.headerFormat, date, printOptions_.headerStrPage, page + 1, across * down);
-    RECT band{target.left + margin, target.top + margin, target.right - margin, target.top + margin + std::lround(kHeaderBand * scale)};
+    RECT band{target.left + margin, target.top + margin, target.right - margin, static_cast<LONG>(target.top + margin + std::lround(kHeaderBand * scale))};
     DrawText(hdc, header.c_str(), static_cast<int>(header.size()), &band, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
   }
   const double top = kMargin + kHeaderBand;

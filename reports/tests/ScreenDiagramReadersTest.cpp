@@ -39,7 +39,7 @@ TEST_F(ScreenDiagramReaders, AnAnimationFromACounterOrAChannel) {
       {1, {{30, 12, 0, Text(1110)}}}, {3, {{30, 12, 1, Text(1110)}}}, {0, {}}};
   for (const auto& [fromCounter, links] : cases) {
     FreshScreen();
-    Add<CRecPaletteAnimation>(30, 7, [&](CRecPaletteAnimation& r) {
+    Add<CRecPaletteAnimation>(30, 7, [&, fromCounter = fromCounter](CRecPaletteAnimation& r) {
       r.FromCounter = BYTE(fromCounter);
       r.ChannelNumber = 12;
       r.ChannelDescription = u"Alpha";

@@ -386,13 +386,13 @@ class ScriptGraphsTest : public SessionReportGraphsTest {
   void Script(const std::vector<std::pair<int, float>>& activities, const std::vector<std::pair<int, int>>& jumps) {
     const CString path = CopyDataTemplate("Protocol.emp", ScriptPath());
     for (const auto& [number, duration] : activities)
-      fixture::AddRow<CRecActivityCycles>(path, [&](CRecActivityCycles& r) {
+      fixture::AddRow<CRecActivityCycles>(path, [&, number = number, duration = duration](CRecActivityCycles& r) {
         r.ActivityNumber = static_cast<short>(number);
         r.ActivityDescription = number == 7 ? CString(_T("Relax")) : CString(_T("A"));
         r.ActivityDuration = duration;
       });
     for (const auto& [from, to] : jumps)
-      fixture::AddRow<CRecTransition>(path, [&](CRecTransition& r) {
+      fixture::AddRow<CRecTransition>(path, [&, from = from, to = to](CRecTransition& r) {
         r.Activity = static_cast<short>(from);
         r.JumpedTo = static_cast<short>(to);
       });

@@ -196,7 +196,7 @@ TEST_F(SelectExportTypeTest, TheEncodingTextNamesTheEncodingOfTheChosenExport) {
     GlobalOptions.FileTextFormat = codePage;
     GlobalOptions.Excel_Export_Code_Page = 65001;
     ExportTypeDlg dialog(true, nullptr);
-    Run(dialog, ExportTypeDlg::IDD, [&](HWND hwnd) {
+    Run(dialog, ExportTypeDlg::IDD, [&, name = name](HWND hwnd) {
       EXPECT_EQ(WholeText(hwnd, ExportTypeDlg::kEncodingText),
                 std::u16string(FormatMessageText(LoadLangString(550), {LoadLangString(name), LoadLangString(697)})));
       PickType(hwnd, ExportTypeDlg::kStatistics);

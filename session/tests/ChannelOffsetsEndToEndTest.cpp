@@ -60,7 +60,7 @@ class ChannelOffsetsEndToEnd : public acqtest::ChannelSetFilesTest {
     Program().m_strCurrentChannelSetFile = u"set.chs";
     // Input A of each encoder: the Pro's an RMS EMG input, the Flex's EEG.
     for (auto [number, encoder, type] : {std::tuple{1, 1, 1}, {11, 2, 3}})
-      acqtest::AddRow<CRecPhysChan>(setPath, [&](CRecPhysChan& r) {
+      acqtest::AddRow<CRecPhysChan>(setPath, [&, number = number, encoder = encoder, type = type](CRecPhysChan& r) {
         r.PChannelNumber = short(number);
         r.EncoderNumber = BYTE(encoder);
         r.EncoderChannel = _T("A");

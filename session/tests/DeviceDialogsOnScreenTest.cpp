@@ -40,7 +40,7 @@ class DeviceDialogsOnScreen : public acqtest::ChannelSetFilesTest {
     g_nCurrentClientID = 1;
     g_nCurrentSessionID = 1;
     for (auto [letter, type] : {std::pair<char, int>{'A', 1}, {'B', 3}}) {
-      AddRow<CRecPhysChan>(setPath, [&](CRecPhysChan& r) {
+      AddRow<CRecPhysChan>(setPath, [&, letter = letter, type = type](CRecPhysChan& r) {
         r.PChannelNumber = short(letter - 'A' + 1);
         r.EncoderNumber = 1;
         r.EncoderChannel = CString(TCHAR(letter));

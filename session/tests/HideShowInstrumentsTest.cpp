@@ -71,7 +71,7 @@ class HideShowInstruments : public ::testing::Test {
     // 22 is in the file but failed to load: it is not on the screen.
     for (const auto& [id, type] : {std::pair{20, kGraphType}, std::pair{21, kPictureType}, std::pair{22, kGraphType},
                                    std::pair{23, CEPInstrument::kType}})
-      fixture::AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
+      fixture::AddRow<CRecControlInfo>(screen, [&, id = id, type = type](CRecControlInfo& r) {
         r.ControlID = short(id);
         r.Type = BYTE(type);
       });

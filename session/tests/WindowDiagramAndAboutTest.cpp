@@ -32,11 +32,11 @@ class DiagramAndAboutCommand : public ::testing::Test {
     fs::copy_file(sessiontest::AppFolder() / "Screens.emp", folder / "Main.scr");
     const CString screen = sessiontest::SuitePath(folder / "Main.scr");
     for (const auto& [id, inhibit] : {std::pair{20, 21}}) {
-      fixture::AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
+      fixture::AddRow<CRecControlInfo>(screen, [&, id = id](CRecControlInfo& r) {
         r.ControlID = short(id);
         r.Type = 4;
       });
-      fixture::AddRow<CRecLinegraph>(screen, [&](CRecLinegraph& r) {
+      fixture::AddRow<CRecLinegraph>(screen, [&, id = id, inhibit = inhibit](CRecLinegraph& r) {
         r.ControlID = short(id);
         r.InhibitByControlID = short(inhibit);
       });

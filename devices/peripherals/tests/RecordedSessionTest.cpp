@@ -9,6 +9,7 @@
 #include <random>
 
 #include "ChildProcess.h"
+#include "FileBytes.h"
 #include "TempDir.h"
 #include "com/OleDate.h"
 #include "devices/live/CQZRAPI_Exception.h"
@@ -31,17 +32,7 @@ uint32_t CodeOf(F&& call) {
   return 0;
 }
 
-std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-template <class T>
-T At(const std::vector<uint8_t>& bytes, size_t offset) {
-  T value;
-  std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
-}
+using testsupport::At;
 
 template <class T>
 void Poke(std::vector<uint8_t>& bytes, size_t offset, T value) {
@@ -193,7 +184,7 @@ TEST_F(RecordedSessionTest, TranscribedFileByteForByte) {
   const std::u16string out = dir.File("out.ssf");
   msf.TranscribeSession(out.c_str(), QZRAPI_TSM_NORMAL);
 
-  const std::vector<uint8_t> bytes = ReadBytes(dir.path() / "out.ssf");
+  const std::vector<uint8_t> bytes = testsupport::FileBytes(dir.path() / "out.ssf");
   const T_SSH2 original = sim::SessionHeader(recorded, 1);
   const uint32_t streamSectors = original.dwStopAddrOffset - original.dwStartAddrOffset;
   // 4096 bytes of tuple buffer and the 38-byte header make 9 sectors.
@@ -278,7 +269,7 @@ TEST_F(RecordedSessionTest, FailedTranscriptionLeavesNoPartialFile) {
   Write("keep.ssf", {1, 2, 3});
   std::filesystem::resize_file(dir.path() / "card.msf", bytes.size() - 512);
   EXPECT_EQ(CodeOf([&] { msf.TranscribeSession(target.c_str(), QZRAPI_TSM_OVERWRITE); }), QZRAPI_E_FILE_SYSTEM);
-  EXPECT_EQ(ReadBytes(dir.path() / "keep.ssf").size(), 3u);
+  EXPECT_EQ(testsupport::FileBytes(dir.path() / "keep.ssf").size(), 3u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 

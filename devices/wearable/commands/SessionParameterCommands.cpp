@@ -116,8 +116,10 @@ void WriteSessionUploadExtras(const SessionUploadExtras& extras, nlohmann::json&
   if (filter.sendFilter == 0) return;
   content["Bandpass"] = filter.bandpass != 0;
   content["Harmonics"] = filter.harmonics != 0;
-  if (filter.notchFrequency == 0 || filter.notchFrequency == 50 || filter.notchFrequency == 60)
-    content["NotchFreq"] = filter.notchFrequency;
+  // Copied out of the packed record: the JSON value must not bind a
+  // reference to a misaligned member.
+  const int32_t notch = filter.notchFrequency;
+  if (notch == 0 || notch == 50 || notch == 60) content["NotchFreq"] = notch;
 }
 
 }  // namespace QZR::Orvo::Commands

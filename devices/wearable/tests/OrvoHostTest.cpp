@@ -196,6 +196,7 @@ TEST_F(OrvoHost, ASupervisedHostClosesFiveToSixSecondsAfterTheLastHeartbeat) {
   }
   EXPECT_TRUE(monitor.WaitFor(ORVO_EVENT_CONNECTION, 0)) << "closed by the sixth second";
   EXPECT_EQ(orvo->ORVO_DeviceIsOnline(0, 0), 0u);
+  End();  // the library's threads wait on the stepped clock: they end before it goes
 }
 
 double ProcessSeconds() {

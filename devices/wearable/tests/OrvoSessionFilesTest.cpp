@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "FileBytes.h"
 #include "OrvoTestSupport.h"
 #include "devices/simulators/WearableSessionFile.h"
 
@@ -15,17 +16,8 @@ namespace {
 using namespace orvotest;
 using sim::WearableSessionFile;
 
-std::vector<uint8_t> FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-template <typename T>
-T At(const std::vector<uint8_t>& bytes, size_t offset) {
-  T value{};
-  std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
-}
+using testsupport::At;
+using testsupport::FileBytes;
 
 class OrvoSessionFiles : public ::testing::Test {
  protected:

@@ -269,7 +269,9 @@ class EmulatorTest : public ::testing::Test {
     ASSERT_TRUE(orvo->Loaded()) << "the library loads by name from the program folder";
     orvo->ORVO_SetCallBack(&Monitor::Callback, &monitor);
   }
-  void TearDown() override {
+  void TearDown() override { End(); }
+  // Ends the library and lets it go: its threads are gone after this.
+  void End() {
     if (orvo && orvo->Loaded()) {
       orvo->ORVO_SetLogCallback(nullptr);
       orvo->ORVO_SetFlags(0);

@@ -210,6 +210,25 @@ TEST_F(WirelessSession, TwoSensorsStreamIntoTheirChannels) {
   EXPECT_EQ(seen, (std::vector<std::pair<WPARAM, LPARAM>>{{1, 3}}));
   Pump(30);
   for (uint64_t k = 0; k < 4; ++k) EXPECT_EQ(Available(k), 0) << k;
+
+  // The link returns: 2, its stream switched on again; once its frames
+  // synchronise it, 4 and samples flow in every channel.
+  TestTransport& back = *sensors.at("Ze000002").transport;
+  back.connected = true;
+  back.ReportConnected();
+  for (int i = 0; i < 1000 && (seen = Messages()).empty(); ++i) std::this_thread::sleep_for(1ms);
+  EXPECT_EQ(seen, (std::vector<std::pair<WPARAM, LPARAM>>{{1, 2}}));
+  for (int i = 0; i < 1000 && !back.streaming; ++i) std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(back.streaming);
+  seen.clear();
+  for (int i = 0; i < 100 && seen.empty(); ++i) {
+    Pump(30);
+    seen = Messages();
+  }
+  EXPECT_EQ(seen, (std::vector<std::pair<WPARAM, LPARAM>>{{1, 4}}));
+  Pump(30);
+  EXPECT_GT(Available(0), 0);
+  EXPECT_GT(Available(2), 0);
   EXPECT_EQ(session.Stop(), kSessionOk);
 }
 

@@ -250,9 +250,11 @@ TEST(DisplayOrvoDownload, TheProgramDownloadsAClickedSessionShowsADroppedFileAnd
   })) << "the downloaded file equals the stored session";
   ASSERT_TRUE(Await([&] { return Dark(display::ScreenCapture::Take(), OnScreen(*window, places.Cell(1, 3))) > 10; }))
       << "the row says it is downloaded";
-  const display::ScreenCapture downloaded = display::ScreenCapture::Take();
-  Save(downloaded, "orvodownload-3-downloaded.png");
-  EXPECT_GT(percentInk, Dark(downloaded, percentPane) + 20) << "the percentage was shown";
+  // The row is marked before the window goes back to its idle state: on a
+  // slow machine the last percentage may still be shown for a while.
+  EXPECT_TRUE(Await([&] { return percentInk > Dark(display::ScreenCapture::Take(), percentPane) + 20; }))
+      << "the percentage was shown, and its idle text has less ink";
+  Save(display::ScreenCapture::Take(), "orvodownload-3-downloaded.png");
 
   // A session file dragged from another program onto the device list.
   const fs::path dropped = downloads.path() / "dropped.zsw";

@@ -203,7 +203,10 @@ void CScreenMenderDlg::WidenDescriptionsAndParentNames() { WidenTextColumns(kDes
 // row; an instrument without a name leaves the row's name alone.
 void CScreenMenderDlg::CopyInstrumentNamesToControlInfo() {
   std::map<long, CString> names;
-  for (const auto& [table, column] : kNamedInstruments) {
+  for (const auto& [tableName, columnName] : kNamedInstruments) {
+    // Plain names: clang 14 lets no lambda capture a structured binding.
+    const auto table = tableName;
+    const auto column = columnName;
     const bool read = Guarded([&] {
       CADORecordset rows(&m_database);
       rows.Open(CADORecordset::openTable, CString(_T("[")) + table + _T("]"), true);
