@@ -3,7 +3,9 @@
 // after the batch in flight, an empty file and starts that fail.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "OrvoTestSupport.h"
 #include "devices/wearable/link/TransferWorkers.h"
@@ -99,21 +101,31 @@ TEST_F(OrvoUpload, NamesAreReadUpToTheirNulAndAtMost32Bytes) {
 TEST_F(OrvoUpload, CancelEndsAfterTheBatchInFlight) {
   const auto bytes = UploadTestBytes(512 * 20);
   auto gate = std::make_shared<std::atomic<int>>(0);
-  recorder().SetUploadResult([gate](uint16_t) -> std::optional<uint8_t> {
+  auto cancelling = std::make_shared<std::atomic<bool>>(false);
+  // The third batch's answer waits for the cancel, so the upload cannot run
+  // to its end first on a busy machine: the cancel's flag is set as soon as
+  // the call begins, well inside the grace the answer then still takes.
+  recorder().SetUploadResult([gate, cancelling](uint16_t batch) -> std::optional<uint8_t> {
     ++*gate;
+    if (batch != 3) return std::nullopt;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!*cancelling && std::chrono::steady_clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     return std::nullopt;
   });
   ASSERT_EQ(orvo->ORVO_UploadFilePtr(0, 1, bytes.data(), static_cast<uint32_t>(bytes.size()), "f", "/",
                                      &TransferLog::Callback, &log),
             0u);
   ASSERT_TRUE(log.WaitFor(ORVO_TRANSFER_PROGRESS, 2));
+  *cancelling = true;
   ASSERT_EQ(orvo->ORVO_UploadFileCancel(0, 1), 0u);
   EXPECT_EQ(LastContent(recorder(), "UploadFileCancel"), (nlohmann::json{{"FileID", 1}}));
   ASSERT_TRUE(log.WaitFor(ORVO_TRANSFER_CANCELLED));
   const auto notes = log.Notes();
   EXPECT_EQ(notes.back().code, ORVO_TRANSFER_CANCELLED);
   EXPECT_EQ(static_cast<size_t>(*gate), notes.size() - 2) << "every batch sent was answered and reported";
-  EXPECT_LT(*gate, 20);
+  EXPECT_LE(*gate, 3) << "no batch after the one in flight";
   recorder().SetUploadResult(nullptr);
 }
 
