@@ -86,12 +86,18 @@ class ReportCommands : public ::testing::Test {
     ASSERT_TRUE(WriteSessionFileTrailer(path, false, true));
   }
   bool Enabled(UINT id = sessionwnd::kManageEventLabels) { return ItemEnabledBy(*frame, id); }
-  // What the stand-in noted, waiting a while for a program not waited for.
+  // What the stand-in noted. For a program not waited for, waits until its
+  // line is complete: on a busy machine its start alone can take seconds.
   std::string Programs(bool wait) {
     const fs::path noted = root / "programs.txt";
-    for (int tries = 0; wait && tries < 100 && !fs::exists(noted); ++tries)
+    const auto noting = [&] { return fs::exists(noted) ? sessiontest::ReadFile(noted) : std::string(); };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::string text = noting();
+    while (wait && !text.ends_with('\n') && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return fs::exists(noted) ? sessiontest::ReadFile(noted) : std::string();
+      text = noting();
+    }
+    return text;
   }
   std::string Native(const fs::path& path) { return path.string(); }
 
