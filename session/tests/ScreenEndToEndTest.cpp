@@ -1867,7 +1867,9 @@ TEST_F(SessionReportEndToEndTest, ARecordedSessionIsReportedInEachOutputKind) {
       const size_t source = html.find("src=\"", image) + 5;
       const std::string picture = html.substr(source, html.find('"', source) - source);
       EXPECT_TRUE(std::filesystem::exists(file.parent_path() / picture)) << picture;
-      std::filesystem::copy_file(file.parent_path() / picture, std::filesystem::path(AURELON_RENDER_DIR) / "session-report-graph.jpg", std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::copy_file(file.parent_path() / picture,
+                                 std::filesystem::path(AURELON_RENDER_DIR) / "session-report-graph.jpg",
+                                 std::filesystem::copy_options::overwrite_existing);
     } else if (output.format == 1) {
       EXPECT_GT(TracePixels(file), 20) << "the second trace drawn in the graph's picture";
       std::filesystem::copy_file(docx_checks::PdfPage(file, 1, "session-report"),
