@@ -113,8 +113,13 @@ int GraphPageCount(double sessionLength, double pageSeconds) {
 
 void CaptureLineGraphPages(const ReportGraphList& graphs, double pageSeconds, IReportReplay& window,
                            IReportCharts& charts, const GraphsRequest& request, HWND owner) {
-  if (request.lineGraphMode == 0) window.SetTimeFrame(sessionwnd::kFitToSessionFrame, false);
   const bool paged = !request.spanGiven && request.lineGraphMode != 0;
+  // The time frame only sets the window's span; the graphs are drawn over
+  // the whole session from the recording.
+  if (request.lineGraphMode == 0) {
+    window.SetTimeFrame(sessionwnd::kFitToSessionFrame, false);
+    if (!request.spanGiven) window.SetTimeRange(0.0, ReportSessionLength());
+  }
   const int pages = paged ? GraphPageCount(ReportSessionLength(), pageSeconds) : 1;
   float pageStart = 0;
   try {

@@ -258,8 +258,9 @@ TEST_F(SessionReportGraphsTest, OpenSessionFamiliesInScreenOrderPageByPage) {
 }
 
 // "Partial" line graphs: pages of the time frame over the session's
-// length, written whole when the frame covers the session or has no length
-// (Fit to Activity); the time frame in force is given back, or with a
+// length, written whole (drawn over the whole session) when the frame
+// covers the session or has no length (Fit to Activity); the time frame in
+// force is given back, or with a
 // fitted frame the replay only redrawn.
 TEST_F(SessionReportGraphsTest, PagesOfTheTimeFrame) {
   struct Case {
@@ -271,9 +272,9 @@ TEST_F(SessionReportGraphsTest, PagesOfTheTimeFrame) {
   const Case cases[] = {
       {33075, 125, {"range 0 60", "range 60 120", "range 120 180", "redraw"}, 3},
       {33075, 120, {"range 0 60", "range 60 120", "redraw"}, 2},
-      {33076, 120, {"frame 33082", "frame 33076"}, 1},
-      {33082, 125, {"frame 33082", "redraw"}, 1},
-      {33081, 125, {"frame 33082", "redraw"}, 1},
+      {33076, 120, {"frame 33082", "range 0 120", "frame 33076"}, 1},
+      {33082, 125, {"frame 33082", "range 0 125", "redraw"}, 1},
+      {33081, 125, {"frame 33082", "range 0 125", "redraw"}, 1},
   };
   Screen({{kReportLineGraph, 1, 0, 0}});
   for (const Case& c : cases) {

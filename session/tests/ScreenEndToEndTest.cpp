@@ -70,6 +70,16 @@
 #include "win32/Responder.h"
 #include "datafiles/LanguageTexts.h"
 #include "acquisition/AcquisitionValues.h"
+#include "DocxChecks.h"
+#include "datafiles/Formatting.h"
+#include "RecordingOpener.h"
+#include "datafiles/SessionEventStore.h"
+#include "db/ClientRecords.h"
+#include "db/ProgramObjects.h"
+#include "db/SettingsRecords.h"
+#include "docx/DocxModel.h"
+#include "reports/CPrintSession.h"
+#include "review/SessionWindowIds.h"
 
 namespace {
 
@@ -1734,6 +1744,153 @@ TEST_F(AnimationEndToEndTest, TheAnimationAndThePaletteFollowTheEncodersLiveAndI
   EXPECT_EQ(player.calls.back(), FrameCall(animation, recorded));
   EXPECT_EQ(palette.m_palette.GetIndex(), palette.MapToPosition(recorded, kSteps - 1));
   animation.m_player = &animation.m_mciPlayer;
+  frame->DestroyWindow();
+  review.CloseDataFile(false, false);
+}
+
+}  // namespace
+
+namespace {
+
+// A session recorded from the simulators through the bridge, reviewed and
+// reported through the session window's text report command in each output
+// kind: the header, the markers and the multi-line graph's pictures reach
+// the HTML page, the PDF pages (the traces drawn inside them) and the Word
+// document, which is read back as a package and converted by LibreOffice.
+class SessionReportEndToEndTest : public ScreenEndToEndTest {
+ protected:
+  void SetUp() override {
+    ScreenEndToEndTest::SetUp();
+    std::filesystem::create_directories(root.path() / "Temp");
+    const std::filesystem::path clients = root.path() / "csdb.qzr";
+    std::filesystem::copy_file(std::filesystem::path(AURELON_PROGRAM_DIR) / "Main.emp", clients);
+    const CString clientsPath = win32::WindowsPath(clients.string()).c_str();
+    fixture::AddRow<CRecClients>(clientsPath, [](CRecClients& r) {
+      r.ClientID = 1;
+      r.LastName = u"Vidal";
+    }, false);
+    fixture::AddRow<CRecSettings>(clientsPath, [](CRecSettings& r) {
+      r.Status = CPrintSession::kNotes | CPrintSession::kGraphs | CPrintSession::kMarkers;
+    });
+    ASSERT_TRUE(Program().m_dbClients.Open(clientsPath));
+    g_nCurrentClientID = 1;
+  }
+  void TearDown() override {
+    g_AcquisitionConfig.ReportFormat = 0;
+    g_nCurrentClientID = 0;
+    Program().m_dbClients.Close();
+    ClearSessionEventList();
+    Program().m_strCurrentChannelSetFile.Empty();
+    ScreenEndToEndTest::TearDown();
+  }
+  // Pixels of the PDF's pages near the second trace's colour (the first is
+  // the review cursor's red).
+  static int TracePixels(const std::filesystem::path& pdf) {
+    const std::filesystem::path pages = pdf.parent_path() / "pages";
+    std::filesystem::create_directories(pages);
+    const std::string command = "pdftoppm -r 72 -png '" + pdf.string() + "' '" + (pages / "page").string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(pages)) {
+      FIBITMAP* image = FreeImage_Load(FIF_PNG, entry.path().c_str());
+      if (!image) continue;
+      FIBITMAP* rgb = FreeImage_ConvertTo24Bits(image);
+      for (unsigned y = 0; y < FreeImage_GetHeight(rgb); ++y)
+        for (unsigned x = 0; x < FreeImage_GetWidth(rgb); ++x) {
+          RGBQUAD c;
+          FreeImage_GetPixelColor(rgb, x, y, &c);
+          count += c.rgbGreen > 110 && c.rgbRed < 90 && c.rgbBlue < 90;
+        }
+      FreeImage_Unload(rgb);
+      FreeImage_Unload(image);
+    }
+    return count;
+  }
+};
+
+TEST_F(SessionReportEndToEndTest, ARecordedSessionIsReportedInEachOutputKind) {
+  ASSERT_NO_FATAL_FAILURE(encoders.OpenDevices());
+  {
+    CDBChannelSet set;
+    ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(set));
+    ASSERT_NO_FATAL_FAILURE(ConnectLive(set));
+    CMainFrame* frame = OpenFrame(set, kSessionLive);
+    ASSERT_NO_FATAL_FAILURE(CreateRecording(set));
+    g_frame = frame;
+    ASSERT_NO_FATAL_FAILURE(RunLive(*frame, set, 1.0));
+    g_frame = nullptr;
+    frame->StopInstruments();
+    ASSERT_TRUE(set.Stop(false));
+    ASSERT_TRUE(set.CloseDataFile(true, true));
+    frame->DestroyWindow();
+  }
+  TheReviewState() = ReviewState{};
+  TheReviewState().sessionMode = kSessionReview;
+  CDBChannelSet review;
+  ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(review));
+  ASSERT_NO_FATAL_FAILURE(OpenRecording(review));
+  CMainFrame* frame = OpenFrame(review, kSessionReview);
+  ASSERT_TRUE(frame->ReadRecordingForReview(1.0));
+  TheReviewState().sessionLength = 1.0;
+  frame->m_strScreenFiles[0] = u"Main.scr";
+  frame->m_nCurrentScreen = 1;
+  frame->m_nReportSettleMs = 0;
+  AddSessionEvent(0.5, kEventUserMarker, u"Breath hold");
+  RecordingOpener opener;
+  int dialogs = 0;
+  encoders.Responder().OnDialog(CPrintSession::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    ++dialogs;
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, CPrintSession::kGraphsId)));
+    ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  struct Output {
+    int format;
+    const char* opened;
+  };
+  for (const Output& output : {Output{0, "REPORT.HTML"}, Output{1, "REPORT.PDF"}, Output{2, "SessionReport.docx"}}) {
+    SCOPED_TRACE(output.opened);
+    std::filesystem::remove(opener.Record());
+    g_AcquisitionConfig.ReportFormat = static_cast<uint8_t>(output.format);
+    frame->SendMessage(WM_COMMAND, sessionwnd::kTextReport, 0);
+    const std::string opened = opener.Arguments();
+    ASSERT_NE(opened.find(output.opened), std::string::npos) << opened;
+    const std::filesystem::path file = std::filesystem::path(opened.substr(0, opened.find('\n')));
+    ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    std::filesystem::create_directories(AURELON_RENDER_DIR);
+    if (output.format == 0) {
+      const std::string html = docx_checks::ReadFile(file);
+      EXPECT_NE(html.find("Vidal"), std::string::npos) << "the header";
+      EXPECT_NE(html.find("Breath hold"), std::string::npos) << "the markers";
+      const size_t image = html.find("<img");
+      ASSERT_NE(image, std::string::npos) << "the graph";
+      const size_t source = html.find("src=\"", image) + 5;
+      const std::string picture = html.substr(source, html.find('"', source) - source);
+      EXPECT_TRUE(std::filesystem::exists(file.parent_path() / picture)) << picture;
+      std::filesystem::copy_file(file.parent_path() / picture,
+                                 std::filesystem::path(AURELON_RENDER_DIR) / "session-report-graph.jpg",
+                                 std::filesystem::copy_options::overwrite_existing);
+    } else if (output.format == 1) {
+      EXPECT_GT(TracePixels(file), 20) << "the second trace drawn in the graph's picture";
+      std::filesystem::copy_file(docx_checks::PdfPage(file, 1, "session-report"),
+                                 std::filesystem::path(AURELON_RENDER_DIR) / "session-report-pdf.png",
+                                 std::filesystem::copy_options::overwrite_existing);
+    } else {
+      const auto document = office::DocxDocument::FromFile(file.string());
+      ASSERT_GE(document->Pictures().size(), 1u) << "the graph pasted";
+      const std::u16string text = document->Text({0, document->Length()});
+      EXPECT_NE(text.find(u"Vidal"), std::u16string::npos);
+      EXPECT_NE(text.find(u"Breath hold"), std::u16string::npos);
+      docx_checks::CheckPackage(file);
+      const std::filesystem::path pdf = docx_checks::ConvertToPdf(file);
+      ASSERT_FALSE(pdf.empty());
+      EXPECT_GT(TracePixels(pdf), 20) << "the pasted graph shows its trace";
+      std::filesystem::copy_file(docx_checks::PdfPage(pdf, 1, "session-report"),
+                                 std::filesystem::path(AURELON_RENDER_DIR) / "session-report-word.png",
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+  }
+  EXPECT_EQ(dialogs, 3);
   frame->DestroyWindow();
   review.CloseDataFile(false, false);
 }
