@@ -602,4 +602,53 @@ TEST_F(SettingsAreaReport, TheTextReportShowsTheStatisticsAreaByArea) {
     EXPECT_NE(html.find(win32::ToUtf8(text)), std::string::npos) << win32::ToUtf8(text);
 }
 
+// In Word the areas fill the template copy's area bookmarks and the one
+// statistics table has a column per area.
+TEST_F(SettingsAreaReport, AWordReportHoldsTheAreaTables) {
+  TempDir registry;
+  ScopedEnvironment env;
+  env.Set("AURELON_REGISTRY_DIR", registry.path().string());
+  HMODULE server = LoadLibrary(win32::WindowsPath(AURELON_PROGRAM_DIR "/libAurelonWord.so").c_str());
+  ASSERT_NE(server, nullptr);
+  ASSERT_EQ(reinterpret_cast<LPFNREGISTERSERVER>(GetProcAddress(server, "DllRegisterServer"))(), S_OK);
+  fs::create_directories(sessiontest::DataRoot() / "Temp");
+  RecordingOpener opener;
+  sessiontest::OpenClientDatabaseWith(1, u"Vidal");
+  fixture::AddRow<CRecSettings>(sessiontest::SuitePath(sessiontest::DataRoot() / "csdb.qzr"),
+                                [](CRecSettings& r) { r.Status = CMainFrame::kReportNotes; });
+  AddSessionEvent(1.0, kEventSettingsChanged, _T("Gain"));
+  AddSessionEvent(3.0, kEventSettingsChanged, _T("Filter"));
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
+  ASSERT_TRUE(frame_->LoadOpenDisplayStatistics());
+  frame_->m_nStatisticsCount = 2;
+  frame_->m_nReportSettleMs = 0;
+  TheReviewState().multiSettingsSession = true;
+  g_AcquisitionConfig.ReportFormat = 2;
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  responder.OnDialog(CPrintSession::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    ::SendDlgItemMessage(dialog, CPrintSession::kStatisticsId, BM_CLICK, 0, 0);
+    ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  frame_->SendMessage(WM_COMMAND, sessionwnd::kTextReport, 0);
+  g_AcquisitionConfig.ReportFormat = 0;
+  Program().m_dbClients.Close();
+  const fs::path copy = win32::NativePath(SessionReportCopyPath(0).GetString());
+  const auto document = office::DocxDocument::FromFile(copy.string());
+  ASSERT_EQ(document->TableCount(), 2) << "the area list and one statistics table";
+  const office::Table& areas = document->TableById(document->TableIdAt(0));
+  EXPECT_EQ(areas.rows.size(), 4u) << "the heading and three areas";
+  ASSERT_EQ(areas.widths.size(), 4u);
+  EXPECT_EQ(areas.widths[0], 60);
+  EXPECT_EQ(areas.widths[1], 100);
+  const office::Table& statistics = document->TableById(document->TableIdAt(1));
+  EXPECT_EQ(statistics.rows.size(), 3u) << "the heading and two statistics";
+  EXPECT_EQ(statistics.widths.size(), 4u);
+  const std::u16string text = document->Text({0, document->Length()});
+  for (const std::u16string& part : {std::u16string(u"Filter"), RampMeanAt(3)})
+    EXPECT_NE(text.find(part), std::u16string::npos) << win32::ToUtf8(part);
+  docx_checks::CheckPackage(copy);
+}
+
 }  // namespace areacommandtest
