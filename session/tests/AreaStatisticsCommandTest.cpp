@@ -635,6 +635,7 @@ TEST_F(SettingsAreaReport, AWordReportHoldsTheAreaTables) {
   g_AcquisitionConfig.ReportFormat = 0;
   Program().m_dbClients.Close();
   const fs::path copy = win32::NativePath(SessionReportCopyPath(0).GetString());
+  EXPECT_NE(opener.Arguments().find(copy.filename().string()), std::string::npos) << "the report is shown";
   const auto document = office::DocxDocument::FromFile(copy.string());
   ASSERT_EQ(document->TableCount(), 2) << "the area list and one statistics table";
   const office::Table& areas = document->TableById(document->TableIdAt(0));
