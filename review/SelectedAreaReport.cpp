@@ -130,17 +130,21 @@ void WriteWordStatisticsTables(SessionReportState& state, CListCtrl& list, int a
     CWordTable table = number == 0 ? WriteWordReportTable(state.wordApplication, state.wordDocument, _T("TableCaption"),
                                                           _T("Table"), heading, rows)
                                    : WriteWordReportTableAtEnd(state.wordDocument, heading, rows);
-    const float total = (kAreasPerTable + 1) * CWordColumn(CWordColumns(table.GetColumns()).GetFirst()).GetWidth();
-    const bool roomy = total >= 75.0f * kAreasPerTable + 200;
-    const float firstWidth = roomy ? total - 75.0f * kAreasPerTable : 200.0f;
-    const float other = roomy ? 75.0f : (total - 200) / kAreasPerTable;
-    std::vector<float> widths{firstWidth};
-    widths.resize(kAreasPerTable + 1, other);
-    SetWordColumnWidths(table, widths);
+    SetAreaStatisticsColumnWidths(table, kAreasPerTable);
   }
 }
 
 }  // namespace
+
+void SetAreaStatisticsColumnWidths(CWordTable& table, int areaColumns) {
+  const float total = (areaColumns + 1) * CWordColumn(CWordColumns(table.GetColumns()).GetFirst()).GetWidth();
+  const bool roomy = total >= 75.0f * areaColumns + 200;
+  const float firstWidth = roomy ? total - 75.0f * areaColumns : 200.0f;
+  const float other = roomy ? 75.0f : (total - 200) / areaColumns;
+  std::vector<float> widths{firstWidth};
+  widths.resize(areaColumns + 1, other);
+  SetWordColumnWidths(table, widths);
+}
 
 void AppendSelectedAreaTables(CXmlDocument& document, CListCtrl& list, int areaCount, int statisticColumns) {
   AddAreaListTable(document, list, areaCount);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mfc/CListCtrl.h"
+#include "reports/CWordTable.h"
 #include "reports/CXmlDocument.h"
 #include "review/SelectedAreaGraphs.h"
 #include "win32/UserTypes.h"
@@ -14,6 +15,10 @@ inline constexpr int kAreasPerTable = 6;
 // start, duration), followed by statisticColumns statistics columns: the
 // area table and the statistics tables in the report document.
 void AppendSelectedAreaTables(CXmlDocument& document, CListCtrl& list, int areaCount, int statisticColumns);
+
+// Word: the area columns of a statistics table 75 points wide and the
+// first the rest, though never under 200 points.
+void SetAreaStatisticsColumnWidths(CWordTable& table, int areaColumns);
 
 // The graph pictures a report asks for, through the session window that
 // shows the graphs.

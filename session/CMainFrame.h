@@ -178,6 +178,23 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // command.
   bool ItemEnabledByRules(UINT command);
   void WriteSessionReport(int options, const ReportSettings& chosen);
+  // A session whose settings changed while it ran (MainFrameSettingsAreas.cpp):
+  // its settings areas from the settings-changed events in list order, the
+  // first from 0 labelled "Iniciar" when the first change comes later,
+  // changes at one time joined into one area, none starting at or after
+  // the session's end.
+  struct SettingsArea {
+    CString label;
+    double start = 0;
+    double end = 0;
+  };
+  static std::vector<SettingsArea> SettingsAreas(double sessionLength);
+  // The report's area list; false, and nothing written, without a settings
+  // change. Then each statistics channel's value in every area, in tables
+  // of at most six areas; false after a message when nothing can be
+  // computed.
+  bool WriteSettingsAreaTable(int& areaCount);
+  bool WriteSettingsAreaStatistics(int areaCount);
   // What the window waits for the review to settle before the report's
   // pictures are taken.
   int m_nReportSettleMs = 1000;

@@ -133,10 +133,20 @@ void CMainFrame::WriteSessionReport(int options, const ReportSettings& chosen) {
   bool any = true;
   const bool written = RunReportSections(m_hWnd, [&] {
     WriteReportHeader(m_bOpenDisplay, static_cast<unsigned char>(options & 0xFF), kOpenSessionReport, 0.0, 0.0);
+    // A session whose settings changed shows its statistics area by area.
+    const bool multiSettings = TheReviewState().multiSettingsSession;
+    int areaCount = 0;
+    if (multiSettings && (options & (CPrintSession::kStatistics | CPrintSession::kMarkers)) &&
+        WriteSettingsAreaTable(areaCount))
+      any = true;
     if (options & CPrintSession::kStatistics) {
-      TStatisticItemLists lists{};
-      std::copy_n(m_statisticLists.begin(), lists.size(), lists.begin());
-      any = WriteStatisticsSection(m_bOpenDisplay, lists, m_hWnd);
+      if (multiSettings && areaCount > 0) {
+        any = WriteSettingsAreaStatistics(areaCount);
+      } else {
+        TStatisticItemLists lists{};
+        std::copy_n(m_statisticLists.begin(), lists.size(), lists.begin());
+        any = WriteStatisticsSection(m_bOpenDisplay, lists, m_hWnd);
+      }
     }
     if (options & kGraphFamilies) {
       GraphsRequest request;

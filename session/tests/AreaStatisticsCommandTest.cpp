@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 
@@ -37,7 +38,12 @@
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/ReviewState.h"
 #include "mfc/CCmdUI.h"
+#include "reports/CPrintSession.h"
 #include "reports/CReportFactory.h"
+#include "reports/CXmlDocument.h"
+#include "datafiles/LanguageTexts.h"
+#include "win32/Utf.h"
+#include "reports/SessionReportGenerator.h"
 #include "review/CSelectedAreaStatistics.h"
 #include "review/ReviewStatistics.h"
 #include "datafiles/SessionEventFiles.h"
@@ -429,6 +435,221 @@ TEST_F(AreaStatisticsCommand, AWordReportHoldsTheTablesAndTheGraphPicture) {
   fs::create_directories(AURELON_RENDER_DIR);
   fs::copy_file(docx_checks::PdfPage(pdf, 1, "area-report"), fs::path(AURELON_RENDER_DIR) / "word-area-report.png",
                 fs::copy_options::overwrite_existing);
+}
+
+// The settings areas of a session whose settings changed while it ran.
+TEST_F(AreaStatisticsCommand, SettingChangesCutTheSessionIntoAreas) {
+  struct Change {
+    double time;
+    const char16_t* label;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Change> changes;
+    std::vector<std::u16string> areas;  // label|start|end
+  };
+  const std::u16string start = std::u16string(LoadLangString(915).GetString());
+  const Case cases[] = {
+      {"two changes", {{1, u"Gain"}, {3, u"Filter"}}, {start + u"|0|1", u"Gain|1|3", u"Filter|3|10"}},
+      {"a change at the start", {{0, u"A"}}, {u"A|0|10"}},
+      {"two changes at one time", {{2, u"A"}, {2, u"B"}}, {start + u"|0|2", u"A; B|2|10"}},
+      {"a change at the end", {{4, u"A"}, {10, u"B"}}, {start + u"|0|4", u"A|4|10"}},
+      {"no change", {}, {}},
+  };
+  for (const Case& c : cases) {
+    ClearSessionEventList();
+    AddSessionEvent(0.5, kEventUserMarker, _T("not a change"));
+    for (const Change& change : c.changes) AddSessionEvent(change.time, kEventSettingsChanged, change.label);
+    std::vector<std::u16string> areas;
+    for (const CMainFrame::SettingsArea& area : CMainFrame::SettingsAreas(10))
+      areas.push_back(std::u16string(area.label.GetString()) + u"|" + FormatNumber(static_cast<int>(area.start)).GetString() +
+                      u"|" + FormatNumber(static_cast<int>(area.end)).GetString());
+    EXPECT_EQ(areas, c.areas) << c.what;
+  }
+}
+
+// The area list and the statistics of each area through the report
+// generator: a table per six areas, the ramp's block mean at each area's
+// end, and zero for a statistic that nothing measured.
+class SettingsAreaReport : public AreaStatisticsCommand {
+ protected:
+  void SetUp() override {
+    AreaStatisticsCommand::SetUp();
+    const CString settings = sessiontest::SuitePath(sessiontest::DataRoot() / "SettingsTemp.dat");
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(settings));
+    ASSERT_TRUE(
+        database.Execute(_T("INSERT INTO ODStatistics (VirtualChannelNumber, ChannelDescription, Review, ")
+                         _T("AlgorithmID, ItemIndex) VALUES (104, 'Silent', TRUE, 0, 0)")));
+    database.Close();
+    ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));
+  }
+  // The report document after the two sections, or empty when the area
+  // list wrote nothing.
+  std::optional<xml::XmlElement> WriteSections(int& areaCount) {
+    EXPECT_TRUE(BeginSessionReport(frame_));
+    std::optional<xml::XmlElement> root;
+    if (frame_->WriteSettingsAreaTable(areaCount)) {
+      EXPECT_TRUE(frame_->WriteSettingsAreaStatistics(areaCount));
+      root = ReportGenerator().document.Tree().Root();
+    }
+    CancelSessionReport();
+    return root;
+  }
+  static std::vector<std::u16string> Cells(const xml::XmlElement& row) {
+    std::vector<std::u16string> cells;
+    for (const xml::XmlElement& cell : row.ChildElements()) cells.push_back(cell.Text());
+    return cells;
+  }
+};
+
+std::u16string RampMeanAt(double end) {
+  const int last = static_cast<int>(end * kRate);
+  double sum = 0;
+  for (int j = last - 16; j < last; ++j) sum += j;
+  char text[32];
+  std::snprintf(text, sizeof text, "%9.2f", sum / 16);
+  return win32::FromUtf8(text);
+}
+
+TEST_F(SettingsAreaReport, TwoSettingChangesGiveThreeAreasWithTheirStatistics) {
+  AddSessionEvent(1.0, kEventSettingsChanged, _T("Gain"));
+  AddSessionEvent(3.0, kEventSettingsChanged, _T("Filter"));
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
+  ASSERT_TRUE(frame_->LoadOpenDisplayStatistics());
+  int areaCount = 0;
+  const std::optional<xml::XmlElement> root = WriteSections(areaCount);
+  ASSERT_TRUE(root);
+  EXPECT_EQ(areaCount, 3);
+  const xml::XmlElement list = root->FirstDescendant(u"MULTISETTINGS");
+  std::vector<std::u16string> widths;
+  for (const xml::XmlElement& column : list.FirstDescendant(u"TABLE_HEADING").ChildElements())
+    widths.push_back(column.Attribute(u"width").value_or(u""));
+  EXPECT_EQ(widths, (std::vector<std::u16string>{u"15", u"55", u"15", u"15"}));
+  std::vector<std::vector<std::u16string>> rows;
+  for (const xml::XmlElement& row : list.Children(u"DATA")) rows.push_back(Cells(row));
+  const std::u16string start = std::u16string(LoadLangString(915).GetString());
+  EXPECT_EQ(rows, (std::vector<std::vector<std::u16string>>{
+                      {u"1", start, u"00:00:00.0000", u"00:00:01.0000"},
+                      {u"2", u"Gain", u"00:00:01.0000", u"00:00:02.0000"},
+                      {u"3", u"Filter", u"00:00:03.0000", u"00:00:01.0000"}}));
+  const xml::XmlElement statistics = root->FirstDescendant(u"SELECTEDAREASTATS");
+  EXPECT_EQ(statistics.Attribute(u"COUNT").value_or(u""), u"1");
+  const xml::XmlElement table = statistics.FirstDescendant(u"TABLE1");
+  EXPECT_EQ(table.FirstDescendant(u"TABLE_COLUMNS").Text(), u"4");
+  std::vector<std::vector<std::u16string>> values;
+  for (const xml::XmlElement& row : table.Children(u"DATA")) values.push_back(Cells(row));
+  EXPECT_EQ(values, (std::vector<std::vector<std::u16string>>{{u"Mean", RampMeanAt(1), RampMeanAt(3), RampMeanAt(4)},
+                                                               {u"Silent", u"     0.00", u"     0.00", u"     0.00"}}));
+}
+
+TEST_F(SettingsAreaReport, SevenAreasMakeTablesOfSixAndOne) {
+  for (int change = 0; change < 6; ++change)
+    AddSessionEvent(0.5 + change * 0.5, kEventSettingsChanged, CString(_T("C")) + FormatNumber(change));
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
+  ASSERT_TRUE(frame_->LoadOpenDisplayStatistics());
+  int areaCount = 0;
+  const std::optional<xml::XmlElement> root = WriteSections(areaCount);
+  ASSERT_TRUE(root);
+  EXPECT_EQ(areaCount, 7);
+  const xml::XmlElement statistics = root->FirstDescendant(u"SELECTEDAREASTATS");
+  EXPECT_EQ(statistics.Attribute(u"COUNT").value_or(u""), u"2");
+  std::vector<std::u16string> columns;
+  for (const char16_t* name : {u"TABLE1", u"TABLE2"})
+    columns.push_back(statistics.FirstDescendant(name).FirstDescendant(u"TABLE_COLUMNS").Text());
+  EXPECT_EQ(columns, (std::vector<std::u16string>{u"7", u"2"}));
+  const xml::XmlElement last = statistics.FirstDescendant(u"TABLE2");
+  EXPECT_EQ(last.FirstDescendant(u"TABLE_HEADING").FirstDescendant(u"COLUMN2").Text(),
+            std::u16string(LoadLangString(1061).GetString()) + u" 7");
+  EXPECT_EQ(Cells(last.Children(u"DATA")[0]), (std::vector<std::u16string>{u"Mean", RampMeanAt(4)}));
+}
+
+// Without a settings change the area list writes nothing and the report
+// falls back on its plain statistics.
+TEST_F(SettingsAreaReport, WithoutASettingsChangeNothingIsWritten) {
+  AddSessionEvent(1.0, kEventUserMarker, _T("UM1"));
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
+  int areaCount = -1;
+  EXPECT_FALSE(WriteSections(areaCount));
+  EXPECT_EQ(areaCount, -1);
+}
+
+// The text report of a multi-settings review lists the areas and their
+// statistics instead of the one statistics table.
+TEST_F(SettingsAreaReport, TheTextReportShowsTheStatisticsAreaByArea) {
+  sessiontest::OpenClientDatabaseWith(1, u"Vidal");
+  fixture::AddRow<CRecSettings>(sessiontest::SuitePath(sessiontest::DataRoot() / "csdb.qzr"),
+                                [](CRecSettings& r) { r.Status = CMainFrame::kReportNotes; });
+  AddSessionEvent(2.0, kEventSettingsChanged, _T("Gain raised"));
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
+  ASSERT_TRUE(frame_->LoadOpenDisplayStatistics());
+  frame_->m_nStatisticsCount = 2;
+  frame_->m_nReportSettleMs = 0;
+  TheReviewState().multiSettingsSession = true;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CPrintSession::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    ::SendDlgItemMessage(dialog, CPrintSession::kStatisticsId, BM_CLICK, 0, 0);
+    ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  responder.OnMessageBox(u"", INT_PTR(IDOK));
+  frame_->SendMessage(WM_COMMAND, sessionwnd::kTextReport, 0);
+  Program().m_dbClients.Close();
+  ASSERT_EQ(built_.size(), 1u);
+  std::ifstream page(built_[0]);
+  const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+  for (const std::u16string& text : {std::u16string(u"Gain raised"), RampMeanAt(2), RampMeanAt(4)})
+    EXPECT_NE(html.find(win32::ToUtf8(text)), std::string::npos) << win32::ToUtf8(text);
+}
+
+// In Word the areas fill the template copy's area bookmarks and the one
+// statistics table has a column per area.
+TEST_F(SettingsAreaReport, AWordReportHoldsTheAreaTables) {
+  TempDir registry;
+  ScopedEnvironment env;
+  env.Set("AURELON_REGISTRY_DIR", registry.path().string());
+  HMODULE server = LoadLibrary(win32::WindowsPath(AURELON_PROGRAM_DIR "/libAurelonWord.so").c_str());
+  ASSERT_NE(server, nullptr);
+  ASSERT_EQ(reinterpret_cast<LPFNREGISTERSERVER>(GetProcAddress(server, "DllRegisterServer"))(), S_OK);
+  fs::create_directories(sessiontest::DataRoot() / "Temp");
+  RecordingOpener opener;
+  sessiontest::OpenClientDatabaseWith(1, u"Vidal");
+  fixture::AddRow<CRecSettings>(sessiontest::SuitePath(sessiontest::DataRoot() / "csdb.qzr"),
+                                [](CRecSettings& r) { r.Status = CMainFrame::kReportNotes; });
+  AddSessionEvent(1.0, kEventSettingsChanged, _T("Gain"));
+  AddSessionEvent(3.0, kEventSettingsChanged, _T("Filter"));
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
+  ASSERT_TRUE(frame_->LoadOpenDisplayStatistics());
+  frame_->m_nStatisticsCount = 2;
+  frame_->m_nReportSettleMs = 0;
+  TheReviewState().multiSettingsSession = true;
+  g_AcquisitionConfig.ReportFormat = 2;
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  responder.OnDialog(CPrintSession::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    ::SendDlgItemMessage(dialog, CPrintSession::kStatisticsId, BM_CLICK, 0, 0);
+    ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  frame_->SendMessage(WM_COMMAND, sessionwnd::kTextReport, 0);
+  g_AcquisitionConfig.ReportFormat = 0;
+  Program().m_dbClients.Close();
+  const fs::path copy = win32::NativePath(SessionReportCopyPath(0).GetString());
+  EXPECT_NE(opener.Arguments().find(copy.filename().string()), std::string::npos) << "the report is shown";
+  const auto document = office::DocxDocument::FromFile(copy.string());
+  ASSERT_EQ(document->TableCount(), 2) << "the area list and one statistics table";
+  const office::Table& areas = document->TableById(document->TableIdAt(0));
+  EXPECT_EQ(areas.rows.size(), 4u) << "the heading and three areas";
+  ASSERT_EQ(areas.widths.size(), 4u);
+  EXPECT_EQ(areas.widths[0], 60);
+  EXPECT_EQ(areas.widths[1], 100);
+  const office::Table& statistics = document->TableById(document->TableIdAt(1));
+  EXPECT_EQ(statistics.rows.size(), 3u) << "the heading and two statistics";
+  EXPECT_EQ(statistics.widths.size(), 4u);
+  const std::u16string text = document->Text({0, document->Length()});
+  for (const std::u16string& part : {std::u16string(u"Filter"), RampMeanAt(3)})
+    EXPECT_NE(text.find(part), std::u16string::npos) << win32::ToUtf8(part);
+  docx_checks::CheckPackage(copy);
 }
 
 }  // namespace areacommandtest
