@@ -84,7 +84,12 @@ void CMainFrame::ReloadScreen() {
     ResumeInstruments();
     m_bPaused = false;
   }
-  SaveModifiedInstruments();
+  // The screen's file is closed while it shows: its instruments' changed
+  // settings are written with it opened again.
+  if (OpenScreenFile(m_strScreenName)) {
+    SaveModifiedInstruments();
+    CloseScreenFile();
+  }
   StopInstruments();
   StopAllFeedback();
   StoreScreenTimeFrame();
