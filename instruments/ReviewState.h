@@ -67,6 +67,9 @@ struct ReviewState {
 // The one review state of the program.
 ReviewState& TheReviewState();
 
+// No marker is waiting to be handed to the instruments.
+void ClearPendingMarker(ReviewState& state);
+
 // Which kind of session the program is in.
 inline int CurrentSessionMode() { return TheReviewState().sessionMode; }
 inline bool InLiveSession() { return CurrentSessionMode() == kSessionLive; }

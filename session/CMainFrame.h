@@ -1046,6 +1046,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void FillTimeFrames(CComboBox* combo, CMenu* menu);
   void AddToolTips(std::initializer_list<UINT> commands);
   void SetJumpText(int seconds);
+  // The jump field, its spin and the jump time back at 0.
+  void ResetJumpTime();
   void WriteSettingsRow();
   void ScrollViewTo(double time);
   void ApplyStoredCalibration();

@@ -206,9 +206,13 @@ void CMainFrame::CreateJumpGroup(int x) {
     control->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hGuiFont), FALSE);
   m_wndJumpSpin.SetRange32(0, RecordedSeconds());
   m_wndJumpSpin.SetAccel(4, const_cast<UDACCEL*>(kJumpAccel));
-  m_wndJumpSpin.SetPos32(0);
+  ResetJumpTime();
+}
+
+void CMainFrame::ResetJumpTime() {
   m_nJumpSeconds = 0;
-  SetJumpText(0);
+  if (m_wndJumpSpin.m_hWnd) m_wndJumpSpin.SetPos32(0);
+  if (m_wndJumpEdit.m_hWnd) SetJumpText(0);
 }
 
 // The edit shows hours, minutes and seconds; the change it causes is the

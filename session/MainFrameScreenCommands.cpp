@@ -1,6 +1,8 @@
 // The screen commands of the session window: showing one of the session's
 // five screens, leaving the shown one, their order, the screen's
 // information document and the style of its background picture.
+#include <algorithm>
+
 #include "acquisition/AcquisitionValues.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileQueries.h"
@@ -15,6 +17,7 @@
 #include "db/ProgramObjects.h"
 #include "db/ScreenRecords.h"
 #include "db/ScriptRecords.h"
+#include "instruments/CInstrument.h"
 #include "mfc/CCmdUI.h"
 #include "review/CScreenOrder.h"
 #include "review/ScreenDocument.h"
@@ -84,7 +87,15 @@ void CMainFrame::ReloadScreen() {
     ResumeInstruments();
     m_bPaused = false;
   }
-  SaveModifiedInstruments();
+  // The screen's file is closed while it shows: it is opened again only
+  // when an instrument has changed settings to write.
+  const auto& shown = Instruments();
+  const bool changed =
+      std::any_of(shown.begin(), shown.end(), [](const CInstrument* instrument) { return instrument->m_modified; });
+  if (changed && OpenScreenFile(m_strScreenName)) {
+    SaveModifiedInstruments();
+    CloseScreenFile();
+  }
   StopInstruments();
   StopAllFeedback();
   StoreScreenTimeFrame();

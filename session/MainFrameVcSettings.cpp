@@ -16,6 +16,7 @@
 #include "db/SettingsRecords.h"
 #include "dialogs/CVCSettings.h"
 #include "instruments/CInstrument.h"
+#include "instruments/CLissajousInstrument.h"
 #include "instruments/CSettingsInstrument.h"
 #include "instruments/CZScoreInstrument.h"
 #include "instruments/ReviewState.h"
@@ -81,6 +82,10 @@ void CMainFrame::CarryVcSettingsIntoSession(bool changed, bool rebuild, bool onB
   if (changed && !UpdateSettingsInstrumentsFromWorkingCopy()) return;
   if (onBehalf) return;
   RecomputeReview();
+  // A jump typed or a marker handed out before belongs to the values the
+  // reprocessing replaced.
+  ResetJumpTime();
+  ClearPendingMarker(state);
 }
 
 // The shown screen loaded again when it holds event-average instruments,
@@ -107,8 +112,9 @@ bool CMainFrame::ReloadScreenWithSettingsInstruments() {
   if (TheReviewState().sessionMode == kSessionReview && m_wndTimeFrameCombo.m_hWnd &&
       m_wndTimeFrameCombo.GetCurSel() != CB_ERR)
     command = static_cast<UINT>(GetComboSelectionData(m_wndTimeFrameCombo));
-  // Loading the screen again is what leaving and showing it does.
-  ShowCurrentScreen(m_bRunning && !m_bPaused);
+  // Left as any screen switch leaves it (changed instruments stored, feedback
+  // stopped, its time frame kept) and shown again.
+  ReloadScreen();
   SetTimeFrame(command, true);
   const double sessionTime = m_channelSet.GetSessionTime();
   ShowReviewTime(&sessionTime);
@@ -133,6 +139,13 @@ bool CMainFrame::UpdateSettingsInstrumentsFromWorkingCopy() {
   if (!OpenRecordQuery(row, _T("SELECT * FROM VCSettings"), true)) return false;
   bool complete = true;
   for (CInstrument* instrument : std::vector<CInstrument*>(Instruments())) {
+    // A two-channel trail is drawn again from the first blocks under the
+    // new settings.
+    if (instrument->GetInstrumentType() == CLissajousInstrument::kType) {
+      auto* trail = static_cast<CLissajousInstrument*>(instrument);
+      if (trail->m_connection == CLissajousInstrument::kTwoChannels) trail->ResetTrail();
+      continue;
+    }
     if (instrument->GetInstrumentType() != CSettingsInstrument::kType) continue;
     const int kind = static_cast<CSettingsInstrument*>(instrument)->SettingsType;
     if (kind == CSettingsInstrument::kGeneralConstant) continue;

@@ -33,6 +33,7 @@
 #include "dialogs/CVCConstant.h"
 #include "dialogs/CVCSettings.h"
 #include "dialogs/tests/DialogTestSupport.h"
+#include "instruments/CLissajousInstrument.h"
 #include "instruments/CSettingsInstrument.h"
 #include "review/SessionWindowIds.h"
 #include "reports/TimeFrames.h"
@@ -354,14 +355,39 @@ class VcSettingsAfterEditor : public VcSettingsEndToEnd {
     BindSessionChannelSet(nullptr);
     VcSettingsEndToEnd::TearDown();
   }
-  void OpenReview() {
+  void OpenReview(size_t instruments = 2) {
     ASSERT_NO_FATAL_FAILURE(AddChannels(set));
     set.SetProcessingMode(acq::kModeStored);
     // The rate a connected recording gives the band-pass channel.
     set.FindVirtChannel(kBandPass)->rate = 2048;
     frame = OpenFrame(set, kSessionReview);
     TheReviewState().sessionMode = kSessionReview;
-    ASSERT_EQ(frame->Instruments().size(), 2u);
+    ASSERT_EQ(frame->Instruments().size(), instruments);
+  }
+  // A two-channel trail of the band-pass channel against the offset one.
+  void WriteLissajous(int id) {
+    fixture::AddRow<CRecControlInfo>(screenPath, [=](CRecControlInfo& r) {
+      r.ControlID = short(id);
+      r.Type = BYTE(CLissajousInstrument::kType);
+      r.Left = 180;
+      r.Top = 10;
+      r.Width = 120;
+      r.Height = 120;
+    });
+    fixture::AddRow<CRecLissajous>(screenPath, [=](CRecLissajous& r) {
+      r.ControlID = short(id);
+      r.Channel1Number = short(kBandPass);
+      r.Channel2Number = short(kOffset);
+      r.Channel1Description = u"virtual";
+      r.Channel2Description = u"virtual";
+      r.ScaleMax = 100.0;
+      r.Period = 1.0;
+      r.LineWidth = 1;
+      r.ConnectionType = short(CLissajousInstrument::kTwoChannels);
+    });
+  }
+  CLissajousInstrument& Trail(int id) const {
+    return *static_cast<CLissajousInstrument*>(frame->FindInstrument(-1, id, true));
   }
   std::vector<std::u16string> Messages() const {
     std::vector<std::u16string> texts;
@@ -401,14 +427,44 @@ TEST_F(VcSettingsAfterEditor, AShownChannelMissingFromTheWorkingCopyIsReported) 
   EXPECT_EQ(messages[0], std::u16string(LoadLangString(579).GetString()));
 }
 
-// The screen is loaded again only when it holds event-average instruments,
-// and it keeps the time frame it showed.
+// After a change a review draws its two-channel trails again from the first
+// blocks; once the recording is processed again, a jump time or a marker
+// waiting from before is gone. On behalf of another window the recording is
+// not processed again, so both stay.
+TEST_F(VcSettingsAfterEditor, AReviewRedrawsTrailsAndForgetsTheJumpAndTheMarkerAfterAChange) {
+  WriteLissajous(3);
+  ASSERT_NO_FATAL_FAILURE(OpenReview(3));
+  CLissajousInstrument& trail = Trail(3);
+  ReviewState& state = TheReviewState();
+  trail.m_redrawPending = false;
+  frame->m_nJumpSeconds = 90;
+  state.markerTime = 12.0;
+  state.markerType = 3;
+  state.markerLabel = u"A1";
+  frame->CarryVcSettingsIntoSession(true, false, true);
+  EXPECT_TRUE(trail.m_redrawPending);
+  EXPECT_EQ(frame->m_nJumpSeconds, 90);
+  EXPECT_EQ(state.markerType, 3);
+  ChangeBandEdge(*frame);
+  EXPECT_EQ(frame->m_nJumpSeconds, 0);
+  EXPECT_EQ(state.markerTime, 0.0);
+  EXPECT_EQ(state.markerType, 0);
+  EXPECT_TRUE(state.markerLabel.IsEmpty());
+  EXPECT_TRUE(Messages().empty());
+}
+
+// The screen is loaded again only when it holds event-average instruments;
+// it is left as a screen switch leaves it (an instrument's changed settings
+// stored first) and keeps the time frame it showed.
 TEST_F(VcSettingsAfterEditor, AScreenWithEventAveragesIsLoadedAgainInItsTimeFrame) {
+  WriteLissajous(3);
   ASSERT_NO_FATAL_FAILURE(AddChannels(set));
   frame = OpenFrame(set);
+  frame->m_bOpenDisplay = true;
   frame->m_nScreenCount = 1;
   frame->m_nCurrentScreen = 1;
   frame->m_strScreenFiles[0] = u"Main.scr";
+  ASSERT_TRUE(frame->ShowCurrentScreen(false));
   const UINT shown = sessionwnd::kTimeFrames[2].command;
   frame->SetTimeFrame(shown, true);
   Instrument(*frame, 1).HighCutoffFrequency = 99.0f;
@@ -418,9 +474,12 @@ TEST_F(VcSettingsAfterEditor, AScreenWithEventAveragesIsLoadedAgainInItsTimeFram
     r.ControlID = 9;
     r.ChannelNumber = short(kBandPass);
   });
+  Trail(3).m_scaleMax = 250.0;
+  Trail(3).m_modified = true;
   EXPECT_TRUE(frame->ReloadScreenWithSettingsInstruments());
-  ASSERT_EQ(frame->Instruments().size(), 2u);
+  ASSERT_EQ(frame->Instruments().size(), 3u);
   EXPECT_FLOAT_EQ(Instrument(*frame, 1).HighCutoffFrequency, 12.0f) << "loaded again";
+  EXPECT_DOUBLE_EQ(Trail(3).m_scaleMax, 250.0) << "the changed scale stored before";
   EXPECT_EQ(frame->GetTimeFrameCommand(), shown);
   frame->m_strScreenFiles[0] = u"Missing.scr";
   responder.OnMessageBox(u"", IDOK);
