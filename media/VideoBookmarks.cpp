@@ -1,5 +1,12 @@
 #include "media/VideoBookmarks.h"
 
+// Debian's rapidjson (1.1) asks whether its internal stacks must grow with
+// `stackTop_ + size > stackEnd_` while both are still null, an offset on a
+// null pointer that the sanitizer build stops at on the first document
+// read or written; the check is left out of rapidjson's own functions only.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
+#endif
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/filereadstream.h>
@@ -7,6 +14,9 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 
 #include <cstdio>
 #include <memory>

@@ -1149,7 +1149,7 @@ class OnSimulators : public Base {
       r.NumberOfEncoders = 2;
     }, true);
     for (const auto& [number, encoder, sensor] : {std::tuple{1, 1, 3}, {2, 1, 3}, {11, 2, 3}, {16, 2, 7}})
-      fixture::AddRow<CRecPhysChan>(set, [&](CRecPhysChan& r) {
+      fixture::AddRow<CRecPhysChan>(set, [number = number, encoder = encoder, sensor = sensor](CRecPhysChan& r) {
         r.PChannelNumber = short(number);
         r.EncoderNumber = BYTE(encoder);
         r.SensorType = short(sensor);

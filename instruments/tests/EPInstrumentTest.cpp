@@ -213,7 +213,7 @@ TEST_P(EPProtocolCheck, DurationsFitTheChannelsIntervals) {
     return;
   }
   ASSERT_EQ(responder.Requests().size(), 1u);
-  const std::u16string& text = responder.Requests()[0].text;
+  const std::u16string text = responder.Requests()[0].text;
   EXPECT_NE(text.find(EPSlotName(c.slot)), std::u16string::npos) << win32::ToUtf8(text);
   EXPECT_NE(text.find(c.limitText), std::u16string::npos) << win32::ToUtf8(text);
 }

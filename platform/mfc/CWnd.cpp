@@ -1,13 +1,33 @@
 // CWnd: the handle maps, hooking windows at creation and the message path.
 #include "mfc/CWnd.h"
 
+#include <algorithm>
+#include <cwctype>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <unordered_map>
 
+#include "mfc/CButton.h"
 #include "mfc/CCmdUI.h"
+#include "mfc/CComboBox.h"
+#include "mfc/CComboBoxEx.h"
+#include "mfc/CEdit.h"
+#include "mfc/CHeaderCtrl.h"
+#include "mfc/CListBox.h"
+#include "mfc/CListCtrl.h"
+#include "mfc/CProgressCtrl.h"
+#include "mfc/CScrollBar.h"
+#include "mfc/CSliderCtrl.h"
+#include "mfc/CSpinButtonCtrl.h"
+#include "mfc/CStatic.h"
+#include "mfc/CStatusBarCtrl.h"
+#include "mfc/CTabCtrl.h"
+#include "mfc/CToolBarCtrl.h"
+#include "mfc/CToolTipCtrl.h"
+#include "mfc/CTreeCtrl.h"
 #include "mfc/CWinApp.h"
+#include "win32/Window.h"
 
 namespace {
 
@@ -22,6 +42,44 @@ PermanentWindowMap& PermanentWindows() {
 }
 
 thread_local std::unordered_map<HWND, std::unique_ptr<CWnd>> temporaryWindows;
+
+template <class Control>
+std::unique_ptr<CWnd> Make() {
+  return std::make_unique<Control>();
+}
+
+bool SameClassName(std::u16string_view a, std::u16string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char16_t x, char16_t y) { return std::towlower(x) == std::towlower(y); });
+}
+
+// A temporary object over a control is of the control's own class, so that
+// code may treat what GetDlgItem or FromHandle hands out as the control it
+// is (a CComboBox over a combo box) the way programs for Windows do.
+std::unique_ptr<CWnd> MakeTemporary(HWND hWnd) {
+  struct Kind {
+    std::u16string_view className;
+    std::unique_ptr<CWnd> (*make)();
+  };
+  static constexpr Kind kinds[] = {
+      {u"Button", Make<CButton>},           {u"Edit", Make<CEdit>},
+      {u"Static", Make<CStatic>},           {WC_LISTBOX, Make<CListBox>},
+      {WC_COMBOBOX, Make<CComboBox>},       {WC_COMBOBOXEX, Make<CComboBoxEx>},
+      {WC_SCROLLBAR, Make<CScrollBar>},     {WC_LISTVIEW, Make<CListCtrl>},
+      {WC_TREEVIEW, Make<CTreeCtrl>},       {WC_TABCONTROL, Make<CTabCtrl>},
+      {WC_HEADER, Make<CHeaderCtrl>},       {UPDOWN_CLASS, Make<CSpinButtonCtrl>},
+      {TRACKBAR_CLASS, Make<CSliderCtrl>},  {PROGRESS_CLASS, Make<CProgressCtrl>},
+      {STATUSCLASSNAME, Make<CStatusBarCtrl>}, {TOOLBARCLASSNAME, Make<CToolBarCtrl>},
+      {TOOLTIPS_CLASS, Make<CToolTipCtrl>},
+  };
+  char16_t name[64] = {};
+  const int length = ::GetClassName(hWnd, name, static_cast<int>(std::size(name)));
+  const std::u16string_view className(name, length > 0 ? static_cast<size_t>(length) : 0);
+  for (const Kind& kind : kinds) {
+    if (SameClassName(kind.className, className)) return kind.make();
+  }
+  return std::make_unique<CWnd>();
+}
 thread_local CWnd* windowBeingCreated = nullptr;
 thread_local MSG currentMessage{};
 
@@ -122,7 +180,7 @@ CWnd* PASCAL CWnd::FromHandle(HWND hWnd) {
   if (CWnd* permanent = FromHandlePermanent(hWnd)) return permanent;
   auto& temporary = temporaryWindows[hWnd];
   if (!temporary) {
-    temporary = std::make_unique<CWnd>();
+    temporary = MakeTemporary(hWnd);
     temporary->m_hWnd = hWnd;
   }
   return temporary.get();

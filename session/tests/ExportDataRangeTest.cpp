@@ -1163,7 +1163,7 @@ class SimulatorSEAExport : public ExportSEADataTest {
       ASSERT_TRUE(database.Execute(u"UPDATE VirtualChannels SET InputSamplingRate = 2048, SamplingRate = 2048"));
     }
     for (const auto& [number, sensor] : {std::pair{11, 3}, {16, 7}})
-      fixture::AddRow<CRecPhysChan>(set, [&](CRecPhysChan& row) {
+      fixture::AddRow<CRecPhysChan>(set, [number = number, sensor = sensor](CRecPhysChan& row) {
         row.PChannelNumber = short(number);
         row.EncoderNumber = 2;
         row.SensorType = short(sensor);

@@ -224,7 +224,12 @@ TEST_F(ControlFrame, RefusedPutsAreThrownWithTheirCode) {
   CWnd plain;
   ASSERT_TRUE(plain.CreateEx(0, nullptr, u"Plain", WS_CHILD, CRect(0, 0, 10, 10), &host_, 7));
   LONG level = 0;
-  EXPECT_THROW(plain.GetProperty(1, VT_I4, &level), COleException*);
+  try {
+    plain.GetProperty(1, VT_I4, &level);
+    FAIL() << "no exception from a window that holds no control";
+  } catch (COleException* e) {
+    e->Delete();
+  }
 }
 
 TEST_F(ControlFrame, EventsReachTheContainersSinkMap) {
