@@ -14,8 +14,12 @@ namespace testx {
 
 class FileLock {
  public:
-  explicit FileLock(const std::filesystem::path& file) : fd_(open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-    if (fd_ >= 0) flock(fd_, LOCK_EX);
+  // Shared holders run side by side; an exclusive holder runs alone.
+  enum Kind { kExclusive, kShared };
+
+  explicit FileLock(const std::filesystem::path& file, Kind kind = kExclusive)
+      : fd_(open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    if (fd_ >= 0) flock(fd_, kind == kShared ? LOCK_SH : LOCK_EX);
   }
   ~FileLock() {
     if (fd_ >= 0) close(fd_);
@@ -26,5 +30,13 @@ class FileLock {
  private:
   int fd_;
 };
+
+// A screen designer that one test runs is seen by every program of the
+// machine that looks for running editors (the launcher at its start, the
+// screen picture tool): tests that run one hold this lock exclusively, tests
+// that start the launcher hold it shared.
+inline std::filesystem::path ScreenDesignerLockFile() {
+  return std::filesystem::temp_directory_path() / "aurelon-screen-designer.lock";
+}
 
 }  // namespace testx

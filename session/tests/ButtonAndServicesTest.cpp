@@ -142,7 +142,7 @@ class StartedProgram {
 TEST(LauncherServices, AnEditorIsFoundByTheExactTailOfItsProgram) {
   // Other test programs run designers (the screen picture tool's): the
   // tests that run or look for one take turns.
-  testx::FileLock designers(std::filesystem::temp_directory_path() / "aurelon-screen-designer.lock");
+  testx::FileLock designers(testx::ScreenDesignerLockFile());
   TempDir folder;
   EXPECT_FALSE(CFocuslineDlg::IsSuiteEditorRunning());
   {

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "FileLock.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
 #include "TestSet.h"
@@ -51,6 +52,9 @@ class DesignerHandOver : public ::testing::Test {
   }
   static fs::path HandOver() { return sessiontest::DataRoot() / "Trans.tmp"; }
   static std::optional<CString> Read() { return ReadDesignerHandOver(sessiontest::SuitePath(HandOver())); }
+
+  // The stand-in designer these tests run is seen by every other program.
+  testx::FileLock designers{testx::ScreenDesignerLockFile()};
 };
 
 TEST_F(DesignerHandOver, OnlyAFullBlockWithAPlainNameIsTaken) {

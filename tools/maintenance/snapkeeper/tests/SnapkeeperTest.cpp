@@ -23,7 +23,7 @@ class Snapkeeper : public DataRootTest {
  protected:
   // A designer that one test runs is seen by every other: the tests that
   // start or look for one run one at a time.
-  testx::FileLock designerLock{fs::temp_directory_path() / "aurelon-screen-designer.lock"};
+  testx::FileLock designerLock{testx::ScreenDesignerLockFile()};
 
   void SetUp() override {
     DataRootTest::SetUp();
