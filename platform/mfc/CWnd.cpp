@@ -1,8 +1,6 @@
 // CWnd: the handle maps, hooking windows at creation and the message path.
 #include "mfc/CWnd.h"
 
-#include <algorithm>
-#include <cwctype>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -27,6 +25,7 @@
 #include "mfc/CToolTipCtrl.h"
 #include "mfc/CTreeCtrl.h"
 #include "mfc/CWinApp.h"
+#include "win32/Path.h"
 #include "win32/Window.h"
 
 namespace {
@@ -46,11 +45,6 @@ thread_local std::unordered_map<HWND, std::unique_ptr<CWnd>> temporaryWindows;
 template <class Control>
 std::unique_ptr<CWnd> Make() {
   return std::make_unique<Control>();
-}
-
-bool SameClassName(std::u16string_view a, std::u16string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char16_t x, char16_t y) { return std::towlower(x) == std::towlower(y); });
 }
 
 // A temporary object over a control is of the control's own class, so that
@@ -76,7 +70,7 @@ std::unique_ptr<CWnd> MakeTemporary(HWND hWnd) {
   const int length = ::GetClassName(hWnd, name, static_cast<int>(std::size(name)));
   const std::u16string_view className(name, length > 0 ? static_cast<size_t>(length) : 0);
   for (const Kind& kind : kinds) {
-    if (SameClassName(kind.className, className)) return kind.make();
+    if (win32::EqualNoCase(kind.className, className)) return kind.make();
   }
   return std::make_unique<CWnd>();
 }
