@@ -31,16 +31,19 @@ struct SimulatorSession {
 
 // Records the sessions one after the other from one connection of the
 // simulators' channels, each at least its seconds long: the simulators
-// started, the bridge loaded and the devices opened once for them (the
-// device search takes seconds) and let go afterwards. The Pro's inputs
-// carry `proSamples` when given, else the simulators' ramps.
-inline void RecordSimulatorSessions(const std::vector<SimulatorSession>& sessions, sim::SampleSource proSamples = {}) {
+// started, the bridge loaded and the devices opened once for them and let
+// go afterwards. The Pro's inputs carry `proSamples` when given, else the
+// simulators' ramps; the simulators stream `speed` times as fast as real
+// time, so that long sessions take a fraction of their time to record.
+inline void RecordSimulatorSessions(const std::vector<SimulatorSession>& sessions, sim::SampleSource proSamples = {},
+                                    double speed = 1.0) {
   auto encoders = proSamples ? std::make_unique<LiveEncoders>(std::move(proSamples)) : std::make_unique<LiveEncoders>();
   struct Down {
     LiveEncoders& encoders;
     ~Down() { encoders.TearDown(); }
   } down{*encoders};
   ASSERT_NO_FATAL_FAILURE(encoders->SetUp());
+  encoders->SetStreamSpeed(speed);
   ASSERT_NO_FATAL_FAILURE(encoders->OpenDevices());
   MessageWindow window;
   CDBChannelSet set;

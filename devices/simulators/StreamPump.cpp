@@ -25,11 +25,12 @@ void StreamPump::WithStream(const std::function<void(EncoderStream&)>& action) {
 void StreamPump::Loop(Sink sink) {
   using namespace std::chrono;
   const auto start = steady_clock::now();
+  const double frameRate = stream_.FrameRate() * speed_;
   uint64_t made = 0;
   std::vector<uint8_t> batch;
   while (!stop_) {
     const double elapsed = duration<double>(steady_clock::now() - start).count();
-    const auto due = static_cast<uint64_t>(elapsed * stream_.FrameRate());
+    const auto due = static_cast<uint64_t>(elapsed * frameRate);
     batch.clear();
     {
       std::lock_guard guard(lock_);

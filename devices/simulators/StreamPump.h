@@ -1,6 +1,8 @@
 // Runs a stream generator in real time on its own thread: every few
 // milliseconds it makes the frames that are due at 2048 frames per second
 // and hands their bytes to a sink (a socket, a fake USB unit, a terminal).
+// A test may have it run faster than real time, so that seconds of a
+// session are recorded in a fraction of the time.
 #pragma once
 
 #include <atomic>
@@ -24,6 +26,9 @@ class StreamPump {
   void Start(Sink sink);
   void Stop();
   bool IsRunning() const { return running_; }
+  // The frames go out `times` as fast as the encoder makes them; set before
+  // Start.
+  void SetSpeed(double times) { speed_ = times; }
   // Stops making frames while paused (the counter goes on, as a real encoder's
   // does while its link is out of range).
   void SetPaused(bool paused) { paused_ = paused; }
@@ -41,6 +46,7 @@ class StreamPump {
   std::atomic<bool> stop_{false};
   std::atomic<bool> paused_{false};
   std::atomic<uint64_t> framesSent_{0};
+  std::atomic<double> speed_{1.0};
 };
 
 }  // namespace sim
