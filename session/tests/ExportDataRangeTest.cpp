@@ -10,6 +10,7 @@
 #include <cmath>
 #include <tuple>
 #include <map>
+#include <numeric>
 #include <sstream>
 
 #include "RecordedSession.h"
@@ -745,8 +746,18 @@ TEST_F(ExportDataRangeTest, AScriptSessionsExportCarriesTheMarksOfItsRun) {
 namespace {
 
 constexpr int kRises = 101, kAverage = 102;
+constexpr int kGenerator = 103, kStimulusAverage = 104;  // the evoked-potential channels
 
 std::u16string ExportText(int number) { return LoadLangString(number).GetString(); }
+
+// A step of the channel set's own replay: read to its end (session time);
+// where an activity starts, the evoked-potential generator takes the
+// activity's seed first (none for 0).
+struct ReplayStep {
+  double end;
+  bool activityStarts;
+  int seed = 0;
+};
 
 // The event averages of the sleep recording: an event each time the EEG
 // rises above the chest signal (algorithm 56), and the EEG averaged from
@@ -808,18 +819,25 @@ class ExportSEADataTest : public ExportDataRangeTest {
 
   // The lines of the averages that the channel set gives in its own replay
   // of a session's recording, the time moment first: read to each step's
-  // end (session time) with its virtual channels started again, and all
-  // of its processing where an activity starts; by default the whole
-  // recording as one.
-  static std::string OwnReplay(const fs::path& folder,
-                               const std::vector<std::pair<double, bool>>& steps = {{1e9, true}}) {
+  // end with its virtual channels started again, and all of its
+  // processing where an activity starts; by default the whole recording
+  // as one.
+  static std::string OwnReplay(const fs::path& folder, const std::vector<ReplayStep>& steps = {{1e9, true}},
+                               int channel = kAverage) {
     CDBChannelSet set;
     EXPECT_TRUE(OpenSessionDataForReview(nullptr, set, acq::kModeStored, SuitePath(folder / "session.dat")));
     set.SeekTo(0.0, true);
-    CChannel* average = set.FindChannel(kAverage);
+    CChannel* average = set.FindChannel(channel);
     EXPECT_NE(average, nullptr);
     std::string lines;
-    for (const auto& [end, activityStarts] : steps) {
+    for (const auto& [end, activityStarts, seed] : steps) {
+      if (seed != 0) {
+        TVirtChannelSettings generator{};
+        int algorithm = 0;
+        EXPECT_TRUE(set.GetVirtChannelSettings(kGenerator, generator, algorithm));
+        generator.InputMin = float(seed);
+        set.StoreVirtChannelSettings(kGenerator, generator);
+      }
       if (activityStarts) set.ResetAllProcessing();
       set.ResetVirtualChannels();
       while (average && set.position < set.dataSize && set.GetSessionTime() < end &&
@@ -875,10 +893,11 @@ class ExportSEADataTest : public ExportDataRangeTest {
     }, 1);
   }
 
-  static void ChooseFirstRow(HWND dialog) {
+  static void ChooseFirstRow(HWND dialog) { ChooseRow(dialog, 0); }
+  static void ChooseRow(HWND dialog, int row) {
     CListCtrl list;
     list.m_hWnd = ::GetDlgItem(dialog, CExportSEAData::kChannelList);
-    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
     list.Detach();
   }
 
@@ -891,6 +910,13 @@ class ExportSEADataTest : public ExportDataRangeTest {
     for (const win32::ModalRequest& request : responder.Requests())
       if (request.kind == win32::ModalKind::MessageBox) shown.push_back(request.text);
     return shown;
+  }
+
+  // The folder of the client's stored session.
+  static fs::path SessionFolder(int number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Sess%04d", number);
+    return sessiontest::DataRoot() / "Clients" / "1" / name;
   }
 
   // A stored session of the client: its row in the client database and,
@@ -908,9 +934,7 @@ class ExportSEADataTest : public ExportDataRangeTest {
       r.Duration = seconds;
     });
     if (number == 1) return;
-    char name[16];
-    std::snprintf(name, sizeof name, "Sess%04d", number);
-    const fs::path folder = sessiontest::DataRoot() / "Clients" / "1" / name;
+    const fs::path folder = SessionFolder(number);
     fs::create_directories(folder);
     fs::copy_file(session / "Settings.dat", folder / "Settings.dat", fs::copy_options::overwrite_existing);
     if (blocks > 0)
@@ -963,16 +987,18 @@ class ExportSEADataTest : public ExportDataRangeTest {
     return "my " + date + ".txt";
   }
 
-  // Export kind 1 of the browser over the client's two sessions: each
-  // session's averages, as the channel set computes them in its own
-  // replay, go to a file named after the chosen name's stem and the
-  // session's row.
-  void ExpectEachSessionsAveragesFromTheBrowser() {
+  // Export kind 1 of the browser over the client's two sessions, the
+  // channel of the list's row chosen: each session's averages, as the
+  // channel set computes them in its own replay (`own` of the session's
+  // folder, by default the whole recording's of the first average), go to
+  // a file named after the chosen name's stem and the session's row.
+  void ExpectEachSessionsAveragesFromTheBrowser(int row = 0,
+                                                const std::function<std::string(const fs::path&)>& own = nullptr) {
     win32::ScriptedResponder responder;
     SaveAs(responder, "my.data.txt");
     responder.OnMessageBox(ExportText(506), IDOK, 1);
-    const auto dates = ExportAllFromBrowser(responder, [](HWND dialog) {
-      ChooseFirstRow(dialog);
+    const auto dates = ExportAllFromBrowser(responder, [row](HWND dialog) {
+      ChooseRow(dialog, row);
       Click(dialog, CExportSEAData::kExportTime);
       PressOk(dialog);
     });
@@ -980,13 +1006,13 @@ class ExportSEADataTest : public ExportDataRangeTest {
     EXPECT_EQ(Boxes(responder), std::vector<std::u16string>({ExportText(506)}));
     const auto files = ExportedFiles();
     ASSERT_EQ(files.size(), 2u);
-    const fs::path folders[] = {session, sessiontest::DataRoot() / "Clients" / "1" / "Sess0002"};
+    const fs::path folders[] = {SessionFolder(1), SessionFolder(2)};
     for (size_t i = 0; i < 2; ++i) {
       const std::string name = SessionFileName(dates[i]);
       ASSERT_TRUE(files.count(name)) << name;
-      const std::string own = OwnReplay(folders[i]);
-      EXPECT_GE(std::count(own.begin(), own.end(), '\n'), 2) << name;
-      EXPECT_EQ(files.at(name), own) << name;
+      const std::string expected = own ? own(folders[i]) : OwnReplay(folders[i]);
+      EXPECT_GE(std::count(expected.begin(), expected.end(), '\n'), 2) << name;
+      EXPECT_EQ(files.at(name), expected) << name;
     }
   }
 
@@ -1133,22 +1159,27 @@ TEST_F(ExportSEADataTest, TheBrowserExportsEachSessionsAveragesToItsOwnFile) {
 }
 
 // Sessions recorded live through the encoder simulators and the real device
-// bridge, the Pro's input A streaming the polysomnography's EEG (in
-// counts); the rises and their EEG averages come from the real computation
-// library in each replay.
-class SimulatorSEAExport : public ExportSEADataTest {
+// bridge, the Pro's inputs streaming the polysomnography's EEG (in counts);
+// the events and their EEG averages come from the real computation library
+// in each replay.
+class SimulatorSessions : public ExportSEADataTest {
  protected:
   void SetUp() override {
     ExportSEADataTest::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_NO_FATAL_FAILURE(MatchTheSimulators());
-    AddStoredSession(1, 45000.5, 1.0f, 0);
-    AddStoredSession(2, 45001.5, 0.75f, 0);
+  }
+
+  // The stored sessions' recordings, each of its seconds, the Pro's inputs
+  // carrying `samples`; the simulators stream `speed` times as fast as real
+  // time.
+  void Record(const std::vector<std::pair<int, double>>& sessions, const sim::SampleSource& samples,
+              double speed = 1.0) {
+    std::vector<acqtest::SimulatorSession> recordings;
+    for (const auto& [number, seconds] : sessions)
+      recordings.push_back({(SessionFolder(number) / "session.dat").u16string(), seconds});
     acq::Acquisition().m_values.apiFunctionOverride = nullptr;
-    ASSERT_NO_FATAL_FAILURE(acqtest::RecordSimulatorSessions(
-        {{(session / "session.dat").u16string(), 1.0},
-         {(sessiontest::DataRoot() / "Clients" / "1" / "Sess0002" / "session.dat").u16string(), 0.75}},
-        [this](int channel, uint32_t sequence) { return SleepCounts(channel, sequence); }));
+    ASSERT_NO_FATAL_FAILURE(acqtest::RecordSimulatorSessions(recordings, samples, speed));
   }
 
   // "Sleep.chs" holds the simulators' inputs as they record them: the
@@ -1189,8 +1220,185 @@ class SimulatorSEAExport : public ExportSEADataTest {
   }
 };
 
+// Two stored sessions, of 1 s and 0.75 s, whose events are the EEG's rises.
+class SimulatorSEAExport : public SimulatorSessions {
+ protected:
+  void SetUp() override {
+    SimulatorSessions::SetUp();
+    if (HasFatalFailure()) return;
+    AddStoredSession(1, 45000.5, 1.0f, 0);
+    AddStoredSession(2, 45001.5, 0.75f, 0);
+    ASSERT_NO_FATAL_FAILURE(
+        Record({{1, 1.0}, {2, 0.75}}, [this](int channel, uint32_t sequence) { return SleepCounts(channel, sequence); }));
+  }
+};
+
 TEST_F(SimulatorSEAExport, TheBrowserExportsEachSessionsAveragesToItsOwnFile) {
   ExpectEachSessionsAveragesFromTheBrowser();
+}
+
+// Evoked potentials: the protocol generator (algorithm 64) shows a stimulus
+// at each rise of input A above input B, of kind A or B as its random
+// sequence draws them, and the stimulus average (algorithm 71, output type
+// 4) averages the EEG from 0.1 s before to 0.2 s after each A stimulus,
+// given again after each. A review draws the kinds from the seed the
+// session stored in [VCSeeds]; the working settings carry none. In a
+// review the generator waits half its start delay, 2.5 s of session time,
+// before its first stimulus, so the sessions are several seconds long and
+// the simulators record them sixteen times as fast as real time.
+class EvokedPotentialSEAExport : public SimulatorSessions {
+ protected:
+  static constexpr double kSpeed = 16.0;
+
+  void SetUp() override {
+    SimulatorSessions::SetUp();
+    if (HasFatalFailure()) return;
+    const CString set = SuitePath(sessiontest::DataRoot() / "Channels" / "Sleep.chs");
+    const auto channel = [&](int number, int algorithm, int input2, int outputType, const char16_t* name) {
+      fixture::AddRow<CRecVirtChan>(set, [&](CRecVirtChan& r) {
+        r.VChannelNumber = short(number);
+        r.AlgorithmID = BYTE(algorithm);
+        r.OutputType = BYTE(outputType);
+        r.Input1 = 1;
+        r.Input2 = short(input2);
+        r.InputSamplingRate = r.SamplingRate = 2048;
+        r.Description = name;
+      });
+    };
+    channel(kGenerator, 64, 2, 0, u"stimuli");
+    channel(kStimulusAverage, 71, kGenerator, 4, u"evoked EEG");
+    // Kinds A and B drawn at random at even odds, half a second between
+    // trials; the set and the session hold the same settings.
+    const auto generator = [](auto& r) {
+      r.VChannelNumber = kGenerator;
+      r.Type = 1;
+      r.Ripple = 1.0f;
+      r.Order = 1;
+      r.NumberOfFilterCoefficients = 1;
+      r.TimePeriod = 0.5f;
+    };
+    const auto average = [](auto& r) {
+      r.VChannelNumber = kStimulusAverage;
+      r.Coefficient1 = 0.1f;
+      r.Coefficient2 = 0.2f;
+      r.Type = 1;
+    };
+    fixture::AddRow<CRecAlgSettings>(set, generator);
+    fixture::AddRow<CRecAlgSettings>(set, average);
+    TChannelSetFileInfo info;
+    info.Description = u"Sleep";
+    info.NumberOfEncoders = 2;
+    info.SetID = 7;
+    ASSERT_TRUE(WriteChannelSetTrailer(info, set, true));
+    const CString settings = SuitePath(session / "Settings.dat");
+    fixture::AddRow<CRecVCSettings>(settings, [&](CRecVCSettings& r) {
+      generator(r);
+      r.AlgorithmID = 64;
+    });
+    fixture::AddRow<CRecVCSettings>(settings, [&](CRecVCSettings& r) {
+      average(r);
+      r.AlgorithmID = 71;
+    });
+    ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));
+    fs::copy_file(session / "Settings.dat", sessiontest::DataRoot() / "SettingsTemp.dat",
+                  fs::copy_options::overwrite_existing);
+    for (double start : kWaves) {
+      const auto first = eeg.begin() + long(start * edf.SampleRate(kEeg));
+      waveMeans.push_back(std::accumulate(first, first + long(kWaveSeconds * edf.SampleRate(kEeg)), 0.0) /
+                          (kWaveSeconds * edf.SampleRate(kEeg)));
+    }
+  }
+
+  // The generator's seed of each activity, from the first, in the
+  // session's "Settings.dat".
+  void StoreSeeds(int number, const std::vector<int>& seeds) const {
+    const CString settings = SuitePath(SessionFolder(number) / "Settings.dat");
+    for (size_t a = 0; a < seeds.size(); ++a)
+      fixture::AddRow<CRecVCSeeds>(settings, [&](CRecVCSeeds& r) {
+        r.ActivityNumber = short(a + 1);
+        r.VChannelNumber = kGenerator;
+        r.Seed = seeds[a];
+      });
+    ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));
+  }
+
+  void Record(const std::vector<std::pair<int, double>>& sessions) {
+    SimulatorSessions::Record(sessions, [this](int channel, uint32_t sequence) { return SlowWaves(channel, sequence); },
+                              kSpeed);
+  }
+
+  // Input A plays half seconds of the EEG one after the other, each a slow
+  // wave whose crest stands above the half second's mean for under a fifth
+  // of it, less that mean; input B stays at 0. So nearly every half second
+  // holds one rise, and no two epochs are alike.
+  static constexpr double kWaves[] = {1.5, 13.2, 15.6, 17.9, 27.1, 30.4};  // their starts
+  static constexpr double kWaveSeconds = 0.5;
+  int16_t SlowWaves(int channel, uint32_t sequence) const {
+    if (channel > 1) return sim::RampSample(channel, sequence);
+    if (channel == 1) return 0;
+    const double seconds = double(sequence) / 2048.0;
+    const size_t wave = size_t(seconds / kWaveSeconds) % std::size(kWaves);
+    const size_t sample = size_t((kWaves[wave] + std::fmod(seconds, kWaveSeconds)) * edf.SampleRate(kEeg));
+    return int16_t(std::clamp((eeg[sample] - waveMeans[wave]) * 100.0, -32000.0, 32000.0));
+  }
+
+  std::vector<double> waveMeans;
+};
+
+// Two open-display sessions with their own seeds, exported together from
+// the browser: each file holds the averages the channel set gives over
+// the session's recording with that seed, and without the seed the
+// generator would have averaged other stimuli.
+TEST_F(EvokedPotentialSEAExport, TheBrowserExportsTheStimulusAveragesOfEachSessionsSeed) {
+  AddStoredSession(1, 45000.5, 6.0f, 0);
+  AddStoredSession(2, 45001.5, 5.0f, 0);
+  ASSERT_NO_FATAL_FAILURE(StoreSeeds(1, {4711}));
+  ASSERT_NO_FATAL_FAILURE(StoreSeeds(2, {815}));
+  ASSERT_NO_FATAL_FAILURE(Record({{1, 6.0}, {2, 5.0}}));
+  const std::map<fs::path, int> seeds = {{SessionFolder(1), 4711}, {SessionFolder(2), 815}};
+  for (const auto& [folder, seed] : seeds)
+    EXPECT_NE(OwnReplay(folder, {{1e9, true, seed}}, kStimulusAverage), OwnReplay(folder, {{1e9, true}}, kStimulusAverage))
+        << "the seed decides which stimuli are of kind A";
+  ExpectEachSessionsAveragesFromTheBrowser(1, [&](const fs::path& folder) {
+    return OwnReplay(folder, {{1e9, true, seeds.at(folder)}}, kStimulusAverage);
+  });
+}
+
+// A script session of three activities of one step each, the first ending
+// before the generator's first stimulus: the first activity's seed is
+// given to the generator before its first call and decides its kinds;
+// later activities' seeds are stored as settings, which a generator
+// already running keeps to its own sequence, as it did while the session
+// ran.
+TEST_F(EvokedPotentialSEAExport, AScriptSessionsAveragesFollowTheSeedsItStored) {
+  AddStoredSession(1, 45000.5, 8.0f, 0);
+  const std::vector<int> seeds = {101, 202, 303};
+  ASSERT_NO_FATAL_FAILURE(StoreSeeds(1, seeds));
+  const ScriptMarksCase script{"evoked",
+                               {{1, 1, 2.5f}, {2, 1, 2.5f}, {3, 1, 3.0f}},
+                               {{1, 1, 2.5f, 0}, {2, 1, 2.5f, 0}, {3, 1, 3.0f, 0}},
+                               {}, {}, {}, u"evoked.prt"};
+  ASSERT_NO_FATAL_FAILURE(WriteTimingTables(script));
+  ASSERT_NO_FATAL_FAILURE(WriteStoredScript(script));
+  ASSERT_NO_FATAL_FAILURE(Record({{1, 8.0}}));
+  const std::string expected =
+      OwnReplay(session, {{2.5, true, seeds[0]}, {5.0, true, seeds[1]}, {8.0, true, seeds[2]}}, kStimulusAverage);
+  EXPECT_GE(std::count(expected.begin(), expected.end(), '\n'), 2);
+  EXPECT_NE(expected, OwnReplay(session, {{2.5, true, 7}, {5.0, true, seeds[1]}, {8.0, true, seeds[2]}},
+                                kStimulusAverage))
+      << "the first activity's seed";
+  Program().m_strCurrentScriptFile = u"evoked.prt";
+  win32::ScriptedResponder responder;
+  SaveAs(responder, "evoked.txt");
+  EXPECT_EQ(RunDialog(responder, [](HWND dialog) {
+              ChooseRow(dialog, 1);
+              Click(dialog, CExportSEAData::kExportTime);
+              PressOk(dialog);
+            }, false),
+            IDOK);
+  Program().m_strCurrentScriptFile.Empty();
+  EXPECT_EQ(Boxes(responder), std::vector<std::u16string>{});
+  EXPECT_EQ(sessiontest::ReadFile(sessiontest::DataRoot() / "Exports" / "evoked.txt"), "\xEF\xBB\xBF" + expected);
 }
 
 // Three sessions, the second of which cannot be connected (its recording
@@ -1298,7 +1506,6 @@ TEST_F(ExportSEADataTest, AChosenChannelTheSetNoLongerHoldsWritesNoFile) {
 // yet the seed the session stored for each of them still goes to the
 // evoked-potential generator, as it did while the session ran.
 TEST_F(ExportSEADataTest, ARecordingShorterThanTheScriptStillTakesTheLaterSeeds) {
-  constexpr int kGenerator = 103;
   const CString set = SuitePath(sessiontest::DataRoot() / "Channels" / "Sleep.chs");
   fixture::AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
     r.VChannelNumber = kGenerator;
