@@ -1019,42 +1019,62 @@ class ExportSEADataTest : public ExportDataRangeTest {
   int shownDialogs = 0;
 };
 
-// One session, header on, in each export encoding: the header lines, then
-// one line per average with the time moment first; the vectors are those
-// the channel set computes in its own replay.
+// The bytes of a text in an export encoding: UTF-8 and UTF-16 with their
+// byte-order marks; the ANSI code page, Windows-1252, without one (its upper
+// half holds the Spanish texts' letters where Latin-1 has them).
+std::string Encoded(const std::u16string& text, int codePage) {
+  if (codePage == 65001) return "\xEF\xBB\xBF" + win32::ToUtf8(text);
+  std::string bytes = codePage == 1200 ? "\xFF\xFE" : "";
+  for (char16_t c : text) {
+    if (codePage == 1200) {
+      bytes += std::string{char(c & 0xFF), char(c >> 8)};
+    } else {
+      EXPECT_TRUE(c < 0x80 || (c >= 0xA0 && c <= 0xFF)) << int(c);
+      bytes += char(c);
+    }
+  }
+  return bytes;
+}
+
+// One session, header on, in each export encoding, with the time column
+// and without: the header lines, then one line per average, the time
+// moment first or left out; the vectors are those the channel set computes
+// in its own replay.
 TEST_F(ExportSEADataTest, OneSessionsAveragesFollowTheHeaderInEachEncoding) {
-  const std::string averages = OwnReplay(session);
-  ASSERT_GE(std::count(averages.begin(), averages.end(), '\n'), 2) << "averages of more than one event";
-  const std::string header = win32::ToUtf8(
-      (ExportText(808) + u"\n\n\"" + std::u16string(ClientDisplayName().GetString()) + u"\"\t\"" + ExportText(187) +
-       u": Sleep.chs\"\n" + std::u16string(SessionHeaderText(1, 1).GetString()) + u"\n" + ExportText(2022) + u": 4.000\n" +
-       ExportText(2026) + u": \"EEG \"\"average\"\"\"\n"));
-  std::string crlfHeader;
-  for (char c : header) crlfHeader += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  const std::string text = crlfHeader + averages;
-  std::string utf16;
-  for (char16_t c : win32::FromUtf8(text)) utf16 += std::string{char(c & 0xFF), char(c >> 8)};
-  const std::pair<int, std::string> cases[] = {{65001, "\xEF\xBB\xBF" + text}, {1200, "\xFF\xFE" + utf16}};
-  for (const auto& [codePage, bytes] : cases) {
-    g_nExportCodePage = codePage;
-    fs::remove(sessiontest::DataRoot() / "Exports" / "one.txt");
-    win32::ScriptedResponder responder;
-    SaveAs(responder, "one.txt");
-    EXPECT_EQ(RunDialog(responder, [](HWND dialog) {
-                CListCtrl list;
-                list.m_hWnd = ::GetDlgItem(dialog, CExportSEAData::kChannelList);
-                EXPECT_EQ(list.GetItemCount(), 1) << "the output-type-4 channels only";
-                EXPECT_EQ(CString(list.GetItemText(0, 0)), CString(u"V 2"));
-                list.Detach();
-                ChooseFirstRow(dialog);
-                Click(dialog, CExportSEAData::kExportHeader);
-                Click(dialog, CExportSEAData::kExportTime);
-                PressOk(dialog);
-              }),
-              IDOK);
-    EXPECT_EQ(sessiontest::ReadFile(sessiontest::DataRoot() / "Exports" / "one.txt"), bytes) << codePage;
-    EXPECT_TRUE(g_bExportHeader) << "the header choice is kept";
-    g_bExportHeader = false;
+  const std::string timed = OwnReplay(session);
+  ASSERT_GE(std::count(timed.begin(), timed.end(), '\n'), 2) << "averages of more than one event";
+  std::string untimed;  // the same lines without the time moment that leads each
+  std::istringstream lines(timed);
+  for (std::string line; std::getline(lines, line);) untimed += line.substr(line.find(',') + 1) + "\n";
+  std::u16string header = ExportText(808) + u"\n\n\"" + std::u16string(ClientDisplayName().GetString()) + u"\"\t\"" +
+                          ExportText(187) + u": Sleep.chs\"\n" + std::u16string(SessionHeaderText(1, 1).GetString()) +
+                          u"\n" + ExportText(2022) + u": 4.000\n" + ExportText(2026) + u": \"EEG \"\"average\"\"\"\n";
+  std::u16string crlfHeader;
+  for (char16_t c : header) crlfHeader += c == u'\n' ? std::u16string(u"\r\n") : std::u16string(1, c);
+  for (int codePage : {65001, 1200, 0}) {
+    for (bool withTime : {true, false}) {
+      g_nExportCodePage = codePage;
+      fs::remove(sessiontest::DataRoot() / "Exports" / "one.txt");
+      win32::ScriptedResponder responder;
+      SaveAs(responder, "one.txt");
+      EXPECT_EQ(RunDialog(responder, [withTime](HWND dialog) {
+                  CListCtrl list;
+                  list.m_hWnd = ::GetDlgItem(dialog, CExportSEAData::kChannelList);
+                  EXPECT_EQ(list.GetItemCount(), 1) << "the output-type-4 channels only";
+                  EXPECT_EQ(CString(list.GetItemText(0, 0)), CString(u"V 2"));
+                  list.Detach();
+                  ChooseFirstRow(dialog);
+                  Click(dialog, CExportSEAData::kExportHeader);
+                  if (withTime) Click(dialog, CExportSEAData::kExportTime);
+                  PressOk(dialog);
+                }),
+                IDOK);
+      const std::u16string text = crlfHeader + win32::FromUtf8(withTime ? timed : untimed);
+      EXPECT_EQ(sessiontest::ReadFile(sessiontest::DataRoot() / "Exports" / "one.txt"), Encoded(text, codePage))
+          << codePage << (withTime ? " with" : " without") << " the time column";
+      EXPECT_TRUE(g_bExportHeader) << "the header choice is kept";
+      g_bExportHeader = false;
+    }
   }
   g_nExportCodePage = 65001;
 }
