@@ -93,6 +93,9 @@ int CMainFrame::RunSelectedAreaStatistics(int mode, bool hasLineGraphs) {
     dialog.m_nKeepRatio = settings.graphOriginalSize == 1 ? 1 : 0;
   }
   const INT_PTR result = dialog.DoModal();
+  // The areas were replayed piece by piece: the next replay takes the
+  // setting changes from the first one again.
+  if (TheReviewState().multiSettingsSession) m_channelSet.ClearChangeCursor();
   if (mode == CSelectedAreaStatistics::kSelectedAreas) {
     // Only the graph choice is offered here; without graphs on the screen
     // the stored choice stands.
