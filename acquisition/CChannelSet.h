@@ -95,6 +95,12 @@ class CChannelSet {
   void SetProcessingMode(int32_t newMode);
   void ResetAllProcessing();
   void ResetVirtualChannels();
+  // A replay of the recorded setting changes takes them again from the
+  // first one when it next starts at time 0.
+  void ClearChangeCursor() {
+    changeCursor = -1;
+    lastAppliedChangeTime = 0.0;
+  }
   void ClearVirtualChannelBuffers();
   void ResetEncoderCounters();
   void ResetEncoderFilters();

@@ -230,10 +230,7 @@ void CMainDatabaseDlg::ProcessStoredSessionData(CDBChannelSet& set) {
     }
     if (progress.m_hWnd) progress.DestroyWindow();
   }
-  if (acq::Acquisition().m_values.applyRecordedChanges) {
-    set.changeCursor = -1;
-    set.lastAppliedChangeTime = 0.0;
-  }
+  if (acq::Acquisition().m_values.applyRecordedChanges) set.ClearChangeCursor();
 }
 
 bool CMainDatabaseDlg::LoadOpenDisplayStatisticItems(CStatisticItemList*& items) {

@@ -251,8 +251,5 @@ void CMainDatabaseDlg::ExportSettingChangeStatistics(CDBChannelSet& set, const C
   }
   if (start < end) WriteSettingChangeSegment(set, *items.list, label, start, end);
   ClearSessionEventList();
-  if (acq::Acquisition().m_values.applyRecordedChanges) {
-    set.changeCursor = -1;
-    set.lastAppliedChangeTime = 0.0;
-  }
+  if (acq::Acquisition().m_values.applyRecordedChanges) set.ClearChangeCursor();
 }

@@ -60,8 +60,5 @@ void RecomputeAreaStatistics(CDBChannelSet& channelSet, CStatisticItemList* item
   }
   TakeStatisticValues(channelSet, items);
   // The next replay from the start takes the setting changes from the first.
-  if (settingChanges && blocks.end == SessionLength) {
-    channelSet.changeCursor = -1;
-    channelSet.lastAppliedChangeTime = 0.0;
-  }
+  if (settingChanges && blocks.end == SessionLength) channelSet.ClearChangeCursor();
 }

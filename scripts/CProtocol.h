@@ -140,6 +140,9 @@ class CProtocol : public IRunningProtocol {
   int CurrentStepIndex() const { return currentStepIndex_; }
   double PhaseStart() const { return phaseStart_; }
   const CString& ShownScreen() const { return shownScreen_; }
+  // The session window took the screen away: the next phase loads its
+  // screen again, also the one that was shown.
+  void ForgetShownScreen() { shownScreen_.Empty(); }
   const CString& StimulusScreen() const { return stimulusScreen_; }
   CStatisticItemList* CurrentStatistics() const { return currentList_; }
   CChannelSet* ChannelSet() const { return channelSet_; }

@@ -771,11 +771,19 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   int m_nCameras;
   // The capture devices the launcher chose for the session's cameras.
   std::vector<std::u16string> m_cameraDevices;
-  // A live run records the session's cameras from its first Start.
+  // A live run records the session's cameras from its first Start; cameras
+  // opened before it (a change of the video sound) go on recording then.
   void StartSessionCameras();
+  // Opens the session's cameras for the live run, shown in their movie
+  // instruments; they stand paused until the run starts.
+  void OpenLiveCamerasEarly();
   // A recorded session's screen opens the session's camera videos in its
-  // first and next movie instruments at the replay time.
+  // first and next movie instruments at the replay time; a live screen
+  // takes the cameras that are open into its movie instruments.
   void OpenScreenCameras();
+  // The camera windows leave the shown screen's instruments, hidden, before
+  // the instruments go.
+  void HideCameraWindows();
   afx_msg void OnVideoSound();
   // The camera slots take the first and the next movie instrument of the
   // shown screen.

@@ -150,6 +150,8 @@ void ForEachControl(Action action) {
     if (CQZVideoCapture* control = Control(slot)) action(slot, *control);
 }
 
+}  // namespace
+
 void DetachCameraWindows(CWnd* newParent) {
   ForEachControl([newParent](int slot, CQZVideoCapture& control) {
     if (!control.m_hWnd) return;
@@ -163,7 +165,10 @@ void DetachCameraWindows(CWnd* newParent) {
   });
 }
 
-}  // namespace
+void ShowCamerasInInstruments() {
+  PairByCameraFlags();
+  for (int slot = 0; slot < kSlots; ++slot) ShowInInstrument(slot);
+}
 
 void SetCameraMaker(CameraMaker maker) { Table().maker = std::move(maker); }
 
@@ -236,9 +241,7 @@ void OpenRecordedCameraVideos(CWnd* window, const CString& sessionFolder, double
     SetControl(slot, std::move(camera));
     table.relayoutPending = true;
   }
-  if (!review) return;
-  PairByCameraFlags();
-  for (int slot = 0; slot < kSlots; ++slot) ShowInInstrument(slot);
+  if (review) ShowCamerasInInstruments();
 }
 
 bool HasRecordedCameraAudio(const CString& folder) {

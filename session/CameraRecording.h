@@ -67,6 +67,14 @@ void AttachCameraVideos(bool suppress);
 // their instruments (which show their place mats) into `newParent`.
 void PauseCameraRecording(bool detach = false, CWnd* newParent = nullptr);
 void PauseCameraPlayback(bool detach = false, CWnd* newParent = nullptr);
+// The camera windows leave their instruments (which show their place mats)
+// for `newParent`, hidden: the instruments may go without taking the
+// cameras with them.
+void DetachCameraWindows(CWnd* newParent);
+// Each open camera shows in its instrument (paired by the instruments'
+// camera flags when both are open), an instrument without one its place
+// mat; recording or playback stays as it is.
+void ShowCamerasInInstruments();
 // Each camera back in its instrument; recording or playback goes on, or a
 // recorded camera stays paused with `pause`.
 void ResumeCameras(bool pause = false);

@@ -24,19 +24,51 @@ void CMainFrame::AssignCameraInstruments() {
   cameras::AssignCameraInstruments(found[0], found[1]);
 }
 
+namespace {
+
+// The launcher's cameras for the run, at most the session's camera count.
+std::vector<std::u16string> SessionCameraDevices(const std::vector<std::u16string>& chosen, int count) {
+  std::vector<std::u16string> devices = chosen;
+  if (devices.size() > static_cast<size_t>(count)) devices.resize(static_cast<size_t>(count));
+  return devices;
+}
+
+}  // namespace
+
 void CMainFrame::StartSessionCameras() {
-  if (m_nCameras <= 0 || m_cameraDevices.empty() || cameras::CameraCount() > 0) return;
-  std::vector<std::u16string> devices = m_cameraDevices;
-  if (devices.size() > static_cast<size_t>(m_nCameras)) devices.resize(static_cast<size_t>(m_nCameras));
+  if (m_nCameras <= 0 || m_cameraDevices.empty()) return;
+  if (cameras::AnyCameraOpen() && !m_bPaused) {
+    cameras::ResumeCameras();
+    return;
+  }
+  if (cameras::CameraCount() > 0) return;
   AssignCameraInstruments();
   const cameras::Sound sound{HasVoiceCaptureDevice() && GlobalOptions.VideoSound != 0, &m_bVideoSoundAvailable};
-  cameras::StartCameraRecording(this, g_strDataRoot, devices, cameras::kSessionFrameRate, sound);
+  cameras::StartCameraRecording(this, g_strDataRoot, SessionCameraDevices(m_cameraDevices, m_nCameras),
+                                cameras::kSessionFrameRate, sound);
   cameras::AttachCameraVideos(m_bPaused);
   if (m_bPaused) cameras::PauseCameraRecording();
 }
 
+// The recording of the session begins with its run: cameras opened before
+// it record nothing until then, so their videos keep step with the data.
+void CMainFrame::OpenLiveCamerasEarly() {
+  if (m_nCameras <= 0 || m_cameraDevices.empty() || m_bRecordingStarted) return;
+  const cameras::Sound sound{HasVoiceCaptureDevice() && GlobalOptions.VideoSound != 0, &m_bVideoSoundAvailable};
+  cameras::StartCameraRecording(this, g_strDataRoot, SessionCameraDevices(m_cameraDevices, m_nCameras),
+                                cameras::kSessionFrameRate, sound);
+  cameras::PauseCameraRecording();
+  cameras::ShowCamerasInInstruments();
+}
+
 void CMainFrame::OpenScreenCameras() {
-  if (InLiveSession()) return;
+  if (InLiveSession()) {
+    if (!cameras::AnyCameraOpen()) return;
+    AssignCameraInstruments();
+    if (m_bRunning) cameras::AttachCameraVideos(m_bPaused);
+    cameras::ShowCamerasInInstruments();
+    return;
+  }
   for (const CameraSlot& slot : TheCameraSlots())
     if (slot.instrument) slot.instrument->ShowPlaceMat();
   cameras::CloseCameras();
@@ -46,6 +78,8 @@ void CMainFrame::OpenScreenCameras() {
                              &m_bVideoSoundAvailable};
   cameras::OpenRecordedCameraVideos(this, m_strSessionFolder, TheReviewState().reviewTime, review, sound);
 }
+
+void CMainFrame::HideCameraWindows() { cameras::DetachCameraWindows(this); }
 
 void CMainFrame::PauseCameraRecording(bool /*hide*/) {
   if (InLiveSession())
@@ -80,8 +114,8 @@ LRESULT CMainFrame::OnDeleteRecordedVideo(WPARAM camera, LPARAM diskFull) {
 
 // Video sound (33038, only while the session does not run): the cameras
 // are closed and taken again with the new choice. A recorded session's
-// videos open again at the review time; a live session's cameras record
-// with it from the next Start.
+// videos open again at the review time; a live session's cameras open at
+// once and record with it from the Start.
 void CMainFrame::OnVideoSound() {
   GlobalOptions.VideoSound = GlobalOptions.VideoSound != 0 ? 0 : 1;
   {
@@ -91,6 +125,7 @@ void CMainFrame::OnVideoSound() {
         if (slot.instrument) slot.instrument->ShowPlaceMat();
       cameras::CloseCameras();
       AssignCameraInstruments();
+      OpenLiveCamerasEarly();
     } else {
       OpenScreenCameras();
     }

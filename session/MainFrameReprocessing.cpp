@@ -49,6 +49,7 @@ bool CMainFrame::ProcessOpenDisplayData(bool keepStatisticsLists) {
     progress.Show(static_cast<int>(m_channelSet.GetSessionTime() * rate));
   }
   if (statistics) SampleStatisticItems();
+  if (TheReviewState().multiSettingsSession) m_channelSet.ClearChangeCursor();
   return true;
 }
 

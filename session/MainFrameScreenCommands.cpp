@@ -23,6 +23,7 @@
 #include "review/ScreenDocument.h"
 #include "review/SessionWindowIds.h"
 #include "reports/TimeFrames.h"
+#include "scripts/CProtocol.h"
 #include "session/CMainFrame.h"
 
 using namespace sessionwnd;
@@ -83,6 +84,7 @@ void CMainFrame::MarkScreenChange(int leftScreen) {
 // chosen screen is shown.
 void CMainFrame::ReloadScreen() {
   if (m_strScreenName.IsEmpty()) return;
+  if (m_pProtocol) m_pProtocol->ForgetShownScreen();
   if (m_bBusy && m_bPaused) {
     ResumeInstruments();
     m_bPaused = false;
@@ -98,6 +100,7 @@ void CMainFrame::ReloadScreen() {
   }
   StopInstruments();
   StopAllFeedback();
+  HideCameraWindows();
   StoreScreenTimeFrame();
   UnwireInputs();
   DeleteAllInstruments();

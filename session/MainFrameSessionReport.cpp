@@ -5,12 +5,14 @@
 #include <algorithm>
 
 #include "datafiles/DataFileCheck.h"
+#include "datafiles/GlobalOptions.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionEventStore.h"
 #include "mfc/CCmdUI.h"
 #include "mfc/CMenu.h"
+#include "session/SessionToolBarImages.h"
 #include "db/ScreenRecords.h"
 #include "dialogs/CSessionSensorLocations.h"
 #include "reports/CPrintSession.h"
@@ -176,6 +178,7 @@ void CMainFrame::WriteSessionReport(int options, const ReportSettings& chosen) {
 // the window's rules have it.
 void CMainFrame::OnReportButton() {
   CommitPendingScaleEdit();
+  DropDownPictures pictures;
   CMenu popup;
   if (!popup.CreatePopupMenu()) return;
   const std::pair<UINT, int> items[] = {
@@ -183,6 +186,7 @@ void CMainFrame::OnReportButton() {
   for (const auto& [command, text] : items) {
     popup.AppendMenu(MF_STRING, command, LoadLangString(text));
     if (!ItemEnabledByRules(command)) popup.EnableMenuItem(command, MF_BYCOMMAND | MF_GRAYED);
+    pictures.Set(popup.m_hMenu, command, GlobalOptions.ReportFormat);
   }
   CRect button;
   m_wndToolBar.GetItemRect(m_wndToolBar.CommandToIndex(sessionwnd::kSessionReport), &button);

@@ -191,5 +191,6 @@ bool CMainFrame::WriteSettingsAreaStatistics(int areaCount) {
     document.AppendTextChild(element, _T("TABLE_COLUMNS"), FormatNumber(last - first + 1));
     for (const std::vector<CString>& row : rows) AddAreaRow(document, element, _T("DATA"), row);
   }
+  if (TheReviewState().multiSettingsSession) m_channelSet.ClearChangeCursor();
   return true;
 }

@@ -14,6 +14,7 @@
 #include "db/ScreenRecords.h"
 #include "instruments/ReviewState.h"
 #include "mfc/CMenu.h"
+#include "session/SessionToolBarImages.h"
 #include "review/CSelectedAreaStatistics.h"
 #include "datafiles/SessionEventRecords.h"
 #include "datafiles/SessionEventStore.h"
@@ -93,6 +94,9 @@ int CMainFrame::RunSelectedAreaStatistics(int mode, bool hasLineGraphs) {
     dialog.m_nKeepRatio = settings.graphOriginalSize == 1 ? 1 : 0;
   }
   const INT_PTR result = dialog.DoModal();
+  // The areas were replayed piece by piece: the next replay takes the
+  // setting changes from the first one again.
+  if (TheReviewState().multiSettingsSession) m_channelSet.ClearChangeCursor();
   if (mode == CSelectedAreaStatistics::kSelectedAreas) {
     // Only the graph choice is offered here; without graphs on the screen
     // the stored choice stands.
@@ -188,10 +192,13 @@ void CMainFrame::OnUpdateSelectedAreaStatistics(CCmdUI* cmdUI) { cmdUI->Enable(S
 // The review tool bar's statistics button drops its two commands down
 // under itself; the chosen one reaches the window as a menu command.
 void CMainFrame::OnStatisticsButton() {
+  DropDownPictures pictures;
   CMenu popup;
   if (!popup.CreatePopupMenu()) return;
   popup.AppendMenu(MF_STRING, sessionwnd::kWholeSessionStatistics, LoadLangString(kTextWholeSession));
   popup.AppendMenu(MF_STRING, sessionwnd::kSelectedAreaStatistics, LoadLangString(kTextSelectedAreas));
+  pictures.Set(popup.m_hMenu, sessionwnd::kWholeSessionStatistics);
+  pictures.Set(popup.m_hMenu, sessionwnd::kSelectedAreaStatistics);
   if (!SelectedAreasAvailable()) popup.EnableMenuItem(sessionwnd::kSelectedAreaStatistics, MF_BYCOMMAND | MF_GRAYED);
   CRect button;
   m_wndToolBar.GetItemRect(m_wndToolBar.CommandToIndex(sessionwnd::kShowStatistics), &button);

@@ -30,7 +30,7 @@ constexpr std::array<std::array<std::uint8_t, 5>, 10> kDigits = {{
 
 class Picture {
  public:
-  Picture() { pixels_.fill(kClear); }
+  explicit Picture(std::uint32_t background = kClear) { pixels_.fill(background); }
   void Dot(int x, int y, std::uint32_t color) {
     if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) pixels_[static_cast<size_t>(y * kWidth + x)] = color;
   }
@@ -73,8 +73,21 @@ void DrawAxis(Picture& p, int digit) {
   p.Digit(digit, 8, 4, kBlue);
 }
 
-Picture Draw(UINT command) {
-  Picture p;
+void DrawPage(Picture& p, std::uint32_t band) {
+  p.Fill(3, 1, 12, 13, kPaper);
+  p.Frame(3, 1, 12, 13, kInk);
+  p.Fill(4, 2, 11, 4, band);
+}
+
+void DrawBars(Picture& p) {
+  p.Fill(2, 8, 4, 13, kBlue);
+  p.Fill(6, 3, 8, 13, kToolBarRed);
+  p.Fill(10, 6, 12, 13, kToolBarGreen);
+  p.Line(1, 13, 14, 13, kInk);
+}
+
+Picture Draw(UINT command, std::uint32_t background = kClear) {
+  Picture p(background);
   switch (command) {
     case kScale1: DrawAxis(p, 1); break;
     case kScale2: DrawAxis(p, 2); break;
@@ -115,10 +128,31 @@ Picture Draw(UINT command) {
       for (int y = 4; y <= 10; y += 2) p.Line(5, y, 10, y, kBlue);
       break;
     case kShowStatistics:
-      p.Fill(2, 8, 4, 13, kBlue);
-      p.Fill(6, 3, 8, 13, kToolBarRed);
-      p.Fill(10, 6, 12, 13, kToolBarGreen);
-      p.Line(1, 13, 14, 13, kInk);
+    case kWholeSessionStatistics:
+      DrawBars(p);
+      break;
+    case kSelectedAreaStatistics:
+      DrawBars(p);
+      for (int x = 5; x <= 9; x += 2) {
+        p.Dot(x, 1, kInk);
+        p.Dot(x, 14, kInk);
+      }
+      for (int y = 1; y <= 14; y += 2) {
+        p.Dot(5, y, kInk);
+        p.Dot(9, y, kInk);
+      }
+      break;
+    case kExcelReportItem:
+      p.Fill(1, 2, 14, 12, kPaper);
+      p.Frame(1, 2, 14, 12, kToolBarGreen);
+      for (int y = 4; y <= 10; y += 2) p.Line(1, y, 14, y, kToolBarGreen);
+      p.Line(5, 2, 5, 12, kToolBarGreen);
+      p.Line(10, 2, 10, 12, kToolBarGreen);
+      break;
+    case kOutsideReportItem:
+      DrawPage(p, kInk);
+      p.Line(5, 9, 9, 9, kToolBarGreen);
+      p.Head(11, 9, 1, kToolBarGreen);
       break;
     case kRestoreGraph:
       p.Line(1, 10, 4, 4, kBlue);
@@ -144,7 +178,36 @@ Picture Draw(UINT command) {
   return p;
 }
 
+HBITMAP DropDownItemBitmap(UINT command, int reportFormat) {
+  const COLORREF menu = GetSysColor(COLOR_MENU);
+  const std::uint32_t background =
+      (std::uint32_t{GetRValue(menu)} << 16) | (std::uint32_t{GetGValue(menu)} << 8) | GetBValue(menu);
+  if (command != kTextReportItem) return Draw(command, background).Bitmap();
+  // The text report is written as a Word document, a PDF or a web page.
+  Picture p(background);
+  switch (reportFormat) {
+    case 2: DrawPage(p, kBlue); break;
+    case 1: DrawPage(p, kToolBarRed); break;
+    default:
+      DrawPage(p, kToolBarGreen);
+      p.Head(5, 9, -1, kBlue);
+      p.Head(10, 9, 1, kBlue);
+  }
+  return p.Bitmap();
+}
+
 }  // namespace
+
+DropDownPictures::~DropDownPictures() {
+  for (HBITMAP bitmap : bitmaps_) DeleteObject(bitmap);
+}
+
+void DropDownPictures::Set(HMENU menu, UINT command, int reportFormat) {
+  HBITMAP bitmap = DropDownItemBitmap(command, reportFormat);
+  if (!bitmap) return;
+  bitmaps_.push_back(bitmap);
+  SetMenuItemBitmaps(menu, command, MF_BYCOMMAND, bitmap, bitmap);
+}
 
 SessionToolBarImages::SessionToolBarImages(const std::vector<UINT>& commands) {
   list_ = ImageList_Create(kWidth, kHeight, ILC_COLOR32 | ILC_MASK, static_cast<int>(commands.size()), 4);

@@ -11,6 +11,7 @@
 #include "VCSettingsFixture.h"
 #include "acquisition/AcquisitionValues.h"
 #include "acquisition/ChannelSetInstance.h"
+#include "datafiles/SettingChanges.h"
 #include "dialogs/CFilterFrequency.h"
 #include "dialogs/CVCConstant.h"
 #include "dialogs/WindowPlacement.h"
@@ -303,6 +304,46 @@ TEST_F(SettingsEditors, ConstantApplyRecordsLiveAndKeepsOtherChanges) {
   ClickButton(hwnd, CSettingsEditor::kApplyId);
   EXPECT_FLOAT_EQ(set.FindVirtChannel(101)->settableValue, 7.0f) << "a review changes the running channel";
   EXPECT_EQ(GetMultiSettingsList().GetCount(), 1) << "and records nothing";
+}
+
+// A threshold or a coefficient goes into the channel's settings block, and
+// the block is marked edited: the working copy the settings editor writes
+// afterwards holds it, with the channel's value beside it. A constant alone
+// is the channel's value only and leaves the block unmarked.
+TEST_F(SettingsEditors, ConstantApplyMarksTheBlockItChanges) {
+  struct Case {
+    const char* what;
+    int mode;
+    bool marked;
+  };
+  for (const Case& c : {Case{"one constant", K::kSingle, false}, Case{"thresholds", K::kThresholds, true},
+                        Case{"coefficients", K::kCoefficients, true}}) {
+    SCOPED_TRACE(c.what);
+    set.RemoveAll(true);
+    AddChannel(5);
+    const HWND hwnd = OpenConstant(c.mode, 1.0f, 2.0f);
+    SetItem(hwnd, c.mode == K::kSingle ? K::kSingleId : K::kLowerId, u"3");
+    if (c.mode != K::kSingle) SetItem(hwnd, K::kUpperId, u"6");
+    ClickButton(hwnd, CSettingsEditor::kApplyId);
+    ClickButton(hwnd, CSettingsEditor::kCloseId);
+    TVirtChannelView view;
+    ASSERT_TRUE(set.FindVirtChannel(101, view));
+    EXPECT_EQ(view.bSettingsEdited, c.marked);
+    if (!c.marked) continue;
+    StampFiles();
+    ASSERT_TRUE(SaveVirtualChannelSettings(nullptr, set, workingCopy));
+    CADODatabase file;
+    ASSERT_TRUE(file.Open(workingCopy));
+    CRecVCSettings row(&file);
+    ASSERT_TRUE(row.Open(CADORecordset::openQuery, _T("SELECT * FROM VCSettings WHERE VChannelNumber = 101"), true));
+    if (c.mode == K::kThresholds) {
+      EXPECT_FLOAT_EQ(row.TimePeriod, 3.0f);
+      EXPECT_FLOAT_EQ(row.Constant2, 6.0f);
+    } else {
+      EXPECT_FLOAT_EQ(row.Coefficient1, 3.0f);
+      EXPECT_FLOAT_EQ(row.Coefficient2, 6.0f);
+    }
+  }
 }
 
 // The editors open at the pointer, or with their right edge there when they

@@ -1,5 +1,6 @@
 #include "gdi/MenuLook.h"
 
+#include <algorithm>
 #include <string>
 
 #include "gdi/ControlPaint.h"
@@ -20,6 +21,8 @@ struct Item {
   UINT state;
   std::u16string label;
   std::u16string shortcut;
+  HBITMAP checkedBitmap = nullptr;
+  HBITMAP uncheckedBitmap = nullptr;
   bool Separator() const { return (state & MF_SEPARATOR) != 0; }
   bool Popup() const { return (state & MF_POPUP) != 0; }
   int Height() const { return Separator() ? kSeparatorHeight : kItemHeight; }
@@ -33,7 +36,12 @@ std::vector<Item> ItemsOf(HMENU menu) {
     const int length = GetMenuString(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
     const std::u16string whole(text, static_cast<size_t>(std::max(0, length)));
     const size_t tab = whole.find(u'\t');
-    items.push_back(Item{state, whole.substr(0, tab), tab == std::u16string::npos ? u"" : whole.substr(tab + 1)});
+    MENUITEMINFO marks{};
+    marks.cbSize = sizeof marks;
+    marks.fMask = MIIM_CHECKMARKS;
+    GetMenuItemInfo(menu, static_cast<UINT>(i), TRUE, &marks);
+    items.push_back(Item{state, whole.substr(0, tab), tab == std::u16string::npos ? u"" : whole.substr(tab + 1),
+                         marks.hbmpChecked, marks.hbmpUnchecked});
   }
   return items;
 }
@@ -55,6 +63,20 @@ SIZE Measure(HDC hdc, const std::vector<Item>& items) {
   return SIZE{std::max(kMinimumWidth, inner) + 2 * kFrame, height + 2 * kFrame};
 }
 
+// A picture in the check mark's place, centred in the column and cut to it.
+void DrawMarkBitmap(HDC hdc, HBITMAP bitmap, const RECT& column) {
+  BITMAP size{};
+  if (!GetObject(bitmap, sizeof size, &size)) return;
+  const int width = std::min<int>(size.bmWidth, column.right - column.left);
+  const int height = std::min<int>(size.bmHeight, column.bottom - column.top);
+  HDC source = CreateCompatibleDC(hdc);
+  HGDIOBJ old = SelectObject(source, bitmap);
+  BitBlt(hdc, column.left + (column.right - column.left - width) / 2, column.top + (column.bottom - column.top - height) / 2,
+         width, height, source, (size.bmWidth - width) / 2, (size.bmHeight - height) / 2, SRCCOPY);
+  SelectObject(source, old);
+  DeleteDC(source);
+}
+
 void DrawMenuItem(HDC hdc, const Item& item, const RECT& row, bool highlighted) {
   if (item.Separator()) {
     RECT line{row.left + 1, (row.top + row.bottom) / 2 - 1, row.right - 1, (row.top + row.bottom) / 2 + 1};
@@ -64,9 +86,12 @@ void DrawMenuItem(HDC hdc, const Item& item, const RECT& row, bool highlighted) 
   const bool disabled = (item.state & (MF_GRAYED | MF_DISABLED)) != 0;
   if (highlighted) FillSys(hdc, row, COLOR_HIGHLIGHT);
   const COLORREF ink = GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
-  if (item.state & MF_CHECKED)
-    DrawCheckMark(hdc, RECT{row.left, row.top, row.left + kCheckColumn, row.bottom},
-                  disabled ? GetSysColor(COLOR_GRAYTEXT) : ink);
+  const RECT mark{row.left, row.top, row.left + kCheckColumn, row.bottom};
+  const bool checked = (item.state & MF_CHECKED) != 0;
+  if (HBITMAP picture = checked ? item.checkedBitmap : item.uncheckedBitmap)
+    DrawMarkBitmap(hdc, picture, mark);
+  else if (checked)
+    DrawCheckMark(hdc, mark, disabled ? GetSysColor(COLOR_GRAYTEXT) : ink);
   RECT text{row.left + kCheckColumn, row.top, row.right - kArrowColumn, row.bottom};
   const UINT format = DT_SINGLELINE | DT_VCENTER;
   auto draw = [&](const std::u16string& part, UINT align) {

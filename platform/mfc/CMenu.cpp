@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "mfc/CBitmap.h"
 #include "mfc/CWinApp.h"
 #include "mfc/CWnd.h"
 
@@ -118,6 +119,11 @@ BOOL CMenu::GetMenuItemInfo(UINT uItem, LPMENUITEMINFO lpMenuItemInfo, BOOL fByP
 
 BOOL CMenu::SetMenuItemInfo(UINT uItem, LPCMENUITEMINFO lpMenuItemInfo, BOOL fByPos) {
   return ::SetMenuItemInfo(m_hMenu, uItem, fByPos, lpMenuItemInfo);
+}
+
+BOOL CMenu::SetMenuItemBitmaps(UINT nPosition, UINT nFlags, const CBitmap* pBmpUnchecked, const CBitmap* pBmpChecked) {
+  return ::SetMenuItemBitmaps(m_hMenu, nPosition, nFlags, static_cast<HBITMAP>(SafeHandle(pBmpUnchecked)),
+                              static_cast<HBITMAP>(SafeHandle(pBmpChecked)));
 }
 
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect) {

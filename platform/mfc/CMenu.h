@@ -7,6 +7,7 @@
 #include "mfc/CString.h"
 #include "mfc/MessageMap.h"
 
+class CBitmap;
 class CWnd;
 
 class CMenu : public CObject {
@@ -47,5 +48,6 @@ class CMenu : public CObject {
   CMenu* GetSubMenu(int nPos) const;
   BOOL GetMenuItemInfo(UINT uItem, LPMENUITEMINFO lpMenuItemInfo, BOOL fByPos = FALSE);
   BOOL SetMenuItemInfo(UINT uItem, LPCMENUITEMINFO lpMenuItemInfo, BOOL fByPos = FALSE);
+  BOOL SetMenuItemBitmaps(UINT nPosition, UINT nFlags, const CBitmap* pBmpUnchecked, const CBitmap* pBmpChecked);
   BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect = nullptr);
 };

@@ -29,6 +29,11 @@ struct MenuItem {
   HMENU popup = nullptr;
   std::u16string text;
   ULONG_PTR data = 0;
+  // Drawn in the check mark's place: the first when the item is checked,
+  // the second when not (null: the plain mark, or nothing). The caller
+  // owns them.
+  HBITMAP checkedBitmap = nullptr;
+  HBITMAP uncheckedBitmap = nullptr;
 };
 
 struct Menu {
@@ -123,6 +128,10 @@ void FillMenuItemInfo(const MenuItem& item, LPMENUITEMINFO info) {
   if (info->fMask & MIIM_ID) info->wID = item.id;
   if (info->fMask & MIIM_SUBMENU) info->hSubMenu = item.popup;
   if (info->fMask & MIIM_DATA) info->dwItemData = item.data;
+  if (info->fMask & MIIM_CHECKMARKS) {
+    info->hbmpChecked = item.checkedBitmap;
+    info->hbmpUnchecked = item.uncheckedBitmap;
+  }
   if (info->fMask & (MIIM_STRING | MIIM_TYPE)) {
     if (info->dwTypeData && info->cch) CopyTextToBuffer(item.text, info->dwTypeData, static_cast<int>(info->cch));
     info->cch = static_cast<UINT>(item.text.size());
@@ -138,6 +147,10 @@ void ApplyInfo(MenuItem& item, LPCMENUITEMINFO info) {
     item.type = info->hSubMenu ? (item.type | MF_POPUP) : (item.type & ~MF_POPUP);
   }
   if (info->fMask & MIIM_DATA) item.data = info->dwItemData;
+  if (info->fMask & MIIM_CHECKMARKS) {
+    item.checkedBitmap = info->hbmpChecked;
+    item.uncheckedBitmap = info->hbmpUnchecked;
+  }
   if ((info->fMask & (MIIM_STRING | MIIM_TYPE)) && info->dwTypeData && !(item.type & MF_SEPARATOR))
     item.text = info->dwTypeData;
 }
@@ -284,6 +297,15 @@ BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO inf
   if (!place) return FALSE;
   win32::ApplyInfo(place->item(), info);
   return TRUE;
+}
+
+BOOL SetMenuItemBitmaps(HMENU menu, UINT item, UINT flags, HBITMAP unchecked, HBITMAP checked) {
+  MENUITEMINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_CHECKMARKS;
+  info.hbmpChecked = checked;
+  info.hbmpUnchecked = unchecked;
+  return SetMenuItemInfo(menu, item, (flags & MF_BYPOSITION) ? TRUE : FALSE, &info);
 }
 
 int GetMenuItemCount(HMENU menu) {

@@ -28,6 +28,9 @@ BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
 BOOL InsertMenuItem(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO info);
 BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFO info);
 BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO info);
+// The pictures drawn in the item's check mark place, unchecked and
+// checked (null: none, or the plain mark); the menu does not own them.
+BOOL SetMenuItemBitmaps(HMENU menu, UINT item, UINT flags, HBITMAP unchecked, HBITMAP checked);
 
 int GetMenuItemCount(HMENU menu);
 // -1 for a popup item.

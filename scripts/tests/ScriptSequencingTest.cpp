@@ -87,6 +87,22 @@ TEST_F(ScriptSequencingTest, TwoCyclesOfThreeStepsRunInOrder) {
   EXPECT_TRUE(protocol_->Activity(1).accepted);
 }
 
+// Steps on one screen keep it; once the window has taken its screen away,
+// the next step loads it again.
+TEST_F(ScriptSequencingTest, AScreenTheWindowTookAwayIsLoadedAgainByTheNextStep) {
+  ScriptSpec spec;
+  spec.activities = {{1, 3.0f, 3, 1}};
+  spec.steps = {{1, 1, 1.0f, 0, 0, false, 0, 0, {}, 0, _T("a.scr")},
+                {1, 2, 1.0f, 0, 0, false, 0, 0, {}, 0, _T("a.scr")},
+                {1, 3, 1.0f, 0, 0, false, 0, 0, {}, 0, _T("a.scr")}};
+  Start(spec);
+  ASSERT_TRUE(PhaseEnds());
+  EXPECT_EQ(window_->screens, (std::vector<std::string>{"a.scr"}));
+  protocol_->ForgetShownScreen();
+  ASSERT_TRUE(PhaseEnds());
+  EXPECT_EQ(window_->screens, (std::vector<std::string>{"a.scr", "a.scr"}));
+}
+
 TEST_F(ScriptSequencingTest, SequenceStepShowsEachPhaseWithItsSound) {
   ScriptSpec spec;
   spec.activities = {{1, 9.0f, 2}};

@@ -5,6 +5,7 @@
 // files beside the report's page that show the graph's trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/Formatting.h"
+#include "datafiles/GlobalOptions.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
 #include "db/ChannelSetRecords.h"
@@ -35,6 +37,7 @@
 #include "reports/SessionReportSections.h"
 #include "win32/Module.h"
 #include "gdi/Gdi.h"
+#include "gdi/MenuLook.h"
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/ReviewState.h"
 #include "mfc/CCmdUI.h"
@@ -271,6 +274,56 @@ TEST_F(AreaStatisticsCommand, TheStatisticsButtonOpensTheAreasWhoseReportPicture
   EXPECT_GT(trace.topRight, 50);
   EXPECT_EQ(trace.topLeft, 0);
   EXPECT_NE(html.find("Ramp"), std::string::npos) << "the graph's caption";
+}
+
+// The report and statistics buttons drop their items down with a picture
+// each in the check mark's place; the text report's shows the format the
+// report is written in.
+TEST_F(AreaStatisticsCommand, TheDropDownItemsShowTheirPictures) {
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
+  const uint8_t format = GlobalOptions.ReportFormat;
+  // Per item, the pixels of its check mark column that are not the menu's.
+  std::vector<std::vector<std::vector<COLORREF>>> menus;
+  const win32::ModalResponder earlier = win32::SetModalResponder([&](const win32::ModalRequest& request) {
+    if (request.kind != win32::ModalKind::PopupMenu) return win32::ModalAnswer(IDOK);
+    HBITMAP picture = gdi::RenderPopupMenuToBitmap(request.menu);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    std::vector<std::vector<COLORREF>> items;
+    for (int item = 0; item < GetMenuItemCount(request.menu); ++item) {
+      const int top = gdi::PopupMenuItemTop(request.menu, item);
+      std::vector<COLORREF> drawn;
+      for (int y = top; y < top + 19; ++y)
+        for (int x = 3; x < 23; ++x)
+          if (const COLORREF pixel = GetPixel(dc, x, y); pixel != GetSysColor(COLOR_MENU)) drawn.push_back(pixel);
+      items.push_back(drawn);
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    menus.push_back(items);
+    return win32::ModalAnswer(0);
+  });
+  for (const uint8_t chosen : {uint8_t{2}, uint8_t{1}}) {
+    GlobalOptions.ReportFormat = chosen;
+    frame_->SendMessage(WM_COMMAND, sessionwnd::kSessionReport, 0);
+  }
+  frame_->SendMessage(WM_COMMAND, sessionwnd::kShowStatistics, 0);
+  win32::SetModalResponder(earlier);
+  GlobalOptions.ReportFormat = format;
+  ASSERT_EQ(menus.size(), 3u);
+  const auto count = [](const std::vector<COLORREF>& pixels, COLORREF color) {
+    return std::count(pixels.begin(), pixels.end(), color);
+  };
+  const COLORREF wordBlue = RGB(0x00, 0x40, 0xC0), pdfRed = RGB(0xC0, 0x00, 0x00);
+  EXPECT_GE(count(menus[0][0], wordBlue), 24) << "a Word document";
+  EXPECT_EQ(count(menus[0][0], pdfRed), 0);
+  EXPECT_GE(count(menus[1][0], pdfRed), 24) << "a PDF";
+  for (const auto& items : menus) {
+    ASSERT_GE(items.size(), 2u);
+    for (const auto& drawn : items) EXPECT_GT(drawn.size(), 40u) << "every item has its picture";
+  }
+  EXPECT_NE(menus[2][0], menus[2][1]) << "whole session and selected areas differ";
 }
 
 // The graphs choice comes from the Settings row's graphs bit and goes back

@@ -1,9 +1,10 @@
-// A recorded session's cameras through the session window, against camera
+// The session's cameras through the session window, against camera
 // windows that record what they are asked: the screen opens the session
 // folder's videos at the replay time (".avi" first), review shows them in
 // their instruments at once and moves them with the review, and the
 // script's and the replay's camera operations (seek, speed, span, stop,
-// close) reach them.
+// close) reach them. A live run's cameras outlive the screens that show
+// them, and a change of the video sound opens them before the run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "TempDir.h"
 #include "instruments/CMovieInstrument.h"
 #include "instruments/CameraSlots.h"
+#include "datafiles/GlobalOptions.h"
 #include "instruments/tests/ProgramTextsSetup.h"
 #include "session/CameraRecording.h"
 #include "win32/Path.h"
@@ -43,11 +45,11 @@ class RecordedCameraTest : public ::testing::Test {
 
   // A session window of the mode over a screen with one movie instrument,
   // its session folder holding camera 1's videos.
-  void Open(int mode, double replayTime) {
+  void Open(int mode, double replayTime, bool openDisplay = true) {
     TheReviewState() = ReviewState{};
     TheReviewState().sessionMode = mode;
     TheReviewState().reviewTime = replayTime;
-    frame = new TestSessionWindow(mode);
+    frame = new TestSessionWindow(mode, openDisplay);
     ASSERT_TRUE(frame->Create(nullptr, u"Session"));
     frame->m_strSessionFolder = win32::WindowsPath(dir.path().string()).c_str();
     movie = new CMovieInstrument(frame);
@@ -55,6 +57,18 @@ class RecordedCameraTest : public ::testing::Test {
     frame->OpenScreenCameras();
   }
   bool Called(const std::string& call) const { return std::count(g_calls.begin(), g_calls.end(), call) > 0; }
+  // Where the call stands among the calls so far; -1 when it was not made.
+  long Order(const std::string& call, long after = -1) const {
+    const auto from = g_calls.begin() + (after + 1);
+    const auto found = std::find(from, g_calls.end(), call);
+    return found == g_calls.end() ? -1 : static_cast<long>(found - g_calls.begin());
+  }
+  // A live window whose launcher chose one camera.
+  void OpenLiveWithCamera() {
+    ASSERT_NO_FATAL_FAILURE(Open(kSessionLive, 0.0, false));
+    frame->m_nCameras = 1;
+    frame->m_cameraDevices = {u"/dev/video0"};
+  }
 
   TempDir dir;
   win32::ScriptedResponder answers;
@@ -98,6 +112,54 @@ TEST_F(RecordedCameraTest, ALiveScreenLeavesTheCamerasToTheRecording) {
   ASSERT_NO_FATAL_FAILURE(Open(kSessionLive, 0.0));
   EXPECT_TRUE(g_calls.empty());
   EXPECT_FALSE(frame->CameraRecorded());
+}
+
+// Leaving a screen while the run records: the camera window leaves the
+// movie instrument before it goes, hidden in the session window and still
+// recording, and the next screen's movie instrument shows it.
+TEST_F(RecordedCameraTest, ALiveRunsCameraOutlivesTheScreenThatShowedIt) {
+  ASSERT_NO_FATAL_FAILURE(OpenLiveWithCamera());
+  frame->m_bRunning = true;
+  frame->StartSessionCameras();
+  auto* camera = dynamic_cast<RecordingCamera*>(movie->m_attached);
+  ASSERT_NE(camera, nullptr);
+  frame->m_strScreenName = u"One.scr";
+  frame->ReloadScreen();
+  EXPECT_TRUE(frame->Instruments().empty());
+  ASSERT_TRUE(IsWindow(camera->m_hWnd)) << "the camera went with its instrument";
+  EXPECT_EQ(GetParent(camera->m_hWnd), frame->m_hWnd);
+  EXPECT_FALSE(IsWindowVisible(camera->m_hWnd));
+  EXPECT_FALSE(Called("1230:Stop"));
+  g_calls.clear();
+  movie = new CMovieInstrument(frame);
+  ASSERT_TRUE(movie->Create(CMovieInstrument::kTemplateId, frame->ClientWindow()));
+  frame->OpenScreenCameras();
+  EXPECT_EQ(movie->m_attached, camera);
+  EXPECT_EQ(GetParent(camera->m_hWnd), movie->m_hWnd);
+  EXPECT_TRUE(Called("1230:Attach"));
+  EXPECT_FALSE(Called("1230:BindDevice")) << "the open camera is kept";
+  frame->m_bRunning = false;
+}
+
+// Video sound before the run: the camera opens at once with the new choice
+// and shows in its instrument, but records nothing until the Start.
+TEST_F(RecordedCameraTest, VideoSoundOpensALiveCameraThatRecordsFromTheStart) {
+  const int before = GlobalOptions.VideoSound;
+  GlobalOptions.VideoSound = 0;
+  ASSERT_NO_FATAL_FAILURE(OpenLiveWithCamera());
+  frame->OnVideoSound();
+  EXPECT_EQ(GlobalOptions.VideoSound, 1);
+  auto* camera = dynamic_cast<RecordingCamera*>(movie->m_attached);
+  ASSERT_NE(camera, nullptr) << "the place mat still shows";
+  const long started = Order("1230:Start");
+  ASSERT_GE(started, 0);
+  const long paused = Order("1230:Pause", started);
+  EXPECT_GT(paused, started) << "the camera waits for the run";
+  EXPECT_EQ(Order("1230:Start", started), -1);
+  frame->StartSessionCameras();
+  EXPECT_GT(Order("1230:Start", paused), paused) << "the run starts the camera";
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "1230:BindDevice"), 1) << "and opens no other";
+  GlobalOptions.VideoSound = before;
 }
 
 }  // namespace

@@ -176,6 +176,27 @@ TEST_F(ReviewFeedTest, WholeSessionStatisticsAfterAReviewChangeProcessTheRecordi
   review.CloseDataFile(false, false);
 }
 
+// A session whose settings changed is processed with its recorded changes,
+// and the next replay takes them again from the first one.
+TEST_F(ReviewFeedTest, ProcessingASessionWithSettingChangesLeavesTheirReplayAtTheFirst) {
+  CDBChannelSet review;
+  ASSERT_NO_FATAL_FAILURE(OpenWithConstantChannel(review));
+  BoundChannelSet bound(review);
+  TestSessionWindow frame(kSessionReview);
+  ASSERT_TRUE(frame.ReadRecordingForReview(2.0));
+  ClearMultiSettingsList();
+  AddMultiSettingsEntry(1.0, 101, kMultiSettingsValue, NewVirtChannelSettings(), 9.0f);
+  acq::Acquisition().m_values.applyRecordedChanges = true;
+  TheReviewState().multiSettingsSession = true;
+  ASSERT_TRUE(frame.ProcessOpenDisplayData(true));
+  EXPECT_FLOAT_EQ(review.FindVirtChannel(101)->settableValue, 9.0f) << "the change was replayed";
+  EXPECT_EQ(review.changeCursor, -1);
+  EXPECT_DOUBLE_EQ(review.lastAppliedChangeTime, 0.0);
+  acq::Acquisition().m_values.applyRecordedChanges = false;
+  ClearMultiSettingsList();
+  review.CloseDataFile(false, false);
+}
+
 // A recording with rejection segments is processed with them on every
 // step; one without is read straight through.
 TEST_F(ReviewFeedTest, ProcessingWithSegmentsPassesThemToEveryStep) {

@@ -49,6 +49,9 @@
 #include "session/ScreenBufferList.h"
 #include "session/SessionDevices.h"
 #include "review/SessionWindowIds.h"
+#include "dialogs/tests/DialogTestSupport.h"
+#include "review/CReplayJumpTo.h"
+#include "session/CSelectIdenticalSession.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Profile.h"
 #include "win32/Responder.h"
@@ -170,44 +173,47 @@ class SessionCreationTest : public ::testing::Test {
     ASSERT_TRUE(WriteScreenTrailer(info, path, true));
   }
 
-  // A script of one activity whose one step shows "One.scr", and the
-  // working copy of the session that runs it.
-  void WriteScript() {
+  // A script of activities of one step each that shows "One.scr" (one
+  // activity of 10 s unless told), and the working copy of the session that
+  // runs it.
+  void WriteScript(int activities = 1, float seconds = 10.0f) {
     const CString script = Copy("Protocols.emp", root / "Scripts" / "walk.prt");
     const CString copy = Copy("Protocol.emp", root / "Protocol.dat");
     fixture::AddRow<CRecProtocol>(
         script,
-        [](CRecProtocol& r) {
+        [&](CRecProtocol& r) {
           r.Description = u"Walk";
           r.ChannelSet = u"Session.chs";
-          r.NumberOfActivities = 1;
+          r.NumberOfActivities = static_cast<short>(activities);
         },
         true);
-    fixture::AddRow<CRecActivity>(script, [](CRecActivity& r) {
-      r.ActivityNumber = 1;
-      r.Description = u"Walk";
-      r.NumberOfSteps = 1;
-    });
-    fixture::AddRow<CRecStep>(script, [](CRecStep& r) {
-      r.ActivityNumber = 1;
-      r.StepNumber = 1;
-      r.InstrumentScreen = u"One.scr";
-    });
-    fixture::AddRow<CRecProtocolInfo>(copy, [](CRecProtocolInfo& r) {
+    fixture::AddRow<CRecProtocolInfo>(copy, [&](CRecProtocolInfo& r) {
       r.ProtocolFileName = u"walk.prt";
-      r.Duration = 10.0f;
+      r.Duration = seconds * static_cast<float>(activities);
     });
-    fixture::AddRow<CRecActivityCycles>(copy, [](CRecActivityCycles& r) {
-      r.ActivityNumber = 1;
-      r.NumberOfCycles = 1;
-      r.ActivityDuration = 10.0f;
-    });
-    fixture::AddRow<CRecStepDurations>(copy, [](CRecStepDurations& r) {
-      r.ActivityNumber = 1;
-      r.StepNumber = 1;
-      r.StepDuration = 10.0f;
-      r.ScreenName = u"One.scr";
-    });
+    for (short n = 1; n <= activities; ++n) {
+      fixture::AddRow<CRecActivity>(script, [&](CRecActivity& r) {
+        r.ActivityNumber = n;
+        r.Description = n == 1 ? CString(u"Walk") : CString(u"Walk ") + CString(std::to_string(n).c_str());
+        r.NumberOfSteps = 1;
+      });
+      fixture::AddRow<CRecStep>(script, [&](CRecStep& r) {
+        r.ActivityNumber = n;
+        r.StepNumber = 1;
+        r.InstrumentScreen = u"One.scr";
+      });
+      fixture::AddRow<CRecActivityCycles>(copy, [&](CRecActivityCycles& r) {
+        r.ActivityNumber = n;
+        r.NumberOfCycles = 1;
+        r.ActivityDuration = seconds;
+      });
+      fixture::AddRow<CRecStepDurations>(copy, [&](CRecStepDurations& r) {
+        r.ActivityNumber = n;
+        r.StepNumber = 1;
+        r.StepDuration = seconds;
+        r.ScreenName = u"One.scr";
+      });
+    }
     ASSERT_EQ(StampScriptFile(script), stampDone);
     ASSERT_EQ(StampSessionProtocolFile(copy), stampDone);
   }
@@ -245,14 +251,15 @@ class SessionCreationTest : public ::testing::Test {
     row.Close();
   }
 
-  // A recording of channel 1 in the session folder.
-  void Record(int blocks) {
+  // A recording of channel 1 in the session folder (or another).
+  void Record(int blocks, const fs::path& into = {}) {
+    const fs::path folder = into.empty() ? sessionFolder : into;
     CDBChannelSet recorder;
     acqtest::AddEncoder(recorder, 1, {{1, 256}});
     acqtest::ConnectLive(recorder);
     int error = 15000;
     CString message;
-    ASSERT_EQ(recorder.CreateSessionDataFile(error, message, sessiontest::SuitePath(sessionFolder / "Session.dat")), 0);
+    ASSERT_EQ(recorder.CreateSessionDataFile(error, message, sessiontest::SuitePath(folder / "Session.dat")), 0);
     ASSERT_TRUE(recorder.Start(false));
     for (int k = 0; k < blocks; ++k) {
       FakeBridge::Instance().Produce(1);
@@ -261,7 +268,7 @@ class SessionCreationTest : public ::testing::Test {
     ASSERT_TRUE(recorder.Stop(false));
     ASSERT_TRUE(recorder.CloseDataFile(true, true));
     // The session's own copy of its script.
-    fs::copy_file(root / "Protocol.dat", sessionFolder / "Protocol.dat", fs::copy_options::overwrite_existing);
+    fs::copy_file(root / "Protocol.dat", folder / "Protocol.dat", fs::copy_options::overwrite_existing);
     FakeBridge::Instance().Reset();
     FakeBridge::Instance().AddInput(1, 1, 256);
   }
@@ -892,6 +899,92 @@ TEST_F(ScriptTimelineTest, TheExportMarksTheTimesTheWindowShows) {
 
 // The script's marks come from the walk; stored settings changes show only
 // while the session replays them, when area marks are hidden.
+// Load Identical Session in a review: the shown session keeps its events,
+// and the window shows the chosen session's recording on its screen, with
+// the chosen session made the current one.
+TEST_F(SessionCreationTest, LoadIdenticalSessionShowsTheChosenRecordingInItsPlace) {
+  const fs::path second = root / "Clients" / "7" / "Sess0002";
+  fs::create_directories(second);
+  ASSERT_NO_FATAL_FAILURE(Record(48));           // 3 s
+  ASSERT_NO_FATAL_FAILURE(Record(96, second));   // 6 s
+  ASSERT_TRUE(WriteSessionFileTrailer(Copy("Settings.emp", second / "Settings.dat"), false, true));
+  TChannelSetFileInfo info;
+  info.SetID = 3;
+  ASSERT_TRUE(WriteChannelSetTrailer(info, sessiontest::SuitePath(root / "Channels" / "Session.chs"), true));
+  fixture::AddRow<CRecSessions>(sessiontest::SuitePath(root / "csdb.qzr"), [](CRecSessions& r) {
+    r.ClientID = kCreationClient;
+    r.SessionID = 2;
+    r.FileName = u"Session.chs";
+    r.OpenSession = TRUE;
+    r.FullSaving = TRUE;
+    r.Duration = 6.0f;
+    r.Screen1FileName = u"One.scr";
+  });
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionReview, true, frame), 0);
+  EXPECT_DOUBLE_EQ(set.GetSegmentTime(), 3.0);
+  AddSessionEvent(1.5, 1, u"first");
+  win32::ScriptedResponder responder;
+  int listed = 0;
+  responder.OnDialog(
+      CSelectIdenticalSession::IDD,
+      [&](HWND dialog) -> win32::ModalAnswer {
+        listed = int(::SendDlgItemMessage(dialog, CSelectIdenticalSession::kListId, LVM_GETITEMCOUNT, 0, 0));
+        dialogtest::ClickRow(dialog, CSelectIdenticalSession::kListId, 0);
+        ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        return std::nullopt;
+      },
+      1);
+  responder.OnMessageBox(u"", INT_PTR(IDOK));
+  frame->SendMessage(WM_COMMAND, kLoadIdentical, 0);
+  EXPECT_EQ(listed, 1) << "the session saved in full with the same channel set";
+  EXPECT_EQ(g_nCurrentSessionID, 2);
+  EXPECT_TRUE(fs::exists(sessionFolder / kEventsFileName)) << "the shown session keeps its events";
+  EXPECT_EQ(frame->m_strSessionFolder, sessiontest::SuitePath(second));
+  EXPECT_DOUBLE_EQ(set.GetSegmentTime(), 6.0) << "the chosen recording is mapped";
+  EXPECT_EQ(frame->GetScreenName(), u"One.scr");
+  EXPECT_EQ(frame->Instruments().size(), 1u);
+  frame->DestroyWindow();
+  Program().m_dbLabels.Close();
+  set.RemoveAll(true);
+}
+
+// A script replay jumped by activity: the dialog lists the script's
+// activities, and the chosen one runs from its start on its screen.
+TEST_F(SessionCreationTest, AReplayJumpsToTheChosenActivityAndRunsItFromItsStart) {
+  ASSERT_NO_FATAL_FAILURE(WriteScript(2, 2.0f));
+  ASSERT_NO_FATAL_FAILURE(Record(64));  // 4 s
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionReplay, false, frame), 0);
+  ASSERT_NE(frame->m_pProtocol, nullptr);
+  frame->m_nJumpOption = 2;  // by activity
+  win32::ScriptedResponder responder;
+  std::vector<std::u16string> listed;
+  responder.OnDialog(
+      CReplayJumpTo::IDD,
+      [&](HWND dialog) -> win32::ModalAnswer {
+        const int rows = int(::SendDlgItemMessage(dialog, CReplayJumpTo::kListId, LVM_GETITEMCOUNT, 0, 0));
+        for (int row = 0; row < rows; ++row) listed.push_back(dialogtest::RowText(dialog, CReplayJumpTo::kListId, row, 0));
+        dialogtest::ClickRow(dialog, CReplayJumpTo::kListId, 1);
+        ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        return std::nullopt;
+      },
+      1);
+  responder.OnMessageBox(u"", INT_PTR(IDOK));
+  ASSERT_TRUE(ItemEnabledBy(*frame, kJump));
+  frame->SendMessage(WM_COMMAND, kJump, 0);
+  EXPECT_EQ(listed, (std::vector<std::u16string>{u"Walk", u"Walk 2"}));
+  EXPECT_EQ(frame->m_nCurrentActivityIndex, 2);
+  EXPECT_EQ(frame->m_pProtocol->CurrentActivity(), 2);
+  EXPECT_NEAR(set.GetSessionTime(), 2.0, 1.0 / 16) << "the second activity's start";
+  EXPECT_TRUE(frame->m_bRunning);
+  EXPECT_FALSE(frame->m_wndToolBar.IsButtonEnabled(kJump));
+  EXPECT_EQ(frame->GetScreenName(), u"One.scr");
+  frame->DestroyWindow();
+  Program().m_dbLabels.Close();
+  set.RemoveAll(true);
+}
+
 TEST_F(SessionCreationTest, StoredEventsShowByTheSettingsReplay) {
   for (int type : {1, 2, 9, 10, 11}) AddSessionEvent(type, type, u"e");
   for (bool replaying : {false, true}) {

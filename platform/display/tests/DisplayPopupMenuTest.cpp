@@ -1,10 +1,12 @@
 // Popup menus the user picks from on the screen.
 #include <atomic>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
 #include "DisplayTestSupport.h"
 #include "display/PopupMenuWindow.h"
+#include "gdi/MenuLook.h"
 #include "win32/UserMenu.h"
 
 namespace {
@@ -112,6 +114,23 @@ TEST_F(DisplayPopupMenu, ClickOnTheSecondItemReturnsItsCommand) {
   EXPECT_EQ(answer, static_cast<BOOL>(kStop));
   // Our own menu window is gone (other test processes may show theirs).
   EXPECT_FALSE(IsWindow(shown));
+}
+
+// An item's picture shows on the screen in its check mark's place.
+TEST_F(DisplayPopupMenu, AnItemsPictureShowsInItsCheckMarksPlace) {
+  const std::vector<std::uint32_t> pixels(16 * 15, 0xC00000);
+  HBITMAP red = CreateBitmap(16, 15, 1, 32, pixels.data());
+  ASSERT_TRUE(SetMenuItemBitmaps(menu_, kExport, MF_BYCOMMAND, red, red));
+  const POINT middle{3 + 10, gdi::PopupMenuItemTop(menu_, 4) + kMenuRow / 2};
+  std::atomic<bool> shown{false};
+  EXPECT_EQ(Track(TPM_RETURNCMD,
+                  [&](HWND menu) {
+                    shown = ScreenShows(menu, middle, RGB(0xC0, 0, 0));
+                    Xdo("key Escape");
+                  }),
+            0);
+  EXPECT_TRUE(shown);
+  DeleteObject(red);
 }
 
 TEST_F(DisplayPopupMenu, EscapeOrAClickOutsideCancels) {

@@ -1,6 +1,9 @@
 // Popup menus drawn in the classic look, rendered to renders/PopupMenu.png.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "WindowTestSupport.h"
 #include "gdi/MenuLook.h"
 
@@ -35,6 +38,46 @@ TEST(MenuLook, ItemsChecksSeparatorsSubmenusAndHighlight) {
   EXPECT_GT(image.Count(RECT{3, 69, size.cx - 3, 88}, GetSysColor(COLOR_HIGHLIGHT)), 19 * (size.cx - 6) / 2);
   EXPECT_EQ(gdi::RenderPopupMenuToBitmap(nullptr), nullptr);
   DestroyMenu(menu);
+}
+
+// Item pictures stand in the check mark's place: the unchecked one on an
+// unchecked item, the checked one (in place of the mark) on a checked
+// item; an item without pictures keeps the plain mark.
+TEST(MenuLook, ItemBitmapsTakeTheCheckMarksPlace) {
+  constexpr COLORREF kRed = RGB(200, 0, 0), kGreen = RGB(0, 160, 0);
+  const auto solid = [](COLORREF color) {
+    std::vector<std::uint32_t> pixels(16 * 15, (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color));
+    return CreateBitmap(16, 15, 1, 32, pixels.data());
+  };
+  HBITMAP red = solid(kRed), green = solid(kGreen);
+  HMENU menu = CreatePopupMenu();
+  AppendMenu(menu, MF_STRING, 10, u"Pictured");
+  AppendMenu(menu, MF_STRING | MF_CHECKED, 11, u"Pictured and checked");
+  AppendMenu(menu, MF_STRING | MF_CHECKED, 12, u"Plain");
+  ASSERT_TRUE(SetMenuItemBitmaps(menu, 0, MF_BYPOSITION, red, green));
+  ASSERT_TRUE(SetMenuItemBitmaps(menu, 11, MF_BYCOMMAND, red, green));
+  MENUITEMINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_CHECKMARKS;
+  ASSERT_TRUE(GetMenuItemInfo(menu, 10, FALSE, &info));
+  EXPECT_EQ(info.hbmpUnchecked, red);
+  EXPECT_EQ(info.hbmpChecked, green);
+  HBITMAP bitmap = gdi::RenderPopupMenuToBitmap(menu);
+  ASSERT_NE(bitmap, nullptr);
+  ASSERT_TRUE(gdi::SaveBitmapToPng(bitmap, std::filesystem::path(AURELON_RENDER_DIR) / "PopupMenuBitmaps.png"));
+  Rendered image(bitmap);
+  // The check column is 20 pixels wide from the frame, each row 19 high.
+  EXPECT_GE(image.Count(RECT{3, 3, 23, 22}, kRed), 16 * 15);
+  EXPECT_EQ(image.Count(RECT{3, 3, 23, 22}, kGreen), 0);
+  EXPECT_GE(image.Count(RECT{3, 22, 23, 41}, kGreen), 16 * 15);
+  EXPECT_EQ(image.Count(RECT{3, 22, 23, 41}, GetSysColor(COLOR_MENUTEXT)), 0) << "no mark over the picture";
+  EXPECT_GE(image.Count(RECT{3, 41, 23, 60}, GetSysColor(COLOR_MENUTEXT)), 15) << "the plain mark";
+  EXPECT_EQ(image.Count(RECT{23, 3, 40, 60}, kRed) + image.Count(RECT{23, 3, 40, 60}, kGreen), 0)
+      << "the text column stays clear";
+  DestroyMenu(menu);
+  DeleteObject(bitmap);
+  DeleteObject(red);
+  DeleteObject(green);
 }
 
 }  // namespace
