@@ -14,11 +14,17 @@ namespace {
 // So a window repainted for any other reason (a parent redrawn, an
 // exposure) copies pixels instead of drawing the chart again. The owner's
 // overlay depends on the owner, not on the chart: it is drawn over the
-// copy on every paint and never kept.
+// copy on every paint and never kept. What lies under the points (the
+// plot's background and grids) is kept apart too, so that a completion
+// copies it instead of drawing the grid lines again; it is drawn anew when
+// anything it follows from changes (Chart2D::BackdropState).
 class Chart2DControl final : public ChartControl {
  public:
   explicit Chart2DControl(HWND hwnd) : ChartControl(hwnd) { chart_.SetView(this); }
-  ~Chart2DControl() override { DropKept(); }
+  ~Chart2DControl() override {
+    DropKept();
+    DropBackdrop();
+  }
 
   Chart2D& Chart() { return chart_; }
 
@@ -68,13 +74,39 @@ class Chart2DControl final : public ChartControl {
     }
     RECT area;
     if (IntersectRect(&area, &stale_, &whole)) {
+      BringBackdropUpToDate(size);
       const int saved = SaveDC(keptDc_);
       IntersectClipRect(keptDc_, area.left, area.top, area.right, area.bottom);
-      chart_.PaintChart(keptDc_, area);
+      chart_.PaintChart(keptDc_, area, backdropDc_);
       RestoreDC(keptDc_, saved);
     }
     SetRectEmpty(&stale_);
     return true;
+  }
+
+  void BringBackdropUpToDate(SIZE size) {
+    Chart2D::BackdropState state = chart_.Backdrop();
+    if (backdropDc_ && size.cx == backdropSize_.cx && size.cy == backdropSize_.cy && state == backdropState_) return;
+    if (!backdropDc_ || size.cx != backdropSize_.cx || size.cy != backdropSize_.cy) {
+      DropBackdrop();
+      backdropDc_ = CreateCompatibleDC(nullptr);
+      backdrop_ = CreateCompatibleBitmap(backdropDc_, size.cx, size.cy);
+      unbackdrop_ = SelectObject(backdropDc_, backdrop_);
+      backdropSize_ = size;
+    }
+    const int saved = SaveDC(backdropDc_);
+    chart_.PaintBackdrop(backdropDc_);
+    RestoreDC(backdropDc_, saved);
+    backdropState_ = std::move(state);
+  }
+
+  void DropBackdrop() {
+    if (!backdropDc_) return;
+    SelectObject(backdropDc_, unbackdrop_);
+    DeleteObject(backdrop_);
+    DeleteDC(backdropDc_);
+    backdropDc_ = nullptr;
+    backdrop_ = nullptr;
   }
 
   void DropKept() {
@@ -93,6 +125,11 @@ class Chart2DControl final : public ChartControl {
   SIZE keptSize_{};
   // What of the kept picture no longer shows the chart (client pixels).
   RECT stale_{};
+  HDC backdropDc_ = nullptr;
+  HBITMAP backdrop_ = nullptr;
+  HGDIOBJ unbackdrop_ = nullptr;
+  SIZE backdropSize_{};
+  Chart2D::BackdropState backdropState_;
 };
 
 }  // namespace
