@@ -3,9 +3,10 @@
 // and the compatibility test of each candidate (its channel set's hardware,
 // then its activities and steps against the current script's), at the
 // dialog's first opening and when it is opened again on the same files.
-// Set beside bare reads of the same files, whole, through POSIX calls. All
-// report the files opened per fill, counted by wrapping the C library's
-// open calls.
+// Set beside bare reads of the same files, whole, through POSIX calls, apart
+// and side by side in turns (the figures to hold: the first opening within 10
+// times the bare reads). The fills report the files opened per fill, counted
+// by wrapping the C library's open calls.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 
 #include "BenchDatabases.h"
 #include "FileOpenCounter.h"
+#include "SideBySide.h"
 #include "datafiles/DataFileStamping.h"
 #include "datafiles/Folders.h"
 #include "datafiles/ProgramTexts.h"
@@ -140,22 +142,49 @@ void ReportOpens(benchmark::State& state, long opens) {
   state.SetItemsProcessed(state.iterations() * kScripts);
 }
 
+void OpenScriptListDialog() {
+  CSelectProtocol dialog(nullptr, CSelectProtocol::kStoredSessionMode, 1);
+  dialog.DoModal();
+}
+
+void ReadTheFilesBare() {
+  static std::vector<char> buffer(1 << 20);
+  for (const std::string& path : Library().Files()) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(fd);
+  }
+}
+
+// Answers the dialog with Cancel once it is filled, and tells the rows it
+// listed and whether a message box came instead.
+class ScriptListAnswers {
+ public:
+  ScriptListAnswers() {
+    responder_.OnMessageBox(u"", IDOK);
+    responder_.OnDialog(CSelectProtocol::IDD, [this](HWND dialog) -> win32::ModalAnswer {
+      rows_ = int(::SendDlgItemMessage(dialog, CSelectProtocol::kScriptListId, LVM_GETITEMCOUNT, 0, 0));
+      return IDCANCEL;
+    });
+  }
+  void Report(benchmark::State& state) const {
+    state.counters["listed"] = rows_;
+    if (!responder_.Requests().empty() && responder_.Requests().front().kind == win32::ModalKind::MessageBox)
+      state.SkipWithError("a message box was shown");
+  }
+
+ private:
+  win32::ScriptedResponder responder_;
+  int rows_ = 0;
+};
+
 // The dialog opened `state`'s times; `first` forgets the verdicts that
 // later openings reuse, so that each is the first since the program began.
 void OpenScriptList(benchmark::State& state, bool first) {
   if (!Library().Ready()) return state.SkipWithError("the files could not be stamped");
-  int rows = 0;
-  win32::ScriptedResponder responder;
-  responder.OnMessageBox(u"", IDOK);
-  responder.OnDialog(CSelectProtocol::IDD, [&](HWND dialog) -> win32::ModalAnswer {
-    rows = int(::SendDlgItemMessage(dialog, CSelectProtocol::kScriptListId, LVM_GETITEMCOUNT, 0, 0));
-    return IDCANCEL;
-  });
-  auto open = [] {
-    CSelectProtocol dialog(nullptr, CSelectProtocol::kStoredSessionMode, 1);
-    dialog.DoModal();
-  };
-  if (!first) open();  // what a first opening leaves for the next
+  const ScriptListAnswers answers;
+  if (!first) OpenScriptListDialog();  // what a first opening leaves for the next
   const long before = g_opens;
   for (auto _ : state) {
     if (first) {
@@ -163,12 +192,22 @@ void OpenScriptList(benchmark::State& state, bool first) {
       compatibility::ForgetKeptVerdicts();
       state.ResumeTiming();
     }
-    open();
+    OpenScriptListDialog();
   }
   ReportOpens(state, g_opens - before);
-  state.counters["listed"] = rows;
-  if (!responder.Requests().empty() && responder.Requests().front().kind == win32::ModalKind::MessageBox)
-    state.SkipWithError("a message box was shown");
+  answers.Report(state);
+}
+
+// The same openings and the bare reads in turns, so that the load of a
+// shared machine falls on both alike.
+void OpenScriptListSideBySide(benchmark::State& state, bool first) {
+  if (!Library().Ready()) return state.SkipWithError("the files could not be stamped");
+  const ScriptListAnswers answers;
+  if (!first) OpenScriptListDialog();
+  side_by_side::Compare(
+      state, [first] { if (first) compatibility::ForgetKeptVerdicts(); }, OpenScriptListDialog, ReadTheFilesBare,
+      10.0);
+  answers.Report(state);
 }
 
 void BM_StoredSessionScriptList(benchmark::State& state) { OpenScriptList(state, true); }
@@ -180,18 +219,18 @@ void BM_StoredSessionScriptListOpenedAgain(benchmark::State& state) { OpenScript
 BENCHMARK(BM_StoredSessionScriptListOpenedAgain)->Unit(benchmark::kMillisecond);
 
 void BM_BareReadsOfTheSameFiles(benchmark::State& state) {
-  std::vector<char> buffer(1 << 20);
   const long before = g_opens;
-  for (auto _ : state) {
-    for (const std::string& path : Library().Files()) {
-      const int fd = ::open(path.c_str(), O_RDONLY);
-      while (::read(fd, buffer.data(), buffer.size()) > 0) {
-      }
-      ::close(fd);
-    }
-  }
+  for (auto _ : state) ReadTheFilesBare();
   ReportOpens(state, g_opens - before);
 }
 BENCHMARK(BM_BareReadsOfTheSameFiles)->Unit(benchmark::kMillisecond);
+
+void BM_StoredSessionScriptListSideBySide(benchmark::State& state) { OpenScriptListSideBySide(state, true); }
+BENCHMARK(BM_StoredSessionScriptListSideBySide)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+void BM_StoredSessionScriptListOpenedAgainSideBySide(benchmark::State& state) {
+  OpenScriptListSideBySide(state, false);
+}
+BENCHMARK(BM_StoredSessionScriptListOpenedAgainSideBySide)->Unit(benchmark::kMillisecond)->Iterations(25);
 
 }  // namespace

@@ -3,6 +3,16 @@
 #include "ado/Error.h"
 
 namespace ado {
+namespace {
+
+// Set when the library is loaded, before any database is opened: SQLite
+// keeps no count of the memory it holds. Counting takes a process-wide lock
+// around every allocation and release, a third of the time a schema takes
+// to load at each open; nothing here asks for the count (memory used, soft
+// heap limits).
+const bool kEngineConfigured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+
+}  // namespace
 
 std::u16string ToU16(const void* text16) {
   return text16 ? std::u16string(static_cast<const char16_t*>(text16)) : std::u16string();

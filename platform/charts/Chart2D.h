@@ -191,8 +191,27 @@ class Chart2D : private DataSink {
   // The two halves of Paint: the chart's picture, which depends on the
   // chart alone (a window keeps it), and the owner's overlay over it,
   // which depends on the owner and is drawn afresh every time.
-  void PaintChart(HDC hdc, const RECT& clip) const;
+  // With a `backdrop` (a DC of the client's size without mapping that
+  // holds what PaintBackdrop drew for the current BackdropState), the plot's
+  // background and grids are copied from it instead of drawn again.
+  void PaintChart(HDC hdc, const RECT& clip, HDC backdrop = nullptr) const;
   void PaintOverlay(HDC hdc) const;
+  // What lies under the groups' points: the plot's background and grids.
+  void PaintBackdrop(HDC hdc) const;
+  // Everything the backdrop's pixels follow from; a kept backdrop is drawn
+  // again when it differs: the client size and margins (the plot), the
+  // plot's colour, a turned chart, the axes' ranges, spacing and grids (also
+  // the ranges that follow the data), y2 shown and group 1's value axis.
+  struct BackdropState {
+    RECT plot{};
+    COLORREF background = 0;
+    bool horizontal = false;
+    AxisId group1Axis = AxisId::Y;
+    bool y2Shown = false;
+    std::array<ChartAxis, 3> axes;
+    bool operator==(const BackdropState& other) const;
+  };
+  BackdropState Backdrop() const;
   int PaintCount() const { return paintCount_; }
   // The chart laid out for `size` (its client size when empty) in a new
   // bitmap, for reports and the clipboard.
@@ -217,6 +236,7 @@ class Chart2D : private DataSink {
   bool AxesFollowData() const;
   ChartProjection Projection(int group) const;
   void PaintGrids(HDC hdc) const;
+  bool GridsShown() const;
   void PaintGroup(HDC hdc, const RECT& clip, int group) const;
   void PaintLines(HDC hdc, const RECT& clip, int group) const;
   void PaintBars(HDC hdc, int group) const;

@@ -132,7 +132,7 @@ void Chart2D::Paint(HDC hdc, const RECT& clip) const {
   PaintOverlay(hdc);
 }
 
-void Chart2D::PaintChart(HDC hdc, const RECT& clip) const {
+void Chart2D::PaintChart(HDC hdc, const RECT& clip, HDC backdrop) const {
   ++paintCount_;
   const RECT plot = PlotRect();
   // A completion or a change of the data repaints inside the plot's
@@ -143,9 +143,18 @@ void Chart2D::PaintChart(HDC hdc, const RECT& clip) const {
   const bool framed = !(UnionRect(&outside, &clip, &content) && EqualRect(&outside, &content));
   const int saved = SaveDC(hdc);
   if (framed) FillSolid(hdc, RECT{0, 0, clientSize_.cx, clientSize_.cy}, background_);
-  FillSolid(hdc, plot, area_.plotBackground);
-  IntersectClipRect(hdc, plot.left, plot.top, plot.right, plot.bottom);
-  PaintGrids(hdc);
+  if (backdrop) {
+    RECT copied;
+    if (IntersectRect(&copied, &clip, &plot))
+      BitBlt(hdc, copied.left, copied.top, copied.right - copied.left, copied.bottom - copied.top, backdrop,
+             copied.left, copied.top, SRCCOPY);
+    IntersectClipRect(hdc, plot.left, plot.top, plot.right, plot.bottom);
+    // Drawn grids leave the DC's background mode transparent for what
+    // follows; copied ones must too.
+    if (GridsShown()) SetBkMode(hdc, TRANSPARENT);
+  } else {
+    PaintBackdrop(hdc);
+  }
   for (int group : {1, 2}) PaintGroup(hdc, clip, group);
   PaintMarker(hdc);
   RestoreDC(hdc, saved);
@@ -217,6 +226,33 @@ void Chart2D::PaintOverlay(HDC hdc) const {
   RestoreDC(hdc, saved);
 }
 
+// Leaves the DC clipped to the plot.
+void Chart2D::PaintBackdrop(HDC hdc) const {
+  const RECT plot = PlotRect();
+  FillSolid(hdc, plot, area_.plotBackground);
+  IntersectClipRect(hdc, plot.left, plot.top, plot.right, plot.bottom);
+  PaintGrids(hdc);
+}
+
+bool Chart2D::GridsShown() const {
+  const auto shown = [&](AxisId id) { return Axis(id).grid.pattern != LinePattern::None; };
+  return shown(AxisId::X) || shown(AxisId::Y) || (Axis(AxisId::Y2).shown && shown(AxisId::Y2));
+}
+
+Chart2D::BackdropState Chart2D::Backdrop() const {
+  return BackdropState{PlotRect(),
+                       area_.plotBackground,
+                       area_.horizontal,
+                       Group(1).axis,
+                       Axis(AxisId::Y2).shown,
+                       {AxisInUse(AxisId::X), AxisInUse(AxisId::Y), AxisInUse(AxisId::Y2)}};
+}
+
+bool Chart2D::BackdropState::operator==(const BackdropState& other) const {
+  return EqualRect(&plot, &other.plot) && background == other.background && horizontal == other.horizontal &&
+         group1Axis == other.group1Axis && y2Shown == other.y2Shown && axes == other.axes;
+}
+
 void Chart2D::PaintGrids(HDC hdc) const {
   const ChartProjection x = Projection(1);
   PaintGrid(hdc, AxisInUse(AxisId::X), x, area_.horizontal);
@@ -246,11 +282,13 @@ void Chart2D::PaintGroup(HDC hdc, const RECT& clip, int group) const {
 // The points of a drawn run that can reach into `area`: where x ascends
 // along the run (a time graph) they are found by bisection, so a completion
 // does not walk the whole series; otherwise the whole run.
-std::pair<int, int> PointsReaching(const std::vector<double>& xs, int first, int last, const ChartProjection& projection,
+std::pair<int, int> PointsReaching(const ChartData& data, int series, const ChartProjection& projection,
                                    const RECT& area) {
+  const int first = data.FirstPoint(series), last = data.LastPoint(series);
+  const std::vector<double>& xs = data.Xs(series);
   double low = 0, high = 0, unused = 0;
   if (projection.Swapped() || !projection.ToData(POINT{area.left, 0}, low, unused) ||
-      !projection.ToData(POINT{area.right, 0}, high, unused) || !std::is_sorted(xs.begin() + (first - 1), xs.begin() + last))
+      !projection.ToData(POINT{area.right, 0}, high, unused) || !data.XAscends(series, first, last))
     return {first, last};
   if (low > high) return {first, last};  // a reversed axis: rare enough to draw whole
   const auto begin = xs.begin() + (first - 1), end = xs.begin() + last;
@@ -277,7 +315,7 @@ void Chart2D::PaintLines(HDC hdc, const RECT& clip, int group) const {
     InflateRect(&reach, style.lineWidth + style.symbolSize, style.lineWidth + style.symbolSize);
     const std::vector<double>& xs = data.Xs(series);
     const std::vector<double>& ys = data.Ys(series);
-    const auto [first, last] = PointsReaching(xs, data.FirstPoint(series), data.LastPoint(series), projection, reach);
+    const auto [first, last] = PointsReaching(data, series, projection, reach);
     ScopedObject pen(hdc, MakePen(style.pattern, style.lineWidth, style.color));
     SetBkMode(hdc, TRANSPARENT);
     auto flush = [&] {

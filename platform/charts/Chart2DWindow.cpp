@@ -5,6 +5,43 @@
 namespace charts {
 namespace {
 
+// A bitmap of the client's size selected into a memory DC.
+class KeptBitmap {
+ public:
+  KeptBitmap() = default;
+  ~KeptBitmap() { Drop(); }
+  KeptBitmap(const KeptBitmap&) = delete;
+  KeptBitmap& operator=(const KeptBitmap&) = delete;
+
+  HDC Dc() const { return dc_; }
+  // Made anew, its pixels undefined, when it is missing or of another size:
+  // answers whether it was.
+  bool Fit(SIZE size) {
+    if (dc_ && size.cx == size_.cx && size.cy == size_.cy) return false;
+    Drop();
+    dc_ = CreateCompatibleDC(nullptr);
+    bitmap_ = CreateCompatibleBitmap(dc_, size.cx, size.cy);
+    unselected_ = SelectObject(dc_, bitmap_);
+    size_ = size;
+    return true;
+  }
+
+ private:
+  void Drop() {
+    if (!dc_) return;
+    SelectObject(dc_, unselected_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+    dc_ = nullptr;
+    bitmap_ = nullptr;
+  }
+
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ unselected_ = nullptr;
+  SIZE size_{};
+};
+
 // The chart's own picture is kept in a bitmap of the client's size. Every
 // change of the model reaches the window through the view's Invalidate
 // (data set or appended, a range, a colour, a style, the marker, a new
@@ -14,11 +51,13 @@ namespace {
 // So a window repainted for any other reason (a parent redrawn, an
 // exposure) copies pixels instead of drawing the chart again. The owner's
 // overlay depends on the owner, not on the chart: it is drawn over the
-// copy on every paint and never kept.
+// copy on every paint and never kept. What lies under the points (the
+// plot's background and grids) is kept apart too, so that a completion
+// copies it instead of drawing the grid lines again; it is drawn anew when
+// anything it follows from changes (Chart2D::BackdropState).
 class Chart2DControl final : public ChartControl {
  public:
   explicit Chart2DControl(HWND hwnd) : ChartControl(hwnd) { chart_.SetView(this); }
-  ~Chart2DControl() override { DropKept(); }
 
   Chart2D& Chart() { return chart_; }
 
@@ -30,8 +69,8 @@ class Chart2DControl final : public ChartControl {
 
   void Paint(HDC hdc, const RECT& clip) override {
     if (BringKeptUpToDate()) {
-      BitBlt(hdc, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, keptDc_, clip.left, clip.top,
-             SRCCOPY);
+      BitBlt(hdc, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, kept_.Dc(), clip.left,
+             clip.top, SRCCOPY);
       chart_.PaintOverlay(hdc);
     } else {
       chart_.Paint(hdc, clip);
@@ -58,41 +97,36 @@ class Chart2DControl final : public ChartControl {
     const SIZE size = chart_.ClientSize();
     if (size.cx <= 0 || size.cy <= 0) return false;
     const RECT whole{0, 0, size.cx, size.cy};
-    if (!kept_ || size.cx != keptSize_.cx || size.cy != keptSize_.cy) {
-      DropKept();
-      keptDc_ = CreateCompatibleDC(nullptr);
-      kept_ = CreateCompatibleBitmap(keptDc_, size.cx, size.cy);
-      unkept_ = SelectObject(keptDc_, kept_);
-      keptSize_ = size;
-      stale_ = whole;
-    }
+    if (kept_.Fit(size)) stale_ = whole;
     RECT area;
     if (IntersectRect(&area, &stale_, &whole)) {
-      const int saved = SaveDC(keptDc_);
-      IntersectClipRect(keptDc_, area.left, area.top, area.right, area.bottom);
-      chart_.PaintChart(keptDc_, area);
-      RestoreDC(keptDc_, saved);
+      BringBackdropUpToDate(size);
+      HDC kept = kept_.Dc();
+      const int saved = SaveDC(kept);
+      IntersectClipRect(kept, area.left, area.top, area.right, area.bottom);
+      chart_.PaintChart(kept, area, backdrop_.Dc());
+      RestoreDC(kept, saved);
     }
     SetRectEmpty(&stale_);
     return true;
   }
 
-  void DropKept() {
-    if (!keptDc_) return;
-    SelectObject(keptDc_, unkept_);
-    DeleteObject(kept_);
-    DeleteDC(keptDc_);
-    keptDc_ = nullptr;
-    kept_ = nullptr;
+  void BringBackdropUpToDate(SIZE size) {
+    Chart2D::BackdropState state = chart_.Backdrop();
+    if (!backdrop_.Fit(size) && state == backdropState_) return;
+    HDC backdrop = backdrop_.Dc();
+    const int saved = SaveDC(backdrop);
+    chart_.PaintBackdrop(backdrop);
+    RestoreDC(backdrop, saved);
+    backdropState_ = std::move(state);
   }
 
   Chart2D chart_;
-  HDC keptDc_ = nullptr;
-  HBITMAP kept_ = nullptr;
-  HGDIOBJ unkept_ = nullptr;
-  SIZE keptSize_{};
+  KeptBitmap kept_;
   // What of the kept picture no longer shows the chart (client pixels).
   RECT stale_{};
+  KeptBitmap backdrop_;
+  Chart2D::BackdropState backdropState_;
 };
 
 }  // namespace

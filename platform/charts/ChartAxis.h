@@ -11,6 +11,7 @@ struct ChartGrid {
   LinePattern pattern = LinePattern::None;
   COLORREF color = 0;
   bool automaticSpacing = true;
+  bool operator==(const ChartGrid&) const = default;
 };
 
 struct ChartAxis {
@@ -39,6 +40,7 @@ struct ChartAxis {
   COLORREF lineColor = 0;
   ChartGrid grid;
 
+  bool operator==(const ChartAxis&) const = default;
   double Span() const { return maximum - minimum; }
   // Where the origin lies on the axis: 0 when it is inside the range with
   // automatic placement, else the end the placement names.

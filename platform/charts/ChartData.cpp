@@ -18,6 +18,8 @@ void ChartData::Changed() {
 void ChartData::SetLayout(DataLayout layout) {
   if (layout == layout_) return;
   layout_ = layout;
+  sharedXOrder_ = XOrder{};
+  for (Series& s : series_) s.xOrder = XOrder{};
   if (layout_ == DataLayout::SharedX) {
     sharedX_.clear();
     for (const Series& s : series_)
@@ -44,6 +46,36 @@ const std::vector<double>& ChartData::XOf(int series) const {
   return layout_ == DataLayout::SharedX ? sharedX_ : series_[series - 1].x;
 }
 
+ChartData::XOrder& ChartData::XOrderOf(int series) const {
+  return layout_ == DataLayout::SharedX ? sharedXOrder_ : series_[series - 1].xOrder;
+}
+
+void ChartData::XWritten(int series, size_t from) {
+  XOrder& order = XOrderOf(series);
+  // The pairs from `from` on may have changed; those below it have not.
+  if (from > order.checked) return;
+  order.checked = from;
+  order.falls = false;
+}
+
+bool ChartData::XAscends(int series, int first, int last) const {
+  if (!ValidSeries(series) || first < 1 || last <= first) return true;
+  const std::vector<double>& x = XOf(series);
+  if (static_cast<size_t>(last) > x.size()) return true;
+  XOrder& order = XOrderOf(series);
+  const size_t end = static_cast<size_t>(last);
+  if (!order.falls && order.checked < end) {
+    size_t i = std::max<size_t>(order.checked, 1);
+    while (i < end && !(x[i] < x[i - 1])) ++i;
+    order.checked = i;
+    order.falls = i < end;
+  }
+  if (end <= order.checked) return true;
+  // A fall at or before the run's start says nothing of the run itself.
+  if (order.checked < static_cast<size_t>(first)) return std::is_sorted(x.begin() + (first - 1), x.begin() + last);
+  return false;
+}
+
 const std::vector<double>& ChartData::Xs(int series) const {
   static const std::vector<double> none;
   return ValidSeries(series) ? XOf(series) : none;
@@ -63,7 +95,10 @@ bool ChartData::SetPoints(int series, int count) {
   Series& s = series_[series - 1];
   s.y.resize(static_cast<size_t>(count), hole_);
   std::vector<double>& x = XOf(series);
-  if (x.size() < static_cast<size_t>(count) || layout_ == DataLayout::XPerSeries) x.resize(static_cast<size_t>(count), hole_);
+  if (x.size() < static_cast<size_t>(count) || layout_ == DataLayout::XPerSeries) {
+    XWritten(series, std::min(x.size(), static_cast<size_t>(count)));
+    x.resize(static_cast<size_t>(count), hole_);
+  }
   s.first = 1;
   s.last = count;
   Changed();
@@ -98,6 +133,7 @@ double ChartData::Y(int series, int point) const {
 bool ChartData::SetX(int series, int point, double x) {
   if (!ValidPoint(series, point)) return false;
   XOf(series)[point - 1] = x;
+  XWritten(series, static_cast<size_t>(point - 1));
   Changed();
   return true;
 }
@@ -146,6 +182,7 @@ bool ChartData::MoveToFront(int series, int first, int count) {
   std::copy_n(s.y.begin() + (first - 1), count, s.y.begin());
   std::vector<double>& x = XOf(series);
   std::copy_n(x.begin() + (first - 1), count, x.begin());
+  XWritten(series, 0);
   Changed();
   return true;
 }

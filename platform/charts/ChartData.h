@@ -67,6 +67,11 @@ class ChartData {
   const std::vector<double>& Xs(int series) const;
   const std::vector<double>& Ys(int series) const;
 
+  // Whether x never falls from point `first` to `last` (a time graph's
+  // order). What was found is kept until an x of those points changes, so a
+  // completion checks only its new points.
+  bool XAscends(int series, int first, int last) const;
+
   double HoleValue() const { return hole_; }
   void SetHoleValue(double hole);
   // A value that is not a number cannot be drawn either: it breaks the line
@@ -86,8 +91,15 @@ class ChartData {
   bool MoveToFront(int series, int first, int count);
 
  private:
+  // Of one x vector: the pairs i - 1, i below `checked` are in order;
+  // with `falls`, the pair at `checked` is not.
+  struct XOrder {
+    size_t checked = 0;
+    bool falls = false;
+  };
   struct Series {
     std::vector<double> x;
+    mutable XOrder xOrder;
     std::vector<double> y;
     int first = 1;
     int last = 0;
@@ -98,11 +110,16 @@ class ChartData {
   bool ValidPoint(int series, int point) const { return ValidSeries(series) && point >= 1 && point <= Points(series); }
   std::vector<double>& XOf(int series);
   const std::vector<double>& XOf(int series) const;
+  XOrder& XOrderOf(int series) const;
+  // An x from index `from` on was written: what is known of the order from
+  // there is forgotten.
+  void XWritten(int series, size_t from);
   void Changed();
 
   DataSink& sink_;
   std::vector<Series> series_;
   std::vector<double> sharedX_;
+  mutable XOrder sharedXOrder_;
   DataLayout layout_ = DataLayout::XPerSeries;
   double hole_ = kDefaultHole;
   RepaintBatch batch_;

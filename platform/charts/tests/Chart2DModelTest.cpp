@@ -2,6 +2,8 @@
 // conversions between pixels and data, completions and moving points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -257,6 +259,48 @@ TEST_F(Chart2DModel, MovingPointsToTheFrontKeepsTheNewestPart) {
   for (int i = 1; i <= 10; ++i) EXPECT_EQ(data.Y(1, i), expected[i - 1]) << i;
   EXPECT_EQ(data.X(1, 1), 70);
   EXPECT_FALSE(data.MoveToFront(1, 8, 4)) << "a run past the end";
+}
+
+// The x order a completion asks about is kept between questions: every way
+// an x changes must be seen, or a fallen x would be bisected as if sorted.
+TEST_F(Chart2DModel, TheKeptXOrderFollowsEveryChangeOfX) {
+  ChartData& data = chart.Data(1);
+  data.SetSeriesCount(2);
+  auto ascending = [&](int series, int points) {
+    data.SetPoints(series, points);
+    for (int i = 1; i <= points; ++i) data.SetX(series, i, i);
+  };
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    int first, last;
+    bool ascends;
+  };
+  const Case cases[] = {
+      {"all ascending", [] {}, 1, 10, true},
+      {"an x set below the one before", [&] { data.SetX(1, 6, 2); }, 1, 10, false},
+      {"the fall before the run", [&] { data.SetX(1, 3, 0); }, 3, 10, true},
+      {"the fall inside the run", [&] { data.SetX(1, 3, 0); }, 2, 10, false},
+      {"a fall mended", [&] { data.SetX(1, 6, 2), data.SetX(1, 6, 6); }, 1, 10, true},
+      {"an equal x", [&] { data.SetX(1, 6, 5); }, 1, 10, true},
+      {"not a number", [&] { data.SetX(1, 6, std::nan("")); }, 1, 10, true},
+      {"moved to the front", [&] { data.MoveToFront(1, 6, 5); }, 1, 10, false},
+      {"grown by holes", [&] { data.SetPoints(1, 12); }, 1, 12, true},
+      {"grown and set lower", [&] { data.SetPoints(1, 12), data.SetX(1, 12, 1); }, 1, 12, false},
+      {"another series", [&] { data.SetX(2, 4, 0); }, 1, 10, true},
+      {"a shared x", [&] { data.SetLayout(charts::DataLayout::SharedX), data.SetX(2, 4, 0); }, 1, 10, false},
+  };
+  for (const Case& c : cases) {
+    data.SetLayout(charts::DataLayout::XPerSeries);
+    ascending(1, 10);
+    ascending(2, 10);
+    // Asked first, so that what is kept must be dropped by the change.
+    ASSERT_TRUE(data.XAscends(1, 1, data.Points(1))) << c.change;
+    c.apply();
+    EXPECT_EQ(data.XAscends(1, c.first, c.last), c.ascends) << c.change;
+    std::vector<double> xs(data.Xs(1).begin() + (c.first - 1), data.Xs(1).begin() + c.last);
+    EXPECT_EQ(std::is_sorted(xs.begin(), xs.end()), c.ascends) << c.change << ": as checked afresh";
+  }
 }
 
 }  // namespace

@@ -413,6 +413,42 @@ TEST(CChart2DWrapper, CreatesAChartWindowAndReachesItsModel) {
   DestroyWindow(parent);
 }
 
+// The plot's background and grids are kept apart from the points: each
+// thing they show, changed, must show in the next picture.
+TEST_F(Chart2DRender, TheKeptBackdropFollowsTheGridTheScaleTheColourAndTheSize) {
+  charts::ChartGrid& grid = chart.EditAxis(AxisId::Y).grid;
+  grid.pattern = charts::LinePattern::Solid;
+  grid.color = kGreen;
+  Series(1, 1, {{0, 20}, {179, 20}}, kBlue);
+  // Labels one step of 50 apart: grid lines at 0, 50 and 100.
+  EXPECT_EQ(window.Render("backdrop_before")->At(Column(90), Row(50)), kGreen);
+  chart.EditAxis(AxisId::Y).grid.color = kRed;
+  EXPECT_EQ(window.Render("backdrop_grid_colour")->At(Column(90), Row(50)), kRed) << "the grid's colour";
+  // On 0 .. 645 the labels are 200 apart, on rows 40, 80 and 120 of 129.
+  SetAxis(AxisId::Y, 0, 645);
+  {
+    const auto scaled = window.Render("backdrop_scaled");
+    EXPECT_EQ(scaled->At(Column(90), Row(50)), kPlot) << "the old grid line is gone";
+    EXPECT_EQ(scaled->At(Column(90), Row(40)), kRed) << "200 of 645";
+  }
+  chart.EditArea().plotBackground = RGB(250, 240, 200);
+  EXPECT_EQ(window.Render("backdrop_plot_colour")->At(Column(90), Row(60)), RGB(250, 240, 200));
+  SetWindowPos(window.hwnd(), nullptr, 0, 0, 340, 160, SWP_NOZORDER | SWP_NOMOVE);
+  EXPECT_EQ(window.Render("backdrop_resized")->At(300, Row(40)), kRed) << "the grid reaches into the new width";
+  // A range that follows the data moves the grid when the data moves it.
+  chart.EditAxis(AxisId::Y).automatic = true;
+  chart.Data(1).SetY(1, 1, 0);
+  chart.Data(1).SetY(1, 2, 645);
+  EXPECT_EQ(window.Render("backdrop_automatic")->At(Column(90), Row(40)), kRed);
+  chart.Data(1).SetY(1, 2, 129);
+  {
+    const auto followed = window.Render("backdrop_followed");
+    EXPECT_EQ(followed->At(Column(90), Row(40)), RGB(250, 240, 200)) << "200 is out of 0 .. 129";
+    EXPECT_EQ(followed->At(Column(90), Row(50)), kRed) << "50 of 129";
+    EXPECT_EQ(followed->At(Column(90), Row(100)), kRed) << "100 of 129";
+  }
+}
+
 }  // namespace
 
 // The window keeps the chart's picture and copies it when repainted for
