@@ -5,7 +5,7 @@
 // the same way, as one box.
 #pragma once
 
-#include <FreeImage.h>
+#include "gdi/FreeImageApi.h"
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -111,7 +111,10 @@ inline int Run(const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Every picture of the PDF with its place, as pdftohtml lays the pages out
+// Where the report's page banner ends, in points from the page's top.
+constexpr int kBannerBottom = 80;
+
+// Every graph picture of the PDF with its place, as pdftohtml lays the pages out
 // at 72 dpi.
 inline std::vector<Box> PictureBoxes(const std::filesystem::path& pdf) {
   const std::filesystem::path folder = pdf.parent_path() / (pdf.stem().string() + "-layout");
@@ -133,7 +136,10 @@ inline std::vector<Box> PictureBoxes(const std::filesystem::path& pdf) {
       page = std::stoi(m[1]);
       continue;
     }
-    boxes.push_back(Box{page, std::stoi(m[3]), std::stoi(m[2]), std::stoi(m[4]), std::stoi(m[5])});
+    const Box box{page, std::stoi(m[3]), std::stoi(m[2]), std::stoi(m[4]), std::stoi(m[5])};
+    // The banner at the head of each page is no graph.
+    if (box.top < kBannerBottom) continue;
+    boxes.push_back(box);
   }
   return boxes;
 }
