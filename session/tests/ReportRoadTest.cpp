@@ -66,6 +66,21 @@ CString CopyTemplate(const char* name, const fs::path& target) {
 // ---- The data root: the simulators' channel set, its screen, the script
 // and the recorded session of client 1 ----
 
+// The computed channels' settings rows (the channel set's defaults, or a
+// session's settings).
+template <class Row>
+void AddTunedSettings(const CString& path) {
+  for (const reportscreen::Computed& c : reportscreen::Channels())
+    fixture::AddRow<Row>(path, [&c](Row& r) {
+      TVirtChannelSettings tuned = NewVirtChannelSettings();
+      c.tune(tuned);
+      r.VChannelNumber = short(c.number);
+      r.Coefficient1 = tuned.Coefficient1;
+      r.Coefficient2 = tuned.Coefficient2;
+      r.Type = tuned.Type;
+    });
+}
+
 void WriteChannelSet(const fs::path& root) {
   const CString set = CopyTemplate("ChannelSets.emp", root / "Channels" / "Report.chs");
   fixture::AddRow<CRecChannelSetInfo>(set, [](CRecChannelSetInfo& r) {
@@ -80,25 +95,8 @@ void WriteChannelSet(const fs::path& root) {
       r.SamplingRate = 2048;
       r.Description = u"input";
     });
-  for (const reportscreen::Computed& c : reportscreen::Channels()) {
-    fixture::AddRow<CRecVirtChan>(set, [&c](CRecVirtChan& r) {
-      r.VChannelNumber = short(c.number);
-      r.AlgorithmID = BYTE(c.algorithm);
-      r.OutputType = BYTE(c.outputType);
-      r.Input1 = short(c.input1);
-      r.Input2 = short(c.input2);
-      r.InputSamplingRate = r.SamplingRate = 2048;
-      r.Description = u"computed";
-    });
-    fixture::AddRow<CRecAlgSettings>(set, [&c](CRecAlgSettings& r) {
-      TVirtChannelSettings tuned = NewVirtChannelSettings();
-      c.tune(tuned);
-      r.VChannelNumber = short(c.number);
-      r.Coefficient1 = tuned.Coefficient1;
-      r.Coefficient2 = tuned.Coefficient2;
-      r.Type = tuned.Type;
-    });
-  }
+  reportscreen::WriteChannels(set);
+  AddTunedSettings<CRecAlgSettings>(set);
   TChannelSetFileInfo info;
   info.Description = u"Simulators";
   info.NumberOfEncoders = 2;
@@ -191,15 +189,7 @@ void WriteSessionCopies(const fs::path& root) {
     r.RRScreen1FileName = kScreenName;
   });
   // The computed channels' settings as the session recorded them.
-  for (const reportscreen::Computed& c : reportscreen::Channels())
-    fixture::AddRow<CRecVCSettings>(settings, [&c](CRecVCSettings& r) {
-      TVirtChannelSettings tuned = NewVirtChannelSettings();
-      c.tune(tuned);
-      r.VChannelNumber = short(c.number);
-      r.Coefficient1 = tuned.Coefficient1;
-      r.Coefficient2 = tuned.Coefficient2;
-      r.Type = tuned.Type;
-    });
+  AddTunedSettings<CRecVCSettings>(settings);
   ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));
 }
 
@@ -255,8 +245,10 @@ testing::AssertionResult MenuKeys(const Shown& session, int barText, const std::
   }
   // The drop-downs close before the command's window shows.
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (FindWindowRect("--classname AurelonPopupMenu"))
+  while (FindWindowRect("--classname AurelonPopupMenu")) {
     if (std::chrono::steady_clock::now() > deadline) return testing::AssertionFailure() << "the menu stayed";
+    std::this_thread::sleep_for(50ms);
+  }
   return testing::AssertionSuccess();
 }
 
@@ -290,7 +282,8 @@ bool Ticked(const Shown& dialog, const RECT& box) {
 }
 
 // Every section the dialog offers ticked (the choices of the last report
-// are kept), then Generate.
+// are kept), then Generate. The statistics are offered only for a script
+// with statistics items, which this one has not.
 testing::AssertionResult ChooseEverySection(ProgramWindows& windows, const std::string& step) {
   const auto dialog = windows.AwaitNew();
   if (!dialog) return testing::AssertionFailure() << "no report options";
@@ -306,6 +299,9 @@ testing::AssertionResult ChooseEverySection(ProgramWindows& windows, const std::
     std::this_thread::sleep_for(100ms);
   }
   SaveStep(step + "-options");
+  for (int id : {CPrintSession::kNotesId, CPrintSession::kMarkersId, CPrintSession::kGraphsId,
+                 CPrintSession::kHistogramsId, CPrintSession::kSeaId, CPrintSession::kLissajousId})
+    if (!Ticked(*dialog, places.Item(id))) return testing::AssertionFailure() << "section " << id << " not ticked";
   if (!ClickIn(*dialog, places.Centre(IDOK))) return testing::AssertionFailure() << "no click on OK";
   if (!windows.AwaitGone(*dialog)) return testing::AssertionFailure() << "the options stayed";
   return testing::AssertionSuccess();

@@ -51,6 +51,20 @@ inline const std::vector<Computed>& Channels() {
   return channels;
 }
 
+// The computed channels' rows of a channel-set file.
+inline void WriteChannels(const CString& set) {
+  for (const Computed& c : Channels())
+    fixture::AddRow<CRecVirtChan>(set, [&c](CRecVirtChan& r) {
+      r.VChannelNumber = short(c.number);
+      r.AlgorithmID = BYTE(c.algorithm);
+      r.OutputType = BYTE(c.outputType);
+      r.Input1 = short(c.input1);
+      r.Input2 = short(c.input2);
+      r.InputSamplingRate = r.SamplingRate = 2048;
+      r.Description = u"computed";
+    });
+}
+
 inline void AddControl(const CString& screen, int id, int type, int left, int top, int width, int height) {
   fixture::AddRow<CRecControlInfo>(screen, [=](CRecControlInfo& r) {
     r.ControlID = short(id);

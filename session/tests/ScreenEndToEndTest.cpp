@@ -1765,16 +1765,7 @@ class SessionReportEndToEndTest : public ScreenEndToEndTest {
  protected:
   void WriteScreen() override {
     WritePhysicalChannels();
-    for (const reportscreen::Computed& c : reportscreen::Channels())
-      AddRow<CRecVirtChan>(setPath, [&c](CRecVirtChan& r) {
-        r.VChannelNumber = short(c.number);
-        r.AlgorithmID = BYTE(c.algorithm);
-        r.OutputType = BYTE(c.outputType);
-        r.Input1 = short(c.input1);
-        r.Input2 = short(c.input2);
-        r.InputSamplingRate = 2048;
-        r.Description = u"computed";
-      });
+    reportscreen::WriteChannels(setPath);
     reportscreen::WriteInstruments(screenPath);
     ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
     ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screenPath, true));
