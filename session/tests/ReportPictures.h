@@ -32,10 +32,11 @@ inline const char* InkName(int ink) {
   return names[ink];
 }
 
-// The ink of a pixel, or kInks for paper, black, grey and red.
+// The ink of a pixel, or kInks for paper, black, grey, red and the pale
+// blues of the report's banner and table headings.
 inline int InkOf(int r, int g, int b) {
   const int high = std::max({r, g, b}), low = std::min({r, g, b});
-  if (high - low < 90) return kInks;
+  if (high - low < 90 || (high - low) * 4 < high * 3) return kInks;
   double hue = 0;
   if (high == r)
     hue = 60.0 * (g - b) / (high - low);

@@ -417,7 +417,8 @@ TEST(ReportRoad, AScriptSessionIsReportedInEachOutputKindThroughTheMenuAndTheOpt
       EXPECT_EQ(reportpictures::Run(command), 0) << command;
       const Picture page(shot);
       ASSERT_TRUE(page.Valid()) << shot;
-      ExpectEveryPictureTraced({InksIn(page, Box{1, 0, 0, page.Width(), page.Height()})}, 1, inks);
+      // The whole page below its banner as one box.
+      ExpectEveryPictureTraced({InksIn(page, Box{1, 0, 2 * kBannerBottom, page.Width(), page.Height()})}, 1, inks);
     } else if (output.kind == 1) {
       ExpectEveryPictureTraced(PictureInks(file, renders, "report-road-pdf"), 5, inks);
     } else {
