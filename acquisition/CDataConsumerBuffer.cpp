@@ -143,6 +143,10 @@ void CDataConsumerBuffer::Reset() {
 void CDataConsumerBuffer::SetStartTime(double t) {
   if (!active) return;
   blockInfo.time = t;
+  // A review's buffer holds the whole recording, read once when the review
+  // opens (a fill from the start empties it first): a seek of the set only
+  // moves the time, and SeekTo finds the data of any time in it again.
+  if (IsReviewMode()) return;
   fillCount = 0;
   readyCount = 0;
 }

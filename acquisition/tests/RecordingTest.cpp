@@ -134,6 +134,45 @@ TEST_F(RecordingTest, ReplayGivesTheConsumersTheSameSamples) {
   replay.CloseDataFile(false, false);
 }
 
+// A review reads the whole recording into its consumers once. The set
+// sought back with its consumers, as a review screen with a histogram is
+// shown from the session's start, keeps what was read: every time of the
+// recording is found in the buffer again.
+TEST_F(RecordingTest, AReviewKeepsTheRecordingItReadWhenTheSetIsSoughtAgain) {
+  Collector live;
+  {
+    CDBChannelSet set;
+    BuildSet(set, live);
+    int error = 15000;
+    CString message;
+    ASSERT_EQ(set.CreateSessionDataFile(error, message, dir.File("Session.dat").c_str()), 0);
+    RunLive(set, live, 32);
+    ASSERT_TRUE(set.CloseDataFile(true, true));
+  }
+  CDBChannelSet review;
+  review.SetProcessingMode(acq::kModeStored);
+  AddEncoder(review, 1, {{1, 2048}, {2, 2048}});
+  review.OpenDataFile(dir.File("Session.dat").c_str());
+  ASSERT_TRUE(review.ParseRecordingHeader());
+  ASSERT_TRUE(review.ConnectEncoders(false));
+  ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+  auto* consumer = new CDataConsumerBuffer(2048, 0);
+  ASSERT_TRUE(review.AddConsumer(consumer, 2, 2.0, 0));
+  ASSERT_TRUE(review.ResizeConsumers(2.0));
+  review.SeekTo(0.0, true);
+  while (review.AcquireBlock(true, false) == 0) {
+  }
+  for (double seek : {0.0, 1.0}) {
+    SCOPED_TRACE(seek);
+    review.SeekTo(seek, true);
+    ASSERT_TRUE(review.SeekConsumers(0.5));
+    ASSERT_EQ(consumer->ReadyCount(), 3072u) << "the recording's two seconds from half a second on";
+    EXPECT_EQ(consumer->ReadBuffer()[0], FakeBridge::Sample(2, 1024));
+    EXPECT_EQ(consumer->ReadBuffer()[3071], FakeBridge::Sample(2, 4095));
+  }
+  review.CloseDataFile(false, false);
+}
+
 // A damaged header would size the replay's block buffers: one whose rates
 // disagree, or give a block larger than the file, is refused.
 TEST_F(RecordingTest, AHeaderWhoseRatesCannotBeTrueIsRefused) {

@@ -79,6 +79,8 @@
 #include "db/SettingsRecords.h"
 #include "docx/DocxModel.h"
 #include "reports/CPrintSession.h"
+#include "ReportPictures.h"
+#include "ReportScreen.h"
 #include "review/SessionWindowIds.h"
 
 namespace {
@@ -1754,11 +1756,30 @@ namespace {
 
 // A session recorded from the simulators through the bridge, reviewed and
 // reported through the session window's text report command in each output
-// kind: the header, the markers and the multi-line graph's pictures reach
-// the HTML page, the PDF pages (the traces drawn inside them) and the Word
-// document, which is read back as a package and converted by LibreOffice.
+// kind: the header, the markers and the pictures of the five instrument
+// kinds a report draws (line graph, multi-line graph, histogram, event
+// average, Lissajous figure) reach the HTML page, the PDF pages (each
+// picture box with its traces) and the Word document, which is read back as
+// a package and converted by LibreOffice.
 class SessionReportEndToEndTest : public ScreenEndToEndTest {
  protected:
+  void WriteScreen() override {
+    WritePhysicalChannels();
+    reportscreen::WriteChannels(setPath);
+    reportscreen::WriteInstruments(screenPath);
+    ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
+    ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screenPath, true));
+  }
+  static void AddChannels(CDBChannelSet& set) {
+    ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(set));
+    for (const reportscreen::Computed& c : reportscreen::Channels()) {
+      auto settings = std::make_unique<TVirtChannelSettings>(NewVirtChannelSettings());
+      c.tune(*settings);
+      auto channel = std::make_unique<CVirtChannel>(uint32_t(c.number), uint32_t(c.algorithm), c.input1, c.input2,
+                                                    std::move(settings), u"computed", 2048, 0);
+      ASSERT_TRUE(set.AddVirtChannel(channel)) << c.number;
+    }
+  }
   void SetUp() override {
     ScreenEndToEndTest::SetUp();
     std::filesystem::create_directories(root.path() / "Temp");
@@ -1770,7 +1791,8 @@ class SessionReportEndToEndTest : public ScreenEndToEndTest {
       r.LastName = u"Vidal";
     }, false);
     fixture::AddRow<CRecSettings>(clientsPath, [](CRecSettings& r) {
-      r.Status = CPrintSession::kNotes | CPrintSession::kGraphs | CPrintSession::kMarkers;
+      r.Status = CPrintSession::kNotes | CPrintSession::kGraphs | CPrintSession::kMarkers |
+                 CPrintSession::kHistograms | CPrintSession::kSea | CPrintSession::kLissajous;
     });
     ASSERT_TRUE(Program().m_dbClients.Open(clientsPath));
     g_nCurrentClientID = 1;
@@ -1783,41 +1805,22 @@ class SessionReportEndToEndTest : public ScreenEndToEndTest {
     Program().m_strCurrentChannelSetFile.Empty();
     ScreenEndToEndTest::TearDown();
   }
-  // Pixels of the PDF's pages near the second trace's colour (the first is
-  // the review cursor's red).
-  static int TracePixels(const std::filesystem::path& pdf) {
-    const std::filesystem::path pages = pdf.parent_path() / "pages";
-    std::filesystem::create_directories(pages);
-    const std::string command = "pdftoppm -r 72 -png '" + pdf.string() + "' '" + (pages / "page").string() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(pages)) {
-      FIBITMAP* image = FreeImage_Load(FIF_PNG, entry.path().c_str());
-      if (!image) continue;
-      FIBITMAP* rgb = FreeImage_ConvertTo24Bits(image);
-      for (unsigned y = 0; y < FreeImage_GetHeight(rgb); ++y)
-        for (unsigned x = 0; x < FreeImage_GetWidth(rgb); ++x) {
-          RGBQUAD c;
-          FreeImage_GetPixelColor(rgb, x, y, &c);
-          count += c.rgbGreen > 110 && c.rgbRed < 90 && c.rgbBlue < 90;
-        }
-      FreeImage_Unload(rgb);
-      FreeImage_Unload(image);
-    }
-    return count;
-  }
 };
 
 TEST_F(SessionReportEndToEndTest, ARecordedSessionIsReportedInEachOutputKind) {
+  using namespace reportpictures;
+  constexpr double kSeconds = 2.5;
   ASSERT_NO_FATAL_FAILURE(encoders.OpenDevices());
   {
     CDBChannelSet set;
-    ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(set));
+    ASSERT_NO_FATAL_FAILURE(AddChannels(set));
     ASSERT_NO_FATAL_FAILURE(ConnectLive(set));
     CMainFrame* frame = OpenFrame(set, kSessionLive);
+    frame->MoveWindow(0, 0, reportscreen::kWidth, reportscreen::kHeight);
+    ASSERT_EQ(frame->Instruments().size(), 5u);
     ASSERT_NO_FATAL_FAILURE(CreateRecording(set));
     g_frame = frame;
-    ASSERT_NO_FATAL_FAILURE(RunLive(*frame, set, 1.0));
+    ASSERT_NO_FATAL_FAILURE(RunLive(*frame, set, kSeconds));
     g_frame = nullptr;
     frame->StopInstruments();
     ASSERT_TRUE(set.Stop(false));
@@ -1827,14 +1830,21 @@ TEST_F(SessionReportEndToEndTest, ARecordedSessionIsReportedInEachOutputKind) {
   TheReviewState() = ReviewState{};
   TheReviewState().sessionMode = kSessionReview;
   CDBChannelSet review;
-  ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(review));
+  review.SetProcessingMode(acq::kModeStored);
+  ASSERT_NO_FATAL_FAILURE(AddChannels(review));
   ASSERT_NO_FATAL_FAILURE(OpenRecording(review));
   CMainFrame* frame = OpenFrame(review, kSessionReview);
-  ASSERT_TRUE(frame->ReadRecordingForReview(1.0));
-  TheReviewState().sessionLength = 1.0;
+  frame->MoveWindow(0, 0, reportscreen::kWidth, reportscreen::kHeight);
+  ASSERT_TRUE(frame->ReadRecordingForReview(kSeconds));
+  TheReviewState().sessionLength = kSeconds;
   frame->m_strScreenFiles[0] = u"Main.scr";
   frame->m_nCurrentScreen = 1;
   frame->m_nReportSettleMs = 0;
+  // The user has looked through the whole session, so the histogram holds
+  // its steps.
+  review.SeekConsumers(0.0);
+  frame->ShowReviewWindow(0.0, kSeconds);
+  frame->SetReviewTime(kSeconds, false);
   AddSessionEvent(0.5, kEventUserMarker, u"Breath hold");
   RecordingOpener opener;
   int dialogs = 0;
@@ -1848,6 +1858,10 @@ TEST_F(SessionReportEndToEndTest, ARecordedSessionIsReportedInEachOutputKind) {
     int format;
     const char* opened;
   };
+  // The line graph, the multi-line graph, the Lissajous figure, the
+  // histogram and the event average.
+  const std::vector<int> inks = {kOrange, kGreen, kCyan, kBlue, kMagenta};
+  const std::filesystem::path renders = AURELON_RENDER_DIR;
   for (const Output& output : {Output{0, "REPORT.HTML"}, Output{1, "REPORT.PDF"}, Output{2, "SessionReport.docx"}}) {
     SCOPED_TRACE(output.opened);
     std::filesystem::remove(opener.Record());
@@ -1857,37 +1871,32 @@ TEST_F(SessionReportEndToEndTest, ARecordedSessionIsReportedInEachOutputKind) {
     ASSERT_NE(opened.find(output.opened), std::string::npos) << opened;
     const std::filesystem::path file = std::filesystem::path(opened.substr(0, opened.find('\n')));
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
-    std::filesystem::create_directories(AURELON_RENDER_DIR);
+    std::filesystem::create_directories(renders);
     if (output.format == 0) {
       const std::string html = docx_checks::ReadFile(file);
       EXPECT_NE(html.find("Vidal"), std::string::npos) << "the header";
       EXPECT_NE(html.find("Breath hold"), std::string::npos) << "the markers";
-      const size_t image = html.find("<img");
-      ASSERT_NE(image, std::string::npos) << "the graph";
-      const size_t source = html.find("src=\"", image) + 5;
-      const std::string picture = html.substr(source, html.find('"', source) - source);
-      EXPECT_TRUE(std::filesystem::exists(file.parent_path() / picture)) << picture;
-      std::filesystem::copy_file(file.parent_path() / picture,
-                                 std::filesystem::path(AURELON_RENDER_DIR) / "session-report-graph.jpg",
-                                 std::filesystem::copy_options::overwrite_existing);
+      int pictures = 0;
+      for (size_t image = html.find("<img"); image != std::string::npos; image = html.find("<img", image + 1)) {
+        const size_t source = html.find("src=\"", image) + 5;
+        const std::string picture = html.substr(source, html.find('"', source) - source);
+        EXPECT_TRUE(std::filesystem::exists(file.parent_path() / picture)) << picture;
+        ++pictures;
+      }
+      EXPECT_GE(pictures, 5) << "a picture of each instrument";
     } else if (output.format == 1) {
-      EXPECT_GT(TracePixels(file), 20) << "the second trace drawn in the graph's picture";
-      std::filesystem::copy_file(docx_checks::PdfPage(file, 1, "session-report"),
-                                 std::filesystem::path(AURELON_RENDER_DIR) / "session-report-pdf.png",
-                                 std::filesystem::copy_options::overwrite_existing);
+      const auto pictures = PictureInks(file, renders, "session-report-pdf");
+      ExpectEveryPictureTraced(pictures, 5, inks);
     } else {
       const auto document = office::DocxDocument::FromFile(file.string());
-      ASSERT_GE(document->Pictures().size(), 1u) << "the graph pasted";
+      ASSERT_GE(document->Pictures().size(), 5u) << "the graphs pasted";
       const std::u16string text = document->Text({0, document->Length()});
       EXPECT_NE(text.find(u"Vidal"), std::u16string::npos);
       EXPECT_NE(text.find(u"Breath hold"), std::u16string::npos);
       docx_checks::CheckPackage(file);
       const std::filesystem::path pdf = docx_checks::ConvertToPdf(file);
       ASSERT_FALSE(pdf.empty());
-      EXPECT_GT(TracePixels(pdf), 20) << "the pasted graph shows its trace";
-      std::filesystem::copy_file(docx_checks::PdfPage(pdf, 1, "session-report"),
-                                 std::filesystem::path(AURELON_RENDER_DIR) / "session-report-word.png",
-                                 std::filesystem::copy_options::overwrite_existing);
+      ExpectEveryPictureTraced(PictureInks(pdf, renders, "session-report-word"), 5, inks);
     }
   }
   EXPECT_EQ(dialogs, 3);

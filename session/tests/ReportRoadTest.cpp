@@ -1,0 +1,444 @@
+// A session's text report as a user makes it: the real Focusline on a
+// private X server reviews a script session of two activities, recorded
+// through the encoder simulators, whose screen holds the five instrument
+// kinds a report draws; the user picks the output kind in the Options menu,
+// asks for the report in the Session menu and chooses every section in the
+// report options dialog, by real X input, once for each kind. The HTML page
+// goes to the desktop opener and is shot through WebKitGTK; the PDF's pages
+// and the Word document, converted by LibreOffice, are drawn by pdftoppm and
+// each picture box is probed for its traces.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <iostream>
+#include <fstream>
+#include <sstream>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "DocxChecks.h"
+#include "FocuslineWalk.h"
+#include "RecordingOpener.h"
+#include "ReportPictures.h"
+#include "ReportScreen.h"
+#include "ScopedEnvironment.h"
+#include "SimulatorRecording.h"
+#include "XvfbServer.h"
+#include "clients/CMainDatabaseDlg.h"
+#include "datafiles/DataFileTrailers.h"
+#include "db/ClientRecords.h"
+#include "db/ScriptRecords.h"
+#include "db/SettingsRecords.h"
+#include "reports/CPrintSession.h"
+#include "review/CReviewSet.h"
+#include "scripts/ScriptTables.h"
+#include "TempDir.h"
+#include "win32/Path.h"
+#include "win32/Utf.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A namespace of its own: the folder's tests are built as one unit.
+namespace reportroad {
+
+using namespace focuslinex;
+using testx::Xdo;
+
+constexpr double kActivitySeconds = 2.0;
+constexpr const char* kScript = "Report.prt";
+constexpr const char16_t* kSet = u"Report.chs";
+constexpr const char16_t* kScreenName = u"Report.scr";
+
+void SaveStep(const std::string& name) { SaveScreen("report-road-" + name + ".png"); }
+
+CString WindowsText(const fs::path& path) { return CString(std::u16string_view(win32::WindowsPath(path.string()))); }
+
+CString CopyTemplate(const char* name, const fs::path& target) {
+  fs::create_directories(target.parent_path());
+  fs::copy_file(fs::path(AURELON_PROGRAM_DIR) / name, target, fs::copy_options::overwrite_existing);
+  return WindowsText(target);
+}
+
+// ---- The data root: the simulators' channel set, its screen, the script
+// and the recorded session of client 1 ----
+
+// The computed channels' settings rows (the channel set's defaults, or a
+// session's settings).
+template <class Row>
+void AddTunedSettings(const CString& path) {
+  for (const reportscreen::Computed& c : reportscreen::Channels())
+    fixture::AddRow<Row>(path, [&c](Row& r) {
+      TVirtChannelSettings tuned = NewVirtChannelSettings();
+      c.tune(tuned);
+      r.VChannelNumber = short(c.number);
+      r.Coefficient1 = tuned.Coefficient1;
+      r.Coefficient2 = tuned.Coefficient2;
+      r.Type = tuned.Type;
+    });
+}
+
+void WriteChannelSet(const fs::path& root) {
+  const CString set = CopyTemplate("ChannelSets.emp", root / "Channels" / "Report.chs");
+  fixture::AddRow<CRecChannelSetInfo>(set, [](CRecChannelSetInfo& r) {
+    r.Description = u"Simulators";
+    r.NumberOfEncoders = 2;
+  }, true);
+  for (const auto& [number, encoder, sensor] : {std::tuple{1, 1, 3}, {2, 1, 3}, {11, 2, 3}, {16, 2, 7}})
+    fixture::AddRow<CRecPhysChan>(set, [number = number, encoder = encoder, sensor = sensor](CRecPhysChan& r) {
+      r.PChannelNumber = short(number);
+      r.EncoderNumber = BYTE(encoder);
+      r.SensorType = short(sensor);
+      r.SamplingRate = 2048;
+      r.Description = u"input";
+    });
+  reportscreen::WriteChannels(set);
+  AddTunedSettings<CRecAlgSettings>(set);
+  TChannelSetFileInfo info;
+  info.Description = u"Simulators";
+  info.NumberOfEncoders = 2;
+  ASSERT_TRUE(WriteChannelSetTrailer(info, set, true));
+}
+
+void WriteScreen(const fs::path& root) {
+  const CString screen = CopyTemplate("Screens.emp", root / "Screens" / "Report" / "Report.scr");
+  fixture::AddRow<CRecScreenInfo>(screen, [](CRecScreenInfo& r) {
+    r.Description = u"Report";
+    r.ChannelSet = kSet;
+    r.Right = reportscreen::kWidth;
+    r.Bottom = reportscreen::kHeight;
+    r.DefaultTimeFrame = 5;
+    r.MaxControlID = 5;
+  }, true);
+  reportscreen::WriteInstruments(screen);
+  TScreenFileInfo info;
+  info.Description = u"Report";
+  ASSERT_TRUE(WriteScreenTrailer(info, screen, true));
+}
+
+// Two activities of one step each on the screen.
+void WriteScript(const fs::path& root) {
+  const CString script = CopyTemplate("Protocols.emp", root / "Scripts" / kScript);
+  fixture::AddRow<CRecProtocol>(script, [](CRecProtocol& r) {
+    r.Description = u"Report road";
+    r.ChannelSet = kSet;
+    r.NumberOfActivities = 2;
+    r.Duration = float(2 * kActivitySeconds);
+  }, true);
+  for (short activity : {1, 2}) {
+    fixture::AddRow<CRecActivity>(script, [activity](CRecActivity& r) {
+      r.ActivityNumber = activity;
+      r.Description = activity == 1 ? u"Rest" : u"Task";
+      r.Duration = float(kActivitySeconds);
+      r.NumberOfCycles = 1;
+      r.NumberOfSteps = 1;
+    });
+    fixture::AddRow<CRecStep>(script, [activity](CRecStep& r) {
+      r.ActivityNumber = activity;
+      r.StepNumber = 1;
+      r.Duration = float(kActivitySeconds);
+      r.ScreenType = kInstrumentStep;
+      r.InstrumentScreen = kScreenName;
+    });
+  }
+  TScriptFileInfo info;
+  info.Description = u"Report road";
+  info.ChannelSet = kSet;
+  info.NumberOfActivities = 2;
+  info.Duration = float(2 * kActivitySeconds);
+  ASSERT_TRUE(WriteScriptTrailer(info, script, true));
+}
+
+fs::path SessionFolder(const fs::path& root) { return root / "Clients" / "1" / "Sess0001"; }
+
+// The session's own copies: the script as it ran, and its settings, which
+// review it on its screen.
+void WriteSessionCopies(const fs::path& root) {
+  const fs::path folder = SessionFolder(root);
+  const CString protocol = CopyTemplate("Protocol.emp", folder / "Protocol.dat");
+  fixture::AddRow<CRecProtocolInfo>(protocol, [](CRecProtocolInfo& r) {
+    r.ClientID = 1;
+    r.SessionID = 1;
+    r.ProtocolFileName = CString(kScript);
+    r.Duration = float(2 * kActivitySeconds);
+  });
+  for (short activity : {1, 2}) {
+    fixture::AddRow<CRecActivityCycles>(protocol, [activity](CRecActivityCycles& r) {
+      r.ActivityNumber = activity;
+      r.ActivityDescription = activity == 1 ? u"Rest" : u"Task";
+      r.NumberOfCycles = 1;
+      r.ActivityDuration = float(kActivitySeconds);
+    });
+    fixture::AddRow<CRecStepDurations>(protocol, [activity](CRecStepDurations& r) {
+      r.ActivityNumber = activity;
+      r.StepNumber = 1;
+      r.StepDuration = float(kActivitySeconds);
+      r.StepType = kInstrumentStep;
+      r.ScreenName = kScreenName;
+    });
+  }
+  ASSERT_TRUE(WriteSessionFileTrailer(protocol, false, true));
+  const CString settings = CopyTemplate("Settings.emp", folder / "Settings.dat");
+  fixture::AddRow<CRecSessionSettings>(settings, [](CRecSessionSettings& r) {
+    r.ScriptFileName = CString(kScript);
+    r.RRChannelSetFileName = kSet;
+    r.RRScreenNumber = 1;
+    r.RRScreen1FileName = kScreenName;
+  });
+  // The computed channels' settings as the session recorded them.
+  AddTunedSettings<CRecVCSettings>(settings);
+  ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));
+}
+
+// Client 1 with the one session, chosen last; no report section chosen yet.
+void WriteClients(const fs::path& root) {
+  const CString clients = CopyTemplate("Main.emp", root / "csdb.qzr");
+  fixture::AddRow<CRecClients>(clients, [](CRecClients& r) {
+    r.ClientID = 1;
+    r.FirstName = u"Lucia";
+    r.LastName = u"Vidal";
+    r.LastSessionID = 1;
+  }, false);
+  fixture::AddRow<CRecSessions>(clients, [](CRecSessions& r) {
+    r.ClientID = 1;
+    r.SessionID = 1;
+    r.FileName = CString(kScript);
+    r.OpenSession = FALSE;
+    r.FullSaving = TRUE;
+    r.DateTime = COleDateTime::GetCurrentTime();
+    r.Duration = float(2 * kActivitySeconds);
+  });
+  fixture::AddRow<CRecSettings>(clients, [](CRecSettings& r) {
+    r.LastClientID = 1;
+    r.RRChannelSetFileName = kSet;
+    r.RRScreenNumber = 1;
+    r.RRScreen1FileName = kScreenName;
+  });
+}
+
+// ---- Walking the program ----
+
+// The letter underlined in a menu bar text.
+std::string Mnemonic(int text) {
+  const std::string caption = win32::ToUtf8(LoadLangString(text).GetString());
+  const size_t at = caption.find('&');
+  return at == std::string::npos ? std::string(1, char(std::tolower(caption[0])))
+                                 : std::string(1, char(std::tolower(caption[at + 1])));
+}
+
+// A drop-down of the session window's menu bar opened from the keyboard, its
+// first item highlighted, then `keys`.
+testing::AssertionResult MenuKeys(const Shown& session, int barText, const std::string& keys) {
+  if (!ClickIn(session, POINT{session.rect.width / 2, 8})) return testing::AssertionFailure() << "no click";
+  std::this_thread::sleep_for(200ms);
+  if (!Xdo("key alt+" + Mnemonic(barText))) return testing::AssertionFailure() << "no menu key";
+  if (!AwaitWindow("--classname AurelonPopupMenu")) return testing::AssertionFailure() << "no drop-down";
+  for (std::istringstream words(keys); !words.eof();) {
+    std::string key;
+    words >> key;
+    if (key.empty()) continue;
+    if (!Xdo("key " + key)) return testing::AssertionFailure() << "no key " << key;
+    std::this_thread::sleep_for(120ms);
+  }
+  // The drop-downs close before the command's window shows.
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (FindWindowRect("--classname AurelonPopupMenu")) {
+    if (std::chrono::steady_clock::now() > deadline) return testing::AssertionFailure() << "the menu stayed";
+    std::this_thread::sleep_for(50ms);
+  }
+  return testing::AssertionSuccess();
+}
+
+constexpr int kOptionsMenu = 445, kSessionMenu = 433;
+
+// Options, Text Report Options (its last item), then the kind.
+testing::AssertionResult ChooseOutputKind(const Shown& session, int kind) {
+  std::string keys = "Down Down Down Down Down Down Down Down Down Right";
+  for (int i = 0; i < kind; ++i) keys += " Down";
+  return MenuKeys(session, kOptionsMenu, keys + " Return");
+}
+
+// Session, Text Report: the review's Session menu holds Session Info,
+// Notes, Sensor Locations, HRV Report, Text Report.
+testing::AssertionResult AskForReport(const Shown& session) {
+  return MenuKeys(session, kSessionMenu, "Down Down Down Down Return");
+}
+
+// Whether a check box of the dialog shows its tick: dark pixels inside its
+// square, at the control's left.
+bool Ticked(const Shown& dialog, const RECT& box) {
+  const display::ScreenCapture screen = display::ScreenCapture::Take();
+  const int top = (box.top + box.bottom) / 2 - 4;
+  int dark = 0;
+  for (int y = top; y < top + 8; ++y)
+    for (int x = box.left + 3; x < box.left + 11; ++x) {
+      const COLORREF c = screen.At(dialog.rect.x + x, dialog.rect.y + y);
+      dark += GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80;
+    }
+  return dark >= 4;
+}
+
+// Every section the dialog offers ticked (the choices of the last report
+// are kept), then Generate. The statistics are offered only for a script
+// with statistics items, which this one has not.
+testing::AssertionResult ChooseEverySection(ProgramWindows& windows, const std::string& step) {
+  const auto dialog = windows.AwaitNew();
+  if (!dialog) return testing::AssertionFailure() << "no report options";
+  std::this_thread::sleep_for(300ms);
+  const TemplatePlaces places(CPrintSession::IDD);
+  for (int id : {CPrintSession::kNotesId, CPrintSession::kStatisticsId, CPrintSession::kMarkersId,
+                 CPrintSession::kGraphsId, CPrintSession::kHistogramsId, CPrintSession::kSeaId,
+                 CPrintSession::kLissajousId}) {
+    const RECT box = places.Item(id);
+    if (Ticked(*dialog, box)) continue;
+    if (!ClickIn(*dialog, POINT{box.left + 6, (box.top + box.bottom) / 2}))
+      return testing::AssertionFailure() << "no click on " << id;
+    std::this_thread::sleep_for(100ms);
+  }
+  SaveStep(step + "-options");
+  for (int id : {CPrintSession::kNotesId, CPrintSession::kMarkersId, CPrintSession::kGraphsId,
+                 CPrintSession::kHistogramsId, CPrintSession::kSeaId, CPrintSession::kLissajousId})
+    if (!Ticked(*dialog, places.Item(id))) return testing::AssertionFailure() << "section " << id << " not ticked";
+  if (!ClickIn(*dialog, places.Centre(IDOK))) return testing::AssertionFailure() << "no click on OK";
+  if (!windows.AwaitGone(*dialog)) return testing::AssertionFailure() << "the options stayed";
+  return testing::AssertionSuccess();
+}
+
+// What the opener was handed, once it has been.
+std::string AwaitOpened(const RecordingOpener& opener) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < deadline && !fs::exists(opener.Record()))
+    std::this_thread::sleep_for(100ms);
+  return opener.Arguments();
+}
+
+TEST(ReportRoad, AScriptSessionIsReportedInEachOutputKindThroughTheMenuAndTheOptionsDialog) {
+  using namespace reportpictures;
+  const auto began = std::chrono::steady_clock::now();
+  // Two activities' length of the simulators' channels, recorded as a live
+  // session records them.
+  TempDir recorded;
+  const fs::path recording = recorded.path() / "session.dat";
+  ASSERT_NO_FATAL_FAILURE(
+      acqtest::RecordSimulatorSessions({{win32::WindowsPath(recording.string()), 2 * kActivitySeconds + 0.1}}));
+
+  testx::XvfbServer server({focuslinex::kScreen});
+  EmptyDataRoot dataRoot;
+  const fs::path root = dataRoot.Path();
+  ASSERT_NO_FATAL_FAILURE(WriteChannelSet(root));
+  ASSERT_NO_FATAL_FAILURE(WriteScreen(root));
+  ASSERT_NO_FATAL_FAILURE(WriteScript(root));
+  ASSERT_NO_FATAL_FAILURE(WriteSessionCopies(root));
+  ASSERT_NO_FATAL_FAILURE(WriteClients(root));
+  fs::copy_file(recording, SessionFolder(root) / "session.dat");
+  fs::create_directories(root / "Temp");
+  RecordingOpener opener;
+  ScopedEnvironment environment;
+  environment.Set("SDL_AUDIODRIVER", "dummy");
+
+  // The dialogs' templates, for the places of their controls.
+  { CMainDatabaseDlg registers(nullptr); }
+  { CReviewSet registers(nullptr, 2, false, nullptr); }
+  { CPrintSession registers(nullptr, 0xFFFF, false); }
+
+  testx::ChildProcess program(AURELON_FOCUSLINE);
+  ProgramWindows windows(program.Pid());
+  ASSERT_TRUE(WaitForLauncher(std::chrono::steady_clock::now(), kPatience));
+  std::this_thread::sleep_for(500ms);
+  if (HintShown(display::ScreenCapture::Take())) ASSERT_TRUE(DismissFileNamesHint(true));
+  windows.KnowAllShown();
+  SaveStep("1-launcher");
+
+  // The browser: the last client is chosen, her session is picked; Review /
+  // Report, and the review set as the session left it.
+  const POINT database = kButtonFaces[3];
+  ASSERT_TRUE(ClickAt(database.x + 20, database.y));
+  const auto browser = windows.AwaitNew();
+  ASSERT_TRUE(browser) << "no browser";
+  SaveStep("2-browser");
+  const TemplatePlaces browserPlaces(CMainDatabaseDlg::IDD);
+  // Review / Report comes alive with the session's row picked. The
+  // browser's places lie below its menu bar, which its template lacks.
+  const int menuBar = GetSystemMetrics(SM_CYMENU);
+  POINT sessionRow = browserPlaces.Inside(CMainDatabaseDlg::kSessionList, 30, 28);
+  sessionRow.y += menuBar;
+  ASSERT_TRUE(ClickIn(*browser, sessionRow));
+  RECT reviewButton = browserPlaces.Item(CMainDatabaseDlg::kReviewReport);
+  OffsetRect(&reviewButton, 0, menuBar);
+  const bool picked =
+      AwaitScreen([&](const display::ScreenCapture& screen) { return ShowsText(screen, *browser, reviewButton); }, 10s);
+  SaveStep("2-session-picked");
+  ASSERT_TRUE(picked) << "Review / Report stayed disabled";
+  ASSERT_TRUE(ClickIn(*browser, POINT{(reviewButton.left + reviewButton.right) / 2, (reviewButton.top + reviewButton.bottom) / 2}));
+  const auto reviewSet = windows.AwaitNew();
+  ASSERT_TRUE(reviewSet) << "no review set";
+  SaveStep("3-review-set");
+  ASSERT_TRUE(ClickIn(*reviewSet, TemplatePlaces(CReviewSet::IDD).Centre(IDOK)));
+  const auto session = windows.AwaitNew();
+  if (!session) SaveStep("4-no-session");
+  ASSERT_TRUE(session) << "no review window";
+  std::this_thread::sleep_for(1500ms);
+  SaveStep("4-review");
+
+  struct Output {
+    int kind;
+    const char* opened;
+    const char* name;
+  };
+  const std::vector<int> inks = {kOrange, kGreen, kCyan, kBlue, kMagenta};
+  const fs::path renders = AURELON_RENDER_DIR;
+  fs::create_directories(renders);
+  for (const Output& output : {Output{0, "REPORT.HTML", "html"}, Output{1, "REPORT.PDF", "pdf"},
+                               Output{2, "SessionReport.docx", "word"}}) {
+    SCOPED_TRACE(output.opened);
+    fs::remove(opener.Record());
+    ASSERT_TRUE(ChooseOutputKind(*session, output.kind));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(AskForReport(*session));
+    ASSERT_TRUE(ChooseEverySection(windows, std::string("5-") + output.name));
+    const std::string opened = AwaitOpened(opener);
+    SaveStep(std::string("6-") + output.name);
+    ASSERT_NE(opened.find(output.opened), std::string::npos) << opened;
+    const fs::path file = fs::path(opened.substr(0, opened.find('\n')));
+    ASSERT_TRUE(fs::exists(file)) << file;
+    if (output.kind == 0) {
+      const std::string html = docx_checks::ReadFile(file);
+      EXPECT_NE(html.find("Vidal"), std::string::npos) << "the header";
+      EXPECT_NE(html.find("Rest"), std::string::npos) << "the first activity";
+      EXPECT_NE(html.find("Task"), std::string::npos) << "the second activity";
+      const fs::path shot = renders / "report-road-html-page.png";
+      fs::remove(shot);
+      const std::string command =
+          "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1 WEBKIT_DISABLE_COMPOSITING_MODE=1 LIBGL_ALWAYS_SOFTWARE=1 '" +
+          std::string(AURELON_HTML_SNAPSHOT) + "' '" + file.string() + "' '" + shot.string() + "' >/dev/null 2>&1";
+      EXPECT_EQ(reportpictures::Run(command), 0) << command;
+      const Picture page(shot);
+      ASSERT_TRUE(page.Valid()) << shot;
+      // The whole page below its banner as one box.
+      ExpectEveryPictureTraced({InksIn(page, Box{1, 0, 2 * kBannerBottom, page.Width(), page.Height()})}, 1, inks);
+    } else if (output.kind == 1) {
+      ExpectEveryPictureTraced(PictureInks(file, renders, "report-road-pdf"), 5, inks);
+    } else {
+      docx_checks::CheckPackage(file);
+      const fs::path pdf = docx_checks::ConvertToPdf(file);
+      ASSERT_FALSE(pdf.empty());
+      ExpectEveryPictureTraced(PictureInks(pdf, renders, "report-road-word"), 5, inks);
+    }
+  }
+
+  // Closed, back at the launcher, and the program ends.
+  ASSERT_TRUE(ClickIn(*session, POINT{session->rect.width / 2, 8}));
+  ASSERT_TRUE(Xdo("key alt+F4"));
+  ASSERT_TRUE(windows.AwaitGone(*session)) << "the review window stayed";
+  ASSERT_TRUE(AwaitScreen(LauncherShown)) << "the launcher did not come back";
+  const POINT exit = kButtonFaces[5];
+  ASSERT_TRUE(ClickAt(exit.x + 20, exit.y));
+  ASSERT_EQ(program.WaitFor(kPatience), std::optional<int>(0));
+  std::cout << "the road took " << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began).count()
+            << " s\n";
+}
+
+}  // namespace reportroad
