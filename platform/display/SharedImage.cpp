@@ -91,23 +91,27 @@ void SharedImage::Prepare(GdkWindow* window) {
   display_ = GDK_WINDOW_XDISPLAY(window);
   Visual* visual = GDK_VISUAL_XVISUAL(gdk_window_get_visual(window));
   gc_ = XCreateGC(display_, GDK_WINDOW_XID(window), 0, nullptr);
-  if (segment_ >= 0 && !serverRefusesSharing && XShmQueryExtension(display_)) {
-    shared_.shmid = segment_;
-    shared_.shmaddr = reinterpret_cast<char*>(memory_);
-    shared_.readOnly = True;
-    GdkDisplay* gdkDisplay = gdk_window_get_display(window);
-    gdk_x11_display_error_trap_push(gdkDisplay);
-    XShmAttach(display_, &shared_);
-    XSync(display_, False);
-    attached_ = gdk_x11_display_error_trap_pop(gdkDisplay) == 0;
+  if (segment_ >= 0 && !serverRefusesSharing) {
+    attached_ = XShmQueryExtension(display_) && Attach(gdk_window_get_display(window));
     serverRefusesSharing = !attached_;
-    // The segment goes when both sides have let go of it.
-    if (attached_) shmctl(segment_, IPC_RMID, nullptr);
   }
   image_ = attached_ ? XShmCreateImage(display_, visual, kDepth, ZPixmap, shared_.shmaddr, &shared_, width_, height_)
                      : XCreateImage(display_, visual, kDepth, ZPixmap, 0, reinterpret_cast<char*>(memory_), width_,
                                     height_, 32, stride_);
   image_->bytes_per_line = stride_;
+}
+
+bool SharedImage::Attach(GdkDisplay* gdkDisplay) {
+  shared_.shmid = segment_;
+  shared_.shmaddr = reinterpret_cast<char*>(memory_);
+  shared_.readOnly = True;
+  gdk_x11_display_error_trap_push(gdkDisplay);
+  XShmAttach(display_, &shared_);
+  XSync(display_, False);
+  if (gdk_x11_display_error_trap_pop(gdkDisplay) != 0) return false;
+  // The segment goes when both sides have let go of it.
+  shmctl(segment_, IPC_RMID, nullptr);
+  return true;
 }
 
 void SharedImage::Put(GdkWindow* window, const cairo_region_t* region) {

@@ -38,6 +38,8 @@ class SharedImage {
   // The image on the window's connection, attached to the server's memory
   // where it can be.
   void Prepare(GdkWindow* window);
+  // Has the server attach the segment; false when it cannot.
+  bool Attach(GdkDisplay* display);
 
   int width_;
   int height_;
