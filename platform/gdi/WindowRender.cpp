@@ -9,6 +9,7 @@
 #include "win32/Message.h"
 #include "win32/UserCaret.h"
 #include "win32/Window.h"
+#include "win32/WindowObject.h"
 
 namespace gdi {
 namespace {
@@ -18,20 +19,27 @@ std::vector<RECT> RectsOf(HRGN region) {
   return object ? object->region.Rects() : std::vector<RECT>{};
 }
 
-// Children from the bottom of the z-order up, the order they are drawn in.
+// Children from the bottom of the z-order up, the order they are drawn in,
+// read from the window tree at once (a screen has a hundred of them).
 std::vector<HWND> ChildrenBottomUp(HWND hwnd) {
-  std::vector<HWND> children;
-  for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) children.push_back(child);
-  return {children.rbegin(), children.rend()};
+  std::lock_guard lock(win32::UserLock());
+  const win32::WindowPtr window = win32::LookupWindow(hwnd);
+  if (!window) return {};
+  return {window->children.rbegin(), window->children.rend()};
+}
+
+// With the window system's lock held: each child before its own children.
+void AddDescendants(const win32::Window& window, std::vector<HWND>& all) {
+  for (auto child = window.children.rbegin(); child != window.children.rend(); ++child) {
+    all.push_back(*child);
+    if (const win32::WindowPtr below = win32::LookupWindow(*child)) AddDescendants(*below, all);
+  }
 }
 
 std::vector<HWND> Descendants(HWND hwnd) {
+  std::lock_guard lock(win32::UserLock());
   std::vector<HWND> all;
-  for (HWND child : ChildrenBottomUp(hwnd)) {
-    all.push_back(child);
-    auto below = Descendants(child);
-    all.insert(all.end(), below.begin(), below.end());
-  }
+  if (const win32::WindowPtr window = win32::LookupWindow(hwnd)) AddDescendants(*window, all);
   return all;
 }
 
