@@ -5,13 +5,15 @@
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace display {
 namespace {
 
 // Once a server refused to attach our memory (a display on another
-// machine), every image goes over the connection.
-bool serverRefusesSharing = false;
+// machine), every image goes over the connection. Set on the GTK thread,
+// read where windows compose.
+std::atomic<bool> serverRefusesSharing{false};
 
 constexpr int kDepth = 24;
 
