@@ -162,8 +162,7 @@ void ScreenWindow::Compose(const RECT* area) {
   HDC hdc = gdi::CreateDcForSurface(buffer_->Surface(), POINT{0, 0}, all);
   if (area) IntersectClipRect(hdc, area->left, area->top, area->right, area->bottom);
   // What no window covers shows the desktop, as in the headless rendering.
-  FillRect(hdc, &all, GetSysColorBrush(COLOR_BACKGROUND));
-  gdi::ComposeWindow(hwnd_, hdc, 0, 0);
+  gdi::ComposeOnDesktop(hwnd_, hdc);
   DeleteDC(hdc);
 }
 
