@@ -50,8 +50,31 @@ void CTextControl::SetTransparent(bool transparent) {
 }
 
 void CTextControl::SetText(const CString& text, bool repaintBackground) {
+  if (ShowsAlready(text)) return;
   SetWindowText(text);
   if (repaintBackground) RepaintBackground();
+}
+
+// A value shown again (a count or a percentage that held) changes no pixel,
+// and a block repaints only what changed. Setting it would also drop a
+// selection and the edit's changed mark, and a single-line edit would tell
+// its parent: only a multi-line label with nothing selected and not being
+// edited is left as it is.
+bool CTextControl::ShowsAlready(const CString& text) const {
+  if (!m_hWnd || Editing || !(GetStyle() & ES_MULTILINE)) return false;
+  int start = 0, end = 0;
+  GetSel(start, end);
+  if (start != 0 || end != 0 || GetWindowTextLength() != text.GetLength()) return false;
+  // Labels show short texts: they are compared without making a copy.
+  constexpr int kShort = 64;
+  if (text.GetLength() >= kShort) {
+    CString shown;
+    GetWindowText(shown);
+    return shown == text;
+  }
+  TCHAR shown[kShort];
+  const int length = ::GetWindowText(m_hWnd, shown, kShort);
+  return std::u16string_view(shown, size_t(length)) == std::u16string_view(text.GetString(), size_t(text.GetLength()));
 }
 
 void CTextControl::ClearSelection() {

@@ -53,6 +53,7 @@ class CTextControl : public CEdit {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  bool ShowsAlready(const CString& text) const;
   void PlaceCaretAt(CPoint point);
   // Where the mouse was at the message being handled, in screen pixels.
   static CPoint CursorPosition();

@@ -23,8 +23,10 @@ namespace testx {
 class XvfbServer {
  public:
   // `screens` are Xvfb screen geometries ("1280x1024x24"); `xinerama` joins
-  // them into one screen of several monitors.
-  explicit XvfbServer(std::vector<std::string> screens = {"1280x1024x24"}, bool xinerama = false) {
+  // them into one screen of several monitors; `options` go to Xvfb as they
+  // are (a server without an extension).
+  explicit XvfbServer(std::vector<std::string> screens = {"1280x1024x24"}, bool xinerama = false,
+                      const std::vector<std::string>& options = {}) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
     std::vector<std::string> args{"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-nolisten", "tcp", "-noreset"};
@@ -32,6 +34,7 @@ class XvfbServer {
       args.insert(args.end(), {"-screen", std::to_string(i), screens[i]});
     }
     if (xinerama) args.push_back("+xinerama");
+    args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

@@ -279,6 +279,48 @@ TEST_F(TextFileTest, AnEditedLabelIsSavedWhenItIsDeselectedAndIsDrawnInItsColour
   EXPECT_EQ(row.Text, CString(u"Relax"));
 }
 
+// A block repaints only what changed: a share of time given the text it
+// shows (its input stays off, so 0.0 % block after block) invalidates
+// nothing, neither itself nor the screen behind it; a new text repaints
+// it, and a label with a selection takes the text again as it always did
+// (which drops the selection).
+TEST_F(TextFileTest, ALabelRepaintsOnlyWhenItsTextChanges) {
+  AddPhysical(1, u"EEG");
+  AddControl(1, 2, 10, 10, 120, 40);
+  AddNumeric(1, 1, u"EEG", 1);
+  AddControl(2, 23, 10, 60, 120, 40);
+  AddText(2);
+  AddRow<CRecTimeAboveCounter>(screenPath, [](CRecTimeAboveCounter& r) {
+    r.ControlID = 2;
+    r.InputInstrumentID = 1;
+  });
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 2u);
+  auto& share = *static_cast<CTextInstrument*>(screen.Instruments()[1]);
+  share.StartDisplay();
+  const HWND label = share.TextControl.m_hWnd;
+  auto paint = [&] { screen.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); };
+  auto invalid = [](HWND hwnd) { return GetUpdateRect(hwnd, nullptr, FALSE) != FALSE; };
+  Deliver(share, {});
+  paint();
+  ASSERT_EQ(share.Text(), CString(u"0.0 %"));
+  ASSERT_FALSE(invalid(label));
+  Deliver(share, {});
+  EXPECT_EQ(share.Text(), CString(u"0.0 %"));
+  EXPECT_FALSE(invalid(label));
+  EXPECT_FALSE(invalid(screen.m_hWnd));
+  share.TextControl.SetText(u"50.0 %", true);
+  EXPECT_TRUE(invalid(label));
+  paint();
+  share.TextControl.SetSel(0, 2);
+  share.TextControl.SetText(u"50.0 %", true);
+  int start = -1, end = -1;
+  share.TextControl.GetSel(start, end);
+  EXPECT_EQ(std::pair(start, end), std::pair(0, 0));
+  EXPECT_TRUE(invalid(label));
+}
+
 // A host that counts the virtual-channel settings requests.
 class CVirtualSettingsHost : public CTestHost {
  public:

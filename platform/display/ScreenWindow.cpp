@@ -128,7 +128,6 @@ Placement ReadPlacement(HWND top) {
 ScreenWindow::ScreenWindow(HWND hwnd) : hwnd_(hwnd) {}
 
 ScreenWindow::~ScreenWindow() {
-  if (buffer_) DeleteObject(buffer_);
   if (damage_) cairo_region_destroy(damage_);
   if (target_) cairo_surface_destroy(target_);
 }
@@ -136,6 +135,11 @@ ScreenWindow::~ScreenWindow() {
 void ScreenWindow::Close() {
   if (target_) cairo_surface_destroy(target_);
   target_ = nullptr;
+  {
+    std::lock_guard lock(bufferMutex_);
+    buffer_.reset();
+    retired_.clear();
+  }
   GrabPointer(false);
   if (inputMethod_) g_object_unref(inputMethod_);
   if (window_) gtk_widget_destroy(window_);
@@ -149,20 +153,16 @@ void ScreenWindow::Compose(const RECT* area) {
   if (!GetWindowRect(hwnd_, &rect)) return;
   const SIZE size{std::max<LONG>(1, rect.right - rect.left), std::max<LONG>(1, rect.bottom - rect.top)};
   std::lock_guard lock(bufferMutex_);
-  HDC hdc = CreateCompatibleDC(nullptr);
-  if (!buffer_ || size.cx != bufferSize_.cx || size.cy != bufferSize_.cy) {
-    if (buffer_) DeleteObject(buffer_);
-    buffer_ = CreateCompatibleBitmap(hdc, size.cx, size.cy);
-    bufferSize_ = size;
+  if (!buffer_ || size.cx != buffer_->Width() || size.cy != buffer_->Height()) {
+    if (buffer_) retired_.push_back(std::move(buffer_));
+    buffer_ = std::make_unique<SharedImage>(size.cx, size.cy);
     area = nullptr;
   }
-  HGDIOBJ old = SelectObject(hdc, buffer_);
   const RECT all{0, 0, size.cx, size.cy};
+  HDC hdc = gdi::CreateDcForSurface(buffer_->Surface(), POINT{0, 0}, all);
   if (area) IntersectClipRect(hdc, area->left, area->top, area->right, area->bottom);
   // What no window covers shows the desktop, as in the headless rendering.
-  FillRect(hdc, &all, GetSysColorBrush(COLOR_BACKGROUND));
-  gdi::ComposeWindow(hwnd_, hdc, 0, 0);
-  SelectObject(hdc, old);
+  gdi::ComposeOnDesktop(hwnd_, hdc);
   DeleteDC(hdc);
 }
 
@@ -273,8 +273,12 @@ void ScreenWindow::ShowIcon(const Placement& placement) {
 
 void ScreenWindow::Paint(cairo_t* cr) {
   std::lock_guard lock(bufferMutex_);
+  PaintLocked(cr);
+}
+
+void ScreenWindow::PaintLocked(cairo_t* cr) {
   if (!buffer_) return;
-  cairo_surface_t* surface = gdi::BitmapSurface(buffer_);
+  cairo_surface_t* surface = buffer_->Surface();
   cairo_surface_flush(surface);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr, surface, 0, 0);
@@ -313,6 +317,14 @@ void ScreenWindow::PresentDamage() {
 void ScreenWindow::SendToServer(const cairo_region_t* region) {
   if (!window_ || !gtk_widget_get_mapped(window_)) return;  // the first expose draws it all
   GdkWindow* gdkWindow = gtk_widget_get_window(window_);
+  std::lock_guard lock(bufferMutex_);
+  retired_.clear();
+  if (!buffer_) return;
+  if (!SharedImage::Suits(gdkWindow)) return DrawToServer(gdkWindow, region);
+  buffer_->Put(gdkWindow, region);
+}
+
+void ScreenWindow::DrawToServer(GdkWindow* gdkWindow, const cairo_region_t* region) {
   const int width = gdk_window_get_width(gdkWindow), height = gdk_window_get_height(gdkWindow);
   if (!target_)
     target_ = cairo_xlib_surface_create(GDK_WINDOW_XDISPLAY(gdkWindow), GDK_WINDOW_XID(gdkWindow),
@@ -322,7 +334,7 @@ void ScreenWindow::SendToServer(const cairo_region_t* region) {
   cairo_t* cr = cairo_create(target_);
   gdk_cairo_region(cr, region);
   cairo_clip(cr);
-  Paint(cr);
+  PaintLocked(cr);
   cairo_destroy(cr);
   cairo_surface_flush(target_);
   gdk_display_flush(gdk_window_get_display(gdkWindow));

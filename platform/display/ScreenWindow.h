@@ -8,9 +8,12 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "SharedImage.h"
 
 #include "win32/UserConstants.h"
 
@@ -84,8 +87,13 @@ class ScreenWindow {
   void Connect();
   void GrabPointer(bool grab);
   void Paint(cairo_t* cr);
+  // With the buffer's lock held.
+  void PaintLocked(cairo_t* cr);
   // Copies the region of the back buffer straight into the X window.
   void SendToServer(const cairo_region_t* region);
+  // Draws the region of the back buffer into the window through Cairo, for
+  // a window whose pixels are not laid out as the buffer's.
+  void DrawToServer(GdkWindow* gdkWindow, const cairo_region_t* region);
 
   static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
   static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
@@ -100,18 +108,20 @@ class ScreenWindow {
                      gpointer self);
 
   const HWND hwnd_;
-  // The back buffer, a bitmap of the window's size.
+  // The back buffer, of the window's size, and the ones a resize replaced
+  // while the server may still hold them (let go on the GTK thread).
   std::mutex bufferMutex_;
-  HBITMAP buffer_ = nullptr;
-  SIZE bufferSize_{};
+  std::unique_ptr<SharedImage> buffer_;
+  std::vector<std::unique_ptr<SharedImage>> retired_;
   // Composed but not yet presented (window coordinates), and whether a
   // present is on its way to the GTK thread.
   cairo_region_t* damage_ = nullptr;
   bool presentPending_ = false;
 
-  // The X window as a Cairo surface, made when first presented to (GTK
-  // thread): presents draw into it directly, without a frame of GDK's own
-  // (which would copy the area once more through a pixmap).
+  // The X window as a Cairo surface, for a window the buffer does not suit,
+  // made when first presented to (GTK thread): presents draw into it
+  // directly, without a frame of GDK's own (which would copy the area once
+  // more through a pixmap).
   cairo_surface_t* target_ = nullptr;
 
   GtkWidget* window_ = nullptr;

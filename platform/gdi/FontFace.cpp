@@ -109,9 +109,12 @@ constexpr size_t kSharedFaces = 256;
 // Laid out lines of the calling thread, by face and text. Looked up with
 // the text as it is, without copying it. Texts that change every block
 // (numbers, times) would grow it without end, so it keeps two generations:
-// when the young one is full the old one is dropped and the young one
-// takes its place, and a line found in the old one moves back to the young
-// one. Labels in use stay laid out; a number shown once goes.
+// when the young one is full it becomes the old one, and a line found in
+// the old one moves back to the young one. Labels in use stay laid out; a
+// number shown once goes. The old generation is let go one line for each
+// line kept (it is empty by the time the young one is full again), never
+// all at once: dropping two thousand layouts together took a block's
+// repaint from 4 ms to 10.
 }  // namespace
 
 // A laid out line and, once measured, its advance width.
@@ -140,6 +143,10 @@ class LayoutCache {
   }
   KeptLine& Keep(std::uint64_t face, std::u16string_view text, PangoLayout* layout) {
     Age();
+    if (!old_.empty()) {
+      g_object_unref(old_.begin()->second.layout);
+      old_.erase(old_.begin());
+    }
     return young_.emplace(Key{face, std::u16string(text)}, KeptLine{layout}).first->second;
   }
 

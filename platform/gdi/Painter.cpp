@@ -40,7 +40,7 @@ Painter::Painter(DeviceContext& dc, bool write, bool mixPen)
                                         cairo_image_surface_get_height(surface_));
   }
   cr_ = cairo_create(layer_ ? layer_ : surface_);
-  for (const RECT& r : visible_.Rects()) cairo_rectangle(cr_, r.left, r.top, r.right - r.left, r.bottom - r.top);
+  for (const RECT& r : visible_.EachRect()) cairo_rectangle(cr_, r.left, r.top, r.right - r.left, r.bottom - r.top);
   cairo_clip(cr_);
   cairo_translate(cr_, origin_.x, origin_.y);
   cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
@@ -63,7 +63,7 @@ void Painter::MixLayer() {
   const unsigned table = static_cast<unsigned>(dc_.State().rop2 - 1);
   const unsigned char* data = cairo_image_surface_get_data(layer_);
   const int stride = cairo_image_surface_get_stride(layer_);
-  for (const RECT& r : visible_.Rects()) {
+  for (const RECT& r : visible_.EachRect()) {
     for (int y = r.top; y < r.bottom; ++y) {
       const auto* drawn = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(stride) * y);
       uint32_t* target = Row(y);

@@ -50,7 +50,7 @@ class Painter {
                      device.bottom + origin_.y});
     area.Intersect(visible_);
     Flush();
-    for (const RECT& r : area.Rects())
+    for (const RECT& r : area.EachRect())
       for (int y = r.top; y < r.bottom; ++y) f(Row(y), static_cast<int>(r.left), static_cast<int>(r.right), y);
     Dirty();
   }

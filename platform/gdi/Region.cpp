@@ -15,29 +15,38 @@ cairo_rectangle_int_t ToCairo(const RECT& r) {
   return {left, top, right - left, bottom - top};
 }
 
+pixman_box32_t ToBox(const RECT& r) {
+  return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
+}
+
 }  // namespace
 
-Region::Region() : region_(cairo_region_create()) {}
+Region::Region() { pixman_region32_init(&region_); }
 
 Region::Region(const RECT& rect) {
   const cairo_rectangle_int_t r = ToCairo(rect);
-  region_ = cairo_region_create_rectangle(&r);
+  pixman_region32_init_rect(&region_, r.x, r.y, unsigned(r.width), unsigned(r.height));
 }
 
-Region::Region(const Region& other) : region_(cairo_region_copy(other.region_)) {}
-Region::Region(Region&& other) noexcept : region_(std::exchange(other.region_, cairo_region_create())) {}
+Region::Region(const Region& other) {
+  pixman_region32_init(&region_);
+  pixman_region32_copy(&region_, &other.region_);
+}
+
+// The other keeps an empty region: a moved pixman region owns its
+// rectangles, or points at pixman's shared empty data.
+Region::Region(Region&& other) noexcept : region_(other.region_) { pixman_region32_init(&other.region_); }
 
 Region& Region::operator=(Region other) noexcept {
   std::swap(region_, other.region_);
   return *this;
 }
 
-Region::~Region() { cairo_region_destroy(region_); }
+Region::~Region() { pixman_region32_fini(&region_); }
 
 void Region::AddSpan(int left, int right, int y) {
   if (right <= left) return;
-  const cairo_rectangle_int_t r{left, y, right - left, 1};
-  cairo_region_union_rectangle(region_, &r);
+  pixman_region32_union_rect(&region_, &region_, left, y, unsigned(right - left), 1);
 }
 
 Region Region::Ellipse(const RECT& box) { return RoundRect(box, box.right - box.left, box.bottom - box.top); }
@@ -99,43 +108,51 @@ Region Region::Polygon(const std::vector<POINT>& points, int fillMode) {
   return region;
 }
 
-bool Region::IsEmpty() const { return cairo_region_is_empty(region_); }
+bool Region::IsEmpty() const { return !pixman_region32_not_empty(&region_); }
 
 RECT Region::Box() const {
   if (IsEmpty()) return RECT{0, 0, 0, 0};
-  cairo_rectangle_int_t r;
-  cairo_region_get_extents(region_, &r);
-  return RECT{r.x, r.y, r.x + r.width, r.y + r.height};
+  const pixman_box32_t* box = pixman_region32_extents(&region_);
+  return RECT{box->x1, box->y1, box->x2, box->y2};
+}
+
+Region::RectRange Region::EachRect() const {
+  int count = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(&region_, &count);
+  return RectRange(boxes, count);
 }
 
 std::vector<RECT> Region::Rects() const {
-  std::vector<RECT> rects(cairo_region_num_rectangles(region_));
-  for (size_t i = 0; i < rects.size(); ++i) {
-    cairo_rectangle_int_t r;
-    cairo_region_get_rectangle(region_, static_cast<int>(i), &r);
-    rects[i] = RECT{r.x, r.y, r.x + r.width, r.y + r.height};
-  }
+  std::vector<RECT> rects;
+  for (const RECT& r : EachRect()) rects.push_back(r);
   return rects;
 }
 
-bool Region::Contains(int x, int y) const { return cairo_region_contains_point(region_, x, y); }
+bool Region::Contains(int x, int y) const { return pixman_region32_contains_point(&region_, x, y, nullptr); }
 
 bool Region::Overlaps(const RECT& rect) const {
-  const cairo_rectangle_int_t r = ToCairo(rect);
-  return cairo_region_contains_rectangle(region_, &r) != CAIRO_REGION_OVERLAP_OUT;
+  pixman_box32_t box = ToBox(rect);
+  return pixman_region32_contains_rectangle(&region_, &box) != PIXMAN_REGION_OUT;
 }
 
-bool Region::operator==(const Region& other) const { return cairo_region_equal(region_, other.region_); }
+bool Region::operator==(const Region& other) const { return pixman_region32_equal(&region_, &other.region_); }
 
 int Region::Complexity() const {
-  const int count = cairo_region_num_rectangles(region_);
+  const int count = pixman_region32_n_rects(&region_);
   return count == 0 ? NULLREGION : count == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-void Region::Intersect(const Region& other) { cairo_region_intersect(region_, other.region_); }
-void Region::Unite(const Region& other) { cairo_region_union(region_, other.region_); }
-void Region::Subtract(const Region& other) { cairo_region_subtract(region_, other.region_); }
-void Region::Xor(const Region& other) { cairo_region_xor(region_, other.region_); }
-void Region::Translate(int dx, int dy) { cairo_region_translate(region_, dx, dy); }
+void Region::Intersect(const Region& other) { pixman_region32_intersect(&region_, &region_, &other.region_); }
+void Region::Unite(const Region& other) { pixman_region32_union(&region_, &region_, &other.region_); }
+void Region::Subtract(const Region& other) { pixman_region32_subtract(&region_, &region_, &other.region_); }
+
+void Region::Xor(const Region& other) {
+  Region outside;
+  pixman_region32_subtract(&outside.region_, &other.region_, &region_);
+  pixman_region32_subtract(&region_, &region_, &other.region_);
+  pixman_region32_union(&region_, &region_, &outside.region_);
+}
+
+void Region::Translate(int dx, int dy) { pixman_region32_translate(&region_, dx, dy); }
 
 }  // namespace gdi

@@ -1,13 +1,14 @@
-// A set of pixels as a union of rectangles (a pixman region through
-// cairo_region_t), with value semantics. Curved regions are built row by
-// row, as Windows builds them.
+// A set of pixels as a union of rectangles (a pixman region), with value
+// semantics. Curved regions are built row by row, as Windows builds them.
+// An empty region and a rectangle are held in place: every paint clips by
+// a few of them, and they allocate nothing.
 #pragma once
+
+#include <pixman.h>
 
 #include <vector>
 
 #include "gdi/GdiObject.h"
-
-using cairo_region_t = struct _cairo_region;
 
 namespace gdi {
 
@@ -27,6 +28,31 @@ class Region {
   bool IsEmpty() const;
   RECT Box() const;
   std::vector<RECT> Rects() const;
+  // The same rectangles, read in place.
+  class RectRange {
+   public:
+    class Iterator {
+     public:
+      explicit Iterator(const pixman_box32_t* box) : box_(box) {}
+      RECT operator*() const { return RECT{box_->x1, box_->y1, box_->x2, box_->y2}; }
+      Iterator& operator++() {
+        ++box_;
+        return *this;
+      }
+      bool operator!=(const Iterator& other) const { return box_ != other.box_; }
+
+     private:
+      const pixman_box32_t* box_;
+    };
+    RectRange(const pixman_box32_t* boxes, int count) : boxes_(boxes), count_(count) {}
+    Iterator begin() const { return Iterator(boxes_); }
+    Iterator end() const { return Iterator(boxes_ + count_); }
+
+   private:
+    const pixman_box32_t* boxes_;
+    int count_;
+  };
+  RectRange EachRect() const;
   bool Contains(int x, int y) const;
   bool Overlaps(const RECT& rect) const;
   bool operator==(const Region& other) const;
@@ -39,11 +65,9 @@ class Region {
   void Xor(const Region& other);
   void Translate(int dx, int dy);
 
-  cairo_region_t* Raw() const { return region_; }
-
  private:
   void AddSpan(int left, int right, int y);
-  cairo_region_t* region_;
+  pixman_region32_t region_;
 };
 
 class RegionObject : public Object {

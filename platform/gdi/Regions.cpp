@@ -124,7 +124,7 @@ BOOL FillRgn(HDC hdc, HRGN handle, HBRUSH brush) {
   auto fill = ResolveBrush(brush);
   if (!dc || !region || !fill) return FALSE;
   Painter painter(*dc);
-  for (const RECT& r : region->region.Rects()) painter.FillRect(r, *fill);
+  for (const RECT& r : region->region.EachRect()) painter.FillRect(r, *fill);
   return TRUE;
 }
 
@@ -156,7 +156,7 @@ BOOL FrameRgn(HDC hdc, HRGN handle, HBRUSH brush, int width, int height) {
 BOOL InvertRgn(HDC hdc, HRGN handle) {
   auto region = LookupRegion(handle);
   if (!region) return FALSE;
-  for (const RECT& r : region->region.Rects())
+  for (const RECT& r : region->region.EachRect())
     if (!InvertRect(hdc, &r)) return FALSE;
   return TRUE;
 }

@@ -53,5 +53,8 @@ namespace gdi {
 // Composes what the window and its children last painted into `hdc` with
 // the window's top-left corner at (x, y) of the DC, without repainting.
 bool ComposeWindow(HWND hwnd, HDC hdc, int x, int y);
+// The same at the DC's (0, 0) over the desktop: what no window covers
+// shows the desktop's colour, as on a screen.
+bool ComposeOnDesktop(HWND hwnd, HDC hdc);
 
 }  // namespace gdi

@@ -1,6 +1,7 @@
 // Update regions by region, RedrawWindow, and rendering a window tree.
 #include <cairo.h>
 
+#include <cstring>
 #include <vector>
 
 #include "gdi/NonClient.h"
@@ -9,6 +10,7 @@
 #include "win32/Message.h"
 #include "win32/UserCaret.h"
 #include "win32/Window.h"
+#include "win32/WindowObject.h"
 
 namespace gdi {
 namespace {
@@ -18,20 +20,27 @@ std::vector<RECT> RectsOf(HRGN region) {
   return object ? object->region.Rects() : std::vector<RECT>{};
 }
 
-// Children from the bottom of the z-order up, the order they are drawn in.
+// Children from the bottom of the z-order up, the order they are drawn in,
+// read from the window tree at once (a screen has a hundred of them).
 std::vector<HWND> ChildrenBottomUp(HWND hwnd) {
-  std::vector<HWND> children;
-  for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) children.push_back(child);
-  return {children.rbegin(), children.rend()};
+  std::lock_guard lock(win32::UserLock());
+  const win32::WindowPtr window = win32::LookupWindow(hwnd);
+  if (!window) return {};
+  return {window->children.rbegin(), window->children.rend()};
+}
+
+// With the window system's lock held: each child before its own children.
+void AddDescendants(const win32::Window& window, std::vector<HWND>& all) {
+  for (auto child = window.children.rbegin(); child != window.children.rend(); ++child) {
+    all.push_back(*child);
+    if (const win32::WindowPtr below = win32::LookupWindow(*child)) AddDescendants(*below, all);
+  }
 }
 
 std::vector<HWND> Descendants(HWND hwnd) {
+  std::lock_guard lock(win32::UserLock());
   std::vector<HWND> all;
-  for (HWND child : ChildrenBottomUp(hwnd)) {
-    all.push_back(child);
-    auto below = Descendants(child);
-    all.insert(all.end(), below.begin(), below.end());
-  }
+  if (const win32::WindowPtr window = win32::LookupWindow(hwnd)) AddDescendants(*window, all);
   return all;
 }
 
@@ -73,12 +82,53 @@ POINT PlaceInParent(HWND child, HWND parent) {
   return POINT{r.left - origin.x, r.top - origin.y};
 }
 
+// Whether every pixel of the window's surface that lands in the visible
+// part of `area` (device coordinates, the surface's corner at `at`) is
+// opaque, so that composing it is a copy.
+bool OpaqueWhere(Painter& painter, cairo_surface_t* surface, POINT at, const RECT& area) {
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+  const POINT origin = painter.Origin();
+  bool opaque = true;
+  painter.ForEachSpan(area, [&](uint32_t*, int left, int right, int y) {
+    const int sx = left - origin.x - at.x, sy = y - origin.y - at.y;
+    if (!opaque || sx < 0 || sy < 0 || sy >= height || sx + (right - left) > width) {
+      opaque = false;
+      return;
+    }
+    const auto* source = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(stride) * sy) + sx;
+    uint32_t all = ~0u;
+    for (int x = 0; x < right - left; ++x) all &= source[x];
+    opaque = (all >> 24) == 0xFF;
+  });
+  return opaque;
+}
+
+// Copies the surface's pixels into the visible part of `area`.
+void CopyWhere(Painter& painter, cairo_surface_t* surface, POINT at, const RECT& area) {
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const POINT origin = painter.Origin();
+  painter.ForEachSpan(area, [&](uint32_t* row, int left, int right, int y) {
+    const auto* source = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(stride) * (y - origin.y - at.y));
+    std::memcpy(row + left, source + (left - origin.x - at.x), sizeof(uint32_t) * size_t(right - left));
+  });
+}
+
+// A window's pixels over what lies under it. Where all of them are opaque
+// (a control or a graph that paints its whole area) blending them gives
+// the pixels themselves: they are copied, at a third of the cost.
 void BlitSurface(HWND hwnd, DeviceContext& dc, POINT at, const RECT& visible) {
   cairo_surface_t* surface = ExistingWindowSurface(hwnd);
   if (!surface) return;
   {
     Painter painter(dc);
-    if (!painter.Empty()) {
+    cairo_surface_flush(surface);
+    const bool separate = dc.Surface() != surface;
+    if (!painter.Empty() && separate && OpaqueWhere(painter, surface, at, visible)) {
+      CopyWhere(painter, surface, at, visible);
+    } else if (!painter.Empty()) {
       cairo_t* cr = painter.Cr();
       cairo_rectangle(cr, visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top);
       cairo_clip(cr);
@@ -136,6 +186,32 @@ bool ComposeWindow(HWND hwnd, HDC hdc, int x, int y) {
   return true;
 }
 
+// The desktop is filled in only where the window's own pixels do not
+// cover everything shown: an opaque window copied over it hides it whole.
+bool ComposeOnDesktop(HWND hwnd, HDC hdc) {
+  auto dc = LookupDc(hdc);
+  if (!dc || !IsWindow(hwnd)) return false;
+  bool hidden = false;
+  if (cairo_surface_t* surface = ExistingWindowSurface(hwnd)) {
+    const SIZE size = WindowSize(hwnd);
+    const POINT at = dc->ToDevice(POINT{0, 0});
+    RECT shown{};
+    const RECT box{at.x, at.y, at.x + size.cx, at.y + size.cy}, all = dc->DeviceVisible().Box();
+    if (IntersectRect(&shown, &box, &all) && EqualRect(&shown, &all) && dc->Surface() != surface) {
+      Painter painter(*dc);
+      cairo_surface_flush(surface);
+      hidden = !painter.Empty() && OpaqueWhere(painter, surface, at, all);
+    }
+    cairo_surface_destroy(surface);
+  }
+  if (!hidden) {
+    RECT desktop{};
+    GetClipBox(hdc, &desktop);
+    FillRect(hdc, &desktop, GetSysColorBrush(COLOR_BACKGROUND));
+  }
+  return ComposeWindow(hwnd, hdc, 0, 0);
+}
+
 }  // namespace gdi
 
 BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase) {
@@ -183,10 +259,7 @@ HBITMAP RenderWindowToBitmap(HWND hwnd) {
   HDC hdc = CreateCompatibleDC(nullptr);
   HBITMAP bitmap = CreateCompatibleBitmap(hdc, std::max<LONG>(1, size.cx), std::max<LONG>(1, size.cy));
   HGDIOBJ old = SelectObject(hdc, bitmap);
-  // What no window covers shows the desktop.
-  const RECT all{0, 0, size.cx, size.cy};
-  FillRect(hdc, &all, GetSysColorBrush(COLOR_BACKGROUND));
-  gdi::ComposeWindow(hwnd, hdc, 0, 0);
+  gdi::ComposeOnDesktop(hwnd, hdc);
   SelectObject(hdc, old);
   DeleteDC(hdc);
   return bitmap;

@@ -26,10 +26,11 @@ constexpr int kMenuRow = 19;
 // last. A missing Xvfb fails the tests: they never skip.
 class DisplayEnvironment : public testing::Environment {
  public:
-  explicit DisplayEnvironment(std::vector<std::string> screens = {"1280x1024x24"}, bool xinerama = false)
-      : screens_(std::move(screens)), xinerama_(xinerama) {}
+  explicit DisplayEnvironment(std::vector<std::string> screens = {"1280x1024x24"}, bool xinerama = false,
+                              std::vector<std::string> options = {})
+      : screens_(std::move(screens)), xinerama_(xinerama), options_(std::move(options)) {}
   void SetUp() override {
-    server_ = std::make_unique<testx::XvfbServer>(screens_, xinerama_);
+    server_ = std::make_unique<testx::XvfbServer>(screens_, xinerama_, options_);
     // GTK's choosers keep their settings in memory, not in the tester's
     // desktop settings (which a machine without a session bus cannot write).
     setenv("GSETTINGS_BACKEND", "memory", 1);
@@ -44,6 +45,7 @@ class DisplayEnvironment : public testing::Environment {
  private:
   std::vector<std::string> screens_;
   bool xinerama_;
+  std::vector<std::string> options_;
   std::unique_ptr<testx::XvfbServer> server_;
 };
 

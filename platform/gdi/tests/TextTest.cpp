@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "gdi/tests/Canvas.h"
+#include "win32/Utf.h"
 
 namespace {
 
@@ -246,4 +247,29 @@ TEST(Fonts, KeptFacesAndLayoutsFollowTheFontAndTheText) {
   const auto [line, lineWidth] = inkOf(underlined, u"1111");
   EXPECT_GT(line.bottom, small.bottom);
   EXPECT_EQ(lineWidth, smallWidth);
+}
+
+// Numbers that change every time age the kept lines out, a few at a time:
+// a label and a number drawn between thousands of others show and measure
+// as they did.
+TEST(Fonts, KeptLayoutsAgeWithoutLosingWhatIsDrawn) {
+  Canvas canvas(200, 40);
+  SetBkMode(canvas.dc(), TRANSPARENT);
+  Selected selected(canvas.dc(), Arial(-14));
+  auto draw = [&](const std::u16string& text) {
+    canvas.Clear(RGB(255, 255, 255));
+    TextOut(canvas.dc(), 4, 4, text.data(), static_cast<int>(text.size()));
+    SIZE size{};
+    GetTextExtentPoint32(canvas.dc(), text.data(), static_cast<int>(text.size()), &size);
+    return std::pair{canvas.Inked(), size.cx};
+  };
+  const auto label = draw(u"Heart rate");
+  const auto number = draw(u"1234.56");
+  for (int i = 0; i < 6000; ++i) {
+    const std::u16string value = win32::FromUtf8(std::to_string(100000 + i));
+    SIZE size{};
+    GetTextExtentPoint32(canvas.dc(), value.data(), static_cast<int>(value.size()), &size);
+    if (i % 500 == 0) EXPECT_EQ(draw(u"Heart rate"), label) << "after " << i << " numbers";
+  }
+  EXPECT_EQ(draw(u"1234.56"), number);
 }
