@@ -11,6 +11,7 @@
 #include "MediaClip.h"
 #include "RenderEngine/CameraRecorder.h"
 #include "RenderEngine/LayerMedia.h"
+#include "RenderEngine/VideoCaptureDevices.h"
 #include "RenderTestSupport.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
@@ -208,6 +209,36 @@ TEST_F(MediaTest, ACameraRecordingRefusesADestinationThatWouldChangeItsOutput) {
   const std::string elsewhere = (dir.path() / "a}:std{access=file,dst=other.m4v").string();
   EXPECT_FALSE(recorder.start(camera, std::u16string(elsewhere.begin(), elsewhere.end()), 20));
   EXPECT_FALSE(recorder.started());
+}
+
+}  // namespace
+
+namespace {
+
+// The stand-ins the environment names follow the folder's devices, each
+// with its name and location; an entry without either is no device.
+TEST(VideoCaptureDevices, TheEnvironmentsStandInsComeAfterTheFoldersDevices) {
+  TempDir empty;
+  struct Case {
+    const char* value;
+    std::vector<std::u16string> names, locations;
+  };
+  const Case cases[] = {
+      {"Desk=/srv/desk.y4m;Door=rtsp://door/live", {u"Desk", u"Door"}, {u"/srv/desk.y4m", u"rtsp://door/live"}},
+      {"=/srv/a.y4m;Nameless=;Plain;Kept=/srv/b.y4m;", {u"Kept"}, {u"/srv/b.y4m"}},
+      {"", {}, {}},
+  };
+  for (const Case& c : cases) {
+    ScopedEnvironment env;
+    env.Set("AURELON_VIDEO_DEVICES", c.value);
+    std::vector<std::u16string> names, locations;
+    for (const qz::Capture_device& device : qz::ListVideoCaptureDevices(empty.path().string())) {
+      names.push_back(device.name);
+      locations.push_back(device.location);
+    }
+    EXPECT_EQ(names, c.names) << c.value;
+    EXPECT_EQ(locations, c.locations) << c.value;
+  }
 }
 
 }  // namespace
