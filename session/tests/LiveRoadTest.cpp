@@ -678,7 +678,7 @@ std::optional<Shown> AwaitPastWaitBox(ProgramWindows& windows) {
   }
 }
 
-TEST(LiveRoad, ACameraIsRecordedWithTheSessionAndItsVideoShownInTheReplay) {
+TEST(LiveRoad, ACameraIsRecordedWithTheSessionAndItsVideoFollowsTheReplay) {
   testx::XvfbServer server({focuslinex::kScreen});
   focuslinex::EmptyDataRoot dataRoot;
   const fs::path root = dataRoot.Path();
@@ -756,24 +756,32 @@ TEST(LiveRoad, ACameraIsRecordedWithTheSessionAndItsVideoShownInTheReplay) {
   ASSERT_TRUE(notes) << "no session notes";
   ASSERT_TRUE(ClickIn(*notes, TemplatePlaces(CSessionNotes::IDD).Centre(IDOK)));
   const auto question = AwaitPastWaitBox(windows);
+  if (!question) SaveScreen("camera-road-no-question.png");
   ASSERT_TRUE(question) << "no review or replay question";
   ASSERT_TRUE(ClickIn(*question, TemplatePlaces(CSaveSession::IDD).Centre(CSaveSession::kSecondId)));
   ASSERT_TRUE(windows.AwaitGone(*session));
   const auto replay = windows.AwaitNew();
   ASSERT_TRUE(replay) << "no replay window";
 
-  // Before Start the instrument shows its place mat; Start puts the saved
-  // video's picture in its place.
-  const auto showsVideo = [&](const display::ScreenCapture& screen) {
-    return ClipPixels(screen, *replay, true) + ClipPixels(screen, *replay, false) > kMovieWidth * kMovieHeight / 8;
-  };
-  EXPECT_FALSE(showsVideo(display::ScreenCapture::Take())) << "a picture before the replay started";
+  // Before Start the instrument shows its place mat. The replay's camera
+  // video at the start of the recording is the clip's red; seven seconds
+  // of replay later it is its blue.
+  const display::ScreenCapture before = display::ScreenCapture::Take();
+  EXPECT_LT(ClipPixels(before, *replay, true) + ClipPixels(before, *replay, false), 50)
+      << "a picture before the replay started";
   const auto replayStart = ToolBarButton(*replay, kStartGreen);
   ASSERT_TRUE(replayStart) << "no Start button in the replay";
   ASSERT_TRUE(ClickAt(replayStart->x, replayStart->y));
-  EXPECT_TRUE(AwaitScreen(showsVideo)) << "the replay does not show the camera's video";
-  SaveScreen("camera-road-4-replay.png");
-  std::this_thread::sleep_for(12s);  // the recording's end
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_TRUE(ShowsClip(*replay, true)) << "the replay does not show the video's start";
+  SaveScreen("camera-road-4-replay-start.png");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 4s) << "the video's start came late";
+  std::this_thread::sleep_until(started + 7s);
+  const display::ScreenCapture later = display::ScreenCapture::Take();
+  SaveScreen("camera-road-5-replay-later.png");
+  EXPECT_GT(ClipPixels(later, *replay, false), kMovieWidth * kMovieHeight / 8) << "the video did not follow the replay";
+  EXPECT_LT(ClipPixels(later, *replay, true), 50);
+  std::this_thread::sleep_for(6s);  // the recording's end
 
   ASSERT_TRUE(ClickIn(*replay, POINT{replay->rect.width / 2, 8}));
   ASSERT_TRUE(Xdo("key alt+F4"));
