@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "ChildProcess.h"
+#include "FileLock.h"
 #include "FocuslineWalk.h"
 #include "RenderEngine/CCameraPreview.h"
 #include "RenderEngine/tests/MediaClip.h"
@@ -322,6 +323,8 @@ struct SerialEncoder {
 };
 
 TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
+  // The launcher warns at its start of a screen designer running anywhere.
+  testx::FileLock designers(testx::ScreenDesignerLockFile(), testx::FileLock::kShared);
   testx::XvfbServer server({focuslinex::kScreen});
   focuslinex::EmptyDataRoot dataRoot;
   const fs::path root = dataRoot.Path();
@@ -679,6 +682,7 @@ std::optional<Shown> AwaitPastWaitBox(ProgramWindows& windows) {
 }
 
 TEST(LiveRoad, ACameraIsRecordedWithTheSessionAndItsVideoFollowsTheReplay) {
+  testx::FileLock designers(testx::ScreenDesignerLockFile(), testx::FileLock::kShared);
   testx::XvfbServer server({focuslinex::kScreen});
   focuslinex::EmptyDataRoot dataRoot;
   const fs::path root = dataRoot.Path();
