@@ -322,36 +322,109 @@ struct SerialEncoder {
   sim::PtyEncoderServer line{stream};
 };
 
-TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
+// A walk on its own X server and an empty data root that holds the channel
+// set, with the encoder on its serial line; the dialogs' templates are
+// registered for the places of their controls.
+class LiveRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(WriteChannelSet(root));
+    ASSERT_TRUE(encoder.line.Start());
+    environment.Set("AURELON_COM_PORTS", "COM3=" + encoder.line.SlavePath());
+    environment.Set("SDL_AUDIODRIVER", "dummy");
+    { CStartSession registers(nullptr, true, 0); }
+    { CClientDataDlg registers(true, 0, nullptr); }
+    { CSelectScreens registers(nullptr, 0); }
+    { CPhysChannelConfig registers(nullptr); }
+    { CCameraPreview registers(nullptr, 1, {}); }
+    { CSaveSession registers(0, nullptr); }
+    { CSessionNotes registers(nullptr); }
+  }
+
   // The launcher warns at its start of a screen designer running anywhere.
-  testx::FileLock designers(testx::ScreenDesignerLockFile(), testx::FileLock::kShared);
-  testx::XvfbServer server({focuslinex::kScreen});
+  testx::FileLock designers{testx::ScreenDesignerLockFile(), testx::FileLock::kShared};
+  testx::XvfbServer server{{focuslinex::kScreen}};
   focuslinex::EmptyDataRoot dataRoot;
   const fs::path root = dataRoot.Path();
-  ASSERT_NO_FATAL_FAILURE(WriteChannelSet(root));
-  ASSERT_NO_FATAL_FAILURE(WriteScreen(root));
-
   SerialEncoder encoder;
-  ASSERT_TRUE(encoder.line.Start());
   ScopedEnvironment environment;
-  environment.Set("AURELON_COM_PORTS", "COM3=" + encoder.line.SlavePath());
-  environment.Set("SDL_AUDIODRIVER", "dummy");
+};
 
-  // The dialogs' templates, for the places of their controls.
-  { CStartSession registers(nullptr, true, 0); }
-  { CClientDataDlg registers(true, 0, nullptr); }
-  { CSelectScreens registers(nullptr, 0); }
-  { CPhysChannelConfig registers(nullptr); }
-  { CSaveSession registers(0, nullptr); }
-  { CSessionNotes registers(nullptr); }
+// The first start makes the client database and shows the file-names hint,
+// which goes with its OK.
+testing::AssertionResult FirstStart(ProgramWindows& windows) {
+  if (!focuslinex::WaitForLauncher(std::chrono::steady_clock::now(), kPatience))
+    return testing::AssertionFailure() << "no launcher";
+  if (testing::AssertionResult hint = DismissFileNamesHint(false); !hint) return hint;
+  windows.KnowAllShown();
+  return testing::AssertionSuccess();
+}
 
-  // The first start makes the client database and shows the file-names
-  // hint, which goes with its OK.
+// The set and its screen picked from their lists, and OK.
+testing::AssertionResult PickSetAndScreen(const Shown& screens) {
+  if (testing::AssertionResult set = PickFirstRow(screens, CSelectScreens::IDD, CSelectScreens::kSetListId); !set)
+    return set;
+  if (testing::AssertionResult screen = PickFirstRow(screens, CSelectScreens::IDD, CScreenPreviewList::kListId); !screen)
+    return screen;
+  SaveStep("4-screens");
+  if (!ClickIn(screens, TemplatePlaces(CSelectScreens::IDD).Centre(IDOK))) return testing::AssertionFailure() << "no OK";
+  return testing::AssertionSuccess();
+}
+
+// The encoders are new to this client's sessions: their type is confirmed.
+// The dialog fits itself to the encoders: its caption is clicked and its
+// default button, OK, pressed with the keyboard.
+testing::AssertionResult ConfirmEncoders(ProgramWindows& windows) {
+  const auto confirmation = windows.AwaitNew();
+  if (!confirmation) return testing::AssertionFailure() << "no encoder confirmation";
+  if (!ClickIn(*confirmation, POINT{confirmation->rect.width / 2, 8}) || !Xdo("key Return"))
+    return testing::AssertionFailure() << "no confirmation";
+  return testing::AssertionSuccess();
+}
+
+// Stop, clicked, and a full save chosen in the question that follows.
+testing::AssertionResult StopWithFullSave(ProgramWindows& windows, const Shown& session) {
+  const auto stopButton = ToolBarButton(session, kStopRed);
+  if (!stopButton) return testing::AssertionFailure() << "no Stop button";
+  if (!ClickAt(stopButton->x, stopButton->y)) return testing::AssertionFailure() << "no click on Stop";
+  const auto save = windows.AwaitNew();
+  if (!save) return testing::AssertionFailure() << "no save question";
+  SaveStep("8-save");
+  if (!ClickIn(*save, TemplatePlaces(CSaveSession::IDD).Centre(CSaveSession::kFirstId)))
+    return testing::AssertionFailure() << "no click on the full save";
+  return testing::AssertionSuccess();
+}
+
+// The replay closed, no other session, the reminder to switch the encoders
+// off read; the launcher is back.
+testing::AssertionResult CloseReplay(ProgramWindows& windows, const Shown& replay) {
+  if (!ClickIn(replay, POINT{replay.rect.width / 2, 8}) || !Xdo("key alt+F4"))
+    return testing::AssertionFailure() << "no close";
+  const auto another = windows.AwaitNew();
+  if (!another) SaveStep("13-no-question");
+  if (!another) return testing::AssertionFailure() << "no question of another session";
+  SaveStep("13-another");
+  if (!ClickIn(*another, MessageBoxButton(*another, 1, 2))) return testing::AssertionFailure() << "no No";
+  const auto reminder = windows.AwaitNew();
+  if (!reminder) return testing::AssertionFailure() << "no reminder";
+  if (!ClickIn(*reminder, MessageBoxButton(*reminder, 0, 1))) return testing::AssertionFailure() << "no OK";
+  if (!AwaitScreen(focuslinex::LauncherShown)) return testing::AssertionFailure() << "the launcher did not come back";
+  return testing::AssertionSuccess();
+}
+
+// The launcher's exit button, and the program's end.
+testing::AssertionResult ExitProgram(testx::ChildProcess& program) {
+  const POINT exit = focuslinex::kButtonFaces[5];
+  if (!ClickAt(exit.x + 20, exit.y)) return testing::AssertionFailure() << "no click on exit";
+  if (program.WaitFor(kPatience) != std::optional<int>(0)) return testing::AssertionFailure() << "no clean end";
+  return testing::AssertionSuccess();
+}
+
+TEST_F(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
+  ASSERT_NO_FATAL_FAILURE(WriteScreen(root));
   testx::ChildProcess program(AURELON_FOCUSLINE);
   ProgramWindows windows(program.Pid());
-  ASSERT_TRUE(focuslinex::WaitForLauncher(std::chrono::steady_clock::now(), kPatience));
-  ASSERT_TRUE(DismissFileNamesHint(false));
-  windows.KnowAllShown();
+  ASSERT_TRUE(FirstStart(windows));
 
   // The open-display road: a client typed in, listed and chosen, then a new
   // session; the user cancels the screen choice and is back at the
@@ -378,21 +451,10 @@ TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt
   ASSERT_TRUE(PickFirstRow(*again, CStartSession::IDD, CStartSession::kClientListId));
   const auto screens = OpenScreenChoice(windows, *again);
   ASSERT_TRUE(screens) << "no screen choice";
-  ASSERT_TRUE(PickFirstRow(*screens, CSelectScreens::IDD, CSelectScreens::kSetListId));
-  ASSERT_TRUE(PickFirstRow(*screens, CSelectScreens::IDD, CScreenPreviewList::kListId));
-  SaveStep("4-screens");
-  ASSERT_TRUE(ClickIn(*screens, TemplatePlaces(CSelectScreens::IDD).Centre(IDOK)));
-
+  ASSERT_TRUE(PickSetAndScreen(*screens));
   // The devices come up with every sensor the set expects on its input:
   // the connections check closes by itself, unseen.
-
-  // The encoders are new to this client's sessions: their type is confirmed.
-  const auto confirmation = windows.AwaitNew();
-  ASSERT_TRUE(confirmation) << "no encoder confirmation";
-  // The dialog fits itself to the encoders: its caption is clicked and its
-  // default button, OK, pressed with the keyboard.
-  ASSERT_TRUE(ClickIn(*confirmation, POINT{confirmation->rect.width / 2, 8}));
-  ASSERT_TRUE(Xdo("key Return"));
+  ASSERT_TRUE(ConfirmEncoders(windows));
 
   const auto session = windows.AwaitNew();
   if (!session) SaveStep("6-no-session");
@@ -492,13 +554,7 @@ TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt
   // A little more recording, then Stop with a full save and a description
   // typed into the notes.
   std::this_thread::sleep_for(1500ms);
-  const auto stopButton = ToolBarButton(*session, kStopRed);
-  ASSERT_TRUE(stopButton) << "no Stop button";
-  ASSERT_TRUE(ClickAt(stopButton->x, stopButton->y));
-  const auto save = windows.AwaitNew();
-  ASSERT_TRUE(save) << "no save question";
-  SaveStep("8-save");
-  ASSERT_TRUE(ClickIn(*save, TemplatePlaces(CSaveSession::IDD).Centre(CSaveSession::kFirstId)));
+  ASSERT_TRUE(StopWithFullSave(windows, *session));
   const auto notes = windows.AwaitNew();
   ASSERT_TRUE(notes) << "no session notes";
   const TemplatePlaces notePlaces(CSessionNotes::IDD);
@@ -530,18 +586,7 @@ TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt
   std::this_thread::sleep_for(5s);  // the recording's end
 
   // Closed, no other session, and the program ends.
-  ASSERT_TRUE(ClickIn(*replay, POINT{replay->rect.width / 2, 8}));
-  ASSERT_TRUE(Xdo("key alt+F4"));
-  const auto another = windows.AwaitNew();
-  if (!another) SaveStep("13-no-question");
-  ASSERT_TRUE(another) << "no question of another session";
-  SaveStep("13-another");
-  ASSERT_TRUE(ClickIn(*another, MessageBoxButton(*another, 1, 2)));
-  // No: the reminder to switch the encoders off.
-  const auto reminder = windows.AwaitNew();
-  ASSERT_TRUE(reminder) << "no reminder";
-  ASSERT_TRUE(ClickIn(*reminder, MessageBoxButton(*reminder, 0, 1)));
-  ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown)) << "the launcher did not come back";
+  ASSERT_TRUE(CloseReplay(windows, *replay));
   SaveStep("14-launcher");
 
   // The next start dialog chooses the last session's client for the user;
@@ -552,9 +597,7 @@ TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt
   ASSERT_TRUE(ClickIn(*next, TemplatePlaces(CStartSession::IDD).Centre(IDCANCEL)));
   ASSERT_TRUE(windows.AwaitGone(*next));
   ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown)) << "the launcher did not come back";
-  const POINT exit = focuslinex::kButtonFaces[5];
-  ASSERT_TRUE(ClickAt(exit.x + 20, exit.y));
-  ASSERT_EQ(program.WaitFor(kPatience), std::optional<int>(0));
+  ASSERT_TRUE(ExitProgram(program));
 
   // What the client left: the client of the last session, with one
   // session; the settings row keeps the chosen channel set and screen; one
@@ -681,43 +724,22 @@ std::optional<Shown> AwaitPastWaitBox(ProgramWindows& windows) {
   }
 }
 
-TEST(LiveRoad, ACameraIsRecordedWithTheSessionAndItsVideoFollowsTheReplay) {
-  testx::FileLock designers(testx::ScreenDesignerLockFile(), testx::FileLock::kShared);
-  testx::XvfbServer server({focuslinex::kScreen});
-  focuslinex::EmptyDataRoot dataRoot;
-  const fs::path root = dataRoot.Path();
-  ASSERT_NO_FATAL_FAILURE(WriteChannelSet(root));
+TEST_F(LiveRoad, ACameraIsRecordedWithTheSessionAndItsVideoFollowsTheReplay) {
   ASSERT_NO_FATAL_FAILURE(WriteCameraScreen(root));
   TempDir clips;
   const fs::path clip = clips.path() / "stand-in.y4m";
   rendertest::WriteY4mClip(clip.string(), 64, 48, {{kRedFrames, kClipRed}, {60 * 25, kClipBlue}});
-  SerialEncoder encoder;
-  ASSERT_TRUE(encoder.line.Start());
-  ScopedEnvironment environment;
-  environment.Set("AURELON_COM_PORTS", "COM3=" + encoder.line.SlavePath());
   environment.Set("AURELON_VIDEO_DEVICES", "Stand-in=" + clip.string());
-  environment.Set("SDL_AUDIODRIVER", "dummy");
-  { CStartSession registers(nullptr, true, 0); }
-  { CClientDataDlg registers(true, 0, nullptr); }
-  { CSelectScreens registers(nullptr, 0); }
-  { CCameraPreview registers(nullptr, 1, {}); }
-  { CSaveSession registers(0, nullptr); }
-  { CSessionNotes registers(nullptr); }
-
   testx::ChildProcess program(AURELON_FOCUSLINE);
   ProgramWindows windows(program.Pid());
-  ASSERT_TRUE(focuslinex::WaitForLauncher(std::chrono::steady_clock::now(), kPatience));
-  ASSERT_TRUE(DismissFileNamesHint(false));
-  windows.KnowAllShown();
+  ASSERT_TRUE(FirstStart(windows));
   const auto start = OpenStartDialog(windows);
   ASSERT_TRUE(start) << "no start dialog";
   ASSERT_TRUE(AddClient(windows, *start, "Marta", "Gil"));
   ASSERT_TRUE(OnlyClientChosen(*start));
   const auto screens = OpenScreenChoice(windows, *start);
   ASSERT_TRUE(screens) << "no screen choice";
-  ASSERT_TRUE(PickFirstRow(*screens, CSelectScreens::IDD, CSelectScreens::kSetListId));
-  ASSERT_TRUE(PickFirstRow(*screens, CSelectScreens::IDD, CScreenPreviewList::kListId));
-  ASSERT_TRUE(ClickIn(*screens, TemplatePlaces(CSelectScreens::IDD).Centre(IDOK)));
+  ASSERT_TRUE(PickSetAndScreen(*screens));
 
   // The screen's movie instrument asks for a camera: the preview shows the
   // stand-in's picture, and OK takes it.
@@ -727,10 +749,7 @@ TEST(LiveRoad, ACameraIsRecordedWithTheSessionAndItsVideoFollowsTheReplay) {
       << "the preview does not show the camera";
   SaveScreen("camera-road-1-preview.png");
   ASSERT_TRUE(ClickIn(*preview, TemplatePlaces(CCameraPreview::IDD).Centre(IDOK)));
-  const auto confirmation = windows.AwaitNew();
-  ASSERT_TRUE(confirmation) << "no encoder confirmation";
-  ASSERT_TRUE(ClickIn(*confirmation, POINT{confirmation->rect.width / 2, 8}));
-  ASSERT_TRUE(Xdo("key Return"));
+  ASSERT_TRUE(ConfirmEncoders(windows));
   const auto session = windows.AwaitNew();
   ASSERT_TRUE(session) << "no session window";
 
@@ -743,15 +762,10 @@ TEST(LiveRoad, ACameraIsRecordedWithTheSessionAndItsVideoFollowsTheReplay) {
   SaveScreen("camera-road-2-recording.png");
   ASSERT_TRUE(ShowsClip(*session, false)) << "the camera's picture stood still";
   std::this_thread::sleep_for(6s);
-  const auto stopButton = ToolBarButton(*session, kStopRed);
-  ASSERT_TRUE(stopButton) << "no Stop button";
-  ASSERT_TRUE(ClickAt(stopButton->x, stopButton->y));
 
   // A full save that keeps the video (question 2071, Yes), empty notes,
   // then a replay.
-  const auto save = windows.AwaitNew();
-  ASSERT_TRUE(save) << "no save question";
-  ASSERT_TRUE(ClickIn(*save, TemplatePlaces(CSaveSession::IDD).Centre(CSaveSession::kFirstId)));
+  ASSERT_TRUE(StopWithFullSave(windows, *session));
   const auto keepVideo = windows.AwaitNew();
   ASSERT_TRUE(keepVideo) << "no question of the video";
   SaveScreen("camera-road-3-keep-video.png");
@@ -787,18 +801,8 @@ TEST(LiveRoad, ACameraIsRecordedWithTheSessionAndItsVideoFollowsTheReplay) {
   EXPECT_LT(ClipPixels(later, *replay, true), 50);
   std::this_thread::sleep_for(6s);  // the recording's end
 
-  ASSERT_TRUE(ClickIn(*replay, POINT{replay->rect.width / 2, 8}));
-  ASSERT_TRUE(Xdo("key alt+F4"));
-  const auto another = windows.AwaitNew();
-  ASSERT_TRUE(another) << "no question of another session";
-  ASSERT_TRUE(ClickIn(*another, MessageBoxButton(*another, 1, 2)));
-  const auto reminder = windows.AwaitNew();
-  ASSERT_TRUE(reminder) << "no reminder";
-  ASSERT_TRUE(ClickIn(*reminder, MessageBoxButton(*reminder, 0, 1)));
-  ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown)) << "the launcher did not come back";
-  const POINT exit = focuslinex::kButtonFaces[5];
-  ASSERT_TRUE(ClickAt(exit.x + 20, exit.y));
-  ASSERT_EQ(program.WaitFor(kPatience), std::optional<int>(0));
+  ASSERT_TRUE(CloseReplay(windows, *replay));
+  ASSERT_TRUE(ExitProgram(program));
   int videos = 0;
   for (const auto& entry : fs::recursive_directory_iterator(root / "Clients"))
     videos += entry.path().filename() == "Camera1.m4v";

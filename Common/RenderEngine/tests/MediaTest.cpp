@@ -52,6 +52,27 @@ struct Counting_consumer : qz::Media_event_consumer {
   std::atomic<int> events{0};
 };
 
+// A media layer filling a 64 x 48 window's driver, playing a file.
+struct Playing_layer {
+  explicit Playing_layer(const std::u16string& file) {
+    layer.set_size({1, 1});
+    driver.add_layer(&layer);
+    layer.source.open(file);
+    layer.play(&consumer);
+  }
+  ~Playing_layer() { driver.stop(); }
+  // The colour at the picture's centre; black before there is a picture.
+  Rgb Centre() {
+    auto picture = Capture(driver);
+    return picture ? PixelAt(*picture, 32, 24) : Rgb{};
+  }
+
+  ScopedWindow window{64, 48};
+  qz::Driver driver{window.hwnd()};
+  qz::Layer_media layer;
+  Counting_consumer consumer;
+};
+
 TEST(MediaSource, SetupFormatAsksForRgbaAndRefusesOversizedFormats) {
   qz::Media_source_file source;
   char chroma[5] = "I420";
@@ -92,21 +113,14 @@ TEST_F(MediaTest, PlaysAClipThroughTheSourceIntoTheTexture) {
   EXPECT_EQ(info.tracks[0].numbers[0], 64);
   EXPECT_EQ(info.tracks[0].numbers[1], 48);
 
-  ScopedWindow window(64, 48);
-  qz::Driver driver(window.hwnd());
-  qz::Layer_media layer;
-  layer.set_size({1, 1});
-  driver.add_layer(&layer);
-  Counting_consumer consumer;
-  layer.source.open(clip);
-  layer.play(&consumer);
-  ASSERT_TRUE(WaitFor([&] { return consumer.events > 3; }));
+  Playing_layer playing(clip);
+  qz::Layer_media& layer = playing.layer;
+  ASSERT_TRUE(WaitFor([&] { return playing.consumer.events > 3; }));
   EXPECT_EQ(layer.source.texture.width(), 64u);
   ASSERT_TRUE(WaitFor([&] { return layer.get_source_size().x == 64; }));
   EXPECT_EQ(layer.get_source_size().y, 48);
-  auto picture = Capture(driver);
-  ASSERT_TRUE(picture);
-  const Rgb centre = PixelAt(*picture, 32, 24);
+  ASSERT_TRUE(Capture(playing.driver));
+  const Rgb centre = playing.Centre();
   EXPECT_GT(centre.r, 200);
   EXPECT_LT(centre.g, 40);
   // libvlc reports the position from its own thread, a moment after the first frames.
@@ -114,7 +128,6 @@ TEST_F(MediaTest, PlaysAClipThroughTheSourceIntoTheTexture) {
   layer.source.close();
   EXPECT_FALSE(layer.source.is_active());
   EXPECT_EQ(layer.source.get_length(), 0);
-  driver.stop();
 }
 
 TEST_F(MediaTest, ATwoItemListMovesTheCurrentIndexOnNextItem) {
@@ -217,28 +230,18 @@ TEST_F(MediaTest, ARecordingSoughtToItsStartShowsItsFirstPicture) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     recorder.stop();
   }
-  ScopedWindow window(64, 48);
-  qz::Driver driver(window.hwnd());
-  qz::Layer_media layer;
-  layer.set_size({1, 1});
-  driver.add_layer(&layer);
-  Counting_consumer consumer;
-  layer.source.open(std::u16string(file.begin(), file.end()));
-  layer.play(&consumer);
-  ASSERT_TRUE(WaitFor([&] { return layer.source.get_position() > 0.0f; }));
+  Playing_layer playing(std::u16string(file.begin(), file.end()));
   // Past the red second: the seek brings the red back while it plays on,
   // however long the player takes.
-  ASSERT_TRUE(WaitFor([&] { return layer.source.get_position() > 1.2f; }));
-  layer.source.seek(0.0f);
+  ASSERT_TRUE(WaitFor([&] { return playing.layer.source.get_position() > 1.2f; }));
+  playing.layer.source.seek(0.0f);
   Rgb centre{};
   const bool red = WaitFor([&] {
-    auto picture = Capture(driver);
-    if (picture) centre = PixelAt(*picture, 32, 24);
+    centre = playing.Centre();
     return centre.r > 200 && centre.b < 60;
   });
   EXPECT_TRUE(red) << int(centre.r) << " " << int(centre.g) << " " << int(centre.b);
-  layer.source.close();
-  driver.stop();
+  playing.layer.source.close();
 }
 
 TEST_F(MediaTest, ACameraRecordingRefusesADestinationThatWouldChangeItsOutput) {
