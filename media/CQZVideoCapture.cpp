@@ -6,6 +6,7 @@
 
 #include "RenderEngine/AudioProbes.h"
 #include "RenderEngine/CameraRecorder.h"
+#include "RenderEngine/Mp4SyncSamples.h"
 
 #include "win32/Path.h"
 #include "win32/Timer.h"
@@ -98,9 +99,12 @@ bool CQZVideoCapture::StartRecording() {
 
 void CQZVideoCapture::Pause() { m_render.Pause(); }
 
+// A stopped recording is complete: its index gets the opening key frame
+// the muxer leaves out of it.
 void CQZVideoCapture::Stop() {
   m_render.Stop();
   m_render.Close();
+  if (m_bRecording) qz::ListFirstSampleAsSync(win32::NativePath((m_strOutputBase + _T(".m4v")).GetString()));
   m_bRecording = false;
 }
 

@@ -178,6 +178,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // command.
   bool ItemEnabledByRules(UINT command);
   void WriteSessionReport(int options, const ReportSettings& chosen);
+  void RestoreReviewAfterReport();
   // A session whose settings changed while it ran (MainFrameSettingsAreas.cpp):
   // its settings areas from the settings-changed events in list order, the
   // first from 0 labelled "Iniciar" when the first change comes later,
@@ -606,6 +607,11 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void UpdateTimeScrollBar(double frame);
   bool StepReview(double delta);
   bool TrackThumb(int position);
+  // Fit to Activity: the activity at scroll position `position` fills the
+  // frame, unless it is the one shown (an index of -1 shows it anyway).
+  void ShowActivityAt(int position);
+  // The review moved to where the scroll bar stands.
+  void ApplyReviewScrollPosition();
   bool CenterReviewOnTime(double time);
   void ShowReplayTime(double time);
   // The report's graph writers: a span of the recording shown in one frame

@@ -119,14 +119,7 @@ bool CMainFrame::StepReview(double delta) {
     int position = m_nCurrentActivityIndex;
     if (delta > 0 && position < info.nMax) ++position;
     if (delta < 0 && position > info.nMin) --position;
-    if (position == m_nCurrentActivityIndex) return true;
-    double length = 0.0, start = 0.0;
-    if (!m_pProtocol->GetActivitySpan(position, length, start)) return true;
-    if (m_wndScrollBar.m_hWnd) m_wndScrollBar.SetScrollPos(position);
-    SetTimeWindow(static_cast<unsigned>(length));
-    m_channelSet.SeekConsumers(start);
-    m_nCurrentActivityIndex = position;
-    ShowReviewWindow(start, start + length);
+    ShowActivityAt(position);
     return true;
   }
   const ReviewTimeScroll scroll = ComputeReviewTimeScroll(ReviewSessionLength(), frame, m_reviewWindowStart);
@@ -146,7 +139,31 @@ bool CMainFrame::StepReview(double delta) {
   return true;
 }
 
+void CMainFrame::ShowActivityAt(int position) {
+  if (position == m_nCurrentActivityIndex) return;
+  double length = 0.0, start = 0.0;
+  if (!m_pProtocol->GetActivitySpan(position, length, start)) return;
+  if (m_wndScrollBar.m_hWnd) m_wndScrollBar.SetScrollPos(position);
+  SetTimeWindow(static_cast<unsigned>(length));
+  m_channelSet.SeekConsumers(start);
+  m_nCurrentActivityIndex = position;
+  ShowReviewWindow(start, start + length);
+}
+
+void CMainFrame::ApplyReviewScrollPosition() {
+  const int position = m_wndScrollBar.m_hWnd ? m_wndScrollBar.GetScrollPos() : 0;
+  if (m_bFitToActivity && m_pProtocol)
+    ShowActivityAt(position);
+  else
+    TrackThumb(position);
+}
+
+// A dragged thumb shows the activity it stands on, however far it went.
 bool CMainFrame::TrackThumb(int position) {
+  if (m_bFitToActivity && m_pProtocol) {
+    ShowActivityAt(position);
+    return true;
+  }
   if (m_bFitToActivity) return StepReview(position - m_nCurrentActivityIndex);
   const double frame = std::floor(Frame());
   const ReviewTimeScroll scroll = ComputeReviewTimeScroll(ReviewSessionLength(), frame, m_reviewWindowStart);

@@ -170,7 +170,19 @@ void CMainFrame::WriteSessionReport(int options, const ReportSettings& chosen) {
     FinishSessionReport(m_hWnd);
   else if (written)
     CancelSessionReport();
-  if (GetTimeFrameCommand() != sessionwnd::kFitToActivity) ShowAllHistograms();
+  RestoreReviewAfterReport();
+}
+
+// The graph pictures walked the recording: an activity-fitted review shows
+// the activity its scroll bar stands on again, whichever the pictures left;
+// any other gives its histograms all their data back.
+void CMainFrame::RestoreReviewAfterReport() {
+  if (GetTimeFrameCommand() != sessionwnd::kFitToActivity) {
+    ShowAllHistograms();
+    return;
+  }
+  m_nCurrentActivityIndex = -1;
+  ApplyReviewScrollPosition();
 }
 
 // The review tool bar's report button drops its three reports down under

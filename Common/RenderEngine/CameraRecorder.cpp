@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "RenderEngine/MediaPlayer.h"
+#include "RenderEngine/Mp4SyncSamples.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
 
@@ -30,7 +31,7 @@ std::vector<std::string> Camera_recorder::media_options(const Chain& chain) {
   const std::string audio = sound ? win32::NativePath(chain.sound_file) : std::string();
   if (chain.frames_per_second <= 0 || !IsPlainDestination(video) || (sound && !IsPlainDestination(audio))) return {};
   const std::string recording =
-      Transcoded("vcodec=h264,acodec=none,fps=" + std::to_string(chain.frames_per_second), video, "mp4");
+      Transcoded("vcodec=h264,acodec=none,fps=" + std::to_string(chain.frames_per_second), video, "mp4{no-faststart}");
   if (!chain.show && !sound) return {":sout=#" + recording, ":no-sout-all"};
   std::string outputs = "dst=\"" + recording + "\",select=video";
   if (chain.show) outputs += ",dst=display,select=video";
@@ -81,7 +82,9 @@ bool Camera_recorder::delivering() const {
   return known && stats.i_demux_read_bytes > 0;
 }
 
-// Stopping the player ends the stream out, which writes the file's index.
+// Stopping the player ends the stream out, which writes the file's index
+// at its end; the index then gets the opening key frame the muxer leaves
+// out of it, so that the recording can be played again from its start.
 void Camera_recorder::stop() {
   if (player_ == nullptr) return;
   if (failed_)
@@ -90,6 +93,7 @@ void Camera_recorder::stop() {
   libvlc_media_player_stop(player_);
   libvlc_media_player_release(player_);
   player_ = nullptr;
+  ListFirstSampleAsSync(destination_);
 }
 
 // Less than a megabyte free on the destination's disk counts as full.

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "win32/Utf.h"
 
@@ -41,6 +43,25 @@ std::string CaptureCardName(const std::string& path) {
   return name.empty() ? path : name;
 }
 
+// The entries of AURELON_VIDEO_DEVICES; one without a name or a location
+// is left out.
+std::vector<Capture_device> StandInDevices() {
+  std::vector<Capture_device> devices;
+  const char* text = std::getenv("AURELON_VIDEO_DEVICES");
+  if (!text) return devices;
+  std::string_view rest(text);
+  while (!rest.empty()) {
+    const size_t end = std::min(rest.find(';'), rest.size());
+    const std::string_view entry = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    const size_t equals = entry.find('=');
+    if (equals == std::string_view::npos || equals == 0 || equals + 1 == entry.size()) continue;
+    devices.push_back({win32::FromUtf8(std::string(entry.substr(0, equals))),
+                       win32::FromUtf8(std::string(entry.substr(equals + 1)))});
+  }
+  return devices;
+}
+
 }  // namespace
 
 std::vector<Capture_device> ListVideoCaptureDevices(const std::string& folder) {
@@ -56,6 +77,7 @@ std::vector<Capture_device> ListVideoCaptureDevices(const std::string& folder) {
     const std::string name = CaptureCardName(path);
     if (!name.empty()) devices.push_back({win32::FromUtf8(name), win32::FromUtf8("v4l2://" + path)});
   }
+  for (Capture_device& stand_in : StandInDevices()) devices.push_back(std::move(stand_in));
   return devices;
 }
 

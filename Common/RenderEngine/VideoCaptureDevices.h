@@ -16,7 +16,10 @@ struct Capture_device {
 
 // The capture devices of a device folder ("/dev" on a running system).
 // Nodes that only carry metadata, and anything that is not a video
-// device, are left out.
+// device, are left out. After them come the stand-ins that the
+// environment variable AURELON_VIDEO_DEVICES names ("Desk=/srv/desk.y4m;
+// Door=rtsp://door/live"): the player opens their locations as it opens a
+// camera's, so that a clip can stand in for a camera.
 std::vector<Capture_device> ListVideoCaptureDevices(const std::string& folder = "/dev");
 int CountVideoCaptureDevices();
 

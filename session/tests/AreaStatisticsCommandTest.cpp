@@ -627,18 +627,17 @@ TEST_F(SettingsAreaReport, WithoutASettingsChangeNothingIsWritten) {
   EXPECT_EQ(areaCount, -1);
 }
 
-// The text report of a multi-settings review lists the areas and their
-// statistics instead of the one statistics table.
-TEST_F(SettingsAreaReport, TheTextReportShowsTheStatisticsAreaByArea) {
+// The text report of the multi-settings review with statistics chosen,
+// written in the output kind (0 HTML, 1 PDF).
+void RunAreaTextReport(CMainFrame& frame, int format) {
   sessiontest::OpenClientDatabaseWith(1, u"Vidal");
   fixture::AddRow<CRecSettings>(sessiontest::SuitePath(sessiontest::DataRoot() / "csdb.qzr"),
                                 [](CRecSettings& r) { r.Status = CMainFrame::kReportNotes; });
-  AddSessionEvent(2.0, kEventSettingsChanged, _T("Gain raised"));
-  ASSERT_NO_FATAL_FAILURE(OpenReview());
-  ASSERT_TRUE(frame_->LoadOpenDisplayStatistics());
-  frame_->m_nStatisticsCount = 2;
-  frame_->m_nReportSettleMs = 0;
+  ASSERT_TRUE(frame.LoadOpenDisplayStatistics());
+  frame.m_nStatisticsCount = 2;
+  frame.m_nReportSettleMs = 0;
   TheReviewState().multiSettingsSession = true;
+  g_AcquisitionConfig.ReportFormat = static_cast<uint8_t>(format);
   win32::ScriptedResponder responder;
   responder.OnDialog(CPrintSession::IDD, [&](HWND dialog) -> win32::ModalAnswer {
     ::SendDlgItemMessage(dialog, CPrintSession::kStatisticsId, BM_CLICK, 0, 0);
@@ -646,13 +645,72 @@ TEST_F(SettingsAreaReport, TheTextReportShowsTheStatisticsAreaByArea) {
     return std::nullopt;
   });
   responder.OnMessageBox(u"", INT_PTR(IDOK));
-  frame_->SendMessage(WM_COMMAND, sessionwnd::kTextReport, 0);
+  frame.SendMessage(WM_COMMAND, sessionwnd::kTextReport, 0);
+  g_AcquisitionConfig.ReportFormat = 0;
   Program().m_dbClients.Close();
+}
+
+// The text report of a multi-settings review lists the areas and their
+// statistics instead of the one statistics table.
+TEST_F(SettingsAreaReport, TheTextReportShowsTheStatisticsAreaByArea) {
+  AddSessionEvent(2.0, kEventSettingsChanged, _T("Gain raised"));
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
+  ASSERT_NO_FATAL_FAILURE(RunAreaTextReport(*frame_, 0));
   ASSERT_EQ(built_.size(), 1u);
   std::ifstream page(built_[0]);
   const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
   for (const std::u16string& text : {std::u16string(u"Gain raised"), RampMeanAt(2), RampMeanAt(4)})
     EXPECT_NE(html.find(win32::ToUtf8(text)), std::string::npos) << win32::ToUtf8(text);
+}
+
+// The PDF draws both tables: the list of areas and, under it, the
+// statistics with a column per area, each under its heading band.
+TEST_F(SettingsAreaReport, APdfReportDrawsTheAreaTables) {
+  AddSessionEvent(1.0, kEventSettingsChanged, _T("Gain"));
+  AddSessionEvent(3.0, kEventSettingsChanged, _T("Filter"));
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
+  ASSERT_NO_FATAL_FAILURE(RunAreaTextReport(*frame_, 1));
+  ASSERT_EQ(built_.size(), 1u);
+  ASSERT_EQ(built_[0].filename(), "REPORT.PDF");
+  const std::string text = docx_checks::PdfText(built_[0]);
+  const auto trimmed = [](const std::u16string& value) {
+    const std::string narrow = win32::ToUtf8(value);
+    return narrow.substr(narrow.find_first_not_of(' '));
+  };
+  const std::string areaHeading = win32::ToUtf8(LoadLangString(1061).GetString());
+  for (const std::string& shown : {std::string("Gain"), std::string("Filter"), std::string("00:00:03.0000"),
+                                   areaHeading + " 3", std::string("Mean"), trimmed(RampMeanAt(1)),
+                                   trimmed(RampMeanAt(3)), trimmed(RampMeanAt(4)), std::string("Silent")})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+  EXPECT_LT(text.find("Filter"), text.find("Silent")) << "the area list comes first";
+  const fs::path png = docx_checks::PdfPage(built_[0], 1, "area-text-report");
+  fs::create_directories(AURELON_RENDER_DIR);
+  fs::copy_file(png, fs::path(AURELON_RENDER_DIR) / "pdf-area-text-report.png", fs::copy_options::overwrite_existing);
+  // The heading bands under the banner: runs of rows that are a good part
+  // the band's blue.
+  auto page = static_cast<HBITMAP>(
+      LoadImage(nullptr, win32::WindowsPath(png.string()).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  ASSERT_NE(page, nullptr);
+  BITMAP info{};
+  GetObject(page, sizeof info, &info);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, page);
+  const auto isBand = [](COLORREF c) {
+    return std::abs(GetRValue(c) - 0x4F) < 16 && std::abs(GetGValue(c) - 0x81) < 16 && std::abs(GetBValue(c) - 0xBD) < 16;
+  };
+  int bands = 0;
+  bool inBand = false;
+  for (int y = info.bmHeight / 6; y < info.bmHeight; ++y) {
+    int blue = 0;
+    for (int x = 0; x < info.bmWidth; ++x) blue += isBand(GetPixel(dc, x, y));
+    const bool band = blue > info.bmWidth / 4;
+    bands += band && !inBand;
+    inBand = band;
+  }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(page);
+  EXPECT_EQ(bands, 2) << "the area list's heading and the statistics table's";
 }
 
 // In Word the areas fill the template copy's area bookmarks and the one

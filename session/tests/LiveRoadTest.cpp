@@ -16,8 +16,12 @@
 #include <thread>
 
 #include "ChildProcess.h"
+#include "FileLock.h"
 #include "FocuslineWalk.h"
+#include "RenderEngine/CCameraPreview.h"
+#include "RenderEngine/tests/MediaClip.h"
 #include "ScopedEnvironment.h"
+#include "TempDir.h"
 #include "XvfbServer.h"
 #include "acquisition/LiveValuesLayout.h"
 #include "session/CClientDataDlg.h"
@@ -31,6 +35,7 @@
 #include "dialogs/CPhysChannelConfig.h"
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CLinegraphInstrument.h"
+#include "instruments/CMovieInstrument.h"
 #include "review/CSelectScreens.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
@@ -148,16 +153,28 @@ void AddBar(const CString& path, int id, RECT place, COLORREF background, COLORR
 
 // A bar graph and a line graph of the shown input, and a small bar that
 // the input inhibits.
-void WriteScreen(const fs::path& root) {
-  const CString path = CopyTemplate("Screens.emp", root / "Screens" / "Live" / "Live.scr");
-  fixture::AddRow<CRecScreenInfo>(path, [](CRecScreenInfo& r) {
+bool CloseScreen(const CString& path) {
+  TScreenFileInfo info;
+  info.Description = u"Live road";
+  return WriteScreenTrailer(info, path, true);
+}
+
+// A screen of the set, without instruments yet.
+CString NewScreen(const fs::path& root, const char* name, short controls) {
+  const CString path = CopyTemplate("Screens.emp", root / "Screens" / "Live" / name);
+  fixture::AddRow<CRecScreenInfo>(path, [controls](CRecScreenInfo& r) {
     r.Description = u"Live road";
     r.ChannelSet = u"Live.chs";
     r.Right = 900;
     r.Bottom = 600;
     r.DefaultTimeFrame = 5;
-    r.MaxControlID = 3;
+    r.MaxControlID = controls;
   }, true);
+  return path;
+}
+
+void WriteScreen(const fs::path& root) {
+  const CString path = NewScreen(root, "Live.scr", 3);
   AddBar(path, 1, RECT{20, 20, 140, 420}, kBarBackground, RGB(0, 0, 255), false);
   AddControl(path, 2, CLinegraphInstrument::kSingleLine, 180, 20, 640, 400);
   fixture::AddRow<CRecLinegraph>(path, [](CRecLinegraph& r) {
@@ -173,9 +190,7 @@ void WriteScreen(const fs::path& root) {
   // Below them the screen's one input relation, which its connection
   // diagram draws.
   AddBar(path, 3, RECT{180, 440, 380, 490}, kInhibitedBackground, RGB(0, 128, 128), true);
-  TScreenFileInfo info;
-  info.Description = u"Live road";
-  ASSERT_TRUE(WriteScreenTrailer(info, path, true));
+  ASSERT_TRUE(CloseScreen(path));
 }
 
 // A sine of two seconds on every input, so that both instruments move.
@@ -294,40 +309,122 @@ std::optional<Shown> OpenScreenChoice(ProgramWindows& windows, const Shown& star
   return screens;
 }
 
-TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
-  testx::XvfbServer server({focuslinex::kScreen});
+// The encoder on a serial line: the simulator behind a pseudo-terminal that
+// the program knows as COM3, with sensors on inputs A and B, the set's two.
+struct SerialEncoder {
+  static sim::LegacySettings Settings() {
+    sim::LegacySettings settings;
+    settings.serialNumber = 4711;
+    settings.sensorStatus = 0b11;
+    return settings;
+  }
+  sim::MultiplexedStream stream{sim::MultiplexedModel::Lumeric, Settings(), Wave};
+  sim::PtyEncoderServer line{stream};
+};
+
+// A walk on its own X server and an empty data root that holds the channel
+// set, with the encoder on its serial line; the dialogs' templates are
+// registered for the places of their controls.
+class LiveRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(WriteChannelSet(root));
+    ASSERT_TRUE(encoder.line.Start());
+    environment.Set("AURELON_COM_PORTS", "COM3=" + encoder.line.SlavePath());
+    environment.Set("SDL_AUDIODRIVER", "dummy");
+    { CStartSession registers(nullptr, true, 0); }
+    { CClientDataDlg registers(true, 0, nullptr); }
+    { CSelectScreens registers(nullptr, 0); }
+    { CPhysChannelConfig registers(nullptr); }
+    { CCameraPreview registers(nullptr, 1, {}); }
+    { CSaveSession registers(0, nullptr); }
+    { CSessionNotes registers(nullptr); }
+  }
+
+  // The launcher warns at its start of a screen designer running anywhere.
+  testx::FileLock designers{testx::ScreenDesignerLockFile(), testx::FileLock::kShared};
+  testx::XvfbServer server{{focuslinex::kScreen}};
   focuslinex::EmptyDataRoot dataRoot;
   const fs::path root = dataRoot.Path();
-  ASSERT_NO_FATAL_FAILURE(WriteChannelSet(root));
-  ASSERT_NO_FATAL_FAILURE(WriteScreen(root));
-
-  // The encoder on a serial line: the simulator behind a pseudo-terminal
-  // that the program knows as COM3.
-  sim::LegacySettings encoder;
-  encoder.serialNumber = 4711;
-  encoder.sensorStatus = 0b11;  // sensors on inputs A and B, the set's two
-  sim::MultiplexedStream stream(sim::MultiplexedModel::Lumeric, encoder, Wave);
-  sim::PtyEncoderServer serialLine(stream);
-  ASSERT_TRUE(serialLine.Start());
+  SerialEncoder encoder;
   ScopedEnvironment environment;
-  environment.Set("AURELON_COM_PORTS", "COM3=" + serialLine.SlavePath());
-  environment.Set("SDL_AUDIODRIVER", "dummy");
+};
 
-  // The dialogs' templates, for the places of their controls.
-  { CStartSession registers(nullptr, true, 0); }
-  { CClientDataDlg registers(true, 0, nullptr); }
-  { CSelectScreens registers(nullptr, 0); }
-  { CPhysChannelConfig registers(nullptr); }
-  { CSaveSession registers(0, nullptr); }
-  { CSessionNotes registers(nullptr); }
+// The first start makes the client database and shows the file-names hint,
+// which goes with its OK.
+testing::AssertionResult FirstStart(ProgramWindows& windows) {
+  if (!focuslinex::WaitForLauncher(std::chrono::steady_clock::now(), kPatience))
+    return testing::AssertionFailure() << "no launcher";
+  if (testing::AssertionResult hint = DismissFileNamesHint(false); !hint) return hint;
+  windows.KnowAllShown();
+  return testing::AssertionSuccess();
+}
 
-  // The first start makes the client database and shows the file-names
-  // hint, which goes with its OK.
+// The set and its screen picked from their lists, and OK.
+testing::AssertionResult PickSetAndScreen(const Shown& screens) {
+  if (testing::AssertionResult set = PickFirstRow(screens, CSelectScreens::IDD, CSelectScreens::kSetListId); !set)
+    return set;
+  if (testing::AssertionResult screen = PickFirstRow(screens, CSelectScreens::IDD, CScreenPreviewList::kListId); !screen)
+    return screen;
+  SaveStep("4-screens");
+  if (!ClickIn(screens, TemplatePlaces(CSelectScreens::IDD).Centre(IDOK))) return testing::AssertionFailure() << "no OK";
+  return testing::AssertionSuccess();
+}
+
+// The encoders are new to this client's sessions: their type is confirmed.
+// The dialog fits itself to the encoders: its caption is clicked and its
+// default button, OK, pressed with the keyboard.
+testing::AssertionResult ConfirmEncoders(ProgramWindows& windows) {
+  const auto confirmation = windows.AwaitNew();
+  if (!confirmation) return testing::AssertionFailure() << "no encoder confirmation";
+  if (!ClickIn(*confirmation, POINT{confirmation->rect.width / 2, 8}) || !Xdo("key Return"))
+    return testing::AssertionFailure() << "no confirmation";
+  return testing::AssertionSuccess();
+}
+
+// Stop, clicked, and a full save chosen in the question that follows.
+testing::AssertionResult StopWithFullSave(ProgramWindows& windows, const Shown& session) {
+  const auto stopButton = ToolBarButton(session, kStopRed);
+  if (!stopButton) return testing::AssertionFailure() << "no Stop button";
+  if (!ClickAt(stopButton->x, stopButton->y)) return testing::AssertionFailure() << "no click on Stop";
+  const auto save = windows.AwaitNew();
+  if (!save) return testing::AssertionFailure() << "no save question";
+  SaveStep("8-save");
+  if (!ClickIn(*save, TemplatePlaces(CSaveSession::IDD).Centre(CSaveSession::kFirstId)))
+    return testing::AssertionFailure() << "no click on the full save";
+  return testing::AssertionSuccess();
+}
+
+// The replay closed, no other session, the reminder to switch the encoders
+// off read; the launcher is back.
+testing::AssertionResult CloseReplay(ProgramWindows& windows, const Shown& replay) {
+  if (!ClickIn(replay, POINT{replay.rect.width / 2, 8}) || !Xdo("key alt+F4"))
+    return testing::AssertionFailure() << "no close";
+  const auto another = windows.AwaitNew();
+  if (!another) SaveStep("13-no-question");
+  if (!another) return testing::AssertionFailure() << "no question of another session";
+  SaveStep("13-another");
+  if (!ClickIn(*another, MessageBoxButton(*another, 1, 2))) return testing::AssertionFailure() << "no No";
+  const auto reminder = windows.AwaitNew();
+  if (!reminder) return testing::AssertionFailure() << "no reminder";
+  if (!ClickIn(*reminder, MessageBoxButton(*reminder, 0, 1))) return testing::AssertionFailure() << "no OK";
+  if (!AwaitScreen(focuslinex::LauncherShown)) return testing::AssertionFailure() << "the launcher did not come back";
+  return testing::AssertionSuccess();
+}
+
+// The launcher's exit button, and the program's end.
+testing::AssertionResult ExitProgram(testx::ChildProcess& program) {
+  const POINT exit = focuslinex::kButtonFaces[5];
+  if (!ClickAt(exit.x + 20, exit.y)) return testing::AssertionFailure() << "no click on exit";
+  if (program.WaitFor(kPatience) != std::optional<int>(0)) return testing::AssertionFailure() << "no clean end";
+  return testing::AssertionSuccess();
+}
+
+TEST_F(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt) {
+  ASSERT_NO_FATAL_FAILURE(WriteScreen(root));
   testx::ChildProcess program(AURELON_FOCUSLINE);
   ProgramWindows windows(program.Pid());
-  ASSERT_TRUE(focuslinex::WaitForLauncher(std::chrono::steady_clock::now(), kPatience));
-  ASSERT_TRUE(DismissFileNamesHint(false));
-  windows.KnowAllShown();
+  ASSERT_TRUE(FirstStart(windows));
 
   // The open-display road: a client typed in, listed and chosen, then a new
   // session; the user cancels the screen choice and is back at the
@@ -354,21 +451,10 @@ TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt
   ASSERT_TRUE(PickFirstRow(*again, CStartSession::IDD, CStartSession::kClientListId));
   const auto screens = OpenScreenChoice(windows, *again);
   ASSERT_TRUE(screens) << "no screen choice";
-  ASSERT_TRUE(PickFirstRow(*screens, CSelectScreens::IDD, CSelectScreens::kSetListId));
-  ASSERT_TRUE(PickFirstRow(*screens, CSelectScreens::IDD, CScreenPreviewList::kListId));
-  SaveStep("4-screens");
-  ASSERT_TRUE(ClickIn(*screens, TemplatePlaces(CSelectScreens::IDD).Centre(IDOK)));
-
+  ASSERT_TRUE(PickSetAndScreen(*screens));
   // The devices come up with every sensor the set expects on its input:
   // the connections check closes by itself, unseen.
-
-  // The encoders are new to this client's sessions: their type is confirmed.
-  const auto confirmation = windows.AwaitNew();
-  ASSERT_TRUE(confirmation) << "no encoder confirmation";
-  // The dialog fits itself to the encoders: its caption is clicked and its
-  // default button, OK, pressed with the keyboard.
-  ASSERT_TRUE(ClickIn(*confirmation, POINT{confirmation->rect.width / 2, 8}));
-  ASSERT_TRUE(Xdo("key Return"));
+  ASSERT_TRUE(ConfirmEncoders(windows));
 
   const auto session = windows.AwaitNew();
   if (!session) SaveStep("6-no-session");
@@ -468,13 +554,7 @@ TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt
   // A little more recording, then Stop with a full save and a description
   // typed into the notes.
   std::this_thread::sleep_for(1500ms);
-  const auto stopButton = ToolBarButton(*session, kStopRed);
-  ASSERT_TRUE(stopButton) << "no Stop button";
-  ASSERT_TRUE(ClickAt(stopButton->x, stopButton->y));
-  const auto save = windows.AwaitNew();
-  ASSERT_TRUE(save) << "no save question";
-  SaveStep("8-save");
-  ASSERT_TRUE(ClickIn(*save, TemplatePlaces(CSaveSession::IDD).Centre(CSaveSession::kFirstId)));
+  ASSERT_TRUE(StopWithFullSave(windows, *session));
   const auto notes = windows.AwaitNew();
   ASSERT_TRUE(notes) << "no session notes";
   const TemplatePlaces notePlaces(CSessionNotes::IDD);
@@ -506,18 +586,7 @@ TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt
   std::this_thread::sleep_for(5s);  // the recording's end
 
   // Closed, no other session, and the program ends.
-  ASSERT_TRUE(ClickIn(*replay, POINT{replay->rect.width / 2, 8}));
-  ASSERT_TRUE(Xdo("key alt+F4"));
-  const auto another = windows.AwaitNew();
-  if (!another) SaveStep("13-no-question");
-  ASSERT_TRUE(another) << "no question of another session";
-  SaveStep("13-another");
-  ASSERT_TRUE(ClickIn(*another, MessageBoxButton(*another, 1, 2)));
-  // No: the reminder to switch the encoders off.
-  const auto reminder = windows.AwaitNew();
-  ASSERT_TRUE(reminder) << "no reminder";
-  ASSERT_TRUE(ClickIn(*reminder, MessageBoxButton(*reminder, 0, 1)));
-  ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown)) << "the launcher did not come back";
+  ASSERT_TRUE(CloseReplay(windows, *replay));
   SaveStep("14-launcher");
 
   // The next start dialog chooses the last session's client for the user;
@@ -528,9 +597,7 @@ TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt
   ASSERT_TRUE(ClickIn(*next, TemplatePlaces(CStartSession::IDD).Centre(IDCANCEL)));
   ASSERT_TRUE(windows.AwaitGone(*next));
   ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown)) << "the launcher did not come back";
-  const POINT exit = focuslinex::kButtonFaces[5];
-  ASSERT_TRUE(ClickAt(exit.x + 20, exit.y));
-  ASSERT_EQ(program.WaitFor(kPatience), std::optional<int>(0));
+  ASSERT_TRUE(ExitProgram(program));
 
   // What the client left: the client of the last session, with one
   // session; the settings row keeps the chosen channel set and screen; one
@@ -606,6 +673,141 @@ TEST(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalksIt
   }
   ClearSessionEventList();
   EXPECT_EQ(Bytes(root / "Clients" / "BackupMain.qzr"), Bytes(root / "csdb.qzr"));
+}
+
+// ---- A session that records a camera ----
+
+// A clip stands in for the camera: four seconds of red, then blue.
+constexpr rendertest::Yuv kClipRed{81, 90, 240};
+constexpr rendertest::Yuv kClipBlue{41, 240, 110};
+constexpr int kRedFrames = 4 * 25;
+// The movie instrument's size on the screen: what its picture fills.
+constexpr int kMovieWidth = 320, kMovieHeight = 240;
+
+// A screen with one movie instrument, which shows camera 1.
+void WriteCameraScreen(const fs::path& root) {
+  const CString path = NewScreen(root, "Camera.scr", 1);
+  AddControl(path, 1, CMovieInstrument::kType, 20, 20, kMovieWidth, kMovieHeight);
+  fixture::AddRow<CRecMovie>(path, [](CRecMovie& r) { r.ControlID = 1; });
+  ASSERT_TRUE(CloseScreen(path));
+}
+
+// The pixels of the window in the clip's red, or else its blue.
+int ClipPixels(const display::ScreenCapture& screen, const Shown& window, bool red) {
+  int count = 0;
+  const RECT whole = WholeOf(window);
+  for (LONG y = whole.top; y < whole.bottom; y += 2)
+    for (LONG x = whole.left; x < whole.right; x += 2) {
+      const COLORREF c = screen.At(x, y);
+      const int strong = red ? GetRValue(c) : GetBValue(c);
+      const int other = red ? GetBValue(c) : GetRValue(c);
+      count += strong > 200 && other < 60 && GetGValue(c) < 60;
+    }
+  return count;
+}
+
+// Most of the movie instrument shows the colour (the pixels are counted
+// on every second row and column).
+bool ShowsClip(const Shown& window, bool red) {
+  return AwaitScreen([&](const display::ScreenCapture& screen) {
+    return ClipPixels(screen, window, red) > kMovieWidth * kMovieHeight / 8;
+  });
+}
+
+// The windows after the notes of a save: the wait box of the camera's
+// move, when it shows, goes by itself; the question that follows.
+std::optional<Shown> AwaitPastWaitBox(ProgramWindows& windows) {
+  for (;;) {
+    auto next = windows.AwaitNew();
+    if (!next || !HasCaption(*next, 1147)) return next;
+    if (!windows.AwaitGone(*next)) return std::nullopt;
+  }
+}
+
+TEST_F(LiveRoad, ACameraIsRecordedWithTheSessionAndItsVideoFollowsTheReplay) {
+  ASSERT_NO_FATAL_FAILURE(WriteCameraScreen(root));
+  TempDir clips;
+  const fs::path clip = clips.path() / "stand-in.y4m";
+  rendertest::WriteY4mClip(clip.string(), 64, 48, {{kRedFrames, kClipRed}, {60 * 25, kClipBlue}});
+  environment.Set("AURELON_VIDEO_DEVICES", "Stand-in=" + clip.string());
+  testx::ChildProcess program(AURELON_FOCUSLINE);
+  ProgramWindows windows(program.Pid());
+  ASSERT_TRUE(FirstStart(windows));
+  const auto start = OpenStartDialog(windows);
+  ASSERT_TRUE(start) << "no start dialog";
+  ASSERT_TRUE(AddClient(windows, *start, "Marta", "Gil"));
+  ASSERT_TRUE(OnlyClientChosen(*start));
+  const auto screens = OpenScreenChoice(windows, *start);
+  ASSERT_TRUE(screens) << "no screen choice";
+  ASSERT_TRUE(PickSetAndScreen(*screens));
+
+  // The screen's movie instrument asks for a camera: the preview shows the
+  // stand-in's picture, and OK takes it.
+  const auto preview = windows.AwaitNew();
+  ASSERT_TRUE(preview) << "no camera preview";
+  EXPECT_TRUE(AwaitScreen([&](const display::ScreenCapture& screen) { return ClipPixels(screen, *preview, true) > 200; }))
+      << "the preview does not show the camera";
+  SaveScreen("camera-road-1-preview.png");
+  ASSERT_TRUE(ClickIn(*preview, TemplatePlaces(CCameraPreview::IDD).Centre(IDOK)));
+  ASSERT_TRUE(ConfirmEncoders(windows));
+  const auto session = windows.AwaitNew();
+  ASSERT_TRUE(session) << "no session window";
+
+  // Start: the camera records and its picture shows in the instrument, red
+  // and then, four seconds into the clip, blue; a few seconds more.
+  const auto startButton = ToolBarButton(*session, kStartGreen);
+  ASSERT_TRUE(startButton) << "no Start button";
+  ASSERT_TRUE(ClickAt(startButton->x, startButton->y));
+  ASSERT_TRUE(ShowsClip(*session, true)) << "the camera's picture does not show";
+  SaveScreen("camera-road-2-recording.png");
+  ASSERT_TRUE(ShowsClip(*session, false)) << "the camera's picture stood still";
+  std::this_thread::sleep_for(6s);
+
+  // A full save that keeps the video (question 2071, Yes), empty notes,
+  // then a replay.
+  ASSERT_TRUE(StopWithFullSave(windows, *session));
+  const auto keepVideo = windows.AwaitNew();
+  ASSERT_TRUE(keepVideo) << "no question of the video";
+  SaveScreen("camera-road-3-keep-video.png");
+  ASSERT_TRUE(ClickIn(*keepVideo, MessageBoxButton(*keepVideo, 0, 2)));
+  const auto notes = windows.AwaitNew();
+  ASSERT_TRUE(notes) << "no session notes";
+  ASSERT_TRUE(ClickIn(*notes, TemplatePlaces(CSessionNotes::IDD).Centre(IDOK)));
+  const auto question = AwaitPastWaitBox(windows);
+  if (!question) SaveScreen("camera-road-no-question.png");
+  ASSERT_TRUE(question) << "no review or replay question";
+  ASSERT_TRUE(ClickIn(*question, TemplatePlaces(CSaveSession::IDD).Centre(CSaveSession::kSecondId)));
+  ASSERT_TRUE(windows.AwaitGone(*session));
+  const auto replay = windows.AwaitNew();
+  ASSERT_TRUE(replay) << "no replay window";
+
+  // Before Start the instrument shows its place mat. The replay's camera
+  // video at the start of the recording is the clip's red; seven seconds
+  // of replay later it is its blue.
+  const display::ScreenCapture before = display::ScreenCapture::Take();
+  EXPECT_LT(ClipPixels(before, *replay, true) + ClipPixels(before, *replay, false), 50)
+      << "a picture before the replay started";
+  const auto replayStart = ToolBarButton(*replay, kStartGreen);
+  ASSERT_TRUE(replayStart) << "no Start button in the replay";
+  ASSERT_TRUE(ClickAt(replayStart->x, replayStart->y));
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_TRUE(ShowsClip(*replay, true)) << "the replay does not show the video's start";
+  SaveScreen("camera-road-4-replay-start.png");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 4s) << "the video's start came late";
+  std::this_thread::sleep_until(started + 7s);
+  const display::ScreenCapture later = display::ScreenCapture::Take();
+  SaveScreen("camera-road-5-replay-later.png");
+  EXPECT_GT(ClipPixels(later, *replay, false), kMovieWidth * kMovieHeight / 8) << "the video did not follow the replay";
+  EXPECT_LT(ClipPixels(later, *replay, true), 50);
+  std::this_thread::sleep_for(6s);  // the recording's end
+
+  ASSERT_TRUE(CloseReplay(windows, *replay));
+  ASSERT_TRUE(ExitProgram(program));
+  int videos = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root / "Clients"))
+    videos += entry.path().filename() == "Camera1.m4v";
+  EXPECT_EQ(videos, 1) << "the saved session keeps its video";
+  EXPECT_FALSE(fs::exists(root / "camera1.m4v"));
 }
 
 }  // namespace liveroad

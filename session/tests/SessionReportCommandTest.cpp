@@ -14,15 +14,18 @@
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
 #include "TestSet.h"
+#include "datafiles/DataFileStamping.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionEventStore.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/ScreenRecords.h"
+#include "db/ScriptRecords.h"
 #include "db/SettingsRecords.h"
 #include "reports/CPrintSession.h"
 #include "review/SessionWindowIds.h"
+#include "scripts/CProtocol.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Responder.h"
 
@@ -167,6 +170,135 @@ TEST_F(SessionReportCommand, AnHtmlReportHoldsTheChosenMarkers) {
 TEST_F(SessionReportCommand, TheTextReportIsOfferedInReview) {
   EXPECT_TRUE(ItemEnabledBy(*frame, sessionwnd::kTextReport));
   EXPECT_TRUE(ItemEnabledBy(*frame, sessionwnd::kTextReportItem));
+}
+
+// A script session reviewed activity by activity: three activities of ten
+// seconds, the script's working copy also kept as the session's own.
+class ActivityReviewReport : public SessionReportCommand {
+ protected:
+  static constexpr int kActivities = 3;
+  static constexpr float kSeconds = 10.0f;
+  void SetUp() override {
+    SessionReportCommand::SetUp();
+    ASSERT_NO_FATAL_FAILURE(WriteScript());
+    frame->m_bOpenDisplay = false;
+    script = std::make_unique<CProtocol>(static_cast<IScriptWindow*>(frame));
+    script->LoadScript(frame, true);
+    ASSERT_TRUE(script->IsLoaded());
+    frame->m_pProtocol = script.get();
+    ASSERT_TRUE(frame->CreateSessionBars());
+    TheReviewState().sessionLength = kActivities * kSeconds;
+    frame->m_bInitialised = true;
+    frame->SetTimeFrame(sessionwnd::kFitToActivity, true);
+  }
+  void TearDown() override {
+    frame->m_pProtocol = nullptr;
+    Program().m_strCurrentScriptFile.Empty();
+    g_nCurrentClientID = g_nCurrentSessionID = 0;
+    SessionReportCommand::TearDown();
+  }
+  void WriteScript() {
+    const fs::path root = sessiontest::DataRoot();
+    const fs::path session = root / "Clients" / "1" / "Sess0001";
+    fs::create_directories(root / "Scripts");
+    fs::create_directories(session);  // where the copy's schema check works
+    fs::copy_file(sessiontest::AppFolder() / "Protocols.emp", root / "Scripts" / "walk.prt");
+    fs::copy_file(sessiontest::AppFolder() / "Protocol.emp", root / "Protocol.dat");
+    const CString scriptFile = sessiontest::SuitePath(root / "Scripts" / "walk.prt");
+    const CString copy = sessiontest::SuitePath(root / "Protocol.dat");
+    fixture::AddRow<CRecProtocol>(scriptFile, [](CRecProtocol& r) {
+      r.Description = u"Walk";
+      r.ChannelSet = u"set.chs";
+      r.NumberOfActivities = kActivities;
+    }, true);
+    fixture::AddRow<CRecProtocolInfo>(copy, [](CRecProtocolInfo& r) {
+      r.ProtocolFileName = u"walk.prt";
+      r.Duration = kActivities * kSeconds;
+    });
+    for (short activity = 1; activity <= kActivities; ++activity) {
+      fixture::AddRow<CRecActivity>(scriptFile, [&](CRecActivity& r) {
+        r.ActivityNumber = activity;
+        r.Description.Format(u"Activity %d", activity);
+        r.NumberOfSteps = 1;
+      });
+      fixture::AddRow<CRecStep>(scriptFile, [&](CRecStep& r) {
+        r.ActivityNumber = activity;
+        r.StepNumber = 1;
+        r.InstrumentScreen = u"Main.scr";
+      });
+      fixture::AddRow<CRecActivityCycles>(copy, [&](CRecActivityCycles& r) {
+        r.ActivityNumber = activity;
+        r.NumberOfCycles = 1;
+        r.ActivityDuration = kSeconds;
+        r.ActivityDescription.Format(u"Activity %d", activity);
+      });
+      fixture::AddRow<CRecStepDurations>(copy, [&](CRecStepDurations& r) {
+        r.ActivityNumber = activity;
+        r.StepNumber = 1;
+        r.StepDuration = kSeconds;
+        r.ScreenName = u"Main.scr";
+      });
+    }
+    ASSERT_EQ(StampScriptFile(scriptFile), stampDone);
+    ASSERT_EQ(StampSessionProtocolFile(copy), stampDone);
+    Program().m_strCurrentScriptFile = u"walk.prt";
+    g_nCurrentClientID = g_nCurrentSessionID = 1;
+    fs::copy_file(root / "Protocol.dat", session / "Protocol.dat");
+  }
+  void StepRight() { frame->m_wndToolBar.SendMessage(WM_HSCROLL, SB_LINERIGHT, 0); }
+
+  std::unique_ptr<CProtocol> script;
+};
+
+// Each step shows the next activity; a dragged thumb the one it stands on.
+TEST_F(ActivityReviewReport, TheScrollBarShowsOneActivityAtATime) {
+  EXPECT_EQ(frame->m_nCurrentActivityIndex, 0);
+  StepRight();
+  EXPECT_EQ(frame->m_nCurrentActivityIndex, 1);
+  EXPECT_DOUBLE_EQ(frame->m_reviewWindowStart, kSeconds);
+  EXPECT_DOUBLE_EQ(TheReviewState().timeWindow, kSeconds);
+  frame->TrackThumb(0);
+  EXPECT_DOUBLE_EQ(frame->m_reviewWindowStart, 0.0);
+  frame->TrackThumb(2);
+  EXPECT_EQ(frame->m_nCurrentActivityIndex, 2);
+  EXPECT_EQ(frame->m_wndScrollBar.GetScrollPos(), 2);
+  EXPECT_DOUBLE_EQ(frame->m_reviewWindowStart, 2 * kSeconds);
+}
+
+// The report's line graphs, activity by activity, walk the whole recording
+// and leave the review at its start; the review then shows the activity
+// the scroll bar stands on, and stepping goes on from there.
+TEST_F(ActivityReviewReport, AfterAReportTheReviewShowsTheActivityOfItsScrollBar) {
+  sessiontest::OpenClientDatabaseWith(1, u"Vidal");
+  fixture::AddRow<CRecSettings>(sessiontest::SuitePath(sessiontest::DataRoot() / "csdb.qzr"), [](CRecSettings& r) {
+    r.Status = CPrintSession::kNotes;
+    r.GraphScale = 1;  // partial: activity by activity
+  });
+  AddInstrument(4);
+  StepRight();
+  ASSERT_EQ(frame->m_nCurrentActivityIndex, 1);
+  std::vector<fs::path> built;
+  InstallReportFactory(std::make_unique<KeptReportFactory>(built));
+  frame->m_nReportSettleMs = 0;
+  responder.OnDialog(CPrintSession::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    ::SendDlgItemMessage(dialog, CPrintSession::kGraphsId, BM_CLICK, 0, 0);
+    ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  responder.OnMessageBox(u"", INT_PTR(IDOK));
+  frame->SendMessage(WM_COMMAND, sessionwnd::kTextReport, 0);
+  InstallReportFactory(nullptr);
+  Program().m_dbClients.Close();
+  ASSERT_EQ(built.size(), 1u);
+  const std::string html = sessiontest::ReadFile(built[0]);
+  EXPECT_NE(html.find("3: Activity 3"), std::string::npos) << "the pictures went through every activity";
+  EXPECT_EQ(frame->m_wndScrollBar.GetScrollPos(), 0);
+  EXPECT_EQ(frame->m_nCurrentActivityIndex, 0);
+  EXPECT_DOUBLE_EQ(frame->m_reviewWindowStart, 0.0);
+  EXPECT_DOUBLE_EQ(TheReviewState().timeWindow, kSeconds);
+  StepRight();
+  EXPECT_EQ(frame->m_nCurrentActivityIndex, 1);
+  EXPECT_DOUBLE_EQ(frame->m_reviewWindowStart, kSeconds);
 }
 
 }  // namespace session_report_test

@@ -1,10 +1,11 @@
 // Small media files the tests write themselves: a YUV4MPEG2 clip of one
-// colour, a WAV tone.
+// colour or of several one after the other, a WAV tone.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 namespace rendertest {
@@ -13,13 +14,26 @@ struct Yuv {
   uint8_t y, u, v;
 };
 
-inline void WriteY4mClip(const std::string& path, int width, int height, int frames, Yuv colour) {
+// A run of frames of one colour.
+struct ClipPart {
+  int frames;
+  Yuv colour;
+};
+
+// A clip at 25 frames a second made of its parts one after the other.
+inline void WriteY4mClip(const std::string& path, int width, int height, std::initializer_list<ClipPart> parts) {
   std::ofstream out(path, std::ios::binary);
   out << "YUV4MPEG2 W" << width << " H" << height << " F25:1 Ip A1:1 C420jpeg\n";
-  const std::string luma(size_t(width) * height, char(colour.y));
-  const std::string blue(size_t(width / 2) * (height / 2), char(colour.u));
-  const std::string red(size_t(width / 2) * (height / 2), char(colour.v));
-  for (int i = 0; i < frames; ++i) out << "FRAME\n" << luma << blue << red;
+  for (const ClipPart& part : parts) {
+    const std::string luma(size_t(width) * height, char(part.colour.y));
+    const std::string blue(size_t(width / 2) * (height / 2), char(part.colour.u));
+    const std::string red(size_t(width / 2) * (height / 2), char(part.colour.v));
+    for (int i = 0; i < part.frames; ++i) out << "FRAME\n" << luma << blue << red;
+  }
+}
+
+inline void WriteY4mClip(const std::string& path, int width, int height, int frames, Yuv colour) {
+  WriteY4mClip(path, width, height, {ClipPart{frames, colour}});
 }
 
 // A WAV file of 16-bit stereo: a 441 Hz tone of the given peak.

@@ -11,6 +11,8 @@
 #include "MediaClip.h"
 #include "RenderEngine/CameraRecorder.h"
 #include "RenderEngine/LayerMedia.h"
+#include "RenderEngine/Mp4SyncSamples.h"
+#include "RenderEngine/VideoCaptureDevices.h"
 #include "RenderTestSupport.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
@@ -48,6 +50,27 @@ class MediaTest : public ::testing::Test {
 struct Counting_consumer : qz::Media_event_consumer {
   void on_media_event(const std::string&) override { ++events; }
   std::atomic<int> events{0};
+};
+
+// A media layer filling a 64 x 48 window's driver, playing a file.
+struct Playing_layer {
+  explicit Playing_layer(const std::u16string& file) {
+    layer.set_size({1, 1});
+    driver.add_layer(&layer);
+    layer.source.open(file);
+    layer.play(&consumer);
+  }
+  ~Playing_layer() { driver.stop(); }
+  // The colour at the picture's centre; black before there is a picture.
+  Rgb Centre() {
+    auto picture = Capture(driver);
+    return picture ? PixelAt(*picture, 32, 24) : Rgb{};
+  }
+
+  ScopedWindow window{64, 48};
+  qz::Driver driver{window.hwnd()};
+  qz::Layer_media layer;
+  Counting_consumer consumer;
 };
 
 TEST(MediaSource, SetupFormatAsksForRgbaAndRefusesOversizedFormats) {
@@ -90,21 +113,14 @@ TEST_F(MediaTest, PlaysAClipThroughTheSourceIntoTheTexture) {
   EXPECT_EQ(info.tracks[0].numbers[0], 64);
   EXPECT_EQ(info.tracks[0].numbers[1], 48);
 
-  ScopedWindow window(64, 48);
-  qz::Driver driver(window.hwnd());
-  qz::Layer_media layer;
-  layer.set_size({1, 1});
-  driver.add_layer(&layer);
-  Counting_consumer consumer;
-  layer.source.open(clip);
-  layer.play(&consumer);
-  ASSERT_TRUE(WaitFor([&] { return consumer.events > 3; }));
+  Playing_layer playing(clip);
+  qz::Layer_media& layer = playing.layer;
+  ASSERT_TRUE(WaitFor([&] { return playing.consumer.events > 3; }));
   EXPECT_EQ(layer.source.texture.width(), 64u);
   ASSERT_TRUE(WaitFor([&] { return layer.get_source_size().x == 64; }));
   EXPECT_EQ(layer.get_source_size().y, 48);
-  auto picture = Capture(driver);
-  ASSERT_TRUE(picture);
-  const Rgb centre = PixelAt(*picture, 32, 24);
+  ASSERT_TRUE(Capture(playing.driver));
+  const Rgb centre = playing.Centre();
   EXPECT_GT(centre.r, 200);
   EXPECT_LT(centre.g, 40);
   // libvlc reports the position from its own thread, a moment after the first frames.
@@ -112,7 +128,6 @@ TEST_F(MediaTest, PlaysAClipThroughTheSourceIntoTheTexture) {
   layer.source.close();
   EXPECT_FALSE(layer.source.is_active());
   EXPECT_EQ(layer.source.get_length(), 0);
-  driver.stop();
 }
 
 TEST_F(MediaTest, ATwoItemListMovesTheCurrentIndexOnNextItem) {
@@ -202,12 +217,122 @@ TEST_F(MediaTest, ACameraRecordingIsACompleteH264FileOnceStopped) {
   EXPECT_NEAR(double(info.tracks[0].numbers[4]) / info.tracks[0].numbers[5], 20.0, 0.5) << "frames a second";
 }
 
+// A recording seeks back to its first picture: the camera's red, not the
+// blue it shows later, which the player would reach from a later key frame.
+TEST_F(MediaTest, ARecordingSoughtToItsStartShowsItsFirstPicture) {
+  const std::string clip = (dir.path() / "camera.y4m").string();
+  WriteY4mClip(clip, 64, 48, {{25, {81, 90, 240}}, {250, {41, 240, 110}}});
+  const std::string file = (dir.path() / "camera1.m4v").string();
+  {
+    qz::Camera_recorder recorder;
+    ASSERT_TRUE(recorder.start(std::u16string(clip.begin(), clip.end()), std::u16string(file.begin(), file.end()), 20));
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(file) && std::filesystem::file_size(file) > 0; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    recorder.stop();
+  }
+  Playing_layer playing(std::u16string(file.begin(), file.end()));
+  // Past the red second: the seek brings the red back while it plays on,
+  // however long the player takes.
+  ASSERT_TRUE(WaitFor([&] { return playing.layer.source.get_position() > 1.2f; }));
+  playing.layer.source.seek(0.0f);
+  Rgb centre{};
+  const bool red = WaitFor([&] {
+    centre = playing.Centre();
+    return centre.r > 200 && centre.b < 60;
+  });
+  EXPECT_TRUE(red) << int(centre.r) << " " << int(centre.g) << " " << int(centre.b);
+  playing.layer.source.close();
+}
+
 TEST_F(MediaTest, ACameraRecordingRefusesADestinationThatWouldChangeItsOutput) {
   const std::u16string camera = Clip("camera.y4m", 10, {81, 90, 240});
   qz::Camera_recorder recorder;
   const std::string elsewhere = (dir.path() / "a}:std{access=file,dst=other.m4v").string();
   EXPECT_FALSE(recorder.start(camera, std::u16string(elsewhere.begin(), elsewhere.end()), 20));
   EXPECT_FALSE(recorder.started());
+}
+
+}  // namespace
+
+namespace {
+
+// The stand-ins the environment names follow the folder's devices, each
+// with its name and location; an entry without either is no device.
+TEST(VideoCaptureDevices, TheEnvironmentsStandInsComeAfterTheFoldersDevices) {
+  TempDir empty;
+  struct Case {
+    const char* value;
+    std::vector<std::u16string> names, locations;
+  };
+  const Case cases[] = {
+      {"Desk=/srv/desk.y4m;Door=rtsp://door/live", {u"Desk", u"Door"}, {u"/srv/desk.y4m", u"rtsp://door/live"}},
+      {"=/srv/a.y4m;Nameless=;Plain;Kept=/srv/b.y4m;", {u"Kept"}, {u"/srv/b.y4m"}},
+      {"", {}, {}},
+  };
+  for (const Case& c : cases) {
+    ScopedEnvironment env;
+    env.Set("AURELON_VIDEO_DEVICES", c.value);
+    std::vector<std::u16string> names, locations;
+    for (const qz::Capture_device& device : qz::ListVideoCaptureDevices(empty.path().string())) {
+      names.push_back(device.name);
+      locations.push_back(device.location);
+    }
+    EXPECT_EQ(names, c.names) << c.value;
+    EXPECT_EQ(locations, c.locations) << c.value;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// MP4 boxes made by hand: a size, a type and what they hold.
+std::string Box(const std::string& type, const std::string& body) {
+  const uint32_t size = uint32_t(8 + body.size());
+  const char bytes[4] = {char(size >> 24), char(size >> 16), char(size >> 8), char(size)};
+  return std::string(bytes, 4) + type + body;
+}
+
+std::string U32(uint32_t value) {
+  const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+  return std::string(bytes, 4);
+}
+
+// A sync table of the samples given, inside its movie box.
+std::string Movie(const std::vector<uint32_t>& sync) {
+  std::string table = U32(0) + U32(uint32_t(sync.size()));
+  for (uint32_t sample : sync) table += U32(sample);
+  return Box("moov", Box("trak", Box("mdia", Box("minf", Box("stbl", Box("stsd", U32(0)) + Box("stss", table))))));
+}
+
+// The mend lists the first sample where the table leaves it out, growing
+// the movie box at the file's end; any other file stays as it was.
+TEST(Mp4SyncSamples, TheFirstSampleIsListedWhereTheTableLeavesItOut) {
+  const std::string head = Box("ftyp", "isom") + Box("mdat", "pictures");
+  struct Case {
+    const char* what;
+    std::string file;
+    bool mended;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"a table without the first sample", head + Movie({24, 48}), true, head + Movie({1, 24, 48})},
+      {"a table with it", head + Movie({1, 24}), true, head + Movie({1, 24})},
+      {"every sample a sync sample", head + Movie({}), true, head + Movie({})},
+      {"the movie box at the front", Movie({24}) + head, false, Movie({24}) + head},
+      {"a box cut short", head + Movie({24}).substr(0, 30), false, head + Movie({24}).substr(0, 30)},
+      {"no movie box", head, false, head},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    const std::filesystem::path file = dir.path() / "camera1.m4v";
+    std::ofstream(file, std::ios::binary) << c.file;
+    EXPECT_EQ(qz::ListFirstSampleAsSync(file.string()), c.mended) << c.what;
+    std::ifstream in(file, std::ios::binary);
+    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after, c.after) << c.what;
+  }
+  EXPECT_FALSE(qz::ListFirstSampleAsSync((dir.path() / "missing.m4v").string()));
 }
 
 }  // namespace
