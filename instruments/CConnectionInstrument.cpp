@@ -82,9 +82,14 @@ CConnectionInstrument::CConnectionInstrument(CScreen* host) : CInstrument(kTempl
 
 CConnectionInstrument::~CConnectionInstrument() {
   if (m_hWnd) KillTimer(kStateTimer);
-  // The targets outlive nothing of ours: none of them may forward here later.
+  // None of the targets may forward here later. Those the screen ended
+  // before this instrument (it ends them in list order) are off its list and
+  // gone, so only the ones still listed are touched.
+  const std::vector<CInstrument*>& live = m_screen->Instruments();
   for (Entry& entry : m_entries)
-    if (entry.instrument && entry.instrument->m_outputForwarder == this) entry.instrument->m_outputForwarder = nullptr;
+    if (entry.instrument && std::find(live.begin(), live.end(), entry.instrument) != live.end() &&
+        entry.instrument->m_outputForwarder == this)
+      entry.instrument->m_outputForwarder = nullptr;
   CloseTargetApplication();
   if (cxsIsRunning()) cxsStop();
 }

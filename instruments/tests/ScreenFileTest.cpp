@@ -332,8 +332,8 @@ class InstrumentStoreTest : public ScreenFileTest {
         u"CREATE TRIGGER RefuseFirstMedia BEFORE INSERT ON Components WHEN NEW.FileName = 'first.wav' "
         u"BEGIN SELECT RAISE(ABORT, 'the first media is refused'); END"));
     responder.OnMessageBox(u"", IDOK);
-    first = new CStoringInstrument(&screen, 1, u"first.wav");
-    second = new CStoringInstrument(&screen, 2, u"second.wav");
+    first = AddTestInstrument<CStoringInstrument>(1, u"first.wav");
+    second = AddTestInstrument<CStoringInstrument>(2, u"second.wav");
     return screen;
   }
   static std::vector<CString> Texts(CTestHost& screen) {

@@ -7,7 +7,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "ProgramTextsSetup.h"
 #include "ScreenSupport.h"
@@ -66,6 +69,7 @@ class ScreenFileTest : public ::testing::Test {
     screenPath = CopyTemplate("Screens.emp", "Screens/Session/Main.scr");
   }
   void TearDown() override {
+    testInstruments.clear();
     if (host && host->m_hWnd)
       host->DestroyWindow();  // the frame deletes itself
     else if (host) {
@@ -163,6 +167,18 @@ class ScreenFileTest : public ::testing::Test {
     return *made;
   }
 
+  // A test instrument without a window on the open screen (it enters the
+  // screen's list itself), made of the screen and `args`. Outside check mode
+  // the screen ends its instruments by destroying their windows, so the
+  // fixture deletes these before the screen goes.
+  template <class Instrument = CTestInstrument, class... Args>
+  Instrument* AddTestInstrument(Args&&... args) {
+    auto made = std::make_unique<Instrument>(host, std::forward<Args>(args)...);
+    Instrument* instrument = made.get();
+    testInstruments.push_back(std::move(made));
+    return instrument;
+  }
+
   // One block of samples at 256 per second into an input of an instrument.
   static void Deliver(CInstrument& instrument, std::vector<float> samples, int input = 0) {
     InputDescriptor descriptor;
@@ -176,5 +192,6 @@ class ScreenFileTest : public ::testing::Test {
   TempDir dir;
   CString setPath, screenPath;
   CScreen* host = nullptr;
+  std::vector<std::unique_ptr<CInstrument>> testInstruments;
   win32::ScriptedResponder responder;
 };

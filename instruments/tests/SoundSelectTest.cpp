@@ -37,7 +37,7 @@ class SoundSelectTest : public ScreenFileTest {
     ScreenFileTest::SetUp();
     AudioCdInUse = false;
     OpenScreen();
-    instrument = new CTestInstrument(host, kOwnId, 4);
+    instrument = AddTestInstrument(kOwnId, 4);
     instrument->m_thresholdType = 1;
     responder.OnDialog(CBinauralBeatSettings::IDD, IDOK);
     responder.OnDialog(CCDSettings::IDD, IDCANCEL);
@@ -45,7 +45,6 @@ class SoundSelectTest : public ScreenFileTest {
   }
   void TearDown() override {
     AudioCdInUse = false;
-    delete instrument;
     ScreenFileTest::TearDown();
   }
   void AddSound(int controlId, const std::function<void(CRecFeedback&)>& fill) {

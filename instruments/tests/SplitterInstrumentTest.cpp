@@ -81,10 +81,8 @@ class SplitterInstrument : public ScreenFileTest {
   CSplitterInstrument* Load() {
     CTestHost& screen = OpenScreen();
     screen.LoadScreenInstruments(false, true);
-    first = new CTestInstrument(&screen, 5);
-    second = new CTestInstrument(&screen, 6);
-    screen.AddInstrument(first);
-    screen.AddInstrument(second);
+    first = AddTestInstrument(5);
+    second = AddTestInstrument(6);
     auto* splitter = static_cast<CSplitterInstrument*>(screen.FindInstrument(CSplitterInstrument::kType, -1, true));
     if (!splitter) return nullptr;
     output = CComQIPtr<IMidiforgeMemoryOutput>(splitter->m_player.GetControlSite()->Dispatch());

@@ -116,8 +116,7 @@ TEST_F(SwitchInstrument, ASourceInstrumentDrivesItAndAMissingOneCountsAsOff) {
   AddSwitch(1, 1, 0, false, 9);
   AddSwitch(2, 1, 1, false, 77);  // no instrument 77 on the screen
   CSwitchHost& screen = Load();
-  auto* source = new CTestInstrument(&screen, 9);
-  screen.AddInstrument(source);
+  CTestInstrument* source = AddTestInstrument(9);
   CSwitchInstrument* follower = Switch(screen, 1);
   CSwitchInstrument* orphan = Switch(screen, 2);
   ASSERT_TRUE(follower && orphan);

@@ -360,10 +360,8 @@ TEST_F(VideoStreamActions, AnInstrumentOutputDrivesTheActionAndAnInhibitingInstr
   });
   CVideoStreamInstrument* video = Load();
   ASSERT_NE(video, nullptr);
-  auto* source = new CTestInstrument(host, 7);
-  auto* gate = new CTestInstrument(host, 8);
-  host->AddInstrument(source);
-  host->AddInstrument(gate);
+  CTestInstrument* source = AddTestInstrument(7);
+  CTestInstrument* gate = AddTestInstrument(8);
   video->StartDisplay();
   InputDescriptor input;
   ASSERT_TRUE(video->GetDataInput(CVideoStreamInstrument::kPlayback, input));

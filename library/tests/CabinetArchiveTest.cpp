@@ -58,16 +58,27 @@ struct Progress {
   bool operator==(const Progress&) const = default;
 };
 
-// A window that keeps the progress messages sent to it.
-HWND RecordingWindow(std::vector<Progress>& seen) {
-  static const char16_t* const className = win32::RegisterPlainWindowClass(u"CabinetProgress", testwindow::HandlerProc);
-  auto* handler = new testwindow::Handler([&seen](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
-    if (message != WM_PROGRESS_UPDATE) return std::nullopt;
-    seen.push_back({wParam, lParam});
-    return 0;
-  });
-  return CreateWindowEx(0, className, u"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, handler);
-}
+// A window that keeps the progress messages sent to it; it goes with the
+// recorder, and its handler with it.
+class ProgressRecorder {
+ public:
+  ProgressRecorder() {
+    static const char16_t* const className =
+        win32::RegisterPlainWindowClass(u"CabinetProgress", testwindow::HandlerProc);
+    auto* handler = new testwindow::Handler([this](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+      if (message != WM_PROGRESS_UPDATE) return std::nullopt;
+      seen.push_back({wParam, lParam});
+      return 0;
+    });
+    hwnd = CreateWindowEx(0, className, u"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, handler);
+  }
+  ~ProgressRecorder() { DestroyWindow(hwnd); }
+  ProgressRecorder(const ProgressRecorder&) = delete;
+  ProgressRecorder& operator=(const ProgressRecorder&) = delete;
+
+  HWND hwnd = nullptr;
+  std::vector<Progress> seen;
+};
 
 // Free space as the test says, per folder: the temporary folder and the rest.
 FreeSpaceReader FreeSpace(uint64_t temporary, uint64_t elsewhere) {
@@ -132,10 +143,10 @@ TEST_F(CabinetArchiveTest, AFolderRoundTripsWithProgressInOrder) {
   fs::create_directories(folder / "Video");  // folders are not packed
   const std::string session = ReadFile(folder / "Session.dat");
 
-  std::vector<Progress> packing;
-  HWND recorder = RecordingWindow(packing);
+  ProgressRecorder recorder;
+  const std::vector<Progress>& packing = recorder.seen;
   CCabinetArchive archive(Windows(folder) + _T("\\*.*"));
-  ASSERT_TRUE(archive.Compress(recorder)) << archive.GetErrorCode();
+  ASSERT_TRUE(archive.Compress(recorder.hwnd)) << archive.GetErrorCode();
   ASSERT_TRUE(fs::exists(folder / "Sess0003.cab"));
   ASSERT_GE(packing.size(), 3u);
   EXPECT_EQ(packing.front(), (Progress{0, 1}));
@@ -149,9 +160,10 @@ TEST_F(CabinetArchiveTest, AFolderRoundTripsWithProgressInOrder) {
   EXPECT_EQ(last, 100u);
 
   for (const char* name : {"Session.dat", "Settings.dat", "Events.dat"}) fs::remove(folder / name);
-  std::vector<Progress> unpacking;
+  ProgressRecorder unpackRecorder;
+  const std::vector<Progress>& unpacking = unpackRecorder.seen;
   CCabinetExtractor extractor(Windows(folder / "Sess0003.cab"), Windows(folder));
-  ASSERT_TRUE(extractor.Extract(RecordingWindow(unpacking))) << extractor.GetErrorCode();
+  ASSERT_TRUE(extractor.Extract(unpackRecorder.hwnd)) << extractor.GetErrorCode();
   EXPECT_EQ(ReadFile(folder / "Session.dat"), session);
   EXPECT_EQ(fs::file_size(folder / "Settings.dat"), 1000u);
   EXPECT_TRUE(fs::exists(folder / "Events.dat"));

@@ -60,6 +60,9 @@ class CommandRules : public ::testing::Test {
     TheProgramFeedback().soundOn = true;
   }
   void TearDown() override {
+    // A live session's pauses go into the program-wide event list; the test
+    // windows close without saving their session, so the list is emptied here.
+    ClearSessionEventList();
     TheReviewState() = ReviewState{};
     TheProgramFeedback().soundOn = true;
     g_nCurrentSessionID = 0;
@@ -388,10 +391,6 @@ class ScreenCommands : public CommandRules {
     ClearSessionEventList();
     Program().m_strCurrentChannelSetFile = u"Run.chs";
     std::filesystem::create_directories(Folder());
-  }
-  void TearDown() override {
-    ClearSessionEventList();
-    CommandRules::TearDown();
   }
   static std::filesystem::path Folder() { return sessiontest::DataRoot() / "Screens" / "Run"; }
   // A screen file with its information row and block.

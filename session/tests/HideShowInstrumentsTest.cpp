@@ -98,14 +98,19 @@ class HideShowInstruments : public ::testing::Test {
     probe->ShowWindow(SW_SHOW);
     return probe;
   }
-  // Runs the command with the dialog answered by `act`.
+  // Runs the command with the dialog answered by `act`, for this run only
+  // (a rule answers in the order added, so a lasting one would answer the
+  // next run too).
   void RunCommand(std::function<void(HWND)> act) {
-    responder.OnDialog(Dlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
-      shown = RowsOf(dialog);
-      hidingModeWhileOpen = frame->m_hidingMode;
-      act(dialog);
-      return std::nullopt;
-    });
+    responder.OnDialog(
+        Dlg::IDD,
+        [this, act = std::move(act)](HWND dialog) -> win32::ModalAnswer {
+          shown = RowsOf(dialog);
+          hidingModeWhileOpen = frame->m_hidingMode;
+          act(dialog);
+          return std::nullopt;
+        },
+        1);
     frame->SendMessage(WM_COMMAND, sessionwnd::kHideInstruments);
   }
   static void Press(HWND dialog, int id) { ::SendDlgItemMessage(dialog, id, BM_CLICK, 0, 0); }

@@ -486,7 +486,10 @@ TEST_F(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalks
   ASSERT_TRUE(Xdo("key Escape"));
   ASSERT_TRUE(windows.AwaitGone(*diagram)) << "Escape did not end the diagram";
 
-  const auto startButton = ToolBarButton(*session, kStartGreen);
+  // The window repaints where the diagram was before its button shows again.
+  std::optional<POINT> startButton;
+  for (int i = 0; i < 100 && !(startButton = ToolBarButton(*session, kStartGreen)); ++i)
+    std::this_thread::sleep_for(100ms);
   ASSERT_TRUE(startButton) << "no Start button";
   ASSERT_TRUE(ClickAt(startButton->x, startButton->y));
 

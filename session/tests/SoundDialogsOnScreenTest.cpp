@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "AwaitShown.h"
 #include "ScopedEnvironment.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
@@ -55,20 +56,7 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds pati
   return true;
 }
 
-// Waits on the user's thread for a window of this process to be shown on
-// the display (FindWindow would also find other test programs' windows).
-HWND AwaitShown(const std::function<HWND()>& find) {
-  for (int i = 0; i < 2000; ++i) {
-    HWND found = find();
-    if (found && IsWindowVisible(found) && display::XWindowOf(found)) {
-      std::this_thread::sleep_for(300ms);
-      display::FlushDisplay();
-      return found;
-    }
-    std::this_thread::sleep_for(10ms);
-  }
-  return nullptr;
-}
+using sessiontest::AwaitShown;
 
 std::string At(HWND hwnd, int x, int y) {
   RECT r{};

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "AwaitShown.h"
 #include "ScopedEnvironment.h"
 #include "SessionEnvironment.h"
 #include "XvfbServer.h"
@@ -14,6 +15,7 @@
 #include "datafiles/DataFileTrailers.h"
 #include "db/ScreenRecords.h"
 #include "display/DisplayHost.h"
+#include "display/PopupMenuWindow.h"
 #include "display/ScreenCapture.h"
 #include "reports/CScreenReport.h"
 #include "testsupport/DatabaseRows.h"
@@ -51,25 +53,35 @@ TEST(ScreenDiagramOnScreen, TheLayoutMenuByItsKeysArrangesTopToBottomAndEscapeEn
   double splitterTop = -1, inputTop = -1;
   int red = 0, green = 0;
   bool escaped = false;
+  // Top to bottom puts the splitter a layer (its inputs' height and the gap)
+  // below them; left to right, the first layout, puts it beside them.
+  const auto topToBottom = [&] {
+    const charts::FlowChart* chart = dialog.Diagram();
+    return chart && chart->FindBox(40)->top > chart->FindBox(1)->top + 48 + 90;
+  };
   std::thread user([&] {
     // Wait for the window and the first (left to right) layout.
-    std::this_thread::sleep_for(1500ms);
-    testx::Xdo("mousemove 1000 700 key alt+o");
-    std::this_thread::sleep_for(500ms);
-    // The first item, "De arriba a abajo", is the highlighted one.
-    testx::Xdo("key Return");
-    std::this_thread::sleep_for(1000ms);
-    const display::ScreenCapture shot = display::ScreenCapture::Take();
-    shot.SavePng(fs::path(AURELON_RENDER_DIR) / "screen-diagram-on-screen.png");
-    for (int y = 0; y < shot.Height(); ++y)
-      for (int x = 0; x < shot.Width(); ++x) {
-        red += shot.At(x, y) == RGB(255, 0, 0);
-        green += shot.At(x, y) == RGB(0, 187, 0);
+    const bool menuShown =
+        sessiontest::AwaitShown([&] { return dialog.Diagram() ? dialog.m_hWnd : nullptr; }) &&
+        testx::Xdo("mousemove 1000 700 key alt+o") &&
+        sessiontest::AwaitShown([] { return FindWindowEx(nullptr, nullptr, display::kPopupMenuClass, nullptr); });
+    if (menuShown) {
+      // The first item, "De arriba a abajo", is the highlighted one.
+      testx::Xdo("key Return");
+      for (int i = 0; i < 400 && !topToBottom(); ++i) std::this_thread::sleep_for(50ms);
+      std::this_thread::sleep_for(300ms);
+      display::FlushDisplay();
+      const display::ScreenCapture shot = display::ScreenCapture::Take();
+      shot.SavePng(fs::path(AURELON_RENDER_DIR) / "screen-diagram-on-screen.png");
+      for (int y = 0; y < shot.Height(); ++y)
+        for (int x = 0; x < shot.Width(); ++x) {
+          red += shot.At(x, y) == RGB(255, 0, 0);
+          green += shot.At(x, y) == RGB(0, 187, 0);
+        }
+      if (const charts::FlowChart* chart = dialog.Diagram()) {
+        splitterTop = chart->FindBox(40)->top;
+        inputTop = chart->FindBox(1)->top;
       }
-    // The model is only read here, after the keys were handled.
-    if (const charts::FlowChart* chart = dialog.Diagram()) {
-      splitterTop = chart->FindBox(40)->top;
-      inputTop = chart->FindBox(1)->top;
     }
     testx::Xdo("mousemove 700 600 click 1");
     std::this_thread::sleep_for(300ms);

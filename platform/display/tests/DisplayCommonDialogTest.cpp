@@ -159,11 +159,20 @@ TEST_F(DisplayCommonDialog, TheFolderBrowserGivesTheFolderTheUserTypes) {
   info.pszDisplayName = name;
   info.lpszTitle = u"Choose the export folder";
   info.ulFlags = BIF_RETURNONLYFSDIRS;
+  // The browser opens in the test's folder, where the user types the name:
+  // as with the open chooser, a whole path would have the chooser list the
+  // crowded temporary folder on the way.
+  const std::u16string initial = win32::FromUtf8(folder_.string());
+  info.lParam = reinterpret_cast<LPARAM>(initial.c_str());
+  info.lpfn = [](HWND browser, UINT message, LPARAM, LPARAM start) {
+    if (message == BFFM_INITIALIZED) SendMessage(browser, BFFM_SETSELECTION, TRUE, start);
+    return 0;
+  };
   PIDLIST_ABSOLUTE chosen = nullptr;
   RunWithUser("Browse For Folder",
               // Return opens the typed folder, Alt+S is Select.
-              {"key --delay 80 ctrl+l", "type --delay 20 '" + sessions.string() + "/'", "key --delay 150 Return",
-               "key --delay 300 alt+s"},
+              {"key --delay 80 ctrl+l", "type --delay 20 '" + sessions.filename().string() + "/'",
+               "key --delay 150 Return", "key --delay 300 alt+s"},
               [&] { return (chosen = SHBrowseForFolder(&info)) != nullptr; });
   ASSERT_NE(chosen, nullptr);
   char16_t path[MAX_PATH] = {};

@@ -11,6 +11,7 @@
 
 #include "DisplayWebpane.h"
 #include "win32/GlobalMemory.h"
+#include "win32/PlainWindowClass.h"
 
 #include <FreeImage.h>
 
@@ -84,11 +85,17 @@ LRESULT CALLBACK RecordNotices(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+// A window of its own class that keeps the notices (a control put on
+// RecordNotices would never see its own end and keep its state).
+HWND NoticeWindow() {
+  static const char16_t* const className = win32::RegisterPlainWindowClass(u"WebpaneNotices", RecordNotices);
+  return CreateWindowEx(0, className, u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+}
+
 // An animation view: ready and loaded notifications, the page's messages
 // through window.chrome.webview (strings only), and a script's answer.
 TEST_F(DisplayWebpane, AnimationViewNotifiesAndTakesStringMessagesOnly) {
-  HWND notify = CreateWindowEx(0, u"STATIC", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  SetWindowLongPtr(notify, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordNotices));
+  HWND notify = NoticeWindow();
   Notices().clear();
   QZR_WEBVIEW view = nullptr;
   QZR_WEBPANE_Init();
@@ -169,8 +176,7 @@ TEST_F(DisplayWebpane, VideoEventTable) {
 // and gives up after about five seconds; a late "MediaLoaded" still counts.
 // Completing on the load, "MediaLoaded" is ignored.
 TEST_F(DisplayWebpane, NavigationsCompleteOnTheirOwnEventOnly) {
-  HWND notify = CreateWindowEx(0, u"STATIC", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  SetWindowLongPtr(notify, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordNotices));
+  HWND notify = NoticeWindow();
   const std::u16string page = win32::FromUtf8("file://" + (temp_.path() / "page.html").string());
   for (const int onPageMessage : {1, 0}) {
     SCOPED_TRACE(onPageMessage);

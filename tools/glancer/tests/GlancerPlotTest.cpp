@@ -201,7 +201,8 @@ TEST_F(GlancerPlotWindow, InvalidBandSettingsPassTheBlockUnfiltered) {
   plot.SetDlgItemText(CPlotChanDlg::kFilterHigher, u"5");
   Feed(2048, [](int) { return 4.0; });
   EXPECT_EQ(Text(CPlotChanDlg::kFilter), u"Filter");
-  EXPECT_LT(std::abs(std::stod(std::string(Text(CPlotChanDlg::kAfterMean).begin(), Text(CPlotChanDlg::kAfterMean).end()))), 0.05);
+  const std::u16string mean = Text(CPlotChanDlg::kAfterMean);
+  EXPECT_LT(std::abs(std::stod(std::string(mean.begin(), mean.end()))), 0.05);
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include "mfc/CString.h"
 
 // A column's value for the rows a table had before it was added: the
-// table's own rule computes it.
-inline constexpr const TCHAR* kComputed = _T("<computed>");
+// table's own rule computes it. Columns are told by this array's address,
+// which is one for the whole program; a pointer to a string literal is not,
+// as two equal literals need not be one object.
+inline constexpr TCHAR kComputed[] = _T("<computed>");
 
 struct ScreenColumn {
   const TCHAR* name;
