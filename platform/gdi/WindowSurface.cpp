@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+#include "gdi/ControlPaint.h"
 #include "gdi/DeviceContext.h"
 #include "win32/WinError.h"
 #include "win32/Window.h"
@@ -167,9 +168,17 @@ void ForgetWindowDc(HDC hdc) {
 
 }  // namespace gdi
 
-HDC GetDC(HWND hwnd) { return gdi::MakeWindowDc(hwnd, true); }
+// What is drawn through these is no painter's, which then draws all of the
+// window at its next paint.
+HDC GetDC(HWND hwnd) {
+  if (hwnd) gdi::ForgetKeptEditPaint(hwnd);
+  return gdi::MakeWindowDc(hwnd, true);
+}
 
-HDC GetWindowDC(HWND hwnd) { return gdi::MakeWindowDc(hwnd, false); }
+HDC GetWindowDC(HWND hwnd) {
+  if (hwnd) gdi::ForgetKeptEditPaint(hwnd);
+  return gdi::MakeWindowDc(hwnd, false);
+}
 
 HWND WindowFromDC(HDC hdc) {
   std::lock_guard lock(win32::UserLock());
