@@ -311,6 +311,8 @@ class Chart2D : private DataSink {
   std::array<HCURSOR, 2> cursors_{};
   bool wantsKeys_ = false;
   mutable int paintCount_ = 0;
+  // The points of the run being drawn, kept between paints.
+  mutable std::vector<POINT> runPoints_;
 };
 
 }  // namespace charts

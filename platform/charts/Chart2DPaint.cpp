@@ -349,7 +349,8 @@ constexpr size_t kStrokeRun = 16;
 void Chart2D::PaintLines(HDC hdc, const RECT& clip, int group) const {
   const ChartData& data = Data(group);
   const ChartProjection projection = Projection(group);
-  std::vector<POINT> run;
+  std::vector<POINT>& run = runPoints_;
+  run.clear();
   for (int series = 1; series <= data.SeriesCount(); ++series) {
     if (!data.IsShown(series) || data.LastPoint(series) < data.FirstPoint(series)) continue;
     const SeriesStyle style = Style(group, series);
@@ -471,7 +472,8 @@ void Chart2D::PaintAreas(HDC hdc, int group) const {
   const ChartData& data = Data(group);
   const ChartProjection projection = Projection(group);
   const double origin = AxisInUse(Group(group).axis).OriginValue();
-  std::vector<POINT> outline;
+  std::vector<POINT>& outline = runPoints_;
+  outline.clear();
   for (int series = 1; series <= data.SeriesCount(); ++series) {
     if (!data.IsShown(series)) continue;
     const SeriesStyle style = Style(group, series);
