@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gdi/ControlPaint.h"
+#include "gdi/WindowSurface.h"
 #include "win32/Message.h"
 #include "win32/Window.h"
 #include "win32/WindowObject.h"
@@ -129,16 +130,6 @@ KeptEdits& Kept() {
   return *kept;
 }
 
-// Notes of destroyed windows go when the table has grown well past its
-// size at the last sweep (handles are never given twice).
-void SweepKept(KeptEdits& kept) {
-  if (kept.byWindow.size() < kept.sweptAt) return;
-  const DWORD lastError = GetLastError();
-  std::erase_if(kept.byWindow, [](const auto& entry) { return !IsWindow(entry.first); });
-  kept.sweptAt = std::max<size_t>(64, kept.byWindow.size() * 2);
-  SetLastError(lastError);
-}
-
 // The solid colour a brush fills with, or false for any other brush.
 bool SolidColour(HBRUSH brush, COLORREF& colour) {
   LOGBRUSH look{};
@@ -215,7 +206,7 @@ void PaintEdit(HWND hwnd, HDC hdc, const RECT& client) {
     } else if (found != kept.byWindow.end()) {
       found->second = now;
     } else {
-      SweepKept(kept);
+      SweepDestroyedWindows(kept.byWindow, kept.sweptAt);
       kept.byWindow.emplace(hwnd, now);
     }
   }

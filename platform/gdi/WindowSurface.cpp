@@ -38,23 +38,13 @@ Records& SurfaceRecords() {
   return *records;
 }
 
-// Windows are destroyed without telling the drawing layer; their records
-// go when the table has grown well past its size at the last sweep. Asking
-// about dead handles must not disturb the caller's last error.
-void SweepDestroyed(Records& records) {
-  if (records.byWindow.size() < records.sweptAt) return;
-  const DWORD lastError = GetLastError();
-  std::erase_if(records.byWindow, [](const auto& entry) { return !IsWindow(entry.first); });
-  std::erase_if(records.dcs, [](const auto& entry) { return entry.second && !IsWindow(entry.second); });
-  records.sweptAt = std::max<size_t>(64, records.byWindow.size() * 2);
-  SetLastError(lastError);
-}
-
 // The record of a live window, made on first use.
 WindowRecord& RecordOf(HWND hwnd) {
   Records& records = SurfaceRecords();
   if (!records.byWindow.count(hwnd)) {
-    SweepDestroyed(records);
+    SweepDestroyedWindows(records.byWindow, records.sweptAt, [&records] {
+      std::erase_if(records.dcs, [](const auto& entry) { return entry.second && !IsWindow(entry.second); });
+    });
     records.byWindow[hwnd] = std::make_unique<WindowRecord>();
   }
   return *records.byWindow[hwnd];
