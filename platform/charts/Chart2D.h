@@ -18,6 +18,7 @@
 
 #include "charts/ChartAxis.h"
 #include "charts/ChartData.h"
+#include "charts/ChartDrawing.h"
 #include "charts/ChartListener.h"
 #include "gdi/GdiTypes.h"
 
@@ -194,7 +195,11 @@ class Chart2D : private DataSink {
   // With a `backdrop` (a DC of the client's size without mapping that
   // holds what PaintBackdrop drew for the current BackdropState), the plot's
   // background and grids are copied from it instead of drawn again.
-  void PaintChart(HDC hdc, const RECT& clip, HDC backdrop = nullptr) const;
+  // With a `frame` as well (a DC of the client's size that holds what
+  // PaintFrame drew for the current FrameState), what lies outside the
+  // plot's content (the background, the axes with their ticks and labels)
+  // is copied from it, and only the content is drawn.
+  void PaintChart(HDC hdc, const RECT& clip, HDC backdrop = nullptr, HDC frame = nullptr) const;
   void PaintOverlay(HDC hdc) const;
   // What lies under the groups' points: the plot's background and grids.
   void PaintBackdrop(HDC hdc) const;
@@ -212,6 +217,47 @@ class Chart2D : private DataSink {
     bool operator==(const BackdropState& other) const;
   };
   BackdropState Backdrop() const;
+  // What lies around the plot's content: the chart's background and the
+  // axes (the lines along the plot's edges, ticks and labels).
+  void PaintFrame(HDC hdc) const;
+  // Everything the frame's pixels follow from; a kept frame is drawn again
+  // when it differs: the client size, the chart's colour, the plot (its
+  // margins, a turned chart), and for each axis drawn its edge and its look
+  // (colour, font, annotation, time base, decimals, spacing, reversal) and
+  // the pixel and value of each tick. An axis's range is in it only through
+  // its ticks, so a time axis that scrolls without moving a tick by a pixel
+  // (every block but the few that move its labels) leaves the frame as it
+  // is, and a change of scale, of a colour, a resize or a seek that moves
+  // the labels draws it again.
+  struct FrameState {
+    struct Marks {
+      bool drawn = false;
+      Edge edge = Edge::Bottom;
+      // The plot the axis is drawn along (for an x axis crossing at the
+      // value origin, cut at that row).
+      RECT along{};
+      // The axis without its range.
+      ChartAxis look;
+      // The labelled ticks, then the plain ones.
+      std::vector<int> at;
+      std::vector<double> values;
+      size_t labelled = 0;
+      bool operator==(const Marks& other) const;
+    };
+    SIZE client{};
+    COLORREF background = 0;
+    RECT plot{};
+    std::array<Marks, 3> axes;
+    bool operator==(const FrameState& other) const;
+  };
+  // Fills `state` in place (a state compared at every paint reuses its
+  // buffers); false when an axis is drawn inside the plot's content (an x
+  // axis crossing at the value axis's origin), which a kept frame cannot
+  // hold: such a chart draws its axes at every paint.
+  bool Frame(FrameState& state) const;
+  // Whether a paint of `clip` draws outside the plot's content (and so
+  // needs the frame).
+  bool Framed(const RECT& clip) const;
   int PaintCount() const { return paintCount_; }
   // The chart laid out for `size` (its client size when empty) in a new
   // bitmap, for reports and the clipboard.
@@ -243,6 +289,11 @@ class Chart2D : private DataSink {
   void PaintAreas(HDC hdc, int group) const;
   void PaintMarker(HDC hdc) const;
   void PaintAxes(HDC hdc) const;
+  // Whether the x axis is drawn across the plot's content, where it crosses
+  // the value axis's origin.
+  bool AxisInContent() const;
+  // The axes' ticks as drawn (drawn false for an axis that is not).
+  void PlaceAxes(std::array<FrameState::Marks, 3>& axes) const;
   void PaintLegend(HDC hdc) const;
   void Invalidate(const RECT* area) const;
 
@@ -260,6 +311,8 @@ class Chart2D : private DataSink {
   std::array<HCURSOR, 2> cursors_{};
   bool wantsKeys_ = false;
   mutable int paintCount_ = 0;
+  // The points of the run being drawn, kept between paints.
+  mutable std::vector<POINT> runPoints_;
 };
 
 }  // namespace charts

@@ -77,29 +77,50 @@ std::u16string AxisLabel(const ChartAxis& axis, double value, double step) {
   return axis.labelDecimals >= 0 ? FixedLabel(value, axis.labelDecimals) : ValueLabel(value, step);
 }
 
-// The labelled values of an axis: at its number spacing when it has one,
-// else at a round step that leaves room for the labels.
-std::vector<double> LabelValues(const ChartAxis& axis, int length, bool vertical) {
-  if (axis.numberSpacing > 0) return SpacedValues(axis.minimum, axis.maximum, axis.numberSpacing);
-  return TickValues(axis.minimum, axis.maximum, length, vertical ? kChart2DYLabelRoom : kChart2DXLabelRoom);
+// Appends the labelled values of an axis: at its number spacing when it
+// has one, else at a round step that leaves room for the labels.
+void AppendLabelValues(const ChartAxis& axis, int length, bool vertical, std::vector<double>& values) {
+  if (axis.numberSpacing > 0) return AppendSpacedValues(axis.minimum, axis.maximum, axis.numberSpacing, values);
+  AppendTickValues(axis.minimum, axis.maximum, length, vertical ? kChart2DYLabelRoom : kChart2DXLabelRoom, values);
 }
 
-void PaintAxis(HDC hdc, const ChartAxis& axis, const ChartProjection& along, Edge edge) {
+std::vector<double> LabelValues(const ChartAxis& axis, int length, bool vertical) {
+  std::vector<double> values;
+  AppendLabelValues(axis, length, vertical, values);
+  return values;
+}
+
+// Where an axis's ticks fall along an edge of the plot, labelled ticks
+// first; `marks` keeps its buffers.
+void PlaceAxis(const ChartAxis& axis, const ChartProjection& along, Edge edge, Chart2D::FrameState::Marks& marks) {
   const RECT& plot = along.Plot();
   const bool vertical = edge == Edge::Left || edge == Edge::Right;
+  marks.drawn = true;
+  marks.edge = edge;
+  marks.along = plot;
+  marks.look = axis;
+  marks.look.minimum = marks.look.maximum = 0;
+  marks.values.clear();
+  AppendLabelValues(axis, vertical ? plot.bottom - plot.top : plot.right - plot.left, vertical, marks.values);
+  marks.labelled = marks.values.size();
+  AppendSpacedValues(axis.minimum, axis.maximum, axis.tickSpacing, marks.values);
   // The axis is the projection's y for the edges of y and x for the others.
-  auto position = [&](double value) {
+  marks.at.clear();
+  for (double value : marks.values) {
     const POINT p = vertical == along.Swapped() ? along.ToPixel(value, 0) : along.ToPixel(0, value);
-    return static_cast<int>(vertical ? p.y : p.x);
-  };
-  const int length = vertical ? plot.bottom - plot.top : plot.right - plot.left;
-  const std::vector<double> ticks = LabelValues(axis, length, vertical);
-  const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1;
+    marks.at.push_back(static_cast<int>(vertical ? p.y : p.x));
+  }
+}
+
+void PaintAxis(HDC hdc, const Chart2D::FrameState::Marks& placed) {
+  const ChartAxis& axis = placed.look;
+  const double step = placed.labelled > 1 ? placed.values[1] - placed.values[0] : 1;
   std::vector<AxisMark> marks;
-  for (double tick : ticks) marks.push_back(AxisMark{position(tick), AxisLabel(axis, tick, step), axis.lineColor});
-  for (double tick : SpacedValues(axis.minimum, axis.maximum, axis.tickSpacing))
-    marks.push_back(AxisMark{position(tick), std::u16string(), axis.lineColor});
-  PaintAxisMarks(hdc, plot, edge, axis.lineColor, axis.fontSize, marks, axis.annotation != Annotation::Hidden);
+  marks.reserve(placed.values.size());
+  for (size_t i = 0; i < placed.values.size(); ++i)
+    marks.push_back(AxisMark{placed.at[i], i < placed.labelled ? AxisLabel(axis, placed.values[i], step) : std::u16string(),
+                             axis.lineColor});
+  PaintAxisMarks(hdc, placed.along, placed.edge, axis.lineColor, axis.fontSize, marks, axis.annotation != Annotation::Hidden);
 }
 
 // The projection the x axis is drawn along: the plot's, or the plot cut
@@ -132,17 +153,38 @@ void Chart2D::Paint(HDC hdc, const RECT& clip) const {
   PaintOverlay(hdc);
 }
 
-void Chart2D::PaintChart(HDC hdc, const RECT& clip, HDC backdrop) const {
+bool Chart2D::AxisInContent() const {
+  const ChartAxis& x = Axis(AxisId::X);
+  return x.crossesAtValueOrigin && x.shown && !area_.horizontal &&
+         ChartProjection(PlotRect(), AxisInUse(AxisId::X), AxisInUse(AxisId::Y), false).Valid();
+}
+
+bool Chart2D::Framed(const RECT& clip) const {
+  // An axis drawn across the content is drawn again over whatever the
+  // content's points paint.
+  if (AxisInContent()) return true;
+  const RECT content = ContentRect();
+  RECT outside{};
+  return !(UnionRect(&outside, &clip, &content) && EqualRect(&outside, &content));
+}
+
+void Chart2D::PaintChart(HDC hdc, const RECT& clip, HDC backdrop, HDC frame) const {
   ++paintCount_;
   const RECT plot = PlotRect();
   // A completion or a change of the data repaints inside the plot's
   // content only: the frame, axes and labels around it (text is the
   // dearest thing to draw) stay as they are.
   const RECT content = ContentRect();
-  RECT outside{};
-  const bool framed = !(UnionRect(&outside, &clip, &content) && EqualRect(&outside, &content));
+  const bool framed = Framed(clip);
   const int saved = SaveDC(hdc);
-  if (framed) FillSolid(hdc, RECT{0, 0, clientSize_.cx, clientSize_.cy}, background_);
+  if (framed && frame)
+    BitBlt(hdc, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, frame, clip.left, clip.top,
+           SRCCOPY);
+  else if (framed)
+    FillSolid(hdc, RECT{0, 0, clientSize_.cx, clientSize_.cy}, background_);
+  // With a kept frame, the pixels around the content (the axis lines over
+  // the plot's edges) are the frame's: the plot is drawn inside the content.
+  if (frame) IntersectClipRect(hdc, content.left, content.top, content.right, content.bottom);
   if (backdrop) {
     RECT copied;
     if (IntersectRect(&copied, &clip, &plot))
@@ -160,7 +202,7 @@ void Chart2D::PaintChart(HDC hdc, const RECT& clip, HDC backdrop) const {
   RestoreDC(hdc, saved);
   if (framed) {
     const int axesSaved = SaveDC(hdc);
-    PaintAxes(hdc);
+    if (!frame) PaintAxes(hdc);
     PaintLegend(hdc);
     RestoreDC(hdc, axesSaved);
   }
@@ -307,7 +349,8 @@ constexpr size_t kStrokeRun = 16;
 void Chart2D::PaintLines(HDC hdc, const RECT& clip, int group) const {
   const ChartData& data = Data(group);
   const ChartProjection projection = Projection(group);
-  std::vector<POINT> run;
+  std::vector<POINT>& run = runPoints_;
+  run.clear();
   for (int series = 1; series <= data.SeriesCount(); ++series) {
     if (!data.IsShown(series) || data.LastPoint(series) < data.FirstPoint(series)) continue;
     const SeriesStyle style = Style(group, series);
@@ -429,7 +472,8 @@ void Chart2D::PaintAreas(HDC hdc, int group) const {
   const ChartData& data = Data(group);
   const ChartProjection projection = Projection(group);
   const double origin = AxisInUse(Group(group).axis).OriginValue();
-  std::vector<POINT> outline;
+  std::vector<POINT>& outline = runPoints_;
+  outline.clear();
   for (int series = 1; series <= data.SeriesCount(); ++series) {
     if (!data.IsShown(series)) continue;
     const SeriesStyle style = Style(group, series);
@@ -466,16 +510,47 @@ void Chart2D::PaintMarker(HDC hdc) const {
   DrawCrossLines(hdc, p, projection.Plot(), !area_.horizontal, area_.horizontal);
 }
 
-void Chart2D::PaintAxes(HDC hdc) const {
+void Chart2D::PlaceAxes(std::array<FrameState::Marks, 3>& axes) const {
+  for (FrameState::Marks& marks : axes) marks.drawn = false;
   const RECT plot = PlotRect();
   const ChartAxis x = AxisInUse(AxisId::X), y = AxisInUse(AxisId::Y), y2 = AxisInUse(AxisId::Y2);
   const bool swapped = area_.horizontal;
   const ChartProjection alongY(plot, x, y, swapped);
   if (!alongY.Valid()) return;
-  if (x.shown) PaintAxis(hdc, x, XAxisPlace(x, y, alongY, swapped), swapped ? Edge::Left : Edge::Bottom);
-  if (y.shown) PaintAxis(hdc, y, alongY, swapped ? Edge::Bottom : Edge::Left);
+  if (x.shown) PlaceAxis(x, XAxisPlace(x, y, alongY, swapped), swapped ? Edge::Left : Edge::Bottom, axes[0]);
+  if (y.shown) PlaceAxis(y, alongY, swapped ? Edge::Bottom : Edge::Left, axes[1]);
   const ChartProjection alongY2(plot, x, y2, swapped);
-  if (y2.shown && alongY2.Valid()) PaintAxis(hdc, y2, alongY2, swapped ? Edge::Top : Edge::Right);
+  if (y2.shown && alongY2.Valid()) PlaceAxis(y2, alongY2, swapped ? Edge::Top : Edge::Right, axes[2]);
+}
+
+void Chart2D::PaintAxes(HDC hdc) const {
+  std::array<FrameState::Marks, 3> axes;
+  PlaceAxes(axes);
+  for (const FrameState::Marks& marks : axes)
+    if (marks.drawn) PaintAxis(hdc, marks);
+}
+
+bool Chart2D::Frame(FrameState& state) const {
+  state.client = clientSize_;
+  state.background = background_;
+  state.plot = PlotRect();
+  PlaceAxes(state.axes);
+  return !AxisInContent();
+}
+
+bool Chart2D::FrameState::Marks::operator==(const Marks& other) const {
+  return drawn == other.drawn && edge == other.edge && EqualRect(&along, &other.along) && look == other.look &&
+         at == other.at && values == other.values && labelled == other.labelled;
+}
+
+bool Chart2D::FrameState::operator==(const FrameState& other) const {
+  return client.cx == other.client.cx && client.cy == other.client.cy && background == other.background &&
+         EqualRect(&plot, &other.plot) && axes == other.axes;
+}
+
+void Chart2D::PaintFrame(HDC hdc) const {
+  FillSolid(hdc, RECT{0, 0, clientSize_.cx, clientSize_.cy}, background_);
+  PaintAxes(hdc);
 }
 
 HBITMAP Chart2D::Render(SIZE size) {

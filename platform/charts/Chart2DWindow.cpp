@@ -54,7 +54,15 @@ class KeptBitmap {
 // copy on every paint and never kept. What lies under the points (the
 // plot's background and grids) is kept apart too, so that a completion
 // copies it instead of drawing the grid lines again; it is drawn anew when
-// anything it follows from changes (Chart2D::BackdropState).
+// anything it follows from changes (Chart2D::BackdropState). So is what
+// lies around the plot's content (the background, the axes, their ticks
+// and labels): a paint that reaches outside the content (a scrolled time
+// axis, a new range) copies it and draws only the content, and it is drawn
+// anew when its ticks, their labels, the chart's colour or size change
+// (Chart2D::FrameState). The events that change what the kept layers show
+// (a resize, a range or scale, a colour, a setting, a seek that moves the
+// labels) all reach the window as an Invalidate and each layer compares
+// its state at the next paint, so none of them needs dropping by hand.
 class Chart2DControl final : public ChartControl {
  public:
   explicit Chart2DControl(HWND hwnd) : ChartControl(hwnd) { chart_.SetView(this); }
@@ -101,10 +109,11 @@ class Chart2DControl final : public ChartControl {
     RECT area;
     if (IntersectRect(&area, &stale_, &whole)) {
       BringBackdropUpToDate(size);
+      HDC frame = chart_.Framed(area) ? BringFrameUpToDate(size) : nullptr;
       HDC kept = kept_.Dc();
       const int saved = SaveDC(kept);
       IntersectClipRect(kept, area.left, area.top, area.right, area.bottom);
-      chart_.PaintChart(kept, area, backdrop_.Dc());
+      chart_.PaintChart(kept, area, backdrop_.Dc(), frame);
       RestoreDC(kept, saved);
     }
     SetRectEmpty(&stale_);
@@ -121,12 +130,29 @@ class Chart2DControl final : public ChartControl {
     backdropState_ = std::move(state);
   }
 
+  // The kept frame, null for a chart whose axes reach into the content.
+  HDC BringFrameUpToDate(SIZE size) {
+    if (!chart_.Frame(frameFound_)) return nullptr;
+    if (frame_.Fit(size) || !(frameFound_ == frameState_)) {
+      HDC frame = frame_.Dc();
+      const int saved = SaveDC(frame);
+      chart_.PaintFrame(frame);
+      RestoreDC(frame, saved);
+      // The old state's buffers hold the next paint's.
+      std::swap(frameFound_, frameState_);
+    }
+    return frame_.Dc();
+  }
+
   Chart2D chart_;
   KeptBitmap kept_;
   // What of the kept picture no longer shows the chart (client pixels).
   RECT stale_{};
   KeptBitmap backdrop_;
   Chart2D::BackdropState backdropState_;
+  KeptBitmap frame_;
+  Chart2D::FrameState frameState_;
+  Chart2D::FrameState frameFound_;
 };
 
 }  // namespace

@@ -38,27 +38,25 @@ HFONT MakeLabelFont(double points) {
 
 namespace {
 
-// The multiples of step from low up to high, at most count + 1 of them.
-// Counted steps, so a range too narrow for its magnitude (where adding the
-// step changes nothing) still ends.
-std::vector<double> Multiples(double low, double high, double step, int count) {
-  std::vector<double> ticks;
+// Appends the multiples of step from low up to high, at most count + 1 of
+// them. Counted steps, so a range too narrow for its magnitude (where adding
+// the step changes nothing) still ends.
+void AppendMultiples(double low, double high, double step, int count, std::vector<double>& ticks) {
   const double first = std::ceil(low / step - 1e-9) * step;
   for (int k = 0; k <= count; ++k) {
     const double tick = first + k * step;
     if (tick > high + step * 1e-9) break;
     ticks.push_back(std::abs(tick) < step * 1e-9 ? 0 : tick);
   }
-  return ticks;
 }
 
 }  // namespace
 
-std::vector<double> TickValues(double minimum, double maximum, int length, int room) {
+void AppendTickValues(double minimum, double maximum, int length, int room, std::vector<double>& ticks) {
   const double low = std::min(minimum, maximum);
   const double high = std::max(minimum, maximum);
   const double span = high - low;
-  if (!(span > 0) || length <= 0 || room <= 0) return {};
+  if (!(span > 0) || length <= 0 || room <= 0) return;
   const int most = std::max(1, length / room);
   const double rough = span / most;
   const double magnitude = std::pow(10, std::floor(std::log10(rough)));
@@ -67,17 +65,29 @@ std::vector<double> TickValues(double minimum, double maximum, int length, int r
     step = factor * magnitude;
     if (step >= rough) break;
   }
-  return Multiples(low, high, step, most + 1);
+  AppendMultiples(low, high, step, most + 1, ticks);
 }
 
-std::vector<double> SpacedValues(double minimum, double maximum, double step) {
+std::vector<double> TickValues(double minimum, double maximum, int length, int room) {
+  std::vector<double> ticks;
+  AppendTickValues(minimum, maximum, length, room, ticks);
+  return ticks;
+}
+
+void AppendSpacedValues(double minimum, double maximum, double step, std::vector<double>& ticks) {
   const double low = std::min(minimum, maximum);
   const double high = std::max(minimum, maximum);
   // A step so small that the axis would carry more ticks than pixels is
   // refused rather than drawn as a solid bar.
   constexpr double kMostTicks = 10000;
-  if (!(step > 0) || !(high >= low) || (high - low) / step > kMostTicks) return {};
-  return Multiples(low, high, step, static_cast<int>((high - low) / step) + 1);
+  if (!(step > 0) || !(high >= low) || (high - low) / step > kMostTicks) return;
+  AppendMultiples(low, high, step, static_cast<int>((high - low) / step) + 1, ticks);
+}
+
+std::vector<double> SpacedValues(double minimum, double maximum, double step) {
+  std::vector<double> ticks;
+  AppendSpacedValues(minimum, maximum, step, ticks);
+  return ticks;
 }
 
 namespace {

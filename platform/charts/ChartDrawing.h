@@ -37,6 +37,9 @@ std::vector<double> TickValues(double minimum, double maximum, int length, int r
 // The multiples of step between minimum and maximum (either order); none
 // for a step that is not positive.
 std::vector<double> SpacedValues(double minimum, double maximum, double step);
+// The same appended to `ticks`, for callers that keep their buffer.
+void AppendTickValues(double minimum, double maximum, int length, int room, std::vector<double>& ticks);
+void AppendSpacedValues(double minimum, double maximum, double step, std::vector<double>& ticks);
 // A tick's text with as many decimals as the step between ticks needs.
 std::u16string ValueLabel(double value, double step);
 std::u16string FixedLabel(double value, int decimals);

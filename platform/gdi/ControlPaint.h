@@ -24,6 +24,10 @@ ControlPainter FindControlPainter(HWND hwnd);
 void PaintButton(HWND hwnd, HDC hdc, const RECT& client);
 void PaintStatic(HWND hwnd, HDC hdc, const RECT& client);
 void PaintEdit(HWND hwnd, HDC hdc, const RECT& client);
+// The edit painter keeps what it last drew; a window drawn other than by
+// its painter (erased or drawn in its own paint, or through a DC of its
+// own) has its next paint draw all of it.
+void ForgetKeptEditPaint(HWND hwnd);
 void PaintListBox(HWND hwnd, HDC hdc, const RECT& client);
 void PaintComboBox(HWND hwnd, HDC hdc, const RECT& client);
 void PaintListView(HWND hwnd, HDC hdc, const RECT& client);

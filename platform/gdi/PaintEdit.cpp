@@ -1,10 +1,13 @@
 // The edit control: text (lines wrapped as a multi-line edit wraps them),
 // the selection while it has the focus, and the caret.
+#include <unordered_map>
 #include <vector>
 
 #include "gdi/ControlPaint.h"
+#include "gdi/WindowSurface.h"
 #include "win32/Message.h"
 #include "win32/Window.h"
+#include "win32/WindowObject.h"
 
 namespace gdi {
 namespace {
@@ -14,6 +17,9 @@ constexpr int kEditMargin = 2;
 struct EditLine {
   size_t start;
   size_t length;
+  // Where it is drawn from and its advance, once laid out in the client.
+  int x = 0;
+  int width = 0;
 };
 
 int Width(HDC hdc, std::u16string_view text) {
@@ -86,7 +92,58 @@ void DrawLine(HDC hdc, const EditLook& look, const EditLine& line, int x, int y,
   }
 }
 
+// The static part of an edit (its background, in the brush and colours its
+// parent answers, its font, style and size) and where its text was drawn
+// at its last paint. A read-out whose number changes every block repaints
+// only where the old and the new text lie; the rest of the client keeps
+// the background the window's surface already holds. The note is dropped
+// (so the next paint draws the whole client) at any event that changes the
+// static part or puts other pixels there: a new client size, background
+// brush or colour, text colour, font, style or enabled state (compared at
+// every paint), the focus, a caret or a shown selection, the window
+// erasing or drawing itself in its paint, a DC taken on the window outside
+// its paint (ForgetKeptEditPaint), and the window's destruction.
+struct KeptEditPaint {
+  RECT client{};
+  COLORREF background = 0;
+  COLORREF text = 0;
+  HGDIOBJ font = nullptr;
+  DWORD style = 0;
+  bool enabled = false;
+  // Where the last paint drew text, with room for glyphs that reach past
+  // their advance.
+  RECT inked{};
+  bool SameStatic(const KeptEditPaint& other) const {
+    return EqualRect(&client, &other.client) && background == other.background && text == other.text &&
+           font == other.font && style == other.style && enabled == other.enabled;
+  }
+};
+
+// Guarded by the window system's lock, which paints hold.
+struct KeptEdits {
+  std::unordered_map<HWND, KeptEditPaint> byWindow;
+  size_t sweptAt = 64;
+};
+
+KeptEdits& Kept() {
+  static KeptEdits* kept = new KeptEdits;  // outlives windows destroyed at exit
+  return *kept;
+}
+
+// The solid colour a brush fills with, or false for any other brush.
+bool SolidColour(HBRUSH brush, COLORREF& colour) {
+  LOGBRUSH look{};
+  if (!brush || GetObject(brush, sizeof look, &look) != sizeof look || look.lbStyle != BS_SOLID) return false;
+  colour = look.lbColor;
+  return true;
+}
+
 }  // namespace
+
+void ForgetKeptEditPaint(HWND hwnd) {
+  std::lock_guard lock(win32::UserLock());
+  Kept().byWindow.erase(hwnd);
+}
 
 void PaintEdit(HWND hwnd, HDC hdc, const RECT& client) {
   EditLook look;
@@ -94,7 +151,7 @@ void PaintEdit(HWND hwnd, HDC hdc, const RECT& client) {
   const bool enabled = IsWindowEnabled(hwnd) != FALSE;
   const bool readOnly = (look.style & ES_READONLY) != 0;
   FontScope font(hwnd, hdc);
-  FillRect(hdc, &client, ControlColors(hwnd, hdc, readOnly || !enabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT));
+  HBRUSH background = ControlColors(hwnd, hdc, readOnly || !enabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
   if (!enabled) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
   look.text = TextOf(hwnd);
   if (look.style & ES_PASSWORD) look.text.assign(look.text.size(), u'*');
@@ -109,18 +166,54 @@ void PaintEdit(HWND hwnd, HDC hdc, const RECT& client) {
   const int height = metrics.tmHeight;
   const bool multiLine = (look.style & ES_MULTILINE) != 0;
   const int width = client.right - client.left - 2 * kEditMargin;
-  const auto lines = LayOut(hdc, look.text, multiLine, multiLine && !(look.style & ES_AUTOHSCROLL), width);
-  SetBkMode(hdc, TRANSPARENT);
-  int y = client.top + 1;
-  for (const EditLine& line : lines) {
-    if (y >= client.bottom) break;
-    const int lineWidth = Width(hdc, std::u16string_view(look.text.data() + line.start, line.length));
-    int x = client.left + kEditMargin;
-    if (look.style & ES_CENTER) x += (width - lineWidth) / 2;
-    if (look.style & ES_RIGHT) x += width - lineWidth;
-    DrawLine(hdc, look, line, x, y, height);
-    y += height;
+  auto lines = LayOut(hdc, look.text, multiLine, multiLine && !(look.style & ES_AUTOHSCROLL), width);
+  KeptEditPaint now;
+  now.client = client;
+  now.text = GetTextColor(hdc);
+  now.font = GetCurrentObject(hdc, OBJ_FONT);
+  now.style = look.style;
+  now.enabled = enabled;
+  // The lines that show (those starting above the client's bottom), each
+  // placed.
+  const int room = client.bottom - client.top - 1;
+  const size_t shown = std::min<size_t>(lines.size(), room > 0 ? (room - 1) / std::max(height, 1) + 1 : 0);
+  const int reach = height / 2 + 1;
+  for (size_t i = 0; i < shown; ++i) {
+    EditLine& line = lines[i];
+    const int y = client.top + 1 + static_cast<int>(i) * height;
+    line.width = Width(hdc, std::u16string_view(look.text.data() + line.start, line.length));
+    line.x = client.left + kEditMargin;
+    if (look.style & ES_CENTER) line.x += (width - line.width) / 2;
+    if (look.style & ES_RIGHT) line.x += width - line.width;
+    if (line.length == 0) continue;
+    const RECT inked{line.x - reach, y - 1, line.x + line.width + reach, y + height + 1};
+    UnionRect(&now.inked, &now.inked, &inked);
   }
+  const bool plain = !look.caret && !(look.showSelection && look.selStart < look.selEnd) &&
+                     SolidColour(background, now.background);
+  {
+    std::lock_guard lock(win32::UserLock());
+    KeptEdits& kept = Kept();
+    const auto found = kept.byWindow.find(hwnd);
+    if (plain && found != kept.byWindow.end() && found->second.SameStatic(now)) {
+      RECT changed;
+      UnionRect(&changed, &found->second.inked, &now.inked);
+      IntersectRect(&changed, &changed, &client);
+      IntersectClipRect(hdc, changed.left, changed.top, changed.right, changed.bottom);
+    }
+    if (!plain) {
+      if (found != kept.byWindow.end()) kept.byWindow.erase(found);
+    } else if (found != kept.byWindow.end()) {
+      found->second = now;
+    } else {
+      SweepDestroyedWindows(kept.byWindow, kept.sweptAt);
+      kept.byWindow.emplace(hwnd, now);
+    }
+  }
+  FillRect(hdc, &client, background);
+  SetBkMode(hdc, TRANSPARENT);
+  for (size_t i = 0; i < shown; ++i)
+    DrawLine(hdc, look, lines[i], lines[i].x, client.top + 1 + static_cast<int>(i) * height, height);
 }
 
 }  // namespace gdi

@@ -54,6 +54,7 @@ HDC BeginPaintHook(HWND hwnd, PAINTSTRUCT& paint) {
   if (!dc) return nullptr;
   dc->SetSystemClip(std::move(update));
   if (paint.fErase) Erase(hwnd, hdc, paint);
+  if (dc->Drawn()) ForgetKeptEditPaint(hwnd);
   dc->ResetDrawn();
   return hdc;
 }
@@ -61,7 +62,9 @@ HDC BeginPaintHook(HWND hwnd, PAINTSTRUCT& paint) {
 void EndPaintHook(HWND hwnd, const PAINTSTRUCT& paint) {
   auto dc = LookupDc(paint.hdc);
   if (!dc) return;
-  if (!dc->Drawn()) {
+  if (dc->Drawn()) {
+    ForgetKeptEditPaint(hwnd);
+  } else {
     if (ControlPainter painter = FindControlPainter(hwnd)) {
       RECT client;
       GetClientRect(hwnd, &client);

@@ -75,6 +75,8 @@ class PixelRuns {
   void Add(int x, int y);
   void Fill(Painter& painter, COLORREF color) const;
   bool Empty() const { return runs_.empty(); }
+  // Empty again, keeping its buffer.
+  void Clear() { runs_.clear(); }
 
  private:
   struct Run {

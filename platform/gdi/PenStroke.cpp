@@ -32,8 +32,10 @@ PenStroke::PenStroke(const DeviceContext& dc) {
 void PenStroke::Draw(Painter& painter, const std::vector<PointF>& points, bool closed) {
   if (null_ || points.empty() || painter.Empty()) return;
   if (width_ > 1) return DrawWide(painter, points, closed);
-  std::vector<POINT> pixels;
-  pixels.reserve(points.size());
+  // Kept per thread between strokes, as are the runs: a block strokes
+  // hundreds of lines.
+  thread_local std::vector<POINT> pixels;
+  pixels.clear();
   for (const PointF& p : points) {
     const POINT pixel{static_cast<LONG>(std::lround(p.x)), static_cast<LONG>(std::lround(p.y))};
     if (pixels.empty() || pixels.back().x != pixel.x || pixels.back().y != pixel.y) pixels.push_back(pixel);
@@ -83,7 +85,9 @@ void PenStroke::StepStraight(POINT a, int steps, int sx, int sy, PixelRuns& ink,
 }
 
 void PenStroke::DrawThin(Painter& painter, const std::vector<POINT>& points, bool closed) {
-  PixelRuns ink, gaps;
+  thread_local PixelRuns ink, gaps;
+  ink.Clear();
+  gaps.Clear();
   walked_ = 0;
   period_ = 0;
   for (int d : dashes_) period_ += d;

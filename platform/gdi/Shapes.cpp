@@ -4,6 +4,7 @@
 // Windows.
 #include <cairo.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -24,11 +25,22 @@ void AddArc(std::vector<PointF>& out, double cx, double cy, double rx, double ry
   }
 }
 
+// Point buffers of the calling thread, emptied for each use and kept
+// between shapes: a screen draws hundreds of dots and lines a block, and
+// allocates no points for them. A shape uses each at most once at a time.
+enum class Scratch { Fill = 0, Outline = 1, Device = 2 };
+std::vector<PointF>& ScratchPoints(Scratch which) {
+  thread_local std::array<std::vector<PointF>, 3> buffers;
+  std::vector<PointF>& points = buffers[static_cast<size_t>(which)];
+  points.clear();
+  return points;
+}
+
 // A rectangle from (l, t) to (r, b) whose corners are quarter ellipses of
 // radii rx, ry; an ellipse when the radii are half the sides.
-std::vector<PointF> RoundedBox(double l, double t, double r, double b, double rx, double ry) {
+const std::vector<PointF>& RoundedBox(Scratch into, double l, double t, double r, double b, double rx, double ry) {
   rx = std::clamp(rx, 0.0, (r - l) / 2), ry = std::clamp(ry, 0.0, (b - t) / 2);
-  std::vector<PointF> points;
+  std::vector<PointF>& points = ScratchPoints(into);
   AddArc(points, r - rx, t + ry, rx, ry, 0, std::numbers::pi / 2);
   AddArc(points, l + rx, t + ry, rx, ry, std::numbers::pi / 2, std::numbers::pi);
   AddArc(points, l + rx, b - ry, rx, ry, std::numbers::pi, 3 * std::numbers::pi / 2);
@@ -80,9 +92,8 @@ BOOL PaintShape(HDC hdc, const std::vector<PointF>& fill, const std::vector<Poin
   return TRUE;
 }
 
-std::vector<PointF> ToDevice(const DeviceContext& dc, const POINT* points, int count) {
-  std::vector<PointF> out;
-  out.reserve(count);
+const std::vector<PointF>& ToDevice(const DeviceContext& dc, const POINT* points, int count) {
+  std::vector<PointF>& out = ScratchPoints(Scratch::Device);
   for (int i = 0; i < count; ++i) {
     const POINT p = dc.ToDevice(points[i]);
     out.push_back(PointF{double(p.x), double(p.y)});
@@ -222,7 +233,8 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
   const double rx = std::abs(width * dc->ScaleX()) / 2, ry = std::abs(height * dc->ScaleY()) / 2;
   const Box& f = boxes.fill;
   const Box& o = boxes.outline;
-  return PaintShape(hdc, RoundedBox(f.l, f.t, f.r, f.b, rx, ry), RoundedBox(o.l, o.t, o.r, o.b, rx, ry), true);
+  return PaintShape(hdc, RoundedBox(Scratch::Fill, f.l, f.t, f.r, f.b, rx, ry),
+                    RoundedBox(Scratch::Outline, o.l, o.t, o.r, o.b, rx, ry), true);
 }
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
@@ -231,8 +243,8 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
   const ShapeBoxes boxes = BoxesFor(*dc, PenStroke(*dc), left, top, right, bottom);
   const Box& f = boxes.fill;
   const Box& o = boxes.outline;
-  return PaintShape(hdc, RoundedBox(f.l, f.t, f.r, f.b, (f.r - f.l) / 2, (f.b - f.t) / 2),
-                    RoundedBox(o.l, o.t, o.r, o.b, (o.r - o.l) / 2, (o.b - o.t) / 2), true);
+  return PaintShape(hdc, RoundedBox(Scratch::Fill, f.l, f.t, f.r, f.b, (f.r - f.l) / 2, (f.b - f.t) / 2),
+                    RoundedBox(Scratch::Outline, o.l, o.t, o.r, o.b, (o.r - o.l) / 2, (o.b - o.t) / 2), true);
 }
 
 BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) {

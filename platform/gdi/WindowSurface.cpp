@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+#include "gdi/ControlPaint.h"
 #include "gdi/DeviceContext.h"
 #include "win32/WinError.h"
 #include "win32/Window.h"
@@ -37,23 +38,13 @@ Records& SurfaceRecords() {
   return *records;
 }
 
-// Windows are destroyed without telling the drawing layer; their records
-// go when the table has grown well past its size at the last sweep. Asking
-// about dead handles must not disturb the caller's last error.
-void SweepDestroyed(Records& records) {
-  if (records.byWindow.size() < records.sweptAt) return;
-  const DWORD lastError = GetLastError();
-  std::erase_if(records.byWindow, [](const auto& entry) { return !IsWindow(entry.first); });
-  std::erase_if(records.dcs, [](const auto& entry) { return entry.second && !IsWindow(entry.second); });
-  records.sweptAt = std::max<size_t>(64, records.byWindow.size() * 2);
-  SetLastError(lastError);
-}
-
 // The record of a live window, made on first use.
 WindowRecord& RecordOf(HWND hwnd) {
   Records& records = SurfaceRecords();
   if (!records.byWindow.count(hwnd)) {
-    SweepDestroyed(records);
+    SweepDestroyedWindows(records.byWindow, records.sweptAt, [&records] {
+      std::erase_if(records.dcs, [](const auto& entry) { return entry.second && !IsWindow(entry.second); });
+    });
     records.byWindow[hwnd] = std::make_unique<WindowRecord>();
   }
   return *records.byWindow[hwnd];
@@ -167,9 +158,17 @@ void ForgetWindowDc(HDC hdc) {
 
 }  // namespace gdi
 
-HDC GetDC(HWND hwnd) { return gdi::MakeWindowDc(hwnd, true); }
+// What is drawn through these is no painter's, which then draws all of the
+// window at its next paint.
+HDC GetDC(HWND hwnd) {
+  if (hwnd) gdi::ForgetKeptEditPaint(hwnd);
+  return gdi::MakeWindowDc(hwnd, true);
+}
 
-HDC GetWindowDC(HWND hwnd) { return gdi::MakeWindowDc(hwnd, false); }
+HDC GetWindowDC(HWND hwnd) {
+  if (hwnd) gdi::ForgetKeptEditPaint(hwnd);
+  return gdi::MakeWindowDc(hwnd, false);
+}
 
 HWND WindowFromDC(HDC hdc) {
   std::lock_guard lock(win32::UserLock());

@@ -3,7 +3,11 @@
 // system's lock, which the paint hooks are called with.
 #pragma once
 
+#include <algorithm>
+
 #include "gdi/Region.h"
+#include "win32/WinError.h"
+#include "win32/Window.h"
 
 using cairo_surface_t = struct _cairo_surface;
 
@@ -25,6 +29,24 @@ RECT RemoveFromUpdateRegion(HWND hwnd, const RECT* area);
 Region UpdateRegionOf(HWND hwnd);
 // Answers the update region and empties it.
 Region TakeUpdateRegion(HWND hwnd);
+
+// Windows are destroyed without telling the drawing layer: a table of
+// what it keeps by window forgets the dead ones (and `also` runs) once it
+// has grown well past its size at the last sweep. Asking about dead
+// handles must not disturb the caller's last error.
+template <class Table, class Also>
+void SweepDestroyedWindows(Table& byWindow, size_t& sweptAt, Also also) {
+  if (byWindow.size() < sweptAt) return;
+  const DWORD lastError = GetLastError();
+  std::erase_if(byWindow, [](const auto& entry) { return !IsWindow(entry.first); });
+  also();
+  sweptAt = std::max<size_t>(64, byWindow.size() * 2);
+  SetLastError(lastError);
+}
+template <class Table>
+void SweepDestroyedWindows(Table& byWindow, size_t& sweptAt) {
+  SweepDestroyedWindows(byWindow, sweptAt, [] {});
+}
 
 // Device contexts handed out for windows, so ReleaseDC and WindowFromDC
 // know them. `client` chooses the client area or the whole window.

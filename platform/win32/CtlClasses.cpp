@@ -52,7 +52,7 @@ namespace {
 char16_t Folded(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; }
 }  // namespace
 
-int CompareIgnoringCase(const std::u16string& a, const std::u16string& b) {
+int CompareIgnoringCase(std::u16string_view a, std::u16string_view b) {
   const size_t count = std::min(a.size(), b.size());
   for (size_t i = 0; i < count; ++i) {
     const char16_t x = Folded(a[i]);
@@ -63,9 +63,9 @@ int CompareIgnoringCase(const std::u16string& a, const std::u16string& b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
-bool EqualsIgnoringCase(const std::u16string& a, const std::u16string& b) { return CompareIgnoringCase(a, b) == 0; }
+bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) { return CompareIgnoringCase(a, b) == 0; }
 
-bool StartsIgnoringCase(const std::u16string& text, const std::u16string& prefix) {
+bool StartsIgnoringCase(std::u16string_view text, std::u16string_view prefix) {
   return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 

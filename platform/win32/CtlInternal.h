@@ -30,9 +30,9 @@ int CopyText(const std::u16string& text, LPTSTR buffer, int capacity);
 // Text of a caller's string, empty for null.
 std::u16string TextOf(LPCTSTR text);
 // Case-insensitive comparison of the whole texts or of `text`'s prefix.
-bool EqualsIgnoringCase(const std::u16string& a, const std::u16string& b);
-bool StartsIgnoringCase(const std::u16string& text, const std::u16string& prefix);
-int CompareIgnoringCase(const std::u16string& a, const std::u16string& b);
+bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b);
+bool StartsIgnoringCase(std::u16string_view text, std::u16string_view prefix);
+int CompareIgnoringCase(std::u16string_view a, std::u16string_view b);
 
 // Owner-drawn items: the parent measures an item (WM_MEASUREITEM; answers
 // the height it gave, `height` when it left it), draws one (WM_DRAWITEM with

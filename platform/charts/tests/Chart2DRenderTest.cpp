@@ -449,6 +449,89 @@ TEST_F(Chart2DRender, TheKeptBackdropFollowsTheGridTheScaleTheColourAndTheSize) 
   }
 }
 
+// The background, the axes, their ticks and labels are kept apart from the
+// plot's content, and drawn again only when a tick moves or a label, a
+// colour or the size changes: each such change must show in the next
+// picture, and a scroll too small to move a tick must leave it right.
+TEST_F(Chart2DRender, TheKeptFrameFollowsTheScaleTheLabelsTheColoursTheSizeAndAScroll) {
+  Series(1, 1, {{0, 20}, {179, 20}}, kBlue);
+  // The y labels sit left of the plot, each centred on its row; on 0 .. 129
+  // at 0, 50 and 100 (rows 139, 89, 39).
+  auto yInk = [](const charttest::Probe& picture, int row) { return picture.CountDark(RECT{0, row - 4, 36, row + 4}); };
+  {
+    const auto before = window.Render("frame_before");
+    EXPECT_GT(yInk(*before, 89), 0) << "the label of 50";
+    EXPECT_EQ(yInk(*before, 99), 0);
+  }
+  // On 0 .. 645 the labels are 200 apart, on rows 99, 59 and 19.
+  SetAxis(AxisId::Y, 0, 645);
+  {
+    const auto scaled = window.Render("frame_scaled");
+    EXPECT_EQ(yInk(*scaled, 89), 0) << "the old label is gone";
+    EXPECT_GT(yInk(*scaled, 99), 0) << "200 of 645";
+  }
+  // The x axis's colour draws its line, ticks and labels; x 0 .. 179 puts
+  // its ticks at 0 and 100 (columns 40 and 140), below the line on row 139.
+  chart.EditAxis(AxisId::X).lineColor = kRed;
+  chart.SetBackground(RGB(10, 20, 30));
+  {
+    const auto coloured = window.Render("frame_coloured");
+    EXPECT_EQ(coloured->At(Column(100), 139), kRed) << "the axis line";
+    EXPECT_EQ(coloured->At(140, 141), kRed) << "the tick of 100";
+    EXPECT_EQ(coloured->At(2, 2), RGB(10, 20, 30)) << "the chart's colour";
+  }
+  // A scroll of less than a pixel moves no tick; one of ten moves them ten
+  // pixels left, as a live time axis does.
+  SetAxis(AxisId::X, 0.3, 179.3);
+  {
+    const auto crept = window.Render("frame_crept");
+    EXPECT_EQ(crept->At(140, 141), kRed);
+    EXPECT_EQ(crept->At(Column(100), 135), kBlue) << "the content is drawn inside the kept frame (20 of 645)";
+  }
+  SetAxis(AxisId::X, 10, 189);
+  {
+    const auto scrolled = window.Render("frame_scrolled");
+    EXPECT_EQ(scrolled->At(130, 141), kRed) << "the tick of 100, moved";
+    EXPECT_EQ(scrolled->At(140, 141), RGB(10, 20, 30)) << "the old tick is gone";
+  }
+  // A seek far on keeps the ticks' places but not their labels: 1000 and
+  // 1100 at columns 40 and 140 carry more ink than 0 and 100 did.
+  const RECT firstLabel{20, 143, 61, 160};
+  auto ink = [&](const charttest::Probe& picture) {
+    return (firstLabel.right - firstLabel.left) * (firstLabel.bottom - firstLabel.top) -
+           picture.Count(firstLabel, RGB(10, 20, 30));
+  };
+  SetAxis(AxisId::X, 0, 179);
+  const int shortInk = ink(*window.Render("frame_short_labels"));
+  SetAxis(AxisId::X, 1000, 1179);
+  EXPECT_GT(ink(*window.Render("frame_sought")), shortInk + 10) << "\"1000\" where \"0\" was";
+  // A new size: the axis line reaches into the new width.
+  SetWindowPos(window.hwnd(), nullptr, 0, 0, 340, 160, SWP_NOZORDER | SWP_NOMOVE);
+  {
+    const auto resized = window.Render("frame_resized");
+    EXPECT_EQ(resized->At(300, 139), kRed);
+    EXPECT_EQ(resized->At(330, 100), RGB(10, 20, 30)) << "the right margin";
+  }
+}
+
+// An x axis crossing the value axis at its origin lies inside the plot's
+// content: points added across it leave it drawn over them.
+TEST_F(Chart2DRender, PointsAddedAcrossACrossingXAxisLeaveItOverThem) {
+  SetAxis(AxisId::Y, -64, 65);
+  chart.EditAxis(AxisId::X).crossesAtValueOrigin = true;
+  chart.EditAxis(AxisId::X).lineColor = kRed;
+  Series(1, 1, {{0, 30}, {20, 30}}, kBlue);
+  // y 0 lies on row 75.
+  EXPECT_EQ(window.Render("crossing_before")->At(Column(10), 75), kRed);
+  ChartData& data = chart.Data(1);
+  data.SetPoints(1, 4);
+  data.SetX(1, 3, 40);
+  data.SetY(1, 3, 0);
+  data.SetX(1, 4, 80);
+  data.SetY(1, 4, 0);
+  EXPECT_EQ(window.Render("crossing_appended")->At(Column(60), 75), kRed) << "the axis over the new stretch";
+}
+
 }  // namespace
 
 // The window keeps the chart's picture and copies it when repainted for

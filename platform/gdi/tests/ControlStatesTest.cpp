@@ -136,4 +136,52 @@ TEST(ControlStates, FocusedEditShowsItsCaret) {
   DestroyWindow(parent);
 }
 
+// An edit keeps the static part it drew (its background) and repaints
+// only where its old and new text lie when only the text changed: each
+// change of the static part (the parent's colour, the size, the font) and
+// a drawing through a DC of its own must show whole in the next picture.
+TEST(ControlStates, AnEditRepaintsItsTextAndFollowsEveryChangeOfItsBackground) {
+  COLORREF colour = RGB(250, 240, 200);
+  HBRUSH brush = CreateSolidBrush(colour);
+  HWND parent = MakeWindow(kWhite, RECT{0, 0, 260, 100}, WS_POPUP, nullptr,
+                           [&brush](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                             if (message != WM_CTLCOLORSTATIC) return std::nullopt;
+                             return reinterpret_cast<LRESULT>(brush);
+                           });
+  HWND edit = Child(parent, u"Edit", u"88888888888888", ES_MULTILINE | ES_READONLY, RECT{10, 10, 250, 90});
+  ShowWindow(parent, SW_SHOW);
+  const RECT tail{60, 10, 250, 40};
+  EXPECT_GT(Rendered(parent).CountDark(tail), 20) << "the long number";
+  SetWindowText(edit, u"1");
+  {
+    Rendered one(parent);
+    EXPECT_EQ(one.CountDark(tail), 0) << "the old digits are gone";
+    EXPECT_GT(one.CountDark(RECT{10, 10, 30, 40}), 3) << "the new one shows";
+    EXPECT_EQ(one.At(200, 70), colour);
+  }
+  auto recolour = [&](COLORREF now) {
+    DeleteObject(brush);
+    brush = CreateSolidBrush(colour = now);
+    InvalidateRect(edit, nullptr, TRUE);
+  };
+  recolour(RGB(200, 230, 250));
+  EXPECT_EQ(Rendered(parent).At(200, 70), colour) << "the parent's new colour all over";
+  SetWindowPos(edit, nullptr, 0, 0, 240, 85, SWP_NOZORDER | SWP_NOMOVE);
+  EXPECT_EQ(Rendered(parent).At(200, 93), colour) << "the new rows";
+  HFONT big = CreateFont(-40, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, u"Sans");
+  SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(big), TRUE);
+  EXPECT_GT(Rendered(parent).CountDark(RECT{10, 40, 40, 60}), 3) << "the larger digit reaches lower";
+  HDC own = GetDC(edit);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  const RECT daub{180, 60, 200, 80};
+  FillRect(own, &daub, red);
+  DeleteObject(red);
+  ReleaseDC(edit, own);
+  InvalidateRect(edit, nullptr, TRUE);
+  EXPECT_EQ(Rendered(parent).At(200, 80), colour) << "what a DC of its own drew is painted over";
+  DestroyWindow(parent);
+  DeleteObject(big);
+  DeleteObject(brush);
+}
+
 }  // namespace
