@@ -103,7 +103,9 @@ TEST_F(Mcimotion, PauseHoldsTheMovieAndResumePlaysOnFromThere) {
   Call(kPlay);
   ASSERT_TRUE(PumpUntil([this] { return Shown() >= 3; }));
   Call(kPause);
-  // The position libvlc reports may be a frame behind the one shown.
+  // A frame already on its way to the window when Pause came may still
+  // land; what is held is the frame shown once it has.
+  PumpFor(std::chrono::milliseconds(150));
   const int paused = Shown();
   EXPECT_GE(paused, 2);
   PumpFor(std::chrono::milliseconds(300));
