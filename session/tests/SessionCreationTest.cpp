@@ -32,6 +32,7 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "acquisition/AcquisitionThread.h"
 #include "acquisition/AcquisitionValues.h"
 #include "db/ScreenRecords.h"
 #include "db/ScriptRecords.h"
@@ -980,6 +981,8 @@ TEST_F(SessionCreationTest, AReplayJumpsToTheChosenActivityAndRunsItFromItsStart
   EXPECT_TRUE(frame->m_bRunning);
   EXPECT_FALSE(frame->m_wndToolBar.IsButtonEnabled(kJump));
   EXPECT_EQ(frame->GetScreenName(), u"One.scr");
+  // The replay runs on: its thread reads this test's channel set.
+  acq::StopAcquisitionThread(true);
   frame->DestroyWindow();
   Program().m_dbLabels.Close();
   set.RemoveAll(true);
