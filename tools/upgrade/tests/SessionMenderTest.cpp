@@ -345,6 +345,7 @@ TEST_F(SessionMender, DialogShowsItsSmallPicture) {
     OldCopy(folder);
   }
   testx::XvfbServer server;
+  HeldInstanceLock instanceLock(Root() / "SessionSettings.log.lock");
   testx::ChildProcess child((ProgramDir() / "SessionMender").string());
   int drumPixels = 0, width = 0, height = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -360,6 +361,7 @@ TEST_F(SessionMender, DialogShowsItsSmallPicture) {
         top = std::min(top, y);
         bottom = std::max(bottom, y);
       }
+    if (pixels > 50) instanceLock.Release();
     if (pixels > drumPixels) {
       drumPixels = pixels;
       width = right - left + 1;
@@ -368,6 +370,7 @@ TEST_F(SessionMender, DialogShowsItsSmallPicture) {
       shot.SavePng(fs::path(AURELON_RENDER_DIR) / "SessionMender.png");
     }
   }
+  instanceLock.Release();
   EXPECT_GT(drumPixels, 50) << "no picture on the screen";
   EXPECT_LE(width, 40);
   EXPECT_LE(height, 40);

@@ -1,9 +1,5 @@
 // SettingsMender run as its callers run it, on client databases made from
 // the template "Main.emp" and brought back to older layouts.
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include "JetFixtures.h"
 #include "UpgradeTestSupport.h"
 #include "XvfbServer.h"
@@ -219,12 +215,8 @@ TEST_F(SettingsMender, UnreadableFileLeftAlone) {
 TEST_F(SettingsMender, DialogShownForAPathArgument) {
   OldDatabase(Main());
   testx::XvfbServer server;
-  // Holding the utility's instance lock keeps the run waiting with its
-  // dialog open: a one-file upgrade is done in moments, sooner than a slow
-  // (instrumented) program puts its first window on the screen.
-  const int instanceLock = ::open((Root() / "settings.log.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  ASSERT_GE(instanceLock, 0);
-  ASSERT_EQ(::flock(instanceLock, LOCK_EX), 0);
+  // A one-file upgrade is done in moments: the run waits until the dialog is seen.
+  HeldInstanceLock instanceLock(Root() / "settings.log.lock");
   testx::ChildProcess child((ProgramDir() / "SettingsMender").string(), {Main().string()});
   int drumPixels = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -240,7 +232,7 @@ TEST_F(SettingsMender, DialogShownForAPathArgument) {
       shot.SavePng(fs::path(AURELON_RENDER_DIR) / "SettingsMender.png");
     }
   }
-  ::close(instanceLock);
+  instanceLock.Release();
   EXPECT_GT(drumPixels, 1000) << "no dialog on the screen";
   EXPECT_EQ(child.WaitFor(std::chrono::seconds(60)), 0);
   EXPECT_EQ(Schema(Main()), schemaMatches);

@@ -3,7 +3,10 @@
 // fixtures made from the templates, and looks into the files afterwards.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -30,6 +33,27 @@ namespace fs = std::filesystem;
 constexpr size_t kScriptBlock = 2088;
 
 inline fs::path ProgramDir() { return AURELON_PROGRAM_DIR; }
+
+// A utility's instance lock held by the test: a run started meanwhile waits
+// with its dialog open until the test lets go, however fast its work would
+// be done and however slowly (instrumented) it puts its window on the screen.
+class HeldInstanceLock {
+ public:
+  explicit HeldInstanceLock(const fs::path& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+    EXPECT_GE(fd_, 0) << path;
+    if (fd_ >= 0) EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+  }
+  ~HeldInstanceLock() { Release(); }
+  HeldInstanceLock(const HeldInstanceLock&) = delete;
+  HeldInstanceLock& operator=(const HeldInstanceLock&) = delete;
+  void Release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
 
 inline std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
