@@ -77,6 +77,17 @@ class RecordingTest : public ::testing::Test {
     ASSERT_TRUE(set.Stop(false));
   }
 
+  // Records `blocks` live blocks into "Session.dat" through a set of its own.
+  void RecordSession(Collector& live, int blocks) {
+    CDBChannelSet set;
+    BuildSet(set, live);
+    int error = 15000;
+    CString message;
+    ASSERT_EQ(set.CreateSessionDataFile(error, message, dir.File("Session.dat").c_str()), 0);
+    RunLive(set, live, blocks);
+    ASSERT_TRUE(set.CloseDataFile(true, true));
+  }
+
   FakeDevices fakes;
   TempDir dir;
 };
@@ -103,15 +114,7 @@ TEST_F(RecordingTest, TwoChannelsAt2048HzAreRecordedInTheFileLayout) {
 
 TEST_F(RecordingTest, ReplayGivesTheConsumersTheSameSamples) {
   Collector live;
-  {
-    CDBChannelSet set;
-    BuildSet(set, live);
-    int error = 15000;
-    CString message;
-    ASSERT_EQ(set.CreateSessionDataFile(error, message, dir.File("Session.dat").c_str()), 0);
-    RunLive(set, live, 20);
-    ASSERT_TRUE(set.CloseDataFile(true, true));
-  }
+  ASSERT_NO_FATAL_FAILURE(RecordSession(live, 20));
   ASSERT_EQ(live.Samples(0).size(), 20u * 16);
   EXPECT_EQ(live.Samples(0)[1], FakeBridge::Sample(1, 8)) << "every eighth sample at 256/s";
   EXPECT_EQ(live.Samples(2)[5], FakeBridge::Sample(1, 5) + FakeBridge::Sample(2, 5));
@@ -140,15 +143,7 @@ TEST_F(RecordingTest, ReplayGivesTheConsumersTheSameSamples) {
 // recording is found in the buffer again.
 TEST_F(RecordingTest, AReviewKeepsTheRecordingItReadWhenTheSetIsSoughtAgain) {
   Collector live;
-  {
-    CDBChannelSet set;
-    BuildSet(set, live);
-    int error = 15000;
-    CString message;
-    ASSERT_EQ(set.CreateSessionDataFile(error, message, dir.File("Session.dat").c_str()), 0);
-    RunLive(set, live, 32);
-    ASSERT_TRUE(set.CloseDataFile(true, true));
-  }
+  ASSERT_NO_FATAL_FAILURE(RecordSession(live, 32));
   CDBChannelSet review;
   review.SetProcessingMode(acq::kModeStored);
   AddEncoder(review, 1, {{1, 2048}, {2, 2048}});
