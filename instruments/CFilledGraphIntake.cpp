@@ -289,6 +289,7 @@ void CFilledGraphInstrument::StartTracePage(double time) {
     charts::ChartAxis& x = chart->EditAxis(charts::AxisId::X);
     x.minimum = time;
     x.maximum = time + TheReviewState().timeWindow;
+    x.paper = TheReviewState().displayMode == 0;
   }
 }
 
@@ -359,6 +360,7 @@ void CFilledGraphInstrument::ApplyXAxisRange() {
     charts::ChartAxis& x = chart->EditAxis(charts::AxisId::X);
     x.minimum = m_currentTime;
     x.maximum = m_currentTime + window;
+    x.paper = TheReviewState().displayMode == 0;
   }
   if (!m_autoScaling) return;
   if (TheReviewState().displayMode == 1) {

@@ -366,6 +366,7 @@ void CLinegraphInstrument::UpdateTimeAxis() {
     charts::ChartAxis& x = chart->EditAxis(charts::AxisId::X);
     x.minimum = m_windowStart;
     x.maximum = WindowEnd();
+    x.paper = TheReviewState().displayMode == 0;
   }
   if (!m_autoScaling) return;
   if (TheReviewState().displayMode == 1) {
@@ -384,6 +385,7 @@ void CLinegraphInstrument::MoveTimeWindow(double start) {
     charts::ChartAxis& x = chart->EditAxis(charts::AxisId::X);
     x.minimum = m_windowStart;
     x.maximum = WindowEnd();
+    x.paper = TheReviewState().displayMode == 0;
   }
 }
 

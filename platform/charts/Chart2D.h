@@ -34,12 +34,14 @@ struct SeriesStyle {
   SymbolShape symbol = SymbolShape::None;
   COLORREF symbolColor = 0;
   int symbolSize = 5;
+  bool operator==(const SeriesStyle&) const = default;
 };
 
 struct ChartGroupSettings {
   ChartType type = ChartType::Plot;
   // The axis the group is drawn against: y or y2.
   AxisId axis = AxisId::Y;
+  bool operator==(const ChartGroupSettings&) const = default;
 };
 
 // Plot margins in pixels, each -1 while the chart chooses it.
@@ -258,6 +260,48 @@ class Chart2D : private DataSink {
   // Whether a paint of `clip` draws outside the plot's content (and so
   // needs the frame).
   bool Framed(const RECT& clip) const;
+  // A kept picture of the plot's content on a moving-paper x axis
+  // (ChartAxis::paper) is moved along instead of drawn again while only
+  // the range's start moved: the scale, the plot, the grids and every look
+  // the same, the data changed only by points dropped before a run and
+  // points added after it. Anything else (a scale, a size, a colour, a
+  // style, a seek, a y range, a range that follows the data, an axis
+  // inside the content, the marker, the legend, bars, a dashed trace) draws
+  // the content whole. What a kept picture was drawn for:
+  struct PaperState {
+    // False for a picture that cannot be moved.
+    bool kept = false;
+    RECT plot{};
+    RECT content{};
+    COLORREF plotBackground = 0;
+    // The x axis without its range.
+    std::array<ChartAxis, 3> axes;
+    std::array<ChartGroupSettings, 2> groups;
+    std::array<std::vector<SeriesStyle>, 2> styles;
+    double scale = 0;
+    // The paper pixel of the x minimum.
+    double origin = 0;
+    // The columns of the x grid's lines.
+    std::vector<int> gridColumns;
+    // All but where the paper is.
+    bool SameLook(const PaperState& other) const;
+  };
+  // Notes what a kept picture shows now that it is up to date, and marks
+  // the data drawn into it.
+  void KeepPaper(PaperState& state);
+  // How a picture kept for `kept` comes to show the chart now: its content
+  // moved `shift` pixels left, then the columns of each of the `count`
+  // rectangles in `redrawn` drawn again (the newly uncovered strip with the
+  // new points, the dropped points' stretch at the left). False when the
+  // content must be drawn whole.
+  struct PaperMove {
+    int shift = 0;
+    std::array<RECT, 2> redrawn{};
+    int count = 0;
+  };
+  bool PaperMoved(const PaperState& kept, PaperMove& move) const;
+  // How many paints moved a kept picture.
+  int PaperMoveCount() const { return paperMoves_; }
   int PaintCount() const { return paintCount_; }
   // The chart laid out for `size` (its client size when empty) in a new
   // bitmap, for reports and the clipboard.
@@ -282,6 +326,8 @@ class Chart2D : private DataSink {
   bool AxesFollowData() const;
   ChartProjection Projection(int group) const;
   void PaintGrids(HDC hdc) const;
+  // The columns of the x grid's lines (rows of a turned chart).
+  void AppendXGridColumns(std::vector<int>& columns) const;
   bool GridsShown() const;
   void PaintGroup(HDC hdc, const RECT& clip, int group) const;
   void PaintLines(HDC hdc, const RECT& clip, int group) const;
@@ -296,6 +342,12 @@ class Chart2D : private DataSink {
   void PlaceAxes(std::array<FrameState::Marks, 3>& axes) const;
   void PaintLegend(HDC hdc) const;
   void Invalidate(const RECT* area) const;
+  // Whether the chart's content can be kept and moved as paper.
+  bool PaperScrolls() const;
+  void FillPaper(PaperState& state) const;
+  // Whether the drawn points of a group allow the move; widens the
+  // stretches drawn again at either end for them.
+  bool PaperDataMoved(int group, LONG& leftEnd, LONG& rightStart) const;
 
   ChartView* view_ = nullptr;
   ChartListener* listener_ = nullptr;
@@ -313,6 +365,9 @@ class Chart2D : private DataSink {
   mutable int paintCount_ = 0;
   // The points of the run being drawn, kept between paints.
   mutable std::vector<POINT> runPoints_;
+  // The state a paint compares with the kept one, its buffers reused.
+  mutable PaperState paperNow_;
+  mutable int paperMoves_ = 0;
 };
 
 }  // namespace charts

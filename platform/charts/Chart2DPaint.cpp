@@ -133,17 +133,32 @@ ChartProjection XAxisPlace(const ChartAxis& x, const ChartAxis& y, const ChartPr
   return ChartProjection(plot, x, y, false);
 }
 
-// Grid lines of one axis across the plot, at its label steps.
-void PaintGrid(HDC hdc, const ChartAxis& axis, const ChartProjection& along, bool vertical) {
-  if (axis.grid.pattern == LinePattern::None) return;
+// Where the grid lines of one axis cross the plot: at its label steps.
+void AppendGridPositions(const ChartAxis& axis, const ChartProjection& along, bool vertical, std::vector<int>& positions) {
   const RECT& plot = along.Plot();
   const int length = vertical ? plot.bottom - plot.top : plot.right - plot.left;
-  std::vector<int> positions;
   for (double tick : LabelValues(axis, length, vertical)) {
     const POINT p = vertical == along.Swapped() ? along.ToPixel(tick, 0) : along.ToPixel(0, tick);
     positions.push_back(vertical ? p.y : p.x);
   }
-  PaintGridLines(hdc, plot, vertical, positions, axis.grid.pattern, axis.grid.color);
+}
+
+// Every line pattern repeats within this many pixels.
+constexpr long long kPatternRepeat = 24;
+
+// Grid lines of one axis across the plot, at its label steps. Rows across
+// moving paper start their pattern at a fixed column of the paper, so that
+// their dots move with it.
+void PaintGrid(HDC hdc, const ChartAxis& axis, const ChartProjection& along, bool vertical) {
+  if (axis.grid.pattern == LinePattern::None) return;
+  std::vector<int> positions;
+  AppendGridPositions(axis, along, vertical, positions);
+  RECT lines = along.Plot();
+  if (vertical && along.Paper()) {
+    const long long origin = static_cast<long long>(along.PaperOrigin());
+    lines.left -= static_cast<LONG>((origin % kPatternRepeat + kPatternRepeat) % kPatternRepeat);
+  }
+  PaintGridLines(hdc, lines, vertical, positions, axis.grid.pattern, axis.grid.color);
 }
 
 }  // namespace
@@ -305,6 +320,11 @@ void Chart2D::PaintGrids(HDC hdc) const {
   }
 }
 
+void Chart2D::AppendXGridColumns(std::vector<int>& columns) const {
+  const ChartAxis x = AxisInUse(AxisId::X);
+  if (x.grid.pattern != LinePattern::None) AppendGridPositions(x, Projection(1), area_.horizontal, columns);
+}
+
 void Chart2D::PaintGroup(HDC hdc, const RECT& clip, int group) const {
   if (!Projection(group).Valid()) return;
   switch (Group(group).type) {
@@ -345,10 +365,13 @@ std::pair<int, int> PointsReaching(const ChartData& data, int series, const Char
 // its few new segments and not the whole series.
 // The points of one stroked polyline at most.
 constexpr size_t kStrokeRun = 16;
+// The paper columns of one stroked polyline on paper.
+constexpr double kPaperBand = 8;
 
 void Chart2D::PaintLines(HDC hdc, const RECT& clip, int group) const {
   const ChartData& data = Data(group);
   const ChartProjection projection = Projection(group);
+  const bool paper = projection.Paper();
   std::vector<POINT>& run = runPoints_;
   run.clear();
   for (int series = 1; series <= data.SeriesCount(); ++series) {
@@ -366,6 +389,7 @@ void Chart2D::PaintLines(HDC hdc, const RECT& clip, int group) const {
       run.clear();
     };
     POINT previous{};
+    double previousBand = 0;
     bool havePrevious = false;
     for (int i = first - 1; i < last; ++i) {
       if (data.IsHole(ys[i])) {
@@ -374,12 +398,18 @@ void Chart2D::PaintLines(HDC hdc, const RECT& clip, int group) const {
         continue;
       }
       const POINT p = projection.ToPixel(xs[i], ys[i]);
+      // On paper the pieces end where a point enters the next band of
+      // paper columns, wherever the drawing started: a wide pen joins its
+      // pieces with other pixels than it draws round a join, and a moved
+      // picture must join where a fresh one does.
+      const double band = paper ? std::floor(projection.PaperPixel(xs[i]) / kPaperBand) : 0;
       if (havePrevious && SegmentInside(previous, p, reach)) {
+        if (paper && band != previousBand) flush();
         if (run.empty()) run.push_back(previous);
         run.push_back(p);
         // Dense traces cross themselves all over: the stroker's work grows
         // with the crossings of one path, so long runs go out in pieces.
-        if (run.size() >= kStrokeRun) {
+        if (!paper && run.size() >= kStrokeRun) {
           flush();
           run.push_back(p);
         }
@@ -387,6 +417,7 @@ void Chart2D::PaintLines(HDC hdc, const RECT& clip, int group) const {
         flush();
       }
       previous = p;
+      previousBand = band;
       havePrevious = true;
     }
     flush();

@@ -63,6 +63,13 @@ class KeptBitmap {
 // (a resize, a range or scale, a colour, a setting, a seek that moves the
 // labels) all reach the window as an Invalidate and each layer compares
 // its state at the next paint, so none of them needs dropping by hand.
+// On a moving-paper x axis the kept content moves with the paper: a paint
+// whose chart differs from the kept picture's (Chart2D::PaperState) only
+// by the paper's move and points at the runs' ends moves the content by
+// whole pixels and draws the uncovered strip and those points; every
+// other change (the events above, a y range, a style, a series shown or
+// hidden, data changed inside a run) fails that comparison and paints as
+// before.
 class Chart2DControl final : public ChartControl {
  public:
   explicit Chart2DControl(HWND hwnd) : ChartControl(hwnd) { chart_.SetView(this); }
@@ -105,19 +112,68 @@ class Chart2DControl final : public ChartControl {
     const SIZE size = chart_.ClientSize();
     if (size.cx <= 0 || size.cy <= 0) return false;
     const RECT whole{0, 0, size.cx, size.cy};
-    if (kept_.Fit(size)) stale_ = whole;
+    if (kept_.Fit(size)) {
+      stale_ = whole;
+      paper_.kept = false;
+    }
     RECT area;
     if (IntersectRect(&area, &stale_, &whole)) {
       BringBackdropUpToDate(size);
-      HDC frame = chart_.Framed(area) ? BringFrameUpToDate(size) : nullptr;
-      HDC kept = kept_.Dc();
-      const int saved = SaveDC(kept);
-      IntersectClipRect(kept, area.left, area.top, area.right, area.bottom);
-      chart_.PaintChart(kept, area, backdrop_.Dc(), frame);
-      RestoreDC(kept, saved);
+      Chart2D::PaperMove move;
+      if (chart_.PaperMoved(paper_, move))
+        MoveKept(area, move, size);
+      else
+        PaintKept(area, area, chart_.Framed(area) ? BringFrameUpToDate(size) : nullptr);
+      chart_.KeepPaper(paper_);
     }
     SetRectEmpty(&stale_);
     return true;
+  }
+
+  // Paints `area` of the kept picture, clipped to `clip`.
+  void PaintKept(const RECT& area, const RECT& clip, HDC frame) {
+    HDC kept = kept_.Dc();
+    const int saved = SaveDC(kept);
+    IntersectClipRect(kept, clip.left, clip.top, clip.right, clip.bottom);
+    chart_.PaintChart(kept, area, backdrop_.Dc(), frame);
+    RestoreDC(kept, saved);
+  }
+
+  // Moves the kept content along with the paper and draws only what the
+  // move uncovered or changed; what is stale around the content comes from
+  // the kept frame.
+  void MoveKept(const RECT& area, const Chart2D::PaperMove& move, SIZE size) {
+    HDC kept = kept_.Dc();
+    const RECT content = chart_.ContentRect();
+    if (chart_.Framed(area)) {
+      HDC frame = BringFrameUpToDate(size);
+      const RECT around[] = {{0, 0, size.cx, content.top},
+                             {0, content.bottom, size.cx, size.cy},
+                             {0, content.top, content.left, content.bottom},
+                             {content.right, content.top, size.cx, content.bottom}};
+      for (const RECT& part : around) {
+        RECT copied;
+        if (frame && IntersectRect(&copied, &part, &area))
+          BitBlt(kept, copied.left, copied.top, copied.right - copied.left, copied.bottom - copied.top, frame,
+                 copied.left, copied.top, SRCCOPY);
+      }
+    }
+    if (move.shift > 0)
+      BitBlt(kept, content.left, content.top, content.right - content.left - move.shift, content.bottom - content.top,
+             kept, content.left + move.shift, content.top, SRCCOPY);
+    // A fill clipped at a column draws the clip's first and last columns
+    // otherwise than a fill running across them: each stretch is drawn with
+    // a column more either side, which are then put back as they were.
+    edge_.Fit(SIZE{2, size.cy});
+    for (int i = 0; i < move.count; ++i) {
+      const RECT& redrawn = move.redrawn[i];
+      const RECT clip{redrawn.left - 1, redrawn.top, redrawn.right + 1, redrawn.bottom};
+      const int height = redrawn.bottom - redrawn.top;
+      const int columns[] = {static_cast<int>(clip.left), static_cast<int>(clip.right) - 1};
+      for (int side : {0, 1}) BitBlt(edge_.Dc(), side, clip.top, 1, height, kept, columns[side], clip.top, SRCCOPY);
+      PaintKept(redrawn, clip, nullptr);
+      for (int side : {0, 1}) BitBlt(kept, columns[side], clip.top, 1, height, edge_.Dc(), side, clip.top, SRCCOPY);
+    }
   }
 
   void BringBackdropUpToDate(SIZE size) {
@@ -153,6 +209,12 @@ class Chart2DControl final : public ChartControl {
   KeptBitmap frame_;
   Chart2D::FrameState frameState_;
   Chart2D::FrameState frameFound_;
+  // What the kept content was drawn for, to move it along a moving-paper
+  // axis.
+  Chart2D::PaperState paper_;
+  // A column of the kept picture, put back after a stretch beside it is
+  // drawn.
+  KeptBitmap edge_;
 };
 
 }  // namespace

@@ -37,6 +37,12 @@ struct ChartAxis {
   // origin (OriginValue), instead of along the plot's lower edge.
   bool crossesAtValueOrigin = false;
   bool reversed = false;
+  // An x axis that moves as paper under a live trace: values are placed in
+  // whole pixels of the paper (their distance from 0 at the axis's scale,
+  // rounded) counted from the pixel of its minimum, so that moving the
+  // range moves every point by the same whole number of pixels and a kept
+  // picture can be moved instead of drawn again.
+  bool paper = false;
   COLORREF lineColor = 0;
   ChartGrid grid;
 

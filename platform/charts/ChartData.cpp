@@ -18,6 +18,7 @@ void ChartData::Changed() {
 void ChartData::SetLayout(DataLayout layout) {
   if (layout == layout_) return;
   layout_ = layout;
+  reshaped_ = true;
   sharedXOrder_ = XOrder{};
   for (Series& s : series_) s.xOrder = XOrder{};
   if (layout_ == DataLayout::SharedX) {
@@ -35,6 +36,7 @@ void ChartData::SetLayout(DataLayout layout) {
 
 void ChartData::SetSeriesCount(int count) {
   series_.resize(static_cast<size_t>(std::max(count, 0)));
+  reshaped_ = true;
   Changed();
 }
 
@@ -93,6 +95,8 @@ int ChartData::Points(int series) const {
 bool ChartData::SetPoints(int series, int count) {
   if (!ValidSeries(series) || count < 0) return false;
   Series& s = series_[series - 1];
+  // What is kept keeps its values; what is added is new.
+  Written(series, static_cast<int>(std::min(s.y.size(), static_cast<size_t>(count))) + 1);
   s.y.resize(static_cast<size_t>(count), hole_);
   std::vector<double>& x = XOf(series);
   if (x.size() < static_cast<size_t>(count) || layout_ == DataLayout::XPerSeries) {
@@ -134,6 +138,10 @@ bool ChartData::SetX(int series, int point, double x) {
   if (!ValidPoint(series, point)) return false;
   XOf(series)[point - 1] = x;
   XWritten(series, static_cast<size_t>(point - 1));
+  if (layout_ == DataLayout::SharedX)
+    reshaped_ = true;
+  else
+    Written(series, point);
   Changed();
   return true;
 }
@@ -144,12 +152,14 @@ bool ChartData::SetY(int series, int point, double y) {
   // The same value again changes no pixel (lines set every block).
   if (kept == y) return true;
   kept = y;
+  Written(series, point);
   Changed();
   return true;
 }
 
 void ChartData::SetHoleValue(double hole) {
   hole_ = hole;
+  reshaped_ = true;
   Changed();
 }
 
@@ -161,6 +171,7 @@ bool ChartData::SetState(int series, SeriesState state) {
   if (!ValidSeries(series)) return false;
   if (series_[series - 1].state == state) return true;
   series_[series - 1].state = state;
+  reshaped_ = true;
   Changed();
   return true;
 }
@@ -183,8 +194,31 @@ bool ChartData::MoveToFront(int series, int first, int count) {
   std::vector<double>& x = XOf(series);
   std::copy_n(x.begin() + (first - 1), count, x.begin());
   XWritten(series, 0);
+  if (layout_ == DataLayout::SharedX) {
+    reshaped_ = true;
+  } else {
+    // Point i now holds what point i + first - 1 held; those after the
+    // moved ones hold what they held, which is not what moved to them.
+    SinceDrawn& since = s.since;
+    since.moved += first - 1;
+    if (since.writtenFrom != kUnwritten) since.writtenFrom = std::max(1, since.writtenFrom - (first - 1));
+    since.writtenFrom = std::min(since.writtenFrom, count + 1);
+  }
   Changed();
   return true;
+}
+
+void ChartData::Written(int series, int from) {
+  int& writtenFrom = series_[series - 1].since.writtenFrom;
+  writtenFrom = std::min(writtenFrom, from);
+}
+
+void ChartData::MarkDrawn() {
+  for (int series = 1; series <= SeriesCount(); ++series) {
+    Series& s = series_[series - 1];
+    s.since = SinceDrawn{s.first, s.last, XAscends(series, s.first, s.last), 0, kUnwritten};
+  }
+  reshaped_ = false;
 }
 
 }  // namespace charts

@@ -8,6 +8,7 @@
 // range instead of throwing: callers may ignore it.
 #pragma once
 
+#include <climits>
 #include <vector>
 
 #include "charts/ChartCodes.h"
@@ -90,6 +91,27 @@ class ChartData {
   // scrolling window's newest part); what follows them keeps its values.
   bool MoveToFront(int series, int first, int count);
 
+  // What became of a series since its points were last drawn into a kept
+  // picture (MarkDrawn): the run drawn then and whether its x ascended,
+  // the points moved off the front since (MoveToFront), and the first
+  // point, numbered as now, whose value was written since. The points
+  // before that one are those the picture drew, moved along.
+  static constexpr int kUnwritten = INT_MAX;
+  struct SinceDrawn {
+    int first = 1;
+    int last = 0;
+    bool ascended = false;
+    int moved = 0;
+    int writtenFrom = kUnwritten;
+  };
+  // Of a series in range.
+  const SinceDrawn& Since(int series) const { return series_[series - 1].since; }
+  // Whether anything no series' record tells changed since MarkDrawn (or
+  // nothing was marked yet): the layout, the series count, the hole value,
+  // a series shown or hidden, an x of the shared layout.
+  bool ReshapedSinceDrawn() const { return reshaped_; }
+  void MarkDrawn();
+
  private:
   // Of one x vector: the pairs i - 1, i below `checked` are in order;
   // with `falls`, the pair at `checked` is not.
@@ -104,6 +126,7 @@ class ChartData {
     int first = 1;
     int last = 0;
     SeriesState state = SeriesState::Shown;
+    SinceDrawn since;
   };
 
   bool ValidSeries(int series) const { return series >= 1 && series <= SeriesCount(); }
@@ -114,6 +137,8 @@ class ChartData {
   // An x from index `from` on was written: what is known of the order from
   // there is forgotten.
   void XWritten(int series, size_t from);
+  // The values from point `from` on may differ from those last drawn.
+  void Written(int series, int from);
   void Changed();
 
   DataSink& sink_;
@@ -123,6 +148,7 @@ class ChartData {
   DataLayout layout_ = DataLayout::XPerSeries;
   double hole_ = kDefaultHole;
   RepaintBatch batch_;
+  bool reshaped_ = true;
 };
 
 }  // namespace charts

@@ -223,9 +223,15 @@ bool CopyRows(DeviceContext& dest, DeviceContext& source, const BlitGeometry& g)
       g.y.sourceLength != g.y.destLength)
     return false;
   cairo_surface_t* surface = source.Surface();
-  // A copy within one surface may overlap itself: the general loop copies
-  // the source first.
-  if (!surface || surface == dest.Surface()) return false;
+  // Source device pixel = destination device pixel + shift.
+  const int shiftX = static_cast<int>(g.x.sourceStart - g.x.destStart);
+  const int shiftY = static_cast<int>(g.y.sourceStart - g.y.destStart);
+  // A copy within one surface may overlap itself. Along a row to the left
+  // (a picture scrolled) each row's runs, taken left to right, read only
+  // pixels no run has written yet; any other overlapping copy goes through
+  // the general loop, which copies the source first.
+  const bool within = surface == dest.Surface();
+  if (!surface || (within && (shiftY != 0 || shiftX < 0))) return false;
   BitmapAccess access(source.TargetBitmap(), false);
   cairo_surface_flush(surface);
   RECT bounds = source.Bounds();
@@ -238,15 +244,12 @@ bool CopyRows(DeviceContext& dest, DeviceContext& source, const BlitGeometry& g)
     return false;
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
-  // Source device pixel = destination device pixel + shift.
-  const int shiftX = static_cast<int>(g.x.sourceStart - g.x.destStart);
-  const int shiftY = static_cast<int>(g.y.sourceStart - g.y.destStart);
   Painter painter(dest);
   const POINT d = painter.Origin();
   painter.ForEachSpan(g.dest, [&](uint32_t* row, int x0, int x1, int y) {
     const int sy = y - d.y + shiftY + o.y, sx = x0 - d.x + shiftX + o.x;
-    std::memcpy(row + x0, data + static_cast<size_t>(stride) * sy + static_cast<size_t>(sx) * 4,
-                static_cast<size_t>(x1 - x0) * 4);
+    std::memmove(row + x0, data + static_cast<size_t>(stride) * sy + static_cast<size_t>(sx) * 4,
+                 static_cast<size_t>(x1 - x0) * 4);
   });
   return true;
 }
