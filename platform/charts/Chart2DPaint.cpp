@@ -199,7 +199,10 @@ void Chart2D::PaintChart(HDC hdc, const RECT& clip, HDC backdrop, HDC frame) con
     FillSolid(hdc, RECT{0, 0, clientSize_.cx, clientSize_.cy}, background_);
   // With a kept frame, the pixels around the content (the axis lines over
   // the plot's edges) are the frame's: the plot is drawn inside the content.
-  if (frame) IntersectClipRect(hdc, content.left, content.top, content.right, content.bottom);
+  // A fill clipped at a column draws that column otherwise than one running
+  // across it, so the plot is drawn across the axis lines' columns, which
+  // the frame then covers again.
+  if (frame) IntersectClipRect(hdc, plot.left, content.top, plot.right, content.bottom);
   if (backdrop) {
     RECT copied;
     if (IntersectRect(&copied, &clip, &plot))
@@ -215,6 +218,15 @@ void Chart2D::PaintChart(HDC hdc, const RECT& clip, HDC backdrop, HDC frame) con
   for (int group : {1, 2}) PaintGroup(hdc, clip, group);
   PaintMarker(hdc);
   RestoreDC(hdc, saved);
+  if (frame) {
+    for (const RECT& beside : {RECT{plot.left, content.top, content.left, content.bottom},
+                               RECT{content.right, content.top, plot.right, content.bottom}}) {
+      RECT copied;
+      if (IntersectRect(&copied, &beside, &clip))
+        BitBlt(hdc, copied.left, copied.top, copied.right - copied.left, copied.bottom - copied.top, frame, copied.left,
+               copied.top, SRCCOPY);
+    }
+  }
   if (framed) {
     const int axesSaved = SaveDC(hdc);
     if (!frame) PaintAxes(hdc);

@@ -2,6 +2,7 @@
 // again: what the picture was drawn for, and whether the chart now differs
 // from it by nothing but a move of the paper and points at the run's ends.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "charts/Chart2D.h"
@@ -14,21 +15,35 @@ namespace {
 // the paper puts it; a point kept this far inside them moves exactly.
 constexpr double kPaperReach = 32000;
 
-// Whether the grid columns a moved picture keeps (those of the content
-// left of the uncovered strip) are the ones drawn now.
-bool GridMoved(const std::vector<int>& kept, const std::vector<int>& now, int shift, const RECT& content) {
-  auto kept_at = kept.begin();
-  auto now_at = now.begin();
-  auto next = [&](std::vector<int>::const_iterator& at, const std::vector<int>& columns, int offset) {
-    while (at != columns.end() && !(*at - offset >= content.left && *at - offset < content.right - shift)) ++at;
+// The grid columns a moved picture keeps (those of the content left of
+// the uncovered strip) are the kept picture's moved, which differ from the
+// ones drawn now only at the range's ends, where a tick at the edge falls
+// in or out of it: those columns widen the stretches drawn again.
+void MoveGrid(const std::vector<int>& kept, const std::vector<int>& now, int shift, const RECT& content,
+              LONG& leftEnd, LONG& rightStart) {
+  std::vector<int>::const_iterator at[] = {kept.begin(), now.begin()};
+  const std::vector<int>* columns[] = {&kept, &now};
+  const int offsets[] = {shift, 0};
+  auto next = [&](int side) {
+    while (at[side] != columns[side]->end() &&
+           !(*at[side] - offsets[side] >= content.left && *at[side] - offsets[side] < content.right - shift))
+      ++at[side];
+    return at[side] != columns[side]->end() ? *at[side] - offsets[side] : INT_MAX;
   };
   for (;;) {
-    next(kept_at, kept, shift);
-    next(now_at, now, 0);
-    if (kept_at == kept.end() || now_at == now.end()) return kept_at == kept.end() && now_at == now.end();
-    if (*kept_at - shift != *now_at) return false;
-    ++kept_at;
-    ++now_at;
+    const int moved = next(0), drawn = next(1);
+    if (moved == INT_MAX && drawn == INT_MAX) return;
+    const int differs = std::min(moved, drawn);
+    if (moved == drawn) {
+      ++at[0];
+      ++at[1];
+      continue;
+    }
+    ++at[moved < drawn ? 0 : 1];
+    if (differs - content.left < content.right - differs)
+      leftEnd = std::max<LONG>(leftEnd, differs + 1);
+    else
+      rightStart = std::min<LONG>(rightStart, differs);
   }
 }
 
@@ -94,9 +109,9 @@ bool Chart2D::PaperMoved(const PaperState& kept, PaperMove& move) const {
   const double shifted = now.origin - kept.origin;
   if (!(shifted >= 0 && shifted < content.right - content.left)) return false;
   const int shift = static_cast<int>(shifted);
-  if (!GridMoved(kept.gridColumns, now.gridColumns, shift, content)) return false;
   LONG leftEnd = content.left;
   LONG rightStart = content.right - shift;
+  MoveGrid(kept.gridColumns, now.gridColumns, shift, content, leftEnd, rightStart);
   for (int group : {1, 2})
     if (!PaperDataMoved(group, leftEnd, rightStart)) return false;
   // Stretches that meet leave nothing worth moving.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ChartTestSupport.h"
 #include "charts/ChartProjection.h"
@@ -43,7 +44,10 @@ struct Look {
 // series and a threshold's level line, with dotted grids both ways.
 class PaperChart : public ::testing::TestWithParam<Look> {
  protected:
-  PaperChart() : window(charts::kChart2DClass, 240, 160), chart(*charts::Chart2DOf(window.hwnd())) {
+  static constexpr int kWidth = 240;
+  static constexpr int kHeight = 160;
+
+  PaperChart() : window(charts::kChart2DClass, kWidth, kHeight), chart(*charts::Chart2DOf(window.hwnd())) {
     chart.SetBatched(true);
     chart.SetBackground(RGB(212, 208, 200));
     chart.EditArea().margins = charts::PlotMargins{10, 20, 40, 20};
@@ -113,16 +117,30 @@ class PaperChart : public ::testing::TestWithParam<Look> {
 
   // The pixels where the window's picture differs from a fresh paint.
   int Differences(std::string& first) {
-    charttest::Probe shown(RenderWindowToBitmap(window.hwnd()));
-    charttest::Probe fresh(chart.Render());
+    const std::vector<uint32_t> shown = Pixels(RenderWindowToBitmap(window.hwnd()));
+    const std::vector<uint32_t> fresh = Pixels(chart.Render());
     int differ = 0;
-    for (int y = 0; y < 160; ++y)
-      for (int x = 0; x < 240; ++x)
-        if (shown.At(x, y) != fresh.At(x, y)) {
-          if (getenv("PAPERDEBUG") && differ < 40) fprintf(stderr, "  %d,%d shown %06lx fresh %06lx\n", x, y, (unsigned long)shown.At(x, y), (unsigned long)fresh.At(x, y));
-          if (differ++ == 0) first = std::to_string(x) + ", " + std::to_string(y);
-        }
+    for (size_t i = 0; i < shown.size(); ++i)
+      if (shown[i] != fresh[i] && differ++ == 0) first = std::to_string(i % kWidth) + ", " + std::to_string(i / kWidth);
     return differ;
+  }
+  // The colours of a picture of the window's size, row by row; the bitmap
+  // is deleted.
+  static std::vector<uint32_t> Pixels(HBITMAP bitmap) {
+    std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = kWidth;
+    info.bmiHeader.biHeight = -kHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(GetDIBits(dc, bitmap, 0, kHeight, pixels.data(), &info, DIB_RGB_COLORS), kHeight);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+    return pixels;
   }
 
   ChartWindow window;
@@ -139,9 +157,7 @@ TEST_P(PaperChart, AMovedPictureIsTheFreshPaintOfTheSameStateBlockAfterBlock) {
     ASSERT_EQ(Differences(first), 0) << "before, first at " << first;
   }
   for (int block = 0; block < kBlocks; ++block) {
-    const int m = chart.PaperMoveCount();
     Block();
-    if (getenv("PAPERDEBUG")) fprintf(stderr, "block %d moved %d\n", block, chart.PaperMoveCount() - m);
     std::string first;
     ASSERT_EQ(Differences(first), 0) << "block " << block << ", first at " << first;
   }
@@ -167,11 +183,11 @@ TEST_P(PaperChart, EveryOtherChangeMidScrollDrawsTheNewPicture) {
   };
   const int row = 139 - static_cast<int>(kLevel);
   const Change changes[] = {
-      {"a trace's colour", [&] { chart.EditStyle(2, 1).color = kBlue; }, {130, row}, kBlue},
+      {"a trace's colour", [&] { chart.EditStyle(2, 1).color = kBlue; }, {200, row}, kBlue},
       {"the plot's colour", [&] { chart.EditArea().plotBackground = RGB(250, 240, 200); }, {0, 0}, 0},
       {"the value scale", [&] {
          chart.EditAxis(AxisId::Y).maximum = 2 * 129;
-       }, {130, 139 - static_cast<int>(kLevel / 2)}, kBlue},
+       }, {200, 139 - static_cast<int>(kLevel / 2)}, kBlue},
       {"the window's length", [&] {
          length = 2 * kWindow;
          MoveTo(now);
@@ -203,33 +219,3 @@ INSTANTIATE_TEST_SUITE_P(Looks, PaperChart,
 
 }  // namespace
 }  // namespace paperchart
-namespace paperchart {
-TEST(PaperDebug, ClipAreas) {
-  charttest::ChartWindow window(charts::kChart2DClass, 240, 160);
-  charts::Chart2D& chart = *charts::Chart2DOf(window.hwnd());
-  chart.EditArea().margins = charts::PlotMargins{10, 20, 40, 20};
-  chart.EditGroup(1).type = charts::ChartType::Area;
-  chart.EditAxis(charts::AxisId::X).minimum = 0;
-  chart.EditAxis(charts::AxisId::X).maximum = 10;
-  chart.EditAxis(charts::AxisId::Y).maximum = 129;
-  charts::ChartData& data = chart.Data(1);
-  data.SetSeriesCount(1);
-  data.SetPoints(1, 640);
-  for (int i = 1; i <= 640; ++i) { data.SetX(1, i, i / 64.0); data.SetY(1, i, 60 + 45 * std::sin(i / 64.0 * 2.3 + 2) + 12 * std::sin(i / 64.0 * 17 + 2)); }
-  auto paint = [&](RECT clip) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bm = CreateCompatibleBitmap(dc, 240, 160);
-    SelectObject(dc, bm);
-    IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
-    chart.PaintChart(dc, clip);
-    DeleteDC(dc);
-    return std::make_unique<charttest::Probe>(bm);
-  };
-  auto whole = paint(RECT{0, 0, 240, 160});
-  for (int left = 41; left < 219; left += 1) {
-    auto part = paint(RECT{left, 11, 220, 139});
-    int d = 0;
-    for (int y = 11; y < 139; ++y) for (int x = left; x < 220; ++x) if (part->At(x, y) != whole->At(x, y)) { ++d; fprintf(stderr, "left %d at %d,%d\n", left, x, y); }
-  }
-}
-}
