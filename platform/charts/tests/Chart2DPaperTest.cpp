@@ -188,6 +188,10 @@ TEST_P(PaperChart, EveryOtherChangeMidScrollDrawsTheNewPicture) {
       {"the value scale", [&] {
          chart.EditAxis(AxisId::Y).maximum = 2 * 129;
        }, {200, 139 - static_cast<int>(kLevel / 2)}, kBlue},
+      {"the time scale", [&] {
+         charts::ChartAxis& x = chart.EditAxis(AxisId::X);
+         x.maximum = x.minimum + kWindow * 1.05;
+       }, {0, 0}, 0},
       {"the window's length", [&] {
          length = 2 * kWindow;
          MoveTo(now);
