@@ -167,4 +167,45 @@ void BM_Chart2DCompletionSideBySide(benchmark::State& state) {
 }
 BENCHMARK(BM_Chart2DCompletionSideBySide)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
+// A block of the live line graph on moving paper: the time axis moves on by
+// a block (9.3 pixels), each series drops its oldest 16 points and gains 16
+// new ones, and the window shows it; argument 1 keeps the picture and moves
+// it with the paper, 0 draws every block whole as a chart without paper
+// does. Timed in turns with bare Cairo stroking the block's new points.
+void BM_Chart2DPaperBlockSideBySide(benchmark::State& state) {
+  LineGraph graph;
+  charts::Chart2D& chart = graph.chart();
+  charts::ChartData& data = chart.Data(1);
+  chart.EditAxis(charts::AxisId::X).paper = state.range(0) != 0;
+  chart.EditAxis(charts::AxisId::X).grid.pattern = charts::LinePattern::Dotted;
+  UpdateWindow(graph.hwnd());
+  int start = 0;
+  const std::vector<std::vector<POINT>> lines = graph.Polylines(kPoints - kBlock, kPoints);
+  BareCanvas canvas;
+  const int movesBefore = chart.PaperMoveCount();
+  side_by_side::Compare(
+      state, [] {},
+      [&] {
+        start += kBlock;
+        chart.SetBatched(true);
+        charts::ChartAxis& x = chart.EditAxis(charts::AxisId::X);
+        x.minimum = start;
+        x.maximum = start + kPoints;
+        for (int s = 1; s <= kSeries; ++s) {
+          data.MoveToFront(s, kBlock + 1, kPoints - kBlock);
+          data.SetLastPoint(s, kPoints - kBlock);
+          for (int i = kPoints - kBlock + 1; i <= kPoints; ++i) {
+            data.SetX(s, i, start + i);
+            data.SetY(s, i, SampleAt(s, start + i));
+          }
+          data.SetLastPoint(s, kPoints);
+        }
+        chart.SetBatched(false);
+        UpdateWindow(graph.hwnd());
+      },
+      [&] { canvas.Stroke(lines); });
+  state.counters["moved_share"] = double(chart.PaperMoveCount() - movesBefore) / double(state.iterations());
+}
+BENCHMARK(BM_Chart2DPaperBlockSideBySide)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(500);
+
 }  // namespace

@@ -118,12 +118,13 @@ class Chart2DControl final : public ChartControl {
     }
     RECT area;
     if (IntersectRect(&area, &stale_, &whole)) {
-      BringBackdropUpToDate(size);
       Chart2D::PaperMove move;
-      if (chart_.PaperMoved(paper_, move))
+      if (chart_.PaperMoved(paper_, move)) {
         MoveKept(area, move, size);
-      else
-        PaintKept(area, area, chart_.Framed(area) ? BringFrameUpToDate(size) : nullptr);
+      } else {
+        BringBackdropUpToDate(size);
+        PaintKept(area, area, backdrop_.Dc(), chart_.Framed(area) ? BringFrameUpToDate(size) : nullptr);
+      }
       chart_.KeepPaper(paper_);
     }
     SetRectEmpty(&stale_);
@@ -131,17 +132,19 @@ class Chart2DControl final : public ChartControl {
   }
 
   // Paints `area` of the kept picture, clipped to `clip`.
-  void PaintKept(const RECT& area, const RECT& clip, HDC frame) {
+  void PaintKept(const RECT& area, const RECT& clip, HDC backdrop, HDC frame) {
     HDC kept = kept_.Dc();
     const int saved = SaveDC(kept);
     IntersectClipRect(kept, clip.left, clip.top, clip.right, clip.bottom);
-    chart_.PaintChart(kept, area, backdrop_.Dc(), frame);
+    chart_.PaintChart(kept, area, backdrop, frame);
     RestoreDC(kept, saved);
   }
 
   // Moves the kept content along with the paper and draws only what the
-  // move uncovered or changed; what is stale around the content comes from
-  // the kept frame.
+  // move uncovered or changed, the plot's background and grids too (their
+  // kept bitmap, which the move leaves behind, is drawn again at the next
+  // paint that needs it); what is stale around the content comes from the
+  // kept frame.
   void MoveKept(const RECT& area, const Chart2D::PaperMove& move, SIZE size) {
     HDC kept = kept_.Dc();
     const RECT content = chart_.ContentRect();
@@ -171,7 +174,7 @@ class Chart2DControl final : public ChartControl {
       const int height = redrawn.bottom - redrawn.top;
       const int columns[] = {static_cast<int>(clip.left), static_cast<int>(clip.right) - 1};
       for (int side : {0, 1}) BitBlt(edge_.Dc(), side, clip.top, 1, height, kept, columns[side], clip.top, SRCCOPY);
-      PaintKept(redrawn, clip, nullptr);
+      PaintKept(redrawn, clip, nullptr, nullptr);
       for (int side : {0, 1}) BitBlt(kept, columns[side], clip.top, 1, height, edge_.Dc(), side, clip.top, SRCCOPY);
     }
   }
