@@ -12,7 +12,9 @@
 // mean time per block against it, "worst_share" the slowest block,
 // "median_share" the median one ("median_cpu_share" and "worst_cpu_share":
 // the same in the thread's CPU time, which a shared machine's load does
-// not stretch). "RepaintWholeScreen": the same with every
+// not stretch); "DeliverOneBlockOnMovingPaper" the same with the graphs on
+// moving paper, once their window is full, so that their time axes move on
+// with every block. "RepaintWholeScreen": the same with every
 // window of the screen invalidated and repainted each block (a screen
 // uncovered or switched to), against the same budget. "LoadScreen": the
 // screen's instruments made from the file, against a budget of 100 ms
@@ -48,6 +50,7 @@
 #include "acquisition/CVirtChannel.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
+#include "datafiles/GlobalOptions.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/TVirtChannelSettings.h"
 #include "db/CADODatabase.h"
@@ -602,7 +605,7 @@ double StalePixels(HWND hwnd) {
   return stale;
 }
 
-void DeliverBlocks(benchmark::State& state, UINT redraw) {
+void DeliverBlocks(benchmark::State& state, UINT redraw, int untimedBlocks = 0) {
   Session session;
   if (!session.ok) {
     state.SkipWithError("the session did not start");
@@ -610,6 +613,13 @@ void DeliverBlocks(benchmark::State& state, UINT redraw) {
   }
   // The screen shows before its first block.
   session.frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  for (int block = 0; block < untimedBlocks; ++block) {
+    FakeBridge::Instance().Produce(1);
+    session.set.AcquireBlock(false, false);
+    session.set.SwapConsumers();
+    session.frame->DeliverPendingData();
+    session.frame->RedrawWindow(nullptr, nullptr, redraw);
+  }
   // Wall time of each block, and the thread's CPU time (which a loaded
   // machine does not stretch).
   std::vector<double> blocks, cpu;
@@ -644,6 +654,16 @@ void DeliverBlocks(benchmark::State& state, UINT redraw) {
 
 void DeliverOneBlock(benchmark::State& state) { DeliverBlocks(state, RDW_UPDATENOW | RDW_ALLCHILDREN); }
 BENCHMARK(DeliverOneBlock)->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+// The same with the graphs on moving paper, timed once their window is
+// full: every graph's time axis moves on with every block.
+void DeliverOneBlockOnMovingPaper(benchmark::State& state) {
+  const int32_t mode = GlobalOptions.TraceMode;
+  GlobalOptions.TraceMode = 0;
+  DeliverBlocks(state, RDW_UPDATENOW | RDW_ALLCHILDREN, static_cast<int>(kGraphWindow / kBlockBudget));
+  GlobalOptions.TraceMode = mode;
+}
+BENCHMARK(DeliverOneBlockOnMovingPaper)->Unit(benchmark::kMicrosecond)->Iterations(500);
 
 void RepaintWholeScreen(benchmark::State& state) {
   DeliverBlocks(state, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
