@@ -332,7 +332,7 @@ class Chart2D : private DataSink {
   void PaintGroup(HDC hdc, const RECT& clip, int group) const;
   void PaintLines(HDC hdc, const RECT& clip, int group) const;
   void PaintBars(HDC hdc, int group) const;
-  void PaintAreas(HDC hdc, int group) const;
+  void PaintAreas(HDC hdc, const RECT& clip, int group) const;
   void PaintMarker(HDC hdc) const;
   void PaintAxes(HDC hdc) const;
   // Whether the x axis is drawn across the plot's content, where it crosses

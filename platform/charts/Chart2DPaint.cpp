@@ -348,7 +348,7 @@ void Chart2D::PaintGroup(HDC hdc, const RECT& clip, int group) const {
       PaintBars(hdc, group);
       return;
     case ChartType::Area:
-      PaintAreas(hdc, group);
+      PaintAreas(hdc, clip, group);
       return;
   }
 }
@@ -510,16 +510,23 @@ void Chart2D::PaintBars(HDC hdc, int group) const {
 }
 
 // A filled area runs from the origin up to each drawn run of points and
-// back; later series are drawn over earlier ones.
-void Chart2D::PaintAreas(HDC hdc, int group) const {
+// back; later series are drawn over earlier ones. Only the points that
+// reach into `clip` are outlined (a time graph's, found by bisection):
+// inside the clip the area is the same, bounded by the same stretch of the
+// line and the origin's row, and a moved picture draws its strips without
+// filling the whole area for each.
+void Chart2D::PaintAreas(HDC hdc, const RECT& clip, int group) const {
   const ChartData& data = Data(group);
   const ChartProjection projection = Projection(group);
   const double origin = AxisInUse(Group(group).axis).OriginValue();
   std::vector<POINT>& outline = runPoints_;
   outline.clear();
   for (int series = 1; series <= data.SeriesCount(); ++series) {
-    if (!data.IsShown(series)) continue;
+    if (!data.IsShown(series) || data.LastPoint(series) < data.FirstPoint(series)) continue;
     const SeriesStyle style = Style(group, series);
+    RECT reach = clip;
+    InflateRect(&reach, style.lineWidth + 1, style.lineWidth + 1);
+    const auto [first, last] = PointsReaching(data, series, projection, reach);
     ScopedObject brush(hdc, CreateSolidBrush(style.color));
     ScopedObject pen(hdc, MakePen(style.pattern, style.lineWidth, style.color));
     auto flush = [&] {
@@ -527,7 +534,7 @@ void Chart2D::PaintAreas(HDC hdc, int group) const {
       outline.clear();
     };
     double lastX = 0;
-    for (int point = data.FirstPoint(series); point <= data.LastPoint(series); ++point) {
+    for (int point = first; point <= last; ++point) {
       const double y = data.Y(series, point);
       if (data.IsHole(y)) {
         if (!outline.empty()) outline.push_back(projection.ToPixel(lastX, origin));
