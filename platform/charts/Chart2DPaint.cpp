@@ -338,7 +338,10 @@ void Chart2D::AppendXGridColumns(std::vector<int>& columns) const {
 }
 
 void Chart2D::PaintGroup(HDC hdc, const RECT& clip, int group) const {
-  if (!Projection(group).Valid()) return;
+  // Points are drawn clipped to the plot: an empty one (margins wider than
+  // a small chart) shows none of them, however many there are.
+  const ChartProjection projection = Projection(group);
+  if (!projection.Valid() || IsRectEmpty(&projection.Plot())) return;
   switch (Group(group).type) {
     case ChartType::Plot:
       PaintLines(hdc, clip, group);
