@@ -1,0 +1,92 @@
+#include "gdi/NumberGlyphs.h"
+
+#include <pango/pangocairo.h>
+
+#include <string>
+
+#include "win32/Utf.h"
+
+namespace gdi {
+
+NumberGlyphs::NumberGlyphs(PangoContext* context, const PangoFontDescription* description)
+    : context_(context), description_(pango_font_description_copy(description)) {}
+
+NumberGlyphs::~NumberGlyphs() {
+  if (font_) g_object_unref(font_);
+  pango_font_description_free(description_);
+}
+
+bool NumberGlyphs::ShapeAlone(std::u16string_view text, size_t count, Glyph* glyphs) {
+  PangoLayout* layout = pango_layout_new(context_);
+  pango_layout_set_single_paragraph_mode(layout, TRUE);
+  pango_layout_set_font_description(layout, description_);
+  const std::string utf8 = win32::ToUtf8(text);
+  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+  PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+  bool ok = line && line->runs && !line->runs->next && pango_layout_get_line_count(layout) == 1;
+  if (ok) {
+    const auto* run = static_cast<const PangoGlyphItem*>(line->runs->data);
+    PangoFont* font = run->item->analysis.font;
+    ok = run->glyphs->num_glyphs == static_cast<int>(count) && font && (!font_ || font == font_);
+    if (ok && !font_) {
+      font_ = PANGO_FONT(g_object_ref(font));
+      baseline_ = pango_layout_get_baseline(layout);
+    }
+    ok = ok && pango_layout_get_baseline(layout) == baseline_;
+    for (size_t i = 0; ok && i < count; ++i) {
+      const PangoGlyphInfo& info = run->glyphs->glyphs[i];
+      glyphs[i] = Glyph{info.glyph, info.geometry.width, info.geometry.x_offset, info.geometry.y_offset,
+                        info.attr.is_cluster_start != 0, info.attr.is_color != 0};
+    }
+  }
+  g_object_unref(layout);
+  return ok;
+}
+
+bool NumberGlyphs::Ready(size_t index) {
+  if (shaped_[index] == 0) shaped_[index] = ShapeAlone(kCharacters.substr(index, 1), 1, &glyphs_[index]) ? 1 : -1;
+  return shaped_[index] > 0;
+}
+
+bool NumberGlyphs::PairApart(size_t first, size_t second) {
+  Pair& pair = pairs_[first * kCount + second];
+  if (pair == Pair::kUnknown) {
+    const char16_t text[2] = {kCharacters[first], kCharacters[second]};
+    Glyph both[2];
+    auto same = [](const Glyph& a, const Glyph& b) {
+      return a.glyph == b.glyph && a.width == b.width && a.xOffset == b.xOffset && a.yOffset == b.yOffset &&
+             a.isClusterStart == b.isClusterStart && a.isColor == b.isColor;
+    };
+    const bool apart = ShapeAlone(std::u16string_view(text, 2), 2, both) && same(both[0], glyphs_[first]) &&
+                       same(both[1], glyphs_[second]);
+    pair = apart ? Pair::kApart : Pair::kJoined;
+  }
+  return pair == Pair::kApart;
+}
+
+bool NumberGlyphs::Shape(std::u16string_view text, PangoGlyphString* out) {
+  if (text.empty()) return false;
+  size_t previous = kCount;
+  for (char16_t c : text) {
+    const size_t index = kCharacters.find(c);
+    if (index == std::u16string_view::npos || !Ready(index)) return false;
+    if (previous != kCount && !PairApart(previous, index)) return false;
+    previous = index;
+  }
+  pango_glyph_string_set_size(out, static_cast<int>(text.size()));
+  for (size_t i = 0; i < text.size(); ++i) {
+    const Glyph& g = glyphs_[kCharacters.find(text[i])];
+    PangoGlyphInfo& info = out->glyphs[i];
+    info.glyph = g.glyph;
+    info.geometry.width = g.width;
+    info.geometry.x_offset = g.xOffset;
+    info.geometry.y_offset = g.yOffset;
+    info.attr.is_cluster_start = g.isClusterStart ? 1 : 0;
+    info.attr.is_color = g.isColor ? 1 : 0;
+    // Every character is one byte of UTF-8.
+    out->log_clusters[i] = static_cast<int>(i);
+  }
+  return true;
+}
+
+}  // namespace gdi
