@@ -410,7 +410,10 @@ void FontFace::Draw(cairo_t* cr, double x, double y, double left, double top, st
   PangoGlyphString* glyphs = TheThreadNumbers().Buffer();
   const bool number = numbers && numbers->Shape(text, glyphs);
   PangoLayout* layout = number ? nullptr : LayoutOf(text);
-  cairo_save(cr);
+  // The matrix alone is put back (the caller sets its colour before each
+  // drawing): a save on a new Cairo context allocates.
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr, &matrix);
   cairo_translate(cr, x, y);
   if (angle_ != 0) cairo_rotate(cr, -angle_);
   const double baseline = (number ? numbers->Baseline() : pango_layout_get_baseline(layout)) / double(PANGO_SCALE);
@@ -425,7 +428,7 @@ void FontFace::Draw(cairo_t* cr, double x, double y, double left, double top, st
     cairo_move_to(cr, left, lineTop);
     pango_cairo_show_layout(cr, layout);
   }
-  cairo_restore(cr);
+  cairo_set_matrix(cr, &matrix);
 }
 
 }  // namespace gdi

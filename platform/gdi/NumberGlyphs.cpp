@@ -73,7 +73,12 @@ bool NumberGlyphs::Shape(std::u16string_view text, PangoGlyphString* out) {
     if (previous != kCount && !PairApart(previous, index)) return false;
     previous = index;
   }
-  pango_glyph_string_set_size(out, static_cast<int>(text.size()));
+  // Pango's resizing reallocates even when the room suffices.
+  const int count = static_cast<int>(text.size());
+  if (count > out->space)
+    pango_glyph_string_set_size(out, count);
+  else
+    out->num_glyphs = count;
   for (size_t i = 0; i < text.size(); ++i) {
     const Glyph& g = glyphs_[kCharacters.find(text[i])];
     PangoGlyphInfo& info = out->glyphs[i];
