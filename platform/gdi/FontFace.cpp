@@ -423,7 +423,7 @@ void FontFace::Draw(cairo_t* cr, double x, double y, double left, double top, st
   cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
   if (number) {
     cairo_move_to(cr, left, lineTop + baseline);
-    pango_cairo_show_glyph_string(cr, numbers->Font(), glyphs);
+    numbers->Show(cr, glyphs);
   } else {
     cairo_move_to(cr, left, lineTop);
     pango_cairo_show_layout(cr, layout);

@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <string>
+#include <vector>
 
 #include "win32/Utf.h"
 
@@ -35,8 +36,11 @@ bool NumberGlyphs::ShapeAlone(std::u16string_view text, size_t count, Glyph* gly
     ok = ok && pango_layout_get_baseline(layout) == baseline_;
     for (size_t i = 0; ok && i < count; ++i) {
       const PangoGlyphInfo& info = run->glyphs->glyphs[i];
+      // A character the font lacks shows as Pango's box, a colour glyph
+      // in its own colours: those are laid out.
+      ok = !(info.glyph & PANGO_GLYPH_UNKNOWN_FLAG) && !info.attr.is_color;
       glyphs[i] = Glyph{info.glyph, info.geometry.width, info.geometry.x_offset, info.geometry.y_offset,
-                        info.attr.is_cluster_start != 0, info.attr.is_color != 0};
+                        info.attr.is_cluster_start != 0};
     }
   }
   g_object_unref(layout);
@@ -55,7 +59,7 @@ bool NumberGlyphs::PairApart(size_t first, size_t second) {
     Glyph both[2];
     auto same = [](const Glyph& a, const Glyph& b) {
       return a.glyph == b.glyph && a.width == b.width && a.xOffset == b.xOffset && a.yOffset == b.yOffset &&
-             a.isClusterStart == b.isClusterStart && a.isColor == b.isColor;
+             a.isClusterStart == b.isClusterStart;
     };
     const bool apart = ShapeAlone(std::u16string_view(text, 2), 2, both) && same(both[0], glyphs_[first]) &&
                        same(both[1], glyphs_[second]);
@@ -87,11 +91,31 @@ bool NumberGlyphs::Shape(std::u16string_view text, PangoGlyphString* out) {
     info.geometry.x_offset = g.xOffset;
     info.geometry.y_offset = g.yOffset;
     info.attr.is_cluster_start = g.isClusterStart ? 1 : 0;
-    info.attr.is_color = g.isColor ? 1 : 0;
+    info.attr.is_color = 0;
     // Every character is one byte of UTF-8.
     out->log_clusters[i] = static_cast<int>(i);
   }
   return true;
+}
+
+void NumberGlyphs::Show(cairo_t* cr, const PangoGlyphString* glyphs) {
+  // Room for the placed glyphs, kept on the thread (Pango's objects, and
+  // so these glyphs, stay on the thread that made them).
+  thread_local std::vector<cairo_glyph_t> placed;
+  double baseX = 0, baseY = 0;
+  if (cairo_has_current_point(cr)) cairo_get_current_point(cr, &baseX, &baseY);
+  placed.clear();
+  int advance = 0;
+  for (int i = 0; i < glyphs->num_glyphs; ++i) {
+    const PangoGlyphInfo& info = glyphs->glyphs[i];
+    if (info.glyph != PANGO_GLYPH_EMPTY)
+      placed.push_back(cairo_glyph_t{info.glyph, baseX + double(advance + info.geometry.x_offset) / PANGO_SCALE,
+                                     info.geometry.y_offset == 0 ? baseY
+                                                                 : baseY + double(info.geometry.y_offset) / PANGO_SCALE});
+    advance += info.geometry.width;
+  }
+  cairo_set_scaled_font(cr, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font_)));
+  cairo_show_glyphs(cr, placed.data(), static_cast<int>(placed.size()));
 }
 
 }  // namespace gdi

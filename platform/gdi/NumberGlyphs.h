@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string_view>
 
+using cairo_t = struct _cairo;
 using PangoContext = struct _PangoContext;
 using PangoFont = struct _PangoFont;
 using PangoFontDescription = struct _PangoFontDescription;
@@ -32,8 +33,10 @@ class NumberGlyphs {
   // The glyphs of `text` into `out` (its room kept); false when the text
   // is not one this can put together.
   bool Shape(std::u16string_view text, PangoGlyphString* out);
-  // The font the glyphs are of (null until a text was shaped).
-  PangoFont* Font() const { return font_; }
+  // Draws glyphs Shape gave with their first baseline point at Cairo's
+  // current point, in its source, placed as Pango's renderer places them
+  // (Pango's own drawing saves the context, which allocates on a new one).
+  void Show(cairo_t* cr, const PangoGlyphString* glyphs);
   // The baseline below the top of the line, in Pango units, as the
   // layout of the text puts it.
   int Baseline() const { return baseline_; }
@@ -46,7 +49,6 @@ class NumberGlyphs {
     uint32_t glyph = 0;
     int32_t width = 0, xOffset = 0, yOffset = 0;
     bool isClusterStart = true;
-    bool isColor = false;
   };
   enum class Pair : int8_t { kUnknown, kApart, kJoined };
   static constexpr size_t kCount = kCharacters.size();

@@ -39,11 +39,6 @@ HBITMAP Composed(HWND hwnd) {
   return canvas.Take();
 }
 
-struct DestroyOnExit {
-  HWND hwnd;
-  ~DestroyOnExit() { DestroyWindow(hwnd); }
-};
-
 TEST(WindowDc, ClientAndWindowDcsDrawThroughTheFrameOffset) {
   HWND hwnd = MakeWindow(kRed, RECT{100, 100, 160, 140}, WS_POPUP | WS_BORDER);
   DestroyOnExit guard{hwnd};
