@@ -216,8 +216,7 @@ bool CTextInstrument::RefreshChildValue(bool force) {
     SetText(CString());
     return false;
   }
-  CString text;
-  text.Format(u"%.2f", static_cast<double>(value));
-  SetText(text);
+  FormatValue(value, 2, m_shownText);
+  SetText(m_shownText);
   return true;
 }

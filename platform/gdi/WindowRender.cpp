@@ -37,11 +37,11 @@ void AddDescendants(const win32::Window& window, std::vector<HWND>& all) {
   }
 }
 
-std::vector<HWND> Descendants(HWND hwnd) {
+// Into `all`, emptied first.
+void Descendants(HWND hwnd, std::vector<HWND>& all) {
+  all.clear();
   std::lock_guard lock(win32::UserLock());
-  std::vector<HWND> all;
   if (const win32::WindowPtr window = win32::LookupWindow(hwnd)) AddDescendants(*window, all);
-  return all;
 }
 
 // Sends WM_PAINT when the window has something to paint, visible or not.
@@ -241,14 +241,20 @@ int GetUpdateRgn(HWND hwnd, HRGN region, BOOL) {
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
   if (!IsWindow(hwnd)) return FALSE;
   gdi::ApplyToOne(hwnd, rect, region, flags);
-  const bool children = (flags & RDW_ALLCHILDREN) != 0;
-  const auto descendants = children ? gdi::Descendants(hwnd) : std::vector<HWND>{};
+  // The list's room is kept on the thread from redraw to redraw (a screen
+  // redraws its hundred windows every block): a redraw moves it out and
+  // back, so one inside another (a paint that redraws) makes its own.
+  thread_local std::vector<HWND> kept;
+  std::vector<HWND> descendants = std::move(kept);
+  descendants.clear();
+  if (flags & RDW_ALLCHILDREN) gdi::Descendants(hwnd, descendants);
   // The children are invalidated whole: the area names the parent's pixels.
   for (HWND child : descendants) gdi::ApplyToOne(child, nullptr, nullptr, flags);
   if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
     gdi::PaintIfNeeded(hwnd);
     for (HWND child : descendants) gdi::PaintIfNeeded(child);
   }
+  kept = std::move(descendants);
   return TRUE;
 }
 
