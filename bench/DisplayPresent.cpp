@@ -3,13 +3,14 @@
 // window tree into the back buffer, the damaged area sent by the host's
 // GTK thread, a round trip to the server), against the 62.5 ms a block of
 // the acquisition lasts, and against a bare Cairo paint of the same area
-// into the same X window.
+// into the same X window, one after the other and in turns.
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 #include <cairo-xlib.h>
 
 #include <memory>
 
+#include "SideBySide.h"
 #include "XvfbServer.h"
 #include "display/DisplayHost.h"
 #include "gdi/Gdi.h"
@@ -68,38 +69,69 @@ void ReportAgainstBlock(benchmark::State& state) {
                          benchmark::Counter::kIsRate);
 }
 
+void PresentChangedWindow(Screen& screen) {
+  ++frame;
+  InvalidateRect(screen.hwnd, nullptr, FALSE);
+  UpdateWindow(screen.hwnd);
+  display::FlushDisplay();
+}
+
+// Cairo painting the window's area on a connection of its own, as a
+// program drawing straight into the X window would.
+class BareCairo {
+ public:
+  explicit BareCairo(Screen& screen) : x_(XOpenDisplay(nullptr)) {
+    const Window window = display::XWindowOf(screen.hwnd);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(x_, window, &attributes);
+    surface_ = cairo_xlib_surface_create(x_, window, attributes.visual, kWidth, kHeight);
+    cr_ = cairo_create(surface_);
+  }
+  ~BareCairo() {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+    XCloseDisplay(x_);
+  }
+  BareCairo(const BareCairo&) = delete;
+  BareCairo& operator=(const BareCairo&) = delete;
+
+  void Paint() {
+    ++frame;
+    cairo_set_source_rgb(cr_, (frame % 256) / 255.0, 80 / 255.0, 160 / 255.0);
+    cairo_paint(cr_);
+    cairo_surface_flush(surface_);
+    XSync(x_, False);
+  }
+
+ private:
+  Display* x_;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+};
+
 void BM_PresentChangedWindow(benchmark::State& state) {
   Screen& screen = TheScreen();
-  for (auto _ : state) {
-    ++frame;
-    InvalidateRect(screen.hwnd, nullptr, FALSE);
-    UpdateWindow(screen.hwnd);
-    display::FlushDisplay();
-  }
+  for (auto _ : state) PresentChangedWindow(screen);
   ReportAgainstBlock(state);
 }
 BENCHMARK(BM_PresentChangedWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BareCairoPaintIntoTheSameWindow(benchmark::State& state) {
-  Screen& screen = TheScreen();
-  Display* x = XOpenDisplay(nullptr);
-  const Window window = display::XWindowOf(screen.hwnd);
-  XWindowAttributes attributes{};
-  XGetWindowAttributes(x, window, &attributes);
-  cairo_surface_t* surface = cairo_xlib_surface_create(x, window, attributes.visual, kWidth, kHeight);
-  cairo_t* cr = cairo_create(surface);
-  for (auto _ : state) {
-    ++frame;
-    cairo_set_source_rgb(cr, (frame % 256) / 255.0, 80 / 255.0, 160 / 255.0);
-    cairo_paint(cr);
-    cairo_surface_flush(surface);
-    XSync(x, False);
-  }
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-  XCloseDisplay(x);
+  BareCairo bare(TheScreen());
+  for (auto _ : state) bare.Paint();
   ReportAgainstBlock(state);
 }
 BENCHMARK(BM_BareCairoPaintIntoTheSameWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two in turns, so that the load of a shared machine falls on both
+// alike. The server's work is in another process: the wall ratio is the
+// one that counts.
+void BM_PresentChangedWindowSideBySide(benchmark::State& state) {
+  Screen& screen = TheScreen();
+  BareCairo bare(screen);
+  side_by_side::Compare(
+      state, [] {}, [&] { PresentChangedWindow(screen); }, [&] { bare.Paint(); });
+}
+BENCHMARK(BM_PresentChangedWindowSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
