@@ -156,14 +156,26 @@ void ScreenWindow::Compose(const RECT* area) {
   if (!buffer_ || size.cx != buffer_->Width() || size.cy != buffer_->Height()) {
     if (buffer_) retired_.push_back(std::move(buffer_));
     buffer_ = std::make_unique<SharedImage>(size.cx, size.cy);
+    solid_.reset();
     area = nullptr;
   }
   const RECT all{0, 0, size.cx, size.cy};
+  RECT composed = all;
+  if (area && !IntersectRect(&composed, &all, area)) return;
   HDC hdc = gdi::CreateDcForSurface(buffer_->Surface(), POINT{0, 0}, all);
   if (area) IntersectClipRect(hdc, area->left, area->top, area->right, area->bottom);
   // What no window covers shows the desktop, as in the headless rendering.
-  gdi::ComposeOnDesktop(hwnd_, hdc);
+  std::optional<uint32_t> pixel;
+  gdi::ComposeOnDesktop(hwnd_, hdc, &pixel);
   DeleteDC(hdc);
+  const cairo_rectangle_int_t box{composed.left, composed.top, composed.right - composed.left,
+                                  composed.bottom - composed.top};
+  if (pixel) {
+    solid_ = SolidArea{box, *pixel};
+  } else if (solid_) {
+    cairo_rectangle_int_t overlap = solid_->rect;
+    if (gdk_rectangle_intersect(&overlap, &box, &overlap)) solid_.reset();
+  }
 }
 
 void ScreenWindow::Create(const Placement& placement, GtkWindow* owner) {
@@ -321,7 +333,7 @@ void ScreenWindow::SendToServer(const cairo_region_t* region) {
   retired_.clear();
   if (!buffer_) return;
   if (!SharedImage::Suits(gdkWindow)) return DrawToServer(gdkWindow, region);
-  buffer_->Put(gdkWindow, region);
+  buffer_->Put(gdkWindow, region, solid_ ? &*solid_ : nullptr);
 }
 
 void ScreenWindow::DrawToServer(GdkWindow* gdkWindow, const cairo_region_t* region) {

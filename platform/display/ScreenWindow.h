@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,9 @@ class ScreenWindow {
   std::mutex bufferMutex_;
   std::unique_ptr<SharedImage> buffer_;
   std::vector<std::unique_ptr<SharedImage>> retired_;
+  // The last area composed of one pixel alone, while nothing else was
+  // composed over it: presented as a fill.
+  std::optional<SolidArea> solid_;
   // Composed but not yet presented (window coordinates), and whether a
   // present is on its way to the GTK thread.
   cairo_region_t* damage_ = nullptr;

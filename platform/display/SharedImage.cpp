@@ -116,7 +116,7 @@ bool SharedImage::Attach(GdkDisplay* gdkDisplay) {
   return true;
 }
 
-void SharedImage::Put(GdkWindow* window, const cairo_region_t* region) {
+void SharedImage::Put(GdkWindow* window, const cairo_region_t* region, const SolidArea* solid) {
   Prepare(window);
   cairo_surface_flush(surface_);
   const Drawable drawable = GDK_WINDOW_XID(window);
@@ -127,7 +127,12 @@ void SharedImage::Put(GdkWindow* window, const cairo_region_t* region) {
     const int left = std::max(0, r.x), top = std::max(0, r.y);
     const int right = std::min(width_, r.x + r.width), bottom = std::min(height_, r.y + r.height);
     if (right <= left || bottom <= top) continue;
-    if (attached_)
+    if (solid && left >= solid->rect.x && top >= solid->rect.y && right <= solid->rect.x + solid->rect.width &&
+        bottom <= solid->rect.y + solid->rect.height) {
+      // The window's visual keeps red, green and blue where our pixel does.
+      XSetForeground(display_, gc_, solid->pixel & 0xFFFFFF);
+      XFillRectangle(display_, drawable, gc_, left, top, unsigned(right - left), unsigned(bottom - top));
+    } else if (attached_)
       XShmPutImage(display_, drawable, gc_, image_, left, top, left, top, unsigned(right - left),
                    unsigned(bottom - top), False);
     else

@@ -11,7 +11,15 @@
 #include <cairo.h>
 #include <gdk/gdk.h>
 
+#include <cstdint>
+
 namespace display {
+
+// An area of an image that holds one pixel alone (image coordinates).
+struct SolidArea {
+  cairo_rectangle_int_t rect;
+  uint32_t pixel;  // 0xFFRRGGBB
+};
 
 class SharedImage {
  public:
@@ -31,8 +39,9 @@ class SharedImage {
   static bool Suits(GdkWindow* window);
   // GTK thread: puts the region's rectangles (image coordinates) into the
   // window at the same place, and waits until the server has taken them,
-  // so that the next compose may write the memory again.
-  void Put(GdkWindow* window, const cairo_region_t* region);
+  // so that the next compose may write the memory again. A rectangle
+  // inside `solid` is filled by the server instead: no pixels are sent.
+  void Put(GdkWindow* window, const cairo_region_t* region, const SolidArea* solid);
 
  private:
   // The image on the window's connection, attached to the server's memory

@@ -2,6 +2,7 @@
 #include <cairo.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "gdi/NonClient.h"
@@ -88,13 +89,16 @@ POINT PlaceInParent(HWND child, HWND parent) {
 // run that is not, or that the surface does not cover: the runs copied by
 // then hold their final pixels, the rest is left for a blend. Each run is
 // checked just before it is copied, so its pixels are read from memory
-// once.
-bool CopyIfOpaque(Painter& painter, cairo_surface_t* surface, POINT at, const RECT& area) {
+// once. With `solid`, tells whether all that was copied is one pixel.
+bool CopyIfOpaque(Painter& painter, cairo_surface_t* surface, POINT at, const RECT& area,
+                  std::optional<uint32_t>* solid = nullptr) {
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
   const POINT origin = painter.Origin();
   bool opaque = true;
+  uint32_t first = 0, differs = 0;
+  bool started = false;
   painter.ForEachSpan(area, [&](uint32_t* row, int left, int right, int y) {
     const int sx = left - origin.x - at.x, sy = y - origin.y - at.y;
     if (!opaque || sx < 0 || sy < 0 || sy >= height || sx + (right - left) > width) {
@@ -102,11 +106,17 @@ bool CopyIfOpaque(Painter& painter, cairo_surface_t* surface, POINT at, const RE
       return;
     }
     const auto* source = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(stride) * sy) + sx;
+    if (!started) first = source[0];
+    started = true;
     uint32_t all = ~0u;
-    for (int x = 0; x < right - left; ++x) all &= source[x];
+    for (int x = 0; x < right - left; ++x) {
+      all &= source[x];
+      differs |= source[x] ^ first;
+    }
     opaque = (all >> 24) == 0xFF;
     if (opaque) std::memcpy(row + left, source, sizeof(uint32_t) * size_t(right - left));
   });
+  if (solid) *solid = opaque && started && !differs ? std::optional<uint32_t>(first) : std::nullopt;
   return opaque;
 }
 
@@ -133,26 +143,28 @@ void BlitSurface(HWND hwnd, DeviceContext& dc, POINT at, const RECT& visible) {
   cairo_surface_destroy(surface);
 }
 
-// The thread's caret shows inverted over its window's client area.
-void DrawCaret(HWND hwnd, HDC hdc, const RECT& client, const RECT& visible) {
+// The thread's caret shows inverted over its window's client area. True
+// when it showed.
+bool DrawCaret(HWND hwnd, HDC hdc, const RECT& client, const RECT& visible) {
   const win32::CaretState caret = win32::CurrentCaret();
-  if (caret.owner != hwnd || !caret.visible) return;
+  if (caret.owner != hwnd || !caret.visible) return false;
   RECT r = caret.rect;
   OffsetRect(&r, client.left, client.top);
-  if (!IntersectRect(&r, &r, &visible)) return;
+  if (!IntersectRect(&r, &r, &visible)) return false;
   DPtoLP(hdc, reinterpret_cast<POINT*>(&r), 2);
   InvertRect(hdc, &r);
+  return true;
 }
 
 // Draws a window at `at` (device coordinates of the DC), never outside
 // `clip`, then its visible children inside its client area. With
 // `ownPixelsShown`, the window's own opaque pixels are in the DC already,
-// hiding its frame.
-void ComposeTree(HWND hwnd, DeviceContext& dc, HDC hdc, POINT at, const RECT& clip, bool ownPixelsShown = false) {
+// hiding its frame. True when anything was drawn (then or before).
+bool ComposeTree(HWND hwnd, DeviceContext& dc, HDC hdc, POINT at, const RECT& clip, bool ownPixelsShown = false) {
   const SIZE size = WindowSize(hwnd);
   const RECT box{at.x, at.y, at.x + size.cx, at.y + size.cy};
   RECT visible;
-  if (!IntersectRect(&visible, &box, &clip)) return;
+  if (!IntersectRect(&visible, &box, &clip)) return false;
   if (!ownPixelsShown) {
     DrawNonClient(hwnd, hdc, at, visible);
     BlitSurface(hwnd, dc, at, visible);
@@ -164,13 +176,14 @@ void ComposeTree(HWND hwnd, DeviceContext& dc, HDC hdc, POINT at, const RECT& cl
   GetWindowRect(hwnd, &windowRect);
   OffsetRect(&client, at.x + clientOrigin.x - windowRect.left, at.y + clientOrigin.y - windowRect.top);
   RECT inside;
-  if (!IntersectRect(&inside, &client, &visible)) return;
-  DrawCaret(hwnd, hdc, client, inside);
+  if (!IntersectRect(&inside, &client, &visible)) return !ownPixelsShown;
+  bool drawn = DrawCaret(hwnd, hdc, client, inside) || !ownPixelsShown;
   for (HWND child : ChildrenBottomUp(hwnd)) {
     if (!(GetWindowLongPtr(child, GWL_STYLE) & WS_VISIBLE)) continue;
     const POINT place = PlaceInParent(child, hwnd);
-    ComposeTree(child, dc, hdc, POINT{client.left + place.x, client.top + place.y}, inside);
+    drawn = ComposeTree(child, dc, hdc, POINT{client.left + place.x, client.top + place.y}, inside) || drawn;
   }
+  return drawn;
 }
 
 }  // namespace
@@ -188,7 +201,8 @@ bool ComposeWindow(HWND hwnd, HDC hdc, int x, int y) {
 // cover everything shown: an opaque window copied over it hides it whole.
 // A copy that finds pixels that are not opaque is overwritten by the
 // desktop and the blend that follows.
-bool ComposeOnDesktop(HWND hwnd, HDC hdc) {
+bool ComposeOnDesktop(HWND hwnd, HDC hdc, std::optional<uint32_t>* solid) {
+  if (solid) solid->reset();
   auto dc = LookupDc(hdc);
   if (!dc || !IsWindow(hwnd)) return false;
   const POINT at = dc->ToDevice(POINT{0, 0});
@@ -201,12 +215,13 @@ bool ComposeOnDesktop(HWND hwnd, HDC hdc) {
     if (IntersectRect(&shown, &box, &all) && EqualRect(&shown, &all) && dc->Surface() != surface) {
       Painter painter(*dc);
       cairo_surface_flush(surface);
-      copied = !painter.Empty() && CopyIfOpaque(painter, surface, at, all);
+      copied = !painter.Empty() && CopyIfOpaque(painter, surface, at, all, solid);
     }
     cairo_surface_destroy(surface);
   }
   if (copied) {
-    ComposeTree(hwnd, *dc, hdc, at, all, true);
+    // The caret or a child drawn over the copy makes it more than one pixel.
+    if (ComposeTree(hwnd, *dc, hdc, at, all, true) && solid) solid->reset();
     return true;
   }
   RECT desktop{};
