@@ -8,7 +8,9 @@
 #include <benchmark/benchmark.h>
 #include <cairo-xlib.h>
 
+#include <ctime>
 #include <memory>
+#include <vector>
 
 #include "SideBySide.h"
 #include "XvfbServer.h"
@@ -125,12 +127,31 @@ BENCHMARK(BM_BareCairoPaintIntoTheSameWindow)->Unit(benchmark::kMillisecond)->Us
 
 // The two in turns, so that the load of a shared machine falls on both
 // alike. The server's work is in another process: the wall ratio is the
-// one that counts.
+// one that counts, and the CPU of both processes together (`all_cpu`)
+// the one a loaded machine disturbs least.
 void BM_PresentChangedWindowSideBySide(benchmark::State& state) {
   Screen& screen = TheScreen();
   BareCairo bare(screen);
+  clockid_t serverClock{};
+  const bool serverTimed = clock_getcpuclockid(screen.server.Pid(), &serverClock) == 0;
+  auto cpuMs = [](clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+  };
+  auto allCpu = [&] { return cpuMs(CLOCK_PROCESS_CPUTIME_ID) + (serverTimed ? cpuMs(serverClock) : 0); };
+  std::vector<double> layerAll, bareAll;
+  auto timed = [&](auto&& run, std::vector<double>& into) {
+    const double before = allCpu();
+    run();
+    into.push_back(allCpu() - before);
+  };
   side_by_side::Compare(
-      state, [] {}, [&] { PresentChangedWindow(screen); }, [&] { bare.Paint(); });
+      state, [] {}, [&] { timed([&] { PresentChangedWindow(screen); }, layerAll); },
+      [&] { timed([&] { bare.Paint(); }, bareAll); });
+  state.counters["layer_all_cpu_ms"] = side_by_side::Median(layerAll);
+  state.counters["bare_all_cpu_ms"] = side_by_side::Median(bareAll);
+  state.counters["all_cpu_ratio"] = side_by_side::Median(layerAll) / side_by_side::Median(bareAll);
 }
 BENCHMARK(BM_PresentChangedWindowSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime();
 

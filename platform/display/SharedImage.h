@@ -19,6 +19,11 @@ namespace display {
 struct SolidArea {
   cairo_rectangle_int_t rect;
   uint32_t pixel;  // 0xFFRRGGBB
+
+  bool Holds(const cairo_rectangle_int_t& r) const {
+    return r.x >= rect.x && r.y >= rect.y && r.x + r.width <= rect.x + rect.width &&
+           r.y + r.height <= rect.y + rect.height;
+  }
 };
 
 class SharedImage {
@@ -33,6 +38,8 @@ class SharedImage {
   int Width() const { return width_; }
   int Height() const { return height_; }
   cairo_surface_t* Surface() const { return surface_; }
+  // Any thread, as composing: writes the area's pixel into it.
+  void Fill(const SolidArea& area);
 
   // GTK thread: whether the pixels can go into the window as they are
   // (a true-colour window of 24 bits in 32-bit pixels, laid out as ours).

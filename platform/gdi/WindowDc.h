@@ -56,8 +56,10 @@ namespace gdi {
 // the window's top-left corner at (x, y) of the DC, without repainting.
 bool ComposeWindow(HWND hwnd, HDC hdc, int x, int y);
 // The same at the DC's (0, 0) over the desktop: what no window covers
-// shows the desktop's colour, as on a screen. With `solid`, tells the
-// 32-bit pixel (0xFFRRGGBB) when all that was composed is that one pixel.
+// shows the desktop's colour, as on a screen. With `solid`, a window that
+// would compose as one opaque pixel alone (0xFFRRGGBB, with no child or
+// caret over it) is not drawn: `solid` tells the pixel, for the caller to
+// fill with it where and when it needs it.
 bool ComposeOnDesktop(HWND hwnd, HDC hdc, std::optional<uint32_t>* solid = nullptr);
 
 }  // namespace gdi

@@ -89,16 +89,13 @@ POINT PlaceInParent(HWND child, HWND parent) {
 // run that is not, or that the surface does not cover: the runs copied by
 // then hold their final pixels, the rest is left for a blend. Each run is
 // checked just before it is copied, so its pixels are read from memory
-// once. With `solid`, tells whether all that was copied is one pixel.
-bool CopyIfOpaque(Painter& painter, cairo_surface_t* surface, POINT at, const RECT& area,
-                  std::optional<uint32_t>* solid = nullptr) {
+// once.
+bool CopyIfOpaque(Painter& painter, cairo_surface_t* surface, POINT at, const RECT& area) {
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
   const POINT origin = painter.Origin();
   bool opaque = true;
-  uint32_t first = 0, differs = 0;
-  bool started = false;
   painter.ForEachSpan(area, [&](uint32_t* row, int left, int right, int y) {
     const int sx = left - origin.x - at.x, sy = y - origin.y - at.y;
     if (!opaque || sx < 0 || sy < 0 || sy >= height || sx + (right - left) > width) {
@@ -106,18 +103,36 @@ bool CopyIfOpaque(Painter& painter, cairo_surface_t* surface, POINT at, const RE
       return;
     }
     const auto* source = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(stride) * sy) + sx;
-    if (!started) first = source[0];
-    started = true;
     uint32_t all = ~0u;
-    for (int x = 0; x < right - left; ++x) {
-      all &= source[x];
-      differs |= source[x] ^ first;
-    }
+    for (int x = 0; x < right - left; ++x) all &= source[x];
     opaque = (all >> 24) == 0xFF;
     if (opaque) std::memcpy(row + left, source, sizeof(uint32_t) * size_t(right - left));
   });
-  if (solid) *solid = opaque && started && !differs ? std::optional<uint32_t>(first) : std::nullopt;
   return opaque;
+}
+
+// The one opaque pixel the surface holds in the visible part of `area`,
+// if it holds one alone; the look stops at the first other pixel.
+std::optional<uint32_t> OnePixelWhere(Painter& painter, cairo_surface_t* surface, POINT at, const RECT& area) {
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+  const POINT origin = painter.Origin();
+  std::optional<uint32_t> pixel;
+  bool alone = true;
+  painter.ForEachSpan(area, [&](uint32_t*, int left, int right, int y) {
+    const int sx = left - origin.x - at.x, sy = y - origin.y - at.y;
+    if (!alone || sx < 0 || sy < 0 || sy >= height || sx + (right - left) > width) {
+      alone = false;
+      return;
+    }
+    const auto* source = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(stride) * sy) + sx;
+    if (!pixel) pixel = source[0];
+    uint32_t differs = 0;
+    for (int x = 0; x < right - left; ++x) differs |= source[x] ^ *pixel;
+    alone = !differs;
+  });
+  return alone && pixel && (*pixel >> 24) == 0xFF ? pixel : std::nullopt;
 }
 
 // A window's pixels over what lies under it. Where all of them are opaque
@@ -144,13 +159,14 @@ void BlitSurface(HWND hwnd, DeviceContext& dc, POINT at, const RECT& visible) {
 }
 
 // The thread's caret shows inverted over its window's client area. True
-// when it showed.
+// when it shows; with a null `hdc`, nothing is drawn.
 bool DrawCaret(HWND hwnd, HDC hdc, const RECT& client, const RECT& visible) {
   const win32::CaretState caret = win32::CurrentCaret();
   if (caret.owner != hwnd || !caret.visible) return false;
   RECT r = caret.rect;
   OffsetRect(&r, client.left, client.top);
   if (!IntersectRect(&r, &r, &visible)) return false;
+  if (!hdc) return true;
   DPtoLP(hdc, reinterpret_cast<POINT*>(&r), 2);
   InvertRect(hdc, &r);
   return true;
@@ -159,12 +175,14 @@ bool DrawCaret(HWND hwnd, HDC hdc, const RECT& client, const RECT& visible) {
 // Draws a window at `at` (device coordinates of the DC), never outside
 // `clip`, then its visible children inside its client area. With
 // `ownPixelsShown`, the window's own opaque pixels are in the DC already,
-// hiding its frame. True when anything was drawn (then or before).
+// hiding its frame. True when anything was drawn; with a null `hdc`,
+// nothing is, and the answer tells whether anything would be.
 bool ComposeTree(HWND hwnd, DeviceContext& dc, HDC hdc, POINT at, const RECT& clip, bool ownPixelsShown = false) {
   const SIZE size = WindowSize(hwnd);
   const RECT box{at.x, at.y, at.x + size.cx, at.y + size.cy};
   RECT visible;
   if (!IntersectRect(&visible, &box, &clip)) return false;
+  if (!hdc && !ownPixelsShown) return true;
   if (!ownPixelsShown) {
     DrawNonClient(hwnd, hdc, at, visible);
     BlitSurface(hwnd, dc, at, visible);
@@ -179,6 +197,7 @@ bool ComposeTree(HWND hwnd, DeviceContext& dc, HDC hdc, POINT at, const RECT& cl
   if (!IntersectRect(&inside, &client, &visible)) return !ownPixelsShown;
   bool drawn = DrawCaret(hwnd, hdc, client, inside) || !ownPixelsShown;
   for (HWND child : ChildrenBottomUp(hwnd)) {
+    if (drawn && !hdc) break;
     if (!(GetWindowLongPtr(child, GWL_STYLE) & WS_VISIBLE)) continue;
     const POINT place = PlaceInParent(child, hwnd);
     drawn = ComposeTree(child, dc, hdc, POINT{client.left + place.x, client.top + place.y}, inside) || drawn;
@@ -215,13 +234,21 @@ bool ComposeOnDesktop(HWND hwnd, HDC hdc, std::optional<uint32_t>* solid) {
     if (IntersectRect(&shown, &box, &all) && EqualRect(&shown, &all) && dc->Surface() != surface) {
       Painter painter(*dc);
       cairo_surface_flush(surface);
-      copied = !painter.Empty() && CopyIfOpaque(painter, surface, at, all, solid);
+      if (solid && !painter.Empty()) {
+        *solid = OnePixelWhere(painter, surface, at, all);
+        // Nothing of the tree (a child, the caret) over it: left to the caller.
+        if (*solid && !ComposeTree(hwnd, *dc, nullptr, at, all, true)) {
+          cairo_surface_destroy(surface);
+          return true;
+        }
+        solid->reset();
+      }
+      copied = !painter.Empty() && CopyIfOpaque(painter, surface, at, all);
     }
     cairo_surface_destroy(surface);
   }
   if (copied) {
-    // The caret or a child drawn over the copy makes it more than one pixel.
-    if (ComposeTree(hwnd, *dc, hdc, at, all, true) && solid) solid->reset();
+    ComposeTree(hwnd, *dc, hdc, at, all, true);
     return true;
   }
   RECT desktop{};

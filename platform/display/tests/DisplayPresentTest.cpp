@@ -107,6 +107,14 @@ TEST(DisplayPresent, OneColourAndThenMoreShow) {
   UpdateWindow(top);
   EXPECT_TRUE(PumpUntil([&] { return shows(POINT{60, 60}, painter.spotColour); }));
   EXPECT_TRUE(shows(POINT{45, 45}, painter.colour));
+  // A window over it, and gone: the server asks for what it hid again,
+  // which the host draws from what it composed.
+  HWND over = painttest::MakeWindow(RGB(0, 0, 0), RECT{330, 330, 480, 400}, WS_POPUP | WS_VISIBLE);
+  ASSERT_TRUE(PumpUntil([&] { return shows(POINT{150, 60}, RGB(0, 0, 0)); }));
+  DestroyWindow(over);
+  EXPECT_TRUE(PumpUntil([&] { return shows(POINT{150, 60}, painter.colour); }));
+  EXPECT_TRUE(shows(POINT{60, 60}, painter.spotColour));
+  EXPECT_TRUE(shows(POINT{45, 45}, painter.colour));
   DestroyWindow(top);
 }
 
