@@ -25,6 +25,12 @@ constexpr int kHeight = 768;
 constexpr double kBlockSeconds = 0.0625;
 
 int frame = 0;
+// With a mark, each frame shows a small square of a second colour too, so
+// that its pixels go to the server instead of a fill of one colour.
+bool marked = false;
+constexpr int kMark = 16;
+
+int MarkLeft() { return (frame * 7) % (kWidth - kMark); }
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != WM_PAINT) return DefWindowProc(hwnd, message, wParam, lParam);
@@ -33,6 +39,10 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   HBRUSH brush = CreateSolidBrush(RGB(frame % 256, 80, 160));
   FillRect(hdc, &paint.rcPaint, brush);
   DeleteObject(brush);
+  if (marked) {
+    const RECT mark{MarkLeft(), 100, MarkLeft() + kMark, 100 + kMark};
+    FillRect(hdc, &mark, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  }
   EndPaint(hwnd, &paint);
   return 0;
 }
@@ -101,6 +111,11 @@ class BareCairo {
     ++frame;
     cairo_set_source_rgb(cr_, (frame % 256) / 255.0, 80 / 255.0, 160 / 255.0);
     cairo_paint(cr_);
+    if (marked) {
+      cairo_set_source_rgb(cr_, 1, 1, 1);
+      cairo_rectangle(cr_, MarkLeft(), 100, kMark, kMark);
+      cairo_fill(cr_);
+    }
     cairo_surface_flush(surface_);
     XSync(x_, False);
   }
@@ -129,7 +144,8 @@ BENCHMARK(BM_BareCairoPaintIntoTheSameWindow)->Unit(benchmark::kMillisecond)->Us
 // alike. The server's work is in another process: the wall ratio is the
 // one that counts, and the CPU of both processes together (`all_cpu`)
 // the one a loaded machine disturbs least.
-void BM_PresentChangedWindowSideBySide(benchmark::State& state) {
+void BM_PresentSideBySide(benchmark::State& state, bool withMark) {
+  marked = withMark;
   Screen& screen = TheScreen();
   BareCairo bare(screen);
   clockid_t serverClock{};
@@ -152,7 +168,9 @@ void BM_PresentChangedWindowSideBySide(benchmark::State& state) {
   state.counters["layer_all_cpu_ms"] = side_by_side::Median(layerAll);
   state.counters["bare_all_cpu_ms"] = side_by_side::Median(bareAll);
   state.counters["all_cpu_ratio"] = side_by_side::Median(layerAll) / side_by_side::Median(bareAll);
+  marked = false;
 }
-BENCHMARK(BM_PresentChangedWindowSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PresentSideBySide, OneColour, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PresentSideBySide, WithAMark, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
