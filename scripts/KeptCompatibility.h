@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,8 @@ struct FileContent {
   bool operator==(const FileContent&) const = default;
 };
 FileContent ContentOf(const CString& path);
+// The same for a file's bytes read whole.
+FileContent ContentOf(std::span<const char> file);
 
 struct KeptVerdict {
   bool compatible = false;

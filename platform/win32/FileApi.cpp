@@ -349,6 +349,38 @@ bool ReadFileEnd(LPCTSTR fileName, DWORD shareMode, void* buffer, DWORD size, in
   });
 }
 
+bool ReadWholeFile(LPCTSTR fileName, DWORD shareMode, std::vector<char>& bytes) {
+  bytes.clear();
+  const std::u16string_view name = fileName ? fileName : u"";
+  if (name.empty()) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return false;
+  }
+  const Opener opener{GENERIC_READ, shareMode};
+  return OpenNamed(name, OPEN_EXISTING, [&](const std::string& native) {
+    auto lock = Shares().Lock();
+    struct stat st;
+    const int fd = OpenExistingDescriptor(native, opener, 0, st);
+    if (fd < 0) return false;
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    DWORD error = ERROR_SUCCESS;
+    while (done < bytes.size()) {
+      const ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) error = ErrorFromErrno(errno);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    close(fd);
+    // A file that shrank while it was read is read again by the caller.
+    if (done != bytes.size() && error == ERROR_SUCCESS) error = ERROR_READ_FAULT;
+    if (error != ERROR_SUCCESS) bytes.clear();
+    SetLastError(error);
+    return error == ERROR_SUCCESS;
+  });
+}
+
 namespace {
 
 bool Seek(HANDLE handle, int64_t distance, DWORD method, int64_t& position) {

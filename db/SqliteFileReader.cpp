@@ -1,0 +1,507 @@
+#include "db/SqliteFileReader.h"
+
+#include <atomic>
+#include <cctype>
+#include <cstring>
+
+#include <unistd.h>
+
+#include "win32/FileApi.h"
+#include "win32/Path.h"
+#include "win32/Utf.h"
+
+namespace {
+
+std::atomic<bool> g_enabled{true};
+
+constexpr size_t kHeaderSize = 100;
+constexpr int kMaxDepth = 32;  // far deeper than any table of a few pages
+constexpr uint8_t kInteriorTable = 0x05;
+constexpr uint8_t kLeafTable = 0x0D;
+
+uint32_t BigEndian(const uint8_t* at, int bytes) {
+  uint32_t value = 0;
+  for (int i = 0; i < bytes; ++i) value = value << 8 | at[i];
+  return value;
+}
+
+// A variable-length integer: false when it runs past the end.
+bool ReadVarint(const uint8_t*& at, const uint8_t* end, uint64_t& value) {
+  value = 0;
+  for (int i = 0; i < 9; ++i) {
+    if (at == end) return false;
+    const uint8_t byte = *at++;
+    if (i == 8) {
+      value = value << 8 | byte;
+      return true;
+    }
+    value = value << 7 | (byte & 0x7F);
+    if (!(byte & 0x80)) return true;
+  }
+  return true;
+}
+
+// Sound UTF-8 (no surrogates, no overlong forms) as UTF-16; false otherwise.
+bool DecodeUtf8(std::span<const uint8_t> text, std::u16string& out) {
+  out.clear();
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const uint8_t lead = text[i];
+    if (lead < 0x80) {
+      out.push_back(char16_t(lead));
+      ++i;
+      continue;
+    }
+    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
+    if (extra < 0 || lead > 0xF4 || i + size_t(extra) >= text.size()) return false;
+    uint32_t code = lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      const uint8_t next = text[i + size_t(k)];
+      if ((next & 0xC0) != 0x80) return false;
+      code = code << 6 | (next & 0x3F);
+    }
+    static constexpr uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      out.push_back(char16_t(0xD800 + (code >> 10)));
+      out.push_back(char16_t(0xDC00 + (code & 0x3FF)));
+    } else {
+      out.push_back(char16_t(code));
+    }
+    i += size_t(extra) + 1;
+  }
+  return true;
+}
+
+std::u16string Upper(std::u16string_view name) {
+  std::u16string upper(name);
+  for (char16_t& c : upper)
+    if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
+  return upper;
+}
+
+std::string UpperAscii(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return upper;
+}
+
+// The tokens of a table's definition. Quoted names come without their
+// quotes, with `quoted` set.
+struct Token {
+  std::string text;
+  bool quoted = false;
+  bool Is(std::string_view word) const { return !quoted && UpperAscii(text) == word; }
+};
+
+bool IsNameByte(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80; }
+
+bool Tokenize(std::string_view sql, std::vector<Token>& tokens) {
+  for (size_t i = 0; i < sql.size();) {
+    const unsigned char c = static_cast<unsigned char>(sql[i]);
+    if (std::isspace(c)) {
+      ++i;
+    } else if (sql.substr(i, 2) == "--") {
+      const size_t end = sql.find('\n', i);
+      i = end == std::string_view::npos ? sql.size() : end;
+    } else if (sql.substr(i, 2) == "/*") {
+      const size_t end = sql.find("*/", i + 2);
+      if (end == std::string_view::npos) return false;
+      i = end + 2;
+    } else if (c == '"' || c == '[' || c == '`' || c == '\'') {
+      const char close = c == '[' ? ']' : char(c);
+      Token token{std::string(), c != '\''};
+      size_t j = i + 1;
+      for (;; ++j) {
+        if (j >= sql.size()) return false;
+        if (sql[j] != close) {
+          token.text.push_back(sql[j]);
+        } else if (close != ']' && j + 1 < sql.size() && sql[j + 1] == close) {
+          token.text.push_back(close);  // a doubled quote stands for one
+          ++j;
+        } else {
+          break;
+        }
+      }
+      // A string literal keeps its quotes: it is never a name.
+      if (c == '\'') {
+        token.text.insert(token.text.begin(), '\'');
+        token.text.push_back('\'');
+      }
+      tokens.push_back(std::move(token));
+      i = j + 1;
+    } else if (IsNameByte(c)) {
+      size_t j = i;
+      while (j < sql.size() && IsNameByte(static_cast<unsigned char>(sql[j]))) ++j;
+      tokens.push_back(Token{std::string(sql.substr(i, j - i))});
+      i = j;
+    } else {
+      tokens.push_back(Token{std::string(1, char(c))});
+      ++i;
+    }
+  }
+  return true;
+}
+
+bool IsConstraintWord(const Token& token) {
+  static constexpr std::string_view kWords[] = {"CONSTRAINT", "PRIMARY", "NOT",        "NULL",      "UNIQUE", "CHECK",
+                                                "DEFAULT",    "COLLATE", "REFERENCES", "GENERATED", "AS"};
+  for (std::string_view word : kWords)
+    if (token.Is(word)) return true;
+  return false;
+}
+
+}  // namespace
+
+void SqliteFileReader::SetEnabled(bool enabled) { g_enabled = enabled; }
+
+bool SqliteFileReader::Open(const CString& path, DWORD shareMode) {
+  *this = SqliteFileReader();
+  if (!g_enabled) return false;
+  std::vector<char> bytes;
+  if (!win32::ReadWholeFile(path, shareMode, bytes)) return false;
+  // A journal or log beside the file holds changes the bytes do not show.
+  // They are named after the file as SQLite opens it.
+  std::string native = win32::LiteralNativePath(std::u16string_view(path));
+  if (::access(native.c_str(), F_OK) != 0) native = win32::NativePath(std::u16string_view(path));
+  for (const char* beside : {"-journal", "-wal"})
+    if (::access((native + beside).c_str(), F_OK) == 0) return false;
+  return Open(std::move(bytes));
+}
+
+bool SqliteFileReader::Open(std::vector<char> bytes) {
+  *this = SqliteFileReader();
+  bytes_ = std::move(bytes);
+  if (!g_enabled || !ReadHeader()) {
+    pageSize_ = 0;
+    return false;
+  }
+  return true;
+}
+
+bool SqliteFileReader::ReadHeader() {
+  if (bytes_.size() < kHeaderSize) return false;
+  const auto* header = reinterpret_cast<const uint8_t*>(bytes_.data());
+  if (std::memcmp(header, "SQLite format 3", 16) != 0) return false;
+  const uint32_t pageSize = BigEndian(header + 16, 2) == 1 ? 65536 : BigEndian(header + 16, 2);
+  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return false;
+  // Versions 2 are a write-ahead log's.
+  if (header[18] != 1 || header[19] != 1) return false;
+  if (header[21] != 64 || header[22] != 32 || header[23] != 32) return false;
+  const uint32_t usable = pageSize - header[20];
+  if (usable < 480) return false;
+  // The page count holds only when it was written with the change counter.
+  const uint32_t pages = BigEndian(header + 28, 4);
+  if (pages == 0 || BigEndian(header + 92, 4) != BigEndian(header + 24, 4)) return false;
+  if (uint64_t(pages) * pageSize > bytes_.size()) return false;
+  const uint32_t schemaFormat = BigEndian(header + 44, 4);
+  if (schemaFormat < 1 || schemaFormat > 4) return false;
+  if (BigEndian(header + 56, 4) != 1) return false;  // UTF-8 only
+  pageSize_ = pageSize;
+  usableSize_ = usable;
+  pageCount_ = pages;
+  return true;
+}
+
+const uint8_t* SqliteFileReader::Page(uint32_t number) const {
+  if (number < 1 || number > pageCount_) return nullptr;
+  return reinterpret_cast<const uint8_t*>(bytes_.data()) + size_t(number - 1) * pageSize_;
+}
+
+bool SqliteFileReader::WalkTable(uint32_t rootPage, Visit visit, void* context) const {
+  std::optional<int64_t> lastRowid;
+  uint32_t pagesLeft = pageCount_;
+  return WalkPage(rootPage, 0, visit, context, lastRowid, pagesLeft);
+}
+
+bool SqliteFileReader::WalkPage(uint32_t number, int depth, Visit visit, void* context,
+                                std::optional<int64_t>& lastRowid, uint32_t& pagesLeft) const {
+  const uint8_t* page = Page(number);
+  // No page is visited twice: a loop of pages is a malformed file.
+  if (!page || depth > kMaxDepth || pagesLeft == 0) return false;
+  --pagesLeft;
+  const size_t start = number == 1 ? kHeaderSize : 0;
+  const uint8_t kind = page[start];
+  const bool interior = kind == kInteriorTable;
+  if (!interior && kind != kLeafTable) return false;
+  const size_t headerSize = interior ? 12 : 8;
+  const uint32_t cells = BigEndian(page + start + 3, 2);
+  if (start + headerSize + 2 * size_t(cells) > usableSize_) return false;
+  const uint8_t* pointers = page + start + headerSize;
+  for (uint32_t i = 0; i < cells; ++i) {
+    const size_t offset = BigEndian(pointers + 2 * i, 2);
+    if (offset < start + headerSize + 2 * size_t(cells) || offset >= usableSize_) return false;
+    if (!interior) {
+      if (!LeafCell(page, offset, visit, context, lastRowid, pagesLeft)) return false;
+      continue;
+    }
+    if (offset + 4 > usableSize_) return false;
+    if (!WalkPage(BigEndian(page + offset, 4), depth + 1, visit, context, lastRowid, pagesLeft)) return false;
+  }
+  return !interior || WalkPage(BigEndian(page + start + 8, 4), depth + 1, visit, context, lastRowid, pagesLeft);
+}
+
+bool SqliteFileReader::LeafCell(const uint8_t* page, size_t offset, Visit visit, void* context,
+                                std::optional<int64_t>& lastRowid, uint32_t& pagesLeft) const {
+  const uint8_t* at = page + offset;
+  const uint8_t* end = page + usableSize_;
+  uint64_t size = 0, rowidBits = 0;
+  if (!ReadVarint(at, end, size) || !ReadVarint(at, end, rowidBits)) return false;
+  const auto rowid = static_cast<int64_t>(rowidBits);
+  if (lastRowid && rowid <= *lastRowid) return false;  // the ids rise through a table
+  lastRowid = rowid;
+  if (size > bytes_.size()) return false;
+  // How much of the payload the page keeps; the rest is on overflow pages.
+  const uint64_t maxLocal = usableSize_ - 35;
+  uint64_t local = size;
+  if (size > maxLocal) {
+    const uint64_t minLocal = (uint64_t(usableSize_) - 12) * 32 / 255 - 23;
+    local = minLocal + (size - minLocal) % (usableSize_ - 4);
+    if (local > maxLocal) local = minLocal;
+  }
+  if (uint64_t(end - at) < local + (local < size ? 4 : 0)) return false;
+  if (local == size) return visit(context, rowid, {at, size_t(size)});
+  spilled_.assign(at, at + local);
+  uint32_t overflow = BigEndian(at + local, 4);
+  while (spilled_.size() < size) {
+    const uint8_t* next = Page(overflow);
+    if (!next || pagesLeft == 0) return false;
+    --pagesLeft;
+    const size_t piece = std::min<uint64_t>(usableSize_ - 4, size - spilled_.size());
+    spilled_.insert(spilled_.end(), next + 4, next + 4 + piece);
+    overflow = BigEndian(next, 4);
+  }
+  return visit(context, rowid, spilled_);
+}
+
+bool SqliteFileReader::DecodeRecord(std::span<const uint8_t> payload, std::vector<ado::Cell>& values) const {
+  values.clear();
+  const uint8_t* at = payload.data();
+  const uint8_t* end = at + payload.size();
+  uint64_t headerSize = 0;
+  if (!ReadVarint(at, end, headerSize) || headerSize > payload.size()) return false;
+  const uint8_t* headerEnd = payload.data() + headerSize;
+  const uint8_t* body = headerEnd;
+  while (at < headerEnd) {
+    uint64_t type = 0;
+    if (!ReadVarint(at, headerEnd, type)) return false;
+    static constexpr int kIntegerBytes[] = {0, 1, 2, 3, 4, 6, 8};
+    if (type == 0) {
+      values.emplace_back();
+    } else if (type <= 6) {
+      const int bytes = kIntegerBytes[type];
+      if (end - body < bytes) return false;
+      // Big-endian two's complement, sign-extended from its width.
+      uint64_t bits = 0;
+      for (int i = 0; i < bytes; ++i) bits = bits << 8 | body[i];
+      const int unused = 64 - 8 * bytes;
+      values.emplace_back(static_cast<int64_t>(bits << unused) >> unused);
+      body += bytes;
+    } else if (type == 7) {
+      if (end - body < 8) return false;
+      uint64_t bits = 0;
+      for (int i = 0; i < 8; ++i) bits = bits << 8 | body[i];
+      double real;
+      std::memcpy(&real, &bits, sizeof real);
+      values.emplace_back(real);
+      body += 8;
+    } else if (type == 8 || type == 9) {
+      values.emplace_back(int64_t(type - 8));
+    } else if (type >= 12) {
+      const uint64_t length = (type - 12) / 2;
+      if (uint64_t(end - body) < length) return false;
+      const std::span<const uint8_t> bytes(body, size_t(length));
+      if (type % 2 == 0) {
+        values.emplace_back(ado::Blob(bytes.begin(), bytes.end()));
+      } else {
+        std::u16string text;
+        if (!DecodeUtf8(bytes, text)) return false;
+        values.emplace_back(std::move(text));
+      }
+      body += length;
+    } else {
+      return false;  // 10 and 11 are reserved
+    }
+  }
+  return at == headerEnd && body == end;
+}
+
+bool SqliteFileReader::ReadSchema() {
+  if (schemaRead_) return schemaSound_;
+  schemaRead_ = true;
+  struct Context {
+    const SqliteFileReader* reader;
+    std::map<std::u16string, Table>* tables;
+    std::vector<ado::Cell> values;
+  } context{this, &tables_, {}};
+  schemaSound_ = IsOpen() && WalkTable(1, [](void* raw, int64_t, std::span<const uint8_t> payload) {
+    auto& c = *static_cast<Context*>(raw);
+    // type, name, tbl_name, rootpage, sql
+    if (!c.reader->DecodeRecord(payload, c.values) || c.values.size() != 5) return false;
+    const ado::Cell& type = c.values[0];
+    const ado::Cell& name = c.values[1];
+    const ado::Cell& root = c.values[3];
+    const ado::Cell& sql = c.values[4];
+    if (!type.IsText() || type.Text() != u"table") return true;
+    if (!name.IsText() || !root.IsInteger() || root.Integer() < 1 || root.Integer() > UINT32_MAX) return false;
+    Table& table = (*c.tables)[Upper(name.Text())];
+    table.rootPage = uint32_t(root.Integer());
+    if (sql.IsText()) table.sql = win32::ToUtf8(sql.Text());
+    return true;
+  }, &context);
+  if (!schemaSound_) tables_.clear();
+  return schemaSound_;
+}
+
+SqliteFileReader::Table* SqliteFileReader::FindTable(std::u16string_view name) {
+  if (!ReadSchema()) return nullptr;
+  const auto found = tables_.find(Upper(name));
+  if (found == tables_.end() || !Understood(found->second)) return nullptr;
+  return &found->second;
+}
+
+namespace {
+
+// The affinity SQLite gives a declared type, by the words in it.
+template <class Affinity>
+Affinity AffinityOf(const std::string& type) {
+  const std::string upper = UpperAscii(type);
+  const auto has = [&](const char* word) { return upper.find(word) != std::string::npos; };
+  if (has("INT")) return Affinity::Integer;
+  if (has("CHAR") || has("CLOB") || has("TEXT")) return Affinity::Text;
+  if (has("BLOB") || upper.empty()) return Affinity::Blob;
+  if (has("REAL") || has("FLOA") || has("DOUB")) return Affinity::Real;
+  return Affinity::Numeric;
+}
+
+}  // namespace
+
+// Reads "CREATE TABLE name (column type constraints, ..., table
+// constraints)": the columns' names, types and which is the row's id.
+// Anything that would store rows otherwise is not understood.
+bool SqliteFileReader::Understood(Table& table) {
+  if (table.parsed) return table.understood;
+  table.parsed = true;
+  std::vector<Token> tokens;
+  if (!Tokenize(table.sql, tokens)) return false;
+  size_t i = 0;
+  while (i < tokens.size() && !(tokens[i].text == "(" && !tokens[i].quoted)) ++i;
+  if (i == tokens.size() || !tokens[0].Is("CREATE")) return false;
+  std::vector<std::vector<Token>> parts(1);
+  int depth = 0;
+  for (++i; i < tokens.size(); ++i) {
+    const Token& token = tokens[i];
+    if (!token.quoted && token.text == "(") ++depth;
+    if (!token.quoted && token.text == ")" && depth-- == 0) break;
+    if (!token.quoted && token.text == "," && depth == 0) parts.emplace_back();
+    else parts.back().push_back(token);
+  }
+  // Nothing may follow: WITHOUT ROWID stores rows otherwise.
+  if (i + 1 != tokens.size()) return false;
+  std::vector<Column> columns;
+  for (const std::vector<Token>& part : parts) {
+    if (part.empty()) return false;
+    const Token& first = part.front();
+    if (first.Is("CONSTRAINT") || first.Is("PRIMARY") || first.Is("UNIQUE") || first.Is("CHECK") ||
+        first.Is("FOREIGN")) {
+      for (const Token& token : part)
+        if (token.Is("PRIMARY")) return false;  // it may make a column the row's id
+      continue;
+    }
+    Column column;
+    column.key = Upper(win32::FromUtf8(first.text));
+    size_t k = 1;
+    std::string type;
+    for (; k < part.size() && !IsConstraintWord(part[k]) && part[k].text != "(" ; ++k)
+    {
+      if (!type.empty()) type.push_back(' ');
+      type.append(part[k].text);
+    }
+    if (k < part.size() && part[k].text == "(" && !part[k].quoted) {
+      for (; k < part.size() && part[k].text != ")"; ++k) type += part[k].text;
+      if (k == part.size()) return false;
+      type += part[k++].text;
+    }
+    // The constraints, outside the expressions in their parentheses.
+    bool primary = false;
+    int nesting = 0;
+    for (size_t m = k; m < part.size(); ++m) {
+      const Token& token = part[m];
+      if (!token.quoted && token.text == "(") ++nesting;
+      if (!token.quoted && token.text == ")") --nesting;
+      if (nesting != 0) continue;
+      if (token.Is("GENERATED") || token.Is("AS")) return false;  // not stored
+      if (token.Is("PRIMARY")) primary = true;
+      if (primary && token.Is("DESC")) return false;
+    }
+    column.rowid = primary && UpperAscii(type) == "INTEGER";
+    column.type = win32::FromUtf8(type);
+    column.affinity = AffinityOf<Affinity>(type);
+    columns.push_back(std::move(column));
+  }
+  table.columns = std::move(columns);
+  table.understood = !table.columns.empty();
+  return table.understood;
+}
+
+bool SqliteFileReader::Place(const Table& table, std::span<const std::u16string> columns,
+                             std::vector<size_t>& places) {
+  places.clear();
+  for (const std::u16string& name : columns) {
+    const std::u16string wanted = Upper(name);
+    size_t index = 0;
+    while (index < table.columns.size() && table.columns[index].key != wanted) ++index;
+    if (index == table.columns.size()) return false;
+    places.push_back(index);
+  }
+  return true;
+}
+
+std::optional<std::vector<std::u16string>> SqliteFileReader::DeclaredTypes(std::u16string_view tableName,
+                                                                           std::span<const std::u16string> columns) {
+  const Table* table = FindTable(tableName);
+  std::vector<size_t> places;
+  if (!table || !Place(*table, columns, places)) return std::nullopt;
+  std::vector<std::u16string> types;
+  types.reserve(places.size());
+  for (size_t index : places) types.push_back(table->columns[index].type);
+  return types;
+}
+
+bool SqliteFileReader::ReadRows(std::u16string_view tableName, std::span<const std::u16string> columns,
+                                std::vector<Row>& rows) {
+  rows.clear();
+  const Table* table = FindTable(tableName);
+  if (!table) return false;
+  std::vector<size_t> picked;
+  if (!Place(*table, columns, picked)) return false;
+  struct Context {
+    const SqliteFileReader* reader;
+    const Table* table;
+    const std::vector<size_t>* picked;
+    std::vector<Row>* rows;
+    std::vector<ado::Cell> values;
+  } context{this, table, &picked, &rows, {}};
+  const bool read = WalkTable(table->rootPage, [](void* raw, int64_t rowid, std::span<const uint8_t> payload) {
+    auto& c = *static_cast<Context*>(raw);
+    if (!c.reader->DecodeRecord(payload, c.values) || c.values.size() != c.table->columns.size()) return false;
+    Row& row = c.rows->emplace_back();
+    row.reserve(c.picked->size());
+    for (size_t index : *c.picked) {
+      const Column& column = c.table->columns[index];
+      ado::Cell& value = c.values[index];
+      if (column.rowid) {
+        if (!value.IsNull()) return false;
+        value = ado::Cell(rowid);
+      } else if (column.affinity == Affinity::Real && value.IsInteger()) {
+        value = ado::Cell(static_cast<double>(value.Integer()));  // kept as an integer to save room
+      }
+      row.push_back(std::move(value));
+    }
+    return true;
+  }, &context);
+  if (!read) rows.clear();
+  return read;
+}
