@@ -1,8 +1,10 @@
 #include "db/SqliteFileReader.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstring>
+#include <optional>
 
 #include <unistd.h>
 
@@ -81,27 +83,57 @@ std::u16string Upper(std::u16string_view name) {
   return upper;
 }
 
-std::string UpperAscii(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return upper;
-}
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
-// The tokens of a table's definition. Quoted names come without their
-// quotes, with `quoted` set.
+// The tokens of a table's definition, as they lie in its text. Quoted names
+// come without their quotes, with `quoted` set; a name with a doubled quote
+// in it is `escaped`.
 struct Token {
-  std::string text;
+  std::string_view text;
   bool quoted = false;
-  bool Is(std::string_view word) const { return !quoted && UpperAscii(text) == word; }
+  bool escaped = false;
+  bool Is(std::string_view word) const {
+    if (quoted || text.size() != word.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+      if (UpperAscii(text[i]) != word[i]) return false;
+    return true;
+  }
+  bool Is(char punctuation) const { return !quoted && text.size() == 1 && text[0] == punctuation; }
 };
 
-bool IsNameByte(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80; }
+bool IsNameByte(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+         c >= 0x80;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// A quoted name or a string literal from its opening quote; false when it
+// does not end.
+bool QuotedToken(std::string_view sql, size_t& i, std::vector<Token>& tokens) {
+  const char open = sql[i];
+  const char close = open == '[' ? ']' : open;
+  Token token{{}, open != '\''};
+  size_t j = i + 1;
+  for (;; ++j) {
+    if (j >= sql.size()) return false;
+    if (sql[j] != close) continue;
+    if (close == ']' || j + 1 >= sql.size() || sql[j + 1] != close) break;
+    token.escaped = true;  // a doubled quote stands for one
+    ++j;
+  }
+  // A string literal keeps its quotes: it is never a name.
+  token.text = token.quoted ? sql.substr(i + 1, j - i - 1) : sql.substr(i, j - i + 1);
+  tokens.push_back(token);
+  i = j + 1;
+  return true;
+}
 
 bool Tokenize(std::string_view sql, std::vector<Token>& tokens) {
+  tokens.clear();
   for (size_t i = 0; i < sql.size();) {
-    const unsigned char c = static_cast<unsigned char>(sql[i]);
-    if (std::isspace(c)) {
+    const char c = sql[i];
+    if (IsBlank(c)) {
       ++i;
     } else if (sql.substr(i, 2) == "--") {
       const size_t end = sql.find('\n', i);
@@ -111,34 +143,14 @@ bool Tokenize(std::string_view sql, std::vector<Token>& tokens) {
       if (end == std::string_view::npos) return false;
       i = end + 2;
     } else if (c == '"' || c == '[' || c == '`' || c == '\'') {
-      const char close = c == '[' ? ']' : char(c);
-      Token token{std::string(), c != '\''};
-      size_t j = i + 1;
-      for (;; ++j) {
-        if (j >= sql.size()) return false;
-        if (sql[j] != close) {
-          token.text.push_back(sql[j]);
-        } else if (close != ']' && j + 1 < sql.size() && sql[j + 1] == close) {
-          token.text.push_back(close);  // a doubled quote stands for one
-          ++j;
-        } else {
-          break;
-        }
-      }
-      // A string literal keeps its quotes: it is never a name.
-      if (c == '\'') {
-        token.text.insert(token.text.begin(), '\'');
-        token.text.push_back('\'');
-      }
-      tokens.push_back(std::move(token));
-      i = j + 1;
-    } else if (IsNameByte(c)) {
+      if (!QuotedToken(sql, i, tokens)) return false;
+    } else if (IsNameByte(static_cast<unsigned char>(c))) {
       size_t j = i;
       while (j < sql.size() && IsNameByte(static_cast<unsigned char>(sql[j]))) ++j;
-      tokens.push_back(Token{std::string(sql.substr(i, j - i))});
+      tokens.push_back(Token{sql.substr(i, j - i)});
       i = j;
     } else {
-      tokens.push_back(Token{std::string(1, char(c))});
+      tokens.push_back(Token{sql.substr(i, 1)});
       ++i;
     }
   }
@@ -151,6 +163,121 @@ bool IsConstraintWord(const Token& token) {
   for (std::string_view word : kWords)
     if (token.Is(word)) return true;
   return false;
+}
+
+// One value of a record: its serial type and its bytes.
+struct Field {
+  uint64_t type = 0;
+  std::span<const uint8_t> bytes;
+};
+
+// The bytes a serial type takes; none for the reserved types.
+std::optional<uint64_t> SizeOfType(uint64_t type) {
+  static constexpr uint8_t kSizes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
+  if (type < 10) return kSizes[type];
+  if (type < 12) return std::nullopt;
+  return (type - 12) / 2;
+}
+
+// A record's header of serial types and its body: false when they do not
+// fit the payload exactly.
+bool SplitRecord(std::span<const uint8_t> payload, std::vector<Field>& fields) {
+  fields.clear();
+  const uint8_t* at = payload.data();
+  const uint8_t* end = at + payload.size();
+  uint64_t headerSize = 0;
+  if (!ReadVarint(at, end, headerSize) || headerSize > payload.size()) return false;
+  const uint8_t* headerEnd = payload.data() + headerSize;
+  const uint8_t* body = headerEnd;
+  while (at < headerEnd) {
+    Field field;
+    if (!ReadVarint(at, headerEnd, field.type)) return false;
+    const std::optional<uint64_t> size = SizeOfType(field.type);
+    if (!size || uint64_t(end - body) < *size) return false;
+    field.bytes = {body, size_t(*size)};
+    body += *size;
+    fields.push_back(field);
+  }
+  return at == headerEnd && body == end;
+}
+
+bool IsText(const Field& field) { return field.type >= 13 && field.type % 2 == 1; }
+
+std::string_view TextOf(const Field& field) {
+  return {reinterpret_cast<const char*>(field.bytes.data()), field.bytes.size()};
+}
+
+// The value as SQLite hands it over; false for a text that is not sound.
+bool CellOf(const Field& field, ado::Cell& cell) {
+  const uint64_t type = field.type;
+  if (type == 0) {
+    cell = ado::Cell();
+  } else if (type <= 6) {
+    // Big-endian two's complement, sign-extended from its width.
+    uint64_t bits = 0;
+    for (uint8_t byte : field.bytes) bits = bits << 8 | byte;
+    const int unused = 64 - 8 * int(field.bytes.size());
+    cell = ado::Cell(static_cast<int64_t>(bits << unused) >> unused);
+  } else if (type == 7) {
+    uint64_t bits = 0;
+    for (uint8_t byte : field.bytes) bits = bits << 8 | byte;
+    double real;
+    std::memcpy(&real, &bits, sizeof real);
+    cell = ado::Cell(real);
+  } else if (type == 8 || type == 9) {
+    cell = ado::Cell(int64_t(type - 8));
+  } else if (IsText(field)) {
+    std::u16string text;
+    if (!DecodeUtf8(field.bytes, text)) return false;
+    cell = ado::Cell(std::move(text));
+  } else {
+    cell = ado::Cell(ado::Blob(field.bytes.begin(), field.bytes.end()));
+  }
+  return true;
+}
+
+struct ColumnDefinition {
+  std::string_view name;
+  std::string type;
+  bool rowid = false;  // an INTEGER PRIMARY KEY
+};
+
+// A column's definition, or none for a table constraint; false for one
+// that may store its values otherwise.
+bool ReadDefinition(std::span<const Token> part, std::optional<ColumnDefinition>& column) {
+  column.reset();
+  const Token& first = part.front();
+  if (first.Is("CONSTRAINT") || first.Is("PRIMARY") || first.Is("UNIQUE") || first.Is("CHECK") ||
+      first.Is("FOREIGN")) {
+    // A table's primary key may make a column the row's id.
+    return std::none_of(part.begin(), part.end(), [](const Token& token) { return token.Is("PRIMARY"); });
+  }
+  size_t k = 1;
+  std::string type;
+  for (; k < part.size() && !IsConstraintWord(part[k]) && !part[k].Is('('); ++k) {
+    if (!type.empty()) type.push_back(' ');
+    type.append(part[k].text);
+  }
+  if (k < part.size() && part[k].Is('(')) {
+    for (; k < part.size() && !part[k].Is(')'); ++k) type.append(part[k].text);
+    if (k == part.size()) return false;
+    type.append(part[k++].text);
+  }
+  // The constraints, outside the expressions in their parentheses.
+  bool primary = false;
+  int nesting = 0;
+  for (; k < part.size(); ++k) {
+    const Token& token = part[k];
+    if (token.Is('(')) ++nesting;
+    if (token.Is(')')) --nesting;
+    if (nesting != 0) continue;
+    if (token.Is("GENERATED") || token.Is("AS")) return false;  // not stored
+    if (token.Is("PRIMARY")) primary = true;
+    if (primary && token.Is("DESC")) return false;
+  }
+  const bool rowid = primary && Token{type}.Is("INTEGER");
+  column = ColumnDefinition{first.text, std::move(type), rowid};
+  return true;
 }
 
 }  // namespace
@@ -276,79 +403,26 @@ bool SqliteFileReader::LeafCell(const uint8_t* page, size_t offset, Visit visit,
   return visit(context, rowid, spilled_);
 }
 
-bool SqliteFileReader::DecodeRecord(std::span<const uint8_t> payload, std::vector<ado::Cell>& values) const {
-  values.clear();
-  const uint8_t* at = payload.data();
-  const uint8_t* end = at + payload.size();
-  uint64_t headerSize = 0;
-  if (!ReadVarint(at, end, headerSize) || headerSize > payload.size()) return false;
-  const uint8_t* headerEnd = payload.data() + headerSize;
-  const uint8_t* body = headerEnd;
-  while (at < headerEnd) {
-    uint64_t type = 0;
-    if (!ReadVarint(at, headerEnd, type)) return false;
-    static constexpr int kIntegerBytes[] = {0, 1, 2, 3, 4, 6, 8};
-    if (type == 0) {
-      values.emplace_back();
-    } else if (type <= 6) {
-      const int bytes = kIntegerBytes[type];
-      if (end - body < bytes) return false;
-      // Big-endian two's complement, sign-extended from its width.
-      uint64_t bits = 0;
-      for (int i = 0; i < bytes; ++i) bits = bits << 8 | body[i];
-      const int unused = 64 - 8 * bytes;
-      values.emplace_back(static_cast<int64_t>(bits << unused) >> unused);
-      body += bytes;
-    } else if (type == 7) {
-      if (end - body < 8) return false;
-      uint64_t bits = 0;
-      for (int i = 0; i < 8; ++i) bits = bits << 8 | body[i];
-      double real;
-      std::memcpy(&real, &bits, sizeof real);
-      values.emplace_back(real);
-      body += 8;
-    } else if (type == 8 || type == 9) {
-      values.emplace_back(int64_t(type - 8));
-    } else if (type >= 12) {
-      const uint64_t length = (type - 12) / 2;
-      if (uint64_t(end - body) < length) return false;
-      const std::span<const uint8_t> bytes(body, size_t(length));
-      if (type % 2 == 0) {
-        values.emplace_back(ado::Blob(bytes.begin(), bytes.end()));
-      } else {
-        std::u16string text;
-        if (!DecodeUtf8(bytes, text)) return false;
-        values.emplace_back(std::move(text));
-      }
-      body += length;
-    } else {
-      return false;  // 10 and 11 are reserved
-    }
-  }
-  return at == headerEnd && body == end;
-}
-
 bool SqliteFileReader::ReadSchema() {
   if (schemaRead_) return schemaSound_;
   schemaRead_ = true;
   struct Context {
-    const SqliteFileReader* reader;
     std::map<std::u16string, Table>* tables;
-    std::vector<ado::Cell> values;
-  } context{this, &tables_, {}};
+    std::vector<Field> fields;
+    std::u16string name;
+  } context{&tables_, {}, {}};
+  // Rows of type, name, tbl_name, rootpage, sql; only the tables are kept.
   schemaSound_ = IsOpen() && WalkTable(1, [](void* raw, int64_t, std::span<const uint8_t> payload) {
     auto& c = *static_cast<Context*>(raw);
-    // type, name, tbl_name, rootpage, sql
-    if (!c.reader->DecodeRecord(payload, c.values) || c.values.size() != 5) return false;
-    const ado::Cell& type = c.values[0];
-    const ado::Cell& name = c.values[1];
-    const ado::Cell& root = c.values[3];
-    const ado::Cell& sql = c.values[4];
-    if (!type.IsText() || type.Text() != u"table") return true;
-    if (!name.IsText() || !root.IsInteger() || root.Integer() < 1 || root.Integer() > UINT32_MAX) return false;
-    Table& table = (*c.tables)[Upper(name.Text())];
+    if (!SplitRecord(payload, c.fields) || c.fields.size() != 5) return false;
+    const Field& type = c.fields[0];
+    if (!IsText(type) || TextOf(type) != "table") return true;
+    ado::Cell root;
+    if (!IsText(c.fields[1]) || !DecodeUtf8(c.fields[1].bytes, c.name) || !CellOf(c.fields[3], root)) return false;
+    if (!root.IsInteger() || root.Integer() < 1 || root.Integer() > UINT32_MAX) return false;
+    Table& table = (*c.tables)[Upper(c.name)];
     table.rootPage = uint32_t(root.Integer());
-    if (sql.IsText()) table.sql = win32::ToUtf8(sql.Text());
+    if (IsText(c.fields[4])) table.sql = TextOf(c.fields[4]);
     return true;
   }, &context);
   if (!schemaSound_) tables_.clear();
@@ -362,12 +436,10 @@ SqliteFileReader::Table* SqliteFileReader::FindTable(std::u16string_view name) {
   return &found->second;
 }
 
-namespace {
-
 // The affinity SQLite gives a declared type, by the words in it.
-template <class Affinity>
-Affinity AffinityOf(const std::string& type) {
-  const std::string upper = UpperAscii(type);
+SqliteFileReader::Affinity SqliteFileReader::AffinityOf(std::string_view type) {
+  std::string upper(type);
+  for (char& c : upper) c = UpperAscii(c);
   const auto has = [&](const char* word) { return upper.find(word) != std::string::npos; };
   if (has("INT")) return Affinity::Integer;
   if (has("CHAR") || has("CLOB") || has("TEXT")) return Affinity::Text;
@@ -376,8 +448,6 @@ Affinity AffinityOf(const std::string& type) {
   return Affinity::Numeric;
 }
 
-}  // namespace
-
 // Reads "CREATE TABLE name (column type constraints, ..., table
 // constraints)": the columns' names, types and which is the row's id.
 // Anything that would store rows otherwise is not understood.
@@ -385,61 +455,28 @@ bool SqliteFileReader::Understood(Table& table) {
   if (table.parsed) return table.understood;
   table.parsed = true;
   std::vector<Token> tokens;
-  if (!Tokenize(table.sql, tokens)) return false;
+  if (!Tokenize(table.sql, tokens) || tokens.empty() || !tokens[0].Is("CREATE")) return false;
   size_t i = 0;
-  while (i < tokens.size() && !(tokens[i].text == "(" && !tokens[i].quoted)) ++i;
-  if (i == tokens.size() || !tokens[0].Is("CREATE")) return false;
-  std::vector<std::vector<Token>> parts(1);
+  while (i < tokens.size() && !tokens[i].Is('(')) ++i;
+  // The definitions between the outer parentheses, as ranges of tokens.
+  std::vector<std::pair<size_t, size_t>> parts{{i + 1, i + 1}};
   int depth = 0;
   for (++i; i < tokens.size(); ++i) {
-    const Token& token = tokens[i];
-    if (!token.quoted && token.text == "(") ++depth;
-    if (!token.quoted && token.text == ")" && depth-- == 0) break;
-    if (!token.quoted && token.text == "," && depth == 0) parts.emplace_back();
-    else parts.back().push_back(token);
+    if (tokens[i].Is('(')) ++depth;
+    if (tokens[i].Is(')') && depth-- == 0) break;
+    if (tokens[i].Is(',') && depth == 0) parts.emplace_back(i + 1, i + 1);
+    else parts.back().second = i + 1;
   }
   // Nothing may follow: WITHOUT ROWID stores rows otherwise.
   if (i + 1 != tokens.size()) return false;
   std::vector<Column> columns;
-  for (const std::vector<Token>& part : parts) {
-    if (part.empty()) return false;
-    const Token& first = part.front();
-    if (first.Is("CONSTRAINT") || first.Is("PRIMARY") || first.Is("UNIQUE") || first.Is("CHECK") ||
-        first.Is("FOREIGN")) {
-      for (const Token& token : part)
-        if (token.Is("PRIMARY")) return false;  // it may make a column the row's id
-      continue;
-    }
-    Column column;
-    column.key = Upper(win32::FromUtf8(first.text));
-    size_t k = 1;
-    std::string type;
-    for (; k < part.size() && !IsConstraintWord(part[k]) && part[k].text != "(" ; ++k)
-    {
-      if (!type.empty()) type.push_back(' ');
-      type.append(part[k].text);
-    }
-    if (k < part.size() && part[k].text == "(" && !part[k].quoted) {
-      for (; k < part.size() && part[k].text != ")"; ++k) type += part[k].text;
-      if (k == part.size()) return false;
-      type += part[k++].text;
-    }
-    // The constraints, outside the expressions in their parentheses.
-    bool primary = false;
-    int nesting = 0;
-    for (size_t m = k; m < part.size(); ++m) {
-      const Token& token = part[m];
-      if (!token.quoted && token.text == "(") ++nesting;
-      if (!token.quoted && token.text == ")") --nesting;
-      if (nesting != 0) continue;
-      if (token.Is("GENERATED") || token.Is("AS")) return false;  // not stored
-      if (token.Is("PRIMARY")) primary = true;
-      if (primary && token.Is("DESC")) return false;
-    }
-    column.rowid = primary && UpperAscii(type) == "INTEGER";
-    column.type = win32::FromUtf8(type);
-    column.affinity = AffinityOf<Affinity>(type);
-    columns.push_back(std::move(column));
+  for (const auto& [first, last] : parts) {
+    const std::span<const Token> part(tokens.data() + first, last - first);
+    std::optional<ColumnDefinition> definition;
+    if (part.empty() || part[0].escaped || !ReadDefinition(part, definition)) return false;
+    if (definition)
+      columns.push_back(Column{Upper(win32::FromUtf8(definition->name)), win32::FromUtf8(definition->type),
+                               AffinityOf(definition->type), definition->rowid});
   }
   table.columns = std::move(columns);
   table.understood = !table.columns.empty();
@@ -478,27 +515,26 @@ bool SqliteFileReader::ReadRows(std::u16string_view tableName, std::span<const s
   std::vector<size_t> picked;
   if (!Place(*table, columns, picked)) return false;
   struct Context {
-    const SqliteFileReader* reader;
     const Table* table;
     const std::vector<size_t>* picked;
     std::vector<Row>* rows;
-    std::vector<ado::Cell> values;
-  } context{this, table, &picked, &rows, {}};
+    std::vector<Field> fields;
+  } context{table, &picked, &rows, {}};
   const bool read = WalkTable(table->rootPage, [](void* raw, int64_t rowid, std::span<const uint8_t> payload) {
     auto& c = *static_cast<Context*>(raw);
-    if (!c.reader->DecodeRecord(payload, c.values) || c.values.size() != c.table->columns.size()) return false;
-    Row& row = c.rows->emplace_back();
-    row.reserve(c.picked->size());
-    for (size_t index : *c.picked) {
+    if (!SplitRecord(payload, c.fields) || c.fields.size() != c.table->columns.size()) return false;
+    Row& row = c.rows->emplace_back(c.picked->size());
+    for (size_t i = 0; i < row.size(); ++i) {
+      const size_t index = (*c.picked)[i];
       const Column& column = c.table->columns[index];
-      ado::Cell& value = c.values[index];
+      ado::Cell& value = row[i];
+      if (!CellOf(c.fields[index], value)) return false;
       if (column.rowid) {
         if (!value.IsNull()) return false;
         value = ado::Cell(rowid);
       } else if (column.affinity == Affinity::Real && value.IsInteger()) {
         value = ado::Cell(static_cast<double>(value.Integer()));  // kept as an integer to save room
       }
-      row.push_back(std::move(value));
     }
     return true;
   }, &context);

@@ -72,13 +72,13 @@ class SqliteFileReader {
   // Where each named column is in the table's rows; false when one is not.
   static bool Place(const Table& table, std::span<const std::u16string> columns, std::vector<size_t>& places);
   bool Understood(Table& table);
+  static Affinity AffinityOf(std::string_view type);
   const uint8_t* Page(uint32_t number) const;
   bool WalkTable(uint32_t rootPage, Visit visit, void* context) const;
   bool WalkPage(uint32_t number, int depth, Visit visit, void* context, std::optional<int64_t>& lastRowid,
                 uint32_t& pagesLeft) const;
   bool LeafCell(const uint8_t* page, size_t offset, Visit visit, void* context, std::optional<int64_t>& lastRowid,
                 uint32_t& pagesLeft) const;
-  bool DecodeRecord(std::span<const uint8_t> payload, std::vector<ado::Cell>& values) const;
 
   std::vector<char> bytes_;
   uint32_t pageSize_ = 0;
