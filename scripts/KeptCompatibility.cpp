@@ -32,8 +32,7 @@ FileContent ContentOf(const CString& path) {
 }
 
 FileContent ContentOf(std::span<const char> file) {
-  // Hashed in pieces: a piece of a large file is hashed as it lies in
-  // memory.
+  // In pieces of 64 KiB, each hashed where it lies.
   constexpr size_t kPiece = 1 << 16;
   FileContent content{true, 0, 0};
   for (size_t offset = 0; offset < file.size(); offset += kPiece) {

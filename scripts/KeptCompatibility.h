@@ -1,6 +1,6 @@
 // The verdicts of the script compatibility test, kept for the whole
-// process, so that the stored-session script selection opens each
-// candidate's and each channel set's database only the first time, however
+// process, so that the stored-session script selection reads each
+// candidate's and each channel set's tables only the first time, however
 // often the dialog is opened. A verdict is kept only when its test showed no
 // message (each message shows again next time), and it is used only while
 // every file it was drawn from holds the same bytes: their length and a
