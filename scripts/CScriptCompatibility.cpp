@@ -36,7 +36,6 @@ void AppendName(std::string& key, CString name) {
 
 CString ChannelSetPath(const CString& name) { return g_strDataRoot + _T("\\Channels\\") + name; }
 
-
 }  // namespace
 
 CScriptCompatibility::CScriptCompatibility(HWND owner) : m_hOwner(owner) {

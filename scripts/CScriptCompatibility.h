@@ -6,7 +6,10 @@
 // script selection dialog offers candidates; as it does not change, each
 // channel set's hardware is tested once, however many candidates use it.
 // Verdicts are kept for later dialogs while their files stay the same
-// (scripts/KeptCompatibility.h).
+// (scripts/KeptCompatibility.h). When the reference can be, current
+// candidates and channel sets are read straight from their files
+// (db/SqliteFileReader.h), not opened as databases; the database layer
+// reads whatever the reader refuses, with the same verdicts and messages.
 #pragma once
 
 #include <cstdint>
