@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include <unistd.h>
 
@@ -16,6 +18,7 @@ namespace {
 std::atomic<bool> g_enabled{true};
 
 constexpr size_t kHeaderSize = 100;
+constexpr size_t kKnownDefinitions = 256;
 constexpr int kMaxDepth = 32;  // far deeper than any table of a few pages
 constexpr uint8_t kInteriorTable = 0x05;
 constexpr uint8_t kLeafTable = 0x0D;
@@ -431,7 +434,7 @@ bool SqliteFileReader::ReadSchema() {
 SqliteFileReader::Table* SqliteFileReader::FindTable(std::u16string_view name) {
   if (!ReadSchema()) return nullptr;
   const auto found = tables_.find(Upper(name));
-  if (found == tables_.end() || !Understood(found->second)) return nullptr;
+  if (found == tables_.end() || !DefinitionOf(found->second).understood) return nullptr;
   return &found->second;
 }
 
@@ -450,11 +453,9 @@ SqliteFileReader::Affinity SqliteFileReader::AffinityOf(std::string_view type) {
 // Reads "CREATE TABLE name (column type constraints, ..., table
 // constraints)": the columns' names, types and which is the row's id.
 // Anything that would store rows otherwise is not understood.
-bool SqliteFileReader::Understood(Table& table) {
-  if (table.parsed) return table.understood;
-  table.parsed = true;
+SqliteFileReader::Definition SqliteFileReader::Parse(std::string_view sql) {
   std::vector<Token> tokens;
-  if (!Tokenize(table.sql, tokens) || tokens.empty() || !tokens[0].Is("CREATE")) return false;
+  if (!Tokenize(sql, tokens) || tokens.empty() || !tokens[0].Is("CREATE")) return {};
   size_t i = 0;
   while (i < tokens.size() && !tokens[i].Is('(')) ++i;
   // The definitions between the outer parentheses, as ranges of tokens.
@@ -467,19 +468,37 @@ bool SqliteFileReader::Understood(Table& table) {
     else parts.back().second = i + 1;
   }
   // Nothing may follow: WITHOUT ROWID stores rows otherwise.
-  if (i + 1 != tokens.size()) return false;
+  if (i + 1 != tokens.size()) return {};
   std::vector<Column> columns;
   for (const auto& [first, last] : parts) {
     const std::span<const Token> part(tokens.data() + first, last - first);
     std::optional<ColumnDefinition> definition;
-    if (part.empty() || part[0].escaped || !ReadDefinition(part, definition)) return false;
+    if (part.empty() || part[0].escaped || !ReadDefinition(part, definition)) return {};
     if (definition)
       columns.push_back(Column{Upper(win32::FromUtf8(definition->name)), win32::FromUtf8(definition->type),
                                AffinityOf(definition->type), definition->rowid});
   }
-  table.columns = std::move(columns);
-  table.understood = !table.columns.empty();
-  return table.understood;
+  const bool understood = !columns.empty();
+  return {understood, std::move(columns)};
+}
+
+// Every file of a kind holds the same definitions: each text is read once
+// in the program's life. The texts are the keys, so a definition changed
+// in a file is another key.
+const SqliteFileReader::Definition& SqliteFileReader::DefinitionOf(Table& table) {
+  if (table.definition) return *table.definition;
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::shared_ptr<const Definition>> known;
+  {
+    std::lock_guard lock(mutex);
+    if (const auto found = known.find(table.sql); found != known.end()) table.definition = found->second;
+  }
+  if (table.definition) return *table.definition;
+  table.definition = std::make_shared<const Definition>(Parse(table.sql));
+  std::lock_guard lock(mutex);
+  if (known.size() >= kKnownDefinitions) known.clear();  // files of many kinds: start again
+  known.emplace(table.sql, table.definition);
+  return *table.definition;
 }
 
 bool SqliteFileReader::Place(const Table& table, std::span<const std::u16string> columns,
@@ -488,8 +507,8 @@ bool SqliteFileReader::Place(const Table& table, std::span<const std::u16string>
   for (const std::u16string& name : columns) {
     const std::u16string wanted = Upper(name);
     size_t index = 0;
-    while (index < table.columns.size() && table.columns[index].key != wanted) ++index;
-    if (index == table.columns.size()) return false;
+    while (index < table.definition->columns.size() && table.definition->columns[index].key != wanted) ++index;
+    if (index == table.definition->columns.size()) return false;
     places.push_back(index);
   }
   return true;
@@ -502,7 +521,7 @@ std::optional<std::vector<std::u16string>> SqliteFileReader::DeclaredTypes(std::
   if (!table || !Place(*table, columns, places)) return std::nullopt;
   std::vector<std::u16string> types;
   types.reserve(places.size());
-  for (size_t index : places) types.push_back(table->columns[index].type);
+  for (size_t index : places) types.push_back(table->definition->columns[index].type);
   return types;
 }
 
@@ -521,11 +540,11 @@ bool SqliteFileReader::ReadRows(std::u16string_view tableName, std::span<const s
   } context{table, &picked, &rows, {}};
   const bool read = WalkTable(table->rootPage, [](void* raw, int64_t rowid, std::span<const uint8_t> payload) {
     auto& c = *static_cast<Context*>(raw);
-    if (!SplitRecord(payload, c.fields) || c.fields.size() != c.table->columns.size()) return false;
+    if (!SplitRecord(payload, c.fields) || c.fields.size() != c.table->definition->columns.size()) return false;
     Row& row = c.rows->emplace_back(c.picked->size());
     for (size_t i = 0; i < row.size(); ++i) {
       const size_t index = (*c.picked)[i];
-      const Column& column = c.table->columns[index];
+      const Column& column = c.table->definition->columns[index];
       ado::Cell& value = row[i];
       if (!CellOf(c.fields[index], value)) return false;
       if (column.rowid) {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -56,12 +57,16 @@ class SqliteFileReader {
     Affinity affinity = Affinity::Blob;
     bool rowid = false;  // an INTEGER PRIMARY KEY, stored as the row's id
   };
+  // What a table's definition says of its rows; none understood when it is
+  // one that may store them otherwise.
+  struct Definition {
+    bool understood = false;
+    std::vector<Column> columns;
+  };
   struct Table {
     uint32_t rootPage = 0;
     std::string sql;
-    bool parsed = false;
-    bool understood = false;
-    std::vector<Column> columns;
+    std::shared_ptr<const Definition> definition;  // once asked for
   };
   // One row's payload as the b-tree holds it.
   using Visit = bool (*)(void* context, int64_t rowid, std::span<const uint8_t> payload);
@@ -71,7 +76,8 @@ class SqliteFileReader {
   Table* FindTable(std::u16string_view name);
   // Where each named column is in the table's rows; false when one is not.
   static bool Place(const Table& table, std::span<const std::u16string> columns, std::vector<size_t>& places);
-  bool Understood(Table& table);
+  const Definition& DefinitionOf(Table& table);
+  static Definition Parse(std::string_view sql);
   static Affinity AffinityOf(std::string_view type);
   const uint8_t* Page(uint32_t number) const;
   bool WalkTable(uint32_t rootPage, Visit visit, void* context) const;

@@ -224,6 +224,31 @@ TEST_F(FilledTemplate, RefusesWhatItIsNotSureOf) {
   }
 }
 
+// Definitions are kept by their text for the next file: a table defined
+// otherwise in another file is read by its own definition, and the first
+// file still by its.
+TEST_F(FilledTemplate, ATableDefinedOtherwiseIsReadByItsOwnDefinition) {
+  const auto read = [](std::vector<char> bytes, std::vector<std::u16string> columns) {
+    SqliteFileReader reader;
+    std::vector<Row> rows;
+    if (!reader.Open(std::move(bytes)) || !reader.ReadRows(u"Activity", columns, rows)) return std::vector<int64_t>{};
+    std::vector<int64_t> values;
+    for (const Row& row : rows)
+      for (const ado::Cell& cell : row) values.push_back(cell.Integer());
+    return values;
+  };
+  Fill(u"Protocols.emp", [](CADODatabase& db) { Add<CRecActivity>(db, [](CRecActivity& r) { r.ActivityNumber = 4; }); });
+  const std::vector<char> plain = BytesOf(path_);
+  EXPECT_EQ(read(plain, {u"ActivityNumber"}), std::vector<int64_t>{4});
+  Fill(u"Protocols.emp", [](CADODatabase& db) {
+    ASSERT_TRUE(db.Execute(_T("ALTER TABLE [Activity] ADD COLUMN [Extra] SMALLINT")));
+    ASSERT_TRUE(db.Execute(_T("INSERT INTO [Activity] ([ActivityNumber], [Extra]) VALUES (5, 9)")));
+  });
+  EXPECT_EQ(read(BytesOf(path_), {u"ActivityNumber", u"Extra"}), (std::vector<int64_t>{5, 9}));
+  EXPECT_EQ(read(plain, {u"ActivityNumber"}), std::vector<int64_t>{4});
+  EXPECT_TRUE(read(plain, {u"Extra"}).empty());
+}
+
 // A record class's members as it loads them: a whole-number SINGLE as a
 // real; a NULL or a text where a number belongs is left to the layer.
 TEST_F(FilledTemplate, RecordMembersOnlyWhenPlain) {
