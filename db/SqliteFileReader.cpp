@@ -348,7 +348,8 @@ bool SqliteFileReader::WalkTable(uint32_t rootPage, Visit visit, void* context) 
 bool SqliteFileReader::WalkPage(uint32_t number, int depth, Visit visit, void* context,
                                 std::optional<int64_t>& lastRowid, uint32_t& pagesLeft) const {
   const uint8_t* page = Page(number);
-  // No page is visited twice: a loop of pages is a malformed file.
+  // A walk visits no more pages than the file has: pages in a loop are a
+  // malformed file.
   if (!page || depth > kMaxDepth || pagesLeft == 0) return false;
   --pagesLeft;
   const size_t start = number == 1 ? kHeaderSize : 0;
