@@ -15,7 +15,7 @@
 
 namespace {
 
-std::atomic<bool> g_enabled{true};
+std::atomic<int> g_refusing{0};
 
 constexpr size_t kHeaderSize = 100;
 constexpr size_t kKnownDefinitions = 256;
@@ -284,11 +284,13 @@ bool ReadDefinition(std::span<const Token> part, std::optional<ColumnDefinition>
 
 }  // namespace
 
-void SqliteFileReader::SetEnabled(bool enabled) { g_enabled = enabled; }
+SqliteFileReader::Refusing::Refusing() { ++g_refusing; }
+
+SqliteFileReader::Refusing::~Refusing() { --g_refusing; }
 
 bool SqliteFileReader::Open(const CString& path, DWORD shareMode) {
   *this = SqliteFileReader();
-  if (!g_enabled) return false;
+  if (g_refusing > 0) return false;
   std::vector<char> bytes;
   if (!win32::ReadWholeFile(path, shareMode, bytes)) return false;
   // A journal or log beside the file holds changes the bytes do not show.
@@ -303,7 +305,7 @@ bool SqliteFileReader::Open(const CString& path, DWORD shareMode) {
 bool SqliteFileReader::Open(std::vector<char> bytes) {
   *this = SqliteFileReader();
   bytes_ = std::move(bytes);
-  if (!g_enabled || !ReadHeader()) {
+  if (g_refusing > 0 || !ReadHeader()) {
     pageSize_ = 0;
     return false;
   }

@@ -46,8 +46,14 @@ class SqliteFileReader {
   // by row in the order of the rows' ids; false when it refuses.
   bool ReadRows(std::u16string_view table, std::span<const std::u16string> columns, std::vector<Row>& rows);
 
-  // Off, every open refuses (tests of the callers' usual road).
-  static void SetEnabled(bool enabled);
+  // While one lives, every open refuses (tests of the callers' usual road).
+  class Refusing {
+   public:
+    Refusing();
+    ~Refusing();
+    Refusing(const Refusing&) = delete;
+    Refusing& operator=(const Refusing&) = delete;
+  };
 
  private:
   enum class Affinity : uint8_t { Integer, Text, Blob, Real, Numeric };

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -180,6 +181,7 @@ TEST_F(FilledTemplate, RowsAcrossManyPagesComeInTheOrderOfTheirIds) {
 TEST_F(FilledTemplate, RefusesWhatItIsNotSureOf) {
   struct Case {
     const char* what;
+    // None: the file stays as it is and the reader is told to refuse.
     std::function<void(const std::u16string& path, std::vector<char>& bytes)> change;
   };
   const auto besideFile = [](const char16_t* suffix) {
@@ -202,7 +204,7 @@ TEST_F(FilledTemplate, RefusesWhatItIsNotSureOf) {
          db.Close();
          bytes = BytesOf(path);
        }},
-      {"the reader switched off", [](const std::u16string&, std::vector<char>&) { SqliteFileReader::SetEnabled(false); }},
+      {"the reader told to refuse", nullptr},
   };
   const std::vector<std::u16string> columns = {u"ActivityNumber"};
   for (const Case& c : cases) {
@@ -211,15 +213,16 @@ TEST_F(FilledTemplate, RefusesWhatItIsNotSureOf) {
     });
     ASSERT_EQ(Rows(u"Activity", columns).size(), 1u) << c.what;
     std::vector<char> bytes = BytesOf(path_);
-    c.change(path_, bytes);
+    if (c.change) c.change(path_, bytes);
     WriteBytes(path_, bytes);
+    std::optional<SqliteFileReader::Refusing> refusing;
+    if (c.change == nullptr) refusing.emplace();
     SqliteFileReader reader;
     std::vector<Row> rows;
     EXPECT_FALSE(reader.Open(CString(std::u16string_view(path_)), FILE_SHARE_READ) &&
                  reader.ReadRows(u"Activity", columns, rows))
         << c.what;
     EXPECT_TRUE(rows.empty()) << c.what;
-    SqliteFileReader::SetEnabled(true);
     for (const char16_t* suffix : {u"-journal", u"-wal"}) DeleteFile((path_ + suffix).c_str());
   }
 }

@@ -224,9 +224,10 @@ TEST_F(SelectProtocol, AStoredSessionListsTheSameWhenTheDatabaseLayerReadsEveryF
         << file;
   }
   const Listed read = list();
-  SqliteFileReader::SetEnabled(false);
-  const Listed opened = list();
-  SqliteFileReader::SetEnabled(true);
+  const Listed opened = [&] {
+    const SqliteFileReader::Refusing refusing;
+    return list();
+  }();
   EXPECT_EQ(read.columns[1], (std::vector<CString>{_T("apart.prt"), _T("ref.prt"), _T("same.prt")}));
   EXPECT_EQ(read.columns[4], (std::vector<CString>{_T("Other set"), _T("Home set"), _T("Home set")}));
   ASSERT_EQ(read.boxes.size(), 1u);

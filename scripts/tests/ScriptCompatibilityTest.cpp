@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "ScriptFixtures.h"
 #include "datafiles/DataFileCheck.h"
@@ -255,7 +256,8 @@ TEST_F(ScriptCompatibilityTest, CurrentFilesReadStraightGiveTheLayersVerdicts) {
                 ReadStoredScriptTables(script, scriptTables))
         << c.what;
     for (bool straight : {true, false}) {
-      SqliteFileReader::SetEnabled(straight);
+      std::optional<SqliteFileReader::Refusing> refusing;
+      if (!straight) refusing.emplace();
       compatibility::ForgetKeptVerdicts();
       testenv::MessageLog log;
       CScriptCompatibility compatibility(nullptr);
@@ -267,7 +269,6 @@ TEST_F(ScriptCompatibilityTest, CurrentFilesReadStraightGiveTheLayersVerdicts) {
       ASSERT_EQ(log.texts.size(), c.messages) << c.what;
       if (c.messages) EXPECT_EQ(log.texts[0], LoadLangString(583) + _T("cand.prt")) << c.what;
     }
-    SqliteFileReader::SetEnabled(true);
   }
 }
 
