@@ -70,7 +70,10 @@ uint32_t CEncoderDevice::WriteHeader(uint8_t* destination, uint64_t bytesLeft, u
 
 uint32_t CEncoderDevice::WriteBlock(uint8_t* destination, uint64_t bytesLeft, uint32_t block) const {
   uint64_t written = 0;
-  for (const CPhysChannel* channel : RecordedChannels()) {
+  // The recorded channels are walked in place: this runs every block.
+  for (const auto& owned : channels) {
+    const CPhysChannel* channel = owned.get();
+    if (!channel->active) continue;
     const uint64_t bytes = uint64_t(channel->samplesPerBlock) * sizeof(float);
     if (written + bytes > bytesLeft) return 1;  // the file is full
     const size_t first = size_t(block) * size_t(channel->samplesPerBlock);
@@ -105,7 +108,9 @@ uint32_t CEncoderDevice::ParseHeader(const uint8_t* source, uint64_t bytesLeft, 
 
 uint32_t CEncoderDevice::ReadRecordedBlock(const uint8_t* source, uint64_t bytesLeft) {
   uint64_t read = 0;
-  for (CPhysChannel* channel : RecordedChannels()) {
+  for (const auto& owned : channels) {
+    CPhysChannel* channel = owned.get();
+    if (!channel->active) continue;
     const uint64_t bytes = uint64_t(channel->samplesPerBlock) * sizeof(float);
     if (read + bytes > bytesLeft || channel->data.size() < size_t(channel->samplesPerBlock)) break;
     std::memcpy(channel->data.data(), source + read, bytes);

@@ -12,9 +12,12 @@
 // mean time per block against it, "worst_share" the slowest block,
 // "median_share" the median one ("median_cpu_share" and "worst_cpu_share":
 // the same in the thread's CPU time, which a shared machine's load does
-// not stretch); "DeliverOneBlockOnMovingPaper" the same with the graphs on
-// moving paper, once their window is full, so that their time axes move on
-// with every block. "RepaintWholeScreen": the same with every
+// not stretch; "allocations_per_block": the heap allocations of every
+// library the block's thread made, the mean over the blocks, and
+// "median_allocations_per_block" the median block's, without the first
+// blocks' one-off work); "DeliverOneBlockOnMovingPaper" the same with the
+// graphs on moving paper, once their window is full, so that their time
+// axes move on with every block. "RepaintWholeScreen": the same with every
 // window of the screen invalidated and repainted each block (a screen
 // uncovered or switched to), against the same budget. "LoadScreen": the
 // screen's instruments made from the file, against a budget of 100 ms
@@ -40,6 +43,7 @@
 // block delivered with the three taking their inputs and with them
 // standing still; "budget_share" as above.
 #include "SideBySide.h"
+#include "AllocationCount.h"
 #include "AviFile.h"
 #include "BmpFile.h"
 #include "ScopedEnvironment.h"
@@ -622,15 +626,18 @@ void DeliverBlocks(benchmark::State& state, UINT redraw, int untimedBlocks = 0) 
   }
   // Wall time of each block, and the thread's CPU time (which a loaded
   // machine does not stretch).
-  std::vector<double> blocks, cpu;
+  std::vector<double> blocks, cpu, allocations;
   blocks.reserve(size_t(state.max_iterations));
   cpu.reserve(size_t(state.max_iterations));
+  allocations.reserve(size_t(state.max_iterations));
   auto threadCpu = [] {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + t.tv_nsec / 1e9;
   };
+  const uint64_t allocationsBefore = bench::ThreadAllocations();
   for (auto _ : state) {
+    const uint64_t blockAllocations = bench::ThreadAllocations();
     const double cpuStart = threadCpu();
     const auto start = std::chrono::steady_clock::now();
     FakeBridge::Instance().Produce(1);
@@ -640,7 +647,11 @@ void DeliverBlocks(benchmark::State& state, UINT redraw, int untimedBlocks = 0) 
     session.frame->RedrawWindow(nullptr, nullptr, redraw);
     blocks.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     cpu.push_back(threadCpu() - cpuStart);
+    allocations.push_back(double(bench::ThreadAllocations() - blockAllocations));
   }
+  state.counters["allocations_per_block"] =
+      double(bench::ThreadAllocations() - allocationsBefore) / double(std::max<int64_t>(1, state.iterations()));
+  state.counters["median_allocations_per_block"] = side_by_side::Median(allocations);
   // Elapsed time over iterations x budget: the mean block's share of it.
   state.counters["budget_share"] = benchmark::Counter(double(state.iterations()) * kBlockBudget,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

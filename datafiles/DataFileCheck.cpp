@@ -11,6 +11,7 @@
 #include "datafiles/SchemaVerification.h"
 #include "db/CADODatabase.h"
 #include "db/DatabaseMaintenance.h"
+#include "db/SqliteFileReader.h"
 #include "win32/FileApi.h"
 #include "win32/Process.h"
 #include "win32/Profile.h"
@@ -211,6 +212,15 @@ bool OpenDataFile(CADODatabase& database, const CString& path) {
   // whatever its trailer says; the header is read only here, where the
   // open has failed.
   return IsJetFormatFile(path) && UpgradeOutdatedFile(path) && database.Open(path);
+}
+
+bool ReadCurrentDataFile(SqliteFileReader& reader, const CString& path) {
+  const CString extension = ExtensionOf(path);
+  const uint32_t tag = IsName(extension, _T("chs"))   ? kChannelSetTrailerTag
+                       : IsName(extension, _T("prt")) ? kScriptTrailerTag
+                                                      : 0;
+  return tag != 0 && reader.Open(path, TrailerShareMode(tag)) &&
+         CheckContentTrailer(reader.Bytes(), tag) == trailerCurrent;
 }
 
 bool RunUpgradeUtility(HWND owner, const CString& path, int failureText, int missingText) {

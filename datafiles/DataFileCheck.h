@@ -6,6 +6,7 @@
 #include "mfc/CString.h"
 
 class CADODatabase;
+class SqliteFileReader;
 struct HWND__;
 using HWND = HWND__*;
 
@@ -45,6 +46,11 @@ extern bool g_bOutdatedKindReported[7];
 // false, with the database closed, when the file is missing, outdated
 // beyond repair or cannot be opened.
 bool OpenDataFile(CADODatabase& database, const CString& path);
+// Reads a channel set or script file for its tables without the database
+// layer: only when OpenDataFile would open it as it is (its trailer current,
+// nothing stamped, upgraded or told) and the reader takes it. False
+// otherwise; the caller then opens it with OpenDataFile.
+bool ReadCurrentDataFile(SqliteFileReader& reader, const CString& path);
 
 // Runs the upgrade utility of the file's kind and then "EngineMender" on the
 // file; true when the file was brought up to date. A utility that cannot be

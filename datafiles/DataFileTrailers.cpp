@@ -42,12 +42,20 @@ COleDateTime GetDate(const TTrailerDate& field) {
   return COleDateTime(time);  // invalid when the fields make no date
 }
 
+// The largest block: room for every kind.
+using TAnyTrailer = TScriptTrailer;
+static_assert(sizeof(TAnyTrailer) >= sizeof(TScreenTrailer) && sizeof(TAnyTrailer) >= sizeof(TChannelSetTrailer) &&
+              sizeof(TAnyTrailer) >= sizeof(TFavouriteTrailer));
+
+int VersionCheck(const TTrailerHeader& header, uint32_t currentVersion) {
+  return PlainVersion(header.dwVersion) < currentVersion ? trailerOld : trailerCurrent;
+}
+
 int CheckTrailer(LPCTSTR path, uint32_t tag, uint32_t size, uint32_t currentVersion) {
-  TScriptTrailer block{};  // the largest block: room for every kind
-  static_assert(sizeof(block) >= sizeof(TScreenTrailer) && sizeof(block) >= sizeof(TChannelSetTrailer));
+  TAnyTrailer block{};
   const int read = ReadTrailerBlock(path, tag, &block, size);
   if (read != trailerCurrent) return read;
-  return PlainVersion(block.header.dwVersion) < currentVersion ? trailerOld : trailerCurrent;
+  return VersionCheck(block.header, currentVersion);
 }
 
 bool AppendBlock(LPCTSTR path, const void* block, DWORD size) {
@@ -102,6 +110,22 @@ int CheckScriptTrailer(LPCTSTR path) {
 int CheckSessionFileTrailer(LPCTSTR path, bool scriptCopy) {
   return CheckTrailer(path, kSessionTrailerTag, sizeof(TSessionTrailer),
                       scriptCopy ? kSessionScriptVersion : kSessionSettingsVersion);
+}
+
+int CheckContentTrailer(std::span<const char> file, uint32_t tag) {
+  struct Kind {
+    uint32_t tag, size, version;
+  };
+  static constexpr Kind kKinds[] = {{kChannelSetTrailerTag, sizeof(TChannelSetTrailer), kChannelSetVersion},
+                                    {kFavouriteTrailerTag, sizeof(TFavouriteTrailer), kFavouriteVersion},
+                                    {kScreenTrailerTag, sizeof(TScreenTrailer), kScreenVersion},
+                                    {kScriptTrailerTag, sizeof(TScriptTrailer), kScriptVersion}};
+  const Kind* kind = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const Kind& k) { return k.tag == tag; });
+  if (kind == std::end(kKinds)) return trailerMissing;
+  if (file.size() <= kind->size) return trailerTooShort;
+  TTrailerHeader header{};
+  std::memcpy(&header, file.data() + file.size() - kind->size, sizeof header);
+  return header.dwTag == tag ? VersionCheck(header, kind->version) : trailerMissing;
 }
 
 bool WriteChannelSetTrailer(const TChannelSetFileInfo& info, LPCTSTR path, bool engineMark) {

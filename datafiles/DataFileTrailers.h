@@ -11,6 +11,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <span>
 
 #include "mfc/COleDateTime.h"
 #include "mfc/CString.h"
@@ -188,6 +189,9 @@ int CheckFavouriteTrailer(LPCTSTR path);
 int CheckScreenTrailer(LPCTSTR path, uint32_t version = kScreenVersion);
 int CheckScriptTrailer(LPCTSTR path);
 int CheckSessionFileTrailer(LPCTSTR path, bool scriptCopy);
+// The same check of a content file (the four kinds' tags) read whole: what
+// the check of its kind answers for the file with these bytes.
+int CheckContentTrailer(std::span<const char> file, uint32_t tag);
 
 // Append a block to an existing file; false when it cannot be opened. A
 // failed write throws the framework's CFileException*.

@@ -332,8 +332,8 @@ void CBargraphInstrument::ProcessBlock(const float* samples, const ConsumerBlock
     return;
   }
   // An item beyond the algorithm's items has nothing to show.
-  std::vector<float> values = TakeBlockValues(samples, count, {m_itemSelectable, m_itemsPerSample, m_arrayItem},
-                                              m_displayedValue, m_hasValidSample);
+  std::vector<float>& values = TakeBlockValues(samples, count, {m_itemSelectable, m_itemsPerSample, m_arrayItem},
+                                              m_displayedValue, m_hasValidSample, m_blockValues);
   if (!m_hasValidSample || values.empty()) return;
   if (m_dampingPeriod[0] > 0)
     SmoothBlock(values.data(), info.effectiveRate, static_cast<int>(values.size()), 1);

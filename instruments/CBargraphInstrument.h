@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "charts/CChart2D.h"
 #include "charts/ChartListener.h"
@@ -132,6 +133,8 @@ class CBargraphInstrument : public CInstrument, private charts::ChartListener {
   double m_drawnThreshold2 = 0.0;
   bool m_thresholdsMoved = false;
   bool m_hasValidSample = false;
+  // The block's values, their room kept from block to block.
+  std::vector<float> m_blockValues;
   std::uint8_t m_colorState = 0;
 
   CChart2D m_chart;

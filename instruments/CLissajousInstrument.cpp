@@ -250,7 +250,8 @@ void CLissajousInstrument::OnInputBlock(int input, const float* samples, int cou
   const int k = input - 1;
   // Data restarted after this block began: what was held before is stale.
   if (acq::IsValid(header.startSpan) && header.startSpan > header.time) m_lastValid[k] = acq::kNoData;
-  std::vector<float> work(samples, samples + count);
+  std::vector<float>& work = m_blockWork;
+  work.assign(samples, samples + count);
   for (float& value : work) {
     if (acq::IsValid(value)) {
       m_lastValid[k] = value;
@@ -265,7 +266,7 @@ void CLissajousInstrument::OnInputBlock(int input, const float* samples, int cou
   }
   DampBlock(k, work, header);
   if (input == 1) {
-    m_pendingX = std::move(work);
+    m_pendingX.swap(work);
     m_xPending = true;
     return;
   }

@@ -86,6 +86,8 @@ class CLissajousInstrument : public CChartInstrument {
   bool m_hadValid[2] = {};
   float m_lastDamped[2];
   std::vector<float> m_pendingX;
+  // The block being taken, its room kept (it trades places with m_pendingX).
+  std::vector<float> m_blockWork;
   bool m_xPending = false;
   // Set while the review time's span is drawn from the recording.
   bool m_reviewFetch = false;

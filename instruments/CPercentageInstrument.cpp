@@ -246,8 +246,8 @@ void CPercentageInstrument::ProcessBlock(const float* samples, const ConsumerBlo
   if (count <= 0) return;
   // Data that starts after the block's time has nothing from before to hold.
   if (info.startSpan < acq::kNoDataThreshold && info.startSpan > info.time) m_displayedValue = acq::kNoData;
-  std::vector<float> values = TakeBlockValues(samples, count, {m_arrayItemMode, m_itemStride, m_arrayItem},
-                                              m_displayedValue, m_validSampleReceived);
+  std::vector<float>& values = TakeBlockValues(samples, count, {m_arrayItemMode, m_itemStride, m_arrayItem},
+                                              m_displayedValue, m_validSampleReceived, m_blockValues);
   if (!m_validSampleReceived || values.empty()) return;
   const int m = static_cast<int>(values.size());
   if (m_dampingPeriod[0] > 0) SmoothBlock(values.data(), info.effectiveRate, m, 1);

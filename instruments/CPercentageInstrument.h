@@ -124,6 +124,8 @@ class CPercentageInstrument : public CChartInstrument, private charts::ChartList
   double m_lastThreshold = 0.0;
   bool m_thresholdMoved = false;
   bool m_validSampleReceived = false;
+  // The block's values, their room kept from block to block.
+  std::vector<float> m_blockValues;
   bool m_colorState = false;
   bool m_dragging = false;
   float m_lastShown = 0.0f;

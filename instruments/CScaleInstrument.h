@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "dialogs/CQZScalora.h"
 #include "instruments/CInstrument.h"
@@ -109,6 +110,8 @@ class CScaleInstrument : public CInstrument {
   double m_lastThreshold2 = 0.0;
   bool m_thresholdsMoved = false;
   bool m_validSampleReceived = false;
+  // The block's values, their room kept from block to block.
+  std::vector<float> m_blockValues;
   bool m_colorState = false;
   float m_lastShown = 0.0f;
 

@@ -1,7 +1,9 @@
 #include "instruments/CTextInstrument.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "acquisition/AcquisitionConstants.h"
@@ -13,18 +15,18 @@ namespace {
 bool IsMissing(float value) { return value > acq::kNoDataThreshold; }
 
 // Whole numbers are the value truncated toward zero in double precision, so
-// values beyond the int range still show their digits.
-CString FormatValue(float value, std::uint8_t precision) {
-  CString text;
-  if (precision == 0) {
-    text.Format(u"%.0f", std::trunc(static_cast<double>(value)));
-    if (text == u"-0") text = u"0";
-    return text;
-  }
-  CString format;
-  format.Format(u"%%.%df", static_cast<int>(precision));
-  text.Format(format.GetString(), static_cast<double>(value));
-  return text;
+// values beyond the int range still show their digits. Written into `text`
+// in place: a read-out formats a value every block.
+void FormatValue(float value, std::uint8_t precision, CString& text) {
+  // Room for the widest float at the widest precision.
+  char digits[48 + 256];
+  const double shown = precision == 0 ? std::trunc(static_cast<double>(value)) : static_cast<double>(value);
+  int length = std::snprintf(digits, sizeof digits, "%.*f", static_cast<int>(precision), shown);
+  if (length < 0) length = 0;
+  if (precision == 0 && std::string_view(digits, size_t(length)) == "-0") length = std::snprintf(digits, sizeof digits, "0");
+  char16_t wide[sizeof digits];
+  for (int i = 0; i < length; ++i) wide[i] = static_cast<char16_t>(digits[i]);
+  text = std::u16string_view(wide, static_cast<size_t>(length));
 }
 
 }  // namespace
@@ -109,7 +111,10 @@ void CTextInstrument::RefreshFromSettings() {
   m_outputActive = false;
 }
 
-void CTextInstrument::ShowShownValue() { SetText(FormatValue(ShownValue, Precision)); }
+void CTextInstrument::ShowShownValue() {
+  FormatValue(ShownValue, Precision, m_shownText);
+  SetText(m_shownText);
+}
 
 void CTextInstrument::ShowValue(float value) {
   if (value == ShownValue) return;
@@ -134,7 +139,8 @@ void CTextInstrument::TakeNumericBlock(const float* samples, const ConsumerBlock
     m_currentValue = acq::kNoData;
     HasValue = false;
   }
-  std::vector<float> values;
+  std::vector<float>& values = m_blockValues;
+  values.clear();
   if (UseArrayItem) {
     const int frames = count / ItemsPerSample;
     for (int i = 0; i < frames; ++i) values.push_back(samples[i * ItemsPerSample + ArrayItem]);
@@ -210,8 +216,7 @@ bool CTextInstrument::RefreshChildValue(bool force) {
     SetText(CString());
     return false;
   }
-  CString text;
-  text.Format(u"%.2f", static_cast<double>(value));
-  SetText(text);
+  FormatValue(value, 2, m_shownText);
+  SetText(m_shownText);
   return true;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "instruments/CInstrument.h"
 #include "instruments/CTargetBuddy.h"
@@ -149,4 +150,8 @@ class CTextInstrument : public CInstrument {
   void ShowShownValue();
 
   CString m_text;
+  // A block's values and the shown value's text, their room kept from
+  // block to block.
+  std::vector<float> m_blockValues;
+  CString m_shownText;
 };

@@ -248,8 +248,8 @@ void CValueAnimation::InhibitDataCallback(float* samples, ConsumerBlockInfo*, in
 
 void CValueAnimation::OnChannelBlock(const float* samples, const ConsumerBlockInfo& info, int count) {
   if (info.startSpan < acq::kNoDataThreshold && info.startSpan > info.time) m_displayedValue = acq::kNoData;
-  std::vector<float> values = TakeBlockValues(samples, std::max(count, 0), {m_arrayItemMode, m_itemStride, m_arrayItem},
-                                              m_displayedValue, m_validSampleReceived);
+  std::vector<float>& values = TakeBlockValues(samples, std::max(count, 0), {m_arrayItemMode, m_itemStride, m_arrayItem},
+                                              m_displayedValue, m_validSampleReceived, m_blockValues);
   if (!m_validSampleReceived) return;
   const int m = static_cast<int>(values.size());
   if (m_dampingPeriod[0] > 0 && m > 0) SmoothBlock(values.data(), info.effectiveRate, m, 1);

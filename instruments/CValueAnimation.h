@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "dialogs/CQZScalora.h"
 #include "instruments/CInstrument.h"
@@ -126,6 +127,8 @@ class CValueAnimation : public CInstrument {
   bool m_colorOn = false;
   bool m_inhibitOn = false;
   bool m_validSampleReceived = false;
+  // The block's values, their room kept from block to block.
+  std::vector<float> m_blockValues;
   double m_lastThreshold1 = 0.0;
   double m_lastThreshold2 = 0.0;
   bool m_thresholdsChanged = false;

@@ -7,9 +7,9 @@
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentNumbers.h"
 
-std::vector<float> TakeBlockValues(const float* samples, int count, const ArrayItemChoice& choice, float& held,
-                                   bool& received) {
-  std::vector<float> values;
+std::vector<float>& TakeBlockValues(const float* samples, int count, const ArrayItemChoice& choice, float& held,
+                                    bool& received, std::vector<float>& values) {
+  values.clear();
   if (count <= 0) return values;
   if (choice.on) {
     if (choice.stride <= 0 || choice.item < 0 || choice.item >= choice.stride) return values;

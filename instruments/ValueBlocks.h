@@ -20,9 +20,11 @@ struct ArrayItemChoice {
 // The block's values, one per sample or per frame of an array channel, with
 // every missing value replaced by the last valid one (`held`, which follows
 // the block); `received` is set by the first valid value ever. An array
-// item that the stride does not hold gives no values.
-std::vector<float> TakeBlockValues(const float* samples, int count, const ArrayItemChoice& choice, float& held,
-                                   bool& received);
+// item that the stride does not hold gives no values. They are written into
+// `values` (the instrument's own, its room kept from block to block), which
+// is answered.
+std::vector<float>& TakeBlockValues(const float* samples, int count, const ArrayItemChoice& choice, float& held,
+                                    bool& received, std::vector<float>& values);
 
 // The value an instrument shows at the review time: its channel's value, or
 // with `arrayItem` on, item `item` of the array channel's sample the time

@@ -14,6 +14,7 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/ScriptRecords.h"
+#include "db/SqliteFileReader.h"
 #include "scripts/KeptCompatibility.h"
 #include "scripts/ScriptFileHelpers.h"
 
@@ -34,12 +35,6 @@ void AppendName(std::string& key, CString name) {
 }
 
 CString ChannelSetPath(const CString& name) { return g_strDataRoot + _T("\\Channels\\") + name; }
-
-int16_t StatusWord(const CRecChannelSetInfo& info, int encoder) {
-  const int16_t words[4] = {info.Encoder1PhysChanStatus, info.Encoder2PhysChanStatus, info.Encoder3PhysChanStatus,
-                            info.Encoder4PhysChanStatus};
-  return words[encoder];
-}
 
 }  // namespace
 
@@ -76,6 +71,12 @@ bool CScriptCompatibility::Prepare() {
   }
   m_protocol->MoveFirst();
   if (!CollectAlgorithm64Channels(Program().m_strCurrentChannelSetFile, m_algorithm64, m_hOwner)) return false;
+  // Candidates are read straight from their files only when the reference
+  // reads the same that way as through the database layer.
+  SqliteFileReader file;
+  m_bStoredReference = ReadCurrentDataFile(file, ScriptPath(script)) &&
+                       compatibility::ContentOf(file.Bytes()) == reference &&
+                       ReadStoredScriptTables(file, m_storedReference);
   // Everything the reference brings to a verdict: its sensor layout and
   // protocol-generator channels as read, the encoder protocols and the
   // bytes of the script whose tables the candidates are matched against.
@@ -102,23 +103,31 @@ bool CScriptCompatibility::IsScriptCompatible(const CString& candidate, const CS
                                               uint8_t channelSetProtocol, CString* channelSetDescription) {
   // The cheap check first: no file is opened for another kind of encoder.
   if (!m_protocol || channelSetProtocol != m_nEncoderProtocol) return false;
+  const CString path = ScriptPath(candidate);
   std::string key = m_referenceKey;
-  AppendName(key, ScriptPath(candidate));
+  AppendName(key, path);
   AppendName(key, channelSet);
   AppendBytes(key, channelSetProtocol);
-  const compatibility::FileContent content = compatibility::ContentOf(ScriptPath(candidate));
+  // One read serves the verdict kept and, when the file is current, the test.
+  SqliteFileReader file;
+  const bool current = m_bStoredReference && ReadCurrentDataFile(file, path);
+  const compatibility::FileContent content =
+      file.Bytes().empty() ? compatibility::ContentOf(path) : compatibility::ContentOf(file.Bytes());
   if (const auto kept = compatibility::FindKeptVerdict(key); kept && kept->candidate == content && SetsUnchanged(*kept)) {
     if (kept->described && channelSetDescription) *channelSetDescription = kept->description;
     return kept->compatible;
   }
   m_bReported = false;
   m_setsRead.clear();
+  StoredScriptTables tables;
+  const bool stored = current && ReadStoredScriptTables(file, tables);
   compatibility::KeptVerdict verdict;
-  verdict.compatible = TestCandidate(candidate, channelSet, verdict.described, verdict.description);
+  verdict.compatible = TestCandidate(candidate, channelSet, stored ? &tables : nullptr, verdict.described,
+                                     verdict.description);
   if (verdict.described && channelSetDescription) *channelSetDescription = verdict.description;
   // Kept when nothing was told and the file stayed as it was (an upgrade on
-  // the way rewrites it).
-  if (!m_bReported && content.readable && compatibility::ContentOf(ScriptPath(candidate)) == content) {
+  // the way rewrites it); a verdict drawn from the bytes read is of them.
+  if (!m_bReported && content.readable && (stored || compatibility::ContentOf(path) == content)) {
     verdict.candidate = content;
     verdict.channelSets = std::move(m_setsRead);
     compatibility::KeepVerdict(key, std::move(verdict));
@@ -133,23 +142,29 @@ bool CScriptCompatibility::SetsUnchanged(const compatibility::KeptVerdict& kept)
   return true;
 }
 
-const compatibility::FileContent& CScriptCompatibility::SetContentOf(const CString& path) {
+const compatibility::FileContent& CScriptCompatibility::SetContentOf(const CString& path,
+                                                                     const compatibility::FileContent* read) {
   CString key = path;
   key.MakeUpper();
   const auto known = m_setContents.find(key);
   if (known != m_setContents.end()) return known->second;
-  return m_setContents.emplace(key, compatibility::ContentOf(path)).first->second;
+  return m_setContents.emplace(key, read ? *read : compatibility::ContentOf(path)).first->second;
 }
 
 // The test itself; the description is given once the candidate's channel
 // set information has been read, also when a later check fails.
-bool CScriptCompatibility::TestCandidate(const CString& candidate, const CString& channelSet, bool& described,
-                                         CString& description) {
+bool CScriptCompatibility::TestCandidate(const CString& candidate, const CString& channelSet,
+                                         const StoredScriptTables* stored, bool& described, CString& description) {
   // No script file is opened for a set whose hardware is known not to fit.
   if (!channelSet.IsEmpty() && contentcopy::IsPlainName(channelSet)) {
     const ChannelSetVerdict& set = ChannelSetVerdictOf(channelSet);
     if (set.readable) described = true, description = set.description;
     if (!set.readable || !set.fits) return false;
+  }
+  if (stored) {
+    if (stored->protocolRows != 1) return false;
+    return ProtocolRowFits(stored->channelSet, stored->activities, stored->duration, described, description,
+                           [&] { return StoredStructureFits(*stored, candidate); });
   }
   CADODatabase script;
   if (!OpenDataFile(script, ScriptPath(candidate))) {
@@ -161,18 +176,22 @@ bool CScriptCompatibility::TestCandidate(const CString& candidate, const CString
   if (!CADORecordset::OpenTableChecked(&protocol, true)) return Report();
   if (protocol.GetRecordCount() != 1) return false;
   protocol.MoveFirst();
+  return ProtocolRowFits(protocol.ChannelSet, protocol.NumberOfActivities, protocol.Duration, described, description,
+                         [&] { return StructureFits(script, candidate); });
+}
+
+template <class Structure>
+bool CScriptCompatibility::ProtocolRowFits(const CString& channelSetName, int16_t activities, float duration,
+                                           bool& described, CString& description, Structure&& structureFits) {
   // The name comes from the file: it must stay a name in the Channels folder.
-  const CString channelSetName = protocol.ChannelSet;
   if (!contentcopy::IsPlainName(channelSetName)) return false;
   const ChannelSetVerdict& set = ChannelSetVerdictOf(channelSetName);
   if (!set.readable) return false;
   described = true;
   description = set.description;
   if (!set.fits) return false;
-  if (protocol.NumberOfActivities != m_protocol->NumberOfActivities || protocol.Duration != m_protocol->Duration) {
-    return false;
-  }
-  return StructureFits(script, candidate);
+  if (activities != m_protocol->NumberOfActivities || duration != m_protocol->Duration) return false;
+  return structureFits();
 }
 
 const CScriptCompatibility::ChannelSetVerdict& CScriptCompatibility::ChannelSetVerdictOf(
@@ -191,6 +210,7 @@ const CScriptCompatibility::ChannelSetVerdict& CScriptCompatibility::ChannelSetV
 // A table of the set that cannot be read is reported as the set's own.
 CScriptCompatibility::ChannelSetVerdict CScriptCompatibility::TestChannelSet(const CString& channelSetName) {
   const CString path = ChannelSetPath(channelSetName);
+  if (std::optional<ChannelSetVerdict> stored = ReadStoredChannelSet(path)) return *stored;
   const bool reportedBefore = m_bReported;
   m_bReported = false;
   const compatibility::FileContent content = SetContentOf(path);
@@ -225,24 +245,55 @@ CScriptCompatibility::ChannelSetVerdict CScriptCompatibility::ReadChannelSet(con
   return verdict;
 }
 
+std::optional<CScriptCompatibility::ChannelSetVerdict> CScriptCompatibility::ReadStoredChannelSet(
+    const CString& path) {
+  // Protocol-generator channels are looked up through the database layer.
+  if (!m_bStoredReference || m_algorithm64.nCount > 0) return std::nullopt;
+  SqliteFileReader file;
+  StoredChannelSetTables set;
+  if (!ReadCurrentDataFile(file, path) || !ReadStoredChannelSetTables(file, set)) return std::nullopt;
+  ChannelSetVerdict verdict;
+  verdict.content = compatibility::ContentOf(file.Bytes());
+  // The verdict is of the bytes read; a file that changed since the dialog
+  // first read it is never taken as read.
+  verdict.reported = SetContentOf(path, &verdict.content) != verdict.content;
+  if (set.infoRows != 1) return verdict;
+  verdict.readable = true;
+  verdict.description = set.description;
+  verdict.fits = HardwareFitsWith(
+      set.encoders, set.protocolId, set.statusWords, [] { return true; },
+      [&](int encoder) { return SensorsFitWith(encoder, [&](int channel) { return set.SensorOf(channel); }); });
+  return verdict;
+}
+
 bool CScriptCompatibility::HardwareFits(CADODatabase& channelSet, const CRecChannelSetInfo& info,
                                         const CString& channelSetPath) {
-  if (info.NumberOfEncoders != m_nEncoders || info.ProtocolID != g_nCurrentEncoderProtocol) return false;
-  if (m_algorithm64.nCount > 0) {
+  const int16_t statusWords[4] = {info.Encoder1PhysChanStatus, info.Encoder2PhysChanStatus,
+                                  info.Encoder3PhysChanStatus, info.Encoder4PhysChanStatus};
+  const auto algorithm64Fits = [&] {
     CRecVirtChanSett settings(&channelSet);
     try {
       settings.OpenTable(CADORecordset::openTable, true);
-      if (!HoldsAlgorithm64Channels(settings, m_algorithm64)) return false;
+      return HoldsAlgorithm64Channels(settings, m_algorithm64);
     } catch (CADOException* e) {
       e->Delete();
       Report();
       ReportOutdatedDataFile(m_hOwner, channelSetPath);
       return false;
     }
-  }
+  };
+  return HardwareFitsWith(info.NumberOfEncoders, info.ProtocolID, statusWords, algorithm64Fits,
+                          [&](int encoder) { return SensorsFit(channelSet, encoder); });
+}
+
+template <class Algorithm64Fits, class SensorsFitOf>
+bool CScriptCompatibility::HardwareFitsWith(int encoders, int protocol, const int16_t (&statusWords)[4],
+                                            Algorithm64Fits&& algorithm64Fits, SensorsFitOf&& sensorsFit) {
+  if (encoders != m_nEncoders || protocol != g_nCurrentEncoderProtocol) return false;
+  if (m_algorithm64.nCount > 0 && !algorithm64Fits()) return false;
   for (int encoder = 0; encoder < m_nEncoders; ++encoder) {
-    if (StatusWord(info, encoder) != m_nStatusWords[encoder]) return false;
-    if (!SensorsFit(channelSet, encoder)) return false;
+    if (statusWords[encoder] != m_nStatusWords[encoder]) return false;
+    if (!sensorsFit(encoder)) return false;
   }
   return true;
 }
@@ -250,17 +301,26 @@ bool CScriptCompatibility::HardwareFits(CADODatabase& channelSet, const CRecChan
 bool CScriptCompatibility::SensorsFit(CADODatabase& channelSet, int encoder) {
   CRecPhysChan channels(&channelSet);
   if (!CADORecordset::OpenTableChecked(&channels, true)) return Report();
+  return SensorsFitWith(encoder, [&](int channel) -> std::optional<int> {
+    CString criteria;
+    criteria.Format(_T("PChannelNumber = %d"), channel);
+    if (!channels.Find(criteria)) return std::nullopt;
+    return channels.SensorType;
+  });
+}
+
+template <class SensorOf>
+bool CScriptCompatibility::SensorsFitWith(int encoder, SensorOf&& sensorOf) {
   for (int input = 0; input < 10; ++input) {
     const int channel = 10 * encoder + input + 1;
     const int current = m_nSensorTypes[channel - 1];
     if (current == -1) continue;
-    CString criteria;
-    criteria.Format(_T("PChannelNumber = %d"), channel);
     // A channel the candidate's set does not describe is not in its way.
-    if (!channels.Find(criteria) || channels.SensorType == current) continue;
+    const std::optional<int> sensor = sensorOf(channel);
+    if (!sensor || *sensor == current) continue;
     // Any one channel that does not fit rejects the encoder, whatever
     // channels follow it.
-    if (current != kAnySensor && !SensorTypesInterchangeable(channels.SensorType, current)) return false;
+    if (current != kAnySensor && !SensorTypesInterchangeable(*sensor, current)) return false;
   }
   return true;
 }
@@ -286,21 +346,17 @@ bool CScriptCompatibility::StructureFits(CADODatabase& candidate, const CString&
     same = ForEachRow(activities, [&] {
       CString criteria;
       criteria.Format(_T("ActivityNumber = %d"), int(activities.ActivityNumber));
-      return counterpart(*m_activities, criteria) && activities.Duration == m_activities->Duration &&
-             activities.NumberOfCycles == m_activities->NumberOfCycles &&
-             activities.CycleDuration == m_activities->CycleDuration &&
-             activities.NumberOfSteps == m_activities->NumberOfSteps;
+      return counterpart(*m_activities, criteria) && TimesOf(activities) == TimesOf(*m_activities);
     }) && ForEachRow(steps, [&] {
       CString criteria;
       criteria.Format(_T("ActivityNumber = %d AND StepNumber = %d"), int(steps.ActivityNumber),
                       int(steps.StepNumber));
-      return counterpart(*m_steps, criteria) && steps.Duration == m_steps->Duration &&
-             steps.ScreenType == m_steps->ScreenType && steps.NumberOfPrompts == m_steps->NumberOfPrompts;
+      return counterpart(*m_steps, criteria) && TimesOf(steps) == TimesOf(*m_steps);
     }) && ForEachRow(prompts, [&] {
       CString criteria;
       criteria.Format(_T("ActivityNumber = %d AND StepNumber = %d AND PromptNumber = %d"),
                       int(prompts.ActivityNumber), int(prompts.StepNumber), int(prompts.PromptNumber));
-      return counterpart(*m_prompts, criteria) && prompts.Duration == m_prompts->Duration;
+      return counterpart(*m_prompts, criteria) && TimesOf(prompts) == TimesOf(*m_prompts);
     });
   } catch (CADOException* e) {
     e->Delete();
@@ -308,9 +364,31 @@ bool CScriptCompatibility::StructureFits(CADODatabase& candidate, const CString&
     ReportOutdatedDataFile(m_hOwner, candidateName);
     return false;
   }
-  if (missing) {
-    Report();
-    ShowSessionWarningWithName(m_hOwner, kTextRecordNotFound, candidateName);
-  }
+  if (missing) ReportMissingRow(candidateName);
   return same;
+}
+
+bool CScriptCompatibility::StoredStructureFits(const StoredScriptTables& candidate, const CString& candidateName) {
+  bool missing = false;
+  const auto fits = [&](const auto& rows, const auto& reference) {
+    for (const auto& row : rows) {
+      const auto* counterpart = FindNumbered(reference, row.numbers);
+      if (!counterpart) {
+        missing = true;
+        return false;
+      }
+      if (!(row.times == counterpart->times)) return false;
+    }
+    return true;
+  };
+  const StoredScriptTables& reference = m_storedReference;
+  const bool same = fits(candidate.activityRows, reference.activityRows) &&
+                    fits(candidate.stepRows, reference.stepRows) && fits(candidate.promptRows, reference.promptRows);
+  if (missing) ReportMissingRow(candidateName);
+  return same;
+}
+
+bool CScriptCompatibility::ReportMissingRow(const CString& candidateName) {
+  ShowSessionWarningWithName(m_hOwner, kTextRecordNotFound, candidateName);
+  return Report();
 }

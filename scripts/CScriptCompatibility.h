@@ -6,12 +6,16 @@
 // script selection dialog offers candidates; as it does not change, each
 // channel set's hardware is tested once, however many candidates use it.
 // Verdicts are kept for later dialogs while their files stay the same
-// (scripts/KeptCompatibility.h).
+// (scripts/KeptCompatibility.h). When the reference can be, current
+// candidates and channel sets are read straight from their files
+// (db/SqliteFileReader.h), not opened as databases; the database layer
+// reads whatever the reader refuses, with the same verdicts and messages.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +24,7 @@
 #include "db/CADODatabase.h"
 #include "mfc/CString.h"
 #include "scripts/KeptCompatibility.h"
+#include "scripts/StoredScriptTables.h"
 
 struct HWND__;
 using HWND = HWND__*;
@@ -72,9 +77,17 @@ class CScriptCompatibility {
     compatibility::FileContent content;
     bool reported = false;
   };
-  bool TestCandidate(const CString& candidate, const CString& channelSet, bool& described, CString& description);
+  // stored: the candidate's tables when they were read straight from the file.
+  bool TestCandidate(const CString& candidate, const CString& channelSet, const StoredScriptTables* stored,
+                     bool& described, CString& description);
+  // The test from the candidate's Protocol row on, however it was read.
+  template <class Structure>
+  bool ProtocolRowFits(const CString& channelSetName, int16_t activities, float duration, bool& described,
+                       CString& description, Structure&& structureFits);
   bool SetsUnchanged(const compatibility::KeptVerdict& kept);
-  const compatibility::FileContent& SetContentOf(const CString& path);
+  // As the dialog first read the file; `read` is taken when it has not yet.
+  const compatibility::FileContent& SetContentOf(const CString& path,
+                                                 const compatibility::FileContent* read = nullptr);
   // Marks the verdict under test as one that told the user something.
   bool Report() {
     m_bReported = true;
@@ -83,9 +96,20 @@ class CScriptCompatibility {
   const ChannelSetVerdict& ChannelSetVerdictOf(const CString& channelSetName);
   ChannelSetVerdict TestChannelSet(const CString& channelSetName);
   ChannelSetVerdict ReadChannelSet(const CString& path, const CString& channelSetName);
+  // The verdict from the set's tables read straight from the file; none
+  // when the reader refuses them.
+  std::optional<ChannelSetVerdict> ReadStoredChannelSet(const CString& path);
   bool HardwareFits(CADODatabase& channelSet, const CRecChannelSetInfo& info, const CString& channelSetPath);
+  template <class Algorithm64Fits, class SensorsFitOf>
+  bool HardwareFitsWith(int encoders, int protocol, const int16_t (&statusWords)[4], Algorithm64Fits&& algorithm64Fits,
+                        SensorsFitOf&& sensorsFit);
   bool SensorsFit(CADODatabase& channelSet, int encoder);
+  // sensorOf(channel): the sensor type the set gives the channel, if any.
+  template <class SensorOf>
+  bool SensorsFitWith(int encoder, SensorOf&& sensorOf);
   bool StructureFits(CADODatabase& candidate, const CString& candidateName);
+  bool StoredStructureFits(const StoredScriptTables& candidate, const CString& candidateName);
+  bool ReportMissingRow(const CString& candidateName);
 
   HWND m_hOwner;
   uint8_t m_nEncoderProtocol = 255;
@@ -98,6 +122,10 @@ class CScriptCompatibility {
   std::unique_ptr<CRecActivity> m_activities;
   std::unique_ptr<CRecStep> m_steps;
   std::unique_ptr<CRecPrompt> m_prompts;
+  // The same tables read straight from the reference's file, when the
+  // reader took it: then candidates and sets are read that way too.
+  bool m_bStoredReference = false;
+  StoredScriptTables m_storedReference;
   // Keyed by the set's name in upper case: file names ignore case.
   std::map<CString, ChannelSetVerdict> m_channelSets;
   // By path in upper case, each read once while the dialog lives.

@@ -1,5 +1,6 @@
 #include "scripts/KeptCompatibility.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -24,25 +25,22 @@ Store& Kept() {
 }  // namespace
 
 FileContent ContentOf(const CString& path) {
-  const HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
   // One buffer for every file: the selection reads hundreds in a row.
-  thread_local std::vector<char> buffer(1 << 16);
+  thread_local std::vector<char> bytes;
+  if (!win32::ReadWholeFile(path, FILE_SHARE_READ | FILE_SHARE_WRITE, bytes)) return {};
+  return ContentOf(bytes);
+}
+
+FileContent ContentOf(std::span<const char> file) {
+  // In pieces of 64 KiB, each hashed where it lies.
+  constexpr size_t kPiece = 1 << 16;
   FileContent content{true, 0, 0};
-  for (;;) {
-    DWORD read = 0;
-    if (!ReadFile(file, buffer.data(), DWORD(buffer.size()), &read, nullptr)) {
-      content.readable = false;
-      break;
-    }
-    if (read == 0) break;
-    content.length += read;
-    const uint64_t piece = std::hash<std::string_view>{}(std::string_view(buffer.data(), read));
-    content.hash = (content.hash ^ piece) * 0x9E3779B97F4A7C15ull + content.length;
+  for (size_t offset = 0; offset < file.size(); offset += kPiece) {
+    const std::string_view piece(file.data() + offset, std::min(kPiece, file.size() - offset));
+    content.length += piece.size();
+    content.hash = (content.hash ^ std::hash<std::string_view>{}(piece)) * 0x9E3779B97F4A7C15ull + content.length;
   }
-  CloseHandle(file);
-  return content.readable ? content : FileContent{};
+  return content;
 }
 
 uint32_t ReferenceNumber(const std::string& reference) {

@@ -1,6 +1,6 @@
 // The verdicts of the script compatibility test, kept for the whole
-// process, so that the stored-session script selection opens each
-// candidate's and each channel set's database only the first time, however
+// process, so that the stored-session script selection reads each
+// candidate's and each channel set's tables only the first time, however
 // often the dialog is opened. A verdict is kept only when its test showed no
 // message (each message shows again next time), and it is used only while
 // every file it was drawn from holds the same bytes: their length and a
@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,8 @@ struct FileContent {
   bool operator==(const FileContent&) const = default;
 };
 FileContent ContentOf(const CString& path);
+// The same for a file's bytes read whole.
+FileContent ContentOf(std::span<const char> file);
 
 struct KeptVerdict {
   bool compatible = false;

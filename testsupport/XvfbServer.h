@@ -67,6 +67,8 @@ class XvfbServer {
   XvfbServer& operator=(const XvfbServer&) = delete;
 
   const std::string& Display() const { return display_; }
+  // The server's process, for a benchmark to count the time it works.
+  pid_t Pid() const { return pid_; }
 
  private:
   // The server's keyboard has no keys for the accented letters of Spanish

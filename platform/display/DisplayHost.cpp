@@ -238,7 +238,11 @@ void Host::Flush() {
   if (!Running()) return;
   std::promise<void> done;
   RunOnGtk([&done] {
-    gdk_display_sync(gdk_display_get_default());
+    // A present waits for the server already: a round trip more is needed
+    // only when something was sent since the last reply.
+    GdkDisplay* display = gdk_display_get_default();
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    if (XNextRequest(x) - 1 != LastKnownRequestProcessed(x)) gdk_display_sync(display);
     done.set_value();
   });
   done.get_future().wait();

@@ -156,14 +156,39 @@ void ScreenWindow::Compose(const RECT* area) {
   if (!buffer_ || size.cx != buffer_->Width() || size.cy != buffer_->Height()) {
     if (buffer_) retired_.push_back(std::move(buffer_));
     buffer_ = std::make_unique<SharedImage>(size.cx, size.cy);
+    solid_.reset();
+    solidPending_ = false;
     area = nullptr;
   }
   const RECT all{0, 0, size.cx, size.cy};
+  RECT composed = all;
+  if (area && !IntersectRect(&composed, &all, area)) return;
+  const cairo_rectangle_int_t box{composed.left, composed.top, composed.right - composed.left,
+                                  composed.bottom - composed.top};
+  // What this compose leaves of a pending area must be in the buffer.
+  if (solidPending_ && !SolidArea{box, 0}.Holds(solid_->rect)) FillSolidLocked();
   HDC hdc = gdi::CreateDcForSurface(buffer_->Surface(), POINT{0, 0}, all);
   if (area) IntersectClipRect(hdc, area->left, area->top, area->right, area->bottom);
   // What no window covers shows the desktop, as in the headless rendering.
-  gdi::ComposeOnDesktop(hwnd_, hdc);
+  std::optional<uint32_t> pixel;
+  gdi::ComposeOnDesktop(hwnd_, hdc, &pixel);
   DeleteDC(hdc);
+  if (pixel) {
+    solid_ = SolidArea{box, *pixel};
+    solidPending_ = true;
+  } else if (solid_) {
+    cairo_rectangle_int_t overlap = solid_->rect;
+    if (gdk_rectangle_intersect(&overlap, &box, &overlap)) {
+      solid_.reset();
+      solidPending_ = false;
+    }
+  }
+}
+
+void ScreenWindow::FillSolidLocked() {
+  if (!solidPending_ || !buffer_) return;
+  buffer_->Fill(*solid_);
+  solidPending_ = false;
 }
 
 void ScreenWindow::Create(const Placement& placement, GtkWindow* owner) {
@@ -278,6 +303,7 @@ void ScreenWindow::Paint(cairo_t* cr) {
 
 void ScreenWindow::PaintLocked(cairo_t* cr) {
   if (!buffer_) return;
+  FillSolidLocked();
   cairo_surface_t* surface = buffer_->Surface();
   cairo_surface_flush(surface);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -321,7 +347,10 @@ void ScreenWindow::SendToServer(const cairo_region_t* region) {
   retired_.clear();
   if (!buffer_) return;
   if (!SharedImage::Suits(gdkWindow)) return DrawToServer(gdkWindow, region);
-  buffer_->Put(gdkWindow, region);
+  cairo_rectangle_int_t extents;
+  cairo_region_get_extents(region, &extents);
+  if (solidPending_ && !solid_->Holds(extents)) FillSolidLocked();
+  buffer_->Put(gdkWindow, region, solid_ ? &*solid_ : nullptr);
 }
 
 void ScreenWindow::DrawToServer(GdkWindow* gdkWindow, const cairo_region_t* region) {

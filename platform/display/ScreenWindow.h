@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,8 @@ class ScreenWindow {
   void Paint(cairo_t* cr);
   // With the buffer's lock held.
   void PaintLocked(cairo_t* cr);
+  // With the buffer's lock held: puts a pending solid area into the buffer.
+  void FillSolidLocked();
   // Copies the region of the back buffer straight into the X window.
   void SendToServer(const cairo_region_t* region);
   // Draws the region of the back buffer into the window through Cairo, for
@@ -113,6 +116,12 @@ class ScreenWindow {
   std::mutex bufferMutex_;
   std::unique_ptr<SharedImage> buffer_;
   std::vector<std::unique_ptr<SharedImage>> retired_;
+  // The last area composed of one pixel alone, while nothing else was
+  // composed over it: presented as a fill. While `solidPending_`, the
+  // buffer does not hold it yet: it is filled in only where the buffer's
+  // pixels are read, or composed over in part.
+  std::optional<SolidArea> solid_;
+  bool solidPending_ = false;
   // Composed but not yet presented (window coordinates), and whether a
   // present is on its way to the GTK thread.
   cairo_region_t* damage_ = nullptr;

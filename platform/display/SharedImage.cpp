@@ -116,7 +116,18 @@ bool SharedImage::Attach(GdkDisplay* gdkDisplay) {
   return true;
 }
 
-void SharedImage::Put(GdkWindow* window, const cairo_region_t* region) {
+void SharedImage::Fill(const SolidArea& area) {
+  const int left = std::max(0, area.rect.x), top = std::max(0, area.rect.y);
+  const int right = std::min(width_, area.rect.x + area.rect.width);
+  const int bottom = std::min(height_, area.rect.y + area.rect.height);
+  if (right <= left || bottom <= top) return;
+  cairo_surface_flush(surface_);
+  for (int y = top; y < bottom; ++y)
+    std::fill_n(reinterpret_cast<uint32_t*>(memory_ + size_t(stride_) * size_t(y)) + left, right - left, area.pixel);
+  cairo_surface_mark_dirty_rectangle(surface_, left, top, right - left, bottom - top);
+}
+
+void SharedImage::Put(GdkWindow* window, const cairo_region_t* region, const SolidArea* solid) {
   Prepare(window);
   cairo_surface_flush(surface_);
   const Drawable drawable = GDK_WINDOW_XID(window);
@@ -127,7 +138,11 @@ void SharedImage::Put(GdkWindow* window, const cairo_region_t* region) {
     const int left = std::max(0, r.x), top = std::max(0, r.y);
     const int right = std::min(width_, r.x + r.width), bottom = std::min(height_, r.y + r.height);
     if (right <= left || bottom <= top) continue;
-    if (attached_)
+    if (solid && solid->Holds(cairo_rectangle_int_t{left, top, right - left, bottom - top})) {
+      // The window's visual keeps red, green and blue where our pixel does.
+      XSetForeground(display_, gc_, solid->pixel & 0xFFFFFF);
+      XFillRectangle(display_, drawable, gc_, left, top, unsigned(right - left), unsigned(bottom - top));
+    } else if (attached_)
       XShmPutImage(display_, drawable, gc_, image_, left, top, left, top, unsigned(right - left),
                    unsigned(bottom - top), False);
     else

@@ -11,7 +11,20 @@
 #include <cairo.h>
 #include <gdk/gdk.h>
 
+#include <cstdint>
+
 namespace display {
+
+// An area of an image that holds one pixel alone (image coordinates).
+struct SolidArea {
+  cairo_rectangle_int_t rect;
+  uint32_t pixel;  // 0xFFRRGGBB
+
+  bool Holds(const cairo_rectangle_int_t& r) const {
+    return r.x >= rect.x && r.y >= rect.y && r.x + r.width <= rect.x + rect.width &&
+           r.y + r.height <= rect.y + rect.height;
+  }
+};
 
 class SharedImage {
  public:
@@ -25,14 +38,17 @@ class SharedImage {
   int Width() const { return width_; }
   int Height() const { return height_; }
   cairo_surface_t* Surface() const { return surface_; }
+  // Any thread, as composing: writes the area's pixel into it.
+  void Fill(const SolidArea& area);
 
   // GTK thread: whether the pixels can go into the window as they are
   // (a true-colour window of 24 bits in 32-bit pixels, laid out as ours).
   static bool Suits(GdkWindow* window);
   // GTK thread: puts the region's rectangles (image coordinates) into the
   // window at the same place, and waits until the server has taken them,
-  // so that the next compose may write the memory again.
-  void Put(GdkWindow* window, const cairo_region_t* region);
+  // so that the next compose may write the memory again. A rectangle
+  // inside `solid` is filled by the server instead: no pixels are sent.
+  void Put(GdkWindow* window, const cairo_region_t* region, const SolidArea* solid);
 
  private:
   // The image on the window's connection, attached to the server's memory

@@ -8,10 +8,23 @@ namespace gdi {
 
 class Brush : public Object {
  public:
+  static constexpr DWORD kReusedType = OBJ_BRUSH;
   Brush(UINT style, COLORREF color, int hatch = 0, std::shared_ptr<Bitmap> pattern = nullptr,
         bool followsDc = false)
-      : Object(OBJ_BRUSH), style_(style), color_(color), hatch_(hatch), pattern_(std::move(pattern)),
-        followsDc_(followsDc) {}
+      : Object(OBJ_BRUSH) {
+    Renew(style, color, hatch, std::move(pattern), followsDc);
+  }
+  // What a new brush of these values would be.
+  void Renew(UINT style, COLORREF color, int hatch = 0, std::shared_ptr<Bitmap> pattern = nullptr,
+             bool followsDc = false) {
+    style_ = style;
+    color_ = color;
+    hatch_ = hatch;
+    pattern_ = std::move(pattern);
+    followsDc_ = followsDc;
+  }
+  bool Reusable() const override { return true; }
+  void Park() override { pattern_.reset(); }
 
   UINT Style() const { return style_; }
   COLORREF Color() const { return color_; }

@@ -50,9 +50,14 @@ ControlPainter FindControlPainter(HWND hwnd) {
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
 
-std::u16string TextOf(HWND hwnd) {
-  std::u16string text(static_cast<size_t>(GetWindowTextLength(hwnd)) + 1, u'\0');
+void TextOf(HWND hwnd, std::u16string& text) {
+  text.resize(static_cast<size_t>(GetWindowTextLength(hwnd)) + 1);
   text.resize(static_cast<size_t>(GetWindowText(hwnd, text.data(), static_cast<int>(text.size()))));
+}
+
+std::u16string TextOf(HWND hwnd) {
+  std::u16string text;
+  TextOf(hwnd, text);
   return text;
 }
 

@@ -46,6 +46,8 @@ void PaintToolTip(HWND hwnd, HDC hdc, const RECT& client);
 
 DWORD StyleOf(HWND hwnd);
 std::u16string TextOf(HWND hwnd);
+// The same into `text`, keeping its room.
+void TextOf(HWND hwnd, std::u16string& text);
 // The font a control draws with: its own (WM_GETFONT), else its parent's,
 // else the usual dialog font.
 HFONT FontOf(HWND hwnd);

@@ -45,7 +45,7 @@ namespace gdi {
 
 HDC CreateDcForSurface(cairo_surface_t* surface, POINT origin, RECT clip) {
   if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
-  return static_cast<HDC>(Register(std::make_shared<DeviceContext>(surface, origin, clip)));
+  return Make<HDC, DeviceContext>(surface, origin, clip);
 }
 
 }  // namespace gdi

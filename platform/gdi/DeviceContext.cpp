@@ -25,13 +25,33 @@ DeviceContext::DeviceContext() : Object(OBJ_MEMDC) {
   state_.bitmap = StockBitmap();
 }
 
-DeviceContext::DeviceContext(cairo_surface_t* surface, POINT origin, RECT bounds)
-    : Object(OBJ_DC), surface_(cairo_surface_reference(surface)), origin_(origin), bounds_(bounds) {
+DeviceContext::DeviceContext(cairo_surface_t* surface, POINT origin, RECT bounds) : Object(OBJ_DC) {
+  Renew(surface, origin, bounds);
+}
+
+DeviceContext::~DeviceContext() { Park(); }
+
+void DeviceContext::Renew(cairo_surface_t* surface, POINT origin, RECT bounds) {
+  Park();
+  surface_ = cairo_surface_reference(surface);
+  origin_ = origin;
+  bounds_ = bounds;
   ResetObjects(state_);
 }
 
-DeviceContext::~DeviceContext() {
+// Everything back to how a DC starts, without a surface; the saved states'
+// room is kept.
+void DeviceContext::Park() {
+  state_ = DcState{};
+  saved_.clear();
   if (surface_) cairo_surface_destroy(surface_);
+  surface_ = nullptr;
+  origin_ = POINT{0, 0};
+  bounds_ = RECT{0, 0, 0, 0};
+  systemClip_.reset();
+  drawn_ = 0;
+  handedOut_ = false;
+  window_ = nullptr;
 }
 
 int DeviceContext::Save() {

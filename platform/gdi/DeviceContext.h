@@ -53,8 +53,14 @@ class DeviceContext : public Object {
   // A memory DC, with the stock one-pixel bitmap selected.
   DeviceContext();
   // A DC over part of a surface.
+  static constexpr DWORD kReusedType = OBJ_DC;
   DeviceContext(cairo_surface_t* surface, POINT origin, RECT bounds);
   ~DeviceContext() override;
+  // A DC over a surface made again in place: exactly as a new one (stock
+  // objects, no saved states, MM_TEXT, no clip, default colours and modes).
+  void Renew(cairo_surface_t* surface, POINT origin, RECT bounds);
+  bool Reusable() const override { return !IsMemory(); }
+  void Park() override;
 
   DcState& State() { return state_; }
   const DcState& State() const { return state_; }
@@ -99,6 +105,15 @@ class DeviceContext : public Object {
   int Drawn() const { return drawn_; }
   void ResetDrawn() { drawn_ = 0; }
 
+  // A DC handed out for a window (null: the screen) by GetDC, GetWindowDC
+  // or BeginPaint, which ReleaseDC and WindowFromDC know.
+  void HandOut(HWND window) {
+    handedOut_ = true;
+    window_ = window;
+  }
+  bool HandedOut() const { return handedOut_; }
+  HWND Window() const { return window_; }
+
  private:
   DcState state_;
   std::vector<DcState> saved_;
@@ -107,6 +122,8 @@ class DeviceContext : public Object {
   RECT bounds_{0, 0, 0, 0};
   std::optional<Region> systemClip_;
   int drawn_ = 0;
+  bool handedOut_ = false;
+  HWND window_ = nullptr;
 };
 
 std::shared_ptr<DeviceContext> LookupDc(HDC hdc);

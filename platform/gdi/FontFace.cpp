@@ -12,6 +12,7 @@
 #include <numbers>
 #include <unordered_map>
 
+#include "gdi/NumberGlyphs.h"
 #include "win32/Utf.h"
 
 namespace gdi {
@@ -195,6 +196,40 @@ LayoutCache& ThreadLayouts() {
   return cache;
 }
 
+// The number glyphs of the calling thread's faces, by face. Faces come
+// and go with the shared table; this forgets all when it has grown past it.
+class ThreadNumbers {
+ public:
+  NumberGlyphs& Of(std::uint64_t face, PangoContext* context, const PangoFontDescription* description) {
+    auto& kept = byFace_[face];
+    if (!kept) {
+      if (byFace_.size() > kSharedFaces) {
+        byFace_.clear();
+        return Of(face, context, description);
+      }
+      kept = std::make_unique<NumberGlyphs>(context, description);
+    }
+    return *kept;
+  }
+  // Room for the glyphs of a text, kept from text to text.
+  PangoGlyphString* Buffer() { return buffer_; }
+  ~ThreadNumbers() { pango_glyph_string_free(buffer_); }
+
+ private:
+  std::unordered_map<std::uint64_t, std::unique_ptr<NumberGlyphs>> byFace_;
+  PangoGlyphString* buffer_ = pango_glyph_string_new();
+};
+
+ThreadNumbers& TheThreadNumbers() {
+  thread_local ThreadNumbers numbers;
+  return numbers;
+}
+
+thread_local bool t_numbersPutTogether = true;
+
+// Pango units to whole pixels, as a layout's extents are read.
+int ToPixels(int units) { return static_cast<int>(std::lround(units / double(PANGO_SCALE))); }
+
 std::uint64_t NextFaceSerial() {
   static std::atomic<std::uint64_t> serial{0};
   return ++serial;
@@ -344,15 +379,26 @@ KeptLine& FontFace::LineOf(std::u16string_view text) const {
 
 PangoLayout* FontFace::LayoutOf(std::u16string_view text) const { return LineOf(text).layout; }
 
+void FontFace::PutNumbersTogether(bool on) { t_numbersPutTogether = on; }
+
+NumberGlyphs* FontFace::NumbersOf() const {
+  if (underline_ || strikeOut_ || !t_numbersPutTogether) return nullptr;
+  return &TheThreadNumbers().Of(serial_, ContextFor(antialias_), description_);
+}
+
 int FontFace::Measure(std::u16string_view text) const {
   if (text.empty()) return 0;
+  if (NumberGlyphs* numbers = NumbersOf()) {
+    PangoGlyphString* glyphs = TheThreadNumbers().Buffer();
+    if (numbers->Shape(text, glyphs)) return ToPixels(pango_glyph_string_get_width(glyphs));
+  }
   // A painted text is measured again and again (alignment, clipping): its
   // width is kept with its line.
   KeptLine& line = LineOf(text);
   if (line.width < 0) {
     PangoRectangle logical;
     pango_layout_get_extents(line.layout, nullptr, &logical);
-    line.width = static_cast<int>(std::lround(logical.width / double(PANGO_SCALE)));
+    line.width = ToPixels(logical.width);
   }
   return line.width;
 }
@@ -360,15 +406,29 @@ int FontFace::Measure(std::u16string_view text) const {
 void FontFace::Draw(cairo_t* cr, double x, double y, double left, double top, std::u16string_view text,
                     COLORREF color) const {
   if (text.empty()) return;
-  PangoLayout* layout = LayoutOf(text);
-  cairo_save(cr);
+  NumberGlyphs* numbers = NumbersOf();
+  PangoGlyphString* glyphs = TheThreadNumbers().Buffer();
+  const bool number = numbers && numbers->Shape(text, glyphs);
+  PangoLayout* layout = number ? nullptr : LayoutOf(text);
+  // The matrix alone is put back (the caller sets its colour before each
+  // drawing): a save on a new Cairo context allocates.
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr, &matrix);
   cairo_translate(cr, x, y);
   if (angle_ != 0) cairo_rotate(cr, -angle_);
-  const double baseline = pango_layout_get_baseline(layout) / double(PANGO_SCALE);
-  cairo_move_to(cr, left, top + metrics_.tmAscent - baseline);
+  const double baseline = (number ? numbers->Baseline() : pango_layout_get_baseline(layout)) / double(PANGO_SCALE);
+  // The line's top, from which a layout puts its baseline: the glyphs are
+  // drawn at that same point, to the bit.
+  const double lineTop = top + metrics_.tmAscent - baseline;
   cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
-  pango_cairo_show_layout(cr, layout);
-  cairo_restore(cr);
+  if (number) {
+    cairo_move_to(cr, left, lineTop + baseline);
+    numbers->Show(cr, glyphs);
+  } else {
+    cairo_move_to(cr, left, lineTop);
+    pango_cairo_show_layout(cr, layout);
+  }
+  cairo_set_matrix(cr, &matrix);
 }
 
 }  // namespace gdi

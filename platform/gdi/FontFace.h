@@ -9,7 +9,8 @@
 // code that paints often makes its fonts anew each time: resolved faces are
 // shared by every logical font that asks for the same thing, and the laid
 // out lines are kept per thread (see LayoutOf), so that a repaint shapes no
-// text it shaped before.
+// text it shaped before. A number never shown before is put together
+// from glyphs shaped once (see NumberGlyphs).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,7 @@ using PangoLayout = struct _PangoLayout;
 namespace gdi {
 
 struct KeptLine;
+class NumberGlyphs;
 
 class FontFace {
  public:
@@ -48,6 +50,10 @@ class FontFace {
   // Angle of the baseline in radians, counter-clockwise on screen.
   double Angle() const { return angle_; }
 
+  // Whether the calling thread puts numbers together from kept glyphs (the
+  // default) or lays every text out: the drawing the glyphs must match.
+  static void PutNumbersTogether(bool on);
+
   // The installed family used for a Windows face name and pitch/family.
   static std::string MapFamily(std::u16string_view face, BYTE pitchAndFamily);
 
@@ -61,6 +67,9 @@ class FontFace {
   // stay on the thread that made them); owned by the thread's cache.
   PangoLayout* LayoutOf(std::u16string_view text) const;
   KeptLine& LineOf(std::u16string_view text) const;
+  // The calling thread's number glyphs of this face (null for an underlined
+  // or struck-out face, whose lines carry attributes).
+  NumberGlyphs* NumbersOf() const;
 
   PangoFontDescription* description_;
   std::string family_;

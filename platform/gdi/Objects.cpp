@@ -131,6 +131,7 @@ BOOL DeleteObject(HGDIOBJ handle) {
   if (object->IsStock()) return TRUE;
   // Device contexts go with DeleteDC.
   if (object->Type() == OBJ_DC || object->Type() == OBJ_MEMDC) return FALSE;
+  object.reset();  // held here, it could not be kept for reuse
   return Unregister(handle) ? TRUE : FALSE;
 }
 

@@ -45,9 +45,12 @@ void WrapInto(HDC hdc, std::u16string_view text, size_t offset, int width, std::
   if (text.empty()) lines.push_back(EditLine{offset, 0});
 }
 
-std::vector<EditLine> LayOut(HDC hdc, const std::u16string& text, bool multiLine, bool wrap, int width) {
-  if (!multiLine) return {EditLine{0, text.size()}};
-  std::vector<EditLine> lines;
+void LayOut(HDC hdc, const std::u16string& text, bool multiLine, bool wrap, int width, std::vector<EditLine>& lines) {
+  lines.clear();
+  if (!multiLine) {
+    lines.push_back(EditLine{0, text.size()});
+    return;
+  }
   size_t start = 0;
   while (true) {
     size_t end = text.find(u'\n', start);
@@ -61,7 +64,20 @@ std::vector<EditLine> LayOut(HDC hdc, const std::u16string& text, bool multiLine
     if (end == std::u16string::npos) break;
     start = end + 1;
   }
-  return lines;
+}
+
+// The text and lines of an edit's paint. Their room is kept from paint to
+// paint on the thread: a paint moves them out and back in, so a paint
+// inside another (a colour message that paints) finds them empty and
+// makes its own.
+struct EditRoom {
+  std::u16string text;
+  std::vector<EditLine> lines;
+};
+
+EditRoom& ThreadEditRoom() {
+  thread_local EditRoom room;
+  return room;
 }
 
 struct EditLook {
@@ -146,14 +162,17 @@ void ForgetKeptEditPaint(HWND hwnd) {
 }
 
 void PaintEdit(HWND hwnd, HDC hdc, const RECT& client) {
+  EditRoom& room = ThreadEditRoom();
   EditLook look;
+  look.text = std::move(room.text);
+  std::vector<EditLine> lines = std::move(room.lines);
   look.style = StyleOf(hwnd);
   const bool enabled = IsWindowEnabled(hwnd) != FALSE;
   const bool readOnly = (look.style & ES_READONLY) != 0;
   FontScope font(hwnd, hdc);
   HBRUSH background = ControlColors(hwnd, hdc, readOnly || !enabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
   if (!enabled) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
-  look.text = TextOf(hwnd);
+  TextOf(hwnd, look.text);
   if (look.style & ES_PASSWORD) look.text.assign(look.text.size(), u'*');
   SendMessage(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&look.selStart), reinterpret_cast<LPARAM>(&look.selEnd));
   if (look.selStart > look.selEnd) std::swap(look.selStart, look.selEnd);
@@ -166,7 +185,7 @@ void PaintEdit(HWND hwnd, HDC hdc, const RECT& client) {
   const int height = metrics.tmHeight;
   const bool multiLine = (look.style & ES_MULTILINE) != 0;
   const int width = client.right - client.left - 2 * kEditMargin;
-  auto lines = LayOut(hdc, look.text, multiLine, multiLine && !(look.style & ES_AUTOHSCROLL), width);
+  LayOut(hdc, look.text, multiLine, multiLine && !(look.style & ES_AUTOHSCROLL), width, lines);
   KeptEditPaint now;
   now.client = client;
   now.text = GetTextColor(hdc);
@@ -175,8 +194,8 @@ void PaintEdit(HWND hwnd, HDC hdc, const RECT& client) {
   now.enabled = enabled;
   // The lines that show (those starting above the client's bottom), each
   // placed.
-  const int room = client.bottom - client.top - 1;
-  const size_t shown = std::min<size_t>(lines.size(), room > 0 ? (room - 1) / std::max(height, 1) + 1 : 0);
+  const int below = client.bottom - client.top - 1;
+  const size_t shown = std::min<size_t>(lines.size(), below > 0 ? (below - 1) / std::max(height, 1) + 1 : 0);
   const int reach = height / 2 + 1;
   for (size_t i = 0; i < shown; ++i) {
     EditLine& line = lines[i];
@@ -214,6 +233,8 @@ void PaintEdit(HWND hwnd, HDC hdc, const RECT& client) {
   SetBkMode(hdc, TRANSPARENT);
   for (size_t i = 0; i < shown; ++i)
     DrawLine(hdc, look, lines[i], lines[i].x, client.top + 1 + static_cast<int>(i) * height, height);
+  room.text = std::move(look.text);
+  room.lines = std::move(lines);
 }
 
 }  // namespace gdi

@@ -73,7 +73,7 @@ void EndPaintHook(HWND hwnd, const PAINTSTRUCT& paint) {
       RestoreDC(paint.hdc, saved);
     }
   }
-  ForgetWindowDc(paint.hdc);
+  dc.reset();  // held here, it could not be kept for reuse
   DeleteDC(paint.hdc);
 }
 

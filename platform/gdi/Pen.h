@@ -9,8 +9,18 @@ namespace gdi {
 
 class Pen : public Object {
  public:
-  Pen(UINT style, int width, COLORREF color, bool followsDc = false)
-      : Object(OBJ_PEN), style_(style), width_(width < 0 ? 0 : width), color_(color), followsDc_(followsDc) {}
+  static constexpr DWORD kReusedType = OBJ_PEN;
+  Pen(UINT style, int width, COLORREF color, bool followsDc = false) : Object(OBJ_PEN) {
+    Renew(style, width, color, followsDc);
+  }
+  // What a new pen of these values would be.
+  void Renew(UINT style, int width, COLORREF color, bool followsDc = false) {
+    style_ = style;
+    width_ = width < 0 ? 0 : width;
+    color_ = color;
+    followsDc_ = followsDc;
+  }
+  bool Reusable() const override { return true; }
 
   UINT Style() const { return style_ & PS_STYLE_MASK; }
   UINT FullStyle() const { return style_; }

@@ -8,7 +8,9 @@
 // paints only its frame (a group box) shows what lies under it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "gdi/GdiTypes.h"
 
@@ -54,7 +56,10 @@ namespace gdi {
 // the window's top-left corner at (x, y) of the DC, without repainting.
 bool ComposeWindow(HWND hwnd, HDC hdc, int x, int y);
 // The same at the DC's (0, 0) over the desktop: what no window covers
-// shows the desktop's colour, as on a screen.
-bool ComposeOnDesktop(HWND hwnd, HDC hdc);
+// shows the desktop's colour, as on a screen. With `solid`, a window that
+// would compose as one opaque pixel alone (0xFFRRGGBB, with no child or
+// caret over it) is not drawn: `solid` tells the pixel, for the caller to
+// fill with it where and when it needs it.
+bool ComposeOnDesktop(HWND hwnd, HDC hdc, std::optional<uint32_t>* solid = nullptr);
 
 }  // namespace gdi

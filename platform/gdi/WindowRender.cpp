@@ -2,6 +2,7 @@
 #include <cairo.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "gdi/NonClient.h"
@@ -37,11 +38,11 @@ void AddDescendants(const win32::Window& window, std::vector<HWND>& all) {
   }
 }
 
-std::vector<HWND> Descendants(HWND hwnd) {
+// Into `all`, emptied first.
+void Descendants(HWND hwnd, std::vector<HWND>& all) {
+  all.clear();
   std::lock_guard lock(win32::UserLock());
-  std::vector<HWND> all;
   if (const win32::WindowPtr window = win32::LookupWindow(hwnd)) AddDescendants(*window, all);
-  return all;
 }
 
 // Sends WM_PAINT when the window has something to paint, visible or not.
@@ -82,16 +83,20 @@ POINT PlaceInParent(HWND child, HWND parent) {
   return POINT{r.left - origin.x, r.top - origin.y};
 }
 
-// Whether every pixel of the window's surface that lands in the visible
-// part of `area` (device coordinates, the surface's corner at `at`) is
-// opaque, so that composing it is a copy.
-bool OpaqueWhere(Painter& painter, cairo_surface_t* surface, POINT at, const RECT& area) {
+// Copies the surface's pixels into the visible part of `area` (device
+// coordinates, the surface's corner at `at`) as long as every one of them
+// is opaque, where copying gives what blending would. False at the first
+// run that is not, or that the surface does not cover: the runs copied by
+// then hold their final pixels, the rest is left for a blend. Each run is
+// checked just before it is copied, so its pixels are read from memory
+// once.
+bool CopyIfOpaque(Painter& painter, cairo_surface_t* surface, POINT at, const RECT& area) {
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
   const POINT origin = painter.Origin();
   bool opaque = true;
-  painter.ForEachSpan(area, [&](uint32_t*, int left, int right, int y) {
+  painter.ForEachSpan(area, [&](uint32_t* row, int left, int right, int y) {
     const int sx = left - origin.x - at.x, sy = y - origin.y - at.y;
     if (!opaque || sx < 0 || sy < 0 || sy >= height || sx + (right - left) > width) {
       opaque = false;
@@ -101,24 +106,40 @@ bool OpaqueWhere(Painter& painter, cairo_surface_t* surface, POINT at, const REC
     uint32_t all = ~0u;
     for (int x = 0; x < right - left; ++x) all &= source[x];
     opaque = (all >> 24) == 0xFF;
+    if (opaque) std::memcpy(row + left, source, sizeof(uint32_t) * size_t(right - left));
   });
   return opaque;
 }
 
-// Copies the surface's pixels into the visible part of `area`.
-void CopyWhere(Painter& painter, cairo_surface_t* surface, POINT at, const RECT& area) {
+// The one opaque pixel the surface holds in the visible part of `area`,
+// if it holds one alone; the look stops at the first other pixel.
+std::optional<uint32_t> OnePixelWhere(Painter& painter, cairo_surface_t* surface, POINT at, const RECT& area) {
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
+  const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
   const POINT origin = painter.Origin();
-  painter.ForEachSpan(area, [&](uint32_t* row, int left, int right, int y) {
-    const auto* source = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(stride) * (y - origin.y - at.y));
-    std::memcpy(row + left, source + (left - origin.x - at.x), sizeof(uint32_t) * size_t(right - left));
+  std::optional<uint32_t> pixel;
+  bool alone = true;
+  painter.ForEachSpan(area, [&](uint32_t*, int left, int right, int y) {
+    const int sx = left - origin.x - at.x, sy = y - origin.y - at.y;
+    if (!alone || sx < 0 || sy < 0 || sy >= height || sx + (right - left) > width) {
+      alone = false;
+      return;
+    }
+    const auto* source = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(stride) * sy) + sx;
+    if (!pixel) pixel = source[0];
+    uint32_t differs = 0;
+    for (int x = 0; x < right - left; ++x) differs |= source[x] ^ *pixel;
+    alone = !differs;
   });
+  return alone && pixel && (*pixel >> 24) == 0xFF ? pixel : std::nullopt;
 }
 
 // A window's pixels over what lies under it. Where all of them are opaque
 // (a control or a graph that paints its whole area) blending them gives
-// the pixels themselves: they are copied, at a third of the cost.
+// the pixels themselves: they are copied, at a third of the cost. Blending
+// after a copy that stopped short gives the same pixels again where it
+// copied (an opaque pixel over anything is itself).
 void BlitSurface(HWND hwnd, DeviceContext& dc, POINT at, const RECT& visible) {
   cairo_surface_t* surface = ExistingWindowSurface(hwnd);
   if (!surface) return;
@@ -126,9 +147,7 @@ void BlitSurface(HWND hwnd, DeviceContext& dc, POINT at, const RECT& visible) {
     Painter painter(dc);
     cairo_surface_flush(surface);
     const bool separate = dc.Surface() != surface;
-    if (!painter.Empty() && separate && OpaqueWhere(painter, surface, at, visible)) {
-      CopyWhere(painter, surface, at, visible);
-    } else if (!painter.Empty()) {
+    if (!painter.Empty() && !(separate && CopyIfOpaque(painter, surface, at, visible))) {
       cairo_t* cr = painter.Cr();
       cairo_rectangle(cr, visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top);
       cairo_clip(cr);
@@ -139,26 +158,35 @@ void BlitSurface(HWND hwnd, DeviceContext& dc, POINT at, const RECT& visible) {
   cairo_surface_destroy(surface);
 }
 
-// The thread's caret shows inverted over its window's client area.
-void DrawCaret(HWND hwnd, HDC hdc, const RECT& client, const RECT& visible) {
+// The thread's caret shows inverted over its window's client area. True
+// when it shows; with a null `hdc`, nothing is drawn.
+bool DrawCaret(HWND hwnd, HDC hdc, const RECT& client, const RECT& visible) {
   const win32::CaretState caret = win32::CurrentCaret();
-  if (caret.owner != hwnd || !caret.visible) return;
+  if (caret.owner != hwnd || !caret.visible) return false;
   RECT r = caret.rect;
   OffsetRect(&r, client.left, client.top);
-  if (!IntersectRect(&r, &r, &visible)) return;
+  if (!IntersectRect(&r, &r, &visible)) return false;
+  if (!hdc) return true;
   DPtoLP(hdc, reinterpret_cast<POINT*>(&r), 2);
   InvertRect(hdc, &r);
+  return true;
 }
 
 // Draws a window at `at` (device coordinates of the DC), never outside
-// `clip`, then its visible children inside its client area.
-void ComposeTree(HWND hwnd, DeviceContext& dc, HDC hdc, POINT at, const RECT& clip) {
+// `clip`, then its visible children inside its client area. With
+// `ownPixelsShown`, the window's own opaque pixels are in the DC already,
+// hiding its frame. True when anything was drawn; with a null `hdc`,
+// nothing is, and the answer tells whether anything would be.
+bool ComposeTree(HWND hwnd, DeviceContext& dc, HDC hdc, POINT at, const RECT& clip, bool ownPixelsShown = false) {
   const SIZE size = WindowSize(hwnd);
   const RECT box{at.x, at.y, at.x + size.cx, at.y + size.cy};
   RECT visible;
-  if (!IntersectRect(&visible, &box, &clip)) return;
-  DrawNonClient(hwnd, hdc, at, visible);
-  BlitSurface(hwnd, dc, at, visible);
+  if (!IntersectRect(&visible, &box, &clip)) return false;
+  if (!hdc && !ownPixelsShown) return true;
+  if (!ownPixelsShown) {
+    DrawNonClient(hwnd, hdc, at, visible);
+    BlitSurface(hwnd, dc, at, visible);
+  }
   POINT clientOrigin{0, 0};
   ClientToScreen(hwnd, &clientOrigin);
   RECT client{}, windowRect{};
@@ -166,13 +194,15 @@ void ComposeTree(HWND hwnd, DeviceContext& dc, HDC hdc, POINT at, const RECT& cl
   GetWindowRect(hwnd, &windowRect);
   OffsetRect(&client, at.x + clientOrigin.x - windowRect.left, at.y + clientOrigin.y - windowRect.top);
   RECT inside;
-  if (!IntersectRect(&inside, &client, &visible)) return;
-  DrawCaret(hwnd, hdc, client, inside);
+  if (!IntersectRect(&inside, &client, &visible)) return !ownPixelsShown;
+  bool drawn = DrawCaret(hwnd, hdc, client, inside) || !ownPixelsShown;
   for (HWND child : ChildrenBottomUp(hwnd)) {
+    if (drawn && !hdc) break;
     if (!(GetWindowLongPtr(child, GWL_STYLE) & WS_VISIBLE)) continue;
     const POINT place = PlaceInParent(child, hwnd);
-    ComposeTree(child, dc, hdc, POINT{client.left + place.x, client.top + place.y}, inside);
+    drawn = ComposeTree(child, dc, hdc, POINT{client.left + place.x, client.top + place.y}, inside) || drawn;
   }
+  return drawn;
 }
 
 }  // namespace
@@ -188,27 +218,42 @@ bool ComposeWindow(HWND hwnd, HDC hdc, int x, int y) {
 
 // The desktop is filled in only where the window's own pixels do not
 // cover everything shown: an opaque window copied over it hides it whole.
-bool ComposeOnDesktop(HWND hwnd, HDC hdc) {
+// A copy that finds pixels that are not opaque is overwritten by the
+// desktop and the blend that follows.
+bool ComposeOnDesktop(HWND hwnd, HDC hdc, std::optional<uint32_t>* solid) {
+  if (solid) solid->reset();
   auto dc = LookupDc(hdc);
   if (!dc || !IsWindow(hwnd)) return false;
-  bool hidden = false;
+  const POINT at = dc->ToDevice(POINT{0, 0});
+  const RECT all = dc->DeviceVisible().Box();
+  bool copied = false;
   if (cairo_surface_t* surface = ExistingWindowSurface(hwnd)) {
     const SIZE size = WindowSize(hwnd);
-    const POINT at = dc->ToDevice(POINT{0, 0});
     RECT shown{};
-    const RECT box{at.x, at.y, at.x + size.cx, at.y + size.cy}, all = dc->DeviceVisible().Box();
+    const RECT box{at.x, at.y, at.x + size.cx, at.y + size.cy};
     if (IntersectRect(&shown, &box, &all) && EqualRect(&shown, &all) && dc->Surface() != surface) {
       Painter painter(*dc);
       cairo_surface_flush(surface);
-      hidden = !painter.Empty() && OpaqueWhere(painter, surface, at, all);
+      if (solid && !painter.Empty()) {
+        *solid = OnePixelWhere(painter, surface, at, all);
+        // Nothing of the tree (a child, the caret) over it: left to the caller.
+        if (*solid && !ComposeTree(hwnd, *dc, nullptr, at, all, true)) {
+          cairo_surface_destroy(surface);
+          return true;
+        }
+        solid->reset();
+      }
+      copied = !painter.Empty() && CopyIfOpaque(painter, surface, at, all);
     }
     cairo_surface_destroy(surface);
   }
-  if (!hidden) {
-    RECT desktop{};
-    GetClipBox(hdc, &desktop);
-    FillRect(hdc, &desktop, GetSysColorBrush(COLOR_BACKGROUND));
+  if (copied) {
+    ComposeTree(hwnd, *dc, hdc, at, all, true);
+    return true;
   }
+  RECT desktop{};
+  GetClipBox(hdc, &desktop);
+  FillRect(hdc, &desktop, GetSysColorBrush(COLOR_BACKGROUND));
   return ComposeWindow(hwnd, hdc, 0, 0);
 }
 
@@ -241,14 +286,20 @@ int GetUpdateRgn(HWND hwnd, HRGN region, BOOL) {
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
   if (!IsWindow(hwnd)) return FALSE;
   gdi::ApplyToOne(hwnd, rect, region, flags);
-  const bool children = (flags & RDW_ALLCHILDREN) != 0;
-  const auto descendants = children ? gdi::Descendants(hwnd) : std::vector<HWND>{};
+  // The list's room is kept on the thread from redraw to redraw (a screen
+  // redraws its hundred windows every block): a redraw moves it out and
+  // back, so one inside another (a paint that redraws) makes its own.
+  thread_local std::vector<HWND> kept;
+  std::vector<HWND> descendants = std::move(kept);
+  descendants.clear();
+  if (flags & RDW_ALLCHILDREN) gdi::Descendants(hwnd, descendants);
   // The children are invalidated whole: the area names the parent's pixels.
   for (HWND child : descendants) gdi::ApplyToOne(child, nullptr, nullptr, flags);
   if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
     gdi::PaintIfNeeded(hwnd);
     for (HWND child : descendants) gdi::PaintIfNeeded(child);
   }
+  kept = std::move(descendants);
   return TRUE;
 }
 

@@ -27,7 +27,6 @@ struct WindowRecord {
 
 struct Records {
   std::unordered_map<HWND, std::unique_ptr<WindowRecord>> byWindow;
-  std::unordered_map<HDC, HWND> dcs;
   size_t sweptAt = 64;
 };
 
@@ -42,9 +41,7 @@ Records& SurfaceRecords() {
 WindowRecord& RecordOf(HWND hwnd) {
   Records& records = SurfaceRecords();
   if (!records.byWindow.count(hwnd)) {
-    SweepDestroyedWindows(records.byWindow, records.sweptAt, [&records] {
-      std::erase_if(records.dcs, [](const auto& entry) { return entry.second && !IsWindow(entry.second); });
-    });
+    SweepDestroyedWindows(records.byWindow, records.sweptAt);
     records.byWindow[hwnd] = std::make_unique<WindowRecord>();
   }
   return *records.byWindow[hwnd];
@@ -130,30 +127,32 @@ Region TakeUpdateRegion(HWND hwnd) {
   return taken;
 }
 
+namespace {
+
+HDC HandOut(HDC hdc, HWND hwnd) {
+  if (auto dc = LookupDc(hdc)) dc->HandOut(hwnd);
+  return hdc;
+}
+
+}  // namespace
+
 HDC MakeWindowDc(HWND hwnd, bool client) {
   if (!hwnd) {
     const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    HDC hdc = CreateDcForSurface(ScreenSurface(), POINT{0, 0}, screen);
-    std::lock_guard lock(win32::UserLock());
-    SurfaceRecords().dcs[hdc] = nullptr;
-    return hdc;
+    return HandOut(CreateDcForSurface(ScreenSurface(), POINT{0, 0}, screen), nullptr);
   }
   cairo_surface_t* surface = WindowSurface(hwnd);
   if (!surface) return nullptr;
   RECT area{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
-  std::lock_guard lock(win32::UserLock());
-  if (client) {
-    if (auto window = win32::LookupWindow(hwnd)) area = win32::ClientRectOf(*window);
+  {
+    std::lock_guard lock(win32::UserLock());
+    if (client) {
+      if (auto window = win32::LookupWindow(hwnd)) area = win32::ClientRectOf(*window);
+    }
   }
   HDC hdc = CreateDcForSurface(surface, POINT{area.left, area.top}, area);
   cairo_surface_destroy(surface);
-  if (hdc) SurfaceRecords().dcs[hdc] = hwnd;
-  return hdc;
-}
-
-void ForgetWindowDc(HDC hdc) {
-  std::lock_guard lock(win32::UserLock());
-  SurfaceRecords().dcs.erase(hdc);
+  return HandOut(hdc, hwnd);
 }
 
 }  // namespace gdi
@@ -171,16 +170,14 @@ HDC GetWindowDC(HWND hwnd) {
 }
 
 HWND WindowFromDC(HDC hdc) {
-  std::lock_guard lock(win32::UserLock());
-  const auto& dcs = gdi::SurfaceRecords().dcs;
-  const auto it = dcs.find(hdc);
-  return it == dcs.end() ? nullptr : it->second;
+  auto dc = gdi::LookupDc(hdc);
+  return dc && dc->HandedOut() ? dc->Window() : nullptr;
 }
 
+// Only a DC handed out for a window is given back.
 int ReleaseDC(HWND, HDC hdc) {
-  {
-    std::lock_guard lock(win32::UserLock());
-    if (!gdi::SurfaceRecords().dcs.erase(hdc)) return 0;
-  }
+  auto dc = gdi::LookupDc(hdc);
+  if (!dc || !dc->HandedOut()) return 0;
+  dc.reset();
   return DeleteDC(hdc) ? 1 : 0;
 }

@@ -51,6 +51,5 @@ void SweepDestroyedWindows(Table& byWindow, size_t& sweptAt) {
 // Device contexts handed out for windows, so ReleaseDC and WindowFromDC
 // know them. `client` chooses the client area or the whole window.
 HDC MakeWindowDc(HWND hwnd, bool client);
-void ForgetWindowDc(HDC hdc);
 
 }  // namespace gdi

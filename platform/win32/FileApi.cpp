@@ -313,9 +313,13 @@ auto OpenNamed(std::u16string_view name, DWORD disposition, Open&& open) {
 
 }  // namespace
 
-bool ReadFileEnd(LPCTSTR fileName, DWORD shareMode, void* buffer, DWORD size, int64_t& length, DWORD& read) {
-  length = 0;
-  read = 0;
+namespace {
+
+// Opens an existing file for reading as CreateFile(..., OPEN_EXISTING, ...)
+// opens it, hands its descriptor and status to `read`, which answers the
+// error of its reading, and closes it again. False when it can't be opened.
+template <class Read>
+bool ReadExistingFile(LPCTSTR fileName, DWORD shareMode, Read&& read) {
   const std::u16string_view name = fileName ? fileName : u"";
   if (name.empty()) {
     SetLastError(ERROR_PATH_NOT_FOUND);
@@ -330,23 +334,55 @@ bool ReadFileEnd(LPCTSTR fileName, DWORD shareMode, void* buffer, DWORD size, in
     struct stat st;
     const int fd = OpenExistingDescriptor(native, opener, 0, st);
     if (fd < 0) return false;
-    length = st.st_size;
-    DWORD error = ERROR_SUCCESS;
-    if (length >= static_cast<int64_t>(size)) {
-      auto* out = static_cast<char*>(buffer);
-      const off_t start = static_cast<off_t>(length - size);
-      while (read < size) {
-        const ssize_t n = pread(fd, out + read, size - read, start + read);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error = ErrorFromErrno(errno);
-        if (n <= 0) break;
-        read += static_cast<DWORD>(n);
-      }
-    }
+    const DWORD error = read(fd, st);
     close(fd);
     SetLastError(error);
     return true;
   });
+}
+
+// Reads up to `size` bytes from `start` on; the error of a failed read.
+DWORD ReadAt(int fd, char* out, size_t size, off_t start, size_t& done) {
+  done = 0;
+  while (done < size) {
+    const ssize_t n = pread(fd, out + done, size - done, start + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return ErrorFromErrno(errno);
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+bool ReadFileEnd(LPCTSTR fileName, DWORD shareMode, void* buffer, DWORD size, int64_t& length, DWORD& read) {
+  length = 0;
+  read = 0;
+  return ReadExistingFile(fileName, shareMode, [&](int fd, const struct stat& st) -> DWORD {
+    length = st.st_size;
+    if (length < static_cast<int64_t>(size)) return ERROR_SUCCESS;
+    size_t done = 0;
+    const DWORD error = ReadAt(fd, static_cast<char*>(buffer), size, static_cast<off_t>(length - size), done);
+    read = static_cast<DWORD>(done);
+    return error;
+  });
+}
+
+bool ReadWholeFile(LPCTSTR fileName, DWORD shareMode, std::vector<char>& bytes) {
+  bytes.clear();
+  DWORD error = ERROR_SUCCESS;
+  const bool opened = ReadExistingFile(fileName, shareMode, [&](int fd, const struct stat& st) {
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    error = ReadAt(fd, bytes.data(), bytes.size(), 0, done);
+    // A file that shrank while it was read is not taken as read.
+    if (error == ERROR_SUCCESS && done != bytes.size()) error = ERROR_READ_FAULT;
+    return error;
+  });
+  if (opened && error == ERROR_SUCCESS) return true;
+  bytes.clear();
+  return false;
 }
 
 namespace {

@@ -15,6 +15,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "win32/KernelObject.h"
 #include "win32/WinTypes.h"
@@ -197,6 +198,11 @@ int FileDescriptorOf(HANDLE file);
 // file is shorter than `size`; fewer, with the last error set, when the
 // read fails).
 bool ReadFileEnd(LPCTSTR fileName, DWORD shareMode, void* buffer, DWORD size, int64_t& length, DWORD& read);
+
+// Reads an existing file whole in one go, opened as ReadFileEnd opens it.
+// False with the last error set when it can't be opened or read; `bytes`
+// then holds nothing.
+bool ReadWholeFile(LPCTSTR fileName, DWORD shareMode, std::vector<char>& bytes);
 
 // FILETIME counts 100 ns steps since 1601-01-01 UTC.
 FILETIME ToFileTime(const timespec& time);

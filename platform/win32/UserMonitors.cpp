@@ -80,6 +80,14 @@ std::vector<Monitor> MonitorLayout() {
   return LayoutSlotOf().monitors;
 }
 
+MonitorSummary SummariseMonitors() {
+  std::lock_guard lock(LayoutSlotOf().mutex);
+  const std::vector<Monitor>& monitors = LayoutSlotOf().monitors;
+  MonitorSummary summary{monitors.front(), RECT{}, static_cast<int>(monitors.size())};
+  for (const auto& monitor : monitors) UnionRect(&summary.all, &summary.all, &monitor.area);
+  return summary;
+}
+
 void SetMonitorLayout(std::vector<Monitor> monitors) {
   if (monitors.empty()) monitors = {kHeadless};
   {

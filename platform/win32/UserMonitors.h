@@ -44,6 +44,14 @@ struct Monitor {
 
 // The layout, the primary monitor first.
 std::vector<Monitor> MonitorLayout();
+// What the system metrics tell of the layout, read without copying it
+// (windows ask at every paint).
+struct MonitorSummary {
+  Monitor primary;
+  RECT all{};  // every monitor's area
+  int count = 0;
+};
+MonitorSummary SummariseMonitors();
 // Replaces the layout (an empty one puts back the headless monitor) and
 // tells the windows when it changed.
 void SetMonitorLayout(std::vector<Monitor> monitors);

@@ -195,11 +195,10 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
 BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }
 
 int GetSystemMetrics(int index) {
-  const auto monitors = win32::MonitorLayout();
-  const RECT& primary = monitors.front().area;
-  const RECT& work = monitors.front().work;
-  RECT all{};
-  for (const auto& monitor : monitors) UnionRect(&all, &all, &monitor.area);
+  const win32::MonitorSummary monitors = win32::SummariseMonitors();
+  const RECT& primary = monitors.primary.area;
+  const RECT& work = monitors.primary.work;
+  const RECT& all = monitors.all;
   switch (index) {
     case SM_CXSCREEN:
       return primary.right - primary.left;
@@ -221,7 +220,7 @@ int GetSystemMetrics(int index) {
     case SM_CYVIRTUALSCREEN:
       return all.bottom - all.top;
     case SM_CMONITORS:
-      return static_cast<int>(monitors.size());
+      return monitors.count;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
       return 17;

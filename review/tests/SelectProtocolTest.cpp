@@ -9,10 +9,14 @@
 
 #include "ScriptListFixtures.h"
 #include "datafiles/DataFileCheck.h"
+#include "datafiles/DataFileTrailers.h"
 #include "datafiles/SessionValues.h"
 #include "dialogs/CWarningDlg.h"
 #include "gdi/WindowDc.h"
 #include "review/FilterCombo.h"
+#include "db/SqliteFileReader.h"
+#include "scripts/KeptCompatibility.h"
+#include "scripts/StoredScriptTables.h"
 
 namespace {
 
@@ -171,6 +175,66 @@ TEST_F(SelectProtocol, AStoredSessionOffersOnlyScriptsThatFitAndADoubleClickChoo
   EXPECT_EQ(dialog.m_strSelectedScript, CString(_T("same.prt")));
   EXPECT_EQ(Program().m_strCurrentScriptFile, CString(_T("same.prt")));
   EXPECT_EQ(Program().m_strCurrentChannelSetFile, CString(_T("set.chs")));
+}
+
+// The stored-session list reads current candidates and channel sets straight
+// from their files; read through the database layer instead (the reader
+// refusing every file), it lists the same rows and tells the same.
+TEST_F(SelectProtocol, AStoredSessionListsTheSameWhenTheDatabaseLayerReadsEveryFile) {
+  MakeScriptChannelSet("p5.chs", _T("Protocol five"), 5);
+  MakeScriptFile({"ref.prt", _T("Reference"), _T(""), _T("Relax")});
+  MakeScriptFile({"same.prt", _T("Same"), _T(""), _T("Relax")});
+  MakeScriptFile({"apart.prt", _T("Apart"), _T(""), _T("Relax"), _T("other.chs")});
+  MakeScriptFile({"long.prt", _T("Long"), _T(""), _T("Relax"), _T("set.chs"), 61.0f});
+  MakeScriptFile({"halves.prt", _T("Halves"), _T(""), _T("Relax"), _T("set.chs"), 30.0f, {_T("a.scr"), _T("b.scr")}});
+  MakeScriptFile({"five.prt", _T("Five"), _T(""), _T("Relax"), _T("p5.chs")});
+  MakeScriptFile({"phase.prt", _T("Phase"), _T(""), _T("Relax")});
+  // A phase the current script lacks is told.
+  const CString phase = sessiontest::SuitePath(sessiontest::DataRoot() / "Scripts" / "phase.prt");
+  AddRow<CRecPrompt>(phase, [](CRecPrompt& r) {
+    r.ActivityNumber = 1;
+    r.StepNumber = 1;
+    r.PromptNumber = 1;
+    r.Duration = 5.0f;
+  });
+  ASSERT_EQ(CheckScriptTrailer(phase), trailerCurrent);
+  Program().m_strCurrentScriptFile = _T("ref.prt");
+  struct Listed {
+    std::vector<std::vector<CString>> columns;
+    std::vector<CString> categories;
+    std::vector<std::u16string> boxes;
+  };
+  const auto list = [&] {
+    compatibility::ForgetKeptVerdicts();
+    Listed listed;
+    Select dialog(nullptr, Select::kStoredSessionMode, 1);
+    RunSelection(dialog, [&](HWND hwnd) {
+      for (int column = 0; column < 7; ++column) listed.columns.push_back(Column(hwnd, Select::kScriptListId, column));
+      listed.categories = ComboTexts(hwnd, Select::kCategoryId);
+    });
+    listed.boxes = boxes;
+    return listed;
+  };
+  // The files are ones the reader takes.
+  for (const char* file : {"same.prt", "phase.prt"}) {
+    SqliteFileReader reader;
+    StoredScriptTables tables;
+    EXPECT_TRUE(ReadCurrentDataFile(reader, sessiontest::SuitePath(sessiontest::DataRoot() / "Scripts" / file)) &&
+                ReadStoredScriptTables(reader, tables))
+        << file;
+  }
+  const Listed read = list();
+  const Listed opened = [&] {
+    const SqliteFileReader::Refusing refusing;
+    return list();
+  }();
+  EXPECT_EQ(read.columns[1], (std::vector<CString>{_T("apart.prt"), _T("ref.prt"), _T("same.prt")}));
+  EXPECT_EQ(read.columns[4], (std::vector<CString>{_T("Other set"), _T("Home set"), _T("Home set")}));
+  ASSERT_EQ(read.boxes.size(), 1u);
+  EXPECT_EQ(read.boxes[0], std::u16string((LoadLangString(583) + _T("phase.prt")).GetString()));
+  EXPECT_EQ(read.columns, opened.columns);
+  EXPECT_EQ(read.categories, opened.categories);
+  EXPECT_EQ(read.boxes, opened.boxes);
 }
 
 TEST_F(SelectProtocol, TheMediaCheckAsksOnTheUserInterfaceThreadAndOkTakesTheNeeds) {

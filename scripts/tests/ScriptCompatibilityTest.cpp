@@ -7,10 +7,15 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "ScriptFixtures.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/DataFileStamping.h"
 #include "datafiles/SessionValues.h"
 #include "db/ChannelSetRecords.h"
+#include "db/SqliteFileReader.h"
+#include "scripts/KeptCompatibility.h"
 
 namespace {
 
@@ -209,6 +214,61 @@ TEST_F(ScriptCompatibilityTest, KeptVerdictsFollowTheirFiles) {
     EXPECT_FALSE(compatibility.IsScriptCompatible(_T("cand.prt"), _T("cand.chs"), 2, nullptr));
     ASSERT_EQ(log.texts.size(), 1u) << "selection " << selection;
     EXPECT_EQ(log.texts[0], LoadLangString(583) + _T("cand.prt"));
+  }
+}
+
+// Current files (stamped) are read straight from their bytes: the verdicts,
+// descriptions and messages are those of the database layer's reading.
+TEST_F(ScriptCompatibilityTest, CurrentFilesReadStraightGiveTheLayersVerdicts) {
+  struct Case {
+    const char* what;
+    CompatibleSetSpec set;
+    CompatibleScriptSpec script;
+    bool compatible;
+    size_t messages;
+  };
+  const CompatibleScriptSpec plain{"cand.prt", _T("cand.chs")};
+  const Case cases[] = {
+      {"the same sensors", {"cand.chs", {{1, 15}, {2, 1}, {3, 254}}}, plain, true, 0},
+      {"sensors of the same groups", {"cand.chs", {{1, 12}, {2, 2}, {3, 7}}}, plain, true, 0},
+      {"a sensor of another group", {"cand.chs", {{1, 4}}}, plain, false, 0},
+      {"an unfit input before a fitting one", {"cand.chs", {{1, 4}, {2, 2}}}, plain, false, 0},
+      {"another number of encoders", {"cand.chs", {}, 2, 2}, plain, false, 0},
+      {"another status word", {"cand.chs", {}, 2, 1, 0x0FF}, plain, false, 0},
+      {"a step a last bit longer", {"cand.chs", {{1, 15}}}, {"cand.prt", _T("cand.chs"), 1, std::nextafter(60.0f, 61.0f)},
+       false, 0},
+      {"an activity the current script lacks", {"cand.chs", {{1, 15}}}, {"cand.prt", _T("cand.chs"), 2}, false, 1},
+  };
+  const auto path = [](const char* folder, const char* file) { return testenv::SuitePath(testenv::DataRoot() / folder / file); };
+  ASSERT_EQ(StampChannelSetFile(path("Channels", "ref.chs")), stampDone);
+  ASSERT_EQ(StampScriptFile(path("Scripts", "ref.prt")), stampDone);
+  for (const Case& c : cases) {
+    MakeCompatibilitySet(c.set);
+    MakeCompatibilityScript(c.script);
+    ASSERT_EQ(StampChannelSetFile(path("Channels", "cand.chs")), stampDone) << c.what;
+    ASSERT_EQ(StampScriptFile(path("Scripts", "cand.prt")), stampDone) << c.what;
+    SqliteFileReader set, script;
+    StoredChannelSetTables setTables;
+    StoredScriptTables scriptTables;
+    EXPECT_TRUE(ReadCurrentDataFile(set, path("Channels", "cand.chs")) && ReadStoredChannelSetTables(set, setTables))
+        << c.what;
+    EXPECT_TRUE(ReadCurrentDataFile(script, path("Scripts", "cand.prt")) &&
+                ReadStoredScriptTables(script, scriptTables))
+        << c.what;
+    for (bool straight : {true, false}) {
+      std::optional<SqliteFileReader::Refusing> refusing;
+      if (!straight) refusing.emplace();
+      compatibility::ForgetKeptVerdicts();
+      testenv::MessageLog log;
+      CScriptCompatibility compatibility(nullptr);
+      ASSERT_TRUE(compatibility.Prepare()) << c.what;
+      CString description;
+      EXPECT_EQ(compatibility.IsScriptCompatible(_T("cand.prt"), &description), c.compatible)
+          << c.what << (straight ? ", read straight" : ", read by the layer");
+      EXPECT_EQ(description, CString(_T("Candidate set"))) << c.what;
+      ASSERT_EQ(log.texts.size(), c.messages) << c.what;
+      if (c.messages) EXPECT_EQ(log.texts[0], LoadLangString(583) + _T("cand.prt")) << c.what;
+    }
   }
 }
 

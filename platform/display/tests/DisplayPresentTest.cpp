@@ -54,4 +54,68 @@ TEST(DisplayPresent, EveryWindowOfABurstShows) {
   DestroyWindow(top);
 }
 
+// A window that fills its client area with one colour and a spot in it
+// with another (none where the spot is empty).
+struct SpotPainter {
+  COLORREF colour = RGB(200, 0, 0);
+  COLORREF spotColour = RGB(0, 0, 200);
+  RECT spot{};
+
+  HWND Make(RECT place) {
+    return painttest::MakeWindow(RGB(255, 255, 255), place, WS_POPUP | WS_VISIBLE, nullptr,
+                                 [this](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                                   if (message != WM_PAINT) return std::nullopt;
+                                   PAINTSTRUCT paint;
+                                   HDC hdc = BeginPaint(hwnd, &paint);
+                                   Fill(hdc, paint.rcPaint, colour);
+                                   Fill(hdc, spot, spotColour);
+                                   EndPaint(hwnd, &paint);
+                                   return 0;
+                                 });
+  }
+  static void Fill(HDC hdc, const RECT& r, COLORREF c) {
+    HBRUSH brush = CreateSolidBrush(c);
+    FillRect(hdc, &r, brush);
+    DeleteObject(brush);
+  }
+};
+
+// An area composed of one colour goes to the server as a fill; what is
+// composed over it later, in part, shows, and so does the next colour.
+TEST(DisplayPresent, OneColourAndThenMoreShow) {
+  SpotPainter painter;
+  HWND top = painter.Make(RECT{300, 300, 500, 420});
+  auto shows = [&](POINT at, COLORREF colour) { return displaytest::ScreenAtClient(top, at) == colour; };
+  ASSERT_TRUE(PumpUntil([&] { return shows(POINT{10, 10}, painter.colour); }));
+  // Part of the window again, with a spot of another colour inside.
+  painter.spot = RECT{50, 50, 70, 70};
+  const RECT around{40, 40, 80, 80};
+  InvalidateRect(top, &around, FALSE);
+  UpdateWindow(top);
+  EXPECT_TRUE(PumpUntil([&] { return shows(POINT{60, 60}, painter.spotColour); }));
+  EXPECT_TRUE(shows(POINT{45, 45}, painter.colour));
+  EXPECT_TRUE(shows(POINT{150, 100}, painter.colour));
+  // All of it in a new colour, and then the spot alone in a third.
+  painter.colour = RGB(0, 150, 0);
+  painter.spot = RECT{};
+  InvalidateRect(top, nullptr, FALSE);
+  UpdateWindow(top);
+  EXPECT_TRUE(PumpUntil([&] { return shows(POINT{60, 60}, painter.colour) && shows(POINT{150, 100}, painter.colour); }));
+  painter.spot = RECT{50, 50, 70, 70};
+  painter.spotColour = RGB(220, 220, 0);
+  InvalidateRect(top, &painter.spot, FALSE);
+  UpdateWindow(top);
+  EXPECT_TRUE(PumpUntil([&] { return shows(POINT{60, 60}, painter.spotColour); }));
+  EXPECT_TRUE(shows(POINT{45, 45}, painter.colour));
+  // A window over it, and gone: the server asks for what it hid again,
+  // which the host draws from what it composed.
+  HWND over = painttest::MakeWindow(RGB(0, 0, 0), RECT{330, 330, 480, 400}, WS_POPUP | WS_VISIBLE);
+  ASSERT_TRUE(PumpUntil([&] { return shows(POINT{150, 60}, RGB(0, 0, 0)); }));
+  DestroyWindow(over);
+  EXPECT_TRUE(PumpUntil([&] { return shows(POINT{150, 60}, painter.colour); }));
+  EXPECT_TRUE(shows(POINT{60, 60}, painter.spotColour));
+  EXPECT_TRUE(shows(POINT{45, 45}, painter.colour));
+  DestroyWindow(top);
+}
+
 }  // namespace

@@ -39,11 +39,6 @@ HBITMAP Composed(HWND hwnd) {
   return canvas.Take();
 }
 
-struct DestroyOnExit {
-  HWND hwnd;
-  ~DestroyOnExit() { DestroyWindow(hwnd); }
-};
-
 TEST(WindowDc, ClientAndWindowDcsDrawThroughTheFrameOffset) {
   HWND hwnd = MakeWindow(kRed, RECT{100, 100, 160, 140}, WS_POPUP | WS_BORDER);
   DestroyOnExit guard{hwnd};
@@ -218,6 +213,51 @@ TEST(RenderWindow, ChildrenAreClippedToTheirParentsAndStackedInZOrder) {
   EXPECT_EQ(image.At(160, 160), kWhite);
   EXPECT_EQ(image.At(140, 60), kRed);
   EXPECT_EQ(image.At(170, 100), kBlue);
+}
+
+// A window of a class without a background that paints the upper part of
+// itself, in one colour.
+HWND MakeTopPainter(COLORREF color, int rows, RECT rect, DWORD style = WS_POPUP, HWND parent = nullptr) {
+  WNDCLASSEX windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = testwindow::HandlerProc;
+  windowClass.lpszClassName = u"PaintTestNoBackground";
+  RegisterClassEx(&windowClass);
+  Handler paintTop = [color, rows](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message != WM_PAINT) return std::nullopt;
+    PAINTSTRUCT paint;
+    HDC hdc = BeginPaint(hwnd, &paint);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    client.bottom = rows;
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(hdc, &client, brush);
+    DeleteObject(brush);
+    EndPaint(hwnd, &paint);
+    return 0;
+  };
+  return CreateWindowEx(0, u"PaintTestNoBackground", u"", style, rect.left, rect.top, rect.right - rect.left,
+                        rect.bottom - rect.top, parent, nullptr, nullptr, new Handler(std::move(paintTop)));
+}
+
+// Opaque rows are copied until the first that is not: the rest shows the
+// desktop under a top-level window and the parent under a child.
+TEST(RenderWindow, WhatAWindowLeavesUnpaintedShowsWhatLiesUnderIt) {
+  HWND top = MakeTopPainter(kRed, 40, RECT{0, 0, 120, 100});
+  DestroyOnExit topGuard{top};
+  {
+    Rendered image(top);
+    EXPECT_EQ(image.At(10, 39), kRed);
+    EXPECT_EQ(image.At(10, 40), GetSysColor(COLOR_BACKGROUND));
+    EXPECT_EQ(image.At(119, 99), GetSysColor(COLOR_BACKGROUND));
+  }
+  HWND parent = MakeWindow(kWhite, RECT{0, 0, 120, 100});
+  DestroyOnExit parentGuard{parent};
+  MakeTopPainter(kGreen, 20, RECT{20, 20, 70, 70}, WS_CHILD | WS_VISIBLE, parent);
+  Rendered image(parent);
+  EXPECT_EQ(image.At(30, 39), kGreen);
+  EXPECT_EQ(image.At(30, 40), kWhite);
+  EXPECT_EQ(image.At(69, 69), kWhite);
 }
 
 TEST(RenderWindow, FramesCaptionAndDialogBackground) {

@@ -45,6 +45,12 @@ inline HBITMAP SolidBitmap(COLORREF color, int cx, int cy) {
   return bitmap;
 }
 
+// Destroys a test's window when the test ends, however it ends.
+struct DestroyOnExit {
+  HWND hwnd;
+  ~DestroyOnExit() { DestroyWindow(hwnd); }
+};
+
 inline HWND MakeWindow(COLORREF background, RECT rect, DWORD style = WS_POPUP, HWND parent = nullptr,
                        Handler handler = {}, DWORD exStyle = 0) {
   const std::u16string name = ClassWithBackground(background);

@@ -303,6 +303,35 @@ TEST_F(FileApiTest, ReadFileEndOpensLikeCreateFileAndReadsTheLastBytes) {
   EXPECT_TRUE(exclusive.Valid());
 }
 
+// A whole file read in one call opens as CreateFile would, share modes
+// included; a file that can't be read leaves no bytes.
+TEST_F(FileApiTest, ReadWholeFileOpensLikeCreateFileAndReadsEveryByte) {
+  Put("Sesión/Datos.bin", "headerTRAIL");
+  Put("empty.bin", "");
+  const struct {
+    const char16_t* path;
+    DWORD share;
+    DWORD holderAccess;  // a handle of this process on the file, sharing all, when not 0
+    bool reads;
+    DWORD lastError;
+    const char* bytes;
+  } cases[] = {
+      {u"SESIÓN\\datos.BIN", 0, 0, true, ERROR_SUCCESS, "headerTRAIL"},
+      {u"empty.bin", 0, 0, true, ERROR_SUCCESS, ""},
+      {u"missing.bin", 0, 0, false, ERROR_FILE_NOT_FOUND, ""},
+      {u"Sesión\\Datos.bin", 0, GENERIC_READ, false, ERROR_SHARING_VIOLATION, ""},
+      {u"Sesión\\Datos.bin", FILE_SHARE_READ, GENERIC_READ, true, ERROR_SUCCESS, "headerTRAIL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(win32::ToUtf8(c.path));
+    Handle holder(c.holderAccess ? Open(c.path, c.holderAccess, kShareAll, OPEN_EXISTING) : INVALID_HANDLE_VALUE);
+    std::vector<char> bytes = {'x'};
+    EXPECT_EQ(win32::ReadWholeFile(Win(c.path).c_str(), c.share, bytes), c.reads);
+    EXPECT_EQ(GetLastError(), c.lastError);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.bytes);
+  }
+}
+
 // A file another process holds without sharing can't be read here either.
 TEST_F(FileApiTest, ReadFileEndRespectsAnotherProcessesExclusiveOpen) {
   Put("held.bin", "headerTRAIL");

@@ -1,0 +1,13 @@
+// Heap allocations made by the calling thread: every malloc, calloc,
+// realloc and aligned allocation, whichever library asks (C++ new, Cairo,
+// Pango, fontconfig, GLib), counted by the program's own allocator entry
+// points (support/AllocationCount.cpp, compiled into the benchmark).
+#pragma once
+
+#include <cstdint>
+
+namespace bench {
+
+uint64_t ThreadAllocations();
+
+}  // namespace bench
