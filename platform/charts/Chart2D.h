@@ -365,6 +365,8 @@ class Chart2D : private DataSink {
   mutable int paintCount_ = 0;
   // The points of the run being drawn, kept between paints.
   mutable std::vector<POINT> runPoints_;
+  // The shown series of the bar group being drawn, kept between paints.
+  mutable std::vector<int> barSeries_;
   // The state a paint compares with the kept one, its buffers reused.
   mutable PaperState paperNow_;
   mutable int paperMoves_ = 0;

@@ -451,7 +451,8 @@ void Chart2D::PaintBars(HDC hdc, int group) const {
   const ChartProjection projection = Projection(group);
   const ChartAxis yAxis = AxisInUse(Group(group).axis);
   const bool stacked = Group(group).type == ChartType::StackedBar;
-  std::vector<int> shown;
+  std::vector<int>& shown = barSeries_;
+  shown.clear();
   int points = 0;
   for (int series = 1; series <= data.SeriesCount(); ++series)
     if (data.IsShown(series)) {
