@@ -111,7 +111,7 @@ class CMainDatabaseDlg : public CReviewListDialog,
   // collection, never the caller's work.
   void CollectSessionDependencies();
   // The content folders of a "Dependences" folder copied into the data root.
-  void InstallSessionDependences(const CString& folder) override;
+  void InstallDependencyFolder(const CString& folder) override;
   // Removes a client folder and the client's rows, reporting to the browser.
   bool DeleteClientAndSessions(const CString& clientsFolder, const CString& clientId, CRecClients* clients,
                                CRecSessions* sessions, bool keepClientRow, bool report) override;

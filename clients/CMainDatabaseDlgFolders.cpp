@@ -81,7 +81,7 @@ bool CMainDatabaseDlg::CopyClientSessionFolders(const CString& source, const CSt
       m_strDependencyRoot = to + _T("\\Dependences");
       CollectSessionDependencies();
     } else if (mode == kCopyInstallingContent) {
-      InstallSessionDependences(from + _T("\\Dependences"));
+      InstallDependencyFolder(from + _T("\\Dependences"));
     }
   });
   return copied;
@@ -231,7 +231,7 @@ bool CMainDatabaseDlg::CollectOpenDisplay(const CRecSessionSettings& settings, c
 // Only the content folders a package may carry are installed, and HTML5
 // pages; a folder of another name (the clients' folder, a database's name)
 // is passed over.
-void CMainDatabaseDlg::InstallSessionDependences(const CString& folder) {
+void CMainDatabaseDlg::InstallDependencyFolder(const CString& folder) {
   if (!IsExistingFolder(folder)) return;
   bool stopped = false;
   ForEachFolderEntry(folder, [&](const CString& content, bool isFolder) {

@@ -88,7 +88,7 @@ int GetAVSyncCount();
 void AddAVSyncEntry(int channel, double time, const CString& label, const CString& file);
 void ClearAVSyncList();
 BOOL RemoveAVSyncEntriesFrom(double time);
-BOOL FindAVSyncFileAt(double time, CString& file);
+BOOL FindAVSyncImageAt(double time, CString& file);
 
 // ---- Blood-pressure readings (TBloodPressure), in the order of arrival ----
 CPtrList& GetBloodPressureList();

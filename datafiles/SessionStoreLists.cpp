@@ -81,7 +81,7 @@ BOOL RemoveAVSyncEntriesFrom(double time) {
   return TRUE;
 }
 
-BOOL FindAVSyncFileAt(double time, CString& file) {
+BOOL FindAVSyncImageAt(double time, CString& file) {
   file.Empty();
   SessionEventStoreLock lock;
   CPtrList& list = GetAVSyncList();

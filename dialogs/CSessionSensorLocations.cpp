@@ -47,13 +47,6 @@ CSessionSensorLocations::CSessionSensorLocations(CWnd* owner, std::function<void
   (void)registered;
 }
 
-bool CSessionSensorLocations::HasStoredLocations() {
-  CADODatabase workingCopy;
-  if (!OpenDataFile(workingCopy, DialogWorkingCopyPath())) return false;
-  CRecSensorLocations locations(&workingCopy);
-  return OpenRecordTables({&locations}, true) && !locations.IsEOF();
-}
-
 void CSessionSensorLocations::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   DDX_Control(pDX, kListId, m_list);

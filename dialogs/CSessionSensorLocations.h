@@ -21,10 +21,6 @@ class CSessionSensorLocations : public CDialog {
   // made or the fill failed (the window is then left uncentred).
   bool CreateAndFill();
 
-  // Whether "SettingsTemp.dat" holds a location: the session window
-  // offers the window only then.
-  static bool HasStoredLocations();
-
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   void OnCancel() override;

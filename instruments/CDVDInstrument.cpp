@@ -199,7 +199,7 @@ void CDVDInstrument::ShowPicture(CPictureCtrlEx& picture, int id, const char16_t
     player->SetVideoWindow();
   }
   Collapse(other);
-  AttachWindow(&picture);
+  AttachPlayerWindow(&picture);
 }
 
 void CDVDInstrument::ShowPlaceMat() {
@@ -210,7 +210,7 @@ void CDVDInstrument::ShowWaitPicture() {
   ShowPicture(m_waitPicture, kWaitPictureId, u"\\Resources\\DVDWait.bmp", m_placeMat);
 }
 
-int CDVDInstrument::AttachWindow(CWnd* window) {
+int CDVDInstrument::AttachPlayerWindow(CWnd* window) {
   m_child = window;
   CRect client;
   GetClientRect(&client);
@@ -256,7 +256,7 @@ void CDVDInstrument::OnTimer(UINT_PTR id) {
   if (TheReviewState().running) {
     Collapse(m_placeMat);
     Collapse(m_waitPicture);
-    AttachWindow(player);
+    AttachPlayerWindow(player);
     player->SetAspect4To3(GlobalOptions.DVD_Ratio);
     Repaint();
   } else {
@@ -311,7 +311,7 @@ void CDVDInstrument::StartDisplay() {
       player->Play();
       Collapse(m_placeMat);
       Collapse(m_waitPicture);
-      AttachWindow(player);
+      AttachPlayerWindow(player);
     }
     m_running = true;
     return;

@@ -70,7 +70,7 @@ class CDVDInstrument : public CInstrument {
   // Called by the session window as it parks, stops and shows the player.
   void ShowPlaceMat();
   void ShowWaitPicture();
-  int AttachWindow(CWnd* window);
+  int AttachPlayerWindow(CWnd* window);
   void ResetPlayerLayout();
   // The place mat shrunk to nothing, when it shows.
   void HidePlaceMat();

@@ -339,7 +339,7 @@ void CEPInstrument::SetHidden(bool hidden) {
 void CEPInstrument::RefreshValue() {
   if (!InReviewSession() || !m_placeMat.m_hWnd) return;
   CString name;
-  if (!FindAVSyncFileAt(TheReviewState().reviewTime, name) || name.IsEmpty()) name = m_settings.focusPicture;
+  if (!FindAVSyncImageAt(TheReviewState().reviewTime, name) || name.IsEmpty()) name = m_settings.focusPicture;
   m_placeMat.m_Picture.LoadFromFile(StimulusFolder() + name);
   m_placeMat.Invalidate();
 }

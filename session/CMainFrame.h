@@ -138,14 +138,18 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // The report output: 0 HTML, 1 PDF, any other value a Word document;
   // kept in the program configuration and marked in the Options menu.
   void SetReportFormat(int format);
-  // The save's move of the camera videos into the session folder.
+  // The save's move of the camera videos into the session folder: the
+  // worker moves them while the wait box shows.
   void MoveVideosBehindWaitBox();
+  static void MoveVideosThread(const CString& sessionFolder, CWarningDlg* box);
   void AddAVSyncEvents();
   afx_msg void OnReportFormat(UINT id);
   void OnVideoStorage();
   void OnChannelParameters();
-  // Edit VC Settings (MainFrameVcSettings.cpp).
+  // Edit VC Settings (MainFrameVcSettings.cpp): the command's handler runs
+  // the operation.
   void OnEditVcSettings();
+  void EditVirtualChannelSettings();
   void CarryVcSettingsIntoSession(bool changed, bool rebuild, bool onBehalf);
   // False when the screen file cannot be opened or read.
   bool ReloadScreenWithSettingsInstruments();
@@ -390,6 +394,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void OnSessionSensorLocations();
   void OnUpdateSensorLocations(CCmdUI* cmdUI);
   void OnUpdateSessionSensorLocations(CCmdUI* cmdUI);
+  static bool HasSensorLocations();
 
   // ---- What a running script asks of the window ----
   CWnd* Window() override { return this; }

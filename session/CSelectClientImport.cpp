@@ -294,7 +294,7 @@ void CSelectClient::ImportClientSessions() {
     if (!CopySessionFolderFiles(oldFolder, ClientFolderPath(g_nCurrentClientID) + SessionFolderName(g_nCurrentSessionID),
                                 m_hWnd))
       return;
-    if (withDependences) m_pImportOwner->InstallSessionDependences(oldFolder + _T("\\Dependences"));
+    if (withDependences) m_pImportOwner->InstallDependencyFolder(oldFolder + _T("\\Dependences"));
     mainSessions.AddNew();
     CopySessionColumns(mainSessions, sourceSessions);
     mainSessions.ClientID = g_nCurrentClientID;

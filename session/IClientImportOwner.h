@@ -22,7 +22,7 @@ class IClientImportOwner {
   virtual bool CopyClientSessionFolders(const CString& source, const CString& target, int mode) = 0;
   // Installs the content folders of a session's "Dependences" folder into
   // the data root.
-  virtual void InstallSessionDependences(const CString& folder) = 0;
+  virtual void InstallDependencyFolder(const CString& folder) = 0;
 
  protected:
   ~IClientImportOwner() = default;

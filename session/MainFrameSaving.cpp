@@ -201,12 +201,14 @@ void CMainFrame::AddAVSyncEvents() {
 // box shows, and ends the box even when it finished before the box opened.
 void CMainFrame::MoveVideosBehindWaitBox() {
   CWarningDlg box(kTextSavingVideos, this);
-  std::thread worker([&box, folder = m_strSessionFolder] {
-    cameras::MoveCameraFilesToSession(g_strDataRoot, folder);
-    box.Finish();
-  });
+  std::thread worker(&CMainFrame::MoveVideosThread, m_strSessionFolder, &box);
   box.DoModal();
   worker.join();
+}
+
+void CMainFrame::MoveVideosThread(const CString& sessionFolder, CWarningDlg* box) {
+  cameras::MoveCameraFilesToSession(g_strDataRoot, sessionFolder);
+  box->Finish();
 }
 
 void CMainFrame::SaveRecordedSession() {

@@ -1,8 +1,12 @@
 // Where the session's EEG and EMG sensors sit: the modal editor of the
 // locations (offered while the set has an input it lists) and the one
 // read-only window of the stored locations (offered once there are some).
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/RecordLoops.h"
+#include "db/SettingsRecords.h"
 #include "dialogs/CSensorLocations.h"
 #include "dialogs/CSessionSensorLocations.h"
+#include "dialogs/DialogParts.h"
 #include "session/CMainFrame.h"
 
 void CMainFrame::OnSensorLocations() {
@@ -29,6 +33,13 @@ void CMainFrame::OnSessionSensorLocations() {
   window->ShowWindow(SW_SHOW);
 }
 
-void CMainFrame::OnUpdateSessionSensorLocations(CCmdUI* cmdUI) {
-  cmdUI->Enable(CSessionSensorLocations::HasStoredLocations());
+void CMainFrame::OnUpdateSessionSensorLocations(CCmdUI* cmdUI) { cmdUI->Enable(HasSensorLocations()); }
+
+// The stored-locations window and the report's section are offered only
+// once "SettingsTemp.dat" holds a location.
+bool CMainFrame::HasSensorLocations() {
+  CADODatabase workingCopy;
+  if (!OpenDataFile(workingCopy, DialogWorkingCopyPath())) return false;
+  CRecSensorLocations locations(&workingCopy);
+  return OpenRecordTables({&locations}, true) && !locations.IsEOF();
 }

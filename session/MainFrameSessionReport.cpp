@@ -14,7 +14,6 @@
 #include "mfc/CMenu.h"
 #include "session/SessionToolBarImages.h"
 #include "db/ScreenRecords.h"
-#include "dialogs/CSessionSensorLocations.h"
 #include "reports/CPrintSession.h"
 #include "reports/SessionReportGenerator.h"
 #include "reports/SessionReportGraphs.h"
@@ -84,7 +83,7 @@ std::optional<int> CMainFrame::AvailableReportSections() {
   int sections = CPrintSession::kNotes | *screen;
   if (m_nStatisticsCount > 0) sections |= CPrintSession::kStatistics;
   if (HasReportableEvent()) sections |= CPrintSession::kMarkers;
-  if (CSessionSensorLocations::HasStoredLocations()) sections |= CPrintSession::kSensorLocations;
+  if (HasSensorLocations()) sections |= CPrintSession::kSensorLocations;
   return sections;
 }
 

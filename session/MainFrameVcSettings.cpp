@@ -34,7 +34,7 @@ constexpr int kTextSettingsRowMissing = 579;
 // over the window that asked on its own behalf, else over this window. A
 // script names its own open mode; otherwise a paused live session opens
 // the editor in the mode that keeps the types of its channels.
-void CMainFrame::OnEditVcSettings() {
+void CMainFrame::EditVirtualChannelSettings() {
   CInstrument* selected = TheReviewState().currentInstrument;
   int channel = -1;
   CWnd* parent = this;
@@ -68,6 +68,8 @@ void CMainFrame::OnEditVcSettings() {
     return;
   CarryVcSettingsIntoSession(changed, rebuild, m_bVcEditFromDialog);
 }
+
+void CMainFrame::OnEditVcSettings() { EditVirtualChannelSettings(); }
 
 // What the screen shows after the editor closed: screens whose instruments
 // hang on event windows rebuilt, the z-score labels read again, and in a

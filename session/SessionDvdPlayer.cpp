@@ -36,7 +36,7 @@ void Publish(bool ready) {
 void AttachToInstrument(CDVDInstrument& instrument) {
   if (State().attachPending) instrument.HidePlaceMat();
   if (CQZDVDMain* player = State().player.get())
-    instrument.AttachWindow(player);
+    instrument.AttachPlayerWindow(player);
   else
     instrument.ShowPlaceMat();
 }

@@ -95,7 +95,7 @@ TEST_F(ClientFolders, InstallingWritesOnlyIntoContentFolders) {
   sessiontest::WriteFile(clientDb, "own");
 
   CMainDatabaseDlg browser(nullptr);
-  RunBrowser([&](Dlg&, HWND) { browser.InstallSessionDependences(Suite(dependences)); });
+  RunBrowser([&](Dlg&, HWND) { browser.InstallDependencyFolder(Suite(dependences)); });
   EXPECT_EQ(sessiontest::ReadFile(clientDb), "own");
   EXPECT_FALSE(fs::is_directory(Root() / "csdb.qzr"));
   EXPECT_FALSE(fs::exists(Root() / "Stuff"));

@@ -30,7 +30,7 @@ bool IsTrue(VARIANT_BOOL value) { return value == -1 || value == 1; }
 }  // namespace
 
 CQZStimulux2::CQZStimulux2() : Control(CLSID_QZStimulux2, DIID__IQZStimulux2Events, {}) {
-  ChooseMonitorSizes();
+  ChooseMonitorSize();
   stim::ProcessState& process = stim::Process();
   // A secondary monitor chosen earlier may be gone: an empty size would
   // leave every display of the control unbuildable.

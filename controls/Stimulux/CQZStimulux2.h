@@ -152,7 +152,7 @@ class CQZStimulux2 final : public com::Control<IQZStimulux2, CQZStimulux2, IStim
   void OnTimerControl(UINT_PTR id);
   void RebuildFullScreen();
   void CodecCheck();
-  void ChooseMonitorSizes();
+  void ChooseMonitorSize();
 
   // StimSounds.cpp
   bool InitSound(bool useCodec);

@@ -62,7 +62,7 @@ struct MonitorSearch {
 
 // The primary monitor's work area, and the work area of the monitor lying
 // right of it (else the last one lying left of it).
-void CQZStimulux2::ChooseMonitorSizes() {
+void CQZStimulux2::ChooseMonitorSize() {
   MonitorSearch search;
   EnumDisplayMonitors(
       nullptr, nullptr,

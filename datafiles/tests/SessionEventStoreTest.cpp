@@ -174,9 +174,9 @@ TEST_F(EventStore, SyncEntriesRemovedFromTheTailOnly) {
     times.push_back(static_cast<const TAVSync*>(list.GetNext(pos))->time);
   EXPECT_EQ(times, (std::vector<double>{1, 6, 3}));
   CString file = u"stale";
-  EXPECT_FALSE(FindAVSyncFileAt(0.5, file));
+  EXPECT_FALSE(FindAVSyncImageAt(0.5, file));
   EXPECT_TRUE(file.IsEmpty());
-  EXPECT_TRUE(FindAVSyncFileAt(3.5, file));
+  EXPECT_TRUE(FindAVSyncImageAt(3.5, file));
   EXPECT_EQ(file, CString(u"pic1.bmp"));
 }
 
@@ -186,7 +186,7 @@ TEST_F(EventStore, SyncFileNamesAreCutAt255Units) {
   const auto* entry = static_cast<const TAVSync*>(GetAVSyncList().GetHead());
   EXPECT_EQ(EventLabelText(entry->label).GetLength(), 63);
   CString file;
-  FindAVSyncFileAt(1, file);
+  FindAVSyncImageAt(1, file);
   EXPECT_EQ(file.GetLength(), 255);
   EXPECT_EQ(entry->reserved[0] | entry->reserved[255], 0);
 }

@@ -161,10 +161,8 @@ TEST_F(SensorLocations, CancelStoresNothing) {
 
 TEST_F(SensorLocations, TheSessionWindowListsStoredLocationsOfTheSetsInputsAndSaysWhenItCloses) {
   MakeSet();
-  EXPECT_FALSE(CSessionSensorLocations::HasStoredLocations());
   StoreLocation(5, _T("Soleus"));
   StoreLocation(33, _T("Masseter"));  // the set has no channel 33
-  EXPECT_TRUE(CSessionSensorLocations::HasStoredLocations());
   int forgotten = 0;
   auto* window = new CSessionSensorLocations(nullptr, [&] { ++forgotten; });
   ASSERT_TRUE(window->CreateAndFill());

@@ -31,13 +31,17 @@ bool WebpaneView::Navigate(const std::string& uri, DWORD timeoutMs) {
   if (!backend) return false;
   pageLoaded_ = false;
   backend->Navigate(uri);
-  return win32::PumpMessagesUntil([this] { return pageLoaded_.load(); }, timeoutMs);
+  return PumpUntilSet(pageLoaded_, timeoutMs);
 }
 
 bool WebpaneView::RunAndAwaitVideoLoaded(const std::string& script, DWORD timeoutMs) {
   if (!backend) return false;
   backend->Evaluate(script);
-  return win32::PumpMessagesUntil([this] { return videoLoaded_.load(); }, timeoutMs);
+  return PumpUntilSet(videoLoaded_, timeoutMs);
+}
+
+bool WebpaneView::PumpUntilSet(const std::atomic<bool>& flag, DWORD timeoutMs) {
+  return win32::PumpMessagesUntil([&flag] { return flag.load(); }, timeoutMs == 0 ? INFINITE : timeoutMs);
 }
 
 bool WebpaneView::Run(const std::string& script) {

@@ -48,6 +48,9 @@ struct WebpaneView final : webpane::PageEvents {
   };
   // Deletes the view now, or when its waits end.
   static void Release(WebpaneView* view);
+  // The library's one wait: runs the thread's messages until the flag is
+  // set or timeoutMs pass (0 waits without a limit); answers the flag.
+  static bool PumpUntilSet(const std::atomic<bool>& flag, DWORD timeoutMs);
 
   const HWND parent;
   const HWND notify;

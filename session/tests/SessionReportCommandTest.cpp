@@ -105,9 +105,11 @@ TEST_F(SessionReportCommand, TheOfferedSectionsFollowTheScreenAndTheSession) {
       {"statistics", [&] { frame->m_nStatisticsCount = 2; }, P::kStatistics},
       {"a sensor location",
        [&] {
+         EXPECT_FALSE(CMainFrame::HasSensorLocations());
          fixture::AddRow<CRecSensorLocations>(sessiontest::SuitePath(workingCopy),
                                               [](CRecSensorLocations& r) { r.PChannelNumber = 1; });
          ASSERT_TRUE(WriteSessionFileTrailer(sessiontest::SuitePath(workingCopy), false, true));
+         EXPECT_TRUE(CMainFrame::HasSensorLocations());
        },
        P::kSensorLocations},
   };

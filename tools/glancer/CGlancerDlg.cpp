@@ -78,8 +78,8 @@ BEGIN_MESSAGE_MAP(CGlancerDlg, CDialog)
   ON_BN_CLICKED(kAutoZero, &CGlancerDlg::OnAutoZero)
   ON_BN_CLICKED(kResetOffsets, &CGlancerDlg::OnResetOffsets)
   ON_BN_CLICKED(kRedrawTable, &CGlancerDlg::OnRedrawTable)
-  ON_BN_CLICKED(kChooseSession, &CGlancerDlg::OnChooseSession)
-  ON_BN_CLICKED(kChooseRecordFolder, &CGlancerDlg::OnChooseRecordFolder)
+  ON_BN_CLICKED(kChooseSession, &CGlancerDlg::ChooseSessionFile)
+  ON_BN_CLICKED(kChooseRecordFolder, &CGlancerDlg::ChooseRecordFolder)
 END_MESSAGE_MAP()
 
 CGlancerDlg::CGlancerDlg(CWnd* parent, LiveFactory factory, Clock clock)
@@ -512,7 +512,7 @@ void CGlancerDlg::PlaySoundFile(const CString& path, bool defaultWhenMissing) {
   PlaySound(path, nullptr, SND_FILENAME | SND_ASYNC | (defaultWhenMissing ? 0 : SND_NODEFAULT));
 }
 
-void CGlancerDlg::OnChooseSession() {
+void CGlancerDlg::ChooseSessionFile() {
   CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, u"Session files (.ssf)|*.ssf||", this);
   if (dialog.DoModal() == IDOK) SetDlgItemText(kConnectionType, dialog.GetPathName());
 }

@@ -90,8 +90,8 @@ class CGlancerDlg : public CDialog {
   afx_msg void OnAutoZero();
   afx_msg void OnResetOffsets();
   afx_msg void OnRedrawTable();
-  afx_msg void OnChooseSession();
-  afx_msg void OnChooseRecordFolder();
+  afx_msg void ChooseSessionFile();
+  afx_msg void ChooseRecordFolder();
   DECLARE_MESSAGE_MAP()
 
  private:

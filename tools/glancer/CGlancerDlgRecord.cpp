@@ -82,7 +82,7 @@ void CGlancerDlg::RecordBlock(int k, const float* samples, long count) {
   file.Write(lines);
 }
 
-void CGlancerDlg::OnChooseRecordFolder() {
+void CGlancerDlg::ChooseRecordFolder() {
   if (recording_) return;
   CFileDialog dialog(TRUE, nullptr, nullptr, 0, u"Record File path|*.*||", this);
   if (dialog.DoModal() != IDOK) return;

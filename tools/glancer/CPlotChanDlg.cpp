@@ -256,8 +256,8 @@ void CPlotChanDlg::AddData(const float* samples, float rate, int count) {
     if (bandValid_) band_.Apply(block_.data(), count);
   }
   if (notchEnabled_) {
-    if (notchChanged_ && rate_ != 0.0f && notch_.Design(NumberOf(kNotchFreq) / rate_, NumberOf(kNotchQ))) notchChanged_ = false;
-    notch_.Apply(block_.data(), count);
+    if (notchChanged_ && rate_ != 0.0f && notch_.DesignNotch(NumberOf(kNotchFreq) / rate_, NumberOf(kNotchQ))) notchChanged_ = false;
+    notch_.ApplyNotch(block_.data(), count);
   }
   if (running_) {
     processedRms_ = RmsOf(block_.data(), count);

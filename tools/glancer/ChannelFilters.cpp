@@ -39,7 +39,7 @@ void BandFilter::Apply(double* samples, int count) {
   if (filter_ && count > 0) IIRCascadeFiltering(samples, count, filter_.get(), samples);
 }
 
-bool NotchFilter::Design(double normalised, double q) {
+bool NotchFilter::DesignNotch(double normalised, double q) {
   if (q == 0.0) return false;
   const double w0 = 2.0 * std::numbers::pi * normalised;
   const double t = std::tan(w0 / (2.0 * q));
@@ -50,7 +50,7 @@ bool NotchFilter::Design(double normalised, double q) {
   return true;
 }
 
-void NotchFilter::Apply(double* samples, int count) {
+void NotchFilter::ApplyNotch(double* samples, int count) {
   const auto [b0, b1, b2, a1, a2] = c_;
   for (int i = 0; i < count; ++i) {
     const double x = samples[i];

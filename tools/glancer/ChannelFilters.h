@@ -45,8 +45,8 @@ class NotchFilter {
  public:
   // normalised = notch frequency / rate. A Q of 0 leaves the design as it
   // was and answers false.
-  bool Design(double normalised, double q);
-  void Apply(double* samples, int count);
+  bool DesignNotch(double normalised, double q);
+  void ApplyNotch(double* samples, int count);
   // b0, b1, b2, a1, a2 of y = b0 x + b1 x1 + b2 x2 + a1 y1 + a2 y2.
   const std::array<double, 5>& Coefficients() const { return c_; }
 

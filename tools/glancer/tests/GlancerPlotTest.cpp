@@ -89,21 +89,21 @@ TEST(GlancerFilters, DesignsTheWindowRefusesOrTheLibraryRefuses) {
 
 TEST(GlancerFilters, NotchCoefficientsAndState) {
   glancer::NotchFilter notch;
-  ASSERT_TRUE(notch.Design(60.0 / 256.0, 10.0));
+  ASSERT_TRUE(notch.DesignNotch(60.0 / 256.0, 10.0));
   // Computed offline from the design's formulas.
   const double golden[5] = {0.9313029661283699, -0.18256730704068122, 0.9313029661283699, 0.18256730704068122,
                             -0.8626059322567399};
   for (int i = 0; i < 5; ++i) EXPECT_NEAR(notch.Coefficients()[static_cast<size_t>(i)], golden[i], 1e-15) << i;
-  EXPECT_FALSE(notch.Design(0.1, 0.0)) << "Q 0 keeps the old design";
+  EXPECT_FALSE(notch.DesignNotch(0.1, 0.0)) << "Q 0 keeps the old design";
   EXPECT_NEAR(notch.Coefficients()[1], golden[1], 1e-15);
 
   std::vector<double> whole(20), single(20);
   for (size_t i = 0; i < whole.size(); ++i) whole[i] = single[i] = std::sin(0.7 * static_cast<double>(i)) + 0.3;
   glancer::NotchFilter a, b;
-  a.Design(60.0 / 256.0, 10.0);
-  b.Design(60.0 / 256.0, 10.0);
-  a.Apply(whole.data(), 20);
-  for (size_t i = 0; i < single.size(); ++i) b.Apply(&single[i], 1);
+  a.DesignNotch(60.0 / 256.0, 10.0);
+  b.DesignNotch(60.0 / 256.0, 10.0);
+  a.ApplyNotch(whole.data(), 20);
+  for (size_t i = 0; i < single.size(); ++i) b.ApplyNotch(&single[i], 1);
   for (size_t i = 0; i < whole.size(); ++i) EXPECT_DOUBLE_EQ(single[i], whole[i]) << i;
 }
 

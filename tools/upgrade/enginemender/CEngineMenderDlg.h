@@ -37,6 +37,8 @@ class CEngineMenderDlg : public CUpgradeDlg {
   bool RebuildFromTemplate(int kind, const CString& path);
   bool CopyTable(int kind, const CString& table, const CString& path, const CString& temporary);
   void RewriteTrailer(int kind, const CString& path);
+  void RewriteSessionTrailer(int kind, const CString& path);
+  void RewriteInfoTrailer(int kind, const CString& path);
 
   CADODatabase m_target;
 };

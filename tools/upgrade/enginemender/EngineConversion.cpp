@@ -200,16 +200,28 @@ bool CEngineMenderDlg::CopyTable(int kind, const CString& table, const CString& 
   return rowsCopied;
 }
 
+// Sessions carry the short trailer of their own; the other kinds an info
+// chunk read from their info table; kinds without a trailer get nothing.
 void CEngineMenderDlg::RewriteTrailer(int kindNumber, const CString& path) {
-  const EngineKind& kind = *FindKind(kindNumber);
   if (kindNumber == 5 || kindNumber == 6) {
-    CompactAndStamp(
-        path, kind.compaction,
-        [&](bool currentEngine) { return WriteSessionFileTrailer(path, kindNumber == 6, currentEngine); },
-        _T("Cannot write modify version into file %s\n"));
+    RewriteSessionTrailer(kindNumber, path);
     return;
   }
-  if (kind.blockSize == 0) return;
+  if (FindKind(kindNumber)->blockSize == 0) return;
+  RewriteInfoTrailer(kindNumber, path);
+}
+
+void CEngineMenderDlg::RewriteSessionTrailer(int kindNumber, const CString& path) {
+  CompactAndStamp(
+      path, FindKind(kindNumber)->compaction,
+      [&](bool currentEngine) { return WriteSessionFileTrailer(path, kindNumber == 6, currentEngine); },
+      _T("Cannot write modify version into file %s\n"));
+}
+
+// Channel sets, scripts, favourites and screens differ only in their info
+// table, their chunk and their messages.
+void CEngineMenderDlg::RewriteInfoTrailer(int kindNumber, const CString& path) {
+  const EngineKind& kind = *FindKind(kindNumber);
   struct Trailer {
     const TCHAR* table;
     const TCHAR* openFailure;

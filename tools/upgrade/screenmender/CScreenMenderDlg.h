@@ -33,6 +33,7 @@ class CScreenMenderDlg : public CUpgradeDlg {
   bool FileFailed() const { return m_bFileFailed; }
 
   // A table made whole or not at all: true when it was missing.
+  bool ScreenTableExists(const CString& table) { return m_database.TableExists(table); }
   bool CreateScreenTable(const ScreenTableDef& table);
   // The standard table update.
   void UpdateScreenTable(const ScreenTableUpdate& update);

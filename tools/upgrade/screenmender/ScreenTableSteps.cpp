@@ -105,7 +105,7 @@ void TemplateRule(CADORecordset& row, const CString& column) {
 }
 
 bool CScreenMenderDlg::CreateScreenTable(const ScreenTableDef& table) {
-  if (m_database.TableExists(table.table)) return false;
+  if (ScreenTableExists(table.table)) return false;
   CreateTableWhole(table.table, [&] {
     if (table.autoNumberedKey) {
       m_database.CreateTable(table.table, table.key, 0, 0, nullptr, true);
