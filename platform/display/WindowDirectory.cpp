@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -19,13 +20,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The user's own folder for the listings, made private; empty when it
-// cannot be (another user's, or a link someone planted).
+// Windows find each other on one desktop, as on Windows: programs shown
+// on another X display (another seat, or a test's own server) are not
+// listed together.
+std::string DesktopName() {
+  const char* display = getenv("DISPLAY");
+  std::string name = display && *display ? display : "none";
+  for (char& c : name)
+    if (!isalnum(static_cast<unsigned char>(c)) && c != '.') c = '_';
+  return name;
+}
+
+// The user's own folder for the listings of this desktop, made private;
+// empty when it cannot be (another user's, or a link someone planted).
 fs::path ListingFolder() {
   const char* runtime = getenv("XDG_RUNTIME_DIR");
   const fs::path base = runtime && *runtime ? fs::path(runtime) : fs::path("/tmp") / ("aurelon-" + std::to_string(getuid()));
-  const fs::path folder = base / "aurelon-windows";
-  for (const fs::path& step : {base, folder}) {
+  const fs::path windows = base / "aurelon-windows";
+  const fs::path folder = windows / DesktopName();
+  for (const fs::path& step : {base, windows, folder}) {
     mkdir(step.c_str(), 0700);
     struct stat info {};
     if (lstat(step.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) return {};
