@@ -525,7 +525,10 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   using ClosedHandler = std::function<void(CMainFrame&)>;
   static void SetClosedHandler(ClosedHandler handler);
   void HandOverToLauncher();
+  bool PrepareAnotherRecording(bool fromReview);
   bool TakeReviewedSessionConfiguration();
+  bool TakeFavouriteChannelSet();
+  void UnlockDvdTray();
 
   // Statistics of the recording: the whole session's (33115) and those of
   // the marked areas (33116); the open-display statistic items of the
