@@ -667,6 +667,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // The evoked-potential stimulation, stopped while the data cannot be
   // trusted and started again when it can.
   CInstrument* EvokedPotentialInstrument();
+  void StopStimulationForLoss();
+  bool ClosedForEncodersOutOfStep();
   void StopStimulation();
   void RestartStimulation();
   bool m_bStimulationRestart = false;

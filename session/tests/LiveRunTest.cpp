@@ -55,6 +55,7 @@
 #include "session/CSessionNotes.h"
 #include "datafiles/GlobalOptions.h"
 #include "session/SessionDevices.h"
+#include "session/SessionNumbers.h"
 #include "review/SessionWindowIds.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Responder.h"
@@ -1327,6 +1328,49 @@ TEST_F(LiveRunTest, AnAbsentBalancePlatformBeforeStartIsToldOnceAndCountedAfter)
 }  // namespace
 
 namespace {
+
+// A device lost while the stimulus window covers the screen: the
+// stimulation stops before the error is shown, and runs again once the
+// session resumes with the device back.
+TEST_F(LiveRunTest, ADeviceLostDuringStimulationStopsItBeforeTheErrorIsShown) {
+  struct Case {
+    const char* name;
+    UINT message;
+    WPARAM lost, back;
+    LPARAM lostState, backState;
+    int text;
+  };
+  const Case cases[] = {
+      {"balance platform", sessionwnd::kBalancePlatformState, 0, 1, 0, 0, 2749},
+      {"wired encoder", sessionwnd::kDeviceStateChanged, 1, 1, -1, 2, 766},
+  };
+  acq::Acquisition().m_deviceFunctions.HasBalancePlatform = &PlatformConnectedForRunTest;
+  auto* stimulus = new CProbeInstrument(frame, kEvokedPotentialType, {});
+  stimulus->CreateProbeWindow(frame->ClientWindow());
+  frame->StartLiveSession(true);
+  Record(0.25);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stimulus->stimulation.clear();
+    RunAnswers answers;
+    size_t stopsWhenTold = 0;
+    answers.Then([&](const win32::ModalRequest&) -> win32::ModalAnswer {
+      stopsWhenTold = stimulus->stimulation.size();
+      return IDOK;
+    });
+    frame->SendMessage(c.message, c.lost, c.lostState);
+    ASSERT_EQ(answers.asked.size(), 1u);
+    EXPECT_EQ(answers.asked[0].text, RunText(c.text));
+    EXPECT_TRUE(frame->m_bPaused);
+    EXPECT_EQ(stopsWhenTold, 1u) << "stopped before the box";
+    ASSERT_FALSE(stimulus->stimulation.empty());
+    EXPECT_FALSE(stimulus->stimulation[0]);
+    frame->SendMessage(c.message, c.back, c.backState);
+    EXPECT_FALSE(frame->m_bPaused);
+    EXPECT_EQ(stimulus->stimulation, (std::vector<bool>{false, true}));
+  }
+  acq::Acquisition().m_deviceFunctions.HasBalancePlatform = nullptr;
+}
 
 TEST_F(LiveRunTest, SettingChangesBecomeEventsNamedAfterTheirChannels) {
   fs::create_directories(DataRoot() / "Channels");
