@@ -794,6 +794,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void OpenScreenCameras();
   // The camera windows leave the shown screen's instruments, hidden, before
   // the instruments go.
+  void RestoreVideoPage();
   void HideCameraWindows();
   afx_msg void OnVideoSound();
   // The camera slots take the first and the next movie instrument of the
