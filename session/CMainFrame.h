@@ -423,18 +423,19 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void SetActivityProgressPos(int milliseconds) override;
   void RepaintActivityProgress() override;
   // The recorded cameras follow the script's replay; the media players
-  // come with the session's tools.
+  // (MainFrameMediaPlayers.cpp) pause, play on and stop with its phases.
   bool CameraRecorded() override;
   void SyncCameraVideos(double time) override;
-  void SetVideoPosition(double, bool) override {}
+  void SetVideoPosition(double time, bool play) override;
   void SetCameraSpan(double start, double end) override;
   void StopCameraPlayers(bool hide) override;
   void PauseCameraRecording(bool hide) override;
   void ResumeCameraRecording(bool flag) override;
-  void PauseMediaWindow(bool) override {}
-  void RestartMediaPlayers() override {}
+  void PauseMediaWindow(bool hide) override;
+  void RestartMediaPlayers() override;
   void CloseCameraPlayers() override;
-  void CloseMediaPlayers() override {}
+  void CloseMediaPlayers() override;
+  std::vector<CInstrument*> VideoStreamInstruments();
   void SeekCameraPlayers(double time) override;
   int SeededVirtChannel() override { return m_nSeededVirtChannel; }
   void SetSeededVirtChannel(int channel) override { m_nSeededVirtChannel = channel; }
