@@ -720,6 +720,11 @@ TEST_F(CameraRunTest, AReplayOfTheSavedSessionPlaysTheVideoInItsMovieInstrument)
   Pump(400);
   EXPECT_NEAR(camera->GetPosition(), set.GetSessionTime(), 0.5);
 
+  // Stopped, the replay stands at its start, and so do the videos.
+  replay->OnStopCommand();
+  EXPECT_FALSE(replay->m_bRunning);
+  EXPECT_TRUE(RunPumpWhile([&] { return camera->GetPosition() > 0.1; }, 5000)) << "the video is rewound";
+
   replay->m_bBusy = true;
   acq::StopAcquisitionThread(true);
   replay->DestroyWindow();
