@@ -66,6 +66,7 @@
 #include "instruments/CZScoreInstrument.h"
 #include "SessionWindowSupport.h"
 #include "scripts/CProtocol.h"
+#include "scripts/CRepeatActivity.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Responder.h"
 #include "datafiles/LanguageTexts.h"
@@ -1638,6 +1639,93 @@ TEST_F(VideoStreamEndToEndTest, AComputedChannelPixelatesThePlayingClipAndTheNex
   ASSERT_TRUE(acqtest::PumpUntil([&] { return render->state() == 5; }, 8000)) << render->state();
   EXPECT_GE(render->GetPosition(), bookmark.position - 0.2f) << "plays on from the bookmark";
   frame->StopInstruments();
+  frame->DestroyWindow();
+}
+
+// The script's media players on the video stream's screen: the clip plays
+// through the activity's step, stands paused behind its place mat while the
+// activity's end asks whether to repeat it, and is closed once the script
+// has ended.
+class ScriptMediaPlayers : public VideoStreamEndToEndTest {};
+
+TEST_F(ScriptMediaPlayers, TheVideoPausesAtTheActivitysEndAndClosesWithTheScript) {
+  ASSERT_NO_FATAL_FAILURE(encoders.OpenDevices());
+  std::filesystem::create_directories(root.path() / "Scripts");
+  std::filesystem::create_directories(root.path() / "Clients");
+  const CString scriptFile = Copy("Protocols.emp", "Scripts/video.prt");
+  const CString copy = Copy("Protocol.emp", "Protocol.dat");
+  constexpr float kStepSeconds = 2.0f;
+  fixture::AddRow<CRecProtocol>(scriptFile, [](CRecProtocol& r) {
+    r.ChannelSet = u"Session.chs";
+    r.NumberOfActivities = 1;
+  }, true);
+  fixture::AddRow<CRecActivity>(scriptFile, [](CRecActivity& r) {
+    r.ActivityNumber = 1;
+    r.NumberOfSteps = 1;
+    r.ShowContinueRepeat = TRUE;
+  });
+  fixture::AddRow<CRecStep>(scriptFile, [](CRecStep& r) {
+    r.ActivityNumber = 1;
+    r.StepNumber = 1;
+    r.ScreenType = kInstrumentStep;
+    r.InstrumentScreen = u"Main.scr";
+  });
+  fixture::AddRow<CRecProtocolInfo>(copy, [](CRecProtocolInfo& r) {
+    r.ProtocolFileName = u"video.prt";
+    r.Duration = kStepSeconds;
+  });
+  fixture::AddRow<CRecActivityCycles>(copy, [](CRecActivityCycles& r) {
+    r.ActivityNumber = 1;
+    r.NumberOfCycles = 1;
+    r.ActivityDuration = kStepSeconds;
+  });
+  fixture::AddRow<CRecStepDurations>(copy, [](CRecStepDurations& r) {
+    r.ActivityNumber = 1;
+    r.StepNumber = 1;
+    r.StepDuration = kStepSeconds;
+    r.StepType = kInstrumentStep;
+    r.ScreenName = u"Main.scr";
+  });
+  ASSERT_EQ(StampScriptFile(scriptFile), stampDone);
+  ASSERT_EQ(StampSessionProtocolFile(copy), stampDone);
+  Program().m_strCurrentScriptFile = u"video.prt";
+
+  CDBChannelSet set;
+  ASSERT_NO_FATAL_FAILURE(AddNeverChannel(set));
+  ASSERT_NO_FATAL_FAILURE(ConnectLive(set));
+  CMainFrame* frame = OpenFrame(set, kSessionLive);
+  frame->m_bOpenDisplay = false;
+  auto& video = At<CVideoStreamInstrument>(*frame, 9);
+  std::filesystem::create_directories(root.path() / "Clients" / std::to_string(frame->GetClientID()));
+  EXPECT_GE(frame->WireInputs(), 1);
+  ASSERT_NO_FATAL_FAILURE(CreateRecording(set));
+  auto script = std::make_unique<CProtocol>(static_cast<IScriptWindow*>(frame));
+  script->LoadScript(frame, false);
+  ASSERT_TRUE(script->IsLoaded());
+  frame->m_pProtocol = script.get();
+  const auto render = [&] { return dynamic_cast<qz::Render_control*>(video.m_renderer); };
+  int questions = 0;
+  bool playingAtQuestion = true;
+  const win32::ModalResponder earlier = win32::SetModalResponder([&](const win32::ModalRequest& request) {
+    if (request.kind != win32::ModalKind::Dialog) return win32::ModalAnswer(IDNO);
+    if (request.templateId == CRepeatActivity::IDD) {
+      ++questions;
+      playingAtQuestion = render() && render()->IsPlaying();
+      return win32::ModalAnswer(IDOK);  // on to the script's end
+    }
+    return win32::ModalAnswer(IDCANCEL);
+  });
+  script->StartScript();
+  ASSERT_TRUE(script->IsRunning());
+  EXPECT_TRUE(acqtest::PumpUntil([&] { return render() && render()->IsPlaying(); }, 15000)) << "the clip plays";
+  EXPECT_TRUE(acqtest::PumpUntil([&] { return !script->IsRunning(); }, 30000)) << "the script ends";
+  EXPECT_EQ(questions, 1);
+  EXPECT_FALSE(playingAtQuestion) << "paused while the activity's end asks";
+  ASSERT_NE(render(), nullptr);
+  EXPECT_FALSE(render()->IsPlaying()) << "closed with the script";
+  win32::SetModalResponder(earlier);
+  frame->m_pProtocol = nullptr;
+  script.reset();
   frame->DestroyWindow();
 }
 
