@@ -135,16 +135,14 @@ TEST_P(DialogHelpContexts, F1OpensTheDialogsTopic) {
   const DialogRow& row = GetParam();
   std::unique_ptr<CDialog> dialog = row.make(*frame, *instrument, set);
   HelpRequests help;
-  responder.OnDialog(
-      row.templateId,
-      [&help](HWND hwnd) -> win32::ModalAnswer {
-        HWND first = ::GetNextDlgTabItem(hwnd, nullptr, FALSE);
-        ::SetFocus(first ? first : hwnd);
-        PressF1(hwnd, hwnd, [&help] { return !help.seen.empty(); });
-        return IDCANCEL;
-      },
-      1);
-  dialog->DoModal();
+  // Opened as a modeless window: a dialog whose start needs more than the
+  // fixture gives (and ends itself) still has its window to ask help of.
+  ASSERT_TRUE(dialog->Create(row.templateId, frame)) << "the dialog did not open";
+  dialog->ShowWindow(SW_SHOW);
+  HWND first = ::GetNextDlgTabItem(dialog->m_hWnd, nullptr, FALSE);
+  ::SetFocus(first ? first : dialog->m_hWnd);
+  PressF1(dialog->m_hWnd, dialog->m_hWnd, [&help] { return !help.seen.empty(); });
+  dialog->DestroyWindow();
   ASSERT_EQ(help.seen.size(), 1u) << "F1 opened no help";
   EXPECT_EQ(help.seen[0].command, static_cast<UINT>(HH_HELP_CONTEXT));
   EXPECT_EQ(help.seen[0].data, row.context);

@@ -1114,12 +1114,23 @@ class ScriptReviewCloseTest : public ReviewAfterLiveCloseTest,
     fs::create_directories(DataRoot() / "Scripts");
     const fs::path script = DataRoot() / "Scripts" / "walk.prt";
     fs::copy_file(sessiontest::AppFolder() / "Protocols.emp", script);
+    fixture::AddRow<CRecProtocol>(SuitePath(script), [](CRecProtocol& r) {
+      r.ChannelSet = _T("Run.chs");
+      r.NumberOfActivities = 1;
+    }, true);
+    fixture::AddRow<CRecActivity>(SuitePath(script), [cycles](CRecActivity& r) {
+      r.ActivityNumber = 1;
+      r.NumberOfSteps = 1;
+      r.NumberOfCycles = static_cast<short>(cycles);
+    });
     fixture::AddRow<CRecStep>(SuitePath(script), [](CRecStep& r) {
       r.ActivityNumber = 1;
       r.StepNumber = 1;
       r.Duration = 30.0f;
       r.EarlyEndingStep = TRUE;
     });
+    ASSERT_EQ(StampScriptFile(SuitePath(script)), stampDone);
+    fs::create_directories(DataRoot() / "Clients");  // where the copy's schema check works
     const fs::path working = DataRoot() / "Protocol.dat";
     fs::copy_file(sessiontest::AppFolder() / "Protocol.emp", working, fs::copy_options::overwrite_existing);
     fixture::AddRow<CRecProtocolInfo>(SuitePath(working), [](CRecProtocolInfo& r) {
@@ -1134,6 +1145,7 @@ class ScriptReviewCloseTest : public ReviewAfterLiveCloseTest,
       r.StepNumber = 1;
       r.StepDuration = 4.0f;  // the run ended the step early
     });
+    ASSERT_EQ(StampSessionProtocolFile(SuitePath(working)), stampDone);
   }
   template <class Record, class Check>
   void ReadWorking(const Check& check) {

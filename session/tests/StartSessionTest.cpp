@@ -282,7 +282,7 @@ TEST_F(StartSessionTest, StartingWithDefaultSettingsRecordsTheScreensAndBuildsTh
 // where Yes upgrades the screen with the real utilities and starts.
 TEST_F(StartSessionTest, AnOutdatedScreenAsksOnEveryStartAndIsUpgradedOnYes) {
   const fs::path old = sessiontest::DataRoot() / "Screens" / "Set" / "A.scr";
-  for (const std::string& failure : upgradetest::MakeOldScreen(sessiontest::AppFolder() / "Screens.emp", old))
+  for (const std::string& failure : upgradetest::MakeOldScreen(sessiontest::AppFolder() / "Screens.emp", old, 0))
     ADD_FAILURE() << failure;
   AddSession({2, 1, true, true, u"Set.chs", {u"A.scr", u"B.scr"}});
   const CString appFolder = g_strAppFolder;
@@ -310,10 +310,19 @@ TEST_F(StartSessionTest, AnOutdatedScreenAsksOnEveryStartAndIsUpgradedOnYes) {
   EXPECT_EQ(startAsSelected(), 0) << "refused";
   EXPECT_EQ(notices, 1);
   EXPECT_NE(CheckScreenTrailer(sessiontest::SuitePath(old)), trailerCurrent);
+  // What the session's start reads besides its screens.
+  const fs::path session = sessiontest::DataRoot() / "Clients" / "2" / "Sess0001";
+  fs::create_directories(session);
+  ASSERT_TRUE(WriteSessionFileTrailer(Copy("Settings.emp", session / "Settings.dat"), false, true));
+  fs::create_directories(sessiontest::DataRoot() / "Flash");
+  sessiontest::WriteFile(sessiontest::DataRoot() / "Flash" / "Waves.swf", "movie");
+  const size_t refusalBoxes = Boxes().size();
   answerNotice(IDOK);
   EXPECT_EQ(startAsSelected(), CStartSession::kStartAsSelected);
   EXPECT_EQ(notices, 2) << "the next start asks again";
   EXPECT_EQ(CheckScreenTrailer(sessiontest::SuitePath(old)), trailerCurrent);
+  const auto boxes = Boxes();
+  for (size_t i = refusalBoxes; i < boxes.size(); ++i) ADD_FAILURE() << win32::ToUtf8(boxes[i]);
   g_strAppFolder = appFolder;
 }
 
