@@ -67,6 +67,7 @@
 #include "SessionWindowSupport.h"
 #include "scripts/CProtocol.h"
 #include "scripts/CRepeatActivity.h"
+#include "session/CSaveSession.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Responder.h"
 #include "datafiles/LanguageTexts.h"
@@ -1695,7 +1696,6 @@ TEST_F(ScriptMediaPlayers, TheVideoPausesAtTheActivitysEndAndClosesWithTheScript
   ASSERT_NO_FATAL_FAILURE(ConnectLive(set));
   CMainFrame* frame = OpenFrame(set, kSessionLive);
   frame->m_bOpenDisplay = false;
-  auto& video = At<CVideoStreamInstrument>(*frame, 9);
   std::filesystem::create_directories(root.path() / "Clients" / std::to_string(frame->GetClientID()));
   EXPECT_GE(frame->WireInputs(), 1);
   ASSERT_NO_FATAL_FAILURE(CreateRecording(set));
@@ -1703,26 +1703,39 @@ TEST_F(ScriptMediaPlayers, TheVideoPausesAtTheActivitysEndAndClosesWithTheScript
   script->LoadScript(frame, false);
   ASSERT_TRUE(script->IsLoaded());
   frame->m_pProtocol = script.get();
-  const auto render = [&] { return dynamic_cast<qz::Render_control*>(video.m_renderer); };
+  // The step loads the screen again: its instrument is looked up each time.
+  const auto render = [&]() -> qz::Render_control* {
+    auto* video = static_cast<CVideoStreamInstrument*>(frame->FindInstrument(-1, 9, true));
+    return video ? dynamic_cast<qz::Render_control*>(video->m_renderer) : nullptr;
+  };
   int questions = 0;
   bool playingAtQuestion = true;
+  bool playingAtSave = true;
+  bool closed = false;
+  // The window stays the test's when the session ends.
+  CMainFrame::SetClosedHandler([&closed](CMainFrame& window) {
+    closed = true;
+    window.ShowWindow(SW_HIDE);
+  });
   const win32::ModalResponder earlier = win32::SetModalResponder([&](const win32::ModalRequest& request) {
-    if (request.kind != win32::ModalKind::Dialog) return win32::ModalAnswer(IDNO);
+    if (request.kind != win32::ModalKind::Dialog)
+      return win32::ModalAnswer(request.text == std::u16string(LoadLangString(332)) ? IDNO : IDOK);
     if (request.templateId == CRepeatActivity::IDD) {
       ++questions;
       playingAtQuestion = render() && render()->IsPlaying();
-      return win32::ModalAnswer(IDOK);  // on to the script's end
+      return win32::ModalAnswer(IDCANCEL);  // no repeat: on to the script's end
     }
+    if (request.templateId == CSaveSession::IDD) playingAtSave = render() && render()->IsPlaying();
     return win32::ModalAnswer(IDCANCEL);
   });
   script->StartScript();
   ASSERT_TRUE(script->IsRunning());
   EXPECT_TRUE(acqtest::PumpUntil([&] { return render() && render()->IsPlaying(); }, 15000)) << "the clip plays";
-  EXPECT_TRUE(acqtest::PumpUntil([&] { return !script->IsRunning(); }, 30000)) << "the script ends";
+  EXPECT_TRUE(acqtest::PumpUntil([&] { return closed; }, 30000)) << "the script ends";
   EXPECT_EQ(questions, 1);
   EXPECT_FALSE(playingAtQuestion) << "paused while the activity's end asks";
-  ASSERT_NE(render(), nullptr);
-  EXPECT_FALSE(render()->IsPlaying()) << "closed with the script";
+  EXPECT_FALSE(playingAtSave) << "closed with the script";
+  CMainFrame::SetClosedHandler(nullptr);
   win32::SetModalResponder(earlier);
   frame->m_pProtocol = nullptr;
   script.reset();
