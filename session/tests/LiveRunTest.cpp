@@ -28,6 +28,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/DataFileCheck.h"
+#include "datafiles/DvdDrive.h"
 #include "datafiles/DataFileStamping.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/WorkingProtocolFile.h"
@@ -264,6 +265,43 @@ TEST_F(LiveRunTest, StartPauseResumeAndAStopThatIsDeclinedKeepRecording) {
   EXPECT_FALSE(fs::exists(Folder(1)));
   EXPECT_EQ(closed, 1);
   Pump(20);
+}
+
+// A disc locked in its tray for the session is released when the session
+// window closes, not only when the program ends.
+std::vector<bool>& TrayRequests() {
+  static std::vector<bool> requests;
+  return requests;
+}
+bool RecordTray(const std::string&, bool lock) {
+  TrayRequests().push_back(lock);
+  return true;
+}
+
+TEST_F(LiveRunTest, TheDvdTrayLockedForTheSessionIsReleasedWhenItsWindowCloses) {
+  // One drive holding a video disc, as the system would list and mount it.
+  const fs::path system = DataRoot() / "dvdsystem";
+  const fs::path disc = system / "disc";
+  fs::create_directories(disc / "VIDEO_TS");
+  fs::create_directories(system / "dev");
+  fs::create_directories(system / "block");
+  for (const char* file : {"VIDEO_TS.IFO", "VTS_01_0.IFO"}) sessiontest::WriteFile(disc / "VIDEO_TS" / file, "ifo");
+  sessiontest::WriteFile(system / "cdrom-info", "CD-ROM information\n\ndrive name:\tsr0\n");
+  sessiontest::WriteFile(system / "mounts", (system / "dev" / "sr0").string() + " " + disc.string() + " udf ro 0 0\n");
+  const DvdSystem saved = DvdSystemSources();
+  DvdSystemSources() = {(system / "cdrom-info").string(), (system / "block").string(), (system / "mounts").string(),
+                        (system / "dev").string(), &RecordTray};
+  TrayRequests().clear();
+  LockDvdTray(1);
+  ASSERT_TRUE(IsDvdTrayLocked());
+  RunAnswers answers;
+  answers.Then(IDOK);  // switch the encoders off
+  frame->SendMessage(WM_CLOSE, 0, 0);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(IsDvdTrayLocked());
+  EXPECT_EQ(TrayRequests(), (std::vector<bool>{true, false}));
+  LockDvdTray(0);
+  DvdSystemSources() = saved;
 }
 
 // Pause forgets the instruments' feedback and pauses the sound; a stop from
