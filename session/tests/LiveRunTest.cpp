@@ -1137,6 +1137,35 @@ TEST_F(ReviewAfterLiveCloseTest, AFailureAfterTheQuestionStillHandsTheWindowBack
   EXPECT_FALSE(frame->m_bBusy);
 }
 
+// Another recording after the review of a favourite's session takes the
+// favourite's channel set from the program's settings; without them there
+// is nothing to record with, and no recording is asked for.
+class FavouriteReviewCloseTest : public ReviewAfterLiveCloseTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FavouriteReviewCloseTest, TakesTheFavouritesChannelSetFromTheProgramsSettings) {
+  const bool settingsRow = GetParam();
+  fixture::AddRow<CRecSessions>(SuitePath(DataRoot() / "csdb.qzr"), [](CRecSessions& row) {
+    row.ClientID = 1;
+    row.SessionID = 1;
+    row.FileName = _T("Recorded.chs");
+    row.FavouriteBased = TRUE;
+    row.FavouriteFileName = _T("Calm.fvr");
+  });
+  if (settingsRow)
+    fixture::AddRow<CRecSettings>(SuitePath(DataRoot() / "csdb.qzr"),
+                                  [](CRecSettings& row) { row.ODChannelSetFileName = _T("Run.chs"); });
+  OpenReview();
+  RunAnswers answers;
+  answers.Then(IDYES);
+  frame->SendMessage(WM_CLOSE, 0, 0);
+  EXPECT_TRUE(answers.AllGiven());
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(reopen.requested, settingsRow);
+  EXPECT_EQ(Program().m_strCurrentChannelSetFile, CString(_T("Run.chs"))) << "not the recorded file's name";
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsRow, FavouriteReviewCloseTest, ::testing::Bool());
+
 // Another recording after a script review runs on the reviewed session's
 // protocol copy, named after its script, once its early-ending steps were
 // checked: an early-ending step in an activity of several cycles refuses.
