@@ -23,6 +23,7 @@
 #include "datafiles/SessionFolders.h"
 #include "datafiles/SessionSettingsTemp.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/UpgradeNoticeScope.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "dialogs/CWarningDlg.h"
@@ -57,16 +58,6 @@ const DeviceFunctionTable& CardBridge() { return acq::Acquisition().m_deviceFunc
 int32_t RecordedTupleLong(int32_t item, int32_t index) { return CardBridge().GetRecordedTupleLong(item, index); }
 
 CString TranscribedFile() { return g_strDataRoot + _T("\\Temp\\Temp.ssf"); }
-
-// While a session is imported, the first data file that needs upgrading
-// tells the user once.
-class UpgradeNoticeScope {
- public:
-  UpgradeNoticeScope() { g_bSessionStartPending = true; }
-  ~UpgradeNoticeScope() { g_bSessionStartPending = false; }
-  UpgradeNoticeScope(const UpgradeNoticeScope&) = delete;
-  UpgradeNoticeScope& operator=(const UpgradeNoticeScope&) = delete;
-};
 
 // The current client's row, which must still be there; false after a
 // message.

@@ -13,7 +13,7 @@ class CADODatabase;
 
 // The set's z-score channel compares two EEG sites (76 items) rather than
 // four (248 items); kept for the whole run. Written only through
-// GetZScoreChannelSettings (acquisition/ChannelSetQueries.h).
+// GetZScoreChannelSettings (datafiles/ChannelSetQueries.h).
 extern bool ZScoreTwoSiteMode;
 // The sites of the z-score channel's inputs, in input order.
 extern std::array<CString, 4> ZScoreSiteNames;

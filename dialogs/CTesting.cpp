@@ -4,6 +4,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
+#include "dialogs/DialogParts.h"
 #include "acquisition/AcquisitionValues.h"
 #include "dialogs/DialogItems.h"
 #include "win32/DialogTemplate.h"
@@ -37,6 +38,7 @@ void RegisterTestingTemplate() {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CTesting, CDeviceInputsDialog)
+  ON_MESSAGE(WM_HELP, &CTesting::OnHelpRequest)
   ON_WM_TIMER()
 END_MESSAGE_MAP()
 
@@ -90,3 +92,5 @@ void CTesting::OnCancel() {
   KillTimer(kRefreshTimer);
   EndDialog(IDCANCEL);
 }
+
+LRESULT CTesting::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, 88); }

@@ -5,6 +5,7 @@
 
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/DialogItems.h"
 #include "mfc/CComboBox.h"
 #include "mfc/MessageMap.h"
@@ -155,3 +156,5 @@ void CMovieSettings::OnOK() {
   }
   EndDialog(IDOK);
 }
+
+LRESULT CMovieSettings::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, 123); }

@@ -25,7 +25,7 @@ class CMovieSettings : public CDialog {
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
-  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM) { return TRUE; }
+  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM request);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -73,6 +73,7 @@ constexpr int kAlarmOneFileText = 1376;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSoundFileSelect, CCDSettings)
+  ON_MESSAGE(WM_HELP, &CSoundFileSelect::OnHelpRequest)
   ON_BN_CLICKED(kAddId, &CSoundFileSelect::OnAdd)
   ON_LBN_DBLCLK(kAvailableId, &CSoundFileSelect::OnAdd)
   ON_BN_CLICKED(kAlarmId, &CSoundFileSelect::OnAlarm)
@@ -364,3 +365,5 @@ void CSoundFileSelect::OnCancel() {
   StopPreview();
   CDialog::OnCancel();
 }
+
+LRESULT CSoundFileSelect::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, 135); }

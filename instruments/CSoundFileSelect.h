@@ -59,6 +59,7 @@ class CSoundFileSelect : public CCDSettings {
   afx_msg void OnPlayForTime();
   afx_msg void OnPlayToEnd();
   afx_msg void OnTimer(UINT_PTR id);
+  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM request);
   DECLARE_MESSAGE_MAP()
 
  private:

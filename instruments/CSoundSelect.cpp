@@ -137,6 +137,7 @@ CString ControlCriteria(int controlId) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSoundSelect, CDialog)
+  ON_MESSAGE(WM_HELP, &CSoundSelect::OnHelpRequest)
   ON_BN_CLICKED(kFileDependentId, &CSoundSelect::OnFileDependent)
   ON_BN_CLICKED(kVolumeDependentId, &CSoundSelect::OnVolumeDependent)
   ON_CBN_SELCHANGE(kAboveKindId, &CSoundSelect::OnAboveKindChanged)
@@ -749,3 +750,5 @@ void CSoundSelect::WriteSide(CRecFeedback& row, int side) {
     default: return;
   }
 }
+
+LRESULT CSoundSelect::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, 132); }

@@ -90,6 +90,7 @@ class CSoundSelect : public CDialog {
   afx_msg void OnBelowKindChanged() { OnKindChanged(kBelow); }
   afx_msg void OnAboveSettings() { EditSideSettings(kAbove); }
   afx_msg void OnBelowSettings() { EditSideSettings(kBelow); }
+  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM request);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -2,6 +2,7 @@
 
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "dialogs/DialogParts.h"
 #include "instruments/CInstrument.h"
 #include "dialogs/DialogItems.h"
 #include "mfc/CDataExchange.h"
@@ -56,6 +57,7 @@ constexpr int kTypeRadios[] = {CThresholdSettings::kNoneId,        CThresholdSet
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CThresholdSettings, CDialog)
+  ON_MESSAGE(WM_HELP, &CThresholdSettings::OnHelpRequest)
   ON_BN_CLICKED(kDualId, &CThresholdSettings::OnDual)
   ON_BN_CLICKED(kManualId, &CThresholdSettings::OnType)
   ON_BN_CLICKED(kLaggedId, &CThresholdSettings::OnType)
@@ -271,3 +273,5 @@ void CThresholdSettings::OnOK() {
   instrument.SetDampingPeriod(2, 0.0);
   EndDialog(IDOK);
 }
+
+LRESULT CThresholdSettings::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, 131); }

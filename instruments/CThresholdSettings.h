@@ -47,6 +47,7 @@ class CThresholdSettings : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
   afx_msg void OnDual();
   afx_msg void OnType();
+  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM request);
   DECLARE_MESSAGE_MAP()
 
  private:

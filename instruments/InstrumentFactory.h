@@ -6,6 +6,6 @@ class CInstrument;
 class CScreen;
 
 // A new instrument of the type on the host (it adds itself to the host's
-// list), or null for a type no class serves: 35, numbers above 42 and the
-// kinds not built yet. Sets the host flags that some types ask for.
+// list), or null for a type no class serves: 35 and numbers above 42. Sets
+// the host flags that some types ask for.
 CInstrument* CreateInstrument(int type, CScreen* host);

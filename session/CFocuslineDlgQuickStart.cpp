@@ -124,8 +124,10 @@ void CFocuslineDlg::RunQuickStart() {
   ShowLauncherButtons(false);
   Program().m_strCurrentScriptFile.Empty();
   Program().m_strCurrentChannelSetFile.Empty();
+  g_bSessionStartPending = true;
   TakeScreenNames(0, nullptr);
   ReadLastChoice(m_bStartedWithFavourite);
+  g_bSessionStartPending = false;
   // The favourite of the command line is used once; a single favourite
   // needs no choosing.
   if (favourites == 1 || m_bStartedWithFavourite) {
@@ -145,6 +147,9 @@ void CFocuslineDlg::RunQuickStart() {
   }
   InvalidateRect(nullptr, TRUE);
   UpdateWindow();
+  // The favourite and what it names may be of an earlier version: the
+  // first such file asks before anything is upgraded.
+  g_bSessionStartPending = true;
   bool openDisplay = false;
   if (!TakeFavourite(openDisplay, needs) || CheckSessionNeeds(*this, needs) != kNeedsMet) {
     ShowLauncherButtons(true);

@@ -235,6 +235,8 @@ void CFocuslineDlg::ShowLauncherButtons(bool show) {
   for (CNiceButton* button : buttons)
     if (button->m_hWnd != nullptr) button->ShowWindow(show ? SW_SHOW : SW_HIDE);
   if (show) {
+    // The road ended before a session window took over.
+    g_bSessionStartPending = false;
     if (m_btnExit.m_hWnd != nullptr) m_btnExit.SetFocus();
     TheSessionDeviceState().calibrationCreated = false;
   }

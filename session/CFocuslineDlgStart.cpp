@@ -2,6 +2,7 @@
 // for, the script, screen or channel-set choice; then what the screens need
 // of the computer, the devices and the session window.
 #include "acquisition/AudioCdDrives.h"
+#include "datafiles/DataFileCheck.h"
 #include "datafiles/DvdDrive.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionSettingsTemp.h"
@@ -126,6 +127,7 @@ bool CFocuslineDlg::ChooseSessionStart(bool openDisplay, int& mode, int& entry, 
 void CFocuslineDlg::StartSessionFromLauncher(bool openDisplay) {
   ClearSessionEventStore();
   g_bWorkingSettingsChanged = false;
+  g_bSessionStartPending = true;
   ShowLauncherButtons(false);
   g_strCurrentFavourite.Empty();
   AudioCDDrive.Empty();
@@ -133,6 +135,7 @@ void CFocuslineDlg::StartSessionFromLauncher(bool openDisplay) {
   Program().m_strCurrentChannelSetFile.Empty();
   TakeScreenNames(0, nullptr);
   g_nCurrentClientID = ReadLastClient();
+  g_bSessionStartPending = false;
   int mode = 0;
   int entry = 0;
   SessionNeeds needs;
@@ -144,6 +147,9 @@ void CFocuslineDlg::StartSessionFromLauncher(bool openDisplay) {
       return;
     }
     if (mode == 0) continue;  // the user went back to the start dialog
+    // The files the session opens from here on may be of an earlier
+    // version: the first one asks before anything is upgraded.
+    g_bSessionStartPending = true;
     InvalidateRect(nullptr, TRUE);
     UpdateWindow();
     result = CheckSessionNeeds(*this, needs);

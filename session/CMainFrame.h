@@ -428,18 +428,19 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void SetActivityProgressPos(int milliseconds) override;
   void RepaintActivityProgress() override;
   // The recorded cameras follow the script's replay; the media players
-  // come with the session's tools.
+  // (MainFrameMediaPlayers.cpp) pause, play on and stop with its phases.
   bool CameraRecorded() override;
   void SyncCameraVideos(double time) override;
-  void SetVideoPosition(double, bool) override {}
+  void SetVideoPosition(double time, bool play) override;
   void SetCameraSpan(double start, double end) override;
   void StopCameraPlayers(bool hide) override;
   void PauseCameraRecording(bool hide) override;
   void ResumeCameraRecording(bool flag) override;
-  void PauseMediaWindow(bool) override {}
-  void RestartMediaPlayers() override {}
+  void PauseMediaWindow(bool hide) override;
+  void RestartMediaPlayers() override;
   void CloseCameraPlayers() override;
-  void CloseMediaPlayers() override {}
+  void CloseMediaPlayers() override;
+  std::vector<CInstrument*> VideoStreamInstruments();
   void SeekCameraPlayers(double time) override;
   int SeededVirtChannel() override { return m_nSeededVirtChannel; }
   void SetSeededVirtChannel(int channel) override { m_nSeededVirtChannel = channel; }
@@ -530,7 +531,10 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   using ClosedHandler = std::function<void(CMainFrame&)>;
   static void SetClosedHandler(ClosedHandler handler);
   void HandOverToLauncher();
+  bool PrepareAnotherRecording(bool fromReview);
   bool TakeReviewedSessionConfiguration();
+  bool TakeFavouriteChannelSet();
+  void UnlockDvdTray();
 
   // Statistics of the recording: the whole session's (33115) and those of
   // the marked areas (33116); the open-display statistic items of the
@@ -669,6 +673,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // The evoked-potential stimulation, stopped while the data cannot be
   // trusted and started again when it can.
   CInstrument* EvokedPotentialInstrument();
+  void StopStimulationForLoss();
+  bool ClosedForEncodersOutOfStep();
   void StopStimulation();
   void RestartStimulation();
   bool m_bStimulationRestart = false;
@@ -794,6 +800,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void OpenScreenCameras();
   // The camera windows leave the shown screen's instruments, hidden, before
   // the instruments go.
+  void RestoreVideoPage();
   void HideCameraWindows();
   afx_msg void OnVideoSound();
   // The camera slots take the first and the next movie instrument of the

@@ -133,8 +133,8 @@ bool CMainFrame::LoadScreen(const CString& screenName) {
   SetOpenDisplaySession(m_bOpenDisplay);
   ApplyScreenInfo();
   ApplyScreenTimeFrame();
-  // A screen file without its DVD table is not one this program wrote; the
-  // DVD set-up for a screen with rows there comes with the DVD player.
+  // A screen file without its DVD table is not one this program wrote; a
+  // DVD instrument found among the loaded ones takes the disc below.
   CRecDVDInstrument dvd(&ScreenDatabase());
   if (!CADORecordset::OpenTableChecked(&dvd, false)) {
     CloseScreenFile();

@@ -1,6 +1,7 @@
 #include "session/CSaveSession.h"
 
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "win32/DialogTemplate.h"
 #include "win32/HtmlHelp.h"
@@ -79,6 +80,14 @@ void CSaveSession::OnSecond() {
 }
 
 void CSaveSession::OnNo() { EndDialog(IDCANCEL); }
+
+// Escape and the close box end the dialog as No would; for a recording just
+// made that would throw it away on one key, so the save question is asked
+// again as a box first, and only its No discards.
+void CSaveSession::OnCancel() {
+  if (m_nMode <= 0 && ShowAppMessage(m_hWnd, LoadLangString(328), MB_YESNO | MB_ICONQUESTION) == IDYES) return;
+  EndDialog(IDCANCEL);
+}
 
 LRESULT CSaveSession::OnHelpRequest(WPARAM, LPARAM lParam) {
   const auto* info = reinterpret_cast<const HELPINFO*>(lParam);

@@ -19,6 +19,7 @@ class CSaveSession : public CDialog {
 
  protected:
   BOOL OnInitDialog() override;
+  void OnCancel() override;
   afx_msg void OnFirst();
   afx_msg void OnSecond();
   afx_msg void OnNo();

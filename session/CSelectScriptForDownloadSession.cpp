@@ -153,6 +153,7 @@ void CSelectScriptForDownloadSession::OnOK() {
     WarnScriptChoice(m_hWnd, LoadLangString(195));
     return;
   }
+  g_bSessionStartPending = true;
   Program().m_strCurrentScriptFile = m_list.GetItemText(row, 1);
   if (ReadChosenScreens(Program().m_strCurrentScriptFile)) EndDialog(IDOK);
 }

@@ -95,6 +95,10 @@ CSelectSessions::CSelectSessions(CWnd* owner, bool homeTrainer)
   g_bWorkingSettingsChanged = false;
 }
 
+// The sessions were taken or the choice given up: later file checks are no
+// longer part of it.
+CSelectSessions::~CSelectSessions() { g_bSessionStartPending = false; }
+
 void CSelectSessions::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   DDX_Control(pDX, kSourceListId, m_sourceList);
@@ -427,6 +431,9 @@ void CSelectSessions::OnOK() {
     WarnTrend(m_hWnd, text);
     return;
   }
+  // The chosen sessions' files may be of an earlier version: the first one
+  // asks before anything is upgraded.
+  g_bSessionStartPending = true;
   if (m_bHomeTrainer && !PrepareFavouriteFiles()) return;
   if (!ChannelSetHasStatistics()) {
     EndDialog(IDCANCEL);

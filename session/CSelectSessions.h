@@ -25,6 +25,7 @@ class CSelectSessions : public CReviewListDialog {
   static constexpr int kMostSessions = 100;
 
   CSelectSessions(CWnd* owner, bool homeTrainer);
+  ~CSelectSessions() override;
 
   // Before DoModal the type the dialog opens in; afterwards the type chosen:
   // 0 script sessions, 1 open-display sessions.

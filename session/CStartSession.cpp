@@ -112,6 +112,8 @@ CStartSession::CStartSession(CWnd* parent, bool openDisplay, int startMode)
       m_screenList(ScreenListOptions()) {
   static const bool registered = (RegisterStartSessionTemplate(), true);
   (void)registered;
+  // The screens and scripts it checks belong to a session about to start.
+  g_bSessionStartPending = true;
 }
 
 CStartSession::~CStartSession() = default;

@@ -17,6 +17,7 @@
 #include "datafiles/SessionFolders.h"
 #include "datafiles/SessionSettingsTemp.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/UpgradeNoticeScope.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "review/CSelectChannelSet.h"
@@ -196,6 +197,9 @@ void FileDownloadedSession(CSelectSessionToDownload& dialog) {
   const HWND owner = dialog.m_hWnd;
   PrepareWearableSessionValues(item);
   if (!ChooseChannelSet(dialog, item)) return;
+  // From the script's choice until the session is filed, the first data
+  // file of an earlier version asks before it is upgraded.
+  UpgradeNoticeScope notice;
   if (!item.openSession && !ChooseScript(dialog, item)) return;
   const CString fileName =
       item.openSession ? Program().m_strCurrentChannelSetFile : Program().m_strCurrentScriptFile;

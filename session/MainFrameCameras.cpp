@@ -81,6 +81,14 @@ void CMainFrame::OpenScreenCameras() {
 
 void CMainFrame::HideCameraWindows() { cameras::DetachCameraWindows(this); }
 
+// After a jump the activity's screen shows the recorded videos again in
+// its movie instruments, where the jump's screen change took them away.
+void CMainFrame::RestoreVideoPage() {
+  if (!cameras::AnyCameraOpen()) return;
+  AssignCameraInstruments();
+  cameras::ShowCamerasInInstruments();
+}
+
 void CMainFrame::PauseCameraRecording(bool /*hide*/) {
   if (InLiveSession())
     cameras::PauseCameraRecording();

@@ -3,9 +3,14 @@
 // and the launcher takes over. Also the end of a replay and an area left
 // open in review.
 #include "datafiles/DataFileCheck.h"
+#include "datafiles/DataFileQueries.h"
+#include "datafiles/DvdDrive.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/ProtocolDurations.h"
 #include "datafiles/RecordLoops.h"
+#include "datafiles/SessionSettingsTemp.h"
+#include "datafiles/WorkingProtocolFile.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "instruments/CInstrument.h"
@@ -80,6 +85,7 @@ void CMainFrame::CloseSessionWindow() {
   }
   ClearBloodPressureList();
   ClearAVSyncList();
+  if (mode == kSessionReplay && !m_bReviewAfterLive) UnlockDvdTray();
   if (!StopLiveSession(false)) {
     m_bBusy = false;
     return;
@@ -90,6 +96,7 @@ void CMainFrame::CloseSessionWindow() {
   DeleteAllInstruments();
   if (mode == kSessionLive && !m_bReviewFollows) {
     ShowAppMessage(m_hWnd, LoadLangString(351), MB_OK | MB_ICONWARNING);
+    UnlockDvdTray();
     // What the cameras recorded and no save took along.
     if (cameras::CameraCount() > 0) cameras::DeleteCameraFiles(g_strDataRoot);
   }
@@ -100,27 +107,46 @@ void CMainFrame::CloseSessionWindow() {
     if (!reminder.IsEmpty()) question += _T("\n") + reminder;
     const int answer = ShowAppMessage(m_hWnd, question, MB_YESNO | MB_ICONWARNING);
     if (answer == IDYES) {
-      if (mode == kSessionReview && !TakeReviewedSessionConfiguration()) {
-        // The launcher takes over anyway: a window left busy could never
-        // be closed, over a launcher that stays disabled.
+      // A failure hands over to the launcher anyway: a window left busy
+      // could never be closed, over a launcher that stays disabled.
+      if (!PrepareAnotherRecording(mode == kSessionReview)) {
         m_bBusy = false;
         HandOverToLauncher();
         return;
       }
-      if (m_bOpenDisplay && GetFileAttributes(msSettings) != INVALID_FILE_ATTRIBUTES)
-        CopyFile(msSettings, g_strDataRoot + _T("\\SettingsTemp.dat"), FALSE);
       m_reopen = {true, m_bOpenDisplay, kSessionLive};
     } else {
       DeleteFile(msSettings);
       ShowAppMessage(m_hWnd, LoadLangString(351), MB_OK | MB_ICONWARNING);
+      UnlockDvdTray();
     }
   }
   OfferToSaveResizedScreens();
   HandOverToLauncher();
 }
 
-// Another recording after a review takes the reviewed session's channel
-// set or script.
+void CMainFrame::UnlockDvdTray() {
+  if (IsDvdTrayLocked()) LockDvdTray(0);
+}
+
+// Another recording with the configuration just reviewed or replayed: a
+// review takes the reviewed session's channel set or script back; an
+// open-display session starts with the settings as changed during the last
+// one, a script session only after its early-ending steps were checked.
+bool CMainFrame::PrepareAnotherRecording(bool fromReview) {
+  if (fromReview && !TakeReviewedSessionConfiguration()) return false;
+  if (!m_bOpenDisplay) return ValidateEarlyEndingSteps(m_hWnd);
+  const CString msSettings = g_strDataRoot + _T("\\MSSettingsTemp.dat");
+  if (GetFileAttributes(msSettings) != INVALID_FILE_ATTRIBUTES)
+    CopyFile(msSettings, g_strDataRoot + _T("\\SettingsTemp.dat"), FALSE);
+  return true;
+}
+
+// The reviewed session's row names its channel set or script. A script
+// goes into the working protocol file, which holds the session's copy of
+// the script during its review, so the next run reads that protocol. A
+// favourite's session takes the favourite's channel set, and the working
+// settings are built again when it differs from the one reviewed.
 bool CMainFrame::TakeReviewedSessionConfiguration() {
   CRecSessions row(&Program().m_dbClients);
   CString sql;
@@ -130,15 +156,37 @@ bool CMainFrame::TakeReviewedSessionConfiguration() {
     ReportOutdatedDataFile(m_hWnd, _T("csdb.qzr"));
     return false;
   }
-  if (m_bOpenDisplay)
-    Program().m_strCurrentChannelSetFile = row.FileName;
-  else
-    Program().m_strCurrentScriptFile = row.FileName;
-  return true;
+  const CString fileName = row.FileName;
+  const bool favourite = row.FavouriteBased;
+  row.Close();
+  if (!m_bOpenDisplay) {
+    Program().m_strCurrentScriptFile = fileName;
+    SetWorkingProtocolScriptName(m_hWnd);
+  }
+  if (!favourite) {
+    if (m_bOpenDisplay) Program().m_strCurrentChannelSetFile = fileName;
+    return true;
+  }
+  return TakeFavouriteChannelSet();
+}
+
+bool CMainFrame::TakeFavouriteChannelSet() {
+  CString channelSet;
+  {
+    CRecSettings settings(&Program().m_dbClients);
+    if (!CADORecordset::OpenTableChecked(&settings, true) || settings.IsEOF()) return false;
+    channelSet = settings.ODChannelSetFileName;
+  }
+  if (!m_bOpenDisplay && !GetScriptChannelSet(channelSet, Program().m_strCurrentScriptFile, m_hWnd, true))
+    return false;
+  if (channelSet == Program().m_strCurrentChannelSetFile) return true;
+  Program().m_strCurrentChannelSetFile = channelSet;
+  return CreateSessionSettingsTemp(m_hWnd, m_strSessionFolder);
 }
 
 void CMainFrame::FinishReplay() {
   StopInstruments();
+  cameras::PauseCameraPlayback();
   if ((m_bBusy && m_bPaused) || m_bFrozen) ResumeInstruments();
   m_bRunning = m_bPaused = m_bFrozen = false;
   TheReviewState().running = TheReviewState().paused = TheReviewState().frozen = false;
@@ -154,8 +202,17 @@ void CMainFrame::FinishReplay() {
   FreeStatisticItemLists(m_statisticLists);
   m_channelSet.SeekTo(0.0, true);
   SetCurrentTimes(0.0);
+  SyncCameraVideos(0.0);
   const double zero = 0.0;
   ShowReviewTime(&zero);
+  if (m_pProtocol) {
+    // The next Start runs the script from its first activity again.
+    m_pProtocol->ClearRunState();
+  } else if (GetMultiSettingsCount() > 0) {
+    // The replay applied the recorded changes to the channel set; the
+    // next one starts from the settings the session began with.
+    m_channelSet.LoadChannelSettings(g_strDataRoot + _T("\\SettingsTemp.dat"), true);
+  }
   RefreshAllInstruments();
   m_strDefaultStatusText = LoadLangString(m_bReplayReachedEnd ? 707 : 706);
   m_bReplayReachedEnd = false;

@@ -57,10 +57,7 @@ LRESULT CMainFrame::OnDeviceStateChanged(WPARAM encoder, LPARAM state) {
     if (!m_bDeviceLost) return 0;
     --m_nDeviceLossCount;
     if (number >= 1 && number <= kMarkedEncoders) m_nLostEncoders[number - 1] = -1;
-    if (m_channelSet.GetEncoderCount() > 1 && RunsSynchronisedFamily() && ResyncEncodersPrompt() != 0) {
-      OnExitCommand();
-      return 0;
-    }
+    if (ClosedForEncodersOutOfStep()) return 0;
     if (m_nDeviceLossCount <= 0) {
       m_nDeviceLossCount = 0;
       m_bDeviceLost = false;
@@ -104,8 +101,24 @@ LRESULT CMainFrame::OnDeviceStateChanged(WPARAM encoder, LPARAM state) {
       text = LoadLangString(766);
     }
   }
+  StopStimulationForLoss();
   ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONERROR);
   return 0;
+}
+
+// The stimulus window covers the whole screen while it stimulates: a
+// device lost meanwhile would be told behind it, so a paused session's
+// stimulation stops first.
+void CMainFrame::StopStimulationForLoss() {
+  if (m_bRunning && m_bPaused) StopStimulation();
+}
+
+// The encoders' synchronisation checked again after a device came back;
+// true when the user gave up and the window was closed as Exit closes it.
+bool CMainFrame::ClosedForEncodersOutOfStep() {
+  if (ResyncEncodersPrompt() == 0) return false;
+  OnExitCommand();
+  return true;
 }
 
 LRESULT CMainFrame::OnDeviceDataGap(WPARAM encoder, LPARAM length) {
@@ -236,6 +249,7 @@ LRESULT CMainFrame::OnBalancePlatformState(WPARAM present, LPARAM) {
     ++m_nDeviceLossCount;
     m_bPausedBeforeLoss = m_bPaused;
     if (m_bRunning && !m_bPaused) PauseLiveSession(false);
+    StopStimulationForLoss();
     if (m_bRunning) ShowAppMessage(m_hWnd, LoadLangString(2749), MB_OK | MB_ICONERROR);
     return 0;
   }
@@ -244,7 +258,9 @@ LRESULT CMainFrame::OnBalancePlatformState(WPARAM present, LPARAM) {
     return 0;
   }
   if (!m_bDeviceLost) return 0;
-  if (--m_nDeviceLossCount > 0) return 0;
+  --m_nDeviceLossCount;
+  if (ClosedForEncodersOutOfStep()) return 0;
+  if (m_nDeviceLossCount > 0) return 0;
   m_nDeviceLossCount = 0;
   m_bDeviceLost = false;
   if (m_bRunning && !m_bPausedBeforeLoss) ResumeLiveSession(false);

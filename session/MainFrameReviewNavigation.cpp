@@ -373,6 +373,7 @@ void CMainFrame::JumpToReplayActivity(int slot) {
   m_bRunning = m_pProtocol->IsRunning();
   TheReviewState().running = m_bRunning;
   SetReplaySpeed(m_nReplaySpeed);
+  RestoreVideoPage();
 }
 
 // The replay goes on from the time; a replay not yet started starts there.

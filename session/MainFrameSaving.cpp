@@ -33,6 +33,7 @@
 #include "session/CompressSessionFolder.h"
 #include "session/RecordingPieceMerge.h"
 #include "session/ScopedWaitCursor.h"
+#include "review/ScreenChoiceColumns.h"
 #include "review/SessionWindowIds.h"
 #include "win32/FileApi.h"
 
@@ -50,6 +51,24 @@ struct SessionNotes {
 };
 
 }  // namespace
+
+// A session without review screens of its own takes the program's review
+// set when that set was made for the session's channel set, so its first
+// review opens on those screens instead of asking for them again.
+static void TakeProgramReviewSet(CRecSessionSettings& row) {
+  if (!CString(row.RRChannelSetFileName).IsEmpty() || !CString(row.RRScreen1FileName).IsEmpty()) return;
+  CRecSettings program(&Program().m_dbClients);
+  if (!CADORecordset::OpenTableChecked(&program, true) || program.IsEOF()) return;
+  const CString reviewSet = program.RRChannelSetFileName;
+  if (reviewSet.IsEmpty() || reviewSet.CompareNoCase(Program().m_strCurrentChannelSetFile) != 0 ||
+      CString(program.RRScreen1FileName).IsEmpty() || program.RRScreenNumber == 0)
+    return;
+  int count = 0;
+  TScreenNames names;
+  ReadRRScreens(program, count, names);
+  row.RRChannelSetFileName = reviewSet;
+  WriteRRScreens(row, count, names);
+}
 
 // The working settings copy learns which screens and channel set the
 // session used, and the review statistics start as the live ones. False
@@ -79,6 +98,7 @@ static bool StoreSessionSettingsRow(CMainFrame& frame, const CString& folder) {
     row.Edit();
   else
     row.AddNew();
+  TakeProgramReviewSet(row);
   const CString& channelSet = Program().m_strCurrentChannelSetFile;
   if (frame.m_bOpenDisplay) {
     row.ODChannelSetFileName = channelSet;

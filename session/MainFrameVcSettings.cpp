@@ -61,9 +61,13 @@ void CMainFrame::EditVirtualChannelSettings() {
     rebuild = editor.m_bMultiSettingsChanged;
   }
   // The editor has let go of the working copy (and finished the channel-set
-  // file) before the copy is written again. A review writes it too: its
-  // settings instruments take their values from there.
-  if (changed && (m_channelSet.mode == acq::kModeLive || review) &&
+  // file) before the copy is written again. A live script session keeps its
+  // changes there (its saved settings are the last ones); an open-display
+  // session's copy keeps the settings it started with, which its saved
+  // session reviews the time before each recorded change with. A review
+  // writes it too: its settings instruments take their values from there.
+  const bool liveScript = m_channelSet.mode == acq::kModeLive && !m_bOpenDisplay;
+  if (changed && (liveScript || review) &&
       !SaveVirtualChannelSettings(m_hWnd, m_channelSet, g_strDataRoot + _T("\\SettingsTemp.dat")))
     return;
   CarryVcSettingsIntoSession(changed, rebuild, m_bVcEditFromDialog);

@@ -8,6 +8,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/TextNumbers.h"
+#include "instruments/CAudioCdDriveSelect.h"
 #include "session/CFocuslineDlg.h"
 #include "sound/AudioDevice.h"
 #include "win32/Utf.h"
@@ -44,9 +45,7 @@ SessionNeedsProbes ProgramProbes() {
     FindAudioCDDrive();
     return !AudioCDDrive.IsEmpty();
   };
-  // No chooser of drives exists on this system: a remembered drive is the
-  // one that plays.
-  probes.chooseAudioCdDrive = [](HWND) { return !AudioCDDrive.IsEmpty(); };
+  probes.chooseAudioCdDrive = &SelectAudioCDDrive;
   probes.scanDvdDrives = &ScanDvdDrives;
   probes.lockDvdTray = [](bool lock) { LockDvdTray(lock ? 1 : 0); };
   probes.probeOpenGL = &qz::ProbeOpenGL;
@@ -72,11 +71,15 @@ int Ask(CFocuslineDlg& launcher, const CString& text, UINT type) { return ShowAp
 
 int CheckAudioCd(CFocuslineDlg& launcher) {
   const SessionNeedsProbes& probes = TheSessionNeedsProbes();
-  if (probes.countCdDrives() == 0) {
+  const int drives = probes.countCdDrives();
+  if (drives == 0) {
     Ask(launcher, LoadLangString(kTextNoCdDrive), MB_OK | MB_ICONWARNING);
     return kNeedsDeclined;
   }
-  if (probes.findAudioCd()) return kNeedsMet;
+  // With several drives the one that plays is the user's choice, as it is
+  // when none holds an audio disc yet.
+  const bool found = probes.findAudioCd();
+  if ((found && drives == 1) || probes.chooseAudioCdDrive(launcher.m_hWnd)) return kNeedsMet;
   launcher.ShowLauncherButtons(true);
   return kNeedsCancelled;
 }

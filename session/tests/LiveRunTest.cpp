@@ -27,6 +27,8 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/DvdDrive.h"
 #include "datafiles/DataFileStamping.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/WorkingProtocolFile.h"
@@ -43,6 +45,7 @@
 #include "scripts/CProtocol.h"
 #include "scripts/ScriptRunValues.h"
 #include "db/ScriptRecords.h"
+#include "db/SettingsRecords.h"
 #include "datafiles/DataFileStamping.h"
 #include "instruments/CShowConnectedChannels.h"
 #include "dialogs/CWarningDlg.h"
@@ -53,6 +56,7 @@
 #include "session/CSessionNotes.h"
 #include "datafiles/GlobalOptions.h"
 #include "session/SessionDevices.h"
+#include "session/SessionNumbers.h"
 #include "review/SessionWindowIds.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Responder.h"
@@ -263,6 +267,43 @@ TEST_F(LiveRunTest, StartPauseResumeAndAStopThatIsDeclinedKeepRecording) {
   Pump(20);
 }
 
+// A disc locked in its tray for the session is released when the session
+// window closes, not only when the program ends.
+std::vector<bool>& TrayRequests() {
+  static std::vector<bool> requests;
+  return requests;
+}
+bool RecordTray(const std::string&, bool lock) {
+  TrayRequests().push_back(lock);
+  return true;
+}
+
+TEST_F(LiveRunTest, TheDvdTrayLockedForTheSessionIsReleasedWhenItsWindowCloses) {
+  // One drive holding a video disc, as the system would list and mount it.
+  const fs::path system = DataRoot() / "dvdsystem";
+  const fs::path disc = system / "disc";
+  fs::create_directories(disc / "VIDEO_TS");
+  fs::create_directories(system / "dev");
+  fs::create_directories(system / "block");
+  for (const char* file : {"VIDEO_TS.IFO", "VTS_01_0.IFO"}) sessiontest::WriteFile(disc / "VIDEO_TS" / file, "ifo");
+  sessiontest::WriteFile(system / "cdrom-info", "CD-ROM information\n\ndrive name:\tsr0\n");
+  sessiontest::WriteFile(system / "mounts", (system / "dev" / "sr0").string() + " " + disc.string() + " udf ro 0 0\n");
+  const DvdSystem saved = DvdSystemSources();
+  DvdSystemSources() = {(system / "cdrom-info").string(), (system / "block").string(), (system / "mounts").string(),
+                        (system / "dev").string(), &RecordTray};
+  TrayRequests().clear();
+  LockDvdTray(1);
+  ASSERT_TRUE(IsDvdTrayLocked());
+  RunAnswers answers;
+  answers.Then(IDOK);  // switch the encoders off
+  frame->SendMessage(WM_CLOSE, 0, 0);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(IsDvdTrayLocked());
+  EXPECT_EQ(TrayRequests(), (std::vector<bool>{true, false}));
+  LockDvdTray(0);
+  DvdSystemSources() = saved;
+}
+
 // Pause forgets the instruments' feedback and pauses the sound; a stop from
 // the pause leaves the sound unpaused, or every later feedback of the
 // window would be silent.
@@ -451,6 +492,118 @@ TEST_F(LiveRunTest, AFailedWorkingSettingsCopyKeepsTheRecordingAndNamesItsFolder
   EXPECT_EQ(closed, 0);
 }
 
+// The save dialog ended by Escape or by its close box asks first: Yes
+// goes back to the dialog and the recording is kept, No discards it.
+struct SaveDialogEnding {
+  const char* name;
+  UINT message;
+  WPARAM wParam;
+  int answer;
+};
+
+class SaveDialogEndingTest : public LiveRunTest, public ::testing::WithParamInterface<SaveDialogEnding> {};
+
+TEST_P(SaveDialogEndingTest, AsksBeforeTheRecordingIsDiscarded) {
+  const SaveDialogEnding& c = GetParam();
+  frame->StartLiveSession(true);
+  Record(0.5);
+  RunAnswers answers;
+  answers.Then([&c](const win32::ModalRequest& request) -> win32::ModalAnswer {
+    ::SendMessage(request.window, c.message, c.wParam, 0);
+    if (c.answer == IDYES)
+      ::SendMessage(request.window, WM_COMMAND, MAKEWPARAM(CSaveSession::kFirstId, BN_CLICKED), 0);
+    return std::nullopt;
+  });
+  answers.Then(c.answer);
+  if (c.answer == IDYES) {
+    answers.Then(IDCANCEL);  // no notes
+  } else {
+    answers.Then(IDNO);  // no other session
+    answers.Then(IDOK);  // switch the encoders off
+  }
+  frame->OnStopCommand();
+  EXPECT_TRUE(answers.AllGiven());
+  ASSERT_GE(answers.asked.size(), 2u);
+  EXPECT_EQ(answers.asked[1].text.rfind(RunText(328), 0), 0u);
+  EXPECT_EQ(fs::exists(Folder(1) / "Session.dat"), c.answer == IDYES);
+  if (c.answer == IDYES) frame->KillTimer(sessionwnd::kReviewQuestionTimer);
+}
+
+INSTANTIATE_TEST_SUITE_P(EscapeAndCloseBox, SaveDialogEndingTest,
+                         ::testing::Values(SaveDialogEnding{"EscapeThenYes", WM_COMMAND, IDCANCEL, IDYES},
+                                           SaveDialogEnding{"EscapeThenNo", WM_COMMAND, IDCANCEL, IDNO},
+                                           SaveDialogEnding{"CloseBoxThenYes", WM_CLOSE, 0, IDYES},
+                                           SaveDialogEnding{"CloseBoxThenNo", WM_CLOSE, 0, IDNO}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A failed merge of the recording's pieces keeps the session: the pieces
+// left stay beside "Session.dat" and the session is stored.
+TEST_F(LiveRunTest, ARecordingWhosePiecesCannotBeMergedIsKeptWithItsPieces) {
+  set.segmentFileSize = 1024;
+  frame->StartLiveSession(true);
+  Record(3.5);
+  ASSERT_TRUE(fs::exists(Folder(1) / "Session1.dat"));
+  fs::remove(Folder(1) / "Session1.dat");
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kFirstId));
+  answers.Then(IDOK);      // the piece cannot be opened
+  answers.Then(IDCANCEL);  // no notes
+  frame->OnStopCommand();
+  ASSERT_TRUE(answers.AllGiven());
+  EXPECT_EQ(answers.asked[1].text.rfind(RunText(189), 0), 0u);
+  EXPECT_NE(answers.asked[1].text.find(u"Session1.dat"), std::u16string::npos);
+  EXPECT_TRUE(fs::exists(Folder(1) / "Session.dat"));
+  EXPECT_TRUE(fs::exists(Folder(1) / "Session2.dat"));
+  EXPECT_TRUE(fs::exists(Folder(1) / "Settings.dat"));
+  CRecSessions row(&Program().m_dbClients);
+  ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+  EXPECT_EQ(row.GetRecordCount(), 1);
+  frame->KillTimer(sessionwnd::kReviewQuestionTimer);
+}
+
+// The saved session's settings take the program's review set when it was
+// made for the session's channel set, so its review opens on those screens.
+struct ProgramReviewSet {
+  const char* name;
+  const char16_t* channelSet;
+  bool taken;
+};
+
+class ProgramReviewSetTest : public LiveRunTest, public ::testing::WithParamInterface<ProgramReviewSet> {};
+
+TEST_P(ProgramReviewSetTest, TheSavedSessionsSettingsHoldIt) {
+  const ProgramReviewSet& c = GetParam();
+  fixture::AddRow<CRecSettings>(SuitePath(DataRoot() / "csdb.qzr"), [&c](CRecSettings& program) {
+    program.RRChannelSetFileName = c.channelSet;
+    program.RRScreenNumber = 2;
+    program.RRScreen1FileName = _T("Review1.scr");
+    program.RRScreen2FileName = _T("Review2.scr");
+  });
+  frame->StartLiveSession(true);
+  Record(0.5);
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kFirstId));
+  answers.Then(IDCANCEL);  // no notes
+  frame->OnStopCommand();
+  frame->KillTimer(sessionwnd::kReviewQuestionTimer);
+  ASSERT_TRUE(answers.AllGiven());
+
+  CADODatabase saved;
+  ASSERT_TRUE(OpenDataFile(saved, SuitePath(Folder(1) / "Settings.dat")));
+  CRecSessionSettings row(&saved);
+  ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
+  ASSERT_FALSE(row.IsEOF());
+  EXPECT_EQ(CString(row.RRChannelSetFileName), c.taken ? CString(c.channelSet) : CString());
+  EXPECT_EQ(int(row.RRScreenNumber), c.taken ? 2 : 0);
+  EXPECT_EQ(CString(row.RRScreen2FileName), c.taken ? CString(_T("Review2.scr")) : CString());
+  EXPECT_EQ(CString(row.ODScreen1FileName), CString(_T("One.scr")));
+}
+
+INSTANTIATE_TEST_SUITE_P(ChannelSets, ProgramReviewSetTest,
+                         ::testing::Values(ProgramReviewSet{"SameChannelSet", u"run.CHS", true},
+                                           ProgramReviewSet{"AnotherChannelSet", u"Other.chs", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A clip stands in for the session's one camera, which records into the
 // data root from Start.
 class CameraRunTest : public LiveRunTest {
@@ -604,6 +757,11 @@ TEST_F(CameraRunTest, AReplayOfTheSavedSessionPlaysTheVideoInItsMovieInstrument)
   replay->SyncCameraVideos(kSeekTo);
   Pump(400);
   EXPECT_NEAR(camera->GetPosition(), set.GetSessionTime(), 0.5);
+
+  // Stopped, the replay stands at its start, and so do the videos.
+  replay->OnStopCommand();
+  EXPECT_FALSE(replay->m_bRunning);
+  EXPECT_TRUE(RunPumpWhile([&] { return camera->GetPosition() > 0.1; }, 5000)) << "the video is rewound";
 
   replay->m_bBusy = true;
   acq::StopAcquisitionThread(true);
@@ -979,6 +1137,120 @@ TEST_F(ReviewAfterLiveCloseTest, AFailureAfterTheQuestionStillHandsTheWindowBack
   EXPECT_FALSE(frame->m_bBusy);
 }
 
+// Another recording after the review of a favourite's session takes the
+// favourite's channel set from the program's settings; without them there
+// is nothing to record with, and no recording is asked for.
+class FavouriteReviewCloseTest : public ReviewAfterLiveCloseTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FavouriteReviewCloseTest, TakesTheFavouritesChannelSetFromTheProgramsSettings) {
+  const bool settingsRow = GetParam();
+  fixture::AddRow<CRecSessions>(SuitePath(DataRoot() / "csdb.qzr"), [](CRecSessions& row) {
+    row.ClientID = 1;
+    row.SessionID = 1;
+    row.FileName = _T("Recorded.chs");
+    row.FavouriteBased = TRUE;
+    row.FavouriteFileName = _T("Calm.fvr");
+  });
+  if (settingsRow)
+    fixture::AddRow<CRecSettings>(SuitePath(DataRoot() / "csdb.qzr"),
+                                  [](CRecSettings& row) { row.ODChannelSetFileName = _T("Run.chs"); });
+  OpenReview();
+  RunAnswers answers;
+  answers.Then(IDYES);
+  frame->SendMessage(WM_CLOSE, 0, 0);
+  EXPECT_TRUE(answers.AllGiven());
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(reopen.requested, settingsRow);
+  EXPECT_EQ(Program().m_strCurrentChannelSetFile, CString(_T("Run.chs"))) << "not the recorded file's name";
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsRow, FavouriteReviewCloseTest, ::testing::Bool());
+
+// Another recording after a script review runs on the reviewed session's
+// protocol copy, named after its script, once its early-ending steps were
+// checked: an early-ending step in an activity of several cycles refuses.
+class ScriptReviewCloseTest : public ReviewAfterLiveCloseTest,
+                              public ::testing::WithParamInterface<int> {
+ protected:
+  void WriteScriptAndCopy(int cycles) {
+    fixture::AddRow<CRecSessions>(SuitePath(DataRoot() / "csdb.qzr"), [](CRecSessions& row) {
+      row.ClientID = 1;
+      row.SessionID = 1;
+      row.FileName = _T("walk.prt");
+    });
+    fs::create_directories(DataRoot() / "Scripts");
+    const fs::path script = DataRoot() / "Scripts" / "walk.prt";
+    fs::copy_file(sessiontest::AppFolder() / "Protocols.emp", script);
+    fixture::AddRow<CRecProtocol>(SuitePath(script), [](CRecProtocol& r) {
+      r.ChannelSet = _T("Run.chs");
+      r.NumberOfActivities = 1;
+    }, true);
+    fixture::AddRow<CRecActivity>(SuitePath(script), [cycles](CRecActivity& r) {
+      r.ActivityNumber = 1;
+      r.NumberOfSteps = 1;
+      r.NumberOfCycles = static_cast<short>(cycles);
+    });
+    fixture::AddRow<CRecStep>(SuitePath(script), [](CRecStep& r) {
+      r.ActivityNumber = 1;
+      r.StepNumber = 1;
+      r.Duration = 30.0f;
+      r.EarlyEndingStep = TRUE;
+    });
+    ASSERT_EQ(StampScriptFile(SuitePath(script)), stampDone);
+    fs::create_directories(DataRoot() / "Clients");  // where the copy's schema check works
+    const fs::path working = DataRoot() / "Protocol.dat";
+    fs::copy_file(sessiontest::AppFolder() / "Protocol.emp", working, fs::copy_options::overwrite_existing);
+    fixture::AddRow<CRecProtocolInfo>(SuitePath(working), [](CRecProtocolInfo& r) {
+      r.ProtocolFileName = _T("earlier.prt");
+    });
+    fixture::AddRow<CRecActivityCycles>(SuitePath(working), [cycles](CRecActivityCycles& r) {
+      r.ActivityNumber = 1;
+      r.NumberOfCycles = static_cast<short>(cycles);
+    });
+    fixture::AddRow<CRecStepDurations>(SuitePath(working), [](CRecStepDurations& r) {
+      r.ActivityNumber = 1;
+      r.StepNumber = 1;
+      r.StepDuration = 4.0f;  // the run ended the step early
+    });
+    ASSERT_EQ(StampSessionProtocolFile(SuitePath(working)), stampDone);
+  }
+  template <class Record, class Check>
+  void ReadWorking(const Check& check) {
+    CADODatabase working;
+    ASSERT_TRUE(working.Open(SuitePath(DataRoot() / "Protocol.dat")));
+    Record row(&working);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
+    ASSERT_FALSE(row.IsEOF());
+    check(row);
+  }
+};
+
+TEST_P(ScriptReviewCloseTest, YesRunsTheEarlyEndingCheckOnTheProtocolCopy) {
+  const int cycles = GetParam();
+  ASSERT_NO_FATAL_FAILURE(WriteScriptAndCopy(cycles));
+  OpenReview();
+  frame->m_bOpenDisplay = false;
+  Program().m_strCurrentScriptFile = _T("other.prt");
+  RunAnswers answers;
+  answers.Then(IDYES);
+  if (cycles > 1) answers.Then(IDOK);  // the early-ending step is refused
+  frame->SendMessage(WM_CLOSE, 0, 0);
+  EXPECT_TRUE(answers.AllGiven());
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(Program().m_strCurrentScriptFile, CString(_T("walk.prt")));
+  ReadWorking<CRecProtocolInfo>([](CRecProtocolInfo& r) { EXPECT_EQ(CString(r.ProtocolFileName), CString(_T("walk.prt"))); });
+  if (cycles > 1) {
+    EXPECT_EQ(answers.asked[1].text, RunText(2508));
+    EXPECT_FALSE(reopen.requested);
+  } else {
+    EXPECT_TRUE(reopen.requested);
+    EXPECT_FALSE(reopen.openDisplay);
+    ReadWorking<CRecStepDurations>([](CRecStepDurations& r) { EXPECT_FLOAT_EQ(r.StepDuration, 30.0f); });
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cycles, ScriptReviewCloseTest, ::testing::Values(1, 2));
+
 // ---- Review time navigation ----
 
 TEST(ReviewTimeScrollTest, TheBarCountsTenthsAndKeepsTheWindowInsideTheSession) {
@@ -1140,6 +1412,49 @@ TEST_F(LiveRunTest, AnAbsentBalancePlatformBeforeStartIsToldOnceAndCountedAfter)
 }  // namespace
 
 namespace {
+
+// A device lost while the stimulus window covers the screen: the
+// stimulation stops before the error is shown, and runs again once the
+// session resumes with the device back.
+TEST_F(LiveRunTest, ADeviceLostDuringStimulationStopsItBeforeTheErrorIsShown) {
+  struct Case {
+    const char* name;
+    UINT message;
+    WPARAM lost, back;
+    LPARAM lostState, backState;
+    int text;
+  };
+  const Case cases[] = {
+      {"balance platform", sessionwnd::kBalancePlatformState, 0, 1, 0, 0, 2749},
+      {"wired encoder", sessionwnd::kDeviceStateChanged, 1, 1, -1, 2, 766},
+  };
+  acq::Acquisition().m_deviceFunctions.HasBalancePlatform = &PlatformConnectedForRunTest;
+  auto* stimulus = new CProbeInstrument(frame, kEvokedPotentialType, {});
+  stimulus->CreateProbeWindow(frame->ClientWindow());
+  frame->StartLiveSession(true);
+  Record(0.25);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stimulus->stimulation.clear();
+    RunAnswers answers;
+    size_t stopsWhenTold = 0;
+    answers.Then([&](const win32::ModalRequest&) -> win32::ModalAnswer {
+      stopsWhenTold = stimulus->stimulation.size();
+      return IDOK;
+    });
+    frame->SendMessage(c.message, c.lost, c.lostState);
+    ASSERT_EQ(answers.asked.size(), 1u);
+    EXPECT_EQ(answers.asked[0].text, RunText(c.text));
+    EXPECT_TRUE(frame->m_bPaused);
+    EXPECT_EQ(stopsWhenTold, 1u) << "stopped before the box";
+    ASSERT_FALSE(stimulus->stimulation.empty());
+    EXPECT_FALSE(stimulus->stimulation[0]);
+    frame->SendMessage(c.message, c.back, c.backState);
+    EXPECT_FALSE(frame->m_bPaused);
+    EXPECT_EQ(stimulus->stimulation, (std::vector<bool>{false, true}));
+  }
+  acq::Acquisition().m_deviceFunctions.HasBalancePlatform = nullptr;
+}
 
 TEST_F(LiveRunTest, SettingChangesBecomeEventsNamedAfterTheirChannels) {
   fs::create_directories(DataRoot() / "Channels");

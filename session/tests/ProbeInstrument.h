@@ -43,7 +43,12 @@ class CProbeInstrument : public CInstrument {
     return TRUE;
   }
 
+  // The stimulation asked of it (an evoked-potential probe): true runs.
+  void RunStimulation(bool run) override { stimulation.push_back(run); }
+  bool StimulationEnabled() override { return true; }
+
   std::vector<float> samples;
+  std::vector<bool> stimulation;
   std::vector<int> markerTypes;
   std::vector<int> commands;
   std::vector<double> ticks;  // times of the clock input's deliveries

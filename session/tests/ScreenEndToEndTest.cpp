@@ -66,6 +66,8 @@
 #include "instruments/CZScoreInstrument.h"
 #include "SessionWindowSupport.h"
 #include "scripts/CProtocol.h"
+#include "scripts/CRepeatActivity.h"
+#include "session/CSaveSession.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Responder.h"
 #include "datafiles/LanguageTexts.h"
@@ -1638,6 +1640,105 @@ TEST_F(VideoStreamEndToEndTest, AComputedChannelPixelatesThePlayingClipAndTheNex
   ASSERT_TRUE(acqtest::PumpUntil([&] { return render->state() == 5; }, 8000)) << render->state();
   EXPECT_GE(render->GetPosition(), bookmark.position - 0.2f) << "plays on from the bookmark";
   frame->StopInstruments();
+  frame->DestroyWindow();
+}
+
+// The script's media players on the video stream's screen: the clip plays
+// through the activity's step, stands paused behind its place mat while the
+// activity's end asks whether to repeat it, and is closed once the script
+// has ended.
+class ScriptMediaPlayers : public VideoStreamEndToEndTest {};
+
+TEST_F(ScriptMediaPlayers, TheVideoPausesAtTheActivitysEndAndClosesWithTheScript) {
+  ASSERT_NO_FATAL_FAILURE(encoders.OpenDevices());
+  std::filesystem::create_directories(root.path() / "Scripts");
+  std::filesystem::create_directories(root.path() / "Clients");
+  const CString scriptFile = Copy("Protocols.emp", "Scripts/video.prt");
+  const CString copy = Copy("Protocol.emp", "Protocol.dat");
+  constexpr float kStepSeconds = 2.0f;
+  fixture::AddRow<CRecProtocol>(scriptFile, [](CRecProtocol& r) {
+    r.ChannelSet = u"Session.chs";
+    r.NumberOfActivities = 1;
+  }, true);
+  fixture::AddRow<CRecActivity>(scriptFile, [](CRecActivity& r) {
+    r.ActivityNumber = 1;
+    r.NumberOfSteps = 1;
+    r.ShowContinueRepeat = TRUE;
+  });
+  fixture::AddRow<CRecStep>(scriptFile, [](CRecStep& r) {
+    r.ActivityNumber = 1;
+    r.StepNumber = 1;
+    r.ScreenType = kInstrumentStep;
+    r.InstrumentScreen = u"Main.scr";
+  });
+  fixture::AddRow<CRecProtocolInfo>(copy, [](CRecProtocolInfo& r) {
+    r.ProtocolFileName = u"video.prt";
+    r.Duration = kStepSeconds;
+  });
+  fixture::AddRow<CRecActivityCycles>(copy, [](CRecActivityCycles& r) {
+    r.ActivityNumber = 1;
+    r.NumberOfCycles = 1;
+    r.ActivityDuration = kStepSeconds;
+  });
+  fixture::AddRow<CRecStepDurations>(copy, [](CRecStepDurations& r) {
+    r.ActivityNumber = 1;
+    r.StepNumber = 1;
+    r.StepDuration = kStepSeconds;
+    r.StepType = kInstrumentStep;
+    r.ScreenName = u"Main.scr";
+  });
+  ASSERT_EQ(StampScriptFile(scriptFile), stampDone);
+  ASSERT_EQ(StampSessionProtocolFile(copy), stampDone);
+  Program().m_strCurrentScriptFile = u"video.prt";
+
+  CDBChannelSet set;
+  ASSERT_NO_FATAL_FAILURE(AddNeverChannel(set));
+  ASSERT_NO_FATAL_FAILURE(ConnectLive(set));
+  CMainFrame* frame = OpenFrame(set, kSessionLive);
+  frame->m_bOpenDisplay = false;
+  std::filesystem::create_directories(root.path() / "Clients" / std::to_string(frame->GetClientID()));
+  EXPECT_GE(frame->WireInputs(), 1);
+  ASSERT_NO_FATAL_FAILURE(CreateRecording(set));
+  auto script = std::make_unique<CProtocol>(static_cast<IScriptWindow*>(frame));
+  script->LoadScript(frame, false);
+  ASSERT_TRUE(script->IsLoaded());
+  frame->m_pProtocol = script.get();
+  // The step loads the screen again: its instrument is looked up each time.
+  const auto render = [&]() -> qz::Render_control* {
+    auto* video = static_cast<CVideoStreamInstrument*>(frame->FindInstrument(-1, 9, true));
+    return video ? dynamic_cast<qz::Render_control*>(video->m_renderer) : nullptr;
+  };
+  int questions = 0;
+  bool playingAtQuestion = true;
+  bool playingAtSave = true;
+  bool closed = false;
+  // The window stays the test's when the session ends.
+  CMainFrame::SetClosedHandler([&closed](CMainFrame& window) {
+    closed = true;
+    window.ShowWindow(SW_HIDE);
+  });
+  const win32::ModalResponder earlier = win32::SetModalResponder([&](const win32::ModalRequest& request) {
+    if (request.kind != win32::ModalKind::Dialog)
+      return win32::ModalAnswer(request.text == std::u16string(LoadLangString(332)) ? IDNO : IDOK);
+    if (request.templateId == CRepeatActivity::IDD) {
+      ++questions;
+      playingAtQuestion = render() && render()->IsPlaying();
+      return win32::ModalAnswer(IDCANCEL);  // no repeat: on to the script's end
+    }
+    if (request.templateId == CSaveSession::IDD) playingAtSave = render() && render()->IsPlaying();
+    return win32::ModalAnswer(IDCANCEL);
+  });
+  script->StartScript();
+  ASSERT_TRUE(script->IsRunning());
+  EXPECT_TRUE(acqtest::PumpUntil([&] { return render() && render()->IsPlaying(); }, 15000)) << "the clip plays";
+  EXPECT_TRUE(acqtest::PumpUntil([&] { return closed; }, 30000)) << "the script ends";
+  EXPECT_EQ(questions, 1);
+  EXPECT_FALSE(playingAtQuestion) << "paused while the activity's end asks";
+  EXPECT_FALSE(playingAtSave) << "closed with the script";
+  CMainFrame::SetClosedHandler(nullptr);
+  win32::SetModalResponder(earlier);
+  frame->m_pProtocol = nullptr;
+  script.reset();
   frame->DestroyWindow();
 }
 

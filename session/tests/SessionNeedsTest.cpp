@@ -26,6 +26,8 @@ struct NeedsCase {
   int text;  // the box shown, 0 none
   int cameraCount;
   int previewedFor;  // the count the preview was run for, 0 not run
+  int drivesOffered = 0;  // times the audio CD drive choice was offered
+  bool drivePicked = false;
 };
 
 SessionNeeds Needs(bool cd, bool dvd, bool sync, int cameras) {
@@ -39,8 +41,15 @@ SessionNeeds Needs(bool cd, bool dvd, bool sync, int cameras) {
 
 const NeedsCase kNeedsCases[] = {
     {"NoCdDriveGoesBack", Needs(true, false, false, 0), 0, false, 0, false, 0, 0, IDOK, kNeedsDeclined, 778, 0, 0},
-    {"NoAudioCdEndsTheRoad", Needs(true, false, false, 0), 1, false, 0, false, 0, 0, IDOK, kNeedsCancelled, 0, 0, 0},
-    {"AnAudioCdIsFound", Needs(true, false, false, 0), 2, true, 0, false, 0, 0, IDOK, kNeedsMet, 0, 0, 0},
+    {"NoAudioCdAndNoDrivePickedEndsTheRoad", Needs(true, false, false, 0), 1, false, 0, false, 0, 0, IDOK,
+     kNeedsCancelled, 0, 0, 0, 1, false},
+    {"NoAudioCdButADrivePickedGoesOn", Needs(true, false, false, 0), 1, false, 0, false, 0, 0, IDOK, kNeedsMet, 0, 0,
+     0, 1, true},
+    {"TheOnlyDrivesAudioCdIsFound", Needs(true, false, false, 0), 1, true, 0, false, 0, 0, IDOK, kNeedsMet, 0, 0, 0},
+    {"OfTwoDrivesOneIsPicked", Needs(true, false, false, 0), 2, true, 0, false, 0, 0, IDOK, kNeedsMet, 0, 0, 0, 1,
+     true},
+    {"OfTwoDrivesNoneIsPicked", Needs(true, false, false, 0), 2, true, 0, false, 0, 0, IDOK, kNeedsCancelled, 0, 0, 0,
+     1, false},
     {"NoDvdNoGoesBack", Needs(false, true, false, 0), 0, false, 0, false, 0, 0, IDNO, kNeedsDeclined, 538, 0, 0},
     {"NoDvdYesGoesOn", Needs(false, true, false, 0), 0, false, 0, false, 0, 0, IDYES, kNeedsMet, 711, 0, 0},
     {"NoSyncSensorCancelGoesBack", Needs(false, false, true, 0), 0, false, 0, false, 0, 0, IDCANCEL, kNeedsDeclined,
@@ -64,7 +73,12 @@ class NeedsTable : public ::testing::TestWithParam<NeedsCase> {
 TEST_P(NeedsTable, AsksWhatIsMissing) {
   const NeedsCase& c = GetParam();
   int previewedFor = 0;
+  int drivesOffered = 0;
   SessionNeedsProbes& probes = TheSessionNeedsProbes();
+  probes.chooseAudioCdDrive = [&](HWND) {
+    ++drivesOffered;
+    return c.drivePicked;
+  };
   probes.countCdDrives = [&] { return c.cdDrives; };
   probes.findAudioCd = [&] { return c.audioCd; };
   probes.scanDvdDrives = [&] { return c.dvds; };
@@ -91,6 +105,7 @@ TEST_P(NeedsTable, AsksWhatIsMissing) {
   }
   if (c.result == kNeedsMet) EXPECT_EQ(needs.cameraCount, c.cameraCount);
   EXPECT_EQ(previewedFor, c.previewedFor);
+  EXPECT_EQ(drivesOffered, c.drivesOffered);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NeedsTable, ::testing::ValuesIn(kNeedsCases),

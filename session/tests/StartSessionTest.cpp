@@ -13,6 +13,8 @@
 #include "HelpKeys.h"
 #include "LauncherSupport.h"
 #include "SessionEnvironment.h"
+#include "datafiles/CShowFileNamesPopup.h"
+#include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/ClientRecords.h"
@@ -26,6 +28,7 @@
 #include "session/CStartSession.h"
 #include "datafiles/TVirtChannelSettings.h"
 #include "testsupport/DatabaseRows.h"
+#include "tools/upgrade/tests/OldScreens.h"
 #include "win32/Utf.h"
 #include "win32/Window.h"
 
@@ -272,6 +275,55 @@ TEST_F(StartSessionTest, StartingWithDefaultSettingsRecordsTheScreensAndBuildsTh
   EXPECT_EQ(row.ODScreen1FileName, CString(u"B.scr"));
   EXPECT_EQ(row.ODScreen2FileName, CString(u"A.scr"));
   EXPECT_EQ(row.ODChannelSetFileName, CString(u"Set.chs"));
+}
+
+// A screen of an earlier version met when starting as selected: the
+// notice asks first; No refuses the start, and the next start asks again,
+// where Yes upgrades the screen with the real utilities and starts.
+TEST_F(StartSessionTest, AnOutdatedScreenAsksOnEveryStartAndIsUpgradedOnYes) {
+  const fs::path old = sessiontest::DataRoot() / "Screens" / "Set" / "A.scr";
+  for (const std::string& failure : upgradetest::MakeOldScreen(sessiontest::AppFolder() / "Screens.emp", old, 0))
+    ADD_FAILURE() << failure;
+  AddSession({2, 1, true, true, u"Set.chs", {u"A.scr", u"B.scr"}});
+  const CString appFolder = g_strAppFolder;
+  g_strAppFolder = sessiontest::SuitePath(AURELON_PROGRAM_DIR);
+  g_nShowAutoModifyMessage = 1;
+  g_bAutoModifyDeclined = false;
+  responder_.OnMessageBox(u"", IDOK);
+  int notices = 0;
+  const auto answerNotice = [&](int button) {
+    responder_.OnDialog(CShowFileNamesPopup::IDD, [&notices, button](HWND popup) -> win32::ModalAnswer {
+      ++notices;
+      ::SendDlgItemMessage(popup, button, BM_CLICK, 0, 0);
+      return std::nullopt;
+    }, 1);
+  };
+  const auto startAsSelected = [&] {
+    CStartSession dialog(nullptr, true, 0);
+    Run(dialog, [&](HWND window) {
+      SelectRow(window, CStartSession::kSessionListId, 0);
+      ClickButton(window, CStartSession::kStartId);
+    });
+    return dialog.StartResult;
+  };
+  answerNotice(IDCANCEL);
+  EXPECT_EQ(startAsSelected(), 0) << "refused";
+  EXPECT_EQ(notices, 1);
+  EXPECT_NE(CheckScreenTrailer(sessiontest::SuitePath(old)), trailerCurrent);
+  // What the session's start reads besides its screens.
+  const fs::path session = sessiontest::DataRoot() / "Clients" / "2" / "Sess0001";
+  fs::create_directories(session);
+  ASSERT_TRUE(WriteSessionFileTrailer(Copy("Settings.emp", session / "Settings.dat"), false, true));
+  fs::create_directories(sessiontest::DataRoot() / "Flash");
+  sessiontest::WriteFile(sessiontest::DataRoot() / "Flash" / "Waves.swf", "movie");
+  const size_t refusalBoxes = Boxes().size();
+  answerNotice(IDOK);
+  EXPECT_EQ(startAsSelected(), CStartSession::kStartAsSelected);
+  EXPECT_EQ(notices, 2) << "the next start asks again";
+  EXPECT_EQ(CheckScreenTrailer(sessiontest::SuitePath(old)), trailerCurrent);
+  const auto boxes = Boxes();
+  for (size_t i = refusalBoxes; i < boxes.size(); ++i) ADD_FAILURE() << win32::ToUtf8(boxes[i]);
+  g_strAppFolder = appFolder;
 }
 
 // The find box holds every start command until it is closed.

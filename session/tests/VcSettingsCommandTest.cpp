@@ -105,6 +105,7 @@ TEST_F(VcSettingsCommand, TheSelectedInstrumentsChannelIsPreselected) {
 }
 
 TEST_F(VcSettingsCommand, TheWorkingCopyIsWrittenOnlyWhenSettingsChanged) {
+  frame->m_bOpenDisplay = false;  // a script session keeps its changes there
   const std::string before = Bytes(workingCopy);
   RunCommand();
   EXPECT_EQ(Bytes(workingCopy), before);
@@ -120,6 +121,16 @@ TEST_F(VcSettingsCommand, TheWorkingCopyIsWrittenOnlyWhenSettingsChanged) {
   EXPECT_EQ(row.AveragingFactor, 16);
   row.Close();
   file.Close();
+
+  // An open-display session's copy keeps the settings it started with.
+  frame->m_bOpenDisplay = true;
+  const std::string changedOnce = Bytes(workingCopy);
+  RunCommand([&](HWND hwnd) {
+    ClickRow(hwnd, CVCSettings::kList, RowOf(hwnd, 102));
+    SetItem(hwnd, CVCSettings::kEdit1, u"32");
+    Click(hwnd, CVCSettings::kApply);
+  });
+  EXPECT_EQ(Bytes(workingCopy), changedOnce);
 }
 
 // The script's repeat-activity dialog opens the editor in the mode of a

@@ -286,13 +286,15 @@ TEST_F(VcSettingsEndToEnd, ChangesMadeWhileRunningComputeFromTheNextBlockAndRepl
   EXPECT_FLOAT_EQ(bandAfterEdge.HighCutoffFrequency, 14.0f);
   EXPECT_FLOAT_EQ(bandAfterEdge.LowCutoffFrequency, 8.0f);
   EXPECT_FLOAT_EQ(bandAtEnd.LowCutoffFrequency, 9.0f);
-  // The settings editor's change was written into the working copy too.
+  // The open-display session's working copy, which its save keeps as the
+  // session's settings, still holds the band the session started with: the
+  // change lives in the list of timed changes only.
   {
     CADODatabase working;
     ASSERT_TRUE(working.Open(workingPath));
     CRecVCSettings row(&working);
     ASSERT_TRUE(row.Open(CADORecordset::openQuery, u"SELECT * FROM VCSettings WHERE VChannelNumber = 101", true));
-    EXPECT_FLOAT_EQ(row.HighCutoffFrequency, 14.0f);
+    EXPECT_FLOAT_EQ(row.HighCutoffFrequency, 12.0f);
   }
 
   // The three changes with their kinds and times, kept in the session's file.
@@ -324,14 +326,29 @@ TEST_F(VcSettingsEndToEnd, ChangesMadeWhileRunningComputeFromTheNextBlockAndRepl
   // A replay of the recording with the recorded changes applies each at its
   // time: the constant from the block holding its time, the band's block
   // by the end.
+  // The replay starts from the saved settings: the period before the band's
+  // change runs with the band it was recorded with, the period after with
+  // the changed one.
   acq::Acquisition().m_values.applyRecordedChanges = true;
   CDBChannelSet review;
   ASSERT_NO_FATAL_FAILURE(AddChannels(review));
+  ASSERT_TRUE(review.LoadChannelSettings(workingPath, true));
   review.OpenDataFile(root.File("Session.dat").c_str());
   ASSERT_TRUE(review.ParseRecordingHeader());
   ASSERT_NO_FATAL_FAILURE(acqtest::ConnectReplay(review));
   Collector replayed;
   replayed.Add(review, kOffset, 2048);
+  while (review.position < review.dataSize && review.GetSessionTime() + kBlock < times[0]) {
+    ASSERT_EQ(review.AcquireBlock(false, false), 0);
+    review.SwapConsumers();
+    replayed.Take();
+  }
+  {
+    int algorithm = 0;
+    TVirtChannelSettings before{};
+    ASSERT_TRUE(review.GetVirtChannelSettings(kBandPass, before, algorithm));
+    EXPECT_FLOAT_EQ(before.HighCutoffFrequency, 12.0f) << "the period before the change";
+  }
   acqtest::ReplayToEnd(review, replayed);
   const double replayFirst = FirstTimeOf(replayed.Samples(0), 42.0f);
   ASSERT_GE(replayFirst, 0.0) << "the replay applied the constant";
