@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "controls/Mcimotion/MovieDecoder.h"
+#include "controls/Mcimotion/movie/MovieDecoder.h"
 #include "controls/Mcimotion/MovieSound.h"
 #include "win32/UserConstants.h"
 #include "win32/UserTypes.h"

@@ -1,4 +1,4 @@
-#include "controls/Mcimotion/FrameCache.h"
+#include "controls/Mcimotion/movie/FrameCache.h"
 
 #include <cstdlib>
 

@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "controls/Mcimotion/FrameCache.h"
+#include "controls/Mcimotion/movie/FrameCache.h"
 
 struct AVCodecContext;
 struct AVFormatContext;

@@ -1,4 +1,4 @@
-#include "controls/Mcimotion/MovieDecoder.h"
+#include "controls/Mcimotion/movie/MovieDecoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
