@@ -9,7 +9,7 @@
 
 #include "com/ControlFrame.h"
 #include "controls/Mcimotion/IQZMcimotion2.h"
-#include "controls/Mcimotion/MovieDevice.h"
+#include "controls/Mcimotion/movie/MovieDevice.h"
 #include "mfc/CRgn.h"
 
 class CQZMcimotion2 final : public com::Control<IQZMcimotion2, CQZMcimotion2> {

@@ -2,6 +2,14 @@
 
 #include <cstdlib>
 
+namespace {
+
+// Enough for the pictures a play has in flight (the one shown, the one on
+// its way to the window) and one more.
+constexpr size_t kSpares = 3;
+
+}  // namespace
+
 std::shared_ptr<const MoviePicture> FrameCache::Find(long frame) const {
   const auto found = pictures_.find(frame);
   return found == pictures_.end() ? nullptr : found->second;
@@ -22,11 +30,17 @@ void FrameCache::Trim() {
     const auto last = std::prev(pictures_.end());
     const auto farthest = std::labs(first->first - centre_) >= std::labs(last->first - centre_) ? first : last;
     bytes_ -= farthest->second->Bytes();
+    if (spares_.size() < kSpares) spares_.push_back(std::move(farthest->second));
     pictures_.erase(farthest);
   }
 }
 
-void FrameCache::Clear() {
-  pictures_.clear();
-  bytes_ = 0;
+std::shared_ptr<MoviePicture> FrameCache::TakeSpare() {
+  for (auto spare = spares_.begin(); spare != spares_.end(); ++spare) {
+    if (spare->use_count() != 1) continue;
+    auto taken = std::const_pointer_cast<MoviePicture>(std::move(*spare));
+    spares_.erase(spare);
+    return taken;
+  }
+  return nullptr;
 }

@@ -25,10 +25,13 @@ class FrameCache {
 
   std::shared_ptr<const MoviePicture> Find(long frame) const;
   void Put(long frame, std::shared_ptr<const MoviePicture> picture);
+  // A picture that left the cache and that nobody holds any more, to be
+  // filled again (no new memory to fault in on every frame); null when
+  // there is none.
+  std::shared_ptr<MoviePicture> TakeSpare();
   // The frame the device is about to show: what lies far from it leaves
   // first.
   void Centre(long frame) { centre_ = frame; }
-  void Clear();
 
   size_t Bytes() const { return bytes_; }
   size_t Count() const { return pictures_.size(); }
@@ -38,6 +41,7 @@ class FrameCache {
 
   const size_t budget_;
   std::map<long, std::shared_ptr<const MoviePicture>> pictures_;
+  std::vector<std::shared_ptr<const MoviePicture>> spares_;
   size_t bytes_ = 0;
   long centre_ = 0;
 };

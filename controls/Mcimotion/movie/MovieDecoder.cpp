@@ -190,7 +190,8 @@ std::shared_ptr<const MoviePicture> MovieDecoder::Convert() {
     Fail("The movie's pixel format cannot be shown");
     return nullptr;
   }
-  auto picture = std::make_shared<MoviePicture>();
+  std::shared_ptr<MoviePicture> picture = cache_.TakeSpare();
+  if (!picture) picture = std::make_shared<MoviePicture>();
   picture->width = width_;
   picture->height = height_;
   picture->pixels.resize(static_cast<size_t>(width_) * height_);

@@ -1,4 +1,4 @@
-#include "controls/Mcimotion/MovieSound.h"
+#include "controls/Mcimotion/movie/MovieSound.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,4 +1,4 @@
-#include "controls/Mcimotion/MovieDevice.h"
+#include "controls/Mcimotion/movie/MovieDevice.h"
 
 #include <algorithm>
 #include <chrono>

@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "controls/Mcimotion/movie/MovieDecoder.h"
-#include "controls/Mcimotion/MovieSound.h"
+#include "controls/Mcimotion/movie/MovieSound.h"
 #include "win32/UserConstants.h"
 #include "win32/UserTypes.h"
 #include "win32/WinTypes.h"
