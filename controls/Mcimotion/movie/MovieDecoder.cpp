@@ -159,8 +159,10 @@ bool MovieDecoder::DecodeNext(long* number) {
   for (;;) {
     const int status = avcodec_receive_frame(codec_, frame_);
     if (status == 0) {
+      // A frame stamped before the stream's start (a damaged movie) counts
+      // as its first.
       const int64_t stamp = frame_->best_effort_timestamp;
-      *number = stamp != AV_NOPTS_VALUE ? NumberOf(stamp) : last_ + 1;
+      *number = std::max<long>(0, stamp != AV_NOPTS_VALUE ? NumberOf(stamp) : last_ + 1);
       last_ = *number;
       return true;
     }
