@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "ControlHost.h"
 #include "NumberedMovie.h"
+#include "ScopedEnvironment.h"
 #include "SteppedClock.h"
 #include "TempDir.h"
 #include "win32/Input.h"
@@ -26,7 +29,7 @@ constexpr const char16_t* kMcimotion = u"{C9AC2D29-3BC5-488B-B2DA-FA649B8DDD20}"
 constexpr SIZE kControl{200, 100};
 
 enum : DISPID { kFileName = 1, kRepeat = 2, kSpeed = 3, kPlay = 4, kPause = 7, kResume = 8, kSeek = 9,
-                kSeekEnd = 11, kLength = 13 };
+                kSeekEnd = 11, kLength = 13, kSoundEnabled = 22 };
 
 std::string Name(testmovie::Codec codec) { return codec == testmovie::Codec::kMjpeg ? "mjpeg" : "mpeg4"; }
 
@@ -175,6 +178,44 @@ TEST_F(McimotionFrames, RepeatWrapsInBothDirections) {
   EXPECT_EQ(Advance(Step(1000)), 0);
   EXPECT_EQ(Advance(Step(1000)), 29) << "backward past the first frame: the last";
   EXPECT_EQ(Advance(Step(1000)), 28);
+}
+
+// SDL's disk driver writes what the output plays into a file.
+TEST_F(McimotionFrames, SoundIsHeardOnlyInForwardPlayAtTheMoviesOwnSpeed) {
+  const std::filesystem::path heard = dir_.path() / "heard.raw";
+  ScopedEnvironment environment;
+  environment.Set("SDL_AUDIODRIVER", "disk");
+  environment.Set("SDL_DISKAUDIOFILE", heard.string());
+  testmovie::Spec spec{64, 48, 40, 10, testmovie::Codec::kMjpeg};
+  spec.tone = true;
+  ASSERT_TRUE(Open(spec));
+  host_->Put(kSoundEnabled, VT_I4, 1);
+  host_->Put(kSpeed, VT_I4, 500);
+  Call(kPlay);
+  for (int frame = 1; frame <= 5; ++frame) ASSERT_EQ(Advance(Step(500)), frame);
+  EXPECT_FALSE(std::filesystem::exists(heard)) << "half speed is silent";
+  host_->Put(kSpeed, VT_I4, 1000);
+  // The tone's samples reach the output as the frames around them are
+  // read; the disk driver writes them in its own time.
+  auto toneWritten = [&] {
+    std::ifstream file(heard, std::ios::binary);
+    for (int16_t sample = 0; file.read(reinterpret_cast<char*>(&sample), sizeof(sample));)
+      if (sample > 1000) return true;
+    return false;
+  };
+  // The frame already waited for comes at the old pace.
+  ASSERT_EQ(Advance(Step(500)), 6);
+  bool written = false;
+  for (int frame = 7; frame < 40 && !written; ++frame) {
+    ASSERT_EQ(Advance(Step(1000)), frame);
+    written = toneWritten();
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!written && std::chrono::steady_clock::now() < deadline) {
+    win32::test::PumpMessages();
+    written = toneWritten();
+  }
+  EXPECT_TRUE(written) << "the tone at the movie's own speed";
 }
 
 }  // namespace mcimotion_frames_test

@@ -70,7 +70,9 @@ bool MovieDecoder::Open(const std::string& path) {
   if (video->nb_frames > 0) {
     length_ = static_cast<long>(std::min<int64_t>(video->nb_frames, LONG_MAX));
   } else if (video->duration != AV_NOPTS_VALUE && video->duration > 0) {
-    length_ = NumberOf(start_ + video->duration);
+    const double frames = static_cast<double>(video->duration) * video->time_base.num * rateNum_ /
+                          (double(video->time_base.den) * rateDen_);
+    length_ = static_cast<long>(std::llround(std::min(frames, 1e15)));
   } else if (format_->duration > 0) {
     length_ = static_cast<long>(std::llround(format_->duration / double(AV_TIME_BASE) * rateNum_ / rateDen_));
   }
@@ -89,14 +91,19 @@ const AVStream* MovieDecoder::AudioStream() const {
 
 long MovieDecoder::NumberOf(int64_t timestamp) const {
   const AVRational base = format_->streams[stream_]->time_base;
-  // frames = (t - start) * base * rate
-  const double frames = static_cast<double>(timestamp - start_) * base.num * rateNum_ / (double(base.den) * rateDen_);
-  return static_cast<long>(std::llround(frames));
+  // frames = (t - start) * base * rate, in floating point: a damaged
+  // movie's stamps may lie anywhere.
+  const double frames =
+      (static_cast<double>(timestamp) - static_cast<double>(start_)) * base.num * rateNum_ / (double(base.den) * rateDen_);
+  return static_cast<long>(std::llround(std::clamp(frames, -1e15, 1e15)));
 }
 
 int64_t MovieDecoder::TimestampOf(long frame) const {
   const AVRational base = format_->streams[stream_]->time_base;
-  return start_ + av_rescale(frame, int64_t{base.den} * rateDen_, int64_t{base.num} * rateNum_);
+  const int64_t offset = av_rescale(frame, int64_t{base.den} * rateDen_, int64_t{base.num} * rateNum_);
+  int64_t stamp = 0;
+  if (__builtin_add_overflow(start_, offset, &stamp)) stamp = offset > 0 ? INT64_MAX : INT64_MIN;
+  return stamp;
 }
 
 std::shared_ptr<const MoviePicture> MovieDecoder::Frame(long frame) {
