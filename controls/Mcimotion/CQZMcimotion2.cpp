@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "RenderEngine/MediaPlayer.h"
 #include "com/Bstr.h"
 #include "com/DispatchBind.h"
 #include "gdi/Gdi.h"
@@ -23,8 +22,6 @@ constexpr size_t kMaxErrorText = 256;
 
 CQZMcimotion2::CQZMcimotion2() : Control(CLSID_QZMcimotion2, DIID__IQZMcimotion2Events, kPropertyMap) {
   background_.CreateRectRgn(0, 0, 0, 0);
-  // libvlc and its plugins load now, not at the first movie.
-  qz::vlc_instance();
 }
 
 CQZMcimotion2::~CQZMcimotion2() { CloseDevice(); }
@@ -76,7 +73,6 @@ HRESULT CQZMcimotion2::OpenMovie() {
 }
 
 void CQZMcimotion2::CloseDevice() {
-  StopReverse();
   movie_.reset();
   playing_ = false;
   skipNotify_ = false;
@@ -183,10 +179,13 @@ HRESULT CQZMcimotion2::get_Length(LONG* length) { return ReadValue(movie_ ? movi
 
 HRESULT CQZMcimotion2::Play() {
   if (!movie_ || speed_ == 0) return S_OK;
-  LONG from = reverse_ ? reverseFrame_ : movie_->Position();
-  // A forward play from the last frame starts again from the first when
+  LONG from = movie_->Position();
+  // A play from the end it runs to starts again from the other end when
   // the movie repeats.
-  if (speed_ > 0 && !movie_->Playing() && from >= movie_->Length() - 1 && repeat_ != 0) from = 0;
+  if (!movie_->Playing() && repeat_ != 0) {
+    if (speed_ > 0 && from >= movie_->Length() - 1) from = 0;
+    if (speed_ < 0 && from <= 0) from = movie_->Length() - 1;
+  }
   return PlayFrom(from);
 }
 
@@ -199,61 +198,15 @@ HRESULT CQZMcimotion2::PlayReverse() {
 }
 
 HRESULT CQZMcimotion2::PlayFrom(LONG from) {
-  const bool runningOtherWay = playing_ && (reverse_ != (speed_ < 0));
-  StopReverse();
+  const bool runningOtherWay = playing_ && movie_->PlaysForward() != (speed_ > 0);
   if (runningOtherWay) PostMessage(Window(), MM_MCINOTIFY, MCI_NOTIFY_SUPERSEDED, 0);
-  if (speed_ > 0) {
-    if (!movie_->PlayFrom(from, speed_)) return Failed();
-  } else {
-    movie_->Halt();
-    StartReverse(from);
-  }
+  if (!movie_->PlayFrom(from, speed_)) return Failed();
   playing_ = true;
   return S_OK;
 }
 
-void CQZMcimotion2::StartReverse(LONG from) {
-  reverse_ = true;
-  reverseFrame_ = from;
-  // One frame back each period: the movie's frame time at the speed asked.
-  const double perSecond = movie_->FrameRate() / 1000.0 * std::abs(speed_) / 1000.0;
-  const UINT period = static_cast<UINT>(std::max(1.0, std::round(1000.0 / perSecond)));
-  SetTimer(Window(), kReverseTimer, period, nullptr);
-}
-
-void CQZMcimotion2::StopReverse() {
-  if (!reverse_) return;
-  reverse_ = false;
-  if (Window() != nullptr) KillTimer(Window(), kReverseTimer);
-}
-
-void CQZMcimotion2::StepBack() {
-  if (!reverse_ || !movie_) return;
-  LONG frame = reverseFrame_ - 1;
-  if (frame < 0) {
-    if (repeat_ == 0) {
-      StopReverse();
-      Notified();
-      return;
-    }
-    frame = movie_->Length() - 1;
-  }
-  if (!movie_->ShowFrame(frame)) {
-    StopReverse();
-    playing_ = false;
-    Failed();
-    return;
-  }
-  reverseFrame_ = frame;
-}
-
 void CQZMcimotion2::Halt() {
-  if (!movie_) return;
-  if (reverse_) {
-    StopReverse();
-    return;
-  }
-  movie_->Halt();
+  if (movie_) movie_->Halt();
 }
 
 HRESULT CQZMcimotion2::put_Speed(LONG speed) {
@@ -264,9 +217,8 @@ HRESULT CQZMcimotion2::put_Speed(LONG speed) {
   SetDirty();
   if (!movie_) return S_OK;
   if (speed == 0) return Pause();
+  if (turned) return PlayFrom(movie_->Position());
   movie_->SetSpeed(speed);
-  if (turned) return PlayFrom(reverse_ ? reverseFrame_ : movie_->Position());
-  if (reverse_) StartReverse(reverseFrame_);
   return S_OK;
 }
 
@@ -275,7 +227,7 @@ HRESULT CQZMcimotion2::put_Repeat(LONG repeat) {
   repeat_ = repeat;
   SetDirty();
   if (!movie_ || !playing_) return S_OK;
-  return PlayFrom(reverse_ ? reverseFrame_ : movie_->Position());
+  return PlayFrom(movie_->Position());
 }
 
 HRESULT CQZMcimotion2::Stop() {
@@ -288,12 +240,12 @@ HRESULT CQZMcimotion2::Stop() {
 
 HRESULT CQZMcimotion2::Pause() {
   if (!movie_) return S_OK;
-  const bool forward = playing_ && !reverse_;
-  const LONG at = std::min(reverse_ ? reverseFrame_ : movie_->Position(), movie_->Length());
+  const bool wasPlaying = movie_->Playing();
+  const LONG at = std::min(movie_->Position(), movie_->Length());
   Halt();
-  // The movie stands at the frame saved, whatever frame forward play had
-  // decoded last.
-  if (forward && !movie_->ShowFrame(at)) return Failed();
+  // The movie stands at the frame saved, whatever frame the play had on
+  // its way to the window.
+  if (wasPlaying && !movie_->ShowFrame(at)) return Failed();
   pausedAt_ = at;
   playing_ = false;
   return S_OK;
@@ -342,16 +294,17 @@ bool CQZMcimotion2::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
       return true;
     case MovieDevice::kEndMessage:
       if (movie_ && movie_->Ended(wParam)) {
-        if (repeat_ != 0 && movie_->PlayFrom(0, speed_)) return true;
+        if (lParam != 0) {
+          playing_ = false;
+          Failed();
+          return true;
+        }
+        const LONG start = speed_ > 0 ? 0 : movie_->Length() - 1;
+        if (repeat_ != 0 && movie_->PlayFrom(start, speed_)) return true;
         Notified();
       }
       return true;
-    case WM_TIMER:
-      if (wParam != kReverseTimer) break;
-      StepBack();
-      return true;
     case WM_DESTROY:
-      StopReverse();
       if (movie_) movie_->Halt();
       break;
     default:

@@ -1,8 +1,7 @@
 // QZMcimotion2: a movie played inside the control's window, with speed and
 // direction, pausing, seeking, repetition and placement (stretch, keep
-// ratio, centre). Its times are frames; libvlc (through MovieDevice) plays
-// forward, and the control plays backwards by showing one frame after the
-// other, earlier each time, at the speed asked.
+// ratio, centre). Its times are frames; MovieDevice plays them in either
+// direction at the speed asked.
 #pragma once
 
 #include <memory>
@@ -10,14 +9,11 @@
 
 #include "com/ControlFrame.h"
 #include "controls/Mcimotion/IQZMcimotion2.h"
-#include "controls/Mcimotion/MovieDevice.h"
+#include "controls/Mcimotion/movie/MovieDevice.h"
 #include "mfc/CRgn.h"
 
 class CQZMcimotion2 final : public com::Control<IQZMcimotion2, CQZMcimotion2> {
  public:
-  // The timer of a backward play, one frame each time.
-  static constexpr UINT_PTR kReverseTimer = 0x3B9;
-
   CQZMcimotion2();
   ~CQZMcimotion2() override;
 
@@ -69,9 +65,6 @@ class CQZMcimotion2 final : public com::Control<IQZMcimotion2, CQZMcimotion2> {
   // Plays from `from` in the direction of Speed; a play running the
   // other way is replaced (its notification is the skipped one).
   HRESULT PlayFrom(LONG from);
-  void StartReverse(LONG from);
-  void StopReverse();
-  void StepBack();
   // Whatever runs stops where it is.
   void Halt();
   void Notified();
@@ -93,9 +86,6 @@ class CQZMcimotion2 final : public com::Control<IQZMcimotion2, CQZMcimotion2> {
   SIZE source_{0, 0};
   LONG frameRate_ = -1;
   LONG pausedAt_ = 0;
-  // A backward play runs, showing this frame.
-  bool reverse_ = false;
-  LONG reverseFrame_ = 0;
 
   RECT movieRect_{};            // as the background region leaves it out
   RECT destination_{};          // left, top, width and height drawn

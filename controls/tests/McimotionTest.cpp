@@ -1,15 +1,17 @@
 // The video animation control from its library in the program folder, on
 // uncompressed movies the test writes with one colour per frame, so that
-// a probed pixel tells the frame shown. Backward play is stepped by the
-// control's timer message (the test's clock).
+// a probed pixel tells the frame shown. Backward play runs on a stepped
+// clock where the test counts its frames.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "AviFile.h"
 #include "ControlHost.h"
+#include "SteppedClock.h"
 #include "com/VariantT.h"
 #include "controls/Mcimotion/IQZMcimotion2.h"
 #include "win32/Input.h"
@@ -22,7 +24,6 @@ using controls_test::kWhite;
 using controls_test::Render;
 
 constexpr const char16_t* kMcimotion = u"{C9AC2D29-3BC5-488B-B2DA-FA649B8DDD20}";
-constexpr UINT_PTR kReverseTimer = 0x3B9;
 
 enum : DISPID {
   kFileName = 1, kRepeat = 2, kSpeed = 3, kPlay = 4, kPlayReverse = 5, kStop = 6, kPause = 7, kResume = 8,
@@ -37,7 +38,6 @@ class Mcimotion : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_GE(controls_test::RegisterControls(), 1);
-    // Two seconds: libvlc seeks only in movies of a second or more.
     ASSERT_TRUE(testavi::WriteAvi((dir_.path() / "frames.avi").string(), {64, 48, 20, 10, 1}, FrameColour));
     host_ = std::make_unique<CControlHost>(kMcimotion, SIZE{200, 100});
     ASSERT_TRUE(host_->Created());
@@ -65,9 +65,19 @@ class Mcimotion : public ::testing::Test {
     return done();
   }
   static void PumpFor(std::chrono::milliseconds time) { PumpUntil([] { return false; }, time); }
-  void StepBack() { ::SendMessage(host_->ControlWindow(), WM_TIMER, kReverseTimer, 0); }
+  // One frame period of a play at the movie's own speed on the stepped
+  // clock (installed before the play starts); the frame it shows next.
+  int StepBack() {
+    const int before = Shown();
+    clock_->Advance(std::chrono::milliseconds(100));
+    PumpUntil([&] { return Shown() != before; });
+    return Shown();
+  }
+  void UseSteppedClock() { clock_.emplace(win32::CurrentClock().Steady()); }
 
   TempDir dir_;
+  // Outlives the control, whose device may be waiting on it.
+  std::optional<testsupport::SteppedClock> clock_;
   std::unique_ptr<CControlHost> host_;
 };
 
@@ -138,19 +148,20 @@ TEST_F(Mcimotion, SpeedZeroPausesAndANewSpeedWaitsForPlay) {
 }
 
 TEST_F(Mcimotion, ReversePlayStepsBackOneFrameAtATime) {
+  UseSteppedClock();
   ASSERT_EQ(Open("frames.avi"), S_OK);
   SeekTo(3);
   host_->Put(kSpeed, VT_I4, -1000);
   Call(kPlay);
   std::vector<int> shown;
-  for (int i = 0; i < 5; ++i) {
-    StepBack();
-    shown.push_back(Shown());
-  }
+  for (int i = 0; i < 5; ++i) shown.push_back(StepBack());
   // Repeat is on: after the first frame comes the last.
   EXPECT_EQ(shown, (std::vector<int>{2, 1, 0, 19, 18}));
   host_->Put(kRepeat, VT_I4, 0);
-  for (int i = 0; i < 30; ++i) StepBack();
+  while (Shown() > 0) ASSERT_LT(StepBack(), 18);
+  // The end of the play: nothing follows the first frame.
+  clock_->Advance(std::chrono::seconds(3));
+  PumpFor(std::chrono::milliseconds(200));
   EXPECT_EQ(Shown(), 0) << "without Repeat the backward play ends at the first frame";
 }
 
@@ -172,15 +183,16 @@ TEST_F(Mcimotion, TurningTheSpeedWhilePlayingPlaysOnTheOtherWay) {
 }
 
 TEST_F(Mcimotion, PlayReverseTwicePlaysForwardAgain) {
+  UseSteppedClock();
   ASSERT_EQ(Open("frames.avi"), S_OK);
   SeekTo(10);
   Call(kPlayReverse);
   EXPECT_EQ(Speed(), -1000);
-  StepBack();
-  EXPECT_EQ(Shown(), 9);
+  EXPECT_EQ(StepBack(), 9);
   Call(kPlayReverse);
   EXPECT_EQ(Speed(), 1000);
-  ASSERT_TRUE(PumpUntil([this] { return Shown() > 10; })) << "forward again from frame 9";
+  EXPECT_EQ(StepBack(), 10) << "forward again from frame 9";
+  EXPECT_EQ(StepBack(), 11);
   Call(kStop);
 }
 

@@ -1,0 +1,117 @@
+// The animation instrument on the real video animation control, on a
+// private X server: a channel above the threshold plays the movie forward,
+// one below it backward, and the frames on the screen run up and then
+// down one by one, with no jump where the direction turns.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "NumberedMovie.h"
+#include "ProgramControls.h"
+#include "ScreenFiles.h"
+#include "XvfbServer.h"
+#include "display/DisplayHost.h"
+#include "display/ScreenCapture.h"
+#include "instruments/CAVIInstrument.h"
+#include "instruments/InstrumentRows.h"
+#include "win32/Message.h"
+
+namespace {
+
+class DisplayMovieAnimation : public ScreenFileTest {
+ protected:
+  static void SetUpTestSuite() {
+    server_ = new testx::XvfbServer();
+    ASSERT_EQ(display::StartDisplayHost(), "");
+  }
+  static void TearDownTestSuite() {
+    display::StopDisplayHost();
+    delete server_;
+    server_ = nullptr;
+  }
+
+  // The frame number the screen shows inside the rectangle; -1 while it
+  // shows none.
+  static int ShownIn(const CRect& movie) {
+    display::FlushDisplay();
+    const display::ScreenCapture capture = display::ScreenCapture::Take();
+    const int number = testmovie::ReadNumber([&](double fx, double fy) {
+      const COLORREF c = capture.At(movie.left + static_cast<int>(fx * movie.Width()),
+                                    movie.top + static_cast<int>(fy * movie.Height()));
+      return (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3;
+    });
+    return number;
+  }
+
+  static inline testx::XvfbServer* server_ = nullptr;
+};
+
+TEST_F(DisplayMovieAnimation, AboveTheThresholdItPlaysForwardAndBelowItBackwardWithoutAJump) {
+  ASSERT_GE(RegisterProgramControls(), 1);
+  const auto folder = dir.path() / "AVI" / "Linear";
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(testmovie::WriteMovie((folder / "count.avi").string(), {64, 48, 80, 10, testmovie::Codec::kMpeg4}));
+  AddPhysical(1, u"EMG");
+  AddControl(6, CAVIInstrument::kVideoType, 0, 0, 300, 200);
+  AddRow<CRecAVIAnimation>(screenPath, [](CRecAVIAnimation& r) {
+    FillEmgAnimationRow(r);
+    r.FileName = u"count.avi";
+    r.Category = 3;
+    r.ShowScale = FALSE;
+    r.Stretch = TRUE;
+  });
+  CTestHost& screen = OpenScreen<CTestHost>();
+  screen.SetWindowPos(nullptr, 50, 50, 400, 300, SWP_NOZORDER | SWP_SHOWWINDOW);
+  ASSERT_TRUE(win32::PumpMessagesUntil([&] { return display::XWindowOf(screen.m_hWnd) != 0; }, 20000));
+  screen.LoadScreenInstruments(false, true);
+  auto* animation = dynamic_cast<CAVIInstrument*>(screen.FindInstrument(-1, 6, true));
+  ASSERT_NE(animation, nullptr);
+  ASSERT_NE(animation->m_player, nullptr);
+  ASSERT_EQ(animation->m_numberOfFrames, 80);
+  animation->m_mode = 0;
+  animation->m_playBothWays = true;
+  animation->m_threshold1 = 50.0;
+  animation->ResetDisplay();
+  animation->StartDisplay();
+  CRect movie;
+  animation->m_player->GetWindowRect(&movie);
+  movie.DeflateRect(2, 2);
+
+  // Frames as the screen shows them, each change once.
+  std::vector<int> seen;
+  auto watchUntil = [&](const std::function<bool(int)>& done) {
+    return win32::PumpMessagesUntil(
+        [&] {
+          const int shown = ShownIn(movie);
+          if (shown >= 0 && (seen.empty() || seen.back() != shown)) seen.push_back(shown);
+          return !seen.empty() && done(seen.back());
+        },
+        20000);
+  };
+  Deliver(*animation, {60.0f});
+  ASSERT_TRUE(watchUntil([](int frame) { return frame >= 12; })) << "forward: " << testing::PrintToString(seen);
+  const size_t turned = seen.size();
+  Deliver(*animation, {40.0f});
+  ASSERT_TRUE(watchUntil([](int frame) { return frame <= 4; })) << "backward below it";
+  std::filesystem::create_directories(AURELON_RENDER_DIR);
+  display::ScreenCapture::Take().SavePng(std::filesystem::path(AURELON_RENDER_DIR) / "movie-animation-backward.png");
+
+  // The turn comes at the highest frame: the last forward frames the
+  // window was painting when the channel fell may still reach the screen.
+  const size_t top = std::max_element(seen.begin(), seen.end()) - seen.begin();
+  EXPECT_GE(top + 2, turned) << testing::PrintToString(seen);
+  EXPECT_LE(top, turned + 1) << testing::PrintToString(seen);
+  for (size_t i = 1; i < seen.size(); ++i) {
+    const int step = seen[i] - seen[i - 1];
+    if (i <= top) {
+      EXPECT_GT(step, 0) << "forward at " << i << ": " << testing::PrintToString(seen);
+    } else {
+      EXPECT_LT(step, 0) << "backward at " << i << ": " << testing::PrintToString(seen);
+    }
+    EXPECT_LE(std::abs(step), 2) << "a jump from frame " << seen[i - 1] << " to " << seen[i];
+  }
+}
+
+}  // namespace
