@@ -155,20 +155,20 @@ void BackwardPlay(benchmark::State& state) {
   HWND window = CreateWindowEx(0, u"MovieBench", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   BareDecoder bare;
   const long covered = kRate * speed / 1000;
-  // Passes start by turns from frames 280 and 140, so that each meets a
-  // cache as full as a long play keeps it, holding none of its frames.
+  // Passes start by turns from frames 299, 199 and 99, so that each meets
+  // a cache as full as a long play keeps it, holding none of its frames.
   MovieDevice device(window);
   if (!device.Open(win32::FromUtf8(MoviePath()), false)) {
     state.SkipWithError("the movie does not open");
     return;
   }
-  long from = 140;
+  long from = 99;
   std::vector<double> reached;
   side_by_side::Compare(
       state,
       [&] {},
       [&] {
-        from = from == 280 ? 140 : 280;
+        from = from == 99 ? 299 : from - 100;
         device.PlayFrom(from, -speed);
         std::this_thread::sleep_for(std::chrono::seconds(1));
         device.Halt();
