@@ -2,8 +2,11 @@
 // channels, and SessionMender on an old session copy with 255 virtual
 // channels' settings, each run as its program on that one file, against
 // bare SQLite making the same row changes on the same file and compacting
-// it with VACUUM INTO. The ratios are the counters "layer/bare" of the
-// second benchmark of each pair, read from the report.
+// it with VACUUM INTO. Beside each program's whole run, its upgrade steps
+// on the same file in this process, without the program's start and its
+// 500 ms timer. The ratios are the counters "layer/bare" (the whole run)
+// and "steps/bare" (the steps alone) of the bare benchmark of each kind,
+// read from the report.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -15,7 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "UpgradeInProcess.h"
 #include "UtilityBench.h"
+#include "tools/upgrade/chansetmender/CChansetMenderDlg.h"
+#include "tools/upgrade/sessionmender/CSessionMenderDlg.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
 
@@ -98,18 +104,19 @@ void Vacuum(const fs::path& path, const fs::path& temporary) {
   fs::rename(temporary, path);
 }
 
-double g_chansetSeconds = 0;
-double g_sessionSeconds = 0;
+double g_chansetSeconds = 0, g_chansetStepsSeconds = 0;
+double g_sessionSeconds = 0, g_sessionStepsSeconds = 0;
 
 // Which old file a pair of benchmarks upgrades, where it goes, and what
-// the mender's run took, for the bare run's ratio.
+// the mender's run and its steps alone took, for the bare run's ratios.
 struct UpgradedFile {
   fs::path DataRoot::*old;
   fs::path DataRoot::*target;
   double* menderSeconds;
+  double* stepsSeconds;
 };
-const UpgradedFile kChannelSet{&DataRoot::oldSet, &DataRoot::set, &g_chansetSeconds};
-const UpgradedFile kSessionCopy{&DataRoot::oldCopy, &DataRoot::copy, &g_sessionSeconds};
+const UpgradedFile kChannelSet{&DataRoot::oldSet, &DataRoot::set, &g_chansetSeconds, &g_chansetStepsSeconds};
+const UpgradedFile kSessionCopy{&DataRoot::oldCopy, &DataRoot::copy, &g_sessionSeconds, &g_sessionStepsSeconds};
 
 // The mender's program run on a fresh copy of the old file.
 void TimeMender(benchmark::State& state, const std::string& program, const UpgradedFile& file) {
@@ -118,6 +125,20 @@ void TimeMender(benchmark::State& state, const std::string& program, const Upgra
     data.Restore(data.*file.old, data.*file.target);
     *file.menderSeconds = RunProgram(program, data.*file.target);
     state.SetIterationTime(*file.menderSeconds);
+  }
+}
+
+// The mender's steps on a fresh copy of the old file, in this process.
+template <class Dialog>
+void TimeSteps(benchmark::State& state, const UpgradedFile& file) {
+  DataRoot data;
+  for (auto _ : state) {
+    data.Restore(data.*file.old, data.*file.target);
+    const auto start = std::chrono::steady_clock::now();
+    utilitybench::UpgradeInProcess<Dialog>(utilitybench::SuitePath(data.*file.target), data.root)
+        .UpgradeOne(data.*file.target);
+    *file.stepsSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(*file.stepsSeconds);
   }
 }
 
@@ -136,10 +157,17 @@ void TimeBareChanges(benchmark::State& state, const UpgradedFile& file, const st
     state.SetIterationTime(seconds);
   }
   state.counters["layer/bare"] = *file.menderSeconds / seconds;
+  state.counters["steps/bare"] = *file.stepsSeconds / seconds;
+  state.counters["bare_ms"] = seconds * 1e3;
+  state.counters["steps_ms"] = *file.stepsSeconds * 1e3;
+  state.counters["program_ms"] = *file.menderSeconds * 1e3;
 }
 
 void BM_ChansetMenderOneSet(benchmark::State& state) { TimeMender(state, "ChansetMender", kChannelSet); }
 BENCHMARK(BM_ChansetMenderOneSet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ChansetMenderStepsInProcess(benchmark::State& state) { TimeSteps<CChansetMenderDlg>(state, kChannelSet); }
+BENCHMARK(BM_ChansetMenderStepsInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_BareChannelSetRowChanges(benchmark::State& state) {
   TimeBareChanges(state, kChannelSet,
@@ -160,6 +188,9 @@ BENCHMARK(BM_BareChannelSetRowChanges)->UseManualTime()->Unit(benchmark::kMillis
 
 void BM_SessionMenderOneCopy(benchmark::State& state) { TimeMender(state, "SessionMender", kSessionCopy); }
 BENCHMARK(BM_SessionMenderOneCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SessionMenderStepsInProcess(benchmark::State& state) { TimeSteps<CSessionMenderDlg>(state, kSessionCopy); }
+BENCHMARK(BM_SessionMenderStepsInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_BareSessionCopyRowChanges(benchmark::State& state) {
   TimeBareChanges(state, kSessionCopy,

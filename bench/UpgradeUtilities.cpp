@@ -3,8 +3,10 @@
 // reading every trailer and compacting the outdated ones with SQLite's
 // VACUUM INTO plus a new trailer; EngineMender's rebuild of a script (rows
 // per second) against SQLite copying the same rows with INSERT ... SELECT.
-// The ratios are the counters "layer/bare" of the second benchmark of each
-// pair, read from the report.
+// Beside each program's whole run, its steps on the same files in this
+// process, without the program's start and its 500 ms timer. The ratios are
+// the counters "layer/bare" (the whole run) and "steps/bare" (the steps
+// alone) of the bare benchmark of each kind, read from the report.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -17,7 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "UpgradeInProcess.h"
 #include "UtilityBench.h"
+#include "tools/upgrade/enginemender/CEngineMenderDlg.h"
+#include "tools/upgrade/scriptmender/CScriptMenderDlg.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +45,8 @@ void AppendTrailer(const fs::path& path, uint32_t version) {
 // fixture that 100 more are copied from before each run.
 struct ScriptFolder {
   fs::path base = fs::temp_directory_path() / ("aurelon-bench-upgrade-" + std::to_string(::getpid()));
-  fs::path scripts = base / "Veltrane" / "Aurelon" / "Scripts";
+  fs::path root = base / "Veltrane" / "Aurelon";
+  fs::path scripts = root / "Scripts";
   fs::path outdated = base / "outdated.prt";
 
   ScriptFolder() {
@@ -63,8 +69,21 @@ struct ScriptFolder {
   }
 };
 
-double g_scriptMenderSeconds = 0;
-double g_engineMenderSeconds = 0;
+double g_scriptMenderSeconds = 0, g_scriptStepsSeconds = 0;
+double g_engineMenderSeconds = 0, g_engineStepsSeconds = 0;
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The ratios of the program's run and of its steps to the bare work.
+void ReportRatios(benchmark::State& state, double program, double steps, double bare) {
+  state.counters["layer/bare"] = program / bare;
+  state.counters["steps/bare"] = steps / bare;
+  state.counters["program_ms"] = program * 1e3;
+  state.counters["steps_ms"] = steps * 1e3;
+  state.counters["bare_ms"] = bare * 1e3;
+}
 
 void BM_ScriptMenderAllFiles(benchmark::State& state) {
   ScriptFolder folder;
@@ -76,6 +95,18 @@ void BM_ScriptMenderAllFiles(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ScriptMenderAllFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ScriptMenderStepsInProcess(benchmark::State& state) {
+  ScriptFolder folder;
+  for (auto _ : state) {
+    folder.RestoreOutdated();
+    const auto start = std::chrono::steady_clock::now();
+    utilitybench::UpgradeInProcess<CScriptMenderDlg>(CString(), folder.root).UpgradeAll();
+    g_scriptStepsSeconds = SecondsSince(start);
+    state.SetIterationTime(g_scriptStepsSeconds);
+  }
+}
+BENCHMARK(BM_ScriptMenderStepsInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_BareTrailerReadsAndVacuum(benchmark::State& state) {
   ScriptFolder folder;
@@ -97,10 +128,10 @@ void BM_BareTrailerReadsAndVacuum(benchmark::State& state) {
       fs::rename(temporary, entry.path());
       AppendTrailer(entry.path(), 100660001);
     }
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds = SecondsSince(start);
     state.SetIterationTime(seconds);
   }
-  state.counters["layer/bare"] = g_scriptMenderSeconds / seconds;
+  ReportRatios(state, g_scriptMenderSeconds, g_scriptStepsSeconds, seconds);
 }
 BENCHMARK(BM_BareTrailerReadsAndVacuum)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -110,7 +141,8 @@ constexpr int kRebuildRows = 20000;
 struct OldScript {
   fs::path base = fs::temp_directory_path() / ("aurelon-bench-engine-" + std::to_string(::getpid()));
   fs::path fixture = base / "fixture.prt";
-  fs::path script = base / "Veltrane" / "Aurelon" / "Scripts" / "Old.prt";
+  fs::path root = base / "Veltrane" / "Aurelon";
+  fs::path script = root / "Scripts" / "Old.prt";
 
   OldScript() {
     fs::create_directories(script.parent_path());
@@ -139,6 +171,20 @@ void BM_EngineMenderRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineMenderRebuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_EngineMenderStepsInProcess(benchmark::State& state) {
+  OldScript old;
+  for (auto _ : state) {
+    fs::copy_file(old.fixture, old.script, fs::copy_options::overwrite_existing);
+    const auto start = std::chrono::steady_clock::now();
+    utilitybench::UpgradeInProcess<CEngineMenderDlg>(utilitybench::SuitePath(old.script), old.root)
+        .UpgradeOne(old.script);
+    g_engineStepsSeconds = SecondsSince(start);
+    state.SetIterationTime(g_engineStepsSeconds);
+  }
+  state.counters["rows/s"] = kRebuildRows / g_engineStepsSeconds;
+}
+BENCHMARK(BM_EngineMenderStepsInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_BareInsertSelect(benchmark::State& state) {
   OldScript old;
   double seconds = 0;
@@ -148,11 +194,11 @@ void BM_BareInsertSelect(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     WithDatabase(target, {"ATTACH '" + old.fixture.string() + "' AS old", "BEGIN",
                           "INSERT INTO Step SELECT * FROM old.Step", "COMMIT"});
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds = SecondsSince(start);
     state.SetIterationTime(seconds);
   }
   state.counters["rows/s"] = kRebuildRows / seconds;
-  state.counters["layer/bare"] = g_engineMenderSeconds / seconds;
+  ReportRatios(state, g_engineMenderSeconds, g_engineStepsSeconds, seconds);
 }
 BENCHMARK(BM_BareInsertSelect)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
