@@ -17,7 +17,9 @@
 // "median_allocations_per_block" the median block's, without the first
 // blocks' one-off work); "DeliverOneBlockOnMovingPaper" the same with the
 // graphs on moving paper, once their window is full, so that their time
-// axes move on with every block. "RepaintWholeScreen": the same with every
+// axes move on with every block; "DeliverOneBlockOnceEveryWindowIsFull"
+// the two of them from the second minute on, once the percentage
+// instruments' minute is full as well. "RepaintWholeScreen": the same with every
 // window of the screen invalidated and repainted each block (a screen
 // uncovered or switched to), against the same budget. "LoadScreen": the
 // screen's instruments made from the file, against a budget of 100 ms
@@ -139,6 +141,9 @@ constexpr int kNumerics = 24, kBars = 12, kBarChildren = 6, kChildren = 6, kCoun
 // The histograms' control channel: a switch computed from the first input.
 constexpr int kControlChannel = 101;
 constexpr double kGraphWindow = 30.0;
+// The percentage instruments' sliding window: once it is full, every
+// block counts it against each level of their level tables.
+constexpr double kPercentageWindow = 60.0;
 
 int ChannelOf(int index) {
   const int e = index % kEncoders;
@@ -465,7 +470,7 @@ const std::filesystem::path& DataRoot() {
           r.ThresholdValue = 3000;
           r.YMax = 5000;
           r.OutputAbove = TRUE;
-          r.SlidingWindow = 60;
+          r.SlidingWindow = kPercentageWindow;
           r.CalculationType = r.OriginalCalculationType = 1;
           r.NumberOfLevels = 5;
           r.DeltaThresholdValue = 100;
@@ -675,6 +680,21 @@ void DeliverOneBlockOnMovingPaper(benchmark::State& state) {
   GlobalOptions.TraceMode = mode;
 }
 BENCHMARK(DeliverOneBlockOnMovingPaper)->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+// Both, timed once every window of the screen is full: the blocks of a
+// session from its second minute on, the worst steady state.
+void DeliverOneBlockOnceEveryWindowIsFull(benchmark::State& state, bool movingPaper) {
+  const int32_t mode = GlobalOptions.TraceMode;
+  if (movingPaper) GlobalOptions.TraceMode = 0;
+  DeliverBlocks(state, RDW_UPDATENOW | RDW_ALLCHILDREN, static_cast<int>(kPercentageWindow / kBlockBudget) + 1);
+  GlobalOptions.TraceMode = mode;
+}
+BENCHMARK_CAPTURE(DeliverOneBlockOnceEveryWindowIsFull, AsLoaded, false)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(500);
+BENCHMARK_CAPTURE(DeliverOneBlockOnceEveryWindowIsFull, MovingPaper, true)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(500);
 
 void RepaintWholeScreen(benchmark::State& state) {
   DeliverBlocks(state, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
