@@ -43,7 +43,10 @@
 // following the same bar) and an evoked-potential instrument on the real
 // stimulus control reading its generator channel's cycle records, each
 // block delivered with the three taking their inputs and with them
-// standing still; "budget_share" as above.
+// standing still; "budget_share" as above. "RecordingPlayer" is the test
+// double that records what it is asked, "ProgramPlayer" the program's own
+// libvlc player window (with no disc to open here, its engine is not
+// reached).
 #include "SideBySide.h"
 #include "AllocationCount.h"
 #include "AviFile.h"
@@ -71,6 +74,7 @@
 #include "instruments/CMovieInstrument.h"
 #include "instruments/CameraSlots.h"
 #include "instruments/tests/RecordingDvdPlayer.h"
+#include "media/CQZDVDMain.h"
 #include "media/CQZVideoCapture.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CPaletteInstrument.h"
@@ -759,7 +763,7 @@ void AddEPGenerator(CDBChannelSet& set) {
   set.AddVirtChannel(channel);
 }
 
-void MediaSideBySide(benchmark::State& state) {
+void MediaSideBySide(benchmark::State& state, bool realPlayer) {
   if (!RegisterControls()) {
     state.SkipWithError("the stimulus control is not registered");
     return;
@@ -773,11 +777,20 @@ void MediaSideBySide(benchmark::State& state) {
     ~LiveAgain() { TheReviewState().sessionMode = kSessionLive; }
   } liveAgain;
   std::unique_ptr<RecordingDvdPlayer> player;
+  std::unique_ptr<CQZDVDMain> realDvd;
   CQZVideoCapture camera;
   // The session window's player, ready, and the movie instrument's camera
   // window, before the inputs are wired.
   Session session("Media.scr", kMediaInstruments, [&](CMainFrame& frame) {
-    player = std::make_unique<RecordingDvdPlayer>(&frame, true);
+    if (realPlayer) {
+      // The program's own player window, published as the session window
+      // publishes it; with no disc in this machine it never opens one.
+      realDvd.reset(CreateDvdPlayerWindow());
+      realDvd->Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &frame, 5017);
+      TheSessionDvd() = SessionDvd{realDvd.get(), true};
+    } else {
+      player = std::make_unique<RecordingDvdPlayer>(&frame, true);
+    }
     camera.CreateEx(0, nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &frame, CQZVideoCapture::kCamera1Id);
     auto* movie = static_cast<CMovieInstrument*>(frame.FindInstrument(CMovieInstrument::kType, -1, true));
     if (!movie) return;
@@ -805,13 +818,21 @@ void MediaSideBySide(benchmark::State& state) {
   };
   size_t playerCalls = 0;
   side_by_side::Compare(
-      state, [&] { playerCalls += player->calls.size(), player->calls.clear(); }, [&] { block(true); },
-      [&] { block(false); });
+      state,
+      [&] {
+        if (player) playerCalls += player->calls.size(), player->calls.clear();
+      },
+      [&] { block(true); }, [&] { block(false); });
   state.counters["budget_share"] = state.counters["layer_wall_ms"] / (kBlockBudget * 1000.0);
-  state.counters["player_calls_per_block"] = double(playerCalls) / double(state.iterations());
+  if (player) state.counters["player_calls_per_block"] = double(playerCalls) / double(state.iterations());
   TheCameraSlots() = {};
+  if (realDvd) {
+    TheSessionDvd() = SessionDvd{};
+    realDvd->DestroyWindow();
+  }
 }
-BENCHMARK(MediaSideBySide)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(MediaSideBySide, RecordingPlayer, false)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(MediaSideBySide, ProgramPlayer, true)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // A session window of its own: loads the screen and drops its instruments
 // again, as opening the screen does.
