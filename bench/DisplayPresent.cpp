@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "DibSection32.h"
 #include "SideBySide.h"
 #include "XvfbServer.h"
 #include "display/DisplayHost.h"
@@ -73,16 +74,9 @@ struct PictureBitmaps {
   HDC dcs[kPictures] = {};
   HBITMAP bitmaps[kPictures] = {};
   PictureBitmaps() {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = -kHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     for (int p = 0; p < kPictures; ++p) {
       void* bits = nullptr;
-      bitmaps[p] = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+      bitmaps[p] = testdib::MakeDibSection32(kWidth, kHeight, &bits);
       std::copy_n(ThePictures().Of(p), size_t(kWidth) * kHeight, static_cast<uint32_t*>(bits));
       dcs[p] = CreateCompatibleDC(nullptr);
       SelectObject(dcs[p], bitmaps[p]);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "DibSection32.h"
 #include "WindowTestSupport.h"
 #include "win32/Ctl.h"
 
@@ -269,15 +270,8 @@ TEST(RenderWindow, WhatAWindowLeavesUnpaintedShowsWhatLiesUnderIt) {
 TEST(RenderWindow, ADibCopiedIntoAWindowShowsItsOwnColours) {
   constexpr COLORREF kPicture = RGB(0x54, 0x2D, 0x02);
   constexpr int kSide = 20;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = kSide;
-  info.bmiHeader.biHeight = -kSide;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP dib = testdib::MakeDibSection32(kSide, kSide, &bits);
   std::fill_n(static_cast<uint32_t*>(bits), kSide * kSide, 0x00542D02u);
   HDC source = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(source, dib);
