@@ -2,8 +2,11 @@
 // set beside a bare SQLite script that reaches the same schema with one
 // rebuild per table; and the same screen in a "C" run once it is current.
 // The time of a run and the table rebuilds it made (counted by a small
-// library preloaded into the utility) are the counters of the report;
-// "layer/bare" is the ratio of the first two benchmarks.
+// library preloaded into the utility) are the counters of the report.
+// Beside the program's whole run, its steps on the same screen in this
+// process, without the program's start and its 500 ms timer. The bare
+// benchmark's "layer/bare" is the whole run's ratio to it, "steps/bare"
+// the steps' alone.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -16,8 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "UtilityBench.h"
 #include "OldScreens.h"
+#include "UpgradeInProcess.h"
+#include "UtilityBench.h"
+#include "tools/upgrade/screenmender/CScreenMenderDlg.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +34,8 @@ using utilitybench::Exec;
 struct OldScreenFolder {
   fs::path base = fs::temp_directory_path() / ("aurelon-bench-screens-" + std::to_string(::getpid()));
   fs::path fixture = base / "fixture.scr";
-  fs::path screen = base / "Veltrane" / "Aurelon" / "Screens" / "Set" / "Old.scr";
+  fs::path root = base / "Veltrane" / "Aurelon";
+  fs::path screen = root / "Screens" / "Set" / "Old.scr";
   fs::path rebuilds = base / "rebuilds.txt";
   int tablesWithRows = 0;
 
@@ -70,6 +76,7 @@ struct OldScreenFolder {
 };
 
 double g_upgradeSeconds = 0;
+double g_stepsSeconds = 0;
 
 void BM_ScreenMenderOldScreen(benchmark::State& state) {
   OldScreenFolder folder;
@@ -87,6 +94,22 @@ void BM_ScreenMenderOldScreen(benchmark::State& state) {
   state.counters["tables with rows"] = folder.tablesWithRows;
 }
 BENCHMARK(BM_ScreenMenderOldScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same run's steps in this process: the walk finds the one old screen.
+void BM_ScreenMenderStepsInProcess(benchmark::State& state) {
+  OldScreenFolder folder;
+  double total = 0;
+  for (auto _ : state) {
+    fs::copy_file(folder.fixture, folder.screen, fs::copy_options::overwrite_existing);
+    const auto start = std::chrono::steady_clock::now();
+    utilitybench::UpgradeInProcess<CScreenMenderDlg>(CString(), folder.root).UpgradeAll();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    total += seconds;
+  }
+  g_stepsSeconds = total / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ScreenMenderStepsInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The bare work: in one transaction, every table of the old screen is built
 // again once in the template's form (CREATE, INSERT ... SELECT of the
@@ -134,7 +157,12 @@ void BM_BareSqliteOneRebuildPerTable(benchmark::State& state) {
     total += seconds;
     state.counters["rebuilds/file"] = static_cast<double>(tables.size());
   }
-  state.counters["layer/bare"] = g_upgradeSeconds / (total / static_cast<double>(state.iterations()));
+  const double bare = total / static_cast<double>(state.iterations());
+  state.counters["layer/bare"] = g_upgradeSeconds / bare;
+  state.counters["steps/bare"] = g_stepsSeconds / bare;
+  state.counters["program_ms"] = g_upgradeSeconds * 1e3;
+  state.counters["steps_ms"] = g_stepsSeconds * 1e3;
+  state.counters["bare_ms"] = bare * 1e3;
 }
 BENCHMARK(BM_BareSqliteOneRebuildPerTable)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -15,6 +15,7 @@
 #include "mfc/CString.h"
 #include "tools/upgrade/frame/CUpgradeDlg.h"
 #include "win32/Path.h"
+#include "win32/Utf.h"
 
 namespace utilitybench {
 
@@ -39,6 +40,7 @@ class UpgradeInProcess : public Dialog {
     for (const UpgradeWalkFile& file : this->WalkFiles()) {
       this->m_strCurrentFileName = file.name;
       this->UpgradeFile(file);
+      ThrowIfFailed(file.path);
     }
     this->CloseRunDatabases();
   }
@@ -48,10 +50,14 @@ class UpgradeInProcess : public Dialog {
     Open();
     this->UpgradeFile({CString(), SuitePath(path)});
     this->CloseRunDatabases();
-    if (this->m_bFileFailed) throw std::runtime_error("the upgrade of " + path.string() + " failed");
+    ThrowIfFailed(SuitePath(path));
   }
 
  private:
+  // No figure is taken from a run that failed a file.
+  void ThrowIfFailed(const CString& path) const {
+    if (this->m_bFileFailed) throw std::runtime_error("the upgrade of " + win32::ToUtf8(path.GetString()) + " failed");
+  }
   void Open() {
     this->m_bFileFailed = false;
     if (!this->OpenRunDatabases()) throw std::runtime_error("the run's databases cannot be opened");
