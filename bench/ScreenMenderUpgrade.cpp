@@ -75,21 +75,21 @@ struct OldScreenFolder {
   }
 };
 
-double g_upgradeSeconds = 0;
-double g_stepsSeconds = 0;
+using utilitybench::IterationSeconds;
+using utilitybench::SecondsSince;
+
+IterationSeconds g_upgrade, g_steps;
 
 void BM_ScreenMenderOldScreen(benchmark::State& state) {
   OldScreenFolder folder;
   int rebuilds = 0;
-  double total = 0;
   for (auto _ : state) {
     fs::copy_file(folder.fixture, folder.screen, fs::copy_options::overwrite_existing);
     const auto [seconds, count] = folder.Run({});
     state.SetIterationTime(seconds);
-    total += seconds;
+    g_upgrade.Add(seconds);
     rebuilds = count;
   }
-  g_upgradeSeconds = total / static_cast<double>(state.iterations());
   state.counters["rebuilds/file"] = rebuilds;
   state.counters["tables with rows"] = folder.tablesWithRows;
 }
@@ -98,16 +98,14 @@ BENCHMARK(BM_ScreenMenderOldScreen)->UseManualTime()->Unit(benchmark::kMilliseco
 // The same run's steps in this process: the walk finds the one old screen.
 void BM_ScreenMenderStepsInProcess(benchmark::State& state) {
   OldScreenFolder folder;
-  double total = 0;
   for (auto _ : state) {
     fs::copy_file(folder.fixture, folder.screen, fs::copy_options::overwrite_existing);
     const auto start = std::chrono::steady_clock::now();
     utilitybench::UpgradeInProcess<CScreenMenderDlg>(CString(), folder.root).UpgradeAll();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = SecondsSince(start);
     state.SetIterationTime(seconds);
-    total += seconds;
+    g_steps.Add(seconds);
   }
-  g_stepsSeconds = total / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ScreenMenderStepsInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -117,7 +115,7 @@ BENCHMARK(BM_ScreenMenderStepsInProcess)->UseManualTime()->Unit(benchmark::kMill
 void BM_BareSqliteOneRebuildPerTable(benchmark::State& state) {
   OldScreenFolder folder;
   const fs::path target = folder.base / "bare.scr";
-  double total = 0;
+  IterationSeconds bare;
   for (auto _ : state) {
     fs::copy_file(folder.fixture, target, fs::copy_options::overwrite_existing);
     const auto start = std::chrono::steady_clock::now();
@@ -152,17 +150,12 @@ void BM_BareSqliteOneRebuildPerTable(benchmark::State& state) {
     }
     Exec(db, "COMMIT");
     sqlite3_close(db);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = SecondsSince(start);
     state.SetIterationTime(seconds);
-    total += seconds;
+    bare.Add(seconds);
     state.counters["rebuilds/file"] = static_cast<double>(tables.size());
   }
-  const double bare = total / static_cast<double>(state.iterations());
-  state.counters["layer/bare"] = g_upgradeSeconds / bare;
-  state.counters["steps/bare"] = g_stepsSeconds / bare;
-  state.counters["program_ms"] = g_upgradeSeconds * 1e3;
-  state.counters["steps_ms"] = g_stepsSeconds * 1e3;
-  state.counters["bare_ms"] = bare * 1e3;
+  utilitybench::ReportUpgradeRatios(state, g_upgrade, g_steps, bare);
 }
 BENCHMARK(BM_BareSqliteOneRebuildPerTable)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -104,27 +104,31 @@ void Vacuum(const fs::path& path, const fs::path& temporary) {
   fs::rename(temporary, path);
 }
 
-double g_chansetSeconds = 0, g_chansetStepsSeconds = 0;
-double g_sessionSeconds = 0, g_sessionStepsSeconds = 0;
+using utilitybench::IterationSeconds;
+using utilitybench::SecondsSince;
 
-// Which old file a pair of benchmarks upgrades, where it goes, and what
-// the mender's run and its steps alone took, for the bare run's ratios.
+IterationSeconds g_chansetMender, g_chansetSteps;
+IterationSeconds g_sessionMender, g_sessionSteps;
+
+// Which old file a kind's benchmarks upgrade, where it goes, and what the
+// mender's runs and its steps alone took, for the bare run's ratios.
 struct UpgradedFile {
   fs::path DataRoot::*old;
   fs::path DataRoot::*target;
-  double* menderSeconds;
-  double* stepsSeconds;
+  IterationSeconds* mender;
+  IterationSeconds* steps;
 };
-const UpgradedFile kChannelSet{&DataRoot::oldSet, &DataRoot::set, &g_chansetSeconds, &g_chansetStepsSeconds};
-const UpgradedFile kSessionCopy{&DataRoot::oldCopy, &DataRoot::copy, &g_sessionSeconds, &g_sessionStepsSeconds};
+const UpgradedFile kChannelSet{&DataRoot::oldSet, &DataRoot::set, &g_chansetMender, &g_chansetSteps};
+const UpgradedFile kSessionCopy{&DataRoot::oldCopy, &DataRoot::copy, &g_sessionMender, &g_sessionSteps};
 
 // The mender's program run on a fresh copy of the old file.
 void TimeMender(benchmark::State& state, const std::string& program, const UpgradedFile& file) {
   DataRoot data;
   for (auto _ : state) {
     data.Restore(data.*file.old, data.*file.target);
-    *file.menderSeconds = RunProgram(program, data.*file.target);
-    state.SetIterationTime(*file.menderSeconds);
+    const double seconds = RunProgram(program, data.*file.target);
+    state.SetIterationTime(seconds);
+    file.mender->Add(seconds);
   }
 }
 
@@ -137,8 +141,9 @@ void TimeSteps(benchmark::State& state, const UpgradedFile& file) {
     const auto start = std::chrono::steady_clock::now();
     utilitybench::UpgradeInProcess<Dialog>(utilitybench::SuitePath(data.*file.target), data.root)
         .UpgradeOne(data.*file.target);
-    *file.stepsSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(*file.stepsSeconds);
+    const double seconds = SecondsSince(start);
+    state.SetIterationTime(seconds);
+    file.steps->Add(seconds);
   }
 }
 
@@ -147,20 +152,17 @@ void TimeSteps(benchmark::State& state, const UpgradedFile& file) {
 void TimeBareChanges(benchmark::State& state, const UpgradedFile& file, const std::vector<std::string>& changes,
                      const std::string& temporary) {
   DataRoot data;
-  double seconds = 0;
+  IterationSeconds bare;
   for (auto _ : state) {
     data.Restore(data.*file.old, data.*file.target);
     const auto start = std::chrono::steady_clock::now();
     InOneTransaction(data.*file.target, changes);
     Vacuum(data.*file.target, data.root / temporary);
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = SecondsSince(start);
     state.SetIterationTime(seconds);
+    bare.Add(seconds);
   }
-  state.counters["layer/bare"] = *file.menderSeconds / seconds;
-  state.counters["steps/bare"] = *file.stepsSeconds / seconds;
-  state.counters["bare_ms"] = seconds * 1e3;
-  state.counters["steps_ms"] = *file.stepsSeconds * 1e3;
-  state.counters["program_ms"] = *file.menderSeconds * 1e3;
+  utilitybench::ReportUpgradeRatios(state, *file.mender, *file.steps, bare);
 }
 
 void BM_ChansetMenderOneSet(benchmark::State& state) { TimeMender(state, "ChansetMender", kChannelSet); }

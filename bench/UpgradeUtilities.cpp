@@ -69,21 +69,11 @@ struct ScriptFolder {
   }
 };
 
-double g_scriptMenderSeconds = 0, g_scriptStepsSeconds = 0;
-double g_engineMenderSeconds = 0, g_engineStepsSeconds = 0;
+using utilitybench::IterationSeconds;
+using utilitybench::SecondsSince;
 
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The ratios of the program's run and of its steps to the bare work.
-void ReportRatios(benchmark::State& state, double program, double steps, double bare) {
-  state.counters["layer/bare"] = program / bare;
-  state.counters["steps/bare"] = steps / bare;
-  state.counters["program_ms"] = program * 1e3;
-  state.counters["steps_ms"] = steps * 1e3;
-  state.counters["bare_ms"] = bare * 1e3;
-}
+IterationSeconds g_scriptMender, g_scriptSteps;
+IterationSeconds g_engineMender, g_engineSteps;
 
 void BM_ScriptMenderAllFiles(benchmark::State& state) {
   ScriptFolder folder;
@@ -91,7 +81,7 @@ void BM_ScriptMenderAllFiles(benchmark::State& state) {
     folder.RestoreOutdated();
     const double seconds = RunProgramSeconds("ScriptMender", {});
     state.SetIterationTime(seconds);
-    g_scriptMenderSeconds = seconds;
+    g_scriptMender.Add(seconds);
   }
 }
 BENCHMARK(BM_ScriptMenderAllFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -102,15 +92,16 @@ void BM_ScriptMenderStepsInProcess(benchmark::State& state) {
     folder.RestoreOutdated();
     const auto start = std::chrono::steady_clock::now();
     utilitybench::UpgradeInProcess<CScriptMenderDlg>(CString(), folder.root).UpgradeAll();
-    g_scriptStepsSeconds = SecondsSince(start);
-    state.SetIterationTime(g_scriptStepsSeconds);
+    const double seconds = SecondsSince(start);
+    state.SetIterationTime(seconds);
+    g_scriptSteps.Add(seconds);
   }
 }
 BENCHMARK(BM_ScriptMenderStepsInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_BareTrailerReadsAndVacuum(benchmark::State& state) {
   ScriptFolder folder;
-  double seconds = 0;
+  IterationSeconds bare;
   for (auto _ : state) {
     folder.RestoreOutdated();
     const auto start = std::chrono::steady_clock::now();
@@ -128,10 +119,11 @@ void BM_BareTrailerReadsAndVacuum(benchmark::State& state) {
       fs::rename(temporary, entry.path());
       AppendTrailer(entry.path(), 100660001);
     }
-    seconds = SecondsSince(start);
+    const double seconds = SecondsSince(start);
     state.SetIterationTime(seconds);
+    bare.Add(seconds);
   }
-  ReportRatios(state, g_scriptMenderSeconds, g_scriptStepsSeconds, seconds);
+  utilitybench::ReportUpgradeRatios(state, g_scriptMender, g_scriptSteps, bare);
 }
 BENCHMARK(BM_BareTrailerReadsAndVacuum)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -165,9 +157,9 @@ void BM_EngineMenderRebuild(benchmark::State& state) {
     fs::copy_file(old.fixture, old.script, fs::copy_options::overwrite_existing);
     const double seconds = RunProgramSeconds("EngineMender", {old.script.string()});
     state.SetIterationTime(seconds);
-    g_engineMenderSeconds = seconds;
+    g_engineMender.Add(seconds);
   }
-  state.counters["rows/s"] = kRebuildRows / g_engineMenderSeconds;
+  state.counters["rows/s"] = kRebuildRows / g_engineMender.Median();
 }
 BENCHMARK(BM_EngineMenderRebuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -178,27 +170,29 @@ void BM_EngineMenderStepsInProcess(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     utilitybench::UpgradeInProcess<CEngineMenderDlg>(utilitybench::SuitePath(old.script), old.root)
         .UpgradeOne(old.script);
-    g_engineStepsSeconds = SecondsSince(start);
-    state.SetIterationTime(g_engineStepsSeconds);
+    const double seconds = SecondsSince(start);
+    state.SetIterationTime(seconds);
+    g_engineSteps.Add(seconds);
   }
-  state.counters["rows/s"] = kRebuildRows / g_engineStepsSeconds;
+  state.counters["rows/s"] = kRebuildRows / g_engineSteps.Median();
 }
 BENCHMARK(BM_EngineMenderStepsInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_BareInsertSelect(benchmark::State& state) {
   OldScript old;
-  double seconds = 0;
+  IterationSeconds bare;
   const fs::path target = old.base / "target.prt";
   for (auto _ : state) {
     fs::copy_file(kProgramDir / "Protocols.emp", target, fs::copy_options::overwrite_existing);
     const auto start = std::chrono::steady_clock::now();
     WithDatabase(target, {"ATTACH '" + old.fixture.string() + "' AS old", "BEGIN",
                           "INSERT INTO Step SELECT * FROM old.Step", "COMMIT"});
-    seconds = SecondsSince(start);
+    const double seconds = SecondsSince(start);
     state.SetIterationTime(seconds);
+    bare.Add(seconds);
   }
-  state.counters["rows/s"] = kRebuildRows / seconds;
-  ReportRatios(state, g_engineMenderSeconds, g_engineStepsSeconds, seconds);
+  state.counters["rows/s"] = kRebuildRows / bare.Median();
+  utilitybench::ReportUpgradeRatios(state, g_engineMender, g_engineSteps, bare);
 }
 BENCHMARK(BM_BareInsertSelect)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
