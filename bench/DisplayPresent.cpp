@@ -4,14 +4,23 @@
 // GTK thread, a round trip to the server), against the 62.5 ms a block of
 // the acquisition lasts, and against a bare Cairo paint of the same area
 // into the same X window, one after the other and in turns.
+//
+// The figure of record is "RealPixels": a picture of every pixel its own
+// (as a screen of graphs and scales is), blitted in WM_PAINT, against bare
+// Cairo uploading the same picture's damaged area into the window. A
+// picture of one colour goes to the server as a single fill, so the rows
+// of one colour show the host's overhead and not the upload.
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 #include <cairo-xlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <vector>
 
+#include "DibSection32.h"
 #include "SideBySide.h"
 #include "XvfbServer.h"
 #include "display/DisplayHost.h"
@@ -32,10 +41,71 @@ constexpr int kMark = 16;
 
 int MarkLeft() { return (frame * 7) % (kWidth - kMark); }
 
+// With pictures, WM_PAINT blits the frame's picture instead of the fill:
+// a few pictures of noise over a gradient, taken in turn, so that no two
+// frames one after the other send the same pixels.
+constexpr int kPictures = 4;
+
+struct Pictures {
+  std::vector<std::vector<uint32_t>> pixels;
+  Pictures() {
+    uint32_t state = 12345;
+    for (int p = 0; p < kPictures; ++p) {
+      std::vector<uint32_t>& picture = pixels.emplace_back(size_t(kWidth) * kHeight);
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+          state = state * 1664525u + 1013904223u;
+          const uint32_t noise = state >> 24;
+          picture[size_t(y) * kWidth + x] =
+              (uint32_t((x + p * 40) & 0xFF) << 16) | (uint32_t((y + noise) & 0xFF) << 8) | ((noise + p) & 0xFF);
+        }
+    }
+  }
+  const uint32_t* Of(int n) const { return pixels[size_t(n % kPictures)].data(); }
+};
+
+const Pictures& ThePictures() {
+  static const Pictures pictures;
+  return pictures;
+}
+
+// The pictures as the window's own bitmaps, selected into memory DCs.
+struct PictureBitmaps {
+  HDC dcs[kPictures] = {};
+  HBITMAP bitmaps[kPictures] = {};
+  PictureBitmaps() {
+    for (int p = 0; p < kPictures; ++p) {
+      void* bits = nullptr;
+      bitmaps[p] = testdib::MakeDibSection32(kWidth, kHeight, &bits);
+      std::copy_n(ThePictures().Of(p), size_t(kWidth) * kHeight, static_cast<uint32_t*>(bits));
+      dcs[p] = CreateCompatibleDC(nullptr);
+      SelectObject(dcs[p], bitmaps[p]);
+    }
+  }
+};
+
+bool pictured = false;
+
+const PictureBitmaps& TheBitmaps() {
+  static const PictureBitmaps bitmaps;
+  return bitmaps;
+}
+
+// The damaged area of a frame: the whole window, or the part of it a
+// group of graphs takes.
+RECT damaged{0, 0, kWidth, kHeight};
+
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != WM_PAINT) return DefWindowProc(hwnd, message, wParam, lParam);
   PAINTSTRUCT paint;
   HDC hdc = BeginPaint(hwnd, &paint);
+  if (pictured) {
+    const RECT& r = paint.rcPaint;
+    BitBlt(hdc, r.left, r.top, r.right - r.left, r.bottom - r.top, TheBitmaps().dcs[frame % kPictures], r.left, r.top,
+           SRCCOPY);
+    EndPaint(hwnd, &paint);
+    return 0;
+  }
   HBRUSH brush = CreateSolidBrush(RGB(frame % 256, 80, 160));
   FillRect(hdc, &paint.rcPaint, brush);
   DeleteObject(brush);
@@ -83,7 +153,7 @@ void ReportAgainstBlock(benchmark::State& state) {
 
 void PresentChangedWindow(Screen& screen) {
   ++frame;
-  InvalidateRect(screen.hwnd, nullptr, FALSE);
+  InvalidateRect(screen.hwnd, &damaged, FALSE);
   UpdateWindow(screen.hwnd);
   display::FlushDisplay();
 }
@@ -98,8 +168,13 @@ class BareCairo {
     XGetWindowAttributes(x_, window, &attributes);
     surface_ = cairo_xlib_surface_create(x_, window, attributes.visual, kWidth, kHeight);
     cr_ = cairo_create(surface_);
+    for (int p = 0; p < kPictures; ++p)
+      pictures_[p] = cairo_image_surface_create_for_data(
+          reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(ThePictures().Of(p))), CAIRO_FORMAT_RGB24, kWidth,
+          kHeight, kWidth * 4);
   }
   ~BareCairo() {
+    for (cairo_surface_t* picture : pictures_) cairo_surface_destroy(picture);
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
     XCloseDisplay(x_);
@@ -109,6 +184,7 @@ class BareCairo {
 
   void Paint() {
     ++frame;
+    if (pictured) return Upload();
     cairo_set_source_rgb(cr_, (frame % 256) / 255.0, 80 / 255.0, 160 / 255.0);
     cairo_paint(cr_);
     if (marked) {
@@ -121,7 +197,21 @@ class BareCairo {
   }
 
  private:
+  // The frame's picture, the damaged area of it, into the window.
+  void Upload() {
+    cairo_save(cr_);
+    cairo_rectangle(cr_, damaged.left, damaged.top, damaged.right - damaged.left, damaged.bottom - damaged.top);
+    cairo_clip(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr_, pictures_[frame % kPictures], 0, 0);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+    cairo_surface_flush(surface_);
+    XSync(x_, False);
+  }
+
   Display* x_;
+  cairo_surface_t* pictures_[kPictures] = {};
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
 };
@@ -144,8 +234,19 @@ BENCHMARK(BM_BareCairoPaintIntoTheSameWindow)->Unit(benchmark::kMillisecond)->Us
 // alike. The server's work is in another process: the wall ratio is the
 // one that counts, and the CPU of both processes together (`all_cpu`)
 // the one a loaded machine disturbs least.
-void BM_PresentSideBySide(benchmark::State& state, bool withMark) {
-  marked = withMark;
+// What a row's frames show, and where they change.
+struct FrameKind {
+  bool mark;
+  bool picture;
+  RECT area;
+};
+constexpr RECT kWhole{0, 0, kWidth, kHeight};
+constexpr RECT kGraphs{100, 200, 100 + 600, 200 + 400};
+
+void BM_PresentSideBySide(benchmark::State& state, FrameKind kind) {
+  marked = kind.mark;
+  pictured = kind.picture;
+  damaged = kind.area;
   Screen& screen = TheScreen();
   BareCairo bare(screen);
   clockid_t serverClock{};
@@ -168,9 +269,20 @@ void BM_PresentSideBySide(benchmark::State& state, bool withMark) {
   state.counters["layer_all_cpu_ms"] = side_by_side::Median(layerAll);
   state.counters["bare_all_cpu_ms"] = side_by_side::Median(bareAll);
   state.counters["all_cpu_ratio"] = side_by_side::Median(layerAll) / side_by_side::Median(bareAll);
-  marked = false;
+  marked = pictured = false;
+  damaged = kWhole;
 }
-BENCHMARK_CAPTURE(BM_PresentSideBySide, OneColour, false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_PresentSideBySide, WithAMark, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PresentSideBySide, OneColour, FrameKind{false, false, kWhole})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_PresentSideBySide, WithAMark, FrameKind{true, false, kWhole})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_PresentSideBySide, RealPixels, FrameKind{false, true, kWhole})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_PresentSideBySide, RealPixelsInPart, FrameKind{false, true, kGraphs})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The favourites editor opened on 500 saved favourites: the suite names,
 // the categories and the list read from each favourite's information
 // block, and the one check of every favourite's components (its channel
-// sets opened). Set beside the bare reads of the same 500 blocks through
-// POSIX calls.
+// sets opened). Set beside the same reads done bare: each favourite's
+// information block read through POSIX calls, its database opened with
+// SQLite and its PresetInfo row read, and the information blocks of the
+// live and review channel sets it names read as the check reads them.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -58,6 +61,7 @@ class Favourites {
     fs::remove_all(base_, ignored);
   }
   const std::vector<std::string>& Files() const { return files_; }
+  std::string ChannelSet() const { return (root_ / "Channels" / "set.chs").string(); }
 
  private:
   void Make(int i) {
@@ -97,24 +101,44 @@ void OpenEditor() {
   editor.DestroyWindow();
 }
 
-void BareTrailerReads() {
+// The block at the end of a file, as the information readers find it.
+template <class Block>
+void ReadTrailer(const std::string& path) {
+  Block block{};
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  const off_t end = ::lseek(fd, 0, SEEK_END);
+  benchmark::DoNotOptimize(::pread(fd, &block, sizeof block, end - static_cast<off_t>(sizeof block)));
+  ::close(fd);
+}
+
+void ReadPresetRow(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* row = nullptr;
+  sqlite3_prepare_v2(db, "SELECT * FROM PresetInfo", -1, &row, nullptr);
+  while (sqlite3_step(row) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(row, 0));
+  sqlite3_finalize(row);
+  sqlite3_close(db);
+}
+
+void BareReads() {
+  const std::string channelSet = TheFavourites().ChannelSet();
   for (const std::string& path : TheFavourites().Files()) {
-    TFavouriteTrailer block{};
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    const off_t end = ::lseek(fd, 0, SEEK_END);
-    benchmark::DoNotOptimize(::pread(fd, &block, sizeof block, end - static_cast<off_t>(sizeof block)));
-    ::close(fd);
+    ReadTrailer<TFavouriteTrailer>(path);
+    ReadPresetRow(path);
+    ReadTrailer<TChannelSetTrailer>(channelSet);
+    ReadTrailer<TChannelSetTrailer>(channelSet);
   }
 }
 
-void BM_OpeningAgainstBareTrailerReads(benchmark::State& state) {
+void BM_OpeningAgainstBareReads(benchmark::State& state) {
   TheFavourites();
   // A warning the editor shows is answered; none is expected.
   win32::ScriptedResponder responder;
   responder.OnMessageBox(u"", IDOK);
-  side_by_side::Compare(state, [] {}, &OpenEditor, &BareTrailerReads);
+  side_by_side::Compare(state, [] {}, &OpenEditor, &BareReads);
   state.counters["warnings"] = double(responder.Requests().size());
 }
-BENCHMARK(BM_OpeningAgainstBareTrailerReads)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpeningAgainstBareReads)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -17,7 +17,9 @@
 // "median_allocations_per_block" the median block's, without the first
 // blocks' one-off work); "DeliverOneBlockOnMovingPaper" the same with the
 // graphs on moving paper, once their window is full, so that their time
-// axes move on with every block. "RepaintWholeScreen": the same with every
+// axes move on with every block; "DeliverOneBlockOnceEveryWindowIsFull"
+// the two of them from the second minute on, once the percentage
+// instruments' minute is full as well. "RepaintWholeScreen": the same with every
 // window of the screen invalidated and repainted each block (a screen
 // uncovered or switched to), against the same budget. "LoadScreen": the
 // screen's instruments made from the file, against a budget of 100 ms
@@ -41,7 +43,10 @@
 // following the same bar) and an evoked-potential instrument on the real
 // stimulus control reading its generator channel's cycle records, each
 // block delivered with the three taking their inputs and with them
-// standing still; "budget_share" as above.
+// standing still; "budget_share" as above. "RecordingPlayer" is the test
+// double that records what it is asked, "ProgramPlayer" the program's own
+// libvlc player window (with no disc to open here, its engine is not
+// reached).
 #include "SideBySide.h"
 #include "AllocationCount.h"
 #include "AviFile.h"
@@ -69,6 +74,7 @@
 #include "instruments/CMovieInstrument.h"
 #include "instruments/CameraSlots.h"
 #include "instruments/tests/RecordingDvdPlayer.h"
+#include "media/CQZDVDMain.h"
 #include "media/CQZVideoCapture.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CPaletteInstrument.h"
@@ -139,6 +145,9 @@ constexpr int kNumerics = 24, kBars = 12, kBarChildren = 6, kChildren = 6, kCoun
 // The histograms' control channel: a switch computed from the first input.
 constexpr int kControlChannel = 101;
 constexpr double kGraphWindow = 30.0;
+// The percentage instruments' sliding window: once it is full, every
+// block counts it against each level of their level tables.
+constexpr double kPercentageWindow = 60.0;
 
 int ChannelOf(int index) {
   const int e = index % kEncoders;
@@ -465,7 +474,7 @@ const std::filesystem::path& DataRoot() {
           r.ThresholdValue = 3000;
           r.YMax = 5000;
           r.OutputAbove = TRUE;
-          r.SlidingWindow = 60;
+          r.SlidingWindow = kPercentageWindow;
           r.CalculationType = r.OriginalCalculationType = 1;
           r.NumberOfLevels = 5;
           r.DeltaThresholdValue = 100;
@@ -676,6 +685,21 @@ void DeliverOneBlockOnMovingPaper(benchmark::State& state) {
 }
 BENCHMARK(DeliverOneBlockOnMovingPaper)->Unit(benchmark::kMicrosecond)->Iterations(500);
 
+// Both, timed once every window of the screen is full: the blocks of a
+// session from its second minute on, the worst steady state.
+void DeliverOneBlockOnceEveryWindowIsFull(benchmark::State& state, bool movingPaper) {
+  const int32_t mode = GlobalOptions.TraceMode;
+  if (movingPaper) GlobalOptions.TraceMode = 0;
+  DeliverBlocks(state, RDW_UPDATENOW | RDW_ALLCHILDREN, static_cast<int>(kPercentageWindow / kBlockBudget) + 1);
+  GlobalOptions.TraceMode = mode;
+}
+BENCHMARK_CAPTURE(DeliverOneBlockOnceEveryWindowIsFull, AsLoaded, false)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(500);
+BENCHMARK_CAPTURE(DeliverOneBlockOnceEveryWindowIsFull, MovingPaper, true)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(500);
+
 void RepaintWholeScreen(benchmark::State& state) {
   DeliverBlocks(state, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
@@ -739,7 +763,7 @@ void AddEPGenerator(CDBChannelSet& set) {
   set.AddVirtChannel(channel);
 }
 
-void MediaSideBySide(benchmark::State& state) {
+void MediaSideBySide(benchmark::State& state, bool realPlayer) {
   if (!RegisterControls()) {
     state.SkipWithError("the stimulus control is not registered");
     return;
@@ -753,11 +777,20 @@ void MediaSideBySide(benchmark::State& state) {
     ~LiveAgain() { TheReviewState().sessionMode = kSessionLive; }
   } liveAgain;
   std::unique_ptr<RecordingDvdPlayer> player;
+  std::unique_ptr<CQZDVDMain> realDvd;
   CQZVideoCapture camera;
   // The session window's player, ready, and the movie instrument's camera
   // window, before the inputs are wired.
   Session session("Media.scr", kMediaInstruments, [&](CMainFrame& frame) {
-    player = std::make_unique<RecordingDvdPlayer>(&frame, true);
+    if (realPlayer) {
+      // The program's own player window, published as the session window
+      // publishes it; with no disc in this machine it never opens one.
+      realDvd.reset(CreateDvdPlayerWindow());
+      realDvd->Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &frame, 5017);
+      TheSessionDvd() = SessionDvd{realDvd.get(), true};
+    } else {
+      player = std::make_unique<RecordingDvdPlayer>(&frame, true);
+    }
     camera.CreateEx(0, nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &frame, CQZVideoCapture::kCamera1Id);
     auto* movie = static_cast<CMovieInstrument*>(frame.FindInstrument(CMovieInstrument::kType, -1, true));
     if (!movie) return;
@@ -785,13 +818,21 @@ void MediaSideBySide(benchmark::State& state) {
   };
   size_t playerCalls = 0;
   side_by_side::Compare(
-      state, [&] { playerCalls += player->calls.size(), player->calls.clear(); }, [&] { block(true); },
-      [&] { block(false); });
+      state,
+      [&] {
+        if (player) playerCalls += player->calls.size(), player->calls.clear();
+      },
+      [&] { block(true); }, [&] { block(false); });
   state.counters["budget_share"] = state.counters["layer_wall_ms"] / (kBlockBudget * 1000.0);
-  state.counters["player_calls_per_block"] = double(playerCalls) / double(state.iterations());
+  if (player) state.counters["player_calls_per_block"] = double(playerCalls) / double(state.iterations());
   TheCameraSlots() = {};
+  if (realDvd) {
+    TheSessionDvd() = SessionDvd{};
+    realDvd->DestroyWindow();
+  }
 }
-BENCHMARK(MediaSideBySide)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(MediaSideBySide, RecordingPlayer, false)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(MediaSideBySide, ProgramPlayer, true)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // A session window of its own: loads the screen and drops its instruments
 // again, as opening the screen does.

@@ -4,7 +4,10 @@
 // beside the bare acquisition loop over the same recording; and the
 // automatic rejection of ten rules set beside the same replay without
 // rules. "real_time" is how many times faster than the session's own time
-// the hour goes.
+// the hour goes. Each runs twice: "OnTheLibrary" computes the virtual
+// channels with the program's own computation library (OrvanelVCL), as a
+// session does, "OnTheDouble" with the channel model's test double, which
+// shows the window's and the loop's own cost.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -43,10 +46,10 @@ ON_WM_CREATE()
 END_MESSAGE_MAP()
 
 struct ReviewedHour {
-  ReviewedHour() {
+  explicit ReviewedHour(bool realLibrary) {
     FakeBridge::Instance().Reset();
     acq::Acquisition().m_values.apiFunctionOverride = &FakeBridge::Api;
-    acq::SetComputationLibrary(&computation);
+    acq::SetComputationLibrary(realLibrary ? nullptr : &computation);
     recording = acqtest::RecordingHeader(kInputs, kRate);
     acqtest::AddRecordedEncoder(set, kInputs, kRate);
     ok = acqtest::ConnectZeroReplay(set, recording, kInputs, kRate, kSeconds, kVirtuals, kVirtuals / 2);
@@ -87,27 +90,29 @@ void Rate(benchmark::State& state) {
   state.counters["real_time"] = benchmark::Counter(double(state.iterations()) * kSeconds, benchmark::Counter::kIsRate);
 }
 
-void BM_BareAcquisitionLoopHour(benchmark::State& state) {
-  ReviewedHour hour;
+void BM_BareAcquisitionLoopHour(benchmark::State& state, bool realLibrary) {
+  ReviewedHour hour(realLibrary);
   if (!hour.ok) return state.SkipWithError("the reviewed set could not be made");
   for (auto _ : state) hour.BareLoop();
   Rate(state);
 }
-BENCHMARK(BM_BareAcquisitionLoopHour)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_BareAcquisitionLoopHour, OnTheDouble, false)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_BareAcquisitionLoopHour, OnTheLibrary, true)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_ProcessOpenDisplayDataHour(benchmark::State& state) {
-  ReviewedHour hour;
+void BM_ProcessOpenDisplayDataHour(benchmark::State& state, bool realLibrary) {
+  ReviewedHour hour(realLibrary);
   if (!hour.ok) return state.SkipWithError("the reviewed set could not be made");
   for (auto _ : state) hour.frame->ProcessOpenDisplayData(true);
   Rate(state);
 }
-BENCHMARK(BM_ProcessOpenDisplayDataHour)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_ProcessOpenDisplayDataHour, OnTheDouble, false)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_ProcessOpenDisplayDataHour, OnTheLibrary, true)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Ten rules (eight inputs judged against a threshold, two virtual channels
 // as Boolean judgements) in one replay, against the same replay without a
 // rule.
-void AutoRejectionHour(benchmark::State& state, int ruleCount) {
-  ReviewedHour hour;
+void AutoRejectionHour(benchmark::State& state, int ruleCount, bool realLibrary) {
+  ReviewedHour hour(realLibrary);
   if (!hour.ok) return state.SkipWithError("the reviewed set could not be made");
   std::vector<RejectionRule> rules;
   for (int i = 0; i < ruleCount; ++i) rules.push_back({i < kInputs ? 1 + i : 101 + i, 0, 100.0, 0, i % 2});
@@ -117,9 +122,19 @@ void AutoRejectionHour(benchmark::State& state, int ruleCount) {
   }
   Rate(state);
 }
-void BM_AutoRejectionTenRulesHour(benchmark::State& state) { AutoRejectionHour(state, kRules); }
-void BM_AutoRejectionReplayWithoutRulesHour(benchmark::State& state) { AutoRejectionHour(state, 0); }
-BENCHMARK(BM_AutoRejectionTenRulesHour)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_AutoRejectionReplayWithoutRulesHour)->Unit(benchmark::kMillisecond)->Iterations(2);
+void BM_AutoRejectionTenRulesHour(benchmark::State& state, bool realLibrary) {
+  AutoRejectionHour(state, kRules, realLibrary);
+}
+void BM_AutoRejectionReplayWithoutRulesHour(benchmark::State& state, bool realLibrary) {
+  AutoRejectionHour(state, 0, realLibrary);
+}
+BENCHMARK_CAPTURE(BM_AutoRejectionTenRulesHour, OnTheDouble, false)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_AutoRejectionReplayWithoutRulesHour, OnTheDouble, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_AutoRejectionTenRulesHour, OnTheLibrary, true)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_AutoRejectionReplayWithoutRulesHour, OnTheLibrary, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 }  // namespace

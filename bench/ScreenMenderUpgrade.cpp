@@ -2,8 +2,11 @@
 // set beside a bare SQLite script that reaches the same schema with one
 // rebuild per table; and the same screen in a "C" run once it is current.
 // The time of a run and the table rebuilds it made (counted by a small
-// library preloaded into the utility) are the counters of the report;
-// "layer/bare" is the ratio of the first two benchmarks.
+// library preloaded into the utility) are the counters of the report.
+// Beside the program's whole run, its steps on the same screen in this
+// process, without the program's start and its 500 ms timer. The bare
+// benchmark's "layer/bare" is the whole run's ratio to it, "steps/bare"
+// the steps' alone.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -16,8 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "UtilityBench.h"
 #include "OldScreens.h"
+#include "UpgradeInProcess.h"
+#include "UtilityBench.h"
+#include "tools/upgrade/screenmender/CScreenMenderDlg.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +34,8 @@ using utilitybench::Exec;
 struct OldScreenFolder {
   fs::path base = fs::temp_directory_path() / ("aurelon-bench-screens-" + std::to_string(::getpid()));
   fs::path fixture = base / "fixture.scr";
-  fs::path screen = base / "Veltrane" / "Aurelon" / "Screens" / "Set" / "Old.scr";
+  fs::path root = base / "Veltrane" / "Aurelon";
+  fs::path screen = root / "Screens" / "Set" / "Old.scr";
   fs::path rebuilds = base / "rebuilds.txt";
   int tablesWithRows = 0;
 
@@ -69,24 +75,39 @@ struct OldScreenFolder {
   }
 };
 
-double g_upgradeSeconds = 0;
+using utilitybench::IterationSeconds;
+using utilitybench::SecondsSince;
+
+IterationSeconds g_upgrade, g_steps;
 
 void BM_ScreenMenderOldScreen(benchmark::State& state) {
   OldScreenFolder folder;
   int rebuilds = 0;
-  double total = 0;
   for (auto _ : state) {
     fs::copy_file(folder.fixture, folder.screen, fs::copy_options::overwrite_existing);
     const auto [seconds, count] = folder.Run({});
     state.SetIterationTime(seconds);
-    total += seconds;
+    g_upgrade.Add(seconds);
     rebuilds = count;
   }
-  g_upgradeSeconds = total / static_cast<double>(state.iterations());
   state.counters["rebuilds/file"] = rebuilds;
   state.counters["tables with rows"] = folder.tablesWithRows;
 }
 BENCHMARK(BM_ScreenMenderOldScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same run's steps in this process: the walk finds the one old screen.
+void BM_ScreenMenderStepsInProcess(benchmark::State& state) {
+  OldScreenFolder folder;
+  for (auto _ : state) {
+    fs::copy_file(folder.fixture, folder.screen, fs::copy_options::overwrite_existing);
+    const auto start = std::chrono::steady_clock::now();
+    utilitybench::UpgradeInProcess<CScreenMenderDlg>(CString(), folder.root).UpgradeAll();
+    const double seconds = SecondsSince(start);
+    state.SetIterationTime(seconds);
+    g_steps.Add(seconds);
+  }
+}
+BENCHMARK(BM_ScreenMenderStepsInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The bare work: in one transaction, every table of the old screen is built
 // again once in the template's form (CREATE, INSERT ... SELECT of the
@@ -94,7 +115,7 @@ BENCHMARK(BM_ScreenMenderOldScreen)->UseManualTime()->Unit(benchmark::kMilliseco
 void BM_BareSqliteOneRebuildPerTable(benchmark::State& state) {
   OldScreenFolder folder;
   const fs::path target = folder.base / "bare.scr";
-  double total = 0;
+  IterationSeconds bare;
   for (auto _ : state) {
     fs::copy_file(folder.fixture, target, fs::copy_options::overwrite_existing);
     const auto start = std::chrono::steady_clock::now();
@@ -129,12 +150,12 @@ void BM_BareSqliteOneRebuildPerTable(benchmark::State& state) {
     }
     Exec(db, "COMMIT");
     sqlite3_close(db);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = SecondsSince(start);
     state.SetIterationTime(seconds);
-    total += seconds;
+    bare.Add(seconds);
     state.counters["rebuilds/file"] = static_cast<double>(tables.size());
   }
-  state.counters["layer/bare"] = g_upgradeSeconds / (total / static_cast<double>(state.iterations()));
+  utilitybench::ReportUpgradeRatios(state, g_upgrade, g_steps, bare);
 }
 BENCHMARK(BM_BareSqliteOneRebuildPerTable)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -2,8 +2,11 @@
 // channels, and SessionMender on an old session copy with 255 virtual
 // channels' settings, each run as its program on that one file, against
 // bare SQLite making the same row changes on the same file and compacting
-// it with VACUUM INTO. The ratios are the counters "layer/bare" of the
-// second benchmark of each pair, read from the report.
+// it with VACUUM INTO. Beside each program's whole run, its upgrade steps
+// on the same file in this process, without the program's start and its
+// 500 ms timer. The ratios are the counters "layer/bare" (the whole run)
+// and "steps/bare" (the steps alone) of the bare benchmark of each kind,
+// read from the report.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -15,7 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "UpgradeInProcess.h"
 #include "UtilityBench.h"
+#include "tools/upgrade/chansetmender/CChansetMenderDlg.h"
+#include "tools/upgrade/sessionmender/CSessionMenderDlg.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
 
@@ -98,26 +104,46 @@ void Vacuum(const fs::path& path, const fs::path& temporary) {
   fs::rename(temporary, path);
 }
 
-double g_chansetSeconds = 0;
-double g_sessionSeconds = 0;
+using utilitybench::IterationSeconds;
+using utilitybench::SecondsSince;
 
-// Which old file a pair of benchmarks upgrades, where it goes, and what
-// the mender's run took, for the bare run's ratio.
+IterationSeconds g_chansetMender, g_chansetSteps;
+IterationSeconds g_sessionMender, g_sessionSteps;
+
+// Which old file a kind's benchmarks upgrade, where it goes, and what the
+// mender's runs and its steps alone took, for the bare run's ratios.
 struct UpgradedFile {
   fs::path DataRoot::*old;
   fs::path DataRoot::*target;
-  double* menderSeconds;
+  IterationSeconds* mender;
+  IterationSeconds* steps;
 };
-const UpgradedFile kChannelSet{&DataRoot::oldSet, &DataRoot::set, &g_chansetSeconds};
-const UpgradedFile kSessionCopy{&DataRoot::oldCopy, &DataRoot::copy, &g_sessionSeconds};
+const UpgradedFile kChannelSet{&DataRoot::oldSet, &DataRoot::set, &g_chansetMender, &g_chansetSteps};
+const UpgradedFile kSessionCopy{&DataRoot::oldCopy, &DataRoot::copy, &g_sessionMender, &g_sessionSteps};
 
 // The mender's program run on a fresh copy of the old file.
 void TimeMender(benchmark::State& state, const std::string& program, const UpgradedFile& file) {
   DataRoot data;
   for (auto _ : state) {
     data.Restore(data.*file.old, data.*file.target);
-    *file.menderSeconds = RunProgram(program, data.*file.target);
-    state.SetIterationTime(*file.menderSeconds);
+    const double seconds = RunProgram(program, data.*file.target);
+    state.SetIterationTime(seconds);
+    file.mender->Add(seconds);
+  }
+}
+
+// The mender's steps on a fresh copy of the old file, in this process.
+template <class Dialog>
+void TimeSteps(benchmark::State& state, const UpgradedFile& file) {
+  DataRoot data;
+  for (auto _ : state) {
+    data.Restore(data.*file.old, data.*file.target);
+    const auto start = std::chrono::steady_clock::now();
+    utilitybench::UpgradeInProcess<Dialog>(utilitybench::SuitePath(data.*file.target), data.root)
+        .UpgradeOne(data.*file.target);
+    const double seconds = SecondsSince(start);
+    state.SetIterationTime(seconds);
+    file.steps->Add(seconds);
   }
 }
 
@@ -126,20 +152,24 @@ void TimeMender(benchmark::State& state, const std::string& program, const Upgra
 void TimeBareChanges(benchmark::State& state, const UpgradedFile& file, const std::vector<std::string>& changes,
                      const std::string& temporary) {
   DataRoot data;
-  double seconds = 0;
+  IterationSeconds bare;
   for (auto _ : state) {
     data.Restore(data.*file.old, data.*file.target);
     const auto start = std::chrono::steady_clock::now();
     InOneTransaction(data.*file.target, changes);
     Vacuum(data.*file.target, data.root / temporary);
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = SecondsSince(start);
     state.SetIterationTime(seconds);
+    bare.Add(seconds);
   }
-  state.counters["layer/bare"] = *file.menderSeconds / seconds;
+  utilitybench::ReportUpgradeRatios(state, *file.mender, *file.steps, bare);
 }
 
 void BM_ChansetMenderOneSet(benchmark::State& state) { TimeMender(state, "ChansetMender", kChannelSet); }
 BENCHMARK(BM_ChansetMenderOneSet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ChansetMenderStepsInProcess(benchmark::State& state) { TimeSteps<CChansetMenderDlg>(state, kChannelSet); }
+BENCHMARK(BM_ChansetMenderStepsInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_BareChannelSetRowChanges(benchmark::State& state) {
   TimeBareChanges(state, kChannelSet,
@@ -160,6 +190,9 @@ BENCHMARK(BM_BareChannelSetRowChanges)->UseManualTime()->Unit(benchmark::kMillis
 
 void BM_SessionMenderOneCopy(benchmark::State& state) { TimeMender(state, "SessionMender", kSessionCopy); }
 BENCHMARK(BM_SessionMenderOneCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SessionMenderStepsInProcess(benchmark::State& state) { TimeSteps<CSessionMenderDlg>(state, kSessionCopy); }
+BENCHMARK(BM_SessionMenderStepsInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_BareSessionCopyRowChanges(benchmark::State& state) {
   TimeBareChanges(state, kSessionCopy,

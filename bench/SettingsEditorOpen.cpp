@@ -3,6 +3,9 @@
 // instruments) and stepped through every channel, as a user looks through
 // them, set beside bare SQLite reads of the same rows. "step_max_ms" is the
 // slowest single step (a channel's page), which must stay under 100 ms.
+// "OnTheLibrary" asks the program's own computation library (OrvanelVCL)
+// what the channels need, as a session does; "OnTheDouble" the channel
+// model's test double.
 #include <sqlite3.h>
 
 #include <benchmark/benchmark.h>
@@ -42,7 +45,7 @@ constexpr Kind kKinds[4] = {{15, 4}, {20, 7}, {90, 6}, {18, 9}};
 
 class FullSet {
  public:
-  FullSet() {
+  explicit FullSet(bool realLibrary) {
     std::string pattern = (std::filesystem::temp_directory_path() / "vcsettings-bench-XXXXXX").string();
     root_ = ::mkdtemp(pattern.data());
     std::filesystem::create_directories(root_ / "Channels");
@@ -52,7 +55,7 @@ class FullSet {
     setPath_ = Copy("ChannelSets.emp", "Channels/set.chs");
     workingPath_ = Copy("Settings.emp", "SettingsTemp.dat");
     screenPath_ = Copy("Screens.emp", "Screens/set/Main.scr");
-    acq::SetComputationLibrary(&computation_);
+    acq::SetComputationLibrary(realLibrary ? nullptr : &computation_);
     FillFiles();
     ok_ = WriteChannelSetTrailer(TChannelSetFileInfo{}, SuitePath(setPath_), true) &&
           WriteSessionFileTrailer(SuitePath(workingPath_), false, true) &&
@@ -190,8 +193,8 @@ class FullSet {
   bool ok_ = false;
 };
 
-void BM_SettingsEditorFullSet(benchmark::State& state) {
-  FullSet full;
+void BM_SettingsEditorFullSet(benchmark::State& state, bool realLibrary) {
+  FullSet full(realLibrary);
   if (!full.ok()) {
     state.SkipWithError("the files could not be laid out");
     return;
@@ -202,6 +205,7 @@ void BM_SettingsEditorFullSet(benchmark::State& state) {
   state.counters["step_max_ms"] = slowest;
   state.counters["channels"] = kChannels;
 }
-BENCHMARK(BM_SettingsEditorFullSet)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_SettingsEditorFullSet, OnTheDouble, false)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_SettingsEditorFullSet, OnTheLibrary, true)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -5,7 +5,9 @@
 // ratios: the lowest, the highest and, given a limit, how many exceed it.
 // The user part of the CPU time is reported apart: where the kernel's work
 // (a commit's journal) is the same on both sides and most of the time, the
-// user time shows the layer's own cost.
+// user time shows the layer's own cost. The slowest turn of each side
+// (its wall time) is reported too, with the ratio of the two: a figure that
+// holds for the median may miss for the worst block.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -76,6 +78,11 @@ void Compare(benchmark::State& state, Prepare&& prepare, Layer&& layer, Bare&& b
   state.counters["user_ratio"] = Median(layerUser) / Median(bareUser);
   state.counters["wall_ratio"] = Median(layerWall) / Median(bareWall);
   if (pairRatios.empty()) return;
+  const double layerWorst = *std::max_element(layerWall.begin(), layerWall.end());
+  const double bareWorst = *std::max_element(bareWall.begin(), bareWall.end());
+  state.counters["layer_wall_max_ms"] = layerWorst;
+  state.counters["bare_wall_max_ms"] = bareWorst;
+  state.counters["worst_wall_ratio"] = layerWorst / bareWorst;
   state.counters["cpu_ratio_min"] = *std::min_element(pairRatios.begin(), pairRatios.end());
   state.counters["cpu_ratio_max"] = *std::max_element(pairRatios.begin(), pairRatios.end());
   if (cpuRatioLimit > 0)

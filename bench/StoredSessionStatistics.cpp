@@ -3,7 +3,9 @@
 // inputs at 256 samples/s feeding 8 sample streams and 8 block values of the
 // fake computation) into its "Statistics.dat", and the statistics text of
 // each session is written. "real_time" is how many times faster than the
-// sessions' own time (100 hours) the whole run is.
+// sessions' own time (100 hours) the whole run is. "OnTheLibrary" computes
+// the virtual channels with the program's own computation library
+// (OrvanelVCL), as the browser does; "OnTheDouble" with the test double.
 //
 // Beside it, the export writer (UTF-8 with its CR LF line ends) against a
 // plain fwrite of the same bytes, timed in turns.
@@ -54,13 +56,13 @@ CString Suite(const fs::path& path) { return CString(win32::WindowsPath(path.str
 // 16 virtual channels.
 class StoredSessions {
  public:
-  StoredSessions() {
+  explicit StoredSessions(bool realLibrary) {
     std::string pattern = (fs::temp_directory_path() / "stored-statistics-XXXXXX").string();
     root_ = ::mkdtemp(pattern.data());
     g_strDataRoot = Suite(root_);
     FakeBridge::Instance().Reset();
     acq::Acquisition().m_values.apiFunctionOverride = &FakeBridge::Api;
-    acq::SetComputationLibrary(&computation_);
+    acq::SetComputationLibrary(realLibrary ? nullptr : &computation_);
     recording_ = acqtest::RecordingHeader(kInputs, kRate);
     acqtest::AddRecordedEncoder(set, kInputs, kRate);
     ok = acqtest::ConnectZeroReplay(set, recording_, kInputs, kRate, kSeconds, 16, 8) && MakeFiles();
@@ -127,8 +129,8 @@ class StoredSessions {
   fs::path root_;
 };
 
-void BM_StatisticsOfStoredSessionsExported(benchmark::State& state) {
-  StoredSessions sessions;
+void BM_StatisticsOfStoredSessionsExported(benchmark::State& state, bool realLibrary) {
+  StoredSessions sessions(realLibrary);
   if (!sessions.ok) {
     state.SkipWithError("the sessions could not be made");
     return;
@@ -151,7 +153,12 @@ void BM_StatisticsOfStoredSessionsExported(benchmark::State& state) {
   state.counters["real_time"] =
       benchmark::Counter(double(state.iterations()) * kSessions * kSeconds, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_StatisticsOfStoredSessionsExported)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_StatisticsOfStoredSessionsExported, OnTheDouble, false)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_StatisticsOfStoredSessionsExported, OnTheLibrary, true)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 // 200,000 statistics rows of 16 values.
 std::vector<CString> StatisticsRows() {

@@ -3,8 +3,10 @@
 // reading every trailer and compacting the outdated ones with SQLite's
 // VACUUM INTO plus a new trailer; EngineMender's rebuild of a script (rows
 // per second) against SQLite copying the same rows with INSERT ... SELECT.
-// The ratios are the counters "layer/bare" of the second benchmark of each
-// pair, read from the report.
+// Beside each program's whole run, its steps on the same files in this
+// process, without the program's start and its 500 ms timer. The ratios are
+// the counters "layer/bare" (the whole run) and "steps/bare" (the steps
+// alone) of the bare benchmark of each kind, read from the report.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -17,7 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "UpgradeInProcess.h"
 #include "UtilityBench.h"
+#include "tools/upgrade/enginemender/CEngineMenderDlg.h"
+#include "tools/upgrade/scriptmender/CScriptMenderDlg.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +45,8 @@ void AppendTrailer(const fs::path& path, uint32_t version) {
 // fixture that 100 more are copied from before each run.
 struct ScriptFolder {
   fs::path base = fs::temp_directory_path() / ("aurelon-bench-upgrade-" + std::to_string(::getpid()));
-  fs::path scripts = base / "Veltrane" / "Aurelon" / "Scripts";
+  fs::path root = base / "Veltrane" / "Aurelon";
+  fs::path scripts = root / "Scripts";
   fs::path outdated = base / "outdated.prt";
 
   ScriptFolder() {
@@ -63,8 +69,11 @@ struct ScriptFolder {
   }
 };
 
-double g_scriptMenderSeconds = 0;
-double g_engineMenderSeconds = 0;
+using utilitybench::IterationSeconds;
+using utilitybench::SecondsSince;
+
+IterationSeconds g_scriptMender, g_scriptSteps;
+IterationSeconds g_engineMender, g_engineSteps;
 
 void BM_ScriptMenderAllFiles(benchmark::State& state) {
   ScriptFolder folder;
@@ -72,14 +81,27 @@ void BM_ScriptMenderAllFiles(benchmark::State& state) {
     folder.RestoreOutdated();
     const double seconds = RunProgramSeconds("ScriptMender", {});
     state.SetIterationTime(seconds);
-    g_scriptMenderSeconds = seconds;
+    g_scriptMender.Add(seconds);
   }
 }
 BENCHMARK(BM_ScriptMenderAllFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_ScriptMenderStepsInProcess(benchmark::State& state) {
+  ScriptFolder folder;
+  for (auto _ : state) {
+    folder.RestoreOutdated();
+    const auto start = std::chrono::steady_clock::now();
+    utilitybench::UpgradeInProcess<CScriptMenderDlg>(CString(), folder.root).UpgradeAll();
+    const double seconds = SecondsSince(start);
+    state.SetIterationTime(seconds);
+    g_scriptSteps.Add(seconds);
+  }
+}
+BENCHMARK(BM_ScriptMenderStepsInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_BareTrailerReadsAndVacuum(benchmark::State& state) {
   ScriptFolder folder;
-  double seconds = 0;
+  IterationSeconds bare;
   for (auto _ : state) {
     folder.RestoreOutdated();
     const auto start = std::chrono::steady_clock::now();
@@ -97,10 +119,11 @@ void BM_BareTrailerReadsAndVacuum(benchmark::State& state) {
       fs::rename(temporary, entry.path());
       AppendTrailer(entry.path(), 100660001);
     }
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = SecondsSince(start);
     state.SetIterationTime(seconds);
+    bare.Add(seconds);
   }
-  state.counters["layer/bare"] = g_scriptMenderSeconds / seconds;
+  utilitybench::ReportUpgradeRatios(state, g_scriptMender, g_scriptSteps, bare);
 }
 BENCHMARK(BM_BareTrailerReadsAndVacuum)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -110,7 +133,8 @@ constexpr int kRebuildRows = 20000;
 struct OldScript {
   fs::path base = fs::temp_directory_path() / ("aurelon-bench-engine-" + std::to_string(::getpid()));
   fs::path fixture = base / "fixture.prt";
-  fs::path script = base / "Veltrane" / "Aurelon" / "Scripts" / "Old.prt";
+  fs::path root = base / "Veltrane" / "Aurelon";
+  fs::path script = root / "Scripts" / "Old.prt";
 
   OldScript() {
     fs::create_directories(script.parent_path());
@@ -133,26 +157,42 @@ void BM_EngineMenderRebuild(benchmark::State& state) {
     fs::copy_file(old.fixture, old.script, fs::copy_options::overwrite_existing);
     const double seconds = RunProgramSeconds("EngineMender", {old.script.string()});
     state.SetIterationTime(seconds);
-    g_engineMenderSeconds = seconds;
+    g_engineMender.Add(seconds);
   }
-  state.counters["rows/s"] = kRebuildRows / g_engineMenderSeconds;
+  state.counters["rows/s"] = kRebuildRows / g_engineMender.Median();
 }
 BENCHMARK(BM_EngineMenderRebuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_EngineMenderStepsInProcess(benchmark::State& state) {
+  OldScript old;
+  for (auto _ : state) {
+    fs::copy_file(old.fixture, old.script, fs::copy_options::overwrite_existing);
+    const auto start = std::chrono::steady_clock::now();
+    utilitybench::UpgradeInProcess<CEngineMenderDlg>(utilitybench::SuitePath(old.script), old.root)
+        .UpgradeOne(old.script);
+    const double seconds = SecondsSince(start);
+    state.SetIterationTime(seconds);
+    g_engineSteps.Add(seconds);
+  }
+  state.counters["rows/s"] = kRebuildRows / g_engineSteps.Median();
+}
+BENCHMARK(BM_EngineMenderStepsInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_BareInsertSelect(benchmark::State& state) {
   OldScript old;
-  double seconds = 0;
+  IterationSeconds bare;
   const fs::path target = old.base / "target.prt";
   for (auto _ : state) {
     fs::copy_file(kProgramDir / "Protocols.emp", target, fs::copy_options::overwrite_existing);
     const auto start = std::chrono::steady_clock::now();
     WithDatabase(target, {"ATTACH '" + old.fixture.string() + "' AS old", "BEGIN",
                           "INSERT INTO Step SELECT * FROM old.Step", "COMMIT"});
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = SecondsSince(start);
     state.SetIterationTime(seconds);
+    bare.Add(seconds);
   }
-  state.counters["rows/s"] = kRebuildRows / seconds;
-  state.counters["layer/bare"] = g_engineMenderSeconds / seconds;
+  state.counters["rows/s"] = kRebuildRows / bare.Median();
+  utilitybench::ReportUpgradeRatios(state, g_engineMender, g_engineSteps, bare);
 }
 BENCHMARK(BM_BareInsertSelect)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -4,6 +4,7 @@
 // with what failed, so no figure is ever taken from a broken run.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "SideBySide.h"
 
 namespace utilitybench {
 
@@ -60,6 +62,33 @@ inline double RunProgramSeconds(const std::string &program, std::vector<std::str
   testx::ChildProcess child((ProgramDir() / program).string(), std::move(arguments));
   if (child.WaitFor(limit) != 0) throw std::runtime_error(program + " failed");
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The times of a benchmark's iterations, kept for their median: the figure
+// a shared machine's passing load disturbs least.
+class IterationSeconds {
+ public:
+  void Add(double seconds) { all_.push_back(seconds); }
+  double Median() const { return side_by_side::Median(all_); }
+
+ private:
+  std::vector<double> all_;
+};
+
+inline double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The ratios of a utility's whole run as a program and of its steps alone
+// (in the benchmark's process) to the bare work, from their medians, with
+// the three times.
+inline void ReportUpgradeRatios(benchmark::State &state, const IterationSeconds &program,
+                                const IterationSeconds &steps, const IterationSeconds &bare) {
+  state.counters["layer/bare"] = program.Median() / bare.Median();
+  state.counters["steps/bare"] = steps.Median() / bare.Median();
+  state.counters["program_ms"] = program.Median() * 1e3;
+  state.counters["steps_ms"] = steps.Median() * 1e3;
+  state.counters["bare_ms"] = bare.Median() * 1e3;
 }
 
 }  // namespace utilitybench

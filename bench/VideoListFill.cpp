@@ -1,17 +1,26 @@
 // Filling the video list with 500 library entries (rows, four texts and a
-// decoded thumbnail each) beside 500 bare list-view inserts of the same
-// texts into a plain report list.
+// decoded thumbnail each, the library's 500 entry files read first) beside
+// the same work done bare: each entry file read by GLib's key-file parser,
+// its thumbnail's text decoded from Base64 by GLib and from JPEG by
+// FreeImage, made 32-bit, turned into a bitmap and added to an image list,
+// and 500 list-view inserts of the same texts and images into a plain
+// report list. The thumbnails are kept at the list's size, so neither side
+// scales them.
 #include <benchmark/benchmark.h>
+#include <glib.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "RenderEngine/CFreeImage.h"
 #include "SideBySide.h"
 #include "datafiles/Base64.h"
+#include "gdi/FreeImageApi.h"
 #include "media/CVideoList.h"
+#include "media/MediaPlaceholders.h"
 #include "mfc/CWnd.h"
 #include "win32/Ctl.h"
 #include "win32/Path.h"
@@ -63,6 +72,8 @@ class Library {
     for (CString id; library_->TakeJob(id);) {}
     for (const auto& [id, item] : library_->GetItems())
       texts_.push_back({item.name, CString(u"A calm scene....for breathing"), item.category, CString(u"00:01:01")});
+    for (const auto& entry : fs::directory_iterator(root_ / "Veltrane" / "Aurelon" / "Video" / "meta"))
+      entryFiles_.push_back(entry.path().string());
   }
   ~Library() {
     library_->Stop(5000);
@@ -71,11 +82,13 @@ class Library {
   }
   CMediaLibrary* Catalogue() { return library_.get(); }
   const std::vector<std::vector<CString>>& Texts() const { return texts_; }
+  const std::vector<std::string>& EntryFiles() const { return entryFiles_; }
 
  private:
   fs::path root_;
   std::shared_ptr<CMediaLibrary> library_;
   std::vector<std::vector<CString>> texts_;
+  std::vector<std::string> entryFiles_;
 };
 
 Library& TheLibrary() {
@@ -91,16 +104,53 @@ void FillVideoList(CWnd& parent) {
   list.DestroyWindow();
 }
 
+// The keys the library reads of an entry file.
+constexpr const char* kEntryKeys[] = {"name", "type", "path", "url", "category", "notes", "tnpending", "duration",
+                                      "Delete"};
+
+// An entry file's thumbnail as a bitmap, through the libraries alone.
+HBITMAP BareBitmapOfEntryFile(const std::string& path) {
+  GKeyFile* file = g_key_file_new();
+  g_key_file_load_from_file(file, path.c_str(), G_KEY_FILE_NONE, nullptr);
+  for (const char* key : kEntryKeys) g_free(g_key_file_get_value(file, "meta", key, nullptr));
+  gchar* text = g_key_file_get_value(file, "meta", "thumbnail", nullptr);
+  g_key_file_free(file);
+  gsize length = 0;
+  guchar* bytes = g_base64_decode(text ? text : "", &length);
+  g_free(text);
+  FIMEMORY* stream = FreeImage_OpenMemory(bytes, static_cast<DWORD>(length));
+  FIBITMAP* decoded = FreeImage_LoadFromMemory(FIF_JPEG, stream);
+  FreeImage_CloseMemory(stream);
+  g_free(bytes);
+  if (!decoded) throw std::runtime_error("no thumbnail in " + path);
+  FIBITMAP* picture = FreeImage_ConvertTo32Bits(decoded);
+  FreeImage_Unload(decoded);
+  HDC screen = GetDC(nullptr);
+  HBITMAP bitmap = CreateDIBitmap(screen, FreeImage_GetInfoHeader(picture), CBM_INIT, FreeImage_GetBits(picture),
+                                  FreeImage_GetInfo(picture), DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  FreeImage_Unload(picture);
+  return bitmap;
+}
+
 void FillBareList(CWnd& parent) {
   HWND list = CreateWindowEx(0, WC_LISTVIEW, u"", WS_CHILD | LVS_REPORT, 0, 0, 700, 400, parent.GetSafeHwnd(),
                              nullptr, nullptr, nullptr);
+  HIMAGELIST images = ImageList_Create(kThumbnailWidth, kThumbnailHeight, ILC_COLOR24, 0, 4);
+  SendMessage(list, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
+  std::vector<HBITMAP> bitmaps;
+  for (const std::string& path : TheLibrary().EntryFiles()) {
+    bitmaps.push_back(BareBitmapOfEntryFile(path));
+    ImageList_Add(images, bitmaps.back(), nullptr);
+  }
   for (int column = 0; column < 4; ++column) {
     LVCOLUMN header{LVCF_WIDTH, 0, 100};
     SendMessage(list, LVM_INSERTCOLUMN, column, reinterpret_cast<LPARAM>(&header));
   }
   int row = 0;
   for (const auto& texts : TheLibrary().Texts()) {
-    LVITEM item{LVIF_TEXT, row};
+    LVITEM item{LVIF_TEXT | LVIF_IMAGE, row};
+    item.iImage = row;
     item.pszText = const_cast<LPTSTR>(texts[0].GetString());
     SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
     for (int column = 1; column < 4; ++column) {
@@ -112,15 +162,17 @@ void FillBareList(CWnd& parent) {
   }
   benchmark::DoNotOptimize(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
   DestroyWindow(list);
+  ImageList_Destroy(images);
+  for (HBITMAP bitmap : bitmaps) DeleteObject(bitmap);
 }
 
-void BM_VideoListFillAgainstBareInserts(benchmark::State& state) {
+void BM_VideoListFillAgainstBareDecodesAndInserts(benchmark::State& state) {
   CWnd parent;
   parent.CreateEx(0, nullptr, u"bench", WS_POPUP, CRect(0, 0, 720, 420), nullptr, 0);
   TheLibrary();
   side_by_side::Compare(state, [] {}, [&] { FillVideoList(parent); }, [&] { FillBareList(parent); });
   parent.DestroyWindow();
 }
-BENCHMARK(BM_VideoListFillAgainstBareInserts)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_VideoListFillAgainstBareDecodesAndInserts)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -1,8 +1,25 @@
 #include "datafiles/Base64.h"
 
+#include <array>
 #include <cstdio>
 
 #include "com/Guid.h"
+
+namespace {
+
+constexpr uint8_t kNotInAlphabet = 0xFF;
+
+// Each character's value in the alphabet: long texts (pictures) are
+// decoded a character at a time, and a search of the alphabet for each
+// would cost more than the decoding itself.
+std::array<uint8_t, 256> ValuesOf(const std::string& alphabet) {
+  std::array<uint8_t, 256> values;
+  values.fill(kNotInAlphabet);
+  for (size_t i = 0; i < alphabet.size(); ++i) values[static_cast<unsigned char>(alphabet[i])] = static_cast<uint8_t>(i);
+  return values;
+}
+
+}  // namespace
 
 std::string Base64::Encode(const uint8_t* bytes, size_t count) {
   std::string text;
@@ -19,12 +36,14 @@ std::string Base64::Encode(const uint8_t* bytes, size_t count) {
 }
 
 std::vector<uint8_t> Base64::Decode(const std::string& text) {
+  static const std::array<uint8_t, 256> values = ValuesOf(m_alphabet);
   std::vector<uint8_t> bytes;
+  bytes.reserve(text.size() / 4 * 3 + 2);
   uint32_t group = 0;
   int characters = 0;
   for (char c : text) {
-    const size_t value = m_alphabet.find(c);
-    if (c == '=' || c == '\0' || value == std::string::npos) break;
+    const uint8_t value = values[static_cast<unsigned char>(c)];
+    if (value == kNotInAlphabet) break;
     group = (group << 6) | static_cast<uint32_t>(value);
     if (++characters == 4) {
       bytes.push_back(static_cast<uint8_t>(group >> 16));

@@ -264,14 +264,32 @@ bool CPercentageInstrument::IsOutputOn(float value) const {
   return m_outputAbove ? value > m_threshold1 : value < m_threshold1;
 }
 
+namespace {
+
+// The float that a float sample passes exactly when it passes the double
+// level: above it, the largest float not over the level; below it, the
+// smallest float not under it. Comparing floats with a float lets the
+// count of a full window (a minute at 2048 samples/s, taken for each level
+// of the level table every block) run several samples to an instruction.
+float FloatBoundOf(double level, bool above) {
+  if (std::isnan(level)) return std::numeric_limits<float>::quiet_NaN();
+  float bound = static_cast<float>(level);
+  if (above && static_cast<double>(bound) > level) bound = std::nextafter(bound, -std::numeric_limits<float>::infinity());
+  if (!above && static_cast<double>(bound) < level) bound = std::nextafter(bound, std::numeric_limits<float>::infinity());
+  return bound;
+}
+
+}  // namespace
+
 float CPercentageInstrument::PercentOnOutputSide(double level) const {
   const float* samples = m_window.data();
   const size_t n = m_window.size();
-  size_t count = 0;
+  const float bound = FloatBoundOf(level, m_outputAbove);
+  uint32_t count = 0;
   if (m_outputAbove) {
-    for (size_t i = 0; i < n; ++i) count += samples[i] > level;
+    for (size_t i = 0; i < n; ++i) count += samples[i] > bound;
   } else {
-    for (size_t i = 0; i < n; ++i) count += samples[i] < level;
+    for (size_t i = 0; i < n; ++i) count += samples[i] < bound;
   }
   return static_cast<float>(count) / static_cast<float>(n) * 100.0f;
 }

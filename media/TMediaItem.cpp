@@ -1,5 +1,6 @@
 #include "TMediaItem.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -13,14 +14,13 @@
 namespace {
 
 constexpr LPCTSTR kSection = _T("meta");
-// Values come back from a buffer of this size, so at most one character
+// Values come back as from a buffer of this size, so at most one character
 // less of a value is read.
-constexpr DWORD kValueBuffer = 65535;
+constexpr size_t kValueBuffer = 65535;
 
-CString ReadKey(const CString& file, LPCTSTR key, LPCTSTR defaultValue) {
-  std::u16string buffer(kValueBuffer, u'\0');
-  const DWORD length = GetPrivateProfileString(kSection, key, defaultValue, buffer.data(), kValueBuffer, file);
-  return CString(buffer.data(), static_cast<int>(length));
+CString ReadKey(const win32::ProfileReading& file, LPCTSTR key, LPCTSTR defaultValue) {
+  const std::u16string value = file.Value(kSection, key, defaultValue);
+  return CString(value.data(), static_cast<int>(std::min(value.size(), kValueBuffer - 1)));
 }
 
 void WriteKey(const CString& file, LPCTSTR key, const CString& value) {
@@ -47,7 +47,7 @@ bool IsThumbnailText(const CString& text) {
   Base64 serializer;
   CFreeImage picture;
   picture.SetSerializer(&serializer);
-  picture.LoadFromText(win32::ToUtf8(text.GetString()));
+  picture.LoadFromText(win32::ToUtf8(text.GetString()), false);
   return picture.GetWidth() == static_cast<unsigned>(kThumbnailWidth) &&
          picture.GetHeight() == static_cast<unsigned>(kThumbnailHeight);
 }
@@ -90,17 +90,20 @@ double ParseDuration(const CString& text) {
 TMediaItem LoadMediaItem(const CString& metaFilePath) {
   TMediaItem item;
   item.metaPath = metaFilePath;
+  // One read of the file for all its keys: the thumbnail alone makes it
+  // long, and every key read anew would read and decode it all again.
+  const win32::ProfileReading file(metaFilePath);
   item.id = FileTitleOfPath(metaFilePath);
-  item.name = ReadKey(metaFilePath, _T("Name"), _T(""));
-  item.path = ReadKey(metaFilePath, _T("path"), _T(""));
-  item.url = ReadKey(metaFilePath, _T("url"), _T(""));
-  item.category = ReadKey(metaFilePath, _T("category"), _T(""));
-  item.notes = ReadKey(metaFilePath, _T("notes"), _T(""));
-  item.tnpending = ReadKey(metaFilePath, _T("tnpending"), _T("1")) == _T("1");
-  item.deleted = ReadKey(metaFilePath, _T("delete"), _T("0")) == _T("1");
-  item.duration = static_cast<float>(ParseDuration(ReadKey(metaFilePath, _T("duration"), DurationText(0))));
-  item.type = TypeOfText(ReadKey(metaFilePath, _T("type"), _T("file")));
-  item.thumbnail = ReadKey(metaFilePath, _T("thumbnail"), PlaceholderThumbnail());
+  item.name = ReadKey(file, _T("Name"), _T(""));
+  item.path = ReadKey(file, _T("path"), _T(""));
+  item.url = ReadKey(file, _T("url"), _T(""));
+  item.category = ReadKey(file, _T("category"), _T(""));
+  item.notes = ReadKey(file, _T("notes"), _T(""));
+  item.tnpending = ReadKey(file, _T("tnpending"), _T("1")) == _T("1");
+  item.deleted = ReadKey(file, _T("delete"), _T("0")) == _T("1");
+  item.duration = static_cast<float>(ParseDuration(ReadKey(file, _T("duration"), DurationText(0))));
+  item.type = TypeOfText(ReadKey(file, _T("type"), _T("file")));
+  item.thumbnail = ReadKey(file, _T("thumbnail"), PlaceholderThumbnail());
   if (!IsThumbnailText(item.thumbnail)) {
     item.thumbnail = PlaceholderThumbnail();
     item.tnpending = true;

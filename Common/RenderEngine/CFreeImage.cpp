@@ -92,7 +92,7 @@ bool CFreeImage::SetFromPixelsFitted(const uint8_t* pixels, unsigned width, unsi
   return m_bitmap != nullptr;
 }
 
-void CFreeImage::LoadFromText(const std::string& text) {
+void CFreeImage::LoadFromText(const std::string& text, bool pixels) {
   if (m_serializer == nullptr) return;
   const std::vector<uint8_t> block = m_serializer->Decode(text);
   Free();
@@ -100,7 +100,7 @@ void CFreeImage::LoadFromText(const std::string& text) {
   // thumbnail is kept in are decoded, never every decoder FreeImage has.
   const FREE_IMAGE_FORMAT format = FormatOfMemory(block.data(), block.size());
   if (format != FIF_JPEG && format != FIF_PNG) return;
-  LoadFromMemory(block.data(), block.size());
+  LoadFromMemory(block.data(), block.size(), pixels);
 }
 
 FREE_IMAGE_FORMAT CFreeImage::FormatOfMemory(const uint8_t* bytes, size_t length) {
@@ -112,12 +112,12 @@ FREE_IMAGE_FORMAT CFreeImage::FormatOfMemory(const uint8_t* bytes, size_t length
   return format;
 }
 
-void CFreeImage::LoadFromMemory(const uint8_t* bytes, size_t length) {
+void CFreeImage::LoadFromMemory(const uint8_t* bytes, size_t length, bool pixels) {
   const FREE_IMAGE_FORMAT format = FormatOfMemory(bytes, length);
   if (format == FIF_UNKNOWN) return;
   FIMEMORY* stream = FreeImage_OpenMemory(const_cast<BYTE*>(bytes), static_cast<DWORD>(length));
   if (stream == nullptr) return;
-  Replace(FreeImage_LoadFromMemory(format, stream, 0));
+  Replace(FreeImage_LoadFromMemory(format, stream, pixels ? 0 : FIF_LOAD_NOPIXELS));
   FreeImage_CloseMemory(stream);
 }
 

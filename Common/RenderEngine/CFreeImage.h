@@ -41,12 +41,13 @@ class CFreeImage {
                            unsigned targetHeight);
 
   // Decodes the text and loads it when it holds a JPEG or a PNG picture;
-  // anything else leaves no picture.
-  void LoadFromText(const std::string& text);
+  // anything else leaves no picture. Without `pixels`, only the picture's
+  // header is read: its size and kind, which is all a check of them needs.
+  void LoadFromText(const std::string& text, bool pixels = true);
   // Empty text when there is no picture, no serializer, an unknown format
   // name or the encoding fails.
   std::string SaveToText(const char* formatName) const;
-  void LoadFromMemory(const uint8_t* bytes, size_t length);
+  void LoadFromMemory(const uint8_t* bytes, size_t length, bool pixels = true);
   bool SaveToMemory(FREE_IMAGE_FORMAT format, std::vector<uint8_t>& bytes) const;
   // The format FreeImage sees in the bytes' signature.
   static FREE_IMAGE_FORMAT FormatOfMemory(const uint8_t* bytes, size_t length);

@@ -213,7 +213,7 @@ bool Average(const SourcePixels& source, const BlitGeometry& g, int dx, int dy, 
 // A plain copy between two colour surfaces at one size, all of whose
 // source pixels exist: each visible run of the destination is one copy of
 // the source's row, the same pixels the general loop below gives (the
-// fourth byte included). Double-buffered windows copy their picture this
+// fourth byte included, opaque in a window). Double-buffered windows copy their picture this
 // way on every paint. False when the copy does not qualify.
 bool CopyRows(DeviceContext& dest, DeviceContext& source, const BlitGeometry& g) {
   const Bitmap* sourceBitmap = source.TargetBitmap();
@@ -246,10 +246,18 @@ bool CopyRows(DeviceContext& dest, DeviceContext& source, const BlitGeometry& g)
   const int stride = cairo_image_surface_get_stride(surface);
   Painter painter(dest);
   const POINT d = painter.Origin();
+  const bool toWindow = dest.Window() != nullptr;
   painter.ForEachSpan(g.dest, [&](uint32_t* row, int x0, int x1, int y) {
     const int sy = y - d.y + shiftY + o.y, sx = x0 - d.x + shiftX + o.x;
-    std::memmove(row + x0, data + static_cast<size_t>(stride) * sy + static_cast<size_t>(sx) * 4,
-                 static_cast<size_t>(x1 - x0) * 4);
+    const unsigned char* from = data + static_cast<size_t>(stride) * sy + static_cast<size_t>(sx) * 4;
+    if (!toWindow) {
+      std::memmove(row + x0, from, static_cast<size_t>(x1 - x0) * 4);
+      return;
+    }
+    // A copy within one row goes to the left only (see above): each pixel
+    // is read before any write reaches it.
+    const auto* source = reinterpret_cast<const uint32_t*>(from);
+    for (int x = 0; x < x1 - x0; ++x) row[x0 + x] = source[x] | kOpaque;
   });
   return true;
 }
@@ -274,6 +282,7 @@ BOOL Transfer(HDC destHandle, int x, int y, int width, int height, HDC sourceHan
   const Bitmap* target = dest->TargetBitmap();
   const bool mono = target && target->IsMonochrome();
   const bool plainCopy = ((rop >> 16) & 0xFF) == 0xCC;
+  const bool toWindow = dest->Window() != nullptr;
 
   Painter painter(*dest);
   ForEachPixel(painter, g, [&](uint32_t& d, int dx, int dy, int sx, int sy) {
@@ -283,9 +292,10 @@ BOOL Transfer(HDC destHandle, int x, int y, int width, int height, HDC sourceHan
       if (!found) return;
     }
     // A plain copy keeps the source's fourth byte: the alpha of a 32-bit
-    // DIB that AlphaBlend reads later.
+    // DIB that AlphaBlend reads later. A window's pixels have no alpha:
+    // what is copied into it shows as it is, whatever that byte holds.
     if (plainCopy && !mono && !average) {
-      d = s;
+      d = toWindow ? s | kOpaque : s;
       return;
     }
     const uint32_t p = UsesPattern(rop) ? pattern.At(dx, dy) : 0;

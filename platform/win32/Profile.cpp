@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -63,7 +64,7 @@ LineInfo Classify(std::u16string_view text) {
   return {LineKind::Key, Trim(line.substr(0, equals)), Trim(line.substr(equals + 1))};
 }
 
-enum class Encoding { Ansi, Utf8, Utf16Le };
+}  // namespace
 
 // The lines of one INI file, each with the line end it had, so that a
 // rewrite reproduces every line it does not change.
@@ -86,6 +87,7 @@ class IniDocument {
   bool ReplaceSection(std::u16string_view section, const std::vector<std::u16string>& entries);
 
  private:
+  enum class Encoding { Ansi, Utf8, Utf16Le };
   struct Line {
     std::u16string text;
     std::u16string ending;
@@ -288,6 +290,8 @@ bool IniDocument::ReplaceSection(std::u16string_view section, const std::vector<
   return true;
 }
 
+namespace {
+
 // One lock for every profile file: read-modify-write cycles of this process
 // never interleave, so no thread's update is lost.
 std::mutex& ProfileLock() {
@@ -429,6 +433,17 @@ bool ReplaceFileContent(const std::string& nativePath, std::string_view bytes) {
   unlink(temp.c_str());
   SetLastErrorFromErrno(error);
   return false;
+}
+
+ProfileReading::ProfileReading(LPCTSTR fileName) {
+  if (auto document = LoadProfile(fileName)) document_ = std::make_unique<IniDocument>(std::move(*document));
+}
+
+ProfileReading::~ProfileReading() = default;
+
+std::u16string ProfileReading::Value(LPCTSTR section, LPCTSTR key, LPCTSTR defaultValue) const {
+  const auto value = document_ ? document_->Value(section, key) : std::nullopt;
+  return std::u16string(value ? *value : TrimRight(defaultValue ? defaultValue : u""));
 }
 
 }  // namespace win32

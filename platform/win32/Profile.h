@@ -23,6 +23,7 @@
 //   several threads do not lose updates.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,5 +73,23 @@ std::optional<std::string> ReadFileContent(const std::string& nativePath);
 // permissions. Sets the last error and answers false on failure. The registry
 // store saves its hives the same way.
 bool ReplaceFileContent(const std::string& nativePath, std::string_view bytes);
+
+class IniDocument;
+
+// A profile file read and decoded once, for a reader of many of its keys:
+// each value is the one GetPrivateProfileString gives with that default,
+// as the file was when it was read.
+class ProfileReading {
+ public:
+  explicit ProfileReading(LPCTSTR fileName);
+  ~ProfileReading();
+  ProfileReading(const ProfileReading&) = delete;
+  ProfileReading& operator=(const ProfileReading&) = delete;
+
+  std::u16string Value(LPCTSTR section, LPCTSTR key, LPCTSTR defaultValue) const;
+
+ private:
+  std::unique_ptr<IniDocument> document_;  // null when the file cannot be read
+};
 
 }  // namespace win32

@@ -1,6 +1,9 @@
 // Window device contexts, the update region, and rendering window trees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "DibSection32.h"
 #include "WindowTestSupport.h"
 #include "win32/Ctl.h"
 
@@ -258,6 +261,40 @@ TEST(RenderWindow, WhatAWindowLeavesUnpaintedShowsWhatLiesUnderIt) {
   EXPECT_EQ(image.At(30, 39), kGreen);
   EXPECT_EQ(image.At(30, 40), kWhite);
   EXPECT_EQ(image.At(69, 69), kWhite);
+}
+
+// A 32-bit DIB's fourth byte is commonly zero; copied into a window its
+// pixels show as they are, neither see-through nor blended with what lies
+// under the window, whether the copy goes row by row (one size) or pixel by
+// pixel (stretched).
+TEST(RenderWindow, ADibCopiedIntoAWindowShowsItsOwnColours) {
+  constexpr COLORREF kPicture = RGB(0x54, 0x2D, 0x02);
+  constexpr int kSide = 20;
+  void* bits = nullptr;
+  HBITMAP dib = testdib::MakeDibSection32(kSide, kSide, &bits);
+  std::fill_n(static_cast<uint32_t*>(bits), kSide * kSide, 0x00542D02u);
+  HDC source = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(source, dib);
+  for (const int shown : {kSide, 2 * kSide}) {
+    SCOPED_TRACE(shown);
+    HWND hwnd = MakeWindow(kWhite, RECT{0, 0, 60, 60}, WS_POPUP, nullptr,
+                           [&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                             if (message != WM_PAINT) return std::nullopt;
+                             PAINTSTRUCT paint;
+                             HDC hdc = BeginPaint(window, &paint);
+                             StretchBlt(hdc, 0, 0, shown, shown, source, 0, 0, kSide, kSide, SRCCOPY);
+                             EndPaint(window, &paint);
+                             return 0;
+                           });
+    DestroyOnExit guard{hwnd};
+    Rendered image(hwnd);
+    EXPECT_EQ(image.At(1, 1), kPicture);
+    EXPECT_EQ(image.At(shown - 1, shown - 1), kPicture);
+    EXPECT_EQ(image.At(shown, shown), kWhite);
+  }
+  SelectObject(source, old);
+  DeleteDC(source);
+  DeleteObject(dib);
 }
 
 TEST(RenderWindow, FramesCaptionAndDialogBackground) {

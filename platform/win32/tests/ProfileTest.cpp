@@ -111,6 +111,35 @@ TEST_F(ProfileTest, RewriteKeepsCommentsOrderAndSpelling) {
             "Third='x'\r\n");
 }
 
+// A file read once answers every key as a read of that key alone does,
+// and keeps answering so after the file changed or went.
+TEST_F(ProfileTest, AFileReadOnceAnswersAsEachKeyReadAlone) {
+  WriteBytes(
+      "[Main]\r\n"
+      "  First = \"quoted value\"  \r\n"
+      "Second=caf\xE9\r\n"
+      "[Other]\r\n"
+      "Third='x'\r\n");
+  struct Key {
+    const char16_t* section;
+    const char16_t* key;
+    const char16_t* fallback;
+  };
+  const Key keys[] = {{u"MAIN", u"first", u""},         {u"main", u"Second", u""},
+                      {u"other", u"THIRD", u"unused"}, {u"Main", u"missing", u"fallback  "},
+                      {u"Absent", u"key", u"none"},    {u"Main", u"missing", nullptr}};
+  std::vector<std::u16string> alone;
+  for (const Key& k : keys) alone.push_back(Read(k.section, k.key, k.fallback ? k.fallback : u""));
+  const win32::ProfileReading reading(file_.c_str());
+  std::filesystem::remove(dir_ + "/test.ini");
+  for (size_t i = 0; i < std::size(keys); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(reading.Value(keys[i].section, keys[i].key, keys[i].fallback), alone[i]);
+  }
+  const win32::ProfileReading missing(file_.c_str());
+  EXPECT_EQ(missing.Value(u"Main", u"First", u"gone "), u"gone");
+}
+
 TEST_F(ProfileTest, ListsAndTheirTruncation) {
   WriteBytes("[One]\r\na=1\r\nbb=2\r\n[Two]\r\n");
   char16_t buffer[64];

@@ -147,6 +147,21 @@ bool CEngineMenderDlg::RebuildFromTemplate(int kindNumber, const CString& path) 
   return true;
 }
 
+namespace {
+
+// The position of the source's column of that name (case ignored), which
+// the caller has found to exist.
+int SourcePosition(CADORecordset& source, const CString& name) {
+  for (long j = 0; j < source.GetFieldCount(); ++j) {
+    TADOFieldInfo field;
+    source.GetFieldInfoAt(static_cast<int>(j), &field);
+    if (field.m_strName.CompareNoCase(name) == 0) return static_cast<int>(j);
+  }
+  return -1;
+}
+
+}  // namespace
+
 bool CEngineMenderDlg::CopyTable(int kind, const CString& table, const CString& path, const CString& temporary) {
   if (!m_database.TableExists(table)) {
     Fail(Formatted(_T("Source file: %s. Table %s does not exist\n"), path, table));
@@ -163,7 +178,10 @@ bool CEngineMenderDlg::CopyTable(int kind, const CString& table, const CString& 
     Fail(Formatted(_T("Target file: %s. Cannot open table %s\n"), temporary, table));
     return false;
   }
-  std::vector<CString> columns;
+  struct CopiedColumn {
+    int source, target;
+  };
+  std::vector<CopiedColumn> columns;
   for (long i = 0; i < to.GetFieldCount(); ++i) {
     TADOFieldInfo target;
     to.GetFieldInfoAt(static_cast<int>(i), &target);
@@ -185,14 +203,16 @@ bool CEngineMenderDlg::CopyTable(int kind, const CString& table, const CString& 
       Fail(line);
       return false;
     }
-    columns.push_back(target.m_strName);
+    columns.push_back({SourcePosition(from, target.m_strName), static_cast<int>(i)});
   }
+  // Columns go by their positions: a table of many rows would otherwise
+  // look every column up by its name twice for each row.
   const bool rowsCopied = Guarded([&] {
     std::vector<_variant_t> values(columns.size());
     for (; !from.IsEOF(); from.MoveNext()) {
-      for (size_t c = 0; c < columns.size(); ++c) from.GetFieldVariant(columns[c], values[c]);
+      for (size_t c = 0; c < columns.size(); ++c) from.GetFieldVariantAt(columns[c].source, values[c]);
       to.AddNew();
-      for (size_t c = 0; c < columns.size(); ++c) to.SetFieldVariant(columns[c], values[c]);
+      for (size_t c = 0; c < columns.size(); ++c) to.SetFieldVariantAt(columns[c].target, values[c]);
       to.Update();
     }
   });

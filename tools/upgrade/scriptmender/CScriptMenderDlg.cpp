@@ -41,18 +41,21 @@ void CScriptMenderDlg::UpgradeScriptFile(const CString& path) {
     return;
   }
   m_strDisplayName = path;
-  UpgradeProtocolColumns();
-  FillProtocolDescription();
-  UpgradeStepColumns();
-  UpgradeActivityTable();
-  WidenComponentsFileName();
-  CreateInterStepStatistics();
-  UpgradeTrendsColumns();
-  WidenChannelDescriptions();
-  UpgradeStatisticColumns();
-  DropScriptPrimaryKeys();
-  AlterScriptTypeColumns();
-  AddScriptPrimaryKeys();
+  // The twelve steps reach the disk once, not once each.
+  RunStepsTogether([&] {
+    UpgradeProtocolColumns();
+    FillProtocolDescription();
+    UpgradeStepColumns();
+    UpgradeActivityTable();
+    WidenComponentsFileName();
+    CreateInterStepStatistics();
+    UpgradeTrendsColumns();
+    WidenChannelDescriptions();
+    UpgradeStatisticColumns();
+    DropScriptPrimaryKeys();
+    AlterScriptTypeColumns();
+    AddScriptPrimaryKeys();
+  });
 
   TScriptFileInfo info;
   try {

@@ -91,7 +91,6 @@ class CSessionMenderDlg : public CUpgradeDlg {
   // logging (with `where`) when they cannot be read.
   std::optional<std::vector<TMigratedChannel>> ChannelSetChannels(std::span<const int> algorithms,
                                                                   const CString& where);
-  std::optional<TMigratedChannel> ChannelSetChannel(short number);
 
   SessionCopyIds ids_;
   bool oldRejectionRows_ = false;

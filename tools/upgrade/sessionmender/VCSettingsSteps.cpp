@@ -3,6 +3,7 @@
 // with the channel set's virtual channels run only when the copy's channel
 // set is open; the others work on the copy alone.
 #include <algorithm>
+#include <map>
 
 #include "../frame/UpgradeRowLookup.h"
 #include "CSessionMenderDlg.h"
@@ -45,16 +46,6 @@ std::optional<std::vector<TMigratedChannel>> CSessionMenderDlg::ChannelSetChanne
   return std::nullopt;
 }
 
-std::optional<TMigratedChannel> CSessionMenderDlg::ChannelSetChannel(short number) {
-  std::optional<TMigratedChannel> channel;
-  CString query;
-  query.Format(_T("SELECT * FROM VirtualChannels WHERE VChannelNumber = %d"), number);
-  CADORecordset rows(&m_channelSet);
-  rows.Open(CADORecordset::openQuery, query, true);
-  if (!rows.IsEOF()) channel = ReadChannel(rows);
-  rows.Close();
-  return channel;
-}
 
 void CSessionMenderDlg::ForVCSettingsRows(std::span<const int> algorithms, const VCSettingsRule& rule) {
   if (!Guarded([&] {
@@ -195,9 +186,16 @@ void CSessionMenderDlg::AddMissingChannelSettings() {
 // an element selection whose source is gone is passed over.
 void CSessionMenderDlg::RepairChannelSettingsFromChannelSet() {
   if (!channelSetOpen_) return;
+  // The set's channels read once, not once for each settings row: the
+  // first row of a number is the channel, as a query for it would find.
+  std::map<short, TMigratedChannel> setChannels;
   if (!Guarded([&] {
         CADORecordset channels(&m_channelSet);
         channels.Open(CADORecordset::openTable, _T("[VirtualChannels]"), true);
+        for (; !channels.IsEOF(); channels.MoveNext()) {
+          const TMigratedChannel channel = ReadChannel(channels);
+          setChannels.emplace(channel.VChannelNumber, channel);
+        }
         channels.Close();
       })) {
     FailWith(_T("Cannot open VirtualChannels recordset in database %s\n"), m_strDisplayName);
@@ -208,7 +206,9 @@ void CSessionMenderDlg::RepairChannelSettingsFromChannelSet() {
   ForVCSettingsRows(kRepairedAlgorithms, [&](CADORecordset& row, int algorithm) {
     if (ended) return;
     TMigratedSettings s = ReadSettings(row);
-    const std::optional<TMigratedChannel> channel = ChannelSetChannel(s.VChannelNumber);
+    const auto found = setChannels.find(s.VChannelNumber);
+    const std::optional<TMigratedChannel> channel =
+        found == setChannels.end() ? std::nullopt : std::optional<TMigratedChannel>(found->second);
     if (algorithm != kElementSelection) {
       if (RepairSettings(algorithm, s, channel, groups_)) StoreChannelSettings(row, s);
       return;
