@@ -231,6 +231,29 @@ TEST_P(JetImport, RefusesADamagedFile) {
   }
 }
 
+// A column's number comes from the file: one that names no place of its
+// table, or the place of another column, is damage.
+TEST_P(JetImport, RefusesColumnsNumberedOutsideTheirTable) {
+  const struct {
+    const char* what;
+    uint16_t number;
+  } cases[] = {{"numbered past the table", 96}, {"numbered as another", 3}, {"numbered one past", 13}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    JetTable t{u"Wide"};
+    std::vector<JetValue> row;
+    for (int i = 0; i < 13; ++i) {
+      t.columns.push_back({u"C" + std::u16string(1, char16_t(u'A' + i)), JetType::Long});
+      row.push_back(int64_t{i});
+    }
+    t.columns[7].numberInFile = c.number;
+    t.rows = {row, row};
+    const std::u16string source = Write("numbered.mdb", {t});
+    EXPECT_NE(CompactDatabase(source, dir_.File("out.mdb")), S_OK);
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "out.mdb"));
+  }
+}
+
 TEST_P(JetImport, TellsTheEngineOfAFile) {
   const std::u16string source = Write("clients.mdb", {Clients()});
   bool needsConversion = false;
