@@ -152,6 +152,9 @@ struct JetFile::Handle {
   Cell Value(const MdbColumn& col, const MdbField& f) const {
     if (col.col_type == MDB_BOOL) return Cell(int64_t{f.is_null ? 0 : -1});
     if (f.is_null) return Cell();
+    // libmdb takes a value's size from the row's offsets, which a damaged
+    // row gives in any order.
+    if (f.siz < 0 || (f.siz > 0 && !f.value)) Refuse(path);
     const auto* p = static_cast<const uint8_t*>(f.value);
     const size_t n = static_cast<size_t>(f.siz);
     const auto needs = [&](size_t bytes) {

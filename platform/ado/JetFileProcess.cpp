@@ -17,14 +17,6 @@
 namespace ado {
 namespace {
 
-// A sound file of an earlier installation is read in seconds; these bounds
-// are far beyond that and still end a loop or a runaway allocation.
-constexpr rlim_t kProcessorSeconds = 300;
-constexpr uint64_t kMemoryBeyondParent = uint64_t{4} << 30;
-// libmdb hands over a row long before this; a child silent this long (not
-// even using the processor: a deadlock) is given up.
-constexpr int kSilenceMs = 120 * 1000;
-
 // The address space the child starts with, the parent's.
 uint64_t AddressSpace() {
   unsigned long long pages = 0;
@@ -44,9 +36,10 @@ void Limit(int resource, rlim_t value) {
 
 // The child's whole life: read the file, write what it holds, end without
 // running anything of the parent's (no exit handlers, no flushed buffers).
-[[noreturn]] void RunChild(const std::u16string& path, int fd, uint64_t addressSpace) {
-  Limit(RLIMIT_CPU, kProcessorSeconds);
-  Limit(RLIMIT_AS, rlim_t(addressSpace + kMemoryBeyondParent));
+[[noreturn]] void RunChild(const std::u16string& path, int fd, uint64_t addressSpace,
+                           const JetFileProcess::Limits& limits) {
+  Limit(RLIMIT_CPU, rlim_t(limits.processorSeconds));
+  Limit(RLIMIT_AS, rlim_t(addressSpace + limits.memoryBeyondParent));
   Limit(RLIMIT_CORE, 0);
   JetRecordStream out(fd);
   try {
@@ -68,19 +61,19 @@ void Limit(int resource, rlim_t value) {
 
 }  // namespace
 
-JetFileProcess::JetFileProcess(const std::u16string& path) : path_(path) {
+JetFileProcess::JetFileProcess(const std::u16string& path, const Limits& limits) : path_(path) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) Refuse();
   const uint64_t addressSpace = AddressSpace();
   child_.pid = ::fork();
   if (child_.pid == 0) {
     ::close(fds[0]);
-    RunChild(path, fds[1], addressSpace);
+    RunChild(path, fds[1], addressSpace, limits);
   }
   ::close(fds[1]);
   child_.fd = fds[0];
   if (child_.pid < 0) Refuse();
-  stream_ = std::make_unique<JetRecordStream>(child_.fd, kSilenceMs);
+  stream_ = std::make_unique<JetRecordStream>(child_.fd, limits.silenceMs);
   if (stream_->ReadTag() != JetRecordStream::Tag::Tables) RaiseFromChild();
   auto tables = stream_->ReadTables();
   if (!tables) Refuse();

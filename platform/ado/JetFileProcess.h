@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,10 +22,22 @@ class JetRecordStream;
 
 class JetFileProcess {
  public:
+  // What the child may use. A sound file of an earlier installation is read
+  // in seconds; the defaults are far beyond that and still end a loop or a
+  // runaway allocation.
+  struct Limits {
+    unsigned processorSeconds = 300;
+    uint64_t memoryBeyondParent = uint64_t{4} << 30;
+    // A child silent this long (not even using the processor: a deadlock)
+    // is given up.
+    int silenceMs = 120 * 1000;
+  };
+
   // Starts the child, which opens the file and hands over its tables;
   // raises what JetFile raises, and the engine's error for a file it cannot
   // read when the child dies or stops answering.
-  explicit JetFileProcess(const std::u16string& path);
+  explicit JetFileProcess(const std::u16string& path) : JetFileProcess(path, Limits()) {}
+  JetFileProcess(const std::u16string& path, const Limits& limits);
   ~JetFileProcess();
   JetFileProcess(const JetFileProcess&) = delete;
   JetFileProcess& operator=(const JetFileProcess&) = delete;
