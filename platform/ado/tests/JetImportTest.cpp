@@ -14,6 +14,7 @@
 #include "ado/Connection.h"
 #include "ado/Database.h"
 #include "ado/JetFile.h"
+#include "ado/JetFileProcess.h"
 #include "com/ComUtil.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
@@ -261,6 +262,36 @@ TEST_P(JetImport, TellsTheEngineOfAFile) {
   EXPECT_TRUE(needsConversion);
   EXPECT_TRUE(JetFile::HasJetSignature(source));
   EXPECT_FALSE(JetFile::HasJetSignature(Import(source)));
+}
+
+// A damaged file on which libmdb loops, printing warnings, as the fuzzing
+// found it. The reading runs in a child of its own, which its processor
+// limit ends: the caller goes on, and the file is named unreadable.
+TEST(JetFileProcess, AFileLibmdbLoopsOnIsNamedUnreadable) {
+  const std::u16string path = win32::WindowsPath(std::string(AURELON_JET_TEST_FILES) + "/loops-libmdb.mdb");
+  try {
+    JetFileProcess file(path, {.processorSeconds = 2});
+    for (const JetTableInfo& table : file.Tables()) file.ReadRows(table.name, [](const std::vector<Cell>&) {});
+    ADD_FAILURE() << "read whole";
+  } catch (const _com_error& e) {
+    EXPECT_EQ(std::u16string(e.Description()), u"Unrecognized database format '" + path + u"'.");
+  }
+}
+
+// A damaged file on which libmdb reads a property block past its page, as
+// the fuzzing found it: as the memory behind the page lies, it crashes or
+// reads garbage. Either way the conversion leaves the caller running, and
+// a conversion that fails leaves no destination.
+TEST(JetFileProcess, AFileThatCrashesLibmdbLeavesTheCallerRunning) {
+  TempDir dir;
+  const std::u16string source =
+      win32::WindowsPath(std::string(AURELON_JET_TEST_FILES) + "/crashes-libmdb-reading-properties.mdb");
+  const auto destination = dir.path() / "out.mdb";
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const HRESULT converted = CompactDatabase(source, dir.File("out.mdb"));
+    EXPECT_EQ(std::filesystem::exists(destination), converted == S_OK);
+    std::filesystem::remove(destination);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, JetImport, ::testing::Values(JetVersion::Jet4, JetVersion::Jet3),
