@@ -38,6 +38,16 @@ void Limit(int resource, rlim_t value) {
 // running anything of the parent's (no exit handlers, no flushed buffers).
 [[noreturn]] void RunChild(const std::u16string& path, int fd, uint64_t addressSpace,
                            const JetFileProcess::Limits& limits) {
+  // libmdb tells of every damage it meets on stderr, millions of lines in
+  // a loop: nothing the program's user or its log can use.
+  const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (nothing >= 0) {
+    ::dup2(nothing, STDOUT_FILENO);
+    ::dup2(nothing, STDERR_FILENO);
+  }
+  // The processor limit ends the child by its signal, whatever the parent
+  // did with it.
+  ::signal(SIGXCPU, SIG_DFL);
   Limit(RLIMIT_CPU, rlim_t(limits.processorSeconds));
   Limit(RLIMIT_AS, rlim_t(addressSpace + limits.memoryBeyondParent));
   Limit(RLIMIT_CORE, 0);
