@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -89,11 +90,12 @@ char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 
 // The tokens of a table's definition, as they lie in its text. Quoted names
 // come without their quotes, with `quoted` set; a name with a doubled quote
-// in it is `escaped`.
+// in it is `escaped`. `raw` is the token as written, quotes and all.
 struct Token {
   std::string_view text;
   bool quoted = false;
   bool escaped = false;
+  std::string_view raw = text;
   bool Is(std::string_view word) const {
     if (quoted || text.size() != word.size()) return false;
     for (size_t i = 0; i < word.size(); ++i)
@@ -126,6 +128,7 @@ bool QuotedToken(std::string_view sql, size_t& i, std::vector<Token>& tokens) {
   }
   // A string literal keeps its quotes: it is never a name.
   token.text = token.quoted ? sql.substr(i + 1, j - i - 1) : sql.substr(i, j - i + 1);
+  token.raw = sql.substr(i, j - i + 1);
   tokens.push_back(token);
   i = j + 1;
   return true;
@@ -225,7 +228,8 @@ bool CellOf(const Field& field, ado::Cell& cell) {
     for (uint8_t byte : field.bytes) bits = bits << 8 | byte;
     double real;
     std::memcpy(&real, &bits, sizeof real);
-    cell = ado::Cell(real);
+    // SQLite hands a stored NaN over as NULL.
+    cell = std::isnan(real) ? ado::Cell() : ado::Cell(real);
   } else if (type == 8 || type == 9) {
     cell = ado::Cell(int64_t(type - 8));
   } else if (IsText(field)) {
@@ -241,8 +245,19 @@ bool CellOf(const Field& field, ado::Cell& cell) {
 struct ColumnDefinition {
   std::string_view name;
   std::string type;
+  // The type as it lies in the definition, with whatever comments and
+  // spaces stand between its words: SQLite takes the affinity from that.
+  std::string_view written;
   bool rowid = false;  // an INTEGER PRIMARY KEY
 };
+
+// The text from the first token to the end of the last, as written.
+std::string_view Written(std::span<const Token> tokens) {
+  if (tokens.empty()) return {};
+  const char* from = tokens.front().raw.data();
+  const char* to = tokens.back().raw.data() + tokens.back().raw.size();
+  return {from, size_t(to - from)};
+}
 
 // A column's definition, or none for a table constraint; false for one
 // that may store its values otherwise.
@@ -265,6 +280,7 @@ bool ReadDefinition(std::span<const Token> part, std::optional<ColumnDefinition>
     if (k == part.size()) return false;
     type.append(part[k++].text);
   }
+  const size_t typeEnd = k;
   // The constraints, outside the expressions in their parentheses.
   bool primary = false;
   int nesting = 0;
@@ -278,7 +294,7 @@ bool ReadDefinition(std::span<const Token> part, std::optional<ColumnDefinition>
     if (primary && token.Is("DESC")) return false;
   }
   const bool rowid = primary && Token{type}.Is("INTEGER");
-  column = ColumnDefinition{first.text, std::move(type), rowid};
+  column = ColumnDefinition{first.text, std::move(type), Written(part.subspan(1, typeEnd - 1)), rowid};
   return true;
 }
 
@@ -479,7 +495,7 @@ SqliteFileReader::Definition SqliteFileReader::Parse(std::string_view sql) {
     if (part.empty() || part[0].escaped || !ReadDefinition(part, definition)) return {};
     if (definition)
       columns.push_back(Column{Upper(win32::FromUtf8(definition->name)), win32::FromUtf8(definition->type),
-                               AffinityOf(definition->type), definition->rowid});
+                               AffinityOf(definition->written), definition->rowid});
   }
   const bool understood = !columns.empty();
   return {understood, std::move(columns)};

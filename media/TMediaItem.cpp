@@ -103,7 +103,10 @@ TMediaItem LoadMediaItem(const CString& metaFilePath) {
   item.deleted = ReadKey(file, _T("delete"), _T("0")) == _T("1");
   item.duration = static_cast<float>(ParseDuration(ReadKey(file, _T("duration"), DurationText(0))));
   item.type = TypeOfText(ReadKey(file, _T("type"), _T("file")));
-  item.thumbnail = ReadKey(file, _T("thumbnail"), PlaceholderThumbnail());
+  // A file without a thumbnail never had one made: like an empty or wrong
+  // one it shows the placeholder and waits for a real one. Only a stored
+  // placeholder (a worker that gave up) keeps the file's "tnpending".
+  item.thumbnail = ReadKey(file, _T("thumbnail"), _T(""));
   if (!IsThumbnailText(item.thumbnail)) {
     item.thumbnail = PlaceholderThumbnail();
     item.tnpending = true;

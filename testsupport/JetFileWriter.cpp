@@ -512,7 +512,7 @@ class Writer {
     uint8_t flags = (fixed ? 0x01 : 0) | (c.required ? 0 : 0x02) | (c.autoNumber ? 0x04 : 0);
     e[0] = static_cast<uint8_t>(c.type);
     const size_t at = f_.jet4 ? 5 : 1;  // column number; the fields below follow it
-    Put16(e, at, number);
+    Put16(e, at, c.numberInFile.value_or(number));
     Put16(e, at + 2, fixed ? 0 : varIndex);
     Put16(e, at + 4, number);
     if (f_.jet4) {

@@ -47,6 +47,8 @@ struct JetColumn {
   bool autoNumber = false;
   bool compressedText = true;  // Jet 4 text: the compressed form where it is shorter
   std::optional<std::u16string> defaultValue;  // as the file keeps it: "0", "\"abc\""
+  // Damaged fixtures: the column's number as written (its place otherwise).
+  std::optional<uint16_t> numberInFile;
 };
 
 struct JetIndex {

@@ -1,9 +1,13 @@
 #include "RenderEngine/Mp4SyncSamples.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qz {
@@ -75,40 +79,86 @@ std::optional<Bytes> Rebuilt(const uint8_t* box, uint32_t size, bool& changed) {
   return out;
 }
 
-}  // namespace
+// An open file that closes itself.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
 
-bool ListFirstSampleAsSync(const std::string& path) {
-  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
-  if (!file) return false;
-  file.seekg(0, std::ios::end);
-  const uint64_t length = uint64_t(file.tellg());
-  // The top-level boxes, up to the movie box, which must close the file.
-  uint64_t at = 0;
-  uint32_t movieSize = 0;
-  while (at + 8 <= length) {
+ private:
+  int fd_;
+};
+
+bool ReadAt(int fd, uint8_t* into, size_t size, uint64_t at) {
+  while (size > 0) {
+    const ssize_t got = ::pread(fd, into, size, off_t(at));
+    if (got <= 0) return false;
+    into += got;
+    size -= size_t(got);
+    at += uint64_t(got);
+  }
+  return true;
+}
+
+bool WriteAt(int fd, const uint8_t* from, size_t size, uint64_t at) {
+  while (size > 0) {
+    const ssize_t put = ::pwrite(fd, from, size, off_t(at));
+    if (put <= 0) return false;
+    from += put;
+    size -= size_t(put);
+    at += uint64_t(put);
+  }
+  return true;
+}
+
+// Where the movie box starts and its size; none unless it closes the file.
+std::optional<std::pair<uint64_t, uint32_t>> FindMovie(int fd, uint64_t length) {
+  for (uint64_t at = 0; at + 8 <= length;) {
     uint8_t header[8];
-    file.seekg(std::streamoff(at));
-    if (!file.read(reinterpret_cast<char*>(header), 8)) return false;
+    if (!ReadAt(fd, header, 8, at)) return std::nullopt;
     const uint32_t size = ReadU32(header);
-    if (size < 8 || at + size > length) return false;  // 64-bit and open-ended boxes are not ours
+    if (size < 8 || at + size > length) return std::nullopt;  // 64-bit and open-ended boxes are not ours
     if (TypeOf(header) == "moov") {
-      if (at + size != length) return false;
-      movieSize = size;
-      break;
+      if (at + size != length) return std::nullopt;
+      return std::make_pair(at, size);
     }
     at += size;
   }
-  if (movieSize == 0) return false;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool ListFirstSampleAsSync(const std::string& path) {
+  const FileDescriptor file(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+  struct stat info {};
+  if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  const uint64_t length = uint64_t(info.st_size);
+  const auto movieAt = FindMovie(file.get(), length);
+  if (!movieAt) return false;
+  const auto [at, movieSize] = *movieAt;
   Bytes movie(movieSize);
-  file.seekg(std::streamoff(at));
-  if (!file.read(reinterpret_cast<char*>(movie.data()), movieSize)) return false;
+  if (!ReadAt(file.get(), movie.data(), movieSize, at)) return false;
   bool changed = false;
   const std::optional<Bytes> rebuilt = Rebuilt(movie.data(), movieSize, changed);
   if (!rebuilt) return false;
   if (!changed) return true;
-  file.seekp(std::streamoff(at));
-  file.write(reinterpret_cast<const char*>(rebuilt->data()), std::streamsize(rebuilt->size()));
-  return bool(file.flush());
+  // The recording is never without a whole movie box: the mended one goes
+  // behind the old one, which stays the file's movie box until the new one
+  // is on the disk. A write that fails there leaves the file as it was.
+  if (!WriteAt(file.get(), rebuilt->data(), rebuilt->size(), length) || ::fdatasync(file.get()) != 0) {
+    [[maybe_unused]] const bool cutBack = ::ftruncate(file.get(), off_t(length)) == 0;
+    return false;
+  }
+  // Then the old box becomes free space; until that four-byte write lands,
+  // players take the old box, the first of the two.
+  static constexpr uint8_t kFree[4] = {'f', 'r', 'e', 'e'};
+  return WriteAt(file.get(), kFree, sizeof kFree, at + 4) && ::fdatasync(file.get()) == 0;
 }
 
 }  // namespace qz

@@ -12,8 +12,10 @@ namespace qz {
 // Lists sample 1 in the sync-sample table of every track of the MP4 file
 // whose table leaves it out. The file must end with its movie box (the
 // muxer writes it last when it is not asked to move it to the front): the
-// box grows by four bytes a track, and nothing before it moves. False, with
-// the file untouched, when it cannot be read or has another layout.
+// mended box is written behind it and the old one becomes a free box, so
+// nothing before it moves and a write that fails half-way leaves the file
+// as it was. False, with the file untouched, when it cannot be read, has
+// another layout or the mended box cannot be written.
 bool ListFirstSampleAsSync(const std::string& path);
 
 }  // namespace qz

@@ -2,6 +2,9 @@
 // driven by its dispatch ids.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "ControlHost.h"
 #include "com/FontObject.h"
 #include "controls/Scalora/IQZScalora2.h"
@@ -166,16 +169,26 @@ TEST_F(Scalora, DraggedThumbIsClampedAndFiresChanged) {
   EXPECT_FALSE(host_->Events(1).empty()) << "the press fires ClickLeft";
 }
 
+// Which thumb was dragged last belongs to the process, not to one control:
+// only a process in which nothing was dragged yet shows the rule, so the
+// drag runs in a process of its own (a test run before it may have dragged
+// the second thumb of another control).
 TEST_F(Scalora, EqualThumbsDragTheFirstWhenNoneWasDraggedBefore) {
-  host_->Put(kShowThumb, VT_I4, 1);
-  host_->Put(kShowThumb2, VT_I4, 1);
-  host_->Put(kThreshold2, VT_R8, 50.0);
-  MouseMove({27 + 122, 20});
-  EXPECT_EQ(host_->Get<LONG>(kIsThumb, VT_I4), 1);
-  EXPECT_EQ(host_->Get<LONG>(kIsThumb2, VT_I4), 1);
-  win32::test::Drag(host_->ControlWindow(), {27 + 122, 20}, {27 + 49, 20});
-  EXPECT_EQ(host_->Get<double>(kThreshold, VT_R8), 20.0);
-  EXPECT_EQ(host_->Get<double>(kThreshold2, VT_R8), 50.0);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto dragInAFreshProcess = [this] {
+    host_->Put(kShowThumb, VT_I4, 1);
+    host_->Put(kShowThumb2, VT_I4, 1);
+    host_->Put(kThreshold2, VT_R8, 50.0);
+    MouseMove({27 + 122, 20});
+    const LONG overFirst = host_->Get<LONG>(kIsThumb, VT_I4);
+    const LONG overSecond = host_->Get<LONG>(kIsThumb2, VT_I4);
+    win32::test::Drag(host_->ControlWindow(), {27 + 122, 20}, {27 + 49, 20});
+    const double first = host_->Get<double>(kThreshold, VT_R8);
+    const double second = host_->Get<double>(kThreshold2, VT_R8);
+    std::fprintf(stderr, "over %ld %ld, thresholds %g %g\n", long(overFirst), long(overSecond), first, second);
+    std::exit(overFirst == 1 && overSecond == 1 && first == 20.0 && second == 50.0 ? 0 : 1);
+  };
+  EXPECT_EXIT(dragInAFreshProcess(), ::testing::ExitedWithCode(0), "over 1 1, thresholds 20 50");
 }
 
 TEST_F(Scalora, PropertyMapRoundTrip) {

@@ -45,6 +45,20 @@ TEST(SwfHeader, TruncatedOrDamagedHeadersAreRefused) {
   EXPECT_FALSE(swf::ReadHeader(notSwf, sizeof notSwf));
 }
 
+// The dictionary size is the file's word (any 32-bit number); the header
+// reads the same whatever it says.
+TEST(SwfHeader, AnLzmaHeaderReadsWhateverDictionarySizeItNames) {
+  const std::vector<uint8_t> bytes = testswf::Bytes({.frameCount = 55, .packing = Packing::Lzma});
+  constexpr size_t kDictionaryAt = 8 + 4 + 1;  // behind the compressed length and the first property byte
+  for (const uint32_t size : {0u, 4096u, 1u << 20, 0xFFFFFFFFu}) {
+    std::vector<uint8_t> named = bytes;
+    for (size_t i = 0; i < 4; ++i) named[kDictionaryAt + i] = uint8_t(size >> (8 * i));
+    const auto header = swf::ReadHeader(named.data(), named.size());
+    ASSERT_TRUE(header) << size;
+    EXPECT_EQ(header->frameCount, 55) << size;
+  }
+}
+
 TEST(SwfHeader, ReadsTheHeaderOfAFile) {
   TempDir dir;
   const std::string path = (dir.path() / "movie.swf").string();

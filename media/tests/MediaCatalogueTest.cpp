@@ -71,6 +71,8 @@ TEST_F(LibraryTest, MetaFileReaderTakesDefaultsAndRefusesWrongThumbnails) {
       {"type=yt\r\ntnpending=0\r\nthumbnail=" + good + "\r\n", kMediaWebVideo, false, false},
       {"Type=Link\r\ntnpending=0\r\nthumbnail=" + good + "\r\n", kMediaLink, false, false},
       {"type=whatever\r\n", kMediaLocalFile, true, true},
+      {"type=YT\r\ntnpending=0\r\n", kMediaWebVideo, true, true},
+      {"tnpending=0\r\nthumbnail=" + Narrow(PlaceholderThumbnail()) + "\r\n", kMediaLocalFile, true, false},
       {"", kMediaLocalFile, true, true},
       {"type=YT\r\ntnpending=0\r\nthumbnail=" + PictureText(200, 100, "PNG") + "\r\n", kMediaWebVideo, true, true},
       // Only JPEG and PNG are decoded: a bitmap of the right size is refused.

@@ -99,6 +99,18 @@ ColumnType TypeOf(const MdbColumn& c, bool jet4) {
   return t;
 }
 
+// libmdb keeps the columns in the order of their numbers, which the file
+// gives: a sound table numbers them 0, 1, 2, ... Anything else (a number
+// past the table, one number twice) is damage that would put values in
+// the wrong column or past the row.
+bool ColumnsNumberedInOrder(const MdbTableDef& table) {
+  for (unsigned c = 0; c < table.num_cols; ++c) {
+    const auto* col = static_cast<const MdbColumn*>(g_ptr_array_index(table.columns, c));
+    if (col->col_num != static_cast<int>(c)) return false;
+  }
+  return true;
+}
+
 bool IsEngineTable(const std::u16string& name) {
   return name.size() >= 4 && EqualNoCase(name.substr(0, 4), u"MSys");
 }
@@ -121,7 +133,14 @@ struct JetFile::Handle {
     MdbCatalogEntry* entry = mdb_get_catalogentry_by_name(mdb, win32::ToUtf8(name).c_str());
     MdbTableDef* table = entry ? mdb_read_table(entry) : nullptr;
     if (!table) Refuse(path);
-    if (!mdb_read_columns(table) || table->num_cols == 0 || table->num_cols > kMaxColumns) {
+    // libmdb finds a table's data pages through its usage map and fetches
+    // rows without asking whether the map could be read.
+    if (!table->usage_map) {
+      mdb_free_tabledef(table);
+      Refuse(path);
+    }
+    if (!mdb_read_columns(table) || table->num_cols == 0 || table->num_cols > kMaxColumns ||
+        !ColumnsNumberedInOrder(*table)) {
       mdb_free_tabledef(table);
       Refuse(path);
     }
@@ -133,6 +152,9 @@ struct JetFile::Handle {
   Cell Value(const MdbColumn& col, const MdbField& f) const {
     if (col.col_type == MDB_BOOL) return Cell(int64_t{f.is_null ? 0 : -1});
     if (f.is_null) return Cell();
+    // libmdb takes a value's size from the row's offsets, which a damaged
+    // row gives in any order.
+    if (f.siz < 0 || (f.siz > 0 && !f.value)) Refuse(path);
     const auto* p = static_cast<const uint8_t*>(f.value);
     const size_t n = static_cast<size_t>(f.siz);
     const auto needs = [&](size_t bytes) {
@@ -276,11 +298,17 @@ void JetFile::ReadRows(const std::u16string& name, const std::function<void(cons
   Handle& h = *handle_;
   MdbTableDef* table = h.OpenTable(name);
   std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> owner(table, mdb_free_tabledef);
-  std::vector<MdbColumn*> byRowNumber(kMaxColumns, nullptr);
+  // Each cell of a row names its column by the column's number in the row
+  // (deleted columns included), which the file gives; the value goes to the
+  // column's own place in the table's list. Two columns claiming one number
+  // would leave one of them without its values: such a file is damaged.
+  constexpr size_t kNone = kMaxColumns;
+  std::vector<size_t> placeOfRowNumber(kMaxColumns, kNone);
   for (unsigned c = 0; c < table->num_cols; ++c) {
-    auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
+    const auto* col = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, c));
     if (col->row_col_num < 0 || col->row_col_num >= static_cast<int>(kMaxColumns)) Refuse(h.path);
-    byRowNumber[col->row_col_num] = col;
+    if (placeOfRowNumber[col->row_col_num] != kNone) Refuse(h.path);
+    placeOfRowNumber[col->row_col_num] = c;
   }
   mdb_rewind_table(table);
   std::vector<MdbField> fields(kMaxColumns);
@@ -293,8 +321,12 @@ void JetFile::ReadRows(const std::u16string& name, const std::function<void(cons
     if (count < 0) Refuse(h.path);
     for (Cell& v : values) v = Cell();
     for (int i = 0; i < count && i < static_cast<int>(kMaxColumns); ++i) {
-      MdbColumn* col = byRowNumber[fields[i].colnum];
-      if (col) values[col->col_num] = h.Value(*col, fields[i]);
+      const int number = fields[i].colnum;
+      if (number < 0 || number >= static_cast<int>(kMaxColumns)) Refuse(h.path);
+      const size_t place = placeOfRowNumber[number];
+      if (place == kNone) continue;
+      const auto* col = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, place));
+      values[place] = h.Value(*col, fields[i]);
     }
     row(values);
   }

@@ -5,7 +5,7 @@
 #include "ado/Connection.h"
 #include "ado/Database.h"
 #include "ado/Error.h"
-#include "ado/JetFile.h"
+#include "ado/JetFileProcess.h"
 #include "ado/SqlLexer.h"
 #include "com/ComUtil.h"
 #include "win32/Path.h"
@@ -52,7 +52,7 @@ void CreateTable(Connection& c, const JetTableInfo& t) {
   }
 }
 
-void CopyRows(Connection& c, const JetFile& source, const JetTableInfo& t) {
+void CopyRows(Connection& c, JetFileProcess& source, const JetTableInfo& t) {
   std::vector<std::u16string> names;
   std::u16string marks;
   for (const JetColumnInfo& col : t.columns) {
@@ -75,7 +75,7 @@ void Exec(Connection& c, const char* sql) {
 }  // namespace
 
 void ImportJetFile(const std::u16string& source, const std::u16string& destination) {
-  const JetFile jet(source);
+  JetFileProcess jet(source);
   CreateDatabase(destination);
   try {
     Connection c;

@@ -11,7 +11,9 @@
 namespace ado {
 
 // Writes destination, which must not exist; raises on any failure and then
-// leaves no destination behind.
+// leaves no destination behind. The source is read in a child process
+// (JetFileProcess), so a file that crashes or hangs libmdb fails the
+// conversion as unreadable and leaves the caller running.
 void ImportJetFile(const std::u16string& source, const std::u16string& destination);
 
 }  // namespace ado

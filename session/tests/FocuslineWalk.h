@@ -95,11 +95,15 @@ struct Shown {
 inline bool ClickIn(const Shown& window, POINT at) { return ClickIn(window.rect, at); }
 
 // Whether the window's caption is the numbered text.
-inline bool HasCaption(const Shown& window, int text) {
-  std::string caption = testx::XdoOutput("getwindowname " + window.id);
+inline bool HasCaption(const std::string& id, int text) {
+  std::string caption = testx::XdoOutput("getwindowname " + id);
   if (!caption.empty() && caption.back() == '\n') caption.pop_back();
   return caption == win32::ToUtf8(LoadLangString(text).GetString());
 }
+inline bool HasCaption(const Shown& window, int text) { return HasCaption(window.id, text); }
+
+// The session window's processor-load warning, by its caption.
+inline bool IsLoadWarning(const std::string& id) { return HasCaption(id, 429); }
 
 // Follows the program's top-level windows as they come and go.
 class ProgramWindows {
@@ -107,7 +111,10 @@ class ProgramWindows {
   explicit ProgramWindows(pid_t pid) : pid_(pid) {}
 
   // The next window the program shows beside those known, once it has
-  // settled in its place; it is known from then on.
+  // settled in its place; it is known from then on. The processor-load
+  // warning is not awaited: a live session opens it whenever the machine
+  // is busy, at any step of a road, and it stays (modeless) beside the
+  // windows that follow.
   std::optional<Shown> AwaitNew() {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     std::optional<Shown> before;
@@ -115,7 +122,12 @@ class ProgramWindows {
       std::optional<Shown> now;
       for (const std::string& id : Visible()) {
         if (known_.count(id)) continue;
-        if (auto rect = GeometryOf(id)) now = Shown{id, *rect};
+        auto rect = GeometryOf(id);
+        if (rect && IsLoadWarning(id)) {
+          known_.insert(id);
+          continue;
+        }
+        if (rect) now = Shown{id, *rect};
         break;
       }
       if (now && before && now->id == before->id && SamePlace(now->rect, before->rect)) {

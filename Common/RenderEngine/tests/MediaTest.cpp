@@ -2,7 +2,10 @@
 // tests write, with libvlc's audio going nowhere.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -305,6 +308,9 @@ std::string Movie(const std::vector<uint32_t>& sync) {
   return Box("moov", Box("trak", Box("mdia", Box("minf", Box("stbl", Box("stsd", U32(0)) + Box("stss", table))))));
 }
 
+// A box turned into free space, its bytes left as they were.
+std::string Freed(std::string box) { return box.replace(4, 4, "free"); }
+
 // The mend lists the first sample where the table leaves it out, growing
 // the movie box at the file's end; any other file stays as it was.
 TEST(Mp4SyncSamples, TheFirstSampleIsListedWhereTheTableLeavesItOut) {
@@ -316,7 +322,8 @@ TEST(Mp4SyncSamples, TheFirstSampleIsListedWhereTheTableLeavesItOut) {
     std::string after;
   };
   const Case cases[] = {
-      {"a table without the first sample", head + Movie({24, 48}), true, head + Movie({1, 24, 48})},
+      {"a table without the first sample", head + Movie({24, 48}), true,
+       head + Freed(Movie({24, 48})) + Movie({1, 24, 48})},
       {"a table with it", head + Movie({1, 24}), true, head + Movie({1, 24})},
       {"every sample a sync sample", head + Movie({}), true, head + Movie({})},
       {"the movie box at the front", Movie({24}) + head, false, Movie({24}) + head},
@@ -333,6 +340,48 @@ TEST(Mp4SyncSamples, TheFirstSampleIsListedWhereTheTableLeavesItOut) {
     EXPECT_EQ(after, c.after) << c.what;
   }
   EXPECT_FALSE(qz::ListFirstSampleAsSync((dir.path() / "missing.m4v").string()));
+}
+
+// While one lives, no file of this process grows past the size given: a
+// write beyond it fails, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    rlimit limited = before_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, signal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+  void (*signal_)(int);
+};
+
+// A mend whose write fails part of the way leaves the recording as it was,
+// however much of the mended box went onto the disk.
+TEST(Mp4SyncSamples, AWriteThatFailsLeavesTheRecordingAsItWas) {
+  const std::string original = Box("ftyp", "isom") + Box("mdat", std::string(5000, 'p')) + Movie({24, 48});
+  TempDir dir;
+  const std::filesystem::path file = dir.path() / "camera1.m4v";
+  for (const size_t written : {size_t{0}, size_t{7}, Movie({1, 24, 48}).size() - 1}) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << original;
+    bool mended = true;
+    {
+      const FileSizeLimit limit(original.size() + written);
+      mended = qz::ListFirstSampleAsSync(file.string());
+    }
+    EXPECT_FALSE(mended) << written;
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), original)
+        << written;
+  }
 }
 
 }  // namespace

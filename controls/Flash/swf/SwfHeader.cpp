@@ -3,6 +3,7 @@
 #include <lzma.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -48,6 +49,11 @@ std::optional<Body> Unlzma(const uint8_t* data, size_t size, size_t want) {
   const uint8_t* props = data + kLzmaLengthSize;
   lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
   if (lzma_properties_decode(&filters[0], nullptr, props, kLzmaPropsSize) != LZMA_OK) return std::nullopt;
+  // The file names the dictionary size, up to 4 GiB, and the decoder takes
+  // that much memory. Only `want` bytes are decoded and no match reaches
+  // back past the first of them, so a dictionary of that size serves.
+  auto* options = static_cast<lzma_options_lzma*>(filters[0].options);
+  options->dict_size = std::min<uint32_t>(options->dict_size, std::max<uint32_t>(LZMA_DICT_SIZE_MIN, uint32_t(want)));
   lzma_stream stream = LZMA_STREAM_INIT;
   const lzma_ret init = lzma_raw_decoder(&stream, filters);
   free(filters[0].options);  // the decoder keeps its own copy

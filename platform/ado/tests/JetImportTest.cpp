@@ -14,6 +14,7 @@
 #include "ado/Connection.h"
 #include "ado/Database.h"
 #include "ado/JetFile.h"
+#include "ado/JetFileProcess.h"
 #include "com/ComUtil.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
@@ -231,6 +232,29 @@ TEST_P(JetImport, RefusesADamagedFile) {
   }
 }
 
+// A column's number comes from the file: one that names no place of its
+// table, or the place of another column, is damage.
+TEST_P(JetImport, RefusesColumnsNumberedOutsideTheirTable) {
+  const struct {
+    const char* what;
+    uint16_t number;
+  } cases[] = {{"numbered past the table", 96}, {"numbered as another", 3}, {"numbered one past", 13}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    JetTable t{u"Wide"};
+    std::vector<JetValue> row;
+    for (int i = 0; i < 13; ++i) {
+      t.columns.push_back({u"C" + std::u16string(1, char16_t(u'A' + i)), JetType::Long});
+      row.push_back(int64_t{i});
+    }
+    t.columns[7].numberInFile = c.number;
+    t.rows = {row, row};
+    const std::u16string source = Write("numbered.mdb", {t});
+    EXPECT_NE(CompactDatabase(source, dir_.File("out.mdb")), S_OK);
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "out.mdb"));
+  }
+}
+
 TEST_P(JetImport, TellsTheEngineOfAFile) {
   const std::u16string source = Write("clients.mdb", {Clients()});
   bool needsConversion = false;
@@ -238,6 +262,84 @@ TEST_P(JetImport, TellsTheEngineOfAFile) {
   EXPECT_TRUE(needsConversion);
   EXPECT_TRUE(JetFile::HasJetSignature(source));
   EXPECT_FALSE(JetFile::HasJetSignature(Import(source)));
+}
+
+// Damaged files on which libmdb itself fails, as the fuzzing found them: on
+// one it reads a property block past its page, on the other it loops
+// printing warnings; as the memory behind the page lies it crashes, loops
+// or reads garbage, so what it answers differs from build to build. The
+// reading runs in a child of its own: the caller goes on whatever happens,
+// and a file it refuses is named unreadable.
+TEST(JetFileProcess, FilesLibmdbFailsOnLeaveTheCallerRunning) {
+  const struct {
+    const char* file;
+    JetFileProcess::Limits limits;
+  } cases[] = {
+      {"crashes-libmdb-reading-properties.mdb", {}},
+      {"loops-libmdb.mdb", {.processorSeconds = 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::u16string path = win32::WindowsPath(std::string(AURELON_JET_TEST_FILES) + "/" + c.file);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      try {
+        JetFileProcess file(path, c.limits);
+        for (const JetTableInfo& table : file.Tables()) file.ReadRows(table.name, [](const std::vector<Cell>&) {});
+      } catch (const _com_error& e) {
+        EXPECT_EQ(std::u16string(e.Description()), u"Unrecognized database format '" + path + u"'.");
+      }
+    }
+  }
+}
+
+// Through the conversion a program runs: whatever libmdb does with the file,
+// a conversion that fails leaves no destination.
+TEST(JetFileProcess, TheConversionOfSuchAFileLeavesADestinationOnlyWhenItSucceeds) {
+  TempDir dir;
+  const std::u16string source =
+      win32::WindowsPath(std::string(AURELON_JET_TEST_FILES) + "/crashes-libmdb-reading-properties.mdb");
+  const auto destination = dir.path() / "out.mdb";
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const HRESULT converted = CompactDatabase(source, dir.File("out.mdb"));
+    EXPECT_EQ(std::filesystem::exists(destination), converted == S_OK);
+    std::filesystem::remove(destination);
+  }
+}
+
+// A child that runs past its processor time or its memory ends there, and
+// the file it was reading is named unreadable: a sound file of many rows,
+// read with no processor time or no memory to spare.
+TEST(JetFileProcess, AChildPastItsLimitsEndsAndTheFileIsNamedUnreadable) {
+  TempDir dir;
+  JetTable t{u"Many"};
+  t.columns = {{u"Id", JetType::Long}, {u"Note", JetType::Memo}};
+  for (int i = 0; i < 20000; ++i) t.rows.push_back({int64_t{i}, std::u16string(100, u'n')});
+  JetFileWriter writer(JetVersion::Jet4);
+  writer.AddTable(t);
+  writer.Write((dir.path() / "many.mdb").string());
+  const std::u16string path = dir.File("many.mdb");
+  const struct {
+    const char* what;
+    JetFileProcess::Limits limits;
+  } cases[] = {
+      {"no processor time", {.processorSeconds = 0}},
+      {"no memory beyond the parent's", {.memoryBeyondParent = 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      JetFileProcess file(path, c.limits);
+      for (const JetTableInfo& table : file.Tables()) file.ReadRows(table.name, [](const std::vector<Cell>&) {});
+      ADD_FAILURE() << "read whole";
+    } catch (const _com_error& e) {
+      EXPECT_EQ(std::u16string(e.Description()), u"Unrecognized database format '" + path + u"'.");
+    }
+  }
+  // With the usual limits the same file reads whole.
+  JetFileProcess file(path);
+  size_t rows = 0;
+  file.ReadRows(u"Many", [&](const std::vector<Cell>&) { ++rows; });
+  EXPECT_EQ(rows, 20000u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, JetImport, ::testing::Values(JetVersion::Jet4, JetVersion::Jet3),
