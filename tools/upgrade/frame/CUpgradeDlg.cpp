@@ -1,6 +1,7 @@
 #include "CUpgradeDlg.h"
 
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -43,8 +44,32 @@ CUpgradeDlg::~CUpgradeDlg() {
   // this only keeps a dialog destroyed some other way from leaving it.
   stopRequested_ = true;
   if (worker_.joinable()) worker_.join();
-  if (instanceLock_ >= 0) ::close(instanceLock_);
+  ReleaseInstanceLock();
   if (picture_) DeleteObject(picture_);
+}
+
+// The lock file goes with the run that held it. Removed while still held,
+// so that an instance waiting on it finds, once it has the lock, that the
+// name now leads elsewhere, and locks the file there instead.
+void CUpgradeDlg::ReleaseInstanceLock() {
+  if (instanceLock_ < 0) return;
+  ::unlink(instanceLockPath_.c_str());
+  ::close(instanceLock_);
+  instanceLock_ = -1;
+}
+
+int CUpgradeDlg::TakeInstanceLock(const std::string& path) {
+  for (;;) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino)
+      return fd;
+    ::close(fd);  // the run before this one removed it
+  }
 }
 
 bool CUpgradeDlg::HasEnding(const CString& path, LPCTSTR ending, int minimumLength) {
@@ -126,12 +151,8 @@ void CUpgradeDlg::StartRun() {
   }
   // One run of a utility at a time: a second instance waits here for the
   // first, which owns the log and the temporary files of the kind.
-  const CString lockPath = m_strDataRoot + _T("\\") + values_.logName + _T(".lock");
-  instanceLock_ = ::open(win32::NativePath(lockPath.GetString()).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (instanceLock_ >= 0) {
-    while (::flock(instanceLock_, LOCK_EX) != 0 && errno == EINTR) {
-    }
-  }
+  instanceLockPath_ = win32::NativePath((m_strDataRoot + _T("\\") + values_.logName + _T(".lock")).GetString());
+  instanceLock_ = TakeInstanceLock(instanceLockPath_);
   logMissing_ = !log_.Open(m_strDataRoot + _T("\\") + values_.logName);
   if (!OpenRunDatabases()) {
     m_bFileFailed = true;
