@@ -17,6 +17,7 @@
 #include "db/TADOFieldInfo.h"
 #include "win32/FileApi.h"
 #include "win32/Path.h"
+#include "win32/Utf.h"
 
 namespace {
 
@@ -85,6 +86,18 @@ UpgradeRun CUpgradeDlg::Run() const {
   return UpgradeRun::Refused;
 }
 
+// Said in a box, which an unattended run writes to standard error, so that
+// the exit code is not the only trace of a mistyped path.
+void CUpgradeDlg::TellRefusedCommandLine() {
+  const CString shown(win32::FromUtf8(win32::NativePath(commandLine_.GetString())).c_str());
+  CString text;
+  if (!FileExists(commandLine_))
+    text.Format(_T("The file %s does not exist."), shown.GetString());
+  else
+    text.Format(_T("%s is not a file this program upgrades."), shown.GetString());
+  MessageBox(text, LoadLangString(values_.titleText), MB_OK | MB_ICONEXCLAMATION);
+}
+
 int CUpgradeDlg::ExitCode() const {
   if (result_ != IDOK) return 2;
   return log_.LineCount() == 0 && !logMissing_ ? 0 : 1;
@@ -104,6 +117,7 @@ BOOL CUpgradeDlg::OnInitDialog() {
       m_bOneFile = true;
       break;
     case UpgradeRun::Refused:
+      TellRefusedCommandLine();
       EndDialog(IDCANCEL);
       return TRUE;
     case UpgradeRun::AllOutdated:
