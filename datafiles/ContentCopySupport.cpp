@@ -21,7 +21,9 @@ bool RefuseUnsafeName(const CString& name) {
   return true;
 }
 
-void ShowMissingFile(const CString& path) { ShowAppMessage(nullptr, LoadLangString(3335) + path, MB_OK | MB_ICONWARNING); }
+void ShowMissingFile(const CString& path) {
+  ShowAppMessage(nullptr, LoadLangString(3335) + ShownPath(path), MB_OK | MB_ICONWARNING);
+}
 
 void ShowNoInformationRow() { ShowWarningMessageId(nullptr, 3338); }
 

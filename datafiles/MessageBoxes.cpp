@@ -1,5 +1,9 @@
 #include "datafiles/MessageBoxes.h"
 
+#include "win32/Utf.h"
+
+#include "win32/Path.h"
+
 #include <vector>
 
 #include "datafiles/ProgramTexts.h"
@@ -47,20 +51,29 @@ void ShowInfoMessageId(HWND owner, int textNumber) {
   ShowAppMessage(owner, LoadLangString(textNumber), MB_OK | MB_ICONINFORMATION);
 }
 
+CString ShownPath(LPCTSTR path) {
+  const std::u16string_view text(path);
+  const bool rooted = (text.size() >= 2 && text[1] == u':') || (!text.empty() && (text[0] == u'\\' || text[0] == u'/'));
+  if (!rooted) return CString(path);  // a bare name says what it says
+  return CString(win32::FromUtf8(win32::NativePath(text)).c_str());
+}
+
 void ShowFileNotFound(HWND owner, LPCTSTR path) {
-  ShowAppMessage(owner, LoadLangString(1452) + path, MB_OK | MB_ICONWARNING);
+  ShowAppMessage(owner, LoadLangString(1452) + ShownPath(path), MB_OK | MB_ICONWARNING);
 }
 
 void ShowScreenChannelSetMismatch(HWND owner, LPCTSTR screenPath, LPCTSTR channelSet) {
-  ShowAppMessage(owner, FormatMessageText(LoadLangString(1444), {CString(screenPath), CString(channelSet)}),
+  ShowAppMessage(owner, FormatMessageText(LoadLangString(1444), {ShownPath(screenPath), CString(channelSet)}),
                  MB_OK | MB_ICONWARNING);
 }
 
 void ReportFileCopyError(DWORD code, LPCTSTR path) {
+  // A name refused as invalid is shown as it was written.
+  const CString shown = code == ERROR_INVALID_NAME ? CString(path) : ShownPath(path);
   if (code == 2) {
-    g_strMessage = LoadLangString(3335) + path;
+    g_strMessage = LoadLangString(3335) + shown;
   } else {
-    g_strMessage = FormatMessageText(LoadLangString(3336), {static_cast<long long>(code), CString(path)});
+    g_strMessage = FormatMessageText(LoadLangString(3336), {static_cast<long long>(code), shown});
   }
   ShowAppMessage(nullptr, g_strMessage, MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SYSTEMMODAL | MB_SETFOREGROUND);
 }

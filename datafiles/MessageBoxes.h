@@ -34,6 +34,10 @@ LRESULT HandleRoutedMessageBox(LPARAM request);
 void ShowErrorMessageId(HWND owner, int textNumber);
 void ShowWarningMessageId(HWND owner, int textNumber);
 void ShowInfoMessageId(HWND owner, int textNumber);
+// A path as the user's system spells it: the program builds paths in the
+// Windows form, which a Linux user would not recognise in a message. A name
+// that is not rooted is shown as it is.
+CString ShownPath(LPCTSTR path);
 // Text 1452 followed directly by the path.
 void ShowFileNotFound(HWND owner, LPCTSTR path);
 // Text 1444 with the screen path as insert 1 and the channel set as insert 2.

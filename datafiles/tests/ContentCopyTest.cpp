@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "datafiles/MessageBoxes.h"
+
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -226,8 +228,8 @@ TEST_F(ContentCopy, MissingPiecesEndTheCopyWithTheirMessage) {
   EXPECT_FALSE(CopyScreenWithDependencies(_T("NoSet.scr"), Destination(), _T("Lost")));
   EXPECT_FALSE(CopyScreenWithDependencies(_T("Absent.scr"), Destination(), _T("Lost")));
   ASSERT_EQ(messages.texts.size(), 3u);
-  EXPECT_EQ(messages.texts[1], LoadLangString(3335) + g_strDataRoot + _T("\\Channels\\Nowhere.chs"));
-  EXPECT_EQ(messages.texts[2], LoadLangString(3335) + g_strDataRoot + _T("\\Screens\\Lost\\Absent.scr"));
+  EXPECT_EQ(messages.texts[1], LoadLangString(3335) + ShownPath(g_strDataRoot + _T("\\Channels\\Nowhere.chs")));
+  EXPECT_EQ(messages.texts[2], LoadLangString(3335) + ShownPath(g_strDataRoot + _T("\\Screens\\Lost\\Absent.scr")));
   EXPECT_FALSE(fs::exists(destination_ / "Screens" / "Lost" / "NoSet.scr"));
 }
 
@@ -295,7 +297,7 @@ TEST_F(ContentCopy, ScriptPackageHoldsItsPictureTemplateVoicesAndScreens) {
   EXPECT_TRUE(CopyScriptWithDependencies(_T("Calm.prt"), Destination(), scriptCopyNamed));
   // Only the screen missing below the data root was told.
   ASSERT_EQ(messages.texts.size(), 1u);
-  EXPECT_EQ(messages.texts[0], LoadLangString(3335) + g_strDataRoot + _T("\\Screens\\Calm\\Missing.scr"));
+  EXPECT_EQ(messages.texts[0], LoadLangString(3335) + ShownPath(g_strDataRoot + _T("\\Screens\\Calm\\Missing.scr")));
   const std::set<std::string> expected = {
       "Channels/", "Channels/Calm.chs", "Screens/", "Screens/Calm/", "Screens/Calm/One.scr", "Screens/Calm/Two.scr",
       "Scripts/", "Scripts/Calm.prt", "Pictures/", "Pictures/cover.jpg", "ExcelReports/", "ExcelReports/report.xls",
@@ -377,7 +379,7 @@ TEST_F(ContentCopy, ScriptFailuresAndHostileVoices) {
   EXPECT_FALSE(CopyScriptWithDependencies(_T("NoSet.prt"), Destination(), scriptCopyNamed));
   EXPECT_FALSE(CopyScriptWithDependencies(_T("Voice.prt"), Destination(), scriptCopyNamed));
   ASSERT_EQ(messages.texts.size(), 2u);
-  EXPECT_EQ(messages.texts[0], LoadLangString(3335) + g_strDataRoot + _T("\\Channels\\Absent.chs"));
+  EXPECT_EQ(messages.texts[0], LoadLangString(3335) + ShownPath(g_strDataRoot + _T("\\Channels\\Absent.chs")));
   EXPECT_GE(messages.texts[1].Find(_T("..\\..\\escape.wav")), 0);
   // Neither script reached the destination; the hostile voice went nowhere.
   EXPECT_FALSE(fs::exists(destination_ / "Scripts" / "NoSet.prt"));
@@ -452,7 +454,7 @@ TEST_F(ContentCopy, ContentItemsByKindOnAWorkerThread) {
   EXPECT_EQ(answers, (std::vector<bool>{true, false, false, false}));
   ASSERT_EQ(messages.texts.size(), 2u);
   EXPECT_EQ(messages.texts[0], LoadLangString(3337));
-  EXPECT_EQ(messages.texts[1], LoadLangString(3335) + g_strDataRoot + _T("\\Screens\\None.scr"));
+  EXPECT_EQ(messages.texts[1], LoadLangString(3335) + ShownPath(g_strDataRoot + _T("\\Screens\\None.scr")));
   EXPECT_TRUE(fs::exists(destination_ / "Screens" / "Item" / "S.scr"));
 }
 

@@ -11,6 +11,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "db/CADORecordset.h"
 #include "win32/Dialog.h"
+#include "datafiles/MessageBoxes.h"
 #include "win32/Utf.h"
 
 namespace fs = std::filesystem;
@@ -287,7 +288,7 @@ TEST_F(DataFileCheck, FilesThatAreNotChecked) {
   EXPECT_TRUE(messages.texts.empty());
   EXPECT_FALSE(OpenDataFile(database_, SuitePath(folder_ / "missing.chs")));
   ASSERT_EQ(messages.texts.size(), 1u);
-  EXPECT_EQ(messages.texts[0], LoadLangString(1452) + SuitePath(folder_ / "missing.chs"));
+  EXPECT_EQ(messages.texts[0], LoadLangString(1452) + CString(win32::FromUtf8((folder_ / "missing.chs").string()).c_str()));
 }
 
 TEST_F(DataFileCheck, ScreensLieInTheirChannelSetsFolder) {
@@ -305,7 +306,7 @@ TEST_F(DataFileCheck, ScreensLieInTheirChannelSetsFolder) {
   EXPECT_EQ(CheckScreenTrailer(refused), trailerMissing);  // nothing written
   ASSERT_EQ(messages.texts.size(), 1u);
   EXPECT_GE(messages.texts[0].Find(_T("Beta.chs")), 0);
-  EXPECT_GE(messages.texts[0].Find(refused), 0);
+  EXPECT_GE(messages.texts[0].Find(ShownPath(refused)), 0);
 
   // "Temp.scr" is stamped wherever it lies, even with a current trailer.
   const CString temp = MakeDatabase("Screens.emp", folder_ / "Temp.scr",

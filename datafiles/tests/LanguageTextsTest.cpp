@@ -147,11 +147,12 @@ TEST(MessageBoxes, ComposeTheirTexts) {
   ASSERT_EQ(capture.texts_.size(), 6u);
   const std::u16string notFound = LoadLangString(1452).GetString();
   EXPECT_EQ(capture.texts_[0], notFound);
-  EXPECT_EQ(capture.texts_[1], notFound + u"C:\\x.chs");
-  EXPECT_NE(capture.texts_[2].find(u"C:\\Screens\\Alpha\\s.scr"), std::u16string::npos);
+  // Paths as the system spells them ("C:" is the root).
+  EXPECT_EQ(capture.texts_[1], notFound + u"/x.chs");
+  EXPECT_NE(capture.texts_[2].find(u"/Screens/Alpha/s.scr"), std::u16string::npos);
   EXPECT_NE(capture.texts_[2].find(u"Beta.chs"), std::u16string::npos);
-  EXPECT_EQ(capture.texts_[3], u"No se puede encontrar archivo(s):C:\\f.dat");
-  EXPECT_EQ(capture.texts_[4], u"Error número 5. No se puede copiar el archivo C:\\f.dat.");
+  EXPECT_EQ(capture.texts_[3], u"No se puede encontrar archivo(s):/f.dat");
+  EXPECT_EQ(capture.texts_[4], u"Error número 5. No se puede copiar el archivo /f.dat.");
   EXPECT_EQ(capture.types_[4] & MB_SYSTEMMODAL, static_cast<UINT>(MB_SYSTEMMODAL));
   EXPECT_EQ(capture.types_[5], static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
   for (const auto& caption : capture.captions_) EXPECT_EQ(caption, u"Aurelon");

@@ -1,8 +1,10 @@
 #include "win32/DebugOutput.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 void OutputDebugStringA(const char* text) {
-  if (!text) return;
+  static const bool wanted = std::getenv("AURELON_DEBUG_OUTPUT") != nullptr;
+  if (!text || !wanted) return;
   std::fputs(text, stderr);
 }

@@ -6,6 +6,8 @@
 #include "COrvoDownloadDlg.h"
 #include "DownloadFileName.h"
 #include "DownloadFolder.h"
+#include "win32/Path.h"
+#include "win32/Utf.h"
 #include "OrvoDownloadTexts.h"
 #include "PumpPendingMessages.h"
 #include "StoredSessionRow.h"
@@ -142,7 +144,9 @@ LRESULT COrvoDownloadDlg::OnDownloadEvent(WPARAM, LPARAM type) {
     }
     case ORVO_DOWNLOAD_COMPLETE:
       shared_->status.Exchange(Ready);
-      sessions_.SetItemText(downloadRow_, kStatusColumn, OrvoText(2020));
+      // Where the session went, as the user's file manager names it.
+      sessions_.SetItemText(downloadRow_, kStatusColumn,
+                            OrvoText(2020) + u" " + CString(win32::FromUtf8(win32::NativePath(shared_->status.Path().GetString())).c_str()));
       break;
     case ORVO_DOWNLOAD_STARTED: sessions_.SetItemText(downloadRow_, kStatusColumn, OrvoText(2006)); break;
     default: break;  // a packet asked for again: the status line says so
@@ -168,8 +172,8 @@ void COrvoDownloadDlg::OnDelete() {
     return;
   }
   if (State() == Downloading) return;
-  CString question;
-  question.Format(OrvoText(2033).GetString(), static_cast<int>(rows.size()));
+  CString question = OrvoText(2036);  // one session
+  if (rows.size() > 1) question.Format(OrvoText(2033).GetString(), static_cast<int>(rows.size()));
   if (MessageBox(question, OrvoText(2025), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   Enable({kDeviceList, IDOK, kDelete, kDeleteAll, kRefresh, kRaw}, false);
   SetBusy(true);

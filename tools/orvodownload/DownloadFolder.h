@@ -1,6 +1,6 @@
 // The folder downloaded sessions go to: a per-user setting of the program
 // (section "Storage", entry "Folder" under its registry key), the user's
-// temporary folder while none is stored.
+// documents folder while none is stored.
 #pragma once
 
 #include "mfc/CString.h"

@@ -179,16 +179,15 @@ TEST(OrvoDownloadTool, ListRowsShowStartPatientAndLength) {
   EXPECT_EQ(Utf8(row->start), "1/1/2020, 10:20:30 AM");
 }
 
-TEST(OrvoDownloadTool, DownloadFolderIsAUserSettingWithTheTemporaryFolderAsDefault) {
-  TempDir registry;
+TEST(OrvoDownloadTool, DownloadFolderIsAUserSettingWithTheDocumentsFolderAsDefault) {
+  TempDir registry, documents;
   ScopedEnvironment environment;
   environment.Set("AURELON_REGISTRY_DIR", registry.path().string());
-  char16_t temporary[MAX_PATH + 1] = {};
-  GetTempPath(MAX_PATH + 1, temporary);
+  environment.Set("AURELON_DOCUMENTS", documents.path().string());
   {
     CWinApp app(u"OrvoDownload");
     app.SetRegistryKey(u"QZ Download Tool");
-    EXPECT_EQ(GetDownloadFolder(app), CString(temporary));
+    EXPECT_EQ(orvotest::LocalPath(GetDownloadFolder(app)), documents.path());
     SetDownloadFolder(app, CString(u"C:\\Sessions"));
   }
   CWinApp again(u"OrvoDownload");

@@ -310,16 +310,24 @@ TEST_F(OrvoDownloadWindow, AQueueDownloadsEachSessionIntoItsOwnFileInsideTheFold
     stored.push_back(Session(hostile[i], 3000 + 500 * i));
     recorders[0].AddStoredSession(stored.back());
   }
+  std::vector<std::u16string> statuses;
   Run([&](HWND dialog) {
     AwaitListed(dialog);
     ASSERT_EQ(Rows(dialog), 4);
     SelectRows(dialog, {0, 1, 2, 3});
     Command(dialog, D::kRaw);
     ASSERT_TRUE(PumpUntil([&] { return Enabled(dialog, D::kRaw) && !Enabled(dialog, D::kStopDownload); }));
-    for (int row = 0; row < 4; ++row) EXPECT_EQ(Cell(dialog, row, 3), Text(2020)) << row;
+    for (int row = 0; row < 4; ++row) statuses.push_back(Cell(dialog, row, 3));
   });
   const auto files = FilesIn(downloads.path());
   ASSERT_EQ(files.size(), 4u);
+  // Each row names the file its session went to.
+  for (const std::u16string& status : statuses) {
+    ASSERT_EQ(status.rfind(Text(2020) + u" ", 0), 0u) << win32::ToUtf8(status);
+    const fs::path written(win32::ToUtf8(status.substr(Text(2020).size() + 1)));
+    EXPECT_EQ(written.parent_path(), downloads.path());
+    EXPECT_TRUE(fs::exists(written)) << written;
+  }
   std::set<std::vector<uint8_t>> contents;
   std::set<std::string> names;
   for (const fs::path& file : files) {
@@ -370,11 +378,11 @@ TEST_F(OrvoDownloadWindow, StopDownloadRemovesTheUnfinishedFileAndLeavesTheRestO
 TEST_F(OrvoDownloadWindow, DeleteAndDeleteAllAskFirstAndWarnWithoutAChoice) {
   orvotest::EmulatedRecorders recorders(1);
   for (const char* patient : {"Ana", "Luis", "Marta"}) recorders[0].AddStoredSession(Session(patient, 100));
-  const std::u16string deleteQuestion = u" selected sessions from the recorder?";
   responder.OnMessageBox(Text(2038), IDOK)
       .OnMessageBox(Text(2037), IDOK)
-      .OnMessageBox(deleteQuestion, IDNO, 1)
-      .OnMessageBox(deleteQuestion, IDYES, 1)
+      .OnMessageBox(Text(2036), IDNO, 1)
+      .OnMessageBox(Text(2036), IDYES, 1)
+      .OnMessageBox(u"Delete the 2 selected sessions from the recorder?", IDNO, 1)
       .OnMessageBox(Text(2034), IDNO, 1)
       .OnMessageBox(Text(2034), IDYES, 1);
   Run([&](HWND dialog) {
@@ -387,6 +395,9 @@ TEST_F(OrvoDownloadWindow, DeleteAndDeleteAllAskFirstAndWarnWithoutAChoice) {
     ASSERT_EQ(Rows(dialog), 2);
     EXPECT_EQ(Cell(dialog, 0, 1), u"Ana");
     EXPECT_EQ(Cell(dialog, 1, 1), u"Marta");
+    SelectRows(dialog, {0, 1});
+    Command(dialog, D::kDelete);  // No, for two
+    EXPECT_EQ(Rows(dialog), 2);
     Command(dialog, D::kDeleteAll);  // No
     EXPECT_EQ(Rows(dialog), 2);
     Command(dialog, D::kDeleteAll);  // Yes
@@ -398,10 +409,11 @@ TEST_F(OrvoDownloadWindow, DeleteAndDeleteAllAskFirstAndWarnWithoutAChoice) {
   std::vector<std::u16string> boxes;
   for (const auto& request : responder.Requests())
     if (request.kind == win32::ModalKind::MessageBox && request.text != Text(2026)) boxes.push_back(request.text);
-  ASSERT_EQ(boxes.size(), 6u);
+  ASSERT_EQ(boxes.size(), 7u);
   EXPECT_EQ(boxes[0], Text(2038));
-  EXPECT_EQ(boxes[1], u"Delete the 1 selected sessions from the recorder?");
-  EXPECT_EQ(boxes[5], Text(2037));
+  EXPECT_EQ(boxes[1], u"Delete the selected session from the recorder?");
+  EXPECT_EQ(boxes[3], u"Delete the 2 selected sessions from the recorder?");
+  EXPECT_EQ(boxes[6], Text(2037));
 }
 
 TEST_F(OrvoDownloadWindow, ALostConnectionIsShownAndEmptiesTheListUntilRefresh) {

@@ -108,5 +108,6 @@ class CChansetMenderDlg : public CUpgradeDlg {
   settingsmigration::SettingGroups groups_;
   CString m_strUnitPath;
   std::optional<std::array<int, 10>> protocolRates_;
+  bool protocolLooked_ = false;
   bool olderAtStart_ = true;
 };

@@ -49,9 +49,10 @@ void CChansetMenderDlg::UpgradePhysicalChannels() {
   };
   bool added[5] = {};
   for (int i = 0; i < 5; ++i) added[i] = AddColumnIfMissing(_T("PhysicalChannels"), columns[i]);
-  // The protocol is looked up once: a set whose protocol is unknown logs
-  // that once, and then each channel left without a rate.
-  protocolRates_ = ReadProtocolRates();
+  // The protocol is looked up at the first channel, once: a set whose
+  // protocol is unknown logs that once, and then each channel left without
+  // a rate; a set without channels needs no protocol.
+  protocolLooked_ = false;
   const bool walked = Guarded([&] {
     CADORecordset channels(&m_database);
     channels.Open(CADORecordset::openQuery, _T("SELECT * FROM PhysicalChannels ORDER BY PChannelNumber ASC "), false);
@@ -69,6 +70,7 @@ void CChansetMenderDlg::UpgradePhysicalChannels() {
     channels.Close();
   });
   protocolRates_.reset();
+  protocolLooked_ = false;
   if (!walked) FailWith(_T("Cannot open PhysicalChannels recordset in database %s\n"), m_strDisplayName);
 }
 
@@ -116,6 +118,10 @@ std::optional<std::array<int, 10>> CChansetMenderDlg::ReadProtocolRates() {
 
 // Inputs 1, 11, 21 ... read RateChannel1; 10, 20 ... RateChannel10.
 bool CChansetMenderDlg::GetPhysicalChannelRate(int channel, int& rate) {
+  if (!protocolLooked_) {
+    protocolRates_ = ReadProtocolRates();
+    protocolLooked_ = true;
+  }
   if (!protocolRates_) return false;
   const int k = channel % 10;
   rate = (*protocolRates_)[k == 0 ? 9 : k - 1];

@@ -1,6 +1,7 @@
 #include "CUpgradeDlg.h"
 
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "db/TADOFieldInfo.h"
 #include "win32/FileApi.h"
 #include "win32/Path.h"
+#include "win32/Utf.h"
 
 namespace {
 
@@ -43,8 +45,32 @@ CUpgradeDlg::~CUpgradeDlg() {
   // this only keeps a dialog destroyed some other way from leaving it.
   stopRequested_ = true;
   if (worker_.joinable()) worker_.join();
-  if (instanceLock_ >= 0) ::close(instanceLock_);
+  ReleaseInstanceLock();
   if (picture_) DeleteObject(picture_);
+}
+
+// The lock file goes with the run that held it. Removed while still held,
+// so that an instance waiting on it finds, once it has the lock, that the
+// name now leads elsewhere, and locks the file there instead.
+void CUpgradeDlg::ReleaseInstanceLock() {
+  if (instanceLock_ < 0) return;
+  ::unlink(instanceLockPath_.c_str());
+  ::close(instanceLock_);
+  instanceLock_ = -1;
+}
+
+int CUpgradeDlg::TakeInstanceLock(const std::string& path) {
+  for (;;) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino)
+      return fd;
+    ::close(fd);  // the run before this one removed it
+  }
 }
 
 bool CUpgradeDlg::HasEnding(const CString& path, LPCTSTR ending, int minimumLength) {
@@ -58,6 +84,18 @@ UpgradeRun CUpgradeDlg::Run() const {
   if (commandLine_.CompareNoCase(_T("C")) == 0) return UpgradeRun::AllFiles;
   if (AcceptsFile(commandLine_) && FileExists(commandLine_)) return UpgradeRun::OneFile;
   return UpgradeRun::Refused;
+}
+
+// Said in a box, which an unattended run writes to standard error, so that
+// the exit code is not the only trace of a mistyped path.
+void CUpgradeDlg::TellRefusedCommandLine() {
+  const CString shown(win32::FromUtf8(win32::NativePath(commandLine_.GetString())).c_str());
+  CString text;
+  if (!FileExists(commandLine_))
+    text.Format(_T("The file %s does not exist."), shown.GetString());
+  else
+    text.Format(_T("%s is not a file this program upgrades."), shown.GetString());
+  MessageBox(text, LoadLangString(values_.titleText), MB_OK | MB_ICONEXCLAMATION);
 }
 
 int CUpgradeDlg::ExitCode() const {
@@ -79,6 +117,7 @@ BOOL CUpgradeDlg::OnInitDialog() {
       m_bOneFile = true;
       break;
     case UpgradeRun::Refused:
+      TellRefusedCommandLine();
       EndDialog(IDCANCEL);
       return TRUE;
     case UpgradeRun::AllOutdated:
@@ -126,12 +165,8 @@ void CUpgradeDlg::StartRun() {
   }
   // One run of a utility at a time: a second instance waits here for the
   // first, which owns the log and the temporary files of the kind.
-  const CString lockPath = m_strDataRoot + _T("\\") + values_.logName + _T(".lock");
-  instanceLock_ = ::open(win32::NativePath(lockPath.GetString()).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (instanceLock_ >= 0) {
-    while (::flock(instanceLock_, LOCK_EX) != 0 && errno == EINTR) {
-    }
-  }
+  instanceLockPath_ = win32::NativePath((m_strDataRoot + _T("\\") + values_.logName + _T(".lock")).GetString());
+  instanceLock_ = TakeInstanceLock(instanceLockPath_);
   logMissing_ = !log_.Open(m_strDataRoot + _T("\\") + values_.logName);
   if (!OpenRunDatabases()) {
     m_bFileFailed = true;

@@ -20,6 +20,7 @@
 #include <functional>
 #include <new>
 #include <span>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -218,6 +219,10 @@ class CUpgradeDlg : public CDialog {
   CADODatabase m_database;
 
  private:
+  // One run of a utility at a time, through a lock file beside its log.
+  static int TakeInstanceLock(const std::string& path);
+  void ReleaseInstanceLock();
+  void TellRefusedCommandLine();
   bool CompactForStamp(const CString& path, int compactionKind);
   void StartRun();
   void StartUpgradeThread();
@@ -233,6 +238,7 @@ class CUpgradeDlg : public CDialog {
   std::thread worker_;
   std::atomic<bool> stopRequested_{false};
   int instanceLock_ = -1;
+  std::string instanceLockPath_;
   HBITMAP picture_ = nullptr;
   bool logMissing_ = false;
   int result_ = -1;

@@ -217,6 +217,15 @@ TEST_F(ChansetMenderSteps, UnknownProtocolLoggedOnceThenPerChannel) {
   EXPECT_NE(LastBlock(path, kChannelSetBlock).tag, kChannelSetTrailerTag);
 }
 
+// A set without physical channels needs no protocol: the empty template's
+// layout, with no SetInfo row, upgrades cleanly.
+TEST_F(ChansetMenderSteps, ASetWithoutPhysicalChannelsNeedsNoProtocol) {
+  const fs::path path = OldSet("Channels/Empty.chs", 1, u"", 200);
+  Execute(path, {u"DELETE FROM PhysicalChannels", u"DELETE FROM SetInfo"});
+  EXPECT_TRUE(Upgrade(path, Windows(Root()), CString(), _T("Empty.chs")));
+  EXPECT_EQ(Log(), "");
+}
+
 // Virtual channels' rates from their algorithms and inputs, in ascending
 // order so that a channel reading a lower one sees its new rates. Physical
 // inputs of protocol 6: channel 1 at 2048, channel 3 at 256.
@@ -474,6 +483,9 @@ TEST_F(ChansetMenderSteps, ProgramUpgradesTheWalkOrOneSet) {
   EXPECT_EQ(Run("ChansetMender", {win32::ToUtf8(Windows(alone).GetString())}), 0);
   EXPECT_EQ(CheckChannelSetTrailer(Windows(alone)), trailerCurrent);
   EXPECT_EQ(Column(alone, u"SELECT COALESCE(Description, '') FROM SetInfo"), std::vector<std::string>{""});
+  // The runs' lock files went with them.
+  for (const auto& entry : fs::directory_iterator(Root()))
+    EXPECT_NE(entry.path().extension(), ".lock") << entry.path();
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "JetFixtures.h"
 #include "UpgradeTestSupport.h"
@@ -197,6 +200,16 @@ TEST_F(EngineMender, CommandLineKinds) {
   EXPECT_EQ(Run("EngineMender", {clients.string()}), 2);
   EXPECT_EQ(Run("EngineMender", {copy.string()}), 2);
   EXPECT_EQ(ReadFile(Log()), "earlier\r\n");
+  // A refused or missing file is told, not only by the exit code.
+  const fs::path told = Root() / "told.txt";
+  const fs::path missing = Root() / "Clients" / "gone.dat";
+  for (const fs::path& named : {clients, missing}) {
+    const std::string command = "'" + (ProgramDir() / "EngineMender").string() + "' '" + named.string() + "' 2>'" +
+                                told.string() + "'";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+    EXPECT_NE(ReadFile(told).find(named.string()), std::string::npos) << ReadFile(told);
+  }
+  EXPECT_NE(ReadFile(told).find("does not exist"), std::string::npos) << ReadFile(told);
   EXPECT_EQ(Run("EngineMender", {settings.string()}), 0);
   EXPECT_EQ(LastBlock(settings, 12).version, kCurrentEngineMark + kSessionSettingsVersion);
 }
