@@ -1,0 +1,124 @@
+// The screen designer's editing canvas: one screen's frame (a CScreen in
+// design mode) on the working copy "Temp.scr" of the data root, with the
+// screen's channel set beside it. It loads the instruments of the screen,
+// keeps the screen-wide settings of [ScreenInfo] and, when it closes,
+// writes the screen's picture and hands the screen's file name back to the
+// program that started the designer through "Trans.tmp".
+//
+// Created, it loads the screen and starts its one-shot start-up timer; when
+// that fires, the canvas closes itself: the designer's open-and-save run.
+#pragma once
+
+#include "designer/CEditorStatusBar.h"
+#include "instruments/CScreen.h"
+
+class CPanelsmithDlg;
+struct TScreenFileInfo;
+
+class CEditor : public CScreen {
+ public:
+  static constexpr UINT_PTR kStartupTimer = 1;
+  static constexpr UINT kStartupDelay = 10;
+  static constexpr int kMinimumWidth = 800;
+  static constexpr int kMinimumHeight = 240;
+  static constexpr int kHighestType = 41;
+
+  CEditor(CPanelsmithDlg* mainDialog, bool newScreen);
+  ~CEditor() override;
+
+  // The frame window: the screen's file name as text, the main window as
+  // parent and owner.
+  bool CreateCanvas(const CRect& rect);
+
+  // Host operations of the screen.
+  CWnd* GetStatusBar() override { return &m_statusBar; }
+  CInstrument* CreateInstrument(int type) override;
+  void ReportInstrumentNotCreated(CInstrument* instrument) override;
+  const CString& GetChannelSetName() override;
+  const CString& GetScreenName() override { return m_fileName; }
+  bool CanEditWithoutWarning() override { return m_isNewScreen; }
+  void OnInstrumentModified() override { MarkModified(); }
+  void MarkScreenModified() override { MarkModified(); }
+  void OnInstrumentSelected(CInstrument* previous) override;
+  void OnInstrumentSetCursor(int x, int y, int show) override;
+  int DeliverPendingData() override { return 0; }
+  double GetCurrentSessionTime() override { return 0.0; }
+  void HideInstrument(int) override {}
+  double GetSamplePeriod() override { return 1.0 / 256.0; }
+  bool HasActiveProtocol() override { return false; }
+  int GetClientID() override { return 0; }
+
+  // What the design-time operations of the instruments ask of the canvas.
+  bool CanRemoveInstrument(CInstrument* instrument) override;
+  bool DeleteInstrumentRecord(CInstrument* instrument) override;
+  void SetCopiedInstrument(CInstrument* instrument) override { m_copiedInstrument = instrument; }
+  int GetTemplateState() override { return m_templateState; }
+  int GetSensorTypeOfChannel(int channel) override;
+  bool ResolveInputConnections(int controlId, int group, int& channel, CString& description) override;
+  void BroadcastSourceRenamed(int controlId, const CString& name) override;
+
+  // The title takes " *" at the first change.
+  void MarkModified();
+  // Stores the [ScreenInfo] row and fills the screen's file information
+  // from it; false when [ScreenInfo] cannot be opened.
+  bool StoreScreenInfo(const CString& fileName, TScreenFileInfo& info);
+  // The canvas's only way out: the picture of a changed screen, the
+  // databases closed, "Trans.tmp", the main window told to close, the frame
+  // gone. Runs once.
+  void CloseCanvas();
+
+  // While the designer works on a screen template: 1 while a screen becomes
+  // one, 2 while one is applied to a channel set. Tests set it.
+  void SetTemplateState(int state) { m_templateState = state; }
+
+  bool IsModified() const { return m_isModified; }
+  bool IsNewScreen() const { return m_isNewScreen; }
+  const CString& Description() const { return m_description; }
+  // The picture of the screen: the screen's path without its extension;
+  // empty when the screen has no file name yet.
+  CString PictureBaseName() const;
+  CEditorStatusBar& StatusBar() { return m_statusBar; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PostNcDestroy() override;
+
+ private:
+  // The creation steps; -1 when creation fails.
+  int OnCreateCanvas();
+  int CreateSteps();
+  // Steps 3 and 4: the working copy and the channel set; false (after the
+  // message and the close) when either cannot be used.
+  bool OpenScreenFiles();
+  bool CheckChannelSet();
+  void TakeScreenNames();
+  void StartNewScreen();
+  void LoadExistingScreen();
+  void WriteOpeningScreenInfo();
+  void WritePicture();
+  void ShowWarning(const CString& text);
+  void SetModifiedTitle();
+
+  CPanelsmithDlg* m_mainDialog;
+  int m_pendingInstrumentType = -1;
+  int m_pendingToolCommand = -1;
+  bool m_isNewScreen;
+  bool m_hasFileName = false;
+  bool m_isModified = false;
+  bool m_closed = false;
+  bool m_creating = false;
+  CEditorStatusBar m_statusBar;
+  CString m_fileName;
+  CString m_description;
+  CString m_category;
+  CString m_channelSetName;
+  UINT_PTR m_startupTimerId = 0;
+  short m_timeFrameSeconds = 5;
+  short m_reviewTimeFrameSeconds = 5;
+  bool m_showWindowGeometry = false;
+  bool m_windowMovedOrSized = false;
+  CRect m_sizeMoveStart;
+  CRect m_clientWindowRect;
+  int m_templateState = 0;
+  CInstrument* m_copiedInstrument = nullptr;
+};
