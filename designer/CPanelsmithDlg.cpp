@@ -50,11 +50,11 @@ void CPanelsmithDlg::RegisterTemplate() {
 BOOL CPanelsmithDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (!RunStartUp()) {
-    EndDialog(IDOK);
+    EndRun(IDOK);
     return TRUE;
   }
   if (!exchangeFileMode) {
-    EndDialog(0);
+    EndRun(0);
     return TRUE;
   }
   RunOpenAndSave();
@@ -88,21 +88,21 @@ void CPanelsmithDlg::RunOpenAndSave() {
   // The invisible owner of the canvas for the rest of the run.
   for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) child->ShowWindow(SW_HIDE);
   MoveWindow(0, 0, 0, 0, FALSE);
-  if (m_commandLine.screen.IsEmpty() || m_commandLine.channelSet.IsEmpty()) return EndDialog(0);
+  if (m_commandLine.screen.IsEmpty() || m_commandLine.channelSet.IsEmpty()) return EndRun(0);
   const CString setBase = m_commandLine.channelSet.Left(m_commandLine.channelSet.GetLength() - 4);
   const bool newScreen = m_commandLine.screen == kNewScreenName;
   const CString screenPath = g_strDataRoot + u"\\Screens\\" + setBase + u"\\" + m_commandLine.screen;
   if (!newScreen) {
-    if (!FileExists(screenPath)) return EndDialog(0);
+    if (!FileExists(screenPath)) return EndRun(0);
     TScreenFileInfo info;
     if (!ReadDesignerScreenFileInfo(info, screenPath, false)) {
       Warn(PanelsmithText(kCannotOpenText) + m_commandLine.screen);
-      return EndDialog(0);
+      return EndRun(0);
     }
     screenDescription = info.Description;
     screenCategory = info.Category;
   }
-  if (!FileExists(g_strDataRoot + u"\\Channels\\" + m_commandLine.channelSet)) return EndDialog(0);
+  if (!FileExists(g_strDataRoot + u"\\Channels\\" + m_commandLine.channelSet)) return EndRun(0);
   if (newScreen) {
     screenDescription.Empty();
     screenCategory.Empty();
@@ -112,9 +112,9 @@ void CPanelsmithDlg::RunOpenAndSave() {
     CString text;
     text.Format(PanelsmithText(kCannotCreateFileText).GetString(), newScreen ? u"2" : u"3");
     Warn(text);
-    return EndDialog(0);
+    return EndRun(0);
   }
-  if (!OpenCanvas(newScreen)) EndDialog(0);
+  if (!OpenCanvas(newScreen)) EndRun(0);
 }
 
 bool CPanelsmithDlg::MakeWorkingCopy(bool newScreen, const CString& screenPath) {
@@ -134,11 +134,8 @@ bool CPanelsmithDlg::OpenCanvas(bool newScreen) {
   auto* canvas = new CEditor(this, newScreen);
   // An existing screen's canvas moves to the screen's own rectangle while
   // it loads.
-  if (!canvas->CreateCanvas(CRect(0, 0, 1024, 768))) {
-    // A frame that never got its window is not deleted with one.
-    if (!canvas->m_hWnd) delete canvas;
-    return false;
-  }
+  // A frame whose creation fails deletes itself with its window.
+  if (!canvas->CreateCanvas(CRect(0, 0, 1024, 768))) return false;
   m_canvas = canvas;
   newScreenPending = false;
   canvas->ShowWindow(SW_SHOWNORMAL);
@@ -160,7 +157,12 @@ void CPanelsmithDlg::RunExitSteps() {
   PrepareTempFolder();
   DeleteDesignerWorkingFiles();
   SaveCustomColors();
-  EndDialog(IDOK);
+  EndRun(IDOK);
+}
+
+void CPanelsmithDlg::EndRun(int result) {
+  m_bEnded = true;
+  EndDialog(result);
 }
 
 void CPanelsmithDlg::Warn(const CString& text) { MessageBox(text, g_strAppTitle, MB_OK | MB_ICONWARNING); }

@@ -37,6 +37,8 @@ class CPanelsmithDlg : public CDialog {
   bool newScreenPending = false;
 
   CEditor* Canvas() const { return m_canvas; }
+  // The run is over: the exit steps ran, or a step of the run ended it.
+  bool HasEnded() const { return m_bEnded; }
   // The canvas is gone (its window destroyed).
   void ForgetCanvas() { m_canvas = nullptr; }
 
@@ -51,7 +53,10 @@ class CPanelsmithDlg : public CDialog {
   bool MakeWorkingCopy(bool newScreen, const CString& screenPath);
   void RunExitSteps();
   void Warn(const CString& text);
+  // Ends the main window, and with it the program.
+  void EndRun(int result);
 
   DesignerCommandLine m_commandLine;
   CEditor* m_canvas = nullptr;
+  bool m_bEnded = false;
 };

@@ -1,0 +1,166 @@
+// The canvas of the open-and-save run, held before its start-up timer
+// fires: what its creation made of the screen, the working copy and the
+// channel set, and what its close leaves.
+#include <gtest/gtest.h>
+
+#include "DesignerFixture.h"
+#include "DesignerRun.h"
+#include "db/ChannelSetRecords.h"
+#include "db/CADORecordset.h"
+#include "instruments/CInstrument.h"
+#include "win32/Responder.h"
+#include "win32/Utf.h"
+
+using namespace designertest;
+
+namespace {
+
+class DesignerCanvas : public ::testing::Test {
+ protected:
+  void SetUp() override { LoadDesignerTexts(); }
+  static CString Line(const std::string& screen) {
+    return CString(win32::FromUtf8(screen).c_str()) + u" " + CString(u"Home Set.chs") + u" 16";
+  }
+  // The control ids of the working copy's [ControlInfo] rows.
+  std::vector<int> WorkingCopyControls() {
+    CADODatabase database;
+    std::vector<int> ids;
+    if (!database.Open(SuitePath(root.WorkingCopy()))) return ids;
+    CRecControlInfo rows(&database);
+    if (!rows.OpenTable(CADORecordset::openTable, true)) return ids;
+    for (; !rows.IsEOF(); rows.MoveNext()) ids.push_back(rows.ControlID);
+    return ids;
+  }
+  void AddLabel(const fs::path& screen, int id, int type, bool withRows) {
+    AddRow<CRecControlInfo>(SuitePath(screen), [&](CRecControlInfo& r) {
+      r.ControlID = short(id);
+      r.Type = BYTE(type);
+      r.Left = 10 * id;
+      r.Top = 10;
+      r.Width = 80;
+      r.Height = 30;
+    });
+    if (!withRows) return;
+    AddRow<CRecTextInstr>(SuitePath(screen), [&](CRecTextInstr& r) {
+      r.ControlID = short(id);
+      r.ForeColor = RGB(0, 0, 160);
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.LogfonHeight = -16;
+      r.LogfonFaceName = u"DejaVu Sans";
+    });
+    AddRow<CRecLabelInfo>(SuitePath(screen), [&](CRecLabelInfo& r) {
+      r.ControlID = short(id);
+      r.Text = u"Relax";
+    });
+  }
+
+  DataRoot root;
+};
+
+TEST_F(DesignerCanvas, ANewScreenStartsModifiedWithItsInformationRowAndHandsBackNoName) {
+  win32::ScriptedResponder responder;
+  HeldRun run(Line("QZREmptyScreen.emp"));
+  ASSERT_TRUE(run.Created());
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  CString title;
+  canvas->GetWindowText(title);
+  EXPECT_EQ(title, CString(u"[New Screen] *"));
+  EXPECT_TRUE(canvas->IsModified());
+  EXPECT_TRUE(canvas->m_designMode);
+  EXPECT_FALSE(run.Dialog().IsWindowEnabled()) << "the main window waits for its canvas";
+  {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(SuitePath(root.WorkingCopy())));
+    CRecScreenInfo info(&database, true);
+    ASSERT_TRUE(info.OpenTable(CADORecordset::openTable, true));
+    ASSERT_FALSE(info.IsEOF());
+    EXPECT_EQ(info.BackgroundType, 1);
+    EXPECT_EQ(info.BackgroundColor, 12618603);
+    EXPECT_EQ(info.ChannelSet, CString(u"Home Set.chs"));
+  }
+  run.RunToEnd();
+  EXPECT_EQ(root.ExchangedName(), u"");
+  EXPECT_EQ(fs::file_size(root.ExchangeFile()), 520u);
+  EXPECT_TRUE(fs::is_empty(root.ScreensFolder())) << "a screen without a name has no picture";
+  EXPECT_FALSE(fs::exists(root.WorkingCopy()));
+  EXPECT_TRUE(responder.Requests().empty());
+}
+
+TEST_F(DesignerCanvas, TheDescriptionFallsBackOnTheFileName) {
+  struct Case {
+    std::string file;
+    const char16_t* stored;
+    const char16_t* shown;
+  } cases[] = {
+      {"Calm.scr", u"", u"Calm"},
+      {"Deep calm.scr", u"Breathing", u"Breathing"},
+      {".scr", u"", u""},  // four characters: nothing to take
+  };
+  for (const Case& c : cases) {
+    root.AddScreen(c.file, {0, 0, 900, 500}, c.stored);
+    HeldRun run(Line(c.file));
+    ASSERT_NE(run.Canvas(), nullptr) << c.file;
+    EXPECT_EQ(run.Canvas()->Description(), CString(c.shown)) << c.file;
+    run.RunToEnd();
+    EXPECT_EQ(root.ExchangedName(), win32::FromUtf8(c.file)) << c.file;
+  }
+}
+
+TEST_F(DesignerCanvas, LoadingSkipsUnknownTypesAndDropsFailedRowsFromTheWorkingCopyOnly) {
+  const fs::path screen = root.AddScreen("Rows.scr");
+  AddLabel(screen, 1, 1, true);
+  AddLabel(screen, 2, 42, false);  // no class in the designer: skipped, the row stays
+  AddLabel(screen, 3, 1, true);
+  AddLabel(screen, 4, 0, false);   // a prompt without its row: dropped
+  const std::string before = ReadBytes(screen);
+  HeldRun run(Line("Rows.scr"));
+  ASSERT_NE(run.Canvas(), nullptr);
+  std::vector<int> loaded;
+  for (CInstrument* instrument : run.Canvas()->Instruments()) loaded.push_back(instrument->m_controlId);
+  EXPECT_EQ(loaded, (std::vector<int>{1, 3}));
+  for (CInstrument* instrument : run.Canvas()->Instruments()) EXPECT_TRUE(instrument->m_bHasRecord);
+  EXPECT_EQ(WorkingCopyControls(), (std::vector<int>{1, 2, 3}));
+  run.RunToEnd();
+  EXPECT_EQ(ReadBytes(screen), before) << "the screen file is never written by the run";
+}
+
+TEST_F(DesignerCanvas, AChannelSetTheCanvasCannotUseEndsItsCreationThroughTheClose) {
+  struct Case {
+    const char* what;
+    std::function<void(DataRoot&)> spoil;
+    const char16_t* message;
+  } cases[] = {
+      {"not a database", [](DataRoot& root) {
+         WriteBytes(root.ChannelSet(), std::string(8192, 'x'));
+         WriteChannelSetTrailer(TChannelSetFileInfo{}, SuitePath(root.ChannelSet()), true);
+       },
+       u"Internal error. Cannot open the Channel Set file."},
+      {"z-score of no known form", [](DataRoot& root) {
+         AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+           r.VChannelNumber = 101;
+           r.AlgorithmID = 57;
+         });
+         AddRow<CRecAlgSettings>(SuitePath(root.ChannelSet()), [](CRecAlgSettings& r) {
+           r.VChannelNumber = 101;
+           r.NumberOfFilterCoefficients = 5;
+         });
+       },
+       u"Z-Score configuration is not determined."},
+  };
+  for (const Case& c : cases) {
+    DataRoot fresh;
+    fresh.AddScreen("Calm.scr");
+    c.spoil(fresh);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(c.message, IDOK);
+    HeldRun run(Line("Calm.scr"));
+    EXPECT_EQ(run.Canvas(), nullptr) << c.what;
+    EXPECT_EQ(responder.Requests().size(), 1u) << c.what;
+    EXPECT_EQ(fresh.ExchangedName(), u"Calm.scr") << c.what << ": the close wrote the exchange file";
+    run.RunToEnd();
+    EXPECT_TRUE(run.Dialog().HasEnded()) << c.what;
+  }
+}
+
+}  // namespace
