@@ -49,6 +49,7 @@ class CEditor : public CScreen {
   int GetClientID() override { return 0; }
 
   // What the design-time operations of the instruments ask of the canvas.
+  bool ConfirmInstrumentDeletion(CInstrument* instrument) override;
   bool CanRemoveInstrument(CInstrument* instrument) override;
   bool DeleteInstrumentRecord(CInstrument* instrument) override;
   void SetCopiedInstrument(CInstrument* instrument) override { m_copiedInstrument = instrument; }

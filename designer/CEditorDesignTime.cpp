@@ -64,6 +64,11 @@ bool Accepts(const std::vector<Connection>& connections, int option, int value) 
 
 }  // namespace
 
+bool CEditor::ConfirmInstrumentDeletion(CInstrument* instrument) {
+  return ::MessageBox(instrument->m_hWnd ? instrument->m_hWnd : m_hWnd, PanelsmithText(kDeleteInstrumentText),
+                      g_strAppTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
 bool CEditor::CanRemoveInstrument(CInstrument* instrument) {
   for (CInstrument* other : Instruments()) {
     if (other->IsIndependentOf(instrument->m_controlId)) continue;

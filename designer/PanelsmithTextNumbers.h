@@ -12,6 +12,7 @@ constexpr int kZScoreUndeterminedText = 121;
 constexpr int kFolderProblemText = 263;
 constexpr int kConnectedInstrumentText = 295;
 constexpr int kAlreadyRunningText = 509;
+constexpr int kDeleteInstrumentText = 540;
 constexpr int kCannotOpenText = 1044;
 constexpr int kCannotCreateInstrumentText = 1120;
 constexpr int kInstrumentIdText = 1447;

@@ -17,6 +17,7 @@
 #include "mfc/AfxWin.h"
 #include "mfc/CDialog.h"
 
+class CADODatabase;
 class CScreen;
 class CInstrument;
 
@@ -165,9 +166,14 @@ class CInstrument : public CDialog {
   // False when this instrument takes an input from that instrument.
   virtual bool IsIndependentOf(int /*controlId*/) { return true; }
   virtual void OnSourceRenamed(int /*controlId*/, const CString& /*name*/) {}
-  // Takes the instrument off the canvas with its rows; false (nothing
-  // changed) when the canvas refuses or a table cannot be written.
+  // Asks the user, lets the canvas check that no instrument takes input
+  // from this one, and takes it off the canvas with its rows; false, with
+  // nothing changed, when the user or the canvas refuses or a table cannot
+  // be written.
   virtual bool DeleteAtDesignTime();
+  // The rows of the instrument's own tables; a design-time half deletes
+  // them (a failure throws), inside the deletion's one transaction.
+  virtual void DeleteOwnRows(CADODatabase& /*screen*/) {}
   // The outputs other instruments may take as a source.
   virtual int GetOutputCount() { return 0; }
   virtual CString GetOutputName() { return CString(); }
@@ -204,6 +210,10 @@ class CInstrument : public CDialog {
 
   // Results of LoadFromDatabase.
   enum LoadResult : int { kLoaded = 0, kLoadNoTable = 1, kLoadMissingRow = 2, kLoadNoWindow = 3, kCreateCancelled = 4 };
+
+  // The rows, the list entry and the window, after the question and the
+  // check: all or (false) nothing.
+  bool RemoveAtDesignTime();
 
   // The parent of the instrument's design-time dialogs: the instrument
   // when it runs in a window of its own, else its screen.

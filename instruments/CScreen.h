@@ -107,6 +107,8 @@ class CScreen : public CFrameWnd {
   // What the design-time operations of an instrument need of the canvas
   // that edits it. A screen that edits nothing refuses each of them, so an
   // instrument outside the designer changes no file through them.
+  // The user's yes to deleting the instrument.
+  virtual bool ConfirmInstrumentDeletion(CInstrument* /*instrument*/) { return false; }
   virtual bool CanRemoveInstrument(CInstrument* /*instrument*/) { return false; }
   virtual bool DeleteInstrumentRecord(CInstrument* /*instrument*/) { return false; }
   virtual void SetCopiedInstrument(CInstrument* /*instrument*/) {}

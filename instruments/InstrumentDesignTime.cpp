@@ -16,12 +16,21 @@ struct RemovalRefused {};
 CWnd* CInstrument::GetDialogOwner() { return m_bOwnWindow ? static_cast<CWnd*>(this) : m_screen; }
 
 bool CInstrument::DeleteAtDesignTime() {
+  // The question and the check are the instrument's own modal interaction.
+  m_bReady = false;
+  const bool mayGo = m_screen->ConfirmInstrumentDeletion(this) && m_screen->CanRemoveInstrument(this);
+  m_bReady = true;
+  return mayGo && RemoveAtDesignTime();
+}
+
+bool CInstrument::RemoveAtDesignTime() {
   // Every row goes in one transaction of the working copy, before the
   // instrument leaves the screen: a refusal or a database failure on the
   // way leaves rows, list and window as they were.
   CADODatabase& database = m_screen->ScreenDatabase();
   try {
     WriteInOneTransaction(database, [&] {
+      if (m_bHasRecord) DeleteOwnRows(database);
       if (ConversionMode == 1) {
         CString sql;
         sql.Format(u"DELETE FROM InputConnections WHERE ControlID = %d", m_controlId);

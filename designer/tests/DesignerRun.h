@@ -1,6 +1,6 @@
-// The designer's main window run in the test's own process: modeless, so
-// that the test looks at the canvas while its start-up timer is still
-// pending, then lets the messages run until the run has ended.
+// The designer's main window run in the test's own process: modeless, and
+// with the canvas's start-up timer held, so that the test works on the
+// canvas first; then the timer runs and the messages until the run ends.
 #pragma once
 
 #include <memory>
@@ -21,6 +21,8 @@ class HeldRun {
         dialog_(std::make_unique<CPanelsmithDlg>(commandLine)) {
     CPanelsmithDlg::RegisterTemplate();
     created_ = dialog_->Create(CPanelsmithDlg::IDD) != FALSE;
+    // Held: a message box of the test would otherwise let it fire.
+    if (Canvas()) Canvas()->KillTimer(CEditor::kStartupTimer);
   }
   ~HeldRun() {
     if (dialog_->m_hWnd) dialog_->DestroyWindow();
@@ -35,6 +37,7 @@ class HeldRun {
   // Dispatches what the run posts and its timers ask for until the run
   // has ended; each wait is for the next message.
   void RunToEnd() {
+    if (Canvas()) Canvas()->SetTimer(CEditor::kStartupTimer, CEditor::kStartupDelay, nullptr);
     MSG message;
     while (!dialog_->HasEnded() && GetMessage(&message, nullptr, 0, 0) > 0) {
       TranslateMessage(&message);
