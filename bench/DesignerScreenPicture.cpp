@@ -1,7 +1,6 @@
 // The screen designer's picture of a screen (the window's pixels composed
 // on the miniature two-monitor desktop, scaled, lined and saved as JPEG)
 // set beside a bare FreeImage JPEG encoding of the same 356 x 133 pixels.
-#include <FreeImage.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include "BenchScreenHost.h"
 #include "SideBySide.h"
 #include "designer/CScreenCapture.h"
+#include "gdi/FreeImageApi.h"
 #include "gdi/GdiPlus.h"
 #include "win32/Path.h"
 

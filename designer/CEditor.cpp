@@ -6,6 +6,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
 #include "db/ScreenRecords.h"
+#include "designer/CAboutDlg.h"
 #include "designer/CPanelsmithDlg.h"
 #include "designer/CScreenCapture.h"
 #include "designer/DesignerWorkingFiles.h"
@@ -15,6 +16,7 @@
 #include "instruments/CAVIInstrument.h"
 #include "instruments/CInstrument.h"
 #include "instruments/InstrumentFactory.h"
+#include "win32/HtmlHelp.h"
 
 using namespace panelsmith;
 
@@ -24,6 +26,8 @@ constexpr int kFlashAnimationType = 35;
 constexpr int k3DSpectrumType = 10;
 constexpr DWORD kCanvasStyle = 0x04C60000;
 constexpr COLORREF kNewScreenBackground = 12618603;
+constexpr DWORD_PTR kCanvasHelpContext = 5;
+constexpr DWORD_PTR kContentsHelpContext = 1;
 
 // The table of input connections, which screens of older installations
 // lack; the working copy gets it so that the instruments can write theirs.
@@ -145,6 +149,13 @@ LRESULT CEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
       DeselectAll();
       break;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == 0 && OnCanvasCommand(LOWORD(wParam))) return 0;
+      break;
+    case WM_HELP:
+      if (reinterpret_cast<const HELPINFO*>(lParam)->iContextType == HELPINFO_WINDOW)
+        HtmlHelp(nullptr, HelpFilePath(), HH_HELP_CONTEXT, kCanvasHelpContext);
+      return TRUE;
     case WM_KEYDOWN:
       if (wParam == VK_ESCAPE) m_pendingInstrumentType = -1;
       break;
@@ -152,6 +163,31 @@ LRESULT CEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return CScreen::WindowProc(message, wParam, lParam);
+}
+
+CString CEditor::HelpFilePath() { return g_strAppFolder + u"\\PanelsmithHelp.chm"; }
+
+bool CEditor::OnCanvasCommand(UINT command) {
+  switch (command) {
+    case kCloseCommand:
+      CloseCanvas();
+      return true;
+    case kCloseEditorCommand:
+      m_pendingToolCommand = static_cast<int>(kCloseEditorCommand);
+      DeselectAll();
+      CloseCanvas();
+      return true;
+    case kAboutCommand: {
+      CAboutDlg about(this);
+      about.DoModal();
+      return true;
+    }
+    case kContentsCommand:
+      HtmlHelp(nullptr, HelpFilePath(), HH_HELP_CONTEXT, kContentsHelpContext);
+      return true;
+    default:
+      return false;
+  }
 }
 
 void CEditor::PostNcDestroy() {

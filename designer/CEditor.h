@@ -22,6 +22,11 @@ class CEditor : public CScreen {
   static constexpr int kMinimumWidth = 800;
   static constexpr int kMinimumHeight = 240;
   static constexpr int kHighestType = 41;
+  // The canvas's own commands.
+  static constexpr UINT kCloseCommand = 32819;
+  static constexpr UINT kCloseEditorCommand = 32909;
+  static constexpr UINT kContentsCommand = 33020;
+  static constexpr UINT kAboutCommand = 33021;
 
   CEditor(CPanelsmithDlg* mainDialog, bool newScreen);
   ~CEditor() override;
@@ -54,6 +59,8 @@ class CEditor : public CScreen {
   bool DeleteInstrumentRecord(CInstrument* instrument) override;
   void SetCopiedInstrument(CInstrument* instrument) override { m_copiedInstrument = instrument; }
   int GetTemplateState() override { return m_templateState; }
+  bool ShowComputations(int kind, int controlId, int group, bool sensors, bool required, bool header,
+                        int subKind) override;
   int GetSensorTypeOfChannel(int channel) override;
   bool ResolveInputConnections(int controlId, int group, int& channel, CString& description) override;
   void BroadcastSourceRenamed(int controlId, const CString& name) override;
@@ -87,6 +94,10 @@ class CEditor : public CScreen {
  private:
   // The creation steps; -1 when creation fails.
   int OnCreateCanvas();
+  // Close, About and help; false for a command the canvas leaves to the
+  // screen.
+  bool OnCanvasCommand(UINT command);
+  static CString HelpFilePath();
   int CreateSteps();
   // Steps 3 and 4: the working copy and the channel set; false (after the
   // message and the close) when either cannot be used.

@@ -10,6 +10,7 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
 #include "designer/CEditor.h"
+#include "designer/CShowComputations.h"
 #include "designer/PanelsmithTextNumbers.h"
 #include "designer/PanelsmithTexts.h"
 #include "instruments/CInstrument.h"
@@ -145,6 +146,18 @@ bool CEditor::ResolveInputConnections(int controlId, int group, int& channel, CS
   channel = best;
   description = bestDescription;
   return true;
+}
+
+bool CEditor::ShowComputations(int kind, int controlId, int group, bool sensors, bool required, bool /*header*/,
+                               int /*subKind*/) {
+  CShowComputations::Request request;
+  request.kind = kind;
+  request.controlId = controlId;
+  request.group = group;
+  request.sensorsShown = sensors;
+  request.choiceRequired = required;
+  CShowComputations dialog(this, request);
+  return dialog.DoModal() == IDOK;
 }
 
 void CEditor::BroadcastSourceRenamed(int controlId, const CString& name) {

@@ -7,6 +7,7 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "db/ChannelSetRecords.h"
+#include "designer/CShowComputations.h"
 #include "instruments/CInstrument.h"
 #include "instruments/ReviewState.h"
 #include "win32/Responder.h"
@@ -225,6 +226,61 @@ TEST_F(DesignTimeBase, SensorClassesAndTheLeastConnectionResolving) {
     EXPECT_EQ(channel, r.channel) << r.what;
     EXPECT_EQ(description, CString(r.description)) << r.what;
   }
+  run.RunToEnd();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignTimeBase, TheComputationsChoiceReplacesTheGroupsRows) {
+  HeldRun run(u"Rows.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  using Choice = CShowComputations::Choice;
+  struct Case {
+    const char* what;
+    Choice choice;
+    std::vector<std::pair<int, int>> rows;  // algorithm, option, in the order written
+  } cases[] = {
+      {"every sensor and two computations", {true, {3}, false, {20, 57}}, {{0, 0}, {20, 1}, {57, 1}}},
+      {"saved again: only the last choice", {false, {3, 9}, true, {20}}, {{3, 4}, {9, 4}, {30, 2}}},
+      {"nothing chosen: no rows", {}, {}},
+  };
+  CShowComputations::Request request;
+  request.kind = 30;
+  request.controlId = 7;
+  request.group = 2;
+  AddConnection(*canvas, 7);  // group 1 of the same instrument stays
+  for (const Case& c : cases) {
+    ASSERT_TRUE(CShowComputations::WriteGroupRows(canvas->ScreenDatabase(), request, c.choice)) << c.what;
+    CADORecordset rows(&canvas->ScreenDatabase());
+    ASSERT_TRUE(rows.Open(CADORecordset::openQuery,
+                          u"SELECT * FROM InputConnections WHERE ControlID = 7 AND GroupNumber = 2 ORDER BY RecordID",
+                          true));
+    std::vector<std::pair<int, int>> got;
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+      int algorithm = 0, option = 0;
+      rows.GetFieldInt(u"AlgorithmID", algorithm);
+      rows.GetFieldInt(u"ConnectionOption", option);
+      got.emplace_back(algorithm, option);
+    }
+    EXPECT_EQ(got, c.rows) << c.what;
+    EXPECT_EQ(CountRows(*canvas, u"InputConnections", 7), static_cast<int>(c.rows.size()) + 1) << c.what;
+  }
+  // The dialog refuses OK with nothing chosen when a choice is required;
+  // Cancel then leaves the rows.
+  const CShowComputations::Choice kept{false, {5}, false, {}};
+  ASSERT_TRUE(CShowComputations::WriteGroupRows(canvas->ScreenDatabase(), request, kept));
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"Select at least one Computation or Sensor Type", IDOK);
+  responder.OnDialog(CShowComputations::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    ::SendMessage(dialog, WM_COMMAND, IDOK, 0);  // refused: the dialog stays
+    return IDCANCEL;
+  });
+  EXPECT_FALSE(canvas->ShowComputations(30, 7, 2, true, true, true, 0));
+  EXPECT_EQ(responder.Requests().size(), 2u) << "the dialog and its refusal";
+  EXPECT_EQ(CountRows(*canvas, u"InputConnections", 7), 2);
   run.RunToEnd();
 }
 

@@ -164,3 +164,24 @@ TEST_F(DesignerCanvas, AChannelSetTheCanvasCannotUseEndsItsCreationThroughTheClo
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesignerCanvas, TheTypeTableServesZeroToFortyOneWithTheFlashAnimation) {
+  HeldRun run(Line("QZREmptyScreen.emp"));
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  for (int type = -1; type <= 43; ++type) {
+    CInstrument* instrument = canvas->CreateInstrument(type);
+    const bool served = type >= 0 && type <= CEditor::kHighestType;
+    EXPECT_EQ(instrument != nullptr, served) << type;
+    if (!instrument) continue;
+    EXPECT_EQ(instrument->GetInstrumentType(), type) << type;
+    EXPECT_EQ(instrument->m_screen, canvas) << type;
+    canvas->RemoveInstrument(instrument);
+    delete instrument;
+  }
+  run.RunToEnd();
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "DesignerRun.h"
 #include "datafiles/Folders.h"
 #include "datafiles/Formatting.h"
+#include "designer/CAboutDlg.h"
 #include "designer/DesignerCommandLine.h"
 #include "designer/ExchangeFile.h"
 #include "designer/PanelsmithTextNumbers.h"
@@ -135,6 +136,28 @@ TEST_F(DesignerStartFiles, SharedFolderHelpersShowTheDesignersOwnText) {
   responder.OnMessageBox(u"Problem creating the folder! \\Blocked\\Inner", IDOK);
   EXPECT_FALSE(EnsureDataRootSubfolder(u"Blocked\\Inner", nullptr, PanelsmithText(panelsmith::kFolderProblemText)));
   EXPECT_EQ(responder.Requests().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignerStartFiles, TheAboutBoxShowsTheVersionWithoutItsThirdPart) {
+  EXPECT_EQ(CAboutDlg::VersionLine(6, 2, 1), CString(u"Version 6.2.1"));
+  root.AddScreen("Calm.scr");
+  HeldRun run(u"Calm.scr Home Set.chs 16");
+  ASSERT_NE(run.Canvas(), nullptr);
+  CString title, ok;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CAboutDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    CWnd::FromHandle(dialog)->GetWindowText(title);
+    CWnd::FromHandle(dialog)->GetDlgItemText(IDOK, ok);
+    return IDOK;
+  });
+  run.Canvas()->SendMessage(WM_COMMAND, CEditor::kAboutCommand, 0);
+  EXPECT_EQ(title, CString(u"About Panelsmith"));
+  EXPECT_EQ(ok, CString(u"OK"));
+  run.RunToEnd();
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using namespace designertest;
 
 namespace {
 
-constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kScreenBlue = RGB(0, 0, 255);
 
 class DisplayDesignerCanvas : public ::testing::Test {
  protected:
@@ -93,7 +93,7 @@ TEST_F(DisplayDesignerCanvas, TheCanvasShowsItsInstrumentsAndClosesItselfOnItsTi
   // The screen's blue beside the label, the label's white inside it.
   const CPoint background(labelRect.right + 60, labelRect.bottom + 60);
   ASSERT_TRUE(client.PtInRect(background));
-  EXPECT_TRUE(PumpUntil([&] { return ScreenAt(background.x, background.y) == kBlue; }))
+  EXPECT_TRUE(PumpUntil([&] { return ScreenAt(background.x, background.y) == kScreenBlue; }))
       << std::hex << ScreenAt(background.x, background.y);
   EXPECT_EQ(ScreenAt(labelRect.left + 4, labelRect.bottom - 4), RGB(255, 255, 255));
   display::ScreenCapture::Take().SavePng(fs::path(AURELON_RENDER_DIR) / "DisplayDesignerCanvas.png");
@@ -101,7 +101,7 @@ TEST_F(DisplayDesignerCanvas, TheCanvasShowsItsInstrumentsAndClosesItselfOnItsTi
   run.RunToEnd();
   EXPECT_TRUE(run.Dialog().HasEnded());
   EXPECT_EQ(run.Canvas(), nullptr);
-  EXPECT_TRUE(PumpUntil([&] { return ScreenAt(background.x, background.y) != kBlue; }))
+  EXPECT_TRUE(PumpUntil([&] { return ScreenAt(background.x, background.y) != kScreenBlue; }))
       << "the canvas is gone from the screen";
   EXPECT_EQ(root.ExchangedName(), u"Calm.scr");
   EXPECT_TRUE(fs::exists(root.ScreensFolder() / "Calm.jpg"));
