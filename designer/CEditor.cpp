@@ -74,7 +74,7 @@ const CString& CEditor::GetChannelSetName() {
 void CEditor::OnInstrumentSelected(CInstrument* /*previous*/) {
   CInstrument* current = TheReviewState().currentInstrument;
   if (!current || !current->m_hWnd) return;
-  m_pendingInstrumentType = -1;
+  CancelPlacement();
   CRect rect;
   current->GetWindowRect(&rect);
   ClientWindow()->ScreenToClient(&rect);
@@ -157,7 +157,7 @@ LRESULT CEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         HtmlHelp(nullptr, HelpFilePath(), HH_HELP_CONTEXT, kCanvasHelpContext);
       return TRUE;
     case WM_KEYDOWN:
-      if (wParam == VK_ESCAPE) m_pendingInstrumentType = -1;
+      if (wParam == VK_ESCAPE) CancelPlacement();
       break;
     default:
       break;
@@ -294,6 +294,8 @@ void CEditor::LoadExistingScreen() {
   m_timeFrameSeconds = info.DefaultTimeFrame;
   m_reviewTimeFrameSeconds = m_reviewTimeFrame;
   LoadScreenInstruments(false, true);
+  // Child instruments follow their parents on the screen timer.
+  StartScreenTimer();
 }
 
 void CEditor::WriteOpeningScreenInfo() {

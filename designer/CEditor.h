@@ -11,6 +11,8 @@
 
 #include "designer/CEditorStatusBar.h"
 #include "instruments/CScreen.h"
+#include "mfc/CToolBar.h"
+#include "mfc/CToolTipCtrl.h"
 
 class CPanelsmithDlg;
 struct TScreenFileInfo;
@@ -37,6 +39,7 @@ class CEditor : public CScreen {
 
   // Host operations of the screen.
   CWnd* GetStatusBar() override { return &m_statusBar; }
+  bool CreateSessionBars() override;
   CInstrument* CreateInstrument(int type) override;
   void ReportInstrumentNotCreated(CInstrument* instrument) override;
   const CString& GetChannelSetName() override;
@@ -86,6 +89,21 @@ class CEditor : public CScreen {
   // empty when the screen has no file name yet.
   CString PictureBaseName() const;
   CEditorStatusBar& StatusBar() { return m_statusBar; }
+  CToolBar& InstrumentToolBar() { return m_toolBar; }
+  CToolTipCtrl& ToolTips() { return m_toolTip; }
+
+  // Placement: the type the next click places (-1 none) and the pressed
+  // tool bar button (-1 none).
+  int PendingInstrumentType() const { return m_pendingInstrumentType; }
+  int PendingToolCommand() const { return m_pendingToolCommand; }
+  // Arms the placement of the command's instrument; false for another
+  // command.
+  bool OnInstrumentCommand(UINT command);
+  // The pressed button pops up; the placement is dropped.
+  void ReleaseToolButton();
+  void CancelPlacement();
+
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -98,6 +116,7 @@ class CEditor : public CScreen {
   // screen.
   bool OnCanvasCommand(UINT command);
   static CString HelpFilePath();
+  void AddToolTips();
   int CreateSteps();
   // Steps 3 and 4: the working copy and the channel set; false (after the
   // message and the close) when either cannot be used.
@@ -120,6 +139,9 @@ class CEditor : public CScreen {
   bool m_closed = false;
   bool m_creating = false;
   CEditorStatusBar m_statusBar;
+  CToolBar m_toolBar;
+  CToolBar m_imageBar;  // only the source of the menus' images
+  CToolTipCtrl m_toolTip;
   CString m_fileName;
   CString m_description;
   CString m_category;

@@ -185,3 +185,39 @@ TEST_F(DesignerCanvas, TheTypeTableServesZeroToFortyOneWithTheFlashAnimation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesignerCanvas, ToolBarCommandsArmAPlacementThatEscapeDrops) {
+  HeldRun run(Line("QZREmptyScreen.emp"));
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  CToolBar& bar = canvas->InstrumentToolBar();
+  ASSERT_EQ(bar.GetButtonCount(), 44);
+  EXPECT_EQ(canvas->ToolTips().GetToolCount(), 34);
+  EXPECT_GT(canvas->GetControlBarHeight(), 0) << "the client window starts below the tool bar";
+  struct Case {
+    const char* what;
+    UINT command;
+    int type;
+    int toolCommand;
+  } cases[] = {
+      {"the bar graph's button", 32842, 5, 32842},
+      {"the line graphs' drop-down item", 32971, 6, -1},
+      {"the Flash animation's drop-down item", 32977, 35, -1},
+      {"the video stream's button", 33081, 41, 33081},
+  };
+  for (const Case& c : cases) {
+    canvas->SendMessage(WM_COMMAND, c.command, 0);
+    EXPECT_EQ(canvas->PendingInstrumentType(), c.type) << c.what;
+    EXPECT_EQ(canvas->PendingToolCommand(), c.toolCommand) << c.what;
+    if (c.toolCommand != -1) bar.CheckButton(c.toolCommand, TRUE);
+    canvas->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(canvas->PendingInstrumentType(), -1) << c.what;
+    EXPECT_EQ(canvas->PendingToolCommand(), -1) << c.what;
+    if (c.toolCommand != -1) EXPECT_FALSE(bar.IsButtonChecked(c.toolCommand)) << c.what << ": the button popped up";
+  }
+  run.RunToEnd();
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// The canvas's tool bars, their tool tips, and the instrument commands that
+// arm a placement.
+#include "designer/CEditor.h"
+#include "designer/InstrumentCommands.h"
+#include "designer/PanelsmithTexts.h"
+#include "mfc/CToolBar.h"
+#include "mfc/CToolTipCtrl.h"
+#include "win32/CtlConstants.h"
+
+namespace {
+
+constexpr UINT kInstrumentToolBar = 137;
+constexpr UINT kImageToolBar = 138;
+constexpr SIZE kImageSize{16, 16};
+
+}  // namespace
+
+bool CEditor::CreateSessionBars() {
+  static const bool registered = [] {
+    const auto items = InstrumentToolBarItems();
+    AfxRegisterToolBarResource(kInstrumentToolBar, std::vector<UINT>(items.begin(), items.end()), kImageSize);
+    const auto images = ImageToolBarItems();
+    AfxRegisterToolBarResource(kImageToolBar, std::vector<UINT>(images.begin(), images.end()), kImageSize);
+    return true;
+  }();
+  (void)registered;
+  constexpr DWORD kBarStyle = WS_CHILD | CBRS_TOP;
+  if (!m_toolBar.Create(this, kBarStyle | WS_VISIBLE, AFX_IDW_TOOLBAR) || !m_toolBar.LoadToolBar(kInstrumentToolBar))
+    return false;
+  if (!m_imageBar.Create(this, kBarStyle, AFX_IDW_TOOLBAR) || !m_imageBar.LoadToolBar(kImageToolBar)) return false;
+  m_toolBar.SetExtendedStyle(TBSTYLE_EX_DRAWDDARROWS);
+  for (int index = 0; index < m_toolBar.GetButtonCount(); ++index) {
+    const UINT command = m_toolBar.GetItemID(index);
+    if (command == 0) continue;
+    // One check group: a single button stays pressed while it arms a
+    // placement.
+    UINT style = TBBS_CHECKGROUP;
+    if (IsWholeDropDownButton(command)) style = BTNS_WHOLEDROPDOWN;
+    m_toolBar.SetButtonStyle(index, style);
+  }
+  m_controlBar = &m_toolBar;
+  AddToolTips();
+  return true;
+}
+
+void CEditor::AddToolTips() {
+  if (!m_toolTip.Create(this)) return;
+  CRect first;
+  m_toolBar.GetItemRect(0, &first);
+  for (UINT command : InstrumentToolBarItems()) {
+    if (command == 0) continue;
+    m_toolTip.AddTool(&m_toolBar, PanelsmithText(static_cast<int>(command)), &first, command);
+  }
+  m_toolTip.Activate(TRUE);
+}
+
+bool CEditor::OnInstrumentCommand(UINT command) {
+  bool toolButton = false, contextMenu = false;
+  const int type = InstrumentTypeOfCommand(command, &toolButton, &contextMenu);
+  if (type < 0) return false;
+  m_pendingInstrumentType = type;
+  if (toolButton) m_pendingToolCommand = static_cast<int>(command);
+  return true;
+}
+
+void CEditor::ReleaseToolButton() {
+  if (m_pendingToolCommand == -1) return;
+  if (m_toolBar.m_hWnd) {
+    const int state = m_toolBar.GetState(m_pendingToolCommand);
+    m_toolBar.SetState(m_pendingToolCommand, static_cast<UINT>(state) & ~TBSTATE_CHECKED);
+  }
+  m_pendingToolCommand = -1;
+}
+
+void CEditor::CancelPlacement() {
+  if (m_pendingInstrumentType == -1) return;
+  ReleaseToolButton();
+  m_pendingInstrumentType = -1;
+}
+
+BOOL CEditor::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  // The instrument commands have their handler here: the frame's update of
+  // the tool bar leaves their buttons enabled.
+  if (nCode == CN_COMMAND && InstrumentTypeOfCommand(nID) >= 0) {
+    if (pHandlerInfo == nullptr) OnInstrumentCommand(nID);
+    return TRUE;
+  }
+  return CScreen::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
