@@ -221,3 +221,51 @@ TEST_F(DesignerCanvas, ToolBarCommandsArmAPlacementThatEscapeDrops) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesignerCanvas, StoringTheScreenInformationFillsTheRowAndTheTrailerInformation) {
+  struct Case {
+    const char* what;
+    bool moved;
+    bool maximised;
+  } cases[] = {
+      {"neither moved nor new: the rectangle stays", false, false},
+      {"moved", true, false},
+      {"moved and maximised: five pixels narrower and shorter", true, true},
+  };
+  for (const Case& c : cases) {
+    root.AddScreen("Calm.scr", {10, 20, 910, 620});
+    HeldRun run(Line("Calm.scr"));
+    CEditor* canvas = run.Canvas();
+    ASSERT_NE(canvas, nullptr) << c.what;
+    if (c.moved) {
+      canvas->SendMessage(WM_ENTERSIZEMOVE, 0, 0);
+      canvas->MoveWindow(30, 40, 900, 600);
+      RECT moving{30, 40, 930, 640};
+      canvas->SendMessage(WM_MOVING, 0, reinterpret_cast<LPARAM>(&moving));
+      canvas->SendMessage(WM_EXITSIZEMOVE, 0, 0);
+      EXPECT_TRUE(canvas->IsModified()) << c.what;
+    }
+    if (c.maximised) canvas->ShowWindow(SW_MAXIMIZE);
+    CRect expected(10, 20, 910, 620);
+    if (c.moved) canvas->GetWindowRect(&expected);
+    if (c.maximised) {
+      expected.right -= 5;
+      expected.bottom -= 5;
+    }
+    TScreenFileInfo info;
+    ASSERT_TRUE(canvas->StoreScreenInfo(u"Calm.scr", info)) << c.what;
+    EXPECT_EQ(info.Description, CString(u"Calm")) << c.what << ": the file name stands in";
+    EXPECT_EQ(info.ChannelSet, CString(u"Home Set.chs")) << c.what;
+    CRecScreenInfo& row = canvas->ScreenInfoRecord();
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
+    EXPECT_TRUE(CRect(row.Left, row.Top, row.Right, row.Bottom) == expected)
+        << c.what << ": " << row.Left << "," << row.Top << "," << row.Right << "," << row.Bottom;
+    EXPECT_EQ(row.Description, CString(u"Calm")) << c.what;
+    row.Close();
+    run.RunToEnd();
+  }
+}
+
+}  // namespace
