@@ -149,6 +149,9 @@ LRESULT CEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
       DeselectAll();
       break;
+    case WM_CONTEXTMENU:
+      OpenContextMenu(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      return 0;
     case WM_COMMAND:
       if (HIWORD(wParam) == 0 && OnCanvasCommand(LOWORD(wParam))) return 0;
       break;

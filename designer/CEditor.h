@@ -15,6 +15,7 @@
 #include "mfc/CToolTipCtrl.h"
 
 class CPanelsmithDlg;
+struct InstrumentCommand;
 struct TScreenFileInfo;
 
 class CEditor : public CScreen {
@@ -105,6 +106,12 @@ class CEditor : public CScreen {
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
+  // The canvas's context menu at a screen point ((-1, -1): from the
+  // keyboard, at the client window's origin); its instrument items place
+  // their instrument where the menu opened.
+  void OpenContextMenu(CPoint point);
+  CPoint ContextMenuPoint() const { return m_contextMenuPoint; }
+
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override;
@@ -117,6 +124,7 @@ class CEditor : public CScreen {
   bool OnCanvasCommand(UINT command);
   static CString HelpFilePath();
   void AddToolTips();
+  bool IsInstrumentItemOffered(const InstrumentCommand& entry);
   int CreateSteps();
   // Steps 3 and 4: the working copy and the channel set; false (after the
   // message and the close) when either cannot be used.
@@ -153,6 +161,7 @@ class CEditor : public CScreen {
   bool m_windowMovedOrSized = false;
   CRect m_sizeMoveStart;
   CRect m_clientWindowRect;
+  CPoint m_contextMenuPoint;
   int m_templateState = 0;
   CInstrument* m_copiedInstrument = nullptr;
 };

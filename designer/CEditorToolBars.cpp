@@ -1,8 +1,13 @@
 // The canvas's tool bars, their tool tips, and the instrument commands that
 // arm a placement.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "designer/CEditor.h"
 #include "designer/InstrumentCommands.h"
 #include "designer/PanelsmithTexts.h"
+#include "mfc/CMenu.h"
 #include "mfc/CToolBar.h"
 #include "mfc/CToolTipCtrl.h"
 #include "win32/CtlConstants.h"
@@ -86,4 +91,61 @@ BOOL CEditor::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pH
     return TRUE;
   }
   return CScreen::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+namespace {
+
+constexpr UINT kEditBackgroundCommand = 32790;
+constexpr UINT kSelectAllCommand = 33022;
+constexpr int kEditBackgroundText = 171;
+constexpr int kSelectAllText = 907;
+constexpr int kAvailableInstrumentsText = 460;
+
+}  // namespace
+
+bool CEditor::IsInstrumentItemOffered(const InstrumentCommand& entry) {
+  const auto limited = LimitedInstrumentButtons();
+  if (std::find(limited.begin(), limited.end(), entry.toolCommand) == limited.end()) return true;
+  return !m_toolBar.m_hWnd || (m_toolBar.GetState(static_cast<int>(entry.toolCommand)) & TBSTATE_ENABLED) != 0;
+}
+
+void CEditor::OpenContextMenu(CPoint point) {
+  if (!m_designMode) return;
+  CancelPlacement();
+  DeselectAll();
+  ReleaseToolButton();
+  const bool fromKeyboard = point.x == -1 && point.y == -1;
+  CPoint inClient = fromKeyboard ? CPoint(0, 0) : point;
+  if (!fromKeyboard) ClientWindow()->ScreenToClient(&inClient);
+  m_contextMenuPoint = inClient;
+  CMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendMenu(MF_STRING, kEditBackgroundCommand, PanelsmithText(kEditBackgroundText));
+  menu.AppendMenu(MF_STRING, kSelectAllCommand, PanelsmithText(kSelectAllText));
+  menu.AppendMenu(MF_SEPARATOR);
+  CMenu instruments;
+  instruments.CreatePopupMenu();
+  // Each drop-down button's sub-popup where its first instrument would
+  // stand, the other instruments in type order.
+  std::vector<std::unique_ptr<CMenu>> subMenus;
+  std::vector<UINT> placed;
+  for (const InstrumentCommand& entry : InstrumentCommands()) {
+    if (!IsInstrumentItemOffered(entry)) continue;
+    if (entry.dropDown == 0) {
+      instruments.AppendMenu(MF_STRING, entry.menuCommand, PanelsmithText(entry.text));
+      continue;
+    }
+    if (std::find(placed.begin(), placed.end(), entry.dropDown) != placed.end()) continue;
+    placed.push_back(entry.dropDown);
+    auto sub = std::make_unique<CMenu>();
+    sub->CreatePopupMenu();
+    for (const InstrumentCommand& item : InstrumentCommands())
+      if (item.dropDown == entry.dropDown) sub->AppendMenu(MF_STRING, item.menuCommand, PanelsmithText(item.text));
+    instruments.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub->Detach()),
+                           PanelsmithText(static_cast<int>(entry.dropDown)));
+  }
+  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(instruments.Detach()), PanelsmithText(kAvailableInstrumentsText));
+  CPoint at = inClient;
+  ClientWindow()->ClientToScreen(&at);
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
 }

@@ -11,6 +11,8 @@ struct InstrumentCommand {
   int type;
   UINT menuCommand;  // the context menu's item: places at once
   UINT toolCommand;  // the tool bar button or drop-down item: arms placement
+  int text;          // the type's name shown in menus
+  UINT dropDown;     // the drop-down button whose menu holds it, 0: none
 };
 
 // Types 0 to 41, in type order.
@@ -24,3 +26,8 @@ int InstrumentTypeOfCommand(UINT command, bool* toolButton = nullptr, bool* cont
 std::span<const UINT> InstrumentToolBarItems();
 std::span<const UINT> ImageToolBarItems();
 bool IsWholeDropDownButton(UINT command);
+// The drop-down buttons in the order the menus list their sub-popups.
+std::span<const UINT> DropDownButtons();
+// The limited instruments' buttons: the context menu leaves out an item
+// whose button is disabled.
+std::span<const UINT> LimitedInstrumentButtons();

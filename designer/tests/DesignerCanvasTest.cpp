@@ -269,3 +269,47 @@ TEST_F(DesignerCanvas, StoringTheScreenInformationFillsTheRowAndTheTrailerInform
 }
 
 }  // namespace
+
+namespace {
+
+// Every command of a menu and its sub-popups.
+void CollectCommands(HMENU menu, std::vector<UINT>& commands) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      CollectCommands(sub, commands);
+      continue;
+    }
+    commands.push_back(GetMenuItemID(menu, i));
+  }
+}
+
+TEST_F(DesignerCanvas, TheContextMenuOffersTheInstrumentsWhoseButtonsAreEnabled) {
+  HeldRun run(Line("QZREmptyScreen.emp"));
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->InstrumentToolBar().EnableButton(32945, FALSE);  // the screen holds its DVD instrument
+  // The menu is read while it is open: it goes when it closes.
+  std::vector<UINT> commands;
+  int menus = 0;
+  const win32::ModalResponder previous =
+      win32::SetModalResponder([&](const win32::ModalRequest& request) -> win32::ModalAnswer {
+        if (request.kind != win32::ModalKind::PopupMenu) return IDCANCEL;
+        ++menus;
+        CollectCommands(request.menu, commands);
+        return 0;
+      });
+  CRect client;
+  canvas->ClientWindow()->GetWindowRect(&client);
+  canvas->SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(client.left + 40, client.top + 24));
+  win32::SetModalResponder(previous);
+  ASSERT_EQ(menus, 1);
+  auto offers = [&](UINT command) { return std::find(commands.begin(), commands.end(), command) != commands.end(); };
+  EXPECT_TRUE(offers(32790) && offers(33022)) << "background and select all";
+  EXPECT_FALSE(offers(32946)) << "no second DVD instrument";
+  for (UINT command : {32872u, 32865u, 32879u, 33079u, 32975u, 33062u})
+    EXPECT_TRUE(offers(command)) << command;
+  EXPECT_EQ(canvas->ContextMenuPoint(), CPoint(40, 24));
+  run.RunToEnd();
+}
+
+}  // namespace
