@@ -16,6 +16,8 @@
 #include "instruments/CAVIInstrument.h"
 #include "instruments/CInstrument.h"
 #include "instruments/InstrumentFactory.h"
+#include "win32/CtlConstants.h"
+#include "win32/CtlTypes.h"
 #include "win32/HtmlHelp.h"
 
 using namespace panelsmith;
@@ -149,6 +151,12 @@ LRESULT CEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
       DeselectAll();
       break;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header->code != static_cast<UINT>(TBN_DROPDOWN)) break;
+      OpenDropDownMenu(static_cast<UINT>(reinterpret_cast<const NMTOOLBAR*>(lParam)->iItem));
+      return 0;
+    }
     case WM_CONTEXTMENU:
       OpenContextMenu(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
       return 0;

@@ -14,6 +14,7 @@
 #include "mfc/CToolBar.h"
 #include "mfc/CToolTipCtrl.h"
 
+class CMenu;
 class CPanelsmithDlg;
 struct InstrumentCommand;
 struct TScreenFileInfo;
@@ -111,6 +112,9 @@ class CEditor : public CScreen {
   // their instrument where the menu opened.
   void OpenContextMenu(CPoint point);
   CPoint ContextMenuPoint() const { return m_contextMenuPoint; }
+  // The menu of a drop-down button below the button: its items arm their
+  // placement as the tool bar's buttons do.
+  void OpenDropDownMenu(UINT button);
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -125,6 +129,9 @@ class CEditor : public CScreen {
   static CString HelpFilePath();
   void AddToolTips();
   bool IsInstrumentItemOffered(const InstrumentCommand& entry);
+  // The items of a drop-down button's menu: their context-menu commands
+  // (placing at once) or their drop-down commands (arming).
+  static void FillDropDownMenu(CMenu& menu, UINT dropDown, bool placing);
   int CreateSteps();
   // Steps 3 and 4: the working copy and the channel set; false (after the
   // message and the close) when either cannot be used.

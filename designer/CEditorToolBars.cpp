@@ -103,6 +103,23 @@ constexpr int kAvailableInstrumentsText = 460;
 
 }  // namespace
 
+void CEditor::FillDropDownMenu(CMenu& menu, UINT dropDown, bool placing) {
+  menu.CreatePopupMenu();
+  for (const InstrumentCommand& item : InstrumentCommands())
+    if (item.dropDown == dropDown)
+      menu.AppendMenu(MF_STRING, placing ? item.menuCommand : item.toolCommand, PanelsmithText(item.text));
+}
+
+void CEditor::OpenDropDownMenu(UINT button) {
+  if (!IsWholeDropDownButton(button)) return;
+  CMenu menu;
+  FillDropDownMenu(menu, button, false);
+  CRect rect;
+  m_toolBar.GetItemRect(m_toolBar.CommandToIndex(button), &rect);
+  m_toolBar.ClientToScreen(&rect);
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, rect.left, rect.bottom, this);
+}
+
 bool CEditor::IsInstrumentItemOffered(const InstrumentCommand& entry) {
   const auto limited = LimitedInstrumentButtons();
   if (std::find(limited.begin(), limited.end(), entry.toolCommand) == limited.end()) return true;
@@ -127,7 +144,6 @@ void CEditor::OpenContextMenu(CPoint point) {
   instruments.CreatePopupMenu();
   // Each drop-down button's sub-popup where its first instrument would
   // stand, the other instruments in type order.
-  std::vector<std::unique_ptr<CMenu>> subMenus;
   std::vector<UINT> placed;
   for (const InstrumentCommand& entry : InstrumentCommands()) {
     if (!IsInstrumentItemOffered(entry)) continue;
@@ -137,11 +153,9 @@ void CEditor::OpenContextMenu(CPoint point) {
     }
     if (std::find(placed.begin(), placed.end(), entry.dropDown) != placed.end()) continue;
     placed.push_back(entry.dropDown);
-    auto sub = std::make_unique<CMenu>();
-    sub->CreatePopupMenu();
-    for (const InstrumentCommand& item : InstrumentCommands())
-      if (item.dropDown == entry.dropDown) sub->AppendMenu(MF_STRING, item.menuCommand, PanelsmithText(item.text));
-    instruments.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub->Detach()),
+    CMenu sub;
+    FillDropDownMenu(sub, entry.dropDown, true);
+    instruments.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()),
                            PanelsmithText(static_cast<int>(entry.dropDown)));
   }
   menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(instruments.Detach()), PanelsmithText(kAvailableInstrumentsText));

@@ -313,3 +313,48 @@ TEST_F(DesignerCanvas, TheContextMenuOffersTheInstrumentsWhoseButtonsAreEnabled)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesignerCanvas, DropDownMenusOpenBelowTheirButtonsWithTheirItems) {
+  HeldRun run(Line("QZREmptyScreen.emp"));
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  struct Case {
+    UINT button;
+    std::vector<UINT> items;
+  } cases[] = {
+      {32844, {33060, 33061}},
+      {32810, {32969, 32971, 32970, 32972}},
+      {32979, {32978, 32976, 32977}},
+      {32897, {32965, 32966, 32983}},
+      {32980, {33063, 33064}},
+      {32842, {}},  // a plain button has none
+  };
+  for (const Case& c : cases) {
+    std::vector<UINT> commands;
+    POINT at{};
+    const win32::ModalResponder previous =
+        win32::SetModalResponder([&](const win32::ModalRequest& request) -> win32::ModalAnswer {
+          if (request.kind != win32::ModalKind::PopupMenu) return IDCANCEL;
+          CollectCommands(request.menu, commands);
+          at = request.point;
+          return 0;
+        });
+    canvas->OpenDropDownMenu(c.button);
+    win32::SetModalResponder(previous);
+    std::vector<UINT> sorted = c.items, got = commands;
+    std::sort(sorted.begin(), sorted.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, sorted) << c.button;
+    if (c.items.empty()) continue;
+    CRect button;
+    CToolBar& bar = canvas->InstrumentToolBar();
+    bar.GetItemRect(bar.CommandToIndex(c.button), &button);
+    bar.ClientToScreen(&button);
+    EXPECT_EQ(CPoint(at), CPoint(button.left, button.bottom)) << c.button;
+  }
+  run.RunToEnd();
+}
+
+}  // namespace
