@@ -125,10 +125,9 @@ LRESULT CEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ENTERSIZEMOVE:
       GetWindowRect(&m_sizeMoveStart);
-      m_showWindowGeometry = true;
       break;
     case WM_EXITSIZEMOVE: {
-      m_showWindowGeometry = false;
+      // Released where it was taken: nothing changed.
       CRect now;
       GetWindowRect(&now);
       if (now != m_sizeMoveStart) MarkModified();

@@ -164,7 +164,6 @@ class CEditor : public CScreen {
   UINT_PTR m_startupTimerId = 0;
   short m_timeFrameSeconds = 5;
   short m_reviewTimeFrameSeconds = 5;
-  bool m_showWindowGeometry = false;
   bool m_windowMovedOrSized = false;
   CRect m_sizeMoveStart;
   CRect m_clientWindowRect;
