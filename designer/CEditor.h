@@ -101,11 +101,21 @@ class CEditor : public CScreen {
   // Arms the placement of the command's instrument; false for another
   // command.
   bool OnInstrumentCommand(UINT command);
+  // Places the armed instrument with its top left at the point of the
+  // client window (a click, or where the context menu opened), and pops the
+  // pressed button up.
+  void PlacePendingInstrument(CPoint point);
+  // A new instrument under the next control id: its defaults and window
+  // made, snapped at the point and selected; false (the instrument
+  // deleted, the id given back) when it could not be made.
+  bool PlaceNewInstrument(CInstrument* instrument, CPoint point);
   // The pressed button pops up; the placement is dropped.
   void ReleaseToolButton();
   void CancelPlacement();
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // A left press on the client window completes an armed placement.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   // The canvas's context menu at a screen point ((-1, -1): from the
   // keyboard, at the client window's origin); its instrument items place

@@ -7,6 +7,7 @@
 #include "designer/CEditor.h"
 #include "designer/InstrumentCommands.h"
 #include "designer/PanelsmithTexts.h"
+#include "instruments/CInstrument.h"
 #include "mfc/CMenu.h"
 #include "mfc/CToolBar.h"
 #include "mfc/CToolTipCtrl.h"
@@ -15,6 +16,10 @@
 namespace {
 
 constexpr UINT kInstrumentToolBar = 137;
+// The child instruments follow their parents on the screen timer.
+constexpr int kBarChildType = 21;
+constexpr int kNumericChildType = 33;
+constexpr int kPacerChildType = 36;
 constexpr UINT kImageToolBar = 138;
 constexpr SIZE kImageSize{16, 16};
 
@@ -65,6 +70,54 @@ bool CEditor::OnInstrumentCommand(UINT command) {
   if (type < 0) return false;
   m_pendingInstrumentType = type;
   if (toolButton) m_pendingToolCommand = static_cast<int>(command);
+  // The context menu's items place where the menu opened.
+  if (contextMenu) PlacePendingInstrument(m_contextMenuPoint);
+  return true;
+}
+
+void CEditor::PlacePendingInstrument(CPoint point) {
+  DeselectAll();
+  if (m_pendingInstrumentType != -1) {
+    const int type = m_pendingInstrumentType;
+    m_pendingInstrumentType = -1;
+    if (CInstrument* instrument = CreateInstrument(type); instrument && PlaceNewInstrument(instrument, point))
+      MarkModified();
+  }
+  ReleaseToolButton();
+}
+
+bool CEditor::PlaceNewInstrument(CInstrument* instrument, CPoint point) {
+  instrument->m_controlId = ++m_maxControlId;
+  int result = CInstrument::kLoadNoWindow;
+  try {
+    result = instrument->CreateAtDesignTime();
+  } catch (...) {
+    // Whatever a new instrument throws only drops that instrument.
+  }
+  // An instrument that made no window cannot be placed either.
+  if (result == CInstrument::kLoaded && !instrument->m_hWnd) result = CInstrument::kLoadNoWindow;
+  if (result != CInstrument::kLoaded) {
+    if (result == CInstrument::kLoadNoWindow) ReportInstrumentNotCreated(instrument);
+    --m_maxControlId;
+    RemoveInstrument(instrument);
+    if (instrument->m_hWnd) {
+      instrument->m_autoDelete = false;
+      instrument->DestroyWindow();
+    }
+    delete instrument;
+    return false;
+  }
+  CRect rect;
+  instrument->GetWindowRect(&rect);
+  ClientWindow()->ScreenToClient(&rect);
+  rect.OffsetRect(point.x - rect.left, point.y - rect.top);
+  instrument->SnapDefaultRect(rect);
+  instrument->MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
+  instrument->ShowWindow(SW_SHOW);
+  instrument->SelectInstrument();
+  const int type = instrument->GetInstrumentType();
+  if (type == kBarChildType || type == kNumericChildType || type == kPacerChildType) m_timerInstruments = true;
+  StartScreenTimer();
   return true;
 }
 
@@ -162,4 +215,12 @@ void CEditor::OpenContextMenu(CPoint point) {
   CPoint at = inClient;
   ClientWindow()->ClientToScreen(&at);
   menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
+}
+
+BOOL CEditor::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_LBUTTONDOWN && pMsg->hwnd == ClientWindow()->m_hWnd && m_pendingInstrumentType != -1) {
+    PlacePendingInstrument(CPoint(GET_X_LPARAM(pMsg->lParam), GET_Y_LPARAM(pMsg->lParam)));
+    return TRUE;
+  }
+  return CScreen::PreTranslateMessage(pMsg);
 }

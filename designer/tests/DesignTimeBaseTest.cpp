@@ -10,6 +10,7 @@
 #include "designer/CShowComputations.h"
 #include "instruments/CInstrument.h"
 #include "instruments/ReviewState.h"
+#include "win32/DialogTemplate.h"
 #include "win32/Responder.h"
 
 using namespace designertest;
@@ -281,6 +282,86 @@ TEST_F(DesignTimeBase, TheComputationsChoiceReplacesTheGroupsRows) {
   EXPECT_FALSE(canvas->ShowComputations(30, 7, 2, true, true, true, 0));
   EXPECT_EQ(responder.Requests().size(), 2u) << "the dialog and its refusal";
   EXPECT_EQ(CountRows(*canvas, u"InputConnections", 7), 2);
+  run.RunToEnd();
+}
+
+}  // namespace
+
+namespace {
+
+// An instrument whose design-time creation makes its window (or answers a
+// failure).
+class CPlaced : public CInstrument {
+ public:
+  static constexpr UINT kTemplate = 9901;
+  CPlaced(CScreen* screen, int result) : CInstrument(kTemplate, screen), m_result(result) {
+    static const bool registered = [] {
+      win32::DialogTemplate dialog;
+      dialog.style = WS_CHILD;
+      dialog.cx = 40;
+      dialog.cy = 20;
+      win32::RegisterDialogTemplate(MAKEINTRESOURCE(kTemplate), std::move(dialog));
+      return true;
+    }();
+    (void)registered;
+  }
+  int GetInstrumentType() override { return 36; }
+  int CreateAtDesignTime() override {
+    if (m_result != kLoaded) return m_result;
+    return Create(kTemplate, m_screen->ClientWindow()) ? kLoaded : kLoadNoWindow;
+  }
+
+ private:
+  int m_result;
+};
+
+TEST_F(DesignTimeBase, PlacingANewInstrumentSnapsItUnderTheNextId) {
+  HeldRun run(u"Rows.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->m_maxControlId = 7;
+  struct Case {
+    const char* what;
+    int result;
+    bool placed;
+    size_t messages;  // text 1120
+  } cases[] = {
+      {"made", CInstrument::kLoaded, true, 0},
+      {"its window fails", CInstrument::kLoadNoWindow, false, 1},
+      {"cancelled", CInstrument::kCreateCancelled, false, 0},
+  };
+  for (const Case& c : cases) {
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"Could not create an instrument", IDOK);
+    const size_t before = canvas->Instruments().size();
+    auto* instrument = new CPlaced(canvas, c.result);
+    EXPECT_EQ(canvas->PlaceNewInstrument(instrument, CPoint(13, 22)), c.placed) << c.what;
+    EXPECT_EQ(responder.Requests().size(), c.messages) << c.what;
+    EXPECT_EQ(canvas->Instruments().size(), before + (c.placed ? 1 : 0)) << c.what;
+    EXPECT_EQ(canvas->m_maxControlId, c.placed ? 8 : 7) << c.what << ": a failure gives its id back";
+    if (!c.placed) continue;
+    EXPECT_EQ(instrument->m_controlId, 8);
+    CRect rect;
+    instrument->GetWindowRect(&rect);
+    canvas->ClientWindow()->ScreenToClient(&rect);
+    EXPECT_EQ(rect.TopLeft(), CPoint(12, 20)) << "snapped to four pixels";
+    EXPECT_EQ(TheReviewState().currentInstrument, instrument);
+    EXPECT_TRUE(canvas->m_timerInstruments) << "a child pacer follows its parent on the timer";
+    canvas->m_maxControlId = 7;
+  }
+  // An instrument armed from the tool bar that makes no window yet: told,
+  // and the button pops up.
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"Could not create an instrument", IDOK);
+  canvas->m_maxControlId = 8;
+  canvas->SendMessage(WM_COMMAND, 32842, 0);
+  canvas->InstrumentToolBar().CheckButton(32842, TRUE);
+  canvas->PlacePendingInstrument(CPoint(40, 40));
+  EXPECT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(canvas->m_maxControlId, 8);
+  EXPECT_EQ(canvas->PendingInstrumentType(), -1);
+  EXPECT_FALSE(canvas->InstrumentToolBar().IsButtonChecked(32842));
+  TheReviewState().currentInstrument = nullptr;
   run.RunToEnd();
 }
 
