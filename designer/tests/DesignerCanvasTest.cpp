@@ -7,6 +7,8 @@
 #include "DesignerRun.h"
 #include "db/ChannelSetRecords.h"
 #include "db/CADORecordset.h"
+#include "gdi/Gdi.h"
+#include "gdi/WindowDc.h"
 #include "instruments/CInstrument.h"
 #include "win32/Responder.h"
 #include "win32/Utf.h"
@@ -354,6 +356,39 @@ TEST_F(DesignerCanvas, DropDownMenusOpenBelowTheirButtonsWithTheirItems) {
     bar.ClientToScreen(&button);
     EXPECT_EQ(CPoint(at), CPoint(button.left, button.bottom)) << c.button;
   }
+  run.RunToEnd();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignerCanvas, TheStatusBarDrawsThePositionAndSizePanesItself) {
+  HeldRun run(Line("QZREmptyScreen.emp"));
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  CEditorStatusBar& bar = canvas->StatusBar();
+  bar.ShowPosition(12, 20);
+  bar.ShowSize(80, 30);
+  bar.ShowId(u"Instrument ID: 3");
+  EXPECT_EQ(bar.PaneValue(CEditorStatusBar::kPositionPane), CString(u"12, 20"));
+  EXPECT_EQ(bar.PaneValue(CEditorStatusBar::kSizePane), CString(u"80 x 30"));
+  EXPECT_EQ(bar.GetPaneText(CEditorStatusBar::kIdPane), CString(u"Instrument ID: 3"));
+  const HBITMAP shown = RenderWindowToBitmap(bar.m_hWnd);
+  ASSERT_NE(shown, nullptr);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, shown);
+  for (int pane : {0, 1}) {
+    RECT rect{};
+    bar.GetRect(pane, &rect);
+    // Right of the picture, left of the right-aligned value.
+    EXPECT_EQ(GetPixel(dc, rect.left + 20, rect.top + 3), RGB(0, 255, 255)) << pane;
+  }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(shown);
+  bar.ShowCursor(0, 0, false);
+  EXPECT_EQ(bar.PaneValue(CEditorStatusBar::kPositionPane), CString());
   run.RunToEnd();
 }
 
