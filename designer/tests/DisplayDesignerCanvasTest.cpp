@@ -11,6 +11,7 @@
 
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
+#include "FileLock.h"
 #include "XvfbServer.h"
 #include "display/DisplayHost.h"
 #include "display/ScreenCapture.h"
@@ -53,6 +54,8 @@ class DisplayDesignerCanvas : public ::testing::Test {
   }
 
   static testx::XvfbServer* server_;
+  // A designer on a display is seen by every program that looks for one.
+  testx::FileLock designers{testx::ScreenDesignerLockFile()};
   DataRoot root;
 };
 
