@@ -19,6 +19,7 @@
 #include "win32/CtlConstants.h"
 #include "win32/CtlTypes.h"
 #include "win32/HtmlHelp.h"
+#include "win32/UserMenu.h"
 
 using namespace panelsmith;
 
@@ -51,7 +52,22 @@ CEditor::CEditor(CPanelsmithDlg* mainDialog, bool newScreen)
 CEditor::~CEditor() = default;
 
 bool CEditor::CreateCanvas(const CRect& rect) {
-  return Create(nullptr, m_mainDialog->screenFile, kCanvasStyle, rect, m_mainDialog) != FALSE;
+  static const bool registered = (RegisterCanvasMenu(), true);
+  (void)registered;
+  return Create(nullptr, m_mainDialog->screenFile, kCanvasStyle, rect, m_mainDialog, MAKEINTRESOURCE(kCanvasMenu)) !=
+         FALSE;
+}
+
+void CEditor::RegisterCanvasMenu() {
+  // The canvas's own commands; the screen option commands join them with
+  // the canvas's menu texts.
+  using win32::MenuResourceItem;
+  win32::RegisterMenuResource(
+      MAKEINTRESOURCE(kCanvasMenu),
+      {MenuResourceItem(u"&Screen", 0, MF_POPUP, {MenuResourceItem(u"&Close", kCloseCommand)}),
+       MenuResourceItem(u"&Help", 0, MF_POPUP,
+                        {MenuResourceItem(u"&Contents", kContentsCommand),
+                         MenuResourceItem(u"&About Panelsmith...", kAboutCommand)})});
 }
 
 CInstrument* CEditor::CreateInstrument(int type) {
@@ -159,9 +175,6 @@ LRESULT CEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CONTEXTMENU:
       OpenContextMenu(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
       return 0;
-    case WM_COMMAND:
-      if (HIWORD(wParam) == 0 && OnCanvasCommand(LOWORD(wParam))) return 0;
-      break;
     case WM_HELP:
       if (reinterpret_cast<const HELPINFO*>(lParam)->iContextType == HELPINFO_WINDOW)
         HtmlHelp(nullptr, HelpFilePath(), HH_HELP_CONTEXT, kCanvasHelpContext);

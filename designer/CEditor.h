@@ -31,6 +31,7 @@ class CEditor : public CScreen {
   static constexpr UINT kCloseEditorCommand = 32909;
   static constexpr UINT kContentsCommand = 33020;
   static constexpr UINT kAboutCommand = 33021;
+  static constexpr UINT kCanvasMenu = 140;
 
   CEditor(CPanelsmithDlg* mainDialog, bool newScreen);
   ~CEditor() override;
@@ -136,6 +137,11 @@ class CEditor : public CScreen {
   // Close, About and help; false for a command the canvas leaves to the
   // screen.
   bool OnCanvasCommand(UINT command);
+  static bool IsCanvasCommand(UINT command) {
+    return command == kCloseCommand || command == kCloseEditorCommand || command == kContentsCommand ||
+           command == kAboutCommand;
+  }
+  static void RegisterCanvasMenu();
   static CString HelpFilePath();
   void AddToolTips();
   bool IsInstrumentItemOffered(const InstrumentCommand& entry);

@@ -143,6 +143,10 @@ BOOL CEditor::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pH
     if (pHandlerInfo == nullptr) OnInstrumentCommand(nID);
     return TRUE;
   }
+  if (nCode == CN_COMMAND && IsCanvasCommand(nID)) {
+    if (pHandlerInfo == nullptr) OnCanvasCommand(nID);
+    return TRUE;
+  }
   return CScreen::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 

@@ -393,3 +393,22 @@ TEST_F(DesignerCanvas, TheStatusBarDrawsThePositionAndSizePanesItself) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesignerCanvas, ClosingAnUnchangedScreenWritesTheExchangeFileButNoPicture) {
+  for (UINT command : {CEditor::kCloseEditorCommand, CEditor::kCloseCommand}) {
+    root.AddScreen("Calm.scr");
+    HeldRun run(Line("Calm.scr"));
+    ASSERT_NE(run.Canvas(), nullptr) << command;
+    EXPECT_FALSE(run.Canvas()->IsModified()) << command;
+    run.Canvas()->SendMessage(WM_COMMAND, command, 0);
+    EXPECT_EQ(run.Canvas(), nullptr) << command << ": the canvas is gone";
+    run.RunToEnd();
+    EXPECT_EQ(root.ExchangedName(), u"Calm.scr") << command;
+    EXPECT_FALSE(fs::exists(root.ScreensFolder() / "Calm.jpg")) << command;
+    fs::remove(root.ExchangeFile());
+  }
+}
+
+}  // namespace
