@@ -99,10 +99,6 @@ int CheckFavouriteTrailer(LPCTSTR path) {
   return CheckTrailer(path, kFavouriteTrailerTag, sizeof(TFavouriteTrailer), kFavouriteVersion);
 }
 
-int CheckScreenTrailer(LPCTSTR path, uint32_t version) {
-  return CheckTrailer(path, kScreenTrailerTag, sizeof(TScreenTrailer), version);
-}
-
 int CheckScriptTrailer(LPCTSTR path) {
   return CheckTrailer(path, kScriptTrailerTag, sizeof(TScriptTrailer), kScriptVersion);
 }
@@ -112,13 +108,71 @@ int CheckSessionFileTrailer(LPCTSTR path, bool scriptCopy) {
                       scriptCopy ? kSessionScriptVersion : kSessionSettingsVersion);
 }
 
+namespace {
+
+// A screen's last block, read from the file's last sizeof(TScreenTrailer)
+// bytes (`tail`, all of them, or none when the file is shorter): the main
+// program's block fills them (its tag first), the designer's ends them (its
+// tag and size 512 bytes in). Answers as ReadTrailerBlock.
+int ReadScreenTail(const char* tail, size_t got, int64_t length, TScreenFileInfo& info, uint32_t& version) {
+  if (length <= static_cast<int64_t>(sizeof(TDesignerScreenTrailer))) return trailerTooShort;
+  if (got < sizeof(TScreenTrailer)) return trailerMissing;
+  TTrailerHeader header{};
+  std::memcpy(&header, tail, sizeof header);
+  if (header.dwTag == kScreenTrailerTag) {
+    if (length <= static_cast<int64_t>(sizeof(TScreenTrailer))) return trailerTooShort;
+    TScreenTrailer block{};
+    std::memcpy(&block, tail, sizeof block);
+    InfoFromTrailer(block, info);
+    version = block.header.dwVersion;
+    return trailerCurrent;
+  }
+  constexpr size_t kDesignerOffset = sizeof(TScreenTrailer) - sizeof(TDesignerScreenTrailer);
+  TDesignerScreenTrailer block{};
+  std::memcpy(&block, tail + kDesignerOffset, sizeof block);
+  if (block.header.dwTag != kScreenTrailerTag || block.header.dwSize != sizeof block) return trailerMissing;
+  InfoFromTrailer(block, info);
+  version = block.header.dwVersion;
+  return trailerCurrent;
+}
+
+int ScreenVersionCheck(uint32_t found, uint32_t currentVersion) {
+  return PlainVersion(found) == kDesignerScreenVersion || PlainVersion(found) >= currentVersion ? trailerCurrent
+                                                                                                : trailerOld;
+}
+
+}  // namespace
+
+int ReadScreenTrailer(LPCTSTR path, TScreenFileInfo& info, uint32_t& version) {
+  char tail[sizeof(TScreenTrailer)] = {};
+  int64_t length = 0;
+  DWORD read = 0;
+  if (!win32::ReadFileEnd(path, TrailerShareMode(kScreenTrailerTag), tail, sizeof tail, length, read))
+    return trailerNoOpen;
+  return ReadScreenTail(tail, read, length, info, version);
+}
+
+int CheckScreenTrailer(LPCTSTR path, uint32_t version) {
+  TScreenFileInfo info;
+  uint32_t found = 0;
+  const int read = ReadScreenTrailer(path, info, found);
+  return read == trailerCurrent ? ScreenVersionCheck(found, version) : read;
+}
+
 int CheckContentTrailer(std::span<const char> file, uint32_t tag) {
+  if (tag == kScreenTrailerTag) {
+    const size_t got = file.size() >= sizeof(TScreenTrailer) ? sizeof(TScreenTrailer) : 0;
+    TScreenFileInfo info;
+    uint32_t version = 0;
+    const int read = ReadScreenTail(file.data() + file.size() - got, got, static_cast<int64_t>(file.size()), info,
+                                    version);
+    return read == trailerCurrent ? ScreenVersionCheck(version, kScreenVersion) : read;
+  }
   struct Kind {
     uint32_t tag, size, version;
   };
   static constexpr Kind kKinds[] = {{kChannelSetTrailerTag, sizeof(TChannelSetTrailer), kChannelSetVersion},
                                     {kFavouriteTrailerTag, sizeof(TFavouriteTrailer), kFavouriteVersion},
-                                    {kScreenTrailerTag, sizeof(TScreenTrailer), kScreenVersion},
                                     {kScriptTrailerTag, sizeof(TScriptTrailer), kScriptVersion}};
   const Kind* kind = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const Kind& k) { return k.tag == tag; });
   if (kind == std::end(kKinds)) return trailerMissing;
@@ -164,6 +218,18 @@ bool WriteScreenTrailer(const TScreenFileInfo& info, LPCTSTR path, bool engineMa
   PutText(block.szDescription, info.Description);
   PutText(block.szCategory, info.Category);
   PutText(block.szSuiteName, info.SuiteName);
+  PutText(block.szChannelSet, info.ChannelSet);
+  PutDate(block.DateModified, info.DateModified);
+  return AppendBlock(path, &block, sizeof block);
+}
+
+bool WriteDesignerScreenTrailer(const TScreenFileInfo& info, LPCTSTR path, bool engineMark) {
+  TDesignerScreenTrailer block{};
+  block.header = Header(kScreenTrailerTag, sizeof block, kDesignerScreenVersion, engineMark);
+  block.nScreenID = info.ScreenID;
+  block.nScreenType = info.ScreenType;
+  PutText(block.szDescription, info.Description);
+  PutText(block.szCategory, info.Category);
   PutText(block.szChannelSet, info.ChannelSet);
   PutDate(block.DateModified, info.DateModified);
   return AppendBlock(path, &block, sizeof block);
@@ -215,6 +281,16 @@ void InfoFromTrailer(const TScreenTrailer& block, TScreenFileInfo& info) {
   info.Description = GetText(block.szDescription);
   info.Category = GetText(block.szCategory);
   info.SuiteName = GetText(block.szSuiteName);
+  info.ChannelSet = GetText(block.szChannelSet);
+  info.DateModified = GetDate(block.DateModified);
+  info.ScreenType = block.nScreenType;
+  info.ScreenID = block.nScreenID;
+}
+
+void InfoFromTrailer(const TDesignerScreenTrailer& block, TScreenFileInfo& info) {
+  info.Description = GetText(block.szDescription);
+  info.Category = GetText(block.szCategory);
+  info.SuiteName.Empty();
   info.ChannelSet = GetText(block.szChannelSet);
   info.DateModified = GetDate(block.DateModified);
   info.ScreenType = block.nScreenType;

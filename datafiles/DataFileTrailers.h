@@ -35,6 +35,9 @@ constexpr uint32_t kFavouriteVersion = 660000;
 constexpr uint32_t kScreenVersion = 680000;
 // The screen version the upgrade utilities write (and count as current).
 constexpr uint32_t kUpgradedScreenVersion = 680200;
+// The screen designer writes its own, shorter screen block (without the
+// suite name) under this version; every program takes it as current.
+constexpr uint32_t kDesignerScreenVersion = 620002;
 constexpr uint32_t kScriptVersion = 660001;
 constexpr uint32_t kSessionScriptVersion = 600006;
 constexpr uint32_t kSessionSettingsVersion = 670000;
@@ -95,6 +98,19 @@ struct TScreenTrailer {
   uint16_t wReserved;
 };
 static_assert(sizeof(TScreenTrailer) == 2084);
+
+// The screen designer's block.
+struct TDesignerScreenTrailer {
+  TTrailerHeader header;
+  int32_t nScreenID;
+  int16_t nScreenType;
+  TTrailerText szDescription;
+  TTrailerText szCategory;
+  TTrailerText szChannelSet;
+  TTrailerDate DateModified;
+  uint16_t wReserved;
+};
+static_assert(sizeof(TDesignerScreenTrailer) == 1572);
 
 struct TScriptTrailer {
   TTrailerHeader header;
@@ -185,7 +201,8 @@ enum TTrailerCheck {
 int CheckChannelSetTrailer(LPCTSTR path);
 int CheckFavouriteTrailer(LPCTSTR path);
 // Screens are current from `version`: the main program counts from
-// kScreenVersion, the upgrade utilities from kUpgradedScreenVersion.
+// kScreenVersion, the upgrade utilities from kUpgradedScreenVersion. A
+// screen ending in the designer's block is current for all of them.
 int CheckScreenTrailer(LPCTSTR path, uint32_t version = kScreenVersion);
 int CheckScriptTrailer(LPCTSTR path);
 int CheckSessionFileTrailer(LPCTSTR path, bool scriptCopy);
@@ -199,6 +216,8 @@ bool WriteChannelSetTrailer(const TChannelSetFileInfo& info, LPCTSTR path, bool 
 bool WriteFavouriteTrailer(const TFavouriteFileInfo& info, LPCTSTR path, bool engineMark);
 // The upgrade utilities write kUpgradedScreenVersion.
 bool WriteScreenTrailer(const TScreenFileInfo& info, LPCTSTR path, bool engineMark, uint32_t version = kScreenVersion);
+// The screen designer's block, version kDesignerScreenVersion.
+bool WriteDesignerScreenTrailer(const TScreenFileInfo& info, LPCTSTR path, bool engineMark);
 bool WriteScriptTrailer(const TScriptFileInfo& info, LPCTSTR path, bool engineMark);
 bool WriteSessionFileTrailer(LPCTSTR path, bool scriptCopy, bool engineMark);
 
@@ -206,6 +225,7 @@ bool WriteSessionFileTrailer(LPCTSTR path, bool scriptCopy, bool engineMark);
 void InfoFromTrailer(const TChannelSetTrailer& block, TChannelSetFileInfo& info);
 void InfoFromTrailer(const TFavouriteTrailer& block, TFavouriteFileInfo& info);
 void InfoFromTrailer(const TScreenTrailer& block, TScreenFileInfo& info);
+void InfoFromTrailer(const TDesignerScreenTrailer& block, TScreenFileInfo& info);
 void InfoFromTrailer(const TScriptTrailer& block, TScriptFileInfo& info);
 
 // Reading the last block of a file: the share mode its kind is opened with,
@@ -214,3 +234,6 @@ void InfoFromTrailer(const TScriptTrailer& block, TScriptFileInfo& info);
 // trailerTooShort.
 DWORD TrailerShareMode(uint32_t tag);
 int ReadTrailerBlock(LPCTSTR path, uint32_t tag, void* block, uint32_t size);
+// A screen's last block, of either program: the information it carries and
+// its version. Answers as ReadTrailerBlock.
+int ReadScreenTrailer(LPCTSTR path, TScreenFileInfo& info, uint32_t& version);

@@ -13,53 +13,74 @@
 
 namespace {
 
+// The block of a kind with one block size, and its information.
+template <class Block, uint32_t tag, class Info>
+int ReadOneSizeTrailer(LPCTSTR path, Info& info) {
+  Block block{};
+  const int read = ReadTrailerBlock(path, tag, &block, sizeof block);
+  if (read == trailerCurrent) InfoFromTrailer(block, info);
+  return read;
+}
+
 // What a kind of content file is read with.
 template <class Info>
 struct KindOf;
 
 template <>
 struct KindOf<TChannelSetFileInfo> {
-  using Block = TChannelSetTrailer;
+  static constexpr auto readTrailer = ReadOneSizeTrailer<TChannelSetTrailer, kChannelSetTrailerTag, TChannelSetFileInfo>;
   using Record = CRecChannelSetInfo;
-  static constexpr uint32_t tag = kChannelSetTrailerTag;
   static constexpr auto write = WriteChannelSetTrailer;
   static int Id(const TChannelSetFileInfo& info) { return info.SetID; }
 };
 
 template <>
 struct KindOf<TFavouriteFileInfo> {
-  using Block = TFavouriteTrailer;
+  static constexpr auto readTrailer = ReadOneSizeTrailer<TFavouriteTrailer, kFavouriteTrailerTag, TFavouriteFileInfo>;
   using Record = CRecPresetInfo;
-  static constexpr uint32_t tag = kFavouriteTrailerTag;
   static constexpr auto write = WriteFavouriteTrailer;
   static int Id(const TFavouriteFileInfo& info) { return info.PresetID; }
 };
 
 template <>
 struct KindOf<TScreenFileInfo> {
-  using Block = TScreenTrailer;
   using Record = CRecScreenInfo;
-  static constexpr uint32_t tag = kScreenTrailerTag;
+  // A screen ends in the block of either program.
+  static int readTrailer(LPCTSTR path, TScreenFileInfo& info) {
+    uint32_t version = 0;
+    return ReadScreenTrailer(path, info, version);
+  }
   static bool write(const TScreenFileInfo& info, LPCTSTR path, bool engineMark) {
     return WriteScreenTrailer(info, path, engineMark);
   }
   static int Id(const TScreenFileInfo& info) { return info.ScreenID; }
 };
 
+// The screen designer runs no data-file check: it opens a screen without a
+// block as it is, and stamps it with its own block.
+struct DesignerScreenKind : KindOf<TScreenFileInfo> {
+  static constexpr auto write = WriteDesignerScreenTrailer;
+  static bool open(CADODatabase& database, const CString& path) { return database.Open(path); }
+};
+
 template <>
 struct KindOf<TScriptFileInfo> {
-  using Block = TScriptTrailer;
+  static constexpr auto readTrailer = ReadOneSizeTrailer<TScriptTrailer, kScriptTrailerTag, TScriptFileInfo>;
   using Record = CRecProtocol;
-  static constexpr uint32_t tag = kScriptTrailerTag;
   static constexpr auto write = WriteScriptTrailer;
   static int Id(const TScriptFileInfo& info) { return info.ProtocolID; }
 };
 
-template <class Info>
+// The main program opens a content file through the data-file check.
+struct CheckedOpen {
+  static bool open(CADODatabase& database, const CString& path) { return OpenDataFile(database, path); }
+};
+
+template <class Info, class Opener = CheckedOpen>
 bool ReadInfoFromDatabase(Info& info, const CString& path) {
   CADODatabase database;
   try {
-    if (!OpenDataFile(database, path)) return false;
+    if (!Opener::open(database, path)) return false;
     typename KindOf<Info>::Record row(&database, false);
     if (!CADORecordset::OpenTableChecked(&row, true) || row.IsEOF()) return false;
     Info read;
@@ -76,12 +97,11 @@ bool ReadInfoFromDatabase(Info& info, const CString& path) {
 
 // The database road of a file without a valid trailer: the row is read and
 // the file gets its trailer, unless the check on the way stamped it already.
-template <class Info>
+template <class Info, class Kind = KindOf<Info>, class Opener = CheckedOpen>
 bool ReadInfoAndStamp(Info& info, const CString& path) {
-  using Kind = KindOf<Info>;
-  if (!ReadInfoFromDatabase(info, path)) return false;
-  typename Kind::Block block{};
-  if (ReadTrailerBlock(path, Kind::tag, &block, sizeof block) == trailerCurrent) return true;
+  if (!ReadInfoFromDatabase<Info, Opener>(info, path)) return false;
+  Info stamped;
+  if (Kind::readTrailer(path, stamped) == trailerCurrent) return true;
   try {
     Kind::write(info, path, IsJet4DatabaseFile(path));
   } catch (CFileException* error) {
@@ -90,21 +110,20 @@ bool ReadInfoAndStamp(Info& info, const CString& path) {
   return true;
 }
 
-template <class Info>
+template <class Info, class Kind = KindOf<Info>, class Opener = CheckedOpen>
 bool ReadFileInfo(Info& info, const CString& path, bool trailerOnly) {
-  using Kind = KindOf<Info>;
   // A list reads only trailers: a missing file then fails to open, which
   // answers the same as asking for it first.
   if (!trailerOnly && !FileExists(path)) return false;
-  typename Kind::Block block{};
-  switch (ReadTrailerBlock(path, Kind::tag, &block, sizeof block)) {
+  Info read = info;
+  switch (Kind::readTrailer(path, read)) {
     case trailerCurrent:
-      InfoFromTrailer(block, info);
+      info = read;
       return true;
     case trailerMissing:
-      return !trailerOnly && ReadInfoAndStamp(info, path);
+      return !trailerOnly && ReadInfoAndStamp<Info, Kind, Opener>(info, path);
     case trailerNoOpen:
-      return !trailerOnly && ReadInfoFromDatabase(info, path);
+      return !trailerOnly && ReadInfoFromDatabase<Info, Opener>(info, path);
     default:
       return false;
   }
@@ -139,6 +158,10 @@ bool ReadFavouriteFileInfo(TFavouriteFileInfo& info, const CString& path, bool t
 
 bool ReadScreenFileInfo(TScreenFileInfo& info, const CString& path, bool trailerOnly) {
   return ReadFileInfo(info, path, trailerOnly);
+}
+
+bool ReadDesignerScreenFileInfo(TScreenFileInfo& info, const CString& path, bool trailerOnly) {
+  return ReadFileInfo<TScreenFileInfo, DesignerScreenKind, DesignerScreenKind>(info, path, trailerOnly);
 }
 
 bool ReadScriptFileInfo(TScriptFileInfo& info, const CString& path, bool trailerOnly) {

@@ -13,7 +13,11 @@ using HWND = HWND__*;
 // then keeps what it held.
 bool ReadChannelSetFileInfo(TChannelSetFileInfo& info, const CString& path, bool trailerOnly);
 bool ReadFavouriteFileInfo(TFavouriteFileInfo& info, const CString& path, bool trailerOnly);
+// A screen ending in either program's block is read from it.
 bool ReadScreenFileInfo(TScreenFileInfo& info, const CString& path, bool trailerOnly);
+// The screen designer's reading: the same, but a screen without a block
+// gets the designer's.
+bool ReadDesignerScreenFileInfo(TScreenFileInfo& info, const CString& path, bool trailerOnly);
 bool ReadScriptFileInfo(TScriptFileInfo& info, const CString& path, bool trailerOnly);
 
 // The information row read through the data-file check.

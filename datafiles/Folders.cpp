@@ -160,10 +160,10 @@ bool EnsureFolderExists(LPCTSTR path) {
   return false;
 }
 
-bool EnsureDataRootSubfolder(LPCTSTR name, HWND owner, int textNumber) {
+bool EnsureDataRootSubfolder(LPCTSTR name, HWND owner, const CString& text) {
   const CString folder = g_strDataRoot + _T("\\") + name;
   if (IsExistingFolder(folder) || CreateDirectory(folder, nullptr)) return true;
-  ShowAppMessage(owner, LoadLangString(textNumber) + _T(" \\") + name, MB_OK | MB_ICONWARNING);
+  ShowAppMessage(owner, text + _T(" \\") + name, MB_OK | MB_ICONWARNING);
   return false;
 }
 

@@ -58,9 +58,9 @@ bool IsFileLocked(LPCTSTR path);
 // path as a warning without owner, and false.
 bool EnsureFolderExists(LPCTSTR path);
 // The named folder of the data root exists or could be made; else a warning
-// (owner given) of the text of that number, a blank, a backslash and the
-// name, and false.
-bool EnsureDataRootSubfolder(LPCTSTR name, HWND owner, int textNumber);
+// (owner given) of the caller's text (each program takes it from its own
+// language library), a blank, a backslash and the name, and false.
+bool EnsureDataRootSubfolder(LPCTSTR name, HWND owner, const CString& text);
 // Empties the data root's "temp" folder and makes its "reports" folder.
 void PrepareTempFolder();
 // Deletes what the folder holds, recursively; the folder stays. What cannot

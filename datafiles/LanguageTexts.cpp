@@ -79,6 +79,12 @@ CString LoadLangStringDirect(int number) {
   return text;
 }
 
+CString LanguageLibraryText(HMODULE module, int number) {
+  CString text;
+  LookUpString(module, static_cast<UINT>(number), text);
+  return text;
+}
+
 CLanguageTextsSuspended::CLanguageTextsSuspended()
     : m_hLanguage(g_hLanguage.exchange(nullptr)), m_hSavedResource(g_hSavedResource.exchange(nullptr)) {}
 

@@ -20,6 +20,11 @@ CString LoadLangString(int number);
 // module handle: the second try of a caller whose first try was empty.
 CString LoadLangStringDirect(int number);
 
+// The text of that number in a language library the caller loaded itself
+// (a program with a library of its own beside the suite's); empty for a
+// null module or a missing number.
+CString LanguageLibraryText(HMODULE module, int number);
+
 // Puts the language module and the saved resource handle aside for the
 // life of the object (or until Restore), so that texts fetched meanwhile
 // are empty.

@@ -65,6 +65,8 @@ class CAVIInstrument : public CValueAnimation {
   std::unique_ptr<CHTML5Container> m_html5Player;
 
  protected:
+  // What the screen designer's half of the class reuses.
+  int ReadRow(int controlId);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void ApplyValue(float value) override;
   void ShowStartPosition() override;
@@ -86,7 +88,6 @@ class CAVIInstrument : public CValueAnimation {
   DECLARE_EVENTSINK_MAP()
 
  private:
-  int ReadRow(int controlId);
   void CreatePlayer();
   void ApplyColors();
   // Speeds are thousandths of the file's rate: a file without a whole

@@ -116,6 +116,8 @@ class CBBPacerInstrument : public CInstrument {
   KeyForwardingControl<CChart2D> m_chart;
 
  protected:
+  // What the screen designer's half of the class reuses.
+  void StoreSettings(CRecBBPacer& row);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -134,7 +136,6 @@ class CBBPacerInstrument : public CInstrument {
   void MoveGuide(double percent);
   bool OnCommand(int command);
   void SaveMuteSound();
-  void StoreSettings(CRecBBPacer& row);
 
   double m_fixedThreshold = 50.0;
 };

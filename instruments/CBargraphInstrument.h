@@ -141,11 +141,12 @@ class CBargraphInstrument : public CInstrument, private charts::ChartListener {
   CStatic m_label;
 
  protected:
+  // What the screen designer's half of the class reuses.
+  int LoadRow(int controlId);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   static void OnThresholdBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
-  int LoadRow(int controlId);
   void CheckThresholdMoved();
   void AutoScaleToValue();
   void SetBarValue(double value);

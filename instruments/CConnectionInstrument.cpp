@@ -578,7 +578,7 @@ void CConnectionInstrument::OnContextMenu(CPoint point) {
     m_picture->GetWindowRect(&picture);
     point = picture.TopLeft();
   }
-  m_menuOpen = true;
+  m_bMenuShown = true;
   ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-  m_menuOpen = false;
+  m_bMenuShown = false;
 }

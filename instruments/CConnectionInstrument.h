@@ -117,6 +117,8 @@ class CConnectionInstrument : public CInstrument, public OutputForwarder {
   bool m_pauseReported = false;
 
  protected:
+  // What the screen designer's half of the class reuses.
+  CString TargetFilePath() const;
   void DoDataExchange(CDataExchange*) override {}
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -137,7 +139,6 @@ class CConnectionInstrument : public CInstrument, public OutputForwarder {
   static void SendChanged(int index, int type, double value, double& sent);
   void FitPicture();
   void OnContextMenu(CPoint point);
-  CString TargetFilePath() const;
 
   std::list<QueuedBlock> m_queue;
   HANDLE m_process = nullptr;

@@ -117,6 +117,8 @@ class CDVDInstrument : public CInstrument {
   CPictureCtrlEx m_waitPicture{false, true};
 
  protected:
+  // What the screen designer's half of the class reuses.
+  void ReadRow(const CRecDVDInstrument& row);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -126,7 +128,6 @@ class CDVDInstrument : public CInstrument {
   static InputCallback CallbackOf(int input);
 
   static CQZDVDMain* Player();
-  void ReadRow(const CRecDVDInstrument& row);
   void CheckChannels();
   void SetRampTimes();
   void SetUpPlayer();

@@ -408,7 +408,7 @@ bool CEPInstrument::ConfirmSettings() {
 
 void CEPInstrument::OnEditSettings() {
   if (!ConfirmSettings()) return;
-  m_screen->MarkScreenChanged();
+  m_screen->MarkScreenModified();
   SaveSettings();
   ApplySettingsToControl();
   UpdateAudioOnly();
@@ -434,9 +434,9 @@ LRESULT CEPInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       CMenu loaded;
       if (const HMENU popup = BuildContextMenu(loaded)) {
-        m_menuOpen = true;
+        m_bMenuShown = true;
         ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-        m_menuOpen = false;
+        m_bMenuShown = false;
       }
       return 0;
     }

@@ -160,13 +160,14 @@ class CEPInstrument : public CInstrument {
   CPictureCtrlEx m_placeMat{false, true};
 
  protected:
+  // What the screen designer's half of the class reuses.
+  void ReadRow(const CRecEPInstrument& row);
+  void WriteRow(CRecEPInstrument& row) const;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   static void InputCallback(float* values, ConsumerBlockInfo* block, int count, intptr_t context);
 
-  void ReadRow(const CRecEPInstrument& row);
-  void WriteRow(CRecEPInstrument& row) const;
   bool ReadGroupPictures();
   bool WriteGroupPictures();
   // Loading's device start check: false when the control reports an error.

@@ -76,6 +76,8 @@ class CFFTInstrument : public CSpectralInstrument {
   std::vector<float> m_difference;
 
  protected:
+  // What the screen designer's half of the class reuses.
+  void LoadRow(class CRecSpectrum& row);
   int VisibleRangeText() const override { return 1039; }
   bool MirrorsSecond() const override { return m_twoChannels && m_mode == 0; }
   // In difference mode the first channel's spectrum waits for the second's.
@@ -92,6 +94,5 @@ class CFFTInstrument : public CSpectralInstrument {
   int MedianSeries(int input) const { return PeakSeries(input) + (m_peakMarker ? 1 : 0); }
   void RebuildLayout(int input, int first, int points, double binWidth);
   void DrawMarkers(int input, const float* bins, int first, int last, int peak, double total);
-  void LoadRow(class CRecSpectrum& row);
   void HideTemplate(int series);
 };

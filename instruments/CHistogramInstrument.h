@@ -156,6 +156,8 @@ class CHistogramInstrument : public CChartInstrument, public StepControlled, pri
 
 
  protected:
+  // What the screen designer's half of the class reuses.
+  void LoadChannels(class CRecHistogram& row);
   void OnChartSized() override { ApplyFontLayout(); }
 
  private:
@@ -167,7 +169,6 @@ class CHistogramInstrument : public CChartInstrument, public StepControlled, pri
   int SeriesOf(int slot) const { return slot % kSlotsPerGroup + 1; }
   bool Stacked() const { return m_graphType == 1; }
   bool ReviewingAway() const;
-  void LoadChannels(class CRecHistogram& row);
   void ForgetPending();
   void ResizeSeries();
   int AllocatedPoints() const;

@@ -244,7 +244,7 @@ void CInstrument::GetThresholdBlock(ThresholdInfo& info) {
 }
 
 void CInstrument::MarkModified() {
-  m_modified = true;
+  m_bModified = true;
   m_screen->OnInstrumentModified();
 }
 

@@ -17,6 +17,7 @@
 #include "mfc/AfxWin.h"
 #include "mfc/CDialog.h"
 
+class CADODatabase;
 class CScreen;
 class CInstrument;
 
@@ -27,6 +28,10 @@ class OutputForwarder {
   virtual ~OutputForwarder() = default;
   virtual void QueueOutputBlock(CInstrument* source, const float* values, const BlockHeader& header, int count) = 0;
 };
+
+// 1 while the screen designer works on a screen template: instruments then
+// take their inputs from computations and sensor types instead of channels.
+extern int ConversionMode;
 
 // Default size of each size class; resizing an instrument in design mode
 // makes its size the default of its class.
@@ -149,6 +154,30 @@ class CInstrument : public CDialog {
   virtual void RunStimulation(bool /*run*/) {}
   virtual bool StimulationEnabled() { return false; }
 
+  // Design-time operations: what the screen designer's canvas asks of an
+  // instrument it edits. The defaults are those of an instrument that has
+  // no design-time half of its own.
+  // Makes a new instrument on the canvas: kLoaded, kLoadNoWindow, or
+  // kCreateCancelled when no input was chosen.
+  virtual int CreateAtDesignTime() { return kLoaded; }
+  // The modal choice of the instrument's inputs; true when accepted.
+  virtual bool ChooseInputs() { return false; }
+  virtual bool HasInputsConnected() { return true; }
+  // False when this instrument takes an input from that instrument.
+  virtual bool IsIndependentOf(int /*controlId*/) { return true; }
+  virtual void OnSourceRenamed(int /*controlId*/, const CString& /*name*/) {}
+  // Asks the user, lets the canvas check that no instrument takes input
+  // from this one, and takes it off the canvas with its rows; false, with
+  // nothing changed, when the user or the canvas refuses or a table cannot
+  // be written.
+  virtual bool DeleteAtDesignTime();
+  // The rows of the instrument's own tables; a design-time half deletes
+  // them (a failure throws), inside the deletion's one transaction.
+  virtual void DeleteOwnRows(CADODatabase& /*screen*/) {}
+  // The outputs other instruments may take as a source.
+  virtual int GetOutputCount() { return 0; }
+  virtual CString GetOutputName() { return CString(); }
+
   // Audio feedback: the decision for each new value and the sound of the
   // side it falls on.
   void UpdateFeedback(double value);
@@ -180,7 +209,15 @@ class CInstrument : public CDialog {
                          std::uint8_t timeAboveCounter = 0, int booleanInput = 0);
 
   // Results of LoadFromDatabase.
-  enum LoadResult : int { kLoaded = 0, kLoadNoTable = 1, kLoadMissingRow = 2, kLoadNoWindow = 3 };
+  enum LoadResult : int { kLoaded = 0, kLoadNoTable = 1, kLoadMissingRow = 2, kLoadNoWindow = 3, kCreateCancelled = 4 };
+
+  // The rows, the list entry and the window, after the question and the
+  // check: all or (false) nothing.
+  bool RemoveAtDesignTime();
+
+  // The parent of the instrument's design-time dialogs: the instrument
+  // when it runs in a window of its own, else its screen.
+  CWnd* GetDialogOwner();
 
   // The window that lists what the instrument is connected to; one at a
   // time for the whole program.
@@ -254,11 +291,18 @@ class CInstrument : public CDialog {
   int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
   bool m_geometryGiven = false;
   bool m_initialised = false;
-  bool m_modified = false;
+  bool m_bModified = false;
+  // Cleared while one of the instrument's own modal interactions runs; the
+  // canvas's keyboard commands leave such an instrument alone.
+  bool m_bReady = true;
+  // The instrument has its row in the screen's [ControlInfo].
+  bool m_bHasRecord = false;
+  // The instrument shows in a window of its own rather than on the screen.
+  bool m_bOwnWindow = false;
   COLORREF m_backgroundColor = RGB(255, 255, 255);
   COLORREF m_selectionColor = 0xFF00FF;
   CPoint m_contextMenuPoint;
-  bool m_menuOpen = false;  // while the instrument's context menu is tracked
+  bool m_bMenuShown = false;  // while the instrument's context menu is tracked
   bool m_autoDelete = true;
   CScreen* m_screen = nullptr;
 

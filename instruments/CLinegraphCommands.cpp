@@ -222,14 +222,14 @@ void CLinegraphInstrument::OnContextMenu(CPoint point) {
   CMenu loaded;
   const HMENU popup = BuildContextMenu(loaded, client);
   if (!popup) return;
-  m_menuOpen = true;
+  m_bMenuShown = true;
   if (!InReviewSession() || !HasReviewTools()) {
     ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-    m_menuOpen = false;
+    m_bMenuShown = false;
     return;
   }
   const int command = ::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, 0, m_hWnd, nullptr);
-  m_menuOpen = false;
+  m_bMenuShown = false;
   if (command != 0) OnGraphCommand(command, client);
   // A later mouse move finds marks and the cursor afresh.
   HideMarkerTip();

@@ -450,6 +450,11 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   charts::ChartToolTip m_markerTip;
 
  protected:
+  // What the screen designer's half of the class reuses.
+  template <class Row>
+  int LoadSingleRow(int controlId);
+  int LoadSingleLine(int controlId);
+  int LoadMultiLine(int controlId);
   CLinegraphInstrument(CScreen* host, int kind, const Layout& layout);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Writes columns of the graph's own row, whichever table it keeps:
@@ -460,8 +465,6 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
 
  private:
   Layout m_layout;
-  template <class Row>
-  int LoadSingleRow(int controlId);
   static void OnChannelBlock(int input, float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   template <int Input>
   static void OnInputBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
@@ -472,8 +475,6 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   static void OnInhibitBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   static void OnGuideClock(float*, ConsumerBlockInfo* info, int, intptr_t context);
 
-  int LoadSingleLine(int controlId);
-  int LoadMultiLine(int controlId);
   void WorkOutArrayGroup(int group);
   void SetUpTimeAndValueAxes();
   void ResetSeries();

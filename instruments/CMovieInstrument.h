@@ -96,6 +96,8 @@ class CMovieInstrument : public CInstrument {
   bool m_rowStored = false;
 
  protected:
+  // What the screen designer's half of the class reuses.
+  void ReadRow(const CRecMovie& row);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -104,7 +106,6 @@ class CMovieInstrument : public CInstrument {
   static void OnInhibitData(float* values, ConsumerBlockInfo*, int count, intptr_t context);
   static InputCallback CallbackOf(int action);
 
-  void ReadRow(const CRecMovie& row);
   void CheckChannels();
   void SetRampTimes();
   void ForEachRamp(void (CTimeRamp::*op)());

@@ -46,6 +46,8 @@ class CMultiBandInstrument : public CSpectralInstrument {
   std::array<int, kSlots> m_subsetBands{};
 
  protected:
+  // What the screen designer's half of the class reuses.
+  int LoadSubsets(int controlId);
   int VisibleRangeText() const override { return 1274; }
   void AddOwnItem(CMenu& menu) override;
   const char16_t* FirstChannelSeparator() const override { return u":\t"; }
@@ -54,6 +56,5 @@ class CMultiBandInstrument : public CSpectralInstrument {
   void OnOwnOption() override;
 
  private:
-  int LoadSubsets(int controlId);
   void ApplyBandAnnotation();
 };

@@ -37,6 +37,8 @@ class CPaletteInstrument : public CValueAnimation {
   KeyForwardingControl<CQZPalettix> m_palette;
 
  protected:
+  // What the screen designer's half of the class reuses.
+  int ReadRow(int controlId);
   void ApplyValue(float value) override;
   void ShowStartPosition() override;
   void PauseAnimation() override { StopAnimation(); }
@@ -54,7 +56,6 @@ class CPaletteInstrument : public CValueAnimation {
   DECLARE_EVENTSINK_MAP()
 
  private:
-  int ReadRow(int controlId);
   void ApplyColors();
   void SetIndex(int index);
 };

@@ -144,13 +144,14 @@ class CPercentageInstrument : public CChartInstrument, private charts::ChartList
   CTextControl m_levelText;
 
  protected:
+  // What the screen designer's half of the class reuses.
+  int LoadRow(int controlId);
+  void ApplyLook();
   void OnChartSized() override { LayoutControls(); }
   // The texts are painted in the colours the instrument gave them.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  int LoadRow(int controlId);
-  void ApplyLook();
   void UpdateBarColor();
   void DetectThresholdChange();
   void SetThresholdPoints();

@@ -84,9 +84,9 @@ void CPictureInstrument::OnContextMenu(CPoint point) {
   menu.CreatePopupMenu();
   menu.AppendMenu(MF_STRING, kHide, LoadLangString(kHideText));
   if (point.x == -1 && point.y == -1) point = CPoint(0, 0);
-  m_menuOpen = true;
+  m_bMenuShown = true;
   ::TrackPopupMenu(menu.m_hMenu, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-  m_menuOpen = false;
+  m_bMenuShown = false;
 }
 
 LRESULT CPictureInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -33,10 +33,11 @@ class CPictureInstrument : public CInstrument {
   std::unique_ptr<CPictureCtrlEx> m_picture;
 
  protected:
+  // What the screen designer's half of the class reuses.
+  void ShowPicture();
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void ShowPicture();
   void FitPicture();
   void OnContextMenu(CPoint point);
 };

@@ -77,15 +77,16 @@ class CSEAInstrument : public CChartInstrument {
   std::array<VCMenuItem, kPlaces> VCMenuItems;
 
  protected:
+  // What the screen designer's half of the class reuses.
+  void ApplyColors();
+  void ApplyGrid();
+  void ApplySeriesStyles();
   void OnChartSized() override { ApplyLayout(); }
 
  private:
   template <int Input>
   static void OnInput(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   void ApplyLayout();
-  void ApplyColors();
-  void ApplyGrid();
-  void ApplySeriesStyles();
   void ApplySingleSeriesStyle(int series, bool shadow);
   void AutoScale(int group, double lo, double hi);
   int NewestSeries() const;

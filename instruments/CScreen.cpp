@@ -6,6 +6,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "instruments/CInstrument.h"
+#include "instruments/CMovieInstrument.h"
 #include "instruments/CSoundManager.h"
 
 namespace {
@@ -100,6 +101,7 @@ bool CScreen::PlaceInstrument(CInstrument* instrument, int controlId, int left, 
   instrument->m_width = width;
   instrument->m_height = height;
   instrument->m_geometryGiven = true;
+  instrument->m_bHasRecord = true;
   int result = CInstrument::kLoadMissingRow;
   try {
     result = instrument->LoadFromDatabase(controlId);
@@ -108,11 +110,7 @@ bool CScreen::PlaceInstrument(CInstrument* instrument, int controlId, int left, 
   }
   if (result != CInstrument::kLoaded) {
     RemoveInstrument(instrument);
-    if (result == CInstrument::kLoadNoWindow) {
-      CString text;
-      text.Format(LoadLangString(kCannotCreateInstrumentText).GetString(), instrument->GetTypeName().GetString());
-      ::MessageBox(m_hWnd, text, g_strAppTitle, MB_OK | MB_ICONERROR);
-    }
+    if (result == CInstrument::kLoadNoWindow) ReportInstrumentNotCreated(instrument);
     delete instrument;
     return false;
   }
@@ -122,6 +120,19 @@ bool CScreen::PlaceInstrument(CInstrument* instrument, int controlId, int left, 
   instrument->ShowWindow(IsInstrumentHidden(controlId) ? SW_HIDE : SW_SHOW);
   return true;
 }
+
+void CScreen::ReportInstrumentNotCreated(CInstrument* instrument) {
+  CString text;
+  text.Format(LoadLangString(kCannotCreateInstrumentText).GetString(), instrument->GetTypeName().GetString());
+  ::MessageBox(m_hWnd, text, g_strAppTitle, MB_OK | MB_ICONERROR);
+}
+
+int CScreen::CountInstrumentsOfType(int type) const {
+  return static_cast<int>(std::count_if(m_instruments.begin(), m_instruments.end(),
+                                        [type](CInstrument* instrument) { return instrument->GetInstrumentType() == type; }));
+}
+
+int CScreen::CountMovieInstruments() const { return CountInstrumentsOfType(CMovieInstrument::kType); }
 
 bool CScreen::SelectInstrumentById(int controlId) {
   CInstrument* instrument = FindInstrument(-1, controlId, true);

@@ -70,7 +70,7 @@ class CScreen : public CFrameWnd {
   virtual int DeliverPendingData() = 0;
   virtual double GetCurrentSessionTime() = 0;
   virtual void HideInstrument(int controlId) = 0;
-  virtual void MarkScreenChanged() {}
+  virtual void MarkScreenModified() {}
   virtual double GetSamplePeriod() = 0;
   virtual double GetChannelValue(int /*channel*/, double /*time*/) { return 0.0; }
   virtual bool ResolveChannelInput(int channel, bool& direct, int& resolved);
@@ -97,6 +97,37 @@ class CScreen : public CFrameWnd {
   virtual void RefreshDvdInstrument() {}
   virtual void ReplaceDataCallbacks(CInstrument*, const InputCallback*, CInstrument*, const InputCallback*) {}
 
+  // A new, unloaded instrument of the stored type number, or null for a
+  // number nobody serves. The session's screens take the program's
+  // factory; the screen designer's canvas makes its own classes.
+  virtual CInstrument* CreateInstrument(int type);
+  // An instrument whose window could not be made while it loaded.
+  virtual void ReportInstrumentNotCreated(CInstrument* instrument);
+
+  // What the design-time operations of an instrument need of the canvas
+  // that edits it. A screen that edits nothing refuses each of them, so an
+  // instrument outside the designer changes no file through them.
+  // The user's yes to deleting the instrument.
+  virtual bool ConfirmInstrumentDeletion(CInstrument* /*instrument*/) { return false; }
+  virtual bool CanRemoveInstrument(CInstrument* /*instrument*/) { return false; }
+  virtual bool DeleteInstrumentRecord(CInstrument* /*instrument*/) { return false; }
+  virtual void SetCopiedInstrument(CInstrument* /*instrument*/) {}
+  virtual bool PasteInstrument() { return false; }
+  virtual void SetCopyOffset(int /*left*/, int /*top*/) {}
+  virtual int GetTemplateState() { return 0; }
+  virtual bool ShowComputations(int /*kind*/, int /*controlId*/, int /*group*/, bool /*sensors*/, bool /*required*/,
+                                bool /*header*/, int /*subKind*/) {
+    return false;
+  }
+  virtual int GetSensorTypeOfChannel(int /*channel*/) { return 0; }
+  // Fills channel and description from the instrument's input connections
+  // of the group; true when they changed.
+  virtual bool ResolveInputConnections(int /*controlId*/, int /*group*/, int& /*channel*/,
+                                       CString& /*description*/) {
+    return false;
+  }
+  virtual void BroadcastSourceRenamed(int /*controlId*/, const CString& /*name*/) {}
+
   // Turns the DVD instrument of the control id into a video stream
   // instrument and back: the screen file's row moves to the other table and
   // [ControlInfo] takes the new type, in one transaction (a failure leaves
@@ -113,6 +144,11 @@ class CScreen : public CFrameWnd {
   // The session window shows a recorded camera video, which a full-screen
   // stimulus window would cover.
   virtual bool ShowsRecordedCameraVideo() { return false; }
+
+  // How many instruments of the type the screen holds; the limited
+  // instruments' tool bar buttons follow these counts.
+  int CountInstrumentsOfType(int type) const;
+  int CountMovieInstruments() const;
 
   // Instrument list.
   void AddInstrument(CInstrument* instrument);
@@ -137,11 +173,15 @@ class CScreen : public CFrameWnd {
   bool ApplyScreenInfo();
   void LoadBackgroundPicture();
   // The instrument factory: creates every [ControlInfo] row's instrument by
-  // its type and places it; rows of types that do not exist are skipped.
+  // its type (CreateInstrument) and places it; rows of types that do not
+  // exist are skipped. In design mode the row of an instrument that does
+  // not load leaves the (working) file too.
   void LoadScreenInstruments(bool check, bool openChannels);
   // Compares an instrument's stored channel with the channel set: 0 the
   // same, 1 missing or of another kind (description emptied), 2 found under
-  // another description (description replaced).
+  // another description (description replaced). In design mode every
+  // channel is present: the designer keeps what the screen says and the
+  // session checks it against the set it runs with.
   int CheckInstrumentChannel(int channel, int required, CString& description);
   short GetVirtChannelInputRate(int channel);
   // The algorithm of the first input of a virtual channel, as the
@@ -309,6 +349,8 @@ class CScreen : public CFrameWnd {
 
   int CheckVirtualChannel(int required, CString& description);
   int EffectiveOutputType(int required);
+  // The current [ControlInfo] table's row of the control id, deleted.
+  void DeleteControlInfoRow(int controlId);
 
   std::vector<CInstrument*> m_instruments;
   std::unique_ptr<CADODatabase> m_screenDatabase;

@@ -322,9 +322,9 @@ void CSettingsInstrument::OnContextMenu(LPARAM position) {
   loaded.AppendMenu(MF_STRING, 8066, LoadLangString(2307));
   CPoint point(GET_X_LPARAM(position), GET_Y_LPARAM(position));
   if (point.x == -1 && point.y == -1) point = CPoint(0, 0);
-  m_menuOpen = true;
+  m_bMenuShown = true;
   ::TrackPopupMenu(loaded.m_hMenu, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-  m_menuOpen = false;
+  m_bMenuShown = false;
 }
 
 bool CSettingsInstrument::OnCommand(int command) {

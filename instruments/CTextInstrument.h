@@ -130,6 +130,13 @@ class CTextInstrument : public CInstrument {
   CTextControl TextControl;
 
  protected:
+  // What the screen designer's half of the class reuses.
+  int LoadCommon(int controlId);
+  int LoadPrompt(int controlId);
+  int LoadLabel(int controlId);
+  int LoadNumeric(int controlId);
+  int LoadNumericChild(int controlId);
+  int LoadCounter(int controlId);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -138,12 +145,6 @@ class CTextInstrument : public CInstrument {
   CString CounterConnectionText() const;
   void ApplyTransparency();
   void LayOut();
-  int LoadCommon(int controlId);
-  int LoadPrompt(int controlId);
-  int LoadLabel(int controlId);
-  int LoadNumeric(int controlId);
-  int LoadNumericChild(int controlId);
-  int LoadCounter(int controlId);
   static void NumericBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   static void ChildBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   void TakeNumericBlock(const float* samples, const ConsumerBlockInfo& info, int count);

@@ -186,9 +186,9 @@ void CTextInstrument::OnContextMenu() {
   CRect window;
   GetWindowRect(&window);
   if (!window.PtInRect(point)) point = window.TopLeft() + CSize(kMenuOffset, kMenuOffset);
-  m_menuOpen = true;
+  m_bMenuShown = true;
   ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-  m_menuOpen = false;
+  m_bMenuShown = false;
 }
 
 void CTextInstrument::EditNumericSettings() {

@@ -60,9 +60,9 @@ void CValueAnimation::OnContextMenu(CPoint point) {
       GetWindowRect(&anchor);
     point = anchor.TopLeft();
   }
-  m_menuOpen = true;
+  m_bMenuShown = true;
   ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-  m_menuOpen = false;
+  m_bMenuShown = false;
 }
 
 bool CValueAnimation::OnCommand(int command) {
@@ -169,7 +169,7 @@ void CValueAnimation::EditSettings() {
 
   m_minimum = dialog.ScaleMin;
   m_maximum = dialog.ScaleMax;
-  if (dialog.FileName.CompareNoCase(m_fileName) != 0) m_screen->MarkScreenChanged();
+  if (dialog.FileName.CompareNoCase(m_fileName) != 0) m_screen->MarkScreenModified();
   m_fileName = dialog.FileName;
   m_inhibitBy = dialog.InhibitBy;
   m_inhibitId = dialog.InhibitByControlID;

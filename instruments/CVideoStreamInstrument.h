@@ -144,6 +144,8 @@ class CVideoStreamInstrument : public CInstrument {
   void SetRampTimes();
 
  protected:
+  // What the screen designer's half of the class reuses.
+  void ReadRow(const CRecVideoInstrument& row);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -156,7 +158,6 @@ class CVideoStreamInstrument : public CInstrument {
   static InputCallback ActionCallbackOf(int action);
 
   CMediaLibrary& Library() const;
-  void ReadRow(const CRecVideoInstrument& row);
   void CheckChannels();
   void ApplyBackgroundColor();
   void CheckPlaylist(CRecVideoInstrument& row);

@@ -158,9 +158,9 @@ void CZScoreInstrument::OnContextMenu(LPARAM position) {
   CMenu loaded;
   const HMENU popup = BuildContextMenu(loaded);
   if (!popup) return;
-  m_menuOpen = true;
+  m_bMenuShown = true;
   ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, GET_X_LPARAM(position), GET_Y_LPARAM(position), 0, m_hWnd, nullptr);
-  m_menuOpen = false;
+  m_bMenuShown = false;
 }
 
 bool CZScoreInstrument::OnCommand(int command) {

@@ -29,9 +29,9 @@ bool KeyboardRequest(CPoint point) { return point.x == -1 && point.y == -1; }
 // The pick arrives at the instrument as WM_COMMAND; while the menu is
 // tracked the instrument knows it is open.
 void TrackAt(CInstrument& instrument, HMENU popup, CPoint point) {
-  instrument.m_menuOpen = true;
+  instrument.m_bMenuShown = true;
   ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, instrument.m_hWnd, nullptr);
-  instrument.m_menuOpen = false;
+  instrument.m_bMenuShown = false;
 }
 
 }  // namespace

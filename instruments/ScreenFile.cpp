@@ -137,15 +137,29 @@ void CScreen::LoadScreenInstruments(bool check, bool openChannels) {
     rows.push_back({row.ControlID, row.Type, row.Left, row.Top, row.Width, row.Height});
   }
   for (const Row& row : rows) {
-    CInstrument* instrument = CreateInstrument(row.type, this);
+    CInstrument* instrument = CreateInstrument(row.type);
     if (!instrument) continue;
-    PlaceInstrument(instrument, row.id, row.left, row.top, row.width, row.height, check);
+    if (!PlaceInstrument(instrument, row.id, row.left, row.top, row.width, row.height, check) && m_designMode)
+      DeleteControlInfoRow(row.id);
   }
   closeAll();
   if (m_hWnd) SetFocus();
 }
 
+CInstrument* CScreen::CreateInstrument(int type) { return ::CreateInstrument(type, this); }
+
+void CScreen::DeleteControlInfoRow(int controlId) {
+  try {
+    m_controlInfo->MoveFirst();
+    if (m_controlInfo->Find(ChannelCriterion(u"ControlID", controlId))) m_controlInfo->Delete();
+  } catch (CADOException* e) {
+    // The row stays; the instrument is gone from the canvas all the same.
+    e->Delete();
+  }
+}
+
 int CScreen::CheckInstrumentChannel(int channel, int required, CString& description) {
+  if (m_designMode) return kChannelUnchanged;
   TableScope virtualScope(*m_virtualChannels);
   TableScope physicalScope(*m_physicalChannels);
   if (!virtualScope.Open(true) || !physicalScope.Open(true)) return kChannelUnchanged;
@@ -343,7 +357,7 @@ void CScreen::RebuildComponentsTable() {
 
 void CScreen::SaveModifiedInstruments() {
   ForEachInstrumentWithControlInfo([](CInstrument& instrument) {
-    if (instrument.m_modified) instrument.SaveToDatabase();
+    if (instrument.m_bModified) instrument.SaveToDatabase();
   });
 }
 

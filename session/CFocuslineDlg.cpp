@@ -194,7 +194,7 @@ bool CFocuslineDlg::PrepareDataRoot() {
   const CString clients = g_strDataRoot + _T("\\Clients");
   if (!IsExistingFolder(clients)) CreateDirectory(clients, nullptr);
   CopyContentWhenMissing(_T("yt_template.html"));
-  if (!EnsureDataRootSubfolder(_T("Temp"), m_hWnd, 637)) {
+  if (!EnsureDataRootSubfolder(_T("Temp"), m_hWnd, LoadLangString(637))) {
     EndDialog(IDCANCEL);
     return false;
   }

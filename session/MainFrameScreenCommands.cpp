@@ -93,7 +93,7 @@ void CMainFrame::ReloadScreen() {
   // when an instrument has changed settings to write.
   const auto& shown = Instruments();
   const bool changed =
-      std::any_of(shown.begin(), shown.end(), [](const CInstrument* instrument) { return instrument->m_modified; });
+      std::any_of(shown.begin(), shown.end(), [](const CInstrument* instrument) { return instrument->m_bModified; });
   if (changed && OpenScreenFile(m_strScreenName)) {
     SaveModifiedInstruments();
     CloseScreenFile();

@@ -108,7 +108,7 @@ TEST(Folders, AnimationFolderInKindOrder) {
 TEST(Folders, EnsureAndCopy) {
   const fs::path base = testenv::FreshFolder("ensure");
   EXPECT_TRUE(EnsureFolderExists(SuitePath(base / "one")));
-  EXPECT_TRUE(EnsureDataRootSubfolder(_T("ensure\\two"), nullptr, 637));
+  EXPECT_TRUE(EnsureDataRootSubfolder(_T("ensure\\two"), nullptr, _T("unused")));
   EXPECT_TRUE(fs::is_directory(base / "two"));
   testenv::WriteFile(base / "one" / "f.txt", "copied");
   fs::create_directories(base / "one" / "sub");

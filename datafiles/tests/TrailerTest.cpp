@@ -25,6 +25,12 @@ static_assert(offsetof(TScreenTrailer, nScreenID) == 12 && offsetof(TScreenTrail
               offsetof(TScreenTrailer, szDescription) == 18 && offsetof(TScreenTrailer, szCategory) == 530 &&
               offsetof(TScreenTrailer, szSuiteName) == 1042 && offsetof(TScreenTrailer, szChannelSet) == 1554 &&
               offsetof(TScreenTrailer, DateModified) == 2066);
+static_assert(offsetof(TDesignerScreenTrailer, nScreenID) == 12 && offsetof(TDesignerScreenTrailer, nScreenType) == 16 &&
+              offsetof(TDesignerScreenTrailer, szDescription) == 18 &&
+              offsetof(TDesignerScreenTrailer, szCategory) == 530 &&
+              offsetof(TDesignerScreenTrailer, szChannelSet) == 1042 &&
+              offsetof(TDesignerScreenTrailer, DateModified) == 1554 &&
+              offsetof(TDesignerScreenTrailer, wReserved) == 1570);
 static_assert(offsetof(TScriptTrailer, nProtocolID) == 12 && offsetof(TScriptTrailer, nNumberOfActivities) == 16 &&
               offsetof(TScriptTrailer, fDuration) == 20 && offsetof(TScriptTrailer, szDescription) == 24 &&
               offsetof(TScriptTrailer, szCategory) == 536 && offsetof(TScriptTrailer, szChannelSet) == 1048 &&
@@ -83,7 +89,10 @@ TEST(Trailers, VersionChecksOnByteFixtures) {
       {"favourite with the mark", fvr, 2048, 0xD919D002, 1572, 100660000, 0},
       {"screen written by the screen utility", scr, 4096, 0xA919A002, 2084, 680200, 0},
       {"screen utility version with the mark", scr, 4096, 0xA919A002, 2084, 100680200, 0},
-      {"screen ending in an older, shorter block", scr, 4096, 0xA919A002, 1572, 680000, 2},
+      {"screen ending in the designer's shorter block", scr, 4096, 0xA919A002, 1572, 620002, 0},
+      {"designer's block with the engine mark", scr, 4096, 0xA919A002, 1572, 100620002, 0},
+      {"designer-sized block under another version", scr, 4096, 0xA919A002, 1572, 610000, 1},
+      {"designer-sized block with another tag", scr, 4096, 0xB919B002, 1572, 620002, 2},
       {"screen old", scr, 4096, 0xA919A002, 2084, 670000, 1},
       {"script 660000 is old", prt, 4096, 0xC919C002, 2088, 660000, 1},
       {"script current", prt, 4096, 0xC919C002, 2088, 660001, 0},
@@ -193,6 +202,26 @@ TEST(Trailers, WritersOfEveryKindAppendAndReadBack) {
   ASSERT_TRUE(WriteScreenTrailer(screen, SuitePath(folder / "a.scr"), true));
   EXPECT_EQ(CheckScreenTrailer(SuitePath(folder / "a.scr")), 0);
   EXPECT_EQ(Get32(testenv::ReadFile(folder / "a.scr"), 10 + 8), 100680000u);
+
+  // The designer's block behind a database shorter than the main program's
+  // block: read back whole, with the version it was written under.
+  testenv::WriteFile(folder / "b.scr", std::string(600, 'D'));
+  screen.Description = _T("Calm");
+  screen.ScreenID = 9;
+  ASSERT_TRUE(WriteDesignerScreenTrailer(screen, SuitePath(folder / "b.scr"), false));
+  const std::string designer = testenv::ReadFile(folder / "b.scr");
+  ASSERT_EQ(designer.size(), 600u + 1572u);
+  EXPECT_EQ(Get32(designer, 600 + 4), 1572u);
+  EXPECT_EQ(Get32(designer, 600 + 8), 620002u);
+  EXPECT_EQ(designer.substr(600 + 1042, 4), std::string("A\0l\0", 4));
+  TScreenFileInfo designerBack;
+  uint32_t version = 0;
+  ASSERT_EQ(ReadScreenTrailer(SuitePath(folder / "b.scr"), designerBack, version), 0);
+  EXPECT_EQ(version, 620002u);
+  EXPECT_EQ(designerBack.Description, CString(_T("Calm")));
+  EXPECT_EQ(designerBack.ChannelSet, CString(_T("Alpha.chs")));
+  EXPECT_EQ(designerBack.ScreenType, 3);
+  EXPECT_EQ(designerBack.ScreenID, 9);
 
   TScriptFileInfo script;
   script.Duration = 12.5f;

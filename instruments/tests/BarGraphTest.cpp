@@ -260,7 +260,7 @@ TEST_F(BarGraphTest, DraggingAThresholdLineCutsItToOneDecimalWithinTheScale) {
   EXPECT_DOUBLE_EQ(bar.m_threshold1, 100.0);
   bar.OnChartMouseUp(1, 0, 0, 0);
   EXPECT_FALSE(bar.m_dragging1);
-  EXPECT_TRUE(bar.m_modified);
+  EXPECT_TRUE(bar.m_bModified);
   EXPECT_EQ(chart.Data(2).Y(1, 1), 100.0);
 }
 
@@ -445,7 +445,7 @@ TEST_F(BarGraphTest, ARightClickTracksTheMenuAndRunsThePickedCommand) {
   MSG msg;
   while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
   EXPECT_EQ(bar->m_outputMode, 0);
-  EXPECT_FALSE(bar->m_menuOpen);
+  EXPECT_FALSE(bar->m_bMenuShown);
   CRecBargraph row(&host->ScreenDatabase());
   row.OpenTable(CADORecordset::openTable, true);
   EXPECT_EQ(row.OutputAbove, 0);

@@ -358,7 +358,7 @@ TEST_F(InstrumentStoreTest, OneInstrumentsRefusedSaveIsToldAndTheOthersIsKept) {
   CTestHost& screen = OpenWithRefusingFirst();
   for (CStoringInstrument* instrument : {first, second}) {
     instrument->text = u"after";
-    instrument->m_modified = true;
+    instrument->m_bModified = true;
   }
   screen.SaveModifiedInstruments();
   ASSERT_EQ(responder.Requests().size(), 1u);

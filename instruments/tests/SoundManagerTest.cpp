@@ -104,8 +104,8 @@ TEST_F(SoundManagerTest, ListsInstrumentsWithSoundDeletesTheirRowsAndSwitchesThe
   EXPECT_FALSE(TheProgramFeedback().soundOn);
   EXPECT_EQ(second.m_feedback.sides[0].kind, kNoFeedback);  // its sound is gone
   EXPECT_FALSE(second.m_audioFeedback);
-  EXPECT_TRUE(second.m_modified);
-  EXPECT_FALSE(first.m_modified);
+  EXPECT_TRUE(second.m_bModified);
+  EXPECT_FALSE(first.m_bModified);
   EXPECT_EQ(first.m_feedback.sides[0].kind, kWaveFiles);
   EXPECT_EQ(SoundRows(), 2);
 }
@@ -192,7 +192,7 @@ TEST_F(SoundManagerTest, DeleteAsksFirstAndReleasesTheAudioCd) {
       EXPECT_EQ(dialog.List.GetItemCount(), int(c.rowsLeft));
     });
     EXPECT_EQ(SoundRows(), c.rowsLeft);
-    EXPECT_EQ(playing.m_modified, c.answer == IDYES);
+    EXPECT_EQ(playing.m_bModified, c.answer == IDYES);
     // The other instrument's sound dialog offers the CD once it is free.
     CSoundSelect select(&other, nullptr);
     select.ThresholdInput = 1;

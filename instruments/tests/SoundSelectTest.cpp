@@ -102,7 +102,7 @@ TEST_F(SoundSelectTest, WithoutThresholdOneSideIsSavedAndBinauralBeatAlwaysLoops
   EXPECT_EQ(caption, Text(1379));
   EXPECT_FALSE(belowShown);
   EXPECT_EQ(dialog.SoundPresent, 1);
-  EXPECT_TRUE(instrument->m_modified);
+  EXPECT_TRUE(instrument->m_bModified);
   EXPECT_TRUE(ReadRow([](CRecFeedback& r) {
     EXPECT_EQ(r.AudioAbove, kBinauralTone);
     EXPECT_EQ(r.AudioBelow, 0);

@@ -109,7 +109,7 @@ TEST_F(CounterTest, TheSpinKeepsTheTargetWithinItsRange) {
     EXPECT_EQ(counter.TargetValue, c.target) << c.position << " " << c.delta;
     EXPECT_EQ(counter.m_threshold1, c.target);
   }
-  EXPECT_TRUE(counter.m_modified);
+  EXPECT_TRUE(counter.m_bModified);
 }
 
 // The items of a menu in order: the command, "g" when greyed, "c" when
@@ -342,7 +342,7 @@ TEST_F(TextFileTest, ARightClickOnAReadOutTracksItsMenuAndRunsThePickedCommand) 
   MSG msg;
   while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
   EXPECT_EQ(screen.requests, std::vector<int>{-1});
-  EXPECT_FALSE(numeric.m_menuOpen);
+  EXPECT_FALSE(numeric.m_bMenuShown);
 }
 
 TEST_F(TextFileTest, TheSettingsCommandShowsAndStoresTheReadOutsNewDecimalsAndDamping) {

@@ -80,7 +80,7 @@ TEST_F(ThreeDInstrumentTest, VisibleBinsAndTheRowRulesFollowTheStoredRange) {
   EXPECT_EQ(d->m_firstBin, 8);
   EXPECT_EQ(d->m_lastBin, 24);
   EXPECT_EQ(d->m_binsShown, 17);
-  EXPECT_FALSE(d->m_modified);
+  EXPECT_FALSE(d->m_bModified);
   TearDown();
   host = nullptr;
   SetUp();
@@ -88,7 +88,7 @@ TEST_F(ThreeDInstrumentTest, VisibleBinsAndTheRowRulesFollowTheStoredRange) {
   ASSERT_NE(d, nullptr);
   EXPECT_DOUBLE_EQ(d->m_zMax, 100.0);
   EXPECT_DOUBLE_EQ(d->m_yMinVisible, 1.0);
-  EXPECT_TRUE(d->m_modified);
+  EXPECT_TRUE(d->m_bModified);
 }
 
 TEST_F(ThreeDInstrumentTest, RowsScrollThroughTheWindowDroppingTheOldestOrPage) {

@@ -492,7 +492,7 @@ TEST_F(VcSettingsAfterEditor, AScreenWithEventAveragesIsLoadedAgainInItsTimeFram
     r.ChannelNumber = short(kBandPass);
   });
   Trail(3).m_scaleMax = 250.0;
-  Trail(3).m_modified = true;
+  Trail(3).m_bModified = true;
   EXPECT_TRUE(frame->ReloadScreenWithSettingsInstruments());
   ASSERT_EQ(frame->Instruments().size(), 3u);
   EXPECT_FLOAT_EQ(Instrument(*frame, 1).HighCutoffFrequency, 12.0f) << "loaded again";

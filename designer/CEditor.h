@@ -1,0 +1,189 @@
+// The screen designer's editing canvas: one screen's frame (a CScreen in
+// design mode) on the working copy "Temp.scr" of the data root, with the
+// screen's channel set beside it. It loads the instruments of the screen,
+// keeps the screen-wide settings of [ScreenInfo] and, when it closes,
+// writes the screen's picture and hands the screen's file name back to the
+// program that started the designer through "Trans.tmp".
+//
+// Created, it loads the screen and starts its one-shot start-up timer; when
+// that fires, the canvas closes itself: the designer's open-and-save run.
+#pragma once
+
+#include "designer/CEditorStatusBar.h"
+#include "instruments/CScreen.h"
+#include "mfc/CToolBar.h"
+#include "mfc/CToolTipCtrl.h"
+
+class CMenu;
+class CPanelsmithDlg;
+struct InstrumentCommand;
+struct TScreenFileInfo;
+
+class CEditor : public CScreen {
+ public:
+  static constexpr UINT_PTR kStartupTimer = 1;
+  static constexpr UINT kStartupDelay = 10;
+  static constexpr int kMinimumWidth = 800;
+  static constexpr int kMinimumHeight = 240;
+  static constexpr int kHighestType = 41;
+  // The canvas's own commands.
+  static constexpr UINT kCloseCommand = 32819;
+  static constexpr UINT kCloseEditorCommand = 32909;
+  static constexpr UINT kContentsCommand = 33020;
+  static constexpr UINT kAboutCommand = 33021;
+  static constexpr UINT kCanvasMenu = 140;
+
+  CEditor(CPanelsmithDlg* mainDialog, bool newScreen);
+  ~CEditor() override;
+
+  // The frame window: the screen's file name as text, the main window as
+  // parent and owner.
+  bool CreateCanvas(const CRect& rect);
+
+  // Host operations of the screen.
+  CWnd* GetStatusBar() override { return &m_statusBar; }
+  bool CreateSessionBars() override;
+  CInstrument* CreateInstrument(int type) override;
+  void ReportInstrumentNotCreated(CInstrument* instrument) override;
+  const CString& GetChannelSetName() override;
+  const CString& GetScreenName() override { return m_fileName; }
+  bool CanEditWithoutWarning() override { return m_isNewScreen; }
+  void OnInstrumentModified() override { MarkModified(); }
+  void MarkScreenModified() override { MarkModified(); }
+  void OnInstrumentSelected(CInstrument* previous) override;
+  void OnInstrumentSetCursor(int x, int y, int show) override;
+  int DeliverPendingData() override { return 0; }
+  double GetCurrentSessionTime() override { return 0.0; }
+  void HideInstrument(int) override {}
+  double GetSamplePeriod() override { return 1.0 / 256.0; }
+  bool HasActiveProtocol() override { return false; }
+  int GetClientID() override { return 0; }
+
+  // What the design-time operations of the instruments ask of the canvas.
+  bool ConfirmInstrumentDeletion(CInstrument* instrument) override;
+  bool CanRemoveInstrument(CInstrument* instrument) override;
+  bool DeleteInstrumentRecord(CInstrument* instrument) override;
+  void SetCopiedInstrument(CInstrument* instrument) override { m_copiedInstrument = instrument; }
+  int GetTemplateState() override { return m_templateState; }
+  bool ShowComputations(int kind, int controlId, int group, bool sensors, bool required, bool header,
+                        int subKind) override;
+  int GetSensorTypeOfChannel(int channel) override;
+  bool ResolveInputConnections(int controlId, int group, int& channel, CString& description) override;
+  void BroadcastSourceRenamed(int controlId, const CString& name) override;
+
+  // The title takes " *" at the first change.
+  void MarkModified();
+  // Stores the [ScreenInfo] row and fills the screen's file information
+  // from it; false when [ScreenInfo] cannot be opened.
+  bool StoreScreenInfo(const CString& fileName, TScreenFileInfo& info);
+  // The canvas's only way out: the picture of a changed screen, the
+  // databases closed, "Trans.tmp", the main window told to close, the frame
+  // gone. Runs once.
+  void CloseCanvas();
+
+  // While the designer works on a screen template: 1 while a screen becomes
+  // one, 2 while one is applied to a channel set. Tests set it.
+  void SetTemplateState(int state) { m_templateState = state; }
+
+  bool IsModified() const { return m_isModified; }
+  bool IsNewScreen() const { return m_isNewScreen; }
+  const CString& Description() const { return m_description; }
+  // The picture of the screen: the screen's path without its extension;
+  // empty when the screen has no file name yet.
+  CString PictureBaseName() const;
+  CEditorStatusBar& StatusBar() { return m_statusBar; }
+  CToolBar& InstrumentToolBar() { return m_toolBar; }
+  CToolTipCtrl& ToolTips() { return m_toolTip; }
+
+  // Placement: the type the next click places (-1 none) and the pressed
+  // tool bar button (-1 none).
+  int PendingInstrumentType() const { return m_pendingInstrumentType; }
+  int PendingToolCommand() const { return m_pendingToolCommand; }
+  // Arms the placement of the command's instrument; false for another
+  // command.
+  bool OnInstrumentCommand(UINT command);
+  // Places the armed instrument with its top left at the point of the
+  // client window (a click, or where the context menu opened), and pops the
+  // pressed button up.
+  void PlacePendingInstrument(CPoint point);
+  // A new instrument under the next control id: its defaults and window
+  // made, snapped at the point and selected; false (the instrument
+  // deleted, the id given back) when it could not be made.
+  bool PlaceNewInstrument(CInstrument* instrument, CPoint point);
+  // The pressed button pops up; the placement is dropped.
+  void ReleaseToolButton();
+  void CancelPlacement();
+
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // A left press on the client window completes an armed placement.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  // The canvas's context menu at a screen point ((-1, -1): from the
+  // keyboard, at the client window's origin); its instrument items place
+  // their instrument where the menu opened.
+  void OpenContextMenu(CPoint point);
+  CPoint ContextMenuPoint() const { return m_contextMenuPoint; }
+  // The menu of a drop-down button below the button: its items arm their
+  // placement as the tool bar's buttons do.
+  void OpenDropDownMenu(UINT button);
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PostNcDestroy() override;
+
+ private:
+  // The creation steps; -1 when creation fails.
+  int OnCreateCanvas();
+  // Close, About and help; false for a command the canvas leaves to the
+  // screen.
+  bool OnCanvasCommand(UINT command);
+  static bool IsCanvasCommand(UINT command) {
+    return command == kCloseCommand || command == kCloseEditorCommand || command == kContentsCommand ||
+           command == kAboutCommand;
+  }
+  static void RegisterCanvasMenu();
+  static CString HelpFilePath();
+  void AddToolTips();
+  bool IsInstrumentItemOffered(const InstrumentCommand& entry);
+  // The items of a drop-down button's menu: their context-menu commands
+  // (placing at once) or their drop-down commands (arming).
+  static void FillDropDownMenu(CMenu& menu, UINT dropDown, bool placing);
+  int CreateSteps();
+  // Steps 3 and 4: the working copy and the channel set; false (after the
+  // message and the close) when either cannot be used.
+  bool OpenScreenFiles();
+  bool CheckChannelSet();
+  void TakeScreenNames();
+  void StartNewScreen();
+  void LoadExistingScreen();
+  void WriteOpeningScreenInfo();
+  void WritePicture();
+  void ShowWarning(const CString& text);
+  void SetModifiedTitle();
+
+  CPanelsmithDlg* m_mainDialog;
+  int m_pendingInstrumentType = -1;
+  int m_pendingToolCommand = -1;
+  bool m_isNewScreen;
+  bool m_hasFileName = false;
+  bool m_isModified = false;
+  bool m_closed = false;
+  bool m_creating = false;
+  CEditorStatusBar m_statusBar;
+  CToolBar m_toolBar;
+  CToolBar m_imageBar;  // only the source of the menus' images
+  CToolTipCtrl m_toolTip;
+  CString m_fileName;
+  CString m_description;
+  CString m_category;
+  CString m_channelSetName;
+  UINT_PTR m_startupTimerId = 0;
+  short m_timeFrameSeconds = 5;
+  short m_reviewTimeFrameSeconds = 5;
+  bool m_windowMovedOrSized = false;
+  CRect m_sizeMoveStart;
+  CRect m_clientWindowRect;
+  CPoint m_contextMenuPoint;
+  int m_templateState = 0;
+  CInstrument* m_copiedInstrument = nullptr;
+};

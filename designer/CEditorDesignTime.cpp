@@ -1,0 +1,206 @@
+// The canvas's services for the design-time operations of its instruments:
+// removal checks and rows, sensor classes and input connections, and the
+// screen's own information row.
+#include <algorithm>
+#include <vector>
+
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/DataFileTrailers.h"
+#include "db/CADODatabase.h"
+#include "db/ChannelSetRecords.h"
+#include "db/ScreenRecords.h"
+#include "designer/CEditor.h"
+#include "designer/CShowComputations.h"
+#include "designer/PanelsmithTextNumbers.h"
+#include "designer/PanelsmithTexts.h"
+#include "instruments/CInstrument.h"
+
+using namespace panelsmith;
+
+namespace {
+
+constexpr int kFirstVirtualChannel = 101;
+constexpr int kSensorConnection = 4;
+constexpr int kComputationConnection = 1;
+
+// The sensor class of a [PhysicalChannels].[SensorType]; 0 for none.
+int SensorClassOf(int sensorType) {
+  if (sensorType == 0 || sensorType == 19) return 1;
+  if (sensorType == 1 || sensorType == 2) return 2;
+  if (sensorType == 3 || sensorType == 12 || sensorType == 15) return 3;
+  if ((sensorType >= 4 && sensorType <= 11) || sensorType == 13 || sensorType == 14) return sensorType;
+  switch (sensorType) {
+    case 16: return 15;
+    case 17: return 16;
+    case 18: return 17;
+    case 20: return 12;
+    default: return 0;
+  }
+}
+
+struct Connection {
+  int algorithm;
+  int option;
+};
+
+std::vector<Connection> ConnectionsOf(CADODatabase& screen, int controlId, int group) {
+  std::vector<Connection> found;
+  CADORecordset rows(&screen);
+  CString sql;
+  sql.Format(u"SELECT * FROM InputConnections WHERE ControlID = %d AND GroupNumber = %d", controlId, group);
+  if (!rows.Open(CADORecordset::openQuery, sql, true)) return found;
+  for (; !rows.IsEOF(); rows.MoveNext()) {
+    int algorithm = 0, option = 0;
+    rows.GetFieldInt(u"AlgorithmID", algorithm);
+    rows.GetFieldInt(u"ConnectionOption", option);
+    found.push_back({algorithm, option});
+  }
+  return found;
+}
+
+bool Accepts(const std::vector<Connection>& connections, int option, int value) {
+  return std::any_of(connections.begin(), connections.end(),
+                     [&](const Connection& c) { return c.option == option && c.algorithm == value; });
+}
+
+}  // namespace
+
+bool CEditor::ConfirmInstrumentDeletion(CInstrument* instrument) {
+  return ::MessageBox(instrument->m_hWnd ? instrument->m_hWnd : m_hWnd, PanelsmithText(kDeleteInstrumentText),
+                      g_strAppTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+bool CEditor::CanRemoveInstrument(CInstrument* instrument) {
+  for (CInstrument* other : Instruments()) {
+    if (other->IsIndependentOf(instrument->m_controlId)) continue;
+    DeselectAll();
+    other->SelectInstrument();
+    ShowWarning(PanelsmithText(kConnectedInstrumentText));
+    return false;
+  }
+  return true;
+}
+
+bool CEditor::DeleteInstrumentRecord(CInstrument* instrument) {
+  // Runs inside the deleting instrument's transaction: a failure throws and
+  // takes every row back.
+  CString sql;
+  sql.Format(u"DELETE FROM Sound WHERE ControlID = %d", instrument->m_controlId);
+  ScreenDatabase().Execute(sql);
+  if (instrument->m_bHasRecord) {
+    sql.Format(u"DELETE FROM ControlInfo WHERE ControlID = %d", instrument->m_controlId);
+    ScreenDatabase().Execute(sql);
+  }
+  if (m_copiedInstrument == instrument) m_copiedInstrument = nullptr;
+  return true;
+}
+
+int CEditor::GetSensorTypeOfChannel(int channel) {
+  if (GetChannelSetName().IsEmpty()) {
+    ShowWarning(PanelsmithText(kNoChannelSetText));
+    return 0;
+  }
+  CADODatabase set;
+  if (!set.Open(g_strDataRoot + u"\\Channels\\" + GetChannelSetName())) return 0;
+  CRecPhysChan row(&set);
+  CString sql;
+  sql.Format(u"SELECT * FROM PhysicalChannels WHERE PChannelNumber = %d", channel);
+  try {
+    if (!row.Open(CADORecordset::openQuery, sql, true) || row.GetRecordCount() != 1) return 0;
+    return SensorClassOf(row.SensorType);
+  } catch (CADOException* error) {
+    error->Delete();
+    return 0;
+  }
+}
+
+bool CEditor::ResolveInputConnections(int controlId, int group, int& channel, CString& description) {
+  const std::vector<Connection> connections = ConnectionsOf(ScreenDatabase(), controlId, group);
+  if (connections.empty()) return false;
+  CADODatabase set;
+  if (!set.Open(g_strDataRoot + u"\\Channels\\" + GetChannelSetName())) return false;
+  // The least form: the lowest-numbered channel any of the group's rows
+  // accepts, physical channels by their sensor class, virtual ones by
+  // their algorithm.
+  int best = 0;
+  CString bestDescription;
+  CRecPhysChan physical(&set);
+  if (physical.Open(CADORecordset::openQuery, u"SELECT * FROM PhysicalChannels ORDER BY PChannelNumber", true)) {
+    for (; !physical.IsEOF() && best == 0; physical.MoveNext()) {
+      if (!Accepts(connections, kSensorConnection, SensorClassOf(physical.SensorType))) continue;
+      best = physical.PChannelNumber;
+      bestDescription = physical.Description;
+    }
+  }
+  CRecVirtChan computed(&set);
+  if (best == 0 &&
+      computed.Open(CADORecordset::openQuery, u"SELECT * FROM VirtualChannels ORDER BY VChannelNumber", true)) {
+    for (; !computed.IsEOF() && best == 0; computed.MoveNext()) {
+      if (computed.VChannelNumber < kFirstVirtualChannel) continue;
+      if (!Accepts(connections, kComputationConnection, computed.AlgorithmID)) continue;
+      best = computed.VChannelNumber;
+      bestDescription = computed.Description;
+    }
+  }
+  if (best == 0 || (best == channel && bestDescription == description)) return false;
+  channel = best;
+  description = bestDescription;
+  return true;
+}
+
+bool CEditor::ShowComputations(int kind, int controlId, int group, bool sensors, bool required, bool /*header*/,
+                               int /*subKind*/) {
+  CShowComputations::Request request;
+  request.kind = kind;
+  request.controlId = controlId;
+  request.group = group;
+  request.sensorsShown = sensors;
+  request.choiceRequired = required;
+  CShowComputations dialog(this, request);
+  return dialog.DoModal() == IDOK;
+}
+
+void CEditor::BroadcastSourceRenamed(int controlId, const CString& name) {
+  for (CInstrument* instrument : Instruments())
+    if (instrument->m_controlId != controlId) instrument->OnSourceRenamed(controlId, name);
+}
+
+bool CEditor::StoreScreenInfo(const CString& fileName, TScreenFileInfo& info) {
+  bool found = false;
+  const int midiTones = CountMidiFeedbackRows(&found, -1);
+  CRecScreenInfo& row = ScreenInfoRecord();
+  if (!CADORecordset::OpenTableChecked(&row, false)) return false;
+  if (IsIconic()) ShowWindow(SW_RESTORE);
+  CRect rect;
+  GetWindowRect(&rect);
+  if (IsZoomed()) {
+    rect.right -= 5;
+    rect.bottom -= 5;
+  }
+  if (row.IsEOF()) row.AddNew();
+  if (m_windowMovedOrSized || m_isNewScreen) {
+    row.Left = rect.left;
+    row.Top = rect.top;
+    row.Bottom = rect.bottom;
+    row.Right = rect.right;
+    m_windowMovedOrSized = false;
+  }
+  ClientWindow()->GetWindowRect(&m_clientWindowRect);
+  ScreenToClient(&m_clientWindowRect);
+  row.MaxControlID = static_cast<short>(m_maxControlId);
+  row.MIDIToneChannels = static_cast<BYTE>(midiTones < 0 ? 255 : midiTones);
+  row.DefaultInstrumentBgrColor = static_cast<int>(m_defaultInstrumentColor);
+  row.Category = m_category;
+  if (m_description.IsEmpty() && fileName.GetLength() > 4) m_description = fileName.Left(fileName.GetLength() - 4);
+  row.Description = m_description;
+  row.DefaultGraphMode = TheReviewState().displayMode == 1;
+  row.DefaultTimeFrame = m_timeFrameSeconds;
+  row.DateModified = COleDateTime::GetCurrentTime();
+  row.ScreenType = static_cast<short>(m_screenType);
+  row.ReviewTimeFrame = m_reviewTimeFrameSeconds;
+  info.FromRecord(row);
+  row.Update();
+  row.Close();
+  if (m_backgroundType == 0) RegisterComponent(m_pictureName);
+  return true;
+}

@@ -1,0 +1,230 @@
+// The canvas's tool bars, their tool tips, and the instrument commands that
+// arm a placement.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "designer/CEditor.h"
+#include "designer/InstrumentCommands.h"
+#include "designer/PanelsmithTexts.h"
+#include "instruments/CInstrument.h"
+#include "mfc/CMenu.h"
+#include "mfc/CToolBar.h"
+#include "mfc/CToolTipCtrl.h"
+#include "win32/CtlConstants.h"
+
+namespace {
+
+constexpr UINT kInstrumentToolBar = 137;
+// The child instruments follow their parents on the screen timer.
+constexpr int kBarChildType = 21;
+constexpr int kNumericChildType = 33;
+constexpr int kPacerChildType = 36;
+constexpr UINT kImageToolBar = 138;
+constexpr SIZE kImageSize{16, 16};
+
+}  // namespace
+
+bool CEditor::CreateSessionBars() {
+  static const bool registered = [] {
+    const auto items = InstrumentToolBarItems();
+    AfxRegisterToolBarResource(kInstrumentToolBar, std::vector<UINT>(items.begin(), items.end()), kImageSize);
+    const auto images = ImageToolBarItems();
+    AfxRegisterToolBarResource(kImageToolBar, std::vector<UINT>(images.begin(), images.end()), kImageSize);
+    return true;
+  }();
+  (void)registered;
+  constexpr DWORD kBarStyle = WS_CHILD | CBRS_TOP;
+  if (!m_toolBar.Create(this, kBarStyle | WS_VISIBLE, AFX_IDW_TOOLBAR) || !m_toolBar.LoadToolBar(kInstrumentToolBar))
+    return false;
+  if (!m_imageBar.Create(this, kBarStyle, AFX_IDW_TOOLBAR) || !m_imageBar.LoadToolBar(kImageToolBar)) return false;
+  m_toolBar.SetExtendedStyle(TBSTYLE_EX_DRAWDDARROWS);
+  for (int index = 0; index < m_toolBar.GetButtonCount(); ++index) {
+    const UINT command = m_toolBar.GetItemID(index);
+    if (command == 0) continue;
+    // One check group: a single button stays pressed while it arms a
+    // placement.
+    UINT style = TBBS_CHECKGROUP;
+    if (IsWholeDropDownButton(command)) style = BTNS_WHOLEDROPDOWN;
+    m_toolBar.SetButtonStyle(index, style);
+  }
+  m_controlBar = &m_toolBar;
+  AddToolTips();
+  return true;
+}
+
+void CEditor::AddToolTips() {
+  if (!m_toolTip.Create(this)) return;
+  CRect first;
+  m_toolBar.GetItemRect(0, &first);
+  for (UINT command : InstrumentToolBarItems()) {
+    if (command == 0) continue;
+    m_toolTip.AddTool(&m_toolBar, PanelsmithText(static_cast<int>(command)), &first, command);
+  }
+  m_toolTip.Activate(TRUE);
+}
+
+bool CEditor::OnInstrumentCommand(UINT command) {
+  bool toolButton = false, contextMenu = false;
+  const int type = InstrumentTypeOfCommand(command, &toolButton, &contextMenu);
+  if (type < 0) return false;
+  m_pendingInstrumentType = type;
+  if (toolButton) m_pendingToolCommand = static_cast<int>(command);
+  // The context menu's items place where the menu opened.
+  if (contextMenu) PlacePendingInstrument(m_contextMenuPoint);
+  return true;
+}
+
+void CEditor::PlacePendingInstrument(CPoint point) {
+  DeselectAll();
+  if (m_pendingInstrumentType != -1) {
+    const int type = m_pendingInstrumentType;
+    m_pendingInstrumentType = -1;
+    if (CInstrument* instrument = CreateInstrument(type); instrument && PlaceNewInstrument(instrument, point))
+      MarkModified();
+  }
+  ReleaseToolButton();
+}
+
+bool CEditor::PlaceNewInstrument(CInstrument* instrument, CPoint point) {
+  instrument->m_controlId = ++m_maxControlId;
+  int result = CInstrument::kLoadNoWindow;
+  try {
+    result = instrument->CreateAtDesignTime();
+  } catch (...) {
+    // Whatever a new instrument throws only drops that instrument.
+  }
+  // An instrument that made no window cannot be placed either.
+  if (result == CInstrument::kLoaded && !instrument->m_hWnd) result = CInstrument::kLoadNoWindow;
+  if (result != CInstrument::kLoaded) {
+    if (result == CInstrument::kLoadNoWindow) ReportInstrumentNotCreated(instrument);
+    --m_maxControlId;
+    RemoveInstrument(instrument);
+    if (instrument->m_hWnd) {
+      instrument->m_autoDelete = false;
+      instrument->DestroyWindow();
+    }
+    delete instrument;
+    return false;
+  }
+  CRect rect;
+  instrument->GetWindowRect(&rect);
+  ClientWindow()->ScreenToClient(&rect);
+  rect.OffsetRect(point.x - rect.left, point.y - rect.top);
+  instrument->SnapDefaultRect(rect);
+  instrument->MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
+  instrument->ShowWindow(SW_SHOW);
+  instrument->SelectInstrument();
+  const int type = instrument->GetInstrumentType();
+  if (type == kBarChildType || type == kNumericChildType || type == kPacerChildType) m_timerInstruments = true;
+  StartScreenTimer();
+  return true;
+}
+
+void CEditor::ReleaseToolButton() {
+  if (m_pendingToolCommand == -1) return;
+  if (m_toolBar.m_hWnd) {
+    const int state = m_toolBar.GetState(m_pendingToolCommand);
+    m_toolBar.SetState(m_pendingToolCommand, static_cast<UINT>(state) & ~TBSTATE_CHECKED);
+  }
+  m_pendingToolCommand = -1;
+}
+
+void CEditor::CancelPlacement() {
+  if (m_pendingInstrumentType == -1) return;
+  ReleaseToolButton();
+  m_pendingInstrumentType = -1;
+}
+
+BOOL CEditor::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  // The instrument commands have their handler here: the frame's update of
+  // the tool bar leaves their buttons enabled.
+  if (nCode == CN_COMMAND && InstrumentTypeOfCommand(nID) >= 0) {
+    if (pHandlerInfo == nullptr) OnInstrumentCommand(nID);
+    return TRUE;
+  }
+  if (nCode == CN_COMMAND && IsCanvasCommand(nID)) {
+    if (pHandlerInfo == nullptr) OnCanvasCommand(nID);
+    return TRUE;
+  }
+  return CScreen::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+namespace {
+
+constexpr UINT kEditBackgroundCommand = 32790;
+constexpr UINT kSelectAllCommand = 33022;
+constexpr int kEditBackgroundText = 171;
+constexpr int kSelectAllText = 907;
+constexpr int kAvailableInstrumentsText = 460;
+
+}  // namespace
+
+void CEditor::FillDropDownMenu(CMenu& menu, UINT dropDown, bool placing) {
+  menu.CreatePopupMenu();
+  for (const InstrumentCommand& item : InstrumentCommands())
+    if (item.dropDown == dropDown)
+      menu.AppendMenu(MF_STRING, placing ? item.menuCommand : item.toolCommand, PanelsmithText(item.text));
+}
+
+void CEditor::OpenDropDownMenu(UINT button) {
+  if (!IsWholeDropDownButton(button)) return;
+  CMenu menu;
+  FillDropDownMenu(menu, button, false);
+  CRect rect;
+  m_toolBar.GetItemRect(m_toolBar.CommandToIndex(button), &rect);
+  m_toolBar.ClientToScreen(&rect);
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, rect.left, rect.bottom, this);
+}
+
+bool CEditor::IsInstrumentItemOffered(const InstrumentCommand& entry) {
+  const auto limited = LimitedInstrumentButtons();
+  if (std::find(limited.begin(), limited.end(), entry.toolCommand) == limited.end()) return true;
+  return !m_toolBar.m_hWnd || (m_toolBar.GetState(static_cast<int>(entry.toolCommand)) & TBSTATE_ENABLED) != 0;
+}
+
+void CEditor::OpenContextMenu(CPoint point) {
+  if (!m_designMode) return;
+  CancelPlacement();
+  DeselectAll();
+  ReleaseToolButton();
+  const bool fromKeyboard = point.x == -1 && point.y == -1;
+  CPoint inClient = fromKeyboard ? CPoint(0, 0) : point;
+  if (!fromKeyboard) ClientWindow()->ScreenToClient(&inClient);
+  m_contextMenuPoint = inClient;
+  CMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendMenu(MF_STRING, kEditBackgroundCommand, PanelsmithText(kEditBackgroundText));
+  menu.AppendMenu(MF_STRING, kSelectAllCommand, PanelsmithText(kSelectAllText));
+  menu.AppendMenu(MF_SEPARATOR);
+  CMenu instruments;
+  instruments.CreatePopupMenu();
+  // Each drop-down button's sub-popup where its first instrument would
+  // stand, the other instruments in type order.
+  std::vector<UINT> placed;
+  for (const InstrumentCommand& entry : InstrumentCommands()) {
+    if (!IsInstrumentItemOffered(entry)) continue;
+    if (entry.dropDown == 0) {
+      instruments.AppendMenu(MF_STRING, entry.menuCommand, PanelsmithText(entry.text));
+      continue;
+    }
+    if (std::find(placed.begin(), placed.end(), entry.dropDown) != placed.end()) continue;
+    placed.push_back(entry.dropDown);
+    CMenu sub;
+    FillDropDownMenu(sub, entry.dropDown, true);
+    instruments.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()),
+                           PanelsmithText(static_cast<int>(entry.dropDown)));
+  }
+  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(instruments.Detach()), PanelsmithText(kAvailableInstrumentsText));
+  CPoint at = inClient;
+  ClientWindow()->ClientToScreen(&at);
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
+}
+
+BOOL CEditor::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_LBUTTONDOWN && pMsg->hwnd == ClientWindow()->m_hWnd && m_pendingInstrumentType != -1) {
+    PlacePendingInstrument(CPoint(GET_X_LPARAM(pMsg->lParam), GET_Y_LPARAM(pMsg->lParam)));
+    return TRUE;
+  }
+  return CScreen::PreTranslateMessage(pMsg);
+}

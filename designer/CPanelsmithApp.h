@@ -1,0 +1,21 @@
+// The screen designer's application object: OLE and the controls, the
+// designer's language library, the numeric locale, and the main window run
+// modally for the whole life of the program.
+#pragma once
+
+#include "mfc/CWinApp.h"
+
+class CPanelsmithApp : public CWinApp {
+ public:
+  CPanelsmithApp();
+  BOOL InitInstance() override;
+  int ExitInstance() override;
+
+  // The program's own two texts, which no language library has to supply.
+  static constexpr LPCTSTR kLibraryMissingText = u"Failed to load string from resource dll.";
+  static constexpr LPCTSTR kOleFailedText =
+      u"OLE initialization failed. Ensure that the OLE libraries are the correct version.";
+
+ private:
+  int m_exitCode = 0;
+};

@@ -1,0 +1,27 @@
+#include "designer/PanelsmithTexts.h"
+
+#include <atomic>
+
+#include "datafiles/Folders.h"
+#include "datafiles/LanguageTexts.h"
+#include "win32/Module.h"
+
+namespace {
+
+// Written on the user-interface thread at start and end, read by any.
+std::atomic<HMODULE> g_hPanelsmithLanguage{nullptr};
+
+}  // namespace
+
+bool LoadPanelsmithLanguage(LPCTSTR fileName) {
+  if (g_hPanelsmithLanguage.load() != nullptr) return true;
+  const HMODULE module = LoadLibrary(GetProgramFolderText() + _T("\\") + fileName);
+  g_hPanelsmithLanguage = module;
+  return module != nullptr;
+}
+
+void FreePanelsmithLanguage() {
+  if (const HMODULE module = g_hPanelsmithLanguage.exchange(nullptr)) FreeLibrary(module);
+}
+
+CString PanelsmithText(int number) { return LanguageLibraryText(g_hPanelsmithLanguage.load(), number); }

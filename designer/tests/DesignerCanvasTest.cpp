@@ -1,0 +1,414 @@
+// The canvas of the open-and-save run, held before its start-up timer
+// fires: what its creation made of the screen, the working copy and the
+// channel set, and what its close leaves.
+#include <gtest/gtest.h>
+
+#include "DesignerFixture.h"
+#include "DesignerRun.h"
+#include "db/ChannelSetRecords.h"
+#include "db/CADORecordset.h"
+#include "gdi/Gdi.h"
+#include "gdi/WindowDc.h"
+#include "instruments/CInstrument.h"
+#include "win32/Responder.h"
+#include "win32/Utf.h"
+
+using namespace designertest;
+
+namespace {
+
+class DesignerCanvas : public ::testing::Test {
+ protected:
+  void SetUp() override { LoadDesignerTexts(); }
+  static CString Line(const std::string& screen) {
+    return CString(win32::FromUtf8(screen).c_str()) + u" " + CString(u"Home Set.chs") + u" 16";
+  }
+  // The control ids of the working copy's [ControlInfo] rows.
+  std::vector<int> WorkingCopyControls() {
+    CADODatabase database;
+    std::vector<int> ids;
+    if (!database.Open(SuitePath(root.WorkingCopy()))) return ids;
+    CRecControlInfo rows(&database);
+    if (!rows.OpenTable(CADORecordset::openTable, true)) return ids;
+    for (; !rows.IsEOF(); rows.MoveNext()) ids.push_back(rows.ControlID);
+    return ids;
+  }
+  void AddLabel(const fs::path& screen, int id, int type, bool withRows) {
+    AddRow<CRecControlInfo>(SuitePath(screen), [&](CRecControlInfo& r) {
+      r.ControlID = short(id);
+      r.Type = BYTE(type);
+      r.Left = 10 * id;
+      r.Top = 10;
+      r.Width = 80;
+      r.Height = 30;
+    });
+    if (!withRows) return;
+    AddRow<CRecTextInstr>(SuitePath(screen), [&](CRecTextInstr& r) {
+      r.ControlID = short(id);
+      r.ForeColor = RGB(0, 0, 160);
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.LogfonHeight = -16;
+      r.LogfonFaceName = u"DejaVu Sans";
+    });
+    AddRow<CRecLabelInfo>(SuitePath(screen), [&](CRecLabelInfo& r) {
+      r.ControlID = short(id);
+      r.Text = u"Relax";
+    });
+  }
+
+  DataRoot root;
+};
+
+TEST_F(DesignerCanvas, ANewScreenStartsModifiedWithItsInformationRowAndHandsBackNoName) {
+  win32::ScriptedResponder responder;
+  HeldRun run(Line("QZREmptyScreen.emp"));
+  ASSERT_TRUE(run.Created());
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  CString title;
+  canvas->GetWindowText(title);
+  EXPECT_EQ(title, CString(u"[New Screen] *"));
+  EXPECT_TRUE(canvas->IsModified());
+  EXPECT_TRUE(canvas->m_designMode);
+  EXPECT_FALSE(run.Dialog().IsWindowEnabled()) << "the main window waits for its canvas";
+  {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(SuitePath(root.WorkingCopy())));
+    CRecScreenInfo info(&database, true);
+    ASSERT_TRUE(info.OpenTable(CADORecordset::openTable, true));
+    ASSERT_FALSE(info.IsEOF());
+    EXPECT_EQ(info.BackgroundType, 1);
+    EXPECT_EQ(info.BackgroundColor, 12618603);
+    EXPECT_EQ(info.ChannelSet, CString(u"Home Set.chs"));
+  }
+  run.RunToEnd();
+  EXPECT_EQ(root.ExchangedName(), u"");
+  EXPECT_EQ(fs::file_size(root.ExchangeFile()), 520u);
+  EXPECT_TRUE(fs::is_empty(root.ScreensFolder())) << "a screen without a name has no picture";
+  EXPECT_FALSE(fs::exists(root.WorkingCopy()));
+  EXPECT_TRUE(responder.Requests().empty());
+}
+
+TEST_F(DesignerCanvas, TheDescriptionFallsBackOnTheFileName) {
+  struct Case {
+    std::string file;
+    const char16_t* stored;
+    const char16_t* shown;
+  } cases[] = {
+      {"Calm.scr", u"", u"Calm"},
+      {"Deep calm.scr", u"Breathing", u"Breathing"},
+      {".scr", u"", u""},  // four characters: nothing to take
+  };
+  for (const Case& c : cases) {
+    root.AddScreen(c.file, {0, 0, 900, 500}, c.stored);
+    HeldRun run(Line(c.file));
+    ASSERT_NE(run.Canvas(), nullptr) << c.file;
+    EXPECT_EQ(run.Canvas()->Description(), CString(c.shown)) << c.file;
+    run.RunToEnd();
+    EXPECT_EQ(root.ExchangedName(), win32::FromUtf8(c.file)) << c.file;
+  }
+}
+
+TEST_F(DesignerCanvas, LoadingSkipsUnknownTypesAndDropsFailedRowsFromTheWorkingCopyOnly) {
+  const fs::path screen = root.AddScreen("Rows.scr");
+  AddLabel(screen, 1, 1, true);
+  AddLabel(screen, 2, 42, false);  // no class in the designer: skipped, the row stays
+  AddLabel(screen, 3, 1, true);
+  AddLabel(screen, 4, 0, false);   // a prompt without its row: dropped
+  const std::string before = ReadBytes(screen);
+  HeldRun run(Line("Rows.scr"));
+  ASSERT_NE(run.Canvas(), nullptr);
+  std::vector<int> loaded;
+  for (CInstrument* instrument : run.Canvas()->Instruments()) loaded.push_back(instrument->m_controlId);
+  EXPECT_EQ(loaded, (std::vector<int>{1, 3}));
+  for (CInstrument* instrument : run.Canvas()->Instruments()) EXPECT_TRUE(instrument->m_bHasRecord);
+  EXPECT_EQ(WorkingCopyControls(), (std::vector<int>{1, 2, 3}));
+  run.RunToEnd();
+  EXPECT_EQ(ReadBytes(screen), before) << "the screen file is never written by the run";
+}
+
+TEST_F(DesignerCanvas, AChannelSetTheCanvasCannotUseEndsItsCreationThroughTheClose) {
+  struct Case {
+    const char* what;
+    std::function<void(DataRoot&)> spoil;
+    const char16_t* message;
+  } cases[] = {
+      {"not a database", [](DataRoot& root) {
+         WriteBytes(root.ChannelSet(), std::string(8192, 'x'));
+         WriteChannelSetTrailer(TChannelSetFileInfo{}, SuitePath(root.ChannelSet()), true);
+       },
+       u"Internal error. Cannot open the Channel Set file."},
+      {"z-score of no known form", [](DataRoot& root) {
+         AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+           r.VChannelNumber = 101;
+           r.AlgorithmID = 57;
+         });
+         AddRow<CRecAlgSettings>(SuitePath(root.ChannelSet()), [](CRecAlgSettings& r) {
+           r.VChannelNumber = 101;
+           r.NumberOfFilterCoefficients = 5;
+         });
+       },
+       u"Z-Score configuration is not determined."},
+  };
+  for (const Case& c : cases) {
+    DataRoot fresh;
+    fresh.AddScreen("Calm.scr");
+    c.spoil(fresh);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(c.message, IDOK);
+    HeldRun run(Line("Calm.scr"));
+    EXPECT_EQ(run.Canvas(), nullptr) << c.what;
+    EXPECT_EQ(responder.Requests().size(), 1u) << c.what;
+    EXPECT_EQ(fresh.ExchangedName(), u"Calm.scr") << c.what << ": the close wrote the exchange file";
+    run.RunToEnd();
+    EXPECT_TRUE(run.Dialog().HasEnded()) << c.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignerCanvas, TheTypeTableServesZeroToFortyOneWithTheFlashAnimation) {
+  HeldRun run(Line("QZREmptyScreen.emp"));
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  for (int type = -1; type <= 43; ++type) {
+    CInstrument* instrument = canvas->CreateInstrument(type);
+    const bool served = type >= 0 && type <= CEditor::kHighestType;
+    EXPECT_EQ(instrument != nullptr, served) << type;
+    if (!instrument) continue;
+    EXPECT_EQ(instrument->GetInstrumentType(), type) << type;
+    EXPECT_EQ(instrument->m_screen, canvas) << type;
+    canvas->RemoveInstrument(instrument);
+    delete instrument;
+  }
+  run.RunToEnd();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignerCanvas, ToolBarCommandsArmAPlacementThatEscapeDrops) {
+  HeldRun run(Line("QZREmptyScreen.emp"));
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  CToolBar& bar = canvas->InstrumentToolBar();
+  ASSERT_EQ(bar.GetButtonCount(), 44);
+  EXPECT_EQ(canvas->ToolTips().GetToolCount(), 34);
+  EXPECT_GT(canvas->GetControlBarHeight(), 0) << "the client window starts below the tool bar";
+  struct Case {
+    const char* what;
+    UINT command;
+    int type;
+    int toolCommand;
+  } cases[] = {
+      {"the bar graph's button", 32842, 5, 32842},
+      {"the line graphs' drop-down item", 32971, 6, -1},
+      {"the Flash animation's drop-down item", 32977, 35, -1},
+      {"the video stream's button", 33081, 41, 33081},
+  };
+  for (const Case& c : cases) {
+    canvas->SendMessage(WM_COMMAND, c.command, 0);
+    EXPECT_EQ(canvas->PendingInstrumentType(), c.type) << c.what;
+    EXPECT_EQ(canvas->PendingToolCommand(), c.toolCommand) << c.what;
+    if (c.toolCommand != -1) bar.CheckButton(c.toolCommand, TRUE);
+    canvas->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(canvas->PendingInstrumentType(), -1) << c.what;
+    EXPECT_EQ(canvas->PendingToolCommand(), -1) << c.what;
+    if (c.toolCommand != -1) EXPECT_FALSE(bar.IsButtonChecked(c.toolCommand)) << c.what << ": the button popped up";
+  }
+  run.RunToEnd();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignerCanvas, StoringTheScreenInformationFillsTheRowAndTheTrailerInformation) {
+  struct Case {
+    const char* what;
+    bool moved;
+    bool maximised;
+  } cases[] = {
+      {"neither moved nor new: the rectangle stays", false, false},
+      {"moved", true, false},
+      {"moved and maximised: five pixels narrower and shorter", true, true},
+  };
+  for (const Case& c : cases) {
+    root.AddScreen("Calm.scr", {10, 20, 910, 620});
+    HeldRun run(Line("Calm.scr"));
+    CEditor* canvas = run.Canvas();
+    ASSERT_NE(canvas, nullptr) << c.what;
+    if (c.moved) {
+      canvas->SendMessage(WM_ENTERSIZEMOVE, 0, 0);
+      canvas->MoveWindow(30, 40, 900, 600);
+      RECT moving{30, 40, 930, 640};
+      canvas->SendMessage(WM_MOVING, 0, reinterpret_cast<LPARAM>(&moving));
+      canvas->SendMessage(WM_EXITSIZEMOVE, 0, 0);
+      EXPECT_TRUE(canvas->IsModified()) << c.what;
+    }
+    if (c.maximised) canvas->ShowWindow(SW_MAXIMIZE);
+    CRect expected(10, 20, 910, 620);
+    if (c.moved) canvas->GetWindowRect(&expected);
+    if (c.maximised) {
+      expected.right -= 5;
+      expected.bottom -= 5;
+    }
+    TScreenFileInfo info;
+    ASSERT_TRUE(canvas->StoreScreenInfo(u"Calm.scr", info)) << c.what;
+    EXPECT_EQ(info.Description, CString(u"Calm")) << c.what << ": the file name stands in";
+    EXPECT_EQ(info.ChannelSet, CString(u"Home Set.chs")) << c.what;
+    CRecScreenInfo& row = canvas->ScreenInfoRecord();
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
+    EXPECT_TRUE(CRect(row.Left, row.Top, row.Right, row.Bottom) == expected)
+        << c.what << ": " << row.Left << "," << row.Top << "," << row.Right << "," << row.Bottom;
+    EXPECT_EQ(row.Description, CString(u"Calm")) << c.what;
+    row.Close();
+    run.RunToEnd();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every command of a menu and its sub-popups.
+void CollectCommands(HMENU menu, std::vector<UINT>& commands) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      CollectCommands(sub, commands);
+      continue;
+    }
+    commands.push_back(GetMenuItemID(menu, i));
+  }
+}
+
+TEST_F(DesignerCanvas, TheContextMenuOffersTheInstrumentsWhoseButtonsAreEnabled) {
+  HeldRun run(Line("QZREmptyScreen.emp"));
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->InstrumentToolBar().EnableButton(32945, FALSE);  // the screen holds its DVD instrument
+  // The menu is read while it is open: it goes when it closes.
+  std::vector<UINT> commands;
+  int menus = 0;
+  const win32::ModalResponder previous =
+      win32::SetModalResponder([&](const win32::ModalRequest& request) -> win32::ModalAnswer {
+        if (request.kind != win32::ModalKind::PopupMenu) return IDCANCEL;
+        ++menus;
+        CollectCommands(request.menu, commands);
+        return 0;
+      });
+  CRect client;
+  canvas->ClientWindow()->GetWindowRect(&client);
+  canvas->SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(client.left + 40, client.top + 24));
+  win32::SetModalResponder(previous);
+  ASSERT_EQ(menus, 1);
+  auto offers = [&](UINT command) { return std::find(commands.begin(), commands.end(), command) != commands.end(); };
+  EXPECT_TRUE(offers(32790) && offers(33022)) << "background and select all";
+  EXPECT_FALSE(offers(32946)) << "no second DVD instrument";
+  for (UINT command : {32872u, 32865u, 32879u, 33079u, 32975u, 33062u})
+    EXPECT_TRUE(offers(command)) << command;
+  EXPECT_EQ(canvas->ContextMenuPoint(), CPoint(40, 24));
+  run.RunToEnd();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignerCanvas, DropDownMenusOpenBelowTheirButtonsWithTheirItems) {
+  HeldRun run(Line("QZREmptyScreen.emp"));
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  struct Case {
+    UINT button;
+    std::vector<UINT> items;
+  } cases[] = {
+      {32844, {33060, 33061}},
+      {32810, {32969, 32971, 32970, 32972}},
+      {32979, {32978, 32976, 32977}},
+      {32897, {32965, 32966, 32983}},
+      {32980, {33063, 33064}},
+      {32842, {}},  // a plain button has none
+  };
+  for (const Case& c : cases) {
+    std::vector<UINT> commands;
+    POINT at{};
+    const win32::ModalResponder previous =
+        win32::SetModalResponder([&](const win32::ModalRequest& request) -> win32::ModalAnswer {
+          if (request.kind != win32::ModalKind::PopupMenu) return IDCANCEL;
+          CollectCommands(request.menu, commands);
+          at = request.point;
+          return 0;
+        });
+    canvas->OpenDropDownMenu(c.button);
+    win32::SetModalResponder(previous);
+    std::vector<UINT> sorted = c.items, got = commands;
+    std::sort(sorted.begin(), sorted.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, sorted) << c.button;
+    if (c.items.empty()) continue;
+    CRect button;
+    CToolBar& bar = canvas->InstrumentToolBar();
+    bar.GetItemRect(bar.CommandToIndex(c.button), &button);
+    bar.ClientToScreen(&button);
+    EXPECT_EQ(CPoint(at), CPoint(button.left, button.bottom)) << c.button;
+  }
+  run.RunToEnd();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignerCanvas, TheStatusBarDrawsThePositionAndSizePanesItself) {
+  HeldRun run(Line("QZREmptyScreen.emp"));
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  CEditorStatusBar& bar = canvas->StatusBar();
+  bar.ShowPosition(12, 20);
+  bar.ShowSize(80, 30);
+  bar.ShowId(u"Instrument ID: 3");
+  EXPECT_EQ(bar.PaneValue(CEditorStatusBar::kPositionPane), CString(u"12, 20"));
+  EXPECT_EQ(bar.PaneValue(CEditorStatusBar::kSizePane), CString(u"80 x 30"));
+  EXPECT_EQ(bar.GetPaneText(CEditorStatusBar::kIdPane), CString(u"Instrument ID: 3"));
+  const HBITMAP shown = RenderWindowToBitmap(bar.m_hWnd);
+  ASSERT_NE(shown, nullptr);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, shown);
+  for (int pane : {0, 1}) {
+    RECT rect{};
+    bar.GetRect(pane, &rect);
+    // Right of the picture, left of the right-aligned value.
+    EXPECT_EQ(GetPixel(dc, rect.left + 20, rect.top + 3), RGB(0, 255, 255)) << pane;
+  }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(shown);
+  bar.ShowCursor(0, 0, false);
+  EXPECT_EQ(bar.PaneValue(CEditorStatusBar::kPositionPane), CString());
+  run.RunToEnd();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignerCanvas, ClosingAnUnchangedScreenWritesTheExchangeFileButNoPicture) {
+  for (UINT command : {CEditor::kCloseEditorCommand, CEditor::kCloseCommand}) {
+    root.AddScreen("Calm.scr");
+    HeldRun run(Line("Calm.scr"));
+    ASSERT_NE(run.Canvas(), nullptr) << command;
+    EXPECT_FALSE(run.Canvas()->IsModified()) << command;
+    run.Canvas()->SendMessage(WM_COMMAND, command, 0);
+    EXPECT_EQ(run.Canvas(), nullptr) << command << ": the canvas is gone";
+    run.RunToEnd();
+    EXPECT_EQ(root.ExchangedName(), u"Calm.scr") << command;
+    EXPECT_FALSE(fs::exists(root.ScreensFolder() / "Calm.jpg")) << command;
+    fs::remove(root.ExchangeFile());
+  }
+}
+
+}  // namespace

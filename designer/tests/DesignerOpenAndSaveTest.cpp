@@ -1,0 +1,119 @@
+// The open-and-save run of the real program, as the main program and the
+// screen picture tool start it: with no display and on the test's own X
+// server it ends by itself, leaving the picture and the exchange file and
+// taking its working files with it; the screen file keeps its bytes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "DesignerFixture.h"
+#include "DesignerProcess.h"
+#include "FileLock.h"
+#include "XvfbServer.h"
+#include "datafiles/FileInfoReaders.h"
+
+using namespace designertest;
+
+namespace {
+
+class DesignerOpenAndSave : public ::testing::Test {
+ protected:
+  // Designers see each other: one at a time on the machine.
+  testx::FileLock designers{testx::ScreenDesignerLockFile()};
+  DataRoot root;
+};
+
+TEST_F(DesignerOpenAndSave, TheRunEndsByItselfWithAndWithoutADisplay) {
+  for (const bool onDisplay : {false, true}) {
+    const char* mode = onDisplay ? "on the X server" : "without a display";
+    std::unique_ptr<testx::XvfbServer> server;
+    if (onDisplay)
+      server = std::make_unique<testx::XvfbServer>();
+    else
+      ::unsetenv("DISPLAY");
+    const fs::path screen = root.AddScreen("Calm one.scr", {0, 0, 800, 600}, u"Calm");
+    fs::create_directories(root.Root() / "temp" / "old");
+    WriteBytes(root.Root() / "temp" / "old" / "left.txt", "x");
+    WriteBytes(root.WorkingCopy(), "left over");
+    const std::string before = ReadBytes(screen);
+    DesignerProcess designer({"Calm one.scr", "Home Set.chs", "16"}, root.Root() / "errors.txt");
+    EXPECT_EQ(designer.Wait(), 0) << mode;
+    EXPECT_EQ(root.ExchangedName(), u"Calm one.scr") << mode;
+    EXPECT_EQ(fs::file_size(root.ExchangeFile()), 520u) << mode;
+    EXPECT_TRUE(fs::exists(root.ScreensFolder() / "Calm one.jpg")) << mode;
+    EXPECT_FALSE(fs::exists(root.WorkingCopy())) << mode;
+    EXPECT_FALSE(fs::exists(root.Root() / "temp" / "old")) << mode;
+    EXPECT_TRUE(fs::is_directory(root.Root() / "temp" / "reports")) << mode;
+    EXPECT_EQ(ReadBytes(root.Root() / "colors.ini"), std::string(64, '\0')) << mode;
+    EXPECT_EQ(ReadBytes(screen), before) << mode << ": the run never writes the screen";
+    EXPECT_EQ(ReadBytes(root.Root() / "errors.txt").find("Panelsmith: "), std::string::npos)
+        << mode << ": " << ReadBytes(root.Root() / "errors.txt");
+    fs::remove(root.ExchangeFile());
+    fs::remove(root.ScreensFolder() / "Calm one.jpg");
+  }
+}
+
+TEST_F(DesignerOpenAndSave, RunsThatEndEarlyLeaveTheScreenAlone) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* message;  // on standard error, empty: none
+  } cases[] = {
+      {{}, ""},
+      {{"Missing.scr", "Home Set.chs", "16"}, ""},
+      {{"Calm.scr", "Other.chs", "16"}, ""},
+      {{"Broken.scr", "Home Set.chs", "16"}, "Cannot open file: Broken.scr"},
+  };
+  root.AddScreen("Calm.scr");
+  WriteBytes(root.ScreensFolder() / "Broken.scr", std::string(4096, 'x'));
+  fs::create_directories(root.Root() / "temp");
+  ::unsetenv("DISPLAY");
+  for (const Case& c : cases) {
+    const std::string line = c.arguments.empty() ? "(none)" : c.arguments[0] + " " + c.arguments[1];
+    DesignerProcess designer(c.arguments, root.Root() / "errors.txt");
+    EXPECT_EQ(designer.Wait(), 0) << line;
+    EXPECT_FALSE(fs::exists(root.ExchangeFile())) << line;
+    EXPECT_FALSE(fs::exists(root.WorkingCopy())) << line;
+    EXPECT_TRUE(fs::exists(root.Root() / "Panelsmith.ini")) << line << ": the start-up steps still ran";
+    EXPECT_TRUE(fs::is_directory(root.Root() / "temp" / "reports")) << line;
+    const std::string errors = ReadBytes(root.Root() / "errors.txt");
+    if (*c.message)
+      EXPECT_NE(errors.find(c.message), std::string::npos) << line << ": " << errors;
+    else
+      EXPECT_EQ(errors, "") << line;
+  }
+}
+
+// Each program reads the block the other wrote and adds none; a screen
+// with neither gets the designer's block when the designer reads it.
+TEST_F(DesignerOpenAndSave, EitherProgramsBlockIsReadAndNoSecondOneAdded) {
+  struct Case {
+    const char* what;
+    int writtenBy;  // 0 none, 1 the main program, 2 the designer
+    bool designerReads;
+    size_t grows;
+  } cases[] = {
+      {"designer's block read by the main program", 2, false, 0},
+      {"main program's block read by the designer", 1, true, 0},
+      {"no block, read by the designer", 0, true, 1572},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = root.ScreensFolder() / "Stamped.scr";
+    DataRoot::CopyTemplate("Screens.emp", file);
+    AddRow<CRecScreenInfo>(SuitePath(file), [](CRecScreenInfo& row) { row.Description = u"Stamped"; });
+    TScreenFileInfo info;
+    info.Description = u"Stamped";
+    if (c.writtenBy == 1) ASSERT_TRUE(WriteScreenTrailer(info, SuitePath(file), true));
+    if (c.writtenBy == 2) ASSERT_TRUE(WriteDesignerScreenTrailer(info, SuitePath(file), true));
+    const uintmax_t size = fs::file_size(file);
+    TScreenFileInfo read;
+    const bool ok = c.designerReads ? ReadDesignerScreenFileInfo(read, SuitePath(file), false)
+                                    : ReadScreenFileInfo(read, SuitePath(file), false);
+    EXPECT_TRUE(ok) << c.what;
+    EXPECT_EQ(read.Description, CString(u"Stamped")) << c.what;
+    EXPECT_EQ(fs::file_size(file), size + c.grows) << c.what;
+    EXPECT_EQ(CheckScreenTrailer(SuitePath(file)), trailerCurrent) << c.what;
+  }
+}
+
+}  // namespace
