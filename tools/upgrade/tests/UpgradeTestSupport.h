@@ -20,6 +20,7 @@
 #include "ChildProcess.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
+#include "datafiles/SchemaVerification.h"
 #include "db/CADODatabase.h"
 #include "db/CADORecordset.h"
 #include "db/DatabaseTemplates.h"
@@ -140,7 +141,7 @@ inline bool HasColumn(const fs::path& path, const char16_t* table, const char16_
 }
 
 // The columns of the template that the file lacks or holds with another
-// type or a narrower text: what keeps the record classes from reading
+// type or a narrower text (of a table the file may not go without): what keeps the record classes from reading
 // the upgraded file.
 inline std::vector<std::string> SchemaDifferences(const fs::path& path, const std::string& templateName) {
   std::vector<std::string> differences;
@@ -149,6 +150,9 @@ inline std::vector<std::string> SchemaDifferences(const fs::path& path, const st
   for (int t = 0; t < empty.GetTableCount(); ++t) {
     CString table;
     empty.GetTableNameAt(t, table);
+    // A current screen may lack the screen templates' own table.
+    if (templateName == "Screens.emp" && !file.TableExists(table) && IsOptionalTemplateTable(templateScreen, table))
+      continue;
     CADORecordset wanted(&empty), found(&file);
     try {
       wanted.Open(CADORecordset::openTable, _T("[") + table + _T("]"), true);
