@@ -29,9 +29,9 @@ constexpr UINT kDesignerPollPeriod = 500;
 constexpr LPCTSTR kBlankScreen = u"QZREmptyScreen.emp";
 CString HandOverPath() { return g_strDataRoot + u"\\Trans.tmp"; }
 
-// One argument of a command line, quoted so that a name with spaces stays
-// one argument.
-CString Quoted(const CString& argument) { return u"\"" + argument + u"\""; }
+// One argument of a command line, quoted so that a name with blanks or
+// quotes stays one argument, as it was.
+CString Quoted(const CString& argument) { return CString(win32::QuoteCommandLineArgument(argument.GetString()).c_str()); }
 
 // The Settings columns of the open-display screens, by screen number.
 void SetOpenDisplayScreen(CRecSettings& row, int screen, const CString& name) {

@@ -1,4 +1,4 @@
-#include "WindowDirectory.h"
+#include "win32/UserWindowDirectory.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,11 +10,15 @@
 #include <cstdio>
 #include <thread>
 #include <fstream>
+#include <optional>
+#include <random>
 #include <sstream>
 
 #include "win32/Utf.h"
+#include "win32/WindowClass.h"
+#include "win32/WindowObject.h"
 
-namespace display {
+namespace win32 {
 namespace {
 
 namespace fs = std::filesystem;
@@ -34,8 +38,48 @@ fs::path ListingFolder() {
   return folder;
 }
 
-fs::path ListingOf(const fs::path& folder, const std::string& pid) { return folder / (pid + ".windows"); }
-fs::path LockOf(const fs::path& folder, const std::string& pid) { return folder / (pid + ".lock"); }
+constexpr const char* kSessionVariable = "AURELON_WINDOW_SESSION";
+
+uint64_t Fnv1a(std::string_view text, uint64_t hash = 14695981039346656037ull) {
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+std::string Hex(uint64_t value) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+// The session this process's windows belong to, settled when the library
+// loads (before any thread runs) and passed on to the programs it starts
+// through the environment.
+std::string JoinWindowSession() {
+  if (const char* joined = getenv(kSessionVariable); joined && *joined) return joined;
+  std::string session;
+  if (const char* display = getenv("DISPLAY"); display && *display) {
+    session = std::string("display ") + display;
+  } else {
+    std::random_device random;
+    session = "process " + std::to_string(getpid()) + " " + std::to_string(random()) + std::to_string(random());
+  }
+  setenv(kSessionVariable, session.c_str(), 0);
+  return session;
+}
+
+// The prefix of this session's files.
+const std::string& SessionPrefix() {
+  static const std::string prefix = Hex(Fnv1a(JoinWindowSession())) + "-";
+  return prefix;
+}
+[[maybe_unused]] const bool kSessionJoined = !SessionPrefix().empty();
+
+fs::path ListingOf(const fs::path& folder, const std::string& owner) { return folder / (owner + ".windows"); }
+fs::path LockOf(const fs::path& folder, const std::string& owner) { return folder / (owner + ".lock"); }
+std::string OwnName() { return SessionPrefix() + std::to_string(getpid()); }
 
 char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
 
@@ -47,10 +91,11 @@ bool SameClass(std::u16string_view a, std::u16string_view b) {
 // How long a second start waits for the first one's window.
 constexpr auto kClaimPatience = std::chrono::seconds(15);
 
-// The claim file of a class and title: named by a hash of both (the class
-// in either letter case), so that any text makes a safe file name.
+// The claim file of a class and title in the session: named by a hash of
+// the three (the class in either letter case), so that any text makes a
+// safe file name.
 std::string ClaimName(std::u16string_view className, std::u16string_view title) {
-  uint64_t hash = 14695981039346656037ull;
+  uint64_t hash = Fnv1a(SessionPrefix());
   auto mix = [&hash](char16_t c) {
     hash ^= c;
     hash *= 1099511628211ull;
@@ -96,16 +141,38 @@ HWND MatchIn(const fs::path& listing, LPCTSTR className, LPCTSTR title) {
   return nullptr;
 }
 
+// Holds the lock of a claim file: true when the lock is on the file that
+// bears the name now (a claimant that ended removes its file, and one that
+// locked the removed file must try again on a new one).
+bool LockClaimFile(const fs::path& file, int& fd) {
+  for (;;) {
+    fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
+    struct stat held {}, named {};
+    if (fstat(fd, &held) == 0 && stat(file.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+        held.st_dev == named.st_dev)
+      return true;
+    close(fd);
+  }
+}
+
+void EndClaim(const fs::path& file, int fd) {
+  std::error_code error;
+  fs::remove(file, error);
+  close(fd);
+}
+
 }  // namespace
 
-WindowDirectory::~WindowDirectory() { Clear(); }
+WindowDirectory::~WindowDirectory() { Close(); }
 
 bool WindowDirectory::Open() {
   if (lockFd_ >= 0) return true;
+  if (closed_) return false;
   folder_ = ListingFolder();
   if (folder_.empty()) return false;
-  const std::string pid = std::to_string(getpid());
-  lockFd_ = open(LockOf(folder_, pid).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  lockFd_ = open(LockOf(folder_, OwnName()).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (lockFd_ < 0) return false;
   flock(lockFd_, LOCK_EX);
   return true;
@@ -113,9 +180,9 @@ bool WindowDirectory::Open() {
 
 void WindowDirectory::Write() {
   if (!Open()) return;
-  const std::string pid = std::to_string(getpid());
-  const fs::path listing = ListingOf(folder_, pid);
-  const fs::path fresh = folder_ / (pid + ".windows.new");
+  const std::string owner = OwnName();
+  const fs::path listing = ListingOf(folder_, owner);
+  const fs::path fresh = folder_ / (owner + ".windows.new");
   {
     std::ofstream out(fresh, std::ios::trunc);
     for (const auto& [hwnd, window] : windows_) out << Line(hwnd, window) << '\n';
@@ -128,6 +195,9 @@ void WindowDirectory::Write() {
 
 void WindowDirectory::Publish(HWND hwnd, ListedWindow window) {
   std::lock_guard lock(mutex_);
+  if (closed_) return;
+  const auto listed = windows_.find(hwnd);
+  if (listed != windows_.end() && listed->second == window) return;
   windows_[hwnd] = std::move(window);
   Write();
 }
@@ -142,26 +212,24 @@ void WindowDirectory::Withdraw(HWND hwnd) {
 }
 
 void WindowDirectory::EndClaimsOf(const ListedWindow& window) {
-  // The file stays: removing it could let two processes lock two files of
-  // one name.
   std::erase_if(claims_, [&window](const auto& entry) {
     const Claim& claim = entry.second;
     if (!SameClass(claim.window.className, window.className) || claim.window.title != window.title) return false;
-    close(claim.fd);
+    EndClaim(claim.file, claim.fd);
     return true;
   });
 }
 
-void WindowDirectory::Clear() {
+void WindowDirectory::Close() {
   std::lock_guard lock(mutex_);
-  for (const auto& [name, claim] : claims_) close(claim.fd);
+  closed_ = true;
+  for (const auto& [name, claim] : claims_) EndClaim(claim.file, claim.fd);
   claims_.clear();
   windows_.clear();
   if (lockFd_ < 0) return;
-  const std::string pid = std::to_string(getpid());
   std::error_code error;
-  fs::remove(ListingOf(folder_, pid), error);
-  fs::remove(LockOf(folder_, pid), error);
+  fs::remove(ListingOf(folder_, OwnName()), error);
+  fs::remove(LockOf(folder_, OwnName()), error);
   close(lockFd_);
   lockFd_ = -1;
 }
@@ -176,28 +244,23 @@ HWND WindowDirectory::ClaimOrAwait(LPCTSTR className, LPCTSTR title) {
   const std::string name = ClaimName(className, title);
   {
     std::lock_guard lock(mutex_);
-    if (claims_.count(name)) return nullptr;
+    if (closed_ || claims_.count(name)) return nullptr;
   }
   const fs::path folder = ListingFolder();
   if (folder.empty()) return nullptr;
-  const int fd = open((folder / name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return nullptr;
+  const fs::path file = folder / name;
   const auto deadline = std::chrono::steady_clock::now() + kClaimPatience;
   for (;;) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    int fd = -1;
+    if (LockClaimFile(file, fd)) {
       std::lock_guard lock(mutex_);
-      claims_[name] = Claim{ListedWindow{className, title}, fd};
+      claims_[name] = Claim{ListedWindow{className, title}, file, fd};
       return nullptr;
     }
+    if (fd >= 0) close(fd);
     // Another process claimed it first: its window is the one to find.
-    if (HWND found = FindListed(className, title)) {
-      close(fd);
-      return found;
-    }
-    if (std::chrono::steady_clock::now() > deadline) {
-      close(fd);
-      return nullptr;
-    }
+    if (HWND found = FindListed(className, title)) return found;
+    if (std::chrono::steady_clock::now() > deadline) return nullptr;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
@@ -205,20 +268,59 @@ HWND WindowDirectory::ClaimOrAwait(LPCTSTR className, LPCTSTR title) {
 HWND WindowDirectory::FindListed(LPCTSTR className, LPCTSTR title) const {
   const fs::path folder = ListingFolder();
   if (folder.empty()) return nullptr;
-  const std::string self = std::to_string(getpid());
+  const std::string self = OwnName();
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(folder, error)) {
     if (entry.path().extension() != ".lock") continue;
-    const std::string pid = entry.path().stem().string();
-    if (pid == self || pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string owner = entry.path().stem().string();
+    if (owner == self || owner.rfind("claim-", 0) == 0) continue;
+    // Dead processes' listings go, of whichever session.
     if (!OwnerAlive(entry.path())) {
-      fs::remove(ListingOf(folder, pid), error);
+      fs::remove(ListingOf(folder, owner), error);
       fs::remove(entry.path(), error);
       continue;
     }
-    if (HWND found = MatchIn(ListingOf(folder, pid), className, title)) return found;
+    if (owner.rfind(SessionPrefix(), 0) != 0) continue;
+    if (HWND found = MatchIn(ListingOf(folder, owner), className, title)) return found;
   }
   return nullptr;
 }
 
-}  // namespace display
+namespace {
+
+// The process's directory lives as long as any window may (windows of
+// static objects go after the statics of this library); the process's
+// listing goes at its end.
+WindowDirectory& TheDirectory() {
+  static WindowDirectory* const directory = new WindowDirectory;
+  return *directory;
+}
+
+struct ListingRemovedAtExit {
+  ~ListingRemovedAtExit() { TheDirectory().Close(); }
+} listingRemovedAtExit;
+
+// The class and text of a top-level window; none for another window or
+// one gone. Read as they are stored: no message is sent, as the window may
+// be of another thread.
+std::optional<ListedWindow> TopLevelWindow(HWND hwnd) {
+  std::lock_guard lock(UserLock());
+  const WindowPtr window = LookupWindow(hwnd);
+  if (!window || window->IsChild() || window->parent != DesktopHandle()) return std::nullopt;
+  return ListedWindow{window->windowClass->name, window->text};
+}
+
+}  // namespace
+
+void RelistWindow(HWND hwnd) {
+  if (std::optional<ListedWindow> window = TopLevelWindow(hwnd)) return TheDirectory().Publish(hwnd, std::move(*window));
+  TheDirectory().Withdraw(hwnd);
+}
+
+void UnlistWindow(HWND hwnd) { TheDirectory().Withdraw(hwnd); }
+
+HWND FindWindowOfOtherProcess(LPCTSTR className, LPCTSTR title) {
+  return TheDirectory().FindInOtherProcesses(className, title);
+}
+
+}  // namespace win32
