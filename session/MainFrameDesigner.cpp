@@ -15,6 +15,7 @@
 #include "session/CFocuslineDlg.h"
 #include "session/CMainFrame.h"
 #include "session/DesignerHandOver.h"
+#include "session/ScreenComponents.h"
 #include "win32/FileApi.h"
 #include "win32/HtmlHelp.h"
 #include "win32/Process.h"
@@ -102,7 +103,9 @@ void CMainFrame::PollScreenDesigner() {
 
 // A screen saved under a new name takes that name in the window, in the
 // session's screen list and, for an open display, in the client's Settings
-// row; then the shown screen is loaded again.
+// row; the screens' needs are asked again, as the designer may have added
+// or removed what needs a drive, a sensor or the cameras; then the shown
+// screen is loaded again.
 void CMainFrame::ReloadScreensAfterDesigner() {
   EnableWindow(TRUE);
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -112,6 +115,9 @@ void CMainFrame::ReloadScreensAfterDesigner() {
     TakeSavedScreenName(*saved);
   DeleteFile(HandOverPath());
   m_channelSet.SetConsumersActive(true);
+  if (!CheckScreenFiles()) return;
+  ScreenComponents found;
+  if (!GatherScreenComponents(m_hWnd, SessionScreenFiles(), found) || !TakeScreenComponents(found)) return;
   if (m_nCurrentScreen < 1 || m_nCurrentScreen > kScreenSlots) return;
   if (SessionScreen* entry = FindSessionScreen(m_strScreenFiles[m_nCurrentScreen - 1])) entry->shownOnce = false;
   m_strScreenName.Empty();
