@@ -318,8 +318,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void StepScaleValue(int delta, int field);
   void SetMenuTexts();
   void BuildAudioCdMenu();
-  // Places the window for the current screen over one or two monitors.
-  void ChooseWindowRect();
+  // Places the window for the current screen over one or two monitors (as
+  // each screen is loaded, also after the designer).
+  void FitScreensToMonitor();
   // Moves the window and scales the instruments to the rectangle; 0 when
   // nothing changed.
   int ResizeToRect(int left, int top, int right, int bottom);

@@ -4,8 +4,11 @@
 // the Internet, the cameras).
 #include "acquisition/AudioCdDrives.h"
 #include "datafiles/DvdDrive.h"
+#include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "datafiles/ProgramTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "instruments/ReviewState.h"
 #include "session/CMainFrame.h"
 #include "session/ScreenComponents.h"
@@ -16,13 +19,9 @@
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
-constexpr int kTextDvdNotFound = 538;
-constexpr int kTextNoCdDrive = 778;
-constexpr int kTextSyncSensorMissing = 2199;
-constexpr int kTextSyncSensorMissingInReplay = 2200;
+constexpr int kTextReplaySyncSensorMissing = 2200;
 constexpr int kTextVideoCountChanged = 2070;
-constexpr int kOptionsMenu = 5;
+constexpr int kOptionsMenuPosition = 5;
 
 // The camera videos a live session recorded into the data root.
 void DeleteRecordedCameraFiles() {
@@ -69,7 +68,7 @@ bool CMainFrame::TakeScreenComponents(const ScreenComponents& found) {
   m_bLaunchOptionA = found.dvdZoom;
   m_bLaunchOptionB = found.videoStream;
   CMenu* menu = GetMenu();
-  if (CMenu* options = menu ? menu->GetSubMenu(kOptionsMenu) : nullptr) AdaptStartOptions(*options, dvdDrive);
+  if (CMenu* options = menu ? menu->GetSubMenu(kOptionsMenuPosition) : nullptr) AdaptStartOptions(*options, dvdDrive);
   TakeVideoInstrumentCount(found.cameras);
   return true;
 }
@@ -101,7 +100,7 @@ bool CMainFrame::AwaitSyncSensor(const ScreenComponents& found) {
   } else if (found.stimulusAudio && mode == kSessionReplay) {
     while (kept && !s_bReplayWithoutSyncSensor && !IsSyncSensorConnected()) {
       const int answer =
-          ShowAppMessage(m_hWnd, LoadLangString(kTextSyncSensorMissingInReplay), MB_CANCELTRYCONTINUE | MB_ICONWARNING);
+          ShowAppMessage(m_hWnd, LoadLangString(kTextReplaySyncSensorMissing), MB_CANCELTRYCONTINUE | MB_ICONWARNING);
       kept = answer != IDCANCEL;
       s_bReplayWithoutSyncSensor = answer == IDCONTINUE;
     }
@@ -123,7 +122,7 @@ bool CMainFrame::CheckDvdAfterDesigner(const ScreenComponents& found) {
   }
   if (InReviewSession()) return false;
   if (probes.scanDvdDrives() == 0) {
-    ShowAppMessage(m_hWnd, LoadLangString(kTextDvdNotFound), MB_OK | MB_ICONWARNING);
+    ShowAppMessage(m_hWnd, LoadLangString(kTextNoDvd), MB_OK | MB_ICONWARNING);
     dvd::CloseDvdPlayer();
     return false;
   }

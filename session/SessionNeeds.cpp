@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int kTextNoCdDrive = 778;
-constexpr int kTextNoDvd = 538;
-constexpr int kTextSyncSensorMissing = 2199;
 constexpr int kTextSyncSensorIsDefault = 1085;
 constexpr int kTextTooFewCaptureDevices = 721;
 

@@ -57,16 +57,20 @@ std::string Hex(uint64_t value) {
 // The session this process's windows belong to, settled when the library
 // loads (before any thread runs) and passed on to the programs it starts
 // through the environment.
+// "new" asks for a session of the process's own, display or not.
 std::string JoinWindowSession() {
-  if (const char* joined = getenv(kSessionVariable); joined && *joined) return joined;
+  const char* joined = getenv(kSessionVariable);
+  const bool fresh = joined && std::string_view(joined) == "new";
+  if (joined && *joined && !fresh) return joined;
   std::string session;
-  if (const char* display = getenv("DISPLAY"); display && *display) {
+  const char* display = getenv("DISPLAY");
+  if (!fresh && display && *display) {
     session = std::string("display ") + display;
   } else {
     std::random_device random;
     session = "process " + std::to_string(getpid()) + " " + std::to_string(random()) + std::to_string(random());
   }
-  setenv(kSessionVariable, session.c_str(), 0);
+  setenv(kSessionVariable, session.c_str(), 1);
   return session;
 }
 

@@ -5,10 +5,10 @@
 //
 // A session is what the processes share: the one they were started in
 // (AURELON_WINDOW_SESSION, which every process passes on to the programs
-// it starts), else the X display they run on, else the process alone. So
-// the programs of one desktop find each other, and a test program with the
-// programs it starts makes a session of its own, apart from tests running
-// beside it.
+// it starts), else the X display they run on, else the process alone; the
+// value "new" asks for one of the process's own. So the programs of one
+// desktop find each other, and a test program with the programs it starts
+// makes a session of its own, apart from tests running beside it.
 //
 // Each process lists its windows in a file of its own in the user's
 // runtime folder (XDG_RUNTIME_DIR, else a folder of the user's under /tmp),

@@ -53,8 +53,12 @@ class DesignerHandOver : public ::testing::Test {
   static fs::path HandOver() { return sessiontest::DataRoot() / "Trans.tmp"; }
   static std::optional<CString> Read() { return ReadDesignerHandOver(sessiontest::SuitePath(HandOver())); }
 
-  // The stand-in designer these tests run is seen by every other program.
-  testx::FileLock designers{testx::ScreenDesignerLockFile()};
+  // The designer a test runs (and its program beside Focusline) is seen by
+  // every other program: a test that starts one holds the lock to its end.
+  void HoldDesignerLock() { designers_.emplace(testx::ScreenDesignerLockFile()); }
+
+ private:
+  std::optional<testx::FileLock> designers_;
 };
 
 TEST_F(DesignerHandOver, OnlyAFullBlockWithAPlainNameIsTaken) {
@@ -87,6 +91,7 @@ TEST_F(DesignerHandOver, OnlyAFullBlockWithAPlainNameIsTaken) {
 // The stand-in designer records its arguments and saves the screen under a
 // new name; the window takes it into the session and the Settings row.
 TEST_F(DesignerHandOver, ANameSavedByTheDesignerReplacesTheShownScreen) {
+  HoldDesignerLock();
   const fs::path root = sessiontest::DataRoot();
   const fs::path designer = sessiontest::AppFolder() / "Panelsmith";
   {
@@ -140,6 +145,7 @@ TEST_F(DesignerHandOver, ANameSavedByTheDesignerReplacesTheShownScreen) {
 
 // A designer that runs already is not started a second time.
 TEST_F(DesignerHandOver, ADesignerAlreadyRunningIsToldAndNotStartedAgain) {
+  HoldDesignerLock();
   const fs::path designer = sessiontest::AppFolder() / "Panelsmith";
   fs::copy_file("/bin/sleep", designer);
   CString commandLine = sessiontest::SuitePath(designer) + u" 30";

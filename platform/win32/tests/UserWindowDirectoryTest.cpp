@@ -1,7 +1,7 @@
 // FindWindow across the processes of a session, without a display: a
 // window of another process is found, shown or not (a hidden 0 x 0 main
 // window too), by its class in any letter case and its current title,
-// until it goes; a process started in another session finds nothing.
+// until it goes; a process of another session finds nothing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -119,10 +119,11 @@ TEST_F(WindowDirectoryTest, AProcessOfAnotherSessionFindsNothing) {
   win32::RegisterPlainWindowClass(u"SessionProbe", DefWindowProc);
   HWND own = CreateWindowEx(0, u"SessionProbe", u"Mine", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(own, nullptr);
-  {
+  // Started in another one, or asking for one of its own.
+  for (const char* session : {"another desktop", "new"}) {
     ScopedEnvironment environment;
-    environment.Set("AURELON_WINDOW_SESSION", "another desktop");
-    EXPECT_EQ(FoundByChild(u"SessionProbe", u"Mine"), "none");
+    environment.Set("AURELON_WINDOW_SESSION", session);
+    EXPECT_EQ(FoundByChild(u"SessionProbe", u"Mine"), "none") << session;
   }
   EXPECT_EQ(FoundByChild(u"SessionProbe", u"Mine"), "found");
   DestroyWindow(own);

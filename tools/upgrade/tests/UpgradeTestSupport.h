@@ -199,8 +199,9 @@ inline TrailerHeader LastBlock(const fs::path& path, size_t blockSize) {
   return header;
 }
 
-// Reads every column of every row of every screen table as the record
-// classes read them; answers the rows read.
+// Reads every column of every row of every screen table (that a current
+// screen must have, or has) as the record classes read them; answers the
+// rows read.
 inline int ExpectRecordsLoad(const std::filesystem::path& path) {
   int read = 0;
   CADODatabase database;
@@ -209,6 +210,7 @@ inline int ExpectRecordsLoad(const std::filesystem::path& path) {
     if (std::u16string(screen.fileName) != u"Screens.emp") continue;
     for (const TemplateTable& table : screen.tables) {
       SCOPED_TRACE(win32::ToUtf8(table.name));
+      if (!database.TableExists(table.name) && IsOptionalTemplateTable(templateScreen, table.name)) continue;
       CADORecordset rows(&database);
       try {
         rows.Open(CADORecordset::openTable, (u"[" + std::u16string(table.name) + u"]").c_str(), true);
