@@ -5,7 +5,6 @@
 #include "datafiles/RunningPrograms.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
-#include "datafiles/GlobalOptions.h"
 #include "db/CADORecordset.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
@@ -25,14 +24,9 @@ using namespace sessionwnd;
 namespace {
 
 constexpr int kTextDesignerOpen = 2065;
-constexpr int kTextSaveResizedScreens = 2414;
 constexpr UINT kDesignerPollPeriod = 500;
 constexpr LPCTSTR kBlankScreen = u"QZREmptyScreen.emp";
 CString HandOverPath() { return g_strDataRoot + u"\\Trans.tmp"; }
-
-// One argument of a command line, quoted so that a name with blanks or
-// quotes stays one argument, as it was.
-CString Quoted(const CString& argument) { return CString(win32::QuoteCommandLineArgument(argument.GetString()).c_str()); }
 
 // The Settings columns of the open-display screens, by screen number.
 void SetOpenDisplayScreen(CRecSettings& row, int screen, const CString& name) {
@@ -58,21 +52,19 @@ void CMainFrame::LaunchScreenDesigner(const CString& program) {
   }
   const CString screen = DesignerScreenName();
   UpdateScaleControls();
-  if (!m_ResizedScreens.empty() && (m_bScreensResizedManually || m_bScreensResizedAutomatically) &&
-      GlobalOptions.Show_Manual_Resize_Saving_Confirm != 0 &&
-      ShowAppMessage(m_hWnd, LoadLangString(kTextSaveResizedScreens), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
-          IDYES)
-    SaveResizedScreens();
-  m_ResizedScreens.clear();
+  OfferToSaveResizedScreens();
   TheReviewState().currentInstrument = nullptr;
   SetStatusText(kTimePane, CString());
   DisableRestoreButton();
   DeleteFile(HandOverPath());
-  // The program and its arguments go to the system as they are: no shell
-  // reads them.
+  // The program and its arguments go to the system as they are (no shell
+  // reads them), each quoted so that a name with blanks or quotes stays one
+  // argument as it was.
   CString commandLine;
-  commandLine.Format(u"%s %s %s %d", static_cast<LPCTSTR>(Quoted(g_strAppFolder + u"\\" + program)),
-                     static_cast<LPCTSTR>(Quoted(screen)), static_cast<LPCTSTR>(Quoted(GetChannelSetName())),
+  commandLine.Format(u"%s %s %s %d",
+                     win32::QuoteCommandLineArgument((g_strAppFolder + u"\\" + program).GetString()).c_str(),
+                     win32::QuoteCommandLineArgument(screen.GetString()).c_str(),
+                     win32::QuoteCommandLineArgument(GetChannelSetName().GetString()).c_str(),
                      TheReviewState().blocksPerSecond);
   HtmlHelp(nullptr, nullptr, HH_CLOSE_ALL, 0);
   EnableWindow(FALSE);
