@@ -241,8 +241,10 @@ bool CSelectChannelSet::ScreenCategorySource(CString& folder, CString& pattern) 
 }
 
 // The search names each file by an absolute path: the current directory
-// is the program's and stays so.
+// is the program's and stays so. Outdated screens are reported as a scan
+// reports them, and the dialog's own scan goes on as it was.
 void CSelectChannelSet::FillScreenCategoryCombo() {
+  const int scanning = g_nFillingFileList;
   g_nFillingFileList = 1;
   m_combo.ResetContent();
   m_strCategory.Empty();
@@ -259,7 +261,7 @@ void CSelectChannelSet::FillScreenCategoryCombo() {
     } while (FindNextFile(search, &entry));
     FindClose(search);
   }
-  g_nFillingFileList = 0;
+  g_nFillingFileList = scanning;
 }
 
 bool CSelectChannelSet::FillChannelSetList() {
