@@ -56,8 +56,8 @@ std::string Hex(uint64_t value) {
 
 // The session this process's windows belong to, settled when the library
 // loads (before any thread runs) and passed on to the programs it starts
-// through the environment.
-// "new" asks for a session of the process's own, display or not.
+// through the environment; "new" asks for one of the process's own,
+// display or not.
 std::string JoinWindowSession() {
   const char* joined = getenv(kSessionVariable);
   const bool fresh = joined && std::string_view(joined) == "new";
@@ -176,10 +176,20 @@ bool WindowDirectory::Open() {
   if (closed_) return false;
   folder_ = ListingFolder();
   if (folder_.empty()) return false;
-  lockFd_ = open(LockOf(folder_, OwnName()).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // Locked before it bears its name: a lock file nobody holds is a dead
+  // process's, which others remove.
+  const fs::path lock = LockOf(folder_, OwnName());
+  const fs::path fresh = lock.string() + ".new";
+  lockFd_ = open(fresh.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (lockFd_ < 0) return false;
-  flock(lockFd_, LOCK_EX);
-  return true;
+  std::error_code error;
+  const bool locked = flock(lockFd_, LOCK_EX) == 0;
+  if (locked) fs::rename(fresh, lock, error);
+  if (locked && !error) return true;
+  close(lockFd_);
+  lockFd_ = -1;
+  fs::remove(fresh, error);
+  return false;
 }
 
 void WindowDirectory::Write() {
