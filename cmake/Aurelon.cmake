@@ -30,7 +30,8 @@ endfunction()
 # aurelon_folder_tests(<name> LIBS <libs...> [ENVIRONMENT <VAR=value...>])
 # Builds every tests/*.cpp of the calling folder into one GoogleTest program
 # and registers its tests with CTest, run with the environment given (for
-# settings a linked library reads when it loads, before any test runs).
+# settings a linked library reads when it loads, before any test runs), each
+# test program in a window session of its own.
 function(aurelon_folder_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS;ENVIRONMENT" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
@@ -45,10 +46,10 @@ function(aurelon_folder_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   # Helpers that tests of several folders share.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/testsupport)
-  set(properties)
-  if(ARG_ENVIRONMENT)
-    set(properties PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
-  endif()
+  # Each test program and the programs it starts find each other's windows,
+  # not those of the tests running beside it, display or not.
+  set(environment AURELON_WINDOW_SESSION=new ${ARG_ENVIRONMENT})
+  set(properties PROPERTIES ENVIRONMENT "${environment}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${properties})
 endfunction()

@@ -149,7 +149,10 @@ int VerifyDatabaseSchema(int kind, const CString& path) {
     for (int i = 0; i < databases.m_template.GetTableCount(); ++i) {
       CString table;
       databases.m_template.GetTableNameAt(i, table);
-      if (!databases.m_file.TableExists(table)) return schemaTableMissing;
+      if (!databases.m_file.TableExists(table)) {
+        if (IsOptionalTemplateTable(kind, table)) continue;
+        return schemaTableMissing;
+      }
       const int answer = CompareTable(kind, table, databases);
       if (answer != schemaMatches) return answer;
     }
@@ -157,6 +160,10 @@ int VerifyDatabaseSchema(int kind, const CString& path) {
   if (kind == templateChannelSet && !VerifyChannelSetAlgorithmSettings(path)) return schemaSettingsOutdated;
   if (kind == templateSessionSettings && !VerifySessionAlgorithmSettings(path)) return schemaSettingsOutdated;
   return schemaMatches;
+}
+
+bool IsOptionalTemplateTable(int kind, const CString& table) {
+  return kind == templateScreen && table.CompareNoCase(_T("InputConnections")) == 0;
 }
 
 bool IsToleratedTypeChange(int kind, const CString& table, const CString& column, int templateType, int fileType) {

@@ -50,6 +50,10 @@ int VerifyDatabaseSchema(int kind, const CString& path);
 // Whether a column may be a 16-bit integer in one and a 32-bit integer in
 // the other (only some columns of the client database).
 bool IsToleratedTypeChange(int kind, const CString& table, const CString& column, int templateType, int fileType);
+// Whether a template table may be missing from a current file: the input
+// connections of screen templates, which screens made before templates
+// existed lack and the designer adds to its working copy when it needs them.
+bool IsOptionalTemplateTable(int kind, const CString& table);
 // Text 1453 with the path, two line breaks and text 1455 with the answer, as
 // a warning; the utilities show it, the main program does not.
 void ReportSchemaCheckError(HWND owner, const CString& path, int answer);

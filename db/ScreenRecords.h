@@ -607,6 +607,25 @@ class CRecHistogram : public CRecordBase {
   AURELON_RECORD_DECLARE(REC_HISTOGRAM_COLUMNS)
 };
 
+// One accepted source of one input of an instrument in a screen template:
+// the instrument (ControlID), its input (GroupNumber 1 or 2), what binds it
+// (ConnectionOption 0 any sensor type, 1 one computation, 2 every
+// computation of the instrument's kind, 3 the general constants, 4 one
+// sensor type) and the algorithm, sensor type or kind it names. A new row
+// binds one computation.
+#define REC_INPUT_CONNECTIONS_COLUMNS(C, Q, A) \
+  C(Auto, RecordID, 0) \
+  C(Short, ControlID, 0) \
+  C(Short, GroupNumber, 0) \
+  C(Short, AlgorithmID, 0) \
+  C(Short, ConnectionOption, 1)
+
+class CRecInputConnections : public CRecordBase {
+ public:
+  explicit CRecInputConnections(CADODatabase* database) : CRecordBase(database) {}
+  AURELON_RECORD_DECLARE(REC_INPUT_CONNECTIONS_COLUMNS)
+};
+
 #define REC_LABEL_INFO_COLUMNS(C, Q, A) \
   C(Short, ControlID, 0) \
   C(Memo, Text, 0)

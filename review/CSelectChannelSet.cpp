@@ -70,6 +70,17 @@ void VisitChannelSets(Visit visit) {
   FindClose(search);
 }
 
+// Whether the box holds the text in this letter case (its own search
+// ignores case).
+bool HoldsExactly(CComboBox& combo, const CString& text) {
+  for (int i = 0; i < combo.GetCount(); ++i) {
+    CString entry;
+    combo.GetLBText(i, entry);
+    if (entry == text) return true;
+  }
+  return false;
+}
+
 CString FileNameOf(const CString& path) { return path.Mid(path.ReverseFind(_T('\\')) + 1); }
 
 }  // namespace
@@ -79,6 +90,7 @@ BEGIN_MESSAGE_MAP(CSelectChannelSet, CReviewListDialog)
   ON_NOTIFY(LVN_COLUMNCLICK, CSelectChannelSet::kListId, &CSelectChannelSet::OnColumnClick)
   ON_NOTIFY(NM_DBLCLK, CSelectChannelSet::kListId, &CSelectChannelSet::OnDoubleClick)
   ON_BN_CLICKED(CSelectChannelSet::kPhysicalConfigurationId, &CSelectChannelSet::OnPhysicalConfiguration)
+  ON_NOTIFY(LVN_ITEMCHANGED, CSelectChannelSet::kListId, &CSelectChannelSet::OnSelectionChange)
 END_MESSAGE_MAP()
 
 CSelectChannelSet::CSelectChannelSet(int mode, CWnd* parent, int keepNotice)
@@ -195,7 +207,13 @@ bool CSelectChannelSet::IsChannelSetCompatible(TChannelSetFileInfo info, const C
   return SensorsFit(channels, info.EncoderPhysChanStatus);
 }
 
+void CSelectChannelSet::ListScreenCategories(int conversionMode) {
+  m_bScreenCategories = true;
+  m_nConversionMode = conversionMode;
+}
+
 void CSelectChannelSet::FillCategoryCombo() {
+  if (m_bScreenCategories) return FillScreenCategoryCombo();
   m_combo.ResetContent();
   CFilterComboFill fill(m_combo, m_strCategory, kTextAllCategories, kTextNoCategory);
   VisitChannelSets([&](const CString&, const CString& path) {
@@ -208,11 +226,50 @@ void CSelectChannelSet::FillCategoryCombo() {
   else m_strCategory.Empty();
 }
 
+bool CSelectChannelSet::ScreenCategorySource(CString& folder, CString& pattern) {
+  if (m_nConversionMode == 1 && m_nMode != 2) {
+    folder = g_strDataRoot + _T("\\ScreenTemplates");
+    pattern = _T("\\*.stl");
+    return true;
+  }
+  const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
+  if (row < 0) return false;
+  const CString set = m_list.GetItemText(row, 1);
+  folder = g_strDataRoot + _T("\\Screens\\") + set.Left(std::max(0, set.GetLength() - 4));
+  pattern = _T("\\*.scr");
+  return true;
+}
+
+// The search names each file by an absolute path: the current directory
+// is the program's and stays so. Outdated screens are reported as a scan
+// reports them, and the dialog's own scan goes on as it was.
+void CSelectChannelSet::FillScreenCategoryCombo() {
+  const int scanning = g_nFillingFileList;
+  g_nFillingFileList = 1;
+  m_combo.ResetContent();
+  m_strCategory.Empty();
+  CString folder, pattern;
+  WIN32_FIND_DATA entry{};
+  const HANDLE search =
+      ScreenCategorySource(folder, pattern) ? FindFirstFile(folder + pattern, &entry) : INVALID_HANDLE_VALUE;
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+      TScreenFileInfo info;
+      if (!ReadScreenFileInfo(info, folder + _T("\\") + entry.cFileName, true) || info.Category.IsEmpty()) continue;
+      if (!HoldsExactly(m_combo, info.Category)) m_combo.AddString(info.Category);
+    } while (FindNextFile(search, &entry));
+    FindClose(search);
+  }
+  g_nFillingFileList = scanning;
+}
+
 bool CSelectChannelSet::FillChannelSetList() {
   m_entries.clear();
   m_list.DeleteAllItems();
   const int selection = m_combo.GetCurSel();
-  const DWORD_PTR kind = selection == CB_ERR ? filterAll : m_combo.GetItemData(selection);
+  // Screen categories choose the screen's, they do not filter the sets.
+  const DWORD_PTR kind = selection == CB_ERR || m_bScreenCategories ? filterAll : m_combo.GetItemData(selection);
   if (selection != CB_ERR) m_combo.GetLBText(selection, m_strCategory);
   const CString& current = Program().m_strCurrentChannelSetFile;
   int rows = 0;
@@ -317,11 +374,19 @@ void CSelectChannelSet::OnCategoryChange() {
   m_combo.GetLBText(selection, text);
   if (text == m_strCategory) return;
   m_strCategory = text;
+  if (m_bScreenCategories) return;
   m_list.DeleteAllItems();
   m_list.Invalidate(TRUE);
   m_list.UpdateWindow();
   const CBusyCursor busy;
   FillChannelSetList();
+}
+
+void CSelectChannelSet::OnSelectionChange(NMHDR* notify, LRESULT* result) {
+  *result = 0;
+  const auto& change = *reinterpret_cast<NMLISTVIEW*>(notify);
+  if (!m_bScreenCategories || !(change.uChanged & LVIF_STATE) || !(change.uNewState & LVIS_SELECTED)) return;
+  FillCategoryCombo();
 }
 
 bool CSelectChannelSet::ApplySelection() {

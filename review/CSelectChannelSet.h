@@ -36,6 +36,15 @@ class CSelectChannelSet : public CReviewListDialog {
   CSelectChannelSet(int mode, CWnd* parent, int keepNotice);
   ~CSelectChannelSet() override;
 
+  // The screen designer's use: the combo box lists the categories of the
+  // selected set's screens, or, while the designer works on screen templates
+  // (conversion mode 1) and the dialog's mode is not 2, the categories of
+  // the templates; it follows the selection and filters nothing. Before
+  // DoModal.
+  void ListScreenCategories(int conversionMode);
+  // The category chosen in the combo box at OK.
+  const CString& ChosenCategory() const { return m_strCategory; }
+
   // True when the file fits the reference; with showMessage an unopenable
   // file is named (text 189).
   bool IsChannelSetCompatible(TChannelSetFileInfo info, const CString& path, bool showMessage);
@@ -58,6 +67,7 @@ class CSelectChannelSet : public CReviewListDialog {
   afx_msg void OnColumnClick(NMHDR* notify, LRESULT* result);
   afx_msg void OnDoubleClick(NMHDR* notify, LRESULT* result);
   afx_msg void OnPhysicalConfiguration();
+  afx_msg void OnSelectionChange(NMHDR* notify, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -68,6 +78,10 @@ class CSelectChannelSet : public CReviewListDialog {
 
   void SetTexts();
   void FillCategoryCombo();
+  void FillScreenCategoryCombo();
+  // The folder and file pattern whose screens name the categories; false
+  // when no channel set is selected outside template work.
+  bool ScreenCategorySource(CString& folder, CString& pattern);
   bool FillChannelSetList();
   // The message that no channel set fits, with the reference configuration;
   // false when the unit file cannot be used.
@@ -85,5 +99,7 @@ class CSelectChannelSet : public CReviewListDialog {
   std::vector<TChannelSetListEntry> m_entries;
   CListSortState m_sort;
   CString m_strCategory;
+  bool m_bScreenCategories = false;
+  int m_nConversionMode = 0;
   TAlgorithm64ChannelList m_algorithm64{};
 };

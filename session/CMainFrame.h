@@ -51,6 +51,7 @@ class CRecPhysChan;
 class CRecSessions;
 class CRecStepDurations;
 class CRecVCSettings;
+struct ScreenComponents;
 class SessionToolBarImages;
 class CWarningDlg;
 struct TChannelOffsetRecord;
@@ -321,8 +322,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void StepScaleValue(int delta, int field);
   void SetMenuTexts();
   void BuildAudioCdMenu();
-  // Places the window for the current screen over one or two monitors.
-  void ChooseWindowRect();
+  // Places the window for the current screen over one or two monitors (as
+  // each screen is loaded, also after the designer).
+  void FitScreensToMonitor();
   // Moves the window and scales the instruments to the rectangle; 0 when
   // nothing changed.
   int ResizeToRect(int left, int top, int right, int bottom);
@@ -761,6 +763,19 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void ReloadScreensAfterDesigner();
   void TakeSavedScreenName(const CString& name);
   CString DesignerScreenName() const;
+  // What the screens need once the designer changed them
+  // (MainFrameDesignerReload.cpp): false when the reload ends there.
+  bool CheckScreenFiles();
+  std::vector<CString> SessionScreenFiles() const;
+  bool TakeScreenComponents(const ScreenComponents& found);
+  void CheckAudioCdAfterDesigner();
+  // False when the user gave up the session for want of the sensor.
+  bool AwaitSyncSensor(const ScreenComponents& found);
+  bool CheckDvdAfterDesigner(const ScreenComponents& found);
+  void TakeVideoInstrumentCount(int count);
+  // The replay went on without the synchronisation sensor, for the rest of
+  // the program's run.
+  static bool s_bReplayWithoutSyncSensor;
   afx_msg void OnEditScreen(UINT id);
   void UpdateDesignerItem(CCmdUI& item);
   bool m_bBlankScreen = false;
@@ -1017,6 +1032,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void SetVideoSoundItem();
   void ReleaseSoundSystem();
   void AdaptOptionsMenu(CMenu& options);
+  // "Start Options" of the Options menu: offered with a DVD instrument and
+  // a drive for it, checked as the session starts the DVD.
+  void AdaptStartOptions(CMenu& options, bool dvdDriveFound);
   bool CheckStoredSeeds();
   bool HaveStatisticItems();
   bool ShowSessionStatistics();

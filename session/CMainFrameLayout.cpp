@@ -32,7 +32,7 @@ constexpr BYTE kStretchedBackground = 3;
 
 }  // namespace
 
-void CMainFrame::ChooseWindowRect() {
+void CMainFrame::FitScreensToMonitor() {
   m_rcClient = InstrumentAreaRect();
   if (m_wndToolBar.m_hWnd) m_wndToolBar.GetWindowRect(&m_rcBars);
   if (!TheSessionWindowGlobals().twoMonitors) {

@@ -166,10 +166,23 @@ void CMainFrame::AdaptMenuToSession() {
     if (CMenu* view = menu->GetSubMenu(kView)) view->RemoveMenu(kRestoreGraph, MF_BYCOMMAND);
 }
 
+void CMainFrame::AdaptStartOptions(CMenu& options, bool dvdDriveFound) {
+  constexpr int kStartOptions = 3;
+  if (InReviewSession() || !m_bUsesDvd || !dvdDriveFound) {
+    options.EnableMenuItem(kStartOptions, MF_BYPOSITION | MF_GRAYED);
+    m_bStartOptionsSet = false;
+    return;
+  }
+  m_bStartOptionsSet = s_bStartDvdPaused;
+  options.EnableMenuItem(kStartOptions, MF_BYPOSITION | MF_ENABLED);
+  options.CheckMenuRadioItem(kStartDvdAndSession, kStartDvdPauseSession,
+                             m_bStartOptionsSet ? kStartDvdPauseSession : kStartDvdAndSession, MF_BYCOMMAND);
+}
+
 void CMainFrame::AdaptOptionsMenu(CMenu& options) {
   const int mode = TheReviewState().sessionMode;
   const bool review = mode == kSessionReview;
-  enum { kGraphMode = 0, kJumpOptions = 2, kStartOptions = 3, kAudioCd = 6 };
+  enum { kGraphMode = 0, kJumpOptions = 2, kAudioCd = 6 };
   if (review) {
     options.EnableMenuItem(kGraphMode, MF_BYPOSITION | MF_GRAYED);
   } else if (CMenu* graph = options.GetSubMenu(kGraphMode)) {
@@ -177,14 +190,7 @@ void CMainFrame::AdaptOptionsMenu(CMenu& options) {
                               MF_BYCOMMAND);
   }
   if (mode != kSessionReplay) options.EnableMenuItem(kJumpOptions, MF_BYPOSITION | MF_GRAYED);
-  if (review || !m_bUsesDvd || ScanDvdDrives() == 0) {
-    options.EnableMenuItem(kStartOptions, MF_BYPOSITION | MF_GRAYED);
-    m_bStartOptionsSet = false;
-  } else {
-    m_bStartOptionsSet = s_bStartDvdPaused;
-    options.CheckMenuRadioItem(kStartDvdAndSession, kStartDvdPauseSession,
-                               m_bStartOptionsSet ? kStartDvdPauseSession : kStartDvdAndSession, MF_BYCOMMAND);
-  }
+  AdaptStartOptions(options, !review && m_bUsesDvd && ScanDvdDrives() > 0);
   if (review) {
     options.EnableMenuItem(kSound, MF_BYCOMMAND | MF_GRAYED);
     options.EnableMenuItem(kAudioCd, MF_BYPOSITION | MF_GRAYED);

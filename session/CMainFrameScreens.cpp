@@ -150,7 +150,7 @@ bool CMainFrame::LoadScreen(const CString& screenName) {
   if (CurrentSessionMode() != kSessionReview) LoadFeedbackRecords();
   CloseScreenFile();
   // The window is laid out for the screen over the monitors at once.
-  ChooseWindowRect();
+  FitScreensToMonitor();
   UpdateCaption(u". " + LoadLangString(kTextScreen) + u": " + description);
   if (!PrepareScreenInstruments()) return false;
   OpenScreenCameras();

@@ -3,7 +3,6 @@
 // row, the channel set's encoder facts, and the working settings built
 // fresh or copied from the earlier session with its recorded changes.
 #include "com/Activation.h"
-#include "datafiles/CCheckScreenComponents.h"
 #include "datafiles/ContentComponentChecks.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/FileInfoReaders.h"
@@ -24,6 +23,7 @@
 #include "review/ScreenChoiceColumns.h"
 #include "datafiles/SessionEventFiles.h"
 #include "session/CStartSession.h"
+#include "session/ScreenComponents.h"
 #include "win32/FileApi.h"
 #include "win32/Wait.h"
 
@@ -38,34 +38,15 @@ bool g_bScriptComponentCheckResult = false;
 }  // namespace
 
 bool CStartSession::GatherScreenNeeds() {
-  int firstMovieKind = 0;
-  for (const CString& name : m_screenNames) {
-    int movies = 0, kind = 0;
-    bool audioCd = false, dvd = false, stimulus = false, stimulusAudio = false, dvdZoom = false, video = false;
-    if (!CCheckScreenComponents().Check(m_hWnd, name, movies, kind, audioCd, dvd, stimulus, stimulusAudio, dvdZoom,
-                                        video, true))
-      return false;
-    m_bNeedsAudioCd |= audioCd;
-    m_bNeedsDvd |= dvd;
-    m_bDvdZoomSource |= dvdZoom;
-    m_bStimulusAudio |= stimulusAudio;
-    m_bVideoStream |= video;
-    if (stimulus) {
-      if (m_bStimulusInstrument) {
-        ShowWarningMessageId(m_hWnd, kTextOneStimulusScreen);
-        return false;
-      }
-      m_bStimulusInstrument = true;
-    }
-    if (movies <= 0) continue;
-    if (m_nCamerasNeeded == 0) {
-      m_nCamerasNeeded = movies;
-      firstMovieKind = kind;
-    } else if (m_nCamerasNeeded == 1 && kind != firstMovieKind) {
-      m_nCamerasNeeded = 2;
-      firstMovieKind = 0;
-    }
-  }
+  ScreenComponents found;
+  if (!GatherScreenComponents(m_hWnd, m_screenNames, found)) return false;
+  m_nCamerasNeeded = found.cameras;
+  m_bNeedsAudioCd = found.audioCd;
+  m_bNeedsDvd = found.dvd;
+  m_bDvdZoomSource = found.dvdZoom;
+  m_bStimulusInstrument = found.stimulus;
+  m_bStimulusAudio = found.stimulusAudio;
+  m_bVideoStream = found.videoStream;
   return true;
 }
 

@@ -5,7 +5,6 @@
 #include "datafiles/RunningPrograms.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
-#include "datafiles/GlobalOptions.h"
 #include "db/CADORecordset.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
@@ -15,6 +14,7 @@
 #include "session/CFocuslineDlg.h"
 #include "session/CMainFrame.h"
 #include "session/DesignerHandOver.h"
+#include "session/ScreenComponents.h"
 #include "win32/FileApi.h"
 #include "win32/HtmlHelp.h"
 #include "win32/Process.h"
@@ -24,14 +24,9 @@ using namespace sessionwnd;
 namespace {
 
 constexpr int kTextDesignerOpen = 2065;
-constexpr int kTextSaveResizedScreens = 2414;
 constexpr UINT kDesignerPollPeriod = 500;
 constexpr LPCTSTR kBlankScreen = u"QZREmptyScreen.emp";
 CString HandOverPath() { return g_strDataRoot + u"\\Trans.tmp"; }
-
-// One argument of a command line, quoted so that a name with spaces stays
-// one argument.
-CString Quoted(const CString& argument) { return u"\"" + argument + u"\""; }
 
 // The Settings columns of the open-display screens, by screen number.
 void SetOpenDisplayScreen(CRecSettings& row, int screen, const CString& name) {
@@ -57,21 +52,19 @@ void CMainFrame::LaunchScreenDesigner(const CString& program) {
   }
   const CString screen = DesignerScreenName();
   UpdateScaleControls();
-  if (!m_ResizedScreens.empty() && (m_bScreensResizedManually || m_bScreensResizedAutomatically) &&
-      GlobalOptions.Show_Manual_Resize_Saving_Confirm != 0 &&
-      ShowAppMessage(m_hWnd, LoadLangString(kTextSaveResizedScreens), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
-          IDYES)
-    SaveResizedScreens();
-  m_ResizedScreens.clear();
+  OfferToSaveResizedScreens();
   TheReviewState().currentInstrument = nullptr;
   SetStatusText(kTimePane, CString());
   DisableRestoreButton();
   DeleteFile(HandOverPath());
-  // The program and its arguments go to the system as they are: no shell
-  // reads them.
+  // The program and its arguments go to the system as they are (no shell
+  // reads them), each quoted so that a name with blanks or quotes stays one
+  // argument as it was.
   CString commandLine;
-  commandLine.Format(u"%s %s %s %d", static_cast<LPCTSTR>(Quoted(g_strAppFolder + u"\\" + program)),
-                     static_cast<LPCTSTR>(Quoted(screen)), static_cast<LPCTSTR>(Quoted(GetChannelSetName())),
+  commandLine.Format(u"%s %s %s %d",
+                     win32::QuoteCommandLineArgument((g_strAppFolder + u"\\" + program).GetString()).c_str(),
+                     win32::QuoteCommandLineArgument(screen.GetString()).c_str(),
+                     win32::QuoteCommandLineArgument(GetChannelSetName().GetString()).c_str(),
                      TheReviewState().blocksPerSecond);
   HtmlHelp(nullptr, nullptr, HH_CLOSE_ALL, 0);
   EnableWindow(FALSE);
@@ -102,7 +95,9 @@ void CMainFrame::PollScreenDesigner() {
 
 // A screen saved under a new name takes that name in the window, in the
 // session's screen list and, for an open display, in the client's Settings
-// row; then the shown screen is loaded again.
+// row; the screens' needs are asked again, as the designer may have added
+// or removed what needs a drive, a sensor or the cameras; then the shown
+// screen is loaded again.
 void CMainFrame::ReloadScreensAfterDesigner() {
   EnableWindow(TRUE);
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -112,6 +107,9 @@ void CMainFrame::ReloadScreensAfterDesigner() {
     TakeSavedScreenName(*saved);
   DeleteFile(HandOverPath());
   m_channelSet.SetConsumersActive(true);
+  if (!CheckScreenFiles()) return;
+  ScreenComponents found;
+  if (!GatherScreenComponents(m_hWnd, SessionScreenFiles(), found) || !TakeScreenComponents(found)) return;
   if (m_nCurrentScreen < 1 || m_nCurrentScreen > kScreenSlots) return;
   if (SessionScreen* entry = FindSessionScreen(m_strScreenFiles[m_nCurrentScreen - 1])) entry->shownOnce = false;
   m_strScreenName.Empty();

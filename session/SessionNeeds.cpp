@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int kTextNoCdDrive = 778;
-constexpr int kTextNoDvd = 538;
-constexpr int kTextSyncSensorMissing = 2199;
 constexpr int kTextSyncSensorIsDefault = 1085;
 constexpr int kTextTooFewCaptureDevices = 721;
 
@@ -65,6 +62,14 @@ bool SyncSensorPresent(const std::vector<std::u16string>& devices) {
 
 bool IsSyncSensorConnected() { return SyncSensorPresent(TheSessionNeedsProbes().soundDevices()); }
 
+void WarnIfSyncSensorIsDefault(HWND owner) {
+  const std::vector<std::u16string> devices = TheSessionNeedsProbes().soundDevices();
+  const bool isDefault = !devices.empty() && devices.front().find(kSyncSensorDevice) != std::u16string::npos;
+  if (!isDefault || g_syncDefaultWarningShown) return;
+  ShowAppMessage(owner, LoadLangString(kTextSyncSensorIsDefault), MB_OK | MB_ICONWARNING);
+  g_syncDefaultWarningShown = true;
+}
+
 namespace {
 
 int Ask(CFocuslineDlg& launcher, const CString& text, UINT type) { return ShowAppMessage(launcher.m_hWnd, text, type); }
@@ -101,11 +106,7 @@ int CheckSyncSensor(CFocuslineDlg& launcher, const SessionNeeds& needs) {
       return kNeedsDeclined;
     devices = TheSessionNeedsProbes().soundDevices();
   }
-  const bool isDefault = !devices.empty() && devices.front().find(kSyncSensorDevice) != std::u16string::npos;
-  if (needs.warnDefaultAudio && isDefault && !g_syncDefaultWarningShown) {
-    Ask(launcher, LoadLangString(kTextSyncSensorIsDefault), MB_OK | MB_ICONWARNING);
-    g_syncDefaultWarningShown = true;
-  }
+  if (needs.warnDefaultAudio) WarnIfSyncSensorIsDefault(launcher.m_hWnd);
   return kNeedsMet;
 }
 

@@ -60,5 +60,8 @@ void ResetSessionNeedsProbes();
 inline constexpr const char16_t* kSyncSensorDevice = u"USB Audio CODEC ";
 // Whether a sound device of the probes is the synchronisation sensor.
 bool IsSyncSensorConnected();
+// Text 1085 when the sensor is the default sound output, once in a run of
+// the program.
+void WarnIfSyncSensorIsDefault(HWND owner);
 
 int CheckSessionNeeds(CFocuslineDlg& launcher, SessionNeeds& needs);

@@ -317,6 +317,20 @@ TEST_F(DataFileCheck, ScreensLieInTheirChannelSetsFolder) {
   EXPECT_EQ(fs::file_size(folder_ / "Temp.scr"), fs::file_size(AppFolder() / "Screens.emp") + 2 * 2084);
 }
 
+// Screens made before screen templates lack the templates' input
+// connections: they open as they are, stamped, without their utility.
+TEST_F(DataFileCheck, AScreenWithoutInputConnectionsOpensWithoutTheUpgrade) {
+  const fs::path alpha = DataRoot() / "Screens" / "Alpha";
+  const CString path = MakeDatabase("Screens.emp", alpha / "old.scr",
+                                    {_T("INSERT INTO ScreenInfo (Description, ChannelSet) VALUES ('o', 'Alpha.chs')"),
+                                     _T("DROP TABLE InputConnections")});
+  EXPECT_TRUE(OpenDataFile(database_, path));
+  EXPECT_FALSE(database_.TableExists(_T("InputConnections")));
+  database_.Close();
+  EXPECT_EQ(CheckScreenTrailer(path), trailerCurrent);
+  EXPECT_EQ(MenderRuns(), "");
+}
+
 TEST(UpgradeUtilities, LookupByName) {
   struct Case {
     const TCHAR* name;

@@ -52,7 +52,7 @@ const std::vector<TemplateCase>& Cases() {
        {{u"AVIAnimation", 42}, {u"Band", 25}, {u"BarChild", 8}, {u"Bargraph", 36}, {u"BBPacer", 18},
         {u"Components", 1}, {u"ConnectionInstrument", 4}, {u"ControlInfo", 8}, {u"Correlation", 9}, {u"Counter", 8},
         {u"DVD", 35}, {u"EPGroupImages", 5}, {u"EPInstrument", 62}, {u"FilledGraph", 36}, {u"GrowingShape", 35},
-        {u"Histogram", 60}, {u"History", 18}, {u"Label", 2}, {u"Linegraph", 44}, {u"Link", 23}, {u"Lissajous", 19},
+        {u"Histogram", 60}, {u"History", 18}, {u"InputConnections", 5}, {u"Label", 2}, {u"Linegraph", 44}, {u"Link", 23}, {u"Lissajous", 19},
         {u"Sound", 50}, {u"Movie", 28}, {u"MultiBandInstrument", 18}, {u"MultiBandSubsets", 5}, {u"MultiLine", 118},
         {u"Numeric", 8}, {u"NumericChild", 3}, {u"Pacer", 22}, {u"PacerChild", 2}, {u"PaletteAnimation", 40},
         {u"PercentageInstrument", 36}, {u"PeriodicInstrument", 16}, {u"PictureInstrument", 5}, {u"Prompt", 1},

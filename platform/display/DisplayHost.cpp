@@ -24,7 +24,6 @@
 #include "PopupMenuWindow.h"
 #include "ScreenWindow.h"
 #include "SelectionClipboard.h"
-#include "WindowDirectory.h"
 #include "win32/DisplayHooks.h"
 #include "win32/UserClipboard.h"
 #include "win32/UserCursor.h"
@@ -60,7 +59,6 @@ class Host {
   void OnWindowDestroyed(HWND hwnd);
   void OnPainted(HWND hwnd, const RECT& area);
   void OnCursorChanged();
-  HWND FindForeign(LPCTSTR className, LPCTSTR windowName) { return directory_.FindInOtherProcesses(className, windowName); }
   SelectionClipboard& Clipboard() { return clipboard_; }
   void HostWidget(HWND child, std::function<GtkWidget*()> make);
   unsigned long NativeSlotWindow(HWND child);
@@ -96,7 +94,6 @@ class Host {
   std::promise<void> loopEnded_;
   GMainLoop* loop_ = nullptr;
   std::map<HWND, WindowPtr> windows_;
-  WindowDirectory directory_;
   SelectionClipboard clipboard_;
   // The native slots by child window: event boxes the host holds a
   // reference to, touched on the GTK thread only; and the children that
@@ -126,7 +123,6 @@ const win32::DisplayHooks kHooks{
     [](HWND hwnd) { Host::Instance().OnWindowDestroyed(hwnd); },
     [](HWND hwnd, const RECT& area) { Host::Instance().OnPainted(hwnd, area); },
     RunMessageBox,
-    [](LPCTSTR className, LPCTSTR windowName) { return Host::Instance().FindForeign(className, windowName); },
     [] { Host::Instance().OnCursorChanged(); },
     [](const std::map<UINT, HANDLE>& data) { Host::Instance().Clipboard().Publish(data); },
     [] { return Host::Instance().Clipboard().Elsewhere(); },
@@ -209,7 +205,6 @@ void Host::Stop() {
   }
   win32::InstallDisplayHooks(nullptr);
   StopFollowingDragPicture();
-  directory_.Clear();
   std::map<HWND, WindowPtr> windows;
   {
     std::lock_guard lock(mutex_);
@@ -280,10 +275,6 @@ void Host::OnWindowChanged(HWND top) {
   if (GetWindowLongPtr(top, GWL_STYLE) & WS_CHILD) return RefreshSlots(GetAncestor(top, GA_ROOT));
   if (GetAncestor(top, GA_PARENT) != GetDesktopWindow()) return;
   const Placement placement = ReadPlacement(top);
-  if (placement.visible)
-    directory_.Publish(top, ListedWindow{placement.className, placement.title});
-  else
-    directory_.Withdraw(top);
   WindowPtr window = placement.visible ? FindOrMake(top) : Find(top);
   if (!window) return;
   if (placement.visible) window->Compose(nullptr);
@@ -330,7 +321,6 @@ void Host::OnWindowDestroyed(HWND hwnd) {
     slotted = slotted_.erase(hwnd) > 0;
   }
   if (slotted) RunOnGtk([this, hwnd] { ReplaceSlot(hwnd, nullptr); });
-  directory_.Withdraw(hwnd);
   WindowPtr window;
   {
     std::lock_guard lock(mutex_);

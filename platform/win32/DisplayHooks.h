@@ -36,10 +36,6 @@ struct DisplayHooks {
   // user, whose button it answers (called on the asking thread, which it
   // runs modally meanwhile).
   int (*messageBox)(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type);
-  // A visible top-level window of another of the user's processes with
-  // this class and title (either null for any); its handle in that process
-  // (which names it, but takes no messages from here), or null.
-  HWND (*findForeignWindow)(LPCTSTR className, LPCTSTR windowName);
   // The cursor shape or its visibility changed (ShownCursorShape).
   void (*cursorChanged)();
 

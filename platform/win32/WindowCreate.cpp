@@ -8,6 +8,7 @@
 #include "win32/Timer.h"
 #include "win32/UserCaret.h"
 #include "win32/UserMenu.h"
+#include "win32/UserWindowDirectory.h"
 #include "win32/WinError.h"
 #include "win32/Window.h"
 #include "win32/WindowClass.h"
@@ -187,6 +188,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     return nullptr;
   }
   if (!IsWindow(hwnd)) return nullptr;  // destroyed by its own creation handler
+  RelistWindow(hwnd);
 
   RECT client;
   GetClientRect(hwnd, &client);
@@ -217,6 +219,7 @@ BOOL DestroyWindow(HWND hwnd) {
     std::lock_guard lock(UserLock());
     if (auto window = LookupWindow(hwnd)) window->style &= ~WS_VISIBLE;
   }
+  UnlistWindow(hwnd);
   NotifyWindowDestroyed(hwnd);
   NotifyParentOfLife(hwnd, WM_DESTROY);
   SendDestroy(hwnd);

@@ -7,6 +7,7 @@
 #include "win32/Window.h"
 #include "win32/WindowMoveSize.h"
 #include "win32/WindowObject.h"
+#include "win32/UserWindowDirectory.h"
 
 namespace win32 {
 namespace {
@@ -20,8 +21,10 @@ void StoreWindowText(HWND hwnd, LPCTSTR text) {
     window->text = text && !IS_INTRESOURCE(text) ? text : u"";
     top = !window->IsChild();
   }
-  // A caption shows the text.
-  if (top) NotifyWindowChanged(hwnd);
+  // A caption shows the text, and other processes find the window by it.
+  if (!top) return;
+  RelistWindow(hwnd);
+  NotifyWindowChanged(hwnd);
 }
 
 LRESULT GetWindowTextMessage(HWND hwnd, WPARAM maxCount, LPARAM buffer) {

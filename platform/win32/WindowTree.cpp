@@ -7,6 +7,7 @@
 #include "win32/Message.h"
 #include "win32/MessageQueue.h"
 #include "win32/Path.h"
+#include "win32/UserWindowDirectory.h"
 #include "win32/WinError.h"
 #include "win32/Window.h"
 #include "win32/WindowClass.h"
@@ -100,7 +101,9 @@ HWND GetParent(HWND hwnd) {
   return (window->style & WS_POPUP) ? window->owner : nullptr;
 }
 
-HWND SetParent(HWND child, HWND newParent) {
+namespace {
+
+HWND MoveInTree(HWND child, HWND newParent) {
   std::lock_guard lock(UserLock());
   auto window = LookupWindow(child);
   if (!window || win32::IsRootWindow(child)) return nullptr;
@@ -114,6 +117,15 @@ HWND SetParent(HWND child, HWND newParent) {
   if (auto oldParent = LookupWindow(old)) std::erase(oldParent->children, child);
   parent->children.insert(parent->children.begin(), child);
   window->parent = newParent;
+  return old;
+}
+
+}  // namespace
+
+HWND SetParent(HWND child, HWND newParent) {
+  const HWND old = MoveInTree(child, newParent);
+  // A window becomes top-level, or stops being one.
+  if (old) win32::RelistWindow(child);
   return old;
 }
 
@@ -251,10 +263,8 @@ HWND FindWindowEx(HWND parent, HWND childAfter, LPCTSTR className, LPCTSTR windo
 
 HWND FindWindow(LPCTSTR className, LPCTSTR windowName) {
   if (HWND found = FindWindowEx(nullptr, nullptr, className, windowName)) return found;
-  // With a display, the user's other suite processes show windows too.
-  const win32::DisplayHooks* display = win32::InstalledDisplayHooks();
-  if (!display) return nullptr;
-  HWND foreign = display->findForeignWindow(className, windowName);
+  // The session's other suite processes have windows too.
+  HWND foreign = win32::FindWindowOfOtherProcess(className, windowName);
   if (foreign) SetLastError(ERROR_SUCCESS);
   return foreign;
 }

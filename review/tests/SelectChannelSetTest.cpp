@@ -238,4 +238,63 @@ TEST_F(SelectChannelSet, TheConfigurationButtonShowsTheListedSet) {
   EXPECT_EQ(Program().m_strCurrentChannelSetFile, CString(_T("current.chs")));
 }
 
+// The screen designer's category list: the categories of the selected
+// set's screens, or of the screen templates while it works on templates
+// (unless converting, dialog mode 2); letter case makes two entries, empty
+// categories none, and the current directory stays the program's.
+TEST_F(SelectChannelSet, TheDesignersCategoriesComeFromTheSelectedSetsScreensOrTheTemplates) {
+  MakeSet({"alpha.chs", _T("Alpha")});
+  MakeSet({"beta.chs", _T("Beta")});
+  MakeScreen({"one.scr", _T("One"), _T("EEG")}, 45000.0, "alpha");
+  MakeScreen({"two.scr", _T("Two"), _T("eeg")}, 45000.0, "alpha");
+  MakeScreen({"three.scr", _T("Three"), _T("EEG")}, 45000.0, "alpha");
+  MakeScreen({"four.scr", _T("Four")}, 45000.0, "alpha");
+  MakeScreen({"apart.stl", _T("Apart"), _T("Not a screen")}, 45000.0, "alpha");
+  const CString stencil = CopyTemplate("Screens.emp", sessiontest::DataRoot() / "ScreenTemplates" / "t.stl");
+  TScreenFileInfo stencilInfo;
+  stencilInfo.Category = _T("Stencils");
+  ASSERT_TRUE(WriteScreenTrailer(stencilInfo, stencil, true));
+  const std::filesystem::path before = std::filesystem::current_path();
+  const auto sorted = [](std::vector<CString> texts) {
+    std::sort(texts.begin(), texts.end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
+    return texts;
+  };
+  struct Case {
+    int conversionMode;
+    int dialogMode;
+    std::vector<CString> alpha;  // with alpha.chs selected
+  };
+  const std::vector<CString> screens{_T("EEG"), _T("eeg")};
+  const Case cases[] = {{0, 1, screens}, {1, 1, {_T("Stencils")}}, {1, 2, screens}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "conversion " << c.conversionMode << ", mode " << c.dialogMode);
+    CSelectChannelSet dialog(c.dialogMode, nullptr, 0);
+    dialog.m_nReferenceStatusWords[0] = 0x3FF;
+    dialog.ListScreenCategories(c.conversionMode);
+    const bool templates = c.alpha.size() == 1;
+    CString chosen;
+    Run(dialog, CSelectChannelSet::IDD, [&](HWND hwnd) {
+      ASSERT_EQ(Files(hwnd), (std::vector<CString>{_T("alpha.chs"), _T("beta.chs")}));
+      SelectOnlyRow(hwnd, CSelectChannelSet::kListId, 0);
+      EXPECT_EQ(sorted(ComboTexts(hwnd, CSelectChannelSet::kCategoryId)), sorted(c.alpha));
+      // A set without a screens folder has no categories; the list stays.
+      SelectOnlyRow(hwnd, CSelectChannelSet::kListId, 1);
+      EXPECT_EQ(ComboTexts(hwnd, CSelectChannelSet::kCategoryId),
+                templates ? c.alpha : std::vector<CString>{});
+      EXPECT_EQ(Files(hwnd).size(), 2u);
+      SelectOnlyRow(hwnd, CSelectChannelSet::kListId, 0);
+      chosen = ComboTexts(hwnd, CSelectChannelSet::kCategoryId).front();
+      ComboOf(hwnd, CSelectChannelSet::kCategoryId).SetCurSel(0);
+      ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(CSelectChannelSet::kCategoryId, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(::GetDlgItem(hwnd, CSelectChannelSet::kCategoryId)));
+      EXPECT_EQ(Files(hwnd).size(), 2u);
+      Click(hwnd, IDOK);
+    });
+    EXPECT_EQ(dialog.m_strSelectedFile, CString(_T("alpha.chs")));
+    EXPECT_EQ(dialog.ChosenCategory(), chosen);
+    EXPECT_EQ(std::filesystem::current_path(), before);
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
 }  // namespace

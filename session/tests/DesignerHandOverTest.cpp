@@ -53,8 +53,12 @@ class DesignerHandOver : public ::testing::Test {
   static fs::path HandOver() { return sessiontest::DataRoot() / "Trans.tmp"; }
   static std::optional<CString> Read() { return ReadDesignerHandOver(sessiontest::SuitePath(HandOver())); }
 
-  // The stand-in designer these tests run is seen by every other program.
-  testx::FileLock designers{testx::ScreenDesignerLockFile()};
+  // The designer a test runs (and its program beside Focusline) is seen by
+  // every other program: a test that starts one holds the lock to its end.
+  void HoldDesignerLock() { designers_.emplace(testx::ScreenDesignerLockFile()); }
+
+ private:
+  std::optional<testx::FileLock> designers_;
 };
 
 TEST_F(DesignerHandOver, OnlyAFullBlockWithAPlainNameIsTaken) {
@@ -87,6 +91,7 @@ TEST_F(DesignerHandOver, OnlyAFullBlockWithAPlainNameIsTaken) {
 // The stand-in designer records its arguments and saves the screen under a
 // new name; the window takes it into the session and the Settings row.
 TEST_F(DesignerHandOver, ANameSavedByTheDesignerReplacesTheShownScreen) {
+  HoldDesignerLock();
   const fs::path root = sessiontest::DataRoot();
   const fs::path designer = sessiontest::AppFolder() / "Panelsmith";
   {
@@ -101,7 +106,8 @@ TEST_F(DesignerHandOver, ANameSavedByTheDesignerReplacesTheShownScreen) {
   sessiontest::OpenClientDatabaseWith(7, u"Ortiz");
   fixture::AddRow<CRecSettings>(sessiontest::SuitePath(root / "csdb.qzr"),
                                 [](CRecSettings& row) { row.ODScreen2FileName = u"Mi pantalla.scr"; });
-  Program().m_strCurrentChannelSetFile = u"Run.chs";
+  // Blanks in the screen's and the set's names stay inside their arguments.
+  Program().m_strCurrentChannelSetFile = u"Run set.chs";
   acqtest::FakeDevices fakes;
   CDBChannelSet set;
   BoundChannelSet bound(set);
@@ -127,7 +133,7 @@ TEST_F(DesignerHandOver, ANameSavedByTheDesignerReplacesTheShownScreen) {
   ASSERT_EQ(frame->m_hDesigner, nullptr) << "the designer's end was seen";
   EXPECT_TRUE(frame->IsWindowEnabled());
   EXPECT_EQ(sessiontest::ReadFile(root / "args.txt"),
-            "Mi pantalla.scr\nRun.chs\n16\n" + sessiontest::AppFolder().string() + "\n");
+            "Mi pantalla.scr\nRun set.chs\n16\n" + sessiontest::AppFolder().string() + "\n");
   EXPECT_EQ(frame->m_strScreenFiles[1], u"Nueva.scr");
   EXPECT_FALSE(fs::exists(HandOver()));
   CRecSettings row(&Program().m_dbClients);
@@ -139,6 +145,7 @@ TEST_F(DesignerHandOver, ANameSavedByTheDesignerReplacesTheShownScreen) {
 
 // A designer that runs already is not started a second time.
 TEST_F(DesignerHandOver, ADesignerAlreadyRunningIsToldAndNotStartedAgain) {
+  HoldDesignerLock();
   const fs::path designer = sessiontest::AppFolder() / "Panelsmith";
   fs::copy_file("/bin/sleep", designer);
   CString commandLine = sessiontest::SuitePath(designer) + u" 30";
@@ -148,7 +155,10 @@ TEST_F(DesignerHandOver, ADesignerAlreadyRunningIsToldAndNotStartedAgain) {
   ASSERT_TRUE(CreateProcess(nullptr, commandLine.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                             &running));
   commandLine.ReleaseBuffer();
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The process list names the program once the child has become it.
+  const auto listed = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!CMainFrame::IsScreenDesignerRunning() && std::chrono::steady_clock::now() < listed)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(CMainFrame::IsScreenDesignerRunning());
   acqtest::FakeDevices fakes;
   CDBChannelSet set;

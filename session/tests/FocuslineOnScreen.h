@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "FileLock.h"
 #include "ScopedEnvironment.h"
 #include "XvfbServer.h"
 #include "display/ScreenCapture.h"
@@ -62,7 +63,9 @@ inline std::optional<std::chrono::milliseconds> WaitForLauncher(std::chrono::ste
 }
 
 // A fresh, empty data root, registry and runtime folder for the programs
-// this process starts; all of it goes with the object.
+// this process starts; all of it goes with the object. Their launcher warns
+// of a screen designer running anywhere: while the object lives, tests that
+// run one wait.
 class EmptyDataRoot {
  public:
   EmptyDataRoot() {
@@ -88,6 +91,7 @@ class EmptyDataRoot {
   std::filesystem::path Path() const { return base_ / "common" / "Veltrane" / "Aurelon"; }
 
  private:
+  testx::FileLock designers_{testx::ScreenDesignerLockFile(), testx::FileLock::kShared};
   std::filesystem::path base_;
   ScopedEnvironment environment_;
 };

@@ -561,7 +561,7 @@ TEST_F(SessionWindowTest, TwoMonitorsSideBySideMakeOneSpanningArea) {
   auto* instrument = new CProbeInstrument(frame, 2, {1});
   instrument->CWnd::CreateEx(0, u"Static", u"", WS_CHILD | WS_VISIBLE, CRect(101, 103, 302, 205), frame->ClientWindow(), 1);
   frame->m_monitorWord = 1;  // spread over both
-  frame->ChooseWindowRect();
+  frame->FitScreensToMonitor();
   CRect window;
   frame->GetWindowRect(&window);
   EXPECT_EQ(window, CRect(0, 20, 3200, 1024));
@@ -572,7 +572,7 @@ TEST_F(SessionWindowTest, TwoMonitorsSideBySideMakeOneSpanningArea) {
   EXPECT_EQ(place.Width() % 4, 0);
   EXPECT_EQ(frame->m_ResizedScreens.size(), 1u);
   frame->m_monitorWord = 0;  // the design fits the primary monitor
-  frame->ChooseWindowRect();
+  frame->FitScreensToMonitor();
   frame->GetWindowRect(&window);
   EXPECT_EQ(window, CRect(0, 0, 1920, 1040));
   frame->DestroyWindow();

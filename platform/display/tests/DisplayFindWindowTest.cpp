@@ -2,10 +2,8 @@
 // by class and caption while that process lives, and not after it is
 // killed outright; of two processes starting as one instance together,
 // one wins; a process ending with its window shown ends cleanly and leaves
-// no entry; a process shown on another X display is not found.
+// no entry.
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,21 +23,6 @@ TEST(DisplayFindWindow, FindsAnotherProcesssWindowUntilItIsKilled) {
   EXPECT_EQ(FindWindow(u"FocuslinePeer", u"Panelsmith"), nullptr);
   peer.Kill();
   EXPECT_EQ(FindWindow(u"FocuslinePeer", u"Focusline"), nullptr);
-}
-
-// Another display is another desktop: tests on servers of their own (and
-// users on other seats) do not find each other's windows.
-TEST(DisplayFindWindow, AWindowOnAnotherDisplayIsNotFound) {
-  const std::string ours = std::getenv("DISPLAY");
-  auto other = std::make_unique<testx::XvfbServer>();  // points DISPLAY at itself
-  PeerProcess peer({"window", "Elsewhere"});
-  ASSERT_TRUE(peer.Ready());
-  EXPECT_NE(FindWindow(u"FocuslinePeer", u"Elsewhere"), nullptr) << "found on its own display";
-  setenv("DISPLAY", ours.c_str(), 1);
-  EXPECT_EQ(FindWindow(u"FocuslinePeer", nullptr), nullptr);
-  peer.Kill();
-  other.reset();
-  setenv("DISPLAY", ours.c_str(), 1);
 }
 
 TEST(DisplayFindWindow, OwnWindowComesBeforeAnotherProcesss) {

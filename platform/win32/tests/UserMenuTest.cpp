@@ -171,7 +171,7 @@ TEST(UserMenu, TheSystemMenuIsTheWindowsOwnCopyAndAltSpacePicksFromIt) {
   // the user picks nothing.
   static const win32::DisplayHooks display{
       [](HWND) {}, [](HWND) {}, [](HWND, const RECT&) {}, [](HWND, LPCTSTR, LPCTSTR, UINT) { return IDOK; },
-      [](LPCTSTR, LPCTSTR) -> HWND { return nullptr; }, [] {}};
+      [] {}};
   win32::InstallDisplayHooks(&display);
   systemCommands.clear();
   SendMessage(frame, WM_SYSCHAR, ' ', 0);

@@ -126,16 +126,19 @@ void CSnapkeeperDlg::ThumbnailThread() {
 }
 
 void CSnapkeeperDlg::RunDesigner(const CString& screen, const CString& channelSet) const {
-  // The designer reads its arguments unquoted from the text after its
-  // program; the program itself is named apart, so that a program folder
-  // with blanks in it does not change what is started.
+  // Each name is one argument, whatever blanks or quotes it holds; the
+  // program itself is named apart, so that a program folder with blanks in
+  // it does not change what is started. The designer runs in the program
+  // folder, where its language library and templates are.
   const CString program = m_strAppFolder + _T("\\Panelsmith.exe");
   CString commandLine;
-  commandLine.Format(_T("\"%s\" %s %s %d"), program.GetString(), screen.GetString(), channelSet.GetString(), 8);
+  commandLine.Format(_T("%s %s %s %d"), win32::QuoteCommandLineArgument(program.GetString()).c_str(),
+                     win32::QuoteCommandLineArgument(screen.GetString()).c_str(),
+                     win32::QuoteCommandLineArgument(channelSet.GetString()).c_str(), 8);
   STARTUPINFO startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  if (!CreateProcess(program, commandLine.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+  if (!CreateProcess(program, commandLine.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, m_strAppFolder, &startup,
                      &started))
     return;
   WaitForSingleObject(started.hProcess, INFINITE);

@@ -62,6 +62,29 @@ TEST_F(ScreenMender, OutdatedScreensComeBackCurrent) {
   }
 }
 
+// Screens made before screen templates have no [InputConnections]: old or
+// only unstamped, they come back current without it.
+TEST_F(ScreenMender, ScreensWithoutInputConnectionsComeBackCurrentWithoutIt) {
+  const std::optional<uint32_t> versions[] = {std::nullopt, kScreenVersion};
+  for (const auto& version : versions) {
+    SCOPED_TRACE(version ? std::to_string(*version) : "no trailer");
+    const fs::path path = Root() / "Screens/Set/Before.scr";
+    for (const std::string& failure : MakeOldScreen(ProgramDir() / "Screens.emp", path)) ADD_FAILURE() << failure;
+    {
+      CADODatabase database;
+      ASSERT_TRUE(database.Open(Windows(path)));
+      ASSERT_TRUE(database.Execute(_T("DROP TABLE InputConnections")));
+    }
+    if (version) AppendBlock(path, *version);
+    EXPECT_EQ(Run("ScreenMender"), 0);
+    EXPECT_EQ(ReadFile(Log()), "");
+    EXPECT_EQ(LastBlock(path, kScreenBlock).version, kCurrentEngineMark + kUpgradedScreenVersion);
+    EXPECT_EQ(VerifyDatabaseSchema(templateScreen, Windows(path)), schemaMatches);
+    for (const std::string& difference : SchemaDifferences(path)) ADD_FAILURE() << "schema: " << difference;
+    EXPECT_GT(ExpectRecordsLoad(path), 50);
+  }
+}
+
 
 // Files of a current layout without a trailer, in the places a walk looks
 // and the places it does not.

@@ -20,6 +20,7 @@
 #include "ChildProcess.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
+#include "datafiles/SchemaVerification.h"
 #include "db/CADODatabase.h"
 #include "db/CADORecordset.h"
 #include "db/DatabaseTemplates.h"
@@ -140,7 +141,7 @@ inline bool HasColumn(const fs::path& path, const char16_t* table, const char16_
 }
 
 // The columns of the template that the file lacks or holds with another
-// type or a narrower text: what keeps the record classes from reading
+// type or a narrower text (of a table the file may not go without): what keeps the record classes from reading
 // the upgraded file.
 inline std::vector<std::string> SchemaDifferences(const fs::path& path, const std::string& templateName) {
   std::vector<std::string> differences;
@@ -149,6 +150,9 @@ inline std::vector<std::string> SchemaDifferences(const fs::path& path, const st
   for (int t = 0; t < empty.GetTableCount(); ++t) {
     CString table;
     empty.GetTableNameAt(t, table);
+    // A current screen may lack the screen templates' own table.
+    if (templateName == "Screens.emp" && !file.TableExists(table) && IsOptionalTemplateTable(templateScreen, table))
+      continue;
     CADORecordset wanted(&empty), found(&file);
     try {
       wanted.Open(CADORecordset::openTable, _T("[") + table + _T("]"), true);
@@ -195,8 +199,9 @@ inline TrailerHeader LastBlock(const fs::path& path, size_t blockSize) {
   return header;
 }
 
-// Reads every column of every row of every screen table as the record
-// classes read them; answers the rows read.
+// Reads every column of every row of every screen table (that a current
+// screen must have, or has) as the record classes read them; answers the
+// rows read.
 inline int ExpectRecordsLoad(const std::filesystem::path& path) {
   int read = 0;
   CADODatabase database;
@@ -205,6 +210,7 @@ inline int ExpectRecordsLoad(const std::filesystem::path& path) {
     if (std::u16string(screen.fileName) != u"Screens.emp") continue;
     for (const TemplateTable& table : screen.tables) {
       SCOPED_TRACE(win32::ToUtf8(table.name));
+      if (!database.TableExists(table.name) && IsOptionalTemplateTable(templateScreen, table.name)) continue;
       CADORecordset rows(&database);
       try {
         rows.Open(CADORecordset::openTable, (u"[" + std::u16string(table.name) + u"]").c_str(), true);

@@ -12,6 +12,12 @@
 //                               then "new" or "exists", to <ready>; waits
 //                               until <go> exists, then releases the mutex
 //                               and exits, or exits still owning it
+//   window <class> <title> <ready> <go>
+//                               makes a hidden 0 x 0 top-level window of that
+//                               class and title, writes "ready" to <ready>,
+//                               waits until <go> exists, then ends
+//   find <class> <title> <file> writes "found" or "none" to <file>, as
+//                               FindWindow answers
 //   readmap <name> <count> <file>
 //                               opens the named mapping and copies its first
 //                               <count> bytes to <file> ("error <n>" on failure)
@@ -29,6 +35,7 @@
 #include "win32/KernelObject.h"
 #include "win32/Sync.h"
 #include "win32/Utf.h"
+#include "win32/PlainWindowClass.h"
 #include "win32/Wait.h"
 #include "win32/WinError.h"
 
@@ -83,6 +90,22 @@ int ReadMapping(const char* name, size_t count, const char* file) {
   return written ? 0 : 1;
 }
 
+int HoldWindow(const char* className, const char* title, const char* ready, const char* go) {
+  const std::u16string name = win32::FromUtf8(className);
+  win32::RegisterPlainWindowClass(name.c_str(), DefWindowProc);
+  const HWND hwnd = CreateWindowEx(0, name.c_str(), win32::FromUtf8(title).c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
+                                   nullptr, nullptr, nullptr);
+  if (!hwnd || !WriteText(ready, "ready")) return 1;
+  if (!WaitForFile(go)) return 1;
+  DestroyWindow(hwnd);
+  return 0;
+}
+
+int FindWindowNamed(const char* className, const char* title, const char* file) {
+  const bool found = FindWindow(win32::FromUtf8(className).c_str(), win32::FromUtf8(title).c_str()) != nullptr;
+  return WriteText(file, found ? "found" : "none") ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +130,8 @@ int main(int argc, char** argv) {
     return WriteText(argv[2], value ? value : "<unset>") ? 0 : 101;
   }
   if (verb == "holdmutex" && argc >= 6) return HoldMutex(argv[2], argv[3], argv[4], argv[5]);
+  if (verb == "window" && argc >= 6) return HoldWindow(argv[2], argv[3], argv[4], argv[5]);
+  if (verb == "find" && argc >= 5) return FindWindowNamed(argv[2], argv[3], argv[4]);
   if (verb == "readmap" && argc >= 5) return ReadMapping(argv[2], std::strtoul(argv[3], nullptr, 10), argv[4]);
   return 102;
 }

@@ -78,6 +78,17 @@ TEST_F(Snapkeeper, YesRunsTheDesignerOnEveryScreenWithoutPicture) {
   EXPECT_FALSE(fs::exists(Screens() / "Loose.jpg")) << "screens outside the set folders are not handled";
 }
 
+// Blanks in a screen's or a set's name stay inside its argument, and the
+// designer runs in the program folder.
+TEST_F(Snapkeeper, TheDesignerGetsEachNameWholeInTheProgramFolder) {
+  WriteFile(Screens() / "Deep Sleep/Night Sky.scr", "x");
+  CSnapkeeperDlg dialog(false);
+  EXPECT_EQ(RunWithYes(dialog), IDOK);
+  EXPECT_EQ(ReadFile(Root() / "designer-arguments.txt"),
+            "Night Sky.scr|Deep Sleep.chs|8|" + fs::current_path().string() + "\n");
+  EXPECT_TRUE(fs::exists(Screens() / "Deep Sleep/Night Sky.jpg"));
+}
+
 TEST_F(Snapkeeper, NoSetFoldersEndsAtOnce) {
   WriteFile(Screens() / "Loose.scr", "x");
   CSnapkeeperDlg dialog(false);

@@ -5,8 +5,10 @@
 // last blank, the channel-set file name lies in between. It takes a while,
 // writes the picture beside the screen in the channel set's folder of the
 // data root's Screens folder, and notes the command line it was given in
-// "designer-runs.txt" in the data root.
+// "designer-runs.txt" in the data root and, in "designer-arguments.txt",
+// each argument as it arrived and its working folder, separated by "|".
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -28,6 +30,9 @@ int main(int argc, char** argv) {
   if (GetCommonDataFolder(MAX_PATH, root) != 1) return 3;
   const std::string dataRoot = win32::NativePath(root);
   std::ofstream(dataRoot + "/designer-runs.txt", std::ios::app) << line << "\n";
+  std::ofstream arguments(dataRoot + "/designer-arguments.txt", std::ios::app);
+  for (int i = 1; i < argc; ++i) arguments << argv[i] << "|";
+  arguments << std::filesystem::current_path().string() << "\n";
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const std::string folder = dataRoot + "/Screens/" + channelSet.substr(0, channelSet.size() - 4);
   std::ofstream(win32::NativePath(win32::FromUtf8(folder + "/" + screen.substr(0, screen.size() - 3) + "jpg")))

@@ -1,6 +1,14 @@
-// The visible top-level windows of every suite process of this user on
-// this machine, so that FindWindow finds another process's window as it
-// does on Windows (one instance of a program finding the other).
+// The top-level windows of the suite processes of one session, so that
+// FindWindow finds another process's window as it does on Windows (one
+// instance of a program finding the other), shown or hidden, with or
+// without a display.
+//
+// A session is what the processes share: the one they were started in
+// (AURELON_WINDOW_SESSION, which every process passes on to the programs
+// it starts), else the X display they run on, else the process alone; the
+// value "new" asks for one of the process's own. So the programs of one
+// desktop find each other, and a test program with the programs it starts
+// makes a session of its own, apart from tests running beside it.
 //
 // Each process lists its windows in a file of its own in the user's
 // runtime folder (XDG_RUNTIME_DIR, else a folder of the user's under /tmp),
@@ -9,11 +17,11 @@
 // (killed too) and is removed by whoever finds it.
 //
 // A program checks that it runs once by looking for its window by class
-// and title before it shows it. So that two started together do not both
+// and title before it makes it. So that two started together do not both
 // find nothing, the first to look claims the pair (a lock in the same
 // folder, which dies with its process); a second one looking meanwhile
 // waits for the claimant's window and finds it, or takes the claim if the
-// claimant ends without showing one. The claim ends when the window goes.
+// claimant ends without making one. The claim ends when the window goes.
 #pragma once
 
 #include <filesystem>
@@ -23,11 +31,23 @@
 
 #include "win32/UserConstants.h"
 
-namespace display {
+namespace win32 {
+
+// Lists a window of this process while it is a top-level one (again, after
+// its text changed), else takes it off the list.
+void RelistWindow(HWND hwnd);
+// Takes a window going away off the list.
+void UnlistWindow(HWND hwnd);
+// A window of another living process of the session matching the class
+// (case ignored) and the title (either null for any): its handle there,
+// which names it but takes no messages from here; or null. Looking by both
+// claims the pair when nothing is found (see above).
+HWND FindWindowOfOtherProcess(LPCTSTR className, LPCTSTR title);
 
 struct ListedWindow {
   std::u16string className;
   std::u16string title;
+  bool operator==(const ListedWindow&) const = default;
 };
 
 class WindowDirectory {
@@ -37,21 +57,18 @@ class WindowDirectory {
   WindowDirectory(const WindowDirectory&) = delete;
   WindowDirectory& operator=(const WindowDirectory&) = delete;
 
-  // Lists a window of this process (again, after a change), or takes it
-  // off the list.
   void Publish(HWND hwnd, ListedWindow window);
   void Withdraw(HWND hwnd);
-  // Takes every window of this process off the list.
-  void Clear();
+  // Takes every window of this process off the list for good (the process
+  // ends).
+  void Close();
 
-  // A window of another living process matching the class and the title
-  // (either null for any): its handle there, or null. Looking by both
-  // claims the pair when nothing is found (see above).
   HWND FindInOtherProcesses(LPCTSTR className, LPCTSTR title);
 
  private:
   struct Claim {
     ListedWindow window;
+    std::filesystem::path file;
     int fd = -1;
   };
 
@@ -59,7 +76,7 @@ class WindowDirectory {
   void Write();
   HWND FindListed(LPCTSTR className, LPCTSTR title) const;
   // Null when this process holds the pair's claim (now), else the window
-  // the claimant showed.
+  // the claimant made.
   HWND ClaimOrAwait(LPCTSTR className, LPCTSTR title);
   void EndClaimsOf(const ListedWindow& window);
 
@@ -67,7 +84,8 @@ class WindowDirectory {
   std::map<HWND, ListedWindow> windows_;
   std::filesystem::path folder_;
   int lockFd_ = -1;
+  bool closed_ = false;
   std::map<std::string, Claim> claims_;
 };
 
-}  // namespace display
+}  // namespace win32
