@@ -117,10 +117,13 @@ TEST_F(Snapkeeper, HeadlessProgramEndsAsNoAndARunningDesignerIsRefused) {
 }
 
 // On a screen the dialog waits for the user; Yes (the default button,
-// pressed with the Enter key) runs the tool, which ends by itself. The
-// program folder has no designer: nothing is started, and the run ends.
+// pressed with the Enter key) runs the tool, which starts the program
+// folder's designer on the screen without a picture: its open-and-save run
+// writes the picture and ends, and so does the tool.
 TEST_F(Snapkeeper, OnScreenTheUserAnswers) {
-  WriteFile(Screens() / "Relax/Calm.scr", "x");
+  FromTemplate("ChannelSets.emp", Root() / "Channels" / "Relax.chs");
+  const fs::path screen = FromTemplate("Screens.emp", Screens() / "Relax" / "Calm.scr");
+  Execute(screen, {u"DELETE FROM ScreenInfo", u"INSERT INTO ScreenInfo (Description, ChannelSet) VALUES ('Calm', 'Relax.chs')"});
   testx::XvfbServer server;
   testx::ChildProcess child((ProgramDir() / "Snapkeeper").string());
   std::optional<display::ScreenCapture> shown;
@@ -135,7 +138,8 @@ TEST_F(Snapkeeper, OnScreenTheUserAnswers) {
   fs::create_directories(AURELON_RENDER_DIR);
   shown->SavePng(fs::path(AURELON_RENDER_DIR) / "SnapkeeperQuestion.png");
   EXPECT_EQ(std::system("xdotool search --name 'Screen Pictures' windowfocus --sync key --window %1 Return"), 0);
-  EXPECT_EQ(child.WaitFor(std::chrono::seconds(30)), IDOK);
+  EXPECT_EQ(child.WaitFor(std::chrono::seconds(60)), IDOK);
+  EXPECT_TRUE(fs::exists(Screens() / "Relax" / "Calm.jpg")) << "the designer's picture of the screen";
 }
 
 }  // namespace
