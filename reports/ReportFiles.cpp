@@ -79,3 +79,8 @@ void EnsureOleInitialized() {
   if (initialized) return;
   initialized = SUCCEEDED(CoInitialize(nullptr));
 }
+
+void ShowReportNotOpened(HWND owner, const CString& path) {
+  constexpr int kTextNoAssociatedProgram = 6191;
+  ShowAppMessage(owner, LoadLangString(kTextNoAssociatedProgram) + _T("\n") + path, MB_OK | MB_ICONWARNING);
+}

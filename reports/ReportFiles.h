@@ -5,6 +5,7 @@
 
 #include "mfc/CString.h"
 #include "mfc/CTime.h"
+#include "win32/UserTypes.h"
 
 // A new folder "<base>\<prefix><seconds since 1970>_<n>\" (n drawn from 1 to
 // 1000) that did not exist before; the base and the folders above it are
@@ -21,6 +22,10 @@ CString FormatInteger(int value);
 // The local time in the strftime pattern; empty for a null pattern or a
 // result longer than 128 characters.
 CString FormatCTime(const CTime& time, const char* pattern);
+
+// Text 6191 (no program opens the report) followed by the report's path on
+// a line of its own, so that the user can open the kept report by hand.
+void ShowReportNotOpened(HWND owner, const CString& path);
 
 // Starts COM on the calling thread unless this was done before; before
 // drag and drop or document automation.

@@ -34,6 +34,7 @@ namespace {
 
 constexpr DWORD kSelectProtocolHelpContext = 18;
 constexpr int kTextChooseScript = 195;
+constexpr int kTextNoScript = 51001;
 constexpr int kTextSwitchOnEncoders = 582;
 constexpr int kTextChooseReviewScript = 2245;
 
@@ -167,6 +168,7 @@ BOOL CSelectProtocol::OnInitDialog() {
     const CBusyCursor busy;
     LoadCurrentScriptFilters();
     if (!FillSuiteCombo()) {
+      ShowContentMissing(m_hWnd, LoadLangString(kTextNoScript), ScriptsFolder());
       EndDialog(IDCANCEL);
       return TRUE;
     }

@@ -362,6 +362,12 @@ std::string CollationLocaleName() {
   return base == "C" || base == "POSIX" ? std::string() : base;
 }
 
+std::u16string UserInterfaceLanguage() {
+  const std::string base = LocaleBaseName(CategoryLocaleName("LC_MESSAGES"));
+  if (base == "C" || base == "POSIX") return {};
+  return FromUtf8(base.substr(0, base.find('_')));
+}
+
 }  // namespace win32
 
 int GetLocaleInfo(LCID locale, LCTYPE type, LPTSTR data, int dataLength) {

@@ -368,6 +368,45 @@ TEST_F(SessionReportTest, CancelDropsTheWordReportAndAFailingSectionLeavesTheGen
   FinishSessionReport(nullptr);
 }
 
+// With no desktop opener (none installed, or one that finds no program for
+// the file) every output kind keeps its report, tells the user where it is
+// and leaves the generator ready for the next report.
+TEST_F(SessionReportTest, WithoutAnOpenerEachReportIsKeptAndItsPathShown) {
+  struct Opener {
+    const char* name;
+    std::string program;
+  };
+  const fs::path refusing = opener_.Folder().path() / "refusing-opener";
+  std::ofstream(refusing) << "#!/bin/sh\nexit 3\n";
+  fs::permissions(refusing, fs::perms::owner_all);
+  const Opener openers[] = {{"missing", (opener_.Folder().path() / "no-such-opener").string()},
+                            {"refusing", refusing.string()}};
+  for (const Opener& opener : openers) {
+    env_.Set("AURELON_DESKTOP_OPENER", opener.program);
+    for (int output : {0, 1, 2}) {
+      SCOPED_TRACE(std::string(opener.name) + " opener, output " + std::to_string(output));
+      win32::ScriptedResponder responder;
+      responder.OnMessageBox(u"", IDOK);
+      g_AcquisitionConfig.ReportFormat = static_cast<uint8_t>(output);
+      if (output == 2) CopyTemplate(0);
+      ASSERT_TRUE(BeginSessionReport(nullptr));
+      WriteReportHeader(true, 0, 0);
+      const fs::path report = output == 2 ? Native(SessionReportCopyPath(0))
+                                          : Native(ReportGenerator().reportFolder) /
+                                                (output == 1 ? "REPORT.PDF" : "REPORT.HTML");
+      FinishSessionReport(nullptr);
+      EXPECT_FALSE(ReportGenerator().open);
+      EXPECT_TRUE(fs::exists(report));
+      if (output == 2) docx_checks::CheckPackage(report);
+      ASSERT_EQ(responder.Requests().size(), 1u);
+      const std::u16string text = responder.Requests()[0].text;
+      EXPECT_EQ(text.rfind(u"No se puede encontrar una aplicación asociada", 0), 0u) << win32::ToUtf8(text);
+      EXPECT_NE(text.find(win32::WindowsPath(report.string())), std::u16string::npos) << win32::ToUtf8(text);
+    }
+  }
+  EXPECT_EQ(OptionValues(), (std::vector<BOOL>{TRUE, FALSE, TRUE})) << "options given back";
+}
+
 TEST_F(SessionReportTest, WithoutTheWordProcessorTheReportDoesNotStart) {
   env_.Set("AURELON_REGISTRY_DIR", (registry_.path() / "empty").string());
   fs::create_directories(registry_.path() / "empty");
