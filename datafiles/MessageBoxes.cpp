@@ -5,8 +5,6 @@
 #include "datafiles/ProgramTexts.h"
 #include "win32/Dialog.h"
 #include "win32/Message.h"
-#include "win32/Path.h"
-#include "win32/Utf.h"
 
 namespace {
 
@@ -51,11 +49,6 @@ void ShowInfoMessageId(HWND owner, int textNumber) {
 
 void ShowFileNotFound(HWND owner, LPCTSTR path) {
   ShowAppMessage(owner, LoadLangString(1452) + path, MB_OK | MB_ICONWARNING);
-}
-
-void ShowContentMissing(HWND owner, const CString& text, const CString& folder) {
-  const CString onDisk(win32::FromUtf8(win32::NativePath(folder.GetString())).c_str());
-  ShowAppMessage(owner, FormatMessageText(text, {onDisk}), MB_OK | MB_ICONWARNING);
 }
 
 void ShowScreenChannelSetMismatch(HWND owner, LPCTSTR screenPath, LPCTSTR channelSet) {

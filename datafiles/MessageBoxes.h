@@ -36,9 +36,6 @@ void ShowWarningMessageId(HWND owner, int textNumber);
 void ShowInfoMessageId(HWND owner, int textNumber);
 // Text 1452 followed directly by the path.
 void ShowFileNotFound(HWND owner, LPCTSTR path);
-// A start road that found nothing to start from: the text (whose insert 1
-// is the folder) names the folder looked in as the user finds it on disk.
-void ShowContentMissing(HWND owner, const CString& text, const CString& folder);
 // Text 1444 with the screen path as insert 1 and the channel set as insert 2.
 void ShowScreenChannelSetMismatch(HWND owner, LPCTSTR screenPath, LPCTSTR channelSet);
 // A failed file copy: text 3335 and the path for code 2 (file not found),

@@ -7,6 +7,7 @@
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/ContentMissing.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionValues.h"

@@ -8,6 +8,7 @@
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/ContentMissing.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionSettingsTemp.h"

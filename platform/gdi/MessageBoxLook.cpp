@@ -4,7 +4,7 @@
 
 #include "gdi/ControlPaint.h"
 #include "gdi/NonClient.h"
-#include "win32/Locale.h"
+#include "win32/InterfaceLanguage.h"
 #include "win32/Window.h"
 
 namespace gdi {

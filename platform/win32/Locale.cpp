@@ -1,4 +1,5 @@
 #include "win32/Locale.h"
+#include "win32/InterfaceLanguage.h"
 #include "win32/LocaleData.h"
 
 #include <langinfo.h>

@@ -77,14 +77,6 @@ int GetCurrencyFormat(LCID locale, DWORD flags, LPCTSTR value, const CURRENCYFMT
                       int currencyLength);
 
 LCID GetUserDefaultLCID();
-
-namespace win32 {
-
-// The two-letter language of the user interface (the LC_MESSAGES locale,
-// or AURELON_LOCALE): "es" for "es_ES.UTF-8", empty for "C" and "POSIX".
-std::u16string UserInterfaceLanguage();
-
-}  // namespace win32
 LCID GetSystemDefaultLCID();
 LANGID GetUserDefaultLangID();
 
