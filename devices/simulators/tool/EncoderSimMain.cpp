@@ -3,10 +3,13 @@
 //
 //   aurelon-encoder-sim --model MODEL --transport tcp[:PORT] | udp:PORT | pty | raw:FILE
 //                       [--seconds N] [--serial TEXT] [--corrupt-every N] [--edf FILE]
-//                       [--impedance P,M,R,S]
+//                       [--impedance P,M,R,S] [--signal physiology|ramps]
 //
-// With --edf the channels A to J play the first ten signals of an EDF
-// recording (their digital values as raw counts) instead of test ramps.
+// The current encoders (flex, pro, pro8) send synthesised physiology (EEG
+// with alpha, EMG bursts, pulse, breathing, ECG: PhysiologySignals.h), or,
+// with --signal ramps, a test ramp on each channel. With --edf the channels A to J
+// play the first ten signals of an EDF recording (their digital values as
+// raw counts) instead.
 // With --impedance input A is an EEG sensor in its impedance check: it
 // sends the test pattern of the plus, minus and reference electrodes and
 // its own reference path, in kilo-ohms.
@@ -37,6 +40,7 @@
 #include "devices/simulators/EncoderServers.h"
 #include "devices/simulators/ImpedancePattern.h"
 #include "devices/simulators/MultiplexedStream.h"
+#include "devices/simulators/PhysiologySignals.h"
 #include "devices/simulators/VoradoriStream.h"
 #include "devices/simulators/ZentrStream.h"
 
@@ -53,7 +57,7 @@ void PrintUsage() {
   std::fprintf(stderr,
                "usage: aurelon-encoder-sim --model flex|pro|pro8|zentr|oskr|voradori|somnexa|brevant|lumeric|corvix3 --transport tcp[:PORT]|udp:PORT|pty|raw:FILE\n"
                "                           [--seconds N] [--serial TEXT] [--corrupt-every N] [--edf FILE]\n"
-               "                           [--impedance P,M,R,S]\n");
+               "                           [--impedance P,M,R,S] [--signal physiology|ramps]\n");
 }
 
 enum class TransportKind { Tcp, Udp, Pty, Raw };
@@ -69,6 +73,7 @@ struct Options {
   std::string serial = "DA000001";
   int corruptEvery = 0;
   std::string edf;
+  bool ramps = false;
   std::optional<sim::SegmentImpedances> impedance;
 };
 
@@ -147,6 +152,11 @@ bool ParseOption(const std::string& arg, const std::string& value, Options& opti
       error = "bad --seconds '" + value + "' (a number of seconds above 0 and at most 1000000)";
   } else if (arg == "--serial") {
     options.serial = value;
+  } else if (arg == "--signal") {
+    if (value == "physiology" || value == "ramps")
+      options.ramps = value == "ramps";
+    else
+      error = "unknown signal '" + value + "' (physiology or ramps)";
   } else if (arg == "--edf") {
     options.edf = value;
   } else if (arg == "--impedance") {
@@ -232,7 +242,7 @@ std::unique_ptr<sim::EncoderStream> MakeStream(const Options& options, const sim
         settings, sim::ImpedancePatternSource(sim::ImpedancePattern(*options.impedance), 0));
   }
   return std::make_unique<sim::AurelonStream>(
-      settings, options.edf.empty() ? sim::SampleSource(sim::RampSample)
+      settings, options.edf.empty() ? sim::SampleSource(options.ramps ? sim::SampleSource(sim::RampSample) : sim::PhysiologySample)
                                     : sim::EdfSampleSource(edf, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
