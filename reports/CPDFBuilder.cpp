@@ -601,6 +601,9 @@ void CPDFBuilder::DrawImageFile(const CString& path, int width, int height, bool
     w = imageWidth;
     h = imageHeight;
   }
+  // A picture keeps its own proportions at the width asked: forced into
+  // another height its traces and axis labels would be squashed.
+  h = w / ratio;
   if (fitToWidth) {
     h = w / ratio;
     w = m_contentWidth;

@@ -6,8 +6,10 @@
 #include "datafiles/FileLog.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "mfc/COleDateTime.h"
 #include "win32/FileApi.h"
 #include "win32/FileFind.h"
+#include "win32/Locale.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -79,6 +81,8 @@ void EnsureOleInitialized() {
   if (initialized) return;
   initialized = SUCCEEDED(CoInitialize(nullptr));
 }
+
+CString FormatReportDate(const CTime& time) { return COleDateTime(time.GetTime()).Format(0, LOCALE_USER_DEFAULT); }
 
 void ShowReportNotOpened(HWND owner, const CString& path) {
   constexpr int kTextNoAssociatedProgram = 6191;

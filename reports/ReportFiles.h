@@ -23,6 +23,11 @@ CString FormatInteger(int value);
 // result longer than 128 characters.
 CString FormatCTime(const CTime& time, const char* pattern);
 
+// The heading's date and time of a report, written as the body writes the
+// session's dates: in the user's locale, so a reader never meets two orders
+// of day and month in one report.
+CString FormatReportDate(const CTime& time);
+
 // Text 6191 (no program opens the report) followed by the report's path on
 // a line of its own, so that the user can open the kept report by hand.
 void ShowReportNotOpened(HWND owner, const CString& path);

@@ -664,6 +664,42 @@ TEST_F(ReportRendering, EveryKindIsDrawnAsAPdfWithEmbeddedTrueTypeFaces) {
   }
 }
 
+// A graph captured at its size on the screen keeps its proportions on the
+// page, whatever size the document names for it: a 2:1 picture asked for at
+// 691 x 85 is drawn 2:1, its width the one asked (within the page).
+TEST_F(ReportRendering, APdfGraphKeepsItsProportions) {
+  struct Case {
+    int width, height;
+  };
+  for (const Case picture : {Case{400, 200}, Case{300, 300}, Case{691, 85}}) {
+    SCOPED_TRACE(std::to_string(picture.width) + " x " + std::to_string(picture.height));
+    const fs::path jpeg = folder / "graph.jpg";
+    const std::vector<uint32_t> red(size_t(picture.width * picture.height), 0x00DC0000);
+    HBITMAP bitmap = CreateBitmap(picture.width, picture.height, 1, 32, red.data());
+    ASSERT_TRUE(SaveBitmapAsJpeg(bitmap, CString(win32::WindowsPath(jpeg.string()).c_str())));
+    DeleteObject(bitmap);
+    const std::string text = "<QZR_REPORT><TYPE>1</TYPE><HEADER><REPORT_TYPE>Informe</REPORT_TYPE></HEADER><GRAPHS><GRAPH>"
+                             "<CAPTION>EMG</CAPTION><GSECTION WIDTH=\"400\" HEIGHT=\"85\">" +
+                             win32::ToUtf8(win32::WindowsPath(jpeg.string())) + "</GSECTION></GRAPH></GRAPHS></QZR_REPORT>";
+    ASSERT_TRUE(Render(text, Factory::kPdf, "REPORT.PDF", 1));
+    const fs::path png = folder / "page";
+    Run("pdftoppm -r 72 -png -singlefile -f 1 -l 1 '" + (folder / "REPORT.PDF").string() + "' '" + png.string() + "'");
+    const PagePixels page(png.string() + ".png");
+    ASSERT_TRUE(page.Valid());
+    int left = page.Width(), right = -1, top = page.Height(), bottom = -1;
+    for (int y = 0; y < page.Height(); ++y)
+      for (int x = 0; x < page.Width(); ++x)
+        if (page.Near(x, y, 0xDC0000, 40)) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_GT(right, left);
+    const double drawnWidth = right - left + 1, drawnHeight = bottom - top + 1;
+    EXPECT_NEAR(drawnWidth, 400, 3) << "the width asked";
+    EXPECT_NEAR(drawnWidth / drawnHeight, double(picture.width) / picture.height, 0.05) << "its own proportions";
+  }
+}
+
 // A builder that draws nothing and records what a layout asks of it, a
 // step a line: texts with their alignment and style, tables by element
 // (drawn or not there), framed and wrapped texts, pictures by size, rules.
