@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace sim {
@@ -77,7 +78,22 @@ double SkinConductance(double t) {
   return 2000.0 + 1500.0 * std::sin(kTwoPi * t / 180.0) + 2500.0 * response;
 }
 
+// The older encoders' inputs, by what they carry, as inputs of the current
+// encoders' default layout.
+constexpr int kLegacyInputs[] = {0, 2, 3, 4, 5, 6, 7, 8};
+constexpr int kEmgInput = 2;
+
 }  // namespace
+
+LegacySource PhysiologyLegacySource(double ticksPerSecond, bool emgOnly) {
+  return [ticksPerSecond, emgOnly](int channel, uint32_t tick) -> int32_t {
+    const auto sequence = static_cast<uint32_t>(tick * (kFramesPerSecond / ticksPerSecond));
+    // The trainer reports the muscle's activity as a level, never below 0.
+    if (emgOnly) return std::abs(PhysiologySample(kEmgInput, sequence)) / 4;
+    const int input = channel < 0 || channel >= 8 ? kEmgInput : kLegacyInputs[channel];
+    return PhysiologySample(input, sequence) / 8;
+  };
+}
 
 int16_t PhysiologySample(int channel, uint32_t sequence) {
   const double t = sequence / kFramesPerSecond;

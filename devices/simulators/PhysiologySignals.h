@@ -9,10 +9,19 @@
 
 #include <cstdint>
 
+#include "devices/simulators/LegacySettings.h"
+
 namespace sim {
 
 // The raw count of input `channel` (0 = A) in the frame `sequence` of a
 // 2048-frame-per-second stream.
 int16_t PhysiologySample(int channel, uint32_t sequence);
+
+// The same signals for the older encoders' streams, whose time base ticks
+// `ticksPerSecond` times a second and whose inputs carry 13-bit counts.
+// Their inputs carry: A EEG, B EMG, C temperature, D skin conductance, E the
+// pulse, F breathing, G the ECG, H a slow wave; `emgOnly` (the EMG trainer)
+// puts the muscle's activity level on every input.
+LegacySource PhysiologyLegacySource(double ticksPerSecond, bool emgOnly = false);
 
 }  // namespace sim

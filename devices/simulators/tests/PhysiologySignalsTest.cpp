@@ -80,4 +80,21 @@ TEST(PhysiologySignals, BreathingIsSlowAndEverySampleFitsTheRawRange) {
     for (double v : Seconds(channel, 100, 2)) EXPECT_LT(std::abs(v), 32767.5) << channel;
 }
 
+// The older encoders carry the same signals on their own time base: the
+// EEG's alpha in their A input, bursts on B, in their 13-bit range.
+TEST(PhysiologySignals, OlderEncodersCarryTheSameSignalsOnTheirTimeBase) {
+  for (double ticks : {200.0, 256.0}) {
+    SCOPED_TRACE(ticks);
+    const sim::LegacySource source = sim::PhysiologyLegacySource(ticks);
+    for (uint32_t tick = 0; tick < 4000; tick += 37) {
+      const uint32_t frame = static_cast<uint32_t>(tick * (kRate / ticks));
+      EXPECT_EQ(source(0, tick), sim::PhysiologySample(0, frame) / 8);
+      EXPECT_EQ(source(1, tick), sim::PhysiologySample(2, frame) / 8) << "B carries the EMG";
+      EXPECT_LE(std::abs(source(6, tick)), 4096);
+    }
+  }
+  const sim::LegacySource trainer = sim::PhysiologyLegacySource(20, true);
+  for (uint32_t tick = 0; tick < 400; ++tick) EXPECT_GE(trainer(tick % 2, tick), 0) << "a level, never below 0";
+}
+
 }  // namespace

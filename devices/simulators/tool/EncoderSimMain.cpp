@@ -5,9 +5,9 @@
 //                       [--seconds N] [--serial TEXT] [--corrupt-every N] [--edf FILE]
 //                       [--impedance P,M,R,S] [--signal physiology|ramps]
 //
-// The current encoders (flex, pro, pro8) send synthesised physiology (EEG
-// with alpha, EMG bursts, pulse, breathing, ECG: PhysiologySignals.h), or,
-// with --signal ramps, a test ramp on each channel. With --edf the channels A to J
+// The encoders send synthesised physiology (EEG with alpha, EMG bursts,
+// pulse, breathing, ECG: PhysiologySignals.h; the wireless EEG devices their
+// own test signal), or, with --signal ramps, a test ramp on each channel. With --edf the channels A to J
 // play the first ten signals of an EDF recording (their digital values as
 // raw counts) instead.
 // With --impedance input A is an EEG sensor in its impedance check: it
@@ -227,11 +227,20 @@ std::unique_ptr<sim::EncoderStream> MakeStream(const Options& options, const sim
   }
   sim::LegacySettings legacy;
   legacy.serialNumber = SerialNumberOf(options.serial);
-  if (model == "voradori") return std::make_unique<sim::VoradoriStream>(legacy);
-  if (model == "somnexa") return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Somnexa, legacy);
-  if (model == "brevant") return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Brevant, legacy);
-  if (model == "lumeric") return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Lumeric, legacy);
-  if (model == "corvix3") return std::make_unique<sim::Corvix3Stream>(legacy);
+  // The older encoders' time bases: 200 or 256 ticks a second, the EMG
+  // trainer's 20.
+  const auto legacySource = [&options](double ticksPerSecond, bool emgOnly = false) {
+    return options.ramps ? sim::LegacySource(sim::LegacyRampSample)
+                         : sim::PhysiologyLegacySource(ticksPerSecond, emgOnly);
+  };
+  if (model == "voradori") return std::make_unique<sim::VoradoriStream>(legacy, legacySource(200));
+  if (model == "somnexa")
+    return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Somnexa, legacy, legacySource(256));
+  if (model == "brevant")
+    return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Brevant, legacy, legacySource(200));
+  if (model == "lumeric")
+    return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Lumeric, legacy, legacySource(256));
+  if (model == "corvix3") return std::make_unique<sim::Corvix3Stream>(legacy, false, legacySource(20, true));
   sim::AurelonSettings settings;
   settings.model = model == "pro" ? sim::AurelonModel::Pro : model == "pro8" ? sim::AurelonModel::Pro8 : sim::AurelonModel::Flex;
   settings.serial = options.serial;
