@@ -3,7 +3,7 @@
 //
 //   aurelon-encoder-sim --model MODEL --transport tcp[:PORT] | udp:PORT | pty | raw:FILE
 //                       [--seconds N] [--serial TEXT] [--corrupt-every N] [--edf FILE]
-//                       [--impedance P,M,R,S] [--signal physiology|ramps]
+//                       [--impedance P,M,R,S] [--signal physiology|ramps] [--while-running PID]
 //
 // The encoders send synthesised physiology (EEG with alpha, EMG bursts,
 // pulse, breathing, ECG: PhysiologySignals.h; the wireless EEG devices their
@@ -19,12 +19,14 @@
 // trainer). On a pseudo-terminal the older and wireless devices send only
 // while the port is set to their line speed.
 // It prints the connection name to give the suite and serves until stopped
-// (Ctrl-C) or for N seconds; "raw:FILE" writes N seconds (default 10) of the
+// (Ctrl-C), for N seconds or, with --while-running, until process PID ends
+// (the program it serves, started after it); "raw:FILE" writes N seconds (default 10) of the
 // stream to FILE and ends.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +35,9 @@
 #include <memory>
 #include <optional>
 #include <thread>
+
+#include <signal.h>
+#include <sys/types.h>
 
 #include "devices/simulators/AurelonStream.h"
 #include "devices/simulators/Corvix3Stream.h"
@@ -57,7 +62,7 @@ void PrintUsage() {
   std::fprintf(stderr,
                "usage: aurelon-encoder-sim --model flex|pro|pro8|zentr|oskr|voradori|somnexa|brevant|lumeric|corvix3 --transport tcp[:PORT]|udp:PORT|pty|raw:FILE\n"
                "                           [--seconds N] [--serial TEXT] [--corrupt-every N] [--edf FILE]\n"
-               "                           [--impedance P,M,R,S] [--signal physiology|ramps]\n");
+               "                           [--impedance P,M,R,S] [--signal physiology|ramps] [--while-running PID]\n");
 }
 
 enum class TransportKind { Tcp, Udp, Pty, Raw };
@@ -74,6 +79,7 @@ struct Options {
   int corruptEvery = 0;
   std::string edf;
   bool ramps = false;
+  long servedProcess = 0;  // serve while this process runs; 0: no such limit
   std::optional<sim::SegmentImpedances> impedance;
 };
 
@@ -157,6 +163,9 @@ bool ParseOption(const std::string& arg, const std::string& value, Options& opti
       options.ramps = value == "ramps";
     else
       error = "unknown signal '" + value + "' (physiology or ramps)";
+  } else if (arg == "--while-running") {
+    if (!ParseWhole(value, 1, 4194304, options.servedProcess))
+      error = "bad --while-running '" + value + "' (a process id)";
   } else if (arg == "--edf") {
     options.edf = value;
   } else if (arg == "--impedance") {
@@ -194,10 +203,16 @@ bool Parse(int argc, char** argv, Options& options) {
 
 // Serves until a signal or the time is up; injects a bad checksum every N
 // seconds when asked.
+// Whether the process the stream is served for still runs.
+bool ServedProcessRuns(const Options& options) {
+  if (options.servedProcess == 0) return true;
+  return ::kill(static_cast<pid_t>(options.servedProcess), 0) == 0 || errno == EPERM;
+}
+
 void ServeUntilStopped(sim::StreamPump& pump, const Options& options) {
   const auto start = std::chrono::steady_clock::now();
   auto lastCorruption = start;
-  while (!g_stop && pump.IsRunning()) {
+  while (!g_stop && pump.IsRunning() && ServedProcessRuns(options)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto now = std::chrono::steady_clock::now();
     if (options.seconds > 0 && std::chrono::duration<double>(now - start).count() >= options.seconds) break;
