@@ -129,6 +129,37 @@ Info InfoOf(CADODatabase& database, Arguments... arguments) {
   return info;
 }
 
+constexpr BYTE kSum = 1;         // "Aritmética: suma": the input itself, with nothing added
+constexpr BYTE kSlidingRms = 45;  // "RMS de ventana deslizante": the signal's amplitude
+constexpr float kRmsWindowSeconds = 0.5f;
+
+// The virtual channels a clinician starts from, each a statistic: the first
+// shown signal as it comes (101) and the amplitude of the second (102).
+void AddVirtualChannels(CADODatabase& database, const Model& model) {
+  struct Virtual {
+    short number;
+    BYTE algorithm;
+    int input;
+    const char16_t* what;
+  };
+  const Virtual channels[] = {{101, kSum, model.shownFirst, u""}, {102, kSlidingRms, model.shownSecond, u"Amplitud de "}};
+  for (const Virtual& channel : channels) {
+    const Input& input = model.inputs[size_t(channel.input)];
+    AddRow<CRecVirtChan>(database, [&](CRecVirtChan& r) {
+      r.VChannelNumber = channel.number;
+      r.Description = std::u16string(channel.what) + input.description;
+      r.AlgorithmID = channel.algorithm;
+      r.Input1 = static_cast<short>(channel.input + 1);
+      r.StatisticalChannel = TRUE;
+      r.InputSamplingRate = r.SamplingRate = input.rate;
+    });
+    AddRow<CRecAlgSettings>(database, [&](CRecAlgSettings& r) {
+      r.VChannelNumber = channel.number;
+      if (channel.algorithm == kSlidingRms) r.TimePeriod = kRmsWindowSeconds;
+    });
+  }
+}
+
 bool WriteChannelSet(const std::u16string& folder, const Model& model) {
   const std::u16string path = folder + u"\\Channels\\" + model.name + u".chs";
   {
@@ -156,6 +187,7 @@ bool WriteChannelSet(const std::u16string& folder, const Model& model) {
         r.SamplingRate = input.rate;
       });
     }
+    AddVirtualChannels(database, model);
     database.Close();
   }
   CADODatabase database;
