@@ -86,7 +86,7 @@ bool AwaitBlocks(uint32_t blocks) {
 TEST_F(DisplayFirstSession, TheStarterContentLeadsToARecordedAndReplayedSession) {
   testx::ChildProcess program(AURELON_RUN_FOCUSLINE, {AURELON_BUILD_DIR});
   ProgramWindows windows(program.Pid());
-  ASSERT_TRUE(FirstStart(windows));
+  ASSERT_TRUE(AwaitFirstStart(windows));
   SaveStep("1-launcher");
   // The first start installed the starter content into the data root.
   for (const char* file : {"Channels/QuorvelLumeric.chs", "Screens/QuorvelLumeric/BarrasLineas.scr",
@@ -185,7 +185,7 @@ TEST_F(DisplayFirstSession, WithoutTheStarterContentTheStartRoadSaysWhichFolderI
   environment.Set("AURELON_COM_PORTS", "COM3=/dev/null");
   testx::ChildProcess program(folder.Program());
   ProgramWindows windows(program.Pid());
-  ASSERT_TRUE(FirstStart(windows));
+  ASSERT_TRUE(AwaitFirstStart(windows));
   EXPECT_FALSE(fs::exists(root / "Channels" / "QuorvelLumeric.chs")) << "nothing to install";
   const auto start = OpenStartDialog(windows);
   ASSERT_TRUE(start) << "no start dialog";

@@ -148,7 +148,7 @@ inline std::optional<Shown> OpenScreenChoice(ProgramWindows& windows, const Show
 
 // The first start makes the client database and shows the file-names hint,
 // which goes with its OK.
-inline testing::AssertionResult FirstStart(ProgramWindows& windows) {
+inline testing::AssertionResult AwaitFirstStart(ProgramWindows& windows) {
   if (!focuslinex::WaitForLauncher(std::chrono::steady_clock::now(), kPatience))
     return testing::AssertionFailure() << "no launcher";
   if (testing::AssertionResult hint = DismissFileNamesHint(false); !hint) return hint;

@@ -256,7 +256,7 @@ TEST_F(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalks
   ASSERT_NO_FATAL_FAILURE(WriteScreen(root));
   testx::ChildProcess program(AURELON_FOCUSLINE);
   ProgramWindows windows(program.Pid());
-  ASSERT_TRUE(FirstStart(windows));
+  ASSERT_TRUE(AwaitFirstStart(windows));
 
   // The open-display road: a client typed in, listed and chosen, then a new
   // session; the user cancels the screen choice and is back at the
@@ -567,7 +567,7 @@ TEST_F(LiveRoad, ACameraIsRecordedWithTheSessionAndItsVideoFollowsTheReplay) {
   environment.Set("AURELON_VIDEO_DEVICES", "Stand-in=" + clip.string());
   testx::ChildProcess program(AURELON_FOCUSLINE);
   ProgramWindows windows(program.Pid());
-  ASSERT_TRUE(FirstStart(windows));
+  ASSERT_TRUE(AwaitFirstStart(windows));
   const auto start = OpenStartDialog(windows);
   ASSERT_TRUE(start) << "no start dialog";
   ASSERT_TRUE(AddClient(windows, *start, "Marta", "Gil"));
