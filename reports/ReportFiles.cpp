@@ -10,6 +10,7 @@
 #include "win32/FileApi.h"
 #include "win32/FileFind.h"
 #include "win32/Locale.h"
+#include "win32/Path.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -86,5 +87,7 @@ CString FormatReportDate(const CTime& time) { return COleDateTime(time.GetTime()
 
 void ShowReportNotOpened(HWND owner, const CString& path) {
   constexpr int kTextNoAssociatedProgram = 6191;
-  ShowAppMessage(owner, LoadLangString(kTextNoAssociatedProgram) + _T("\n") + path, MB_OK | MB_ICONWARNING);
+  // The path as the user finds it on disk.
+  const CString onDisk(win32::FromUtf8(win32::NativePath(path.GetString())).c_str());
+  ShowAppMessage(owner, LoadLangString(kTextNoAssociatedProgram) + _T("\n") + onDisk, MB_OK | MB_ICONWARNING);
 }

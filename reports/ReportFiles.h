@@ -29,7 +29,8 @@ CString FormatCTime(const CTime& time, const char* pattern);
 CString FormatReportDate(const CTime& time);
 
 // Text 6191 (no program opens the report) followed by the report's path on
-// a line of its own, so that the user can open the kept report by hand.
+// disk on a line of its own, so that the user can open the kept report by
+// hand.
 void ShowReportNotOpened(HWND owner, const CString& path);
 
 // Starts COM on the calling thread unless this was done before; before

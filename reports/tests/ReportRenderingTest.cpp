@@ -696,7 +696,8 @@ TEST_F(ReportRendering, APdfGraphKeepsItsProportions) {
     ASSERT_GT(right, left);
     const double drawnWidth = right - left + 1, drawnHeight = bottom - top + 1;
     EXPECT_NEAR(drawnWidth, 400, 3) << "the width asked";
-    EXPECT_NEAR(drawnWidth / drawnHeight, double(picture.width) / picture.height, 0.05) << "its own proportions";
+    // To a pixel of the drawn height.
+    EXPECT_NEAR((drawnWidth / drawnHeight) / (double(picture.width) / picture.height), 1.0, 0.04) << "its own proportions";
   }
 }
 

@@ -257,7 +257,7 @@ TEST_F(SessionReportTest, TheRenderedHeaderLabelsTimesKeepsNoteLinesAndWritesOne
       EXPECT_NE(text.find("Duración de la sesión"), std::string::npos);
       EXPECT_EQ(text.find("Duración de sesión"), std::string::npos) << "no duration label on the start time";
       EXPECT_NE(text.find(sessionDate), std::string::npos) << text;
-      EXPECT_NE(text.find(today), std::string::npos) << "the heading's date in the body's order: " << today;
+      EXPECT_NE(text.find(today), std::string::npos) << "the heading's date in the body's order: " << today << "\n" << text;
       if (output == 0) {
         EXPECT_NE(text.find("uno<br/>\ndos<br/>\ntres"), std::string::npos) << text;
         continue;
@@ -445,7 +445,8 @@ TEST_F(SessionReportTest, WithoutAnOpenerEachReportIsKeptAndItsPathShown) {
       ASSERT_EQ(responder.Requests().size(), 1u);
       const std::u16string text = responder.Requests()[0].text;
       EXPECT_EQ(text.rfind(u"No se puede encontrar una aplicación asociada", 0), 0u) << win32::ToUtf8(text);
-      EXPECT_NE(text.find(win32::WindowsPath(report.string())), std::u16string::npos) << win32::ToUtf8(text);
+      EXPECT_NE(text.find(u"\n" + win32::FromUtf8(fs::canonical(report).string())), std::u16string::npos)
+          << "the path on disk: " << win32::ToUtf8(text);
     }
   }
   EXPECT_EQ(OptionValues(), (std::vector<BOOL>{TRUE, FALSE, TRUE})) << "options given back";
