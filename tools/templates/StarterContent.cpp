@@ -9,7 +9,6 @@
 #include "db/ScreenRecords.h"
 #include "db/ScriptRecords.h"
 #include "db/SettingsRecords.h"
-#include "devices/live/QZRApiTypes.h"
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CGrowingShapeInstrument.h"
 #include "instruments/CLinegraphInstrument.h"
@@ -28,6 +27,18 @@ constexpr short kTemperature = 7;
 constexpr short kBreathing = 8;
 constexpr short kAdapter = 9;
 constexpr short kTrainerEmg = 13;
+
+// The suite's encoder protocols and models, as channel sets name them (the
+// session start and the screen choice read them so).
+constexpr uint8_t kProtocolPro = 0;
+constexpr uint8_t kProtocolFlex = 1;
+constexpr uint8_t kProtocolOtherMakers = 3;  // the older encoders on a serial line
+constexpr uint8_t kProtocolZentr = 10;
+constexpr uint8_t kModelPro = 0;
+constexpr uint8_t kModelFlex = 1;
+constexpr uint8_t kModelOskr = 3;
+constexpr uint8_t kModelZentr = 6;
+constexpr uint8_t kModelOtherMakers = 0;
 
 struct Input {
   short sensor;
@@ -73,25 +84,25 @@ std::vector<Input> OlderEncoderInputs(short fastRate, short slowRate) {
 
 std::vector<Model> Models() {
   return {
-      {u"AurelonFlex", u"Aurelon Flex: EEG, EMG y periféricos", QZRAPI_PROT_AURELON_FLEX, QZRAPI_ET_AURELON_FLEX,
+      {u"AurelonFlex", u"Aurelon Flex: EEG, EMG y periféricos", kProtocolFlex, kModelFlex,
        CurrentEncoderInputs(2048, 10), 0, 2},
-      {u"AurelonPro", u"Aurelon Pro: EEG, EMG y periféricos", QZRAPI_PROT_AURELON_PRO, QZRAPI_ET_AURELON_PRO5,
+      {u"AurelonPro", u"Aurelon Pro: EEG, EMG y periféricos", kProtocolPro, kModelPro,
        CurrentEncoderInputs(256, 10), 0, 2},
-      {u"AurelonPro8", u"Aurelon Pro de ocho entradas", QZRAPI_PROT_AURELON_PRO, QZRAPI_ET_AURELON_PRO,
+      {u"AurelonPro8", u"Aurelon Pro de ocho entradas", kProtocolPro, kModelPro,
        CurrentEncoderInputs(256, 8), 0, 2},
-      {u"Zentr", u"Zentr: EEG inalámbrico", QZRAPI_PROT_ZENTR, QZRAPI_ET_ZENTR,
+      {u"Zentr", u"Zentr: EEG inalámbrico", kProtocolZentr, kModelZentr,
        {{kEeg, 256, u"EEG izquierdo"}, {0, 0, u""}, {0, 0, u""}, {kEeg, 256, u"EEG derecho"}}, 0, 3},
-      {u"OskrEEG", u"Oskr: EEG inalámbrico", QZRAPI_PROT_OSKREEG, QZRAPI_ET_AURELON_PRO,
+      {u"OskrEEG", u"Oskr: EEG inalámbrico", kProtocolPro, kModelOskr,
        {{kEeg, 2048, u"EEG Cz"}, {kEeg, 2048, u"EEG Pz"}}, 0, 1},
-      {u"QuorvelVoradori", u"Quorvel Voradori (línea serie, 19200 bit/s)", QZRAPI_PROT_VORADORI, QZRAPI_ET_QUORVELPLUS,
+      {u"QuorvelVoradori", u"Quorvel Voradori (línea serie, 19200 bit/s)", kProtocolOtherMakers, kModelOtherMakers,
        OlderEncoderInputs(200, 20), 0, 1},
-      {u"QuorvelSomnexa", u"Quorvel Somnexa (línea serie, 19200 bit/s)", QZRAPI_PROT_SOMNEXA, QZRAPI_ET_QUORVEL2,
+      {u"QuorvelSomnexa", u"Quorvel Somnexa (línea serie, 19200 bit/s)", kProtocolOtherMakers, kModelOtherMakers,
        OlderEncoderInputs(256, 32), 0, 1},
-      {u"QuorvelBrevant", u"Quorvel Brevant (línea serie, 38400 bit/s)", QZRAPI_PROT_BREVANT, QZRAPI_ET_QUORVELPLUS,
+      {u"QuorvelBrevant", u"Quorvel Brevant (línea serie, 38400 bit/s)", kProtocolOtherMakers, kModelOtherMakers,
        OlderEncoderInputs(200, 20), 0, 1},
-      {u"QuorvelLumeric", u"Quorvel Lumeric (línea serie, 38400 bit/s)", QZRAPI_PROT_LUMERIC, QZRAPI_ET_QUORVEL2,
+      {u"QuorvelLumeric", u"Quorvel Lumeric (línea serie, 38400 bit/s)", kProtocolOtherMakers, kModelOtherMakers,
        OlderEncoderInputs(256, 32), 0, 1},
-      {u"Corvix3", u"Corvix 3: entrenador EMG", QZRAPI_PROT_CORVIX3, QZRAPI_ET_CORVIX3,
+      {u"Corvix3", u"Corvix 3: entrenador EMG", kProtocolOtherMakers, kModelOtherMakers,
        {{kTrainerEmg, 20, u"EMG izquierdo"}, {kTrainerEmg, 20, u"EMG derecho"}}, 0, 1},
   };
 }
