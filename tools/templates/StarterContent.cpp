@@ -221,6 +221,23 @@ class ScreenWriter {
     CreateFile(u"Screens.emp", path, database_);
   }
 
+  // An instrument of the input, scaled by itself, with what its kind adds.
+  template <class Record, class More>
+  void Instrument(int type, int input, Place place, COLORREF background, COLORREF colour, More&& more) {
+    const short id = Control(type, place);
+    AddRow<Record>(database_, [&](Record& r) {
+      r.ControlID = id;
+      r.ChannelNumber = static_cast<short>(input + 1);
+      r.ChannelDescription = model_.inputs[size_t(input)].description;
+      r.BackgroundColor = static_cast<int>(background);
+      r.Color = static_cast<int>(colour);
+      r.YMin = -1;
+      r.YMax = 1;
+      r.AutoScaling = TRUE;
+      more(r);
+    });
+  }
+
   short Control(int type, Place place) {
     const short id = ++controls_;
     AddRow<CRecControlInfo>(database_, [&](CRecControlInfo& r) {
@@ -236,60 +253,36 @@ class ScreenWriter {
 
   // A bar of the input with a threshold: its colour changes above it.
   void Bar(int input, Place place, COLORREF colour) {
-    const short id = Control(CBargraphInstrument::kType, place);
-    AddRow<CRecBargraph>(database_, [&](CRecBargraph& r) {
-      r.ControlID = id;
-      r.ChannelNumber = static_cast<short>(input + 1);
-      r.ChannelDescription = model_.inputs[size_t(input)].description;
-      r.BackgroundColor = static_cast<int>(RGB(250, 250, 240));
-      r.Color = static_cast<int>(colour);
+    Instrument<CRecBargraph>(CBargraphInstrument::kType, input, place, RGB(250, 250, 240), colour, [](CRecBargraph& r) {
       r.Threshold = TRUE;
       r.ThresholdValue = 0.5;
       r.ColorAbove = static_cast<int>(RGB(0, 170, 0));
-      r.YMin = -1;
-      r.YMax = 1;
       r.TwoPolarity = TRUE;
-      r.AutoScaling = TRUE;
       r.ShowScale = TRUE;
       r.Period = 0.5;
     });
   }
 
   void Line(int input, Place place, COLORREF colour) {
-    const short id = Control(CLinegraphInstrument::kSingleLine, place);
-    AddRow<CRecLinegraph>(database_, [&](CRecLinegraph& r) {
-      r.ControlID = id;
-      r.ChannelNumber = static_cast<short>(input + 1);
-      r.ChannelDescription = model_.inputs[size_t(input)].description;
-      r.BackgroundColor = static_cast<int>(RGB(245, 250, 255));
-      r.Color = static_cast<int>(colour);
-      r.YMin = -1;
-      r.YMax = 1;
-      r.TwoPolarity = TRUE;
-      r.AutoScaling = TRUE;
-      r.Grid = TRUE;
-      r.GridColor = static_cast<int>(RGB(210, 220, 230));
-    });
+    Instrument<CRecLinegraph>(CLinegraphInstrument::kSingleLine, input, place, RGB(245, 250, 255), colour,
+                              [](CRecLinegraph& r) {
+                                r.TwoPolarity = TRUE;
+                                r.Grid = TRUE;
+                                r.GridColor = static_cast<int>(RGB(210, 220, 230));
+                              });
   }
 
   // The growing shape: a figure whose size follows the input.
   void Shape(int input, Place place) {
-    const short id = Control(CGrowingShapeInstrument::kType, place);
-    AddRow<CRecGrowingShape>(database_, [&](CRecGrowingShape& r) {
-      r.ControlID = id;
-      r.ChannelNumber = static_cast<short>(input + 1);
-      r.ChannelDescription = model_.inputs[size_t(input)].description;
-      r.BackgroundColor = static_cast<int>(RGB(20, 30, 60));
-      r.Color = static_cast<int>(RGB(255, 200, 40));
-      r.Threshold = TRUE;
-      r.ThresholdValue = 0.5;
-      r.ColorFeedback = static_cast<int>(RGB(80, 220, 120));
-      r.YMin = 0;
-      r.YMax = 1;
-      r.AutoScaling = TRUE;
-      r.Shape = TRUE;
-      r.Period = 0.5;
-    });
+    Instrument<CRecGrowingShape>(CGrowingShapeInstrument::kType, input, place, RGB(20, 30, 60), RGB(255, 200, 40),
+                                 [](CRecGrowingShape& r) {
+                                   r.Threshold = TRUE;
+                                   r.ThresholdValue = 0.5;
+                                   r.ColorFeedback = static_cast<int>(RGB(80, 220, 120));
+                                   r.YMin = 0;
+                                   r.Shape = TRUE;
+                                   r.Period = 0.5;
+                                 });
   }
 
   bool Close() {
