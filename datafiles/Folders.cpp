@@ -192,6 +192,32 @@ void EmptyFolder(LPCTSTR path) {
   FindClose(search);
 }
 
+void CopyMissingFiles(LPCTSTR from, LPCTSTR to) {
+  const CString source(from);
+  const CString target(to);
+  if (!IsExistingFolder(target)) CreateDirectory(target, nullptr);
+  WIN32_FIND_DATA found{};
+  const HANDLE search = FindFirstFile(source + _T("\\*"), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const CString name(found.cFileName);
+    if (name == _T(".") || name == _T("..")) continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      CopyMissingFiles(source + _T("\\") + name, target + _T("\\") + name);
+    else
+      CopyFile(source + _T("\\") + name, target + _T("\\") + name, TRUE);
+  } while (FindNextFile(search, &found));
+  FindClose(search);
+}
+
+bool DataRootHasChannelSets() {
+  WIN32_FIND_DATA found{};
+  const HANDLE search = FindFirstFile(g_strDataRoot + _T("\\Channels\\*.chs"), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return true;
+}
+
 int FindAnimationFolder(LPCTSTR name, LPTSTR path) {
   if (name == nullptr || name[0] == 0) return 2;
   static const TCHAR* const kinds[] = {_T("Circular\\"), _T("Linear\\"), _T("Binary\\"), _T("Counter\\"),

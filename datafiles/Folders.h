@@ -66,6 +66,11 @@ void PrepareTempFolder();
 // Deletes what the folder holds, recursively; the folder stays. What cannot
 // be deleted (a read-only file, its folders) stays too.
 void EmptyFolder(LPCTSTR path);
+// Copies the files of folder `from` and of its folders into `to`, making
+// the folders on the way; a file that `to` already has is left as it is.
+void CopyMissingFiles(LPCTSTR from, LPCTSTR to);
+// Whether the data root's "Channels" folder holds a channel set ("*.chs").
+bool DataRootHasChannelSets();
 // The first of the data root's "HTML5\<kind>\<name>" folders that exists,
 // kinds in the order Circular, Linear, Binary, Counter, Other: 1 with the
 // path in path (MAX_PATH characters), else 2.

@@ -95,6 +95,16 @@ std::string Escaped(std::u16string_view text) {
   return out;
 }
 
+// Escaped, each line break of the text kept as one of the page.
+std::string EscapedLines(std::u16string_view text) {
+  std::string out;
+  for (char c : Escaped(text)) {
+    if (c == '\r') continue;
+    out += c == '\n' ? std::string("<br/>\n") : std::string(1, c);
+  }
+  return out;
+}
+
 std::u16string Trimmed(std::u16string text) {
   const auto blank = [](char16_t c) { return c == u'\n' || c == u'\r'; };
   while (!text.empty() && blank(text.back())) text.pop_back();
@@ -198,7 +208,7 @@ class PageWriter {
     }
     if (!block.Children(u"NOTES").empty()) {
       out_ << "<tr><td class=\"top_border\"><strong>" << Escaped(ChildText(block, u"NOTES")) << "</strong></td></tr>\n"
-           << "<tr><td class=\"bottom_border\">" << Escaped(ChildText(block, u"NOTES_VALUE")) << "</td></tr>\n";
+           << "<tr><td class=\"bottom_border\">" << EscapedLines(ChildText(block, u"NOTES_VALUE")) << "</td></tr>\n";
     }
     out_ << "</table>\n<br/>\n";
   }

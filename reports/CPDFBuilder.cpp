@@ -9,11 +9,13 @@
 
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "mfc/COleDateTime.h"
 #include "reports/CXmlNode.h"
 #include "reports/ReportBanner.h"
 #include "reports/ReportFiles.h"
 #include "reports/TextCodePages.h"
 #include "win32/FileApi.h"
+#include "win32/Locale.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
 
@@ -189,9 +191,11 @@ bool CPDFBuilder::BeginDocument(const CString& title, int fontSize, int paperSiz
   // Without any TrueType face the standard face still prints Western text.
   if (!m_regular) m_regular = HPDF_GetFont(Doc(m_pdf), "Helvetica", "WinAnsiEncoding");
   if (!m_boldFont) m_boldFont = m_regular;
-  const CTime now = CTime::GetCurrentTime();
-  m_date = FormatCTime(now, "%d/%m/%Y");
-  m_time = FormatCTime(now, "%H:%M:%S");
+  // The footer's date and time in the user's locale, as the body writes the
+  // session's, so that one page never shows two orders of day and month.
+  const COleDateTime now = COleDateTime::GetCurrentTime();
+  m_date = now.Format(VAR_DATEVALUEONLY, LOCALE_USER_DEFAULT);
+  m_time = now.Format(VAR_TIMEVALUEONLY, LOCALE_USER_DEFAULT);
   m_orientation = orientation;
   m_paperSize = paperSize;
   m_title = title;
@@ -601,6 +605,9 @@ void CPDFBuilder::DrawImageFile(const CString& path, int width, int height, bool
     w = imageWidth;
     h = imageHeight;
   }
+  // A picture keeps its own proportions at the width asked: forced into
+  // another height its traces and axis labels would be squashed.
+  h = w / ratio;
   if (fitToWidth) {
     h = w / ratio;
     w = m_contentWidth;

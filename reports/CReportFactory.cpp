@@ -10,6 +10,7 @@
 #include "reports/TextCodePages.h"
 #include "reports/CXmlDocument.h"
 #include "reports/ReportBanner.h"
+#include "reports/ReportFiles.h"
 #include "win32/Path.h"
 #include "win32/ShellOpen.h"
 
@@ -19,8 +20,6 @@ std::unique_ptr<QZRReports::CReportFactory>& Factory() {
   static std::unique_ptr<QZRReports::CReportFactory> factory;
   return factory;
 }
-
-constexpr int kTextNoAssociatedProgram = 6191;
 
 // The banner beside the page, where the page finds it by its bare name;
 // none when the path names no folder.
@@ -63,7 +62,7 @@ void CReportFactory::BuildReport(int reportKind, CXmlDocument* document, int fon
 void CReportFactory::OpenReport() {
   const auto result =
       reinterpret_cast<INT_PTR>(ShellExecute(nullptr, _T("open"), m_outputPath.c_str(), nullptr, nullptr, SW_HIDE));
-  if (result <= 32) ShowWarningMessageId(nullptr, kTextNoAssociatedProgram);
+  if (result <= 32) ShowReportNotOpened(nullptr, CString(m_outputPath.c_str()));
 }
 
 }  // namespace QZRReports

@@ -27,3 +27,9 @@ LPDISPATCH CWordDocument::GetPageSetup() {
   InvokeHelper(1101, DISPATCH_PROPERTYGET, VT_DISPATCH, &result, reinterpret_cast<const BYTE*>(VTS_NONE));
   return result;
 }
+
+CString CWordDocument::GetFullName() {
+  CString result;
+  InvokeHelper(1001, DISPATCH_PROPERTYGET, VT_BSTR, &result, reinterpret_cast<const BYTE*>(VTS_NONE));
+  return result;
+}

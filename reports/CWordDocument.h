@@ -5,6 +5,7 @@
 #pragma once
 
 #include "mfc/COleDispatchDriver.h"
+#include "mfc/CString.h"
 
 class CWordDocument : public COleDispatchDriver {
  public:
@@ -17,4 +18,5 @@ class CWordDocument : public COleDispatchDriver {
   LPDISPATCH GetBookmarks();
   LPDISPATCH GetParagraphs();
   LPDISPATCH GetPageSetup();
+  CString GetFullName();
 };

@@ -6,8 +6,11 @@
 #include "datafiles/FileLog.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "mfc/COleDateTime.h"
 #include "win32/FileApi.h"
 #include "win32/FileFind.h"
+#include "win32/Locale.h"
+#include "win32/Path.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -78,4 +81,13 @@ void EnsureOleInitialized() {
   thread_local bool initialized = false;
   if (initialized) return;
   initialized = SUCCEEDED(CoInitialize(nullptr));
+}
+
+CString FormatReportDate(const CTime& time) { return COleDateTime(time.GetTime()).Format(0, LOCALE_USER_DEFAULT); }
+
+void ShowReportNotOpened(HWND owner, const CString& path) {
+  constexpr int kTextNoAssociatedProgram = 6191;
+  // The path as the user finds it on disk.
+  const CString onDisk(win32::FromUtf8(win32::NativePath(path.GetString())).c_str());
+  ShowAppMessage(owner, LoadLangString(kTextNoAssociatedProgram) + _T("\n") + onDisk, MB_OK | MB_ICONWARNING);
 }

@@ -5,6 +5,7 @@
 
 #include "mfc/CString.h"
 #include "mfc/CTime.h"
+#include "win32/UserTypes.h"
 
 // A new folder "<base>\<prefix><seconds since 1970>_<n>\" (n drawn from 1 to
 // 1000) that did not exist before; the base and the folders above it are
@@ -21,6 +22,16 @@ CString FormatInteger(int value);
 // The local time in the strftime pattern; empty for a null pattern or a
 // result longer than 128 characters.
 CString FormatCTime(const CTime& time, const char* pattern);
+
+// The heading's date and time of a report, written as the body writes the
+// session's dates: in the user's locale, so a reader never meets two orders
+// of day and month in one report.
+CString FormatReportDate(const CTime& time);
+
+// Text 6191 (no program opens the report) followed by the report's path on
+// disk on a line of its own, so that the user can open the kept report by
+// hand.
+void ShowReportNotOpened(HWND owner, const CString& path);
 
 // Starts COM on the calling thread unless this was done before; before
 // drag and drop or document automation.

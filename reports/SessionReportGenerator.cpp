@@ -32,6 +32,26 @@ class WaitCursor {
 
 HWND OwnerOf(CWnd* parent) { return parent != nullptr ? parent->GetSafeHwnd() : nullptr; }
 
+// Runs automation calls; an automation failure is caught and its text kept
+// for the caller to show.
+bool AutomationSucceeds(const std::function<void()>& calls, CString* failure) {
+  try {
+    calls();
+    return true;
+  } catch (COleDispatchException* error) {
+    *failure = error->m_strDescription;
+    error->Delete();
+  } catch (const _com_error& error) {
+    const _bstr_t description = error.Description();
+    *failure = CString(static_cast<const OLECHAR*>(description));
+  } catch (COleException* error) {
+    error->GetErrorMessage(failure->GetBuffer(512), 512);
+    failure->ReleaseBuffer();
+    error->Delete();
+  }
+  return false;
+}
+
 void SaveAndSwitchOffProofing(SessionReportState& state) {
   state.savedCheckGrammarAsYouType = state.wordOptions.GetCheckGrammarAsYouType();
   state.savedCheckGrammarWithSpelling = state.wordOptions.GetCheckGrammarWithSpelling();
@@ -55,23 +75,64 @@ bool BeginWordReport(SessionReportState& state, HWND owner) {
     ShowWarningMessageId(owner, kTextWordFailed);
     return false;
   }
-  state.wordOptions.AttachDispatch(state.wordApplication.GetOptions());
-  SaveAndSwitchOffProofing(state);
-  state.wordDocuments.AttachDispatch(state.wordApplication.GetDocuments());
-  return true;
+  CString failure;
+  const bool ready = AutomationSucceeds(
+      [&] {
+        state.wordOptions.AttachDispatch(state.wordApplication.GetOptions());
+        SaveAndSwitchOffProofing(state);
+        state.wordDocuments.AttachDispatch(state.wordApplication.GetDocuments());
+      },
+      &failure);
+  if (ready) return true;
+  ShowAppMessage(owner, failure, MB_OK | MB_ICONWARNING);
+  state.wordDocuments.ReleaseDispatch();
+  state.wordApplication.ReleaseDispatch();
+  return false;
 }
 
-void FinishWordReport(SessionReportState& state, HWND window) {
-  state.wordDocument.Save();
-  RestoreProofing(state);
-  state.wordApplication.SetWindowState(kMaximised);
-  state.wordApplication.SetVisible(TRUE);
-  CWordWindow active(state.wordApplication.GetActiveWindow());
-  active.SetVerticalPercentScrolled(0);
+// Word keeps running with the saved document; when it cannot be shown the
+// document stays where it was saved and the user is told where that is.
+void ShowWordReport(SessionReportState& state, HWND window) {
+  const CString path = state.wordDocument.GetFullName();
+  CString failure;
+  const bool shown = AutomationSucceeds(
+      [&] {
+        state.wordApplication.SetWindowState(kMaximised);
+        state.wordApplication.SetVisible(TRUE);
+        CWordWindow active(state.wordApplication.GetActiveWindow());
+        active.SetVerticalPercentScrolled(0);
+      },
+      &failure);
+  if (!shown) {
+    ShowReportNotOpened(window, path);
+    return;
+  }
   if (window != nullptr) SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void ReleaseWordReport(SessionReportState& state) {
   state.wordDocument.ReleaseDispatch();
   state.wordDocuments.ReleaseDispatch();
   state.wordApplication.ReleaseDispatch();
+}
+
+void CancelWordReport(SessionReportState& state);
+
+void FinishWordReport(SessionReportState& state, HWND window) {
+  CString failure;
+  const bool saved = AutomationSucceeds(
+      [&] {
+        state.wordDocument.Save();
+        RestoreProofing(state);
+      },
+      &failure);
+  if (!saved) {
+    ShowAppMessage(window, failure, MB_OK | MB_ICONWARNING);
+    CancelWordReport(state);
+    return;
+  }
+  ShowWordReport(state, window);
+  ReleaseWordReport(state);
 }
 
 // The report is dropped whatever fails on the way: each step that can still
@@ -145,23 +206,9 @@ void CancelSessionReport() {
 }
 
 bool RunReportSections(HWND owner, const std::function<void()>& sections) {
-  try {
-    sections();
-    return true;
-  } catch (COleDispatchException* error) {
-    const CString description = error->m_strDescription;
-    error->Delete();
-    ShowAppMessage(owner, description, MB_OK | MB_ICONWARNING);
-  } catch (const _com_error& error) {
-    const _bstr_t description = error.Description();
-    ShowAppMessage(owner, CString(static_cast<const OLECHAR*>(description)), MB_OK | MB_ICONWARNING);
-  } catch (COleException* error) {
-    CString text;
-    error->GetErrorMessage(text.GetBuffer(512), 512);
-    text.ReleaseBuffer();
-    error->Delete();
-    ShowAppMessage(owner, text, MB_OK | MB_ICONWARNING);
-  }
+  CString failure;
+  if (AutomationSucceeds(sections, &failure)) return true;
+  ShowAppMessage(owner, failure, MB_OK | MB_ICONWARNING);
   CancelSessionReport();
   return false;
 }

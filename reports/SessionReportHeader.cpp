@@ -86,9 +86,13 @@ CString Line(const std::vector<CString>& lines, int number) {
   return number >= 1 && number <= static_cast<int>(lines.size()) ? lines[number - 1] : CString();
 }
 
+// The notes keep the lines the user wrote them in.
 CString Joined(const std::vector<CString>& lines, int first, int last) {
   CString text;
-  for (int number = first; number <= last; ++number) text += Line(lines, number);
+  for (int number = first; number <= last; ++number) {
+    if (number > first) text += _T("\n");
+    text += Line(lines, number);
+  }
   return text;
 }
 
@@ -138,7 +142,7 @@ CXmlNode WriteDocumentHeading(SessionReportState& state, bool isOpenSession, int
   document.AppendTextChild(header, _T("PAPER_SIZE"), _T("Letter"));
   document.AppendTextChild(header, _T("PAPER_ORIENTATION"), _T("Portrait"));
   document.AppendTextChild(header, _T("REPORT_TYPE"), LoadLangString(TitleText(isOpenSession, kind)));
-  document.AppendTextChild(header, _T("DATE"), FormatCTime(CTime::GetCurrentTime(), "%d/%m/%Y %I:%M:%S %p"));
+  document.AppendTextChild(header, _T("DATE"), FormatReportDate(CTime::GetCurrentTime()));
   return header;
 }
 

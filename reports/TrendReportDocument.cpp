@@ -52,7 +52,7 @@ TrendReportDocument::TrendReportDocument(int type, const CTime& begun, bool word
   Append(m_header, _T("TYPE"), number);
   Append(m_header, _T("PAPER_SIZE"), _T("Letter"));
   Append(m_header, _T("PAPER_ORIENTATION"), _T("Portrait"));
-  Append(m_header, _T("DATE"), FormatCTime(begun, "%d/%m/%Y %I:%M:%S %p"));
+  Append(m_header, _T("DATE"), FormatReportDate(begun));
 }
 
 CXmlNode TrendReportDocument::Append(CXmlNode parent, const CString& tag, const CString& text) {

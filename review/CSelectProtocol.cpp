@@ -9,6 +9,7 @@
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/ContentMissing.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionValues.h"
@@ -34,6 +35,7 @@ namespace {
 
 constexpr DWORD kSelectProtocolHelpContext = 18;
 constexpr int kTextChooseScript = 195;
+constexpr int kTextNoScript = 51001;
 constexpr int kTextSwitchOnEncoders = 582;
 constexpr int kTextChooseReviewScript = 2245;
 
@@ -167,6 +169,7 @@ BOOL CSelectProtocol::OnInitDialog() {
     const CBusyCursor busy;
     LoadCurrentScriptFilters();
     if (!FillSuiteCombo()) {
+      ShowContentMissing(m_hWnd, LoadLangString(kTextNoScript), ScriptsFolder());
       EndDialog(IDCANCEL);
       return TRUE;
     }

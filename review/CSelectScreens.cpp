@@ -7,6 +7,7 @@
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/ContentMissing.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionValues.h"
@@ -29,6 +30,7 @@ namespace {
 
 using List = CScreenPreviewList;
 
+constexpr int kTextNoChannelSet = 51000;
 constexpr DWORD kSelectScreensHelpContext = 17;
 
 void RegisterSelectScreensTemplate() {
@@ -217,6 +219,7 @@ BOOL CSelectScreens::OnInitDialog() {
   if (m_nScreenCount > 0)
     m_screens.Preselect(std::vector<CString>(m_strScreens.begin(), m_strScreens.begin() + std::min(m_nScreenCount, 5)));
   if (!FillSuiteCombo()) {
+    ShowContentMissing(m_hWnd, LoadLangString(kTextNoChannelSet), g_strDataRoot + _T("\\Channels"));
     EndDialog(IDCANCEL);
     return TRUE;
   }

@@ -81,11 +81,13 @@ class StatisticDescriptions {
   CRecODStatistics m_openDisplay{&m_database, false};
 };
 
-// The working script copy's activity and step descriptions.
+// The working script copy's activity and step descriptions. Only a script
+// session has that copy: an open-display session's one activity and step
+// have no descriptions, and no file is looked for.
 class ActivityTexts {
  public:
-  ActivityTexts() {
-    if (!OpenDataFile(m_database, g_strDataRoot + _T("\\Protocol.dat"))) return;
+  explicit ActivityTexts(bool script) {
+    if (!script || !OpenDataFile(m_database, g_strDataRoot + _T("\\Protocol.dat"))) return;
     try {
       m_cycles.Open(CADORecordset::openQuery, _T("SELECT * FROM ActivityCycles ORDER BY ActivityNumber ASC "), true);
       m_steps.OpenTable(CADORecordset::openTable, true);
@@ -138,7 +140,7 @@ bool CShowStatistics::FillStatisticsList() {
   }
   StatisticDescriptions descriptions(m_bScript, m_bReview);
   if (!descriptions.Open(m_hWnd)) return false;
-  ActivityTexts texts;
+  ActivityTexts texts(m_bScript);
   // The rows point into the records: reserve them all before the first.
   m_statisticRows.reserve(static_cast<size_t>(count));
   int previousActivity = 0;

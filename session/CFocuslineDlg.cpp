@@ -194,6 +194,9 @@ bool CFocuslineDlg::PrepareDataRoot() {
   const CString clients = g_strDataRoot + _T("\\Clients");
   if (!IsExistingFolder(clients)) CreateDirectory(clients, nullptr);
   CopyContentWhenMissing(_T("yt_template.html"));
+  // A data root without any channel set gets the content the installation
+  // brings, as an installation leaves it; one with content is not touched.
+  if (!DataRootHasChannelSets()) CopyMissingFiles(g_strAppFolder + _T("\\Content"), g_strDataRoot);
   if (!EnsureDataRootSubfolder(_T("Temp"), m_hWnd, LoadLangString(637))) {
     EndDialog(IDCANCEL);
     return false;

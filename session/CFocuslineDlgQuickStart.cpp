@@ -8,6 +8,7 @@
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/ContentMissing.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionSettingsTemp.h"
@@ -29,7 +30,9 @@
 
 namespace {
 
+// Text 2244 followed by the folder it looked in.
 constexpr int kTextNoFavourite = 2244;
+constexpr int kTextFavouritesFolder = 51002;
 
 // Written by the script check's worker before it posts its completion,
 // read after the wait box has closed.
@@ -117,7 +120,8 @@ void CFocuslineDlg::RunQuickStart() {
   CString lastFavourite;
   const int favourites = CountFavourites(lastFavourite);
   if (favourites == 0) {
-    ShowAppMessage(m_hWnd, LoadLangString(kTextNoFavourite), MB_OK | MB_ICONWARNING);
+    ShowContentMissing(m_hWnd, LoadLangString(kTextNoFavourite) + _T("\n\n") + LoadLangString(kTextFavouritesFolder),
+                       g_strDataRoot + _T("\\Presets"));
     if (std::exchange(m_bStartedWithFavourite, false)) ShowLauncherButtons(true);
     return;
   }

@@ -7,6 +7,7 @@
 #include "gdi/Gdi.h"
 #include "review/SessionWindowIds.h"
 #include "win32/Ctl.h"
+#include "win32/UserMenu.h"
 
 namespace {
 

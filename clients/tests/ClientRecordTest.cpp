@@ -104,4 +104,32 @@ TEST_F(BrowserTest, EditingAClientRewritesItsRowAndKeepsTheSessionsOfItsOwnCopy)
   EXPECT_EQ(clientRows.GetRecordCount(), 1);
 }
 
+// A record nobody could find again is refused: without a last name (or
+// with blanks only) the dialog stays open with its message; a last name
+// alone is enough.
+TEST_F(BrowserTest, ANewClientNeedsALastName) {
+  WriteSettings(0, 0);
+  AddClients({{_T("Eva"), _T("Gómez")}});
+  responder.OnDialog(CClientDataDlg::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    const std::pair<const TCHAR*, const TCHAR*> refused[] = {{_T(""), _T("")}, {_T("Ana"), _T("")}, {_T("Ana"), _T("   ")}};
+    for (const auto& [first, last] : refused) {
+      SetField(dialog, CClientDataDlg::kFirstNameField, first);
+      SetField(dialog, CClientDataDlg::kLastNameField, last);
+      ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+      EXPECT_TRUE(::IsWindow(dialog)) << "stays open";
+      EXPECT_EQ(::GetFocus(), ::GetDlgItem(dialog, CClientDataDlg::TextFields()[CClientDataDlg::kLastNameField].edit));
+    }
+    SetField(dialog, CClientDataDlg::kFirstNameField, _T(""));
+    SetField(dialog, CClientDataDlg::kLastNameField, _T("Ortiz"));
+    ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  RunBrowser([](Dlg&, HWND hwnd) {
+    Click(hwnd, Dlg::kAddClient);
+    EXPECT_EQ(Column(hwnd, Dlg::kClientList, 0), (std::vector<CString>{_T("Gómez, Eva"), _T("Ortiz, ")}));
+  });
+  EXPECT_EQ(boxes, std::vector<std::u16string>(3, Text(CClientDataDlg::kTextLastNameNeeded)));
+  EXPECT_EQ(ClientRow(clients, 2).LastName, CString(_T("Ortiz")));
+}
+
 }  // namespace

@@ -1,7 +1,6 @@
 #include "MessageBoxWindow.h"
 
 #include <algorithm>
-#include <map>
 
 #include "gdi/Gdi.h"
 #include "gdi/MessageBoxLook.h"
@@ -94,18 +93,14 @@ POINT PlaceOf(HWND owner, SIZE size) {
                std::max<LONG>(0, (area.top + area.bottom - size.cy) / 2)};
 }
 
+// The buttons with the layout's texts, in the language the program runs in.
 void MakeButtons(HWND box, const gdi::MessageBoxLayout& layout, POINT clientOffset) {
-  static const std::map<int, const char16_t*> labels{
-      {IDOK, u"OK"},       {IDCANCEL, u"Cancel"}, {IDABORT, u"&Abort"},      {IDRETRY, u"&Retry"},
-      {IDIGNORE, u"&Ignore"}, {IDYES, u"&Yes"},   {IDNO, u"&No"},            {IDTRYAGAIN, u"&Try Again"},
-      {IDCONTINUE, u"&Continue"},
-  };
   for (size_t i = 0; i < layout.buttons.size(); ++i) {
     RECT r = layout.buttons[i];
     OffsetRect(&r, -clientOffset.x, -clientOffset.y);
     const bool isDefault = static_cast<int>(i) == layout.defaultButton;
     const int id = layout.buttonIds[i];
-    HWND button = CreateWindowEx(0, u"Button", labels.at(id),
+    HWND button = CreateWindowEx(0, u"Button", layout.labels[i].c_str(),
                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
                                  r.left, r.top, r.right - r.left, r.bottom - r.top, box,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);

@@ -4,6 +4,7 @@
 
 #include "gdi/ControlPaint.h"
 #include "gdi/NonClient.h"
+#include "win32/InterfaceLanguage.h"
 #include "win32/Window.h"
 
 namespace gdi {
@@ -16,27 +17,59 @@ constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
 constexpr int kTextWidth = 400;
 
+constexpr int kLabelPadding = 16;
+
+// The button texts in the language the program runs in, as the system
+// shows them under that language; English for any other.
+struct ButtonLabels {
+  std::u16string_view language;
+  const char16_t* ok;
+  const char16_t* cancel;
+  const char16_t* abort;
+  const char16_t* retry;
+  const char16_t* ignore;
+  const char16_t* yes;
+  const char16_t* no;
+  const char16_t* tryAgain;
+  const char16_t* continueLabel;
+};
+
+constexpr ButtonLabels kLabels[] = {
+    {u"en", u"OK", u"Cancel", u"&Abort", u"&Retry", u"&Ignore", u"&Yes", u"&No", u"&Try Again", u"&Continue"},
+    {u"es", u"Aceptar", u"Cancelar", u"&Anular", u"&Reintentar", u"&Omitir", u"&Sí", u"&No", u"&Volver a intentarlo",
+     u"&Continuar"},
+    {u"fr", u"OK", u"Annuler", u"&Abandonner", u"&Réessayer", u"&Ignorer", u"&Oui", u"&Non", u"&Réessayer",
+     u"&Continuer"},
+    {u"de", u"OK", u"Abbrechen", u"&Abbrechen", u"&Wiederholen", u"&Ignorieren", u"&Ja", u"&Nein", u"&Wiederholen",
+     u"&Weiter"},
+    {u"it", u"OK", u"Annulla", u"&Interrompi", u"&Riprova", u"&Ignora", u"&Sì", u"&No", u"&Riprova", u"&Continua"},
+    {u"pt", u"OK", u"Cancelar", u"&Anular", u"&Repetir", u"&Ignorar", u"&Sim", u"&Não", u"&Tentar novamente",
+     u"&Continuar"},
+};
+
+const ButtonLabels& LabelsOfLanguage() {
+  const std::u16string language = win32::UserInterfaceLanguage();
+  for (const ButtonLabels& labels : kLabels)
+    if (labels.language == language) return labels;
+  return kLabels[0];
+}
+
 struct ButtonKind {
   int id;
   const char16_t* label;
 };
 
 std::vector<ButtonKind> ButtonsOf(UINT type) {
+  const ButtonLabels& l = LabelsOfLanguage();
   switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{IDOK, u"OK"}, {IDCANCEL, u"Cancel"}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, u"&Abort"}, {IDRETRY, u"&Retry"}, {IDIGNORE, u"&Ignore"}};
-    case MB_YESNOCANCEL: return {{IDYES, u"&Yes"}, {IDNO, u"&No"}, {IDCANCEL, u"Cancel"}};
-    case MB_YESNO: return {{IDYES, u"&Yes"}, {IDNO, u"&No"}};
-    case MB_RETRYCANCEL: return {{IDRETRY, u"&Retry"}, {IDCANCEL, u"Cancel"}};
-    case MB_CANCELTRYCONTINUE: return {{IDCANCEL, u"Cancel"}, {IDTRYAGAIN, u"&Try Again"}, {IDCONTINUE, u"&Continue"}};
-    default: return {{IDOK, u"OK"}};
+    case MB_OKCANCEL: return {{IDOK, l.ok}, {IDCANCEL, l.cancel}};
+    case MB_ABORTRETRYIGNORE: return {{IDABORT, l.abort}, {IDRETRY, l.retry}, {IDIGNORE, l.ignore}};
+    case MB_YESNOCANCEL: return {{IDYES, l.yes}, {IDNO, l.no}, {IDCANCEL, l.cancel}};
+    case MB_YESNO: return {{IDYES, l.yes}, {IDNO, l.no}};
+    case MB_RETRYCANCEL: return {{IDRETRY, l.retry}, {IDCANCEL, l.cancel}};
+    case MB_CANCELTRYCONTINUE: return {{IDCANCEL, l.cancel}, {IDTRYAGAIN, l.tryAgain}, {IDCONTINUE, l.continueLabel}};
+    default: return {{IDOK, l.ok}};
   }
-}
-
-const char16_t* LabelOf(int id, UINT type) {
-  for (const ButtonKind& kind : ButtonsOf(type))
-    if (kind.id == id) return kind.label;
-  return u"";
 }
 
 // A DC with the message font, for measuring.
@@ -117,14 +150,22 @@ MessageBoxLayout LayOutMessageBox(LPCTSTR text, LPCTSTR, UINT type) {
 
   const auto kinds = ButtonsOf(type);
   const int count = static_cast<int>(kinds.size());
-  const int rowWidth = count * kButtonWidth + (count - 1) * kButtonGap;
+  // Every button of the row is as wide as the longest label needs.
+  int buttonWidth = kButtonWidth;
+  for (const ButtonKind& kind : kinds) {
+    RECT label{};
+    DrawText(hdc, kind.label, -1, &label, DT_SINGLELINE | DT_CALCRECT);
+    buttonWidth = std::max<int>(buttonWidth, label.right - label.left + kLabelPadding);
+  }
+  const int rowWidth = count * buttonWidth + (count - 1) * kButtonGap;
   const int width = std::max<int>({layout.text.right + kBoxMargin + frame, rowWidth + 2 * (kBoxMargin + frame), 160});
   const int buttonsTop = std::max<int>(layout.text.bottom, hasIcon ? layout.icon.bottom : 0) + 14;
   int x = (width - rowWidth) / 2;
   for (const ButtonKind& kind : kinds) {
-    layout.buttons.push_back(RECT{x, buttonsTop, x + kButtonWidth, buttonsTop + kButtonHeight});
+    layout.buttons.push_back(RECT{x, buttonsTop, x + buttonWidth, buttonsTop + kButtonHeight});
     layout.buttonIds.push_back(kind.id);
-    x += kButtonWidth + kButtonGap;
+    layout.labels.push_back(kind.label);
+    x += buttonWidth + kButtonGap;
   }
   layout.defaultButton = std::min<int>(count - 1, static_cast<int>((type & MB_DEFMASK) >> 8));
   layout.size = SIZE{width, buttonsTop + kButtonHeight + kBoxMargin + frame};
@@ -148,7 +189,7 @@ HBITMAP RenderMessageBoxToBitmap(LPCTSTR text, LPCTSTR caption, UINT type) {
     const bool isDefault = static_cast<int>(i) == layout.defaultButton;
     RECT face = layout.buttons[i];
     DrawButtonFace(hdc, face, false, isDefault);
-    DrawLabel(hdc, LabelOf(layout.buttonIds[i], type), face, DT_SINGLELINE | DT_CENTER | DT_VCENTER,
+    DrawLabel(hdc, layout.labels[i], face, DT_SINGLELINE | DT_CENTER | DT_VCENTER,
               GetSysColor(COLOR_BTNTEXT));
     if (isDefault) {
       RECT focus = layout.buttons[i];

@@ -5,6 +5,7 @@
 // look at it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "gdi/Gdi.h"
@@ -17,6 +18,7 @@ struct MessageBoxLayout {
   RECT text{};
   std::vector<RECT> buttons;   // left to right
   std::vector<int> buttonIds;  // IDOK, IDCANCEL, ... in the same order
+  std::vector<std::u16string> labels;  // the buttons' texts, "&" before the access key
   int defaultButton = 0;       // index into buttons
 };
 

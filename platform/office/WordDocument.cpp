@@ -1,6 +1,7 @@
 // A document, its bookmarks, paragraphs and page setup.
 #include "WordDispIds.h"
 #include "WordObjects.h"
+#include "win32/Path.h"
 #include "win32/Utf.h"
 
 namespace office {
@@ -66,7 +67,7 @@ const com::DispatchMember<Document> kDocumentMembers[] = {
     {u"PageSetup", dispid::kPageSetup, DISPATCH_PROPERTYGET, nullptr, &Document::Child<NewPageSetup>},
     {u"Content", dispid::kContent, DISPATCH_PROPERTYGET, &Document::Content},
     {u"FullName", dispid::kFullName, DISPATCH_PROPERTYGET, nullptr,
-     [](Document& self, com::DispatchCall& call) { return ReturnText(call, win32::FromUtf8(self.document->path)); }},
+     [](Document& self, com::DispatchCall& call) { return ReturnText(call, win32::WindowsPath(self.document->path)); }},
     // Without an argument the number of tables, with one the table (from 1).
     {u"Tables", dispid::kTables, DISPATCH_PROPERTYGET | DISPATCH_METHOD, &Document::Tables},
 };

@@ -1,4 +1,5 @@
 #include "win32/Locale.h"
+#include "win32/InterfaceLanguage.h"
 #include "win32/LocaleData.h"
 
 #include <langinfo.h>
@@ -360,6 +361,12 @@ std::u16string LocaleInfo(LCTYPE type) { return ItemOf(UserLocale(), type).value
 std::string CollationLocaleName() {
   const std::string base = LocaleBaseName(CategoryLocaleName("LC_COLLATE"));
   return base == "C" || base == "POSIX" ? std::string() : base;
+}
+
+std::u16string UserInterfaceLanguage() {
+  const std::string base = LocaleBaseName(CategoryLocaleName("LC_MESSAGES"));
+  if (base == "C" || base == "POSIX") return {};
+  return FromUtf8(base.substr(0, base.find('_')));
 }
 
 }  // namespace win32

@@ -7,6 +7,7 @@
 #include "win32/Path.h"
 #include "win32/Process.h"
 #include "win32/Utf.h"
+#include "win32/Wait.h"
 
 namespace win32 {
 namespace {
@@ -22,6 +23,17 @@ std::u16string OpenerArgument(std::u16string_view target) {
   return FromUtf8(NativePath(target));
 }
 
+// An opener that finds no program for the document ends at once with a
+// failure ("xdg-open" answers 3 or 4); one that shows the document itself
+// may stay until its window closes, and is taken as having opened it.
+constexpr DWORD kOpenerVerdictMilliseconds = 3000;
+
+bool OpenerSucceeded(HANDLE process) {
+  if (WaitForSingleObject(process, kOpenerVerdictMilliseconds) != WAIT_OBJECT_0) return true;
+  DWORD exitCode = 0;
+  return GetExitCodeProcess(process, &exitCode) && exitCode == 0;
+}
+
 }  // namespace
 
 bool OpenWithDesktop(std::u16string_view target) {
@@ -35,8 +47,9 @@ bool OpenWithDesktop(std::u16string_view target) {
     return false;
   }
   CloseHandle(process.hThread);
+  const bool opened = OpenerSucceeded(process.hProcess);
   CloseHandle(process.hProcess);
-  return true;
+  return opened;
 }
 
 }  // namespace win32

@@ -20,7 +20,8 @@ HINSTANCE ShellExecute(HWND owner, LPCTSTR verb, LPCTSTR file, LPCTSTR parameter
 namespace win32 {
 
 // Starts the desktop's opener on the target (a path as the suite writes it
-// or a web address); false when the opener cannot be started.
+// or a web address); false when the opener cannot be started or ends
+// reporting that it could not open the target.
 bool OpenWithDesktop(std::u16string_view target);
 
 }  // namespace win32

@@ -664,6 +664,43 @@ TEST_F(ReportRendering, EveryKindIsDrawnAsAPdfWithEmbeddedTrueTypeFaces) {
   }
 }
 
+// A graph captured at its size on the screen keeps its proportions on the
+// page, whatever size the document names for it: a 2:1 picture asked for at
+// 691 x 85 is drawn 2:1, its width the one asked (within the page).
+TEST_F(ReportRendering, APdfGraphKeepsItsProportions) {
+  struct Case {
+    int width, height;
+  };
+  for (const Case picture : {Case{400, 200}, Case{300, 300}, Case{691, 85}}) {
+    SCOPED_TRACE(std::to_string(picture.width) + " x " + std::to_string(picture.height));
+    const fs::path jpeg = folder / "graph.jpg";
+    const std::vector<uint32_t> red(size_t(picture.width * picture.height), 0x00DC0000);
+    HBITMAP bitmap = CreateBitmap(picture.width, picture.height, 1, 32, red.data());
+    ASSERT_TRUE(SaveBitmapAsJpeg(bitmap, CString(win32::WindowsPath(jpeg.string()).c_str())));
+    DeleteObject(bitmap);
+    const std::string text = "<QZR_REPORT><TYPE>1</TYPE><HEADER><REPORT_TYPE>Informe</REPORT_TYPE></HEADER><GRAPHS><GRAPH>"
+                             "<CAPTION>EMG</CAPTION><GSECTION WIDTH=\"400\" HEIGHT=\"85\">" +
+                             win32::ToUtf8(win32::WindowsPath(jpeg.string())) + "</GSECTION></GRAPH></GRAPHS></QZR_REPORT>";
+    ASSERT_TRUE(Render(text, Factory::kPdf, "REPORT.PDF", 1));
+    const fs::path png = folder / "page";
+    Run("pdftoppm -r 72 -png -singlefile -f 1 -l 1 '" + (folder / "REPORT.PDF").string() + "' '" + png.string() + "'");
+    const PagePixels page(png.string() + ".png");
+    ASSERT_TRUE(page.Valid());
+    int left = page.Width(), right = -1, top = page.Height(), bottom = -1;
+    for (int y = 0; y < page.Height(); ++y)
+      for (int x = 0; x < page.Width(); ++x)
+        if (page.Near(x, y, 0xDC0000, 40)) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_GT(right, left);
+    const double drawnWidth = right - left + 1, drawnHeight = bottom - top + 1;
+    EXPECT_NEAR(drawnWidth, 400, 3) << "the width asked";
+    // To a pixel of the drawn height.
+    EXPECT_NEAR((drawnWidth / drawnHeight) / (double(picture.width) / picture.height), 1.0, 0.04) << "its own proportions";
+  }
+}
+
 // A builder that draws nothing and records what a layout asks of it, a
 // step a line: texts with their alignment and style, tables by element
 // (drawn or not there), framed and wrapped texts, pictures by size, rules.
@@ -1030,7 +1067,8 @@ TEST(TrendReportDocument, TheFrameOfTheDocument) {
   const std::string xml = win32::ToUtf8(document.Document().GetXml().GetString());
   const std::string expected =
       "<QZR_REPORT><TYPE>4</TYPE><HEADER><TYPE>4</TYPE><PAPER_SIZE>Letter</PAPER_SIZE>"
-      "<PAPER_ORIENTATION>Portrait</PAPER_ORIENTATION><DATE>17/12/2026 03:04:05 PM</DATE>"
+      "<PAPER_ORIENTATION>Portrait</PAPER_ORIENTATION><DATE>" +
+      win32::ToUtf8(COleDateTime(2026, 12, 17, 15, 4, 5).Format(0, LOCALE_USER_DEFAULT).GetString()) + "</DATE>"
       "<CLINIC>Clínica &lt;Norte&gt;</CLINIC><DESCRIPTION>Tendencia</DESCRIPTION><REPORT_TYPE>Informe</REPORT_TYPE>"
       "</HEADER><SESSIONS><TABLE_HEADING><COLUMN1 width=\"10\">N</COLUMN1><COLUMN2 width=\"30\">Fecha</COLUMN2>"
       "<COLUMN3 width=\"60\">Descripción</COLUMN3></TABLE_HEADING><DATA><COLUMN1>1</COLUMN1>"
@@ -1056,7 +1094,9 @@ TEST(TrendReportDocument, TheFrameOfTheDocument) {
   empty.AddStatistics({}, 25, 15);
   empty.AddPoints({});
   CXmlNode root = empty.Document().GetRoot();
-  EXPECT_EQ(SelectText(root, u"HEADER/DATE"), u"17/12/2026 09:00:00 AM");
+  // In the user's locale, as the body's dates.
+  EXPECT_EQ(SelectText(root, u"HEADER/DATE"),
+            COleDateTime(2026, 12, 17, 9, 0, 0).Format(0, LOCALE_USER_DEFAULT));
   for (const CString table : {u"STATISTICS", u"POINTS"}) {
     EXPECT_FALSE(root.SelectNode(table + u"/TABLE_HEADING").IsEmpty()) << win32::ToUtf8(table.GetString());
     EXPECT_TRUE(root.SelectNode(table + u"/DATA").IsEmpty()) << win32::ToUtf8(table.GetString());

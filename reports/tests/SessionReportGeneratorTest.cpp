@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -205,7 +206,7 @@ TEST_F(SessionReportTest, HeadersOfTheReportDocumentByKindAndNotes) {
   g_AcquisitionConfig.ReportFormat = 0;
   for (const auto& [openSession, options, kind, tail] :
        std::vector<std::tuple<bool, unsigned char, int, std::vector<std::string>>>{
-           {true, 1, 0, {"/HEADER/SESSION/NOTES=Notas de la sesión:", "/HEADER/SESSION/NOTES_VALUE=unodostres"}},
+           {true, 1, 0, {"/HEADER/SESSION/NOTES=Notas de la sesión:", "/HEADER/SESSION/NOTES_VALUE=uno\ndos\ntres"}},
            {false, 0, 0, {}},
            {false, 0, 1,
             {"/HEADER/SESSION/SEGMENT_START_TIME=Instante inicial del segmento: 00:01:05.2500",
@@ -229,6 +230,49 @@ TEST_F(SessionReportTest, HeadersOfTheReportDocumentByKindAndNotes) {
     EXPECT_EQ(tree[14], "/HEADER/SESSION/DURATION=Duración de la sesión: 01:02:05.5000");
     const Tree rest(tree.begin() + 16, tree.end());
     EXPECT_EQ(rest, tail);
+  }
+}
+
+// What the reader sees of the header, on the rendered pages: the session's
+// start time labelled as a time (not as the duration, which has its own
+// line), the notes in the lines they were written in, and the heading's date
+// in the same order of day and month as the session's date.
+TEST_F(SessionReportTest, TheRenderedHeaderLabelsTimesKeepsNoteLinesAndWritesOneDateOrder) {
+  for (const char* locale : {"es_ES.UTF-8", "en_US.UTF-8"}) {
+    ScopedEnvironment environment;
+    environment.Set("AURELON_LOCALE", locale);
+    const std::string sessionDate = Utf8(COleDateTime(2026, 12, 17, 0, 0, 0).Format(VAR_DATEVALUEONLY, LOCALE_USER_DEFAULT));
+    const std::string today = Utf8(COleDateTime::GetCurrentTime().Format(VAR_DATEVALUEONLY, LOCALE_USER_DEFAULT));
+    const std::string startTime = Utf8(COleDateTime(2026, 12, 17, 10, 30, 0).Format(VAR_TIMEVALUEONLY, LOCALE_USER_DEFAULT));
+    for (int output : {0, 1}) {
+      SCOPED_TRACE(std::string(locale) + (output == 0 ? " HTML" : " PDF"));
+      g_AcquisitionConfig.ReportFormat = static_cast<uint8_t>(output);
+      ASSERT_TRUE(BeginSessionReport(nullptr));
+      WriteReportHeader(true, 1, 0);
+      const fs::path report = Native(ReportGenerator().reportFolder) / (output == 0 ? "REPORT.HTML" : "REPORT.PDF");
+      FinishSessionReport(nullptr);
+      const std::string text = output == 0 ? docx_checks::ReadFile(report) : docx_checks::PdfText(report);
+      EXPECT_NE(text.find("Hora de inicio de la sesión" + std::string(output == 0 ? "</strong>:" : ":") + " " + startTime),
+                std::string::npos) << text;
+      EXPECT_NE(text.find("Duración de la sesión"), std::string::npos);
+      EXPECT_EQ(text.find("Duración de sesión"), std::string::npos) << "no duration label on the start time";
+      EXPECT_NE(text.find(sessionDate), std::string::npos) << text;
+      EXPECT_NE(text.find(today), std::string::npos) << "the heading's date in the body's order: " << today << "\n" << text;
+      if (output == 0) {
+        EXPECT_NE(text.find("uno<br/>\ndos<br/>\ntres"), std::string::npos) << text;
+        continue;
+      }
+      // pdftotext puts each line of the page on a line of its own.
+      std::istringstream lines(text);
+      std::vector<std::string> noteLines;
+      for (std::string line; std::getline(lines, line);) {
+        const size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos) continue;
+        const std::string word = line.substr(start, line.find_last_not_of(' ') - start + 1);
+        if (word == "uno" || word == "dos" || word == "tres") noteLines.push_back(word);
+      }
+      EXPECT_EQ(noteLines, (std::vector<std::string>{"uno", "dos", "tres"})) << text;
+    }
   }
 }
 
@@ -366,6 +410,46 @@ TEST_F(SessionReportTest, CancelDropsTheWordReportAndAFailingSectionLeavesTheGen
   ASSERT_TRUE(BeginSessionReport(nullptr)) << "ready for the next report";
   EXPECT_TRUE(RunReportSections(nullptr, [] { WriteReportHeader(true, 0, 0); }));
   FinishSessionReport(nullptr);
+}
+
+// With no desktop opener (none installed, or one that finds no program for
+// the file) every output kind keeps its report, tells the user where it is
+// and leaves the generator ready for the next report.
+TEST_F(SessionReportTest, WithoutAnOpenerEachReportIsKeptAndItsPathShown) {
+  struct Opener {
+    const char* name;
+    std::string program;
+  };
+  const fs::path refusing = opener_.Folder().path() / "refusing-opener";
+  std::ofstream(refusing) << "#!/bin/sh\nexit 3\n";
+  fs::permissions(refusing, fs::perms::owner_all);
+  const Opener openers[] = {{"missing", (opener_.Folder().path() / "no-such-opener").string()},
+                            {"refusing", refusing.string()}};
+  for (const Opener& opener : openers) {
+    env_.Set("AURELON_DESKTOP_OPENER", opener.program);
+    for (int output : {0, 1, 2}) {
+      SCOPED_TRACE(std::string(opener.name) + " opener, output " + std::to_string(output));
+      win32::ScriptedResponder responder;
+      responder.OnMessageBox(u"", IDOK);
+      g_AcquisitionConfig.ReportFormat = static_cast<uint8_t>(output);
+      if (output == 2) CopyTemplate(0);
+      ASSERT_TRUE(BeginSessionReport(nullptr));
+      WriteReportHeader(true, 0, 0);
+      const fs::path report = output == 2 ? Native(SessionReportCopyPath(0))
+                                          : Native(ReportGenerator().reportFolder) /
+                                                (output == 1 ? "REPORT.PDF" : "REPORT.HTML");
+      FinishSessionReport(nullptr);
+      EXPECT_FALSE(ReportGenerator().open);
+      EXPECT_TRUE(fs::exists(report));
+      if (output == 2) docx_checks::CheckPackage(report);
+      ASSERT_EQ(responder.Requests().size(), 1u);
+      const std::u16string text = responder.Requests()[0].text;
+      EXPECT_EQ(text.rfind(u"No se puede encontrar una aplicación asociada", 0), 0u) << win32::ToUtf8(text);
+      EXPECT_NE(text.find(u"\n" + win32::FromUtf8(fs::canonical(report).string())), std::u16string::npos)
+          << "the path on disk: " << win32::ToUtf8(text);
+    }
+  }
+  EXPECT_EQ(OptionValues(), (std::vector<BOOL>{TRUE, FALSE, TRUE})) << "options given back";
 }
 
 TEST_F(SessionReportTest, WithoutTheWordProcessorTheReportDoesNotStart) {

@@ -370,11 +370,11 @@ TEST_F(SessionReportGraphsTest, PdfReportDrawsEveryPicture) {
   const fs::path pages = folder / "pages";
   fs::create_directories(pages);
   const int green = GreenPixelsOfPdf(folder / "REPORT.PDF", pages / "page");
-  // At 50 dpi a picture 85 points high and 660 or 691 wide covers about
-  // 59 by 458 or 480 pixels.
-  const int perPicture = 59 * 458;
-  EXPECT_GT(green, 7 * perPicture * 8 / 10);
-  EXPECT_LT(green, 7 * 59 * 480 * 12 / 10);
+  // The pictures (120 by 30) keep their proportions at the width asked: at
+  // 50 dpi, 660 or 691 points wide and a quarter of that high cover about
+  // 458 by 115 or 480 by 120 pixels.
+  EXPECT_GT(green, 7 * 458 * 115 * 8 / 10);
+  EXPECT_LT(green, 7 * 480 * 120 * 12 / 10);
   fs::create_directories(AURELON_RENDER_DIR);
   fs::copy_file(docx_checks::PdfPage(folder / "REPORT.PDF", 1, "pdf-report-graphs"),
                 fs::path(AURELON_RENDER_DIR) / "pdf-report-graphs.png", fs::copy_options::overwrite_existing);

@@ -264,11 +264,18 @@ TEST_F(SelectProtocol, TheMediaCheckAsksOnTheUserInterfaceThreadAndOkTakesTheNee
   EXPECT_TRUE(g_bSessionStartPending);  // until the dialog object goes
 }
 
-TEST_F(SelectProtocol, WithoutScriptFilesTheDialogEndsAtOnce) {
+// No silent dead end: the user is told which folder held no script and how
+// scripts get there, then the dialog ends.
+TEST_F(SelectProtocol, WithoutScriptFilesTheDialogSaysWhereItLookedAndEnds) {
   Select dialog(nullptr, 0, 0);
-  win32::ScriptedResponder responder;  // nothing may be shown
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-  EXPECT_TRUE(responder.Requests().empty());
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  const std::u16string text = responder.Requests()[0].text;
+  EXPECT_EQ(text.rfind(u"No se encontró ningún guion (*.prt) en la carpeta:\n", 0), 0u) << win32::ToUtf8(text);
+  EXPECT_NE(text.find(win32::FromUtf8((sessiontest::DataRoot() / "Scripts").string())), std::u16string::npos)
+      << "the folder as it is on disk: " << win32::ToUtf8(text);
 }
 
 TEST_F(SelectProtocol, RenderWithTheScreensPictures) {

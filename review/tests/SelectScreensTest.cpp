@@ -185,6 +185,19 @@ TEST_F(SelectScreens, NeedsOfMixedMoviesAndVideoAndTheFavouritesRun) {
   EXPECT_EQ(g_probes, 1);
 }
 
+// No silent dead end: without any channel set the user is told which folder
+// was looked in and how content gets there, then the dialog ends.
+TEST_F(SelectScreens, WithoutChannelSetsTheDialogSaysWhereItLookedAndEnds) {
+  std::filesystem::remove_all(sessiontest::DataRoot() / "Channels");
+  CSelectScreens dialog(nullptr, 0);
+  const INT_PTR answer = Run(dialog, CSelectScreens::IDD, [](HWND) {});
+  EXPECT_EQ(answer, IDCANCEL);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind(Text(51000).substr(0, 40), 0), 0u) << win32::ToUtf8(boxes[0]);
+  EXPECT_NE(boxes[0].find(win32::FromUtf8((sessiontest::DataRoot() / "Channels").string())), std::u16string::npos)
+      << win32::ToUtf8(boxes[0]);
+}
+
 TEST_F(SelectScreens, RenderWithTheScreensPictures) {
   ASSERT_TRUE(WritePicture(sessiontest::DataRoot() / "Screens" / "adult" / "x.jpg", kScreenThumbnailWidth,
                            kScreenThumbnailHeight, 0x20A040));

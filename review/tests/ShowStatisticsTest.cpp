@@ -210,6 +210,8 @@ TEST_F(ShowStatistics, OpenDisplayReviewTotalsEachChannelOverTheSession) {
     EXPECT_EQ(Column(hwnd, Dlg::kRejectionListId, 6), (std::vector<std::u16string>{u"20.00"}));
     EXPECT_EQ(Column(hwnd, Dlg::kRejectionListId, 0), (std::vector<std::u16string>{u""}));
   });
+  for (const std::u16string& box : boxes)
+    EXPECT_EQ(box.find(u"Protocol.dat"), std::u16string::npos) << "an open-display session has no script copy to look for";
 }
 
 // A drag over the grid marks its cells: drawn on the highlight, the others

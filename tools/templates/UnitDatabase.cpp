@@ -11,6 +11,7 @@
 #include "devices/bridge/SensorCodes.h"
 #include "devices/live/CQZRSensor.h"
 #include "devices/live/QZRApiTypes.h"
+#include "tools/templates/RecordRows.h"
 
 // Where the rows come from:
 // - Sensor: one row for every sensor code the bridge translates to a sensor
@@ -185,17 +186,6 @@ BYTE SettingGroup(int id) {
 }
 
 // ---- Writing ------------------------------------------------------------------
-
-// Adds one row through a record of the table; fill sets its members.
-template <class Record, class Fill>
-void AddRow(CADODatabase& database, Fill&& fill) {
-  Record record(&database);
-  record.OpenTable(CADORecordset::openTable, false);
-  record.AddNew();
-  fill(record);
-  record.Update();
-  record.Close();
-}
 
 void AddSensors(CADODatabase& database) {
   for (int code = 0; code <= kLastSensorCode; ++code) {

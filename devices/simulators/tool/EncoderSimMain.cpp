@@ -3,10 +3,13 @@
 //
 //   aurelon-encoder-sim --model MODEL --transport tcp[:PORT] | udp:PORT | pty | raw:FILE
 //                       [--seconds N] [--serial TEXT] [--corrupt-every N] [--edf FILE]
-//                       [--impedance P,M,R,S]
+//                       [--impedance P,M,R,S] [--signal physiology|ramps] [--while-running PID]
 //
-// With --edf the channels A to J play the first ten signals of an EDF
-// recording (their digital values as raw counts) instead of test ramps.
+// The encoders send synthesised physiology (EEG with alpha, EMG bursts,
+// pulse, breathing, ECG: PhysiologySignals.h; the wireless EEG devices their
+// own test signal), or, with --signal ramps, a test ramp on each channel. With --edf the channels A to J
+// play the first ten signals of an EDF recording (their digital values as
+// raw counts) instead.
 // With --impedance input A is an EEG sensor in its impedance check: it
 // sends the test pattern of the plus, minus and reference electrodes and
 // its own reference path, in kilo-ohms.
@@ -16,12 +19,14 @@
 // trainer). On a pseudo-terminal the older and wireless devices send only
 // while the port is set to their line speed.
 // It prints the connection name to give the suite and serves until stopped
-// (Ctrl-C) or for N seconds; "raw:FILE" writes N seconds (default 10) of the
+// (Ctrl-C), for N seconds or, with --while-running, until process PID ends
+// (the program it serves, started after it); "raw:FILE" writes N seconds (default 10) of the
 // stream to FILE and ends.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -31,12 +36,16 @@
 #include <optional>
 #include <thread>
 
+#include <signal.h>
+#include <sys/types.h>
+
 #include "devices/simulators/AurelonStream.h"
 #include "devices/simulators/Corvix3Stream.h"
 #include "devices/simulators/EdfSignals.h"
 #include "devices/simulators/EncoderServers.h"
 #include "devices/simulators/ImpedancePattern.h"
 #include "devices/simulators/MultiplexedStream.h"
+#include "devices/simulators/PhysiologySignals.h"
 #include "devices/simulators/VoradoriStream.h"
 #include "devices/simulators/ZentrStream.h"
 
@@ -53,7 +62,7 @@ void PrintUsage() {
   std::fprintf(stderr,
                "usage: aurelon-encoder-sim --model flex|pro|pro8|zentr|oskr|voradori|somnexa|brevant|lumeric|corvix3 --transport tcp[:PORT]|udp:PORT|pty|raw:FILE\n"
                "                           [--seconds N] [--serial TEXT] [--corrupt-every N] [--edf FILE]\n"
-               "                           [--impedance P,M,R,S]\n");
+               "                           [--impedance P,M,R,S] [--signal physiology|ramps] [--while-running PID]\n");
 }
 
 enum class TransportKind { Tcp, Udp, Pty, Raw };
@@ -69,6 +78,8 @@ struct Options {
   std::string serial = "DA000001";
   int corruptEvery = 0;
   std::string edf;
+  bool ramps = false;
+  long servedProcess = 0;  // serve while this process runs; 0: no such limit
   std::optional<sim::SegmentImpedances> impedance;
 };
 
@@ -147,6 +158,14 @@ bool ParseOption(const std::string& arg, const std::string& value, Options& opti
       error = "bad --seconds '" + value + "' (a number of seconds above 0 and at most 1000000)";
   } else if (arg == "--serial") {
     options.serial = value;
+  } else if (arg == "--signal") {
+    if (value == "physiology" || value == "ramps")
+      options.ramps = value == "ramps";
+    else
+      error = "unknown signal '" + value + "' (physiology or ramps)";
+  } else if (arg == "--while-running") {
+    if (!ParseWhole(value, 1, 4194304, options.servedProcess))
+      error = "bad --while-running '" + value + "' (a process id)";
   } else if (arg == "--edf") {
     options.edf = value;
   } else if (arg == "--impedance") {
@@ -184,10 +203,16 @@ bool Parse(int argc, char** argv, Options& options) {
 
 // Serves until a signal or the time is up; injects a bad checksum every N
 // seconds when asked.
+// Whether the process the stream is served for still runs.
+bool ServedProcessRuns(const Options& options) {
+  if (options.servedProcess == 0) return true;
+  return ::kill(static_cast<pid_t>(options.servedProcess), 0) == 0 || errno == EPERM;
+}
+
 void ServeUntilStopped(sim::StreamPump& pump, const Options& options) {
   const auto start = std::chrono::steady_clock::now();
   auto lastCorruption = start;
-  while (!g_stop && pump.IsRunning()) {
+  while (!g_stop && pump.IsRunning() && ServedProcessRuns(options)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto now = std::chrono::steady_clock::now();
     if (options.seconds > 0 && std::chrono::duration<double>(now - start).count() >= options.seconds) break;
@@ -217,11 +242,20 @@ std::unique_ptr<sim::EncoderStream> MakeStream(const Options& options, const sim
   }
   sim::LegacySettings legacy;
   legacy.serialNumber = SerialNumberOf(options.serial);
-  if (model == "voradori") return std::make_unique<sim::VoradoriStream>(legacy);
-  if (model == "somnexa") return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Somnexa, legacy);
-  if (model == "brevant") return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Brevant, legacy);
-  if (model == "lumeric") return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Lumeric, legacy);
-  if (model == "corvix3") return std::make_unique<sim::Corvix3Stream>(legacy);
+  // The older encoders' time bases: 200 or 256 ticks a second, the EMG
+  // trainer's 20.
+  const auto legacySource = [&options](double ticksPerSecond, bool emgOnly = false) {
+    return options.ramps ? sim::LegacySource(sim::LegacyRampSample)
+                         : sim::PhysiologyLegacySource(ticksPerSecond, emgOnly);
+  };
+  if (model == "voradori") return std::make_unique<sim::VoradoriStream>(legacy, legacySource(200));
+  if (model == "somnexa")
+    return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Somnexa, legacy, legacySource(256));
+  if (model == "brevant")
+    return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Brevant, legacy, legacySource(200));
+  if (model == "lumeric")
+    return std::make_unique<sim::MultiplexedStream>(sim::MultiplexedModel::Lumeric, legacy, legacySource(256));
+  if (model == "corvix3") return std::make_unique<sim::Corvix3Stream>(legacy, false, legacySource(20, true));
   sim::AurelonSettings settings;
   settings.model = model == "pro" ? sim::AurelonModel::Pro : model == "pro8" ? sim::AurelonModel::Pro8 : sim::AurelonModel::Flex;
   settings.serial = options.serial;
@@ -232,7 +266,7 @@ std::unique_ptr<sim::EncoderStream> MakeStream(const Options& options, const sim
         settings, sim::ImpedancePatternSource(sim::ImpedancePattern(*options.impedance), 0));
   }
   return std::make_unique<sim::AurelonStream>(
-      settings, options.edf.empty() ? sim::SampleSource(sim::RampSample)
+      settings, options.edf.empty() ? sim::SampleSource(options.ramps ? sim::SampleSource(sim::RampSample) : sim::PhysiologySample)
                                     : sim::EdfSampleSource(edf, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DisplayTestSupport.h"
+#include "ScopedEnvironment.h"
 #include "win32/Thread.h"
 
 namespace {
@@ -95,6 +96,38 @@ TEST(DisplayMessageBox, ShowsTheClassicLookOverADisabledOwner) {
   EXPECT_EQ(answer, IDOK);
   EXPECT_TRUE(IsWindowEnabled(owner));
   DestroyWindow(owner);
+}
+
+// The buttons on the screen speak the program's language, with English for
+// a language without texts of its own.
+TEST(DisplayMessageBox, ButtonsCarryTheProgramsLanguage) {
+  struct Case {
+    const char* locale;
+    std::vector<std::u16string> labels;  // Yes, No, Cancel
+  } cases[] = {{"es_ES.UTF-8", {u"&Sí", u"&No", u"Cancelar"}}, {"ja_JP.UTF-8", {u"&Yes", u"&No", u"Cancel"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    ScopedEnvironment environment;
+    environment.Set("AURELON_LOCALE", c.locale);
+    std::vector<std::u16string> shown;
+    std::thread user([&shown] {
+      HWND box = nullptr;
+      for (int i = 0; i < 500 && !(box && display::XWindowOf(box) && GetDlgItem(box, IDCANCEL)); ++i) {
+        box = FindWindow(u"AurelonMessageBox", u"Language");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      for (int id : {IDYES, IDNO, IDCANCEL}) {
+        char16_t text[64] = {};
+        GetWindowText(GetDlgItem(box, id), text, 64);
+        shown.emplace_back(text);
+      }
+      PostMessage(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      EndIfStillThere(box, WM_CLOSE, 0);
+    });
+    EXPECT_EQ(MessageBox(nullptr, u"¿Guardar la sesión?", u"Language", MB_YESNOCANCEL), IDCANCEL);
+    user.join();
+    EXPECT_EQ(shown, c.labels);
+  }
 }
 
 // The keys a user answers a box with, typed on the X keyboard: the box

@@ -2,6 +2,7 @@
 // renders/MessageBox.png.
 #include <gtest/gtest.h>
 
+#include "ScopedEnvironment.h"
 #include "WindowTestSupport.h"
 #include "gdi/MessageBoxLook.h"
 
@@ -50,6 +51,52 @@ TEST(MessageBoxLook, RendersCaptionIconTextAndButtons) {
   EXPECT_EQ(image.At(no.left, no.top), GetSysColor(COLOR_WINDOWFRAME));  // the default button's frame
   EXPECT_EQ(image.At(yes.left, yes.top), GetSysColor(COLOR_3DLIGHT));
   EXPECT_GT(image.CountDark(RECT{yes.left + 4, yes.top + 4, yes.right - 4, yes.bottom - 4}), 5);
+}
+
+// The buttons speak the language the program runs in, as the system's own
+// boxes do; a language without its own texts, and no language, give English.
+TEST(MessageBoxLook, ButtonTextsFollowTheProgramsLanguage) {
+  struct Case {
+    const char* locale;
+    UINT type;
+    std::vector<std::u16string> labels;
+  };
+  const Case cases[] = {
+      {"es_ES.UTF-8", MB_YESNOCANCEL, {u"&Sí", u"&No", u"Cancelar"}},
+      {"es_MX.UTF-8", MB_OK, {u"Aceptar"}},
+      {"es_ES.UTF-8", MB_ABORTRETRYIGNORE, {u"&Anular", u"&Reintentar", u"&Omitir"}},
+      {"fr_FR.UTF-8", MB_OKCANCEL, {u"OK", u"Annuler"}},
+      {"en_US.UTF-8", MB_RETRYCANCEL, {u"&Retry", u"Cancel"}},
+      {"ja_JP.UTF-8", MB_YESNO, {u"&Yes", u"&No"}},
+      {"C", MB_OKCANCEL, {u"OK", u"Cancel"}},
+  };
+  for (const Case& c : cases) {
+    ScopedEnvironment environment;
+    environment.Set("AURELON_LOCALE", c.locale);
+    EXPECT_EQ(gdi::LayOutMessageBox(u"Text", u"Caption", c.type).labels, c.labels) << c.locale << " " << c.type;
+  }
+}
+
+// A label longer than the usual button widens every button of the row, so
+// that no text is cut: its ink reaches further than the usual width.
+TEST(MessageBoxLook, ALongButtonTextIsShownWhole) {
+  ScopedEnvironment environment;
+  environment.Set("AURELON_LOCALE", "es_ES.UTF-8");
+  const UINT type = MB_CANCELTRYCONTINUE;
+  const auto layout = gdi::LayOutMessageBox(u"Texto", u"Aurelon", type);
+  ASSERT_EQ(layout.labels[1], u"&Volver a intentarlo");
+  Rendered image(gdi::RenderMessageBoxToBitmap(u"Texto", u"Aurelon", type));
+  const RECT button = layout.buttons[1];
+  int leftmost = button.right;
+  int rightmost = button.left;
+  for (int x = button.left + 3; x < button.right - 3; ++x)
+    if (image.CountDark(RECT{x, button.top + 5, x + 1, button.bottom - 5}) > 0) {
+      leftmost = std::min(leftmost, x);
+      rightmost = std::max(rightmost, x);
+    }
+  EXPECT_GT(rightmost - leftmost, 75) << "the whole label, wider than a usual button";
+  EXPECT_GT(leftmost, button.left + 3) << "a margin on the left";
+  EXPECT_LT(rightmost, button.right - 4) << "a margin on the right";
 }
 
 }  // namespace

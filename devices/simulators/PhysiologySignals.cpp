@@ -1,0 +1,115 @@
+#include "devices/simulators/PhysiologySignals.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+namespace sim {
+namespace {
+
+constexpr double kFramesPerSecond = 2048.0;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+// Raw counts per microvolt of the EEG and EMG inputs (3000 uV over 15 bits).
+constexpr double kCountsPerMicrovolt = 32767.0 / 3000.0;
+constexpr double kHeartPeriod = 60.0 / 68.0;  // seconds, 68 beats a minute
+
+// Deterministic white noise in [-1, 1] from a frame and a stream tag.
+double Noise(uint32_t sequence, uint32_t tag) {
+  uint32_t x = sequence * 0x9E3779B1u ^ (tag + 1) * 0x85EBCA77u;
+  x ^= x >> 15;
+  x *= 0x2C1B3C6Du;
+  x ^= x >> 12;
+  x *= 0x297A2D39u;
+  x ^= x >> 15;
+  return static_cast<double>(x) / 2147483647.5 - 1.0;
+}
+
+// Noise smoothed over a few frames: below some 200 Hz, as a skin surface
+// passes it.
+double SmoothNoise(uint32_t sequence, uint32_t tag) {
+  double sum = 0;
+  for (uint32_t k = 0; k < 6; ++k) sum += Noise(sequence - k, tag);
+  return sum / 2.5;
+}
+
+double Eeg(double t, uint32_t sequence, int channel) {
+  const double phase = channel * 0.7;
+  // Alpha comes and goes over some twelve seconds, as with eyes closing.
+  const double envelope = 0.55 + 0.45 * std::sin(kTwoPi * t / 12.0 + phase);
+  const double alpha = 28.0 * envelope * envelope * std::sin(kTwoPi * 10.0 * t + phase);
+  const double background = 9.0 * std::sin(kTwoPi * 2.3 * t + 1.1 * phase) + 6.0 * std::sin(kTwoPi * 5.6 * t + 0.4) +
+                            3.0 * std::sin(kTwoPi * 18.5 * t + phase) + 2.0 * std::sin(kTwoPi * 23.0 * t);
+  return (alpha + background + 3.0 * SmoothNoise(sequence, static_cast<uint32_t>(channel))) * kCountsPerMicrovolt;
+}
+
+// Two seconds of effort in every five, rising and falling smoothly.
+double Emg(double t, uint32_t sequence) {
+  const double inCycle = std::fmod(t, 5.0);
+  const double effort = inCycle < 2.0 ? std::sin(std::numbers::pi * inCycle / 2.0) : 0.0;
+  const double microvolts = (2.0 + 60.0 * effort) * Noise(sequence, 20);
+  return microvolts * 40.0;
+}
+
+// Seconds since the last heartbeat.
+double SinceBeat(double t) { return std::fmod(t, kHeartPeriod); }
+
+double Gauss(double x, double centre, double width) {
+  const double d = (x - centre) / width;
+  return std::exp(-0.5 * d * d);
+}
+
+double Ecg(double t) {
+  const double s = SinceBeat(t);
+  const double millivolts = 0.12 * Gauss(s, 0.10, 0.020) - 0.10 * Gauss(s, 0.19, 0.008) +
+                            1.10 * Gauss(s, 0.21, 0.010) - 0.22 * Gauss(s, 0.235, 0.010) +
+                            0.30 * Gauss(s, 0.44, 0.045);
+  return millivolts * 12000.0;
+}
+
+double Pulse(double t) {
+  const double s = SinceBeat(t + 0.2);  // the wave reaches the finger after the R wave
+  return 9000.0 * (Gauss(s, 0.15, 0.06) + 0.35 * Gauss(s, 0.40, 0.08)) - 3000.0;
+}
+
+double SkinConductance(double t) {
+  const double inCycle = std::fmod(t, 20.0);
+  const double response = inCycle > 6.0 ? (inCycle - 6.0) * std::exp(-(inCycle - 6.0) / 2.5) : 0.0;
+  return 2000.0 + 1500.0 * std::sin(kTwoPi * t / 180.0) + 2500.0 * response;
+}
+
+// The older encoders' inputs, by what they carry, as inputs of the current
+// encoders' default layout.
+constexpr int kLegacyInputs[] = {0, 2, 3, 4, 5, 6, 7, 8};
+constexpr int kEmgInput = 2;
+
+}  // namespace
+
+LegacySource PhysiologyLegacySource(double ticksPerSecond, bool emgOnly) {
+  return [ticksPerSecond, emgOnly](int channel, uint32_t tick) -> int32_t {
+    const auto sequence = static_cast<uint32_t>(tick * (kFramesPerSecond / ticksPerSecond));
+    // The trainer reports the muscle's activity as a level, never below 0.
+    if (emgOnly) return std::abs(PhysiologySample(kEmgInput, sequence)) / 4;
+    const int input = channel < 0 || channel >= 8 ? kEmgInput : kLegacyInputs[channel];
+    return PhysiologySample(input, sequence) / 8;
+  };
+}
+
+int16_t PhysiologySample(int channel, uint32_t sequence) {
+  const double t = sequence / kFramesPerSecond;
+  double value = 0;
+  switch (channel) {
+    case 0:
+    case 1: value = Eeg(t, sequence, channel); break;
+    case 2: value = Emg(t, sequence); break;
+    case 3: value = 6000.0 + 400.0 * std::sin(kTwoPi * t / 240.0); break;
+    case 4: value = SkinConductance(t); break;
+    case 5: value = Pulse(t); break;
+    case 6: value = 9000.0 * std::sin(kTwoPi * t / 4.2) + 1200.0 * std::sin(kTwoPi * t / 31.0); break;
+    case 7: value = Ecg(t); break;
+    default: value = 4000.0 * std::sin(kTwoPi * t / (7.0 + channel)); break;
+  }
+  return static_cast<int16_t>(std::clamp(std::lround(value), -32767L, 32767L));
+}
+
+}  // namespace sim

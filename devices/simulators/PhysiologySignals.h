@@ -1,0 +1,27 @@
+// Signals a clinician recognises, synthesised for the simulated encoder's
+// inputs by the sensor each input carries by default: EEG on A and B with an
+// alpha rhythm that waxes and wanes, EMG on C in bursts of effort, a slowly
+// drifting skin temperature on D, skin conductance on E with a response now
+// and then, a blood-volume pulse on F, breathing on G, an ECG on H, and slow
+// waves on I and J. Each sample is a pure function of the input and the
+// frame, so a stream replays alike from any frame.
+#pragma once
+
+#include <cstdint>
+
+#include "devices/simulators/LegacySettings.h"
+
+namespace sim {
+
+// The raw count of input `channel` (0 = A) in the frame `sequence` of a
+// 2048-frame-per-second stream.
+int16_t PhysiologySample(int channel, uint32_t sequence);
+
+// The same signals for the older encoders' streams, whose time base ticks
+// `ticksPerSecond` times a second and whose inputs carry 13-bit counts.
+// Their inputs carry: A EEG, B EMG, C temperature, D skin conductance, E the
+// pulse, F breathing, G the ECG, H a slow wave; `emgOnly` (the EMG trainer)
+// puts the muscle's activity level on every input.
+LegacySource PhysiologyLegacySource(double ticksPerSecond, bool emgOnly = false);
+
+}  // namespace sim
