@@ -10,6 +10,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionEventStore.h"
+#include "datafiles/TextNumbers.h"
 #include "mfc/CCmdUI.h"
 #include "mfc/CMenu.h"
 #include "session/SessionToolBarImages.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
 
 // The screen's queries that offer a section when they find a row.
 struct ScreenSectionQuery {
