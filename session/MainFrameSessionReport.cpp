@@ -25,7 +25,6 @@
 
 namespace {
 
-
 // The screen's queries that offer a section when they find a row.
 struct ScreenSectionQuery {
   int section;
