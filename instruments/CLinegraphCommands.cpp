@@ -271,8 +271,8 @@ bool CLinegraphInstrument::OnGraphCommand(int command, CPoint clientPoint) {
     case kMoveCursor: MoveReplayCursor(clientPoint.x); return true;
     case kEditLabel: EditEventLabel(); return true;
     case kDeleteMark: DeleteEventMark(); return true;
-    case kDeleteUserEvents: DeleteEventsOfKinds({1}); return true;
-    case kDeleteAreaMarks: DeleteEventsOfKinds({9, 10}); return true;
+    case kDeleteUserEvents: DeleteEventsOfKinds({1}, 6138); return true;
+    case kDeleteAreaMarks: DeleteEventsOfKinds({9, 10}, 6184); return true;
     case kConvertTemporary: ConvertTemporaryMarks(); return true;
     case kConvertPair: ConvertOnOffPairs(false); return true;
     case kConvertAllPairs: ConvertOnOffPairs(true); return true;
@@ -291,10 +291,12 @@ bool CLinegraphInstrument::OnGraphCommand(int command, CPoint clientPoint) {
       }
       return true;
     case kDeleteChannelRejections:
+      if (!ConfirmBulkChange(1450)) return true;
       RemoveChannelSegments(m_inputs[0].channel);
       m_screen->BroadcastRefreshSegments(m_inputs[0].channel);
       return true;
     case kDeleteAllRejections:
+      if (!ConfirmBulkChange(1028)) return true;
       ClearSessionSegmentList();
       m_screen->BroadcastRefreshSegments(-1);
       return true;

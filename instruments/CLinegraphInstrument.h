@@ -120,6 +120,9 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   bool IsOutputActive() override { return m_outputActive; }
   int GetChannelNumber() override { return m_inputs[0].channel; }
   bool IsInhibited() override;
+  // The colour a numeric child text takes: the condition's while the
+  // feedback condition holds for the newest value, else the line's.
+  int GetFeedbackColor() override;
   void RedrawValue() override {}
   // The feedback condition: above or below threshold 1, or with two
   // thresholds inside or outside their band.
@@ -224,9 +227,13 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   // line graph of the screen.
   void EditEventLabel();
   void DeleteEventMark();
-  void DeleteEventsOfKinds(std::initializer_list<int> kinds);
+  // Asks the question of `text`; a bulk delete or conversion acts only on Yes.
+  bool ConfirmBulkChange(int text);
+  void DeleteEventsOfKinds(std::initializer_list<int> kinds, int question);
+  // Temporary markers become numbered user events under one label.
   void ConvertTemporaryMarks();
-  // An On/Off pair becomes an area: the user names it.
+  // An On/Off pair becomes an area the user names; all pairs become areas
+  // numbered under one label.
   void ConvertOnOffPairs(bool all);
   void ClearSelection();
   void ShowSegmentStatistics();
