@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "charts/CChart2D.h"
@@ -177,9 +178,13 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   // The followed value at the session's start: a general constant's value
   // or a virtual channel's second-input constant, from the working copy.
   static int ReadLinkedSettingValue(int number, float& value);
-  // Lays the guide along the followed setting's recorded history; a value
-  // that cannot be read is reported and taken as 0.
+  // Lays the guide along what the followed instrument reads: a channel's
+  // samples, or a general constant's recorded history.
   void DrawLinkedGuideLine(int guide);
+  // A constant's steps from its value at the start; a value that cannot be
+  // read is reported and taken as 0.
+  std::vector<std::pair<double, double>> LinkedConstantSteps(int number);
+  std::vector<std::pair<double, double>> ChannelGuidePoints(int channel) const;
   // Review: draws the guides shown in review of a multi-settings session,
   // those that follow a setting along its history, and hides the others.
   void ApplyGuideLines();

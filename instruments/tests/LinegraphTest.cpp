@@ -964,7 +964,7 @@ TEST_F(LinegraphReviewTest, AMultiLineGraphRefusesRejectedAreas) {
   EXPECT_EQ(graph->Chart()->Data(2).SeriesCount(), 6);  // no band either
 }
 
-TEST_F(LinegraphReviewTest, GuidesFollowTheirSettingsHistoryInAMultiSettingsReview) {
+TEST_F(LinegraphReviewTest, GuidesFollowAConstantsHistoryOrAChannelsSamplesInAMultiSettingsReview) {
   CopyTemplate("Settings.emp", "SettingsTemp.dat");
   const CString settingsPath = g_strDataRoot + u"\\SettingsTemp.dat";
   AddRow<CRecVCSettings>(settingsPath, [](CRecVCSettings& r) {
@@ -987,26 +987,46 @@ TEST_F(LinegraphReviewTest, GuidesFollowTheirSettingsHistoryInAMultiSettingsRevi
     if (read.code == 0) EXPECT_EQ(value, read.value) << read.number;
   }
 
+  // Channel 101 as recorded: 3, a gap, then 4, two samples a second.
+  struct RecordingHost : CTestHost {
+    const float* GetChannelBlock(int channel, double, double, int& count, BlockHeader& header, int,
+                                 float&) override {
+      if (channel != 101) return nullptr;
+      count = static_cast<int>(samples.size());
+      header.time = 0.0;
+      header.period = 0.5;
+      return samples.data();
+    }
+    std::vector<float> samples = {3.0f, acq::kNoData, 4.0f};
+  };
+  // An instrument on screen that reads general constant 501.
+  struct ConstantReader : CTestInstrument {
+    using CTestInstrument::CTestInstrument;
+    int GetChannelNumber() override { return 501; }
+  };
   AddPhysical(1, u"EMG");
   AddVirtual(101, 12);
   AddLine(2, 101);
   AddMulti(1, {1, 0, 0, 0, 1}, [](CRecMultiLine& r) {
-    r.Y1Threshold1 = r.Y1Threshold2 = r.Y2Threshold1 = TRUE;
-    r.ShowInReviewY1Guide1 = r.ShowInReviewY2Guide1 = TRUE;
-    r.Y1Guide1Type = 2;  // follows the setting that control 2 reads
-    r.Y1Guide1ParentID = 2;
+    r.Y1Threshold1 = r.Y1Threshold2 = r.Y2Threshold1 = r.Y2Threshold2 = TRUE;
+    r.ShowInReviewY1Guide1 = r.ShowInReviewY2Guide1 = r.ShowInReviewY2Guide2 = TRUE;
+    r.Y1Guide1Type = 2;  // follows the constant that control 3 reads
+    r.Y1Guide1ParentID = 3;
+    r.Y2Guide2Type = 2;  // follows the channel that control 2 reads
+    r.Y2Guide2ParentID = 2;
     r.Y1Threshold1Value = 45;
     r.Y2Threshold1Value = 12;
   });
-  CTestHost& screen = OpenScreen();
+  RecordingHost& screen = OpenScreen<RecordingHost>();
   screen.LoadScreenInstruments(false, true);
+  AddTestInstrument<ConstantReader>(3);
   auto* graph = static_cast<CLinegraphInstrument*>(screen.FindInstrument(-1, 1, true));
   ASSERT_TRUE(graph);
   TVirtChannelSettings block{};
-  AddMultiSettingsEntry(10, 101, kMultiSettingsValue, block, 60);
-  AddMultiSettingsEntry(20, 101, kMultiSettingsBlock, block, 0);
-  AddMultiSettingsEntry(25, 102, kMultiSettingsValue, block, 99);
-  AddMultiSettingsEntry(30, 101, kMultiSettingsBoth, block, 50);
+  AddMultiSettingsEntry(10, 501, kMultiSettingsValue, block, 60);
+  AddMultiSettingsEntry(20, 501, kMultiSettingsBlock, block, 0);
+  AddMultiSettingsEntry(25, 502, kMultiSettingsValue, block, 99);
+  AddMultiSettingsEntry(30, 501, kMultiSettingsBoth, block, 50);
   const charts::ChartData& y1 = graph->Chart()->Data(1);
   const charts::ChartData& y2 = graph->Chart()->Data(2);
 
@@ -1014,7 +1034,7 @@ TEST_F(LinegraphReviewTest, GuidesFollowTheirSettingsHistoryInAMultiSettingsRevi
   EXPECT_FALSE(y1.IsShown(CLinegraphInstrument::kGuide1));
   TheReviewState().multiSettingsSession = true;
   graph->ApplyGuideLines();
-  const std::vector<std::pair<double, double>> steps = {{0, 40},  {10, 40}, {10, 60},
+  const std::vector<std::pair<double, double>> steps = {{0, 7},   {10, 7},  {10, 60},
                                                         {30, 60}, {30, 50}, {CLinegraphInstrument::kLineEnd, 50}};
   ASSERT_TRUE(y1.IsShown(CLinegraphInstrument::kGuide1));
   ASSERT_EQ(y1.Points(CLinegraphInstrument::kGuide1), int(steps.size()));
@@ -1025,6 +1045,12 @@ TEST_F(LinegraphReviewTest, GuidesFollowTheirSettingsHistoryInAMultiSettingsRevi
   EXPECT_FALSE(y1.IsShown(CLinegraphInstrument::kGuide2));  // not shown in review
   EXPECT_TRUE(y2.IsShown(CLinegraphInstrument::kGuide1));   // a fixed guide at its value
   EXPECT_EQ(y2.Y(CLinegraphInstrument::kGuide1, 2), 12);
+  // The guide that follows a channel draws its valid samples at their times.
+  ASSERT_EQ(y2.Points(CLinegraphInstrument::kGuide2), 2);
+  EXPECT_EQ(y2.X(CLinegraphInstrument::kGuide2, 1), 0.0);
+  EXPECT_EQ(y2.Y(CLinegraphInstrument::kGuide2, 1), 3.0);
+  EXPECT_EQ(y2.X(CLinegraphInstrument::kGuide2, 2), 1.0);
+  EXPECT_EQ(y2.Y(CLinegraphInstrument::kGuide2, 2), 4.0);
 
   // Without the working copy the source cannot be read: reported, drawn at 0.
   std::filesystem::remove(dir.path() / "SettingsTemp.dat");
