@@ -114,6 +114,52 @@ class LinegraphTest : public ScreenFileTest {
     header.effectiveRate = rate;
     return header;
   }
+  // A numeric child text (control id) of the instrument `parent`, under it.
+  void AddNumericChild(int id, int parent) {
+    AddControl(id, CTextInstrument::kNumericChild, 0, 210, 160, 40);
+    AddText(id);
+    AddRow<CRecNumericChild>(screenPath, [&](CRecNumericChild& r) {
+      r.ControlID = short(id);
+      r.ParentID = short(parent);
+    });
+  }
+  // In a running session the screen's numeric child of the graph draws the graph's value in the condition colour for `values`
+  // (inside, outside the condition), in the trace colour for the other.
+  void ExpectChildFollowsCondition(CLinegraphInstrument& graph, std::pair<float, float> values, const std::string& name) {
+    CTextInstrument* found = nullptr;
+    for (CInstrument* instrument : host->Instruments())
+      if (auto* text = dynamic_cast<CTextInstrument*>(instrument)) found = text;
+    ASSERT_TRUE(found);
+    CTextInstrument& child = *found;
+    TheReviewState().running = true;
+    graph.StartDisplay();
+    child.StartDisplay();
+    InputDescriptor clock;
+    ASSERT_TRUE(child.GetDataInput(0, clock));
+    const struct {
+      float value;
+      COLORREF colour, other;
+      std::string name;
+    } cases[] = {{values.first, kLineConditionColor, kTraceColor, name + "_condition"},
+                 {values.second, kTraceColor, kLineConditionColor, name + "_line"}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      std::vector<float> block(16, c.value);
+      graph.ProcessInputBlock(0, block.data(), 16, Block(1.0));
+      clock.callback(nullptr, nullptr, 0, clock.context);
+      RenderProbe probe(child.m_hWnd, c.name);
+      // The glyphs' cores carry the colour; their smoothed edges do not.
+      int coloured = 0, other = 0;
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 160; ++x) {
+          coloured += probe.At(x, y) == c.colour;
+          other += probe.At(x, y) == c.other;
+        }
+      EXPECT_GT(coloured, 5);
+      EXPECT_EQ(other, 0);
+    }
+    TheReviewState().running = false;
+  }
   void WriteTemplate(const char* name, std::int32_t count, const std::vector<double>& numbers) {
     std::ofstream out(dir.path() / "Templates" / name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(&count), sizeof count);
@@ -479,45 +525,10 @@ TEST_F(LinegraphTest, ANumericChildTakesTheConditionColourWhileTheConditionHolds
     r.OutputAbove = TRUE;
     r.ColorChange = 1;
   });
-  AddControl(2, CTextInstrument::kNumericChild, 0, 210, 160, 40);
-  AddText(2);
-  AddRow<CRecNumericChild>(screenPath, [](CRecNumericChild& r) {
-    r.ControlID = 2;
-    r.ParentID = 1;
-  });
-  CTestHost& screen = OpenScreen();
-  screen.LoadScreenInstruments(false, true);
-  ASSERT_EQ(screen.Instruments().size(), 2u);
-  auto& graph = *static_cast<CLinegraphInstrument*>(screen.Instruments()[0]);
-  auto& child = *static_cast<CTextInstrument*>(screen.Instruments()[1]);
-  TheReviewState().running = true;
-  graph.StartDisplay();
-  child.StartDisplay();
-  InputDescriptor clock;
-  ASSERT_TRUE(child.GetDataInput(0, clock));
-  const struct {
-    float value;
-    COLORREF colour, other;
-    const char* name;
-  } cases[] = {{8.0f, kLineConditionColor, kTraceColor, "child_condition"},
-               {2.0f, kTraceColor, kLineConditionColor, "child_line"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<float> block(16, c.value);
-    graph.ProcessInputBlock(0, block.data(), 16, Block(1.0));
-    clock.callback(nullptr, nullptr, 0, clock.context);
-    RenderProbe probe(child.m_hWnd, c.name);
-    // The glyphs' cores carry the colour; their smoothed edges do not.
-    int coloured = 0, other = 0;
-    for (int y = 0; y < 40; ++y)
-      for (int x = 0; x < 160; ++x) {
-        coloured += probe.At(x, y) == c.colour;
-        other += probe.At(x, y) == c.other;
-      }
-    EXPECT_GT(coloured, 5);
-    EXPECT_EQ(other, 0);
-  }
-  TheReviewState().running = false;
+  AddNumericChild(2, 1);
+  CLinegraphInstrument* graph = Load();
+  ASSERT_TRUE(graph);
+  ExpectChildFollowsCondition(*graph, {8.0f, 2.0f}, "child");
 }
 
 // ---- Review ----
@@ -1302,7 +1313,9 @@ using G = CLinegraphInstrument;
 
 class TemplatedLineTest : public LinegraphTest {
  protected:
-  T& LoadTemplated(const std::function<void(CRecTemplatedLinegraph&)>& fill = {}) {
+  // `more` adds what the screen holds beside the graph.
+  T& LoadTemplated(const std::function<void(CRecTemplatedLinegraph&)>& fill = {},
+                   const std::function<void()>& more = {}) {
     AddPhysical(1, u"EMG");
     AddControl(1, T::kType, 0, 0, 400, 200);
     AddRow<CRecTemplatedLinegraph>(screenPath, [&](CRecTemplatedLinegraph& r) {
@@ -1317,6 +1330,7 @@ class TemplatedLineTest : public LinegraphTest {
       r.LineWidth = 2;
       if (fill) fill(r);
     });
+    if (more) more();
     CLinegraphInstrument* graph = Load();
     if (!graph || graph->GetInstrumentType() != T::kType) throw std::runtime_error("no templated line");
     return static_cast<T&>(*graph);
@@ -1355,6 +1369,20 @@ TEST_F(TemplatedLineTest, TheTemplateLiesOnTheRightAxisWithTheSignalsRangeAndThe
   EXPECT_EQ(row.YMin, -4);
   EXPECT_TRUE(row.DualThreshold);
   EXPECT_EQ(static_cast<COLORREF>(row.TemplateColor), RGB(255, 0, 255));
+}
+
+TEST_F(TemplatedLineTest, ANumericChildTakesTheConditionColourInsideTheBand) {
+  T& graph = LoadTemplated(
+      [](CRecTemplatedLinegraph& r) {
+        r.Threshold = TRUE;
+        r.ThresholdValue = 5;
+        r.DualThreshold = TRUE;
+        r.Threshold2Value = 2;
+        r.OutputAbove = TRUE;
+        r.ColorChange = 1;
+      },
+      [this] { AddNumericChild(2, 1); });
+  ExpectChildFollowsCondition(graph, {3.0f, 8.0f}, "templated_child");
 }
 
 TEST_F(TemplatedLineTest, ABandRewardsOnlyValuesStrictlyInsideIt) {
