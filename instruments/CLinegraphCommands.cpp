@@ -15,6 +15,7 @@
 #include "instruments/CTemplateTestOptions.h"
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentMenus.h"
+#include "instruments/InstrumentNumbers.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/LinegraphRows.h"
 #include "instruments/ReviewState.h"
@@ -42,8 +43,17 @@ int PositionOfPopup(CMenu& menu, UINT command) {
 // ---- Menus ----
 
 void CLinegraphInstrument::OnChannelSetChanged(int, int) {
+  BuildVirtualEntries([](int channel) { return channel >= kFirstVirtualChannel; });
+}
+
+bool CLinegraphInstrument::TakeVirtualChannels(const VirtualChannelLookup& lookup) {
+  if (IsSingle()) return false;
+  BuildVirtualEntries([&](int channel) { return m_screen->MayEditVirtualSignal(channel, lookup); });
+  return true;
+}
+
+void CLinegraphInstrument::BuildVirtualEntries(const std::function<bool(int channel)>& editable) {
   m_editableVirtualChannel = false;
-  constexpr int kFirstVirtualChannel = 101;
   for (int i = 0; i < kInputs; ++i) {
     VirtualEntry& entry = m_virtualEntries[i];
     entry = VirtualEntry{};
@@ -51,7 +61,7 @@ void CLinegraphInstrument::OnChannelSetChanged(int, int) {
     if (input.channel == 0) continue;
     entry.command = kFirstItemSettings + i;
     entry.label = FormatChannelLabel(input.channel) + input.description;
-    if (input.channel >= kFirstVirtualChannel) {
+    if (editable(input.channel)) {
       entry.channel = input.channel;
       m_editableVirtualChannel = true;
     }

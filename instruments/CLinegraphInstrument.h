@@ -331,6 +331,12 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   };
   std::array<VirtualEntry, kInputs> m_virtualEntries;
   void OnChannelSetChanged(int flag, int) override;
+  // The multi-line graph offers each input's virtual channel as the
+  // channel set allows; the single line its one channel.
+  bool TakeVirtualChannels(const VirtualChannelLookup& lookup) override;
+  // One menu entry per connected input, greyed unless `editable` allows its
+  // channel.
+  void BuildVirtualEntries(const std::function<bool(int channel)>& editable);
 
   // The looks a report switches between: kReportLook gives a white
   // background, black axes and a white trace drawn black; kScreenLook sets

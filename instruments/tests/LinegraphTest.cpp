@@ -1166,6 +1166,26 @@ TEST_F(LinegraphMenuTest, TheLiveMenuOffersItsItemsByKindAndSessionState) {
   });
 }
 
+// In a session the channel set's records decide which inputs of a
+// multi-line graph open their virtual channel's settings; a single line
+// leaves its one channel to the screen.
+TEST_F(LinegraphMenuTest, TheSessionsChannelSetDecidesWhichInputsOfferTheirSettings) {
+  const VirtualChannelLookup holds101 = [](int channel) -> std::optional<VirtualChannelRecord> {
+    if (channel != 101) return std::nullopt;
+    return VirtualChannelRecord{0, 2};
+  };
+  const VirtualChannelLookup holdsNone = [](int) -> std::optional<VirtualChannelRecord> { return std::nullopt; };
+  CheckMenus({
+      {"the set holds the virtual input", G::kMultiLine,
+       [&](G& g, ReviewState&) { EXPECT_TRUE(g.TakeVirtualChannels(holds101)); },
+       {{G::kEditVirtualSettings, Item::Absent}, {8084, Item::Enabled}, {8085, Item::Greyed}}, {}},
+      {"the set lacks it", G::kMultiLine, [&](G& g, ReviewState&) { EXPECT_TRUE(g.TakeVirtualChannels(holdsNone)); },
+       {{G::kEditVirtualSettings, Item::Greyed}, {8084, Item::Absent}}, {}},
+      {"one line", G::kSingleLine, [&](G& g, ReviewState&) { EXPECT_FALSE(g.TakeVirtualChannels(holds101)); },
+       {{G::kEditVirtualSettings, Item::Greyed}}, {}},
+  });
+}
+
 TEST_F(LinegraphMenuTest, TheReviewMenusOfferMarkAreaAndRejectionItemsByTheStore) {
   CheckMenus({
       {"review, nothing stored", G::kSingleLine,
