@@ -228,10 +228,6 @@ bool CLinegraphInstrument::ConfirmBulkChange(int text) {
   return ShowAppMessage(m_hWnd, LoadLangString(text), MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) == IDYES;
 }
 
-namespace {
-
-}  // namespace
-
 void CLinegraphInstrument::EditEventLabel() {
   TSessionEvent* mark = TheLinegraphDrag().hoveredMark;
   if (!mark) return;
