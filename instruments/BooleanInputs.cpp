@@ -17,6 +17,14 @@ std::optional<bool> NewestBooleanState(const float* samples, int count) {
   return std::nullopt;
 }
 
+std::function<std::optional<int>(int channel)> SettingGroupsOf(const VirtualChannelLookup& lookup) {
+  return [lookup](int channel) -> std::optional<int> {
+    const std::optional<VirtualChannelRecord> record = lookup(channel);
+    if (!record) return std::nullopt;
+    return record->settingGroup;
+  };
+}
+
 bool BuildVirtualChannelEntries(std::span<const BooleanInput> inputs, const int* actionTexts, int firstCommand,
                                 const std::function<std::optional<int>(int channel)>& settingGroup,
                                 std::span<VirtualChannelEntry> entries) {

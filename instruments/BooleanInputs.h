@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 
+#include "instruments/InstrumentBlocks.h"
 #include "mfc/CString.h"
 
 class CMenu;
@@ -48,6 +49,10 @@ std::optional<bool> NewestBooleanState(const float* samples, int count);
 bool BuildVirtualChannelEntries(std::span<const BooleanInput> inputs, const int* actionTexts, int firstCommand,
                                 const std::function<std::optional<int>(int channel)>& settingGroup,
                                 std::span<VirtualChannelEntry> entries);
+
+// The setting groups of the channels the lookup finds, as
+// BuildVirtualChannelEntries asks them.
+std::function<std::optional<int>(int channel)> SettingGroupsOf(const VirtualChannelLookup& lookup);
 
 // The context menu's "edit virtual channel" item: a popup of the entries
 // when they may be edited, else the greyed item `greyedCommand`.

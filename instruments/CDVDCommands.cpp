@@ -32,6 +32,12 @@ void CDVDInstrument::OnChannelSetChanged(int, int) {
   UpdateVirtualChannelEntries([](int) { return std::optional<int>(); });
 }
 
+// Each input offers the settings of its virtual channel.
+bool CDVDInstrument::TakeVirtualChannels(const VirtualChannelLookup& lookup) {
+  UpdateVirtualChannelEntries(SettingGroupsOf(lookup));
+  return true;
+}
+
 void CDVDInstrument::UpdateVirtualChannelEntries(const std::function<std::optional<int>(int channel)>& settingGroup) {
   m_editableVirtualChannel =
       BuildVirtualChannelEntries(m_inputs, kDvdActionTexts, kFirstVirtualSettings, settingGroup, m_menuEntries);

@@ -61,6 +61,7 @@ class CDVDInstrument : public CInstrument {
   int GetInstrumentType() override { return kType; }
   bool GetDataInput(int index, InputDescriptor& input) override;
   void OnChannelSetChanged(int, int) override;
+  bool TakeVirtualChannels(const VirtualChannelLookup& lookup) override;
   bool IsInhibited() override;
 
   // The virtual-channel menu entries from the channel set's settings: the

@@ -31,9 +31,10 @@ HMENU CHistogramInstrument::BuildContextMenu(CMenu& loaded) {
   // One entry per virtual signal channel, then the control channel.
   for (int slot = 0; slot < kSlots; ++slot)
     if (m_channel[slot] >= kFirstVirtualChannel)
-      entries.AppendMenu(MF_STRING | Enabled(!locked), kFirstEntry + slot, m_description[slot]);
+      entries.AppendMenu(MF_STRING | Enabled(!locked && m_entryEditable[slot]), kFirstEntry + slot,
+                         m_description[slot]);
   if (m_controlChannel >= kFirstVirtualChannel)
-    entries.AppendMenu(MF_STRING | Enabled(!locked), kLastEntry, LoadLangString(1062));
+    entries.AppendMenu(MF_STRING | Enabled(!locked && m_entryEditable[kSlots]), kLastEntry, LoadLangString(1062));
   const bool editable = m_editableVirtualChannel && entries.GetMenuItemCount() > 0 && !locked;
   menu.ModifyMenu(1, MF_BYPOSITION | MF_POPUP | Enabled(editable), reinterpret_cast<UINT_PTR>(entries.m_hMenu),
                   LoadLangString(1054));
@@ -49,6 +50,19 @@ HMENU CHistogramInstrument::BuildContextMenu(CMenu& loaded) {
   menu.ModifyMenu(menu.GetMenuItemCount() - 1, MF_BYPOSITION | MF_STRING | Enabled(arrays && !locked), kSelectItem,
                   LoadLangString(1098));
   return menu.m_hMenu;
+}
+
+bool CHistogramInstrument::TakeVirtualChannels(const VirtualChannelLookup& lookup) {
+  std::array<bool, kSlots + 1> editable{};
+  for (int slot = 0; slot < kSlots; ++slot) editable[slot] = m_screen->MayEditVirtualSignal(m_channel[slot], lookup);
+  // The control channel's settings open only for a channel of a setting group.
+  if (m_controlChannel >= kFirstVirtualChannel)
+    if (const std::optional<VirtualChannelRecord> record = lookup(m_controlChannel))
+      editable[kSlots] = record->settingGroup != 0;
+  m_editableVirtualChannel = std::find(editable.begin(), editable.end(), true) != editable.end();
+  // With nothing editable the entries keep what they offered.
+  if (m_editableVirtualChannel) m_entryEditable = editable;
+  return true;
 }
 
 CString CHistogramInstrument::ConnectionText() const {

@@ -90,6 +90,9 @@ class CHistogramInstrument : public CChartInstrument, public StepControlled, pri
     kLastEntry = 8092,
   };
   HMENU BuildContextMenu(CMenu& menu) override;
+  // Each signal channel and the control channel offer their settings as
+  // the channel set allows.
+  bool TakeVirtualChannels(const VirtualChannelLookup& lookup) override;
   bool OnCommand(int command) override;
   CString ConnectionText() const;
   void EditVisiblePoints();
@@ -105,6 +108,9 @@ class CHistogramInstrument : public CChartInstrument, public StepControlled, pri
 
   // Row values, packed: the channels of a group fill its first slots.
   std::array<int, kSlots> m_channel{};
+  // Whether the menu may open each slot's virtual channel, then the control
+  // channel's; all until the session's channel set tells.
+  std::array<bool, kSlots + 1> m_entryEditable = {true, true, true, true, true, true, true, true, true};
   std::array<CString, kSlots> m_description;
   std::array<COLORREF, kSlots> m_color{};
   std::array<int, kSlots> m_lineWidth{};

@@ -146,6 +146,10 @@ class CInstrument : public CDialog {
   virtual bool HasFixedThreshold() { return false; }
   virtual int GetChannelNumber() { return -1; }
   virtual void OnChannelSetChanged(int, int) { m_editableVirtualChannel = false; }
+  // Instruments whose menu offers the virtual channels of several inputs
+  // take the session channel set's records of them and answer true; the
+  // others offer their one channel (GetChannelNumber) and answer false.
+  virtual bool TakeVirtualChannels(const VirtualChannelLookup&) { return false; }
   virtual bool IsInhibited() { return false; }
   virtual void GetPacerTiming(PacerTiming&) {}
   // The stimulation of an evoked-potential instrument, which the session

@@ -15,6 +15,7 @@
 #include "instruments/CTemplateTestOptions.h"
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentMenus.h"
+#include "instruments/InstrumentNumbers.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/LinegraphRows.h"
 #include "instruments/ReviewState.h"
@@ -42,8 +43,17 @@ int PositionOfPopup(CMenu& menu, UINT command) {
 // ---- Menus ----
 
 void CLinegraphInstrument::OnChannelSetChanged(int, int) {
+  BuildVirtualEntries([](int channel) { return channel >= kFirstVirtualChannel; });
+}
+
+bool CLinegraphInstrument::TakeVirtualChannels(const VirtualChannelLookup& lookup) {
+  if (IsSingle()) return false;
+  BuildVirtualEntries([&](int channel) { return m_screen->MayEditVirtualSignal(channel, lookup); });
+  return true;
+}
+
+void CLinegraphInstrument::BuildVirtualEntries(const std::function<bool(int channel)>& editable) {
   m_editableVirtualChannel = false;
-  constexpr int kFirstVirtualChannel = 101;
   for (int i = 0; i < kInputs; ++i) {
     VirtualEntry& entry = m_virtualEntries[i];
     entry = VirtualEntry{};
@@ -51,7 +61,7 @@ void CLinegraphInstrument::OnChannelSetChanged(int, int) {
     if (input.channel == 0) continue;
     entry.command = kFirstItemSettings + i;
     entry.label = FormatChannelLabel(input.channel) + input.description;
-    if (input.channel >= kFirstVirtualChannel) {
+    if (editable(input.channel)) {
       entry.channel = input.channel;
       m_editableVirtualChannel = true;
     }
@@ -271,8 +281,8 @@ bool CLinegraphInstrument::OnGraphCommand(int command, CPoint clientPoint) {
     case kMoveCursor: MoveReplayCursor(clientPoint.x); return true;
     case kEditLabel: EditEventLabel(); return true;
     case kDeleteMark: DeleteEventMark(); return true;
-    case kDeleteUserEvents: DeleteEventsOfKinds({1}); return true;
-    case kDeleteAreaMarks: DeleteEventsOfKinds({9, 10}); return true;
+    case kDeleteUserEvents: DeleteEventsOfKinds({1}, 6138); return true;
+    case kDeleteAreaMarks: DeleteEventsOfKinds({9, 10}, 6184); return true;
     case kConvertTemporary: ConvertTemporaryMarks(); return true;
     case kConvertPair: ConvertOnOffPairs(false); return true;
     case kConvertAllPairs: ConvertOnOffPairs(true); return true;
@@ -291,10 +301,12 @@ bool CLinegraphInstrument::OnGraphCommand(int command, CPoint clientPoint) {
       }
       return true;
     case kDeleteChannelRejections:
+      if (!ConfirmBulkChange(1450)) return true;
       RemoveChannelSegments(m_inputs[0].channel);
       m_screen->BroadcastRefreshSegments(m_inputs[0].channel);
       return true;
     case kDeleteAllRejections:
+      if (!ConfirmBulkChange(1028)) return true;
       ClearSessionSegmentList();
       m_screen->BroadcastRefreshSegments(-1);
       return true;

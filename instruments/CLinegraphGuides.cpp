@@ -1,7 +1,7 @@
 // Guide lines of the multi-line graph that follow a source: another
-// instrument's threshold, live, and in review the history of the general
-// constant or virtual-channel setting that the followed instrument reads,
-// as the session recorded its changes.
+// instrument's threshold, live, and in review what the followed instrument
+// reads: a channel's recorded samples, or the history of a general
+// constant as the session recorded its changes.
 #include <utility>
 #include <vector>
 
@@ -69,13 +69,7 @@ int CLinegraphInstrument::ReadLinkedSettingValue(int number, float& value) {
                                        [&](CRecVCSettings& row) { value = row.Constant2; });
 }
 
-void CLinegraphInstrument::DrawLinkedGuideLine(int guide) {
-  charts::Chart2D* chart = Chart();
-  const Guide& settings = m_guides[guide];
-  CInstrument* parent = m_screen->FindInstrument(-1, settings.parentId, true);
-  // A guide whose source left the screen keeps its fixed line.
-  if (!chart || !parent) return;
-  const int number = parent->GetChannelNumber();
+std::vector<std::pair<double, double>> CLinegraphInstrument::LinkedConstantSteps(int number) {
   float value = 0.0f;
   if (const int code = ReadLinkedSettingValue(number, value); code != 0) {
     CString text;
@@ -83,7 +77,32 @@ void CLinegraphInstrument::DrawLinkedGuideLine(int guide) {
     ShowAppMessage(m_hWnd, text + _T("\n") + LoadLangString(6288), MB_OK | MB_ICONEXCLAMATION);
     value = 0.0f;
   }
-  const auto points = LinkedGuideSteps(value, number);
+  return LinkedGuideSteps(value, number);
+}
+
+// A followed channel is drawn as it was recorded: one point per valid
+// sample of the whole session.
+std::vector<std::pair<double, double>> CLinegraphInstrument::ChannelGuidePoints(int channel) const {
+  constexpr int kWholeSample = -1;
+  int count = 0;
+  BlockHeader header;
+  float first = acq::kNoData;
+  const float* samples =
+      m_screen->GetChannelBlock(channel, 0.0, TheReviewState().sessionLength, count, header, kWholeSample, first);
+  std::vector<std::pair<double, double>> points;
+  for (int i = 0; samples && i < count; ++i)
+    if (acq::IsValid(samples[i])) points.emplace_back(header.time + i * header.period, samples[i]);
+  return points;
+}
+
+void CLinegraphInstrument::DrawLinkedGuideLine(int guide) {
+  charts::Chart2D* chart = Chart();
+  const Guide& settings = m_guides[guide];
+  CInstrument* parent = m_screen->FindInstrument(-1, settings.parentId, true);
+  // A guide whose source left the screen keeps its fixed line.
+  if (!chart || !parent) return;
+  const int number = parent->GetChannelNumber();
+  const auto points = acq::IsConstantNumber(number) ? LinkedConstantSteps(number) : ChannelGuidePoints(number);
   charts::ChartData& data = chart->Data(GuideGroup(guide));
   const int series = GuideSeries(guide);
   data.SetBatched(true);

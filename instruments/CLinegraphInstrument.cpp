@@ -494,6 +494,12 @@ bool CLinegraphInstrument::IsOutputCondition(float value) const {
   return m_outputAbove ? low < value && value < high : value < low || value > high;
 }
 
+int CLinegraphInstrument::GetFeedbackColor() {
+  const GraphInput& line = m_inputs[0];
+  const bool condition = m_colorChange != 0 && acq::IsValid(line.lastValue) && IsOutputCondition(line.lastValue);
+  return static_cast<int>(condition ? m_conditionColor : line.color);
+}
+
 bool CLinegraphInstrument::IsInhibited() {
   if (m_inhibitByChannel) return m_inhibited;
   return m_inhibitor && m_inhibitor->IsOutputActive();

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "charts/CChart2D.h"
@@ -120,6 +121,9 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   bool IsOutputActive() override { return m_outputActive; }
   int GetChannelNumber() override { return m_inputs[0].channel; }
   bool IsInhibited() override;
+  // The colour a numeric child text takes: the condition's while the
+  // feedback condition holds for the newest value, else the line's.
+  int GetFeedbackColor() override;
   void RedrawValue() override {}
   // The feedback condition: above or below threshold 1, or with two
   // thresholds inside or outside their band.
@@ -174,9 +178,13 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   // The followed value at the session's start: a general constant's value
   // or a virtual channel's second-input constant, from the working copy.
   static int ReadLinkedSettingValue(int number, float& value);
-  // Lays the guide along the followed setting's recorded history; a value
-  // that cannot be read is reported and taken as 0.
+  // Lays the guide along what the followed instrument reads: a channel's
+  // samples, or a general constant's recorded history.
   void DrawLinkedGuideLine(int guide);
+  // A constant's steps from its value at the start; a value that cannot be
+  // read is reported and taken as 0.
+  std::vector<std::pair<double, double>> LinkedConstantSteps(int number);
+  std::vector<std::pair<double, double>> ChannelGuidePoints(int channel) const;
   // Review: draws the guides shown in review of a multi-settings session,
   // those that follow a setting along its history, and hides the others.
   void ApplyGuideLines();
@@ -224,9 +232,13 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   // line graph of the screen.
   void EditEventLabel();
   void DeleteEventMark();
-  void DeleteEventsOfKinds(std::initializer_list<int> kinds);
+  // Asks the question of `text`; a bulk delete or conversion acts only on Yes.
+  bool ConfirmBulkChange(int text);
+  void DeleteEventsOfKinds(std::initializer_list<int> kinds, int question);
+  // Temporary markers become numbered user events under one label.
   void ConvertTemporaryMarks();
-  // An On/Off pair becomes an area: the user names it.
+  // An On/Off pair becomes an area the user names; all pairs become areas
+  // numbered under one label.
   void ConvertOnOffPairs(bool all);
   void ClearSelection();
   void ShowSegmentStatistics();
@@ -319,6 +331,12 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   };
   std::array<VirtualEntry, kInputs> m_virtualEntries;
   void OnChannelSetChanged(int flag, int) override;
+  // The multi-line graph offers each input's virtual channel as the
+  // channel set allows; the single line its one channel.
+  bool TakeVirtualChannels(const VirtualChannelLookup& lookup) override;
+  // One menu entry per connected input, greyed unless `editable` allows its
+  // channel.
+  void BuildVirtualEntries(const std::function<bool(int channel)>& editable);
 
   // The looks a report switches between: kReportLook gives a white
   // background, black axes and a white trace drawn black; kScreenLook sets

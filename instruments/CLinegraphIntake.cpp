@@ -402,12 +402,14 @@ void CLinegraphInstrument::ScrollTo(double t) {
   UpdateTimeAxis();
   charts::Chart2D* chart = Chart();
   if (!chart) return;
-  // Points left of the window are dropped from every trace.
+  // Points left of the window are dropped from every trace, all but the
+  // last of them: the segment from it into the window carries the line to
+  // the window's left edge.
   auto drop = [&](int group, int series) {
     charts::ChartData& data = chart->Data(group);
     const int last = data.LastPoint(series);
     int first = 1;
-    while (first <= last && data.X(series, first) < m_windowStart) ++first;
+    while (first < last && data.X(series, first + 1) < m_windowStart) ++first;
     if (first == 1) return;
     const int kept = last - first + 1;
     if (kept > 0) data.MoveToFront(series, first, kept);

@@ -54,6 +54,14 @@ TSessionEvent* FindAreaPartner(const TSessionEvent& mark) {
   return partner;
 }
 
+// An area mark's tip says which end of the area it is.
+CString MarkerTipText(const TSessionEvent& mark) {
+  constexpr int kInText = 6081, kOutText = 6082;
+  const CString label = EventLabelText(mark.label);
+  if (mark.type != kAreaIn && mark.type != kAreaOut) return label;
+  return LoadLangString(mark.type == kAreaIn ? kInText : kOutText) + u": " + label;
+}
+
 RECT Normalized(POINT a, POINT b) {
   return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
@@ -205,13 +213,34 @@ void SetLabel(TSessionEvent& event, const CString& label) {
   std::copy_n(label.GetString(), units, event.label);
 }
 
+CString NumberedLabel(const CString& label, int number) {
+  CString numbered;
+  numbered.Format(u"%s%d", label.GetString(), number);
+  return numbered;
+}
+
+// The bulk conversions ask one label for all the marks they change.
+constexpr std::int64_t kNoEventTime = -1;
+
 }  // namespace
+
+bool CLinegraphInstrument::ConfirmBulkChange(int text) {
+  return ShowAppMessage(m_hWnd, LoadLangString(text), MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) == IDYES;
+}
 
 void CLinegraphInstrument::EditEventLabel() {
   TSessionEvent* mark = TheLinegraphDrag().hoveredMark;
   if (!mark) return;
-  CString label = EventLabelText(mark->label);
+  const CString old = EventLabelText(mark->label);
+  CString label = old;
   if (!m_screen->EditMarkerLabel(this, label, mark->type, static_cast<std::int64_t>(mark->time * 1000))) return;
+  // Partners are matched by label: an In takes its Out (or the open area)
+  // along, or the area would fall apart.
+  if (mark->type == kAreaIn) {
+    if (TSessionEvent* out = FindAreaPartner(*mark)) SetLabel(*out, label);
+    ReviewState& state = TheReviewState();
+    if (state.areaOpen && state.openAreaLabel.CompareNoCase(old) == 0) state.openAreaLabel = label;
+  }
   SetLabel(*mark, label);
   RedrawAllEventMarks(*m_screen);
 }
@@ -219,14 +248,19 @@ void CLinegraphInstrument::EditEventLabel() {
 void CLinegraphInstrument::DeleteEventMark() {
   const TSessionEvent* mark = TheLinegraphDrag().hoveredMark;
   if (!mark || (mark->type != kUserMark && mark->type != kAreaIn)) return;
-  // An area goes with both of its marks.
-  if (mark->type == kAreaIn)
-    if (const TSessionEvent* out = FindAreaPartner(*mark)) RemoveSessionEvent(out->time, kAreaOut);
+  // An area goes with both of its marks; an In without its Out is the open
+  // area, which closes with it so that new areas can be marked.
+  if (mark->type == kAreaIn) {
+    if (const TSessionEvent* out = FindAreaPartner(*mark))
+      RemoveSessionEvent(out->time, kAreaOut);
+    else TheReviewState().areaOpen = false;
+  }
   RemoveSessionEvent(mark->time, mark->type);
   RedrawAllEventMarks(*m_screen);
 }
 
-void CLinegraphInstrument::DeleteEventsOfKinds(std::initializer_list<int> kinds) {
+void CLinegraphInstrument::DeleteEventsOfKinds(std::initializer_list<int> kinds, int question) {
+  if (!ConfirmBulkChange(question)) return;
   std::vector<std::pair<double, int>> doomed;
   ForEachEvent([&](TSessionEvent& event) {
     if (std::find(kinds.begin(), kinds.end(), event.type) != kinds.end()) doomed.emplace_back(event.time, event.type);
@@ -238,8 +272,14 @@ void CLinegraphInstrument::DeleteEventsOfKinds(std::initializer_list<int> kinds)
 }
 
 void CLinegraphInstrument::ConvertTemporaryMarks() {
-  ForEachEvent([](TSessionEvent& event) {
-    if (event.type == kOnMark || event.type == kOffMark) event.type = kUserMark;
+  constexpr int kQuestion = 6140;
+  CString label;
+  if (!ConfirmBulkChange(kQuestion) || !m_screen->EditMarkerLabel(this, label, kOnMark, kNoEventTime)) return;
+  int number = 0;
+  ForEachEvent([&](TSessionEvent& event) {
+    if (event.type != kOnMark && event.type != kOffMark) return true;
+    event.type = kUserMark;
+    SetLabel(event, NumberedLabel(label, ++number));
     return true;
   });
   RedrawAllEventMarks(*m_screen);
@@ -247,7 +287,10 @@ void CLinegraphInstrument::ConvertTemporaryMarks() {
 
 void CLinegraphInstrument::ConvertOnOffPairs(bool all) {
   std::vector<TSessionEvent*> ons;
+  CString common;
   if (all) {
+    constexpr int kQuestion = 6137;
+    if (!ConfirmBulkChange(kQuestion) || !m_screen->EditMarkerLabel(this, common, kOnMark, kNoEventTime)) return;
     ForEachEvent([&](TSessionEvent& event) {
       if (event.type == kOnMark) ons.push_back(&event);
       return true;
@@ -256,11 +299,15 @@ void CLinegraphInstrument::ConvertOnOffPairs(bool all) {
     TSessionEvent* partner = FindMarkerPartner(mark);
     ons.push_back(mark->type == kOnMark ? mark : partner);
   }
+  int number = 0;
   for (TSessionEvent* on : ons) {
     TSessionEvent* off = on ? FindMarkerPartner(on) : nullptr;
     if (!off) continue;
     CString label;
-    if (!m_screen->EditMarkerLabel(this, label, kAreaIn, static_cast<std::int64_t>(on->time * 1000))) break;
+    if (all)
+      label = NumberedLabel(common, ++number);
+    else if (!m_screen->EditMarkerLabel(this, label, kAreaIn, static_cast<std::int64_t>(on->time * 1000)))
+      break;
     on->type = kAreaIn;
     off->type = kAreaOut;
     SetLabel(*on, label);
@@ -416,6 +463,7 @@ void CLinegraphInstrument::SetEventMarkAt(int x) {
 void CLinegraphInstrument::AddUserEventMark(int x) {
   const double t = PixelToTime(x);
   CString label;
+  if (!m_screen->EditMarkerLabel(this, label, kUserMark, static_cast<std::int64_t>(t * 1000))) return;
   AddSessionEvent(t, kUserMark, label);
   m_screen->BroadcastEventMarker(t, kUserMark, label);
 }
@@ -447,7 +495,7 @@ void CLinegraphInstrument::FindMarkerUnderMouse(CPoint point) {
     return false;
   });
   if (!drag.hoveredMark) return;
-  m_markerTip.ShowOverColumn(markX, plot, drag.hoveredMark->label);
+  m_markerTip.ShowOverColumn(markX, plot, MarkerTipText(*drag.hoveredMark));
   drag.owner = this;
   drag.markFoundTime = drag.hoveredMark->time;
   drag.partnerTime = -1.0;

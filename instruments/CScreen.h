@@ -188,6 +188,13 @@ class CScreen : public CFrameWnd {
   // channel-set file records it; 0 when it cannot be read.
   int GetVirtChannelInputAlgorithm(int channel);
   bool HasSettingsInstrumentFor(int channel) const;
+  // Whether a menu may open the settings of a virtual signal channel the
+  // channel set holds: not one of the settings algorithms that a settings
+  // instrument of the screen shows, which edits it there.
+  bool MayEditVirtualSignal(int channel, const VirtualChannelRecord& record) const;
+  // The same for an instrument's channel by number: physical channels and
+  // channels the set does not hold are never editable.
+  bool MayEditVirtualSignal(int channel, const VirtualChannelLookup& lookup) const;
   void RegisterComponent(const CString& fileName);
   int RegisterSoundComponents();
   // Every instrument adds its own media files to the Components table; a

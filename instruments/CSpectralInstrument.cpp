@@ -154,6 +154,13 @@ bool CSpectralInstrument::MayEditSettings() {
   return state.sessionMode == kSessionReview || !state.running || (state.paused && !state.frozen);
 }
 
+bool CSpectralInstrument::TakeVirtualChannels(const VirtualChannelLookup& lookup) {
+  if (!m_twoChannels) return false;
+  for (int i = 0; i < 2; ++i) m_channelEditable[i] = m_screen->MayEditVirtualSignal(m_channel[i], lookup);
+  m_editableVirtualChannel = m_channelEditable[0] || m_channelEditable[1];
+  return true;
+}
+
 HMENU CSpectralInstrument::BuildContextMenu(CMenu& loaded) {
   if (!LoadSpectrumMenu(loaded)) return nullptr;
   CMenu& menu = *loaded.GetSubMenu(0);
@@ -172,8 +179,8 @@ HMENU CSpectralInstrument::BuildContextMenu(CMenu& loaded) {
     menu.ModifyMenu(1, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(entries.m_hMenu), LoadLangString(1054));
     while (entries.GetMenuItemCount() > 0) entries.DeleteMenu(0, MF_BYPOSITION);
     for (int i = 0; i < 2; ++i)
-      entries.AppendMenu(MF_STRING | Enabled(m_channel[i] >= kFirstVirtualChannel && editable), kEditFirst + i,
-                         m_description[i]);
+      entries.AppendMenu(MF_STRING | Enabled(m_channel[i] >= kFirstVirtualChannel && m_channelEditable[i] && editable),
+                         kEditFirst + i, m_description[i]);
   } else {
     menu.ModifyMenu(kEditVirtualSettings, MF_BYCOMMAND | MF_STRING | Enabled(editable), kEditVirtualSettings,
                     LoadLangString(1054));

@@ -38,11 +38,17 @@ class CSpectralInstrument : public CChartInstrument {
     kEditSecond = 8085, kVisibleRange = 8053, kAutoScale = 8060, kHide = 8066, kOwnOption = 8101,
   };
   HMENU BuildContextMenu(CMenu& menu) override;
+  // Two channels offer each one's settings as the channel set allows; one
+  // channel is judged by its number.
+  bool TakeVirtualChannels(const VirtualChannelLookup& lookup) override;
   bool OnCommand(int command) override;
   CString ConnectionText() const;
 
   bool m_twoChannels = false;
   int m_channel[2] = {};
+  // Whether the menu may open each channel's settings; both until the
+  // session's channel set tells.
+  bool m_channelEditable[2] = {true, true};
   CString m_description[2];
   double m_yMax = 100.0;
   double m_yMin = 0.0;

@@ -203,6 +203,9 @@ bool CTextInstrument::RefreshChildValue(bool force) {
   const COLORREF color = static_cast<COLORREF>(ParentInstrument->GetFeedbackColor());
   if (color != ParentColor) ParentColor = color;
   TextColor = ParentColor;
+  // The parent's colour says whether its feedback condition holds: the
+  // drawn text shows it, not only the kept colour.
+  TextControl.SetTextColor(TextColor);
   const ReviewState& state = TheReviewState();
   if (force || (!state.running && state.sessionMode != kSessionReview)) {
     ResetNumeric();

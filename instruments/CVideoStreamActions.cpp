@@ -115,6 +115,12 @@ void CVideoStreamInstrument::OnChannelSetChanged(int, int) {
   UpdateVirtualChannelEntries([](int) { return std::optional<int>(); });
 }
 
+// Its six inputs each offer the settings of their virtual channel.
+bool CVideoStreamInstrument::TakeVirtualChannels(const VirtualChannelLookup& lookup) {
+  UpdateVirtualChannelEntries(SettingGroupsOf(lookup));
+  return true;
+}
+
 void CVideoStreamInstrument::UpdateVirtualChannelEntries(
     const std::function<std::optional<int>(int channel)>& settingGroup) {
   m_editableVirtualChannel =

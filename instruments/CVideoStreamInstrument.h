@@ -81,6 +81,7 @@ class CVideoStreamInstrument : public CInstrument {
   void ActivateVideoWindow() override;
   bool GetDataInput(int index, InputDescriptor& input) override;
   void OnChannelSetChanged(int, int) override;
+  bool TakeVirtualChannels(const VirtualChannelLookup& lookup) override;
   bool IsInhibited() override;
 
   // The virtual-channel menu entries from the channel set's settings: the

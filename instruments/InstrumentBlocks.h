@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "acquisition/ConsumerLink.h"
 
@@ -48,6 +50,14 @@ struct InputDescriptor {
   InputCallback callback = nullptr;
   intptr_t context = 0;
 };
+
+// A virtual channel as the session's channel set holds it; a lookup
+// answers none for a channel the set does not hold.
+struct VirtualChannelRecord {
+  int settingGroup = 0;
+  int algorithm = 0;
+};
+using VirtualChannelLookup = std::function<std::optional<VirtualChannelRecord>(int channel)>;
 
 struct ThresholdCrossing {
   std::int32_t sampleIndex = 0;

@@ -266,6 +266,18 @@ bool CScreen::HasSettingsInstrumentFor(int channel) const {
   });
 }
 
+bool CScreen::MayEditVirtualSignal(int channel, const VirtualChannelRecord& record) const {
+  const int algorithm = record.algorithm;
+  const bool settingsAlgorithm = algorithm == 19 || algorithm == 20 || algorithm == 99;
+  return !settingsAlgorithm || !HasSettingsInstrumentFor(channel);
+}
+
+bool CScreen::MayEditVirtualSignal(int channel, const VirtualChannelLookup& lookup) const {
+  if (channel < kFirstVirtualChannel) return false;
+  const std::optional<VirtualChannelRecord> record = lookup(channel);
+  return record && MayEditVirtualSignal(channel, *record);
+}
+
 void CScreen::RegisterComponent(const CString& fileName) {
   TableScope scope(*m_components);
   if (!scope.Open(false)) return;

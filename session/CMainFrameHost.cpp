@@ -21,6 +21,7 @@
 #include "session/SessionDvdPlayer.h"
 #include "datafiles/GlobalOptions.h"
 #include "session/SessionNumbers.h"
+#include "review/CSegmentTime.h"
 #include "review/RecomputeAreaStatistics.h"
 #include "review/SessionWindowIds.h"
 
@@ -278,12 +279,22 @@ bool CMainFrame::EditMarkerLabel(CWnd* parent, CString& label, int eventType, st
 }
 
 // The range of the session shown, replayed through the session's own
-// channel set; its event lists stay as the window has them.
+// channel set; its event lists stay as the window has them. The user first
+// confirms or adjusts the range within the window shown.
 void CMainFrame::ExportDataRange(double start, double end) {
+  const double duration = static_cast<double>(acq::Acquisition().m_values.reviewDuration);
+  CSegmentTime times(this);
+  times.segmentStart = start;
+  times.segmentEnd = end;
+  times.windowStart = GetCurrentSessionTime();
+  times.windowEnd = times.windowStart + TheReviewState().timeWindow;
+  times.sessionLength = duration;
+  times.showEncoding = 1;
+  if (times.DoModal() != IDOK) return;
   CExportData dialog(true, CExportData::kModeFromSessionWindow, true, &m_channelSet, this);
-  dialog.m_dSessionDuration = static_cast<double>(acq::Acquisition().m_values.reviewDuration);
-  dialog.m_dStartTime = start;
-  dialog.m_dEndTime = end;
+  dialog.m_dSessionDuration = duration;
+  dialog.m_dStartTime = times.segmentStart;
+  dialog.m_dEndTime = times.segmentEnd;
   dialog.m_bFixedRange = true;
   dialog.DoModal();
 }

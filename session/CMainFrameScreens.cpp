@@ -17,7 +17,6 @@
 #include "db/ScreenRecords.h"
 #include "db/SettingsRecords.h"
 #include "instruments/CInstrument.h"
-#include "instruments/CVideoStreamInstrument.h"
 #include "instruments/ReviewState.h"
 #include "scripts/CProtocol.h"
 #include "scripts/ScriptRunValues.h"
@@ -43,8 +42,6 @@ bool HidesAtFirstShow(int type) { return type == kLinkType || type == kSwitchTyp
 
 // Channels whose settings a settings instrument on the same screen edits
 // are edited there only.
-bool EditedBySettingsInstrument(int algorithm) { return algorithm == 19 || algorithm == 20 || algorithm == 99; }
-
 // The fixed time frame of a number of seconds; 0 when none matches.
 UINT TimeFrameCommandOf(double seconds) {
   for (const TimeFrame& frame : kTimeFrames)
@@ -222,34 +219,23 @@ bool CMainFrame::PrepareScreenInstruments() {
   return true;
 }
 
+// Every instrument learns which of its channels' settings its menu may
+// open: those with several inputs judge each input from the channel set's
+// records, the others their one channel.
 void CMainFrame::SetVcEditable(CInstrument& instrument, CRecVCSettings& vcSettings) {
-  if (auto* video = dynamic_cast<CVideoStreamInstrument*>(&instrument)) {
-    // Its six inputs each offer the settings of their virtual channel.
-    video->UpdateVirtualChannelEntries([&vcSettings](int channel) -> std::optional<int> {
-      CString criteria;
-      criteria.Format(u"VChannelNumber = %d", channel);
-      if (!vcSettings.Find(criteria)) return std::nullopt;
-      return static_cast<int>(vcSettings.SettingGroup);
-    });
-    return;
-  }
+  const VirtualChannelLookup lookup = [&vcSettings](int channel) -> std::optional<VirtualChannelRecord> {
+    CString criteria;
+    criteria.Format(u"VChannelNumber = %d", channel);
+    if (!vcSettings.Find(criteria)) return std::nullopt;
+    return VirtualChannelRecord{static_cast<int>(vcSettings.SettingGroup), static_cast<int>(vcSettings.AlgorithmID)};
+  };
+  if (instrument.TakeVirtualChannels(lookup)) return;
   const int channel = instrument.GetChannelNumber();
   if (channel < 0) {
     instrument.OnChannelSetChanged(0, 0);
     return;
   }
-  if (channel < kFirstVirtualChannel) {
-    instrument.m_editableVirtualChannel = false;
-    return;
-  }
-  CString criteria;
-  criteria.Format(u"VChannelNumber = %d", channel);
-  if (!vcSettings.Find(criteria)) {
-    instrument.m_editableVirtualChannel = false;
-    return;
-  }
-  instrument.m_editableVirtualChannel =
-      !EditedBySettingsInstrument(vcSettings.AlgorithmID) || !HasSettingsInstrumentFor(channel);
+  instrument.m_editableVirtualChannel = MayEditVirtualSignal(channel, lookup);
 }
 
 // Only the stimulus shown on this screen runs.

@@ -223,6 +223,31 @@ TEST_F(HistogramInstrumentTest, TheMenuOffersTheStepControlAndVisiblePointsOnlyI
   EXPECT_NE(h->ConnectionText().Find(u"V1 Switch"), -1);
 }
 
+// In a session the channel set's records decide the virtual-channel
+// submenu: the control channel opens its settings only with a setting
+// group; with nothing editable the submenu is greyed.
+TEST_F(HistogramInstrumentTest, TheSessionsChannelSetDecidesTheVirtualChannelSubmenu) {
+  CHistogramInstrument* h = Load();
+  ASSERT_NE(h, nullptr);
+  const struct {
+    int settingGroup;
+    bool editable;
+  } cases[] = {{3, true}, {0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settingGroup);
+    EXPECT_TRUE(h->TakeVirtualChannels([&](int channel) -> std::optional<VirtualChannelRecord> {
+      if (channel != 101) return std::nullopt;
+      return VirtualChannelRecord{c.settingGroup, 5};
+    }));
+    EXPECT_EQ(h->m_editableVirtualChannel, c.editable);
+    CMenu loaded;
+    const HMENU menu = h->BuildContextMenu(loaded);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ((::GetMenuState(menu, 1, MF_BYPOSITION) & MF_GRAYED) != 0, !c.editable);
+    EXPECT_EQ(::GetMenuState(menu, CHistogramInstrument::kLastEntry, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  }
+}
+
 TEST_F(HistogramInstrumentTest, TheStepControlStepsThroughTheSegmentsAndIsForgottenWhenClosed) {
   TheReviewState().sessionMode = kSessionReview;
   CHistogramInstrument* h = Load();

@@ -18,8 +18,10 @@
 #include "instruments/CSoundSelect.h"
 #include "instruments/CTemplateTestOptions.h"
 #include "instruments/CTemplatedLineInstrument.h"
+#include "instruments/CTextInstrument.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/TemplateCurve.h"
+#include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
 
 namespace {
@@ -111,6 +113,52 @@ class LinegraphTest : public ScreenFileTest {
     header.period = 1.0 / rate;
     header.effectiveRate = rate;
     return header;
+  }
+  // A numeric child text (control id) of the instrument `parent`, under it.
+  void AddNumericChild(int id, int parent) {
+    AddControl(id, CTextInstrument::kNumericChild, 0, 210, 160, 40);
+    AddText(id);
+    AddRow<CRecNumericChild>(screenPath, [&](CRecNumericChild& r) {
+      r.ControlID = short(id);
+      r.ParentID = short(parent);
+    });
+  }
+  // In a running session the screen's numeric child of the graph draws the graph's value in the condition colour for `values`
+  // (inside, outside the condition), in the trace colour for the other.
+  void ExpectChildFollowsCondition(CLinegraphInstrument& graph, std::pair<float, float> values, const std::string& name) {
+    CTextInstrument* found = nullptr;
+    for (CInstrument* instrument : host->Instruments())
+      if (auto* text = dynamic_cast<CTextInstrument*>(instrument)) found = text;
+    ASSERT_TRUE(found);
+    CTextInstrument& child = *found;
+    TheReviewState().running = true;
+    graph.StartDisplay();
+    child.StartDisplay();
+    InputDescriptor clock;
+    ASSERT_TRUE(child.GetDataInput(0, clock));
+    const struct {
+      float value;
+      COLORREF colour, other;
+      std::string name;
+    } cases[] = {{values.first, kLineConditionColor, kTraceColor, name + "_condition"},
+                 {values.second, kTraceColor, kLineConditionColor, name + "_line"}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      std::vector<float> block(16, c.value);
+      graph.ProcessInputBlock(0, block.data(), 16, Block(1.0));
+      clock.callback(nullptr, nullptr, 0, clock.context);
+      RenderProbe probe(child.m_hWnd, c.name);
+      // The glyphs' cores carry the colour; their smoothed edges do not.
+      int coloured = 0, other = 0;
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 160; ++x) {
+          coloured += probe.At(x, y) == c.colour;
+          other += probe.At(x, y) == c.other;
+        }
+      EXPECT_GT(coloured, 5);
+      EXPECT_EQ(other, 0);
+    }
+    TheReviewState().running = false;
   }
   void WriteTemplate(const char* name, std::int32_t count, const std::vector<double>& numbers) {
     std::ofstream out(dir.path() / "Templates" / name, std::ios::binary);
@@ -348,11 +396,35 @@ TEST_F(LinegraphTest, MovingPaperKeepsTheNewestSampleAtTheRightWhileTraceTurnsWh
       graph.ScrollTo(second);
       EXPECT_DOUBLE_EQ(graph.m_windowStart, c.starts[second - 1]) << c.mode << " " << second;
       const charts::ChartData& data = graph.Chart()->Data(1);
-      for (int point = 1; point <= data.LastPoint(1); ++point)
+      // Only the last point before the window stays left of it.
+      for (int point = 2; point <= data.LastPoint(1); ++point)
         ASSERT_GE(data.X(1, point), graph.m_windowStart) << c.mode << " " << second;
+      if (graph.m_windowStart > 0) {
+        EXPECT_LT(data.X(1, 1), graph.m_windowStart) << c.mode << " " << second;
+        EXPECT_GE(data.X(1, 1), graph.m_windowStart - 1.0 / 64) << c.mode << " " << second;
+      }
       EXPECT_EQ(graph.Chart()->Axis(charts::AxisId::X).minimum, graph.m_windowStart);
     }
   }
+}
+
+// Moving paper whose window starts between two samples still draws the
+// line from the window's left edge.
+TEST_F(LinegraphTest, TheScrolledLineReachesTheWindowsLeftEdge) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.StartDisplay();
+  TheReviewState().displayMode = 0;
+  graph.RefreshFromSettings();
+  for (int second = 1; second <= 5; ++second) {
+    std::vector<float> block(4, 5.0f);
+    graph.ProcessInputBlock(0, block.data(), 4, Block(second - 1.0, 4));
+    graph.ScrollTo(second + 0.1);
+  }
+  ASSERT_NEAR(graph.m_windowStart, 3.1, 1e-9);
+  const RECT plot = graph.Chart()->PlotRect();
+  int x = 0, y = 0;
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 3.1, 5.0, x, y));
+  EXPECT_EQ(TraceColourAt(graph.m_chart.m_hWnd, plot.left + 3, y, "linegraph_left_edge"), kTraceColor);
 }
 
 // ---- Template curve ----
@@ -443,7 +515,41 @@ TEST_F(LinegraphTest, ACurveWithATinyCycleIsLaidUpToTheLimitOfCopies) {
   EXPECT_EQ(data.LastPoint(4), laid) << "review";
 }
 
+// A numeric child of the line shows its value in the condition's colour
+// while the feedback condition holds, in the line's colour otherwise.
+TEST_F(LinegraphTest, ANumericChildTakesTheConditionColourWhileTheConditionHolds) {
+  AddPhysical(1, u"EMG");
+  AddLine(1, 1, [](CRecLinegraph& r) {
+    r.Threshold = TRUE;
+    r.ThresholdValue = 5;
+    r.OutputAbove = TRUE;
+    r.ColorChange = 1;
+  });
+  AddNumericChild(2, 1);
+  CLinegraphInstrument* graph = Load();
+  ASSERT_TRUE(graph);
+  ExpectChildFollowsCondition(*graph, {8.0f, 2.0f}, "child");
+}
+
 // ---- Review ----
+
+// A screen whose label editor answers the next of its answers (none:
+// cancelled) and records what it was asked.
+struct LabellingHost : CTestHost {
+  struct Ask {
+    int type;
+    std::int64_t timeMs;
+  };
+  bool EditMarkerLabel(CWnd*, CString& label, int type, std::int64_t timeMs) override {
+    asked.push_back({type, timeMs});
+    if (answers.empty()) return false;
+    label = answers.front();
+    answers.erase(answers.begin());
+    return true;
+  }
+  std::vector<CString> answers;
+  std::vector<Ask> asked;
+};
 
 class LinegraphReviewTest : public LinegraphTest {
  protected:
@@ -452,6 +558,42 @@ class LinegraphReviewTest : public LinegraphTest {
     TheReviewState().sessionMode = kSessionReview;
     TheReviewState().timeWindow = 60;
     TheReviewState().sessionLength = 130;
+  }
+  void TearDown() override {
+    TheReviewState() = ReviewState{};
+    LinegraphTest::TearDown();
+  }
+  CLinegraphInstrument* Load() {
+    LabellingHost& screen = OpenScreen<LabellingHost>();
+    screen.LoadScreenInstruments(false, true);
+    if (screen.Instruments().empty()) return nullptr;
+    return static_cast<CLinegraphInstrument*>(screen.Instruments()[0]);
+  }
+  CLinegraphInstrument& LoadOneLine() {
+    AddPhysical(1, u"EMG");
+    AddLine(1, 1);
+    CLinegraphInstrument* graph = Load();
+    if (!graph) throw std::runtime_error("no graph");
+    return *graph;
+  }
+  LabellingHost& Labels() { return *static_cast<LabellingHost*>(host); }
+  using EventList = std::vector<std::pair<int, std::u16string>>;
+  // The store's events as (type, label), head to tail.
+  static EventList Events() {
+    EventList found;
+    for (POSITION p = GetSessionEventList().GetHeadPosition(); p;) {
+      const auto* event = static_cast<const TSessionEvent*>(GetSessionEventList().GetNext(p));
+      found.emplace_back(event->type, std::u16string(EventLabelText(event->label).GetString()));
+    }
+    return found;
+  }
+  // The store as a second review finds it: saved, emptied and read back.
+  EventList EventsAfterSave() {
+    const CString path = g_strDataRoot + u"\\Events.dat";
+    EXPECT_TRUE(SaveSessionEventsFile(path));
+    ClearSessionEventList();
+    EXPECT_TRUE(LoadSessionEventsFile(path));
+    return Events();
   }
 };
 
@@ -610,6 +752,8 @@ TEST_F(LinegraphReviewTest, EventCommandsChangeTheStoreAndEveryGraphRedrawsItsMa
       found.push_back(static_cast<TSessionEvent*>(GetSessionEventList().GetNext(p))->type);
     return found;
   };
+  responder.OnMessageBox(u"", IDYES);
+  Labels().answers = {u"T"};
   first->OnGraphCommand(CLinegraphInstrument::kConvertTemporary);
   EXPECT_EQ(kinds(), (std::vector<int>{1, 1, 1, 9, 10}));
   EXPECT_EQ(second.Chart()->Data(1).SeriesCount(), 6 + 5);  // the other graph shows them too
@@ -626,6 +770,172 @@ TEST_F(LinegraphReviewTest, EventCommandsChangeTheStoreAndEveryGraphRedrawsItsMa
   EXPECT_EQ(first->Chart()->Data(2).SeriesCount(), 2);
   first->OnGraphCommand(CLinegraphInstrument::kDeleteAllRejections);
   EXPECT_EQ(first->Chart()->Data(2).SeriesCount(), 0);
+}
+
+// Every bulk delete asks its question first: No leaves the store as it
+// was, Yes removes what the command names and the bands show it.
+TEST_F(LinegraphReviewTest, BulkDeletesAskTheirQuestionAndActOnlyOnYes) {
+  using G = CLinegraphInstrument;
+  CLinegraphInstrument& graph = LoadOneLine();
+  const std::vector<int> allKinds = {1, 9, 10};
+  const struct {
+    const char* what;
+    int command;
+    int question;
+    std::vector<int> kindsOnYes;
+    int segmentsOnYes;
+  } cases[] = {
+      {"all rejections", G::kDeleteAllRejections, 1028, allKinds, 0},
+      {"the channel's rejections", G::kDeleteChannelRejections, 1450, allKinds, 1},
+      {"user events", G::kDeleteUserEvents, 6138, {9, 10}, 2},
+      {"area marks", G::kDeleteAreaMarks, 6184, {1}, 2},
+  };
+  for (const auto& c : cases)
+    for (const INT_PTR answer : {IDNO, IDYES}) {
+      SCOPED_TRACE(std::string(c.what) + (answer == IDYES ? ", yes" : ", no"));
+      ClearSessionEventList();
+      ClearSessionSegmentList();
+      AddSessionEvent(1, 1, u"");
+      AddSessionEvent(4, 9, u"X");
+      AddSessionEvent(5, 10, u"X");
+      AddSessionSegment(1, 2, 1);
+      AddSessionSegment(3, 4, -1);
+      host->BroadcastRefreshSegments(-1);
+      win32::ScriptedResponder user;
+      user.OnMessageBox(u"", answer);
+      graph.OnGraphCommand(c.command);
+      ASSERT_EQ(user.Requests().size(), 1u);
+      EXPECT_EQ(user.Requests()[0].text, std::u16string(LoadLangString(c.question).GetString()));
+      EXPECT_EQ(user.Requests()[0].type & MB_TYPEMASK, UINT(MB_YESNO));
+      std::vector<int> kinds;
+      for (const auto& [kind, label] : Events()) kinds.push_back(kind);
+      const bool yes = answer == IDYES;
+      EXPECT_EQ(kinds, yes ? c.kindsOnYes : allKinds);
+      EXPECT_EQ(GetSessionSegmentCount(), yes ? c.segmentsOnYes : 2);
+      EXPECT_EQ(graph.Chart()->Data(2).SeriesCount(), yes ? c.segmentsOnYes : 2);
+    }
+}
+
+// The bulk conversions ask their question, then one label (of a temporary
+// marker, at no time), and number the marks they change from 1 in list
+// order; a No or a cancelled label changes nothing. The converted marks,
+// no longer temporary, are saved and a second review reads them back.
+TEST_F(LinegraphReviewTest, BulkConversionsNumberTheirMarksUnderOneLabel) {
+  using G = CLinegraphInstrument;
+  CLinegraphInstrument& graph = LoadOneLine();
+  const struct {
+    const char* what;
+    int command;
+    int question;
+    std::vector<std::pair<double, int>> marks;
+    CString label;
+    EventList converted;
+  } cases[] = {
+      {"pairs to areas", G::kConvertAllPairs, 6137, {{1, 7}, {2, 8}, {3, 7}, {4, 8}, {5, 7}, {6, 8}}, u"Base",
+       {{9, u"Base1"}, {10, u"Base1"}, {9, u"Base2"}, {10, u"Base2"}, {9, u"Base3"}, {10, u"Base3"}}},
+      {"temporary markers to user events", G::kConvertTemporary, 6140, {{1, 1}, {2, 7}, {3, 8}, {4, 7}}, u"Mark",
+       {{1, u""}, {1, u"Mark1"}, {1, u"Mark2"}, {1, u"Mark3"}}},
+  };
+  enum class Reply { No, YesButCancel, YesAndLabel };
+  for (const auto& c : cases)
+    for (const Reply reply : {Reply::No, Reply::YesButCancel, Reply::YesAndLabel}) {
+      SCOPED_TRACE(std::string(c.what) + " " + std::to_string(static_cast<int>(reply)));
+      ClearSessionEventList();
+      for (const auto& [time, kind] : c.marks) AddSessionEvent(time, kind, u"");
+      const EventList before = Events();
+      Labels().asked.clear();
+      Labels().answers.clear();
+      if (reply == Reply::YesAndLabel) Labels().answers = {c.label};
+      win32::ScriptedResponder user;
+      user.OnMessageBox(LoadLangString(c.question).GetString(), reply == Reply::No ? IDNO : IDYES, 1);
+      graph.OnGraphCommand(c.command);
+      EXPECT_EQ(user.Requests().size(), 1u);
+      ASSERT_EQ(Labels().asked.size(), reply == Reply::No ? 0u : 1u);
+      if (reply != Reply::No) {
+        EXPECT_EQ(Labels().asked[0].type, 7);
+        EXPECT_EQ(Labels().asked[0].timeMs, -1);
+      }
+      if (reply != Reply::YesAndLabel) {
+        EXPECT_EQ(Events(), before);
+        continue;
+      }
+      EXPECT_EQ(Events(), c.converted);
+      EXPECT_EQ(EventsAfterSave(), c.converted);
+    }
+}
+
+// The event mark command asks the label of a user event at the click's time
+// and adds (and shows) the event only when the label is confirmed.
+TEST_F(LinegraphReviewTest, AnEventMarkIsAddedOnlyWithAConfirmedLabel) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.UpdateTimeAxis();
+  const charts::ChartData& marks = graph.Chart()->Data(1);
+  const int drawn = marks.SeriesCount();
+  int x = 0, unused = 0;
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 30, 0, x, unused));
+  const double time = graph.PixelToTime(x);
+  const CPoint click(x, 10);
+  graph.OnGraphCommand(CLinegraphInstrument::kAddEventMark, click);
+  ASSERT_EQ(Labels().asked.size(), 1u);
+  EXPECT_EQ(Labels().asked[0].type, 1);
+  EXPECT_EQ(Labels().asked[0].timeMs, static_cast<std::int64_t>(time * 1000));
+  EXPECT_TRUE(Events().empty());
+  EXPECT_EQ(marks.SeriesCount(), drawn);
+  Labels().answers = {u"Tarea"};
+  graph.OnGraphCommand(CLinegraphInstrument::kAddEventMark, click);
+  EXPECT_EQ(Events(), (EventList{{1, u"Tarea"}}));
+  EXPECT_EQ(marks.SeriesCount(), drawn + 1);
+  EXPECT_EQ(EventsAfterSave(), (EventList{{1, u"Tarea"}}));
+}
+
+// An area stays whole: a new name for its In names its Out too, and
+// deleting the In of an open area closes it, so that the next mark starts
+// a new area.
+TEST_F(LinegraphReviewTest, AnAreaKeepsItsPairAcrossRenameAndDelete) {
+  using G = CLinegraphInstrument;
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.UpdateTimeAxis();
+  const RECT plot = graph.Chart()->PlotRect();
+  const int middle = (plot.top + plot.bottom) / 2;
+  auto hover = [&](double time) {
+    int x = 0, unused = 0;
+    EXPECT_TRUE(graph.Chart()->DataToPixel(1, time, 0, x, unused));
+    graph.OnChartMouseMoved(0, x, middle);
+    EXPECT_TRUE(TheLinegraphDrag().hoveredMark) << time;
+    return x;
+  };
+  AddSessionEvent(10, 9, u"A");
+  AddSessionEvent(20, 10, u"A");
+  hover(10);
+  Labels().answers = {u"Basal"};
+  graph.OnGraphCommand(G::kEditLabel);
+  EXPECT_EQ(Events(), (EventList{{9, u"Basal"}, {10, u"Basal"}}));
+  const int outX = hover(20);
+  EXPECT_EQ(PoppedTipText(graph.MarkerTipWindow(), graph.m_chart.GetSafeHwnd(), outX, middle), u"Salida: Basal");
+
+  // An open area renamed keeps its In findable for the Out to come.
+  ReviewState& state = TheReviewState();
+  state.multiSettingsSession = true;
+  state.areaOpen = true;
+  state.openAreaLabel = u"C";
+  AddSessionEvent(30, 9, u"C");
+  const int inX = hover(30);
+  EXPECT_EQ(PoppedTipText(graph.MarkerTipWindow(), graph.m_chart.GetSafeHwnd(), inX, middle), u"Entrada: C");
+  Labels().answers = {u"Tarea"};
+  graph.OnGraphCommand(G::kEditLabel);
+  EXPECT_EQ(state.openAreaLabel, u"Tarea");
+  int x = 0, unused = 0;
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 40, 0, x, unused));
+  EXPECT_TRUE(graph.CanPlaceAreaMark(graph.PixelToTime(x)));
+
+  hover(30);
+  graph.OnGraphCommand(G::kDeleteMark);
+  EXPECT_FALSE(state.areaOpen);
+  Labels().answers = {u"D"};
+  graph.SetEventMarkAt(x);  // a new In, not the refusal of a nested area
+  EXPECT_TRUE(responder.Requests().empty());
+  EXPECT_EQ(Events(), (EventList{{9, u"Basal"}, {10, u"Basal"}, {9, u"D"}}));
+  EXPECT_TRUE(state.areaOpen);
 }
 
 TEST_F(LinegraphReviewTest, AMarkUnderTheMouseShowsItsLabelAsTheChartsTip) {
@@ -665,7 +975,7 @@ TEST_F(LinegraphReviewTest, AMultiLineGraphRefusesRejectedAreas) {
   EXPECT_EQ(graph->Chart()->Data(2).SeriesCount(), 6);  // no band either
 }
 
-TEST_F(LinegraphReviewTest, GuidesFollowTheirSettingsHistoryInAMultiSettingsReview) {
+TEST_F(LinegraphReviewTest, GuidesFollowAConstantsHistoryOrAChannelsSamplesInAMultiSettingsReview) {
   CopyTemplate("Settings.emp", "SettingsTemp.dat");
   const CString settingsPath = g_strDataRoot + u"\\SettingsTemp.dat";
   AddRow<CRecVCSettings>(settingsPath, [](CRecVCSettings& r) {
@@ -688,26 +998,46 @@ TEST_F(LinegraphReviewTest, GuidesFollowTheirSettingsHistoryInAMultiSettingsRevi
     if (read.code == 0) EXPECT_EQ(value, read.value) << read.number;
   }
 
+  // Channel 101 as recorded: 3, a gap, then 4, two samples a second.
+  struct RecordingHost : CTestHost {
+    const float* GetChannelBlock(int channel, double, double, int& count, BlockHeader& header, int,
+                                 float&) override {
+      if (channel != 101) return nullptr;
+      count = static_cast<int>(samples.size());
+      header.time = 0.0;
+      header.period = 0.5;
+      return samples.data();
+    }
+    std::vector<float> samples = {3.0f, acq::kNoData, 4.0f};
+  };
+  // An instrument on screen that reads general constant 501.
+  struct ConstantReader : CTestInstrument {
+    using CTestInstrument::CTestInstrument;
+    int GetChannelNumber() override { return 501; }
+  };
   AddPhysical(1, u"EMG");
   AddVirtual(101, 12);
   AddLine(2, 101);
   AddMulti(1, {1, 0, 0, 0, 1}, [](CRecMultiLine& r) {
-    r.Y1Threshold1 = r.Y1Threshold2 = r.Y2Threshold1 = TRUE;
-    r.ShowInReviewY1Guide1 = r.ShowInReviewY2Guide1 = TRUE;
-    r.Y1Guide1Type = 2;  // follows the setting that control 2 reads
-    r.Y1Guide1ParentID = 2;
+    r.Y1Threshold1 = r.Y1Threshold2 = r.Y2Threshold1 = r.Y2Threshold2 = TRUE;
+    r.ShowInReviewY1Guide1 = r.ShowInReviewY2Guide1 = r.ShowInReviewY2Guide2 = TRUE;
+    r.Y1Guide1Type = 2;  // follows the constant that control 3 reads
+    r.Y1Guide1ParentID = 3;
+    r.Y2Guide2Type = 2;  // follows the channel that control 2 reads
+    r.Y2Guide2ParentID = 2;
     r.Y1Threshold1Value = 45;
     r.Y2Threshold1Value = 12;
   });
-  CTestHost& screen = OpenScreen();
+  RecordingHost& screen = OpenScreen<RecordingHost>();
   screen.LoadScreenInstruments(false, true);
+  AddTestInstrument<ConstantReader>(3);
   auto* graph = static_cast<CLinegraphInstrument*>(screen.FindInstrument(-1, 1, true));
   ASSERT_TRUE(graph);
   TVirtChannelSettings block{};
-  AddMultiSettingsEntry(10, 101, kMultiSettingsValue, block, 60);
-  AddMultiSettingsEntry(20, 101, kMultiSettingsBlock, block, 0);
-  AddMultiSettingsEntry(25, 102, kMultiSettingsValue, block, 99);
-  AddMultiSettingsEntry(30, 101, kMultiSettingsBoth, block, 50);
+  AddMultiSettingsEntry(10, 501, kMultiSettingsValue, block, 60);
+  AddMultiSettingsEntry(20, 501, kMultiSettingsBlock, block, 0);
+  AddMultiSettingsEntry(25, 502, kMultiSettingsValue, block, 99);
+  AddMultiSettingsEntry(30, 501, kMultiSettingsBoth, block, 50);
   const charts::ChartData& y1 = graph->Chart()->Data(1);
   const charts::ChartData& y2 = graph->Chart()->Data(2);
 
@@ -715,7 +1045,7 @@ TEST_F(LinegraphReviewTest, GuidesFollowTheirSettingsHistoryInAMultiSettingsRevi
   EXPECT_FALSE(y1.IsShown(CLinegraphInstrument::kGuide1));
   TheReviewState().multiSettingsSession = true;
   graph->ApplyGuideLines();
-  const std::vector<std::pair<double, double>> steps = {{0, 40},  {10, 40}, {10, 60},
+  const std::vector<std::pair<double, double>> steps = {{0, 7},   {10, 7},  {10, 60},
                                                         {30, 60}, {30, 50}, {CLinegraphInstrument::kLineEnd, 50}};
   ASSERT_TRUE(y1.IsShown(CLinegraphInstrument::kGuide1));
   ASSERT_EQ(y1.Points(CLinegraphInstrument::kGuide1), int(steps.size()));
@@ -726,6 +1056,12 @@ TEST_F(LinegraphReviewTest, GuidesFollowTheirSettingsHistoryInAMultiSettingsRevi
   EXPECT_FALSE(y1.IsShown(CLinegraphInstrument::kGuide2));  // not shown in review
   EXPECT_TRUE(y2.IsShown(CLinegraphInstrument::kGuide1));   // a fixed guide at its value
   EXPECT_EQ(y2.Y(CLinegraphInstrument::kGuide1, 2), 12);
+  // The guide that follows a channel draws its valid samples at their times.
+  ASSERT_EQ(y2.Points(CLinegraphInstrument::kGuide2), 2);
+  EXPECT_EQ(y2.X(CLinegraphInstrument::kGuide2, 1), 0.0);
+  EXPECT_EQ(y2.Y(CLinegraphInstrument::kGuide2, 1), 3.0);
+  EXPECT_EQ(y2.X(CLinegraphInstrument::kGuide2, 2), 1.0);
+  EXPECT_EQ(y2.Y(CLinegraphInstrument::kGuide2, 2), 4.0);
 
   // Without the working copy the source cannot be read: reported, drawn at 0.
   std::filesystem::remove(dir.path() / "SettingsTemp.dat");
@@ -827,6 +1163,26 @@ TEST_F(LinegraphMenuTest, TheLiveMenuOffersItsItemsByKindAndSessionState) {
        {{G::kRange, 6276}}},
       {"several channels while running", G::kMultiLine, [](G& g, ReviewState&) { g.m_running = true; },
        {{G::kEditVirtualSettings, Item::Greyed}, {8084, Item::Absent}}, {}},
+  });
+}
+
+// In a session the channel set's records decide which inputs of a
+// multi-line graph open their virtual channel's settings; a single line
+// leaves its one channel to the screen.
+TEST_F(LinegraphMenuTest, TheSessionsChannelSetDecidesWhichInputsOfferTheirSettings) {
+  const VirtualChannelLookup holds101 = [](int channel) -> std::optional<VirtualChannelRecord> {
+    if (channel != 101) return std::nullopt;
+    return VirtualChannelRecord{0, 2};
+  };
+  const VirtualChannelLookup holdsNone = [](int) -> std::optional<VirtualChannelRecord> { return std::nullopt; };
+  CheckMenus({
+      {"the set holds the virtual input", G::kMultiLine,
+       [&](G& g, ReviewState&) { EXPECT_TRUE(g.TakeVirtualChannels(holds101)); },
+       {{G::kEditVirtualSettings, Item::Absent}, {8084, Item::Enabled}, {8085, Item::Greyed}}, {}},
+      {"the set lacks it", G::kMultiLine, [&](G& g, ReviewState&) { EXPECT_TRUE(g.TakeVirtualChannels(holdsNone)); },
+       {{G::kEditVirtualSettings, Item::Greyed}, {8084, Item::Absent}}, {}},
+      {"one line", G::kSingleLine, [&](G& g, ReviewState&) { EXPECT_FALSE(g.TakeVirtualChannels(holds101)); },
+       {{G::kEditVirtualSettings, Item::Greyed}}, {}},
   });
 }
 
@@ -977,7 +1333,9 @@ using G = CLinegraphInstrument;
 
 class TemplatedLineTest : public LinegraphTest {
  protected:
-  T& LoadTemplated(const std::function<void(CRecTemplatedLinegraph&)>& fill = {}) {
+  // `more` adds what the screen holds beside the graph.
+  T& LoadTemplated(const std::function<void(CRecTemplatedLinegraph&)>& fill = {},
+                   const std::function<void()>& more = {}) {
     AddPhysical(1, u"EMG");
     AddControl(1, T::kType, 0, 0, 400, 200);
     AddRow<CRecTemplatedLinegraph>(screenPath, [&](CRecTemplatedLinegraph& r) {
@@ -992,6 +1350,7 @@ class TemplatedLineTest : public LinegraphTest {
       r.LineWidth = 2;
       if (fill) fill(r);
     });
+    if (more) more();
     CLinegraphInstrument* graph = Load();
     if (!graph || graph->GetInstrumentType() != T::kType) throw std::runtime_error("no templated line");
     return static_cast<T&>(*graph);
@@ -1030,6 +1389,20 @@ TEST_F(TemplatedLineTest, TheTemplateLiesOnTheRightAxisWithTheSignalsRangeAndThe
   EXPECT_EQ(row.YMin, -4);
   EXPECT_TRUE(row.DualThreshold);
   EXPECT_EQ(static_cast<COLORREF>(row.TemplateColor), RGB(255, 0, 255));
+}
+
+TEST_F(TemplatedLineTest, ANumericChildTakesTheConditionColourInsideTheBand) {
+  T& graph = LoadTemplated(
+      [](CRecTemplatedLinegraph& r) {
+        r.Threshold = TRUE;
+        r.ThresholdValue = 5;
+        r.DualThreshold = TRUE;
+        r.Threshold2Value = 2;
+        r.OutputAbove = TRUE;
+        r.ColorChange = 1;
+      },
+      [this] { AddNumericChild(2, 1); });
+  ExpectChildFollowsCondition(graph, {3.0f, 8.0f}, "templated_child");
 }
 
 TEST_F(TemplatedLineTest, ABandRewardsOnlyValuesStrictlyInsideIt) {

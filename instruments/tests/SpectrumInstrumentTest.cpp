@@ -3,6 +3,8 @@
 // markers, automatic scaling, difference mode, its menu and a rendering.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <numeric>
 #include <vector>
 
@@ -290,6 +292,38 @@ TEST_F(SpectrumInstrumentTest, TheMenuGreysEditingWhileASessionRunsAndListsBothC
   const CString text = fft->ConnectionText();
   EXPECT_NE(text.Find(u": \tV1 Alpha spectrum\n"), -1) << text;
   EXPECT_NE(text.Find(u":\tV2 Beta spectrum\n"), -1) << text;
+}
+
+// In a session the channel set's records decide which of two channels
+// open their settings; one channel is left to the screen.
+TEST_F(SpectrumInstrumentTest, TheSessionsChannelSetDecidesWhichChannelOffersItsSettings) {
+  CFFTInstrument* fft = Load(Row{.two = true});
+  ASSERT_NE(fft, nullptr);
+  const struct {
+    const char* what;
+    std::vector<int> held;
+    UINT first, second, whole;
+  } cases[] = {
+      {"the second held", {102}, MF_GRAYED, 0, UINT(-1)},
+      {"none held", {}, UINT(-1), UINT(-1), MF_GRAYED},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(fft->TakeVirtualChannels([&](int channel) -> std::optional<VirtualChannelRecord> {
+      if (std::find(c.held.begin(), c.held.end(), channel) == c.held.end()) return std::nullopt;
+      return VirtualChannelRecord{};
+    }));
+    CMenu loaded;
+    const HMENU menu = fft->BuildContextMenu(loaded);
+    ASSERT_NE(menu, nullptr);
+    auto state = [&](UINT id) {
+      const UINT found = ::GetMenuState(menu, id, MF_BYCOMMAND);
+      return found == UINT(-1) ? found : found & MF_GRAYED;
+    };
+    EXPECT_EQ(state(CFFTInstrument::kEditFirst), c.first);
+    EXPECT_EQ(state(CFFTInstrument::kEditSecond), c.second);
+    EXPECT_EQ(state(CFFTInstrument::kEditVirtualSettings), c.whole);
+  }
 }
 
 TEST_F(SpectrumInstrumentTest, SavingWritesOnlyTheScale) {

@@ -51,6 +51,7 @@
 #include "review/ReviewStatistics.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
+#include "reports/CSetPreDefinedLabels.h"
 #include "review/SessionWindowIds.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Path.h"
@@ -199,6 +200,25 @@ class AreaStatisticsCommand : public ::testing::Test {
     frame_->SetInstrumentsTimeRange(0, 1);
   }
 
+  // The rows of the selected-area statistics dialog, opened from the tool
+  // bar's statistics button.
+  std::vector<std::u16string> AreaRows() {
+    std::vector<std::u16string> rows;
+    win32::ScriptedResponder responder;
+    responder.OnPopupMenu(sessionwnd::kSelectedAreaStatistics, 1);
+    responder.OnDialog(AreaDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+      CListCtrl list;
+      list.m_hWnd = ::GetDlgItem(dialog, AreaDlg::kAreaListId);
+      for (int row = 0; row < list.GetItemCount(); ++row) rows.emplace_back(list.GetItemText(row, 0).GetString());
+      list.Detach();
+      ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    });
+    frame_->SendMessage(WM_COMMAND, sessionwnd::kShowStatistics, 0);
+    PumpMessages();
+    return rows;
+  }
+
   static void PumpMessages() {
     MSG msg;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -274,6 +294,74 @@ TEST_F(AreaStatisticsCommand, TheStatisticsButtonOpensTheAreasWhoseReportPicture
   EXPECT_GT(trace.topRight, 50);
   EXPECT_EQ(trace.topLeft, 0);
   EXPECT_NE(html.find("Ramp"), std::string::npos) << "the graph's caption";
+}
+
+// The line graph's review commands in the session window, each answered
+// No and Yes through the real message box: No leaves the session's marks
+// and rejections as they were; Yes removes what the command names, and the
+// review's rejected time and area statistics follow.
+TEST_F(AreaStatisticsCommand, TheReviewCommandsAskBeforeTheyRemoveAndActOnlyOnYes) {
+  using G = CLinegraphInstrument;
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
+  auto& graph = *static_cast<G*>(frame_->Instruments()[0]);
+  const struct {
+    const char* what;
+    int command;
+    int question;
+    int userEventsOnYes;
+    bool areaOnYes;
+    double rejectedOnYes;  // seconds of channel 1 rejected
+  } cases[] = {
+      {"all rejections", G::kDeleteAllRejections, 1028, 1, true, 0.0},
+      {"the channel's rejections", G::kDeleteChannelRejections, 1450, 1, true, 0.5},
+      {"user events", G::kDeleteUserEvents, 6138, 0, true, 1.0},
+      {"area marks", G::kDeleteAreaMarks, 6184, 1, false, 1.0},
+  };
+  for (const auto& c : cases)
+    for (const INT_PTR answer : {IDNO, IDYES}) {
+      SCOPED_TRACE(std::string(c.what) + (answer == IDYES ? ", yes" : ", no"));
+      ClearSessionEventList();
+      ClearSessionSegmentList();
+      AddSessionEvent(0.5, 1, _T("U"));
+      AddSessionEvent(1.0, 9, _T("A"));
+      AddSessionEvent(3.0, 10, _T("A"));
+      AddSessionSegment(0.25, 0.75, 1);
+      AddSessionSegment(2.0, 2.5, -1);
+      const bool yes = answer == IDYES;
+      {
+        win32::ScriptedResponder user;
+        user.OnMessageBox(std::u16string(LoadLangString(c.question).GetString()), answer, 1);
+        graph.OnGraphCommand(c.command);
+        EXPECT_EQ(user.Requests().size(), 1u);
+      }
+      EXPECT_EQ(CountUserEventMarkers(), yes ? c.userEventsOnYes : 1);
+      EXPECT_DOUBLE_EQ(GetRejectedDuration(0, kSeconds, 1, true), yes ? c.rejectedOnYes : 1.0);
+      if (!yes || c.areaOnYes)
+        EXPECT_EQ(AreaRows(), std::vector<std::u16string>{u"A"});
+      else EXPECT_EQ(CountAreaEntryMarkers(), 0);
+    }
+  ClearSessionSegmentList();
+}
+
+// A new name for an area's In mark, given in the session window's label
+// editor, names its Out too: the statistics still list the area.
+TEST_F(AreaStatisticsCommand, ARenamedAreaKeepsItsPlaceInTheAreaStatistics) {
+  AddSessionEvent(1.0, 9, _T("A"));
+  AddSessionEvent(3.0, 10, _T("A"));
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
+  auto& graph = *static_cast<CLinegraphInstrument*>(frame_->Instruments()[0]);
+  LinegraphDragState& drag = TheLinegraphDrag();
+  drag.hoveredMark = static_cast<TSessionEvent*>(GetSessionEventList().GetHead());
+  drag.owner = &graph;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CSetPreDefinedLabels::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    ::SetDlgItemText(dialog, CSetPreDefinedLabels::kLabelTextId, u"Basal");
+    ::SendDlgItemMessage(dialog, CSetPreDefinedLabels::kSaveId, BM_CLICK, 0, 0);
+    return std::nullopt;
+  }, 1);
+  graph.OnGraphCommand(CLinegraphInstrument::kEditLabel);
+  EXPECT_EQ(AreaRows(), std::vector<std::u16string>{u"Basal"});
+  drag = LinegraphDragState{};
 }
 
 // The report and statistics buttons drop their items down with a picture

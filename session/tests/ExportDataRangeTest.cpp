@@ -49,6 +49,7 @@
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/DialogDriving.h"
 #include "win32/Locale.h"
+#include "review/CSegmentTime.h"
 #include "win32/Responder.h"
 #include "win32/Utf.h"
 
@@ -263,11 +264,25 @@ TEST_F(ExportDataRangeTest, TheRangeIsReplayedThroughTheChannelSetAndWrittenAtTh
   AddSessionEvent(0.5, 1, u"saved");
   ASSERT_TRUE(SaveSessionEventsFile(SuitePath(session / "Events.dat")));
   AddSessionEvent(1.5, 1, u"added in review");
+  // The range is confirmed in the segment time dialog first: cancelled
+  // there, nothing is exported; confirmed, the export dialog takes it.
+  responder.OnDialog(CSegmentTime::IDD, IDCANCEL, 1);
+  int confirmations = 0;
+  responder.OnDialog(CSegmentTime::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    ++confirmations;
+    EXPECT_NE(::GetWindowLong(::GetDlgItem(dialog, CSegmentTime::kEncodingId), GWL_STYLE) & WS_VISIBLE, 0)
+        << "the export road's notice";
+    ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    return std::nullopt;
+  });
   {
     BoundChannelSet bound(review);
     TestSessionWindow frame(kSessionReview);
     frame.ExportDataRange(1.0, 3.0);
+    EXPECT_FALSE(shown) << "cancelled in the segment time dialog";
+    frame.ExportDataRange(1.0, 3.0);
   }
+  EXPECT_EQ(confirmations, 1);
   EXPECT_EQ(GetSessionEventList().GetCount(), 2) << "the window's own events are left as they were";
   ClearSessionEventList();
   review.CloseDataFile(false, false);
