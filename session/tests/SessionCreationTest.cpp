@@ -35,6 +35,7 @@
 #include "acquisition/AcquisitionThread.h"
 #include "acquisition/AcquisitionValues.h"
 #include "db/ScreenRecords.h"
+#include "scripts/CProtocol.h"
 #include "db/ScriptRecords.h"
 #include "db/SettingsRecords.h"
 #include "dialogs/CCheckEncoderType.h"
