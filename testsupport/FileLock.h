@@ -17,9 +17,17 @@ class FileLock {
   // Shared holders run side by side; an exclusive holder runs alone.
   enum Kind { kExclusive, kShared };
 
+  // Every holder first passes a turnstile (a second lock file): an
+  // exclusive holder keeps it until the shared holders before it are done,
+  // so that shared holders arriving after it wait for it instead of
+  // keeping it waiting for as long as their turns overlap.
   explicit FileLock(const std::filesystem::path& file, Kind kind = kExclusive)
       : fd_(open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    const std::filesystem::path turnstilePath = file.string() + ".turnstile";
+    const int turnstile = open(turnstilePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (turnstile >= 0) flock(turnstile, LOCK_EX);
     if (fd_ >= 0) flock(fd_, kind == kShared ? LOCK_SH : LOCK_EX);
+    if (turnstile >= 0) close(turnstile);
   }
   ~FileLock() {
     if (fd_ >= 0) close(fd_);
