@@ -39,12 +39,17 @@ class FileLock {
   int fd_;
 };
 
+// The folder of the locks on what the whole machine shares: fixed, not the
+// temporary folder, which each test run may choose for itself, so that test
+// runs with different temporary folders still take turns.
+inline std::filesystem::path MachineLockFolder() { return "/tmp"; }
+
 // A screen designer that one test runs is seen by every program of the
 // machine that looks for running editors (the launcher at its start, the
 // screen picture tool): tests that run one hold this lock exclusively, tests
 // that start the launcher hold it shared.
 inline std::filesystem::path ScreenDesignerLockFile() {
-  return std::filesystem::temp_directory_path() / "aurelon-screen-designer.lock";
+  return MachineLockFolder() / "aurelon-screen-designer.lock";
 }
 
 }  // namespace testx
