@@ -1,6 +1,6 @@
 #include "dialogs/WebpaneFunctions.h"
 
-#include "media/WebpaneApi.h"
+#include "plugins/Webpane/WebpaneApi.h"
 
 namespace {
 

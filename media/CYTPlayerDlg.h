@@ -6,7 +6,7 @@
 #pragma once
 
 #include "TMediaItem.h"
-#include "WebpaneApi.h"
+#include "plugins/Webpane/WebpaneApi.h"
 #include "mfc/CDialog.h"
 #include "mfc/CSliderCtrl.h"
 

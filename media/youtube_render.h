@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "RenderEngine/RenderControl.h"
-#include "media/WebpaneApi.h"
+#include "plugins/Webpane/WebpaneApi.h"
 
 namespace qz {
 

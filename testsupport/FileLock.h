@@ -17,9 +17,17 @@ class FileLock {
   // Shared holders run side by side; an exclusive holder runs alone.
   enum Kind { kExclusive, kShared };
 
+  // Every holder first passes a turnstile (a second lock file): an
+  // exclusive holder keeps it until the shared holders before it are done,
+  // so that shared holders arriving after it wait for it instead of
+  // keeping it waiting for as long as their turns overlap.
   explicit FileLock(const std::filesystem::path& file, Kind kind = kExclusive)
       : fd_(open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    const std::filesystem::path turnstilePath = file.string() + ".turnstile";
+    const int turnstile = open(turnstilePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (turnstile >= 0) flock(turnstile, LOCK_EX);
     if (fd_ >= 0) flock(fd_, kind == kShared ? LOCK_SH : LOCK_EX);
+    if (turnstile >= 0) close(turnstile);
   }
   ~FileLock() {
     if (fd_ >= 0) close(fd_);
@@ -31,12 +39,17 @@ class FileLock {
   int fd_;
 };
 
+// The folder of the locks on what the whole machine shares: fixed, not the
+// temporary folder, which each test run may choose for itself, so that test
+// runs with different temporary folders still take turns.
+inline std::filesystem::path MachineLockFolder() { return "/tmp"; }
+
 // A screen designer that one test runs is seen by every program of the
 // machine that looks for running editors (the launcher at its start, the
 // screen picture tool): tests that run one hold this lock exclusively, tests
 // that start the launcher hold it shared.
 inline std::filesystem::path ScreenDesignerLockFile() {
-  return std::filesystem::temp_directory_path() / "aurelon-screen-designer.lock";
+  return MachineLockFolder() / "aurelon-screen-designer.lock";
 }
 
 }  // namespace testx

@@ -1,12 +1,16 @@
-// The folders' one-way order as the sources keep it: which include of a code
-// folder names a folder above it. A change to a low folder then rebuilds only
-// what sits above it, and no folder can tie the whole tree into one loop.
+// The folders' one-way order as the sources and the build keep it: which
+// include of a code folder names a folder above it, and which target of a
+// code folder links a target of a folder above it. A change to a low folder
+// then rebuilds only what sits above it, and no folder can tie the whole
+// tree into one loop.
 #pragma once
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -84,6 +88,66 @@ inline std::vector<UpwardInclude> FindUpwardIncludes(const std::filesystem::path
         if (rank(target) < static_cast<std::ptrdiff_t>(order.size()) && rank(target) > rank(folder))
           found.push_back({source.lexically_relative(root).generic_string(), match[1]});
       }
+    }
+  }
+  return found;
+}
+
+// A target of the build as the build lists it (one a line: name, its
+// folder, FREE or CODE, its links joined by ';', tab-separated).
+struct TargetLinks {
+  std::string name;
+  std::string folder;  // where its CMakeLists stands, relative to the root
+  bool free = false;   // all its sources lie in a folder that may use anything
+  std::vector<std::string> links;
+};
+
+struct UpwardLink {
+  std::string target;
+  std::string link;
+  bool operator==(const UpwardLink&) const = default;
+};
+
+inline std::vector<TargetLinks> ReadTargetLinks(const std::filesystem::path& file) {
+  std::vector<TargetLinks> targets;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    TargetLinks target;
+    std::string kind, links;
+    if (!std::getline(fields, target.name, '\t') || !std::getline(fields, target.folder, '\t') ||
+        !std::getline(fields, kind, '\t'))
+      continue;
+    std::getline(fields, links);
+    target.free = kind == "FREE";
+    std::istringstream names(links);
+    for (std::string name; std::getline(names, name, ';');)
+      if (!name.empty()) target.links.push_back(name);
+    targets.push_back(std::move(target));
+  }
+  return targets;
+}
+
+// Every link of a code target to a target whose folder stands above the
+// code target's own, in list order. Links to targets outside the list
+// (the system's libraries) and to folders outside the order pass.
+inline std::vector<UpwardLink> FindUpwardLinks(const std::vector<TargetLinks>& targets,
+                                               const std::vector<std::string>& order) {
+  const auto rank = [&](const std::string& folder) {
+    const std::string top = folder.substr(0, folder.find('/'));
+    return std::find(order.begin(), order.end(), top) - order.begin();
+  };
+  std::map<std::string, std::string> folderOf;
+  for (const TargetLinks& target : targets) folderOf[target.name] = target.folder;
+  std::vector<UpwardLink> found;
+  for (const TargetLinks& target : targets) {
+    if (target.free) continue;
+    for (const std::string& link : target.links) {
+      const auto linked = folderOf.find(link);
+      if (linked == folderOf.end()) continue;
+      const auto linkedRank = rank(linked->second);
+      if (linkedRank < static_cast<std::ptrdiff_t>(order.size()) && linkedRank > rank(target.folder))
+        found.push_back({target.name, link});
     }
   }
   return found;

@@ -1,12 +1,16 @@
 // The live encoder control's settings in the (private) registry of a test:
-// where it looks for encoders on the network.
+// where it looks for encoders on the network, and that it finds no serial
+// port of the machine the test runs on.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "io/SerialPortSource.h"
 #include "win32/Registry.h"
 #include "win32/WinError.h"
 
@@ -35,5 +39,20 @@ inline void UseLoopbackEncoders(uint32_t firstPort, uint32_t count) {
   WriteLiveSetting(u"PortScanCount", count);
   WriteLiveSetting(u"DefaultConnectionHostname", u"127.0.0.1");
 }
+
+// While it lives, the machine has no serial ports: an autodetection finds
+// only the test's own encoders, instead of probing a real port with nothing
+// behind it for the whole detection time.
+class NoMachineSerialPorts final : public io::SerialPortSource {
+ public:
+  NoMachineSerialPorts() { io::SetSerialPortSource(this); }
+  ~NoMachineSerialPorts() override { io::SetSerialPortSource(nullptr); }
+  NoMachineSerialPorts(const NoMachineSerialPorts&) = delete;
+  NoMachineSerialPorts& operator=(const NoMachineSerialPorts&) = delete;
+
+  std::optional<std::vector<io::PresentSerialPort>> PresentPorts() override {
+    return std::vector<io::PresentSerialPort>{};
+  }
+};
 
 }  // namespace testsupport

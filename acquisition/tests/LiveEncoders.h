@@ -108,7 +108,6 @@ class LiveEncoders {
   // bridge; the test fails when either cannot be had.
   void SetUp() {
     environment_.Set("AURELON_REGISTRY_DIR", registry_.path().string());
-    LeaveOutTheMachinesSerialPorts();
     responder_.OnMessageBox(u"", IDOK);
     std::mt19937 random(std::random_device{}());
     for (int attempt = 0; attempt < 50 && base_ == 0; ++attempt) {
@@ -156,17 +155,6 @@ class LiveEncoders {
     ASSERT_EQ(table.AssignDeviceHandle(u"BF000002", 1), 0);
   }
 
-  // The search of every port for encoders waits seconds for an answer on
-  // each serial port of the machine, where no simulator sits: the ports a
-  // test has not mapped itself point where no device is.
-  void LeaveOutTheMachinesSerialPorts() {
-    const char* mapped = std::getenv("AURELON_COM_PORTS");
-    std::string ports = mapped ? mapped : "";
-    const std::string nowhere = (registry_.path() / "no-serial-port").string();
-    for (int n = 1; n <= kSearchedComPorts; ++n) ports += ";COM" + std::to_string(n) + "=" + nowhere;
-    environment_.Set("AURELON_COM_PORTS", ports);
-  }
-
   // Both simulators stream `times` as fast as real time, from the devices'
   // opening on.
   void SetStreamSpeed(double times) {
@@ -182,9 +170,9 @@ class LiveEncoders {
   sim::AurelonSettings& FlexSettings() { return flexStream_.Settings(); }
 
  private:
-  static constexpr int kSearchedComPorts = 256;
   TempDir registry_;
   ScopedEnvironment environment_;
+  testsupport::NoMachineSerialPorts machinePorts_;
   win32::ScriptedResponder responder_;
   sim::AurelonStream proStream_{SimulatorSettings(sim::AurelonModel::Pro, "BP000001")};
   sim::AurelonStream flexStream_{SimulatorSettings(sim::AurelonModel::Flex, "BF000002")};

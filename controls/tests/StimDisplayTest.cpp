@@ -209,7 +209,7 @@ TEST_F(StimDisplayTwoMonitors, EscapeShowsTheFocusPictureWindowed) {
 // The picture names' mapping and mutex are every process's: the tests that
 // publish take turns with the computation library's tests.
 testx::FileLock PictureObjectsLock() {
-  return testx::FileLock(std::filesystem::temp_directory_path() / "aurelon-stimulus-picture-objects.lock");
+  return testx::FileLock(testx::MachineLockFolder() / "aurelon-stimulus-picture-objects.lock");
 }
 
 class StimDisplayShared : public StimuluxTest {

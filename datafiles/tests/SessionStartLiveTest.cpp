@@ -95,6 +95,7 @@ class SessionStartLiveTest : public SessionTest {
   }
 
   ScopedEnvironment registry_;
+  testsupport::NoMachineSerialPorts machinePorts_;
   sim::AurelonStream stream_{FlexWithSensors()};
   sim::TcpEncoderServer server_{stream_};
   HMODULE bridge_ = nullptr;

@@ -81,10 +81,11 @@ bool Send(FT_HANDLE link, const uint8_t* bytes, size_t count) {
 }
 
 // Up to `count` bytes within the time-out, as the converter's read with its
-// time-out gives them; nothing on a failed read.
-std::optional<std::vector<uint8_t>> Receive(FT_HANDLE link, size_t count, int timeoutMs) {
+// time-out gives them; nothing on a failed read. The time-out runs on the
+// driver's clock, as its other pauses do.
+std::optional<std::vector<uint8_t>> Receive(Driver& d, FT_HANDLE link, size_t count, int timeoutMs) {
   std::vector<uint8_t> bytes;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const uint64_t end = d.Clock().NowMs() + timeoutMs;
   while (bytes.size() < count) {
     uint8_t chunk[32];
     DWORD got = 0;
@@ -92,16 +93,16 @@ std::optional<std::vector<uint8_t>> Receive(FT_HANDLE link, size_t count, int ti
     if (FT_Read(link, chunk, wanted, &got) != FT_OK) return std::nullopt;
     bytes.insert(bytes.end(), chunk, chunk + got);
     if (got > 0) continue;
-    if (std::chrono::steady_clock::now() >= end) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (d.Clock().NowMs() >= end) break;
+    d.Clock().PauseMs(2);
   }
   return bytes;
 }
 
 enum class Ack { Yes, No, Unread };
 
-Ack ReadAck(FT_HANDLE link) {
-  const std::optional<std::vector<uint8_t>> answer = Receive(link, kAckBytes, kReadTimeoutMs);
+Ack ReadAck(Driver& d, FT_HANDLE link) {
+  const std::optional<std::vector<uint8_t>> answer = Receive(d, link, kAckBytes, kReadTimeoutMs);
   if (!answer) return Ack::Unread;
   return answer->size() >= 3 && (*answer)[1] == '7' && (*answer)[2] == '0' ? Ack::Yes : Ack::No;
 }
@@ -159,7 +160,7 @@ int SetUpLink(Driver& d) {
   d.Clock().PauseMs(100);
   const bool sent = Send(link, kOpenSession, sizeof kOpenSession);
   d.Clock().PauseMs(100);
-  const Ack ack = sent ? ReadAck(link) : Ack::Unread;
+  const Ack ack = sent ? ReadAck(d, link) : Ack::Unread;
   if (!sent || ack != Ack::Yes) {
     EndLink(d);
     return !sent ? kSphygmorWriteFailed : ack == Ack::Unread ? kSphygmorAckUnread : kSphygmorAckRefused;
@@ -183,7 +184,7 @@ void StartStep(Driver& d, FT_HANDLE link) {
     if (!d.startRequested || d.running) return;
   }
   // A failed write or acknowledgement leaves the request for the next round.
-  if (!Send(link, kStartMeasurement, sizeof kStartMeasurement) || ReadAck(link) != Ack::Yes) return;
+  if (!Send(link, kStartMeasurement, sizeof kStartMeasurement) || ReadAck(d, link) != Ack::Yes) return;
   std::lock_guard guard(d.lock);
   d.state = kSphygmorMeasuring;
   d.measurementTick = d.activityTick = d.Clock().NowMs();
@@ -195,7 +196,7 @@ void ResultStep(Driver& d, FT_HANDLE link) {
     std::lock_guard guard(d.lock);
     if (d.state != kSphygmorMeasuring || !d.startRequested || !d.running) return;
   }
-  const std::optional<std::vector<uint8_t>> message = Receive(link, kResultBytes, kReadTimeoutMs);
+  const std::optional<std::vector<uint8_t>> message = Receive(d, link, kResultBytes, kReadTimeoutMs);
   std::optional<int> a, b, c;
   if (message && message->size() == kResultBytes) {
     const std::vector<uint8_t>& m = *message;

@@ -103,7 +103,8 @@ bool IsDriveName(std::u16string_view name) {
 }
 
 bool IsCdImageOrDevice(const std::string& path) {
-  if (path.rfind("/dev/", 0) == 0) return true;
+  // The memory folder under /dev (/dev/shm) holds files, not drives.
+  if (path.rfind("/dev/", 0) == 0 && path.rfind("/dev/shm/", 0) != 0) return true;
   std::string extension = std::filesystem::path(path).extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
   return extension == ".cue" || extension == ".toc" || extension == ".nrg";

@@ -24,7 +24,8 @@ struct CdAudio {
 // "D:" (any drive letter, with or without a separator): the system's
 // default CD drive.
 bool IsDriveName(std::u16string_view name);
-// A device under /dev or a disc image (".cue", ".toc", ".nrg").
+// A device under /dev (outside its memory folder /dev/shm) or a disc image
+// (".cue", ".toc", ".nrg").
 bool IsCdImageOrDevice(const std::string& path);
 
 // An empty source opens the default drive. FMOD_ERR_CDDA_NODEVICES without

@@ -1,5 +1,6 @@
-// The tree keeps the folders' one-way order (cmake/FolderLayers.txt), and the
-// check that says so finds an include against the order where one is planted.
+// The tree keeps the folders' one-way order (cmake/FolderLayers.txt) in its
+// includes and in its targets' links, and the checks that say so find an
+// include or a link against the order where one is planted.
 #include "IncludeLayers.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,47 @@ TEST_F(FixtureTree, PlantedUpwardIncludesAreNamed) {
             "db/Records.cpp includes \"session/Options.h\"\n"
             "db/sub/Near.h includes \"../../session/Options.h\"\n"
             "db/tools/Make.cpp includes \"datafiles/Files.h\"\n");
+}
+
+std::string Listed(const std::vector<UpwardLink>& found) {
+  std::string text;
+  for (const UpwardLink& entry : found) text += entry.target + " links " + entry.link + "\n";
+  return text;
+}
+
+// The build's own list: every library of a code folder links only its own
+// folder's and lower folders' libraries.
+TEST(LinkLayers, TheBuildLinksOnlyDownward) {
+  const auto order = ReadFolderLayers(kSourceDir / "cmake" / "FolderLayers.txt");
+  const auto targets = ReadTargetLinks(AURELON_TARGET_LINKS);
+  // The list is the build's: the libraries the web video code links are in it.
+  const auto media = std::find_if(targets.begin(), targets.end(), [](const TargetLinks& t) { return t.name == "media"; });
+  ASSERT_NE(media, targets.end()) << AURELON_TARGET_LINKS;
+  EXPECT_EQ(media->folder, "media");
+  EXPECT_FALSE(media->free);
+  EXPECT_NE(std::find(media->links.begin(), media->links.end(), "Webpane"), media->links.end());
+  EXPECT_EQ(Listed(FindUpwardLinks(targets, order)), "") << "Links against the folder order of cmake/FolderLayers.txt";
+}
+
+TEST_F(FixtureTree, PlantedUpwardLinksAreNamed) {
+  Write("TargetLinks.txt",
+        "mfc\tplatform/mfc\tCODE\tThreads::Threads\n"
+        "records\tdb\tCODE\tmfc;window\n"
+        "files\tdatafiles\tCODE\trecords;mfc;libxml2\n"
+        "window\tsession\tCODE\tfiles\n"
+        "files_tests\tdatafiles\tFREE\tfiles;window\n"
+        "near\tdb/sub\tCODE\twindow;records\n"
+        "loader\tbench\tCODE\twindow\n"
+        "broken line without fields\n");
+  const auto targets = ReadTargetLinks(dir_.path() / "TargetLinks.txt");
+  ASSERT_EQ(targets.size(), 7u);
+  EXPECT_EQ(targets[2].links, (std::vector<std::string>{"records", "mfc", "libxml2"}));
+  EXPECT_TRUE(targets[4].free);
+  // Downward and own-folder links, links of free targets, of folders outside
+  // the order and to libraries outside the build pass.
+  EXPECT_EQ(Listed(FindUpwardLinks(targets, {"platform", "db", "datafiles", "session"})),
+            "records links window\n"
+            "near links window\n");
 }
 
 }  // namespace

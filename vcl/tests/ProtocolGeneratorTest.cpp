@@ -305,7 +305,7 @@ TEST(ProtocolGeneratorTest, SyncEntriesArriveOnceWhileAnotherThreadEmptiesTheLis
 // The picture name's mapping and mutex are named objects that every process
 // shares, so the tests that publish or expect none take turns.
 testx::FileLock StimulusPictureObjectsLock() {
-  return testx::FileLock(std::filesystem::temp_directory_path() / "aurelon-stimulus-picture-objects.lock");
+  return testx::FileLock(testx::MachineLockFolder() / "aurelon-stimulus-picture-objects.lock");
 }
 
 // The stimulus control of another process publishes the picture name.

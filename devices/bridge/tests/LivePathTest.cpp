@@ -70,6 +70,7 @@ class TwoEncoders : public ::testing::Test {
 
   PrivateFolders folders_;
   BoxRecorder boxes_;
+  testsupport::NoMachineSerialPorts machinePorts_;
   sim::AurelonStream flexStream_{FlexSettings(), FlexRampSignal};
   sim::AurelonStream proStream_{ProSettings()};
   sim::TcpEncoderServer flex_{flexStream_};

@@ -109,6 +109,7 @@ class SensCalPath : public ::testing::Test {
 
   PrivateFolders folders_;
   BoxRecorder boxes_;
+  testsupport::NoMachineSerialPorts machinePorts_;
   sim::AurelonStream stream_{bridge_test::FlexSettings(), StillInputsSignal};
   sim::TcpEncoderServer server_{stream_};
   uint16_t port_ = 0;

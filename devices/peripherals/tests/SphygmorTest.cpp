@@ -32,9 +32,13 @@ class SteppedSphygmorClock final : public SphygmorClock {
     ++rounds_;
     changed_.notify_all();
   }
-  // The monitor's pauses pass in a tenth of their time.
+  // The monitor's pauses (and the reads' time-outs made of them) pass in a
+  // tenth of their time and move the clock on by their whole length.
   void PauseMs(uint32_t milliseconds) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds / 10));
+    std::this_thread::sleep_for(std::chrono::microseconds(milliseconds * 100));
+    std::lock_guard guard(lock_);
+    now_ += milliseconds;
+    changed_.notify_all();
   }
 
   // Moves time on by `milliseconds` once the worker waits, and returns when

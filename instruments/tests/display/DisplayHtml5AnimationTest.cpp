@@ -13,7 +13,7 @@
 #include "display/ScreenCapture.h"
 #include "instruments/CAVIInstrument.h"
 #include "instruments/InstrumentRows.h"
-#include "media/WebpaneApi.h"
+#include "plugins/Webpane/WebpaneApi.h"
 #include "win32/Message.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "TempDir.h"
+#include "sound/CdAudio.h"
 #include "sound/tests/SoundProbe.h"
 #include "win32/Utf.h"
 
@@ -100,6 +101,18 @@ TEST(CdAudio, NoDiscAnswersAnError) {
   // This machine has no CD drive, or none with a disc.
   const FMOD_RESULT drive = mix.system->createStream("E:", FMOD_SOFTWARE, nullptr, &disc);
   EXPECT_TRUE(drive == FMOD_ERR_CDDA_NODEVICES || drive == FMOD_ERR_CDDA_NODISC) << drive;
+}
+
+// What is opened as a disc: devices under /dev and disc images. The memory
+// folder under /dev holds sound files like any other folder.
+TEST(CdAudio, DevicesAndImagesAreDiscsFilesInTheMemoryFolderAreNot) {
+  const struct {
+    const char* path;
+    bool disc;
+  } cases[] = {{"/dev/sr0", true},          {"/dev/cdrom", true},         {"/dev/shm/tests/beep.wav", false},
+               {"/dev/shm/missing.wav", false}, {"/music/Album.CUE", true}, {"/music/disc.toc", true},
+               {"/music/disc.nrg", true},   {"/music/beep.wav", false}};
+  for (const auto& c : cases) EXPECT_EQ(sound::IsCdImageOrDevice(c.path), c.disc) << c.path;
 }
 
 }  // namespace

@@ -151,21 +151,27 @@ class UpgradeDispatch : public DataRootTest {
   }
 };
 
-TEST_F(UpgradeDispatch, OutdatedFilesComeBackCurrent) {
-  for (const DispatchKind& kind : kKinds) {
-    for (Age age : {Age::NoTrailer, Age::Older, Age::OlderMarked}) {
-      SCOPED_TRACE(std::string(kind.name) + " of age " + std::to_string(static_cast<int>(age)));
-      const fs::path path = Make(kind, age);
-      EXPECT_TRUE(Open(path, true).empty());
-      const TrailerHeader trailer = LastBlock(path, kind.blockSize);
-      EXPECT_EQ(trailer.tag, kind.tag);
-      EXPECT_EQ(trailer.version, kCurrentEngineMark + kind.version);
-      EXPECT_EQ(VerifyDatabaseSchema(kind.schemaKind, Windows(path)), schemaMatches);
-      EXPECT_EQ(ReadFile(Root() / kind.log), "");
-      EXPECT_EQ(ReadFile(Root() / "versions.log"), "");
-    }
+// Each kind is a test of its own: its three ages run a utility and
+// EngineMender each, whose start timers make the kind's run long.
+class UpgradeDispatchOfKind : public UpgradeDispatch, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(UpgradeDispatchOfKind, OutdatedFilesComeBackCurrent) {
+  const DispatchKind& kind = kKinds[GetParam()];
+  for (Age age : {Age::NoTrailer, Age::Older, Age::OlderMarked}) {
+    SCOPED_TRACE(std::string(kind.name) + " of age " + std::to_string(static_cast<int>(age)));
+    const fs::path path = Make(kind, age);
+    EXPECT_TRUE(Open(path, true).empty());
+    const TrailerHeader trailer = LastBlock(path, kind.blockSize);
+    EXPECT_EQ(trailer.tag, kind.tag);
+    EXPECT_EQ(trailer.version, kCurrentEngineMark + kind.version);
+    EXPECT_EQ(VerifyDatabaseSchema(kind.schemaKind, Windows(path)), schemaMatches);
+    EXPECT_EQ(ReadFile(Root() / kind.log), "");
+    EXPECT_EQ(ReadFile(Root() / "versions.log"), "");
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UpgradeDispatchOfKind, ::testing::Range<size_t>(0, std::size(kKinds)),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return "Kind" + std::to_string(info.index); });
 
 // Files in Jet's own format are outdated whatever their block says: each is
 // converted, upgraded by its utility when it has one, and opens current.
@@ -206,37 +212,45 @@ TEST_F(UpgradeDispatch, JetFilesComeBackCurrent) {
 
 // Old screens, and one in Jet's own format, go through ScreenMender and
 // EngineMender and open current: every table read by its record class.
-TEST_F(UpgradeDispatch, OldScreensComeBackCurrent) {
-  struct ScreenCase {
-    const char* what;
-    std::optional<uint32_t> version;
-    bool jet;
-  };
-  const ScreenCase cases[] = {{"no trailer", std::nullopt, false},
-                              {"older", 500000, false},
-                              {"older marked", kCurrentEngineMark + 500000, false},
-                              {"Jet 4 without trailer", std::nullopt, true}};
-  for (const ScreenCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const fs::path path = Root() / "Screens" / "Set" / "Old.scr";
-    for (const std::string& failure : MakeOldScreen(ProgramDir() / "Screens.emp", path)) ADD_FAILURE() << failure;
-    if (c.jet) RewriteAsJet(path, testsupport::JetVersion::Jet4);
-    if (c.version) {
-      std::string block(2084, '\0');
-      const uint32_t header[3] = {kScreenTrailerTag, 2084, *c.version};
-      std::memcpy(block.data(), header, sizeof header);
-      WriteFile(path, ReadFile(path) + block);
-    }
-    EXPECT_TRUE(Open(path, true).empty());
-    const TrailerHeader trailer = LastBlock(path, 2084);
-    EXPECT_EQ(trailer.tag, kScreenTrailerTag);
-    EXPECT_EQ(trailer.version, kCurrentEngineMark + kUpgradedScreenVersion);
-    EXPECT_EQ(VerifyDatabaseSchema(templateScreen, Windows(path)), schemaMatches);
-    EXPECT_GT(ExpectRecordsLoad(path), 50);
-    EXPECT_EQ(ReadFile(Root() / "screens.log"), "");
-    EXPECT_EQ(ReadFile(Root() / "versions.log"), "");
+// Each case is a test of its own, for the two utilities' runs it costs.
+struct OldScreenCase {
+  const char* what;
+  std::optional<uint32_t> version;
+  bool jet;
+};
+
+class UpgradeDispatchOfOldScreen : public UpgradeDispatch, public ::testing::WithParamInterface<OldScreenCase> {};
+
+TEST_P(UpgradeDispatchOfOldScreen, ComesBackCurrent) {
+  const OldScreenCase& c = GetParam();
+  SCOPED_TRACE(c.what);
+  const fs::path path = Root() / "Screens" / "Set" / "Old.scr";
+  for (const std::string& failure : MakeOldScreen(ProgramDir() / "Screens.emp", path)) ADD_FAILURE() << failure;
+  if (c.jet) RewriteAsJet(path, testsupport::JetVersion::Jet4);
+  if (c.version) {
+    std::string block(2084, '\0');
+    const uint32_t header[3] = {kScreenTrailerTag, 2084, *c.version};
+    std::memcpy(block.data(), header, sizeof header);
+    WriteFile(path, ReadFile(path) + block);
   }
+  EXPECT_TRUE(Open(path, true).empty());
+  const TrailerHeader trailer = LastBlock(path, 2084);
+  EXPECT_EQ(trailer.tag, kScreenTrailerTag);
+  EXPECT_EQ(trailer.version, kCurrentEngineMark + kUpgradedScreenVersion);
+  EXPECT_EQ(VerifyDatabaseSchema(templateScreen, Windows(path)), schemaMatches);
+  EXPECT_GT(ExpectRecordsLoad(path), 50);
+  EXPECT_EQ(ReadFile(Root() / "screens.log"), "");
+  EXPECT_EQ(ReadFile(Root() / "versions.log"), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, UpgradeDispatchOfOldScreen,
+                         ::testing::Values(OldScreenCase{"no trailer", std::nullopt, false},
+                                           OldScreenCase{"older", 500000, false},
+                                           OldScreenCase{"older marked", kCurrentEngineMark + 500000, false},
+                                           OldScreenCase{"Jet 4 without trailer", std::nullopt, true}),
+                         [](const ::testing::TestParamInfo<OldScreenCase>& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
 
 // A file that no utility upgrades is converted in place under the same
 // question, and opens.

@@ -1,8 +1,8 @@
-// The exports of the web view library Webpane (plugins/Webpane), which the
-// main program links: a web page in a child window's place, driven by page
-// scripts, whose web messages come back as posted window messages. Declared
-// here, below the library, because the web video renderer of this folder
-// calls them. Every export answers a 64-bit status word whose low half is
+// The exports of the web view library Webpane, which the main program links:
+// a web page in a child window's place, driven by page scripts, whose web
+// messages come back as posted window messages. The library's folder sits
+// below media/ and dialogs/, whose web video renderer, player and page
+// functions call them. Every export answers a 64-bit status word whose low half is
 // 0; the high half carries a result where the export says so (StatusOf
 // reads it). A view that could not be made (no display host) answers as
 // one that is not ready: scripts are refused at once, captures are empty.
