@@ -7,9 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ScreenFiles.h"
-#include "XvfbServer.h"
-#include "display/DisplayHost.h"
+#include "DisplayAnimationScreen.h"
 #include "display/ScreenCapture.h"
 #include "instruments/CAVIInstrument.h"
 #include "instruments/InstrumentRows.h"
@@ -36,19 +34,8 @@ constexpr const char* kWavesPage = R"page(<!DOCTYPE html>
   window.addEventListener('load', function () { window.chrome.webview.postMessage('MediaLoaded'); });
 </script></body></html>)page";
 
-class DisplayHtml5Animation : public ScreenFileTest {
+class DisplayHtml5Animation : public DisplayAnimationScreen {
  protected:
-  // WebKit keeps the display it first met: one server for the suite.
-  static void SetUpTestSuite() {
-    server_ = new testx::XvfbServer();
-    ASSERT_EQ(display::StartDisplayHost(), "");
-  }
-  static void TearDownTestSuite() {
-    display::StopDisplayHost();
-    delete server_;
-    server_ = nullptr;
-  }
-
   // The frames the page was sent since the last look, as JSON text.
   static std::u16string TakeFrames(QZR_WEBVIEW view) {
     LPTSTR answer = nullptr;
@@ -58,25 +45,16 @@ class DisplayHtml5Animation : public ScreenFileTest {
     return text;
   }
 
-  static inline testx::XvfbServer* server_ = nullptr;
 };
 
 TEST_F(DisplayHtml5Animation, ThePageShowsTheFramesTheChannelAsksFor) {
   std::filesystem::create_directories(dir.path() / "HTML5" / "Other" / "waves");
   std::ofstream(dir.path() / "HTML5" / "Other" / "waves" / "index.html") << kWavesPage;
-  AddPhysical(1, u"EMG");
-  AddControl(6, CAVIInstrument::kHtml5Type, 0, 0, 300, 200);
-  AddRow<CRecAVIAnimation>(screenPath, [](CRecAVIAnimation& r) {
-    FillEmgAnimationRow(r);
+  auto* animation = ShowAnimation(CAVIInstrument::kHtml5Type, [](CRecAVIAnimation& r) {
     r.FileName = u"waves";
     r.Category = 0;
     r.Stretch = TRUE;
   });
-  CTestHost& screen = OpenScreen<CTestHost>();
-  screen.SetWindowPos(nullptr, 50, 50, 400, 300, SWP_NOZORDER | SWP_SHOWWINDOW);
-  ASSERT_TRUE(win32::PumpMessagesUntil([&] { return display::XWindowOf(screen.m_hWnd) != 0; }, 20000));
-  screen.LoadScreenInstruments(false, true);
-  auto* animation = dynamic_cast<CAVIInstrument*>(screen.FindInstrument(-1, 6, true));
   ASSERT_NE(animation, nullptr);
   EXPECT_EQ(animation->m_numberOfFrames, 40);
 

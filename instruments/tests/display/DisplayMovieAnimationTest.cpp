@@ -8,11 +8,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "DisplayAnimationScreen.h"
 #include "NumberedMovie.h"
 #include "ProgramControls.h"
-#include "ScreenFiles.h"
-#include "XvfbServer.h"
-#include "display/DisplayHost.h"
 #include "display/ScreenCapture.h"
 #include "instruments/CAVIInstrument.h"
 #include "instruments/InstrumentRows.h"
@@ -20,18 +18,8 @@
 
 namespace {
 
-class DisplayMovieAnimation : public ScreenFileTest {
+class DisplayMovieAnimation : public DisplayAnimationScreen {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new testx::XvfbServer();
-    ASSERT_EQ(display::StartDisplayHost(), "");
-  }
-  static void TearDownTestSuite() {
-    display::StopDisplayHost();
-    delete server_;
-    server_ = nullptr;
-  }
-
   // The frame number the screen shows inside the rectangle; -1 while it
   // shows none.
   static int ShownIn(const CRect& movie) {
@@ -44,8 +32,6 @@ class DisplayMovieAnimation : public ScreenFileTest {
     });
     return number;
   }
-
-  static inline testx::XvfbServer* server_ = nullptr;
 };
 
 TEST_F(DisplayMovieAnimation, AboveTheThresholdItPlaysForwardAndBelowItBackwardWithoutAJump) {
@@ -53,20 +39,12 @@ TEST_F(DisplayMovieAnimation, AboveTheThresholdItPlaysForwardAndBelowItBackwardW
   const auto folder = dir.path() / "AVI" / "Linear";
   std::filesystem::create_directories(folder);
   ASSERT_TRUE(testmovie::WriteMovie((folder / "count.avi").string(), {64, 48, 80, 10, testmovie::Codec::kMpeg4}));
-  AddPhysical(1, u"EMG");
-  AddControl(6, CAVIInstrument::kVideoType, 0, 0, 300, 200);
-  AddRow<CRecAVIAnimation>(screenPath, [](CRecAVIAnimation& r) {
-    FillEmgAnimationRow(r);
+  auto* animation = ShowAnimation(CAVIInstrument::kVideoType, [](CRecAVIAnimation& r) {
     r.FileName = u"count.avi";
     r.Category = 3;
     r.ShowScale = FALSE;
     r.Stretch = TRUE;
   });
-  CTestHost& screen = OpenScreen<CTestHost>();
-  screen.SetWindowPos(nullptr, 50, 50, 400, 300, SWP_NOZORDER | SWP_SHOWWINDOW);
-  ASSERT_TRUE(win32::PumpMessagesUntil([&] { return display::XWindowOf(screen.m_hWnd) != 0; }, 20000));
-  screen.LoadScreenInstruments(false, true);
-  auto* animation = dynamic_cast<CAVIInstrument*>(screen.FindInstrument(-1, 6, true));
   ASSERT_NE(animation, nullptr);
   ASSERT_NE(animation->m_player, nullptr);
   ASSERT_EQ(animation->m_numberOfFrames, 80);
