@@ -49,6 +49,9 @@ function(aurelon_folder_tests name)
   # Each test program and the programs it starts find each other's windows,
   # not those of the tests running beside it, display or not.
   set(environment AURELON_WINDOW_SESSION=new ${ARG_ENVIRONMENT})
+  # One value of the property: its entries' separators escaped, or the test
+  # discovery takes each entry after the first for a property of its own.
+  string(REPLACE ";" "\\;" environment "${environment}")
   set(properties PROPERTIES ENVIRONMENT "${environment}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${properties})
