@@ -63,4 +63,22 @@ TEST(FileLock, ASharedHolderArrivingAfterAWaitingExclusiveOneComesAfterIt) {
   EXPECT_EQ(order, "XS");
 }
 
+// A fixture and a helper of one test both hold the lock shared: the
+// second comes in beside the first although an exclusive holder waits.
+TEST(FileLock, ASecondSharedHoldOfOneThreadDoesNotWaitBehindAnExclusiveOne) {
+  TempDir dir;
+  const auto file = dir.path() / "nested.lock";
+  std::string order;
+  std::thread exclusive;
+  {
+    testx::FileLock fixture(file, testx::FileLock::kShared);
+    exclusive = std::thread([&] { testx::FileLock mine(file); });
+    EXPECT_TRUE(WaitUntilBlocked(1));
+    testx::FileLock helper(file, testx::FileLock::kShared);
+    order += 'S';
+  }
+  exclusive.join();
+  EXPECT_EQ(order, "S");
+}
+
 }  // namespace
