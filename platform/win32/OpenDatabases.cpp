@@ -40,20 +40,32 @@ struct flock OpenMark(short type) {
   return mark;
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether the open descriptor is still the file its path names: a file
+// replaced or moved away while we waited for its lock is an orphan.
+bool StillNamedBy(int fd, const std::string& nativePath, struct stat& st) {
+  struct stat named;
+  return ::fstat(fd, &st) == 0 && ::stat(nativePath.c_str(), &named) == 0 && SameFile(st, named);
+}
+
 // A shared lock on the open mark for as long as this process has the file
-// open; -1 when the file cannot be opened for it (then only this process
-// knows).
-int TakeSharedLock(const std::string& nativePath) {
-  const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct flock mark = OpenMark(F_RDLCK);
-  while (::fcntl(fd, F_OFD_SETLKW, &mark) != 0) {
-    if (errno != EINTR) {
-      ::close(fd);
-      return -1;
+// open, with the file's identity; -1 when the file cannot be opened for it
+// (then only this process knows). The lock waits for a replacement under
+// way to end and is then taken again on whatever file took the path, so
+// it never marks an orphan.
+int TakeSharedLock(const std::string& nativePath, struct stat& st) {
+  for (;;) {
+    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct flock mark = OpenMark(F_RDLCK);
+    int locked;
+    while ((locked = ::fcntl(fd, F_OFD_SETLKW, &mark)) != 0 && errno == EINTR) {
     }
+    if (locked == 0 && StillNamedBy(fd, nativePath, st)) return fd;
+    ::close(fd);
+    if (locked != 0) return -1;
   }
-  return fd;
 }
 
 // Whether another process holds the file open as a database: its shared
@@ -85,15 +97,28 @@ std::optional<DatabaseFileId> DatabaseIdOf(const std::string& nativePath) {
   return DatabaseFileId{st.st_dev, st.st_ino};
 }
 
-}  // namespace
-
-bool RegisterOpenDatabase(const std::string& nativePath) {
+bool RegisteredHere(const std::string& nativePath) {
   const auto id = DatabaseIdOf(nativePath);
   if (!id) return false;
   auto& registry = TheDatabaseRegistry();
   std::lock_guard lock(registry.mutex);
-  auto& registration = registry.files[*id];
-  if (registration.count++ == 0) registration.lockFd = TakeSharedLock(nativePath);
+  return registry.files.count(*id) != 0;
+}
+
+}  // namespace
+
+bool RegisterOpenDatabase(const std::string& nativePath) {
+  struct stat st;
+  const int lockFd = TakeSharedLock(nativePath, st);
+  if (lockFd < 0 && ::stat(nativePath.c_str(), &st) != 0) return false;
+  auto& registry = TheDatabaseRegistry();
+  std::lock_guard lock(registry.mutex);
+  auto& registration = registry.files[DatabaseFileId{st.st_dev, st.st_ino}];
+  if (registration.count++ == 0) {
+    registration.lockFd = lockFd;
+  } else if (lockFd >= 0) {
+    ::close(lockFd);  // the first registration's lock stands for both
+  }
   registration.path = nativePath;
   return true;
 }
@@ -115,14 +140,29 @@ void UnregisterOpenDatabase(const std::string& nativePath) {
 }
 
 bool IsOpenDatabase(const std::string& nativePath) {
-  const auto id = DatabaseIdOf(nativePath);
-  if (!id) return false;
-  {
-    auto& registry = TheDatabaseRegistry();
-    std::lock_guard lock(registry.mutex);
-    if (registry.files.count(*id) != 0) return true;
+  return RegisteredHere(nativePath) || LockedElsewhere(nativePath);
+}
+
+ReplacementClaim::ReplacementClaim(const std::string& nativePath) {
+  struct stat named;
+  if (::lstat(nativePath.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;  // no database
+  if (RegisteredHere(nativePath)) {
+    held_ = false;
+    return;
   }
-  return LockedElsewhere(nativePath);
+  fd_ = ::open(nativePath.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd_ < 0) {
+    // A file we may not write is only probed: no lock can be held on it.
+    held_ = !LockedElsewhere(nativePath);
+    return;
+  }
+  struct flock mark = OpenMark(F_WRLCK);
+  struct stat st;
+  held_ = ::fcntl(fd_, F_OFD_SETLK, &mark) == 0 && StillNamedBy(fd_, nativePath, st) && SameFile(st, named);
+}
+
+ReplacementClaim::~ReplacementClaim() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace win32
