@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace win32 {
 namespace {
@@ -21,8 +22,10 @@ struct Registration {
   // Remembered so that a file that vanished behind our back (another
   // process) can still be unregistered.
   std::string path;
-  // Holds the shared lock that tells other processes the file is open.
-  int lockFd = -1;
+  // Hold the shared lock that tells other processes the file is open; all
+  // are closed together once the file is no longer open here, since
+  // closing any descriptor of the file drops the engine's own locks on it.
+  std::vector<int> lockFds;
 };
 
 // The byte the open mark locks: far past any byte a database engine locks
@@ -105,20 +108,35 @@ bool RegisteredHere(const std::string& nativePath) {
   return registry.files.count(*id) != 0;
 }
 
+// Counts one more registration of a file registered already; false when
+// it is not. No descriptor is opened for it: closing one would drop the
+// engine's own locks on the file, which belong to the whole process.
+bool CountAgain(const std::string& nativePath) {
+  const auto id = DatabaseIdOf(nativePath);
+  if (!id) return false;
+  auto& registry = TheDatabaseRegistry();
+  std::lock_guard lock(registry.mutex);
+  const auto it = registry.files.find(*id);
+  if (it == registry.files.end()) return false;
+  ++it->second.count;
+  it->second.path = nativePath;
+  return true;
+}
+
 }  // namespace
 
 bool RegisterOpenDatabase(const std::string& nativePath) {
+  if (CountAgain(nativePath)) return true;
+  // The lock is taken outside the registry's mutex: it may wait for another
+  // process's replacement to end.
   struct stat st;
   const int lockFd = TakeSharedLock(nativePath, st);
   if (lockFd < 0 && ::stat(nativePath.c_str(), &st) != 0) return false;
   auto& registry = TheDatabaseRegistry();
   std::lock_guard lock(registry.mutex);
   auto& registration = registry.files[DatabaseFileId{st.st_dev, st.st_ino}];
-  if (registration.count++ == 0) {
-    registration.lockFd = lockFd;
-  } else if (lockFd >= 0) {
-    ::close(lockFd);  // the first registration's lock stands for both
-  }
+  ++registration.count;
+  if (lockFd >= 0) registration.lockFds.push_back(lockFd);  // another thread may have registered it meanwhile
   registration.path = nativePath;
   return true;
 }
@@ -135,7 +153,7 @@ void UnregisterOpenDatabase(const std::string& nativePath) {
   }
   if (it == registry.files.end()) return;
   if (--it->second.count > 0) return;
-  if (it->second.lockFd >= 0) ::close(it->second.lockFd);
+  for (const int fd : it->second.lockFds) ::close(fd);
   registry.files.erase(it);
 }
 
