@@ -234,10 +234,11 @@ bool CSelectClient::RestoreFromOtherFolder() {
 }
 
 // The client row a client of another archive folder comes back under: its
-// own archived row made active, a new row, or (after text 594) the row of
-// the active client with its number. newId is its number then.
+// own archived row made active, a new row, or (replaceActive, the answer to
+// text 594) the row of the active client with its number. newId is its
+// number then.
 bool CSelectClient::AddArchivedClientRow(const CString& id, CADODatabase& archive, CRecClients& mainClients,
-                                         CRecSessions& mainSessions, int& newId, bool& stop) {
+                                         CRecSessions& mainSessions, bool replaceActive, int& newId, bool& stop) {
   const int archivedId = _ttoi(id);
   newId = archivedId;
   if (mainClients.Find(ClientCriteria(archivedId)) && mainClients.Archived) {
@@ -249,11 +250,8 @@ bool CSelectClient::AddArchivedClientRow(const CString& id, CADODatabase& archiv
   CRecClients archiveClients(&archive, false);
   if (!OpenSourceTable(archiveClients, true)) return false;
   if (mainClients.Find(ClientCriteria(archivedId))) {
-    CString question;
-    question.Format(LoadLangString(594), id.GetString());
-    if (ShowAppMessage(m_hWnd, question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
-      if (!m_pImportOwner->DeleteClientAndSessions(g_strDataRoot + _T("\\Clients"), id, &mainClients, &mainSessions,
-                                                   true, true) ||
+    if (replaceActive) {
+      if (!m_pImportOwner->DeleteClientAndSessions(ClientsFolder(), id, &mainClients, &mainSessions, true, true) ||
           !CADORecordset::OpenTableChecked(&mainSessions, false) || !mainClients.Find(ClientCriteria(archivedId))) {
         stop = true;
         return false;
@@ -287,11 +285,18 @@ bool CSelectClient::RestoreOtherClient(int row, const CString& folder, CRecClien
   // The files come back first: a copy that fails leaves the client
   // archived and adds or changes no row. When the number is in use the
   // client's number (a new one on No) is known only once its row is
-  // written, and on Yes the active client goes with that row: the files
-  // wait beside the client folders until then.
+  // written, and on Yes the active client goes only then: the files wait
+  // beside the client folders until the row is written.
   const int archivedId = _ttoi(id);
   const bool clientExists = mainClients.Find(ClientCriteria(archivedId));
   const bool targetFree = !clientExists || mainClients.Archived;
+  // Asked before anything changes: on Yes the active client gives way.
+  bool replaceActive = false;
+  if (!targetFree) {
+    CString question;
+    question.Format(LoadLangString(594), id.GetString());
+    replaceActive = ShowAppMessage(m_hWnd, question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+  }
   const CString copyTarget =
       targetFree ? ClientFolderPath(archivedId) : ClientsFolder() + _T("\\") + WaitingFolderName(id);
   const auto dropWaitingFiles = [&] {
@@ -300,7 +305,8 @@ bool CSelectClient::RestoreOtherClient(int row, const CString& folder, CRecClien
   };
   if (!m_pImportOwner->CopyClientSessionFolders(archived, copyTarget, 0)) return dropWaitingFiles();
   int newId = 0;
-  if (!AddArchivedClientRow(id, archive, mainClients, mainSessions, newId, stop)) return dropWaitingFiles();
+  if (!AddArchivedClientRow(id, archive, mainClients, mainSessions, replaceActive, newId, stop))
+    return dropWaitingFiles();
   if (!targetFree && !PlaceWaitingFiles(*m_pImportOwner, id, newId)) {
     // A new row without its files is taken back; the archive keeps them.
     if (newId != archivedId && mainClients.Find(ClientCriteria(newId))) mainClients.Delete();

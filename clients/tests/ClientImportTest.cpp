@@ -483,6 +483,9 @@ TEST_F(ClientRestore, AFailedCopyOfAClientWhoseNumberIsInUseChangesNothing) {
     answers = {IDYES, answer};  // the confirmation, then text 594
     RestoreRows({0}, {other});
     CloseHandle(holder);
+    CString question;
+    question.Format(LoadLangString(594), _T("2"));
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), std::u16string(question)), boxes.end()) << answer;
     EXPECT_EQ(CountRows(_T("SELECT * FROM Clients")), clientsBefore) << answer;
     EXPECT_EQ(LastNameOf(2), CString(_T("Bravo"))) << answer;
     EXPECT_EQ(SessionsOf(2), (std::vector<int>{1, 4})) << answer;
