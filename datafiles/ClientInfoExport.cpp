@@ -1,7 +1,5 @@
 #include "datafiles/ClientInfoExport.h"
 
-#include <filesystem>
-
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/ExportTextWriter.h"
 #include "datafiles/LanguageTexts.h"
@@ -9,7 +7,6 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "mfc/CFile.h"
-#include "win32/Path.h"
 
 namespace {
 
@@ -108,14 +105,9 @@ bool ExportClientsText(HWND owner, int mode, LPCTSTR) {
   CRecClients client(&Program().m_dbClients, false);
   if (!OpenClient(client, owner)) return false;
   const CString path = ClientInfoTempPath();
-  if (!OpenExportFile(owner, path)) return false;
+  // The client's health data is for the report generator alone.
+  if (!OpenOwnerOnlyExportFile(owner, path)) return false;
   ExportFileCloser closer;
-  // The client's health data is for the report generator alone: the file
-  // is made readable by its owner only while it is still empty.
-  std::error_code ignored;
-  std::filesystem::permissions(win32::NativePath(path.GetString()),
-                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::replace, ignored);
   const CString separator(g_chListSeparator);
   WriteExportByteOrderMark();
   WriteExportText(HeaderLine(separator));

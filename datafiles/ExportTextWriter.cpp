@@ -1,5 +1,9 @@
 #include "datafiles/ExportTextWriter.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,12 +17,26 @@
 #include "mfc/Exceptions.h"
 #include "win32/CodePage.h"
 #include "win32/FileApi.h"
+#include "win32/Path.h"
 #include "win32/Utf.h"
 
 int g_nExportCodePage = 0;
 bool g_bExportHeader = false;
 
 namespace {
+
+bool CreateOwnerOnlyFile(const std::string& nativePath) {
+  const int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+bool IsOwnerOnlyFile(int fd) {
+  struct stat st;
+  return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+         (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
 
 constexpr int kUtf16LittleEndian = 1200;
 constexpr int kUtf16BigEndian = 1201;
@@ -102,6 +120,20 @@ CFile& ExportFile() { return Program().m_fileTextExport; }
 bool OpenExportFile(HWND owner, const CString& path) {
   CFileException error;
   if (ExportFile().Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &error)) return true;
+  ShowAppMessage(owner, LoadLangString(189) + path, MB_OK | MB_ICONWARNING);
+  return false;
+}
+
+bool OpenOwnerOnlyExportFile(HWND owner, const CString& path) {
+  const std::string native = win32::NativePath(path.GetString());
+  // The old file goes first: whoever holds it open keeps only what it had.
+  const bool made = (::DeleteFile(path) || GetLastError() == ERROR_FILE_NOT_FOUND) && CreateOwnerOnlyFile(native);
+  if (made && OpenExportFile(owner, path)) {
+    if (IsOwnerOnlyFile(win32::FileDescriptorOf(ExportFile().m_hFile))) return true;
+    ExportFile().Abort();  // another file took the name in between
+  } else if (made) {
+    return false;  // OpenExportFile told the user
+  }
   ShowAppMessage(owner, LoadLangString(189) + path, MB_OK | MB_ICONWARNING);
   return false;
 }

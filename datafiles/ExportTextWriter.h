@@ -26,6 +26,10 @@ CFile& ExportFile();
 // cannot be opened, text 189 followed by the path is shown and the answer is
 // false.
 bool OpenExportFile(HWND owner, const CString& path);
+// The same for a file that holds what only its owner may read: any old file
+// is deleted and the new one is readable by its owner only from the moment
+// it exists, so no other user can have it open when it is written.
+bool OpenOwnerOnlyExportFile(HWND owner, const CString& path);
 // Closes the export file when it goes out of scope, also when a write
 // failed with an exception, so that the next export can open it.
 struct ExportFileCloser {

@@ -1,5 +1,6 @@
 #include "datafiles/Formatting.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
@@ -238,6 +239,11 @@ bool SetWindowThemeDynamic(HWND window, bool defaultTheme) {
 bool LoadCustomColors() {
   static_assert(sizeof g_CustomColors == 64);
   return ReadDataRootFile(_T("colors.ini"), g_CustomColors, sizeof g_CustomColors);
+}
+
+void LoadChooserCustomColors() {
+  if (LoadCustomColors() || FileExists(DataRootFile(_T("colors.ini")))) return;
+  std::fill(std::begin(g_CustomColors), std::end(g_CustomColors), COLORREF(0));
 }
 
 bool SaveCustomColors() { return WriteDataRootFile(_T("colors.ini"), g_CustomColors, sizeof g_CustomColors); }

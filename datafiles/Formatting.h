@@ -58,6 +58,10 @@ bool SetWindowThemeDynamic(HWND window, bool defaultTheme);
 extern COLORREF g_CustomColors[16];
 bool LoadCustomColors();
 bool SaveCustomColors();
+// The custom colours as a colour dialog takes them at its opening: a missing
+// "colors.ini" gives 16 black ones, a file that is refused (not exactly the
+// 64 bytes) leaves them as they were, since it holds no colours to take.
+void LoadChooserCustomColors();
 
 // The acquisition settings kept in "QZConfig.dat" of the data root (a block
 // of 404 bytes; bytes 46 on are not used).

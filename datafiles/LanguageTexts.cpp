@@ -54,15 +54,13 @@ bool LoadLanguageLibrary(LPCTSTR fileName) {
   return true;
 }
 
+// The text comes from the language library itself, never through the
+// framework's current resource handle: switching that handle for the
+// lookup let one thread put it back while another was still looking up,
+// which then found nothing (a worker's message box without its text).
 CString LoadLangString(int number) {
   CString text;
-  const HMODULE language = g_hLanguage.load();
-  if (language == nullptr) return text;
-  g_hResource = language;
-  text.LoadString(static_cast<UINT>(number));
-  // Only put the program's resources back when nobody switched meanwhile.
-  HMODULE expected = language;
-  g_hResource.compare_exchange_strong(expected, g_hSavedResource.load());
+  LookUpString(g_hLanguage.load(), static_cast<UINT>(number), text);
   return text;
 }
 

@@ -58,7 +58,7 @@ BOOL CSelectColors::OnInitDialog() {
     GetDlgItem(kFirstSwatchId + i)->ShowWindow(SW_HIDE);
   }
   for (int i = 0; i < 4; ++i) m_brushes[size_t(i)].CreateSolidBrush(m_colors[size_t(i)]);
-  if (!LoadCustomColors()) std::fill(std::begin(g_CustomColors), std::end(g_CustomColors), COLORREF(0));
+  LoadChooserCustomColors();
   return TRUE;
 }
 

@@ -87,7 +87,7 @@ BOOL CTrendGraphColor::OnInitDialog() {
     }
     FillTrendList();
   }
-  if (!LoadCustomColors()) std::fill(std::begin(g_CustomColors), std::end(g_CustomColors), COLORREF(0));
+  LoadChooserCustomColors();
   return TRUE;
 }
 

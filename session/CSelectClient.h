@@ -89,7 +89,7 @@ class CSelectClient : public CReviewListDialog {
   bool RestoreOtherClient(int row, const CString& folder, CRecClients& mainClients, CRecSessions& mainSessions,
                           bool& stop);
   bool AddArchivedClientRow(const CString& id, CADODatabase& archive, CRecClients& mainClients,
-                            CRecSessions& mainSessions, int& newId, bool& stop);
+                            CRecSessions& mainSessions, bool replaceActive, int& newId, bool& stop);
   bool OpenArchivedDatabase(CADODatabase& database, const CString& clientFolder, const CString& id);
   int FirstSelectedRow() const;
   CString RowText(int row, int column) const;

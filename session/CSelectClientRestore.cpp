@@ -65,6 +65,26 @@ void AppendArchivedSessions(CADODatabase& archive, CRecSessions& mainSessions, i
   sessions.Close();
 }
 
+CString ClientsFolder() { return g_strDataRoot + _T("\\Clients"); }
+
+// Where the files of a client whose number is in use wait until its row is
+// written: a folder beside the client folders that no client number names.
+CString WaitingFolderName(const CString& id) { return id + _T(".restoring"); }
+
+void RemoveWaitingFolder(IClientImportOwner& owner, const CString& id) {
+  owner.DeleteClientAndSessions(ClientsFolder(), WaitingFolderName(id), nullptr, nullptr, false, false);
+}
+
+// The waiting files become the client's folder; copied over when a folder
+// of the number stays from before. The waiting folder goes either way.
+bool PlaceWaitingFiles(IClientImportOwner& owner, const CString& id, int newId) {
+  const CString waiting = ClientsFolder() + _T("\\") + WaitingFolderName(id);
+  const CString target = ClientFolderPath(newId);
+  const bool placed = MoveFile(waiting, target) || owner.CopyClientSessionFolders(waiting, target, 0);
+  RemoveWaitingFolder(owner, id);
+  return placed;
+}
+
 }  // namespace
 
 bool CSelectClient::ChooseOtherArchiveFolder() {
@@ -214,10 +234,11 @@ bool CSelectClient::RestoreFromOtherFolder() {
 }
 
 // The client row a client of another archive folder comes back under: its
-// own archived row made active, a new row, or (after text 594) the row of
-// the active client with its number. newId is its number then.
+// own archived row made active, a new row, or (replaceActive, the answer to
+// text 594) the row of the active client with its number. newId is its
+// number then.
 bool CSelectClient::AddArchivedClientRow(const CString& id, CADODatabase& archive, CRecClients& mainClients,
-                                         CRecSessions& mainSessions, int& newId, bool& stop) {
+                                         CRecSessions& mainSessions, bool replaceActive, int& newId, bool& stop) {
   const int archivedId = _ttoi(id);
   newId = archivedId;
   if (mainClients.Find(ClientCriteria(archivedId)) && mainClients.Archived) {
@@ -229,11 +250,8 @@ bool CSelectClient::AddArchivedClientRow(const CString& id, CADODatabase& archiv
   CRecClients archiveClients(&archive, false);
   if (!OpenSourceTable(archiveClients, true)) return false;
   if (mainClients.Find(ClientCriteria(archivedId))) {
-    CString question;
-    question.Format(LoadLangString(594), id.GetString());
-    if (ShowAppMessage(m_hWnd, question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
-      if (!m_pImportOwner->DeleteClientAndSessions(g_strDataRoot + _T("\\Clients"), id, &mainClients, &mainSessions,
-                                                   true, true) ||
+    if (replaceActive) {
+      if (!m_pImportOwner->DeleteClientAndSessions(ClientsFolder(), id, &mainClients, &mainSessions, true, true) ||
           !CADORecordset::OpenTableChecked(&mainSessions, false) || !mainClients.Find(ClientCriteria(archivedId))) {
         stop = true;
         return false;
@@ -265,15 +283,36 @@ bool CSelectClient::RestoreOtherClient(int row, const CString& folder, CRecClien
   CADODatabase archive;
   if (!OpenArchivedDatabase(archive, archived, id)) return false;
   // The files come back first: a copy that fails leaves the client
-  // archived and adds no row.
+  // archived and adds or changes no row. When the number is in use the
+  // client's number (a new one on No) is known only once its row is
+  // written, and on Yes the active client goes only then: the files wait
+  // beside the client folders until the row is written.
   const int archivedId = _ttoi(id);
   const bool clientExists = mainClients.Find(ClientCriteria(archivedId));
-  const CString target = ClientFolderPath(archivedId);
   const bool targetFree = !clientExists || mainClients.Archived;
-  if (targetFree && !m_pImportOwner->CopyClientSessionFolders(archived, target, 0)) return false;
+  // Asked before anything changes: on Yes the active client gives way.
+  bool replaceActive = false;
+  if (!targetFree) {
+    CString question;
+    question.Format(LoadLangString(594), id.GetString());
+    replaceActive = ShowAppMessage(m_hWnd, question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+  }
+  const CString copyTarget =
+      targetFree ? ClientFolderPath(archivedId) : ClientsFolder() + _T("\\") + WaitingFolderName(id);
+  const auto dropWaitingFiles = [&] {
+    if (!targetFree) RemoveWaitingFolder(*m_pImportOwner, id);
+    return false;
+  };
+  if (!m_pImportOwner->CopyClientSessionFolders(archived, copyTarget, 0)) return dropWaitingFiles();
   int newId = 0;
-  if (!AddArchivedClientRow(id, archive, mainClients, mainSessions, newId, stop)) return false;
-  if (!targetFree && !m_pImportOwner->CopyClientSessionFolders(archived, ClientFolderPath(newId), 0)) return false;
+  if (!AddArchivedClientRow(id, archive, mainClients, mainSessions, replaceActive, newId, stop))
+    return dropWaitingFiles();
+  if (!targetFree && !PlaceWaitingFiles(*m_pImportOwner, id, newId)) {
+    // A new row without its files is taken back; the archive keeps them.
+    if (newId != archivedId && mainClients.Find(ClientCriteria(newId))) mainClients.Delete();
+    stop = true;
+    return false;
+  }
   archive.Close();
   if (!m_pImportOwner->DeleteClientAndSessions(folder, id, nullptr, nullptr, false, true)) return false;
   CADODatabase copied;

@@ -13,6 +13,17 @@ namespace {
 
 constexpr unsigned kChannels = 2;
 
+// libvlc calls back on threads of its own, which SDL did not start and so
+// never cleans up after: what SDL keeps per thread (its error text) is
+// freed as each such call ends, or it would be lost with the thread.
+class SdlCallOnForeignThread {
+ public:
+  SdlCallOnForeignThread() = default;
+  SdlCallOnForeignThread(const SdlCallOnForeignThread&) = delete;
+  SdlCallOnForeignThread& operator=(const SdlCallOnForeignThread&) = delete;
+  ~SdlCallOnForeignThread() { SDL_TLSCleanup(); }
+};
+
 }  // namespace
 
 Player_audio::Player_audio(libvlc_media_player_t* player) {
@@ -31,6 +42,7 @@ void Player_audio::apply_volume(int16_t* samples, unsigned count, float volume) 
 }
 
 int Player_audio::setup(void** self, char* format, unsigned* rate, unsigned* channels) {
+  const SdlCallOnForeignThread call;
   auto* audio = static_cast<Player_audio*>(*self);
   std::memcpy(format, "S16N", 4);
   *channels = kChannels;
@@ -53,7 +65,10 @@ int Player_audio::setup(void** self, char* format, unsigned* rate, unsigned* cha
   return 0;
 }
 
-void Player_audio::cleanup(void* self) { static_cast<Player_audio*>(self)->close_device(); }
+void Player_audio::cleanup(void* self) {
+  const SdlCallOnForeignThread call;
+  static_cast<Player_audio*>(self)->close_device();
+}
 
 void Player_audio::close_device() {
   const uint32_t device = device_.exchange(0);
@@ -87,10 +102,12 @@ void Player_audio::fill(void* self, uint8_t* stream, int length) {
 }
 
 void Player_audio::pause(void* self, int64_t) {
+  const SdlCallOnForeignThread call;
   if (const uint32_t device = static_cast<Player_audio*>(self)->device_) SDL_PauseAudioDevice(device, 1);
 }
 
 void Player_audio::resume(void* self, int64_t) {
+  const SdlCallOnForeignThread call;
   if (const uint32_t device = static_cast<Player_audio*>(self)->device_) SDL_PauseAudioDevice(device, 0);
 }
 

@@ -463,6 +463,39 @@ TEST_F(ClientRestore, AnIdOfAnActiveClientAsksAndNoAddsANewClient) {
   EXPECT_EQ(LastNameOf(3), CString(_T("Otra")));
 }
 
+// A client of another archive folder whose number is in use, with a file
+// of its archive held open without sharing so that its copy fails: on Yes
+// the active client keeps its row, sessions and files, on No no row is
+// added; either way nothing is left of the pass but the archive.
+TEST_F(ClientRestore, AFailedCopyOfAClientWhoseNumberIsInUseChangesNothing) {
+  for (const INT_PTR answer : {IDYES, IDNO}) {
+    const fs::path other = Root() / (answer == IDYES ? "yes" : "no");
+    const CString ownDb = reviewtest::CopyTemplate("ClSn.emp", other / "2" / "ClSn.dat");
+    fixture::AddRow<CRecClients>(ownDb, [](CRecClients& r) {
+      r.ClientID = 2;
+      r.LastName = _T("Otra");
+    }, false);
+    PutFile(other / "2" / "Sess0007" / "Session.dat", "archived");
+    const HANDLE holder = CreateFile(sessiontest::SuitePath(other / "2" / "Sess0007" / "Session.dat"), GENERIC_READ,
+                                     0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const int clientsBefore = CountRows(_T("SELECT * FROM Clients"));
+    answers = {IDYES, answer};  // the confirmation, then text 594
+    RestoreRows({0}, {other});
+    CloseHandle(holder);
+    CString question;
+    question.Format(LoadLangString(594), _T("2"));
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), std::u16string(question)), boxes.end()) << answer;
+    EXPECT_EQ(CountRows(_T("SELECT * FROM Clients")), clientsBefore) << answer;
+    EXPECT_EQ(LastNameOf(2), CString(_T("Bravo"))) << answer;
+    EXPECT_EQ(SessionsOf(2), (std::vector<int>{1, 4})) << answer;
+    EXPECT_EQ(sessiontest::ReadFile(SessionFolder(2, 1) / "Session.dat"), "old") << answer;
+    EXPECT_FALSE(fs::exists(Root() / "Clients" / "3")) << answer;
+    EXPECT_FALSE(fs::exists(Root() / "Clients" / "2.restoring")) << answer;
+    EXPECT_EQ(sessiontest::ReadFile(other / "2" / "Sess0007" / "Session.dat"), "archived") << answer;
+  }
+}
+
 TEST_F(ClientRestore, AFailedCopyLeavesTheClientArchivedWithoutRows) {
   AddSessions({{1, 2, _T("walk.prt")}});
   sessiontest::WriteFile(SessionFolder(1, 2) / "Session.dat", "kept");

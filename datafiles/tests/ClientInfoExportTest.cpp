@@ -1,5 +1,8 @@
 // "ClientInfoTemp.txt" against the file the test expects.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "QueryFixtures.h"
 #include "datafiles/ClientInfoExport.h"
@@ -68,6 +71,30 @@ TEST_F(ClientInfoExportTest, UnicodeCodePageStartsWithItsMark) {
   g_nExportCodePage = 1200;
   ASSERT_TRUE(ExportClientsText(nullptr, 1, nullptr));
   EXPECT_EQ(Written().substr(0, 2), "\xFF\xFE");
+}
+
+// The health data never sits in a file another user could have opened: the
+// file is owner-only from its creation whatever the umask, and a process
+// holding the old file open reads none of the new text.
+TEST_F(ClientInfoExportTest, TheFileIsOwnerOnlyFromItsCreation) {
+  const std::string file = (folder_ / "ClientInfoTemp.txt").string();
+  for (const bool existed : {false, true}) {
+    if (existed) WriteFile(folder_ / "ClientInfoTemp.txt", "earlier");
+    const int earlier = existed ? ::open(file.c_str(), O_RDONLY) : -1;
+    const mode_t mask = ::umask(0);
+    const bool exported = ExportClientsText(nullptr, 1, nullptr);
+    ::umask(mask);
+    ASSERT_TRUE(exported) << existed;
+    struct stat st;
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << existed;
+    EXPECT_EQ(Written(), Expected(_T(","))) << existed;
+    if (earlier >= 0) {
+      char seen[64] = {};
+      EXPECT_EQ(std::string(seen, ::read(earlier, seen, sizeof seen)), "earlier");
+      ::close(earlier);
+    }
+  }
 }
 
 TEST_F(ClientInfoExportTest, OtherModesWriteNothingAndAMissingFolderIsReported) {

@@ -131,6 +131,13 @@ TEST(Formatting, CustomColoursAndConfigFile) {
     EXPECT_EQ(g_CustomColors[0], RGB(0, 0, 0)) << size;
     EXPECT_EQ(g_CustomColors[15], RGB(15, 30, 45)) << size;
   }
+  // A colour dialog opening on a refused file keeps the colours too; only a
+  // missing file makes them black.
+  LoadChooserCustomColors();
+  EXPECT_EQ(g_CustomColors[15], RGB(15, 30, 45));
+  std::filesystem::remove(DataRoot() / "colors.ini");
+  LoadChooserCustomColors();
+  EXPECT_EQ(g_CustomColors[15], RGB(0, 0, 0));
 
   std::filesystem::remove(DataRoot() / "QZConfig.dat");
   g_AcquisitionConfig.PacerUnits = 9;

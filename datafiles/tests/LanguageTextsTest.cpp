@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "TestEnvironment.h"
@@ -56,6 +58,25 @@ TEST(LanguageTexts, LookupByNumberWithGaps) {
   // CString::LoadString then finds nothing.
   CString own;
   EXPECT_FALSE(own.LoadString(102));
+}
+
+// Texts fetched on several threads at once are each found whole: a worker
+// asks its question while the user-interface thread loads its own texts.
+TEST(LanguageTexts, ThreadsFetchingAtOnceEachFindTheirText) {
+  ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
+  const CString expected[] = {LoadLangString(102), LoadLangString(795)};
+  std::atomic<int> missed{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 5000; ++i)
+        if (LoadLangString(t % 2 == 0 ? 102 : 795) != expected[t % 2]) ++missed;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(missed.load(), 0);
+  CString own;
+  EXPECT_FALSE(own.LoadString(102)) << "the program's own resources stay current";
 }
 
 TEST(LanguageTexts, SecondLoadAnswersTrueWithoutLoading) {

@@ -78,28 +78,38 @@ HRESULT Connection::Open(std::u16string_view connectionString, std::u16string_vi
     RaiseError(kErrGeneric, u"Could not find file '" + path + u"'.");
   // An empty or truncated file is no database, though SQLite would start one.
   if (info.st_size < kHeaderSize) RaiseError(kErrGeneric, u"Unrecognized database format '" + path + u"'.");
-  sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(native.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-  SqliteHandle db(raw);
-  if (rc != SQLITE_OK) {
-    db.reset();
-    rc = sqlite3_open_v2(native.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    db.reset(raw);
-    if (rc != SQLITE_OK) RaiseEngineError(db.get());
-  }
-  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-  sqlite3_extended_result_codes(db.get(), 1);
-  RegisterTextFunctions(db.get());
-  RegisterOperatorFunctions(db.get());
-  RegisterIdentityFunctions(db.get(), this);
-  sqlite3_update_hook(db.get(), RowChanged, this);
+  // Marked open before the engine opens the file: from then on no other
+  // process can put another file in its place, so the engine opens the very
+  // file that is marked.
+  win32::RegisterOpenDatabase(native);
+  SqliteHandle db;
   Schema schema;
   try {
-    schema.Load(db.get());  // fails here for a file that is not a database
-    // Never WAL: the suite copies its database files as plain files.
-    sqlite3_exec(db.get(), "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(native.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    db.reset(raw);
+    if (rc != SQLITE_OK) {
+      db.reset();
+      rc = sqlite3_open_v2(native.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+      db.reset(raw);
+      if (rc != SQLITE_OK) RaiseEngineError(db.get());
+    }
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db.get(), 1);
+    RegisterTextFunctions(db.get());
+    RegisterOperatorFunctions(db.get());
+    RegisterIdentityFunctions(db.get(), this);
+    sqlite3_update_hook(db.get(), RowChanged, this);
+    try {
+      schema.Load(db.get());  // fails here for a file that is not a database
+      // Never WAL: the suite copies its database files as plain files.
+      sqlite3_exec(db.get(), "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    } catch (...) {
+      RaiseError(kErrGeneric, u"Unrecognized database format '" + path + u"'.");
+    }
   } catch (...) {
-    RaiseError(kErrGeneric, u"Unrecognized database format '" + path + u"'.");
+    win32::UnregisterOpenDatabase(native);
+    throw;
   }
   db_ = std::move(db);
   schema_ = std::move(schema);
@@ -108,7 +118,6 @@ HRESULT Connection::Open(std::u16string_view connectionString, std::u16string_vi
   connectionString_ = connectionString;
   path_ = path;
   nativePath_ = native;
-  win32::RegisterOpenDatabase(nativePath_);
   return S_OK;
 }
 

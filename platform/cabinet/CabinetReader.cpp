@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -68,12 +69,20 @@ Entry EntryOf(GCabFile* file) {
   return entry;
 }
 
-// Files are extracted under a temporary name; once the next one starts (or
-// the cabinet ends) the finished one takes its stored name, time and
-// read-only bit.
+// Numbers the extractions of this process, so that each has a temporary
+// name of its own even when several unpack into one folder at once.
+std::atomic<uint64_t> extractionsStarted{0};
+
+// Files are extracted under a temporary name, the extraction's own (the
+// process and the extraction's number); once the next one starts (or the
+// cabinet ends) the finished one takes its stored name, time and read-only
+// bit.
 class Extraction {
  public:
-  explicit Extraction(std::string folder) : folder_(std::move(folder)) {}
+  explicit Extraction(std::string folder)
+      : folder_(std::move(folder)),
+        temporaryName_(".extracting-" + std::to_string(getpid()) + "-" + std::to_string(++extractionsStarted) +
+                       ".partial") {}
   ~Extraction() {
     if (!current_.empty()) unlink(TemporaryPath().c_str());
   }
@@ -98,8 +107,8 @@ class Extraction {
   }
 
  private:
-  std::string TemporaryName() const { return ".extracting-" + std::to_string(getpid()) + ".partial"; }
-  std::string TemporaryPath() const { return folder_ + "/" + TemporaryName(); }
+  const std::string& TemporaryName() const { return temporaryName_; }
+  std::string TemporaryPath() const { return folder_ + "/" + temporaryName_; }
 
   void Stamp(const std::string& target) const {
     const struct timespec times[2] = {{entry_.modified, 0}, {entry_.modified, 0}};
@@ -110,6 +119,7 @@ class Extraction {
   }
 
   std::string folder_;
+  std::string temporaryName_;
   std::string current_;
   Entry entry_;
   bool ok_ = true;

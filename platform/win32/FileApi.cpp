@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -85,10 +86,12 @@ ShareTable& Shares() {
 // Deleting or renaming takes delete access, and nothing else.
 constexpr Opener kDeleter{DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE};
 
-// ERROR_SUCCESS when a file may be deleted, renamed or replaced now.
-// Expects the share table locked.
-DWORD InUseError(const std::string& nativePath, const struct stat& st) {
-  if (IsOpenDatabase(nativePath) || !Shares().Allows(OpenFileIdOf(st), kDeleter)) {
+// ERROR_SUCCESS when a file may be deleted, renamed or replaced now. The
+// claim is kept until that is done, so that no other process opens the file
+// as a database in between. Expects the share table locked.
+DWORD InUseError(const std::string& nativePath, const struct stat& st, std::optional<ReplacementClaim>& claim) {
+  claim.emplace(nativePath);
+  if (!claim->Held() || !Shares().Allows(OpenFileIdOf(st), kDeleter)) {
     return ERROR_SHARING_VIOLATION;
   }
   return ERROR_SUCCESS;
@@ -192,10 +195,11 @@ int OpenFlags(DWORD access, DWORD flags) {
   return result;
 }
 
-// The checks Windows makes before it opens an existing file. Expects the
-// share table locked.
-DWORD CheckOpenExisting(const std::string& native, const struct stat& st, const Opener& opener,
-                        DWORD disposition, DWORD flags) {
+// The checks Windows makes before it opens an existing file; a truncating
+// open comes with the claim it keeps until the file is truncated. Expects
+// the share table locked.
+DWORD CheckOpenExisting(const struct stat& st, const Opener& opener, DWORD disposition, DWORD flags,
+                        const ReplacementClaim* truncation = nullptr) {
   if (S_ISDIR(st.st_mode)) {
     const bool folderHandle = (flags & FILE_FLAG_BACKUP_SEMANTICS) && !WritesData(opener.access);
     if (!folderHandle) return ERROR_ACCESS_DENIED;
@@ -203,7 +207,7 @@ DWORD CheckOpenExisting(const std::string& native, const struct stat& st, const 
   if (disposition == CREATE_NEW) return ERROR_FILE_EXISTS;
   const bool truncates = disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
   if (IsReadOnly(st) && (truncates || WritesData(opener.access))) return ERROR_ACCESS_DENIED;
-  if (truncates && IsOpenDatabase(native)) return ERROR_SHARING_VIOLATION;
+  if (truncates && !(truncation && truncation->Held())) return ERROR_SHARING_VIOLATION;
   if (!Shares().Allows(OpenFileIdOf(st), opener)) return ERROR_SHARING_VIOLATION;
   return ERROR_SUCCESS;
 }
@@ -245,7 +249,7 @@ int OpenExistingDescriptor(const std::string& native, const Opener& opener, DWOR
       SetLastErrorForPath(errno, native);
     return -1;
   }
-  DWORD error = fstat(fd, &st) == 0 ? CheckOpenExisting(native, st, opener, OPEN_EXISTING, flags)
+  DWORD error = fstat(fd, &st) == 0 ? CheckOpenExisting(st, opener, OPEN_EXISTING, flags)
                                     : win32::ErrorFromErrno(errno);
   if (!error && !ExcludesOtherProcesses(fd, st, opener)) error = ERROR_SHARING_VIOLATION;
   if (error) {
@@ -277,9 +281,13 @@ std::shared_ptr<FileObject> OpenObject(const std::string& native, Opener opener,
   const bool exists = stat(native.c_str(), &st) == 0;
   if (!exists && errno != ENOENT) return FailOpenForPath(errno, native);
   int oflags = OpenFlags(opener.access, flags);
+  std::optional<ReplacementClaim> truncation;
   if (exists) {
-    if (const DWORD error = CheckOpenExisting(native, st, opener, disposition, flags)) return FailOpen(error);
-    if (disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING) oflags |= O_TRUNC;
+    const bool truncates = disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
+    if (truncates) truncation.emplace(native);
+    const DWORD error = CheckOpenExisting(st, opener, disposition, flags, truncation ? &*truncation : nullptr);
+    if (error) return FailOpen(error);
+    if (truncates) oflags |= O_TRUNC;
   } else {
     if (disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING) return FailOpenForPath(ENOENT, native);
     oflags |= O_CREAT | O_EXCL;
@@ -699,7 +707,9 @@ BOOL MoveFileEx(LPCTSTR existingFileName, LPCTSTR newFileName, DWORD flags) {
   auto lock = win32::Shares().Lock();
   struct stat source;
   if (lstat(from.c_str(), &source) != 0) return FailForPath(errno, from);
-  if (const DWORD error = win32::InUseError(from, source)) return Fail(error);
+  // Both files stay claimed until the move is done.
+  std::optional<win32::ReplacementClaim> sourceClaim, targetClaim;
+  if (const DWORD error = win32::InUseError(from, source, sourceClaim)) return Fail(error);
   struct stat target;
   if (lstat(to.c_str(), &target) == 0) {
     if (win32::OpenFileIdOf(target) == win32::OpenFileIdOf(source)) {
@@ -711,7 +721,7 @@ BOOL MoveFileEx(LPCTSTR existingFileName, LPCTSTR newFileName, DWORD flags) {
       if (S_ISDIR(target.st_mode) || S_ISDIR(source.st_mode) || win32::IsReadOnly(target)) {
         return Fail(ERROR_ACCESS_DENIED);
       }
-      if (const DWORD error = win32::InUseError(to, target)) return Fail(error);
+      if (const DWORD error = win32::InUseError(to, target, targetClaim)) return Fail(error);
     }
   }
   const bool writeThrough = flags & MOVEFILE_WRITE_THROUGH;
@@ -719,6 +729,7 @@ BOOL MoveFileEx(LPCTSTR existingFileName, LPCTSTR newFileName, DWORD flags) {
     if (errno != EXDEV) return FailForPath(errno, to);
     if (!(flags & MOVEFILE_COPY_ALLOWED) || S_ISDIR(source.st_mode)) return Fail(ERROR_NOT_SAME_DEVICE);
     lock.unlock();
+    targetClaim.reset();  // the copy claims the target for itself
     if (!win32::CopyContents(from, to, false, writeThrough)) return FALSE;
     unlink(from.c_str());
   }
@@ -736,7 +747,8 @@ BOOL DeleteFile(LPCTSTR fileName) {
   struct stat st;
   if (lstat(native.c_str(), &st) != 0) return FailForPath(errno, native);
   if (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && win32::IsReadOnly(st))) return Fail(ERROR_ACCESS_DENIED);
-  if (const DWORD error = win32::InUseError(native, st)) return Fail(error);
+  std::optional<win32::ReplacementClaim> claim;
+  if (const DWORD error = win32::InUseError(native, st, claim)) return Fail(error);
   if (unlink(native.c_str()) != 0) return FailForPath(errno, native);
   return TRUE;
 }

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace win32 {
 namespace {
@@ -21,8 +22,10 @@ struct Registration {
   // Remembered so that a file that vanished behind our back (another
   // process) can still be unregistered.
   std::string path;
-  // Holds the shared lock that tells other processes the file is open.
-  int lockFd = -1;
+  // Hold the shared lock that tells other processes the file is open; all
+  // are closed together once the file is no longer open here, since
+  // closing any descriptor of the file drops the engine's own locks on it.
+  std::vector<int> lockFds;
 };
 
 // The byte the open mark locks: far past any byte a database engine locks
@@ -40,20 +43,32 @@ struct flock OpenMark(short type) {
   return mark;
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether the open descriptor is still the file its path names: a file
+// replaced or moved away while we waited for its lock is an orphan.
+bool StillNamedBy(int fd, const std::string& nativePath, struct stat& st) {
+  struct stat named;
+  return ::fstat(fd, &st) == 0 && ::stat(nativePath.c_str(), &named) == 0 && SameFile(st, named);
+}
+
 // A shared lock on the open mark for as long as this process has the file
-// open; -1 when the file cannot be opened for it (then only this process
-// knows).
-int TakeSharedLock(const std::string& nativePath) {
-  const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct flock mark = OpenMark(F_RDLCK);
-  while (::fcntl(fd, F_OFD_SETLKW, &mark) != 0) {
-    if (errno != EINTR) {
-      ::close(fd);
-      return -1;
+// open, with the file's identity; -1 when the file cannot be opened for it
+// (then only this process knows). The lock waits for a replacement under
+// way to end and is then taken again on whatever file took the path, so
+// it never marks an orphan.
+int TakeSharedLock(const std::string& nativePath, struct stat& st) {
+  for (;;) {
+    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct flock mark = OpenMark(F_RDLCK);
+    int locked;
+    while ((locked = ::fcntl(fd, F_OFD_SETLKW, &mark)) != 0 && errno == EINTR) {
     }
+    if (locked == 0 && StillNamedBy(fd, nativePath, st)) return fd;
+    ::close(fd);
+    if (locked != 0) return -1;
   }
-  return fd;
 }
 
 // Whether another process holds the file open as a database: its shared
@@ -85,15 +100,43 @@ std::optional<DatabaseFileId> DatabaseIdOf(const std::string& nativePath) {
   return DatabaseFileId{st.st_dev, st.st_ino};
 }
 
-}  // namespace
-
-bool RegisterOpenDatabase(const std::string& nativePath) {
+bool RegisteredHere(const std::string& nativePath) {
   const auto id = DatabaseIdOf(nativePath);
   if (!id) return false;
   auto& registry = TheDatabaseRegistry();
   std::lock_guard lock(registry.mutex);
-  auto& registration = registry.files[*id];
-  if (registration.count++ == 0) registration.lockFd = TakeSharedLock(nativePath);
+  return registry.files.count(*id) != 0;
+}
+
+// Counts one more registration of a file registered already; false when
+// it is not. No descriptor is opened for it: closing one would drop the
+// engine's own locks on the file, which belong to the whole process.
+bool CountAgain(const std::string& nativePath) {
+  const auto id = DatabaseIdOf(nativePath);
+  if (!id) return false;
+  auto& registry = TheDatabaseRegistry();
+  std::lock_guard lock(registry.mutex);
+  const auto it = registry.files.find(*id);
+  if (it == registry.files.end()) return false;
+  ++it->second.count;
+  it->second.path = nativePath;
+  return true;
+}
+
+}  // namespace
+
+bool RegisterOpenDatabase(const std::string& nativePath) {
+  if (CountAgain(nativePath)) return true;
+  // The lock is taken outside the registry's mutex: it may wait for another
+  // process's replacement to end.
+  struct stat st;
+  const int lockFd = TakeSharedLock(nativePath, st);
+  if (lockFd < 0 && ::stat(nativePath.c_str(), &st) != 0) return false;
+  auto& registry = TheDatabaseRegistry();
+  std::lock_guard lock(registry.mutex);
+  auto& registration = registry.files[DatabaseFileId{st.st_dev, st.st_ino}];
+  ++registration.count;
+  if (lockFd >= 0) registration.lockFds.push_back(lockFd);  // another thread may have registered it meanwhile
   registration.path = nativePath;
   return true;
 }
@@ -110,19 +153,34 @@ void UnregisterOpenDatabase(const std::string& nativePath) {
   }
   if (it == registry.files.end()) return;
   if (--it->second.count > 0) return;
-  if (it->second.lockFd >= 0) ::close(it->second.lockFd);
+  for (const int fd : it->second.lockFds) ::close(fd);
   registry.files.erase(it);
 }
 
 bool IsOpenDatabase(const std::string& nativePath) {
-  const auto id = DatabaseIdOf(nativePath);
-  if (!id) return false;
-  {
-    auto& registry = TheDatabaseRegistry();
-    std::lock_guard lock(registry.mutex);
-    if (registry.files.count(*id) != 0) return true;
+  return RegisteredHere(nativePath) || LockedElsewhere(nativePath);
+}
+
+ReplacementClaim::ReplacementClaim(const std::string& nativePath) {
+  struct stat named;
+  if (::lstat(nativePath.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;  // no database
+  if (RegisteredHere(nativePath)) {
+    held_ = false;
+    return;
   }
-  return LockedElsewhere(nativePath);
+  fd_ = ::open(nativePath.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd_ < 0) {
+    // A file we may not write is only probed: no lock can be held on it.
+    held_ = !LockedElsewhere(nativePath);
+    return;
+  }
+  struct flock mark = OpenMark(F_WRLCK);
+  struct stat st;
+  held_ = ::fcntl(fd_, F_OFD_SETLK, &mark) == 0 && StillNamedBy(fd_, nativePath, st) && SameFile(st, named);
+}
+
+ReplacementClaim::~ReplacementClaim() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace win32

@@ -12,7 +12,9 @@
 // shared advisory lock while it is open, and a file whose exclusive lock
 // cannot be had counts as open. Without it a database replaced while
 // another process has it open would be written on by that process as an
-// orphan, its changes lost.
+// orphan, its changes lost. A file is marked before the engine opens it,
+// and a replacement claims the file from its check until the file is in
+// place, so no opener can slip in between and write to an orphan.
 #pragma once
 
 #include <string>
@@ -26,5 +28,24 @@ namespace win32 {
 bool RegisterOpenDatabase(const std::string& nativePath);
 void UnregisterOpenDatabase(const std::string& nativePath);
 bool IsOpenDatabase(const std::string& nativePath);
+
+// Claims a file that is about to be deleted, renamed or replaced: while the
+// claim lives no process can mark the file open (a process that tries waits
+// and then marks whatever file took the path). Not held when the file is
+// open as a database here or in another process. A path that names no
+// regular file has nothing to claim and counts as held.
+class ReplacementClaim {
+ public:
+  explicit ReplacementClaim(const std::string& nativePath);
+  ~ReplacementClaim();
+  ReplacementClaim(const ReplacementClaim&) = delete;
+  ReplacementClaim& operator=(const ReplacementClaim&) = delete;
+
+  bool Held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = true;
+};
 
 }  // namespace win32

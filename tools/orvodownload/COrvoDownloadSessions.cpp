@@ -12,6 +12,7 @@
 #include "PumpPendingMessages.h"
 #include "StoredSessionRow.h"
 #include "mfc/CWinApp.h"
+#include "win32/FileApi.h"
 #include "win32/ShellBrowse.h"
 
 namespace {
@@ -102,6 +103,7 @@ bool COrvoDownloadDlg::DownloadOne(int row) {
   const auto index = static_cast<int32_t>(sessions_.GetItemData(row));
   if (ORVO_DeviceDownloadStoredSession(Handle(device_), index, kRawData, path->GetString()) != 0) {
     shared_->status.Exchange(Ready);
+    DeleteFile(*path);  // the empty file that held the name
     return false;
   }
   progress_.SetPos(0);

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "win32/FileApi.h"
+#include "win32/KernelObject.h"
+#include "win32/WinError.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -68,7 +70,14 @@ std::optional<CString> MakeDownloadPath(const CString& folder, const CString& pa
     CString path = folder;
     if (!path.IsEmpty() && path.Right(1) != u"\\" && path.Right(1) != u"/") path += u'\\';
     path += Name(kFirstNumber + draw(random), fitted, startView).c_str();
-    if (!PathFileExists(path)) return path;
+    // Made here, exclusively, so that no other download (of this or another
+    // program) can take the name between the choice and the download.
+    const HANDLE made = CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (made != INVALID_HANDLE_VALUE) {
+      CloseHandle(made);
+      return path;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS) return std::nullopt;
   }
   return std::nullopt;
 }

@@ -19,8 +19,10 @@ inline constexpr size_t kMaxDownloadFileName = 255;
 // The patient identifier or start text as it may stand in a file name.
 CString DownloadNamePart(const CString& text);
 
-// A path "<folder>\<n>_<patient>_<start>.ZSW" naming no existing file, the
-// start text's blanks made "_" as well;
-// numbers are drawn until one is free. None when every number is taken.
+// A path "<folder>\<n>_<patient>_<start>.ZSW" that named no existing file,
+// the start text's blanks made "_" as well; numbers are drawn until one is
+// free. The file is made there, empty, before the path is answered, so the
+// name is the caller's alone (it deletes the file when no download starts).
+// None when every number is taken or the folder cannot hold the file.
 std::optional<CString> MakeDownloadPath(const CString& folder, const CString& patient, const CString& startText,
                                         std::mt19937& random);

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TempDir.h"
@@ -119,6 +121,47 @@ TEST(Cabinet, RoundTripKeepsContentTimesAndTheReadOnlyBit) {
   const auto kept = fs::last_write_time(target / "Settings.dat");
   EXPECT_LE(std::chrono::abs(kept - stamp), std::chrono::seconds(2));
   EXPECT_EQ(fs::directory_entry(target).path(), target);
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(target)) ++files;
+  EXPECT_EQ(files, 3u) << "no temporary file is left";
+}
+
+// Two cabinets unpacked into one folder at the same time: the first is held
+// half way through its first file while the second is unpacked whole, and
+// each file still arrives whole under its own name.
+TEST(Cabinet, TwoExtractionsIntoOneFolderAtOnceKeepTheirFilesApart) {
+  TempDir dir;
+  const fs::path target = dir.path() / "out";
+  fs::create_directories(target);
+  const std::string first = Random(400000, 5), second = Random(300000, 6);
+  WriteFile(dir.path() / "First.dat", first);
+  WriteFile(dir.path() / "Second.dat", second);
+  WriteFile(dir.path() / "Small.dat", "small");
+  ASSERT_TRUE(WriteCabinet(dir.path(), {"First.dat", "Small.dat"}, dir.path() / "a.cab"));
+  ASSERT_TRUE(WriteCabinet(dir.path(), {"Second.dat"}, dir.path() / "b.cab"));
+
+  std::promise<void> halfWay, otherDone;
+  std::thread other([&] {
+    halfWay.get_future().wait();
+    CabinetReader reader((dir.path() / "b.cab").string());
+    EXPECT_TRUE(reader.Extract(target.string(), nullptr));
+    otherDone.set_value();
+  });
+  CabinetReader reader((dir.path() / "a.cab").string());
+  bool held = false;
+  const bool extracted = reader.Extract(target.string(), [&](uint64_t done, uint64_t size) {
+    if (held || done < size / 2) return;
+    held = true;
+    halfWay.set_value();
+    otherDone.get_future().wait();
+  });
+  if (!held) halfWay.set_value();
+  other.join();
+  EXPECT_TRUE(held);
+  ASSERT_TRUE(extracted);
+  EXPECT_EQ(ReadFile(target / "First.dat"), first);
+  EXPECT_EQ(ReadFile(target / "Small.dat"), "small");
+  EXPECT_EQ(ReadFile(target / "Second.dat"), second);
   size_t files = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(target)) ++files;
   EXPECT_EQ(files, 3u) << "no temporary file is left";

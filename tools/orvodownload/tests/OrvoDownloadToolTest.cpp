@@ -92,6 +92,22 @@ TEST(OrvoDownloadTool, FileNamesKeepTheirPartsAndFitTheLimit) {
   EXPECT_EQ(longName.substr(longName.size() - 6), "_x.ZSW");
 }
 
+// The name is the caller's once answered: the file is there at once, so a
+// second download drawing the same number (here the same seed) takes
+// another name instead of writing over the first.
+TEST(OrvoDownloadTool, AnAnsweredNameIsTakenAtOnce) {
+  TempDir folder;
+  std::mt19937 first(11), second(11);
+  const auto taken = MakeDownloadPath(PathText(folder.path()), CString(u"p"), CString(u"s"), first);
+  ASSERT_TRUE(taken.has_value());
+  EXPECT_TRUE(fs::exists(LocalPath(*taken)));
+  EXPECT_EQ(fs::file_size(LocalPath(*taken)), 0u);
+  const auto other = MakeDownloadPath(PathText(folder.path()), CString(u"p"), CString(u"s"), second);
+  ASSERT_TRUE(other.has_value());
+  EXPECT_NE(LocalPath(*other), LocalPath(*taken));
+  EXPECT_FALSE(MakeDownloadPath(PathText(folder.path() / "missing"), CString(u"p"), CString(u"s"), first).has_value());
+}
+
 TEST(OrvoDownloadTool, ExistingFilesAreNeverChosen) {
   TempDir folder;
   // Every number but one is taken: the free one is found, and once it is

@@ -41,10 +41,11 @@ std::vector<UpgradeWalkFile> CSessionMenderDlg::WalkFiles() {
 }
 
 void CSessionMenderDlg::UpgradeFile(const UpgradeWalkFile& file) {
-  if (file.kind == kSegmentsEntry)
-    ConvertSessionSegments(file.path);
-  else
+  if (file.kind == kSegmentsEntry) {
+    if (const CString failure = ConvertSessionSegments(file.path); !failure.IsEmpty()) Fail(failure);
+  } else {
     UpgradeSessionSettingsFile(file.path, SessionCopyIdsOfPath(file.path));
+  }
 }
 
 bool CSessionMenderDlg::OpenRunDatabases() {

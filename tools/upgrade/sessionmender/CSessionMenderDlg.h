@@ -31,8 +31,10 @@ class CSessionMenderDlg : public CUpgradeDlg {
 
   // The per-file upgrade of a copy of the session the ids name.
   void UpgradeSessionSettingsFile(const CString& path, const SessionCopyIds& ids);
-  // "Segments.dat" of a session folder into "ChannelSegments.dat".
-  static void ConvertSessionSegments(const CString& folder);
+  // "Segments.dat" of a session folder into "ChannelSegments.dat"; the line
+  // to log when the old file could not be read (it is kept aside then), ""
+  // otherwise.
+  static CString ConvertSessionSegments(const CString& folder);
 
   // The run's databases; false after logging when one cannot be opened.
   bool OpenRunDatabases() override;

@@ -3,6 +3,8 @@
 // conditions, the session settings row, the bands, the sensor criteria and
 // the virtual-channel settings matched to the session's channel set; in
 // this process and as the program.
+#include <functional>
+
 #include "../sessionmender/CSessionMenderDlg.h"
 #include "JetFixtures.h"
 #include "UpgradeTestSupport.h"
@@ -283,6 +285,40 @@ TEST_F(SessionMender, SegmentsConverted) {
   SetSessionFileWriteHook(nullptr);
   EXPECT_TRUE(fs::exists(folder / "Segments.dat"));
   EXPECT_EQ(fs::file_size(folder / "ChannelSegments.dat"), 72u);
+}
+
+// An old segment file that cannot be read is never deleted: it is kept
+// aside with what it holds, and the run's log names both names.
+TEST_F(SessionMender, AnUnreadableSegmentFileIsKeptAsideAndLogged) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"a folder in its place", [](const fs::path& old) { WriteFile(old / "inside.bin", "segments"); }},
+      {"a link to nothing", [](const fs::path& old) { fs::create_symlink("gone.dat", old); }},
+  };
+  int session = 1;
+  for (const Case& c : cases) {
+    const fs::path folder = Root() / "Clients" / "1" / ("Sess000" + std::to_string(session++));
+    fs::create_directories(folder);
+    c.make(folder / "Segments.dat");
+    const CString line = CSessionMenderDlg::ConvertSessionSegments(Windows(folder));
+    const std::string old = win32::ToUtf8(Windows(folder / "Segments.dat").GetString());
+    EXPECT_EQ(win32::ToUtf8(line.GetString()), "Cannot read file " + old + ", kept as " + old + ".unreadable\n")
+        << c.what;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(folder / "Segments.dat.unreadable"))) << c.what;
+    EXPECT_FALSE(fs::exists(folder / "ChannelSegments.dat")) << c.what;
+  }
+  EXPECT_EQ(ReadFile(Root() / "Clients/1/Sess0001/Segments.dat.unreadable/inside.bin"), "segments");
+
+  // The program's run logs the line and ends as a run with failures.
+  const fs::path walked = Root() / "Clients" / "2" / "Sess0001";
+  WriteFile(walked / "Segments.dat" / "inside.bin", "segments");
+  EXPECT_EQ(Run("SessionMender"), 1);
+  const std::string old = win32::ToUtf8(Windows(walked / "Segments.dat").GetString());
+  EXPECT_NE(Log().find("Cannot read file " + old + ", kept as " + old + ".unreadable"), std::string::npos) << Log();
+  EXPECT_EQ(ReadFile(walked / "Segments.dat.unreadable" / "inside.bin"), "segments");
 }
 
 // The program as Runbridge starts it walks every client's sessions; with a
