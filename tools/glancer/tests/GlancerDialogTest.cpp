@@ -3,8 +3,12 @@
 // table's values, the control's notifications and the mended edges.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "CImpChckDlg.h"
 #include "GlancerTestSupport.h"
+#include "win32/KnownFolders.h"
+#include "win32/Path.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -28,7 +32,12 @@ TEST_F(GlancerDialog, FirstStartDefaultsAndSettingsKeptOverARestart) {
   CString impedance;
   Dlg().Impedance().GetDlgItemText(CImpChckDlg::kCalculation, impedance);
   EXPECT_EQ(std::u16string(impedance.GetString()), u"RESISTIVE");
-  EXPECT_EQ(Item(CGlancerDlg::kRecordName), std::u16string(Dlg().WorkingFolder().GetString()) + u"\\GlancerRecSession");
+  // The recordings' default place is the user's documents, in the form the
+  // user's system spells it.
+  char16_t documents[MAX_PATH + 1] = {};
+  ASSERT_EQ(SHGetFolderPath(nullptr, CSIDL_PERSONAL, nullptr, 0, documents), S_OK);
+  EXPECT_EQ(win32::ToUtf8(Item(CGlancerDlg::kRecordName)),
+            (std::filesystem::path(win32::NativePath(documents)) / "GlancerRecSession").string());
   EXPECT_EQ(live->clientThread, static_cast<LONG>(GetCurrentThreadId()));
 
   SetItem(CGlancerDlg::kConnectionType, u"COM5");
