@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "CImpChckDlg.h"
 #include "GlancerTestSupport.h"
+#include "TempDir.h"
 #include "win32/KnownFolders.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
@@ -66,6 +68,25 @@ TEST_F(GlancerDialog, AnUnknownConnectionFails) {
   EXPECT_FALSE(Connect());
   EXPECT_EQ(Item(CGlancerDlg::kStatus), u"Connection failed.");
   EXPECT_EQ(Dlg().IsDlgButtonChecked(CGlancerDlg::kConnect), static_cast<UINT>(BST_UNCHECKED));
+}
+
+// A session file the control cannot open: one that is missing and one that
+// is there but no session say different things.
+TEST_F(GlancerDialog, AMissingAndADamagedSessionFileAreToldApart) {
+  TempDir files;
+  const std::filesystem::path damaged = files.path() / "damaged.ssf";
+  std::ofstream(damaged) << "not a session";
+  const std::pair<std::filesystem::path, const char16_t*> rows[] = {
+      {files.path() / "missing.ssf", u"Session file not found."},
+      {damaged, u"Session file is damaged."},
+  };
+  AddEncoder(*live, 1);
+  Open();
+  for (const auto& [path, status] : rows) {
+    SetItem(CGlancerDlg::kConnectionType, win32::FromUtf8(path.string()).c_str());
+    EXPECT_FALSE(Connect());
+    EXPECT_EQ(Item(CGlancerDlg::kStatus), status) << path;
+  }
 }
 
 TEST_F(GlancerDialog, AFailingCallShowsTheErrorAndStaysDisconnected) {
