@@ -57,7 +57,7 @@ std::vector<win32::DialogItemTemplate> CCDSettings::OptionItems(short top) {
       DialogItemTemplate{CCDSettings::kReverseId, u"Button", u"", kRadio, 0, 176, 124, 140, 10},
       DialogItemTemplate{CCDSettings::kLoopGroupId, u"Button", u"", kGroupBox, 0, 7, 145, 155, 48},
       DialogItemTemplate{CCDSettings::kLoopId, u"Button", u"", kCheckBox | WS_GROUP, 0, 15, 157, 120, 10},
-      DialogItemTemplate{CCDSettings::kLoopIntervalLabelId, u"Static", u"", kLabel, 0, 15, 174, 80, 10},
+      DialogItemTemplate{CCDSettings::kLoopIntervalLabelId, u"Static", u"", kLabel, 0, 15, 174, 84, 10},
       DialogItemTemplate{CCDSettings::kLoopIntervalId, u"Edit", u"", kEdit | WS_GROUP, 0, 100, 172, 55, 13},
       DialogItemTemplate{CCDSettings::kScaleGroupId, u"Button", u"", kGroupBox, 0, 168, 145, 155, 75},
       DialogItemTemplate{CCDSettings::kScaleEnableId, u"Button", u"", kCheckBox | WS_GROUP, 0, 176, 157, 120, 10},

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "datafiles/DrawnBitmap.h"
 #include "gdi/Gdi.h"
@@ -30,18 +31,20 @@ DialogItemTemplate DialogItem(int id, const char16_t* className, const char16_t*
   return DialogItemTemplate{id, className, text, style, 0, x, y, cx, cy};
 }
 
-// A group box with two or three radios side by side.
+// A group box with two or three radios side by side, of even widths unless
+// given theirs.
 void AddRadioGroup(std::vector<DialogItemTemplate>& items, int groupId, std::initializer_list<int> radios, short x,
-                   short y, short cx, short cy) {
+                   short y, short cx, short cy, std::vector<short> widths = {}) {
   items.push_back(DialogItem(groupId, u"Button", u"", kGroup, x, y, cx, cy));
-  const short width = static_cast<short>((cx - 16) / static_cast<short>(radios.size()));
+  if (widths.empty()) widths.assign(radios.size(), static_cast<short>((cx - 16) / static_cast<short>(radios.size())));
   short left = static_cast<short>(x + 8);
-  bool first = true;
+  size_t index = 0;
   for (int id : radios) {
+    const short width = widths[index];
     items.push_back(
-        DialogItem(id, u"Button", u"", first ? kFirstRadio : kRadio, left, static_cast<short>(y + 14), width, 10));
+        DialogItem(id, u"Button", u"", index == 0 ? kFirstRadio : kRadio, left, static_cast<short>(y + 14), width, 10));
     left = static_cast<short>(left + width);
-    first = false;
+    ++index;
   }
 }
 
@@ -128,7 +131,8 @@ void RegisterGeneralPage() {
   items.push_back(DialogItem(P::kNotchEKG, u"Button", u"EKG", kCheck, 250, 54, 50, 10));
   items.push_back(DialogItem(P::kNotchEMG, u"Button", u"EMG", kCheck, 305, 54, 50, 10));
   AddRadioGroup(items, P::kFileNamesGroup, {P::kHideFileNames, P::kShowFileNames}, 187, 79, 176, 32);
-  AddRadioGroup(items, P::kReportGroup, {P::kHtml, P::kPdf, P::kWord}, 187, 115, 176, 32);
+  // The word processor's name is longer than the two formats before it.
+  AddRadioGroup(items, P::kReportGroup, {P::kHtml, P::kPdf, P::kWord}, 187, 115, 176, 32, {45, 45, 70});
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(P::IDD), std::move(page));
 }
 
@@ -141,7 +145,7 @@ void RegisterNotificationsPage() {
   page.items.push_back(DialogItem(P::kHeading, u"Static", u"", kLabel, 7, 7, 336, 10));
   short y = 24;
   for (const P::Warning& warning : P::kWarnings) {
-    page.items.push_back(DialogItem(warning.checkId, u"Button", u"", kCheck, 7, static_cast<short>(y + 4), 280, 10));
+    page.items.push_back(DialogItem(warning.checkId, u"Button", u"", kCheck, 7, static_cast<short>(y + 4), 282, 10));
     page.items.push_back(DialogItem(warning.previewId, u"Button", u"Preview", kButton, 290, y, 53, 18));
     y = static_cast<short>(y + 20);
   }
@@ -174,12 +178,13 @@ void RegisterAdvancedPage() {
   items.push_back(DialogItem(P::kVlcDvd, u"Button", u"", kFirstRadio, 199, 21, 158, 10));
   items.push_back(DialogItem(P::kCodecDvd, u"Button", u"", kRadio, 199, 37, 158, 10));
   items.push_back(DialogItem(P::kDvdCodecs, u"Button", u"", kButton, 199, 53, 90, 16));
-  items.push_back(DialogItem(P::kTextCodePageLabel, u"Static", u"", kLabel, 191, 85, 172, 8));
+  // The code page labels are long enough to take two lines.
+  items.push_back(DialogItem(P::kTextCodePageLabel, u"Static", u"", kLabel, 191, 79, 172, 16));
   items.push_back(DialogItem(P::kTextCodePage, WC_COMBOBOX, u"", WS_VISIBLE | WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST,
                              191, 96, 172, 80));
-  items.push_back(DialogItem(P::kExcelCodePageLabel, u"Static", u"", kLabel, 191, 115, 172, 8));
+  items.push_back(DialogItem(P::kExcelCodePageLabel, u"Static", u"", kLabel, 191, 112, 172, 16));
   items.push_back(DialogItem(P::kExcelCodePage, WC_COMBOBOX, u"", WS_VISIBLE | WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST,
-                             191, 126, 172, 80));
+                             191, 129, 172, 80));
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(P::IDD), std::move(page));
 }
 

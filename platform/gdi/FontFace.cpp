@@ -71,6 +71,26 @@ double CellPerEm(const std::string& family, PangoWeight weight, PangoStyle style
   return ratio;
 }
 
+// The em size a face is drawn at, per pixel of the em asked for.
+//
+// The dialogs were laid out for MS Sans Serif at 8 points: 13 pixels high,
+// its alphabet averaging just under 6 pixels (dialog base units 6 x 13).
+// Liberation Sans at the 11-pixel em that 8 points make averages 6.42, 7 %
+// wider, and cut the templates' texts. Of the installed faces, Liberation
+// Sans at a 10-pixel em matches best: alphabet average 5.94, cell 13 pixels
+// (DejaVu Sans Condensed at 10.5 pixels averages 5.83, further from 6;
+// FreeSans at 10 pixels has a 10-pixel cell). So the MS Sans Serif names are
+// drawn at ten elevenths of their em, at every size.
+double EmScaleOf(const std::string& lowerFace) {
+  static const std::map<std::string, double> kNarrower = {
+      {"ms sans serif", 10.0 / 11.0},
+      {"ms shell dlg", 10.0 / 11.0},
+      {"microsoft sans serif", 10.0 / 11.0},
+  };
+  const auto found = kNarrower.find(lowerFace);
+  return found == kNarrower.end() ? 1.0 : found->second;
+}
+
 // A logical font as a key: every field that the face depends on, the face
 // name without what lies past its end.
 struct FaceKey {
@@ -310,7 +330,7 @@ FontFace::FontFace(const LOGFONT& font, double pixelsPerUnit)
     const double cell = font.lfHeight > 0 ? font.lfHeight * pixelsPerUnit : kDefaultCellHeight;
     em = cell / cellPerEm;
   }
-  em = std::max(1.0, std::round(em * 8) / 8);
+  em = std::max(1.0, std::round(em * EmScaleOf(Lower(face)) * 8) / 8);
 
   description_ = pango_font_description_from_string(family_.c_str());
   pango_font_description_set_weight(description_, weight);

@@ -150,6 +150,12 @@ HMENU ClassMenu(const WindowClass& windowClass, HINSTANCE instance) {
   return nullptr;
 }
 
+DWORD OwnerTopmostStyle(HWND owner) {
+  std::lock_guard lock(UserLock());
+  auto window = LookupWindow(owner);
+  return window ? window->exStyle & WS_EX_TOPMOST : 0;
+}
+
 }  // namespace
 }  // namespace win32
 
@@ -166,6 +172,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
   }
   const bool child = (style & WS_CHILD) != 0;
   if (!child && !menu) menu = ClassMenu(*windowClass, instance);
+  // A window owned by a topmost one is topmost too, or it would open under
+  // its owner (a message box under an always-on-top window looks hung).
+  if (!child && owner) exStyle |= OwnerTopmostStyle(owner);
   auto window = NewWindow(windowClass, exStyle, style, InitialRect(style, x, y, width, height), treeParent, owner,
                           menu, instance);
   HWND hwnd;

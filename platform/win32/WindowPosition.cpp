@@ -28,6 +28,21 @@ RECT ScreenRectOf(const Window& window) {
   return rect;
 }
 
+// The windows an owner owns, made topmost with it, go to the top of the
+// topmost band, above their owner.
+void LiftOwnedIntoTopmost(std::vector<HWND>& siblings, HWND owner) {
+  std::vector<HWND> owned;
+  for (HWND sibling : siblings) {
+    auto other = LookupWindow(sibling);
+    if (other && other->owner == owner) {
+      other->exStyle |= WS_EX_TOPMOST;
+      owned.push_back(sibling);
+    }
+  }
+  for (HWND each : owned) std::erase(siblings, each);
+  siblings.insert(siblings.begin(), owned.begin(), owned.end());
+}
+
 void ReorderSiblings(Window& window, HWND insertAfter) {
   auto parent = LookupWindow(window.parent);
   if (!parent) return;
@@ -44,6 +59,7 @@ void ReorderSiblings(Window& window, HWND insertAfter) {
     siblings.insert(TopOfBand(siblings, window.exStyle & WS_EX_TOPMOST), window.handle);
   else
     siblings.insert(after + 1, window.handle);
+  if (insertAfter == HWND_TOPMOST && !window.IsChild()) LiftOwnedIntoTopmost(siblings, window.handle);
 }
 
 // Applies a position change with the user lock held; answers the flags of

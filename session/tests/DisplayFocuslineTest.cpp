@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "FocuslineWalk.h"
@@ -175,6 +176,24 @@ std::u16string PreferenceKey(const fs::path& dataRoot, const char16_t* key) {
   const std::u16string file = win32::FromUtf8((dataRoot / "Focusline.ini").string());
   GetPrivateProfileString(u"ADVANCED_OPTIONS", key, u"<missing>", value, 64, file.c_str());
   return value;
+}
+
+// Alt+F4 ends the program from the launcher as it is first shown, with
+// nothing clicked, and with one of its buttons holding the focus: the keys
+// reach the window whichever of its windows they go to.
+TEST(DisplayFocusline, AltF4EndsTheProgramFromTheLauncherAndFromAFocusedButton) {
+  const std::vector<std::string> beforeAltF4[] = {{}, {"key Tab"}};
+  for (const std::vector<std::string>& keys : beforeAltF4) {
+    testx::XvfbServer server({focuslinex::kScreen});
+    EmptyDataRoot dataRoot;
+    ChildProcess program(AURELON_FOCUSLINE);
+    ASSERT_TRUE(focuslinex::WaitForLauncher(std::chrono::steady_clock::now(), kPatience));
+    ASSERT_TRUE(DismissFileNamesHint(false));
+    ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown));
+    for (const std::string& key : keys) ASSERT_TRUE(Xdo(key));
+    ASSERT_TRUE(Xdo("key alt+F4"));
+    EXPECT_EQ(program.WaitFor(kPatience), std::optional<int>(0)) << "after " << keys.size() << " key(s)";
+  }
 }
 
 // Replaces an edit's text as a user does: a click into it, the old text

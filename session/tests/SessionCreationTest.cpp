@@ -42,6 +42,7 @@
 #include "export/CExportData.h"
 #include "gdi/WindowDc.h"
 #include "instruments/CTextInstrument.h"
+#include "scripts/CProtocol.h"
 #include "scripts/ScriptRunValues.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"

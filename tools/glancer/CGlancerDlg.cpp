@@ -16,7 +16,10 @@
 #include "mfc/TCharHelpers.h"
 #include "sound/PlaySound.h"
 #include "win32/FileApi.h"
+#include "win32/KnownFolders.h"
+#include "win32/Path.h"
 #include "win32/Time.h"
+#include "win32/Utf.h"
 
 using glancer::Check;
 using glancer::Get;
@@ -54,6 +57,28 @@ CString CurrentFolder() {
   GetCurrentDirectory(length, folder.GetBuffer(static_cast<int>(length)));
   folder.ReleaseBuffer();
   return folder;
+}
+
+// Recordings are the user's files: they go to the user's documents, not
+// the program's folder, and the box shows the folder as the user's system
+// spells it (the file calls take that form as well).
+CString DefaultRecordName(const CString& workingFolder) {
+  char16_t documents[MAX_PATH + 1] = {};
+  if (FAILED(SHGetFolderPath(nullptr, CSIDL_PERSONAL, nullptr, 0, documents)))
+    return workingFolder + u"\\GlancerRecSession";
+  const std::u16string name = std::u16string(documents) + u"\\GlancerRecSession";
+  return CString(win32::FromUtf8(win32::NativePath(name)).c_str());
+}
+
+// Why a connection failed, as far as the box tells: a session file that is
+// not there and one the control cannot play need different remedies.
+const char16_t* ConnectionFailure(const CString& name) {
+  const std::u16string_view text(name.GetString());
+  const bool ssf = text.size() > 4 && (text.substr(text.size() - 4) == u".ssf" || text.substr(text.size() - 4) == u".SSF");
+  const bool file = ssf || text.find_first_of(u"\\/") != std::u16string_view::npos;
+  if (!file) return u"Connection failed.";
+  if (GetFileAttributes(name) == INVALID_FILE_ATTRIBUTES) return u"Session file not found.";
+  return u"Session file is damaged.";
 }
 
 }  // namespace
@@ -177,7 +202,7 @@ void CGlancerDlg::LoadSettings() {
   CWinApp* app = AfxGetApp();
   if (!app) return;
   SetDlgItemText(kConnectionType, app->GetProfileString(u"Connection", u"szConnectionType", u"USB:0"));
-  SetDlgItemText(kRecordName, app->GetProfileString(u"Playback", u"RecGenName", workingFolder_ + u"\\GlancerRecSession"));
+  SetDlgItemText(kRecordName, app->GetProfileString(u"Playback", u"RecGenName", DefaultRecordName(workingFolder_)));
   SetDlgItemText(kPlaybackSpeed, app->GetProfileString(u"Playback", u"PlaybackSpeed", u"1"));
   SendDlgItemMessage(kPlaybackMode, CB_SETCURSEL, app->GetProfileInt(u"Playback", u"PlaybackMode", 1), 0);
   SendDlgItemMessage(kBufferingTime, CB_SETCURSEL, app->GetProfileInt(u"Live", u"BufferingTime", 0), 0);
@@ -273,7 +298,7 @@ bool CGlancerDlg::Connect() {
       Check(hr);
     }
     if (encoder_ == -1) {
-      SetDlgItemText(kStatus, u"Connection failed.");
+      SetDlgItemText(kStatus, ConnectionFailure(name));
       CheckDlgButton(kConnect, BST_UNCHECKED);
       return false;
     }

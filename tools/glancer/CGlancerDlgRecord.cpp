@@ -7,6 +7,15 @@
 
 using glancer::Get;
 
+namespace {
+
+// The caption says while a recording runs: the Record button alone is
+// easily missed among the window's other toggles.
+constexpr char16_t kCaption[] = u"Glancer";
+constexpr char16_t kRecordingCaption[] = u"Glancer - Recording";
+
+}  // namespace
+
 void CGlancerDlg::OnRecordToggle() {
   if (Checked(kRecord)) StartRecording();
   else if (recording_) StopRecording();
@@ -61,6 +70,7 @@ void CGlancerDlg::StartRecording() {
   GetDlgItem(kUnits)->EnableWindow(FALSE);
   GetDlgItem(kRecordName)->EnableWindow(FALSE);
   recording_ = true;
+  SetWindowText(kRecordingCaption);
 }
 
 void CGlancerDlg::StopRecording() {
@@ -71,6 +81,7 @@ void CGlancerDlg::StopRecording() {
     records_[static_cast<size_t>(k)].Close();
   }
   recording_ = false;
+  SetWindowText(kCaption);
 }
 
 void CGlancerDlg::RecordBlock(int k, const float* samples, long count) {

@@ -14,10 +14,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <thread>
 
 #include "CFlashPluginDlg.h"
+#include "CSelectComputerDialog.h"
 #include "ChildProcess.h"
+#include "ClickAt.h"
+#include "FakeNetwork.h"
 #include "MovieCalls.h"
 #include "PumpUntil.h"
 #include "ScopedEnvironment.h"
@@ -216,6 +220,72 @@ TEST(DisplayFlashPlayer, TablesFillFromTheLinkAndReachTheMovie) {
   }
   stop();
   FreeLibrary(server);
+  display::StopDisplayHost();
+}
+
+// The player is always on top by default: its Connect to PC dialog, owned by
+// it, must still show above it and take the user's click, or the player
+// looks hung behind a dialog nobody sees.
+TEST(DisplayFlashPlayer, ConnectToPcShowsItsDialogAboveTheAlwaysOnTopPlayer) {
+  TempDir data;
+  TempDir registry;
+  const std::filesystem::path movies = data.path() / "movies";
+  std::filesystem::create_directories(movies);
+  std::ofstream(movies / "bars.swf") << "FWS";
+  ScopedEnvironment environment;
+  environment.Set("AURELON_COMMON_APPDATA", data.path().string());
+  environment.Set("AURELON_REGISTRY_DIR", registry.path().string());
+  testx::XvfbServer xvfb;
+  ASSERT_EQ(display::StartDisplayHost(), "");
+  com::RegisterFolderServers(win32::WindowsPath(AURELON_PROGRAM_DIR));
+  const std::filesystem::path settings = win32::NativePath(CFlashPluginDlg::SettingsFile().GetString());
+  std::filesystem::create_directories(settings.parent_path());
+  std::ofstream(settings) << "[QZ_FLASH_PLAYER]\nleft=10\ntop=10\nwidth=700\nheight=560\n";
+  std::filesystem::current_path(movies);
+  link_test::FakeNetwork network;
+  network.levels[u""] = {link_test::Entry(CSelectComputerNetwork::kDomain, u"WORKGROUP")};
+  {
+    CFlashPluginDlg player(u"bars.swf", &network);
+    ASSERT_TRUE(player.Create(CFlashPluginDlg::IDD));
+    player.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] { return display::XWindowOf(player.m_hWnd) != 0; }));
+    ASSERT_TRUE(player.GetExStyle() & WS_EX_TOPMOST) << "the player starts always on top";
+
+    // The dialog runs modally inside the command: a second thread looks at
+    // the screen and clicks, as the user does.
+    std::atomic<bool> seen = false, clicked = false;
+    std::thread user([&] {
+      HWND chooser = nullptr;
+      seen = Within(20s, [&] {
+        chooser = FindWindow(u"#32770", u"Select Computer");
+        if (!chooser || display::XWindowOf(chooser) == 0) return false;
+        // The computer list's white field shows where the dialog is, and
+        // only when nothing lies over it.
+        HWND list = GetDlgItem(chooser, flashplayer::kComputerList);
+        display::FlushDisplay();
+        const display::ScreenCapture screen = display::ScreenCapture::Take();
+        RECT area;
+        GetClientRect(list, &area);
+        const int whole = (area.right - area.left) * (area.bottom - area.top);
+        return whole > 0 && CountInWindow(screen, list, RGB(0xFF, 0xFF, 0xFF)) * 10 > whole * 8;
+      });
+      if (!chooser) return;
+      std::filesystem::create_directories(AURELON_RENDER_DIR);
+      display::ScreenCapture::Take().SavePng(std::filesystem::path(AURELON_RENDER_DIR) / "flashplayer-connect.png");
+      RECT cancel;
+      GetClientRect(GetDlgItem(chooser, IDCANCEL), &cancel);
+      clicked = link_test::ClickAt(GetDlgItem(chooser, IDCANCEL), {cancel.right / 2, cancel.bottom / 2});
+      // Whatever the screen showed, the modal loop must end for the test to.
+      if (!Within(10s, [] { return FindWindow(u"#32770", u"Select Computer") == nullptr; }))
+        PostMessage(chooser, WM_COMMAND, IDCANCEL, 0);
+    });
+    PostMessage(player.m_hWnd, WM_COMMAND, flashplayer::kConnectToPc, 0);
+    const bool closed = PumpUntil([&] { return clicked && !FindWindow(u"#32770", u"Select Computer"); });
+    user.join();
+    EXPECT_TRUE(seen) << "the Select Computer dialog never showed above the player";
+    EXPECT_TRUE(closed) << "the dialog did not answer the click on Cancel";
+    player.DestroyWindow();
+  }
   display::StopDisplayHost();
 }
 

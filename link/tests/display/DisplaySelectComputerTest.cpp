@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "CSelectComputerDialog.h"
+#include "ClickAt.h"
 #include "FakeNetwork.h"
 #include "PumpUntil.h"
 #include "XvfbServer.h"
@@ -23,18 +24,13 @@
 
 namespace {
 
+using link_test::ClickAt;
 using link_test::Entry;
 using link_test::PumpUntil;
 
 // The icons' own colours: the computer's screen and the workgroup's line.
 constexpr COLORREF kComputerScreen = RGB(40, 110, 220);
 constexpr COLORREF kWorkgroupLine = RGB(0, 150, 60);
-
-// A left click at a point of a window's client area, as the user makes it.
-bool ClickAt(HWND window, POINT point) {
-  ClientToScreen(window, &point);
-  return testx::Xdo("mousemove " + std::to_string(point.x) + " " + std::to_string(point.y) + " click 1");
-}
 
 // Pixels of a colour within a window's client rectangle on the screen.
 int CountOnScreen(HWND window, RECT area, COLORREF colour, const std::string& shot) {

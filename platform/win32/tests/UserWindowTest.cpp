@@ -124,6 +124,22 @@ TEST(UserWindow, TopmostWindowsStayAboveAndActivationRaisesWithOwnedWindows) {
   for (HWND hwnd : all) DestroyWindow(hwnd);
 }
 
+// A message box or dialog of an always-on-top window must not open under it:
+// a window owned by a topmost one is topmost itself, made so when it is
+// created or when its owner becomes topmost.
+TEST(UserWindow, WindowsOwnedByATopmostOneStayAboveIt) {
+  HWND other = CreateTestWindow();
+  HWND owner = CreateTestWindow();
+  HWND earlier = CreateTestWindow({}, WS_POPUP, owner);
+  SetWindowPos(owner, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_TRUE(GetWindowLongPtr(earlier, GWL_EXSTYLE) & WS_EX_TOPMOST) << "owned before its owner became topmost";
+  HWND later = CreateTestWindow({}, WS_POPUP, owner);
+  EXPECT_TRUE(GetWindowLongPtr(later, GWL_EXSTYLE) & WS_EX_TOPMOST) << "owned by a topmost window when made";
+  SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(TopLevelOrder({other, owner, earlier, later}), (std::vector<HWND>{later, earlier, owner, other}));
+  for (HWND hwnd : {later, earlier, owner, other}) DestroyWindow(hwnd);
+}
+
 TEST(UserWindow, FindWindowMatchesClassAndCaptionOfTopLevelWindows) {
   HWND dialog = CreateTestWindow({}, WS_POPUP, nullptr, 0, u"Sistema de software Aurelon");
   HWND child = CreateTestWindow({}, WS_CHILD, dialog, 1, u"Inner");

@@ -3,8 +3,14 @@
 // table's values, the control's notifications and the mended edges.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "CImpChckDlg.h"
 #include "GlancerTestSupport.h"
+#include "TempDir.h"
+#include "win32/KnownFolders.h"
+#include "win32/Path.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -28,7 +34,12 @@ TEST_F(GlancerDialog, FirstStartDefaultsAndSettingsKeptOverARestart) {
   CString impedance;
   Dlg().Impedance().GetDlgItemText(CImpChckDlg::kCalculation, impedance);
   EXPECT_EQ(std::u16string(impedance.GetString()), u"RESISTIVE");
-  EXPECT_EQ(Item(CGlancerDlg::kRecordName), std::u16string(Dlg().WorkingFolder().GetString()) + u"\\GlancerRecSession");
+  // The recordings' default place is the user's documents, in the form the
+  // user's system spells it.
+  char16_t documents[MAX_PATH + 1] = {};
+  ASSERT_EQ(SHGetFolderPath(nullptr, CSIDL_PERSONAL, nullptr, 0, documents), S_OK);
+  EXPECT_EQ(win32::ToUtf8(Item(CGlancerDlg::kRecordName)),
+            (std::filesystem::path(win32::NativePath(documents)) / "GlancerRecSession").string());
   EXPECT_EQ(live->clientThread, static_cast<LONG>(GetCurrentThreadId()));
 
   SetItem(CGlancerDlg::kConnectionType, u"COM5");
@@ -57,6 +68,25 @@ TEST_F(GlancerDialog, AnUnknownConnectionFails) {
   EXPECT_FALSE(Connect());
   EXPECT_EQ(Item(CGlancerDlg::kStatus), u"Connection failed.");
   EXPECT_EQ(Dlg().IsDlgButtonChecked(CGlancerDlg::kConnect), static_cast<UINT>(BST_UNCHECKED));
+}
+
+// A session file the control cannot open: one that is missing and one that
+// is there but no session say different things.
+TEST_F(GlancerDialog, AMissingAndADamagedSessionFileAreToldApart) {
+  TempDir files;
+  const std::filesystem::path damaged = files.path() / "damaged.ssf";
+  std::ofstream(damaged) << "not a session";
+  const std::pair<std::filesystem::path, const char16_t*> rows[] = {
+      {files.path() / "missing.ssf", u"Session file not found."},
+      {damaged, u"Session file is damaged."},
+  };
+  AddEncoder(*live, 1);
+  Open();
+  for (const auto& [path, status] : rows) {
+    SetItem(CGlancerDlg::kConnectionType, win32::FromUtf8(path.string()).c_str());
+    EXPECT_FALSE(Connect());
+    EXPECT_EQ(Item(CGlancerDlg::kStatus), status) << path;
+  }
 }
 
 TEST_F(GlancerDialog, AFailingCallShowsTheErrorAndStaysDisconnected) {

@@ -70,9 +70,14 @@ class GlancerRecording : public GlancerFixture {
 
 TEST_F(GlancerRecording, ChosenChannelsGoToTheirFilesAndASecondRecordingAppends) {
   StartWithAAndC();
+  CString caption;
+  Dlg().GetWindowText(caption);
+  EXPECT_EQ(std::u16string(caption.GetString()), u"Glancer - Recording") << "the window shows the recording";
   Record(512.0f, 3.0f);
   Toggle(CGlancerDlg::kRecord, false);
   EXPECT_FALSE(Dlg().IsRecording());
+  Dlg().GetWindowText(caption);
+  EXPECT_EQ(std::u16string(caption.GetString()), u"Glancer");
   EXPECT_FALSE(std::filesystem::exists(FileOf('B')));
   const std::string a = Contents(FileOf('A'));
   const std::string header = kRule + "\r\nDATE:,2008/06/30 09:05:00\r\nSerial Number:,BP000123\r\n";
