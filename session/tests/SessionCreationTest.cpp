@@ -35,7 +35,6 @@
 #include "acquisition/AcquisitionThread.h"
 #include "acquisition/AcquisitionValues.h"
 #include "db/ScreenRecords.h"
-#include "scripts/CProtocol.h"
 #include "db/ScriptRecords.h"
 #include "db/SettingsRecords.h"
 #include "dialogs/CCheckEncoderType.h"
