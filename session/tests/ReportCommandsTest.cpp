@@ -19,6 +19,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/StatisticItems.h"
+#include "db/ProgramObjects.h"
 #include "db/SettingsRecords.h"
 #include "export/CExcelExportOptions.h"
 #include "instruments/ReviewState.h"
