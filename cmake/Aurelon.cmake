@@ -48,11 +48,12 @@ function(aurelon_folder_tests name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/testsupport)
   # Each test program and the programs it starts find each other's windows,
   # not those of the tests running beside it, display or not.
-  set(environment AURELON_WINDOW_SESSION=new ${ARG_ENVIRONMENT})
-  # One value of the property: its entries' separators escaped, or the test
-  # discovery takes each entry after the first for a property of its own.
-  string(REPLACE ";" "\\;" environment "${environment}")
-  set(properties PROPERTIES ENVIRONMENT "${environment}")
+  # (A property of its own: the test discovery takes each entry of a list
+  # after the first for a property name.)
+  set(properties PROPERTIES ENVIRONMENT_MODIFICATION AURELON_WINDOW_SESSION=set:new)
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${properties})
 endfunction()
