@@ -87,10 +87,23 @@ class XvfbServer {
     }
   }
 
+  // Xvfb can miss a terminating signal that comes just before it goes to
+  // sleep in its wait for clients, and then sleeps for minutes: the signal
+  // is sent again until it has ended, and at last it is killed.
   void Stop() {
     if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    bool ended = false;
+    for (int i = 0; i < 200 && !ended; ++i) {
+      kill(pid_, SIGTERM);
+      for (int j = 0; j < 50 && !ended; ++j) {
+        ended = waitpid(pid_, nullptr, WNOHANG) == pid_;
+        if (!ended) usleep(1000);
+      }
+    }
+    if (!ended) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
     pid_ = -1;
     unsetenv("DISPLAY");
   }
