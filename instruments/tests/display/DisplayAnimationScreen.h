@@ -11,6 +11,7 @@
 #include "instruments/CAVIInstrument.h"
 #include "instruments/InstrumentRows.h"
 #include "win32/Message.h"
+#include "win32/Responder.h"
 
 class DisplayAnimationScreen : public ScreenFileTest {
  protected:
@@ -40,8 +41,19 @@ class DisplayAnimationScreen : public ScreenFileTest {
       ADD_FAILURE() << "the screen never reached the display";
       return nullptr;
     }
+    // Any box the load shows is answered and told, so a load that fails
+    // says why instead of leaving only a missing instrument.
+    win32::ScriptedResponder boxes;
+    boxes.OnMessageBox(u"", IDOK);
     screen.LoadScreenInstruments(false, true);
-    return dynamic_cast<CAVIInstrument*>(screen.FindInstrument(-1, 6, true));
+    auto* animation = dynamic_cast<CAVIInstrument*>(screen.FindInstrument(-1, 6, true));
+    if (animation == nullptr) {
+      std::string told;
+      for (const auto& request : boxes.Requests()) told += " [" + win32::DescribeModalRequest(request) + "]";
+      ADD_FAILURE() << "the animation did not load; the screen holds " << screen.Instruments().size()
+                    << " instruments; boxes shown:" << (told.empty() ? " none" : told);
+    }
+    return animation;
   }
 
   static inline testx::XvfbServer* server_ = nullptr;
