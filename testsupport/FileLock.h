@@ -63,10 +63,10 @@ class FileLock {
 // runs with different temporary folders still take turns.
 inline std::filesystem::path MachineLockFolder() { return "/tmp"; }
 
-// A screen designer that one test runs is seen by every program of the
-// machine that looks for running editors (the launcher at its start, the
-// screen picture tool): tests that run one hold this lock exclusively, tests
-// that start the launcher hold it shared.
+// Tests that run a screen designer take turns through this lock. The
+// programs that look for running editors (the launcher at its start, the
+// screen picture tool) see only those of their own session
+// (win32/ProcessSession.h), so no other test needs to hold it.
 inline std::filesystem::path ScreenDesignerLockFile() {
   return MachineLockFolder() / "aurelon-screen-designer.lock";
 }

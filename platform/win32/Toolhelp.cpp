@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "win32/Path.h"
+#include "win32/ProcessSession.h"
 #include "win32/Utf.h"
 #include "win32/WinError.h"
 
@@ -73,10 +74,11 @@ std::vector<ProcessItem> ListProcesses() {
   for (const auto& entry : fs::directory_iterator("/proc", error)) {
     const std::string name = entry.path().filename().string();
     if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
+    const auto id = static_cast<DWORD>(std::stoul(name));
+    if (!InCurrentProcessSession(id)) continue;
     const std::string program = ProgramPath(entry.path());
     if (program.empty()) continue;
-    processes.push_back({static_cast<DWORD>(std::stoul(name)), ParentProcessOf(entry.path()),
-                         FromUtf8(fs::path(program).filename().string())});
+    processes.push_back({id, ParentProcessOf(entry.path()), FromUtf8(fs::path(program).filename().string())});
   }
   return processes;
 }

@@ -1,6 +1,11 @@
 // Snapshots of the running processes and of the files a process has mapped
 // (its program and shared libraries), read from /proc.
 //
+// A process snapshot lists the processes of the caller's session (see
+// ProcessSession.h): a program that looks for the suite's other programs
+// running (an editor open beside it) finds those of its own desktop, and a
+// test finds those it started, not those of the tests beside it.
+//
 // A process entry names its program file (the target of /proc/<pid>/exe, or
 // the first word of its command line when that link may not be read). A
 // module snapshot lists the program first, then every other file the

@@ -11,9 +11,9 @@
 #include <thread>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <sstream>
 
+#include "win32/ProcessSession.h"
 #include "win32/Utf.h"
 #include "win32/WindowClass.h"
 #include "win32/WindowObject.h"
@@ -38,8 +38,6 @@ fs::path ListingFolder() {
   return folder;
 }
 
-constexpr const char* kSessionVariable = "AURELON_WINDOW_SESSION";
-
 uint64_t Fnv1a(std::string_view text, uint64_t hash = 14695981039346656037ull) {
   for (unsigned char c : text) {
     hash ^= c;
@@ -54,29 +52,9 @@ std::string Hex(uint64_t value) {
   return text;
 }
 
-// The session this process's windows belong to, settled when the library
-// loads (before any thread runs) and passed on to the programs it starts
-// through the environment; "new" asks for one of the process's own,
-// display or not.
-std::string JoinWindowSession() {
-  const char* joined = getenv(kSessionVariable);
-  const bool fresh = joined && std::string_view(joined) == "new";
-  if (joined && *joined && !fresh) return joined;
-  std::string session;
-  const char* display = getenv("DISPLAY");
-  if (!fresh && display && *display) {
-    session = std::string("display ") + display;
-  } else {
-    std::random_device random;
-    session = "process " + std::to_string(getpid()) + " " + std::to_string(random()) + std::to_string(random());
-  }
-  setenv(kSessionVariable, session.c_str(), 1);
-  return session;
-}
-
 // The prefix of this session's files.
 const std::string& SessionPrefix() {
-  static const std::string prefix = Hex(Fnv1a(JoinWindowSession())) + "-";
+  static const std::string prefix = Hex(Fnv1a(CurrentProcessSession())) + "-";
   return prefix;
 }
 [[maybe_unused]] const bool kSessionJoined = !SessionPrefix().empty();

@@ -3,10 +3,7 @@
 // instance of a program finding the other), shown or hidden, with or
 // without a display.
 //
-// A session is what the processes share: the one they were started in
-// (AURELON_WINDOW_SESSION, which every process passes on to the programs
-// it starts), else the X display they run on, else the process alone; the
-// value "new" asks for one of the process's own. So the programs of one
+// The session is the one ProcessSession.h describes: the programs of one
 // desktop find each other, and a test program with the programs it starts
 // makes a session of its own, apart from tests running beside it.
 //

@@ -9,7 +9,6 @@
 
 #include <filesystem>
 
-#include "FileLock.h"
 #include "SessionEnvironment.h"
 #include "TempDir.h"
 #include "datafiles/LanguageTexts.h"
@@ -140,9 +139,8 @@ class StartedProgram {
 };
 
 TEST(LauncherServices, AnEditorIsFoundByTheExactTailOfItsProgram) {
-  // Other test programs run designers (the screen picture tool's): the
-  // tests that run or look for one take turns.
-  testx::FileLock designers(testx::ScreenDesignerLockFile());
+  // Editors that the tests beside this one run are in sessions of their
+  // own, so only the programs started here count.
   TempDir folder;
   EXPECT_FALSE(CFocuslineDlg::IsSuiteEditorRunning());
   {

@@ -13,7 +13,6 @@
 #include <string>
 #include <thread>
 
-#include "FileLock.h"
 #include "ScopedEnvironment.h"
 #include "XvfbServer.h"
 #include "display/ScreenCapture.h"
@@ -91,7 +90,6 @@ class EmptyDataRoot {
   std::filesystem::path Path() const { return base_ / "common" / "Veltrane" / "Aurelon"; }
 
  private:
-  testx::FileLock designers_{testx::ScreenDesignerLockFile(), testx::FileLock::kShared};
   std::filesystem::path base_;
   ScopedEnvironment environment_;
 };

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "FileLock.h"
 #include "SessionEnvironment.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/LanguageTexts.h"
@@ -34,8 +33,6 @@ void CALLBACK RunLauncherCheckWhenFree(HWND launcher, UINT, UINT_PTR timer, DWOR
 }  // namespace
 
 INT_PTR RunLauncher(win32::ScriptedResponder& responder, const LauncherCheck& whileShown, const CString& commandLine) {
-  // The launcher warns at its start of an editor running anywhere.
-  testx::FileLock designers(testx::ScreenDesignerLockFile(), testx::FileLock::kShared);
   CFocuslineDlg launcher(commandLine, nullptr);
   std::function<void()> check = [&] {
     if (whileShown) whileShown(launcher);

@@ -16,7 +16,6 @@
 #include <thread>
 
 #include "ChildProcess.h"
-#include "FileLock.h"
 #include "FocuslineRoad.h"
 #include "FocuslineWalk.h"
 #include "RenderEngine/CCameraPreview.h"
@@ -232,8 +231,6 @@ class LiveRoad : public ::testing::Test {
     { CSessionNotes registers(nullptr); }
   }
 
-  // The launcher warns at its start of a screen designer running anywhere.
-  testx::FileLock designers{testx::ScreenDesignerLockFile(), testx::FileLock::kShared};
   testx::XvfbServer server{{focuslinex::kScreen}};
   focuslinex::EmptyDataRoot dataRoot;
   const fs::path root = dataRoot.Path();
