@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <vlc/vlc.h>
 
+#include "sound/SdlForeignThread.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,17 +14,6 @@ namespace qz {
 namespace {
 
 constexpr unsigned kChannels = 2;
-
-// libvlc calls back on threads of its own, which SDL did not start and so
-// never cleans up after: what SDL keeps per thread (its error text) is
-// freed as each such call ends, or it would be lost with the thread.
-class SdlCallOnForeignThread {
- public:
-  SdlCallOnForeignThread() = default;
-  SdlCallOnForeignThread(const SdlCallOnForeignThread&) = delete;
-  SdlCallOnForeignThread& operator=(const SdlCallOnForeignThread&) = delete;
-  ~SdlCallOnForeignThread() { SDL_TLSCleanup(); }
-};
 
 }  // namespace
 
@@ -42,7 +33,8 @@ void Player_audio::apply_volume(int16_t* samples, unsigned count, float volume) 
 }
 
 int Player_audio::setup(void** self, char* format, unsigned* rate, unsigned* channels) {
-  const SdlCallOnForeignThread call;
+  // libvlc calls back on threads of its own, which SDL did not start.
+  const sound::SdlForeignThread call;
   auto* audio = static_cast<Player_audio*>(*self);
   std::memcpy(format, "S16N", 4);
   *channels = kChannels;
@@ -66,7 +58,7 @@ int Player_audio::setup(void** self, char* format, unsigned* rate, unsigned* cha
 }
 
 void Player_audio::cleanup(void* self) {
-  const SdlCallOnForeignThread call;
+  const sound::SdlForeignThread call;
   static_cast<Player_audio*>(self)->close_device();
 }
 
@@ -102,12 +94,12 @@ void Player_audio::fill(void* self, uint8_t* stream, int length) {
 }
 
 void Player_audio::pause(void* self, int64_t) {
-  const SdlCallOnForeignThread call;
+  const sound::SdlForeignThread call;
   if (const uint32_t device = static_cast<Player_audio*>(self)->device_) SDL_PauseAudioDevice(device, 1);
 }
 
 void Player_audio::resume(void* self, int64_t) {
-  const SdlCallOnForeignThread call;
+  const sound::SdlForeignThread call;
   if (const uint32_t device = static_cast<Player_audio*>(self)->device_) SDL_PauseAudioDevice(device, 0);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "gdi/Gdi.h"
+#include "sound/SdlForeignThread.h"
 #include "win32/Path.h"
 #include "win32/Time.h"
 #include "win32/User.h"
@@ -131,6 +132,8 @@ bool MovieDevice::Ended(WPARAM play) {
 }
 
 void MovieDevice::Run() {
+  // The movie's sound calls SDL on this thread.
+  const sound::SdlForeignThread sdl;
   std::unique_lock lock(lock_);
   for (;;) {
     wake_.wait(lock, [this] { return quit_ || pending_; });
