@@ -1,10 +1,13 @@
 // The animation instruments' on-screen tests: one private X server and the
-// display host for a suite (WebKit keeps the display it first met), and a
-// screen holding one animation instrument, shown there.
+// display host for a suite (WebKit keeps the display it first met), the
+// program folder's controls registered (the instrument's dialog hosts the
+// movie control, whichever kind it plays), and a screen holding one
+// animation instrument, shown there.
 #pragma once
 
 #include <functional>
 
+#include "ProgramControls.h"
 #include "ScreenFiles.h"
 #include "XvfbServer.h"
 #include "display/DisplayHost.h"
@@ -16,6 +19,7 @@
 class DisplayAnimationScreen : public ScreenFileTest {
  protected:
   static void SetUpTestSuite() {
+    ASSERT_GE(RegisterProgramControls(), 1);
     server_ = new testx::XvfbServer();
     ASSERT_EQ(display::StartDisplayHost(), "");
   }

@@ -35,7 +35,6 @@ class DisplayMovieAnimation : public DisplayAnimationScreen {
 };
 
 TEST_F(DisplayMovieAnimation, AboveTheThresholdItPlaysForwardAndBelowItBackwardWithoutAJump) {
-  ASSERT_GE(RegisterProgramControls(), 1);
   const auto folder = dir.path() / "AVI" / "Linear";
   std::filesystem::create_directories(folder);
   ASSERT_TRUE(testmovie::WriteMovie((folder / "count.avi").string(), {64, 48, 80, 10, testmovie::Codec::kMpeg4}));
