@@ -50,6 +50,8 @@ constexpr int kGraphColorText = 346;
 constexpr int kTextColorText = 155;
 constexpr int kSetChannelsText = 157;
 constexpr int kShowComputationsText = 310;
+constexpr int kRestoreViewText = 264;
+constexpr int kSpectrumDimensions = 3;
 
 bool HasItem(const CMenu& menu, UINT command) {
   return menu.GetMenuState(command, MF_BYCOMMAND) != static_cast<UINT>(-1);
@@ -118,7 +120,11 @@ HMENU DesignTimeMenu::Build(CMenu& loaded, CInstrument& instrument, const Design
   if (HasItem(menu, kSound) && TheReviewState().splitterPresent) menu.EnableMenuItem(kSound, MF_BYCOMMAND | MF_GRAYED);
   if (offer.autoScaling && *offer.autoScaling) menu.CheckMenuItem(kAutoScale, MF_BYCOMMAND | MF_CHECKED);
   if (offer.largeFont && *offer.largeFont) menu.CheckMenuItem(kLargeFont, MF_BYCOMMAND | MF_CHECKED);
-  if (HasItem(menu, kRestore3D) && !offer.restores3D) {
+  if (HasItem(menu, kRestore3D) && offer.restores3D) {
+    CString restore;
+    restore.Format(PanelsmithText(kRestoreViewText).GetString(), kSpectrumDimensions);
+    menu.ModifyMenu(kRestore3D, MF_BYCOMMAND | MF_STRING, kRestore3D, restore);
+  } else if (HasItem(menu, kRestore3D)) {
     menu.DeleteMenu(kRestore3D, MF_BYCOMMAND);
     menu.DeleteMenu(kRestoreSeparatorPosition, MF_BYPOSITION);
   }
