@@ -1,7 +1,7 @@
 // The 3D spectrum on the canvas, the one class that keeps "Restore 3D
-// Settings": the shared class with the designer's menu and shared
-// handlers in front of it. It loads through the shared loader, whose
-// channel check answers every channel present on the canvas.
+// Settings": the shared class with the designer's menu and shared handlers
+// in front of it. It loads through the shared loader, whose channel check
+// answers every channel present on the canvas.
 #pragma once
 
 #include "designer/design_time/DesignOffer.h"

@@ -1,6 +1,6 @@
-// The pacer child on the canvas: the shared class with the designer's menu and shared
-// handlers in front of it. It loads through the shared loader, whose
-// channel check answers every channel present on the canvas.
+// The pacer child on the canvas: the shared class with the designer's menu
+// and shared handlers in front of it. It loads through the shared loader,
+// whose channel check answers every channel present on the canvas.
 #pragma once
 
 #include "designer/design_time/DesignOffer.h"

@@ -1,6 +1,7 @@
-// The synchronized event average on the canvas: the shared class with the designer's menu and shared
-// handlers in front of it. It loads through the shared loader, whose
-// channel check answers every channel present on the canvas.
+// The synchronized event average on the canvas: the shared class with the
+// designer's menu and shared handlers in front of it. It loads through the
+// shared loader, whose channel check answers every channel present on the
+// canvas.
 #pragma once
 
 #include "designer/design_time/DesignOffer.h"

@@ -1,5 +1,5 @@
-// The scale on the canvas: the shared class with the designer's menu and shared
-// handlers in front of it. It loads through the shared loader, whose
+// The scale on the canvas: the shared class with the designer's menu and
+// shared handlers in front of it. It loads through the shared loader, whose
 // channel check answers every channel present on the canvas.
 #pragma once
 

@@ -1,7 +1,8 @@
-// The text instrument on the canvas, every kind of it: the prompt, the label, the
-// numeric read-out and its child, and the counters: the shared class with the designer's menu and shared
-// handlers in front of it. It loads through the shared loader, whose
-// channel check answers every channel present on the canvas.
+// The text instrument on the canvas, every kind of it: the prompt, the
+// label, the numeric read-out and its child, and the counters: the shared
+// class with the designer's menu and shared handlers in front of it. It
+// loads through the shared loader, whose channel check answers every channel
+// present on the canvas.
 #pragma once
 
 #include "designer/design_time/DesignOffer.h"

@@ -14,7 +14,7 @@ namespace design {
 
 namespace {
 
-using Menu = DesignTimeMenu;
+using Ids = DesignTimeMenu;
 
 constexpr int kSameColorsText = 479;
 constexpr int kContinueText = 505;
@@ -29,21 +29,21 @@ bool AskYesNo(CInstrument& instrument, const CString& text) {
 
 bool DesignTimeCommands::IsOwnCommand(UINT command) {
   switch (command) {
-    case Menu::kSignalColor:
-    case Menu::kBackgroundColor:
-    case Menu::kSettings:
-    case Menu::kSetChannels:
-    case Menu::kRestore3D:
-    case Menu::kDelete:
-    case Menu::kFont:
-    case Menu::kSetText:
-    case Menu::kTransparent:
-    case Menu::kAlignLeft:
-    case Menu::kAlignCentre:
-    case Menu::kAlignRight:
-    case Menu::kAutoScale:
-    case Menu::kDuplicate:
-    case Menu::kLargeFont:
+    case Ids::kSignalColor:
+    case Ids::kBackgroundColor:
+    case Ids::kSettings:
+    case Ids::kSetChannels:
+    case Ids::kRestore3D:
+    case Ids::kDelete:
+    case Ids::kFont:
+    case Ids::kSetText:
+    case Ids::kTransparent:
+    case Ids::kAlignLeft:
+    case Ids::kAlignCentre:
+    case Ids::kAlignRight:
+    case Ids::kAutoScale:
+    case Ids::kDuplicate:
+    case Ids::kLargeFont:
       return true;
     default:
       return false;
@@ -54,7 +54,7 @@ bool DesignTimeCommands::Intercept(CInstrument& instrument, const DesignOffer& o
                                    LPARAM lParam) {
   if (message == WM_CONTEXTMENU && instrument.IsDesignMode()) {
     instrument.m_contextMenuPoint = CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-    Menu::Open(instrument, offer, instrument.m_contextMenuPoint);
+    Ids::Open(instrument, offer, instrument.m_contextMenuPoint);
     return true;
   }
   // Only menu picks: a child control's notification may carry the same id.
@@ -65,25 +65,25 @@ bool DesignTimeCommands::Intercept(CInstrument& instrument, const DesignOffer& o
 
 void DesignTimeCommands::OnCommand(CInstrument& instrument, const DesignOffer& offer, UINT command) {
   switch (command) {
-    case Menu::kSignalColor:
+    case Ids::kSignalColor:
       if (offer.signalColor) EditColor(instrument, *offer.signalColor, &instrument.m_backgroundColor);
       break;
-    case Menu::kBackgroundColor:
+    case Ids::kBackgroundColor:
       EditColor(instrument, instrument.m_backgroundColor, offer.signalColor);
       break;
-    case Menu::kSetChannels:
+    case Ids::kSetChannels:
       SetChannels(instrument, offer);
       break;
-    case Menu::kDelete:
+    case Ids::kDelete:
       instrument.DeleteAtDesignTime();
       break;
-    case Menu::kAutoScale:
+    case Ids::kAutoScale:
       if (offer.autoScaling) Toggle(instrument, *offer.autoScaling);
       break;
-    case Menu::kLargeFont:
+    case Ids::kLargeFont:
       if (offer.largeFont) Toggle(instrument, *offer.largeFont);
       break;
-    case Menu::kDuplicate:
+    case Ids::kDuplicate:
       Duplicate(instrument);
       break;
     default:
@@ -116,7 +116,7 @@ bool DesignTimeCommands::EditColor(CInstrument& instrument, COLORREF& color, con
 
 void DesignTimeCommands::SetChannels(CInstrument& instrument, const DesignOffer& offer) {
   CScreen& canvas = *instrument.m_screen;
-  if (Menu::InTemplateEditing(instrument)) {
+  if (Ids::InTemplateEditing(instrument)) {
     if (canvas.ShowComputations(offer.computationKind, instrument.m_controlId, kFirstInputGroup, false, false, false,
                                 0))
       instrument.MarkModified();

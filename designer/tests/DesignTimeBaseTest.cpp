@@ -764,6 +764,16 @@ TEST_F(DesignTimeBase, TheKeysActOnTheReadyCurrentInstrument) {
   HoldControl(false);
   EXPECT_FALSE(design::DesignTimeKeys::Handle(host, 'C', 0));
   EXPECT_EQ(host.calls, (std::vector<std::string>{"copy", "paste"}));
+  // Yes takes the current instrument off the canvas, its window with it.
+  pacer->SelectInstrument();
+  {
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"Are you sure you want to delete this instrument?", IDYES);
+    pacer->SendMessage(WM_KEYDOWN, VK_DELETE, 1);
+  }
+  EXPECT_EQ(canvas->FindInstrument(-1, 3, true), nullptr);
+  EXPECT_EQ(CountRows(*canvas, u"ControlInfo", 3), 0);
+  TheReviewState().currentInstrument = nullptr;
   run.RunToEnd();
 }
 
