@@ -54,7 +54,7 @@ bool DesignTimeCommands::Intercept(CInstrument& instrument, const DesignOffer& o
                                    LPARAM lParam) {
   if (message == WM_CONTEXTMENU && instrument.IsDesignMode()) {
     instrument.m_contextMenuPoint = CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-    Ids::Open(instrument, offer, instrument.m_contextMenuPoint);
+    DesignTimeMenu::Open(instrument, offer, instrument.m_contextMenuPoint);
     return true;
   }
   // Only menu picks: a child control's notification may carry the same id.
@@ -116,7 +116,7 @@ bool DesignTimeCommands::EditColor(CInstrument& instrument, COLORREF& color, con
 
 void DesignTimeCommands::SetChannels(CInstrument& instrument, const DesignOffer& offer) {
   CScreen& canvas = *instrument.m_screen;
-  if (Ids::InTemplateEditing(instrument)) {
+  if (DesignTimeMenu::InTemplateEditing(instrument)) {
     if (canvas.ShowComputations(offer.computationKind, instrument.m_controlId, kFirstInputGroup, false, false, false,
                                 0))
       instrument.MarkModified();
