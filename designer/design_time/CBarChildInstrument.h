@@ -20,7 +20,11 @@ class CBarChildInstrument : public ::CBarChildInstrument {
   }
 
  private:
-  DesignOffer Offer() { return DesignOffer(); }
+  DesignOffer Offer() {
+    DesignOffer offer;
+    offer.refreshesFromParent = true;
+    return offer;
+  }
 };
 
 }  // namespace design

@@ -25,6 +25,7 @@ class CTextInstrument : public ::CTextInstrument {
   DesignOffer Offer() {
     DesignOffer offer;
     offer.menu = DesignOffer::kTextMenu;
+    offer.refreshesFromParent = Kind == kNumericChild;
     return offer;
   }
 };

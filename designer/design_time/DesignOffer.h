@@ -24,6 +24,8 @@ struct DesignOffer {
   bool* largeFont = nullptr;
   // Only the 3D spectrum keeps "Restore 3D Settings".
   bool restores3D = false;
+  // A child instrument's sound item refreshes it from its parent instead.
+  bool refreshesFromParent = false;
   // The computation kind the input choice asks for in template editing.
   int computationKind = 0;
   // The description of the input the class's input choice takes; after a

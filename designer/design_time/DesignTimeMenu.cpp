@@ -49,6 +49,7 @@ constexpr std::array<ItemText, 14> kItemTexts = {{
 constexpr int kGraphColorText = 346;
 constexpr int kTextColorText = 155;
 constexpr int kSetChannelsText = 157;
+constexpr int kRefreshText = 339;
 constexpr int kShowComputationsText = 310;
 constexpr int kRestoreViewText = 264;
 constexpr int kSpectrumDimensions = 3;
@@ -105,6 +106,7 @@ void DesignTimeMenu::Caption(CMenu& menu, const DesignOffer& offer, bool templat
   for (const ItemText& item : kItemTexts) Rename(menu, item.command, item.text);
   Rename(menu, kSignalColor, offer.menu == DesignOffer::kTextMenu ? kTextColorText : kGraphColorText);
   Rename(menu, kSetChannels, templateEditing ? kShowComputationsText : kSetChannelsText);
+  if (offer.refreshesFromParent) Rename(menu, kSound, kRefreshText);
   if (offer.menu == DesignOffer::kTextMenu)
     menu.ModifyMenu(kAlignPopupPosition, MF_BYPOSITION | MF_POPUP,
                     reinterpret_cast<UINT_PTR>(menu.GetSubMenu(kAlignPopupPosition)->m_hMenu),
@@ -117,7 +119,8 @@ HMENU DesignTimeMenu::Build(CMenu& loaded, CInstrument& instrument, const Design
   CMenu& menu = *loaded.GetSubMenu(0);
   const bool templateEditing = InTemplateEditing(instrument);
   Caption(menu, offer, templateEditing);
-  if (HasItem(menu, kSound) && TheReviewState().splitterPresent) menu.EnableMenuItem(kSound, MF_BYCOMMAND | MF_GRAYED);
+  if (HasItem(menu, kSound) && !offer.refreshesFromParent && TheReviewState().splitterPresent)
+    menu.EnableMenuItem(kSound, MF_BYCOMMAND | MF_GRAYED);
   if (offer.autoScaling && *offer.autoScaling) menu.CheckMenuItem(kAutoScale, MF_BYCOMMAND | MF_CHECKED);
   if (offer.largeFont && *offer.largeFont) menu.CheckMenuItem(kLargeFont, MF_BYCOMMAND | MF_CHECKED);
   if (HasItem(menu, kRestore3D) && offer.restores3D) {

@@ -512,7 +512,8 @@ TEST_F(DesignTimeBase, TheMenusOfEachKindOfInstrument) {
   CInstrument* label = canvas->FindInstrument(-1, 1, true);
   ASSERT_NE(label, nullptr);
   bool autoScaling = true, largeFont = true, unchecked = false;
-  design::DesignOffer graph, threeD, text, invisible, fonted;
+  design::DesignOffer graph, threeD, text, invisible, fonted, child;
+  child.refreshesFromParent = true;
   threeD.restores3D = true;
   threeD.autoScaling = &autoScaling;
   threeD.largeFont = &largeFont;
@@ -562,6 +563,14 @@ TEST_F(DesignTimeBase, TheMenusOfEachKindOfInstrument) {
        0,
        true,
        {"6001 Background Color", "6000 Default Signal Color(s)", "6002 Instrument Settings", "6006 Sound (greyed)",
+        "6019 Auto-Scale", "-", "6003 Set Channel(s)", "6004 Show Connected Channel(s)", "-",
+        "6007 Delete Instrument", "6020 Duplicate Instrument"}},
+      {"a child bar beside a splitter: its refresh stays",
+       &child,
+       0,
+       0,
+       true,
+       {"6001 Background Color", "6000 Default Signal Color(s)", "6002 Instrument Settings", "6006 Refresh",
         "6019 Auto-Scale", "-", "6003 Set Channel(s)", "6004 Show Connected Channel(s)", "-",
         "6007 Delete Instrument", "6020 Duplicate Instrument"}},
       {"the text instrument", &text, 0, 0, false, kTextMenu},
