@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DesignerFixture.h"
@@ -798,6 +799,101 @@ TEST_F(DesignTimeBase, DuplicatingAsksTheCanvasForACopyBesideTheInstrument) {
   EXPECT_EQ(host.copied, link);
   host.RemoveInstrument(link);
   delete link;
+}
+
+// An instrument whose input choice takes the given input.
+class CChoosing : public CInstrument {
+ public:
+  CChoosing(CScreen* screen, int controlId, const char16_t* chosen) : CInstrument(1, screen), m_chosen(chosen) {
+    m_controlId = controlId;
+  }
+  int GetInstrumentType() override { return 5; }
+  bool ChooseInputs() override {
+    readyWhileChoosing = m_bReady;
+    m_input = m_chosen;
+    return !m_input.IsEmpty();
+  }
+  void OnSourceRenamed(int controlId, const CString& name) override { renames.push_back({controlId, name}); }
+  design::DesignOffer Offer() {
+    design::DesignOffer offer;
+    offer.inputDescription = &m_input;
+    return offer;
+  }
+  bool readyWhileChoosing = true;
+  std::vector<std::pair<int, CString>> renames;
+
+ private:
+  CString m_chosen, m_input;
+};
+
+TEST_F(DesignTimeBase, ANewInputRenamesTheInstrumentWhenTheUserAgrees) {
+  HeldRun run(u"Rows.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  struct Case {
+    const char* what;
+    const char16_t* chosen;  // empty: the choice is cancelled
+    int answer;              // to 866, when asked
+    bool asked;
+    const char16_t* name;
+  } cases[] = {
+      {"cancelled", u"", IDYES, false, u"8: EMG"},
+      {"the same name in another case", u"emg", IDYES, false, u"8: EMG"},
+      {"a new input, kept name", u"Temp", IDNO, true, u"8: EMG"},
+      {"a new input, new name", u"Temp", IDYES, true, u"8: Temp"},
+  };
+  for (const Case& c : cases) {
+    CChoosing instrument(canvas, 8, c.chosen);
+    instrument.m_autoDelete = false;
+    instrument.m_name = u"8: EMG";
+    CChoosing other(canvas, 9, u"");
+    other.m_autoDelete = false;
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"Do you want to reset the instrument name?", c.answer);
+    design::DesignTimeCommands::SetChannels(instrument, instrument.Offer());
+    EXPECT_EQ(responder.Requests().size(), c.asked ? 1u : 0u) << c.what;
+    EXPECT_EQ(instrument.m_name, CString(c.name)) << c.what;
+    const bool renamed = instrument.m_name != u"8: EMG";
+    EXPECT_EQ(other.renames.size(), renamed ? 1u : 0u) << c.what << ": the others follow a new name";
+    if (renamed) EXPECT_EQ(other.renames[0], std::make_pair(8, CString(c.name))) << c.what;
+    EXPECT_TRUE(instrument.renames.empty()) << c.what << ": the renamed instrument is not told";
+    EXPECT_FALSE(instrument.readyWhileChoosing) << c.what;
+    EXPECT_TRUE(instrument.m_bReady) << c.what;
+    canvas->RemoveInstrument(&instrument);
+    canvas->RemoveInstrument(&other);
+  }
+  run.RunToEnd();
+}
+
+TEST_F(DesignTimeBase, TheTogglesFlipTheirSwitchAndMarkTheInstrument) {
+  HeldRun run(u"Rows.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  CInstrument* label = canvas->FindInstrument(-1, 1, true);
+  ASSERT_NE(label, nullptr);
+  bool autoScaling = false, largeFont = true;
+  design::DesignOffer switches, none;
+  switches.autoScaling = &autoScaling;
+  switches.largeFont = &largeFont;
+  struct Case {
+    const char* what;
+    const design::DesignOffer* offer;
+    UINT command;
+    bool autoScaling, largeFont, modified;
+  } cases[] = {
+      {"auto-scale on", &switches, 6019, true, true, true},
+      {"large font off", &switches, 8590, true, false, true},
+      {"auto-scale off again", &switches, 6019, false, false, true},
+      {"a class without the switches", &none, 6019, false, false, false},
+  };
+  for (const Case& c : cases) {
+    label->m_bModified = false;
+    design::DesignTimeCommands::OnCommand(*label, *c.offer, c.command);
+    EXPECT_EQ(autoScaling, c.autoScaling) << c.what;
+    EXPECT_EQ(largeFont, c.largeFont) << c.what;
+    EXPECT_EQ(label->m_bModified, c.modified) << c.what;
+  }
+  run.RunToEnd();
 }
 
 }  // namespace
