@@ -13,9 +13,8 @@
 #include "designer/ExchangeFile.h"
 #include "designer/PanelsmithTextNumbers.h"
 #include "designer/PanelsmithTexts.h"
-#include "instruments/CAVIInstrument.h"
+#include "designer/design_time/DesignInstrumentTable.h"
 #include "instruments/CInstrument.h"
-#include "instruments/InstrumentFactory.h"
 #include "win32/CtlConstants.h"
 #include "win32/CtlTypes.h"
 #include "win32/HtmlHelp.h"
@@ -25,7 +24,6 @@ using namespace panelsmith;
 
 namespace {
 
-constexpr int kFlashAnimationType = 35;
 constexpr int k3DSpectrumType = 10;
 constexpr DWORD kCanvasStyle = 0x04C60000;
 constexpr COLORREF kNewScreenBackground = 12618603;
@@ -71,11 +69,10 @@ void CEditor::RegisterCanvasMenu() {
 }
 
 CInstrument* CEditor::CreateInstrument(int type) {
-  // The designer's table is the program's, with the Flash animation as an
-  // animation kind and nothing above 41.
+  // The design-time classes, with the Flash animation as an animation kind
+  // and nothing above 41.
   if (type < 0 || type > kHighestType) return nullptr;
-  if (type == kFlashAnimationType) return new CAVIInstrument(this, type);
-  return ::CreateInstrument(type, this);
+  return design::CreateDesignInstrument(type, this);
 }
 
 void CEditor::ReportInstrumentNotCreated(CInstrument* instrument) {

@@ -44,6 +44,8 @@ class CEditor : public CScreen {
   CWnd* GetStatusBar() override { return &m_statusBar; }
   bool CreateSessionBars() override;
   CInstrument* CreateInstrument(int type) override;
+  // The keyboard rules of the design-time instruments, then the screen's.
+  bool HandleKey(UINT key, UINT repeat, UINT flags) override;
   void ReportInstrumentNotCreated(CInstrument* instrument) override;
   const CString& GetChannelSetName() override;
   const CString& GetScreenName() override { return m_fileName; }

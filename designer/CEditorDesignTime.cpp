@@ -13,7 +13,9 @@
 #include "designer/CShowComputations.h"
 #include "designer/PanelsmithTextNumbers.h"
 #include "designer/PanelsmithTexts.h"
+#include "designer/design_time/DesignTimeKeys.h"
 #include "instruments/CInstrument.h"
+#include "instruments/ReviewState.h"
 
 using namespace panelsmith;
 
@@ -64,6 +66,12 @@ bool Accepts(const std::vector<Connection>& connections, int option, int value) 
 }
 
 }  // namespace
+
+bool CEditor::HandleKey(UINT key, UINT repeat, UINT flags) {
+  // The canvas selects one instrument at a time.
+  const int selected = TheReviewState().currentInstrument ? 1 : 0;
+  return design::DesignTimeKeys::Handle(*this, key, selected) || CScreen::HandleKey(key, repeat, flags);
+}
 
 bool CEditor::ConfirmInstrumentDeletion(CInstrument* instrument) {
   return ::MessageBox(instrument->m_hWnd ? instrument->m_hWnd : m_hWnd, PanelsmithText(kDeleteInstrumentText),

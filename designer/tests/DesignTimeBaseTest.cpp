@@ -1,17 +1,35 @@
 // The design-time base of every instrument on the canvas: deleting with
 // the canvas's consent, one transaction for every row, the input
-// connections in template work, and the canvas's sensor classes and
-// connection resolving.
+// connections in template work, the canvas's sensor classes and
+// connection resolving, and what every design-time half shares: its menu,
+// the commands it takes before its shared class, the keys and duplicate.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "db/ChannelSetRecords.h"
 #include "designer/CShowComputations.h"
+#include "designer/design_time/DesignInstrumentTable.h"
+#include "designer/design_time/DesignOffer.h"
+#include "designer/design_time/DesignTimeCommands.h"
+#include "designer/design_time/DesignTimeKeys.h"
+#include "designer/design_time/DesignTimeMenu.h"
 #include "instruments/CInstrument.h"
+#include "instruments/CLinkInstrument.h"
+#include "instruments/CPacerInstrument.h"
+#include "instruments/CSoundSelect.h"
 #include "instruments/ReviewState.h"
 #include "win32/DialogTemplate.h"
 #include "win32/Responder.h"
+#include "win32/UserKeyboard.h"
+#include "win32/UserMenu.h"
+#include "win32/Utf.h"
 
 using namespace designertest;
 
@@ -58,6 +76,42 @@ class DesignTimeBase : public ::testing::Test {
   void TearDown() override {
     ConversionMode = 0;
     TheReviewState().currentInstrument = nullptr;
+    CInstrument::CloseConnectedChannelsWindow();
+    HoldControl(false);
+  }
+
+  // A breathing pacer (3) beside the labels: its shared class answers 6004
+  // and 6006 itself and swallows the designer's other ids.
+  void AddPacer() {
+    const CString screen = SuitePath(root.ScreensFolder() / "Rows.scr");
+    AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
+      r.ControlID = 3;
+      r.Type = CPacerInstrument::kType;
+      r.Left = 100;
+      r.Top = 40;
+      r.Width = 200;
+      r.Height = 120;
+    });
+    AddRow<CRecPacer>(screen, [](CRecPacer& r) {
+      r.ControlID = 3;
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.LineColor = RGB(0, 0, 200);
+      r.TargetRate = 6.0;
+      r.InDuration = 4.0;
+      r.StableBreathing = TRUE;
+      r.SymbolSize = 8;
+    });
+  }
+  static void HoldControl(bool down) {
+    BYTE keys[256] = {};
+    if (down) keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+  }
+  static CRect PlaceOf(CInstrument& instrument) {
+    CRect rect;
+    instrument.GetWindowRect(&rect);
+    instrument.GetParent()->ScreenToClient(&rect);
+    return rect;
   }
 
   // Rows of a working-copy table, by control id.
@@ -362,6 +416,483 @@ TEST_F(DesignTimeBase, PlacingANewInstrumentSnapsItUnderTheNextId) {
   EXPECT_EQ(canvas->PendingInstrumentType(), -1);
   EXPECT_FALSE(canvas->InstrumentToolBar().IsButtonChecked(32842));
   TheReviewState().currentInstrument = nullptr;
+  run.RunToEnd();
+}
+
+}  // namespace
+
+namespace {
+
+// A menu as lines: "id caption", "-" for a separator, a popup's items in
+// braces, with the greyed and checked states.
+std::vector<std::string> MenuLines(HMENU menu) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+    const UINT state = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    if (state & MF_SEPARATOR) {
+      lines.push_back("-");
+      continue;
+    }
+    char16_t text[128] = {};
+    ::GetMenuString(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+    std::string line = win32::ToUtf8(text);
+    if (const HMENU popup = ::GetSubMenu(menu, i)) {
+      line += " {";
+      for (const std::string& item : MenuLines(popup)) line += item + ";";
+      line += "}";
+    } else {
+      line = std::to_string(::GetMenuItemID(menu, i)) + " " + line;
+    }
+    if (state & MF_GRAYED) line += " (greyed)";
+    if (state & MF_CHECKED) line += " (checked)";
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Every popup menu the test meets: its lines, where it opened and what the
+// instrument's flags said meanwhile; nothing is picked.
+class MenuRecorder {
+ public:
+  struct Shown {
+    std::vector<std::string> lines;
+    POINT point;
+    bool ready, menuShown;
+  };
+  explicit MenuRecorder(CInstrument* instrument) {
+    previous_ = win32::SetModalResponder([this, instrument](const win32::ModalRequest& request) -> win32::ModalAnswer {
+      if (request.kind != win32::ModalKind::PopupMenu) throw std::logic_error(win32::DescribeModalRequest(request));
+      shown.push_back({MenuLines(request.menu), request.point, instrument->m_bReady, instrument->m_bMenuShown});
+      return 0;
+    });
+  }
+  ~MenuRecorder() { win32::SetModalResponder(previous_); }
+  MenuRecorder(const MenuRecorder&) = delete;
+  MenuRecorder& operator=(const MenuRecorder&) = delete;
+  std::vector<Shown> shown;
+
+ private:
+  win32::ModalResponder previous_;
+};
+
+// A host that only records what the design-time operations ask of it.
+struct CCopyRecorder : CScreen {
+  CString name{u"Copies"};
+  std::vector<std::string> calls;
+  CInstrument* copied = nullptr;
+  const CString& GetChannelSetName() override { return name; }
+  const CString& GetScreenName() override { return name; }
+  int DeliverPendingData() override { return 0; }
+  double GetCurrentSessionTime() override { return 0; }
+  void HideInstrument(int) override {}
+  double GetSamplePeriod() override { return 1; }
+  bool HasActiveProtocol() override { return false; }
+  int GetClientID() override { return 0; }
+  void SetCopyOffset(int left, int top) override {
+    calls.push_back("offset " + std::to_string(left) + "," + std::to_string(top));
+  }
+  void SetCopiedInstrument(CInstrument* instrument) override {
+    copied = instrument;
+    calls.push_back("copy");
+  }
+  bool PasteInstrument() override {
+    calls.push_back("paste");
+    return true;
+  }
+};
+
+const std::vector<std::string> kTextMenu = {
+    "6008 Font", "Justify {6011 Left;6012 Center;6013 Right;}", "6000 Text Color", "6010 Transparent",
+    "6001 Background Color", "6006 Sound", "-", "6009 Set Text", "6002 Instrument Settings", "6003 Set Channel(s)",
+    "6004 Show Connected Channel(s)", "-", "6007 Delete Instrument", "6020 Duplicate Instrument"};
+
+TEST_F(DesignTimeBase, TheMenusOfEachKindOfInstrument) {
+  HeldRun run(u"Rows.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  CInstrument* label = canvas->FindInstrument(-1, 1, true);
+  ASSERT_NE(label, nullptr);
+  bool autoScaling = true, largeFont = true, unchecked = false;
+  design::DesignOffer graph, threeD, text, invisible, fonted, child;
+  child.refreshesFromParent = true;
+  threeD.restores3D = true;
+  threeD.autoScaling = &autoScaling;
+  threeD.largeFont = &largeFont;
+  fonted.largeFont = &unchecked;
+  text.menu = design::DesignOffer::kTextMenu;
+  invisible.menu = design::DesignOffer::kInvisibleMenu;
+  const std::vector<std::string> plainGraph = {
+      "6001 Background Color", "6000 Default Signal Color(s)", "6002 Instrument Settings", "6006 Sound",
+      "6019 Auto-Scale", "-", "6003 Set Channel(s)", "6004 Show Connected Channel(s)", "-",
+      "6007 Delete Instrument", "6020 Duplicate Instrument"};
+  struct Case {
+    const char* what;
+    const design::DesignOffer* offer;
+    int conversionMode, templateState;
+    bool splitter;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a graph", &graph, 0, 0, false, plainGraph},
+      {"a graph with a large font",
+       &fonted,
+       0,
+       0,
+       false,
+       {"6001 Background Color", "6000 Default Signal Color(s)", "6002 Instrument Settings", "6006 Sound",
+        "6019 Auto-Scale", "8590 Large Font", "-", "6003 Set Channel(s)", "6004 Show Connected Channel(s)", "-",
+        "6007 Delete Instrument", "6020 Duplicate Instrument"}},
+      {"the 3D spectrum, its switches on",
+       &threeD,
+       0,
+       0,
+       false,
+       {"6001 Background Color", "6000 Default Signal Color(s)", "6002 Instrument Settings", "6006 Sound",
+        "6019 Auto-Scale (checked)", "8590 Large Font (checked)", "-", "6005 Restore 3D Settings", "-", "6003 Set Channel(s)",
+        "6004 Show Connected Channel(s)", "-", "6007 Delete Instrument", "6020 Duplicate Instrument"}},
+      {"a graph in a screen template",
+       &graph,
+       1,
+       0,
+       false,
+       {"6001 Background Color", "6000 Default Signal Color(s)", "6002 Instrument Settings", "6006 Sound",
+        "6019 Auto-Scale", "-", "6003 Select / Show Computatations", "-", "6007 Delete Instrument",
+        "6020 Duplicate Instrument"}},
+      {"a graph while a template is applied", &graph, 1, 2, false, plainGraph},
+      {"a graph beside a splitter",
+       &graph,
+       0,
+       0,
+       true,
+       {"6001 Background Color", "6000 Default Signal Color(s)", "6002 Instrument Settings", "6006 Sound (greyed)",
+        "6019 Auto-Scale", "-", "6003 Set Channel(s)", "6004 Show Connected Channel(s)", "-",
+        "6007 Delete Instrument", "6020 Duplicate Instrument"}},
+      {"a child bar beside a splitter: its refresh stays",
+       &child,
+       0,
+       0,
+       true,
+       {"6001 Background Color", "6000 Default Signal Color(s)", "6002 Instrument Settings", "6006 Refresh",
+        "6019 Auto-Scale", "-", "6003 Set Channel(s)", "6004 Show Connected Channel(s)", "-",
+        "6007 Delete Instrument", "6020 Duplicate Instrument"}},
+      {"the text instrument", &text, 0, 0, false, kTextMenu},
+      {"an instrument without a display",
+       &invisible,
+       0,
+       0,
+       false,
+       {"6002 Instrument Settings", "-", "6007 Delete Instrument", "6020 Duplicate Instrument"}},
+  };
+  for (const Case& c : cases) {
+    ConversionMode = c.conversionMode;
+    canvas->SetTemplateState(c.templateState);
+    TheReviewState().splitterPresent = c.splitter;
+    CMenu loaded;
+    const HMENU popup = design::DesignTimeMenu::Build(loaded, *label, *c.offer);
+    ASSERT_NE(popup, nullptr) << c.what;
+    EXPECT_EQ(MenuLines(popup), c.lines) << c.what;
+  }
+  TheReviewState().splitterPresent = false;
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
+TEST_F(DesignTimeBase, TheContextMenuOpensWhereItWasAskedForOnlyInDesignMode) {
+  HeldRun run(u"Rows.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  CInstrument* label = canvas->FindInstrument(-1, 1, true);
+  ASSERT_NE(label, nullptr);
+  CPoint origin(0, 0);
+  label->ClientToScreen(&origin);
+  struct Case {
+    const char* what;
+    POINT asked, opened;
+  } cases[] = {
+      {"a right click", {300, 200}, {300, 200}},
+      {"from the keyboard", {-1, -1}, {origin.x, origin.y}},
+  };
+  for (const Case& c : cases) {
+    MenuRecorder menus(label);
+    label->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(label->m_hWnd), MAKELPARAM(c.asked.x, c.asked.y));
+    ASSERT_EQ(menus.shown.size(), 1u) << c.what;
+    EXPECT_EQ(menus.shown[0].lines, kTextMenu) << c.what;
+    EXPECT_EQ(menus.shown[0].point.x, c.opened.x) << c.what;
+    EXPECT_EQ(menus.shown[0].point.y, c.opened.y) << c.what;
+    EXPECT_TRUE(menus.shown[0].menuShown && !menus.shown[0].ready) << c.what << ": busy while tracked";
+    EXPECT_TRUE(label->m_bReady && !label->m_bMenuShown) << c.what << ": ready again after";
+  }
+  // Outside design mode the shared class's own menu, if any, shows.
+  canvas->m_designMode = false;
+  {
+    MenuRecorder menus(label);
+    label->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(label->m_hWnd), MAKELPARAM(300, 200));
+    for (const MenuRecorder::Shown& shown : menus.shown)
+      EXPECT_EQ(std::find(shown.lines.begin(), shown.lines.end(), "6007 Delete Instrument"), shown.lines.end());
+  }
+  canvas->m_designMode = true;
+  run.RunToEnd();
+}
+
+TEST_F(DesignTimeBase, AHalfTakesItsOwnCommandsBeforeItsSharedClassButNotConnectionsAndSound) {
+  AddPacer();
+  HeldRun run(u"Rows.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  CInstrument* pacer = canvas->FindInstrument(-1, 3, true);
+  ASSERT_NE(pacer, nullptr) << "the pacer loaded";
+  struct Case {
+    const char* what;
+    UINT command;
+    int conversionMode;
+    win32::ModalKind shown;
+    UINT templateId;  // of a dialog
+    bool connectionsWindow;
+  } cases[] = {
+      {"delete: the half's question, answered No", 6007, 0, win32::ModalKind::MessageBox, 0, false},
+      {"background colour: the half's colour dialog", 6001, 0, win32::ModalKind::CommonDialog, 0, false},
+      {"set channels in a template: the computations", 6003, 1, win32::ModalKind::Dialog, CShowComputations::IDD,
+       false},
+      {"connections: the shared class's window", 6004, 0, win32::ModalKind::Dialog, 0, true},
+      {"sound: the shared class's sound dialog", 6006, 0, win32::ModalKind::Dialog, CSoundSelect::IDD, false},
+  };
+  for (const Case& c : cases) {
+    ConversionMode = c.conversionMode;
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"Are you sure you want to delete this instrument?", IDNO);
+    responder.OnColorDialog(RGB(10, 20, 30));
+    responder.OnDialog(CShowComputations::IDD, IDCANCEL);
+    responder.OnDialog(CSoundSelect::IDD, IDCANCEL);
+    pacer->SendMessage(WM_COMMAND, c.command, 0);
+    const std::vector<win32::ModalRequest> requests = responder.Requests();
+    EXPECT_EQ(requests.size(), c.connectionsWindow ? 0u : 1u) << c.what;
+    if (!requests.empty()) {
+      EXPECT_EQ(requests[0].kind, c.shown) << c.what;
+      if (c.templateId) EXPECT_EQ(requests[0].templateId, c.templateId) << c.what;
+    }
+    EXPECT_EQ(TheReviewState().connectedChannelsWindow != nullptr, c.connectionsWindow) << c.what;
+    EXPECT_EQ(canvas->FindInstrument(-1, 3, true), pacer) << c.what << ": still on the canvas";
+    EXPECT_TRUE(pacer->m_bReady) << c.what;
+    CInstrument::CloseConnectedChannelsWindow();
+  }
+  EXPECT_EQ(pacer->m_backgroundColor, RGB(10, 20, 30));
+  EXPECT_TRUE(canvas->IsModified());
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
+TEST_F(DesignTimeBase, AColourEqualToTheOneItMustDifferFromIsAskedAbout) {
+  HeldRun run(u"Rows.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  CInstrument* label = canvas->FindInstrument(-1, 1, true);
+  ASSERT_NE(label, nullptr);
+  const COLORREF background = RGB(0, 0, 0);
+  struct Case {
+    const char* what;
+    COLORREF chosen;
+    int answer;  // to 479 and 505, when asked
+    bool asked, taken;
+  } cases[] = {
+      {"a different colour", RGB(200, 0, 0), IDNO, false, true},
+      {"the same, and the user goes on", background, IDYES, true, true},
+      {"the same, and the user does not", background, IDNO, true, false},
+  };
+  for (const Case& c : cases) {
+    label->m_bModified = false;
+    COLORREF color = RGB(1, 1, 1);
+    win32::ScriptedResponder responder;
+    responder.OnColorDialog(c.chosen);
+    responder.OnMessageBox(u"colors are set to the same value. Do you want to continue?", c.answer);
+    EXPECT_EQ(design::DesignTimeCommands::EditColor(*label, color, &background), c.taken) << c.what;
+    EXPECT_EQ(responder.Requests().size(), c.asked ? 2u : 1u) << c.what;
+    EXPECT_EQ(color, c.taken ? c.chosen : RGB(1, 1, 1)) << c.what;
+    EXPECT_EQ(label->m_bModified, c.taken) << c.what;
+    EXPECT_TRUE(label->m_bReady) << c.what;
+  }
+  run.RunToEnd();
+}
+
+TEST_F(DesignTimeBase, TheKeysActOnTheReadyCurrentInstrument) {
+  AddPacer();
+  HeldRun run(u"Rows.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  CInstrument* pacer = canvas->FindInstrument(-1, 3, true);
+  ASSERT_NE(pacer, nullptr);
+  pacer->SelectInstrument();
+  struct Move {
+    UINT key;
+    bool ready;
+    CPoint by;
+  } moves[] = {{VK_RIGHT, true, {1, 0}}, {VK_DOWN, true, {0, 1}}, {VK_LEFT, true, {-1, 0}},
+               {VK_UP, true, {0, -1}},   {VK_RIGHT, false, {0, 0}}};
+  for (const Move& m : moves) {
+    const CRect before = PlaceOf(*pacer);
+    pacer->m_bReady = m.ready;
+    pacer->SendMessage(WM_KEYDOWN, m.key, 1);
+    pacer->m_bReady = true;
+    const CRect after = PlaceOf(*pacer);
+    EXPECT_EQ(after.TopLeft() - before.TopLeft(), CSize(m.by.x, m.by.y)) << m.key << (m.ready ? "" : " not ready");
+    EXPECT_EQ(after.Size(), before.Size()) << m.key;
+  }
+  EXPECT_EQ(pacer->m_left, 100);
+  EXPECT_TRUE(pacer->m_bModified);
+
+  // The menu key: the menu a little inside the instrument's corner.
+  {
+    CRect window;
+    pacer->GetWindowRect(&window);
+    MenuRecorder menus(pacer);
+    pacer->SendMessage(WM_KEYDOWN, VK_APPS, 1);
+    ASSERT_EQ(menus.shown.size(), 1u);
+    EXPECT_EQ(CPoint(menus.shown[0].point), window.TopLeft() + CSize(10, 10));
+  }
+  // Delete: one instrument at a time; the current one asks first.
+  {
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"You can delete only one instrument at a time.", IDOK);
+    responder.OnMessageBox(u"Are you sure you want to delete this instrument?", IDNO);
+    EXPECT_TRUE(design::DesignTimeKeys::Handle(*canvas, VK_DELETE, 2));
+    pacer->SendMessage(WM_KEYDOWN, VK_DELETE, 1);
+    const std::vector<win32::ModalRequest> requests = responder.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+    EXPECT_EQ(requests[1].text, u"Are you sure you want to delete this instrument?");
+    EXPECT_EQ(canvas->FindInstrument(-1, 3, true), pacer);
+  }
+  // Copy and paste go to the canvas: the copy of the current instrument,
+  // the paste only onto an empty selection.
+  CCopyRecorder host;
+  HoldControl(true);
+  EXPECT_TRUE(design::DesignTimeKeys::Handle(host, 'C', 1));
+  EXPECT_EQ(host.copied, pacer);
+  EXPECT_FALSE(design::DesignTimeKeys::Handle(host, 'V', 1)) << "an instrument is selected";
+  TheReviewState().currentInstrument = nullptr;
+  EXPECT_TRUE(design::DesignTimeKeys::Handle(host, 'V', 0));
+  EXPECT_FALSE(design::DesignTimeKeys::Handle(host, VK_DELETE, 0)) << "nothing to delete";
+  HoldControl(false);
+  EXPECT_FALSE(design::DesignTimeKeys::Handle(host, 'C', 0));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"copy", "paste"}));
+  // Yes takes the current instrument off the canvas, its window with it.
+  pacer->SelectInstrument();
+  {
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"Are you sure you want to delete this instrument?", IDYES);
+    pacer->SendMessage(WM_KEYDOWN, VK_DELETE, 1);
+  }
+  EXPECT_EQ(canvas->FindInstrument(-1, 3, true), nullptr);
+  EXPECT_EQ(CountRows(*canvas, u"ControlInfo", 3), 0);
+  TheReviewState().currentInstrument = nullptr;
+  run.RunToEnd();
+}
+
+TEST_F(DesignTimeBase, DuplicatingAsksTheCanvasForACopyBesideTheInstrument) {
+  CCopyRecorder host;
+  host.m_designMode = true;
+  CInstrument* link = design::CreateDesignInstrument(CLinkInstrument::kType, &host);
+  ASSERT_NE(link, nullptr);
+  link->m_left = 40;
+  link->m_top = 28;
+  design::DesignTimeCommands::Duplicate(*link);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"offset 40,28", "copy", "paste"}));
+  EXPECT_EQ(host.copied, link);
+  host.RemoveInstrument(link);
+  delete link;
+}
+
+// An instrument whose input choice takes the given input.
+class CChoosing : public CInstrument {
+ public:
+  CChoosing(CScreen* screen, int controlId, const char16_t* chosen) : CInstrument(1, screen), m_chosen(chosen) {
+    m_controlId = controlId;
+  }
+  int GetInstrumentType() override { return 5; }
+  bool ChooseInputs() override {
+    readyWhileChoosing = m_bReady;
+    m_input = m_chosen;
+    return !m_input.IsEmpty();
+  }
+  void OnSourceRenamed(int controlId, const CString& name) override { renames.push_back({controlId, name}); }
+  design::DesignOffer Offer() {
+    design::DesignOffer offer;
+    offer.inputDescription = &m_input;
+    return offer;
+  }
+  bool readyWhileChoosing = true;
+  std::vector<std::pair<int, CString>> renames;
+
+ private:
+  CString m_chosen, m_input;
+};
+
+TEST_F(DesignTimeBase, ANewInputRenamesTheInstrumentWhenTheUserAgrees) {
+  HeldRun run(u"Rows.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  struct Case {
+    const char* what;
+    const char16_t* chosen;  // empty: the choice is cancelled
+    int answer;              // to 866, when asked
+    bool asked;
+    const char16_t* name;
+  } cases[] = {
+      {"cancelled", u"", IDYES, false, u"8: EMG"},
+      {"the same name in another case", u"emg", IDYES, false, u"8: EMG"},
+      {"a new input, kept name", u"Temp", IDNO, true, u"8: EMG"},
+      {"a new input, new name", u"Temp", IDYES, true, u"8: Temp"},
+  };
+  for (const Case& c : cases) {
+    CChoosing instrument(canvas, 8, c.chosen);
+    instrument.m_autoDelete = false;
+    instrument.m_name = u"8: EMG";
+    CChoosing other(canvas, 9, u"");
+    other.m_autoDelete = false;
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"Do you want to reset the instrument name?", c.answer);
+    design::DesignTimeCommands::SetChannels(instrument, instrument.Offer());
+    EXPECT_EQ(responder.Requests().size(), c.asked ? 1u : 0u) << c.what;
+    EXPECT_EQ(instrument.m_name, CString(c.name)) << c.what;
+    const bool renamed = instrument.m_name != u"8: EMG";
+    EXPECT_EQ(other.renames.size(), renamed ? 1u : 0u) << c.what << ": the others follow a new name";
+    if (renamed) EXPECT_EQ(other.renames[0], std::make_pair(8, CString(c.name))) << c.what;
+    EXPECT_TRUE(instrument.renames.empty()) << c.what << ": the renamed instrument is not told";
+    EXPECT_FALSE(instrument.readyWhileChoosing) << c.what;
+    EXPECT_TRUE(instrument.m_bReady) << c.what;
+    canvas->RemoveInstrument(&instrument);
+    canvas->RemoveInstrument(&other);
+  }
+  run.RunToEnd();
+}
+
+TEST_F(DesignTimeBase, TheTogglesFlipTheirSwitchAndMarkTheInstrument) {
+  HeldRun run(u"Rows.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  CInstrument* label = canvas->FindInstrument(-1, 1, true);
+  ASSERT_NE(label, nullptr);
+  bool autoScaling = false, largeFont = true;
+  design::DesignOffer switches, none;
+  switches.autoScaling = &autoScaling;
+  switches.largeFont = &largeFont;
+  struct Case {
+    const char* what;
+    const design::DesignOffer* offer;
+    UINT command;
+    bool autoScaling, largeFont, modified;
+  } cases[] = {
+      {"auto-scale on", &switches, 6019, true, true, true},
+      {"large font off", &switches, 8590, true, false, true},
+      {"auto-scale off again", &switches, 6019, false, false, true},
+      {"a class without the switches", &none, 6019, false, false, false},
+  };
+  for (const Case& c : cases) {
+    label->m_bModified = false;
+    design::DesignTimeCommands::OnCommand(*label, *c.offer, c.command);
+    EXPECT_EQ(autoScaling, c.autoScaling) << c.what;
+    EXPECT_EQ(largeFont, c.largeFont) << c.what;
+    EXPECT_EQ(label->m_bModified, c.modified) << c.what;
+  }
   run.RunToEnd();
 }
 

@@ -3,6 +3,9 @@
 // channel set, and what its close leaves.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <typeinfo>
+
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "db/ChannelSetRecords.h"
@@ -180,6 +183,8 @@ TEST_F(DesignerCanvas, TheTypeTableServesZeroToFortyOneWithTheFlashAnimation) {
     if (!instrument) continue;
     EXPECT_EQ(instrument->GetInstrumentType(), type) << type;
     EXPECT_EQ(instrument->m_screen, canvas) << type;
+    EXPECT_EQ(std::string(typeid(*instrument).name()).rfind("N6design", 0), 0u)
+        << type << ": the canvas makes the design-time half, " << typeid(*instrument).name();
     canvas->RemoveInstrument(instrument);
     delete instrument;
   }

@@ -1,0 +1,27 @@
+// The evoked-potential instrument on the canvas: the shared class with the
+// designer's menu and shared handlers in front of it. It loads through the
+// shared loader, whose channel check answers every channel present on the
+// canvas.
+#pragma once
+
+#include "designer/design_time/DesignOffer.h"
+#include "designer/design_time/DesignTimeCommands.h"
+#include "instruments/CEPInstrument.h"
+
+namespace design {
+
+class CEPInstrument : public ::CEPInstrument {
+ public:
+  using ::CEPInstrument::CEPInstrument;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
+    return ::CEPInstrument::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  DesignOffer Offer() { return DesignOffer(); }
+};
+
+}  // namespace design

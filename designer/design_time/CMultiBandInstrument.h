@@ -1,0 +1,32 @@
+// The multi-band instrument on the canvas: the shared class with the
+// designer's menu and shared handlers in front of it. It loads through the
+// shared loader, whose channel check answers every channel present on the
+// canvas.
+#pragma once
+
+#include "designer/design_time/DesignOffer.h"
+#include "designer/design_time/DesignTimeCommands.h"
+#include "instruments/CMultiBandInstrument.h"
+
+namespace design {
+
+class CMultiBandInstrument : public ::CMultiBandInstrument {
+ public:
+  using ::CMultiBandInstrument::CMultiBandInstrument;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
+    return ::CMultiBandInstrument::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  DesignOffer Offer() {
+    DesignOffer offer;
+    offer.autoScaling = &m_autoScaling;
+    offer.largeFont = &m_largeFont;
+    return offer;
+  }
+};
+
+}  // namespace design

@@ -1,0 +1,36 @@
+// What one instrument class offers on the canvas: which of the designer's
+// context menus it shows and where the state lives that the shared
+// handlers of that menu edit. Each design-time half describes itself with
+// one; the shared handlers and the menu read nothing else of the class.
+#pragma once
+
+#include "mfc/CString.h"
+#include "win32/WinTypes.h"
+
+namespace design {
+
+struct DesignOffer {
+  // The designer's context menus: graph and value instruments, the text
+  // instrument, instruments without a display.
+  enum Menu : UINT { kGraphMenu = 160, kTextMenu = 154, kInvisibleMenu = 204 };
+
+  UINT menu = kGraphMenu;
+  // The colour "Default Signal Color(s)" edits; none: the item changes
+  // nothing until the class's own design-time operations give one.
+  COLORREF* signalColor = nullptr;
+  // The switches of "Auto-Scale" and "Large Font"; a class without a
+  // large font has no such item.
+  bool* autoScaling = nullptr;
+  bool* largeFont = nullptr;
+  // Only the 3D spectrum keeps "Restore 3D Settings".
+  bool restores3D = false;
+  // A child instrument's sound item refreshes it from its parent instead.
+  bool refreshesFromParent = false;
+  // The computation kind the input choice asks for in template editing.
+  int computationKind = 0;
+  // The description of the input the class's input choice takes; after a
+  // new choice it names the instrument, when the user agrees.
+  const CString* inputDescription = nullptr;
+};
+
+}  // namespace design

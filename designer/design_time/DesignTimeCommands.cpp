@@ -1,0 +1,149 @@
+#include "designer/design_time/DesignTimeCommands.h"
+
+#include "datafiles/Formatting.h"
+#include "datafiles/ProgramTexts.h"
+#include "designer/PanelsmithTexts.h"
+#include "designer/design_time/DesignTimeMenu.h"
+#include "designer/design_time/InstrumentBusy.h"
+#include "instruments/CInstrument.h"
+#include "instruments/CScreen.h"
+#include "win32/DialogCommon.h"
+#include "win32/UserConstants.h"
+
+namespace design {
+
+namespace {
+
+using Ids = DesignTimeMenu;
+
+constexpr int kSameColorsText = 479;
+constexpr int kContinueText = 505;
+constexpr int kResetNameText = 866;
+constexpr int kFirstInputGroup = 1;
+
+bool AskYesNo(CInstrument& instrument, const CString& text) {
+  return ::MessageBox(instrument.m_hWnd, text, g_strAppTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+}  // namespace
+
+bool DesignTimeCommands::IsOwnCommand(UINT command) {
+  switch (command) {
+    case Ids::kSignalColor:
+    case Ids::kBackgroundColor:
+    case Ids::kSettings:
+    case Ids::kSetChannels:
+    case Ids::kRestore3D:
+    case Ids::kDelete:
+    case Ids::kFont:
+    case Ids::kSetText:
+    case Ids::kTransparent:
+    case Ids::kAlignLeft:
+    case Ids::kAlignCentre:
+    case Ids::kAlignRight:
+    case Ids::kAutoScale:
+    case Ids::kDuplicate:
+    case Ids::kLargeFont:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool DesignTimeCommands::Intercept(CInstrument& instrument, const DesignOffer& offer, UINT message, WPARAM wParam,
+                                   LPARAM lParam) {
+  if (message == WM_CONTEXTMENU && instrument.IsDesignMode()) {
+    instrument.m_contextMenuPoint = CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    DesignTimeMenu::Open(instrument, offer, instrument.m_contextMenuPoint);
+    return true;
+  }
+  // Only menu picks: a child control's notification may carry the same id.
+  if (message != WM_COMMAND || lParam != 0 || !IsOwnCommand(LOWORD(wParam))) return false;
+  OnCommand(instrument, offer, LOWORD(wParam));
+  return true;
+}
+
+void DesignTimeCommands::OnCommand(CInstrument& instrument, const DesignOffer& offer, UINT command) {
+  switch (command) {
+    case Ids::kSignalColor:
+      if (offer.signalColor) EditColor(instrument, *offer.signalColor, &instrument.m_backgroundColor);
+      break;
+    case Ids::kBackgroundColor:
+      EditColor(instrument, instrument.m_backgroundColor, offer.signalColor);
+      break;
+    case Ids::kSetChannels:
+      SetChannels(instrument, offer);
+      break;
+    case Ids::kDelete:
+      instrument.DeleteAtDesignTime();
+      break;
+    case Ids::kAutoScale:
+      if (offer.autoScaling) Toggle(instrument, *offer.autoScaling);
+      break;
+    case Ids::kLargeFont:
+      if (offer.largeFont) Toggle(instrument, *offer.largeFont);
+      break;
+    case Ids::kDuplicate:
+      Duplicate(instrument);
+      break;
+    default:
+      // Settings, fonts, alignment and the 3D view are the class's own
+      // design-time operations.
+      break;
+  }
+}
+
+bool DesignTimeCommands::ConfirmColor(CInstrument& instrument, COLORREF other, COLORREF chosen) {
+  if (other != chosen) return true;
+  return AskYesNo(instrument, PanelsmithText(kSameColorsText) + u" " + PanelsmithText(kContinueText));
+}
+
+bool DesignTimeCommands::EditColor(CInstrument& instrument, COLORREF& color, const COLORREF* mustDiffer) {
+  InstrumentBusy busy(instrument);
+  CHOOSECOLOR dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = instrument.m_hWnd;
+  dialog.rgbResult = color;
+  dialog.lpCustColors = g_CustomColors;
+  dialog.Flags = CC_RGBINIT;
+  if (!::ChooseColor(&dialog)) return false;
+  if (mustDiffer && !ConfirmColor(instrument, *mustDiffer, dialog.rgbResult)) return false;
+  color = dialog.rgbResult;
+  instrument.Invalidate();
+  instrument.MarkModified();
+  return true;
+}
+
+void DesignTimeCommands::SetChannels(CInstrument& instrument, const DesignOffer& offer) {
+  CScreen& canvas = *instrument.m_screen;
+  if (DesignTimeMenu::InTemplateEditing(instrument)) {
+    if (canvas.ShowComputations(offer.computationKind, instrument.m_controlId, kFirstInputGroup, false, false, false,
+                                0))
+      instrument.MarkModified();
+    return;
+  }
+  InstrumentBusy busy(instrument);
+  if (!instrument.ChooseInputs() || !offer.inputDescription) return;
+  CString name;
+  name.Format(u"%d: %s", instrument.m_controlId, offer.inputDescription->GetString());
+  if (name.CompareNoCase(instrument.m_name) == 0 || !AskYesNo(instrument, PanelsmithText(kResetNameText))) return;
+  canvas.BroadcastSourceRenamed(instrument.m_controlId, name);
+  instrument.m_name = name;
+  instrument.SetCaption(name);
+  instrument.MarkModified();
+}
+
+void DesignTimeCommands::Duplicate(CInstrument& instrument) {
+  CScreen& canvas = *instrument.m_screen;
+  canvas.SetCopyOffset(instrument.m_left, instrument.m_top);
+  canvas.SetCopiedInstrument(&instrument);
+  canvas.PasteInstrument();
+}
+
+void DesignTimeCommands::Toggle(CInstrument& instrument, bool& flag) {
+  flag = !flag;
+  instrument.Invalidate();
+  instrument.MarkModified();
+}
+
+}  // namespace design

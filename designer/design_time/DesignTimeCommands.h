@@ -1,0 +1,39 @@
+// The shared handlers of the designer's instrument commands, which every
+// design-time half runs before its shared class sees a message: the
+// context menu in design mode, the colours, the toggles, the input choice,
+// delete and duplicate. "Show Connected Channel(s)" (6004) and "Sound"
+// (6006) stay with the shared classes' own handlers.
+#pragma once
+
+#include "designer/design_time/DesignOffer.h"
+#include "win32/WinTypes.h"
+
+class CInstrument;
+
+namespace design {
+
+class DesignTimeCommands {
+ public:
+  // True when the message was taken: the context menu in design mode, a
+  // menu command of the designer's menus but 6004 and 6006.
+  static bool Intercept(CInstrument& instrument, const DesignOffer& offer, UINT message, WPARAM wParam,
+                        LPARAM lParam);
+  static bool IsOwnCommand(UINT command);
+  static void OnCommand(CInstrument& instrument, const DesignOffer& offer, UINT command);
+
+  // The colour dialog on `color` with the shared custom colours; a choice
+  // equal to `mustDiffer` (when given) is asked about. True when `color`
+  // took the choice; the instrument is then redrawn and modified.
+  static bool EditColor(CInstrument& instrument, COLORREF& color, const COLORREF* mustDiffer);
+  // False when the colours are equal and the user does not go on.
+  static bool ConfirmColor(CInstrument& instrument, COLORREF other, COLORREF chosen);
+  // "Set Channel(s)": the computations of a screen template, or the
+  // class's input choice, renaming the instrument after its new input when
+  // the user agrees.
+  static void SetChannels(CInstrument& instrument, const DesignOffer& offer);
+  // The canvas copies the instrument 12 pixels below and right of it.
+  static void Duplicate(CInstrument& instrument);
+  static void Toggle(CInstrument& instrument, bool& flag);
+};
+
+}  // namespace design

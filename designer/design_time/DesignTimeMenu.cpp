@@ -1,0 +1,154 @@
+#include "designer/design_time/DesignTimeMenu.h"
+
+#include <array>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "designer/PanelsmithTexts.h"
+#include "designer/design_time/InstrumentBusy.h"
+#include "instruments/CInstrument.h"
+#include "instruments/CScreen.h"
+#include "instruments/ReviewState.h"
+#include "mfc/CPoint.h"
+#include "win32/UserMenu.h"
+
+namespace design {
+
+namespace {
+
+using MenuItem = win32::MenuResourceItem;
+using Menu = DesignTimeMenu;
+
+constexpr UINT kSeparator = 0;
+constexpr int kApplyingTemplate = 2;
+// In the graph menu the separator before "Restore 3D Settings", which goes
+// with it.
+constexpr UINT kRestoreSeparatorPosition = 6;
+constexpr UINT kAlignPopupPosition = 1;
+constexpr int kAlignText = 432;
+
+std::vector<MenuItem> MenuItems(std::initializer_list<UINT> ids) {
+  std::vector<MenuItem> items;
+  for (UINT id : ids) items.push_back(id == kSeparator ? MenuItem(u"", 0, MF_SEPARATOR) : MenuItem(u"Item", id));
+  return items;
+}
+
+// The captions every menu shares; the text instrument's signal colour is
+// its text colour.
+struct ItemText {
+  UINT command;
+  int text;
+};
+constexpr std::array<ItemText, 14> kItemTexts = {{
+    {Menu::kBackgroundColor, 156}, {Menu::kSettings, 177}, {Menu::kSound, 187}, {Menu::kAutoScale, 1040},
+    {Menu::kLargeFont, 508}, {Menu::kDelete, 159}, {Menu::kDuplicate, 142}, {Menu::kFont, 154},
+    {Menu::kSetText, 1178}, {Menu::kTransparent, 526}, {Menu::kAlignLeft, 433}, {Menu::kAlignCentre, 434},
+    {Menu::kAlignRight, 435}, {Menu::kShowConnected, 169},
+}};
+constexpr int kGraphColorText = 346;
+constexpr int kTextColorText = 155;
+constexpr int kSetChannelsText = 157;
+constexpr int kRefreshText = 339;
+constexpr int kShowComputationsText = 310;
+constexpr int kRestoreViewText = 264;
+constexpr int kSpectrumDimensions = 3;
+
+bool HasItem(const CMenu& menu, UINT command) {
+  return menu.GetMenuState(command, MF_BYCOMMAND) != static_cast<UINT>(-1);
+}
+
+void Rename(CMenu& menu, UINT command, int text) {
+  if (HasItem(menu, command)) menu.ModifyMenu(command, MF_BYCOMMAND | MF_STRING, command, PanelsmithText(text));
+}
+
+// Shown while the menu is tracked, whichever way the tracking ends.
+class MenuShownScope {
+ public:
+  explicit MenuShownScope(CInstrument& instrument) : m_instrument(instrument) { m_instrument.m_bMenuShown = true; }
+  ~MenuShownScope() { m_instrument.m_bMenuShown = false; }
+  MenuShownScope(const MenuShownScope&) = delete;
+  MenuShownScope& operator=(const MenuShownScope&) = delete;
+
+ private:
+  CInstrument& m_instrument;
+};
+
+}  // namespace
+
+void DesignTimeMenu::Register() {
+  static const bool registered = [] {
+    std::vector<MenuItem> graph =
+        MenuItems({kBackgroundColor, kSignalColor, kSettings, kSound, kAutoScale, kLargeFont, kSeparator, kRestore3D,
+                   kSeparator, kSetChannels, kShowConnected, kSeparator, kDelete, kDuplicate});
+    win32::RegisterMenuResource(MAKEINTRESOURCE(DesignOffer::kGraphMenu),
+                                {MenuItem(u"Graph", 0, MF_POPUP, std::move(graph))});
+    std::vector<MenuItem> text = MenuItems({kFont});
+    text.push_back(MenuItem(u"Align", 0, MF_POPUP, MenuItems({kAlignLeft, kAlignCentre, kAlignRight})));
+    for (MenuItem& item : MenuItems({kSignalColor, kTransparent, kBackgroundColor, kSound, kSeparator, kSetText,
+                                     kSettings, kSetChannels, kShowConnected, kSeparator, kDelete, kDuplicate}))
+      text.push_back(std::move(item));
+    win32::RegisterMenuResource(MAKEINTRESOURCE(DesignOffer::kTextMenu),
+                                {MenuItem(u"TextControl", 0, MF_POPUP, std::move(text))});
+    win32::RegisterMenuResource(
+        MAKEINTRESOURCE(DesignOffer::kInvisibleMenu),
+        {MenuItem(u"InvisibleControl", 0, MF_POPUP, MenuItems({kSettings, kSeparator, kDelete, kDuplicate}))});
+    return true;
+  }();
+  (void)registered;
+}
+
+bool DesignTimeMenu::InTemplateEditing(CInstrument& instrument) {
+  return ConversionMode == 1 && instrument.m_screen->GetTemplateState() != kApplyingTemplate;
+}
+
+void DesignTimeMenu::Caption(CMenu& menu, const DesignOffer& offer, bool templateEditing) {
+  for (const ItemText& item : kItemTexts) Rename(menu, item.command, item.text);
+  Rename(menu, kSignalColor, offer.menu == DesignOffer::kTextMenu ? kTextColorText : kGraphColorText);
+  Rename(menu, kSetChannels, templateEditing ? kShowComputationsText : kSetChannelsText);
+  if (offer.refreshesFromParent) Rename(menu, kSound, kRefreshText);
+  if (offer.menu == DesignOffer::kTextMenu)
+    menu.ModifyMenu(kAlignPopupPosition, MF_BYPOSITION | MF_POPUP,
+                    reinterpret_cast<UINT_PTR>(menu.GetSubMenu(kAlignPopupPosition)->m_hMenu),
+                    PanelsmithText(kAlignText));
+}
+
+HMENU DesignTimeMenu::Build(CMenu& loaded, CInstrument& instrument, const DesignOffer& offer) {
+  Register();
+  if (!loaded.LoadMenu(offer.menu)) return nullptr;
+  CMenu& menu = *loaded.GetSubMenu(0);
+  const bool templateEditing = InTemplateEditing(instrument);
+  Caption(menu, offer, templateEditing);
+  if (HasItem(menu, kSound) && !offer.refreshesFromParent && TheReviewState().splitterPresent)
+    menu.EnableMenuItem(kSound, MF_BYCOMMAND | MF_GRAYED);
+  if (offer.autoScaling && *offer.autoScaling) menu.CheckMenuItem(kAutoScale, MF_BYCOMMAND | MF_CHECKED);
+  if (offer.largeFont && *offer.largeFont) menu.CheckMenuItem(kLargeFont, MF_BYCOMMAND | MF_CHECKED);
+  if (HasItem(menu, kRestore3D) && offer.restores3D) {
+    CString restore;
+    restore.Format(PanelsmithText(kRestoreViewText).GetString(), kSpectrumDimensions);
+    menu.ModifyMenu(kRestore3D, MF_BYCOMMAND | MF_STRING, kRestore3D, restore);
+  } else if (HasItem(menu, kRestore3D)) {
+    menu.DeleteMenu(kRestore3D, MF_BYCOMMAND);
+    menu.DeleteMenu(kRestoreSeparatorPosition, MF_BYPOSITION);
+  }
+  if (!offer.largeFont) menu.DeleteMenu(kLargeFont, MF_BYCOMMAND);
+  // Template editing shows the computations instead of channels.
+  if (templateEditing) menu.DeleteMenu(kShowConnected, MF_BYCOMMAND);
+  return menu.m_hMenu;
+}
+
+void DesignTimeMenu::Open(CInstrument& instrument, const DesignOffer& offer, CPoint point) {
+  if (!instrument.IsDesignMode()) return;
+  InstrumentBusy busy(instrument);
+  CMenu loaded;
+  const HMENU popup = Build(loaded, instrument, offer);
+  if (!popup) return;
+  if (point.x == -1 && point.y == -1) {
+    point = CPoint(0, 0);
+    instrument.ClientToScreen(&point);
+  }
+  MenuShownScope shown(instrument);
+  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, instrument.m_hWnd, nullptr);
+}
+
+}  // namespace design
