@@ -11,11 +11,13 @@
 #include "designer/CScreenCapture.h"
 #include "designer/DesignerWorkingFiles.h"
 #include "designer/ExchangeFile.h"
+#include "designer/PanelsmithResources.h"
 #include "designer/PanelsmithTextNumbers.h"
 #include "designer/PanelsmithTexts.h"
 #include "instruments/CAVIInstrument.h"
 #include "instruments/CInstrument.h"
 #include "instruments/InstrumentFactory.h"
+#include "gdi/Icons.h"
 #include "win32/CtlConstants.h"
 #include "win32/CtlTypes.h"
 #include "win32/HtmlHelp.h"
@@ -226,6 +228,7 @@ int CEditor::OnCreateCanvas() {
 }
 
 int CEditor::CreateSteps() {
+  SetIcon(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(panelsmith::kProgramIcon)), TRUE);
   if (!CreateClientWindow()) return -1;
   if (!OpenScreenFiles()) return -1;
   try {
