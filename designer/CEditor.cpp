@@ -7,6 +7,7 @@
 #include "db/CADODatabase.h"
 #include "db/ScreenRecords.h"
 #include "designer/CAboutDlg.h"
+#include "designer/CanvasKeyboardHook.h"
 #include "designer/CPanelsmithDlg.h"
 #include "designer/CScreenCapture.h"
 #include "designer/DesignerWorkingFiles.h"
@@ -216,6 +217,7 @@ bool CEditor::OnCanvasCommand(UINT command) {
 }
 
 void CEditor::PostNcDestroy() {
+  CanvasKeyboardHook::Remove(this);
   m_mainDialog->ForgetCanvas();
   CScreen::PostNcDestroy();
 }
@@ -320,6 +322,7 @@ void CEditor::LoadExistingScreen() {
   m_timeFrameSeconds = info.DefaultTimeFrame;
   m_reviewTimeFrameSeconds = m_reviewTimeFrame;
   LoadScreenInstruments(false, true);
+  CanvasKeyboardHook::Install(this);
   // Child instruments follow their parents on the screen timer.
   StartScreenTimer();
 }
@@ -365,6 +368,7 @@ void CEditor::WritePicture() {
 void CEditor::CloseCanvas() {
   if (m_closed) return;
   m_closed = true;
+  CanvasKeyboardHook::Remove(this);
   CInstrument::CloseConnectedChannelsWindow();
   if (m_isModified && m_hWnd) WritePicture();
   if (ScreenDatabase().IsOpen()) ScreenDatabase().Close();

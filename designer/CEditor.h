@@ -33,6 +33,10 @@ class CEditor : public CScreen {
   static constexpr UINT kAboutCommand = 33021;
   static constexpr UINT kCanvasMenu = 140;
 
+  // "PanelsmithHelp.chm" in the program folder, which every help request
+  // of the designer opens.
+  static CString HelpFilePath();
+
   CEditor(CPanelsmithDlg* mainDialog, bool newScreen);
   ~CEditor() override;
 
@@ -64,6 +68,7 @@ class CEditor : public CScreen {
   bool CanRemoveInstrument(CInstrument* instrument) override;
   bool DeleteInstrumentRecord(CInstrument* instrument) override;
   void SetCopiedInstrument(CInstrument* instrument) override { m_copiedInstrument = instrument; }
+  CInstrument* CopiedInstrument() const { return m_copiedInstrument; }
   int GetTemplateState() override { return m_templateState; }
   bool ShowComputations(int kind, int controlId, int group, bool sensors, bool required, bool header,
                         int subKind) override;
@@ -142,7 +147,6 @@ class CEditor : public CScreen {
            command == kAboutCommand;
   }
   static void RegisterCanvasMenu();
-  static CString HelpFilePath();
   void AddToolTips();
   bool IsInstrumentItemOffered(const InstrumentCommand& entry);
   // The items of a drop-down button's menu: their context-menu commands

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "designer/CEditor.h"
+#include "designer/CanvasKeyboardHook.h"
 #include "designer/InstrumentCommands.h"
 #include "designer/PanelsmithResources.h"
 #include "designer/PanelsmithTexts.h"
@@ -120,6 +121,7 @@ bool CEditor::PlaceNewInstrument(CInstrument* instrument, CPoint point) {
   instrument->SelectInstrument();
   const int type = instrument->GetInstrumentType();
   if (type == kBarChildType || type == kNumericChildType || type == kPacerChildType) m_timerInstruments = true;
+  panelsmith::CanvasKeyboardHook::Install(this);
   StartScreenTimer();
   return true;
 }
