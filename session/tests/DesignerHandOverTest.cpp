@@ -5,25 +5,25 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
 
+#include "ChildProcess.h"
 #include "FileLock.h"
 #include "ScopedEnvironment.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
 #include "TestSet.h"
+#include "XvfbServer.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
+#include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/ScreenRecords.h"
 #include "review/SessionWindowIds.h"
 #include "session/DesignerHandOver.h"
 #include "testsupport/DatabaseRows.h"
-#include "win32/Process.h"
 #include "win32/Responder.h"
 #include "win32/Wait.h"
 
@@ -171,26 +171,29 @@ TEST_F(DesignerHandOver, ANameSavedByTheDesignerReplacesTheShownScreen) {
   frame->DestroyWindow();
 }
 
-// A designer that runs already is not started a second time.
+// A designer that runs already is not started a second time: the real one,
+// on the test's X server, held by its message about a channel set whose
+// z-score form it cannot tell until the user answers it.
 TEST_F(DesignerHandOver, ADesignerAlreadyRunningIsToldAndNotStartedAgain) {
   HoldDesignerLock();
-  const fs::path designer = sessiontest::AppFolder() / "Panelsmith";
-  fs::copy_file("/bin/sleep", designer);
-  CString commandLine = sessiontest::SuitePath(designer) + u" 30";
-  STARTUPINFO startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION running{};
-  ASSERT_TRUE(CreateProcess(nullptr, commandLine.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                            &running));
-  commandLine.ReleaseBuffer();
-  // The process list names the program once the child has become it.
-  const auto listed = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!CMainFrame::IsScreenDesignerRunning() && std::chrono::steady_clock::now() < listed)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  AddDesignerScreen("Held set.chs", "Calm.scr");
+  const CString set = sessiontest::SuitePath(sessiontest::DataRoot() / "Channels" / "Held set.chs");
+  fixture::AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+    r.VChannelNumber = 101;
+    r.AlgorithmID = 57;
+  });
+  fixture::AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) {
+    r.VChannelNumber = 101;
+    r.NumberOfFilterCoefficients = 5;
+  });
+  testx::XvfbServer server;
+  testx::ChildProcess running(AURELON_PANELSMITH, {"Calm.scr", "Held set.chs", "16"});
+  ASSERT_FALSE(testx::XdoOutput("search --sync --onlyvisible --name '^Panelsmith$'").empty())
+      << "the designer's message on the display";
   EXPECT_TRUE(CMainFrame::IsScreenDesignerRunning());
   acqtest::FakeDevices fakes;
-  CDBChannelSet set;
-  BoundChannelSet bound(set);
+  CDBChannelSet channels;
+  BoundChannelSet bound(channels);
   CMainFrame* frame = NewSessionWindow(kSessionLive, true);
   ASSERT_TRUE(frame->Create(nullptr, u"Session"));
   win32::ScriptedResponder responder;
@@ -199,10 +202,11 @@ TEST_F(DesignerHandOver, ADesignerAlreadyRunningIsToldAndNotStartedAgain) {
   EXPECT_EQ(frame->m_hDesigner, nullptr);
   ASSERT_EQ(responder.Requests().size(), 1u);
   EXPECT_EQ(CString(responder.Requests().back().text.c_str()), LoadLangString(2065));
-  TerminateProcess(running.hProcess, 0);
-  CloseHandle(running.hThread);
-  CloseHandle(running.hProcess);
   frame->DestroyWindow();
+  // Enter on the designer's message, once it has the focus, lets it end.
+  EXPECT_TRUE(testx::Xdo("search --onlyvisible --name '^Panelsmith$' windowfocus %1"));
+  EXPECT_TRUE(testx::Xdo("key Return"));
+  EXPECT_EQ(running.WaitFor(std::chrono::seconds(30)), 0);
 }
 
 }  // namespace
