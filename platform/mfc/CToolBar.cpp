@@ -94,8 +94,8 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource) {
 }
 
 CToolBar::~CToolBar() {
-  // The control forgets the list before it goes.
-  if (m_hWnd) SendMessage(TB_SETIMAGELIST, 0, 0);
+  // The control forgets the bar's own list before it goes.
+  if (m_hWnd && m_images && GetImageList() == m_images) SendMessage(TB_SETIMAGELIST, 0, 0);
   FreeButtonImages();
 }
 
