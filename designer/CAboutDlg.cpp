@@ -1,6 +1,7 @@
 #include "designer/CAboutDlg.h"
 
 #include "datafiles/LanguageTexts.h"
+#include "designer/PanelsmithResources.h"
 #include "designer/PanelsmithTextNumbers.h"
 #include "designer/PanelsmithTexts.h"
 #include "mfc/CDataExchange.h"
@@ -41,6 +42,8 @@ END_MESSAGE_MAP()
 CAboutDlg::CAboutDlg(CWnd* parent) : CDialog(IDD, parent) {
   static const bool registered = (RegisterAboutTemplate(), true);
   (void)registered;
+  RegisterPanelsmithResources();
+  m_picture.LoadFromResource(kAboutPicture);
 }
 
 CString CAboutDlg::VersionLine(UINT major, UINT minor, UINT revision) {
@@ -84,15 +87,8 @@ BOOL CAboutDlg::OnInitDialog() {
 }
 
 void CAboutDlg::OnPaint() {
-  // The picture: a dusk gradient over the whole client area, top to bottom.
   CPaintDC dc(this);
   CRect client;
   GetClientRect(&client);
-  constexpr int kBands = 32;
-  for (int band = 0; band < kBands; ++band) {
-    const int top = client.top + client.Height() * band / kBands;
-    const int bottom = client.top + client.Height() * (band + 1) / kBands;
-    const BYTE shade = static_cast<BYTE>(40 + band * 5);
-    dc.FillSolidRect(CRect(client.left, top, client.right, bottom), RGB(shade / 3, shade / 2, shade));
-  }
+  m_picture.Render(&dc, client);
 }

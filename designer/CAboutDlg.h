@@ -1,9 +1,10 @@
 // The designer's About box (dialog 100): the catalogue number, the version,
-// the maker's notice, over the designer's picture, which we draw.
+// the maker's notice, over the designer's picture (resource 539).
 #pragma once
 
 #include <array>
 
+#include "datafiles/CPictureHolder.h"
 #include "instruments/CTextControl.h"
 #include "mfc/CDialog.h"
 
@@ -27,6 +28,9 @@ class CAboutDlg : public CDialog {
 
  private:
   void SetFonts();
+
+  // Picture resource 539, stretched over the whole client area.
+  CPictureHolder m_picture;
 
   // Read-only text over the picture: the arrow, never a caret.
   std::array<CTextControl, 4> m_fields{CTextControl(false, false), CTextControl(false, false),

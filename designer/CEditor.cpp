@@ -7,14 +7,17 @@
 #include "db/CADODatabase.h"
 #include "db/ScreenRecords.h"
 #include "designer/CAboutDlg.h"
+#include "designer/CanvasKeyboardHook.h"
 #include "designer/CPanelsmithDlg.h"
 #include "designer/CScreenCapture.h"
 #include "designer/DesignerWorkingFiles.h"
 #include "designer/ExchangeFile.h"
+#include "designer/PanelsmithResources.h"
 #include "designer/PanelsmithTextNumbers.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/design_time/DesignInstrumentTable.h"
 #include "instruments/CInstrument.h"
+#include "gdi/Icons.h"
 #include "win32/CtlConstants.h"
 #include "win32/CtlTypes.h"
 #include "win32/HtmlHelp.h"
@@ -211,6 +214,7 @@ bool CEditor::OnCanvasCommand(UINT command) {
 }
 
 void CEditor::PostNcDestroy() {
+  CanvasKeyboardHook::Remove(this);
   m_mainDialog->ForgetCanvas();
   CScreen::PostNcDestroy();
 }
@@ -223,6 +227,7 @@ int CEditor::OnCreateCanvas() {
 }
 
 int CEditor::CreateSteps() {
+  SetIcon(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(panelsmith::kProgramIcon)), TRUE);
   if (!CreateClientWindow()) return -1;
   if (!OpenScreenFiles()) return -1;
   try {
@@ -314,6 +319,7 @@ void CEditor::LoadExistingScreen() {
   m_timeFrameSeconds = info.DefaultTimeFrame;
   m_reviewTimeFrameSeconds = m_reviewTimeFrame;
   LoadScreenInstruments(false, true);
+  CanvasKeyboardHook::Install(this);
   // Child instruments follow their parents on the screen timer.
   StartScreenTimer();
 }
@@ -359,6 +365,7 @@ void CEditor::WritePicture() {
 void CEditor::CloseCanvas() {
   if (m_closed) return;
   m_closed = true;
+  CanvasKeyboardHook::Remove(this);
   CInstrument::CloseConnectedChannelsWindow();
   if (m_isModified && m_hWnd) WritePicture();
   if (ScreenDatabase().IsOpen()) ScreenDatabase().Close();

@@ -33,6 +33,10 @@ class CEditor : public CScreen {
   static constexpr UINT kAboutCommand = 33021;
   static constexpr UINT kCanvasMenu = 140;
 
+  // "PanelsmithHelp.chm" in the program folder, which every help request
+  // of the designer opens.
+  static CString HelpFilePath();
+
   CEditor(CPanelsmithDlg* mainDialog, bool newScreen);
   ~CEditor() override;
 
@@ -46,6 +50,10 @@ class CEditor : public CScreen {
   CInstrument* CreateInstrument(int type) override;
   // The keyboard rules of the design-time instruments, then the screen's.
   bool HandleKey(UINT key, UINT repeat, UINT flags) override;
+  // The keyboard rules of the current instrument (the keyboard hook and the
+  // instruments' own key messages both come here); true when the key was
+  // taken.
+  bool HandleDesignKey(UINT key);
   void ReportInstrumentNotCreated(CInstrument* instrument) override;
   const CString& GetChannelSetName() override;
   const CString& GetScreenName() override { return m_fileName; }
@@ -66,6 +74,7 @@ class CEditor : public CScreen {
   bool CanRemoveInstrument(CInstrument* instrument) override;
   bool DeleteInstrumentRecord(CInstrument* instrument) override;
   void SetCopiedInstrument(CInstrument* instrument) override { m_copiedInstrument = instrument; }
+  CInstrument* CopiedInstrument() const { return m_copiedInstrument; }
   int GetTemplateState() override { return m_templateState; }
   bool ShowComputations(int kind, int controlId, int group, bool sensors, bool required, bool header,
                         int subKind) override;
@@ -144,7 +153,6 @@ class CEditor : public CScreen {
            command == kAboutCommand;
   }
   static void RegisterCanvasMenu();
-  static CString HelpFilePath();
   void AddToolTips();
   bool IsInstrumentItemOffered(const InstrumentCommand& entry);
   // The items of a drop-down button's menu: their context-menu commands

@@ -68,9 +68,21 @@ bool Accepts(const std::vector<Connection>& connections, int option, int value) 
 }  // namespace
 
 bool CEditor::HandleKey(UINT key, UINT repeat, UINT flags) {
+  return HandleDesignKey(key) || CScreen::HandleKey(key, repeat, flags);
+}
+
+bool CEditor::HandleDesignKey(UINT key) {
   // The canvas selects one instrument at a time.
-  const int selected = TheReviewState().currentInstrument ? 1 : 0;
-  return design::DesignTimeKeys::Handle(*this, key, selected) || CScreen::HandleKey(key, repeat, flags);
+  CInstrument* current = TheReviewState().currentInstrument;
+  if (!design::DesignTimeKeys::Handle(*this, key, current ? 1 : 0)) return false;
+  const bool moved = key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
+  if (moved && current && current->m_hWnd) {
+    CRect rect;
+    current->GetWindowRect(&rect);
+    ClientWindow()->ScreenToClient(&rect);
+    m_statusBar.ShowPosition(rect.left, rect.top);
+  }
+  return true;
 }
 
 bool CEditor::ConfirmInstrumentDeletion(CInstrument* instrument) {

@@ -1,6 +1,8 @@
 #include "designer/CEditorStatusBar.h"
 
+#include "designer/PanelsmithResources.h"
 #include "gdi/Gdi.h"
+#include "mfc/CWinApp.h"
 #include "win32/CtlConstants.h"
 
 namespace {
@@ -8,19 +10,21 @@ namespace {
 constexpr UINT kIndicators[] = {133, 134, 135};
 constexpr int kPaneWidths[] = {100, 100, 200};
 constexpr COLORREF kDrawnPaneColour = RGB(0, 255, 255);
-constexpr int kPictureSize = 16;
-
-// The position pane's picture (a cross-hair) and the size pane's (a
-// diagonal double arrow), dark on the pane's cyan; false where the pane
-// shows through.
-bool PicturePixel(int pane, int x, int y) {
-  if (pane == CEditorStatusBar::kPositionPane) return (x == 7 || y == 7) && x >= 1 && x <= 13 && y >= 1 && y <= 13;
-  const bool diagonal = x == y && x >= 2 && x <= 13;
-  const bool heads = (x <= 5 && y <= 5 && (x == 2 || y == 2)) || (x >= 10 && y >= 10 && (x == 13 || y == 13));
-  return diagonal || heads;
-}
 
 }  // namespace
+
+CEditorStatusBar::CEditorStatusBar() {
+  panelsmith::RegisterPanelsmithResources();
+  m_positionPicture = LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(panelsmith::kPositionPaneBitmap));
+  m_sizePicture = LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(panelsmith::kSizePaneBitmap));
+  BITMAP info{};
+  if (m_positionPicture && GetObject(m_positionPicture, sizeof info, &info)) m_pictureWidth = info.bmWidth;
+}
+
+CEditorStatusBar::~CEditorStatusBar() {
+  if (m_positionPicture) DeleteObject(m_positionPicture);
+  if (m_sizePicture) DeleteObject(m_sizePicture);
+}
 
 bool CEditorStatusBar::CreateOn(CWnd* canvas) {
   if (!Create(canvas, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR)) return false;
@@ -77,12 +81,20 @@ void CEditorStatusBar::DrawItem(LPDRAWITEMSTRUCT item) {
   const HBRUSH cyan = CreateSolidBrush(kDrawnPaneColour);
   FillRect(item->hDC, &area, cyan);
   DeleteObject(cyan);
-  for (int y = 0; y < kPictureSize; ++y)
-    for (int x = 0; x < kPictureSize; ++x)
-      if (PicturePixel(pane, x, y)) SetPixel(item->hDC, area.left + x, area.top + y, RGB(0, 0, 128));
+  DrawPicture(item->hDC, pane == kPositionPane ? m_positionPicture : m_sizePicture, area);
   RECT text = area;
-  text.left += kPictureSize;
+  text.left += m_pictureWidth;
   SetBkMode(item->hDC, TRANSPARENT);
   const CString& value = m_values[static_cast<size_t>(pane)];
   DrawText(item->hDC, value, value.GetLength(), &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+}
+
+void CEditorStatusBar::DrawPicture(HDC dc, HBITMAP picture, const RECT& area) const {
+  BITMAP info{};
+  if (!picture || !GetObject(picture, sizeof info, &info)) return;
+  HDC source = CreateCompatibleDC(dc);
+  const HGDIOBJ old = SelectObject(source, picture);
+  BitBlt(dc, area.left, area.top, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+  SelectObject(source, old);
+  DeleteDC(source);
 }

@@ -1,8 +1,8 @@
 // The canvas's status bar: the position, the size and the id of the
 // current instrument (or of the canvas window while it is moved or sized).
 // A pane is written only when its value changes. The position and size
-// panes are drawn by the bar itself: cyan, with their picture at the left
-// and the value right-aligned.
+// panes are drawn by the bar itself: cyan, with their picture (bitmaps 147
+// and 148) at the left and the value right-aligned.
 #pragma once
 
 #include <array>
@@ -12,6 +12,11 @@
 class CEditorStatusBar : public CStatusBar {
  public:
   enum Pane : int { kPositionPane = 0, kSizePane = 1, kIdPane = 2 };
+
+  CEditorStatusBar();
+  ~CEditorStatusBar() override;
+  CEditorStatusBar(const CEditorStatusBar&) = delete;
+  CEditorStatusBar& operator=(const CEditorStatusBar&) = delete;
 
   // The bar at the bottom of the canvas with its three panes.
   bool CreateOn(CWnd* canvas);
@@ -29,6 +34,11 @@ class CEditorStatusBar : public CStatusBar {
 
  private:
   void SetValue(int pane, const CString& text);
+  void DrawPicture(HDC dc, HBITMAP picture, const RECT& area) const;
+
+  HBITMAP m_positionPicture = nullptr;
+  HBITMAP m_sizePicture = nullptr;
+  int m_pictureWidth = 0;
   std::array<CString, 3> m_values;
   long m_shownX = -1, m_shownY = -1, m_shownWidth = -1, m_shownHeight = -1;
 };

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "designer/CEditor.h"
+#include "designer/CanvasKeyboardHook.h"
 #include "designer/InstrumentCommands.h"
+#include "designer/PanelsmithResources.h"
 #include "designer/PanelsmithTexts.h"
 #include "instruments/CInstrument.h"
 #include "mfc/CMenu.h"
@@ -15,29 +17,31 @@
 
 namespace {
 
-constexpr UINT kInstrumentToolBar = 137;
+using panelsmith::kInstrumentToolBarId;
+using panelsmith::kImageToolBarId;
 // The child instruments follow their parents on the screen timer.
 constexpr int kBarChildType = 21;
 constexpr int kNumericChildType = 33;
 constexpr int kPacerChildType = 36;
-constexpr UINT kImageToolBar = 138;
-constexpr SIZE kImageSize{16, 16};
+constexpr SIZE kImageSize{panelsmith::kToolImageSize, panelsmith::kToolImageSize};
 
 }  // namespace
 
 bool CEditor::CreateSessionBars() {
+  // The bars' images are bitmaps of the bars' numbers.
+  panelsmith::RegisterPanelsmithResources();
   static const bool registered = [] {
     const auto items = InstrumentToolBarItems();
-    AfxRegisterToolBarResource(kInstrumentToolBar, std::vector<UINT>(items.begin(), items.end()), kImageSize);
+    AfxRegisterToolBarResource(kInstrumentToolBarId, std::vector<UINT>(items.begin(), items.end()), kImageSize);
     const auto images = ImageToolBarItems();
-    AfxRegisterToolBarResource(kImageToolBar, std::vector<UINT>(images.begin(), images.end()), kImageSize);
+    AfxRegisterToolBarResource(kImageToolBarId, std::vector<UINT>(images.begin(), images.end()), kImageSize);
     return true;
   }();
   (void)registered;
   constexpr DWORD kBarStyle = WS_CHILD | CBRS_TOP;
-  if (!m_toolBar.Create(this, kBarStyle | WS_VISIBLE, AFX_IDW_TOOLBAR) || !m_toolBar.LoadToolBar(kInstrumentToolBar))
+  if (!m_toolBar.Create(this, kBarStyle | WS_VISIBLE, AFX_IDW_TOOLBAR) || !m_toolBar.LoadToolBar(kInstrumentToolBarId))
     return false;
-  if (!m_imageBar.Create(this, kBarStyle, AFX_IDW_TOOLBAR) || !m_imageBar.LoadToolBar(kImageToolBar)) return false;
+  if (!m_imageBar.Create(this, kBarStyle, AFX_IDW_TOOLBAR) || !m_imageBar.LoadToolBar(kImageToolBarId)) return false;
   m_toolBar.SetExtendedStyle(TBSTYLE_EX_DRAWDDARROWS);
   for (int index = 0; index < m_toolBar.GetButtonCount(); ++index) {
     const UINT command = m_toolBar.GetItemID(index);
@@ -117,6 +121,7 @@ bool CEditor::PlaceNewInstrument(CInstrument* instrument, CPoint point) {
   instrument->SelectInstrument();
   const int type = instrument->GetInstrumentType();
   if (type == kBarChildType || type == kNumericChildType || type == kPacerChildType) m_timerInstruments = true;
+  panelsmith::CanvasKeyboardHook::Install(this);
   StartScreenTimer();
   return true;
 }

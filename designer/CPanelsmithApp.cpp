@@ -4,12 +4,19 @@
 
 #include "com/Activation.h"
 #include "datafiles/LanguageTexts.h"
+#include "designer/CEditor.h"
 #include "designer/CPanelsmithDlg.h"
 #include "designer/PanelsmithTexts.h"
 #include "win32/Ctl.h"
+#include "win32/HtmlHelp.h"
 
+BEGIN_MESSAGE_MAP(CPanelsmithApp, CWinApp)
+  ON_COMMAND(kHelpCommand, &CPanelsmithApp::OnHelp)
+END_MESSAGE_MAP()
 
 CPanelsmithApp::CPanelsmithApp() : CWinApp(u"Panelsmith") {}
+
+void CPanelsmithApp::OnHelp() { HtmlHelp(nullptr, CEditor::HelpFilePath(), HH_DISPLAY_TOPIC, 0); }
 
 BOOL CPanelsmithApp::InitInstance() {
   if (FAILED(CoInitialize(nullptr))) {

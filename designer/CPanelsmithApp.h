@@ -11,10 +11,18 @@ class CPanelsmithApp : public CWinApp {
   BOOL InitInstance() override;
   int ExitInstance() override;
 
+  // The framework's help command (F1 where no window answers it): the help
+  // file at its default topic.
+  static constexpr UINT kHelpCommand = 57670;
+
   // The program's own two texts, which no language library has to supply.
   static constexpr LPCTSTR kLibraryMissingText = u"Failed to load string from resource dll.";
   static constexpr LPCTSTR kOleFailedText =
       u"OLE initialization failed. Ensure that the OLE libraries are the correct version.";
+
+ protected:
+  afx_msg void OnHelp();
+  DECLARE_MESSAGE_MAP()
 
  private:
   int m_exitCode = 0;

@@ -7,9 +7,11 @@
 #include "datafiles/ProgramTexts.h"
 #include "designer/CEditor.h"
 #include "designer/DesignerWorkingFiles.h"
+#include "designer/PanelsmithResources.h"
 #include "designer/PanelsmithTextNumbers.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/settings/DesignerSettingsFile.h"
+#include "gdi/Icons.h"
 #include "instruments/CInstrument.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
@@ -32,6 +34,7 @@ TCHAR FirstLocaleCharacter(LCTYPE type) {
 
 CPanelsmithDlg::CPanelsmithDlg(const CString& commandLine, CWnd* parent)
     : CDialog(IDD, parent), m_commandLine(ParseDesignerCommandLine(commandLine)) {
+  RegisterPanelsmithResources();
   exchangeFileMode = m_commandLine.exchangeFileMode;
   channelSetFile = m_commandLine.channelSet;
   screenFile = m_commandLine.screen;
@@ -49,6 +52,9 @@ void CPanelsmithDlg::RegisterTemplate() {
 
 BOOL CPanelsmithDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  const HICON icon = LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(kProgramIcon));
+  SetIcon(icon, TRUE);
+  SetIcon(icon, FALSE);
   if (!RunStartUp()) {
     EndRun(IDOK);
     return TRUE;

@@ -8,11 +8,16 @@
 
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
+#include "designer/CPanelsmithApp.h"
+#include "designer/CanvasKeyboardHook.h"
 #include "db/ChannelSetRecords.h"
 #include "db/CADORecordset.h"
 #include "gdi/Gdi.h"
 #include "gdi/WindowDc.h"
 #include "instruments/CInstrument.h"
+#include "win32/DisplayHooks.h"
+#include "win32/HtmlHelp.h"
+#include "win32/Message.h"
 #include "win32/Responder.h"
 #include "win32/Utf.h"
 
@@ -57,6 +62,34 @@ class DesignerCanvas : public ::testing::Test {
       r.ControlID = short(id);
       r.Text = u"Relax";
     });
+  }
+
+  // Keys pressed and let go as a keyboard would, in order, on the canvas's
+  // thread; every message they make is taken and dispatched.
+  static void Press(CEditor& canvas, std::initializer_list<WORD> keys) {
+    for (win32::DeviceEvent event : {win32::DeviceEvent::KeyDown, win32::DeviceEvent::KeyUp}) {
+      const bool down = event == win32::DeviceEvent::KeyDown;
+      std::vector<WORD> order(keys);
+      if (!down) std::reverse(order.begin(), order.end());
+      for (WORD key : order) {
+        win32::DeviceInput input;
+        input.event = event;
+        input.top = canvas.m_hWnd;
+        input.virtualKey = key;
+        ASSERT_TRUE(win32::PostDeviceInput(input));
+      }
+    }
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessage(&message);
+    }
+  }
+  static CPoint PlaceOf(CEditor& canvas, CInstrument& instrument) {
+    CRect rect;
+    instrument.GetWindowRect(&rect);
+    canvas.ClientWindow()->ScreenToClient(&rect);
+    return rect.TopLeft();
   }
 
   DataRoot root;
@@ -414,6 +447,106 @@ TEST_F(DesignerCanvas, ClosingAnUnchangedScreenWritesTheExchangeFileButNoPicture
     EXPECT_FALSE(fs::exists(root.ScreensFolder() / "Calm.jpg")) << command;
     fs::remove(root.ExchangeFile());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignerCanvas, TheKeyboardHookMovesCopiesAndDeletesTheCurrentInstrumentOnly) {
+  const fs::path screen = root.AddScreen("Keys.scr");
+  AddLabel(screen, 1, 1, true);
+  AddLabel(screen, 2, 1, true);
+  HeldRun run(Line("Keys.scr"));
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_TRUE(panelsmith::CanvasKeyboardHook::IsInstalled()) << "the loaded screen installs it";
+  canvas->SetFocus();
+  ASSERT_TRUE(canvas->SelectInstrumentById(1));
+  CInstrument* label = canvas->FindInstrument(-1, 1, true);
+  ASSERT_NE(label, nullptr);
+  canvas->SetFocus();
+  const CPoint start = PlaceOf(*canvas, *label);
+
+  struct Case {
+    const char* what;
+    std::initializer_list<WORD> keys;
+    CPoint moved;
+  } moves[] = {
+      {"right", {VK_RIGHT}, CPoint(1, 0)},
+      {"down", {VK_DOWN}, CPoint(1, 1)},
+      {"left", {VK_LEFT}, CPoint(0, 1)},
+      {"up", {VK_UP}, CPoint(0, 0)},
+      {"a letter", {'A'}, CPoint(0, 0)},
+  };
+  for (const Case& c : moves) {
+    Press(*canvas, c.keys);
+    EXPECT_EQ(PlaceOf(*canvas, *label), start + c.moved) << c.what;
+  }
+  EXPECT_TRUE(canvas->IsModified()) << "a move changes the screen";
+  EXPECT_TRUE(label->m_bModified);
+
+  // An instrument busy with a modal interaction of its own is left alone.
+  label->m_bReady = false;
+  Press(*canvas, {VK_RIGHT});
+  EXPECT_EQ(PlaceOf(*canvas, *label), start);
+  label->m_bReady = true;
+
+  Press(*canvas, {VK_CONTROL, 'C'});
+  EXPECT_EQ(canvas->CopiedInstrument(), label);
+
+  // A key meant for a window outside the canvas is not the canvas's.
+  CWnd other;
+  ASSERT_TRUE(other.CreateEx(0, u"Edit", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 80, 20), nullptr, 0));
+  other.SetFocus();
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDYES);
+  Press(*canvas, {VK_DELETE});
+  EXPECT_NE(canvas->FindInstrument(-1, 1, true), nullptr);
+  other.DestroyWindow();
+
+  canvas->SetFocus();
+  Press(*canvas, {VK_DELETE});
+  EXPECT_EQ(canvas->FindInstrument(-1, 1, true), nullptr) << "Delete takes the current instrument";
+  EXPECT_NE(canvas->FindInstrument(-1, 2, true), nullptr) << "and only that one";
+  run.RunToEnd();
+  EXPECT_FALSE(panelsmith::CanvasKeyboardHook::IsInstalled()) << "the close removes it";
+}
+
+TEST_F(DesignerCanvas, EveryHelpRequestOpensTheDesignersHelpFile) {
+  root.AddScreen("Help.scr");
+  CPanelsmithApp application;
+  HeldRun run(Line("Help.scr"));
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  std::vector<win32::HelpRequest> requests;
+  const win32::HelpRequestHook previous =
+      win32::SetHelpRequestHook([&requests](const win32::HelpRequest& request) { requests.push_back(request); });
+  HELPINFO info{};
+  info.cbSize = sizeof info;
+  info.iContextType = HELPINFO_WINDOW;
+  struct Case {
+    const char* what;
+    std::function<void()> ask;
+    UINT command;
+    DWORD_PTR context;
+  } cases[] = {
+      {"Contents", [&] { canvas->SendMessage(WM_COMMAND, CEditor::kContentsCommand); }, HH_HELP_CONTEXT, 1},
+      {"F1 on the canvas", [&] { canvas->SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info)); }, HH_HELP_CONTEXT,
+       5},
+      {"the framework's help command", [&] { canvas->SendMessage(WM_COMMAND, CPanelsmithApp::kHelpCommand); },
+       HH_DISPLAY_TOPIC, 0},
+  };
+  for (const Case& c : cases) {
+    requests.clear();
+    c.ask();
+    ASSERT_EQ(requests.size(), 1u) << c.what;
+    EXPECT_TRUE(requests[0].file.ends_with(u"PanelsmithHelp.chm")) << c.what;
+    EXPECT_EQ(requests[0].command, c.command) << c.what;
+    EXPECT_EQ(requests[0].data, c.context) << c.what;
+  }
+  win32::SetHelpRequestHook(previous);
+  run.RunToEnd();
 }
 
 }  // namespace

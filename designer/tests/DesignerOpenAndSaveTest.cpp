@@ -10,8 +10,10 @@
 #include "DesignerFixture.h"
 #include "DesignerProcess.h"
 #include "FileLock.h"
+#include "ScopedEnvironment.h"
 #include "XvfbServer.h"
 #include "datafiles/FileInfoReaders.h"
+#include "db/ChannelSetRecords.h"
 
 using namespace designertest;
 
@@ -82,6 +84,53 @@ TEST_F(DesignerOpenAndSave, RunsThatEndEarlyLeaveTheScreenAlone) {
     else
       EXPECT_EQ(errors, "") << line;
   }
+}
+
+// The first run, on the test's X server, holds its canvas while the user
+// has not answered its message (a channel set whose z-score form it cannot
+// tell); a second run started meanwhile, without a display, finds the
+// first one's window, says so and ends without touching the first run's
+// files; the first one, answered, closes its canvas as usual.
+TEST_F(DesignerOpenAndSave, ASecondStartWhileTheFirstHoldsItsCanvasIsRefused) {
+  root.AddScreen("Calm.scr");
+  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+    r.VChannelNumber = 101;
+    r.AlgorithmID = 57;
+  });
+  AddRow<CRecAlgSettings>(SuitePath(root.ChannelSet()), [](CRecAlgSettings& r) {
+    r.VChannelNumber = 101;
+    r.NumberOfFilterCoefficients = 5;
+  });
+  fs::create_directories(root.Root() / "temp");
+  testx::XvfbServer server;
+  DesignerProcess first({"Calm.scr", "Home Set.chs", "16"}, root.Root() / "first-errors.txt");
+  // The message on the display: the first run holds its canvas until it is
+  // answered.
+  // (Its main window lies hidden at 0 x 0; the message is the one window
+  // with the designer's title on the display.)
+  ASSERT_FALSE(testx::XdoOutput("search --sync --onlyvisible --name '^Panelsmith$'").empty());
+  ASSERT_TRUE(fs::exists(root.WorkingCopy()));
+  const std::string workingCopy = ReadBytes(root.WorkingCopy());
+  ASSERT_TRUE(fs::is_directory(root.Root() / "temp" / "reports")) << "the first run's start-up made it";
+  WriteBytes(root.Root() / "temp" / "reports" / "first.txt", "first run");
+
+  {
+    ScopedEnvironment noDisplay;
+    noDisplay.Set("DISPLAY", std::nullopt);
+    DesignerProcess second({"Calm.scr", "Home Set.chs", "16"}, root.Root() / "second-errors.txt");
+    EXPECT_EQ(second.Wait(), 0);
+  }
+  const std::string refused = ReadBytes(root.Root() / "second-errors.txt");
+  EXPECT_NE(refused.find("The Panelsmith is already running."), std::string::npos) << refused;
+  EXPECT_EQ(ReadBytes(root.WorkingCopy()), workingCopy) << "the first run's working copy is left alone";
+  EXPECT_EQ(ReadBytes(root.Root() / "temp" / "reports" / "first.txt"), "first run") << "and its temp folder";
+  EXPECT_FALSE(fs::exists(root.ExchangeFile()));
+
+  // Enter on the message, once it has the focus.
+  EXPECT_TRUE(testx::Xdo("search --onlyvisible --name '^Panelsmith$' windowfocus %1"));
+  EXPECT_TRUE(testx::Xdo("key Return"));
+  EXPECT_EQ(first.Wait(), 0);
+  EXPECT_EQ(root.ExchangedName(), u"Calm.scr") << "the first run hands its screen back";
 }
 
 // Each program reads the block the other wrote and adds none; a screen

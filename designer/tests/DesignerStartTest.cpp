@@ -10,6 +10,8 @@
 #include "designer/DesignerCommandLine.h"
 #include "designer/ExchangeFile.h"
 #include "designer/PanelsmithTextNumbers.h"
+#include "gdi/Gdi.h"
+#include "gdi/WindowDc.h"
 #include "win32/Responder.h"
 
 using namespace designertest;
@@ -142,21 +144,44 @@ TEST_F(DesignerStartFiles, SharedFolderHelpersShowTheDesignersOwnText) {
 
 namespace {
 
-TEST_F(DesignerStartFiles, TheAboutBoxShowsTheVersionWithoutItsThirdPart) {
+// The About box over its picture (resource 539, a dusk from dark at the top
+// to a lighter blue at the bottom); the windows carry icon 128.
+TEST_F(DesignerStartFiles, TheAboutBoxShowsTheVersionWithoutItsThirdPartOverItsPicture) {
   EXPECT_EQ(CAboutDlg::VersionLine(6, 2, 1), CString(u"Version 6.2.1"));
   root.AddScreen("Calm.scr");
   HeldRun run(u"Calm.scr Home Set.chs 16");
   ASSERT_NE(run.Canvas(), nullptr);
+  EXPECT_NE(run.Canvas()->SendMessage(WM_GETICON, ICON_BIG), 0) << "the canvas's icon";
+  EXPECT_NE(run.Dialog().SendMessage(WM_GETICON, ICON_BIG), 0) << "the main window's icon";
   CString title, ok;
+  COLORREF top = 0, bottom = 0;
   win32::ScriptedResponder responder;
   responder.OnDialog(CAboutDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
     CWnd::FromHandle(dialog)->GetWindowText(title);
     CWnd::FromHandle(dialog)->GetDlgItemText(IDOK, ok);
+    // The rendering covers the whole window, its frame and caption too.
+    RECT client, window;
+    GetClientRect(dialog, &client);
+    GetWindowRect(dialog, &window);
+    POINT origin{0, 0};
+    ClientToScreen(dialog, &origin);
+    const int dx = origin.x - window.left, dy = origin.y - window.top;
+    const HBITMAP shot = RenderWindowToBitmap(dialog);
+    HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, shot);
+    top = GetPixel(dc, dx + 3, dy + 3);
+    bottom = GetPixel(dc, dx + 3, dy + client.bottom - 3);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(shot);
     return IDOK;
   });
   run.Canvas()->SendMessage(WM_COMMAND, CEditor::kAboutCommand, 0);
   EXPECT_EQ(title, CString(u"About Panelsmith"));
   EXPECT_EQ(ok, CString(u"OK"));
+  EXPECT_LT(GetBValue(top), 80) << std::hex << top;
+  EXPECT_GT(GetBValue(bottom), 150) << std::hex << bottom;
+  EXPECT_GT(GetBValue(bottom), GetRValue(bottom)) << "a blue dusk";
   run.RunToEnd();
 }
 

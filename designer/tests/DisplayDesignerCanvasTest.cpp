@@ -52,6 +52,17 @@ class DisplayDesignerCanvas : public ::testing::Test {
     display::FlushDisplay();
     return display::ScreenCapture::Take().At(x, y);
   }
+  // How many pixels of a window's rectangle (its own client coordinates)
+  // show the colour on the screen.
+  static int CountOnScreen(CWnd& window, CRect rect, COLORREF colour) {
+    window.ClientToScreen(&rect);
+    display::FlushDisplay();
+    const display::ScreenCapture shot = display::ScreenCapture::Take();
+    int count = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+      for (int x = rect.left; x < rect.right; ++x) count += shot.At(x, y) == colour;
+    return count;
+  }
 
   static testx::XvfbServer* server_;
   // A designer on a display is seen by every program that looks for one.
@@ -100,6 +111,23 @@ TEST_F(DisplayDesignerCanvas, TheCanvasShowsItsInstrumentsAndClosesItselfOnItsTi
       << std::hex << ScreenAt(background.x, background.y);
   EXPECT_EQ(ScreenAt(labelRect.left + 4, labelRect.bottom - 4), RGB(255, 255, 255));
   display::ScreenCapture::Take().SavePng(fs::path(AURELON_RENDER_DIR) / "DisplayDesignerCanvas.png");
+  // The tool bar's buttons show their images: the red cross of "Close
+  // Editor" first, the blue bars of the bar graph after the separator.
+  CToolBar& bar = canvas->InstrumentToolBar();
+  CRect close, bars;
+  bar.GetItemRect(0, &close);
+  bar.GetItemRect(bar.CommandToIndex(32842), &bars);
+  EXPECT_GT(CountOnScreen(bar, close, RGB(200, 0, 0)), 15);
+  EXPECT_EQ(CountOnScreen(bar, close, RGB(0, 64, 224)), 0);
+  EXPECT_GT(CountOnScreen(bar, bars, RGB(0, 64, 224)), 15);
+  // The status bar's position and size panes carry their pictures.
+  CEditorStatusBar& status = canvas->StatusBar();
+  for (int pane : {CEditorStatusBar::kPositionPane, CEditorStatusBar::kSizePane}) {
+    CRect item;
+    status.GetRect(pane, &item);
+    item.right = item.left + 20;
+    EXPECT_GT(CountOnScreen(status, item, RGB(0, 0, 128)), 10) << "pane " << pane;
+  }
 
   run.RunToEnd();
   EXPECT_TRUE(run.Dialog().HasEnded());

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <utility>
+#include <vector>
 
+#include "gdi/Gdi.h"
 #include "mfc/CCmdUI.h"
 #include "mfc/CFrameWnd.h"
+#include "mfc/CWinApp.h"
 
 namespace {
 
@@ -14,6 +18,8 @@ namespace {
 constexpr int kFaceMargin = 7;
 constexpr int kFaceExtraHeight = 6;
 constexpr int kBarBorder = 2;
+// The colour a tool bar bitmap leaves transparent.
+constexpr COLORREF kImageBackground = RGB(192, 192, 192);
 
 struct ToolBarResource {
   std::vector<UINT> ids;
@@ -82,7 +88,55 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource) {
   }
   SetBitmapSize(CSize(resource.imageSize.cx, resource.imageSize.cy));
   SetButtonSize(CSize(resource.imageSize.cx + kFaceMargin, resource.imageSize.cy + kFaceExtraHeight));
-  return SetButtons(resource.ids.data(), static_cast<int>(resource.ids.size()));
+  if (!SetButtons(resource.ids.data(), static_cast<int>(resource.ids.size()))) return FALSE;
+  LoadButtonImages(nIDResource, resource.imageSize);
+  return TRUE;
+}
+
+CToolBar::~CToolBar() {
+  // The control forgets the bar's own list before it goes.
+  if (m_hWnd && m_images && GetImageList() == m_images) SendMessage(TB_SETIMAGELIST, 0, 0);
+  FreeButtonImages();
+}
+
+void CToolBar::FreeButtonImages() {
+  if (m_images) ImageList_Destroy(m_images);
+  m_images = nullptr;
+  for (HBITMAP bitmap : m_imageBitmaps) DeleteObject(bitmap);
+  m_imageBitmaps.clear();
+}
+
+void CToolBar::LoadButtonImages(UINT nIDResource, SIZE imageSize) {
+  const HBITMAP strip = LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource));
+  if (!strip) return;
+  BITMAP info{};
+  GetObject(strip, sizeof info, &info);
+  const int count = imageSize.cx > 0 ? info.bmWidth / imageSize.cx : 0;
+  HIMAGELIST list = ImageList_Create(imageSize.cx, imageSize.cy, ILC_COLOR24 | ILC_MASK, count, 0);
+  std::vector<HBITMAP> bitmaps;
+  if (list) {
+    HDC source = CreateCompatibleDC(nullptr);
+    HDC target = CreateCompatibleDC(nullptr);
+    const HGDIOBJ oldSource = SelectObject(source, strip);
+    for (int i = 0; i < count; ++i) {
+      const HBITMAP image = CreateBitmap(imageSize.cx, imageSize.cy, 1, 32, nullptr);
+      const HGDIOBJ oldTarget = SelectObject(target, image);
+      BitBlt(target, 0, 0, imageSize.cx, imageSize.cy, source, i * imageSize.cx, 0, SRCCOPY);
+      SelectObject(target, oldTarget);
+      ImageList_AddMasked(list, image, kImageBackground);
+      bitmaps.push_back(image);
+    }
+    SelectObject(source, oldSource);
+    DeleteDC(target);
+    DeleteDC(source);
+  }
+  DeleteObject(strip);
+  if (!list) return;
+  // A bar loaded again lets its earlier images go.
+  SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(list));
+  FreeButtonImages();
+  m_images = list;
+  m_imageBitmaps = std::move(bitmaps);
 }
 
 BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {

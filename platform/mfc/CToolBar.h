@@ -2,6 +2,9 @@
 // ids, taking its place along the top of the frame when the frame lays out
 // its bars (WM_SIZEPARENT), and updating its buttons through CCmdUI at idle
 // time like the frame's menus (a button without any handler is disabled).
+// Its button images come from the bitmap resource of the tool bar's number:
+// a strip of images of the resource's image size, side by side, whose
+// light grey (192, 192, 192) is transparent.
 #pragma once
 
 #include <vector>
@@ -21,10 +24,16 @@
 
 class CToolBar : public CToolBarCtrl {
  public:
+  CToolBar() = default;
+  ~CToolBar() override;
+  CToolBar(const CToolBar&) = delete;
+  CToolBar& operator=(const CToolBar&) = delete;
+
   BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT nID = AFX_IDW_TOOLBAR);
   BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = TBSTYLE_FLAT, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP,
                 CRect rcBorders = CRect(0, 0, 0, 0), UINT nID = AFX_IDW_TOOLBAR);
-  // The buttons of a tool bar resource (AfxRegisterToolBarResource).
+  // The buttons of a tool bar resource (AfxRegisterToolBarResource) and,
+  // when the program has a bitmap of that number, their images.
   BOOL LoadToolBar(UINT nIDResource);
   // One button per id, images in order; ID_SEPARATOR makes a separator.
   BOOL SetButtons(const UINT* lpIDArray, int nIDCount);
@@ -43,6 +52,15 @@ class CToolBar : public CToolBarCtrl {
   afx_msg LRESULT OnSizeParent(WPARAM, LPARAM lParam);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // The images of the bitmap resource, one bitmap each, in an image list
+  // the bar owns.
+  void LoadButtonImages(UINT nIDResource, SIZE imageSize);
+  void FreeButtonImages();
+
+  HIMAGELIST m_images = nullptr;
+  std::vector<HBITMAP> m_imageBitmaps;
 };
 
 // A tool bar resource of the program: its button ids in order (ID_SEPARATOR

@@ -1,27 +1,31 @@
-// The screen designer hand-over: what "Trans.tmp" may name, the designer
-// started with its arguments and polled until it ends, the saved name taken
-// into the session, and a designer that runs already.
+// The screen designer hand-over: what "Trans.tmp" may name, the real
+// designer started with the screen and polled until it ends, the saved name
+// taken into the session, and a designer that runs already.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
 
+#include "ChildProcess.h"
 #include "FileLock.h"
+#include "ScopedEnvironment.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
 #include "TestSet.h"
+#include "XvfbServer.h"
+#include "datafiles/DataFileTrailers.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
+#include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "db/ScreenRecords.h"
 #include "review/SessionWindowIds.h"
 #include "session/DesignerHandOver.h"
 #include "testsupport/DatabaseRows.h"
-#include "win32/Process.h"
 #include "win32/Responder.h"
+#include "win32/Wait.h"
 
 using namespace sessionwnd;
 
@@ -52,6 +56,32 @@ class DesignerHandOver : public ::testing::Test {
   }
   static fs::path HandOver() { return sessiontest::DataRoot() / "Trans.tmp"; }
   static std::optional<CString> Read() { return ReadDesignerHandOver(sessiontest::SuitePath(HandOver())); }
+  static std::u16string ReadHandOver() {
+    const std::optional<CString> name = Read();
+    return name ? std::u16string(name->GetString()) : u"(none)";
+  }
+  // A channel set of the data root and a screen of it, made from the
+  // program's templates and stamped as the suite stamps them; the screen's
+  // folder.
+  static fs::path AddDesignerScreen(const std::string& set, const std::string& screen) {
+    const fs::path root = sessiontest::DataRoot();
+    const fs::path channels = root / "Channels" / set;
+    const fs::path folder = root / "Screens" / set.substr(0, set.size() - 4);
+    fs::create_directories(channels.parent_path());
+    fs::create_directories(folder);
+    fs::create_directories(root / "temp");
+    fs::copy_file(sessiontest::AppFolder() / "ChannelSets.emp", channels);
+    EXPECT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, sessiontest::SuitePath(channels), true));
+    fs::copy_file(sessiontest::AppFolder() / "Screens.emp", folder / screen);
+    fixture::AddRow<CRecScreenInfo>(sessiontest::SuitePath(folder / screen), [](CRecScreenInfo& row) {
+      row.Right = 800;
+      row.Bottom = 600;
+      row.BackgroundType = 1;
+      row.BackgroundColor = RGB(0, 0, 255);
+    }, true);
+    EXPECT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, sessiontest::SuitePath(folder / screen), true));
+    return folder;
+  }
 
   // The designer a test runs (and its program beside Focusline) is seen by
   // every other program: a test that starts one holds the lock to its end.
@@ -88,25 +118,21 @@ TEST_F(DesignerHandOver, OnlyAFullBlockWithAPlainNameIsTaken) {
   EXPECT_FALSE(Read()) << "no file";
 }
 
-// The stand-in designer records its arguments and saves the screen under a
-// new name; the window takes it into the session and the Settings row.
+// The real designer, started by the window with names that hold blanks,
+// gets each name whole: it opens the screen of the set, writes its picture
+// and hands the screen's name back. A name it saved the screen under
+// instead (written into "Trans.tmp" here, before the window looks) is taken
+// into the session and the Settings row.
 TEST_F(DesignerHandOver, ANameSavedByTheDesignerReplacesTheShownScreen) {
   HoldDesignerLock();
+  ScopedEnvironment headless;
+  headless.Set("DISPLAY", std::nullopt);
   const fs::path root = sessiontest::DataRoot();
-  const fs::path designer = sessiontest::AppFolder() / "Panelsmith";
-  {
-    std::ofstream script(designer);
-    script << "#!/bin/sh\n"
-           << "printf '%s\\n' \"$@\" > '" << (root / "args.txt").string() << "'\n"
-           << "pwd >> '" << (root / "args.txt").string() << "'\n"
-           << "{ printf 'N\\000u\\000e\\000v\\000a\\000.\\000s\\000c\\000r\\000'; head -c 502 /dev/zero; } > '"
-           << HandOver().string() << "'\n";
-  }
-  fs::permissions(designer, fs::perms::owner_all);
+  fs::create_symlink(AURELON_PANELSMITH, sessiontest::AppFolder() / "Panelsmith");
+  const fs::path screens = AddDesignerScreen("Run set.chs", "Mi pantalla.scr");
   sessiontest::OpenClientDatabaseWith(7, u"Ortiz");
   fixture::AddRow<CRecSettings>(sessiontest::SuitePath(root / "csdb.qzr"),
                                 [](CRecSettings& row) { row.ODScreen2FileName = u"Mi pantalla.scr"; });
-  // Blanks in the screen's and the set's names stay inside their arguments.
   Program().m_strCurrentChannelSetFile = u"Run set.chs";
   acqtest::FakeDevices fakes;
   CDBChannelSet set;
@@ -124,16 +150,18 @@ TEST_F(DesignerHandOver, ANameSavedByTheDesignerReplacesTheShownScreen) {
   frame->SendMessage(WM_COMMAND, kEditScreen, 0);
   ASSERT_NE(frame->m_hDesigner, nullptr) << "the designer started";
   EXPECT_FALSE(frame->IsWindowEnabled()) << "the window waits for the designer";
+  // The designer's end, before the window's poll sees it.
+  ASSERT_EQ(WaitForSingleObject(frame->m_hDesigner, 60000), WAIT_OBJECT_0);
+  EXPECT_EQ(ReadHandOver(), u"Mi pantalla.scr") << "each name arrived whole";
+  EXPECT_TRUE(fs::exists(screens / "Mi pantalla.jpg")) << "the designer opened the screen of the set";
+  sessiontest::WriteFile(HandOver(), HandOverBytes(u"Nueva.scr", 520));
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (frame->m_hDesigner && std::chrono::steady_clock::now() < until) {
     MSG message;
-    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (GetMessage(&message, nullptr, 0, 0) > 0) DispatchMessage(&message);
   }
   ASSERT_EQ(frame->m_hDesigner, nullptr) << "the designer's end was seen";
   EXPECT_TRUE(frame->IsWindowEnabled());
-  EXPECT_EQ(sessiontest::ReadFile(root / "args.txt"),
-            "Mi pantalla.scr\nRun set.chs\n16\n" + sessiontest::AppFolder().string() + "\n");
   EXPECT_EQ(frame->m_strScreenFiles[1], u"Nueva.scr");
   EXPECT_FALSE(fs::exists(HandOver()));
   CRecSettings row(&Program().m_dbClients);
@@ -143,26 +171,29 @@ TEST_F(DesignerHandOver, ANameSavedByTheDesignerReplacesTheShownScreen) {
   frame->DestroyWindow();
 }
 
-// A designer that runs already is not started a second time.
+// A designer that runs already is not started a second time: the real one,
+// on the test's X server, held by its message about a channel set whose
+// z-score form it cannot tell until the user answers it.
 TEST_F(DesignerHandOver, ADesignerAlreadyRunningIsToldAndNotStartedAgain) {
   HoldDesignerLock();
-  const fs::path designer = sessiontest::AppFolder() / "Panelsmith";
-  fs::copy_file("/bin/sleep", designer);
-  CString commandLine = sessiontest::SuitePath(designer) + u" 30";
-  STARTUPINFO startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION running{};
-  ASSERT_TRUE(CreateProcess(nullptr, commandLine.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                            &running));
-  commandLine.ReleaseBuffer();
-  // The process list names the program once the child has become it.
-  const auto listed = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!CMainFrame::IsScreenDesignerRunning() && std::chrono::steady_clock::now() < listed)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  AddDesignerScreen("Held set.chs", "Calm.scr");
+  const CString set = sessiontest::SuitePath(sessiontest::DataRoot() / "Channels" / "Held set.chs");
+  fixture::AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+    r.VChannelNumber = 101;
+    r.AlgorithmID = 57;
+  });
+  fixture::AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) {
+    r.VChannelNumber = 101;
+    r.NumberOfFilterCoefficients = 5;
+  });
+  testx::XvfbServer server;
+  testx::ChildProcess running(AURELON_PANELSMITH, {"Calm.scr", "Held set.chs", "16"});
+  ASSERT_FALSE(testx::XdoOutput("search --sync --onlyvisible --name '^Panelsmith$'").empty())
+      << "the designer's message on the display";
   EXPECT_TRUE(CMainFrame::IsScreenDesignerRunning());
   acqtest::FakeDevices fakes;
-  CDBChannelSet set;
-  BoundChannelSet bound(set);
+  CDBChannelSet channels;
+  BoundChannelSet bound(channels);
   CMainFrame* frame = NewSessionWindow(kSessionLive, true);
   ASSERT_TRUE(frame->Create(nullptr, u"Session"));
   win32::ScriptedResponder responder;
@@ -171,10 +202,11 @@ TEST_F(DesignerHandOver, ADesignerAlreadyRunningIsToldAndNotStartedAgain) {
   EXPECT_EQ(frame->m_hDesigner, nullptr);
   ASSERT_EQ(responder.Requests().size(), 1u);
   EXPECT_EQ(CString(responder.Requests().back().text.c_str()), LoadLangString(2065));
-  TerminateProcess(running.hProcess, 0);
-  CloseHandle(running.hThread);
-  CloseHandle(running.hProcess);
   frame->DestroyWindow();
+  // Enter on the designer's message, once it has the focus, lets it end.
+  EXPECT_TRUE(testx::Xdo("search --onlyvisible --name '^Panelsmith$' windowfocus %1"));
+  EXPECT_TRUE(testx::Xdo("key Return"));
+  EXPECT_EQ(running.WaitFor(std::chrono::seconds(30)), 0);
 }
 
 }  // namespace

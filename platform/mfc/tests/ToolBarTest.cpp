@@ -3,8 +3,16 @@
 // CCmdUI at idle time.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <vector>
 
+#include "BmpFile.h"
+#include "TempDir.h"
+#include "gdi/Gdi.h"
+#include "gdi/WindowDc.h"
 #include "mfc/AfxWin.h"
 #include "mfc/CFrameWnd.h"
 #include "mfc/CToolBar.h"
@@ -117,6 +125,54 @@ TEST(ToolBar, AnUnknownResourceLoadsNothing) {
   EXPECT_EQ(id, kRecord);
   EXPECT_EQ(style & (TBBS_CHECKBOX | TBBS_DISABLED), static_cast<UINT>(TBBS_CHECKBOX | TBBS_DISABLED));
   EXPECT_EQ(image, 3);
+  bar.DestroyWindow();
+  frame->DestroyWindow();
+}
+
+// The bitmap of the bar's number holds the images side by side; its light
+// grey shows the button face through.
+TEST(ToolBar, ButtonImagesComeFromTheBitmapOfTheBarsNumber) {
+  constexpr UINT kImagedBar = 1202;
+  TempDir folder;
+  const std::string stripFile = (folder.path() / "strip.bmp").string();
+  ASSERT_TRUE(testbmp::WriteBmp(stripFile, 32, 15, {}, [](int x, int y) -> uint32_t {
+    const bool inside = x % 16 >= 4 && x % 16 < 12 && y >= 4 && y < 11;
+    if (!inside) return 0xC0C0C0;
+    return x < 16 ? 0xFF0000 : 0x0000FF;
+  }));
+  std::ifstream in(stripFile, std::ios::binary);
+  const std::vector<BYTE> strip{std::istreambuf_iterator<char>(in), {}};
+  gdi::SetImageResourceLoader([&strip](HINSTANCE, LPCTSTR name) -> std::optional<std::vector<BYTE>> {
+    if (name == MAKEINTRESOURCE(kImagedBar)) return strip;
+    return std::nullopt;
+  });
+  AfxRegisterToolBarResource(kImagedBar, {kStart, ID_SEPARATOR, kStop});
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, u"Imaged", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200)));
+  CToolBar bar;
+  ASSERT_TRUE(bar.CreateEx(frame));
+  ASSERT_TRUE(bar.LoadToolBar(kImagedBar));
+  frame->RecalcLayout();
+  EXPECT_EQ(ImageList_GetImageCount(bar.GetImageList()), 2) << "one image per button";
+
+  const HBITMAP shot = RenderWindowToBitmap(bar.m_hWnd);
+  ASSERT_NE(shot, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, shot);
+  CRect first, second;
+  bar.GetItemRect(0, &first);
+  bar.GetItemRect(2, &second);
+  // Image pixel (x, y) lies at the image's top left within the face.
+  const auto imageAt = [dc](const CRect& button, int x, int y) {
+    return GetPixel(dc, (button.left + button.right - 16) / 2 + x, (button.top + button.bottom - 15) / 2 + y);
+  };
+  EXPECT_EQ(imageAt(first, 8, 7), RGB(255, 0, 0));
+  EXPECT_EQ(imageAt(second, 8, 7), RGB(0, 0, 255)) << "the separator takes no image";
+  EXPECT_EQ(imageAt(first, 1, 1), GetSysColor(COLOR_BTNFACE)) << "the light grey is transparent";
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(shot);
+  gdi::SetImageResourceLoader(nullptr);
   bar.DestroyWindow();
   frame->DestroyWindow();
 }

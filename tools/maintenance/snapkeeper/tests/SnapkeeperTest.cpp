@@ -1,8 +1,9 @@
-// Snapkeeper: its dialog answered Yes in-process, with the designer's
-// stand-in in the tests' folder (their program folder), and the program of
-// the program folder run headless.
+// Snapkeeper: its dialog answered Yes in-process, in the program folder,
+// where it starts the real designer on each screen without a picture, and
+// the program of the program folder run headless.
+#include <unistd.h>
+
 #include <algorithm>
-#include <sstream>
 #include <thread>
 
 #include "../CSnapkeeperDlg.h"
@@ -11,7 +12,10 @@
 #include "display/ScreenCapture.h"
 #include "tools/upgrade/frame/UpgradePicture.h"
 #include "UpgradeTestSupport.h"
+#include "datafiles/DataFileTrailers.h"
 #include "datafiles/LanguageTexts.h"
+#include "db/ScreenRecords.h"
+#include "testsupport/DatabaseRows.h"
 #include "win32/Responder.h"
 #include "win32/User.h"
 
@@ -27,16 +31,46 @@ class Snapkeeper : public DataRootTest {
 
   void SetUp() override {
     DataRootTest::SetUp();
+    // The dialog runs where the program does: beside the designer, its
+    // language library and its templates.
+    ASSERT_EQ(::chdir(AURELON_PROGRAM_DIR), 0);
     ASSERT_TRUE(LoadLanguageLibrary(_T("upgrade_lang.dll")));
-    ASSERT_TRUE(fs::exists(fs::current_path() / "Panelsmith")) << "the designer's stand-in";
+    ASSERT_TRUE(fs::exists(ProgramDir() / "Panelsmith")) << "the designer";
+    fs::create_directories(Root() / "temp");
     CSnapkeeperDlg::RegisterTemplate();
   }
   fs::path Screens() const { return Root() / "Screens"; }
-  std::vector<std::string> DesignerRuns() {
-    std::vector<std::string> runs;
-    std::istringstream lines(ReadFile(Root() / "designer-runs.txt"));
-    for (std::string line; std::getline(lines, line);) runs.push_back(line);
-    return runs;
+  // A screen the designer opens: its channel set (made once) and the screen
+  // of the set's folder, from the program's templates, stamped as the suite
+  // stamps them.
+  void AddScreen(const std::string& set, const std::string& screen) {
+    const fs::path channelSet = Root() / "Channels" / (set + ".chs");
+    if (!fs::exists(channelSet)) {
+      FromTemplate("ChannelSets.emp", channelSet);
+      ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, Windows(channelSet), true));
+    }
+    const fs::path file = FromTemplate("Screens.emp", Screens() / set / screen);
+    fixture::AddRow<CRecScreenInfo>(Windows(file), [](CRecScreenInfo& row) {
+      row.Right = 800;
+      row.Bottom = 600;
+      row.BackgroundType = 1;
+      row.BackgroundColor = RGB(0, 128, 0);
+    }, true);
+    ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, Windows(file), true));
+  }
+  // A picture the designer wrote: a JPEG file.
+  static bool IsJpeg(const fs::path& file) { return ReadFile(file).starts_with("\xFF\xD8\xFF"); }
+  // The screen name the last designer run handed back; empty: no run.
+  std::u16string HandedBack() const {
+    const std::string bytes = ReadFile(Root() / "Trans.tmp");
+    std::u16string name;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+      const char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                  (static_cast<unsigned char>(bytes[i + 1]) << 8));
+      if (unit == 0) break;
+      name.push_back(unit);
+    }
+    return name;
   }
   // The dialog with Yes pressed; its answer.
   INT_PTR RunWithYes(CSnapkeeperDlg& dialog) {
@@ -62,31 +96,29 @@ class Snapkeeper : public DataRootTest {
 };
 
 TEST_F(Snapkeeper, YesRunsTheDesignerOnEveryScreenWithoutPicture) {
-  for (const char* file : {"Relax/Calm.scr", "Relax/Calm.jpg", "Relax/Focus.scr", "Relax/Loud.SCR", "Loose.scr",
-                           "Sleep/Deep Night.scr"})
-    WriteFile(Screens() / file, "x");
+  AddScreen("Relax", "Focus.scr");
+  AddScreen("Relax", "Loud.SCR");
+  AddScreen("Sleep", "Deep Night.scr");
+  for (const char* file : {"Relax/Calm.scr", "Relax/Calm.jpg", "Loose.scr"}) WriteFile(Screens() / file, "x");
   CSnapkeeperDlg dialog(false);
   EXPECT_EQ(RunWithYes(dialog), IDOK);
-  std::vector<std::string> runs = DesignerRuns();
-  std::sort(runs.begin(), runs.end());
-  EXPECT_EQ(runs, (std::vector<std::string>{"Deep Night.scr Sleep.chs 8", "Focus.scr Relax.chs 8", "Loud.SCR Relax.chs 8"}));
   EXPECT_EQ(dialog.Total(), 4) << "every screen of the set folders counts, pictures or not";
-  EXPECT_EQ(ReadFile(Screens() / "Relax/Focus.jpg"), "picture of Focus.scr") << "each run is waited for";
-  EXPECT_TRUE(fs::exists(Screens() / "Relax/Loud.jpg")) << "the picture of Loud.SCR";
-  EXPECT_TRUE(fs::exists(Screens() / "Sleep/Deep Night.jpg"));
-  EXPECT_EQ(ReadFile(Screens() / "Relax/Calm.jpg"), "x");
+  // Each run is waited for: the pictures are there when the dialog ends.
+  EXPECT_TRUE(IsJpeg(Screens() / "Relax/Focus.jpg"));
+  EXPECT_TRUE(IsJpeg(Screens() / "Relax/Loud.jpg")) << "the picture of Loud.SCR";
+  EXPECT_TRUE(IsJpeg(Screens() / "Sleep/Deep Night.jpg"));
+  EXPECT_EQ(ReadFile(Screens() / "Relax/Calm.jpg"), "x") << "a screen with its picture is not opened";
   EXPECT_FALSE(fs::exists(Screens() / "Loose.jpg")) << "screens outside the set folders are not handled";
 }
 
-// Blanks in a screen's or a set's name stay inside its argument, and the
-// designer runs in the program folder.
-TEST_F(Snapkeeper, TheDesignerGetsEachNameWholeInTheProgramFolder) {
-  WriteFile(Screens() / "Deep Sleep/Night Sky.scr", "x");
+// Blanks in a screen's or a set's name stay inside its argument: the
+// designer opens that screen of that set and hands its name back.
+TEST_F(Snapkeeper, TheDesignerGetsEachNameWhole) {
+  AddScreen("Deep Sleep", "Night Sky.scr");
   CSnapkeeperDlg dialog(false);
   EXPECT_EQ(RunWithYes(dialog), IDOK);
-  EXPECT_EQ(ReadFile(Root() / "designer-arguments.txt"),
-            "Night Sky.scr|Deep Sleep.chs|8|" + fs::current_path().string() + "\n");
-  EXPECT_TRUE(fs::exists(Screens() / "Deep Sleep/Night Sky.jpg"));
+  EXPECT_EQ(HandedBack(), u"Night Sky.scr");
+  EXPECT_TRUE(IsJpeg(Screens() / "Deep Sleep/Night Sky.jpg"));
 }
 
 TEST_F(Snapkeeper, NoSetFoldersEndsAtOnce) {
@@ -94,7 +126,7 @@ TEST_F(Snapkeeper, NoSetFoldersEndsAtOnce) {
   CSnapkeeperDlg dialog(false);
   EXPECT_EQ(RunWithYes(dialog), IDOK);
   EXPECT_EQ(dialog.Total(), 0);
-  EXPECT_TRUE(DesignerRuns().empty());
+  EXPECT_EQ(HandedBack(), u"") << "no designer ran";
 }
 
 TEST_F(Snapkeeper, HeadlessProgramEndsAsNoAndARunningDesignerIsRefused) {
@@ -113,7 +145,7 @@ TEST_F(Snapkeeper, HeadlessProgramEndsAsNoAndARunningDesignerIsRefused) {
   const auto [refused, errors] = RunProgram();
   EXPECT_EQ(refused, IDOK);
   EXPECT_NE(errors.find(win32::ToUtf8(LoadLangString(10035).GetString())), std::string::npos) << errors;
-  EXPECT_TRUE(DesignerRuns().empty());
+  EXPECT_EQ(HandedBack(), u"") << "no designer ran";
 }
 
 // On a screen the dialog waits for the user; Yes (the default button,
