@@ -7,6 +7,7 @@
 #include "datafiles/Base64.h"
 #include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
+#include "mfc/CScrollBar.h"
 #include "mfc/MessageMap.h"
 #include "win32/DialogTemplate.h"
 #include "win32/GlobalMemory.h"
