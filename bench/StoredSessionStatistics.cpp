@@ -6,6 +6,13 @@
 // sessions' own time (100 hours) the whole run is. "OnTheLibrary" computes
 // the virtual channels with the program's own computation library
 // (OrvanelVCL), as the browser does; "OnTheDouble" with the test double.
+// Both replay through one channel set made in code (the loader's first
+// mode, which the browser takes for a single session). "AsTheBrowserDoes"
+// is the road 100 chosen sessions take: the loader's second mode, which for
+// every session empties the set, connects it again from the channel set
+// file and loads the session's own "Settings.dat", on the library. No device
+// bridge takes part in a stored session's replay: the recording is read from
+// its file.
 //
 // Beside it, the export writer (UTF-8 with its CR LF line ends) against a
 // plain fwrite of the same bytes, timed in turns.
@@ -33,6 +40,8 @@
 #include "datafiles/SessionEventStore.h"
 #include "datafiles/StatisticsTextExport.h"
 #include "db/CADODatabase.h"
+#include "db/CADORecordset.h"
+#include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "win32/Path.h"
 #include "win32/Responder.h"
@@ -51,15 +60,28 @@ constexpr int kSeconds = 3600;
 
 CString Suite(const fs::path& path) { return CString(win32::WindowsPath(path.string()).c_str()); }
 
+// A row added to a table of an open database through its record class.
+template <class Record, class Fill>
+void AddRecordRow(CADODatabase& database, Fill fill) {
+  Record row(&database);
+  row.OpenTable(CADORecordset::openTable, false);
+  row.AddNew();
+  fill(row);
+  row.Update();
+}
+
 // A data root of 100 sessions of client 1, each folder holding the same
-// one-hour recording (hard links), and the working settings reviewing the
-// 16 virtual channels.
+// one-hour recording and the same settings reviewing the 16 virtual
+// channels (hard links), the working copy of those settings, and the
+// channel set file that describes the recording's set.
 class StoredSessions {
  public:
   explicit StoredSessions(bool realLibrary) {
     std::string pattern = (fs::temp_directory_path() / "stored-statistics-XXXXXX").string();
     root_ = ::mkdtemp(pattern.data());
     g_strDataRoot = Suite(root_);
+    // The unit database that connecting a channel set reads.
+    g_strAppFolder = Suite(AURELON_PROGRAM_DIR);
     FakeBridge::Instance().Reset();
     acq::Acquisition().m_values.apiFunctionOverride = &FakeBridge::Api;
     acq::SetComputationLibrary(realLibrary ? nullptr : &computation_);
@@ -72,6 +94,7 @@ class StoredSessions {
     win32::SetModalResponder(nullptr);
     acq::Acquisition().m_values.apiFunctionOverride = nullptr;
     acq::SetComputationLibrary(nullptr);
+    g_strAppFolder.Empty();
     std::error_code ignored;
     fs::remove_all(root_, ignored);
   }
@@ -92,11 +115,16 @@ class StoredSessions {
     info.Description = u"Bench";
     info.NumberOfEncoders = 1;
     info.SetID = 7;
-    if (!WriteChannelSetTrailer(info, Suite(root_ / "Channels" / "bench.chs"), true)) return false;
-    fs::copy_file(fs::path(AURELON_PROGRAM_DIR) / "Settings.emp", root_ / "SettingsTemp.dat");
+    info.EncoderPhysChanStatus[0] = (1 << kInputs) - 1;
+    if (!WriteChannelSetRows() || !WriteChannelSetTrailer(info, Suite(root_ / "Channels" / "bench.chs"), true))
+      return false;
+    // The sessions' own settings (hard links to one file) and the working
+    // copy the browser's loader reads and overwrites.
+    const fs::path sessionSettings = root_ / "session-settings.dat";
+    fs::copy_file(fs::path(AURELON_PROGRAM_DIR) / "Settings.emp", sessionSettings);
     {
       CADODatabase settings;
-      if (!settings.Open(Suite(root_ / "SettingsTemp.dat"))) return false;
+      if (!settings.Open(Suite(sessionSettings))) return false;
       for (int channel = 101; channel < 117; ++channel) {
         CString sql;
         sql.Format(_T("INSERT INTO ODStatistics (StatisticID, VirtualChannelNumber, ChannelDescription, Review) ")
@@ -105,7 +133,8 @@ class StoredSessions {
         settings.Execute(sql);
       }
     }
-    if (!WriteSessionFileTrailer(Suite(root_ / "SettingsTemp.dat"), false, true)) return false;
+    if (!WriteSessionFileTrailer(Suite(sessionSettings), false, true)) return false;
+    fs::copy_file(sessionSettings, root_ / "SettingsTemp.dat");
     const fs::path first = root_ / "recording.dat";
     std::ofstream(first, std::ios::binary)
         .write(reinterpret_cast<const char*>(recording_.data()), std::streamsize(recording_.size()));
@@ -115,6 +144,7 @@ class StoredSessions {
       const fs::path folder = root_ / "Clients" / "1" / name;
       fs::create_directories(folder);
       fs::create_hard_link(first, folder / "Session.dat");
+      fs::create_hard_link(sessionSettings, folder / "Settings.dat");
     }
     // A message would stop the run: count it, answered at once.
     win32::SetModalResponder([this](const win32::ModalRequest&) -> win32::ModalAnswer {
@@ -124,12 +154,40 @@ class StoredSessions {
     return true;
   }
 
+  // The set of the recording in the channel set file: the encoder's inputs
+  // and the 16 virtual channels the set made in code holds.
+  bool WriteChannelSetRows() {
+    CADODatabase file;
+    if (!file.Open(Suite(root_ / "Channels" / "bench.chs"))) return false;
+    for (int number = 1; number <= kInputs; ++number)
+      AddRecordRow<CRecPhysChan>(file, [&](CRecPhysChan& r) {
+        r.PChannelNumber = short(number);
+        r.EncoderNumber = 1;
+        r.SensorType = 9;
+        r.SamplingRate = kRate;
+        r.Description = u"input";
+      });
+    for (int v = 0; v < 16; ++v) {
+      const bool stream = v < 8;
+      AddRecordRow<CRecVirtChan>(file, [&](CRecVirtChan& r) {
+        r.VChannelNumber = short(101 + v);
+        r.AlgorithmID = BYTE(stream ? acqtest::FakeComputation::kSum : acqtest::FakeComputation::kBlockMean);
+        r.Input1 = short(1 + v % kInputs);
+        r.InputSamplingRate = kRate;
+        r.SamplingRate = short(stream ? kRate : 16);
+        r.Description = u"virtual";
+      });
+      AddRecordRow<CRecAlgSettings>(file, [&](CRecAlgSettings& r) { r.VChannelNumber = short(101 + v); });
+    }
+    return true;
+  }
+
   acqtest::FakeComputation computation_;
   std::vector<uint8_t> recording_;
   fs::path root_;
 };
 
-void BM_StatisticsOfStoredSessionsExported(benchmark::State& state, bool realLibrary) {
+void BM_StatisticsOfStoredSessionsExported(benchmark::State& state, bool realLibrary, int loaderMode) {
   StoredSessions sessions(realLibrary);
   if (!sessions.ok) {
     state.SkipWithError("the sessions could not be made");
@@ -143,7 +201,7 @@ void BM_StatisticsOfStoredSessionsExported(benchmark::State& state, bool realLib
   g_nExportCodePage = 65001;
   g_bExportHeader = false;
   for (auto _ : state) {
-    browser.LoadOpenDisplaySessions(sessions.set, 0);
+    browser.LoadOpenDisplaySessions(sessions.set, loaderMode);
     for (int session = 1; session <= kSessions; ++session) {
       g_nCurrentSessionID = session;
       ExportSessionStatisticsText(Suite(sessions.ExportPath(session)), true, nullptr);
@@ -153,10 +211,13 @@ void BM_StatisticsOfStoredSessionsExported(benchmark::State& state, bool realLib
   state.counters["real_time"] =
       benchmark::Counter(double(state.iterations()) * kSessions * kSeconds, benchmark::Counter::kIsRate);
 }
-BENCHMARK_CAPTURE(BM_StatisticsOfStoredSessionsExported, OnTheDouble, false)
+BENCHMARK_CAPTURE(BM_StatisticsOfStoredSessionsExported, OnTheDouble, false, 0)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
-BENCHMARK_CAPTURE(BM_StatisticsOfStoredSessionsExported, OnTheLibrary, true)
+BENCHMARK_CAPTURE(BM_StatisticsOfStoredSessionsExported, OnTheLibrary, true, 0)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_StatisticsOfStoredSessionsExported, AsTheBrowserDoes, true, 1)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "SideBySide.h"
-#include "plugins/Webpane/WebpaneApi.h"
+#include "media/WebpaneApi.h"
 #include "plugins/Webpane/tests/FakeWebView.h"
 #include "win32/User.h"
 

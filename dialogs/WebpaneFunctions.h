@@ -1,6 +1,6 @@
 // The web view library's functions as the HTML5 player calls them: one
-// table, over the exports of the library Webpane that the program links,
-// or a test's fake view. A view is the library's opaque handle.
+// table, over the exports of the library Webpane (loaded by name, as
+// media/WebpaneLibrary.h does for every caller), or a test's fake view. A view is the library's opaque handle.
 #pragma once
 
 #include "win32/UserTypes.h"
@@ -39,7 +39,7 @@ struct WebpaneFunctions {
   int (*DeleteView)(WebpaneHandle view);
 };
 
-// The table in use: the one set last, or the linked library's when none
-// is (null sets it back).
+// The table in use: the one set last, or the library's when none is (null
+// sets it back).
 const WebpaneFunctions* Webpane();
 void SetWebpane(const WebpaneFunctions* functions);

@@ -1,6 +1,7 @@
 #include "CVideoStreamBookmark.h"
 
 #include "ExtractVideoId.h"
+#include "WebpaneLibrary.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "mfc/MessageMap.h"
@@ -47,7 +48,7 @@ CVideoStreamBookmark::CVideoStreamBookmark(CWnd* parent, CMediaLibrary* library)
 }
 
 CVideoStreamBookmark::~CVideoStreamBookmark() {
-  if (m_view) QZR_YT_Delete(m_view);
+  if (m_view) WebpaneExports().QZR_YT_Delete(m_view);
 }
 
 CMediaLibrary& CVideoStreamBookmark::Library() const {
@@ -106,9 +107,10 @@ void CVideoStreamBookmark::CreatePage() {
   CreateControlBar(rect);
   CRect client;
   area->GetClientRect(&client);
-  QZR_YT_Create(area->m_hWnd, &m_view, 0, reinterpret_cast<int64_t>(m_hWnd), kPageMessage);
-  QZR_YT_Init(m_view, 0, 0, client.Width(), client.Height(), g_strAppFolder + u"\\yt_template.html");
-  QZR_YT_SetVisible(m_view, TRUE);
+  const WebpaneLibrary& webpane = WebpaneExports();
+  webpane.QZR_YT_Create(area->m_hWnd, &m_view, 0, reinterpret_cast<int64_t>(m_hWnd), kPageMessage);
+  webpane.QZR_YT_Init(m_view, 0, 0, client.Width(), client.Height(), g_strAppFolder + u"\\yt_template.html");
+  webpane.QZR_YT_SetVisible(m_view, TRUE);
 }
 
 void CVideoStreamBookmark::CreateControlBar(const CRect& area) {
@@ -130,11 +132,12 @@ void CVideoStreamBookmark::PlayEntry(const TMediaItem& entry, float position) {
     const CString id = ExtractVideoId(entry.path);
     if (id.IsEmpty() || !m_view) return;
     m_cued = false;
-    QZR_YT_AddVideo(m_view, id);
+    const WebpaneLibrary& webpane = WebpaneExports();
+    webpane.QZR_YT_AddVideo(m_view, id);
     // A page that never reports the video cued must not hold the dialog.
     win32::PumpMessagesUntil([this] { return m_cued; }, kCueWaitMs);
-    QZR_YT_PlayVideo(m_view);
-    QZR_YT_SetVolume(m_view, 100);
+    webpane.QZR_YT_PlayVideo(m_view);
+    webpane.QZR_YT_SetVolume(m_view, 100);
     return;
   }
   if (!m_player.m_hWnd) return;
@@ -153,14 +156,14 @@ void CVideoStreamBookmark::OnVideoSelected(CVideoList*, const TMediaItem& entry)
 void CVideoStreamBookmark::OnPlayButton() {
   if (!m_view) return;
   if (m_playing)
-    QZR_YT_PauseVideo(m_view);
+    WebpaneExports().QZR_YT_PauseVideo(m_view);
   else
-    QZR_YT_PlayVideo(m_view);
+    WebpaneExports().QZR_YT_PlayVideo(m_view);
 }
 
 void CVideoStreamBookmark::OnHScroll(UINT, UINT, CScrollBar* bar) {
   if (!m_view || !bar || bar->m_hWnd != m_slider.m_hWnd) return;
-  QZR_YT_SetPosition(m_view, static_cast<float>(m_slider.GetPos()));
+  WebpaneExports().QZR_YT_SetPosition(m_view, static_cast<float>(m_slider.GetPos()));
 }
 
 void CVideoStreamBookmark::SetTextIfChanged(CWnd& window, const CString& text) {
@@ -204,8 +207,8 @@ LRESULT CVideoStreamBookmark::OnPageMessage(WPARAM event, LPARAM data) {
 void CVideoStreamBookmark::OnOK() {
   if (m_youTube) {
     if (m_view) {
-      QZR_YT_PauseVideo(m_view);
-      QZR_YT_Delete(m_view);
+      WebpaneExports().QZR_YT_PauseVideo(m_view);
+      WebpaneExports().QZR_YT_Delete(m_view);
       m_view = nullptr;
     }
   } else {

@@ -11,7 +11,7 @@
 #include "IVideoListOwner.h"
 #include "RenderEngine/PlayerControl.h"
 #include "VideoBookmarks.h"
-#include "plugins/Webpane/WebpaneApi.h"
+#include "media/WebpaneApi.h"
 #include "mfc/CButton.h"
 #include "mfc/CDialog.h"
 #include "mfc/CSliderCtrl.h"

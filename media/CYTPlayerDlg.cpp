@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "ExtractVideoId.h"
+#include "WebpaneLibrary.h"
 #include "datafiles/Base64.h"
 #include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
+#include "mfc/CScrollBar.h"
 #include "mfc/MessageMap.h"
 #include "win32/DialogTemplate.h"
 #include "win32/GlobalMemory.h"
@@ -95,24 +97,25 @@ BOOL CYTPlayerDlg::OnInitDialog() {
   CWnd* area = GetDlgItem(kPageArea);
   CRect place;
   area->GetClientRect(&place);
-  QZR_YT_Create(area->GetSafeHwnd(), &m_view, 0, reinterpret_cast<intptr_t>(GetSafeHwnd()), WM_YT_PLAYER_EVENT);
-  QZR_YT_Init(m_view, 0, 0, place.Width(), place.Height(), GetProgramFolderText() + _T("\\yt_template.html"));
-  QZR_YT_SetVisible(m_view, TRUE);
+  const WebpaneLibrary& webpane = WebpaneExports();
+  webpane.QZR_YT_Create(area->GetSafeHwnd(), &m_view, 0, reinterpret_cast<intptr_t>(GetSafeHwnd()), WM_YT_PLAYER_EVENT);
+  webpane.QZR_YT_Init(m_view, 0, 0, place.Width(), place.Height(), GetProgramFolderText() + _T("\\yt_template.html"));
+  webpane.QZR_YT_SetVisible(m_view, TRUE);
 
   const CString id = ExtractVideoId(m_entry.path);
   if (id.IsEmpty()) {
-    QZR_YT_Delete(m_view);
+    webpane.QZR_YT_Delete(m_view);
     m_view = nullptr;
     PostMessage(WM_CLOSE);
     m_busy = false;
     ::MessageBox(GetSafeHwnd(), LoadLangString(50003), nullptr, MB_OK);
     return FALSE;
   }
-  QZR_YT_AddVideo(m_view, id);
+  webpane.QZR_YT_AddVideo(m_view, id);
   SetUpSliders();
   m_busy = false;
   win32::PumpMessagesUntil([this] { return m_cued; }, kCueWaitMs);
-  QZR_YT_PlayVideo(m_view);
+  webpane.QZR_YT_PlayVideo(m_view);
   return TRUE;
 }
 
@@ -147,16 +150,16 @@ void CYTPlayerDlg::ShowTimes(int position, int duration) {
 
 void CYTPlayerDlg::OnPlayPause() {
   if (m_playing) {
-    QZR_YT_PauseVideo(m_view);
+    WebpaneExports().QZR_YT_PauseVideo(m_view);
   } else {
-    QZR_YT_PlayVideo(m_view);
+    WebpaneExports().QZR_YT_PlayVideo(m_view);
   }
 }
 
 void CYTPlayerDlg::OnSnapshot() {
   DWORD size = 0;
   BYTE* picture = nullptr;
-  QZR_YT_CapturePreview(m_view, kSnapshotWidth, kSnapshotHeight, 0, &size, &picture);
+  WebpaneExports().QZR_YT_CapturePreview(m_view, kSnapshotWidth, kSnapshotHeight, 0, &size, &picture);
   if (size == 0) return;
   m_entry.thumbnail = CString(Base64().Encode(picture, size).c_str());
   LocalFree(picture);
@@ -166,19 +169,20 @@ void CYTPlayerDlg::OnCloseButton() { EndDialog(IDOK); }
 
 void CYTPlayerDlg::OnHScroll(UINT code, UINT position, CScrollBar* bar) {
   if (bar != nullptr && m_view != nullptr) {
+    const WebpaneLibrary& webpane = WebpaneExports();
     const int value = static_cast<int>(::SendMessage(bar->GetSafeHwnd(), TBM_GETPOS, 0, 0));
     switch (bar->GetDlgCtrlID()) {
       case kPosition:
-        QZR_YT_SetPosition(m_view, static_cast<float>(value));
+        webpane.QZR_YT_SetPosition(m_view, static_cast<float>(value));
         // A seek while paused stays paused.
-        if (!m_playing) QZR_YT_PauseVideo(m_view);
+        if (!m_playing) webpane.QZR_YT_PauseVideo(m_view);
         break;
-      case kVolume: QZR_YT_SetVolume(m_view, value); break;
-      case kSpeed: QZR_YT_SetSpeed(m_view, value); break;
-      case kSize: QZR_YT_SetStretch(m_view, 100 - value); break;
-      case kTunnel: QZR_YT_SetTunnel(m_view, value); break;
-      case kBlur: QZR_YT_SetBlur(m_view, value); break;
-      case kOpacity: QZR_YT_SetOpacity(m_view, value); break;
+      case kVolume: webpane.QZR_YT_SetVolume(m_view, value); break;
+      case kSpeed: webpane.QZR_YT_SetSpeed(m_view, value); break;
+      case kSize: webpane.QZR_YT_SetStretch(m_view, 100 - value); break;
+      case kTunnel: webpane.QZR_YT_SetTunnel(m_view, value); break;
+      case kBlur: webpane.QZR_YT_SetBlur(m_view, value); break;
+      case kOpacity: webpane.QZR_YT_SetOpacity(m_view, value); break;
       default: break;
     }
   }
@@ -190,8 +194,8 @@ void CYTPlayerDlg::OnSize(UINT type, int cx, int cy) {
   if (m_view == nullptr) return;
   const int pageHeight = cy * 3 / 4;
   GetDlgItem(kPageArea)->MoveWindow(0, 0, cx, pageHeight);
-  QZR_YT_SetBounds(m_view, 0, 0, cx, pageHeight);
-  QZR_YT_SetSize(m_view, cx, pageHeight);
+  WebpaneExports().QZR_YT_SetBounds(m_view, 0, 0, cx, pageHeight);
+  WebpaneExports().QZR_YT_SetSize(m_view, cx, pageHeight);
 }
 
 BOOL CYTPlayerDlg::OnSetCursor(CWnd*, UINT, UINT) {
@@ -201,7 +205,7 @@ BOOL CYTPlayerDlg::OnSetCursor(CWnd*, UINT, UINT) {
 
 void CYTPlayerDlg::OnDestroy() {
   // The view lives in the page area's place: it goes before the area does.
-  if (m_view != nullptr) QZR_YT_Delete(m_view);
+  if (m_view != nullptr) WebpaneExports().QZR_YT_Delete(m_view);
   m_view = nullptr;
   CDialog::OnDestroy();
 }
@@ -209,8 +213,8 @@ void CYTPlayerDlg::OnDestroy() {
 LRESULT CYTPlayerDlg::OnPageEvent(WPARAM event, LPARAM data) {
   switch (static_cast<int>(static_cast<INT_PTR>(event))) {
     case kPageEnded:
-      QZR_YT_SetPosition(m_view, 0);
-      QZR_YT_PauseVideo(m_view);
+      WebpaneExports().QZR_YT_SetPosition(m_view, 0);
+      WebpaneExports().QZR_YT_PauseVideo(m_view);
       break;
     case kPagePlaying:
       m_playing = true;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "TMediaItem.h"
-#include "plugins/Webpane/WebpaneApi.h"
+#include "media/WebpaneApi.h"
 #include "mfc/CDialog.h"
 #include "mfc/CSliderCtrl.h"
 

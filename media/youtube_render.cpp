@@ -1,6 +1,7 @@
 #include "youtube_render.h"
 
 #include "ExtractVideoId.h"
+#include "WebpaneLibrary.h"
 #include "datafiles/Folders.h"
 #include "win32/Message.h"
 
@@ -76,7 +77,7 @@ void youtube_render::SetTunnel(float x) {
 }
 
 void youtube_render::SetVolume(float x) {
-  if (!IsClosed() && view) QZR_YT_SetVolume(view, Percent(x));
+  if (!IsClosed() && view) WebpaneExports().QZR_YT_SetVolume(view, Percent(x));
 }
 
 void youtube_render::SetBlur(float x) {
@@ -89,10 +90,11 @@ void youtube_render::SetZoom(float z) {
 
 void youtube_render::InitPage(int left, int top, int right, int bottom) {
   const CString page = PageFile();
-  QZR_YT_Create(GetSafeHwnd(), &view, 0, reinterpret_cast<intptr_t>(GetSafeHwnd()), WM_YT_PAGE_EVENT);
+  const WebpaneLibrary& webpane = WebpaneExports();
+  webpane.QZR_YT_Create(GetSafeHwnd(), &view, 0, reinterpret_cast<intptr_t>(GetSafeHwnd()), WM_YT_PAGE_EVENT);
   // The view fills this window, which stands at the given place itself.
-  init_failed = QZR_YT_Init(view, 0, 0, right - left, bottom - top, page) != 0;
-  QZR_YT_SetVisible(view, TRUE);
+  init_failed = webpane.QZR_YT_Init(view, 0, 0, right - left, bottom - top, page) != 0;
+  webpane.QZR_YT_SetVisible(view, TRUE);
   state.exchange(kPageSetUp);
   SetViewSize(rect.right, rect.bottom);
 }
@@ -103,45 +105,45 @@ void youtube_render::LoadVideo(int index, int start_ms) {
   current_index = index;
   page_ready = false;
   const CString id = ExtractVideoId(CString(videos[index]));
-  QZR_YT_AddVideo(view, id);
+  WebpaneExports().QZR_YT_AddVideo(view, id);
   if (!init_failed) win32::PumpMessagesUntil([this] { return page_ready || !view; }, kCueWaitMs);
   SeekVideo(static_cast<unsigned>(start_ms));
 }
 
 void youtube_render::PlayVideo() {
-  if (!IsClosed() && view) QZR_YT_PlayVideo(view);
+  if (!IsClosed() && view) WebpaneExports().QZR_YT_PlayVideo(view);
 }
 
 void youtube_render::PauseVideo() {
-  if (!IsClosed() && view) QZR_YT_PauseVideo(view);
+  if (!IsClosed() && view) WebpaneExports().QZR_YT_PauseVideo(view);
 }
 
 void youtube_render::SeekVideo(unsigned ms) {
   if (IsClosed() || !view) return;
-  QZR_YT_SetPosition(view, static_cast<float>(ms) / 1000.0f);
-  if (!play_requested) QZR_YT_PauseVideo(view);
+  WebpaneExports().QZR_YT_SetPosition(view, static_cast<float>(ms) / 1000.0f);
+  if (!play_requested) WebpaneExports().QZR_YT_PauseVideo(view);
 }
 
 void youtube_render::SetEffect(int kind, int value) {
   if (!view) return;
   switch (kind) {
-    case 0: QZR_YT_SetOpacity(view, value); break;
-    case 1: QZR_YT_SetTunnel(view, value); break;
-    case 2: QZR_YT_SetBlur(view, value); break;
-    case 3: QZR_YT_SetStretch(view, value); break;
+    case 0: WebpaneExports().QZR_YT_SetOpacity(view, value); break;
+    case 1: WebpaneExports().QZR_YT_SetTunnel(view, value); break;
+    case 2: WebpaneExports().QZR_YT_SetBlur(view, value); break;
+    case 3: WebpaneExports().QZR_YT_SetStretch(view, value); break;
     default: break;
   }
 }
 
 void youtube_render::SetViewSize(int width, int height) {
   if (IsClosed() || !view) return;
-  QZR_YT_SetBounds(view, 0, 0, width, height);
-  QZR_YT_SetSize(view, width, height);
+  WebpaneExports().QZR_YT_SetBounds(view, 0, 0, width, height);
+  WebpaneExports().QZR_YT_SetSize(view, width, height);
 }
 
 void youtube_render::CloseView() {
   state.exchange(kClosed);
-  QZR_YT_Delete(view);
+  WebpaneExports().QZR_YT_Delete(view);
   view = nullptr;
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "RenderEngine/RenderControl.h"
-#include "plugins/Webpane/WebpaneApi.h"
+#include "media/WebpaneApi.h"
 
 namespace qz {
 

@@ -8,7 +8,7 @@
 
 #include "WebpaneView.h"
 #include "com/Activation.h"
-#include "plugins/Webpane/WebpaneApi.h"
+#include "media/WebpaneApi.h"
 #include "win32/GlobalMemory.h"
 #include "win32/Module.h"
 #include "win32/Path.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "plugins/Webpane/WebpaneApi.h"
+#include "media/WebpaneApi.h"
 #include "win32/Message.h"
 #include "win32/Window.h"
 

@@ -64,18 +64,30 @@ inline int ChangedPixels(const display::ScreenCapture& a, const display::ScreenC
 
 // The first pixel of a tool bar picture's colour in the band under the
 // window's menu bar, left to right: where its button is.
-inline std::optional<POINT> ToolBarButton(const Shown& window, COLORREF colour, int fromX = 0, int fromY = 0) {
-  const display::ScreenCapture screen = display::ScreenCapture::Take();
+inline std::optional<POINT> ToolBarButton(const display::ScreenCapture& screen, const Shown& window, COLORREF colour,
+                                          int fromX = 0, int fromY = 0) {
   for (int x = std::max(window.rect.x, fromX); x < window.rect.x + window.rect.width; ++x)
     for (int y = std::max(window.rect.y, fromY); y < window.rect.y + 90; ++y)
       if (screen.At(x, y) == colour) return POINT{x, y};
   return std::nullopt;
 }
 
+inline std::optional<POINT> ToolBarButton(const Shown& window, COLORREF colour, int fromX = 0, int fromY = 0) {
+  return ToolBarButton(display::ScreenCapture::Take(), window, colour, fromX, fromY);
+}
+
 inline constexpr COLORREF kStartGreen = RGB(0, 0x80, 0);
 inline constexpr COLORREF kStopRed = RGB(0xC0, 0, 0);
 // Pause and Freeze are drawn in blue, Pause first.
 inline constexpr COLORREF kButtonBlue = RGB(0, 0x40, 0xC0);
+
+// A replay that has been seen running has come to the recording's end:
+// its Start is enabled again (a disabled button's picture is drawn in
+// paler colours, without the green).
+inline bool AwaitReplayEnd(const Shown& replay) {
+  return AwaitScreen(
+      [&](const display::ScreenCapture& screen) { return ToolBarButton(screen, replay, kStartGreen).has_value(); });
+}
 
 // The live values of an input as an outside reader sees them: the block
 // counter and the input's value; nothing while there is no memory.

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <set>
@@ -93,6 +95,86 @@ struct Shown {
 };
 
 inline bool ClickIn(const Shown& window, POINT at) { return ClickIn(window.rect, at); }
+
+inline std::string XdoLine(const std::string& arguments) {
+  std::string line = testx::XdoOutput(arguments);
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  return line;
+}
+
+// Whether keys typed now reach the window: the X keyboard focus is on it,
+// or the focus follows the pointer (PointerRoot, or the root window, where
+// the server reverts it when a focused window goes) and the pointer is
+// over the window.
+inline bool KeysReach(const Shown& window) {
+  const std::string focus = XdoLine("getwindowfocus -f");
+  if (focus == window.id) return true;
+  const std::string root = XdoLine("search --maxdepth 0 --name ''");
+  if (focus != "1" && focus != root) return false;
+  int x = -1, y = -1;
+  const std::string pointer = XdoLine("getmouselocation");
+  if (std::sscanf(pointer.c_str(), "x:%d y:%d", &x, &y) != 2) return false;
+  return x >= window.rect.x && x < window.rect.x + window.rect.width && y >= window.rect.y &&
+         y < window.rect.y + window.rect.height;
+}
+
+// Keys typed from now on reach the window. The program moves the focus
+// when it has taken a click that activates a window, after the click has
+// gone.
+inline bool AwaitFocus(const Shown& window) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (KeysReach(window)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// The window's picture once it has stopped changing: the same in several
+// captures running (a window paints its controls one after another).
+inline bool AwaitStillPicture(const Shown& window) {
+  const RECT whole{window.rect.x, window.rect.y, window.rect.x + window.rect.width, window.rect.y + window.rect.height};
+  std::optional<display::ScreenCapture> before;
+  int sameRunning = 0;
+  return AwaitScreen([&](const display::ScreenCapture& screen) {
+    bool same = before.has_value();
+    for (LONG y = whole.top; same && y < whole.bottom; ++y)
+      for (LONG x = whole.left; same && x < whole.right; ++x) same = screen.At(x, y) == before->At(x, y);
+    sameRunning = same ? sameRunning + 1 : 0;
+    before = screen;
+    return sameRunning >= 3;
+  });
+}
+
+// ---- Menus from the keyboard ----
+
+// The letter underlined in a menu bar text.
+inline std::string Mnemonic(int text) {
+  const std::string caption = win32::ToUtf8(LoadLangString(text).GetString());
+  const size_t at = caption.find('&');
+  return at == std::string::npos ? std::string(1, char(std::tolower(caption[0])))
+                                 : std::string(1, char(std::tolower(caption[at + 1])));
+}
+
+// A drop-down of the window's menu bar opened from the keyboard, its first
+// item highlighted, then `keys` (xdotool's names, space-separated); done
+// once the menus have closed. Once a menu is up it takes every key in the
+// order typed, wherever the focus is, and opens a submenu as it takes the
+// key that asks for one: the keys go in one stroke.
+inline testing::AssertionResult MenuKeys(const Shown& window, int barText, const std::string& keys) {
+  if (!ClickIn(window, POINT{window.rect.width / 2, 8})) return testing::AssertionFailure() << "no click";
+  if (!AwaitFocus(window)) return testing::AssertionFailure() << "the window did not take the keyboard";
+  if (!testx::Xdo("key alt+" + Mnemonic(barText))) return testing::AssertionFailure() << "no menu key";
+  if (!AwaitWindow("--classname AurelonPopupMenu")) return testing::AssertionFailure() << "no drop-down";
+  if (!testx::Xdo("key " + keys)) return testing::AssertionFailure() << "no keys " << keys;
+  // The drop-downs close before the command's window shows.
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (FindWindowRect("--classname AurelonPopupMenu")) {
+    if (std::chrono::steady_clock::now() > deadline) return testing::AssertionFailure() << "the menu stayed";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return testing::AssertionSuccess();
+}
 
 // Whether the window's caption is the numbered text.
 inline bool HasCaption(const std::string& id, int text) {

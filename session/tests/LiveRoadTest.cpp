@@ -79,6 +79,21 @@ void SaveStep(const std::string& name) { SaveScreen("live-road-" + name + ".png"
 
 std::optional<LiveReading> ReadLiveValues() { return focuslinex::ReadLiveValues(kShownInput, kShownName); }
 
+// The recording's blocks come 16 a second.
+constexpr uint32_t kBlocksPerSecond = 16;
+
+// The live values once the recording holds `blocks` blocks; nothing when it
+// never gets there.
+std::optional<LiveReading> AwaitBlocks(uint32_t blocks) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const auto reading = ReadLiveValues();
+    if (reading && reading->blocks >= blocks) return reading;
+    std::this_thread::sleep_for(20ms);
+  }
+  return std::nullopt;
+}
+
 // ---- The data root, made before the program's first start ----
 
 CString CopyTemplate(const char* name, const fs::path& target) {
@@ -293,25 +308,24 @@ TEST_F(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalks
   // Before the start, Tools and Instrument Connections from the keyboard:
   // the screen's signal flow, its arrows in red, in the diagram dialog;
   // Escape ends it and the session window is back.
-  ASSERT_TRUE(ClickIn(*session, POINT{session->rect.width / 2, 8}));
-  ASSERT_TRUE(Xdo("key alt+h"));
-  std::this_thread::sleep_for(300ms);
-  ASSERT_TRUE(Xdo("key Down Down Down Return"));
+  constexpr int kToolsMenu = 6124;
+  ASSERT_TRUE(MenuKeys(*session, kToolsMenu, "Down Down Down Return"));
   const auto diagram = windows.AwaitNew();
   ASSERT_TRUE(diagram) << "no screen diagram";
-  std::this_thread::sleep_for(1000ms);  // its one-shot layout
-  SaveStep("6-diagram");
-  {
-    const display::ScreenCapture shot = display::ScreenCapture::Take();
+  // Its one-shot layout draws the arrows.
+  int red = 0;
+  AwaitScreen([&](const display::ScreenCapture& shot) {
     const RECT whole = WholeOf(*diagram);
-    int red = 0;
+    red = 0;
     for (LONG y = whole.top; y < whole.bottom; ++y)
       for (LONG x = whole.left; x < whole.right; ++x) red += shot.At(x, y) == RGB(255, 0, 0);
-    EXPECT_GT(red, 50) << "no arrow from the input to the bar it inhibits";
-  }
+    return red > 50;
+  }, 20s);
+  SaveStep("6-diagram");
+  EXPECT_GT(red, 50) << "no arrow from the input to the bar it inhibits";
   // A click on the empty diagram gives it the keyboard.
   ASSERT_TRUE(ClickIn(*diagram, POINT{diagram->rect.width / 2, diagram->rect.height / 2}));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(AwaitFocus(*diagram)) << "the diagram did not take the keyboard";
   ASSERT_TRUE(Xdo("key Escape"));
   ASSERT_TRUE(windows.AwaitGone(*diagram)) << "Escape did not end the diagram";
 
@@ -324,7 +338,7 @@ TEST_F(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalks
 
   // Recording: both instruments move, and an outside reader of the live
   // values sees the simulator's wave go up and down.
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(AwaitBlocks(1)) << "the recording did not start";
   const display::ScreenCapture early = display::ScreenCapture::Take();
   const RECT bar = AreaOf(early, kBarBackground, WholeOf(*session));
   const RECT line = AreaOf(early, kLineBackground, WholeOf(*session));
@@ -335,10 +349,16 @@ TEST_F(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalks
   int readings = 0;
   // The bar shows the wave's present value, which comes back every period:
   // it is compared at several moments, not one that may fall a whole
-  // period later.
-  int barChange = 0;
-  for (int i = 0; i < 30; ++i, std::this_thread::sleep_for(75ms)) {
-    if (i % 7 == 6) barChange = std::max(barChange, ChangedPixels(early, display::ScreenCapture::Take(), bar));
+  // period later. The readings go on until the wave has shown both sides
+  // of zero and both instruments have moved.
+  int barChange = 0, lineChange = 0;
+  const auto sampledUntil = std::chrono::steady_clock::now() + kPatience;
+  for (int i = 0; std::chrono::steady_clock::now() < sampledUntil; ++i, std::this_thread::sleep_for(75ms)) {
+    if (i % 7 == 6) {
+      const display::ScreenCapture shot = display::ScreenCapture::Take();
+      barChange = std::max(barChange, ChangedPixels(early, shot, bar));
+      lineChange = std::max(lineChange, ChangedPixels(early, shot, line));
+    }
     const auto reading = ReadLiveValues();
     if (!reading) continue;
     EXPECT_EQ(reading->state, acq::kLiveRunning);
@@ -346,6 +366,9 @@ TEST_F(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalks
     lastBlocks = reading->blocks;
     lowest = std::min(lowest, reading->value);
     highest = std::max(highest, reading->value);
+    if (readings >= 10 && lastBlocks > firstBlocks && lowest < 0.0f && highest > 0.0f && barChange > 50 &&
+        lineChange > 50)
+      break;
   }
   EXPECT_GE(readings, 10) << "the live values did not show the session's input";
   EXPECT_GT(lastBlocks, firstBlocks);
@@ -354,7 +377,7 @@ TEST_F(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalks
   const display::ScreenCapture later = display::ScreenCapture::Take();
   SaveStep("7-recording");
   EXPECT_GT(std::max(barChange, ChangedPixels(early, later, bar)), 50) << "the bar graph stood still";
-  EXPECT_GT(ChangedPixels(early, later, line), 50) << "the line graph stood still";
+  EXPECT_GT(std::max(lineChange, ChangedPixels(early, later, line)), 50) << "the line graph stood still";
 
   // Freeze, clicked, holds the line graph while the recording goes on;
   // clicked again, the graph moves on.
@@ -365,27 +388,44 @@ TEST_F(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalks
   ASSERT_TRUE(pauseButton) << "no Pause button";
   const auto freezeButton = ToolBarButton(*session, kButtonBlue, pauseButton->x + 16, stopFirst->y - 8);
   ASSERT_TRUE(freezeButton) << "no Freeze button";
+  // The freeze has taken hold once the graph stood still over a quarter
+  // second of recording; it is held over half a second more.
   ASSERT_TRUE(ClickAt(freezeButton->x, freezeButton->y));
-  std::this_thread::sleep_for(500ms);
-  const display::ScreenCapture frozen = display::ScreenCapture::Take();
-  const auto frozenReading = ReadLiveValues();
-  std::this_thread::sleep_for(700ms);
+  std::optional<display::ScreenCapture> frozen;
+  std::optional<LiveReading> frozenReading;
+  const auto freezeDeadline = std::chrono::steady_clock::now() + kPatience;
+  while (!frozen && std::chrono::steady_clock::now() < freezeDeadline) {
+    const display::ScreenCapture before = display::ScreenCapture::Take();
+    const auto reading = ReadLiveValues();
+    ASSERT_TRUE(reading) << "the live values went";
+    const auto quarterLater = AwaitBlocks(reading->blocks + kBlocksPerSecond / 4);
+    ASSERT_TRUE(quarterLater) << "the recording stopped with the freeze";
+    display::ScreenCapture after = display::ScreenCapture::Take();
+    if (ChangedPixels(before, after, line) < 20) {
+      frozen = std::move(after);
+      frozenReading = quarterLater;
+    }
+  }
+  ASSERT_TRUE(frozen) << "the line graph never stood still";
+  const auto frozenLater = AwaitBlocks(frozenReading->blocks + kBlocksPerSecond / 2);
   const display::ScreenCapture stillFrozen = display::ScreenCapture::Take();
-  const auto frozenLater = ReadLiveValues();
   SaveStep("7-frozen");
-  EXPECT_LT(ChangedPixels(frozen, stillFrozen, line), 20) << "the frozen line graph moved";
-  ASSERT_TRUE(frozenReading && frozenLater);
+  EXPECT_LT(ChangedPixels(*frozen, stillFrozen, line), 20) << "the frozen line graph moved";
+  ASSERT_TRUE(frozenLater);
   EXPECT_GT(frozenLater->blocks, frozenReading->blocks) << "the recording stopped with the freeze";
   ASSERT_TRUE(ClickAt(freezeButton->x, freezeButton->y));
-  std::this_thread::sleep_for(700ms);
-  EXPECT_GT(ChangedPixels(stillFrozen, display::ScreenCapture::Take(), line), 50) << "the line graph stayed frozen";
+  const auto thawed = [&](const display::ScreenCapture& shot) { return ChangedPixels(stillFrozen, shot, line) > 50; };
+  EXPECT_TRUE(AwaitScreen(thawed, 20s)) << "the line graph stayed frozen";
 
   // Space, pressed on the keyboard, marks the recording; the status bar
   // shows the marker's label.
+  const auto marked = ReadLiveValues();
+  ASSERT_TRUE(marked) << "the live values went";
   ASSERT_TRUE(Xdo("key space"));
-  // A little more recording, then Stop with a full save and a description
-  // typed into the notes.
-  std::this_thread::sleep_for(1500ms);
+  // A little more recording (half a second past the marker, four seconds
+  // in all), then Stop with a full save and a description typed into the
+  // notes.
+  ASSERT_TRUE(AwaitBlocks(std::max(marked->blocks + kBlocksPerSecond / 2, 4 * kBlocksPerSecond)));
   ASSERT_TRUE(StopWithFullSave(windows, *session));
   const auto notes = windows.AwaitNew();
   ASSERT_TRUE(notes) << "no session notes";
@@ -406,16 +446,20 @@ TEST_F(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalks
   SaveStep("11-replay");
   const auto replayStart = ToolBarButton(*replay, kStartGreen);
   ASSERT_TRUE(replayStart) << "no Start button in the replay";
-  ASSERT_TRUE(ClickAt(replayStart->x, replayStart->y));
-  std::this_thread::sleep_for(1000ms);
   const display::ScreenCapture replayEarly = display::ScreenCapture::Take();
-  std::this_thread::sleep_for(700ms);
-  const display::ScreenCapture replayLater = display::ScreenCapture::Take();
-  SaveStep("12-replaying");
+  ASSERT_TRUE(ClickAt(replayStart->x, replayStart->y));
   const RECT replayLine = AreaOf(replayEarly, kLineBackground, WholeOf(*replay));
   ASSERT_LT(replayLine.left, replayLine.right) << "no line graph in the replay";
+  display::ScreenCapture replayLater;
+  AwaitScreen([&](const display::ScreenCapture& shot) {
+    replayLater = shot;
+    return ChangedPixels(replayEarly, shot, replayLine) > 50;
+  }, 20s);
+  SaveStep("12-replaying");
   EXPECT_GT(ChangedPixels(replayEarly, replayLater, replayLine), 50) << "the replay stood still";
-  std::this_thread::sleep_for(5s);  // the recording's end
+  const bool ended = AwaitReplayEnd(*replay);
+  if (!ended) SaveStep("12-no-end");
+  ASSERT_TRUE(ended) << "the replay did not reach the recording's end";
 
   // Closed, no other session, and the program ends.
   ASSERT_TRUE(CloseReplay(windows, *replay));
@@ -586,14 +630,16 @@ TEST_F(LiveRoad, ACameraIsRecordedWithTheSessionAndItsVideoFollowsTheReplay) {
   ASSERT_TRUE(session) << "no session window";
 
   // Start: the camera records and its picture shows in the instrument, red
-  // and then, four seconds into the clip, blue; a few seconds more.
+  // and then, four seconds into the clip, blue; two seconds more.
   const auto startButton = ToolBarButton(*session, kStartGreen);
   ASSERT_TRUE(startButton) << "no Start button";
   ASSERT_TRUE(ClickAt(startButton->x, startButton->y));
   ASSERT_TRUE(ShowsClip(*session, true)) << "the camera's picture does not show";
   SaveScreen("camera-road-2-recording.png");
   ASSERT_TRUE(ShowsClip(*session, false)) << "the camera's picture stood still";
-  std::this_thread::sleep_for(6s);
+  const auto blue = ReadLiveValues();
+  ASSERT_TRUE(blue) << "no live values of the recording";
+  ASSERT_TRUE(AwaitBlocks(blue->blocks + 2 * kBlocksPerSecond));
 
   // A full save that keeps the video (question 2071, Yes), empty notes,
   // then a replay.
@@ -614,8 +660,8 @@ TEST_F(LiveRoad, ACameraIsRecordedWithTheSessionAndItsVideoFollowsTheReplay) {
   ASSERT_TRUE(replay) << "no replay window";
 
   // Before Start the instrument shows its place mat. The replay's camera
-  // video at the start of the recording is the clip's red; seven seconds
-  // of replay later it is its blue.
+  // video at the start of the recording is the clip's red; within seven
+  // seconds of replay it is its blue, the red gone.
   const display::ScreenCapture before = display::ScreenCapture::Take();
   EXPECT_LT(ClipPixels(before, *replay, true) + ClipPixels(before, *replay, false), 50)
       << "a picture before the replay started";
@@ -626,12 +672,17 @@ TEST_F(LiveRoad, ACameraIsRecordedWithTheSessionAndItsVideoFollowsTheReplay) {
   EXPECT_TRUE(ShowsClip(*replay, true)) << "the replay does not show the video's start";
   SaveScreen("camera-road-4-replay-start.png");
   EXPECT_LT(std::chrono::steady_clock::now() - started, 4s) << "the video's start came late";
-  std::this_thread::sleep_until(started + 7s);
-  const display::ScreenCapture later = display::ScreenCapture::Take();
+  display::ScreenCapture later;
+  const auto blueBy =
+      std::chrono::duration_cast<std::chrono::milliseconds>(started + 7s - std::chrono::steady_clock::now());
+  AwaitScreen([&](const display::ScreenCapture& shot) {
+    later = shot;
+    return ClipPixels(shot, *replay, false) > kMovieWidth * kMovieHeight / 8 && ClipPixels(shot, *replay, true) < 50;
+  }, blueBy);
   SaveScreen("camera-road-5-replay-later.png");
   EXPECT_GT(ClipPixels(later, *replay, false), kMovieWidth * kMovieHeight / 8) << "the video did not follow the replay";
   EXPECT_LT(ClipPixels(later, *replay, true), 50);
-  std::this_thread::sleep_for(6s);  // the recording's end
+  ASSERT_TRUE(AwaitReplayEnd(*replay)) << "the replay did not reach the recording's end";
 
   ASSERT_TRUE(CloseReplay(windows, *replay));
   ASSERT_TRUE(ExitProgram(program));

@@ -9,11 +9,9 @@
 // each picture box is probed for its traces.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <chrono>
 #include <iostream>
 #include <fstream>
-#include <sstream>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -216,41 +214,14 @@ void WriteClients(const fs::path& root) {
     r.RRChannelSetFileName = kSet;
     r.RRScreenNumber = 1;
     r.RRScreen1FileName = kScreenName;
+    // The file-names hint of the program's start is asked for: the walk
+    // answers it, rather than guessing whether it will come.
+    r.NotShowFileNamesPopup = TRUE;
+    r.ShowFileNames = FALSE;
   });
 }
 
 // ---- Walking the program ----
-
-// The letter underlined in a menu bar text.
-std::string Mnemonic(int text) {
-  const std::string caption = win32::ToUtf8(LoadLangString(text).GetString());
-  const size_t at = caption.find('&');
-  return at == std::string::npos ? std::string(1, char(std::tolower(caption[0])))
-                                 : std::string(1, char(std::tolower(caption[at + 1])));
-}
-
-// A drop-down of the session window's menu bar opened from the keyboard, its
-// first item highlighted, then `keys`.
-testing::AssertionResult MenuKeys(const Shown& session, int barText, const std::string& keys) {
-  if (!ClickIn(session, POINT{session.rect.width / 2, 8})) return testing::AssertionFailure() << "no click";
-  std::this_thread::sleep_for(200ms);
-  if (!Xdo("key alt+" + Mnemonic(barText))) return testing::AssertionFailure() << "no menu key";
-  if (!AwaitWindow("--classname AurelonPopupMenu")) return testing::AssertionFailure() << "no drop-down";
-  for (std::istringstream words(keys); !words.eof();) {
-    std::string key;
-    words >> key;
-    if (key.empty()) continue;
-    if (!Xdo("key " + key)) return testing::AssertionFailure() << "no key " << key;
-    std::this_thread::sleep_for(120ms);
-  }
-  // The drop-downs close before the command's window shows.
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (FindWindowRect("--classname AurelonPopupMenu")) {
-    if (std::chrono::steady_clock::now() > deadline) return testing::AssertionFailure() << "the menu stayed";
-    std::this_thread::sleep_for(50ms);
-  }
-  return testing::AssertionSuccess();
-}
 
 constexpr int kOptionsMenu = 445, kSessionMenu = 433;
 
@@ -269,8 +240,7 @@ testing::AssertionResult AskForReport(const Shown& session) {
 
 // Whether a check box of the dialog shows its tick: dark pixels inside its
 // square, at the control's left.
-bool Ticked(const Shown& dialog, const RECT& box) {
-  const display::ScreenCapture screen = display::ScreenCapture::Take();
+bool Ticked(const display::ScreenCapture& screen, const Shown& dialog, const RECT& box) {
   const int top = (box.top + box.bottom) / 2 - 4;
   int dark = 0;
   for (int y = top; y < top + 8; ++y)
@@ -287,21 +257,27 @@ bool Ticked(const Shown& dialog, const RECT& box) {
 testing::AssertionResult ChooseEverySection(ProgramWindows& windows, const std::string& step) {
   const auto dialog = windows.AwaitNew();
   if (!dialog) return testing::AssertionFailure() << "no report options";
-  std::this_thread::sleep_for(300ms);
+  // The ticks are read off the dialog once it has painted them all.
+  if (!AwaitStillPicture(*dialog)) return testing::AssertionFailure() << "the report options never settled";
   const TemplatePlaces places(CPrintSession::IDD);
   for (int id : {CPrintSession::kNotesId, CPrintSession::kStatisticsId, CPrintSession::kMarkersId,
                  CPrintSession::kGraphsId, CPrintSession::kHistogramsId, CPrintSession::kSeaId,
                  CPrintSession::kLissajousId}) {
     const RECT box = places.Item(id);
-    if (Ticked(*dialog, box)) continue;
+    const auto ticked = [&](const display::ScreenCapture& screen) { return Ticked(screen, *dialog, box); };
+    if (ticked(display::ScreenCapture::Take())) continue;
     if (!ClickIn(*dialog, POINT{box.left + 6, (box.top + box.bottom) / 2}))
       return testing::AssertionFailure() << "no click on " << id;
-    std::this_thread::sleep_for(100ms);
+    // A box that is offered shows its tick; the statistics stay unticked
+    // (a disabled box), which the first wait below would only prolong.
+    if (id != CPrintSession::kStatisticsId) AwaitScreen(ticked, 10s);
   }
   SaveStep(step + "-options");
+  const display::ScreenCapture chosen = display::ScreenCapture::Take();
   for (int id : {CPrintSession::kNotesId, CPrintSession::kMarkersId, CPrintSession::kGraphsId,
                  CPrintSession::kHistogramsId, CPrintSession::kSeaId, CPrintSession::kLissajousId})
-    if (!Ticked(*dialog, places.Item(id))) return testing::AssertionFailure() << "section " << id << " not ticked";
+    if (!Ticked(chosen, *dialog, places.Item(id)))
+      return testing::AssertionFailure() << "section " << id << " not ticked";
   if (!ClickIn(*dialog, places.Centre(IDOK))) return testing::AssertionFailure() << "no click on OK";
   if (!windows.AwaitGone(*dialog)) return testing::AssertionFailure() << "the options stayed";
   return testing::AssertionSuccess();
@@ -347,8 +323,7 @@ TEST(ReportRoad, AScriptSessionIsReportedInEachOutputKindThroughTheMenuAndTheOpt
   testx::ChildProcess program(AURELON_FOCUSLINE);
   ProgramWindows windows(program.Pid());
   ASSERT_TRUE(WaitForLauncher(std::chrono::steady_clock::now(), kPatience));
-  std::this_thread::sleep_for(500ms);
-  if (HintShown(display::ScreenCapture::Take())) ASSERT_TRUE(DismissFileNamesHint(true));
+  ASSERT_TRUE(DismissFileNamesHint(true));
   windows.KnowAllShown();
   SaveStep("1-launcher");
 
@@ -380,7 +355,7 @@ TEST(ReportRoad, AScriptSessionIsReportedInEachOutputKindThroughTheMenuAndTheOpt
   const auto session = windows.AwaitNew();
   if (!session) SaveStep("4-no-session");
   ASSERT_TRUE(session) << "no review window";
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(AwaitStillPicture(*session)) << "the review window never settled";
   SaveStep("4-review");
 
   struct Output {
@@ -396,7 +371,6 @@ TEST(ReportRoad, AScriptSessionIsReportedInEachOutputKindThroughTheMenuAndTheOpt
     SCOPED_TRACE(output.opened);
     fs::remove(opener.Record());
     ASSERT_TRUE(ChooseOutputKind(*session, output.kind));
-    std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(AskForReport(*session));
     ASSERT_TRUE(ChooseEverySection(windows, std::string("5-") + output.name));
     const std::string opened = AwaitOpened(opener);

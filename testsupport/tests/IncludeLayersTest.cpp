@@ -78,12 +78,14 @@ std::string Listed(const std::vector<UpwardLink>& found) {
 TEST(LinkLayers, TheBuildLinksOnlyDownward) {
   const auto order = ReadFolderLayers(kSourceDir / "cmake" / "FolderLayers.txt");
   const auto targets = ReadTargetLinks(AURELON_TARGET_LINKS);
-  // The list is the build's: the libraries the web video code links are in it.
+  // The list is the build's: the libraries the web video code links are in
+  // it, and the web view library, a folder above, is not among them.
   const auto media = std::find_if(targets.begin(), targets.end(), [](const TargetLinks& t) { return t.name == "media"; });
   ASSERT_NE(media, targets.end()) << AURELON_TARGET_LINKS;
   EXPECT_EQ(media->folder, "media");
   EXPECT_FALSE(media->free);
-  EXPECT_NE(std::find(media->links.begin(), media->links.end(), "Webpane"), media->links.end());
+  EXPECT_NE(std::find(media->links.begin(), media->links.end(), "RenderEngine"), media->links.end());
+  EXPECT_EQ(std::find(media->links.begin(), media->links.end(), "Webpane"), media->links.end());
   EXPECT_EQ(Listed(FindUpwardLinks(targets, order)), "") << "Links against the folder order of cmake/FolderLayers.txt";
 }
 

@@ -11,7 +11,7 @@
 #include "display/ScreenCapture.h"
 #include "instruments/CAVIInstrument.h"
 #include "instruments/InstrumentRows.h"
-#include "plugins/Webpane/WebpaneApi.h"
+#include "media/WebpaneApi.h"
 #include "win32/Message.h"
 
 namespace {

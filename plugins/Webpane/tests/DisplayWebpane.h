@@ -12,7 +12,7 @@
 #include "TempDir.h"
 #include "XvfbServer.h"
 #include "display/DisplayHost.h"
-#include "plugins/Webpane/WebpaneApi.h"
+#include "media/WebpaneApi.h"
 #include "win32/Message.h"
 #include "win32/Path.h"
 #include "win32/User.h"

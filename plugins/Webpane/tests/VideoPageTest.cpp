@@ -7,7 +7,7 @@
 
 #include "EventWindow.h"
 #include "FakeWebView.h"
-#include "plugins/Webpane/WebpaneApi.h"
+#include "media/WebpaneApi.h"
 #include "win32/GlobalMemory.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "FakeWebView.h"
-#include "plugins/Webpane/WebpaneApi.h"
+#include "media/WebpaneApi.h"
 #include "win32/Message.h"
 #include "win32/Module.h"
 #include "win32/Path.h"

@@ -1,11 +1,13 @@
-// The exports of the web view library Webpane, which the main program links:
-// a web page in a child window's place, driven by page scripts, whose web
-// messages come back as posted window messages. The library's folder sits
-// below media/ and dialogs/, whose web video renderer, player and page
-// functions call them. Every export answers a 64-bit status word whose low half is
-// 0; the high half carries a result where the export says so (StatusOf
-// reads it). A view that could not be made (no display host) answers as
-// one that is not ready: scripts are refused at once, captures are empty.
+// The exports of the web view library Webpane: a web page in a child
+// window's place, driven by page scripts, whose web messages come back as
+// posted window messages. The library (plugins/Webpane) defines them; the
+// web video renderer, the players and the HTML5 page functions of this
+// folder and of dialogs/ sit below it and reach them by name at run time
+// through WebpaneExports() (WebpaneLibrary.h), never by linking it. Every
+// export answers a 64-bit status word whose low half is 0; the high half
+// carries a result where the export says so (StatusOf reads it). A view
+// that could not be made (no display host) answers as one that is not
+// ready: scripts are refused at once, captures are empty.
 // The exports keep fixed ordinals (the library's AurelonOrdinalTable);
 // four pairs share one entry: Release and YT_GetPosition, DeleteView and
 // YT_Delete, SetBGColor and YT_WEBPANE_SetBGColor, SetBounds and
