@@ -507,7 +507,7 @@ TEST_F(DisplayReviewEditing, EachInstrumentsSubmenuOpensTheSettingsOfTheChosenCh
     ASSERT_EQ(GetMenuState(menu, c.command, MF_BYCOMMAND) & MF_GRAYED, 0u);
     const POINT at = CentreOf(instrument.m_hWnd);
     std::u16string chosen;
-    bool picked = false, highlighted = false;
+    bool picked = false, highlighted = false, closed = false;
     PlayUser([&] {
       picked = PickFromContextMenu(at, menu, path, std::string("review_submenu_") + c.what);
       const HWND editor = picked ? AwaitSettingsEditor() : nullptr;
@@ -526,12 +526,15 @@ TEST_F(DisplayReviewEditing, EachInstrumentsSubmenuOpensTheSettingsOfTheChosenCh
         highlighted = ScreenShows(probe, [&](COLORREF colour) { return colour == selected; });
       }
       Shot(std::string("review_settings_editor_") + c.what);
-      ClickAt(CentreOf(GetDlgItem(editor, IDCANCEL)));
-      if (!Await([&]() -> HWND { return IsWindowVisible(editor) ? nullptr : frame->m_hWnd; })) CloseWhatIsLeft();
+      // "Cerrar", with nothing changed.
+      ClickAt(CentreOf(GetDlgItem(editor, IDOK)));
+      closed = Await([&]() -> HWND { return IsWindowVisible(editor) ? nullptr : frame->m_hWnd; }) != nullptr;
+      if (!closed) CloseWhatIsLeft();
     });
     EXPECT_TRUE(picked) << "the menu, its submenu and the entry showed";
     EXPECT_EQ(chosen, c.row);
     EXPECT_TRUE(highlighted) << "the chosen row shows selected";
+    EXPECT_TRUE(closed) << "the editor closed with its button";
   }
 }
 
@@ -573,7 +576,7 @@ TEST_F(DisplayReviewEditing, TheBulkDeletesAskOnTheScreenAndActOnlyOnYes) {
       ASSERT_FALSE(path.empty());
       ASSERT_EQ(GetMenuState(menu, c.command, MF_BYCOMMAND) & MF_GRAYED, 0u);
       const CString question = LoadLangString(c.question);
-      bool asked = false, shown = false;
+      bool asked = false, shown = false, answered = false;
       PlayUser([&] {
         if (!PickFromContextMenu(CentreOf(graph.m_hWnd), menu, path, std::string("review_delete_") + c.what))
           return CloseWhatIsLeft();
@@ -596,10 +599,12 @@ TEST_F(DisplayReviewEditing, TheBulkDeletesAskOnTheScreenAndActOnlyOnYes) {
         shown = letters > 30;
         Shot(std::string("review_delete_question_") + c.what);
         ClickAt(CentreOf(GetDlgItem(box, answer)));
-        if (!Await([&]() -> HWND { return IsWindowVisible(box) ? nullptr : frame->m_hWnd; })) CloseWhatIsLeft();
+        answered = Await([&]() -> HWND { return IsWindowVisible(box) ? nullptr : frame->m_hWnd; }) != nullptr;
+        if (!answered) CloseWhatIsLeft();
       });
       EXPECT_TRUE(asked) << "the box of the question";
       EXPECT_TRUE(shown) << "its text on the screen";
+      EXPECT_TRUE(answered) << "the box went with the button's click";
       EXPECT_EQ(CountUserEventMarkers(), yes ? c.userEventsOnYes : 1);
       EXPECT_EQ(CountAreaEntryMarkers(), yes ? c.areasOnYes : 1);
       EXPECT_EQ(GetSessionSegmentList().GetCount(), yes ? c.rejectionsOnYes : 2);
