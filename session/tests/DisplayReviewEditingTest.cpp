@@ -22,8 +22,8 @@
 #include "SessionWindowSupport.h"
 #include "SimulatorRecording.h"
 #include "TempDir.h"
-#include "TestSet.h"
 #include "XvfbServer.h"
+#include "acquisition/CDBChannelSet.h"
 #include "acquisition/CVirtChannel.h"
 #include "acquisition/ChannelSetInstance.h"
 #include "datafiles/DataFileTrailers.h"
@@ -31,6 +31,7 @@
 #include "datafiles/SessionEventStore.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/SettingsColumns.h"
+#include "datafiles/TVirtChannelSettings.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/ScreenRecords.h"
@@ -230,12 +231,6 @@ void CloseWhatIsLeft() {
 
 // ---- The session ----
 
-TVirtChannelSettings SettingsOf(int algorithm) {
-  TVirtChannelSettings block = NewVirtChannelSettings();
-  if (algorithm == 5) block.Coefficient1 = 0.0f;  // input 1 above input 2
-  return block;
-}
-
 struct Computed {
   int number;
   int algorithm;
@@ -313,12 +308,12 @@ class DisplayReviewEditing : public ::testing::Test {
         r.Description = c.description;
       });
       fixture::AddRow<CRecAlgSettings>(setPath, [&](CRecAlgSettings& r) {
-        CopyNumericSettingsColumns(SettingsOf(c.algorithm), r);
+        CopyNumericSettingsColumns(NewVirtChannelSettings(), r);
         r.VChannelNumber = short(c.number);
         r.SettingGroup = BYTE(c.group);
       });
       fixture::AddRow<CRecVCSettings>(workingPath, [&](CRecVCSettings& r) {
-        CopyNumericSettingsColumns(SettingsOf(c.algorithm), r);
+        CopyNumericSettingsColumns(NewVirtChannelSettings(), r);
         r.VChannelNumber = short(c.number);
         r.AlgorithmID = BYTE(c.algorithm);
         r.SettingGroup = BYTE(c.group);
@@ -400,7 +395,7 @@ class DisplayReviewEditing : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(set));
     for (const Computed& c : kComputed) {
       auto channel = std::make_unique<CVirtChannel>(uint32_t(c.number), uint32_t(c.algorithm), c.input1, c.input2,
-                                                    std::make_unique<TVirtChannelSettings>(SettingsOf(c.algorithm)),
+                                                    std::make_unique<TVirtChannelSettings>(NewVirtChannelSettings()),
                                                     c.description, int16_t(2048), 0);
       ASSERT_TRUE(set.AddVirtChannel(channel));
     }
