@@ -5,8 +5,9 @@
 // instrument's context menu; its virtual-channel submenu lists the
 // instrument's computed inputs, and the entry picked opens the settings
 // editor on that channel. The line graph's bulk deletes ask their question
-// in a box on the screen and act only when it is answered Yes. Screenshots
-// are kept in the renders folder.
+// in a box on the screen and act only when it is answered Yes. Before a
+// session starts, the DVD instrument's submenu does the same for its
+// inputs. Screenshots are kept in the renders folder.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -43,6 +44,8 @@
 #include "display/ScreenCapture.h"
 #include "gdi/MenuLook.h"
 #include "gdi/MessageBoxLook.h"
+#include "instruments/BooleanInputs.h"
+#include "instruments/CDVDInstrument.h"
 #include "instruments/CFFTInstrument.h"
 #include "instruments/CHistogramInstrument.h"
 #include "instruments/CLinegraphInstrument.h"
@@ -389,9 +392,39 @@ class DisplayReviewEditing : public ::testing::Test {
     });
   }
 
+  // A second screen: the DVD instrument, its picture size following the
+  // comparison.
+  void WriteDvdScreen() {
+    const CString path = Copy("Screens.emp", "Screens/Session/Dvd.scr");
+    fixture::AddRow<CRecScreenInfo>(path, [](CRecScreenInfo& r) {
+      r.Description = u"DVD";
+      r.Right = 820;
+      r.Bottom = 540;
+    }, true);
+    fixture::AddRow<CRecControlInfo>(path, [](CRecControlInfo& r) {
+      r.ControlID = 1;
+      r.Type = BYTE(CDVDInstrument::kType);
+      r.Left = 40;
+      r.Top = 40;
+      r.Width = 320;
+      r.Height = 240;
+    });
+    fixture::AddRow<CRecDVDInstrument>(path, [](CRecDVDInstrument& r) {
+      r.ControlID = 1;
+      r.SizeActionSource = BooleanInput::kChannelSource;
+      r.ChannelSizeNumber = kAbove;
+      r.SizeStepValue = 1;
+    });
+    ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, path, true));
+  }
+
   // The review of the recording, as the session window opens one, shown
   // on a private X server.
-  void OpenReview() {
+  void OpenReview() { OpenSession(kSessionReview, u"Main.scr", 3); }
+
+  // The session window of that mode showing the screen with its number of
+  // instruments; a review reads the recording first.
+  void OpenSession(int mode, const char16_t* screen, size_t instruments) {
     ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(set));
     for (const Computed& c : kComputed) {
       auto channel = std::make_unique<CVirtChannel>(uint32_t(c.number), uint32_t(c.algorithm), c.input1, c.input2,
@@ -406,19 +439,22 @@ class DisplayReviewEditing : public ::testing::Test {
     ASSERT_TRUE(set.SetDeliveryRate(set.blockRate));
     BindSessionChannelSet(&set);
     g_bHasEditableSettings = true;
-    TheReviewState().sessionMode = kSessionReview;
+    const bool review = mode == kSessionReview;
+    TheReviewState().sessionMode = mode;
     TheReviewState().sessionLength = kSeconds;
-    frame = NewSessionWindow(kSessionReview, true);
+    frame = NewSessionWindow(mode, true);
     ASSERT_TRUE(frame->Create(nullptr, u"Session"));
     frame->MoveWindow(0, 0, 820, 600);
     frame->m_nScreenCount = 1;
     frame->m_nCurrentScreen = 1;
-    frame->m_strScreenFiles[0] = u"Main.scr";
-    ASSERT_TRUE(frame->BuildReviewToolBar());
+    frame->m_strScreenFiles[0] = screen;
+    if (review) ASSERT_TRUE(frame->BuildReviewToolBar());
     ASSERT_TRUE(frame->ShowCurrentScreen(false));
-    ASSERT_EQ(frame->Instruments().size(), 3u);
-    ASSERT_TRUE(frame->ReadRecordingForReview(kSeconds));
-    frame->SetInstrumentsTimeRange(0, kSeconds);
+    ASSERT_EQ(frame->Instruments().size(), instruments);
+    if (review) {
+      ASSERT_TRUE(frame->ReadRecordingForReview(kSeconds));
+      frame->SetInstrumentsTimeRange(0, kSeconds);
+    }
     // On the screen from here: until now a box the review did not expect
     // would have failed the test instead of waiting for a user.
     ASSERT_EQ(display::StartDisplayHost(), "");
@@ -438,7 +474,51 @@ class DisplayReviewEditing : public ::testing::Test {
       return graph->BuildContextMenu(loaded, client);
     }
     if (auto* spectrum = dynamic_cast<CFFTInstrument*>(&instrument)) return spectrum->BuildContextMenu(loaded);
+    if (auto* dvd = dynamic_cast<CDVDInstrument*>(&instrument)) return dvd->BuildContextMenu(loaded);
     return static_cast<CHistogramInstrument&>(instrument).BuildContextMenu(loaded);
+  }
+
+  // The user right-clicks the instrument and picks the entry of its
+  // virtual-channel submenu that gives `command`; the settings editor shows
+  // with `row` (the channel's label) chosen and closes with its button.
+  void ExpectEntryOpensTheEditorOn(CInstrument& instrument, UINT command, const std::u16string& row,
+                                   const std::string& what) {
+    CMenu loaded;
+    const HMENU menu = MenuOf(instrument, loaded);
+    ASSERT_NE(menu, nullptr);
+    const std::vector<int> path = PathTo(menu, command);
+    ASSERT_EQ(path.size(), 2u) << "the entry lies in the submenu";
+    ASSERT_EQ(GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    const POINT at = CentreOf(instrument.m_hWnd);
+    std::u16string chosen;
+    bool picked = false, highlighted = false, closed = false;
+    PlayUser([&] {
+      picked = PickFromContextMenu(at, menu, path, std::string("submenu_") + what);
+      const HWND editor = picked ? AwaitSettingsEditor() : nullptr;
+      if (!editor) return CloseWhatIsLeft();
+      const HWND list = GetDlgItem(editor, CVCSettings::kList);
+      chosen = SelectedRow(list);
+      // The chosen row is drawn selected on the screen.
+      const int shown = static_cast<int>(SendMessage(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
+      RECT item{LVIR_BOUNDS, 0, 0, 0};
+      if (shown >= 0 && SendMessage(list, LVM_GETITEMRECT, WPARAM(shown), reinterpret_cast<LPARAM>(&item))) {
+        // In the description's column, past the row's focus frame and
+        // its number.
+        POINT probe{item.left + 120, (item.top + item.bottom) / 2};
+        ClientToScreen(list, &probe);
+        const COLORREF selected = GetSysColor(COLOR_HIGHLIGHT);
+        highlighted = ScreenShows(probe, [&](COLORREF colour) { return colour == selected; });
+      }
+      Shot(std::string("settings_editor_") + what);
+      // "Cerrar", with nothing changed.
+      ClickAt(CentreOf(GetDlgItem(editor, IDOK)));
+      closed = Await([&]() -> HWND { return IsWindowVisible(editor) ? nullptr : frame->m_hWnd; }) != nullptr;
+      if (!closed) CloseWhatIsLeft();
+    });
+    EXPECT_TRUE(picked) << "the menu, its submenu and the entry showed";
+    EXPECT_EQ(chosen, row);
+    EXPECT_TRUE(highlighted) << "the chosen row shows selected";
+    EXPECT_TRUE(closed) << "the editor closed with its button";
   }
 
   // Dispatches this thread's messages until `done`, at most a minute.
@@ -493,43 +573,7 @@ TEST_F(DisplayReviewEditing, EachInstrumentsSubmenuOpensTheSettingsOfTheChosenCh
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    CInstrument& instrument = Instrument(c.instrument);
-    CMenu loaded;
-    const HMENU menu = MenuOf(instrument, loaded);
-    ASSERT_NE(menu, nullptr);
-    const std::vector<int> path = PathTo(menu, c.command);
-    ASSERT_EQ(path.size(), 2u) << "the entry lies in the submenu";
-    ASSERT_EQ(GetMenuState(menu, c.command, MF_BYCOMMAND) & MF_GRAYED, 0u);
-    const POINT at = CentreOf(instrument.m_hWnd);
-    std::u16string chosen;
-    bool picked = false, highlighted = false, closed = false;
-    PlayUser([&] {
-      picked = PickFromContextMenu(at, menu, path, std::string("review_submenu_") + c.what);
-      const HWND editor = picked ? AwaitSettingsEditor() : nullptr;
-      if (!editor) return CloseWhatIsLeft();
-      const HWND list = GetDlgItem(editor, CVCSettings::kList);
-      chosen = SelectedRow(list);
-      // The chosen row is drawn selected on the screen.
-      const int row = static_cast<int>(SendMessage(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
-      RECT item{LVIR_BOUNDS, 0, 0, 0};
-      if (row >= 0 && SendMessage(list, LVM_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&item))) {
-        // In the description's column, past the row's focus frame and
-        // its number.
-        POINT probe{item.left + 120, (item.top + item.bottom) / 2};
-        ClientToScreen(list, &probe);
-        const COLORREF selected = GetSysColor(COLOR_HIGHLIGHT);
-        highlighted = ScreenShows(probe, [&](COLORREF colour) { return colour == selected; });
-      }
-      Shot(std::string("review_settings_editor_") + c.what);
-      // "Cerrar", with nothing changed.
-      ClickAt(CentreOf(GetDlgItem(editor, IDOK)));
-      closed = Await([&]() -> HWND { return IsWindowVisible(editor) ? nullptr : frame->m_hWnd; }) != nullptr;
-      if (!closed) CloseWhatIsLeft();
-    });
-    EXPECT_TRUE(picked) << "the menu, its submenu and the entry showed";
-    EXPECT_EQ(chosen, c.row);
-    EXPECT_TRUE(highlighted) << "the chosen row shows selected";
-    EXPECT_TRUE(closed) << "the editor closed with its button";
+    ExpectEntryOpensTheEditorOn(Instrument(c.instrument), c.command, c.row, c.what);
   }
 }
 
@@ -604,6 +648,16 @@ TEST_F(DisplayReviewEditing, TheBulkDeletesAskOnTheScreenAndActOnlyOnYes) {
       EXPECT_EQ(CountAreaEntryMarkers(), yes ? c.areasOnYes : 1);
       EXPECT_EQ(GetSessionSegmentList().GetCount(), yes ? c.rejectionsOnYes : 2);
     }
+}
+
+// Before a session starts, the DVD instrument's submenu has an entry for
+// each input that follows a computed channel; the entry of one in a
+// setting group opens that channel's settings.
+TEST_F(DisplayReviewEditing, BeforeTheStartTheDvdInstrumentsEntryOpensItsInputsChannel) {
+  ASSERT_NO_FATAL_FAILURE(WriteDvdScreen());
+  ASSERT_NO_FATAL_FAILURE(OpenSession(kSessionLive, u"Dvd.scr", 1));
+  ExpectEntryOpensTheEditorOn(Instrument(1), CDVDInstrument::kFirstVirtualSettings + int(CDVDInstrument::kSize), u"V 4",
+                              "dvd_picture_size");
 }
 
 }  // namespace displayreviewediting
