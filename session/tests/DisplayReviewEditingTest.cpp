@@ -453,6 +453,7 @@ class DisplayReviewEditing : public ::testing::Test {
     ASSERT_EQ(frame->Instruments().size(), instruments);
     if (review) {
       ASSERT_TRUE(frame->ReadRecordingForReview(kSeconds));
+      frame->SetReviewTime(kSeconds / 2, false);
       frame->SetInstrumentsTimeRange(0, kSeconds);
     }
     // On the screen from here: until now a box the review did not expect
