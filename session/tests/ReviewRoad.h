@@ -1,0 +1,184 @@
+// The steps of a user's road through a recorded session in the real
+// Focusline, as the walks share them: the session picked in the client
+// browser and opened for review, the review window's drop-downs driven from
+// the keyboard, the text report's output kind and sections chosen, and what
+// the desktop opener was asked to open.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "FocuslineWalk.h"
+#include "RecordingOpener.h"
+#include "clients/CMainDatabaseDlg.h"
+#include "reports/CPrintSession.h"
+#include "review/CReviewSet.h"
+#include "review/CScreenPreviewList.h"
+#include "review/CSelectReviewScreens.h"
+
+namespace focuslinex {
+
+// The letter underlined in a menu bar text.
+inline std::string Mnemonic(int text) {
+  const std::string caption = win32::ToUtf8(LoadLangString(text).GetString());
+  const size_t at = caption.find('&');
+  return at == std::string::npos ? std::string(1, char(std::tolower(caption[0])))
+                                 : std::string(1, char(std::tolower(caption[at + 1])));
+}
+
+// A drop-down of the session window's menu bar opened from the keyboard, its
+// first item highlighted, then `keys`.
+inline testing::AssertionResult MenuKeys(const Shown& session, int barText, const std::string& keys) {
+  using namespace std::chrono_literals;
+  if (!ClickIn(session, POINT{session.rect.width / 2, 8})) return testing::AssertionFailure() << "no click";
+  std::this_thread::sleep_for(200ms);
+  if (!testx::Xdo("key alt+" + Mnemonic(barText))) return testing::AssertionFailure() << "no menu key";
+  if (!AwaitWindow("--classname AurelonPopupMenu")) return testing::AssertionFailure() << "no drop-down";
+  for (std::istringstream words(keys); !words.eof();) {
+    std::string key;
+    words >> key;
+    if (key.empty()) continue;
+    if (!testx::Xdo("key " + key)) return testing::AssertionFailure() << "no key " << key;
+    std::this_thread::sleep_for(120ms);
+  }
+  // The drop-downs close before the command's window shows.
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (FindWindowRect("--classname AurelonPopupMenu")) {
+    if (std::chrono::steady_clock::now() > deadline) return testing::AssertionFailure() << "the menu stayed";
+    std::this_thread::sleep_for(50ms);
+  }
+  return testing::AssertionSuccess();
+}
+
+inline constexpr int kOptionsMenu = 445, kSessionMenu = 433;
+
+// Options, Text Report Options (its last item), then the kind (0 HTML, 1
+// PDF, 2 Word).
+inline testing::AssertionResult ChooseOutputKind(const Shown& session, int kind) {
+  std::string keys = "Down Down Down Down Down Down Down Down Down Right";
+  for (int i = 0; i < kind; ++i) keys += " Down";
+  return MenuKeys(session, kOptionsMenu, keys + " Return");
+}
+
+// Session, Text Report: the review's Session menu holds Session Info,
+// Notes, Sensor Locations, HRV Report, Text Report.
+inline testing::AssertionResult AskForReport(const Shown& session) {
+  return MenuKeys(session, kSessionMenu, "Down Down Down Down Return");
+}
+
+// Whether a check box of the dialog shows its tick: dark pixels inside its
+// square, at the control's left.
+inline bool Ticked(const Shown& dialog, const RECT& box) {
+  const display::ScreenCapture screen = display::ScreenCapture::Take();
+  const int top = (box.top + box.bottom) / 2 - 4;
+  int dark = 0;
+  for (int y = top; y < top + 8; ++y)
+    for (int x = box.left + 3; x < box.left + 11; ++x) {
+      const COLORREF c = screen.At(dialog.rect.x + x, dialog.rect.y + y);
+      dark += GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80;
+    }
+  return dark >= 4;
+}
+
+// Every section the report options offer ticked (the choices of the last
+// report are kept), then Generate. The statistics are offered only for a
+// script with statistics items.
+inline testing::AssertionResult ChooseEverySection(ProgramWindows& windows, const std::string& shot) {
+  using namespace std::chrono_literals;
+  const auto dialog = windows.AwaitNew();
+  if (!dialog) return testing::AssertionFailure() << "no report options";
+  std::this_thread::sleep_for(300ms);
+  const TemplatePlaces places(CPrintSession::IDD);
+  for (int id : {CPrintSession::kNotesId, CPrintSession::kStatisticsId, CPrintSession::kMarkersId,
+                 CPrintSession::kGraphsId, CPrintSession::kHistogramsId, CPrintSession::kSeaId,
+                 CPrintSession::kLissajousId}) {
+    const RECT box = places.Item(id);
+    if (Ticked(*dialog, box)) continue;
+    if (!ClickIn(*dialog, POINT{box.left + 6, (box.top + box.bottom) / 2}))
+      return testing::AssertionFailure() << "no click on " << id;
+    std::this_thread::sleep_for(100ms);
+  }
+  SaveScreen(shot);
+  for (int id : {CPrintSession::kNotesId, CPrintSession::kMarkersId, CPrintSession::kGraphsId,
+                 CPrintSession::kHistogramsId, CPrintSession::kSeaId, CPrintSession::kLissajousId})
+    if (!Ticked(*dialog, places.Item(id))) return testing::AssertionFailure() << "section " << id << " not ticked";
+  if (!ClickIn(*dialog, places.Centre(IDOK))) return testing::AssertionFailure() << "no click on OK";
+  if (!windows.AwaitGone(*dialog)) return testing::AssertionFailure() << "the options stayed";
+  return testing::AssertionSuccess();
+}
+
+// What the opener was handed, once it has been.
+inline std::string AwaitOpened(const RecordingOpener& opener) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < deadline && !std::filesystem::exists(opener.Record()))
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return opener.Arguments();
+}
+
+// The first screen of the channel set taken as the review screen, in the
+// review set's screen selection.
+inline testing::AssertionResult ChooseFirstReviewScreen(ProgramWindows& windows, const Shown& reviewSet) {
+  if (!ClickIn(reviewSet, TemplatePlaces(CReviewSet::IDD).Centre(CReviewSet::kSelectScreens)))
+    return testing::AssertionFailure() << "no click on the screen selection";
+  const auto selection = windows.AwaitNew();
+  if (!selection) return testing::AssertionFailure() << "no screen selection";
+  if (testing::AssertionResult picked = PickFirstRow(*selection, CSelectReviewScreens::IDD, CScreenPreviewList::kListId);
+      !picked)
+    return picked;
+  if (!ClickIn(*selection, TemplatePlaces(CSelectReviewScreens::IDD).Centre(IDOK)) || !windows.AwaitGone(*selection))
+    return testing::AssertionFailure() << "the screen selection stayed";
+  return testing::AssertionSuccess();
+}
+
+// The launcher's client browser: the last client is chosen, her first
+// session is picked; Review / Report, and the review set as the session
+// left it (or, for a session reviewed the first time, with the channel
+// set's first screen chosen), open the review window. The browser's places
+// lie below its menu bar, which its template lacks.
+inline std::optional<Shown> OpenReviewFromBrowser(ProgramWindows& windows, const std::string& shots,
+                                                  bool chooseScreen = false) {
+  const POINT database = kButtonFaces[3];
+  if (!ClickAt(database.x + 20, database.y)) return std::nullopt;
+  const auto browser = windows.AwaitNew();
+  EXPECT_TRUE(browser) << "no browser";
+  if (!browser) return std::nullopt;
+  SaveScreen(shots + "browser.png");
+  const TemplatePlaces browserPlaces(CMainDatabaseDlg::IDD);
+  const int menuBar = GetSystemMetrics(SM_CYMENU);
+  POINT sessionRow = browserPlaces.Inside(CMainDatabaseDlg::kSessionList, 30, 28);
+  sessionRow.y += menuBar;
+  if (!ClickIn(*browser, sessionRow)) return std::nullopt;
+  // Review / Report comes alive with the session's row picked.
+  RECT reviewButton = browserPlaces.Item(CMainDatabaseDlg::kReviewReport);
+  OffsetRect(&reviewButton, 0, menuBar);
+  const bool picked = AwaitScreen(
+      [&](const display::ScreenCapture& screen) { return ShowsText(screen, *browser, reviewButton); },
+      std::chrono::seconds(10));
+  SaveScreen(shots + "session-picked.png");
+  EXPECT_TRUE(picked) << "Review / Report stayed disabled";
+  if (!picked) return std::nullopt;
+  if (!ClickIn(*browser, POINT{(reviewButton.left + reviewButton.right) / 2, (reviewButton.top + reviewButton.bottom) / 2}))
+    return std::nullopt;
+  const auto reviewSet = windows.AwaitNew();
+  EXPECT_TRUE(reviewSet) << "no review set";
+  if (!reviewSet) return std::nullopt;
+  SaveScreen(shots + "review-set.png");
+  if (chooseScreen) {
+    const testing::AssertionResult chosen = ChooseFirstReviewScreen(windows, *reviewSet);
+    EXPECT_TRUE(chosen);
+    if (!chosen) return std::nullopt;
+  }
+  if (!ClickIn(*reviewSet, TemplatePlaces(CReviewSet::IDD).Centre(IDOK))) return std::nullopt;
+  auto session = windows.AwaitNew();
+  EXPECT_TRUE(session) << "no review window";
+  return session;
+}
+
+}  // namespace focuslinex
