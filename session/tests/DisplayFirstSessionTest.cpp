@@ -183,7 +183,9 @@ TEST_F(DisplayFirstSession, ANewUsersFirstSessionRunsFromTheStarterContentToItsR
     fs::remove(opener.Record());
     ASSERT_TRUE(ChooseOutputKind(*review, kind));
     ASSERT_TRUE(AskForReport(*review));
-    ASSERT_TRUE(ChooseEverySection(windows, "first-session-8-options-" + std::to_string(kind) + ".png"));
+    // An open-display session without markers offers its notes and graphs.
+    ASSERT_TRUE(ChooseEverySection(windows, "first-session-8-options-" + std::to_string(kind) + ".png",
+                                   {CPrintSession::kNotesId, CPrintSession::kGraphsId}));
     const std::string opened = AwaitOpened(opener);
     SaveStep("9-report-" + std::to_string(kind));
     ASSERT_NE(opened.find(name), std::string::npos) << opened;

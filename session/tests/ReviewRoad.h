@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "FocuslineWalk.h"
 #include "RecordingOpener.h"
@@ -59,10 +60,11 @@ inline testing::AssertionResult MenuKeys(const Shown& session, int barText, cons
 
 inline constexpr int kOptionsMenu = 445, kSessionMenu = 433;
 
-// Options, Text Report Options (its last item), then the kind (0 HTML, 1
-// PDF, 2 Word).
+// Options, Text Report Options (its last item, reached upwards: what the
+// menu holds above it depends on the session and the machine), then the
+// kind (0 HTML, 1 PDF, 2 Word).
 inline testing::AssertionResult ChooseOutputKind(const Shown& session, int kind) {
-  std::string keys = "Down Down Down Down Down Down Down Down Down Right";
+  std::string keys = "Up Right";
   for (int i = 0; i < kind; ++i) keys += " Down";
   return MenuKeys(session, kOptionsMenu, keys + " Return");
 }
@@ -87,10 +89,19 @@ inline bool Ticked(const Shown& dialog, const RECT& box) {
   return dark >= 4;
 }
 
+// The report sections of a script session with markers: the statistics
+// are offered only for a script with statistics items, the markers only
+// where the session has some, the pictures other than graphs only where
+// the screens hold their instruments.
+inline const std::vector<int> kScriptSessionSections = {CPrintSession::kNotesId, CPrintSession::kMarkersId,
+                                                        CPrintSession::kGraphsId, CPrintSession::kHistogramsId,
+                                                        CPrintSession::kSeaId, CPrintSession::kLissajousId};
+
 // Every section the report options offer ticked (the choices of the last
-// report are kept), then Generate. The statistics are offered only for a
-// script with statistics items.
-inline testing::AssertionResult ChooseEverySection(ProgramWindows& windows, const std::string& shot) {
+// report are kept), then Generate; the sections expected to be offered
+// must show their ticks.
+inline testing::AssertionResult ChooseEverySection(ProgramWindows& windows, const std::string& shot,
+                                                   const std::vector<int>& offered = kScriptSessionSections) {
   using namespace std::chrono_literals;
   const auto dialog = windows.AwaitNew();
   if (!dialog) return testing::AssertionFailure() << "no report options";
@@ -106,8 +117,7 @@ inline testing::AssertionResult ChooseEverySection(ProgramWindows& windows, cons
     std::this_thread::sleep_for(100ms);
   }
   SaveScreen(shot);
-  for (int id : {CPrintSession::kNotesId, CPrintSession::kMarkersId, CPrintSession::kGraphsId,
-                 CPrintSession::kHistogramsId, CPrintSession::kSeaId, CPrintSession::kLissajousId})
+  for (int id : offered)
     if (!Ticked(*dialog, places.Item(id))) return testing::AssertionFailure() << "section " << id << " not ticked";
   if (!ClickIn(*dialog, places.Centre(IDOK))) return testing::AssertionFailure() << "no click on OK";
   if (!windows.AwaitGone(*dialog)) return testing::AssertionFailure() << "the options stayed";
