@@ -64,17 +64,15 @@ class DisplayFirstSession : public ::testing::Test {
   ScopedEnvironment environment;
 };
 
-
-// The line graphs' face on the starter screens, and their first input's
-// trace.
+// The line graphs' face on the starter screens.
 constexpr COLORREF kLineFace = RGB(245, 250, 255);
-constexpr COLORREF kFirstTrace = RGB(30, 80, 200);
 constexpr auto kRecording = std::chrono::seconds(20);
 // The line graphs turn a page every ten seconds: a look before the second
 // page ends.
 constexpr auto kLastLook = std::chrono::seconds(18);
 
-// The pixels of the trace's blue inside an area.
+// The pixels of the first input's trace inside an area: its blue, with the
+// shades the line's edges take on the face.
 int TracePixels(const display::ScreenCapture& screen, RECT area) {
   int count = 0;
   for (LONG y = area.top; y < area.bottom; ++y)
@@ -87,8 +85,7 @@ int TracePixels(const display::ScreenCapture& screen, RECT area) {
 
 // The first line graph of the window: the upper of the screen's two.
 RECT FirstLineGraph(const display::ScreenCapture& screen, const Shown& window) {
-  RECT whole = WholeOf(window);
-  const RECT both = AreaOf(screen, kLineFace, whole);
+  const RECT both = AreaOf(screen, kLineFace, WholeOf(window));
   return RECT{both.left, both.top, both.right, both.top + (both.bottom - both.top) / 2 - 10};
 }
 
