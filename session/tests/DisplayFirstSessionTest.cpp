@@ -174,6 +174,24 @@ TEST_F(DisplayFirstSession, ANewUsersFirstSessionRunsFromTheStarterContentToItsR
   SaveStep("7-review");
   EXPECT_TRUE(traced) << "the review's line graph is empty";
 
+  // The whole session's statistics, from the statistics button's drop-down
+  // (its bars are the tool bar's first red): no channel is chosen for
+  // statistics yet in a first session, and the program says there are none
+  // instead of an empty table; its OK leaves the review as it was.
+  {
+    const auto bars = ToolBarButton(*review, kStopRed);
+    ASSERT_TRUE(bars) << "no statistics button";
+    ASSERT_TRUE(ClickAt(bars->x, bars->y));
+    ASSERT_TRUE(AwaitWindow("--classname AurelonPopupMenu")) << "no statistics drop-down";
+    ASSERT_TRUE(Xdo("key Down Return"));
+    const auto none = windows.AwaitNew();
+    ASSERT_TRUE(none) << "neither statistics nor a message";
+    SaveStep("7-no-statistics");
+    EXPECT_TRUE(HasCaption(*none, 102)) << "not the program's message";
+    ASSERT_TRUE(ClickIn(*none, MessageBoxButton(*none, 0, 1)));
+    ASSERT_TRUE(windows.AwaitGone(*none));
+  }
+
   // A report in each output kind, written and handed to the opener.
   for (const auto& [kind, name] : {std::pair{0, "REPORT.HTML"}, {1, "REPORT.PDF"}, {2, "SessionReport.docx"}}) {
     SCOPED_TRACE(name);
