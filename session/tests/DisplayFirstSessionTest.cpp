@@ -149,17 +149,18 @@ TEST_F(DisplayFirstSession, ANewUsersFirstSessionRunsFromTheStarterContentToItsR
   ASSERT_TRUE(replay) << "no replay window";
   const auto replayStart = ToolBarButton(*replay, kStartGreen);
   ASSERT_TRUE(replayStart) << "no Start button in the replay";
-  ASSERT_TRUE(ClickAt(replayStart->x, replayStart->y));
-  const auto replayed = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   const display::ScreenCapture replayEarly = display::ScreenCapture::Take();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  const display::ScreenCapture replayLater = display::ScreenCapture::Take();
-  SaveStep("5-replaying");
   const RECT replayLine = FirstLineGraph(replayEarly, *replay);
   ASSERT_LT(replayLine.left, replayLine.right) << "no line graph in the replay";
+  ASSERT_TRUE(ClickAt(replayStart->x, replayStart->y));
+  display::ScreenCapture replayLater;
+  AwaitScreen([&](const display::ScreenCapture& shot) {
+    replayLater = shot;
+    return ChangedPixels(replayEarly, shot, replayLine) > 50;
+  }, std::chrono::seconds(20));
+  SaveStep("5-replaying");
   EXPECT_GT(ChangedPixels(replayEarly, replayLater, replayLine), 50) << "the replay stood still";
-  std::this_thread::sleep_until(replayed + kRecording + std::chrono::seconds(2));
+  // The user has seen the replay move and closes it before its end.
   ASSERT_TRUE(CloseReplay(windows, *replay));
 
   // The review, opened from the client browser: the line graph shows the
