@@ -7,10 +7,10 @@
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
 #include "db/CADORecordset.h"
+#include "designer/DesignerHelp.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/settings/SettingsCanvas.h"
 #include "dialogs/DialogItems.h"
-#include "dialogs/DialogParts.h"
 #include "gdi/Gdi.h"
 #include "instruments/CInstrument.h"
 #include "instruments/TemplateCurve.h"
@@ -133,6 +133,10 @@ SettingsCanvas& RefusingCanvas() {
 }
 
 }  // namespace
+
+BEGIN_MESSAGE_MAP(CSingleGraphSettings, CDialog)
+  ON_MESSAGE(WM_HELP, &CSingleGraphSettings::OnHelpRequest)
+END_MESSAGE_MAP()
 
 CSingleGraphSettings::CSingleGraphSettings(CWnd* owner, SingleGraphValues& values, SettingsCanvas* canvas)
     : CDialog(IDD, owner), m_values(values), m_canvas(canvas ? canvas : &RefusingCanvas()) {
@@ -493,6 +497,10 @@ bool CSingleGraphSettings::CheckTemplateRelativity(const CString& name) {
     }
   }
   return true;
+}
+
+LRESULT CSingleGraphSettings::OnHelpRequest(WPARAM, LPARAM request) {
+  return OpenDesignerHelpTopic(m_hWnd, request, kHelpContext);
 }
 
 BOOL CSingleGraphSettings::OnCommand(WPARAM wParam, LPARAM lParam) {

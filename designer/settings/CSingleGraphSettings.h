@@ -55,6 +55,8 @@ class CSingleGraphSettings : public CDialog {
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnOK() override;
+  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
 
  private:
   void ApplyTexts();
