@@ -121,10 +121,6 @@ void RegisterSingleGraphTemplate() {
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(S::IDD), std::move(dialog));
 }
 
-void SetPanelsmithTexts(CWnd& dialog, std::initializer_list<std::pair<int, int>> controlTexts) {
-  for (const auto& [id, text] : controlTexts) dialog.SetDlgItemText(id, PanelsmithText(text));
-}
-
 COLORREF ButtonFace() { return static_cast<COLORREF>(GetSysColor(COLOR_BTNFACE)); }
 
 SettingsCanvas& RefusingCanvas() {
