@@ -9,6 +9,7 @@
 #include "db/CADORecordset.h"
 #include "designer/DesignerHelp.h"
 #include "designer/PanelsmithTexts.h"
+#include "designer/settings/RadioGroup.h"
 #include "designer/settings/SettingsCanvas.h"
 #include "dialogs/DialogItems.h"
 #include "gdi/Gdi.h"
@@ -314,8 +315,8 @@ void CSingleGraphSettings::ShowValues() {
   CheckRadioButton(kColorNone, kColorThreshold, kColorNone + v.colorChange);
   if (v.dampingOn) SetValue(kDamping, v.dampingPeriod);
   else SetValue(kDamping, 0.0);
-  CheckRadioButton(kFirstOrientation, kSecondOrientation,
-                   (v.ownerType == V::kGrowingShape ? v.shape == 1 : v.horizontal) ? kSecondOrientation
+  CheckRadioOf(*this, {kFirstOrientation, kSecondOrientation},
+               (v.ownerType == V::kGrowingShape ? v.shape == 1 : v.horizontal) ? kSecondOrientation
                                                                                     : kFirstOrientation);
   CheckRadioButton(kProportional, kInverse, v.direction == 1 ? kInverse : kProportional);
   m_borderSpin.SetPos32(v.borderWidth);

@@ -135,9 +135,12 @@ TEST_F(DesignerSingleGraphSettings, EachOwnerTypeShowsItsOwnControlsAndThreshold
   for (const Expected& e : table) {
     SCOPED_TRACE(e.type);
     V values = Owner(e.type);
+    values.horizontal = true;
+    values.shape = 1;
     std::vector<std::u16string> boxes;
     Run(values, [&](HWND d, S&) {
           EXPECT_EQ(ComboCount(d, S::kThresholdType), e.thresholdTypes);
+          if (e.orientation) EXPECT_EQ(IsDlgButtonChecked(d, S::kSecondOrientation), BST_CHECKED) << "horizontal, or an ellipse";
           EXPECT_EQ(Visible(d, S::kConstantRange), e.lineParts);
           EXPECT_EQ(Visible(d, S::kTemplate), e.lineParts);
           EXPECT_EQ(Visible(d, S::kLineSpin), e.lineParts);

@@ -1,7 +1,8 @@
 // The dialogs of the value instruments' design-time halves: the child
-// bar's parent choice.
+// bar's parent choice and the percentage instrument's settings.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "DesignerFixture.h"
 #include "DialogDriving.h"
 #include "designer/settings/CBarChildSettings.h"
+#include "designer/settings/CPercentageSettings.h"
 #include "designer/settings/SettingsCanvas.h"
 #include "instruments/tests/ScreenSupport.h"
 #include "mfc/CComboBox.h"
@@ -105,6 +107,130 @@ TEST_F(DesignerValueInstruments, AChildBarWithoutAnEarlierCandidateCannotBeConfi
             IDCANCEL);
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_EQ(dialog.m_parentId, 0);
+}
+
+// The inhibiting sources of a percentage instrument, and the names the
+// canvas knows.
+class PercentageCanvas : public SettingsCanvas {
+ public:
+  void FillSourceCombo(CComboBox& combo, int, bool channels, bool none) override {
+    askedChannels = channels;
+    if (none) combo.SetItemData(combo.AddString(u"None"), 0);
+    combo.SetItemData(combo.AddString(u"Pulse bar"), 3);
+    combo.SetItemData(combo.AddString(u"* EMG"), CPercentageSettings::kChannelSource | 105);
+  }
+  bool IsInstrumentNameUnique(int, const CString& name) override { return name.CompareNoCase(u"Other") != 0; }
+  void BroadcastSourceRenamed(int, const CString& name) override { renamedTo.push_back(name.GetString()); }
+  bool askedChannels = false;
+  std::vector<std::u16string> renamedTo;
+};
+
+TEST_F(DesignerValueInstruments, ThePercentageSettingsCheckInOrderAndWriteOnlyAfterEveryCheck) {
+  using P = CPercentageSettings;
+  using PV = PercentageValues;
+  auto type = [](HWND d, int id, const char16_t* text) { testsupport::SetItem(d, id, text); };
+  auto choose = [](HWND d, int id, int index) {
+    SendDlgItemMessage(d, id, CB_SETCURSEL, index, 0);
+    SendMessage(d, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), 0);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(PV&)> start;
+    std::function<void(HWND)> drive;
+    const char16_t* refusal;  // the start of the box's text; null: accepted
+    std::function<void(const PV&)> check;
+  } cases[] = {
+      {"-5 without bipolar", nullptr, [&](HWND d) { type(d, P::kMinimum, u"-5"); }, u"The scale's Minimum value is negative", nullptr},
+      {"-5 with bipolar", nullptr,
+       [&](HWND d) { type(d, P::kMinimum, u"-5"); CheckDlgButton(d, P::kBipolar, BST_CHECKED); }, nullptr,
+       [](const PV& v) { EXPECT_EQ(v.yMinimum, -5.0); EXPECT_TRUE(v.twoPolarity); }},
+      {"equal limits", nullptr, [&](HWND d) { type(d, P::kMinimum, u"10"); type(d, P::kMaximum, u"10"); },
+       u"Set the scale's maximum", nullptr},
+      {"delta beyond 100000", [](PV& v) { v.calculationType = PV::kThreshold; },
+       [&](HWND d) { type(d, P::kDelta, u"100001"); }, u"For Threshold Delta", nullptr},
+      {"target above 100", [](PV& v) { v.calculationType = PV::kThreshold; },
+       [&](HWND d) { type(d, P::kTarget, u"101"); }, u"For Percentage Target", nullptr},
+      {"damping 0.05", nullptr, [&](HWND d) { type(d, P::kDamping, u"0.05"); },
+       u"For Time Period enter a positive number, not less than 0.1 and not greater than 300.0.", nullptr},
+      {"a new name, then a refused damping", nullptr,
+       [&](HWND d) { type(d, P::kName, u"Fresh"); type(d, P::kDamping, u"0.05"); }, u"For Time Period", nullptr},
+      {"another instrument's name", nullptr, [&](HWND d) { type(d, P::kName, u"other"); }, u"An instrument with this",
+       nullptr},
+      {"damping 0 switches it off", [](PV& v) { v.dampingOn = true; v.dampingPeriod = 4; },
+       [&](HWND d) { type(d, P::kDamping, u"0"); }, nullptr, [](const PV& v) { EXPECT_FALSE(v.dampingOn); }},
+      {"back to percentage calculation",
+       [](PV& v) {
+         v.calculationType = PV::kThreshold;
+         v.targetValue = 70;
+         v.deltaThreshold = 2;
+         v.period = 10;
+         v.levels = 3;
+         v.movement = PV::kAutomaticJump;
+       },
+       [](HWND d) { CheckRadioButton(d, P::kPercentage, P::kThreshold, P::kPercentage); ClickButton(d, P::kPercentage); },
+       nullptr,
+       [](const PV& v) {
+         EXPECT_EQ(v.calculationType, PV::kPercentage);
+         EXPECT_EQ(v.targetValue, 0.0);
+         EXPECT_EQ(v.deltaThreshold, 0.0);
+         EXPECT_EQ(v.period, 0.0);
+         EXPECT_EQ(v.levels, 0);
+       }},
+      {"a 45 s window", [](PV& v) { v.slidingWindow = 45; },
+       [](HWND d) { EXPECT_EQ(IsDlgButtonChecked(d, P::kLongWindow), BST_CHECKED); }, nullptr,
+       [](const PV& v) { EXPECT_EQ(v.slidingWindow, 60.0); }},
+      {"inhibited by a channel", nullptr,
+       [&](HWND d) {
+         choose(d, P::kInhibit, 2);
+         EXPECT_TRUE(testsupport::Enabled(d, P::kColorInhibit));
+       },
+       nullptr,
+       [](const PV& v) {
+         EXPECT_EQ(v.inhibitName, u"* EMG");
+         EXPECT_EQ(v.inhibitId, 105);
+         EXPECT_TRUE(v.inhibitByChannel);
+       }},
+      {"no inhibit any more", [](PV& v) { v.inhibitName = u"Pulse bar"; v.inhibitId = 3; v.colorChange = PV::kColorInhibit; },
+       [&](HWND d) {
+         choose(d, P::kInhibit, 0);
+         EXPECT_FALSE(testsupport::Enabled(d, P::kColorInhibit));
+       },
+       nullptr,
+       [](const PV& v) {
+         EXPECT_EQ(v.colorChange, PV::kColorNone);
+         EXPECT_TRUE(v.inhibitName.IsEmpty());
+         EXPECT_EQ(v.inhibitId, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PercentageCanvas canvas;
+    PV values;
+    values.controlId = 8;
+    values.name = u"Share";
+    if (c.start) c.start(values);
+    const PV before = values;
+    P dialog(nullptr, values, &canvas);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    std::vector<std::u16string> boxes;
+    const INT_PTR result = testsupport::RunDriven(
+        responder, dialog, P::IDD, [&](HWND d) { c.drive(d); ClickButton(d, IDOK); }, boxes);
+    EXPECT_TRUE(canvas.askedChannels);
+    if (!c.refusal) {
+      EXPECT_EQ(result, IDOK);
+      EXPECT_TRUE(boxes.empty());
+      c.check(values);
+      continue;
+    }
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].substr(0, std::u16string(c.refusal).size()), c.refusal);
+    EXPECT_EQ(values.name, before.name);
+    EXPECT_EQ(values.yMinimum, before.yMinimum);
+    EXPECT_EQ(values.dampingOn, before.dampingOn);
+    EXPECT_TRUE(canvas.renamedTo.empty()) << "no rename before every check passed";
+  }
 }
 
 }  // namespace
