@@ -1,5 +1,6 @@
-// The dialogs of the value instruments' design-time halves: the child
-// bar's parent choice and the percentage instrument's settings.
+// The value instruments on the canvas, and the dialogs of their
+// design-time halves: the child bar's parent choice and the percentage
+// instrument's settings.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,11 +9,14 @@
 #include <vector>
 
 #include "DesignerFixture.h"
+#include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "designer/design_time/CBargraphInstrument.h"
 #include "designer/settings/CBarChildSettings.h"
 #include "designer/settings/CPercentageSettings.h"
 #include "designer/settings/SettingsCanvas.h"
 #include "instruments/tests/ScreenSupport.h"
+#include "instruments/ReviewState.h"
 #include "mfc/CComboBox.h"
 
 using namespace designertest;
@@ -38,7 +42,12 @@ class ScreenSources : public SettingsCanvas {
 
 class DesignerValueInstruments : public ::testing::Test {
  protected:
-  void SetUp() override { LoadDesignerTexts(); }
+  void SetUp() override {
+    LoadDesignerTexts();
+    ConversionMode = 0;
+    root.AddScreen("Values.scr");
+  }
+  void TearDown() override { TheReviewState().currentInstrument = nullptr; }
 
   void Add(int controlId, int type, const char16_t* name) {
     auto instrument = std::make_unique<CTestInstrument>(&host, controlId, type);
@@ -46,6 +55,7 @@ class DesignerValueInstruments : public ::testing::Test {
     instruments.push_back(std::move(instrument));
   }
 
+  DataRoot root;
   CTestHost host;
   std::vector<std::unique_ptr<CTestInstrument>> instruments;
 };
@@ -231,6 +241,124 @@ TEST_F(DesignerValueInstruments, ThePercentageSettingsCheckInOrderAndWriteOnlyAf
     EXPECT_EQ(values.dampingOn, before.dampingOn);
     EXPECT_TRUE(canvas.renamedTo.empty()) << "no rename before every check passed";
   }
+}
+
+// A bar graph whose channel choice answers as the user would in the
+// canvas's channel dialog.
+class CChosenBar : public design::CBargraphInstrument {
+ public:
+  CChosenBar(CScreen* canvas, int channel, const char16_t* description)
+      : design::CBargraphInstrument(canvas), m_chosenChannel(channel), m_chosenDescription(description) {}
+  bool ChooseInputs() override {
+    if (m_chosenChannel < 0) return false;
+    m_channel = m_chosenChannel;
+    m_channelDescription = m_chosenDescription;
+    return true;
+  }
+
+ private:
+  int m_chosenChannel;
+  CString m_chosenDescription;
+};
+
+TEST_F(DesignerValueInstruments, ABarGraphIsMadeWithItsChannelInTheCanvasColoursOrNotAtAll) {
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->m_backgroundColor = RGB(0, 0, 0);
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(PanelsmithText(160).GetString(), IDOK);
+  {
+    // The canvas's own channel choice is not offered yet: cancelled.
+    design::CBargraphInstrument bar(canvas);
+    EXPECT_EQ(bar.CreateAtDesignTime(), CInstrument::kCreateCancelled);
+    EXPECT_EQ(bar.m_hWnd, nullptr);
+  }
+  struct Case {
+    const char* what;
+    int channel;
+    int result;
+    size_t boxes;
+  } cases[] = {
+      {"cancelled", -1, CInstrument::kCreateCancelled, 0},
+      {"no channel", 0, CInstrument::kCreateCancelled, 1},
+      {"a channel", 5, CInstrument::kLoaded, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t before = responder.Requests().size();
+    auto* bar = new CChosenBar(canvas, c.channel, u"EMG");
+    bar->m_controlId = 12;
+    const int result = bar->CreateAtDesignTime();
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(responder.Requests().size() - before, c.boxes);
+    if (result != CInstrument::kLoaded) {
+      EXPECT_EQ(bar->m_hWnd, nullptr) << "no window";
+      canvas->RemoveInstrument(bar);
+      delete bar;
+      continue;
+    }
+    EXPECT_EQ(bar->m_name, u"12: EMG");
+    EXPECT_EQ(bar->m_backgroundColor, RGB(0, 0, 0));
+    EXPECT_EQ(bar->m_color, RGB(255, 255, 255)) << "the bar stands out from a black canvas";
+    bar->DestroyWindow();
+  }
+  run.RunToEnd();
+}
+
+TEST_F(DesignerValueInstruments, ABarGraphCannotGoWhileAnotherIsInhibitedByIt) {
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* source = new CChosenBar(canvas, 5, u"EMG");
+  auto* dependent = new CChosenBar(canvas, 6, u"EEG");
+  ASSERT_TRUE(canvas->PlaceNewInstrument(source, CPoint(10, 10)));
+  ASSERT_TRUE(canvas->PlaceNewInstrument(dependent, CPoint(200, 10)));
+  dependent->m_inhibit.id = source->m_controlId;
+  dependent->m_inhibit.description = source->m_name;
+  EXPECT_FALSE(dependent->IsIndependentOf(source->m_controlId));
+  // A rename of the source reaches the dependent's inhibit name.
+  dependent->OnSourceRenamed(source->m_controlId, u"Renamed");
+  EXPECT_EQ(dependent->m_inhibit.description, u"Renamed");
+  dependent->m_inhibit.byChannel = true;
+  EXPECT_TRUE(dependent->IsIndependentOf(source->m_controlId)) << "a channel number is no control id";
+  dependent->m_inhibit.byChannel = false;
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(PanelsmithText(540).GetString(), IDYES);
+  responder.OnMessageBox(PanelsmithText(295).GetString(), IDOK);
+  const size_t count = canvas->Instruments().size();
+  EXPECT_FALSE(source->DeleteAtDesignTime());
+  EXPECT_EQ(canvas->Instruments().size(), count);
+  EXPECT_EQ(TheReviewState().currentInstrument, dependent) << "the dependent one is selected";
+  ASSERT_EQ(responder.Requests().size(), 2u);
+  run.RunToEnd();
+}
+
+TEST_F(DesignerValueInstruments, TheBarGraphsSettingsCommandTakesTheDialogsThreshold) {
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* bar = new CChosenBar(canvas, 105, u"Alpha");
+  ASSERT_TRUE(canvas->PlaceNewInstrument(bar, CPoint(10, 10)));
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CSingleGraphSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+    EXPECT_EQ(testsupport::DialogItemText(d, CSingleGraphSettings::kConnectedTo), u"* Alpha");
+    SendDlgItemMessage(d, CSingleGraphSettings::kThresholdType, CB_SETCURSEL, 1, 0);
+    SendMessage(d, WM_COMMAND, MAKEWPARAM(CSingleGraphSettings::kThresholdType, CBN_SELCHANGE), 0);
+    testsupport::SetItem(d, CSingleGraphSettings::kValue, u"40");
+    CheckDlgButton(d, CSingleGraphSettings::kSecondOrientation, BST_CHECKED);
+    CheckDlgButton(d, CSingleGraphSettings::kFirstOrientation, BST_UNCHECKED);
+    ClickButton(d, IDOK);
+    return std::nullopt;
+  });
+  bar->SendMessage(WM_COMMAND, design::CBargraphInstrument::kDesignSettings, 0);
+  EXPECT_TRUE(bar->m_thresholdOn);
+  EXPECT_EQ(bar->m_thresholdType, CInstrument::kFixed);
+  EXPECT_EQ(bar->m_threshold1, 40.0);
+  EXPECT_TRUE(bar->m_horizontal);
+  EXPECT_TRUE(canvas->IsModified());
+  EXPECT_TRUE(bar->m_bReady);
+  run.RunToEnd();
 }
 
 }  // namespace
