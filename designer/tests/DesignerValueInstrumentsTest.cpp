@@ -11,7 +11,9 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "db/ScreenRecords.h"
 #include "designer/design_time/CBargraphInstrument.h"
+#include "designer/design_time/CScaleInstrument.h"
 #include "designer/settings/CBarChildSettings.h"
 #include "designer/settings/CPercentageSettings.h"
 #include "designer/settings/SettingsCanvas.h"
@@ -358,6 +360,44 @@ TEST_F(DesignerValueInstruments, TheBarGraphsSettingsCommandTakesTheDialogsThres
   EXPECT_TRUE(bar->m_horizontal);
   EXPECT_TRUE(canvas->IsModified());
   EXPECT_TRUE(bar->m_bReady);
+  run.RunToEnd();
+}
+
+TEST_F(DesignerValueInstruments, AScaleLoadsItsSpanInWholeStepsOfTenThousandths) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Values.scr");
+  struct Case {
+    int id;
+    double maximum, loaded;
+  } cases[] = {{1, 0.00016, 0.0002}, {2, 0.00012, 0.00012}, {3, 50.0, 50.0}};
+  for (const Case& c : cases) {
+    AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
+      r.ControlID = short(c.id);
+      r.Type = ::CScaleInstrument::kType;
+      r.Left = 10 + 100 * c.id;
+      r.Top = 10;
+      r.Width = 80;
+      r.Height = 200;
+    });
+    AddRow<CRecScale>(screen, [&](CRecScale& r) {
+      r.ControlID = short(c.id);
+      r.ChannelNumber = 5;
+      r.ChannelDescription = u"EMG";
+      r.Min = 0.0;
+      r.Max = c.maximum;
+    });
+  }
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto* scale = dynamic_cast<design::CScaleInstrument*>(canvas->FindInstrument(-1, c.id, true));
+    ASSERT_NE(scale, nullptr);
+    EXPECT_EQ(scale->m_minimum, 0.0);
+    EXPECT_NEAR(scale->m_maximum, c.loaded, 1e-12);
+    EXPECT_TRUE(scale->IsIndependentOf(7));
+    EXPECT_EQ(scale->GetOutputName(), u"EMG");
+  }
   run.RunToEnd();
 }
 
