@@ -13,6 +13,8 @@
 #include "DialogDriving.h"
 #include "db/ScreenRecords.h"
 #include "designer/design_time/CBargraphInstrument.h"
+#include "designer/design_time/CBarChildInstrument.h"
+#include "designer/design_time/CPercentageInstrument.h"
 #include "designer/design_time/CScaleInstrument.h"
 #include "designer/settings/CBarChildSettings.h"
 #include "designer/settings/CPercentageSettings.h"
@@ -398,6 +400,83 @@ TEST_F(DesignerValueInstruments, AScaleLoadsItsSpanInWholeStepsOfTenThousandths)
     EXPECT_TRUE(scale->IsIndependentOf(7));
     EXPECT_EQ(scale->GetOutputName(), u"EMG");
   }
+  run.RunToEnd();
+}
+
+TEST_F(DesignerValueInstruments, APercentageLoadsTheCalculationTypeItWasDesignedWith) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Values.scr");
+  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
+    r.ControlID = 4;
+    r.Type = ::CPercentageInstrument::kType;
+    r.Left = 10;
+    r.Top = 10;
+    r.Width = 120;
+    r.Height = 200;
+  });
+  AddRow<CRecPercentage>(screen, [](CRecPercentage& r) {
+    r.ControlID = 4;
+    r.ChannelNumber = 5;
+    r.ChannelDescription = u"EMG";
+    r.YMax = 100.0;
+    r.CalculationType = 1;  // a session switched it
+    r.OriginalCalculationType = 0;
+    r.SlidingWindow = 45.0;
+    r.Name = u"Share";
+  });
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* share = dynamic_cast<design::CPercentageInstrument*>(canvas->FindInstrument(-1, 4, true));
+  ASSERT_NE(share, nullptr);
+  EXPECT_EQ(share->m_calculationType, 0);
+  // Its settings show the 45 s window as a minute and store a minute.
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CPercentageSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+    EXPECT_EQ(IsDlgButtonChecked(d, CPercentageSettings::kLongWindow), BST_CHECKED);
+    ClickButton(d, IDOK);
+    return std::nullopt;
+  });
+  share->SendMessage(WM_COMMAND, design::CPercentageInstrument::kDesignSettings, 0);
+  EXPECT_EQ(share->m_slidingWindow, 60.0);
+  EXPECT_TRUE(canvas->IsModified());
+  run.RunToEnd();
+}
+
+// A child bar placed on the canvas that follows the given parent.
+class CFollowingChild : public design::CBarChildInstrument {
+ public:
+  CFollowingChild(CScreen* canvas, int parent) : design::CBarChildInstrument(canvas) { m_parentId = parent; }
+  int CreateAtDesignTime() override { return Create(kTemplateId, m_screen->ClientWindow()) ? kLoaded : kLoadNoWindow; }
+};
+
+TEST_F(DesignerValueInstruments, AChildBarNeedsAnEarlierParentAndKeepsItFromGoing) {
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  {
+    // Nothing to follow: OK is refused, and Cancel gives the child up.
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(PanelsmithText(525).GetString(), IDOK);
+    responder.OnDialog(CBarChildSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+      EXPECT_EQ(SendDlgItemMessage(d, CBarChildSettings::kParents, CB_GETCOUNT, 0, 0), 1);
+      ClickButton(d, IDOK);
+      return IDCANCEL;
+    });
+    design::CBarChildInstrument child(canvas);
+    EXPECT_EQ(child.CreateAtDesignTime(), CInstrument::kCreateCancelled);
+    EXPECT_EQ(child.m_hWnd, nullptr);
+    EXPECT_EQ(responder.Requests().size(), 2u) << "the dialog and its refusal";
+  }
+  auto* bar = new CChosenBar(canvas, 5, u"EMG");
+  ASSERT_TRUE(canvas->PlaceNewInstrument(bar, CPoint(10, 10)));
+  auto* child = new CFollowingChild(canvas, bar->m_controlId);
+  ASSERT_TRUE(canvas->PlaceNewInstrument(child, CPoint(200, 10)));
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(PanelsmithText(540).GetString(), IDYES);
+  responder.OnMessageBox(PanelsmithText(295).GetString(), IDOK);
+  EXPECT_FALSE(bar->DeleteAtDesignTime());
+  EXPECT_EQ(TheReviewState().currentInstrument, child);
+  EXPECT_NE(canvas->FindInstrument(-1, bar->m_controlId, true), nullptr);
   run.RunToEnd();
 }
 
