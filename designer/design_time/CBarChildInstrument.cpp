@@ -25,7 +25,7 @@ LRESULT CBarChildInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
 int CBarChildInstrument::CreateAtDesignTime() {
   if (!EditSettings()) return kCreateCancelled;
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
-  m_backgroundColor = m_screen->m_backgroundColor;
+  m_backgroundColor = m_screen->m_defaultInstrumentColor;
   if (m_color == m_backgroundColor) m_color = ContrastColor(m_backgroundColor);
   ApplyLook();
   return kLoaded;

@@ -42,7 +42,7 @@ int CBargraphInstrument::CreateAtDesignTime() {
                                                     m_channel, m_channelDescription);
   if (input != kLoaded) return input;
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
-  m_backgroundColor = m_screen->m_backgroundColor;
+  m_backgroundColor = m_screen->m_defaultInstrumentColor;
   if (m_color == m_backgroundColor) m_color = ContrastColor(m_backgroundColor);
   ApplyLook();
   return kLoaded;

@@ -41,7 +41,7 @@ int CPercentageInstrument::CreateAtDesignTime() {
   if (input != kLoaded) return input;
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   if (!EditDesignSettings()) return kCreateCancelled;
-  m_backgroundColor = m_screen->m_backgroundColor;
+  m_backgroundColor = m_screen->m_defaultInstrumentColor;
   if (m_color == m_backgroundColor) m_color = ContrastColor(m_backgroundColor);
   ApplyLook();
   return kLoaded;

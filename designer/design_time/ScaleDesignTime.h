@@ -44,7 +44,7 @@ class ScaleDesignTime : public Shared {
                                                       this->m_channel, this->m_channelDescription);
     if (input != CInstrument::kLoaded) return input;
     if (!this->Create(Shared::kTemplateId, this->m_screen->ClientWindow())) return CInstrument::kLoadNoWindow;
-    this->m_backgroundColor = this->m_screen->m_backgroundColor;
+    this->m_backgroundColor = this->m_screen->m_defaultInstrumentColor;
     if (this->m_color == this->m_backgroundColor) this->m_color = ContrastColor(this->m_backgroundColor);
     ApplyLook();
     return CInstrument::kLoaded;

@@ -269,7 +269,7 @@ TEST_F(DesignerValueInstruments, ABarGraphIsMadeWithItsChannelInTheCanvasColours
   HeldRun run(u"Values.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
   ASSERT_NE(canvas, nullptr);
-  canvas->m_backgroundColor = RGB(0, 0, 0);
+  canvas->m_defaultInstrumentColor = RGB(0, 0, 0);
   win32::ScriptedResponder responder;
   responder.OnMessageBox(PanelsmithText(160).GetString(), IDOK);
   {
