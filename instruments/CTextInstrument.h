@@ -26,6 +26,8 @@ class CTextInstrument : public CInstrument {
                     kTimeAbove = 23, kNumericChild = 33 };
 
   CTextInstrument(CScreen* host, unsigned type);
+  // The window's template, registered once.
+  static void RegisterTemplate();
 
   // Commands of the context menu.
   enum Command : int { kReset = 5019, kEditSound = 8043, kDesignEditSound = 6006, kShowConnection = 8055, kEditVirtualSettings = 8056,

@@ -1,19 +1,23 @@
-// The dialogs the text kinds' design-time halves open: the parent of a
-// numeric or pacer child and the computation type of a settings
-// instrument.
+// The text kinds on the canvas, and the dialogs their design-time halves
+// open: the counters' settings, the parent of a numeric or pacer child and
+// the computation type of a settings instrument.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "DesignerFixture.h"
+#include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "db/ScreenRecords.h"
+#include "designer/design_time/CTextInstrument.h"
 #include "designer/CSelectComputationType.h"
 #include "designer/CSelectParent.h"
 #include "designer/settings/CCounterSettings.h"
 #include "designer/settings/SettingsCanvas.h"
 #include "instruments/CInstrument.h"
 #include "instruments/tests/ScreenSupport.h"
+#include "instruments/ReviewState.h"
 #include "mfc/CComboBox.h"
 
 using namespace designertest;
@@ -48,7 +52,35 @@ class ListingCanvas : public SettingsCanvas {
 
 class DesignerTextInstruments : public ::testing::Test {
  protected:
-  void SetUp() override { LoadDesignerTexts(); }
+  void SetUp() override {
+    LoadDesignerTexts();
+    ConversionMode = 0;
+    screen = SuitePath(root.AddScreen("Texts.scr"));
+  }
+  void TearDown() override { TheReviewState().currentInstrument = nullptr; }
+
+  // A text instrument's rows: [ControlInfo], [TextInstr] and the kind's own.
+  void AddText(int controlId, int kind) {
+    AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
+      r.ControlID = short(controlId);
+      r.Type = short(kind);
+      r.Left = 10 + 90 * controlId;
+      r.Top = 10;
+      r.Width = 80;
+      r.Height = 30;
+    });
+    AddRow<CRecTextInstr>(screen, [&](CRecTextInstr& r) {
+      r.ControlID = short(controlId);
+      r.LogfonHeight = -16;
+      r.LogfonFaceName = u"DejaVu Sans";
+    });
+  }
+  static bool PromptButtonEnabled(CEditor& canvas) {
+    return canvas.InstrumentToolBar().GetToolBarCtrl().IsButtonEnabled(design::CTextInstrument::kPromptButton) != FALSE;
+  }
+
+  DataRoot root;
+  CString screen;
 };
 
 TEST_F(DesignerTextInstruments, TheParentDialogListsEarlierInstrumentsAndRefusesNone) {
@@ -225,6 +257,76 @@ TEST_F(DesignerTextInstruments, ChoosingNoResetClearsTheInverseReset) {
   EXPECT_FALSE(dialog.m_inversedReset);
   EXPECT_EQ(dialog.m_resetId, 0);
   EXPECT_TRUE(dialog.m_resetName.IsEmpty());
+}
+
+TEST_F(DesignerTextInstruments, ASecondPromptDisablesThePromptButtonUntilOneGoes) {
+  HeldRun run(u"Texts.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_TRUE(PromptButtonEnabled(*canvas));
+  canvas->m_defaultInstrumentColor = RGB(0, 0, 0);
+  auto* first = new design::CTextInstrument(canvas, design::CTextInstrument::kPrompt);
+  ASSERT_TRUE(canvas->PlaceNewInstrument(first, CPoint(10, 10)));
+  EXPECT_TRUE(PromptButtonEnabled(*canvas));
+  EXPECT_EQ(first->TextColor, RGB(255, 255, 255)) << "white text on a black default background";
+  EXPECT_EQ(std::u16string(first->Font.lfFaceName), u"MS Sans Serif") << "the remembered font";
+  auto* second = new design::CTextInstrument(canvas, design::CTextInstrument::kPrompt);
+  ASSERT_TRUE(canvas->PlaceNewInstrument(second, CPoint(10, 60)));
+  EXPECT_FALSE(PromptButtonEnabled(*canvas));
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(PanelsmithText(540).GetString(), IDYES);
+  EXPECT_TRUE(second->DeleteAtDesignTime());
+  EXPECT_TRUE(PromptButtonEnabled(*canvas));
+  run.RunToEnd();
+}
+
+TEST_F(DesignerTextInstruments, LoadingTwoPromptsKeepsThePromptButtonDisabled) {
+  for (int id : {1, 2}) {
+    AddText(id, design::CTextInstrument::kPrompt);
+    AddRow<CRecPromptInfo>(screen, [&](CRecPromptInfo& r) { r.ControlID = short(id); });
+  }
+  HeldRun run(u"Texts.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->CountInstrumentsOfType(design::CTextInstrument::kPrompt), 2);
+  EXPECT_FALSE(PromptButtonEnabled(*canvas));
+  run.RunToEnd();
+}
+
+TEST_F(DesignerTextInstruments, ANumericWhoseChannelLeftTheSetLoadsUnchanged) {
+  AddText(3, design::CTextInstrument::kNumeric);
+  AddRow<CRecNumericInfo>(screen, [](CRecNumericInfo& r) {
+    r.ControlID = 3;
+    r.ChannelNumber = 150;  // the set has no virtual channels at all
+    r.ChannelDescription = u"Gone";
+  });
+  HeldRun run(u"Texts.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* numeric = dynamic_cast<design::CTextInstrument*>(canvas->FindInstrument(-1, 3, true));
+  ASSERT_NE(numeric, nullptr);
+  EXPECT_EQ(numeric->SourceID, 150);
+  EXPECT_EQ(numeric->SourceName, u"Gone");
+  EXPECT_FALSE(canvas->IsModified());
+  run.RunToEnd();
+}
+
+TEST_F(DesignerTextInstruments, ACounterIsGivenUpWhenItsSettingsAreCancelled) {
+  HeldRun run(u"Texts.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  for (int kind : {design::CTextInstrument::kCounter, design::CTextInstrument::kTargetCounter,
+                   design::CTextInstrument::kTimeAbove}) {
+    SCOPED_TRACE(kind);
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CCounterSettings::IDD, IDCANCEL);
+    const size_t count = canvas->Instruments().size();
+    auto* counter = new design::CTextInstrument(canvas, kind);
+    EXPECT_FALSE(canvas->PlaceNewInstrument(counter, CPoint(10, 10)));
+    EXPECT_EQ(canvas->Instruments().size(), count);
+    EXPECT_EQ(responder.Requests().size(), 1u) << "the settings only: a cancel is no failure to report";
+  }
+  run.RunToEnd();
 }
 
 }  // namespace
