@@ -37,6 +37,12 @@ DesignOffer CBargraphInstrument::Offer() {
   return offer;
 }
 
+int CBargraphInstrument::LoadFromDatabase(int controlId) {
+  const int result = ::CBargraphInstrument::LoadFromDatabase(controlId);
+  if (result != kLoaded) return result;
+  return DesignTimeInput::ConvertForTemplate(*this, m_channel, m_channelDescription);
+}
+
 int CBargraphInstrument::CreateAtDesignTime() {
   const int input = DesignTimeInput::ChooseNewInput(*this, kComputationKind, [this] { return ChooseInputs(); },
                                                     m_channel, m_channelDescription);

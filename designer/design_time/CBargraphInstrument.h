@@ -20,6 +20,8 @@ class CBargraphInstrument : public ::CBargraphInstrument {
   static constexpr int kComputationKind = 30;
   static constexpr UINT kDesignSettings = 6002;
 
+  // The shared load, then the template work on the channel.
+  int LoadFromDatabase(int controlId) override;
   int CreateAtDesignTime() override;
   bool ChooseInputs() override;
   bool HasInputsConnected() override { return m_channel != 0 && !(m_inhibit.byChannel && m_inhibit.id == 0); }

@@ -31,8 +31,9 @@ DesignOffer CPercentageInstrument::Offer() {
 
 int CPercentageInstrument::LoadFromDatabase(int controlId) {
   const int result = ::CPercentageInstrument::LoadFromDatabase(controlId);
-  if (result == kLoaded) m_calculationType = m_originalCalculationType;
-  return result;
+  if (result != kLoaded) return result;
+  m_calculationType = m_originalCalculationType;
+  return DesignTimeInput::ConvertForTemplate(*this, m_channel, m_channelDescription);
 }
 
 int CPercentageInstrument::CreateAtDesignTime() {

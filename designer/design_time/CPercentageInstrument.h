@@ -19,7 +19,8 @@ class CPercentageInstrument : public ::CPercentageInstrument {
   static constexpr UINT kDesignSettings = 6002;
 
   // The designer shows the calculation type the screen was designed with,
-  // not the one a session last switched to.
+  // not the one a session last switched to; then the template work on the
+  // channel.
   int LoadFromDatabase(int controlId) override;
   int CreateAtDesignTime() override;
   bool ChooseInputs() override;

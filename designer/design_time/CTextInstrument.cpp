@@ -70,8 +70,10 @@ LRESULT CTextInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
 
 int CTextInstrument::LoadFromDatabase(int controlId) {
   const int result = ::CTextInstrument::LoadFromDatabase(controlId);
-  if (result == kLoaded && Kind == kPrompt) UpdatePromptButton(*m_screen);
-  return result;
+  if (result != kLoaded) return result;
+  if (Kind == kPrompt) UpdatePromptButton(*m_screen);
+  if (Kind == kNumeric) return DesignTimeInput::ConvertForTemplate(*this, SourceID, SourceName);
+  return kLoaded;
 }
 
 int CTextInstrument::CreateAtDesignTime() {

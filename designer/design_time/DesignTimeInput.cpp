@@ -1,6 +1,7 @@
 #include "designer/design_time/DesignTimeInput.h"
 
 #include "datafiles/ChannelLabels.h"
+#include "datafiles/ChannelSetQueries.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
 #include "designer/PanelsmithTexts.h"
@@ -62,6 +63,35 @@ DesignTimeInput::ArrayItems DesignTimeInput::ItemsOf(CScreen& screen, int channe
 
 CString DesignTimeInput::ConnectedToText(int channel, const CString& description) {
   return channel >= kFirstVirtualChannel ? u"* " + description : description;
+}
+
+int DesignTimeInput::ConvertForTemplate(CInstrument& instrument, int& channel, CString& description) {
+  if (ConversionMode != 1) return CInstrument::kLoaded;
+  constexpr int kBecomingTemplate = 1;
+  constexpr int kLastPhysicalChannel = 100;
+  constexpr int kSelectedSensorType = 4;
+  constexpr int kSelectedComputation = 1;
+  CScreen& canvas = *instrument.m_screen;
+  const int state = canvas.GetTemplateState();
+  if (state == kTemplateBeingApplied) {
+    if (canvas.ResolveInputConnections(instrument.m_controlId, kNewInputGroup, channel, description))
+      instrument.MarkModified();
+    return CInstrument::kLoaded;
+  }
+  if (state != kBecomingTemplate) return CInstrument::kLoaded;
+  const bool physical = channel >= 1 && channel <= kLastPhysicalChannel;
+  const int algorithm = physical ? canvas.GetSensorTypeOfChannel(channel)
+                                 : GetVirtChannelAlgorithm(canvas.m_hWnd, canvas.GetChannelSetName(), channel);
+  if (algorithm < 1) return CInstrument::kLoadMissingRow;
+  CString sql;
+  sql.Format(u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) "
+             u"VALUES (%d, %d, %d, %d)",
+             instrument.m_controlId, kNewInputGroup, algorithm, physical ? kSelectedSensorType : kSelectedComputation);
+  canvas.ScreenDatabase().Execute(sql);
+  channel = 0;
+  description.Empty();
+  instrument.MarkModified();
+  return CInstrument::kLoaded;
 }
 
 void DesignTimeInput::DeleteRowsOf(CADODatabase& screen, int controlId, std::initializer_list<const char16_t*> tables) {

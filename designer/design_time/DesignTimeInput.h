@@ -37,6 +37,14 @@ class DesignTimeInput {
   static ArrayItems ItemsOf(CScreen& screen, int channel, int algorithm);
   // "* " and the description for a virtual channel, else the description.
   static CString ConnectedToText(int channel, const CString& description);
+  // The template work of a designer load on the instrument's one channel:
+  // while a screen becomes a template the channel turns into a connection
+  // of group 1 (a physical channel's sensor type, a virtual channel's
+  // computation) and is cleared; while a template is applied the group's
+  // connections give the channel. kLoadMissingRow when a channel has no
+  // sensor type or computation to turn into; else kLoaded. Outside
+  // template work nothing changes.
+  static int ConvertForTemplate(CInstrument& instrument, int& channel, CString& description);
   // Deletes the instrument's rows of the tables (a failure throws).
   static void DeleteRowsOf(CADODatabase& screen, int controlId, std::initializer_list<const char16_t*> tables);
 };

@@ -32,11 +32,13 @@ class ScaleDesignTime : public Shared {
   static constexpr bool kIsShape = std::is_base_of_v<::CGrowingShapeInstrument, Shared>;
 
   // The span is rounded to whole steps of 0.0001 and its steps counted
-  // after every load, also where the scale control could not be made.
+  // after every load, also where the scale control could not be made;
+  // then the template work on the channel.
   int LoadFromDatabase(int controlId) override {
     const int result = Shared::LoadFromDatabase(controlId);
-    if (result == CInstrument::kLoaded) this->UpdateScaleSteps();
-    return result;
+    if (result != CInstrument::kLoaded) return result;
+    this->UpdateScaleSteps();
+    return DesignTimeInput::ConvertForTemplate(*this, this->m_channel, this->m_channelDescription);
   }
 
   int CreateAtDesignTime() override {

@@ -9,6 +9,7 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
 #include "designer/design_time/CTextInstrument.h"
 #include "designer/CSelectComputationType.h"
@@ -326,6 +327,67 @@ TEST_F(DesignerTextInstruments, ACounterIsGivenUpWhenItsSettingsAreCancelled) {
     EXPECT_EQ(canvas->Instruments().size(), count);
     EXPECT_EQ(responder.Requests().size(), 1u) << "the settings only: a cancel is no failure to report";
   }
+  run.RunToEnd();
+}
+
+TEST_F(DesignerTextInstruments, ANumericLoadedWhileTheScreenBecomesATemplateTurnsItsChannelIntoAConnection) {
+  AddRow<CRecPhysChan>(SuitePath(root.ChannelSet()), [](CRecPhysChan& r) {
+    r.PChannelNumber = 2;
+    r.SensorType = 2;
+    r.Description = u"EEG";
+  });
+  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+    r.VChannelNumber = 104;
+    r.AlgorithmID = 20;
+    r.Description = u"ratio";
+  });
+  struct Case {
+    int id, channel;
+    bool loaded;
+    int algorithm, option;
+  } cases[] = {{3, 2, true, 2, 4}, {4, 104, true, 20, 1}, {5, 130, false, 0, 0}};
+  for (const Case& c : cases) {
+    AddText(c.id, design::CTextInstrument::kNumeric);
+    AddRow<CRecNumericInfo>(screen, [&](CRecNumericInfo& r) {
+      r.ControlID = short(c.id);
+      r.ChannelNumber = short(c.channel);
+      r.ChannelDescription = u"stored";
+    });
+  }
+  HeldRun run(u"Texts.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ConversionMode = 1;
+  canvas->SetTemplateState(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    CInstrument* loaded = canvas->FindInstrument(-1, c.id, true);
+    ASSERT_NE(loaded, nullptr);
+    loaded->DestroyWindow();  // loaded again below, in template work
+    auto* numeric = new design::CTextInstrument(canvas, design::CTextInstrument::kNumeric);
+    EXPECT_EQ(canvas->PlaceInstrument(numeric, c.id, 10, 10, 80, 30, false), c.loaded);
+    CADORecordset rows(&canvas->ScreenDatabase());
+    CString sql;
+    sql.Format(u"SELECT * FROM InputConnections WHERE ControlID = %d", c.id);
+    ASSERT_TRUE(rows.Open(CADORecordset::openQuery, sql, true));
+    if (!c.loaded) {
+      EXPECT_TRUE(rows.IsEOF()) << "a channel with no computation behind it makes no connection";
+      continue;
+    }
+    ASSERT_FALSE(rows.IsEOF());
+    int algorithm = 0, option = 0, group = 0;
+    rows.GetFieldInt(u"AlgorithmID", algorithm);
+    rows.GetFieldInt(u"ConnectionOption", option);
+    rows.GetFieldInt(u"GroupNumber", group);
+    EXPECT_EQ(algorithm, c.algorithm);
+    EXPECT_EQ(option, c.option);
+    EXPECT_EQ(group, 1);
+    EXPECT_EQ(numeric->SourceID, 0);
+    EXPECT_TRUE(numeric->SourceName.IsEmpty());
+  }
+  EXPECT_TRUE(canvas->IsModified());
+  ConversionMode = 0;
+  canvas->SetTemplateState(0);
   run.RunToEnd();
 }
 
