@@ -39,6 +39,9 @@ bool CBarChildInstrument::EditSettings() {
   InstrumentBusy busy(*this);
   ScreenSettingsCanvas canvas(*m_screen);
   CBarChildSettings dialog(this, &canvas);
+  dialog.m_confirmColor = [this](COLORREF chosen) {
+    return DesignTimeCommands::ConfirmColor(*this, m_backgroundColor, chosen);
+  };
   if (m_parent) dialog.m_parentName = m_parent->m_name;
   dialog.m_orientation = m_vertical ? CBarChildSettings::kVerticalIndex : CBarChildSettings::kHorizontalIndex;
   dialog.m_feedbackColor = m_colorAbove;

@@ -83,6 +83,9 @@ bool CBargraphInstrument::EditDesignSettings() {
   TakeValues(values);
   ScreenSettingsCanvas canvas(*m_screen);
   CSingleGraphSettings dialog(GetDialogOwner(), values, &canvas);
+  dialog.m_confirmColor = [this](COLORREF chosen) {
+    return DesignTimeCommands::ConfirmColor(*this, m_backgroundColor, chosen);
+  };
   dialog.m_connectedTo = DesignTimeInput::ConnectedToText(m_channel, m_channelDescription);
   dialog.m_applyingTemplate = m_screen->GetTemplateState() == kApplyingTemplateState;
   if (dialog.DoModal() != IDOK) return false;

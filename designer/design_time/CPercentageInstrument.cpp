@@ -77,6 +77,9 @@ bool CPercentageInstrument::EditDesignSettings() {
   TakeValues(values);
   ScreenSettingsCanvas canvas(*m_screen);
   CPercentageSettings dialog(GetDialogOwner(), values, &canvas);
+  dialog.m_confirmColor = [this](COLORREF chosen) {
+    return DesignTimeCommands::ConfirmColor(*this, m_backgroundColor, chosen);
+  };
   dialog.m_connectedTo = DesignTimeInput::ConnectedToText(m_channel, m_channelDescription);
   if (dialog.DoModal() != IDOK) return false;
   ApplyValues(values);

@@ -88,6 +88,9 @@ class ScaleDesignTime : public Shared {
     TakeValues(values);
     ScreenSettingsCanvas canvas(*this->m_screen);
     CSingleGraphSettings dialog(this->GetDialogOwner(), values, &canvas);
+    dialog.m_confirmColor = [this](COLORREF chosen) {
+      return DesignTimeCommands::ConfirmColor(*this, this->m_backgroundColor, chosen);
+    };
     dialog.m_connectedTo = DesignTimeInput::ConnectedToText(this->m_channel, this->m_channelDescription);
     if (dialog.DoModal() != IDOK) return false;
     ApplyValues(values);

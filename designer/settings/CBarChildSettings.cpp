@@ -5,6 +5,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "designer/DesignerHelp.h"
 #include "designer/PanelsmithTexts.h"
+#include "designer/settings/ColorChoice.h"
 #include "designer/settings/SettingsCanvas.h"
 #include "dialogs/DialogItems.h"
 #include "instruments/CInstrument.h"
@@ -94,6 +95,14 @@ void CBarChildSettings::FillParents() {
     m_parents.SetItemData(m_parents.AddString(name), static_cast<DWORD_PTR>(controlId));
   }
   candidates.DestroyWindow();
+}
+
+BOOL CBarChildSettings::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kFeedbackButton) {
+    PickSettingsColor(*this, m_feedbackColor, m_confirmColor);
+    return TRUE;
+  }
+  return CDialog::OnCommand(wParam, lParam);
 }
 
 void CBarChildSettings::OnOK() {

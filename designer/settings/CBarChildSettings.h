@@ -4,6 +4,8 @@
 // copies its values in, runs the dialog and takes them back after OK.
 #pragma once
 
+#include <functional>
+
 #include "mfc/CComboBox.h"
 #include "mfc/CDialog.h"
 
@@ -28,6 +30,8 @@ class CBarChildSettings : public CDialog {
   int m_orientation = kVerticalIndex;
   bool m_showScale = false;
   COLORREF m_feedbackColor = 0;
+  // The owner's check of a new colour against its background.
+  std::function<bool(COLORREF)> m_confirmColor;
 
   BOOL OnInitDialog() override;
   // The types a child bar can follow: the bar graph, the target counter
@@ -35,6 +39,7 @@ class CBarChildSettings : public CDialog {
   static bool CanBeParent(int type);
 
  protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnOK() override;
   afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()

@@ -5,6 +5,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "designer/DesignerHelp.h"
 #include "designer/PanelsmithTexts.h"
+#include "designer/settings/ColorChoice.h"
 #include "designer/settings/RadioGroup.h"
 #include "designer/settings/SettingsCanvas.h"
 #include "dialogs/DialogItems.h"
@@ -228,6 +229,7 @@ BOOL CPercentageSettings::OnCommand(WPARAM wParam, LPARAM lParam) {
       case kThreshold: OnCalculationThreshold(); return TRUE;
       case kManualJump: m_periodSpin.EnableWindow(FALSE); return TRUE;
       case kAutomaticJump: m_periodSpin.EnableWindow(TRUE); return TRUE;
+      case kFeedbackButton: PickSettingsColor(*this, m_feedbackColor, m_confirmColor); return TRUE;
       default: break;
     }
   }

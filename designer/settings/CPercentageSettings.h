@@ -5,6 +5,8 @@
 // check of OK has passed.
 #pragma once
 
+#include <functional>
+
 #include "datafiles/CNumEdit.h"
 #include "designer/settings/PercentageValues.h"
 #include "mfc/CComboBox.h"
@@ -36,6 +38,8 @@ class CPercentageSettings : public CDialog {
 
   // "* " and the description for a virtual channel, else the description.
   CString m_connectedTo;
+  // The owner's check of a new colour against its background.
+  std::function<bool(COLORREF)> m_confirmColor;
 
   BOOL OnInitDialog() override;
 

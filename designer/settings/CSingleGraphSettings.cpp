@@ -9,6 +9,7 @@
 #include "db/CADORecordset.h"
 #include "designer/DesignerHelp.h"
 #include "designer/PanelsmithTexts.h"
+#include "designer/settings/ColorChoice.h"
 #include "designer/settings/RadioGroup.h"
 #include "designer/settings/SettingsCanvas.h"
 #include "dialogs/DialogItems.h"
@@ -306,6 +307,9 @@ void CSingleGraphSettings::ShowValues() {
   }
   if (type == V::kReference) m_references.SelectString(-1, v.referenceDescription);
   m_feedbackColor = v.feedbackColor;
+  m_gridColor = v.gridColor;
+  m_borderColor = v.borderColor;
+  m_templateColor = v.templateColor;
   CheckRadioButton(kAbove, kBelow, v.outputAbove ? kAbove : kBelow);
   m_inhibitName = v.inhibitName;
   if (m_inhibitName.IsEmpty() || m_sources.SelectString(-1, m_inhibitName) < 0) {
@@ -463,7 +467,7 @@ void CSingleGraphSettings::OnTemplateCheck() {
   const bool on = Checked(kTemplate);
   EnableDlgItems(*this, {kTemplateList, kTemplateColorButton, kRelativeToStart, kRelativeToScale, kCycle}, on);
   if (on) {
-    if (m_values.templateColor == ButtonFace()) m_values.templateColor = 0;
+    if (m_templateColor == ButtonFace()) m_templateColor = 0;
     return;
   }
   m_templates.SetCurSel(-1);
@@ -516,6 +520,12 @@ BOOL CSingleGraphSettings::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (code == BN_CLICKED) {
     switch (id) {
       case kDual: OnDualThreshold(); return TRUE;
+      case kFeedbackButton: PickSettingsColor(*this, m_feedbackColor, m_confirmColor); return TRUE;
+      case kGridButton:
+        PickSettingsColor(*this, m_values.ownerType == V::kGrowingShape ? m_borderColor : m_gridColor,
+                          m_confirmColor);
+        return TRUE;
+      case kTemplateColorButton: PickSettingsColor(*this, m_templateColor, m_confirmColor); return TRUE;
       case kTemplate: OnTemplateCheck(); return TRUE;
       case kHighFrequency: UpdateColorRadios(); return TRUE;
       case kCycle:
@@ -715,7 +725,7 @@ void CSingleGraphSettings::WriteBack(double dampingPeriod) {
     v.shape = second ? 1 : 0;
     v.direction = Checked(kInverse) ? 1 : 0;
     v.borderWidth = m_borderSpin.GetPos32();
-    if (v.borderWidth == 0) v.borderColor = 0;
+    v.borderColor = v.borderWidth > 0 ? m_borderColor : 0;
   }
 }
 
@@ -728,6 +738,7 @@ void CSingleGraphSettings::WriteBackLineGraph(SingleGraphValues& v) {
     v.templateRelativeToStart = Checked(kRelativeToStart);
     v.templateRelativeToScale = Checked(kRelativeToScale);
     v.templateWidth = m_widthSpin.GetPos32();
+    v.templateColor = m_templateColor;
   } else {
     v.templateName.Empty();
     v.templateCycle = v.templateTwoLines = v.templateRelativeToStart = v.templateRelativeToScale = false;
@@ -742,7 +753,7 @@ void CSingleGraphSettings::WriteBackLineGraph(SingleGraphValues& v) {
   v.dualThreshold = manual && Checked(kDual);
   v.threshold2Value = v.dualThreshold ? Value(kSecond) : 0.0;
   v.gridOn = Checked(kGrid);
-  if (!v.gridOn) v.gridColor = 0;
+  v.gridColor = v.gridOn ? m_gridColor : 0;
   if (v.ownerType == V::kLineGraph) {
     v.highFrequency = Checked(kHighFrequency);
     v.hideUserEvents = Checked(kHideUserEvents);

@@ -5,6 +5,8 @@
 // the owner, and every other instrument, as they were.
 #pragma once
 
+#include <functional>
+
 #include "datafiles/CNumEdit.h"
 #include "designer/settings/SingleGraphValues.h"
 #include "mfc/CComboBox.h"
@@ -45,6 +47,8 @@ class CSingleGraphSettings : public CDialog {
   // whether the canvas applies a template to a channel set.
   CString m_connectedTo;
   bool m_applyingTemplate = false;
+  // The owner's check of a new colour against its background.
+  std::function<bool(COLORREF)> m_confirmColor;
 
   BOOL OnInitDialog() override;
 
@@ -94,6 +98,9 @@ class CSingleGraphSettings : public CDialog {
   bool m_thresholdOnAtOpening = false;
   CString m_inhibitName;
   COLORREF m_feedbackColor = 0;
+  COLORREF m_gridColor = 0;
+  COLORREF m_borderColor = 0;
+  COLORREF m_templateColor = 0;
   CComboBox m_thresholdTypes;
   CComboBox m_references;
   CComboBox m_sources;

@@ -404,4 +404,43 @@ TEST_F(DesignerSingleGraphSettings, ATemplateRelativeToTheScaleKeepsItsAmplitude
   }
 }
 
+TEST_F(DesignerSingleGraphSettings, AColourButtonTakesTheChoiceTheOwnerAccepts) {
+  struct Case {
+    int type, button;
+    bool accepted;
+    COLORREF V::*colour;
+  } cases[] = {
+      {V::kBargraph, S::kFeedbackButton, true, &V::feedbackColor},
+      {V::kBargraph, S::kFeedbackButton, false, &V::feedbackColor},
+      {V::kLineGraph, S::kGridButton, true, &V::gridColor},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type * 10 + c.accepted);
+    V values = Owner(c.type);
+    values.thresholdOn = true;
+    values.thresholdType = V::kManual;
+    values.gridOn = true;
+    values.*c.colour = RGB(1, 1, 1);
+    S dialog(nullptr, values, &canvas);
+    std::vector<COLORREF> asked;
+    dialog.m_confirmColor = [&](COLORREF chosen) {
+      asked.push_back(chosen);
+      return c.accepted;
+    };
+    win32::ScriptedResponder responder;
+    responder.OnColorDialog(RGB(10, 20, 30));
+    std::vector<std::u16string> boxes;
+    EXPECT_EQ(testsupport::RunDriven(
+                  responder, dialog, S::IDD,
+                  [&](HWND d) {
+                    ClickButton(d, c.button);
+                    ClickButton(d, IDOK);
+                  },
+                  boxes),
+              IDOK);
+    EXPECT_EQ(asked, std::vector<COLORREF>{RGB(10, 20, 30)});
+    EXPECT_EQ(values.*c.colour, c.accepted ? RGB(10, 20, 30) : RGB(1, 1, 1));
+  }
+}
+
 }  // namespace
