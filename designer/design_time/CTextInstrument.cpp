@@ -10,6 +10,7 @@
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
 #include "designer/settings/CCounterSettings.h"
+#include "instruments/CDampingSettings.h"
 #include "instruments/CScreen.h"
 #include "instruments/InputChannelChoice.h"
 #include "mfc/CFontDialog.h"
@@ -61,6 +62,14 @@ LRESULT CTextInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     }
     if (LOWORD(wParam) == kDesignFont) {
       EditFont();
+      return 0;
+    }
+    if (LOWORD(wParam) >= kDesignAlignLeft && LOWORD(wParam) <= kDesignAlignRight) {
+      SetAlignment(LOWORD(wParam) - kDesignAlignLeft);
+      return 0;
+    }
+    if (LOWORD(wParam) == kDesignTransparent) {
+      ToggleTransparent();
       return 0;
     }
   }
@@ -241,11 +250,43 @@ bool CTextInstrument::SelectParent(bool initial) {
 void CTextInstrument::ShowCounterName() { SetText(CounterName, false); }
 
 void CTextInstrument::OnDesignSettings() {
+  if (Kind == kNumeric) {
+    EditPrecision();
+    return;
+  }
   if (!IsCounter()) return;
   EditCounterSettings();
   if (Kind != kTimeAbove) ShowCounterName();
   if (Kind == kTargetCounter && TargetSpin.m_hWnd) TargetSpin.SetPos(TargetValue);
   // Marked also after Cancel, as the counters always were.
+  MarkModified();
+}
+
+void CTextInstrument::EditPrecision() {
+  InstrumentBusy busy(*this);
+  CDampingSettings dialog(this);
+  dialog.Precision = Precision;
+  if (dialog.DoModal() != IDOK) return;
+  if (dialog.Precision != Precision && m_hWnd) {
+    Precision = dialog.Precision;
+    ResetNumeric();
+  }
+  MarkModified();
+}
+
+void CTextInstrument::SetAlignment(int align) {
+  Align = align;
+  if (TextControl.m_hWnd) {
+    const DWORD alignment = align == 1 ? ES_CENTER : align == 2 ? ES_RIGHT : ES_LEFT;
+    TextControl.ModifyStyle(ES_CENTER | ES_RIGHT, alignment);
+    TextControl.Invalidate();
+  }
+  MarkModified();
+}
+
+void CTextInstrument::ToggleTransparent() {
+  Transparent = Transparent ? 0 : 1;
+  if (m_hWnd) ApplyTransparency();
   MarkModified();
 }
 

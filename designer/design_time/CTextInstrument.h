@@ -21,6 +21,9 @@ class CTextInstrument : public ::CTextInstrument {
   using ::CTextInstrument::CTextInstrument;
   static constexpr UINT kDesignSettings = 6002;
   static constexpr UINT kDesignFont = 6008;
+  static constexpr UINT kDesignTransparent = 6010;
+  static constexpr UINT kDesignAlignLeft = 6011;
+  static constexpr UINT kDesignAlignRight = 6013;
   // The prompt's tool bar button; a screen holds two prompts at most.
   static constexpr UINT kPromptButton = 32784;
   static constexpr int kMostPrompts = 2;
@@ -66,6 +69,10 @@ class CTextInstrument : public ::CTextInstrument {
   void ShowCounterName();
   void EditFont();
   void OnDesignSettings();
+  void EditPrecision();
+  // 0 left, 1 centre, 2 right.
+  void SetAlignment(int align);
+  void ToggleTransparent();
 };
 
 }  // namespace design

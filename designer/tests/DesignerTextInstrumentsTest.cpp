@@ -391,4 +391,31 @@ TEST_F(DesignerTextInstruments, ANumericLoadedWhileTheScreenBecomesATemplateTurn
   run.RunToEnd();
 }
 
+TEST_F(DesignerTextInstruments, TheAlignmentAndTransparencyCommandsChangeTheLabel) {
+  HeldRun run(u"Texts.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* label = new design::CTextInstrument(canvas, design::CTextInstrument::kLabel);
+  ASSERT_TRUE(canvas->PlaceNewInstrument(label, CPoint(10, 10)));
+  CString text;
+  label->TextControl.GetWindowText(text);
+  EXPECT_EQ(text, PanelsmithText(436));
+  struct Case {
+    UINT command;
+    int align;
+    DWORD style;
+  } cases[] = {{6012, 1, ES_CENTER}, {6013, 2, ES_RIGHT}, {6011, 0, 0}};
+  for (const Case& c : cases) {
+    label->SendMessage(WM_COMMAND, c.command, 0);
+    EXPECT_EQ(label->Align, c.align);
+    EXPECT_EQ(label->TextControl.GetStyle() & (ES_CENTER | ES_RIGHT), c.style);
+  }
+  label->SendMessage(WM_COMMAND, design::CTextInstrument::kDesignTransparent, 0);
+  EXPECT_EQ(label->Transparent, 1);
+  label->SendMessage(WM_COMMAND, design::CTextInstrument::kDesignTransparent, 0);
+  EXPECT_EQ(label->Transparent, 0);
+  EXPECT_TRUE(canvas->IsModified());
+  run.RunToEnd();
+}
+
 }  // namespace
