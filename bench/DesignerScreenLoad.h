@@ -98,6 +98,7 @@ inline void CompareCanvasLoad(benchmark::State& state, DesignerData& data, bool 
   std::unique_ptr<CEditor> windowless;
   std::unique_ptr<BenchScreenHost> plain;
   CEditor* shown = nullptr;
+  size_t layerCount = 0, bareCount = 0;
   auto letGo = [&] {
     if (shown && shown->m_hWnd) shown->DestroyWindow();  // deletes itself
     shown = nullptr;
@@ -128,6 +129,7 @@ inline void CompareCanvasLoad(benchmark::State& state, DesignerData& data, bool 
     } else {
       windowless->LoadScreenInstruments(true, true);
     }
+    layerCount = windows ? shown->Instruments().size() : windowless->Instruments().size();
   };
   auto bare = [&] {
     if (windows) {
@@ -140,8 +142,13 @@ inline void CompareCanvasLoad(benchmark::State& state, DesignerData& data, bool 
       plain->ScreenInfoRecord().Close();
     }
     plain->LoadScreenInstruments(!windows, true);
+    bareCount = plain->Instruments().size();
   };
   side_by_side::Compare(state, prepare, canvas, bare);
+  // Both sides of the last turn: the same instruments loaded, or the
+  // figures compare different work.
+  state.counters["layer_instruments"] = static_cast<double>(layerCount);
+  state.counters["bare_instruments"] = static_cast<double>(bareCount);
   letGo();
 }
 
