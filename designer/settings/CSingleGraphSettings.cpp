@@ -528,6 +528,11 @@ BOOL CSingleGraphSettings::OnCommand(WPARAM wParam, LPARAM lParam) {
       case kTemplateColorButton: PickSettingsColor(*this, m_templateColor, m_confirmColor); return TRUE;
       case kTemplate: OnTemplateCheck(); return TRUE;
       case kHighFrequency: UpdateColorRadios(); return TRUE;
+      case kGrid:
+        // A grid starts black; without one its colour is no colour.
+        m_gridColor = Checked(kGrid) ? RGB(0, 0, 0) : ButtonFace();
+        EnableDlgItems(*this, {kGridButton}, Checked(kGrid));
+        return TRUE;
       case kCycle:
         if (Checked(kCycle)) CheckDlgButton(kRelativeToStart, BST_CHECKED);
         EnableDlgItems(*this, {kRelativeToStart}, !Checked(kCycle));

@@ -443,4 +443,23 @@ TEST_F(DesignerSingleGraphSettings, AColourButtonTakesTheChoiceTheOwnerAccepts) 
   }
 }
 
+TEST_F(DesignerSingleGraphSettings, ALineGraphsGridStartsBlackAndWithoutItHasNoColour) {
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    V values = Owner(V::kLineGraph);
+    values.gridOn = !on;
+    values.gridColor = RGB(9, 9, 9);
+    std::vector<std::u16string> boxes;
+    EXPECT_EQ(Run(values, [&](HWND d, S&) {
+                CheckDlgButton(d, S::kGrid, on ? BST_CHECKED : BST_UNCHECKED);
+                ClickButton(d, S::kGrid);
+                EXPECT_EQ(Enabled(d, S::kGridButton), on);
+                ClickButton(d, IDOK);
+              }, boxes),
+              IDOK);
+    EXPECT_EQ(values.gridOn, on);
+    EXPECT_EQ(values.gridColor, RGB(0, 0, 0));
+  }
+}
+
 }  // namespace
