@@ -10,6 +10,7 @@
 #include "designer/CanvasKeyboardHook.h"
 #include "designer/CPanelsmithDlg.h"
 #include "designer/CScreenCapture.h"
+#include "designer/DesignerHelp.h"
 #include "designer/DesignerWorkingFiles.h"
 #include "designer/ExchangeFile.h"
 #include "designer/PanelsmithResources.h"
@@ -188,7 +189,7 @@ LRESULT CEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CScreen::WindowProc(message, wParam, lParam);
 }
 
-CString CEditor::HelpFilePath() { return g_strAppFolder + u"\\PanelsmithHelp.chm"; }
+CString CEditor::HelpFilePath() { return DesignerHelpFilePath(); }
 
 bool CEditor::OnCanvasCommand(UINT command) {
   switch (command) {

@@ -27,6 +27,7 @@ class CRecFeedback;
 class CRecPhysChan;
 class CRecScreenInfo;
 class CRecVirtChan;
+struct InputChannelChoice;
 
 class CScreen : public CFrameWnd {
  public:
@@ -127,6 +128,9 @@ class CScreen : public CFrameWnd {
     return false;
   }
   virtual void BroadcastSourceRenamed(int /*controlId*/, const CString& /*name*/) {}
+  // The modal choice of one input channel of the instrument; false, with
+  // the choice as it was, when the user cancels.
+  virtual bool ChooseInputChannel(CInstrument& /*instrument*/, InputChannelChoice& /*choice*/) { return false; }
 
   // Turns the DVD instrument of the control id into a video stream
   // instrument and back: the screen file's row moves to the other table and
