@@ -147,13 +147,16 @@ BOOL CEditor::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pH
     if (pHandlerInfo == nullptr) OnCanvasCommand(nID);
     return TRUE;
   }
+  if (nCode == CN_COMMAND && IsEditingCommand(nID)) {
+    if (pHandlerInfo == nullptr && !OnFileCommand(nID)) OnOptionCommand(nID);
+    return TRUE;
+  }
   return CScreen::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 namespace {
 
 constexpr UINT kEditBackgroundCommand = 32790;
-constexpr UINT kSelectAllCommand = 33022;
 constexpr int kEditBackgroundText = 171;
 constexpr int kSelectAllText = 907;
 constexpr int kAvailableInstrumentsText = 460;

@@ -159,6 +159,7 @@ void CScreen::DropCurrentInstrument() {
 }
 
 void CScreen::DeselectAll() {
+  for (CInstrument* instrument : m_instruments) instrument->m_bSelected = false;
   CInstrument* current = std::exchange(TheReviewState().currentInstrument, nullptr);
   if (current) current->DeselectInstrument();
   OnInstrumentSelected(current);

@@ -202,11 +202,14 @@ class CScreen : public CFrameWnd {
   void RegisterInstrumentMediaFiles();
   // Rebuilds the Components table of the open screen file from what the
   // screen uses now (its sounds, background picture and instruments'
-  // media), keeping the template and description rows.
-  void RebuildComponentsTable();
+  // media), keeping the template and description rows; false when
+  // [Components] or [Sound] cannot be opened.
+  bool RebuildComponentsTable();
   // Every modified instrument writes its row; a database failure of one is
   // reported (its changes are not kept) and the others are still saved.
   void SaveModifiedInstruments();
+  // The same for every instrument, as the designer's save stores them.
+  void SaveAllInstruments();
   // An open connected-channels window shows the current instrument's
   // connections again, after a step or a settings change.
   void UpdateConnectedChannelsWindow();
@@ -258,6 +261,10 @@ class CScreen : public CFrameWnd {
   bool SelectNextInstrument();
   void DropCurrentInstrument();
   void DeselectAll();
+  // The designer's selection of every instrument, and how many are
+  // selected (the current one included).
+  void SelectAll();
+  int CountSelectedInstruments() const;
 
   // Session broadcasts.
   void StartInstruments();
@@ -351,6 +358,7 @@ class CScreen : public CFrameWnd {
 
  private:
   void ForEachInstrumentWithControlInfo(const std::function<void(CInstrument&)>& op);
+  void SaveInstruments(bool modifiedOnly);
   void BroadcastMarker(double time, CString label, void (CInstrument::*op)());
   void BroadcastSegmentChange(void (CInstrument::*op)());
 
