@@ -23,6 +23,7 @@ constexpr short kSizeToActivity = -1;
 constexpr short kSizeToSession = -2;
 constexpr int kSecondsText = 1134;
 constexpr int kMinutesText = 558;
+constexpr int kSplitterSoundText = 6071;
 
 // Menu texts by command, and the popups' texts by their position (top
 // level, then within the options popup).
@@ -177,7 +178,7 @@ bool CEditor::OnOptionCommand(UINT command) {
   } else if (command == kSelectAllMenuCommand || command == kSelectAllCommand) {
     SelectAll();
   } else if (command == kSoundManagerCommand) {
-    OpenSoundManager();
+    OpenSoundManager(PanelsmithText(kSplitterSoundText));
   } else if (command == kScreenAttributesCommand) {
     EditScreenAttributes();
   } else {

@@ -56,9 +56,9 @@ void CScreen::UpdateSplitterSound() {
     splitter->StopDisplay();
 }
 
-void CScreen::OpenSoundManager() {
+void CScreen::OpenSoundManager(const CString& splitterText) {
   if (TheReviewState().splitterPresent) {
-    ShowInfoMessageId(m_hWnd, 6071);
+    ShowAppMessage(m_hWnd, splitterText, MB_OK | MB_ICONINFORMATION);
     return;
   }
   CSoundManager manager(this, nullptr);

@@ -280,8 +280,9 @@ class CScreen : public CFrameWnd {
   // is on and the session runs unpaused, and is stopped otherwise.
   void UpdateSplitterSound();
   // The sounds command: the sound manager over this screen, or, when a
-  // MIDI splitter gives the sound, a note that it does.
-  void OpenSoundManager();
+  // MIDI splitter gives the sound, a note that it does (the caller's text
+  // from its own language library).
+  void OpenSoundManager(const CString& splitterText);
   void BeginInstrumentUpdates();
   void EndInstrumentUpdates();
   void BeginBatchRedraw();
