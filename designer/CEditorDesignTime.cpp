@@ -70,16 +70,7 @@ bool CEditor::ConfirmInstrumentDeletion(CInstrument* instrument) {
                       g_strAppTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
-bool CEditor::CanRemoveInstrument(CInstrument* instrument) {
-  for (CInstrument* other : Instruments()) {
-    if (other->IsIndependentOf(instrument->m_controlId)) continue;
-    DeselectAll();
-    other->SelectInstrument();
-    ShowWarning(PanelsmithText(kConnectedInstrumentText));
-    return false;
-  }
-  return true;
-}
+bool CEditor::CanRemoveInstrument(CInstrument* instrument) { return CanRemoveInstrumentById(instrument->m_controlId); }
 
 bool CEditor::DeleteInstrumentRecord(CInstrument* instrument) {
   // Runs inside the deleting instrument's transaction: a failure throws and

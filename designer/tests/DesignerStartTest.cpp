@@ -11,6 +11,7 @@
 #include "designer/ExchangeFile.h"
 #include "designer/PanelsmithTextNumbers.h"
 #include "win32/Responder.h"
+#include "win32/Utf.h"
 
 using namespace designertest;
 
