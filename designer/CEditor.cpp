@@ -229,6 +229,7 @@ int CEditor::CreateSteps() {
       LoadExistingScreen();
     WriteOpeningScreenInfo();
     CheckOptionItems();
+    TakeFitReference();
   } catch (CADOException* error) {
     error->Delete();
     ShowWarning(PanelsmithText(kCannotUpdateText));

@@ -39,6 +39,7 @@ class CEditor : public CScreen {
   static constexpr UINT kSaveAsCommand = 32817;
   static constexpr UINT kDefaultBackgroundCommand = 32883;
   static constexpr UINT kEditBackgroundMenuCommand = 32982;
+  static constexpr UINT kEditBackgroundCommand = 32790;
   static constexpr UINT kSelectAllMenuCommand = 32981;
   static constexpr UINT kSelectAllCommand = 33022;
   static constexpr UINT kScreenAttributesCommand = 33058;
@@ -84,6 +85,12 @@ class CEditor : public CScreen {
   bool CanRemoveInstrument(CInstrument* instrument) override;
   bool DeleteInstrumentRecord(CInstrument* instrument) override;
   void SetCopiedInstrument(CInstrument* instrument) override { m_copiedInstrument = instrument; }
+  // The point (client window pixels) where the next paste puts the copy.
+  void SetCopyOffset(int left, int top) override;
+  // A copy of the copied instrument with all its settings rows under the
+  // next control id, at the paste point; false (after text 721 or 905)
+  // when nothing was pasted.
+  bool PasteInstrument() override;
   int GetTemplateState() override { return m_templateState; }
   bool ShowComputations(int kind, int controlId, int group, bool sensors, bool required, bool header,
                         int subKind) override;
@@ -102,6 +109,15 @@ class CEditor : public CScreen {
   short ReviewTimeFrameSeconds() const { return m_reviewTimeFrameSeconds; }
   // The time-based graphs lay out their time axis for the new time frame.
   void ApplyTimeFrameToInstruments();
+
+  // Every instrument's position and size scaled from the canvas's size at
+  // the last fit to its size now.
+  void OnFitToScreen();
+  // The background dialog; its choice stored in [ScreenInfo].
+  void OnEditScreenBackground();
+  // Before a MIDI splitter is placed: every sound of the screen removed,
+  // when the user agrees; false when the splitter may not be placed.
+  bool RemoveAllSoundFeedback();
 
   // Saving and new screens; true for one of their commands.
   bool OnFileCommand(UINT command);
@@ -220,6 +236,11 @@ class CEditor : public CScreen {
   bool ReplaceScreenFile(const CString& workingCopy, const CString& destination);
   bool ReopenWorkingCopy();
   void ApplyNewScreenDefaults();
+  bool IsPasteRefused(CInstrument& copied);
+  bool CopyInstrumentRows(CInstrument& copied, int newId);
+  bool CopyTableRow(CInstrument& copied, const CString& table, int newId);
+  bool PlacePastedInstrument(CInstrument& copied, int newId);
+  void TakeFitReference();
   bool AddNewScreenInfoRow();
   CString ScreensFolder() const;
   static CString HelpFilePath();
@@ -266,4 +287,8 @@ class CEditor : public CScreen {
   CPoint m_contextMenuPoint;
   int m_templateState = 0;
   CInstrument* m_copiedInstrument = nullptr;
+  CPoint m_pastePoint{-1, -1};
+  bool m_pasting = false;
+  // The canvas's rectangle at the last fit, in its client coordinates.
+  CRect m_fitReference;
 };

@@ -181,6 +181,10 @@ bool CEditor::OnOptionCommand(UINT command) {
     OpenSoundManager(PanelsmithText(kSplitterSoundText));
   } else if (command == kScreenAttributesCommand) {
     EditScreenAttributes();
+  } else if (command == kFitToScreenCommand) {
+    OnFitToScreen();
+  } else if (command == kEditBackgroundMenuCommand || command == kEditBackgroundCommand) {
+    OnEditScreenBackground();
   } else {
     return false;
   }
@@ -249,7 +253,8 @@ bool CEditor::IsEditingCommand(UINT command) {
                                        kDefaultBackgroundCommand, kSelectAllMenuCommand, kSelectAllCommand,
                                        kScreenAttributesCommand,  kSoundManagerCommand,  kConnectionsCommand,
                                        kMovingPaperCommand,   kMovingTraceCommand,    kGeneralScreenCommand,
-                                       kScriptOnlyScreenCommand};
+                                       kScriptOnlyScreenCommand, kFitToScreenCommand,  kEditBackgroundMenuCommand,
+                                       kEditBackgroundCommand};
   return std::find(std::begin(kCommands), std::end(kCommands), command) != std::end(kCommands) ||
          TimeFrameOf(command) != 0 || ReviewTimeFrameOf(command) != 0;
 }

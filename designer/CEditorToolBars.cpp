@@ -21,6 +21,7 @@ constexpr int kBarChildType = 21;
 constexpr int kNumericChildType = 33;
 constexpr int kPacerChildType = 36;
 constexpr UINT kImageToolBar = 138;
+constexpr int kSplitterType = 13;
 constexpr SIZE kImageSize{16, 16};
 
 }  // namespace
@@ -80,7 +81,10 @@ void CEditor::PlacePendingInstrument(CPoint point) {
   if (m_pendingInstrumentType != -1) {
     const int type = m_pendingInstrumentType;
     m_pendingInstrumentType = -1;
-    if (CInstrument* instrument = CreateInstrument(type); instrument && PlaceNewInstrument(instrument, point))
+    // A MIDI splitter sounds alone: the screen's other sounds go first.
+    const bool placeable = type != kSplitterType || RemoveAllSoundFeedback();
+    if (CInstrument* instrument = placeable ? CreateInstrument(type) : nullptr;
+        instrument && PlaceNewInstrument(instrument, point))
       MarkModified();
   }
   ReleaseToolButton();
@@ -156,7 +160,6 @@ BOOL CEditor::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pH
 
 namespace {
 
-constexpr UINT kEditBackgroundCommand = 32790;
 constexpr int kEditBackgroundText = 171;
 constexpr int kSelectAllText = 907;
 constexpr int kAvailableInstrumentsText = 460;

@@ -26,6 +26,8 @@ class CRecControlInfo;
 class CRecFeedback;
 class CRecPhysChan;
 class CRecScreenInfo;
+class CRecSignalAsThreshold;
+class CADORecordset;
 class CRecVirtChan;
 
 class CScreen : public CFrameWnd {
@@ -265,6 +267,17 @@ class CScreen : public CFrameWnd {
   // selected (the current one included).
   void SelectAll();
   int CountSelectedInstruments() const;
+
+  // The designer's copies of an instrument's rows under a new control id.
+  // The current [SignalAsThreshold] row again; the copied instrument's
+  // [ControlInfo] row at the point; its own [MultiBandSubsets] rows (32
+  // at most); any table's current row with every column, and for a name
+  // kind above 0 the name in "Name" (kind kLinkNameKind: "LinkName").
+  static constexpr int kLinkNameKind = 3;
+  void CopyChannelRow(CRecSignalAsThreshold& source, int newControlId);
+  void AddCopyControlInfoRow(CInstrument& copied, CPoint point, int newControlId, int width, int height);
+  void CopyMultiBandSubsets(int sourceControlId, int newControlId);
+  void DuplicateCurrentRow(CADORecordset& rows, int newControlId, const CString& name, int kind);
 
   // Session broadcasts.
   void StartInstruments();
