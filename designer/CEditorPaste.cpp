@@ -84,7 +84,8 @@ bool CEditor::CopyInstrumentRows(CInstrument& copied, int newId) {
   for (int i = 0; i < screen.GetTableCount(); ++i) {
     CString table;
     screen.GetTableNameAt(i, table);
-    if (IsTableNotCopied(table)) continue;
+    // Tables without a control id hold nothing of an instrument.
+    if (IsTableNotCopied(table) || !screen.FieldExists(table, u"ControlID")) continue;
     if (table.CompareNoCase(u"MultiBandSubsets") == 0) {
       if (type == kMultiBandType) CopyMultiBandSubsets(copied.m_controlId, newId);
       continue;

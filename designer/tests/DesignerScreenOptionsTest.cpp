@@ -10,6 +10,7 @@
 #include "instruments/ReviewState.h"
 #include "win32/Responder.h"
 #include "win32/UserMenu.h"
+#include "win32/Utf.h"
 
 using namespace designertest;
 
