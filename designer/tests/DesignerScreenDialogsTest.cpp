@@ -3,13 +3,16 @@
 // overwrite question, and that listing a folder writes none of its files.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
+#include "BmpFile.h"
 #include "DialogDriving.h"
 #include "designer/CSaveScreen.h"
+#include "designer/CScreenBackground.h"
 #include "designer/CSaveTemplate.h"
 #include "designer/CScreenAttributes.h"
 #include "win32/Responder.h"
@@ -24,6 +27,17 @@ struct Outcome {
   std::u16string fileName;
   std::u16string message;  // the first message box shown, if any
   bool stayedOpen = false;
+};
+
+struct BackgroundChoice {
+  INT_PTR result;
+  int kind;
+  int layout;
+  std::u16string picture;
+  std::vector<std::u16string> listed;
+  int shownLayout;
+  bool stayedOpen;
+  size_t messages;
 };
 
 class DesignerScreenDialogs : public ::testing::Test {
@@ -49,6 +63,47 @@ class DesignerScreenDialogs : public ::testing::Test {
     for (const win32::ModalRequest& request : responder.Requests())
       if (request.kind == win32::ModalKind::MessageBox && outcome.message.empty()) outcome.message = request.text;
     return outcome;
+  }
+
+  void AddPictures() {
+    const fs::path pictures = root.Root() / "Pictures";
+    fs::create_directories(pictures);
+    for (const char* name : {"Sky.bmp", "Sea.bmp"})
+      ASSERT_TRUE(testbmp::WriteBmp((pictures / name).string(), 8, 8, {}, [](int, int) { return 0x3060C0u; }));
+    WriteBytes(pictures / "Sea.jpg", "not offered");
+    WriteBytes(pictures / "notes.txt", "not offered");
+  }
+  // Opens the dialog on the values, lets `act` work on it, presses OK and
+  // cancels a dialog that stays open.
+  BackgroundChoice Choose(int kind, int layout, const char16_t* picture, const std::function<void(HWND)>& act) {
+    CScreenBackground dialog;
+    dialog.m_kind = kind;
+    dialog.m_layout = layout;
+    dialog.m_pictureName = picture;
+    dialog.m_screenColor = RGB(20, 40, 60);
+    BackgroundChoice choice{};
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"Select a picture.", IDOK);
+    responder.OnDialog(CScreenBackground::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      const HWND list = ::GetDlgItem(hwnd, CScreenBackground::kPictureListId);
+      for (int i = 0; i < ::SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+        char16_t text[64] = {};
+        ::SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        choice.listed.emplace_back(text);
+      }
+      choice.shownLayout = int(::SendDlgItemMessage(hwnd, CScreenBackground::kLayoutComboId, CB_GETCURSEL, 0, 0));
+      act(hwnd);
+      testsupport::Click(hwnd, IDOK);
+      choice.stayedOpen = dialog.ContinueModal() != FALSE;
+      if (choice.stayedOpen) testsupport::Click(hwnd, IDCANCEL);
+      return std::nullopt;
+    });
+    choice.result = dialog.DoModal();
+    choice.kind = dialog.m_kind;
+    choice.layout = dialog.m_layout;
+    choice.picture = dialog.m_pictureName.GetString();
+    choice.messages = responder.Requests().size() - 1;
+    return choice;
   }
 
   DataRoot root;
@@ -204,6 +259,51 @@ TEST_F(DesignerScreenDialogs, TheScreenTopMayNotBeNegativeAndValuesAreTruncated)
     EXPECT_EQ(dialog.m_width, 1000);
     EXPECT_EQ(dialog.m_height, 600);
   }
+}
+
+
+TEST_F(DesignerScreenDialogs, OnlyBitmapsOfThePicturesFolderAreOffered) {
+  AddPictures();
+  const BackgroundChoice choice = Choose(CScreenBackground::kPicture, 1, u"Sky.bmp", [](HWND) {});
+  EXPECT_EQ(choice.listed, (std::vector<std::u16string>{u"Sea.bmp", u"Sky.bmp"}));
+  EXPECT_EQ(choice.result, IDOK);
+  EXPECT_EQ(choice.picture, u"Sky.bmp");
+  EXPECT_EQ(choice.layout, 1);
+}
+
+TEST_F(DesignerScreenDialogs, StoredBackgroundValuesTheFolderDoesNotHaveFallBack) {
+  AddPictures();
+  struct Case {
+    const char* what;
+    int layout;
+    const char16_t* picture;
+    bool accepted;
+    int shownLayout;
+    int returnedLayout;
+  } cases[] = {
+      {"a layout outside 0 to 3", 7, u"Sky.bmp", true, 0, 0},
+      {"a picture no longer there", 2, u"Gone.bmp", false, 2, 2},
+  };
+  for (const Case& c : cases) {
+    const BackgroundChoice choice = Choose(CScreenBackground::kPicture, c.layout, c.picture, [](HWND) {});
+    EXPECT_EQ(choice.shownLayout, c.shownLayout) << c.what;
+    EXPECT_EQ(choice.stayedOpen, !c.accepted) << c.what;
+    EXPECT_EQ(choice.messages, c.accepted ? 0u : 1u) << c.what << ": text 1218";
+    EXPECT_EQ(choice.result, c.accepted ? IDOK : IDCANCEL) << c.what;
+    if (c.accepted) EXPECT_EQ(choice.layout, c.returnedLayout) << c.what;
+  }
+}
+
+TEST_F(DesignerScreenDialogs, TheColourKindReturnsTheLastPictureName) {
+  AddPictures();
+  const BackgroundChoice choice = Choose(CScreenBackground::kPicture, 0, u"Sea.bmp", [](HWND hwnd) {
+    testsupport::Click(hwnd, CScreenBackground::kColorRadioId);
+  });
+  EXPECT_EQ(choice.result, IDOK);
+  EXPECT_EQ(choice.kind, CScreenBackground::kColor);
+  EXPECT_EQ(choice.picture, u"Sea.bmp");
+  const BackgroundChoice fromColour = Choose(CScreenBackground::kColor, 0, u"Sea.bmp", [](HWND) {});
+  EXPECT_EQ(fromColour.picture, u"") << "a colour background keeps no picture";
 }
 
 }  // namespace
