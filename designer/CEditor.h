@@ -235,6 +235,7 @@ class CEditor : public CScreen {
   // it, so that a failed copy leaves the old screen whole.
   bool ReplaceScreenFile(const CString& workingCopy, const CString& destination);
   bool ReopenWorkingCopy();
+  void StoreInstrumentPlacements();
   void ApplyNewScreenDefaults();
   bool IsPasteRefused(CInstrument& copied);
   bool CopyInstrumentRows(CInstrument& copied, int newId);

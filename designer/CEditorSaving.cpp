@@ -13,6 +13,7 @@
 #include "designer/PanelsmithTextNumbers.h"
 #include "designer/PanelsmithTexts.h"
 #include "instruments/AudioFeedback.h"
+#include "instruments/CInstrument.h"
 #include "instruments/ReviewState.h"
 #include "reports/CScreenReport.h"
 #include "win32/FileApi.h"
@@ -99,6 +100,7 @@ bool CEditor::SaveScreen(bool forced, const CString& fileName) {
   try {
     if (!RebuildComponentsTable()) return false;
     if (!StoreScreenInfo(fileName, info)) return false;
+    StoreInstrumentPlacements();
     SaveAllInstruments();
   } catch (CADOException* error) {
     error->Delete();
@@ -133,6 +135,33 @@ bool CEditor::SaveScreen(bool forced, const CString& fileName) {
   m_fileName = fileName;
   SetWindowText(fileName);
   return true;
+}
+
+void CEditor::StoreInstrumentPlacements() {
+  // Where the user dragged and sized each instrument; a placed instrument
+  // gets its row here.
+  CRecControlInfo rows(&ScreenDatabase());
+  if (!CADORecordset::OpenTableChecked(&rows, false)) return;
+  for (CInstrument* instrument : Instruments()) {
+    if (!instrument->m_hWnd) continue;
+    CRect rect;
+    instrument->GetWindowRect(&rect);
+    ClientWindow()->ScreenToClient(&rect);
+    CString criterion;
+    criterion.Format(u"ControlID = %d", instrument->m_controlId);
+    if (!rows.Find(criterion)) {
+      rows.AddNew();
+      rows.ControlID = static_cast<short>(instrument->m_controlId);
+      rows.Type = static_cast<BYTE>(instrument->GetInstrumentType());
+      rows.Name = instrument->m_name;
+    }
+    rows.Left = rect.left;
+    rows.Top = rect.top;
+    rows.Width = rect.Width();
+    rows.Height = rect.Height();
+    rows.Update();
+    instrument->m_bHasRecord = true;
+  }
 }
 
 bool CEditor::ReplaceScreenFile(const CString& workingCopy, const CString& destination) {

@@ -12,7 +12,10 @@
 #include "DesignerRun.h"
 #include "DialogDriving.h"
 #include "datafiles/DataFileTrailers.h"
+#include "datafiles/DataFileCheck.h"
 #include "db/CADORecordset.h"
+#include "instruments/CInstrument.h"
+#include "instruments/CScreen.h"
 #include "designer/CSaveScreen.h"
 #include "win32/Responder.h"
 #include "win32/Utf.h"
@@ -41,6 +44,21 @@ class WithoutPermissionOverride {
  private:
   __user_cap_header_struct header_{};
   __user_cap_data_struct saved_[2]{};
+};
+
+// The main program's side: a screen as the session window opens one.
+class CSessionScreen : public CScreen {
+ public:
+  CString channelSet = u"Home Set.chs";
+  CString name = u"Moved.scr";
+  const CString& GetChannelSetName() override { return channelSet; }
+  int DeliverPendingData() override { return 0; }
+  double GetCurrentSessionTime() override { return 0.0; }
+  void HideInstrument(int) override {}
+  double GetSamplePeriod() override { return 1.0 / 256; }
+  bool HasActiveProtocol() override { return false; }
+  int GetClientID() override { return 1; }
+  const CString& GetScreenName() override { return name; }
 };
 
 class DesignerSaving : public ::testing::Test {
@@ -235,6 +253,52 @@ TEST_F(DesignerSaving, NewAnsweredCancelChangesNothingAndNoStartsAFreshScreen) {
     canvas->GetWindowText(title);
     EXPECT_EQ(title, fresh ? CString(u"[New Screen] *") : CString(u"Calm.scr *")) << answer;
   }
+}
+
+TEST_F(DesignerSaving, TheMainProgramOpensTheSavedScreenWithItsInstrumentsWhereTheyWereMoved) {
+  const fs::path screen = root.AddScreen("Moved.scr", {0, 0, 900, 500});
+  AddRow<CRecControlInfo>(SuitePath(screen), [](CRecControlInfo& r) {
+    r.ControlID = 1;
+    r.Type = 1;
+    r.Left = 100;
+    r.Top = 40;
+    r.Width = 80;
+    r.Height = 30;
+  });
+  AddRow<CRecTextInstr>(SuitePath(screen), [](CRecTextInstr& r) {
+    r.ControlID = 1;
+    r.LogfonHeight = -16;
+    r.LogfonFaceName = u"DejaVu Sans";
+  });
+  AddRow<CRecLabelInfo>(SuitePath(screen), [](CRecLabelInfo& r) {
+    r.ControlID = 1;
+    r.Text = u"Relax";
+  });
+  {
+    HeldRun run(Line("Moved.scr"));
+    ASSERT_NE(run.Canvas(), nullptr);
+    CInstrument* label = run.Canvas()->FindInstrument(-1, 1, true);
+    ASSERT_NE(label, nullptr);
+    label->MoveWindow(200, 80, 120, 44, TRUE);
+    run.Canvas()->MarkModified();
+    ASSERT_TRUE(run.Canvas()->SaveScreen(false, u"Moved.scr"));
+  }
+  // A frame window deletes itself when its window goes.
+  auto& session = *new CSessionScreen;
+  ASSERT_TRUE(session.Create(nullptr, u"Screen"));
+  ASSERT_TRUE(OpenDataFile(session.ScreenDatabase(), SuitePath(screen)));
+  ASSERT_TRUE(CADORecordset::OpenTableChecked(&session.ScreenInfoRecord(), true));
+  ASSERT_TRUE(session.ApplyScreenInfo());
+  session.ScreenInfoRecord().Close();
+  session.LoadScreenInstruments(false, true);
+  ASSERT_EQ(session.Instruments().size(), 1u);
+  CRect rect;
+  session.Instruments()[0]->GetWindowRect(&rect);
+  session.ScreenToClient(&rect);
+  EXPECT_EQ(rect, CRect(200, 80, 320, 124));
+  session.DeleteAllInstruments();
+  session.ScreenDatabase().Close();
+  session.DestroyWindow();
 }
 
 }  // namespace
