@@ -84,7 +84,9 @@ class CEditor : public CScreen {
   bool ConfirmInstrumentDeletion(CInstrument* instrument) override;
   bool CanRemoveInstrument(CInstrument* instrument) override;
   bool DeleteInstrumentRecord(CInstrument* instrument) override;
-  void SetCopiedInstrument(CInstrument* instrument) override { m_copiedInstrument = instrument; }
+  // The instrument the next paste copies; refused (text 722) while several
+  // instruments are selected.
+  void SetCopiedInstrument(CInstrument* instrument) override;
   // The point (client window pixels) where the next paste puts the copy.
   void SetCopyOffset(int left, int top) override;
   // A copy of the copied instrument with all its settings rows under the

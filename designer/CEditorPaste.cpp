@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kPasteRefusedText = 721;
 constexpr int kCannotCopyText = 905;
+constexpr int kCopyOneText = 722;
 constexpr int kRemoveSoundsText = 322;
 constexpr int kContinueText = 505;
 constexpr int kRespirationPacerText = 6100;
@@ -43,6 +44,15 @@ bool IsTableNotCopied(const CString& table) {
 }
 
 }  // namespace
+
+void CEditor::SetCopiedInstrument(CInstrument* instrument) {
+  if (instrument && CountSelectedInstruments() <= 1) {
+    m_copiedInstrument = instrument;
+    return;
+  }
+  m_copiedInstrument = nullptr;
+  ShowWarning(PanelsmithText(kCopyOneText));
+}
 
 void CEditor::SetCopyOffset(int left, int top) { m_pastePoint = CPoint(left, top); }
 

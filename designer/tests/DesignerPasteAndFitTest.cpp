@@ -182,8 +182,8 @@ TEST_F(DesignerPasteAndFit, APasteIsRefusedForSingleInstrumentsSeveralSelectedAn
     for (int i = 0; i < c.alike; ++i) placed.push_back(std::make_unique<CTyped>(canvas, c.type, 2 + i));
     placed.push_back(std::make_unique<CTyped>(canvas, 3, 9));
     canvas->DeselectAll();
-    if (c.severalSelected) canvas->SelectAll();
     canvas->SetCopiedInstrument(placed.front().get());
+    if (c.severalSelected) canvas->SelectAll();
     canvas->SetCopyOffset(c.point.x, c.point.y);
     win32::ScriptedResponder responder;
     responder.OnMessageBox(u"Cannot perform Paste operation!", IDOK);
@@ -192,6 +192,23 @@ TEST_F(DesignerPasteAndFit, APasteIsRefusedForSingleInstrumentsSeveralSelectedAn
     EXPECT_EQ(responder.Requests().size(), c.refused ? 1u : 0u) << c.what;
     canvas->DeselectAll();
   }
+}
+
+TEST_F(DesignerPasteAndFit, OnlyASingleInstrumentIsCopied) {
+  AddLabel(1, 100);
+  AddLabel(2, 300);
+  Open();
+  canvas->SelectAll();
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"Cannot copy more than one instrument.", IDOK);
+  canvas->SetCopiedInstrument(Find(1));
+  EXPECT_EQ(canvas->CopiedInstrument(), nullptr);
+  EXPECT_EQ(responder.Requests().size(), 1u);
+  canvas->DeselectAll();
+  Find(1)->SelectInstrument();
+  canvas->SetCopiedInstrument(Find(1));
+  EXPECT_EQ(canvas->CopiedInstrument(), Find(1));
+  EXPECT_EQ(responder.Requests().size(), 1u);
 }
 
 TEST_F(DesignerPasteAndFit, FittingScalesPositionsOnTheGridAndKeepsLogicInstrumentsSized) {

@@ -6,6 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "DesignerFixture.h"
@@ -299,6 +300,43 @@ TEST_F(DesignerSaving, TheMainProgramOpensTheSavedScreenWithItsInstrumentsWhereT
   session.DeleteAllInstruments();
   session.ScreenDatabase().Close();
   session.DestroyWindow();
+}
+
+TEST_F(DesignerSaving, TheConnectionsReportWorksOnTheSavedFileOnly) {
+  struct Case {
+    const char* what;
+    bool newScreen;
+    bool modified;
+    INT_PTR answer;  // to the question, when one is asked
+    bool report;
+  } cases[] = {
+      {"saved, unchanged", false, false, IDNO, true},
+      {"saved, changed, go on", false, true, IDYES, true},
+      {"saved, changed, stop", false, true, IDNO, false},
+      {"new", true, true, IDOK, false},
+  };
+  for (const Case& c : cases) {
+    root.AddScreen("Calm.scr");
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"You can generate a Screen Report only for saved screens.", c.answer);
+    responder.OnDialog(8520, IDCANCEL);
+    responder.OnMessageBox(u"", IDOK);  // the report's own notes on an empty screen
+    HeldRun run(Line(c.newScreen ? "QZREmptyScreen.emp" : "Calm.scr"));
+    ASSERT_NE(run.Canvas(), nullptr) << c.what;
+    if (c.modified) run.Canvas()->MarkModified();
+    run.Canvas()->SendMessage(WM_COMMAND, CEditor::kConnectionsCommand, 0);
+    std::vector<win32::ModalRequest> requests = responder.Requests();
+    // Whatever the report shows, it is not the canvas's question.
+    const bool reported = std::any_of(requests.begin(), requests.end(), [](const win32::ModalRequest& r) {
+      return r.text.find(u"Screen Report only for saved screens") == std::u16string::npos;
+    });
+    EXPECT_EQ(reported, c.report) << c.what;
+    if (c.modified) {
+      ASSERT_FALSE(requests.empty()) << c.what;
+      const bool asked = requests[0].text.find(u"Do you want to continue anyway?") != std::u16string::npos;
+      EXPECT_EQ(asked, !c.newScreen) << c.what;
+    }
+  }
 }
 
 }  // namespace
