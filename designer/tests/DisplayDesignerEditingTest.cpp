@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -120,12 +119,10 @@ TEST_F(DisplayDesignerEditing, DraggedInstrumentsAreSavedWhereTheyWereLeft) {
   ASSERT_TRUE(Drag(CPoint(start.left + 100, start.top + 60), CPoint(start.left + 180, start.top + 100)));
   ASSERT_TRUE(PumpUntil([&] { return ScreenRectOf(label).left > start.left + 40; }));
   const CRect moved = ScreenRectOf(label);
-  std::fprintf(stderr, "hit %ld window %p label %p rect %ld %ld %ld %ld\n",
-               long(label->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(moved.right - 2, moved.bottom - 2))),
-               (void*)::WindowFromPoint(POINT{moved.right - 2, moved.bottom - 2}), (void*)label->m_hWnd, moved.left,
-               moved.top, moved.right, moved.bottom);
+  EXPECT_EQ(moved.TopLeft(), start.TopLeft() + CSize(80, 40)) << "moved as far as dragged";
   ASSERT_TRUE(Drag(CPoint(moved.right - 2, moved.bottom - 2), CPoint(moved.right + 38, moved.bottom + 18)));
   ASSERT_TRUE(PumpUntil([&] { return ScreenRectOf(label).Width() > moved.Width() + 20; }));
+  EXPECT_EQ(ScreenRectOf(label), CRect(moved.TopLeft(), moved.Size() + CSize(40, 20))) << "sized as far as dragged";
   CRect dropped = ScreenRectOf(label);
   const CPoint centre = dropped.CenterPoint();
   canvas->ClientWindow()->ScreenToClient(&dropped);
