@@ -5,6 +5,7 @@
 // where it was left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -148,15 +149,36 @@ TEST_F(DisplayDesignerEditing, DraggedInstrumentsAreSavedWhereTheyWereLeft) {
   row.Close();
   database.Close();
 
-  // The picture is the desktop (two 1280 x 1024 monitors) in miniature.
+  // The picture shows the canvas's client window in miniature: found by
+  // its blue, the label's place within it is where it was dropped, and
+  // where it lay before is blue again.
   Picture picture(root.ScreensFolder() / "Dragged.jpg");
   ASSERT_TRUE(picture.Loaded());
-  const auto thumb = [&](CPoint p) { return CPoint(p.x * picture.Width() / 2560, p.y * picture.Height() / 1024); };
-  const CPoint labelPoint = thumb(centre);
-  EXPECT_TRUE(picture.Near(labelPoint.x, labelPoint.y, kLabelWhite)) << std::hex << picture.At(labelPoint.x, labelPoint.y);
-  const CRect canvasNow = ScreenRectOf(canvas);
-  const CPoint besidePoint = thumb(CPoint(canvasNow.right - 40, canvasNow.bottom - 60));
-  EXPECT_TRUE(picture.Near(besidePoint.x, besidePoint.y, kEditedScreenBlue)) << std::hex << picture.At(besidePoint.x, besidePoint.y);
+  fs::copy_file(root.ScreensFolder() / "Dragged.jpg", fs::path(AURELON_RENDER_DIR) / "DisplayDesignerEditing.jpg",
+                fs::copy_options::overwrite_existing);
+  CRect blue(picture.Width(), picture.Height(), 0, 0);
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      if (!picture.Near(x, y, kEditedScreenBlue, 24)) continue;
+      blue.left = std::min<LONG>(blue.left, x);
+      blue.top = std::min<LONG>(blue.top, y);
+      blue.right = std::max<LONG>(blue.right, x + 1);
+      blue.bottom = std::max<LONG>(blue.bottom, y + 1);
+    }
+  ASSERT_FALSE(blue.IsRectEmpty());
+  CRect clientWindow;
+  canvas->ClientWindow()->GetWindowRect(&clientWindow);
+  const auto inPicture = [&](CPoint p) {
+    return CPoint(blue.left + (p.x - clientWindow.left) * blue.Width() / clientWindow.Width(),
+                  blue.top + (p.y - clientWindow.top) * blue.Height() / clientWindow.Height());
+  };
+  const CPoint dropPoint = inPicture(centre);
+  EXPECT_TRUE(picture.Near(dropPoint.x, dropPoint.y, kLabelWhite)) << std::hex << picture.At(dropPoint.x, dropPoint.y);
+  // The corner the label left: outside where it lies now.
+  const CPoint formerPoint = inPicture(start.TopLeft() + CSize(20, 20));
+  ASSERT_FALSE(ScreenRectOf(label).PtInRect(start.TopLeft() + CSize(20, 20)));
+  EXPECT_TRUE(picture.Near(formerPoint.x, formerPoint.y, kEditedScreenBlue))
+      << std::hex << picture.At(formerPoint.x, formerPoint.y);
   run.RunToEnd();
 }
 
