@@ -60,18 +60,6 @@ bool CEditor::CreateCanvas(const CRect& rect) {
          FALSE;
 }
 
-void CEditor::RegisterCanvasMenu() {
-  // The canvas's own commands; the screen option commands join them with
-  // the canvas's menu texts.
-  using win32::MenuResourceItem;
-  win32::RegisterMenuResource(
-      MAKEINTRESOURCE(kCanvasMenu),
-      {MenuResourceItem(u"&Screen", 0, MF_POPUP, {MenuResourceItem(u"&Close", kCloseCommand)}),
-       MenuResourceItem(u"&Help", 0, MF_POPUP,
-                        {MenuResourceItem(u"&Contents", kContentsCommand),
-                         MenuResourceItem(u"&About Panelsmith...", kAboutCommand)})});
-}
-
 CInstrument* CEditor::CreateInstrument(int type) {
   // The design-time classes, with the Flash animation as an animation kind
   // and nothing above 41.
@@ -236,12 +224,15 @@ int CEditor::CreateSteps() {
     m_statusBar.CreateOn(this);
     CreateSessionBars();
     LayoutClientWindow(true);
+    ApplyMenuTexts();
     TakeScreenNames();
     if (m_isNewScreen)
       StartNewScreen();
     else
       LoadExistingScreen();
     WriteOpeningScreenInfo();
+    CheckOptionItems();
+    TakeFitReference();
   } catch (CADOException* error) {
     error->Delete();
     ShowWarning(PanelsmithText(kCannotUpdateText));
@@ -344,10 +335,10 @@ CString CEditor::PictureBaseName() const {
   return g_strDataRoot + u"\\Screens\\" + set.Left(set.GetLength() - 4) + u"\\" + m_fileName.Left(dot);
 }
 
-void CEditor::WritePicture() {
+void CEditor::WritePicture(const CString& baseName) {
   CScreenCapture::Request request;
   request.window = m_hWnd;
-  request.baseName = PictureBaseName();
+  request.baseName = baseName;
   if (request.baseName.IsEmpty()) return;
   request.thumbnailWidth = 356;
   request.topMargin = GetControlBarHeight();
@@ -368,7 +359,7 @@ void CEditor::CloseCanvas() {
   m_closed = true;
   CanvasKeyboardHook::Remove(this);
   CInstrument::CloseConnectedChannelsWindow();
-  if (m_isModified && m_hWnd) WritePicture();
+  if (m_isModified && m_hWnd) WritePicture(PictureBaseName());
   if (ScreenDatabase().IsOpen()) ScreenDatabase().Close();
   if (ChannelSetDatabase().IsOpen()) ChannelSetDatabase().Close();
   WriteExchangeFile(g_strDataRoot + u"\\Trans.tmp", m_fileName);
