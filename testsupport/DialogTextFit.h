@@ -24,7 +24,7 @@ constexpr int kMarkWidth = 13 + 4;
 // A push button's raised edge and the default button's frame.
 constexpr int kButtonEdge = 3;
 // A column header's raised edge and the gap on either side of its title.
-constexpr int kHeaderEdge = 2 + 4;
+constexpr int kHeaderEdge = 2 + 3;
 
 enum class Kind { kOther, kLabel, kPushButton, kMarked, kHeader };
 
