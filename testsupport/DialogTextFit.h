@@ -21,6 +21,8 @@ namespace textfit {
 
 // Room the check mark or radio circle and its gap take from the text.
 constexpr int kMarkWidth = 13 + 4;
+// How much wider than its mark a check box without a text may be.
+constexpr int kMarkOnlySlack = 8;
 // A push button's raised edge and the default button's frame.
 constexpr int kButtonEdge = 3;
 // A column header's raised edge and the gap on either side of its title.
@@ -129,12 +131,23 @@ class ControlDC {
   HGDIOBJ old_;
 };
 
-// Why the control's text does not show whole, or empty when it does.
-inline std::string FitFault(HWND hwnd, Kind kind, const std::u16string& text) {
+// A check box or radio button sized for a text beside its mark: without
+// one, its choice has no name. One just the mark's size is named by a
+// label of its own.
+inline bool UnnamedChoice(HWND hwnd, Kind kind) {
+  if (kind != Kind::kMarked) return false;
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  return client.right - client.left > kMarkWidth + kMarkOnlySlack;
+}
+
+// Why the control's text does not show whole, or empty when it does. An
+// empty text is a fault only in a dialog that has set all its texts.
+inline std::string FitFault(HWND hwnd, Kind kind, const std::u16string& text, bool textsSet) {
   // A static with an id of its own is a value the dialog fills in later;
   // one without is a label, and an empty label leaves its field unnamed.
   const bool label = kind == Kind::kLabel && static_cast<WORD>(::GetDlgCtrlID(hwnd)) == static_cast<WORD>(IDC_STATIC);
-  if (text.empty()) return label ? "draws nothing" : "";
+  if (text.empty()) return textsSet && (label || UnnamedChoice(hwnd, kind)) ? "draws nothing" : "";
   const TextPlace place = PlaceOf(hwnd, kind);
   const int width = place.rect.right - place.rect.left;
   const int height = place.rect.bottom - place.rect.top;
@@ -174,8 +187,9 @@ inline void ClippedHeaderItems(HWND header, const std::string& dialogName, std::
 
 // Every text inside the dialog that does not show whole, one line each;
 // empty when all fit. The pages of a tabbed dialog are dialogs of their own
-// within it, so every window inside it is walked.
-inline std::string ClippedTexts(HWND dialog, const std::string& dialogName) {
+// within it, so every window inside it is walked. `textsSet` is false for a
+// dialog that ended before it set all its texts.
+inline std::string ClippedTexts(HWND dialog, const std::string& dialogName, bool textsSet = true) {
   std::vector<HWND> inside;
   const auto collect = [](HWND child, LPARAM list) -> BOOL {
     reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
@@ -194,7 +208,7 @@ inline std::string ClippedTexts(HWND dialog, const std::string& dialogName) {
     }
     char16_t text[1024] = {};
     ::GetWindowText(child, text, 1024);
-    const std::string fault = FitFault(child, kind, text);
+    const std::string fault = FitFault(child, kind, text, textsSet);
     if (!fault.empty())
       clipped << "\n  " << dialogName << ", id " << ::GetDlgCtrlID(child) << ", \"" << win32::ToUtf8(text)
               << "\": " << fault;

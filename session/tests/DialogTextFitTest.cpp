@@ -71,6 +71,7 @@
 #include "session/CStartSession.h"
 #include "session/CTessalyDownloading.h"
 #include "session/CVivuVezizudoCalibration.h"
+#include "win32/DialogState.h"
 
 namespace dialogtextfit {
 
@@ -85,7 +86,10 @@ TEST_P(DialogTextFit, EveryTextShowsWhole) {
   const DialogRow& row = GetParam();
   std::unique_ptr<CDialog> dialog = row.make(*frame, *instrument, set);
   ASSERT_TRUE(dialog->Create(row.templateId, frame)) << "the dialog did not open";
-  const std::string clipped = textfit::ClippedTexts(dialog->m_hWnd, row.name);
+  // A dialog that ends as it opens (here, with nothing to choose from) may
+  // not have set all its texts: only those it set are measured.
+  const bool whole = !win32::DialogStateOf(dialog->m_hWnd)->ended;
+  const std::string clipped = textfit::ClippedTexts(dialog->m_hWnd, row.name, whole);
   dialog->DestroyWindow();
   EXPECT_TRUE(clipped.empty()) << "texts that do not fit their controls:" << clipped;
 }
