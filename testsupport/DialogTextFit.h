@@ -14,6 +14,7 @@
 #include "gdi/ControlPaint.h"
 #include "gdi/Gdi.h"
 #include "win32/Ctl.h"
+#include "win32/Message.h"
 #include "win32/Utf.h"
 #include "win32/Window.h"
 
