@@ -6,7 +6,9 @@
 
 #include "DialogTextFit.h"
 #include "EveryDialogRows.h"
+#include "datafiles/CProgressDialog.h"
 #include "datafiles/CShowFileNamesPopup.h"
+#include "datafiles/LanguageTexts.h"
 #include "dialogs/CInputString.h"
 #include "dialogs/CMAPercentageSettings.h"
 #include "dialogs/CMultiBandSettings.h"
@@ -21,19 +23,23 @@
 #include "dialogs/CSetCriterions.h"
 #include "dialogs/CShowPhysicalChannels.h"
 #include "dialogs/CThreshIndependantAnimation.h"
+#include "dialogs/CVCSettings.h"
 #include "dialogs/CVisibleScaleSettings.h"
 #include "dialogs/CVisualStimSet.h"
+#include "dialogs/CWarningDlg.h"
 #include "dialogs/CZeroCheck.h"
 #include "export/CExportData.h"
 #include "export/CExportSEAData.h"
 #include "instruments/CAnimationSettings.h"
 #include "instruments/CAudioCdDriveSelect.h"
 #include "instruments/CConstantRangeSettings.h"
+#include "instruments/CDVDSettings.h"
 #include "instruments/CDampingSettings.h"
 #include "instruments/CScaleIndependent.h"
 #include "instruments/CSoundManager.h"
 #include "instruments/CTemplateTestOptions.h"
 #include "instruments/CToneScaleSelect.h"
+#include "instruments/CVideoStreamSettings.h"
 #include "library/CCategoryEditor.h"
 #include "library/CFavouriteEditorWelcome.h"
 #include "media/CEditVideo.h"
@@ -41,6 +47,7 @@
 #include "media/CVideoStreamBookmark.h"
 #include "media/CVideoStreamPreview.h"
 #include "media/CVideoStreamSelectSettings.h"
+#include "media/CYTPlayerDlg.h"
 #include "reports/CAboutDialog.h"
 #include "reports/CPrintSession.h"
 #include "reports/CScreenReport.h"
@@ -48,15 +55,19 @@
 #include "reports/CTrendAcrossSessions.h"
 #include "reports/CTrendInsideSession.h"
 #include "review/CEventTypeSettings.h"
+#include "review/CReplayJumpTo.h"
 #include "review/CReviewSet.h"
 #include "review/CScreenOrder.h"
 #include "review/CSelectChannelSet.h"
 #include "review/CSelectExportType.h"
 #include "review/CSelectProtocol.h"
+#include "review/CSelectRejectionChannels.h"
 #include "review/CSelectReviewScreens.h"
 #include "review/CSelectScreens.h"
 #include "review/CSetODStatistics.h"
+#include "review/CTemporaryMarkers.h"
 #include "review/CTrendGraphColor.h"
+#include "scripts/CRepeatActivity.h"
 #include "session/CClientDataDlg.h"
 #include "session/CClientHistory.h"
 #include "session/CHideShowInstruments.h"
@@ -245,6 +256,48 @@ const DialogRow kUntopicalDialogs[] = {
     {"file names",
      [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CShowFileNamesPopup>(&frame, 0); },
      CShowFileNamesPopup::IDD, 0},
+    {"warning",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CWarningDlg>(2760, &frame); },
+     CWarningDlg::IDD, 0},
+    {"progress",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) {
+       return std::make_unique<CProgressDialog>(100, LoadLangString(785), &frame);
+     },
+     CProgressDialog::IDD, 0},
+    {"replay jump",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CReplayJumpTo>(0, &frame, &frame); },
+     CReplayJumpTo::IDD, 0},
+    {"rejection channels",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) {
+       return std::make_unique<CSelectRejectionChannels>(&frame, 0, &frame);
+     },
+     CSelectRejectionChannels::IDD, 0},
+    {"temporary markers",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CTemporaryMarkers>(&frame, &frame); },
+     CTemporaryMarkers::IDD, 0},
+    {"repeat activity",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CRepeatActivity>(&frame, &frame); },
+     CRepeatActivity::IDD, 0},
+    {"virtual channels",
+     [](CMainFrame& frame, CInstrument&, CChannelSet& set) {
+       return std::make_unique<CVCSettings>(&frame, 0, 0, &static_cast<CDBChannelSet&>(set), false);
+     },
+     CVCSettings::IDD, 0},
+    {"video stream settings",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) {
+       return std::make_unique<CVideoStreamSettings>(&frame, VideoStreamSettingsValues{});
+     },
+     CVideoStreamSettings::IDD, 0},
+    {"DVD settings",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) {
+       return std::make_unique<CDVDSettings>(&frame, ActionSettingsValues{});
+     },
+     CDVDSettings::IDD, 0},
+    {"web video player",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) {
+       return std::make_unique<CYTPlayerDlg>(&frame, TMediaItem{}, false);
+     },
+     CYTPlayerDlg::IDD, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryDialogMore, DialogTextFit, ::testing::ValuesIn(kUntopicalDialogs), everydialog::RowName);
