@@ -249,6 +249,13 @@ TEST_F(DvdInstrumentTest, TheAspectChoiceIsKeptProgramWide) {
   const HMENU menu = dvd->BuildContextMenu(loaded);
   EXPECT_EQ(ItemOf(menu, CDVDInstrument::kAspect43), Item::Checked);
   EXPECT_EQ(ItemOf(menu, CDVDInstrument::kAspect169), Item::Enabled);
+  // Every entry of the menu, the aspect submenu and the root menu among
+  // them, has its text.
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+    if (::GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR) continue;
+    TCHAR text[128] = {};
+    EXPECT_GT(::GetMenuString(menu, i, text, 128, MF_BYPOSITION), 0) << "entry " << i;
+  }
 }
 
 TEST_F(DvdInstrumentTest, AChosenChapterPlaysAtOnce) {
