@@ -63,12 +63,4 @@ class FileLock {
 // runs with different temporary folders still take turns.
 inline std::filesystem::path MachineLockFolder() { return "/tmp"; }
 
-// Tests that run a screen designer take turns through this lock. The
-// programs that look for running editors (the launcher at its start, the
-// screen picture tool) see only those of their own session
-// (win32/ProcessSession.h), so no other test needs to hold it.
-inline std::filesystem::path ScreenDesignerLockFile() {
-  return MachineLockFolder() / "aurelon-screen-designer.lock";
-}
-
 }  // namespace testx

@@ -9,7 +9,6 @@
 
 #include "DesignerFixture.h"
 #include "DesignerProcess.h"
-#include "FileLock.h"
 #include "ScopedEnvironment.h"
 #include "XvfbServer.h"
 #include "datafiles/FileInfoReaders.h"
@@ -21,8 +20,6 @@ namespace {
 
 class DesignerOpenAndSave : public ::testing::Test {
  protected:
-  // Designers see each other: one at a time on the machine.
-  testx::FileLock designers{testx::ScreenDesignerLockFile()};
   DataRoot root;
 };
 

@@ -11,7 +11,6 @@
 
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
-#include "FileLock.h"
 #include "XvfbServer.h"
 #include "instruments/CInstrument.h"
 #include "display/DisplayHost.h"
@@ -67,8 +66,6 @@ class DisplayDesignerCanvas : public ::testing::Test {
   }
 
   static testx::XvfbServer* server_;
-  // A designer on a display is seen by every program that looks for one.
-  testx::FileLock designers{testx::ScreenDesignerLockFile()};
   DataRoot root;
 };
 

@@ -14,7 +14,6 @@
 
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
-#include "FileLock.h"
 #include "XvfbServer.h"
 #include "display/DisplayHost.h"
 #include "instruments/CInstrument.h"
@@ -87,7 +86,6 @@ class DisplayDesignerEditing : public ::testing::Test {
   }
 
   static testx::XvfbServer* server_;
-  testx::FileLock designers{testx::ScreenDesignerLockFile()};
   DataRoot root;
 };
 

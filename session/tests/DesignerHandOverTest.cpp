@@ -8,7 +8,6 @@
 #include <string>
 
 #include "ChildProcess.h"
-#include "FileLock.h"
 #include "ScopedEnvironment.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
@@ -82,13 +81,6 @@ class DesignerHandOver : public ::testing::Test {
     EXPECT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, sessiontest::SuitePath(folder / screen), true));
     return folder;
   }
-
-  // The designer a test runs (and its program beside Focusline) is seen by
-  // every other program: a test that starts one holds the lock to its end.
-  void HoldDesignerLock() { designers_.emplace(testx::ScreenDesignerLockFile()); }
-
- private:
-  std::optional<testx::FileLock> designers_;
 };
 
 TEST_F(DesignerHandOver, OnlyAFullBlockWithAPlainNameIsTaken) {
@@ -124,7 +116,6 @@ TEST_F(DesignerHandOver, OnlyAFullBlockWithAPlainNameIsTaken) {
 // instead (written into "Trans.tmp" here, before the window looks) is taken
 // into the session and the Settings row.
 TEST_F(DesignerHandOver, ANameSavedByTheDesignerReplacesTheShownScreen) {
-  HoldDesignerLock();
   ScopedEnvironment headless;
   headless.Set("DISPLAY", std::nullopt);
   const fs::path root = sessiontest::DataRoot();
@@ -175,7 +166,6 @@ TEST_F(DesignerHandOver, ANameSavedByTheDesignerReplacesTheShownScreen) {
 // on the test's X server, held by its message about a channel set whose
 // z-score form it cannot tell until the user answers it.
 TEST_F(DesignerHandOver, ADesignerAlreadyRunningIsToldAndNotStartedAgain) {
-  HoldDesignerLock();
   AddDesignerScreen("Held set.chs", "Calm.scr");
   const CString set = sessiontest::SuitePath(sessiontest::DataRoot() / "Channels" / "Held set.chs");
   fixture::AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {

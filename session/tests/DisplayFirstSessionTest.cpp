@@ -14,7 +14,6 @@
 #include <thread>
 
 #include "ChildProcess.h"
-#include "FileLock.h"
 #include "FocuslineRoad.h"
 #include "RecordingOpener.h"
 #include "ReviewRoad.h"
@@ -56,8 +55,6 @@ class DisplayFirstSession : public ::testing::Test {
     { CPrintSession registers(nullptr, 0xFFFF, false); }
   }
 
-  // The launcher warns at its start of a screen designer running anywhere.
-  testx::FileLock designers{testx::ScreenDesignerLockFile(), testx::FileLock::kShared};
   testx::XvfbServer server{{focuslinex::kScreen}};
   focuslinex::EmptyDataRoot dataRoot;
   const fs::path root = dataRoot.Path();

@@ -8,7 +8,6 @@
 
 #include "../CSnapkeeperDlg.h"
 #include "DialogTextFit.h"
-#include "FileLock.h"
 #include "XvfbServer.h"
 #include "display/ScreenCapture.h"
 #include "tools/upgrade/frame/UpgradePicture.h"
@@ -26,9 +25,6 @@ using namespace upgradetest;
 
 class Snapkeeper : public DataRootTest {
  protected:
-  // A designer that one test runs is seen by every other: the tests that
-  // start or look for one run one at a time.
-  testx::FileLock designerLock{testx::ScreenDesignerLockFile()};
 
   void SetUp() override {
     DataRootTest::SetUp();
