@@ -1165,8 +1165,8 @@ class ScriptReplayTest : public ScriptSaveTest {
 
 // The data ends a second into the first activity's twenty: the script
 // finds the activity short, says the script did not finish, and the replay
-// ends there, reset, so that the next Start runs the script from its first
-// activity again.
+// ends there, reset, with its videos open at their start, so that the next
+// Start runs the script from its first activity again.
 TEST_F(ScriptReplayTest, TheEndOfTheDataEndsTheReplayAndResetsTheScript) {
   RunAnswers answers;
   answers.Then(IDOK);  // 333: the script did not finish
@@ -1182,6 +1182,7 @@ TEST_F(ScriptReplayTest, TheEndOfTheDataEndsTheReplayAndResetsTheScript) {
   EXPECT_DOUBLE_EQ(set.GetSessionTime(), 0.0);
   EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 0.0);
   EXPECT_EQ(frame->m_strDefaultStatusText, LoadLangString(707)) << "the replay reached its end";
+  EXPECT_TRUE(frame->CameraRecorded()) << "the videos wait at their start for the next Start";
 
   frame->StartLiveSession(true);
   EXPECT_TRUE(frame->m_bRunning);
