@@ -57,10 +57,14 @@ bool CMainFrame::StartPhaseAcquisition(double activityEnd, double phaseEnd, bool
   return true;
 }
 
-LRESULT CMainFrame::OnAcquisitionEnd(WPARAM reason, LPARAM) {
+// The window passes on the end of the phase's time and the end of the
+// recording before it: a replay whose recording is shorter than its script
+// ends the phase there too, so the script finds its activity short and
+// finishes, which ends the replay (left waiting, it would run forever).
+LRESULT CMainFrame::OnAcquisitionEnd(WPARAM, LPARAM) {
   // The report comes from inside the delivery timer; the script moves on
   // once that has returned.
-  if (m_pProtocol && m_pProtocol->IsRunning() && reason == 1) PostMessage(sessionwnd::kScriptPhaseEnd, 0, 0);
+  if (m_pProtocol && m_pProtocol->IsRunning()) PostMessage(sessionwnd::kScriptPhaseEnd, 0, 0);
   return 0;
 }
 

@@ -206,8 +206,11 @@ void CMainFrame::FinishReplay() {
   const double zero = 0.0;
   ShowReviewTime(&zero);
   if (m_pProtocol) {
-    // The next Start runs the script from its first activity again.
+    // The next Start runs the script from its first activity again. The
+    // reset closes the recorded videos with the run: the screen, shown from
+    // its start again, opens them at time 0 for that Start.
     m_pProtocol->ClearRunState();
+    OpenScreenCameras();
   } else if (GetMultiSettingsCount() > 0) {
     // The replay applied the recorded changes to the channel set; the
     // next one starts from the settings the session began with.

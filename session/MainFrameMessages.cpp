@@ -204,6 +204,8 @@ LRESULT CMainFrame::OnAcquisitionEnded(WPARAM code) {
       ShowReviewTime(&length);
       break;
     case kEndOfDataWithEndTime:
+      // The data is over whatever the script does next.
+      m_bReplayReachedEnd = true;
       ShowReviewTime(&length);
       if (m_pProtocol) OnAcquisitionEnd(code, 0);
       break;

@@ -365,11 +365,14 @@ void CMainFrame::JumpInReplay() {
 
 void CMainFrame::JumpToReplayActivity(int slot) {
   if (!m_pProtocol) return;
+  // Judged before the jump: the activity's first phase starts the data and
+  // marks the window running.
+  const bool wasRunning = m_bRunning;
   m_nCurrentActivityIndex = slot;
   m_pProtocol->GoToActivity(slot);
   ShowRunningButtons();
   m_wndToolBar.EnableButton(kPause, !InInstructionStep());
-  if (m_bRunning || !m_channelSet.IsMapped()) return;
+  if (wasRunning || !m_channelSet.IsMapped()) return;
   m_bRunning = m_pProtocol->IsRunning();
   TheReviewState().running = m_bRunning;
   SetReplaySpeed(m_nReplaySpeed);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "RenderEngine/MediaPlayer.h"
 #include "RenderEngine/tests/MediaClip.h"
 #include "ProbeInstrument.h"
+#include "RecordedSession.h"
+#include "RecordingCamera.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
 #include "TestSet.h"
@@ -1086,6 +1089,117 @@ TEST_F(ScriptSaveTest, TheSavedScriptHoldsTheDurationsAndJumpsTheRunHad) {
   ASSERT_TRUE(review.IsLoaded());
   EXPECT_NEAR(review.Activity(3).startOffset, firstEnd, 1e-4);
   EXPECT_TRUE(review.Activity(2).skipped);
+}
+
+// ---- A script replay of a recording shorter than its script ----
+
+// The walk script's first activity lasts twenty seconds; its recording,
+// one. The replay runs in a window of its own over the recording, with a
+// camera video in the session folder shown in a movie instrument.
+class ScriptReplayTest : public ScriptSaveTest {
+ protected:
+  static constexpr int kRecordedBlocks = 16;
+  void SetUp() override {
+    ScriptSaveTest::SetUp();
+    if (HasFatalFailure()) return;
+    frame->m_pProtocol = nullptr;
+    script.reset();
+    frame->m_bBusy = true;
+    frame->DestroyWindow();
+    frame = nullptr;
+    Pump(10);
+    ASSERT_NO_FATAL_FAILURE(RecordOneSecond());
+    ASSERT_NO_FATAL_FAILURE(OpenReplay());
+  }
+  void TearDown() override {
+    if (frame) {
+      frame->m_bBusy = true;
+      acq::StopAcquisitionThread(true);
+    }
+    ScriptSaveTest::TearDown();
+    cameras::CloseCameras();
+    cameras::SetCameraMaker(nullptr);
+  }
+  void RecordOneSecond() {
+    fs::create_directories(Folder(1));
+    set.RemoveAll(true);
+    ASSERT_NO_FATAL_FAILURE(
+        sessiontest::RecordFakeSession((Folder(1) / "Session.dat").u16string(), {{1, 256}}, kRecordedBlocks));
+    std::ofstream(Folder(1) / "Camera1.avi") << "x";
+    // The saved session's copy of its script, which a replay runs.
+    fs::copy_file(DataRoot() / "Protocol.dat", Folder(1) / "Protocol.dat");
+  }
+  // The window first, as the launcher makes it: a new window starts its
+  // channel set at the beginning, and the recording is loaded after it.
+  void OpenReplay() {
+    TheReviewState() = ReviewState{};
+    TheReviewState().sessionMode = kSessionReplay;
+    cameras::SetCameraMaker([] { return std::make_unique<camera_test::RecordingCamera>(); });
+    camera_test::g_calls.clear();
+    frame = NewSessionWindow(kSessionReplay, false);
+    set.RemoveAll(true);
+    acqtest::AddEncoder(set, 1, {{1, 256}});
+    set.OpenDataFile(SuitePath(Folder(1) / "Session.dat"));
+    ASSERT_TRUE(set.ParseRecordingHeader());
+    ASSERT_NO_FATAL_FAILURE(acqtest::ConnectReplay(set));
+    ASSERT_TRUE(frame->Create(nullptr, u"Session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1024, 768), nullptr,
+                              MAKEINTRESOURCE(sessionwnd::kMenu)));
+    ASSERT_TRUE(frame->CreateSessionBars());
+    frame->m_strSessionFolder = SuitePath(Folder(1));
+    frame->m_strScreenName = _T("One.scr");  // the steps' screen: the probe and the movie
+    probe = new CProbeInstrument(frame, 2, {1});
+    probe->CreateProbeWindow(frame->ClientWindow());
+    movie = new CMovieInstrument(frame);
+    ASSERT_TRUE(movie->Create(CMovieInstrument::kTemplateId, frame->ClientWindow()));
+    movie->MoveWindow(0, 0, 64, 48);
+    // The script is loaded with the window, before its first screen shows.
+    script = std::make_unique<CProtocol>(static_cast<IScriptWindow*>(frame));
+    script->LoadScript(frame, false);
+    ASSERT_TRUE(script->IsLoaded());
+    frame->m_pProtocol = script.get();
+    frame->OpenScreenCameras();
+    ASSERT_TRUE(frame->CameraRecorded());
+  }
+  CMovieInstrument* movie = nullptr;
+};
+
+// The data ends a second into the first activity's twenty: the script
+// finds the activity short, says the script did not finish, and the replay
+// ends there, reset, with its videos open at their start, so that the next
+// Start runs the script from its first activity again.
+TEST_F(ScriptReplayTest, TheEndOfTheDataEndsTheReplayAndResetsTheScript) {
+  RunAnswers answers;
+  answers.Then(IDOK);  // 333: the script did not finish
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  ASSERT_EQ(script->CurrentActivity(), 1);
+  ASSERT_TRUE(RunPumpWhile([&] { return frame->m_bRunning; }, 10000)) << "the replay ends with its data";
+  ASSERT_EQ(answers.asked.size(), 1u);
+  EXPECT_EQ(answers.asked[0].text, RunText(333));
+  EXPECT_FALSE(script->IsRunning());
+  EXPECT_EQ(script->CurrentActivity(), -1);
+  EXPECT_FALSE(TheReviewState().running);
+  EXPECT_DOUBLE_EQ(set.GetSessionTime(), 0.0);
+  EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 0.0);
+  EXPECT_EQ(frame->m_strDefaultStatusText, LoadLangString(707)) << "the replay reached its end";
+  EXPECT_TRUE(frame->CameraRecorded()) << "the videos wait at their start for the next Start";
+
+  frame->StartLiveSession(true);
+  EXPECT_TRUE(frame->m_bRunning);
+  EXPECT_EQ(script->CurrentActivity(), 1);
+}
+
+// A jump to an activity before the replay runs starts the replay there, and
+// the activity's screen shows the recorded video in its movie instrument.
+TEST_F(ScriptReplayTest, AJumpToAnActivityShowsTheVideoInItsInstrumentAgain) {
+  ASSERT_EQ(dynamic_cast<camera_test::RecordingCamera*>(movie->m_attached), nullptr)
+      << "a replay's videos wait for the run";
+  frame->JumpToReplayActivity(1);
+  ASSERT_TRUE(frame->m_bRunning);
+  EXPECT_EQ(script->CurrentActivity(), 1);
+  auto* camera = dynamic_cast<camera_test::RecordingCamera*>(movie->m_attached);
+  ASSERT_NE(camera, nullptr) << "the place mat still shows";
+  EXPECT_EQ(GetParent(camera->m_hWnd), movie->m_hWnd);
 }
 
 // ---- Closing a review that followed a recording ----

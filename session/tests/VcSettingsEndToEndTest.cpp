@@ -35,6 +35,7 @@
 #include "dialogs/tests/DialogTestSupport.h"
 #include "instruments/CLissajousInstrument.h"
 #include "instruments/CSettingsInstrument.h"
+#include "review/RecomputeAreaStatistics.h"
 #include "review/SessionWindowIds.h"
 #include "reports/TimeFrames.h"
 #include "testsupport/DatabaseRows.h"
@@ -213,6 +214,33 @@ class VcSettingsEndToEnd : public ::testing::Test {
     EXPECT_EQ(instrument.EditorDialog, nullptr);
   }
 
+  // The saved recording in a replay set that starts from the session's
+  // working settings.
+  void OpenRecording(CDBChannelSet& set) {
+    ASSERT_NO_FATAL_FAILURE(AddChannels(set));
+    ASSERT_TRUE(set.LoadChannelSettings(workingPath, true));
+    set.OpenDataFile(root.File("Session.dat").c_str());
+    ASSERT_TRUE(set.ParseRecordingHeader());
+    ASSERT_NO_FATAL_FAILURE(acqtest::ConnectReplay(set));
+  }
+  // The band-pass channel's value at the end of a span replayed on its own
+  // with a fixed upper band edge, no recorded change applied.
+  float BandValueWith(float highCutoff, double start, double end) {
+    CDBChannelSet set;
+    OpenRecording(set);
+    set.FindVirtChannel(kBandPass)->settings->HighCutoffFrequency = highCutoff;
+    const TAreaBlocks blocks = AreaBlocks(start, end, set.blockRate);
+    set.SeekTo(blocks.start, true);
+    set.ResetAllProcessing();
+    set.ResetVirtualChannels();
+    while (set.position < set.dataSize && set.GetSessionTime() < blocks.end)
+      if (set.AcquireBlock(false, true) != 0) break;
+    float value = 0;
+    EXPECT_TRUE(set.GetCurrentValue(kBandPass, value, 0, 0));
+    set.CloseDataFile(false, false);
+    return value;
+  }
+
   acqtest::LiveEncoders encoders;
   win32::ScriptedResponder responder;
   TempDir root;
@@ -359,7 +387,23 @@ TEST_F(VcSettingsEndToEnd, ChangesMadeWhileRunningComputeFromTheNextBlockAndRepl
   ASSERT_TRUE(review.GetVirtChannelSettings(kBandPass, reviewed, algorithm));
   EXPECT_FLOAT_EQ(reviewed.LowCutoffFrequency, bandAtEnd.LowCutoffFrequency);
   EXPECT_FLOAT_EQ(reviewed.HighCutoffFrequency, bandAtEnd.HighCutoffFrequency);
+
+  // The per-period statistics of the saved session, as its settings areas
+  // are computed after the replay: each period replayed on its own, from the
+  // settings the session began with and its recorded changes, ends with the
+  // band-pass value that period had with the band it ran with.
+  CStatisticItemList items;
+  items.AddTail(new TStatisticItem{.channel = kBandPass});
+  RecomputeAreaStatistics(review, &items, 0.0, times[0]);
+  const float firstPeriod = items.GetHead()->value;
+  RecomputeAreaStatistics(review, &items, times[0], times[1]);
+  const float secondPeriod = items.GetHead()->value;
+  DeleteStatisticItemList(&items);
   review.CloseDataFile(false, false);
+  acq::Acquisition().m_values.applyRecordedChanges = false;
+  EXPECT_FLOAT_EQ(firstPeriod, BandValueWith(12.0f, 0.0, times[0])) << "the period before the change";
+  EXPECT_NE(firstPeriod, BandValueWith(14.0f, 0.0, times[0])) << "not the changed band";
+  EXPECT_FLOAT_EQ(secondPeriod, BandValueWith(14.0f, times[0], times[1])) << "the period after it";
 }
 
 // After the settings editor closes, the window carries the change into
