@@ -175,7 +175,14 @@ TEST_F(Snapkeeper, OnScreenTheUserAnswers) {
   ASSERT_TRUE(shown.has_value()) << "no dialog with its picture on the screen";
   fs::create_directories(AURELON_RENDER_DIR);
   shown->SavePng(fs::path(AURELON_RENDER_DIR) / "SnapkeeperQuestion.png");
-  EXPECT_EQ(std::system("xdotool search --name 'Screen Pictures' windowfocus --sync key --window %1 Return"), 0);
+  // The program's window, once shown: a window of that name that has gone
+  // by the time the key is sent (the display host's first frame of it)
+  // fails the send, and the search is made again.
+  bool answered = false;
+  for (int i = 0; i < 50 && !answered; ++i)
+    answered = std::system("xdotool search --sync --onlyvisible --name 'Screen Pictures' windowfocus --sync key "
+                           "--window %1 Return 2>/dev/null") == 0;
+  EXPECT_TRUE(answered) << "the question could not be answered";
   EXPECT_EQ(child.WaitFor(std::chrono::seconds(30)), IDOK);
 }
 
