@@ -11,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "ado/Recordset.h"
 #include "com/ComUtil.h"
@@ -91,6 +92,10 @@ class CADORecordset {
   bool GetFieldDateAt(int index, COleDateTime& value);
   bool GetFieldVariant(LPCTSTR name, VARIANT& value);
   bool GetFieldVariantAt(int index, VARIANT& value);
+  // The value GetFieldVariantAt gives, as the provider's cell, for a copy
+  // into another recordset by SetFieldCellAt (which puts it as
+  // SetFieldVariantAt puts a VARIANT).
+  bool GetFieldCellAt(int index, ado::Cell& value);
   bool GetFieldBool(LPCTSTR name, bool& value);
   bool GetFieldBoolAt(int index, bool& value);
   bool IsFieldNull(LPCTSTR name);
@@ -115,6 +120,7 @@ class CADORecordset {
   bool SetFieldDateAt(int index, const COleDateTime& value);
   bool SetFieldVariant(LPCTSTR name, const VARIANT& value);
   bool SetFieldVariantAt(int index, const VARIANT& value);
+  bool SetFieldCellAt(int index, ado::Cell value) { return WriteCellAt(index, std::move(value)); }
   bool SetFieldBool(LPCTSTR name, bool value);
   bool SetFieldBoolAt(int index, bool value);
   bool SetFieldEmpty(LPCTSTR name);

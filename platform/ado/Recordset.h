@@ -88,6 +88,10 @@ class Recordset {
   void PutValue(int index, Cell&& value);  // takes the value over
   // The value as ADO types it: by the column's declared type.
   VARIANT GetVariant(int index) const;
+  // The same value as a cell, the one PutVariant of GetVariant's VARIANT
+  // would put: a copy of a row's values column by column (a table rebuilt
+  // into a new file) takes no VARIANT, and no BSTR for a text, per value.
+  Cell TypedValue(int index) const;
   void PutVariant(int index, const VARIANT& value);
   // GetString in clip format from the current row; the cursor ends at EOF.
   std::u16string GetString(long rows, std::u16string_view columnSeparator, std::u16string_view rowSeparator,
@@ -101,6 +105,9 @@ class Recordset {
   };
 
   void RequireOpen() const;
+  // The value of the current row or the pending edit, checked as Value
+  // checks it.
+  const Cell& ValueAt(int index) const;
   void RequireUpdatable() const;
   std::span<const Cell> CurrentValues() const;
   std::span<const Cell> ValuesOf(const Row& row) const { return {row.values, fields_.size()}; }

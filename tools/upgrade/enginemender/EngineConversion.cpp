@@ -206,13 +206,15 @@ bool CEngineMenderDlg::CopyTable(int kind, const CString& table, const CString& 
     columns.push_back({SourcePosition(from, target.m_strName), static_cast<int>(i)});
   }
   // Columns go by their positions: a table of many rows would otherwise
-  // look every column up by its name twice for each row.
+  // look every column up by its name twice for each row. The values pass
+  // as the provider's cells, typed as their VARIANTs would be, so that a
+  // row costs no VARIANT (and no BSTR for a text) per column.
   const bool rowsCopied = Guarded([&] {
-    std::vector<_variant_t> values(columns.size());
+    std::vector<ado::Cell> values(columns.size());
     for (; !from.IsEOF(); from.MoveNext()) {
-      for (size_t c = 0; c < columns.size(); ++c) from.GetFieldVariantAt(columns[c].source, values[c]);
+      for (size_t c = 0; c < columns.size(); ++c) from.GetFieldCellAt(columns[c].source, values[c]);
       to.AddNew();
-      for (size_t c = 0; c < columns.size(); ++c) to.SetFieldVariantAt(columns[c].target, values[c]);
+      for (size_t c = 0; c < columns.size(); ++c) to.SetFieldCellAt(columns[c].target, std::move(values[c]));
       to.Update();
     }
   });
