@@ -11,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "ado/Recordset.h"
@@ -65,6 +66,10 @@ class CADORecordset {
   bool AddNew();
   void Edit() {}
   bool Update();
+  // New rows of the columns at these positions, a value each, one row after
+  // the other, written as AddNew, SetFieldCellAt and Update would write
+  // them but many to a statement; the set shows them once opened again.
+  bool WriteNewRows(std::span<const int> columns, std::span<ado::Cell> values);
   // Drops the pending new or edited row, say after its Update was refused,
   // so that closing the recordset does not try to write it again.
   void CancelUpdate();

@@ -60,6 +60,15 @@ class Recordset {
 
   void AddNew();
   void Update();
+  // New rows written as AddNew, a PutValue of each of the columns and
+  // Update would write them (each value converted to its column, the other
+  // columns left to the table's defaults), but many rows to a statement: a
+  // table copied into a new file pays the engine's work of a statement
+  // (its triggers' frame, the auto-number's sequence) once for them all.
+  // `values` holds the rows one after the other, a value for each of
+  // `columns`, and is left converted. The rows are only written: the set
+  // shows them once it is opened again.
+  void WriteNewRows(std::span<const int> columns, std::span<Cell> values);
   void CancelUpdate();
   void Delete(AffectEnum affect = adAffectCurrent);
   EditModeEnum EditMode() const { return editMode_; }
@@ -139,6 +148,7 @@ class Recordset {
   RowWrite& RememberWrite(RowWrite& write, bool adding);
   Statement& StatementOf(RowWrite& write, bool readBack);
   void TypeUntypedColumns();
+  void WriteRowBatch(std::span<const int> columns, std::span<const Cell> values, size_t rows, bool numbered);
   struct Numbering {
     std::u16string column;  // bracketed
     std::u16string next;    // the expression giving the next number
