@@ -2,11 +2,16 @@
 // stand on. ScriptMender over 1,000 current and 100 outdated scripts against
 // reading every trailer and compacting the outdated ones with SQLite's
 // VACUUM INTO plus a new trailer; EngineMender's rebuild of a script (rows
-// per second) against SQLite copying the same rows with INSERT ... SELECT.
-// Beside each program's whole run, its steps on the same files in this
-// process, without the program's start and its 500 ms timer. The ratios are
-// the counters "layer/bare" (the whole run) and "steps/bare" (the steps
-// alone) of the bare benchmark of each kind, read from the report.
+// per second) against SQLite doing the same steps: the empty template
+// copied, every table's rows copied into it with INSERT ... SELECT in one
+// transaction, the result compacted with VACUUM INTO over the script and a
+// new trailer appended. Beside each program's whole run, its steps on the
+// same files in this process, without the program's start and its 500 ms
+// timer. The ratios are the counters "layer/bare" (the whole run) and
+// "steps/bare" (the steps alone) of the bare benchmark of each kind, read
+// from the report; "EngineMenderStepsSideBySide" times EngineMender's steps
+// and the bare steps in turns (SideBySide.h), for the steps' ratio on a
+// shared machine's load.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -178,15 +183,47 @@ void BM_EngineMenderStepsInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineMenderStepsInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The template's tables, in its order.
+std::vector<std::string> TemplateTables(const fs::path& path) {
+  std::vector<std::string> tables;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", -1, &st,
+                     nullptr);
+  while (sqlite3_step(st) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return tables;
+}
+
+// EngineMender's steps on the script in bare SQLite: the template copied
+// beside it, every table's rows copied in one transaction, the copy
+// compacted over the script and stamped with a trailer.
+void BareRebuild(const OldScript& old, const std::vector<std::string>& tables) {
+  const fs::path copy = old.base / "TempScript.mdb";
+  const fs::path compacted = old.base / "compacted.prt";
+  fs::copy_file(kProgramDir / "Protocols.emp", copy, fs::copy_options::overwrite_existing);
+  std::vector<std::string> statements{"ATTACH '" + old.script.string() + "' AS old", "BEGIN"};
+  for (const std::string& table : tables)
+    statements.push_back("INSERT INTO [" + table + "] SELECT * FROM old.[" + table + "]");
+  statements.insert(statements.end(), {"COMMIT", "DETACH old"});
+  WithDatabase(copy, statements);
+  fs::remove(compacted);
+  WithDatabase(copy, {"VACUUM INTO '" + compacted.string() + "'"});
+  fs::rename(compacted, old.script);
+  fs::remove(copy);
+  AppendTrailer(old.script, 100660001);
+}
+
 void BM_BareInsertSelect(benchmark::State& state) {
   OldScript old;
   IterationSeconds bare;
-  const fs::path target = old.base / "target.prt";
+  const std::vector<std::string> tables = TemplateTables(kProgramDir / "Protocols.emp");
   for (auto _ : state) {
-    fs::copy_file(kProgramDir / "Protocols.emp", target, fs::copy_options::overwrite_existing);
+    fs::copy_file(old.fixture, old.script, fs::copy_options::overwrite_existing);
     const auto start = std::chrono::steady_clock::now();
-    WithDatabase(target, {"ATTACH '" + old.fixture.string() + "' AS old", "BEGIN",
-                          "INSERT INTO Step SELECT * FROM old.Step", "COMMIT"});
+    BareRebuild(old, tables);
     const double seconds = SecondsSince(start);
     state.SetIterationTime(seconds);
     bare.Add(seconds);
@@ -195,5 +232,20 @@ void BM_BareInsertSelect(benchmark::State& state) {
   utilitybench::ReportUpgradeRatios(state, g_engineMender, g_engineSteps, bare);
 }
 BENCHMARK(BM_BareInsertSelect)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// EngineMender's steps and the bare steps in turns, each on a fresh copy of
+// the outdated script.
+void BM_EngineMenderStepsSideBySide(benchmark::State& state) {
+  OldScript old;
+  const std::vector<std::string> tables = TemplateTables(kProgramDir / "Protocols.emp");
+  side_by_side::Compare(
+      state, [&] { fs::copy_file(old.fixture, old.script, fs::copy_options::overwrite_existing); },
+      [&] {
+        utilitybench::UpgradeInProcess<CEngineMenderDlg>(utilitybench::SuitePath(old.script), old.root)
+            .UpgradeOne(old.script);
+      },
+      [&] { BareRebuild(old, tables); }, 3.0);
+}
+BENCHMARK(BM_EngineMenderStepsSideBySide)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace

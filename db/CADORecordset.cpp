@@ -205,6 +205,15 @@ bool CADORecordset::Update() {
   }
 }
 
+bool CADORecordset::WriteNewRows(std::span<const int> columns, std::span<ado::Cell> values) {
+  try {
+    Provider().WriteNewRows(columns, values);
+    return true;
+  } catch (const _com_error& e) {
+    RaiseError(e);
+  }
+}
+
 void CADORecordset::CancelUpdate() {
   try {
     Provider().CancelUpdate();

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <utility>
 
 #include "ado/Recordset.h"
 #include "com/ComUtil.h"
@@ -64,6 +66,10 @@ class CADORecordset {
   bool AddNew();
   void Edit() {}
   bool Update();
+  // New rows of the columns at these positions, a value each, one row after
+  // the other, written as AddNew, SetFieldCellAt and Update would write
+  // them but many to a statement; the set shows them once opened again.
+  bool WriteNewRows(std::span<const int> columns, std::span<ado::Cell> values);
   // Drops the pending new or edited row, say after its Update was refused,
   // so that closing the recordset does not try to write it again.
   void CancelUpdate();
@@ -91,6 +97,10 @@ class CADORecordset {
   bool GetFieldDateAt(int index, COleDateTime& value);
   bool GetFieldVariant(LPCTSTR name, VARIANT& value);
   bool GetFieldVariantAt(int index, VARIANT& value);
+  // The value GetFieldVariantAt gives, as the provider's cell, for a copy
+  // into another recordset by SetFieldCellAt (which puts it as
+  // SetFieldVariantAt puts a VARIANT).
+  bool GetFieldCellAt(int index, ado::Cell& value);
   bool GetFieldBool(LPCTSTR name, bool& value);
   bool GetFieldBoolAt(int index, bool& value);
   bool IsFieldNull(LPCTSTR name);
@@ -115,6 +125,7 @@ class CADORecordset {
   bool SetFieldDateAt(int index, const COleDateTime& value);
   bool SetFieldVariant(LPCTSTR name, const VARIANT& value);
   bool SetFieldVariantAt(int index, const VARIANT& value);
+  bool SetFieldCellAt(int index, ado::Cell value) { return WriteCellAt(index, std::move(value)); }
   bool SetFieldBool(LPCTSTR name, bool value);
   bool SetFieldBoolAt(int index, bool value);
   bool SetFieldEmpty(LPCTSTR name);

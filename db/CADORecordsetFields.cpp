@@ -307,6 +307,15 @@ bool CADORecordset::GetFieldVariantAt(int index, VARIANT& value) {
   return true;
 }
 
+bool CADORecordset::GetFieldCellAt(int index, ado::Cell& value) {
+  try {
+    value = Provider().TypedValue(ColumnIndexAt(index));
+    return true;
+  } catch (const _com_error& e) {
+    RaiseError(e);
+  }
+}
+
 bool CADORecordset::GetFieldBool(LPCTSTR name, bool& value) { return ToBool(ReadValue(name), value); }
 
 bool CADORecordset::GetFieldBoolAt(int index, bool& value) { return ToBool(ReadValueAt(index), value); }

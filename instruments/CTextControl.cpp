@@ -59,21 +59,29 @@ void CTextControl::SetText(const CString& text, bool repaintBackground) {
 // and a block repaints only what changed. Setting it would also drop a
 // selection and the edit's changed mark, and a single-line edit would tell
 // its parent: only a multi-line label with nothing selected and not being
-// edited is left as it is.
+// edited is left as it is. The text is compared first: most blocks change
+// a label's value, which one message then tells, before its style and
+// selection are asked for.
 bool CTextControl::ShowsAlready(const CString& text) const {
-  if (!m_hWnd || Editing || !(GetStyle() & ES_MULTILINE)) return false;
+  if (!m_hWnd || Editing || !Shows(text) || !(GetStyle() & ES_MULTILINE)) return false;
   int start = 0, end = 0;
   GetSel(start, end);
-  if (start != 0 || end != 0 || GetWindowTextLength() != text.GetLength()) return false;
-  // Labels show short texts: they are compared without making a copy.
+  return start == 0 && end == 0;
+}
+
+// Whether the window's text is this one. Labels show short texts: they are
+// compared without making a copy, read into room for one character more,
+// so that a longer text shown is told by its length.
+bool CTextControl::Shows(const CString& text) const {
   constexpr int kShort = 64;
   if (text.GetLength() >= kShort) {
+    if (GetWindowTextLength() != text.GetLength()) return false;
     CString shown;
     GetWindowText(shown);
     return shown == text;
   }
-  TCHAR shown[kShort];
-  const int length = ::GetWindowText(m_hWnd, shown, kShort);
+  TCHAR shown[kShort + 1];
+  const int length = ::GetWindowText(m_hWnd, shown, kShort + 1);
   return std::u16string_view(shown, size_t(length)) == std::u16string_view(text.GetString(), size_t(text.GetLength()));
 }
 

@@ -54,6 +54,7 @@ class CTextControl : public CEdit {
 
  private:
   bool ShowsAlready(const CString& text) const;
+  bool Shows(const CString& text) const;
   void PlaceCaretAt(CPoint point);
   // Where the mouse was at the message being handled, in screen pixels.
   static CPoint CursorPosition();

@@ -371,7 +371,9 @@ const FieldInfo& Recordset::Field(int index) const {
   return fields_[index];
 }
 
-Cell Recordset::Value(int index) const {
+Cell Recordset::Value(int index) const { return ValueAt(index); }
+
+const Cell& Recordset::ValueAt(int index) const {
   Field(index);
   if (editMode_ != adEditNone) return pending_[index];
   return CurrentValues()[index];
@@ -425,11 +427,16 @@ void Recordset::AddNew() {
 // row. With RETURNING * it gives the row as stored, so the row needs no
 // second read. Empty when no row came back.
 std::vector<Cell> Recordset::WriteRow(Statement& statement, std::optional<int64_t> rowid) {
-  // Every use binds all the statement's parameters afresh.
-  StatementUse st(statement, true);
+  // Every use ends with the parameters cleared to NULL at once, so that a
+  // NULL value (most of a wide row copied from an older file) is not bound
+  // one by one.
+  StatementUse st(statement);
   int parameter = 0;
-  for (size_t i = 0; i < fields_.size(); ++i)
-    if (modified_[i]) st->Bind(++parameter, pending_[i]);
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    if (!modified_[i]) continue;
+    ++parameter;
+    if (!pending_[i].IsNull()) st->Bind(parameter, pending_[i]);
+  }
   if (rowid) st->Bind(++parameter, Cell(*rowid));
   std::vector<Cell> values;
   if (!st->Step()) return values;

@@ -60,6 +60,15 @@ class Recordset {
 
   void AddNew();
   void Update();
+  // New rows written as AddNew, a PutValue of each of the columns and
+  // Update would write them (each value converted to its column, the other
+  // columns left to the table's defaults), but many rows to a statement: a
+  // table copied into a new file pays the engine's work of a statement
+  // (its triggers' frame, the auto-number's sequence) once for them all.
+  // `values` holds the rows one after the other, a value for each of
+  // `columns`, and is left converted. The rows are only written: the set
+  // shows them once it is opened again.
+  void WriteNewRows(std::span<const int> columns, std::span<Cell> values);
   void CancelUpdate();
   void Delete(AffectEnum affect = adAffectCurrent);
   EditModeEnum EditMode() const { return editMode_; }
@@ -88,6 +97,10 @@ class Recordset {
   void PutValue(int index, Cell&& value);  // takes the value over
   // The value as ADO types it: by the column's declared type.
   VARIANT GetVariant(int index) const;
+  // The same value as a cell, the one PutVariant of GetVariant's VARIANT
+  // would put: a copy of a row's values column by column (a table rebuilt
+  // into a new file) takes no VARIANT, and no BSTR for a text, per value.
+  Cell TypedValue(int index) const;
   void PutVariant(int index, const VARIANT& value);
   // GetString in clip format from the current row; the cursor ends at EOF.
   std::u16string GetString(long rows, std::u16string_view columnSeparator, std::u16string_view rowSeparator,
@@ -101,6 +114,9 @@ class Recordset {
   };
 
   void RequireOpen() const;
+  // The value of the current row or the pending edit, checked as Value
+  // checks it.
+  const Cell& ValueAt(int index) const;
   void RequireUpdatable() const;
   std::span<const Cell> CurrentValues() const;
   std::span<const Cell> ValuesOf(const Row& row) const { return {row.values, fields_.size()}; }
@@ -132,6 +148,7 @@ class Recordset {
   RowWrite& RememberWrite(RowWrite& write, bool adding);
   Statement& StatementOf(RowWrite& write, bool readBack);
   void TypeUntypedColumns();
+  void WriteRowBatch(std::span<const int> columns, std::span<const Cell> values, size_t rows, bool numbered);
   struct Numbering {
     std::u16string column;  // bracketed
     std::u16string next;    // the expression giving the next number

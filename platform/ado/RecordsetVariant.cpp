@@ -144,6 +144,16 @@ Cell FromVariant(const VARIANT& v) {
 
 VARIANT Recordset::GetVariant(int index) const { return ToVariant(Value(index), Field(index).type); }
 
+// A text or a byte string comes back from its VARIANT as it went in; a
+// number is narrowed to its column's type (a small integer's 16 bits, a
+// single's precision, a yes/no's -1), which is what its VARIANT holds.
+// A number's VARIANT owns no memory and needs no clearing.
+Cell Recordset::TypedValue(int index) const {
+  const Cell& value = ValueAt(index);
+  if (!value.IsNumber()) return value;
+  return FromVariant(ToVariant(value, fields_[static_cast<size_t>(index)].type));
+}
+
 void Recordset::PutVariant(int index, const VARIANT& value) { PutValue(index, FromVariant(value)); }
 
 std::u16string Recordset::GetString(long rows, std::u16string_view columnSeparator,

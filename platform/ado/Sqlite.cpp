@@ -124,20 +124,25 @@ std::u16string Statement::OriginColumn(int column) const {
   return ToU16(sqlite3_column_origin_name16(stmt_, column));
 }
 
+// The column's value is taken once and read without the connection's lock:
+// each column call would take and release it, twice a value for a wide
+// table's rows. The statement is stepped and read by one thread, so its
+// value does not change while it is read.
 Cell Statement::Column(int column) const {
-  switch (sqlite3_column_type(stmt_, column)) {
+  sqlite3_value* value = sqlite3_column_value(stmt_, column);
+  switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-      return Cell(static_cast<int64_t>(sqlite3_column_int64(stmt_, column)));
+      return Cell(static_cast<int64_t>(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
-      return Cell(sqlite3_column_double(stmt_, column));
+      return Cell(sqlite3_value_double(value));
     case SQLITE_TEXT: {
-      const void* text = sqlite3_column_text16(stmt_, column);
-      const int bytes = sqlite3_column_bytes16(stmt_, column);
+      const void* text = sqlite3_value_text16(value);
+      const int bytes = sqlite3_value_bytes16(value);
       return Cell(std::u16string(static_cast<const char16_t*>(text), bytes / sizeof(char16_t)));
     }
     case SQLITE_BLOB: {
-      const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(stmt_, column));
-      return Cell(Blob(data, data + sqlite3_column_bytes(stmt_, column)));
+      const auto* data = static_cast<const uint8_t*>(sqlite3_value_blob(value));
+      return Cell(Blob(data, data + sqlite3_value_bytes(value)));
     }
     default:
       return Cell();

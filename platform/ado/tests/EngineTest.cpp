@@ -190,6 +190,54 @@ TEST_F(Engine, ManyAddedRowsKeepTheirValues) {
   EXPECT_EQ(rs->Value(label), labelOf(kRows - 1));
 }
 
+// Rows written many to a statement are the rows AddNew, PutValue and
+// Update write one by one: each value converted to its column (a real to a
+// small integer, a word to a yes/no, a double to a single), a NULL left
+// NULL, the columns not given at their defaults, the auto-number counted
+// on (by its own increment too), over full runs of rows and a last short
+// one; a value that cannot go into its column is refused.
+TEST_F(Engine, RowsWrittenManyToAStatementAreTheRowsWrittenOneByOne) {
+  struct Table {
+    const char16_t* definition;
+    const char16_t* name;
+  };
+  const Table tables[] = {{u"(ID COUNTER, N SHORT, Flag BIT, Ratio SINGLE, Label VARCHAR(12), Kind SHORT DEFAULT 7)", u"T"},
+                          {u"(ID COUNTER(100, 10), N SHORT, Flag BIT, Ratio SINGLE, Label VARCHAR(12), Kind SHORT DEFAULT 7)", u"S"}};
+  constexpr int kRows = 150;  // two full runs of rows and a short one
+  auto rowValues = [](int i) {
+    const std::string digits = std::to_string(i);
+    return std::vector<Cell>{Cell(i + 0.5), Cell(std::u16string(i % 2 ? u"Yes" : u"No")), Cell(i * 0.1),
+                             i % 3 ? Cell(u"row " + std::u16string(digits.begin(), digits.end())) : Cell()};
+  };
+  for (const Table& table : tables) {
+    const std::u16string one = std::u16string(table.name) + u"One", many = std::u16string(table.name) + u"Many";
+    db_->Execute(u"CREATE TABLE " + one + u" " + table.definition);
+    db_->Execute(u"CREATE TABLE " + many + u" " + table.definition);
+    auto byOne = Query(u"SELECT * FROM " + one);
+    const std::vector<int> columns{byOne->FieldIndex(u"N"), byOne->FieldIndex(u"Flag"), byOne->FieldIndex(u"Ratio"),
+                                   byOne->FieldIndex(u"Label")};
+    std::vector<Cell> all;
+    for (int i = 0; i < kRows; ++i) {
+      const std::vector<Cell> values = rowValues(i);
+      byOne->AddNew();
+      for (size_t c = 0; c < columns.size(); ++c) byOne->PutValue(columns[c], Cell(values[c]));
+      byOne->Update();
+      all.insert(all.end(), values.begin(), values.end());
+    }
+    auto byMany = Query(u"SELECT * FROM " + many);
+    byMany->WriteNewRows(columns, all);
+    auto written = Query(u"SELECT * FROM " + many + u" ORDER BY ID", adLockReadOnly);
+    auto expected = Query(u"SELECT * FROM " + one + u" ORDER BY ID", adLockReadOnly);
+    ASSERT_EQ(written->RecordCount(), kRows) << char(table.name[0]);
+    for (; !expected->IsEOF(); expected->MoveNext(), written->MoveNext())
+      for (int c = 0; c < expected->FieldCount(); ++c)
+        ASSERT_EQ(written->Value(c), expected->Value(c)) << "column " << c << " of " << char(table.name[0]);
+    std::vector<Cell> tooLong{Cell(int64_t{1}), Cell(int64_t{0}), Cell(1.0), Cell(std::u16string(u"far too long a label"))};
+    EXPECT_THROW(byMany->WriteNewRows(columns, tooLong), _com_error);
+    EXPECT_EQ(Count(u"SELECT * FROM " + many), kRows);
+  }
+}
+
 // An ALTER COLUMN to the column's present definition leaves the table where
 // it is (its root page tells a rebuild); another definition rebuilds it, and
 // a column that is not there is refused as before.

@@ -149,6 +149,9 @@ bool CEngineMenderDlg::RebuildFromTemplate(int kindNumber, const CString& path) 
 
 namespace {
 
+// The rows a table's copy reads before it writes them.
+constexpr size_t kRowsPerRun = 256;
+
 // The position of the source's column of that name (case ignored), which
 // the caller has found to exist.
 int SourcePosition(CADORecordset& source, const CString& name) {
@@ -206,15 +209,23 @@ bool CEngineMenderDlg::CopyTable(int kind, const CString& table, const CString& 
     columns.push_back({SourcePosition(from, target.m_strName), static_cast<int>(i)});
   }
   // Columns go by their positions: a table of many rows would otherwise
-  // look every column up by its name twice for each row.
+  // look every column up by its name twice for each row. The values pass
+  // as the provider's cells, typed as their VARIANTs would be, so that a
+  // row costs no VARIANT (and no BSTR for a text) per column; the rows are
+  // written a run at a time, each run's statements sharing the engine's
+  // work of a statement.
   const bool rowsCopied = Guarded([&] {
-    std::vector<_variant_t> values(columns.size());
+    std::vector<int> targets;
+    for (const CopiedColumn& column : columns) targets.push_back(column.target);
+    std::vector<ado::Cell> values;
+    values.reserve(columns.size() * kRowsPerRun);
     for (; !from.IsEOF(); from.MoveNext()) {
-      for (size_t c = 0; c < columns.size(); ++c) from.GetFieldVariantAt(columns[c].source, values[c]);
-      to.AddNew();
-      for (size_t c = 0; c < columns.size(); ++c) to.SetFieldVariantAt(columns[c].target, values[c]);
-      to.Update();
+      for (const CopiedColumn& column : columns) from.GetFieldCellAt(column.source, values.emplace_back());
+      if (values.size() < columns.size() * kRowsPerRun) continue;
+      to.WriteNewRows(targets, values);
+      values.clear();
     }
+    if (!values.empty()) to.WriteNewRows(targets, values);
   });
   if (!rowsCopied) Fail(Formatted(_T("Target file: %s. Cannot open table %s\n"), temporary, table));
   return rowsCopied;
