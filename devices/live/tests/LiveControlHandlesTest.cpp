@@ -189,18 +189,19 @@ TEST_F(LiveHandles, AssignCloseAndMaster) {
     });
     return win32::ToUtf8(serial);
   };
+  // The encoders are asked one at a time, holding no channel: the control's
+  // worker takes an encoder before its channels, and a test holding a
+  // channel while it waits for an encoder would deadlock with it.
   auto encoderOfChannel = [&](int32_t channel) {
     int32_t encoder = -1;
-    control.WithChannel(channel, [&](CQZRChannel&) {
-      for (int32_t e = 0; e < kQZRMaxEncoders; ++e) {
-        control.WithEncoder(e, [&](CQZREncoder& enc) {
-          for (int32_t c = enc.GetFirstChannelHND(); c != -1; c = enc.GetNextChannelHND())
-            if (c == channel) encoder = e;
-          return S_OK;
-        });
-      }
-      return S_OK;
-    });
+    if (control.WithChannel(channel, [](CQZRChannel&) { return S_OK; }) != S_OK) return encoder;
+    for (int32_t e = 0; e < kQZRMaxEncoders; ++e) {
+      control.WithEncoder(e, [&](CQZREncoder& enc) {
+        for (int32_t c = enc.GetFirstChannelHND(); c != -1; c = enc.GetNextChannelHND())
+          if (c == channel) encoder = e;
+        return S_OK;
+      });
+    }
     return encoder;
   };
   EXPECT_EQ(control.GetMasterEncoderHND(), 0);
