@@ -1,0 +1,194 @@
+// The line template editor's curve: its order, its files and the geometry
+// the mouse uses.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "DesignerFixture.h"
+#include "designer/TemplateDrawing.h"
+#include "instruments/TemplateCurve.h"
+
+namespace {
+
+using designertest::DataRoot;
+using designertest::ReadBytes;
+using designertest::WriteBytes;
+using Outcome = TemplateDrawing::SaveOutcome;
+namespace fs = std::filesystem;
+
+class DesignerTemplateEditor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    designertest::LoadDesignerTexts();
+    fs::create_directories(Templates());
+  }
+  fs::path Templates() const { return root_.Root() / "Templates"; }
+
+  static std::string CurveBytes(const std::vector<TemplatePoint>& points) {
+    const int32_t count = static_cast<int32_t>(points.size());
+    std::string bytes(reinterpret_cast<const char*>(&count), sizeof count);
+    for (const TemplatePoint& p : points) {
+      bytes.append(reinterpret_cast<const char*>(&p.time), sizeof p.time);
+      bytes.append(reinterpret_cast<const char*>(&p.value), sizeof p.value);
+    }
+    return bytes;
+  }
+  static TemplateDrawing::NameAsker Answer(const char16_t* name) {
+    return [name] { return std::optional<CString>(name); };
+  }
+
+  DataRoot root_;
+  TemplateDrawing drawing_;
+};
+
+TEST_F(DesignerTemplateEditor, PointsTakeTheirPlaceByTimeAndEqualTimesKeepTheirArrival) {
+  for (const TemplatePoint& p : {TemplatePoint{5, 50}, {1, 10}, {3, 30}, {3, 31}, {1, 11}}) drawing_.Insert(p);
+  const std::vector<std::pair<double, double>> expected{{1, 10}, {1, 11}, {3, 30}, {3, 31}, {5, 50}};
+  ASSERT_EQ(drawing_.Points().size(), expected.size());
+  for (size_t k = 0; k < expected.size(); ++k) {
+    EXPECT_EQ(drawing_.Points()[k].time, expected[k].first) << k;
+    EXPECT_EQ(drawing_.Points()[k].value, expected[k].second) << k;
+  }
+  EXPECT_TRUE(drawing_.Modified());
+}
+
+TEST_F(DesignerTemplateEditor, ThreePointsSaveAsFiftyTwoBytesInAscendingTimeAndReadBack) {
+  for (const TemplatePoint& p : {TemplatePoint{5, 2}, {1, -1}, {3, 0.25}}) drawing_.Insert(p);
+  ASSERT_EQ(drawing_.Save(Answer(u"Alpha.tlt")), Outcome::Saved);
+  EXPECT_FALSE(drawing_.Modified());
+  EXPECT_EQ(ReadBytes(Templates() / "Alpha.tlt"), CurveBytes({{1, -1}, {3, 0.25}, {5, 2}}));
+  EXPECT_EQ(ReadBytes(Templates() / "Alpha.tlt").size(), 52u);
+  EXPECT_FALSE(fs::exists(Templates() / "Alpha.tlt.partial"));
+  const auto read = ReadTemplateCurve(u"Alpha.tlt");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->size(), 3u);
+}
+
+TEST_F(DesignerTemplateEditor, OpenWidensTheRangesHalfAUnitAroundTheCurve) {
+  WriteBytes(Templates() / "Wave.tlt", CurveBytes({{40, 3}, {0, -2}, {12, 7}}));
+  drawing_.Insert({1, 1});
+  ASSERT_TRUE(drawing_.Open(u"Wave.tlt"));
+  EXPECT_FALSE(drawing_.Modified());
+  EXPECT_EQ(drawing_.Name(), u"Wave.tlt");
+  EXPECT_EQ(drawing_.Points().front().time, 0);
+  EXPECT_EQ(drawing_.Points().back().time, 40);
+  const TemplateAxes& axes = drawing_.Axes();
+  EXPECT_EQ(axes.xMinimum, 0);
+  EXPECT_EQ(axes.xMaximum, 40.5);
+  EXPECT_EQ(axes.yMinimum, -2.5);
+  EXPECT_EQ(axes.yMaximum, 7.5);
+}
+
+TEST_F(DesignerTemplateEditor, ARefusedFileLeavesTheEditorEmptyUnderTheChosenName) {
+  const int32_t negative = -1;
+  WriteBytes(Templates() / "Broken.tlt", std::string(reinterpret_cast<const char*>(&negative), sizeof negative));
+  drawing_.Insert({1, 1});
+  EXPECT_FALSE(drawing_.Open(u"Broken.tlt"));
+  EXPECT_TRUE(drawing_.Points().empty());
+  EXPECT_EQ(drawing_.Name(), u"Broken.tlt");
+  EXPECT_EQ(drawing_.Axes().xMaximum, 60);
+}
+
+TEST_F(DesignerTemplateEditor, SaveRefusesWhatItCannotWriteAndWritesNothingUnchanged) {
+  bool asked = false;
+  auto asker = [&asked] {
+    asked = true;
+    return std::optional<CString>(u"Alpha.tlt");
+  };
+  EXPECT_EQ(drawing_.Save(asker), Outcome::Unmodified);
+  drawing_.SetModified(true);
+  EXPECT_EQ(drawing_.Save(asker), Outcome::NoPoints);
+  EXPECT_FALSE(asked);
+  EXPECT_FALSE(fs::exists(Templates() / "Alpha.tlt"));
+  EXPECT_EQ(TemplateDrawing::WarningOf(Outcome::NoPoints, false), u"You haven't set any points. Cannot save the file.");
+  EXPECT_EQ(TemplateDrawing::WarningOf(Outcome::NoPoints, true), u"Cannot save the file.");
+
+  drawing_.Insert({1, 1});
+  EXPECT_EQ(drawing_.Save([] { return std::optional<CString>(); }), Outcome::Cancelled);
+  EXPECT_TRUE(drawing_.Modified());
+  EXPECT_TRUE(drawing_.Name().IsEmpty());
+}
+
+// The disk fills up while the curve is written: the old curve stays whole
+// and the drawing still counts as unsaved.
+TEST_F(DesignerTemplateEditor, AFailedWriteKeepsTheOldFileAndTheModifiedFlag) {
+  const std::string old = CurveBytes({{0, 1}, {2, 3}});
+  WriteBytes(Templates() / "Alpha.tlt", old);
+  ASSERT_TRUE(drawing_.Open(u"Alpha.tlt"));
+  drawing_.Insert({4, 5});
+  fs::create_symlink("/dev/full", Templates() / "Alpha.tlt.partial");
+  EXPECT_EQ(drawing_.Save(Answer(u"Other.tlt")), Outcome::WriteFailed);
+  EXPECT_TRUE(drawing_.Modified());
+  EXPECT_EQ(ReadBytes(Templates() / "Alpha.tlt"), old);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(Templates() / "Alpha.tlt.partial")));
+  EXPECT_EQ(TemplateDrawing::WarningOf(Outcome::WriteFailed, false), u"Cannot open a line template file to write.");
+
+  EXPECT_EQ(drawing_.Save(Answer(u"Other.tlt")), Outcome::Saved);
+  EXPECT_EQ(ReadBytes(Templates() / "Alpha.tlt"), CurveBytes({{0, 1}, {2, 3}, {4, 5}}));
+}
+
+TEST_F(DesignerTemplateEditor, SaveAsWritesEvenAnUnchangedCurveUnderTheNewName) {
+  WriteBytes(Templates() / "Alpha.tlt", CurveBytes({{0, 1}}));
+  ASSERT_TRUE(drawing_.Open(u"Alpha.tlt"));
+  EXPECT_EQ(drawing_.SaveAs(Answer(u"Beta.tlt")), Outcome::Saved);
+  EXPECT_EQ(drawing_.Name(), u"Beta.tlt");
+  EXPECT_EQ(ReadBytes(Templates() / "Beta.tlt"), CurveBytes({{0, 1}}));
+}
+
+// The pointer at (100, 200); a point is hit from 3 pixels before it to 3
+// after it on either axis.
+TEST_F(DesignerTemplateEditor, TheHitRectangleReachesThreePixelsInAndStopsAtFour) {
+  struct Case {
+    int dx, dy;
+    bool hit;
+  };
+  const Case cases[] = {{0, 0, true},  {-3, -3, true}, {3, 3, true},  {-4, 0, false},
+                        {4, 0, false}, {0, -4, false}, {0, 4, false}, {3, -3, true}};
+  for (const Case& c : cases) {
+    TemplateDrawing drawing;
+    drawing.Insert({1, 1});
+    const auto pixelOf = [&c](const TemplatePoint&) { return std::optional(TemplatePixel{100 + c.dx, 200 + c.dy}); };
+    EXPECT_EQ(drawing.HitAt({100, 200}, pixelOf).has_value(), c.hit) << c.dx << "," << c.dy;
+  }
+}
+
+TEST_F(DesignerTemplateEditor, TheFirstPointInTimeIsHitWhereSeveralOverlap) {
+  for (const TemplatePoint& p : {TemplatePoint{2, 0}, {1, 0}, {3, 0}}) drawing_.Insert(p);
+  const auto pixelOf = [](const TemplatePoint& p) { return std::optional(TemplatePixel{static_cast<int>(p.time), 0}); };
+  EXPECT_EQ(drawing_.HitAt({2, 0}, pixelOf), std::optional<size_t>(0));
+  EXPECT_EQ(drawing_.HitAt({10, 0}, pixelOf), std::nullopt);
+}
+
+TEST_F(DesignerTemplateEditor, MoveCutsToThousandthsAndKeepsThePointInTheRanges) {
+  struct Case {
+    double time, value, expectedTime, expectedValue;
+  };
+  const Case cases[] = {{12.34567, 45.6789, 12.345, 45.678},
+                        {-5, -5, 0, 0},
+                        {80, 150, 60, 100},
+                        {-0.0004, 99.9999, 0, 99.999}};
+  drawing_.Insert({1, 1});
+  for (const Case& c : cases) {
+    const TemplatePoint moved = drawing_.MoveTo(0, c.time, c.value);
+    EXPECT_DOUBLE_EQ(moved.time, c.expectedTime) << c.time;
+    EXPECT_DOUBLE_EQ(moved.value, c.expectedValue) << c.value;
+    EXPECT_DOUBLE_EQ(drawing_.Points()[0].time, c.expectedTime);
+  }
+}
+
+TEST_F(DesignerTemplateEditor, TableRowsOnlyEverWidenTheRangesAndEachReturnWidensByHalf) {
+  drawing_.TakeRows({{u"70.000", u"-4.000"}, {u"10.000", u"20.000"}});
+  EXPECT_EQ(drawing_.Points().front().time, 10);
+  EXPECT_EQ(drawing_.Axes().xMaximum, 70);
+  EXPECT_EQ(drawing_.Axes().yMinimum, -4);
+  EXPECT_EQ(drawing_.Axes().yMaximum, 100);
+  drawing_.WidenAxes();
+  drawing_.TakeRows({{u"1.000", u"1.000"}});
+  drawing_.WidenAxes();
+  EXPECT_EQ(drawing_.Axes().xMaximum, 71);
+  EXPECT_EQ(drawing_.Axes().yMinimum, -5);
+  EXPECT_EQ(drawing_.Axes().yMaximum, 101);
+}
+
+}  // namespace
