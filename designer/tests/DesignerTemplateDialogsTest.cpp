@@ -1,9 +1,11 @@
 // The dialogs the line template editor opens, driven through their windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "DesignerFixture.h"
+#include "designer/CInputAbscissa.h"
 #include "designer/PanelsmithTexts.h"
 #include "instruments/CTemplateTestOptions.h"
 #include "win32/Responder.h"
@@ -89,6 +91,56 @@ TEST_F(DesignerTemplateDialogs, TestOptionsCancelledKeepsTheCallersValues) {
   EXPECT_EQ(options.DoModal(), IDCANCEL);
   EXPECT_EQ(options.Width, 30);
   EXPECT_EQ(options.TwoLines, 0);
+}
+
+TEST_F(DesignerTemplateDialogs, InputAbscissaAsksForAValueUntilOneIsTyped) {
+  std::u16string caption, prompt, first;
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"Enter a value, or click No.", IDOK, 1);
+  responder.OnDialog(CInputAbscissa::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    char16_t text[64] = {};
+    GetWindowText(dialog, text, 64);
+    caption = text;
+    prompt = ItemText(dialog, CInputAbscissa::kPromptId);
+    first = ItemText(dialog, CInputAbscissa::kFirstChoiceId);
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    SetDlgItemText(dialog, CInputAbscissa::kValueId, u"-2.5");
+    SendDlgItemMessage(dialog, CInputAbscissa::kSecondChoiceId, BM_CLICK, 0, 0);
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  CInputAbscissa input(CInputAbscissa::kShift, nullptr);
+  input.PointCount = 3;
+  ASSERT_EQ(input.DoModal(), IDOK);
+  EXPECT_EQ(caption, u"Shift by...");
+  EXPECT_EQ(prompt.rfind(u"Are you sure you want to shift 3 selected point(s)?", 0), 0u);
+  EXPECT_EQ(first, u"Dependent axis (ordinates)");
+  EXPECT_EQ(input.Value, -2.5);
+  EXPECT_EQ(input.ChoiceMade, CInputAbscissa::kAbscissas);
+  const auto requests = responder.Requests();
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                          [](const win32::ModalRequest& r) { return r.kind == win32::ModalKind::MessageBox; }),
+            1);
+}
+
+TEST_F(DesignerTemplateDialogs, InputAbscissaRepeatFormStartsOnAbsolute) {
+  std::u16string caption, first;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CInputAbscissa::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    char16_t text[64] = {};
+    GetWindowText(dialog, text, 64);
+    caption = text;
+    first = ItemText(dialog, CInputAbscissa::kFirstChoiceId);
+    SetDlgItemText(dialog, CInputAbscissa::kValueId, u"12");
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  CInputAbscissa input(CInputAbscissa::kRepeat, nullptr);
+  ASSERT_EQ(input.DoModal(), IDOK);
+  EXPECT_EQ(caption, u"Start from...");
+  EXPECT_EQ(first, u"Absolute");
+  EXPECT_EQ(input.ChoiceMade, CInputAbscissa::kAbsolute);
+  EXPECT_EQ(input.Value, 12);
 }
 
 }  // namespace

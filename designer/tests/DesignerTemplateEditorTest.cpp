@@ -7,6 +7,7 @@
 
 #include "DesignerFixture.h"
 #include "designer/TemplateDrawing.h"
+#include "designer/TemplateTable.h"
 #include "instruments/TemplateCurve.h"
 
 namespace {
@@ -189,6 +190,61 @@ TEST_F(DesignerTemplateEditor, TableRowsOnlyEverWidenTheRangesAndEachReturnWiden
   EXPECT_EQ(drawing_.Axes().xMaximum, 71);
   EXPECT_EQ(drawing_.Axes().yMinimum, -5);
   EXPECT_EQ(drawing_.Axes().yMaximum, 101);
+}
+
+// Rows 0..2 at times 1, 2, 4 with values 10, 20, 40; each case works on
+// rows 0 and 1.
+TEST_F(DesignerTemplateEditor, RepeatAndShiftRewriteTheTableInOrderOfTime) {
+  struct Case {
+    const char* name;
+    std::function<void(TemplateTable&)> act;
+    std::vector<std::pair<std::u16string, std::u16string>> expected;
+  };
+  const std::vector<size_t> firstTwo{0, 1};
+  const Case cases[] = {
+      {"repeat absolute", [&](TemplateTable& t) { t.Repeat(firstTwo, 3, false); },
+       {{u"1.000", u"10.000"}, {u"2.000", u"20.000"}, {u"3.000", u"10.000"}, {u"4.000", u"40.000"}, {u"4.000", u"20.000"}}},
+      {"repeat relative", [&](TemplateTable& t) { t.Repeat(firstTwo, 5, true); },
+       {{u"1.000", u"10.000"}, {u"2.000", u"20.000"}, {u"4.000", u"40.000"}, {u"6.000", u"10.000"}, {u"7.000", u"20.000"}}},
+      {"shift abscissas", [&](TemplateTable& t) { t.Shift(firstTwo, 2.5, true); },
+       {{u"3.500", u"10.000"}, {u"4.000", u"40.000"}, {u"4.500", u"20.000"}}},
+      {"shift ordinates", [&](TemplateTable& t) { t.Shift(firstTwo, -0.25, false); },
+       {{u"1.000", u"9.750"}, {u"2.000", u"19.750"}, {u"4.000", u"40.000"}}},
+  };
+  for (const Case& c : cases) {
+    TemplateTable table;
+    table.Fill({{1, 10}, {2, 20}, {4, 40}});
+    c.act(table);
+    std::vector<std::pair<std::u16string, std::u16string>> got;
+    for (const auto& [time, value] : table.Texts()) got.emplace_back(time.GetString(), value.GetString());
+    EXPECT_EQ(got, c.expected) << c.name;
+  }
+}
+
+TEST_F(DesignerTemplateEditor, RepeatAndShiftTakeOnlyARunOfRows) {
+  EXPECT_EQ(TemplateTable::RefusalOf({}), 626);
+  EXPECT_EQ(TemplateTable::RefusalOf({0, 2}), 627);
+  EXPECT_EQ(TemplateTable::RefusalOf({1, 2, 3}), 0);
+  EXPECT_EQ(PanelsmithText(627), u"Select only consecutive points.");
+}
+
+TEST_F(DesignerTemplateEditor, TheTableOrdersByThousandthsAndEditKeepsARowsPlace) {
+  TemplateTable table;
+  table.Add(2.0004, 1);
+  table.Add(2.0001, 2);
+  table.Add(1, 3);
+  ASSERT_EQ(table.Rows().size(), 3u);
+  EXPECT_EQ(table.Rows()[0].time, u"1.000");
+  EXPECT_EQ(table.Rows()[1].value, u"1.000");  // same key as the next: arrival order
+  EXPECT_EQ(table.Rows()[2].value, u"2.000");
+  table.Edit(0, 9, 9);
+  EXPECT_EQ(table.Rows()[0].time, u"9.000");
+  EXPECT_EQ(table.Rows()[0].key, 1000);
+  table.Delete({0, 2});
+  ASSERT_EQ(table.Rows().size(), 1u);
+  EXPECT_EQ(table.Rows()[0].value, u"1.000");
+  drawing_.TakeRows(table.Texts());
+  EXPECT_EQ(drawing_.Points()[0].time, 2);
 }
 
 }  // namespace
