@@ -6,6 +6,7 @@
 
 #include "DesignerFixture.h"
 #include "designer/CInputAbscissa.h"
+#include "designer/CSelectTemplate.h"
 #include "designer/PanelsmithTexts.h"
 #include "instruments/CTemplateTestOptions.h"
 #include "win32/Responder.h"
@@ -141,6 +142,48 @@ TEST_F(DesignerTemplateDialogs, InputAbscissaRepeatFormStartsOnAbsolute) {
   EXPECT_EQ(first, u"Absolute");
   EXPECT_EQ(input.ChoiceMade, CInputAbscissa::kAbsolute);
   EXPECT_EQ(input.Value, 12);
+}
+
+// The templates folder holds two curves and a file of another kind; the
+// list offers the curves in order of name.
+TEST_F(DesignerTemplateDialogs, SelectTemplateOpensOnlyTheOneRowChosen) {
+  designertest::DataRoot root;
+  const auto folder = root.Root() / "Templates";
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"Zeta.tlt", "Alpha.tlt", "Notes.txt"}) designertest::WriteBytes(folder / name, "x");
+  std::vector<std::u16string> rows;
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"Select a line template.", IDOK, 2);
+  responder.OnDialog(CSelectTemplate::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    const HWND list = GetDlgItem(dialog, CSelectTemplate::kListId);
+    const int count = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int k = 0; k < count; ++k) {
+      char16_t text[64] = {};
+      LVITEM item{};
+      item.iSubItem = 0;
+      item.pszText = text;
+      item.cchTextMax = 64;
+      SendMessage(list, LVM_GETITEMTEXT, k, reinterpret_cast<LPARAM>(&item));
+      rows.push_back(text);
+    }
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(CSelectTemplate::kOpenId, BN_CLICKED),
+                reinterpret_cast<LPARAM>(GetDlgItem(dialog, CSelectTemplate::kOpenId)));
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    LVITEM select{};
+    select.stateMask = LVIS_SELECTED;
+    select.state = LVIS_SELECTED;
+    SendMessage(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&select));
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  CSelectTemplate select(CSelectTemplate::kOpenForm, nullptr);
+  ASSERT_EQ(select.DoModal(), IDOK);
+  EXPECT_EQ(rows, (std::vector<std::u16string>{u"Alpha.tlt", u"Zeta.tlt"}));
+  EXPECT_EQ(select.Chosen, u"Zeta.tlt");
+  const auto requests = responder.Requests();
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                          [](const win32::ModalRequest& r) { return r.kind == win32::ModalKind::MessageBox; }),
+            2);
 }
 
 }  // namespace
