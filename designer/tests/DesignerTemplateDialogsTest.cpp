@@ -8,7 +8,9 @@
 #include "designer/CInputAbscissa.h"
 #include "designer/CSelectTemplate.h"
 #include "designer/PanelsmithTexts.h"
+#include "designer/settings/CScaleSettings.h"
 #include "instruments/CTemplateTestOptions.h"
+#include "mfc/TCharHelpers.h"
 #include "win32/Responder.h"
 
 namespace {
@@ -184,6 +186,62 @@ TEST_F(DesignerTemplateDialogs, SelectTemplateOpensOnlyTheOneRowChosen) {
   EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
                           [](const win32::ModalRequest& r) { return r.kind == win32::ModalKind::MessageBox; }),
             2);
+}
+
+// The line template's scales: each row types three values and presses OK
+// once; a refusal keeps the dialog, which is then cancelled.
+TEST_F(DesignerTemplateDialogs, ScaleSettingsOfATemplateTakeOrRefuseTheValuesTyped) {
+  struct Case {
+    const char16_t *first, *minimum, *maximum;
+    int refusal;  // 0: taken
+  };
+  const Case cases[] = {
+      {u"-5", u"-1", u"1", 0},       {u"30", u"-2.5", u"7.5", 0},  {u"0", u"0", u"1", 445},
+      {u"100001", u"0", u"1", 470},  {u"10", u"-100001", u"1", 470}, {u"10", u"0", u"100001", 470},
+      {u"10", u"5", u"5", 244},      {u"10", u"6", u"5", 244},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    std::u16string caption, firstLabel, warning;
+    bool instrumentShown = true;
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", [&]() -> INT_PTR { return IDOK; });
+    responder.OnDialog(design::CScaleSettings::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+      char16_t text[64] = {};
+      GetWindowText(dialog, text, 64);
+      caption = text;
+      firstLabel = ItemText(dialog, design::CScaleSettings::kFirstLabelId);
+      instrumentShown = IsWindowVisible(GetDlgItem(dialog, design::CScaleSettings::kInstrumentLabelId));
+      SetDlgItemText(dialog, design::CScaleSettings::kFirstValueId, c.first);
+      SetDlgItemText(dialog, design::CScaleSettings::kMinimumId, c.minimum);
+      SetDlgItemText(dialog, design::CScaleSettings::kMaximumId, c.maximum);
+      SendMessage(dialog, WM_COMMAND, IDOK, 0);
+      if (c.refusal != 0) SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    });
+    design::CScaleSettings scales(nullptr);
+    scales.Mode = design::CScaleSettings::kLineTemplate;
+    scales.FirstValue = 60;
+    const INT_PTR result = scales.DoModal();
+    EXPECT_EQ(caption, u"Line Template Scales");
+    EXPECT_EQ(firstLabel, u"Maximum Independent (Time or Frequency) Scale");
+    EXPECT_FALSE(instrumentShown);
+    const auto requests = responder.Requests();
+    const auto box = std::find_if(requests.begin(), requests.end(),
+                                  [](const win32::ModalRequest& r) { return r.kind == win32::ModalKind::MessageBox; });
+    if (c.refusal == 0) {
+      EXPECT_EQ(result, IDOK);
+      EXPECT_EQ(box, requests.end());
+      EXPECT_EQ(scales.FirstValue, _tstof(c.first));
+      EXPECT_EQ(scales.Minimum, _tstof(c.minimum));
+      EXPECT_EQ(scales.Maximum, _tstof(c.maximum));
+    } else {
+      EXPECT_EQ(result, IDCANCEL);
+      ASSERT_NE(box, requests.end());
+      EXPECT_EQ(box->text, std::u16string(PanelsmithText(c.refusal).GetString()));
+      EXPECT_EQ(scales.FirstValue, 60);
+    }
+  }
 }
 
 }  // namespace
