@@ -15,6 +15,7 @@
 #include "XvfbServer.h"
 #include "display/DisplayHost.h"
 #include "display/ScreenCapture.h"
+#include "instruments/CInstrument.h"
 
 using namespace designertest;
 
