@@ -6,9 +6,12 @@
 #include <filesystem>
 
 #include "DesignerFixture.h"
+#include "charts/ChartWindow.h"
+#include "designer/CTemplateEditor.h"
 #include "designer/TemplateDrawing.h"
 #include "designer/TemplateTable.h"
 #include "instruments/TemplateCurve.h"
+#include "win32/Responder.h"
 
 namespace {
 
@@ -245,6 +248,61 @@ TEST_F(DesignerTemplateEditor, TheTableOrdersByThousandthsAndEditKeepsARowsPlace
   EXPECT_EQ(table.Rows()[0].value, u"1.000");
   drawing_.TakeRows(table.Texts());
   EXPECT_EQ(drawing_.Points()[0].time, 2);
+}
+
+// The editor as the settings dialogs run it, the template save dialog
+// answered with a fixed name.
+class NamedTemplateEditor : public CTemplateEditor {
+ public:
+  NamedTemplateEditor() : CTemplateEditor(nullptr) {}
+  std::optional<CString> AskTemplateName() override { return CString(u"Alpha.tlt"); }
+};
+
+// Clicks the chart where the data point lies (the chart's row under the
+// pointer is one lower).
+void ClickAt(HWND chartWindow, double time, double value) {
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(charts::Chart2DOf(chartWindow)->DataToPixel(1, time, value, x, y));
+  SendMessage(chartWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y - 1));
+  SendMessage(chartWindow, WM_LBUTTONUP, 0, MAKELPARAM(x, y - 1));
+}
+
+TEST_F(DesignerTemplateEditor, PointsClickedOnTheChartAreSavedInOrderOfTime) {
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CTemplateEditor::IDD, [](HWND editor) -> win32::ModalAnswer {
+    const HWND chart = GetDlgItem(editor, CTemplateEditor::kChartId);
+    for (const double time : {5.0, 1.0, 3.0}) ClickAt(chart, time, 50);
+    SendMessage(editor, WM_COMMAND, CTemplateEditor::kSaveAs, 0);
+    SendMessage(editor, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  NamedTemplateEditor editor;
+  editor.DoModal();
+  const std::optional<std::vector<TemplatePoint>> saved = ReadTemplateCurve(u"Alpha.tlt");
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->size(), 3u);
+  EXPECT_EQ(ReadBytes(Templates() / "Alpha.tlt").size(), 52u);
+  const double expected[] = {1, 3, 5};
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_NEAR((*saved)[k].time, expected[k], 0.5) << k;
+    EXPECT_NEAR((*saved)[k].value, 50, 1) << k;
+  }
+  EXPECT_FALSE(editor.Drawing().Modified());
+}
+
+TEST_F(DesignerTemplateEditor, ClosingAskedAboutChangesAndEnterClosesToo) {
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"Do you want to save your changes?", IDYES, 1);
+  responder.OnDialog(CTemplateEditor::IDD, [](HWND editor) -> win32::ModalAnswer {
+    ClickAt(GetDlgItem(editor, CTemplateEditor::kChartId), 10, 20);
+    SendMessage(editor, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  NamedTemplateEditor editor;
+  editor.DoModal();
+  EXPECT_TRUE(fs::exists(Templates() / "Alpha.tlt"));
+  EXPECT_EQ(editor.Drawing().Points().size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,385 @@
+#include "designer/CTemplateEditor.h"
+
+#include <algorithm>
+
+#include "charts/ChartWindow.h"
+#include "datafiles/ProgramTexts.h"
+#include "designer/CSelectTemplate.h"
+#include "designer/PanelsmithTexts.h"
+#include "designer/TemplatePrintout.h"
+#include "dialogs/DialogItems.h"
+#include "instruments/CTemplateTestOptions.h"
+#include "win32/DialogTemplate.h"
+#include "win32/FileApi.h"
+
+namespace {
+
+constexpr int kEditorCaptionText = 208;
+constexpr int kSaveChangesText = 124;
+constexpr int kNoPointsToTestText = 323;
+constexpr int kExitTestModeText = 880;
+constexpr COLORREF kRepresentationColor = RGB(0x80, 0, 0xFF);
+constexpr int kCurve = 1;
+constexpr int kSecondLine = 2;
+
+void RegisterTemplateEditorTemplate() {
+  using win32::DialogItemTemplate;
+  using namespace item_style;
+  using E = CTemplateEditor;
+  win32::DialogTemplate dialog;
+  dialog.cx = 420;
+  dialog.cy = 300;
+  TemplateItems add{dialog};
+  add(E::kChartId, charts::kChart2DClass, WS_VISIBLE, 7, 50, 406, 200);
+  add(E::kSetPointId, u"Button", kFirstRadio, 7, 7, 90, 10);
+  add(E::kDeletePointId, u"Button", kRadio, 7, 19, 90, 10);
+  add(E::kMovePointId, u"Button", kRadio, 7, 31, 160, 10);
+  add(E::kLinesOnlyId, u"Button", kFirstRadio, 200, 7, 80, 10);
+  add(E::kSymbolsOnlyId, u"Button", kRadio, 200, 19, 80, 10);
+  add(E::kBothId, u"Button", kRadio, 200, 31, 80, 10);
+  add(E::kXLabelId, u"Static", kLabel, 7, 256, 80, 10);
+  add(E::kYLabelId, u"Static", kLabel, 90, 256, 80, 10);
+  add(E::kXEditId, u"Edit", kEdit | ES_READONLY, 7, 268, 80, 13);
+  add(E::kYEditId, u"Edit", kEdit | ES_READONLY, 90, 268, 80, 13);
+  add(E::kTestId, u"Button", kCheckBox | BS_PUSHLIKE, 300, 268, 55, 14);
+  add(IDCANCEL, u"Button", kButton, 358, 268, 55, 14);
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(E::IDD), std::move(dialog));
+}
+
+CString Thousandths(double value) {
+  CString text;
+  text.Format(u"%.3f", TemplateDrawing::ToThousandths(value));
+  return text;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CTemplateEditor, CDialog)
+  ON_COMMAND(kNew, &CTemplateEditor::OnNew)
+  ON_COMMAND(kOpen, &CTemplateEditor::OnOpen)
+  ON_COMMAND(kSave, &CTemplateEditor::OnSave)
+  ON_COMMAND(kSaveAs, &CTemplateEditor::OnSaveAs)
+  ON_COMMAND(kPrint, &CTemplateEditor::OnPrint)
+  ON_COMMAND(kClose, &CTemplateEditor::OnCloseCommand)
+  ON_BN_CLICKED(kSetPointId, &CTemplateEditor::OnAction)
+  ON_BN_CLICKED(kDeletePointId, &CTemplateEditor::OnAction)
+  ON_BN_CLICKED(kMovePointId, &CTemplateEditor::OnAction)
+  ON_BN_CLICKED(kLinesOnlyId, &CTemplateEditor::OnRepresentation)
+  ON_BN_CLICKED(kSymbolsOnlyId, &CTemplateEditor::OnRepresentation)
+  ON_BN_CLICKED(kBothId, &CTemplateEditor::OnRepresentation)
+  ON_BN_CLICKED(kTestId, &CTemplateEditor::OnTest)
+  ON_COMMAND(kTestOptions, &CTemplateEditor::OnTestOptions)
+END_MESSAGE_MAP()
+
+CTemplateEditor::CTemplateEditor(CWnd* parent) : CDialog(IDD, parent) {
+  charts::RegisterChartClasses();
+  static const bool registered = (RegisterTemplateEditorTemplate(), true);
+  (void)registered;
+}
+
+// Until the template save dialog is at hand, a template that has no name
+// yet cannot be saved.
+std::optional<CString> CTemplateEditor::AskTemplateName() { return std::nullopt; }
+
+charts::Chart2D& CTemplateEditor::Chart() const { return *charts::Chart2DOf(::GetDlgItem(m_hWnd, kChartId)); }
+
+BOOL CTemplateEditor::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText(PanelsmithText(kEditorCaptionText));
+  for (const auto& [id, text] : std::initializer_list<std::pair<int, int>>{
+           {kSetPointId, 560}, {kDeletePointId, 373}, {kMovePointId, 532}, {kLinesOnlyId, 372},
+           {kSymbolsOnlyId, 366}, {kBothId, 1209}, {kXLabelId, 617}, {kYLabelId, 464}, {kTestId, 878},
+           {IDCANCEL, 1004}})
+    SetDlgItemText(id, PanelsmithText(text));
+  ::CreateDirectory(g_strDataRoot + u"\\Templates", nullptr);
+  charts::Chart2D& chart = Chart();
+  chart.SetListener(this);
+  chart.Data(1).SetSeriesCount(2);
+  chart.Data(1).SetPoints(kSecondLine, 0);
+  chart.Data(1).SetState(kSecondLine, charts::SeriesState::Hidden);
+  charts::SeriesStyle& second = chart.EditStyle(1, kSecondLine);
+  second.pattern = charts::LinePattern::Solid;
+  second.symbol = charts::SymbolShape::None;
+  ResetCurve();
+  ShowAction(kSetPoint, kSymbolsOnly);
+  ApplyEditStyle();
+  ApplyAxes();
+  return TRUE;
+}
+
+void CTemplateEditor::ShowAction(int action, int representation) {
+  m_action = action;
+  CheckRadioButton(kSetPointId, kMovePointId,
+                   action == kSetPoint ? kSetPointId : action == kDeletePoint ? kDeletePointId : kMovePointId);
+  CheckRadioButton(kLinesOnlyId, kBothId,
+                   representation == kLinesOnly ? kLinesOnlyId : representation == kSymbolsOnly ? kSymbolsOnlyId : kBothId);
+}
+
+void CTemplateEditor::ApplyEditStyle() {
+  charts::SeriesStyle& style = Chart().EditStyle(1, kCurve);
+  style.pattern = charts::LinePattern::None;
+  style.symbol = charts::SymbolShape::Cross;
+  style.symbolColor = 0;
+  CheckRadioButton(kLinesOnlyId, kBothId, kSymbolsOnlyId);
+  for (const int id : {kLinesOnlyId, kSymbolsOnlyId, kBothId}) ::EnableWindow(::GetDlgItem(m_hWnd, id), FALSE);
+}
+
+void CTemplateEditor::ApplyRepresentationStyle() {
+  const bool lines = IsDlgButtonChecked(kSymbolsOnlyId) != BST_CHECKED;
+  const bool symbols = IsDlgButtonChecked(kLinesOnlyId) != BST_CHECKED;
+  charts::SeriesStyle& style = Chart().EditStyle(1, kCurve);
+  style.symbolColor = kRepresentationColor;
+  style.color = kRepresentationColor;
+  style.pattern = lines ? charts::LinePattern::Solid : charts::LinePattern::None;
+  style.symbol = symbols ? charts::SymbolShape::Dot : charts::SymbolShape::None;
+}
+
+void CTemplateEditor::ApplyAxes() {
+  TemplateAxes& axes = m_drawing.Axes();
+  axes.xMinimum = std::max(0.0, axes.xMinimum);
+  charts::Chart2D& chart = Chart();
+  chart.SetBatched(true);
+  chart.SetAxisRange(charts::AxisId::X, axes.xMinimum, axes.xMaximum);
+  chart.SetAxisRange(charts::AxisId::Y, axes.yMinimum, axes.yMaximum);
+  chart.SetBatched(false);
+}
+
+// An empty curve is one point whose value the chart leaves undrawn.
+void CTemplateEditor::ResetCurve() {
+  charts::ChartData& data = Chart().Data(1);
+  data.SetPoints(kCurve, 1);
+  data.SetX(kCurve, 1, 0);
+  data.SetY(kCurve, 1, data.HoleValue());
+}
+
+void CTemplateEditor::LoadCurve() {
+  charts::ChartData& data = Chart().Data(1);
+  const std::vector<TemplatePoint>& points = m_drawing.Points();
+  data.SetBatched(true);
+  data.SetPoints(kCurve, static_cast<int>(points.size()) + 1);
+  for (size_t k = 0; k < points.size(); ++k) {
+    data.SetX(kCurve, static_cast<int>(k) + 1, points[k].time);
+    data.SetY(kCurve, static_cast<int>(k) + 1, points[k].value);
+  }
+  data.SetBatched(false);
+}
+
+void CTemplateEditor::Warn(const CString& text) { ::MessageBox(m_hWnd, text, g_strAppTitle, MB_OK | MB_ICONWARNING); }
+
+void CTemplateEditor::ShowSaveOutcome(TemplateDrawing::SaveOutcome outcome, bool savingAs) {
+  const CString warning = TemplateDrawing::WarningOf(outcome, savingAs);
+  if (!warning.IsEmpty()) Warn(warning);
+}
+
+void CTemplateEditor::OfferToSave() {
+  if (!m_drawing.Modified()) return;
+  if (::MessageBox(m_hWnd, PanelsmithText(kSaveChangesText), g_strAppTitle,
+                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
+    OnSave();
+}
+
+void CTemplateEditor::OnNew() {
+  OfferToSave();
+  ResetCurve();
+  m_drawing.Clear();
+  m_grabbed.reset();
+  ShowAction(kSetPoint, kSymbolsOnly);
+  ApplyEditStyle();
+}
+
+void CTemplateEditor::OnOpen() {
+  OfferToSave();
+  CSelectTemplate select(CSelectTemplate::kOpenForm, this);
+  if (select.DoModal() != IDOK) return;
+  ResetCurve();
+  m_grabbed.reset();
+  if (!m_drawing.Open(select.Chosen)) return;
+  ApplyAxes();
+  ShowAction(kMovePoint, kLinesOnly);
+  for (const int id : {kLinesOnlyId, kSymbolsOnlyId, kBothId}) ::EnableWindow(::GetDlgItem(m_hWnd, id), TRUE);
+  ApplyRepresentationStyle();
+  LoadCurve();
+}
+
+void CTemplateEditor::OnSave() {
+  ShowSaveOutcome(m_drawing.Save([this] { return AskTemplateName(); }), false);
+}
+
+void CTemplateEditor::OnSaveAs() {
+  ShowSaveOutcome(m_drawing.SaveAs([this] { return AskTemplateName(); }), true);
+}
+
+void CTemplateEditor::OnPrint() {
+  PrintTemplate(m_hWnd, !m_drawing.Points().empty(), m_drawing.Name(), [this] {
+    ShowAction(kMovePoint, kLinesOnly);
+    ApplyRepresentationStyle();
+    Chart().CopyToClipboard(charts::kClipboardBitmap, m_hWnd);
+  });
+  ::SetWindowPos(m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void CTemplateEditor::OnCloseCommand() {
+  OfferToSave();
+  EndDialog(IDCANCEL);
+}
+
+void CTemplateEditor::OnOK() { OnCloseCommand(); }
+
+void CTemplateEditor::OnCancel() { OnCloseCommand(); }
+
+void CTemplateEditor::OnAction() {
+  const int action = IsDlgButtonChecked(kSetPointId) == BST_CHECKED      ? kSetPoint
+                     : IsDlgButtonChecked(kDeletePointId) == BST_CHECKED ? kDeletePoint
+                                                                         : kMovePoint;
+  if (action == m_action) return;
+  m_action = action;
+  if (action != kMovePoint) {
+    ApplyEditStyle();
+    return;
+  }
+  for (const int id : {kLinesOnlyId, kSymbolsOnlyId, kBothId}) ::EnableWindow(::GetDlgItem(m_hWnd, id), TRUE);
+  ApplyRepresentationStyle();
+  ResetCurve();
+  LoadCurve();
+}
+
+void CTemplateEditor::OnRepresentation() { ApplyRepresentationStyle(); }
+
+void CTemplateEditor::OnTest() {
+  ShowAction(kMovePoint, kLinesOnly);
+  for (const int id : {kLinesOnlyId, kSymbolsOnlyId, kBothId}) ::EnableWindow(::GetDlgItem(m_hWnd, id), TRUE);
+  ApplyRepresentationStyle();
+  const bool testing = IsDlgButtonChecked(kTestId) == BST_CHECKED;
+  if (testing && m_drawing.Points().empty()) {
+    Warn(PanelsmithText(kNoPointsToTestText));
+    return;
+  }
+  if (m_testTwoLines)
+    LayTestLines(testing);
+  else
+    Chart().EditStyle(1, kCurve).lineWidth = testing ? m_testWidth : 2;
+  for (const int id : {kSetPointId, kDeletePointId, kMovePointId, kLinesOnlyId, kSymbolsOnlyId, kBothId})
+    ::EnableWindow(::GetDlgItem(m_hWnd, id), !testing);
+}
+
+// Two lines the test width apart around the curve, or the curve alone again.
+void CTemplateEditor::LayTestLines(bool testing) {
+  charts::ChartData& data = Chart().Data(1);
+  ResetCurve();
+  data.SetPoints(kSecondLine, 0);
+  data.SetState(kSecondLine, testing ? charts::SeriesState::Shown : charts::SeriesState::Hidden);
+  if (!testing) {
+    LoadCurve();
+    return;
+  }
+  const std::vector<TemplatePoint>& points = m_drawing.Points();
+  const int count = static_cast<int>(points.size()) + 1;
+  const double half = m_testWidth / 2.0;
+  data.SetBatched(true);
+  data.SetPoints(kCurve, count);
+  data.SetPoints(kSecondLine, count);
+  for (size_t k = 0; k < points.size(); ++k) {
+    const int index = static_cast<int>(k) + 1;
+    data.SetX(kCurve, index, points[k].time);
+    data.SetY(kCurve, index, points[k].value - half);
+    data.SetX(kSecondLine, index, points[k].time);
+    data.SetY(kSecondLine, index, points[k].value + half);
+  }
+  data.SetBatched(false);
+}
+
+void CTemplateEditor::OnTestOptions() {
+  if (IsDlgButtonChecked(kTestId) == BST_CHECKED) {
+    Warn(PanelsmithText(kExitTestModeText));
+    return;
+  }
+  CTemplateTestOptions options(this, CTemplateTestOptions::kTemplateEditor, nullptr, &PanelsmithText);
+  options.Width = m_testWidth;
+  options.TwoLines = m_testTwoLines;
+  if (options.DoModal() != IDOK) return;
+  m_testWidth = options.Width;
+  m_testTwoLines = options.TwoLines;
+}
+
+// The plot less a margin of 3 pixels at the top and bottom, widened by 3 at
+// the sides, so that points at the ends of the time axis can be grabbed.
+bool CTemplateEditor::InsidePlot(int x, int y) const {
+  const RECT plot = Chart().PlotRect();
+  return x > plot.left - 3 && x < plot.right + 3 && y > plot.top + 3 && y < plot.bottom - 3;
+}
+
+std::optional<size_t> CTemplateEditor::HitAt(int x, int y) const {
+  const charts::Chart2D& chart = Chart();
+  return m_drawing.HitAt({x, y}, [&chart](const TemplatePoint& p) -> std::optional<TemplatePixel> {
+    TemplatePixel pixel;
+    if (!chart.DataToPixel(1, p.time, p.value, pixel.x, pixel.y)) return std::nullopt;
+    return pixel;
+  });
+}
+
+void CTemplateEditor::ShowPointer(int x, int y) {
+  double time = 0;
+  double value = 0;
+  Chart().PixelToData(1, x, y, time, value);
+  SetDlgItemText(kXEditId, Thousandths(time));
+  SetDlgItemText(kYEditId, Thousandths(value));
+}
+
+// The chart's pixel rows are taken one lower than the pointer's, as the
+// chart converts them.
+void CTemplateEditor::OnChartMouseDown(int button, int /*shift*/, int x, int y) {
+  if (button == 2 || !InsidePlot(x, y)) return;
+  m_grabbed.reset();
+  m_buttonDown = true;
+  if (m_action != kSetPoint) {
+    m_grabbed = HitAt(x, y + 1);
+    if (m_action == kDeletePoint && m_grabbed) {
+      m_drawing.Remove(*m_grabbed);
+      m_grabbed.reset();
+      ResetCurve();
+      LoadCurve();
+    }
+    return;
+  }
+  double time = 0;
+  double value = 0;
+  if (!Chart().PixelToData(1, x, y + 1, time, value)) return;
+  m_drawing.Insert({time, value});
+  // The chart shows the new point last until the curve is loaded again.
+  charts::ChartData& data = Chart().Data(1);
+  const int count = static_cast<int>(m_drawing.Points().size());
+  data.SetPoints(kCurve, count + 1);
+  data.SetX(kCurve, count, time);
+  data.SetY(kCurve, count, value);
+}
+
+void CTemplateEditor::OnChartMouseMove(int button, int /*shift*/, int x, int y) {
+  if (button == 2) return;
+  if (!InsidePlot(x, y)) {
+    SetDlgItemText(kXEditId, u"");
+    SetDlgItemText(kYEditId, u"");
+    return;
+  }
+  ShowPointer(x, y + 1);
+  if (!m_buttonDown) return;
+  if (m_action == kDeletePoint) {
+    if (const std::optional<size_t> hit = HitAt(x, y + 1)) {
+      m_drawing.Remove(*hit);
+      ResetCurve();
+      LoadCurve();
+    }
+    return;
+  }
+  if (m_action != kMovePoint || !m_grabbed) return;
+  double time = 0;
+  double value = 0;
+  Chart().PixelToData(1, x, y + 1, time, value);
+  const TemplatePoint moved = m_drawing.MoveTo(*m_grabbed, time, value);
+  charts::ChartData& data = Chart().Data(1);
+  data.SetX(kCurve, static_cast<int>(*m_grabbed) + 1, moved.time);
+  data.SetY(kCurve, static_cast<int>(*m_grabbed) + 1, moved.value);
+}
+
+void CTemplateEditor::OnChartMouseUp(int button, int /*shift*/, int /*x*/, int /*y*/) {
+  if (button != 2) m_buttonDown = false;
+}
