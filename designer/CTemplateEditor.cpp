@@ -7,10 +7,14 @@
 #include "designer/CSelectTemplate.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/TemplatePrintout.h"
+#include "designer/settings/CScaleSettings.h"
 #include "dialogs/DialogItems.h"
 #include "instruments/CTemplateTestOptions.h"
+#include "mfc/CScrollBar.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
+#include "win32/Hook.h"
+#include "win32/Window.h"
 
 namespace {
 
@@ -21,6 +25,26 @@ constexpr int kExitTestModeText = 880;
 constexpr COLORREF kRepresentationColor = RGB(0x80, 0, 0xFF);
 constexpr int kCurve = 1;
 constexpr int kSecondLine = 2;
+
+// The editor's hook of the thread and the editor it serves: one editor runs
+// at a time.
+struct TemplateHook {
+  HHOOK hook = nullptr;
+  CTemplateEditor* editor = nullptr;
+};
+thread_local TemplateHook t_templateHook;
+
+constexpr LPARAM kTemplateKeyReleased = LPARAM(1) << 31;
+constexpr LPARAM kTemplateKeyRepeated = LPARAM(1) << 30;
+
+LRESULT CALLBACK TemplateHookProc(int code, WPARAM wParam, LPARAM lParam) {
+  const HHOOK hook = t_templateHook.hook;
+  if (code == HC_ACTION && t_templateHook.editor &&
+      t_templateHook.editor->SteerByKey(static_cast<UINT>(wParam), !(lParam & kTemplateKeyReleased),
+                                        (lParam & kTemplateKeyRepeated) != 0))
+    return 1;
+  return CallNextHookEx(hook, code, wParam, lParam);
+}
 
 void RegisterTemplateEditorTemplate() {
   using win32::DialogItemTemplate;
@@ -43,6 +67,10 @@ void RegisterTemplateEditorTemplate() {
   add(E::kYEditId, u"Edit", kEdit | ES_READONLY, 90, 268, 80, 13);
   add(E::kTestId, u"Button", kCheckBox | BS_PUSHLIKE, 300, 268, 55, 14);
   add(IDCANCEL, u"Button", kButton, 358, 268, 55, 14);
+  add(TemplateAxisBars::kYMaximum, u"ScrollBar", WS_VISIBLE | SBS_VERT, 0, 50, 7, 100);
+  add(TemplateAxisBars::kYMinimum, u"ScrollBar", WS_VISIBLE | SBS_VERT, 0, 150, 7, 100);
+  add(TemplateAxisBars::kXMinimum, u"ScrollBar", WS_VISIBLE | SBS_HORZ, 7, 250, 203, 6);
+  add(TemplateAxisBars::kXMaximum, u"ScrollBar", WS_VISIBLE | SBS_HORZ, 210, 250, 203, 6);
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(E::IDD), std::move(dialog));
 }
 
@@ -69,12 +97,90 @@ BEGIN_MESSAGE_MAP(CTemplateEditor, CDialog)
   ON_BN_CLICKED(kBothId, &CTemplateEditor::OnRepresentation)
   ON_BN_CLICKED(kTestId, &CTemplateEditor::OnTest)
   ON_COMMAND(kTestOptions, &CTemplateEditor::OnTestOptions)
+  ON_COMMAND(kSetScales, &CTemplateEditor::OnSetScales)
+  ON_WM_HSCROLL()
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CTemplateEditor::CTemplateEditor(CWnd* parent) : CDialog(IDD, parent) {
   charts::RegisterChartClasses();
   static const bool registered = (RegisterTemplateEditorTemplate(), true);
   (void)registered;
+}
+
+CTemplateEditor::~CTemplateEditor() { RemoveKeyboardHook(); }
+
+void CTemplateEditor::InstallKeyboardHook() {
+  if (t_templateHook.hook) return;
+  t_templateHook.hook = SetWindowsHookEx(WH_KEYBOARD, TemplateHookProc, nullptr, GetCurrentThreadId());
+  if (t_templateHook.hook) t_templateHook.editor = this;
+}
+
+void CTemplateEditor::RemoveKeyboardHook() {
+  if (!t_templateHook.hook || t_templateHook.editor != this) return;
+  UnhookWindowsHookEx(t_templateHook.hook);
+  t_templateHook = TemplateHook{};
+}
+
+bool CTemplateEditor::SteerByKey(UINT key, bool pressed, bool repeated) {
+  const std::optional<TemplateAxisBars::Steer> steer = m_bars.Key(key, pressed, repeated);
+  if (m_bars.HeldModifier() == TemplateAxisBars::kNoModifier) return false;
+  ::SetFocus(m_hWnd);
+  if (steer) {
+    const bool vertical = steer->bar == TemplateAxisBars::kYMaximum || steer->bar == TemplateAxisBars::kYMinimum;
+    ::SendMessage(m_hWnd, vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(steer->code, 0),
+                  reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, steer->bar)));
+  }
+  return true;
+}
+
+void CTemplateEditor::ResetBars() {
+  m_bars.Reset(m_drawing.Axes());
+  for (const auto bar : {TemplateAxisBars::kYMaximum, TemplateAxisBars::kYMinimum, TemplateAxisBars::kXMinimum,
+                         TemplateAxisBars::kXMaximum})
+    ShowBar(bar);
+}
+
+void CTemplateEditor::ShowBar(TemplateAxisBars::Bar bar) {
+  const TemplateAxisBars::BarState& state = m_bars.State(bar);
+  const HWND control = ::GetDlgItem(m_hWnd, bar);
+  ::SetScrollRange(control, SB_CTL, state.minimum, state.maximum, FALSE);
+  ::SetScrollPos(control, SB_CTL, state.position, TRUE);
+}
+
+bool CTemplateEditor::ScrollBar(UINT code, UINT position, CScrollBar* bar) {
+  if (!bar) return false;
+  const int id = bar->GetDlgCtrlID();
+  if (id != TemplateAxisBars::kYMaximum && id != TemplateAxisBars::kYMinimum && id != TemplateAxisBars::kXMinimum &&
+      id != TemplateAxisBars::kXMaximum)
+    return false;
+  const auto which = static_cast<TemplateAxisBars::Bar>(id);
+  if (m_bars.Scroll(which, static_cast<int>(code), static_cast<int>(position), m_drawing.Axes())) {
+    ShowBar(which);
+    ApplyAxes();
+  }
+  return true;
+}
+
+void CTemplateEditor::OnHScroll(UINT code, UINT position, CScrollBar* bar) {
+  if (!ScrollBar(code, position, bar)) CDialog::OnHScroll(code, position, bar);
+}
+
+void CTemplateEditor::OnVScroll(UINT code, UINT position, CScrollBar* bar) {
+  if (!ScrollBar(code, position, bar)) CDialog::OnVScroll(code, position, bar);
+}
+
+void CTemplateEditor::OnSetScales() {
+  design::CScaleSettings scales(this);
+  scales.Mode = design::CScaleSettings::kLineTemplate;
+  TemplateAxes& axes = m_drawing.Axes();
+  scales.FirstValue = axes.xMaximum;
+  scales.Minimum = axes.yMinimum;
+  scales.Maximum = axes.yMaximum;
+  if (scales.DoModal() == IDCANCEL) return;
+  axes = TemplateAxes{0, scales.FirstValue, scales.Minimum, scales.Maximum};
+  ResetBars();
+  ApplyAxes();
 }
 
 // Until the template save dialog is at hand, a template that has no name
@@ -103,7 +209,9 @@ BOOL CTemplateEditor::OnInitDialog() {
   ResetCurve();
   ShowAction(kSetPoint, kSymbolsOnly);
   ApplyEditStyle();
+  ResetBars();
   ApplyAxes();
+  InstallKeyboardHook();
   return TRUE;
 }
 
@@ -141,6 +249,8 @@ void CTemplateEditor::ApplyAxes() {
   chart.SetBatched(true);
   chart.SetAxisRange(charts::AxisId::X, axes.xMinimum, axes.xMaximum);
   chart.SetAxisRange(charts::AxisId::Y, axes.yMinimum, axes.yMaximum);
+  chart.SetOriginPlacement(charts::AxisId::X, TemplateAxisBars::XOrigin(axes));
+  chart.SetOriginPlacement(charts::AxisId::Y, TemplateAxisBars::YOrigin(axes));
   chart.SetBatched(false);
 }
 
@@ -194,6 +304,7 @@ void CTemplateEditor::OnOpen() {
   ResetCurve();
   m_grabbed.reset();
   if (!m_drawing.Open(select.Chosen)) return;
+  ResetBars();
   ApplyAxes();
   ShowAction(kMovePoint, kLinesOnly);
   for (const int id : {kLinesOnlyId, kSymbolsOnlyId, kBothId}) ::EnableWindow(::GetDlgItem(m_hWnd, id), TRUE);
@@ -220,6 +331,7 @@ void CTemplateEditor::OnPrint() {
 
 void CTemplateEditor::OnCloseCommand() {
   OfferToSave();
+  RemoveKeyboardHook();
   EndDialog(IDCANCEL);
 }
 

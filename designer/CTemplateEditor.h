@@ -11,6 +11,7 @@
 
 #include "charts/Chart2D.h"
 #include "charts/ChartListener.h"
+#include "designer/TemplateAxisBars.h"
 #include "designer/TemplateDrawing.h"
 #include "mfc/CDialog.h"
 
@@ -25,11 +26,17 @@ class CTemplateEditor : public CDialog, public charts::ChartListener {
     kTestId = 1369,
   };
   enum Command : UINT { kNew = 57600, kOpen = 57601, kClose = 57602, kSave = 57603, kSaveAs = 57604, kPrint = 57607,
-                        kTestOptions = 32967 };
+                        kTestOptions = 32967, kSetScales = 32846 };
   enum Action : int { kSetPoint = 0, kDeletePoint = 1, kMovePoint = 2 };
   enum Representation : int { kLinesOnly = 0, kSymbolsOnly = 1, kBoth = 2 };
 
   explicit CTemplateEditor(CWnd* parent);
+  ~CTemplateEditor() override;
+
+  // A keystroke of the thread: Shift or Ctrl with the arrow and paging keys
+  // steers the axis bars. Whether the key is kept from the window it went
+  // to.
+  bool SteerByKey(UINT key, bool pressed, bool repeated);
 
   const TemplateDrawing& Drawing() const { return m_drawing; }
 
@@ -52,6 +59,9 @@ class CTemplateEditor : public CDialog, public charts::ChartListener {
   afx_msg void OnRepresentation();
   afx_msg void OnTest();
   afx_msg void OnTestOptions();
+  afx_msg void OnSetScales();
+  afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* bar);
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
 
   void OnChartMouseDown(int button, int shift, int x, int y) override;
@@ -74,8 +84,15 @@ class CTemplateEditor : public CDialog, public charts::ChartListener {
   std::optional<size_t> HitAt(int x, int y) const;
   void ShowPointer(int x, int y);
   void LayTestLines(bool testing);
+  void ResetBars();
+  void ShowBar(TemplateAxisBars::Bar bar);
+  // A scroll message of one of the axis bars; false for any other.
+  bool ScrollBar(UINT code, UINT position, CScrollBar* bar);
+  void InstallKeyboardHook();
+  void RemoveKeyboardHook();
 
   TemplateDrawing m_drawing;
+  TemplateAxisBars m_bars;
   int m_action = kSetPoint;
   bool m_buttonDown = false;
   std::optional<size_t> m_grabbed;

@@ -7,7 +7,9 @@
 
 #include "DesignerFixture.h"
 #include "charts/ChartWindow.h"
+#include "designer/CSelectTemplate.h"
 #include "designer/CTemplateEditor.h"
+#include "designer/settings/CScaleSettings.h"
 #include "designer/TemplateDrawing.h"
 #include "designer/TemplateTable.h"
 #include "instruments/TemplateCurve.h"
@@ -303,6 +305,67 @@ TEST_F(DesignerTemplateEditor, ClosingAskedAboutChangesAndEnterClosesToo) {
   editor.DoModal();
   EXPECT_TRUE(fs::exists(Templates() / "Alpha.tlt"));
   EXPECT_EQ(editor.Drawing().Points().size(), 1u);
+}
+
+// Open, then a drag in Move mode, the keys on the axis bars and Set Scales.
+TEST_F(DesignerTemplateEditor, AnOpenedTemplateIsDraggedAndItsAxesSteered) {
+  WriteBytes(Templates() / "Wave.tlt", CurveBytes({{0, -2}, {20, 3}, {40, 7}}));
+  NamedTemplateEditor editor;
+  std::vector<TemplateAxes> seen;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CSelectTemplate::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    LVITEM select{};
+    select.stateMask = LVIS_SELECTED;
+    select.state = LVIS_SELECTED;
+    SendDlgItemMessage(dialog, CSelectTemplate::kListId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  responder.OnDialog(design::CScaleSettings::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    SetDlgItemText(dialog, design::CScaleSettings::kFirstValueId, u"30");
+    SetDlgItemText(dialog, design::CScaleSettings::kMinimumId, u"-10");
+    SetDlgItemText(dialog, design::CScaleSettings::kMaximumId, u"10");
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  responder.OnMessageBox(u"Do you want to save your changes?", IDNO);
+  responder.OnDialog(CTemplateEditor::IDD, [&](HWND window) -> win32::ModalAnswer {
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kOpen, 0);
+    seen.push_back(editor.Drawing().Axes());
+    EXPECT_EQ(IsDlgButtonChecked(window, CTemplateEditor::kMovePointId), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(window, CTemplateEditor::kLinesOnlyId), BST_CHECKED);
+    const HWND chart = GetDlgItem(window, CTemplateEditor::kChartId);
+    int x = 0, y = 0, toX = 0, toY = 0;
+    charts::Chart2DOf(chart)->DataToPixel(1, 20, 3, x, y);
+    charts::Chart2DOf(chart)->DataToPixel(1, 10, 5, toX, toY);
+    SendMessage(chart, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y - 1));
+    SendMessage(chart, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(toX, toY - 1));
+    SendMessage(chart, WM_LBUTTONUP, 0, MAKELPARAM(toX, toY - 1));
+    editor.SteerByKey(VK_SHIFT, true, false);
+    editor.SteerByKey(VK_DOWN, true, false);
+    editor.SteerByKey(VK_SHIFT, false, false);
+    editor.SteerByKey(VK_UP, true, false);  // no modifier: nothing moves
+    seen.push_back(editor.Drawing().Axes());
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kSetScales, 0);
+    seen.push_back(editor.Drawing().Axes());
+    SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  editor.DoModal();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].xMaximum, 40.5);
+  EXPECT_EQ(seen[0].yMinimum, -2.5);
+  EXPECT_EQ(seen[0].yMaximum, 7.5);
+  EXPECT_EQ(seen[1].yMaximum, 7) << "Shift+Down: one line below the top of -3 to 8";
+  EXPECT_EQ(seen[1].yMinimum, -2.5);
+  EXPECT_EQ(seen[2].xMinimum, 0);
+  EXPECT_EQ(seen[2].xMaximum, 30);
+  EXPECT_EQ(seen[2].yMinimum, -10);
+  EXPECT_EQ(seen[2].yMaximum, 10);
+  ASSERT_EQ(editor.Drawing().Points().size(), 3u);
+  EXPECT_NEAR(editor.Drawing().Points()[1].time, 10, 0.5);
+  EXPECT_NEAR(editor.Drawing().Points()[1].value, 5, 0.3);
+  EXPECT_TRUE(editor.Drawing().Modified());
 }
 
 }  // namespace
