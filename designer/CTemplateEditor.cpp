@@ -4,13 +4,16 @@
 
 #include "charts/ChartWindow.h"
 #include "datafiles/ProgramTexts.h"
+#include "designer/CInputAbscissa.h"
 #include "designer/CSelectTemplate.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/TemplatePrintout.h"
 #include "designer/settings/CScaleSettings.h"
 #include "dialogs/DialogItems.h"
 #include "instruments/CTemplateTestOptions.h"
+#include "mfc/CListCtrl.h"
 #include "mfc/CScrollBar.h"
+#include "mfc/TCharHelpers.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
 #include "win32/Hook.h"
@@ -22,6 +25,9 @@ constexpr int kEditorCaptionText = 208;
 constexpr int kSaveChangesText = 124;
 constexpr int kNoPointsToTestText = 323;
 constexpr int kExitTestModeText = 880;
+constexpr int kEnterCoordinatesText = 615;
+constexpr int kSelectToDeleteText = 116;
+constexpr int kDeleteRowsText = 117;
 constexpr COLORREF kRepresentationColor = RGB(0x80, 0, 0xFF);
 constexpr int kCurve = 1;
 constexpr int kSecondLine = 2;
@@ -67,6 +73,9 @@ void RegisterTemplateEditorTemplate() {
   add(E::kYEditId, u"Edit", kEdit | ES_READONLY, 90, 268, 80, 13);
   add(E::kTestId, u"Button", kCheckBox | BS_PUSHLIKE, 300, 268, 55, 14);
   add(IDCANCEL, u"Button", kButton, 358, 268, 55, 14);
+  add(E::kTableId, WC_LISTVIEW, WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, 7, 50, 260, 200);
+  for (const int id : {E::kAddId, E::kEditId, E::kDeleteId, E::kRepeatId, E::kShiftId})
+    add(id, u"Button", WS_TABSTOP | BS_PUSHBUTTON, 180 + 24 * (id - 3), 268, 22, 14);
   add(TemplateAxisBars::kYMaximum, u"ScrollBar", WS_VISIBLE | SBS_VERT, 0, 50, 7, 100);
   add(TemplateAxisBars::kYMinimum, u"ScrollBar", WS_VISIBLE | SBS_VERT, 0, 150, 7, 100);
   add(TemplateAxisBars::kXMinimum, u"ScrollBar", WS_VISIBLE | SBS_HORZ, 7, 250, 203, 6);
@@ -98,6 +107,13 @@ BEGIN_MESSAGE_MAP(CTemplateEditor, CDialog)
   ON_BN_CLICKED(kTestId, &CTemplateEditor::OnTest)
   ON_COMMAND(kTestOptions, &CTemplateEditor::OnTestOptions)
   ON_COMMAND(kSetScales, &CTemplateEditor::OnSetScales)
+  ON_COMMAND(kGraphView, &CTemplateEditor::OnGraphView)
+  ON_COMMAND(kTableView, &CTemplateEditor::OnTableView)
+  ON_BN_CLICKED(kAddId, &CTemplateEditor::OnAddRow)
+  ON_BN_CLICKED(kEditId, &CTemplateEditor::OnEditRow)
+  ON_BN_CLICKED(kDeleteId, &CTemplateEditor::OnDeleteRows)
+  ON_BN_CLICKED(kRepeatId, &CTemplateEditor::OnRepeatRows)
+  ON_BN_CLICKED(kShiftId, &CTemplateEditor::OnShiftRows)
   ON_WM_HSCROLL()
   ON_WM_VSCROLL()
 END_MESSAGE_MAP()
@@ -170,6 +186,123 @@ void CTemplateEditor::OnVScroll(UINT code, UINT position, CScrollBar* bar) {
   if (!ScrollBar(code, position, bar)) CDialog::OnVScroll(code, position, bar);
 }
 
+void CTemplateEditor::ShowView(bool table) {
+  m_tableView = table;
+  ShowDlgItems(*this, {kTableId, kAddId, kEditId, kDeleteId, kRepeatId, kShiftId}, table);
+  ShowDlgItems(*this, {kChartId, kTestId, kSetPointId, kDeletePointId, kMovePointId, kLinesOnlyId, kSymbolsOnlyId,
+                       kBothId, TemplateAxisBars::kYMaximum, TemplateAxisBars::kYMinimum, TemplateAxisBars::kXMinimum,
+                       TemplateAxisBars::kXMaximum},
+               !table);
+  for (const int id : {kXEditId, kYEditId}) ::SendDlgItemMessage(m_hWnd, id, EM_SETREADONLY, !table, 0);
+  SetDlgItemText(kXEditId, u"");
+  SetDlgItemText(kYEditId, u"");
+}
+
+void CTemplateEditor::ShowTable() {
+  const HWND list = ::GetDlgItem(m_hWnd, kTableId);
+  ::SendMessage(list, LVM_DELETEALLITEMS, 0, 0);
+  CListCtrl table;
+  table.Attach(list);
+  for (const TemplateRow& row : m_table.Rows()) {
+    const int item = table.InsertItem(table.GetItemCount(), row.time);
+    table.SetItemText(item, 1, row.value);
+  }
+  table.Detach();
+}
+
+std::vector<size_t> CTemplateEditor::SelectedRows() const {
+  std::vector<size_t> rows;
+  const HWND list = ::GetDlgItem(m_hWnd, kTableId);
+  for (int item = -1; (item = static_cast<int>(::SendMessage(list, LVM_GETNEXTITEM, item, LVNI_SELECTED))) >= 0;)
+    rows.push_back(static_cast<size_t>(item));
+  return rows;
+}
+
+void CTemplateEditor::OnTableView() {
+  if (m_tableView) return;
+  ShowView(true);
+  m_table.Fill(m_drawing.Points());
+  ShowTable();
+}
+
+void CTemplateEditor::OnGraphView() {
+  if (!m_tableView) return;
+  TakeTable();
+  ShowView(false);
+  m_drawing.WidenAxes();
+  ResetBars();
+  ApplyAxes();
+  ResetCurve();
+  LoadCurve();
+}
+
+void CTemplateEditor::OnAddRow() {
+  CString time, value;
+  GetDlgItemText(kXEditId, time);
+  GetDlgItemText(kYEditId, value);
+  if (time.IsEmpty() || value.IsEmpty()) {
+    Warn(PanelsmithText(kEnterCoordinatesText));
+    return;
+  }
+  m_table.Add(_tstof(time), _tstof(value));
+  ShowTable();
+  SetDlgItemText(kXEditId, u"");
+  SetDlgItemText(kYEditId, u"");
+  m_drawing.SetModified(true);
+}
+
+void CTemplateEditor::OnEditRow() {
+  const std::vector<size_t> rows = SelectedRows();
+  if (rows.size() != 1) return;
+  CString time, value;
+  GetDlgItemText(kXEditId, time);
+  GetDlgItemText(kYEditId, value);
+  m_table.Edit(rows.front(), _tstof(time), _tstof(value));
+  ShowTable();
+  m_drawing.SetModified(true);
+}
+
+void CTemplateEditor::OnDeleteRows() {
+  const std::vector<size_t> rows = SelectedRows();
+  if (rows.empty()) {
+    Warn(PanelsmithText(kSelectToDeleteText));
+    return;
+  }
+  CString question;
+  question.Format(PanelsmithText(kDeleteRowsText).GetString(), static_cast<int>(rows.size()));
+  if (::MessageBox(m_hWnd, question, g_strAppTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
+    m_table.Delete(rows);
+    m_drawing.SetModified(true);
+  }
+  ShowTable();
+  SetDlgItemText(kXEditId, u"");
+  SetDlgItemText(kYEditId, u"");
+}
+
+void CTemplateEditor::TransformRows(int mode) {
+  const std::vector<size_t> rows = SelectedRows();
+  if (const int refusal = TemplateTable::RefusalOf(rows)) {
+    Warn(PanelsmithText(refusal));
+    return;
+  }
+  CInputAbscissa input(mode, this);
+  input.PointCount = static_cast<int>(rows.size());
+  if (input.DoModal() == IDOK) {
+    if (mode == CInputAbscissa::kRepeat)
+      m_table.Repeat(rows, input.Value, input.ChoiceMade == CInputAbscissa::kRelative);
+    else
+      m_table.Shift(rows, input.Value, input.ChoiceMade == CInputAbscissa::kAbscissas);
+    m_drawing.SetModified(true);
+  }
+  ShowTable();
+  SetDlgItemText(kXEditId, u"");
+  SetDlgItemText(kYEditId, u"");
+}
+
+void CTemplateEditor::OnRepeatRows() { TransformRows(CInputAbscissa::kRepeat); }
+
+void CTemplateEditor::OnShiftRows() { TransformRows(CInputAbscissa::kShift); }
+
 void CTemplateEditor::OnSetScales() {
   design::CScaleSettings scales(this);
   scales.Mode = design::CScaleSettings::kLineTemplate;
@@ -195,7 +328,7 @@ BOOL CTemplateEditor::OnInitDialog() {
   for (const auto& [id, text] : std::initializer_list<std::pair<int, int>>{
            {kSetPointId, 560}, {kDeletePointId, 373}, {kMovePointId, 532}, {kLinesOnlyId, 372},
            {kSymbolsOnlyId, 366}, {kBothId, 1209}, {kXLabelId, 617}, {kYLabelId, 464}, {kTestId, 878},
-           {IDCANCEL, 1004}})
+           {IDCANCEL, 1004}, {kAddId, 334}, {kEditId, 379}, {kDeleteId, 416}, {kRepeatId, 616}, {kShiftId, 634}})
     SetDlgItemText(id, PanelsmithText(text));
   ::CreateDirectory(g_strDataRoot + u"\\Templates", nullptr);
   charts::Chart2D& chart = Chart();
@@ -209,6 +342,12 @@ BOOL CTemplateEditor::OnInitDialog() {
   ResetCurve();
   ShowAction(kSetPoint, kSymbolsOnly);
   ApplyEditStyle();
+  CListCtrl table;
+  table.Attach(::GetDlgItem(m_hWnd, kTableId));
+  table.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  table.InsertColumn(0, PanelsmithText(617), LVCFMT_RIGHT, 121);
+  table.InsertColumn(1, PanelsmithText(464), LVCFMT_RIGHT, 121);
+  table.Detach();
   ResetBars();
   ApplyAxes();
   InstallKeyboardHook();
@@ -312,15 +451,28 @@ void CTemplateEditor::OnOpen() {
   LoadCurve();
 }
 
+// Taking the rows changes nothing the user has not already changed in the
+// table.
+void CTemplateEditor::TakeTable() {
+  if (!m_tableView) return;
+  const bool modified = m_drawing.Modified();
+  m_drawing.TakeRows(m_table.Texts());
+  m_drawing.SetModified(modified);
+}
+
 void CTemplateEditor::OnSave() {
+  TakeTable();
   ShowSaveOutcome(m_drawing.Save([this] { return AskTemplateName(); }), false);
 }
 
 void CTemplateEditor::OnSaveAs() {
+  TakeTable();
   ShowSaveOutcome(m_drawing.SaveAs([this] { return AskTemplateName(); }), true);
 }
 
+// The printout shows the chart, which the table view hides.
 void CTemplateEditor::OnPrint() {
+  if (m_tableView) return;
   PrintTemplate(m_hWnd, !m_drawing.Points().empty(), m_drawing.Name(), [this] {
     ShowAction(kMovePoint, kLinesOnly);
     ApplyRepresentationStyle();

@@ -13,6 +13,7 @@
 #include "charts/ChartListener.h"
 #include "designer/TemplateAxisBars.h"
 #include "designer/TemplateDrawing.h"
+#include "designer/TemplateTable.h"
 #include "mfc/CDialog.h"
 
 class CTemplateEditor : public CDialog, public charts::ChartListener {
@@ -23,10 +24,11 @@ class CTemplateEditor : public CDialog, public charts::ChartListener {
     kSetPointId = 1554, kDeletePointId = 1556, kMovePointId = 1555,
     kLinesOnlyId = 1559, kSymbolsOnlyId = 1560, kBothId = 1565,
     kXLabelId = 1562, kYLabelId = 1564, kXEditId = 1561, kYEditId = 1563,
-    kTestId = 1369,
+    kTestId = 1369, kTableId = 1367,
+    kAddId = 4, kEditId = 3, kDeleteId = 5, kRepeatId = 6, kShiftId = 7,
   };
   enum Command : UINT { kNew = 57600, kOpen = 57601, kClose = 57602, kSave = 57603, kSaveAs = 57604, kPrint = 57607,
-                        kTestOptions = 32967, kSetScales = 32846 };
+                        kTestOptions = 32967, kSetScales = 32846, kGraphView = 32943, kTableView = 32944 };
   enum Action : int { kSetPoint = 0, kDeletePoint = 1, kMovePoint = 2 };
   enum Representation : int { kLinesOnly = 0, kSymbolsOnly = 1, kBoth = 2 };
 
@@ -60,6 +62,13 @@ class CTemplateEditor : public CDialog, public charts::ChartListener {
   afx_msg void OnTest();
   afx_msg void OnTestOptions();
   afx_msg void OnSetScales();
+  afx_msg void OnGraphView();
+  afx_msg void OnTableView();
+  afx_msg void OnAddRow();
+  afx_msg void OnEditRow();
+  afx_msg void OnDeleteRows();
+  afx_msg void OnRepeatRows();
+  afx_msg void OnShiftRows();
   afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* bar);
   afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
@@ -88,11 +97,20 @@ class CTemplateEditor : public CDialog, public charts::ChartListener {
   void ShowBar(TemplateAxisBars::Bar bar);
   // A scroll message of one of the axis bars; false for any other.
   bool ScrollBar(UINT code, UINT position, CScrollBar* bar);
+  void ShowView(bool table);
+  void ShowTable();
+  std::vector<size_t> SelectedRows() const;
+  // Repeat (mode 0) or Shift (mode 1) of the selected run of rows.
+  void TransformRows(int mode);
+  // In table view the curve is what the table shows.
+  void TakeTable();
   void InstallKeyboardHook();
   void RemoveKeyboardHook();
 
   TemplateDrawing m_drawing;
   TemplateAxisBars m_bars;
+  TemplateTable m_table;
+  bool m_tableView = false;
   int m_action = kSetPoint;
   bool m_buttonDown = false;
   std::optional<size_t> m_grabbed;

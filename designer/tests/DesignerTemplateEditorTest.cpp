@@ -368,4 +368,35 @@ TEST_F(DesignerTemplateEditor, AnOpenedTemplateIsDraggedAndItsAxesSteered) {
   EXPECT_TRUE(editor.Drawing().Modified());
 }
 
+TEST_F(DesignerTemplateEditor, PointsTypedIntoTheTableAreSavedAndRepeatTakesOnlyARun) {
+  NamedTemplateEditor editor;
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"Select only consecutive points.", IDOK, 1);
+  responder.OnDialog(CTemplateEditor::IDD, [&](HWND window) -> win32::ModalAnswer {
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kTableView, 0);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, CTemplateEditor::kChartId)));
+    for (const auto& [time, value] : {std::pair{u"4", u"40"}, {u"1", u"10"}, {u"2.5", u"25"}}) {
+      SetDlgItemText(window, CTemplateEditor::kXEditId, time);
+      SetDlgItemText(window, CTemplateEditor::kYEditId, value);
+      SendMessage(window, WM_COMMAND, MAKEWPARAM(CTemplateEditor::kAddId, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(GetDlgItem(window, CTemplateEditor::kAddId)));
+    }
+    LVITEM select{};
+    select.stateMask = LVIS_SELECTED;
+    select.state = LVIS_SELECTED;
+    for (const WPARAM row : {0, 2}) SendDlgItemMessage(window, CTemplateEditor::kTableId, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&select));
+    SendMessage(window, WM_COMMAND, MAKEWPARAM(CTemplateEditor::kRepeatId, BN_CLICKED),
+                reinterpret_cast<LPARAM>(GetDlgItem(window, CTemplateEditor::kRepeatId)));
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kSave, 0);
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kGraphView, 0);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, CTemplateEditor::kChartId)));
+    SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  editor.DoModal();
+  EXPECT_EQ(ReadBytes(Templates() / "Alpha.tlt"), CurveBytes({{1, 10}, {2.5, 25}, {4, 40}}));
+  EXPECT_EQ(editor.Drawing().Axes().xMaximum, 60.5) << "graph view widens the ranges again";
+  EXPECT_EQ(responder.Requests().size(), 2u);
+}
+
 }  // namespace
