@@ -6,9 +6,12 @@
 
 #include "DesignerFixture.h"
 #include "designer/CInputAbscissa.h"
+#include "designer/CLinegraphColors.h"
 #include "designer/CSelectTemplate.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/settings/CScaleSettings.h"
+#include "instruments/CInstrument.h"
+#include "instruments/tests/ScreenSupport.h"
 #include "instruments/CTemplateTestOptions.h"
 #include "mfc/TCharHelpers.h"
 #include "win32/Responder.h"
@@ -242,6 +245,87 @@ TEST_F(DesignerTemplateDialogs, ScaleSettingsOfATemplateTakeOrRefuseTheValuesTyp
       EXPECT_EQ(scales.FirstValue, 60);
     }
   }
+}
+
+// An instrument of the type, for the colours dialog's layout.
+class CTypedInstrument : public CInstrument {
+ public:
+  CTypedInstrument(CScreen* screen, int type) : CInstrument(1, screen), m_type(type) {}
+  int GetInstrumentType() override { return m_type; }
+
+ private:
+  int m_type;
+};
+
+TEST_F(DesignerTemplateDialogs, LinegraphColorsShowTheRowsAndColumnsOfTheType) {
+  struct Case {
+    int type, rows, leadingWithoutWidth;
+    const char16_t* caption;
+    int rowsShown;
+    std::vector<bool> widthsShown;  // rows 1 to 4
+    bool checks;
+  };
+  const Case cases[] = {
+      {CLinegraphColors::kMultiLineGraph, 3, 0, u"Set Signal Colors and Thicknesses", 3, {true, true, true, false}, true},
+      {CLinegraphColors::kFFT, 12, 0, u"Set Frequency Bandwidth Colors", 12, {false, false, false, false}, false},
+      {CLinegraphColors::kHistogram, 4, 2, u"Set Signal Colors and Thicknesses", 4, {false, false, true, true}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    CTestHost screen;
+    CTypedInstrument instrument(&screen, c.type);
+    std::u16string caption;
+    int rowsShown = 0;
+    std::vector<bool> widthsShown;
+    bool checkShown = false;
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CLinegraphColors::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+      char16_t text[64] = {};
+      GetWindowText(dialog, text, 64);
+      caption = text;
+      for (int row = 1; row <= CLinegraphColors::kRows; ++row)
+        rowsShown += IsWindowVisible(GetDlgItem(dialog, CLinegraphColors::SwatchId(row))) ? 1 : 0;
+      for (int row = 1; row <= 4; ++row)
+        widthsShown.push_back(IsWindowVisible(GetDlgItem(dialog, CLinegraphColors::WidthEditId(row))));
+      checkShown = IsWindowVisible(GetDlgItem(dialog, CLinegraphColors::CheckId(1)));
+      SendDlgItemMessage(dialog, CLinegraphColors::WidthSpinId(1), UDM_SETPOS32, 0, 7);
+      SendMessage(dialog, WM_COMMAND, IDOK, 0);
+      return std::nullopt;
+    });
+    CLinegraphColors colors(&instrument);
+    colors.RowCount = static_cast<uint8_t>(c.rows);
+    colors.LeadingRowsWithoutWidth = c.leadingWithoutWidth;
+    colors.Colors.fill(RGB(1, 2, 3));
+    colors.Widths.fill(2);
+    ASSERT_EQ(colors.DoModal(), IDOK);
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_EQ(rowsShown, c.rowsShown);
+    EXPECT_EQ(widthsShown, c.widthsShown);
+    EXPECT_EQ(checkShown, c.checks);
+    EXPECT_EQ(colors.Widths[0], c.type == CLinegraphColors::kFFT ? 2 : 7) << "the FFT keeps its widths";
+  }
+}
+
+TEST_F(DesignerTemplateDialogs, ATraceInTheBackgroundColourIsConfirmedOrTheDialogStays) {
+  CTestHost screen;
+  CTypedInstrument instrument(&screen, CLinegraphColors::kMultiLineGraph);
+  instrument.m_backgroundColor = RGB(10, 20, 30);
+  int answered = 0;
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"The Background and Foreground", [&]() -> INT_PTR { return ++answered == 1 ? IDNO : IDYES; });
+  int stillOpen = -1;
+  responder.OnDialog(CLinegraphColors::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    stillOpen = answered;
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  CLinegraphColors colors(&instrument);
+  colors.RowCount = 2;
+  colors.Colors[1] = RGB(10, 20, 30);
+  EXPECT_EQ(colors.DoModal(), IDOK);
+  EXPECT_EQ(stillOpen, 1) << "No kept the dialog";
+  EXPECT_EQ(answered, 2);
 }
 
 }  // namespace
