@@ -18,6 +18,9 @@ bool IsRmsEmg(uint32_t t) { return t == 1 || t == 2; }
 bool IsSlowSignal(uint32_t t) { return t == 6 || t == 7 || t == 8 || t == 20; }
 
 constexpr double kNotchHalfWidth = 0.5;
+constexpr double kPulseLowPass = 10.0;
+constexpr double kEmgLowEdge = 20.0;
+constexpr double kEmgHighEdge = 500.0;
 
 }  // namespace
 
@@ -128,33 +131,41 @@ bool CPhysChannel::SettleLowPass(float first) {
   return true;
 }
 
+// A filter is designed only where its edges lie below the channel's
+// Nyquist frequency: above it the signal holds nothing for the filter to
+// pass or remove, and a design that fails there would leave the channel
+// without data at every step, which stalls the whole recording (an EKG or
+// pulse input on a slow input of an older encoder).
 void CPhysChannel::Process(float* samples, int32_t& count) {
   if (count <= 0) return;
   const acq::AcquisitionValues& program = acq::Acquisition().m_values;
   const double mains = program.notch60Hz ? 60.0 : 50.0;
   const double nyquist = rate / 2.0;
+  const bool mainsBelowNyquist = mains + kNotchHalfWidth < nyquist;
   bool ok = true;
   if (IsEkg(sensorType)) {
     if (rate > 256) Smooth(samples, count, 500.0 / rate);
     ok = RunFilter(filter_, HIGHPASS, 4, 0.5, 0.0, samples, count);
-    if (ok && program.notchEKG)
+    if (ok && program.notchEKG && mainsBelowNyquist)
       ok = RunFilter(notch_, BANDSTOP, 3, mains - kNotchHalfWidth, mains + kNotchHalfWidth, samples, count);
   } else if (IsPulse(sensorType)) {
-    const bool fresh = !filter_;
-    ok = Design(filter_, LOWPASS, 4, 10.0, 0.0);
-    if (ok && (fresh || !primed)) ok = SettleLowPass(samples[0]);
-    if (ok) ok = Apply(filter_, samples, count);
+    if (kPulseLowPass < nyquist) {
+      const bool fresh = !filter_;
+      ok = Design(filter_, LOWPASS, 4, kPulseLowPass, 0.0);
+      if (ok && (fresh || !primed)) ok = SettleLowPass(samples[0]);
+      if (ok) ok = Apply(filter_, samples, count);
+    }
   } else if (IsRawEmg(sensorType)) {
     // Below 1000 samples/s the pass band cannot reach 500 Hz; the band then
     // ends where the rate allows, so that slow EMG inputs still deliver.
-    if (nyquist > 500.0)
-      ok = RunFilter(filter_, BANDPASS, 4, 20.0, 500.0, samples, count);
-    else
-      ok = RunFilter(filter_, HIGHPASS, 4, 20.0, 0.0, samples, count);
-    if (ok && program.notchEMG && mains + kNotchHalfWidth < nyquist)
+    if (nyquist > kEmgHighEdge)
+      ok = RunFilter(filter_, BANDPASS, 4, kEmgLowEdge, kEmgHighEdge, samples, count);
+    else if (nyquist > kEmgLowEdge)
+      ok = RunFilter(filter_, HIGHPASS, 4, kEmgLowEdge, 0.0, samples, count);
+    if (ok && program.notchEMG && mainsBelowNyquist)
       ok = RunFilter(notch_, BANDSTOP, 3, mains - kNotchHalfWidth, mains + kNotchHalfWidth, samples, count);
   } else if (IsEeg(sensorType)) {
-    if (program.notchEEG && mains + kNotchHalfWidth < nyquist)
+    if (program.notchEEG && mainsBelowNyquist)
       ok = RunFilter(notch_, BANDSTOP, 3, mains - kNotchHalfWidth, mains + kNotchHalfWidth, samples, count);
   } else if (IsRmsEmg(sensorType)) {
     if (program.rmsEmgClampNegative) std::replace_if(samples, samples + count, [](float v) { return v < 0; }, 0.0f);

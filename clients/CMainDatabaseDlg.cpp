@@ -272,9 +272,9 @@ void CMainDatabaseDlg::PrepareMenu() {
 void CMainDatabaseDlg::PrepareListColumns() {
   constexpr DWORD kStyles = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP;
   m_listClients.SetExtendedStyle(kStyles);
-  m_listClients.InsertColumn(0, LoadLangString(107), LVCFMT_LEFT, 228);
+  m_listClients.InsertColumn(0, LoadLangString(107), LVCFMT_LEFT, 196);
   m_listClients.InsertColumn(1, LoadLangString(108), LVCFMT_LEFT, 60);
-  m_listClients.InsertColumn(2, LoadLangString(109), LVCFMT_LEFT, 51);
+  m_listClients.InsertColumn(2, LoadLangString(109), LVCFMT_LEFT, 83);
   m_listClients.InsertColumn(3, _T("!"), LVCFMT_LEFT, 19);
   m_listSessions.SetExtendedStyle(kStyles);
   CRect client;
@@ -282,7 +282,7 @@ void CMainDatabaseDlg::PrepareListColumns() {
   const CString heads[] = {LoadLangString(549), LoadLangString(167) + _T(" / ") + LoadLangString(187),
                            LoadLangString(142), LoadLangString(168),
                            LoadLangString(1025), LoadLangString(2139)};
-  const int widths[] = {160, 145, 45, 100, 140, 78};
+  const int widths[] = {148, 229, 45, 74, 108, 64};
   for (int i = 0; i < 6; ++i) m_listSessions.InsertColumn(i, heads[i], LVCFMT_LEFT, client.Width() * widths[i] / 668);
   SubclassList(m_listClients);
   SubclassList(m_listSessions);

@@ -10,6 +10,7 @@
 #include "designer/CanvasKeyboardHook.h"
 #include "designer/CPanelsmithDlg.h"
 #include "designer/CScreenCapture.h"
+#include "designer/DesignerHelp.h"
 #include "designer/DesignerWorkingFiles.h"
 #include "designer/ExchangeFile.h"
 #include "designer/PanelsmithResources.h"
@@ -57,18 +58,6 @@ bool CEditor::CreateCanvas(const CRect& rect) {
   (void)registered;
   return Create(nullptr, m_mainDialog->screenFile, kCanvasStyle, rect, m_mainDialog, MAKEINTRESOURCE(kCanvasMenu)) !=
          FALSE;
-}
-
-void CEditor::RegisterCanvasMenu() {
-  // The canvas's own commands; the screen option commands join them with
-  // the canvas's menu texts.
-  using win32::MenuResourceItem;
-  win32::RegisterMenuResource(
-      MAKEINTRESOURCE(kCanvasMenu),
-      {MenuResourceItem(u"&Screen", 0, MF_POPUP, {MenuResourceItem(u"&Close", kCloseCommand)}),
-       MenuResourceItem(u"&Help", 0, MF_POPUP,
-                        {MenuResourceItem(u"&Contents", kContentsCommand),
-                         MenuResourceItem(u"&About Panelsmith...", kAboutCommand)})});
 }
 
 CInstrument* CEditor::CreateInstrument(int type) {
@@ -188,7 +177,7 @@ LRESULT CEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CScreen::WindowProc(message, wParam, lParam);
 }
 
-CString CEditor::HelpFilePath() { return g_strAppFolder + u"\\PanelsmithHelp.chm"; }
+CString CEditor::HelpFilePath() { return DesignerHelpFilePath(); }
 
 bool CEditor::OnCanvasCommand(UINT command) {
   switch (command) {
@@ -235,12 +224,15 @@ int CEditor::CreateSteps() {
     m_statusBar.CreateOn(this);
     CreateSessionBars();
     LayoutClientWindow(true);
+    ApplyMenuTexts();
     TakeScreenNames();
     if (m_isNewScreen)
       StartNewScreen();
     else
       LoadExistingScreen();
     WriteOpeningScreenInfo();
+    CheckOptionItems();
+    TakeFitReference();
   } catch (CADOException* error) {
     error->Delete();
     ShowWarning(PanelsmithText(kCannotUpdateText));
@@ -343,10 +335,10 @@ CString CEditor::PictureBaseName() const {
   return g_strDataRoot + u"\\Screens\\" + set.Left(set.GetLength() - 4) + u"\\" + m_fileName.Left(dot);
 }
 
-void CEditor::WritePicture() {
+void CEditor::WritePicture(const CString& baseName) {
   CScreenCapture::Request request;
   request.window = m_hWnd;
-  request.baseName = PictureBaseName();
+  request.baseName = baseName;
   if (request.baseName.IsEmpty()) return;
   request.thumbnailWidth = 356;
   request.topMargin = GetControlBarHeight();
@@ -367,7 +359,7 @@ void CEditor::CloseCanvas() {
   m_closed = true;
   CanvasKeyboardHook::Remove(this);
   CInstrument::CloseConnectedChannelsWindow();
-  if (m_isModified && m_hWnd) WritePicture();
+  if (m_isModified && m_hWnd) WritePicture(PictureBaseName());
   if (ScreenDatabase().IsOpen()) ScreenDatabase().Close();
   if (ChannelSetDatabase().IsOpen()) ChannelSetDatabase().Close();
   WriteExchangeFile(g_strDataRoot + u"\\Trans.tmp", m_fileName);

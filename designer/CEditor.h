@@ -14,6 +14,7 @@
 #include "mfc/CToolBar.h"
 #include "mfc/CToolTipCtrl.h"
 
+class CComboBox;
 class CMenu;
 class CPanelsmithDlg;
 struct InstrumentCommand;
@@ -32,6 +33,26 @@ class CEditor : public CScreen {
   static constexpr UINT kContentsCommand = 33020;
   static constexpr UINT kAboutCommand = 33021;
   static constexpr UINT kCanvasMenu = 140;
+  // Menu 140's screen, edit, tools and option commands.
+  static constexpr UINT kNewCommand = 32822;
+  static constexpr UINT kSaveCommand = 32818;
+  static constexpr UINT kSaveAsCommand = 32817;
+  static constexpr UINT kDefaultBackgroundCommand = 32883;
+  static constexpr UINT kEditBackgroundMenuCommand = 32982;
+  static constexpr UINT kEditBackgroundCommand = 32790;
+  static constexpr UINT kSelectAllMenuCommand = 32981;
+  static constexpr UINT kSelectAllCommand = 33022;
+  static constexpr UINT kScreenAttributesCommand = 33058;
+  static constexpr UINT kFitToScreenCommand = 32949;
+  static constexpr UINT kSoundManagerCommand = 8500;
+  static constexpr UINT kConnectionsCommand = 8535;
+  static constexpr UINT kMovingPaperCommand = 32914;
+  static constexpr UINT kMovingTraceCommand = 32915;
+  static constexpr UINT kGeneralScreenCommand = 32959;
+  static constexpr UINT kScriptOnlyScreenCommand = 32960;
+  static constexpr UINT kFirstTimeFrameCommand = 32990;
+  static constexpr UINT kFirstReviewFrameCommand = 33024;
+  static constexpr int kMaxMidiToneChannels = 15;
 
   // "PanelsmithHelp.chm" in the program folder, which every help request
   // of the designer opens.
@@ -73,14 +94,66 @@ class CEditor : public CScreen {
   bool ConfirmInstrumentDeletion(CInstrument* instrument) override;
   bool CanRemoveInstrument(CInstrument* instrument) override;
   bool DeleteInstrumentRecord(CInstrument* instrument) override;
-  void SetCopiedInstrument(CInstrument* instrument) override { m_copiedInstrument = instrument; }
-  CInstrument* CopiedInstrument() const { return m_copiedInstrument; }
+  // The instrument the next paste copies; refused (text 722) while several
+  // instruments are selected.
+  void SetCopiedInstrument(CInstrument* instrument) override;
+  // The point (client window pixels) where the next paste puts the copy.
+  void SetCopyOffset(int left, int top) override;
+  // A copy of the copied instrument with all its settings rows under the
+  // next control id, at the paste point; false (after text 721 or 905)
+  // when nothing was pasted.
+  bool PasteInstrument() override;
   int GetTemplateState() override { return m_templateState; }
   bool ShowComputations(int kind, int controlId, int group, bool sensors, bool required, bool header,
                         int subKind) override;
   int GetSensorTypeOfChannel(int channel) override;
   bool ResolveInputConnections(int controlId, int group, int& channel, CString& description) override;
   void BroadcastSourceRenamed(int controlId, const CString& name) override;
+  void OnInstrumentModeChanged(int controlId) override;
+
+  // Screen options (menu 140); true for one of their commands.
+  bool OnOptionCommand(UINT command);
+  // The seconds of a time-frame command, 0 for another command; the review
+  // frames add -1 (size to activity) and -2 (size to session).
+  static short TimeFrameOf(UINT command);
+  static short ReviewTimeFrameOf(UINT command);
+  short TimeFrameSeconds() const { return m_timeFrameSeconds; }
+  short ReviewTimeFrameSeconds() const { return m_reviewTimeFrameSeconds; }
+  // The time-based graphs lay out their time axis for the new time frame.
+  void ApplyTimeFrameToInstruments();
+
+  // Every instrument's position and size scaled from the canvas's size at
+  // the last fit to its size now.
+  void OnFitToScreen();
+  // The background dialog; its choice stored in [ScreenInfo].
+  void OnEditScreenBackground();
+  // Before a MIDI splitter is placed: every sound of the screen removed,
+  // when the user agrees; false when the splitter may not be placed.
+  bool RemoveAllSoundFeedback();
+
+  // Saving and new screens; true for one of their commands.
+  bool OnFileCommand(UINT command);
+  void OnSave();
+  void OnSaveAs();
+  void OnNewScreen();
+  void OnInstrumentConnections();
+  // Writes the working copy to the screens folder of the channel set under
+  // the file name; unless forced only a modified screen. False when
+  // nothing was written.
+  bool SaveScreen(bool forced, const CString& fileName);
+  // False (after text 347, the instrument selected) when an instrument
+  // that needs an input has none; in template editing always true.
+  bool CheckAllInstrumentsConnected();
+
+  // Services for the instruments' settings dialogs.
+  bool IsInstrumentNameUnique(int controlId, const CString& name);
+  void FillCounterCombo(CComboBox& combo, int controlIdLimit);
+  void FillParentCombo(CComboBox& combo, int controlIdLimit);
+  void FillSourceCombo(CComboBox& combo, int controlIdLimit, bool includeVirtualChannels, bool addNoneEntry);
+  bool CanRemoveInstrumentById(int controlId);
+  bool IsSwitchEncoderFree(CInstrument* switchInstrument, int encoder);
+  bool IsSoundScaleIndependent(int controlId);
+  void DeleteInstrumentSound(int controlId);
 
   // The title takes " *" at the first change.
   void MarkModified();
@@ -99,6 +172,10 @@ class CEditor : public CScreen {
   bool IsModified() const { return m_isModified; }
   bool IsNewScreen() const { return m_isNewScreen; }
   const CString& Description() const { return m_description; }
+  const CString& Category() const { return m_category; }
+  const CString& FileName() const { return m_fileName; }
+  bool HasFileName() const { return m_hasFileName; }
+  CInstrument* CopiedInstrument() const { return m_copiedInstrument; }
   // The picture of the screen: the screen's path without its extension;
   // empty when the screen has no file name yet.
   CString PictureBaseName() const;
@@ -153,6 +230,32 @@ class CEditor : public CScreen {
            command == kAboutCommand;
   }
   static void RegisterCanvasMenu();
+  // The commands of menu 140 beside the canvas's own.
+  static bool IsEditingCommand(UINT command);
+  void ApplyMenuTexts();
+  void CheckOptionItems();
+  void SetGraphModeOption(int mode);
+  void SetTimeFrameOption(short seconds);
+  void ChooseDefaultInstrumentBackground();
+  void EditScreenAttributes();
+  // Text 448 and false at more MIDI tone channels than the screen has.
+  bool CheckMidiToneChannels();
+  // The screens folder of the channel set and the one above it; false
+  // (after text 263) when one cannot be made.
+  bool EnsureScreensFolder();
+  // Copies the working copy over the destination through a file beside
+  // it, so that a failed copy leaves the old screen whole.
+  bool ReplaceScreenFile(const CString& workingCopy, const CString& destination);
+  bool ReopenWorkingCopy();
+  void StoreInstrumentPlacements();
+  void ApplyNewScreenDefaults();
+  bool IsPasteRefused(CInstrument& copied);
+  bool CopyInstrumentRows(CInstrument& copied, int newId);
+  bool CopyTableRow(CInstrument& copied, const CString& table, int newId);
+  bool PlacePastedInstrument(CInstrument& copied, int newId);
+  void TakeFitReference();
+  bool AddNewScreenInfoRow();
+  CString ScreensFolder() const;
   void AddToolTips();
   bool IsInstrumentItemOffered(const InstrumentCommand& entry);
   // The items of a drop-down button's menu: their context-menu commands
@@ -167,7 +270,7 @@ class CEditor : public CScreen {
   void StartNewScreen();
   void LoadExistingScreen();
   void WriteOpeningScreenInfo();
-  void WritePicture();
+  void WritePicture(const CString& baseName);
   void ShowWarning(const CString& text);
   void SetModifiedTitle();
 
@@ -196,4 +299,8 @@ class CEditor : public CScreen {
   CPoint m_contextMenuPoint;
   int m_templateState = 0;
   CInstrument* m_copiedInstrument = nullptr;
+  CPoint m_pastePoint{-1, -1};
+  bool m_pasting = false;
+  // The canvas's rectangle at the last fit, in its client coordinates.
+  CRect m_fitReference;
 };

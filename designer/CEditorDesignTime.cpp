@@ -72,9 +72,8 @@ bool CEditor::HandleKey(UINT key, UINT repeat, UINT flags) {
 }
 
 bool CEditor::HandleDesignKey(UINT key) {
-  // The canvas selects one instrument at a time.
   CInstrument* current = TheReviewState().currentInstrument;
-  if (!design::DesignTimeKeys::Handle(*this, key, current ? 1 : 0)) return false;
+  if (!design::DesignTimeKeys::Handle(*this, key, CountSelectedInstruments())) return false;
   const bool moved = key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
   if (moved && current && current->m_hWnd) {
     CRect rect;
@@ -90,16 +89,7 @@ bool CEditor::ConfirmInstrumentDeletion(CInstrument* instrument) {
                       g_strAppTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
-bool CEditor::CanRemoveInstrument(CInstrument* instrument) {
-  for (CInstrument* other : Instruments()) {
-    if (other->IsIndependentOf(instrument->m_controlId)) continue;
-    DeselectAll();
-    other->SelectInstrument();
-    ShowWarning(PanelsmithText(kConnectedInstrumentText));
-    return false;
-  }
-  return true;
-}
+bool CEditor::CanRemoveInstrument(CInstrument* instrument) { return CanRemoveInstrumentById(instrument->m_controlId); }
 
 bool CEditor::DeleteInstrumentRecord(CInstrument* instrument) {
   // Runs inside the deleting instrument's transaction: a failure throws and

@@ -24,6 +24,7 @@ constexpr int kBarChildType = 21;
 constexpr int kNumericChildType = 33;
 constexpr int kPacerChildType = 36;
 constexpr SIZE kImageSize{panelsmith::kToolImageSize, panelsmith::kToolImageSize};
+constexpr int kSplitterType = 13;
 
 }  // namespace
 
@@ -84,7 +85,10 @@ void CEditor::PlacePendingInstrument(CPoint point) {
   if (m_pendingInstrumentType != -1) {
     const int type = m_pendingInstrumentType;
     m_pendingInstrumentType = -1;
-    if (CInstrument* instrument = CreateInstrument(type); instrument && PlaceNewInstrument(instrument, point))
+    // A MIDI splitter sounds alone: the screen's other sounds go first.
+    const bool placeable = type != kSplitterType || RemoveAllSoundFeedback();
+    if (CInstrument* instrument = placeable ? CreateInstrument(type) : nullptr;
+        instrument && PlaceNewInstrument(instrument, point))
       MarkModified();
   }
   ReleaseToolButton();
@@ -152,13 +156,15 @@ BOOL CEditor::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pH
     if (pHandlerInfo == nullptr) OnCanvasCommand(nID);
     return TRUE;
   }
+  if (nCode == CN_COMMAND && IsEditingCommand(nID)) {
+    if (pHandlerInfo == nullptr && !OnFileCommand(nID)) OnOptionCommand(nID);
+    return TRUE;
+  }
   return CScreen::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 namespace {
 
-constexpr UINT kEditBackgroundCommand = 32790;
-constexpr UINT kSelectAllCommand = 33022;
 constexpr int kEditBackgroundText = 171;
 constexpr int kSelectAllText = 907;
 constexpr int kAvailableInstrumentsText = 460;

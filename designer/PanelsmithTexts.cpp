@@ -4,6 +4,7 @@
 
 #include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
+#include "mfc/CWnd.h"
 #include "win32/Module.h"
 
 namespace {
@@ -25,3 +26,7 @@ void FreePanelsmithLanguage() {
 }
 
 CString PanelsmithText(int number) { return LanguageLibraryText(g_hPanelsmithLanguage.load(), number); }
+
+void SetPanelsmithTexts(CWnd& dialog, std::initializer_list<std::pair<int, int>> controlTexts) {
+  for (const auto& [id, text] : controlTexts) dialog.SetDlgItemText(id, PanelsmithText(text));
+}

@@ -4,7 +4,12 @@
 // the suite's library, so both are loaded side by side.
 #pragma once
 
+#include <initializer_list>
+#include <utility>
+
 #include "mfc/CString.h"
+
+class CWnd;
 
 // Loads the named library of the program folder once; later calls answer
 // true without loading anything. False when it cannot be loaded.
@@ -13,3 +18,5 @@ bool LoadPanelsmithLanguage(LPCTSTR fileName);
 void FreePanelsmithLanguage();
 // The text of that number, or the empty text (also with no library loaded).
 CString PanelsmithText(int number);
+// Sets each control's text to the designer's text of its number.
+void SetPanelsmithTexts(CWnd& dialog, std::initializer_list<std::pair<int, int>> controlTexts);

@@ -48,9 +48,13 @@ void RegisterNeuroGuideTemplate() {
     // The pairs' rows start hidden: location 0 is a site.
     const DWORD hidden = pairRow ? DWORD(WS_VISIBLE) : 0;
     items.push_back({CNeuroGuideProcessingSettings::kFirstRowLabel + row, u"Static", u"", kLabel & ~hidden, 0, 7, y, 80, 9});
+    // A ratio's name ("Theta / Beta alta") is wider than its box: it takes
+    // two lines, in the room before the buttons below.
+    const bool ratios = row % 3 == kRatioRow;
+    const DWORD lines = ratios ? DWORD(BS_MULTILINE) : 0;
     for (int box = 0; box < CNeuroGuideProcessingSettings::kRowBoxes[row]; ++box) {
-      items.push_back({CNeuroGuideProcessingSettings::kRowFirstBox[row] + box, u"Button", u"", kCheckBox & ~hidden, 0,
-                       short(90 + 42 * box), y, 41, 10});
+      items.push_back({CNeuroGuideProcessingSettings::kRowFirstBox[row] + box, u"Button", u"", (kCheckBox & ~hidden) | lines,
+                       0, short(90 + 42 * box), y, 41, short(ratios ? 19 : 10)});
     }
   }
   items.push_back({CNeuroGuideProcessingSettings::kSelectAll, u"Button", u"", kButton, 0, 7, 150, 80, 14});

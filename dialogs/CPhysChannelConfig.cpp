@@ -134,7 +134,7 @@ BOOL CPhysChannelConfig::OnInitDialog() {
   SetDialogTexts(*this, {{kNoticeId, kTextUnusedInputs}, {kChangeId, 120}, {kRepeatId, 346}, {IDOK, kTextOk},
                          {IDCANCEL, kTextCancel}});
   m_list.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-  const std::pair<int, int> columns[] = {{349, 58}, {1025, 150}, {572, 150}, {573, 150}, {2050, 140}, {2654, 113}};
+  const std::pair<int, int> columns[] = {{349, 58}, {1025, 150}, {572, 150}, {573, 150}, {2050, 160}, {2654, 113}};
   for (int i = 0; i < 6; ++i) m_list.InsertColumn(i, LoadLangString(columns[i].first), LVCFMT_LEFT, columns[i].second);
   SubclassListForRepaint(m_list, *this);
   ClearReplacedInputs();

@@ -28,7 +28,7 @@ constexpr int kTextFillAll = 2351;
 constexpr int kTextDiscardChanges = 2352;
 constexpr int kTextCheckCriterion = 2348;
 constexpr int kCriterionWidth = 85;
-constexpr std::pair<int, int> kColumns[] = {{761, 86},  {1025, 180}, {762, 100}, {2345, 85},
+constexpr std::pair<int, int> kColumns[] = {{761, 120}, {1025, 146}, {762, 100}, {2345, 85},
                                             {2346, 85}, {1410, 85},  {1411, 85}};
 // Without criterion columns the others widen.
 constexpr int kNarrowWidths[] = {200, 140, 140, 140};

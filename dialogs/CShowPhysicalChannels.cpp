@@ -73,7 +73,7 @@ BOOL CShowPhysicalChannels::OnInitDialog() {
   CDialog::OnInitDialog();
   SetTexts();
   m_list.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_GRIDLINES);
-  const std::pair<int, int> columns[] = {{761, 82}, {1025, 180}, {762, 100}};
+  const std::pair<int, int> columns[] = {{761, 120}, {1025, 160}, {762, 100}};
   for (int i = 0; i < 3; ++i) m_list.InsertColumn(i, LoadLangString(columns[i].first), LVCFMT_LEFT, columns[i].second);
   if (!Fill()) EndDialog(0);
   return TRUE;

@@ -13,19 +13,19 @@ void RegisterThreshIndependantTemplate() {
   using win32::DialogItemTemplate;
   using namespace item_style;
   win32::DialogTemplate dialog;
-  dialog.cx = 200;
+  dialog.cx = 215;
   dialog.cy = 130;
   dialog.items = {
-      DialogItemTemplate{T::kModeGroupId, u"Button", u"", kGroupBox, 0, 7, 4, 186, 96},
-      DialogItemTemplate{T::kSignalGroupId, u"Button", u"", kGroupBox, 0, 12, 14, 176, 26},
+      DialogItemTemplate{T::kModeGroupId, u"Button", u"", kGroupBox, 0, 7, 4, 201, 96},
+      DialogItemTemplate{T::kSignalGroupId, u"Button", u"", kGroupBox, 0, 12, 14, 191, 26},
       DialogItemTemplate{T::kProportionalId, u"Button", u"", kFirstRadio, 0, 17, 24, 80, 10},
-      DialogItemTemplate{T::kReverseId, u"Button", u"", kRadio, 0, 100, 24, 85, 10},
-      DialogItemTemplate{T::kTargetGroupId, u"Button", u"", kGroupBox, 0, 12, 44, 176, 26},
+      DialogItemTemplate{T::kReverseId, u"Button", u"", kRadio, 0, 100, 24, 100, 10},
+      DialogItemTemplate{T::kTargetGroupId, u"Button", u"", kGroupBox, 0, 12, 44, 191, 26},
       DialogItemTemplate{T::kFrameId, u"Button", u"", kFirstRadio | WS_DISABLED, 0, 17, 54, 80, 10},
-      DialogItemTemplate{T::kSpeedId, u"Button", u"", kRadio | WS_DISABLED, 0, 100, 54, 85, 10},
+      DialogItemTemplate{T::kSpeedId, u"Button", u"", kRadio | WS_DISABLED, 0, 100, 54, 100, 10},
       DialogItemTemplate{T::kCycleId, u"Button", u"", kCheckBox | WS_DISABLED, 0, 12, 80, 100, 10},
-      DialogItemTemplate{IDOK, u"Button", u"", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 0, 78, 108, 55, 14},
-      DialogItemTemplate{IDCANCEL, u"Button", u"", kButton | WS_GROUP, 0, 138, 108, 55, 14},
+      DialogItemTemplate{IDOK, u"Button", u"", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 0, 93, 108, 55, 14},
+      DialogItemTemplate{IDCANCEL, u"Button", u"", kButton | WS_GROUP, 0, 153, 108, 55, 14},
   };
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(T::IDD), std::move(dialog));
 }

@@ -143,8 +143,8 @@ BOOL CExportData::OnInitDialog() {
   if (m_nExportMode != kModeChannelData) m_lstChannels.ModifyStyle(0, LVS_SINGLESEL);
   m_lstChannels.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   m_lstChannels.InsertColumn(0, LoadLangString(349), LVCFMT_LEFT, 54);
-  m_lstChannels.InsertColumn(1, LoadLangString(2026), LVCFMT_LEFT, 179);
-  m_lstChannels.InsertColumn(2, LoadLangString(417), LVCFMT_LEFT, 85);
+  m_lstChannels.InsertColumn(1, LoadLangString(2026), LVCFMT_LEFT, 140);
+  m_lstChannels.InsertColumn(2, LoadLangString(417), LVCFMT_LEFT, 124);
   if (!FillChannelList()) {
     EndDialog(IDCANCEL);
     return TRUE;

@@ -38,7 +38,7 @@ void CActionSettingsDialog::RegisterTemplate(const Layout& layout) {
     add(a.connection, u"Button", kGroupBox, x + 4, y + 10, 100, 50);
     add(a.none, u"Button", kFirstRadio, x + 8, y + 20, 94, 10);
     add(a.channel, u"Button", kRadio, x + 8, y + 32, 94, 10);
-    add(a.output, u"Button", kRadio, x + 8, y + 44, 94, 10);
+    add(a.output, u"Button", kRadio, x + 8, y + 44, 95, 10);
     add(a.combo, u"ComboBox", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, x + 108, y + 20, 64, 60);
     add(a.name, u"Static", kLabel, x + 108, y + 22, 64, 20);
     add(a.trueGroup, u"Button", kGroupBox, x + 4, y + 64, 100, 40);

@@ -43,11 +43,7 @@ int CBarChildInstrument::LoadFromDatabase(int controlId) {
   m_largeFont = row.LargeFont;
   charts::Chart2D* chart = Chart();
   if (!chart) return kLoadNoWindow;
-  bar_chart::ApplyColours(*chart, m_backgroundColor);
-  bar_chart::Layout(*chart, !m_vertical, m_largeFont == 1);
-  bar_chart::ShowValueAxis(*chart, m_showScale, m_invert);
-  bar_chart::SetScale(*chart, m_scaleMinimum, m_scaleMaximum);
-  UpdateBarColour();
+  ApplyLook();
   if (IsDesignMode()) {
     double maximum = m_scaleMaximum;
     if (maximum == -m_scaleMinimum) maximum *= 2;
@@ -82,6 +78,16 @@ bool CBarChildInstrument::GetDataInput(int index, InputDescriptor& input) {
 void CBarChildInstrument::OnTick(float*, ConsumerBlockInfo*, int, intptr_t context) {
   auto* self = reinterpret_cast<CBarChildInstrument*>(context);
   if (self->m_running && !self->m_paused) self->RefreshFromParent();
+}
+
+void CBarChildInstrument::ApplyLook() {
+  charts::Chart2D* chart = Chart();
+  if (!chart) return;
+  bar_chart::ApplyColours(*chart, m_backgroundColor);
+  bar_chart::Layout(*chart, !m_vertical, m_largeFont == 1);
+  bar_chart::ShowValueAxis(*chart, m_showScale, m_invert);
+  bar_chart::SetScale(*chart, m_scaleMinimum, m_scaleMaximum);
+  UpdateBarColour();
 }
 
 bool CBarChildInstrument::ReadParentState() {

@@ -51,6 +51,9 @@ class CBarChildInstrument : public CInstrument {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Colours, layout, scale and bar colour from the members: after a load,
+  // and after the designer made or set up the child.
+  void ApplyLook();
 
  private:
   static void OnTick(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);

@@ -47,6 +47,20 @@ BOOL CBargraphInstrument::OnInitDialog() {
 int CBargraphInstrument::LoadFromDatabase(int controlId) {
   const int result = LoadRow(controlId);
   if (result != kLoaded || !m_hWnd) return result;
+  ApplyLook();
+  if (m_thresholdOn) {
+    m_thresholdType = std::max<std::int32_t>(m_thresholdType, kFixed);
+    m_crossingTest = &OutputCondition;
+  }
+  if (!IsDesignMode()) {
+    UpdateAutoThreshold(0.0);
+    SetBarValue(0.0);
+    if (TheReviewState().sessionMode != kSessionReview) DrawThresholds();
+  }
+  return kLoaded;
+}
+
+void CBargraphInstrument::ApplyLook() {
   if (charts::Chart2D* chart = Chart()) {
     bar_chart::ApplyColours(*chart, m_backgroundColor);
     bar_chart::Layout(*chart, m_horizontal, m_largeFont == 1);
@@ -58,16 +72,6 @@ int CBargraphInstrument::LoadFromDatabase(int controlId) {
     m_label.SetWindowText(m_name);
     m_label.ShowWindow(SW_SHOW);
   }
-  if (m_thresholdOn) {
-    m_thresholdType = std::max<std::int32_t>(m_thresholdType, kFixed);
-    m_crossingTest = &OutputCondition;
-  }
-  if (!IsDesignMode()) {
-    UpdateAutoThreshold(0.0);
-    SetBarValue(0.0);
-    if (TheReviewState().sessionMode != kSessionReview) DrawThresholds();
-  }
-  return kLoaded;
 }
 
 int CBargraphInstrument::LoadRow(int controlId) {

@@ -143,6 +143,9 @@ class CBargraphInstrument : public CInstrument, private charts::ChartListener {
  protected:
   // What the screen designer's half of the class reuses.
   int LoadRow(int controlId);
+  // Colours, layout, scale, bar colour and caption from the members: after
+  // a load, and after the designer made or set up the bar.
+  void ApplyLook();
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:

@@ -407,9 +407,14 @@ LRESULT CInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NCHITTEST: {
       if (IsDesignMode()) {
+        // Where the window is now: the user may have moved or sized it
+        // since it was placed.
         CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        CRect rect;
+        GetWindowRect(&rect);
         GetParent()->ScreenToClient(&point);
-        return DesignHitTest(CRect(m_left, m_top, m_left + m_width, m_top + m_height), point, IsNonVisual());
+        GetParent()->ScreenToClient(&rect);
+        return DesignHitTest(rect, point, IsNonVisual());
       }
       const LRESULT hit = CDialog::WindowProc(message, wParam, lParam);
       return hit >= HTLEFT && hit <= HTBOTTOMRIGHT ? HTCLIENT : hit;

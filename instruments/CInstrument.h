@@ -299,6 +299,9 @@ class CInstrument : public CDialog {
   // Cleared while one of the instrument's own modal interactions runs; the
   // canvas's keyboard commands leave such an instrument alone.
   bool m_bReady = true;
+  // Selected with the others by the designer's "select all"; the current
+  // instrument counts as selected without it.
+  bool m_bSelected = false;
   // The instrument has its row in the screen's [ControlInfo].
   bool m_bHasRecord = false;
   // The instrument shows in a window of its own rather than on the screen.

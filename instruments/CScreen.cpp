@@ -56,9 +56,9 @@ void CScreen::UpdateSplitterSound() {
     splitter->StopDisplay();
 }
 
-void CScreen::OpenSoundManager() {
+void CScreen::OpenSoundManager(const CString& splitterText) {
   if (TheReviewState().splitterPresent) {
-    ShowInfoMessageId(m_hWnd, 6071);
+    ShowAppMessage(m_hWnd, splitterText, MB_OK | MB_ICONINFORMATION);
     return;
   }
   CSoundManager manager(this, nullptr);
@@ -159,6 +159,7 @@ void CScreen::DropCurrentInstrument() {
 }
 
 void CScreen::DeselectAll() {
+  for (CInstrument* instrument : m_instruments) instrument->m_bSelected = false;
   CInstrument* current = std::exchange(TheReviewState().currentInstrument, nullptr);
   if (current) current->DeselectInstrument();
   OnInstrumentSelected(current);

@@ -26,7 +26,10 @@ class CRecControlInfo;
 class CRecFeedback;
 class CRecPhysChan;
 class CRecScreenInfo;
+class CRecSignalAsThreshold;
+class CADORecordset;
 class CRecVirtChan;
+struct InputChannelChoice;
 
 class CScreen : public CFrameWnd {
  public:
@@ -127,6 +130,9 @@ class CScreen : public CFrameWnd {
     return false;
   }
   virtual void BroadcastSourceRenamed(int /*controlId*/, const CString& /*name*/) {}
+  // The modal choice of one input channel of the instrument; false, with
+  // the choice as it was, when the user cancels.
+  virtual bool ChooseInputChannel(CInstrument& /*instrument*/, InputChannelChoice& /*choice*/) { return false; }
 
   // Turns the DVD instrument of the control id into a video stream
   // instrument and back: the screen file's row moves to the other table and
@@ -202,11 +208,14 @@ class CScreen : public CFrameWnd {
   void RegisterInstrumentMediaFiles();
   // Rebuilds the Components table of the open screen file from what the
   // screen uses now (its sounds, background picture and instruments'
-  // media), keeping the template and description rows.
-  void RebuildComponentsTable();
+  // media), keeping the template and description rows; false when
+  // [Components] or [Sound] cannot be opened.
+  bool RebuildComponentsTable();
   // Every modified instrument writes its row; a database failure of one is
   // reported (its changes are not kept) and the others are still saved.
   void SaveModifiedInstruments();
+  // The same for every instrument, as the designer's save stores them.
+  void SaveAllInstruments();
   // An open connected-channels window shows the current instrument's
   // connections again, after a step or a settings change.
   void UpdateConnectedChannelsWindow();
@@ -258,6 +267,21 @@ class CScreen : public CFrameWnd {
   bool SelectNextInstrument();
   void DropCurrentInstrument();
   void DeselectAll();
+  // The designer's selection of every instrument, and how many are
+  // selected (the current one included).
+  void SelectAll();
+  int CountSelectedInstruments() const;
+
+  // The designer's copies of an instrument's rows under a new control id.
+  // The current [SignalAsThreshold] row again; the copied instrument's
+  // [ControlInfo] row at the point; its own [MultiBandSubsets] rows (32
+  // at most); any table's current row with every column, and for a name
+  // kind above 0 the name in "Name" (kind kLinkNameKind: "LinkName").
+  static constexpr int kLinkNameKind = 3;
+  void CopyChannelRow(CRecSignalAsThreshold& source, int newControlId);
+  void AddCopyControlInfoRow(CInstrument& copied, CPoint point, int newControlId, int width, int height);
+  void CopyMultiBandSubsets(int sourceControlId, int newControlId);
+  void DuplicateCurrentRow(CADORecordset& rows, int newControlId, const CString& name, int kind);
 
   // Session broadcasts.
   void StartInstruments();
@@ -273,8 +297,9 @@ class CScreen : public CFrameWnd {
   // is on and the session runs unpaused, and is stopped otherwise.
   void UpdateSplitterSound();
   // The sounds command: the sound manager over this screen, or, when a
-  // MIDI splitter gives the sound, a note that it does.
-  void OpenSoundManager();
+  // MIDI splitter gives the sound, a note that it does (the caller's text
+  // from its own language library).
+  void OpenSoundManager(const CString& splitterText);
   void BeginInstrumentUpdates();
   void EndInstrumentUpdates();
   void BeginBatchRedraw();
@@ -351,6 +376,7 @@ class CScreen : public CFrameWnd {
 
  private:
   void ForEachInstrumentWithControlInfo(const std::function<void(CInstrument&)>& op);
+  void SaveInstruments(bool modifiedOnly);
   void BroadcastMarker(double time, CString label, void (CInstrument::*op)());
   void BroadcastSegmentChange(void (CInstrument::*op)());
 

@@ -42,6 +42,11 @@ class CSoundManager : public CDialog {
 
   CListCtrl List;
 
+  // Deletes the instrument's row of the open [Sound] table (giving the CD
+  // back when it had it) and takes the sound off the instrument; the
+  // designer's canvas deletes an instrument's sound through it too.
+  void DeleteSound(CRecFeedback& sound, int controlId);
+
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -61,7 +66,6 @@ class CSoundManager : public CDialog {
   // item is selected or its instrument is gone.
   CInstrument* SingleSelectedInstrument() const;
   bool ConfirmDelete();
-  void DeleteSound(CRecFeedback& sound, int controlId);
 
   CScreen* m_screen;
   CButton m_soundOn;

@@ -134,7 +134,13 @@ LRESULT CTextControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         PlaceCaretAt(cursor);
         parent->SendMessage(WM_LBUTTONDBLCLK, wParam, MAKELPARAM(cursor.x, cursor.y));
       } else if (DesignMode) {
-        parent->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, lParam);
+        // The instrument moves, or sizes when the press is on its sizing
+        // border, which the text covers; the tracking takes the press in
+        // screen coordinates.
+        const CPoint cursor = CursorPosition();
+        const LPARAM at = MAKELPARAM(cursor.x, cursor.y);
+        const LRESULT hit = parent->SendMessage(WM_NCHITTEST, 0, at);
+        parent->SendMessage(WM_NCLBUTTONDOWN, hit >= HTLEFT && hit <= HTBOTTOMRIGHT ? hit : HTCAPTION, at);
       } else {
         parent->SendMessage(WM_LBUTTONDOWN, wParam, lParam);
       }

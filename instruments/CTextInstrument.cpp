@@ -38,6 +38,8 @@ CTextInstrument::CTextInstrument(CScreen* host, unsigned type)
   m_backgroundColor = RGB(255, 255, 255);
   m_currentValue = acq::kNoData;
   TargetBuddy.DesignMode = host->m_designMode;
+  // The designer makes new text instruments' windows without a load.
+  RegisterTemplate();
 }
 
 void CTextInstrument::SetText(const CString& text, bool repaintBackground) {

@@ -26,6 +26,8 @@ class CTextInstrument : public CInstrument {
                     kTimeAbove = 23, kNumericChild = 33 };
 
   CTextInstrument(CScreen* host, unsigned type);
+  // The window's template, registered once.
+  static void RegisterTemplate();
 
   // Commands of the context menu.
   enum Command : int { kReset = 5019, kEditSound = 8043, kDesignEditSound = 6006, kShowConnection = 8055, kEditVirtualSettings = 8056,
@@ -137,13 +139,14 @@ class CTextInstrument : public CInstrument {
   int LoadNumeric(int controlId);
   int LoadNumericChild(int controlId);
   int LoadCounter(int controlId);
+  // The edit's transparency from the member.
+  void ApplyTransparency();
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   static void CountingBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   bool HasSound() const;
   CString CounterConnectionText() const;
-  void ApplyTransparency();
   void LayOut();
   static void NumericBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   static void ChildBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);

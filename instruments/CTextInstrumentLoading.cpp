@@ -31,9 +31,13 @@ void RegisterTextInstrumentLoadingTemplate() {
 
 }  // namespace
 
-int CTextInstrument::LoadFromDatabase(int controlId) {
+void CTextInstrument::RegisterTemplate() {
   static const bool registered = (RegisterTextInstrumentLoadingTemplate(), true);
   (void)registered;
+}
+
+int CTextInstrument::LoadFromDatabase(int controlId) {
+  RegisterTemplate();
   const int common = LoadCommon(controlId);
   if (common != kLoaded) return common;
   int result = kLoaded;

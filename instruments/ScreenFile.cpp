@@ -357,19 +357,24 @@ bool IsKeptComponent(const CString& fileName) {
 
 }  // namespace
 
-void CScreen::RebuildComponentsTable() {
+bool CScreen::RebuildComponentsTable() {
   TableScope scope(*m_components);
-  if (!scope.Open(false)) return;
+  if (!scope.Open(false)) return false;
   for (m_components->MoveFirst(); !m_components->IsEOF(); m_components->MoveNext())
     if (!IsKeptComponent(m_components->FileName)) m_components->Delete();
-  if (RegisterSoundComponents() == -1) return;
+  if (RegisterSoundComponents() == -1) return false;
   if (m_backgroundType == 0 && !m_pictureName.IsEmpty()) RegisterComponent(m_pictureName);
   RegisterInstrumentMediaFiles();
+  return true;
 }
 
-void CScreen::SaveModifiedInstruments() {
-  ForEachInstrumentWithControlInfo([](CInstrument& instrument) {
-    if (instrument.m_bModified) instrument.SaveToDatabase();
+void CScreen::SaveModifiedInstruments() { SaveInstruments(true); }
+
+void CScreen::SaveAllInstruments() { SaveInstruments(false); }
+
+void CScreen::SaveInstruments(bool modifiedOnly) {
+  ForEachInstrumentWithControlInfo([modifiedOnly](CInstrument& instrument) {
+    if (!modifiedOnly || instrument.m_bModified) instrument.SaveToDatabase();
   });
 }
 

@@ -40,17 +40,17 @@ void RegisterSelectTrendReportTemplate() {
   constexpr DWORD kList = WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;
   constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
   win32::DialogTemplate dialog;
-  dialog.cx = 300;
+  dialog.cx = 310;
   dialog.cy = 220;
   dialog.items = {
       DialogItemTemplate{CSelectTrendReport::kListId, WC_LISTVIEW, u"", kList, 0, 7, 7, 230, 206},
-      DialogItemTemplate{CSelectTrendReport::kAddId, u"Button", u"", kButton, 0, 243, 7, 50, 14},
-      DialogItemTemplate{CSelectTrendReport::kEditId, u"Button", u"", kButton | WS_DISABLED, 0, 243, 25, 50, 14},
+      DialogItemTemplate{CSelectTrendReport::kAddId, u"Button", u"", kButton, 0, 243, 7, 60, 14},
+      DialogItemTemplate{CSelectTrendReport::kEditId, u"Button", u"", kButton | WS_DISABLED, 0, 243, 25, 60, 14},
       DialogItemTemplate{CSelectTrendReport::kColoursId, u"Button", u"", kButton | WS_DISABLED | BS_MULTILINE, 0, 243,
-                         43, 50, 24},
-      DialogItemTemplate{CSelectTrendReport::kDeleteId, u"Button", u"", kButton | WS_DISABLED, 0, 243, 71, 50, 14},
-      DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 243, 181, 50, 14},
-      DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 243, 199, 50, 14},
+                         43, 60, 24},
+      DialogItemTemplate{CSelectTrendReport::kDeleteId, u"Button", u"", kButton | WS_DISABLED, 0, 243, 71, 60, 14},
+      DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 243, 181, 60, 14},
+      DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 243, 199, 60, 14},
   };
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CSelectTrendReport::IDD), std::move(dialog));
 }

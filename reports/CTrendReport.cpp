@@ -446,8 +446,16 @@ void CTrendReport::OnChartMouseUp(int button, int shift, int x, int y) {
   ShowContextMenu(point);
 }
 
+// A right click on the chart has opened the menu through the chart's own
+// event already (its release then asks for the context menu as well); the
+// request that comes alone is the keyboard's, at (-1, -1), opened at the
+// chart's corner.
 void CTrendReport::OnContextMenu(CWnd* window, CPoint point) {
-  if (window != nullptr && window->m_hWnd == m_chartTrends.m_hWnd) ShowContextMenu(point);
+  if (window == nullptr || window->m_hWnd != m_chartTrends.m_hWnd) return;
+  if (point.x != -1 || point.y != -1) return;
+  CPoint corner(0, 0);
+  m_chartTrends.ClientToScreen(&corner);
+  ShowContextMenu(corner);
 }
 
 void CTrendReport::ShowContextMenu(CPoint screenPoint) {

@@ -188,8 +188,8 @@ void CSelectProtocol::ReadLastScript() {
 
 void CSelectProtocol::InsertColumns() {
   const bool names = GlobalOptions.ShowFileNames != 0;
-  const std::pair<int, int> columns[] = {{1025, names ? 204 : 408}, {186, names ? 204 : 0}, {168, 75}, {194, 57},
-                                         {2029, 204},                {666, 92},               {2046, 133}};
+  const std::pair<int, int> columns[] = {{1025, names ? 204 : 408}, {186, names ? 204 : 0}, {168, 75}, {194, 66},
+                                         {2029, 212},                {666, 138},              {2046, 133}};
   for (int i = 0; i < 7; ++i) m_scripts.InsertColumn(i, LoadLangString(columns[i].first), LVCFMT_LEFT, columns[i].second);
 }
 

@@ -154,7 +154,7 @@ BOOL CSelectRejectionChannels::OnInitDialog() {
   GetDlgItem(kEditSettingsId)->EnableWindow(FALSE);
   if (m_nMode == 1) GetDlgItem(kEditSettingsId)->ShowWindow(SW_HIDE);
   PrepareList(m_list);
-  const std::pair<int, int> columns[] = {{349, 60}, {1025, 170}, {6069, 60}, {336, 45}, {2139, 41}};
+  const std::pair<int, int> columns[] = {{349, 60}, {1025, 166}, {6069, 60}, {336, 45}, {2139, 45}};
   for (int i = 0; i < 5; ++i) m_list.InsertColumn(i, LoadLangString(columns[i].first), LVCFMT_LEFT, columns[i].second);
   CADODatabase file;
   if (!OpenDataFile(file, WorkingCopyPath())) {

@@ -2,10 +2,13 @@
 
 #include "datafiles/ClientSessionTexts.h"
 #include "datafiles/LanguageTexts.h"
+#include "dialogs/DialogParts.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
+
+constexpr DWORD kClientHistoryHelpContext = 20;
 
 void RegisterClientHistoryTemplate() {
   using win32::DialogItemTemplate;
@@ -31,6 +34,10 @@ void RegisterClientHistoryTemplate() {
 }
 
 }  // namespace
+
+BEGIN_MESSAGE_MAP(CClientHistory, CDialog)
+  ON_MESSAGE(WM_HELP, &CClientHistory::OnHelpRequest)
+END_MESSAGE_MAP()
 
 CClientHistory::CClientHistory(CWnd* parent) : CDialog(IDD, parent) {
   static const bool registered = (RegisterClientHistoryTemplate(), true);
@@ -61,4 +68,8 @@ void CClientHistory::OnOK() {
   COleDateTime onset;
   if (!ParseDateField(m_hWnd, m_strTexts[kDateOfOnset], onset)) return;
   EndDialog(IDOK);
+}
+
+LRESULT CClientHistory::OnHelpRequest(WPARAM, LPARAM lParam) {
+  return OpenHelpTopic(m_hWnd, lParam, kClientHistoryHelpContext);
 }

@@ -31,4 +31,6 @@ class CClientHistory : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
+  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
 };

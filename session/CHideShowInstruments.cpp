@@ -77,8 +77,8 @@ BOOL CHideShowInstruments::OnInitDialog() {
   PrepareList(m_list);
   m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_CHECKBOXES);
   m_list.InsertColumn(0, LoadLangString(108), LVCFMT_LEFT, 65);
-  m_list.InsertColumn(1, LoadLangString(1383), LVCFMT_LEFT, 135);
-  m_list.InsertColumn(2, LoadLangString(6007), LVCFMT_LEFT, 101);
+  m_list.InsertColumn(1, LoadLangString(1383), LVCFMT_LEFT, 129);
+  m_list.InsertColumn(2, LoadLangString(6007), LVCFMT_LEFT, 107);
   if (!FillList()) EndDialog(IDCANCEL);
   return TRUE;
 }

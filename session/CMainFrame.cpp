@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "acquisition/AcquisitionConstants.h"
+#include "datafiles/LanguageTexts.h"
 #include "datafiles/DataFileCheck.h"
 #include "db/CADORecordset.h"
 #include "db/ClientRecords.h"
@@ -28,6 +29,8 @@ namespace {
 
 CMainFrame* g_sessionWindow = nullptr;
 CMainFrame* g_runningFrame = nullptr;
+// The note that a MIDI splitter gives the screen's sound.
+constexpr int kSplitterSoundText = 6071;
 
 }  // namespace
 
@@ -284,7 +287,7 @@ void CMainFrame::OnSoundManager() {
   // the switch.
   bool& soundOn = TheProgramFeedback().soundOn;
   const bool before = soundOn;
-  OpenSoundManager();
+  OpenSoundManager(LoadLangString(kSplitterSoundText));
   if (soundOn == before) return;
   soundOn = before;
   ToggleProgramSound();

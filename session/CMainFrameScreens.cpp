@@ -73,7 +73,7 @@ bool CMainFrame::ShowCurrentScreen(bool restartDisplay) {
 
 // A reviewed screen shows the recording at the review time with the stored
 // events and segments; histograms and periodic instruments first take the
-// session from its start.
+// session from its start, the others the shown window.
 void CMainFrame::ShowReviewedScreen() {
   const bool fromStart = std::any_of(Instruments().begin(), Instruments().end(), [](CInstrument* instrument) {
     const int type = instrument->GetInstrumentType();
@@ -92,6 +92,11 @@ void CMainFrame::ShowReviewedScreen() {
       if (shown == 0.0) break;
     }
   } else {
+    // The consumers go back to the shown window's start first: an earlier
+    // delivery of the same window (the review's time frame, set as it
+    // opens) has taken their blocks, and the delivery that follows starts
+    // every line graph afresh, which left it empty.
+    m_channelSet.SeekConsumers(m_reviewWindowStart);
     DeliverPendingData();
   }
   BeginInstrumentUpdates();

@@ -93,9 +93,9 @@ BOOL CManageEventLabels::OnInitDialog() {
   ShowLabelControls(false);
   m_details.ShowWindow(SW_HIDE);
   PrepareList(m_events);
-  m_events.InsertColumn(0, LoadLangString(2037), LVCFMT_LEFT, 80);
+  m_events.InsertColumn(0, LoadLangString(2037), LVCFMT_LEFT, 90);
   m_events.InsertColumn(1, LoadLangString(2039), LVCFMT_LEFT, 120);
-  m_events.InsertColumn(2, LoadLangString(2038), LVCFMT_LEFT, 356);
+  m_events.InsertColumn(2, LoadLangString(2038), LVCFMT_LEFT, 346);
   PrepareList(m_details);
   m_details.InsertColumn(0, LoadLangString(111), LVCFMT_LEFT, 441);
   m_details.InsertColumn(1, LoadLangString(336), LVCFMT_LEFT, 115);

@@ -84,7 +84,7 @@ BOOL CQuickStart::OnInitDialog() {
   SetDialogTexts(*this, {{kClientLabelId, 158}, {kSearchId, 2688},        {kSuiteLabelId, 160},
                                        {kCategoryLabelId, 2246}, {kFavouriteLabelId, 2221}, {kAddClientId, 2005},
                                        {IDOK, 1002},           {IDCANCEL, 1003}});
-  m_clients.Setup(m_clientList, 200, 70, 51);
+  m_clients.Setup(m_clientList, 185, 70, 86);
   SubclassList(m_clientList);
   {
     CBusyCursor busy;

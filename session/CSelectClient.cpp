@@ -68,7 +68,7 @@ void CSelectClient::DoDataExchange(CDataExchange* pDX) {
 BOOL CSelectClient::OnInitDialog() {
   CReviewListDialog::OnInitDialog();
   const bool restoring = m_nMode == kRestoreArchived;
-  m_clients.Setup(m_list, restoring ? 200 : 431, 70, 55, restoring ? 231 : 0);
+  m_clients.Setup(m_list, restoring ? 200 : 400, 70, 86, restoring ? 200 : 0);
   // Restores and client imports take several clients at once.
   if (m_nMode == kRestoreArchived || m_nMode == kImportClients) m_list.ModifyStyle(LVS_SINGLESEL, 0);
   SubclassList(m_list);

@@ -41,7 +41,7 @@ void RegisterStartSessionTemplate() {
   constexpr DWORD kList = WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;
   win32::DialogTemplate dialog;
   dialog.cx = 675;
-  dialog.cy = 370;
+  dialog.cy = 376;
   dialog.items = {
       DialogItemTemplate{CStartSession::kInstructionId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 5, 661, 10},
       DialogItemTemplate{CStartSession::kClientLabelId, u"Static", u"", kLabel, 0, 7, 20, 58, 10},
@@ -61,11 +61,11 @@ void RegisterStartSessionTemplate() {
       DialogItemTemplate{CStartSession::kStartId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 228, 113, 16},
       DialogItemTemplate{CStartSession::kStartDefaultsId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 248, 113, 16},
       DialogItemTemplate{CStartSession::kKeepSettingsId, u"Button", u"", kButton | BS_MULTILINE | WS_DISABLED, 0, 555,
-                         268, 113, 24},
-      DialogItemTemplate{CStartSession::kNewSessionId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 296, 113, 16},
-      DialogItemTemplate{CStartSession::kHardwareId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 316, 113, 16},
-      DialogItemTemplate{CStartSession::kEditScriptId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 333, 113, 14},
-      DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 555, 350, 113, 16},
+                         268, 113, 30},
+      DialogItemTemplate{CStartSession::kNewSessionId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 302, 113, 16},
+      DialogItemTemplate{CStartSession::kHardwareId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 322, 113, 16},
+      DialogItemTemplate{CStartSession::kEditScriptId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 339, 113, 14},
+      DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 555, 356, 113, 16},
   };
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CStartSession::IDD), std::move(dialog));
 }
@@ -156,8 +156,8 @@ BOOL CStartSession::OnInitDialog() {
   SetDialogTexts();
   SubclassList(m_clientList);
   PrepareList(m_sessionList);
-  m_clients.Setup(m_clientList, 98, 48, 54);
-  const std::pair<int, int> sessionColumns[] = {{549, 133}, {m_bOpenDisplay ? 187 : 167, 83}, {168, 75}, {1025, 62}};
+  m_clients.Setup(m_clientList, 98, 56, 86);
+  const std::pair<int, int> sessionColumns[] = {{549, 133}, {m_bOpenDisplay ? 187 : 167, 131}, {168, 75}, {1025, 68}};
   for (int i = 0; i < 4; ++i)
     m_sessionList.InsertColumn(i, LoadLangString(sessionColumns[i].first), LVCFMT_LEFT, sessionColumns[i].second);
   if (!FillClientList()) {

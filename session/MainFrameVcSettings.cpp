@@ -31,7 +31,9 @@ constexpr int kTextSettingsRowMissing = 579;
 }  // namespace
 
 // The channel asked for, else the selected instrument's; the editor opens
-// over the window that asked on its own behalf, else over this window. A
+// over the window that asked on its own behalf, else over this window. An
+// instrument's menu entry names its channel also when no instrument is
+// selected (a right click on a chart does not select its instrument). A
 // script names its own open mode; otherwise a paused live session opens
 // the editor in the mode that keeps the types of its channels.
 void CMainFrame::EditVirtualChannelSettings() {
@@ -43,6 +45,8 @@ void CMainFrame::EditVirtualChannelSettings() {
   } else if (m_bVcEditFromDialog) {
     channel = m_nVcEditChannel;
     if (m_pVcEditContext) parent = static_cast<CWnd*>(m_pVcEditContext);
+  } else if (m_nVcEditChannel > 0) {
+    channel = m_nVcEditChannel;
   }
   m_nVcEditChannel = 0;
   const int mode = m_nVcEditMode != 0                ? m_nVcEditMode

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace acqtest {
 namespace {
@@ -103,6 +104,29 @@ TEST_F(ChannelFilteringTest, RawEmgIsBandPassedAndOtherSensorsAsTheirTypeAsks) {
   FakeBridge::Instance().Reset();
   EXPECT_EQ(ReadTwoBlocks(0, 512), Offline(HIGHPASS, 4, 20, 0, 512, 64))
       << "EMG too slow for a 500 Hz edge keeps its high-pass";
+}
+
+// The older encoders' slow inputs (20 and 32 samples a second) carry pulse
+// and EKG sensors too: with every notch on, a filter whose edge lies above
+// the input's Nyquist frequency is left out and the input still delivers
+// its blocks, where a failed design would hold the whole recording back.
+TEST_F(ChannelFilteringTest, SlowInputsDeliverWithEveryFilterOn) {
+  acq::AcquisitionValues& program = acq::Acquisition().m_values;
+  const bool eeg = program.notchEEG, ekg = program.notchEKG, emg = program.notchEMG;
+  program.notchEEG = program.notchEKG = program.notchEMG = true;
+  struct SlowInput {
+    const char* what;
+    uint32_t sensorType, rate;
+  };
+  for (const SlowInput& input : {SlowInput{"EKG", 4, 32}, SlowInput{"EKG", 4, 20}, SlowInput{"pulse", 5, 20},
+                                 SlowInput{"raw EMG", 0, 32}, SlowInput{"EEG", 3, 32}}) {
+    SCOPED_TRACE(std::string(input.what) + " at " + std::to_string(input.rate) + "/s");
+    FakeBridge::Instance().Reset();
+    EXPECT_GE(ReadTwoBlocks(input.sensorType, input.rate).size(), input.rate / 16);
+  }
+  program.notchEEG = eeg;
+  program.notchEKG = ekg;
+  program.notchEMG = emg;
 }
 
 TEST_F(ChannelFilteringTest, SlowSignalsAreSmoothedFromTheirFirstSample) {

@@ -5,6 +5,7 @@
 
 #include "BrowserTest.h"
 #include "clients/CHomeTrainerReport.h"
+#include "datafiles/GlobalOptions.h"
 #include "reports/CReportFactory.h"
 #include "reports/CXmlDocument.h"
 #include "reports/ReportOutput.h"

@@ -109,6 +109,34 @@ TEST_F(TrendSessionChoice, OpenDisplaySessionsNeedTwoAndTheLatestBecomesCurrent)
   EXPECT_EQ(g_nCurrentSessionID, 1) << "the latest recorded";
 }
 
+// A channel set of an earlier version met once the sessions are chosen:
+// the notice asks before it is upgraded, No gives the choice up, and once
+// the dialog has gone later file checks are no longer part of it.
+TEST_F(TrendSessionChoice, AnOutdatedChannelSetAsksBeforeItIsUpgraded) {
+  AddScriptSession(1, 45001);
+  g_nShowAutoModifyMessage = 1;
+  g_bAutoModifyDeclined = false;
+  int notices = 0;
+  responder.OnDialog(CShowFileNamesPopup::IDD, [&notices](HWND popup) -> win32::ModalAnswer {
+    ++notices;
+    ::SendDlgItemMessage(popup, IDCANCEL, BM_CLICK, 0, 0);
+    return std::nullopt;
+  });
+  {
+    Dlg dialog(nullptr, false);
+    EXPECT_EQ(Run(dialog, [&](HWND window) {
+                SelectRows(window, Dlg::kSourceListId, {0});
+                SelectRows(window, Dlg::kSessionListId, {0});
+                // Without its trailer the set is an earlier version's file.
+                reviewtest::CopyTemplate("ChannelSets.emp", Root() / "Channels" / "set.chs");
+                Ok(window);
+              }),
+              IDCANCEL);
+  }
+  EXPECT_EQ(notices, 1);
+  EXPECT_FALSE(g_bSessionStartPending);
+}
+
 TEST_F(TrendSessionChoice, AHundredSessionsAreTheMost) {
   std::vector<SessionSpec> sessions;
   for (int number = 1; number <= 101; ++number)

@@ -1,6 +1,7 @@
-// The child bar on the canvas: the shared class with the designer's menu and
-// shared handlers in front of it. It loads through the shared loader, whose
-// channel check answers every channel present on the canvas.
+// The child bar on the canvas: the shared class with the designer's menu
+// and shared handlers in front of it, and its design-time operations: made
+// by choosing its parent, set up through its settings, deleted with its
+// row, and keeping its parent from going before it.
 #pragma once
 
 #include "designer/design_time/DesignOffer.h"
@@ -12,17 +13,23 @@ namespace design {
 class CBarChildInstrument : public ::CBarChildInstrument {
  public:
   using ::CBarChildInstrument::CBarChildInstrument;
+  static constexpr UINT kDesignSettings = 6002;
+
+  int CreateAtDesignTime() override;
+  bool IsIndependentOf(int controlId) override { return controlId != m_parentId; }
+  void DeleteOwnRows(CADODatabase& screen) override;
+  // The child bar's settings; true after OK with a parent found on the
+  // canvas, which the child then follows.
+  bool EditSettings();
 
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
-    return ::CBarChildInstrument::WindowProc(message, wParam, lParam);
-  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   DesignOffer Offer() {
     DesignOffer offer;
     offer.refreshesFromParent = true;
+    offer.signalColor = &m_color;
     return offer;
   }
 };

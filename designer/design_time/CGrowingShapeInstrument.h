@@ -1,30 +1,17 @@
-// The growing shape on the canvas: the shared class with the designer's menu
-// and shared handlers in front of it. It loads through the shared loader,
-// whose channel check answers every channel present on the canvas.
+// The growing shape on the canvas: the shared class with the designer's
+// menu and shared handlers in front of it and the design-time operations
+// it shares with the scale. It loads through the shared loader, whose
+// channel check answers every channel present on the canvas.
 #pragma once
 
-#include "designer/design_time/DesignOffer.h"
-#include "designer/design_time/DesignTimeCommands.h"
+#include "designer/design_time/ScaleDesignTime.h"
 #include "instruments/CGrowingShapeInstrument.h"
 
 namespace design {
 
-class CGrowingShapeInstrument : public ::CGrowingShapeInstrument {
+class CGrowingShapeInstrument : public ScaleDesignTime<::CGrowingShapeInstrument> {
  public:
-  using ::CGrowingShapeInstrument::CGrowingShapeInstrument;
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
-    return ::CGrowingShapeInstrument::WindowProc(message, wParam, lParam);
-  }
-
- private:
-  DesignOffer Offer() {
-    DesignOffer offer;
-    offer.autoScaling = &m_autoScaling;
-    return offer;
-  }
+  using ScaleDesignTime<::CGrowingShapeInstrument>::ScaleDesignTime;
 };
 
 }  // namespace design

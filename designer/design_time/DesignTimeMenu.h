@@ -7,6 +7,7 @@
 
 #include "designer/design_time/DesignOffer.h"
 #include "mfc/CMenu.h"
+#include "mfc/CPoint.h"
 #include "win32/WinTypes.h"
 
 class CInstrument;

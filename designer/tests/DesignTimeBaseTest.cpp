@@ -403,17 +403,27 @@ TEST_F(DesignTimeBase, PlacingANewInstrumentSnapsItUnderTheNextId) {
     EXPECT_TRUE(canvas->m_timerInstruments) << "a child pacer follows its parent on the timer";
     canvas->m_maxControlId = 7;
   }
-  // An instrument armed from the tool bar that makes no window yet: told,
-  // and the button pops up.
+  // An instrument armed from the tool bar that makes no window yet (type
+  // 9, whose half has no creation of its own): told, and the button pops
+  // up.
+  constexpr UINT kWindowlessTool = 32782;
   win32::ScriptedResponder responder;
   responder.OnMessageBox(u"Could not create an instrument", IDOK);
   canvas->m_maxControlId = 8;
+  canvas->SendMessage(WM_COMMAND, kWindowlessTool, 0);
+  canvas->InstrumentToolBar().CheckButton(kWindowlessTool, TRUE);
+  canvas->PlacePendingInstrument(CPoint(40, 40));
+  EXPECT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(canvas->m_maxControlId, 8);
+  EXPECT_EQ(canvas->PendingInstrumentType(), -1);
+  EXPECT_FALSE(canvas->InstrumentToolBar().IsButtonChecked(kWindowlessTool));
+  // The bar graph armed the same way asks for its channel first; with the
+  // choice cancelled nothing is placed and nothing is said.
   canvas->SendMessage(WM_COMMAND, 32842, 0);
   canvas->InstrumentToolBar().CheckButton(32842, TRUE);
   canvas->PlacePendingInstrument(CPoint(40, 40));
   EXPECT_EQ(responder.Requests().size(), 1u);
   EXPECT_EQ(canvas->m_maxControlId, 8);
-  EXPECT_EQ(canvas->PendingInstrumentType(), -1);
   EXPECT_FALSE(canvas->InstrumentToolBar().IsButtonChecked(32842));
   TheReviewState().currentInstrument = nullptr;
   run.RunToEnd();

@@ -13,6 +13,7 @@
 #include "gdi/Gdi.h"
 #include "gdi/WindowDc.h"
 #include "win32/Responder.h"
+#include "win32/Utf.h"
 
 using namespace designertest;
 

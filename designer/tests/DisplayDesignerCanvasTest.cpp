@@ -13,6 +13,7 @@
 #include "DesignerRun.h"
 #include "FileLock.h"
 #include "XvfbServer.h"
+#include "instruments/CInstrument.h"
 #include "display/DisplayHost.h"
 #include "display/ScreenCapture.h"
 #include "instruments/CInstrument.h"

@@ -59,8 +59,9 @@ class DvdInstrumentTest : public ScreenFileTest {
   }
 
   // The screen with its player (ready or not) and the DVD instrument.
+  template <class Host = CTestHost>
   CDVDInstrument* Load(bool ready = true) {
-    CTestHost& screen = OpenScreen();
+    Host& screen = OpenScreen<Host>();
     player = std::make_unique<RecordingDvdPlayer>(&screen, ready);
     screen.LoadScreenInstruments(false, true);
     return static_cast<CDVDInstrument*>(screen.FindInstrument(CDVDInstrument::kType, -1, true));
@@ -248,6 +249,13 @@ TEST_F(DvdInstrumentTest, TheAspectChoiceIsKeptProgramWide) {
   const HMENU menu = dvd->BuildContextMenu(loaded);
   EXPECT_EQ(ItemOf(menu, CDVDInstrument::kAspect43), Item::Checked);
   EXPECT_EQ(ItemOf(menu, CDVDInstrument::kAspect169), Item::Enabled);
+  // Every entry of the menu, the aspect submenu and the root menu among
+  // them, has its text.
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+    if (::GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR) continue;
+    TCHAR text[128] = {};
+    EXPECT_GT(::GetMenuString(menu, i, text, 128, MF_BYPOSITION), 0) << "entry " << i;
+  }
 }
 
 TEST_F(DvdInstrumentTest, AChosenChapterPlaysAtOnce) {
@@ -279,6 +287,79 @@ TEST_F(DvdInstrumentTest, AStoppedDiscWithoutBookmarkOffersNoChapters) {
   player->hasBookmark = true;
   CMenu again;
   EXPECT_EQ(ItemOf(dvd->BuildContextMenu(again), CDVDInstrument::kChapterSelection), Item::Enabled);
+}
+
+// The session hands the instrument its channel set's records: each input
+// that follows a virtual channel has an entry in the virtual-channel
+// submenu, which opens that channel's settings when the channel belongs to
+// a setting group. The submenu is offered while no session runs or a
+// paused one shows live data; a review offers none.
+TEST_F(DvdInstrumentTest, EachInputsEntryOpensItsVirtualChannelsSettings) {
+  using D = CDVDInstrument;
+  AddPhysical(1, u"EMG");
+  AddDvd(D::kSize, true, 1, [](CRecDVDInstrument& r) {
+    r.VolumeActionSource = BooleanInput::kChannelSource;
+    r.ChannelVolumeNumber = 102;
+    r.PlayActionSource = BooleanInput::kChannelSource;
+    r.ChannelPlayNumber = 1;
+  });
+  CDVDInstrument* dvd = Load<CVirtualSettingsHost>();
+  ASSERT_NE(dvd, nullptr);
+  const VirtualChannelLookup groups = [](int channel) -> std::optional<VirtualChannelRecord> {
+    if (channel == 101) return VirtualChannelRecord{3, 20};
+    if (channel == 102) return VirtualChannelRecord{0, 1};
+    return std::nullopt;
+  };
+  const VirtualChannelLookup none = [](int) -> std::optional<VirtualChannelRecord> { return std::nullopt; };
+  const int size = D::kFirstVirtualSettings, zoom = size + int(D::kZoom), volume = size + int(D::kVolume),
+            play = size + int(D::kPlay);
+  struct Case {
+    const char* what;
+    const VirtualChannelLookup* set;
+    ReviewState state;
+    std::vector<std::pair<int, Item>> items;
+  };
+  const auto state = [](int mode, bool running, bool paused, bool frozen) {
+    ReviewState s;
+    s.sessionMode = mode;
+    s.running = running;
+    s.paused = paused;
+    s.frozen = frozen;
+    return s;
+  };
+  const Case cases[] = {
+      {"before the start, the set's groups", &groups, state(kSessionLive, false, false, false),
+       {{size, Item::Enabled}, {volume, Item::Greyed}, {play, Item::Greyed}, {zoom, Item::Absent},
+        {D::kEditAllVirtualSettings, Item::Absent}}},
+      {"a set without the channels", &none, state(kSessionLive, false, false, false),
+       {{size, Item::Greyed}, {volume, Item::Greyed}, {play, Item::Greyed}}},
+      {"running", &groups, state(kSessionLive, true, false, false),
+       {{size, Item::Absent}, {D::kEditAllVirtualSettings, Item::Greyed}}},
+      {"paused on live data", &groups, state(kSessionLive, true, true, false), {{size, Item::Enabled}}},
+      {"paused and frozen", &groups, state(kSessionLive, true, true, true),
+       {{size, Item::Absent}, {D::kEditAllVirtualSettings, Item::Greyed}}},
+      {"a review", &groups, state(kSessionReview, false, false, false),
+       {{size, Item::Absent}, {D::kEditAllVirtualSettings, Item::Absent}, {D::kHide, Item::Enabled}}},
+  };
+  for (const Case& c : cases) {
+    TheReviewState() = c.state;
+    EXPECT_TRUE(dvd->TakeVirtualChannels(*c.set)) << c.what;
+    CMenu loaded;
+    const HMENU menu = dvd->BuildContextMenu(loaded);
+    ASSERT_NE(menu, nullptr) << c.what;
+    for (const auto& [id, item] : c.items) EXPECT_EQ(ItemOf(menu, UINT(id)), item) << c.what << " " << id;
+  }
+  // The size entry picked from the menu the right click opens.
+  TheReviewState() = ReviewState{};
+  ASSERT_TRUE(dvd->TakeVirtualChannels(groups));
+  responder.OnPopupMenu(size, 1);
+  CRect frame;
+  dvd->GetWindowRect(&frame);
+  dvd->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dvd->m_hWnd),
+                   MAKELPARAM(frame.CenterPoint().x, frame.CenterPoint().y));
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  EXPECT_EQ(static_cast<CVirtualSettingsHost*>(host)->requests, std::vector<int>{101});
 }
 
 // ---- Settings dialog ----

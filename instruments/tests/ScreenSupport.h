@@ -39,6 +39,14 @@ class CTestHost : public CScreen {
   void ShowReviewTime(const double*) override { calls.push_back("showtime"); }
 };
 
+// A host that keeps the channels whose virtual-channel settings its
+// instruments asked to edit.
+class CVirtualSettingsHost : public CTestHost {
+ public:
+  void EditVirtChannelSettings(int channel) override { requests.push_back(channel); }
+  std::vector<int> requests;
+};
+
 class CTestInstrument : public CInstrument {
  public:
   CTestInstrument(CScreen* screen, int controlId, int type = 2) : CInstrument(1, screen), m_type(type) {

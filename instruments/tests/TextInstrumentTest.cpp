@@ -321,13 +321,6 @@ TEST_F(TextFileTest, ALabelRepaintsOnlyWhenItsTextChanges) {
   EXPECT_TRUE(invalid(label));
 }
 
-// A host that counts the virtual-channel settings requests.
-class CVirtualSettingsHost : public CTestHost {
- public:
-  void EditVirtChannelSettings(int channel) override { requests.push_back(channel); }
-  std::vector<int> requests;
-};
-
 TEST_F(TextFileTest, ARightClickOnAReadOutTracksItsMenuAndRunsThePickedCommand) {
   AddPhysical(1, u"EMG");
   AddControl(1, CTextInstrument::kNumeric);

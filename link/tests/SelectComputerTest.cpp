@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include "CAboutDlg.h"
 #include "CSelectComputerDialog.h"
+#include "DialogTextFit.h"
 #include "FakeNetwork.h"
 #include "mfc/CListCtrl.h"
 #include "win32/Responder.h"
@@ -50,6 +52,19 @@ class SelectComputer : public ::testing::Test {
   FakeNetwork network_;
   std::unique_ptr<CSelectComputerDialog> dialog_;
 };
+
+// The player's small dialogs show their texts whole: the computer choice
+// with a workgroup's computers listed, and the about box.
+TEST_F(SelectComputer, EveryTextOfThePlayersDialogsShowsWhole) {
+  Open();
+  Click(flashplayer::kListComputers);
+  std::string clipped = textfit::ClippedTexts(dialog_->m_hWnd, "Select Computer");
+  CAboutDlg about;
+  ASSERT_TRUE(about.Create(CAboutDlg::IDD));
+  clipped += textfit::ClippedTexts(about.m_hWnd, "About QZFlashPlayer");
+  about.DestroyWindow();
+  EXPECT_EQ(clipped, "") << "texts that do not fit their controls";
+}
 
 TEST_F(SelectComputer, NoWorkgroupsLeaveOnlyThisComputer) {
   network_.levels.clear();

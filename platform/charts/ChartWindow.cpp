@@ -113,11 +113,15 @@ LRESULT ChartWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, C
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
     case WM_MBUTTONUP:
     case WM_MOUSEMOVE:
       Mouse(hwnd, *control, message, wParam, lParam);
       return 0;
+    case WM_RBUTTONUP:
+      // After the owner heard the release, the window that holds the chart
+      // is asked for its context menu, as for any window.
+      Mouse(hwnd, *control, message, wParam, lParam);
+      break;
     case WM_SETCURSOR: {
       if (LOWORD(lParam) != HTCLIENT) break;
       HCURSOR cursor = control->CursorAt(control->LastMouse());

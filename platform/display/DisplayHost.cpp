@@ -5,6 +5,7 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -27,6 +28,7 @@
 #include "win32/DisplayHooks.h"
 #include "win32/UserClipboard.h"
 #include "win32/UserCursor.h"
+#include "win32/UserModalWindows.h"
 #include "win32/Window.h"
 
 namespace display {
@@ -290,9 +292,20 @@ void Host::OnWindowChanged(HWND top) {
 }
 
 void Host::Restack() {
-  std::vector<WindowPtr> order;
+  std::vector<HWND> tops;
   for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top; top = GetWindow(top, GW_HWNDNEXT))
-    if (WindowPtr window = IsWindowVisible(top) ? Find(top) : nullptr) order.push_back(window);
+    if (IsWindowVisible(top) && Find(top)) tops.push_back(top);
+  // A window that runs a modal loop, and what it owns, stays above every
+  // other window of the program, also a topmost one it has no part in: the
+  // user must see what the program waits for.
+  std::stable_partition(tops.begin(), tops.end(), [](HWND top) {
+    for (HWND link = top; link; link = GetWindow(link, GW_OWNER))
+      if (win32::RunsModalLoop(link)) return true;
+    return false;
+  });
+  std::vector<WindowPtr> order;
+  for (HWND top : tops)
+    if (WindowPtr window = Find(top)) order.push_back(window);
   // Every time, as presenting an activated window raised it on its own.
   RunOnGtk([order] {
     std::vector<GdkWindow*> stacked;

@@ -63,7 +63,9 @@ void DrawHeaderButtons(HDC hdc, const std::vector<Column>& columns, const RECT& 
   for (const Column& column : columns) {
     RECT face{x, area.top, x + column.width, area.bottom};
     DrawEdge(hdc, &face, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST);
-    face.left += 4, face.right -= 4;
+    // The title keeps a gap of 3 pixels inside the raised edge: columns a
+    // few letters wide show their titles whole.
+    face.left += 3, face.right -= 3;
     DrawLabel(hdc, column.text, face, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | AlignmentOf(column.format),
               GetSysColor(COLOR_BTNTEXT));
     x += column.width;

@@ -3,8 +3,10 @@
 #include "mfc/CDataExchange.h"
 #include "mfc/CWinApp.h"
 #include "mfc/CWnd.h"
+#include "win32/UserModalWindows.h"
 
 int CWnd::RunModalLoop(DWORD) {
+  const win32::ModalWindowScope modal(m_hWnd);
   m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
   LONG idleCount = 0;
   MSG msg;

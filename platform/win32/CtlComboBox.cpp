@@ -358,6 +358,13 @@ LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_CHAR: OnChar(hwnd, *state, static_cast<char16_t>(wParam)); return 0;
     case WM_NCHITTEST: return ComboBoxHitTest(hwnd, *state, PointOf(lParam));
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (state->dropped ? DLGC_WANTMESSAGE : 0);
+    case WM_SETTEXT: {
+      // A text set from outside shows at once, as the field's edit redraws
+      // itself on Windows.
+      const LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return result;
+    }
     case WM_SETFOCUS: NotifyParentOfCommand(hwnd, CBN_SETFOCUS); return 0;
     case WM_KILLFOCUS:
       CloseList(hwnd, *state, false);

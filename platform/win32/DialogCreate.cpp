@@ -7,6 +7,7 @@
 #include "win32/Path.h"
 #include "win32/Responder.h"
 #include "win32/UserModal.h"
+#include "win32/UserMonitors.h"
 #include "win32/WinError.h"
 #include "win32/Window.h"
 #include "win32/WindowObject.h"
@@ -16,15 +17,17 @@ namespace {
 
 // Where a dialog window goes: a child dialog at its place in the parent's
 // client area; a popup relative to its owner's client area (the screen
-// with DS_ABSALIGN or without owner), or centred with DS_CENTER.
+// with DS_ABSALIGN or without owner), or centred with DS_CENTER: over its
+// owner, or in the work area when it has none.
 POINT DialogPosition(const DialogTemplate& dialogTemplate, HWND parent, POINT offset, SIZE size) {
-  if ((dialogTemplate.style & WS_CHILD) || !parent) return offset;
-  RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (dialogTemplate.style & WS_CHILD) return offset;
   if (dialogTemplate.style & DS_CENTER) {
-    GetWindowRect(GetAncestor(parent, GA_ROOT), &area);
+    RECT area{};
+    if (parent) GetWindowRect(GetAncestor(parent, GA_ROOT), &area);
+    else SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
     return POINT{area.left + (area.right - area.left - size.cx) / 2, area.top + (area.bottom - area.top - size.cy) / 2};
   }
-  if (!(dialogTemplate.style & DS_ABSALIGN)) ClientToScreen(parent, &offset);
+  if (parent && !(dialogTemplate.style & DS_ABSALIGN)) ClientToScreen(parent, &offset);
   return offset;
 }
 

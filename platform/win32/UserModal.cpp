@@ -4,10 +4,12 @@
 #include "win32/Hook.h"
 #include "win32/Message.h"
 #include "win32/Responder.h"
+#include "win32/UserModalWindows.h"
 
 namespace win32 {
 
 bool RunModalLoop(int filterCode, HWND dialog, const std::function<bool()>& done) {
+  const ModalWindowScope modal(dialog);
   MSG msg;
   while (!done()) {
     if (!GetMessage(&msg, nullptr, 0, 0)) {

@@ -315,6 +315,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       // so that a dialog answers F1 on any of its controls.
       if (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD) return SendMessage(GetParent(hwnd), message, wParam, lParam);
       return 0;
+    case WM_RBUTTONUP: {
+      // The right button's release asks the window for its context menu,
+      // at the pointer in screen coordinates: a window whose procedure
+      // leaves the release alone answers the user's right click this way.
+      POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ClientToScreen(hwnd, &at);
+      SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(at.x, at.y));
+      return 0;
+    }
     case WM_CONTEXTMENU:
       // A child passes the request up until some window shows a menu.
       if (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD) SendMessage(GetParent(hwnd), message, wParam, lParam);

@@ -289,12 +289,15 @@ TEST_F(TrendReportWindow, TheListsFollowEachOtherAndTheSampleTakesTheTrendsLook)
 TEST_F(TrendReportWindow, TheChartsMenuRunsTheScaleDialog) {
   Define(1, {{101, u"Skin", kRed, false}}, {{1, 1, 1}});
   for (int session : {1, 2}) WriteStatistics(session, {{1, 1, 101, float(session * 10)}});
+  // A right click (with the shift state given), or the keyboard's request
+  // for the context menu.
   struct Case {
     int shift;
     BYTE automatic;
     std::vector<double> range;
+    bool keyboard = false;
   };
-  const Case cases[] = {{0, 0, {-5, 50}}, {1, 0, {10, 20}}, {0, 1, {10, 20}}};
+  const Case cases[] = {{0, 0, {-5, 50}}, {1, 0, {10, 20}}, {0, 1, {10, 20}}, {0, 0, {-5, 50}, true}};
   for (const Case& c : cases) {
     int menus = 0;
     moreRules = [&](win32::ScriptedResponder& responder) {
@@ -317,8 +320,12 @@ TEST_F(TrendReportWindow, TheChartsMenuRunsTheScaleDialog) {
       // A right click on the chart, released with the shift state given.
       const HWND chart = ::GetDlgItem(hwnd, CTrendReport::kChartId);
       const WPARAM keys = c.shift ? MK_SHIFT : 0;
-      ::SendMessage(chart, WM_RBUTTONDOWN, MK_RBUTTON | keys, MAKELPARAM(50, 50));
-      ::SendMessage(chart, WM_RBUTTONUP, keys, MAKELPARAM(50, 50));
+      if (c.keyboard) {
+        ::SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(chart), MAKELPARAM(-1, -1));
+      } else {
+        ::SendMessage(chart, WM_RBUTTONDOWN, MK_RBUTTON | keys, MAKELPARAM(50, 50));
+        ::SendMessage(chart, WM_RBUTTONUP, keys, MAKELPARAM(50, 50));
+      }
       y = ChartOf(hwnd, CTrendReport::kChartId).Axis(charts::AxisId::Y);
       origin = ChartOf(hwnd, CTrendReport::kChartId).Axis(charts::AxisId::Y).origin;
     });

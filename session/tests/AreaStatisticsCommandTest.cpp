@@ -21,6 +21,7 @@
 #include "TempDir.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
+#include "SimulatorRecording.h"
 #include "TestSet.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
@@ -142,6 +143,10 @@ class AreaStatisticsCommand : public ::testing::Test {
     g_AcquisitionConfig.ReportFormat = 0;
     InstallReportFactory(std::make_unique<KeptReportFactory>(built_));
 
+    ASSERT_NO_FATAL_FAILURE(PrepareRecording());
+  }
+  // The reviewed recording: a ramp on input 1, replayed from memory.
+  virtual void PrepareRecording() {
     recording_ = acqtest::RampRecording(kRate, kSeconds);
     acqtest::AddEncoder(set_, 1, {{1, kRate}});
     acqtest::AddVirtual(set_, {103, acqtest::FakeComputation::kBlockMean, 1});
@@ -296,11 +301,35 @@ TEST_F(AreaStatisticsCommand, TheStatisticsButtonOpensTheAreasWhoseReportPicture
   EXPECT_NE(html.find("Ramp"), std::string::npos) << "the graph's caption";
 }
 
+// The same review over a session the encoder simulators recorded through
+// the device bridge (their ramps on the Pro's and the Flex's inputs, 2048
+// samples a second), read from its file as a stored session is.
+class ReviewOfASimulatorRecording : public AreaStatisticsCommand {
+ protected:
+  void PrepareRecording() override {
+    const fs::path file = sessiontest::DataRoot() / "Simulators.dat";
+    // The simulators are reached through the real bridge, not the fake one.
+    acq::Acquisition().m_values.apiFunctionOverride = nullptr;
+    ASSERT_NO_FATAL_FAILURE(acqtest::RecordSimulatorSessions({{file.u16string(), kSeconds}}, {}, 4.0));
+    ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(set_));
+    acqtest::AddVirtual(set_, {103, acqtest::FakeComputation::kBlockMean, 1});
+    set_.OpenDataFile(file.u16string().c_str());
+    ASSERT_TRUE(set_.ParseRecordingHeader());
+    set_.SetProcessingMode(acq::kModeStored);
+    ASSERT_TRUE(set_.ConnectEncoders(false));
+    ASSERT_TRUE(set_.SetDeliveryRate(set_.blockRate));
+  }
+  void TearDown() override {
+    AreaStatisticsCommand::TearDown();
+    set_.CloseDataFile(false, false);
+  }
+};
+
 // The line graph's review commands in the session window, each answered
 // No and Yes through the real message box: No leaves the session's marks
 // and rejections as they were; Yes removes what the command names, and the
 // review's rejected time and area statistics follow.
-TEST_F(AreaStatisticsCommand, TheReviewCommandsAskBeforeTheyRemoveAndActOnlyOnYes) {
+TEST_F(ReviewOfASimulatorRecording, TheReviewCommandsAskBeforeTheyRemoveAndActOnlyOnYes) {
   using G = CLinegraphInstrument;
   ASSERT_NO_FATAL_FAILURE(OpenReview());
   auto& graph = *static_cast<G*>(frame_->Instruments()[0]);

@@ -1,126 +1,95 @@
-// Every dialog's texts fit their controls: each row's dialog is opened, and
-// each label, button, check box and radio button has its text laid out with
-// the control's own font and drawing rule (the DrawText the control paints
-// with), so a text the control would cut, or a label that draws nothing, is
-// listed with its dialog, id and text.
+// Every dialog's texts fit their controls: each row's dialog is opened and
+// its labels, buttons and column headers measured as they draw.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <sstream>
 #include <string>
-#include <vector>
 
+#include "DialogTextFit.h"
 #include "EveryDialogRows.h"
-#include "gdi/Gdi.h"
+#include "datafiles/CProgressDialog.h"
+#include "datafiles/CShowFileNamesPopup.h"
+#include "datafiles/LanguageTexts.h"
+#include "dialogs/CInputString.h"
+#include "dialogs/CMAPercentageSettings.h"
+#include "dialogs/CMultiBandSettings.h"
+#include "dialogs/CNeuroGuideProcessingSettings.h"
+#include "dialogs/CNonEditableSettings.h"
+#include "dialogs/CPreScript.h"
+#include "dialogs/CScaleSettings.h"
+#include "dialogs/CSelectArrayItem.h"
+#include "dialogs/CSelectPicture.h"
+#include "dialogs/CSensorLocations.h"
+#include "dialogs/CSetConfiguration.h"
+#include "dialogs/CSetCriterions.h"
+#include "dialogs/CShowPhysicalChannels.h"
+#include "dialogs/CThreshIndependantAnimation.h"
+#include "dialogs/CVCSettings.h"
+#include "dialogs/CVisibleScaleSettings.h"
+#include "dialogs/CVisualStimSet.h"
+#include "dialogs/CWarningDlg.h"
+#include "dialogs/CZeroCheck.h"
+#include "export/CExportData.h"
+#include "export/CExportSEAData.h"
+#include "instruments/CAnimationSettings.h"
+#include "instruments/CAudioCdDriveSelect.h"
+#include "instruments/CConstantRangeSettings.h"
+#include "instruments/CDVDSettings.h"
+#include "instruments/CDampingSettings.h"
+#include "instruments/CScaleIndependent.h"
+#include "instruments/CSoundManager.h"
+#include "instruments/CTemplateTestOptions.h"
+#include "instruments/CToneScaleSelect.h"
+#include "instruments/CVideoStreamSettings.h"
+#include "library/CCategoryEditor.h"
+#include "library/CFavouriteEditorWelcome.h"
+#include "media/CEditVideo.h"
+#include "media/CStorageEditor.h"
+#include "media/CVideoStreamBookmark.h"
+#include "media/CVideoStreamPreview.h"
+#include "media/CVideoStreamSelectSettings.h"
+#include "media/CYTPlayerDlg.h"
+#include "reports/CAboutDialog.h"
+#include "reports/CPrintSession.h"
+#include "reports/CScreenReport.h"
+#include "reports/CSelectTrendReport.h"
+#include "reports/CTrendAcrossSessions.h"
+#include "reports/CTrendInsideSession.h"
+#include "review/CEventTypeSettings.h"
+#include "review/CReplayJumpTo.h"
+#include "review/CReviewSet.h"
+#include "review/CScreenOrder.h"
+#include "review/CSelectChannelSet.h"
+#include "review/CSelectExportType.h"
+#include "review/CSelectProtocol.h"
+#include "review/CSelectRejectionChannels.h"
+#include "review/CSelectReviewScreens.h"
+#include "review/CSelectScreens.h"
+#include "review/CSetODStatistics.h"
+#include "review/CTemporaryMarkers.h"
+#include "review/CTrendGraphColor.h"
+#include "scripts/CRepeatActivity.h"
 #include "session/CClientDataDlg.h"
-#include "win32/Utf.h"
+#include "session/CClientHistory.h"
+#include "session/CHideShowInstruments.h"
+#include "session/CManageEventLabels.h"
+#include "session/CPauseMode.h"
+#include "session/CQuickStart.h"
+#include "session/CSaveFavourite.h"
+#include "session/CSelectClient.h"
+#include "session/CSelectIdenticalSession.h"
+#include "session/CSelectOption.h"
+#include "session/CSelectSessions.h"
+#include "session/CStartSession.h"
+#include "session/CTessalyDownloading.h"
+#include "session/CVivuVezizudoCalibration.h"
+#include "win32/DialogState.h"
 
 namespace dialogtextfit {
 
 using everydialog::DialogRow;
+using everydialog::ForInstrument;
 using everydialog::kDialogs;
-
-// Room the check mark or radio circle and its gap take from the text.
-constexpr int kMarkWidth = 13 + 4;
-// A push button's raised edge and the default button's frame.
-constexpr int kButtonEdge = 3;
-
-enum class Kind { kOther, kLabel, kPushButton, kMarked };
-
-std::u16string ClassOf(HWND hwnd) {
-  char16_t name[64] = {};
-  ::GetClassName(hwnd, name, 64);
-  return name;
-}
-
-Kind KindOf(HWND hwnd) {
-  const std::u16string name = ClassOf(hwnd);
-  const DWORD style = static_cast<DWORD>(::GetWindowLong(hwnd, GWL_STYLE));
-  if (name == u"Static") {
-    const DWORD type = style & SS_TYPEMASK;
-    const bool text = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE ||
-                      type == SS_LEFTNOWORDWRAP;
-    return text ? Kind::kLabel : Kind::kOther;
-  }
-  if (name != u"Button" || (style & (BS_BITMAP | BS_ICON))) return Kind::kOther;
-  switch (style & BS_TYPEMASK) {
-    case BS_PUSHBUTTON:
-    case BS_DEFPUSHBUTTON:
-      return Kind::kPushButton;
-    case BS_CHECKBOX:
-    case BS_AUTOCHECKBOX:
-    case BS_3STATE:
-    case BS_AUTO3STATE:
-    case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON:
-      return (style & BS_PUSHLIKE) ? Kind::kPushButton : Kind::kMarked;
-    default:
-      return Kind::kOther;
-  }
-}
-
-// Where the control draws its text, and the rule it draws it with.
-struct TextPlace {
-  RECT rect;
-  UINT format;
-};
-
-TextPlace PlaceOf(HWND hwnd, Kind kind) {
-  RECT client{};
-  ::GetClientRect(hwnd, &client);
-  const DWORD style = static_cast<DWORD>(::GetWindowLong(hwnd, GWL_STYLE));
-  if (kind == Kind::kLabel) {
-    const DWORD type = style & SS_TYPEMASK;
-    const bool single = type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP || (style & SS_CENTERIMAGE);
-    return {client, (single ? DT_SINGLELINE : DT_WORDBREAK) | ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0u)};
-  }
-  const UINT lines = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
-  if (kind == Kind::kPushButton) {
-    ::InflateRect(&client, -kButtonEdge, -kButtonEdge);
-    return {client, lines};
-  }
-  client.right -= kMarkWidth;
-  return {client, lines};
-}
-
-// Why the control's text does not show whole, or empty when it does.
-std::string FitFault(HWND hwnd, Kind kind, const std::u16string& text) {
-  // A static with an id of its own is a value the dialog fills in later;
-  // one without is a label, and an empty label leaves its field unnamed.
-  const bool label = kind == Kind::kLabel && static_cast<WORD>(::GetDlgCtrlID(hwnd)) == static_cast<WORD>(IDC_STATIC);
-  if (text.empty()) return label ? "draws nothing" : "";
-  const TextPlace place = PlaceOf(hwnd, kind);
-  const int width = place.rect.right - place.rect.left;
-  const int height = place.rect.bottom - place.rect.top;
-  HDC hdc = ::GetDC(hwnd);
-  HGDIOBJ old = ::SelectObject(hdc, reinterpret_cast<HFONT>(::SendMessage(hwnd, WM_GETFONT, 0, 0)));
-  RECT needed{0, 0, width, 0};
-  ::DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &needed, place.format | DT_CALCRECT);
-  // A word too long for its line is broken inside it: laid out alone it
-  // shows whether any word is wider than the control.
-  RECT widest{0, 0, 0, 0};
-  if (place.format & DT_WORDBREAK) {
-    std::u16string word;
-    for (char16_t c : text + u' ') {
-      if (c != u' ' && c != u'\n') {
-        word += c;
-        continue;
-      }
-      RECT one{0, 0, 0, 0};
-      ::DrawText(hdc, word.c_str(), static_cast<int>(word.size()), &one, DT_SINGLELINE | DT_CALCRECT);
-      widest.right = std::max(widest.right, one.right);
-      word.clear();
-    }
-  }
-  ::SelectObject(hdc, old);
-  ::ReleaseDC(hwnd, hdc);
-  std::ostringstream fault;
-  const int wide = std::max(needed.right - needed.left, widest.right);
-  if (wide > width) fault << "needs " << wide << " px across, has " << width;
-  if (needed.bottom - needed.top > height) fault << (wide > width ? "; " : "") << "needs " << needed.bottom - needed.top
-                                                 << " px down, has " << height;
-  return fault.str();
-}
+using everydialog::Parented;
 
 class DialogTextFit : public everydialog::DialogFixture {};
 
@@ -128,36 +97,207 @@ TEST_P(DialogTextFit, EveryTextShowsWhole) {
   const DialogRow& row = GetParam();
   std::unique_ptr<CDialog> dialog = row.make(*frame, *instrument, set);
   ASSERT_TRUE(dialog->Create(row.templateId, frame)) << "the dialog did not open";
-  std::ostringstream clipped;
-  // Every window inside it: the pages of a tabbed dialog are dialogs of
-  // their own within it.
-  std::vector<HWND> inside;
-  const auto collect = [](HWND child, LPARAM list) -> BOOL {
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-    return TRUE;
-  };
-  ::EnumChildWindows(dialog->m_hWnd, collect, reinterpret_cast<LPARAM>(&inside));
-  for (HWND child : inside) {
-    const Kind kind = KindOf(child);
-    const bool shown = (::GetWindowLong(child, GWL_STYLE) & WS_VISIBLE) != 0;
-    if (kind == Kind::kOther || !shown) continue;
-    char16_t text[1024] = {};
-    ::GetWindowText(child, text, 1024);
-    const std::string fault = FitFault(child, kind, text);
-    if (!fault.empty())
-      clipped << "\n  " << row.name << ", id " << ::GetDlgCtrlID(child) << ", \"" << win32::ToUtf8(text) << "\": " << fault;
-  }
+  // A dialog that ends as it opens (here, with nothing to choose from) may
+  // not have set all its texts: only those it set are measured.
+  const bool whole = !win32::DialogStateOf(dialog->m_hWnd)->ended;
+  const std::string clipped = textfit::ClippedTexts(dialog->m_hWnd, row.name, whole);
   dialog->DestroyWindow();
-  EXPECT_TRUE(clipped.str().empty()) << "texts that do not fit their controls:" << clipped.str();
+  EXPECT_TRUE(clipped.empty()) << "texts that do not fit their controls:" << clipped;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDialog, DialogTextFit, ::testing::ValuesIn(kDialogs), everydialog::RowName);
 
-// Dialogs without a help topic of their own.
+// Dialogs the help table leaves out: those without a help topic of their
+// own, and those whose topic another test checks.
 const DialogRow kUntopicalDialogs[] = {
     {"client record",
      [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CClientDataDlg>(true, 0, &frame); },
      CClientDataDlg::IDD, 0},
+    Parented<CClientHistory>("client history", 0),
+    Parented<CSelectIdenticalSession>("identical session choice", 0),
+    {"session choice",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CSelectSessions>(&frame, false); },
+     CSelectSessions::IDD, 0},
+    Parented<CQuickStart>("quick start", 0),
+    Parented<CVivuVezizudoCalibration>("calibration", 0),
+    {"client choice",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CSelectClient>(0, &frame); },
+     CSelectClient::IDD, 0},
+    {"option choice",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CSelectOption>(&frame, 0); },
+     CSelectOption::IDD, 0},
+    Parented<CTessalyDownloading>("recorder download", 0),
+    Parented<CManageEventLabels>("event labels", 0),
+    {"save favourite",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) {
+       return std::make_unique<CSaveFavourite>(&frame, true, CString());
+     },
+     CSaveFavourite::IDD, 0},
+    Parented<CPauseMode>("pause mode", 0),
+    {"start session",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CStartSession>(&frame, false, 0); },
+     CStartSession::IDD, 0},
+    {"start session of the open display",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CStartSession>(&frame, true, 0); },
+     CStartSession::IDD, 0},
+    {"hide and show instruments",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) {
+       return std::make_unique<CHideShowInstruments>(&frame, 0, CString(u"Screen"));
+     },
+     CHideShowInstruments::IDD, 0},
+    {"array item choice",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CSelectArrayItem>(&frame, 0, 0); },
+     CSelectArrayItem::IDD, 0},
+    Parented<CThreshIndependantAnimation>("threshold-independent animation", 0),
+    {"visible scale",
+     [](CMainFrame& frame, CInstrument& instrument, CChannelSet&) {
+       return std::make_unique<CVisibleScaleSettings>(&frame, &instrument, 0);
+     },
+     CVisibleScaleSettings::IDD, 0},
+    {"text input",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CInputString>(&frame, 0, 20); },
+     CInputString::IDD, 0},
+    Parented<CShowPhysicalChannels>("physical channels", 0),
+    {"before the script",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CPreScript>(&frame, 0); },
+     CPreScript::IDD, 0},
+    {"picture choice",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CSelectPicture>(0, &frame); },
+     CSelectPicture::IDD, 0},
+    {"processing settings",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) {
+       return std::make_unique<CNeuroGuideProcessingSettings>(&frame, 0);
+     },
+     CNeuroGuideProcessingSettings::IDD, 0},
+    Parented<CMultiBandSettings>("multi-band settings", 0),
+    {"configuration",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CSetConfiguration>(0, &frame); },
+     CSetConfiguration::IDD, 0},
+    Parented<CSensorLocations>("sensor locations", 0),
+    Parented<CScaleSettings>("scale settings", 0),
+    {"moving average percentage",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CMAPercentageSettings>(&frame, 0); },
+     CMAPercentageSettings::IDD, 0},
+    Parented<CSetCriterions>("criteria", 0),
+    Parented<CVisualStimSet>("visual stimulus set", 0),
+    Parented<CZeroCheck>("zero check", 0),
+    Parented<CNonEditableSettings>("fixed settings", 0),
+    {"screen order",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CScreenOrder>(0, &frame); },
+     CScreenOrder::IDD, 0},
+    {"review set",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CReviewSet>(&frame, 0, false); },
+     CReviewSet::IDD, 0},
+    {"screen choice",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CSelectScreens>(&frame, 0); },
+     CSelectScreens::IDD, 0},
+    Parented<CEventTypeSettings>("event types", 0),
+    {"channel set choice",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CSelectChannelSet>(0, &frame, 0); },
+     CSelectChannelSet::IDD, 0},
+    {"review screen choice",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) {
+       return std::make_unique<CSelectReviewScreens>(&frame, false, 0, false);
+     },
+     CSelectReviewScreens::IDD, 0},
+    {"protocol choice",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CSelectProtocol>(&frame, 0, 0); },
+     CSelectProtocol::IDD, 0},
+    {"trend graph colours",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CTrendGraphColor>(&frame, false); },
+     CTrendGraphColor::IDD, 0},
+    {"export type",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CSelectExportType>(false, &frame); },
+     CSelectExportType::IDD, 0},
+    {"statistics choice",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CSetODStatistics>(&frame, 0, FALSE); },
+     CSetODStatistics::IDD, 0},
+    Parented<CTrendInsideSession>("trend inside a session", 0),
+    Parented<CTrendAcrossSessions>("trend across sessions", 0),
+    Parented<CAboutDialog>("about", 0),
+    Parented<CScreenReport>("screen report", 0),
+    {"print session",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) {
+       return std::make_unique<CPrintSession>(&frame, 0xFFFF, false);
+     },
+     CPrintSession::IDD, 0},
+    Parented<CSelectTrendReport>("trend report choice", 0),
+    {"category editor",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CCategoryEditor>(0, &frame); },
+     CCategoryEditor::IDD, 0},
+    Parented<CFavouriteEditorWelcome>("favourites welcome", 0),
+    Parented<CScaleIndependent>("independent scale", 0),
+    Parented<CToneScaleSelect>("tone scale", 0),
+    Parented<CAudioCdDriveSelect>("CD drive", 0),
+    {"sound manager",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CSoundManager>(&frame, &frame); },
+     CSoundManager::IDD, 0},
+    ForInstrument<CDampingSettings>("damping", 0),
+    ForInstrument<CConstantRangeSettings>("constant range", 0),
+    ForInstrument<CAnimationSettings>("animation settings", 0),
+    {"template test options",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CTemplateTestOptions>(&frame, 0); },
+     CTemplateTestOptions::IDD, 0},
+    Parented<CEditVideo>("video editing", 0),
+    Parented<CStorageEditor>("storage editor", 0),
+    Parented<CVideoStreamSelectSettings>("video stream choice", 0),
+    Parented<CVideoStreamBookmark>("video bookmark", 0),
+    Parented<CVideoStreamPreview>("video preview", 0),
+    {"data export",
+     [](CMainFrame& frame, CInstrument&, CChannelSet& set) {
+       return std::make_unique<CExportData>(false, 0, false, &static_cast<CDBChannelSet&>(set), &frame);
+     },
+     CExportData::IDD, 0},
+    {"SEA data export",
+     [](CMainFrame& frame, CInstrument&, CChannelSet& set) {
+       return std::make_unique<CExportSEAData>(false, false, &static_cast<CDBChannelSet&>(set), &frame);
+     },
+     CExportSEAData::IDD, 0},
+    {"file names",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CShowFileNamesPopup>(&frame, 0); },
+     CShowFileNamesPopup::IDD, 0},
+    {"warning",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CWarningDlg>(2760, &frame); },
+     CWarningDlg::IDD, 0},
+    {"progress",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) {
+       return std::make_unique<CProgressDialog>(100, LoadLangString(785), &frame);
+     },
+     CProgressDialog::IDD, 0},
+    {"replay jump",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CReplayJumpTo>(0, &frame, &frame); },
+     CReplayJumpTo::IDD, 0},
+    {"rejection channels",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) {
+       return std::make_unique<CSelectRejectionChannels>(&frame, 0, &frame);
+     },
+     CSelectRejectionChannels::IDD, 0},
+    {"temporary markers",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CTemporaryMarkers>(&frame, &frame); },
+     CTemporaryMarkers::IDD, 0},
+    {"repeat activity",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CRepeatActivity>(&frame, &frame); },
+     CRepeatActivity::IDD, 0},
+    {"virtual channels",
+     [](CMainFrame& frame, CInstrument&, CChannelSet& set) {
+       return std::make_unique<CVCSettings>(&frame, 0, 0, &static_cast<CDBChannelSet&>(set), false);
+     },
+     CVCSettings::IDD, 0},
+    {"video stream settings",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) {
+       return std::make_unique<CVideoStreamSettings>(&frame, VideoStreamSettingsValues{});
+     },
+     CVideoStreamSettings::IDD, 0},
+    {"DVD settings",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) {
+       return std::make_unique<CDVDSettings>(&frame, ActionSettingsValues{});
+     },
+     CDVDSettings::IDD, 0},
+    {"web video player",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) {
+       return std::make_unique<CYTPlayerDlg>(&frame, TMediaItem{}, false);
+     },
+     CYTPlayerDlg::IDD, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryDialogMore, DialogTextFit, ::testing::ValuesIn(kUntopicalDialogs), everydialog::RowName);

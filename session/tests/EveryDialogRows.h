@@ -34,10 +34,13 @@
 #include "instruments/CThresholdSettings.h"
 #include "media/CChapterdlg.h"
 #include "review/CSegmentTime.h"
+#include "session/CClientDataDlg.h"
+#include "session/CClientHistory.h"
 #include "session/CGlobalPreferences.h"
 #include "session/CImpedanceChecking.h"
 #include "session/CSaveSession.h"
 #include "session/CSessionNotes.h"
+#include "session/CTessalyDownloading.h"
 #include "win32/Responder.h"
 
 namespace everydialog {
@@ -106,6 +109,11 @@ inline const DialogRow kDialogs[] = {
        return std::make_unique<CImpedanceChecking>(&frame, set);
      },
      CImpedanceChecking::IDD, 12},
+    {"client record",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) { return std::make_unique<CClientDataDlg>(true, 0, &frame); },
+     CClientDataDlg::IDD, 7},
+    Parented<CClientHistory>("client history", 20),
+    Parented<CTessalyDownloading>("wearable recorder download", 21),
 };
 
 // Failure messages name the row, not its bytes.

@@ -9,6 +9,8 @@
 #include "DialogDriving.h"
 #include "LauncherSupport.h"
 #include "SessionEnvironment.h"
+#include "datafiles/CShowFileNamesPopup.h"
+#include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionValues.h"
@@ -119,6 +121,38 @@ TEST_F(QuickStartTest, TheDialogOffersEverySuitesFavouritesAndTakesTheChosenOne)
   EXPECT_EQ(choice.DoModal(), IDOK);
   EXPECT_EQ(g_strCurrentFavourite, CString(u"Alert.fvr"));
   EXPECT_EQ(g_nCurrentClientID, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A favourite of an earlier version met by the quick start: the notice asks
+// before it is upgraded; after a No the road ends, and the next quick start
+// asks again instead of refusing the file unasked.
+TEST_F(QuickStartTest, AnOutdatedFavouriteAsksOnEveryQuickStart) {
+  const fs::path path = sessiontest::DataRoot() / "Presets" / "Old.fvr";
+  fs::copy_file(sessiontest::AppFolder() / "Presets.emp", path);  // no trailer: an earlier version's file
+  g_nShowAutoModifyMessage = 1;
+  g_bAutoModifyDeclined = false;
+  int notices = 0;
+  responder_.OnDialog(CShowFileNamesPopup::IDD, [&notices](HWND popup) -> win32::ModalAnswer {
+    ++notices;
+    ::SendDlgItemMessage(popup, IDCANCEL, BM_CLICK, 0, 0);
+    return std::nullopt;
+  });
+  responder_.OnDialog(CSelectClient::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    testsupport::ClickButton(dialog, IDOK);
+    return std::nullopt;
+  });
+  responder_.OnMessageBox(u"", IDOK);
+  CFocuslineDlg launcher(nullptr, nullptr);
+  launcher.RunQuickStart();
+  EXPECT_EQ(notices, 1);
+  EXPECT_FALSE(g_bSessionStartPending) << "the road ended";
+  launcher.RunQuickStart();
+  EXPECT_EQ(notices, 2) << "the next start asks again";
+  EXPECT_FALSE(g_bSessionStartPending);
 }
 
 }  // namespace

@@ -19,9 +19,9 @@
 #include "ChildProcess.h"
 #include "DocxChecks.h"
 #include "FocuslineWalk.h"
-#include "RecordingOpener.h"
 #include "ReportPictures.h"
 #include "ReportScreen.h"
+#include "ReviewRoad.h"
 #include "ScopedEnvironment.h"
 #include "SimulatorRecording.h"
 #include "XvfbServer.h"
@@ -221,76 +221,6 @@ void WriteClients(const fs::path& root) {
   });
 }
 
-// ---- Walking the program ----
-
-constexpr int kOptionsMenu = 445, kSessionMenu = 433;
-
-// Options, Text Report Options (its last item), then the kind.
-testing::AssertionResult ChooseOutputKind(const Shown& session, int kind) {
-  std::string keys = "Down Down Down Down Down Down Down Down Down Right";
-  for (int i = 0; i < kind; ++i) keys += " Down";
-  return MenuKeys(session, kOptionsMenu, keys + " Return");
-}
-
-// Session, Text Report: the review's Session menu holds Session Info,
-// Notes, Sensor Locations, HRV Report, Text Report.
-testing::AssertionResult AskForReport(const Shown& session) {
-  return MenuKeys(session, kSessionMenu, "Down Down Down Down Return");
-}
-
-// Whether a check box of the dialog shows its tick: dark pixels inside its
-// square, at the control's left.
-bool Ticked(const display::ScreenCapture& screen, const Shown& dialog, const RECT& box) {
-  const int top = (box.top + box.bottom) / 2 - 4;
-  int dark = 0;
-  for (int y = top; y < top + 8; ++y)
-    for (int x = box.left + 3; x < box.left + 11; ++x) {
-      const COLORREF c = screen.At(dialog.rect.x + x, dialog.rect.y + y);
-      dark += GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80;
-    }
-  return dark >= 4;
-}
-
-// Every section the dialog offers ticked (the choices of the last report
-// are kept), then Generate. The statistics are offered only for a script
-// with statistics items, which this one has not.
-testing::AssertionResult ChooseEverySection(ProgramWindows& windows, const std::string& step) {
-  const auto dialog = windows.AwaitNew();
-  if (!dialog) return testing::AssertionFailure() << "no report options";
-  // The ticks are read off the dialog once it has painted them all.
-  if (!AwaitStillPicture(*dialog)) return testing::AssertionFailure() << "the report options never settled";
-  const TemplatePlaces places(CPrintSession::IDD);
-  for (int id : {CPrintSession::kNotesId, CPrintSession::kStatisticsId, CPrintSession::kMarkersId,
-                 CPrintSession::kGraphsId, CPrintSession::kHistogramsId, CPrintSession::kSeaId,
-                 CPrintSession::kLissajousId}) {
-    const RECT box = places.Item(id);
-    const auto ticked = [&](const display::ScreenCapture& screen) { return Ticked(screen, *dialog, box); };
-    if (ticked(display::ScreenCapture::Take())) continue;
-    if (!ClickIn(*dialog, POINT{box.left + 6, (box.top + box.bottom) / 2}))
-      return testing::AssertionFailure() << "no click on " << id;
-    // A box that is offered shows its tick; the statistics stay unticked
-    // (a disabled box), which the first wait below would only prolong.
-    if (id != CPrintSession::kStatisticsId) AwaitScreen(ticked, 10s);
-  }
-  SaveStep(step + "-options");
-  const display::ScreenCapture chosen = display::ScreenCapture::Take();
-  for (int id : {CPrintSession::kNotesId, CPrintSession::kMarkersId, CPrintSession::kGraphsId,
-                 CPrintSession::kHistogramsId, CPrintSession::kSeaId, CPrintSession::kLissajousId})
-    if (!Ticked(chosen, *dialog, places.Item(id)))
-      return testing::AssertionFailure() << "section " << id << " not ticked";
-  if (!ClickIn(*dialog, places.Centre(IDOK))) return testing::AssertionFailure() << "no click on OK";
-  if (!windows.AwaitGone(*dialog)) return testing::AssertionFailure() << "the options stayed";
-  return testing::AssertionSuccess();
-}
-
-// What the opener was handed, once it has been.
-std::string AwaitOpened(const RecordingOpener& opener) {
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (std::chrono::steady_clock::now() < deadline && !fs::exists(opener.Record()))
-    std::this_thread::sleep_for(100ms);
-  return opener.Arguments();
-}
-
 TEST(ReportRoad, AScriptSessionIsReportedInEachOutputKindThroughTheMenuAndTheOptionsDialog) {
   using namespace reportpictures;
   const auto began = std::chrono::steady_clock::now();
@@ -329,30 +259,7 @@ TEST(ReportRoad, AScriptSessionIsReportedInEachOutputKindThroughTheMenuAndTheOpt
 
   // The browser: the last client is chosen, her session is picked; Review /
   // Report, and the review set as the session left it.
-  const POINT database = kButtonFaces[3];
-  ASSERT_TRUE(ClickAt(database.x + 20, database.y));
-  const auto browser = windows.AwaitNew();
-  ASSERT_TRUE(browser) << "no browser";
-  SaveStep("2-browser");
-  const TemplatePlaces browserPlaces(CMainDatabaseDlg::IDD);
-  // Review / Report comes alive with the session's row picked. The
-  // browser's places lie below its menu bar, which its template lacks.
-  const int menuBar = GetSystemMetrics(SM_CYMENU);
-  POINT sessionRow = browserPlaces.Inside(CMainDatabaseDlg::kSessionList, 30, 28);
-  sessionRow.y += menuBar;
-  ASSERT_TRUE(ClickIn(*browser, sessionRow));
-  RECT reviewButton = browserPlaces.Item(CMainDatabaseDlg::kReviewReport);
-  OffsetRect(&reviewButton, 0, menuBar);
-  const bool picked =
-      AwaitScreen([&](const display::ScreenCapture& screen) { return ShowsText(screen, *browser, reviewButton); }, 10s);
-  SaveStep("2-session-picked");
-  ASSERT_TRUE(picked) << "Review / Report stayed disabled";
-  ASSERT_TRUE(ClickIn(*browser, POINT{(reviewButton.left + reviewButton.right) / 2, (reviewButton.top + reviewButton.bottom) / 2}));
-  const auto reviewSet = windows.AwaitNew();
-  ASSERT_TRUE(reviewSet) << "no review set";
-  SaveStep("3-review-set");
-  ASSERT_TRUE(ClickIn(*reviewSet, TemplatePlaces(CReviewSet::IDD).Centre(IDOK)));
-  const auto session = windows.AwaitNew();
+  const auto session = OpenReviewFromBrowser(windows, "report-road-2-");
   if (!session) SaveStep("4-no-session");
   ASSERT_TRUE(session) << "no review window";
   ASSERT_TRUE(AwaitStillPicture(*session)) << "the review window never settled";
@@ -372,7 +279,7 @@ TEST(ReportRoad, AScriptSessionIsReportedInEachOutputKindThroughTheMenuAndTheOpt
     fs::remove(opener.Record());
     ASSERT_TRUE(ChooseOutputKind(*session, output.kind));
     ASSERT_TRUE(AskForReport(*session));
-    ASSERT_TRUE(ChooseEverySection(windows, std::string("5-") + output.name));
+    ASSERT_TRUE(ChooseEverySection(windows, std::string("report-road-5-") + output.name + "-options.png"));
     const std::string opened = AwaitOpened(opener);
     SaveStep(std::string("6-") + output.name);
     ASSERT_NE(opened.find(output.opened), std::string::npos) << opened;

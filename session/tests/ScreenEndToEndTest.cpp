@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AviFile.h"
@@ -20,6 +22,9 @@
 #include "LiveEncoders.h"
 #include "RecordingPlayer.h"
 #include "ScopedEnvironment.h"
+#include "XvfbServer.h"
+#include "display/DisplayHost.h"
+#include "display/ScreenCapture.h"
 #include "TestSet.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileStamping.h"
@@ -1643,11 +1648,64 @@ TEST_F(VideoStreamEndToEndTest, AComputedChannelPixelatesThePlayingClipAndTheNex
   frame->DestroyWindow();
 }
 
-// The script's media players on the video stream's screen: the clip plays
-// through the activity's step, stands paused behind its place mat while the
-// activity's end asks whether to repeat it, and is closed once the script
-// has ended.
-class ScriptMediaPlayers : public VideoStreamEndToEndTest {};
+// The script's media players on the video stream's screen, shown on an X
+// display of the test's own: the clip plays on screen through the
+// activity's step, stands paused while the activity's end asks whether to
+// repeat it, and is closed once the script has ended.
+class ScriptMediaPlayers : public VideoStreamEndToEndTest {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(display::StartDisplayHost(), "");
+    VideoStreamEndToEndTest::SetUp();
+  }
+  void TearDown() override {
+    VideoStreamEndToEndTest::TearDown();
+    display::StopDisplayHost();
+  }
+  // A script's step loads the screen anew, and the window takes the place
+  // and size the screen was designed at.
+  void WriteScreen() override {
+    fixture::AddRow<CRecScreenInfo>(screenPath, [](CRecScreenInfo& r) {
+      r.ChannelSet = u"Session.chs";
+      r.Right = 400;
+      r.Bottom = 480;
+      r.BackgroundColor = kBackground;
+      r.MaxControlID = 9;
+    }, true);
+    VideoStreamEndToEndTest::WriteScreen();
+  }
+  // Changes of brightness between neighbours along a row of the screen near
+  // the foot of the instrument at `place` (in screen coordinates), inside
+  // the place mat's frame and below its picture and the question that the
+  // activity's end shows over the window's top.
+  static int EdgesOnScreen(const RECT& place) {
+    const display::ScreenCapture screen = display::ScreenCapture::Take();
+    const int y = place.bottom - 12;
+    int edges = 0;
+    int previous = -1;
+    for (int x = place.left + 12; x < place.right - 12; ++x) {
+      const int green = GetGValue(screen.At(x, y));
+      if (previous >= 0 && std::abs(green - previous) > 60) ++edges;
+      previous = green;
+    }
+    return edges;
+  }
+
+  // The clip's picture leaves the screen: the instrument's place shows one
+  // colour within a few of the display's frames. Asked inside a modal run,
+  // so the screen is looked at without running the thread's messages.
+  static bool ClipLeavesTheScreen(const RECT& place) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      if (EdgesOnScreen(place) == 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  static constexpr int kShownEdges = 3;
+  static constexpr COLORREF kBackground = RGB(40, 90, 160);
+  testx::XvfbServer server;
+};
 
 TEST_F(ScriptMediaPlayers, TheVideoPausesAtTheActivitysEndAndClosesWithTheScript) {
   ASSERT_NO_FATAL_FAILURE(encoders.OpenDevices());
@@ -1655,7 +1713,7 @@ TEST_F(ScriptMediaPlayers, TheVideoPausesAtTheActivitysEndAndClosesWithTheScript
   std::filesystem::create_directories(root.path() / "Clients");
   const CString scriptFile = Copy("Protocols.emp", "Scripts/video.prt");
   const CString copy = Copy("Protocol.emp", "Protocol.dat");
-  constexpr float kStepSeconds = 2.0f;
+  constexpr float kStepSeconds = 3.0f;
   fixture::AddRow<CRecProtocol>(scriptFile, [](CRecProtocol& r) {
     r.ChannelSet = u"Session.chs";
     r.NumberOfActivities = 1;
@@ -1696,6 +1754,8 @@ TEST_F(ScriptMediaPlayers, TheVideoPausesAtTheActivitysEndAndClosesWithTheScript
   ASSERT_NO_FATAL_FAILURE(ConnectLive(set));
   CMainFrame* frame = OpenFrame(set, kSessionLive);
   frame->m_bOpenDisplay = false;
+  frame->ShowWindow(SW_SHOW);
+  ASSERT_TRUE(acqtest::PumpUntil([&] { return display::XWindowOf(frame->m_hWnd) != 0; }, 10000));
   std::filesystem::create_directories(root.path() / "Clients" / std::to_string(frame->GetClientID()));
   EXPECT_GE(frame->WireInputs(), 1);
   ASSERT_NO_FATAL_FAILURE(CreateRecording(set));
@@ -1708,8 +1768,14 @@ TEST_F(ScriptMediaPlayers, TheVideoPausesAtTheActivitysEndAndClosesWithTheScript
     auto* video = static_cast<CVideoStreamInstrument*>(frame->FindInstrument(-1, 9, true));
     return video ? dynamic_cast<qz::Render_control*>(video->m_renderer) : nullptr;
   };
+  const auto place = [&] {
+    RECT r{};
+    if (render()) ::GetWindowRect(render()->m_hWnd, &r);
+    return r;
+  };
   int questions = 0;
   bool playingAtQuestion = true;
+  bool shownAtQuestion = true;
   bool playingAtSave = true;
   bool closed = false;
   // The window stays the test's when the session ends.
@@ -1723,6 +1789,7 @@ TEST_F(ScriptMediaPlayers, TheVideoPausesAtTheActivitysEndAndClosesWithTheScript
     if (request.templateId == CRepeatActivity::IDD) {
       ++questions;
       playingAtQuestion = render() && render()->IsPlaying();
+      shownAtQuestion = !ClipLeavesTheScreen(place());
       return win32::ModalAnswer(IDCANCEL);  // no repeat: on to the script's end
     }
     if (request.templateId == CSaveSession::IDD) playingAtSave = render() && render()->IsPlaying();
@@ -1731,9 +1798,15 @@ TEST_F(ScriptMediaPlayers, TheVideoPausesAtTheActivitysEndAndClosesWithTheScript
   script->StartScript();
   ASSERT_TRUE(script->IsRunning());
   EXPECT_TRUE(acqtest::PumpUntil([&] { return render() && render()->IsPlaying(); }, 15000)) << "the clip plays";
+  // The pixelated stripes show as cells of several greys on the screen.
+  int edges = 0;
+  EXPECT_TRUE(acqtest::PumpUntil([&] { return (edges = EdgesOnScreen(place())) >= kShownEdges; }, 5000))
+      << "the clip on the screen: " << edges;
+  display::ScreenCapture::Take().SavePng(std::string(AURELON_RENDER_DIR) + "/script-media-players.png");
   EXPECT_TRUE(acqtest::PumpUntil([&] { return closed; }, 30000)) << "the script ends";
   EXPECT_EQ(questions, 1);
   EXPECT_FALSE(playingAtQuestion) << "paused while the activity's end asks";
+  EXPECT_FALSE(shownAtQuestion) << "the place mat in the clip's place while the activity's end asks";
   EXPECT_FALSE(playingAtSave) << "closed with the script";
   CMainFrame::SetClosedHandler(nullptr);
   win32::SetModalResponder(earlier);

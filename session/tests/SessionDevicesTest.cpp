@@ -11,6 +11,8 @@
 
 #include "LauncherSupport.h"
 #include "SessionEnvironment.h"
+#include "datafiles/CShowFileNamesPopup.h"
+#include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
@@ -25,6 +27,7 @@
 #include "win32/Utf.h"
 #include "session/SessionDevices.h"
 #include "testsupport/DatabaseRows.h"
+#include "tools/upgrade/tests/OldScreens.h"
 #include "win32/Module.h"
 #include "win32/Path.h"
 
@@ -531,6 +534,67 @@ TEST_F(SessionDevicesTest, TheOpenDisplayRoadOpensTheSessionWindowOnTheDevices) 
   launcher_.m_pSessionWindow->DestroyWindow();
   launcher_.m_pSessionWindow = nullptr;
   EXPECT_EQ(acq::Acquisition().m_values.bridgeModule, nullptr);
+}
+
+// The same road to a screen of an earlier version, after an earlier start
+// was refused its upgrade: this start asks again before the real utility
+// upgrades the screen, and the session window opens on it.
+TEST_F(SessionDevicesTest, TheLaunchersRoadAsksAgainBeforeAnOutdatedScreenIsUpgraded) {
+  ASSERT_NO_FATAL_FAILURE(UseChannelSet(0, false));
+  // The program folder holds the upgrade utilities that a screen goes
+  // through too.
+  for (const char* utility : {"ScreenMender", "EngineMender"}) {
+    const fs::path link = sessiontest::DataRoot() / "program" / utility;
+    if (!fs::exists(link)) fs::create_symlink(fs::path(AURELON_PROGRAM_DIR) / utility, link);
+  }
+  const fs::path screen = sessiontest::DataRoot() / "Screens" / "Test" / "A.scr";
+  for (const std::string& failure : upgradetest::MakeOldScreen(sessiontest::AppFolder() / "Screens.emp", screen, 0))
+    ADD_FAILURE() << failure;
+  // The movie the old screen's upgraded instruments show.
+  fs::create_directories(sessiontest::DataRoot() / "Flash");
+  sessiontest::WriteFile(sessiontest::DataRoot() / "Flash" / "Waves.swf", "movie");
+  fixture::AddRow<CRecClients>(ClientsPath(), [](CRecClients& row) {
+    row.ClientID = 12;
+    row.FirstName = u"Ann";
+    row.LastName = u"Zed";
+  }, false);
+  fixture::AddRow<CRecSessions>(ClientsPath(), [](CRecSessions& row) {
+    row.ClientID = 12;
+    row.SessionID = 1;
+    row.OpenSession = TRUE;
+    row.FullSaving = TRUE;
+    row.FileName = u"Test.chs";
+    row.Screen1FileName = u"A.scr";
+  });
+  {
+    CRecSettings row(&Program().m_dbClients);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, false));
+    row.Edit();
+    row.LastClientID = 12;
+    row.Update();
+  }
+  g_nShowAutoModifyMessage = 1;
+  g_bAutoModifyDeclined = true;
+  int notices = 0;
+  responder_.OnDialog(CShowFileNamesPopup::IDD, [&notices](HWND popup) -> win32::ModalAnswer {
+    ++notices;
+    ::SendDlgItemMessage(popup, IDOK, BM_CLICK, 0, 0);
+    return std::nullopt;
+  });
+  responder_.OnDialog(CStartSession::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    LVITEM item{};
+    item.stateMask = item.state = LVIS_SELECTED;
+    ::SendDlgItemMessage(dialog, CStartSession::kSessionListId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+    testsupport::ClickButton(dialog, CStartSession::kStartDefaultsId);
+    return std::nullopt;
+  }, 1);
+  launcher_.StartSessionFromLauncher(true);
+  for (const auto& box : BoxTexts()) ADD_FAILURE() << win32::ToUtf8(box);
+  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(CheckScreenTrailer(sessiontest::SuitePath(screen)), trailerCurrent);
+  ASSERT_NE(launcher_.m_pSessionWindow, nullptr);
+  launcher_.m_pSessionWindow->DestroyWindow();
+  launcher_.m_pSessionWindow = nullptr;
 }
 
 TEST_F(SessionDevicesTest, CancellingTheStartDialogGivesTheButtonsBackAndTouchesNoDevice) {

@@ -15,6 +15,7 @@
 #include "SessionEnvironment.h"
 #include "acquisition/AcquisitionValues.h"
 #include "com/ServerFolder.h"
+#include "datafiles/DataFileCheck.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
@@ -865,7 +866,9 @@ void MakeFourStepScript(const char* name) {
 }
 
 // A script session of 5 cycles of 30 s and 10 s is filed under the chosen
-// script with its rebuilt durations in the session's script copy.
+// script with its rebuilt durations in the session's script copy. From the
+// script's choice until the session is filed, a data file of an earlier
+// version met on the way asks before it is upgraded; afterwards no longer.
 TEST_F(FilingTest, AScriptSessionKeepsItsCyclesInItsScriptCopy) {
   ASSERT_NO_FATAL_FAILURE(sessiontest::OpenClientDatabaseWith(12, _T("Ruiz")));
   fs::create_directories(sessiontest::DataRoot() / "Clients" / "12");  // the client without sessions
@@ -881,14 +884,19 @@ TEST_F(FilingTest, AScriptSessionKeepsItsCyclesInItsScriptCopy) {
   AddFile("script.zsw", script);
   responder.OnMessageBox(Text(2755), IDYES, 1);
   responder.OnDialog(CSelectChannelSet::IDD, &ChooseFirstChannelSet, 1);
-  responder.OnDialog(CSelectScriptForDownloadSession::IDD, [](HWND choice) -> win32::ModalAnswer {
+  g_bSessionStartPending = false;
+  bool noticeAtChoice = false;
+  bool noticeAtSave = false;
+  responder.OnDialog(CSelectScriptForDownloadSession::IDD, [&noticeAtChoice](HWND choice) -> win32::ModalAnswer {
+    noticeAtChoice = g_bSessionStartPending;
     CListCtrl& list = *static_cast<CListCtrl*>(
         CWnd::FromHandle(::GetDlgItem(choice, CSelectScriptForDownloadSession::kListId)));
     list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     ::SendMessage(choice, WM_COMMAND, IDOK, 0);
     return std::nullopt;
   }, 1);
-  responder.OnDialog(CSaveSession::IDD, [](HWND save) -> win32::ModalAnswer {
+  responder.OnDialog(CSaveSession::IDD, [&noticeAtSave](HWND save) -> win32::ModalAnswer {
+    noticeAtSave = g_bSessionStartPending;
     ::SendDlgItemMessage(save, CSaveSession::kFirstId, BM_CLICK, 0, 0);
     return std::nullopt;
   }, 1);
@@ -898,6 +906,9 @@ TEST_F(FilingTest, AScriptSessionKeepsItsCyclesInItsScriptCopy) {
     list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     ::SendMessage(window, WM_COMMAND, IDOK, 0);
   });
+  EXPECT_TRUE(noticeAtChoice) << "the script's choice";
+  EXPECT_TRUE(noticeAtSave) << "the filing";
+  EXPECT_FALSE(g_bSessionStartPending) << "the session is filed";
 
   const fs::path copy = sessiontest::DataRoot() / "Clients" / "12" / "Sess0001" / "Protocol.dat";
   ASSERT_TRUE(fs::exists(copy));

@@ -21,6 +21,8 @@
 #include "datafiles/LanguageTexts.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
+#include "db/SettingsRecords.h"
+#include "datafiles/TVirtChannelSettings.h"
 #include "instruments/CTextInstrument.h"
 #include "testsupport/DatabaseRows.h"
 #include "gdi/WindowDc.h"
@@ -451,6 +453,30 @@ TEST_F(SessionWindowTest, TheEndOfAnOpenDisplayReplayShowsItsConfiguredStatistic
     frame->DestroyWindow();
   }
   TheActivityStatisticsRunner() = saved;
+}
+
+// A replay applies the session's recorded settings changes as it goes;
+// when it has played to its end, the channels are back at the settings the
+// session began with, so the next replay starts from them.
+TEST_F(SessionWindowTest, TheEndOfAReplayGoesBackToTheSettingsTheSessionBeganWith) {
+  sessiontest::FreshDataRoot();
+  const CString working = sessiontest::SuitePath(sessiontest::DataRoot() / "SettingsTemp.dat");
+  std::filesystem::copy_file(sessiontest::AppFolder() / "Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat");
+  fixture::AddRow<CRecVCSettings>(working, [](CRecVCSettings& r) {
+    r.VChannelNumber = 101;
+    r.Constant2 = 4.0f;
+  });
+  ASSERT_TRUE(WriteSessionFileTrailer(working, false, true));
+  CVirtChannel& channel = *set.FindVirtChannel(101);
+  channel.settableValue = 9.0f;  // the recorded change the replay applied
+  ClearMultiSettingsList();
+  AddMultiSettingsEntry(1.0, 101, 2, TVirtChannelSettings{}, 9.0f);
+  CMainFrame* frame = OpenWindow(kSessionReplay, true, 10.0f);
+  constexpr WPARAM kEndOfTheData = 3;
+  frame->SendMessage(acq::kMsgReplayEnd, kEndOfTheData, 0);
+  EXPECT_FLOAT_EQ(channel.settableValue, 4.0f);
+  frame->DestroyWindow();
+  ClearMultiSettingsList();
 }
 
 TEST_F(SessionWindowTest, TheJumpFieldStaysWithinTheRecordingAndReadsHoursMinutesAndSeconds) {

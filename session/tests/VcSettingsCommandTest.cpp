@@ -92,8 +92,8 @@ TEST_F(VcSettingsCommand, TheRunStateChoosesTheMode) {
   EXPECT_FALSE(RunCommand().methodEditable) << "a paused session";
 }
 
-// The selected instrument's channel, unless one was asked for; a request
-// is used once.
+// The selected instrument's channel, unless one was asked for, with an
+// instrument selected or not; a request is used once.
 TEST_F(VcSettingsCommand, TheSelectedInstrumentsChannelIsPreselected) {
   ChannelProbe probe(frame, 102);
   TheReviewState().currentInstrument = &probe;
@@ -102,6 +102,9 @@ TEST_F(VcSettingsCommand, TheSelectedInstrumentsChannelIsPreselected) {
   EXPECT_EQ(RunCommand().selected, 1) << "the request was used";
   TheReviewState().currentInstrument = nullptr;
   EXPECT_EQ(RunCommand().selected, -1) << "nothing selected, nothing asked for";
+  // A right click on a chart leaves its instrument unselected; the entry
+  // of its menu still names the channel.
+  EXPECT_EQ(RunCommand({}, [&] { frame->EditVirtChannelSettings(101); }).selected, 0) << "asked for, none selected";
 }
 
 TEST_F(VcSettingsCommand, TheWorkingCopyIsWrittenOnlyWhenSettingsChanged) {

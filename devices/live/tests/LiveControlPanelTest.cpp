@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DialogTextFit.h"
 #include "devices/live/CQZRLiveConfigDlg.h"
 #include "devices/live/CQZRLiveControl.h"
 #include "devices/live/QZRBaseHelpers.h"
@@ -107,6 +108,12 @@ TEST_F(LivePanel, MadeHiddenWithoutOwnerShowingVersionAndChoices) {
 
   EXPECT_EQ(IsDlgButtonChecked(panel, Panel::kInitSdaFiltersId), static_cast<UINT>(BST_CHECKED));
   EXPECT_EQ(IsDlgButtonChecked(panel, Panel::kShowTrayIconId), static_cast<UINT>(BST_UNCHECKED));
+}
+
+TEST_F(LivePanel, EveryTextOfTheOpenedPanelShowsWhole) {
+  Open();
+  ASSERT_TRUE(IsWindowVisible(panel));
+  EXPECT_EQ(textfit::ClippedTexts(panel, "live control panel"), "") << "texts that do not fit their controls";
 }
 
 TEST_F(LivePanel, OpensOnTheTrayDoubleClickOnly) {

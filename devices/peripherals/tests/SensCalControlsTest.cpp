@@ -10,6 +10,7 @@
 #include "TempDir.h"
 #include "devices/peripherals/CChannelTreeViewCtrl.h"
 #include "devices/peripherals/CDialogLayout.h"
+#include "DialogTextFit.h"
 #include "devices/peripherals/CLegendDlg.h"
 #include "devices/peripherals/CQZRAPIAboutDlg.h"
 #include "devices/peripherals/CQZRAPILanguageDll.h"
@@ -276,6 +277,27 @@ TEST(ComponentList, ListsLoadedFilesAndFollowsTheDialogsSize) {
 }
 
 // --- renders ---
+
+// The calibration's small dialogs show their texts whole.
+TEST(SensCalRenders, EveryTextOfTheLegendAndTheComponentListShowsWhole) {
+  CQZRAPILanguageDll language;
+  std::string clipped;
+  win32::ScriptedResponder responder;
+  const auto measure = [&](const char* name) {
+    return [&clipped, name](HWND dialog) -> win32::ModalAnswer {
+      clipped += textfit::ClippedTexts(dialog, name);
+      return IDOK;
+    };
+  };
+  responder.OnDialog(CLegendDlg::IDD, measure("legend"));
+  responder.OnDialog(CQZRAPIAboutDlg::IDD, measure("components"));
+  CLegendDlg legend(language, nullptr);
+  legend.DoModal();
+  CQZRAPIAboutDlg about(language, {u"QZRSensCalCtrl.dll"}, nullptr);
+  about.DoModal();
+  EXPECT_EQ(responder.Requests().size(), 2u) << "both dialogs opened";
+  EXPECT_EQ(clipped, "") << "texts that do not fit their controls";
+}
 
 TEST(SensCalRenders, TheLegendExplainsEachIcon) {
   CQZRAPILanguageDll language;

@@ -1,6 +1,10 @@
 // Windows stack on the screen as the window system orders them: brought
 // to the top, sent to the bottom, topmost above the rest, and a click on a
-// window a modal one disabled brings the modal one up.
+// window a modal one disabled brings the modal one up, and a modal window
+// stays above every window of its program.
+#include <atomic>
+#include <thread>
+
 #include "DisplayTestSupport.h"
 
 namespace {
@@ -52,6 +56,44 @@ TEST(DisplayStacking, AClickOnADisabledOwnerBringsItsModalWindowUp) {
   EXPECT_TRUE(ScreenShows(POINT{400, 400}, kBlue));
   EXPECT_EQ(GetActiveWindow(), modal);
   DestroyWindow(owner);
+}
+
+// A message box over a window that a topmost one covers: the box the
+// program waits for shows above them all, and takes the user's click.
+TEST(DisplayStacking, AModalWindowStaysAboveEveryWindowOfItsProgram) {
+  HWND cover = painttest::MakeWindow(kRed, RECT{100, 100, 900, 700}, WS_POPUP | WS_VISIBLE);
+  SetWindowPos(cover, HWND_TOPMOST, 0, 0, 0, 0, kNoMove);
+  HWND owner = painttest::MakeWindow(kBlue, RECT{300, 300, 700, 500}, WS_POPUP | WS_VISIBLE);
+  std::atomic<bool> above{false};
+  std::thread user([&] {
+    HWND box = nullptr;
+    for (int i = 0; i < 500 && !(box && display::XWindowOf(box) && GetDlgItem(box, IDOK)); ++i) {
+      box = FindWindow(u"AurelonMessageBox", u"Waiting");
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    RECT r{};
+    GetWindowRect(box, &r);
+    for (int i = 0; i < 300 && !above; ++i) {
+      display::FlushDisplay();
+      above = display::ScreenCapture::Take().At(r.left + 20, r.top + 6) == GetSysColor(COLOR_ACTIVECAPTION);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    display::ScreenCapture::Take().SavePng(AURELON_RENDER_DIR "/display-modal-above-topmost.png");
+    RECT ok{};
+    GetWindowRect(GetDlgItem(box, IDOK), &ok);
+    Xdo("mousemove " + std::to_string((ok.left + ok.right) / 2) + " " + std::to_string((ok.top + ok.bottom) / 2) +
+        " click 1");
+    // A box the click did not reach is ended, so that the test fails
+    // instead of waiting for ever.
+    for (int i = 0; i < 300 && IsWindow(box); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (IsWindow(box)) PostMessage(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  });
+  const int answer = MessageBox(owner, u"Connect the encoder, then press OK.", u"Waiting", MB_OKCANCEL);
+  user.join();
+  EXPECT_TRUE(above) << "the box shows above the topmost window";
+  EXPECT_EQ(answer, IDOK) << "the user's click reached the box";
+  DestroyWindow(owner);
+  DestroyWindow(cover);
 }
 
 }  // namespace

@@ -154,6 +154,20 @@ TEST(CtlComboBox, EditableFieldTakesTypingUpToTheLimit) {
   EXPECT_EQ(parent.Count(WM_COMMAND, CBN_SELENDCANCEL), 1);
 }
 
+// A text a program sets in the field shows at once: the box asks to be
+// painted again, whichever kind it is.
+TEST(CtlComboBox, ATextSetByTheProgramIsPaintedAtOnce) {
+  Parent parent;
+  for (DWORD kind : {DWORD(CBS_DROPDOWN), DWORD(CBS_SIMPLE), DWORD(CBS_DROPDOWNLIST)}) {
+    HWND combo = parent.Make(WC_COMBOBOX, kind, kCombo);
+    ValidateRect(combo, nullptr);
+    SetWindowText(combo, u"/home/user/chosen.ssf");
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(combo, &update, FALSE)) << kind;
+    DestroyWindow(combo);
+  }
+}
+
 // The extended combo box: items inserted with their images and data, read
 // back through both its own and the combo box messages, and picked by the
 // user as in a combo box.

@@ -116,6 +116,36 @@ TEST(UserDialog, ControlsStandWhereTheirDialogUnitsSay) {
   DestroyWindow(dialog);
 }
 
+// Where a dialog without an owner goes: at its template's place on the
+// screen, or in the middle of the work area with DS_CENTER.
+TEST(UserDialog, AnUnownedDialogStandsAtItsPlaceOrInTheMiddleOfTheWorkArea) {
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+  struct Case {
+    DWORD style;
+    bool centred;
+  };
+  for (const Case& c : {Case{0, false}, Case{DS_CENTER, true}}) {
+    DialogTemplate placed = SampleTemplate();
+    placed.style |= c.style;
+    placed.x = 20;
+    placed.y = 10;
+    DialogLog log;
+    HWND dialog = CreateDialogIndirectParam(nullptr, &placed, nullptr, SampleDialogProc, reinterpret_cast<LPARAM>(&log));
+    ASSERT_NE(dialog, nullptr);
+    RECT at{};
+    GetWindowRect(dialog, &at);
+    if (c.centred) {
+      EXPECT_NEAR((at.left + at.right) / 2, (work.left + work.right) / 2, 1);
+      EXPECT_NEAR((at.top + at.bottom) / 2, (work.top + work.bottom) / 2, 1);
+    } else {
+      EXPECT_EQ(at.left, 30) << "20 units of 6/4 pixel";
+      EXPECT_EQ(at.top, 16) << "10 units of 13/8 pixel";
+    }
+    DestroyWindow(dialog);
+  }
+}
+
 TEST(UserDialog, CheckBoxClickTogglesAndNotifies) {
   DialogLog log;
   HWND dialog = CreateDialogParam(nullptr, MAKEINTRESOURCE(kTemplate), nullptr, SampleDialogProc,

@@ -68,6 +68,35 @@ TEST(UserWindow, DestroyingAParentDestroysChildrenAndOwnedWindows) {
                                                       {2, WM_DESTROY}, {2, WM_NCDESTROY}, {1, WM_NCDESTROY}}));
 }
 
+// The right button's release asks for a context menu at the pointer in
+// screen coordinates; a child that shows none passes the request to its
+// parent, and a window that takes the release itself asks for nothing.
+TEST(UserWindow, ARightButtonReleaseAsksTheWindowAndItsParentsForAContextMenu) {
+  struct Request {
+    HWND window;
+    POINT at;
+  };
+  std::vector<Request> requests;
+  Handler menus = [&](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+    if (message != WM_CONTEXTMENU) return std::nullopt;
+    requests.push_back({reinterpret_cast<HWND>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}});
+    return 0;
+  };
+  HWND parent = CreateTestWindow(menus, WS_POPUP | WS_VISIBLE, nullptr, 0, u"", RECT{100, 50, 400, 300});
+  HWND child = CreateTestWindow({}, WS_CHILD | WS_VISIBLE, parent, 7, u"", RECT{20, 30, 120, 130});
+  HWND taker = CreateTestWindow([](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message == WM_RBUTTONUP) return 0;
+    return std::nullopt;
+  }, WS_CHILD | WS_VISIBLE, parent, 8, u"", RECT{150, 30, 250, 130});
+  SendMessage(child, WM_RBUTTONUP, 0, MAKELPARAM(5, 6));
+  SendMessage(taker, WM_RBUTTONUP, 0, MAKELPARAM(5, 6));
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].window, child);
+  EXPECT_EQ(requests[0].at.x, 125);
+  EXPECT_EQ(requests[0].at.y, 86);
+  DestroyWindow(parent);
+}
+
 TEST(UserWindow, ChildrenKeepCreationOrderAndZOrderMoves) {
   HWND parent = CreateTestWindow();
   HWND a = CreateTestWindow({}, WS_CHILD, parent, 1);

@@ -9,6 +9,7 @@
 #include "CImpChckDlg.h"
 #include "GlancerTestSupport.h"
 #include "TempDir.h"
+#include "win32/DialogCommon.h"
 #include "win32/KnownFolders.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
@@ -87,6 +88,23 @@ TEST_F(GlancerDialog, AMissingAndADamagedSessionFileAreToldApart) {
     EXPECT_FALSE(Connect());
     EXPECT_EQ(Item(CGlancerDlg::kStatus), status) << path;
   }
+}
+
+// The file chosen with "..." becomes the connection: the box shows its
+// path, as the user would have typed it.
+TEST_F(GlancerDialog, TheSessionFileChooserFillsTheConnectionTypeBox) {
+  TempDir files;
+  const std::filesystem::path session = files.path() / "chosen.ssf";
+  std::ofstream(session) << "session";
+  const std::u16string path = win32::FromUtf8(session.string());
+  Open();
+  win32::ScriptedResponder chooser;
+  chooser.OnCommonDialog(win32::kOpenDialogName, [&](HWND dialog) -> win32::ModalAnswer {
+    ::SetDlgItemText(dialog, edt1, path.c_str());
+    return IDOK;
+  });
+  Click(CGlancerDlg::kChooseSession);
+  EXPECT_EQ(Item(CGlancerDlg::kConnectionType), path);
 }
 
 TEST_F(GlancerDialog, AFailingCallShowsTheErrorAndStaysDisconnected) {

@@ -293,6 +293,50 @@ TEST(GlancerRoad, ConnectShowRecordDisconnectPlayBackAndRestartAsAUserDoes) {
   EXPECT_TRUE(program->WaitFor(20s));
 }
 
+// The session file chooser ("...") on the screen: the file the user picks
+// in it fills the connection type box, which the program keeps as its
+// connection when it closes.
+TEST(GlancerRoad, TheSessionFileChooserFillsTheConnectionTypeBox) {
+  testx::XvfbServer server({"1600x1000x24"});
+  TempDir registry, files;
+  ScopedEnvironment environment;
+  environment.Set("AURELON_REGISTRY_DIR", registry.path().string());
+  environment.Set("SDL_AUDIODRIVER", "dummy");
+  const std::filesystem::path session = files.path() / "chosen.ssf";
+  std::ofstream(session) << "session";
+  testx::ChildProcess program(AURELON_GLANCER);
+  const auto window = AwaitWindow("Glancer");
+  ASSERT_TRUE(window) << "no main dialog";
+  GlancerWalk walk(*window);
+  const RECT box = walk.EditOnScreen(CGlancerDlg::kConnectionType);
+  const std::string before = Pixels(display::ScreenCapture::Take(), box);
+  ASSERT_TRUE(walk.Click(CGlancerDlg::kChooseSession));
+  ASSERT_TRUE(AwaitWindow("Open")) << "no chooser";
+  SaveScreen(display::ScreenCapture::Take(), "glancer-chooser-open.png");
+  // The chooser takes the keyboard as a click on it would give it.
+  const std::string chooser = testx::XdoOutput("search --onlyvisible --name '^Open$'");
+  ASSERT_TRUE(testx::Xdo("windowfocus --sync " + chooser.substr(0, chooser.find('\n'))));
+  ASSERT_TRUE(testx::Xdo("key --delay 80 ctrl+l"));
+  ASSERT_TRUE(testx::Xdo("type --delay 20 '" + session.string() + "'"));
+  ASSERT_TRUE(testx::Xdo("key Return"));
+  ASSERT_TRUE(AwaitGone("Open")) << "the chooser stayed";
+  // The box shows the path in place of the name it started with.
+  std::optional<display::ScreenCapture> shown;
+  for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;) {
+    shown = display::ScreenCapture::Take();
+    if (Pixels(*shown, box) != before) break;
+  }
+  SaveScreen(*shown, "glancer-chooser-chosen.png");
+  EXPECT_NE(Pixels(*shown, box), before) << "the chosen path shows in the box";
+  // Back to the dialog (a click into a field of it), which Escape closes.
+  const RECT field = walk.OnScreen(CGlancerDlg::kRecordName);
+  ASSERT_TRUE(testx::Xdo("mousemove " + std::to_string(field.left + 20) + " " + std::to_string((field.top + field.bottom) / 2) +
+                         " click 1"));
+  ASSERT_TRUE(testx::Xdo("key Escape"));
+  ASSERT_TRUE(program.WaitFor(20s)) << "the program did not end";
+  EXPECT_EQ(RegistryText(u"Connection", u"szConnectionType"), win32::FromUtf8(session.string()));
+}
+
 // Without a display the program says so and ends.
 TEST(GlancerProgram, SaysSoWithoutADisplay) {
   FILE* pipe = ::popen((std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + AURELON_GLANCER + " 2>&1").c_str(), "r");

@@ -15,7 +15,10 @@
 #include <set>
 #include <thread>
 
+#include "CAboutDlg.h"
+#include "CORVOFIleInfo.h"
 #include "COrvoDownloadDlg.h"
+#include "DialogTextFit.h"
 #include "DownloadFolder.h"
 #include "OrvoDownloadIcons.h"
 #include "OrvoDownloadTestSupport.h"
@@ -264,6 +267,24 @@ TEST_F(OrvoDownloadWindow, NoRecorderEndsAtItsTextWithOnlyTheUsableButtons) {
   EXPECT_EQ(orvotest::LocalPath(CString(opened.c_str())), downloads.path());
   EXPECT_EQ(orvotest::LocalPath(CString(status.c_str())), chosen.path());
   EXPECT_EQ(orvotest::LocalPath(GetDownloadFolder(app)), chosen.path());
+}
+
+TEST_F(OrvoDownloadWindow, EveryTextOfItsDialogsShowsWhole) {
+  orvotest::EmulatedRecorders none(0, 1);
+  std::string clipped;
+  Run([&](HWND dialog) {
+    ASSERT_TRUE(PumpUntil([&] { return WindowItemText(dialog, D::kStatusLine) == Text(2035); }));
+    clipped = textfit::ClippedTexts(dialog, "download tool");
+  });
+  CAboutDlg about;
+  ASSERT_TRUE(about.Create(CAboutDlg::IDD));
+  clipped += textfit::ClippedTexts(about.m_hWnd, "about");
+  about.DestroyWindow();
+  CORVOFIleInfo info(SessionFileInfo{u"P-0042", u"01/01/2020 00:00:00", u"01:01:01"});
+  ASSERT_TRUE(info.Create(CORVOFIleInfo::IDD));
+  clipped += textfit::ClippedTexts(info.m_hWnd, "session file information");
+  info.DestroyWindow();
+  EXPECT_EQ(clipped, "") << "texts that do not fit their controls";
 }
 
 TEST_F(OrvoDownloadWindow, ASingleAutonomousRecorderIsOpenedAndListsItsLiveBiofeedbackSessions) {

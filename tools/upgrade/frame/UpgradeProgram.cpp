@@ -52,7 +52,9 @@ bool DisplaySet() {
 
 win32::DialogTemplate UtilityDialogFrame(short height, int pictureId, bool closeBox, LPCTSTR fontName) {
   win32::DialogTemplate dialog;
-  dialog.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_CENTER | (closeBox ? WS_SYSMENU : 0);
+  // Shown from the start, the box is not centred: it stands at its
+  // template's place, the corner of its owner (the screen without one).
+  dialog.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | (closeBox ? WS_SYSMENU : 0);
   dialog.exStyle = WS_EX_APPWINDOW;
   dialog.cx = 237;
   dialog.cy = height;

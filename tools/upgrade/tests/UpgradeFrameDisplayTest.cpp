@@ -1,11 +1,12 @@
-// A visible all-files run on a real X display: the progress dialog shows in
-// the middle of the screen and its bar advances while the files are
-// upgraded.
+// A visible all-files run on a real X display: the progress dialog shows at
+// the screen's corner, where its template puts it, and its bar advances
+// while the files are upgraded.
 #include <thread>
 
 #include "UpgradeTestSupport.h"
 #include "XvfbServer.h"
 #include "display/ScreenCapture.h"
+#include "gdi/Gdi.h"
 #include "tools/upgrade/frame/UpgradePicture.h"
 
 namespace upgradetest {
@@ -55,6 +56,7 @@ TEST_F(UpgradeFrameDisplay, AllFilesRunShowsItsProgress) {
     }
   }
   ASSERT_TRUE(first.has_value()) << "no dialog on the screen";
+  EXPECT_EQ(first->At(200, 8), GetSysColor(COLOR_ACTIVECAPTION)) << "its caption at the screen's corner";
   EXPECT_GT(PixelsOf(*first, kUpgradePictureDrum), 1000) << "no picture beside the texts";
   EXPECT_TRUE(advanced) << "the dialog did not change while the run went on";
   EXPECT_EQ(child.WaitFor(std::chrono::seconds(60)), 0);

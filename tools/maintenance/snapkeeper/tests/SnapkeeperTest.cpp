@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "../CSnapkeeperDlg.h"
+#include "DialogTextFit.h"
 #include "FileLock.h"
 #include "XvfbServer.h"
 #include "display/ScreenCapture.h"
@@ -127,6 +128,17 @@ TEST_F(Snapkeeper, NoSetFoldersEndsAtOnce) {
   EXPECT_EQ(RunWithYes(dialog), IDOK);
   EXPECT_EQ(dialog.Total(), 0);
   EXPECT_EQ(HandedBack(), u"") << "no designer ran";
+}
+
+TEST_F(Snapkeeper, EveryTextOfTheQuestionShowsWhole) {
+  std::string clipped = "the dialog did not open";
+  responder.OnDialog(CSnapkeeperDlg::IDD, [&](HWND window) -> win32::ModalAnswer {
+    clipped = textfit::ClippedTexts(window, "Snapkeeper");
+    return IDCANCEL;
+  });
+  CSnapkeeperDlg dialog(false);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(clipped, "") << "texts that do not fit their controls";
 }
 
 TEST_F(Snapkeeper, HeadlessProgramEndsAsNoAndARunningDesignerIsRefused) {

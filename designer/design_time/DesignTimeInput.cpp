@@ -1,0 +1,105 @@
+#include "designer/design_time/DesignTimeInput.h"
+
+#include "datafiles/ChannelLabels.h"
+#include "datafiles/ChannelSetQueries.h"
+#include "datafiles/ProgramTexts.h"
+#include "db/CADODatabase.h"
+#include "designer/PanelsmithTexts.h"
+#include "instruments/CInstrument.h"
+#include "instruments/CScreen.h"
+#include "instruments/InputChannelChoice.h"
+
+namespace design {
+
+namespace {
+
+constexpr int kNoChannelText = 160;
+constexpr int kNewInputGroup = 1;
+constexpr int kSelectorAlgorithm = 96;
+constexpr int kFirstVirtualChannel = 101;
+constexpr int kTemplateBeingApplied = 2;
+
+}  // namespace
+
+int DesignTimeInput::ChooseNewInput(CInstrument& instrument, int computationKind, const std::function<bool()>& choose,
+                                    int& channel, CString& description) {
+  CScreen& canvas = *instrument.m_screen;
+  if (ConversionMode == 1) {
+    channel = 0;
+    description.Empty();
+    return canvas.ShowComputations(computationKind, instrument.m_controlId, kNewInputGroup, true, true, false, -1)
+               ? CInstrument::kLoaded
+               : CInstrument::kCreateCancelled;
+  }
+  if (!choose()) return CInstrument::kCreateCancelled;
+  instrument.m_name.Format(u"%d: %s", instrument.m_controlId, description.GetString());
+  if (channel != 0) return CInstrument::kLoaded;
+  canvas.MessageBox(PanelsmithText(kNoChannelText), g_strAppTitle, MB_OK | MB_ICONWARNING);
+  return CInstrument::kCreateCancelled;
+}
+
+InputChannelChoice DesignTimeInput::PresetChoice(CInstrument& instrument, int channel, bool arrayItem, int algorithm,
+                                                 int item) {
+  InputChannelChoice choice;
+  choice.channel = channel;
+  choice.arrayItem = arrayItem;
+  choice.algorithm = algorithm;
+  choice.item = item;
+  if (ConversionMode == 1 && instrument.m_screen->GetTemplateState() == kTemplateBeingApplied) {
+    choice.controlId = instrument.m_controlId;
+    choice.group = kNewInputGroup;
+  }
+  return choice;
+}
+
+DesignTimeInput::ArrayItems DesignTimeInput::ItemsOf(CScreen& screen, int channel, int algorithm) {
+  ArrayItems items;
+  if (algorithm == 0) return items;
+  items.effectiveAlgorithm =
+      algorithm == kSelectorAlgorithm ? screen.GetVirtChannelInputAlgorithm(channel) : algorithm;
+  items.count = GetArrayItemCount(items.effectiveAlgorithm);
+  return items;
+}
+
+CString DesignTimeInput::ConnectedToText(int channel, const CString& description) {
+  return channel >= kFirstVirtualChannel ? u"* " + description : description;
+}
+
+int DesignTimeInput::ConvertForTemplate(CInstrument& instrument, int& channel, CString& description) {
+  if (ConversionMode != 1) return CInstrument::kLoaded;
+  constexpr int kBecomingTemplate = 1;
+  constexpr int kLastPhysicalChannel = 100;
+  constexpr int kSelectedSensorType = 4;
+  constexpr int kSelectedComputation = 1;
+  CScreen& canvas = *instrument.m_screen;
+  const int state = canvas.GetTemplateState();
+  if (state == kTemplateBeingApplied) {
+    if (canvas.ResolveInputConnections(instrument.m_controlId, kNewInputGroup, channel, description))
+      instrument.MarkModified();
+    return CInstrument::kLoaded;
+  }
+  if (state != kBecomingTemplate) return CInstrument::kLoaded;
+  const bool physical = channel >= 1 && channel <= kLastPhysicalChannel;
+  const int algorithm = physical ? canvas.GetSensorTypeOfChannel(channel)
+                                 : GetVirtChannelAlgorithm(canvas.m_hWnd, canvas.GetChannelSetName(), channel);
+  if (algorithm < 1) return CInstrument::kLoadMissingRow;
+  CString sql;
+  sql.Format(u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) "
+             u"VALUES (%d, %d, %d, %d)",
+             instrument.m_controlId, kNewInputGroup, algorithm, physical ? kSelectedSensorType : kSelectedComputation);
+  canvas.ScreenDatabase().Execute(sql);
+  channel = 0;
+  description.Empty();
+  instrument.MarkModified();
+  return CInstrument::kLoaded;
+}
+
+void DesignTimeInput::DeleteRowsOf(CADODatabase& screen, int controlId, std::initializer_list<const char16_t*> tables) {
+  for (const char16_t* table : tables) {
+    CString sql;
+    sql.Format(u"DELETE FROM %s WHERE ControlID = %d", table, controlId);
+    screen.Execute(sql);
+  }
+}
+
+}  // namespace design

@@ -1,0 +1,52 @@
+// What the design-time halves of the single-channel instruments share:
+// the first input of a new instrument, the array item of a chosen
+// channel, the "connected to" text of their settings and the deletion of
+// their own rows.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+
+#include "mfc/CString.h"
+
+class CADODatabase;
+class CInstrument;
+class CScreen;
+struct InputChannelChoice;
+
+namespace design {
+
+class DesignTimeInput {
+ public:
+  // The computations of a screen template's group 1 (template work), or
+  // the class's channel choice and the instrument named after it: kLoaded,
+  // or kCreateCancelled when nothing was chosen (no channel: after text
+  // 160).
+  static int ChooseNewInput(CInstrument& instrument, int computationKind, const std::function<bool()>& choose,
+                            int& channel, CString& description);
+  // The channel choice of kind 30 preset with the input, with the group's
+  // connections while a template is applied.
+  static InputChannelChoice PresetChoice(CInstrument& instrument, int channel, bool arrayItem, int algorithm,
+                                         int item);
+  // The algorithm whose items an array channel shows (a selector channel,
+  // 96, shows its input's) and their count; 0 and 0 for no array.
+  struct ArrayItems {
+    int effectiveAlgorithm = 0;
+    int count = 0;
+  };
+  static ArrayItems ItemsOf(CScreen& screen, int channel, int algorithm);
+  // "* " and the description for a virtual channel, else the description.
+  static CString ConnectedToText(int channel, const CString& description);
+  // The template work of a designer load on the instrument's one channel:
+  // while a screen becomes a template the channel turns into a connection
+  // of group 1 (a physical channel's sensor type, a virtual channel's
+  // computation) and is cleared; while a template is applied the group's
+  // connections give the channel. kLoadMissingRow when a channel has no
+  // sensor type or computation to turn into; else kLoaded. Outside
+  // template work nothing changes.
+  static int ConvertForTemplate(CInstrument& instrument, int& channel, CString& description);
+  // Deletes the instrument's rows of the tables (a failure throws).
+  static void DeleteRowsOf(CADODatabase& screen, int controlId, std::initializer_list<const char16_t*> tables);
+};
+
+}  // namespace design

@@ -1,0 +1,159 @@
+// Menu 140 of the canvas and its screen-wide option commands, sent as the
+// menu sends them: which change marks the screen, what the menu checks, and
+// what the program-wide graph mode and time frame become.
+#include <gtest/gtest.h>
+
+#include "DesignerFixture.h"
+#include "DesignerRun.h"
+#include "DialogDriving.h"
+#include "designer/CScreenAttributes.h"
+#include "instruments/ReviewState.h"
+#include "win32/Responder.h"
+#include "win32/UserMenu.h"
+#include "win32/Utf.h"
+
+using namespace designertest;
+
+namespace {
+
+class DesignerScreenOptions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadDesignerTexts();
+    root.AddScreen("Calm.scr", {0, 0, 900, 500}, u"Calm");
+    run = std::make_unique<HeldRun>(CString(u"Calm.scr Home Set.chs 16"));
+    ASSERT_NE(run->Canvas(), nullptr);
+    canvas = run->Canvas();
+  }
+  void Send(UINT command) { canvas->SendMessage(WM_COMMAND, command, 0); }
+  std::u16string MenuText(UINT command) {
+    char16_t text[128] = {};
+    ::GetMenuString(::GetMenu(canvas->m_hWnd), command, text, 128, MF_BYCOMMAND);
+    return text;
+  }
+  std::u16string PopupText(UINT position) {
+    char16_t text[128] = {};
+    ::GetMenuString(::GetMenu(canvas->m_hWnd), position, text, 128, MF_BYPOSITION);
+    return text;
+  }
+  bool Checked(UINT command) {
+    return (::GetMenuState(::GetMenu(canvas->m_hWnd), command, MF_BYCOMMAND) & MF_CHECKED) != 0;
+  }
+
+  DataRoot root;
+  std::unique_ptr<HeldRun> run;
+  CEditor* canvas = nullptr;
+};
+
+TEST_F(DesignerScreenOptions, TheMenuTakesItsTextsFromTheDesignersLibrary) {
+  const std::pair<UINT, const char16_t*> items[] = {
+      {CEditor::kNewCommand, u"&New"},
+      {CEditor::kSaveAsCommand, u"Save &As..."},
+      {CEditor::kSoundManagerCommand, u"&Sound Manager..."},
+      {CEditor::kFirstTimeFrameCommand, u"1 sec"},
+      {CEditor::kFirstTimeFrameCommand + 13, u"30 sec"},
+      {CEditor::kFirstTimeFrameCommand + 14, u"1 min"},
+      {CEditor::kFirstTimeFrameCommand + 19, u"60 min"},
+      {CEditor::kFirstReviewFrameCommand + 10, u"12 sec"},
+      {CEditor::kFirstReviewFrameCommand + 20, u"Size to activity (Script sessions only)"},
+      {CEditor::kFirstReviewFrameCommand + 21, u"Size to session"},
+  };
+  for (const auto& [command, text] : items) EXPECT_EQ(MenuText(command), text) << command;
+  const char16_t* popups[] = {u"&Screen", u"&Edit", u"&Tools", u"&Options", u"&Help"};
+  for (UINT i = 0; i < 5; ++i) EXPECT_EQ(PopupText(i), popups[i]);
+}
+
+TEST_F(DesignerScreenOptions, OnlyAChangedOptionMarksTheScreen) {
+  struct Case {
+    const char* what;
+    UINT command;
+    bool marks;
+  } cases[] = {
+      {"the time frame already set", CEditor::kFirstTimeFrameCommand + 4, false},  // 5 sec
+      // The stored screen has the column's default graph mode.
+      {"moving trace, already set", CEditor::kMovingTraceCommand, false},
+      {"general, already set", CEditor::kGeneralScreenCommand, false},
+      {"another time frame", CEditor::kFirstTimeFrameCommand + 14, true},
+      {"moving paper", CEditor::kMovingPaperCommand, true},
+      {"script only", CEditor::kScriptOnlyScreenCommand, true},
+      {"a review time frame", CEditor::kFirstReviewFrameCommand + 21, true},
+  };
+  for (const Case& c : cases) {
+    run.reset();
+    run = std::make_unique<HeldRun>(CString(u"Calm.scr Home Set.chs 16"));
+    canvas = run->Canvas();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_FALSE(canvas->IsModified()) << c.what;
+    Send(c.command);
+    EXPECT_EQ(canvas->IsModified(), c.marks) << c.what;
+    EXPECT_TRUE(Checked(c.command)) << c.what;
+  }
+}
+
+TEST_F(DesignerScreenOptions, TheTimeFrameAndGraphModeBecomeTheProgramsOwn) {
+  Send(CEditor::kFirstTimeFrameCommand + 16);  // 5 min
+  EXPECT_EQ(canvas->TimeFrameSeconds(), 300);
+  EXPECT_EQ(TheReviewState().timeWindow, 300.0);
+  EXPECT_TRUE(Checked(CEditor::kFirstTimeFrameCommand + 16));
+  EXPECT_FALSE(Checked(CEditor::kFirstTimeFrameCommand + 4));
+  Send(CEditor::kMovingPaperCommand);
+  EXPECT_EQ(TheReviewState().displayMode, 0);
+  EXPECT_TRUE(Checked(CEditor::kMovingPaperCommand));
+  EXPECT_FALSE(Checked(CEditor::kMovingTraceCommand));
+  Send(CEditor::kFirstReviewFrameCommand + 20);
+  EXPECT_EQ(canvas->ReviewTimeFrameSeconds(), -1);
+  EXPECT_EQ(canvas->TimeFrameSeconds(), 300) << "the review frame is the screen's own";
+}
+
+TEST_F(DesignerScreenOptions, TheDefaultInstrumentBackgroundChangesOnlyForAnotherColour) {
+  for (const COLORREF chosen : {canvas->m_defaultInstrumentColor, COLORREF(RGB(10, 200, 30))}) {
+    win32::ScriptedResponder responder;
+    responder.OnColorDialog(chosen);
+    Send(CEditor::kDefaultBackgroundCommand);
+    EXPECT_EQ(canvas->m_defaultInstrumentColor, chosen);
+    EXPECT_EQ(canvas->IsModified(), chosen == RGB(10, 200, 30));
+  }
+  CString title;
+  canvas->GetWindowText(title);
+  EXPECT_EQ(title, CString(u"Calm.scr")) << "the colour leaves the title as it was";
+}
+
+TEST_F(DesignerScreenOptions, ScreenAttributesStartFromTheWindowAndMoveIt) {
+  for (const bool maximised : {false, true}) {
+    if (maximised) canvas->ShowWindow(SW_SHOWMAXIMIZED);
+    CRect window;
+    canvas->GetWindowRect(&window);
+    const int shrink = maximised ? 5 : 0;
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CScreenAttributes::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      char16_t text[32] = {};
+      ::GetDlgItemText(hwnd, CScreenAttributes::kEditIds[2], text, 32);
+      EXPECT_EQ(std::u16string(text), win32::FromUtf8(std::to_string(window.Width() - shrink))) << maximised;
+      ::GetDlgItemText(hwnd, CScreenAttributes::kEditIds[3], text, 32);
+      EXPECT_EQ(std::u16string(text), win32::FromUtf8(std::to_string(window.Height() - shrink))) << maximised;
+      ::SetDlgItemText(hwnd, CScreenAttributes::kEditIds[0], u"30");
+      ::SetDlgItemText(hwnd, CScreenAttributes::kEditIds[1], u"40");
+      ::SetDlgItemText(hwnd, CScreenAttributes::kEditIds[2], u"850");
+      ::SetDlgItemText(hwnd, CScreenAttributes::kEditIds[3], u"450");
+      testsupport::Click(hwnd, IDOK);
+      return std::nullopt;
+    });
+    Send(CEditor::kScreenAttributesCommand);
+    if (maximised) continue;
+    canvas->GetWindowRect(&window);
+    EXPECT_EQ(window, CRect(30, 40, 880, 490));
+    EXPECT_TRUE(canvas->IsModified());
+  }
+}
+
+TEST_F(DesignerScreenOptions, TheSoundManagerGivesWayToAMidiSplitter) {
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"There is a MIDI Splitter instrument", IDOK);
+  TheReviewState().splitterPresent = true;
+  Send(CEditor::kSoundManagerCommand);
+  TheReviewState().splitterPresent = false;
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(responder.Requests()[0].kind, win32::ModalKind::MessageBox);
+}
+
+}  // namespace

@@ -1,0 +1,421 @@
+// The text kinds on the canvas, and the dialogs their design-time halves
+// open: the counters' settings, the parent of a numeric or pacer child and
+// the computation type of a settings instrument.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DesignerFixture.h"
+#include "DesignerRun.h"
+#include "DialogDriving.h"
+#include "db/ChannelSetRecords.h"
+#include "db/ScreenRecords.h"
+#include "designer/design_time/CTextInstrument.h"
+#include "designer/CSelectComputationType.h"
+#include "designer/CSelectParent.h"
+#include "designer/settings/CCounterSettings.h"
+#include "designer/settings/SettingsCanvas.h"
+#include "instruments/CInstrument.h"
+#include "instruments/tests/ScreenSupport.h"
+#include "instruments/ReviewState.h"
+#include "mfc/CComboBox.h"
+
+using namespace designertest;
+using testsupport::ClickButton;
+
+namespace {
+
+// The canvas's two lists: which one the dialog asked for, with what limit.
+class ListingCanvas : public SettingsCanvas {
+ public:
+  void FillSourceCombo(CComboBox& combo, int limit, bool channels, bool none) override {
+    asked = "sources";
+    askedLimit = limit;
+    askedChannels = channels;
+    if (none) combo.SetItemData(combo.AddString(u"None"), 0);
+    combo.SetItemData(combo.AddString(u"Pulse bar"), 0x20000 | 3);
+  }
+  void FillParentCombo(CComboBox& combo, int limit) override {
+    asked = "pacers";
+    askedLimit = limit;
+    combo.SetItemData(combo.AddString(u"None"), 0);
+    if (pacers) combo.SetItemData(combo.AddString(u"4: Respiration Pacer"), 4);
+  }
+  bool IsInstrumentNameUnique(int, const CString& name) override { return name.CompareNoCase(u"Other") != 0; }
+  void BroadcastSourceRenamed(int, const CString& name) override { renamedTo.push_back(name.GetString()); }
+  bool pacers = true;
+  std::vector<std::u16string> renamedTo;
+  std::string asked;
+  int askedLimit = -1;
+  bool askedChannels = true;
+};
+
+class DesignerTextInstruments : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadDesignerTexts();
+    ConversionMode = 0;
+    screen = SuitePath(root.AddScreen("Texts.scr"));
+  }
+  void TearDown() override { TheReviewState().currentInstrument = nullptr; }
+
+  // A text instrument's rows: [ControlInfo], [TextInstr] and the kind's own.
+  void AddText(int controlId, int kind) {
+    AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
+      r.ControlID = short(controlId);
+      r.Type = short(kind);
+      r.Left = 10 + 90 * controlId;
+      r.Top = 10;
+      r.Width = 80;
+      r.Height = 30;
+    });
+    AddRow<CRecTextInstr>(screen, [&](CRecTextInstr& r) {
+      r.ControlID = short(controlId);
+      r.LogfonHeight = -16;
+      r.LogfonFaceName = u"DejaVu Sans";
+    });
+  }
+  static bool PromptButtonEnabled(CEditor& canvas) {
+    return canvas.InstrumentToolBar().GetToolBarCtrl().IsButtonEnabled(design::CTextInstrument::kPromptButton) != FALSE;
+  }
+
+  DataRoot root;
+  CString screen;
+};
+
+TEST_F(DesignerTextInstruments, TheParentDialogListsEarlierInstrumentsAndRefusesNone) {
+  struct Case {
+    const char* what;
+    int type;
+    bool pacers;
+    int current;
+    int choose;  // the entry chosen before OK; -1 keeps the shown one
+    const char* list;
+    int selectedAtOpening;
+    INT_PTR result;
+    int parent;
+    const char16_t* parentText;
+    size_t refusals;
+  } cases[] = {
+      {"numeric child", 33, true, 0, 1, "sources", 0, IDOK, 3, u"Pulse bar", 0},
+      {"numeric child, its parent shown", 33, true, 3, -1, "sources", 1, IDOK, 3, u"Pulse bar", 0},
+      {"pacer child", 36, true, 0, 1, "pacers", 0, IDOK, 4, u"4: Respiration Pacer", 0},
+      {"pacer child without pacers", 36, false, 0, -1, "pacers", 0, IDCANCEL, 0, u"", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ListingCanvas canvas;
+    canvas.pacers = c.pacers;
+    CTestHost host;
+    CTestInstrument child(&host, 9, c.type);
+    CSelectParent dialog(&child, &canvas);
+    dialog.m_parentId = c.current;
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(PanelsmithText(730).GetString(), IDOK);
+    std::vector<std::u16string> boxes;
+    const INT_PTR result = testsupport::RunDriven(
+        responder, dialog, CSelectParent::IDD,
+        [&](HWND d) {
+          EXPECT_EQ(testsupport::DialogItemText(d, CSelectParent::kInstrumentId), u"Instrument ID: 9");
+          EXPECT_EQ(SendDlgItemMessage(d, CSelectParent::kParents, CB_GETCURSEL, 0, 0), c.selectedAtOpening);
+          if (c.choose >= 0) SendDlgItemMessage(d, CSelectParent::kParents, CB_SETCURSEL, c.choose, 0);
+          ClickButton(d, IDOK);
+        },
+        boxes);
+    EXPECT_EQ(canvas.asked, c.list);
+    EXPECT_EQ(canvas.askedLimit, 9) << "only instruments with a lower id";
+    if (c.type == 33) EXPECT_FALSE(canvas.askedChannels) << "no virtual channel parents a numeric child";
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(boxes.size(), c.refusals);
+    if (c.result != IDOK) continue;
+    EXPECT_EQ(dialog.m_parentId, c.parent);
+    EXPECT_EQ(dialog.m_parentText, c.parentText);
+  }
+}
+
+TEST_F(DesignerTextInstruments, TheComputationTypeDialogShowsAndTakesTheCheckedType) {
+  struct Case {
+    int current;
+    int button;  // clicked before OK, 0 none
+    bool cancel;
+    int result;
+  } cases[] = {
+      {3, CSelectComputationType::kFilter, false, 0},
+      {3, 0, false, 3},
+      {0, CSelectComputationType::kGeneralConstant, false, 4},
+      {2, CSelectComputationType::kLimits, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.current * 10 + c.result);
+    CSelectComputationType dialog(nullptr);
+    dialog.m_computationType = c.current;
+    win32::ScriptedResponder responder;
+    std::vector<std::u16string> boxes;
+    testsupport::RunDriven(
+        responder, dialog, CSelectComputationType::IDD,
+        [&](HWND d) {
+          EXPECT_EQ(testsupport::DialogItemText(d, CSelectComputationType::kLimits), u"Computation Limits");
+          EXPECT_EQ(IsDlgButtonChecked(d, CSelectComputationType::ButtonOfType(c.current)), BST_CHECKED);
+          if (c.button) {
+            CheckRadioButton(d, CSelectComputationType::kFilter, CSelectComputationType::kGeneralConstant, c.button);
+            for (int type = 0; type < CSelectComputationType::kTypeCount; ++type)
+              if (CSelectComputationType::ButtonOfType(type) != c.button)
+                CheckDlgButton(d, CSelectComputationType::ButtonOfType(type), BST_UNCHECKED);
+          }
+          ClickButton(d, c.cancel ? IDCANCEL : IDOK);
+        },
+        boxes);
+    EXPECT_EQ(dialog.m_computationType, c.result);
+  }
+}
+
+TEST_F(DesignerTextInstruments, TheCounterDialogChecksNameInputAndTargetBeforeItTellsAnyone) {
+  using C = CCounterSettings;
+  struct Case {
+    const char* what;
+    int mode;
+    const char16_t* name;  // typed into the name field
+    int input;             // the input entry chosen, 0 "None"
+    const char16_t* target;
+    int refusal;  // 0: accepted
+  } cases[] = {
+      {"counter", C::kCounter, u"Breaths", 1, u"", 0},
+      {"counter without a name", C::kCounter, u"", 1, u"", 294},
+      {"time-above counter needs no name", C::kTimeAbove, u"", 1, u"", 0},
+      {"no input", C::kCounter, u"Breaths", 0, u"", 320},
+      {"target 1", C::kTarget, u"Goal", 1, u"1", 0},
+      {"target 10000", C::kTarget, u"Goal", 1, u"10000", 0},
+      {"target 0", C::kTarget, u"Goal", 1, u"0", 522},
+      {"target 10001", C::kTarget, u"Goal", 1, u"10001", 522},
+      {"another instrument's name in another case", C::kCounter, u"OTHER", 1, u"", 684},
+      {"a new name refused later tells nobody", C::kCounter, u"Fresh", 0, u"", 320},
+      {"the own name in another case", C::kCounter, u"COUNT", 1, u"", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ListingCanvas canvas;
+    CTestHost host;
+    CTestInstrument owner(&host, 9, 3);
+    owner.m_name = u"Count";
+    C dialog(c.mode, &owner, &canvas);
+    dialog.m_counterName = owner.m_name;
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    std::vector<std::u16string> boxes;
+    const INT_PTR result = testsupport::RunDriven(
+        responder, dialog, C::IDD,
+        [&](HWND d) {
+          EXPECT_EQ(testsupport::Visible(d, C::kName), c.mode != C::kTimeAbove);
+          EXPECT_EQ(testsupport::Visible(d, C::kTargetValue), c.mode == C::kTarget);
+          testsupport::SetItem(d, C::kName, c.name);
+          testsupport::SetItem(d, C::kTargetValue, c.target);
+          SendDlgItemMessage(d, C::kInputs, CB_SETCURSEL, c.input, 0);
+          SendMessage(d, WM_COMMAND, MAKEWPARAM(C::kInputs, CBN_SELCHANGE), 0);
+          ClickButton(d, IDOK);
+        },
+        boxes);
+    EXPECT_EQ(canvas.askedLimit, 9) << "an instrument made after the counter is no input";
+    if (c.refusal == 0) {
+      EXPECT_EQ(result, IDOK);
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ(dialog.m_inputId, 0x20000 | 3);
+      EXPECT_EQ(dialog.m_inputName, u"Pulse bar");
+      continue;
+    }
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], PanelsmithText(c.refusal).GetString());
+    EXPECT_TRUE(canvas.renamedTo.empty()) << "no rename before every check passed";
+  }
+}
+
+TEST_F(DesignerTextInstruments, ChoosingNoResetClearsTheInverseReset) {
+  using C = CCounterSettings;
+  ListingCanvas canvas;
+  CTestHost host;
+  CTestInstrument owner(&host, 9, 3);
+  C dialog(C::kCounter, &owner, &canvas);
+  dialog.m_counterName = u"Count";
+  dialog.m_inputName = u"Pulse";
+  dialog.m_resetName = u"pulse";  // chosen by its beginning, whatever the case
+  dialog.m_inversedReset = true;
+  win32::ScriptedResponder responder;
+  std::vector<std::u16string> boxes;
+  testsupport::RunDriven(
+      responder, dialog, C::IDD,
+      [&](HWND d) {
+        EXPECT_EQ(SendDlgItemMessage(d, C::kInputs, CB_GETCURSEL, 0, 0), 1);
+        EXPECT_EQ(SendDlgItemMessage(d, C::kResets, CB_GETCURSEL, 0, 0), 1);
+        EXPECT_EQ(IsDlgButtonChecked(d, C::kInversed), BST_CHECKED);
+        SendDlgItemMessage(d, C::kResets, CB_SETCURSEL, 0, 0);
+        SendMessage(d, WM_COMMAND, MAKEWPARAM(C::kResets, CBN_SELCHANGE), 0);
+        EXPECT_FALSE(testsupport::Enabled(d, C::kInversed));
+        EXPECT_EQ(IsDlgButtonChecked(d, C::kInversed), BST_UNCHECKED);
+        ClickButton(d, IDOK);
+      },
+      boxes);
+  EXPECT_FALSE(dialog.m_inversedReset);
+  EXPECT_EQ(dialog.m_resetId, 0);
+  EXPECT_TRUE(dialog.m_resetName.IsEmpty());
+}
+
+TEST_F(DesignerTextInstruments, ASecondPromptDisablesThePromptButtonUntilOneGoes) {
+  HeldRun run(u"Texts.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_TRUE(PromptButtonEnabled(*canvas));
+  canvas->m_defaultInstrumentColor = RGB(0, 0, 0);
+  auto* first = new design::CTextInstrument(canvas, design::CTextInstrument::kPrompt);
+  ASSERT_TRUE(canvas->PlaceNewInstrument(first, CPoint(10, 10)));
+  EXPECT_TRUE(PromptButtonEnabled(*canvas));
+  EXPECT_EQ(first->TextColor, RGB(255, 255, 255)) << "white text on a black default background";
+  EXPECT_EQ(std::u16string(first->Font.lfFaceName), u"MS Sans Serif") << "the remembered font";
+  auto* second = new design::CTextInstrument(canvas, design::CTextInstrument::kPrompt);
+  ASSERT_TRUE(canvas->PlaceNewInstrument(second, CPoint(10, 60)));
+  EXPECT_FALSE(PromptButtonEnabled(*canvas));
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(PanelsmithText(540).GetString(), IDYES);
+  EXPECT_TRUE(second->DeleteAtDesignTime());
+  EXPECT_TRUE(PromptButtonEnabled(*canvas));
+  run.RunToEnd();
+}
+
+TEST_F(DesignerTextInstruments, LoadingTwoPromptsKeepsThePromptButtonDisabled) {
+  for (int id : {1, 2}) {
+    AddText(id, design::CTextInstrument::kPrompt);
+    AddRow<CRecPromptInfo>(screen, [&](CRecPromptInfo& r) { r.ControlID = short(id); });
+  }
+  HeldRun run(u"Texts.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->CountInstrumentsOfType(design::CTextInstrument::kPrompt), 2);
+  EXPECT_FALSE(PromptButtonEnabled(*canvas));
+  run.RunToEnd();
+}
+
+TEST_F(DesignerTextInstruments, ANumericWhoseChannelLeftTheSetLoadsUnchanged) {
+  AddText(3, design::CTextInstrument::kNumeric);
+  AddRow<CRecNumericInfo>(screen, [](CRecNumericInfo& r) {
+    r.ControlID = 3;
+    r.ChannelNumber = 150;  // the set has no virtual channels at all
+    r.ChannelDescription = u"Gone";
+  });
+  HeldRun run(u"Texts.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* numeric = dynamic_cast<design::CTextInstrument*>(canvas->FindInstrument(-1, 3, true));
+  ASSERT_NE(numeric, nullptr);
+  EXPECT_EQ(numeric->SourceID, 150);
+  EXPECT_EQ(numeric->SourceName, u"Gone");
+  EXPECT_FALSE(canvas->IsModified());
+  run.RunToEnd();
+}
+
+TEST_F(DesignerTextInstruments, ACounterIsGivenUpWhenItsSettingsAreCancelled) {
+  HeldRun run(u"Texts.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  for (int kind : {design::CTextInstrument::kCounter, design::CTextInstrument::kTargetCounter,
+                   design::CTextInstrument::kTimeAbove}) {
+    SCOPED_TRACE(kind);
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CCounterSettings::IDD, IDCANCEL);
+    const size_t count = canvas->Instruments().size();
+    auto* counter = new design::CTextInstrument(canvas, kind);
+    EXPECT_FALSE(canvas->PlaceNewInstrument(counter, CPoint(10, 10)));
+    EXPECT_EQ(canvas->Instruments().size(), count);
+    EXPECT_EQ(responder.Requests().size(), 1u) << "the settings only: a cancel is no failure to report";
+  }
+  run.RunToEnd();
+}
+
+TEST_F(DesignerTextInstruments, ANumericLoadedWhileTheScreenBecomesATemplateTurnsItsChannelIntoAConnection) {
+  AddRow<CRecPhysChan>(SuitePath(root.ChannelSet()), [](CRecPhysChan& r) {
+    r.PChannelNumber = 2;
+    r.SensorType = 2;
+    r.Description = u"EEG";
+  });
+  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+    r.VChannelNumber = 104;
+    r.AlgorithmID = 20;
+    r.Description = u"ratio";
+  });
+  struct Case {
+    int id, channel;
+    bool loaded;
+    int algorithm, option;
+  } cases[] = {{3, 2, true, 2, 4}, {4, 104, true, 20, 1}, {5, 130, false, 0, 0}};
+  for (const Case& c : cases) {
+    AddText(c.id, design::CTextInstrument::kNumeric);
+    AddRow<CRecNumericInfo>(screen, [&](CRecNumericInfo& r) {
+      r.ControlID = short(c.id);
+      r.ChannelNumber = short(c.channel);
+      r.ChannelDescription = u"stored";
+    });
+  }
+  HeldRun run(u"Texts.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ConversionMode = 1;
+  canvas->SetTemplateState(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    CInstrument* loaded = canvas->FindInstrument(-1, c.id, true);
+    ASSERT_NE(loaded, nullptr);
+    loaded->DestroyWindow();  // loaded again below, in template work
+    auto* numeric = new design::CTextInstrument(canvas, design::CTextInstrument::kNumeric);
+    EXPECT_EQ(canvas->PlaceInstrument(numeric, c.id, 10, 10, 80, 30, false), c.loaded);
+    CADORecordset rows(&canvas->ScreenDatabase());
+    CString sql;
+    sql.Format(u"SELECT * FROM InputConnections WHERE ControlID = %d", c.id);
+    ASSERT_TRUE(rows.Open(CADORecordset::openQuery, sql, true));
+    if (!c.loaded) {
+      EXPECT_TRUE(rows.IsEOF()) << "a channel with no computation behind it makes no connection";
+      continue;
+    }
+    ASSERT_FALSE(rows.IsEOF());
+    int algorithm = 0, option = 0, group = 0;
+    rows.GetFieldInt(u"AlgorithmID", algorithm);
+    rows.GetFieldInt(u"ConnectionOption", option);
+    rows.GetFieldInt(u"GroupNumber", group);
+    EXPECT_EQ(algorithm, c.algorithm);
+    EXPECT_EQ(option, c.option);
+    EXPECT_EQ(group, 1);
+    EXPECT_EQ(numeric->SourceID, 0);
+    EXPECT_TRUE(numeric->SourceName.IsEmpty());
+  }
+  EXPECT_TRUE(canvas->IsModified());
+  ConversionMode = 0;
+  canvas->SetTemplateState(0);
+  run.RunToEnd();
+}
+
+TEST_F(DesignerTextInstruments, TheAlignmentAndTransparencyCommandsChangeTheLabel) {
+  HeldRun run(u"Texts.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* label = new design::CTextInstrument(canvas, design::CTextInstrument::kLabel);
+  ASSERT_TRUE(canvas->PlaceNewInstrument(label, CPoint(10, 10)));
+  CString text;
+  label->TextControl.GetWindowText(text);
+  EXPECT_EQ(text, PanelsmithText(436));
+  struct Case {
+    UINT command;
+    int align;
+    DWORD style;
+  } cases[] = {{6012, 1, ES_CENTER}, {6013, 2, ES_RIGHT}, {6011, 0, 0}};
+  for (const Case& c : cases) {
+    label->SendMessage(WM_COMMAND, c.command, 0);
+    EXPECT_EQ(label->Align, c.align);
+    EXPECT_EQ(label->TextControl.GetStyle() & (ES_CENTER | ES_RIGHT), c.style);
+  }
+  label->SendMessage(WM_COMMAND, design::CTextInstrument::kDesignTransparent, 0);
+  EXPECT_EQ(label->Transparent, 1);
+  label->SendMessage(WM_COMMAND, design::CTextInstrument::kDesignTransparent, 0);
+  EXPECT_EQ(label->Transparent, 0);
+  EXPECT_TRUE(canvas->IsModified());
+  run.RunToEnd();
+}
+
+}  // namespace

@@ -1,0 +1,483 @@
+// The value instruments on the canvas, and the dialogs of their
+// design-time halves: the child bar's parent choice and the percentage
+// instrument's settings.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DesignerFixture.h"
+#include "DesignerRun.h"
+#include "DialogDriving.h"
+#include "db/ScreenRecords.h"
+#include "designer/design_time/CBargraphInstrument.h"
+#include "designer/design_time/CBarChildInstrument.h"
+#include "designer/design_time/CPercentageInstrument.h"
+#include "designer/design_time/CScaleInstrument.h"
+#include "designer/settings/CBarChildSettings.h"
+#include "designer/settings/CPercentageSettings.h"
+#include "designer/settings/SettingsCanvas.h"
+#include "instruments/tests/ScreenSupport.h"
+#include "instruments/ReviewState.h"
+#include "mfc/CComboBox.h"
+
+using namespace designertest;
+using testsupport::ClickButton;
+
+namespace {
+
+// Offers every instrument of the screen below the limit, as the canvas's
+// source list does for instruments with a threshold output.
+class ScreenSources : public SettingsCanvas {
+ public:
+  explicit ScreenSources(CScreen& screen) : m_screen(screen) {}
+  void FillSourceCombo(CComboBox& combo, int limit, bool, bool none) override {
+    if (none) combo.SetItemData(combo.AddString(u"None"), 0);
+    for (CInstrument* instrument : m_screen.Instruments())
+      if (instrument->m_controlId < limit)
+        combo.SetItemData(combo.AddString(instrument->m_name), static_cast<DWORD_PTR>(instrument->m_controlId));
+  }
+
+ private:
+  CScreen& m_screen;
+};
+
+class DesignerValueInstruments : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadDesignerTexts();
+    ConversionMode = 0;
+    root.AddScreen("Values.scr");
+  }
+  void TearDown() override { TheReviewState().currentInstrument = nullptr; }
+
+  void Add(int controlId, int type, const char16_t* name) {
+    auto instrument = std::make_unique<CTestInstrument>(&host, controlId, type);
+    instrument->m_name = name;
+    instruments.push_back(std::move(instrument));
+  }
+
+  DataRoot root;
+  CTestHost host;
+  std::vector<std::unique_ptr<CTestInstrument>> instruments;
+};
+
+TEST_F(DesignerValueInstruments, AChildBarFollowsOnlyAnEarlierBarTargetCounterOrPercentage) {
+  Add(1, 5, u"Bar");
+  Add(2, 19, u"Goal");
+  Add(3, 2, u"Numeric");
+  Add(4, 24, u"Share");
+  Add(6, 5, u"Later bar");
+  Add(5, 21, u"Child");
+  CTestInstrument& child = *instruments.back();
+  ScreenSources canvas(host);
+  CBarChildSettings dialog(&child, &canvas);
+  dialog.m_parentName = u"Goal";
+  win32::ScriptedResponder responder;
+  std::vector<std::u16string> boxes;
+  EXPECT_EQ(testsupport::RunDriven(
+                responder, dialog, CBarChildSettings::IDD,
+                [&](HWND d) {
+                  std::vector<std::u16string> listed;
+                  const int count = static_cast<int>(SendDlgItemMessage(d, CBarChildSettings::kParents, CB_GETCOUNT, 0, 0));
+                  for (int i = 0; i < count; ++i) {
+                    char16_t text[64] = {};
+                    SendDlgItemMessage(d, CBarChildSettings::kParents, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+                    listed.push_back(text);
+                  }
+                  EXPECT_EQ(listed, (std::vector<std::u16string>{PanelsmithText(1224).GetString(), u"Bar", u"Goal", u"Share"}));
+                  EXPECT_EQ(SendDlgItemMessage(d, CBarChildSettings::kParents, CB_GETCURSEL, 0, 0), 2);
+                  EXPECT_EQ(IsDlgButtonChecked(d, CBarChildSettings::kVertical), BST_CHECKED) << "a new child stands upright";
+                  CheckRadioButton(d, CBarChildSettings::kHorizontal, CBarChildSettings::kVertical, CBarChildSettings::kHorizontal);
+                  SendDlgItemMessage(d, CBarChildSettings::kParents, CB_SETCURSEL, 3, 0);
+                  ClickButton(d, IDOK);
+                },
+                boxes),
+            IDOK);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(dialog.m_parentId, 4);
+  EXPECT_EQ(dialog.m_parentName, u"Share");
+  EXPECT_EQ(dialog.m_orientation, CBarChildSettings::kHorizontalIndex);
+}
+
+TEST_F(DesignerValueInstruments, AChildBarWithoutAnEarlierCandidateCannotBeConfirmed) {
+  Add(2, 2, u"Numeric");
+  Add(3, 21, u"Child");
+  Add(4, 5, u"Later bar");
+  ScreenSources canvas(host);
+  CBarChildSettings dialog(instruments[1].get(), &canvas);
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(PanelsmithText(525).GetString(), IDOK);
+  std::vector<std::u16string> boxes;
+  EXPECT_EQ(testsupport::RunDriven(
+                responder, dialog, CBarChildSettings::IDD,
+                [&](HWND d) {
+                  EXPECT_EQ(SendDlgItemMessage(d, CBarChildSettings::kParents, CB_GETCOUNT, 0, 0), 1);
+                  ClickButton(d, IDOK);
+                },
+                boxes),
+            IDCANCEL);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(dialog.m_parentId, 0);
+}
+
+// The inhibiting sources of a percentage instrument, and the names the
+// canvas knows.
+class PercentageCanvas : public SettingsCanvas {
+ public:
+  void FillSourceCombo(CComboBox& combo, int, bool channels, bool none) override {
+    askedChannels = channels;
+    if (none) combo.SetItemData(combo.AddString(u"None"), 0);
+    combo.SetItemData(combo.AddString(u"Pulse bar"), 3);
+    combo.SetItemData(combo.AddString(u"* EMG"), CPercentageSettings::kChannelSource | 105);
+  }
+  bool IsInstrumentNameUnique(int, const CString& name) override { return name.CompareNoCase(u"Other") != 0; }
+  void BroadcastSourceRenamed(int, const CString& name) override { renamedTo.push_back(name.GetString()); }
+  bool askedChannels = false;
+  std::vector<std::u16string> renamedTo;
+};
+
+TEST_F(DesignerValueInstruments, ThePercentageSettingsCheckInOrderAndWriteOnlyAfterEveryCheck) {
+  using P = CPercentageSettings;
+  using PV = PercentageValues;
+  auto type = [](HWND d, int id, const char16_t* text) { testsupport::SetItem(d, id, text); };
+  auto choose = [](HWND d, int id, int index) {
+    SendDlgItemMessage(d, id, CB_SETCURSEL, index, 0);
+    SendMessage(d, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), 0);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(PV&)> start;
+    std::function<void(HWND)> drive;
+    const char16_t* refusal;  // the start of the box's text; null: accepted
+    std::function<void(const PV&)> check;
+  } cases[] = {
+      {"-5 without bipolar", nullptr, [&](HWND d) { type(d, P::kMinimum, u"-5"); }, u"The scale's Minimum value is negative", nullptr},
+      {"-5 with bipolar", nullptr,
+       [&](HWND d) { type(d, P::kMinimum, u"-5"); CheckDlgButton(d, P::kBipolar, BST_CHECKED); }, nullptr,
+       [](const PV& v) { EXPECT_EQ(v.yMinimum, -5.0); EXPECT_TRUE(v.twoPolarity); }},
+      {"equal limits", nullptr, [&](HWND d) { type(d, P::kMinimum, u"10"); type(d, P::kMaximum, u"10"); },
+       u"Set the scale's maximum", nullptr},
+      {"delta beyond 100000", [](PV& v) { v.calculationType = PV::kThreshold; },
+       [&](HWND d) { type(d, P::kDelta, u"100001"); }, u"For Threshold Delta", nullptr},
+      {"target above 100", [](PV& v) { v.calculationType = PV::kThreshold; },
+       [&](HWND d) { type(d, P::kTarget, u"101"); }, u"For Percentage Target", nullptr},
+      {"damping 0.05", nullptr, [&](HWND d) { type(d, P::kDamping, u"0.05"); },
+       u"For Time Period enter a positive number, not less than 0.1 and not greater than 300.0.", nullptr},
+      {"a new name, then a refused damping", nullptr,
+       [&](HWND d) { type(d, P::kName, u"Fresh"); type(d, P::kDamping, u"0.05"); }, u"For Time Period", nullptr},
+      {"another instrument's name", nullptr, [&](HWND d) { type(d, P::kName, u"other"); }, u"An instrument with this",
+       nullptr},
+      {"damping 0 switches it off", [](PV& v) { v.dampingOn = true; v.dampingPeriod = 4; },
+       [&](HWND d) { type(d, P::kDamping, u"0"); }, nullptr, [](const PV& v) { EXPECT_FALSE(v.dampingOn); }},
+      {"back to percentage calculation",
+       [](PV& v) {
+         v.calculationType = PV::kThreshold;
+         v.targetValue = 70;
+         v.deltaThreshold = 2;
+         v.period = 10;
+         v.levels = 3;
+         v.movement = PV::kAutomaticJump;
+       },
+       [](HWND d) { CheckRadioButton(d, P::kPercentage, P::kThreshold, P::kPercentage); ClickButton(d, P::kPercentage); },
+       nullptr,
+       [](const PV& v) {
+         EXPECT_EQ(v.calculationType, PV::kPercentage);
+         EXPECT_EQ(v.targetValue, 0.0);
+         EXPECT_EQ(v.deltaThreshold, 0.0);
+         EXPECT_EQ(v.period, 0.0);
+         EXPECT_EQ(v.levels, 0);
+       }},
+      {"a 45 s window", [](PV& v) { v.slidingWindow = 45; },
+       [](HWND d) { EXPECT_EQ(IsDlgButtonChecked(d, P::kLongWindow), BST_CHECKED); }, nullptr,
+       [](const PV& v) { EXPECT_EQ(v.slidingWindow, 60.0); }},
+      {"inhibited by a channel", nullptr,
+       [&](HWND d) {
+         choose(d, P::kInhibit, 2);
+         EXPECT_TRUE(testsupport::Enabled(d, P::kColorInhibit));
+       },
+       nullptr,
+       [](const PV& v) {
+         EXPECT_EQ(v.inhibitName, u"* EMG");
+         EXPECT_EQ(v.inhibitId, 105);
+         EXPECT_TRUE(v.inhibitByChannel);
+       }},
+      {"no inhibit any more", [](PV& v) { v.inhibitName = u"Pulse bar"; v.inhibitId = 3; v.colorChange = PV::kColorInhibit; },
+       [&](HWND d) {
+         choose(d, P::kInhibit, 0);
+         EXPECT_FALSE(testsupport::Enabled(d, P::kColorInhibit));
+       },
+       nullptr,
+       [](const PV& v) {
+         EXPECT_EQ(v.colorChange, PV::kColorNone);
+         EXPECT_TRUE(v.inhibitName.IsEmpty());
+         EXPECT_EQ(v.inhibitId, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PercentageCanvas canvas;
+    PV values;
+    values.controlId = 8;
+    values.name = u"Share";
+    if (c.start) c.start(values);
+    const PV before = values;
+    P dialog(nullptr, values, &canvas);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    std::vector<std::u16string> boxes;
+    const INT_PTR result = testsupport::RunDriven(
+        responder, dialog, P::IDD, [&](HWND d) { c.drive(d); ClickButton(d, IDOK); }, boxes);
+    EXPECT_TRUE(canvas.askedChannels);
+    if (!c.refusal) {
+      EXPECT_EQ(result, IDOK);
+      EXPECT_TRUE(boxes.empty());
+      c.check(values);
+      continue;
+    }
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].substr(0, std::u16string(c.refusal).size()), c.refusal);
+    EXPECT_EQ(values.name, before.name);
+    EXPECT_EQ(values.yMinimum, before.yMinimum);
+    EXPECT_EQ(values.dampingOn, before.dampingOn);
+    EXPECT_TRUE(canvas.renamedTo.empty()) << "no rename before every check passed";
+  }
+}
+
+// A bar graph whose channel choice answers as the user would in the
+// canvas's channel dialog.
+class CChosenBar : public design::CBargraphInstrument {
+ public:
+  CChosenBar(CScreen* canvas, int channel, const char16_t* description)
+      : design::CBargraphInstrument(canvas), m_chosenChannel(channel), m_chosenDescription(description) {}
+  bool ChooseInputs() override {
+    if (m_chosenChannel < 0) return false;
+    m_channel = m_chosenChannel;
+    m_channelDescription = m_chosenDescription;
+    return true;
+  }
+
+ private:
+  int m_chosenChannel;
+  CString m_chosenDescription;
+};
+
+TEST_F(DesignerValueInstruments, ABarGraphIsMadeWithItsChannelInTheCanvasColoursOrNotAtAll) {
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->m_defaultInstrumentColor = RGB(0, 0, 0);
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(PanelsmithText(160).GetString(), IDOK);
+  {
+    // The canvas's own channel choice is not offered yet: cancelled.
+    design::CBargraphInstrument bar(canvas);
+    EXPECT_EQ(bar.CreateAtDesignTime(), CInstrument::kCreateCancelled);
+    EXPECT_EQ(bar.m_hWnd, nullptr);
+  }
+  struct Case {
+    const char* what;
+    int channel;
+    int result;
+    size_t boxes;
+  } cases[] = {
+      {"cancelled", -1, CInstrument::kCreateCancelled, 0},
+      {"no channel", 0, CInstrument::kCreateCancelled, 1},
+      {"a channel", 5, CInstrument::kLoaded, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t before = responder.Requests().size();
+    auto* bar = new CChosenBar(canvas, c.channel, u"EMG");
+    bar->m_controlId = 12;
+    const int result = bar->CreateAtDesignTime();
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(responder.Requests().size() - before, c.boxes);
+    if (result != CInstrument::kLoaded) {
+      EXPECT_EQ(bar->m_hWnd, nullptr) << "no window";
+      canvas->RemoveInstrument(bar);
+      delete bar;
+      continue;
+    }
+    EXPECT_EQ(bar->m_name, u"12: EMG");
+    EXPECT_EQ(bar->m_backgroundColor, RGB(0, 0, 0));
+    EXPECT_EQ(bar->m_color, RGB(255, 255, 255)) << "the bar stands out from a black canvas";
+    bar->DestroyWindow();
+  }
+  run.RunToEnd();
+}
+
+TEST_F(DesignerValueInstruments, ABarGraphCannotGoWhileAnotherIsInhibitedByIt) {
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* source = new CChosenBar(canvas, 5, u"EMG");
+  auto* dependent = new CChosenBar(canvas, 6, u"EEG");
+  ASSERT_TRUE(canvas->PlaceNewInstrument(source, CPoint(10, 10)));
+  ASSERT_TRUE(canvas->PlaceNewInstrument(dependent, CPoint(200, 10)));
+  dependent->m_inhibit.id = source->m_controlId;
+  dependent->m_inhibit.description = source->m_name;
+  EXPECT_FALSE(dependent->IsIndependentOf(source->m_controlId));
+  // A rename of the source reaches the dependent's inhibit name.
+  dependent->OnSourceRenamed(source->m_controlId, u"Renamed");
+  EXPECT_EQ(dependent->m_inhibit.description, u"Renamed");
+  dependent->m_inhibit.byChannel = true;
+  EXPECT_TRUE(dependent->IsIndependentOf(source->m_controlId)) << "a channel number is no control id";
+  dependent->m_inhibit.byChannel = false;
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(PanelsmithText(540).GetString(), IDYES);
+  responder.OnMessageBox(PanelsmithText(295).GetString(), IDOK);
+  const size_t count = canvas->Instruments().size();
+  EXPECT_FALSE(source->DeleteAtDesignTime());
+  EXPECT_EQ(canvas->Instruments().size(), count);
+  EXPECT_EQ(TheReviewState().currentInstrument, dependent) << "the dependent one is selected";
+  ASSERT_EQ(responder.Requests().size(), 2u);
+  run.RunToEnd();
+}
+
+TEST_F(DesignerValueInstruments, TheBarGraphsSettingsCommandTakesTheDialogsThreshold) {
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* bar = new CChosenBar(canvas, 105, u"Alpha");
+  ASSERT_TRUE(canvas->PlaceNewInstrument(bar, CPoint(10, 10)));
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CSingleGraphSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+    EXPECT_EQ(testsupport::DialogItemText(d, CSingleGraphSettings::kConnectedTo), u"* Alpha");
+    SendDlgItemMessage(d, CSingleGraphSettings::kThresholdType, CB_SETCURSEL, 1, 0);
+    SendMessage(d, WM_COMMAND, MAKEWPARAM(CSingleGraphSettings::kThresholdType, CBN_SELCHANGE), 0);
+    testsupport::SetItem(d, CSingleGraphSettings::kValue, u"40");
+    CheckDlgButton(d, CSingleGraphSettings::kSecondOrientation, BST_CHECKED);
+    CheckDlgButton(d, CSingleGraphSettings::kFirstOrientation, BST_UNCHECKED);
+    ClickButton(d, IDOK);
+    return std::nullopt;
+  });
+  bar->SendMessage(WM_COMMAND, design::CBargraphInstrument::kDesignSettings, 0);
+  EXPECT_TRUE(bar->m_thresholdOn);
+  EXPECT_EQ(bar->m_thresholdType, CInstrument::kFixed);
+  EXPECT_EQ(bar->m_threshold1, 40.0);
+  EXPECT_TRUE(bar->m_horizontal);
+  EXPECT_TRUE(canvas->IsModified());
+  EXPECT_TRUE(bar->m_bReady);
+  run.RunToEnd();
+}
+
+TEST_F(DesignerValueInstruments, AScaleLoadsItsSpanInWholeStepsOfTenThousandths) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Values.scr");
+  struct Case {
+    int id;
+    double maximum, loaded;
+  } cases[] = {{1, 0.00016, 0.0002}, {2, 0.00012, 0.00012}, {3, 50.0, 50.0}};
+  for (const Case& c : cases) {
+    AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
+      r.ControlID = short(c.id);
+      r.Type = ::CScaleInstrument::kType;
+      r.Left = 10 + 100 * c.id;
+      r.Top = 10;
+      r.Width = 80;
+      r.Height = 200;
+    });
+    AddRow<CRecScale>(screen, [&](CRecScale& r) {
+      r.ControlID = short(c.id);
+      r.ChannelNumber = 5;
+      r.ChannelDescription = u"EMG";
+      r.Min = 0.0;
+      r.Max = c.maximum;
+    });
+  }
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto* scale = dynamic_cast<design::CScaleInstrument*>(canvas->FindInstrument(-1, c.id, true));
+    ASSERT_NE(scale, nullptr);
+    EXPECT_EQ(scale->m_minimum, 0.0);
+    EXPECT_NEAR(scale->m_maximum, c.loaded, 1e-12);
+    EXPECT_TRUE(scale->IsIndependentOf(7));
+    EXPECT_EQ(scale->GetOutputName(), u"EMG");
+  }
+  run.RunToEnd();
+}
+
+TEST_F(DesignerValueInstruments, APercentageLoadsTheCalculationTypeItWasDesignedWith) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Values.scr");
+  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
+    r.ControlID = 4;
+    r.Type = ::CPercentageInstrument::kType;
+    r.Left = 10;
+    r.Top = 10;
+    r.Width = 120;
+    r.Height = 200;
+  });
+  AddRow<CRecPercentage>(screen, [](CRecPercentage& r) {
+    r.ControlID = 4;
+    r.ChannelNumber = 5;
+    r.ChannelDescription = u"EMG";
+    r.YMax = 100.0;
+    r.CalculationType = 1;  // a session switched it
+    r.OriginalCalculationType = 0;
+    r.SlidingWindow = 45.0;
+    r.Name = u"Share";
+  });
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* share = dynamic_cast<design::CPercentageInstrument*>(canvas->FindInstrument(-1, 4, true));
+  ASSERT_NE(share, nullptr);
+  EXPECT_EQ(share->m_calculationType, 0);
+  // Its settings show the 45 s window as a minute and store a minute.
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CPercentageSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+    EXPECT_EQ(IsDlgButtonChecked(d, CPercentageSettings::kLongWindow), BST_CHECKED);
+    ClickButton(d, IDOK);
+    return std::nullopt;
+  });
+  share->SendMessage(WM_COMMAND, design::CPercentageInstrument::kDesignSettings, 0);
+  EXPECT_EQ(share->m_slidingWindow, 60.0);
+  EXPECT_TRUE(canvas->IsModified());
+  run.RunToEnd();
+}
+
+// A child bar placed on the canvas that follows the given parent.
+class CFollowingChild : public design::CBarChildInstrument {
+ public:
+  CFollowingChild(CScreen* canvas, int parent) : design::CBarChildInstrument(canvas) { m_parentId = parent; }
+  int CreateAtDesignTime() override { return Create(kTemplateId, m_screen->ClientWindow()) ? kLoaded : kLoadNoWindow; }
+};
+
+TEST_F(DesignerValueInstruments, AChildBarNeedsAnEarlierParentAndKeepsItFromGoing) {
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  {
+    // Nothing to follow: OK is refused, and Cancel gives the child up.
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(PanelsmithText(525).GetString(), IDOK);
+    responder.OnDialog(CBarChildSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+      EXPECT_EQ(SendDlgItemMessage(d, CBarChildSettings::kParents, CB_GETCOUNT, 0, 0), 1);
+      ClickButton(d, IDOK);
+      return IDCANCEL;
+    });
+    design::CBarChildInstrument child(canvas);
+    EXPECT_EQ(child.CreateAtDesignTime(), CInstrument::kCreateCancelled);
+    EXPECT_EQ(child.m_hWnd, nullptr);
+    EXPECT_EQ(responder.Requests().size(), 2u) << "the dialog and its refusal";
+  }
+  auto* bar = new CChosenBar(canvas, 5, u"EMG");
+  ASSERT_TRUE(canvas->PlaceNewInstrument(bar, CPoint(10, 10)));
+  auto* child = new CFollowingChild(canvas, bar->m_controlId);
+  ASSERT_TRUE(canvas->PlaceNewInstrument(child, CPoint(200, 10)));
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(PanelsmithText(540).GetString(), IDYES);
+  responder.OnMessageBox(PanelsmithText(295).GetString(), IDOK);
+  EXPECT_FALSE(bar->DeleteAtDesignTime());
+  EXPECT_EQ(TheReviewState().currentInstrument, child);
+  EXPECT_NE(canvas->FindInstrument(-1, bar->m_controlId, true), nullptr);
+  run.RunToEnd();
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// One input channel as the designer's channel dialog chooses it for an
+// instrument: what the dialog offers and shows first, and what the user
+// took.
+#pragma once
+
+#include "mfc/CString.h"
+
+struct InputChannelChoice {
+  // The kinds of channel offered (30: physical channels and the virtual
+  // channels of a plain value) and the dialog's title text.
+  int kind = 30;
+  int titleText = 164;
+  // In template work the instrument's input connections of the group are
+  // edited too (control id 0: none).
+  int controlId = 0;
+  int group = 0;
+  // Shown first, and after OK the choice.
+  int channel = 0;
+  CString description;
+  bool arrayItem = false;
+  int algorithm = 0;
+  int item = -1;
+};
