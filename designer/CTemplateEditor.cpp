@@ -5,6 +5,7 @@
 #include "charts/ChartWindow.h"
 #include "datafiles/ProgramTexts.h"
 #include "designer/CInputAbscissa.h"
+#include "designer/CSaveTemplate.h"
 #include "designer/CSelectTemplate.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/TemplatePrintout.h"
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr int kEditorCaptionText = 208;
+constexpr int kSaveTemplateCaptionText = 374;
 constexpr int kSaveChangesText = 124;
 constexpr int kNoPointsToTestText = 323;
 constexpr int kExitTestModeText = 880;
@@ -316,9 +318,12 @@ void CTemplateEditor::OnSetScales() {
   ApplyAxes();
 }
 
-// Until the template save dialog is at hand, a template that has no name
-// yet cannot be saved.
-std::optional<CString> CTemplateEditor::AskTemplateName() { return std::nullopt; }
+std::optional<CString> CTemplateEditor::AskTemplateName() {
+  CSaveTemplate save(this);
+  save.m_caption = PanelsmithText(kSaveTemplateCaptionText);
+  if (save.DoModal() != IDOK || save.m_fileName.IsEmpty()) return std::nullopt;
+  return save.m_fileName;
+}
 
 charts::Chart2D& CTemplateEditor::Chart() const { return *charts::Chart2DOf(::GetDlgItem(m_hWnd, kChartId)); }
 

@@ -43,8 +43,8 @@ class CTemplateEditor : public CDialog, public charts::ChartListener {
   const TemplateDrawing& Drawing() const { return m_drawing; }
 
  protected:
-  // The name a template is saved under, ending in ".tlt"; nothing when the
-  // user cancels. The template save dialog answers here.
+  // The name a template is saved under, ending in ".tlt", from the template
+  // save dialog; nothing when the user cancels.
   virtual std::optional<CString> AskTemplateName();
 
   BOOL OnInitDialog() override;

@@ -10,11 +10,11 @@
 
 namespace {
 
-using Bars = TemplateAxisBars;
+using AxisBars = TemplateAxisBars;
 
 // Presses the modifier, types the keys and lets the modifier go, scrolling
 // as the keyboard hook does.
-void Type(Bars& bars, TemplateAxes& axes, UINT modifier, const std::vector<UINT>& keys) {
+void SteerKeys(AxisBars& bars, TemplateAxes& axes, UINT modifier, const std::vector<UINT>& keys) {
   if (modifier) bars.Key(modifier, true, false);
   for (const UINT key : keys) {
     if (const auto steer = bars.Key(key, true, false)) bars.Scroll(steer->bar, steer->code, 0, axes);
@@ -45,9 +45,9 @@ TEST(DesignerTemplateAxes, KeysSteerOneEndOfAnAxisWithinItsRangeAndApartFromTheO
   };
   for (const Case& c : cases) {
     TemplateAxes axes = c.axes;
-    Bars bars;
+    AxisBars bars;
     bars.Reset(axes);
-    Type(bars, axes, c.modifier, c.keys);
+    SteerKeys(bars, axes, c.modifier, c.keys);
     EXPECT_EQ(axes.xMinimum, c.expected.xMinimum) << c.name;
     EXPECT_EQ(axes.xMaximum, c.expected.xMaximum) << c.name;
     EXPECT_EQ(axes.yMinimum, c.expected.yMinimum) << c.name;
@@ -58,47 +58,47 @@ TEST(DesignerTemplateAxes, KeysSteerOneEndOfAnAxisWithinItsRangeAndApartFromTheO
 // X minimum at 10 and X maximum at 11: the two ends may not meet.
 TEST(DesignerTemplateAxes, TheEndsOfAnAxisNeverMeet) {
   TemplateAxes axes{0, 60, 0, 100};
-  Bars bars;
+  AxisBars bars;
   bars.Reset(axes);
-  Type(bars, axes, VK_CONTROL, {VK_END});
-  for (int k = 0; k < 49; ++k) Type(bars, axes, VK_SHIFT, {VK_LEFT});
+  SteerKeys(bars, axes, VK_CONTROL, {VK_END});
+  for (int k = 0; k < 49; ++k) SteerKeys(bars, axes, VK_SHIFT, {VK_LEFT});
   ASSERT_EQ(axes.xMinimum, 10);
   ASSERT_EQ(axes.xMaximum, 11);
-  Type(bars, axes, VK_CONTROL, {VK_RIGHT});
-  Type(bars, axes, VK_SHIFT, {VK_LEFT});
+  SteerKeys(bars, axes, VK_CONTROL, {VK_RIGHT});
+  SteerKeys(bars, axes, VK_SHIFT, {VK_LEFT});
   EXPECT_EQ(axes.xMinimum, 10);
   EXPECT_EQ(axes.xMaximum, 11);
 }
 
 TEST(DesignerTemplateAxes, BarsTakeTheRangesRoundedOutwardAndRunAgainstTheirValueUpright) {
   TemplateAxes axes{0, 40.5, -2.5, 7.5};
-  Bars bars;
+  AxisBars bars;
   bars.Reset(axes);
-  EXPECT_EQ(bars.State(Bars::kYMaximum).minimum, -3);
-  EXPECT_EQ(bars.State(Bars::kYMaximum).maximum, 8);
-  EXPECT_EQ(bars.State(Bars::kYMaximum).position, -3);
-  EXPECT_EQ(bars.State(Bars::kYMinimum).position, 8);
-  EXPECT_EQ(bars.State(Bars::kXMaximum).maximum, 41);
+  EXPECT_EQ(bars.State(AxisBars::kYMaximum).minimum, -3);
+  EXPECT_EQ(bars.State(AxisBars::kYMaximum).maximum, 8);
+  EXPECT_EQ(bars.State(AxisBars::kYMaximum).position, -3);
+  EXPECT_EQ(bars.State(AxisBars::kYMinimum).position, 8);
+  EXPECT_EQ(bars.State(AxisBars::kXMaximum).maximum, 41);
   // The mouse moves the Y maximum bar one line down.
-  EXPECT_TRUE(bars.Scroll(Bars::kYMaximum, SB_LINEDOWN, 0, axes));
+  EXPECT_TRUE(bars.Scroll(AxisBars::kYMaximum, SB_LINEDOWN, 0, axes));
   EXPECT_EQ(axes.yMaximum, 7);
-  EXPECT_FALSE(bars.Scroll(Bars::kYMaximum, SB_THUMBTRACK, 5, axes));
-  EXPECT_TRUE(bars.Scroll(Bars::kXMinimum, SB_THUMBPOSITION, 20, axes));
+  EXPECT_FALSE(bars.Scroll(AxisBars::kYMaximum, SB_THUMBTRACK, 5, axes));
+  EXPECT_TRUE(bars.Scroll(AxisBars::kXMinimum, SB_THUMBPOSITION, 20, axes));
   EXPECT_EQ(axes.xMinimum, 20);
 }
 
 TEST(DesignerTemplateAxes, WhileShiftSteersTheMouseCannotAndReleasingItStopsTheSteering) {
   TemplateAxes axes{0, 60, 0, 100};
-  Bars bars;
+  AxisBars bars;
   bars.Reset(axes);
   bars.Key(VK_SHIFT, true, false);
   const auto steer = bars.Key(VK_UP, true, false);
   ASSERT_TRUE(steer);
-  EXPECT_FALSE(bars.Scroll(Bars::kYMinimum, SB_LINEUP, 0, axes)) << "not the bar Shift+Up steers";
+  EXPECT_FALSE(bars.Scroll(AxisBars::kYMinimum, SB_LINEUP, 0, axes)) << "not the bar Shift+Up steers";
   bars.Key(VK_SHIFT, false, false);
-  EXPECT_EQ(bars.HeldModifier(), Bars::kNoModifier);
+  EXPECT_EQ(bars.HeldModifier(), AxisBars::kNoModifier);
   EXPECT_FALSE(bars.Key(VK_UP, true, true));
-  EXPECT_TRUE(bars.Scroll(Bars::kYMinimum, SB_LINEUP, 0, axes)) << "the mouse again";
+  EXPECT_TRUE(bars.Scroll(AxisBars::kYMinimum, SB_LINEUP, 0, axes)) << "the mouse again";
 }
 
 TEST(DesignerTemplateAxes, OriginPlacements) {
@@ -114,23 +114,23 @@ TEST(DesignerTemplateAxes, OriginPlacements) {
       {{0, 60, 0, 9}, O::Automatic, O::Minimum},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Bars::XOrigin(c.axes), c.x) << c.axes.xMinimum;
-    EXPECT_EQ(Bars::YOrigin(c.axes), c.y) << c.axes.yMinimum << " " << c.axes.yMaximum;
+    EXPECT_EQ(AxisBars::XOrigin(c.axes), c.x) << c.axes.xMinimum;
+    EXPECT_EQ(AxisBars::YOrigin(c.axes), c.y) << c.axes.yMinimum << " " << c.axes.yMaximum;
   }
 }
 
 TEST(DesignerTemplateAxes, SwappedAxesExchangeTheBarsRangesAndPositions) {
   TemplateAxes axes{0, 60, -3, 8};
-  Bars bars;
+  AxisBars bars;
   bars.Reset(axes);
   bars.Exchange();
-  EXPECT_EQ(bars.State(Bars::kXMinimum).minimum, -3);
-  EXPECT_EQ(bars.State(Bars::kXMinimum).maximum, 8);
-  EXPECT_EQ(bars.State(Bars::kXMinimum).position, 0);   // 8 - 8
-  EXPECT_EQ(bars.State(Bars::kXMaximum).position, 11);  // 8 - (-3)
-  EXPECT_EQ(bars.State(Bars::kYMinimum).maximum, 60);
-  EXPECT_EQ(bars.State(Bars::kYMinimum).position, 60);  // 60 - 0
-  EXPECT_EQ(bars.State(Bars::kYMaximum).position, 0);   // 60 - 60
+  EXPECT_EQ(bars.State(AxisBars::kXMinimum).minimum, -3);
+  EXPECT_EQ(bars.State(AxisBars::kXMinimum).maximum, 8);
+  EXPECT_EQ(bars.State(AxisBars::kXMinimum).position, 0);   // 8 - 8
+  EXPECT_EQ(bars.State(AxisBars::kXMaximum).position, 11);  // 8 - (-3)
+  EXPECT_EQ(bars.State(AxisBars::kYMinimum).maximum, 60);
+  EXPECT_EQ(bars.State(AxisBars::kYMinimum).position, 60);  // 60 - 0
+  EXPECT_EQ(bars.State(AxisBars::kYMaximum).position, 0);   // 60 - 60
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "DesignerFixture.h"
 #include "charts/ChartWindow.h"
+#include "designer/CSaveTemplate.h"
 #include "designer/CSelectTemplate.h"
 #include "designer/CTemplateEditor.h"
 #include "designer/settings/CScaleSettings.h"
@@ -20,7 +21,7 @@ namespace {
 using designertest::DataRoot;
 using designertest::ReadBytes;
 using designertest::WriteBytes;
-using Outcome = TemplateDrawing::SaveOutcome;
+using SaveOutcome = TemplateDrawing::SaveOutcome;
 namespace fs = std::filesystem;
 
 class DesignerTemplateEditor : public ::testing::Test {
@@ -61,7 +62,7 @@ TEST_F(DesignerTemplateEditor, PointsTakeTheirPlaceByTimeAndEqualTimesKeepTheirA
 
 TEST_F(DesignerTemplateEditor, ThreePointsSaveAsFiftyTwoBytesInAscendingTimeAndReadBack) {
   for (const TemplatePoint& p : {TemplatePoint{5, 2}, {1, -1}, {3, 0.25}}) drawing_.Insert(p);
-  ASSERT_EQ(drawing_.Save(Answer(u"Alpha.tlt")), Outcome::Saved);
+  ASSERT_EQ(drawing_.Save(Answer(u"Alpha.tlt")), SaveOutcome::Saved);
   EXPECT_FALSE(drawing_.Modified());
   EXPECT_EQ(ReadBytes(Templates() / "Alpha.tlt"), CurveBytes({{1, -1}, {3, 0.25}, {5, 2}}));
   EXPECT_EQ(ReadBytes(Templates() / "Alpha.tlt").size(), 52u);
@@ -102,16 +103,16 @@ TEST_F(DesignerTemplateEditor, SaveRefusesWhatItCannotWriteAndWritesNothingUncha
     asked = true;
     return std::optional<CString>(u"Alpha.tlt");
   };
-  EXPECT_EQ(drawing_.Save(asker), Outcome::Unmodified);
+  EXPECT_EQ(drawing_.Save(asker), SaveOutcome::Unmodified);
   drawing_.SetModified(true);
-  EXPECT_EQ(drawing_.Save(asker), Outcome::NoPoints);
+  EXPECT_EQ(drawing_.Save(asker), SaveOutcome::NoPoints);
   EXPECT_FALSE(asked);
   EXPECT_FALSE(fs::exists(Templates() / "Alpha.tlt"));
-  EXPECT_EQ(TemplateDrawing::WarningOf(Outcome::NoPoints, false), u"You haven't set any points. Cannot save the file.");
-  EXPECT_EQ(TemplateDrawing::WarningOf(Outcome::NoPoints, true), u"Cannot save the file.");
+  EXPECT_EQ(TemplateDrawing::WarningOf(SaveOutcome::NoPoints, false), u"You haven't set any points. Cannot save the file.");
+  EXPECT_EQ(TemplateDrawing::WarningOf(SaveOutcome::NoPoints, true), u"Cannot save the file.");
 
   drawing_.Insert({1, 1});
-  EXPECT_EQ(drawing_.Save([] { return std::optional<CString>(); }), Outcome::Cancelled);
+  EXPECT_EQ(drawing_.Save([] { return std::optional<CString>(); }), SaveOutcome::Cancelled);
   EXPECT_TRUE(drawing_.Modified());
   EXPECT_TRUE(drawing_.Name().IsEmpty());
 }
@@ -124,20 +125,20 @@ TEST_F(DesignerTemplateEditor, AFailedWriteKeepsTheOldFileAndTheModifiedFlag) {
   ASSERT_TRUE(drawing_.Open(u"Alpha.tlt"));
   drawing_.Insert({4, 5});
   fs::create_symlink("/dev/full", Templates() / "Alpha.tlt.partial");
-  EXPECT_EQ(drawing_.Save(Answer(u"Other.tlt")), Outcome::WriteFailed);
+  EXPECT_EQ(drawing_.Save(Answer(u"Other.tlt")), SaveOutcome::WriteFailed);
   EXPECT_TRUE(drawing_.Modified());
   EXPECT_EQ(ReadBytes(Templates() / "Alpha.tlt"), old);
   EXPECT_FALSE(fs::exists(fs::symlink_status(Templates() / "Alpha.tlt.partial")));
-  EXPECT_EQ(TemplateDrawing::WarningOf(Outcome::WriteFailed, false), u"Cannot open a line template file to write.");
+  EXPECT_EQ(TemplateDrawing::WarningOf(SaveOutcome::WriteFailed, false), u"Cannot open a line template file to write.");
 
-  EXPECT_EQ(drawing_.Save(Answer(u"Other.tlt")), Outcome::Saved);
+  EXPECT_EQ(drawing_.Save(Answer(u"Other.tlt")), SaveOutcome::Saved);
   EXPECT_EQ(ReadBytes(Templates() / "Alpha.tlt"), CurveBytes({{0, 1}, {2, 3}, {4, 5}}));
 }
 
 TEST_F(DesignerTemplateEditor, SaveAsWritesEvenAnUnchangedCurveUnderTheNewName) {
   WriteBytes(Templates() / "Alpha.tlt", CurveBytes({{0, 1}}));
   ASSERT_TRUE(drawing_.Open(u"Alpha.tlt"));
-  EXPECT_EQ(drawing_.SaveAs(Answer(u"Beta.tlt")), Outcome::Saved);
+  EXPECT_EQ(drawing_.SaveAs(Answer(u"Beta.tlt")), SaveOutcome::Saved);
   EXPECT_EQ(drawing_.Name(), u"Beta.tlt");
   EXPECT_EQ(ReadBytes(Templates() / "Beta.tlt"), CurveBytes({{0, 1}}));
 }
@@ -397,6 +398,31 @@ TEST_F(DesignerTemplateEditor, PointsTypedIntoTheTableAreSavedAndRepeatTakesOnly
   EXPECT_EQ(ReadBytes(Templates() / "Alpha.tlt"), CurveBytes({{1, 10}, {2.5, 25}, {4, 40}}));
   EXPECT_EQ(editor.Drawing().Axes().xMaximum, 60.5) << "graph view widens the ranges again";
   EXPECT_EQ(responder.Requests().size(), 2u);
+}
+
+// A template without a name asks the template save dialog for one.
+TEST_F(DesignerTemplateEditor, SavingANewTemplateAsksTheSaveDialogForItsName) {
+  std::u16string caption;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CSaveTemplate::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    char16_t text[64] = {};
+    GetWindowText(dialog, text, 64);
+    caption = text;
+    SetDlgItemText(dialog, CSaveTemplate::kFileNameId, u"Beta.tlt");
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  responder.OnDialog(CTemplateEditor::IDD, [](HWND editor) -> win32::ModalAnswer {
+    ClickAt(GetDlgItem(editor, CTemplateEditor::kChartId), 10, 20);
+    SendMessage(editor, WM_COMMAND, CTemplateEditor::kSave, 0);
+    SendMessage(editor, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  CTemplateEditor editor(nullptr);
+  editor.DoModal();
+  EXPECT_EQ(caption, u"Save Line Template As");
+  EXPECT_EQ(editor.Drawing().Name(), u"Beta.tlt");
+  EXPECT_EQ(ReadBytes(Templates() / "Beta.tlt").size(), 20u);
 }
 
 }  // namespace
