@@ -1,5 +1,7 @@
 #include "instruments/CTemplateTestOptions.h"
 
+#include <algorithm>
+
 #include "datafiles/LanguageTexts.h"
 #include "instruments/CInstrument.h"
 #include "dialogs/DialogItems.h"
@@ -37,10 +39,19 @@ void PrepareSpin(CSpinButtonCtrl& spin, int position) {
   spin.SetPos32(position & 0xFFFF);
 }
 
+// Scale units between two lines run into the thousands, so their spin
+// speeds up far more than that of a line's pixels.
+UDACCEL kTestSpacingSteps[] = {{0, 1}, {2, 10}, {4, 100}, {6, 200}};
+UDACCEL kTestWidthSteps[] = {{0, 1}, {2, 3}, {4, 3}, {6, 4}};
+
 }  // namespace
 
-CTemplateTestOptions::CTemplateTestOptions(CWnd* parent, int mode, CInstrument* instrument)
-    : CDialog(IDD, parent), m_mode(mode), m_instrument(instrument) {
+BEGIN_MESSAGE_MAP(CTemplateTestOptions, CDialog)
+  ON_BN_CLICKED(kTwoLinesId, &CTemplateTestOptions::OnTwoLines)
+END_MESSAGE_MAP()
+
+CTemplateTestOptions::CTemplateTestOptions(CWnd* parent, int mode, CInstrument* instrument, TextSource texts)
+    : CDialog(IDD, parent), m_mode(mode), m_instrument(instrument), m_texts(texts ? texts : &LoadLangString) {
   static const bool registered = (RegisterTemplateTestOptionsTemplate(), true);
   (void)registered;
 }
@@ -49,12 +60,16 @@ BOOL CTemplateTestOptions::OnInitDialog() {
   CDialog::OnInitDialog();
   m_widthSpin.SubclassDlgItem(kWidthSpinId, this);
   m_secondSpin.SubclassDlgItem(kSecondSpinId, this);
+  if (m_mode == kTemplateEditor) {
+    InitTemplateEditorForm();
+    return TRUE;
+  }
   const bool points = m_mode == kPointSizes;
-  SetWindowText(LoadLangString(points ? 1420 : 1159));
-  SetDlgItemText(kWidthLabelId, LoadLangString(points ? 1420 : TwoLines ? 6188 : 6189));
-  SetDlgItemText(kSecondLabelId, LoadLangString(2567));
-  SetDlgItemText(IDOK, LoadLangString(1002));
-  SetDlgItemText(IDCANCEL, LoadLangString(1003));
+  SetWindowText(m_texts(points ? 1420 : 1159));
+  SetDlgItemText(kWidthLabelId, m_texts(points ? 1420 : TwoLines ? 6188 : 6189));
+  SetDlgItemText(kSecondLabelId, m_texts(2567));
+  SetDlgItemText(IDOK, m_texts(1002));
+  SetDlgItemText(IDCANCEL, m_texts(1003));
   ShowDlgItems(*this, {kTwoLinesId}, false);
   ShowDlgItems(*this, {kSecondLabelId, kSecondEditId, kSecondSpinId}, points);
   ShowDlgItems(*this, {kInstrumentLabelId}, points && m_instrument);
@@ -64,8 +79,30 @@ BOOL CTemplateTestOptions::OnInitDialog() {
   return TRUE;
 }
 
+void CTemplateTestOptions::InitTemplateEditorForm() {
+  SetWindowText(m_texts(879));
+  SetDlgItemText(kTwoLinesId, m_texts(875));
+  SetDlgItemText(IDOK, m_texts(1002));
+  SetDlgItemText(IDCANCEL, m_texts(1003));
+  ShowDlgItems(*this, {kInstrumentLabelId, kSecondLabelId, kSecondEditId, kSecondSpinId}, false);
+  CheckDlgButton(kTwoLinesId, TwoLines ? BST_CHECKED : BST_UNCHECKED);
+  SetTestLineRange(TwoLines != 0, Width);
+}
+
+void CTemplateTestOptions::SetTestLineRange(bool twoLines, int position) {
+  SetDlgItemText(kWidthLabelId, m_texts(twoLines ? 6188 : 6189));
+  m_widthSpin.SetRange32(kSmallest, twoLines ? kWidestTestSpacing : kWidestTestLine);
+  m_widthSpin.SetAccel(4, twoLines ? kTestSpacingSteps : kTestWidthSteps);
+  m_widthSpin.SetPos32(std::clamp(position, kSmallest, twoLines ? kWidestTestSpacing : kWidestTestLine));
+}
+
+void CTemplateTestOptions::OnTwoLines() {
+  if (m_mode == kTemplateEditor) SetTestLineRange(IsDlgButtonChecked(kTwoLinesId) == BST_CHECKED, m_widthSpin.GetPos32());
+}
+
 void CTemplateTestOptions::OnOK() {
   Width = m_widthSpin.GetPos32();
   if (m_mode == kPointSizes) SecondSize = m_secondSpin.GetPos32();
+  if (m_mode == kTemplateEditor) TwoLines = IsDlgButtonChecked(kTwoLinesId) == BST_CHECKED ? 1 : 0;
   EndDialog(IDOK);
 }

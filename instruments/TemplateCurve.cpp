@@ -7,6 +7,7 @@
 #include "charts/ChartData.h"
 #include "datafiles/ProgramTexts.h"
 #include "mfc/CFile.h"
+#include "win32/FileApi.h"
 
 namespace {
 
@@ -39,6 +40,38 @@ std::optional<std::vector<TemplatePoint>> ReadTemplateCurve(const CString& name)
     e->Delete();
     return std::nullopt;
   }
+}
+
+namespace {
+
+bool WriteCurveFile(const CString& path, const std::vector<TemplatePoint>& points) {
+  CFile file;
+  if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive)) return false;
+  try {
+    const int32_t count = static_cast<int32_t>(points.size());
+    file.Write(&count, sizeof count);
+    std::vector<StoredPoint> stored(points.size());
+    std::transform(points.begin(), points.end(), stored.begin(),
+                   [](const TemplatePoint& p) { return StoredPoint{p.time, p.value}; });
+    if (!stored.empty()) file.Write(stored.data(), static_cast<UINT>(stored.size() * sizeof(StoredPoint)));
+    file.Close();
+    return true;
+  } catch (CFileException* e) {
+    e->Delete();
+    file.Abort();
+    return false;
+  }
+}
+
+}  // namespace
+
+bool WriteTemplateCurve(const CString& name, const std::vector<TemplatePoint>& points) {
+  if (points.size() > static_cast<size_t>(kMaxTemplatePoints)) return false;
+  const CString path = TemplateCurvePath(name);
+  const CString partial = path + u".partial";
+  if (WriteCurveFile(partial, points) && ::MoveFileEx(partial, path, MOVEFILE_REPLACE_EXISTING)) return true;
+  ::DeleteFile(partial);
+  return false;
 }
 
 double TemplateLength(const std::vector<TemplatePoint>& points) {

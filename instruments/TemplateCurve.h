@@ -32,6 +32,12 @@ CString TemplateCurvePath(const CString& name);
 // truncated file would otherwise lay garbage on the graph).
 std::optional<std::vector<TemplatePoint>> ReadTemplateCurve(const CString& name);
 
+// Writes the points in their order as the named curve. The bytes go to a
+// file beside it first, which replaces the old curve only once complete: a
+// disk that fills up or a folder that refuses the file leaves the old curve
+// as it was. False when the curve could not be written.
+bool WriteTemplateCurve(const CString& name, const std::vector<TemplatePoint>& points);
+
 // The largest point time: the length of one cycle of the curve.
 double TemplateLength(const std::vector<TemplatePoint>& points);
 

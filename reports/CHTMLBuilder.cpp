@@ -69,6 +69,7 @@ const std::vector<PageForm>& PageForms() {
       {4, "98%", "98%", kTitleAndDate, {}, false,
        {u"SESSIONS", u"NOTES", u"LEGEND", u"GRAPH4", u"STATISTICS", u"POINTS"}},
       {40, "98%", "98%", {u"REPORT_TYPE", u"DATE", u"CHANNELSET"}, {}, false, {u"PICTURES_TABLE", u"COMPONENTS_TABLE"}},
+      {41, "98%", "98%", kTitleAndDate, {u"FILE"}, false, {u"GRAPH"}},
   };
   return forms;
 }
@@ -216,7 +217,7 @@ class PageWriter {
   void WriteSection(const XmlElement& section) {
     const std::u16string name = section.Name();
     if (name == u"GRAPHS") WriteGraphs(section);
-    else if (name == u"LEGEND" || name == u"GRAPH4") WriteSinglePicture(section);
+    else if (name == u"LEGEND" || name == u"GRAPH4" || name == u"GRAPH") WriteSinglePicture(section);
     else if (name == u"NOTES") WriteNotes(section);
     else if (name == u"PRESCRIPTIONS") WritePrescriptions(section);
     else if (name == u"RECORDING" || name == u"REVIEWING") WriteFavouriteLists(section, {u"CHANNELSETS", u"SCREENS", u"STATISTICS"});
@@ -279,8 +280,8 @@ class PageWriter {
     out_ << "</table>\n<br/>\n";
   }
 
-  // A trend report's legend or four-graph picture: its GSECTION, or its own
-  // text when it names the picture directly.
+  // A trend report's legend or four-graph picture, or a line template's
+  // chart: its GSECTION, or its own text when it names the picture directly.
   void WriteSinglePicture(const XmlElement& section) {
     out_ << "<table width=\"98%\" align=\"center\">\n<tr><td><hr/></td></tr>\n";
     const std::u16string path =

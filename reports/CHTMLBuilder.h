@@ -17,7 +17,7 @@ namespace QZRReports {
 
 class CHTMLBuilder : public IDocBuilder {
  public:
-  // Whether the kind has a page (kinds 41, 50 and unknown kinds have none).
+  // Whether the kind has a page (kind 50 and unknown kinds have none).
   static bool HasPage(int reportKind);
   // Writes the page of the kind at the (suite) path; false when the kind
   // has none or the file cannot be written.

@@ -11,6 +11,8 @@
 #include "designer/CShowComputations.h"
 #include "win32/Responder.h"
 
+using namespace designertest;
+
 namespace {
 
 class DesignerTextFit : public ::testing::Test {

@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 
+#include "reports/CHTMLBuilder.h"
 #include "reports/CReportFactory.h"
 #include "com/ComError.h"
 #include "datafiles/LanguageTexts.h"
@@ -373,7 +374,7 @@ TEST_F(ReportRendering, TheFactoryWritesByBuilderAndKindAndOpensTheLastPath) {
     const char* name;
     bool written;
   } cases[] = {
-      {2, 2, "REPORT.DOC", false},   {Factory::kHtml, 41, "REPORT.HTML", false},
+      {2, 2, "REPORT.DOC", false},   {Factory::kHtml, 41, "REPORT.HTML", true},
       {Factory::kHtml, 50, "REPORT.HTML", false}, {Factory::kHtml, 10, "REPORT.HTML", true},
       {Factory::kPdf, 99, "REPORT.PDF", true},    {Factory::kPdf, 41, "REPORT.PDF", true},
   };
@@ -497,6 +498,24 @@ TEST_F(ReportRendering, EachKindsPageShowsItsOwnSections) {
     for (const Probe& probe : c.probes) EXPECT_EQ(Select(page.get(), probe.xpath), probe.expected) << c.kind << " " << probe.xpath;
     EXPECT_TRUE(Select(page.get(), "//th[.='u']").empty()) << c.kind << ": an element no page names";
   }
+}
+
+// The line template's printout: its title and date, the file line split at
+// its colon, and the chart's picture by file name.
+TEST_F(ReportRendering, TheLineTemplatePageShowsTheFileLineAndTheChart) {
+  ASSERT_TRUE(Render("<QZR_REPORT><TYPE>41</TYPE><HEADER><TYPE>41</TYPE><PAPER_SIZE>Letter</PAPER_SIZE>"
+                     "<DATE>29/12/2026 06:00:00 AM</DATE><REPORT_TYPE>LINE TEMPLATE PRINTOUT</REPORT_TYPE>"
+                     "<FILE>Line Template file(s): 'Alpha.tlt'.</FILE></HEADER>"
+                     "<GRAPH WIDTH=\"640\" HEIGHT=\"480\">C:\\d\\temp\\P\\grh1A.tmp</GRAPH></QZR_REPORT>",
+                     Factory::kHtml, "REPORT.HTML", 41));
+  const auto page = ReadPage();
+  ASSERT_TRUE(page);
+  EXPECT_EQ(Select(page.get(), "//h1|//h2"), (std::vector<std::string>{"LINE TEMPLATE PRINTOUT", "29/12/2026 06:00:00 AM"}));
+  EXPECT_EQ(Select(page.get(), "//table[@class='collapse_border']//strong"), std::vector<std::string>{"Line Template file(s)"});
+  EXPECT_EQ(Select(page.get(), "//table[@class='collapse_border']//td"),
+            std::vector<std::string>{"Line Template file(s): 'Alpha.tlt'."});
+  EXPECT_EQ(Select(page.get(), "//img/@src"), (std::vector<std::string>{"header.jpg", "grh1A.tmp"}));
+  EXPECT_TRUE(QZRReports::CHTMLBuilder::HasPage(41));
 }
 
 // The pixels of a page turned into PNG.
