@@ -618,6 +618,19 @@ TEST_F(DesignerCanvas, InstrumentMenuItemsShowTheirToolBarImagesAndTexts) {
   };
   open(first);
   open(again);
+  // The line graphs' drop-down button shows the same pictures on its arming
+  // commands.
+  ShownItem dropped;
+  const win32::ModalResponder previous =
+      win32::SetModalResponder([&](const win32::ModalRequest& request) -> win32::ModalAnswer {
+        if (request.kind == win32::ModalKind::PopupMenu) dropped = ItemShown(request.menu, 32972, FALSE);
+        return 0;
+      });
+  canvas->OpenDropDownMenu(32810);
+  win32::SetModalResponder(previous);
+  EXPECT_EQ(dropped.text, PanelsmithText(32968));
+  EXPECT_NE(dropped.picture, nullptr);
+  EXPECT_EQ(dropped.picture, canvas->HeldMenuBitmap(32808));
   EXPECT_NE(trends.picture, nullptr) << "the Trends sub-popup";
   EXPECT_EQ(trends.picture, canvas->HeldMenuBitmap(32844));
   for (size_t i = 0; i < std::size(cases); ++i) {
