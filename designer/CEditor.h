@@ -9,8 +9,12 @@
 // that fires, the canvas closes itself: the designer's open-and-save run.
 #pragma once
 
+#include <map>
+#include <memory>
+
 #include "designer/CEditorStatusBar.h"
 #include "instruments/CScreen.h"
+#include "mfc/CBitmap.h"
 #include "mfc/CToolBar.h"
 #include "mfc/CToolTipCtrl.h"
 
@@ -211,6 +215,9 @@ class CEditor : public CScreen {
   // their instrument where the menu opened.
   void OpenContextMenu(CPoint point);
   CPoint ContextMenuPoint() const { return m_contextMenuPoint; }
+  // The menu picture made for a tool bar command's image, null before any
+  // menu asked for it.
+  HBITMAP HeldMenuBitmap(UINT imageCommand) const;
   // The menu of a drop-down button below the button: its items arm their
   // placement as the tool bar's buttons do.
   void OpenDropDownMenu(UINT button);
@@ -260,7 +267,11 @@ class CEditor : public CScreen {
   bool IsInstrumentItemOffered(const InstrumentCommand& entry);
   // The items of a drop-down button's menu: their context-menu commands
   // (placing at once) or their drop-down commands (arming).
-  static void FillDropDownMenu(CMenu& menu, UINT dropDown, bool placing);
+  void FillDropDownMenu(CMenu& menu, UINT dropDown, bool placing);
+  // Gives a menu item the image of a tool bar button and the text of a
+  // number; the picture is made the first time and kept with the canvas.
+  void SetMenuItemImage(HMENU menu, UINT item, BOOL byPosition, CToolBar& bar, UINT imageCommand, int text);
+  HBITMAP MenuBitmap(CToolBar& bar, UINT imageCommand);
   int CreateSteps();
   // Steps 3 and 4: the working copy and the channel set; false (after the
   // message and the close) when either cannot be used.
@@ -286,6 +297,7 @@ class CEditor : public CScreen {
   CToolBar m_toolBar;
   CToolBar m_imageBar;  // only the source of the menus' images
   CToolTipCtrl m_toolTip;
+  std::map<UINT, std::unique_ptr<CBitmap>> m_menuBitmaps;  // by image command
   CString m_fileName;
   CString m_description;
   CString m_category;

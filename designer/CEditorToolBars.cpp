@@ -10,9 +10,12 @@
 #include "designer/PanelsmithResources.h"
 #include "designer/PanelsmithTexts.h"
 #include "instruments/CInstrument.h"
+#include "gdi/Gdi.h"
+#include "gdi/ControlPaint.h"
 #include "mfc/CMenu.h"
 #include "mfc/CToolBar.h"
 #include "mfc/CToolTipCtrl.h"
+#include "win32/Ctl.h"
 #include "win32/CtlConstants.h"
 
 namespace {
@@ -173,9 +176,55 @@ constexpr int kAvailableInstrumentsText = 460;
 
 void CEditor::FillDropDownMenu(CMenu& menu, UINT dropDown, bool placing) {
   menu.CreatePopupMenu();
-  for (const InstrumentCommand& item : InstrumentCommands())
-    if (item.dropDown == dropDown)
-      menu.AppendMenu(MF_STRING, placing ? item.menuCommand : item.toolCommand, PanelsmithText(item.text));
+  for (const InstrumentCommand& item : InstrumentCommands()) {
+    if (item.dropDown != dropDown) continue;
+    const UINT command = placing ? item.menuCommand : item.toolCommand;
+    menu.AppendMenu(MF_STRING, command, PanelsmithText(item.text));
+    SetMenuItemImage(menu, command, FALSE, m_imageBar, MenuImageCommand(item), item.text);
+  }
+}
+
+HBITMAP CEditor::HeldMenuBitmap(UINT imageCommand) const {
+  const auto held = m_menuBitmaps.find(imageCommand);
+  return held == m_menuBitmaps.end() ? nullptr : static_cast<HBITMAP>(*held->second);
+}
+
+HBITMAP CEditor::MenuBitmap(CToolBar& bar, UINT imageCommand) {
+  if (HBITMAP held = HeldMenuBitmap(imageCommand)) return held;
+  const int index = bar.m_hWnd ? bar.CommandToIndex(imageCommand) : -1;
+  if (index < 0) return nullptr;
+  UINT id = 0, style = 0;
+  int image = -1;
+  bar.GetButtonInfo(index, id, style, image);
+  const HIMAGELIST images = bar.GetToolBarCtrl().GetImageList();
+  int width = 0, height = 0;
+  if (image < 0 || !ImageList_GetIconSize(images, &width, &height)) return nullptr;
+  // The system draws item bitmaps beside the text, so the picture has the
+  // icon's own size on the menu's colour.
+  HDC dc = CreateCompatibleDC(nullptr);
+  auto bitmap = std::make_unique<CBitmap>();
+  bitmap->Attach(CreateCompatibleBitmap(dc, width, height));
+  HGDIOBJ old = SelectObject(dc, *bitmap);
+  const RECT all{0, 0, width, height};
+  FillRect(dc, &all, GetSysColorBrush(COLOR_MENU));
+  // The list's image drawn as its icon: the strip's background stays
+  // transparent.
+  gdi::DrawListImage(dc, images, image, 0, 0);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  const HBITMAP made = *bitmap;
+  m_menuBitmaps.emplace(imageCommand, std::move(bitmap));
+  return made;
+}
+
+void CEditor::SetMenuItemImage(HMENU menu, UINT item, BOOL byPosition, CToolBar& bar, UINT imageCommand, int text) {
+  const CString label = PanelsmithText(text);
+  MENUITEMINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_STRING | MIIM_BITMAP;
+  info.dwTypeData = const_cast<LPTSTR>(static_cast<LPCTSTR>(label));
+  info.hbmpItem = MenuBitmap(bar, imageCommand);
+  ::SetMenuItemInfo(menu, item, byPosition, &info);
 }
 
 void CEditor::OpenDropDownMenu(UINT button) {
@@ -217,6 +266,7 @@ void CEditor::OpenContextMenu(CPoint point) {
     if (!IsInstrumentItemOffered(entry)) continue;
     if (entry.dropDown == 0) {
       instruments.AppendMenu(MF_STRING, entry.menuCommand, PanelsmithText(entry.text));
+      SetMenuItemImage(instruments, entry.menuCommand, FALSE, m_toolBar, MenuImageCommand(entry), entry.text);
       continue;
     }
     if (std::find(placed.begin(), placed.end(), entry.dropDown) != placed.end()) continue;
@@ -225,6 +275,8 @@ void CEditor::OpenContextMenu(CPoint point) {
     FillDropDownMenu(sub, entry.dropDown, true);
     instruments.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()),
                            PanelsmithText(static_cast<int>(entry.dropDown)));
+    SetMenuItemImage(instruments, static_cast<UINT>(instruments.GetMenuItemCount() - 1), TRUE, m_toolBar,
+                     entry.dropDown, static_cast<int>(entry.dropDown));
   }
   menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(instruments.Detach()), PanelsmithText(kAvailableInstrumentsText));
   CPoint at = inClient;

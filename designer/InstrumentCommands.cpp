@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -42,9 +43,21 @@ constexpr std::array<UINT, 18> kImageToolBar = {32829, 32988, 0,     32780, 3292
 constexpr std::array<UINT, 5> kWholeDropDowns = {kTrends, kLineGraphs, kAnimations, kChildren, kPacers};
 constexpr std::array<UINT, 6> kLimited = {32836, 32945, 32841, 32784, 32952, 32837};
 
+// Drop-down items whose image is not the one their text number names: the
+// template line graph, the child instruments and the pacers.
+constexpr std::array<std::pair<int, UINT>, 6> kOwnImages = {
+    {{34, 32808}, {21, 33030}, {33, 33031}, {36, 33032}, {32, 33033}, {39, 33034}}};
+
 }  // namespace
 
 std::span<const InstrumentCommand> InstrumentCommands() { return kCommands; }
+
+UINT MenuImageCommand(const InstrumentCommand& entry) {
+  if (entry.dropDown == 0) return entry.toolCommand;
+  for (const auto& [type, image] : kOwnImages)
+    if (type == entry.type) return image;
+  return static_cast<UINT>(entry.text);
+}
 
 int InstrumentTypeOfCommand(UINT command, bool* toolButton, bool* contextMenu) {
   for (const InstrumentCommand& entry : kCommands) {

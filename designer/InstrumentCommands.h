@@ -19,6 +19,10 @@ struct InstrumentCommand {
 std::span<const InstrumentCommand> InstrumentCommands();
 // The type a command arms or places, -1 for none; whether it came from a
 // tool bar button (rather than a drop-down item or the context menu).
+// The tool bar command whose button image an instrument's menu item shows:
+// a top-level item its own button's, a drop-down item an image of the
+// hidden image tool bar.
+UINT MenuImageCommand(const InstrumentCommand& entry);
 int InstrumentTypeOfCommand(UINT command, bool* toolButton = nullptr, bool* contextMenu = nullptr);
 
 // The instrument tool bar's 44 items (0 a separator) and the hidden image

@@ -10,6 +10,7 @@
 #include "DesignerRun.h"
 #include "designer/CPanelsmithApp.h"
 #include "designer/CanvasKeyboardHook.h"
+#include "designer/InstrumentCommands.h"
 #include "db/ChannelSetRecords.h"
 #include "db/CADORecordset.h"
 #include "gdi/Gdi.h"
@@ -546,6 +547,123 @@ TEST_F(DesignerCanvas, EveryHelpRequestOpensTheDesignersHelpFile) {
     EXPECT_EQ(requests[0].data, c.context) << c.what;
   }
   win32::SetHelpRequestHook(previous);
+  run.RunToEnd();
+}
+
+}  // namespace
+
+namespace {
+
+// The pixel of a bitmap, read through a memory DC.
+COLORREF BitmapPixel(HBITMAP bitmap, int x, int y) {
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  const COLORREF pixel = GetPixel(dc, x, y);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return pixel;
+}
+
+// The picture and text an item of an open menu shows.
+struct ShownItem {
+  HBITMAP picture = nullptr;
+  CString text;
+};
+
+ShownItem ItemShown(HMENU menu, UINT item, BOOL byPosition) {
+  TCHAR text[128] = {};
+  MENUITEMINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_BITMAP | MIIM_STRING;
+  info.dwTypeData = text;
+  info.cch = 128;
+  if (!GetMenuItemInfo(menu, item, byPosition, &info)) return {};
+  return {info.hbmpItem, CString(text)};
+}
+
+TEST_F(DesignerCanvas, InstrumentMenuItemsShowTheirToolBarImagesAndTexts) {
+  HeldRun run(Line("QZREmptyScreen.emp"));
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  struct Case {
+    UINT item;       // the context menu's command
+    UINT image;      // the tool bar command whose image it shows
+    UINT toolBar;    // 137 the instrument bar, 138 the image bar
+    int text;
+  } cases[] = {
+      {32872, 32784, 137, 32784},  // a top-level item: its own button
+      {32865, 32842, 137, 32842},
+      {32864, 32780, 138, 32780},  // a line graph in its sub-popup
+      {32968, 32808, 138, 32968},  // the template line graph's own image
+      {32898, 33030, 138, 728},    // the child instruments
+      {32984, 33032, 138, 906},
+      {32958, 33033, 138, 6100},   // the pacers
+      {33062, 33034, 138, 6101},
+  };
+  std::vector<ShownItem> first(std::size(cases)), again(std::size(cases));
+  ShownItem trends;
+  auto open = [&](std::vector<ShownItem>& shown) {
+    const win32::ModalResponder previous =
+        win32::SetModalResponder([&](const win32::ModalRequest& request) -> win32::ModalAnswer {
+          if (request.kind != win32::ModalKind::PopupMenu) return IDCANCEL;
+          for (size_t i = 0; i < std::size(cases); ++i) shown[i] = ItemShown(request.menu, cases[i].item, FALSE);
+          HMENU instruments = GetSubMenu(request.menu, GetMenuItemCount(request.menu) - 1);
+          for (int i = 0; i < GetMenuItemCount(instruments); ++i)
+            if (GetSubMenu(instruments, i) && ItemShown(instruments, i, TRUE).text == PanelsmithText(32844))
+              trends = ItemShown(instruments, i, TRUE);
+          return 0;
+        });
+    canvas->SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(-1, -1));
+    win32::SetModalResponder(previous);
+  };
+  open(first);
+  open(again);
+  // The line graphs' drop-down button shows the same pictures on its arming
+  // commands.
+  ShownItem dropped;
+  const win32::ModalResponder previous =
+      win32::SetModalResponder([&](const win32::ModalRequest& request) -> win32::ModalAnswer {
+        if (request.kind == win32::ModalKind::PopupMenu) dropped = ItemShown(request.menu, 32972, FALSE);
+        return 0;
+      });
+  canvas->OpenDropDownMenu(32810);
+  win32::SetModalResponder(previous);
+  EXPECT_EQ(dropped.text, PanelsmithText(32968));
+  EXPECT_NE(dropped.picture, nullptr);
+  EXPECT_EQ(dropped.picture, canvas->HeldMenuBitmap(32808));
+  EXPECT_NE(trends.picture, nullptr) << "the Trends sub-popup";
+  EXPECT_EQ(trends.picture, canvas->HeldMenuBitmap(32844));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    ASSERT_NE(first[i].picture, nullptr) << c.item;
+    EXPECT_EQ(first[i].text, PanelsmithText(c.text)) << c.item;
+    EXPECT_EQ(first[i].picture, canvas->HeldMenuBitmap(c.image)) << c.item;
+    EXPECT_EQ(again[i].picture, first[i].picture) << c.item << ": made once";
+    // The pixels are the bar's image for that command, its transparent
+    // background on the menu's colour.
+    const auto items = c.toolBar == 137 ? InstrumentToolBarItems() : ImageToolBarItems();
+    int index = 0;
+    for (UINT command : items) {
+      if (command == c.image) break;
+      if (command != 0) ++index;
+    }
+    HBITMAP strip = LoadBitmap(nullptr, MAKEINTRESOURCE(c.toolBar));
+    ASSERT_NE(strip, nullptr);
+    int drawn = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const COLORREF source = BitmapPixel(strip, index * 16 + x, y);
+        const COLORREF shown = BitmapPixel(first[i].picture, x, y);
+        if (source == 0xC0C0C0) {
+          EXPECT_EQ(shown, GetSysColor(COLOR_MENU)) << c.item << " at " << x << "," << y;
+        } else {
+          EXPECT_EQ(shown, source) << c.item << " at " << x << "," << y;
+          ++drawn;
+        }
+      }
+    EXPECT_GT(drawn, 0) << c.item;
+    DeleteObject(strip);
+  }
   run.RunToEnd();
 }
 

@@ -23,6 +23,7 @@ struct Item {
   std::u16string shortcut;
   HBITMAP checkedBitmap = nullptr;
   HBITMAP uncheckedBitmap = nullptr;
+  HBITMAP itemBitmap = nullptr;
   bool Separator() const { return (state & MF_SEPARATOR) != 0; }
   bool Popup() const { return (state & MF_POPUP) != 0; }
   int Height() const { return Separator() ? kSeparatorHeight : kItemHeight; }
@@ -38,10 +39,10 @@ std::vector<Item> ItemsOf(HMENU menu) {
     const size_t tab = whole.find(u'\t');
     MENUITEMINFO marks{};
     marks.cbSize = sizeof marks;
-    marks.fMask = MIIM_CHECKMARKS;
+    marks.fMask = MIIM_CHECKMARKS | MIIM_BITMAP;
     GetMenuItemInfo(menu, static_cast<UINT>(i), TRUE, &marks);
     items.push_back(Item{state, whole.substr(0, tab), tab == std::u16string::npos ? u"" : whole.substr(tab + 1),
-                         marks.hbmpChecked, marks.hbmpUnchecked});
+                         marks.hbmpChecked, marks.hbmpUnchecked, marks.hbmpItem});
   }
   return items;
 }
@@ -88,8 +89,12 @@ void DrawMenuItem(HDC hdc, const Item& item, const RECT& row, bool highlighted) 
   const COLORREF ink = GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
   const RECT mark{row.left, row.top, row.left + kCheckColumn, row.bottom};
   const bool checked = (item.state & MF_CHECKED) != 0;
+  // A check picture for the item's state wins; otherwise the item's own
+  // picture takes the column, and only a bare checked item shows the mark.
   if (HBITMAP picture = checked ? item.checkedBitmap : item.uncheckedBitmap)
     DrawMarkBitmap(hdc, picture, mark);
+  else if (item.itemBitmap)
+    DrawMarkBitmap(hdc, item.itemBitmap, mark);
   else if (checked)
     DrawCheckMark(hdc, mark, disabled ? GetSysColor(COLOR_GRAYTEXT) : ink);
   RECT text{row.left + kCheckColumn, row.top, row.right - kArrowColumn, row.bottom};

@@ -34,6 +34,9 @@ struct MenuItem {
   // owns them.
   HBITMAP checkedBitmap = nullptr;
   HBITMAP uncheckedBitmap = nullptr;
+  // The item's own picture, beside its text; drawn where no check picture
+  // stands. The caller owns it.
+  HBITMAP itemBitmap = nullptr;
 };
 
 struct Menu {
@@ -132,6 +135,7 @@ void FillMenuItemInfo(const MenuItem& item, LPMENUITEMINFO info) {
     info->hbmpChecked = item.checkedBitmap;
     info->hbmpUnchecked = item.uncheckedBitmap;
   }
+  if (info->fMask & MIIM_BITMAP) info->hbmpItem = item.itemBitmap;
   if (info->fMask & (MIIM_STRING | MIIM_TYPE)) {
     if (info->dwTypeData && info->cch) CopyTextToBuffer(item.text, info->dwTypeData, static_cast<int>(info->cch));
     info->cch = static_cast<UINT>(item.text.size());
@@ -151,6 +155,7 @@ void ApplyInfo(MenuItem& item, LPCMENUITEMINFO info) {
     item.checkedBitmap = info->hbmpChecked;
     item.uncheckedBitmap = info->hbmpUnchecked;
   }
+  if (info->fMask & MIIM_BITMAP) item.itemBitmap = info->hbmpItem;
   if ((info->fMask & (MIIM_STRING | MIIM_TYPE)) && info->dwTypeData && !(item.type & MF_SEPARATOR))
     item.text = info->dwTypeData;
 }

@@ -80,4 +80,49 @@ TEST(MenuLook, ItemBitmapsTakeTheCheckMarksPlace) {
   DeleteObject(green);
 }
 
+// An item's own picture (MIIM_BITMAP) comes back as set and is drawn in
+// the check column; a check picture for the item's state is drawn instead
+// of it, and clearing the picture leaves the column empty.
+TEST(MenuLook, ItemPictureStandsInTheCheckColumn) {
+  constexpr COLORREF kBlue = RGB(0, 0, 210), kRed = RGB(200, 0, 0);
+  const auto solid = [](COLORREF color) {
+    std::vector<std::uint32_t> pixels(16 * 16, (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color));
+    return CreateBitmap(16, 16, 1, 32, pixels.data());
+  };
+  HBITMAP blue = solid(kBlue), red = solid(kRed);
+  HMENU menu = CreatePopupMenu();
+  AppendMenu(menu, MF_STRING, 10, u"Pictured");
+  AppendMenu(menu, MF_STRING, 11, u"Check picture first");
+  AppendMenu(menu, MF_STRING, 12, u"Cleared");
+  MENUITEMINFO set{};
+  set.cbSize = sizeof set;
+  set.fMask = MIIM_BITMAP;
+  set.hbmpItem = blue;
+  for (UINT command : {10u, 11u, 12u}) ASSERT_TRUE(SetMenuItemInfo(menu, command, FALSE, &set));
+  ASSERT_TRUE(SetMenuItemBitmaps(menu, 11, MF_BYCOMMAND, red, nullptr));
+  set.hbmpItem = nullptr;
+  ASSERT_TRUE(SetMenuItemInfo(menu, 12, FALSE, &set));
+  MENUITEMINFO got{};
+  got.cbSize = sizeof got;
+  got.fMask = MIIM_BITMAP | MIIM_CHECKMARKS;
+  ASSERT_TRUE(GetMenuItemInfo(menu, 0, TRUE, &got));
+  EXPECT_EQ(got.hbmpItem, blue);
+  EXPECT_EQ(got.hbmpUnchecked, nullptr) << "the item picture is not a check picture";
+  ASSERT_TRUE(GetMenuItemInfo(menu, 12, FALSE, &got));
+  EXPECT_EQ(got.hbmpItem, nullptr);
+  HBITMAP bitmap = gdi::RenderPopupMenuToBitmap(menu);
+  ASSERT_NE(bitmap, nullptr);
+  ASSERT_TRUE(gdi::SaveBitmapToPng(bitmap, std::filesystem::path(AURELON_RENDER_DIR) / "PopupMenuItemPicture.png"));
+  Rendered image(bitmap);
+  EXPECT_GE(image.Count(RECT{3, 3, 23, 22}, kBlue), 16 * 16);
+  EXPECT_GE(image.Count(RECT{3, 22, 23, 41}, kRed), 16 * 16);
+  EXPECT_EQ(image.Count(RECT{3, 22, 23, 41}, kBlue), 0);
+  EXPECT_EQ(image.Count(RECT{3, 41, 23, 60}, kBlue), 0);
+  DestroyMenu(menu);
+  DeleteObject(bitmap);
+  DeleteObject(blue);
+  DeleteObject(red);
+}
+
 }  // namespace
+
