@@ -49,10 +49,10 @@ class DesignerChannelSelect : public ::testing::Test {
   void SetUp() override {
     LoadDesignerTexts();
     root.AddScreen("Calm.scr");
-    for (const auto& [number, name] : {std::pair{1, u"EMG"}, {10, u"Temperature"}, {11, u"Skin"}})
+    for (const auto& physical : {std::pair{1, u"EMG"}, {10, u"Temperature"}, {11, u"Skin"}})
       AddRow<CRecPhysChan>(SuitePath(root.ChannelSet()), [&](CRecPhysChan& r) {
-        r.PChannelNumber = short(number);
-        r.Description = name;
+        r.PChannelNumber = short(physical.first);
+        r.Description = physical.second;
       });
     struct Virtual {
       int number, algorithm, outputType, input1, input2, option, bands, rate;
