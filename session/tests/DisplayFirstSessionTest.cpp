@@ -121,9 +121,14 @@ TEST_F(DisplayFirstSession, ANewUsersFirstSessionRunsFromTheStarterContentToItsR
   ASSERT_TRUE(startButton) << "no Start button";
   ASSERT_TRUE(ClickAt(startButton->x, startButton->y));
   const auto started = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  const display::ScreenCapture early = display::ScreenCapture::Take();
-  const RECT line = FirstLineGraph(early, *session);
+  // The first look, once the line graph shows a trace.
+  display::ScreenCapture early;
+  RECT line{};
+  AwaitScreen([&](const display::ScreenCapture& shot) {
+    early = shot;
+    line = FirstLineGraph(shot, *session);
+    return line.left < line.right && TracePixels(shot, line) > 50;
+  }, std::chrono::seconds(10));
   ASSERT_LT(line.left, line.right) << "no line graph";
   std::this_thread::sleep_until(started + kLastLook);
   const display::ScreenCapture later = display::ScreenCapture::Take();
