@@ -114,6 +114,9 @@ class CEditor : public CScreen {
   bool ResolveInputConnections(int controlId, int group, int& channel, CString& description) override;
   void BroadcastSourceRenamed(int controlId, const CString& name) override;
   void OnInstrumentModeChanged(int controlId) override;
+  // The channel dialog of the choice's kind, one channel, preset with the
+  // instrument's input and its array item.
+  bool ChooseInputChannel(CInstrument& instrument, InputChannelChoice& choice) override;
 
   // Screen options (menu 140); true for one of their commands.
   bool OnOptionCommand(UINT command);

@@ -9,12 +9,14 @@
 #include "db/CADODatabase.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
+#include "designer/CChannelSelect.h"
 #include "designer/CEditor.h"
 #include "designer/CShowComputations.h"
 #include "designer/PanelsmithTextNumbers.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/design_time/DesignTimeKeys.h"
 #include "instruments/CInstrument.h"
+#include "instruments/InputChannelChoice.h"
 #include "instruments/ReviewState.h"
 
 using namespace panelsmith;
@@ -168,6 +170,21 @@ bool CEditor::ShowComputations(int kind, int controlId, int group, bool sensors,
   request.choiceRequired = required;
   CShowComputations dialog(this, request);
   return dialog.DoModal() == IDOK;
+}
+
+bool CEditor::ChooseInputChannel(CInstrument& instrument, InputChannelChoice& choice) {
+  CChannelSelect dialog(&instrument, choice.kind, false);
+  dialog.m_prompt = PanelsmithText(choice.titleText);
+  dialog.m_channelNumber[0] = choice.channel;
+  dialog.m_channelText[0] = choice.description;
+  dialog.m_arrayItem[0] = choice.arrayItem ? choice.item : -1;
+  if (dialog.DoModal() != IDOK) return false;
+  choice.channel = dialog.m_channelNumber[0];
+  choice.description = dialog.m_channelText[0];
+  choice.arrayItem = dialog.m_arrayItemChosen != 0;
+  choice.algorithm = choice.arrayItem ? dialog.m_arrayAlgorithm : 0;
+  choice.item = choice.arrayItem ? dialog.m_arrayItem[0] : -1;
+  return true;
 }
 
 void CEditor::BroadcastSourceRenamed(int controlId, const CString& name) {

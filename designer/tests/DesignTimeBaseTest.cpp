@@ -418,11 +418,13 @@ TEST_F(DesignTimeBase, PlacingANewInstrumentSnapsItUnderTheNextId) {
   EXPECT_EQ(canvas->PendingInstrumentType(), -1);
   EXPECT_FALSE(canvas->InstrumentToolBar().IsButtonChecked(kWindowlessTool));
   // The bar graph armed the same way asks for its channel first; with the
-  // choice cancelled nothing is placed and nothing is said.
+  // channel dialog cancelled nothing is placed and nothing is said.
+  responder.OnDialog(155, IDCANCEL);
   canvas->SendMessage(WM_COMMAND, 32842, 0);
   canvas->InstrumentToolBar().CheckButton(32842, TRUE);
   canvas->PlacePendingInstrument(CPoint(40, 40));
-  EXPECT_EQ(responder.Requests().size(), 1u);
+  ASSERT_EQ(responder.Requests().size(), 2u);
+  EXPECT_EQ(responder.Requests()[1].kind, win32::ModalKind::Dialog) << "the channel dialog, and no box";
   EXPECT_EQ(canvas->m_maxControlId, 8);
   EXPECT_FALSE(canvas->InstrumentToolBar().IsButtonChecked(32842));
   TheReviewState().currentInstrument = nullptr;

@@ -15,10 +15,12 @@
 #include "DesignerRun.h"
 #include "db/CADORecordset.h"
 #include "db/ChannelSetRecords.h"
+#include "designer/design_time/ScreenSettingsCanvas.h"
 #include "instruments/AudioFeedback.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CSwitchInstrument.h"
 #include "instruments/ReviewState.h"
+#include "instruments/tests/ScreenSupport.h"
 #include "mfc/CComboBox.h"
 #include "win32/Responder.h"
 #include "win32/Utf.h"
@@ -263,3 +265,43 @@ TEST_F(DesignerCanvasServices, AThresholdChangeResetsTheSoundsThatFollowedIt) {
 }
 
 }  // namespace
+
+// The settings dialogs see the canvas through one view: on the canvas it
+// gives the canvas's own lists and sound answers; on a screen that is no
+// canvas it refuses, so a dialog there offers nothing and removes nothing.
+TEST_F(DesignerCanvasServices, TheSettingsDialogsAskTheCanvasThroughTheirView) {
+  Add(5, 2, u"Two").m_thresholds = 1;
+  Add(32, 3, u"Slow");
+  AddSoundRow(2, [](CRecFeedback& r) {
+    r.AudioAbove = 2;
+    r.ScaleIndependentAbove = true;
+  });
+  CTestHost plainScreen;
+  struct Case {
+    const char* what;
+    CScreen* screen;
+    Entries sources, parents;
+    bool independentSound, nameFree, soundKept;
+  } cases[] = {
+      {"a screen that is no canvas", &plainScreen, {}, {}, false, false, true},
+      {"the canvas", canvas,
+       {{u"None", 0}, {u"Two", 2}, {u"Calm index", 0x1000C}, {u"Arousal", 0x1000E}},
+       {{u"None", 0}, {u"Slow", 3}},
+       true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    design::ScreenSettingsCanvas view(*c.screen);
+    combo.ResetContent();
+    view.FillSourceCombo(combo, 12, true, true);
+    EXPECT_EQ(ComboEntries(), c.sources);
+    combo.ResetContent();
+    view.FillParentCombo(combo, 12);
+    EXPECT_EQ(ComboEntries(), c.parents);
+    EXPECT_EQ(view.IsSoundScaleIndependent(2), c.independentSound);
+    EXPECT_EQ(view.IsInstrumentNameUnique(4, u"Fresh"), c.nameFree);
+    EXPECT_FALSE(view.IsInstrumentNameUnique(4, u"two"));
+    view.DeleteInstrumentSound(2);
+    EXPECT_EQ(SoundRow(2).has_value(), c.soundKept);
+  }
+}

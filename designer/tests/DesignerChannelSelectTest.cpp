@@ -14,6 +14,7 @@
 #include "db/ChannelSetRecords.h"
 #include "designer/CChannelSelect.h"
 #include "instruments/CInstrument.h"
+#include "instruments/InputChannelChoice.h"
 #include "win32/Responder.h"
 #include "win32/Utf.h"
 
@@ -253,3 +254,55 @@ TEST_F(DesignerChannelSelect, AFurtherSpectralChannelMustMatchTheFirst) {
 }
 
 }  // namespace
+
+// The canvas answers an instrument's channel choice with this dialog: the
+// choice's kind lists the rows, its title text is the prompt, and only OK
+// hands the row back.
+TEST_F(DesignerChannelSelect, TheCanvasAnswersAnInstrumentsChoiceWithTheDialog) {
+  struct Case {
+    const char* what;
+    int kind;
+    int row;  // -1: cancelled
+    int channel;
+    const char16_t* description;
+  } cases[] = {
+      {"a bar graph's analog channel", 30, 0, 1, u"EMG"},
+      {"a label's value channel, which kind 30 leaves out", -1, 8, 110, u"Ratio"},
+      {"cancelled", 30, -1, 105, u"Alpha"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InputChannelChoice choice;
+    choice.kind = c.kind;
+    choice.channel = 105;
+    choice.description = u"Alpha";
+    std::u16string prompt;
+    int preselected = -1;
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CChannelSelect::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      char16_t text[128] = {};
+      ::GetDlgItemText(hwnd, CChannelSelect::kPromptId, text, 128);
+      prompt = text;
+      const HWND list = ::GetDlgItem(hwnd, CChannelSelect::kListId);
+      preselected = int(::SendMessage(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
+      if (c.row < 0) {
+        testsupport::Click(hwnd, IDCANCEL);
+        return std::nullopt;
+      }
+      LVITEM state{};
+      state.stateMask = LVIS_SELECTED;
+      ::SendMessage(list, LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&state));
+      state.state = LVIS_SELECTED;
+      ::SendMessage(list, LVM_SETITEMSTATE, c.row, reinterpret_cast<LPARAM>(&state));
+      testsupport::Click(hwnd, IDOK);
+      return std::nullopt;
+    });
+    EXPECT_EQ(run->Canvas()->ChooseInputChannel(*Instrument(5), choice), c.row >= 0);
+    EXPECT_EQ(prompt, u"Select a channel (only one)");
+    EXPECT_EQ(preselected, 3) << "the stored channel, Alpha, is shown first";
+    EXPECT_EQ(choice.channel, c.channel);
+    EXPECT_EQ(choice.description, c.description);
+    EXPECT_FALSE(choice.arrayItem);
+    EXPECT_EQ(choice.item, -1);
+  }
+}

@@ -12,6 +12,7 @@
 #include "DesignerRun.h"
 #include "DialogDriving.h"
 #include "db/ScreenRecords.h"
+#include "designer/CChannelSelect.h"
 #include "designer/design_time/CBargraphInstrument.h"
 #include "designer/design_time/CBarChildInstrument.h"
 #include "designer/design_time/CPercentageInstrument.h"
@@ -272,8 +273,12 @@ TEST_F(DesignerValueInstruments, ABarGraphIsMadeWithItsChannelInTheCanvasColours
   canvas->m_defaultInstrumentColor = RGB(0, 0, 0);
   win32::ScriptedResponder responder;
   responder.OnMessageBox(PanelsmithText(160).GetString(), IDOK);
+  responder.OnDialog(CChannelSelect::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    ClickButton(dialog, IDCANCEL);
+    return std::nullopt;
+  });
   {
-    // The canvas's own channel choice is not offered yet: cancelled.
+    // The canvas's channel dialog cancelled.
     design::CBargraphInstrument bar(canvas);
     EXPECT_EQ(bar.CreateAtDesignTime(), CInstrument::kCreateCancelled);
     EXPECT_EQ(bar.m_hWnd, nullptr);
