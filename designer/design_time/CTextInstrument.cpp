@@ -184,9 +184,13 @@ void CTextInstrument::OnSourceRenamed(int controlId, const CString& name) {
 }
 
 bool CTextInstrument::DeleteAtDesignTime() {
+  // A deleted instrument is gone with its members: what the prompt button
+  // needs is taken first.
+  const bool prompt = Kind == kPrompt;
+  CScreen& canvas = *m_screen;
   const bool deleted = ::CTextInstrument::DeleteAtDesignTime();
   // The instrument has left the canvas's list when it went.
-  if (deleted && Kind == kPrompt) UpdatePromptButton(*m_screen);
+  if (deleted && prompt) UpdatePromptButton(canvas);
   return deleted;
 }
 
