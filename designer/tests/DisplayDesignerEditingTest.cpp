@@ -152,6 +152,7 @@ TEST_F(DisplayDesignerEditing, DraggedInstrumentsAreSavedWhereTheyWereLeft) {
   // where it lay before is blue again.
   Picture picture(root.ScreensFolder() / "Dragged.jpg");
   ASSERT_TRUE(picture.Loaded());
+  fs::create_directories(AURELON_RENDER_DIR);
   fs::copy_file(root.ScreensFolder() / "Dragged.jpg", fs::path(AURELON_RENDER_DIR) / "DisplayDesignerEditing.jpg",
                 fs::copy_options::overwrite_existing);
   CRect blue(picture.Width(), picture.Height(), 0, 0);
