@@ -179,8 +179,8 @@ TEST_F(Snapkeeper, OnScreenTheUserAnswers) {
   // by the time the key is sent (the display host's first frame of it)
   // fails the send, and the search is made again.
   bool answered = false;
-  for (int i = 0; i < 50 && !answered; ++i)
-    answered = std::system("xdotool search --sync --onlyvisible --name 'Screen Pictures' windowfocus --sync key "
+  for (int i = 0; i < 50 && !answered && !child.WaitFor(std::chrono::milliseconds(100)); ++i)
+    answered = std::system("xdotool search --onlyvisible --name 'Screen Pictures' windowfocus --sync key "
                            "--window %1 Return 2>/dev/null") == 0;
   EXPECT_TRUE(answered) << "the question could not be answered";
   EXPECT_EQ(child.WaitFor(std::chrono::seconds(30)), IDOK);
