@@ -126,20 +126,7 @@ void CSaveScreen::Warn(const CString& text) { ::MessageBox(m_hWnd, text, g_strAp
 void CSaveScreen::OnOK() {
   if (!UpdateData(TRUE)) return;
   m_fileName.Trim();
-  const SaveNameCheck check = CheckSaveName(m_fileName, kScreenNameRule);
-  if (check.refusalText != 0) {
-    CString text = PanelsmithText(check.refusalText);
-    if (check.refusalLength) text.Format(PanelsmithText(check.refusalText).GetString(), check.refusalLength);
-    return Warn(text);
-  }
-  m_fileName = check.name;
-  if (check.renamed) {
-    CString text;
-    text.Format(PanelsmithText(kSavedAsText).GetString(), m_fileName.GetString());
-    Warn(text);
-  }
-  SetDlgItemText(kFileNameId, m_fileName);
-  if (!ConfirmOverwrite(m_hWnd, m_files, m_fileName)) return;
+  if (!AcceptSaveName(m_hWnd, kFileNameId, m_fileName, kScreenNameRule, kSavedAsText, m_files)) return;
   EndDialog(IDOK);
 }
 

@@ -60,24 +60,9 @@ BOOL CSaveTemplate::OnInitDialog() {
   return TRUE;
 }
 
-void CSaveTemplate::Warn(const CString& text) { ::MessageBox(m_hWnd, text, g_strAppTitle, MB_OK | MB_ICONWARNING); }
-
 void CSaveTemplate::OnOK() {
   if (!UpdateData(TRUE)) return;
-  const SaveNameCheck check = CheckSaveName(m_fileName, kTemplateNameRule);
-  if (check.refusalText != 0) {
-    CString text = PanelsmithText(check.refusalText);
-    if (check.refusalLength) text.Format(PanelsmithText(check.refusalText).GetString(), check.refusalLength);
-    return Warn(text);
-  }
-  m_fileName = check.name;
-  if (check.renamed) {
-    CString text;
-    text.Format(PanelsmithText(kTemplateSavedAsText).GetString(), m_fileName.GetString());
-    Warn(text);
-  }
-  SetDlgItemText(kFileNameId, m_fileName);
-  if (!ConfirmOverwrite(m_hWnd, m_files, m_fileName)) return;
+  if (!AcceptSaveName(m_hWnd, kFileNameId, m_fileName, kTemplateNameRule, kTemplateSavedAsText, m_files)) return;
   EndDialog(IDOK);
 }
 

@@ -32,7 +32,6 @@ class CSaveTemplate : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void Warn(const CString& text);
 
   std::vector<CString> m_files;
   CListBox m_fileList;

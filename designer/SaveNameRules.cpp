@@ -64,3 +64,25 @@ bool ConfirmOverwrite(HWND owner, const std::vector<CString>& listed, const CStr
   }
   return true;
 }
+
+bool AcceptSaveName(HWND dialog, int fieldId, CString& fileName, const SaveNameRule& rule, int savedAsText,
+                    const std::vector<CString>& listed) {
+  const auto warn = [dialog](const CString& text) {
+    ::MessageBox(dialog, text, g_strAppTitle, MB_OK | MB_ICONWARNING);
+  };
+  const SaveNameCheck check = CheckSaveName(fileName, rule);
+  if (check.refusalText != 0) {
+    CString text = PanelsmithText(check.refusalText);
+    if (check.refusalLength) text.Format(PanelsmithText(check.refusalText).GetString(), check.refusalLength);
+    warn(text);
+    return false;
+  }
+  fileName = check.name;
+  if (check.renamed) {
+    CString text;
+    text.Format(PanelsmithText(savedAsText).GetString(), fileName.GetString());
+    warn(text);
+  }
+  ::SetDlgItemText(dialog, fieldId, fileName);
+  return ConfirmOverwrite(dialog, listed, fileName);
+}

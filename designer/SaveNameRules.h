@@ -34,3 +34,10 @@ std::vector<CString> ListFolderFiles(const CString& folder, LPCTSTR pattern);
 // Asks text 129 for every listed name equal to the name ignoring case;
 // false when one is answered No.
 bool ConfirmOverwrite(HWND owner, const std::vector<CString>& listed, const CString& name);
+
+// The OK of a save dialog: the typed name checked by the rule (a refusal
+// told), a replaced extension told with `savedAsText`, the name put back
+// into the dialog's field and every overwrite confirmed. True when the
+// dialog may end with the name, which `fileName` then holds.
+bool AcceptSaveName(HWND dialog, int fieldId, CString& fileName, const SaveNameRule& rule, int savedAsText,
+                    const std::vector<CString>& listed);

@@ -55,18 +55,8 @@ int CBargraphInstrument::CreateAtDesignTime() {
 }
 
 bool CBargraphInstrument::ChooseInputs() {
-  InputChannelChoice choice =
-      DesignTimeInput::PresetChoice(*this, m_channel, m_itemSelectable, m_algorithm, m_arrayItem);
-  if (!m_screen->ChooseInputChannel(*this, choice)) return false;
-  m_channel = choice.channel;
-  m_channelDescription = choice.description;
-  m_itemSelectable = choice.arrayItem;
-  m_algorithm = choice.arrayItem ? choice.algorithm : 0;
-  m_arrayItem = choice.arrayItem ? choice.item : -1;
-  const DesignTimeInput::ArrayItems items = DesignTimeInput::ItemsOf(*m_screen, m_channel, m_algorithm);
-  m_effectiveAlgorithm = items.effectiveAlgorithm;
-  m_itemsPerSample = items.count;
-  return true;
+  return DesignTimeInput::ChooseInto(*this, {m_channel, m_channelDescription, m_itemSelectable, m_algorithm, m_arrayItem,
+                                             m_effectiveAlgorithm, m_itemsPerSample});
 }
 
 void CBargraphInstrument::OnSourceRenamed(int controlId, const CString& name) {

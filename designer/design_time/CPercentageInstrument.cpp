@@ -49,18 +49,8 @@ int CPercentageInstrument::CreateAtDesignTime() {
 }
 
 bool CPercentageInstrument::ChooseInputs() {
-  InputChannelChoice choice =
-      DesignTimeInput::PresetChoice(*this, m_channel, m_arrayItemMode, m_algorithm, m_arrayItem);
-  if (!m_screen->ChooseInputChannel(*this, choice)) return false;
-  m_channel = choice.channel;
-  m_channelDescription = choice.description;
-  m_arrayItemMode = choice.arrayItem;
-  m_algorithm = choice.arrayItem ? choice.algorithm : 0;
-  m_arrayItem = choice.arrayItem ? choice.item : -1;
-  const DesignTimeInput::ArrayItems items = DesignTimeInput::ItemsOf(*m_screen, m_channel, m_algorithm);
-  m_effectiveAlgorithm = items.effectiveAlgorithm;
-  m_itemStride = items.count;
-  return true;
+  return DesignTimeInput::ChooseInto(*this, {m_channel, m_channelDescription, m_arrayItemMode, m_algorithm, m_arrayItem,
+                                             m_effectiveAlgorithm, m_itemStride});
 }
 
 void CPercentageInstrument::OnSourceRenamed(int controlId, const CString& name) {

@@ -52,6 +52,20 @@ InputChannelChoice DesignTimeInput::PresetChoice(CInstrument& instrument, int ch
   return choice;
 }
 
+bool DesignTimeInput::ChooseInto(CInstrument& instrument, const InputMembers& input) {
+  InputChannelChoice choice = PresetChoice(instrument, input.channel, input.arrayItem, input.algorithm, input.item);
+  if (!instrument.m_screen->ChooseInputChannel(instrument, choice)) return false;
+  input.channel = choice.channel;
+  input.description = choice.description;
+  input.arrayItem = choice.arrayItem;
+  input.algorithm = choice.arrayItem ? choice.algorithm : 0;
+  input.item = choice.arrayItem ? choice.item : -1;
+  const ArrayItems items = ItemsOf(*instrument.m_screen, input.channel, input.algorithm);
+  input.effectiveAlgorithm = items.effectiveAlgorithm;
+  input.itemCount = items.count;
+  return true;
+}
+
 DesignTimeInput::ArrayItems DesignTimeInput::ItemsOf(CScreen& screen, int channel, int algorithm) {
   ArrayItems items;
   if (algorithm == 0) return items;

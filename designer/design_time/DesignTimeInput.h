@@ -35,6 +35,20 @@ class DesignTimeInput {
     int count = 0;
   };
   static ArrayItems ItemsOf(CScreen& screen, int channel, int algorithm);
+  // An instrument's one input, as its members hold it.
+  struct InputMembers {
+    int& channel;
+    CString& description;
+    bool& arrayItem;
+    int& algorithm;
+    int& item;
+    int& effectiveAlgorithm;
+    int& itemCount;
+  };
+  // Asks the canvas for the instrument's input, preset from its members;
+  // a choice goes into them, with the items of an array channel. False
+  // when the user cancels.
+  static bool ChooseInto(CInstrument& instrument, const InputMembers& input);
   // "* " and the description for a virtual channel, else the description.
   static CString ConnectedToText(int channel, const CString& description);
   // The template work of a designer load on the instrument's one channel:
