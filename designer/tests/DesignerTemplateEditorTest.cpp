@@ -308,6 +308,26 @@ TEST_F(DesignerTemplateEditor, ClosingAskedAboutChangesAndEnterClosesToo) {
   EXPECT_EQ(editor.Drawing().Points().size(), 1u);
 }
 
+// Every button and choice of the editor, the table view's among them,
+// shows its text.
+TEST_F(DesignerTemplateEditor, EveryButtonShowsItsText) {
+  std::vector<int> empty;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CTemplateEditor::IDD, [&](HWND editor) -> win32::ModalAnswer {
+    for (int id : std::initializer_list<int>{CTemplateEditor::kSetPointId, CTemplateEditor::kDeletePointId, CTemplateEditor::kMovePointId,
+                   CTemplateEditor::kLinesOnlyId, CTemplateEditor::kSymbolsOnlyId, CTemplateEditor::kBothId,
+                   CTemplateEditor::kXLabelId, CTemplateEditor::kYLabelId,
+                   CTemplateEditor::kTestId, CTemplateEditor::kAddId, CTemplateEditor::kEditId,
+                   CTemplateEditor::kDeleteId, CTemplateEditor::kRepeatId, CTemplateEditor::kShiftId, IDCANCEL})
+      if (GetWindowTextLength(GetDlgItem(editor, id)) == 0) empty.push_back(id);
+    SendMessage(editor, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  NamedTemplateEditor editor;
+  editor.DoModal();
+  EXPECT_EQ(empty, std::vector<int>{});
+}
+
 // Open, then a drag in Move mode, the keys on the axis bars and Set Scales.
 TEST_F(DesignerTemplateEditor, AnOpenedTemplateIsDraggedAndItsAxesSteered) {
   WriteBytes(Templates() / "Wave.tlt", CurveBytes({{0, -2}, {20, 3}, {40, 7}}));
