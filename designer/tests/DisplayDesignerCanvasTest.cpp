@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "DesignerFixture.h"
+#include "DisplayDesignerTest.h"
 #include "DesignerRun.h"
 #include "XvfbServer.h"
 #include "instruments/CInstrument.h"
@@ -23,32 +24,8 @@ namespace {
 
 constexpr COLORREF kScreenBlue = RGB(0, 0, 255);
 
-class DisplayDesignerCanvas : public ::testing::Test {
+class DisplayDesignerCanvas : public DisplayDesignerTest {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new testx::XvfbServer();
-    ASSERT_EQ(display::StartDisplayHost(), "");
-  }
-  static void TearDownTestSuite() {
-    display::StopDisplayHost();
-    delete server_;
-  }
-  void SetUp() override { LoadDesignerTexts(); }
-
-  // Runs the messages until `done`, looking again after each round.
-  static bool PumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-      MSG msg;
-      while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-      }
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
-  }
   static COLORREF ScreenAt(int x, int y) {
     display::FlushDisplay();
     return display::ScreenCapture::Take().At(x, y);
@@ -65,11 +42,8 @@ class DisplayDesignerCanvas : public ::testing::Test {
     return count;
   }
 
-  static testx::XvfbServer* server_;
   DataRoot root;
 };
-
-testx::XvfbServer* DisplayDesignerCanvas::server_ = nullptr;
 
 TEST_F(DisplayDesignerCanvas, TheCanvasShowsItsInstrumentsAndClosesItselfOnItsTimer) {
   const fs::path screen = root.AddScreen("Calm.scr", {100, 100, 740, 580});

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "DesignerFixture.h"
+#include "DisplayDesignerTest.h"
 #include "DesignerRun.h"
 #include "XvfbServer.h"
 #include "display/DisplayHost.h"
@@ -25,32 +26,8 @@ namespace {
 constexpr COLORREF kEditedScreenBlue = RGB(0, 0, 255);
 constexpr COLORREF kLabelWhite = RGB(255, 255, 255);
 
-class DisplayDesignerEditing : public ::testing::Test {
+class DisplayDesignerEditing : public DisplayDesignerTest {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new testx::XvfbServer();
-    ASSERT_EQ(display::StartDisplayHost(), "");
-  }
-  static void TearDownTestSuite() {
-    display::StopDisplayHost();
-    delete server_;
-  }
-  void SetUp() override { LoadDesignerTexts(); }
-
-  // Runs the messages until `done`, looking again after each round.
-  static bool PumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-      MSG msg;
-      while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-      }
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
-  }
   // A press at `from`, the pointer moved in steps to `to`, the release.
   static bool Drag(CPoint from, CPoint to) {
     const auto at = [](CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
@@ -85,11 +62,8 @@ class DisplayDesignerEditing : public ::testing::Test {
     });
   }
 
-  static testx::XvfbServer* server_;
   DataRoot root;
 };
-
-testx::XvfbServer* DisplayDesignerEditing::server_ = nullptr;
 
 TEST_F(DisplayDesignerEditing, DraggedInstrumentsAreSavedWhereTheyWereLeft) {
   const fs::path screen = root.AddScreen("Calm.scr", {100, 100, 900, 700});

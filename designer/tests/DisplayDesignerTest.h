@@ -1,0 +1,50 @@
+// The designer's on-screen suites: one private X server and the display
+// host for a suite, the designer's texts for each test, and a wait that
+// runs the thread's messages while it looks.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "DesignerFixture.h"
+#include "XvfbServer.h"
+#include "display/DisplayHost.h"
+
+namespace designertest {
+
+class DisplayDesignerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server_ = new testx::XvfbServer();
+    ASSERT_EQ(display::StartDisplayHost(), "");
+  }
+  static void TearDownTestSuite() {
+    display::StopDisplayHost();
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override { LoadDesignerTexts(); }
+
+  // Runs the messages until `done`, looking again after each round.
+  static bool PumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      MSG msg;
+      while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+      }
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  }
+
+ private:
+  static inline testx::XvfbServer* server_ = nullptr;
+};
+
+}  // namespace designertest
