@@ -520,6 +520,7 @@ TEST_F(DesignerCanvas, EveryHelpRequestOpensTheDesignersHelpFile) {
   HeldRun run(Line("Help.scr"));
   CEditor* canvas = run.Canvas();
   ASSERT_NE(canvas, nullptr);
+  application.m_pMainWnd = &run.Dialog();  // as the program's start makes it
   std::vector<win32::HelpRequest> requests;
   const win32::HelpRequestHook previous =
       win32::SetHelpRequestHook([&requests](const win32::HelpRequest& request) { requests.push_back(request); });
@@ -537,6 +538,8 @@ TEST_F(DesignerCanvas, EveryHelpRequestOpensTheDesignersHelpFile) {
        5},
       {"the framework's help command", [&] { canvas->SendMessage(WM_COMMAND, CPanelsmithApp::kHelpCommand); },
        HH_DISPLAY_TOPIC, 0},
+      {"F1 on the main window, which has no help of its own",
+       [&] { run.Dialog().SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info)); }, HH_DISPLAY_TOPIC, 0},
   };
   for (const Case& c : cases) {
     requests.clear();
@@ -547,6 +550,7 @@ TEST_F(DesignerCanvas, EveryHelpRequestOpensTheDesignersHelpFile) {
     EXPECT_EQ(requests[0].data, c.context) << c.what;
   }
   win32::SetHelpRequestHook(previous);
+  application.m_pMainWnd = nullptr;
   run.RunToEnd();
 }
 
