@@ -5,6 +5,7 @@
 // instruments where the designer left them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,7 +19,9 @@
 #include "db/ChannelSetRecords.h"
 #include "designer/CChannelSelect.h"
 #include "designer/settings/CPercentageSettings.h"
+#include "instruments/CBargraphInstrument.h"
 #include "instruments/CInstrument.h"
+#include "instruments/CTextInstrument.h"
 #include "win32/Responder.h"
 #include "win32/Utf.h"
 
@@ -79,6 +82,24 @@ class DesignerRoundTrip : public ::testing::Test {
   fs::path screen;
 };
 
+// The saved screen as the main program opens it, given to look at before
+// it closes again.
+void OpenInMainProgram(const fs::path& screen, const std::function<void(CScreen&)>& look) {
+  // A frame window deletes itself when its window goes.
+  auto& session = *new CSessionScreen;
+  session.name = u"Trip.scr";
+  ASSERT_TRUE(session.Create(nullptr, u"Screen"));
+  ASSERT_TRUE(OpenDataFile(session.ScreenDatabase(), SuitePath(screen)));
+  ASSERT_TRUE(CADORecordset::OpenTableChecked(&session.ScreenInfoRecord(), true));
+  ASSERT_TRUE(session.ApplyScreenInfo());
+  session.ScreenInfoRecord().Close();
+  session.LoadScreenInstruments(false, true);
+  look(session);
+  session.DeleteAllInstruments();
+  session.ScreenDatabase().Close();
+  session.DestroyWindow();
+}
+
 TEST_F(DesignerRoundTrip, WhatTheDesignerSavedOpensInTheMainProgramAndTheDesignerAlike) {
   struct Kind {
     int type;
@@ -94,7 +115,8 @@ TEST_F(DesignerRoundTrip, WhatTheDesignerSavedOpensInTheMainProgramAndTheDesigne
     ASSERT_NE(canvas, nullptr);
     win32::ScriptedResponder responder;
     AnswerChannels(responder);
-    responder.OnMessageBox(PanelsmithText(540).GetString(), IDYES);  // the deletion's question
+    const std::u16string deletionQuestion = PanelsmithText(540).GetString();
+    responder.OnMessageBox(deletionQuestion, IDYES);
     responder.OnDialog(CPercentageSettings::IDD, IDOK);
     responder.OnMessageBox(u"", IDOK);  // anything else fails the test below
     int slot = 0;
@@ -128,28 +150,75 @@ TEST_F(DesignerRoundTrip, WhatTheDesignerSavedOpensInTheMainProgramAndTheDesigne
     EXPECT_EQ(saved.size(), std::size(kinds));
     ASSERT_TRUE(canvas->SaveScreen(false, u"Trip.scr"));
     for (const win32::ModalRequest& request : responder.Requests())
-      if (request.kind == win32::ModalKind::MessageBox) ADD_FAILURE() << win32::ToUtf8(request.text);
+      if (request.kind == win32::ModalKind::MessageBox && request.text != deletionQuestion)
+        ADD_FAILURE() << win32::ToUtf8(request.text);
   }
-  {
-    // A frame window deletes itself when its window goes.
-    auto& session = *new CSessionScreen;
-    session.name = u"Trip.scr";
-    ASSERT_TRUE(session.Create(nullptr, u"Screen"));
-    ASSERT_TRUE(OpenDataFile(session.ScreenDatabase(), SuitePath(screen)));
-    ASSERT_TRUE(CADORecordset::OpenTableChecked(&session.ScreenInfoRecord(), true));
-    ASSERT_TRUE(session.ApplyScreenInfo());
-    session.ScreenInfoRecord().Close();
-    session.LoadScreenInstruments(false, true);
-    EXPECT_EQ(LayoutOf(session), saved);
-    session.DeleteAllInstruments();
-    session.ScreenDatabase().Close();
-    session.DestroyWindow();
-  }
+  OpenInMainProgram(screen, [&](CScreen& session) { EXPECT_EQ(LayoutOf(session), saved); });
   HeldRun again(u"Trip.scr Home Set.chs 16");
   ASSERT_NE(again.Canvas(), nullptr);
   EXPECT_EQ(LayoutOf(*again.Canvas()), saved);
   EXPECT_FALSE(again.Canvas()->IsModified()) << "nothing changed on the way back";
   again.RunToEnd();
+}
+
+// What the settings of a new instrument hold is in its rows after the
+// save, and a loaded instrument's changes replace what its rows held.
+TEST_F(DesignerRoundTrip, TheSettingsOfNewAndOfLoadedInstrumentsAreSavedWhole) {
+  const auto barOf = [](CScreen& screen) {
+    return dynamic_cast<::CBargraphInstrument*>(screen.FindInstrument(5, -1, false));
+  };
+  const auto labelOf = [](CScreen& screen) {
+    return dynamic_cast<::CTextInstrument*>(screen.FindInstrument(1, -1, false));
+  };
+  {
+    HeldRun run(u"Trip.scr Home Set.chs 16");
+    CEditor* canvas = run.Canvas();
+    ASSERT_NE(canvas, nullptr);
+    win32::ScriptedResponder responder;
+    AnswerChannels(responder);
+    canvas->SendMessage(WM_COMMAND, 32842, 0);
+    canvas->PlacePendingInstrument(CPoint(8, 8));
+    canvas->SendMessage(WM_COMMAND, 32871, 0);
+    ::CBargraphInstrument* bar = barOf(*canvas);
+    ::CTextInstrument* label = labelOf(*canvas);
+    ASSERT_TRUE(bar && label);
+    bar->m_thresholdOn = true;
+    bar->m_thresholdType = CInstrument::kFixed;
+    bar->m_threshold1 = 42.5;
+    bar->m_scaleMaximum = 250;
+    bar->m_colorAbove = RGB(10, 20, 30);
+    label->SetText(u"Breathe", false);
+    label->Align = 1;
+    ASSERT_TRUE(canvas->SaveScreen(false, u"Trip.scr"));
+  }
+  OpenInMainProgram(screen, [&](CScreen& session) {
+    ::CBargraphInstrument* bar = barOf(session);
+    ::CTextInstrument* label = labelOf(session);
+    ASSERT_TRUE(bar && label);
+    EXPECT_TRUE(bar->m_thresholdOn);
+    EXPECT_EQ(bar->m_threshold1, 42.5);
+    EXPECT_EQ(bar->m_scaleMaximum, 250);
+    EXPECT_EQ(bar->m_colorAbove, RGB(10, 20, 30));
+    EXPECT_EQ(bar->m_channelDescription, CString(u"EMG"));
+    EXPECT_EQ(label->Text(), CString(u"Breathe"));
+    EXPECT_EQ(label->Align, 1);
+  });
+  {
+    HeldRun again(u"Trip.scr Home Set.chs 16");
+    ASSERT_NE(again.Canvas(), nullptr);
+    ::CBargraphInstrument* bar = barOf(*again.Canvas());
+    ASSERT_NE(bar, nullptr);
+    bar->m_threshold1 = 17;
+    bar->MarkModified();
+    ASSERT_TRUE(again.Canvas()->SaveScreen(false, u"Trip.scr"));
+  }
+  OpenInMainProgram(screen, [&](CScreen& session) {
+    ASSERT_EQ(session.Instruments().size(), 2u) << "no row was added twice";
+    ::CBargraphInstrument* bar = barOf(session);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->m_threshold1, 17);
+    EXPECT_EQ(bar->m_colorAbove, RGB(10, 20, 30));
+  });
 }
 
 }  // namespace
