@@ -1224,6 +1224,20 @@ class ScriptReplayTest : public ScriptSaveTest {
   bool PromptShown() const {
     return frame->m_wndStartPrompt.m_hWnd && (frame->m_wndStartPrompt.GetStyle() & WS_VISIBLE);
   }
+  // The camera's video was opened again at time 0 and has not been started
+  // since.
+  static void ExpectVideosStoodAtTheirStart() {
+    const std::vector<std::string>& calls = camera_test::g_calls;
+    const auto called = [](const char* what) {
+      return [what](const std::string& call) { return call.find(what) != std::string::npos; };
+    };
+    const auto opened = std::find_if(calls.rbegin(), calls.rend(), called(":OpenFile("));
+    ASSERT_NE(opened, calls.rend()) << "the video opens again";
+    const auto placed = std::find_if(opened, calls.rend(), called(":SetStartPosition("));
+    ASSERT_NE(placed, calls.rend());
+    EXPECT_EQ(placed->substr(placed->find(':')), ":SetStartPosition(0)");
+    EXPECT_TRUE(std::none_of(calls.rbegin(), opened, called(":Start"))) << "the video stands still";
+  }
   // The window between replays as at its first Start: the script at its
   // start, the videos open at time 0, no screen, the jump by activity, the
   // window at its first place, named after the session alone, on the plain
@@ -1236,6 +1250,7 @@ class ScriptReplayTest : public ScriptSaveTest {
     EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 0.0);
     EXPECT_EQ(frame->m_strDefaultStatusText, LoadLangString(707)) << "the replay reached its end";
     EXPECT_TRUE(frame->CameraRecorded()) << "the videos wait at their start for the next Start";
+    ExpectVideosStoodAtTheirStart();
     EXPECT_TRUE(frame->m_strScreenName.IsEmpty());
     EXPECT_TRUE(frame->Instruments().empty()) << "the steps' screen is unloaded";
     EXPECT_EQ(frame->m_nJumpOption, 2);
