@@ -1329,14 +1329,17 @@ TEST_F(ScriptReplayTest, BetweenReplaysTheWindowShowsTheScriptsPictureFromThePic
   }
 }
 
-// A jump to an activity before the replay runs starts the replay there, and
-// the activity's screen shows the recorded video in its movie instrument.
+// A jump to an activity before the replay runs starts the replay there, in
+// place of the prompt to press Start, and the activity's screen shows the
+// recorded video in its movie instrument.
 TEST_F(ScriptReplayTest, AJumpToAnActivityShowsTheVideoInItsInstrumentAgain) {
   ASSERT_EQ(dynamic_cast<camera_test::RecordingCamera*>(movie->m_attached), nullptr)
       << "a replay's videos wait for the run";
+  ASSERT_TRUE(PromptShown());
   frame->JumpToReplayActivity(1);
   ASSERT_TRUE(frame->m_bRunning);
   EXPECT_EQ(script->CurrentActivity(), 1);
+  EXPECT_FALSE(PromptShown()) << "the run the jump starts hides the prompt";
   auto* camera = dynamic_cast<camera_test::RecordingCamera*>(movie->m_attached);
   ASSERT_NE(camera, nullptr) << "the place mat still shows";
   EXPECT_EQ(GetParent(camera->m_hWnd), movie->m_hWnd);
