@@ -1124,7 +1124,7 @@ class ScriptReplayTest : public ScriptSaveTest {
     cameras::CloseCameras();
     cameras::SetCameraMaker(nullptr);
   }
-  void RecordOneSecond() {
+  virtual void RecordOneSecond() {
     fs::create_directories(Folder(1));
     set.RemoveAll(true);
     ASSERT_NO_FATAL_FAILURE(
@@ -1302,6 +1302,34 @@ TEST_F(ScriptReplayTest, TheEndOfTheDataEndsTheReplayAndResetsTheScript) {
   ASSERT_EQ(answers.asked.size(), 2u);
   SCOPED_TRACE("the second replay's end");
   ExpectReadyForStart();
+}
+
+// A session that ended in a crash leaves its recording at the size it was
+// made with, cut off inside a block: its replay still ends, after the last
+// whole block, as one that reached its end.
+class CutScriptReplayTest : public ScriptReplayTest {
+ protected:
+  void RecordOneSecond() override {
+    ScriptReplayTest::RecordOneSecond();
+    const fs::path recording = Folder(1) / "Session.dat";
+    fs::resize_file(recording, fs::file_size(recording) - 3 * sizeof(float));
+  }
+};
+
+TEST_F(CutScriptReplayTest, TheReplayEndsAfterTheLastWholeBlock) {
+  RunAnswers answers;
+  answers.Then(IDOK);  // 333: the script did not finish
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  double reached = 0.0;
+  ASSERT_TRUE(RunPumpWhile([&] {
+    reached = std::max(reached, set.GetSessionTime());
+    return frame->m_bRunning;
+  }, 10000)) << "the replay ends";
+  EXPECT_EQ(answers.asked.size(), 1u);
+  EXPECT_EQ(frame->m_strDefaultStatusText, LoadLangString(707)) << "the replay reached its end";
+  EXPECT_LE(reached, (kRecordedBlocks - 1) / 16.0) << "the cut block is not played";
+  EXPECT_GT(reached, 0.5) << "the whole blocks are";
 }
 
 // A script with a picture of its own shows it between replays, filling the
