@@ -594,15 +594,20 @@ TEST_P(ProgramReviewSetTest, TheSavedSessionsSettingsHoldIt) {
   frame->KillTimer(sessionwnd::kReviewQuestionTimer);
   ASSERT_TRUE(answers.AllGiven());
 
-  CADODatabase saved;
-  ASSERT_TRUE(OpenDataFile(saved, SuitePath(Folder(1) / "Settings.dat")));
-  CRecSessionSettings row(&saved);
-  ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
-  ASSERT_FALSE(row.IsEOF());
-  EXPECT_EQ(CString(row.RRChannelSetFileName), c.taken ? CString(c.channelSet) : CString());
-  EXPECT_EQ(int(row.RRScreenNumber), c.taken ? 2 : 0);
-  EXPECT_EQ(CString(row.RRScreen2FileName), c.taken ? CString(_T("Review2.scr")) : CString());
-  EXPECT_EQ(CString(row.ODScreen1FileName), CString(_T("One.scr")));
+  // The session's settings, and the working copy that the review following
+  // the save reads its screens from.
+  for (const fs::path& file : {Folder(1) / "Settings.dat", DataRoot() / "SettingsTemp.dat"}) {
+    SCOPED_TRACE(file.filename().string());
+    CADODatabase saved;
+    ASSERT_TRUE(OpenDataFile(saved, SuitePath(file)));
+    CRecSessionSettings row(&saved);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
+    ASSERT_FALSE(row.IsEOF());
+    EXPECT_EQ(CString(row.RRChannelSetFileName), c.taken ? CString(c.channelSet) : CString());
+    EXPECT_EQ(int(row.RRScreenNumber), c.taken ? 2 : 0);
+    EXPECT_EQ(CString(row.RRScreen2FileName), c.taken ? CString(_T("Review2.scr")) : CString());
+    EXPECT_EQ(CString(row.ODScreen1FileName), CString(_T("One.scr")));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ChannelSets, ProgramReviewSetTest,
