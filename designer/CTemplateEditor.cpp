@@ -17,6 +17,7 @@
 #include "mfc/CListCtrl.h"
 #include "mfc/CScrollBar.h"
 #include "mfc/TCharHelpers.h"
+#include "reports/ReportImages.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
 #include "win32/Hook.h"
@@ -652,7 +653,11 @@ void CTemplateEditor::OnPrint() {
   PrintTemplate(m_hWnd, !m_drawing.Points().empty(), m_drawing.Name(), [this] {
     ShowAction(kMovePoint, kLinesOnly);
     ApplyRepresentationStyle();
-    Chart().CopyToClipboard(charts::kClipboardBitmap, m_hWnd);
+    // Another program may hold the clipboard for a moment: the copy waits
+    // for it as the picture's save does. The chart opens it again as the
+    // same owner, and closes it.
+    if (!OpenClipboardWaiting(m_hWnd)) return false;
+    return Chart().CopyToClipboard(charts::kClipboardBitmap, m_hWnd);
   });
   ::SetWindowPos(m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
