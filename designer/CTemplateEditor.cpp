@@ -131,12 +131,14 @@ void RegisterTemplateEditorTemplate() {
   add(E::kSymbolsOnlyId, u"Button", kRadio, 190, 22, 80, 10);
   add(E::kBothId, u"Button", kRadio, 190, 32, 80, 10);
   add(E::kChartId, charts::kChart2DClass, WS_VISIBLE, 15, 50, 398, 200);
-  add(E::kXLabelId, u"Static", kLabel, 7, 262, 80, 10);
-  add(E::kYLabelId, u"Static", kLabel, 90, 262, 80, 10);
+  add(E::kXLabelId, u"Static", kLabel, 7, 264, 80, 8);
+  add(E::kYLabelId, u"Static", kLabel, 90, 264, 80, 8);
   add(E::kXEditId, u"Edit", kEdit | ES_READONLY, 7, 273, 80, 13);
   add(E::kYEditId, u"Edit", kEdit | ES_READONLY, 90, 273, 80, 13);
-  add(E::kTestId, u"Button", kCheckBox | BS_PUSHLIKE, 300, 279, 55, 14);
-  add(IDCANCEL, u"Button", kButton, 358, 279, 55, 14);
+  // The Close button's height sets the row of the pointer's coordinates:
+  // their edits take what the labels leave of it.
+  add(E::kTestId, u"Button", kCheckBox | BS_PUSHLIKE, 285, 273, 64, 20);
+  add(IDCANCEL, u"Button", kButton, 349, 273, 64, 20);
   add(E::kTableId, WC_LISTVIEW, WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, 7, 50, 260, 200);
   for (const int id : {E::kAddId, E::kEditId, E::kDeleteId, E::kRepeatId, E::kShiftId})
     add(id, u"Button", WS_TABSTOP | BS_PUSHBUTTON, 180 + 24 * (id - 3), 279, 22, 14);
@@ -210,15 +212,24 @@ void CTemplateEditor::RemoveKeyboardHook() {
 }
 
 bool CTemplateEditor::SteerByKey(UINT key, bool pressed, bool repeated) {
+  // While one of the editor's own dialogs is open (the editor is disabled
+  // meanwhile) the keys are that dialog's: a capital letter typed into a
+  // template's name must not pull the focus back to the editor. Only a
+  // modifier let go is noted, so that it does not stay held.
+  if (!::IsWindowEnabled(m_hWnd)) {
+    if (!pressed) m_bars.Key(key, pressed, repeated);
+    return false;
+  }
   const std::optional<TemplateAxisBars::Steer> steer = m_bars.Key(key, pressed, repeated);
   if (m_bars.HeldModifier() == TemplateAxisBars::kNoModifier) return false;
-  ::SetFocus(m_hWnd);
+  // The table's edits keep their keys.
+  if (!m_tableView) ::SetFocus(m_hWnd);
   if (steer) {
     const bool vertical = steer->bar == TemplateAxisBars::kYMaximum || steer->bar == TemplateAxisBars::kYMinimum;
     ::SendMessage(m_hWnd, vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(steer->code, 0),
                   reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, steer->bar)));
   }
-  return true;
+  return !m_tableView;
 }
 
 void CTemplateEditor::ResetBars() {
