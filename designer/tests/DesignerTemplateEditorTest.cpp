@@ -13,6 +13,7 @@
 #include "designer/settings/CScaleSettings.h"
 #include "designer/TemplateDrawing.h"
 #include "designer/TemplateTable.h"
+#include "instruments/CTemplateTestOptions.h"
 #include "instruments/TemplateCurve.h"
 #include "win32/Responder.h"
 
@@ -443,6 +444,54 @@ TEST_F(DesignerTemplateEditor, SavingANewTemplateAsksTheSaveDialogForItsName) {
   EXPECT_EQ(caption, u"Save Line Template As");
   EXPECT_EQ(editor.Drawing().Name(), u"Beta.tlt");
   EXPECT_EQ(ReadBytes(Templates() / "Beta.tlt").size(), 20u);
+}
+
+// Two lines 10 units apart around the curve while the test runs; the Test
+// Options wait for its end; clearing the test gives the single curve back.
+TEST_F(DesignerTemplateEditor, TestingWithTwoLinesLaysThemAroundTheCurveUntilTheTestEnds) {
+  struct Seen {
+    bool secondShown;
+    double lower, upper;
+  };
+  std::vector<Seen> seen;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CTemplateTestOptions::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    SendDlgItemMessage(dialog, CTemplateTestOptions::kTwoLinesId, BM_CLICK, 0, 0);
+    SendDlgItemMessage(dialog, CTemplateTestOptions::kWidthSpinId, UDM_SETPOS32, 0, 10);
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  }, 1);
+  responder.OnMessageBox(u"Exit test mode (click Test).", IDOK, 1);
+  responder.OnMessageBox(u"Do you want to save your changes?", IDNO);
+  responder.OnDialog(CTemplateEditor::IDD, [&](HWND editor) -> win32::ModalAnswer {
+    const HWND chart = GetDlgItem(editor, CTemplateEditor::kChartId);
+    const charts::ChartData& data = charts::Chart2DOf(chart)->Data(1);
+    ClickAt(chart, 10, 20);
+    ClickAt(chart, 30, 40);
+    SendMessage(editor, WM_COMMAND, CTemplateEditor::kTestOptions, 0);
+    const auto toggleTest = [editor](UINT state) {
+      CheckDlgButton(editor, CTemplateEditor::kTestId, state);
+      SendMessage(editor, WM_COMMAND, MAKEWPARAM(CTemplateEditor::kTestId, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(GetDlgItem(editor, CTemplateEditor::kTestId)));
+    };
+    const double first = data.Y(1, 1);
+    toggleTest(BST_CHECKED);
+    seen.push_back({data.IsShown(2), data.Y(1, 1) - first, data.Y(2, 1) - first});
+    SendMessage(editor, WM_COMMAND, CTemplateEditor::kTestOptions, 0);  // refused: 880
+    toggleTest(BST_UNCHECKED);
+    seen.push_back({data.IsShown(2), data.Y(1, 1) - first, 0});
+    SendMessage(editor, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  NamedTemplateEditor editor;
+  editor.DoModal();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_TRUE(seen[0].secondShown);
+  EXPECT_DOUBLE_EQ(seen[0].lower, -5);
+  EXPECT_DOUBLE_EQ(seen[0].upper, 5);
+  EXPECT_FALSE(seen[1].secondShown);
+  EXPECT_DOUBLE_EQ(seen[1].lower, 0);
+  EXPECT_EQ(responder.Requests().size(), 4u) << "the editor, the options once, 880 once, the question at Close";
 }
 
 }  // namespace

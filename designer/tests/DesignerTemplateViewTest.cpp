@@ -241,4 +241,44 @@ TEST_F(DesignerTemplateView, HelpOnAWindowOfTheEditorOpensItsTopic) {
   EXPECT_TRUE(seen[0].file.ends_with(u"\\PanelsmithHelp.chm"));
 }
 
+// The keyboard steers the bars only in the editor itself: the keys of its
+// own dialogs (the editor is disabled while one is open) and of the
+// table's edits stay where they are typed.
+TEST_F(DesignerTemplateView, ShiftPullsNoFocusFromTheEditorsDialogsOrItsTable) {
+  Run([&](HWND window) {
+    const HWND edit = GetDlgItem(window, E::kXEditId);
+    const double top = editor_.Drawing().Axes().yMaximum;
+    EnableWindow(window, FALSE);
+    SetFocus(edit);
+    EXPECT_FALSE(editor_.SteerByKey(VK_SHIFT, true, false));
+    EXPECT_FALSE(editor_.SteerByKey(VK_DOWN, true, false));
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_EQ(editor_.Drawing().Axes().yMaximum, top);
+    EXPECT_FALSE(editor_.SteerByKey(VK_SHIFT, false, false));
+    EnableWindow(window, TRUE);
+
+    // Shift went down in the editor and came up in one of its dialogs:
+    // it is not held afterwards.
+    editor_.SteerByKey(VK_SHIFT, true, false);
+    EnableWindow(window, FALSE);
+    editor_.SteerByKey(VK_SHIFT, false, false);
+    EnableWindow(window, TRUE);
+    EXPECT_FALSE(editor_.SteerByKey(VK_DOWN, true, false));
+    EXPECT_EQ(editor_.Drawing().Axes().yMaximum, top);
+
+    Command(window, E::kTableView);
+    SetFocus(edit);
+    EXPECT_FALSE(editor_.SteerByKey(VK_SHIFT, true, false)) << "the edit gets its key";
+    EXPECT_EQ(GetFocus(), edit);
+    editor_.SteerByKey(VK_SHIFT, false, false);
+
+    // In the graph, Shift+Down moves Y maximum and the key is kept.
+    Command(window, E::kGraphView);
+    EXPECT_TRUE(editor_.SteerByKey(VK_SHIFT, true, false));
+    EXPECT_TRUE(editor_.SteerByKey(VK_DOWN, true, false));
+    editor_.SteerByKey(VK_SHIFT, false, false);
+    EXPECT_EQ(editor_.Drawing().Axes().yMaximum, 100);  // 100.5 after the graph view, one line down
+  });
+}
+
 }  // namespace
