@@ -141,6 +141,25 @@ TEST_F(DesignerTemplateView, VerticalSwapsTheChartsAxesAndTradesTheBarsOnce) {
   });
 }
 
+// With X drawn upright a click still sets the point under the pointer.
+TEST_F(DesignerTemplateView, APointClickedWithTheAxesSwappedIsWhereItWasClicked) {
+  Run([&](HWND window) {
+    Command(window, E::kVertical);
+    const HWND chart = GetDlgItem(window, E::kChartId);
+    int x = 0, y = 0;
+    ASSERT_TRUE(charts::Chart2DOf(chart)->DataToPixel(1, 45, 30, x, y));
+    int otherX = 0, otherY = 0;
+    ASSERT_TRUE(charts::Chart2DOf(chart)->DataToPixel(1, 15, 30, otherX, otherY));
+    EXPECT_EQ(otherX, x) << "equal amplitudes lie on one column";
+    EXPECT_GT(otherY, y) << "a later time lies higher up";
+    SendMessage(chart, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y - 1));
+    SendMessage(chart, WM_LBUTTONUP, 0, MAKELPARAM(x, y - 1));
+    ASSERT_EQ(editor_.Drawing().Points().size(), 1u);
+    EXPECT_NEAR(editor_.Drawing().Points()[0].time, 45, 0.3);
+    EXPECT_NEAR(editor_.Drawing().Points()[0].value, 30, 0.5);
+  });
+}
+
 // What the pointer shows over the chart, after it moved there.
 TEST_F(DesignerTemplateView, ThePointerShowsThePointCursorsOnlyOverThePlot) {
   const HINSTANCE program = GetModuleHandle(nullptr);
