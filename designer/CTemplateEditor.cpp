@@ -378,16 +378,24 @@ void CTemplateEditor::LayOut() {
                        layout.tableOrigin.y + layout.tableHeight});
 }
 
+// Only the chart's own pointer shows the point cursors: the pointer may
+// leave the plot for a button in one jump, with no move seen outside it.
+BOOL CTemplateEditor::OnSetCursor(CWnd* window, UINT /*hitTest*/, UINT /*message*/) {
+  ShowPointerCursor(window && window->m_hWnd == ::GetDlgItem(m_hWnd, kChartId));
+  return TRUE;
+}
+
 // Over the plot the pointer shows what a press there does.
-BOOL CTemplateEditor::OnSetCursor(CWnd* /*window*/, UINT /*hitTest*/, UINT /*message*/) {
+void CTemplateEditor::ShowPointerCursor(bool overChart) {
   const HINSTANCE program = ::GetModuleHandle(nullptr);
-  if (m_pointerInPlot && m_action == kSetPoint)
+  if (!overChart)
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  else if (m_pointerInPlot && m_action == kSetPoint)
     ::SetCursor(::LoadCursor(program, MAKEINTRESOURCE(kSetPointCursor)));
   else if (m_pointerInPlot && m_action == kDeletePoint)
     ::SetCursor(::LoadCursor(program, MAKEINTRESOURCE(kErasePointCursor)));
   else
     ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
-  return TRUE;
 }
 
 LRESULT CTemplateEditor::OnHelpRequest(WPARAM, LPARAM request) {
@@ -812,7 +820,11 @@ void CTemplateEditor::OnChartMouseDown(int button, int /*shift*/, int x, int y) 
 
 void CTemplateEditor::OnChartMouseMove(int button, int /*shift*/, int x, int y) {
   if (button == 2) return;
+  const bool wasInPlot = m_pointerInPlot;
   m_pointerInPlot = InsidePlot(x, y);
+  // The cursor was chosen before the chart heard of the move: crossing the
+  // plot's edge changes it at once rather than at the next move.
+  if (m_pointerInPlot != wasInPlot) ShowPointerCursor(true);
   if (!m_pointerInPlot) {
     SetDlgItemText(kXEditId, u"");
     SetDlgItemText(kYEditId, u"");

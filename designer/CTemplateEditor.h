@@ -97,6 +97,7 @@ class CTemplateEditor : public CDialog, public charts::ChartListener {
   void ResetCurve();
   void LoadCurve();
   void ShowAction(int action, int representation);
+  void ShowPointerCursor(bool overChart);
   void ApplyMenuTexts();
   // The File and View menus stay shut while the curve is tested.
   void EnableMenus(bool enabled);

@@ -190,6 +190,10 @@ TEST_F(DesignerTemplateView, ThePointerShowsThePointCursorsOnlyOverThePlot) {
       SendMessage(chart, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
       SendMessage(chart, WM_SETCURSOR, reinterpret_cast<WPARAM>(chart), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
       shown = GetCursor();
+      // Straight onto the Close button, with no move seen outside the plot.
+      const HWND close = GetDlgItem(window, IDCANCEL);
+      SendMessage(close, WM_SETCURSOR, reinterpret_cast<WPARAM>(close), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+      EXPECT_EQ(GetCursor(), arrow) << c.name << ": over the button";
     });
     EXPECT_EQ(shown, c.expected) << c.name;
   }

@@ -25,6 +25,8 @@
 #include "display/PopupMenuWindow.h"
 #include "display/ScreenCapture.h"
 #include "instruments/TemplateCurve.h"
+#include "win32/HtmlHelp.h"
+#include "win32/UserCursor.h"
 #include "platform/display/tests/PeerProcess.h"
 
 using namespace designertest;
@@ -142,6 +144,37 @@ class DisplayDesignerTemplates : public DisplayDesignerTest {
 TEST_F(DisplayDesignerTemplates, PointsClickedDraggedAndSavedAreWhatTheFileAndTheScreenShow) {
   ASSERT_NO_FATAL_FAILURE(Open());
   const HWND window = editor_.m_hWnd;
+
+  // Over the plot the pointer shows the cursor of setting points; over the
+  // buttons the arrow.
+  ASSERT_TRUE(testx::Xdo("mousemove " + At(ScreenOf(20, 60)) + " mousemove " + At(ScreenOf(21, 61))));
+  EXPECT_TRUE(PumpUntil([] { return win32::ShownCursorShape() == reinterpret_cast<UINT_PTR>(IDC_CROSS); }));
+  ASSERT_TRUE(testx::Xdo("mousemove " + At(CentreOf(IDCANCEL))));
+  EXPECT_TRUE(PumpUntil([] { return win32::ShownCursorShape() == reinterpret_cast<UINT_PTR>(IDC_ARROW); }));
+
+  // The frame's corner dragged 120 pixels wider: the chart takes the room.
+  CRect frame;
+  ::GetWindowRect(window, &frame);
+  CRect chartBefore;
+  ::GetWindowRect(Item(CTemplateEditor::kChartId), &chartBefore);
+  const CPoint corner(frame.right - 2, frame.bottom - 2);
+  ASSERT_TRUE(testx::Xdo("mousemove " + At(corner) + " mousedown 1 mousemove " + At(corner + CSize(60, 0)) +
+                         " sleep 0.1 mousemove " + At(corner + CSize(120, 0)) + " sleep 0.1 mouseup 1"));
+  ASSERT_TRUE(PumpUntil([&] {
+    CRect chart;
+    ::GetWindowRect(Item(CTemplateEditor::kChartId), &chart);
+    return chart.Width() == chartBefore.Width() + 120;
+  }));
+
+  // F1 opens the editor's help topic.
+  std::vector<win32::HelpRequest> help;
+  const win32::HelpRequestHook previous =
+      win32::SetHelpRequestHook([&help](const win32::HelpRequest& request) { help.push_back(request); });
+  ASSERT_TRUE(testx::Xdo("key F1"));
+  EXPECT_TRUE(PumpUntil([&] { return !help.empty(); }));
+  win32::SetHelpRequestHook(previous);
+  ASSERT_EQ(help.size(), 1u);
+  EXPECT_EQ(help[0].data, DWORD_PTR(14));
 
   // Three clicks in "Set New Points", out of order in time.
   const std::pair<double, double> clicked[] = {{50, 40}, {10, 20}, {30, 80}};
