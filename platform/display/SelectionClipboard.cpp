@@ -226,7 +226,11 @@ bool SelectionClipboard::Hold(bool open) {
     holdFile_ = -1;
   }
   if (holdFile_ < 0) {
-    const std::string path = std::string(g_get_user_runtime_dir()) + "/aurelon-clipboard-" + display + ".lock";
+    // Without XDG_RUNTIME_DIR this is the user's cache folder, which may
+    // not be there yet.
+    const std::string folder = g_get_user_runtime_dir();
+    g_mkdir_with_parents(folder.c_str(), 0700);
+    const std::string path = folder + "/aurelon-clipboard-" + display + ".lock";
     holdFile_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     holdDisplay_ = display;
     // Without the file the clipboard is this program's alone, as before.
