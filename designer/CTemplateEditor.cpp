@@ -623,10 +623,18 @@ void CTemplateEditor::OfferToSave() {
     OnSave();
 }
 
+// New and Open start the table over too: in the table view it is what
+// a later Save takes.
+void CTemplateEditor::RefillTable() {
+  m_table.Fill(m_drawing.Points());
+  ShowTable();
+}
+
 void CTemplateEditor::OnNew() {
   OfferToSave();
   ResetCurve();
   m_drawing.Clear();
+  RefillTable();
   m_grabbed.reset();
   ShowAction(kSetPoint, kSymbolsOnly);
   ApplyEditStyle();
@@ -638,7 +646,9 @@ void CTemplateEditor::OnOpen() {
   if (select.DoModal() != IDOK) return;
   ResetCurve();
   m_grabbed.reset();
-  if (!m_drawing.Open(select.Chosen)) return;
+  const bool opened = m_drawing.Open(select.Chosen);
+  RefillTable();
+  if (!opened) return;
   ResetBars();
   ApplyAxes();
   ShowAction(kMovePoint, kLinesOnly);

@@ -118,6 +118,7 @@ class CTemplateEditor : public CDialog, public charts::ChartListener {
   bool ScrollBar(UINT code, UINT position, CScrollBar* bar);
   void ShowView(bool table);
   void ShowTable();
+  void RefillTable();
   std::vector<size_t> SelectedRows() const;
   // Repeat (mode 0) or Shift (mode 1) of the selected run of rows.
   void TransformRows(int mode);

@@ -494,4 +494,43 @@ TEST_F(DesignerTemplateEditor, TestingWithTwoLinesLaysThemAroundTheCurveUntilThe
   EXPECT_EQ(responder.Requests().size(), 4u) << "the editor, the options once, 880 once, the question at Close";
 }
 
+// New and Open while the table shows: the table starts over with the new
+// curve, and Save takes that curve, not the rows shown before.
+TEST_F(DesignerTemplateEditor, NewAndOpenInTheTableViewStartTheTableOver) {
+  WriteBytes(Templates() / "Wave.tlt", CurveBytes({{0, -2}, {20, 3}, {40, 7}}));
+  std::vector<LRESULT> rows;
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"Do you want to save your changes?", IDNO);
+  responder.OnDialog(CSelectTemplate::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    LVITEM select{};
+    select.stateMask = LVIS_SELECTED;
+    select.state = LVIS_SELECTED;
+    SendDlgItemMessage(dialog, CSelectTemplate::kListId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  responder.OnDialog(CTemplateEditor::IDD, [&](HWND window) -> win32::ModalAnswer {
+    const auto rowCount = [window] { return SendDlgItemMessage(window, CTemplateEditor::kTableId, LVM_GETITEMCOUNT, 0, 0); };
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kTableView, 0);
+    for (const auto& [time, value] : {std::pair{u"4", u"40"}, {u"1", u"10"}}) {
+      SetDlgItemText(window, CTemplateEditor::kXEditId, time);
+      SetDlgItemText(window, CTemplateEditor::kYEditId, value);
+      SendMessage(window, WM_COMMAND, MAKEWPARAM(CTemplateEditor::kAddId, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(GetDlgItem(window, CTemplateEditor::kAddId)));
+    }
+    rows.push_back(rowCount());
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kNew, 0);
+    rows.push_back(rowCount());
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kOpen, 0);
+    rows.push_back(rowCount());
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kSaveAs, 0);
+    SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  NamedTemplateEditor editor;
+  editor.DoModal();
+  EXPECT_EQ(rows, (std::vector<LRESULT>{2, 0, 3}));
+  EXPECT_EQ(ReadBytes(Templates() / "Alpha.tlt"), CurveBytes({{0, -2}, {20, 3}, {40, 7}}));
+}
+
 }  // namespace
