@@ -184,6 +184,7 @@ BEGIN_MESSAGE_MAP(CTemplateEditor, CDialog)
   ON_BN_CLICKED(kDeleteId, &CTemplateEditor::OnDeleteRows)
   ON_BN_CLICKED(kRepeatId, &CTemplateEditor::OnRepeatRows)
   ON_BN_CLICKED(kShiftId, &CTemplateEditor::OnShiftRows)
+  ON_NOTIFY(LVN_ITEMCHANGED, kTableId, &CTemplateEditor::OnTableSelection)
   ON_WM_HSCROLL()
   ON_WM_VSCROLL()
   ON_WM_SIZE()
@@ -276,11 +277,33 @@ void CTemplateEditor::ShowView(bool table) {
                        TemplateAxisBars::kXMaximum},
                !table);
   for (const int id : {kXEditId, kYEditId}) ::SendDlgItemMessage(m_hWnd, id, EM_SETREADONLY, !table, 0);
+  EnableDlgItems(*this, {kEditId, kDeleteId, kRepeatId, kShiftId}, false);
+  m_selectedRow = -1;
+  SetDlgItemText(kXEditId, u"");
+  SetDlgItemText(kYEditId, u"");
+}
+
+// One row chosen can be edited, and shows its point in the edits; any rows
+// chosen can be deleted, repeated or shifted.
+void CTemplateEditor::OnTableSelection(NMHDR* /*notice*/, LRESULT* result) {
+  *result = 0;
+  const std::vector<size_t> rows = SelectedRows();
+  EnableDlgItems(*this, {kDeleteId, kRepeatId, kShiftId}, !rows.empty());
+  EnableDlgItems(*this, {kEditId}, rows.size() == 1);
+  if (rows.size() == 1) {
+    if (static_cast<int>(rows.front()) == m_selectedRow || rows.front() >= m_table.Rows().size()) return;
+    m_selectedRow = static_cast<int>(rows.front());
+    SetDlgItemText(kXEditId, m_table.Rows()[rows.front()].time);
+    SetDlgItemText(kYEditId, m_table.Rows()[rows.front()].value);
+    return;
+  }
+  m_selectedRow = -1;
   SetDlgItemText(kXEditId, u"");
   SetDlgItemText(kYEditId, u"");
 }
 
 void CTemplateEditor::ShowTable() {
+  m_selectedRow = -1;
   const HWND list = ::GetDlgItem(m_hWnd, kTableId);
   ::SendMessage(list, LVM_DELETEALLITEMS, 0, 0);
   CListCtrl table;

@@ -81,6 +81,7 @@ class CTemplateEditor : public CDialog, public charts::ChartListener {
   afx_msg void OnDeleteRows();
   afx_msg void OnRepeatRows();
   afx_msg void OnShiftRows();
+  afx_msg void OnTableSelection(NMHDR* notice, LRESULT* result);
   afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* bar);
   afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
@@ -134,6 +135,7 @@ class CTemplateEditor : public CDialog, public charts::ChartListener {
   int m_action = kSetPoint;
   bool m_buttonDown = false;
   bool m_pointerInPlot = false;
+  int m_selectedRow = -1;
   bool m_initialised = false;
   bool m_vertical = false;
   std::optional<size_t> m_grabbed;

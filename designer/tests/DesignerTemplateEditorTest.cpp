@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <tuple>
 
 #include "DesignerFixture.h"
 #include "charts/ChartWindow.h"
@@ -531,6 +532,65 @@ TEST_F(DesignerTemplateEditor, NewAndOpenInTheTableViewStartTheTableOver) {
   editor.DoModal();
   EXPECT_EQ(rows, (std::vector<LRESULT>{2, 0, 3}));
   EXPECT_EQ(ReadBytes(Templates() / "Alpha.tlt"), CurveBytes({{0, -2}, {20, 3}, {40, 7}}));
+}
+
+// What the table's buttons offer follows the rows chosen; one row chosen
+// shows its point in the edits, where Edit takes the new values from.
+TEST_F(DesignerTemplateEditor, TheTablesButtonsFollowTheRowsChosen) {
+  struct Seen {
+    bool edit, remove, repeat;
+    std::u16string time;
+  };
+  std::vector<Seen> seen;
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"Do you want to save your changes?", IDNO);
+  responder.OnDialog(CTemplateEditor::IDD, [&](HWND window) -> win32::ModalAnswer {
+    const HWND list = GetDlgItem(window, CTemplateEditor::kTableId);
+    const auto look = [&] {
+      char16_t time[32] = {};
+      GetDlgItemText(window, CTemplateEditor::kXEditId, time, 32);
+      seen.push_back({IsWindowEnabled(GetDlgItem(window, CTemplateEditor::kEditId)) != 0,
+                      IsWindowEnabled(GetDlgItem(window, CTemplateEditor::kDeleteId)) != 0,
+                      IsWindowEnabled(GetDlgItem(window, CTemplateEditor::kRepeatId)) != 0, time});
+    };
+    const auto choose = [list](WPARAM row, bool chosen) {
+      LVITEM item{};
+      item.stateMask = LVIS_SELECTED;
+      item.state = chosen ? LVIS_SELECTED : 0;
+      SendMessage(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+    };
+    ClickAt(GetDlgItem(window, CTemplateEditor::kChartId), 10, 20);
+    ClickAt(GetDlgItem(window, CTemplateEditor::kChartId), 30, 40);
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kTableView, 0);
+    look();
+    choose(1, true);
+    look();
+    choose(0, true);
+    look();
+    choose(0, false);
+    choose(1, false);
+    look();
+    choose(0, true);
+    SetDlgItemText(window, CTemplateEditor::kXEditId, u"12.5");
+    SendMessage(window, WM_COMMAND, MAKEWPARAM(CTemplateEditor::kEditId, BN_CLICKED),
+                reinterpret_cast<LPARAM>(GetDlgItem(window, CTemplateEditor::kEditId)));
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kGraphView, 0);
+    SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  NamedTemplateEditor editor;
+  editor.DoModal();
+  ASSERT_EQ(seen.size(), 4u);
+  const auto row = [](const Seen& s) { return std::make_tuple(s.edit, s.remove, s.repeat); };
+  EXPECT_EQ(row(seen[0]), std::make_tuple(false, false, false)) << "nothing chosen yet";
+  EXPECT_EQ(row(seen[1]), std::make_tuple(true, true, true));
+  EXPECT_EQ(seen[1].time.substr(0, 2), u"30") << "the chosen row's point";
+  EXPECT_EQ(row(seen[2]), std::make_tuple(false, true, true)) << "two rows";
+  EXPECT_EQ(seen[2].time, u"");
+  EXPECT_EQ(row(seen[3]), std::make_tuple(false, false, false));
+  ASSERT_EQ(editor.Drawing().Points().size(), 2u);
+  EXPECT_EQ(editor.Drawing().Points()[0].time, 12.5);
+  EXPECT_NEAR(editor.Drawing().Points()[0].value, 20, 0.5) << "the value the row showed";
 }
 
 }  // namespace
