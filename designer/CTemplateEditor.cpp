@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "charts/ChartWindow.h"
+#include "datafiles/Folders.h"
 #include "datafiles/ProgramTexts.h"
 #include "designer/CInputAbscissa.h"
 #include "designer/CSaveTemplate.h"
@@ -36,6 +37,7 @@ constexpr int kExitTestModeText = 880;
 constexpr int kEnterCoordinatesText = 615;
 constexpr int kSelectToDeleteText = 116;
 constexpr int kDeleteRowsText = 117;
+constexpr int kFolderProblemText = 263;
 constexpr COLORREF kRepresentationColor = RGB(0x80, 0, 0xFF);
 constexpr int kCurve = 1;
 constexpr int kSecondLine = 2;
@@ -544,7 +546,7 @@ BOOL CTemplateEditor::OnInitDialog() {
            {kSymbolsOnlyId, 366}, {kBothId, 1209}, {kXLabelId, 617}, {kYLabelId, 464}, {kTestId, 878},
            {IDCANCEL, 1004}, {kAddId, 334}, {kEditId, 379}, {kDeleteId, 416}, {kRepeatId, 616}, {kShiftId, 634}})
     SetDlgItemText(id, PanelsmithText(text));
-  ::CreateDirectory(g_strDataRoot + u"\\Templates", nullptr);
+  EnsureDataRootSubfolder(u"Templates", m_hWnd, PanelsmithText(kFolderProblemText));
   charts::Chart2D& chart = Chart();
   chart.SetListener(this);
   chart.Data(1).SetSeriesCount(2);

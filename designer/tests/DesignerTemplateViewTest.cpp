@@ -304,4 +304,25 @@ TEST_F(DesignerTemplateView, ShiftPullsNoFocusFromTheEditorsDialogsOrItsTable) {
   });
 }
 
+// The editor makes the templates folder it saves to; where it cannot, the
+// user hears of it and the editor opens all the same.
+TEST_F(DesignerTemplateView, ATemplatesFolderThatCannotBeMadeIsToldOnce) {
+  designertest::WriteBytes(root_.Root() / "Templates", "not a folder");
+  std::vector<std::u16string> told;
+  bool opened = false;
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"Problem creating the folder!", [&told] {
+    told.push_back(u"told");
+    return INT_PTR(IDOK);
+  });
+  responder.OnDialog(E::IDD, [&](HWND window) -> win32::ModalAnswer {
+    opened = IsWindow(GetDlgItem(window, E::kChartId)) != 0;
+    SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  editor_.DoModal();
+  EXPECT_EQ(told.size(), 1u);
+  EXPECT_TRUE(opened);
+}
+
 }  // namespace
