@@ -103,6 +103,12 @@ class CFilledGraphInstrument : public CInstrument, private charts::ChartListener
   void ApplyFontSize();
   void LayoutChart();
   void ShowNameLabel();
+  // The designer's picture of the graph, never stored: kPreviewPoints
+  // points over the time window swinging across the scale, cut at the
+  // threshold as live values are, so the fill colours show as in a
+  // session.
+  static constexpr int kPreviewPoints = 11;
+  void DrawPreview();
 
   // ---- Template curve ----
   // Kind 1 lays the first cycle, 2 one more behind the cycles drawn, 3 the

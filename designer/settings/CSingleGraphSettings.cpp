@@ -10,16 +10,14 @@
 #include "designer/DesignerHelp.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/settings/ColorChoice.h"
+#include "designer/settings/LineTemplateChoice.h"
 #include "designer/settings/RadioGroup.h"
 #include "designer/settings/SettingsCanvas.h"
 #include "dialogs/DialogItems.h"
 #include "gdi/Gdi.h"
 #include "instruments/CInstrument.h"
-#include "instruments/TemplateCurve.h"
 #include "mfc/CDataExchange.h"
-#include "mfc/CFileFind.h"
 #include "win32/DialogTemplate.h"
-#include "win32/FileApi.h"
 
 namespace {
 
@@ -276,13 +274,7 @@ void CSingleGraphSettings::FillReferenceChannels() {
   }
 }
 
-void CSingleGraphSettings::FillTemplates() {
-  CFileFind finder;
-  for (BOOL more = finder.FindFile(g_strDataRoot + u"\\Templates\\*.tlt"); more;) {
-    more = finder.FindNextFile();
-    m_templates.AddString(finder.GetFileName());
-  }
-}
+void CSingleGraphSettings::FillTemplates() { FillLineTemplateList(m_templates); }
 
 void CSingleGraphSettings::ShowValues() {
   const V& v = m_values;
@@ -476,28 +468,7 @@ void CSingleGraphSettings::OnTemplateCheck() {
 }
 
 bool CSingleGraphSettings::CheckTemplateRelativity(const CString& name) {
-  const CString path = TemplateCurvePath(name);
-  if (GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES) {
-    CString text;
-    text.Format(PanelsmithText(1037), name.GetString());
-    MessageBox(text, g_strAppTitle, MB_OK | MB_ICONINFORMATION);
-    return false;
-  }
-  const auto points = ReadTemplateCurve(name);
-  if (!points) {
-    MessageBox(PanelsmithText(514) + u" " + name, g_strAppTitle, MB_OK | MB_ICONINFORMATION);
-    return false;
-  }
-  for (const TemplatePoint& point : *points) {
-    if (point.value < 0.0 || point.value > 100.0) {
-      // The text is a format: its "%%" stands for one percent sign.
-      CString text;
-      text.Format(PanelsmithText(877).GetString());
-      MessageBox(text, g_strAppTitle, MB_OK | MB_ICONINFORMATION);
-      return false;
-    }
-  }
-  return true;
+  return CheckLineTemplateRelativity(*this, name);
 }
 
 LRESULT CSingleGraphSettings::OnHelpRequest(WPARAM, LPARAM request) {
