@@ -1,0 +1,247 @@
+// The filled graph on the canvas: made in the canvas's colours, loaded from
+// its row with its template and constant range, set up through its
+// settings with the preview drawn again, and its scale kept in steps of
+// ten thousandths.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DesignerFixture.h"
+#include "DesignerRun.h"
+#include "DialogDriving.h"
+#include "charts/Chart2D.h"
+#include "db/ScreenRecords.h"
+#include "designer/CChannelSelect.h"
+#include "designer/design_time/CFilledGraphInstrument.h"
+#include "designer/settings/CFilledGraphSettings.h"
+#include "designer/settings/FilledGraphValues.h"
+#include "instruments/ReviewState.h"
+#include "instruments/TemplateCurve.h"
+
+using namespace designertest;
+using testsupport::ClickButton;
+
+namespace {
+
+// A filled graph whose channel choice answers as the user would.
+class CChosenFill : public design::CFilledGraphInstrument {
+ public:
+  CChosenFill(CScreen* canvas, int channel) : design::CFilledGraphInstrument(canvas), m_chosen(channel) {}
+  bool ChooseInputs() override {
+    if (m_chosen < 0) return false;
+    m_channel = m_chosen;
+    m_channelDescription = u"EMG";
+    return true;
+  }
+
+ private:
+  int m_chosen;
+};
+
+class DesignerFilledGraph : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadDesignerTexts();
+    ConversionMode = 0;
+    screen = SuitePath(root.AddScreen("Fill.scr"));
+    std::filesystem::create_directories(root.Root() / "Templates");
+  }
+  void TearDown() override { TheReviewState().currentInstrument = nullptr; }
+
+  void AddGraph(int id, const std::function<void(CRecFilledGraph&)>& fill) {
+    AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
+      r.ControlID = short(id);
+      r.Type = ::CFilledGraphInstrument::kType;
+      r.Left = 10 + 220 * (id - 1);
+      r.Top = 10;
+      r.Width = 200;
+      r.Height = 150;
+    });
+    AddRow<CRecFilledGraph>(screen, [&](CRecFilledGraph& r) {
+      r.ControlID = short(id);
+      r.ChannelNumber = 5;
+      r.ChannelDescription = u"EMG";
+      r.YMin = 0;
+      r.YMax = 100;
+      r.Name = u"Fill";
+      fill(r);
+    });
+  }
+
+  static design::CFilledGraphInstrument* Graph(CEditor* canvas, int id) {
+    return dynamic_cast<design::CFilledGraphInstrument*>(canvas->FindInstrument(-1, id, true));
+  }
+
+  DataRoot root;
+  CString screen;
+};
+
+TEST_F(DesignerFilledGraph, ANewGraphTakesTheCanvasColoursAndShowsItsPreview) {
+  HeldRun run(u"Fill.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  struct Case {
+    COLORREF background, signal;
+  } cases[] = {{RGB(0, 0, 0), RGB(255, 255, 255)}, {RGB(200, 200, 255), RGB(0, 0, 0)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.background);
+    canvas->m_defaultInstrumentColor = c.background;
+    auto* graph = new CChosenFill(canvas, 5);
+    graph->m_controlId = 12;
+    ASSERT_EQ(graph->CreateAtDesignTime(), CInstrument::kLoaded);
+    EXPECT_EQ(graph->m_name, u"12: EMG");
+    EXPECT_EQ(graph->m_lineColor, c.signal);
+    EXPECT_EQ(graph->m_conditionColor, c.signal);
+    if (c.background == RGB(0, 0, 0)) EXPECT_EQ(graph->m_gridColor, RGB(255, 255, 255));
+    EXPECT_TRUE(graph->m_outputAbove);
+    EXPECT_TRUE(graph->m_inhibitDescription.IsEmpty());
+    charts::Chart2D* chart = graph->Chart();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->Data(2).State(::CFilledGraphInstrument::kTemplateLine), charts::SeriesState::Hidden);
+    EXPECT_EQ(chart->Data(1).Points(::CFilledGraphInstrument::kValueArea), ::CFilledGraphInstrument::kPreviewPoints);
+    graph->DestroyWindow();
+  }
+  {
+    auto* graph = new CChosenFill(canvas, -1);
+    EXPECT_EQ(graph->CreateAtDesignTime(), CInstrument::kCreateCancelled);
+    EXPECT_EQ(graph->m_hWnd, nullptr);
+    canvas->RemoveInstrument(graph);
+    delete graph;
+  }
+  run.RunToEnd();
+}
+
+TEST_F(DesignerFilledGraph, LoadingKeepsTheRowsChannelRangeAndDampingAndDropsAMissingTemplate) {
+  ASSERT_TRUE(WriteTemplateCurve(u"Rise.tlt", {{0.0, 10.0}, {2.0, 60.0}, {4.0, 20.0}}));
+  AddGraph(1, [](CRecFilledGraph& r) {
+    r.Template = true;
+    r.TemplateName = u"Gone.tlt";
+    r.ConstantRange = true;
+    r.YMin = 10;
+    r.YMax = 90;
+    r.Range = 30;
+  });
+  AddGraph(2, [](CRecFilledGraph& r) {
+    r.Template = true;
+    r.TemplateName = u"Rise.tlt";
+    r.TimePeriod = 0;
+    r.ChannelNumber = 333;  // no such channel in the set
+  });
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  HeldRun run(u"Fill.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* missing = Graph(canvas, 1);
+  ASSERT_NE(missing, nullptr);
+  EXPECT_FALSE(missing->m_template) << "a template file that is gone switches the template off";
+  EXPECT_TRUE(missing->m_templateName.IsEmpty());
+  EXPECT_EQ(missing->m_scaleMin, 10.0);
+  EXPECT_EQ(missing->m_scaleMax, 40.0) << "a constant range shows YMin to YMin + Range";
+  auto* kept = Graph(canvas, 2);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->m_channel, 333) << "the designer keeps a channel the set no longer has";
+  EXPECT_TRUE(kept->m_template);
+  EXPECT_EQ(kept->Chart()->Data(2).Points(::CFilledGraphInstrument::kTemplateLine), 3);
+  EXPECT_EQ(kept->m_dampingOn[0], 0);
+  run.RunToEnd();
+}
+
+TEST_F(DesignerFilledGraph, TheSettingsCommandRedrawsThePreviewAroundTheThreshold) {
+  AddGraph(1, [](CRecFilledGraph&) {});
+  HeldRun run(u"Fill.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* graph = Graph(canvas, 1);
+  ASSERT_NE(graph, nullptr);
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CFilledGraphSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+    EXPECT_EQ(testsupport::DialogItemText(d, CFilledGraphSettings::kConnectedTo), u"EMG");
+    CheckDlgButton(d, CFilledGraphSettings::kThreshold, BST_CHECKED);
+    ClickButton(d, CFilledGraphSettings::kThreshold);
+    testsupport::SetItem(d, CFilledGraphSettings::kValue, u"100");
+    testsupport::SetItem(d, CFilledGraphSettings::kMinimum, u"20");
+    testsupport::SetItem(d, CFilledGraphSettings::kMaximum, u"220");
+    ClickButton(d, IDOK);
+    return std::nullopt;
+  });
+  graph->SendMessage(WM_COMMAND, design::CFilledGraphInstrument::kDesignSettings, 0);
+  EXPECT_TRUE(graph->m_thresholdOn);
+  EXPECT_EQ(graph->m_threshold1, 100.0);
+  EXPECT_TRUE(canvas->IsModified());
+  EXPECT_TRUE(graph->m_bReady);
+  const charts::ChartData& data = graph->Chart()->Data(1);
+  ASSERT_EQ(data.Points(::CFilledGraphInstrument::kCutArea), ::CFilledGraphInstrument::kPreviewPoints);
+  bool above = false, below = false;
+  for (int i = 1; i <= ::CFilledGraphInstrument::kPreviewPoints; ++i) {
+    const double y = data.Y(::CFilledGraphInstrument::kValueArea, i);
+    EXPECT_GE(y, 20.0);
+    EXPECT_LE(y, 220.0) << "the preview keeps within the new scale";
+    EXPECT_EQ(data.Y(::CFilledGraphInstrument::kCutArea, i), std::min(y, 100.0)) << "cut at the threshold";
+    above = above || y > 100.0;
+    below = below || y < 100.0;
+  }
+  EXPECT_TRUE(above && below) << "the preview crosses the threshold, so both fill colours show";
+  EXPECT_EQ(data.State(::CFilledGraphInstrument::kCutArea), charts::SeriesState::Shown);
+  // A cancelled dialog leaves everything as it was.
+  responder.OnDialog(CFilledGraphSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+    testsupport::SetItem(d, CFilledGraphSettings::kMinimum, u"0");
+    ClickButton(d, IDCANCEL);
+    return std::nullopt;
+  });
+  graph->SendMessage(WM_COMMAND, design::CFilledGraphInstrument::kDesignSettings, 0);
+  EXPECT_EQ(graph->m_scaleMin, 20.0);
+  run.RunToEnd();
+}
+
+TEST_F(DesignerFilledGraph, TheConstantRangeMovesTheTopToTheBottomPlusTheRange) {
+  AddGraph(1, [](CRecFilledGraph&) {});
+  HeldRun run(u"Fill.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* graph = Graph(canvas, 1);
+  ASSERT_NE(graph, nullptr);
+  FilledGraphValues values;
+  graph->TakeValues(values);
+  values.constantRange = true;
+  values.range = 25;
+  values.rangeIncrement = 20;
+  values.yMinimum = 5;
+  graph->ApplyValues(values);
+  graph->RedrawFromSettings();
+  EXPECT_EQ(graph->m_scaleMax, 30.0);
+  EXPECT_EQ(graph->m_rangeStep, 5.0);
+  EXPECT_EQ(graph->Chart()->Axis(charts::AxisId::Y).maximum, 30.0);
+  run.RunToEnd();
+}
+
+TEST_F(DesignerFilledGraph, TheScaleKeepsToStepsOfTenThousandthsWithinItsNarrowAndWideLimits) {
+  AddGraph(1, [](CRecFilledGraph&) {});
+  HeldRun run(u"Fill.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* graph = Graph(canvas, 1);
+  ASSERT_NE(graph, nullptr);
+  struct Case {
+    double minimum, maximum, roundedMaximum;
+    bool mayHalve, mayDouble;
+  } cases[] = {
+      {0.0, 0.00016, 0.0002, false, true},
+      {0.0, 0.0011, 0.0011, true, true},
+      {0.0, 25000.0, 25000.0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.maximum);
+    graph->m_scaleMin = c.minimum;
+    graph->m_scaleMax = c.maximum;
+    graph->ApplyScale(true);
+    EXPECT_NEAR(graph->m_scaleMax, c.roundedMaximum, 1e-12);
+    EXPECT_EQ(graph->m_mayHalve, c.mayHalve);
+    EXPECT_EQ(graph->m_mayDouble, c.mayDouble);
+  }
+  run.RunToEnd();
+}
+
+}  // namespace
