@@ -15,6 +15,8 @@
 #include "db/ScreenRecords.h"
 #include "designer/CChannelSelect.h"
 #include "designer/design_time/CFilledGraphInstrument.h"
+#include "designer/design_time/CTemplatedLineInstrument.h"
+#include "designer/settings/CSingleGraphSettings.h"
 #include "designer/settings/CFilledGraphSettings.h"
 #include "designer/settings/FilledGraphValues.h"
 #include "instruments/ReviewState.h"
@@ -38,6 +40,17 @@ class CChosenFill : public design::CFilledGraphInstrument {
 
  private:
   int m_chosen;
+};
+
+// A templated line whose channel choice answers as the user would.
+class CChosenLine : public design::CTemplatedLineInstrument {
+ public:
+  explicit CChosenLine(CScreen* canvas) : design::CTemplatedLineInstrument(canvas) {}
+  bool ChooseInputs() override {
+    m_inputs[0].channel = 5;
+    m_inputs[0].description = u"EMG";
+    return true;
+  }
 };
 
 class DesignerFilledGraph : public ::testing::Test {
@@ -68,6 +81,31 @@ class DesignerFilledGraph : public ::testing::Test {
       r.Name = u"Fill";
       fill(r);
     });
+  }
+
+  void AddLine(int id, const std::function<void(CRecTemplatedLinegraph&)>& fill) {
+    AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
+      r.ControlID = short(id);
+      r.Type = ::CTemplatedLineInstrument::kType;
+      r.Left = 10 + 220 * (id - 1);
+      r.Top = 200;
+      r.Width = 200;
+      r.Height = 150;
+    });
+    AddRow<CRecTemplatedLinegraph>(screen, [&](CRecTemplatedLinegraph& r) {
+      r.ControlID = short(id);
+      r.ChannelNumber = 5;
+      r.ChannelDescription = u"EMG";
+      r.YMin = 0;
+      r.YMax = 100;
+      r.Name = u"Line";
+      r.TemplateWidth = 1;
+      fill(r);
+    });
+  }
+
+  static design::CTemplatedLineInstrument* Line(CEditor* canvas, int id) {
+    return dynamic_cast<design::CTemplatedLineInstrument*>(canvas->FindInstrument(-1, id, true));
   }
 
   static design::CFilledGraphInstrument* Graph(CEditor* canvas, int id) {
@@ -241,6 +279,91 @@ TEST_F(DesignerFilledGraph, TheScaleKeepsToStepsOfTenThousandthsWithinItsNarrowA
     EXPECT_EQ(graph->m_mayHalve, c.mayHalve);
     EXPECT_EQ(graph->m_mayDouble, c.mayDouble);
   }
+  run.RunToEnd();
+}
+
+TEST_F(DesignerFilledGraph, ANewTemplatedLineStandsOutFromABlackCanvasWithItsTemplateOff) {
+  HeldRun run(u"Fill.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->m_defaultInstrumentColor = RGB(0, 0, 0);
+  auto* line = new CChosenLine(canvas);
+  line->m_controlId = 14;
+  ASSERT_EQ(line->CreateAtDesignTime(), CInstrument::kLoaded);
+  EXPECT_EQ(line->m_name, u"14: EMG");
+  EXPECT_EQ(line->m_inputs[0].color, RGB(255, 255, 255));
+  EXPECT_EQ(line->m_conditionColor, RGB(255, 255, 255));
+  EXPECT_EQ(line->m_gridColor, RGB(255, 255, 255));
+  EXPECT_FALSE(line->m_template);
+  EXPECT_EQ(line->m_templateWidth, 1);
+  EXPECT_TRUE(line->m_outputAbove);
+  EXPECT_EQ(line->Chart()->Data(2).State(1), charts::SeriesState::Hidden) << "no template curve shown";
+  line->DestroyWindow();
+  run.RunToEnd();
+}
+
+TEST_F(DesignerFilledGraph, ATemplatedLineLoadsWithoutACurveWhoseFileIsGone) {
+  ASSERT_TRUE(WriteTemplateCurve(u"Rise.tlt", {{0.0, 10.0}, {2.0, 60.0}}));
+  AddLine(1, [](CRecTemplatedLinegraph& r) {
+    r.Template = true;
+    r.TemplateName = u"Gone.tlt";
+  });
+  AddLine(2, [](CRecTemplatedLinegraph& r) {
+    r.Template = true;
+    r.TemplateName = u"Rise.tlt";
+  });
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  HeldRun run(u"Fill.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* gone = Line(canvas, 1);
+  ASSERT_NE(gone, nullptr);
+  EXPECT_FALSE(gone->m_template);
+  EXPECT_TRUE(gone->m_templateName.IsEmpty()) << "the designer lets the name go with the curve";
+  auto* kept = Line(canvas, 2);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_TRUE(kept->m_template);
+  EXPECT_EQ(kept->Chart()->Data(2).Points(1), 2) << "the curve laid once from its start";
+  run.RunToEnd();
+}
+
+TEST_F(DesignerFilledGraph, TheTemplatedLinesSettingsMoveTheConstantTopAndResetTheSoundBelow) {
+  AddLine(1, [](CRecTemplatedLinegraph& r) {
+    r.Threshold = true;
+    r.ThresholdValue = 30;
+    r.ConstantRange = true;
+    r.Range = 40;
+    r.RangeIncrement = 10;
+    r.YMin = 5;
+  });
+  AddRow<CRecFeedback>(screen, [](CRecFeedback& r) {
+    r.ControlID = 1;
+    r.AudioBelow = 3;
+  });
+  HeldRun run(u"Fill.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* line = Line(canvas, 1);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->m_y1Max, 45.0);
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CSingleGraphSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+    testsupport::SetItem(d, CSingleGraphSettings::kMinimum, u"20");
+    SendDlgItemMessage(d, CSingleGraphSettings::kThresholdType, CB_SETCURSEL, 0, 0);
+    SendMessage(d, WM_COMMAND, MAKEWPARAM(CSingleGraphSettings::kThresholdType, CBN_SELCHANGE), 0);
+    ClickButton(d, IDOK);
+    return std::nullopt;
+  });
+  line->SendMessage(WM_COMMAND, design::CTemplatedLineInstrument::kDesignSettings, 0);
+  EXPECT_EQ(line->m_y1Min, 20.0);
+  EXPECT_EQ(line->m_y1Max, 60.0) << "the top follows the bottom by the range";
+  EXPECT_EQ(line->m_rangeStep, 4.0);
+  EXPECT_EQ(line->Chart()->Axis(charts::AxisId::Y).maximum, 60.0);
+  EXPECT_FALSE(line->m_guides[0].on);
+  CRecFeedback sound(&canvas->ScreenDatabase());
+  ASSERT_TRUE(CADORecordset::OpenTableChecked(&sound, true));
+  EXPECT_FALSE(sound.Find(u"ControlID = 1")) << "the sound below the threshold went with it";
   run.RunToEnd();
 }
 
