@@ -111,7 +111,9 @@ int CHistogramInstrument::LoadFromDatabase(int controlId) {
   m_twoPolarity = row.TwoPolarityY1 != 0;
   m_autoScaling = row.AutoScaling != 0;
   LoadChannels(row);
-  if (m_groupChannels[0] == 0 || m_controlChannel == 0) return kLoadMissingRow;
+  // The designer keeps a trend without its channels, for the user to give
+  // them again; a session cannot show it.
+  if (!IsDesignMode() && (m_groupChannels[0] == 0 || m_controlChannel == 0)) return kLoadMissingRow;
   if (m_screen->m_checkMode) return kLoaded;
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
 
@@ -160,6 +162,7 @@ int CHistogramInstrument::LoadFromDatabase(int controlId) {
   m_viewEnd = m_xMax;
   m_workMin = m_yMin, m_workMax = m_yMax, m_workMin2 = m_yMin2, m_workMax2 = m_yMax2;
   ResizeSeries();
+  if (IsDesignMode()) DrawPreview();
   ApplySeriesStyles();
   ResetAxes();
   return kLoaded;

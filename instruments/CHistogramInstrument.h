@@ -66,6 +66,12 @@ class CHistogramInstrument : public CChartInstrument, public StepControlled, pri
   void ResetAxes();
   void ApplyY2Axis();
   void ApplyVisibleRange();
+  // The designer's picture of the graph, never stored: one series per
+  // counted channel of each axis, a point per step of the x axis (at most
+  // kMostPreviewPoints), each series a different staircase within its
+  // axis's scale.
+  static constexpr int kMostPreviewPoints = 100;
+  void DrawPreview();
   // Segment n of one view length each (0: every step).
   void ShowStep(int segment) override;
   void OnStepControlClosed() override { ForgetStepControl(); }
