@@ -14,7 +14,11 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
 #include "designer/CChannelSelect.h"
+#include "designer/design_time/CCorrelationInstrument.h"
 #include "designer/design_time/CHistogramInstrument.h"
+#include "designer/design_time/CPeriodicInstrument.h"
+#include "designer/design_time/CPictureInstrument.h"
+#include "dialogs/CSelectPicture.h"
 #include "designer/design_time/DesignTimeMenu.h"
 #include "designer/settings/CScaleSettings.h"
 #include "instruments/ReviewState.h"
@@ -71,7 +75,10 @@ class DesignerStatisticalGraphs : public ::testing::Test {
         r.Description = v.name;
       });
   }
-  void TearDown() override { TheReviewState().currentInstrument = nullptr; }
+  void TearDown() override {
+    TheReviewState().currentInstrument = nullptr;
+    ConversionMode = 0;
+  }
 
   void AddHistogram(int id, const std::function<void(CRecHistogram&)>& fill) {
     AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
@@ -225,6 +232,134 @@ TEST_F(DesignerStatisticalGraphs, TheTrendsScaleDialogSetsAxesAndRedrawsThePrevi
   EXPECT_EQ(trend->Chart()->Axis(charts::AxisId::X).maximum, 40.5);
   EXPECT_EQ(trend->Chart()->Data(1).Points(1), 40) << "the preview follows the points";
   EXPECT_TRUE(canvas->IsModified());
+  run.RunToEnd();
+}
+
+TEST_F(DesignerStatisticalGraphs, NewCorrelationAndPeriodicGraphsKeepTheirOwnNames) {
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->m_defaultInstrumentColor = RGB(255, 255, 255);
+  win32::ScriptedResponder responder;
+  std::vector<std::u16string> offered;
+  responder.OnDialog(CChannelSelect::IDD, [&](HWND d) -> win32::ModalAnswer {
+    char16_t text[64] = {};
+    LVITEM item{};
+    item.iSubItem = 1;
+    item.pszText = text;
+    item.cchTextMax = 64;
+    ::SendDlgItemMessage(d, CChannelSelect::kListId, LVM_GETITEMTEXT, 0, reinterpret_cast<LPARAM>(&item));
+    offered.push_back(text);
+    AnswerChannels(d, {0});
+    return std::nullopt;
+  });
+  auto* correlation = new design::CCorrelationInstrument(canvas);
+  correlation->m_controlId = 4;
+  ASSERT_EQ(correlation->CreateAtDesignTime(), CInstrument::kLoaded);
+  EXPECT_EQ(correlation->m_channel, 120);
+  EXPECT_TRUE(correlation->m_name.IsEmpty()) << "no name built from the channel";
+  EXPECT_EQ(correlation->Chart()->Data(1).Points(1), ::CCorrelationInstrument::kPreviewPoints);
+  EXPECT_EQ(correlation->Chart()->Data(1).X(1, 1), ::CCorrelationInstrument::kPreviewStart);
+  auto* periodic = new design::CPeriodicInstrument(canvas);
+  periodic->m_controlId = 5;
+  ASSERT_EQ(periodic->CreateAtDesignTime(), CInstrument::kLoaded);
+  EXPECT_EQ(periodic->m_channel, 130);
+  EXPECT_TRUE(periodic->m_name.IsEmpty());
+  EXPECT_EQ(periodic->m_color, RGB(0, 0, 0)) << "the white curve stands out from a white canvas";
+  EXPECT_EQ(offered, (std::vector<std::u16string>{u"Coherence", u"Heart period"})) << "each offers its own kind";
+  correlation->DestroyWindow();
+  periodic->DestroyWindow();
+  run.RunToEnd();
+}
+
+TEST_F(DesignerStatisticalGraphs, TheScaleDialogsPeriodicFormRedrawsTheGraph) {
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CChannelSelect::IDD, [&](HWND d) -> win32::ModalAnswer {
+    AnswerChannels(d, {0});
+    return std::nullopt;
+  });
+  auto* periodic = new design::CPeriodicInstrument(canvas);
+  ASSERT_TRUE(canvas->PlaceNewInstrument(periodic, CPoint(10, 10)));
+  const std::u16string idText = (PanelsmithText(1447) + u": " + [&] {
+                                  CString id;
+                                  id.Format(u"%d", periodic->m_controlId);
+                                  return id;
+                                }()).GetString();
+  responder.OnDialog(design::CScaleSettings::IDD, [&](HWND d) -> win32::ModalAnswer {
+    EXPECT_EQ(testsupport::DialogItemText(d, design::CScaleSettings::kInstrumentLabelId), idText);
+    testsupport::SetItem(d, design::CScaleSettings::kFirstValueId, u"30");
+    CheckDlgButton(d, design::CScaleSettings::kBarsId, BST_UNCHECKED);
+    CheckDlgButton(d, design::CScaleSettings::kSecondTypeId, BST_CHECKED);
+    ClickButton(d, design::CScaleSettings::kSecondTypeId);
+    ClickButton(d, IDOK);
+    return std::nullopt;
+  });
+  periodic->SendMessage(WM_COMMAND, design::CPeriodicInstrument::kDesignSettings, 0);
+  EXPECT_EQ(periodic->m_xMax, 30.0);
+  EXPECT_EQ(periodic->m_graphType, ::CPeriodicInstrument::kCycleLine);
+  EXPECT_EQ(periodic->Chart()->Group(1).type, charts::ChartType::Plot);
+  EXPECT_EQ(periodic->Chart()->Data(1).Points(1), 30) << "the preview follows the points";
+  EXPECT_TRUE(canvas->IsModified());
+  run.RunToEnd();
+}
+
+TEST_F(DesignerStatisticalGraphs, ACorrelationBecomingATemplateKeepsOnlyAKnownComputation) {
+  // Rows without a place on the screen: only the test loads them.
+  for (const auto& [id, channel] : {std::pair{7, 120}, std::pair{8, 199}}) {
+    AddRow<CRecCorrelation>(screen, [&](CRecCorrelation& r) {
+      r.ControlID = short(id);
+      r.ChannelNumber = short(channel);
+      r.ChannelDescription = u"Coherence";
+    });
+  }
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ConversionMode = 1;
+  canvas->SetTemplateState(1);
+  struct Case {
+    int id;
+    int rows;
+  } cases[] = {{7, 1}, {8, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto* correlation = new design::CCorrelationInstrument(canvas);
+    ASSERT_TRUE(canvas->PlaceInstrument(correlation, c.id, 10, 10, 160, 100, false))
+        << "the load goes on without a computation";
+    EXPECT_EQ(correlation->m_channel, 0);
+    EXPECT_TRUE(correlation->m_description.IsEmpty());
+    CString sql;
+    sql.Format(u"SELECT * FROM InputConnections WHERE ControlID = %d", c.id);
+    CADORecordset rows(&canvas->ScreenDatabase());
+    ASSERT_TRUE(rows.Open(CADORecordset::openQuery, sql, true));
+    int count = 0;
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+      int algorithm = 0;
+      rows.GetFieldInt(u"AlgorithmID", algorithm);
+      EXPECT_EQ(algorithm, 45);
+      ++count;
+    }
+    EXPECT_EQ(count, c.rows);
+  }
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
+TEST_F(DesignerStatisticalGraphs, APictureIsMadeOnlyWithAChosenPicture) {
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CSelectPicture::IDD, IDCANCEL);
+  auto* picture = new design::CPictureInstrument(canvas);
+  EXPECT_EQ(picture->CreateAtDesignTime(), CInstrument::kCreateCancelled);
+  EXPECT_EQ(picture->m_hWnd, nullptr);
+  canvas->RemoveInstrument(picture);
+  delete picture;
   run.RunToEnd();
 }
 
