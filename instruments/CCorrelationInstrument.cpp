@@ -60,6 +60,17 @@ int CCorrelationInstrument::LoadFromDatabase(int controlId) {
   return kLoaded;
 }
 
+void CCorrelationInstrument::WriteRow(CRecCorrelation& row) const {
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.ChannelNumber = static_cast<short>(m_channel);
+  row.ChannelDescription = m_description;
+  row.Color = static_cast<int>(m_color);
+  row.YMax = m_yMax;
+  row.YMin = m_yMin;
+  row.XMax = m_xHalfSpan;
+  row.LargeFont = m_largeFont;
+}
+
 void CCorrelationInstrument::ApplyLargeFont() {
   if (charts::Chart2D* chart = Chart()) chart->EditAxis(charts::AxisId::X).fontSize = m_largeFont ? 14.0 : 8.25;
 }

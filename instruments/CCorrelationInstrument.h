@@ -54,6 +54,11 @@ class CCorrelationInstrument : public CChartInstrument {
   COLORREF m_color = 0;
   bool m_largeFont = false;
 
+ protected:
+  // What the screen designer's half of the class reuses: the whole row,
+  // from the members.
+  void WriteRow(class CRecCorrelation& row) const;
+
  private:
   static void OnDataBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
 };

@@ -244,6 +244,44 @@ bool CFilledGraphInstrument::SaveToDatabase() {
   return true;
 }
 
+void CFilledGraphInstrument::WriteRow(CRecFilledGraph& row) const {
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.ChannelNumber = static_cast<short>(m_channel);
+  row.ChannelDescription = m_channelDescription;
+  row.Color = static_cast<int>(m_lineColor);
+  row.Threshold = m_thresholdOn;
+  row.ThresholdValue = m_threshold1;
+  row.ConditionColor = static_cast<int>(m_conditionColor);
+  row.YMax = m_scaleMax;
+  row.YMin = m_scaleMin;
+  row.InhibitBy = m_inhibitDescription;
+  row.InhibitByControlID = static_cast<short>(m_inhibitId);
+  row.InhibitByChannel = m_inhibitByChannel;
+  row.OutputAbove = m_outputAbove;
+  row.Grid = m_grid;
+  row.GridColor = static_cast<int>(m_gridColor);
+  row.AudioFeedback = m_audioFeedback;
+  row.MuteSound = m_audioFeedback && m_muted;
+  row.Name = m_name;
+  row.AutoScaling = m_autoScaling;
+  row.Template = m_template;
+  row.TemplateName = m_templateName;
+  row.TemplateWidth = m_templateWidth;
+  row.TemplateColor = static_cast<int>(m_templateColor);
+  row.CycleTemplate = m_cycleTemplate;
+  row.Relativity = m_relativity;
+  row.ShowAsTwoLines = m_showAsTwoLines;
+  row.AmplitudeRelative = m_amplitudeRelative;
+  row.TimePeriod = m_dampingOn[0] && m_dampingPeriod[0] > 0 ? static_cast<float>(m_dampingPeriod[0]) : 0.0f;
+  row.AlgorithmID = static_cast<BYTE>(m_arrayItemSelectable ? m_algorithm : 0);
+  row.ArrayItem = static_cast<short>(m_arrayItemSelectable ? m_arrayItem : -1);
+  row.ShowInFL = m_showName;
+  row.ConstantRange = m_constantRange;
+  row.Range = m_range;
+  row.RangeIncrement = m_rangeIncrement;
+  row.LargeFont = m_largeFont;
+}
+
 void CFilledGraphInstrument::SaveOutputSettings() {
   CRecFilledGraph row(&m_screen->ScreenDatabase());
   if (OpenOwnRowForWriting(row, *this) != kLoaded) return;

@@ -16,6 +16,8 @@
 #include "instruments/CTextControl.h"
 #include "mfc/CMenu.h"
 
+class CRecFilledGraph;
+
 class CFilledGraphInstrument : public CInstrument, private charts::ChartListener {
  public:
   static constexpr int kType = 25;
@@ -219,6 +221,9 @@ class CFilledGraphInstrument : public CInstrument, private charts::ChartListener
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // What the screen designer's half of the class reuses: the whole row,
+  // from the members, as LoadFromDatabase reads it.
+  void WriteRow(CRecFilledGraph& row) const;
 
  private:
   static void OnTimeBlock(float*, ConsumerBlockInfo* info, int, intptr_t context);

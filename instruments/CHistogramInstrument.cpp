@@ -168,6 +168,49 @@ int CHistogramInstrument::LoadFromDatabase(int controlId) {
   return kLoaded;
 }
 
+void CHistogramInstrument::WriteRow(CRecHistogram& row) const {
+  short* channels[kSlots] = {&row.SignalChannelNumber,  &row.SignalChannelNumber2, &row.SignalChannelNumber3,
+                             &row.SignalChannelNumber4, &row.SignalChannelNumber5, &row.SignalChannelNumber6,
+                             &row.SignalChannelNumber7, &row.SignalChannelNumber8};
+  CString* descriptions[kSlots] = {
+      &row.SignalChannelDescription,  &row.SignalChannelDescription2, &row.SignalChannelDescription3,
+      &row.SignalChannelDescription4, &row.SignalChannelDescription5, &row.SignalChannelDescription6,
+      &row.SignalChannelDescription7, &row.SignalChannelDescription8};
+  int* colors[kSlots] = {&row.Color,  &row.Color2, &row.Color3, &row.Color4,
+                         &row.Color5, &row.Color6, &row.Color7, &row.Color8};
+  BYTE* widths[kSlots] = {&row.Channel1LineWidth, &row.Channel2LineWidth, &row.Channel3LineWidth,
+                          &row.Channel4LineWidth, &row.Channel5LineWidth, &row.Channel6LineWidth,
+                          &row.Channel7LineWidth, &row.Channel8LineWidth};
+  short* items[kSlots] = {&row.ArrayItem1, &row.ArrayItem2, &row.ArrayItem3, &row.ArrayItem4,
+                          &row.ArrayItem5, &row.ArrayItem6, &row.ArrayItem7, &row.ArrayItem8};
+  for (int slot = 0; slot < kSlots; ++slot) {
+    *channels[slot] = static_cast<short>(m_channel[size_t(slot)]);
+    *descriptions[slot] = m_description[size_t(slot)];
+    *colors[slot] = static_cast<int>(m_color[size_t(slot)]);
+    *widths[slot] = static_cast<BYTE>(m_lineWidth[size_t(slot)]);
+    *items[slot] = static_cast<short>(m_arrayItem[size_t(slot)]);
+  }
+  row.AlgorithmID1 = static_cast<BYTE>(m_algorithm[0]);
+  row.AlgorithmID2 = static_cast<BYTE>(m_algorithm[1]);
+  row.ControlChannelNumber = static_cast<short>(m_controlChannel);
+  row.ControlChannelDescription = m_controlDescription;
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.YMin = m_yMin;
+  row.YMax = m_yMax;
+  row.YMin2 = m_yMin2;
+  row.YMax2 = m_yMax2;
+  row.XMax = m_xMax;
+  row.ShowOutlines = m_showOutlines;
+  row.ShowAs3D = m_showAs3D;
+  row.AutoScaling = m_autoScaling;
+  row.LineGraphType = static_cast<BYTE>(m_graphType);
+  row.Grid = m_grid;
+  row.GridColor = static_cast<int>(m_gridColor);
+  row.TwoPolarityY1 = m_twoPolarity;
+  row.TwoPolarityY2 = false;
+  row.LargeFont = m_largeFont;
+}
+
 int CHistogramInstrument::AllocatedPoints() const { return m_viewLength + 2; }
 
 void CHistogramInstrument::ResizeSeries() {

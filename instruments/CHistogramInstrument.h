@@ -168,8 +168,11 @@ class CHistogramInstrument : public CChartInstrument, public StepControlled, pri
 
 
  protected:
-  // What the screen designer's half of the class reuses.
+  // What the screen designer's half of the class reuses: the channels as
+  // the loader reads them, and the whole row from the members (its Y2
+  // scale unipolar, as the loader takes it).
   void LoadChannels(class CRecHistogram& row);
+  void WriteRow(CRecHistogram& row) const;
   void OnChartSized() override { ApplyFontLayout(); }
 
  private:

@@ -113,6 +113,24 @@ int CPeriodicInstrument::LoadFromDatabase(int controlId) {
   return kLoaded;
 }
 
+void CPeriodicInstrument::WriteRow(CRecPeriodicInstrument& row) const {
+  row.ChannelNumber = static_cast<short>(m_channel);
+  row.ChannelDescription = m_description;
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.Color = static_cast<int>(m_color);
+  row.GridColor = static_cast<int>(m_gridColor);
+  row.LineWidth = static_cast<BYTE>(m_lineWidth);
+  row.GraphType = static_cast<BYTE>(m_graphType);
+  row.YMin = m_yMin;
+  row.YMax = m_yMax;
+  row.XMax = m_xMax;
+  row.ShowOutlines = m_showOutlines;
+  row.ShowAs3D = m_showAs3D;
+  row.AutoScaling = m_autoScaling;
+  row.Grid = m_grid;
+  row.LargeFont = m_largeFont;
+}
+
 void CPeriodicInstrument::ApplyBackground() {
   charts::Chart2D* chart = Chart();
   if (!chart) return;

@@ -114,6 +114,9 @@ class CPeriodicInstrument : public CChartInstrument, public StepControlled {
 
  protected:
   void OnChartSized() override { ApplyFontAndMargins(); }
+  // What the screen designer's half of the class reuses: the whole row,
+  // from the members.
+  void WriteRow(class CRecPeriodicInstrument& row) const;
 
  private:
   static void OnSamples(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);

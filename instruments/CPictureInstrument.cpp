@@ -51,6 +51,13 @@ int CPictureInstrument::LoadFromDatabase(int controlId) {
   return kLoaded;
 }
 
+void CPictureInstrument::WriteRow(CRecPictureInstrument& row) const {
+  row.Picture = m_fileName;
+  row.Stretch = m_stretch;
+  row.KeepRatio = m_keepRatio;
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+}
+
 bool CPictureInstrument::ChoosePicture() {
   CSelectPicture dialog(0, GetDialogOwner());
   dialog.m_fileName = m_fileName;

@@ -40,6 +40,7 @@ class CPictureInstrument : public CInstrument {
  protected:
   // What the screen designer's half of the class reuses.
   void ShowPicture();
+  void WriteRow(class CRecPictureInstrument& row) const;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:

@@ -1,7 +1,9 @@
 #include "designer/design_time/CCorrelationInstrument.h"
 
 #include "datafiles/Formatting.h"
+#include "db/ScreenRecords.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/DesignTimeMenu.h"
 #include "instruments/CScreen.h"
 
@@ -59,6 +61,12 @@ bool CCorrelationInstrument::ChooseInputs() {
 
 void CCorrelationInstrument::DeleteOwnRows(CADODatabase& screen) {
   DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"Correlation"});
+}
+
+bool CCorrelationInstrument::SaveToDatabase() {
+  return DesignTimeSave::Rows(*this, [this] {
+    DesignTimeSave::Row<CRecCorrelation>(*this, [this](CRecCorrelation& row) { WriteRow(row); });
+  });
 }
 
 }  // namespace design

@@ -24,6 +24,8 @@ class CCorrelationInstrument : public ::CCorrelationInstrument {
   bool ChooseInputs() override;
   bool HasInputsConnected() override { return m_channel != 0; }
   void DeleteOwnRows(CADODatabase& screen) override;
+  // The whole row, found or added.
+  bool SaveToDatabase() override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -1,7 +1,9 @@
 #include "designer/design_time/CFilledGraphInstrument.h"
 
 #include "datafiles/Formatting.h"
+#include "db/ScreenRecords.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
@@ -109,6 +111,12 @@ void CFilledGraphInstrument::OnSourceRenamed(int controlId, const CString& name)
 
 void CFilledGraphInstrument::DeleteOwnRows(CADODatabase& screen) {
   DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"FilledGraph"});
+}
+
+bool CFilledGraphInstrument::SaveToDatabase() {
+  return DesignTimeSave::Rows(*this, [this] {
+    DesignTimeSave::Row<CRecFilledGraph>(*this, [this](CRecFilledGraph& row) { WriteRow(row); });
+  });
 }
 
 bool CFilledGraphInstrument::EditDesignSettings() {

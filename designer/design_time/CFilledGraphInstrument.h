@@ -27,6 +27,8 @@ class CFilledGraphInstrument : public ::CFilledGraphInstrument {
   bool IsIndependentOf(int controlId) override { return m_inhibitByChannel || m_inhibitId != controlId; }
   void OnSourceRenamed(int controlId, const CString& name) override;
   void DeleteOwnRows(CADODatabase& screen) override;
+  // The whole row, found or added.
+  bool SaveToDatabase() override;
   int GetOutputCount() override { return 1; }
   CString GetOutputName() override { return m_channelDescription; }
   // Command 6002: the filled graph's settings; true after OK, when the

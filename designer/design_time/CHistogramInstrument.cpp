@@ -9,7 +9,9 @@
 #include "designer/CChannelSelect.h"
 #include "designer/CLinegraphColors.h"
 #include "designer/PanelsmithTexts.h"
+#include "db/ScreenRecords.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/settings/CScaleSettings.h"
@@ -192,6 +194,15 @@ int CHistogramInstrument::CreateAtDesignTime() {
 
 void CHistogramInstrument::DeleteOwnRows(CADODatabase& screen) {
   DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"Histogram"});
+}
+
+bool CHistogramInstrument::SaveToDatabase() {
+  return DesignTimeSave::Rows(*this, [this] {
+    DesignTimeSave::Row<CRecHistogram>(*this, [this](CRecHistogram& row) {
+      WriteRow(row);
+      row.TwoPolarityY2 = m_twoPolarityY2;
+    });
+  });
 }
 
 void CHistogramInstrument::ApplyBarStyle() {

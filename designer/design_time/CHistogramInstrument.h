@@ -30,6 +30,8 @@ class CHistogramInstrument : public ::CHistogramInstrument {
   bool ChooseInputs() override;
   bool HasInputsConnected() override { return m_channel[0] != 0 && m_controlChannel != 0; }
   void DeleteOwnRows(CADODatabase& screen) override;
+  // The whole row, found or added.
+  bool SaveToDatabase() override;
   // Command 6002: the trend form of the scale dialog; true after OK.
   bool EditDesignSettings();
   void TakeValues(CScaleSettings& dialog) const;

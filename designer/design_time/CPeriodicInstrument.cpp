@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "datafiles/Formatting.h"
+#include "db/ScreenRecords.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/settings/CScaleSettings.h"
@@ -76,6 +78,12 @@ bool CPeriodicInstrument::ChooseInputs() {
 
 void CPeriodicInstrument::DeleteOwnRows(CADODatabase& screen) {
   DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"PeriodicInstrument"});
+}
+
+bool CPeriodicInstrument::SaveToDatabase() {
+  return DesignTimeSave::Rows(*this, [this] {
+    DesignTimeSave::Row<CRecPeriodicInstrument>(*this, [this](CRecPeriodicInstrument& row) { WriteRow(row); });
+  });
 }
 
 void CPeriodicInstrument::TakeValues(CScaleSettings& dialog) const {

@@ -28,6 +28,8 @@ class CPeriodicInstrument : public ::CPeriodicInstrument {
   bool ChooseInputs() override;
   bool HasInputsConnected() override { return m_channel != 0; }
   void DeleteOwnRows(CADODatabase& screen) override;
+  // The whole row, found or added.
+  bool SaveToDatabase() override;
   // Command 6002: the periodic form of the scale dialog; true after OK.
   bool EditDesignSettings();
   void TakeValues(CScaleSettings& dialog) const;

@@ -1,6 +1,8 @@
 #include "designer/design_time/CPictureInstrument.h"
 
+#include "db/ScreenRecords.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "instruments/CScreen.h"
@@ -38,6 +40,12 @@ bool CPictureInstrument::EditDesignSettings() {
 
 void CPictureInstrument::DeleteOwnRows(CADODatabase& screen) {
   DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"PictureInstrument"});
+}
+
+bool CPictureInstrument::SaveToDatabase() {
+  return DesignTimeSave::Rows(*this, [this] {
+    DesignTimeSave::Row<CRecPictureInstrument>(*this, [this](CRecPictureInstrument& row) { WriteRow(row); });
+  });
 }
 
 }  // namespace design

@@ -18,6 +18,8 @@ class CPictureInstrument : public ::CPictureInstrument {
 
   int CreateAtDesignTime() override;
   void DeleteOwnRows(CADODatabase& screen) override;
+  // The whole row, found or added.
+  bool SaveToDatabase() override;
   // Command 6002: the picture choice again; true after OK.
   bool EditDesignSettings();
 

@@ -1,7 +1,9 @@
 #include "designer/design_time/CTemplatedLineInstrument.h"
 
 #include "datafiles/Formatting.h"
+#include "db/ScreenRecords.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
@@ -98,6 +100,12 @@ void CTemplatedLineInstrument::OnSourceRenamed(int controlId, const CString& nam
 
 void CTemplatedLineInstrument::DeleteOwnRows(CADODatabase& screen) {
   DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"TemplatedLinegraph"});
+}
+
+bool CTemplatedLineInstrument::SaveToDatabase() {
+  return DesignTimeSave::Rows(*this, [this] {
+    DesignTimeSave::Row<CRecTemplatedLinegraph>(*this, [this](CRecTemplatedLinegraph& row) { WriteRow(row); });
+  });
 }
 
 bool CTemplatedLineInstrument::EditDesignSettings() {

@@ -30,6 +30,8 @@ class CTemplatedLineInstrument : public ::CTemplatedLineInstrument {
   bool IsIndependentOf(int controlId) override { return m_inhibitByChannel || m_inhibitId != controlId; }
   void OnSourceRenamed(int controlId, const CString& name) override;
   void DeleteOwnRows(CADODatabase& screen) override;
+  // The whole row, found or added.
+  bool SaveToDatabase() override;
   int GetOutputCount() override { return 1; }
   CString GetOutputName() override { return m_inputs[0].description; }
   // Command 6002: the single-graph settings; true after OK.
