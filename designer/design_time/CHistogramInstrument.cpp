@@ -272,6 +272,12 @@ bool CHistogramInstrument::EditDesignSettings() {
   TakeValues(dialog);
   if (dialog.DoModal() != IDOK) return false;
   ApplyValues(dialog);
+  RedrawFromSettings();
+  MarkModified();
+  return true;
+}
+
+void CHistogramInstrument::RedrawFromSettings() {
   ApplyBarStyle();
   ApplyScales();
   ApplyGrid();
@@ -280,8 +286,6 @@ bool CHistogramInstrument::EditDesignSettings() {
   DrawPreview();
   ApplySeriesStyles();
   Invalidate();
-  MarkModified();
-  return true;
 }
 
 bool CHistogramInstrument::EditChannels() {

@@ -46,6 +46,8 @@ class CHistogramInstrument : public ::CHistogramInstrument {
   void ApplyBarStyle();
   // Both axes' scales on the chart.
   void ApplyScales();
+  // The chart from the settings: bars, scales, grid, preview and styles.
+  void RedrawFromSettings();
 
   // The Y2 scale's bipolar switch, which only the designer edits.
   bool m_twoPolarityY2 = false;
