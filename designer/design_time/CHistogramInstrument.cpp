@@ -1,8 +1,10 @@
 #include "designer/design_time/CHistogramInstrument.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "datafiles/ChannelLabels.h"
+#include "datafiles/ChannelSetQueries.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
@@ -29,6 +31,11 @@ constexpr int kSignalKind = 30;
 constexpr int kControlKind = 1;
 constexpr int kNewGridColor = 0;
 constexpr int kLinesType = 2;
+constexpr int kTrendBecomingTemplate = 1;
+constexpr int kTrendApplyingTemplate = 2;
+constexpr int kTrendLastPhysicalChannel = 100;
+constexpr int kSensorOption = 4;
+constexpr int kComputationOption = 1;
 
 }  // namespace
 
@@ -67,7 +74,81 @@ int CHistogramInstrument::LoadFromDatabase(int controlId) {
   const int result = ::CHistogramInstrument::LoadFromDatabase(controlId);
   // A session takes the Y2 scale as unipolar until the designer sets it.
   m_twoPolarityY2 = false;
-  return result;
+  if (result != kLoaded || ConversionMode != 1) return result;
+  const int state = m_screen->GetTemplateState();
+  if (state == kTrendBecomingTemplate) {
+    if (!ConvertForTemplate()) return kLoadMissingRow;
+  } else if (state == kTrendApplyingTemplate) {
+    ResolveForTemplate();
+  } else {
+    // A template being edited: its groups are connections, one series each.
+    m_groupChannels[0] = 1;
+    m_groupChannels[1] = DesignTimeInput::HasConnections(*m_screen, m_controlId, kY2Group) ? 1 : 0;
+  }
+  if (m_hWnd) RedrawFromSettings();
+  return kLoaded;
+}
+
+// Each signal channel and the control channel turn into a connection of
+// their group: a physical channel its sensor class, a virtual one its
+// computation; a repeat within a group is dropped. False when a channel
+// has neither.
+bool CHistogramInstrument::ConvertForTemplate() {
+  CScreen& canvas = *m_screen;
+  auto valueOf = [&](int channel, bool control, int& option) {
+    const bool physical = !control && channel >= 1 && channel <= kTrendLastPhysicalChannel;
+    option = physical ? kSensorOption : kComputationOption;
+    return physical ? canvas.GetSensorTypeOfChannel(channel)
+                    : GetVirtChannelAlgorithm(canvas.m_hWnd, canvas.GetChannelSetName(), channel);
+  };
+  bool present[2] = {};
+  for (int group = 0; group < 2; ++group) {
+    std::vector<int> taken;
+    for (int k = 0; k < kSlotsPerGroup; ++k) {
+      const size_t slot = size_t(group * kSlotsPerGroup + k);
+      if (m_channel[slot] == 0) continue;
+      int option = 0;
+      const int value = valueOf(m_channel[slot], false, option);
+      if (value < 1) return false;
+      if (std::find(taken.begin(), taken.end(), value) == taken.end()) {
+        taken.push_back(value);
+        DesignTimeInput::AddConnection(canvas, m_controlId, group + 1, value, option);
+        MarkModified();
+        present[group] = true;
+      }
+      m_channel[slot] = 0;
+      m_description[slot].Empty();
+    }
+  }
+  if (m_controlChannel != 0) {
+    int option = 0;
+    const int value = valueOf(m_controlChannel, true, option);
+    if (value < 1) return false;
+    DesignTimeInput::AddConnection(canvas, m_controlId, kControlGroup, value, option);
+    MarkModified();
+    m_controlChannel = 0;
+    m_controlDescription.Empty();
+  }
+  m_groupChannels[0] = present[0] ? 1 : 0;
+  m_groupChannels[1] = present[1] ? 1 : 0;
+  return true;
+}
+
+// The template's connections give each group its channel.
+void CHistogramInstrument::ResolveForTemplate() {
+  CScreen& canvas = *m_screen;
+  bool changed = false;
+  const bool y1 = canvas.ResolveInputConnections(m_controlId, kY1Group, m_channel[0], m_description[0]);
+  const bool y2 =
+      canvas.ResolveInputConnections(m_controlId, kY2Group, m_channel[kSlotsPerGroup], m_description[kSlotsPerGroup]);
+  changed = y1 || y2;
+  changed = canvas.ResolveInputConnections(m_controlId, kControlGroup, m_controlChannel, m_controlDescription) ||
+            changed;
+  if (changed) MarkModified();
+  m_groupChannels[0] = 1;
+  m_groupChannels[1] = y1 && y2 ? 1 : 0;
+  if (m_groupChannels[1]) m_showOutlines = m_showAs3D = false;
+  else m_twoPolarityY2 = false;
 }
 
 void CHistogramInstrument::CountGroups() {

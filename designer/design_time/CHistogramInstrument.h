@@ -62,6 +62,8 @@ class CHistogramInstrument : public ::CHistogramInstrument {
   bool ChooseAxis(int axis);
   bool ChooseControl();
   int CreateForTemplate();
+  bool ConvertForTemplate();
+  void ResolveForTemplate();
 };
 
 }  // namespace design

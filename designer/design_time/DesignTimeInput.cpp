@@ -4,6 +4,7 @@
 #include "datafiles/ChannelSetQueries.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
+#include "db/CADORecordset.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "instruments/CInstrument.h"
@@ -21,14 +22,6 @@ constexpr int kFirstVirtualChannel = 101;
 constexpr int kTemplateBeingApplied = 2;
 constexpr int kBecomingTemplate = 1;
 constexpr int kSelectedComputation = 1;
-
-void AddConnectionRow(CScreen& canvas, int controlId, int algorithm, int option) {
-  CString sql;
-  sql.Format(u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) "
-             u"VALUES (%d, %d, %d, %d)",
-             controlId, kNewInputGroup, algorithm, option);
-  canvas.ScreenDatabase().Execute(sql);
-}
 
 }  // namespace
 
@@ -136,7 +129,7 @@ int DesignTimeInput::ConvertForTemplate(CInstrument& instrument, int& channel, C
   const int algorithm = physical ? canvas.GetSensorTypeOfChannel(channel)
                                  : GetVirtChannelAlgorithm(canvas.m_hWnd, canvas.GetChannelSetName(), channel);
   if (algorithm < 1) return CInstrument::kLoadMissingRow;
-  AddConnectionRow(canvas, instrument.m_controlId, algorithm, physical ? kSelectedSensorType : kSelectedComputation);
+  AddConnection(canvas, instrument.m_controlId, kNewInputGroup, algorithm, physical ? kSelectedSensorType : kSelectedComputation);
   channel = 0;
   description.Empty();
   instrument.MarkModified();
@@ -154,7 +147,7 @@ void DesignTimeInput::ConvertComputationForTemplate(CInstrument& instrument, int
   }
   if (state != kBecomingTemplate) return;
   const int algorithm = GetVirtChannelAlgorithm(canvas.m_hWnd, canvas.GetChannelSetName(), channel);
-  if (algorithm > 0) AddConnectionRow(canvas, instrument.m_controlId, algorithm, kSelectedComputation);
+  if (algorithm > 0) AddConnection(canvas, instrument.m_controlId, kNewInputGroup, algorithm, kSelectedComputation);
   channel = 0;
   description.Empty();
 }
@@ -166,6 +159,21 @@ bool DesignTimeInput::ChooseChannelOfKind(CInstrument& instrument, int kind, int
   channel = choice.channel;
   description = choice.description;
   return true;
+}
+
+void DesignTimeInput::AddConnection(CScreen& canvas, int controlId, int group, int algorithm, int option) {
+  CString sql;
+  sql.Format(u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) "
+             u"VALUES (%d, %d, %d, %d)",
+             controlId, group, algorithm, option);
+  canvas.ScreenDatabase().Execute(sql);
+}
+
+bool DesignTimeInput::HasConnections(CScreen& canvas, int controlId, int group) {
+  CString sql;
+  sql.Format(u"SELECT * FROM InputConnections WHERE ControlID = %d AND GroupNumber = %d", controlId, group);
+  CADORecordset rows(&canvas.ScreenDatabase());
+  return rows.Open(CADORecordset::openQuery, sql, true) && !rows.IsEOF();
 }
 
 void DesignTimeInput::DeleteRowsOf(CADODatabase& screen, int controlId, std::initializer_list<const char16_t*> tables) {

@@ -75,6 +75,11 @@ class DesignTimeInput {
   // The canvas's channel choice of one channel of the kind, without array
   // items, preset with the channel; false when the user cancels.
   static bool ChooseChannelOfKind(CInstrument& instrument, int kind, int& channel, CString& description);
+  // A connection of the instrument's input group to a sensor class
+  // (option 4) or a computation (option 1), for a screen template.
+  static void AddConnection(CScreen& canvas, int controlId, int group, int algorithm, int option);
+  // The group has connections in the screen file.
+  static bool HasConnections(CScreen& canvas, int controlId, int group);
   // Deletes the instrument's rows of the tables (a failure throws).
   static void DeleteRowsOf(CADODatabase& screen, int controlId, std::initializer_list<const char16_t*> tables);
 };

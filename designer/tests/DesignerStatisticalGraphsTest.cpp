@@ -349,6 +349,51 @@ TEST_F(DesignerStatisticalGraphs, ACorrelationBecomingATemplateKeepsOnlyAKnownCo
   run.RunToEnd();
 }
 
+TEST_F(DesignerStatisticalGraphs, ATrendBecomingATemplateTurnsEachGroupIntoConnections) {
+  // Rows without a place on the screen: only the test loads them.
+  AddRow<CRecHistogram>(screen, [](CRecHistogram& r) {
+    r.ControlID = 7;
+    r.SignalChannelNumber = 130;
+    r.SignalChannelNumber2 = 130;  // the same computation again
+    r.SignalChannelNumber5 = 120;
+    r.ControlChannelNumber = 110;
+    r.XMax = 20;
+    r.YMax = 20;
+  });
+  AddRow<CRecHistogram>(screen, [](CRecHistogram& r) {
+    r.ControlID = 8;
+    r.SignalChannelNumber = 199;  // no such computation in the set
+    r.ControlChannelNumber = 110;
+  });
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ConversionMode = 1;
+  canvas->SetTemplateState(1);
+  auto* trend = new design::CHistogramInstrument(canvas);
+  ASSERT_TRUE(canvas->PlaceInstrument(trend, 7, 10, 10, 200, 150, false));
+  EXPECT_EQ(trend->m_channel[0], 0);
+  EXPECT_EQ(trend->m_controlChannel, 0);
+  EXPECT_EQ(trend->m_groupChannels[0], 1);
+  EXPECT_EQ(trend->m_groupChannels[1], 1);
+  CADORecordset rows(&canvas->ScreenDatabase());
+  ASSERT_TRUE(rows.Open(CADORecordset::openQuery,
+                        u"SELECT * FROM InputConnections WHERE ControlID = 7 ORDER BY GroupNumber", true));
+  std::vector<std::pair<int, int>> connections;
+  for (; !rows.IsEOF(); rows.MoveNext()) {
+    int group = 0, algorithm = 0;
+    rows.GetFieldInt(u"GroupNumber", group);
+    rows.GetFieldInt(u"AlgorithmID", algorithm);
+    connections.emplace_back(group, algorithm);
+  }
+  EXPECT_EQ(connections, (std::vector<std::pair<int, int>>{{1, 37}, {2, 45}, {3, 20}}));
+  EXPECT_FALSE(canvas->PlaceInstrument(new design::CHistogramInstrument(canvas), 8, 10, 200, 200, 150, false))
+      << "a channel with no computation behind it cannot become a connection";
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
 TEST_F(DesignerStatisticalGraphs, APictureIsMadeOnlyWithAChosenPicture) {
   HeldRun run(u"Trend.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
