@@ -45,16 +45,12 @@ LRESULT CHistogramInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
       case kDesignSettings: EditDesignSettings(); return 0;
       case DesignTimeMenu::kSignalColor: EditColors(); return 0;
       case DesignTimeMenu::kSetChannels:
-        if (DesignTimeMenu::InTemplateEditing(*this)) break;
-        EditChannels();
+        if (DesignTimeMenu::InTemplateEditing(*this))
+          EditComputations();
+        else
+          EditChannels();
         return 0;
-      case DesignTimeMenu::kBackgroundColor:
-        if (DesignTimeCommands::EditColor(*this, m_backgroundColor, nullptr)) {
-          ApplyAxisColours();
-          ApplyGrid();
-          ApplySeriesStyles();
-        }
-        return 0;
+      case DesignTimeMenu::kBackgroundColor: EditBackground(); return 0;
       default: break;
     }
   }
@@ -386,12 +382,82 @@ bool CHistogramInstrument::EditChannels() {
   return true;
 }
 
+// Each channel's colour is checked against the new background; the first
+// refusal keeps the old one. The grid takes the contrasting colour, and its
+// own comes back when the user keeps it against the new background.
+bool CHistogramInstrument::EditBackground() {
+  InstrumentBusy busy(*this);
+  COLORREF chosen = m_backgroundColor;
+  if (!DesignTimeCommands::PickColor(*this, chosen)) return false;
+  for (int slot = 0; slot < kSlots; ++slot)
+    if (m_channel[size_t(slot)] != 0 && !DesignTimeCommands::ConfirmColor(*this, m_color[size_t(slot)], chosen))
+      return false;
+  const COLORREF grid = m_gridColor;
+  m_backgroundColor = chosen;
+  ApplyAxisColours();
+  if (DesignTimeCommands::ConfirmColor(*this, m_backgroundColor, grid)) m_gridColor = grid;
+  ApplyGrid();
+  ApplySeriesStyles();
+  Invalidate();
+  MarkModified();
+  return true;
+}
+
+// In template work the groups are chosen as computations, one series each.
+bool CHistogramInstrument::EditComputations() {
+  CScreen& canvas = *m_screen;
+  m_groupChannels[0] = m_groupChannels[1] = 0;
+  struct Round {
+    int kind, group;
+    bool sensors, required, header;
+  } rounds[] = {{kSignalKind, kY1Group, true, true, true},
+                {kSignalKind, kY2Group, true, false, true},
+                {kControlKind, kControlGroup, false, true, false}};
+  bool accepted = false;
+  for (const Round& round : rounds)
+    accepted = canvas.ShowComputations(round.kind, m_controlId, round.group, round.sensors, round.required,
+                                       round.header, -1) ||
+               accepted;
+  if (accepted) MarkModified();
+  const bool y1 = DesignTimeInput::HasConnections(canvas, m_controlId, kY1Group);
+  const bool y2 = DesignTimeInput::HasConnections(canvas, m_controlId, kY2Group);
+  if (y1 || y2) {
+    m_groupChannels[0] = 1;
+    m_groupChannels[1] = y1 && y2 ? 1 : 0;
+    if (y1 && y2) m_showOutlines = m_showAs3D = false;
+    else m_twoPolarityY2 = false;
+  }
+  const COLORREF contrast = ContrastColor(m_backgroundColor);
+  for (int group = 0; group < 2; ++group) {
+    COLORREF& color = m_color[size_t(group * kSlotsPerGroup)];
+    if (m_groupChannels[group] > 0 && color == m_backgroundColor) color = contrast;
+  }
+  ApplyBarStyle();
+  ApplySeriesStyles();
+  ApplyY2Axis();
+  DrawPreview();
+  Invalidate();
+  return accepted;
+}
+
 bool CHistogramInstrument::EditColors() {
   InstrumentBusy busy(*this);
   CLinegraphColors dialog(this);
   int slots[kSlots] = {};
   int entries = 0;
-  for (int slot = 0; slot < kSlots; ++slot) {
+  // In template work a group is one entry, its first slot's.
+  if (DesignTimeMenu::InTemplateEditing(*this)) {
+    const bool y2 = DesignTimeInput::HasConnections(*m_screen, m_controlId, kY2Group);
+    if (!y2) m_twoPolarityY2 = false;
+    for (int group = 0; group < (y2 ? 2 : 1); ++group) {
+      const size_t slot = size_t(group * kSlotsPerGroup);
+      dialog.Labels[size_t(entries)].Format(u"%d: Y%d", entries + 1, group + 1);
+      dialog.Colors[size_t(entries)] = m_color[slot];
+      dialog.Widths[size_t(entries)] = static_cast<uint8_t>(m_lineWidth[slot]);
+      slots[entries++] = int(slot);
+    }
+  }
+  for (int slot = 0; slot < kSlots && !DesignTimeMenu::InTemplateEditing(*this); ++slot) {
     if (m_channel[size_t(slot)] == 0) continue;
     const int group = slot / kSlotsPerGroup;
     CString description = m_description[size_t(slot)];

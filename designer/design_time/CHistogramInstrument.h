@@ -40,6 +40,10 @@ class CHistogramInstrument : public ::CHistogramInstrument {
   bool EditChannels();
   // Command 6000: a colour and width per channel.
   bool EditColors();
+  // Command 6001: the background, checked against every channel's colour.
+  bool EditBackground();
+  // Command 6003 in template work: the groups' computations.
+  bool EditComputations();
   // The signal channels of each axis, counted from its first slot.
   void CountGroups();
   // The chart's bar settings by the graph type, outlines and 3D switch.

@@ -394,6 +394,32 @@ TEST_F(DesignerStatisticalGraphs, ATrendBecomingATemplateTurnsEachGroupIntoConne
   run.RunToEnd();
 }
 
+TEST_F(DesignerStatisticalGraphs, ATrendsBackgroundIsCheckedAgainstEveryChannelsColour) {
+  AddHistogram(1, [](CRecHistogram& r) {
+    r.SignalChannelNumber = 1;
+    r.SignalChannelNumber2 = 2;
+    r.Color = RGB(0, 0, 255);
+    r.Color2 = RGB(255, 0, 0);
+    r.BackgroundColor = RGB(255, 255, 255);
+  });
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* trend = Histogram(canvas, 1);
+  ASSERT_NE(trend, nullptr);
+  for (const INT_PTR answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer);
+    win32::ScriptedResponder responder;
+    responder.OnColorDialog(RGB(255, 0, 0));
+    responder.OnMessageBox(PanelsmithText(479).GetString(), answer);
+    trend->SendMessage(WM_COMMAND, design::DesignTimeMenu::kBackgroundColor, 0);
+    EXPECT_EQ(trend->m_backgroundColor, answer == IDYES ? RGB(255, 0, 0) : RGB(255, 255, 255))
+        << "the second channel's red is asked about";
+    EXPECT_EQ(canvas->IsModified(), answer == IDYES);
+  }
+  run.RunToEnd();
+}
+
 TEST_F(DesignerStatisticalGraphs, APictureIsMadeOnlyWithAChosenPicture) {
   HeldRun run(u"Trend.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
