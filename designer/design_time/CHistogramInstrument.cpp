@@ -207,8 +207,31 @@ bool CHistogramInstrument::ChooseInputs() {
   const bool controlFresh = m_controlChannel == 0;
   const bool chosen = ChooseControl();
   if (!chosen && controlFresh) return false;
+  if (ConversionMode == 1 && m_screen->GetTemplateState() == kTrendApplyingTemplate) TakeResolvedChannels();
   if (m_hWnd) ApplyFontLayout();
   return chosen;
+}
+
+// Channels taken from an applied template's connections: the Y2 lines all
+// as wide as the first, the further channels of each axis in the colour
+// that stands out from the background, the slots after them empty.
+void CHistogramInstrument::TakeResolvedChannels() {
+  CountGroups();
+  const COLORREF contrast = ContrastColor(m_backgroundColor);
+  for (int group = 0; group < 2; ++group) {
+    for (int k = 0; k < kSlotsPerGroup; ++k) {
+      const size_t slot = size_t(group * kSlotsPerGroup + k);
+      if (k >= m_groupChannels[group]) {
+        m_channel[slot] = 0;
+        m_description[slot].Empty();
+        continue;
+      }
+      if (group == 1) m_lineWidth[slot] = m_lineWidth[kSlotsPerGroup];
+      if (k > 0) m_color[slot] = contrast;
+    }
+  }
+  DrawPreview();
+  ApplySeriesStyles();
 }
 
 int CHistogramInstrument::CreateForTemplate() {

@@ -67,6 +67,7 @@ class CHistogramInstrument : public ::CHistogramInstrument {
   bool ChooseControl();
   int CreateForTemplate();
   bool ConvertForTemplate();
+  void TakeResolvedChannels();
   void ResolveForTemplate();
 };
 

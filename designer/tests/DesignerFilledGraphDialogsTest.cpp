@@ -10,6 +10,7 @@
 
 #include "DesignerFixture.h"
 #include "DialogDriving.h"
+#include "designer/CTemplateEditor.h"
 #include "designer/settings/CFilledGraphSettings.h"
 #include "designer/settings/SettingsCanvas.h"
 #include "instruments/CConstantRangeSettings.h"
@@ -254,6 +255,27 @@ TEST_F(DesignerFilledGraphDialogs, TheTemplateControlsFollowTheirBoxes) {
   EXPECT_EQ(values.templateWidth, 1);
   EXPECT_EQ(values.templateName, u"");
   EXPECT_EQ(values.templateColor, 0u);
+}
+
+TEST_F(DesignerFilledGraphDialogs, TheTemplateEditorsNewCurvesJoinTheListAndTheChoiceStays) {
+  FilledGraphValues values = Start();
+  values.templateOn = true;
+  values.templateName = u"Rise.tlt";
+  responder.OnDialog(CTemplateEditor::IDD, [](HWND) -> win32::ModalAnswer {
+    // What the user saved in the editor.
+    EXPECT_TRUE(WriteTemplateCurve(u"Fresh.tlt", {{0.0, 1.0}, {1.0, 2.0}}));
+    return IDCANCEL;
+  });
+  std::vector<std::u16string> boxes;
+  Run(values, [&](HWND d) {
+    EXPECT_EQ(SendDlgItemMessage(d, FilledDialog::kTemplateList, CB_GETCOUNT, 0, 0), 1);
+    ClickButton(d, FilledDialog::kTemplateEditor);
+    EXPECT_EQ(SendDlgItemMessage(d, FilledDialog::kTemplateList, CB_GETCOUNT, 0, 0), 2);
+    char16_t chosen[64] = {};
+    GetDlgItemText(d, FilledDialog::kTemplateList, chosen, 64);
+    EXPECT_EQ(std::u16string(chosen), u"Rise.tlt");
+  }, boxes);
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(DesignerFilledGraphDialogs, ARelativeTemplateMustStayWithinTheScale) {
