@@ -71,10 +71,10 @@ void RegisterFilledGraphTemplate() {
   // Right column: the line template and the damper.
   add(F::kTemplateGroup, u"Button", kGroupBox, 217, 7, 196, 150);
   add(F::kTemplate, u"Button", kCheckBox, 224, 18, 90, 10);
-  add(F::kTemplateList, u"ComboBox", kList, 224, 30, 120, 80);
-  add(F::kTemplateEditor, u"Button", kButton, 348, 29, 60, 14);
-  add(F::kCycle, u"Button", kCheckBox, 224, 46, 90, 10);
-  add(F::kTwoLines, u"Button", kCheckBox, 318, 46, 90, 10);
+  add(F::kTemplateList, u"ComboBox", kList, 224, 30, 106, 80);
+  add(F::kTemplateEditor, u"Button", kButton, 334, 29, 74, 14);
+  add(F::kCycle, u"Button", kCheckBox, 224, 46, 72, 10);
+  add(F::kTwoLines, u"Button", kCheckBox, 298, 46, 112, 10);
   add(F::kRelativityGroup, u"Button", kGroupBox, 224, 58, 182, 30);
   add(F::kRelativeToStart, u"Button", kCheckBox, 230, 68, 170, 8);
   add(F::kRelativeToScale, u"Button", kCheckBox, 230, 78, 170, 8);

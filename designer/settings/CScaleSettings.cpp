@@ -45,7 +45,7 @@ constexpr FormTexts kFormTexts[] = {{394, 365, 255, 256}, {620, 363, 179, 180}, 
 void RegisterScaleSettingsTemplate() {
   using namespace item_style;
   win32::DialogTemplate dialog;
-  dialog.cx = 300;
+  dialog.cx = 322;
   dialog.cy = 250;
   TemplateItems add{dialog};
   constexpr DWORD kSpin = WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS;
@@ -61,8 +61,8 @@ void RegisterScaleSettingsTemplate() {
   add(S::kSecondMinimumId, u"Edit", kEdit, 183, 82, 60, 13);
   add(S::kSecondMaximumLabelId, u"Static", kLabel, 7, 102, 170, 10);
   add(S::kSecondMaximumId, u"Edit", kEdit, 183, 100, 60, 13);
-  add(S::kBipolarY1Id, u"Button", kCheckBox, 250, 48, 46, 10);
-  add(S::kBipolarY2Id, u"Button", kCheckBox, 250, 84, 46, 10);
+  add(S::kBipolarY1Id, u"Button", kCheckBox, 248, 48, 70, 10);
+  add(S::kBipolarY2Id, u"Button", kCheckBox, 248, 84, 70, 10);
   add(S::kTimeWindowLabelId, u"Static", kLabel, 7, 120, 100, 10);
   add(S::kTimeWindowId, u"ComboBox", kList, 183, 118, 60, 60);
   add(S::kOptionsGroupId, u"Button", kGroupBox, 7, 118, 286, 80);
@@ -79,8 +79,8 @@ void RegisterScaleSettingsTemplate() {
   add(S::kGridId, u"Button", kCheckBox, 14, 211, 60, 10);
   add(S::kGridColorId, u"Button", kButton, 80, 209, 70, 14);
   add(S::kGridSwatchId, u"Static", WS_VISIBLE | SS_LEFT | WS_BORDER, 156, 209, 20, 14);
-  add(IDOK, u"Button", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 180, 230, 55, 14);
-  add(IDCANCEL, u"Button", kButton | WS_GROUP, 238, 230, 55, 14);
+  add(IDOK, u"Button", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 202, 230, 55, 14);
+  add(IDCANCEL, u"Button", kButton | WS_GROUP, 260, 230, 55, 14);
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(S::IDD), std::move(dialog));
 }
 

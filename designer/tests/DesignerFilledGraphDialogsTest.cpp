@@ -10,6 +10,7 @@
 
 #include "DesignerFixture.h"
 #include "DialogDriving.h"
+#include "DialogTextFit.h"
 #include "designer/CTemplateEditor.h"
 #include "designer/settings/CFilledGraphSettings.h"
 #include "designer/settings/SettingsCanvas.h"
@@ -276,6 +277,19 @@ TEST_F(DesignerFilledGraphDialogs, TheTemplateEditorsNewCurvesJoinTheListAndTheC
     EXPECT_EQ(std::u16string(chosen), u"Rise.tlt");
   }, boxes);
   EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(DesignerFilledGraphDialogs, EveryTextShowsWhole) {
+  for (const bool twoLines : {false, true}) {
+    FilledGraphValues values = Start();
+    values.templateOn = twoLines;
+    values.templateName = u"Rise.tlt";
+    values.templateTwoLines = twoLines;
+    std::string clipped;
+    std::vector<std::u16string> boxes;
+    Run(values, [&](HWND d) { clipped += textfit::ClippedTexts(d, "filled graph settings"); }, boxes);
+    EXPECT_EQ(clipped, "") << twoLines;
+  }
 }
 
 TEST_F(DesignerFilledGraphDialogs, ARelativeTemplateMustStayWithinTheScale) {

@@ -9,6 +9,7 @@
 
 #include "DesignerFixture.h"
 #include "DialogDriving.h"
+#include "DialogTextFit.h"
 #include "designer/settings/CScaleSettings.h"
 #include "instruments/CInstrument.h"
 
@@ -301,6 +302,29 @@ TEST_F(DesignerScaleSettings, The3DFormRefusesFrequenciesOutsideItsBins) {
     if (c.texts[0] == 492) EXPECT_EQ(boxes[0], u"For this channel, Minimum frequency value cannot be less than 1.000 Hz.");
     else EXPECT_EQ(boxes[0], PanelsmithText(c.texts[0]).GetString());
     if (c.result == IDOK) EXPECT_EQ(dialog.Minimum, 1.0) << "cut down to a whole bin";
+  }
+}
+
+TEST_F(DesignerScaleSettings, EveryFormShowsItsTextsWhole) {
+  struct Form {
+    const char* name;
+    uint8_t mode;
+    int conversionMode;
+    bool y2;
+  } forms[] = {{"3D scales", ScaleDialog::k3D, 1, false},
+               {"periodic graph", ScaleDialog::kPeriodic, 0, false},
+               {"trend", ScaleDialog::kTrend, 0, true},
+               {"line template scales", ScaleDialog::kLineTemplate, 0, false}};
+  for (const Form& form : forms) {
+    ConversionMode = form.conversionMode;
+    ScaleDialog dialog(nullptr);
+    Trend(dialog);
+    dialog.Mode = form.mode;
+    dialog.HasY2 = form.y2;
+    std::string clipped;
+    std::vector<std::u16string> boxes;
+    Run(dialog, [&](HWND d) { clipped += textfit::ClippedTexts(d, form.name); }, boxes);
+    EXPECT_EQ(clipped, "");
   }
 }
 
