@@ -19,6 +19,7 @@
 #include "designer/settings/CSingleGraphSettings.h"
 #include "designer/settings/CFilledGraphSettings.h"
 #include "designer/settings/FilledGraphValues.h"
+#include "gdi/WindowDc.h"
 #include "instruments/ReviewState.h"
 #include "instruments/TemplateCurve.h"
 
@@ -52,6 +53,18 @@ class CChosenLine : public design::CTemplatedLineInstrument {
     return true;
   }
 };
+
+// A pixel of the rendered window.
+COLORREF PixelAt(HWND window, int x, int y) {
+  const HBITMAP bitmap = RenderWindowToBitmap(window);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  const COLORREF color = GetPixel(dc, x, y) & 0xFFFFFF;
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  return color;
+}
 
 class DesignerFilledGraph : public ::testing::Test {
  protected:
@@ -223,6 +236,20 @@ TEST_F(DesignerFilledGraph, TheSettingsCommandRedrawsThePreviewAroundTheThreshol
   }
   EXPECT_TRUE(above && below) << "the preview crosses the threshold, so both fill colours show";
   EXPECT_EQ(data.State(::CFilledGraphInstrument::kCutArea), charts::SeriesState::Shown);
+  // On the chart: the area above the threshold in the feedback colour, the
+  // rest in the signal colour.
+  graph->m_lineColor = RGB(0, 0, 255);
+  graph->m_conditionColor = RGB(255, 0, 0);
+  graph->m_outputAbove = true;
+  graph->RedrawFromSettings();
+  const HWND chart = ::GetDlgItem(graph->m_hWnd, ::CFilledGraphInstrument::kChartId);
+  // A quarter into the window the curve stands at its top, 200.
+  const double quarter = TheReviewState().timeWindow / 4;
+  int aboveX = 0, aboveY = 0, belowX = 0, belowY = 0;
+  ASSERT_TRUE(graph->Chart()->DataToPixel(1, quarter, 150.0, aboveX, aboveY));
+  ASSERT_TRUE(graph->Chart()->DataToPixel(1, quarter, 60.0, belowX, belowY));
+  EXPECT_EQ(PixelAt(chart, aboveX, aboveY), RGB(255, 0, 0)) << "the feedback colour above the threshold";
+  EXPECT_EQ(PixelAt(chart, belowX, belowY), RGB(0, 0, 255)) << "the signal colour below it";
   // A cancelled dialog leaves everything as it was.
   responder.OnDialog(CFilledGraphSettings::IDD, [](HWND d) -> win32::ModalAnswer {
     testsupport::SetItem(d, CFilledGraphSettings::kMinimum, u"0");
