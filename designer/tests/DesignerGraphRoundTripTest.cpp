@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,18 @@ class DesignerGraphRoundTrip : public ::testing::Test {
     responder.OnDialog(CSelectPicture::IDD, IDOK);
   }
 
+  // Where each instrument stands on the screen, by control id.
+  static std::map<int, CRect> Places(CScreen& screen) {
+    std::map<int, CRect> places;
+    for (CInstrument* instrument : screen.Instruments()) {
+      CRect rect;
+      instrument->GetWindowRect(&rect);
+      screen.ClientWindow()->ScreenToClient(&rect);
+      places[instrument->m_controlId] = rect;
+    }
+    return places;
+  }
+
   template <class Shared>
   static Shared* Find(CScreen& screen) {
     for (CInstrument* instrument : screen.Instruments())
@@ -84,25 +97,35 @@ class DesignerGraphRoundTrip : public ::testing::Test {
 };
 
 TEST_F(DesignerGraphRoundTrip, TheGraphsMadeOnTheCanvasOpenInTheMainProgramWithTheirSettings) {
+  std::map<int, CRect> places;
   {
     HeldRun run(u"Trip.scr Home Set.chs 16");
     CEditor* canvas = run.Canvas();
     ASSERT_NE(canvas, nullptr);
     win32::ScriptedResponder responder;
     AnswerDialogs(responder);
-    auto* filled = new design::CFilledGraphInstrument(canvas);
-    auto* line = new design::CTemplatedLineInstrument(canvas);
-    auto* trend = new design::CHistogramInstrument(canvas);
-    auto* correlation = new design::CCorrelationInstrument(canvas);
-    auto* periodic = new design::CPeriodicInstrument(canvas);
-    auto* picture = new design::CPictureInstrument(canvas);
-    CInstrument* placed[] = {filled, line, trend, correlation, periodic, picture};
-    int slot = 0;
-    for (CInstrument* instrument : placed) {
-      SCOPED_TRACE(slot);
-      ASSERT_TRUE(canvas->PlaceNewInstrument(instrument, CPoint(10 + 160 * (slot % 3), 10 + 200 * (slot / 3))));
-      ++slot;
+    // Each from the canvas's context menu, which places at once.
+    struct Kind {
+      int type;
+      UINT menuCommand;
+    } kinds[] = {{25, 32930}, {34, 32968}, {16, 32868}, {18, 32869}, {38, 33059}, {26, 32933}};
+    std::vector<CInstrument*> placed;
+    for (const Kind& kind : kinds) {
+      SCOPED_TRACE(kind.type);
+      const size_t before = canvas->Instruments().size();
+      canvas->SendMessage(WM_COMMAND, kind.menuCommand, 0);
+      ASSERT_EQ(canvas->Instruments().size(), before + 1);
+      placed.push_back(canvas->Instruments().back());
+      EXPECT_EQ(placed.back()->GetInstrumentType(), kind.type);
+      placed.back()->MoveWindow(10 + 160 * int(placed.size() % 3), 10 + 200 * int(placed.size() / 3), 150, 180, TRUE);
     }
+    auto* filled = dynamic_cast<design::CFilledGraphInstrument*>(placed[0]);
+    auto* line = dynamic_cast<design::CTemplatedLineInstrument*>(placed[1]);
+    auto* trend = dynamic_cast<design::CHistogramInstrument*>(placed[2]);
+    auto* correlation = dynamic_cast<design::CCorrelationInstrument*>(placed[3]);
+    auto* periodic = dynamic_cast<design::CPeriodicInstrument*>(placed[4]);
+    auto* picture = dynamic_cast<design::CPictureInstrument*>(placed[5]);
+    ASSERT_TRUE(filled && line && trend && correlation && periodic && picture) << "the canvas makes the design-time halves";
     // What the settings dialogs would have set.
     filled->m_thresholdOn = true;
     filled->m_threshold1 = 35;
@@ -119,12 +142,14 @@ TEST_F(DesignerGraphRoundTrip, TheGraphsMadeOnTheCanvasOpenInTheMainProgramWithT
     periodic->m_xMax = 30;
     picture->m_fileName = u"Calm.png";
     picture->m_stretch = false;
+    places = Places(*canvas);
     ASSERT_TRUE(canvas->SaveScreen(false, u"Trip.scr"));
     for (const win32::ModalRequest& request : responder.Requests())
       if (request.kind == win32::ModalKind::MessageBox) ADD_FAILURE() << win32::ToUtf8(request.text);
   }
   OpenInMainProgram(screen, [&](CScreen& session) {
     EXPECT_EQ(session.Instruments().size(), 6u);
+    EXPECT_EQ(Places(session), places) << "each where the designer left it";
     auto* filled = Find<::CFilledGraphInstrument>(session);
     ASSERT_NE(filled, nullptr);
     EXPECT_EQ(filled->m_channel, 1);
