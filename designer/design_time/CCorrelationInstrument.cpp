@@ -30,6 +30,7 @@ LRESULT CCorrelationInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM l
 
 DesignOffer CCorrelationInstrument::Offer() {
   DesignOffer offer;
+  offer.soundless = true;
   offer.largeFont = &m_largeFont;
   offer.signalColor = &m_color;
   offer.computationKind = kComputationKind;

@@ -60,6 +60,7 @@ LRESULT CHistogramInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
 
 DesignOffer CHistogramInstrument::Offer() {
   DesignOffer offer;
+  offer.soundless = true;
   offer.autoScaling = &m_autoScaling;
   offer.largeFont = &m_largeFont;
   offer.computationKind = kSignalKind;

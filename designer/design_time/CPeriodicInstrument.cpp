@@ -33,6 +33,7 @@ LRESULT CPeriodicInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
 
 DesignOffer CPeriodicInstrument::Offer() {
   DesignOffer offer;
+  offer.soundless = true;
   offer.autoScaling = &m_autoScaling;
   offer.largeFont = &m_largeFont;
   offer.signalColor = &m_color;
