@@ -201,6 +201,23 @@ TEST_F(DesignerFilledGraphDialogs, TheConstantRangeReachesTheInstrumentOnlyWithO
   }
 }
 
+TEST_F(DesignerFilledGraphDialogs, ARenameReachesTheOtherInstrumentsWithOk) {
+  FilledGraphValues values = Start();
+  std::vector<std::u16string> boxes;
+  EXPECT_EQ(Run(values, [&](HWND d) {
+    SetItem(d, FilledDialog::kName, u"Calm fill");
+    ClickButton(d, IDOK);
+  }, boxes), IDOK);
+  EXPECT_EQ(values.name, u"Calm fill");
+  EXPECT_EQ(canvas.renamedTo, (std::vector<std::u16string>{u"Calm fill"}));
+  canvas.renamedTo.clear();
+  EXPECT_EQ(Run(values, [&](HWND d) {
+    SetItem(d, FilledDialog::kName, u"CALM FILL");
+    ClickButton(d, IDOK);
+  }, boxes), IDOK);
+  EXPECT_TRUE(canvas.renamedTo.empty()) << "another letter case is no new name";
+}
+
 TEST_F(DesignerFilledGraphDialogs, ClearingTheThresholdAsksTheCanvasWhetherOthersFollowIt) {
   for (bool removable : {false, true}) {
     SCOPED_TRACE(removable);

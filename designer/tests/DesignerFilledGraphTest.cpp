@@ -16,6 +16,7 @@
 #include "designer/CChannelSelect.h"
 #include "designer/design_time/CFilledGraphInstrument.h"
 #include "designer/design_time/CTemplatedLineInstrument.h"
+#include "designer/design_time/DesignTimeMenu.h"
 #include "designer/settings/CSingleGraphSettings.h"
 #include "designer/settings/CFilledGraphSettings.h"
 #include "designer/settings/FilledGraphValues.h"
@@ -258,6 +259,32 @@ TEST_F(DesignerFilledGraph, TheSettingsCommandRedrawsThePreviewAroundTheThreshol
   });
   graph->SendMessage(WM_COMMAND, design::CFilledGraphInstrument::kDesignSettings, 0);
   EXPECT_EQ(graph->m_scaleMin, 20.0);
+  run.RunToEnd();
+}
+
+TEST_F(DesignerFilledGraph, ABackgroundLikeTheGridIsOnlyWarnedAbout) {
+  AddGraph(1, [](CRecFilledGraph& r) {
+    r.Grid = true;
+    r.GridColor = RGB(255, 255, 255);
+    r.Color = RGB(0, 0, 255);
+    r.BackgroundColor = RGB(0, 0, 0);
+  });
+  HeldRun run(u"Fill.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* graph = Graph(canvas, 1);
+  ASSERT_NE(graph, nullptr);
+  win32::ScriptedResponder responder;
+  responder.OnColorDialog(RGB(255, 255, 255));
+  responder.OnMessageBox(PanelsmithText(479).GetString(), IDNO);
+  graph->SendMessage(WM_COMMAND, design::DesignTimeMenu::kBackgroundColor, 0);
+  EXPECT_EQ(graph->m_backgroundColor, RGB(255, 255, 255));
+  EXPECT_EQ(graph->m_gridColor, RGB(255, 255, 255)) << "the grid keeps its colour whatever the answer";
+  int questions = 0;
+  for (const win32::ModalRequest& request : responder.Requests())
+    questions += request.kind == win32::ModalKind::MessageBox;
+  EXPECT_EQ(questions, 1);
+  EXPECT_EQ(graph->Chart()->Area().plotBackground, RGB(255, 255, 255));
   run.RunToEnd();
 }
 
