@@ -139,21 +139,8 @@ int CHistogramInstrument::LoadFromDatabase(int controlId) {
   const COLORREF storedGridColor = static_cast<COLORREF>(row.GridColor);
   m_largeFont = row.LargeFont != 0;
   row.Close();
-  charts::Chart2D* chart = Chart();
-  if (!chart) return kLoaded;
-  charts::ChartArea& area = chart->EditArea();
-  area.clusterWidth = m_groupChannels[0] > 1 ? 80 : 100;
-  area.depth = area.elevation = area.rotation = 0;
-  static constexpr charts::ChartType kTypes[] = {charts::ChartType::Bar, charts::ChartType::StackedBar,
-                                                 charts::ChartType::Plot};
-  chart->EditGroup(1).type = kTypes[std::clamp(m_graphType, 0, 2)];
-  area.barOutline = m_showOutlines;
-  if (m_showAs3D && TheReviewState().sessionMode != kSessionReview) {
-    area.clusterWidth = 80;
-    area.depth = 10;
-    area.elevation = 10;
-    area.rotation = 25;
-  }
+  if (!Chart()) return kLoaded;
+  ApplyBarStyle();
   ApplyAxisColours();
   if (m_grid) m_gridColor = storedGridColor;
   ApplyGrid();
@@ -209,6 +196,25 @@ void CHistogramInstrument::WriteRow(CRecHistogram& row) const {
   row.TwoPolarityY1 = m_twoPolarity;
   row.TwoPolarityY2 = false;
   row.LargeFont = m_largeFont;
+}
+
+void CHistogramInstrument::ApplyBarStyle() {
+  charts::Chart2D* chart = Chart();
+  if (!chart) return;
+  charts::ChartArea& area = chart->EditArea();
+  area.clusterWidth = m_groupChannels[0] > 1 ? 80 : 100;
+  area.depth = area.elevation = area.rotation = 0;
+  static constexpr charts::ChartType kTypes[] = {charts::ChartType::Bar, charts::ChartType::StackedBar,
+                                                 charts::ChartType::Plot};
+  chart->EditGroup(1).type = kTypes[std::clamp(m_graphType, 0, 2)];
+  area.barOutline = m_showOutlines;
+  // A review draws flat bars.
+  if (m_showAs3D && TheReviewState().sessionMode != kSessionReview) {
+    area.clusterWidth = 80;
+    area.depth = 10;
+    area.elevation = 10;
+    area.rotation = 25;
+  }
 }
 
 int CHistogramInstrument::AllocatedPoints() const { return m_viewLength + 2; }

@@ -63,6 +63,9 @@ class CHistogramInstrument : public CChartInstrument, public StepControlled, pri
   void ApplyAxisColours();
   void ApplySeriesStyles();
   void ApplyGrid();
+  // The first group's chart type by the graph type, the bar outlines, the
+  // bars' width and their 3D look.
+  void ApplyBarStyle();
   void ResetAxes();
   void ApplyY2Axis();
   void ApplyVisibleRange();

@@ -306,25 +306,6 @@ bool CHistogramInstrument::SaveToDatabase() {
   });
 }
 
-void CHistogramInstrument::ApplyBarStyle() {
-  charts::Chart2D* chart = Chart();
-  if (!chart) return;
-  static constexpr charts::ChartType kTypes[] = {charts::ChartType::Bar, charts::ChartType::StackedBar,
-                                                 charts::ChartType::Plot};
-  chart->EditGroup(1).type = kTypes[std::clamp(m_graphType, 0, 2)];
-  charts::ChartArea& area = chart->EditArea();
-  area.clusterWidth = 100;
-  area.depth = area.elevation = area.rotation = 0;
-  if (m_graphType == kLinesType) return;
-  area.barOutline = m_showOutlines;
-  if (m_groupChannels[0] > 1 || m_showAs3D) area.clusterWidth = 80;
-  if (m_showAs3D) {
-    area.depth = 10;
-    area.elevation = 10;
-    area.rotation = 25;
-  }
-}
-
 void CHistogramInstrument::ApplyScales() {
   if (m_graphType == 1 && m_yMin > 0) m_yMin = 0;
   m_workMin = m_yMin, m_workMax = m_yMax, m_workMin2 = m_yMin2, m_workMax2 = m_yMax2;
@@ -398,7 +379,6 @@ bool CHistogramInstrument::EditChannels() {
   if (!hadY2 && m_groupChannels[1] > 0) m_showOutlines = m_showAs3D = false;
   if (m_groupChannels[1] == 0) m_twoPolarityY2 = false;
   ApplyBarStyle();
-  ApplySeriesStyles();
   ApplyY2Axis();
   DrawPreview();
   ApplySeriesStyles();

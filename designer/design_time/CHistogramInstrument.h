@@ -46,8 +46,6 @@ class CHistogramInstrument : public ::CHistogramInstrument {
   bool EditComputations();
   // The signal channels of each axis, counted from its first slot.
   void CountGroups();
-  // The chart's bar settings by the graph type, outlines and 3D switch.
-  void ApplyBarStyle();
   // Both axes' scales on the chart.
   void ApplyScales();
   // The chart from the settings: bars, scales, grid, preview and styles.
