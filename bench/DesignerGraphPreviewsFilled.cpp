@@ -6,94 +6,26 @@
 // puts the same points into the same chart's data, already worked out, and
 // paints it.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <utility>
 #include <vector>
 
-#include "BenchScreenHost.h"
+#include "DesignerPreviewBench.h"
 #include "SideBySide.h"
-#include "charts/Chart2D.h"
-#include "datafiles/ProgramTexts.h"
 #include "designer/design_time/CFilledGraphInstrument.h"
 #include "designer/design_time/CHistogramInstrument.h"
 #include "designer/settings/FilledGraphValues.h"
 #include "instruments/TemplateCurve.h"
-#include "win32/Path.h"
-
-namespace fs = std::filesystem;
 
 namespace {
+
+using preview_bench::GroupPoints;
+using preview_bench::PreviewScreen;
+using preview_bench::SetAndPaint;
+using preview_bench::Snapshot;
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 280;
 constexpr int kTemplatePoints = 200;
-
-// A designer's screen, with its data root in a folder of its own.
-class PreviewScreen {
- public:
-  PreviewScreen() {
-    std::string pattern = (fs::temp_directory_path() / "designer-previews-bench-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
-    fs::create_directories(folder_ / "Templates");
-    g_strDataRoot = CString(std::u16string_view(win32::WindowsPath(folder_.string())));
-    screen_ = new BenchScreenHost(u"Home.chs", 1.0 / 256);
-    screen_->m_designMode = true;
-    screen_->Create(nullptr, u"Screen", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 700));
-    screen_->CreateClientWindow();
-    screen_->LayoutClientWindow(true);
-    // Only a shown window paints.
-    screen_->ShowWindow(SW_SHOW);
-    screen_->ClientWindow()->ShowWindow(SW_SHOW);
-  }
-  ~PreviewScreen() {
-    screen_->DestroyWindow();
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  CScreen* screen() const { return screen_; }
-
- private:
-  fs::path folder_;
-  BenchScreenHost* screen_;
-};
-
-// The points of each series of a chart group, as the instrument left them.
-struct GroupPoints {
-  int group;
-  std::vector<std::vector<std::pair<double, double>>> series;
-};
-
-GroupPoints Snapshot(const charts::Chart2D& chart, int group) {
-  GroupPoints points{group, {}};
-  const charts::ChartData& data = chart.Data(group);
-  for (int s = 1; s <= data.SeriesCount(); ++s) {
-    points.series.emplace_back();
-    for (int i = 1; i <= data.Points(s); ++i) points.series.back().emplace_back(data.X(s, i), data.Y(s, i));
-  }
-  return points;
-}
-
-// The chart layer alone: the points put into the chart's data, then the
-// chart painted.
-void SetAndPaint(charts::Chart2D& chart, HWND window, const std::vector<GroupPoints>& groups) {
-  chart.SetBatched(true);
-  for (const GroupPoints& group : groups) {
-    charts::ChartData& data = chart.Data(group.group);
-    for (size_t s = 0; s < group.series.size(); ++s) {
-      const int series = int(s) + 1;
-      data.SetPoints(series, int(group.series[s].size()));
-      for (size_t i = 0; i < group.series[s].size(); ++i) {
-        data.SetX(series, int(i) + 1, group.series[s][i].first);
-        data.SetY(series, int(i) + 1, group.series[s][i].second);
-      }
-    }
-  }
-  chart.SetBatched(false);
-  UpdateWindow(window);
-}
 
 void BM_FilledGraphPreview(benchmark::State& state) {
   PreviewScreen host;
