@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "datafiles/ProgramTexts.h"
-#include "designer/CTemplateEditor.h"
 #include "designer/DesignerHelp.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/settings/ColorChoice.h"
@@ -275,14 +274,7 @@ void CFilledGraphSettings::OnConstantRange() {
   ShowMaximum();
 }
 
-void CFilledGraphSettings::OnTemplateEditor() {
-  const CString chosen = SelectedTemplate();
-  CTemplateEditor editor(this);
-  editor.DoModal();
-  m_templates.ResetContent();
-  FillLineTemplateList(m_templates);
-  if (!chosen.IsEmpty()) m_templates.SelectString(-1, chosen);
-}
+void CFilledGraphSettings::OnTemplateEditor() { EditLineTemplates(*this, m_templates); }
 
 CString CFilledGraphSettings::SelectedTemplate() const {
   CString name;

@@ -214,9 +214,6 @@ void CSingleGraphSettings::ShowByOwnerType() {
   m_borderSpin.SetRange32(0, 2);
   m_lineSpin.SetRange32(1, 20);
   m_widthSpin.SetRange32(1, type == V::kTemplatedLine ? 200 : 20);
-  // The template editor comes with the line graphs' own settings; until
-  // then the button opens nothing.
-  EnableDlgItems(*this, {kTemplateEditor}, false);
 }
 
 void CSingleGraphSettings::FillThresholdTypes() {
@@ -457,7 +454,8 @@ void CSingleGraphSettings::UpdateColorRadios() {
 
 void CSingleGraphSettings::OnTemplateCheck() {
   const bool on = Checked(kTemplate);
-  EnableDlgItems(*this, {kTemplateList, kTemplateColorButton, kRelativeToStart, kRelativeToScale, kCycle}, on);
+  EnableDlgItems(*this,
+                 {kTemplateList, kTemplateColorButton, kRelativeToStart, kRelativeToScale, kCycle, kTemplateEditor}, on);
   if (on) {
     if (m_templateColor == ButtonFace()) m_templateColor = 0;
     return;
@@ -498,6 +496,7 @@ BOOL CSingleGraphSettings::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
       case kTemplateColorButton: PickSettingsColor(*this, m_templateColor, m_confirmColor); return TRUE;
       case kTemplate: OnTemplateCheck(); return TRUE;
+      case kTemplateEditor: EditLineTemplates(*this, m_templates); return TRUE;
       case kHighFrequency: UpdateColorRadios(); return TRUE;
       case kGrid:
         // A grid starts black; without one its colour is no colour.

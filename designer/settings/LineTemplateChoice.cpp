@@ -1,6 +1,7 @@
 #include "designer/settings/LineTemplateChoice.h"
 
 #include "datafiles/ProgramTexts.h"
+#include "designer/CTemplateEditor.h"
 #include "designer/PanelsmithTexts.h"
 #include "instruments/TemplateCurve.h"
 #include "mfc/CComboBox.h"
@@ -14,6 +15,16 @@ void FillLineTemplateList(CComboBox& list) {
     more = finder.FindNextFile();
     list.AddString(finder.GetFileName());
   }
+}
+
+void EditLineTemplates(CWnd& dialog, CComboBox& list) {
+  CString chosen;
+  if (list.GetCurSel() >= 0) list.GetLBText(list.GetCurSel(), chosen);
+  CTemplateEditor editor(&dialog);
+  editor.DoModal();
+  list.ResetContent();
+  FillLineTemplateList(list);
+  if (!chosen.IsEmpty()) list.SelectString(-1, chosen);
 }
 
 bool CheckLineTemplateRelativity(CWnd& dialog, const CString& name) {

@@ -14,6 +14,7 @@
 #include "charts/Chart2D.h"
 #include "db/ScreenRecords.h"
 #include "designer/CChannelSelect.h"
+#include "designer/CTemplateEditor.h"
 #include "designer/design_time/CFilledGraphInstrument.h"
 #include "designer/design_time/CTemplatedLineInstrument.h"
 #include "designer/design_time/DesignTimeMenu.h"
@@ -379,6 +380,34 @@ TEST_F(DesignerFilledGraph, ATemplatedLineLoadsWithoutACurveWhoseFileIsGone) {
   ASSERT_NE(kept, nullptr);
   EXPECT_TRUE(kept->m_template);
   EXPECT_EQ(kept->Chart()->Data(2).Points(1), 2) << "the curve laid once from its start";
+  run.RunToEnd();
+}
+
+TEST_F(DesignerFilledGraph, TheTemplatedLinesSettingsOpenTheTemplateEditorAndKeepTheChoice) {
+  ASSERT_TRUE(WriteTemplateCurve(u"Rise.tlt", {{0.0, 10.0}, {2.0, 60.0}}));
+  AddLine(1, [](CRecTemplatedLinegraph& r) {
+    r.Template = true;
+    r.TemplateName = u"Rise.tlt";
+  });
+  HeldRun run(u"Fill.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* line = Line(canvas, 1);
+  ASSERT_NE(line, nullptr);
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CTemplateEditor::IDD, [](HWND) -> win32::ModalAnswer {
+    EXPECT_TRUE(WriteTemplateCurve(u"Fresh.tlt", {{0.0, 1.0}, {1.0, 2.0}}));
+    return IDCANCEL;
+  });
+  responder.OnDialog(CSingleGraphSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+    EXPECT_TRUE(testsupport::Enabled(d, CSingleGraphSettings::kTemplateEditor));
+    testsupport::Click(d, CSingleGraphSettings::kTemplateEditor);
+    EXPECT_EQ(SendDlgItemMessage(d, CSingleGraphSettings::kTemplateList, CB_GETCOUNT, 0, 0), 2);
+    ClickButton(d, IDOK);
+    return std::nullopt;
+  });
+  line->SendMessage(WM_COMMAND, design::CTemplatedLineInstrument::kDesignSettings, 0);
+  EXPECT_EQ(line->m_templateName, u"Rise.tlt") << "the curve chosen before stays chosen";
   run.RunToEnd();
 }
 
