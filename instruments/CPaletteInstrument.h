@@ -53,9 +53,11 @@ class CPaletteInstrument : public CValueAnimation {
   void TakeSettings(const CAnimationSettings& dialog) override;
   bool ApplyNewSettings() override;
   void StoreSettings() override;
+  // The background of the palette and the scale, and the scale's marks
+  // in the contrasting colour.
+  void ApplyColors();
   DECLARE_EVENTSINK_MAP()
 
  private:
-  void ApplyColors();
   void SetIndex(int index);
 };
