@@ -64,6 +64,11 @@ class CDVDInstrument : public CInstrument {
   bool TakeVirtualChannels(const VirtualChannelLookup& lookup) override;
   bool IsInhibited() override;
 
+  // "DVD_Mode" of [ADVANCED_OPTIONS] in the data root's "Focusline.ini"
+  // (-1 when the file or the key is missing; the file is only read): any
+  // value but 0 and -1 lets the size and zoom inputs both be connected.
+  static bool IsAlternativeDvdMode();
+
   // The virtual-channel menu entries from the channel set's settings: the
   // setting group of a virtual channel, or none when the set lacks it.
   void UpdateVirtualChannelEntries(const std::function<std::optional<int>(int channel)>& settingGroup);
@@ -88,7 +93,8 @@ class CDVDInstrument : public CInstrument {
   // The commands.
   HMENU BuildContextMenu(CMenu& loaded);
   CString ConnectedChannelsText() const;
-  void OnEditSettings();
+  // The settings dialog; true after OK.
+  bool OnEditSettings();
   void OnChapterSelection();
   void OnShowRootMenu();
   void OnAspect(int ratio);
@@ -120,6 +126,9 @@ class CDVDInstrument : public CInstrument {
  protected:
   // What the screen designer's half of the class reuses.
   void ReadRow(const CRecDVDInstrument& row);
+  // The player has one scale for size and zoom; the designer keeps both
+  // inputs where the DVD mode lets a player use both.
+  bool m_keepSizeAndZoom = false;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:

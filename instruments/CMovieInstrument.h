@@ -76,7 +76,8 @@ class CMovieInstrument : public CInstrument {
 
   HMENU BuildContextMenu(CMenu& loaded);
   CString ConnectedChannelsText() const;
-  void OnEditSettings();
+  // The settings dialog; true after OK.
+  bool OnEditSettings();
 
   // The camera window of the slot this instrument is in; none when it shows
   // no camera.

@@ -104,7 +104,7 @@ LRESULT CVideoStreamInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM l
   return CInstrument::WindowProc(message, wParam, lParam);
 }
 
-void CVideoStreamInstrument::OnEditSettings() {
+bool CVideoStreamInstrument::OnEditSettings() {
   VideoStreamSettingsValues values;
   values.controlId = m_controlId;
   values.ReadInputs(m_actions);
@@ -114,7 +114,7 @@ void CVideoStreamInstrument::OnEditSettings() {
   values.highVolume = m_highVolume;
   values.inhibitBy = m_inhibitBy;
   CVideoStreamSettings dialog(this, values);
-  if (dialog.DoModal() != IDOK) return;
+  if (dialog.DoModal() != IDOK) return false;
   const VideoStreamSettingsValues& taken = dialog.m_values;
   taken.WriteInputs(m_actions);
   m_transitionTimes[kSizeRamp] = short(taken.transitionTimes[0]);
@@ -126,6 +126,7 @@ void CVideoStreamInstrument::OnEditSettings() {
   SaveSettings();
   SetRampTimes();
   if (!m_playlistLoaded) LoadPlaylistIntoRenderer();
+  return true;
 }
 
 void CVideoStreamInstrument::OnConvertToDvd() {

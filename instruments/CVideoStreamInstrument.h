@@ -97,7 +97,8 @@ class CVideoStreamInstrument : public CInstrument {
   // The commands.
   void OnShowConnectedChannels();
   CString ConnectedChannelsText() const;
-  void OnEditSettings();
+  // The settings dialog; true after OK.
+  bool OnEditSettings();
   void OnEditVideoSelections();
   void OnEditBookmark();
   void OnConvertToDvd();
@@ -147,6 +148,8 @@ class CVideoStreamInstrument : public CInstrument {
  protected:
   // What the screen designer's half of the class reuses.
   void ReadRow(const CRecVideoInstrument& row);
+  void ApplyBackgroundColor();
+  bool SaveSettings();
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -160,11 +163,9 @@ class CVideoStreamInstrument : public CInstrument {
 
   CMediaLibrary& Library() const;
   void CheckChannels();
-  void ApplyBackgroundColor();
   void CheckPlaylist(CRecVideoInstrument& row);
   void ShowHint(bool libraryEmpty);
   bool AllEntriesMissing() const;
-  bool SaveSettings();
   bool StorePlaylist();
   void FillClientArea(CWnd* child);
   void HideChild(CWnd* child);
