@@ -138,7 +138,7 @@ LRESULT CDVDInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CInstrument::WindowProc(message, wParam, lParam);
 }
 
-bool CDVDInstrument::OnEditSettings() {
+bool CDVDInstrument::OnEditSettings(ActionConnections* connections) {
   ActionSettingsValues values;
   values.controlId = m_controlId;
   values.ReadInputs(m_inputs);
@@ -146,7 +146,7 @@ bool CDVDInstrument::OnEditSettings() {
   values.lowVolume = m_lowVolume;
   values.highVolume = m_highVolume;
   values.inhibitBy = m_inhibitBy;
-  CDVDSettings dialog(this, values);
+  CDVDSettings dialog(this, values, connections);
   if (dialog.DoModal() != IDOK) return false;
   const ActionSettingsValues& taken = dialog.m_values;
   taken.WriteInputs(m_inputs);

@@ -17,6 +17,7 @@
 #include "instruments/BooleanInputs.h"
 #include "instruments/CInstrument.h"
 
+class ActionConnections;
 class CQZDVDMain;
 class CRecDVDInstrument;
 
@@ -93,8 +94,9 @@ class CDVDInstrument : public CInstrument {
   // The commands.
   HMENU BuildContextMenu(CMenu& loaded);
   CString ConnectedChannelsText() const;
-  // The settings dialog; true after OK.
-  bool OnEditSettings();
+  // The settings dialog; true after OK. The screen designer lends the
+  // connections, which the dialog then changes too.
+  bool OnEditSettings(ActionConnections* connections = nullptr);
   void OnChapterSelection();
   void OnShowRootMenu();
   void OnAspect(int ratio);

@@ -233,8 +233,8 @@ LRESULT CMovieInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
   return CInstrument::WindowProc(message, wParam, lParam);
 }
 
-bool CMovieInstrument::OnEditSettings() {
-  CMovieSettings dialog(this, m_actions);
+bool CMovieInstrument::OnEditSettings(ActionConnections* connections) {
+  CMovieSettings dialog(this, m_actions, connections);
   if (dialog.DoModal() != IDOK) return false;
   m_actions = dialog.m_actions;
   SaveSettings();

@@ -14,6 +14,7 @@
 #include "instruments/BooleanInputs.h"
 #include "instruments/CInstrument.h"
 
+class ActionConnections;
 class CQZVideoCapture;
 class CRecMovie;
 
@@ -76,8 +77,9 @@ class CMovieInstrument : public CInstrument {
 
   HMENU BuildContextMenu(CMenu& loaded);
   CString ConnectedChannelsText() const;
-  // The settings dialog; true after OK.
-  bool OnEditSettings();
+  // The settings dialog; true after OK. The screen designer lends the
+  // connections, which the dialog then changes too.
+  bool OnEditSettings(ActionConnections* connections = nullptr);
 
   // The camera window of the slot this instrument is in; none when it shows
   // no camera.

@@ -104,7 +104,7 @@ LRESULT CVideoStreamInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM l
   return CInstrument::WindowProc(message, wParam, lParam);
 }
 
-bool CVideoStreamInstrument::OnEditSettings() {
+bool CVideoStreamInstrument::OnEditSettings(ActionConnections* connections) {
   VideoStreamSettingsValues values;
   values.controlId = m_controlId;
   values.ReadInputs(m_actions);
@@ -113,7 +113,7 @@ bool CVideoStreamInstrument::OnEditSettings() {
   values.lowVolume = m_lowVolume;
   values.highVolume = m_highVolume;
   values.inhibitBy = m_inhibitBy;
-  CVideoStreamSettings dialog(this, values);
+  CVideoStreamSettings dialog(this, values, connections);
   if (dialog.DoModal() != IDOK) return false;
   const VideoStreamSettingsValues& taken = dialog.m_values;
   taken.WriteInputs(m_actions);

@@ -20,6 +20,7 @@
 #include "instruments/CTextControl.h"
 #include "media/VideoBookmarks.h"
 
+class ActionConnections;
 class CMediaLibrary;
 class CMenu;
 class CRecVideoInstrument;
@@ -97,8 +98,9 @@ class CVideoStreamInstrument : public CInstrument {
   // The commands.
   void OnShowConnectedChannels();
   CString ConnectedChannelsText() const;
-  // The settings dialog; true after OK.
-  bool OnEditSettings();
+  // The settings dialog; true after OK. The screen designer lends the
+  // connections, which the dialog then changes too.
+  bool OnEditSettings(ActionConnections* connections = nullptr);
   void OnEditVideoSelections();
   void OnEditBookmark();
   void OnConvertToDvd();

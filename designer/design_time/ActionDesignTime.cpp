@@ -6,6 +6,7 @@
 #include "designer/CAnimationLink.h"
 #include "designer/CEditor.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CScreen.h"
@@ -133,6 +134,10 @@ bool ActionDesignTime::Reads(std::span<const BooleanInput> inputs, int controlId
 void ActionDesignTime::Rename(std::span<BooleanInput> inputs, int controlId, const CString& name) {
   for (BooleanInput& input : inputs)
     if (input.source == BooleanInput::kInstrumentSource && input.channel == controlId) input.description = name;
+}
+
+ActionConnections* ActionDesignTime::Lent(CInstrument& instrument, ActionConnections& connections) {
+  return DesignTimeMenu::InTemplateEditing(instrument) ? nullptr : &connections;
 }
 
 void ActionDesignTime::EnableInstrumentButton(CScreen& canvas, UINT command, bool enable) {

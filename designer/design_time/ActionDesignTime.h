@@ -11,6 +11,7 @@
 #include "instruments/BooleanInputs.h"
 #include "win32/WinTypes.h"
 
+class ActionConnections;
 class CInstrument;
 class CScreen;
 
@@ -40,6 +41,9 @@ class ActionDesignTime {
   // The designer's text of the action of the instrument's type.
   static int ActionText(int type, int action);
   static void EnableInstrumentButton(CScreen& canvas, UINT command, bool enable);
+  // What a settings dialog may change of the connections: nothing while a
+  // screen becomes a template (the computations stand for them), else all.
+  static ActionConnections* Lent(CInstrument& instrument, ActionConnections& connections);
 
  private:
   static bool ShowComputations(CInstrument& instrument, int action);

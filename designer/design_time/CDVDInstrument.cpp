@@ -3,6 +3,7 @@
 #include <span>
 
 #include "db/ScreenRecords.h"
+#include "designer/design_time/ActionConnectionsCanvas.h"
 #include "designer/design_time/ActionDesignTime.h"
 #include "designer/design_time/DesignTimeCommands.h"
 #include "designer/design_time/DesignTimeInput.h"
@@ -102,7 +103,8 @@ bool CDVDInstrument::OnDesignCommand(UINT command) {
   switch (command) {
     case kDvdSettingsCommand: {
       InstrumentBusy busy(*this);
-      if (!OnEditSettings()) return true;
+      ActionConnectionsCanvas connections(*this);
+      if (!OnEditSettings(ActionDesignTime::Lent(*this, connections))) return true;
       // The dialog's OK wrote the instrument's row.
       m_bHasRecord = m_rowStored;
       MarkModified();

@@ -1,6 +1,7 @@
 #include "designer/design_time/CMovieInstrument.h"
 
 #include "db/ScreenRecords.h"
+#include "designer/design_time/ActionConnectionsCanvas.h"
 #include "designer/design_time/ActionDesignTime.h"
 #include "designer/design_time/DesignTimeCommands.h"
 #include "designer/design_time/DesignTimeInput.h"
@@ -99,7 +100,8 @@ void CMovieInstrument::OnSourceRenamed(int controlId, const CString& name) {
 bool CMovieInstrument::OnDesignCommand(UINT command) {
   if (command == kSettingsCommand) {
     InstrumentBusy busy(*this);
-    if (!OnEditSettings()) return true;
+    ActionConnectionsCanvas connections(*this);
+    if (!OnEditSettings(ActionDesignTime::Lent(*this, connections))) return true;
     // The dialog's OK wrote the instrument's row.
     m_bHasRecord = m_rowStored;
     MarkModified();

@@ -1,5 +1,6 @@
 #include "designer/design_time/CVideoStreamInstrument.h"
 
+#include "designer/design_time/ActionConnectionsCanvas.h"
 #include "designer/design_time/ActionDesignTime.h"
 #include "designer/design_time/DesignTimeCommands.h"
 #include "designer/design_time/DesignTimeInput.h"
@@ -54,7 +55,8 @@ void CVideoStreamInstrument::OnSourceRenamed(int controlId, const CString& name)
 bool CVideoStreamInstrument::OnDesignCommand(UINT command) {
   if (command == kStreamSettingsCommand) {
     InstrumentBusy busy(*this);
-    if (OnEditSettings()) MarkModified();
+    ActionConnectionsCanvas connections(*this);
+    if (OnEditSettings(ActionDesignTime::Lent(*this, connections))) MarkModified();
     return true;
   }
   if (command == kStreamSetChannelsCommand) {

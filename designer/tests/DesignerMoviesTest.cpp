@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DesignerFixture.h"
+#include "TempDir.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
 #include "db/CADORecordset.h"
@@ -22,9 +23,14 @@
 #include "designer/design_time/CDVDInstrument.h"
 #include "designer/design_time/CMovieInstrument.h"
 #include "designer/design_time/CVideoStreamInstrument.h"
+#include "instruments/ActionConnections.h"
+#include "instruments/CDVDSettings.h"
 #include "instruments/CInstrument.h"
+#include "instruments/CMovieSettings.h"
+#include "instruments/CVideoStreamSettings.h"
 #include "instruments/ReviewState.h"
 #include "instruments/tests/ProgramControls.h"
+#include "mfc/CComboBox.h"
 #include "mfc/CToolBar.h"
 #include "win32/Responder.h"
 #include "win32/Utf.h"
@@ -269,6 +275,186 @@ TEST_F(DesignerMovies, AGivenUpTemplateCreationLeavesNoInputConnections) {
     EXPECT_EQ(CountRows(u"InputConnections", 7), 0);
   }
   canvas.SetTemplateState(0);
+}
+
+}  // namespace
+
+namespace {
+
+// The connections the designer lends, with a channel dialog that answers
+// as it is told.
+class LentConnections : public ActionConnections {
+ public:
+  void FillSources(CComboBox& combo, int controlId) override {
+    filledFor = controlId;
+    combo.SetItemData(combo.AddString(u"Gate"), 3);
+    combo.SetItemData(combo.AddString(u"Pulse"), 4);
+  }
+  bool ChooseChannel(int& channel, CString& description) override {
+    ++channelDialogs;
+    if (!channelChosen) return false;
+    channel = 105;
+    description = u"Calm gate";
+    return true;
+  }
+  bool channelChosen = true;
+  int channelDialogs = 0;
+  int filledFor = 0;
+};
+
+using A = CActionSettingsDialog::ActionItems;
+
+int Selected(HWND d, int combo) { return int(SendDlgItemMessage(d, combo, CB_GETCURSEL, 0, 0)); }
+
+class DesignerMoviesSettings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadDesignerTexts();
+    ::setenv("AURELON_COMMON_APPDATA", dir.path().c_str(), 1);
+    g_strDataRoot = SuitePath(dir.path());
+    values.controlId = 9;
+  }
+  void TearDown() override { g_strDataRoot.Empty(); }
+  void DvdMode(int mode) {
+    std::ofstream(dir.path() / "Focusline.ini") << "[ADVANCED_OPTIONS]\nDVD_Mode=" << mode << "\n";
+  }
+  INT_PTR Run(CDialog& dialog, UINT templateId, const std::function<void(HWND)>& drive) {
+    return testsupport::RunDriven(responder, dialog, templateId, drive, boxes);
+  }
+
+  TempDir dir;
+  ActionSettingsValues values;
+  LentConnections lent;
+  win32::ScriptedResponder responder;
+  std::vector<std::u16string> boxes;
+};
+
+TEST_F(DesignerMoviesSettings, WithoutTheDvdModeASizeSourceClosesTheZoomPanelUntilItHasNone) {
+  DvdMode(0);
+  CDVDSettings dialog(nullptr, values, &lent);
+  const A& size = CDVDSettings::kActionItems[0];
+  const A& zoom = CDVDSettings::kActionItems[1];
+  EXPECT_EQ(Run(dialog, CDVDSettings::IDD,
+                [&](HWND d) {
+                  EXPECT_TRUE(testsupport::Enabled(d, size.output)) << "the designer changes connections";
+                  testsupport::Click(d, size.output);
+                  EXPECT_TRUE(testsupport::Visible(d, size.combo));
+                  EXPECT_EQ(lent.filledFor, 9);
+                  for (int id : {zoom.none, zoom.channel, zoom.output, zoom.secondChoice, int(CDVDSettings::kZoomTime)})
+                    EXPECT_FALSE(testsupport::Enabled(d, id)) << id;
+                  SendDlgItemMessage(d, size.combo, CB_SETCURSEL, 1, 0);
+                  SendMessage(d, WM_COMMAND, MAKEWPARAM(size.combo, CBN_SELCHANGE),
+                              reinterpret_cast<LPARAM>(GetDlgItem(d, size.combo)));
+                  testsupport::Click(d, size.output);
+                  EXPECT_EQ(Selected(d, size.combo), 1) << "a second click keeps the choice";
+                  testsupport::Click(d, size.none);
+                  EXPECT_FALSE(testsupport::Visible(d, size.combo));
+                  EXPECT_TRUE(testsupport::Enabled(d, zoom.output));
+                  testsupport::Click(d, size.channel);
+                  EXPECT_EQ(testsupport::DialogItemText(d, size.name), u"Calm gate");
+                  testsupport::ClickButton(d, IDOK);
+                }),
+            IDOK);
+  EXPECT_EQ(dialog.m_values.sources[0], 1);
+  EXPECT_EQ(dialog.m_values.sourceIds[0], 105);
+  EXPECT_EQ(dialog.m_values.sources[1], 0);
+}
+
+TEST_F(DesignerMoviesSettings, WithTheDvdModeSizeAndZoomBothTakeASource) {
+  DvdMode(1);
+  CDVDSettings dialog(nullptr, values, &lent);
+  const A& size = CDVDSettings::kActionItems[0];
+  const A& zoom = CDVDSettings::kActionItems[1];
+  EXPECT_EQ(Run(dialog, CDVDSettings::IDD,
+                [&](HWND d) {
+                  testsupport::Click(d, size.output);
+                  EXPECT_TRUE(testsupport::Enabled(d, zoom.output));
+                  testsupport::Click(d, zoom.channel);
+                  testsupport::ClickButton(d, IDOK);
+                }),
+            IDOK);
+  EXPECT_EQ(dialog.m_values.sources[0], 2);
+  EXPECT_EQ(dialog.m_values.sources[1], 1);
+}
+
+TEST_F(DesignerMoviesSettings, ACancelledChannelBringsBackThePreviousChoice) {
+  values.sources[4] = 2;
+  values.sourceIds[4] = 4;
+  values.sourceNames[4] = u"Pulse";
+  values.sources[5] = 1;
+  values.sourceIds[5] = 110;
+  values.sourceNames[5] = u"Old gate";
+  lent.channelChosen = false;
+  CVideoStreamSettings dialog(nullptr, values, &lent);
+  const A& blur = CVideoStreamSettings::kActionItems[4];
+  const A& pixels = CVideoStreamSettings::kActionItems[5];
+  const A& tunnel = CVideoStreamSettings::kActionItems[1];
+  EXPECT_EQ(Run(dialog, CVideoStreamSettings::IDD,
+                [&](HWND d) {
+                  EXPECT_EQ(Selected(d, blur.combo), 1) << "the stored source is selected";
+                  testsupport::Click(d, blur.channel);
+                  EXPECT_EQ(IsDlgButtonChecked(d, blur.output), BST_CHECKED);
+                  EXPECT_TRUE(testsupport::Visible(d, blur.combo));
+                  EXPECT_EQ(Selected(d, blur.combo), 1);
+                  testsupport::Click(d, pixels.channel);
+                  EXPECT_EQ(testsupport::DialogItemText(d, pixels.name), u"Old gate") << "the old channel stays";
+                  testsupport::Click(d, tunnel.channel);
+                  EXPECT_EQ(IsDlgButtonChecked(d, tunnel.none), BST_CHECKED);
+                  testsupport::ClickButton(d, IDOK);
+                }),
+            IDOK);
+  EXPECT_EQ(lent.channelDialogs, 3);
+  EXPECT_EQ(dialog.m_values.sources[4], 2);
+  EXPECT_EQ(dialog.m_values.sourceIds[4], 4);
+  EXPECT_EQ(dialog.m_values.sources[5], 1);
+  EXPECT_EQ(dialog.m_values.sourceIds[5], 110);
+  EXPECT_EQ(dialog.m_values.sources[1], 0);
+}
+
+TEST_F(DesignerMoviesSettings, TheMainProgramsDialogsOnlyShowTheConnections) {
+  values.sources[0] = 2;
+  values.sourceNames[0] = u"Gate";
+  CDVDSettings dvd(nullptr, values);
+  Run(dvd, CDVDSettings::IDD, [&](HWND d) {
+    for (int i = 0; i < ActionSettingsValues::kActions; ++i) {
+      const A& a = CDVDSettings::kActionItems[i];
+      for (int id : {a.none, a.channel, a.output, a.combo}) EXPECT_FALSE(testsupport::Enabled(d, id)) << id;
+    }
+  });
+  MovieActions actions;
+  CMovieSettings movie(nullptr, actions);
+  Run(movie, CMovieSettings::IDD, [&](HWND d) {
+    for (const CMovieSettings::ActionItems& a : CMovieSettings::kActionItems)
+      for (int id : {a.none, a.channel, a.output}) EXPECT_FALSE(testsupport::Enabled(d, id)) << id;
+  });
+}
+
+TEST_F(DesignerMoviesSettings, AMovieActionWhoseChannelIsCancelledHasNoSource) {
+  MovieActions actions;
+  actions.inputs[1] = BooleanInput{107, u"Kept", BooleanInput::kNoSource, false, false, false};
+  lent.channelChosen = false;
+  CMovieSettings dialog(nullptr, actions, &lent);
+  const CMovieSettings::ActionItems& blur = CMovieSettings::kActionItems[1];
+  const CMovieSettings::ActionItems& dark = CMovieSettings::kActionItems[3];
+  EXPECT_EQ(Run(dialog, CMovieSettings::IDD,
+                [&](HWND d) {
+                  testsupport::Click(d, blur.channel);
+                  EXPECT_EQ(IsDlgButtonChecked(d, blur.none), BST_CHECKED);
+                  testsupport::Click(d, dark.output);
+                  EXPECT_TRUE(testsupport::Visible(d, dark.combo));
+                  SendDlgItemMessage(d, dark.combo, CB_SETCURSEL, 0, 0);
+                  SendMessage(d, WM_COMMAND, MAKEWPARAM(dark.combo, CBN_SELCHANGE),
+                              reinterpret_cast<LPARAM>(GetDlgItem(d, dark.combo)));
+                  SetDlgItemText(d, dark.time, u"4");
+                  testsupport::ClickButton(d, IDOK);
+                }),
+            IDOK);
+  EXPECT_EQ(dialog.m_actions.inputs[1].source, BooleanInput::kNoSource);
+  EXPECT_EQ(dialog.m_actions.inputs[1].channel, 107) << "the channel stays";
+  EXPECT_EQ(dialog.m_actions.inputs[3].source, BooleanInput::kInstrumentSource);
+  EXPECT_EQ(dialog.m_actions.inputs[3].channel, 3);
+  EXPECT_EQ(dialog.m_actions.inputs[3].description, u"Gate");
+  EXPECT_FLOAT_EQ(dialog.m_actions.transitionTimes[3], 4.0f);
 }
 
 }  // namespace
