@@ -386,14 +386,17 @@ void CAVIInstrument::TakeSettings(const CAnimationSettings& dialog) {
   m_enableSound = dialog.EnableSound != 0;
 }
 
+void CAVIInstrument::WriteRow(CRecAVIAnimation& row) {
+  animation_rows::WriteSettings(*this, row);
+  row.Category = static_cast<short>(m_category);
+  row.EnableSound = m_enableSound;
+  row.NumberOfFrames = static_cast<short>(m_numberOfFrames);
+  row.FrameRate = m_frameRate;
+  row.StartFrame = static_cast<short>(m_startPosition);
+}
+
 void CAVIInstrument::StoreSettings() {
-  animation_rows::StoreSettings<CRecAVIAnimation>(*this, [&](CRecAVIAnimation& row) {
-    row.Category = static_cast<short>(m_category);
-    row.EnableSound = m_enableSound;
-    row.NumberOfFrames = static_cast<short>(m_numberOfFrames);
-    row.FrameRate = m_frameRate;
-    row.StartFrame = static_cast<short>(m_startPosition);
-  });
+  animation_rows::StoreSettings<CRecAVIAnimation>(*this, [this](CRecAVIAnimation& row) { WriteRow(row); });
 }
 
 bool CAVIInstrument::SaveToDatabase() { return animation_rows::SaveScale<CRecAVIAnimation>(*this); }

@@ -13,6 +13,8 @@
 #include "dialogs/CQZFlashControl.h"
 #include "instruments/CValueAnimation.h"
 
+class CRecAVIAnimation;
+
 class CAVIInstrument : public CValueAnimation {
  public:
   static constexpr UINT kTemplateId = 7008;
@@ -41,6 +43,8 @@ class CAVIInstrument : public CValueAnimation {
   // false when the player refused the file (the user has been told). A
   // missing file is reported and leaves the instrument without one.
   bool OpenMediaFile();
+  // Every column of the instrument's row.
+  void WriteRow(CRecAVIAnimation& row);
 
   // Row values of the animation's own.
   int m_type;

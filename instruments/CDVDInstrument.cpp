@@ -134,9 +134,7 @@ void CDVDInstrument::SetUpPlayer() {
   player->SetZoomFactor(1.0f);
 }
 
-bool CDVDInstrument::SaveSettings() {
-  CRecDVDInstrument row(&m_screen->ScreenDatabase());
-  if (!EditOrAddOwnRow(row, *this, m_rowStored)) return false;
+void CDVDInstrument::WriteRow(CRecDVDInstrument& row) const {
   const BooleanInput* in = m_inputs.data();
   row.ChannelSizeNumber = short(in[kSize].channel);
   row.ChannelZoomNumber = short(in[kZoom].channel);
@@ -172,6 +170,12 @@ bool CDVDInstrument::SaveSettings() {
   row.InhibitByControlID = short(m_inhibitByControlId);
   row.InhibitByChannel = m_inhibitByChannel;
   row.BackgroundColor = static_cast<int>(m_backgroundColor);
+}
+
+bool CDVDInstrument::SaveSettings() {
+  CRecDVDInstrument row(&m_screen->ScreenDatabase());
+  if (!EditOrAddOwnRow(row, *this, m_rowStored)) return false;
+  WriteRow(row);
   row.Update();
   row.Close();
   m_rowStored = true;

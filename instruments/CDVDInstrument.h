@@ -90,6 +90,8 @@ class CDVDInstrument : public CInstrument {
   // Turns the input's state into player actions.
   void ApplyInput(int input);
   bool SaveSettings();
+  // Every column of the instrument's row.
+  void WriteRow(CRecDVDInstrument& row) const;
 
   // The commands.
   HMENU BuildContextMenu(CMenu& loaded);

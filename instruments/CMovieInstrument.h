@@ -74,6 +74,8 @@ class CMovieInstrument : public CInstrument {
   void OnActionBlock(const float* values, int count, int action);
   void UpdateInhibitState(const float* values, int count);
   bool SaveSettings();
+  // Every column of the instrument's row.
+  void WriteRow(CRecMovie& row) const;
 
   HMENU BuildContextMenu(CMenu& loaded);
   CString ConnectedChannelsText() const;

@@ -196,13 +196,16 @@ bool CPaletteInstrument::ApplyNewSettings() {
   return true;
 }
 
+void CPaletteInstrument::WriteRow(CRecPaletteAnimation& row) {
+  animation_rows::WriteSettings(*this, row);
+  row.KeepRatio = m_keepRatio;
+  row.ColorRate = m_colorRate;
+  // The step the control shows now starts the palette next time.
+  row.StartIndex = m_palette.GetControlSite() ? m_palette.GetIndex() : static_cast<short>(m_startPosition);
+}
+
 void CPaletteInstrument::StoreSettings() {
-  animation_rows::StoreSettings<CRecPaletteAnimation>(*this, [&](CRecPaletteAnimation& row) {
-    row.KeepRatio = m_keepRatio;
-    row.ColorRate = m_colorRate;
-    // The step the control shows now starts the palette next time.
-    row.StartIndex = m_palette.GetControlSite() ? m_palette.GetIndex() : static_cast<short>(m_startPosition);
-  });
+  animation_rows::StoreSettings<CRecPaletteAnimation>(*this, [this](CRecPaletteAnimation& row) { WriteRow(row); });
 }
 
 bool CPaletteInstrument::SaveToDatabase() { return animation_rows::SaveScale<CRecPaletteAnimation>(*this); }

@@ -7,6 +7,8 @@
 #include "dialogs/CQZPalettix.h"
 #include "instruments/CValueAnimation.h"
 
+class CRecPaletteAnimation;
+
 class CPaletteInstrument : public CValueAnimation {
  public:
   static constexpr UINT kTemplateId = 7009;
@@ -28,6 +30,8 @@ class CPaletteInstrument : public CValueAnimation {
 
   // The picture, the turning and the scale as the settings give them.
   void ApplySettings();
+  // Every column of the instrument's row.
+  void WriteRow(CRecPaletteAnimation& row);
 
   // Row values of the palette's own.
   bool m_keepRatio = true;

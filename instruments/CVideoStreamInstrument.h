@@ -152,6 +152,12 @@ class CVideoStreamInstrument : public CInstrument {
   void ReadRow(const CRecVideoInstrument& row);
   void ApplyBackgroundColor();
   bool SaveSettings();
+
+ public:
+  // The columns of the instrument's row that its settings give.
+  void WriteRow(CRecVideoInstrument& row) const;
+
+ protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:

@@ -10,12 +10,14 @@
 
 #include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
+#include "db/ScreenRecords.h"
 #include "designer/CAnimationLink.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/design_time/DesignOffer.h"
 #include "designer/design_time/DesignTimeCommands.h"
 #include "designer/design_time/DesignTimeInput.h"
 #include "designer/design_time/DesignTimeMenu.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
 #include "instruments/CAVIInstrument.h"
@@ -24,7 +26,7 @@
 
 namespace design {
 
-template <class Shared>
+template <class Shared, class Record>
 class AnimationDesignTime : public Shared {
  public:
   using Shared::Shared;
@@ -95,10 +97,15 @@ class AnimationDesignTime : public Shared {
   void SetCaption(CString) override { this->UpdateCaption(); }
   int GetOutputCount() override { return 1; }
 
-  // The designer writes every column, and a new instrument gets its row.
+  // The designer writes every column, a new instrument into a new row, and
+  // the file the instrument plays is one of the screen's components.
   bool SaveToDatabase() override {
-    this->StoreSettings();
-    return this->m_rowStored && Shared::SaveToDatabase();
+    const bool saved = DesignTimeSave::Rows(*this, [this] {
+      DesignTimeSave::Row<Record>(*this, [this](Record& row) { this->WriteRow(row); });
+      if (!this->m_fileName.IsEmpty()) this->m_screen->RegisterComponent(this->m_fileName);
+    });
+    if (saved) this->m_rowStored = true;
+    return saved;
   }
 
  protected:

@@ -10,7 +10,7 @@
 
 namespace design {
 
-class CAVIInstrument : public AnimationDesignTime<::CAVIInstrument> {
+class CAVIInstrument : public AnimationDesignTime<::CAVIInstrument, CRecAVIAnimation> {
  public:
   using AnimationDesignTime::AnimationDesignTime;
 

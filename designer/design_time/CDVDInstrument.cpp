@@ -8,6 +8,7 @@
 #include "designer/design_time/DesignTimeCommands.h"
 #include "designer/design_time/DesignTimeInput.h"
 #include "designer/design_time/DesignTimeMenu.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentRows.h"
@@ -64,9 +65,10 @@ int CDVDInstrument::CreateAtDesignTime() {
 }
 
 bool CDVDInstrument::SaveToDatabase() {
-  if (!SaveSettings()) return false;
-  m_bHasRecord = true;
-  return true;
+  const bool saved =
+      DesignTimeSave::Rows(*this, [this] { DesignTimeSave::Row<CRecDVDInstrument>(*this, [this](CRecDVDInstrument& row) { WriteRow(row); }); });
+  if (saved) m_rowStored = true;
+  return saved;
 }
 
 bool CDVDInstrument::ChooseInputs() { return ActionDesignTime::ChooseChannels(*this, m_inputs); }

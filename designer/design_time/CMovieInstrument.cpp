@@ -6,6 +6,7 @@
 #include "designer/design_time/DesignTimeCommands.h"
 #include "designer/design_time/DesignTimeInput.h"
 #include "designer/design_time/DesignTimeMenu.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentRows.h"
@@ -69,9 +70,10 @@ int CMovieInstrument::CreateAtDesignTime() {
 }
 
 bool CMovieInstrument::SaveToDatabase() {
-  if (!SaveSettings()) return false;
-  m_bHasRecord = true;
-  return true;
+  const bool saved =
+      DesignTimeSave::Rows(*this, [this] { DesignTimeSave::Row<CRecMovie>(*this, [this](CRecMovie& row) { WriteRow(row); }); });
+  if (saved) m_rowStored = true;
+  return saved;
 }
 
 bool CMovieInstrument::ChooseInputs() { return ActionDesignTime::ChooseChannels(*this, m_actions.inputs); }

@@ -10,7 +10,7 @@
 
 namespace design {
 
-class CPaletteInstrument : public AnimationDesignTime<::CPaletteInstrument> {
+class CPaletteInstrument : public AnimationDesignTime<::CPaletteInstrument, CRecPaletteAnimation> {
  public:
   using AnimationDesignTime::AnimationDesignTime;
 

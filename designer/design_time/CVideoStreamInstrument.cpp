@@ -1,10 +1,12 @@
 #include "designer/design_time/CVideoStreamInstrument.h"
 
+#include "db/ScreenRecords.h"
 #include "designer/design_time/ActionConnectionsCanvas.h"
 #include "designer/design_time/ActionDesignTime.h"
 #include "designer/design_time/DesignTimeCommands.h"
 #include "designer/design_time/DesignTimeInput.h"
 #include "designer/design_time/DesignTimeMenu.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "instruments/CScreen.h"
 
@@ -35,6 +37,12 @@ int CVideoStreamInstrument::CreateAtDesignTime() {
   m_backgroundColor = m_screen->m_defaultInstrumentColor;
   ApplyBackgroundColor();
   return kLoaded;
+}
+
+bool CVideoStreamInstrument::SaveToDatabase() {
+  return DesignTimeSave::Rows(*this, [this] {
+    DesignTimeSave::Row<CRecVideoInstrument>(*this, [this](CRecVideoInstrument& row) { WriteRow(row); });
+  });
 }
 
 bool CVideoStreamInstrument::ChooseInputs() { return ActionDesignTime::ChooseChannels(*this, m_actions); }

@@ -16,7 +16,8 @@ class CVideoStreamInstrument : public ::CVideoStreamInstrument {
   int CreateAtDesignTime() override;
   bool ChooseInputs() override;
   void DeleteOwnRows(CADODatabase& screen) override;
-  bool SaveToDatabase() override { return SaveSettings(); }
+  // The designer writes the whole row, and a new instrument gets one.
+  bool SaveToDatabase() override;
   bool HasInputsConnected() override { return true; }
   bool IsIndependentOf(int controlId) override;
   void OnSourceRenamed(int controlId, const CString& name) override;

@@ -218,7 +218,7 @@ TEST_F(DesignerMovies, TwoMoviesTakeBothCamerasAndTheToolBarOffersNoThird) {
   ASSERT_TRUE(movies[0]->DeleteAtDesignTime());
   EXPECT_TRUE(ButtonEnabled(design::CMovieInstrument::kToolButton));
   // The one left was saved with its row; a new one takes the other camera.
-  ASSERT_TRUE(movies[1]->SaveToDatabase());
+  ASSERT_TRUE(canvas.SaveScreen(true, u"Media.scr"));
   EXPECT_EQ(CountRows(u"Movie", movies[1]->m_controlId), 1);
   CInstrument* third = canvas.CreateInstrument(14);
   ASSERT_TRUE(canvas.PlaceNewInstrument(third, CPoint(20, 200)));
@@ -236,7 +236,7 @@ TEST_F(DesignerMovies, ADvdIsMadeWithoutADialogAndItsDeletionOffersAnotherOne) {
   EXPECT_TRUE(responder.Requests().empty());
   EXPECT_EQ(made->m_backgroundColor, RGB(20, 40, 60));
   EXPECT_FALSE(ButtonEnabled(design::CDVDInstrument::kToolButton));
-  ASSERT_TRUE(made->SaveToDatabase());
+  ASSERT_TRUE(canvas.SaveScreen(true, u"Media.scr"));
   EXPECT_EQ(CountRows(u"DVD", made->m_controlId), 1) << "a new DVD gets its row";
   const int id = made->m_controlId;
   responder.OnMessageBox(PanelsmithText(540).GetString(), IDYES);
