@@ -4,6 +4,7 @@
 // that refuses to write a row the file has lost.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,13 +19,16 @@
 #include "designer/CChannelSelect.h"
 #include "designer/CSelectParent.h"
 #include "designer/design_time/CBBPacerInstrument.h"
+#include "designer/design_time/CEPInstrument.h"
 #include "designer/design_time/CPacerChildInstrument.h"
 #include "designer/design_time/CPacerInstrument.h"
 #include "instruments/CBBPacerSettings.h"
+#include "instruments/CEPSettings.h"
 #include "instruments/CInstrument.h"
 #include "instruments/ReviewState.h"
 #include "instruments/tests/ProgramControls.h"
 #include "win32/Responder.h"
+#include "mfc/CToolBar.h"
 #include "win32/Utf.h"
 
 using namespace designertest;
@@ -264,11 +268,14 @@ TEST_F(DesignerPacers, ARowTheFileLostIsNotWrittenAgain) {
     r.ControlID = 5;
     r.ParentID = 4;
   });
+  AddControl(6, 31);
+  AddRow<CRecEPInstrument>(SuitePath(screen), [](CRecEPInstrument& r) { r.ControlID = 6; });
   Open();
   CEditor& canvas = *run->Canvas();
-  const int ids[] = {2, 3, 5};
+  const int ids[] = {2, 3, 5, 6};
   for (const char16_t* sql : {u"DELETE FROM Pacer WHERE ControlID = 2", u"DELETE FROM BBPacer WHERE ControlID = 3",
-                              u"DELETE FROM PacerChild WHERE ControlID = 5"})
+                              u"DELETE FROM PacerChild WHERE ControlID = 5",
+                              u"DELETE FROM EPInstrument WHERE ControlID = 6"})
     canvas.ScreenDatabase().Execute(sql);
   for (int id : ids) {
     SCOPED_TRACE(id);
@@ -289,6 +296,81 @@ TEST_F(DesignerPacers, ARowTheFileLostIsNotWrittenAgain) {
   ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
   ASSERT_TRUE(row.Find(u"ControlID = 4"));
   EXPECT_EQ(row.TargetRate, 5.0);
+}
+
+TEST_F(DesignerPacers, TheStimulusKindsFollowTheProtocol) {
+  struct Case {
+    int protocol;
+    std::array<int, kEPSlots> before, reset, adjusted;
+  };
+  const Case cases[] = {
+      {kEPSingle, {2, 1, -1, 0}, {0, -1, -1, -1}, {2, 1, -1, 0}},
+      {kEPDual, {2, 1, -1, 0}, {0, -1, 0, -1}, {2, -1, 0, -1}},
+      {kEPSingleGoNoGo, {1, -1, 2, 0}, {0, 0, -1, -1}, {1, 0, -1, -1}},
+      {kEPDualGoNoGo, {1, -1, 2, -1}, {0, 0, 0, 0}, {1, 0, 2, 0}},
+      {9, {1, 1, 1, 1}, {-1, -1, -1, -1}, {1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.protocol);
+    EPSettings settings;
+    settings.protocolType = c.protocol;
+    auto kinds = [&settings] {
+      std::array<int, kEPSlots> k{};
+      for (int i = 0; i < kEPSlots; ++i) k[i] = settings.slots[i].stimType;
+      return k;
+    };
+    for (int i = 0; i < kEPSlots; ++i) settings.slots[i].stimType = c.before[i];
+    design::CEPInstrument::AdjustStimulusKinds(settings);
+    EXPECT_EQ(kinds(), c.adjusted);
+    design::CEPInstrument::ResetStimulusKinds(settings);
+    EXPECT_EQ(kinds(), c.reset);
+  }
+}
+
+TEST_F(DesignerPacers, OneStimInstrumentAScreenAndItsDeletionEmptiesItsPictureGroups) {
+  constexpr UINT kStimButton = design::CEPInstrument::kToolButton;
+  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+    r.VChannelNumber = 120;
+    r.OutputType = 7;
+    r.Description = u"Flash response";
+  });
+  AddControl(2, 31);
+  AddRow<CRecEPInstrument>(SuitePath(screen), [](CRecEPInstrument& r) {
+    r.ControlID = 2;
+    r.VisualStimOptionA1 = 2;
+  });
+  for (int i = 0; i < 3; ++i)
+    AddRow<CRecEPGroupImages>(SuitePath(screen), [&](CRecEPGroupImages& r) {
+      r.ControlID = 2;
+      r.Stim = short(i == 2 ? 3 : 1);
+      r.Sequence = short(i);
+      r.FileName = i == 0 ? u"sun.png" : i == 1 ? u"moon.png" : u"star.png";
+    });
+  Open();
+  CEditor& canvas = *run->Canvas();
+  auto enabled = [&canvas] { return (canvas.InstrumentToolBar().GetState(kStimButton) & TBSTATE_ENABLED) != 0; };
+  auto* stim = Loaded<design::CEPInstrument>(2);
+  ASSERT_NE(stim, nullptr);
+  EXPECT_FALSE(enabled()) << "a loaded one disables the button";
+  EXPECT_EQ(stim->m_settings.slots[kSlotA1].group, (std::vector<CString>{u"sun.png", u"moon.png"}));
+  EXPECT_EQ(stim->m_settings.slots[kSlotB1].group, (std::vector<CString>{u"star.png"}));
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(Text(540), IDYES);
+  ASSERT_TRUE(stim->DeleteAtDesignTime());
+  EXPECT_TRUE(enabled());
+  CADORecordset rows(&canvas.ScreenDatabase());
+  ASSERT_TRUE(rows.Open(CADORecordset::openQuery, u"SELECT * FROM EPGroupImages", true));
+  EXPECT_TRUE(rows.IsEOF()) << "no picture of the instrument is left";
+  rows.Close();
+  // A new one takes an evoked-potential channel and its confirmed settings.
+  AnswerChannel(responder);
+  responder.OnMessageBox(testsupport::Text(1424).substr(0, 20), IDYES);
+  responder.OnDialog(CEPSettings::IDD, IDOK);
+  bool placed = false;
+  auto* made = Place<design::CEPInstrument>(31, placed);
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(made->m_channel, 120);
+  EXPECT_FALSE(enabled());
 }
 
 }  // namespace
