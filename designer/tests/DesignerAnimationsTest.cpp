@@ -17,7 +17,9 @@
 #include "DialogDriving.h"
 #include "RenderEngine/MediaPlayer.h"
 #include "SwfFile.h"
+#include "datafiles/ChannelLabels.h"
 #include "db/CADORecordset.h"
+#include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
 #include "designer/CAnimationLink.h"
 #include "designer/design_time/CAVIInstrument.h"
@@ -257,6 +259,49 @@ TEST_F(DesignerAnimations, AFlashMovieIsOpenedInTheFlashPlayerAndAMissingFileIsN
   EXPECT_EQ(missing->m_numberOfFrames, 7);
   EXPECT_EQ(missing->m_fileName, u"gone.swf");
   ASSERT_NE(Loaded<design::CPaletteInstrument>(4), nullptr);
+}
+
+TEST_F(DesignerAnimations, AVirtualChannelIsShownWithAStarAndASelectorSizesItsItemsByItsInput) {
+  const struct {
+    int number, algorithm, input;
+    const char16_t* name;
+  } virtuals[] = {{105, 30, 1, u"Alpha"}, {107, 57, 1, u"Z scores"}, {108, 96, 107, u"Z look-up"}};
+  for (const auto& v : virtuals)
+    AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [&](CRecVirtChan& r) {
+      r.VChannelNumber = short(v.number);
+      r.AlgorithmID = BYTE(v.algorithm);
+      r.Input1 = short(v.input);
+      r.Description = v.name;
+    });
+  AddAnimation(2, 8, [](CRecAVIAnimation& r) {
+    r.FromCounter = 0;
+    r.ChannelNumber = 105;
+    r.ChannelDescription = u"Alpha";
+  });
+  AddAnimation(3, 8, [](CRecAVIAnimation& r) {
+    r.FromCounter = 0;
+    r.ChannelNumber = 108;
+    r.ChannelDescription = u"Z look-up";
+    r.AlgorithmID = 96;
+    r.ArrayItem = 1;
+  });
+  Open();
+  auto* alpha = Loaded<design::CAVIInstrument>(2);
+  ASSERT_NE(alpha, nullptr);
+  win32::ScriptedResponder responder;
+  std::u16string shown;
+  responder.OnDialog(CAnimationSettings::IDD, [&](HWND d) -> win32::ModalAnswer {
+    shown = testsupport::DialogItemText(d, CAnimationSettings::kConnectedToId);
+    return IDCANCEL;
+  });
+  alpha->SendMessage(WM_COMMAND, 6002, 0);
+  EXPECT_EQ(shown, u"* Alpha");
+  EXPECT_FALSE(run->Canvas()->IsModified()) << "a cancelled dialog changes nothing";
+  auto* selector = Loaded<design::CAVIInstrument>(3);
+  ASSERT_NE(selector, nullptr);
+  EXPECT_TRUE(selector->m_arrayItemMode);
+  EXPECT_EQ(selector->m_effectiveAlgorithm, 57) << "the items of the selector's input";
+  EXPECT_EQ(selector->m_itemStride, GetArrayItemCount(57));
 }
 
 TEST_F(DesignerAnimations, AnOnOffConnectionLeavesOnlyTheThresholdMode) {
