@@ -1,25 +1,54 @@
 // The media instruments on a real X display (a private Xvfb), the canvas
 // built in the test's process with its start-up timer held: movies placed
 // by clicks on the tool bar and the canvas until the button refuses a
-// third.
+// third, and an animation linked to an earlier counter through the link
+// dialog on the screen.
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
 
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DisplayDesignerTest.h"
 #include "XvfbServer.h"
 #include "designer/design_time/CMovieInstrument.h"
+#include "db/ScreenRecords.h"
+#include "designer/CAnimationLink.h"
+#include "designer/design_time/CAVIInstrument.h"
 #include "display/DisplayHost.h"
 #include "display/ScreenCapture.h"
 #include "instruments/CInstrument.h"
 #include "instruments/tests/ProgramControls.h"
 #include "mfc/CToolBar.h"
+#include "win32/Utf.h"
 
 using namespace designertest;
 
 namespace {
+
+// A counter of the screen to link to.
+class CCounterOnScreen : public CInstrument {
+ public:
+  CCounterOnScreen(CScreen* screen, int controlId, const char16_t* name) : CInstrument(1, screen) {
+    m_controlId = controlId;
+    m_name = name;
+  }
+  int GetInstrumentType() override { return 3; }
+};
+
+// Where xdotool finds the window of the title: its X and Y.
+CPoint WindowOrigin(const std::string& title) {
+  const std::string shell = testx::XdoOutput("search --sync --name \"" + title + "\" getwindowgeometry --shell");
+  auto value = [&shell](const std::string& key) {
+    const size_t at = shell.find(key + "=");
+    return at == std::string::npos ? 0 : std::atoi(shell.c_str() + at + key.size() + 1);
+  };
+  return CPoint(value("X"), value("Y"));
+}
 
 std::string At(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
@@ -89,6 +118,51 @@ TEST_F(DisplayDesignerMedia, TheToolBarPlacesTwoMoviesAndRefusesAThird) {
     EXPECT_NE(shot.At(rect.CenterPoint().x, rect.CenterPoint().y), RGB(0, 0, 255));
   }
   EXPECT_EQ(shot.At(places[2].x + 4, places[2].y + 4), RGB(0, 0, 255));
+  run.RunToEnd();
+}
+
+TEST_F(DisplayDesignerMedia, AnAnimationIsLinkedToAnEarlierCounterThroughTheLinkDialog) {
+  const fs::path screen = root.AddScreen("Media.scr", {100, 100, 900, 700});
+  AddRow<CRecControlInfo>(SuitePath(screen), [](CRecControlInfo& r) {
+    r.ControlID = 5;
+    r.Type = 8;
+    r.Left = 40;
+    r.Top = 300;
+    r.Width = 240;
+    r.Height = 180;
+  });
+  AddRow<CRecAVIAnimation>(SuitePath(screen), [](CRecAVIAnimation& r) {
+    r.ControlID = 5;
+    r.FromCounter = 2;
+    r.ChannelNumber = 4;
+    r.ChannelDescription = u"Gate";
+    r.ScaleMax = 10.0;
+    r.Name = u"5: Breaths";  // as the new input names it: no question
+  });
+  HeldRun run(u"Media.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  const HWND window = canvas->m_hWnd;
+  ASSERT_TRUE(PumpUntil([window] { return display::XWindowOf(window) != 0; }));
+  CCounterOnScreen counter(canvas, 2, u"Breaths");
+  counter.m_autoDelete = false;
+  auto* animation = dynamic_cast<design::CAVIInstrument*>(canvas->FindInstrument(-1, 5, true));
+  ASSERT_NE(animation, nullptr);
+  const std::string title = win32::ToUtf8(std::u16string(PanelsmithText(312).GetString()));
+  // The user clicks "Counter" in the dialog on the screen, tabs to the
+  // list of counters (which selects nothing, the stored name being no
+  // counter's), steps past "None" to the counter and presses Return.
+  std::thread user([title] {
+    // The radio's place in the dialog's window, as the dialog shows it.
+    Click(WindowOrigin(title) + CSize(30, 83));
+    testx::Xdo("key --delay 100 Tab Down Down Return");
+  });
+  animation->PostMessage(WM_COMMAND, 6003, 0);
+  EXPECT_TRUE(PumpUntil([&] { return animation->m_fromCounter == CValueAnimation::kCounterInput; }));
+  user.join();
+  EXPECT_EQ(animation->m_channel, 2);
+  EXPECT_EQ(animation->m_channelDescription, u"Breaths");
+  EXPECT_TRUE(canvas->IsModified());
   run.RunToEnd();
 }
 
