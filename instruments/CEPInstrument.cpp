@@ -260,13 +260,17 @@ bool CEPInstrument::SaveSettings() {
   row.Update();
   row.Close();
   m_rowStored = true;
+  RegisterStimulusFiles();
+  return WriteGroupPictures();
+}
+
+void CEPInstrument::RegisterStimulusFiles() {
   for (const EPSlotSettings& slot : m_settings.slots)
     if (!slot.waveFile.IsEmpty()) m_screen->RegisterComponent(slot.waveFile);
   if (!m_settings.focusPicture.IsEmpty()) m_screen->RegisterComponent(m_settings.focusPicture);
   for (const EPSlotSettings& slot : m_settings.slots)
     for (const CString& picture : slot.pictures)
       if (!picture.IsEmpty()) m_screen->RegisterComponent(picture);
-  return WriteGroupPictures();
 }
 
 bool CEPInstrument::RegisterMediaFiles() {

@@ -7,6 +7,8 @@
 // mat shows the picture that was on screen at the review time.
 #pragma once
 
+#include <optional>
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -131,6 +133,9 @@ class CEPInstrument : public CInstrument {
   // the four stimulus intervals; false (after its message) when they do not
   // fit.
   bool CheckChannelProtocol();
+  // The protocol the channel's generator settings give; none when the
+  // channel set holds no settings for it.
+  std::optional<int> ChannelProtocol() const;
   void ApplySettingsToControl();
   // One block of the evoked-potential channel.
   void OnCycleBlock(const float* values, ConsumerBlockInfo* block, int count);
@@ -163,13 +168,17 @@ class CEPInstrument : public CInstrument {
   // What the screen designer's half of the class reuses.
   void ReadRow(const CRecEPInstrument& row);
   void WriteRow(CRecEPInstrument& row) const;
+  // The stimulus files of the settings as the screen's components.
+  void RegisterStimulusFiles();
+  // The four picture groups from [EPGroupImages], and back (the pictures
+  // of every slot that shows one of a group).
+  bool ReadGroupPictures();
+  bool WriteGroupPictures();
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   static void InputCallback(float* values, ConsumerBlockInfo* block, int count, intptr_t context);
 
-  bool ReadGroupPictures();
-  bool WriteGroupPictures();
   // Loading's device start check: false when the control reports an error.
   bool CheckStartDevices();
   void CheckVisualDevices();

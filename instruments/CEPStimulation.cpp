@@ -71,6 +71,14 @@ float ShownDuration(const EPSlotSettings& slot) {
 
 }  // namespace
 
+std::optional<int> CEPInstrument::ChannelProtocol() const {
+  unsigned char block[sizeof(TVirtChannelSettings)] = {};
+  int algorithm = 0;
+  float unused = 0.0f;
+  if (!m_screen->GetVirtChannelSettings(m_channel, block, algorithm, false, unused)) return std::nullopt;
+  return block[kProtocolOffset];
+}
+
 bool CEPInstrument::CheckChannelProtocol() {
   unsigned char block[sizeof(TVirtChannelSettings)] = {};
   static_assert(sizeof(TVirtChannelSettings) == 1460);

@@ -2,9 +2,11 @@
 
 #include "datafiles/ChannelLabels.h"
 #include "datafiles/ChannelSetQueries.h"
+#include "datafiles/DataFileCheck.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
 #include "db/CADORecordset.h"
+#include "db/CADOException.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "instruments/CInstrument.h"
@@ -86,8 +88,9 @@ InputChannelChoice DesignTimeInput::PresetChoice(CInstrument& instrument, int ch
   return choice;
 }
 
-bool DesignTimeInput::ChooseInto(CInstrument& instrument, const InputMembers& input) {
+bool DesignTimeInput::ChooseInto(CInstrument& instrument, const InputMembers& input, int channelKind) {
   InputChannelChoice choice = PresetChoice(instrument, input.channel, input.arrayItem, input.algorithm, input.item);
+  choice.kind = channelKind;
   if (!instrument.m_screen->ChooseInputChannel(instrument, choice)) return false;
   input.channel = choice.channel;
   input.description = choice.description;
@@ -174,6 +177,16 @@ bool DesignTimeInput::HasConnections(CScreen& canvas, int controlId, int group) 
   sql.Format(u"SELECT * FROM InputConnections WHERE ControlID = %d AND GroupNumber = %d", controlId, group);
   CADORecordset rows(&canvas.ScreenDatabase());
   return rows.Open(CADORecordset::openQuery, sql, true) && !rows.IsEOF();
+}
+
+void DesignTimeInput::DiscardInputConnections(CInstrument& instrument) {
+  CScreen& canvas = *instrument.m_screen;
+  try {
+    DeleteRowsOf(canvas.ScreenDatabase(), instrument.m_controlId, {u"InputConnections"});
+  } catch (CADOException* error) {
+    error->Delete();
+    ReportOutdatedDataFile(canvas.m_hWnd, canvas.ScreenDatabase().GetFileName());
+  }
 }
 
 void DesignTimeInput::DeleteRowsOf(CADODatabase& screen, int controlId, std::initializer_list<const char16_t*> tables) {

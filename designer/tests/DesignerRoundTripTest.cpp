@@ -17,8 +17,12 @@
 #include "datafiles/DataFileCheck.h"
 #include "db/CADORecordset.h"
 #include "db/ChannelSetRecords.h"
+#include "designer/CAnimationLink.h"
 #include "designer/CChannelSelect.h"
+#include "designer/CSelectParent.h"
 #include "designer/settings/CPercentageSettings.h"
+#include "instruments/CAnimationSettings.h"
+#include "instruments/CBBPacerSettings.h"
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CTextInstrument.h"
@@ -89,6 +93,10 @@ TEST_F(DesignerRoundTrip, WhatTheDesignerSavedOpensInTheMainProgramAndTheDesigne
   } kinds[] = {
       {5, 32842, 32865}, {15, 32843, 32866}, {17, 32861, 32867}, {24, 32910, 32911},
       {0, 32784, 32872}, {1, 32783, 32871},  {2, 32786, 32874},
+      // The media kinds: the animations through their link and settings.
+      {8, 32976, 32877}, {7, 32978, 32878},  {14, 32841, 32879}, {28, 32945, 32946}, {41, 33081, 33079},
+      // The pacers without a channel, the child after its parent.
+      {32, 33063, 32958}, {39, 33064, 33062}, {36, 32983, 32984},
   };
   Layout saved;
   {
@@ -99,7 +107,17 @@ TEST_F(DesignerRoundTrip, WhatTheDesignerSavedOpensInTheMainProgramAndTheDesigne
     AnswerChannels(responder);
     const std::u16string deletionQuestion = PanelsmithText(540).GetString();
     responder.OnMessageBox(deletionQuestion, IDYES);
+    const std::u16string pacerQuestion = PanelsmithText(726).GetString();
+    responder.OnMessageBox(pacerQuestion, IDNO);
+    responder.OnDialog(CBBPacerSettings::IDD, IDOK);
+    responder.OnDialog(CSelectParent::IDD, [](HWND dialog) -> win32::ModalAnswer {
+      ::SendDlgItemMessage(dialog, CSelectParent::kParents, CB_SETCURSEL, 1, 0);
+      testsupport::ClickButton(dialog, IDOK);
+      return std::nullopt;
+    });
     responder.OnDialog(CPercentageSettings::IDD, IDOK);
+    responder.OnDialog(CAnimationLink::IDD, IDOK);
+    responder.OnDialog(CAnimationSettings::IDD, IDOK);
     responder.OnMessageBox(u"", IDOK);  // anything else fails the test below
     int slot = 0;
     for (const Kind& kind : kinds) {
@@ -132,7 +150,8 @@ TEST_F(DesignerRoundTrip, WhatTheDesignerSavedOpensInTheMainProgramAndTheDesigne
     EXPECT_EQ(saved.size(), std::size(kinds));
     ASSERT_TRUE(canvas->SaveScreen(false, u"Trip.scr"));
     for (const win32::ModalRequest& request : responder.Requests())
-      if (request.kind == win32::ModalKind::MessageBox && request.text != deletionQuestion)
+      if (request.kind == win32::ModalKind::MessageBox && request.text != deletionQuestion &&
+          request.text != pacerQuestion)
         ADD_FAILURE() << win32::ToUtf8(request.text);
   }
   OpenInMainProgram(screen, [&](CScreen& session) { EXPECT_EQ(LayoutOf(session), saved); });
