@@ -21,7 +21,11 @@ constexpr int kTemplateGroup = 2;
 // Values at or below it do not count towards the median frequency.
 constexpr double kMedianFloor = 0.002;
 
-double FrequencyStepOf(int option) {
+CFFTInstrument* FFTOwner(intptr_t context) { return reinterpret_cast<CFFTInstrument*>(context); }
+
+}  // namespace
+
+double CFFTInstrument::FrequencyStepOf(int option) {
   switch (option) {
     case 0: return 1.0;
     case 1: return 0.5;
@@ -29,9 +33,9 @@ double FrequencyStepOf(int option) {
   }
 }
 
-CFFTInstrument* FFTOwner(intptr_t context) { return reinterpret_cast<CFFTInstrument*>(context); }
-
-}  // namespace
+double CFFTInstrument::FrequencyLimitOf(int option, int inputRate) {
+  return option == 2 ? 0.5 : static_cast<double>(inputRate / 4);
+}
 
 CFFTInstrument::CFFTInstrument(CScreen* host) : CSpectralInstrument(kTemplateId, kChartId, host) {
   static const bool registered =
@@ -113,7 +117,7 @@ int CFFTInstrument::LoadFromDatabase(int controlId) {
   m_inputRate = m_screen->GetVirtChannelInputRate(m_channel[0]);
   if (m_inputRate == 0 && m_channel[1] > 0) m_inputRate = m_screen->GetVirtChannelInputRate(m_channel[1]);
   if (m_inputRate > 0) {
-    m_maximumFrequency = m_option == 2 ? 0.5 : static_cast<double>(m_inputRate / 4);
+    m_maximumFrequency = FrequencyLimitOf(m_option, m_inputRate);
   } else {
     ReportOutdatedDataFile(m_screen->m_hWnd, m_screen->GetChannelSetName());
     m_maximumFrequency = m_option == 2 ? 1.0 / 64.0 : 512.0;

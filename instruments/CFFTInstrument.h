@@ -21,6 +21,12 @@ class CFFTInstrument : public CSpectralInstrument {
 
   explicit CFFTInstrument(CScreen* host);
 
+  // The frequency grid of a spectral channel's window option (0: one
+  // second, 1: two seconds, 2: 64 seconds): its step, and the highest
+  // frequency a channel of the input rate gives.
+  static double FrequencyStepOf(int option);
+  static double FrequencyLimitOf(int option, int inputRate);
+
   BOOL OnInitDialog() override;
   int LoadFromDatabase(int controlId) override;
   bool SaveToDatabase() override;
