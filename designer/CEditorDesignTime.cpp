@@ -174,7 +174,10 @@ bool CEditor::ShowComputations(int kind, int controlId, int group, bool sensors,
 
 bool CEditor::ChooseInputChannel(CInstrument& instrument, InputChannelChoice& choice) {
   CChannelSelect dialog(&instrument, choice.kind, false);
-  dialog.m_prompt = PanelsmithText(choice.titleText);
+  dialog.m_prompt = choice.prompt.IsEmpty() ? PanelsmithText(choice.titleText) : choice.prompt;
+  dialog.m_referenceOption = choice.referenceOption;
+  dialog.m_referenceRate = choice.referenceRate;
+  dialog.m_allowEmpty = choice.allowEmpty ? 1 : 0;
   dialog.m_channelNumber[0] = choice.channel;
   dialog.m_channelText[0] = choice.description;
   dialog.m_arrayItem[0] = choice.arrayItem ? choice.item : -1;
@@ -184,6 +187,8 @@ bool CEditor::ChooseInputChannel(CInstrument& instrument, InputChannelChoice& ch
   choice.arrayItem = dialog.m_arrayItemChosen != 0;
   choice.algorithm = choice.arrayItem ? dialog.m_arrayAlgorithm : 0;
   choice.item = choice.arrayItem ? dialog.m_arrayItem[0] : -1;
+  choice.option = dialog.m_resultOption == 255 ? -1 : dialog.m_resultOption;
+  choice.rate = static_cast<int>(dialog.m_resultRate);
   return true;
 }
 

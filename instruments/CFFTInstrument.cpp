@@ -67,11 +67,7 @@ void CFFTInstrument::LoadRow(CRecSpectrum& row) {
   m_xMin = row.XMin;
   m_xMaxVisible = row.XMaxVisible;
   m_xMinVisible = row.XMinVisible;
-  // The stored frequencies are held to what the spectrum can show.
-  m_xMax = std::min(m_xMax, m_maximumFrequency);
-  m_xMaxVisible = std::min(m_xMaxVisible, m_xMax);
-  if (m_frequencyStep > m_xMin || m_xMin >= m_xMax) m_xMin = m_frequencyStep;
-  if (m_xMin > m_xMinVisible || m_xMinVisible >= m_xMaxVisible) m_xMinVisible = m_xMin;
+  ClampFrequencyRanges();
   m_showOutlines = row.ShowOutlines != 0;
   // The band tables hold twelve bands; a count outside them is held to it.
   m_bands = std::clamp<int>(row.NumberOfBands, 1, kMaxBands);
@@ -101,6 +97,13 @@ void CFFTInstrument::LoadRow(CRecSpectrum& row) {
   m_largeFont = row.LargeFont != 0;
 }
 
+void CFFTInstrument::ClampFrequencyRanges() {
+  m_xMax = std::min(m_xMax, m_maximumFrequency);
+  m_xMaxVisible = std::min(m_xMaxVisible, m_xMax);
+  if (m_frequencyStep > m_xMin || m_xMin >= m_xMax) m_xMin = m_frequencyStep;
+  if (m_xMin > m_xMinVisible || m_xMinVisible >= m_xMaxVisible) m_xMinVisible = m_xMin;
+}
+
 int CFFTInstrument::LoadFromDatabase(int controlId) {
   CRecSpectrum row(&m_screen->ScreenDatabase());
   const int found = OpenInstrumentRow(row, controlId);
@@ -112,11 +115,16 @@ int CFFTInstrument::LoadFromDatabase(int controlId) {
   m_description[1] = row.Channel2Description;
   m_yMin = row.YMin;
   m_option = row.Option;
-  if (!CheckChannels(kSpectralKind)) return kLoadMissingRow;
+  // The designer keeps a screen template's instrument, whose inputs are
+  // computations rather than channels; a session cannot show it.
+  const bool hasChannels = CheckChannels(kSpectralKind);
+  if (!hasChannels && !m_screen->m_designMode) return kLoadMissingRow;
 
-  m_inputRate = m_screen->GetVirtChannelInputRate(m_channel[0]);
+  m_inputRate = hasChannels ? m_screen->GetVirtChannelInputRate(m_channel[0]) : 0;
   if (m_inputRate == 0 && m_channel[1] > 0) m_inputRate = m_screen->GetVirtChannelInputRate(m_channel[1]);
-  if (m_inputRate > 0) {
+  if (!hasChannels) {
+    m_maximumFrequency = m_option == 2 ? 0.5 : 512.0;
+  } else if (m_inputRate > 0) {
     m_maximumFrequency = FrequencyLimitOf(m_option, m_inputRate);
   } else {
     ReportOutdatedDataFile(m_screen->m_hWnd, m_screen->GetChannelSetName());
@@ -134,12 +142,16 @@ int CFFTInstrument::LoadFromDatabase(int controlId) {
   ApplyFontSize();
   row.Close();
   chart->EditArea().margins.left = m_orientation ? 36 : 46;
-  chart->Data(kSpectrumGroup).SetSeriesCount((m_bands + MarkersOn()) * DrawnInputs());
+  ApplySeriesCount();
   ApplyAxisRanges();
   LoadTemplates();
   ApplyChartColours();
   ApplyBandColours();
   return kLoaded;
+}
+
+void CFFTInstrument::ApplySeriesCount() {
+  if (charts::Chart2D* chart = Chart()) chart->Data(kSpectrumGroup).SetSeriesCount((m_bands + MarkersOn()) * DrawnInputs());
 }
 
 void CFFTInstrument::ApplyFontSize() {

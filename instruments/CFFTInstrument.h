@@ -84,6 +84,12 @@ class CFFTInstrument : public CSpectralInstrument {
  protected:
   // What the screen designer's half of the class reuses.
   void LoadRow(class CRecSpectrum& row);
+  // The stored frequencies held to what the spectrum can show: the range
+  // within the channel's limit and above its step, the visible range
+  // within it.
+  void ClampFrequencyRanges();
+  // Per drawn input one series per band and one per marker that is on.
+  void ApplySeriesCount();
   int VisibleRangeText() const override { return 1039; }
   bool MirrorsSecond() const override { return m_twoChannels && m_mode == 0; }
   // In difference mode the first channel's spectrum waits for the second's.

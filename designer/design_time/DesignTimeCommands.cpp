@@ -99,6 +99,11 @@ bool DesignTimeCommands::ConfirmColor(CInstrument& instrument, COLORREF other, C
 }
 
 bool DesignTimeCommands::EditColor(CInstrument& instrument, COLORREF& color, const COLORREF* mustDiffer) {
+  return EditColorAgainst(instrument, color, mustDiffer, mustDiffer ? 1 : 0);
+}
+
+bool DesignTimeCommands::EditColorAgainst(CInstrument& instrument, COLORREF& color, const COLORREF* others,
+                                          int count) {
   InstrumentBusy busy(instrument);
   CHOOSECOLOR dialog{};
   dialog.lStructSize = sizeof dialog;
@@ -107,7 +112,8 @@ bool DesignTimeCommands::EditColor(CInstrument& instrument, COLORREF& color, con
   dialog.lpCustColors = g_CustomColors;
   dialog.Flags = CC_RGBINIT;
   if (!::ChooseColor(&dialog)) return false;
-  if (mustDiffer && !ConfirmColor(instrument, *mustDiffer, dialog.rgbResult)) return false;
+  for (int i = 0; i < count; ++i)
+    if (!ConfirmColor(instrument, others[i], dialog.rgbResult)) return false;
   color = dialog.rgbResult;
   instrument.Invalidate();
   instrument.MarkModified();

@@ -25,6 +25,9 @@ class DesignTimeCommands {
   // equal to `mustDiffer` (when given) is asked about. True when `color`
   // took the choice; the instrument is then redrawn and modified.
   static bool EditColor(CInstrument& instrument, COLORREF& color, const COLORREF* mustDiffer);
+  // The same, the choice asked about against each of `count` colours in
+  // turn; the first No keeps the old colour.
+  static bool EditColorAgainst(CInstrument& instrument, COLORREF& color, const COLORREF* others, int count);
   // False when the colours are equal and the user does not go on.
   static bool ConfirmColor(CInstrument& instrument, COLORREF other, COLORREF chosen);
   // "Set Channel(s)": the computations of a screen template, or the
