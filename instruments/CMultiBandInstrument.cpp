@@ -72,7 +72,9 @@ int CMultiBandInstrument::LoadFromDatabase(int controlId) {
   // The band tables hold 32 bands.
   m_bands = std::clamp<int>(row.NumberOfBands, 1, kSlots);
   m_yMin = row.YMin;
-  if (!CheckChannels(kBandKind)) return kLoadMissingRow;
+  // The designer keeps a screen template's instrument, whose inputs are
+  // computations rather than channels; a session cannot show it.
+  if (!CheckChannels(kBandKind) && !m_screen->m_designMode) return kLoadMissingRow;
   if (m_screen->m_checkMode) return kLoaded;
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
@@ -93,11 +95,15 @@ int CMultiBandInstrument::LoadFromDatabase(int controlId) {
   chart->EditArea().horizontal = !m_orientation;
   ApplyFontSize();
   chart->EditArea().margins.left = m_orientation ? 36 : 46;
-  chart->Data(1).SetSeriesCount(m_subsets * (m_twoChannels ? 2 : 1));
+  ApplySeriesCount();
   ApplyAxisRanges();
   ApplyChartColours();
   ApplySubsetColours();
   return kLoaded;
+}
+
+void CMultiBandInstrument::ApplySeriesCount() {
+  if (charts::Chart2D* chart = Chart()) chart->Data(1).SetSeriesCount(m_subsets * (m_twoChannels ? 2 : 1));
 }
 
 void CMultiBandInstrument::ApplyFontSize() {

@@ -48,6 +48,8 @@ class CMultiBandInstrument : public CSpectralInstrument {
  protected:
   // What the screen designer's half of the class reuses.
   int LoadSubsets(int controlId);
+  // One series per subset and drawn input.
+  void ApplySeriesCount();
   int VisibleRangeText() const override { return 1274; }
   void AddOwnItem(CMenu& menu) override;
   const char16_t* FirstChannelSeparator() const override { return u":\t"; }

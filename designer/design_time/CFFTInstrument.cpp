@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "datafiles/ChannelSetQueries.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
@@ -15,6 +14,7 @@
 #include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/design_time/PreviewRandom.h"
+#include "designer/design_time/SpectralInputs.h"
 #include "designer/settings/C2DFFTSettings.h"
 #include "designer/settings/CFrequencySetting.h"
 #include "instruments/CScreen.h"
@@ -26,18 +26,12 @@ namespace design {
 namespace {
 
 constexpr int kSpectrumSeriesGroup = 1;
-constexpr int kSpectrumBecomingTemplate = 1;
 constexpr int kSpectrumTemplateApplied = 2;
-constexpr int kSpectrumComputationConnection = 1;
 // The preview's values fall off from the low bins, a tenth of the block
 // wide; the second input's zeros are lifted so that it shows.
 constexpr int kPreviewFalloffShare = 10;
 constexpr int kPreviewCentre = 16383;
 constexpr double kLiftedZero = 10.0;
-
-CString DirectionPrompt(int direction) {
-  return PanelsmithText(direction) + u":\n" + PanelsmithText(164) + u".";
-}
 
 }  // namespace
 
@@ -84,39 +78,12 @@ int CFFTInstrument::LoadFromDatabase(int controlId) {
 }
 
 int CFFTInstrument::ConvertInputsForTemplate() {
-  CScreen& canvas = *m_screen;
-  const int state = canvas.GetTemplateState();
-  if (state == kSpectrumBecomingTemplate) {
-    // Each channel turns into the computation it shows; a channel whose
-    // computation cannot be told is dropped, never the instrument.
-    for (int group = 1; group <= 2; ++group) {
-      int& channel = m_channel[group - 1];
-      const int algorithm = channel > 0 ? GetVirtChannelAlgorithm(canvas.m_hWnd, canvas.GetChannelSetName(), channel) : 0;
-      if (algorithm >= 1) {
-        CString sql;
-        sql.Format(u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) "
-                   u"VALUES (%d, %d, %d, %d)",
-                   m_controlId, group, algorithm, kSpectrumComputationConnection);
-        try {
-          canvas.ScreenDatabase().Execute(sql);
-        } catch (CADOException* error) {
-          error->Delete();
-          return kLoadMissingRow;
-        }
-      }
-      channel = 0;
-      m_description[group - 1].Empty();
-    }
-    return kLoaded;
-  }
-  if (state != kSpectrumTemplateApplied) return kLoaded;
   bool converted = false;
-  for (int group = 1; group <= 2; ++group)
-    converted |= canvas.ResolveInputConnections(m_controlId, group, m_channel[group - 1], m_description[group - 1]);
-  if (!converted) return kLoaded;
+  const int result = SpectralInputs::ConvertForTemplate(*this, m_channel, m_description, converted);
+  if (result != kLoaded || !converted) return result;
   m_twoChannels = m_channel[1] != 0;
   m_yMin = m_twoChannels ? -m_yMax : 0.0;
-  m_inputRate = canvas.GetVirtChannelInputRate(m_channel[0]);
+  m_inputRate = m_screen->GetVirtChannelInputRate(m_channel[0]);
   TakeGridFromInput();
   ClampFrequencyRanges();
   MarkModified();
@@ -125,10 +92,8 @@ int CFFTInstrument::ConvertInputsForTemplate() {
 }
 
 bool CFFTInstrument::ChooseInputs() {
-  InputChannelChoice first = DesignTimeInput::PresetChoice(*this, m_channel[0], false, 0, -1);
-  first.kind = kSpectralKind;
-  first.prompt = DirectionPrompt(1057);
-  if (!m_screen->ChooseInputChannel(*this, first)) {
+  InputChannelChoice first;
+  if (!SpectralInputs::ChooseFirst(*this, kSpectralKind, m_channel[0], first)) {
     m_yMin = 0.0;
     m_twoChannels = false;
     return false;
@@ -137,15 +102,8 @@ bool CFFTInstrument::ChooseInputs() {
   m_description[0] = first.description;
   if (first.option >= 0) m_option = first.option;
   m_inputRate = first.rate;
-
-  InputChannelChoice second = DesignTimeInput::PresetChoice(*this, m_channel[1], false, 0, -1);
-  if (second.controlId != 0) second.group = 2;
-  second.kind = kSpectralKind;
-  second.prompt = DirectionPrompt(1058) + u"\n" + PanelsmithText(537);
-  second.allowEmpty = true;
-  second.referenceOption = m_option;
-  second.referenceRate = m_inputRate;
-  const bool chosen = m_screen->ChooseInputChannel(*this, second);
+  InputChannelChoice second;
+  const bool chosen = SpectralInputs::ChooseSecond(*this, kSpectralKind, m_channel[1], m_option, m_inputRate, second);
   m_twoChannels = chosen && second.channel != 0;
   m_channel[1] = m_twoChannels ? second.channel : 0;
   m_description[1] = m_twoChannels ? second.description : CString();
@@ -161,24 +119,11 @@ bool CFFTInstrument::ChooseInputs() {
 }
 
 int CFFTInstrument::CreateForTemplate() {
-  CScreen& canvas = *m_screen;
-  m_twoChannels = false;
-  for (int group = 1; group <= 2; ++group) {
-    m_channel[group - 1] = 0;
-    m_description[group - 1].Empty();
-    const bool accepted = canvas.ShowComputations(kComputationKind, m_controlId, group, false, group == 1, true, -1);
-    if (group == 1 && !accepted) {
-      CString sql;
-      sql.Format(u"DELETE FROM InputConnections WHERE ControlID = %d", m_controlId);
-      try {
-        canvas.ScreenDatabase().Execute(sql);
-      } catch (CADOException* error) {
-        error->Delete();
-      }
-      return kCreateCancelled;
-    }
-    if (group == 2 && accepted) m_twoChannels = true;
-  }
+  m_channel[0] = m_channel[1] = 0;
+  m_description[0].Empty();
+  m_description[1].Empty();
+  const int chosen = SpectralInputs::ChooseComputations(*this, kComputationKind, true, m_twoChannels);
+  if (chosen != kLoaded) return chosen;
   m_option = 0;
   m_inputRate = kTemplateInputRate;
   TakeGridFromInput();
@@ -315,10 +260,10 @@ bool CFFTInstrument::EditDesignSettings() {
 bool CFFTInstrument::ReselectChannels() {
   InstrumentBusy busy(*this);
   if (DesignTimeMenu::InTemplateEditing(*this)) {
-    bool accepted = false;
-    for (int group = 1; group <= 2; ++group)
-      accepted |= m_screen->ShowComputations(kComputationKind, m_controlId, group, false, group == 1, true, -1);
-    if (!accepted) return false;
+    bool second = false;
+    if (SpectralInputs::ChooseComputations(*this, kComputationKind, false, second) != kLoaded) return false;
+    m_twoChannels = second;
+    m_yMin = m_twoChannels ? -m_yMax : 0.0;
     MarkModified();
     Relayout();
     return true;
