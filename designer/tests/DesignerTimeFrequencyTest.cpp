@@ -11,7 +11,10 @@
 #include "DesignerRun.h"
 #include "DialogDriving.h"
 #include "db/ChannelSetRecords.h"
+#include "designer/CChannelSelect.h"
 #include "designer/CLinegraphColors.h"
+#include "designer/CShowComputations.h"
+#include "designer/design_time/C3DInstrument.h"
 #include "designer/design_time/CZScoreInstrument.h"
 #include "designer/settings/CFrequencySetting.h"
 #include "designer/settings/CZScoreSettings.h"
@@ -29,6 +32,26 @@ class DesignerTimeFrequency : public ::testing::Test {
     LoadDesignerTexts();
     ConversionMode = 0;
     root.AddScreen("Frequencies.scr");
+    // Spectral channels: the two-second window at 256 samples per second,
+    // and a 64-second window whose rate the set does not tell.
+    struct Channel {
+      int number, option, rate;
+      const char16_t* name;
+    } channels[] = {{151, 1, 256, u"Half hertz"}, {152, 2, 0, u"Slow, no rate"}};
+    for (const Channel& c : channels) {
+      AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [&](CRecVirtChan& r) {
+        r.VChannelNumber = short(c.number);
+        r.AlgorithmID = 1;
+        r.OutputType = 2;
+        r.Input1 = 1;
+        r.InputSamplingRate = short(c.rate);
+        r.Description = c.name;
+      });
+      AddRow<CRecAlgSettings>(SuitePath(root.ChannelSet()), [&](CRecAlgSettings& r) {
+        r.VChannelNumber = short(c.number);
+        r.Option = BYTE(c.option);
+      });
+    }
   }
   void TearDown() override { TheReviewState().currentInstrument = nullptr; }
 
@@ -191,6 +214,98 @@ TEST_F(DesignerTimeFrequency, AZScoreLoadsItsBandsAndFontAndGoesWithItsRowAfterT
   CADORecordset rows(&canvas->ScreenDatabase());
   ASSERT_TRUE(rows.Open(CADORecordset::openQuery, u"SELECT * FROM ZScore WHERE ControlID = 6", true));
   EXPECT_TRUE(rows.IsEOF()) << "a later instrument with this id finds no row";
+  run.RunToEnd();
+}
+
+TEST_F(DesignerTimeFrequency, TheSpectrumsFrequencyLimitFollowsItsWindowAndRate) {
+  struct Case {
+    int option, rate;
+    double limit, step;
+  } cases[] = {{0, 256, 64, 1}, {1, 256, 64, 0.5}, {0, 250, 62, 1}, {2, 256, 0.5, 1.0 / 64}, {2, 0, 0.5, 1.0 / 64}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.option << " at " << c.rate);
+    EXPECT_EQ(::C3DInstrument::FrequencyLimitFor(c.option, c.rate), c.limit);
+    EXPECT_EQ(::C3DInstrument::FrequencyStepFor(c.option), c.step);
+  }
+}
+
+TEST_F(DesignerTimeFrequency, ANew3DSpectrumTakesItsRangeFromItsChannelOrTheTemplatesGrid) {
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  for (const bool fromTemplate : {false, true}) {
+    SCOPED_TRACE(fromTemplate ? "template work" : "a channel of option 1 at 256");
+    ConversionMode = fromTemplate ? 1 : 0;
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CShowComputations::IDD, IDOK);
+    responder.OnDialog(CChannelSelect::IDD, [](HWND d) -> win32::ModalAnswer {
+      LVITEM state{};
+      state.stateMask = LVIS_SELECTED;
+      state.state = LVIS_SELECTED;
+      SendMessage(GetDlgItem(d, CChannelSelect::kListId), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+      testsupport::Click(d, IDOK);
+      return GiveUpIfOpen(d);
+    });
+    auto* surface = new design::C3DInstrument(canvas);
+    ASSERT_TRUE(canvas->PlaceNewInstrument(surface, CPoint(10, 10)));
+    EXPECT_EQ(surface->m_maximumFrequency, 64.0);
+    EXPECT_EQ(surface->m_binWidth, fromTemplate ? 1.0 : 0.5);
+    EXPECT_EQ(surface->m_yMin, surface->m_binWidth);
+    EXPECT_EQ(surface->m_yMax, 64.0);
+    EXPECT_EQ(surface->m_yMaxVisible, 64.0);
+    EXPECT_EQ(surface->m_zMax, 500.0);
+    EXPECT_EQ(surface->m_channel, fromTemplate ? 0 : 151);
+  }
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
+TEST_F(DesignerTimeFrequency, A3DSpectrumLoadHoldsItsRangesAndTakesHalfAHertzWithoutARate) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Frequencies.scr");
+  struct Case {
+    int id, channel, option;
+    double zMax, yMin, yMax;
+    double loadedZMax, limit, loadedYMin, loadedYMax;
+  } cases[] = {
+      {1, 151, 1, 0, 0, 100, 100, 64, 0.5, 64},               // ZMax 0, YMin below the step
+      {2, 152, 2, 300, 0.25, 2, 300, 0.5, 0.25, 0.5},          // a 64-second window without a rate
+  };
+  for (const Case& c : cases) {
+    AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
+      r.ControlID = short(c.id);
+      r.Type = ::C3DInstrument::kType;
+      r.Left = 10 + 210 * (c.id - 1);
+      r.Top = 10;
+      r.Width = 200;
+      r.Height = 150;
+    });
+    AddRow<CRec3DSpectrum>(screen, [&](CRec3DSpectrum& r) {
+      r.ControlID = short(c.id);
+      r.ChannelNumber = short(c.channel);
+      r.ChannelDescription = u"Spectrum";
+      r.Option = BYTE(c.option);
+      r.ZMax = c.zMax;
+      r.YMin = c.yMin;
+      r.YMax = c.yMax;
+      r.YMinVisible = c.yMin;
+      r.YMaxVisible = c.yMax;
+    });
+  }
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto* surface = dynamic_cast<design::C3DInstrument*>(canvas->FindInstrument(-1, c.id, true));
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->m_zMax, c.loadedZMax);
+    EXPECT_EQ(surface->m_maximumFrequency, c.limit);
+    EXPECT_EQ(surface->m_yMin, c.loadedYMin);
+    EXPECT_EQ(surface->m_yMax, c.loadedYMax);
+    EXPECT_LT(surface->m_yMinVisible, surface->m_yMaxVisible) << "a range left to show";
+  }
   run.RunToEnd();
 }
 
