@@ -6,6 +6,7 @@
 
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/DataFileTrailers.h"
+#include "datafiles/TVirtChannelSettings.h"
 #include "db/CADODatabase.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
@@ -190,6 +191,42 @@ bool CEditor::ChooseInputChannel(CInstrument& instrument, InputChannelChoice& ch
   choice.option = dialog.m_resultOption == 255 ? -1 : dialog.m_resultOption;
   choice.rate = static_cast<int>(dialog.m_resultRate);
   return true;
+}
+
+bool CEditor::GetVirtChannelSettings(int channel, void* block, int& algorithm, bool, float&) {
+  CADODatabase set;
+  if (!set.Open(g_strDataRoot + u"\\Channels\\" + GetChannelSetName())) return false;
+  try {
+    CString sql;
+    sql.Format(u"SELECT * FROM VirtualChannels WHERE VChannelNumber = %d", channel);
+    CRecVirtChan computed(&set);
+    if (!computed.Open(CADORecordset::openQuery, sql, true) || computed.IsEOF()) return false;
+    algorithm = computed.AlgorithmID;
+    sql.Format(u"SELECT * FROM AlgorithmSettings WHERE VChannelNumber = %d", channel);
+    CRecAlgSettings row(&set);
+    if (!row.Open(CADORecordset::openQuery, sql, true) || row.IsEOF()) return true;
+    auto& settings = *static_cast<TVirtChannelSettings*>(block);
+    settings.InputMin = row.InputMin;
+    settings.InputMax = row.InputMax;
+    settings.OutputMin = row.OutputMin;
+    settings.OutputMax = row.OutputMax;
+    settings.TimePeriod = row.TimePeriod;
+    settings.LowCutoffFrequency = row.LowCutoffFrequency;
+    settings.HighCutoffFrequency = row.HighCutoffFrequency;
+    settings.Order = row.Order;
+    settings.Coefficient1 = row.Coefficient1;
+    settings.Coefficient2 = row.Coefficient2;
+    settings.AveragingFactor = row.AveragingFactor;
+    settings.Option = row.Option;
+    settings.Type = row.Type;
+    settings.Ripple = row.Ripple;
+    settings.Damping = row.Damping;
+    settings.NumberOfFilterCoefficients = row.NumberOfFilterCoefficients;
+    return true;
+  } catch (CADOException* error) {
+    error->Delete();
+    return false;
+  }
 }
 
 void CEditor::BroadcastSourceRenamed(int controlId, const CString& name) {

@@ -68,7 +68,10 @@ int CSEAInstrument::LoadFromDatabase(int controlId) {
   }
   Channels = kept;
   Descriptions = keptDescriptions;
-  if (YChannelCount == 0 && Y2ChannelCount == 0) return kLoadMissingRow;
+  // The designer keeps a screen template's instrument, whose inputs are
+  // computations rather than channels; a session cannot show it.
+  const bool hasChannels = YChannelCount > 0 || Y2ChannelCount > 0;
+  if (!hasChannels && !m_screen->m_designMode) return kLoadMissingRow;
   if (m_screen->m_checkMode) return kLoaded;
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   YMax = row.YMax;
@@ -92,7 +95,7 @@ int CSEAInstrument::LoadFromDatabase(int controlId) {
   LargeFont = row.LargeFont;
   ApplyLayout();
   row.Close();
-  if (!CheckChannelSettings(false)) return kLoadMissingRow;
+  if (hasChannels && !CheckChannelSettings(false)) return kLoadMissingRow;
   if (charts::Chart2D* chart = Chart()) {
     chart->Data(1).SetSeriesCount(YChannelCount);
     chart->Data(2).SetSeriesCount(Y2ChannelCount);
@@ -106,6 +109,8 @@ int CSEAInstrument::LoadFromDatabase(int controlId) {
     ApplySeriesStyles();
   return kLoaded;
 }
+
+CString CSEAInstrument::EventTimingText(int number) const { return LoadLangString(number); }
 
 bool CSEAInstrument::CheckChannelSettings(bool quiet) {
   CString list;
@@ -121,7 +126,7 @@ bool CSEAInstrument::CheckChannelSettings(bool quiet) {
     int algorithm = 0;
     float value = 0.0f;
     if (!m_screen->GetVirtChannelSettings(Channels[i], &block, algorithm, false, value)) {
-      ::MessageBox(m_hWnd, LoadLangString(6125), g_strAppTitle, MB_OK | MB_ICONWARNING);
+      ::MessageBox(m_hWnd, EventTimingText(6125), g_strAppTitle, MB_OK | MB_ICONWARNING);
       return false;
     }
     if (first) {
@@ -131,7 +136,7 @@ bool CSEAInstrument::CheckChannelSettings(bool quiet) {
     } else if (block.Coefficient1 != before || block.Coefficient2 != after) {
       if (!quiet) {
         CString text;
-        text.Format(LoadLangString(1234), list.GetString());
+        text.Format(EventTimingText(kDifferentTimingText), list.GetString());
         ::MessageBox(m_hWnd, text, g_strAppTitle, MB_OK | MB_ICONWARNING);
       }
       return false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,12 @@
 #include "designer/CChannelSelect.h"
 #include "designer/CLinegraphColors.h"
 #include "designer/CShowComputations.h"
+#include "db/CADORecordset.h"
 #include "designer/design_time/C3DInstrument.h"
+#include "designer/design_time/CSEAInstrument.h"
 #include "designer/design_time/CZScoreInstrument.h"
 #include "designer/settings/CFrequencySetting.h"
+#include "designer/settings/CSEASettings.h"
 #include "designer/settings/CZScoreSettings.h"
 #include "instruments/ReviewState.h"
 #include "instruments/tests/ScreenSupport.h"
@@ -38,6 +42,29 @@ class DesignerTimeFrequency : public ::testing::Test {
       int number, option, rate;
       const char16_t* name;
     } channels[] = {{151, 1, 256, u"Half hertz"}, {152, 2, 0, u"Slow, no rate"}};
+    // Event averages, listed in this order: 103 and 104 with one window
+    // and one computation, 107 with another window.
+    struct Average {
+      int number, algorithm;
+      float before, after;
+      const char16_t* name;
+    } averages[] = {{103, 19, 1.0f, 2.0f, u"Average A"}, {104, 19, 1.0f, 2.0f, u"Average B"},
+                    {107, 20, 0.5f, 2.0f, u"Average C"}};
+    for (const Average& a : averages) {
+      AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [&](CRecVirtChan& r) {
+        r.VChannelNumber = short(a.number);
+        r.AlgorithmID = BYTE(a.algorithm);
+        r.OutputType = 4;
+        r.Input1 = 1;
+        r.InputSamplingRate = 256;
+        r.Description = a.name;
+      });
+      AddRow<CRecAlgSettings>(SuitePath(root.ChannelSet()), [&](CRecAlgSettings& r) {
+        r.VChannelNumber = short(a.number);
+        r.Coefficient1 = a.before;
+        r.Coefficient2 = a.after;
+      });
+    }
     for (const Channel& c : channels) {
       AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [&](CRecVirtChan& r) {
         r.VChannelNumber = short(c.number);
@@ -307,6 +334,174 @@ TEST_F(DesignerTimeFrequency, A3DSpectrumLoadHoldsItsRangesAndTakesHalfAHertzWit
     EXPECT_LT(surface->m_yMinVisible, surface->m_yMaxVisible) << "a range left to show";
   }
   run.RunToEnd();
+}
+
+// Answers the event average's channel dialogs in turn with the rows given
+// for each axis; an empty list cancels.
+void AnswerAxes(win32::ScriptedResponder& responder, std::vector<std::vector<int>> axes) {
+  auto next = std::make_shared<size_t>(0);
+  responder.OnDialog(CChannelSelect::IDD, [axes, next](HWND d) -> win32::ModalAnswer {
+    const std::vector<int> rows = *next < axes.size() ? axes[*next] : std::vector<int>{};
+    ++*next;
+    if (rows.empty()) return IDCANCEL;
+    const HWND list = GetDlgItem(d, CChannelSelect::kListId);
+    LVITEM state{};
+    state.stateMask = LVIS_SELECTED;
+    SendMessage(list, LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&state));
+    state.state = LVIS_SELECTED;
+    for (int row : rows) SendMessage(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+    testsupport::Click(d, IDOK);
+    return GiveUpIfOpen(d);
+  });
+}
+
+// An event average whose chart a test reads.
+class CReadSEA : public design::CSEAInstrument {
+ public:
+  using design::CSEAInstrument::CSEAInstrument;
+  int Points(int group, int series) const { return Chart()->Data(group).Points(series); }
+};
+
+TEST_F(DesignerTimeFrequency, AnEventAverageNeedsOneEventWindowAndPreviewsItsAxes) {
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  {
+    // Two channels of different windows on Y1.
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    AnswerAxes(responder, {{0, 2}, {}});
+    const size_t count = canvas->Instruments().size();
+    EXPECT_FALSE(canvas->PlaceNewInstrument(new CReadSEA(canvas), CPoint(10, 10)));
+    EXPECT_EQ(canvas->Instruments().size(), count);
+    std::vector<std::u16string> boxes;
+    for (const win32::ModalRequest& r : responder.Requests())
+      if (r.kind == win32::ModalKind::MessageBox) boxes.push_back(r.text);
+    CString expected;
+    expected.Format(PanelsmithText(1234), u"V 3, V 7");
+    EXPECT_EQ(boxes, std::vector<std::u16string>{expected.GetString()});
+  }
+  win32::ScriptedResponder responder;
+  AnswerAxes(responder, {{0}, {}, {0}, {1}});
+  auto* average = new CReadSEA(canvas);
+  ASSERT_TRUE(canvas->PlaceNewInstrument(average, CPoint(10, 10)));
+  EXPECT_EQ(average->XMin, -1.0);
+  EXPECT_EQ(average->XMax, 2.0);
+  EXPECT_TRUE(average->SingleChannel());
+  EXPECT_EQ(average->Points(1, 1), 4) << "the single channel's four-point line";
+  average->ShadowMode = 1;
+  ASSERT_TRUE(average->ReselectChannels());
+  EXPECT_EQ(average->Y2ChannelCount, 1);
+  EXPECT_EQ(average->Points(1, 1), 2) << "stepped lines";
+  EXPECT_EQ(average->Points(2, 1), 2);
+  EXPECT_EQ(average->ShadowMode, 0) << "no shadow with a second axis";
+  run.RunToEnd();
+}
+
+TEST_F(DesignerTimeFrequency, AScreenBecomingATemplateKeepsOneConnectionPerComputationAndAxis) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Frequencies.scr");
+  AddRow<CRecSEAInstrument>(screen, [](CRecSEAInstrument& r) {
+    r.ControlID = 5;
+    r.ChannelNumber = 103;
+    r.ChannelDescription = u"Average A";
+    r.ChannelNumber2 = 104;
+    r.ChannelDescription2 = u"Average B";
+    r.YMax = 10;
+  });
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ConversionMode = 1;
+  canvas->SetTemplateState(1);
+  auto* average = new design::CSEAInstrument(canvas);
+  average->m_controlId = 5;
+  EXPECT_EQ(average->LoadFromDatabase(5), CInstrument::kLoaded);
+  ConversionMode = 0;
+  canvas->SetTemplateState(0);
+  for (int channel : average->Channels) EXPECT_EQ(channel, 0);
+  CADORecordset rows(&canvas->ScreenDatabase());
+  ASSERT_TRUE(rows.Open(CADORecordset::openQuery, u"SELECT * FROM InputConnections WHERE ControlID = 5", true));
+  int count = 0, group = 0, algorithm = 0;
+  for (; !rows.IsEOF(); rows.MoveNext(), ++count) {
+    rows.GetFieldInt(u"GroupNumber", group);
+    rows.GetFieldInt(u"AlgorithmID", algorithm);
+  }
+  EXPECT_EQ(count, 1) << "one row for two Y1 channels of one computation";
+  EXPECT_EQ(group, 1);
+  EXPECT_EQ(algorithm, 19);
+  run.RunToEnd();
+}
+
+TEST_F(DesignerTimeFrequency, TheEventAverageSettingsCheckEachAxisAndStoreOnlyOnOK) {
+  using E = CSEASettings;
+  auto type = [](HWND d, int id, const char16_t* text) { testsupport::SetItem(d, id, text); };
+  struct Case {
+    const char* what;
+    bool y2;
+    std::function<void(HWND)> drive;
+    int refusal;  // 0: accepted
+    std::function<void(const SEAValues&)> check;
+  } cases[] = {
+      {"-5 to 5 without bipolar", false, [&](HWND d) { type(d, E::kYMin, u"-5"); type(d, E::kYMax, u"5"); }, 518, nullptr},
+      {"-5 to 5 bipolar", false,
+       [&](HWND d) {
+         type(d, E::kYMin, u"-5");
+         type(d, E::kYMax, u"5");
+         CheckDlgButton(d, E::kBipolar, BST_CHECKED);
+       },
+       0, [](const SEAValues& v) { EXPECT_EQ(v.yMin, -5.0); }},
+      {"equal limits", false, [&](HWND d) { type(d, E::kYMin, u"3"); type(d, E::kYMax, u"3"); }, 244, nullptr},
+      {"the widest scale", false,
+       [&](HWND d) {
+         type(d, E::kYMin, u"-100000");
+         type(d, E::kYMax, u"100000");
+         CheckDlgButton(d, E::kBipolar, BST_CHECKED);
+       },
+       0, [](const SEAValues& v) { EXPECT_EQ(v.yMax, 100000.0); }},
+      {"beyond it", false, [&](HWND d) { type(d, E::kYMax, u"100000.5"); }, 470, nullptr},
+      {"a refused Y2", true, [&](HWND d) { type(d, E::kY2Min, u"-1"); }, 518, nullptr},
+      {"two axes, no shadow", true,
+       [](HWND d) {
+         EXPECT_TRUE(testsupport::Visible(d, E::kY2Max));
+         EXPECT_FALSE(testsupport::Visible(d, E::kShadowGroup));
+       },
+       0, [](const SEAValues& v) { EXPECT_EQ(v.shadowMode, 0); EXPECT_EQ(v.shadowColor, 0u); }},
+      {"the grid off", false,
+       [](HWND d) {
+         CheckDlgButton(d, E::kGrid, BST_UNCHECKED);
+         ClickButton(d, E::kGrid);
+       },
+       0, [](const SEAValues& v) { EXPECT_FALSE(v.grid); EXPECT_EQ(v.gridColor, 0u); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SEAValues values;
+    values.y2Shown = c.y2;
+    values.shadowShown = !c.y2;
+    values.gridColor = RGB(0, 0, 255);
+    const SEAValues before = values;
+    E dialog(nullptr, values);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    std::vector<std::u16string> boxes;
+    const INT_PTR result = testsupport::RunDriven(
+        responder, dialog, E::IDD,
+        [&](HWND d) {
+          c.drive(d);
+          ClickButton(d, IDOK);
+        },
+        boxes);
+    if (c.refusal == 0) {
+      EXPECT_EQ(result, IDOK);
+      EXPECT_TRUE(boxes.empty());
+      c.check(values);
+      continue;
+    }
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(boxes, std::vector<std::u16string>{PanelsmithText(c.refusal).GetString()});
+    EXPECT_EQ(values.yMin, before.yMin);
+    EXPECT_EQ(values.yMax, before.yMax);
+  }
 }
 
 }  // namespace
