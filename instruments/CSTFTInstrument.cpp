@@ -137,21 +137,17 @@ int CSTFTInstrument::LoadFromDatabase(int controlId) {
   FrequencyLineWidth = row.FrequencyLineWidth;
   SignalLineWidth = row.SignalLineWidth;
   row.Close();
-  InputRate = m_screen->GetVirtChannelInputRate(ChannelNumber);
-  if (InputRate == 0) {
-    // Without the input's rate the block's geometry cannot be worked out:
-    // the instrument does not load rather than divide by zero.
-    ReportOutdatedDataFile(m_hWnd, m_screen->GetChannelSetName());
-    return kLoadMissingRow;
-  }
-  NyquistFrequency = InputRate / 2;
-  ReadSpectrogramSettings();
-  if (!ComputeDimensions()) return kLoadMissingRow;
+  if (!TakeChannelGeometry()) return kLoadMissingRow;
   FrequencyMax = std::min(FrequencyMax, NyquistFrequency / 2);
   VisibleFrequencyMax = std::min(VisibleFrequencyMax, FrequencyMax);
   FrequencyMin = std::max(FrequencyMin, 0.0);
   if (FrequencyMin > VisibleFrequencyMin || VisibleFrequencyMin >= VisibleFrequencyMax)
     VisibleFrequencyMin = FrequencyMin;
+  LayOutAndDraw();
+  return kLoaded;
+}
+
+void CSTFTInstrument::LayOutAndDraw() {
   ComputeVisibleRanges();
   SetupAxes();
   ApplyVisibleFrequencyRange();
@@ -167,7 +163,19 @@ int CSTFTInstrument::LoadFromDatabase(int controlId) {
   }
   ShowCursors(Reviewing());
   LayoutCharts();
-  return kLoaded;
+}
+
+bool CSTFTInstrument::TakeChannelGeometry() {
+  InputRate = m_screen->GetVirtChannelInputRate(ChannelNumber);
+  if (InputRate == 0) {
+    // Without the input's rate the block's geometry cannot be worked out:
+    // the instrument does not load rather than divide by zero.
+    ReportOutdatedDataFile(m_hWnd, m_screen->GetChannelSetName());
+    return false;
+  }
+  NyquistFrequency = InputRate / 2;
+  ReadSpectrogramSettings();
+  return ComputeDimensions();
 }
 
 bool CSTFTInstrument::ReadSpectrogramSettings() {

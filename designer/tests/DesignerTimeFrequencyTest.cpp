@@ -3,12 +3,14 @@
 // with their settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "DesignerFixture.h"
+#include "acquisition/tests/FakeComputation.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
 #include "db/ChannelSetRecords.h"
@@ -18,9 +20,11 @@
 #include "db/CADORecordset.h"
 #include "designer/design_time/C3DInstrument.h"
 #include "designer/design_time/CSEAInstrument.h"
+#include "designer/design_time/CSTFTInstrument.h"
 #include "designer/design_time/CZScoreInstrument.h"
 #include "designer/settings/CFrequencySetting.h"
 #include "designer/settings/CSEASettings.h"
+#include "designer/settings/CSTFTSettings.h"
 #include "designer/settings/CZScoreSettings.h"
 #include "instruments/ReviewState.h"
 #include "instruments/tests/ScreenSupport.h"
@@ -50,6 +54,19 @@ class DesignerTimeFrequency : public ::testing::Test {
       const char16_t* name;
     } averages[] = {{103, 19, 1.0f, 2.0f, u"Average A"}, {104, 19, 1.0f, 2.0f, u"Average B"},
                     {107, 20, 0.5f, 2.0f, u"Average C"}};
+    // A spectrogram channel of 500 samples per second.
+    AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+      r.VChannelNumber = 161;
+      r.AlgorithmID = 67;
+      r.OutputType = 6;
+      r.Input1 = 1;
+      r.InputSamplingRate = 500;
+      r.Description = u"Spectrogram";
+    });
+    AddRow<CRecAlgSettings>(SuitePath(root.ChannelSet()), [](CRecAlgSettings& r) {
+      r.VChannelNumber = 161;
+      r.TimePeriod = 1.0f;
+    });
     for (const Average& a : averages) {
       AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [&](CRecVirtChan& r) {
         r.VChannelNumber = short(a.number);
@@ -502,6 +519,180 @@ TEST_F(DesignerTimeFrequency, TheEventAverageSettingsCheckEachAxisAndStoreOnlyOn
     EXPECT_EQ(values.yMin, before.yMin);
     EXPECT_EQ(values.yMax, before.yMax);
   }
+}
+
+TEST_F(DesignerTimeFrequency, TheSpectrogramSettingsHoldTheFrequenciesToTheGrid) {
+  using T = CSTFTSettings;
+  auto type = [](HWND d, int id, const char16_t* text) { testsupport::SetItem(d, id, text); };
+  auto formatted = [](int text, double value) {
+    CString s;
+    s.Format(PanelsmithText(text), value);
+    return std::u16string(s.GetString());
+  };
+  CString beyond;
+  beyond.Format(PanelsmithText(690), 2000);
+  struct Case {
+    const char* what;
+    std::function<void(HWND)> drive;
+    std::u16string refusal;  // empty: accepted
+    std::function<void(HWND, const STFTValues&)> check;
+  } cases[] = {
+      {"70 Hz at a Nyquist frequency of 128", [&](HWND d) { type(d, T::kFrequencyMax, u"70"); },
+       formatted(469, 64.0), [](HWND d, const STFTValues&) {
+         EXPECT_EQ(testsupport::DialogItemText(d, T::kFrequencyMax), u"64");
+       }},
+      {"64 Hz", [&](HWND d) { type(d, T::kFrequencyMax, u"64"); }, u"", nullptr},
+      {"10 to 11 Hz visible", [&](HWND d) { type(d, T::kVisibleMin, u"10"); type(d, T::kVisibleMax, u"11"); },
+       PanelsmithText(1157).GetString(), nullptr},
+      {"10 to 20 Hz visible", [&](HWND d) { type(d, T::kVisibleMin, u"10"); type(d, T::kVisibleMax, u"20"); }, u"",
+       [](HWND, const STFTValues& v) { EXPECT_EQ(v.visibleMin, 10.0); EXPECT_EQ(v.visibleMax, 20.0); }},
+      {"an amplitude of -2000", [&](HWND d) { type(d, T::kAmplitudeMin, u"-2000"); }, u"",
+       [](HWND, const STFTValues& v) { EXPECT_EQ(v.amplitudeMin, -2000.0); }},
+      {"an amplitude of -2000.5", [&](HWND d) { type(d, T::kAmplitudeMin, u"-2000.5"); }, beyond.GetString(), nullptr},
+      {"a negative signal, not bipolar",
+       [&](HWND d) { CheckDlgButton(d, T::kBipolar, BST_UNCHECKED); }, PanelsmithText(518).GetString(), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The fixed geometry: 0.5 bins per hertz, 64 bins, Nyquist 128.
+    STFTValues values;
+    values.visibleMin = 1;
+    values.visibleMax = 40;
+    const STFTValues before = values;
+    T dialog(nullptr, values);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    std::vector<std::u16string> boxes;
+    HWND shown = nullptr;
+    const INT_PTR result = testsupport::RunDriven(
+        responder, dialog, T::IDD,
+        [&](HWND d) {
+          shown = d;
+          c.drive(d);
+          ClickButton(d, IDOK);
+          if (c.check && !c.refusal.empty()) c.check(d, values);
+        },
+        boxes);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(result, IDOK);
+      EXPECT_TRUE(boxes.empty());
+      if (c.check) c.check(shown, values);
+      continue;
+    }
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(boxes, std::vector<std::u16string>{c.refusal});
+    // Refused, then cancelled: the instrument is as it was.
+    EXPECT_EQ(values.frequencyMax, before.frequencyMax);
+    EXPECT_EQ(values.amplitudeMin, before.amplitudeMin);
+    EXPECT_EQ(values.visibleMax, before.visibleMax);
+  }
+}
+
+// The library's spectrogram sizes for the 500-hertz channel: 250 bins a
+// frame, one a hertz; or a refusal.
+class SpectrogramLibrary : public acqtest::FakeComputation {
+ public:
+  int GetSpectrogramBlockSizes(uint32_t, TVirtChannelSettings*, uint32_t, int32_t* out, int32_t) override {
+    if (refuse) return -1;
+    const int32_t sizes[4] = {125, 500, 17, 500};
+    std::copy(sizes, sizes + 4, out);
+    return 0;
+  }
+  bool refuse = false;
+};
+
+TEST_F(DesignerTimeFrequency, ASpectrogramLoadsItsChannelsGridOrTheFixedOneWithoutAChannel) {
+  for (const bool refuse : {false, true}) {
+    SCOPED_TRACE(refuse ? "the library refuses the sizes" : "the library gives the sizes");
+    DataRoot local;
+    local.AddScreen("Spectrogram.scr");
+    AddRow<CRecVirtChan>(SuitePath(local.ChannelSet()), [](CRecVirtChan& r) {
+      r.VChannelNumber = 161;
+      r.AlgorithmID = 67;
+      r.OutputType = 6;
+      r.InputSamplingRate = 500;
+      r.Description = u"Spectrogram";
+    });
+    AddRow<CRecAlgSettings>(SuitePath(local.ChannelSet()), [](CRecAlgSettings& r) {
+      r.VChannelNumber = 161;
+      r.TimePeriod = 1.0f;
+    });
+    const CString screen = SuitePath(local.ScreensFolder() / "Spectrogram.scr");
+    for (int id : {1, 2}) {
+      AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
+        r.ControlID = short(id);
+        r.Type = ::CSTFTInstrument::kType;
+        r.Left = 10 + 310 * (id - 1);
+        r.Top = 10;
+        r.Width = 300;
+        r.Height = 200;
+      });
+      AddRow<CRecSTFT>(screen, [&](CRecSTFT& r) {
+        r.ControlID = short(id);
+        r.ChannelNumber = short(id == 1 ? 161 : 0);
+        r.ChannelDescription = u"Spectrogram";
+        r.AmplitudeMax = 100;
+        r.FrequencyMin = 2;
+        r.FrequencyMax = 200;
+        r.VisibleFrequencyMin = 50;
+        r.VisibleFrequencyMax = 50;
+        r.SignalMin = -10;
+        r.SignalMax = 10;
+      });
+    }
+    SpectrogramLibrary library;
+    library.refuse = refuse;
+    acq::SetComputationLibrary(&library);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    {
+      HeldRun run(u"Spectrogram.scr Home Set.chs 16");
+      CEditor* canvas = run.Canvas();
+      ASSERT_NE(canvas, nullptr);
+      auto* fromChannel = dynamic_cast<design::CSTFTInstrument*>(canvas->FindInstrument(-1, 1, true));
+      auto* withoutChannel = dynamic_cast<design::CSTFTInstrument*>(canvas->FindInstrument(-1, 2, true));
+      ASSERT_NE(withoutChannel, nullptr) << "no channel: the fixed geometry, even outside template work";
+      EXPECT_EQ(withoutChannel->BinsPerHz, 0.5);
+      EXPECT_EQ(withoutChannel->FrequencyMax, 64.0);
+      EXPECT_EQ(withoutChannel->VisibleFrequencyMin, 2.0) << "equal visible limits start at the minimum";
+      if (refuse) {
+        EXPECT_EQ(fromChannel, nullptr) << "no geometry, no instrument";
+      } else {
+        ASSERT_NE(fromChannel, nullptr);
+        EXPECT_EQ(fromChannel->NyquistFrequency, 250.0);
+        EXPECT_EQ(fromChannel->FrequencyMax, 125.0) << "half the Nyquist frequency at most";
+        EXPECT_LT(fromChannel->VisibleFrequencyMin, fromChannel->VisibleFrequencyMax) << "the grid keeps them apart";
+      }
+      run.RunToEnd();
+    }
+    acq::SetComputationLibrary(nullptr);
+  }
+}
+
+TEST_F(DesignerTimeFrequency, ASpectrogramMadeForATemplateTakesTheFixedGeometry) {
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ConversionMode = 1;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CShowComputations::IDD, IDOK);
+  auto* spectrogram = new design::CSTFTInstrument(canvas);
+  const bool placed = canvas->PlaceNewInstrument(spectrogram, CPoint(10, 10));
+  ConversionMode = 0;
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(spectrogram->BinsPerHz, 0.5);
+  EXPECT_EQ(spectrogram->BinCount, 64u);
+  EXPECT_EQ(spectrogram->NyquistFrequency, 128.0);
+  EXPECT_EQ(spectrogram->FramesPerSecond, 17.0);
+  // Its settings take 64 Hz.
+  responder.OnDialog(CSTFTSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+    testsupport::SetItem(d, CSTFTSettings::kFrequencyMax, u"64");
+    ClickButton(d, IDOK);
+    return GiveUpIfOpen(d);
+  });
+  EXPECT_TRUE(spectrogram->EditDesignSettings());
+  EXPECT_EQ(spectrogram->FrequencyMax, 64.0);
+  run.RunToEnd();
 }
 
 }  // namespace
