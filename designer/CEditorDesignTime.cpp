@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "datafiles/ChannelSetQueries.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/TVirtChannelSettings.h"
@@ -194,39 +195,7 @@ bool CEditor::ChooseInputChannel(CInstrument& instrument, InputChannelChoice& ch
 }
 
 bool CEditor::GetVirtChannelSettings(int channel, void* block, int& algorithm, bool, float&) {
-  CADODatabase set;
-  if (!set.Open(g_strDataRoot + u"\\Channels\\" + GetChannelSetName())) return false;
-  try {
-    CString sql;
-    sql.Format(u"SELECT * FROM VirtualChannels WHERE VChannelNumber = %d", channel);
-    CRecVirtChan computed(&set);
-    if (!computed.Open(CADORecordset::openQuery, sql, true) || computed.IsEOF()) return false;
-    algorithm = computed.AlgorithmID;
-    sql.Format(u"SELECT * FROM AlgorithmSettings WHERE VChannelNumber = %d", channel);
-    CRecAlgSettings row(&set);
-    if (!row.Open(CADORecordset::openQuery, sql, true) || row.IsEOF()) return true;
-    auto& settings = *static_cast<TVirtChannelSettings*>(block);
-    settings.InputMin = row.InputMin;
-    settings.InputMax = row.InputMax;
-    settings.OutputMin = row.OutputMin;
-    settings.OutputMax = row.OutputMax;
-    settings.TimePeriod = row.TimePeriod;
-    settings.LowCutoffFrequency = row.LowCutoffFrequency;
-    settings.HighCutoffFrequency = row.HighCutoffFrequency;
-    settings.Order = row.Order;
-    settings.Coefficient1 = row.Coefficient1;
-    settings.Coefficient2 = row.Coefficient2;
-    settings.AveragingFactor = row.AveragingFactor;
-    settings.Option = row.Option;
-    settings.Type = row.Type;
-    settings.Ripple = row.Ripple;
-    settings.Damping = row.Damping;
-    settings.NumberOfFilterCoefficients = row.NumberOfFilterCoefficients;
-    return true;
-  } catch (CADOException* error) {
-    error->Delete();
-    return false;
-  }
+  return GetVirtChannelSettingsRow(GetChannelSetName(), channel, *static_cast<TVirtChannelSettings*>(block), algorithm);
 }
 
 void CEditor::BroadcastSourceRenamed(int controlId, const CString& name) {

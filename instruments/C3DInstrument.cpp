@@ -100,6 +100,26 @@ double C3DInstrument::FrequencyLimitAtLoad() {
   return m_option == 2 ? FrequencyLimitFor(m_option, rate) : 512.0;
 }
 
+void C3DInstrument::WriteRow(CRec3DSpectrum& row) const {
+  row.ChannelNumber = static_cast<short>(m_channel);
+  row.ChannelDescription = m_description;
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.ZMax = m_zMax;
+  row.YMax = m_yMax;
+  row.YMin = m_yMin;
+  row.Option = static_cast<BYTE>(m_option);
+  row.YMaxVisible = m_yMaxVisible;
+  row.YMinVisible = m_yMinVisible;
+  row.Elevation = m_elevation;
+  row.Rotation = m_rotation;
+  row.Zoom = m_zoom;
+  row.HorizOffset = m_horizontalOffset;
+  row.VertOffset = m_verticalOffset;
+  row.AutoScaling = m_autoScaling;
+  row.HideTimeMarker = m_hideTimeMarker;
+  row.LargeFont = m_largeFont;
+}
+
 void C3DInstrument::HoldFrequencyRanges() {
   m_yMax = std::min(m_yMax, m_maximumFrequency);
   if (m_yMin < m_binWidth || m_yMin >= m_yMax) m_yMin = m_binWidth;

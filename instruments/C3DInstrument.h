@@ -118,6 +118,8 @@ class C3DInstrument : public CInstrument, private charts::ChartListener {
   // it gives none), and the stored frequency ranges held to the limit and
   // the step, the instrument marked modified where the visible range moves.
   virtual double FrequencyLimitAtLoad();
+  // The whole row, from the members: what the load reads.
+  void WriteRow(class CRec3DSpectrum& row) const;
   void HoldFrequencyRanges();
 
  private:

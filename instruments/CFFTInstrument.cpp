@@ -97,6 +97,47 @@ void CFFTInstrument::LoadRow(CRecSpectrum& row) {
   m_largeFont = row.LargeFont != 0;
 }
 
+void CFFTInstrument::WriteRow(CRecSpectrum& row) const {
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.TwoChannels = m_twoChannels;
+  row.Orientation = m_orientation;
+  row.Channel1Number = static_cast<short>(m_channel[0]);
+  row.Channel2Number = static_cast<short>(m_channel[1]);
+  row.Channel1Description = m_description[0];
+  row.Channel2Description = m_description[1];
+  row.NumberOfBands = static_cast<BYTE>(m_bands);
+  int* colors[kMaxBands] = {&row.BandColor1, &row.BandColor2, &row.BandColor3,  &row.BandColor4,
+                            &row.BandColor5, &row.BandColor6, &row.BandColor7,  &row.BandColor8,
+                            &row.BandColor9, &row.BandColor10, &row.BandColor11, &row.BandColor12};
+  double* tops[kMaxBands] = {&row.BandTop1, &row.BandTop2, &row.BandTop3,  &row.BandTop4,
+                             &row.BandTop5, &row.BandTop6, &row.BandTop7,  &row.BandTop8,
+                             &row.BandTop9, &row.BandTop10, &row.BandTop11, &row.BandTop12};
+  for (int i = 0; i < kMaxBands; ++i) {
+    *colors[i] = static_cast<int>(m_bandColor[i]);
+    *tops[i] = m_bandTop[i];
+  }
+  row.YMax = m_yMax;
+  row.YMin = m_yMin;
+  row.XMax = m_xMax;
+  row.XMin = m_xMin;
+  row.Template = m_template;
+  row.Symmetrical = m_symmetrical;
+  row.PositiveTemplateName = m_positiveTemplate;
+  row.NegativeTemplateName = m_negativeTemplate;
+  row.PeakFrequencyColor = static_cast<int>(m_peakColor);
+  row.MedianFrequencyColor = static_cast<int>(m_medianColor);
+  row.Mode = static_cast<BYTE>(m_mode);
+  row.ColorChange = static_cast<BYTE>((m_peakMarker ? 1 : 0) | (m_medianMarker ? 2 : 0));
+  row.Option = static_cast<BYTE>(m_option);
+  row.ShowOutlines = m_showOutlines;
+  row.XMaxVisible = m_xMaxVisible;
+  row.XMinVisible = m_xMinVisible;
+  row.AutoScaling = m_autoScaling;
+  row.TemplateWidth = static_cast<BYTE>(m_templateWidth);
+  row.TemplateColor = static_cast<int>(m_templateColor);
+  row.LargeFont = m_largeFont;
+}
+
 void CFFTInstrument::ClampFrequencyRanges() {
   m_xMax = std::min(m_xMax, m_maximumFrequency);
   m_xMaxVisible = std::min(m_xMaxVisible, m_xMax);

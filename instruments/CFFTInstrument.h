@@ -84,6 +84,8 @@ class CFFTInstrument : public CSpectralInstrument {
  protected:
   // What the screen designer's half of the class reuses.
   void LoadRow(class CRecSpectrum& row);
+  // The whole row, from the members: what the load reads.
+  void WriteRow(CRecSpectrum& row) const;
   // The stored frequencies held to what the spectrum can show: the range
   // within the channel's limit and above its step, the visible range
   // within it.

@@ -60,6 +60,26 @@ int CMultiBandInstrument::LoadSubsets(int controlId) {
   return kLoaded;
 }
 
+void CMultiBandInstrument::WriteRow(CRecMultiBand& row) const {
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.TwoChannels = m_twoChannels;
+  row.Orientation = m_orientation;
+  row.ShowOutlines = m_showOutlines;
+  row.AutoScaling = m_autoScaling;
+  row.Channel1Number = static_cast<short>(m_channel[0]);
+  row.Channel2Number = static_cast<short>(m_channel[1]);
+  row.Channel1Description = m_description[0];
+  row.Channel2Description = m_description[1];
+  row.NumberOfBands = static_cast<short>(m_bands);
+  row.NumberOfSubsets = static_cast<short>(m_subsets);
+  row.YMax = m_yMax;
+  row.YMin = m_yMin;
+  row.XMaxVisible = static_cast<short>(m_xMaxVisible);
+  row.XMinVisible = static_cast<short>(m_xMinVisible);
+  row.HideVerticalScaleNumbers = m_hideBandNumbers;
+  row.LargeFont = m_largeFont;
+}
+
 int CMultiBandInstrument::LoadFromDatabase(int controlId) {
   CRecMultiBand row(&m_screen->ScreenDatabase());
   const int found = OpenInstrumentRow(row, controlId);

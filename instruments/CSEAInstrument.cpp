@@ -112,6 +112,37 @@ int CSEAInstrument::LoadFromDatabase(int controlId) {
 
 CString CSEAInstrument::EventTimingText(int number) const { return LoadLangString(number); }
 
+void CSEAInstrument::WriteRow(CRecSEAInstrument& row) const {
+  short* channels[kPlaces] = {&row.ChannelNumber,  &row.ChannelNumber2, &row.ChannelNumber3, &row.ChannelNumber4,
+                              &row.ChannelNumber5, &row.ChannelNumber6, &row.ChannelNumber7, &row.ChannelNumber8};
+  CString* descriptions[kPlaces] = {&row.ChannelDescription,  &row.ChannelDescription2, &row.ChannelDescription3,
+                                    &row.ChannelDescription4, &row.ChannelDescription5, &row.ChannelDescription6,
+                                    &row.ChannelDescription7, &row.ChannelDescription8};
+  int* colors[kPlaces] = {&row.ForeColor,  &row.ForeColor2, &row.ForeColor3, &row.ForeColor4,
+                          &row.ForeColor5, &row.ForeColor6, &row.ForeColor7, &row.ForeColor8};
+  BYTE* widths[kPlaces] = {&row.LineWidth,  &row.LineWidth2, &row.LineWidth3, &row.LineWidth4,
+                           &row.LineWidth5, &row.LineWidth6, &row.LineWidth7, &row.LineWidth8};
+  for (int i = 0; i < kPlaces; ++i) {
+    *channels[i] = static_cast<short>(Channels[i]);
+    *descriptions[i] = Descriptions[i];
+    *colors[i] = static_cast<int>(LineColors[i]);
+    *widths[i] = LineWidths[i];
+  }
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.ShadowColor = static_cast<int>(ShadowColor);
+  row.ShadowMode = ShadowMode;
+  row.YMax = YMax;
+  row.YMin = YMin;
+  row.Y2Max = Y2Max;
+  row.Y2Min = Y2Min;
+  row.Grid = Grid;
+  row.GridColor = static_cast<int>(GridColor);
+  row.TwoPolarity = TwoPolarity;
+  row.TwoPolarity2 = TwoPolarity2;
+  row.AutoScaling = AutoScaling;
+  row.LargeFont = LargeFont;
+}
+
 bool CSEAInstrument::CheckChannelSettings(bool quiet) {
   CString list;
   bool first = true;

@@ -81,6 +81,8 @@ class CSEAInstrument : public CChartInstrument {
   void ApplyColors();
   void ApplyGrid();
   void ApplySeriesStyles();
+  // The whole row, from the members: what the load reads.
+  void WriteRow(class CRecSEAInstrument& row) const;
   // The font and margins, the second axis's room included.
   void ApplyLayout();
   void OnChartSized() override { ApplyLayout(); }

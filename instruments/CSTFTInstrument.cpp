@@ -147,6 +147,30 @@ int CSTFTInstrument::LoadFromDatabase(int controlId) {
   return kLoaded;
 }
 
+void CSTFTInstrument::WriteRow(CRecSTFT& row) const {
+  row.ChannelNumber = static_cast<short>(ChannelNumber);
+  row.ChannelDescription = ChannelDescription;
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.SignalColor = static_cast<int>(SignalColor);
+  row.FrequencyColor = static_cast<int>(FrequencyColor);
+  row.GridColor = static_cast<int>(GridColor);
+  row.AmplitudeMax = AmplitudeMax;
+  row.AmplitudeMin = AmplitudeMin;
+  row.FrequencyMax = FrequencyMax;
+  row.FrequencyMin = FrequencyMin;
+  row.VisibleFrequencyMax = VisibleFrequencyMax;
+  row.VisibleFrequencyMin = VisibleFrequencyMin;
+  row.SignalMax = SignalMax;
+  row.SignalMin = SignalMin;
+  row.TwoPolarity = TwoPolarity;
+  row.Grid = Grid;
+  row.AutoScaling = AutoScaling;
+  row.FrequencyLineWidth = static_cast<short>(FrequencyLineWidth);
+  row.SignalLineWidth = static_cast<short>(SignalLineWidth);
+  row.Option = static_cast<BYTE>(SpectrogramParameters.Option);
+  row.LargeFont = false;
+}
+
 void CSTFTInstrument::LayOutAndDraw() {
   ComputeVisibleRanges();
   SetupAxes();

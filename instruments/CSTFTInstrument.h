@@ -119,6 +119,8 @@ class CSTFTInstrument : public CInstrument {
   // What the screen designer's half of the class reuses.
   void ApplyColors();
   void SetupAxes();
+  // The whole row, from the members: what the load reads.
+  void WriteRow(class CRecSTFT& row) const;
   // The scales, grid arrays, colours and lines from the current values.
   void LayOutAndDraw();
 

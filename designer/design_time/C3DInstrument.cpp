@@ -4,7 +4,9 @@
 
 #include "datafiles/ProgramTexts.h"
 #include "designer/PanelsmithTexts.h"
+#include "db/ScreenRecords.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/settings/CScaleSettings.h"
@@ -103,6 +105,10 @@ int C3DInstrument::CreateAtDesignTime() {
   m_backgroundColor = m_screen->m_defaultInstrumentColor;
   Relayout();
   return kLoaded;
+}
+
+bool C3DInstrument::SaveToDatabase() {
+  return DesignTimeSave::Rows(*this, [this] { DesignTimeSave::Row<CRec3DSpectrum>(*this, [this](CRec3DSpectrum& row) { WriteRow(row); }); });
 }
 
 void C3DInstrument::DeleteOwnRows(CADODatabase& screen) { DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"History"}); }

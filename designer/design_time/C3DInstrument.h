@@ -27,6 +27,8 @@ class C3DInstrument : public ::C3DInstrument {
   int CreateAtDesignTime() override;
   bool ChooseInputs() override;
   bool HasInputsConnected() override { return m_channel != 0; }
+  // Its row written whole, found or added.
+  bool SaveToDatabase() override;
   void DeleteOwnRows(CADODatabase& screen) override;
   // Command 6002: the 3D scales; true after OK.
   bool EditDesignSettings();

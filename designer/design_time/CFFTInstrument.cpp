@@ -10,7 +10,9 @@
 #include "db/CADODatabase.h"
 #include "designer/CLinegraphColors.h"
 #include "designer/PanelsmithTexts.h"
+#include "db/ScreenRecords.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/design_time/PreviewRandom.h"
@@ -153,6 +155,10 @@ int CFFTInstrument::CreateAtDesignTime() {
   if (m_bandColor[0] == m_backgroundColor) m_bandColor.fill(ContrastColor(m_backgroundColor));
   Relayout();
   return kLoaded;
+}
+
+bool CFFTInstrument::SaveToDatabase() {
+  return DesignTimeSave::Rows(*this, [this] { DesignTimeSave::Row<CRecSpectrum>(*this, [this](CRecSpectrum& row) { WriteRow(row); }); });
 }
 
 void CFFTInstrument::DeleteOwnRows(CADODatabase& screen) { DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"Spectrum"}); }

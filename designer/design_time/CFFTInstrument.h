@@ -29,6 +29,8 @@ class CFFTInstrument : public ::CFFTInstrument {
   // Input 1, then input 2 of the same window option and rate, or none.
   bool ChooseInputs() override;
   bool HasInputsConnected() override { return m_channel[0] != 0; }
+  // Its row written whole, found or added.
+  bool SaveToDatabase() override;
   void DeleteOwnRows(CADODatabase& screen) override;
 
   // Command 6000: the band colours; 6001: the background, asked about

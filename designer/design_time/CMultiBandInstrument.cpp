@@ -6,7 +6,9 @@
 #include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
 #include "designer/PanelsmithTexts.h"
+#include "db/ScreenRecords.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/design_time/PreviewRandom.h"
@@ -119,6 +121,19 @@ int CMultiBandInstrument::CreateAtDesignTime() {
   if (m_subsetColor[0] == m_backgroundColor) m_subsetColor.fill(ContrastColor(m_backgroundColor));
   Relayout();
   return kLoaded;
+}
+
+bool CMultiBandInstrument::SaveToDatabase() {
+  return DesignTimeSave::Rows(*this, [this] {
+    DesignTimeSave::Row<CRecMultiBand>(*this, [this](CRecMultiBand& row) { WriteRow(row); });
+    DesignTimeSave::DropRows(*this, u"MultiBandSubsets");
+    for (int subset = 1; subset <= m_subsets; ++subset)
+      DesignTimeSave::NewRow<CRecMultiBandSubsets>(*this, [&](CRecMultiBandSubsets& row) {
+        row.SubsetNumber = static_cast<short>(subset);
+        row.SubsetTopBand = static_cast<short>(m_subsetTop[size_t(subset - 1)]);
+        row.SubsetColor = static_cast<int>(m_subsetColor[size_t(subset - 1)]);
+      });
+  });
 }
 
 void CMultiBandInstrument::DeleteOwnRows(CADODatabase& screen) {

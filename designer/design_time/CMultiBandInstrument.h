@@ -27,6 +27,8 @@ class CMultiBandInstrument : public ::CMultiBandInstrument {
   // Input 1, then input 2 of the same band count, or none.
   bool ChooseInputs() override;
   bool HasInputsConnected() override { return m_channel[0] != 0; }
+  // Its row written whole, found or added, and one row per subset.
+  bool SaveToDatabase() override;
   void DeleteOwnRows(CADODatabase& screen) override;
 
   // Command 6001: the background, asked about against every subset; 6002:

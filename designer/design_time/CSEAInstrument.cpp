@@ -12,7 +12,9 @@
 #include "designer/CChannelSelect.h"
 #include "designer/CLinegraphColors.h"
 #include "designer/PanelsmithTexts.h"
+#include "db/ScreenRecords.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/settings/CSEASettings.h"
@@ -193,6 +195,10 @@ int CSEAInstrument::CreateAtDesignTime() {
   }
   Refresh(true);
   return kLoaded;
+}
+
+bool CSEAInstrument::SaveToDatabase() {
+  return DesignTimeSave::Rows(*this, [this] { DesignTimeSave::Row<CRecSEAInstrument>(*this, [this](CRecSEAInstrument& row) { WriteRow(row); }); });
 }
 
 void CSEAInstrument::DeleteOwnRows(CADODatabase& screen) { DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"SEAInstr"}); }

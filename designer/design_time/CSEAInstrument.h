@@ -27,6 +27,8 @@ class CSEAInstrument : public ::CSEAInstrument {
   // was cancelled.
   bool ChooseInputs() override;
   bool HasInputsConnected() override { return YChannelCount > 0; }
+  // Its row written whole, found or added.
+  bool SaveToDatabase() override;
   void DeleteOwnRows(CADODatabase& screen) override;
 
   // Command 6000: the line colours; 6001: the background; 6002: the

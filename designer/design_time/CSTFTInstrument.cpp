@@ -4,7 +4,9 @@
 #include "datafiles/ProgramTexts.h"
 #include "designer/CLinegraphColors.h"
 #include "designer/PanelsmithTexts.h"
+#include "db/ScreenRecords.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/settings/CSTFTSettings.h"
@@ -122,6 +124,10 @@ int CSTFTInstrument::CreateAtDesignTime() {
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   LayOutAndDraw();
   return kLoaded;
+}
+
+bool CSTFTInstrument::SaveToDatabase() {
+  return DesignTimeSave::Rows(*this, [this] { DesignTimeSave::Row<CRecSTFT>(*this, [this](CRecSTFT& row) { WriteRow(row); }); });
 }
 
 void CSTFTInstrument::DeleteOwnRows(CADODatabase& screen) {

@@ -22,6 +22,8 @@ class CSTFTInstrument : public ::CSTFTInstrument {
   int CreateAtDesignTime() override;
   bool ChooseInputs() override;
   bool HasInputsConnected() override { return ChannelNumber != 0; }
+  // Its row written whole, found or added.
+  bool SaveToDatabase() override;
   void DeleteOwnRows(CADODatabase& screen) override;
 
   // The geometry of a spectrogram of one second at 256 samples per second

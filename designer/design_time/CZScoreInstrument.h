@@ -26,6 +26,8 @@ class CZScoreInstrument : public ::CZScoreInstrument {
   int CreateAtDesignTime() override;
   bool ChooseInputs() override;
   bool HasInputsConnected() override { return Channel != 0; }
+  // Its row written whole, found or added.
+  bool SaveToDatabase() override { return SaveAllSettings(); }
   void DeleteOwnRows(CADODatabase& screen) override;
 
   // Command 6008: the cells' font; 6002: the settings. True after OK.

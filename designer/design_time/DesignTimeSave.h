@@ -41,6 +41,20 @@ class DesignTimeSave {
     throw Refused{};
   }
 
+  // Within Rows: one more row of the instrument in a table that holds
+  // several (a multi-band instrument's subsets), filled by write(row).
+  template <class Record, class Write>
+  static void NewRow(CInstrument& instrument, Write&& write) {
+    Record row(&instrument.m_screen->ScreenDatabase());
+    if (!row.OpenTable(CADORecordset::openTable, false)) throw Refused{};
+    row.AddNew();
+    row.ControlID = static_cast<short>(instrument.m_controlId);
+    write(row);
+    if (row.Update()) return;
+    row.CancelUpdate();
+    throw Refused{};
+  }
+
   // Within Rows: the instrument's rows of a table it no longer needs.
   static void DropRows(CInstrument& instrument, const char16_t* table);
 
