@@ -47,6 +47,9 @@ class CFFTInstrument : public ::CFFTInstrument {
   // A random spectrum on the chart, in the visible range; a block under
   // ten points is drawn flat.
   void DrawPreview();
+  // The chart laid out again after a change of the settings or inputs,
+  // with a new preview.
+  void Relayout();
   // The points of the preview block less one, for the grid and the range.
   int PreviewBins() const;
 
@@ -60,8 +63,6 @@ class CFFTInstrument : public ::CFFTInstrument {
   int CreateForTemplate();
   void TakeValues(FFTValues& values) const;
   void ApplyValues(const FFTValues& values);
-  // The chart laid out again after a change of the settings or inputs.
-  void Relayout();
   CString BandLabel(int band) const;
 };
 

@@ -38,6 +38,9 @@ class CMultiBandInstrument : public ::CMultiBandInstrument {
   bool ReselectChannels();
   // Random band values on the chart.
   void DrawPreview();
+  // The chart laid out again after a change of the settings or inputs,
+  // with a new preview.
+  void Relayout();
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -48,7 +51,6 @@ class CMultiBandInstrument : public ::CMultiBandInstrument {
   int ConvertInputsForTemplate();
   void TakeValues(MultiBandValues& values) const;
   void ApplyValues(const MultiBandValues& values);
-  void Relayout();
 };
 
 }  // namespace design
