@@ -258,9 +258,9 @@ bool CSEAInstrument::EditLineColours() {
     if (row < dialog.Widths.size()) dialog.Widths[row] = LineWidths[size_t(slots[row])];
     dialog.Labels[row].Format(u"%d: %s", int(row + 1), Descriptions[size_t(slots[row])].GetString());
   }
+  // The dialog's OK has asked about a line in the background colour.
   if (dialog.DoModal() != IDOK) return false;
   for (size_t row = 0; row < slots.size(); ++row) {
-    if (!DesignTimeCommands::ConfirmColor(*this, m_backgroundColor, dialog.Colors[row])) return false;
     LineColors[size_t(slots[row])] = dialog.Colors[row];
     if (row < dialog.Widths.size()) LineWidths[size_t(slots[row])] = dialog.Widths[row];
   }
