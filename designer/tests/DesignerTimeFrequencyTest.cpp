@@ -13,6 +13,7 @@
 #include "acquisition/tests/FakeComputation.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "SessionScreen.h"
 #include "db/ChannelSetRecords.h"
 #include "designer/CChannelSelect.h"
 #include "designer/CLinegraphColors.h"
@@ -351,6 +352,16 @@ TEST_F(DesignerTimeFrequency, A3DSpectrumLoadHoldsItsRangesAndTakesHalfAHertzWit
     EXPECT_LT(surface->m_yMinVisible, surface->m_yMaxVisible) << "a range left to show";
   }
   run.RunToEnd();
+  // The main program's load takes the same limit without a rate.
+  OpenInMainProgram(
+      root.ScreensFolder() / "Frequencies.scr",
+      [](CScreen& session) {
+        auto* slow = dynamic_cast<::C3DInstrument*>(session.FindInstrument(-1, 2, true));
+        ASSERT_NE(slow, nullptr);
+        EXPECT_EQ(slow->m_maximumFrequency, 0.5);
+        EXPECT_EQ(slow->m_yMax, 0.5);
+      },
+      u"Frequencies.scr");
 }
 
 // Answers the event average's channel dialogs in turn with the rows given
