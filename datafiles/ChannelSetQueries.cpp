@@ -6,6 +6,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionMessages.h"
+#include "datafiles/TVirtChannelSettings.h"
 #include "db/ChannelSetRecords.h"
 
 namespace {
@@ -142,6 +143,42 @@ int GetVirtChannelInputNames(HWND owner, const CString& channelSetName, int vCha
       TakeInputNames(virtualChannels, physicalChannels, &names[size_t(2 * pair)]);
   }
   return 0;
+}
+
+bool GetVirtChannelSettingsRow(const CString& channelSetName, int vChannel, TVirtChannelSettings& block,
+                               int& algorithm) {
+  CADODatabase channelSet;
+  if (!OpenDataFile(channelSet, ChannelSetPath(channelSetName))) return false;
+  try {
+    CString sql;
+    sql.Format(_T("SELECT * FROM VirtualChannels WHERE VChannelNumber = %d"), vChannel);
+    CRecVirtChan channel(&channelSet);
+    if (!OpenRecordQuery(channel, sql, true) || channel.IsEOF()) return false;
+    algorithm = channel.AlgorithmID;
+    sql.Format(_T("SELECT * FROM AlgorithmSettings WHERE VChannelNumber = %d"), vChannel);
+    CRecAlgSettings row(&channelSet);
+    if (!OpenRecordQuery(row, sql, true) || row.IsEOF()) return true;
+    block.InputMin = row.InputMin;
+    block.InputMax = row.InputMax;
+    block.OutputMin = row.OutputMin;
+    block.OutputMax = row.OutputMax;
+    block.TimePeriod = row.TimePeriod;
+    block.LowCutoffFrequency = row.LowCutoffFrequency;
+    block.HighCutoffFrequency = row.HighCutoffFrequency;
+    block.Order = row.Order;
+    block.Coefficient1 = row.Coefficient1;
+    block.Coefficient2 = row.Coefficient2;
+    block.AveragingFactor = row.AveragingFactor;
+    block.Option = row.Option;
+    block.Type = row.Type;
+    block.Ripple = row.Ripple;
+    block.Damping = row.Damping;
+    block.NumberOfFilterCoefficients = row.NumberOfFilterCoefficients;
+    return true;
+  } catch (CADOException* error) {
+    error->Delete();
+    return false;
+  }
 }
 
 int GetVirtChannelAlgorithm(HWND owner, const CString& channelSetName, int vChannel) {

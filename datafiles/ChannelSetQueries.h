@@ -10,6 +10,7 @@
 #include "mfc/CString.h"
 
 class CADODatabase;
+struct TVirtChannelSettings;
 struct HWND__;
 using HWND = HWND__*;
 
@@ -46,6 +47,13 @@ int GetVirtChannelInputAlgorithm(HWND owner, const CString& channelSetName, int 
 // 2 the file did not open, 3 the channel is not in the file.
 int GetVirtChannelInputNames(HWND owner, const CString& channelSetName, int vChannel, bool follow,
                              std::array<CString, 4>& names);
+
+// The channel's AlgorithmID and the stored settings of its AlgorithmSettings
+// row in a settings block (fields without a row stay as they were): what a
+// program that runs no channel set tells of a virtual channel. False when
+// the file does not open or the channel is not in it.
+bool GetVirtChannelSettingsRow(const CString& channelSetName, int vChannel, TVirtChannelSettings& block,
+                               int& algorithm);
 
 // The AlgorithmID of the channel; 0 when it is not there exactly once.
 int GetVirtChannelAlgorithm(HWND owner, const CString& channelSetName, int vChannel);

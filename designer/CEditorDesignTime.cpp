@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "datafiles/ChannelSetQueries.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/DataFileTrailers.h"
+#include "datafiles/TVirtChannelSettings.h"
 #include "db/CADODatabase.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
@@ -174,7 +176,10 @@ bool CEditor::ShowComputations(int kind, int controlId, int group, bool sensors,
 
 bool CEditor::ChooseInputChannel(CInstrument& instrument, InputChannelChoice& choice) {
   CChannelSelect dialog(&instrument, choice.kind, false);
-  dialog.m_prompt = PanelsmithText(choice.titleText);
+  dialog.m_prompt = choice.prompt.IsEmpty() ? PanelsmithText(choice.titleText) : choice.prompt;
+  dialog.m_referenceOption = choice.referenceOption;
+  dialog.m_referenceRate = choice.referenceRate;
+  dialog.m_allowEmpty = choice.allowEmpty ? 1 : 0;
   dialog.m_channelNumber[0] = choice.channel;
   dialog.m_channelText[0] = choice.description;
   dialog.m_arrayItem[0] = choice.arrayItem ? choice.item : -1;
@@ -184,7 +189,13 @@ bool CEditor::ChooseInputChannel(CInstrument& instrument, InputChannelChoice& ch
   choice.arrayItem = dialog.m_arrayItemChosen != 0;
   choice.algorithm = choice.arrayItem ? dialog.m_arrayAlgorithm : 0;
   choice.item = choice.arrayItem ? dialog.m_arrayItem[0] : -1;
+  choice.option = dialog.m_resultOption == 255 ? -1 : dialog.m_resultOption;
+  choice.rate = static_cast<int>(dialog.m_resultRate);
   return true;
+}
+
+bool CEditor::GetVirtChannelSettings(int channel, void* block, int& algorithm, bool, float&) {
+  return GetVirtChannelSettingsRow(GetChannelSetName(), channel, *static_cast<TVirtChannelSettings*>(block), algorithm);
 }
 
 void CEditor::BroadcastSourceRenamed(int controlId, const CString& name) {

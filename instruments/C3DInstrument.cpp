@@ -85,6 +85,54 @@ BOOL C3DInstrument::OnInitDialog() {
   return TRUE;
 }
 
+double C3DInstrument::FrequencyLimitFor(int option, int inputRate) {
+  return option == 2 ? 0.5 : static_cast<double>(inputRate / 4);
+}
+
+double C3DInstrument::FrequencyStepFor(int option) { return option == 0 ? 1.0 : option == 1 ? 0.5 : 1.0 / 64.0; }
+
+double C3DInstrument::FrequencyLimitAtLoad() {
+  const int rate = m_screen->GetVirtChannelInputRate(m_channel);
+  if (rate > 0) return FrequencyLimitFor(m_option, rate);
+  ReportOutdatedDataFile(m_screen->m_hWnd, m_screen->GetChannelSetName());
+  // Without a rate a 64-second window still ends at half a hertz, as it
+  // does on every other road; the other windows take the widest limit.
+  return m_option == 2 ? FrequencyLimitFor(m_option, rate) : 512.0;
+}
+
+void C3DInstrument::WriteRow(CRec3DSpectrum& row) const {
+  row.ChannelNumber = static_cast<short>(m_channel);
+  row.ChannelDescription = m_description;
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.ZMax = m_zMax;
+  row.YMax = m_yMax;
+  row.YMin = m_yMin;
+  row.Option = static_cast<BYTE>(m_option);
+  row.YMaxVisible = m_yMaxVisible;
+  row.YMinVisible = m_yMinVisible;
+  row.Elevation = m_elevation;
+  row.Rotation = m_rotation;
+  row.Zoom = m_zoom;
+  row.HorizOffset = m_horizontalOffset;
+  row.VertOffset = m_verticalOffset;
+  row.AutoScaling = m_autoScaling;
+  row.HideTimeMarker = m_hideTimeMarker;
+  row.LargeFont = m_largeFont;
+}
+
+void C3DInstrument::HoldFrequencyRanges() {
+  m_yMax = std::min(m_yMax, m_maximumFrequency);
+  if (m_yMin < m_binWidth || m_yMin >= m_yMax) m_yMin = m_binWidth;
+  if (m_yMaxVisible > m_yMax || m_yMaxVisible <= m_yMin) {
+    m_yMaxVisible = m_yMax;
+    MarkModified();
+  }
+  if (m_yMinVisible >= m_yMax || m_yMinVisible < m_yMin || m_yMinVisible >= m_yMaxVisible) {
+    m_yMinVisible = m_yMin;
+    MarkModified();
+  }
+}
+
 int C3DInstrument::LoadFromDatabase(int controlId) {
   CRec3DSpectrum row(&m_screen->ScreenDatabase());
   const int found = OpenInstrumentRow(row, controlId);
@@ -99,32 +147,18 @@ int C3DInstrument::LoadFromDatabase(int controlId) {
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
   m_option = std::clamp<int>(row.Option, 0, 2);
-  m_binWidth = m_option == 0 ? 1.0 : m_option == 1 ? 0.5 : 1.0 / 64.0;
-  const int rate = m_screen->GetVirtChannelInputRate(m_channel);
-  if (rate > 0) {
-    m_maximumFrequency = m_option == 2 ? 0.5 : rate / 4.0;
-  } else {
-    ReportOutdatedDataFile(m_screen->m_hWnd, m_screen->GetChannelSetName());
-    m_maximumFrequency = m_option == 2 ? 1.0 / 64.0 : 512.0;
-  }
+  m_binWidth = FrequencyStepFor(m_option);
+  m_maximumFrequency = FrequencyLimitAtLoad();
   m_zMax = row.ZMax;
   if (m_zMax <= 0) {
     m_zMax = 100.0;
     MarkModified();
   }
-  m_yMax = std::min<double>(row.YMax, m_maximumFrequency);
+  m_yMax = row.YMax;
   m_yMin = row.YMin;
-  if (m_yMin < m_binWidth || m_yMin >= m_yMax) m_yMin = m_binWidth;
   m_yMaxVisible = row.YMaxVisible;
-  if (m_yMaxVisible > m_yMax || m_yMaxVisible <= m_yMin) {
-    m_yMaxVisible = m_yMax;
-    MarkModified();
-  }
   m_yMinVisible = row.YMinVisible;
-  if (m_yMinVisible >= m_yMax || m_yMinVisible < m_yMin || m_yMinVisible >= m_yMaxVisible) {
-    m_yMinVisible = m_yMin;
-    MarkModified();
-  }
+  HoldFrequencyRanges();
   m_elevation = row.Elevation;
   m_rotation = row.Rotation;
   m_zoom = row.Zoom;

@@ -33,6 +33,12 @@ class C3DInstrument : public CInstrument, private charts::ChartListener {
 
   explicit C3DInstrument(CScreen* host);
 
+  // The highest frequency a spectral channel of the window option and input
+  // rate gives: half a hertz for the 64-second window (option 2), else a
+  // quarter of the rate; and the frequency step of the option.
+  static double FrequencyLimitFor(int option, int inputRate);
+  static double FrequencyStepFor(int option);
+
   BOOL OnInitDialog() override;
   void ResetForNewStep() override { ResetDisplay(); }
   int LoadFromDatabase(int controlId) override;
@@ -107,6 +113,14 @@ class C3DInstrument : public CInstrument, private charts::ChartListener {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // What the screen designer's half of the class reuses: the limit a load
+  // takes from the channel's rate (the channel set told as out of date when
+  // it gives none), and the stored frequency ranges held to the limit and
+  // the step, the instrument marked modified where the visible range moves.
+  virtual double FrequencyLimitAtLoad();
+  // The whole row, from the members: what the load reads.
+  void WriteRow(class CRec3DSpectrum& row) const;
+  void HoldFrequencyRanges();
 
  private:
   static void OnBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);

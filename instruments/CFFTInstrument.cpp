@@ -21,7 +21,11 @@ constexpr int kTemplateGroup = 2;
 // Values at or below it do not count towards the median frequency.
 constexpr double kMedianFloor = 0.002;
 
-double FrequencyStepOf(int option) {
+CFFTInstrument* FFTOwner(intptr_t context) { return reinterpret_cast<CFFTInstrument*>(context); }
+
+}  // namespace
+
+double CFFTInstrument::FrequencyStepOf(int option) {
   switch (option) {
     case 0: return 1.0;
     case 1: return 0.5;
@@ -29,9 +33,9 @@ double FrequencyStepOf(int option) {
   }
 }
 
-CFFTInstrument* FFTOwner(intptr_t context) { return reinterpret_cast<CFFTInstrument*>(context); }
-
-}  // namespace
+double CFFTInstrument::FrequencyLimitOf(int option, int inputRate) {
+  return option == 2 ? 0.5 : static_cast<double>(inputRate / 4);
+}
 
 CFFTInstrument::CFFTInstrument(CScreen* host) : CSpectralInstrument(kTemplateId, kChartId, host) {
   static const bool registered =
@@ -63,11 +67,7 @@ void CFFTInstrument::LoadRow(CRecSpectrum& row) {
   m_xMin = row.XMin;
   m_xMaxVisible = row.XMaxVisible;
   m_xMinVisible = row.XMinVisible;
-  // The stored frequencies are held to what the spectrum can show.
-  m_xMax = std::min(m_xMax, m_maximumFrequency);
-  m_xMaxVisible = std::min(m_xMaxVisible, m_xMax);
-  if (m_frequencyStep > m_xMin || m_xMin >= m_xMax) m_xMin = m_frequencyStep;
-  if (m_xMin > m_xMinVisible || m_xMinVisible >= m_xMaxVisible) m_xMinVisible = m_xMin;
+  ClampFrequencyRanges();
   m_showOutlines = row.ShowOutlines != 0;
   // The band tables hold twelve bands; a count outside them is held to it.
   m_bands = std::clamp<int>(row.NumberOfBands, 1, kMaxBands);
@@ -97,6 +97,54 @@ void CFFTInstrument::LoadRow(CRecSpectrum& row) {
   m_largeFont = row.LargeFont != 0;
 }
 
+void CFFTInstrument::WriteRow(CRecSpectrum& row) const {
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.TwoChannels = m_twoChannels;
+  row.Orientation = m_orientation;
+  row.Channel1Number = static_cast<short>(m_channel[0]);
+  row.Channel2Number = static_cast<short>(m_channel[1]);
+  row.Channel1Description = m_description[0];
+  row.Channel2Description = m_description[1];
+  row.NumberOfBands = static_cast<BYTE>(m_bands);
+  int* colors[kMaxBands] = {&row.BandColor1, &row.BandColor2, &row.BandColor3,  &row.BandColor4,
+                            &row.BandColor5, &row.BandColor6, &row.BandColor7,  &row.BandColor8,
+                            &row.BandColor9, &row.BandColor10, &row.BandColor11, &row.BandColor12};
+  double* tops[kMaxBands] = {&row.BandTop1, &row.BandTop2, &row.BandTop3,  &row.BandTop4,
+                             &row.BandTop5, &row.BandTop6, &row.BandTop7,  &row.BandTop8,
+                             &row.BandTop9, &row.BandTop10, &row.BandTop11, &row.BandTop12};
+  for (int i = 0; i < kMaxBands; ++i) {
+    *colors[i] = static_cast<int>(m_bandColor[i]);
+    *tops[i] = m_bandTop[i];
+  }
+  row.YMax = m_yMax;
+  row.YMin = m_yMin;
+  row.XMax = m_xMax;
+  row.XMin = m_xMin;
+  row.Template = m_template;
+  row.Symmetrical = m_symmetrical;
+  row.PositiveTemplateName = m_positiveTemplate;
+  row.NegativeTemplateName = m_negativeTemplate;
+  row.PeakFrequencyColor = static_cast<int>(m_peakColor);
+  row.MedianFrequencyColor = static_cast<int>(m_medianColor);
+  row.Mode = static_cast<BYTE>(m_mode);
+  row.ColorChange = static_cast<BYTE>((m_peakMarker ? 1 : 0) | (m_medianMarker ? 2 : 0));
+  row.Option = static_cast<BYTE>(m_option);
+  row.ShowOutlines = m_showOutlines;
+  row.XMaxVisible = m_xMaxVisible;
+  row.XMinVisible = m_xMinVisible;
+  row.AutoScaling = m_autoScaling;
+  row.TemplateWidth = static_cast<BYTE>(m_templateWidth);
+  row.TemplateColor = static_cast<int>(m_templateColor);
+  row.LargeFont = m_largeFont;
+}
+
+void CFFTInstrument::ClampFrequencyRanges() {
+  m_xMax = std::min(m_xMax, m_maximumFrequency);
+  m_xMaxVisible = std::min(m_xMaxVisible, m_xMax);
+  if (m_frequencyStep > m_xMin || m_xMin >= m_xMax) m_xMin = m_frequencyStep;
+  if (m_xMin > m_xMinVisible || m_xMinVisible >= m_xMaxVisible) m_xMinVisible = m_xMin;
+}
+
 int CFFTInstrument::LoadFromDatabase(int controlId) {
   CRecSpectrum row(&m_screen->ScreenDatabase());
   const int found = OpenInstrumentRow(row, controlId);
@@ -108,12 +156,17 @@ int CFFTInstrument::LoadFromDatabase(int controlId) {
   m_description[1] = row.Channel2Description;
   m_yMin = row.YMin;
   m_option = row.Option;
-  if (!CheckChannels(kSpectralKind)) return kLoadMissingRow;
+  // The designer keeps a screen template's instrument, whose inputs are
+  // computations rather than channels; a session cannot show it.
+  const bool hasChannels = CheckChannels(kSpectralKind);
+  if (!hasChannels && !m_screen->m_designMode) return kLoadMissingRow;
 
-  m_inputRate = m_screen->GetVirtChannelInputRate(m_channel[0]);
+  m_inputRate = hasChannels ? m_screen->GetVirtChannelInputRate(m_channel[0]) : 0;
   if (m_inputRate == 0 && m_channel[1] > 0) m_inputRate = m_screen->GetVirtChannelInputRate(m_channel[1]);
-  if (m_inputRate > 0) {
-    m_maximumFrequency = m_option == 2 ? 0.5 : static_cast<double>(m_inputRate / 4);
+  if (!hasChannels) {
+    m_maximumFrequency = m_option == 2 ? 0.5 : 512.0;
+  } else if (m_inputRate > 0) {
+    m_maximumFrequency = FrequencyLimitOf(m_option, m_inputRate);
   } else {
     ReportOutdatedDataFile(m_screen->m_hWnd, m_screen->GetChannelSetName());
     m_maximumFrequency = m_option == 2 ? 1.0 / 64.0 : 512.0;
@@ -130,12 +183,16 @@ int CFFTInstrument::LoadFromDatabase(int controlId) {
   ApplyFontSize();
   row.Close();
   chart->EditArea().margins.left = m_orientation ? 36 : 46;
-  chart->Data(kSpectrumGroup).SetSeriesCount((m_bands + MarkersOn()) * DrawnInputs());
+  ApplySeriesCount();
   ApplyAxisRanges();
   LoadTemplates();
   ApplyChartColours();
   ApplyBandColours();
   return kLoaded;
+}
+
+void CFFTInstrument::ApplySeriesCount() {
+  if (charts::Chart2D* chart = Chart()) chart->Data(kSpectrumGroup).SetSeriesCount((m_bands + MarkersOn()) * DrawnInputs());
 }
 
 void CFFTInstrument::ApplyFontSize() {

@@ -21,6 +21,12 @@ class CFFTInstrument : public CSpectralInstrument {
 
   explicit CFFTInstrument(CScreen* host);
 
+  // The frequency grid of a spectral channel's window option (0: one
+  // second, 1: two seconds, 2: 64 seconds): its step, and the highest
+  // frequency a channel of the input rate gives.
+  static double FrequencyStepOf(int option);
+  static double FrequencyLimitOf(int option, int inputRate);
+
   BOOL OnInitDialog() override;
   int LoadFromDatabase(int controlId) override;
   bool SaveToDatabase() override;
@@ -78,6 +84,14 @@ class CFFTInstrument : public CSpectralInstrument {
  protected:
   // What the screen designer's half of the class reuses.
   void LoadRow(class CRecSpectrum& row);
+  // The whole row, from the members: what the load reads.
+  void WriteRow(CRecSpectrum& row) const;
+  // The stored frequencies held to what the spectrum can show: the range
+  // within the channel's limit and above its step, the visible range
+  // within it.
+  void ClampFrequencyRanges();
+  // Per drawn input one series per band and one per marker that is on.
+  void ApplySeriesCount();
   int VisibleRangeText() const override { return 1039; }
   bool MirrorsSecond() const override { return m_twoChannels && m_mode == 0; }
   // In difference mode the first channel's spectrum waits for the second's.

@@ -60,6 +60,26 @@ int CMultiBandInstrument::LoadSubsets(int controlId) {
   return kLoaded;
 }
 
+void CMultiBandInstrument::WriteRow(CRecMultiBand& row) const {
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.TwoChannels = m_twoChannels;
+  row.Orientation = m_orientation;
+  row.ShowOutlines = m_showOutlines;
+  row.AutoScaling = m_autoScaling;
+  row.Channel1Number = static_cast<short>(m_channel[0]);
+  row.Channel2Number = static_cast<short>(m_channel[1]);
+  row.Channel1Description = m_description[0];
+  row.Channel2Description = m_description[1];
+  row.NumberOfBands = static_cast<short>(m_bands);
+  row.NumberOfSubsets = static_cast<short>(m_subsets);
+  row.YMax = m_yMax;
+  row.YMin = m_yMin;
+  row.XMaxVisible = static_cast<short>(m_xMaxVisible);
+  row.XMinVisible = static_cast<short>(m_xMinVisible);
+  row.HideVerticalScaleNumbers = m_hideBandNumbers;
+  row.LargeFont = m_largeFont;
+}
+
 int CMultiBandInstrument::LoadFromDatabase(int controlId) {
   CRecMultiBand row(&m_screen->ScreenDatabase());
   const int found = OpenInstrumentRow(row, controlId);
@@ -72,7 +92,9 @@ int CMultiBandInstrument::LoadFromDatabase(int controlId) {
   // The band tables hold 32 bands.
   m_bands = std::clamp<int>(row.NumberOfBands, 1, kSlots);
   m_yMin = row.YMin;
-  if (!CheckChannels(kBandKind)) return kLoadMissingRow;
+  // The designer keeps a screen template's instrument, whose inputs are
+  // computations rather than channels; a session cannot show it.
+  if (!CheckChannels(kBandKind) && !m_screen->m_designMode) return kLoadMissingRow;
   if (m_screen->m_checkMode) return kLoaded;
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
@@ -93,11 +115,15 @@ int CMultiBandInstrument::LoadFromDatabase(int controlId) {
   chart->EditArea().horizontal = !m_orientation;
   ApplyFontSize();
   chart->EditArea().margins.left = m_orientation ? 36 : 46;
-  chart->Data(1).SetSeriesCount(m_subsets * (m_twoChannels ? 2 : 1));
+  ApplySeriesCount();
   ApplyAxisRanges();
   ApplyChartColours();
   ApplySubsetColours();
   return kLoaded;
+}
+
+void CMultiBandInstrument::ApplySeriesCount() {
+  if (charts::Chart2D* chart = Chart()) chart->Data(1).SetSeriesCount(m_subsets * (m_twoChannels ? 2 : 1));
 }
 
 void CMultiBandInstrument::ApplyFontSize() {

@@ -48,6 +48,10 @@ class CMultiBandInstrument : public CSpectralInstrument {
  protected:
   // What the screen designer's half of the class reuses.
   int LoadSubsets(int controlId);
+  // The whole instrument row, from the members: what the load reads.
+  void WriteRow(class CRecMultiBand& row) const;
+  // One series per subset and drawn input.
+  void ApplySeriesCount();
   int VisibleRangeText() const override { return 1274; }
   void AddOwnItem(CMenu& menu) override;
   const char16_t* FirstChannelSeparator() const override { return u":\t"; }

@@ -68,7 +68,10 @@ int CSEAInstrument::LoadFromDatabase(int controlId) {
   }
   Channels = kept;
   Descriptions = keptDescriptions;
-  if (YChannelCount == 0 && Y2ChannelCount == 0) return kLoadMissingRow;
+  // The designer keeps a screen template's instrument, whose inputs are
+  // computations rather than channels; a session cannot show it.
+  const bool hasChannels = YChannelCount > 0 || Y2ChannelCount > 0;
+  if (!hasChannels && !m_screen->m_designMode) return kLoadMissingRow;
   if (m_screen->m_checkMode) return kLoaded;
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   YMax = row.YMax;
@@ -92,7 +95,7 @@ int CSEAInstrument::LoadFromDatabase(int controlId) {
   LargeFont = row.LargeFont;
   ApplyLayout();
   row.Close();
-  if (!CheckChannelSettings(false)) return kLoadMissingRow;
+  if (hasChannels && !CheckChannelSettings(false)) return kLoadMissingRow;
   if (charts::Chart2D* chart = Chart()) {
     chart->Data(1).SetSeriesCount(YChannelCount);
     chart->Data(2).SetSeriesCount(Y2ChannelCount);
@@ -105,6 +108,39 @@ int CSEAInstrument::LoadFromDatabase(int controlId) {
   else
     ApplySeriesStyles();
   return kLoaded;
+}
+
+CString CSEAInstrument::EventTimingText(int number) const { return LoadLangString(number); }
+
+void CSEAInstrument::WriteRow(CRecSEAInstrument& row) const {
+  short* channels[kPlaces] = {&row.ChannelNumber,  &row.ChannelNumber2, &row.ChannelNumber3, &row.ChannelNumber4,
+                              &row.ChannelNumber5, &row.ChannelNumber6, &row.ChannelNumber7, &row.ChannelNumber8};
+  CString* descriptions[kPlaces] = {&row.ChannelDescription,  &row.ChannelDescription2, &row.ChannelDescription3,
+                                    &row.ChannelDescription4, &row.ChannelDescription5, &row.ChannelDescription6,
+                                    &row.ChannelDescription7, &row.ChannelDescription8};
+  int* colors[kPlaces] = {&row.ForeColor,  &row.ForeColor2, &row.ForeColor3, &row.ForeColor4,
+                          &row.ForeColor5, &row.ForeColor6, &row.ForeColor7, &row.ForeColor8};
+  BYTE* widths[kPlaces] = {&row.LineWidth,  &row.LineWidth2, &row.LineWidth3, &row.LineWidth4,
+                           &row.LineWidth5, &row.LineWidth6, &row.LineWidth7, &row.LineWidth8};
+  for (int i = 0; i < kPlaces; ++i) {
+    *channels[i] = static_cast<short>(Channels[i]);
+    *descriptions[i] = Descriptions[i];
+    *colors[i] = static_cast<int>(LineColors[i]);
+    *widths[i] = LineWidths[i];
+  }
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.ShadowColor = static_cast<int>(ShadowColor);
+  row.ShadowMode = ShadowMode;
+  row.YMax = YMax;
+  row.YMin = YMin;
+  row.Y2Max = Y2Max;
+  row.Y2Min = Y2Min;
+  row.Grid = Grid;
+  row.GridColor = static_cast<int>(GridColor);
+  row.TwoPolarity = TwoPolarity;
+  row.TwoPolarity2 = TwoPolarity2;
+  row.AutoScaling = AutoScaling;
+  row.LargeFont = LargeFont;
 }
 
 bool CSEAInstrument::CheckChannelSettings(bool quiet) {
@@ -121,7 +157,7 @@ bool CSEAInstrument::CheckChannelSettings(bool quiet) {
     int algorithm = 0;
     float value = 0.0f;
     if (!m_screen->GetVirtChannelSettings(Channels[i], &block, algorithm, false, value)) {
-      ::MessageBox(m_hWnd, LoadLangString(6125), g_strAppTitle, MB_OK | MB_ICONWARNING);
+      ::MessageBox(m_hWnd, EventTimingText(6125), g_strAppTitle, MB_OK | MB_ICONWARNING);
       return false;
     }
     if (first) {
@@ -131,7 +167,7 @@ bool CSEAInstrument::CheckChannelSettings(bool quiet) {
     } else if (block.Coefficient1 != before || block.Coefficient2 != after) {
       if (!quiet) {
         CString text;
-        text.Format(LoadLangString(1234), list.GetString());
+        text.Format(EventTimingText(kDifferentTimingText), list.GetString());
         ::MessageBox(m_hWnd, text, g_strAppTitle, MB_OK | MB_ICONWARNING);
       }
       return false;

@@ -81,12 +81,19 @@ class CSEAInstrument : public CChartInstrument {
   void ApplyColors();
   void ApplyGrid();
   void ApplySeriesStyles();
+  // The whole row, from the members: what the load reads.
+  void WriteRow(class CRecSEAInstrument& row) const;
+  // The font and margins, the second axis's room included.
+  void ApplyLayout();
   void OnChartSized() override { ApplyLayout(); }
+  // The texts of the event-timing check: the program's own language
+  // library's by default.
+  static constexpr int kDifferentTimingText = 1234;
+  virtual CString EventTimingText(int number) const;
 
  private:
   template <int Input>
   static void OnInput(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
-  void ApplyLayout();
   void ApplySingleSeriesStyle(int series, bool shadow);
   void AutoScale(int group, double lo, double hi);
   int NewestSeries() const;

@@ -137,21 +137,41 @@ int CSTFTInstrument::LoadFromDatabase(int controlId) {
   FrequencyLineWidth = row.FrequencyLineWidth;
   SignalLineWidth = row.SignalLineWidth;
   row.Close();
-  InputRate = m_screen->GetVirtChannelInputRate(ChannelNumber);
-  if (InputRate == 0) {
-    // Without the input's rate the block's geometry cannot be worked out:
-    // the instrument does not load rather than divide by zero.
-    ReportOutdatedDataFile(m_hWnd, m_screen->GetChannelSetName());
-    return kLoadMissingRow;
-  }
-  NyquistFrequency = InputRate / 2;
-  ReadSpectrogramSettings();
-  if (!ComputeDimensions()) return kLoadMissingRow;
+  if (!TakeChannelGeometry()) return kLoadMissingRow;
   FrequencyMax = std::min(FrequencyMax, NyquistFrequency / 2);
   VisibleFrequencyMax = std::min(VisibleFrequencyMax, FrequencyMax);
   FrequencyMin = std::max(FrequencyMin, 0.0);
   if (FrequencyMin > VisibleFrequencyMin || VisibleFrequencyMin >= VisibleFrequencyMax)
     VisibleFrequencyMin = FrequencyMin;
+  LayOutAndDraw();
+  return kLoaded;
+}
+
+void CSTFTInstrument::WriteRow(CRecSTFT& row) const {
+  row.ChannelNumber = static_cast<short>(ChannelNumber);
+  row.ChannelDescription = ChannelDescription;
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.SignalColor = static_cast<int>(SignalColor);
+  row.FrequencyColor = static_cast<int>(FrequencyColor);
+  row.GridColor = static_cast<int>(GridColor);
+  row.AmplitudeMax = AmplitudeMax;
+  row.AmplitudeMin = AmplitudeMin;
+  row.FrequencyMax = FrequencyMax;
+  row.FrequencyMin = FrequencyMin;
+  row.VisibleFrequencyMax = VisibleFrequencyMax;
+  row.VisibleFrequencyMin = VisibleFrequencyMin;
+  row.SignalMax = SignalMax;
+  row.SignalMin = SignalMin;
+  row.TwoPolarity = TwoPolarity;
+  row.Grid = Grid;
+  row.AutoScaling = AutoScaling;
+  row.FrequencyLineWidth = static_cast<short>(FrequencyLineWidth);
+  row.SignalLineWidth = static_cast<short>(SignalLineWidth);
+  row.Option = static_cast<BYTE>(SpectrogramParameters.Option);
+  row.LargeFont = false;
+}
+
+void CSTFTInstrument::LayOutAndDraw() {
   ComputeVisibleRanges();
   SetupAxes();
   ApplyVisibleFrequencyRange();
@@ -167,7 +187,19 @@ int CSTFTInstrument::LoadFromDatabase(int controlId) {
   }
   ShowCursors(Reviewing());
   LayoutCharts();
-  return kLoaded;
+}
+
+bool CSTFTInstrument::TakeChannelGeometry() {
+  InputRate = m_screen->GetVirtChannelInputRate(ChannelNumber);
+  if (InputRate == 0) {
+    // Without the input's rate the block's geometry cannot be worked out:
+    // the instrument does not load rather than divide by zero.
+    ReportOutdatedDataFile(m_hWnd, m_screen->GetChannelSetName());
+    return false;
+  }
+  NyquistFrequency = InputRate / 2;
+  ReadSpectrogramSettings();
+  return ComputeDimensions();
 }
 
 bool CSTFTInstrument::ReadSpectrogramSettings() {

@@ -42,6 +42,9 @@ class CSTFTInstrument : public CInstrument {
   bool GetDataInput(int index, InputDescriptor& input) override;
   int GetChannelNumber() override { return ChannelNumber; }
 
+  // The channel's rate, settings and block geometry; false when the
+  // geometry cannot be worked out.
+  virtual bool TakeChannelGeometry();
   bool ReadSpectrogramSettings();
   // The block geometry from the library's dimension query; false when the
   // query refused or gave sizes a block cannot have.
@@ -113,6 +116,13 @@ class CSTFTInstrument : public CInstrument {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // What the screen designer's half of the class reuses.
+  void ApplyColors();
+  void SetupAxes();
+  // The whole row, from the members: what the load reads.
+  void WriteRow(class CRecSTFT& row) const;
+  // The scales, grid arrays, colours and lines from the current values.
+  void LayOutAndDraw();
 
  private:
   // The charts' mouse and cursor events, each chart its own.
@@ -134,8 +144,6 @@ class CSTFTInstrument : public CInstrument {
   static void OnData(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   bool Reviewing() const;
   void MoveCursors(int chart, double x, double y);
-  void ApplyColors();
-  void SetupAxes();
   void WriteFrequenciesToRow();
 
   CursorLink m_spectrogramLink{*this, kSpectrogramId};

@@ -20,4 +20,14 @@ struct InputChannelChoice {
   bool arrayItem = false;
   int algorithm = 0;
   int item = -1;
+  // The spectral instruments: a further channel must match the first one's
+  // window option (or band count) and input rate (-1: no first one); the
+  // choice of no channel may be allowed; the prompt, when given, replaces
+  // the title text. After OK the chosen channel's option and rate.
+  int referenceOption = -1;
+  int referenceRate = -1;
+  bool allowEmpty = false;
+  CString prompt;
+  int option = -1;
+  int rate = 0;
 };

@@ -1,7 +1,8 @@
 // The 3D spectrum on the canvas, the one class that keeps "Restore 3D
 // Settings": the shared class with the designer's menu and shared handlers
-// in front of it. It loads through the shared loader, whose channel check
-// answers every channel present on the canvas.
+// in front of it, and its design-time operations: made with a spectral
+// channel, its frequency range from the channel's grid, its scales set
+// through the designer's scale dialog, deleted with its row.
 #pragma once
 
 #include "designer/design_time/DesignOffer.h"
@@ -13,21 +14,37 @@ namespace design {
 class C3DInstrument : public ::C3DInstrument {
  public:
   using ::C3DInstrument::C3DInstrument;
+  static constexpr UINT kDesignSettings = 6002;
+  static constexpr UINT kDesignRestore = 6005;
+  // A new instrument in template work takes the grid of this rate.
+  static constexpr int kTemplateInputRate = 256;
+  static constexpr double kNewAmplitude = 500.0;
+  // Without a channel the widest limit a channel may give.
+  static constexpr double kWidestLimit = 512.0;
+
+  // The shared load, the template work on the channel first.
+  int LoadFromDatabase(int controlId) override;
+  int CreateAtDesignTime() override;
+  bool ChooseInputs() override;
+  bool HasInputsConnected() override { return m_channel != 0; }
+  // Its row written whole, found or added.
+  bool SaveToDatabase() override;
+  void DeleteOwnRows(CADODatabase& screen) override;
+  // Command 6002: the 3D scales; true after OK.
+  bool EditDesignSettings();
+
+  int m_inputRate = 0;
 
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
-    return ::C3DInstrument::WindowProc(message, wParam, lParam);
-  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // A screen template has no channel to tell the limit: the widest one.
+  double FrequencyLimitAtLoad() override;
 
  private:
-  DesignOffer Offer() {
-    DesignOffer offer;
-    offer.autoScaling = &m_autoScaling;
-    offer.largeFont = &m_largeFont;
-    offer.restores3D = true;
-    return offer;
-  }
+  DesignOffer Offer();
+  void TakeGridFromInput();
+  // The axes and the surface laid out again after a change.
+  void Relayout();
 };
 
 }  // namespace design

@@ -1,27 +1,64 @@
 // The synchronized event average on the canvas: the shared class with the
-// designer's menu and shared handlers in front of it. It loads through the
-// shared loader, whose channel check answers every channel present on the
-// canvas.
+// designer's menu and shared handlers in front of it, and its design-time
+// operations: made with up to four event-average channels on each axis
+// whose event windows agree, its line colours, background and settings,
+// deleted with its row, and shown with sample lines since the canvas has
+// no data.
 #pragma once
 
 #include "designer/design_time/DesignOffer.h"
 #include "designer/design_time/DesignTimeCommands.h"
 #include "instruments/CSEAInstrument.h"
 
+struct SEAValues;
+
 namespace design {
 
 class CSEAInstrument : public ::CSEAInstrument {
  public:
   using ::CSEAInstrument::CSEAInstrument;
+  // The event-average channels, and the computations of a template.
+  static constexpr int kComputationKind = 4;
+
+  // The shared load, then the template work on the slots and the preview.
+  int LoadFromDatabase(int controlId) override;
+  int CreateAtDesignTime() override;
+  // Up to four channels for Y1, then for Y2; false when the first choice
+  // was cancelled.
+  bool ChooseInputs() override;
+  bool HasInputsConnected() override { return YChannelCount > 0; }
+  // Its row written whole, found or added.
+  bool SaveToDatabase() override;
+  void DeleteOwnRows(CADODatabase& screen) override;
+
+  // Command 6000: the line colours; 6001: the background; 6002: the
+  // settings; 6003: the channels again. True when something changed.
+  bool EditLineColours();
+  bool EditBackground();
+  bool EditDesignSettings();
+  bool ReselectChannels();
+  // The event window of the channels, all alike; false (told) when they
+  // differ or the set cannot be read.
+  bool ReadEventTiming() { return CheckChannelSettings(false); }
+  // Sample lines: four points for the single channel, stepped lines
+  // otherwise.
+  void DrawDesignPreview();
 
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
-    return ::CSEAInstrument::WindowProc(message, wParam, lParam);
-  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The designer shows its own language library's texts.
+  CString EventTimingText(int number) const override;
 
  private:
-  DesignOffer Offer() { return DesignOffer(); }
+  DesignOffer Offer();
+  bool OnDesignCommand(UINT command);
+  // An axis's channel choice into its slots; false when cancelled.
+  bool ChooseAxis(int axis);
+  int ConvertSlotsForTemplate();
+  void ClearShadowUnlessSingle();
+  void Refresh(bool grid);
+  void TakeValues(SEAValues& values) const;
+  void ApplyValues(const SEAValues& values);
 };
 
 }  // namespace design

@@ -111,10 +111,16 @@ bool DesignTimeCommands::PickColor(CInstrument& instrument, COLORREF& color) {
 }
 
 bool DesignTimeCommands::EditColor(CInstrument& instrument, COLORREF& color, const COLORREF* mustDiffer) {
+  return EditColorAgainst(instrument, color, mustDiffer, mustDiffer ? 1 : 0);
+}
+
+bool DesignTimeCommands::EditColorAgainst(CInstrument& instrument, COLORREF& color, const COLORREF* others,
+                                          int count) {
   InstrumentBusy busy(instrument);
   COLORREF chosen = color;
   if (!PickColor(instrument, chosen)) return false;
-  if (mustDiffer && !ConfirmColor(instrument, *mustDiffer, chosen)) return false;
+  for (int i = 0; i < count; ++i)
+    if (!ConfirmColor(instrument, others[i], chosen)) return false;
   color = chosen;
   instrument.Invalidate();
   instrument.MarkModified();

@@ -27,6 +27,9 @@ class DesignTimeCommands {
   static bool EditColor(CInstrument& instrument, COLORREF& color, const COLORREF* mustDiffer);
   // The colour dialog alone: true when `color` took the user's choice.
   static bool PickColor(CInstrument& instrument, COLORREF& color);
+  // The same, the choice asked about against each of `count` colours in
+  // turn; the first No keeps the old colour.
+  static bool EditColorAgainst(CInstrument& instrument, COLORREF& color, const COLORREF* others, int count);
   // False when the colours are equal and the user does not go on.
   static bool ConfirmColor(CInstrument& instrument, COLORREF other, COLORREF chosen);
   // "Set Channel(s)": the computations of a screen template, or the

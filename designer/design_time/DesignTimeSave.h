@@ -59,9 +59,19 @@ class DesignTimeSave {
       row.ControlID = static_cast<short>(instrument.m_controlId);
       write(row);
     }
-    if (row.Update()) return;
-    row.CancelUpdate();
-    throw Refused{};
+    Commit(row);
+  }
+
+  // Within Rows: one more row of the instrument in a table that holds
+  // several (a multi-band instrument's subsets), filled by write(row).
+  template <class Record, class Write>
+  static void NewRow(CInstrument& instrument, Write&& write) {
+    Record row(&instrument.m_screen->ScreenDatabase());
+    if (!row.OpenTable(CADORecordset::openTable, false)) throw Refused{};
+    row.AddNew();
+    row.ControlID = static_cast<short>(instrument.m_controlId);
+    write(row);
+    Commit(row);
   }
 
   // Within Rows: the instrument's rows of a table it no longer needs.
@@ -69,6 +79,13 @@ class DesignTimeSave {
 
  private:
   struct Refused {};
+  // The row's changes stored, or given up and the save refused.
+  template <class Record>
+  static void Commit(Record& row) {
+    if (row.Update()) return;
+    row.CancelUpdate();
+    throw Refused{};
+  }
   static CString Criterion(const CInstrument& instrument);
   static void ReportMissingRecord(CInstrument& instrument);
 };

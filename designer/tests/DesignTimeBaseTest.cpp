@@ -403,23 +403,24 @@ TEST_F(DesignTimeBase, PlacingANewInstrumentSnapsItUnderTheNextId) {
     EXPECT_TRUE(canvas->m_timerInstruments) << "a child pacer follows its parent on the timer";
     canvas->m_maxControlId = 7;
   }
-  // An instrument armed from the tool bar that makes no window yet (type
-  // 9, whose half has no creation of its own): told, and the button pops
-  // up.
-  constexpr UINT kWindowlessTool = 32782;
+  // An instrument armed from the tool bar that is not made (the spectrum,
+  // type 9, whose channel dialog is cancelled): nothing is said, and the
+  // button pops up.
+  constexpr UINT kSpectrumTool = 32782;
   win32::ScriptedResponder responder;
   responder.OnMessageBox(u"Could not create an instrument", IDOK);
+  responder.OnDialog(155, IDCANCEL);
   canvas->m_maxControlId = 8;
-  canvas->SendMessage(WM_COMMAND, kWindowlessTool, 0);
-  canvas->InstrumentToolBar().CheckButton(kWindowlessTool, TRUE);
+  canvas->SendMessage(WM_COMMAND, kSpectrumTool, 0);
+  canvas->InstrumentToolBar().CheckButton(kSpectrumTool, TRUE);
   canvas->PlacePendingInstrument(CPoint(40, 40));
-  EXPECT_EQ(responder.Requests().size(), 1u);
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(responder.Requests()[0].kind, win32::ModalKind::Dialog) << "the channel dialog, and no box";
   EXPECT_EQ(canvas->m_maxControlId, 8);
   EXPECT_EQ(canvas->PendingInstrumentType(), -1);
-  EXPECT_FALSE(canvas->InstrumentToolBar().IsButtonChecked(kWindowlessTool));
+  EXPECT_FALSE(canvas->InstrumentToolBar().IsButtonChecked(kSpectrumTool));
   // The bar graph armed the same way asks for its channel first; with the
   // channel dialog cancelled nothing is placed and nothing is said.
-  responder.OnDialog(155, IDCANCEL);
   canvas->SendMessage(WM_COMMAND, 32842, 0);
   canvas->InstrumentToolBar().CheckButton(32842, TRUE);
   canvas->PlacePendingInstrument(CPoint(40, 40));

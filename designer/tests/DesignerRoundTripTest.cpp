@@ -5,6 +5,7 @@
 // instruments where the designer left them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -13,13 +14,22 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "acquisition/tests/FakeComputation.h"
 #include "SessionScreen.h"
+#include "datafiles/ChannelSetQueries.h"
 #include "datafiles/DataFileCheck.h"
+#include "datafiles/TVirtChannelSettings.h"
 #include "db/CADORecordset.h"
 #include "db/ChannelSetRecords.h"
 #include "designer/CAnimationLink.h"
 #include "designer/CChannelSelect.h"
 #include "designer/CSelectParent.h"
+#include "designer/design_time/C3DInstrument.h"
+#include "designer/design_time/CFFTInstrument.h"
+#include "designer/design_time/CMultiBandInstrument.h"
+#include "designer/design_time/CSEAInstrument.h"
+#include "designer/design_time/CSTFTInstrument.h"
+#include "designer/design_time/CZScoreInstrument.h"
 #include "designer/settings/CPercentageSettings.h"
 #include "instruments/CAnimationSettings.h"
 #include "instruments/CBBPacerSettings.h"
@@ -220,6 +230,136 @@ TEST_F(DesignerRoundTrip, TheSettingsOfNewAndOfLoadedInstrumentsAreSavedWhole) {
     EXPECT_EQ(bar->m_threshold1, 17);
     EXPECT_EQ(bar->m_colorAbove, RGB(10, 20, 30));
   });
+}
+
+// The session window's answer of a virtual channel's settings, which the
+// event average and the spectrogram load by: the set's stored ones.
+class SettingsSession : public CTestHost {
+ public:
+  bool GetVirtChannelSettings(int channel, void* block, int& algorithm, bool, float&) override {
+    return GetVirtChannelSettingsRow(GetChannelSetName(), channel, *static_cast<TVirtChannelSettings*>(block),
+                                     algorithm);
+  }
+};
+
+// The library's block sizes for the spectrogram channel of 256 samples per
+// second: 64 bins of a frame, half a bin a hertz.
+class RoundTripSpectrogram : public acqtest::FakeComputation {
+ public:
+  int GetSpectrogramBlockSizes(uint32_t, TVirtChannelSettings*, uint32_t, int32_t* out, int32_t) override {
+    const int32_t sizes[4] = {128, 256, 17, 128};
+    std::copy(sizes, sizes + 4, out);
+    return 0;
+  }
+};
+
+TEST_F(DesignerRoundTrip, TheSpectralAndTimeFrequencyInstrumentsComeBackWithTheirSettings) {
+  const CString set = SuitePath(root.ChannelSet());
+  struct Channel {
+    int number, algorithm, outputType, option, bands;
+    float before, after, period;
+    const char16_t* name;
+  } channels[] = {
+      {121, 1, 2, 0, 0, 1, 1, 0, u"Spectrum"},      {131, 82, 5, 0, 12, 1, 1, 0, u"Bands"},
+      {103, 19, 4, 0, 0, 1.0f, 2.0f, 0, u"Average"}, {141, 57, 5, 0, 0, 1, 1, 0, u"Z scores"},
+      {161, 67, 6, 0, 0, 1, 1, 1.0f, u"Spectrogram"},
+  };
+  for (const Channel& c : channels) {
+    AddRow<CRecVirtChan>(set, [&](CRecVirtChan& r) {
+      r.VChannelNumber = short(c.number);
+      r.AlgorithmID = BYTE(c.algorithm);
+      r.OutputType = BYTE(c.outputType);
+      r.Input1 = 1;
+      r.InputSamplingRate = 256;
+      r.Description = c.name;
+    });
+    AddRow<CRecAlgSettings>(set, [&](CRecAlgSettings& r) {
+      r.VChannelNumber = short(c.number);
+      r.Option = BYTE(c.option);
+      r.AveragingFactor = short(c.bands);
+      r.Coefficient1 = c.before;
+      r.Coefficient2 = c.after;
+      r.TimePeriod = c.period;
+    });
+  }
+  RoundTripSpectrogram library;
+  acq::SetComputationLibrary(&library);
+  {
+    HeldRun run(u"Trip.scr Home Set.chs 16");
+    CEditor* canvas = run.Canvas();
+    ASSERT_NE(canvas, nullptr);
+    win32::ScriptedResponder responder;
+    AnswerChannels(responder);
+    responder.OnMessageBox(u"", IDOK);
+    auto place = [&](CInstrument* instrument, int slot) {
+      ASSERT_TRUE(canvas->PlaceNewInstrument(instrument, CPoint(8 + 200 * (slot % 4), 8 + 220 * (slot / 4))));
+    };
+    auto* spectrum = new design::CFFTInstrument(canvas);
+    place(spectrum, 0);
+    spectrum->m_bandColor[0] = RGB(200, 0, 0);
+    spectrum->m_xMaxVisible = 40;
+    auto* bands = new design::CMultiBandInstrument(canvas);
+    place(bands, 1);
+    bands->m_subsets = 2;
+    bands->m_subsetTop = {5, 12};
+    bands->m_subsetColor[1] = RGB(0, 0, 200);
+    auto* average = new design::CSEAInstrument(canvas);
+    place(average, 2);
+    average->YMax = 42;
+    auto* table = new design::CZScoreInstrument(canvas);
+    place(table, 3);
+    table->Option = 1;
+    table->NumberOfBands = 3;
+    table->BandTop[1] = 2.5;
+    auto* spectrogram = new design::CSTFTInstrument(canvas);
+    place(spectrogram, 4);
+    spectrogram->AmplitudeMax = 77;
+    auto* surface = new design::C3DInstrument(canvas);
+    place(surface, 5);
+    surface->m_zMax = 321;
+    ASSERT_TRUE(canvas->SaveScreen(false, u"Trip.scr"));
+  }
+  auto check = [](CScreen& screen) {
+    auto* spectrum = dynamic_cast<::CFFTInstrument*>(screen.FindInstrument(9, -1, false));
+    auto* bands = dynamic_cast<::CMultiBandInstrument*>(screen.FindInstrument(37, -1, false));
+    auto* average = dynamic_cast<::CSEAInstrument*>(screen.FindInstrument(20, -1, false));
+    auto* table = dynamic_cast<::CZScoreInstrument*>(screen.FindInstrument(40, -1, false));
+    auto* spectrogram = dynamic_cast<::CSTFTInstrument*>(screen.FindInstrument(29, -1, false));
+    auto* surface = dynamic_cast<::C3DInstrument*>(screen.FindInstrument(10, -1, false));
+    ASSERT_TRUE(spectrum && bands && average && table && spectrogram && surface);
+    EXPECT_EQ(spectrum->m_channel[0], 121);
+    EXPECT_TRUE(spectrum->m_twoChannels);
+    EXPECT_EQ(spectrum->m_bandColor[0], RGB(200, 0, 0));
+    EXPECT_EQ(spectrum->m_xMax, 64.0);
+    EXPECT_EQ(spectrum->m_xMaxVisible, 40.0);
+    EXPECT_EQ(bands->m_bands, 12);
+    EXPECT_EQ(bands->m_subsets, 2);
+    EXPECT_EQ(bands->m_subsetTop[0], 5);
+    EXPECT_EQ(bands->m_subsetTop[1], 12);
+    EXPECT_EQ(bands->m_subsetColor[1], RGB(0, 0, 200));
+    EXPECT_EQ(average->Channels[0], 103);
+    EXPECT_EQ(average->YMax, 42.0);
+    EXPECT_EQ(average->XMin, -1.0);
+    EXPECT_EQ(table->Channel, 141);
+    EXPECT_EQ(table->Option, 1);
+    EXPECT_EQ(table->NumberOfBands, 3);
+    EXPECT_EQ(table->BandTop[1], 2.5);
+    EXPECT_EQ(spectrogram->ChannelNumber, 161);
+    EXPECT_EQ(spectrogram->AmplitudeMax, 77.0);
+    EXPECT_EQ(surface->m_channel, 121);
+    EXPECT_EQ(surface->m_zMax, 321.0);
+    EXPECT_EQ(surface->m_maximumFrequency, 64.0);
+  };
+  {
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    OpenInMainProgram<SettingsSession>(screen, check);
+  }
+  HeldRun again(u"Trip.scr Home Set.chs 16");
+  ASSERT_NE(again.Canvas(), nullptr);
+  check(*again.Canvas());
+  again.RunToEnd();
+  acq::SetComputationLibrary(nullptr);
 }
 
 }  // namespace

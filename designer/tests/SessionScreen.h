@@ -16,11 +16,13 @@
 namespace designertest {
 
 // The saved screen as the main program opens it under the name given,
-// handed to `look` before it closes again.
-inline void OpenInMainProgram(const std::filesystem::path& screen, const std::function<void(CScreen&)>& look,
-                              const CString& name = u"Trip.scr") {
+// handed to `look` before it closes again; a host that answers more of the
+// session window's operations may stand in for the test host.
+template <class Host = CTestHost>
+void OpenInMainProgram(const std::filesystem::path& screen, const std::function<void(CScreen&)>& look,
+                       const CString& name = u"Trip.scr") {
   // A frame window deletes itself when its window goes.
-  auto& session = *new CTestHost;
+  auto& session = *new Host;
   session.channelSetName = u"Home Set.chs";
   session.screenName = name;
   ASSERT_TRUE(session.Create(nullptr, u"Screen"));

@@ -1,0 +1,141 @@
+#include "designer/design_time/C3DInstrument.h"
+
+#include <algorithm>
+
+#include "datafiles/ProgramTexts.h"
+#include "designer/PanelsmithTexts.h"
+#include "db/ScreenRecords.h"
+#include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
+#include "designer/design_time/DesignTimeMenu.h"
+#include "designer/design_time/InstrumentBusy.h"
+#include "designer/settings/CScaleSettings.h"
+#include "instruments/CScreen.h"
+#include "instruments/InputChannelChoice.h"
+
+namespace design {
+
+namespace {
+
+constexpr int kSurfaceTemplateApplied = 2;
+
+}  // namespace
+
+LRESULT C3DInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && lParam == 0 && IsDesignMode()) {
+    switch (LOWORD(wParam)) {
+      case kDesignSettings: EditDesignSettings(); return 0;
+      // The view's start, as the shared class restores it.
+      case kDesignRestore: OnCommand(kRestoreView); return 0;
+      default: break;
+    }
+  }
+  if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
+  return ::C3DInstrument::WindowProc(message, wParam, lParam);
+}
+
+DesignOffer C3DInstrument::Offer() {
+  DesignOffer offer;
+  offer.autoScaling = &m_autoScaling;
+  offer.largeFont = &m_largeFont;
+  offer.restores3D = true;
+  offer.computationKind = kSpectralKind;
+  return offer;
+}
+
+void C3DInstrument::TakeGridFromInput() {
+  m_maximumFrequency = FrequencyLimitFor(m_option, m_inputRate);
+  m_binWidth = FrequencyStepFor(m_option);
+}
+
+double C3DInstrument::FrequencyLimitAtLoad() {
+  if (ConversionMode == 1 && m_channel == 0) return kWidestLimit;
+  return ::C3DInstrument::FrequencyLimitAtLoad();
+}
+
+int C3DInstrument::LoadFromDatabase(int controlId) {
+  const int result = ::C3DInstrument::LoadFromDatabase(controlId);
+  if (result != kLoaded) return result;
+  if (ConversionMode != 1) return kLoaded;
+  const int channel = m_channel;
+  const int converted = DesignTimeInput::ConvertForTemplate(*this, m_channel, m_description);
+  if (converted != kLoaded || m_channel == channel || m_channel == 0) return converted;
+  // A template applied gave the channel: its grid holds the ranges.
+  m_inputRate = m_screen->GetVirtChannelInputRate(m_channel);
+  if (m_inputRate > 0) TakeGridFromInput();
+  HoldFrequencyRanges();
+  Relayout();
+  return kLoaded;
+}
+
+bool C3DInstrument::ChooseInputs() {
+  InputChannelChoice choice = DesignTimeInput::PresetChoice(*this, m_channel, false, 0, -1);
+  choice.kind = kSpectralKind;
+  if (!m_screen->ChooseInputChannel(*this, choice)) return false;
+  m_channel = choice.channel;
+  m_description = choice.description;
+  if (choice.option >= 0) m_option = std::clamp(choice.option, 0, 2);
+  m_inputRate = choice.rate;
+  if (ConversionMode == 1 && m_screen->GetTemplateState() == kSurfaceTemplateApplied) {
+    TakeGridFromInput();
+    Relayout();
+  }
+  return true;
+}
+
+int C3DInstrument::CreateAtDesignTime() {
+  if (ConversionMode == 1) {
+    m_channel = 0;
+    m_description.Empty();
+    if (!m_screen->ShowComputations(kSpectralKind, m_controlId, 1, false, true, false, -1)) return kCreateCancelled;
+    m_option = 0;
+    m_inputRate = kTemplateInputRate;
+  } else {
+    if (!ChooseInputs()) return kCreateCancelled;
+    if (m_channel == 0) {
+      m_screen->MessageBox(PanelsmithText(160), g_strAppTitle, MB_OK | MB_ICONWARNING);
+      return kCreateCancelled;
+    }
+  }
+  TakeGridFromInput();
+  if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
+  m_yMax = m_yMaxVisible = m_maximumFrequency;
+  m_yMin = m_yMinVisible = m_binWidth;
+  m_zMax = kNewAmplitude;
+  m_backgroundColor = m_screen->m_defaultInstrumentColor;
+  Relayout();
+  return kLoaded;
+}
+
+bool C3DInstrument::SaveToDatabase() {
+  return DesignTimeSave::Rows(*this, [this] { DesignTimeSave::Row<CRec3DSpectrum>(*this, [this](CRec3DSpectrum& row) { WriteRow(row); }); });
+}
+
+void C3DInstrument::DeleteOwnRows(CADODatabase& screen) { DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"History"}); }
+
+bool C3DInstrument::EditDesignSettings() {
+  InstrumentBusy busy(*this);
+  CScaleSettings dialog(GetDialogOwner());
+  dialog.Mode = CScaleSettings::k3D;
+  dialog.FirstValue = m_zMax;
+  dialog.Minimum = std::max(m_yMin, m_binWidth);
+  dialog.Maximum = m_yMax;
+  if (dialog.DoModal() != IDOK) return false;
+  m_zMax = dialog.FirstValue;
+  m_yMin = dialog.Minimum;
+  m_yMax = dialog.Maximum;
+  HoldFrequencyRanges();
+  Relayout();
+  MarkModified();
+  return true;
+}
+
+void C3DInstrument::Relayout() {
+  if (!m_hWnd) return;
+  ComputeVisibleBins();
+  RefreshFromSettings();
+  OnTimeWindowChanged();
+  ApplyView();
+}
+
+}  // namespace design

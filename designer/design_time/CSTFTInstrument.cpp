@@ -1,0 +1,220 @@
+#include "designer/design_time/CSTFTInstrument.h"
+
+#include "datafiles/DataFileCheck.h"
+#include "datafiles/ProgramTexts.h"
+#include "designer/CLinegraphColors.h"
+#include "designer/PanelsmithTexts.h"
+#include "db/ScreenRecords.h"
+#include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
+#include "designer/design_time/DesignTimeMenu.h"
+#include "designer/design_time/InstrumentBusy.h"
+#include "designer/settings/CSTFTSettings.h"
+#include "instruments/CScreen.h"
+#include "instruments/InputChannelChoice.h"
+
+namespace design {
+
+namespace {
+
+constexpr int kFrequencyText = 225;
+constexpr int kSignalText = 676;
+
+}  // namespace
+
+LRESULT CSTFTInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && lParam == 0 && IsDesignMode() && OnDesignCommand(LOWORD(wParam))) return 0;
+  if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
+  return ::CSTFTInstrument::WindowProc(message, wParam, lParam);
+}
+
+bool CSTFTInstrument::OnDesignCommand(UINT command) {
+  switch (command) {
+    case DesignTimeMenu::kSignalColor: EditLineColours(); return true;
+    case DesignTimeMenu::kBackgroundColor: EditBackground(); return true;
+    case DesignTimeMenu::kSettings: EditDesignSettings(); return true;
+    case DesignTimeMenu::kSetChannels:
+      if (!DesignTimeMenu::InTemplateEditing(*this)) {
+        ReselectChannel();
+        return true;
+      }
+      return false;
+    default: return false;
+  }
+}
+
+DesignOffer CSTFTInstrument::Offer() {
+  DesignOffer offer;
+  offer.computationKind = kSpectrogramKind;
+  return offer;
+}
+
+void CSTFTInstrument::SetDesignDefaults() {
+  InputRate = 256;
+  NyquistFrequency = 128.0;
+  SpanSeconds = 1.0;
+  SpectrogramParameters = TVirtChannelSettings{};
+  SpectrogramParameters.TimePeriod = 1.0f;
+  SpectrogramParameters.LowCutoffFrequency = 0.0f;
+  SpectrogramParameters.HighCutoffFrequency = 50.0f;
+  SpectrogramParameters.Order = 1;
+  SpectrogramParameters.NumberOfFilterCoefficients = 1;
+  SpectrogramParameters.AveragingFactor = 64;
+  SpectrumCount = 128;
+  SignalCount = 256;
+  FrameCount = 17;
+  BinCount = 64;
+  BinsPerHz = 0.5;
+  SpectrumStep = 1.0;
+  SampleStep = 0.00390625;
+  FramesPerSecond = 17.0;
+  BinStep = FrameStep = 1.0;
+}
+
+bool CSTFTInstrument::TakeChannelGeometry() {
+  if (ChannelNumber == 0) {
+    SetDesignDefaults();
+    return true;
+  }
+  if (m_screen->GetVirtChannelInputRate(ChannelNumber) == 0) {
+    // The designer still shows the instrument; without the rate no grid
+    // can be worked out, so it takes the fixed one.
+    ReportOutdatedDataFile(m_hWnd, m_screen->GetChannelSetName());
+    SetDesignDefaults();
+    return true;
+  }
+  return ::CSTFTInstrument::TakeChannelGeometry();
+}
+
+int CSTFTInstrument::LoadFromDatabase(int controlId) {
+  const int result = ::CSTFTInstrument::LoadFromDatabase(controlId);
+  if (result != kLoaded) return result;
+  const int channel = ChannelNumber;
+  const int converted = DesignTimeInput::ConvertForTemplate(*this, ChannelNumber, ChannelDescription);
+  if (converted != kLoaded || ChannelNumber == channel || ChannelNumber == 0 || !m_hWnd) return converted;
+  // A template applied gave the channel: its geometry.
+  if (TakeChannelGeometry()) LayOutAndDraw();
+  return kLoaded;
+}
+
+bool CSTFTInstrument::ChooseInputs() {
+  InputChannelChoice choice = DesignTimeInput::PresetChoice(*this, ChannelNumber, false, 0, -1);
+  choice.kind = kSpectrogramKind;
+  if (!m_screen->ChooseInputChannel(*this, choice)) return false;
+  ChannelNumber = choice.channel;
+  ChannelDescription = choice.description;
+  NyquistFrequency = InputRate / 2;
+  return true;
+}
+
+int CSTFTInstrument::CreateAtDesignTime() {
+  if (ConversionMode == 1) {
+    ChannelNumber = 0;
+    ChannelDescription.Empty();
+    if (!m_screen->ShowComputations(kSpectrogramKind, m_controlId, 1, false, true, false, -1)) return kCreateCancelled;
+    SetDesignDefaults();
+  } else {
+    if (!ChooseInputs()) return kCreateCancelled;
+    if (ChannelNumber == 0) {
+      m_screen->MessageBox(PanelsmithText(160), g_strAppTitle, MB_OK | MB_ICONWARNING);
+      return kCreateCancelled;
+    }
+    if (!TakeChannelGeometry()) return kCreateCancelled;
+  }
+  if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
+  LayOutAndDraw();
+  return kLoaded;
+}
+
+bool CSTFTInstrument::SaveToDatabase() {
+  return DesignTimeSave::Rows(*this, [this] { DesignTimeSave::Row<CRecSTFT>(*this, [this](CRecSTFT& row) { WriteRow(row); }); });
+}
+
+void CSTFTInstrument::DeleteOwnRows(CADODatabase& screen) {
+  DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"STFTInstrument"});
+}
+
+bool CSTFTInstrument::EditLineColours() {
+  InstrumentBusy busy(*this);
+  CLinegraphColors dialog(this);
+  dialog.RowCount = 2;
+  dialog.Labels[0] = PanelsmithText(kFrequencyText);
+  dialog.Labels[1] = PanelsmithText(kSignalText);
+  dialog.Colors[0] = FrequencyColor;
+  dialog.Colors[1] = SignalColor;
+  dialog.Widths[0] = static_cast<uint8_t>(FrequencyLineWidth);
+  dialog.Widths[1] = static_cast<uint8_t>(SignalLineWidth);
+  if (dialog.DoModal() != IDOK) return false;
+  FrequencyColor = dialog.Colors[0];
+  SignalColor = dialog.Colors[1];
+  FrequencyLineWidth = dialog.Widths[0];
+  SignalLineWidth = dialog.Widths[1];
+  LayOutAndDraw();
+  MarkModified();
+  return true;
+}
+
+bool CSTFTInstrument::EditBackground() {
+  if (!DesignTimeCommands::EditColorAgainst(*this, m_backgroundColor, nullptr, 0)) return false;
+  ApplyColors();
+  return true;
+}
+
+void CSTFTInstrument::TakeValues(STFTValues& v) const {
+  v.controlId = m_controlId;
+  v.connectedTo = ChannelDescription;
+  v.background = m_backgroundColor;
+  v.amplitudeMax = AmplitudeMax;
+  v.amplitudeMin = AmplitudeMin;
+  v.frequencyMin = FrequencyMin;
+  v.frequencyMax = FrequencyMax;
+  v.visibleMin = VisibleFrequencyMin;
+  v.visibleMax = VisibleFrequencyMax;
+  v.signalMin = SignalMin;
+  v.signalMax = SignalMax;
+  v.twoPolarity = TwoPolarity;
+  v.grid = Grid;
+  v.gridColor = GridColor;
+  v.nyquist = NyquistFrequency;
+  v.binsPerHz = BinsPerHz;
+  v.bins = static_cast<int>(BinCount);
+}
+
+void CSTFTInstrument::ApplyValues(const STFTValues& v) {
+  AmplitudeMax = v.amplitudeMax;
+  AmplitudeMin = v.amplitudeMin;
+  FrequencyMin = v.frequencyMin;
+  FrequencyMax = v.frequencyMax;
+  VisibleFrequencyMin = v.visibleMin;
+  VisibleFrequencyMax = v.visibleMax;
+  SignalMin = v.signalMin;
+  SignalMax = v.signalMax;
+  TwoPolarity = v.twoPolarity;
+  Grid = v.grid;
+  GridColor = v.gridColor;
+}
+
+bool CSTFTInstrument::EditDesignSettings() {
+  InstrumentBusy busy(*this);
+  STFTValues values;
+  TakeValues(values);
+  CSTFTSettings dialog(GetDialogOwner(), values);
+  dialog.m_confirmColor = [this](COLORREF chosen) {
+    return DesignTimeCommands::ConfirmColor(*this, m_backgroundColor, chosen);
+  };
+  if (dialog.DoModal() != IDOK) return false;
+  ApplyValues(values);
+  LayOutAndDraw();
+  MarkModified();
+  return true;
+}
+
+bool CSTFTInstrument::ReselectChannel() {
+  InstrumentBusy busy(*this);
+  if (!ChooseInputs()) return false;
+  MarkModified();
+  if (TakeChannelGeometry()) LayOutAndDraw();
+  return true;
+}
+
+}  // namespace design

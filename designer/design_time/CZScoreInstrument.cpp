@@ -1,0 +1,129 @@
+#include "designer/design_time/CZScoreInstrument.h"
+
+#include <vector>
+
+#include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/InstrumentBusy.h"
+#include "designer/settings/CZScoreSettings.h"
+#include "instruments/CScreen.h"
+#include "instruments/InputChannelChoice.h"
+#include "mfc/CFontDialog.h"
+
+namespace design {
+
+namespace {
+
+constexpr int kSampleOutlierIndex = 10;
+constexpr float kSampleOutlier = -23.99f;
+constexpr float kSampleStep = 0.01f;
+
+}  // namespace
+
+LRESULT CZScoreInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && lParam == 0 && IsDesignMode()) {
+    switch (LOWORD(wParam)) {
+      // The background colour is the shared class's own handler.
+      case kDesignColour: return ::CZScoreInstrument::WindowProc(message, wParam, lParam);
+      case kDesignSettings: EditDesignSettings(); return 0;
+      case kDesignFont: EditFont(); return 0;
+      default: break;
+    }
+  }
+  if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
+  return ::CZScoreInstrument::WindowProc(message, wParam, lParam);
+}
+
+DesignOffer CZScoreInstrument::Offer() {
+  DesignOffer offer;
+  offer.computationKind = kComputationKind;
+  return offer;
+}
+
+int CZScoreInstrument::LoadFromDatabase(int controlId) {
+  const int result = ::CZScoreInstrument::LoadFromDatabase(controlId);
+  if (result != kLoaded) return result;
+  return DesignTimeInput::ConvertForTemplate(*this, Channel, ChannelDescription);
+}
+
+bool CZScoreInstrument::ChooseInputs() {
+  InputChannelChoice choice = DesignTimeInput::PresetChoice(*this, Channel, false, 0, -1);
+  choice.kind = kComputationKind;
+  if (!m_screen->ChooseInputChannel(*this, choice)) return false;
+  Channel = choice.channel;
+  ChannelDescription = choice.description;
+  return true;
+}
+
+int CZScoreInstrument::CreateAtDesignTime() {
+  if (ConversionMode == 1) {
+    Channel = 0;
+    ChannelDescription.Empty();
+    if (!m_screen->ShowComputations(kComputationKind, m_controlId, 1, false, true, false, -1)) return kCreateCancelled;
+  } else if (!ChooseInputs()) {
+    return kCreateCancelled;
+  }
+  return Create(kTemplateId, m_screen->ClientWindow()) ? kLoaded : kLoadNoWindow;
+}
+
+void CZScoreInstrument::DeleteOwnRows(CADODatabase& screen) { DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"ZScore"}); }
+
+bool CZScoreInstrument::EditFont() {
+  InstrumentBusy busy(*this);
+  LOGFONT start{};
+  CellFont.GetLogFont(&start);
+  CFontDialog dialog(&start, CF_SCREENFONTS, nullptr, this);
+  if (dialog.DoModal() != IDOK) return false;
+  LOGFONT chosen{};
+  dialog.GetCurrentFont(&chosen);
+  CellFont.DeleteObject();
+  CellFont.CreateFontIndirect(&chosen);
+  SetFonts();
+  MarkModified();
+  return true;
+}
+
+void CZScoreInstrument::TakeValues(ZScoreValues& v) const {
+  v.name = m_name;
+  v.option = Option;
+  v.lowThreshold = m_threshold1;
+  v.highThreshold = m_threshold2;
+  v.feedbackColor = FeedbackColor;
+  v.color = Color;
+  v.bands = NumberOfBands;
+  v.bandValue = BandTop;
+  v.bandColor = BandColor;
+}
+
+void CZScoreInstrument::ApplyValues(const ZScoreValues& v) {
+  m_name = v.name;
+  Option = static_cast<std::uint8_t>(v.option);
+  m_threshold1 = v.lowThreshold;
+  m_threshold2 = v.highThreshold;
+  FeedbackColor = v.feedbackColor;
+  Color = v.color;
+  NumberOfBands = static_cast<std::uint8_t>(v.bands);
+  BandTop = v.bandValue;
+  BandColor = v.bandColor;
+}
+
+bool CZScoreInstrument::EditDesignSettings() {
+  InstrumentBusy busy(*this);
+  ZScoreValues values;
+  TakeValues(values);
+  CZScoreSettings dialog(this, values);
+  if (dialog.DoModal() != IDOK) return false;
+  ApplyValues(values);
+  ShowSampleFrame();
+  MarkModified();
+  return true;
+}
+
+void CZScoreInstrument::ShowSampleFrame() {
+  if (!m_hWnd) return;
+  std::vector<float> frame(FrameLength());
+  for (size_t k = 0; k < frame.size(); ++k) frame[k] = static_cast<float>(k) * kSampleStep;
+  frame[kSampleOutlierIndex] = kSampleOutlier;
+  ShowFrame(frame.data(), static_cast<unsigned>(frame.size()), false);
+}
+
+}  // namespace design

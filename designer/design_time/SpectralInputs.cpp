@@ -1,0 +1,100 @@
+#include "designer/design_time/SpectralInputs.h"
+
+#include "datafiles/ChannelSetQueries.h"
+#include "db/CADODatabase.h"
+#include "designer/PanelsmithTexts.h"
+#include "designer/design_time/DesignTimeInput.h"
+#include "instruments/CInstrument.h"
+#include "instruments/CScreen.h"
+#include "instruments/InputChannelChoice.h"
+
+namespace design {
+
+namespace {
+
+constexpr int kSpectralBecomingTemplate = 1;
+constexpr int kSpectralTemplateApplied = 2;
+constexpr int kSpectralComputationConnection = 1;
+constexpr int kPositiveDirectionText = 1057;
+constexpr int kNegativeDirectionText = 1058;
+constexpr int kNoCoherenceText = 537;
+
+CString DirectionPrompt(int direction) { return PanelsmithText(direction) + u":\n" + PanelsmithText(164) + u"."; }
+
+}  // namespace
+
+bool SpectralInputs::ChooseFirst(CInstrument& instrument, int kind, int channel, InputChannelChoice& choice) {
+  choice = DesignTimeInput::PresetChoice(instrument, channel, false, 0, -1);
+  choice.kind = kind;
+  choice.prompt = DirectionPrompt(kPositiveDirectionText);
+  return instrument.m_screen->ChooseInputChannel(instrument, choice);
+}
+
+bool SpectralInputs::ChooseSecond(CInstrument& instrument, int kind, int channel, int referenceOption,
+                                  int referenceRate, InputChannelChoice& choice) {
+  choice = DesignTimeInput::PresetChoice(instrument, channel, false, 0, -1);
+  if (choice.controlId != 0) choice.group = 2;
+  choice.kind = kind;
+  choice.prompt = DirectionPrompt(kNegativeDirectionText) + u"\n" + PanelsmithText(kNoCoherenceText);
+  choice.allowEmpty = true;
+  choice.referenceOption = referenceOption;
+  choice.referenceRate = referenceRate;
+  return instrument.m_screen->ChooseInputChannel(instrument, choice);
+}
+
+int SpectralInputs::ChooseComputations(CInstrument& instrument, int kind, bool dropOnCancel, bool& second) {
+  CScreen& canvas = *instrument.m_screen;
+  second = false;
+  if (!canvas.ShowComputations(kind, instrument.m_controlId, 1, false, true, true, -1)) {
+    if (dropOnCancel) {
+      CString sql;
+      sql.Format(u"DELETE FROM InputConnections WHERE ControlID = %d", instrument.m_controlId);
+      try {
+        canvas.ScreenDatabase().Execute(sql);
+      } catch (CADOException* error) {
+        error->Delete();
+      }
+    }
+    return CInstrument::kCreateCancelled;
+  }
+  second = canvas.ShowComputations(kind, instrument.m_controlId, 2, false, false, true, -1);
+  return CInstrument::kLoaded;
+}
+
+int SpectralInputs::ConvertForTemplate(CInstrument& instrument, int (&channel)[2], CString (&description)[2],
+                                       bool& converted) {
+  converted = false;
+  if (ConversionMode != 1) return CInstrument::kLoaded;
+  CScreen& canvas = *instrument.m_screen;
+  const int state = canvas.GetTemplateState();
+  if (state == kSpectralTemplateApplied) {
+    for (int group = 1; group <= 2; ++group)
+      converted |= canvas.ResolveInputConnections(instrument.m_controlId, group, channel[group - 1],
+                                                  description[group - 1]);
+    return CInstrument::kLoaded;
+  }
+  if (state != kSpectralBecomingTemplate) return CInstrument::kLoaded;
+  for (int group = 1; group <= 2; ++group) {
+    const int number = channel[group - 1];
+    // A channel whose computation cannot be told is dropped, never the
+    // instrument.
+    const int algorithm = number > 0 ? GetVirtChannelAlgorithm(canvas.m_hWnd, canvas.GetChannelSetName(), number) : 0;
+    if (algorithm >= 1) {
+      CString sql;
+      sql.Format(u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) "
+                 u"VALUES (%d, %d, %d, %d)",
+                 instrument.m_controlId, group, algorithm, kSpectralComputationConnection);
+      try {
+        canvas.ScreenDatabase().Execute(sql);
+      } catch (CADOException* error) {
+        error->Delete();
+        return CInstrument::kLoadMissingRow;
+      }
+    }
+    channel[group - 1] = 0;
+    description[group - 1].Empty();
+  }
+  return CInstrument::kLoaded;
+}
+
+}  // namespace design

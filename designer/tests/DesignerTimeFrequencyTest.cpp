@@ -1,0 +1,709 @@
+// The time-frequency instruments on the canvas: the event average, the
+// short-time Fourier transform, the z-score table and the 3D spectrum,
+// with their settings.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DesignerFixture.h"
+#include "acquisition/tests/FakeComputation.h"
+#include "DesignerRun.h"
+#include "DialogDriving.h"
+#include "SessionScreen.h"
+#include "db/ChannelSetRecords.h"
+#include "designer/CChannelSelect.h"
+#include "designer/CLinegraphColors.h"
+#include "designer/CShowComputations.h"
+#include "db/CADORecordset.h"
+#include "designer/design_time/C3DInstrument.h"
+#include "designer/design_time/CSEAInstrument.h"
+#include "designer/design_time/CSTFTInstrument.h"
+#include "designer/design_time/CZScoreInstrument.h"
+#include "designer/settings/CFrequencySetting.h"
+#include "designer/settings/CSEASettings.h"
+#include "designer/settings/CSTFTSettings.h"
+#include "designer/settings/CZScoreSettings.h"
+#include "instruments/ReviewState.h"
+#include "instruments/tests/ScreenSupport.h"
+
+using namespace designertest;
+using testsupport::ClickButton;
+
+namespace {
+
+class DesignerTimeFrequency : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadDesignerTexts();
+    ConversionMode = 0;
+    root.AddScreen("Frequencies.scr");
+    // Spectral channels: the two-second window at 256 samples per second,
+    // and a 64-second window whose rate the set does not tell.
+    struct Channel {
+      int number, option, rate;
+      const char16_t* name;
+    } channels[] = {{151, 1, 256, u"Half hertz"}, {152, 2, 0, u"Slow, no rate"}};
+    // Event averages, listed in this order: 103 and 104 with one window
+    // and one computation, 107 with another window.
+    struct Average {
+      int number, algorithm;
+      float before, after;
+      const char16_t* name;
+    } averages[] = {{103, 19, 1.0f, 2.0f, u"Average A"}, {104, 19, 1.0f, 2.0f, u"Average B"},
+                    {107, 20, 0.5f, 2.0f, u"Average C"}};
+    // A spectrogram channel of 500 samples per second.
+    AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+      r.VChannelNumber = 161;
+      r.AlgorithmID = 67;
+      r.OutputType = 6;
+      r.Input1 = 1;
+      r.InputSamplingRate = 500;
+      r.Description = u"Spectrogram";
+    });
+    AddRow<CRecAlgSettings>(SuitePath(root.ChannelSet()), [](CRecAlgSettings& r) {
+      r.VChannelNumber = 161;
+      r.TimePeriod = 1.0f;
+    });
+    for (const Average& a : averages) {
+      AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [&](CRecVirtChan& r) {
+        r.VChannelNumber = short(a.number);
+        r.AlgorithmID = BYTE(a.algorithm);
+        r.OutputType = 4;
+        r.Input1 = 1;
+        r.InputSamplingRate = 256;
+        r.Description = a.name;
+      });
+      AddRow<CRecAlgSettings>(SuitePath(root.ChannelSet()), [&](CRecAlgSettings& r) {
+        r.VChannelNumber = short(a.number);
+        r.Coefficient1 = a.before;
+        r.Coefficient2 = a.after;
+      });
+    }
+    for (const Channel& c : channels) {
+      AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [&](CRecVirtChan& r) {
+        r.VChannelNumber = short(c.number);
+        r.AlgorithmID = 1;
+        r.OutputType = 2;
+        r.Input1 = 1;
+        r.InputSamplingRate = short(c.rate);
+        r.Description = c.name;
+      });
+      AddRow<CRecAlgSettings>(SuitePath(root.ChannelSet()), [&](CRecAlgSettings& r) {
+        r.VChannelNumber = short(c.number);
+        r.Option = BYTE(c.option);
+      });
+    }
+  }
+  void TearDown() override { TheReviewState().currentInstrument = nullptr; }
+
+  DataRoot root;
+};
+
+// Ends a dialog the driver left open, as the user gives up.
+win32::ModalAnswer GiveUpIfOpen(HWND d) {
+  CWnd* dialog = CWnd::FromHandlePermanent(d);
+  return dialog && dialog->ContinueModal() ? win32::ModalAnswer(IDCANCEL) : std::nullopt;
+}
+
+TEST_F(DesignerTimeFrequency, TheZScoreSettingsCheckThresholdsAndConfirmedBands) {
+  using Z = CZScoreSettings;
+  auto type = [](HWND d, int id, const char16_t* text) { testsupport::SetItem(d, id, text); };
+  auto choose = [](HWND d, int option) {
+    CheckRadioButton(d, Z::kColorBands, Z::kStandard, option);
+    ClickButton(d, option);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(ZScoreValues&)> start;
+    std::function<void(HWND)> drive;
+    std::function<win32::ModalAnswer(HWND)> bandLimits;  // the band dialog, when opened
+    const char16_t* refusal;
+    std::function<void(const ZScoreValues&)> check;
+  } cases[] = {
+      {"a low threshold of 0", nullptr, [&](HWND d) { type(d, Z::kLow, u"0"); }, nullptr, u"For Low Threshold", nullptr},
+      {"-20 and 20", nullptr, [&](HWND d) { type(d, Z::kLow, u"-20"); type(d, Z::kHigh, u"20"); }, nullptr, nullptr,
+       [](const ZScoreValues& v) { EXPECT_EQ(v.lowThreshold, -20.0); EXPECT_EQ(v.highThreshold, 20.0); }},
+      {"a high threshold of 20.01", nullptr, [&](HWND d) { type(d, Z::kHigh, u"20.01"); }, nullptr,
+       u"For Low Threshold", nullptr},
+      {"the thresholds come back with the standard presentation", nullptr,
+       [&](HWND d) {
+         type(d, Z::kLow, u"-3");
+         choose(d, Z::kColorBands);
+         EXPECT_EQ(testsupport::DialogItemText(d, Z::kLow), u"");
+         EXPECT_FALSE(testsupport::Enabled(d, Z::kHigh));
+         choose(d, Z::kStandard);
+         EXPECT_EQ(testsupport::DialogItemText(d, Z::kLow), u"-3");
+       },
+       nullptr, nullptr, [](const ZScoreValues& v) { EXPECT_EQ(v.lowThreshold, -3.0); }},
+      {"six bands unconfirmed",
+       [](ZScoreValues& v) { v.option = ZScoreValues::kColorBands; v.bands = 5; },
+       [](HWND d) { SendDlgItemMessage(d, Z::kBandsSpin, UDM_SETPOS32, 0, 6); }, nullptr,
+       u"Check your Color Band upper limit settings.", nullptr},
+      {"six bands set",
+       [](ZScoreValues& v) {
+         v.option = ZScoreValues::kColorBands;
+         v.bands = 5;
+         v.bandValue = {1, 2, 3, 4, 4};
+         v.bandColor.fill(RGB(0, 128, 0));
+       },
+       [](HWND d) {
+         SendDlgItemMessage(d, Z::kBandsSpin, UDM_SETPOS32, 0, 6);
+         ClickButton(d, Z::kBandLimits);
+       },
+       [](HWND b) -> win32::ModalAnswer {
+         EXPECT_EQ(testsupport::DialogItemText(b, CFrequencySetting::LowerId(1)), PanelsmithText(678).GetString());
+         testsupport::SetItem(b, CFrequencySetting::EditId(5), u"5");
+         testsupport::SetItem(b, CFrequencySetting::EditId(6), u"5");
+         ClickButton(b, IDOK);
+         return std::nullopt;
+       },
+       nullptr,
+       [](const ZScoreValues& v) {
+         EXPECT_EQ(v.bands, 6);
+         EXPECT_EQ(v.bandValue[4], 5.0);
+         for (int k = 6; k < 12; ++k) {
+           EXPECT_EQ(v.bandValue[size_t(k)], 5.0) << "bands above take the last band's value";
+           EXPECT_EQ(v.bandColor[size_t(k)], 0u);
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTestHost host;
+    CTestInstrument owner(&host, 9, 40);
+    ZScoreValues values;
+    values.name = u"Table";
+    if (c.start) c.start(values);
+    const ZScoreValues before = values;
+    Z dialog(&owner, values);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    if (c.bandLimits) responder.OnDialog(CFrequencySetting::IDD, c.bandLimits);
+    std::vector<std::u16string> boxes;
+    const INT_PTR result = testsupport::RunDriven(
+        responder, dialog, Z::IDD,
+        [&](HWND d) {
+          c.drive(d);
+          ClickButton(d, IDOK);
+        },
+        boxes);
+    if (!c.refusal) {
+      EXPECT_EQ(result, IDOK);
+      EXPECT_TRUE(boxes.empty());
+      c.check(values);
+      continue;
+    }
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].substr(0, std::u16string(c.refusal).size()), c.refusal);
+    // Refused, then cancelled: the instrument is as it was.
+    EXPECT_EQ(values.bands, before.bands);
+    EXPECT_EQ(values.lowThreshold, before.lowThreshold);
+    EXPECT_EQ(values.highThreshold, before.highThreshold);
+  }
+}
+
+TEST_F(DesignerTimeFrequency, TheZScoreColourBandsAreNamedByTheirLimits) {
+  const std::array<double, 12> values{1.5, 2.5, 2.5};
+  const std::u16string less = PanelsmithText(678).GetString(), greater = PanelsmithText(677).GetString();
+  EXPECT_EQ(std::u16string(CZScoreSettings::BandLabel(1, 3, values).GetString()), u" 1: " + less + u" 1.50");
+  EXPECT_EQ(std::u16string(CZScoreSettings::BandLabel(2, 3, values).GetString()), u" 2: from 1.50 to 2.50");
+  EXPECT_EQ(std::u16string(CZScoreSettings::BandLabel(3, 3, values).GetString()), u" 3: " + greater + u" 2.50");
+}
+
+TEST_F(DesignerTimeFrequency, AZScoreLoadsItsBandsAndFontAndGoesWithItsRowAfterTheQuestion) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Frequencies.scr");
+  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
+    r.ControlID = 6;
+    r.Type = ::CZScoreInstrument::kType;
+    r.Left = 10;
+    r.Top = 10;
+    r.Width = 400;
+    r.Height = 300;
+  });
+  AddRow<CRecZScore>(screen, [](CRecZScore& r) {
+    r.ControlID = 6;
+    r.ChannelNumber = 141;
+    r.ChannelDescription = u"Z scores";
+    r.Name = u"Table";
+    r.LogfonHeight = -12;
+    r.LogfonFaceName = u"An Extraordinarily Long Font Face Name";
+    r.Option = 1;
+    r.NumberOfBands = 5;
+    r.BandTop4 = 2.5;
+    r.BandTop11 = 7.0;
+  });
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(PanelsmithText(540).GetString(), IDYES);
+  responder.OnMessageBox(u"", IDOK);
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* table = dynamic_cast<design::CZScoreInstrument*>(canvas->FindInstrument(-1, 6, true));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->NumberOfBands, 5);
+  EXPECT_EQ(table->BandTop[3], 2.5);
+  EXPECT_EQ(table->BandTop[11], 7.0) << "the last value repeats BandTop11";
+  LOGFONT font{};
+  table->CellFont.GetLogFont(&font);
+  EXPECT_EQ(std::u16string(font.lfFaceName), u"An Extraordinarily Long Font Fa") << "cut to 31 characters";
+
+  const size_t asked = responder.Requests().size();
+  EXPECT_TRUE(table->DeleteAtDesignTime());
+  ASSERT_GT(responder.Requests().size(), asked);
+  EXPECT_EQ(responder.Requests()[asked].text, PanelsmithText(540).GetString()) << "asked first";
+  CADORecordset rows(&canvas->ScreenDatabase());
+  ASSERT_TRUE(rows.Open(CADORecordset::openQuery, u"SELECT * FROM ZScore WHERE ControlID = 6", true));
+  EXPECT_TRUE(rows.IsEOF()) << "a later instrument with this id finds no row";
+  run.RunToEnd();
+}
+
+TEST_F(DesignerTimeFrequency, TheSpectrumsFrequencyLimitFollowsItsWindowAndRate) {
+  struct Case {
+    int option, rate;
+    double limit, step;
+  } cases[] = {{0, 256, 64, 1}, {1, 256, 64, 0.5}, {0, 250, 62, 1}, {2, 256, 0.5, 1.0 / 64}, {2, 0, 0.5, 1.0 / 64}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.option << " at " << c.rate);
+    EXPECT_EQ(::C3DInstrument::FrequencyLimitFor(c.option, c.rate), c.limit);
+    EXPECT_EQ(::C3DInstrument::FrequencyStepFor(c.option), c.step);
+  }
+}
+
+TEST_F(DesignerTimeFrequency, ANew3DSpectrumTakesItsRangeFromItsChannelOrTheTemplatesGrid) {
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  for (const bool fromTemplate : {false, true}) {
+    SCOPED_TRACE(fromTemplate ? "template work" : "a channel of option 1 at 256");
+    ConversionMode = fromTemplate ? 1 : 0;
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CShowComputations::IDD, IDOK);
+    responder.OnDialog(CChannelSelect::IDD, [](HWND d) -> win32::ModalAnswer {
+      LVITEM state{};
+      state.stateMask = LVIS_SELECTED;
+      state.state = LVIS_SELECTED;
+      SendMessage(GetDlgItem(d, CChannelSelect::kListId), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+      testsupport::Click(d, IDOK);
+      return GiveUpIfOpen(d);
+    });
+    auto* surface = new design::C3DInstrument(canvas);
+    ASSERT_TRUE(canvas->PlaceNewInstrument(surface, CPoint(10, 10)));
+    EXPECT_EQ(surface->m_maximumFrequency, 64.0);
+    EXPECT_EQ(surface->m_binWidth, fromTemplate ? 1.0 : 0.5);
+    EXPECT_EQ(surface->m_yMin, surface->m_binWidth);
+    EXPECT_EQ(surface->m_yMax, 64.0);
+    EXPECT_EQ(surface->m_yMaxVisible, 64.0);
+    EXPECT_EQ(surface->m_zMax, 500.0);
+    EXPECT_EQ(surface->m_channel, fromTemplate ? 0 : 151);
+  }
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
+TEST_F(DesignerTimeFrequency, A3DSpectrumLoadHoldsItsRangesAndTakesHalfAHertzWithoutARate) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Frequencies.scr");
+  struct Case {
+    int id, channel, option;
+    double zMax, yMin, yMax;
+    double loadedZMax, limit, loadedYMin, loadedYMax;
+  } cases[] = {
+      {1, 151, 1, 0, 0, 100, 100, 64, 0.5, 64},               // ZMax 0, YMin below the step
+      {2, 152, 2, 300, 0.25, 2, 300, 0.5, 0.25, 0.5},          // a 64-second window without a rate
+  };
+  for (const Case& c : cases) {
+    AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
+      r.ControlID = short(c.id);
+      r.Type = ::C3DInstrument::kType;
+      r.Left = 10 + 210 * (c.id - 1);
+      r.Top = 10;
+      r.Width = 200;
+      r.Height = 150;
+    });
+    AddRow<CRec3DSpectrum>(screen, [&](CRec3DSpectrum& r) {
+      r.ControlID = short(c.id);
+      r.ChannelNumber = short(c.channel);
+      r.ChannelDescription = u"Spectrum";
+      r.Option = BYTE(c.option);
+      r.ZMax = c.zMax;
+      r.YMin = c.yMin;
+      r.YMax = c.yMax;
+      r.YMinVisible = c.yMin;
+      r.YMaxVisible = c.yMax;
+    });
+  }
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto* surface = dynamic_cast<design::C3DInstrument*>(canvas->FindInstrument(-1, c.id, true));
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->m_zMax, c.loadedZMax);
+    EXPECT_EQ(surface->m_maximumFrequency, c.limit);
+    EXPECT_EQ(surface->m_yMin, c.loadedYMin);
+    EXPECT_EQ(surface->m_yMax, c.loadedYMax);
+    EXPECT_LT(surface->m_yMinVisible, surface->m_yMaxVisible) << "a range left to show";
+  }
+  run.RunToEnd();
+  // The main program's load takes the same limit without a rate.
+  OpenInMainProgram(
+      root.ScreensFolder() / "Frequencies.scr",
+      [](CScreen& session) {
+        auto* slow = dynamic_cast<::C3DInstrument*>(session.FindInstrument(-1, 2, true));
+        ASSERT_NE(slow, nullptr);
+        EXPECT_EQ(slow->m_maximumFrequency, 0.5);
+        EXPECT_EQ(slow->m_yMax, 0.5);
+      },
+      u"Frequencies.scr");
+}
+
+// Answers the event average's channel dialogs in turn with the rows given
+// for each axis; an empty list cancels.
+void AnswerAxes(win32::ScriptedResponder& responder, std::vector<std::vector<int>> axes) {
+  auto next = std::make_shared<size_t>(0);
+  responder.OnDialog(CChannelSelect::IDD, [axes, next](HWND d) -> win32::ModalAnswer {
+    const std::vector<int> rows = *next < axes.size() ? axes[*next] : std::vector<int>{};
+    ++*next;
+    if (rows.empty()) return IDCANCEL;
+    const HWND list = GetDlgItem(d, CChannelSelect::kListId);
+    LVITEM state{};
+    state.stateMask = LVIS_SELECTED;
+    SendMessage(list, LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&state));
+    state.state = LVIS_SELECTED;
+    for (int row : rows) SendMessage(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+    testsupport::Click(d, IDOK);
+    return GiveUpIfOpen(d);
+  });
+}
+
+// An event average whose chart a test reads.
+class CReadSEA : public design::CSEAInstrument {
+ public:
+  using design::CSEAInstrument::CSEAInstrument;
+  int Points(int group, int series) const { return Chart()->Data(group).Points(series); }
+};
+
+TEST_F(DesignerTimeFrequency, AnEventAverageNeedsOneEventWindowAndPreviewsItsAxes) {
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  {
+    // Two channels of different windows on Y1.
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    AnswerAxes(responder, {{0, 2}, {}});
+    const size_t count = canvas->Instruments().size();
+    EXPECT_FALSE(canvas->PlaceNewInstrument(new CReadSEA(canvas), CPoint(10, 10)));
+    EXPECT_EQ(canvas->Instruments().size(), count);
+    std::vector<std::u16string> boxes;
+    for (const win32::ModalRequest& r : responder.Requests())
+      if (r.kind == win32::ModalKind::MessageBox) boxes.push_back(r.text);
+    CString expected;
+    expected.Format(PanelsmithText(1234), u"V 3, V 7");
+    EXPECT_EQ(boxes, std::vector<std::u16string>{expected.GetString()});
+  }
+  win32::ScriptedResponder responder;
+  AnswerAxes(responder, {{0}, {}, {0}, {1}});
+  auto* average = new CReadSEA(canvas);
+  ASSERT_TRUE(canvas->PlaceNewInstrument(average, CPoint(10, 10)));
+  EXPECT_EQ(average->XMin, -1.0);
+  EXPECT_EQ(average->XMax, 2.0);
+  EXPECT_TRUE(average->SingleChannel());
+  EXPECT_EQ(average->Points(1, 1), 4) << "the single channel's four-point line";
+  average->ShadowMode = 1;
+  ASSERT_TRUE(average->ReselectChannels());
+  EXPECT_EQ(average->Y2ChannelCount, 1);
+  EXPECT_EQ(average->Points(1, 1), 2) << "stepped lines";
+  EXPECT_EQ(average->Points(2, 1), 2);
+  EXPECT_EQ(average->ShadowMode, 0) << "no shadow with a second axis";
+  run.RunToEnd();
+}
+
+TEST_F(DesignerTimeFrequency, AScreenBecomingATemplateKeepsOneConnectionPerComputationAndAxis) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Frequencies.scr");
+  AddRow<CRecSEAInstrument>(screen, [](CRecSEAInstrument& r) {
+    r.ControlID = 5;
+    r.ChannelNumber = 103;
+    r.ChannelDescription = u"Average A";
+    r.ChannelNumber2 = 104;
+    r.ChannelDescription2 = u"Average B";
+    r.YMax = 10;
+  });
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ConversionMode = 1;
+  canvas->SetTemplateState(1);
+  auto* average = new design::CSEAInstrument(canvas);
+  average->m_controlId = 5;
+  EXPECT_EQ(average->LoadFromDatabase(5), CInstrument::kLoaded);
+  ConversionMode = 0;
+  canvas->SetTemplateState(0);
+  for (int channel : average->Channels) EXPECT_EQ(channel, 0);
+  CADORecordset rows(&canvas->ScreenDatabase());
+  ASSERT_TRUE(rows.Open(CADORecordset::openQuery, u"SELECT * FROM InputConnections WHERE ControlID = 5", true));
+  int count = 0, group = 0, algorithm = 0;
+  for (; !rows.IsEOF(); rows.MoveNext(), ++count) {
+    rows.GetFieldInt(u"GroupNumber", group);
+    rows.GetFieldInt(u"AlgorithmID", algorithm);
+  }
+  EXPECT_EQ(count, 1) << "one row for two Y1 channels of one computation";
+  EXPECT_EQ(group, 1);
+  EXPECT_EQ(algorithm, 19);
+  run.RunToEnd();
+}
+
+TEST_F(DesignerTimeFrequency, TheEventAverageSettingsCheckEachAxisAndStoreOnlyOnOK) {
+  using E = CSEASettings;
+  auto type = [](HWND d, int id, const char16_t* text) { testsupport::SetItem(d, id, text); };
+  struct Case {
+    const char* what;
+    bool y2;
+    std::function<void(HWND)> drive;
+    int refusal;  // 0: accepted
+    std::function<void(const SEAValues&)> check;
+  } cases[] = {
+      {"-5 to 5 without bipolar", false, [&](HWND d) { type(d, E::kYMin, u"-5"); type(d, E::kYMax, u"5"); }, 518, nullptr},
+      {"-5 to 5 bipolar", false,
+       [&](HWND d) {
+         type(d, E::kYMin, u"-5");
+         type(d, E::kYMax, u"5");
+         CheckDlgButton(d, E::kBipolar, BST_CHECKED);
+       },
+       0, [](const SEAValues& v) { EXPECT_EQ(v.yMin, -5.0); }},
+      {"equal limits", false, [&](HWND d) { type(d, E::kYMin, u"3"); type(d, E::kYMax, u"3"); }, 244, nullptr},
+      {"the widest scale", false,
+       [&](HWND d) {
+         type(d, E::kYMin, u"-100000");
+         type(d, E::kYMax, u"100000");
+         CheckDlgButton(d, E::kBipolar, BST_CHECKED);
+       },
+       0, [](const SEAValues& v) { EXPECT_EQ(v.yMax, 100000.0); }},
+      {"beyond it", false, [&](HWND d) { type(d, E::kYMax, u"100000.5"); }, 470, nullptr},
+      {"a refused Y2", true, [&](HWND d) { type(d, E::kY2Min, u"-1"); }, 518, nullptr},
+      {"two axes, no shadow", true,
+       [](HWND d) {
+         EXPECT_TRUE(testsupport::Visible(d, E::kY2Max));
+         EXPECT_FALSE(testsupport::Visible(d, E::kShadowGroup));
+       },
+       0, [](const SEAValues& v) { EXPECT_EQ(v.shadowMode, 0); EXPECT_EQ(v.shadowColor, 0u); }},
+      {"the grid off", false,
+       [](HWND d) {
+         CheckDlgButton(d, E::kGrid, BST_UNCHECKED);
+         ClickButton(d, E::kGrid);
+       },
+       0, [](const SEAValues& v) { EXPECT_FALSE(v.grid); EXPECT_EQ(v.gridColor, 0u); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SEAValues values;
+    values.y2Shown = c.y2;
+    values.shadowShown = !c.y2;
+    values.gridColor = RGB(0, 0, 255);
+    const SEAValues before = values;
+    E dialog(nullptr, values);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    std::vector<std::u16string> boxes;
+    const INT_PTR result = testsupport::RunDriven(
+        responder, dialog, E::IDD,
+        [&](HWND d) {
+          c.drive(d);
+          ClickButton(d, IDOK);
+        },
+        boxes);
+    if (c.refusal == 0) {
+      EXPECT_EQ(result, IDOK);
+      EXPECT_TRUE(boxes.empty());
+      c.check(values);
+      continue;
+    }
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(boxes, std::vector<std::u16string>{PanelsmithText(c.refusal).GetString()});
+    EXPECT_EQ(values.yMin, before.yMin);
+    EXPECT_EQ(values.yMax, before.yMax);
+  }
+}
+
+TEST_F(DesignerTimeFrequency, TheSpectrogramSettingsHoldTheFrequenciesToTheGrid) {
+  using T = CSTFTSettings;
+  auto type = [](HWND d, int id, const char16_t* text) { testsupport::SetItem(d, id, text); };
+  auto formatted = [](int text, double value) {
+    CString s;
+    s.Format(PanelsmithText(text), value);
+    return std::u16string(s.GetString());
+  };
+  CString beyond;
+  beyond.Format(PanelsmithText(690), 2000);
+  struct Case {
+    const char* what;
+    std::function<void(HWND)> drive;
+    std::u16string refusal;  // empty: accepted
+    std::function<void(HWND, const STFTValues&)> check;
+  } cases[] = {
+      {"70 Hz at a Nyquist frequency of 128", [&](HWND d) { type(d, T::kFrequencyMax, u"70"); },
+       formatted(469, 64.0), [](HWND d, const STFTValues&) {
+         EXPECT_EQ(testsupport::DialogItemText(d, T::kFrequencyMax), u"64");
+       }},
+      {"64 Hz", [&](HWND d) { type(d, T::kFrequencyMax, u"64"); }, u"", nullptr},
+      {"10 to 11 Hz visible", [&](HWND d) { type(d, T::kVisibleMin, u"10"); type(d, T::kVisibleMax, u"11"); },
+       PanelsmithText(1157).GetString(), nullptr},
+      {"10 to 20 Hz visible", [&](HWND d) { type(d, T::kVisibleMin, u"10"); type(d, T::kVisibleMax, u"20"); }, u"",
+       [](HWND, const STFTValues& v) { EXPECT_EQ(v.visibleMin, 10.0); EXPECT_EQ(v.visibleMax, 20.0); }},
+      {"an amplitude of -2000", [&](HWND d) { type(d, T::kAmplitudeMin, u"-2000"); }, u"",
+       [](HWND, const STFTValues& v) { EXPECT_EQ(v.amplitudeMin, -2000.0); }},
+      {"an amplitude of -2000.5", [&](HWND d) { type(d, T::kAmplitudeMin, u"-2000.5"); }, beyond.GetString(), nullptr},
+      {"a negative signal, not bipolar",
+       [&](HWND d) { CheckDlgButton(d, T::kBipolar, BST_UNCHECKED); }, PanelsmithText(518).GetString(), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The fixed geometry: 0.5 bins per hertz, 64 bins, Nyquist 128.
+    STFTValues values;
+    values.visibleMin = 1;
+    values.visibleMax = 40;
+    const STFTValues before = values;
+    T dialog(nullptr, values);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    std::vector<std::u16string> boxes;
+    HWND shown = nullptr;
+    const INT_PTR result = testsupport::RunDriven(
+        responder, dialog, T::IDD,
+        [&](HWND d) {
+          shown = d;
+          c.drive(d);
+          ClickButton(d, IDOK);
+          if (c.check && !c.refusal.empty()) c.check(d, values);
+        },
+        boxes);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(result, IDOK);
+      EXPECT_TRUE(boxes.empty());
+      if (c.check) c.check(shown, values);
+      continue;
+    }
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(boxes, std::vector<std::u16string>{c.refusal});
+    // Refused, then cancelled: the instrument is as it was.
+    EXPECT_EQ(values.frequencyMax, before.frequencyMax);
+    EXPECT_EQ(values.amplitudeMin, before.amplitudeMin);
+    EXPECT_EQ(values.visibleMax, before.visibleMax);
+  }
+}
+
+// The library's spectrogram sizes for the 500-hertz channel: 250 bins a
+// frame, one a hertz; or a refusal.
+class SpectrogramLibrary : public acqtest::FakeComputation {
+ public:
+  int GetSpectrogramBlockSizes(uint32_t, TVirtChannelSettings*, uint32_t, int32_t* out, int32_t) override {
+    if (refuse) return -1;
+    const int32_t sizes[4] = {125, 500, 17, 500};
+    std::copy(sizes, sizes + 4, out);
+    return 0;
+  }
+  bool refuse = false;
+};
+
+TEST_F(DesignerTimeFrequency, ASpectrogramLoadsItsChannelsGridOrTheFixedOneWithoutAChannel) {
+  for (const bool refuse : {false, true}) {
+    SCOPED_TRACE(refuse ? "the library refuses the sizes" : "the library gives the sizes");
+    DataRoot local;
+    local.AddScreen("Spectrogram.scr");
+    AddRow<CRecVirtChan>(SuitePath(local.ChannelSet()), [](CRecVirtChan& r) {
+      r.VChannelNumber = 161;
+      r.AlgorithmID = 67;
+      r.OutputType = 6;
+      r.InputSamplingRate = 500;
+      r.Description = u"Spectrogram";
+    });
+    AddRow<CRecAlgSettings>(SuitePath(local.ChannelSet()), [](CRecAlgSettings& r) {
+      r.VChannelNumber = 161;
+      r.TimePeriod = 1.0f;
+    });
+    const CString screen = SuitePath(local.ScreensFolder() / "Spectrogram.scr");
+    for (int id : {1, 2}) {
+      AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
+        r.ControlID = short(id);
+        r.Type = ::CSTFTInstrument::kType;
+        r.Left = 10 + 310 * (id - 1);
+        r.Top = 10;
+        r.Width = 300;
+        r.Height = 200;
+      });
+      AddRow<CRecSTFT>(screen, [&](CRecSTFT& r) {
+        r.ControlID = short(id);
+        r.ChannelNumber = short(id == 1 ? 161 : 0);
+        r.ChannelDescription = u"Spectrogram";
+        r.AmplitudeMax = 100;
+        r.FrequencyMin = 2;
+        r.FrequencyMax = 200;
+        r.VisibleFrequencyMin = 50;
+        r.VisibleFrequencyMax = 50;
+        r.SignalMin = -10;
+        r.SignalMax = 10;
+      });
+    }
+    SpectrogramLibrary library;
+    library.refuse = refuse;
+    acq::SetComputationLibrary(&library);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    {
+      HeldRun run(u"Spectrogram.scr Home Set.chs 16");
+      CEditor* canvas = run.Canvas();
+      ASSERT_NE(canvas, nullptr);
+      auto* fromChannel = dynamic_cast<design::CSTFTInstrument*>(canvas->FindInstrument(-1, 1, true));
+      auto* withoutChannel = dynamic_cast<design::CSTFTInstrument*>(canvas->FindInstrument(-1, 2, true));
+      ASSERT_NE(withoutChannel, nullptr) << "no channel: the fixed geometry, even outside template work";
+      EXPECT_EQ(withoutChannel->BinsPerHz, 0.5);
+      EXPECT_EQ(withoutChannel->FrequencyMax, 64.0);
+      EXPECT_EQ(withoutChannel->VisibleFrequencyMin, 2.0) << "equal visible limits start at the minimum";
+      if (refuse) {
+        EXPECT_EQ(fromChannel, nullptr) << "no geometry, no instrument";
+      } else {
+        ASSERT_NE(fromChannel, nullptr);
+        EXPECT_EQ(fromChannel->NyquistFrequency, 250.0);
+        EXPECT_EQ(fromChannel->FrequencyMax, 125.0) << "half the Nyquist frequency at most";
+        EXPECT_LT(fromChannel->VisibleFrequencyMin, fromChannel->VisibleFrequencyMax) << "the grid keeps them apart";
+      }
+      run.RunToEnd();
+    }
+    acq::SetComputationLibrary(nullptr);
+  }
+}
+
+TEST_F(DesignerTimeFrequency, ASpectrogramMadeForATemplateTakesTheFixedGeometry) {
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ConversionMode = 1;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CShowComputations::IDD, IDOK);
+  auto* spectrogram = new design::CSTFTInstrument(canvas);
+  const bool placed = canvas->PlaceNewInstrument(spectrogram, CPoint(10, 10));
+  ConversionMode = 0;
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(spectrogram->BinsPerHz, 0.5);
+  EXPECT_EQ(spectrogram->BinCount, 64u);
+  EXPECT_EQ(spectrogram->NyquistFrequency, 128.0);
+  EXPECT_EQ(spectrogram->FramesPerSecond, 17.0);
+  // Its settings take 64 Hz.
+  responder.OnDialog(CSTFTSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+    testsupport::SetItem(d, CSTFTSettings::kFrequencyMax, u"64");
+    ClickButton(d, IDOK);
+    return GiveUpIfOpen(d);
+  });
+  EXPECT_TRUE(spectrogram->EditDesignSettings());
+  EXPECT_EQ(spectrogram->FrequencyMax, 64.0);
+  run.RunToEnd();
+}
+
+}  // namespace
