@@ -50,8 +50,6 @@ CPoint WindowOrigin(const std::string& title) {
   return CPoint(value("X"), value("Y"));
 }
 
-std::string At(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
-
 class DisplayDesignerMedia : public DisplayDesignerTest {
  protected:
   void SetUp() override {

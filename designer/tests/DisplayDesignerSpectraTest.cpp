@@ -66,27 +66,8 @@ bool TypeInto(const std::string& window, const std::string& keys) {
   return !window.empty() && testx::Xdo("windowfocus --sync " + window) && testx::Xdo("key --delay 60 " + keys);
 }
 
-std::string At(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
-
 class DisplayDesignerSpectra : public DisplayDesignerTest {
  protected:
-  // Runs the messages as the program's loop does, each offered to the
-  // windows' pre-translation first (the canvas places an armed instrument
-  // there), until `done`.
-  static bool PumpAsTheProgramUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-      MSG msg;
-      while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (AfxPreTranslateMessage(&msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-      }
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
-  }
   void AddSpectralChannels() {
     struct Channel {
       int number, option;
@@ -151,7 +132,7 @@ TEST_F(DisplayDesignerSpectra, ASpectrumIsPlacedWithTwoChannelsAndItsCutoffSnaps
     if (!TypeInto(second, "Up Return")) return steps.push_back("the second dialog went");
   });
   design::CFFTInstrument* spectrum = nullptr;
-  EXPECT_TRUE(PumpAsTheProgramUntil([&] {
+  EXPECT_TRUE(PumpUntil([&] {
     if (canvas->Instruments().empty()) return false;
     spectrum = dynamic_cast<design::CFFTInstrument*>(canvas->Instruments().back());
     return spectrum != nullptr;

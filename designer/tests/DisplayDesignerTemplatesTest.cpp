@@ -41,8 +41,6 @@ bool Near(COLORREF a, COLORREF b, int tolerance = 40) {
          std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
 
-std::string At(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
-
 class DisplayDesignerTemplates : public DisplayDesignerTest {
  protected:
   void SetUp() override {

@@ -7,15 +7,20 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "DesignerFixture.h"
 #include "XvfbServer.h"
 #include "display/DisplayHost.h"
+#include "mfc/CPoint.h"
 #include "mfc/CWinThread.h"
 #include "win32/Message.h"
 
 namespace designertest {
+
+// A point on the screen as xdotool takes it.
+inline std::string At(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
 class DisplayDesignerTest : public ::testing::Test {
  protected:
