@@ -473,6 +473,10 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   int LoadSingleRow(int controlId);
   int LoadSingleLine(int controlId);
   int LoadMultiLine(int controlId);
+  // The array items of a group's inputs: its first input's item and the
+  // group's algorithm (a selector's read through its input).
+  void WorkOutArrayGroup(int group);
+  void SetUpTimeAndValueAxes();
   CLinegraphInstrument(CScreen* host, int kind, const Layout& layout);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Writes columns of the graph's own row, whichever table it keeps:
@@ -493,8 +497,6 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   static void OnInhibitBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   static void OnGuideClock(float*, ConsumerBlockInfo* info, int, intptr_t context);
 
-  void WorkOutArrayGroup(int group);
-  void SetUpTimeAndValueAxes();
   void ResetSeries();
   void ClearSeries(int group, int series);
   void AddMarkerSeries(double time);

@@ -263,7 +263,9 @@ int CLinegraphInstrument::LoadMultiLine(int controlId) {
   }
   m_y1Count = kept[0];
   m_y2Count = kept[1];
-  if (m_y1Count == 0 && m_y2Count == 0) return kLoadMissingRow;
+  // A session has nothing to draw without a channel; the designer keeps
+  // the graph so that it can be given channels again.
+  if (m_y1Count == 0 && m_y2Count == 0 && !IsDesignMode()) return kLoadMissingRow;
   if (m_screen->m_checkMode) return kLoaded;
   if (!Create(m_layout.templateId, m_screen->ClientWindow())) return kLoadNoWindow;
 

@@ -51,9 +51,10 @@ class CLinkInstrument : public CInstrument {
   void OnTick(double t);
   bool SaveLinkRow();
   void ShowLinkName();
-  // The settings dialog; after OK the edited values are taken back and
-  // stored, and the inputs are resolved again at the next start.
-  void EditSettings();
+  // The settings dialog; after OK (true) the edited values are taken back
+  // and stored, and the inputs are resolved again at the next start.
+  // Cancel (false) changes nothing.
+  bool EditSettings();
   HMENU BuildContextMenu(CMenu& menu);
 
   // Settings.

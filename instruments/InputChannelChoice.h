@@ -3,6 +3,8 @@
 // took.
 #pragma once
 
+#include <array>
+
 #include "mfc/CString.h"
 
 struct InputChannelChoice {
@@ -20,4 +22,14 @@ struct InputChannelChoice {
   bool arrayItem = false;
   int algorithm = 0;
   int item = -1;
+  // Up to four channels at once, one axis of a graph: the slots below then
+  // stand for `channel`, `description` and `item` (an array channel comes
+  // as the first slot's channel with up to four items of it). The title's
+  // "%d", where it has one, takes titleNumber.
+  static constexpr int kSlots = 4;
+  bool multiple = false;
+  int titleNumber = 0;
+  std::array<int, kSlots> channels{};
+  std::array<CString, kSlots> descriptions;
+  std::array<int, kSlots> items{-1, -1, -1, -1};
 };

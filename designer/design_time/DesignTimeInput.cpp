@@ -82,9 +82,6 @@ CString DesignTimeInput::ConnectedToText(int channel, const CString& description
 int DesignTimeInput::ConvertForTemplate(CInstrument& instrument, int& channel, CString& description) {
   if (ConversionMode != 1) return CInstrument::kLoaded;
   constexpr int kBecomingTemplate = 1;
-  constexpr int kLastPhysicalChannel = 100;
-  constexpr int kSelectedSensorType = 4;
-  constexpr int kSelectedComputation = 1;
   CScreen& canvas = *instrument.m_screen;
   const int state = canvas.GetTemplateState();
   if (state == kTemplateBeingApplied) {
@@ -93,19 +90,30 @@ int DesignTimeInput::ConvertForTemplate(CInstrument& instrument, int& channel, C
     return CInstrument::kLoaded;
   }
   if (state != kBecomingTemplate) return CInstrument::kLoaded;
-  const bool physical = channel >= 1 && channel <= kLastPhysicalChannel;
-  const int algorithm = physical ? canvas.GetSensorTypeOfChannel(channel)
-                                 : GetVirtChannelAlgorithm(canvas.m_hWnd, canvas.GetChannelSetName(), channel);
-  if (algorithm < 1) return CInstrument::kLoadMissingRow;
-  CString sql;
-  sql.Format(u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) "
-             u"VALUES (%d, %d, %d, %d)",
-             instrument.m_controlId, kNewInputGroup, algorithm, physical ? kSelectedSensorType : kSelectedComputation);
-  canvas.ScreenDatabase().Execute(sql);
+  const Connection connection = ConnectionOf(canvas, channel);
+  if (connection.algorithm < 1) return CInstrument::kLoadMissingRow;
+  AddConnection(canvas, instrument.m_controlId, kNewInputGroup, connection);
   channel = 0;
   description.Empty();
   instrument.MarkModified();
   return CInstrument::kLoaded;
+}
+
+DesignTimeInput::Connection DesignTimeInput::ConnectionOf(CScreen& canvas, int channel) {
+  constexpr int kLastPhysicalChannel = 100;
+  constexpr int kSelectedSensorType = 4;
+  constexpr int kSelectedComputation = 1;
+  if (channel >= 1 && channel <= kLastPhysicalChannel)
+    return {canvas.GetSensorTypeOfChannel(channel), kSelectedSensorType};
+  return {GetVirtChannelAlgorithm(canvas.m_hWnd, canvas.GetChannelSetName(), channel), kSelectedComputation};
+}
+
+void DesignTimeInput::AddConnection(CScreen& canvas, int controlId, int group, const Connection& connection) {
+  CString sql;
+  sql.Format(u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) "
+             u"VALUES (%d, %d, %d, %d)",
+             controlId, group, connection.algorithm, connection.option);
+  canvas.ScreenDatabase().Execute(sql);
 }
 
 void DesignTimeInput::DeleteRowsOf(CADODatabase& screen, int controlId, std::initializer_list<const char16_t*> tables) {

@@ -59,6 +59,16 @@ class DesignTimeInput {
   // sensor type or computation to turn into; else kLoaded. Outside
   // template work nothing changes.
   static int ConvertForTemplate(CInstrument& instrument, int& channel, CString& description);
+  // The input connection a channel turns into while a screen becomes a
+  // template: a physical channel's sensor class (option 4), a virtual
+  // channel's computation (option 1); an algorithm below 1 when it has none.
+  struct Connection {
+    int algorithm = 0;
+    int option = 0;
+  };
+  static Connection ConnectionOf(CScreen& canvas, int channel);
+  // The connection's row of the instrument's group (a failure throws).
+  static void AddConnection(CScreen& canvas, int controlId, int group, const Connection& connection);
   // Deletes the instrument's rows of the tables (a failure throws).
   static void DeleteRowsOf(CADODatabase& screen, int controlId, std::initializer_list<const char16_t*> tables);
 };
