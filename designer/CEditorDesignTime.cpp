@@ -176,6 +176,7 @@ bool CEditor::ChooseInputChannel(CInstrument& instrument, InputChannelChoice& ch
   CChannelSelect dialog(&instrument, choice.kind, choice.multiple);
   dialog.m_prompt = PanelsmithText(choice.titleText);
   if (choice.titleNumber != 0) dialog.m_prompt.Format(PanelsmithText(choice.titleText).GetString(), choice.titleNumber);
+  dialog.m_allowEmpty = choice.allowEmpty ? 1 : 0;
   if (choice.multiple) {
     dialog.m_channelNumber = choice.channels;
     dialog.m_channelText = choice.descriptions;

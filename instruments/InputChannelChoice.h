@@ -29,6 +29,8 @@ struct InputChannelChoice {
   static constexpr int kSlots = 4;
   bool multiple = false;
   int titleNumber = 0;
+  // OK may leave every slot empty (an axis without traces).
+  bool allowEmpty = false;
   std::array<int, kSlots> channels{};
   std::array<CString, kSlots> descriptions;
   std::array<int, kSlots> items{-1, -1, -1, -1};

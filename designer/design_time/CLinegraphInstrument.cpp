@@ -290,6 +290,8 @@ bool CLinegraphInstrument::ChooseGroup(int group) {
     choice.multiple = true;
     choice.titleText = kAxisChannelsTitle;
     choice.titleNumber = group;
+    // The Y2 axis may be left without traces.
+    choice.allowEmpty = group == 2;
     for (int k = 0; k < kSlotsPerAxis; ++k) {
       choice.channels[k] = m_inputs[first + k].channel;
       choice.descriptions[k] = m_inputs[first + k].description;

@@ -1,0 +1,433 @@
+// The line graphs and the link on the canvas: what a multi-line row loads
+// as, the template work on its inputs, the channel choice of each axis, the
+// colours of a new graph, the Y2 axis after its channels are set again, the
+// rename question, and a link that is made only with a source.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DesignerFixture.h"
+#include "DesignerRun.h"
+#include "DialogDriving.h"
+#include "db/ChannelSetRecords.h"
+#include "db/ScreenRecords.h"
+#include "designer/CChannelSelect.h"
+#include "designer/design_time/CLinegraphInstrument.h"
+#include "designer/design_time/CLinkInstrument.h"
+#include "designer/settings/CLinegraphSettings.h"
+#include "instruments/CLinkSettings.h"
+#include "instruments/ReviewState.h"
+#include "win32/Responder.h"
+
+using namespace designertest;
+using testsupport::ClickButton;
+
+namespace {
+
+constexpr int kSingle = ::CLinegraphInstrument::kSingleLine;
+constexpr int kMulti = ::CLinegraphInstrument::kMultiLine;
+
+using Slots = std::array<int, 8>;
+
+class DesignerLineGraphs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadDesignerTexts();
+    ConversionMode = 0;
+    root.AddScreen("Lines.scr");
+    const CString set = SuitePath(root.ChannelSet());
+    for (const auto& physical : {std::pair{2, u"EEG"}, std::pair{3, u"EMG"}})
+      AddRow<CRecPhysChan>(set, [&](CRecPhysChan& r) {
+        r.PChannelNumber = short(physical.first);
+        r.SensorType = BYTE(physical.first);
+        r.Description = physical.second;
+      });
+    for (const auto& computed : {std::pair{104, u"Ratio A"}, std::pair{105, u"Ratio B"}})
+      AddRow<CRecVirtChan>(set, [&](CRecVirtChan& r) {
+        r.VChannelNumber = short(computed.first);
+        r.AlgorithmID = 20;
+        r.Input1 = 2;
+        r.Description = computed.second;
+      });
+  }
+  void TearDown() override {
+    ConversionMode = 0;
+    TheReviewState().currentInstrument = nullptr;
+  }
+
+  CString Screen() const { return SuitePath(root.ScreensFolder() / "Lines.scr"); }
+
+  // A multi-line row with the channels of its eight slots.
+  void AddMultiLine(int id, const Slots& slots, int y1Count, int y2Count) {
+    AddRow<CRecControlInfo>(Screen(), [&](CRecControlInfo& r) {
+      r.ControlID = short(id);
+      r.Type = kMulti;
+      r.Left = 10;
+      r.Top = 10 + 150 * id;
+      r.Width = 300;
+      r.Height = 140;
+    });
+    AddRow<CRecMultiLine>(Screen(), [&](CRecMultiLine& r) {
+      r.ControlID = short(id);
+      short* numbers[8] = {&r.Channel1Number, &r.Channel2Number, &r.Channel3Number, &r.Channel4Number,
+                           &r.Channel5Number, &r.Channel6Number, &r.Channel7Number, &r.Channel8Number};
+      int* colors[8] = {&r.Channel1Color, &r.Channel2Color, &r.Channel3Color, &r.Channel4Color,
+                        &r.Channel5Color, &r.Channel6Color, &r.Channel7Color, &r.Channel8Color};
+      CString* descriptions[8] = {&r.Channel1Description, &r.Channel2Description, &r.Channel3Description,
+                                  &r.Channel4Description, &r.Channel5Description, &r.Channel6Description,
+                                  &r.Channel7Description, &r.Channel8Description};
+      for (int k = 0; k < 8; ++k) {
+        *numbers[k] = short(slots[size_t(k)]);
+        *colors[k] = 1000 + k;
+        if (slots[size_t(k)] != 0) descriptions[k]->Format(u"channel %d", slots[size_t(k)]);
+      }
+      r.Y1NumberOfChannels = BYTE(y1Count);
+      r.Y2NumberOfChannels = BYTE(y2Count);
+      r.Y1Max = 100;
+      r.Y2Max = 100;
+      r.BackgroundColor = int(RGB(255, 255, 255));
+    });
+  }
+
+  static Slots ChannelsOf(const ::CLinegraphInstrument& graph) {
+    Slots channels{};
+    for (int k = 0; k < 8; ++k) channels[size_t(k)] = graph.m_inputs[k].channel;
+    return channels;
+  }
+
+  DataRoot root;
+};
+
+// Answers the canvas's channel dialogs in turn: the channels to select, or
+// nothing for Cancel.
+class ChannelAnswers {
+ public:
+  using Answer = std::optional<std::vector<int>>;
+  ChannelAnswers(win32::ScriptedResponder& responder, std::vector<Answer> answers) : m_answers(std::move(answers)) {
+    responder.OnDialog(CChannelSelect::IDD, [this](HWND dialog) -> win32::ModalAnswer {
+      char16_t prompt[128] = {};
+      ::GetDlgItemText(dialog, CChannelSelect::kPromptId, prompt, 128);
+      m_prompts.push_back(prompt);
+      if (m_next >= m_answers.size() || !m_answers[m_next]) {
+        ++m_next;
+        ClickButton(dialog, IDCANCEL);
+        return std::nullopt;
+      }
+      const std::vector<int>& channels = *m_answers[m_next++];
+      const HWND list = ::GetDlgItem(dialog, CChannelSelect::kListId);
+      LVITEM none{};
+      none.stateMask = LVIS_SELECTED;
+      ::SendMessage(list, LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&none));
+      const int rows = int(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+      for (int channel : channels)
+        for (int row = 0; row < rows; ++row) {
+          LVITEM data{};
+          data.mask = LVIF_PARAM;
+          data.iItem = row;
+          ::SendMessage(list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&data));
+          if (int(data.lParam & 0xFFFF) != channel) continue;
+          LVITEM state{};
+          state.stateMask = LVIS_SELECTED;
+          state.state = LVIS_SELECTED;
+          ::SendMessage(list, LVM_SETITEMSTATE, WPARAM(row), reinterpret_cast<LPARAM>(&state));
+        }
+      ClickButton(dialog, IDOK);
+      return std::nullopt;
+    });
+  }
+  const std::vector<std::u16string>& Prompts() const { return m_prompts; }
+
+ private:
+  std::vector<Answer> m_answers;
+  size_t m_next = 0;
+  std::vector<std::u16string> m_prompts;
+};
+
+design::CLinegraphInstrument* PlaceGraph(CEditor& canvas, int type) {
+  auto* graph = new design::CLinegraphInstrument(&canvas, type);
+  if (!canvas.PlaceNewInstrument(graph, CPoint(20, 20))) return nullptr;
+  return graph;
+}
+
+TEST_F(DesignerLineGraphs, AMultiLineRowLoadsWithTheTracesOfEachAxisPackedFirst) {
+  struct Case {
+    const char* what;
+    Slots stored;
+    int y1Stored, y2Stored;
+    Slots loaded;
+    int y1Count, y2Count;
+  } cases[] = {
+      {"slots 1 and 3 of three", {2, 0, 3, 0, 0, 0, 0, 0}, 3, 0, {2, 3, 0, 0, 0, 0, 0, 0}, 2, 0},
+      {"no channel at all", {}, 0, 0, {}, 0, 0},
+      {"Y2 slots 6 and 8", {2, 0, 0, 0, 0, 3, 0, 104}, 1, 4, {2, 0, 0, 0, 3, 104, 0, 0}, 1, 2},
+  };
+  for (int i = 0; i < 3; ++i) AddMultiLine(i + 1, cases[i].stored, cases[i].y1Stored, cases[i].y2Stored);
+  HeldRun run(u"Lines.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    auto* graph = dynamic_cast<design::CLinegraphInstrument*>(canvas->FindInstrument(-1, i + 1, true));
+    ASSERT_NE(graph, nullptr) << "the designer keeps a graph without channels";
+    EXPECT_NE(graph->m_hWnd, nullptr);
+    EXPECT_EQ(ChannelsOf(*graph), c.loaded);
+    EXPECT_EQ(graph->m_y1Count, c.y1Count);
+    EXPECT_EQ(graph->m_y2Count, c.y2Count);
+  }
+  auto* packed = dynamic_cast<::CLinegraphInstrument*>(canvas->FindInstrument(-1, 1, true));
+  ASSERT_NE(packed, nullptr);
+  EXPECT_EQ(packed->m_inputs[1].color, COLORREF(1002)) << "the look moves with its channel";
+  EXPECT_EQ(packed->m_inputs[1].description, u"channel 3");
+  EXPECT_TRUE(packed->m_inputs[2].description.IsEmpty());
+  run.RunToEnd();
+}
+
+TEST_F(DesignerLineGraphs, AScreenBecomingATemplateTurnsEachAxisIntoConnections) {
+  // Two ratios of one computation on Y1, a physical channel on Y2.
+  AddMultiLine(1, {104, 105, 0, 0, 2, 0, 0, 0}, 2, 1);
+  HeldRun run(u"Lines.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  CInstrument* first = canvas->FindInstrument(-1, 1, true);
+  ASSERT_NE(first, nullptr);
+  first->DestroyWindow();  // loaded again below, in template work
+  ConversionMode = 1;
+  canvas->SetTemplateState(1);
+  auto* graph = new design::CLinegraphInstrument(canvas, kMulti);
+  ASSERT_TRUE(canvas->PlaceInstrument(graph, 1, 10, 10, 300, 140, false));
+  CADORecordset rows(&canvas->ScreenDatabase());
+  ASSERT_TRUE(rows.Open(CADORecordset::openQuery,
+                        u"SELECT * FROM InputConnections WHERE ControlID = 1 ORDER BY GroupNumber", true));
+  struct Row {
+    int group, algorithm, option;
+    bool operator==(const Row&) const = default;
+  };
+  std::vector<Row> found;
+  for (; !rows.IsEOF(); rows.MoveNext()) {
+    Row row{};
+    rows.GetFieldInt(u"GroupNumber", row.group);
+    rows.GetFieldInt(u"AlgorithmID", row.algorithm);
+    rows.GetFieldInt(u"ConnectionOption", row.option);
+    found.push_back(row);
+  }
+  EXPECT_EQ(found, (std::vector<Row>{{1, 20, 1}, {2, 2, 4}}))
+      << "one row for two traces of one computation; the sensor class for a physical channel";
+  EXPECT_EQ(ChannelsOf(*graph), Slots{});
+  EXPECT_EQ(graph->m_y1Count, 1);
+  EXPECT_EQ(graph->m_y2Count, 1);
+  EXPECT_TRUE(canvas->IsModified());
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
+TEST_F(DesignerLineGraphs, EachAxisHasItsOwnChannelChoice) {
+  HeldRun run(u"Lines.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(PanelsmithText(866).GetString(), IDNO);
+  // A new graph: two Y1 traces switch both Y1 thresholds off.
+  ChannelAnswers made(responder, {std::vector<int>{2, 3}, std::vector<int>{104}});
+  auto* graph = new design::CLinegraphInstrument(canvas, kMulti);
+  graph->m_guides[0].on = graph->m_guides[1].on = true;
+  graph->m_guides[0].value = 30;
+  ASSERT_TRUE(canvas->PlaceNewInstrument(graph, CPoint(20, 20)));
+  EXPECT_EQ(made.Prompts(), (std::vector<std::u16string>{u"Select up to 4 items to belong to axis Y1.",
+                                                          u"Select up to 4 items to belong to axis Y2."}));
+  EXPECT_EQ(ChannelsOf(*graph), (Slots{2, 3, 0, 0, 104, 0, 0, 0}));
+  EXPECT_EQ(graph->m_y1Count, 2);
+  EXPECT_EQ(graph->m_y2Count, 1);
+  EXPECT_FALSE(graph->m_guides[0].on);
+  EXPECT_FALSE(graph->m_guides[1].on);
+  EXPECT_EQ(graph->m_guides[0].value, 0.0);
+  // Declining Y2 keeps the new Y1 traces and the old Y2 one.
+  {
+    win32::ScriptedResponder again;
+    ChannelAnswers declined(again, {std::vector<int>{105}, std::nullopt});
+    EXPECT_TRUE(graph->ChooseInputs());
+    EXPECT_EQ(ChannelsOf(*graph), (Slots{105, 0, 0, 0, 104, 0, 0, 0}));
+    EXPECT_EQ(graph->m_y1Count, 1);
+    EXPECT_EQ(graph->m_y2Count, 1);
+  }
+  {
+    win32::ScriptedResponder cancelled;
+    ChannelAnswers none(cancelled, {std::nullopt});
+    EXPECT_FALSE(graph->ChooseInputs()) << "Y1 declined";
+    EXPECT_EQ(none.Prompts().size(), 1u) << "no Y2 choice after a declined Y1";
+  }
+  run.RunToEnd();
+}
+
+TEST_F(DesignerLineGraphs, SettingTheChannelsAgainWithoutY2DropsItsGuidesAndNarrowsTheInset) {
+  HeldRun run(u"Lines.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  win32::ScriptedResponder responder;
+  ChannelAnswers answers(responder, {std::vector<int>{2}, std::vector<int>{3}, std::vector<int>{2},
+                                     std::vector<int>{}});
+  design::CLinegraphInstrument* graph = PlaceGraph(*canvas, kMulti);
+  ASSERT_NE(graph, nullptr);
+  ASSERT_TRUE(graph->HasY2());
+  EXPECT_EQ(graph->Chart()->Area().y2Space, 3 * 16);
+  EXPECT_TRUE(graph->Chart()->Axis(charts::AxisId::Y2).shown);
+  graph->m_guides[2].on = graph->m_guides[3].on = true;
+  graph->m_guides[2].value = 40;
+  graph->m_guides[3].value = 60;
+  graph->SendMessage(WM_COMMAND, design::CLinegraphInstrument::kDesignSetChannels, 0);
+  EXPECT_EQ(graph->m_y2Count, 0);
+  EXPECT_FALSE(graph->m_guides[2].on);
+  EXPECT_FALSE(graph->m_guides[3].on);
+  EXPECT_EQ(graph->m_guides[2].value, 0.0);
+  EXPECT_EQ(graph->m_guides[3].value, 0.0);
+  EXPECT_EQ(graph->Chart()->Area().y2Space, 2 * 16);
+  EXPECT_FALSE(graph->Chart()->Axis(charts::AxisId::Y2).shown);
+  EXPECT_TRUE(graph->m_bReady);
+  run.RunToEnd();
+}
+
+TEST_F(DesignerLineGraphs, ANewGraphTakesColoursThatStandOutFromItsCanvas) {
+  HeldRun run(u"Lines.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  struct Case {
+    COLORREF canvas, trace;
+  } cases[] = {{RGB(0, 0, 0), RGB(255, 255, 255)}, {RGB(255, 255, 255), 0}, {RGB(0, 0, 128), 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.canvas);
+    canvas->m_defaultInstrumentColor = c.canvas;
+    win32::ScriptedResponder responder;
+    ChannelAnswers answers(responder, {std::vector<int>{2}});
+    design::CLinegraphInstrument* graph = PlaceGraph(*canvas, kSingle);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->m_name, CString(std::to_string(graph->m_controlId).c_str()) + u": EEG");
+    EXPECT_EQ(graph->m_inputs[0].color, c.trace);
+    EXPECT_EQ(graph->m_conditionColor, c.trace);
+    EXPECT_EQ(graph->m_gridColor, c.trace);
+    EXPECT_EQ(answers.Prompts(), (std::vector<std::u16string>{u"Select a channel (only one)"}));
+  }
+  // The guides of a new multi-line graph: orange on Y1, yellow on Y2, and
+  // back to these after the settings unless custom-coloured.
+  canvas->m_defaultInstrumentColor = RGB(255, 255, 255);
+  win32::ScriptedResponder responder;
+  ChannelAnswers answers(responder, {std::vector<int>{2}, std::vector<int>{3}});
+  design::CLinegraphInstrument* graph = PlaceGraph(*canvas, kMulti);
+  ASSERT_NE(graph, nullptr);
+  const COLORREF orange = RGB(255, 128, 0), yellow = RGB(255, 213, 64);
+  EXPECT_EQ(graph->m_guides[0].color, orange);
+  EXPECT_EQ(graph->m_guides[1].color, orange);
+  EXPECT_EQ(graph->m_guides[2].color, yellow);
+  EXPECT_EQ(graph->m_guides[3].color, yellow);
+  graph->m_guides[0].color = graph->m_guides[2].color = RGB(1, 2, 3);
+  graph->m_guides[2].custom = true;  // custom, but not custom-coloured
+  graph->m_guides[3].custom = graph->m_guides[3].customColor = true;
+  graph->m_guides[3].color = RGB(9, 9, 9);
+  responder.OnDialog(CLinegraphSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+    ClickButton(d, IDOK);
+    return std::nullopt;
+  });
+  graph->SendMessage(WM_COMMAND, design::CLinegraphInstrument::kDesignSettings, 0);
+  EXPECT_EQ(graph->m_guides[0].color, orange);
+  EXPECT_EQ(graph->m_guides[2].color, yellow);
+  EXPECT_EQ(graph->m_guides[3].color, RGB(9, 9, 9));
+  EXPECT_TRUE(canvas->IsModified());
+  run.RunToEnd();
+}
+
+TEST_F(DesignerLineGraphs, TheRenameQuestionComesOnlyForTheSingleLineAndANewName) {
+  HeldRun run(u"Lines.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  struct Case {
+    const char* what;
+    int type;
+    int newChannel;
+    size_t questions;
+  } cases[] = {
+      {"single line, another channel", kSingle, 3, 1},
+      {"single line, the same channel", kSingle, 2, 0},
+      {"multi-line, another channel", kMulti, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(PanelsmithText(866).GetString(), IDYES);
+    std::vector<ChannelAnswers::Answer> made{std::vector<int>{2}};
+    if (c.type == kMulti) made.push_back(std::nullopt);
+    ChannelAnswers answers(responder, made);
+    design::CLinegraphInstrument* graph = PlaceGraph(*canvas, c.type);
+    ASSERT_NE(graph, nullptr);
+    const CString before = graph->m_name;
+    win32::ScriptedResponder again;
+    again.OnMessageBox(PanelsmithText(866).GetString(), IDYES);
+    std::vector<ChannelAnswers::Answer> chosen{std::vector<int>{c.newChannel}};
+    if (c.type == kMulti) chosen.push_back(std::nullopt);
+    ChannelAnswers answersAgain(again, chosen);
+    graph->SendMessage(WM_COMMAND, design::CLinegraphInstrument::kDesignSetChannels, 0);
+    size_t questions = 0;
+    for (const win32::ModalRequest& request : again.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) ++questions;
+    EXPECT_EQ(questions, c.questions);
+    EXPECT_EQ(graph->m_inputs[0].channel, c.newChannel);
+    if (c.questions == 1) {
+      EXPECT_EQ(graph->m_name, CString(std::to_string(graph->m_controlId).c_str()) + u": EMG");
+    } else {
+      EXPECT_EQ(graph->m_name, before);
+    }
+  }
+  run.RunToEnd();
+}
+
+TEST_F(DesignerLineGraphs, ALinkIsMadeOnlyThroughItsSettingsAndWithASource) {
+  HeldRun run(u"Lines.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  struct Case {
+    const char* what;
+    int source;
+    INT_PTR answer;
+    int result;
+    size_t boxes;
+  } cases[] = {
+      {"settings cancelled", 3, IDCANCEL, CInstrument::kCreateCancelled, 0},
+      {"no source", 0, IDOK, CInstrument::kCreateCancelled, 1},
+      {"a source", 3, IDOK, CInstrument::kLoaded, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(PanelsmithText(269).GetString(), IDOK);
+    responder.OnDialog(CLinkSettings::IDD, [&](HWND d) -> win32::ModalAnswer {
+      ClickButton(d, c.answer);
+      return std::nullopt;
+    });
+    auto* link = new design::CLinkInstrument(canvas);
+    link->m_controlId = 9;
+    link->m_inputIds[0] = c.source;
+    link->m_inputNames[0] = u"Bar";
+    EXPECT_EQ(link->CreateAtDesignTime(), c.result);
+    size_t boxes = 0;
+    for (const win32::ModalRequest& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) ++boxes;
+    EXPECT_EQ(boxes, c.boxes);
+    EXPECT_EQ(link->m_hWnd != nullptr, c.result == CInstrument::kLoaded) << "a window only for a made link";
+    if (c.result == CInstrument::kLoaded) {
+      EXPECT_FALSE(link->IsIndependentOf(3));
+      link->OnSourceRenamed(3, u"Renamed bar");
+      EXPECT_EQ(link->m_inputNames[0], u"Renamed bar");
+    }
+    canvas->RemoveInstrument(link);
+    if (link->m_hWnd) {
+      link->m_autoDelete = false;
+      link->DestroyWindow();
+    }
+    delete link;
+  }
+  run.RunToEnd();
+}
+
+}  // namespace
