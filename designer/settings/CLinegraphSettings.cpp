@@ -1,5 +1,6 @@
 #include "designer/settings/CLinegraphSettings.h"
 
+#include <array>
 #include <utility>
 
 #include "datafiles/Formatting.h"
@@ -28,7 +29,7 @@ constexpr int kAxisCustoms[3] = {L::kXCustom, L::kY1Custom, L::kY2Custom};
 constexpr int kAxisButtons[3] = {L::kXColorButton, L::kY1ColorButton, L::kY2ColorButton};
 constexpr int kAxisSwatches[3] = {L::kXSwatch, L::kY1Swatch, L::kY2Swatch};
 constexpr const char16_t* kAxisNames[3] = {u"X", u"Y1", u"Y2"};
-constexpr int kNumericEdits[] = {L::kY1Min, L::kY1Max, L::kY2Min, L::kY2Max, L::kY1Offset, L::kY2Offset,
+constexpr std::array<int, 12> kNumericEdits = {L::kY1Min, L::kY1Max, L::kY2Min, L::kY2Max, L::kY1Offset, L::kY2Offset,
                                  1048, 1051, 1053, 1066, L::kY1Damping, L::kY2Damping};
 
 void RegisterLinegraphTemplate() {
@@ -125,6 +126,7 @@ CLinegraphSettings::CLinegraphSettings(CWnd* owner, LinegraphValues& values, Set
 
 BOOL CLinegraphSettings::OnInitDialog() {
   CDialog::OnInitDialog();
+  static_assert(kNumericEdits.size() == std::tuple_size_v<decltype(m_edits)>);
   for (size_t i = 0; i < m_edits.size(); ++i) m_edits[i].SubclassDlgItem(kNumericEdits[i], this);
   ApplyTexts();
   const LV& v = m_work;

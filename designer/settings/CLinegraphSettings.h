@@ -84,5 +84,5 @@ class CLinegraphSettings : public CDialog {
   LinegraphValues m_work;
   SettingsCanvas* m_canvas;
   std::array<CBrush, 4> m_swatches;
-  std::array<CNumEdit, 11> m_edits;
+  std::array<CNumEdit, 12> m_edits;
 };
