@@ -39,7 +39,7 @@ LRESULT CLinegraphInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
   // Settings and channels are the class's own design-time operations; the
   // shared handlers leave those commands alone.
   if (message == WM_COMMAND && lParam == 0 && IsDesignMode()) {
-    if (LOWORD(wParam) == kDesignSettings && !IsSingle()) {
+    if (LOWORD(wParam) == kDesignSettings) {
       EditDesignSettings();
       return 0;
     }
@@ -416,17 +416,10 @@ void CLinegraphInstrument::SetChannelsInTemplateEditing() {
 
 bool CLinegraphInstrument::EditDesignSettings() {
   InstrumentBusy busy(*this);
-  LinegraphValues values;
-  TakeValues(values);
   const double y1Before[2] = {m_y1Min, m_y1Max};
-  ScreenSettingsCanvas canvas(*m_screen);
-  CLinegraphSettings dialog(GetDialogOwner(), values, &canvas);
-  dialog.m_confirmColor = [this](COLORREF chosen) {
-    return DesignTimeCommands::ConfirmColor(*this, m_backgroundColor, chosen);
-  };
-  if (dialog.DoModal() != IDOK) return false;
-  ApplyValues(values);
-  ApplyChartColors();
+  if (!(IsSingle() ? EditSingleLineSettings() : EditMultiLineSettings())) return false;
+  m_rangeStep = m_range * m_rangeIncrement / 100.0;
+  if (IsSingle() && m_constantRange) m_y1Max = m_range + m_y1Min;
   if (m_y1Min != y1Before[0] || m_y1Max != y1Before[1]) ApplyY1Range();
   if (HasY2()) ApplyY2Range();
   ApplyTraceStyles();
@@ -435,6 +428,20 @@ bool CLinegraphInstrument::EditDesignSettings() {
   ApplyThresholdLines();
   Invalidate();
   MarkModified();
+  return true;
+}
+
+bool CLinegraphInstrument::EditMultiLineSettings() {
+  LinegraphValues values;
+  TakeValues(values);
+  ScreenSettingsCanvas canvas(*m_screen);
+  CLinegraphSettings dialog(GetDialogOwner(), values, &canvas);
+  dialog.m_confirmColor = [this](COLORREF chosen) {
+    return DesignTimeCommands::ConfirmColor(*this, m_backgroundColor, chosen);
+  };
+  if (dialog.DoModal() != IDOK) return false;
+  ApplyValues(values);
+  ApplyChartColors();
   return true;
 }
 

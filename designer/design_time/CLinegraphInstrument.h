@@ -13,6 +13,7 @@
 
 struct InputChannelChoice;
 struct LinegraphValues;
+struct SingleGraphValues;
 
 namespace design {
 
@@ -34,7 +35,8 @@ class CLinegraphInstrument : public ::CLinegraphInstrument {
   void DeleteOwnRows(CADODatabase& screen) override;
   // Command 6003: the inputs chosen again; the Y2 axis follows its traces.
   void OnSetChannels();
-  // Command 6002 of the multi-line graph: its settings; true after OK.
+  // Command 6002: the single-graph settings of the single line, the
+  // multi-line settings of the other; true after OK.
   bool EditDesignSettings();
 
  protected:
@@ -56,8 +58,15 @@ class CLinegraphInstrument : public ::CLinegraphInstrument {
   // `failed` set when they cannot be read.
   bool HasConnections(int group, bool& failed);
   void SetChannelsInTemplateEditing();
+  bool EditMultiLineSettings();
   void TakeValues(LinegraphValues& values);
   void ApplyValues(const LinegraphValues& values);
+  bool EditSingleLineSettings();
+  void TakeSingleValues(SingleGraphValues& values);
+  void ApplySingleValues(const SingleGraphValues& values);
+  // The chart after the single line's settings: its series by the new
+  // switches, the template laid again or taken away.
+  void ShowSettingsOnChart();
 };
 
 }  // namespace design

@@ -18,6 +18,7 @@
 #include "designer/design_time/CLinegraphInstrument.h"
 #include "designer/design_time/CLinkInstrument.h"
 #include "designer/settings/CLinegraphSettings.h"
+#include "designer/settings/CSingleGraphSettings.h"
 #include "instruments/CLinkSettings.h"
 #include "instruments/ReviewState.h"
 #include "win32/Responder.h"
@@ -335,6 +336,37 @@ TEST_F(DesignerLineGraphs, ANewGraphTakesColoursThatStandOutFromItsCanvas) {
   EXPECT_EQ(graph->m_guides[2].color, yellow);
   EXPECT_EQ(graph->m_guides[3].color, RGB(9, 9, 9));
   EXPECT_TRUE(canvas->IsModified());
+  run.RunToEnd();
+}
+
+TEST_F(DesignerLineGraphs, TheSingleLinesSettingsShowTheirThresholdOnTheChart) {
+  HeldRun run(u"Lines.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  win32::ScriptedResponder responder;
+  ChannelAnswers answers(responder, {std::vector<int>{104}});
+  design::CLinegraphInstrument* graph = PlaceGraph(*canvas, kSingle);
+  ASSERT_NE(graph, nullptr);
+  responder.OnDialog(CSingleGraphSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+    EXPECT_EQ(testsupport::DialogItemText(d, CSingleGraphSettings::kConnectedTo), u"* Ratio A");
+    SendDlgItemMessage(d, CSingleGraphSettings::kThresholdType, CB_SETCURSEL, 1, 0);
+    SendMessage(d, WM_COMMAND, MAKEWPARAM(CSingleGraphSettings::kThresholdType, CBN_SELCHANGE), 0);
+    testsupport::SetItem(d, CSingleGraphSettings::kValue, u"40");
+    testsupport::SetItem(d, CSingleGraphSettings::kMaximum, u"80");
+    ClickButton(d, IDOK);
+    return std::nullopt;
+  });
+  graph->SendMessage(WM_COMMAND, design::CLinegraphInstrument::kDesignSettings, 0);
+  EXPECT_TRUE(graph->m_guides[0].on);
+  EXPECT_EQ(graph->m_guides[0].value, 40.0);
+  EXPECT_EQ(graph->m_y1Max, 80.0);
+  EXPECT_TRUE(graph->HasThreshold());
+  const charts::ChartData& data = graph->Chart()->Data(1);
+  EXPECT_EQ(data.State(::CLinegraphInstrument::kThreshold1), charts::SeriesState::Shown);
+  EXPECT_EQ(data.Y(::CLinegraphInstrument::kThreshold1, 1), 40.0);
+  EXPECT_EQ(graph->Chart()->Axis(charts::AxisId::Y).maximum, 80.0);
+  EXPECT_TRUE(canvas->IsModified());
+  EXPECT_TRUE(graph->m_bReady);
   run.RunToEnd();
 }
 
