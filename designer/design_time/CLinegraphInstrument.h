@@ -11,6 +11,8 @@
 #include "designer/design_time/DesignTimeCommands.h"
 #include "instruments/CLinegraphInstrument.h"
 
+class CRecLinegraph;
+class CRecMultiLine;
 struct InputChannelChoice;
 struct LinegraphValues;
 struct SingleGraphValues;
@@ -28,6 +30,8 @@ class CLinegraphInstrument : public ::CLinegraphInstrument {
   // The shared load, then the template work on the inputs.
   int LoadFromDatabase(int controlId) override;
   int CreateAtDesignTime() override;
+  // Every column the designer edits, in a new row or the loaded one.
+  bool SaveToDatabase() override;
   // One channel dialog for the single line, one per axis (Y1, then Y2)
   // for the multi-line graph; true when the first was accepted.
   bool ChooseInputs() override;
@@ -67,6 +71,8 @@ class CLinegraphInstrument : public ::CLinegraphInstrument {
   // The chart after the single line's settings: its series by the new
   // switches, the template laid again or taken away.
   void ShowSettingsOnChart();
+  void WriteSingleRow(CRecLinegraph& row) const;
+  void WriteMultiRow(CRecMultiLine& row) const;
 };
 
 }  // namespace design

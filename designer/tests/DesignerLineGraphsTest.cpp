@@ -19,6 +19,7 @@
 #include "designer/design_time/CLinkInstrument.h"
 #include "designer/settings/CLinegraphSettings.h"
 #include "designer/settings/CSingleGraphSettings.h"
+#include "designer/settings/LinegraphValues.h"
 #include "instruments/CLinkSettings.h"
 #include "instruments/ReviewState.h"
 #include "win32/Responder.h"
@@ -367,6 +368,62 @@ TEST_F(DesignerLineGraphs, TheSingleLinesSettingsShowTheirThresholdOnTheChart) {
   EXPECT_EQ(graph->Chart()->Axis(charts::AxisId::Y).maximum, 80.0);
   EXPECT_TRUE(canvas->IsModified());
   EXPECT_TRUE(graph->m_bReady);
+  run.RunToEnd();
+}
+
+TEST_F(DesignerLineGraphs, ANewGraphsRowHoldsWhatTheCanvasShows) {
+  HeldRun run(u"Lines.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  win32::ScriptedResponder responder;
+  ChannelAnswers answers(responder, {std::vector<int>{2, 104}, std::vector<int>{3}, std::vector<int>{105}});
+  design::CLinegraphInstrument* multi = PlaceGraph(*canvas, kMulti);
+  ASSERT_NE(multi, nullptr);
+  multi->m_guides[0].on = true;
+  multi->m_guides[0].value = 35;
+  multi->m_guides[2].custom = multi->m_guides[2].customColor = true;
+  multi->m_guides[2].color = RGB(10, 20, 30);
+  multi->m_guides[2].type = GuideLineValues::kFromParent;
+  multi->m_guides[2].parentId = 1;
+  multi->m_guides[2].parentName = u"Bar";
+  multi->m_y2Min = -10;
+  multi->m_twoPolarity[1] = true;
+  multi->SetDampingPeriod(2, 2.5);
+  multi->SetDampingEnabled(2, true);
+  design::CLinegraphInstrument* single = PlaceGraph(*canvas, kSingle);
+  ASSERT_NE(single, nullptr);
+  single->m_guides[0].on = true;
+  single->m_guides[0].value = 12;
+  single->m_templateName = u"Rise.tlt";
+  ASSERT_TRUE(multi->SaveToDatabase());
+  ASSERT_TRUE(single->SaveToDatabase());
+  ASSERT_TRUE(single->SaveToDatabase()) << "saved again over its own row";
+  auto* multiBack = new design::CLinegraphInstrument(canvas, kMulti);
+  ASSERT_TRUE(canvas->PlaceInstrument(multiBack, multi->m_controlId, 10, 300, 300, 140, false));
+  EXPECT_EQ(ChannelsOf(*multiBack), (Slots{2, 104, 0, 0, 3, 0, 0, 0}));
+  EXPECT_EQ(multiBack->m_y1Count, 2);
+  EXPECT_EQ(multiBack->m_y2Count, 1);
+  EXPECT_TRUE(multiBack->m_guides[0].on);
+  EXPECT_EQ(multiBack->m_guides[0].value, 35.0);
+  EXPECT_EQ(multiBack->m_guides[2].color, RGB(10, 20, 30));
+  EXPECT_EQ(multiBack->m_guides[2].parentName, u"Bar");
+  EXPECT_EQ(multiBack->m_guides[1].color, RGB(255, 128, 0));
+  EXPECT_EQ(multiBack->m_y2Min, -10.0);
+  EXPECT_TRUE(multiBack->m_twoPolarity[1]);
+  EXPECT_EQ(multiBack->m_dampingPeriod[1], 2.5);
+  for (int k : {0, 1, 4}) EXPECT_EQ(multiBack->m_inputs[k].color, multi->m_inputs[k].color) << k;
+  auto* singleBack = new design::CLinegraphInstrument(canvas, kSingle);
+  ASSERT_TRUE(canvas->PlaceInstrument(singleBack, single->m_controlId, 10, 460, 300, 140, false));
+  EXPECT_EQ(singleBack->m_inputs[0].channel, 105);
+  EXPECT_EQ(singleBack->m_name, single->m_name);
+  EXPECT_TRUE(singleBack->m_guides[0].on);
+  EXPECT_EQ(singleBack->m_guides[0].value, 12.0);
+  EXPECT_EQ(singleBack->m_templateName, u"Rise.tlt");
+  CADORecordset rows(&canvas->ScreenDatabase());
+  CString sql;
+  sql.Format(u"SELECT * FROM Linegraph WHERE ControlID = %d", single->m_controlId);
+  ASSERT_TRUE(rows.Open(CADORecordset::openQuery, sql, true));
+  EXPECT_EQ(rows.GetRecordCount(), 1);
   run.RunToEnd();
 }
 
