@@ -68,3 +68,51 @@ void CLinegraphInstrument::WriteOwnRow(Write write) {
   else
     update(CRecTemplatedLinegraph(&m_screen->ScreenDatabase()));
 }
+
+// The templated line's table lacks the line graph's two-line template, its
+// event filter and its high-frequency flag.
+template <class Row>
+void CLinegraphInstrument::WriteSingleRowOf(Row& r) const {
+  const GraphInput& input = m_inputs[0];
+  r.BackgroundColor = static_cast<int>(m_backgroundColor);
+  r.ChannelNumber = static_cast<short>(input.channel);
+  r.ChannelDescription = input.description;
+  r.Color = static_cast<int>(input.color);
+  r.Threshold = m_guides[0].on;
+  r.ThresholdValue = m_guides[0].value;
+  r.DualThreshold = m_guides[1].on;
+  r.Threshold2Value = m_guides[1].value;
+  r.ConditionColor = static_cast<int>(m_conditionColor);
+  r.YMax = m_y1Max;
+  r.YMin = m_y1Min;
+  r.InhibitBy = m_inhibitDescription;
+  r.InhibitByControlID = static_cast<short>(m_inhibitId);
+  r.InhibitByChannel = m_inhibitByChannel;
+  r.OutputAbove = m_outputAbove;
+  r.LineWidth = m_lineWidth;
+  r.Grid = m_grid;
+  r.GridColor = static_cast<int>(m_gridColor);
+  r.AudioFeedback = m_audioFeedback;
+  r.MuteSound = m_muted != 0;
+  r.Template = m_template;
+  r.TemplateName = m_templateName;
+  r.Name = m_name;
+  r.ColorChange = static_cast<BYTE>(m_colorChange);
+  r.TwoPolarity = m_twoPolarity[0];
+  if constexpr (requires { r.HighFrequencySignal; }) r.HighFrequencySignal = input.highFrequency;
+  r.AutoScaling = m_autoScaling;
+  r.TemplateWidth = m_templateWidth;
+  r.TemplateColor = static_cast<int>(m_templateColor);
+  r.CycleTemplate = m_cycleTemplate;
+  r.Relativity = m_relativity;
+  r.TimePeriod = StoredDampingPeriod(0);
+  r.AlgorithmID = static_cast<BYTE>(m_arrayGroups[0].algorithm);
+  r.ArrayItem = static_cast<short>(input.arrayItem);
+  r.ShowInFL = m_showName;
+  if constexpr (requires { r.ShowAsTwoLines; }) r.ShowAsTwoLines = m_showAsTwoLines;
+  r.AmplitudeRelative = m_amplitudeRelative;
+  r.ConstantRange = m_constantRange;
+  r.Range = m_range;
+  r.RangeIncrement = m_rangeIncrement;
+  if constexpr (requires { r.HideNonSystemEvents; }) r.HideNonSystemEvents = m_hideNonSystemEvents;
+}

@@ -11,8 +11,6 @@
 #include "designer/design_time/DesignTimeCommands.h"
 #include "instruments/CLinegraphInstrument.h"
 
-class CRecLinegraph;
-class CRecMultiLine;
 struct InputChannelChoice;
 struct LinegraphValues;
 struct SingleGraphValues;
@@ -71,8 +69,6 @@ class CLinegraphInstrument : public ::CLinegraphInstrument {
   // The chart after the single line's settings: its series by the new
   // switches, the template laid again or taken away.
   void ShowSettingsOnChart();
-  void WriteSingleRow(CRecLinegraph& row) const;
-  void WriteMultiRow(CRecMultiLine& row) const;
 };
 
 }  // namespace design
