@@ -442,6 +442,9 @@ bool CLinegraphInstrument::EditMultiLineSettings() {
   if (dialog.DoModal() != IDOK) return false;
   ApplyValues(values);
   ApplyChartColors();
+  // A guide that follows another instrument's threshold is drawn where
+  // that threshold stands now, as the session will draw it.
+  UpdateLinkedGuideLines();
   return true;
 }
 

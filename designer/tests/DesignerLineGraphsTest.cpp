@@ -16,7 +16,9 @@
 #include "db/ScreenRecords.h"
 #include "designer/CChannelSelect.h"
 #include "designer/design_time/CLinegraphInstrument.h"
+#include "designer/design_time/CBargraphInstrument.h"
 #include "designer/design_time/CLinkInstrument.h"
+#include "designer/settings/CGuideLineSettings.h"
 #include "designer/settings/CLinegraphSettings.h"
 #include "designer/settings/CSingleGraphSettings.h"
 #include "designer/settings/LinegraphValues.h"
@@ -424,6 +426,50 @@ TEST_F(DesignerLineGraphs, ANewGraphsRowHoldsWhatTheCanvasShows) {
   sql.Format(u"SELECT * FROM Linegraph WHERE ControlID = %d", single->m_controlId);
   ASSERT_TRUE(rows.Open(CADORecordset::openQuery, sql, true));
   EXPECT_EQ(rows.GetRecordCount(), 1);
+  run.RunToEnd();
+}
+
+TEST_F(DesignerLineGraphs, AGuideFromAnEarlierBarStandsAtItsThreshold) {
+  HeldRun run(u"Lines.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  win32::ScriptedResponder responder;
+  ChannelAnswers answers(responder, {std::vector<int>{2}, std::vector<int>{3}, std::vector<int>{2, 3}, std::nullopt});
+  auto* bar = new design::CBargraphInstrument(canvas);
+  ASSERT_TRUE(canvas->PlaceNewInstrument(bar, CPoint(10, 10)));
+  bar->m_thresholdOn = true;
+  bar->m_thresholdType = CInstrument::kFixed;
+  bar->m_threshold1 = 60;
+  design::CLinegraphInstrument* graph = PlaceGraph(*canvas, kMulti);
+  ASSERT_NE(graph, nullptr);
+  responder.OnDialog(CLinegraphSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+    CheckDlgButton(d, CLinegraphSettings::kGuideChecks[0], BST_CHECKED);
+    ClickButton(d, CLinegraphSettings::kGuideChecks[0]);
+    CheckDlgButton(d, CLinegraphSettings::kGuideCustoms[0], BST_CHECKED);
+    ClickButton(d, CLinegraphSettings::kGuideCustoms[0]);
+    ClickButton(d, CLinegraphSettings::kGuideButtons[0]);
+    ClickButton(d, IDOK);
+    return std::nullopt;
+  });
+  responder.OnDialog(CGuideLineSettings::IDD, [&](HWND d) -> win32::ModalAnswer {
+    EXPECT_EQ(SendDlgItemMessage(d, CGuideLineSettings::kParents, CB_GETCOUNT, 0, 0), 1) << "only the earlier bar";
+    CheckRadioButton(d, CGuideLineSettings::kLocal, CGuideLineSettings::kFromParent, CGuideLineSettings::kFromParent);
+    ClickButton(d, CGuideLineSettings::kFromParent);
+    SendDlgItemMessage(d, CGuideLineSettings::kParents, CB_SETCURSEL, 0, 0);
+    SendMessage(d, WM_COMMAND, MAKEWPARAM(CGuideLineSettings::kParents, CBN_SELCHANGE), 0);
+    ClickButton(d, IDOK);
+    return std::nullopt;
+  });
+  graph->SendMessage(WM_COMMAND, design::CLinegraphInstrument::kDesignSettings, 0);
+  const ::CLinegraphInstrument::Guide& guide = graph->m_guides[0];
+  EXPECT_TRUE(guide.on);
+  EXPECT_EQ(guide.type, GuideLineValues::kFromParent);
+  EXPECT_EQ(guide.parentId, bar->m_controlId);
+  EXPECT_EQ(guide.parentName, bar->m_name);
+  EXPECT_EQ(guide.value, 60.0);
+  const charts::ChartData& data = graph->Chart()->Data(1);
+  EXPECT_EQ(data.State(::CLinegraphInstrument::kGuide1), charts::SeriesState::Shown);
+  EXPECT_EQ(data.Y(::CLinegraphInstrument::kGuide1, 1), 60.0);
   run.RunToEnd();
 }
 
