@@ -124,7 +124,7 @@ int CLinegraphInstrument::ConvertMultiLineToConnections() {
         const bool repeated = computation && std::find(computations.begin(), computations.end(),
                                                        connection.algorithm) != computations.end();
         if (!repeated) {
-          DesignTimeInput::AddConnection(*m_screen, m_controlId, axis + 1, connection);
+          DesignTimeInput::AddConnection(*m_screen, m_controlId, axis + 1, connection.algorithm, connection.option);
           if (computation) computations.push_back(connection.algorithm);
           counts[axis] = 1;
           MarkModified();
