@@ -273,6 +273,15 @@ void CLinkInstrument::StepActive(bool condition, double t) {
 bool CLinkInstrument::SaveLinkRow() {
   CRecLinkInfo row(&m_screen->ScreenDatabase());
   if (!EditOrAddOwnRow(row, *this, m_rowStored)) return false;
+  WriteLinkRow(row);
+  const bool updated = row.Update();
+  row.Close();
+  // A row once added is edited from then on, never added again.
+  if (updated) m_rowStored = true;
+  return updated;
+}
+
+void CLinkInstrument::WriteLinkRow(CRecLinkInfo& row) const {
   row.LinkName = m_name;
   row.StartDelay = m_startDelay;
   row.StopDelay = m_stopDelay;
@@ -290,9 +299,6 @@ bool CLinkInstrument::SaveLinkRow() {
     *nots[i] = m_inputNot[i];
   }
   row.Operand = m_operandAnd;
-  const bool updated = row.Update();
-  row.Close();
-  return updated;
 }
 
 void CLinkInstrument::ShowLinkName() { SetDlgItemText(kNameLabelId, m_name); }

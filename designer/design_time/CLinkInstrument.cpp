@@ -4,7 +4,9 @@
 
 #include "datafiles/ProgramTexts.h"
 #include "designer/PanelsmithTexts.h"
+#include "db/ScreenRecords.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "instruments/CScreen.h"
 
@@ -49,6 +51,12 @@ bool CLinkInstrument::IsIndependentOf(int controlId) {
 void CLinkInstrument::OnSourceRenamed(int controlId, const CString& name) {
   for (int i = 0; i < kInputCount; ++i)
     if (m_inputIds[i] == controlId) m_inputNames[i] = name;
+}
+
+bool CLinkInstrument::SaveToDatabase() {
+  return DesignTimeSave::Rows(*this, [this] {
+    DesignTimeSave::Row<CRecLinkInfo>(*this, [this](CRecLinkInfo& row) { WriteLinkRow(row); });
+  });
 }
 
 void CLinkInstrument::DeleteOwnRows(CADODatabase& screen) {

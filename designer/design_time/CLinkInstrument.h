@@ -2,7 +2,7 @@
 // with the designer's menu and shared handlers in front of it, and its
 // design-time operations: made through its settings, which must name at
 // least one source, and deleted with its row. It loads through the shared
-// loader and saves its own row, new or loaded.
+// loader and saves its row whole, new or loaded.
 #pragma once
 
 #include "designer/design_time/DesignOffer.h"
@@ -16,7 +16,7 @@ class CLinkInstrument : public ::CLinkInstrument {
   using ::CLinkInstrument::CLinkInstrument;
 
   int CreateAtDesignTime() override;
-  bool SaveToDatabase() override { return SaveLinkRow(); }
+  bool SaveToDatabase() override;
   bool HasInputsConnected() override;
   bool IsIndependentOf(int controlId) override;
   void OnSourceRenamed(int controlId, const CString& name) override;

@@ -17,8 +17,8 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DisplayDesignerTest.h"
+#include "SessionScreen.h"
 #include "XvfbServer.h"
-#include "datafiles/DataFileCheck.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
 #include "designer/CChannelSelect.h"
@@ -29,7 +29,6 @@
 #include "display/ScreenCapture.h"
 #include "gdi/WindowDc.h"
 #include "mfc/CWinThread.h"
-#include "instruments/tests/ScreenSupport.h"
 #include "win32/Responder.h"
 
 using namespace designertest;
@@ -291,32 +290,29 @@ TEST_F(DisplayDesignerGraphs, AGuideFollowingAnEarlierBarShowsAtItsThresholdOnSc
   const int controlId = graph->m_controlId;
   run.RunToEnd();
 
-  ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, SuitePath(root.ChannelSet()), true));
-  auto* session = new CTestHost;
-  session->channelSetName = u"Home Set.chs";
-  session->screenName = u"Guided.scr";
-  ASSERT_TRUE(session->Create(nullptr, u"Screen"));
-  ASSERT_TRUE(OpenDataFile(session->ScreenDatabase(), SuitePath(screen)));
-  session->LoadScreenInstruments(false, true);
-  auto* loaded = dynamic_cast<::CLinegraphInstrument*>(session->FindInstrument(-1, controlId, true));
-  ASSERT_NE(loaded, nullptr);
-  CRect loadedRect;
-  loaded->GetWindowRect(&loadedRect);
-  session->ClientWindow()->ScreenToClient(&loadedRect);
-  EXPECT_EQ(loadedRect.Size(), placed.Size());
-  loaded->UpdateLinkedGuideLines();
-  EXPECT_EQ(loaded->m_guides[0].value, double(kBarThreshold));
-  int lx = 0, ly = 0;
-  ASSERT_TRUE(loaded->Chart()->DataToPixel(1, 0.0, kBarThreshold, lx, ly));
-  EXPECT_EQ(ly, py) << "the same height as on the canvas";
-  const HBITMAP drawn = RenderWindowToBitmap(loaded->m_chart.m_hWnd);
-  ASSERT_NE(drawn, nullptr);
-  EXPECT_EQ(GuideRowNear(px, ly, [&](int x, int y) { return PixelOf(drawn, x, y); }) - ly, shownRow - onScreen.y)
-      << "drawn on the row the canvas showed";
-  DeleteObject(drawn);
-  session->DeleteAllInstruments();
-  session->ScreenDatabase().Close();
-  session->DestroyWindow();
+  OpenInMainProgram(
+      screen,
+      [&](CScreen& session) {
+        auto* loaded = dynamic_cast<::CLinegraphInstrument*>(session.FindInstrument(-1, controlId, true));
+        ASSERT_NE(loaded, nullptr);
+        CRect loadedRect;
+        loaded->GetWindowRect(&loadedRect);
+        session.ClientWindow()->ScreenToClient(&loadedRect);
+        EXPECT_EQ(loadedRect.Size(), placed.Size());
+        // The session's guide clock takes the bar's threshold.
+        loaded->UpdateLinkedGuideLines();
+        EXPECT_EQ(loaded->m_guides[0].value, double(kBarThreshold));
+        int lx = 0, ly = 0;
+        ASSERT_TRUE(loaded->Chart()->DataToPixel(1, 0.0, kBarThreshold, lx, ly));
+        EXPECT_EQ(ly, py) << "the same height as on the canvas";
+        const HBITMAP drawn = RenderWindowToBitmap(loaded->m_chart.m_hWnd);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(GuideRowNear(px, ly, [&](int x, int y) { return PixelOf(drawn, x, y); }) - ly,
+                  shownRow - onScreen.y)
+            << "drawn on the row the canvas showed";
+        DeleteObject(drawn);
+      },
+      u"Guided.scr");
 }
 
 }  // namespace
