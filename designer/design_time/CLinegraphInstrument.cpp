@@ -416,16 +416,7 @@ void CLinegraphInstrument::SetChannelsInTemplateEditing() {
 
 bool CLinegraphInstrument::EditDesignSettings() {
   InstrumentBusy busy(*this);
-  const double y1Before[2] = {m_y1Min, m_y1Max};
   if (!(IsSingle() ? EditSingleLineSettings() : EditMultiLineSettings())) return false;
-  m_rangeStep = m_range * m_rangeIncrement / 100.0;
-  if (IsSingle() && m_constantRange) m_y1Max = m_range + m_y1Min;
-  if (m_y1Min != y1Before[0] || m_y1Max != y1Before[1]) ApplyY1Range();
-  if (HasY2()) ApplyY2Range();
-  ApplyTraceStyles();
-  UpdateTimeAxis();
-  ApplyGrid();
-  ApplyThresholdLines();
   Invalidate();
   MarkModified();
   return true;
@@ -440,12 +431,29 @@ bool CLinegraphInstrument::EditMultiLineSettings() {
     return DesignTimeCommands::ConfirmColor(*this, m_backgroundColor, chosen);
   };
   if (dialog.DoModal() != IDOK) return false;
+  ApplySettings(values);
+  return true;
+}
+
+void CLinegraphInstrument::ApplySettings(const LinegraphValues& values) {
+  const double y1Before[2] = {m_y1Min, m_y1Max};
   ApplyValues(values);
   ApplyChartColors();
   // A guide that follows another instrument's threshold is drawn where
   // that threshold stands now, as the session will draw it.
   UpdateLinkedGuideLines();
-  return true;
+  RedrawFromSettings(y1Before[0], y1Before[1]);
+}
+
+void CLinegraphInstrument::RedrawFromSettings(double y1MinBefore, double y1MaxBefore) {
+  m_rangeStep = m_range * m_rangeIncrement / 100.0;
+  if (IsSingle() && m_constantRange) m_y1Max = m_range + m_y1Min;
+  if (m_y1Min != y1MinBefore || m_y1Max != y1MaxBefore) ApplyY1Range();
+  if (HasY2()) ApplyY2Range();
+  ApplyTraceStyles();
+  UpdateTimeAxis();
+  ApplyGrid();
+  ApplyThresholdLines();
 }
 
 void CLinegraphInstrument::TakeValues(LinegraphValues& v) {

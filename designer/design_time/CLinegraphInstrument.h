@@ -40,6 +40,10 @@ class CLinegraphInstrument : public ::CLinegraphInstrument {
   // Command 6002: the single-graph settings of the single line, the
   // multi-line settings of the other; true after OK.
   bool EditDesignSettings();
+  // The multi-line settings as its dialog shows them, and after OK taken
+  // with the chart drawn again from them.
+  void TakeValues(LinegraphValues& values);
+  void ApplySettings(const LinegraphValues& values);
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -61,8 +65,9 @@ class CLinegraphInstrument : public ::CLinegraphInstrument {
   bool HasConnections(int group, bool& failed);
   void SetChannelsInTemplateEditing();
   bool EditMultiLineSettings();
-  void TakeValues(LinegraphValues& values);
   void ApplyValues(const LinegraphValues& values);
+  // Scales, traces, time axis, grid and lines after the settings changed.
+  void RedrawFromSettings(double y1MinBefore, double y1MaxBefore);
   bool EditSingleLineSettings();
   void TakeSingleValues(SingleGraphValues& values);
   void ApplySingleValues(const SingleGraphValues& values);

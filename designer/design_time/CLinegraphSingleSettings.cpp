@@ -28,8 +28,10 @@ bool CLinegraphInstrument::EditSingleLineSettings() {
   };
   dialog.m_connectedTo = DesignTimeInput::ConnectedToText(m_inputs[0].channel, m_inputs[0].description);
   if (dialog.DoModal() != IDOK) return false;
+  const double y1Before[2] = {m_y1Min, m_y1Max};
   ApplySingleValues(values);
   ShowSettingsOnChart();
+  RedrawFromSettings(y1Before[0], y1Before[1]);
   return true;
 }
 
