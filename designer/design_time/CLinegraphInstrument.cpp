@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
 #include "db/CADORecordset.h"
+#include "designer/CLinegraphColors.h"
 #include "designer/DesignerWorkingFiles.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/design_time/DesignTimeInput.h"
@@ -18,6 +20,7 @@
 #include "designer/settings/LinegraphValues.h"
 #include "instruments/CScreen.h"
 #include "instruments/InputChannelChoice.h"
+#include "instruments/InstrumentNumbers.h"
 
 namespace design {
 
@@ -45,6 +48,10 @@ LRESULT CLinegraphInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     }
     if (LOWORD(wParam) == kDesignSetChannels) {
       OnSetChannels();
+      return 0;
+    }
+    if (LOWORD(wParam) == kDesignGraphColor && !IsSingle()) {
+      OnTraceColors();
       return 0;
     }
   }
@@ -410,6 +417,64 @@ void CLinegraphInstrument::SetChannelsInTemplateEditing() {
   MarkModified();
   ApplyTraceStyles();
   UpdateTimeAxis();
+}
+
+// ---- Trace colours ----
+
+std::vector<int> CLinegraphInstrument::ColouredSlots() {
+  std::vector<int> slots;
+  if (DesignTimeMenu::InTemplateEditing(*this)) {
+    // One entry per axis with connections: the traces follow them later.
+    slots.push_back(0);
+    m_y1Count = 1;
+    bool failed = false;
+    if (HasConnections(2, failed)) {
+      slots.push_back(kSlotsPerAxis);
+      m_y2Count = 1;
+    }
+    return slots;
+  }
+  m_y1Count = m_y2Count = 0;
+  for (int k = 0; k < kInputs; ++k) {
+    if (m_inputs[k].channel <= 0) continue;
+    slots.push_back(k);
+    ++(k < kSlotsPerAxis ? m_y1Count : m_y2Count);
+  }
+  return slots;
+}
+
+CString CLinegraphInstrument::TraceLabel(int entry, int slot) const {
+  const GraphInput& input = m_inputs[slot];
+  CString label;
+  label.Format(u"%d: %s", entry, input.description.GetString());
+  const ArrayGroup& array = m_arrayGroups[slot / kSlotsPerAxis];
+  if (!array.isArray) return label;
+  const int algorithm = array.algorithm == kSelectorAlgorithm ? array.inputAlgorithm : array.algorithm;
+  return label + u", " + GetArrayItemName(static_cast<uint8_t>(algorithm), input.arrayItem, false);
+}
+
+void CLinegraphInstrument::OnTraceColors() {
+  InstrumentBusy busy(*this);
+  const std::vector<int> slots = ColouredSlots();
+  CLinegraphColors dialog(this);
+  dialog.RowCount = static_cast<uint8_t>(slots.size());
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const GraphInput& input = m_inputs[slots[i]];
+    dialog.Labels[i] = TraceLabel(int(i) + 1, slots[i]);
+    dialog.Colors[i] = input.color;
+    dialog.Widths[i] = input.width;
+    dialog.HighFrequency[i] = input.highFrequency ? 1 : 0;
+  }
+  if (dialog.DoModal() != IDOK) return;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    GraphInput& input = m_inputs[slots[i]];
+    input.color = dialog.Colors[i];
+    input.width = dialog.Widths[i];
+    input.highFrequency = dialog.HighFrequency[i] != 0;
+  }
+  ApplyTraceStyles();
+  Invalidate();
+  MarkModified();
 }
 
 // ---- Settings ----

@@ -7,6 +7,8 @@
 // channel check answers every channel present on the canvas.
 #pragma once
 
+#include <vector>
+
 #include "designer/design_time/DesignOffer.h"
 #include "designer/design_time/DesignTimeCommands.h"
 #include "instruments/CLinegraphInstrument.h"
@@ -24,6 +26,7 @@ class CLinegraphInstrument : public ::CLinegraphInstrument {
   static constexpr int kComputationKind = 30;
   static constexpr UINT kDesignSettings = 6002;
   static constexpr UINT kDesignSetChannels = 6003;
+  static constexpr UINT kDesignGraphColor = 6000;
 
   // The shared load, then the template work on the inputs.
   int LoadFromDatabase(int controlId) override;
@@ -37,6 +40,10 @@ class CLinegraphInstrument : public ::CLinegraphInstrument {
   void DeleteOwnRows(CADODatabase& screen) override;
   // Command 6003: the inputs chosen again; the Y2 axis follows its traces.
   void OnSetChannels();
+  // Command 6000 of the multi-line graph: each shown trace's colour, line
+  // width and high-frequency flag (in template editing one entry per axis
+  // with connections).
+  void OnTraceColors();
   // Command 6002: the single-graph settings of the single line, the
   // multi-line settings of the other; true after OK.
   bool EditDesignSettings();
@@ -64,6 +71,10 @@ class CLinegraphInstrument : public ::CLinegraphInstrument {
   // `failed` set when they cannot be read.
   bool HasConnections(int group, bool& failed);
   void SetChannelsInTemplateEditing();
+  // The slots the trace colours dialog shows, in its order; the counts
+  // follow them.
+  std::vector<int> ColouredSlots();
+  CString TraceLabel(int entry, int slot) const;
   bool EditMultiLineSettings();
   void ApplyValues(const LinegraphValues& values);
   // Scales, traces, time axis, grid and lines after the settings changed.

@@ -15,6 +15,7 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
 #include "designer/CChannelSelect.h"
+#include "designer/CLinegraphColors.h"
 #include "designer/design_time/CLinegraphInstrument.h"
 #include "designer/design_time/CBargraphInstrument.h"
 #include "designer/design_time/CLinkInstrument.h"
@@ -470,6 +471,33 @@ TEST_F(DesignerLineGraphs, AGuideFromAnEarlierBarStandsAtItsThreshold) {
   const charts::ChartData& data = graph->Chart()->Data(1);
   EXPECT_EQ(data.State(::CLinegraphInstrument::kGuide1), charts::SeriesState::Shown);
   EXPECT_EQ(data.Y(::CLinegraphInstrument::kGuide1, 1), 60.0);
+  run.RunToEnd();
+}
+
+TEST_F(DesignerLineGraphs, TheTraceColoursOfAMultiLineGraphAreItsShownTracesInSlotOrder) {
+  HeldRun run(u"Lines.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  win32::ScriptedResponder responder;
+  ChannelAnswers answers(responder, {std::vector<int>{2, 3}, std::vector<int>{104}});
+  design::CLinegraphInstrument* graph = PlaceGraph(*canvas, kMulti);
+  ASSERT_NE(graph, nullptr);
+  std::vector<std::u16string> labels;
+  responder.OnDialog(CLinegraphColors::IDD, [&](HWND d) -> win32::ModalAnswer {
+    for (int row = 1; row <= 3; ++row) labels.push_back(testsupport::DialogItemText(d, CLinegraphColors::LabelId(row)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, CLinegraphColors::SwatchId(4))));
+    SendDlgItemMessage(d, CLinegraphColors::WidthSpinId(3), UDM_SETPOS32, 0, 4);
+    CheckDlgButton(d, CLinegraphColors::CheckId(3), BST_CHECKED);
+    SendMessage(d, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  graph->SendMessage(WM_COMMAND, design::CLinegraphInstrument::kDesignGraphColor, 0);
+  EXPECT_EQ(labels, (std::vector<std::u16string>{u"1: EEG", u"2: EMG", u"3: Ratio A"}));
+  EXPECT_EQ(graph->m_inputs[4].width, 4) << "the third entry is the Y2 trace";
+  EXPECT_TRUE(graph->m_inputs[4].highFrequency);
+  EXPECT_EQ(graph->Chart()->Style(2, 1).lineWidth, 4);
+  EXPECT_TRUE(canvas->IsModified());
+  EXPECT_TRUE(graph->m_bReady);
   run.RunToEnd();
 }
 
