@@ -54,6 +54,10 @@ LRESULT CLinegraphInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
       OnTraceColors();
       return 0;
     }
+    if (LOWORD(wParam) == kDesignScaleToGuides && !IsSingle()) {
+      OnScaleToGuideLines();
+      return 0;
+    }
   }
   if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
   return ::CLinegraphInstrument::WindowProc(message, wParam, lParam);
@@ -67,8 +71,17 @@ DesignOffer CLinegraphInstrument::Offer() {
     offer.signalColor = &m_inputs[0].color;
     // Only the single line is named after its channel.
     offer.inputDescription = &m_inputs[0].description;
+  } else {
+    offer.scalesToGuides = &m_scalesToGuides;
   }
   return offer;
+}
+
+void CLinegraphInstrument::OnScaleToGuideLines() {
+  m_scalesToGuides = !m_scalesToGuides;
+  if (m_scalesToGuides) ScaleToGuideLines();
+  Invalidate();
+  MarkModified();
 }
 
 bool CLinegraphInstrument::HasInputsConnected() {

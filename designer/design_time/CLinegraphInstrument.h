@@ -27,6 +27,7 @@ class CLinegraphInstrument : public ::CLinegraphInstrument {
   static constexpr UINT kDesignSettings = 6002;
   static constexpr UINT kDesignSetChannels = 6003;
   static constexpr UINT kDesignGraphColor = 6000;
+  static constexpr UINT kDesignScaleToGuides = 6005;
 
   // The shared load, then the template work on the inputs.
   int LoadFromDatabase(int controlId) override;
@@ -44,6 +45,9 @@ class CLinegraphInstrument : public ::CLinegraphInstrument {
   // width and high-frequency flag (in template editing one entry per axis
   // with connections).
   void OnTraceColors();
+  // Command 6005 of the multi-line graph: its scales follow its guide
+  // lines, or no longer.
+  void OnScaleToGuideLines();
   // Command 6002: the single-graph settings of the single line, the
   // multi-line settings of the other; true after OK.
   bool EditDesignSettings();

@@ -501,6 +501,50 @@ TEST_F(DesignerLineGraphs, TheTraceColoursOfAMultiLineGraphAreItsShownTracesInSl
   run.RunToEnd();
 }
 
+TEST_F(DesignerLineGraphs, OnlyTheMultiLineGraphsMenuScalesToItsGuideLines) {
+  HeldRun run(u"Lines.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  struct Case {
+    int type;
+    std::u16string caption;  // empty: no such item
+  } cases[] = {{kMulti, u"Scale To Guide Lines"}, {kSingle, u""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    design::CLinegraphInstrument* graph = nullptr;
+    {
+      win32::ScriptedResponder responder;
+      ChannelAnswers answers(responder, {std::vector<int>{2}, std::nullopt});
+      graph = PlaceGraph(*canvas, c.type);
+    }
+    ASSERT_NE(graph, nullptr);
+    for (bool expected : {true, false}) {
+      std::u16string caption;
+      UINT state = 0;
+      const win32::ModalResponder previous = win32::SetModalResponder([&](const win32::ModalRequest& request) -> win32::ModalAnswer {
+        char16_t text[64] = {};
+        ::GetMenuString(request.menu, design::CLinegraphInstrument::kDesignScaleToGuides, text, 64, MF_BYCOMMAND);
+        caption = text;
+        state = ::GetMenuState(request.menu, design::CLinegraphInstrument::kDesignScaleToGuides, MF_BYCOMMAND);
+        return state == UINT(-1) ? 0 : INT_PTR(design::CLinegraphInstrument::kDesignScaleToGuides);
+      });
+      graph->SendMessage(WM_CONTEXTMENU, WPARAM(graph->m_hWnd), MAKELPARAM(-1, -1));
+      // The pick arrives as a posted command.
+      for (MSG msg; PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);) DispatchMessage(&msg);
+      win32::SetModalResponder(previous);
+      EXPECT_EQ(caption, c.caption);
+      if (c.caption.empty()) {
+        EXPECT_EQ(state, UINT(-1));
+        EXPECT_FALSE(graph->m_scalesToGuides);
+        break;
+      }
+      EXPECT_EQ((state & MF_CHECKED) != 0, !expected) << "checked while on";
+      EXPECT_EQ(graph->m_scalesToGuides, expected);
+    }
+  }
+  run.RunToEnd();
+}
+
 TEST_F(DesignerLineGraphs, TheRenameQuestionComesOnlyForTheSingleLineAndANewName) {
   HeldRun run(u"Lines.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
