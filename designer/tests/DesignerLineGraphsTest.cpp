@@ -16,6 +16,7 @@
 #include "db/ScreenRecords.h"
 #include "designer/CChannelSelect.h"
 #include "designer/CLinegraphColors.h"
+#include "designer/CShowComputations.h"
 #include "designer/design_time/CLinegraphInstrument.h"
 #include "designer/design_time/CBargraphInstrument.h"
 #include "designer/design_time/CLinkInstrument.h"
@@ -542,6 +543,47 @@ TEST_F(DesignerLineGraphs, OnlyTheMultiLineGraphsMenuScalesToItsGuideLines) {
       EXPECT_EQ(graph->m_scalesToGuides, expected);
     }
   }
+  run.RunToEnd();
+}
+
+TEST_F(DesignerLineGraphs, ANewMultiLineGraphOfATemplateTakesEachAxissComputations) {
+  HeldRun run(u"Lines.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ConversionMode = 1;
+  struct Case {
+    const char* what;
+    std::vector<INT_PTR> answers;  // the computations dialog of Y1, then Y2
+    bool made;
+    int y2Count;
+  } cases[] = {
+      {"both axes", {IDOK, IDOK}, true, 1},
+      {"Y2 declined", {IDOK, IDCANCEL}, true, 0},
+      {"Y1 declined", {IDCANCEL}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int id = canvas->m_maxControlId + 1;
+    // What the dialog may have written before it was declined.
+    CString sql;
+    sql.Format(u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) "
+               u"VALUES (%d, 1, 20, 1)", id);
+    canvas->ScreenDatabase().Execute(sql);
+    win32::ScriptedResponder responder;
+    for (INT_PTR answer : c.answers) responder.OnDialog(CShowComputations::IDD, answer, 1);
+    design::CLinegraphInstrument* graph = PlaceGraph(*canvas, kMulti);
+    EXPECT_EQ(responder.Requests().size(), c.answers.size());
+    EXPECT_EQ(graph != nullptr, c.made);
+    CADORecordset rows(&canvas->ScreenDatabase());
+    sql.Format(u"SELECT * FROM InputConnections WHERE ControlID = %d", id);
+    ASSERT_TRUE(rows.Open(CADORecordset::openQuery, sql, true));
+    EXPECT_EQ(rows.IsEOF(), !c.made) << "a declined graph leaves no connections";
+    if (!graph) continue;
+    EXPECT_EQ(graph->m_y1Count, 1);
+    EXPECT_EQ(graph->m_y2Count, c.y2Count);
+    EXPECT_EQ(ChannelsOf(*graph), Slots{});
+  }
+  ConversionMode = 0;
   run.RunToEnd();
 }
 
