@@ -19,6 +19,7 @@
 #include "designer/CShowComputations.h"
 #include "designer/design_time/CLinegraphInstrument.h"
 #include "designer/design_time/CBargraphInstrument.h"
+#include "dialogs/CSelectArrayItem.h"
 #include "designer/design_time/CLinkInstrument.h"
 #include "designer/settings/CGuideLineSettings.h"
 #include "designer/settings/CLinegraphSettings.h"
@@ -51,6 +52,14 @@ class DesignerLineGraphs : public ::testing::Test {
         r.SensorType = BYTE(physical.first);
         r.Description = physical.second;
       });
+    // An array of Z scores, whose items an axis may show.
+    AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+      r.VChannelNumber = 107;
+      r.AlgorithmID = 57;
+      r.OutputType = 5;
+      r.Input1 = 2;
+      r.Description = u"Z scores";
+    });
     for (const auto& computed : {std::pair{104, u"Ratio A"}, std::pair{105, u"Ratio B"}})
       AddRow<CRecVirtChan>(set, [&](CRecVirtChan& r) {
         r.VChannelNumber = short(computed.first);
@@ -584,6 +593,35 @@ TEST_F(DesignerLineGraphs, ANewMultiLineGraphOfATemplateTakesEachAxissComputatio
     EXPECT_EQ(ChannelsOf(*graph), Slots{});
   }
   ConversionMode = 0;
+  run.RunToEnd();
+}
+
+TEST_F(DesignerLineGraphs, AnAxisOfAnArrayChannelShowsOneItemPerSlot) {
+  HeldRun run(u"Lines.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  win32::ScriptedResponder responder;
+  ChannelAnswers answers(responder, {std::vector<int>{107}, std::nullopt});
+  responder.OnDialog(CSelectArrayItem::IDD, [](HWND d) -> win32::ModalAnswer {
+    for (int row : {0, 2}) {
+      LVITEM state{};
+      state.stateMask = state.state = LVIS_SELECTED;
+      SendDlgItemMessage(d, CSelectArrayItem::kListId, LVM_SETITEMSTATE, WPARAM(row), reinterpret_cast<LPARAM>(&state));
+    }
+    ClickButton(d, IDOK);
+    return std::nullopt;
+  });
+  design::CLinegraphInstrument* graph = PlaceGraph(*canvas, kMulti);
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(ChannelsOf(*graph), (Slots{107, 107, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(graph->m_inputs[0].arrayItem, 0);
+  EXPECT_EQ(graph->m_inputs[1].arrayItem, 2);
+  EXPECT_EQ(graph->m_inputs[2].arrayItem, -1);
+  EXPECT_EQ(graph->m_y1Count, 2);
+  EXPECT_TRUE(graph->IsArrayAxis(1));
+  EXPECT_EQ(graph->AxisAlgorithm(1), 57);
+  EXPECT_GT(graph->AxisItemCount(1), 2);
+  EXPECT_FALSE(graph->IsArrayAxis(2));
   run.RunToEnd();
 }
 
