@@ -625,6 +625,82 @@ TEST_F(DesignerLineGraphs, AnAxisOfAnArrayChannelShowsOneItemPerSlot) {
   run.RunToEnd();
 }
 
+TEST_F(DesignerLineGraphs, ARefusedSettingsOkThenCancelLeavesTheGraphAsItWas) {
+  HeldRun run(u"Lines.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  win32::ScriptedResponder responder;
+  ChannelAnswers answers(responder, {std::vector<int>{2}, std::vector<int>{3}});
+  design::CLinegraphInstrument* graph = PlaceGraph(*canvas, kMulti);
+  ASSERT_NE(graph, nullptr);
+  graph->m_bModified = false;
+  const double y2Max = graph->m_y2Max;
+  responder.OnMessageBox(PanelsmithText(483).GetString(), IDOK);
+  responder.OnDialog(CLinegraphSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+    // Everything before the refused guide value would pass.
+    CheckDlgButton(d, CLinegraphSettings::kHideUserEvents, BST_CHECKED);
+    testsupport::SetItem(d, CLinegraphSettings::kY1Max, u"80");
+    testsupport::SetItem(d, CLinegraphSettings::kY2Max, u"40");
+    CheckDlgButton(d, CLinegraphSettings::kGrid, BST_CHECKED);
+    ClickButton(d, CLinegraphSettings::kGrid);
+    CheckDlgButton(d, CLinegraphSettings::kGuideChecks[2], BST_CHECKED);
+    ClickButton(d, CLinegraphSettings::kGuideChecks[2]);
+    testsupport::SetItem(d, CLinegraphSettings::kGuideValues[2], u"-100001");
+    ClickButton(d, IDOK);
+    ClickButton(d, IDCANCEL);
+    return std::nullopt;
+  });
+  graph->SendMessage(WM_COMMAND, design::CLinegraphInstrument::kDesignSettings, 0);
+  size_t refusals = 0;
+  for (const win32::ModalRequest& request : responder.Requests())
+    refusals += request.kind == win32::ModalKind::MessageBox;
+  EXPECT_EQ(refusals, 1u);
+  EXPECT_FALSE(graph->m_hideNonSystemEvents);
+  EXPECT_EQ(graph->m_y1Max, 100.0);
+  EXPECT_EQ(graph->m_y2Max, y2Max);
+  EXPECT_FALSE(graph->m_grid);
+  EXPECT_FALSE(graph->m_guides[2].on);
+  EXPECT_FALSE(graph->m_bModified);
+  EXPECT_TRUE(graph->m_bReady);
+  run.RunToEnd();
+}
+
+TEST_F(DesignerLineGraphs, SettingTheComputationsOfATemplatesGraphCountsItsAxesConnections) {
+  HeldRun run(u"Lines.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  win32::ScriptedResponder made;
+  ChannelAnswers answers(made, {std::vector<int>{2}, std::vector<int>{3}});
+  design::CLinegraphInstrument* graph = PlaceGraph(*canvas, kMulti);
+  ASSERT_NE(graph, nullptr);
+  ConversionMode = 1;
+  struct Case {
+    const char* what;
+    std::vector<int> groupsWithRows;
+    int y1Count, y2Count;
+  } cases[] = {{"no rows", {}, 0, 0}, {"Y1 only", {1}, 1, 0}, {"both axes", {1, 2}, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CString sql;
+    sql.Format(u"DELETE FROM InputConnections WHERE ControlID = %d", graph->m_controlId);
+    canvas->ScreenDatabase().Execute(sql);
+    for (int group : c.groupsWithRows) {
+      sql.Format(u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) "
+                 u"VALUES (%d, %d, 20, 1)", graph->m_controlId, group);
+      canvas->ScreenDatabase().Execute(sql);
+    }
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CShowComputations::IDD, IDOK);
+    graph->SendMessage(WM_COMMAND, design::CLinegraphInstrument::kDesignSetChannels, 0);
+    EXPECT_EQ(responder.Requests().size(), 2u) << "one computations dialog per axis";
+    EXPECT_EQ(graph->m_y1Count, c.y1Count);
+    EXPECT_EQ(graph->m_y2Count, c.y2Count);
+    EXPECT_EQ(graph->Chart()->Axis(charts::AxisId::Y2).shown, c.y2Count == 1);
+  }
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
 TEST_F(DesignerLineGraphs, TheRenameQuestionComesOnlyForTheSingleLineAndANewName) {
   HeldRun run(u"Lines.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
