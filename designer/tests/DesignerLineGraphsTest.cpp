@@ -28,6 +28,7 @@
 #include "instruments/CLinkSettings.h"
 #include "instruments/ReviewState.h"
 #include "win32/Responder.h"
+#include "win32/Utf.h"
 
 using namespace designertest;
 using testsupport::ClickButton;
@@ -698,6 +699,43 @@ TEST_F(DesignerLineGraphs, SettingTheComputationsOfATemplatesGraphCountsItsAxesC
     EXPECT_EQ(graph->Chart()->Axis(charts::AxisId::Y2).shown, c.y2Count == 1);
   }
   ConversionMode = 0;
+  run.RunToEnd();
+}
+
+TEST_F(DesignerLineGraphs, ADeletedGraphOrLinkTakesItsRowWithIt) {
+  HeldRun run(u"Lines.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  win32::ScriptedResponder responder;
+  ChannelAnswers answers(responder, {std::vector<int>{2}, std::vector<int>{2}, std::nullopt});
+  responder.OnDialog(CLinkSettings::IDD, IDOK);
+  responder.OnMessageBox(PanelsmithText(540).GetString(), IDYES);
+  design::CLinegraphInstrument* single = PlaceGraph(*canvas, kSingle);
+  design::CLinegraphInstrument* multi = PlaceGraph(*canvas, kMulti);
+  ASSERT_TRUE(single && multi);
+  auto* link = new design::CLinkInstrument(canvas);
+  link->m_inputIds[0] = single->m_controlId;
+  ASSERT_TRUE(canvas->PlaceNewInstrument(link, CPoint(600, 20)));
+  ASSERT_TRUE(canvas->SaveScreen(true, u"Lines.scr"));
+  struct Case {
+    CInstrument* instrument;
+    const char16_t* table;
+  } cases[] = {{link, u"Link"}, {multi, u"MultiLine"}, {single, u"Linegraph"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(win32::ToUtf8(c.table));
+    const int id = c.instrument->m_controlId;
+    const auto rows = [&] {
+      CADORecordset found(&canvas->ScreenDatabase());
+      CString sql;
+      sql.Format(u"SELECT * FROM %s WHERE ControlID = %d", c.table, id);
+      EXPECT_TRUE(found.Open(CADORecordset::openQuery, sql, true));
+      return found.GetRecordCount();
+    };
+    EXPECT_EQ(rows(), 1);
+    EXPECT_TRUE(c.instrument->DeleteAtDesignTime());
+    EXPECT_EQ(canvas->FindInstrument(-1, id, true), nullptr);
+    EXPECT_EQ(rows(), 0);
+  }
   run.RunToEnd();
 }
 
