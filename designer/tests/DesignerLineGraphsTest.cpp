@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "DesignerFixture.h"
@@ -736,6 +737,35 @@ TEST_F(DesignerLineGraphs, ADeletedGraphOrLinkTakesItsRowWithIt) {
     EXPECT_EQ(canvas->FindInstrument(-1, id, true), nullptr);
     EXPECT_EQ(rows(), 0);
   }
+  run.RunToEnd();
+}
+
+TEST_F(DesignerLineGraphs, ATemplateAppliedToTheSetGivesEachAxisItsChannel) {
+  AddMultiLine(1, Slots{}, 1, 1);
+  for (const auto& [group, algorithm, option] : {std::tuple{1, 2, 4}, std::tuple{2, 20, 1}})
+    AddRow<CRecInputConnections>(Screen(), [&](CRecInputConnections& r) {
+      r.ControlID = 1;
+      r.GroupNumber = short(group);
+      r.AlgorithmID = short(algorithm);
+      r.ConnectionOption = short(option);
+    });
+  HeldRun run(u"Lines.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  CInstrument* first = canvas->FindInstrument(-1, 1, true);
+  ASSERT_NE(first, nullptr);
+  first->DestroyWindow();  // loaded again below, while the template is applied
+  ConversionMode = 1;
+  canvas->SetTemplateState(2);
+  auto* graph = new design::CLinegraphInstrument(canvas, kMulti);
+  ASSERT_TRUE(canvas->PlaceInstrument(graph, 1, 10, 10, 300, 140, false));
+  EXPECT_EQ(ChannelsOf(*graph), (Slots{2, 0, 0, 0, 104, 0, 0, 0}));
+  EXPECT_EQ(graph->m_inputs[4].description, u"Ratio A");
+  EXPECT_EQ(graph->m_y1Count, 1);
+  EXPECT_EQ(graph->m_y2Count, 1);
+  EXPECT_TRUE(canvas->IsModified());
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
   run.RunToEnd();
 }
 
