@@ -73,6 +73,8 @@ DesignOffer CLinegraphInstrument::Offer() {
     offer.inputDescription = &m_inputs[0].description;
   } else {
     offer.scalesToGuides = &m_scalesToGuides;
+    // Only the single line sounds.
+    offer.hasSound = false;
   }
   return offer;
 }

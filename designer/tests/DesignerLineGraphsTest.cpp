@@ -513,14 +513,15 @@ TEST_F(DesignerLineGraphs, TheTraceColoursOfAMultiLineGraphAreItsShownTracesInSl
   run.RunToEnd();
 }
 
-TEST_F(DesignerLineGraphs, OnlyTheMultiLineGraphsMenuScalesToItsGuideLines) {
+TEST_F(DesignerLineGraphs, OnlyTheMultiLineGraphsMenuScalesToItsGuideLinesAndOnlyTheSingleLineSounds) {
   HeldRun run(u"Lines.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
   ASSERT_NE(canvas, nullptr);
   struct Case {
     int type;
     std::u16string caption;  // empty: no such item
-  } cases[] = {{kMulti, u"Scale To Guide Lines"}, {kSingle, u""}};
+    bool soundGreyed;
+  } cases[] = {{kMulti, u"Scale To Guide Lines", true}, {kSingle, u"", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     design::CLinegraphInstrument* graph = nullptr;
@@ -532,12 +533,13 @@ TEST_F(DesignerLineGraphs, OnlyTheMultiLineGraphsMenuScalesToItsGuideLines) {
     ASSERT_NE(graph, nullptr);
     for (bool expected : {true, false}) {
       std::u16string caption;
-      UINT state = 0;
+      UINT state = 0, sound = 0;
       const win32::ModalResponder previous = win32::SetModalResponder([&](const win32::ModalRequest& request) -> win32::ModalAnswer {
         char16_t text[64] = {};
         ::GetMenuString(request.menu, design::CLinegraphInstrument::kDesignScaleToGuides, text, 64, MF_BYCOMMAND);
         caption = text;
         state = ::GetMenuState(request.menu, design::CLinegraphInstrument::kDesignScaleToGuides, MF_BYCOMMAND);
+        sound = ::GetMenuState(request.menu, ::CLinegraphInstrument::kDesignEditSound, MF_BYCOMMAND);
         return state == UINT(-1) ? 0 : INT_PTR(design::CLinegraphInstrument::kDesignScaleToGuides);
       });
       graph->SendMessage(WM_CONTEXTMENU, WPARAM(graph->m_hWnd), MAKELPARAM(-1, -1));
@@ -545,6 +547,7 @@ TEST_F(DesignerLineGraphs, OnlyTheMultiLineGraphsMenuScalesToItsGuideLines) {
       for (MSG msg; PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);) DispatchMessage(&msg);
       win32::SetModalResponder(previous);
       EXPECT_EQ(caption, c.caption);
+      EXPECT_EQ((sound & MF_GRAYED) != 0, c.soundGreyed);
       if (c.caption.empty()) {
         EXPECT_EQ(state, UINT(-1));
         EXPECT_FALSE(graph->m_scalesToGuides);
