@@ -74,7 +74,7 @@ DesignOffer CLinegraphInstrument::Offer() {
   } else {
     offer.scalesToGuides = &m_scalesToGuides;
     // Only the single line sounds.
-    offer.hasSound = false;
+    offer.soundless = true;
   }
   return offer;
 }
