@@ -173,31 +173,23 @@ bool CEditor::ShowComputations(int kind, int controlId, int group, bool sensors,
 }
 
 bool CEditor::ChooseInputChannel(CInstrument& instrument, InputChannelChoice& choice) {
-  CChannelSelect dialog(&instrument, choice.kind, choice.multiple);
-  dialog.m_prompt = PanelsmithText(choice.titleText);
-  if (choice.titleNumber != 0) dialog.m_prompt.Format(PanelsmithText(choice.titleText).GetString(), choice.titleNumber);
+  if (choice.multiple) return ChooseInputChannels(instrument, choice);
+  CChannelSelect dialog(&instrument, choice.kind, false);
+  dialog.m_prompt = choice.prompt.IsEmpty() ? PanelsmithText(choice.titleText) : choice.prompt;
+  dialog.m_referenceOption = choice.referenceOption;
+  dialog.m_referenceRate = choice.referenceRate;
   dialog.m_allowEmpty = choice.allowEmpty ? 1 : 0;
-  if (choice.multiple) {
-    dialog.m_channelNumber = choice.channels;
-    dialog.m_channelText = choice.descriptions;
-    dialog.m_arrayItem = choice.arrayItem ? choice.items : std::array<int, CChannelSelect::kSlots>{-1, -1, -1, -1};
-  } else {
-    dialog.m_channelNumber[0] = choice.channel;
-    dialog.m_channelText[0] = choice.description;
-    dialog.m_arrayItem[0] = choice.arrayItem ? choice.item : -1;
-  }
+  dialog.m_channelNumber[0] = choice.channel;
+  dialog.m_channelText[0] = choice.description;
+  dialog.m_arrayItem[0] = choice.arrayItem ? choice.item : -1;
   if (dialog.DoModal() != IDOK) return false;
-  choice.arrayItem = dialog.m_arrayItemChosen != 0;
-  choice.algorithm = choice.arrayItem ? dialog.m_arrayAlgorithm : 0;
-  if (choice.multiple) {
-    choice.channels = dialog.m_channelNumber;
-    choice.descriptions = dialog.m_channelText;
-    choice.items = dialog.m_arrayItem;
-    return true;
-  }
   choice.channel = dialog.m_channelNumber[0];
   choice.description = dialog.m_channelText[0];
+  choice.arrayItem = dialog.m_arrayItemChosen != 0;
+  choice.algorithm = choice.arrayItem ? dialog.m_arrayAlgorithm : 0;
   choice.item = choice.arrayItem ? dialog.m_arrayItem[0] : -1;
+  choice.option = dialog.m_resultOption == 255 ? -1 : dialog.m_resultOption;
+  choice.rate = static_cast<int>(dialog.m_resultRate);
   return true;
 }
 
@@ -243,5 +235,21 @@ bool CEditor::StoreScreenInfo(const CString& fileName, TScreenFileInfo& info) {
   row.Update();
   row.Close();
   if (m_backgroundType == 0) RegisterComponent(m_pictureName);
+  return true;
+}
+
+bool CEditor::ChooseInputChannels(CInstrument& instrument, InputChannelChoice& choice) {
+  CChannelSelect dialog(&instrument, choice.kind, true);
+  dialog.m_prompt = choice.prompt.IsEmpty() ? PanelsmithText(choice.titleText) : choice.prompt;
+  dialog.m_allowEmpty = choice.allowEmpty ? 1 : 0;
+  dialog.m_channelNumber = choice.channels;
+  dialog.m_channelText = choice.descriptions;
+  dialog.m_arrayItem = choice.arrayItem ? choice.items : std::array<int, CChannelSelect::kSlots>{-1, -1, -1, -1};
+  if (dialog.DoModal() != IDOK) return false;
+  choice.arrayItem = dialog.m_arrayItemChosen != 0;
+  choice.algorithm = choice.arrayItem ? dialog.m_arrayAlgorithm : 0;
+  choice.channels = dialog.m_channelNumber;
+  choice.descriptions = dialog.m_channelText;
+  choice.items = dialog.m_arrayItem;
   return true;
 }

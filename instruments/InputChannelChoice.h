@@ -16,22 +16,28 @@ struct InputChannelChoice {
   // edited too (control id 0: none).
   int controlId = 0;
   int group = 0;
+  // Up to four channels at once, one axis of a graph: the slots below then
+  // stand for `channel`, `description` and `item` (an array channel comes
+  // as the first slot's channel with up to four items of it).
+  static constexpr int kSlots = 4;
+  bool multiple = false;
+  std::array<int, kSlots> channels{};
+  std::array<CString, kSlots> descriptions;
+  std::array<int, kSlots> items{-1, -1, -1, -1};
   // Shown first, and after OK the choice.
   int channel = 0;
   CString description;
   bool arrayItem = false;
   int algorithm = 0;
   int item = -1;
-  // Up to four channels at once, one axis of a graph: the slots below then
-  // stand for `channel`, `description` and `item` (an array channel comes
-  // as the first slot's channel with up to four items of it). The title's
-  // "%d", where it has one, takes titleNumber.
-  static constexpr int kSlots = 4;
-  bool multiple = false;
-  int titleNumber = 0;
-  // OK may leave every slot empty (an axis without traces).
+  // The spectral instruments: a further channel must match the first one's
+  // window option (or band count) and input rate (-1: no first one); the
+  // choice of no channel may be allowed; the prompt, when given, replaces
+  // the title text. After OK the chosen channel's option and rate.
+  int referenceOption = -1;
+  int referenceRate = -1;
   bool allowEmpty = false;
-  std::array<int, kSlots> channels{};
-  std::array<CString, kSlots> descriptions;
-  std::array<int, kSlots> items{-1, -1, -1, -1};
+  CString prompt;
+  int option = -1;
+  int rate = 0;
 };

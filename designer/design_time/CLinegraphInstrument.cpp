@@ -310,8 +310,7 @@ bool CLinegraphInstrument::ChooseGroup(int group) {
   if (choice.controlId != 0) choice.group = group;
   if (!IsSingle()) {
     choice.multiple = true;
-    choice.titleText = kAxisChannelsTitle;
-    choice.titleNumber = group;
+    choice.prompt.Format(PanelsmithText(kAxisChannelsTitle).GetString(), group);
     // The Y2 axis may be left without traces.
     choice.allowEmpty = group == 2;
     for (int k = 0; k < kSlotsPerAxis; ++k) {
