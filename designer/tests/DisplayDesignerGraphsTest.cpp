@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "display/DisplayHost.h"
 #include "display/ScreenCapture.h"
 #include "gdi/WindowDc.h"
+#include "mfc/CWinThread.h"
 #include "win32/Responder.h"
 
 using namespace designertest;
@@ -105,6 +107,22 @@ int GuideRowNear(int x, int y, Colour colourAt) {
 
 class DisplayDesignerGraphs : public DisplayDesignerTest {
  protected:
+  // As the program's own loop runs them: the canvas sees a click on its
+  // client window first, which places an armed instrument.
+  static bool PumpAsProgramUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      MSG msg;
+      while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (AfxPreTranslateMessage(&msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+      }
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  }
   void SetUp() override {
     DisplayDesignerTest::SetUp();
     screen = root.AddScreen("Guided.scr", {60, 60, 960, 760});
@@ -180,7 +198,7 @@ TEST_F(DisplayDesignerGraphs, AGuideFollowingAnEarlierBarShowsAtItsThresholdOnSc
   canvas->SendMessage(WM_COMMAND, kMultiLineTool, 0);
   ASSERT_TRUE(Click(CPoint(client.left + 160, client.top + 40)));
   design::CLinegraphInstrument* graph = nullptr;
-  const bool madeGraph = PumpUntil([&] {
+  const bool madeGraph = PumpAsProgramUntil([&] {
     for (CInstrument* instrument : canvas->Instruments())
       if (instrument->GetInstrumentType() == ::CLinegraphInstrument::kMultiLine)
         graph = dynamic_cast<design::CLinegraphInstrument*>(instrument);

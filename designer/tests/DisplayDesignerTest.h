@@ -12,7 +12,6 @@
 #include "DesignerFixture.h"
 #include "XvfbServer.h"
 #include "display/DisplayHost.h"
-#include "mfc/CWinThread.h"
 #include "win32/Message.h"
 
 namespace designertest {
@@ -36,9 +35,6 @@ class DisplayDesignerTest : public ::testing::Test {
     while (std::chrono::steady_clock::now() < deadline) {
       MSG msg;
       while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        // As the program's own pump: the windows see the message first (the
-        // canvas places an armed instrument at a press there).
-        if (AfxPreTranslateMessage(&msg)) continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
       }
