@@ -247,6 +247,8 @@ class CEditor : public CScreen {
            command == kAboutCommand;
   }
   static void RegisterCanvasMenu();
+  // ChooseInputChannel of up to four channels of one axis.
+  bool ChooseInputChannels(CInstrument& instrument, InputChannelChoice& choice);
   // The commands of menu 140 beside the canvas's own.
   static bool IsEditingCommand(UINT command);
   void ApplyMenuTexts();

@@ -175,6 +175,7 @@ bool CEditor::ShowComputations(int kind, int controlId, int group, bool sensors,
 }
 
 bool CEditor::ChooseInputChannel(CInstrument& instrument, InputChannelChoice& choice) {
+  if (choice.multiple) return ChooseInputChannels(instrument, choice);
   CChannelSelect dialog(&instrument, choice.kind, false);
   dialog.m_prompt = choice.prompt.IsEmpty() ? PanelsmithText(choice.titleText) : choice.prompt;
   dialog.m_referenceOption = choice.referenceOption;
@@ -240,5 +241,21 @@ bool CEditor::StoreScreenInfo(const CString& fileName, TScreenFileInfo& info) {
   row.Update();
   row.Close();
   if (m_backgroundType == 0) RegisterComponent(m_pictureName);
+  return true;
+}
+
+bool CEditor::ChooseInputChannels(CInstrument& instrument, InputChannelChoice& choice) {
+  CChannelSelect dialog(&instrument, choice.kind, true);
+  dialog.m_prompt = choice.prompt.IsEmpty() ? PanelsmithText(choice.titleText) : choice.prompt;
+  dialog.m_allowEmpty = choice.allowEmpty ? 1 : 0;
+  dialog.m_channelNumber = choice.channels;
+  dialog.m_channelText = choice.descriptions;
+  dialog.m_arrayItem = choice.arrayItem ? choice.items : std::array<int, CChannelSelect::kSlots>{-1, -1, -1, -1};
+  if (dialog.DoModal() != IDOK) return false;
+  choice.arrayItem = dialog.m_arrayItemChosen != 0;
+  choice.algorithm = choice.arrayItem ? dialog.m_arrayAlgorithm : 0;
+  choice.channels = dialog.m_channelNumber;
+  choice.descriptions = dialog.m_channelText;
+  choice.items = dialog.m_arrayItem;
   return true;
 }

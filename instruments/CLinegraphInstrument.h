@@ -21,6 +21,8 @@
 #include "instruments/LinegraphView.h"
 #include "mfc/CMenu.h"
 
+class CRecLinegraph;
+class CRecMultiLine;
 struct TSessionSegment;
 struct TSessionEvent;
 class CLinegraphInstrument;
@@ -473,6 +475,20 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   int LoadSingleRow(int controlId);
   int LoadSingleLine(int controlId);
   int LoadMultiLine(int controlId);
+  // The whole rows, from the members: what the loaders read. The single
+  // line's writer serves either table of LoadSingleRow.
+  template <class Row>
+  void WriteSingleRowOf(Row& row) const;
+  void WriteSingleRow(CRecLinegraph& row) const;
+  void WriteMultiRow(CRecMultiLine& row) const;
+  // A damping period is stored only while its damping is on.
+  float StoredDampingPeriod(int input) const {
+    return m_dampingOn[input] != 0 ? static_cast<float>(m_dampingPeriod[input]) : 0.0f;
+  }
+  // The array items of a group's inputs: its first input's item and the
+  // group's algorithm (a selector's read through its input).
+  void WorkOutArrayGroup(int group);
+  void SetUpTimeAndValueAxes();
   CLinegraphInstrument(CScreen* host, int kind, const Layout& layout);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Writes columns of the graph's own row, whichever table it keeps:
@@ -493,8 +509,6 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   static void OnInhibitBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   static void OnGuideClock(float*, ConsumerBlockInfo* info, int, intptr_t context);
 
-  void WorkOutArrayGroup(int group);
-  void SetUpTimeAndValueAxes();
   void ResetSeries();
   void ClearSeries(int group, int series);
   void AddMarkerSeries(double time);

@@ -14,56 +14,6 @@
 #include "instruments/LinegraphRows.h"
 #include "instruments/ReviewState.h"
 
-namespace {
-
-// The multi-line row's eight channel blocks, as member pointers, so one
-// walk serves all of them.
-struct ChannelColumns {
-  short CRecMultiLine::*number;
-  CString CRecMultiLine::*description;
-  int CRecMultiLine::*color;
-  BYTE CRecMultiLine::*width;
-  BOOL CRecMultiLine::*highFrequency;
-  short CRecMultiLine::*arrayItem;
-};
-#define AURELON_CHANNEL_COLUMNS(n)                                                                              \
-  ChannelColumns {                                                                                              \
-    &CRecMultiLine::Channel##n##Number, &CRecMultiLine::Channel##n##Description, &CRecMultiLine::Channel##n##Color, \
-        &CRecMultiLine::Channel##n##LineWidth, &CRecMultiLine::HighFrequencySignal##n, &CRecMultiLine::ArrayItem##n \
-  }
-const ChannelColumns kChannelColumns[CLinegraphInstrument::kInputs] = {
-    AURELON_CHANNEL_COLUMNS(1), AURELON_CHANNEL_COLUMNS(2), AURELON_CHANNEL_COLUMNS(3), AURELON_CHANNEL_COLUMNS(4),
-    AURELON_CHANNEL_COLUMNS(5), AURELON_CHANNEL_COLUMNS(6), AURELON_CHANNEL_COLUMNS(7), AURELON_CHANNEL_COLUMNS(8),
-};
-#undef AURELON_CHANNEL_COLUMNS
-
-// The four guides' columns in the order Y1 guide 1, Y1 guide 2, Y2 guide 1,
-// Y2 guide 2.
-struct GuideColumns {
-  BOOL CRecMultiLine::*on;
-  double CRecMultiLine::*value;
-  BOOL CRecMultiLine::*custom;
-  BOOL CRecMultiLine::*showInReview;
-  BOOL CRecMultiLine::*followsSecond;
-  BOOL CRecMultiLine::*customColor;
-  int CRecMultiLine::*color;
-  short CRecMultiLine::*type;
-  short CRecMultiLine::*parentId;
-  CString CRecMultiLine::*parentName;
-};
-#define AURELON_GUIDE_COLUMNS(axis, n)                                                                               \
-  GuideColumns {                                                                                                     \
-    &CRecMultiLine::axis##Threshold##n, &CRecMultiLine::axis##Threshold##n##Value, &CRecMultiLine::Custom##axis##Guide##n, \
-        &CRecMultiLine::ShowInReview##axis##Guide##n, &CRecMultiLine::SecondaryTh##axis##Guide##n,                  \
-        &CRecMultiLine::axis##Guide##n##CustomColor, &CRecMultiLine::axis##Guide##n##Color,                         \
-        &CRecMultiLine::axis##Guide##n##Type, &CRecMultiLine::axis##Guide##n##ParentID,                             \
-        &CRecMultiLine::axis##Guide##n##ParentName                                                                  \
-  }
-const GuideColumns kGuideColumns[4] = {AURELON_GUIDE_COLUMNS(Y1, 1), AURELON_GUIDE_COLUMNS(Y1, 2),
-                                       AURELON_GUIDE_COLUMNS(Y2, 1), AURELON_GUIDE_COLUMNS(Y2, 2)};
-#undef AURELON_GUIDE_COLUMNS
-
-}  // namespace
 
 int CLinegraphInstrument::LoadFromDatabase(int controlId) {
   m_controlId = controlId;
@@ -222,7 +172,7 @@ int CLinegraphInstrument::LoadMultiLine(int controlId) {
   if (found != kLoaded) return found;
   m_hideNonSystemEvents = row.HideNonSystemEvents != 0;
   for (int i = 0; i < kInputs; ++i) {
-    const ChannelColumns& columns = kChannelColumns[i];
+    const MultiLineChannelColumns& columns = kMultiLineChannelColumns[i];
     m_inputs[i].channel = (row.*columns.number);
     m_inputs[i].description = (row.*columns.description);
     m_inputs[i].highFrequency = (row.*columns.highFrequency) != 0;
@@ -263,7 +213,9 @@ int CLinegraphInstrument::LoadMultiLine(int controlId) {
   }
   m_y1Count = kept[0];
   m_y2Count = kept[1];
-  if (m_y1Count == 0 && m_y2Count == 0) return kLoadMissingRow;
+  // A session has nothing to draw without a channel; the designer keeps
+  // the graph so that it can be given channels again.
+  if (m_y1Count == 0 && m_y2Count == 0 && !IsDesignMode()) return kLoadMissingRow;
   if (m_screen->m_checkMode) return kLoaded;
   if (!Create(m_layout.templateId, m_screen->ClientWindow())) return kLoadNoWindow;
 
@@ -276,7 +228,7 @@ int CLinegraphInstrument::LoadMultiLine(int controlId) {
   m_axisColor[1] = static_cast<COLORREF>(row.Y1AxisColor);
   m_axisColor[2] = static_cast<COLORREF>(row.Y2AxisColor);
   for (int g = 0; g < 4; ++g) {
-    const GuideColumns& columns = kGuideColumns[g];
+    const MultiLineGuideColumns& columns = kMultiLineGuideColumns[g];
     Guide& guide = m_guides[g];
     guide.custom = (row.*columns.custom) != 0;
     guide.type = (row.*columns.type);
@@ -339,7 +291,7 @@ bool CLinegraphInstrument::SaveToDatabase() {
       r.Y1Min = m_y1Min;
       r.Y2Max = m_y2Max;
       r.Y2Min = m_y2Min;
-      for (int g = 0; g < 4; ++g) r.*kGuideColumns[g].value = m_guides[g].value;
+      for (int g = 0; g < 4; ++g) r.*kMultiLineGuideColumns[g].value = m_guides[g].value;
       r.AutoScaling = m_autoScaling;
       r.ScalesToGuideLines = m_scalesToGuides;
       r.HideNonSystemEvents = m_hideNonSystemEvents;

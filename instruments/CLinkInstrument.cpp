@@ -273,6 +273,15 @@ void CLinkInstrument::StepActive(bool condition, double t) {
 bool CLinkInstrument::SaveLinkRow() {
   CRecLinkInfo row(&m_screen->ScreenDatabase());
   if (!EditOrAddOwnRow(row, *this, m_rowStored)) return false;
+  WriteLinkRow(row);
+  const bool updated = row.Update();
+  row.Close();
+  // A row once added is edited from then on, never added again.
+  if (updated) m_rowStored = true;
+  return updated;
+}
+
+void CLinkInstrument::WriteLinkRow(CRecLinkInfo& row) const {
   row.LinkName = m_name;
   row.StartDelay = m_startDelay;
   row.StopDelay = m_stopDelay;
@@ -290,14 +299,11 @@ bool CLinkInstrument::SaveLinkRow() {
     *nots[i] = m_inputNot[i];
   }
   row.Operand = m_operandAnd;
-  const bool updated = row.Update();
-  row.Close();
-  return updated;
 }
 
 void CLinkInstrument::ShowLinkName() { SetDlgItemText(kNameLabelId, m_name); }
 
-void CLinkInstrument::EditSettings() {
+bool CLinkInstrument::EditSettings() {
   CLinkSettings dialog(this);
   dialog.StartDelay = m_startDelay;
   dialog.StopDelay = m_stopDelay;
@@ -312,7 +318,7 @@ void CLinkInstrument::EditSettings() {
     dialog.InputNot[i] = m_inputNot[i];
     dialog.InputIgnored[i] = m_inputIgnored[i];
   }
-  if (dialog.DoModal() != IDOK) return;
+  if (dialog.DoModal() != IDOK) return false;
   m_armed = false;
   m_startDelay = dialog.StartDelay;
   m_stopDelay = dialog.StopDelay;
@@ -322,7 +328,21 @@ void CLinkInstrument::EditSettings() {
     m_inputNot[i] = dialog.InputNot[i] != 0;
     m_inputIgnored[i] = dialog.InputIgnored[i] != 0;
   }
-  SaveLinkRow();
+  if (!IsDesignMode()) {
+    SaveLinkRow();
+    return true;
+  }
+  // The designer edits the whole link; the canvas writes its row when the
+  // screen is saved.
+  m_name = dialog.LinkName;
+  m_mode = static_cast<std::uint8_t>(dialog.Mode);
+  m_operandAnd = dialog.OperandAnd;
+  for (int i = 0; i < kInputCount; ++i) {
+    m_inputIds[i] = dialog.InputIds[i];
+    m_inputNames[i] = dialog.InputNames[i];
+  }
+  MarkModified();
+  return true;
 }
 
 HMENU CLinkInstrument::BuildContextMenu(CMenu& menu) {

@@ -14,6 +14,7 @@
 #include "mfc/CStatic.h"
 
 class CMenu;
+class CRecLinkInfo;
 
 class CLinkInstrument : public CInstrument {
  public:
@@ -50,10 +51,13 @@ class CLinkInstrument : public CInstrument {
   // delivery tick with the session time.
   void OnTick(double t);
   bool SaveLinkRow();
+  // The whole row, from the members: what LoadFromDatabase reads.
+  void WriteLinkRow(CRecLinkInfo& row) const;
   void ShowLinkName();
-  // The settings dialog; after OK the edited values are taken back and
-  // stored, and the inputs are resolved again at the next start.
-  void EditSettings();
+  // The settings dialog; after OK (true) the edited values are taken back
+  // and stored, and the inputs are resolved again at the next start.
+  // Cancel (false) changes nothing.
+  bool EditSettings();
   HMENU BuildContextMenu(CMenu& menu);
 
   // Settings.

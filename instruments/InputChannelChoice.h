@@ -3,6 +3,8 @@
 // took.
 #pragma once
 
+#include <array>
+
 #include "mfc/CString.h"
 
 struct InputChannelChoice {
@@ -14,6 +16,14 @@ struct InputChannelChoice {
   // edited too (control id 0: none).
   int controlId = 0;
   int group = 0;
+  // Up to four channels at once, one axis of a graph: the slots below then
+  // stand for `channel`, `description` and `item` (an array channel comes
+  // as the first slot's channel with up to four items of it).
+  static constexpr int kSlots = 4;
+  bool multiple = false;
+  std::array<int, kSlots> channels{};
+  std::array<CString, kSlots> descriptions;
+  std::array<int, kSlots> items{-1, -1, -1, -1};
   // Shown first, and after OK the choice.
   int channel = 0;
   CString description;

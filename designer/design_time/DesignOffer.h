@@ -24,6 +24,9 @@ struct DesignOffer {
   bool* largeFont = nullptr;
   // Only the 3D spectrum keeps "Restore 3D Settings".
   bool restores3D = false;
+  // The multi-line graph's "Scale To Guide Lines" switch, in that item's
+  // place.
+  bool* scalesToGuides = nullptr;
   // A child instrument's sound item refreshes it from its parent instead.
   bool refreshesFromParent = false;
   // A class without sound feedback shows the sound item greyed.

@@ -197,4 +197,12 @@ void DesignTimeInput::DeleteRowsOf(CADODatabase& screen, int controlId, std::ini
   }
 }
 
+DesignTimeInput::Connection DesignTimeInput::ConnectionOf(CScreen& canvas, int channel) {
+  constexpr int kHighestPhysicalChannel = 100;
+  constexpr int kSensorTypeOption = 4;
+  if (channel >= 1 && channel <= kHighestPhysicalChannel)
+    return {canvas.GetSensorTypeOfChannel(channel), kSensorTypeOption};
+  return {GetVirtChannelAlgorithm(canvas.m_hWnd, canvas.GetChannelSetName(), channel), kSelectedComputation};
+}
+
 }  // namespace design

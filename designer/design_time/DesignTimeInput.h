@@ -86,6 +86,16 @@ class DesignTimeInput {
   static void DiscardInputConnections(CInstrument& instrument);
   // Deletes the instrument's rows of the tables (a failure throws).
   static void DeleteRowsOf(CADODatabase& screen, int controlId, std::initializer_list<const char16_t*> tables);
+
+  // The connection a channel turns into while a screen becomes a template
+  // (for AddConnection): a physical channel's sensor class (option 4), a
+  // virtual channel's computation (option 1); an algorithm below 1 when it
+  // has none.
+  struct Connection {
+    int algorithm = 0;
+    int option = 0;
+  };
+  static Connection ConnectionOf(CScreen& canvas, int channel);
 };
 
 }  // namespace design

@@ -53,6 +53,7 @@ constexpr int kRefreshText = 339;
 constexpr int kShowComputationsText = 310;
 constexpr int kRestoreViewText = 264;
 constexpr int kSpectrumDimensions = 3;
+constexpr int kScaleToGuidesText = 6276;
 
 bool HasItem(const CMenu& menu, UINT command) {
   return menu.GetMenuState(command, MF_BYCOMMAND) != static_cast<UINT>(-1);
@@ -127,6 +128,9 @@ HMENU DesignTimeMenu::Build(CMenu& loaded, CInstrument& instrument, const Design
     CString restore;
     restore.Format(PanelsmithText(kRestoreViewText).GetString(), kSpectrumDimensions);
     menu.ModifyMenu(kRestore3D, MF_BYCOMMAND | MF_STRING, kRestore3D, restore);
+  } else if (HasItem(menu, kRestore3D) && offer.scalesToGuides) {
+    menu.ModifyMenu(kRestore3D, MF_BYCOMMAND | MF_STRING, kRestore3D, PanelsmithText(kScaleToGuidesText));
+    if (*offer.scalesToGuides) menu.CheckMenuItem(kRestore3D, MF_BYCOMMAND | MF_CHECKED);
   } else if (HasItem(menu, kRestore3D)) {
     menu.DeleteMenu(kRestore3D, MF_BYCOMMAND);
     menu.DeleteMenu(kRestoreSeparatorPosition, MF_BYPOSITION);

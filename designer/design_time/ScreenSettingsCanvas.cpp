@@ -2,6 +2,7 @@
 
 #include "datafiles/ProgramTexts.h"
 #include "designer/CEditor.h"
+#include "instruments/CInstrument.h"
 #include "instruments/CScreen.h"
 
 namespace design {
@@ -47,6 +48,11 @@ bool ScreenSettingsCanvas::IsSoundScaleIndependent(int controlId) {
 
 void ScreenSettingsCanvas::DeleteInstrumentSound(int controlId) {
   if (m_editor) m_editor->DeleteInstrumentSound(controlId);
+}
+
+int ScreenSettingsCanvas::ThresholdTypeOf(int controlId) {
+  const CInstrument* instrument = m_screen.FindInstrument(-1, controlId, true);
+  return instrument ? instrument->m_thresholdType : 0;
 }
 
 }  // namespace design

@@ -28,6 +28,7 @@ class ScreenSettingsCanvas : public SettingsCanvas {
   void BroadcastSourceRenamed(int controlId, const CString& name) override;
   bool IsSoundScaleIndependent(int controlId) override;
   void DeleteInstrumentSound(int controlId) override;
+  int ThresholdTypeOf(int controlId) override;
 
  private:
   CScreen& m_screen;

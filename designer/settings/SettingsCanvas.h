@@ -37,4 +37,7 @@ class SettingsCanvas {
   // The instrument's sound feedback ignores the scale.
   virtual bool IsSoundScaleIndependent(int /*controlId*/) { return false; }
   virtual void DeleteInstrumentSound(int /*controlId*/) {}
+  // The threshold type of the instrument with the control id (5: taken
+  // from a signal); 0 when there is none.
+  virtual int ThresholdTypeOf(int /*controlId*/) { return 0; }
 };

@@ -248,6 +248,23 @@ TEST_F(LinkInstrument, LoadsItsRowIntoAWindowOfFixedSizeAndSavesIt) {
   EXPECT_EQ(row.LinkName, CString(u"Both"));
 }
 
+TEST_F(LinkInstrument, ALinkWithoutARowGetsOneOnItsFirstSaveAndKeepsIt) {
+  CTestHost& host = OpenScreen();
+  CLinkInstrument link(&host);
+  link.m_controlId = 5;
+  link.m_name = u"New";
+  link.m_inputIds[0] = 3;
+  for (double delay : {1.0, 2.0}) {
+    link.m_startDelay = delay;
+    ASSERT_TRUE(link.SaveLinkRow());
+  }
+  CRecLinkInfo row(&host.ScreenDatabase());
+  ASSERT_TRUE(row.Open(CADORecordset::openQuery, u"SELECT * FROM Link WHERE ControlID = 5", true));
+  EXPECT_EQ(row.GetRecordCount(), 1) << "the second save edits the row the first added";
+  EXPECT_DOUBLE_EQ(row.StartDelay, 2.0);
+  host.RemoveInstrument(&link);
+}
+
 TEST_F(LinkInstrument, TheSettingsItemIsGreyedInReviewAndWhileRunning) {
   struct Case {
     int mode;
