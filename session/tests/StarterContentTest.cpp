@@ -15,6 +15,7 @@
 #include "LauncherSupport.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
+#include "StarterContentFiles.h"
 #include "TestSet.h"
 #include "acquisition/AcquisitionConstants.h"
 #include "datafiles/DataFileCheck.h"
@@ -34,7 +35,7 @@ using namespace sessiontest;
 
 namespace {
 
-const fs::path kContent = fs::path(AURELON_PROGRAM_DIR) / "Content";
+const fs::path kContent = starter::kContent;
 
 std::vector<fs::path> FilesOf(const fs::path& folder, const char* extension) {
   std::vector<fs::path> files;
@@ -141,28 +142,8 @@ TEST(StarterContent, AFirstStartWithoutChannelSetsInstallsItAndADataRootWithCont
 
 // ---- Every set delivers, every screen loads ----
 
-struct StoredChannel {
-  short number;
-  short sensor;  // -1 for a virtual channel
-  short rate;
-};
-
-std::vector<StoredChannel> ChannelsOf(const fs::path& set) {
-  std::vector<StoredChannel> channels;
-  CADODatabase database;
-  EXPECT_TRUE(database.Open(SuitePath(set)));
-  CRecPhysChan physical(&database);
-  EXPECT_TRUE(physical.Open(CADORecordset::openTable, _T("[PhysicalChannels]"), true));
-  for (; !physical.IsEOF(); physical.MoveNext())
-    channels.push_back({physical.PChannelNumber, physical.SensorType, physical.SamplingRate});
-  physical.Close();
-  CRecVirtChan virtuals(&database);
-  EXPECT_TRUE(virtuals.Open(CADORecordset::openTable, _T("[VirtualChannels]"), true));
-  for (; !virtuals.IsEOF(); virtuals.MoveNext()) channels.push_back({virtuals.VChannelNumber, -1, 0});
-  virtuals.Close();
-  database.Close();
-  return channels;
-}
+using starter::ChannelsOf;
+using starter::StoredChannel;
 
 int ControlCount(const fs::path& screen) {
   CADODatabase database;

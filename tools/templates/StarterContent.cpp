@@ -51,8 +51,11 @@ struct Input {
   const char16_t* description;
 };
 
-// The range an instrument shows a signal in, so that its trace fills the
-// graph as the simulator's signals do (devices/simulators).
+// The range an instrument shows a signal in: the span the encoder
+// simulator's signal takes on an input of the sensor, in the units the live
+// encoder control delivers (devices/simulators: EEG of some ±35 µV with its
+// alpha, raw EMG bursts of ±1200 µV, an ECG whose R wave reaches 50 mV ...),
+// so that its trace fills the graph.
 struct Scale {
   double low, high;
   bool twoPolarity;
@@ -61,14 +64,14 @@ struct Scale {
 Scale ScaleOfSensor(short sensor) {
   switch (sensor) {
     case kEeg: return {-50, 50, true};
-    case kEmg: return {-100, 100, true};
-    case kTrainerEmg: return {0, 50, false};
-    case kSkinConductance: return {0, 20, false};
-    case kTemperature: return {20, 40, false};
-    case kPulse: return {-50, 50, true};
-    case kBreathing: return {-50, 50, true};
-    case kEcg: return {-1, 2, true};
-    default: return {-1000, 1000, true};
+    case kEmg: return {-1500, 1500, true};
+    case kTrainerEmg: return {0, 1500, false};
+    case kSkinConductance: return {20, 45, false};
+    case kTemperature: return {50, 60, false};
+    case kPulse: return {0, 150, false};
+    case kBreathing: return {-200, 300, false};
+    case kEcg: return {-25, 60, false};
+    default: return {0, 300, false};
   }
 }
 
@@ -235,7 +238,7 @@ std::vector<Virtual> VirtualChannels(const Model& model) {
        ScaleOfSensor(first.sensor), [](CRecAlgSettings& r, short) { r.Coefficient1 = r.Coefficient2 = 1; }},
       {kAmplitudeChannel, kSlidingRms, static_cast<short>(model.shownSecond + 1),
        std::u16string(u"Amplitud de ") + second.description, second.rate,
-       {0, secondScale.high, false}, [](CRecAlgSettings& r, short rate) {
+       {0, secondScale.high / 2, false}, [](CRecAlgSettings& r, short rate) {
          // The window is counted in samples.
          r.TimePeriod = kRmsWindowSeconds;
          r.AveragingFactor = static_cast<short>(kRmsWindowSeconds * rate);
@@ -247,7 +250,7 @@ std::vector<Virtual> VirtualChannels(const Model& model) {
                         std::u16string(u"Espectro de ") + input.description, input.rate, {0, 100, false},
                         [](CRecAlgSettings& r, short) { r.Option = 0; }});
     channels.push_back({kAlphaChannel, kBandTotal, kSpectrumChannel, u"Potencia alfa (8-12 Hz)", input.rate,
-                        {0, 200, false}, [](CRecAlgSettings& r, short) {
+                        {0, 100, false}, [](CRecAlgSettings& r, short) {
                           r.TimePeriod = kSpectrumSeconds;
                           r.LowCutoffFrequency = kAlphaLow;
                           r.HighCutoffFrequency = kAlphaHigh;
