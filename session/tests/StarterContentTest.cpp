@@ -4,7 +4,7 @@
 // without channel sets installs the content, and a data root that has its
 // own is left as it was. Every set runs the acquisition over the encoder
 // simulator's signals with every channel delivering, and every screen loads
-// all its instruments in the session window.
+// all its instruments, and the bars screen its sound, in the session window.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,6 +28,8 @@
 #include "db/ScriptRecords.h"
 #include "db/SettingsRecords.h"
 #include "devices/simulators/PhysiologySignals.h"
+#include "instruments/AudioFeedback.h"
+#include "instruments/CInstrument.h"
 #include "win32/Utf.h"
 
 namespace fs = std::filesystem;
@@ -258,6 +260,13 @@ TEST_F(StarterSetsRun, EveryChannelOfEverySetDeliversAndEveryScreenLoadsAllItsIn
       ASSERT_TRUE(OpenDataFile(frame->ScreenDatabase(), SuitePath(DataRoot() / "Screens" / name / screen.filename())));
       frame->LoadScreenInstruments(false, true);
       EXPECT_EQ(static_cast<int>(frame->Instruments().size()), ControlCount(screen));
+      // The bars screen's first bar sounds its tone above the threshold.
+      ASSERT_TRUE(frame->LoadFeedbackRecords());
+      int sounding = 0;
+      for (CInstrument* instrument : frame->Instruments())
+        sounding += instrument->m_audioFeedback && instrument->m_feedback.sides[0].kind == kBinauralTone &&
+                    instrument->m_feedback.sides[0].binauralBase > 0;
+      EXPECT_EQ(sounding, screen.filename() == "BarrasLineas.scr" ? 1 : 0);
       frame->DestroyWindow();
     }
   }
