@@ -328,6 +328,8 @@ bool WriteChannelSet(const std::u16string& folder, const Model& model) {
 
 // ---- Screens ----
 
+constexpr COLORREF kScreenBackground = RGB(236, 233, 216);
+
 struct Place {
   int left, top, width, height;
 };
@@ -460,14 +462,14 @@ class ScreenWriter {
   // A channel's value in figures, under its name.
   void Value(const Shown& shown, Place place) {
     const short label = Control(CTextInstrument::kLabel, {place.left, place.top, place.width, 30});
-    Text(label, 16, RGB(60, 60, 60));
+    Text(label, 16, kScreenBackground, RGB(60, 60, 60));
     AddRow<CRecLabelInfo>(database_, [&](CRecLabelInfo& r) {
       r.ControlID = label;
       r.Text = shown.description;
     });
     const short value =
         Control(CTextInstrument::kNumeric, {place.left, place.top + 34, place.width, place.height - 34});
-    Text(value, 40, RGB(30, 80, 200));
+    Text(value, 40, RGB(255, 255, 255), RGB(30, 80, 200));
     AddRow<CRecNumericInfo>(database_, [&](CRecNumericInfo& r) {
       r.ControlID = value;
       r.ChannelNumber = shown.channel;
@@ -481,7 +483,7 @@ class ScreenWriter {
       r.ScreenID = 1;
       r.ChannelSet = std::u16string(model_.name) + u".chs";
       r.Description = description_;
-      r.BackgroundColor = static_cast<int>(RGB(236, 233, 216));
+      r.BackgroundColor = static_cast<int>(kScreenBackground);
       r.Right = 1000;
       r.Bottom = 620;
       r.MaxControlID = controls_;
@@ -495,13 +497,12 @@ class ScreenWriter {
   }
 
  private:
-  void Text(short id, int height, COLORREF colour) {
+  void Text(short id, int height, COLORREF background, COLORREF colour) {
     AddRow<CRecTextInstr>(database_, [&](CRecTextInstr& r) {
       r.ControlID = id;
-      r.BackgroundColor = static_cast<int>(RGB(236, 233, 216));
+      r.BackgroundColor = static_cast<int>(background);
       r.ForeColor = static_cast<int>(colour);
       r.LogfonHeight = -height;
-      r.Transparent = TRUE;
     });
   }
 
