@@ -225,7 +225,8 @@ bool SpectrumRate(short rate) { return rate == 256 || rate == 2048; }
 // older encoders' slow inputs its smoothing spans more than a beat.
 bool PulseRate(short rate) { return rate >= 256; }
 
-// The virtual channels a clinician starts from, each a statistic: the first
+// The virtual channels a clinician starts from, statistics but for the
+// spectrum: the first
 // shown signal as it comes, the amplitude of the second, and where the model
 // has the inputs for them the EEG's power spectrum with its alpha band's
 // power, and the heart rate from the pulse.
@@ -276,10 +277,12 @@ void AddVirtualChannels(CADODatabase& database, const Model& model) {
       r.VChannelNumber = channel.number;
       r.Description = channel.description;
       r.AlgorithmID = channel.algorithm;
-      // A spectrum's output is an array, which only spectral instruments show.
-      r.OutputType = channel.algorithm == kPowerSpectrum ? kSpectralOutput : 0;
+      // A spectrum's output is an array, which only spectral instruments
+      // show and no statistic takes.
+      const bool spectrum = channel.algorithm == kPowerSpectrum;
+      r.OutputType = spectrum ? kSpectralOutput : 0;
       r.Input1 = channel.input;
-      r.StatisticalChannel = TRUE;
+      r.StatisticalChannel = !spectrum;
       r.InputSamplingRate = r.SamplingRate = channel.rate;
     });
     AddRow<CRecAlgSettings>(database, [&](CRecAlgSettings& r) {
