@@ -226,10 +226,9 @@ bool SpectrumRate(short rate) { return rate == 256 || rate == 2048; }
 bool PulseRate(short rate) { return rate >= 256; }
 
 // The virtual channels a clinician starts from, statistics but for the
-// spectrum: the first
-// shown signal as it comes, the amplitude of the second, and where the model
-// has the inputs for them the EEG's power spectrum with its alpha band's
-// power, and the heart rate from the pulse.
+// spectrum: the first shown signal as it comes, the amplitude of the second,
+// and where the model has the inputs for them the EEG's power spectrum with
+// its alpha band's power, and the heart rate from the pulse.
 std::vector<Virtual> VirtualChannels(const Model& model) {
   const Input& first = model.inputs[size_t(model.shownFirst)];
   const Input& second = model.inputs[size_t(model.shownSecond)];
