@@ -9,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "DialogsOnScreen.h"
 #include "ScopedEnvironment.h"
@@ -91,8 +92,7 @@ TEST(StatisticsChoiceOnScreen, OkWithNoChannelChosenAsksAndAClickedRowIsWritten)
   fs::copy_file(starter::kContent / "Channels" / kSet, sessiontest::DataRoot() / "Channels" / kSet);
   Program().m_strCurrentChannelSetFile = kSet;
   ASSERT_TRUE(CreateSessionSettingsTemp(nullptr, CString()));
-  g_nCurrentClientID = 1;
-  g_nCurrentSessionID = 1;
+  const int client = std::exchange(g_nCurrentClientID, 1), sessionNumber = std::exchange(g_nCurrentSessionID, 1);
   const fs::path session = sessiontest::DataRoot() / "Clients" / "1" / "Sess0001" / "Settings.dat";
   fs::create_directories(session.parent_path());
   fs::copy_file(sessiontest::DataRoot() / "SettingsTemp.dat", session);
@@ -129,6 +129,8 @@ TEST(StatisticsChoiceOnScreen, OkWithNoChannelChosenAsksAndAClickedRowIsWritten)
   }, &walked);
   Program().m_dbClients.Close();
   Program().m_strCurrentChannelSetFile.Empty();
+  g_nCurrentClientID = client;
+  g_nCurrentSessionID = sessionNumber;
 
   ASSERT_TRUE(walked) << "the choice never showed";
   // The set's single-value channels: the EEG, the EMG's amplitude and the
