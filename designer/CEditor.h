@@ -257,7 +257,14 @@ class CEditor : public CScreen {
   // it, so that a failed copy leaves the old screen whole.
   bool ReplaceScreenFile(const CString& workingCopy, const CString& destination);
   bool ReopenWorkingCopy();
-  void StoreInstrumentPlacements();
+  // Every instrument's part of a save; false when one of them could not
+  // be saved whole (the others are saved all the same).
+  bool SaveInstrumentRows();
+  // One instrument's part: its own rows (SaveToDatabase), then where it
+  // stands, its [ControlInfo] row, added when the file has none; the
+  // instrument has its record once that row is written.
+  bool SaveInstrument(CInstrument& instrument);
+  bool SaveInstrument(CInstrument& instrument, CRecControlInfo& placements);
   void ApplyNewScreenDefaults();
   bool IsPasteRefused(CInstrument& copied);
   bool CopyInstrumentRows(CInstrument& copied, int newId);

@@ -72,7 +72,7 @@ bool CEditor::PasteInstrument() {
   bool pasted = false;
   if (IsPasteRefused(copied)) {
     ShowWarning(PanelsmithText(kPasteRefusedText));
-  } else if (!copied.m_bModified || copied.SaveToDatabase()) {
+  } else if (!copied.m_bModified || SaveInstrument(copied)) {
     try {
       const int newId = m_maxControlId + 1;
       if (CopyInstrumentRows(copied, newId)) pasted = PlacePastedInstrument(copied, newId);

@@ -100,8 +100,7 @@ bool CEditor::SaveScreen(bool forced, const CString& fileName) {
   try {
     if (!RebuildComponentsTable()) return false;
     if (!StoreScreenInfo(fileName, info)) return false;
-    StoreInstrumentPlacements();
-    SaveAllInstruments();
+    if (!SaveInstrumentRows()) ShowWarning(PanelsmithText(kCannotUpdateText));
   } catch (CADOException* error) {
     error->Delete();
     ShowWarning(PanelsmithText(kCannotUpdateText));
@@ -137,31 +136,58 @@ bool CEditor::SaveScreen(bool forced, const CString& fileName) {
   return true;
 }
 
-void CEditor::StoreInstrumentPlacements() {
-  // Where the user dragged and sized each instrument; a placed instrument
-  // gets its row here.
-  CRecControlInfo rows(&ScreenDatabase());
-  if (!CADORecordset::OpenTableChecked(&rows, false)) return;
-  for (CInstrument* instrument : Instruments()) {
-    if (!instrument->m_hWnd) continue;
-    CRect rect;
-    instrument->GetWindowRect(&rect);
-    ClientWindow()->ScreenToClient(&rect);
-    CString criterion;
-    criterion.Format(u"ControlID = %d", instrument->m_controlId);
-    if (!rows.Find(criterion)) {
-      rows.AddNew();
-      rows.ControlID = static_cast<short>(instrument->m_controlId);
-      rows.Type = static_cast<BYTE>(instrument->GetInstrumentType());
-      rows.Name = instrument->m_name;
-    }
-    rows.Left = rect.left;
-    rows.Top = rect.top;
-    rows.Width = rect.Width();
-    rows.Height = rect.Height();
-    rows.Update();
-    instrument->m_bHasRecord = true;
+bool CEditor::SaveInstrumentRows() {
+  CRecControlInfo placements(&ScreenDatabase());
+  if (!CADORecordset::OpenTableChecked(&placements, false)) return false;
+  bool whole = true;
+  for (CInstrument* instrument : Instruments()) whole &= SaveInstrument(*instrument, placements);
+  return whole;
+}
+
+bool CEditor::SaveInstrument(CInstrument& instrument) {
+  CRecControlInfo placements(&ScreenDatabase());
+  return CADORecordset::OpenTableChecked(&placements, false) && SaveInstrument(instrument, placements);
+}
+
+bool CEditor::SaveInstrument(CInstrument& instrument, CRecControlInfo& placements) {
+  // The rows first: a new instrument's are added before its placement
+  // makes it part of the screen, and one whose rows could not be written
+  // is not placed (it would load as nothing). A loaded instrument keeps
+  // where it was moved to whatever its rows did.
+  bool rows = false;
+  try {
+    rows = instrument.SaveToDatabase();
+  } catch (CADOException* error) {
+    error->Delete();
   }
+  if (!instrument.m_hWnd || (!rows && !instrument.m_bHasRecord)) return rows;
+  CRect rect;
+  instrument.GetWindowRect(&rect);
+  ClientWindow()->ScreenToClient(&rect);
+  CString criterion;
+  criterion.Format(u"ControlID = %d", instrument.m_controlId);
+  try {
+    if (!placements.Find(criterion)) {
+      placements.AddNew();
+      placements.ControlID = static_cast<short>(instrument.m_controlId);
+    }
+    placements.Type = static_cast<BYTE>(instrument.GetInstrumentType());
+    placements.Name = instrument.m_name;
+    placements.Left = rect.left;
+    placements.Top = rect.top;
+    placements.Width = rect.Width();
+    placements.Height = rect.Height();
+    if (!placements.Update()) {
+      placements.CancelUpdate();
+      return false;
+    }
+  } catch (CADOException* error) {
+    error->Delete();
+    placements.CancelUpdate();
+    return false;
+  }
+  instrument.m_bHasRecord = true;
+  return rows;
 }
 
 bool CEditor::ReplaceScreenFile(const CString& workingCopy, const CString& destination) {

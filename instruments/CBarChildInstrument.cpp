@@ -56,6 +56,16 @@ int CBarChildInstrument::LoadFromDatabase(int controlId) {
   return kLoaded;
 }
 
+void CBarChildInstrument::WriteRow(CRecBarChild& row) const {
+  row.InstrumentID = static_cast<short>(m_parentId);
+  row.Color = static_cast<int>(m_color);
+  row.ColorAbove = static_cast<int>(m_colorAbove);
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.ShowScale = m_showScale;
+  row.Horizontal = !m_vertical;
+  row.LargeFont = m_largeFont;
+}
+
 void CBarChildInstrument::StopDisplay() {
   if (!m_running) return;
   RefreshFromSettings();

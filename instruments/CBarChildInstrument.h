@@ -8,6 +8,8 @@
 #include "charts/CChart2D.h"
 #include "instruments/CInstrument.h"
 
+class CRecBarChild;
+
 class CBarChildInstrument : public CInstrument {
  public:
   static constexpr UINT kTemplateId = 7020;
@@ -54,6 +56,8 @@ class CBarChildInstrument : public CInstrument {
   // Colours, layout, scale and bar colour from the members: after a load,
   // and after the designer made or set up the child.
   void ApplyLook();
+  // The whole row, from the members: what the load reads.
+  void WriteRow(CRecBarChild& row) const;
 
  private:
   static void OnTick(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);

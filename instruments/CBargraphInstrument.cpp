@@ -151,6 +151,42 @@ int CBargraphInstrument::LoadRow(int controlId) {
   return kLoaded;
 }
 
+void CBargraphInstrument::WriteRow(CRecBargraph& row) const {
+  row.Threshold = m_thresholdOn;
+  row.DualThreshold = m_dualThreshold;
+  row.ChannelNumber = static_cast<short>(m_channel);
+  row.ChannelDescription = m_channelDescription;
+  row.AlgorithmID = static_cast<BYTE>(m_algorithm);
+  row.ArrayItem = static_cast<short>(m_arrayItem);
+  row.ShowInFL = m_showName;
+  m_inhibit.Write(row);
+  row.ThresholdType = static_cast<short>(m_thresholdType);
+  row.YMax = m_scaleMaximum;
+  row.YMin = m_scaleMinimum;
+  row.Color = static_cast<int>(m_color);
+  row.ColorAbove = static_cast<int>(m_colorAbove);
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.ThresholdValue = m_threshold1;
+  row.Threshold2Value = m_threshold2;
+  row.LagValue = m_lagValue;
+  row.AudioFeedback = m_audioFeedback;
+  row.MuteSound = m_audioFeedback && m_muted;
+  row.OutputAbove = static_cast<short>(m_outputMode);
+  row.Name = m_name;
+  row.ColorChange = static_cast<BYTE>(m_colorMode);
+  row.Period = m_period;
+  row.TimePeriod = m_dampingOn[0] && m_dampingPeriod[0] > 0 ? static_cast<float>(m_dampingPeriod[0]) : 0.0f;
+  row.TwoPolarity = m_twoPolarity;
+  row.ShowScale = m_showScale;
+  row.AutoScaling = m_autoScaling;
+  row.InvertSignal = m_invert;
+  row.Horizontal = m_horizontal;
+  row.LargeFont = m_largeFont;
+  row.ThreeZones = m_threeZones != 0;
+  row.Color2 = static_cast<int>(m_color2);
+  row.DefaultZone2 = static_cast<short>(m_secondZone);
+}
+
 void CBargraphInstrument::StartDisplay() {
   if (!m_running) m_inhibit.FindInstrument(*m_screen);
   m_running = true;

@@ -14,6 +14,8 @@
 #include "mfc/CMenu.h"
 #include "mfc/CStatic.h"
 
+class CRecBargraph;
+
 class CBargraphInstrument : public CInstrument, private charts::ChartListener {
  public:
   static constexpr UINT kTemplateId = 7003;
@@ -143,6 +145,9 @@ class CBargraphInstrument : public CInstrument, private charts::ChartListener {
  protected:
   // What the screen designer's half of the class reuses.
   int LoadRow(int controlId);
+  // The whole row, from the members: what LoadRow reads but the reference
+  // channel of a threshold from a signal, which has its own row.
+  void WriteRow(CRecBargraph& row) const;
   // Colours, layout, scale, bar colour and caption from the members: after
   // a load, and after the designer made or set up the bar.
   void ApplyLook();

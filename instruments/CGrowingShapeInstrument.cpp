@@ -74,6 +74,18 @@ int CGrowingShapeInstrument::LoadRow(int controlId) {
   return kLoaded;
 }
 
+void CGrowingShapeInstrument::WriteRow(CRecGrowingShape& row) const {
+  scale_rows::WriteCommonColumns(*this, row);
+  row.YMax = m_maximum;
+  row.YMin = m_minimum;
+  row.ColorFeedback = static_cast<int>(m_colorAbove);
+  row.Shape = m_shape != 0;
+  row.BorderColor = static_cast<int>(m_borderColor);
+  row.BorderWidth = static_cast<BYTE>(m_borderWidth);
+  row.ShowScale = m_showScale;
+  row.Direction = m_direction;
+}
+
 void CGrowingShapeInstrument::ApplyLoadedSettings() {
   if (IsDesignMode() || m_showTitle) {
     m_title.SetWindowText(m_name);

@@ -8,6 +8,8 @@
 #include "dialogs/CQZShapemotion.h"
 #include "instruments/CScaleInstrument.h"
 
+class CRecGrowingShape;
+
 class CGrowingShapeInstrument : public CScaleInstrument {
  public:
   static constexpr UINT kTemplateId = 7012;
@@ -40,6 +42,8 @@ class CGrowingShapeInstrument : public CScaleInstrument {
 
  protected:
   int LoadRow(int controlId) override;
+  // The whole row, from the members: what LoadRow reads.
+  void WriteRow(CRecGrowingShape& row) const;
   void ApplyLoadedSettings() override;
   void Layout() override;
   void SaveSettings() override;

@@ -157,6 +157,41 @@ int CPercentageInstrument::LoadRow(int controlId) {
   return kLoaded;
 }
 
+void CPercentageInstrument::WriteRow(CRecPercentage& row) const {
+  row.ChannelNumber = static_cast<short>(m_channel);
+  row.ChannelDescription = m_channelDescription;
+  row.AlgorithmID = static_cast<BYTE>(m_algorithm);
+  row.ArrayItem = static_cast<short>(m_arrayItem);
+  m_inhibit.Write(row);
+  row.InvertSignal = m_invert;
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.Color = static_cast<int>(m_color);
+  row.ThresholdValue = m_threshold1;
+  row.ColorAbove = static_cast<int>(m_colorAbove);
+  row.YMax = m_maximum;
+  row.YMin = m_minimum;
+  row.OutputAbove = m_outputAbove;
+  row.AudioFeedback = m_audioFeedback;
+  row.MuteSound = m_audioFeedback && m_muted;
+  row.Name = m_name;
+  row.ColorChange = m_colorChange;
+  row.TwoPolarity = m_twoPolarity;
+  row.ShowScale = m_showScale;
+  row.Period = m_movePeriod;
+  row.OriginalCalculationType = m_originalCalculationType;
+  row.CalculationType = m_calculationType;
+  row.TargetValue = m_targetValue;
+  row.DeltaThresholdValue = m_deltaThreshold;
+  row.NumberOfLevels = m_numberOfLevels;
+  row.ThresholdMovement = m_thresholdMovement;
+  row.SlidingWindow = m_slidingWindow;
+  row.AutoScaling = m_autoScaling;
+  row.TimePeriod = m_dampingOn[0] && m_dampingPeriod[0] > 0 ? static_cast<float>(m_dampingPeriod[0]) : 0.0f;
+  row.Align = static_cast<short>(m_align);
+  row.Horizontal = m_horizontal;
+  row.LargeFont = m_largeFont;
+}
+
 void CPercentageInstrument::ApplyLook() {
   for (CTextControl* text : {&m_percentText, &m_levelText}) {
     text->SetBkColor(m_backgroundColor);

@@ -17,6 +17,8 @@
 #include "instruments/CTextControl.h"
 #include "mfc/CFont.h"
 
+class CRecPercentage;
+
 class CPercentageInstrument : public CChartInstrument, private charts::ChartListener {
  public:
   static constexpr UINT kTemplateId = 7021;
@@ -146,6 +148,8 @@ class CPercentageInstrument : public CChartInstrument, private charts::ChartList
  protected:
   // What the screen designer's half of the class reuses.
   int LoadRow(int controlId);
+  // The whole row, from the members: what LoadRow reads.
+  void WriteRow(CRecPercentage& row) const;
   void ApplyLook();
   void OnChartSized() override { LayoutControls(); }
   // The texts are painted in the colours the instrument gave them.

@@ -128,6 +128,14 @@ int CScaleInstrument::LoadRow(int controlId) {
   return kLoaded;
 }
 
+void CScaleInstrument::WriteRow(CRecScale& row) const {
+  scale_rows::WriteCommonColumns(*this, row);
+  row.Max = m_maximum;
+  row.Min = m_minimum;
+  row.ColorAbove = static_cast<int>(m_colorAbove);
+  row.Horizontal = m_horizontal;
+}
+
 void CScaleInstrument::Layout() {
   if (!m_initialised || !m_scale.m_hWnd) return;
   CRect client;

@@ -17,6 +17,8 @@
 #include "instruments/KeyForwardingControl.h"
 #include "mfc/CMenu.h"
 
+class CRecScale;
+
 class CScaleInstrument : public CInstrument {
  public:
   static constexpr UINT kTemplateId = 7015;
@@ -123,6 +125,8 @@ class CScaleInstrument : public CInstrument {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Reads the instrument's row and creates the window; a LoadResult.
   virtual int LoadRow(int controlId);
+  // The whole row, from the members: what LoadRow reads.
+  void WriteRow(CRecScale& row) const;
   // The controls set up from the loaded row.
   virtual void ApplyLoadedSettings();
   virtual void Layout();

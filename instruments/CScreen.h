@@ -214,8 +214,6 @@ class CScreen : public CFrameWnd {
   // Every modified instrument writes its row; a database failure of one is
   // reported (its changes are not kept) and the others are still saved.
   void SaveModifiedInstruments();
-  // The same for every instrument, as the designer's save stores them.
-  void SaveAllInstruments();
   // An open connected-channels window shows the current instrument's
   // connections again, after a step or a settings change.
   void UpdateConnectedChannelsWindow();

@@ -16,6 +16,14 @@
 #include "mfc/CMenu.h"
 #include "mfc/CSpinButtonCtrl.h"
 
+class CRecCounter;
+class CRecLabelInfo;
+class CRecNumericChild;
+class CRecNumericInfo;
+class CRecTargetCounter;
+class CRecTextInstr;
+class CRecTimeAboveCounter;
+
 class CTextInstrument : public CInstrument {
  public:
   static constexpr UINT kTemplateId = 7001;
@@ -139,6 +147,15 @@ class CTextInstrument : public CInstrument {
   int LoadNumeric(int controlId);
   int LoadNumericChild(int controlId);
   int LoadCounter(int controlId);
+  // The rows, from the members: what the loaders read ([TextInstr] and
+  // the kind's own row; a prompt's row holds its control id only).
+  void WriteRow(CRecTextInstr& row) const;
+  void WriteRow(CRecLabelInfo& row) const;
+  void WriteRow(CRecNumericInfo& row) const;
+  void WriteRow(CRecNumericChild& row) const;
+  void WriteRow(CRecCounter& row) const;
+  void WriteRow(CRecTargetCounter& row) const;
+  void WriteRow(CRecTimeAboveCounter& row) const;
   // The edit's transparency from the member.
   void ApplyTransparency();
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -194,3 +194,67 @@ int CTextInstrument::LoadCounter(int controlId) {
   if (!m_audioFeedback && m_muted) SaveSoundSettings();
   return kLoaded;
 }
+
+namespace {
+
+// The columns the three counters share.
+template <class Record>
+void WriteCounterColumns(const CTextInstrument& text, Record& row) {
+  row.InputInstrumentID = static_cast<short>(text.SourceID);
+  row.InputInstrumentName = text.SourceName;
+  row.ResetInstrumentID = static_cast<short>(text.ResetID);
+  row.ResetInstrumentName = text.ResetName;
+  row.InversedReset = text.InversedReset;
+}
+
+}  // namespace
+
+void CTextInstrument::WriteRow(CRecTextInstr& row) const {
+  row.Align = Align;
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.ForeColor = static_cast<int>(TextColor);
+  row.Transparent = Transparent != 0;
+  row.LogfonHeight = Font.lfHeight;
+  row.LogfonWidth = Font.lfWidth;
+  row.LogfonWeight = Font.lfWeight;
+  row.LogfonItalic = Font.lfItalic;
+  row.LogfonCharSet = Font.lfCharSet;
+  row.LogfonFaceName = CString(Font.lfFaceName);
+}
+
+void CTextInstrument::WriteRow(CRecLabelInfo& row) const { row.Text = m_text; }
+
+void CTextInstrument::WriteRow(CRecNumericInfo& row) const {
+  row.ChannelNumber = static_cast<short>(SourceID);
+  row.ChannelDescription = SourceName;
+  row.AlgorithmID = AlgorithmID;
+  row.ArrayItem = static_cast<short>(ArrayItem);
+  row.Precision = Precision;
+  row.TimePeriod = m_dampingOn[0] && m_dampingPeriod[0] > 0 ? static_cast<float>(m_dampingPeriod[0]) : 0.0f;
+}
+
+void CTextInstrument::WriteRow(CRecNumericChild& row) const {
+  row.ParentID = static_cast<short>(SourceID);
+  row.ParentDescription = SourceName;
+}
+
+void CTextInstrument::WriteRow(CRecCounter& row) const {
+  WriteCounterColumns(*this, row);
+  row.Name = CounterName;
+}
+
+void CTextInstrument::WriteRow(CRecTargetCounter& row) const {
+  WriteCounterColumns(*this, row);
+  row.Name = CounterName;
+  row.ShowTarget = ShowTarget != 0;
+  row.TargetValue = TargetValue;
+  row.AudioFeedback = m_audioFeedback;
+  row.MuteSound = m_audioFeedback && m_muted;
+  row.FeedbackColor = static_cast<int>(FeedbackColor);
+}
+
+void CTextInstrument::WriteRow(CRecTimeAboveCounter& row) const {
+  WriteCounterColumns(*this, row);
+  row.AudioFeedback = m_audioFeedback;
+  row.MuteSound = m_audioFeedback && m_muted;
+}

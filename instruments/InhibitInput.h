@@ -20,6 +20,12 @@ class InhibitInput {
     id = row.InhibitByControlID;
     description = row.InhibitBy;
   }
+  template <class Record>
+  void Write(Record& row) const {
+    row.InhibitByChannel = byChannel;
+    row.InhibitByControlID = static_cast<short>(id);
+    row.InhibitBy = description;
+  }
   // An inhibiting channel missing from the set is dropped: nothing
   // inhibits then.
   void CheckChannel(CScreen& screen);

@@ -72,6 +72,36 @@ void ReadSettings(CScaleInstrument& s, Record& row) {
   }
 }
 
+// The whole row the screen designer keeps of a scale or a shape: the
+// columns ReadChannel and ReadSettings read, from the members.
+template <class Record>
+void WriteCommonColumns(const CScaleInstrument& s, Record& row) {
+  row.ChannelNumber = static_cast<short>(s.m_channel);
+  row.ChannelDescription = s.m_channelDescription;
+  row.AlgorithmID = static_cast<BYTE>(s.m_algorithm);
+  row.ArrayItem = static_cast<short>(s.m_arrayItem);
+  row.ShowInFL = s.m_showTitle;
+  row.DualThreshold = s.m_dualThreshold;
+  s.m_inhibit.Write(row);
+  row.Color = static_cast<int>(s.m_color);
+  row.BackgroundColor = static_cast<int>(s.m_backgroundColor);
+  row.Threshold = s.m_thresholdOn;
+  row.ThresholdValue = s.m_threshold1;
+  row.Threshold2Value = s.m_threshold2;
+  row.LagValue = s.m_lagValue;
+  row.AudioFeedback = s.m_audioFeedback;
+  row.MuteSound = s.m_audioFeedback && s.m_muted;
+  row.OutputAbove = s.m_outputAbove;
+  row.Name = s.m_name;
+  row.ColorChange = s.m_colorChange;
+  // Without a threshold the type reads back as none whatever is stored.
+  if (s.m_thresholdOn) row.ThresholdType = static_cast<short>(s.m_thresholdType);
+  row.Period = s.m_period;
+  row.TwoPolarity = s.m_twoPolarity;
+  row.AutoScaling = s.m_autoScaling;
+  row.TimePeriod = s.m_dampingOn[0] && s.m_dampingPeriod[0] > 0 ? static_cast<float>(s.m_dampingPeriod[0]) : 0.0f;
+}
+
 // Audio feedback, output side and mute (mute stays off without feedback).
 template <class Record>
 void SaveFeedbackFlags(CScaleInstrument& s) {

@@ -370,8 +370,6 @@ bool CScreen::RebuildComponentsTable() {
 
 void CScreen::SaveModifiedInstruments() { SaveInstruments(true); }
 
-void CScreen::SaveAllInstruments() { SaveInstruments(false); }
-
 void CScreen::SaveInstruments(bool modifiedOnly) {
   ForEachInstrumentWithControlInfo([modifiedOnly](CInstrument& instrument) {
     if (!modifiedOnly || instrument.m_bModified) instrument.SaveToDatabase();

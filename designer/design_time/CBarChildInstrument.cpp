@@ -1,7 +1,9 @@
 #include "designer/design_time/CBarChildInstrument.h"
 
 #include "datafiles/Formatting.h"
+#include "db/ScreenRecords.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
 #include "designer/settings/CBarChildSettings.h"
@@ -33,6 +35,12 @@ int CBarChildInstrument::CreateAtDesignTime() {
 
 void CBarChildInstrument::DeleteOwnRows(CADODatabase& screen) {
   DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"BarChild"});
+}
+
+bool CBarChildInstrument::SaveToDatabase() {
+  return DesignTimeSave::Rows(*this, [this] {
+    DesignTimeSave::Row<CRecBarChild>(*this, [this](CRecBarChild& row) { WriteRow(row); });
+  });
 }
 
 bool CBarChildInstrument::EditSettings() {

@@ -18,6 +18,8 @@ class CBarChildInstrument : public ::CBarChildInstrument {
   int CreateAtDesignTime() override;
   bool IsIndependentOf(int controlId) override { return controlId != m_parentId; }
   void DeleteOwnRows(CADODatabase& screen) override;
+  // The whole [BarChild] row.
+  bool SaveToDatabase() override;
   // The child bar's settings; true after OK with a parent found on the
   // canvas, which the child then follows.
   bool EditSettings();

@@ -1,7 +1,9 @@
 #include "designer/design_time/CBargraphInstrument.h"
 
 #include "datafiles/Formatting.h"
+#include "db/ScreenRecords.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
 #include "designer/design_time/SingleGraphMapping.h"
@@ -65,6 +67,18 @@ void CBargraphInstrument::OnSourceRenamed(int controlId, const CString& name) {
 
 void CBargraphInstrument::DeleteOwnRows(CADODatabase& screen) {
   DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"Bargraph", u"SignalAsThreshold"});
+}
+
+bool CBargraphInstrument::SaveToDatabase() {
+  return DesignTimeSave::Rows(*this, [this] {
+    DesignTimeSave::Row<CRecBargraph>(*this, [this](CRecBargraph& row) { WriteRow(row); });
+    if (m_thresholdType != kSignal) return DesignTimeSave::DropRows(*this, u"SignalAsThreshold");
+    DesignTimeSave::Row<CRecSignalAsThreshold>(*this, [this](CRecSignalAsThreshold& row) {
+      row.ChannelNumber = static_cast<short>(m_thresholdChannel);
+      row.AlgorithmID = static_cast<short>(m_thresholdAlgorithm);
+      row.ChannelDescription = m_thresholdDescription;
+    });
+  });
 }
 
 bool CBargraphInstrument::EditDesignSettings() {

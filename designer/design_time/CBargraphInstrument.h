@@ -28,6 +28,9 @@ class CBargraphInstrument : public ::CBargraphInstrument {
   bool IsIndependentOf(int controlId) override { return m_inhibit.byChannel || m_inhibit.id != controlId; }
   void OnSourceRenamed(int controlId, const CString& name) override;
   void DeleteOwnRows(CADODatabase& screen) override;
+  // The whole [Bargraph] row, and the reference channel's row of a
+  // threshold from a signal.
+  bool SaveToDatabase() override;
   int GetOutputCount() override { return 1; }
   CString GetOutputName() override { return m_channelDescription; }
   // Command 6002: the single-graph settings; true after OK.

@@ -1,7 +1,9 @@
 #include "designer/design_time/CPercentageInstrument.h"
 
 #include "datafiles/Formatting.h"
+#include "db/ScreenRecords.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
 #include "designer/settings/CPercentageSettings.h"
@@ -59,6 +61,12 @@ void CPercentageInstrument::OnSourceRenamed(int controlId, const CString& name) 
 
 void CPercentageInstrument::DeleteOwnRows(CADODatabase& screen) {
   DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"PercentageInstrument"});
+}
+
+bool CPercentageInstrument::SaveToDatabase() {
+  return DesignTimeSave::Rows(*this, [this] {
+    DesignTimeSave::Row<CRecPercentage>(*this, [this](CRecPercentage& row) { WriteRow(row); });
+  });
 }
 
 bool CPercentageInstrument::EditDesignSettings() {

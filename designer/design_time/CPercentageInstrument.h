@@ -28,6 +28,8 @@ class CPercentageInstrument : public ::CPercentageInstrument {
   bool IsIndependentOf(int controlId) override { return m_inhibit.byChannel || m_inhibit.id != controlId; }
   void OnSourceRenamed(int controlId, const CString& name) override;
   void DeleteOwnRows(CADODatabase& screen) override;
+  // The whole [PercentageInstrument] row.
+  bool SaveToDatabase() override;
   int GetOutputCount() override { return 1; }
   CString GetOutputName() override { return m_channelDescription; }
   // Command 6002: the percentage settings; true after OK.

@@ -6,7 +6,9 @@
 #include "designer/CEditor.h"
 #include "designer/CSelectParent.h"
 #include "designer/PanelsmithTexts.h"
+#include "db/ScreenRecords.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
 #include "designer/settings/CCounterSettings.h"
@@ -147,6 +149,9 @@ int CTextInstrument::CreateNumeric() {
   const int input = DesignTimeInput::ChooseNewInput(*this, kTextComputationKind, [this] { return ChooseInputs(); },
                                                     SourceID, SourceName);
   if (input != kLoaded) return input;
+  // The read-out is known by its channel: none of its rows keeps a name,
+  // so it takes none that a reopened screen would not show.
+  m_name.Empty();
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   ResetNumeric();
   return kLoaded;
@@ -208,6 +213,27 @@ void CTextInstrument::DeleteOwnRows(CADODatabase& screen) {
   }
   DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"TextInstr"});
   if (second) DesignTimeInput::DeleteRowsOf(screen, m_controlId, {second});
+}
+
+template <class Record>
+void CTextInstrument::SaveRow() {
+  DesignTimeSave::Row<Record>(*this, [this](Record& row) { WriteRow(row); });
+}
+
+bool CTextInstrument::SaveToDatabase() {
+  return DesignTimeSave::Rows(*this, [this] {
+    SaveRow<CRecTextInstr>();
+    switch (Kind) {
+      case kPrompt: DesignTimeSave::Row<CRecPromptInfo>(*this, [](CRecPromptInfo&) {}); break;
+      case kLabel: SaveRow<CRecLabelInfo>(); break;
+      case kNumeric: SaveRow<CRecNumericInfo>(); break;
+      case kNumericChild: SaveRow<CRecNumericChild>(); break;
+      case kCounter: SaveRow<CRecCounter>(); break;
+      case kTargetCounter: SaveRow<CRecTargetCounter>(); break;
+      case kTimeAbove: SaveRow<CRecTimeAboveCounter>(); break;
+      default: break;
+    }
+  });
 }
 
 bool CTextInstrument::EditCounterSettings() {

@@ -35,6 +35,8 @@ class CTextInstrument : public ::CTextInstrument {
   void OnSourceRenamed(int controlId, const CString& name) override;
   bool DeleteAtDesignTime() override;
   void DeleteOwnRows(CADODatabase& screen) override;
+  // The whole [TextInstr] row and the kind's own row.
+  bool SaveToDatabase() override;
 
   // The counter settings of the three counter kinds; true after OK.
   bool EditCounterSettings();
@@ -62,6 +64,8 @@ class CTextInstrument : public ::CTextInstrument {
     offer.computationKind = kNumeric == Kind ? 30 : 0;
     return offer;
   }
+  template <class Record>
+  void SaveRow();
   bool IsCounter() const { return Kind == kCounter || Kind == kTargetCounter || Kind == kTimeAbove; }
   // The kind's own part of a new instrument; a LoadResult.
   int CreateKind();

@@ -9,9 +9,11 @@
 #include <type_traits>
 
 #include "datafiles/Formatting.h"
+#include "db/ScreenRecords.h"
 #include "designer/design_time/DesignOffer.h"
 #include "designer/design_time/DesignTimeCommands.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
 #include "designer/design_time/SingleGraphMapping.h"
@@ -80,6 +82,13 @@ class ScaleDesignTime : public Shared {
   }
   int GetOutputCount() override { return 1; }
   CString GetOutputName() override { return this->m_channelDescription; }
+  // The whole row of the class's table.
+  bool SaveToDatabase() override {
+    using Record = std::conditional_t<kIsShape, CRecGrowingShape, CRecScale>;
+    return DesignTimeSave::Rows(*this, [this] {
+      DesignTimeSave::Row<Record>(*this, [this](Record& row) { this->WriteRow(row); });
+    });
+  }
 
   // Command 6002: the single-graph settings; true after OK.
   bool EditDesignSettings() {

@@ -12,6 +12,7 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "SessionScreen.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/DataFileCheck.h"
 #include "db/CADORecordset.h"
@@ -45,21 +46,6 @@ class WithoutPermissionOverride {
  private:
   __user_cap_header_struct header_{};
   __user_cap_data_struct saved_[2]{};
-};
-
-// The main program's side: a screen as the session window opens one.
-class CSessionScreen : public CScreen {
- public:
-  CString channelSet = u"Home Set.chs";
-  CString name = u"Moved.scr";
-  const CString& GetChannelSetName() override { return channelSet; }
-  int DeliverPendingData() override { return 0; }
-  double GetCurrentSessionTime() override { return 0.0; }
-  void HideInstrument(int) override {}
-  double GetSamplePeriod() override { return 1.0 / 256; }
-  bool HasActiveProtocol() override { return false; }
-  int GetClientID() override { return 1; }
-  const CString& GetScreenName() override { return name; }
 };
 
 class DesignerSaving : public ::testing::Test {
@@ -284,22 +270,13 @@ TEST_F(DesignerSaving, TheMainProgramOpensTheSavedScreenWithItsInstrumentsWhereT
     run.Canvas()->MarkModified();
     ASSERT_TRUE(run.Canvas()->SaveScreen(false, u"Moved.scr"));
   }
-  // A frame window deletes itself when its window goes.
-  auto& session = *new CSessionScreen;
-  ASSERT_TRUE(session.Create(nullptr, u"Screen"));
-  ASSERT_TRUE(OpenDataFile(session.ScreenDatabase(), SuitePath(screen)));
-  ASSERT_TRUE(CADORecordset::OpenTableChecked(&session.ScreenInfoRecord(), true));
-  ASSERT_TRUE(session.ApplyScreenInfo());
-  session.ScreenInfoRecord().Close();
-  session.LoadScreenInstruments(false, true);
-  ASSERT_EQ(session.Instruments().size(), 1u);
-  CRect rect;
-  session.Instruments()[0]->GetWindowRect(&rect);
-  session.ScreenToClient(&rect);
-  EXPECT_EQ(rect, CRect(200, 80, 320, 124));
-  session.DeleteAllInstruments();
-  session.ScreenDatabase().Close();
-  session.DestroyWindow();
+  OpenInMainProgram(screen, [](CScreen& session) {
+    ASSERT_EQ(session.Instruments().size(), 1u);
+    CRect rect;
+    session.Instruments()[0]->GetWindowRect(&rect);
+    session.ScreenToClient(&rect);
+    EXPECT_EQ(rect, CRect(200, 80, 320, 124));
+  }, u"Moved.scr");
 }
 
 TEST_F(DesignerSaving, TheConnectionsReportWorksOnTheSavedFileOnly) {
