@@ -205,6 +205,9 @@ class CEditor : public CScreen {
   // made, snapped at the point and selected; false (the instrument
   // deleted, the id given back) when it could not be made.
   bool PlaceNewInstrument(CInstrument* instrument, CPoint point);
+  // A button of the instrument tool bar whose instrument a screen holds a
+  // limited number of.
+  void EnableInstrumentButton(UINT command, bool enable);
   // The pressed button pops up; the placement is dropped.
   void ReleaseToolButton();
   void CancelPlacement();

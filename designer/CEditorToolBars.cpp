@@ -237,6 +237,10 @@ void CEditor::OpenDropDownMenu(UINT button) {
   menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, rect.left, rect.bottom, this);
 }
 
+void CEditor::EnableInstrumentButton(UINT command, bool enable) {
+  if (m_toolBar.m_hWnd) m_toolBar.GetToolBarCtrl().EnableButton(static_cast<int>(command), enable);
+}
+
 bool CEditor::IsInstrumentItemOffered(const InstrumentCommand& entry) {
   const auto limited = LimitedInstrumentButtons();
   if (std::find(limited.begin(), limited.end(), entry.toolCommand) == limited.end()) return true;

@@ -3,6 +3,8 @@
 #include <clocale>
 
 #include "com/Activation.h"
+#include "com/ServerFolder.h"
+#include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
 #include "designer/CEditor.h"
 #include "designer/CPanelsmithDlg.h"
@@ -36,6 +38,9 @@ BOOL CPanelsmithApp::InitInstance() {
   // The shared instrument, dialog and file code built into the designer
   // keeps the suite's own texts.
   LoadLanguageLibrary(u"AurelonLang.dll");
+  // The instruments' previews are the program folder's display controls,
+  // made by class id as the main program makes them.
+  com::RegisterFolderServers(std::u16string(GetProgramFolderText().GetString()));
   std::setlocale(LC_NUMERIC, "");
   CPanelsmithDlg::RegisterTemplate();
   CPanelsmithDlg dialog(m_lpCmdLine ? CString(m_lpCmdLine) : CString());

@@ -101,15 +101,10 @@ void SaveFeedbackFlags(CValueAnimation& a, bool ownSound) {
   row.Update();
 }
 
-// Every column the settings dialog changes, in the instrument's own row
-// (thresholds as steps in mode 3, the second only with two); `own` writes
-// the record's columns of its own kind. An instrument that did not come
-// from the file gets its row now, and keeps it for the next store. Then
-// the file is registered with the screen.
-template <class Record, class Own>
-void StoreSettings(CValueAnimation& a, Own own) {
-  Record row(&a.m_screen->ScreenDatabase());
-  if (!EditOrAddOwnRow(row, a, a.m_rowStored)) return;
+// Every common column the settings dialog changes into the row being
+// written (thresholds as steps in mode 3, the second only with two).
+template <class Record>
+void WriteSettings(CValueAnimation& a, Record& row) {
   row.ChannelNumber = static_cast<short>(a.GetChannelNumber());
   row.ChannelDescription = a.m_channelDescription;
   row.FromCounter = a.m_fromCounter;
@@ -148,7 +143,16 @@ void StoreSettings(CValueAnimation& a, Own own) {
   row.ColorChange = a.m_colorChange;
   row.ColorFeedback = static_cast<std::int32_t>(a.m_colorFeedback);
   row.TimePeriod = a.m_dampingOn[0] && a.m_dampingPeriod[0] > 0 ? a.m_dampingPeriod[0] : 0.0;
-  own(row);
+}
+
+// The instrument's own row written whole by `write`. An instrument that did
+// not come from the file gets its row now, and keeps it for the next store.
+// Then the file is registered with the screen.
+template <class Record, class Write>
+void StoreSettings(CValueAnimation& a, Write write) {
+  Record row(&a.m_screen->ScreenDatabase());
+  if (!EditOrAddOwnRow(row, a, a.m_rowStored)) return;
+  write(row);
   if (row.Update()) a.m_rowStored = true;
   a.m_screen->RegisterComponent(a.m_fileName);
 }

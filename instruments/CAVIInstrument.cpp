@@ -81,6 +81,15 @@ void CAVIInstrument::CreatePlayer() {
     m_player = &m_mciPlayer;
     m_mciPlayer.SetKeepRatio(1);
     m_mciPlayer.SetCenter(1);
+  } else if (m_type == kFlashType) {
+    if (m_mciPlayer.m_hWnd) m_mciPlayer.ShowWindow(SW_HIDE);
+    m_player = nullptr;
+    m_flashPlayer = std::make_unique<CQZFlashControl>();
+    if (!m_flashPlayer->Create(nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kFlashPlayerId)) {
+      m_flashPlayer.reset();
+      return;
+    }
+    m_player = m_flashPlayer.get();
   } else {
     m_player = nullptr;
     m_html5Player.reset();
@@ -125,6 +134,12 @@ int CAVIInstrument::LoadFromDatabase(int controlId) {
 }
 
 CString CAVIInstrument::LocateMedia(int type, int category, const CString& fileName, int& found) {
+  if (type == kFlashType) {
+    // The Flash folder has no categories.
+    found = category;
+    const CString path = g_strDataRoot + _T("\\Flash\\") + fileName;
+    return MediaPathExists(path) ? path : CString();
+  }
   const bool video = type == kVideoType;
   const int categories = video ? kVideoCategories : kHtml5Categories;
   const CString content = g_strDataRoot + (video ? _T("\\AVI\\") : _T("\\HTML5\\"));
@@ -155,7 +170,10 @@ bool CAVIInstrument::OpenMediaFile() {
     int found = 0;
     const CString path = LocateMedia(m_type, m_category, m_fileName, found);
     if (path.IsEmpty()) {
-      ::MessageBox(m_hWnd, LoadLangString(1044) + m_fileName, LoadLangString(1051), MB_OK | MB_ICONERROR);
+      // The designer keeps a screen whose file is gone as it is: the
+      // instrument shows no animation until another file is chosen.
+      if (!IsDesignMode())
+        ::MessageBox(m_hWnd, LoadLangString(1044) + m_fileName, LoadLangString(1051), MB_OK | MB_ICONERROR);
       return true;
     }
     try {
@@ -330,6 +348,8 @@ void CAVIInstrument::StopAnimation() {
 void CAVIInstrument::PlaceAnimation(int left, int top, int width, int height) {
   if (m_type == kVideoType) {
     if (m_mciPlayer.m_hWnd) m_mciPlayer.MoveWindow(left, top, width, height, TRUE);
+  } else if (m_type == kFlashType) {
+    if (m_flashPlayer) m_flashPlayer->MoveWindow(left, top, width, height, TRUE);
   } else if (m_html5Player) {
     m_html5Player->FitView(left + width, top + height, m_stretch, left, top);
   }
@@ -337,6 +357,7 @@ void CAVIInstrument::PlaceAnimation(int left, int top, int width, int height) {
 
 CWnd* CAVIInstrument::AnimationWindow() {
   if (m_type == kVideoType) return &m_mciPlayer;
+  if (m_type == kFlashType && m_flashPlayer) return m_flashPlayer.get();
   return this;
 }
 
@@ -365,14 +386,17 @@ void CAVIInstrument::TakeSettings(const CAnimationSettings& dialog) {
   m_enableSound = dialog.EnableSound != 0;
 }
 
+void CAVIInstrument::WriteRow(CRecAVIAnimation& row) {
+  animation_rows::WriteSettings(*this, row);
+  row.Category = static_cast<short>(m_category);
+  row.EnableSound = m_enableSound;
+  row.NumberOfFrames = static_cast<short>(m_numberOfFrames);
+  row.FrameRate = m_frameRate;
+  row.StartFrame = static_cast<short>(m_startPosition);
+}
+
 void CAVIInstrument::StoreSettings() {
-  animation_rows::StoreSettings<CRecAVIAnimation>(*this, [&](CRecAVIAnimation& row) {
-    row.Category = static_cast<short>(m_category);
-    row.EnableSound = m_enableSound;
-    row.NumberOfFrames = static_cast<short>(m_numberOfFrames);
-    row.FrameRate = m_frameRate;
-    row.StartFrame = static_cast<short>(m_startPosition);
-  });
+  animation_rows::StoreSettings<CRecAVIAnimation>(*this, [this](CRecAVIAnimation& row) { WriteRow(row); });
 }
 
 bool CAVIInstrument::SaveToDatabase() { return animation_rows::SaveScale<CRecAVIAnimation>(*this); }

@@ -1,14 +1,19 @@
 // The animation instrument: an animation whose frame, speed or play state
 // follows the input. Type 8 plays a video file of the "AVI" content folder
 // on the video player; type 42 an HTML5 page of the "HTML5" content folder
-// in a web view. Every player call goes through the player interface.
+// in a web view; type 35, which only the screen designer still makes, a
+// movie of the "Flash" content folder on the Flash player. Every player
+// call goes through the player interface.
 #pragma once
 
 #include <memory>
 
 #include "dialogs/CHTML5Container.h"
 #include "dialogs/CQZAVIControl.h"
+#include "dialogs/CQZFlashControl.h"
 #include "instruments/CValueAnimation.h"
+
+class CRecAVIAnimation;
 
 class CAVIInstrument : public CValueAnimation {
  public:
@@ -17,6 +22,8 @@ class CAVIInstrument : public CValueAnimation {
   static constexpr int kScaleId = 8008;
   static constexpr int kVideoType = 8;
   static constexpr int kHtml5Type = 42;
+  static constexpr int kFlashType = 35;
+  static constexpr int kFlashPlayerId = 8013;
   static constexpr int kRewind = 5019;
 
   CAVIInstrument(CScreen* host, int type);
@@ -36,6 +43,8 @@ class CAVIInstrument : public CValueAnimation {
   // false when the player refused the file (the user has been told). A
   // missing file is reported and leaves the instrument without one.
   bool OpenMediaFile();
+  // Every column of the instrument's row.
+  void WriteRow(CRecAVIAnimation& row);
 
   // Row values of the animation's own.
   int m_type;
@@ -63,6 +72,7 @@ class CAVIInstrument : public CValueAnimation {
   };
   VideoWindow m_mciPlayer;
   std::unique_ptr<CHTML5Container> m_html5Player;
+  std::unique_ptr<CQZFlashControl> m_flashPlayer;
 
  protected:
   // What the screen designer's half of the class reuses.
@@ -84,12 +94,14 @@ class CAVIInstrument : public CValueAnimation {
   void FillSettings(CAnimationSettings& dialog) override;
   void TakeSettings(const CAnimationSettings& dialog) override;
   bool ApplyNewSettings() override { return OpenMediaFile(); }
+  // The background of the player and the scale, and the scale's marks in
+  // the contrasting colour.
+  void ApplyColors();
   void StoreSettings() override;
   DECLARE_EVENTSINK_MAP()
 
  private:
   void CreatePlayer();
-  void ApplyColors();
   // Speeds are thousandths of the file's rate: a file without a whole
   // frame per second has none, and its player stands.
   int SpeedFor(double framesPerSecond) const;

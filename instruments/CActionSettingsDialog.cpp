@@ -4,6 +4,7 @@
 #include <set>
 
 #include "datafiles/LanguageTexts.h"
+#include "instruments/ActionConnections.h"
 #include "datafiles/ProgramTexts.h"
 #include "dialogs/DialogItems.h"
 #include "mfc/CComboBox.h"
@@ -84,8 +85,9 @@ void ActionSettingsValues::WriteInputs(std::array<BooleanInput, kActions>& input
   }
 }
 
-CActionSettingsDialog::CActionSettingsDialog(const Layout& layout, CWnd* parent, const ActionSettingsValues& values)
-    : CDialog(layout.templateId, parent), m_values(values), m_layout(layout) {
+CActionSettingsDialog::CActionSettingsDialog(const Layout& layout, CWnd* parent, const ActionSettingsValues& values,
+                                             ActionConnections* connections)
+    : CDialog(layout.templateId, parent), m_values(values), m_layout(layout), m_connections(connections) {
   // Each template is registered once per process, the first time its
   // dialog is made.
   static std::set<UINT> registered;
@@ -123,12 +125,22 @@ void CActionSettingsDialog::ShowAction(int action) {
   SetDlgItemText(a.name, m_values.sourceNames[action]);
   if (source == 2) {
     auto* combo = static_cast<CComboBox*>(GetDlgItem(a.combo));
-    combo->AddString(m_values.sourceNames[action]);
-    combo->SetCurSel(0);
+    combo->ResetContent();
+    if (m_connections) {
+      // The designer lists every instrument the input may follow.
+      m_connections->FillSources(*combo, m_values.controlId);
+      combo->SetCurSel(combo->FindStringExact(-1, m_values.sourceNames[action]));
+    } else {
+      combo->AddString(m_values.sourceNames[action]);
+      combo->SetCurSel(0);
+    }
   }
   auto showValue = [&](int edit, int value) {
     GetDlgItem(edit)->EnableWindow(connected);
-    if (connected) SetDlgItemInt(edit, value, TRUE);
+    if (connected)
+      SetDlgItemInt(edit, value, TRUE);
+    else
+      SetDlgItemText(edit, u"");
   };
   if (action == kVolumeAction) {
     showValue(kLowVolume, m_values.lowVolume);
@@ -145,13 +157,79 @@ BOOL CActionSettingsDialog::OnInitDialog() {
   auto* inhibitor = static_cast<CComboBox*>(GetDlgItem(kInhibitor));
   inhibitor->AddString(m_values.inhibitBy);
   inhibitor->SetCurSel(0);
+  GetDlgItem(kInhibitor)->EnableWindow(FALSE);
   // What drives the inputs is the screen designer's to change.
   for (int i = 0; i < ActionSettingsValues::kActions; ++i) {
     const ActionItems& a = m_layout.items[i];
-    EnableDlgItems(*this, {a.none, a.channel, a.output, a.combo}, false);
+    if (!Editable()) EnableDlgItems(*this, {a.none, a.channel, a.output, a.combo}, false);
   }
-  GetDlgItem(kInhibitor)->EnableWindow(FALSE);
+  if (Editable())
+    for (int i = 0; i < ActionSettingsValues::kActions; ++i)
+      if (m_values.sources[i] != 0) OnSourceChanged(i);
   return TRUE;
+}
+
+BOOL CActionSettingsDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (Editable() && lParam != 0) {
+    const int id = LOWORD(wParam);
+    const int code = HIWORD(wParam);
+    for (int i = 0; i < ActionSettingsValues::kActions; ++i) {
+      const ActionItems& a = m_layout.items[i];
+      if (code == CBN_SELCHANGE && id == a.combo) return OnSourceSelected(i), TRUE;
+      if (code != BN_CLICKED) continue;
+      if (id == a.none) return OnConnectionNone(i), TRUE;
+      if (id == a.channel) return OnConnectionChannel(i), TRUE;
+      if (id == a.output) return OnConnectionInstrument(i), TRUE;
+    }
+  }
+  return CDialog::OnCommand(wParam, lParam);
+}
+
+void CActionSettingsDialog::OnConnectionNone(int action) {
+  m_values.sources[action] = BooleanInput::kNoSource;
+  m_values.sourceIds[action] = 0;
+  m_values.sourceNames[action].Empty();
+  ShowAction(action);
+  OnSourceChanged(action);
+}
+
+void CActionSettingsDialog::OnConnectionInstrument(int action) {
+  // A second click on the chosen kind keeps the list's choice.
+  if (m_values.sources[action] == BooleanInput::kInstrumentSource) return;
+  m_values.sources[action] = BooleanInput::kInstrumentSource;
+  ShowAction(action);
+  OnSourceChanged(action);
+}
+
+void CActionSettingsDialog::OnConnectionChannel(int action) {
+  const int previous = m_values.sources[action];
+  int channel = previous == BooleanInput::kChannelSource ? m_values.sourceIds[action] : 0;
+  CString description = previous == BooleanInput::kChannelSource ? m_values.sourceNames[action] : CString();
+  EnableWindow(FALSE);
+  const bool chosen = m_connections->ChooseChannel(channel, description);
+  EnableWindow(TRUE);
+  if (!chosen) {
+    // The previous choice comes back; a channel kept its channel.
+    if (previous == BooleanInput::kNoSource) return OnConnectionNone(action);
+    if (previous == BooleanInput::kInstrumentSource) {
+      m_values.sources[action] = BooleanInput::kNoSource;
+      return OnConnectionInstrument(action);
+    }
+  } else {
+    m_values.sourceIds[action] = channel;
+    m_values.sourceNames[action] = description;
+  }
+  m_values.sources[action] = BooleanInput::kChannelSource;
+  ShowAction(action);
+  OnSourceChanged(action);
+}
+
+void CActionSettingsDialog::OnSourceSelected(int action) {
+  auto* combo = static_cast<CComboBox*>(GetDlgItem(m_layout.items[action].combo));
+  const int index = combo->GetCurSel();
+  if (index < 0) return;
+  combo->GetLBText(index, m_values.sourceNames[action]);
+  m_values.sourceIds[action] = static_cast<int>(combo->GetItemData(index) & 0xFFFF);
 }
 
 int CActionSettingsDialog::ReadNumber(int id) const {

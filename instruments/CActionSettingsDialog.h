@@ -1,15 +1,18 @@
 // The settings dialog of the instruments whose six boolean inputs act on a
 // player (the video stream and DVD instruments): it shows how each input is
-// connected (which cannot be changed here) and lets the user choose, per
-// connected input, which of its two actions a true input takes and its
-// transition time or volume values. Each instrument's dialog gives its own
-// template number, caption and item numbers.
+// connected (which only the screen designer, lending its connections,
+// changes here) and lets the user choose, per connected input, which of its
+// two actions a true input takes and its transition time or volume values.
+// Each instrument's dialog gives its own template number, caption and item
+// numbers.
 #pragma once
 
 #include <array>
 
 #include "instruments/BooleanInputs.h"
 #include "mfc/CDialog.h"
+
+class ActionConnections;
 
 // What the dialog edits, in input order: four inputs with a transition time,
 // the volume and the play inputs.
@@ -62,23 +65,39 @@ class CActionSettingsDialog : public CDialog {
   };
   static constexpr int kVolumeAction = 2;
 
-  CActionSettingsDialog(const Layout& layout, CWnd* parent, const ActionSettingsValues& values);
+  CActionSettingsDialog(const Layout& layout, CWnd* parent, const ActionSettingsValues& values,
+                        ActionConnections* connections = nullptr);
 
   ActionSettingsValues m_values;
 
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // An input's source has changed (the dialog's panel shows it already).
+  virtual void OnSourceChanged(int /*action*/) {}
+  const ActionItems& Items(int action) const { return m_layout.items[action]; }
+  const TimedItems& Times(int action) const { return m_layout.times[action]; }
+  // The connections may be changed.
+  bool Editable() const { return m_connections != nullptr; }
+  // An input's panel as its values give it.
+  void ShowAction(int action);
   afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM) { return TRUE; }
   DECLARE_MESSAGE_MAP()
 
  private:
   static void RegisterTemplate(const Layout& layout);
   void SetTexts();
-  void ShowAction(int action);
+  // The designer's handlers of an input's three connection buttons and of
+  // its list of sources.
+  void OnConnectionNone(int action);
+  void OnConnectionChannel(int action);
+  void OnConnectionInstrument(int action);
+  void OnSourceSelected(int action);
   // The edit's number cut to a whole number.
   int ReadNumber(int id) const;
   bool Refuse(int id, int text);
 
   const Layout& m_layout;
+  ActionConnections* m_connections;
 };

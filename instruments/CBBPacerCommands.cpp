@@ -143,6 +143,12 @@ void CBBPacerInstrument::EditPacerSettings() {
 
 void CBBPacerInstrument::StoreSettings(CRecBBPacer& row) {
   row.Edit();
+  WriteRow(row);
+  row.Update();
+  row.Close();
+}
+
+void CBBPacerInstrument::WriteRow(CRecBBPacer& row) const {
   row.ChannelNumber = static_cast<short>(ChannelNumber);
   row.ChannelDescription = ChannelDescription;
   row.ChannelConnection = ChannelConnection;
@@ -164,6 +170,4 @@ void CBBPacerInstrument::StoreSettings(CRecBBPacer& row) {
     row.LowerVolumeDuration = LowerVolumeDuration;
     row.AllPhasesData = bbeat::PhasesText(Phases);
   }
-  row.Update();
-  row.Close();
 }

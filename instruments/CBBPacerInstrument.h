@@ -118,6 +118,9 @@ class CBBPacerInstrument : public CInstrument {
  protected:
   // What the screen designer's half of the class reuses.
   void StoreSettings(CRecBBPacer& row);
+  // The columns the settings give into the row being written; a channel
+  // pacer keeps no phases.
+  void WriteRow(CRecBBPacer& row) const;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:

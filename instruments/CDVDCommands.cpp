@@ -138,7 +138,7 @@ LRESULT CDVDInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CInstrument::WindowProc(message, wParam, lParam);
 }
 
-void CDVDInstrument::OnEditSettings() {
+bool CDVDInstrument::OnEditSettings(ActionConnections* connections) {
   ActionSettingsValues values;
   values.controlId = m_controlId;
   values.ReadInputs(m_inputs);
@@ -146,8 +146,8 @@ void CDVDInstrument::OnEditSettings() {
   values.lowVolume = m_lowVolume;
   values.highVolume = m_highVolume;
   values.inhibitBy = m_inhibitBy;
-  CDVDSettings dialog(this, values);
-  if (dialog.DoModal() != IDOK) return;
+  CDVDSettings dialog(this, values, connections);
+  if (dialog.DoModal() != IDOK) return false;
   const ActionSettingsValues& taken = dialog.m_values;
   taken.WriteInputs(m_inputs);
   m_sizeStep = taken.transitionTimes[0];
@@ -158,6 +158,7 @@ void CDVDInstrument::OnEditSettings() {
   m_highVolume = taken.highVolume;
   SaveSettings();
   SetRampTimes();
+  return true;
 }
 
 void CDVDInstrument::OnChapterSelection() {

@@ -9,6 +9,7 @@
 #include "media/CQZDVDMain.h"
 #include "media/SessionDvd.h"
 #include "win32/DialogTemplate.h"
+#include "win32/Profile.h"
 
 namespace {
 
@@ -71,6 +72,13 @@ int CDVDInstrument::LoadFromDatabase(int controlId) {
   return kLoaded;
 }
 
+bool CDVDInstrument::IsAlternativeDvdMode() {
+  constexpr int kUnset = -1;
+  const int mode = static_cast<int>(
+      GetPrivateProfileInt(_T("ADVANCED_OPTIONS"), _T("DVD_Mode"), kUnset, g_strDataRoot + _T("\\Focusline.ini")));
+  return mode != 0 && mode != kUnset;
+}
+
 void CDVDInstrument::ReadRow(const CRecDVDInstrument& row) {
   const short channels[kInputCount] = {row.ChannelSizeNumber,       row.ChannelZoomNumber,
                                        row.ChannelVolumeNumber,     row.ChannelPlayNumber,
@@ -89,7 +97,8 @@ void CDVDInstrument::ReadRow(const CRecDVDInstrument& row) {
   m_zoomStep = row.ZoomStepValue;
   // The player has one scale for both size and zoom: with both connected
   // the zoom input is left out (the row keeps it until the next save).
-  if (m_inputs[kSize].source != BooleanInput::kNoSource && m_inputs[kZoom].source != BooleanInput::kNoSource) {
+  if (!m_keepSizeAndZoom && m_inputs[kSize].source != BooleanInput::kNoSource &&
+      m_inputs[kZoom].source != BooleanInput::kNoSource) {
     m_inputs[kZoom] = BooleanInput{0, CString(), BooleanInput::kNoSource, false, false, false};
     m_zoomStep = 0;
   }
@@ -125,9 +134,7 @@ void CDVDInstrument::SetUpPlayer() {
   player->SetZoomFactor(1.0f);
 }
 
-bool CDVDInstrument::SaveSettings() {
-  CRecDVDInstrument row(&m_screen->ScreenDatabase());
-  if (!EditOrAddOwnRow(row, *this, m_rowStored)) return false;
+void CDVDInstrument::WriteRow(CRecDVDInstrument& row) const {
   const BooleanInput* in = m_inputs.data();
   row.ChannelSizeNumber = short(in[kSize].channel);
   row.ChannelZoomNumber = short(in[kZoom].channel);
@@ -163,6 +170,12 @@ bool CDVDInstrument::SaveSettings() {
   row.InhibitByControlID = short(m_inhibitByControlId);
   row.InhibitByChannel = m_inhibitByChannel;
   row.BackgroundColor = static_cast<int>(m_backgroundColor);
+}
+
+bool CDVDInstrument::SaveSettings() {
+  CRecDVDInstrument row(&m_screen->ScreenDatabase());
+  if (!EditOrAddOwnRow(row, *this, m_rowStored)) return false;
+  WriteRow(row);
   row.Update();
   row.Close();
   m_rowStored = true;

@@ -17,6 +17,7 @@
 #include "instruments/BooleanInputs.h"
 #include "instruments/CInstrument.h"
 
+class ActionConnections;
 class CQZDVDMain;
 class CRecDVDInstrument;
 
@@ -64,6 +65,11 @@ class CDVDInstrument : public CInstrument {
   bool TakeVirtualChannels(const VirtualChannelLookup& lookup) override;
   bool IsInhibited() override;
 
+  // "DVD_Mode" of [ADVANCED_OPTIONS] in the data root's "Focusline.ini"
+  // (-1 when the file or the key is missing; the file is only read): any
+  // value but 0 and -1 lets the size and zoom inputs both be connected.
+  static bool IsAlternativeDvdMode();
+
   // The virtual-channel menu entries from the channel set's settings: the
   // setting group of a virtual channel, or none when the set lacks it.
   void UpdateVirtualChannelEntries(const std::function<std::optional<int>(int channel)>& settingGroup);
@@ -84,11 +90,15 @@ class CDVDInstrument : public CInstrument {
   // Turns the input's state into player actions.
   void ApplyInput(int input);
   bool SaveSettings();
+  // Every column of the instrument's row.
+  void WriteRow(CRecDVDInstrument& row) const;
 
   // The commands.
   HMENU BuildContextMenu(CMenu& loaded);
   CString ConnectedChannelsText() const;
-  void OnEditSettings();
+  // The settings dialog; true after OK. The screen designer lends the
+  // connections, which the dialog then changes too.
+  bool OnEditSettings(ActionConnections* connections = nullptr);
   void OnChapterSelection();
   void OnShowRootMenu();
   void OnAspect(int ratio);
@@ -120,6 +130,9 @@ class CDVDInstrument : public CInstrument {
  protected:
   // What the screen designer's half of the class reuses.
   void ReadRow(const CRecDVDInstrument& row);
+  // The player has one scale for size and zoom; the designer keeps both
+  // inputs where the DVD mode lets a player use both.
+  bool m_keepSizeAndZoom = false;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:

@@ -1,5 +1,8 @@
 #include "instruments/CDVDSettings.h"
 
+#include "dialogs/DialogItems.h"
+#include "instruments/CDVDInstrument.h"
+
 namespace {
 
 constexpr CActionSettingsDialog::TimedItems kDvdTimes[ActionSettingsValues::kActions] = {
@@ -21,5 +24,26 @@ namespace {
 const CActionSettingsDialog::Layout kDvdLayout{CDVDSettings::IDD, 1238, CDVDSettings::kActionItems, kDvdTimes};
 }  // namespace
 
-CDVDSettings::CDVDSettings(CWnd* owner, const ActionSettingsValues& values)
-    : CActionSettingsDialog(kDvdLayout, owner, values) {}
+CDVDSettings::CDVDSettings(CWnd* owner, const ActionSettingsValues& values, ActionConnections* connections)
+    : CActionSettingsDialog(kDvdLayout, owner, values, connections),
+      m_sizeExcludesZoom(!CDVDInstrument::IsAlternativeDvdMode()) {}
+
+void CDVDSettings::OnSourceChanged(int action) {
+  if (!m_sizeExcludesZoom || (action != CDVDInstrument::kSize && action != CDVDInstrument::kZoom)) return;
+  EnableSizeOrZoomGroup(action == CDVDInstrument::kSize, m_values.sources[action] == BooleanInput::kNoSource);
+}
+
+void CDVDSettings::EnableSizeOrZoomGroup(bool zoomGroup, bool enable) {
+  const int action = zoomGroup ? CDVDInstrument::kZoom : CDVDInstrument::kSize;
+  const ActionItems& a = Items(action);
+  const int edit = Times(action).edit;
+  EnableDlgItems(*this, {a.none, a.channel, a.output}, enable);
+  if (enable) {
+    // The panel shows its own input's state again.
+    ShowAction(action);
+    return;
+  }
+  EnableDlgItems(*this, {a.firstChoice, a.secondChoice, edit}, false);
+  SetDlgItemText(edit, u"");
+  ShowDlgItems(*this, {a.combo, a.name}, false);
+}

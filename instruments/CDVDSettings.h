@@ -19,5 +19,15 @@ class CDVDSettings : public CActionSettingsDialog {
 
   // Values' second choices: enlarge, zoom out, high volume, resume,
   // brighten, saturate; times of size, zoom, brightness and saturation.
-  CDVDSettings(CWnd* owner, const ActionSettingsValues& values);
+  CDVDSettings(CWnd* owner, const ActionSettingsValues& values, ActionConnections* connections = nullptr);
+
+ protected:
+  // Unless the DVD mode lets the player use both, a source for the size or
+  // the zoom input closes the other input's panel.
+  void OnSourceChanged(int action) override;
+
+ private:
+  void EnableSizeOrZoomGroup(bool zoomGroup, bool enable);
+
+  bool m_sizeExcludesZoom;
 };

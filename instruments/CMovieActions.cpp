@@ -233,10 +233,11 @@ LRESULT CMovieInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
   return CInstrument::WindowProc(message, wParam, lParam);
 }
 
-void CMovieInstrument::OnEditSettings() {
-  CMovieSettings dialog(this, m_actions);
-  if (dialog.DoModal() != IDOK) return;
+bool CMovieInstrument::OnEditSettings(ActionConnections* connections) {
+  CMovieSettings dialog(this, m_actions, connections);
+  if (dialog.DoModal() != IDOK) return false;
   m_actions = dialog.m_actions;
   SaveSettings();
   SetRampTimes();
+  return true;
 }

@@ -115,9 +115,7 @@ void CMovieInstrument::SetRampTimes() {
   }
 }
 
-bool CMovieInstrument::SaveSettings() {
-  CRecMovie row(&m_screen->ScreenDatabase());
-  if (!EditOrAddOwnRow(row, *this, m_rowStored)) return false;
+void CMovieInstrument::WriteRow(CRecMovie& row) const {
   const auto& in = m_actions.inputs;
   row.CameraFlag = m_cameraFlag != 0;
   for (int i = 0; i < MovieActions::kActions; ++i) {
@@ -130,6 +128,12 @@ bool CMovieInstrument::SaveSettings() {
   row.InhibitBy = m_actions.inhibitText;
   row.InhibitByControlID = short(m_actions.inhibitByControlId);
   row.InhibitByChannel = m_actions.inhibitByChannel;
+}
+
+bool CMovieInstrument::SaveSettings() {
+  CRecMovie row(&m_screen->ScreenDatabase());
+  if (!EditOrAddOwnRow(row, *this, m_rowStored)) return false;
+  WriteRow(row);
   row.Update();
   row.Close();
   m_rowStored = true;

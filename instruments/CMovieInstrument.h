@@ -14,6 +14,7 @@
 #include "instruments/BooleanInputs.h"
 #include "instruments/CInstrument.h"
 
+class ActionConnections;
 class CQZVideoCapture;
 class CRecMovie;
 
@@ -73,10 +74,14 @@ class CMovieInstrument : public CInstrument {
   void OnActionBlock(const float* values, int count, int action);
   void UpdateInhibitState(const float* values, int count);
   bool SaveSettings();
+  // Every column of the instrument's row.
+  void WriteRow(CRecMovie& row) const;
 
   HMENU BuildContextMenu(CMenu& loaded);
   CString ConnectedChannelsText() const;
-  void OnEditSettings();
+  // The settings dialog; true after OK. The screen designer lends the
+  // connections, which the dialog then changes too.
+  bool OnEditSettings(ActionConnections* connections = nullptr);
 
   // The camera window of the slot this instrument is in; none when it shows
   // no camera.

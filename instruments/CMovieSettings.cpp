@@ -5,6 +5,7 @@
 
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
+#include "instruments/ActionConnections.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/DialogItems.h"
 #include "mfc/CComboBox.h"
@@ -66,8 +67,8 @@ BEGIN_MESSAGE_MAP(CMovieSettings, CDialog)
   ON_MESSAGE(WM_HELP, &CMovieSettings::OnHelpRequest)
 END_MESSAGE_MAP()
 
-CMovieSettings::CMovieSettings(CMovieInstrument* owner, const MovieActions& actions)
-    : CDialog(IDD, owner), m_actions(actions), m_controlId(owner ? owner->m_controlId : 0) {
+CMovieSettings::CMovieSettings(CMovieInstrument* owner, const MovieActions& actions, ActionConnections* connections)
+    : CDialog(IDD, owner), m_actions(actions), m_controlId(owner ? owner->m_controlId : 0), m_connections(connections) {
   static const bool registered = (RegisterMovieSettingsTemplate(), true);
   (void)registered;
 }
@@ -103,9 +104,15 @@ void CMovieSettings::ShowAction(int action) {
   if (source == BooleanInput::kInstrumentSource) {
     auto* combo = static_cast<CComboBox*>(GetDlgItem(a.combo));
     combo->ResetContent();
-    combo->AddString(input.description);
-    combo->SetCurSel(0);
+    if (m_connections) {
+      m_connections->FillSources(*combo, m_controlId);
+      combo->SetCurSel(combo->FindStringExact(-1, input.description));
+    } else {
+      combo->AddString(input.description);
+      combo->SetCurSel(0);
+    }
   }
+  m_shownSources[action] = source;
   if (a.time == 0) return;
   GetDlgItem(a.time)->EnableWindow(connected);
   if (connected)
@@ -123,9 +130,67 @@ BOOL CMovieSettings::OnInitDialog() {
   inhibitor->AddString(m_actions.inhibitText);
   inhibitor->SetCurSel(0);
   // What drives the actions is the screen designer's to change.
-  for (const ActionItems& a : kActionItems) EnableDlgItems(*this, {a.none, a.channel, a.output, a.combo}, false);
+  if (!m_connections)
+    for (const ActionItems& a : kActionItems) EnableDlgItems(*this, {a.none, a.channel, a.output, a.combo}, false);
   GetDlgItem(kInhibitor)->EnableWindow(FALSE);
   return TRUE;
+}
+
+BOOL CMovieSettings::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (m_connections && lParam != 0) {
+    const int id = LOWORD(wParam);
+    const int code = HIWORD(wParam);
+    for (int i = 0; i < MovieActions::kActions; ++i) {
+      const ActionItems& a = kActionItems[i];
+      if (code == CBN_SELCHANGE && id == a.combo) return OnSourceSelected(i), TRUE;
+      if (code == BN_CLICKED && (id == a.none || id == a.channel || id == a.output))
+        return OnActionSourceChanged(i), TRUE;
+    }
+  }
+  return CDialog::OnCommand(wParam, lParam);
+}
+
+void CMovieSettings::OnActionSourceChanged(int action) {
+  // The times typed so far stay with the actions that show them.
+  for (int i = 1; i < MovieActions::kActions; ++i) {
+    const double typed = ReadNumber(kActionItems[i].time);
+    if (m_shownSources[i] == BooleanInput::kNoSource)
+      m_actions.transitionTimes[i] = 0.0f;
+    else if (!std::isnan(typed))
+      m_actions.transitionTimes[i] = static_cast<float>(typed);
+  }
+  for (int i = 0; i < MovieActions::kActions; ++i)
+    m_actions.inputs[i].flag = IsDlgButtonChecked(kActionItems[i].neutral) == BST_CHECKED;
+  const ActionItems& a = kActionItems[action];
+  BooleanInput& input = m_actions.inputs[action];
+  input.source = IsDlgButtonChecked(a.output) == BST_CHECKED    ? BooleanInput::kInstrumentSource
+                 : IsDlgButtonChecked(a.channel) == BST_CHECKED ? BooleanInput::kChannelSource
+                                                                : BooleanInput::kNoSource;
+  if (input.source == BooleanInput::kNoSource) {
+    input.flag = false;
+    input.channel = 0;
+    input.description.Empty();
+    m_actions.transitionTimes[action] = 0.0f;
+  } else if (input.source == BooleanInput::kChannelSource) {
+    int channel = input.channel;
+    CString description = input.description;
+    if (m_connections->ChooseChannel(channel, description)) {
+      input.channel = channel;
+      input.description = description;
+    } else {
+      // The action falls back to no source; its channel stays as it was.
+      input.source = BooleanInput::kNoSource;
+    }
+  }
+  ShowAction(action);
+}
+
+void CMovieSettings::OnSourceSelected(int action) {
+  auto* combo = static_cast<CComboBox*>(GetDlgItem(kActionItems[action].combo));
+  const int index = combo->GetCurSel();
+  if (index < 0) return;
+  combo->GetLBText(index, m_actions.inputs[action].description);
+  m_actions.inputs[action].channel = static_cast<int>(combo->GetItemData(index) & 0xFFFF);
 }
 
 double CMovieSettings::ReadNumber(int id) const {

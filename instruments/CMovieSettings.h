@@ -1,11 +1,16 @@
 // The movie instrument's settings dialog: shows how each of its four
-// actions is connected (which cannot be changed here) and lets the user
+// actions is connected (which only the screen designer, lending its
+// connections, changes here) and lets the user
 // choose, per action, whether a true input gives the effect or the neutral
 // picture, and the effects' transition times.
 #pragma once
 
+#include <array>
+
 #include "instruments/CMovieInstrument.h"
 #include "mfc/CDialog.h"
+
+class ActionConnections;
 
 class CMovieSettings : public CDialog {
  public:
@@ -18,21 +23,30 @@ class CMovieSettings : public CDialog {
   static const ActionItems kActionItems[MovieActions::kActions];
   enum : int { kIdLabel = 8485, kInhibitor = 8200, kInhibitorLabel = 8228 };
 
-  CMovieSettings(CMovieInstrument* owner, const MovieActions& actions);
+  CMovieSettings(CMovieInstrument* owner, const MovieActions& actions, ActionConnections* connections = nullptr);
 
   MovieActions m_actions;
 
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM request);
   DECLARE_MESSAGE_MAP()
 
  private:
   void SetTexts();
   void ShowAction(int action);
+  // The designer's handler of an action's three connection buttons: the
+  // new source, a channel chosen for a Boolean data channel (none chosen:
+  // no source).
+  void OnActionSourceChanged(int action);
+  void OnSourceSelected(int action);
   // The edit's number; NaN when it holds none.
   double ReadNumber(int id) const;
 
   int m_controlId;
+  ActionConnections* m_connections;
+  // The sources as the dialog last showed them.
+  std::array<int, MovieActions::kActions> m_shownSources{};
 };

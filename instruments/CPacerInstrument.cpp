@@ -386,6 +386,29 @@ void CPacerInstrument::UpdateRateLabels() {
   TargetLabel.SetText(RateText(1125, TargetRate), false);
 }
 
+void CPacerInstrument::WriteRow(CRecPacer& row) const {
+  row.ChannelNumber = static_cast<short>(ChannelNumber);
+  row.ChannelDescription = ChannelDescription;
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.LineColor = static_cast<int>(LineColor);
+  row.SymbolColor = static_cast<int>(SymbolColor);
+  row.LineWidth = LineWidth;
+  row.StartRate = StartRate;
+  row.TargetRate = TargetRate;
+  row.StepRate = StepRate;
+  row.StepDuration = StepDuration;
+  row.ChannelConnection = ChannelConnection;
+  row.StableBreathing = StableBreathing;
+  row.HoldInDuration = HoldInDuration;
+  row.HoldOutDuration = HoldOutDuration;
+  row.InDuration = InDuration;
+  row.AudioFeedback = m_audioFeedback;
+  row.TimePeriod = m_dampingOn[0] && m_dampingPeriod[0] > 0 ? static_cast<float>(m_dampingPeriod[0]) : 0.0f;
+  row.SymbolSize = SymbolSize;
+  row.ShowRateValues = ShowRateValues;
+  row.Name = m_name;
+}
+
 void CPacerInstrument::SaveSoundSwitches() {
   CRecPacer row(&m_screen->ScreenDatabase());
   if (OpenOwnRowForWriting(row, *this) != kLoaded) return;

@@ -13,6 +13,7 @@
 #include "instruments/CTextControl.h"
 
 class CMenu;
+class CRecPacer;
 
 class CPacerInstrument : public CInstrument {
  public:
@@ -58,6 +59,9 @@ class CPacerInstrument : public CInstrument {
   void UpdateRateLabels();
   HMENU BuildContextMenu(CMenu& loaded);
   void SaveSoundSwitches();
+  // Every column of the pacer's row but its mute switch, which stays as
+  // the row holds it.
+  void WriteRow(CRecPacer& row) const;
   // The settings dialog; on OK the new settings are applied and stored.
   void EditPacerSettings();
   // The look and cycle at the current rate.

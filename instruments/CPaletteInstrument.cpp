@@ -83,7 +83,9 @@ void CPaletteInstrument::ApplySettings() {
     CString path;
     path.Format(_T("%s\\Palette\\%s"), static_cast<LPCTSTR>(g_strDataRoot), static_cast<LPCTSTR>(m_fileName));
     if (GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES) {
-      ::MessageBox(m_hWnd, LoadLangString(1044) + m_fileName, LoadLangString(1051), MB_OK | MB_ICONERROR);
+      // The designer keeps a screen whose picture is gone as it is.
+      if (!IsDesignMode())
+        ::MessageBox(m_hWnd, LoadLangString(1044) + m_fileName, LoadLangString(1051), MB_OK | MB_ICONERROR);
       return;
     }
     try {
@@ -194,13 +196,16 @@ bool CPaletteInstrument::ApplyNewSettings() {
   return true;
 }
 
+void CPaletteInstrument::WriteRow(CRecPaletteAnimation& row) {
+  animation_rows::WriteSettings(*this, row);
+  row.KeepRatio = m_keepRatio;
+  row.ColorRate = m_colorRate;
+  // The step the control shows now starts the palette next time.
+  row.StartIndex = m_palette.GetControlSite() ? m_palette.GetIndex() : static_cast<short>(m_startPosition);
+}
+
 void CPaletteInstrument::StoreSettings() {
-  animation_rows::StoreSettings<CRecPaletteAnimation>(*this, [&](CRecPaletteAnimation& row) {
-    row.KeepRatio = m_keepRatio;
-    row.ColorRate = m_colorRate;
-    // The step the control shows now starts the palette next time.
-    row.StartIndex = m_palette.GetControlSite() ? m_palette.GetIndex() : static_cast<short>(m_startPosition);
-  });
+  animation_rows::StoreSettings<CRecPaletteAnimation>(*this, [this](CRecPaletteAnimation& row) { WriteRow(row); });
 }
 
 bool CPaletteInstrument::SaveToDatabase() { return animation_rows::SaveScale<CRecPaletteAnimation>(*this); }

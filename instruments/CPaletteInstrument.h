@@ -7,6 +7,8 @@
 #include "dialogs/CQZPalettix.h"
 #include "instruments/CValueAnimation.h"
 
+class CRecPaletteAnimation;
+
 class CPaletteInstrument : public CValueAnimation {
  public:
   static constexpr UINT kTemplateId = 7009;
@@ -28,6 +30,8 @@ class CPaletteInstrument : public CValueAnimation {
 
   // The picture, the turning and the scale as the settings give them.
   void ApplySettings();
+  // Every column of the instrument's row.
+  void WriteRow(CRecPaletteAnimation& row);
 
   // Row values of the palette's own.
   bool m_keepRatio = true;
@@ -53,9 +57,11 @@ class CPaletteInstrument : public CValueAnimation {
   void TakeSettings(const CAnimationSettings& dialog) override;
   bool ApplyNewSettings() override;
   void StoreSettings() override;
+  // The background of the palette and the scale, and the scale's marks
+  // in the contrasting colour.
+  void ApplyColors();
   DECLARE_EVENTSINK_MAP()
 
  private:
-  void ApplyColors();
   void SetIndex(int index);
 };

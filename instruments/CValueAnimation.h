@@ -150,6 +150,9 @@ class CValueAnimation : public CInstrument {
   int CheckSources();
   // The rest, once the row is read: scale, crossings and damping.
   void FinishLoad(float dampingPeriod);
+  // The settings dialog; true when its settings were taken and shown (a
+  // new file the player refuses takes nothing).
+  bool EditSettings();
 
   // The animation's side.
   virtual void ApplyValue(float value) = 0;
@@ -188,7 +191,6 @@ class CValueAnimation : public CInstrument {
   void OnContextMenu(CPoint point);
   void Rescale(int command);
   void ShowConnection();
-  void EditSettings();
   void ForgetValue();
   // Inhibited: the animation halts (and returns to its start position).
   void HaltAnimation();

@@ -124,7 +124,7 @@ void CValueAnimation::Rescale(int command) {
   if (TheReviewState().currentInstrument == this) SyncScaleInfo();
 }
 
-void CValueAnimation::EditSettings() {
+bool CValueAnimation::EditSettings() {
   CAnimationSettings dialog(this);
   dialog.ScaleMin = m_minimum;
   dialog.ScaleMax = m_maximum;
@@ -165,7 +165,7 @@ void CValueAnimation::EditSettings() {
                                                                       : _T("* ") + m_channelDescription;
   dialog.ReviewMode = Reviewing();
   FillSettings(dialog);
-  if (dialog.DoModal() != IDOK) return;
+  if (dialog.DoModal() != IDOK) return false;
 
   m_minimum = dialog.ScaleMin;
   m_maximum = dialog.ScaleMax;
@@ -213,8 +213,9 @@ void CValueAnimation::EditSettings() {
     m_outputAbove = true;
     m_toSpeed = dialog.ToSpeed != 0;
   }
-  if (!ApplyNewSettings()) return;
+  if (!ApplyNewSettings()) return false;
   LayoutChildren();
   StoreSettings();
   if (TheReviewState().currentInstrument == this) SyncScaleInfo();
+  return true;
 }

@@ -104,7 +104,7 @@ LRESULT CVideoStreamInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM l
   return CInstrument::WindowProc(message, wParam, lParam);
 }
 
-void CVideoStreamInstrument::OnEditSettings() {
+bool CVideoStreamInstrument::OnEditSettings(ActionConnections* connections) {
   VideoStreamSettingsValues values;
   values.controlId = m_controlId;
   values.ReadInputs(m_actions);
@@ -113,8 +113,8 @@ void CVideoStreamInstrument::OnEditSettings() {
   values.lowVolume = m_lowVolume;
   values.highVolume = m_highVolume;
   values.inhibitBy = m_inhibitBy;
-  CVideoStreamSettings dialog(this, values);
-  if (dialog.DoModal() != IDOK) return;
+  CVideoStreamSettings dialog(this, values, connections);
+  if (dialog.DoModal() != IDOK) return false;
   const VideoStreamSettingsValues& taken = dialog.m_values;
   taken.WriteInputs(m_actions);
   m_transitionTimes[kSizeRamp] = short(taken.transitionTimes[0]);
@@ -126,6 +126,7 @@ void CVideoStreamInstrument::OnEditSettings() {
   SaveSettings();
   SetRampTimes();
   if (!m_playlistLoaded) LoadPlaylistIntoRenderer();
+  return true;
 }
 
 void CVideoStreamInstrument::OnConvertToDvd() {

@@ -286,10 +286,7 @@ void CVideoStreamInstrument::SetRampTimes() {
   }
 }
 
-bool CVideoStreamInstrument::SaveSettings() {
-  CRecVideoInstrument row(&m_screen->ScreenDatabase());
-  if (OpenOwnRowForWriting(row, *this) != kLoaded) return false;
-  row.Edit();
+void CVideoStreamInstrument::WriteRow(CRecVideoInstrument& row) const {
   row.ChannelSizeNumber = short(m_actions[kSize].channel);
   row.ChannelTunnelVisionNumber = short(m_actions[kTunnel].channel);
   row.ChannelVolumeNumber = short(m_actions[kVolume].channel);
@@ -324,6 +321,13 @@ bool CVideoStreamInstrument::SaveSettings() {
   row.InhibitByControlID = short(m_inhibitByControlId);
   row.BackgroundColor = static_cast<int>(m_backgroundColor);
   row.InhibitByChannel = m_inhibitByChannel;
+}
+
+bool CVideoStreamInstrument::SaveSettings() {
+  CRecVideoInstrument row(&m_screen->ScreenDatabase());
+  if (OpenOwnRowForWriting(row, *this) != kLoaded) return false;
+  row.Edit();
+  WriteRow(row);
   row.Update();
   row.Close();
   return true;

@@ -20,6 +20,7 @@
 #include "instruments/CTextControl.h"
 #include "media/VideoBookmarks.h"
 
+class ActionConnections;
 class CMediaLibrary;
 class CMenu;
 class CRecVideoInstrument;
@@ -97,7 +98,9 @@ class CVideoStreamInstrument : public CInstrument {
   // The commands.
   void OnShowConnectedChannels();
   CString ConnectedChannelsText() const;
-  void OnEditSettings();
+  // The settings dialog; true after OK. The screen designer lends the
+  // connections, which the dialog then changes too.
+  bool OnEditSettings(ActionConnections* connections = nullptr);
   void OnEditVideoSelections();
   void OnEditBookmark();
   void OnConvertToDvd();
@@ -147,6 +150,14 @@ class CVideoStreamInstrument : public CInstrument {
  protected:
   // What the screen designer's half of the class reuses.
   void ReadRow(const CRecVideoInstrument& row);
+  void ApplyBackgroundColor();
+  bool SaveSettings();
+
+ public:
+  // The columns of the instrument's row that its settings give.
+  void WriteRow(CRecVideoInstrument& row) const;
+
+ protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -160,11 +171,9 @@ class CVideoStreamInstrument : public CInstrument {
 
   CMediaLibrary& Library() const;
   void CheckChannels();
-  void ApplyBackgroundColor();
   void CheckPlaylist(CRecVideoInstrument& row);
   void ShowHint(bool libraryEmpty);
   bool AllEntriesMissing() const;
-  bool SaveSettings();
   bool StorePlaylist();
   void FillClientArea(CWnd* child);
   void HideChild(CWnd* child);

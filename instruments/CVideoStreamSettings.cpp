@@ -22,5 +22,6 @@ const CActionSettingsDialog::Layout kVideoLayout{CVideoStreamSettings::IDD, 6290
                                                  kVideoTimes};
 }  // namespace
 
-CVideoStreamSettings::CVideoStreamSettings(CWnd* parent, const VideoStreamSettingsValues& values)
-    : CActionSettingsDialog(kVideoLayout, parent, values) {}
+CVideoStreamSettings::CVideoStreamSettings(CWnd* parent, const VideoStreamSettingsValues& values,
+                                           ActionConnections* connections)
+    : CActionSettingsDialog(kVideoLayout, parent, values, connections) {}

@@ -21,5 +21,6 @@ class CVideoStreamSettings : public CActionSettingsDialog {
     kPixelationTime = 8646,
   };
 
-  CVideoStreamSettings(CWnd* parent, const VideoStreamSettingsValues& values);
+  CVideoStreamSettings(CWnd* parent, const VideoStreamSettingsValues& values,
+                       ActionConnections* connections = nullptr);
 };

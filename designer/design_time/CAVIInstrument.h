@@ -1,30 +1,21 @@
 // The video and Flash animations on the canvas: the shared class with the
-// designer's menu and shared handlers in front of it. It loads through the
-// shared loader, whose channel check answers every channel present on the
-// canvas.
+// design-time operations of the animations in front of it. Its preview
+// opens the file in the type's player; the Flash animation (type 35) is
+// made only here.
 #pragma once
 
-#include "designer/design_time/DesignOffer.h"
-#include "designer/design_time/DesignTimeCommands.h"
+#include "designer/design_time/AnimationDesignTime.h"
+#include "designer/design_time/DesignTimeInput.h"
 #include "instruments/CAVIInstrument.h"
 
 namespace design {
 
-class CAVIInstrument : public ::CAVIInstrument {
+class CAVIInstrument : public AnimationDesignTime<::CAVIInstrument, CRecAVIAnimation> {
  public:
-  using ::CAVIInstrument::CAVIInstrument;
+  using AnimationDesignTime::AnimationDesignTime;
 
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
-    return ::CAVIInstrument::WindowProc(message, wParam, lParam);
-  }
-
- private:
-  DesignOffer Offer() {
-    DesignOffer offer;
-    offer.autoScaling = &m_autoScaling;
-    return offer;
+  void DeleteOwnRows(CADODatabase& screen) override {
+    DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"AVIAnimation"});
   }
 };
 

@@ -1,10 +1,10 @@
-// The breathing pacer on the canvas: the shared class with the designer's
-// menu and shared handlers in front of it. It loads through the shared
-// loader, whose channel check answers every channel present on the canvas.
+// The breathing pacer on the canvas: the shared class with its design-time
+// operations in front of it. A new pacer follows a data channel or, when
+// the user declines one, runs on its own rates; the designer's load keeps
+// its channel and settles its timing, and its save writes the whole row.
 #pragma once
 
 #include "designer/design_time/DesignOffer.h"
-#include "designer/design_time/DesignTimeCommands.h"
 #include "instruments/CPacerInstrument.h"
 
 namespace design {
@@ -12,15 +12,33 @@ namespace design {
 class CPacerInstrument : public ::CPacerInstrument {
  public:
   using ::CPacerInstrument::CPacerInstrument;
+  // The computations of a pacer's channel in template work: any value.
+  static constexpr int kComputationKind = 0;
+
+  int LoadFromDatabase(int controlId) override;
+  int CreateAtDesignTime() override;
+  bool ChooseInputs() override;
+  bool SaveToDatabase() override;
+  void DeleteOwnRows(CADODatabase& screen) override;
+  // An independent pacer needs no input.
+  bool HasInputsConnected() override { return !ChannelConnection || ChannelNumber != 0; }
+  // The cycle at the target rate (a pacer that follows a channel or breathes
+  // stably starts there, a stepping one at its start rate), redrawn.
+  void RecalculateTiming();
+  // Command 6002: the pacer's settings; true after OK.
+  bool EditDesignSettings();
+  // Command 6003: a channel again, or none.
+  void OnSetChannels();
 
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
-    return ::CPacerInstrument::WindowProc(message, wParam, lParam);
-  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  DesignOffer Offer() { return DesignOffer(); }
+  DesignOffer Offer();
+  // "Do you want to connect the pacer to a data channel?"
+  bool AskForChannel();
+  bool ShowChannelComputations();
+  void ApplyBackground();
 };
 
 }  // namespace design

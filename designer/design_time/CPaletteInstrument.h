@@ -1,29 +1,21 @@
-// The palette animation on the canvas: the shared class with the designer's
-// menu and shared handlers in front of it. It loads through the shared
-// loader, whose channel check answers every channel present on the canvas.
+// The palette animation on the canvas: the shared class with the
+// design-time operations of the animations in front of it. A picture that
+// is not in the palette folder leaves the preview empty and the instrument
+// as it is.
 #pragma once
 
-#include "designer/design_time/DesignOffer.h"
-#include "designer/design_time/DesignTimeCommands.h"
+#include "designer/design_time/AnimationDesignTime.h"
+#include "designer/design_time/DesignTimeInput.h"
 #include "instruments/CPaletteInstrument.h"
 
 namespace design {
 
-class CPaletteInstrument : public ::CPaletteInstrument {
+class CPaletteInstrument : public AnimationDesignTime<::CPaletteInstrument, CRecPaletteAnimation> {
  public:
-  using ::CPaletteInstrument::CPaletteInstrument;
+  using AnimationDesignTime::AnimationDesignTime;
 
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
-    return ::CPaletteInstrument::WindowProc(message, wParam, lParam);
-  }
-
- private:
-  DesignOffer Offer() {
-    DesignOffer offer;
-    offer.autoScaling = &m_autoScaling;
-    return offer;
+  void DeleteOwnRows(CADODatabase& screen) override {
+    DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"PaletteAnimation"});
   }
 };
 

@@ -1,11 +1,9 @@
 // The video stream instrument on the canvas: the shared class with the
-// designer's menu and shared handlers in front of it. It loads through the
-// shared loader, whose channel check answers every channel present on the
-// canvas.
+// design-time operations of the action instruments in front of it, its
+// placeholder picture in the canvas's instrument colour.
 #pragma once
 
 #include "designer/design_time/DesignOffer.h"
-#include "designer/design_time/DesignTimeCommands.h"
 #include "instruments/CVideoStreamInstrument.h"
 
 namespace design {
@@ -14,14 +12,22 @@ class CVideoStreamInstrument : public ::CVideoStreamInstrument {
  public:
   using ::CVideoStreamInstrument::CVideoStreamInstrument;
 
+  int LoadFromDatabase(int controlId) override;
+  int CreateAtDesignTime() override;
+  bool ChooseInputs() override;
+  void DeleteOwnRows(CADODatabase& screen) override;
+  // The designer writes the whole row, and a new instrument gets one.
+  bool SaveToDatabase() override;
+  bool HasInputsConnected() override { return true; }
+  bool IsIndependentOf(int controlId) override;
+  void OnSourceRenamed(int controlId, const CString& name) override;
+
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
-    return ::CVideoStreamInstrument::WindowProc(message, wParam, lParam);
-  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   DesignOffer Offer() { return DesignOffer(); }
+  bool OnDesignCommand(UINT command);
 };
 
 }  // namespace design

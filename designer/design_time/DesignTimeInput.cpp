@@ -2,8 +2,10 @@
 
 #include "datafiles/ChannelLabels.h"
 #include "datafiles/ChannelSetQueries.h"
+#include "datafiles/DataFileCheck.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
+#include "db/CADOException.h"
 #include "designer/PanelsmithTexts.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CScreen.h"
@@ -52,8 +54,9 @@ InputChannelChoice DesignTimeInput::PresetChoice(CInstrument& instrument, int ch
   return choice;
 }
 
-bool DesignTimeInput::ChooseInto(CInstrument& instrument, const InputMembers& input) {
+bool DesignTimeInput::ChooseInto(CInstrument& instrument, const InputMembers& input, int channelKind) {
   InputChannelChoice choice = PresetChoice(instrument, input.channel, input.arrayItem, input.algorithm, input.item);
+  choice.kind = channelKind;
   if (!instrument.m_screen->ChooseInputChannel(instrument, choice)) return false;
   input.channel = choice.channel;
   input.description = choice.description;
@@ -106,6 +109,16 @@ int DesignTimeInput::ConvertForTemplate(CInstrument& instrument, int& channel, C
   description.Empty();
   instrument.MarkModified();
   return CInstrument::kLoaded;
+}
+
+void DesignTimeInput::DiscardInputConnections(CInstrument& instrument) {
+  CScreen& canvas = *instrument.m_screen;
+  try {
+    DeleteRowsOf(canvas.ScreenDatabase(), instrument.m_controlId, {u"InputConnections"});
+  } catch (CADOException* error) {
+    error->Delete();
+    ReportOutdatedDataFile(canvas.m_hWnd, canvas.ScreenDatabase().GetFileName());
+  }
 }
 
 void DesignTimeInput::DeleteRowsOf(CADODatabase& screen, int controlId, std::initializer_list<const char16_t*> tables) {

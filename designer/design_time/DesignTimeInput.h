@@ -45,10 +45,10 @@ class DesignTimeInput {
     int& effectiveAlgorithm;
     int& itemCount;
   };
-  // Asks the canvas for the instrument's input, preset from its members;
-  // a choice goes into them, with the items of an array channel. False
-  // when the user cancels.
-  static bool ChooseInto(CInstrument& instrument, const InputMembers& input);
+  // Asks the canvas for the instrument's input among the channels of the
+  // kind, preset from its members; a choice goes into them, with the items
+  // of an array channel. False when the user cancels.
+  static bool ChooseInto(CInstrument& instrument, const InputMembers& input, int channelKind = 30);
   // "* " and the description for a virtual channel, else the description.
   static CString ConnectedToText(int channel, const CString& description);
   // The template work of a designer load on the instrument's one channel:
@@ -59,6 +59,10 @@ class DesignTimeInput {
   // sensor type or computation to turn into; else kLoaded. Outside
   // template work nothing changes.
   static int ConvertForTemplate(CInstrument& instrument, int& channel, CString& description);
+  // A creation given up in template editing leaves no input connections
+  // that its computations dialogs wrote for the discarded instrument; a
+  // file that refuses is reported as outdated.
+  static void DiscardInputConnections(CInstrument& instrument);
   // Deletes the instrument's rows of the tables (a failure throws).
   static void DeleteRowsOf(CADODatabase& screen, int controlId, std::initializer_list<const char16_t*> tables);
 };

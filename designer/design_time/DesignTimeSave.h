@@ -41,12 +41,36 @@ class DesignTimeSave {
     throw Refused{};
   }
 
+  // Within Rows: as Row, but an instrument the file has a record of must
+  // find its row there: when the file lost it, text 1036 and no save.
+  template <class Record, class Write>
+  static void RecordedRow(CInstrument& instrument, Write&& write) {
+    Record row(&instrument.m_screen->ScreenDatabase());
+    if (!row.OpenTable(CADORecordset::openTable, false)) throw Refused{};
+    if (row.Find(Criterion(instrument))) {
+      write(row);
+    } else {
+      if (instrument.m_bHasRecord) {
+        row.Close();
+        ReportMissingRecord(instrument);
+        throw Refused{};
+      }
+      row.AddNew();
+      row.ControlID = static_cast<short>(instrument.m_controlId);
+      write(row);
+    }
+    if (row.Update()) return;
+    row.CancelUpdate();
+    throw Refused{};
+  }
+
   // Within Rows: the instrument's rows of a table it no longer needs.
   static void DropRows(CInstrument& instrument, const char16_t* table);
 
  private:
   struct Refused {};
   static CString Criterion(const CInstrument& instrument);
+  static void ReportMissingRecord(CInstrument& instrument);
 };
 
 }  // namespace design

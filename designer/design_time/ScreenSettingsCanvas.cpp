@@ -21,6 +21,10 @@ void ScreenSettingsCanvas::FillSourceCombo(CComboBox& combo, int controlIdLimit,
   if (m_editor) m_editor->FillSourceCombo(combo, controlIdLimit, includeVirtualChannels, addNoneEntry);
 }
 
+void ScreenSettingsCanvas::FillCounterCombo(CComboBox& combo, int controlIdLimit) {
+  if (m_editor) m_editor->FillCounterCombo(combo, controlIdLimit);
+}
+
 void ScreenSettingsCanvas::FillParentCombo(CComboBox& combo, int controlIdLimit) {
   if (m_editor) m_editor->FillParentCombo(combo, controlIdLimit);
 }

@@ -21,6 +21,7 @@ class ScreenSettingsCanvas : public SettingsCanvas {
   CString ChannelSetPath() override;
   int TemplateState() override;
   void FillSourceCombo(CComboBox& combo, int controlIdLimit, bool includeVirtualChannels, bool addNoneEntry) override;
+  void FillCounterCombo(CComboBox& combo, int controlIdLimit) override;
   void FillParentCombo(CComboBox& combo, int controlIdLimit) override;
   bool IsInstrumentNameUnique(int controlId, const CString& name) override;
   bool CanRemoveInstrumentById(int controlId) override;

@@ -23,6 +23,9 @@ class SettingsCanvas {
   // set's output channels (item data with bit 16 set).
   virtual void FillSourceCombo(CComboBox& /*combo*/, int /*controlIdLimit*/, bool /*includeVirtualChannels*/,
                                bool /*addNoneEntry*/) {}
+  // The counter instruments below the id limit (item data the id), after
+  // a "None" entry.
+  virtual void FillCounterCombo(CComboBox& /*combo*/, int /*controlIdLimit*/) {}
   // The breathing pacers below the id limit, after a "None" entry.
   virtual void FillParentCombo(CComboBox& /*combo*/, int /*controlIdLimit*/) {}
   // No other instrument of the canvas carries the name (case-insensitive).

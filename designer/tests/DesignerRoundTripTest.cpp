@@ -17,8 +17,10 @@
 #include "datafiles/DataFileCheck.h"
 #include "db/CADORecordset.h"
 #include "db/ChannelSetRecords.h"
+#include "designer/CAnimationLink.h"
 #include "designer/CChannelSelect.h"
 #include "designer/settings/CPercentageSettings.h"
+#include "instruments/CAnimationSettings.h"
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CTextInstrument.h"
@@ -89,6 +91,8 @@ TEST_F(DesignerRoundTrip, WhatTheDesignerSavedOpensInTheMainProgramAndTheDesigne
   } kinds[] = {
       {5, 32842, 32865}, {15, 32843, 32866}, {17, 32861, 32867}, {24, 32910, 32911},
       {0, 32784, 32872}, {1, 32783, 32871},  {2, 32786, 32874},
+      // The media kinds: the animations through their link and settings.
+      {8, 32976, 32877}, {7, 32978, 32878},  {14, 32841, 32879}, {28, 32945, 32946}, {41, 33081, 33079},
   };
   Layout saved;
   {
@@ -100,6 +104,8 @@ TEST_F(DesignerRoundTrip, WhatTheDesignerSavedOpensInTheMainProgramAndTheDesigne
     const std::u16string deletionQuestion = PanelsmithText(540).GetString();
     responder.OnMessageBox(deletionQuestion, IDYES);
     responder.OnDialog(CPercentageSettings::IDD, IDOK);
+    responder.OnDialog(CAnimationLink::IDD, IDOK);
+    responder.OnDialog(CAnimationSettings::IDD, IDOK);
     responder.OnMessageBox(u"", IDOK);  // anything else fails the test below
     int slot = 0;
     for (const Kind& kind : kinds) {

@@ -1,0 +1,23 @@
+// The connections the designer lends an action instrument's settings
+// dialog: the canvas's instruments with an on/off output before the
+// instrument, and the designer's channel dialog for a Boolean data channel.
+#pragma once
+
+#include "instruments/ActionConnections.h"
+
+class CInstrument;
+
+namespace design {
+
+class ActionConnectionsCanvas : public ActionConnections {
+ public:
+  explicit ActionConnectionsCanvas(CInstrument& instrument) : m_instrument(instrument) {}
+
+  void FillSources(CComboBox& combo, int controlId) override;
+  bool ChooseChannel(int& channel, CString& description) override;
+
+ private:
+  CInstrument& m_instrument;
+};
+
+}  // namespace design

@@ -1,0 +1,166 @@
+#include "designer/design_time/CPacerInstrument.h"
+
+#include "datafiles/Formatting.h"
+#include "datafiles/ProgramTexts.h"
+#include "db/ScreenRecords.h"
+#include "designer/PanelsmithTexts.h"
+#include "designer/design_time/DesignTimeCommands.h"
+#include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeMenu.h"
+#include "designer/design_time/DesignTimeSave.h"
+#include "designer/design_time/InstrumentBusy.h"
+#include "instruments/CPacerSettings.h"
+#include "instruments/CScreen.h"
+#include "instruments/InputChannelChoice.h"
+
+namespace design {
+
+namespace {
+
+constexpr UINT kPacerSettingsCommand = 6002;
+constexpr UINT kPacerSetChannelsCommand = 6003;
+constexpr int kConnectPacerText = 726;
+constexpr int kPacerNameText = 6100;
+constexpr int kPacerNoChannelText = 160;
+constexpr int kPacerChannelTitle = 164;
+
+}  // namespace
+
+DesignOffer CPacerInstrument::Offer() {
+  DesignOffer offer;
+  offer.signalColor = &LineColor;
+  offer.computationKind = kComputationKind;
+  return offer;
+}
+
+bool CPacerInstrument::AskForChannel() {
+  return m_screen->MessageBox(PanelsmithText(kConnectPacerText), g_strAppTitle,
+                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+bool CPacerInstrument::ShowChannelComputations() {
+  return m_screen->ShowComputations(kComputationKind, m_controlId, 1, true, true, false, -1);
+}
+
+void CPacerInstrument::ApplyBackground() {
+  if (charts::Chart2D* chart = Chart()) {
+    chart->SetBackground(m_backgroundColor);
+    chart->EditArea().plotBackground = m_backgroundColor;
+  }
+}
+
+int CPacerInstrument::LoadFromDatabase(int controlId) {
+  const int result = ::CPacerInstrument::LoadFromDatabase(controlId);
+  if (result != kLoaded) return result;
+  const int converted =
+      ChannelConnection ? DesignTimeInput::ConvertForTemplate(*this, ChannelNumber, ChannelDescription) : kLoaded;
+  if (m_hWnd) RecalculateTiming();
+  return converted;
+}
+
+int CPacerInstrument::CreateAtDesignTime() {
+  ChannelNumber = 0;
+  ChannelDescription.Empty();
+  ChannelConnection = false;
+  if (AskForChannel()) {
+    if (ConversionMode == 1) {
+      if (!ShowChannelComputations()) {
+        DesignTimeInput::DiscardInputConnections(*this);
+        return kCreateCancelled;
+      }
+    } else {
+      if (!ChooseInputs()) return kCreateCancelled;
+      if (ChannelNumber == 0) {
+        m_screen->MessageBox(PanelsmithText(kPacerNoChannelText), g_strAppTitle, MB_OK | MB_ICONWARNING);
+        return kCreateCancelled;
+      }
+    }
+    ChannelConnection = true;
+  }
+  if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
+  m_backgroundColor = m_screen->m_defaultInstrumentColor;
+  LineColor = SymbolColor = ContrastColor(m_backgroundColor);
+  ApplyBackground();
+  CurrentRate = TargetRate;
+  ApplyPacerSettings();
+  // The name is the pacer's, whatever its channel.
+  m_name.Format(u"%d: %s", m_controlId, PanelsmithText(kPacerNameText).GetString());
+  return kLoaded;
+}
+
+bool CPacerInstrument::ChooseInputs() {
+  InputChannelChoice choice = DesignTimeInput::PresetChoice(*this, ChannelNumber, false, 0, -1);
+  choice.kind = 0;
+  choice.titleText = kPacerChannelTitle;
+  choice.description = ChannelDescription;
+  if (!m_screen->ChooseInputChannel(*this, choice)) return false;
+  ChannelNumber = choice.channel;
+  ChannelDescription = choice.description;
+  // The channel gives the rate from now on.
+  StartRate = 0.0;
+  ChannelConnection = true;
+  return true;
+}
+
+bool CPacerInstrument::SaveToDatabase() {
+  return DesignTimeSave::Rows(
+      *this, [this] { DesignTimeSave::RecordedRow<CRecPacer>(*this, [this](CRecPacer& row) { WriteRow(row); }); });
+}
+
+void CPacerInstrument::DeleteOwnRows(CADODatabase& screen) {
+  DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"Pacer"});
+}
+
+void CPacerInstrument::RecalculateTiming() {
+  const double rate = TargetRate > 0 ? TargetRate : kDefaultRate;
+  CyclePeriod = 60.0 / rate;
+  CurrentRate = ChannelConnection || StableBreathing ? TargetRate : StartRate;
+  if (ChannelConnection) ChannelRate = TargetRate;
+  ApplyPacerSettings();
+}
+
+bool CPacerInstrument::EditDesignSettings() {
+  InstrumentBusy busy(*this);
+  CPacerSettings dialog(this);
+  dialog.InDuration = InDuration;
+  dialog.HoldInDuration = HoldInDuration;
+  dialog.HoldOutDuration = HoldOutDuration;
+  if (dialog.DoModal() != IDOK) return false;
+  CyclePeriod = 60.0 / (TargetRate > 0 ? TargetRate : kDefaultRate);
+  CurrentRate = StableBreathing ? TargetRate : StartRate;
+  LayoutPacer();
+  ApplyPacerSettings();
+  MarkModified();
+  return true;
+}
+
+void CPacerInstrument::OnSetChannels() {
+  InstrumentBusy busy(*this);
+  if (!AskForChannel()) {
+    ChannelNumber = 0;
+    ChannelDescription.Empty();
+    ChannelConnection = false;
+    MarkModified();
+    return;
+  }
+  const bool chosen = DesignTimeMenu::InTemplateEditing(*this) ? ShowChannelComputations() : ChooseInputs();
+  if (!chosen) return;
+  ChannelConnection = true;
+  MarkModified();
+}
+
+LRESULT CPacerInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && lParam == 0 && IsDesignMode()) {
+    const UINT command = LOWORD(wParam);
+    if (command == kPacerSettingsCommand) return EditDesignSettings(), 0;
+    if (command == kPacerSetChannelsCommand) return OnSetChannels(), 0;
+    if (command == DesignTimeMenu::kBackgroundColor) {
+      if (DesignTimeCommands::EditColor(*this, m_backgroundColor, &LineColor)) ApplyBackground();
+      return 0;
+    }
+  }
+  if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
+  return ::CPacerInstrument::WindowProc(message, wParam, lParam);
+}
+
+}  // namespace design

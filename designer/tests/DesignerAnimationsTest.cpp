@@ -1,0 +1,345 @@
+// The video, Flash and palette animations on a held canvas: their load with
+// the preview opened in the real players (a video written by the test, a
+// Flash movie's header), the frames and scale the designer settles, the
+// link dialog's effect on the mode, creation through the dialogs, and the
+// rows a save and a deletion leave.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AviFile.h"
+#include "DesignerFixture.h"
+#include "DesignerRun.h"
+#include "DialogDriving.h"
+#include "RenderEngine/MediaPlayer.h"
+#include "SwfFile.h"
+#include "db/CADORecordset.h"
+#include "db/ScreenRecords.h"
+#include "designer/CAnimationLink.h"
+#include "designer/design_time/CAVIInstrument.h"
+#include "designer/design_time/CPaletteInstrument.h"
+#include "instruments/CAnimationSettings.h"
+#include "instruments/CInstrument.h"
+#include "instruments/ReviewState.h"
+#include "instruments/tests/ProgramControls.h"
+#include "win32/Responder.h"
+#include "win32/Utf.h"
+
+using namespace designertest;
+
+namespace {
+
+// A counter to drive the animations from.
+class CCounterStub : public CInstrument {
+ public:
+  CCounterStub(CScreen* screen, int controlId, const char16_t* name) : CInstrument(1, screen) {
+    m_controlId = controlId;
+    m_name = name;
+  }
+  int GetInstrumentType() override { return 3; }
+};
+
+constexpr int kFrames = 10;
+
+class DesignerAnimations : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_GE(RegisterProgramControls(), 1);
+    LoadDesignerTexts();
+    ConversionMode = 0;
+    screen = root.AddScreen("Moving.scr");
+  }
+  void TearDown() override {
+    counters.clear();
+    TheReviewState().currentInstrument = nullptr;
+  }
+
+  fs::path WriteVideo(const std::string& folder, const std::string& name) {
+    const fs::path dir = root.Root() / "AVI" / folder;
+    fs::create_directories(dir);
+    EXPECT_TRUE(testavi::WriteAvi((dir / name).string(), {32, 24, kFrames, 10, 1},
+                                  [](int frame) { return uint32_t(frame * 0x101010); }));
+    return dir / name;
+  }
+  void AddControl(int id, int type) {
+    AddRow<CRecControlInfo>(SuitePath(screen), [&](CRecControlInfo& r) {
+      r.ControlID = short(id);
+      r.Type = BYTE(type);
+      r.Left = 10;
+      r.Top = 10;
+      r.Width = 200;
+      r.Height = 150;
+    });
+  }
+  // An animation driven by counter 1, in mode 1, on a scale of 0 to 10.
+  void AddAnimation(int id, int type, const std::function<void(CRecAVIAnimation&)>& fill) {
+    AddControl(id, type);
+    AddRow<CRecAVIAnimation>(SuitePath(screen), [&](CRecAVIAnimation& r) {
+      r.ControlID = short(id);
+      r.FromCounter = 1;
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"Breaths";
+      r.Mode = 1;
+      r.ScaleMax = 10.0;
+      r.Name = u"Film";
+      fill(r);
+    });
+  }
+  void AddPalette(int id, const std::function<void(CRecPaletteAnimation&)>& fill) {
+    AddControl(id, 7);
+    AddRow<CRecPaletteAnimation>(SuitePath(screen), [&](CRecPaletteAnimation& r) {
+      r.ControlID = short(id);
+      r.FromCounter = 1;
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"Breaths";
+      r.Mode = 1;
+      r.ScaleMax = 10.0;
+      fill(r);
+    });
+  }
+  void Open() {
+    run = std::make_unique<HeldRun>(CString(u"Moving.scr Home Set.chs 16"));
+    ASSERT_NE(run->Canvas(), nullptr);
+  }
+  template <class Instrument>
+  Instrument* Loaded(int id) {
+    for (CInstrument* instrument : run->Canvas()->Instruments())
+      if (instrument->m_controlId == id) return dynamic_cast<Instrument*>(instrument);
+    return nullptr;
+  }
+  int CountRows(const char16_t* table, int id) {
+    CADORecordset rows(&run->Canvas()->ScreenDatabase());
+    CString sql;
+    sql.Format(u"SELECT * FROM %s WHERE ControlID = %d", table, id);
+    if (!rows.Open(CADORecordset::openQuery, sql, true)) return -1;
+    int count = 0;
+    for (; !rows.IsEOF(); rows.MoveNext()) ++count;
+    return count;
+  }
+  std::vector<std::u16string> Components() {
+    std::vector<std::u16string> names;
+    CADORecordset rows(&run->Canvas()->ScreenDatabase());
+    if (!rows.Open(CADORecordset::openQuery, u"SELECT * FROM Components", true)) return names;
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+      CString name;
+      rows.GetFieldText(u"FileName", name);
+      names.push_back(name.GetString());
+    }
+    return names;
+  }
+
+  DataRoot root;
+  fs::path screen;
+  std::unique_ptr<HeldRun> run;
+  std::vector<std::unique_ptr<CCounterStub>> counters;
+};
+
+TEST_F(DesignerAnimations, ACategoryZeroVideoIsTakenFromTheFirstFolderThatHoldsIt) {
+  struct Case {
+    std::vector<std::string> folders;  // in the order written
+    int category;                      // the one taken
+  };
+  const Case cases[] = {
+      {{"Binary", "Linear"}, 3},
+      {{"AVI_With_Sound", "Counter"}, 1},
+      {{"Circular", ""}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.category);
+    fs::remove_all(root.Root() / "AVI");
+    for (const std::string& folder : c.folders) WriteVideo(folder, "waves.avi");
+    screen = root.AddScreen("Moving.scr");
+    AddAnimation(2, 8, [](CRecAVIAnimation& r) { r.FileName = u"waves.avi"; });
+    Open();
+    auto* animation = Loaded<design::CAVIInstrument>(2);
+    ASSERT_NE(animation, nullptr);
+    ASSERT_NE(animation->m_player, nullptr) << "the video control of the program folder";
+    EXPECT_EQ(animation->m_category, c.category);
+    EXPECT_EQ(animation->m_numberOfFrames, kFrames);
+    run.reset();
+  }
+}
+
+TEST_F(DesignerAnimations, TheFrameCountIsTheVideosAsTheMediaPlayerReadsIt) {
+  const fs::path video = WriteVideo("", "count.avi");
+  AddAnimation(2, 8, [](CRecAVIAnimation& r) {
+    r.FileName = u"count.avi";
+    r.NumberOfFrames = 3;  // stale: the file decides
+  });
+  Open();
+  auto* animation = Loaded<design::CAVIInstrument>(2);
+  ASSERT_NE(animation, nullptr);
+  const qz::Media_info info = qz::read_media_info(video.string());
+  ASSERT_FALSE(info.tracks.empty());
+  const auto& track = info.tracks[0];
+  ASSERT_GT(track.numbers[5], 0);
+  const double rate = double(track.numbers[4]) / track.numbers[5];
+  EXPECT_NEAR(animation->m_numberOfFrames, info.duration_ms * rate / 1000.0, 0.5);
+  EXPECT_EQ(animation->m_numberOfFrames, kFrames);
+}
+
+TEST_F(DesignerAnimations, AStartFrameAtOrBeyondTheEndOrNegativeBecomesTheLastFrame) {
+  WriteVideo("", "start.avi");
+  const std::pair<int, int> cases[] = {{kFrames, kFrames - 1}, {-3, kFrames - 1}, {25, kFrames - 1}, {4, 4}, {0, 0}};
+  int id = 2;
+  for (const auto& [stored, shown] : cases)
+    AddAnimation(id++, 8, [stored = stored](CRecAVIAnimation& r) {
+      r.FileName = u"start.avi";
+      r.StartFrame = short(stored);
+    });
+  Open();
+  id = 2;
+  for (const auto& [stored, shown] : cases) {
+    auto* animation = Loaded<design::CAVIInstrument>(id++);
+    ASSERT_NE(animation, nullptr) << stored;
+    EXPECT_EQ(animation->m_startPosition, shown) << stored;
+    EXPECT_EQ(animation->m_player->StartFrame, shown) << stored;
+  }
+}
+
+TEST_F(DesignerAnimations, ALoadedScaleSpanIsRoundedToWholeStepsAndModeThreeKeepsItsThresholdsAsSteps) {
+  AddAnimation(2, 8, [](CRecAVIAnimation& r) { r.ScaleMax = 0.00049; });
+  AddAnimation(3, 8, [](CRecAVIAnimation& r) {
+    r.Mode = 3;
+    r.NumberOfFrames = 100;
+    r.ScaleMax = 10.0;
+    r.ThresholdValue = 25;
+    r.DualThreshold = true;
+    r.Threshold2Value = 80;
+  });
+  AddPalette(4, [](CRecPaletteAnimation& r) {
+    r.Mode = 3;
+    r.ScaleMax = 256.0;
+    r.ThresholdValue = 64;
+  });
+  Open();
+  auto* rounded = Loaded<design::CAVIInstrument>(2);
+  ASSERT_NE(rounded, nullptr);
+  EXPECT_DOUBLE_EQ(rounded->m_maximum, 0.0005);
+  EXPECT_EQ(rounded->m_steps, 5u);
+  EXPECT_FALSE(rounded->m_mayHalve) << "five steps cannot be halved";
+  auto* frames = Loaded<design::CAVIInstrument>(3);
+  ASSERT_NE(frames, nullptr);
+  EXPECT_DOUBLE_EQ(frames->m_threshold1, 2.5);
+  EXPECT_DOUBLE_EQ(frames->m_threshold2, 8.0);
+  EXPECT_EQ(frames->m_thresholdStep, 25);
+  auto* palette = Loaded<design::CPaletteInstrument>(4);
+  ASSERT_NE(palette, nullptr);
+  EXPECT_DOUBLE_EQ(palette->m_threshold1, 64.0) << "256 palette positions on a scale of 256";
+}
+
+TEST_F(DesignerAnimations, AFlashMovieIsOpenedInTheFlashPlayerAndAMissingFileIsNoError) {
+  fs::create_directories(root.Root() / "Flash");
+  ASSERT_TRUE(testswf::WriteSwf((root.Root() / "Flash" / "calm.swf").string(), {.frameCount = 24}));
+  AddAnimation(2, 35, [](CRecAVIAnimation& r) { r.FileName = u"calm.swf"; });
+  AddAnimation(3, 35, [](CRecAVIAnimation& r) {
+    r.FileName = u"gone.swf";
+    r.NumberOfFrames = 7;
+  });
+  AddPalette(4, [](CRecPaletteAnimation& r) { r.FileName = u"gone.pal"; });
+  win32::ScriptedResponder responder;
+  Open();
+  for (const win32::ModalRequest& request : responder.Requests())
+    ADD_FAILURE() << "a missing file is not reported: " << win32::ToUtf8(request.text);
+  auto* missing = Loaded<design::CAVIInstrument>(3);
+  ASSERT_NE(missing, nullptr) << "the instrument stays";
+  EXPECT_NE(missing->m_flashPlayer, nullptr);
+  auto* flash = Loaded<design::CAVIInstrument>(2);
+  ASSERT_NE(flash, nullptr);
+  ASSERT_NE(flash->m_flashPlayer, nullptr);
+  EXPECT_EQ(flash->m_player, flash->m_flashPlayer.get());
+  EXPECT_EQ(flash->m_numberOfFrames, 24);
+  EXPECT_EQ(flash->m_frameRate, 12) << "the Flash player's nominal rate";
+  EXPECT_EQ(missing->m_numberOfFrames, 7);
+  EXPECT_EQ(missing->m_fileName, u"gone.swf");
+  ASSERT_NE(Loaded<design::CPaletteInstrument>(4), nullptr);
+}
+
+TEST_F(DesignerAnimations, AnOnOffConnectionLeavesOnlyTheThresholdMode) {
+  struct Case {
+    int kind;
+    int mode;
+  };
+  const Case cases[] = {{CAnimationLink::kCounter, 1}, {CAnimationLink::kBooleanOutput, 0},
+                        {CAnimationLink::kBooleanChannel, 0}};
+  AddAnimation(5, 8, [](CRecAVIAnimation&) {});
+  Open();
+  counters.push_back(std::make_unique<CCounterStub>(run->Canvas(), 1, u"Breaths"));
+  auto* animation = Loaded<design::CAVIInstrument>(5);
+  ASSERT_NE(animation, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    animation->m_mode = 1;
+    animation->m_fromCounter = CValueAnimation::kCounterInput;
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CAnimationLink::IDD, [&](HWND d) -> win32::ModalAnswer {
+      const int radios[] = {CAnimationLink::kKind0, CAnimationLink::kKind1, CAnimationLink::kKind2,
+                            CAnimationLink::kKind3};
+      testsupport::Click(d, radios[c.kind]);
+      // A Boolean output needs a source: there is none, so it is refused.
+      testsupport::ClickButton(d, IDOK);
+      if (c.kind == CAnimationLink::kBooleanOutput) ::SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    });
+    responder.OnMessageBox(PanelsmithText(525).GetString(), IDOK);
+    const bool changed = animation->EditConnection(true);
+    EXPECT_EQ(changed, c.kind != CAnimationLink::kBooleanOutput);
+    if (changed) EXPECT_EQ(animation->m_mode, c.mode);
+  }
+}
+
+TEST_F(DesignerAnimations, ANewCounterAnimationIsKeptOnlyWithItsSettingsAndItsFileIsAComponent) {
+  WriteVideo("", "made.avi");
+  Open();
+  CEditor& canvas = *run->Canvas();
+  counters.push_back(std::make_unique<CCounterStub>(&canvas, 1, u"Breaths"));
+  for (const bool accept : {false, true}) {
+    SCOPED_TRACE(accept);
+    canvas.m_maxControlId = 4;
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CAnimationLink::IDD, [](HWND d) -> win32::ModalAnswer {
+      testsupport::Click(d, CAnimationLink::kKind1);
+      SendDlgItemMessage(d, CAnimationLink::kSources, CB_SETCURSEL, 1, 0);
+      testsupport::ClickButton(d, IDOK);
+      return std::nullopt;
+    });
+    responder.OnDialog(CAnimationSettings::IDD, [&](HWND d) -> win32::ModalAnswer {
+      (void)d;
+      return accept ? IDOK : IDCANCEL;
+    });
+    CInstrument* made = canvas.CreateInstrument(8);
+    ASSERT_NE(made, nullptr);
+    auto* animation = dynamic_cast<design::CAVIInstrument*>(made);
+    ASSERT_NE(animation, nullptr);
+    animation->m_fileName = u"made.avi";
+    EXPECT_EQ(canvas.PlaceNewInstrument(made, CPoint(40, 40)), accept);
+    if (!accept) {
+      EXPECT_EQ(CountRows(u"AVIAnimation", 5), 0);
+      continue;
+    }
+    EXPECT_EQ(animation->m_name, u"5: Breaths");
+    EXPECT_EQ(animation->m_fromCounter, CValueAnimation::kCounterInput);
+    EXPECT_EQ(animation->m_channel, 1);
+    EXPECT_TRUE(animation->HasInputsConnected()) << "a counter is an input";
+    EXPECT_FALSE(animation->IsIndependentOf(1));
+    EXPECT_EQ(animation->m_numberOfFrames, kFrames) << "the preview opened the file";
+    EXPECT_EQ(CountRows(u"AVIAnimation", 5), 1);
+    animation->m_backgroundColor = RGB(10, 20, 30);
+    ASSERT_TRUE(animation->SaveToDatabase());
+    EXPECT_EQ(Components(), (std::vector<std::u16string>{u"made.avi"}));
+    CRecAVIAnimation row(&canvas.ScreenDatabase());
+    ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+    ASSERT_TRUE(row.Find(u"ControlID = 5"));
+    EXPECT_EQ(COLORREF(row.BackgroundColor), RGB(10, 20, 30)) << "the save writes every column";
+    EXPECT_EQ(row.NumberOfFrames, kFrames);
+    responder.OnMessageBox(PanelsmithText(540).GetString(), IDYES);
+    EXPECT_TRUE(animation->DeleteAtDesignTime());
+    EXPECT_EQ(CountRows(u"AVIAnimation", 5), 0);
+  }
+}
+
+}  // namespace

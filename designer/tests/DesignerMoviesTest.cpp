@@ -1,0 +1,460 @@
+// The movie, DVD and video stream instruments on a held canvas: the DVD
+// mode read from the main settings file (never made), the rows a designer
+// load rewrites, the connections text, the tool bar's limits, the cameras
+// of two movies and a template creation that is given up.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DesignerFixture.h"
+#include "TempDir.h"
+#include "DesignerRun.h"
+#include "DialogDriving.h"
+#include "db/CADORecordset.h"
+#include "db/ChannelSetRecords.h"
+#include "db/ScreenRecords.h"
+#include "designer/CAnimationLink.h"
+#include "designer/design_time/CDVDInstrument.h"
+#include "designer/design_time/CMovieInstrument.h"
+#include "designer/design_time/CVideoStreamInstrument.h"
+#include "instruments/ActionConnections.h"
+#include "instruments/CDVDSettings.h"
+#include "instruments/CInstrument.h"
+#include "instruments/CMovieSettings.h"
+#include "instruments/CVideoStreamSettings.h"
+#include "instruments/ReviewState.h"
+#include "instruments/tests/ProgramControls.h"
+#include "mfc/CComboBox.h"
+#include "mfc/CToolBar.h"
+#include "win32/Responder.h"
+#include "win32/Utf.h"
+
+using namespace designertest;
+
+namespace {
+
+class DesignerMovies : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_GE(RegisterProgramControls(), 1);
+    LoadDesignerTexts();
+    ConversionMode = 0;
+    screen = root.AddScreen("Media.scr");
+  }
+  void TearDown() override {
+    ConversionMode = 0;
+    TheReviewState().currentInstrument = nullptr;
+  }
+
+  fs::path MainSettings() const { return root.Root() / "Focusline.ini"; }
+  void AddControl(int id, int type) {
+    AddRow<CRecControlInfo>(SuitePath(screen), [&](CRecControlInfo& r) {
+      r.ControlID = short(id);
+      r.Type = BYTE(type);
+      r.Left = 10 + 20 * id;
+      r.Top = 10;
+      r.Width = 160;
+      r.Height = 120;
+    });
+  }
+  void AddBooleanChannel(int number, const char16_t* name) {
+    AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [&](CRecVirtChan& r) {
+      r.VChannelNumber = short(number);
+      r.OutputType = 1;
+      r.Description = name;
+    });
+  }
+  // Every action of the DVD driven by instrument 1's output.
+  void AddDvd(int id) {
+    AddControl(id, 28);
+    AddRow<CRecDVDInstrument>(SuitePath(screen), [&](CRecDVDInstrument& r) {
+      r.ControlID = short(id);
+      for (BYTE* source : {&r.SizeActionSource, &r.ZoomActionSource, &r.VolumeActionSource, &r.PlayActionSource,
+                           &r.BrightnessActionSource, &r.SaturationActionSource})
+        *source = 2;
+      for (short* channel : {&r.ChannelSizeNumber, &r.ChannelZoomNumber, &r.ChannelVolumeNumber,
+                             &r.ChannelPlayNumber, &r.ChannelBrightnessNumber, &r.ChannelSaturationNumber})
+        *channel = 1;
+      r.ChannelSizeDescription = r.ChannelZoomDescription = r.ChannelVolumeDescription = u"Gate";
+      r.ChannelPlayDescription = r.ChannelBrightnessDescription = r.ChannelSaturationDescription = u"Gate";
+      r.ZoomStepValue = 3;
+    });
+  }
+  void Open() {
+    run = std::make_unique<HeldRun>(CString(u"Media.scr Home Set.chs 16"));
+    ASSERT_NE(run->Canvas(), nullptr);
+  }
+  template <class Instrument>
+  Instrument* Loaded(int id) {
+    for (CInstrument* instrument : run->Canvas()->Instruments())
+      if (instrument->m_controlId == id) return dynamic_cast<Instrument*>(instrument);
+    return nullptr;
+  }
+  bool ButtonEnabled(UINT command) {
+    return (run->Canvas()->InstrumentToolBar().GetState(static_cast<int>(command)) & TBSTATE_ENABLED) != 0;
+  }
+  int CountRows(const char16_t* table, int id) {
+    CADORecordset rows(&run->Canvas()->ScreenDatabase());
+    CString sql;
+    sql.Format(u"SELECT * FROM %s WHERE ControlID = %d", table, id);
+    if (!rows.Open(CADORecordset::openQuery, sql, true)) return -1;
+    int count = 0;
+    for (; !rows.IsEOF(); rows.MoveNext()) ++count;
+    return count;
+  }
+
+  DataRoot root;
+  fs::path screen;
+  std::unique_ptr<HeldRun> run;
+};
+
+TEST_F(DesignerMovies, TheDvdModeDecidesWhetherSizeAndZoomMayBothBeConnected) {
+  struct Case {
+    std::optional<std::string> settings;  // none: no "Focusline.ini"
+    bool alternative;
+  };
+  const Case cases[] = {
+      {std::nullopt, false},
+      {"[ADVANCED_OPTIONS]\nDVD_Mode=0\n", false},
+      {"[ADVANCED_OPTIONS]\nOther=1\n", false},
+      {"[ADVANCED_OPTIONS]\nDVD_Mode=1\n", true},
+      {"[ADVANCED_OPTIONS]\nDVD_Mode=2\n", true},
+      {"[ADVANCED_OPTIONS]\nDVD_Mode=-1\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings.value_or("(no file)"));
+    fs::remove(MainSettings());
+    if (c.settings) std::ofstream(MainSettings()) << *c.settings;
+    screen = root.AddScreen("Media.scr");
+    AddDvd(2);
+    Open();
+    EXPECT_EQ(::CDVDInstrument::IsAlternativeDvdMode(), c.alternative);
+    EXPECT_EQ(fs::exists(MainSettings()), c.settings.has_value()) << "the designer only reads the file";
+    auto* dvd = Loaded<design::CDVDInstrument>(2);
+    ASSERT_NE(dvd, nullptr);
+    EXPECT_EQ(dvd->m_inputs[::CDVDInstrument::kZoom].source, c.alternative ? 2 : 0);
+    EXPECT_EQ(run->Canvas()->IsModified(), !c.alternative) << "a cleared zoom action is a change";
+    {
+      CRecDVDInstrument row(&run->Canvas()->ScreenDatabase());
+      ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+      ASSERT_TRUE(row.Find(u"ControlID = 2"));
+      EXPECT_EQ(row.ZoomActionSource, c.alternative ? 2 : 0);
+      EXPECT_EQ(row.ZoomStepValue, c.alternative ? 3 : 0);
+      EXPECT_EQ(row.ChannelZoomNumber, c.alternative ? 1 : 0);
+    }
+    const std::u16string text = dvd->DesignConnectionsText().GetString();
+    const std::u16string brightness = testsupport::Text(1175);
+    EXPECT_EQ(text.find(brightness) != std::u16string::npos, !c.alternative)
+        << "the alternative mode lists the first four actions only";
+    EXPECT_NE(text.find(testsupport::Text(1072)), std::u16string::npos);
+    EXPECT_FALSE(ButtonEnabled(design::CDVDInstrument::kToolButton)) << "one DVD a screen";
+    run.reset();
+  }
+}
+
+TEST_F(DesignerMovies, AVirtualChannelOfAnActionIsListedByItsNumber) {
+  AddBooleanChannel(105, u"Calm gate");
+  AddControl(2, 41);
+  AddRow<CRecVideoInstrument>(SuitePath(screen), [](CRecVideoInstrument& r) {
+    r.ControlID = 2;
+    r.BlurActionSource = 1;
+    r.ChannelBlurNumber = 105;
+    r.ChannelBlurDescription = u"Calm gate";
+  });
+  Open();
+  auto* stream = Loaded<design::CVideoStreamInstrument>(2);
+  ASSERT_NE(stream, nullptr);
+  const std::u16string text = stream->ConnectedChannelsText().GetString();
+  const std::u16string line = testsupport::Text(1174) + u": V5 Calm gate\n";
+  EXPECT_NE(text.find(line), std::u16string::npos) << win32::ToUtf8(text);
+}
+
+TEST_F(DesignerMovies, AMovieRowIsRewrittenWithoutItsInhibit) {
+  AddControl(2, 14);
+  AddRow<CRecMovie>(SuitePath(screen), [](CRecMovie& r) {
+    r.ControlID = 2;
+    r.CameraFlag = true;
+    r.InhibitBy = u"Gate";
+    r.InhibitByControlID = 3;
+  });
+  Open();
+  auto* movie = Loaded<design::CMovieInstrument>(2);
+  ASSERT_NE(movie, nullptr);
+  EXPECT_TRUE(run->Canvas()->IsModified());
+  EXPECT_EQ(movie->m_cameraFlag, 1);
+  EXPECT_EQ(movie->m_actions.inhibitByControlId, 0);
+  EXPECT_TRUE(movie->m_actions.inhibitText.IsEmpty());
+  CRecMovie row(&run->Canvas()->ScreenDatabase());
+  ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+  ASSERT_TRUE(row.Find(u"ControlID = 2"));
+  EXPECT_EQ(row.InhibitByControlID, 0);
+  EXPECT_TRUE(CString(row.InhibitBy).IsEmpty());
+  EXPECT_TRUE(row.CameraFlag) << "the rest of the row stays";
+}
+
+TEST_F(DesignerMovies, TwoMoviesTakeBothCamerasAndTheToolBarOffersNoThird) {
+  Open();
+  CEditor& canvas = *run->Canvas();
+  win32::ScriptedResponder responder;
+  EXPECT_TRUE(ButtonEnabled(design::CMovieInstrument::kToolButton));
+  std::vector<design::CMovieInstrument*> movies;
+  for (int i = 0; i < 2; ++i) {
+    CInstrument* made = canvas.CreateInstrument(14);
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(canvas.PlaceNewInstrument(made, CPoint(20 + 200 * i, 20)));
+    movies.push_back(dynamic_cast<design::CMovieInstrument*>(made));
+  }
+  EXPECT_TRUE(responder.Requests().empty()) << "a movie is made without a dialog";
+  EXPECT_EQ(movies[0]->m_cameraFlag, 0) << "a lone movie shows the first camera";
+  EXPECT_EQ(movies[1]->m_cameraFlag, 1);
+  EXPECT_FALSE(ButtonEnabled(design::CMovieInstrument::kToolButton));
+  responder.OnMessageBox(PanelsmithText(540).GetString(), IDYES);
+  ASSERT_TRUE(movies[0]->DeleteAtDesignTime());
+  EXPECT_TRUE(ButtonEnabled(design::CMovieInstrument::kToolButton));
+  // The one left was saved with its row; a new one takes the other camera.
+  ASSERT_TRUE(canvas.SaveScreen(true, u"Media.scr"));
+  EXPECT_EQ(CountRows(u"Movie", movies[1]->m_controlId), 1);
+  CInstrument* third = canvas.CreateInstrument(14);
+  ASSERT_TRUE(canvas.PlaceNewInstrument(third, CPoint(20, 200)));
+  EXPECT_EQ(dynamic_cast<design::CMovieInstrument*>(third)->m_cameraFlag, 0);
+}
+
+TEST_F(DesignerMovies, ADvdIsMadeWithoutADialogAndItsDeletionOffersAnotherOne) {
+  Open();
+  CEditor& canvas = *run->Canvas();
+  canvas.m_defaultInstrumentColor = RGB(20, 40, 60);
+  win32::ScriptedResponder responder;
+  CInstrument* made = canvas.CreateInstrument(28);
+  ASSERT_NE(made, nullptr);
+  ASSERT_TRUE(canvas.PlaceNewInstrument(made, CPoint(20, 20)));
+  EXPECT_TRUE(responder.Requests().empty());
+  EXPECT_EQ(made->m_backgroundColor, RGB(20, 40, 60));
+  EXPECT_FALSE(ButtonEnabled(design::CDVDInstrument::kToolButton));
+  ASSERT_TRUE(canvas.SaveScreen(true, u"Media.scr"));
+  EXPECT_EQ(CountRows(u"DVD", made->m_controlId), 1) << "a new DVD gets its row";
+  const int id = made->m_controlId;
+  responder.OnMessageBox(PanelsmithText(540).GetString(), IDYES);
+  ASSERT_TRUE(made->DeleteAtDesignTime());
+  EXPECT_TRUE(ButtonEnabled(design::CDVDInstrument::kToolButton));
+  EXPECT_EQ(CountRows(u"DVD", id), 0);
+}
+
+TEST_F(DesignerMovies, AGivenUpTemplateCreationLeavesNoInputConnections) {
+  Open();
+  CEditor& canvas = *run->Canvas();
+  canvas.SetTemplateState(1);
+  for (const int type : {14, 28, 41}) {
+    SCOPED_TRACE(type);
+    ConversionMode = 1;
+    canvas.m_maxControlId = 6;
+    // What an earlier action's computations dialog wrote for the new one.
+    canvas.ScreenDatabase().Execute(
+        u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) VALUES (7, 1, 20, 1)");
+    win32::ScriptedResponder responder;
+    int opened = 0;
+    responder.OnDialog(CAnimationLink::IDD, [&](HWND d) -> win32::ModalAnswer {
+      EXPECT_EQ(testsupport::DialogItemText(d, CAnimationLink::kGroupBox),
+                PanelsmithText(CAnimationLink::GroupCaptionText(type, opened)).GetString());
+      // The first action takes no input; the second dialog is cancelled.
+      if (opened++ == 0) {
+        testsupport::ClickButton(d, IDOK);
+        return std::nullopt;
+      }
+      return IDCANCEL;
+    });
+    CInstrument* made = canvas.CreateInstrument(type);
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(canvas.PlaceNewInstrument(made, CPoint(20, 20)));
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(CountRows(u"InputConnections", 7), 0);
+  }
+  canvas.SetTemplateState(0);
+}
+
+}  // namespace
+
+namespace {
+
+// The connections the designer lends, with a channel dialog that answers
+// as it is told.
+class LentConnections : public ActionConnections {
+ public:
+  void FillSources(CComboBox& combo, int controlId) override {
+    filledFor = controlId;
+    combo.SetItemData(combo.AddString(u"Gate"), 3);
+    combo.SetItemData(combo.AddString(u"Pulse"), 4);
+  }
+  bool ChooseChannel(int& channel, CString& description) override {
+    ++channelDialogs;
+    if (!channelChosen) return false;
+    channel = 105;
+    description = u"Calm gate";
+    return true;
+  }
+  bool channelChosen = true;
+  int channelDialogs = 0;
+  int filledFor = 0;
+};
+
+using A = CActionSettingsDialog::ActionItems;
+
+int Selected(HWND d, int combo) { return int(SendDlgItemMessage(d, combo, CB_GETCURSEL, 0, 0)); }
+
+class DesignerMoviesSettings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadDesignerTexts();
+    ::setenv("AURELON_COMMON_APPDATA", dir.path().c_str(), 1);
+    g_strDataRoot = SuitePath(dir.path());
+    values.controlId = 9;
+  }
+  void TearDown() override { g_strDataRoot.Empty(); }
+  void DvdMode(int mode) {
+    std::ofstream(dir.path() / "Focusline.ini") << "[ADVANCED_OPTIONS]\nDVD_Mode=" << mode << "\n";
+  }
+  INT_PTR Run(CDialog& dialog, UINT templateId, const std::function<void(HWND)>& drive) {
+    return testsupport::RunDriven(responder, dialog, templateId, drive, boxes);
+  }
+
+  TempDir dir;
+  ActionSettingsValues values;
+  LentConnections lent;
+  win32::ScriptedResponder responder;
+  std::vector<std::u16string> boxes;
+};
+
+TEST_F(DesignerMoviesSettings, WithoutTheDvdModeASizeSourceClosesTheZoomPanelUntilItHasNone) {
+  DvdMode(0);
+  CDVDSettings dialog(nullptr, values, &lent);
+  const A& size = CDVDSettings::kActionItems[0];
+  const A& zoom = CDVDSettings::kActionItems[1];
+  EXPECT_EQ(Run(dialog, CDVDSettings::IDD,
+                [&](HWND d) {
+                  EXPECT_TRUE(testsupport::Enabled(d, size.output)) << "the designer changes connections";
+                  testsupport::Click(d, size.output);
+                  EXPECT_TRUE(testsupport::Visible(d, size.combo));
+                  EXPECT_EQ(lent.filledFor, 9);
+                  for (int id : {zoom.none, zoom.channel, zoom.output, zoom.secondChoice, int(CDVDSettings::kZoomTime)})
+                    EXPECT_FALSE(testsupport::Enabled(d, id)) << id;
+                  SendDlgItemMessage(d, size.combo, CB_SETCURSEL, 1, 0);
+                  SendMessage(d, WM_COMMAND, MAKEWPARAM(size.combo, CBN_SELCHANGE),
+                              reinterpret_cast<LPARAM>(GetDlgItem(d, size.combo)));
+                  testsupport::Click(d, size.output);
+                  EXPECT_EQ(Selected(d, size.combo), 1) << "a second click keeps the choice";
+                  testsupport::Click(d, size.none);
+                  EXPECT_FALSE(testsupport::Visible(d, size.combo));
+                  EXPECT_TRUE(testsupport::Enabled(d, zoom.output));
+                  testsupport::Click(d, size.channel);
+                  EXPECT_EQ(testsupport::DialogItemText(d, size.name), u"Calm gate");
+                  testsupport::ClickButton(d, IDOK);
+                }),
+            IDOK);
+  EXPECT_EQ(dialog.m_values.sources[0], 1);
+  EXPECT_EQ(dialog.m_values.sourceIds[0], 105);
+  EXPECT_EQ(dialog.m_values.sources[1], 0);
+}
+
+TEST_F(DesignerMoviesSettings, WithTheDvdModeSizeAndZoomBothTakeASource) {
+  DvdMode(1);
+  CDVDSettings dialog(nullptr, values, &lent);
+  const A& size = CDVDSettings::kActionItems[0];
+  const A& zoom = CDVDSettings::kActionItems[1];
+  EXPECT_EQ(Run(dialog, CDVDSettings::IDD,
+                [&](HWND d) {
+                  testsupport::Click(d, size.output);
+                  EXPECT_TRUE(testsupport::Enabled(d, zoom.output));
+                  testsupport::Click(d, zoom.channel);
+                  testsupport::ClickButton(d, IDOK);
+                }),
+            IDOK);
+  EXPECT_EQ(dialog.m_values.sources[0], 2);
+  EXPECT_EQ(dialog.m_values.sources[1], 1);
+}
+
+TEST_F(DesignerMoviesSettings, ACancelledChannelBringsBackThePreviousChoice) {
+  values.sources[4] = 2;
+  values.sourceIds[4] = 4;
+  values.sourceNames[4] = u"Pulse";
+  values.sources[5] = 1;
+  values.sourceIds[5] = 110;
+  values.sourceNames[5] = u"Old gate";
+  lent.channelChosen = false;
+  CVideoStreamSettings dialog(nullptr, values, &lent);
+  const A& blur = CVideoStreamSettings::kActionItems[4];
+  const A& pixels = CVideoStreamSettings::kActionItems[5];
+  const A& tunnel = CVideoStreamSettings::kActionItems[1];
+  EXPECT_EQ(Run(dialog, CVideoStreamSettings::IDD,
+                [&](HWND d) {
+                  EXPECT_EQ(Selected(d, blur.combo), 1) << "the stored source is selected";
+                  testsupport::Click(d, blur.channel);
+                  EXPECT_EQ(IsDlgButtonChecked(d, blur.output), BST_CHECKED);
+                  EXPECT_TRUE(testsupport::Visible(d, blur.combo));
+                  EXPECT_EQ(Selected(d, blur.combo), 1);
+                  testsupport::Click(d, pixels.channel);
+                  EXPECT_EQ(testsupport::DialogItemText(d, pixels.name), u"Old gate") << "the old channel stays";
+                  testsupport::Click(d, tunnel.channel);
+                  EXPECT_EQ(IsDlgButtonChecked(d, tunnel.none), BST_CHECKED);
+                  testsupport::ClickButton(d, IDOK);
+                }),
+            IDOK);
+  EXPECT_EQ(lent.channelDialogs, 3);
+  EXPECT_EQ(dialog.m_values.sources[4], 2);
+  EXPECT_EQ(dialog.m_values.sourceIds[4], 4);
+  EXPECT_EQ(dialog.m_values.sources[5], 1);
+  EXPECT_EQ(dialog.m_values.sourceIds[5], 110);
+  EXPECT_EQ(dialog.m_values.sources[1], 0);
+}
+
+TEST_F(DesignerMoviesSettings, TheMainProgramsDialogsOnlyShowTheConnections) {
+  values.sources[0] = 2;
+  values.sourceNames[0] = u"Gate";
+  CDVDSettings dvd(nullptr, values);
+  Run(dvd, CDVDSettings::IDD, [&](HWND d) {
+    for (int i = 0; i < ActionSettingsValues::kActions; ++i) {
+      const A& a = CDVDSettings::kActionItems[i];
+      for (int id : {a.none, a.channel, a.output, a.combo}) EXPECT_FALSE(testsupport::Enabled(d, id)) << id;
+    }
+  });
+  MovieActions actions;
+  CMovieSettings movie(nullptr, actions);
+  Run(movie, CMovieSettings::IDD, [&](HWND d) {
+    for (const CMovieSettings::ActionItems& a : CMovieSettings::kActionItems)
+      for (int id : {a.none, a.channel, a.output}) EXPECT_FALSE(testsupport::Enabled(d, id)) << id;
+  });
+}
+
+TEST_F(DesignerMoviesSettings, AMovieActionWhoseChannelIsCancelledHasNoSource) {
+  MovieActions actions;
+  actions.inputs[1] = BooleanInput{107, u"Kept", BooleanInput::kNoSource, false, false, false};
+  lent.channelChosen = false;
+  CMovieSettings dialog(nullptr, actions, &lent);
+  const CMovieSettings::ActionItems& blur = CMovieSettings::kActionItems[1];
+  const CMovieSettings::ActionItems& dark = CMovieSettings::kActionItems[3];
+  EXPECT_EQ(Run(dialog, CMovieSettings::IDD,
+                [&](HWND d) {
+                  testsupport::Click(d, blur.channel);
+                  EXPECT_EQ(IsDlgButtonChecked(d, blur.none), BST_CHECKED);
+                  testsupport::Click(d, dark.output);
+                  EXPECT_TRUE(testsupport::Visible(d, dark.combo));
+                  SendDlgItemMessage(d, dark.combo, CB_SETCURSEL, 0, 0);
+                  SendMessage(d, WM_COMMAND, MAKEWPARAM(dark.combo, CBN_SELCHANGE),
+                              reinterpret_cast<LPARAM>(GetDlgItem(d, dark.combo)));
+                  SetDlgItemText(d, dark.time, u"4");
+                  testsupport::ClickButton(d, IDOK);
+                }),
+            IDOK);
+  EXPECT_EQ(dialog.m_actions.inputs[1].source, BooleanInput::kNoSource);
+  EXPECT_EQ(dialog.m_actions.inputs[1].channel, 107) << "the channel stays";
+  EXPECT_EQ(dialog.m_actions.inputs[3].source, BooleanInput::kInstrumentSource);
+  EXPECT_EQ(dialog.m_actions.inputs[3].channel, 3);
+  EXPECT_EQ(dialog.m_actions.inputs[3].description, u"Gate");
+  EXPECT_FLOAT_EQ(dialog.m_actions.transitionTimes[3], 4.0f);
+}
+
+}  // namespace

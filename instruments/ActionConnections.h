@@ -1,0 +1,23 @@
+// What the screen designer lends the settings dialogs of the instruments
+// driven by actions (the movie, DVD and video stream instruments) so that
+// the actions' connections may be changed there: the instruments whose
+// on/off output an action may follow, and the channel dialog for an
+// action's Boolean data channel. The main program lends nothing: there the
+// connections are shown, not changed.
+#pragma once
+
+#include "mfc/CString.h"
+
+class CComboBox;
+class CWnd;
+
+class ActionConnections {
+ public:
+  virtual ~ActionConnections() = default;
+  // The instruments before the control id with an on/off output (item data
+  // their control id).
+  virtual void FillSources(CComboBox& combo, int controlId) = 0;
+  // A Boolean data channel, preset with the one given; false when the user
+  // cancels.
+  virtual bool ChooseChannel(int& channel, CString& description) = 0;
+};
