@@ -1,27 +1,17 @@
 #include "designer/design_time/CConnectionInstrument.h"
 
-#include "datafiles/LanguageTexts.h"
-#include "datafiles/ProgramTexts.h"
-#include "db/CADOException.h"
 #include "db/ScreenRecords.h"
-#include "designer/CEditor.h"
+#include "designer/design_time/ActionDesignTime.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/settings/CConnectionSettings.h"
 #include "instruments/CScreen.h"
 
 namespace design {
 
-namespace {
-
-constexpr int kMissingRowText = 1036;
-
-}  // namespace
-
 void CConnectionInstrument::UpdateToolButton(CScreen& canvas) {
-  auto* editor = dynamic_cast<CEditor*>(&canvas);
-  if (!editor || !editor->InstrumentToolBar().m_hWnd) return;
-  editor->InstrumentToolBar().GetToolBarCtrl().EnableButton(kToolButton, canvas.CountInstrumentsOfType(kType) == 0);
+  ActionDesignTime::EnableInstrumentButton(canvas, kToolButton, canvas.CountInstrumentsOfType(kType) == 0);
 }
 
 CString CConnectionInstrument::FormatInputInstruments(const Entries& entries) {
@@ -62,7 +52,6 @@ int CConnectionInstrument::CreateAtDesignTime() {
 int CConnectionInstrument::LoadFromDatabase(int controlId) {
   const int result = ::CConnectionInstrument::LoadFromDatabase(controlId);
   if (result != kLoaded) return result;
-  m_rowStored = true;
   if (m_hWnd) UpdateToolButton(*m_screen);
   return kLoaded;
 }
@@ -88,35 +77,16 @@ void CConnectionInstrument::ResolveEntries() {
 }
 
 bool CConnectionInstrument::SaveToDatabase() {
-  CRecConnection row(&m_screen->ScreenDatabase());
-  try {
-    if (!row.OpenTable(CADORecordset::openTable, false)) return false;
-  } catch (CADOException* error) {
-    error->Delete();
-    return false;
-  }
-  CString criterion;
-  criterion.Format(u"ControlID = %d", m_controlId);
-  if (row.Find(criterion)) {
-    row.Edit();
-  } else if (m_rowStored) {
-    row.Close();
-    ::MessageBox(m_hWnd, LoadLangString(kMissingRowText), g_strAppTitle, MB_OK | MB_ICONWARNING);
-    return false;
-  } else {
-    row.AddNew();
-    row.ControlID = static_cast<short>(m_controlId);
-  }
   ResolveEntries();
-  row.TargetApplication = m_targetApplication;
-  row.ConnectionType = static_cast<short>(m_connectionType);
-  row.InputInstruments = FormatInputInstruments(m_entries);
-  const bool written = row.Update();
-  row.Close();
-  if (!written) return false;
-  m_rowStored = true;
-  if (!m_targetApplication.IsEmpty()) m_screen->RegisterComponent(m_targetApplication);
-  return true;
+  const bool saved = DesignTimeSave::Rows(*this, [this] {
+    DesignTimeSave::RecordedRow<CRecConnection>(*this, [this](CRecConnection& row) {
+      row.TargetApplication = m_targetApplication;
+      row.ConnectionType = static_cast<short>(m_connectionType);
+      row.InputInstruments = FormatInputInstruments(m_entries);
+    });
+  });
+  if (saved && !m_targetApplication.IsEmpty()) m_screen->RegisterComponent(m_targetApplication);
+  return saved;
 }
 
 bool CConnectionInstrument::DeleteAtDesignTime() {

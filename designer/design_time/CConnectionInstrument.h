@@ -24,9 +24,9 @@ class CConnectionInstrument : public ::CConnectionInstrument {
   BOOL OnInitDialog() override;
   int CreateAtDesignTime() override;
   int LoadFromDatabase(int controlId) override;
-  // Writes its row (a new one for an instrument not stored yet) with the
-  // target list of the entries whose instrument is on the canvas, and
-  // registers the target file as a component of the screen.
+  // Writes its row whole with the target list of the entries whose
+  // instrument is on the canvas, and registers the target file as a
+  // component of the screen.
   bool SaveToDatabase() override;
   bool DeleteAtDesignTime() override;
   void DeleteOwnRows(CADODatabase& screen) override;
@@ -49,8 +49,6 @@ class CConnectionInstrument : public ::CConnectionInstrument {
   }
   // The entries' instruments found on the canvas by their control ids.
   void ResolveEntries();
-
-  bool m_rowStored = false;
 };
 
 }  // namespace design

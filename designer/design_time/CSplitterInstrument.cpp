@@ -1,12 +1,10 @@
 #include "designer/design_time/CSplitterInstrument.h"
 
-#include "datafiles/LanguageTexts.h"
-#include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
-#include "db/CADOException.h"
 #include "db/ScreenRecords.h"
-#include "designer/CEditor.h"
+#include "designer/design_time/ActionDesignTime.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
 #include "designer/settings/CSplitterSettings.h"
@@ -15,18 +13,10 @@
 
 namespace design {
 
-namespace {
-
-constexpr int kSplitterMissingRowText = 1036;
-
-}  // namespace
-
 void CSplitterInstrument::UpdateSplitterState(CScreen& canvas) {
   const bool present = canvas.CountInstrumentsOfType(kType) > 0;
   TheReviewState().splitterPresent = present;
-  auto* editor = dynamic_cast<CEditor*>(&canvas);
-  if (!editor || !editor->InstrumentToolBar().m_hWnd) return;
-  editor->InstrumentToolBar().GetToolBarCtrl().EnableButton(kToolButton, !present);
+  ActionDesignTime::EnableInstrumentButton(canvas, kToolButton, !present);
 }
 
 LRESULT CSplitterInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -48,7 +38,6 @@ int CSplitterInstrument::CreateAtDesignTime() {
 int CSplitterInstrument::LoadFromDatabase(int controlId) {
   const int result = ::CSplitterInstrument::LoadFromDatabase(controlId);
   if (result != kLoaded || !m_hWnd) return result;
-  m_rowStored = true;
   UpdateSplitterState(*m_screen);
   return kLoaded;
 }
@@ -101,25 +90,12 @@ void CSplitterInstrument::OnSourceRenamed(int controlId, const CString& name) {
 }
 
 bool CSplitterInstrument::SaveToDatabase() {
-  CRecBand row(&m_screen->ScreenDatabase());
-  try {
-    if (!row.OpenTable(CADORecordset::openTable, false)) return false;
-  } catch (CADOException* error) {
-    error->Delete();
-    return false;
-  }
-  CString criterion;
-  criterion.Format(u"ControlID = %d", m_controlId);
-  if (row.Find(criterion)) {
-    row.Edit();
-  } else if (m_rowStored) {
-    row.Close();
-    ::MessageBox(m_hWnd, LoadLangString(kSplitterMissingRowText), g_strAppTitle, MB_OK | MB_ICONWARNING);
-    return false;
-  } else {
-    row.AddNew();
-    row.ControlID = static_cast<short>(m_controlId);
-  }
+  return DesignTimeSave::Rows(*this, [this] {
+    DesignTimeSave::RecordedRow<CRecBand>(*this, [this](CRecBand& row) { WriteRow(row); });
+  });
+}
+
+void CSplitterInstrument::WriteRow(CRecBand& row) const {
   row.FileName = m_midiFileName;
   row.NumberOfTracks = static_cast<BYTE>(m_trackCount);
   row.Loop = m_loop;
@@ -135,10 +111,6 @@ bool CSplitterInstrument::SaveToDatabase() {
     *names[i] = m_inputNames[i];
   }
   row.MuteSound = m_muted != 0;
-  const bool written = row.Update();
-  row.Close();
-  if (written) m_rowStored = true;
-  return written;
 }
 
 bool CSplitterInstrument::DeleteAtDesignTime() {

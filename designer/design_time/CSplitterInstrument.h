@@ -11,6 +11,7 @@
 #include "designer/design_time/DesignTimeCommands.h"
 #include "instruments/CSplitterInstrument.h"
 
+class CRecBand;
 struct SplitterValues;
 
 namespace design {
@@ -47,8 +48,7 @@ class CSplitterInstrument : public ::CSplitterInstrument {
   }
   void TakeValues(SplitterValues& values) const;
   void ApplyValues(const SplitterValues& values);
-
-  bool m_rowStored = false;
+  void WriteRow(CRecBand& row) const;
 };
 
 }  // namespace design
