@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "DesignerControls.h"
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
 #include "MidiFileWriter.h"
 #include "ScopedEnvironment.h"
-#include "com/ServerFolder.h"
 #include "db/ScreenRecords.h"
 #include "designer/design_time/CSplitterInstrument.h"
 #include "designer/settings/CSplitterSettings.h"
@@ -28,18 +28,6 @@ using testsupport::ClickButton;
 namespace {
 
 using SP = CSplitterSettings;
-
-// The program folder's controls, registered once into a registry of the
-// test program's own.
-int RegisterDesignerControls() {
-  static TempDir registry;
-  static ScopedEnvironment environment;
-  static const int registered = [] {
-    environment.Set("AURELON_REGISTRY_DIR", registry.path().string());
-    return com::RegisterFolderServers(win32::WindowsPath(AURELON_PROGRAM_DIR));
-  }();
-  return registered;
-}
 
 // A song of twelve voices: twelve melodic channels, each set to its own
 // program before the first note, then one short note each.
