@@ -117,6 +117,11 @@ class CEditor : public CScreen {
   // The channel dialog of the choice's kind, one channel, preset with the
   // instrument's input and its array item.
   bool ChooseInputChannel(CInstrument& instrument, InputChannelChoice& choice) override;
+  // A computation's settings and value, or a general constant's value, as
+  // the channel-set file stores them.
+  bool GetVirtChannelSettings(int channel, void* block, int& algorithm, bool withValue, float& value) override;
+  // "<data root>\Channels\<the screen's set>".
+  CString ChannelSetPath();
 
   // Screen options (menu 140); true for one of their commands.
   bool OnOptionCommand(UINT command);

@@ -1,6 +1,9 @@
-// The Lissajous instrument's settings and plot choice: the checks of its
-// settings in their order, the "no colour" of an unused shadow and of a
-// grid turned off, and a Lissajous plot turned into a Poincare plot.
+// The settings instrument and the Lissajous instrument on the canvas: the
+// settings instrument's kind and channel, its values read from the
+// channel-set file, its constant connection in template work and a general
+// constant renamed in the set; the Lissajous settings' checks in their
+// order, the "no colour" of an unused shadow and of a grid turned off, and
+// a Lissajous plot turned into a Poincare plot.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,8 +16,13 @@
 #include "db/ChannelSetRecords.h"
 #include "designer/CAnimationLink.h"
 #include "designer/CChannelSelect.h"
+#include "designer/CSelectComputationType.h"
+#include "designer/design_time/CSettingsInstrument.h"
 #include "designer/design_time/CLissajousInstrument.h"
 #include "designer/settings/CLissajousSettings.h"
+#include "datafiles/LanguageTexts.h"
+#include "db/ScreenRecords.h"
+#include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
 #include "instruments/tests/ScreenSupport.h"
 
@@ -36,6 +44,119 @@ class DesignerSettingsAndLissajous : public ::testing::Test {
 
   DataRoot root;
 };
+
+// A settings instrument's rows: [ControlInfo] and [SettingsInstr].
+void AddSettingsInstrument(const CString& screen, int controlId, int type, int channel, const char16_t* description) {
+  AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
+    r.ControlID = short(controlId);
+    r.Type = CSettingsInstrument::kType;
+    r.Left = 10 + 120 * controlId;
+    r.Top = 10;
+    r.Width = 110;
+    r.Height = 40;
+  });
+  AddRow<CRecSettingsInstr>(screen, [&](CRecSettingsInstr& r) {
+    r.ControlID = short(controlId);
+    r.SettingsType = short(type);
+    r.ChannelNumber = short(channel);
+    r.ChannelDescription = description;
+    r.LogfonHeight = -12;
+    r.LogfonFaceName = u"DejaVu Sans";
+  });
+}
+
+TEST_F(DesignerSettingsAndLissajous, ASettingsInstrumentShowsTheSetsValuesAndFollowsARenamedConstant) {
+  const CString set = SuitePath(root.ChannelSet());
+  AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+    r.VChannelNumber = 105;
+    r.AlgorithmID = 5;
+    r.Constant2 = 3;
+    r.Description = u"Relax";
+  });
+  AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) {
+    r.VChannelNumber = 105;
+    r.Type = 1;
+    r.TimePeriod = 1;
+  });
+  AddRow<CRecGeneralConstant>(set, [](CRecGeneralConstant& r) {
+    r.ConstantNumber = 501;
+    r.Description = u"Target level";
+    r.Value = 7;
+  });
+  const CString screen = SuitePath(root.AddScreen("Values.scr"));
+  AddSettingsInstrument(screen, 5, CSettingsInstrument::kConstant, 105, u"Relax");
+  AddSettingsInstrument(screen, 6, CSettingsInstrument::kGeneralConstant, 501, u"Old name");
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* local = dynamic_cast<design::CSettingsInstrument*>(canvas->FindInstrument(-1, 5, true));
+  ASSERT_NE(local, nullptr);
+  const CString low = LoadLangString(1418), high = LoadLangString(1419);
+  EXPECT_EQ(local->Text(), u"Relax\r\n" + low + u" = 1.00\r\n" + high + u" = 3.00") << "the smaller setting first";
+  local->SendMessage(WM_COMMAND, design::CSettingsInstrument::kHideDescription, 0);
+  EXPECT_EQ(local->Text(), low + u" = 1.00\r\n" + high + u" = 3.00");
+  auto* constant = dynamic_cast<design::CSettingsInstrument*>(canvas->FindInstrument(-1, 6, true));
+  ASSERT_NE(constant, nullptr);
+  EXPECT_EQ(constant->Description, u"Target level");
+  EXPECT_EQ(constant->Text(), u"Target level\r\n7.00");
+  CRecSettingsInstr row(&canvas->ScreenDatabase());
+  ASSERT_EQ(OpenInstrumentRow(row, 6), CInstrument::kLoaded);
+  EXPECT_EQ(row.ChannelDescription, u"Target level") << "the stored description follows the set";
+  row.Close();
+  EXPECT_TRUE(canvas->IsModified());
+  run.RunToEnd();
+}
+
+TEST_F(DesignerSettingsAndLissajous, ACancelledChannelChoiceKeepsTheKindOfSetting) {
+  root.AddScreen("Values.scr");
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  design::CSettingsInstrument settings(canvas);
+  settings.m_controlId = 4;
+  settings.SettingsType = CSettingsInstrument::kCutoffs;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CSelectComputationType::IDD, [](HWND d) -> win32::ModalAnswer {
+    testsupport::Click(d, CSelectComputationType::kLimits);
+    ClickButton(d, IDOK);
+    return std::nullopt;
+  });
+  responder.OnDialog(CChannelSelect::IDD, IDCANCEL);
+  EXPECT_FALSE(settings.ChooseInputs());
+  EXPECT_EQ(settings.SettingsType, CSettingsInstrument::kCutoffs);
+  run.RunToEnd();
+}
+
+TEST_F(DesignerSettingsAndLissajous, AGeneralConstantOfATemplateReplacesItsGroupsConnections) {
+  const CString screen = SuitePath(root.AddScreen("Values.scr"));
+  for (auto [group, algorithm] : {std::pair{1, 20}, std::pair{1, 21}, std::pair{2, 30}})
+    AddRow<CRecInputConnections>(screen, [group = group, algorithm = algorithm](CRecInputConnections& r) {
+      r.ControlID = 4;
+      r.GroupNumber = short(group);
+      r.AlgorithmID = short(algorithm);
+      r.ConnectionOption = 1;
+    });
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  design::CSettingsInstrument settings(canvas);
+  settings.m_controlId = 4;
+  settings.WriteConstantConnection();
+  CADORecordset rows(&canvas->ScreenDatabase());
+  ASSERT_TRUE(rows.Open(CADORecordset::openQuery,
+                        u"SELECT * FROM InputConnections WHERE ControlID = 4 ORDER BY GroupNumber, AlgorithmID", true));
+  std::vector<std::array<int, 3>> found;
+  for (; !rows.IsEOF(); rows.MoveNext()) {
+    int group = 0, algorithm = 0, option = 0;
+    rows.GetFieldInt(u"GroupNumber", group);
+    rows.GetFieldInt(u"AlgorithmID", algorithm);
+    rows.GetFieldInt(u"ConnectionOption", option);
+    found.push_back({group, algorithm, option});
+  }
+  EXPECT_EQ(found, (std::vector<std::array<int, 3>>{{1, 0, 3}, {2, 30, 1}}));
+  rows.Close();
+  run.RunToEnd();
+}
 
 TEST_F(DesignerSettingsAndLissajous, TheLissajousSettingsCheckTheirFieldsInOrder) {
   auto type = [](HWND d, int id, const char16_t* text) { testsupport::SetItem(d, id, text); };
