@@ -18,16 +18,22 @@ void WarnAboutFile(int textNumber, LPCTSTR path) {
 }  // namespace
 
 bool ValidateXmlFile(LPCTSTR path) {
+  xml::XmlDocument document;
+  return ValidateXmlFile(path, document);
+}
+
+bool ValidateXmlFile(LPCTSTR path, xml::XmlDocument& document) {
   std::u16string text;
   if (!FileExists(path) || !xml::ReadTextFile(path, text)) {
+    document.LoadXml(u"");
     WarnAboutFile(1044, path);
     return false;
   }
   if (text.empty()) {
+    document.LoadXml(u"");
     WarnAboutFile(1151, path);
     return false;
   }
-  xml::XmlDocument document;
   if (document.LoadXml(text)) return true;
   WarnAboutFile(1152, path);
   return false;

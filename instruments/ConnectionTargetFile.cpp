@@ -36,11 +36,12 @@ bool ConnectionTargetFile::ReadNumber(const CString& token, int& value) {
 
 bool ConnectionTargetFile::Load(const CString& fileName) {
   const CString path = PathOf(fileName);
-  if (path.IsEmpty() || !ValidateXmlFile(path)) {
+  if (path.IsEmpty()) {
     m_document.LoadXml(u"");
     return false;
   }
-  return m_document.LoadTextFile(path.GetString());
+  // The check's own reading is the one kept.
+  return ValidateXmlFile(path, m_document);
 }
 
 CString ConnectionTargetFile::Key(const CString& key) const { return TextOf(m_document.Root(), key.GetString()); }

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "win32/Path.h"
-#include "xml/TextFile.h"
 #include "win32/Utf.h"
 
 namespace xml {
@@ -252,16 +251,6 @@ bool XmlDocument::Load(std::u16string_view path) {
   }
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   return Parse(bytes, nullptr);
-}
-
-bool XmlDocument::LoadTextFile(std::u16string_view path) {
-  std::u16string text;
-  if (!ReadTextFile(path, text)) {
-    tree_.reset();
-    Fail(kFileNotFound, u"The system cannot locate the object specified.");
-    return false;
-  }
-  return LoadXml(text);
 }
 
 bool XmlDocument::Save(std::u16string_view path) const {

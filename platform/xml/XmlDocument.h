@@ -93,9 +93,6 @@ class XmlDocument {
   // Reads and parses the file at a suite path; on failure the document is
   // empty and the parse error tells why.
   bool Load(std::u16string_view path);
-  // Reads the file in the suite's two text forms (ReadTextFile) and parses
-  // the text as LoadXml does; a file that cannot be read fails as Load.
-  bool LoadTextFile(std::u16string_view path);
   // Writes the document to a suite path as UTF-8; false when it holds no
   // document or the file cannot be written.
   bool Save(std::u16string_view path) const;

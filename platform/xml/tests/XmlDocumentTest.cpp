@@ -8,6 +8,7 @@
 #include "win32/Path.h"
 
 #include "win32/Utf.h"
+#include "xml/TextFile.h"
 #include "xml/XmlDocument.h"
 
 namespace {
@@ -129,13 +130,14 @@ TEST_F(XmlFile, ATextFileIsReadInEitherOfTheSuitesTextForms) {
   }
   const std::string forms[] = {unicode, "<r><d>Caf\xE9</d></r>"};
   for (const std::string& bytes : forms) {
+    std::u16string text;
+    ASSERT_TRUE(xml::ReadTextFile(Write("t.xml", bytes), text));
     xml::XmlDocument document;
-    ASSERT_TRUE(document.LoadTextFile(Write("t.xml", bytes)));
+    ASSERT_TRUE(document.LoadXml(text));
     EXPECT_EQ(document.Root().FirstDescendant(u"d").Text(), u"Caf\u00e9");
   }
-  xml::XmlDocument missing;
-  EXPECT_FALSE(missing.LoadTextFile(win32::WindowsPath((folder_ / "none.xml").string())));
-  EXPECT_EQ(missing.ParseErrorCode(), xml::XmlDocument::kFileNotFound);
+  std::u16string none;
+  EXPECT_FALSE(xml::ReadTextFile(win32::WindowsPath((folder_ / "none.xml").string()), none));
 }
 
 TEST_F(XmlFile, ReadsNoExternalEntityOrDtd) {
@@ -144,8 +146,10 @@ TEST_F(XmlFile, ReadsNoExternalEntityOrDtd) {
   xml::XmlDocument document;
   const std::string text = "<!DOCTYPE r [<!ENTITY e SYSTEM \"" + (folder_ / "secret.txt").string() + "\">]><r>&e;</r>";
   if (document.Load(Write("x.xml", text))) EXPECT_EQ(document.Root().Text().find(u"hidden"), std::u16string::npos);
-  xml::XmlDocument asText;
-  if (asText.LoadTextFile(Write("x.xml", text))) EXPECT_EQ(asText.Root().Text().find(u"hidden"), std::u16string::npos);
+  std::u16string asText;
+  ASSERT_TRUE(xml::ReadTextFile(Write("x.xml", text), asText));
+  xml::XmlDocument fromText;
+  if (fromText.LoadXml(asText)) EXPECT_EQ(fromText.Root().Text().find(u"hidden"), std::u16string::npos);
 }
 
 }  // namespace
