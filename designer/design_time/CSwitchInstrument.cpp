@@ -35,8 +35,11 @@ LRESULT CSwitchInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 }
 
 int CSwitchInstrument::SwitchCount() const {
-  if (m_screen->GetChannelSetName().IsEmpty()) return kSwitchesWithoutSet;
-  return ::CSwitchInstrument::SwitchCount();
+  // A set whose information names no encoders says nothing about them:
+  // counted as no set.
+  const int encoders = ::CSwitchInstrument::SwitchCount();
+  if (m_screen->GetChannelSetName().IsEmpty() || encoders < 1) return kSwitchesWithoutSet;
+  return encoders;
 }
 
 bool CSwitchInstrument::NumberChangeAllowed() {
