@@ -6,7 +6,9 @@
 #include "designer/PanelsmithTexts.h"
 #include "designer/CAnimationLink.h"
 #include "designer/design_time/DesignTimeCommands.h"
+#include "db/ScreenRecords.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
 #include "designer/settings/CLissajousSettings.h"
@@ -165,6 +167,33 @@ bool CLissajousInstrument::EditDesignSettings() {
   }
   MarkModified();
   return true;
+}
+
+void CLissajousInstrument::WriteRow(CRecLissajous& row) const {
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.ForeColor = static_cast<int>(m_foreColor);
+  row.ShadowColor = static_cast<int>(m_shadowColor);
+  row.Channel1Number = static_cast<short>(m_channel[0]);
+  row.Channel2Number = static_cast<short>(m_channel[1]);
+  row.Channel1Description = m_description[0];
+  row.Channel2Description = m_description[1];
+  row.ScaleMax = m_scaleMax;
+  row.ScaleMin = m_scaleMin;
+  row.Grid = m_grid;
+  row.GridColor = static_cast<int>(m_gridColor);
+  row.LineWidth = static_cast<decltype(row.LineWidth)>(m_lineWidth);
+  row.Period = m_period;
+  row.ShadowMode = static_cast<decltype(row.ShadowMode)>(m_shadowMode);
+  row.AutoScaling = m_autoScaling;
+  row.TimePeriod = m_dampingOn[0] && m_dampingPeriod[0] > 0 ? static_cast<float>(m_dampingPeriod[0]) : 0.0f;
+  row.ConnectionType = static_cast<short>(m_connection == kOneChannel ? kOneChannel : kTwoChannels);
+  row.LargeFont = m_largeFont;
+}
+
+bool CLissajousInstrument::SaveToDatabase() {
+  return DesignTimeSave::Rows(*this, [this] {
+    DesignTimeSave::RecordedRow<CRecLissajous>(*this, [this](CRecLissajous& row) { WriteRow(row); });
+  });
 }
 
 void CLissajousInstrument::DeleteOwnRows(CADODatabase& screen) {

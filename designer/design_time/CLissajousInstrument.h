@@ -34,6 +34,9 @@ class CLissajousInstrument : public ::CLissajousInstrument {
   bool EditDesignSettings();
   bool HasInputsConnected() override { return m_channel[0] != 0 && m_channel[1] != 0; }
   void DeleteOwnRows(CADODatabase& screen) override;
+  // Its row whole, a new one for an instrument placed since the file was
+  // opened.
+  bool SaveToDatabase() override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -48,6 +51,7 @@ class CLissajousInstrument : public ::CLissajousInstrument {
   }
   int ChooseNewChannels();
   int ChooseComputations();
+  void WriteRow(CRecLissajous& row) const;
   void TakeValues(LissajousValues& values);
   void ApplyValues(const LissajousValues& values);
 };

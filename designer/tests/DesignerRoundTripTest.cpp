@@ -23,11 +23,17 @@
 #include "db/ChannelSetRecords.h"
 #include "designer/CAnimationLink.h"
 #include "designer/CChannelSelect.h"
+#include "designer/CSelectComputationType.h"
 #include "designer/design_time/CConnectionInstrument.h"
 #include "designer/design_time/CSplitterInstrument.h"
 #include "designer/settings/CConnectionSettings.h"
 #include "designer/settings/CConnectionTarget.h"
 #include "designer/settings/CSplitterSettings.h"
+#include "designer/settings/CSwitchSettings.h"
+#include "datafiles/DataFileTrailers.h"
+#include "instruments/CLissajousInstrument.h"
+#include "instruments/CSettingsInstrument.h"
+#include "instruments/CSwitchInstrument.h"
 #include "designer/settings/CPercentageSettings.h"
 #include "instruments/CAnimationSettings.h"
 #include "instruments/CBargraphInstrument.h"
@@ -324,6 +330,84 @@ TEST_F(DesignerRoundTrip, TheConnectionAndTheSplitterComeBackWithTheirTargetsAnd
   EXPECT_FALSE(again.Canvas()->InstrumentToolBar().GetToolBarCtrl().IsButtonEnabled(
       design::CSplitterInstrument::kToolButton));
   again.RunToEnd();
+}
+
+// The switch, the settings instrument and the Lissajous plot, each placed
+// through its dialogs, come back from the saved screen in the main program
+// with their sources.
+TEST_F(DesignerRoundTrip, TheSwitchSettingsAndLissajousInstrumentsComeBackWithTheirSources) {
+  TChannelSetFileInfo set;
+  set.NumberOfEncoders = 4;
+  ASSERT_TRUE(WriteChannelSetTrailer(set, SuitePath(root.ChannelSet()), true));
+  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+    r.VChannelNumber = 105;
+    r.AlgorithmID = 5;
+    r.Input1 = 1;
+    r.Constant2 = 3;
+    r.Description = u"Relax";
+  });
+  const CString path = SuitePath(screen);
+  AddRow<CRecControlInfo>(path, [](CRecControlInfo& r) {
+    r.ControlID = 1;
+    r.Type = 5;
+    r.Left = 10;
+    r.Top = 10;
+    r.Width = 50;
+    r.Height = 100;
+  });
+  AddRow<CRecBargraph>(path, [](CRecBargraph& r) {
+    r.ControlID = 1;
+    r.ChannelNumber = 1;
+    r.YMax = 100;
+    r.Threshold = true;
+  });
+  {
+    HeldRun run(u"Trip.scr Home Set.chs 16");
+    CEditor* canvas = run.Canvas();
+    ASSERT_NE(canvas, nullptr);
+    canvas->m_maxControlId = 1;
+    canvas->FindInstrument(-1, 1, true)->m_name = u"Alpha bar";
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CSwitchSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+      ::SendDlgItemMessage(d, CSwitchSettings::kSources, CB_SETCURSEL, 1, 0);
+      testsupport::ClickButton(d, IDOK);
+      return std::nullopt;
+    });
+    responder.OnDialog(CSelectComputationType::IDD, [](HWND d) -> win32::ModalAnswer {
+      testsupport::Click(d, CSelectComputationType::kLocalConstant);
+      testsupport::ClickButton(d, IDOK);
+      return std::nullopt;
+    });
+    responder.OnDialog(CAnimationLink::IDD, IDOK);
+    AnswerChannels(responder);
+    responder.OnMessageBox(u"", IDOK);  // anything fails the test below
+    for (auto [tool, at] : {std::pair{32838u, 200}, std::pair{32906u, 300}, std::pair{32938u, 420}}) {
+      canvas->SendMessage(WM_COMMAND, tool, 0);
+      canvas->PlacePendingInstrument(CPoint(at, 10));
+    }
+    ASSERT_EQ(canvas->Instruments().size(), 4u);
+    ASSERT_TRUE(canvas->SaveScreen(false, u"Trip.scr"));
+    for (const win32::ModalRequest& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) ADD_FAILURE() << win32::ToUtf8(request.text);
+  }
+  win32::ScriptedResponder quiet;
+  quiet.OnMessageBox(u"", IDOK);
+  OpenInMainProgram(screen, [&](CScreen& session) {
+    auto* toggle = dynamic_cast<::CSwitchInstrument*>(session.FindInstrument(12, -1, false));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->m_switchNumber, 1);
+    EXPECT_EQ(toggle->m_instrumentId, 1);
+    EXPECT_FALSE(toggle->m_fromChannel);
+    auto* settings = dynamic_cast<::CSettingsInstrument*>(session.FindInstrument(22, -1, false));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->SettingsType, CSettingsInstrument::kConstant);
+    EXPECT_EQ(settings->ChannelNumber, 105);
+    auto* plot = dynamic_cast<::CLissajousInstrument*>(session.FindInstrument(27, -1, false));
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->m_connection, CLissajousInstrument::kTwoChannels);
+    EXPECT_EQ(plot->m_channel[0], 1);
+    EXPECT_EQ(plot->m_channel[1], 1);
+  });
 }
 
 }  // namespace
