@@ -10,16 +10,14 @@
 #include "designer/DesignerHelp.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/settings/ColorChoice.h"
+#include "designer/settings/LineTemplateChoice.h"
 #include "designer/settings/RadioGroup.h"
 #include "designer/settings/SettingsCanvas.h"
 #include "dialogs/DialogItems.h"
 #include "gdi/Gdi.h"
 #include "instruments/CInstrument.h"
-#include "instruments/TemplateCurve.h"
 #include "mfc/CDataExchange.h"
-#include "mfc/CFileFind.h"
 #include "win32/DialogTemplate.h"
-#include "win32/FileApi.h"
 
 namespace {
 
@@ -216,9 +214,6 @@ void CSingleGraphSettings::ShowByOwnerType() {
   m_borderSpin.SetRange32(0, 2);
   m_lineSpin.SetRange32(1, 20);
   m_widthSpin.SetRange32(1, type == V::kTemplatedLine ? 200 : 20);
-  // The template editor comes with the line graphs' own settings; until
-  // then the button opens nothing.
-  EnableDlgItems(*this, {kTemplateEditor}, false);
 }
 
 void CSingleGraphSettings::FillThresholdTypes() {
@@ -276,13 +271,7 @@ void CSingleGraphSettings::FillReferenceChannels() {
   }
 }
 
-void CSingleGraphSettings::FillTemplates() {
-  CFileFind finder;
-  for (BOOL more = finder.FindFile(g_strDataRoot + u"\\Templates\\*.tlt"); more;) {
-    more = finder.FindNextFile();
-    m_templates.AddString(finder.GetFileName());
-  }
-}
+void CSingleGraphSettings::FillTemplates() { FillLineTemplateList(m_templates); }
 
 void CSingleGraphSettings::ShowValues() {
   const V& v = m_values;
@@ -465,7 +454,8 @@ void CSingleGraphSettings::UpdateColorRadios() {
 
 void CSingleGraphSettings::OnTemplateCheck() {
   const bool on = Checked(kTemplate);
-  EnableDlgItems(*this, {kTemplateList, kTemplateColorButton, kRelativeToStart, kRelativeToScale, kCycle}, on);
+  EnableDlgItems(*this,
+                 {kTemplateList, kTemplateColorButton, kRelativeToStart, kRelativeToScale, kCycle, kTemplateEditor}, on);
   if (on) {
     if (m_templateColor == ButtonFace()) m_templateColor = 0;
     return;
@@ -476,28 +466,7 @@ void CSingleGraphSettings::OnTemplateCheck() {
 }
 
 bool CSingleGraphSettings::CheckTemplateRelativity(const CString& name) {
-  const CString path = TemplateCurvePath(name);
-  if (GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES) {
-    CString text;
-    text.Format(PanelsmithText(1037), name.GetString());
-    MessageBox(text, g_strAppTitle, MB_OK | MB_ICONINFORMATION);
-    return false;
-  }
-  const auto points = ReadTemplateCurve(name);
-  if (!points) {
-    MessageBox(PanelsmithText(514) + u" " + name, g_strAppTitle, MB_OK | MB_ICONINFORMATION);
-    return false;
-  }
-  for (const TemplatePoint& point : *points) {
-    if (point.value < 0.0 || point.value > 100.0) {
-      // The text is a format: its "%%" stands for one percent sign.
-      CString text;
-      text.Format(PanelsmithText(877).GetString());
-      MessageBox(text, g_strAppTitle, MB_OK | MB_ICONINFORMATION);
-      return false;
-    }
-  }
-  return true;
+  return CheckLineTemplateRelativity(*this, name);
 }
 
 LRESULT CSingleGraphSettings::OnHelpRequest(WPARAM, LPARAM request) {
@@ -527,6 +496,7 @@ BOOL CSingleGraphSettings::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
       case kTemplateColorButton: PickSettingsColor(*this, m_templateColor, m_confirmColor); return TRUE;
       case kTemplate: OnTemplateCheck(); return TRUE;
+      case kTemplateEditor: EditLineTemplates(*this, m_templates); return TRUE;
       case kHighFrequency: UpdateColorRadios(); return TRUE;
       case kGrid:
         // A grid starts black; without one its colour is no colour.

@@ -151,7 +151,7 @@ TEST_F(DesignerSingleGraphSettings, EachOwnerTypeShowsItsOwnControlsAndThreshold
           EXPECT_EQ(Visible(d, S::kBorderSpin), e.shapeParts);
           EXPECT_EQ(Visible(d, S::kProportional), e.shapeParts);
           EXPECT_FALSE(Visible(d, S::kReference)) << "only threshold type 5 shows the reference";
-          EXPECT_FALSE(Enabled(d, S::kTemplateEditor)) << "the template editor is not wired yet";
+          if (e.lineParts) EXPECT_FALSE(Enabled(d, S::kTemplateEditor)) << "the editor comes with the template";
           if (e.orientation) EXPECT_EQ(testsupport::DialogItemText(d, S::kOrientationGroup), PanelsmithText(e.orientationText).GetString());
           EXPECT_EQ(testsupport::DialogItemText(d, IDOK), u"OK");
           // The inhibit list holds only sources the canvas offers below the
