@@ -195,10 +195,6 @@ bool CEditor::ChooseInputChannel(CInstrument& instrument, InputChannelChoice& ch
   return true;
 }
 
-bool CEditor::GetVirtChannelSettings(int channel, void* block, int& algorithm, bool, float&) {
-  return GetVirtChannelSettingsRow(GetChannelSetName(), channel, *static_cast<TVirtChannelSettings*>(block), algorithm);
-}
-
 void CEditor::BroadcastSourceRenamed(int controlId, const CString& name) {
   for (CInstrument* instrument : Instruments())
     if (instrument->m_controlId != controlId) instrument->OnSourceRenamed(controlId, name);
