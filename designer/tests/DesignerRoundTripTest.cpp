@@ -58,9 +58,10 @@ using namespace designertest;
 
 namespace {
 
+constexpr UINT kSplitterMenuCommand = 32882;
+
 constexpr UINT kDeleteCommand = 6007;
 constexpr UINT kDuplicateCommand = 6020;
-constexpr UINT kSplitterMenuCommand = 32882;
 
 // What must come back of an instrument, by control id.
 struct Placed {
@@ -300,38 +301,6 @@ TEST_F(DesignerRoundTrip, TheSpectralAndTimeFrequencyInstrumentsComeBackWithThei
   }
   RoundTripSpectrogram library;
   acq::SetComputationLibrary(&library);
-// The connection instrument and the MIDI splitter, each set up through its
-// settings on the canvas, come back from the saved screen with their
-// targets and voices, in the main program and in the designer.
-TEST_F(DesignerRoundTrip, TheConnectionAndTheSplitterComeBackWithTheirTargetsAndVoices) {
-  ASSERT_GE(RegisterDesignerControls(), 1);
-  ScopedEnvironment environment;
-  environment.Set("SDL_AUDIODRIVER", "dummy");
-  const CString path = SuitePath(screen);
-  AddRow<CRecControlInfo>(path, [](CRecControlInfo& r) {
-    r.ControlID = 1;
-    r.Type = 5;
-    r.Left = 10;
-    r.Top = 10;
-    r.Width = 50;
-    r.Height = 100;
-  });
-  AddRow<CRecBargraph>(path, [](CRecBargraph& r) {
-    r.ControlID = 1;
-    r.ChannelNumber = 1;
-    r.YMax = 100;
-    r.Threshold = true;
-  });
-  fs::create_directories(root.Root() / "Externals");
-  // A port of its own: the main program's instrument listens on it.
-  WriteBytes(root.Root() / "Externals" / "Target.xml",
-             "<Target><TCPPort>" + std::to_string(20000 + ::getpid() % 20000) +
-                 "</TCPPort><Action><ID>0</ID><Description>Speed</Description></Action></Target>");
-  fs::create_directories(root.Root() / "Midi");
-  midi_file::WriteMidi((root.Root() / "Midi" / "duo.mid").string(),
-                       {{0, {0xC0, 10}}, {0, {0xC1, 40}}, {0, {0x90, 60, 90}}, {0, {0x91, 64, 90}},
-                        {480, {0x80, 60, 0}}, {480, {0x81, 64, 0}}},
-                       960);
   {
     HeldRun run(u"Trip.scr Home Set.chs 16");
     CEditor* canvas = run.Canvas();
@@ -408,6 +377,44 @@ TEST_F(DesignerRoundTrip, TheConnectionAndTheSplitterComeBackWithTheirTargetsAnd
   check(*again.Canvas());
   again.RunToEnd();
   acq::SetComputationLibrary(nullptr);
+}
+
+// The connection instrument and the MIDI splitter, each set up through its
+// settings on the canvas, come back from the saved screen with their
+// targets and voices, in the main program and in the designer.
+TEST_F(DesignerRoundTrip, TheConnectionAndTheSplitterComeBackWithTheirTargetsAndVoices) {
+  ASSERT_GE(RegisterDesignerControls(), 1);
+  ScopedEnvironment environment;
+  environment.Set("SDL_AUDIODRIVER", "dummy");
+  const CString path = SuitePath(screen);
+  AddRow<CRecControlInfo>(path, [](CRecControlInfo& r) {
+    r.ControlID = 1;
+    r.Type = 5;
+    r.Left = 10;
+    r.Top = 10;
+    r.Width = 50;
+    r.Height = 100;
+  });
+  AddRow<CRecBargraph>(path, [](CRecBargraph& r) {
+    r.ControlID = 1;
+    r.ChannelNumber = 1;
+    r.YMax = 100;
+    r.Threshold = true;
+  });
+  fs::create_directories(root.Root() / "Externals");
+  // A port of its own: the main program's instrument listens on it.
+  WriteBytes(root.Root() / "Externals" / "Target.xml",
+             "<Target><TCPPort>" + std::to_string(20000 + ::getpid() % 20000) +
+                 "</TCPPort><Action><ID>0</ID><Description>Speed</Description></Action></Target>");
+  fs::create_directories(root.Root() / "Midi");
+  midi_file::WriteMidi((root.Root() / "Midi" / "duo.mid").string(),
+                       {{0, {0xC0, 10}}, {0, {0xC1, 40}}, {0, {0x90, 60, 90}}, {0, {0x91, 64, 90}},
+                        {480, {0x80, 60, 0}}, {480, {0x81, 64, 0}}},
+                       960);
+  {
+    HeldRun run(u"Trip.scr Home Set.chs 16");
+    CEditor* canvas = run.Canvas();
+    ASSERT_NE(canvas, nullptr);
     canvas->m_maxControlId = 1;
     canvas->FindInstrument(-1, 1, true)->m_name = u"Alpha bar";
     win32::ScriptedResponder responder;

@@ -27,12 +27,7 @@ namespace {
 
 using CS = CConnectionSettings;
 
-std::string At(const CRect& rect) {
-  const CPoint centre = rect.CenterPoint();
-  return std::to_string(centre.x) + " " + std::to_string(centre.y);
-}
-
-bool ClickAt(const CRect& rect) { return testx::Xdo("mousemove " + At(rect) + " click 1"); }
+bool ClickAt(const CRect& rect) { return testx::Xdo("mousemove " + At(rect.CenterPoint()) + " click 1"); }
 
 CRect ScreenRectOf(HWND window) {
   CRect rect;
