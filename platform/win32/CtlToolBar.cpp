@@ -138,11 +138,27 @@ void MoveSeparatorControls(HWND hwnd, const ToolBarState& state, const std::vect
                move.rect.bottom - move.rect.top, TRUE);
 }
 
+// The tips the bar's tool tip control keeps for its buttons (named by
+// command id) follow the buttons to their new places.
+void MoveButtonTips(HWND hwnd, const ToolBarState& state) {
+  if (!state.tooltips) return;
+  for (size_t i = 0; i < state.buttons.size() && i < state.placed.size(); ++i) {
+    if (IsSeparatorButton(state.buttons[i])) continue;
+    TTTOOLINFO tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = hwnd;
+    tool.uId = static_cast<UINT_PTR>(state.buttons[i].command);
+    tool.rect = state.placed[i];
+    SendMessage(state.tooltips, TTM_NEWTOOLRECT, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
 // Every change that can move an item lays the bar out again.
 void Relayout(HWND hwnd, ToolBarState& state) {
   std::vector<RECT> earlier = std::move(state.placed);
   state.placed = LayOutItems(state, WrapWidth(hwnd), &state.rows);
   if (earlier.size() == state.placed.size()) MoveSeparatorControls(hwnd, state, earlier);
+  MoveButtonTips(hwnd, state);
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 

@@ -700,6 +700,62 @@ TEST_F(SessionWindowTest, TheReplayToolBarShowsItsControlsInOrder) {
   frame->DestroyWindow();
 }
 
+// A replay window narrower than its bar's row (900 pixels: the wide
+// separator with its controls, then the buttons) wraps the bar: every shown
+// button lies inside the window, the controls stay on their separator, the
+// screen area starts under the bar's last row and the buttons' tips follow
+// them.
+TEST_F(SessionWindowTest, AReplayWindowOfNineHundredPixelsKeepsEveryToolBarButtonInside) {
+  CMainFrame* frame = OpenWindow(kSessionReplay, true, 600.0f);
+  // The instruments' window below the bar, as creation makes it.
+  ASSERT_TRUE(frame->CreateClientWindow());
+  frame->m_controlBar = &frame->m_wndToolBar;
+  frame->MoveWindow(0, 0, 900, 700);
+  CSessionToolBar& bar = frame->m_wndToolBar;
+  CRect barRect;
+  bar.GetWindowRect(&barRect);
+  frame->ScreenToClient(&barRect);
+  ASSERT_GT(bar.GetRows(), 1);
+  EXPECT_EQ(barRect.Height(), bar.GetRows() * bar.GetButtonSize().cy + 4);
+  for (int i = 0; i < bar.GetButtonCount(); ++i) {
+    TBBUTTON button{};
+    bar.GetButton(i, &button);
+    if (button.fsState & TBSTATE_HIDDEN) continue;
+    CRect item;
+    bar.GetItemRect(i, &item);
+    EXPECT_LE(item.right, barRect.Width()) << "item " << i;
+    EXPECT_LE(item.bottom, barRect.Height()) << "item " << i;
+  }
+  CRect room;
+  bar.GetItemRect(3, &room);
+  for (CWnd* control : {static_cast<CWnd*>(&frame->m_wndScaleLabels[0]), static_cast<CWnd*>(&frame->m_wndJumpSpin)}) {
+    CRect rect;
+    control->GetWindowRect(&rect);
+    bar.ScreenToClient(&rect);
+    EXPECT_GE(rect.left, room.left);
+    EXPECT_LE(rect.right, room.right);
+  }
+  CRect area;
+  frame->ClientWindow()->GetWindowRect(&area);
+  frame->ScreenToClient(&area);
+  EXPECT_EQ(area.top, barRect.bottom) << "the screen area starts under the bar";
+
+  TTTOOLINFO tip{};
+  tip.cbSize = sizeof tip;
+  tip.hwnd = bar.m_hWnd;
+  tip.uId = kRestart;
+  ASSERT_TRUE(frame->m_pToolTip->SendMessage(TTM_GETTOOLINFO, 0, reinterpret_cast<LPARAM>(&tip)));
+  CRect restart;
+  bar.GetItemRect(bar.CommandToIndex(kRestart), &restart);
+  EXPECT_EQ(CRect(tip.rect), restart) << "the tip follows its button";
+  frame->SetMenuTexts();
+  frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const std::filesystem::path folder(AURELON_RENDER_DIR);
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(RenderWindowToPng(frame->m_hWnd, folder / "session_window_replay_900.png"));
+  frame->DestroyWindow();
+}
+
 }  // namespace
 
 namespace {
