@@ -9,18 +9,22 @@
 #include <fstream>
 #include <optional>
 
+#include "DialogsOnScreen.h"
 #include "SessionEnvironment.h"
 #include "ProbeInstrument.h"
 #include "ScopedEnvironment.h"
 #include "SessionWindowSupport.h"
 #include "SteppedClock.h"
 #include "TestSet.h"
+#include "XvfbServer.h"
 #include "acquisition/CGenConstantChannel.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/DvdDrive.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
+#include "display/DisplayHost.h"
+#include "display/ScreenCapture.h"
 #include "db/SettingsRecords.h"
 #include "datafiles/TVirtChannelSettings.h"
 #include "instruments/CTextInstrument.h"
@@ -759,6 +763,85 @@ TEST_F(SessionWindowTest, AReplayWindowOfNineHundredPixelsKeepsEveryToolBarButto
 }  // namespace
 
 namespace {
+
+// The replay window at 900 pixels on an X display of the test's own: the
+// bar shows its second row with the wrapped buttons, the screen area starts
+// under it, and a wrapped button takes the user's click.
+class SessionWindowOnScreenTest : public SessionWindowTest {
+ protected:
+  void SetUp() override {
+    SessionWindowTest::SetUp();
+    ASSERT_EQ(display::StartDisplayHost(), "");
+  }
+  void TearDown() override {
+    display::StopDisplayHost();
+    SessionWindowTest::TearDown();
+  }
+  testx::XvfbServer server;
+};
+
+TEST_F(SessionWindowOnScreenTest, TheReplayBarAtNineHundredPixelsShowsItsSecondRowAndTakesClicksThere) {
+  CMainFrame* frame = OpenWindow(kSessionReplay, true, 600.0f);
+  ASSERT_TRUE(frame->CreateClientWindow());
+  frame->m_controlBar = &frame->m_wndToolBar;
+  frame->SetMenuTexts();
+  frame->MoveWindow(0, 0, 900, 700);
+  frame->ShowWindow(SW_SHOW);
+  CSessionToolBar& bar = frame->m_wndToolBar;
+  ASSERT_GT(bar.GetRows(), 1);
+  CRect restart, barRect;
+  bar.GetItemRect(bar.CommandToIndex(kRestart), &restart);
+  ASSERT_GT(restart.top, 0) << "the last button is on the second row";
+  bar.GetClientRect(&barRect);
+
+  // Bar pixels to X screen pixels: the frame's X window stands where the
+  // display host put it.
+  std::optional<focuslinex::ScreenRect> geometry;
+  ASSERT_TRUE(dialogsonscreen::Pump([&] {
+    const unsigned long x = display::XWindowOf(frame->m_hWnd);
+    if (x) geometry = focuslinex::GeometryOf(std::to_string(x));
+    return geometry.has_value();
+  })) << "the window is not on the screen";
+  CRect outer;
+  frame->GetWindowRect(&outer);
+  const auto onScreen = [&](int x, int y) {
+    POINT point{x, y};
+    bar.ClientToScreen(&point);
+    return POINT{geometry->x + point.x - outer.left, geometry->y + point.y - outer.top};
+  };
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  // The wrapped button on the screen: its face and its picture on it; then
+  // the empty rest of the second row and the screen area under the bar.
+  const auto buttonShown = [&](const display::ScreenCapture& shot) {
+    int facePixels = 0, picturePixels = 0;
+    for (int y = restart.top + 3; y < restart.bottom - 3; ++y)
+      for (int x = restart.left + 3; x < restart.right - 3; ++x) {
+        const POINT at = onScreen(x, y);
+        (shot.At(at.x, at.y) == face ? facePixels : picturePixels) += 1;
+      }
+    return facePixels > 10 && picturePixels > 10;
+  };
+  display::ScreenCapture shot;
+  ASSERT_TRUE(dialogsonscreen::Pump([&] {
+    display::FlushDisplay();
+    shot = display::ScreenCapture::Take();
+    return buttonShown(shot);
+  })) << "the wrapped button is not on the screen";
+  dialogsonscreen::Shot("session-window-replay-900");
+  const POINT rowRest = onScreen(barRect.right - 20, (restart.top + restart.bottom) / 2);
+  EXPECT_EQ(shot.At(rowRest.x, rowRest.y), face) << "the bar's second row";
+  const POINT below = onScreen(barRect.right / 2, barRect.bottom + 3);
+  EXPECT_NE(shot.At(below.x, below.y), face) << "the screen area starts under the bar";
+
+  // The restart button, on the second row, restarts the processing, which
+  // sets the review time to the session's.
+  TheReviewState().reviewTime = 1234.5;
+  const POINT click = onScreen(restart.CenterPoint().x, restart.CenterPoint().y);
+  ASSERT_TRUE(focuslinex::ClickAt(click.x, click.y));
+  EXPECT_TRUE(dialogsonscreen::Pump([] { return TheReviewState().reviewTime != 1234.5; }))
+      << "the wrapped button took no click";
+  frame->DestroyWindow();
+}
 
 // Screen files of the session in a fresh data root: each shows one numeric
 // read-out of channel 1.
