@@ -52,6 +52,8 @@ struct DialogRow {
   std::function<std::unique_ptr<CDialog>(CMainFrame&, CInstrument&, CChannelSet&)> make;
   UINT templateId;
   DWORD context;
+  // A modeless window that deletes its object once its window is gone.
+  bool deletesItself = false;
 };
 
 template <class Dialog>
