@@ -18,6 +18,7 @@
 #include "datafiles/RecordLoops.h"
 #include "db/CADODatabase.h"
 #include "db/ChannelSetRecords.h"
+#include "db/SettingsRecords.h"
 #include "dialogs/CEditGC.h"
 #include "dialogs/CFilterFrequency.h"
 #include "dialogs/CSettingsEditor.h"
@@ -27,7 +28,10 @@
 #include "instruments/CBBPacerSettingsCh.h"
 #include "instruments/CPacerInstrument.h"
 #include "instruments/CPacerSettings.h"
+#include "reports/CSetPreDefinedLabels.h"
 #include "review/CShowStatistics.h"
+#include "session/CClientSearch.h"
+#include "session/EventLabelsDatabase.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/DialogState.h"
 
@@ -43,12 +47,23 @@ struct QuietEditorOwner : ISettingsEditorOwner {
   void SetValues(float, float) override {}
 };
 
+// A client list's side of its search box: a list nothing is typed into.
+struct QuietSearchOwner : IClientSearchOwner {
+  CListCtrl& ClientList() override { return list; }
+  void ClientSearchClosed() override {}
+  CListCtrl list;
+};
+
 // What the rows' dialogs work on, built once per test.
 struct Sources {
   QuietEditorOwner editorOwner;
   CADODatabase channelSetFile;
   std::unique_ptr<CRecGeneralConstant> constants;
   CStatisticItemList statistics;
+  QuietSearchOwner searchOwner;
+  CADODatabase labelsFile;
+  std::unique_ptr<CRecPreDefinedLabels> labels;
+  int32_t showLabelList = 1;
 };
 
 Sources* g_sources = nullptr;
@@ -107,6 +122,24 @@ const DialogRow kRecordDialogs[] = {
        return std::make_unique<CShowStatistics>(&frame, &g_sources->statistics, nullptr, false, true, int16_t{-1}, &set);
      },
      CShowStatistics::IDD, 0},
+    {"client search",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) -> std::unique_ptr<CDialog> {
+       return std::make_unique<CClientSearch>(&frame, &g_sources->searchOwner, CClientSearch::kOwnerBrowser);
+     },
+     CClientSearch::IDD, 0, true,
+     [](CDialog& dialog, CMainFrame&) { return static_cast<CClientSearch&>(dialog).CreateModeless() != FALSE; }},
+    {"event label editor",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) -> std::unique_ptr<CDialog> {
+       return std::make_unique<CSetPreDefinedLabels>(g_sources->labels.get(), true, &frame, false, 0,
+                                                     g_sources->showLabelList);
+     },
+     CSetPreDefinedLabels::IDD, 0},
+    {"event label choice",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) -> std::unique_ptr<CDialog> {
+       return std::make_unique<CSetPreDefinedLabels>(g_sources->labels.get(), false, &frame, true, 0,
+                                                     g_sources->showLabelList);
+     },
+     CSetPreDefinedLabels::IDD, 0},
     {"camera preview",
      [](CMainFrame& frame, CInstrument&, CChannelSet&) -> std::unique_ptr<CDialog> {
        return std::make_unique<CCameraPreview>(&frame, 1, std::vector<qz::Capture_device>{});
@@ -136,6 +169,9 @@ class DialogTextFitOverRecords : public everydialog::DialogFixture {
     ASSERT_TRUE(sources.channelSetFile.Open(path));
     sources.constants = std::make_unique<CRecGeneralConstant>(&sources.channelSetFile);
     ASSERT_TRUE(OpenRecordQuery(*sources.constants, u"SELECT * FROM GeneralConstants ORDER BY ConstantNumber ASC", true));
+    ASSERT_TRUE(OpenEventLabelsDatabase(nullptr, sources.labelsFile));
+    sources.labels = std::make_unique<CRecPreDefinedLabels>(&sources.labelsFile);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(sources.labels.get(), false));
     // The camera preview without a camera asks whether to go on.
     answers.OnMessageBox(u"captura", IDYES).OnMessageBox(u"", IDOK);
     g_sources = &sources;
@@ -153,7 +189,8 @@ class DialogTextFitOverRecords : public everydialog::DialogFixture {
 TEST_P(DialogTextFitOverRecords, EveryTextShowsWhole) {
   const DialogRow& row = GetParam();
   std::unique_ptr<CDialog> dialog = row.make(*frame, *instrument, set);
-  ASSERT_TRUE(dialog->Create(row.templateId, frame)) << "the dialog did not open";
+  const bool opened = row.open ? row.open(*dialog, *frame) : dialog->Create(row.templateId, frame) != FALSE;
+  ASSERT_TRUE(opened) << "the dialog did not open";
   const bool whole = !win32::DialogStateOf(dialog->m_hWnd)->ended;
   const std::string clipped = textfit::ClippedTexts(dialog->m_hWnd, row.name, whole);
   dialog->DestroyWindow();

@@ -54,6 +54,9 @@ struct DialogRow {
   DWORD context;
   // A modeless window that deletes its object once its window is gone.
   bool deletesItself = false;
+  // How the window is made when not from its template alone (a modeless
+  // window that sets its texts after its creation).
+  std::function<bool(CDialog&, CMainFrame&)> open;
 };
 
 template <class Dialog>
