@@ -410,7 +410,12 @@ std::optional<LRESULT> BarMessage(HWND hwnd, ToolBarState& state, UINT message, 
       Relayout(hwnd, state);
       return 0;
     case TB_GETSTYLE: return StyleOf(hwnd);
-    case TB_SETEXTENDEDSTYLE: return std::exchange(state.exStyle, static_cast<DWORD>(lParam));
+    case TB_SETEXTENDEDSTYLE: {
+      // Drop-down arrows change the buttons' widths.
+      const DWORD previous = std::exchange(state.exStyle, static_cast<DWORD>(lParam));
+      Relayout(hwnd, state);
+      return previous;
+    }
     case TB_GETEXTENDEDSTYLE: return state.exStyle;
     default: return std::nullopt;
   }

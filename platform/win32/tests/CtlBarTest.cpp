@@ -1,5 +1,7 @@
 // Bars and tabs: status bar panes, tab selection notifications, tool bar
 // buttons with check groups, drop-downs and a control placed on the bar.
+#include <functional>
+
 #include "CtlTestSupport.h"
 
 namespace {
@@ -202,6 +204,32 @@ TEST_F(CtlToolBar, AControlOnASeparatorReportsToTheBarsParent) {
 }  // namespace
 
 namespace {
+
+// The items' places follow every change that alters a width before them:
+// the drop-down arrows going, a hidden button, a wider button size.
+TEST_F(CtlToolBar, TheButtonsAfterAChangedWidthMoveAlong) {
+  const auto plainLeft = [&] {
+    RECT rect{};
+    SendMessage(bar, TB_GETRECT, kPlain, reinterpret_cast<LPARAM>(&rect));
+    return static_cast<int>(rect.left);
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    int shift;
+  };
+  const Change changes[] = {
+      {"no drop-down arrows", [&] { SendMessage(bar, TB_SETEXTENDEDSTYLE, 0, 0); }, -14},
+      {"a hidden button", [&] { SendMessage(bar, TB_HIDEBUTTON, kBold, MAKELPARAM(TRUE, 0)); }, -24},
+      // Four shown buttons before it, each six pixels wider.
+      {"wider buttons", [&] { SendMessage(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(30, 22)); }, 6 * 4},
+  };
+  for (const Change& change : changes) {
+    const int before = plainLeft();
+    change.make();
+    EXPECT_EQ(plainLeft() - before, change.shift) << change.what;
+  }
+}
 
 // A wrapable bar narrower than its items lays them out in rows: each button
 // stays inside the bar and takes its clicks, the controls on a wide
