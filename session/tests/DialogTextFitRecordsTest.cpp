@@ -5,15 +5,18 @@
 // texts measured as they draw.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "DialogTextFit.h"
 #include "EveryDialogRows.h"
 #include "RenderEngine/CCameraPreview.h"
 #include "RenderEngine/CSelectCodecDlg.h"
+#include "RenderEngine/tests/MediaClip.h"
 #include "datafiles/StatisticItems.h"
 #include "datafiles/RecordLoops.h"
 #include "db/CADODatabase.h"
@@ -64,6 +67,7 @@ struct Sources {
   CADODatabase labelsFile;
   std::unique_ptr<CRecPreDefinedLabels> labels;
   int32_t showLabelList = 1;
+  std::vector<qz::Capture_device> cameras;
 };
 
 Sources* g_sources = nullptr;
@@ -145,6 +149,11 @@ const DialogRow kRecordDialogs[] = {
        return std::make_unique<CCameraPreview>(&frame, 1, std::vector<qz::Capture_device>{});
      },
      CCameraPreview::IDD, 0},
+    {"camera preview of two cameras",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) -> std::unique_ptr<CDialog> {
+       return std::make_unique<CCameraPreview>(&frame, 2, g_sources->cameras);
+     },
+     CCameraPreview::IDD, 0},
     {"codec choice",
      [](CMainFrame& frame, CInstrument&, CChannelSet&) -> std::unique_ptr<CDialog> {
        return std::make_unique<CSelectCodecDlg>(&frame);
@@ -172,6 +181,12 @@ class DialogTextFitOverRecords : public everydialog::DialogFixture {
     ASSERT_TRUE(OpenEventLabelsDatabase(nullptr, sources.labelsFile));
     sources.labels = std::make_unique<CRecPreDefinedLabels>(&sources.labelsFile);
     ASSERT_TRUE(CADORecordset::OpenTableChecked(sources.labels.get(), false));
+    // Two stand-in cameras: a few frames of one colour each.
+    for (const char* name : {"Camera one", "Camera two"}) {
+      const std::string clip = (sessiontest::DataRoot() / (std::string(name) + ".y4m")).string();
+      rendertest::WriteY4mClip(clip, 64, 48, 25, rendertest::Yuv{81, 90, 240});
+      sources.cameras.push_back({std::u16string(name, name + std::strlen(name)), std::u16string(clip.begin(), clip.end())});
+    }
     // The camera preview without a camera asks whether to go on.
     answers.OnMessageBox(u"captura", IDYES).OnMessageBox(u"", IDOK);
     g_sources = &sources;
