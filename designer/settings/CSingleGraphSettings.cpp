@@ -7,6 +7,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
 #include "db/CADORecordset.h"
+#include "designer/CTemplateEditor.h"
 #include "designer/DesignerHelp.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/settings/ColorChoice.h"
@@ -216,9 +217,6 @@ void CSingleGraphSettings::ShowByOwnerType() {
   m_borderSpin.SetRange32(0, 2);
   m_lineSpin.SetRange32(1, 20);
   m_widthSpin.SetRange32(1, type == V::kTemplatedLine ? 200 : 20);
-  // The template editor comes with the line graphs' own settings; until
-  // then the button opens nothing.
-  EnableDlgItems(*this, {kTemplateEditor}, false);
 }
 
 void CSingleGraphSettings::FillThresholdTypes() {
@@ -475,6 +473,18 @@ void CSingleGraphSettings::OnTemplateCheck() {
   for (int id : {kCycle, kTwoLines, kRelativeToStart, kRelativeToScale}) CheckDlgButton(id, BST_UNCHECKED);
 }
 
+void CSingleGraphSettings::OnTemplateEditor() {
+  CString selected;
+  if (m_templates.GetCurSel() >= 0) m_templates.GetLBText(m_templates.GetCurSel(), selected);
+  CTemplateEditor editor(this);
+  editor.DoModal();
+  // The editor may have saved, renamed or added templates: the list is
+  // read again and keeps the choice when that template is still there.
+  m_templates.ResetContent();
+  FillTemplates();
+  if (!selected.IsEmpty()) m_templates.SetCurSel(m_templates.FindStringExact(-1, selected));
+}
+
 bool CSingleGraphSettings::CheckTemplateRelativity(const CString& name) {
   const CString path = TemplateCurvePath(name);
   if (GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES) {
@@ -527,6 +537,7 @@ BOOL CSingleGraphSettings::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
       case kTemplateColorButton: PickSettingsColor(*this, m_templateColor, m_confirmColor); return TRUE;
       case kTemplate: OnTemplateCheck(); return TRUE;
+      case kTemplateEditor: OnTemplateEditor(); return TRUE;
       case kHighFrequency: UpdateColorRadios(); return TRUE;
       case kGrid:
         // A grid starts black; without one its colour is no colour.

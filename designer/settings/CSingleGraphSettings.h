@@ -73,6 +73,8 @@ class CSingleGraphSettings : public CDialog {
   void OnDualThreshold();
   void OnInhibitChanged();
   void OnTemplateCheck();
+  // The line template editor, then the templates read again.
+  void OnTemplateEditor();
   void UpdateColorRadios();
   void SetOutputLabels(bool dual);
   void ResetFeedbackColorWithoutOutput();

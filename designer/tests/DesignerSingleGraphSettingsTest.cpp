@@ -11,6 +11,7 @@
 #include "DesignerFixture.h"
 #include "DialogDriving.h"
 #include "db/ChannelSetRecords.h"
+#include "designer/CTemplateEditor.h"
 #include "designer/settings/CSingleGraphSettings.h"
 #include "designer/settings/SettingsCanvas.h"
 #include "instruments/CInstrument.h"
@@ -151,7 +152,7 @@ TEST_F(DesignerSingleGraphSettings, EachOwnerTypeShowsItsOwnControlsAndThreshold
           EXPECT_EQ(Visible(d, S::kBorderSpin), e.shapeParts);
           EXPECT_EQ(Visible(d, S::kProportional), e.shapeParts);
           EXPECT_FALSE(Visible(d, S::kReference)) << "only threshold type 5 shows the reference";
-          EXPECT_FALSE(Enabled(d, S::kTemplateEditor)) << "the template editor is not wired yet";
+          if (Visible(d, S::kTemplateEditor)) EXPECT_TRUE(Enabled(d, S::kTemplateEditor));
           if (e.orientation) EXPECT_EQ(testsupport::DialogItemText(d, S::kOrientationGroup), PanelsmithText(e.orientationText).GetString());
           EXPECT_EQ(testsupport::DialogItemText(d, IDOK), u"OK");
           // The inhibit list holds only sources the canvas offers below the
@@ -402,6 +403,42 @@ TEST_F(DesignerSingleGraphSettings, ATemplateRelativeToTheScaleKeepsItsAmplitude
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].substr(0, 18), std::u16string(PanelsmithText(c.text).GetString()).substr(0, 18));
   }
+}
+
+// The editor may add templates: the list is read again afterwards and the
+// chosen template stays chosen.
+TEST_F(DesignerSingleGraphSettings, DesignTemplateOpensTheEditorAndTheListIsReadAgain) {
+  fs::create_directories(root.Root() / "Templates");
+  for (const char* name : {"Breath.tlt", "Slow.tlt"}) WriteBytes(root.Root() / "Templates" / name, std::string(4, '\0'));
+  V values = Owner(V::kLineGraph);
+  std::vector<std::u16string> boxes;
+  bool editorShown = false;
+  std::vector<std::u16string> listed;
+  int chosen = -1;
+  Run(values, [&](HWND d, S&) {
+    ASSERT_EQ(ComboCount(d, S::kTemplateList), 2);
+    Check(d, S::kTemplate);
+    Choose(d, S::kTemplateList, 1);
+    const std::u16string before = ComboText(d, S::kTemplateList, 1);
+    {
+      win32::ScriptedResponder editor;
+      editor.OnDialog(CTemplateEditor::IDD, [&](HWND shown) -> win32::ModalAnswer {
+        editorShown = IsWindowVisible(shown) && GetParent(shown) == d;
+        WriteBytes(root.Root() / "Templates" / "Added.tlt", std::string(4, '\0'));
+        ::SendMessage(shown, WM_COMMAND, IDCANCEL, 0);
+        return std::nullopt;
+      });
+      ClickButton(d, S::kTemplateEditor);
+    }
+    for (int i = 0; i < ComboCount(d, S::kTemplateList); ++i) listed.push_back(ComboText(d, S::kTemplateList, i));
+    chosen = static_cast<int>(SendDlgItemMessage(d, S::kTemplateList, CB_GETCURSEL, 0, 0));
+    ASSERT_GE(chosen, 0);
+    EXPECT_EQ(ComboText(d, S::kTemplateList, chosen), before);
+  }, boxes);
+  EXPECT_TRUE(editorShown) << "the editor ran modally over the settings";
+  EXPECT_EQ(std::set<std::u16string>(listed.begin(), listed.end()),
+            (std::set<std::u16string>{u"Added.tlt", u"Breath.tlt", u"Slow.tlt"}));
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(DesignerSingleGraphSettings, AColourButtonTakesTheChoiceTheOwnerAccepts) {
