@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mfc/CString.h"
+#include "win32/UserTypes.h"
 
 struct SaveNameRule {
   LPCTSTR extension;  // ".scr", ".tlt"
