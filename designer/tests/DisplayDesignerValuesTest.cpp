@@ -3,9 +3,9 @@
 // the start-up timer held. By real X input the user places a bar graph
 // from the tool bar and double-clicks its channel, sets a threshold in the
 // settings opened from the bar's context menu, places a numeric read-out
-// on a virtual channel and a counter of the bar, drags and sizes the bar,
-// moves the read-out with the arrow keys, saves the screen under a typed
-// name and closes the editor. The main program's screen then opens the
+// on a virtual channel, a counter and a child bar of the bar, drags and
+// sizes the bar, moves the read-out with the arrow keys, saves the screen
+// under a typed name and closes the editor. The main program's screen then opens the
 // same instruments, and its picture shows the bar where it was left.
 #include <gtest/gtest.h>
 
@@ -24,11 +24,13 @@
 #include "datafiles/DataFileCheck.h"
 #include "db/ChannelSetRecords.h"
 #include "designer/CChannelSelect.h"
+#include "designer/settings/CBarChildSettings.h"
 #include "designer/settings/CCounterSettings.h"
 #include "designer/settings/CSingleGraphSettings.h"
 #include "display/DisplayHost.h"
 #include "display/ScreenCapture.h"
 #include "gdi/WindowDc.h"
+#include "instruments/CBarChildInstrument.h"
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CTextInstrument.h"
@@ -39,8 +41,8 @@ using namespace designertest;
 
 namespace {
 
-constexpr UINT kBarGraphTool = 32842, kNumericTool = 32786, kCounterTool = 32785;
-constexpr int kBarType = 5, kNumericType = 2, kCounterType = 3;
+constexpr UINT kBarGraphTool = 32842, kNumericTool = 32786, kCounterTool = 32785, kChildrenDropDown = 32897;
+constexpr int kBarType = 5, kNumericType = 2, kCounterType = 3, kChildBarType = 21;
 
 std::string At(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
@@ -58,16 +60,24 @@ struct User {
     return testx::Xdo("mousemove " + At(from) + " mousedown 1 mousemove " + At(middle) + " sleep 0.1 mousemove " +
                       At(to) + " sleep 0.1 mouseup 1");
   }
-  // The top-level window of the caption once it shows on the X server.
+  // The top-level window of the caption once it shows on the X server and
+  // has settled in its place: a dialog may show before it is moved.
   static HWND AwaitWindow(const CString& caption) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    CRect before;
+    int still = 0;
     while (std::chrono::steady_clock::now() < deadline) {
       const HWND window = ::FindWindow(nullptr, caption);
-      if (window && display::XWindowOf(window) != 0) {
-        testx::Xdo("search --sync --onlyvisible --name '" + win32::ToUtf8(caption.GetString()) + "'");
-        return window;
+      CRect now;
+      if (window && display::XWindowOf(window) != 0 && ::GetWindowRect(window, &now)) {
+        still = now == before ? still + 1 : 0;
+        before = now;
+        if (still >= 3) {
+          testx::Xdo("search --sync --onlyvisible --name '" + win32::ToUtf8(caption.GetString()) + "'");
+          return window;
+        }
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return nullptr;
   }
@@ -105,10 +115,23 @@ struct User {
   // that move to the item, and a click on the field again, which closes
   // the list and keeps the item.
   static bool PickItem(HWND dialog, int comboId, const std::string& keys) {
+    const HWND combo = ::GetDlgItem(dialog, comboId);
     CRect rect;
-    ::GetWindowRect(::GetDlgItem(dialog, comboId), &rect);
+    ::GetWindowRect(combo, &rect);
     const CPoint field(rect.left + rect.Width() / 2, rect.top + 6);
-    return Click(field) && Keys(keys) && Click(field);
+    // A first click may only bring the dialog forward: the field is
+    // clicked until its list shows, and again until it is gone.
+    const auto clickUntil = [&](bool dropped) {
+      for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!Click(field)) return false;
+        for (int look = 0; look < 25; ++look) {
+          if ((::SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0) != 0) == dropped) return true;
+          std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+      }
+      return false;
+    };
+    return clickUntil(true) && Keys(keys) && clickUntil(false);
   }
   // Double-clicks the channel dialog's row, which is confirmed with it.
   static bool ChooseChannel(int row) {
@@ -313,6 +336,28 @@ TEST_F(DisplayDesignerValues, ValueAndTextInstrumentsDesignedByHandOpenInTheMain
   EXPECT_EQ(counter->SourceID, bar->m_controlId) << "it counts the bar's threshold";
   EXPECT_EQ(counter->CounterName, CString(u"Breaths"));
 
+  // A child bar of the bar graph, from the children's drop-down button.
+  const CPoint childrenButton = ToolButton(*canvas, kChildrenDropDown);
+  const CPoint childPlace = OnScreen(client, CPoint(200, 320));
+  std::string stage = "button";  // how far the user came, for a failure
+  ASSERT_TRUE(Step(
+      [&] {
+        if (!User::Click(childrenButton)) return false;
+        stage = "menu";
+        if (!User::AwaitMenu() || !User::Keys("Down Return")) return false;
+        stage = "place";
+        if (!User::Click(childPlace)) return false;
+        stage = "settings";
+        const HWND settings = User::AwaitWindow(PanelsmithText(591));
+        return settings && User::PickItem(settings, CBarChildSettings::kParents, "Home Down") &&
+               User::Click(User::CentreOf(settings, IDOK)) && User::AwaitGone(settings);
+      },
+      [&] { return Newest(*canvas, kChildBarType) != nullptr; }))
+      << "the child bar was placed; the user's last stage: " << stage;
+  auto* child = dynamic_cast<::CBarChildInstrument*>(Newest(*canvas, kChildBarType));
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->m_parentId, bar->m_controlId);
+
   // The bar dragged by its chart and sized by its lower right corner.
   const CRect start = ScreenRectOf(bar);
   ASSERT_TRUE(Step([&] { return User::Drag(start.CenterPoint(), start.CenterPoint() + CSize(60, 40)); },
@@ -333,7 +378,7 @@ TEST_F(DisplayDesignerValues, ValueAndTextInstrumentsDesignedByHandOpenInTheMain
 
   // Save As, the name typed into its dialog.
   std::map<int, Kept> designed = KeptOf(*canvas);
-  ASSERT_EQ(designed.size(), 4u);
+  ASSERT_EQ(designed.size(), 5u);
   canvas->PostMessage(WM_COMMAND, CEditor::kSaveAsCommand, 0);
   const fs::path saved = root.ScreensFolder() / "Walked.scr";
   ASSERT_TRUE(Step(
@@ -375,6 +420,9 @@ TEST_F(DisplayDesignerValues, ValueAndTextInstrumentsDesignedByHandOpenInTheMain
   EXPECT_EQ(openedNumeric->SourceID, 105);
   EXPECT_EQ(openedNumeric->SourceName, CString(u"Alpha"));
   EXPECT_EQ(openedCounter->SourceID, openedBar->m_controlId);
+  auto* openedChild = dynamic_cast<::CBarChildInstrument*>(session.FindInstrument(kChildBarType, -1, false));
+  ASSERT_NE(openedChild, nullptr);
+  EXPECT_EQ(openedChild->m_parentId, openedBar->m_controlId);
 
   // Its picture: the bar where it was left, on its own background and with
   // its threshold line drawn across it; where the bar stood before, the
