@@ -11,15 +11,19 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "datafiles/ChannelLabels.h"
+#include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
 #include "designer/CChannelSelect.h"
 #include "designer/design_time/CBargraphInstrument.h"
 #include "designer/design_time/CBarChildInstrument.h"
 #include "designer/design_time/CPercentageInstrument.h"
 #include "designer/design_time/CScaleInstrument.h"
+#include "designer/design_time/CTextInstrument.h"
 #include "designer/settings/CBarChildSettings.h"
 #include "designer/settings/CPercentageSettings.h"
 #include "designer/settings/SettingsCanvas.h"
+#include "dialogs/CSelectArrayItem.h"
 #include "instruments/tests/ScreenSupport.h"
 #include "instruments/ReviewState.h"
 #include "mfc/CComboBox.h"
@@ -482,6 +486,81 @@ TEST_F(DesignerValueInstruments, AChildBarNeedsAnEarlierParentAndKeepsItFromGoin
   EXPECT_FALSE(bar->DeleteAtDesignTime());
   EXPECT_EQ(TheReviewState().currentInstrument, child);
   EXPECT_NE(canvas->FindInstrument(-1, bar->m_controlId, true), nullptr);
+  run.RunToEnd();
+}
+
+
+// An array channel chosen in the canvas's dialogs: its items come from its
+// algorithm, or through a look-up channel (96) from the algorithm of the
+// channel it reads; z-scores count 76 items over two sites, else 248.
+TEST_F(DesignerValueInstruments, AnArrayChannelsItemCountFollowsItsAlgorithmOrItsLookUp) {
+  struct Virtual {
+    int number, algorithm, input1;
+  } virtuals[] = {{106, 86, 1}, {107, 57, 1}, {108, 96, 107}, {109, 96, 106}};
+  for (const Virtual& v : virtuals)
+    AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [&](CRecVirtChan& r) {
+      r.VChannelNumber = short(v.number);
+      r.AlgorithmID = BYTE(v.algorithm);
+      r.OutputType = 5;
+      r.Input1 = short(v.input1);
+      r.Description = u"Array";
+    });
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  struct Case {
+    const char* what;
+    bool numeric;
+    int channel;
+    bool twoSites;
+    int effectiveAlgorithm, items;
+  } cases[] = {
+      {"a bar on statistics", false, 106, false, 86, 5},
+      {"a bar on a look-up of statistics", false, 109, false, 86, 5},
+      {"a bar on a look-up of z-scores", false, 108, false, 57, 248},
+      {"a numeric on a look-up of z-scores over two sites", true, 108, true, 57, 76},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZScoreTwoSiteMode = c.twoSites;
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CChannelSelect::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+      const HWND list = ::GetDlgItem(dialog, CChannelSelect::kListId);
+      for (int row = 0; row < int(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0)); ++row) {
+        LVITEM item{};
+        item.mask = LVIF_PARAM;
+        item.iItem = row;
+        ::SendMessage(list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+        if (int(item.lParam & 0xFFFF) != c.channel) continue;
+        LVITEM state{};
+        state.stateMask = state.state = LVIS_SELECTED;
+        ::SendMessage(list, LVM_SETITEMSTATE, WPARAM(row), reinterpret_cast<LPARAM>(&state));
+      }
+      testsupport::Click(dialog, IDOK);
+      return std::nullopt;
+    });
+    responder.OnDialog(CSelectArrayItem::IDD, [](HWND dialog) -> win32::ModalAnswer {
+      LVITEM state{};
+      state.stateMask = state.state = LVIS_SELECTED;
+      ::SendDlgItemMessage(dialog, CSelectArrayItem::kListId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+      testsupport::Click(dialog, IDOK);
+      return std::nullopt;
+    });
+    if (c.numeric) {
+      design::CTextInstrument numeric(canvas, ::CTextInstrument::kNumeric);
+      ASSERT_TRUE(numeric.ChooseInputs());
+      EXPECT_EQ(numeric.SourceID, c.channel);
+      EXPECT_EQ(numeric.ElementAlgorithm, c.effectiveAlgorithm);
+      EXPECT_EQ(numeric.ItemsPerSample, c.items);
+    } else {
+      design::CBargraphInstrument bar(canvas);
+      ASSERT_TRUE(bar.ChooseInputs());
+      EXPECT_EQ(bar.m_channel, c.channel);
+      EXPECT_EQ(bar.m_effectiveAlgorithm, c.effectiveAlgorithm);
+      EXPECT_EQ(bar.m_itemsPerSample, c.items);
+    }
+  }
+  ZScoreTwoSiteMode = false;
   run.RunToEnd();
 }
 
