@@ -412,6 +412,49 @@ TEST_F(DesignerValueInstruments, AScaleLoadsItsSpanInWholeStepsOfTenThousandths)
   run.RunToEnd();
 }
 
+// A scale shows the thumbs of the thresholds the user may drag: none for
+// a lagged threshold, which follows the signal.
+TEST_F(DesignerValueInstruments, ALaggedScaleShowsNoThresholdMarks) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Values.scr");
+  struct Case {
+    int id, type;
+    bool dual;
+    LONG first, second;
+  } cases[] = {{1, CInstrument::kFixed, false, 1, 0},
+               {2, CInstrument::kFixed, true, 1, 1},
+               {3, CInstrument::kFollowing, false, 0, 0}};
+  for (const Case& c : cases) {
+    AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
+      r.ControlID = short(c.id);
+      r.Type = ::CScaleInstrument::kType;
+      r.Left = 10 + 100 * c.id;
+      r.Width = 80;
+      r.Height = 200;
+    });
+    AddRow<CRecScale>(screen, [&](CRecScale& r) {
+      r.ControlID = short(c.id);
+      r.ChannelNumber = 5;
+      r.Max = 100;
+      r.Threshold = TRUE;
+      r.ThresholdType = short(c.type);
+      r.DualThreshold = c.dual;
+    });
+  }
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  ASSERT_NE(run.Canvas(), nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto* scale = dynamic_cast<design::CScaleInstrument*>(run.Canvas()->FindInstrument(-1, c.id, true));
+    ASSERT_NE(scale, nullptr);
+    LONG first = -1, second = -1;
+    scale->m_scale.GetProperty(3, VT_I4, &first);
+    scale->m_scale.GetProperty(26, VT_I4, &second);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(second, c.second);
+  }
+  run.RunToEnd();
+}
+
 TEST_F(DesignerValueInstruments, APercentageLoadsTheCalculationTypeItWasDesignedWith) {
   const CString screen = SuitePath(root.ScreensFolder() / "Values.scr");
   AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
