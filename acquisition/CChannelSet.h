@@ -253,6 +253,7 @@ class CChannelSet {
   bool CheckBacklog(int& n);
   bool ReadEncoders(int n);
   int ReadReplayStep();
+  void EndAtLastWholeBlock();
   bool PaceReplay();
   void ReplayRecordedChanges();
   void ComputeVirtualChannels(bool computeFlag);

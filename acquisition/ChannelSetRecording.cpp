@@ -77,7 +77,19 @@ bool CChannelSet::ParseRecordingHeader() {
   blockRate = rate;
   valuesPerBlock = int32_t(valuesPerSecond / rate);
   segmentStart = position = at;
+  EndAtLastWholeBlock();
   return true;
+}
+
+// A recording cut off inside a block (a session that ended in a crash keeps
+// its file at the size it was made with) has a tail that no step can read:
+// the readers stop at the end of the data, which that tail would keep them
+// from ever reaching. The recording ends after its last whole block; the
+// tail stays in the file, untouched.
+void CChannelSet::EndAtLastWholeBlock() {
+  const uint64_t blockBytes = uint64_t(std::max(valuesPerBlock, 0)) * sizeof(float);
+  if (blockBytes == 0 || dataSize < segmentStart) return;
+  dataSize = segmentStart + (dataSize - segmentStart) / blockBytes * blockBytes;
 }
 
 bool CChannelSet::HeaderIsEmpty() const {

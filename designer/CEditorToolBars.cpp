@@ -278,6 +278,12 @@ void CEditor::OpenContextMenu(CPoint point) {
     SetMenuItemImage(instruments, static_cast<UINT>(instruments.GetMenuItemCount() - 1), TRUE, m_toolBar,
                      entry.dropDown, static_cast<int>(entry.dropDown));
   }
+  // Items with a tool picture and checked ones line up in one column.
+  MENUINFO style{};
+  style.cbSize = sizeof style;
+  style.fMask = MIM_STYLE | MIM_APPLYTOSUBMENUS;
+  style.dwStyle = MNS_CHECKORBMP;
+  instruments.SetMenuInfo(&style);
   menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(instruments.Detach()), PanelsmithText(kAvailableInstrumentsText));
   CPoint at = inClient;
   ClientWindow()->ClientToScreen(&at);

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "charts/ChartWindow.h"
+#include "datafiles/Folders.h"
 #include "datafiles/ProgramTexts.h"
 #include "designer/CInputAbscissa.h"
 #include "designer/CSaveTemplate.h"
 #include "designer/CSelectTemplate.h"
 #include "designer/PanelsmithTexts.h"
+#include "designer/DesignerHelp.h"
+#include "designer/TemplateEditorLayout.h"
 #include "designer/TemplatePrintout.h"
 #include "designer/settings/CScaleSettings.h"
 #include "dialogs/DialogItems.h"
@@ -15,9 +18,13 @@
 #include "mfc/CListCtrl.h"
 #include "mfc/CScrollBar.h"
 #include "mfc/TCharHelpers.h"
+#include "reports/ReportImages.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
 #include "win32/Hook.h"
+#include "win32/Module.h"
+#include "win32/UserCursor.h"
+#include "win32/UserMenu.h"
 #include "win32/Window.h"
 
 namespace {
@@ -30,9 +37,62 @@ constexpr int kExitTestModeText = 880;
 constexpr int kEnterCoordinatesText = 615;
 constexpr int kSelectToDeleteText = 116;
 constexpr int kDeleteRowsText = 117;
+constexpr int kFolderProblemText = 263;
 constexpr COLORREF kRepresentationColor = RGB(0x80, 0, 0xFF);
 constexpr int kCurve = 1;
 constexpr int kSecondLine = 2;
+constexpr DWORD kEditorHelpTopic = 14;
+
+// The menu's texts by command, and its popups' by position (top level,
+// then within the Scale popup).
+struct TemplateMenuText {
+  UINT command;
+  int text;
+};
+constexpr TemplateMenuText kTemplateCommandTexts[] = {
+    {CTemplateEditor::kNew, 149},         {CTemplateEditor::kOpen, 6042},      {CTemplateEditor::kSave, 151},
+    {CTemplateEditor::kSaveAs, 152},      {CTemplateEditor::kPrint, 6059},     {CTemplateEditor::kClose, 153},
+    {CTemplateEditor::kSetScales, 370},   {CTemplateEditor::kHorizontal, 289}, {CTemplateEditor::kVertical, 290},
+    {CTemplateEditor::kGraphView, 381},   {CTemplateEditor::kTableView, 375},  {CTemplateEditor::kTestOptions, 291},
+};
+constexpr int kTemplatePopupTexts[] = {6040, 369, 6050};
+constexpr UINT kOrientationItem = 1;
+constexpr int kOrientationText = 288;
+
+void SetTemplateMenuText(HMENU menu, UINT item, bool byPosition, const CString& text) {
+  MENUITEMINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_STRING;
+  info.dwTypeData = const_cast<LPTSTR>(text.GetString());
+  ::SetMenuItemInfo(menu, item, byPosition ? TRUE : FALSE, &info);
+}
+
+// Placeholder captions: the editor gives every item its text from the
+// designer's language library when it opens.
+void RegisterTemplateEditorMenu() {
+  using Item = win32::MenuResourceItem;
+  using E = CTemplateEditor;
+  win32::RegisterMenuResource(
+      MAKEINTRESOURCE(E::kMenuId),
+      {Item(u"file", 0, MF_POPUP,
+            {Item(u"new", E::kNew), Item(u"open", E::kOpen), Item(u"save", E::kSave), Item(u"save as", E::kSaveAs),
+             Item(u"", 0, MF_SEPARATOR), Item(u"print", E::kPrint), Item(u"", 0, MF_SEPARATOR),
+             Item(u"close", E::kClose)}),
+       Item(u"scale", 0, MF_POPUP,
+            {Item(u"set scales", E::kSetScales),
+             Item(u"orientation", 0, MF_POPUP,
+                  {Item(u"horizontal", E::kHorizontal), Item(u"vertical", E::kVertical)})}),
+       Item(u"view", 0, MF_POPUP, {Item(u"graph", E::kGraphView), Item(u"table", E::kTableView)}),
+       Item(u"test options", E::kTestOptions)});
+}
+
+// The pictures of the designer's point cursors were never part of our
+// resources: setting a point shows the cross hair, erasing the
+// no-entry sign.
+void RegisterTemplateEditorCursors() {
+  win32::RegisterCursorResource(CTemplateEditor::kSetPointCursor, IDC_CROSS);
+  win32::RegisterCursorResource(CTemplateEditor::kErasePointCursor, IDC_NO);
+}
 
 // The editor's hook of the thread and the editor it serves: one editor runs
 // at a time.
@@ -59,30 +119,38 @@ void RegisterTemplateEditorTemplate() {
   using namespace item_style;
   using E = CTemplateEditor;
   win32::DialogTemplate dialog;
+  // Sizable: the chart takes whatever room the user gives it.
+  dialog.style |= WS_THICKFRAME | WS_MAXIMIZEBOX;
   dialog.cx = 420;
   dialog.cy = 300;
   TemplateItems add{dialog};
-  add(E::kChartId, charts::kChart2DClass, WS_VISIBLE, 7, 50, 406, 200);
-  add(E::kSetPointId, u"Button", kFirstRadio, 7, 7, 90, 10);
-  add(E::kDeletePointId, u"Button", kRadio, 7, 19, 90, 10);
-  add(E::kMovePointId, u"Button", kRadio, 7, 31, 160, 10);
-  add(E::kLinesOnlyId, u"Button", kFirstRadio, 200, 7, 80, 10);
-  add(E::kSymbolsOnlyId, u"Button", kRadio, 200, 19, 80, 10);
-  add(E::kBothId, u"Button", kRadio, 200, 31, 80, 10);
-  add(E::kXLabelId, u"Static", kLabel, 7, 256, 80, 10);
-  add(E::kYLabelId, u"Static", kLabel, 90, 256, 80, 10);
-  add(E::kXEditId, u"Edit", kEdit | ES_READONLY, 7, 268, 80, 13);
-  add(E::kYEditId, u"Edit", kEdit | ES_READONLY, 90, 268, 80, 13);
-  add(E::kTestId, u"Button", kCheckBox | BS_PUSHLIKE, 300, 268, 55, 14);
-  add(IDCANCEL, u"Button", kButton, 358, 268, 55, 14);
+  add(E::kActionGroupId, u"Button", kGroupBox, 7, 2, 170, 44);
+  add(E::kSetPointId, u"Button", kFirstRadio, 12, 12, 90, 10);
+  add(E::kDeletePointId, u"Button", kRadio, 12, 22, 90, 10);
+  add(E::kMovePointId, u"Button", kRadio, 12, 32, 160, 10);
+  add(E::kRepresentationGroupId, u"Button", kGroupBox, 185, 2, 90, 44);
+  add(E::kLinesOnlyId, u"Button", kFirstRadio, 190, 12, 80, 10);
+  add(E::kSymbolsOnlyId, u"Button", kRadio, 190, 22, 80, 10);
+  add(E::kBothId, u"Button", kRadio, 190, 32, 80, 10);
+  add(E::kChartId, charts::kChart2DClass, WS_VISIBLE, 15, 50, 398, 200);
+  add(E::kXLabelId, u"Static", kLabel, 7, 264, 80, 8);
+  add(E::kYLabelId, u"Static", kLabel, 90, 264, 80, 8);
+  add(E::kXEditId, u"Edit", kEdit | ES_READONLY, 7, 273, 80, 13);
+  add(E::kYEditId, u"Edit", kEdit | ES_READONLY, 90, 273, 80, 13);
+  // The Close button's height sets the row of the pointer's coordinates:
+  // their edits take what the labels leave of it.
+  add(E::kTestId, u"Button", kCheckBox | BS_PUSHLIKE, 285, 273, 64, 20);
+  add(IDCANCEL, u"Button", kButton, 349, 273, 64, 20);
   add(E::kTableId, WC_LISTVIEW, WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, 7, 50, 260, 200);
   for (const int id : {E::kAddId, E::kEditId, E::kDeleteId, E::kRepeatId, E::kShiftId})
-    add(id, u"Button", WS_TABSTOP | BS_PUSHBUTTON, 180 + 24 * (id - 3), 268, 22, 14);
-  add(TemplateAxisBars::kYMaximum, u"ScrollBar", WS_VISIBLE | SBS_VERT, 0, 50, 7, 100);
-  add(TemplateAxisBars::kYMinimum, u"ScrollBar", WS_VISIBLE | SBS_VERT, 0, 150, 7, 100);
-  add(TemplateAxisBars::kXMinimum, u"ScrollBar", WS_VISIBLE | SBS_HORZ, 7, 250, 203, 6);
-  add(TemplateAxisBars::kXMaximum, u"ScrollBar", WS_VISIBLE | SBS_HORZ, 210, 250, 203, 6);
+    add(id, u"Button", WS_TABSTOP | BS_PUSHBUTTON, 180 + 24 * (id - 3), 279, 22, 14);
+  add(TemplateAxisBars::kYMaximum, u"ScrollBar", WS_VISIBLE | SBS_VERT, 7, 50, 8, 100);
+  add(TemplateAxisBars::kYMinimum, u"ScrollBar", WS_VISIBLE | SBS_VERT, 7, 150, 8, 100);
+  add(TemplateAxisBars::kXMinimum, u"ScrollBar", WS_VISIBLE | SBS_HORZ, 15, 250, 199, 8);
+  add(TemplateAxisBars::kXMaximum, u"ScrollBar", WS_VISIBLE | SBS_HORZ, 214, 250, 199, 8);
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(E::IDD), std::move(dialog));
+  RegisterTemplateEditorMenu();
+  RegisterTemplateEditorCursors();
 }
 
 CString Thousandths(double value) {
@@ -109,6 +177,8 @@ BEGIN_MESSAGE_MAP(CTemplateEditor, CDialog)
   ON_BN_CLICKED(kTestId, &CTemplateEditor::OnTest)
   ON_COMMAND(kTestOptions, &CTemplateEditor::OnTestOptions)
   ON_COMMAND(kSetScales, &CTemplateEditor::OnSetScales)
+  ON_COMMAND(kHorizontal, &CTemplateEditor::OnHorizontal)
+  ON_COMMAND(kVertical, &CTemplateEditor::OnVertical)
   ON_COMMAND(kGraphView, &CTemplateEditor::OnGraphView)
   ON_COMMAND(kTableView, &CTemplateEditor::OnTableView)
   ON_BN_CLICKED(kAddId, &CTemplateEditor::OnAddRow)
@@ -116,8 +186,12 @@ BEGIN_MESSAGE_MAP(CTemplateEditor, CDialog)
   ON_BN_CLICKED(kDeleteId, &CTemplateEditor::OnDeleteRows)
   ON_BN_CLICKED(kRepeatId, &CTemplateEditor::OnRepeatRows)
   ON_BN_CLICKED(kShiftId, &CTemplateEditor::OnShiftRows)
+  ON_NOTIFY(LVN_ITEMCHANGED, kTableId, &CTemplateEditor::OnTableSelection)
   ON_WM_HSCROLL()
   ON_WM_VSCROLL()
+  ON_WM_SIZE()
+  ON_WM_SETCURSOR()
+  ON_MESSAGE(WM_HELP, &CTemplateEditor::OnHelpRequest)
 END_MESSAGE_MAP()
 
 CTemplateEditor::CTemplateEditor(CWnd* parent) : CDialog(IDD, parent) {
@@ -141,15 +215,24 @@ void CTemplateEditor::RemoveKeyboardHook() {
 }
 
 bool CTemplateEditor::SteerByKey(UINT key, bool pressed, bool repeated) {
+  // While one of the editor's own dialogs is open (the editor is disabled
+  // meanwhile) the keys are that dialog's: a capital letter typed into a
+  // template's name must not pull the focus back to the editor. Only a
+  // modifier let go is noted, so that it does not stay held.
+  if (!::IsWindowEnabled(m_hWnd)) {
+    if (!pressed) m_bars.Key(key, pressed, repeated);
+    return false;
+  }
   const std::optional<TemplateAxisBars::Steer> steer = m_bars.Key(key, pressed, repeated);
   if (m_bars.HeldModifier() == TemplateAxisBars::kNoModifier) return false;
-  ::SetFocus(m_hWnd);
+  // The table's edits keep their keys.
+  if (!m_tableView) ::SetFocus(m_hWnd);
   if (steer) {
     const bool vertical = steer->bar == TemplateAxisBars::kYMaximum || steer->bar == TemplateAxisBars::kYMinimum;
     ::SendMessage(m_hWnd, vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(steer->code, 0),
                   reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, steer->bar)));
   }
-  return true;
+  return !m_tableView;
 }
 
 void CTemplateEditor::ResetBars() {
@@ -191,16 +274,38 @@ void CTemplateEditor::OnVScroll(UINT code, UINT position, CScrollBar* bar) {
 void CTemplateEditor::ShowView(bool table) {
   m_tableView = table;
   ShowDlgItems(*this, {kTableId, kAddId, kEditId, kDeleteId, kRepeatId, kShiftId}, table);
-  ShowDlgItems(*this, {kChartId, kTestId, kSetPointId, kDeletePointId, kMovePointId, kLinesOnlyId, kSymbolsOnlyId,
-                       kBothId, TemplateAxisBars::kYMaximum, TemplateAxisBars::kYMinimum, TemplateAxisBars::kXMinimum,
+  ShowDlgItems(*this, {kChartId, kTestId, kActionGroupId, kSetPointId, kDeletePointId, kMovePointId,
+                       kRepresentationGroupId, kLinesOnlyId, kSymbolsOnlyId, kBothId, TemplateAxisBars::kYMaximum, TemplateAxisBars::kYMinimum, TemplateAxisBars::kXMinimum,
                        TemplateAxisBars::kXMaximum},
                !table);
   for (const int id : {kXEditId, kYEditId}) ::SendDlgItemMessage(m_hWnd, id, EM_SETREADONLY, !table, 0);
+  EnableDlgItems(*this, {kEditId, kDeleteId, kRepeatId, kShiftId}, false);
+  m_selectedRow = -1;
+  SetDlgItemText(kXEditId, u"");
+  SetDlgItemText(kYEditId, u"");
+}
+
+// One row chosen can be edited, and shows its point in the edits; any rows
+// chosen can be deleted, repeated or shifted.
+void CTemplateEditor::OnTableSelection(NMHDR* /*notice*/, LRESULT* result) {
+  *result = 0;
+  const std::vector<size_t> rows = SelectedRows();
+  EnableDlgItems(*this, {kDeleteId, kRepeatId, kShiftId}, !rows.empty());
+  EnableDlgItems(*this, {kEditId}, rows.size() == 1);
+  if (rows.size() == 1) {
+    if (static_cast<int>(rows.front()) == m_selectedRow || rows.front() >= m_table.Rows().size()) return;
+    m_selectedRow = static_cast<int>(rows.front());
+    SetDlgItemText(kXEditId, m_table.Rows()[rows.front()].time);
+    SetDlgItemText(kYEditId, m_table.Rows()[rows.front()].value);
+    return;
+  }
+  m_selectedRow = -1;
   SetDlgItemText(kXEditId, u"");
   SetDlgItemText(kYEditId, u"");
 }
 
 void CTemplateEditor::ShowTable() {
+  m_selectedRow = -1;
   const HWND list = ::GetDlgItem(m_hWnd, kTableId);
   ::SendMessage(list, LVM_DELETEALLITEMS, 0, 0);
   CListCtrl table;
@@ -220,7 +325,110 @@ std::vector<size_t> CTemplateEditor::SelectedRows() const {
   return rows;
 }
 
+// The Print item waits for the chart, which the table hides.
+void CTemplateEditor::CheckView(bool table) {
+  const HMENU menu = ::GetMenu(m_hWnd);
+  ::CheckMenuRadioItem(menu, kGraphView, kTableView, table ? kTableView : kGraphView, MF_BYCOMMAND);
+  ::EnableMenuItem(::GetSubMenu(menu, kFileMenu), kPrintItem, MF_BYPOSITION | (table ? MF_GRAYED : MF_ENABLED));
+}
+
+void CTemplateEditor::EnableMenus(bool enabled) {
+  const HMENU menu = ::GetMenu(m_hWnd);
+  for (const UINT popup : {kFileMenu, kViewMenu}) ::EnableMenuItem(menu, popup, MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
+  ::DrawMenuBar(m_hWnd);
+}
+
+void CTemplateEditor::ApplyMenuTexts() {
+  const HMENU menu = ::GetMenu(m_hWnd);
+  for (const TemplateMenuText& item : kTemplateCommandTexts)
+    SetTemplateMenuText(menu, item.command, false, PanelsmithText(item.text));
+  for (UINT i = 0; i < std::size(kTemplatePopupTexts); ++i)
+    SetTemplateMenuText(menu, i, true, PanelsmithText(kTemplatePopupTexts[i]));
+  SetTemplateMenuText(::GetSubMenu(menu, kScaleMenu), kOrientationItem, true, PanelsmithText(kOrientationText));
+}
+
+void CTemplateEditor::OnHorizontal() { Orient(false); }
+
+void CTemplateEditor::OnVertical() { Orient(true); }
+
+void CTemplateEditor::Orient(bool vertical) {
+  ::CheckMenuRadioItem(::GetMenu(m_hWnd), kHorizontal, kVertical, vertical ? kVertical : kHorizontal, MF_BYCOMMAND);
+  if (m_vertical == vertical) return;
+  charts::Chart2D& chart = Chart();
+  chart.SetBatched(true);
+  m_vertical = vertical;
+  chart.EditArea().horizontal = vertical;
+  m_bars.Exchange();
+  for (const auto bar : {TemplateAxisBars::kYMaximum, TemplateAxisBars::kYMinimum, TemplateAxisBars::kXMinimum,
+                         TemplateAxisBars::kXMaximum})
+    ShowBar(bar);
+  chart.SetBatched(false);
+}
+
+void CTemplateEditor::OnSize(UINT type, int cx, int cy) {
+  CDialog::OnSize(type, cx, cy);
+  if (m_initialised) LayOut();
+}
+
+void CTemplateEditor::LayOut() {
+  CRect client;
+  GetClientRect(&client);
+  TemplateLayoutInputs inputs;
+  inputs.client = SIZE{client.Width(), client.Height()};
+  const auto rectOf = [this](int id) {
+    CRect rect;
+    const HWND control = ::GetDlgItem(m_hWnd, id);
+    ::GetWindowRect(control, &rect);
+    ScreenToClient(&rect);
+    return rect;
+  };
+  inputs.yMaximumBar = rectOf(TemplateAxisBars::kYMaximum);
+  const CRect close = rectOf(IDCANCEL);
+  inputs.closeButton = SIZE{close.Width(), close.Height()};
+  inputs.labelHeight = rectOf(kXLabelId).Height();
+  const TemplateEditorLayout layout = TemplateEditorLayout::For(inputs);
+  const auto place = [this](int id, const RECT& rect) {
+    ::MoveWindow(::GetDlgItem(m_hWnd, id), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+  };
+  for (const auto& [id, rect] : std::initializer_list<std::pair<int, RECT>>{
+           {TemplateAxisBars::kYMaximum, layout.yMaximumBar}, {TemplateAxisBars::kYMinimum, layout.yMinimumBar},
+           {kChartId, layout.chart}, {TemplateAxisBars::kXMinimum, layout.xMinimumBar},
+           {TemplateAxisBars::kXMaximum, layout.xMaximumBar}, {kAddId, layout.add}, {kEditId, layout.edit},
+           {kDeleteId, layout.remove}, {kRepeatId, layout.repeat}, {kShiftId, layout.shift}, {kTestId, layout.test},
+           {IDCANCEL, layout.close}, {kXLabelId, layout.xLabel}, {kYLabelId, layout.yLabel}, {kXEditId, layout.xEdit},
+           {kYEditId, layout.yEdit}})
+    place(id, rect);
+  const CRect table = rectOf(kTableId);
+  place(kTableId, RECT{layout.tableOrigin.x, layout.tableOrigin.y, layout.tableOrigin.x + table.Width(),
+                       layout.tableOrigin.y + layout.tableHeight});
+}
+
+// Only the chart's own pointer shows the point cursors: the pointer may
+// leave the plot for a button in one jump, with no move seen outside it.
+BOOL CTemplateEditor::OnSetCursor(CWnd* window, UINT /*hitTest*/, UINT /*message*/) {
+  ShowPointerCursor(window && window->m_hWnd == ::GetDlgItem(m_hWnd, kChartId));
+  return TRUE;
+}
+
+// Over the plot the pointer shows what a press there does.
+void CTemplateEditor::ShowPointerCursor(bool overChart) {
+  const HINSTANCE program = ::GetModuleHandle(nullptr);
+  if (!overChart)
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  else if (m_pointerInPlot && m_action == kSetPoint)
+    ::SetCursor(::LoadCursor(program, MAKEINTRESOURCE(kSetPointCursor)));
+  else if (m_pointerInPlot && m_action == kDeletePoint)
+    ::SetCursor(::LoadCursor(program, MAKEINTRESOURCE(kErasePointCursor)));
+  else
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+}
+
+LRESULT CTemplateEditor::OnHelpRequest(WPARAM, LPARAM request) {
+  return OpenDesignerHelpTopic(m_hWnd, request, kEditorHelpTopic);
+}
+
 void CTemplateEditor::OnTableView() {
+  CheckView(true);
   if (m_tableView) return;
   ShowView(true);
   m_table.Fill(m_drawing.Points());
@@ -228,6 +436,7 @@ void CTemplateEditor::OnTableView() {
 }
 
 void CTemplateEditor::OnGraphView() {
+  CheckView(false);
   if (!m_tableView) return;
   TakeTable();
   ShowView(false);
@@ -330,12 +539,14 @@ charts::Chart2D& CTemplateEditor::Chart() const { return *charts::Chart2DOf(::Ge
 BOOL CTemplateEditor::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(PanelsmithText(kEditorCaptionText));
+  ::SetMenu(m_hWnd, ::LoadMenu(nullptr, MAKEINTRESOURCE(kMenuId)));
+  ApplyMenuTexts();
   for (const auto& [id, text] : std::initializer_list<std::pair<int, int>>{
-           {kSetPointId, 560}, {kDeletePointId, 373}, {kMovePointId, 532}, {kLinesOnlyId, 372},
+           {kActionGroupId, 378}, {kRepresentationGroupId, 396}, {kSetPointId, 560}, {kDeletePointId, 373}, {kMovePointId, 532}, {kLinesOnlyId, 372},
            {kSymbolsOnlyId, 366}, {kBothId, 1209}, {kXLabelId, 617}, {kYLabelId, 464}, {kTestId, 878},
            {IDCANCEL, 1004}, {kAddId, 334}, {kEditId, 379}, {kDeleteId, 416}, {kRepeatId, 616}, {kShiftId, 634}})
     SetDlgItemText(id, PanelsmithText(text));
-  ::CreateDirectory(g_strDataRoot + u"\\Templates", nullptr);
+  EnsureDataRootSubfolder(u"Templates", m_hWnd, PanelsmithText(kFolderProblemText));
   charts::Chart2D& chart = Chart();
   chart.SetListener(this);
   chart.Data(1).SetSeriesCount(2);
@@ -353,15 +564,20 @@ BOOL CTemplateEditor::OnInitDialog() {
   table.InsertColumn(0, PanelsmithText(617), LVCFMT_RIGHT, 121);
   table.InsertColumn(1, PanelsmithText(464), LVCFMT_RIGHT, 121);
   table.Detach();
+  CheckView(false);
+  ::CheckMenuRadioItem(::GetMenu(m_hWnd), kHorizontal, kVertical, kHorizontal, MF_BYCOMMAND);
   ResetBars();
   ApplyAxes();
   InstallKeyboardHook();
+  m_initialised = true;
+  LayOut();
   return TRUE;
 }
 
 void CTemplateEditor::ShowAction(int action, int representation) {
   m_action = action;
-  CheckRadioButton(kSetPointId, kMovePointId,
+  // The three radios' ids run 1554 (set), 1555 (move), 1556 (erase).
+  CheckRadioButton(kSetPointId, kDeletePointId,
                    action == kSetPoint ? kSetPointId : action == kDeletePoint ? kDeletePointId : kMovePointId);
   CheckRadioButton(kLinesOnlyId, kBothId,
                    representation == kLinesOnly ? kLinesOnlyId : representation == kSymbolsOnly ? kSymbolsOnlyId : kBothId);
@@ -432,10 +648,18 @@ void CTemplateEditor::OfferToSave() {
     OnSave();
 }
 
+// New and Open start the table over too: in the table view it is what
+// a later Save takes.
+void CTemplateEditor::RefillTable() {
+  m_table.Fill(m_drawing.Points());
+  ShowTable();
+}
+
 void CTemplateEditor::OnNew() {
   OfferToSave();
   ResetCurve();
   m_drawing.Clear();
+  RefillTable();
   m_grabbed.reset();
   ShowAction(kSetPoint, kSymbolsOnly);
   ApplyEditStyle();
@@ -447,7 +671,9 @@ void CTemplateEditor::OnOpen() {
   if (select.DoModal() != IDOK) return;
   ResetCurve();
   m_grabbed.reset();
-  if (!m_drawing.Open(select.Chosen)) return;
+  const bool opened = m_drawing.Open(select.Chosen);
+  RefillTable();
+  if (!opened) return;
   ResetBars();
   ApplyAxes();
   ShowAction(kMovePoint, kLinesOnly);
@@ -481,7 +707,11 @@ void CTemplateEditor::OnPrint() {
   PrintTemplate(m_hWnd, !m_drawing.Points().empty(), m_drawing.Name(), [this] {
     ShowAction(kMovePoint, kLinesOnly);
     ApplyRepresentationStyle();
-    Chart().CopyToClipboard(charts::kClipboardBitmap, m_hWnd);
+    // Another program may hold the clipboard for a moment: the copy waits
+    // for it as the picture's save does. The chart opens it again as the
+    // same owner, and closes it.
+    if (!OpenClipboardWaiting(m_hWnd)) return false;
+    return Chart().CopyToClipboard(charts::kClipboardBitmap, m_hWnd);
   });
   ::SetWindowPos(m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
@@ -529,6 +759,7 @@ void CTemplateEditor::OnTest() {
     Chart().EditStyle(1, kCurve).lineWidth = testing ? m_testWidth : 2;
   for (const int id : {kSetPointId, kDeletePointId, kMovePointId, kLinesOnlyId, kSymbolsOnlyId, kBothId})
     ::EnableWindow(::GetDlgItem(m_hWnd, id), !testing);
+  EnableMenus(!testing);
 }
 
 // Two lines the test width apart around the curve, or the curve alone again.
@@ -624,7 +855,12 @@ void CTemplateEditor::OnChartMouseDown(int button, int /*shift*/, int x, int y) 
 
 void CTemplateEditor::OnChartMouseMove(int button, int /*shift*/, int x, int y) {
   if (button == 2) return;
-  if (!InsidePlot(x, y)) {
+  const bool wasInPlot = m_pointerInPlot;
+  m_pointerInPlot = InsidePlot(x, y);
+  // The cursor was chosen before the chart heard of the move: crossing the
+  // plot's edge changes it at once rather than at the next move.
+  if (m_pointerInPlot != wasInPlot) ShowPointerCursor(true);
+  if (!m_pointerInPlot) {
     SetDlgItemText(kXEditId, u"");
     SetDlgItemText(kYEditId, u"");
     return;

@@ -26,9 +26,14 @@ class CTemplateEditor : public CDialog, public charts::ChartListener {
     kXLabelId = 1562, kYLabelId = 1564, kXEditId = 1561, kYEditId = 1563,
     kTestId = 1369, kTableId = 1367,
     kAddId = 4, kEditId = 3, kDeleteId = 5, kRepeatId = 6, kShiftId = 7,
+    kActionGroupId = 1557, kRepresentationGroupId = 1119,
   };
+  enum : UINT { kMenuId = 273, kSetPointCursor = 302, kErasePointCursor = 301 };
+  // The menu's popups by position.
+  enum : UINT { kFileMenu = 0, kScaleMenu = 1, kViewMenu = 2, kPrintItem = 5 };
   enum Command : UINT { kNew = 57600, kOpen = 57601, kClose = 57602, kSave = 57603, kSaveAs = 57604, kPrint = 57607,
-                        kTestOptions = 32967, kSetScales = 32846, kGraphView = 32943, kTableView = 32944 };
+                        kTestOptions = 32967, kSetScales = 32846, kHorizontal = 32939, kVertical = 32940,
+                        kGraphView = 32943, kTableView = 32944 };
   enum Action : int { kSetPoint = 0, kDeletePoint = 1, kMovePoint = 2 };
   enum Representation : int { kLinesOnly = 0, kSymbolsOnly = 1, kBoth = 2 };
 
@@ -41,6 +46,8 @@ class CTemplateEditor : public CDialog, public charts::ChartListener {
   bool SteerByKey(UINT key, bool pressed, bool repeated);
 
   const TemplateDrawing& Drawing() const { return m_drawing; }
+  const TemplateAxisBars& Bars() const { return m_bars; }
+  bool Vertical() const { return m_vertical; }
 
  protected:
   // The name a template is saved under, ending in ".tlt", from the template
@@ -62,6 +69,11 @@ class CTemplateEditor : public CDialog, public charts::ChartListener {
   afx_msg void OnTest();
   afx_msg void OnTestOptions();
   afx_msg void OnSetScales();
+  afx_msg void OnHorizontal();
+  afx_msg void OnVertical();
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM request);
   afx_msg void OnGraphView();
   afx_msg void OnTableView();
   afx_msg void OnAddRow();
@@ -69,6 +81,7 @@ class CTemplateEditor : public CDialog, public charts::ChartListener {
   afx_msg void OnDeleteRows();
   afx_msg void OnRepeatRows();
   afx_msg void OnShiftRows();
+  afx_msg void OnTableSelection(NMHDR* notice, LRESULT* result);
   afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* bar);
   afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
@@ -85,6 +98,13 @@ class CTemplateEditor : public CDialog, public charts::ChartListener {
   void ResetCurve();
   void LoadCurve();
   void ShowAction(int action, int representation);
+  void ShowPointerCursor(bool overChart);
+  void ApplyMenuTexts();
+  // The File and View menus stay shut while the curve is tested.
+  void EnableMenus(bool enabled);
+  void CheckView(bool table);
+  void Orient(bool vertical);
+  void LayOut();
   // Offers to save unsaved changes (Yes saves them).
   void OfferToSave();
   void Warn(const CString& text);
@@ -99,6 +119,7 @@ class CTemplateEditor : public CDialog, public charts::ChartListener {
   bool ScrollBar(UINT code, UINT position, CScrollBar* bar);
   void ShowView(bool table);
   void ShowTable();
+  void RefillTable();
   std::vector<size_t> SelectedRows() const;
   // Repeat (mode 0) or Shift (mode 1) of the selected run of rows.
   void TransformRows(int mode);
@@ -113,6 +134,10 @@ class CTemplateEditor : public CDialog, public charts::ChartListener {
   bool m_tableView = false;
   int m_action = kSetPoint;
   bool m_buttonDown = false;
+  bool m_pointerInPlot = false;
+  int m_selectedRow = -1;
+  bool m_initialised = false;
+  bool m_vertical = false;
   std::optional<size_t> m_grabbed;
   int m_testWidth = 2;
   int m_testTwoLines = 0;

@@ -48,19 +48,20 @@ void BuildTemplatePrintoutDocument(CXmlDocument& document, const CString& templa
   }
 }
 
-CString PrintTemplate(HWND owner, bool hasPoints, const CString& templateName, const std::function<void()>& copyChart) {
+CString PrintTemplate(HWND owner, bool hasPoints, const CString& templateName, const std::function<bool()>& copyChart) {
   const CString pictures = CreateUniqueFolder(ReportTemp(), u"PANELSMITH_LINE_TEMPLATE");
   if (!hasPoints) {
     ::MessageBox(owner, PanelsmithText(kNothingToPrintText), g_strAppTitle, MB_OK | MB_ICONWARNING);
     return CString();
   }
-  copyChart();
+  // A clipboard another program keeps for five seconds gives a page
+  // without the picture rather than no page, and rather than a page with
+  // whatever picture that program left there.
+  const bool copied = copyChart();
   int width = 0;
   int height = 0;
-  // A clipboard another program keeps for five seconds gives a page
-  // without the picture rather than no page.
   const CString picture =
-      pictures.IsEmpty() ? CString() : SaveClipboardImage(pictures, u"", true, &width, &height, u"");
+      pictures.IsEmpty() || !copied ? CString() : SaveClipboardImage(pictures, u"", true, &width, &height, u"");
   CXmlDocument document;
   BuildTemplatePrintoutDocument(document, templateName, picture, width, height, CTime::GetCurrentTime());
   const CString output = CreateUniqueFolder(ReportTemp(), u"QZR_PANELSMITH_LINE_TEMPLATE_HTML");

@@ -18,6 +18,8 @@ void BuildTemplatePrintoutDocument(CXmlDocument& document, const CString& templa
                                    int width, int height, const CTime& now);
 
 // Prints the template: `copyChart` puts the chart's picture on the
-// clipboard. Without points only the picture folder is made and text 385
-// is shown. The folder the page went to, empty when nothing was printed.
-CString PrintTemplate(HWND owner, bool hasPoints, const CString& templateName, const std::function<void()>& copyChart);
+// clipboard and answers whether it could; when it could not, the page goes
+// without a picture. Without points only the picture folder is made and
+// text 385 is shown. The folder the page went to, empty when nothing was
+// printed.
+CString PrintTemplate(HWND owner, bool hasPoints, const CString& templateName, const std::function<bool()>& copyChart);

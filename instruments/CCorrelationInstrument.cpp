@@ -51,18 +51,57 @@ int CCorrelationInstrument::LoadFromDatabase(int controlId) {
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
   m_largeFont = row.LargeFont != 0;
   row.Close();
-  if (charts::Chart2D* chart = Chart()) {
-    chart->EditAxis(charts::AxisId::X).fontSize = m_largeFont ? 14.0 : 8.25;
-    chart->EditArea().plotBackground = m_backgroundColor;
-    chart->SetBackground(m_backgroundColor);
-    const COLORREF contrast = ContrastColor(m_backgroundColor);
-    chart->EditAxis(charts::AxisId::X).lineColor = contrast;
-    chart->EditAxis(charts::AxisId::Y).lineColor = contrast;
-    chart->EditStyle(1, 1).color = m_color;
-  }
+  ApplyLargeFont();
+  ApplyBackground();
+  ApplyColor();
   // The axis grows downwards from zero with what is drawn.
   m_yMin = 0.0;
+  if (IsDesignMode()) DrawPreview();
   return kLoaded;
+}
+
+void CCorrelationInstrument::WriteRow(CRecCorrelation& row) const {
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.ChannelNumber = static_cast<short>(m_channel);
+  row.ChannelDescription = m_description;
+  row.Color = static_cast<int>(m_color);
+  row.YMax = m_yMax;
+  row.YMin = m_yMin;
+  row.XMax = m_xHalfSpan;
+  row.LargeFont = m_largeFont;
+}
+
+void CCorrelationInstrument::ApplyLargeFont() {
+  if (charts::Chart2D* chart = Chart()) chart->EditAxis(charts::AxisId::X).fontSize = m_largeFont ? 14.0 : 8.25;
+}
+
+void CCorrelationInstrument::ApplyBackground() {
+  charts::Chart2D* chart = Chart();
+  if (!chart) return;
+  chart->EditArea().plotBackground = m_backgroundColor;
+  chart->SetBackground(m_backgroundColor);
+  const COLORREF contrast = ContrastColor(m_backgroundColor);
+  chart->EditAxis(charts::AxisId::X).lineColor = contrast;
+  chart->EditAxis(charts::AxisId::Y).lineColor = contrast;
+}
+
+void CCorrelationInstrument::ApplyColor() {
+  if (charts::Chart2D* chart = Chart()) chart->EditStyle(1, 1).color = m_color;
+}
+
+void CCorrelationInstrument::DrawPreview() {
+  charts::Chart2D* chart = Chart();
+  if (!chart) return;
+  charts::ChartData& data = chart->Data(1);
+  data.SetBatched(true);
+  data.SetPoints(1, kPreviewPoints);
+  const double step = -2.0 * kPreviewStart / (kPreviewPoints - 1);
+  for (int i = 1; i <= kPreviewPoints; ++i) {
+    const double lag = kPreviewStart + step * (i - 1);
+    data.SetX(1, i, lag);
+    data.SetY(1, i, m_yMax * std::exp(-std::fabs(lag) / 3.0) * std::cos(lag));
+  }
+  data.SetBatched(false);
 }
 
 void CCorrelationInstrument::ResetDisplay() {

@@ -32,6 +32,16 @@ class CCorrelationInstrument : public CChartInstrument {
 
   void PlotFrame(const float* samples, int count, const BlockHeader& header);
 
+  // The chart's look from the settings.
+  void ApplyBackground();
+  void ApplyColor();
+  void ApplyLargeFont();
+  // The designer's picture of the curve, never stored: kPreviewPoints
+  // points of a damped swing over the lags from kPreviewStart.
+  static constexpr int kPreviewPoints = 13;
+  static constexpr double kPreviewStart = -5.0;
+  void DrawPreview();
+
   enum Command : int { kShowConnection = 8055, kDesignShowConnection = 6004, kEditVirtualSettings = 8056, kHide = 8066 };
   HMENU BuildContextMenu(CMenu& menu) override;
   bool OnCommand(int command) override;
@@ -43,6 +53,11 @@ class CCorrelationInstrument : public CChartInstrument {
   double m_xHalfSpan = 5.0;
   COLORREF m_color = 0;
   bool m_largeFont = false;
+
+ protected:
+  // What the screen designer's half of the class reuses: the whole row,
+  // from the members.
+  void WriteRow(class CRecCorrelation& row) const;
 
  private:
   static void OnDataBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);

@@ -1,6 +1,7 @@
 // The filled graph's window, rows, scale, look and threshold drag.
 #include "instruments/CFilledGraphInstrument.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -32,6 +33,8 @@ void RegisterTemplate() {
   dialog.items.push_back({CFilledGraphInstrument::kChartId, charts::kChart2DClass, u"", WS_VISIBLE, 0, 0, 8, 162, 70});
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CFilledGraphInstrument::kTemplateId), std::move(dialog));
 }
+
+constexpr double kPi = 3.14159265358979323846;
 
 // Truncation to hundredths toward zero.
 double Trunc2(double value) { return std::trunc(value * 100.0) / 100.0; }
@@ -218,6 +221,7 @@ int CFilledGraphInstrument::LoadFromDatabase(int controlId) {
   m_autoscaledOnce = false;
   if (charts::Chart2D* chart = Chart()) chart->SetBatched(true);
   OnTimeWindowChanged();
+  if (IsDesignMode()) DrawPreview();
   if (charts::Chart2D* chart = Chart()) chart->SetBatched(false);
   if (HasThreshold()) {
     m_crossingTest = [](CInstrument* self, float value) {
@@ -238,6 +242,44 @@ bool CFilledGraphInstrument::SaveToDatabase() {
   row.AutoScaling = m_autoScaling;
   row.Update();
   return true;
+}
+
+void CFilledGraphInstrument::WriteRow(CRecFilledGraph& row) const {
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.ChannelNumber = static_cast<short>(m_channel);
+  row.ChannelDescription = m_channelDescription;
+  row.Color = static_cast<int>(m_lineColor);
+  row.Threshold = m_thresholdOn;
+  row.ThresholdValue = m_threshold1;
+  row.ConditionColor = static_cast<int>(m_conditionColor);
+  row.YMax = m_scaleMax;
+  row.YMin = m_scaleMin;
+  row.InhibitBy = m_inhibitDescription;
+  row.InhibitByControlID = static_cast<short>(m_inhibitId);
+  row.InhibitByChannel = m_inhibitByChannel;
+  row.OutputAbove = m_outputAbove;
+  row.Grid = m_grid;
+  row.GridColor = static_cast<int>(m_gridColor);
+  row.AudioFeedback = m_audioFeedback;
+  row.MuteSound = m_audioFeedback && m_muted;
+  row.Name = m_name;
+  row.AutoScaling = m_autoScaling;
+  row.Template = m_template;
+  row.TemplateName = m_templateName;
+  row.TemplateWidth = m_templateWidth;
+  row.TemplateColor = static_cast<int>(m_templateColor);
+  row.CycleTemplate = m_cycleTemplate;
+  row.Relativity = m_relativity;
+  row.ShowAsTwoLines = m_showAsTwoLines;
+  row.AmplitudeRelative = m_amplitudeRelative;
+  row.TimePeriod = m_dampingOn[0] && m_dampingPeriod[0] > 0 ? static_cast<float>(m_dampingPeriod[0]) : 0.0f;
+  row.AlgorithmID = static_cast<BYTE>(m_arrayItemSelectable ? m_algorithm : 0);
+  row.ArrayItem = static_cast<short>(m_arrayItemSelectable ? m_arrayItem : -1);
+  row.ShowInFL = m_showName;
+  row.ConstantRange = m_constantRange;
+  row.Range = m_range;
+  row.RangeIncrement = m_rangeIncrement;
+  row.LargeFont = m_largeFont;
 }
 
 void CFilledGraphInstrument::SaveOutputSettings() {
@@ -617,6 +659,33 @@ void CFilledGraphInstrument::LayoutChart() {
   if (charts::Chart2D* chart = Chart())
     chart->EditArea().location = RECT{0, 3, client.Width(), 3 + std::max(0, client.Height() - offset - 6)};
   m_chart.MoveWindow(0, offset, client.Width(), std::max<int>(0, client.Height() - offset));
+}
+
+void CFilledGraphInstrument::DrawPreview() {
+  charts::Chart2D* chart = Chart();
+  if (!chart) return;
+  charts::ChartData& data = chart->Data(1);
+  data.SetBatched(true);
+  data.SetPoints(kValueArea, kPreviewPoints);
+  data.SetPoints(kCutArea, m_thresholdOn ? kPreviewPoints : 0);
+  const double window = TheReviewState().timeWindow;
+  const double span = m_scaleMax - m_scaleMin;
+  for (int i = 1; i <= kPreviewPoints; ++i) {
+    const double x = m_currentTime + window * (i - 1) / (kPreviewPoints - 1);
+    const double y = m_scaleMin + span * (0.5 + 0.4 * std::sin(2.0 * kPi * (i - 1) / (kPreviewPoints - 1)));
+    data.SetX(kValueArea, i, x);
+    data.SetY(kValueArea, i, y);
+    if (!m_thresholdOn) continue;
+    data.SetX(kCutArea, i, x);
+    data.SetY(kCutArea, i, std::min(y, m_threshold1));
+  }
+  data.SetFirstPoint(kValueArea, 1);
+  data.SetLastPoint(kValueArea, kPreviewPoints);
+  if (m_thresholdOn) {
+    data.SetFirstPoint(kCutArea, 1);
+    data.SetLastPoint(kCutArea, kPreviewPoints);
+  }
+  data.SetBatched(false);
 }
 
 void CFilledGraphInstrument::ShowNameLabel() {

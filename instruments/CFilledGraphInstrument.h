@@ -16,6 +16,8 @@
 #include "instruments/CTextControl.h"
 #include "mfc/CMenu.h"
 
+class CRecFilledGraph;
+
 class CFilledGraphInstrument : public CInstrument, private charts::ChartListener {
  public:
   static constexpr int kType = 25;
@@ -103,6 +105,12 @@ class CFilledGraphInstrument : public CInstrument, private charts::ChartListener
   void ApplyFontSize();
   void LayoutChart();
   void ShowNameLabel();
+  // The designer's picture of the graph, never stored: kPreviewPoints
+  // points over the time window swinging across the scale, cut at the
+  // threshold as live values are, so the fill colours show as in a
+  // session.
+  static constexpr int kPreviewPoints = 11;
+  void DrawPreview();
 
   // ---- Template curve ----
   // Kind 1 lays the first cycle, 2 one more behind the cycles drawn, 3 the
@@ -213,6 +221,9 @@ class CFilledGraphInstrument : public CInstrument, private charts::ChartListener
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // What the screen designer's half of the class reuses: the whole row,
+  // from the members, as LoadFromDatabase reads it.
+  void WriteRow(CRecFilledGraph& row) const;
 
  private:
   static void OnTimeBlock(float*, ConsumerBlockInfo* info, int, intptr_t context);

@@ -111,7 +111,9 @@ int CHistogramInstrument::LoadFromDatabase(int controlId) {
   m_twoPolarity = row.TwoPolarityY1 != 0;
   m_autoScaling = row.AutoScaling != 0;
   LoadChannels(row);
-  if (m_groupChannels[0] == 0 || m_controlChannel == 0) return kLoadMissingRow;
+  // The designer keeps a trend without its channels, for the user to give
+  // them again; a session cannot show it.
+  if (!IsDesignMode() && (m_groupChannels[0] == 0 || m_controlChannel == 0)) return kLoadMissingRow;
   if (m_screen->m_checkMode) return kLoaded;
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
 
@@ -137,21 +139,8 @@ int CHistogramInstrument::LoadFromDatabase(int controlId) {
   const COLORREF storedGridColor = static_cast<COLORREF>(row.GridColor);
   m_largeFont = row.LargeFont != 0;
   row.Close();
-  charts::Chart2D* chart = Chart();
-  if (!chart) return kLoaded;
-  charts::ChartArea& area = chart->EditArea();
-  area.clusterWidth = m_groupChannels[0] > 1 ? 80 : 100;
-  area.depth = area.elevation = area.rotation = 0;
-  static constexpr charts::ChartType kTypes[] = {charts::ChartType::Bar, charts::ChartType::StackedBar,
-                                                 charts::ChartType::Plot};
-  chart->EditGroup(1).type = kTypes[std::clamp(m_graphType, 0, 2)];
-  area.barOutline = m_showOutlines;
-  if (m_showAs3D && TheReviewState().sessionMode != kSessionReview) {
-    area.clusterWidth = 80;
-    area.depth = 10;
-    area.elevation = 10;
-    area.rotation = 25;
-  }
+  if (!Chart()) return kLoaded;
+  ApplyBarStyle();
   ApplyAxisColours();
   if (m_grid) m_gridColor = storedGridColor;
   ApplyGrid();
@@ -160,9 +149,72 @@ int CHistogramInstrument::LoadFromDatabase(int controlId) {
   m_viewEnd = m_xMax;
   m_workMin = m_yMin, m_workMax = m_yMax, m_workMin2 = m_yMin2, m_workMax2 = m_yMax2;
   ResizeSeries();
+  if (IsDesignMode()) DrawPreview();
   ApplySeriesStyles();
   ResetAxes();
   return kLoaded;
+}
+
+void CHistogramInstrument::WriteRow(CRecHistogram& row) const {
+  short* channels[kSlots] = {&row.SignalChannelNumber,  &row.SignalChannelNumber2, &row.SignalChannelNumber3,
+                             &row.SignalChannelNumber4, &row.SignalChannelNumber5, &row.SignalChannelNumber6,
+                             &row.SignalChannelNumber7, &row.SignalChannelNumber8};
+  CString* descriptions[kSlots] = {
+      &row.SignalChannelDescription,  &row.SignalChannelDescription2, &row.SignalChannelDescription3,
+      &row.SignalChannelDescription4, &row.SignalChannelDescription5, &row.SignalChannelDescription6,
+      &row.SignalChannelDescription7, &row.SignalChannelDescription8};
+  int* colors[kSlots] = {&row.Color,  &row.Color2, &row.Color3, &row.Color4,
+                         &row.Color5, &row.Color6, &row.Color7, &row.Color8};
+  BYTE* widths[kSlots] = {&row.Channel1LineWidth, &row.Channel2LineWidth, &row.Channel3LineWidth,
+                          &row.Channel4LineWidth, &row.Channel5LineWidth, &row.Channel6LineWidth,
+                          &row.Channel7LineWidth, &row.Channel8LineWidth};
+  short* items[kSlots] = {&row.ArrayItem1, &row.ArrayItem2, &row.ArrayItem3, &row.ArrayItem4,
+                          &row.ArrayItem5, &row.ArrayItem6, &row.ArrayItem7, &row.ArrayItem8};
+  for (int slot = 0; slot < kSlots; ++slot) {
+    *channels[slot] = static_cast<short>(m_channel[size_t(slot)]);
+    *descriptions[slot] = m_description[size_t(slot)];
+    *colors[slot] = static_cast<int>(m_color[size_t(slot)]);
+    *widths[slot] = static_cast<BYTE>(m_lineWidth[size_t(slot)]);
+    *items[slot] = static_cast<short>(m_arrayItem[size_t(slot)]);
+  }
+  row.AlgorithmID1 = static_cast<BYTE>(m_algorithm[0]);
+  row.AlgorithmID2 = static_cast<BYTE>(m_algorithm[1]);
+  row.ControlChannelNumber = static_cast<short>(m_controlChannel);
+  row.ControlChannelDescription = m_controlDescription;
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.YMin = m_yMin;
+  row.YMax = m_yMax;
+  row.YMin2 = m_yMin2;
+  row.YMax2 = m_yMax2;
+  row.XMax = m_xMax;
+  row.ShowOutlines = m_showOutlines;
+  row.ShowAs3D = m_showAs3D;
+  row.AutoScaling = m_autoScaling;
+  row.LineGraphType = static_cast<BYTE>(m_graphType);
+  row.Grid = m_grid;
+  row.GridColor = static_cast<int>(m_gridColor);
+  row.TwoPolarityY1 = m_twoPolarity;
+  row.TwoPolarityY2 = false;
+  row.LargeFont = m_largeFont;
+}
+
+void CHistogramInstrument::ApplyBarStyle() {
+  charts::Chart2D* chart = Chart();
+  if (!chart) return;
+  charts::ChartArea& area = chart->EditArea();
+  area.clusterWidth = m_groupChannels[0] > 1 ? 80 : 100;
+  area.depth = area.elevation = area.rotation = 0;
+  static constexpr charts::ChartType kTypes[] = {charts::ChartType::Bar, charts::ChartType::StackedBar,
+                                                 charts::ChartType::Plot};
+  chart->EditGroup(1).type = kTypes[std::clamp(m_graphType, 0, 2)];
+  area.barOutline = m_showOutlines;
+  // A review draws flat bars.
+  if (m_showAs3D && TheReviewState().sessionMode != kSessionReview) {
+    area.clusterWidth = 80;
+    area.depth = 10;
+    area.elevation = 10;
+    area.rotation = 25;
+  }
 }
 
 int CHistogramInstrument::AllocatedPoints() const { return m_viewLength + 2; }

@@ -63,9 +63,18 @@ class CHistogramInstrument : public CChartInstrument, public StepControlled, pri
   void ApplyAxisColours();
   void ApplySeriesStyles();
   void ApplyGrid();
+  // The first group's chart type by the graph type, the bar outlines, the
+  // bars' width and their 3D look.
+  void ApplyBarStyle();
   void ResetAxes();
   void ApplyY2Axis();
   void ApplyVisibleRange();
+  // The designer's picture of the graph, never stored: one series per
+  // counted channel of each axis, a point per step of the x axis (at most
+  // kMostPreviewPoints), each series a different staircase within its
+  // axis's scale.
+  static constexpr int kMostPreviewPoints = 100;
+  void DrawPreview();
   // Segment n of one view length each (0: every step).
   void ShowStep(int segment) override;
   void OnStepControlClosed() override { ForgetStepControl(); }
@@ -162,8 +171,11 @@ class CHistogramInstrument : public CChartInstrument, public StepControlled, pri
 
 
  protected:
-  // What the screen designer's half of the class reuses.
+  // What the screen designer's half of the class reuses: the channels as
+  // the loader reads them, and the whole row from the members (its Y2
+  // scale unipolar, as the loader takes it).
   void LoadChannels(class CRecHistogram& row);
+  void WriteRow(CRecHistogram& row) const;
   void OnChartSized() override { ApplyFontLayout(); }
 
  private:

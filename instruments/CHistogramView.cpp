@@ -95,6 +95,32 @@ void CHistogramInstrument::ApplyY2Axis() {
   chart->SetBatched(false);
 }
 
+void CHistogramInstrument::DrawPreview() {
+  charts::Chart2D* chart = Chart();
+  if (!chart) return;
+  const int points = std::clamp(static_cast<int>(m_xMax), 1, kMostPreviewPoints);
+  chart->SetBatched(true);
+  for (int group = 0; group < 2; ++group) {
+    charts::ChartData& data = chart->Data(group + 1);
+    data.SetSeriesCount(m_groupChannels[group]);
+    const double minimum = group == 0 ? (Stacked() ? 0.0 : m_yMin) : m_yMin2;
+    const double span = (group == 0 ? m_yMax : m_yMax2) - minimum;
+    for (int series = 1; series <= m_groupChannels[group]; ++series) {
+      data.SetPoints(series, points);
+      for (int i = 1; i <= points; ++i) {
+        // Stacked bars add up: each share keeps within its part of the scale.
+        const double share = Stacked() && group == 0 ? 1.0 / m_groupChannels[0] : 1.0;
+        const double level = 0.3 + 0.15 * ((i + 2 * series) % 5);
+        data.SetX(series, i, i);
+        data.SetY(series, i, minimum + span * share * level);
+      }
+      data.SetFirstPoint(series, 1);
+      data.SetLastPoint(series, points);
+    }
+  }
+  chart->SetBatched(false);
+}
+
 void CHistogramInstrument::ApplyVisibleRange() {
   if (charts::Chart2D* chart = Chart()) {
     charts::ChartAxis& x = chart->EditAxis(charts::AxisId::X);

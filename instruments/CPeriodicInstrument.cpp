@@ -71,14 +71,10 @@ int CPeriodicInstrument::LoadFromDatabase(int controlId) {
 
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
   m_color = static_cast<COLORREF>(row.Color);
-  chart->EditArea().plotBackground = m_backgroundColor;
-  chart->SetBackground(m_backgroundColor);
-  m_gridColor = ContrastColor(m_backgroundColor);
-  chart->EditAxis(charts::AxisId::X).lineColor = m_gridColor;
-  chart->EditAxis(charts::AxisId::Y).lineColor = m_gridColor;
+  ApplyBackground();
   m_grid = row.Grid != 0;
   if (m_grid) m_gridColor = static_cast<COLORREF>(row.GridColor);
-  instrument_chart::SetGrid(*chart, m_grid, m_gridColor);
+  ApplyGrid();
   m_lineWidth = row.LineWidth;
   m_xMax = row.XMax;
   m_visibleRange = static_cast<int>(m_xMax);
@@ -88,21 +84,7 @@ int CPeriodicInstrument::LoadFromDatabase(int controlId) {
   m_showAs3D = row.ShowAs3D != 0;
   m_autoScaling = row.AutoScaling != 0;
 
-  charts::ChartArea& area = chart->EditArea();
-  area.clusterWidth = 100;
-  area.depth = area.elevation = area.rotation = 0;
-  chart->EditAxis(charts::AxisId::X).annotation = IsTimeLine() ? charts::Annotation::TimeLabels
-                                                               : charts::Annotation::Values;
-  chart->EditGroup(1).type = m_graphType == kCycleBars ? charts::ChartType::Bar : charts::ChartType::Plot;
-  if (m_graphType == kCycleBars) {
-    area.barOutline = m_showOutlines;
-    if (m_showAs3D && !Reviewing()) {
-      area.clusterWidth = 80;
-      area.depth = 10;
-      area.elevation = 10;
-      area.rotation = 25;
-    }
-  }
+  ApplyBarStyle();
   m_largeFont = row.LargeFont != 0;
   ApplyFontAndMargins();
   row.Close();
@@ -125,13 +107,89 @@ int CPeriodicInstrument::LoadFromDatabase(int controlId) {
   data.SetPoints(1, capacity);
   data.SetLastPoint(1, 0);
   data.SetBatched(false);
+  ApplySeriesStyle();
+  ApplyAxes();
+  if (IsDesignMode()) DrawPreview();
+  return kLoaded;
+}
+
+void CPeriodicInstrument::WriteRow(CRecPeriodicInstrument& row) const {
+  row.ChannelNumber = static_cast<short>(m_channel);
+  row.ChannelDescription = m_description;
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.Color = static_cast<int>(m_color);
+  row.GridColor = static_cast<int>(m_gridColor);
+  row.LineWidth = static_cast<BYTE>(m_lineWidth);
+  row.GraphType = static_cast<BYTE>(m_graphType);
+  row.YMin = m_yMin;
+  row.YMax = m_yMax;
+  row.XMax = m_xMax;
+  row.ShowOutlines = m_showOutlines;
+  row.ShowAs3D = m_showAs3D;
+  row.AutoScaling = m_autoScaling;
+  row.Grid = m_grid;
+  row.LargeFont = m_largeFont;
+}
+
+void CPeriodicInstrument::ApplyBackground() {
+  charts::Chart2D* chart = Chart();
+  if (!chart) return;
+  chart->EditArea().plotBackground = m_backgroundColor;
+  chart->SetBackground(m_backgroundColor);
+  m_gridColor = ContrastColor(m_backgroundColor);
+  chart->EditAxis(charts::AxisId::X).lineColor = m_gridColor;
+  chart->EditAxis(charts::AxisId::Y).lineColor = m_gridColor;
+}
+
+void CPeriodicInstrument::ApplyGrid() {
+  if (charts::Chart2D* chart = Chart()) instrument_chart::SetGrid(*chart, m_grid, m_gridColor);
+}
+
+void CPeriodicInstrument::ApplySeriesStyle() {
+  charts::Chart2D* chart = Chart();
+  if (!chart) return;
   charts::SeriesStyle& style = chart->EditStyle(1, 1);
   style.color = m_color;
   style.pattern = charts::LinePattern::Solid;
   style.symbol = charts::SymbolShape::None;
   if (m_graphType != kCycleBars) style.lineWidth = std::max(1, m_lineWidth);
-  ApplyAxes();
-  return kLoaded;
+}
+
+void CPeriodicInstrument::ApplyBarStyle() {
+  charts::Chart2D* chart = Chart();
+  if (!chart) return;
+  charts::ChartArea& area = chart->EditArea();
+  area.clusterWidth = 100;
+  area.depth = area.elevation = area.rotation = 0;
+  chart->EditAxis(charts::AxisId::X).annotation = IsTimeLine() ? charts::Annotation::TimeLabels
+                                                               : charts::Annotation::Values;
+  chart->EditGroup(1).type = m_graphType == kCycleBars ? charts::ChartType::Bar : charts::ChartType::Plot;
+  if (m_graphType != kCycleBars) return;
+  area.barOutline = m_showOutlines;
+  if (m_showAs3D && !Reviewing()) {
+    area.clusterWidth = 80;
+    area.depth = 10;
+    area.elevation = 10;
+    area.rotation = 25;
+  }
+}
+
+void CPeriodicInstrument::DrawPreview() {
+  charts::Chart2D* chart = Chart();
+  if (!chart) return;
+  const int points = IsTimeLine() ? kMostPreviewPoints : std::clamp(static_cast<int>(m_xMax), 1, kMostPreviewPoints);
+  const double span = m_yMax - m_yMin;
+  charts::ChartData& data = Series();
+  data.SetBatched(true);
+  data.SetPoints(1, points);
+  for (int i = 1; i <= points; ++i) {
+    const double x = IsTimeLine() ? TheReviewState().timeWindow * (i - 1) / (points - 1 > 0 ? points - 1 : 1) : i;
+    data.SetX(1, i, x);
+    data.SetY(1, i, m_yMin + span * (0.5 + 0.3 * std::sin(i * 0.9)));
+  }
+  data.SetFirstPoint(1, 1);
+  data.SetLastPoint(1, points);
+  data.SetBatched(false);
 }
 
 void CPeriodicInstrument::ApplyFontAndMargins() {

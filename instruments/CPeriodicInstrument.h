@@ -53,6 +53,17 @@ class CPeriodicInstrument : public CChartInstrument, public StepControlled {
   void FitYToTimeWindow();
   void ApplyVisibleRange();
   void ApplyFontAndMargins();
+  // The chart's look from the settings: the background (which gives the
+  // grid the contrasting colour), the grid, the curve, the bars.
+  void ApplyBackground();
+  void ApplyGrid();
+  void ApplySeriesStyle();
+  void ApplyBarStyle();
+  // The designer's picture of the graph, never stored: one value per point
+  // of the x axis (at most kMostPreviewPoints), or a swing over the time
+  // window for the time line.
+  static constexpr int kMostPreviewPoints = 100;
+  void DrawPreview();
   void ShowStep(int group) override;
   void OnStepControlClosed() override { ForgetStepControl(); }
 
@@ -103,6 +114,9 @@ class CPeriodicInstrument : public CChartInstrument, public StepControlled {
 
  protected:
   void OnChartSized() override { ApplyFontAndMargins(); }
+  // What the screen designer's half of the class reuses: the whole row,
+  // from the members.
+  void WriteRow(class CRecPeriodicInstrument& row) const;
 
  private:
   static void OnSamples(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);

@@ -2,6 +2,7 @@
 
 #include "datafiles/Folders.h"
 #include "db/ScreenRecords.h"
+#include "dialogs/CSelectPicture.h"
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentRows.h"
 #include "mfc/CMenu.h"
@@ -48,6 +49,27 @@ int CPictureInstrument::LoadFromDatabase(int controlId) {
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
   ShowPicture();
   return kLoaded;
+}
+
+void CPictureInstrument::WriteRow(CRecPictureInstrument& row) const {
+  row.Picture = m_fileName;
+  row.Stretch = m_stretch;
+  row.KeepRatio = m_keepRatio;
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+}
+
+bool CPictureInstrument::ChoosePicture() {
+  CSelectPicture dialog(0, GetDialogOwner());
+  dialog.m_fileName = m_fileName;
+  dialog.m_stretch = m_stretch ? BST_CHECKED : BST_UNCHECKED;
+  dialog.m_keepProportions = m_keepRatio ? BST_CHECKED : BST_UNCHECKED;
+  dialog.m_backColor = m_backgroundColor;
+  dialog.m_instrumentId = m_controlId;
+  if (dialog.DoModal() != IDOK) return false;
+  m_fileName = dialog.m_fileName;
+  m_stretch = dialog.m_stretch == BST_CHECKED;
+  m_keepRatio = dialog.m_keepProportions == BST_CHECKED;
+  return true;
 }
 
 void CPictureInstrument::ShowPicture() {

@@ -32,9 +32,15 @@ class CPictureInstrument : public CInstrument {
 
   std::unique_ptr<CPictureCtrlEx> m_picture;
 
+  // The picture folder's choice, started on the instrument's picture, its
+  // drawing options and background; after OK the instrument holds the
+  // picture and both options and the answer is true.
+  bool ChoosePicture();
+
  protected:
   // What the screen designer's half of the class reuses.
   void ShowPicture();
+  void WriteRow(class CRecPictureInstrument& row) const;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:

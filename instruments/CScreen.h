@@ -178,6 +178,10 @@ class CScreen : public CFrameWnd {
   // channel-set file itself and closes it again.
   bool ApplyScreenInfo();
   void LoadBackgroundPicture();
+  // A picture of the Pictures folder becomes the background, drawn in the
+  // display mode (2 in its ratio, 3 filling the screen); false, with the
+  // background as it was, when the picture cannot be read.
+  bool TakeBackgroundPicture(const CString& name, int displayMode);
   // The instrument factory: creates every [ControlInfo] row's instrument by
   // its type (CreateInstrument) and places it; rows of types that do not
   // exist are skipped. In design mode the row of an instrument that does

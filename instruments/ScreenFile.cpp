@@ -108,6 +108,14 @@ void CScreen::LoadBackgroundPicture() {
                MB_OK | MB_ICONERROR);
 }
 
+bool CScreen::TakeBackgroundPicture(const CString& name, int displayMode) {
+  if (name.IsEmpty() || !m_backgroundPicture->LoadFromFile(g_strDataRoot + u"\\Pictures\\" + name)) return false;
+  m_pictureName = name;
+  m_backgroundType = 0;
+  m_backgroundDisplayMode = displayMode;
+  return true;
+}
+
 void CScreen::LoadScreenInstruments(bool check, bool openChannels) {
   if (!OpenDataFile(*m_channelSetDatabase, g_strDataRoot + u"\\Channels\\" + GetChannelSetName())) return;
   auto closeAll = [this] {

@@ -17,17 +17,6 @@ constexpr ULONGLONG kClipboardPatienceMs = 5000;
 constexpr DWORD kSettleMs = 10;
 constexpr ULONG kHighestQuality = 100;
 
-// Another program may hold the clipboard for a moment: wait for it, but
-// not for ever (a program that never lets go would hang the report).
-bool OpenClipboardWaiting() {
-  const ULONGLONG start = GetTickCount64();
-  while (!OpenClipboard(nullptr)) {
-    if (GetTickCount64() - start >= kClipboardPatienceMs) return false;
-    Sleep(kClipboardRetryMs);
-  }
-  return true;
-}
-
 CString TargetPath(const CString& folder, bool useTempName, const CString& fileName) {
   if (!useTempName) return folder + fileName;
   TCHAR path[MAX_PATH] = {};
@@ -36,6 +25,17 @@ CString TargetPath(const CString& folder, bool useTempName, const CString& fileN
 }
 
 }  // namespace
+
+// Another program may hold the clipboard for a moment: wait for it, but
+// not for ever (a program that never lets go would hang the report).
+bool OpenClipboardWaiting(HWND owner) {
+  const ULONGLONG start = GetTickCount64();
+  while (!OpenClipboard(owner)) {
+    if (GetTickCount64() - start >= kClipboardPatienceMs) return false;
+    Sleep(kClipboardRetryMs);
+  }
+  return true;
+}
 
 int GetEncoderClsid(const char16_t* mimeType, CLSID* clsid) {
   UINT count = 0;
@@ -70,7 +70,7 @@ bool SaveBitmapAsJpeg(HBITMAP bitmap, const CString& path) {
 
 CString SaveClipboardImage(const CString& folder, const CString& subfolder, bool useTempName, int* width, int* height,
                            const CString& fileName) {
-  if (!OpenClipboardWaiting()) return CString();
+  if (!OpenClipboardWaiting(nullptr)) return CString();
   CString path;
   auto bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
   if (bitmap) {

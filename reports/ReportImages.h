@@ -5,6 +5,11 @@
 #include "gdi/GdiTypes.h"
 #include "mfc/CString.h"
 
+// Opens the clipboard for the owner (null: the process), waiting while
+// another program holds it, but not for ever: false after five seconds of
+// the clock.
+bool OpenClipboardWaiting(HWND owner);
+
 // Saves the clipboard's bitmap as a JPEG file in folder + subfolder (made
 // when missing): a new unique "grh*.tmp" file there with useTempName, else
 // the file fileName, replaced when it exists. Gives the bitmap's size

@@ -8,6 +8,7 @@
 #include "datafiles/DataFileQueries.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/SessionFolders.h"
 #include "datafiles/SessionSettingsTemp.h"
 #include "datafiles/TextNumbers.h"
 #include "datafiles/WorkingProtocolFile.h"
@@ -177,12 +178,7 @@ bool CFocuslineDlg::ReadRecordedReviewScreens(ReviewScreenChoice& choice) {
   Program().m_strCurrentChannelSetFile = reviewSet;
   if (!m_bOpenDisplaySession && !GetScriptChannelSet(recordedSet, script, m_hWnd, true)) return false;
   g_bWorkingSettingsChanged = recordedSet.CompareNoCase(reviewSet) != 0;
-  if (g_bWorkingSettingsChanged) {
-    CString folder;
-    folder.Format(_T("%s\Clients\%d\Sess%04d"), g_strDataRoot.GetString(), g_nCurrentClientID,
-                  g_nCurrentSessionID);
-    if (!CreateSessionSettingsTemp(m_hWnd, folder)) return false;
-  }
+  if (g_bWorkingSettingsChanged && !CreateSessionSettingsTemp(m_hWnd, CurrentSessionFolder())) return false;
   if (!m_bOpenDisplaySession) {
     Program().m_strCurrentScriptFile = reviewScript;
     SetWorkingProtocolScriptName(m_hWnd);

@@ -526,6 +526,13 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void ResetScreenComponents();
   void FinishReplay();
   void EndReplay() { FinishReplay(); }
+  // A script replay's end leaves the window as the session began, ready for
+  // the next Start: no screen shown, the jump by activity, the script at its
+  // start, the window at its first place and size, its caption, and the
+  // script's picture or the prompt to press Start.
+  void ResetScriptReplay();
+  // What a script session's window shows before its Start.
+  void ShowScriptSessionStart();
   bool m_bReplayReachedEnd = false;
   // The launcher takes the closed window back (it destroys it and starts
   // what m_reopen asks for); without one the window destroys itself from
@@ -728,6 +735,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   afx_msg void OnScaleSwitch();
   afx_msg void OnScaleCoefficient();
   afx_msg void OnJumpOption(UINT id);
+  // Sets the jump option of the command (by time, event or activity) with
+  // its menu mark and the jump controls it needs, also when it is set.
+  void ApplyJumpOption(UINT id);
   afx_msg void OnRestoreGraph();
   afx_msg void OnSessionInfo();
   afx_msg void OnSessionNotes();
@@ -867,6 +877,12 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   int m_nVcEditMode = 0;
   CString m_strScriptPicture;
   bool m_bScriptPictureKeepsRatio = false;
+  // Until a script session runs, its window shows the script's picture, or
+  // without one a prompt to press Start; the prompt hides while the script
+  // runs.
+  void RestoreBackgroundPicture();
+  void ShowStartPrompt(bool show);
+  CStatic m_wndStartPrompt;
   HFONT m_hGuiFont = nullptr;
   bool m_bRunning = false;
   bool m_bPaused = false;
@@ -969,8 +985,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void AdaptMenuToSession();
   // The caption's first part: the session mode, its kind and the client.
   CString SessionCaptionPrefix();
-  // Builds the caption (its first part and what follows) and shows it;
-  // RestoreCaption shows it again after a script's own texts.
+  // Builds the caption (its first part and what follows, the shown screen)
+  // and shows it; RestoreCaption shows the first part alone again once the
+  // screen is gone.
   void UpdateCaption(const CString& suffix);
   void RestoreCaption();
   CString m_strCaption;

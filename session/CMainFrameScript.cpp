@@ -20,6 +20,9 @@ namespace {
 
 constexpr int kEvokedPotentialInstrument = 31;
 constexpr int kStatusPromptPane = 3;
+constexpr int kTextPressStart = 747;
+constexpr int kPictureKeepsRatio = 2, kPictureFills = 3;
+const CRect kStartPromptPlace(225, 150, 575, 250);
 
 }  // namespace
 
@@ -128,6 +131,24 @@ void CMainFrame::SetStatusPane3(const CString& text) {
 void CMainFrame::SetScriptPicture(const CString& name, bool keepRatio) {
   m_strScriptPicture = name;
   m_bScriptPictureKeepsRatio = keepRatio;
+}
+
+// The picture's name comes from the script file, which may have been
+// copied in from elsewhere: a name that would leave the Pictures folder is
+// not read, and the prompt shows instead.
+void CMainFrame::RestoreBackgroundPicture() {
+  const int style = m_bScriptPictureKeepsRatio ? kPictureKeepsRatio : kPictureFills;
+  if (contentcopy::IsPlainName(m_strScriptPicture) && TakeBackgroundPicture(m_strScriptPicture, style)) {
+    if (m_wndStartPrompt.m_hWnd) m_wndStartPrompt.DestroyWindow();
+    return;
+  }
+  CWnd* parent = ClientWindow();
+  if (m_wndStartPrompt.m_hWnd || !parent->GetSafeHwnd()) return;
+  m_wndStartPrompt.Create(LoadLangString(kTextPressStart), WS_CHILD | WS_VISIBLE | SS_CENTER, kStartPromptPlace, parent);
+}
+
+void CMainFrame::ShowStartPrompt(bool show) {
+  if (m_wndStartPrompt.m_hWnd) m_wndStartPrompt.ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
 void CMainFrame::LeavePausedDisplay(bool /*flag*/) {

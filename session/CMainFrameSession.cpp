@@ -70,8 +70,8 @@ CString CMainFrame::SessionCaptionPrefix() {
 }
 
 void CMainFrame::UpdateCaption(const CString& suffix) {
-  m_strCaption = SessionCaptionPrefix() + suffix;
-  SetWindowText(m_strCaption);
+  m_strCaption = SessionCaptionPrefix();
+  SetWindowText(m_strCaption + suffix);
 }
 
 void CMainFrame::RestoreCaption() { SetWindowText(m_strCaption); }
@@ -84,6 +84,7 @@ bool CMainFrame::LoadSessionIntoWindow() {
   SetTimeFrame(kFiveSeconds, true);
   if (!m_bOpenDisplay && CurrentSessionMode() != kSessionReview) {
     LoadScriptSession();
+    RestoreBackgroundPicture();
   } else if (!LoadOpenDisplaySession()) {
     if (m_pLauncher && m_pLauncher->m_hWnd) m_pLauncher->SetFocus();
     return false;

@@ -28,6 +28,10 @@ namespace {
 
 using namespace sessionwnd;
 
+constexpr int kFirstWindowWidth = 1024, kFirstWindowHeight = 768;
+constexpr int kPlainBackground = 1;
+constexpr COLORREF kScriptStartBackground = RGB(107, 139, 192);
+
 CMainFrame::ClosedHandler& TheClosedHandler() {
   static CMainFrame::ClosedHandler handler;
   return handler;
@@ -206,11 +210,7 @@ void CMainFrame::FinishReplay() {
   const double zero = 0.0;
   ShowReviewTime(&zero);
   if (m_pProtocol) {
-    // The next Start runs the script from its first activity again. The
-    // reset closes the recorded videos with the run: the screen, shown from
-    // its start again, opens them at time 0 for that Start.
-    m_pProtocol->ClearRunState();
-    OpenScreenCameras();
+    ResetScriptReplay();
   } else if (GetMultiSettingsCount() > 0) {
     // The replay applied the recorded changes to the channel set; the
     // next one starts from the settings the session began with.
@@ -220,4 +220,28 @@ void CMainFrame::FinishReplay() {
   m_strDefaultStatusText = LoadLangString(m_bReplayReachedEnd ? 707 : 706);
   m_bReplayReachedEnd = false;
   SetStatusText(kStatusPane, m_strDefaultStatusText);
+}
+
+void CMainFrame::ResetScriptReplay() {
+  ReloadScreen();
+  ApplyJumpOption(kJumpByActivity);
+  // The next Start runs the script from its first activity again. The
+  // reset closes the recorded videos with the run: they open again at time
+  // 0 and wait there for the screen of that Start.
+  m_pProtocol->ClearRunState();
+  OpenScreenCameras();
+  ShowScriptSessionStart();
+}
+
+// The window takes the place and size a session window opens with (a
+// step's screen may have moved it), the session's caption, and the plain
+// background with the script's picture or the prompt to press Start.
+void CMainFrame::ShowScriptSessionStart() {
+  SetWindowPos(nullptr, 0, 0, kFirstWindowWidth, kFirstWindowHeight, SWP_NOZORDER);
+  RestoreCaption();
+  m_backgroundType = kPlainBackground;
+  m_backgroundColor = kScriptStartBackground;
+  RestoreBackgroundPicture();
+  ShowStartPrompt(true);
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }

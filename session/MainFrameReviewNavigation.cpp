@@ -373,6 +373,7 @@ void CMainFrame::JumpToReplayActivity(int slot) {
   ShowRunningButtons();
   m_wndToolBar.EnableButton(kPause, !InInstructionStep());
   if (wasRunning || !m_channelSet.IsMapped()) return;
+  ShowStartPrompt(false);
   m_bRunning = m_pProtocol->IsRunning();
   TheReviewState().running = m_bRunning;
   SetReplaySpeed(m_nReplaySpeed);

@@ -102,6 +102,7 @@ void CMainFrame::StartLiveSession(bool fromCommand) {
   if (m_bOpenDisplay || !m_pProtocol) {
     m_bRunning = StartAcquisitionRun();
   } else {
+    ShowStartPrompt(false);
     m_pProtocol->StartScript();
     m_bRunning = m_pProtocol->IsRunning();
   }

@@ -203,8 +203,11 @@ void CMainFrame::OnScaleCoefficient() {
 // ---- Jump options: by time (0), by event (1), by activity (2) ----
 
 void CMainFrame::OnJumpOption(UINT id) {
+  if (m_nJumpOption != static_cast<int>(id - kJumpByTime)) ApplyJumpOption(id);
+}
+
+void CMainFrame::ApplyJumpOption(UINT id) {
   const int option = static_cast<int>(id - kJumpByTime);
-  if (m_nJumpOption == option) return;
   m_nJumpOption = option;
   ShowRadio(*this, kJumpByTime, kJumpByActivity, id);
   if (option != 0) {

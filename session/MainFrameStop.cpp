@@ -131,7 +131,7 @@ void CMainFrame::OfferAnotherSession() {
     timeText = LoadLangString(667) + _T("00:00:00:000");
   } else {
     timeText = LoadLangString(167) + _T(": 00:00:00:000");
-    MoveWindow(0, 0, 1024, 768);
+    ShowScriptSessionStart();
   }
   SetStatusText(kTimePane, timeText);
   if (m_bOpenDisplay) {

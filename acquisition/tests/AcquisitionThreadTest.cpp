@@ -1,6 +1,7 @@
 // A session run by the acquisition thread and the delivery timer: live with
 // two encoders and virtual channels, paused and resumed between steps,
 // stopped, then replayed from its recording to the end of the data.
+#include "FakeRecording.h"
 #include "MessageWindow.h"
 #include "TempDir.h"
 #include "TestSet.h"
@@ -130,6 +131,33 @@ TEST_F(AcquisitionThreadTest, LiveSessionPausesBetweenStepsAndReplaysTheSame) {
   acq::StopAcquisitionThread(true);
   for (size_t i = 0; i < live.Size(); ++i) EXPECT_EQ(replayed.Samples(i), live.Samples(i)) << "consumer " << i;
   replay.CloseDataFile(false, false);
+}
+
+// A session that ended in a crash leaves its recording cut off inside a
+// block. Its replay runs to the last whole block and ends there, with every
+// sample of the whole blocks delivered and nothing made up for the tail.
+TEST_F(AcquisitionThreadTest, AReplayCutOffInsideABlockEndsAfterItsLastWholeBlock) {
+  constexpr int kRate = 256;  // 16 samples a block, 16 blocks
+  constexpr int kWholeBlocks = 15;
+  std::vector<uint8_t> recording = RampRecording(kRate, 1);
+  recording.resize(recording.size() - 7 * sizeof(float));  // nine samples of the last block
+  CDBChannelSet replay;
+  AddRecordedEncoder(replay, 1, kRate);
+  replay.SetDataBuffer(recording.data(), recording.size());
+  ASSERT_TRUE(replay.ParseRecordingHeader());
+  ASSERT_NO_FATAL_FAILURE(ConnectReplay(replay));
+  Collector replayed;
+  replayed.Add(replay, 1, kRate);
+  g_collector = &replayed;
+  acq::RunRecord run{&replay, &Deliver, 0, 0, window.hwnd()};
+  ASSERT_TRUE(acq::StartAcquisition(&run, 0, 0));
+  ASSERT_TRUE(PumpUntil([&] { return !window.Received(acq::kMsgReplayEnd).empty(); })) << "the replay ends";
+  EXPECT_EQ(window.Received(acq::kMsgReplayEnd)[0].wParam, 3u) << "end of data";
+  acq::StopAcquisitionThread(true);
+  EXPECT_DOUBLE_EQ(replay.GetSessionTime(), kWholeBlocks / 16.0);
+  const std::vector<float>& samples = replayed.Samples(0);
+  ASSERT_EQ(samples.size(), size_t(kWholeBlocks * 16));
+  for (size_t i = 0; i < samples.size(); ++i) ASSERT_EQ(samples[i], float(i)) << i;
 }
 
 }  // namespace

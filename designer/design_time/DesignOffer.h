@@ -26,6 +26,8 @@ struct DesignOffer {
   bool restores3D = false;
   // A child instrument's sound item refreshes it from its parent instead.
   bool refreshesFromParent = false;
+  // A class without sound feedback shows the sound item greyed.
+  bool soundless = false;
   // The computation kind the input choice asks for in template editing.
   int computationKind = 0;
   // The description of the input the class's input choice takes; after a

@@ -104,8 +104,7 @@ bool DesignTimeCommands::ConfirmColor(CInstrument& instrument, COLORREF other, C
   return AskYesNo(instrument, PanelsmithText(kSameColorsText) + u" " + PanelsmithText(kContinueText));
 }
 
-bool DesignTimeCommands::EditColor(CInstrument& instrument, COLORREF& color, const COLORREF* mustDiffer) {
-  InstrumentBusy busy(instrument);
+bool DesignTimeCommands::PickColor(CInstrument& instrument, COLORREF& color) {
   CHOOSECOLOR dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = instrument.m_hWnd;
@@ -113,8 +112,16 @@ bool DesignTimeCommands::EditColor(CInstrument& instrument, COLORREF& color, con
   dialog.lpCustColors = g_CustomColors;
   dialog.Flags = CC_RGBINIT;
   if (!::ChooseColor(&dialog)) return false;
-  if (mustDiffer && !ConfirmColor(instrument, *mustDiffer, dialog.rgbResult)) return false;
   color = dialog.rgbResult;
+  return true;
+}
+
+bool DesignTimeCommands::EditColor(CInstrument& instrument, COLORREF& color, const COLORREF* mustDiffer) {
+  InstrumentBusy busy(instrument);
+  COLORREF chosen = color;
+  if (!PickColor(instrument, chosen)) return false;
+  if (mustDiffer && !ConfirmColor(instrument, *mustDiffer, chosen)) return false;
+  color = chosen;
   instrument.Invalidate();
   instrument.MarkModified();
   return true;

@@ -25,6 +25,8 @@ class DesignTimeCommands {
   // equal to `mustDiffer` (when given) is asked about. True when `color`
   // took the choice; the instrument is then redrawn and modified.
   static bool EditColor(CInstrument& instrument, COLORREF& color, const COLORREF* mustDiffer);
+  // The colour dialog alone: true when `color` took the user's choice.
+  static bool PickColor(CInstrument& instrument, COLORREF& color);
   // False when the colours are equal and the user does not go on.
   static bool ConfirmColor(CInstrument& instrument, COLORREF other, COLORREF chosen);
   // "Set Channel(s)": the computations of a screen template, or the

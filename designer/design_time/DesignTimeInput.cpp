@@ -4,7 +4,9 @@
 #include "datafiles/ChannelSetQueries.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
+#include "db/CADORecordset.h"
 #include "designer/PanelsmithTexts.h"
+#include "designer/design_time/InstrumentBusy.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/InputChannelChoice.h"
@@ -18,6 +20,8 @@ constexpr int kNewInputGroup = 1;
 constexpr int kSelectorAlgorithm = 96;
 constexpr int kFirstVirtualChannel = 101;
 constexpr int kTemplateBeingApplied = 2;
+constexpr int kBecomingTemplate = 1;
+constexpr int kSelectedComputation = 1;
 
 }  // namespace
 
@@ -36,6 +40,36 @@ int DesignTimeInput::ChooseNewInput(CInstrument& instrument, int computationKind
   if (channel != 0) return CInstrument::kLoaded;
   canvas.MessageBox(PanelsmithText(kNoChannelText), g_strAppTitle, MB_OK | MB_ICONWARNING);
   return CInstrument::kCreateCancelled;
+}
+
+int DesignTimeInput::ChooseNewComputation(CInstrument& instrument, int computationKind,
+                                          const std::function<bool()>& choose, int& channel, CString& description) {
+  CScreen& canvas = *instrument.m_screen;
+  if (ConversionMode == 1) {
+    channel = 0;
+    description.Empty();
+    return canvas.ShowComputations(computationKind, instrument.m_controlId, kNewInputGroup, false, true, false, -1)
+               ? CInstrument::kLoaded
+               : CInstrument::kCreateCancelled;
+  }
+  if (!choose()) return CInstrument::kCreateCancelled;
+  if (channel != 0) return CInstrument::kLoaded;
+  canvas.MessageBox(PanelsmithText(kNoChannelText), g_strAppTitle, MB_OK | MB_ICONWARNING);
+  return CInstrument::kCreateCancelled;
+}
+
+bool DesignTimeInput::SetComputation(CInstrument& instrument, int computationKind, const std::function<bool()>& choose) {
+  CScreen& canvas = *instrument.m_screen;
+  const bool editingTemplate = ConversionMode == 1 && canvas.GetTemplateState() != kTemplateBeingApplied;
+  bool chosen = false;
+  if (editingTemplate) {
+    chosen = canvas.ShowComputations(computationKind, instrument.m_controlId, kNewInputGroup, false, true, false, -1);
+  } else {
+    InstrumentBusy busy(instrument);
+    chosen = choose();
+  }
+  if (chosen) instrument.MarkModified();
+  return chosen;
 }
 
 InputChannelChoice DesignTimeInput::PresetChoice(CInstrument& instrument, int channel, bool arrayItem, int algorithm,
@@ -85,10 +119,8 @@ CString DesignTimeInput::ConnectedToText(int channel, const CString& description
 
 int DesignTimeInput::ConvertForTemplate(CInstrument& instrument, int& channel, CString& description) {
   if (ConversionMode != 1) return CInstrument::kLoaded;
-  constexpr int kBecomingTemplate = 1;
   constexpr int kLastPhysicalChannel = 100;
   constexpr int kSelectedSensorType = 4;
-  constexpr int kSelectedComputation = 1;
   CScreen& canvas = *instrument.m_screen;
   const int state = canvas.GetTemplateState();
   if (state == kTemplateBeingApplied) {
@@ -101,15 +133,51 @@ int DesignTimeInput::ConvertForTemplate(CInstrument& instrument, int& channel, C
   const int algorithm = physical ? canvas.GetSensorTypeOfChannel(channel)
                                  : GetVirtChannelAlgorithm(canvas.m_hWnd, canvas.GetChannelSetName(), channel);
   if (algorithm < 1) return CInstrument::kLoadMissingRow;
-  CString sql;
-  sql.Format(u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) "
-             u"VALUES (%d, %d, %d, %d)",
-             instrument.m_controlId, kNewInputGroup, algorithm, physical ? kSelectedSensorType : kSelectedComputation);
-  canvas.ScreenDatabase().Execute(sql);
+  AddConnection(canvas, instrument.m_controlId, kNewInputGroup, algorithm, physical ? kSelectedSensorType : kSelectedComputation);
   channel = 0;
   description.Empty();
   instrument.MarkModified();
   return CInstrument::kLoaded;
+}
+
+void DesignTimeInput::ConvertComputationForTemplate(CInstrument& instrument, int& channel, CString& description) {
+  if (ConversionMode != 1) return;
+  CScreen& canvas = *instrument.m_screen;
+  const int state = canvas.GetTemplateState();
+  if (state == kTemplateBeingApplied) {
+    if (canvas.ResolveInputConnections(instrument.m_controlId, kNewInputGroup, channel, description))
+      instrument.MarkModified();
+    return;
+  }
+  if (state != kBecomingTemplate) return;
+  const int algorithm = GetVirtChannelAlgorithm(canvas.m_hWnd, canvas.GetChannelSetName(), channel);
+  if (algorithm > 0) AddConnection(canvas, instrument.m_controlId, kNewInputGroup, algorithm, kSelectedComputation);
+  channel = 0;
+  description.Empty();
+}
+
+bool DesignTimeInput::ChooseChannelOfKind(CInstrument& instrument, int kind, int& channel, CString& description) {
+  InputChannelChoice choice = PresetChoice(instrument, channel, false, 0, -1);
+  choice.kind = kind;
+  if (!instrument.m_screen->ChooseInputChannel(instrument, choice)) return false;
+  channel = choice.channel;
+  description = choice.description;
+  return true;
+}
+
+void DesignTimeInput::AddConnection(CScreen& canvas, int controlId, int group, int algorithm, int option) {
+  CString sql;
+  sql.Format(u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) "
+             u"VALUES (%d, %d, %d, %d)",
+             controlId, group, algorithm, option);
+  canvas.ScreenDatabase().Execute(sql);
+}
+
+bool DesignTimeInput::HasConnections(CScreen& canvas, int controlId, int group) {
+  CString sql;
+  sql.Format(u"SELECT * FROM InputConnections WHERE ControlID = %d AND GroupNumber = %d", controlId, group);
+  CADORecordset rows(&canvas.ScreenDatabase());
+  return rows.Open(CADORecordset::openQuery, sql, true) && !rows.IsEOF();
 }
 
 void DesignTimeInput::DeleteRowsOf(CADODatabase& screen, int controlId, std::initializer_list<const char16_t*> tables) {

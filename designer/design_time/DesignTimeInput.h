@@ -24,6 +24,14 @@ class DesignTimeInput {
   // 160).
   static int ChooseNewInput(CInstrument& instrument, int computationKind, const std::function<bool()>& choose,
                             int& channel, CString& description);
+  // The same for an instrument that shows one computation of a kind: the
+  // screen template offers no sensors, and the instrument keeps its name.
+  static int ChooseNewComputation(CInstrument& instrument, int computationKind, const std::function<bool()>& choose,
+                                  int& channel, CString& description);
+  // "Set Channel(s)" of such an instrument: the computations of a screen
+  // template, or the class's channel choice; the instrument keeps its name.
+  // True when something was chosen.
+  static bool SetComputation(CInstrument& instrument, int computationKind, const std::function<bool()>& choose);
   // The channel choice of kind 30 preset with the input, with the group's
   // connections while a template is applied.
   static InputChannelChoice PresetChoice(CInstrument& instrument, int channel, bool arrayItem, int algorithm,
@@ -59,6 +67,19 @@ class DesignTimeInput {
   // sensor type or computation to turn into; else kLoaded. Outside
   // template work nothing changes.
   static int ConvertForTemplate(CInstrument& instrument, int& channel, CString& description);
+  // The same for an instrument that shows one computation: while a screen
+  // becomes a template the computation turns into a connection of group 1
+  // when the channel set knows it, and the channel is cleared either way
+  // (the instrument is not modified by it).
+  static void ConvertComputationForTemplate(CInstrument& instrument, int& channel, CString& description);
+  // The canvas's channel choice of one channel of the kind, without array
+  // items, preset with the channel; false when the user cancels.
+  static bool ChooseChannelOfKind(CInstrument& instrument, int kind, int& channel, CString& description);
+  // A connection of the instrument's input group to a sensor class
+  // (option 4) or a computation (option 1), for a screen template.
+  static void AddConnection(CScreen& canvas, int controlId, int group, int algorithm, int option);
+  // The group has connections in the screen file.
+  static bool HasConnections(CScreen& canvas, int controlId, int group);
   // Deletes the instrument's rows of the tables (a failure throws).
   static void DeleteRowsOf(CADODatabase& screen, int controlId, std::initializer_list<const char16_t*> tables);
 };

@@ -119,7 +119,7 @@ HMENU DesignTimeMenu::Build(CMenu& loaded, CInstrument& instrument, const Design
   CMenu& menu = *loaded.GetSubMenu(0);
   const bool templateEditing = InTemplateEditing(instrument);
   Caption(menu, offer, templateEditing);
-  if (HasItem(menu, kSound) && !offer.refreshesFromParent && TheReviewState().splitterPresent)
+  if (HasItem(menu, kSound) && !offer.refreshesFromParent && (TheReviewState().splitterPresent || offer.soundless))
     menu.EnableMenuItem(kSound, MF_BYCOMMAND | MF_GRAYED);
   if (offer.autoScaling && *offer.autoScaling) menu.CheckMenuItem(kAutoScale, MF_BYCOMMAND | MF_CHECKED);
   if (offer.largeFont && *offer.largeFont) menu.CheckMenuItem(kLargeFont, MF_BYCOMMAND | MF_CHECKED);

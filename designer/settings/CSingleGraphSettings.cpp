@@ -9,21 +9,18 @@
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
 #include "db/CADORecordset.h"
-#include "designer/CTemplateEditor.h"
 #include "designer/DesignerHelp.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/settings/ColorChoice.h"
+#include "designer/settings/LineTemplateChoice.h"
 #include "designer/settings/RadioGroup.h"
 #include "designer/settings/SettingsCanvas.h"
 #include "dialogs/DialogItems.h"
 #include "gdi/Gdi.h"
 #include "instruments/CConstantRangeSettings.h"
 #include "instruments/CInstrument.h"
-#include "instruments/TemplateCurve.h"
 #include "mfc/CDataExchange.h"
-#include "mfc/CFileFind.h"
 #include "win32/DialogTemplate.h"
-#include "win32/FileApi.h"
 
 namespace {
 
@@ -289,13 +286,7 @@ void CSingleGraphSettings::FillReferenceChannels() {
   }
 }
 
-void CSingleGraphSettings::FillTemplates() {
-  CFileFind finder;
-  for (BOOL more = finder.FindFile(g_strDataRoot + u"\\Templates\\*.tlt"); more;) {
-    more = finder.FindNextFile();
-    m_templates.AddString(finder.GetFileName());
-  }
-}
+void CSingleGraphSettings::FillTemplates() { FillLineTemplateList(m_templates); }
 
 void CSingleGraphSettings::ShowValues() {
   const V& v = m_values;
@@ -484,9 +475,8 @@ void CSingleGraphSettings::UpdateColorRadios() {
 
 void CSingleGraphSettings::OnTemplateCheck() {
   const bool on = Checked(kTemplate);
-  EnableDlgItems(*this, {kTemplateList, kTemplateColorButton, kRelativeToStart, kRelativeToScale, kCycle,
-                         kTemplateEditor},
-                 on);
+  EnableDlgItems(*this,
+                 {kTemplateList, kTemplateColorButton, kRelativeToStart, kRelativeToScale, kCycle, kTemplateEditor}, on);
   if (on) {
     if (m_templateColor == ButtonFace()) m_templateColor = 0;
     return;
@@ -529,41 +519,8 @@ void CSingleGraphSettings::OnTwoLines() {
   m_widthSpin.SetPos32(std::min(position, two ? kWidestSpacing : kWidestTemplate));
 }
 
-void CSingleGraphSettings::OnTemplateEditor() {
-  CString selected;
-  if (m_templates.GetCurSel() >= 0) m_templates.GetLBText(m_templates.GetCurSel(), selected);
-  CTemplateEditor editor(this);
-  editor.DoModal();
-  // The editor may have saved, renamed or added templates: the list is
-  // read again and keeps the choice when that template is still there.
-  m_templates.ResetContent();
-  FillTemplates();
-  if (!selected.IsEmpty()) m_templates.SetCurSel(m_templates.FindStringExact(-1, selected));
-}
-
 bool CSingleGraphSettings::CheckTemplateRelativity(const CString& name) {
-  const CString path = TemplateCurvePath(name);
-  if (GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES) {
-    CString text;
-    text.Format(PanelsmithText(1037), name.GetString());
-    MessageBox(text, g_strAppTitle, MB_OK | MB_ICONINFORMATION);
-    return false;
-  }
-  const auto points = ReadTemplateCurve(name);
-  if (!points) {
-    MessageBox(PanelsmithText(514) + u" " + name, g_strAppTitle, MB_OK | MB_ICONINFORMATION);
-    return false;
-  }
-  for (const TemplatePoint& point : *points) {
-    if (point.value < 0.0 || point.value > 100.0) {
-      // The text is a format: its "%%" stands for one percent sign.
-      CString text;
-      text.Format(PanelsmithText(877).GetString());
-      MessageBox(text, g_strAppTitle, MB_OK | MB_ICONINFORMATION);
-      return false;
-    }
-  }
-  return true;
+  return CheckLineTemplateRelativity(*this, name);
 }
 
 LRESULT CSingleGraphSettings::OnHelpRequest(WPARAM, LPARAM request) {
@@ -597,7 +554,7 @@ BOOL CSingleGraphSettings::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
       case kTemplateColorButton: PickSettingsColor(*this, m_templateColor, m_confirmColor); return TRUE;
       case kTemplate: OnTemplateCheck(); return TRUE;
-      case kTemplateEditor: OnTemplateEditor(); return TRUE;
+      case kTemplateEditor: EditLineTemplates(*this, m_templates); return TRUE;
       case kConstantRange: OnConstantRange(); return TRUE;
       case kTwoLines: OnTwoLines(); return TRUE;
       case kHighFrequency: UpdateColorRadios(); return TRUE;

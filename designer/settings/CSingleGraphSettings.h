@@ -77,8 +77,6 @@ class CSingleGraphSettings : public CDialog {
   void OnDualThreshold();
   void OnInhibitChanged();
   void OnTemplateCheck();
-  // The line template editor, then the templates read again.
-  void OnTemplateEditor();
   // The constant-range dialog on the dialog's copy of the range.
   void OnConstantRange();
   void ShowConstantRange();

@@ -332,16 +332,33 @@ TEST_F(DesignerCanvas, TheContextMenuOffersTheInstrumentsWhoseButtonsAreEnabled)
   // The menu is read while it is open: it goes when it closes.
   std::vector<UINT> commands;
   int menus = 0;
+  // The instruments popup and its sub-popups line up marks and pictures in
+  // one column; the menu itself keeps the plain style.
+  std::vector<DWORD> styles;
+  const auto styleOf = [](HMENU menu) {
+    MENUINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIM_STYLE;
+    ::GetMenuInfo(menu, &info);
+    return info.dwStyle;
+  };
   const win32::ModalResponder previous =
       win32::SetModalResponder([&](const win32::ModalRequest& request) -> win32::ModalAnswer {
         if (request.kind != win32::ModalKind::PopupMenu) return IDCANCEL;
         ++menus;
         CollectCommands(request.menu, commands);
+        const HMENU instruments = ::GetSubMenu(request.menu, 3);
+        styles = {styleOf(request.menu), styleOf(instruments)};
+        for (int i = 0; i < ::GetMenuItemCount(instruments); ++i)
+          if (const HMENU sub = ::GetSubMenu(instruments, i)) styles.push_back(styleOf(sub));
         return 0;
       });
   CRect client;
   canvas->ClientWindow()->GetWindowRect(&client);
   canvas->SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(client.left + 40, client.top + 24));
+  ASSERT_GT(styles.size(), 2u) << "the instruments popup has sub-popups";
+  EXPECT_EQ(styles[0], 0u);
+  for (size_t i = 1; i < styles.size(); ++i) EXPECT_EQ(styles[i], static_cast<DWORD>(MNS_CHECKORBMP)) << i;
   win32::SetModalResponder(previous);
   ASSERT_EQ(menus, 1);
   auto offers = [&](UINT command) { return std::find(commands.begin(), commands.end(), command) != commands.end(); };
@@ -520,6 +537,7 @@ TEST_F(DesignerCanvas, EveryHelpRequestOpensTheDesignersHelpFile) {
   HeldRun run(Line("Help.scr"));
   CEditor* canvas = run.Canvas();
   ASSERT_NE(canvas, nullptr);
+  application.m_pMainWnd = &run.Dialog();  // as the program's start makes it
   std::vector<win32::HelpRequest> requests;
   const win32::HelpRequestHook previous =
       win32::SetHelpRequestHook([&requests](const win32::HelpRequest& request) { requests.push_back(request); });
@@ -537,6 +555,8 @@ TEST_F(DesignerCanvas, EveryHelpRequestOpensTheDesignersHelpFile) {
        5},
       {"the framework's help command", [&] { canvas->SendMessage(WM_COMMAND, CPanelsmithApp::kHelpCommand); },
        HH_DISPLAY_TOPIC, 0},
+      {"F1 on the main window, which has no help of its own",
+       [&] { run.Dialog().SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info)); }, HH_DISPLAY_TOPIC, 0},
   };
   for (const Case& c : cases) {
     requests.clear();
@@ -547,6 +567,7 @@ TEST_F(DesignerCanvas, EveryHelpRequestOpensTheDesignersHelpFile) {
     EXPECT_EQ(requests[0].data, c.context) << c.what;
   }
   win32::SetHelpRequestHook(previous);
+  application.m_pMainWnd = nullptr;
   run.RunToEnd();
 }
 

@@ -82,24 +82,6 @@ class DesignerRoundTrip : public ::testing::Test {
   fs::path screen;
 };
 
-// The saved screen as the main program opens it, given to look at before
-// it closes again.
-void OpenInMainProgram(const fs::path& screen, const std::function<void(CScreen&)>& look) {
-  // A frame window deletes itself when its window goes.
-  auto& session = *new CSessionScreen;
-  session.name = u"Trip.scr";
-  ASSERT_TRUE(session.Create(nullptr, u"Screen"));
-  ASSERT_TRUE(OpenDataFile(session.ScreenDatabase(), SuitePath(screen)));
-  ASSERT_TRUE(CADORecordset::OpenTableChecked(&session.ScreenInfoRecord(), true));
-  ASSERT_TRUE(session.ApplyScreenInfo());
-  session.ScreenInfoRecord().Close();
-  session.LoadScreenInstruments(false, true);
-  look(session);
-  session.DeleteAllInstruments();
-  session.ScreenDatabase().Close();
-  session.DestroyWindow();
-}
-
 TEST_F(DesignerRoundTrip, WhatTheDesignerSavedOpensInTheMainProgramAndTheDesignerAlike) {
   struct Kind {
     int type;

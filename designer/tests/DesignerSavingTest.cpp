@@ -270,22 +270,13 @@ TEST_F(DesignerSaving, TheMainProgramOpensTheSavedScreenWithItsInstrumentsWhereT
     run.Canvas()->MarkModified();
     ASSERT_TRUE(run.Canvas()->SaveScreen(false, u"Moved.scr"));
   }
-  // A frame window deletes itself when its window goes.
-  auto& session = *new CSessionScreen;
-  ASSERT_TRUE(session.Create(nullptr, u"Screen"));
-  ASSERT_TRUE(OpenDataFile(session.ScreenDatabase(), SuitePath(screen)));
-  ASSERT_TRUE(CADORecordset::OpenTableChecked(&session.ScreenInfoRecord(), true));
-  ASSERT_TRUE(session.ApplyScreenInfo());
-  session.ScreenInfoRecord().Close();
-  session.LoadScreenInstruments(false, true);
-  ASSERT_EQ(session.Instruments().size(), 1u);
-  CRect rect;
-  session.Instruments()[0]->GetWindowRect(&rect);
-  session.ScreenToClient(&rect);
-  EXPECT_EQ(rect, CRect(200, 80, 320, 124));
-  session.DeleteAllInstruments();
-  session.ScreenDatabase().Close();
-  session.DestroyWindow();
+  OpenInMainProgram(screen, [](CScreen& session) {
+    ASSERT_EQ(session.Instruments().size(), 1u);
+    CRect rect;
+    session.Instruments()[0]->GetWindowRect(&rect);
+    session.ScreenToClient(&rect);
+    EXPECT_EQ(rect, CRect(200, 80, 320, 124));
+  }, u"Moved.scr");
 }
 
 TEST_F(DesignerSaving, TheConnectionsReportWorksOnTheSavedFileOnly) {

@@ -10,7 +10,7 @@
 
 #include "DesignerFixture.h"
 #include "DialogDriving.h"
-#include "SessionScreen.h"
+#include "instruments/tests/ScreenSupport.h"
 #include "db/ChannelSetRecords.h"
 #include "designer/CTemplateEditor.h"
 #include "designer/settings/CSingleGraphSettings.h"
@@ -154,6 +154,7 @@ TEST_F(DesignerSingleGraphSettings, EachOwnerTypeShowsItsOwnControlsAndThreshold
           EXPECT_EQ(Visible(d, S::kBorderSpin), e.shapeParts);
           EXPECT_EQ(Visible(d, S::kProportional), e.shapeParts);
           EXPECT_FALSE(Visible(d, S::kReference)) << "only threshold type 5 shows the reference";
+          if (e.lineParts) EXPECT_FALSE(Enabled(d, S::kTemplateEditor)) << "the editor comes with the template";
           if (e.orientation) EXPECT_EQ(testsupport::DialogItemText(d, S::kOrientationGroup), PanelsmithText(e.orientationText).GetString());
           EXPECT_EQ(testsupport::DialogItemText(d, IDOK), u"OK");
           // The inhibit list holds only sources the canvas offers below the
@@ -448,7 +449,7 @@ TEST_F(DesignerSingleGraphSettings, DesignTemplateOpensTheEditorAndTheListIsRead
 // maximum while it is on and letting equal limits pass; written back only
 // by OK, and never for a dialog without the instrument to name.
 TEST_F(DesignerSingleGraphSettings, TheConstantRangeIsEditedInItsDialogAndHidesTheMaximum) {
-  CSessionScreen screen;
+  CTestHost screen;
   struct LineGraph : CInstrument {
     explicit LineGraph(CScreen* screen) : CInstrument(1, screen) { m_controlId = 7; }
     int GetInstrumentType() override { return 4; }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <tuple>
 
 #include "DesignerFixture.h"
 #include "charts/ChartWindow.h"
@@ -13,6 +14,7 @@
 #include "designer/settings/CScaleSettings.h"
 #include "designer/TemplateDrawing.h"
 #include "designer/TemplateTable.h"
+#include "instruments/CTemplateTestOptions.h"
 #include "instruments/TemplateCurve.h"
 #include "win32/Responder.h"
 
@@ -443,6 +445,152 @@ TEST_F(DesignerTemplateEditor, SavingANewTemplateAsksTheSaveDialogForItsName) {
   EXPECT_EQ(caption, u"Save Line Template As");
   EXPECT_EQ(editor.Drawing().Name(), u"Beta.tlt");
   EXPECT_EQ(ReadBytes(Templates() / "Beta.tlt").size(), 20u);
+}
+
+// Two lines 10 units apart around the curve while the test runs; the Test
+// Options wait for its end; clearing the test gives the single curve back.
+TEST_F(DesignerTemplateEditor, TestingWithTwoLinesLaysThemAroundTheCurveUntilTheTestEnds) {
+  struct Seen {
+    bool secondShown;
+    double lower, upper;
+  };
+  std::vector<Seen> seen;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CTemplateTestOptions::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    SendDlgItemMessage(dialog, CTemplateTestOptions::kTwoLinesId, BM_CLICK, 0, 0);
+    SendDlgItemMessage(dialog, CTemplateTestOptions::kWidthSpinId, UDM_SETPOS32, 0, 10);
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  }, 1);
+  responder.OnMessageBox(u"Exit test mode (click Test).", IDOK, 1);
+  responder.OnMessageBox(u"Do you want to save your changes?", IDNO);
+  responder.OnDialog(CTemplateEditor::IDD, [&](HWND editor) -> win32::ModalAnswer {
+    const HWND chart = GetDlgItem(editor, CTemplateEditor::kChartId);
+    const charts::ChartData& data = charts::Chart2DOf(chart)->Data(1);
+    ClickAt(chart, 10, 20);
+    ClickAt(chart, 30, 40);
+    SendMessage(editor, WM_COMMAND, CTemplateEditor::kTestOptions, 0);
+    const auto toggleTest = [editor](UINT state) {
+      CheckDlgButton(editor, CTemplateEditor::kTestId, state);
+      SendMessage(editor, WM_COMMAND, MAKEWPARAM(CTemplateEditor::kTestId, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(GetDlgItem(editor, CTemplateEditor::kTestId)));
+    };
+    const double first = data.Y(1, 1);
+    toggleTest(BST_CHECKED);
+    seen.push_back({data.IsShown(2), data.Y(1, 1) - first, data.Y(2, 1) - first});
+    SendMessage(editor, WM_COMMAND, CTemplateEditor::kTestOptions, 0);  // refused: 880
+    toggleTest(BST_UNCHECKED);
+    seen.push_back({data.IsShown(2), data.Y(1, 1) - first, 0});
+    SendMessage(editor, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  NamedTemplateEditor editor;
+  editor.DoModal();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_TRUE(seen[0].secondShown);
+  EXPECT_DOUBLE_EQ(seen[0].lower, -5);
+  EXPECT_DOUBLE_EQ(seen[0].upper, 5);
+  EXPECT_FALSE(seen[1].secondShown);
+  EXPECT_DOUBLE_EQ(seen[1].lower, 0);
+  EXPECT_EQ(responder.Requests().size(), 4u) << "the editor, the options once, 880 once, the question at Close";
+}
+
+// New and Open while the table shows: the table starts over with the new
+// curve, and Save takes that curve, not the rows shown before.
+TEST_F(DesignerTemplateEditor, NewAndOpenInTheTableViewStartTheTableOver) {
+  WriteBytes(Templates() / "Wave.tlt", CurveBytes({{0, -2}, {20, 3}, {40, 7}}));
+  std::vector<LRESULT> rows;
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"Do you want to save your changes?", IDNO);
+  responder.OnDialog(CSelectTemplate::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    LVITEM select{};
+    select.stateMask = LVIS_SELECTED;
+    select.state = LVIS_SELECTED;
+    SendDlgItemMessage(dialog, CSelectTemplate::kListId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  responder.OnDialog(CTemplateEditor::IDD, [&](HWND window) -> win32::ModalAnswer {
+    const auto rowCount = [window] { return SendDlgItemMessage(window, CTemplateEditor::kTableId, LVM_GETITEMCOUNT, 0, 0); };
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kTableView, 0);
+    for (const auto& [time, value] : {std::pair{u"4", u"40"}, {u"1", u"10"}}) {
+      SetDlgItemText(window, CTemplateEditor::kXEditId, time);
+      SetDlgItemText(window, CTemplateEditor::kYEditId, value);
+      SendMessage(window, WM_COMMAND, MAKEWPARAM(CTemplateEditor::kAddId, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(GetDlgItem(window, CTemplateEditor::kAddId)));
+    }
+    rows.push_back(rowCount());
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kNew, 0);
+    rows.push_back(rowCount());
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kOpen, 0);
+    rows.push_back(rowCount());
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kSaveAs, 0);
+    SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  NamedTemplateEditor editor;
+  editor.DoModal();
+  EXPECT_EQ(rows, (std::vector<LRESULT>{2, 0, 3}));
+  EXPECT_EQ(ReadBytes(Templates() / "Alpha.tlt"), CurveBytes({{0, -2}, {20, 3}, {40, 7}}));
+}
+
+// What the table's buttons offer follows the rows chosen; one row chosen
+// shows its point in the edits, where Edit takes the new values from.
+TEST_F(DesignerTemplateEditor, TheTablesButtonsFollowTheRowsChosen) {
+  struct Seen {
+    bool edit, remove, repeat;
+    std::u16string time;
+  };
+  std::vector<Seen> seen;
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"Do you want to save your changes?", IDNO);
+  responder.OnDialog(CTemplateEditor::IDD, [&](HWND window) -> win32::ModalAnswer {
+    const HWND list = GetDlgItem(window, CTemplateEditor::kTableId);
+    const auto look = [&] {
+      char16_t time[32] = {};
+      GetDlgItemText(window, CTemplateEditor::kXEditId, time, 32);
+      seen.push_back({IsWindowEnabled(GetDlgItem(window, CTemplateEditor::kEditId)) != 0,
+                      IsWindowEnabled(GetDlgItem(window, CTemplateEditor::kDeleteId)) != 0,
+                      IsWindowEnabled(GetDlgItem(window, CTemplateEditor::kRepeatId)) != 0, time});
+    };
+    const auto choose = [list](WPARAM row, bool chosen) {
+      LVITEM item{};
+      item.stateMask = LVIS_SELECTED;
+      item.state = chosen ? LVIS_SELECTED : 0;
+      SendMessage(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+    };
+    ClickAt(GetDlgItem(window, CTemplateEditor::kChartId), 10, 20);
+    ClickAt(GetDlgItem(window, CTemplateEditor::kChartId), 30, 40);
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kTableView, 0);
+    look();
+    choose(1, true);
+    look();
+    choose(0, true);
+    look();
+    choose(0, false);
+    choose(1, false);
+    look();
+    choose(0, true);
+    SetDlgItemText(window, CTemplateEditor::kXEditId, u"12.5");
+    SendMessage(window, WM_COMMAND, MAKEWPARAM(CTemplateEditor::kEditId, BN_CLICKED),
+                reinterpret_cast<LPARAM>(GetDlgItem(window, CTemplateEditor::kEditId)));
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kGraphView, 0);
+    SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  NamedTemplateEditor editor;
+  editor.DoModal();
+  ASSERT_EQ(seen.size(), 4u);
+  const auto row = [](const Seen& s) { return std::make_tuple(s.edit, s.remove, s.repeat); };
+  EXPECT_EQ(row(seen[0]), std::make_tuple(false, false, false)) << "nothing chosen yet";
+  EXPECT_EQ(row(seen[1]), std::make_tuple(true, true, true));
+  EXPECT_EQ(seen[1].time.substr(0, 2), u"30") << "the chosen row's point";
+  EXPECT_EQ(row(seen[2]), std::make_tuple(false, true, true)) << "two rows";
+  EXPECT_EQ(seen[2].time, u"");
+  EXPECT_EQ(row(seen[3]), std::make_tuple(false, false, false));
+  ASSERT_EQ(editor.Drawing().Points().size(), 2u);
+  EXPECT_EQ(editor.Drawing().Points()[0].time, 12.5);
+  EXPECT_NEAR(editor.Drawing().Points()[0].value, 20, 0.5) << "the value the row showed";
 }
 
 }  // namespace

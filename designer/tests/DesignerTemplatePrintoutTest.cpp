@@ -32,14 +32,15 @@ class DesignerTemplatePrintout : public ::testing::Test {
   }
 
   // What the chart does: a picture of its size on the clipboard.
-  static void PutChartPicture() {
+  static bool PutChartPicture() {
     HDC screen = CreateCompatibleDC(nullptr);
     HBITMAP picture = CreateCompatibleBitmap(screen, 64, 48);
     DeleteDC(screen);
-    ASSERT_TRUE(OpenClipboard(nullptr));
+    if (!OpenClipboard(nullptr)) return false;
     EmptyClipboard();
     SetClipboardData(CF_BITMAP, picture);
     CloseClipboard();
+    return true;
   }
 
   designertest::DataRoot root_;
@@ -92,11 +93,27 @@ TEST_F(DesignerTemplatePrintout, ThePageIsRenderedBesideItsPictureAndOpened) {
   EXPECT_EQ(opener.Arguments(), (page / "REPORT.HTML").string() + "\n");
 }
 
+// The chart could not put its picture on the clipboard: what is there is
+// another program's, and the page goes without a picture.
+TEST_F(DesignerTemplatePrintout, AChartThatCouldNotCopyItselfPrintsWithoutAPicture) {
+  ASSERT_TRUE(PutChartPicture());
+  RecordingOpener opener;
+  const CString output = PrintTemplate(nullptr, true, u"Alpha.tlt", [] { return false; });
+  ASSERT_FALSE(output.IsEmpty());
+  const fs::path page = win32::NativePath(output.GetString());
+  const std::string html = designertest::ReadBytes(page / "REPORT.HTML");
+  EXPECT_NE(html.find("'Alpha.tlt'."), std::string::npos);
+  EXPECT_EQ(html.find("src=\"grh"), std::string::npos);
+  for (const fs::path& folder : TempFolders())
+    if (folder != page.lexically_normal() && folder.filename().string().rfind("PANELSMITH", 0) == 0)
+      EXPECT_TRUE(fs::is_empty(folder)) << "no picture was saved";
+}
+
 TEST_F(DesignerTemplatePrintout, NoPointsMakeOnlyThePictureFolder) {
   win32::ScriptedResponder responder;
   responder.OnMessageBox(u"No template to print.", IDOK);
   bool copied = false;
-  EXPECT_TRUE(PrintTemplate(nullptr, false, u"", [&copied] { copied = true; }).IsEmpty());
+  EXPECT_TRUE(PrintTemplate(nullptr, false, u"", [&copied] { return copied = true; }).IsEmpty());
   EXPECT_FALSE(copied);
   ASSERT_EQ(TempFolders().size(), 1u);
   EXPECT_EQ(TempFolders()[0].filename().string().rfind("PANELSMITH_LINE_TEMPLATE", 0), 0u);

@@ -12,6 +12,7 @@
 #include "DesignerFixture.h"
 #include "XvfbServer.h"
 #include "display/DisplayHost.h"
+#include "win32/Message.h"
 
 namespace designertest {
 

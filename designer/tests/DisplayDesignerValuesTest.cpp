@@ -44,21 +44,21 @@ namespace {
 constexpr UINT kBarGraphTool = 32842, kNumericTool = 32786, kCounterTool = 32785, kChildrenDropDown = 32897;
 constexpr int kBarType = 5, kNumericType = 2, kCounterType = 3, kChildBarType = 21;
 
-std::string At(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+std::string XdoPoint(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
 // The user's hand: what it does waits for what it needs on the screen,
 // each wait bounded, and answers whether it could do it.
 struct User {
   static bool Click(CPoint p, int button = 1) {
-    return testx::Xdo("mousemove " + At(p) + " sleep 0.05 click " + std::to_string(button));
+    return testx::Xdo("mousemove " + XdoPoint(p) + " sleep 0.05 click " + std::to_string(button));
   }
-  static bool DoubleClick(CPoint p) { return testx::Xdo("mousemove " + At(p) + " sleep 0.05 click --repeat 2 --delay 60 1"); }
+  static bool DoubleClick(CPoint p) { return testx::Xdo("mousemove " + XdoPoint(p) + " sleep 0.05 click --repeat 2 --delay 60 1"); }
   static bool Keys(const std::string& keys) { return testx::Xdo("key --delay 40 " + keys); }
   static bool Type(const std::string& text) { return testx::Xdo("type --delay 40 '" + text + "'"); }
   static bool Drag(CPoint from, CPoint to) {
     const CPoint middle((from.x + to.x) / 2, (from.y + to.y) / 2);
-    return testx::Xdo("mousemove " + At(from) + " mousedown 1 mousemove " + At(middle) + " sleep 0.1 mousemove " +
-                      At(to) + " sleep 0.1 mouseup 1");
+    return testx::Xdo("mousemove " + XdoPoint(from) + " mousedown 1 mousemove " + XdoPoint(middle) + " sleep 0.1 mousemove " +
+                      XdoPoint(to) + " sleep 0.1 mouseup 1");
   }
   // The top-level window of the caption once it shows on the X server and
   // has settled in its place: a dialog may show before it is moved.
@@ -273,6 +273,52 @@ std::map<int, Kept> KeptOf(CScreen& screen) {
   return kept;
 }
 
+// What the main program's screen opened of the designed screen: the same
+// instruments, and a picture with the bar where it was left, on its own
+// background and with its threshold line drawn across it; where the bar
+// stood before, the screen's background as in an empty corner.
+void CheckOpened(CScreen& session, const std::map<int, Kept>& designed) {
+  EXPECT_EQ(KeptOf(session), designed);
+  auto* openedBar = dynamic_cast<::CBargraphInstrument*>(session.FindInstrument(kBarType, -1, false));
+  auto* openedNumeric = dynamic_cast<::CTextInstrument*>(session.FindInstrument(kNumericType, -1, false));
+  auto* openedCounter = dynamic_cast<::CTextInstrument*>(session.FindInstrument(kCounterType, -1, false));
+  ASSERT_TRUE(openedBar && openedNumeric && openedCounter);
+  EXPECT_EQ(openedBar->m_channel, 1);
+  EXPECT_EQ(openedBar->m_channelDescription, CString(u"EMG"));
+  EXPECT_TRUE(openedBar->m_thresholdOn);
+  EXPECT_EQ(openedBar->m_threshold1, 42.0);
+  EXPECT_EQ(openedNumeric->SourceID, 105);
+  EXPECT_EQ(openedNumeric->SourceName, CString(u"Alpha"));
+  EXPECT_EQ(openedCounter->SourceID, openedBar->m_controlId);
+  auto* openedChild = dynamic_cast<::CBarChildInstrument*>(session.FindInstrument(kChildBarType, -1, false));
+  ASSERT_NE(openedChild, nullptr);
+  EXPECT_EQ(openedChild->m_parentId, openedBar->m_controlId);
+
+  const fs::path render = fs::path(AURELON_RENDER_DIR) / "DisplayDesignerValues.png";
+  fs::create_directories(render.parent_path());
+  ASSERT_TRUE(RenderWindowToPng(session.m_hWnd, render));
+  Picture picture(render);
+  ASSERT_TRUE(picture.Loaded());
+  CRect frame, clientArea;
+  session.GetWindowRect(&frame);
+  session.ClientWindow()->GetWindowRect(&clientArea);
+  const CSize offset = clientArea.TopLeft() - frame.TopLeft();
+  const auto pixel = [&](CPoint client) { return picture.At(client.x + offset.cx, client.y + offset.cy); };
+  const CRect keptBar = designed.at(openedBar->m_controlId).rect;
+  EXPECT_EQ(pixel(keptBar.TopLeft() + CSize(6, keptBar.Height() - 4)), openedBar->m_backgroundColor);
+  int thresholdLine = 0;
+  for (int y = keptBar.top; y < keptBar.bottom; ++y)
+    for (int x = keptBar.left; x < keptBar.right; ++x) {
+      const COLORREF c = pixel(CPoint(x, y));
+      thresholdLine += GetRValue(c) > 200 && GetGValue(c) > 80 && GetGValue(c) < 190 && GetBValue(c) < 130;
+    }
+  EXPECT_GT(thresholdLine, 20) << "the threshold line crosses the bar";
+  const CPoint before(44, 44), emptyCorner(clientArea.Width() - 10, clientArea.Height() - 10);
+  ASSERT_FALSE(keptBar.PtInRect(before));
+  EXPECT_EQ(pixel(before), pixel(emptyCorner)) << "the bar is gone from where it was placed";
+  EXPECT_NE(pixel(before), openedBar->m_backgroundColor);
+}
+
 TEST_F(DisplayDesignerValues, ValueAndTextInstrumentsDesignedByHandOpenInTheMainProgram) {
   HeldRun run(u"Walk.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
@@ -399,60 +445,9 @@ TEST_F(DisplayDesignerValues, ValueAndTextInstrumentsDesignedByHandOpenInTheMain
   EXPECT_TRUE(fs::exists(root.ExchangeFile()));
   EXPECT_EQ(root.ExchangedName(), u"Walked.scr");
 
-  // The main program opens what was designed.
-  auto& session = *new CSessionScreen;  // a frame window deletes itself when its window goes
-  session.name = u"Walked.scr";
-  ASSERT_TRUE(session.Create(nullptr, u"Screen"));
-  ASSERT_TRUE(OpenDataFile(session.ScreenDatabase(), SuitePath(saved)));
-  ASSERT_TRUE(CADORecordset::OpenTableChecked(&session.ScreenInfoRecord(), true));
-  ASSERT_TRUE(session.ApplyScreenInfo());
-  session.ScreenInfoRecord().Close();
-  session.LoadScreenInstruments(false, true);
-  EXPECT_EQ(KeptOf(session), designed);
-  auto* openedBar = dynamic_cast<::CBargraphInstrument*>(session.FindInstrument(kBarType, -1, false));
-  auto* openedNumeric = dynamic_cast<::CTextInstrument*>(session.FindInstrument(kNumericType, -1, false));
-  auto* openedCounter = dynamic_cast<::CTextInstrument*>(session.FindInstrument(kCounterType, -1, false));
-  ASSERT_TRUE(openedBar && openedNumeric && openedCounter);
-  EXPECT_EQ(openedBar->m_channel, 1);
-  EXPECT_EQ(openedBar->m_channelDescription, CString(u"EMG"));
-  EXPECT_TRUE(openedBar->m_thresholdOn);
-  EXPECT_EQ(openedBar->m_threshold1, 42.0);
-  EXPECT_EQ(openedNumeric->SourceID, 105);
-  EXPECT_EQ(openedNumeric->SourceName, CString(u"Alpha"));
-  EXPECT_EQ(openedCounter->SourceID, openedBar->m_controlId);
-  auto* openedChild = dynamic_cast<::CBarChildInstrument*>(session.FindInstrument(kChildBarType, -1, false));
-  ASSERT_NE(openedChild, nullptr);
-  EXPECT_EQ(openedChild->m_parentId, openedBar->m_controlId);
-
-  // Its picture: the bar where it was left, on its own background and with
-  // its threshold line drawn across it; where the bar stood before, the
-  // screen's background as in an empty corner.
-  const fs::path render = fs::path(AURELON_RENDER_DIR) / "DisplayDesignerValues.png";
-  fs::create_directories(render.parent_path());
-  ASSERT_TRUE(RenderWindowToPng(session.m_hWnd, render));
-  Picture picture(render);
-  ASSERT_TRUE(picture.Loaded());
-  CRect frame, clientArea;
-  session.GetWindowRect(&frame);
-  session.ClientWindow()->GetWindowRect(&clientArea);
-  const CSize offset = clientArea.TopLeft() - frame.TopLeft();
-  const auto pixel = [&](CPoint client) { return picture.At(client.x + offset.cx, client.y + offset.cy); };
-  const CRect keptBar = designed.at(openedBar->m_controlId).rect;
-  EXPECT_EQ(pixel(keptBar.TopLeft() + CSize(6, keptBar.Height() - 4)), openedBar->m_backgroundColor);
-  int thresholdLine = 0;
-  for (int y = keptBar.top; y < keptBar.bottom; ++y)
-    for (int x = keptBar.left; x < keptBar.right; ++x) {
-      const COLORREF c = pixel(CPoint(x, y));
-      thresholdLine += GetRValue(c) > 200 && GetGValue(c) > 80 && GetGValue(c) < 190 && GetBValue(c) < 130;
-    }
-  EXPECT_GT(thresholdLine, 20) << "the threshold line crosses the bar";
-  const CPoint before(44, 44), emptyCorner(clientArea.Width() - 10, clientArea.Height() - 10);
-  ASSERT_FALSE(keptBar.PtInRect(before));
-  EXPECT_EQ(pixel(before), pixel(emptyCorner)) << "the bar is gone from where it was placed";
-  EXPECT_NE(pixel(before), openedBar->m_backgroundColor);
-  session.DeleteAllInstruments();
-  session.ScreenDatabase().Close();
-  session.DestroyWindow();
+  // The main program opens what was designed, and its picture shows the
+  // bar where it was left.
+  OpenInMainProgram(saved, [&](CScreen& session) { CheckOpened(session, designed); }, u"Walked.scr");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "com/Bstr.h"
 #include "com/ComPtr.h"
 #include "FakeStimulux.h"
+#include "HandlerWindowProc.h"
 #include "MenuProbe.h"
 #include "mfc/CMenu.h"
 #include "ScreenFiles.h"
@@ -409,6 +410,41 @@ TEST_F(EPInstrumentTest, FullScreenIsAskedOnlyWhileRunningUnpausedAndARefusalIsT
   ep->SendMessage(WM_LBUTTONDBLCLK, 0, 0);
   EXPECT_EQ(FakeCalls().back(), "SetFullScreenMode 1");
   ASSERT_EQ(responder.Requests().size(), 1u);
+}
+
+// The control's stimulus window leaves full screen on its Escape key: a
+// running instrument's stop sends it that key, one not running sends none.
+TEST_F(EPInstrumentTest, AStopSendsTheStimulusWindowItsEscapeKey) {
+  AddEP(1);
+  EPHost& screen = Open();
+  E* ep = Load(screen);
+  ASSERT_NE(ep, nullptr);
+  WNDCLASSEX windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = testwindow::HandlerProc;
+  windowClass.lpszClassName = u"Stim Window";
+  ASSERT_NE(RegisterClassEx(&windowClass), 0);
+  std::vector<WPARAM> keys;
+  auto* handler = new testwindow::Handler([&keys](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+    if (message == WM_KEYDOWN) keys.push_back(wParam);
+    return std::nullopt;
+  });
+  const HWND stimulus = CreateWindowEx(WS_EX_TOPMOST, u"Stim Window", u"Stim Window", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                       nullptr, nullptr, handler);
+  ASSERT_NE(stimulus, nullptr);
+  const auto pump = [] {
+    MSG message;
+    while (::PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&message);
+  };
+  ep->RunStimulation(false);
+  pump();
+  EXPECT_TRUE(keys.empty()) << "not running";
+  ep->StartDisplay();
+  ep->RunStimulation(false);
+  pump();
+  EXPECT_EQ(keys, std::vector<WPARAM>{VK_ESCAPE});
+  DestroyWindow(stimulus);
+  UnregisterClass(u"Stim Window", nullptr);
 }
 
 TEST_F(EPInstrumentTest, TheSettingsCommandSavesAndConfiguresAgainAfterTheQuestion) {

@@ -461,6 +461,26 @@ TEST_F(LinegraphTest, TheTemplateIsLaidOnceCycledOrOverTheWholeSession) {
   EXPECT_LT(data.X(4, data.LastPoint(4) - 1), 5);
 }
 
+// The template editor saves through the one writer of template files: what
+// it writes is the curve the templated line lays over the signal.
+TEST_F(LinegraphTest, ACurveFromTheTemplateWriterIsTheCurveLaid) {
+  const std::vector<TemplatePoint> curve{{0, 2}, {1.5, 8}, {3, 4}};
+  ASSERT_TRUE(WriteTemplateCurve(u"drawn.tlt", curve));
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
+    r.Template = TRUE;
+    r.TemplateName = u"drawn.tlt";
+  });
+  graph.ClearTemplate();
+  graph.LayTemplateOverWindow(true);
+  const charts::ChartData& data = graph.Chart()->Data(1);
+  ASSERT_EQ(data.LastPoint(4), 3);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_DOUBLE_EQ(data.X(4, k + 1), curve[k].time) << k;
+    EXPECT_DOUBLE_EQ(data.Y(4, k + 1), curve[k].value) << k;
+  }
+  EXPECT_TRUE(data.IsShown(4));
+}
+
 TEST_F(LinegraphTest, DamagedTemplatesAreRefusedAndACurveWithoutPeriodIsLaidOnce) {
   responder.OnMessageBox(u"", IDOK);
   CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {

@@ -124,7 +124,10 @@ LRESULT ChartWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, C
       break;
     case WM_SETCURSOR: {
       if (LOWORD(lParam) != HTCLIENT) break;
+      // Where the chart wants no cursor of its own, the window holding it
+      // may choose one, as it may for any child window.
       HCURSOR cursor = control->CursorAt(control->LastMouse());
+      if (!cursor && DefWindowProc(hwnd, message, wParam, lParam)) return TRUE;
       SetCursor(cursor ? cursor : LoadCursor(nullptr, IDC_ARROW));
       return TRUE;
     }

@@ -135,6 +135,7 @@ const win32::DisplayHooks kHooks{
     PointerPosition,
     ShowChooser,
     [](HWND child) { return Host::Instance().NativeSlotWindow(child); },
+    [](bool open) { return Host::Instance().Clipboard().Hold(open); },
 };
 
 void Host::RunGtk(std::promise<std::string>& started) {

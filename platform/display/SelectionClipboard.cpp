@@ -1,6 +1,9 @@
 #include "SelectionClipboard.h"
 
+#include <fcntl.h>
 #include <gdk/gdkx.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -211,6 +214,29 @@ bool SelectionClipboard::Elsewhere() {
     answer->set_value(!known || gdk_window_get_window_type(known) == GDK_WINDOW_FOREIGN);
   });
   return elsewhere.value_or(false);
+}
+
+bool SelectionClipboard::Hold(bool open) {
+  if (!open) return holdFile_ < 0 || ::flock(holdFile_, LOCK_UN) == 0;
+  // The host may have started again on another display since.
+  std::string display = g_getenv("DISPLAY") ? g_getenv("DISPLAY") : "";
+  std::replace(display.begin(), display.end(), '/', '_');
+  if (holdFile_ >= 0 && display != holdDisplay_) {
+    ::close(holdFile_);
+    holdFile_ = -1;
+  }
+  if (holdFile_ < 0) {
+    // Without XDG_RUNTIME_DIR this is the user's cache folder, which may
+    // not be there yet.
+    const std::string folder = g_get_user_runtime_dir();
+    g_mkdir_with_parents(folder.c_str(), 0700);
+    const std::string path = folder + "/aurelon-clipboard-" + display + ".lock";
+    holdFile_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    holdDisplay_ = display;
+    // Without the file the clipboard is this program's alone, as before.
+    if (holdFile_ < 0) return true;
+  }
+  return ::flock(holdFile_, LOCK_EX | LOCK_NB) == 0;
 }
 
 void SelectionClipboard::Serve(GtkClipboard*, GtkSelectionData* selection, guint info, gpointer held) {

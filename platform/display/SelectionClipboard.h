@@ -14,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include "win32/UserConstants.h"
 
@@ -30,6 +31,11 @@ class SelectionClipboard {
   bool Elsewhere();
   BOOL Offers(UINT format);
   HANDLE Fetch(UINT format);
+  // Opens (true) or closes the clipboard for the other programs of the
+  // suite on the display: a lock on a file named after the display in the
+  // user's runtime folder, which the system lets go of when a program ends
+  // however it ends. Opening answers false while another program holds it.
+  bool Hold(bool open);
 
   // GTK thread: lets go of the selection (the host stopping).
   void Release();
@@ -42,6 +48,9 @@ class SelectionClipboard {
 
   // The holder GTK serves the current offer from (GTK thread).
   void* current_ = nullptr;
+  // The lock file, open from the first hold on (-1 before).
+  int holdFile_ = -1;
+  std::string holdDisplay_;
 };
 
 }  // namespace display

@@ -29,6 +29,26 @@ struct Item {
   int Height() const { return Separator() ? kSeparatorHeight : kItemHeight; }
 };
 
+// Where the marks and the item pictures go: one column for both under
+// MNS_CHECKORBMP, otherwise a picture column of its own after the marks'
+// when some item has a picture.
+struct Columns {
+  bool checkOrPicture = false;
+  int pictureColumn = 0;
+  int Lead() const { return kCheckColumn + pictureColumn; }
+};
+
+Columns ColumnsOf(HMENU menu, const std::vector<Item>& items) {
+  MENUINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIM_STYLE;
+  Columns columns;
+  columns.checkOrPicture = GetMenuInfo(menu, &info) && (info.dwStyle & MNS_CHECKORBMP);
+  const bool pictures = std::any_of(items.begin(), items.end(), [](const Item& item) { return item.itemBitmap; });
+  if (!columns.checkOrPicture && pictures) columns.pictureColumn = kCheckColumn;
+  return columns;
+}
+
 std::vector<Item> ItemsOf(HMENU menu) {
   std::vector<Item> items;
   for (int i = 0; i < GetMenuItemCount(menu); ++i) {
@@ -53,14 +73,14 @@ int TextWidth(HDC hdc, const std::u16string& text) {
   return r.right;
 }
 
-SIZE Measure(HDC hdc, const std::vector<Item>& items) {
+SIZE Measure(HDC hdc, const std::vector<Item>& items, const Columns& columns) {
   int labels = 0, shortcuts = 0, height = 0;
   for (const Item& item : items) {
     labels = std::max(labels, TextWidth(hdc, item.label));
     shortcuts = std::max(shortcuts, TextWidth(hdc, item.shortcut));
     height += item.Height();
   }
-  const int inner = kCheckColumn + labels + (shortcuts ? kShortcutGap + shortcuts : 0) + kArrowColumn;
+  const int inner = columns.Lead() + labels + (shortcuts ? kShortcutGap + shortcuts : 0) + kArrowColumn;
   return SIZE{std::max(kMinimumWidth, inner) + 2 * kFrame, height + 2 * kFrame};
 }
 
@@ -78,7 +98,7 @@ void DrawMarkBitmap(HDC hdc, HBITMAP bitmap, const RECT& column) {
   DeleteDC(source);
 }
 
-void DrawMenuItem(HDC hdc, const Item& item, const RECT& row, bool highlighted) {
+void DrawMenuItem(HDC hdc, const Item& item, const RECT& row, const Columns& columns, bool highlighted) {
   if (item.Separator()) {
     RECT line{row.left + 1, (row.top + row.bottom) / 2 - 1, row.right - 1, (row.top + row.bottom) / 2 + 1};
     DrawEdge(hdc, &line, EDGE_ETCHED, BF_TOP);
@@ -89,15 +109,18 @@ void DrawMenuItem(HDC hdc, const Item& item, const RECT& row, bool highlighted) 
   const COLORREF ink = GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
   const RECT mark{row.left, row.top, row.left + kCheckColumn, row.bottom};
   const bool checked = (item.state & MF_CHECKED) != 0;
-  // A check picture for the item's state wins; otherwise the item's own
-  // picture takes the column, and only a bare checked item shows the mark.
+  // A check picture for the item's state wins over the plain mark; in a
+  // shared column the item's own picture stands where no mark is drawn.
+  const bool sharedPicture = columns.checkOrPicture && !checked && item.itemBitmap;
   if (HBITMAP picture = checked ? item.checkedBitmap : item.uncheckedBitmap)
     DrawMarkBitmap(hdc, picture, mark);
-  else if (item.itemBitmap)
+  else if (sharedPicture)
     DrawMarkBitmap(hdc, item.itemBitmap, mark);
   else if (checked)
     DrawCheckMark(hdc, mark, disabled ? GetSysColor(COLOR_GRAYTEXT) : ink);
-  RECT text{row.left + kCheckColumn, row.top, row.right - kArrowColumn, row.bottom};
+  if (columns.pictureColumn && item.itemBitmap)
+    DrawMarkBitmap(hdc, item.itemBitmap, RECT{mark.right, row.top, mark.right + columns.pictureColumn, row.bottom});
+  RECT text{row.left + columns.Lead(), row.top, row.right - kArrowColumn, row.bottom};
   const UINT format = DT_SINGLELINE | DT_VCENTER;
   auto draw = [&](const std::u16string& part, UINT align) {
     if (disabled && !highlighted)
@@ -115,7 +138,8 @@ void DrawMenuItem(HDC hdc, const Item& item, const RECT& row, bool highlighted) 
 SIZE MeasurePopupMenu(HMENU menu) {
   HDC hdc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
-  const SIZE size = Measure(hdc, ItemsOf(menu));
+  const auto items = ItemsOf(menu);
+  const SIZE size = Measure(hdc, items, ColumnsOf(menu, items));
   SelectObject(hdc, old);
   DeleteDC(hdc);
   return size;
@@ -125,14 +149,15 @@ void DrawPopupMenu(HMENU menu, HDC hdc, int x, int y, int highlighted) {
   const auto items = ItemsOf(menu);
   const int saved = SaveDC(hdc);
   SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
-  const SIZE size = Measure(hdc, items);
+  const Columns columns = ColumnsOf(menu, items);
+  const SIZE size = Measure(hdc, items, columns);
   RECT frame{x, y, x + size.cx, y + size.cy};
   DrawEdge(hdc, &frame, EDGE_RAISED, BF_RECT | BF_ADJUST);
   FillSys(hdc, frame, COLOR_MENU);
   int top = y + kFrame;
   for (size_t i = 0; i < items.size(); ++i) {
     const RECT row{x + kFrame, top, x + size.cx - kFrame, top + items[i].Height()};
-    DrawMenuItem(hdc, items[i], row, static_cast<int>(i) == highlighted);
+    DrawMenuItem(hdc, items[i], row, columns, static_cast<int>(i) == highlighted);
     top = row.bottom;
   }
   RestoreDC(hdc, saved);

@@ -38,6 +38,10 @@ class CDialog : public CWnd {
   void MapDialogRect(LPRECT lpRect) const;
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // A command the dialog has no handler for goes on to its owner and then
+  // to the application, as a frame's does; control ids and system commands
+  // stay with the dialog.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
   // The template this dialog is made from.
   LPCTSTR m_lpszTemplateName = nullptr;

@@ -296,11 +296,26 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     return TRUE;
   }
   const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(message);
-  if (!entry) return FALSE;
+  if (!entry) {
+    if (message != WM_HELP || !AskMainWindowForHelp()) return FALSE;
+    *pResult = TRUE;
+    return TRUE;
+  }
   AFX_MSGCALL call{message, wParam, lParam, 0, nullptr, 0};
   if (!entry->pfn(this, call)) return FALSE;
   *pResult = call.result;
   return TRUE;
+}
+
+bool CWnd::AskMainWindowForHelp() {
+  // A child's request goes up to its parent first; with a modifier held, F1
+  // means something else to the window.
+  if (GetStyle() & WS_CHILD) return false;
+  if (::GetKeyState(VK_SHIFT) < 0 || ::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0) return false;
+  CWnd* main = AfxGetMainWnd();
+  if (!main || !main->m_hWnd) return false;
+  main->SendMessage(WM_COMMAND, ID_HELP);
+  return true;
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

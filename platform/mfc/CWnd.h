@@ -27,6 +27,10 @@ class CFrameWnd;
 // The id of a frame's main pane, which gets what its bars leave.
 #define AFX_IDW_PANE_FIRST 0xE900
 
+// The help command: F1 in a top-level window that gives no help of its own
+// sends it to the main window.
+#define ID_HELP 0xE146
+
 // WM_SIZEPARENT: lParam points to this; a bar takes its place from `rect`
 // and leaves the rest there.
 struct AFX_SIZEPARENTPARAMS {
@@ -284,6 +288,9 @@ class CWnd : public CCmdTarget {
   afx_msg int OnCompareItem(int nIDCtl, LPCOMPAREITEMSTRUCT lpCompareItemStruct);
   afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint pos);
+  // The default answer to WM_HELP that no handler took: a top-level window
+  // sends ID_HELP to the main window. False when it does not apply.
+  bool AskMainWindowForHelp();
   afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
   afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
   afx_msg void OnEnable(BOOL bEnable);

@@ -79,6 +79,12 @@ struct DisplayHooks {
   // is given (OpenGL, a video player); 0 while the child's top-level window
   // is not on the screen. Each call gives the child a new one.
   unsigned long (*nativeSlotWindow)(HWND child);
+
+  // The process opens (true) or closes (false) its clipboard: the display's
+  // clipboard is open in one program at a time, as on Windows, so opening
+  // answers false while another program of the suite on the display has it
+  // open. Called with the clipboard's lock held. Null: no other program.
+  bool (*clipboardHold)(bool open);
 };
 
 // Installs the table (kept by address), or removes it with null.

@@ -78,6 +78,8 @@ BOOL OpenClipboard(HWND owner) {
   Clipboard& clipboard = TheClipboard();
   std::lock_guard guard(clipboard.lock);
   if (clipboard.open && clipboard.opener != owner) return FALSE;
+  const win32::DisplayHooks* hooks = win32::InstalledDisplayHooks();
+  if (!clipboard.open && hooks && hooks->clipboardHold && !hooks->clipboardHold(true)) return FALSE;
   clipboard.open = true;
   clipboard.opener = owner;
   return TRUE;
@@ -93,6 +95,7 @@ BOOL CloseClipboard() {
   clipboard.open = false;
   clipboard.opener = nullptr;
   clipboard.changed = false;
+  if (hooks && hooks->clipboardHold) hooks->clipboardHold(false);
   return TRUE;
 }
 

@@ -637,6 +637,12 @@
 #define MIIM_STRING 0x00000040
 #define MIIM_BITMAP 0x00000080
 #define MIIM_FTYPE 0x00000100
+#define MIM_STYLE 0x00000010
+#define MIM_APPLYTOSUBMENUS 0x80000000
+// One column for check marks and item pictures: a checked item shows its
+// mark, any other its picture. Without it an item picture has a column of
+// its own beside the marks.
+#define MNS_CHECKORBMP 0x04000000
 #define TPM_LEFTBUTTON 0x0000L
 #define TPM_RIGHTBUTTON 0x0002L
 #define TPM_LEFTALIGN 0x0000L

@@ -1,5 +1,6 @@
 #include "win32/UserCursor.h"
 
+#include <map>
 #include <mutex>
 
 #include "win32/DisplayHooks.h"
@@ -10,10 +11,16 @@ namespace {
 // The resource number of the busy cursor the program asks for by number.
 constexpr UINT_PTR kProgramBusyCursor = 3049;
 
+// A registered cursor resource: its handle is the address of its entry.
+struct ResourceCursor {
+  UINT_PTR shape = 0;
+};
+
 struct CursorState {
   std::mutex mutex;
   HCURSOR current = reinterpret_cast<HCURSOR>(IDC_ARROW);
   int showCount = 0;
+  std::map<UINT, ResourceCursor> resources;
 };
 
 CursorState& CursorStateOf() {
@@ -33,10 +40,20 @@ void TellCursorChanged() { NotifyCursorChanged(); }
 }  // namespace
 
 UINT_PTR ShownCursorShape() {
-  std::lock_guard lock(CursorStateOf().mutex);
-  if (CursorStateOf().showCount < 0 || !CursorStateOf().current) return 0;
-  const auto id = reinterpret_cast<UINT_PTR>(CursorStateOf().current);
-  return IsStandard(id) ? id : reinterpret_cast<UINT_PTR>(IDC_ARROW);
+  CursorState& state = CursorStateOf();
+  std::lock_guard lock(state.mutex);
+  if (state.showCount < 0 || !state.current) return 0;
+  const auto id = reinterpret_cast<UINT_PTR>(state.current);
+  if (IsStandard(id)) return id;
+  for (const auto& [number, resource] : state.resources)
+    if (reinterpret_cast<HCURSOR>(const_cast<ResourceCursor*>(&resource)) == state.current) return resource.shape;
+  return reinterpret_cast<UINT_PTR>(IDC_ARROW);
+}
+
+void RegisterCursorResource(UINT id, LPCTSTR standardShape) {
+  CursorState& state = CursorStateOf();
+  std::lock_guard lock(state.mutex);
+  state.resources[id].shape = reinterpret_cast<UINT_PTR>(standardShape);
 }
 
 }  // namespace win32
@@ -45,7 +62,11 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCTSTR name) {
   const auto id = reinterpret_cast<UINT_PTR>(name);
   if (!IS_INTRESOURCE(name)) return nullptr;
   if (instance && id == win32::kProgramBusyCursor) return reinterpret_cast<HCURSOR>(IDC_WAIT);
-  return !instance && win32::IsStandard(id) ? reinterpret_cast<HCURSOR>(id) : nullptr;
+  if (!instance) return win32::IsStandard(id) ? reinterpret_cast<HCURSOR>(id) : nullptr;
+  win32::CursorState& state = win32::CursorStateOf();
+  std::lock_guard lock(state.mutex);
+  const auto it = state.resources.find(static_cast<UINT>(id));
+  return it == state.resources.end() ? nullptr : reinterpret_cast<HCURSOR>(&it->second);
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {

@@ -23,6 +23,14 @@
 // program's busy cursor (resource 3049) was never shipped with it: it loads
 // as the standard busy cursor.
 HCURSOR LoadCursor(HINSTANCE instance, LPCTSTR name);
+
+namespace win32 {
+// Makes a program's cursor resource known by number. Its pictures are not
+// part of our resources, so it shows as the standard shape given (IDC_...);
+// its handle is its own, apart from that shape's, so the program can tell
+// which of its cursors is set.
+void RegisterCursorResource(UINT id, LPCTSTR standardShape);
+}  // namespace win32
 // Answers the cursor it replaces; null hides the cursor.
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();

@@ -41,6 +41,7 @@ struct MenuItem {
 
 struct Menu {
   std::vector<MenuItem> items;
+  DWORD style = 0;  // MNS_ bits
 };
 
 struct MenuTables {
@@ -311,6 +312,36 @@ BOOL SetMenuItemBitmaps(HMENU menu, UINT item, UINT flags, HBITMAP unchecked, HB
   info.hbmpChecked = checked;
   info.hbmpUnchecked = unchecked;
   return SetMenuItemInfo(menu, item, (flags & MF_BYPOSITION) ? TRUE : FALSE, &info);
+}
+
+BOOL GetMenuInfo(HMENU menu, LPMENUINFO info) {
+  if (!info) return FALSE;
+  std::lock_guard lock(UserLock());
+  const win32::Menu* found = win32::FindMenu(menu);
+  if (!found) return FALSE;
+  if (info->fMask & MIM_STYLE) info->dwStyle = found->style;
+  return TRUE;
+}
+
+namespace {
+
+void ApplyMenuStyle(HMENU menu, DWORD style, bool toSubmenus) {
+  win32::Menu* found = win32::FindMenu(menu);
+  if (!found) return;
+  found->style = style;
+  if (!toSubmenus) return;
+  for (const win32::MenuItem& item : found->items)
+    if (item.popup) ApplyMenuStyle(item.popup, style, true);
+}
+
+}  // namespace
+
+BOOL SetMenuInfo(HMENU menu, LPCMENUINFO info) {
+  if (!info) return FALSE;
+  std::lock_guard lock(UserLock());
+  if (!win32::FindMenu(menu)) return FALSE;
+  if (info->fMask & MIM_STYLE) ApplyMenuStyle(menu, info->dwStyle, (info->fMask & MIM_APPLYTOSUBMENUS) != 0);
+  return TRUE;
 }
 
 int GetMenuItemCount(HMENU menu) {

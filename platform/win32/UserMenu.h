@@ -31,6 +31,10 @@ BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO inf
 // The pictures drawn in the item's check mark place, unchecked and
 // checked (null: none, or the plain mark); the menu does not own them.
 BOOL SetMenuItemBitmaps(HMENU menu, UINT item, UINT flags, HBITMAP unchecked, HBITMAP checked);
+// The menu's style (MIM_STYLE); MIM_APPLYTOSUBMENUS sets it on every
+// popup below too.
+BOOL GetMenuInfo(HMENU menu, LPMENUINFO info);
+BOOL SetMenuInfo(HMENU menu, LPCMENUINFO info);
 
 int GetMenuItemCount(HMENU menu);
 // -1 for a popup item.

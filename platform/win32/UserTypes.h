@@ -194,6 +194,20 @@ struct MENUITEMINFO {
 using LPMENUITEMINFO = MENUITEMINFO*;
 using LPCMENUITEMINFO = const MENUITEMINFO*;
 
+// A menu's own settings (GetMenuInfo, SetMenuInfo); of them only the style
+// is kept.
+struct MENUINFO {
+  DWORD cbSize;
+  DWORD fMask;
+  DWORD dwStyle;
+  UINT cyMax;
+  HBRUSH hbrBack;
+  DWORD dwContextHelpID;
+  ULONG_PTR dwMenuData;
+};
+using LPMENUINFO = MENUINFO*;
+using LPCMENUINFO = const MENUINFO*;
+
 // WM_HELP's lParam.
 struct HELPINFO {
   UINT cbSize;

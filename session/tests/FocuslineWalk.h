@@ -218,7 +218,7 @@ class ProgramWindows {
         return now;
       }
       before = now;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }
     return std::nullopt;
   }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BmpFile.h"
 #include "MessageWindow.h"
 #include "RenderEngine/MediaPlayer.h"
 #include "RenderEngine/tests/MediaClip.h"
@@ -47,11 +48,13 @@
 #include "RenderEngine/CFreeImage.h"
 #include "scripts/CProtocol.h"
 #include "scripts/ScriptRunValues.h"
+#include "db/ScreenRecords.h"
 #include "db/ScriptRecords.h"
 #include "db/SettingsRecords.h"
 #include "datafiles/DataFileStamping.h"
 #include "instruments/CShowConnectedChannels.h"
 #include "dialogs/CWarningDlg.h"
+#include "gdi/WindowDc.h"
 #include "library/CCabinetArchive.h"
 #include "session/CSaveSession.h"
 #include "session/CameraRecording.h"
@@ -591,15 +594,20 @@ TEST_P(ProgramReviewSetTest, TheSavedSessionsSettingsHoldIt) {
   frame->KillTimer(sessionwnd::kReviewQuestionTimer);
   ASSERT_TRUE(answers.AllGiven());
 
-  CADODatabase saved;
-  ASSERT_TRUE(OpenDataFile(saved, SuitePath(Folder(1) / "Settings.dat")));
-  CRecSessionSettings row(&saved);
-  ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
-  ASSERT_FALSE(row.IsEOF());
-  EXPECT_EQ(CString(row.RRChannelSetFileName), c.taken ? CString(c.channelSet) : CString());
-  EXPECT_EQ(int(row.RRScreenNumber), c.taken ? 2 : 0);
-  EXPECT_EQ(CString(row.RRScreen2FileName), c.taken ? CString(_T("Review2.scr")) : CString());
-  EXPECT_EQ(CString(row.ODScreen1FileName), CString(_T("One.scr")));
+  // The session's settings, and the working copy that the review following
+  // the save reads its screens from.
+  for (const fs::path& file : {Folder(1) / "Settings.dat", DataRoot() / "SettingsTemp.dat"}) {
+    SCOPED_TRACE(file.filename().string());
+    CADODatabase saved;
+    ASSERT_TRUE(OpenDataFile(saved, SuitePath(file)));
+    CRecSessionSettings row(&saved);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
+    ASSERT_FALSE(row.IsEOF());
+    EXPECT_EQ(CString(row.RRChannelSetFileName), c.taken ? CString(c.channelSet) : CString());
+    EXPECT_EQ(int(row.RRScreenNumber), c.taken ? 2 : 0);
+    EXPECT_EQ(CString(row.RRScreen2FileName), c.taken ? CString(_T("Review2.scr")) : CString());
+    EXPECT_EQ(CString(row.ODScreen1FileName), CString(_T("One.scr")));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ChannelSets, ProgramReviewSetTest,
@@ -1109,6 +1117,7 @@ class ScriptReplayTest : public ScriptSaveTest {
     frame = nullptr;
     Pump(10);
     ASSERT_NO_FATAL_FAILURE(RecordOneSecond());
+    ASSERT_NO_FATAL_FAILURE(WriteStepScreen());
     ASSERT_NO_FATAL_FAILURE(OpenReplay());
   }
   void TearDown() override {
@@ -1120,7 +1129,7 @@ class ScriptReplayTest : public ScriptSaveTest {
     cameras::CloseCameras();
     cameras::SetCameraMaker(nullptr);
   }
-  void RecordOneSecond() {
+  virtual void RecordOneSecond() {
     fs::create_directories(Folder(1));
     set.RemoveAll(true);
     ASSERT_NO_FATAL_FAILURE(
@@ -1145,6 +1154,8 @@ class ScriptReplayTest : public ScriptSaveTest {
     ASSERT_TRUE(frame->Create(nullptr, u"Session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1024, 768), nullptr,
                               MAKEINTRESOURCE(sessionwnd::kMenu)));
     ASSERT_TRUE(frame->CreateSessionBars());
+    ASSERT_TRUE(frame->CreateClientWindow());
+    frame->LayoutClientWindow(true);
     frame->m_strSessionFolder = SuitePath(Folder(1));
     frame->m_strScreenName = _T("One.scr");  // the steps' screen: the probe and the movie
     probe = new CProbeInstrument(frame, 2, {1});
@@ -1157,8 +1168,106 @@ class ScriptReplayTest : public ScriptSaveTest {
     script->LoadScript(frame, false);
     ASSERT_TRUE(script->IsLoaded());
     frame->m_pProtocol = script.get();
+    // The session's caption and, until the script runs, the prompt to press
+    // Start, as the window shows them once the session is loaded.
+    frame->UpdateCaption(CString());
+    frame->RestoreBackgroundPicture();
     frame->OpenScreenCameras();
     ASSERT_TRUE(frame->CameraRecorded());
+  }
+  // The steps' screen file, which a Start loads once the window shows no
+  // screen: it places the window elsewhere, on a green background, and its
+  // movie instrument shows camera 1.
+  static constexpr RECT kStepPlace{8, 8, 808, 608};
+  static constexpr COLORREF kStepBackground = RGB(0, 128, 0);
+  static constexpr COLORREF kStartBackground = RGB(107, 139, 192);
+  void WriteStepScreen() {
+    const fs::path channels = DataRoot() / "Channels" / "Run.chs";
+    const fs::path screen = DataRoot() / "Screens" / "Run" / "One.scr";
+    fs::create_directories(channels.parent_path());
+    fs::create_directories(screen.parent_path());
+    fs::copy_file(sessiontest::AppFolder() / "ChannelSets.emp", channels);
+    fs::copy_file(sessiontest::AppFolder() / "Screens.emp", screen);
+    const CString path = SuitePath(screen);
+    fixture::AddRow<CRecScreenInfo>(path, [](CRecScreenInfo& r) {
+      r.Description = u"Steps";
+      r.ChannelSet = u"Run.chs";
+      r.Left = kStepPlace.left;
+      r.Top = kStepPlace.top;
+      r.Right = kStepPlace.right;
+      r.Bottom = kStepPlace.bottom;
+      r.BackgroundColor = kStepBackground;
+      r.DefaultTimeFrame = 5;
+      r.MaxControlID = 1;
+    }, true);
+    fixture::AddRow<CRecControlInfo>(path, [](CRecControlInfo& r) {
+      r.ControlID = 1;
+      r.Type = CMovieInstrument::kType;
+      r.Width = 64;
+      r.Height = 48;
+    });
+    fixture::AddRow<CRecMovie>(path, [](CRecMovie& r) { r.ControlID = 1; });
+    ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, SuitePath(channels), true));
+    ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, path, true));
+  }
+  // The colour the window paints at a point of its instruments' area,
+  // away from the instruments and the prompt.
+  COLORREF BackgroundPixel() {
+    const POINT at{300, 100};
+    CRect window, area;
+    frame->GetWindowRect(&window);
+    frame->ClientWindow()->GetWindowRect(&area);
+    const HBITMAP picture = RenderWindowToBitmap(frame->m_hWnd);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, picture);
+    const COLORREF colour = GetPixel(dc, area.left - window.left + at.x, area.top - window.top + at.y) & 0xFFFFFF;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    return colour;
+  }
+  bool PromptShown() const {
+    return frame->m_wndStartPrompt.m_hWnd && (frame->m_wndStartPrompt.GetStyle() & WS_VISIBLE);
+  }
+  // The camera's video was opened again at time 0 and has not been started
+  // since.
+  static void ExpectVideosStoodAtTheirStart() {
+    const std::vector<std::string>& calls = camera_test::g_calls;
+    const auto called = [](const char* what) {
+      return [what](const std::string& call) { return call.find(what) != std::string::npos; };
+    };
+    const auto opened = std::find_if(calls.rbegin(), calls.rend(), called(":OpenFile("));
+    ASSERT_NE(opened, calls.rend()) << "the video opens again";
+    const auto placed = std::find_if(opened, calls.rend(), called(":SetStartPosition("));
+    ASSERT_NE(placed, calls.rend());
+    EXPECT_EQ(placed->substr(placed->find(':')), ":SetStartPosition(0)");
+    EXPECT_TRUE(std::none_of(calls.rbegin(), opened, called(":Start"))) << "the video stands still";
+  }
+  // The window between replays as at its first Start: the script at its
+  // start, the videos open at time 0, no screen, the jump by activity, the
+  // window at its first place, named after the session alone, on the plain
+  // background with the prompt to press Start.
+  void ExpectReadyForStart() {
+    EXPECT_FALSE(script->IsRunning());
+    EXPECT_EQ(script->CurrentActivity(), -1);
+    EXPECT_FALSE(TheReviewState().running);
+    EXPECT_DOUBLE_EQ(set.GetSessionTime(), 0.0);
+    EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 0.0);
+    EXPECT_EQ(frame->m_strDefaultStatusText, LoadLangString(707)) << "the replay reached its end";
+    EXPECT_TRUE(frame->CameraRecorded()) << "the videos wait at their start for the next Start";
+    ExpectVideosStoodAtTheirStart();
+    EXPECT_TRUE(frame->m_strScreenName.IsEmpty());
+    EXPECT_TRUE(frame->Instruments().empty()) << "the steps' screen is unloaded";
+    EXPECT_EQ(frame->m_nJumpOption, 2);
+    EXPECT_TRUE(frame->GetMenu()->GetMenuState(sessionwnd::kJumpByActivity, MF_BYCOMMAND) & MF_CHECKED);
+    CRect window;
+    frame->GetWindowRect(&window);
+    EXPECT_EQ(window, CRect(0, 0, 1024, 768));
+    CString caption;
+    frame->GetWindowText(caption);
+    EXPECT_EQ(caption, frame->SessionCaptionPrefix()) << "no screen named";
+    EXPECT_EQ(BackgroundPixel(), kStartBackground);
+    EXPECT_TRUE(PromptShown());
   }
   CMovieInstrument* movie = nullptr;
 };
@@ -1170,33 +1279,100 @@ class ScriptReplayTest : public ScriptSaveTest {
 TEST_F(ScriptReplayTest, TheEndOfTheDataEndsTheReplayAndResetsTheScript) {
   RunAnswers answers;
   answers.Then(IDOK);  // 333: the script did not finish
+  answers.Then(IDOK);  // and once more after the second replay
+  ASSERT_TRUE(PromptShown()) << "before the first Start";
   frame->StartLiveSession(true);
   ASSERT_TRUE(frame->m_bRunning);
   ASSERT_EQ(script->CurrentActivity(), 1);
+  EXPECT_FALSE(PromptShown());
   ASSERT_TRUE(RunPumpWhile([&] { return frame->m_bRunning; }, 10000)) << "the replay ends with its data";
   ASSERT_EQ(answers.asked.size(), 1u);
   EXPECT_EQ(answers.asked[0].text, RunText(333));
-  EXPECT_FALSE(script->IsRunning());
-  EXPECT_EQ(script->CurrentActivity(), -1);
-  EXPECT_FALSE(TheReviewState().running);
-  EXPECT_DOUBLE_EQ(set.GetSessionTime(), 0.0);
-  EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 0.0);
-  EXPECT_EQ(frame->m_strDefaultStatusText, LoadLangString(707)) << "the replay reached its end";
-  EXPECT_TRUE(frame->CameraRecorded()) << "the videos wait at their start for the next Start";
+  {
+    SCOPED_TRACE("the first replay's end");
+    ExpectReadyForStart();
+  }
 
+  // The second Start runs the script from activity 1 again, on the steps'
+  // screen loaded from its file.
   frame->StartLiveSession(true);
   EXPECT_TRUE(frame->m_bRunning);
   EXPECT_EQ(script->CurrentActivity(), 1);
+  CRect window;
+  frame->GetWindowRect(&window);
+  EXPECT_EQ(window, CRect(kStepPlace));
+  EXPECT_EQ(BackgroundPixel(), kStepBackground);
+  EXPECT_FALSE(PromptShown());
+  ASSERT_TRUE(RunPumpWhile([&] { return frame->m_bRunning; }, 10000)) << "the second replay ends";
+  ASSERT_EQ(answers.asked.size(), 2u);
+  SCOPED_TRACE("the second replay's end");
+  ExpectReadyForStart();
 }
 
-// A jump to an activity before the replay runs starts the replay there, and
-// the activity's screen shows the recorded video in its movie instrument.
+// A session that ended in a crash leaves its recording at the size it was
+// made with, cut off inside a block: its replay still ends, after the last
+// whole block, as one that reached its end.
+class CutScriptReplayTest : public ScriptReplayTest {
+ protected:
+  void RecordOneSecond() override {
+    ScriptReplayTest::RecordOneSecond();
+    const fs::path recording = Folder(1) / "Session.dat";
+    fs::resize_file(recording, fs::file_size(recording) - 3 * sizeof(float));
+  }
+};
+
+TEST_F(CutScriptReplayTest, TheReplayEndsAfterTheLastWholeBlock) {
+  RunAnswers answers;
+  answers.Then(IDOK);  // 333: the script did not finish
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  double reached = 0.0;
+  ASSERT_TRUE(RunPumpWhile([&] {
+    reached = std::max(reached, set.GetSessionTime());
+    return frame->m_bRunning;
+  }, 10000)) << "the replay ends";
+  EXPECT_EQ(answers.asked.size(), 1u);
+  EXPECT_EQ(frame->m_strDefaultStatusText, LoadLangString(707)) << "the replay reached its end";
+  EXPECT_LE(reached, (kRecordedBlocks - 1) / 16.0) << "the cut block is not played";
+  EXPECT_GT(reached, 0.5) << "the whole blocks are";
+}
+
+// A script with a picture of its own shows it between replays, filling the
+// window, in place of the prompt. The name comes from the script file: one
+// that leaves the Pictures folder is not read.
+TEST_F(ScriptReplayTest, BetweenReplaysTheWindowShowsTheScriptsPictureFromThePicturesFolder) {
+  fs::create_directories(DataRoot() / "Pictures");
+  constexpr uint32_t kRed = 0xC00000;
+  for (const fs::path& file : {DataRoot() / "Pictures" / "Start.bmp", DataRoot() / "Outside.bmp"})
+    ASSERT_TRUE(testbmp::WriteBmp(file.string(), 8, 8, {}, [](int, int) { return kRed; }));
+  struct Case {
+    const char* name;
+    const char16_t* picture;
+    bool shown;
+  };
+  for (const Case& c : {Case{"outside the folder", u"..\\Outside.bmp", false}, Case{"in the folder", u"Start.bmp", true}}) {
+    SCOPED_TRACE(c.name);
+    frame->SetScriptPicture(c.picture, false);  // as the script's loader does
+    RunAnswers answers;
+    answers.Then(IDOK);  // 333
+    frame->StartLiveSession(true);
+    ASSERT_TRUE(RunPumpWhile([&] { return frame->m_bRunning; }, 10000));
+    EXPECT_EQ(BackgroundPixel(), c.shown ? RGB(0xC0, 0, 0) : kStartBackground);
+    EXPECT_EQ(PromptShown(), !c.shown);
+  }
+}
+
+// A jump to an activity before the replay runs starts the replay there, in
+// place of the prompt to press Start, and the activity's screen shows the
+// recorded video in its movie instrument.
 TEST_F(ScriptReplayTest, AJumpToAnActivityShowsTheVideoInItsInstrumentAgain) {
   ASSERT_EQ(dynamic_cast<camera_test::RecordingCamera*>(movie->m_attached), nullptr)
       << "a replay's videos wait for the run";
+  ASSERT_TRUE(PromptShown());
   frame->JumpToReplayActivity(1);
   ASSERT_TRUE(frame->m_bRunning);
   EXPECT_EQ(script->CurrentActivity(), 1);
+  EXPECT_FALSE(PromptShown()) << "the run the jump starts hides the prompt";
   auto* camera = dynamic_cast<camera_test::RecordingCamera*>(movie->m_attached);
   ASSERT_NE(camera, nullptr) << "the place mat still shows";
   EXPECT_EQ(GetParent(camera->m_hWnd), movie->m_hWnd);

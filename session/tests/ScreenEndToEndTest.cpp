@@ -606,6 +606,12 @@ TEST_F(ScreenEndToEndTest, AScriptRunsItsStepsOnTheEncodersAndKeepsItsStatistics
   EXPECT_TRUE(protocol.IsCompleted());
   EXPECT_GE(set.GetSessionTime(), 2 * kStepSeconds);
   EXPECT_FALSE(frame->IsSessionAdvancing());
+  // Another session is wanted: the window is ready for the script's next
+  // Start as for its first, at its first size with the prompt to press it.
+  CRect window;
+  frame->GetWindowRect(&window);
+  EXPECT_EQ(window, CRect(0, 0, 1024, 768));
+  EXPECT_TRUE(frame->m_wndStartPrompt.m_hWnd && (frame->m_wndStartPrompt.GetStyle() & WS_VISIBLE));
 
   CStatisticItemList* list = frame->m_statisticLists[1];
   ASSERT_NE(list, nullptr) << "the activity's statistics are kept in its slot";

@@ -398,6 +398,40 @@ TEST_F(SessionCreationTest, TheLaunchersReviewRestartTakesTheRecordedReviewScree
 }
 
 
+// A review set on another channel set than the recording's: the working
+// settings are built again for it, with the seeds of the session's own
+// settings, and the review opens on its screens.
+TEST_F(SessionCreationTest, AReviewRestartOnAnotherChannelSetRebuildsTheWorkingSettingsFromTheSession) {
+  ASSERT_NO_FATAL_FAILURE(Record(48));
+  fs::copy_file(root / "Channels" / "Session.chs", root / "Channels" / "Review.chs");
+  fs::create_directories(root / "Screens" / "Review");
+  fs::copy_file(root / "Screens" / "Session" / "One.scr", root / "Screens" / "Review" / "One.scr");
+  fs::copy_file(root / "SettingsTemp.dat", sessionFolder / "Settings.dat");
+  const CString working = sessiontest::SuitePath(root / "SettingsTemp.dat");
+  fixture::AddRow<CRecSessionSettings>(working, [](CRecSessionSettings& row) {
+    row.ODChannelSetFileName = u"Session.chs";
+    row.RRChannelSetFileName = u"Review.chs";
+    row.RRScreenNumber = 1;
+    row.RRScreen1FileName = u"One.scr";
+  });
+  ASSERT_TRUE(WriteSessionFileTrailer(working, false, true));
+  const auto before = fs::last_write_time(root / "SettingsTemp.dat");
+  win32::ScriptedResponder responder;
+  sessiontest::RunLauncher(responder, [&](CFocuslineDlg& launcher) {
+    launcher.m_bOpenDisplaySession = true;
+    launcher.m_bRestartRequested = true;
+    launcher.m_nRestartMode = 2;
+    launcher.OnSessionWindowClosed();
+    EXPECT_NE(launcher.m_hSessionWindow, nullptr) << "the review opens";
+    EXPECT_TRUE(g_bWorkingSettingsChanged);
+    EXPECT_EQ(Program().m_strCurrentChannelSetFile, CString(u"Review.chs"));
+    EXPECT_NE(fs::last_write_time(root / "SettingsTemp.dat"), before) << "the working settings are built again";
+    if (launcher.m_pSessionWindow) launcher.m_pSessionWindow->DestroyWindow();
+    launcher.m_pSessionWindow = nullptr;
+    launcher.OnSessionWindowClosed();
+  });
+}
+
 // What each mode leaves of menu 1005, by command; the Session submenu's
 // positions shift as its separators and Replay Speed go.
 TEST_F(SessionCreationTest, TheMenuKeepsWhatTheModeCanUse) {

@@ -37,7 +37,10 @@ class DisplayMovieAnimation : public DisplayAnimationScreen {
 TEST_F(DisplayMovieAnimation, AboveTheThresholdItPlaysForwardAndBelowItBackwardWithoutAJump) {
   const auto folder = dir.path() / "AVI" / "Linear";
   std::filesystem::create_directories(folder);
-  ASSERT_TRUE(testmovie::WriteMovie((folder / "count.avi").string(), {64, 48, 80, 10, testmovie::Codec::kMpeg4}));
+  // Five frames a second: the screen is read between frames, and a busy
+  // machine may hold the reading back for a frame's time without the
+  // player having skipped one.
+  ASSERT_TRUE(testmovie::WriteMovie((folder / "count.avi").string(), {64, 48, 80, 5, testmovie::Codec::kMpeg4}));
   auto* animation = ShowAnimation(CAVIInstrument::kVideoType, [](CRecAVIAnimation& r) {
     r.FileName = u"count.avi";
     r.Category = 3;

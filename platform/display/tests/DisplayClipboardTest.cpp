@@ -71,6 +71,20 @@ TEST(DisplayClipboard, TextCopiedInAnotherProcessPastesHere) {
   DestroyWindow(edit);
 }
 
+// The clipboard is open in one program at a time: while another holds it
+// open this one cannot open it, and it can again once that program ends,
+// however it ends.
+TEST(DisplayClipboard, AClipboardOpenInAnotherProcessOpensHereOnlyOnceItIsClosed) {
+  PeerProcess peer({"hold"});
+  ASSERT_TRUE(peer.Ready());
+  EXPECT_FALSE(OpenClipboard(nullptr));
+  peer.Kill();
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  PeerProcess second({"hold"});
+  EXPECT_EQ(second.Ended(), 3) << "held here, so the other program cannot open it";
+  CloseClipboard();
+}
+
 TEST(DisplayClipboard, APictureSurvivesTheSelectionThereAndBack) {
   const std::vector<BYTE> picture = TestPicture();
   Put(CF_DIB, win32::GlobalCopy(picture.data(), picture.size()));

@@ -80,46 +80,84 @@ TEST(MenuLook, ItemBitmapsTakeTheCheckMarksPlace) {
   DeleteObject(green);
 }
 
-// An item's own picture (MIIM_BITMAP) comes back as set and is drawn in
-// the check column; a check picture for the item's state is drawn instead
-// of it, and clearing the picture leaves the column empty.
-TEST(MenuLook, ItemPictureStandsInTheCheckColumn) {
+// An item's own picture (MIIM_BITMAP) comes back as set. Under
+// MNS_CHECKORBMP it shares the check column, giving way to a check picture
+// and to the mark of a checked item; without the style it has a column of
+// its own after the marks.
+TEST(MenuLook, ItemPicturesShareTheCheckColumnOnlyUnderCheckOrBitmap) {
   constexpr COLORREF kBlue = RGB(0, 0, 210), kRed = RGB(200, 0, 0);
   const auto solid = [](COLORREF color) {
     std::vector<std::uint32_t> pixels(16 * 16, (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color));
     return CreateBitmap(16, 16, 1, 32, pixels.data());
   };
   HBITMAP blue = solid(kBlue), red = solid(kRed);
-  HMENU menu = CreatePopupMenu();
-  AppendMenu(menu, MF_STRING, 10, u"Pictured");
-  AppendMenu(menu, MF_STRING, 11, u"Check picture first");
-  AppendMenu(menu, MF_STRING, 12, u"Cleared");
-  MENUITEMINFO set{};
-  set.cbSize = sizeof set;
-  set.fMask = MIIM_BITMAP;
-  set.hbmpItem = blue;
-  for (UINT command : {10u, 11u, 12u}) ASSERT_TRUE(SetMenuItemInfo(menu, command, FALSE, &set));
-  ASSERT_TRUE(SetMenuItemBitmaps(menu, 11, MF_BYCOMMAND, red, nullptr));
-  set.hbmpItem = nullptr;
-  ASSERT_TRUE(SetMenuItemInfo(menu, 12, FALSE, &set));
-  MENUITEMINFO got{};
-  got.cbSize = sizeof got;
-  got.fMask = MIIM_BITMAP | MIIM_CHECKMARKS;
-  ASSERT_TRUE(GetMenuItemInfo(menu, 0, TRUE, &got));
-  EXPECT_EQ(got.hbmpItem, blue);
-  EXPECT_EQ(got.hbmpUnchecked, nullptr) << "the item picture is not a check picture";
-  ASSERT_TRUE(GetMenuItemInfo(menu, 12, FALSE, &got));
-  EXPECT_EQ(got.hbmpItem, nullptr);
-  HBITMAP bitmap = gdi::RenderPopupMenuToBitmap(menu);
-  ASSERT_NE(bitmap, nullptr);
-  ASSERT_TRUE(gdi::SaveBitmapToPng(bitmap, std::filesystem::path(AURELON_RENDER_DIR) / "PopupMenuItemPicture.png"));
-  Rendered image(bitmap);
-  EXPECT_GE(image.Count(RECT{3, 3, 23, 22}, kBlue), 16 * 16);
-  EXPECT_GE(image.Count(RECT{3, 22, 23, 41}, kRed), 16 * 16);
-  EXPECT_EQ(image.Count(RECT{3, 22, 23, 41}, kBlue), 0);
-  EXPECT_EQ(image.Count(RECT{3, 41, 23, 60}, kBlue), 0);
-  DestroyMenu(menu);
-  DeleteObject(bitmap);
+  const COLORREF mark = GetSysColor(COLOR_MENUTEXT);
+  for (const bool checkOrPicture : {true, false}) {
+    SCOPED_TRACE(checkOrPicture ? "MNS_CHECKORBMP" : "no style");
+    HMENU bar = CreatePopupMenu();
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), u"Instruments");
+    AppendMenu(menu, MF_STRING, 10, u"Pictured");
+    AppendMenu(menu, MF_STRING | MF_CHECKED, 11, u"Pictured and checked");
+    AppendMenu(menu, MF_STRING, 12, u"Check picture first");
+    AppendMenu(menu, MF_STRING, 13, u"Cleared");
+    MENUITEMINFO set{};
+    set.cbSize = sizeof set;
+    set.fMask = MIIM_BITMAP;
+    set.hbmpItem = blue;
+    for (UINT command : {10u, 11u, 12u, 13u}) ASSERT_TRUE(SetMenuItemInfo(menu, command, FALSE, &set));
+    ASSERT_TRUE(SetMenuItemBitmaps(menu, 12, MF_BYCOMMAND, red, nullptr));
+    set.hbmpItem = nullptr;
+    ASSERT_TRUE(SetMenuItemInfo(menu, 13, FALSE, &set));
+    MENUITEMINFO got{};
+    got.cbSize = sizeof got;
+    got.fMask = MIIM_BITMAP | MIIM_CHECKMARKS;
+    ASSERT_TRUE(GetMenuItemInfo(menu, 0, TRUE, &got));
+    EXPECT_EQ(got.hbmpItem, blue);
+    EXPECT_EQ(got.hbmpUnchecked, nullptr) << "the item picture is not a check picture";
+    if (checkOrPicture) {
+      // Set on the parent, it reaches the popup below.
+      MENUINFO style{};
+      style.cbSize = sizeof style;
+      style.fMask = MIM_STYLE | MIM_APPLYTOSUBMENUS;
+      style.dwStyle = MNS_CHECKORBMP;
+      ASSERT_TRUE(SetMenuInfo(bar, &style));
+    }
+    MENUINFO read{};
+    read.cbSize = sizeof read;
+    read.fMask = MIM_STYLE;
+    ASSERT_TRUE(GetMenuInfo(menu, &read));
+    EXPECT_EQ(read.dwStyle, checkOrPicture ? MNS_CHECKORBMP : 0u);
+
+    HBITMAP bitmap = gdi::RenderPopupMenuToBitmap(menu);
+    ASSERT_NE(bitmap, nullptr);
+    const char* file = checkOrPicture ? "PopupMenuCheckOrPicture.png" : "PopupMenuPictureColumn.png";
+    ASSERT_TRUE(gdi::SaveBitmapToPng(bitmap, std::filesystem::path(AURELON_RENDER_DIR) / file));
+    Rendered image(bitmap);
+    // Rows are 19 pixels high from the frame; the check column is 20 wide,
+    // and the picture column, where there is one, the next 20.
+    const auto checkColumn = [](int row) { return RECT{3, 3 + 19 * row, 23, 22 + 19 * row}; };
+    const auto pictureColumn = [](int row) { return RECT{23, 3 + 19 * row, 43, 22 + 19 * row}; };
+    const int whole = 16 * 16;
+    if (checkOrPicture) {
+      EXPECT_GE(image.Count(checkColumn(0), kBlue), whole);
+      EXPECT_EQ(image.Count(checkColumn(1), kBlue), 0) << "a checked item shows its mark, not its picture";
+      EXPECT_GE(image.Count(checkColumn(1), mark), 15);
+      EXPECT_GE(image.Count(checkColumn(2), kRed), whole);
+      EXPECT_EQ(image.Count(checkColumn(2), kBlue), 0);
+      for (int row = 0; row < 4; ++row) EXPECT_EQ(image.Count(pictureColumn(row), kBlue), 0) << "no picture column";
+    } else {
+      for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(image.Count(checkColumn(row), kBlue), 0) << row;
+        EXPECT_GE(image.Count(pictureColumn(row), kBlue), whole) << row;
+      }
+      EXPECT_GE(image.Count(checkColumn(1), mark), 15) << "the mark beside the picture";
+      EXPECT_GE(image.Count(checkColumn(2), kRed), whole);
+    }
+    EXPECT_EQ(image.Count(checkColumn(3), kBlue) + image.Count(pictureColumn(3), kBlue), 0) << "a cleared picture";
+    DestroyMenu(bar);
+    DeleteObject(bitmap);
+  }
   DeleteObject(blue);
   DeleteObject(red);
 }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "mfc/AfxWin.h"
+#include "mfc/CDialog.h"
+#include "win32/DialogTemplate.h"
 
 namespace {
 
@@ -120,6 +122,80 @@ TEST(WndFrame, UpdateHandlersGreyMenuItemsAndCommandsRouteToTheApplication) {
   EXPECT_EQ(app.helpCalls, 1);
   frame->DestroyWindow();  // the frame deletes itself
   EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
+// A dialog that answers F1 itself, as most of the programs' dialogs do.
+class CHelpfulDialog : public CDialog {
+ public:
+  static constexpr UINT kTemplate = 4713;
+  CHelpfulDialog() : CDialog(kTemplate) {}
+  int ownHelp = 0;
+
+ protected:
+  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM) {
+    ++ownHelp;
+    return TRUE;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CHelpfulDialog, CDialog)
+  ON_MESSAGE(WM_HELP, &CHelpfulDialog::OnHelpRequest)
+END_MESSAGE_MAP()
+
+void RegisterDialogWithButton(UINT id) {
+  win32::DialogTemplate t;
+  t.cx = 120;
+  t.cy = 60;
+  win32::DialogItemTemplate button;
+  button.id = 1;
+  button.className = u"Button";
+  button.cx = 40;
+  button.cy = 14;
+  t.items.push_back(button);
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(id), std::move(t));
+}
+
+LRESULT AskHelp(HWND hwnd) {
+  HELPINFO info{};
+  info.cbSize = sizeof info;
+  info.iContextType = HELPINFO_WINDOW;
+  info.hItemHandle = hwnd;
+  return ::SendMessage(hwnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+TEST(WndFrame, F1WithoutHelpOfTheWindowsOwnBecomesTheApplicationsHelpCommand) {
+  DrainQueue();
+  constexpr UINT kMainTemplate = 4714;
+  RegisterDialogWithButton(kMainTemplate);
+  RegisterDialogWithButton(CHelpfulDialog::kTemplate);
+  CTestApp app;
+  // A dialog as the main window, which routes the help command on to the
+  // application.
+  CDialog main(kMainTemplate);
+  ASSERT_TRUE(main.Create(kMainTemplate));
+  app.m_pMainWnd = &main;
+
+  EXPECT_EQ(AskHelp(main.m_hWnd), TRUE);
+  EXPECT_EQ(app.helpCalls, 1);
+  // A control's request goes up to its dialog first.
+  AskHelp(main.GetDlgItem(1)->m_hWnd);
+  EXPECT_EQ(app.helpCalls, 2);
+
+  // A window with help of its own keeps it.
+  CHelpfulDialog helpful;
+  ASSERT_TRUE(helpful.Create(CHelpfulDialog::kTemplate, &main));
+  AskHelp(helpful.GetDlgItem(1)->m_hWnd);
+  EXPECT_EQ(helpful.ownHelp, 1);
+  EXPECT_EQ(app.helpCalls, 2);
+
+  // A command a dialog has no handler for reaches the application through
+  // its owner.
+  helpful.SendMessage(WM_COMMAND, MAKEWPARAM(kHelp, 0));
+  EXPECT_EQ(app.helpCalls, 3);
+  helpful.DestroyWindow();
+  app.m_pMainWnd = nullptr;
+  main.DestroyWindow();
 }
 
 TEST(WndFrame, TheApplicationLoopRunsIdleWorkThreadMessagesAndEndsWithTheMainWindow) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "win32/Module.h"
 #include "win32/User.h"
 
 namespace {
@@ -127,6 +128,19 @@ TEST(UserCursor, SystemCursorsAreDistinctAndSetCursorAnswersThePreviousOne) {
   EXPECT_EQ(GetCursor(), cross);
   EXPECT_EQ(SetCursor(before), cross);
   EXPECT_EQ(LoadCursor(nullptr, u"named"), nullptr) << "no cursor resources by name";
+}
+
+TEST(UserCursor, AProgramsCursorResourceHasItsOwnHandleAndShowsAsItsShape) {
+  const HINSTANCE program = GetModuleHandle(nullptr);
+  EXPECT_EQ(LoadCursor(program, MAKEINTRESOURCE(7301)), nullptr) << "not registered";
+  win32::RegisterCursorResource(7301, IDC_CROSS);
+  const HCURSOR own = LoadCursor(program, MAKEINTRESOURCE(7301));
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(own, LoadCursor(nullptr, IDC_CROSS));
+  EXPECT_EQ(LoadCursor(program, MAKEINTRESOURCE(7301)), own);
+  const HCURSOR before = SetCursor(own);
+  EXPECT_EQ(win32::ShownCursorShape(), reinterpret_cast<UINT_PTR>(IDC_CROSS));
+  SetCursor(before);
 }
 
 }  // namespace

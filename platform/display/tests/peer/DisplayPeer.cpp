@@ -3,6 +3,7 @@
 //   window CAPTION  shows a window with that caption;
 //   copy TEXT       puts the text on the clipboard;
 //   echo-picture    puts the clipboard's CF_DIB back on it as its own;
+//   hold            opens the clipboard and keeps it open;
 // each then says "ready" and runs its messages until it is killed;
 //   paste           writes the clipboard's text (line ends as \r and \n)
 //                   and ends;
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
   if (command == "leave") return 0;
   if (command == "copy") Put(CF_UNICODETEXT, win32::GlobalText(argument));
   if (command == "echo-picture") Put(CF_DIB, CopyOfClipboard(CF_DIB));
+  if (command == "hold" && !OpenClipboard(nullptr)) return 3;
   std::puts("ready");
   std::fflush(stdout);
   MSG msg;

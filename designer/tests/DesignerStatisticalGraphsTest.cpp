@@ -1,0 +1,437 @@
+// The trend histogram, correlation, periodic and picture instruments on the
+// canvas: their channel rounds, what a new one and a loaded one hold, and
+// their previews.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DesignerFixture.h"
+#include "DesignerRun.h"
+#include "DialogDriving.h"
+#include "charts/Chart2D.h"
+#include "db/ChannelSetRecords.h"
+#include "db/ScreenRecords.h"
+#include "designer/CChannelSelect.h"
+#include "designer/design_time/CCorrelationInstrument.h"
+#include "designer/design_time/CHistogramInstrument.h"
+#include "designer/design_time/CPeriodicInstrument.h"
+#include "designer/design_time/CPictureInstrument.h"
+#include "dialogs/CSelectPicture.h"
+#include "designer/design_time/DesignTimeMenu.h"
+#include "designer/settings/CScaleSettings.h"
+#include "instruments/ReviewState.h"
+
+using namespace designertest;
+using testsupport::ClickButton;
+
+namespace {
+
+// Selects the rows (by index) of the channel dialog up and presses OK, or
+// cancels it for an empty list of rows. The choice must be one the dialog
+// takes: it stays up otherwise.
+void AnswerChannels(HWND dialog, const std::vector<int>& rows) {
+  const HWND list = ::GetDlgItem(dialog, CChannelSelect::kListId);
+  // The stored channels come preselected: the user's choice replaces them.
+  const int count = int(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int row = 0; row < count; ++row) {
+    LVITEM state{};
+    state.stateMask = LVIS_SELECTED;
+    ::SendMessage(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+  }
+  for (const int row : rows) {
+    LVITEM state{};
+    state.stateMask = LVIS_SELECTED;
+    state.state = LVIS_SELECTED;
+    ::SendMessage(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+  }
+  testsupport::Click(dialog, rows.empty() ? IDCANCEL : IDOK);
+}
+
+class DesignerStatisticalGraphs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadDesignerTexts();
+    ConversionMode = 0;
+    screen = SuitePath(root.AddScreen("Trend.scr"));
+    const CString set = SuitePath(root.ChannelSet());
+    for (int number = 1; number <= 5; ++number)
+      AddRow<CRecPhysChan>(set, [&](CRecPhysChan& r) {
+        r.PChannelNumber = short(number);
+        r.Description.Format(u"Sensor %d", number);
+      });
+    struct Virtual {
+      int number, algorithm, outputType;
+      const char16_t* name;
+    } virtuals[] = {{110, 20, 1, u"Trigger"}, {120, 45, 3, u"Coherence"}, {130, 37, 0, u"Heart period"}};
+    for (const Virtual& v : virtuals)
+      AddRow<CRecVirtChan>(set, [&](CRecVirtChan& r) {
+        r.VChannelNumber = short(v.number);
+        r.AlgorithmID = BYTE(v.algorithm);
+        r.OutputType = BYTE(v.outputType);
+        r.Input1 = 1;
+        r.InputSamplingRate = 256;
+        r.Description = v.name;
+      });
+  }
+  void TearDown() override {
+    TheReviewState().currentInstrument = nullptr;
+    ConversionMode = 0;
+  }
+
+  void AddHistogram(int id, const std::function<void(CRecHistogram&)>& fill) {
+    AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
+      r.ControlID = short(id);
+      r.Type = ::CHistogramInstrument::kType;
+      r.Left = 10 + 220 * (id - 1);
+      r.Top = 10;
+      r.Width = 200;
+      r.Height = 150;
+    });
+    AddRow<CRecHistogram>(screen, [&](CRecHistogram& r) {
+      r.ControlID = short(id);
+      r.ControlChannelNumber = 110;
+      r.ControlChannelDescription = u"Trigger";
+      r.YMin = 0;
+      r.YMax = 20;
+      r.XMax = 20;
+      fill(r);
+    });
+  }
+
+  static design::CHistogramInstrument* Histogram(CEditor* canvas, int id) {
+    return dynamic_cast<design::CHistogramInstrument*>(canvas->FindInstrument(-1, id, true));
+  }
+
+  DataRoot root;
+  CString screen;
+};
+
+TEST_F(DesignerStatisticalGraphs, ANewTrendTakesUpToFourChannelsAnAxisAndAControlChannel) {
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->m_defaultInstrumentColor = RGB(0, 0, 0);
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  int round = 0;
+  std::vector<std::u16string> prompts;
+  responder.OnDialog(CChannelSelect::IDD, [&](HWND d) -> win32::ModalAnswer {
+    prompts.push_back(testsupport::DialogItemText(d, CChannelSelect::kPromptId));
+    ++round;
+    // Five sensors for Y1, none for Y2, the trigger as control channel.
+    AnswerChannels(d, round == 1 ? std::vector<int>{0, 1, 2, 3, 4} : round == 2 ? std::vector<int>{} : std::vector<int>{0});
+    return std::nullopt;
+  });
+  auto* trend = new design::CHistogramInstrument(canvas);
+  trend->m_controlId = 3;
+  ASSERT_EQ(trend->CreateAtDesignTime(), CInstrument::kLoaded);
+  ASSERT_EQ(round, 3);
+  EXPECT_EQ(prompts[0], u"Select up to 4 items to belong to axis Y1.");
+  EXPECT_EQ(prompts[1], u"Select up to 4 items to belong to axis Y2.");
+  ASSERT_FALSE(responder.Requests().empty());
+  EXPECT_NE(responder.Requests()[1].text.find(u"You can select either a single array channel"), std::u16string::npos)
+      << "a fifth channel on one axis is refused";
+  EXPECT_EQ(trend->m_groupChannels[0], 4);
+  EXPECT_EQ(trend->m_groupChannels[1], 0);
+  EXPECT_FALSE(trend->m_twoPolarityY2);
+  EXPECT_EQ(trend->m_controlChannel, 110);
+  EXPECT_EQ(trend->m_yMax, 20.0);
+  EXPECT_EQ(trend->m_yMax2, 20.0);
+  EXPECT_EQ(trend->m_xMax, 20.0);
+  EXPECT_EQ(trend->m_color[0], RGB(255, 255, 255)) << "used slots stand out from a black canvas";
+  EXPECT_EQ(trend->m_color[4], RGB(0, 0, 0)) << "unused slots are black";
+  charts::Chart2D* chart = trend->Chart();
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->Data(1).SeriesCount(), 4) << "the preview draws one series per channel";
+  EXPECT_EQ(chart->Data(1).Points(1), 20);
+  trend->DestroyWindow();
+  run.RunToEnd();
+}
+
+TEST_F(DesignerStatisticalGraphs, ACancelledY2RoundKeepsTheY2Channels) {
+  AddHistogram(1, [](CRecHistogram& r) {
+    r.SignalChannelNumber = 1;
+    r.SignalChannelDescription = u"Sensor 1";
+    r.SignalChannelNumber5 = 2;
+    r.SignalChannelDescription5 = u"Sensor 2";
+  });
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* trend = Histogram(canvas, 1);
+  ASSERT_NE(trend, nullptr);
+  ASSERT_EQ(trend->m_groupChannels[1], 1);
+  win32::ScriptedResponder responder;
+  int round = 0;
+  responder.OnDialog(CChannelSelect::IDD, [&](HWND d) -> win32::ModalAnswer {
+    ++round;
+    AnswerChannels(d, round == 1 ? std::vector<int>{2} : round == 2 ? std::vector<int>{} : std::vector<int>{0});
+    return std::nullopt;
+  });
+  trend->SendMessage(WM_COMMAND, design::DesignTimeMenu::kSetChannels, 0);
+  EXPECT_EQ(round, 3);
+  EXPECT_EQ(trend->m_channel[4], 2) << "the Y2 channel stays";
+  EXPECT_EQ(trend->m_groupChannels[1], 1);
+  EXPECT_EQ(trend->m_channel[0], 3) << "Y1 took the new choice";
+  EXPECT_TRUE(canvas->IsModified());
+  run.RunToEnd();
+}
+
+TEST_F(DesignerStatisticalGraphs, LoadingPacksEachAxisAndStartsStackedBarsFromZero) {
+  AddHistogram(1, [](CRecHistogram& r) {
+    r.SignalChannelNumber2 = 2;
+    r.SignalChannelDescription2 = u"Sensor 2";
+    r.SignalChannelNumber4 = 4;
+    r.SignalChannelDescription4 = u"Sensor 4";
+    r.LineGraphType = 1;
+    r.YMin = 5;
+    r.TwoPolarityY2 = true;
+  });
+  AddHistogram(2, [](CRecHistogram& r) { r.ControlChannelNumber = 0; });
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* trend = Histogram(canvas, 1);
+  ASSERT_NE(trend, nullptr);
+  EXPECT_EQ(trend->m_channel[0], 2);
+  EXPECT_EQ(trend->m_channel[1], 4);
+  EXPECT_EQ(trend->m_channel[2], 0);
+  EXPECT_EQ(trend->m_groupChannels[0], 2);
+  EXPECT_EQ(trend->m_yMin, 0.0) << "stacked bars grow from 0";
+  EXPECT_EQ(trend->Chart()->Axis(charts::AxisId::Y).minimum, 0.0);
+  EXPECT_FALSE(trend->m_twoPolarityY2) << "the Y2 switch waits for the scale dialog";
+  for (int i = 1; i <= trend->Chart()->Data(1).Points(1); ++i)
+    EXPECT_LE(trend->Chart()->Data(1).Y(1, i) + trend->Chart()->Data(1).Y(2, i), 20.0) << "stacked within the scale";
+  EXPECT_NE(Histogram(canvas, 2), nullptr) << "the designer keeps a trend without its channels";
+  run.RunToEnd();
+}
+
+TEST_F(DesignerStatisticalGraphs, TheTrendsScaleDialogSetsAxesAndRedrawsThePreview) {
+  AddHistogram(1, [](CRecHistogram& r) {
+    r.SignalChannelNumber = 1;
+    r.SignalChannelDescription = u"Sensor 1";
+  });
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* trend = Histogram(canvas, 1);
+  ASSERT_NE(trend, nullptr);
+  win32::ScriptedResponder responder;
+  responder.OnDialog(design::CScaleSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+    EXPECT_EQ(testsupport::DialogItemText(d, design::CScaleSettings::kFirstValueId), u"20");
+    testsupport::SetItem(d, design::CScaleSettings::kFirstValueId, u"40");
+    testsupport::SetItem(d, design::CScaleSettings::kMaximumId, u"80");
+    ClickButton(d, IDOK);
+    return std::nullopt;
+  });
+  trend->SendMessage(WM_COMMAND, design::CHistogramInstrument::kDesignSettings, 0);
+  EXPECT_EQ(trend->m_xMax, 40.0);
+  EXPECT_EQ(trend->m_yMax, 80.0);
+  EXPECT_EQ(trend->Chart()->Axis(charts::AxisId::X).maximum, 40.5);
+  EXPECT_EQ(trend->Chart()->Data(1).Points(1), 40) << "the preview follows the points";
+  EXPECT_TRUE(canvas->IsModified());
+  run.RunToEnd();
+}
+
+TEST_F(DesignerStatisticalGraphs, NewCorrelationAndPeriodicGraphsKeepTheirOwnNames) {
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->m_defaultInstrumentColor = RGB(255, 255, 255);
+  win32::ScriptedResponder responder;
+  std::vector<std::u16string> offered;
+  responder.OnDialog(CChannelSelect::IDD, [&](HWND d) -> win32::ModalAnswer {
+    char16_t text[64] = {};
+    LVITEM item{};
+    item.iSubItem = 1;
+    item.pszText = text;
+    item.cchTextMax = 64;
+    ::SendDlgItemMessage(d, CChannelSelect::kListId, LVM_GETITEMTEXT, 0, reinterpret_cast<LPARAM>(&item));
+    offered.push_back(text);
+    AnswerChannels(d, {0});
+    return std::nullopt;
+  });
+  auto* correlation = new design::CCorrelationInstrument(canvas);
+  correlation->m_controlId = 4;
+  ASSERT_EQ(correlation->CreateAtDesignTime(), CInstrument::kLoaded);
+  EXPECT_EQ(correlation->m_channel, 120);
+  EXPECT_TRUE(correlation->m_name.IsEmpty()) << "no name built from the channel";
+  EXPECT_EQ(correlation->Chart()->Data(1).Points(1), ::CCorrelationInstrument::kPreviewPoints);
+  EXPECT_EQ(correlation->Chart()->Data(1).X(1, 1), ::CCorrelationInstrument::kPreviewStart);
+  auto* periodic = new design::CPeriodicInstrument(canvas);
+  periodic->m_controlId = 5;
+  ASSERT_EQ(periodic->CreateAtDesignTime(), CInstrument::kLoaded);
+  EXPECT_EQ(periodic->m_channel, 130);
+  EXPECT_TRUE(periodic->m_name.IsEmpty());
+  EXPECT_EQ(periodic->m_color, RGB(0, 0, 0)) << "the white curve stands out from a white canvas";
+  EXPECT_EQ(offered, (std::vector<std::u16string>{u"Coherence", u"Heart period"})) << "each offers its own kind";
+  correlation->DestroyWindow();
+  periodic->DestroyWindow();
+  run.RunToEnd();
+}
+
+TEST_F(DesignerStatisticalGraphs, TheScaleDialogsPeriodicFormRedrawsTheGraph) {
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CChannelSelect::IDD, [&](HWND d) -> win32::ModalAnswer {
+    AnswerChannels(d, {0});
+    return std::nullopt;
+  });
+  auto* periodic = new design::CPeriodicInstrument(canvas);
+  ASSERT_TRUE(canvas->PlaceNewInstrument(periodic, CPoint(10, 10)));
+  const std::u16string idText = (PanelsmithText(1447) + u": " + [&] {
+                                  CString id;
+                                  id.Format(u"%d", periodic->m_controlId);
+                                  return id;
+                                }()).GetString();
+  responder.OnDialog(design::CScaleSettings::IDD, [&](HWND d) -> win32::ModalAnswer {
+    EXPECT_EQ(testsupport::DialogItemText(d, design::CScaleSettings::kInstrumentLabelId), idText);
+    testsupport::SetItem(d, design::CScaleSettings::kFirstValueId, u"30");
+    CheckDlgButton(d, design::CScaleSettings::kBarsId, BST_UNCHECKED);
+    CheckDlgButton(d, design::CScaleSettings::kSecondTypeId, BST_CHECKED);
+    ClickButton(d, design::CScaleSettings::kSecondTypeId);
+    ClickButton(d, IDOK);
+    return std::nullopt;
+  });
+  periodic->SendMessage(WM_COMMAND, design::CPeriodicInstrument::kDesignSettings, 0);
+  EXPECT_EQ(periodic->m_xMax, 30.0);
+  EXPECT_EQ(periodic->m_graphType, ::CPeriodicInstrument::kCycleLine);
+  EXPECT_EQ(periodic->Chart()->Group(1).type, charts::ChartType::Plot);
+  EXPECT_EQ(periodic->Chart()->Data(1).Points(1), 30) << "the preview follows the points";
+  EXPECT_TRUE(canvas->IsModified());
+  run.RunToEnd();
+}
+
+TEST_F(DesignerStatisticalGraphs, ACorrelationBecomingATemplateKeepsOnlyAKnownComputation) {
+  // Rows without a place on the screen: only the test loads them.
+  for (const auto& [id, channel] : {std::pair{7, 120}, std::pair{8, 199}}) {
+    AddRow<CRecCorrelation>(screen, [&](CRecCorrelation& r) {
+      r.ControlID = short(id);
+      r.ChannelNumber = short(channel);
+      r.ChannelDescription = u"Coherence";
+    });
+  }
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ConversionMode = 1;
+  canvas->SetTemplateState(1);
+  struct Case {
+    int id;
+    int rows;
+  } cases[] = {{7, 1}, {8, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto* correlation = new design::CCorrelationInstrument(canvas);
+    ASSERT_TRUE(canvas->PlaceInstrument(correlation, c.id, 10, 10, 160, 100, false))
+        << "the load goes on without a computation";
+    EXPECT_EQ(correlation->m_channel, 0);
+    EXPECT_TRUE(correlation->m_description.IsEmpty());
+    CString sql;
+    sql.Format(u"SELECT * FROM InputConnections WHERE ControlID = %d", c.id);
+    CADORecordset rows(&canvas->ScreenDatabase());
+    ASSERT_TRUE(rows.Open(CADORecordset::openQuery, sql, true));
+    int count = 0;
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+      int algorithm = 0;
+      rows.GetFieldInt(u"AlgorithmID", algorithm);
+      EXPECT_EQ(algorithm, 45);
+      ++count;
+    }
+    EXPECT_EQ(count, c.rows);
+  }
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
+TEST_F(DesignerStatisticalGraphs, ATrendBecomingATemplateTurnsEachGroupIntoConnections) {
+  // Rows without a place on the screen: only the test loads them.
+  AddRow<CRecHistogram>(screen, [](CRecHistogram& r) {
+    r.ControlID = 7;
+    r.SignalChannelNumber = 130;
+    r.SignalChannelNumber2 = 130;  // the same computation again
+    r.SignalChannelNumber5 = 120;
+    r.ControlChannelNumber = 110;
+    r.XMax = 20;
+    r.YMax = 20;
+  });
+  AddRow<CRecHistogram>(screen, [](CRecHistogram& r) {
+    r.ControlID = 8;
+    r.SignalChannelNumber = 199;  // no such computation in the set
+    r.ControlChannelNumber = 110;
+  });
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ConversionMode = 1;
+  canvas->SetTemplateState(1);
+  auto* trend = new design::CHistogramInstrument(canvas);
+  ASSERT_TRUE(canvas->PlaceInstrument(trend, 7, 10, 10, 200, 150, false));
+  EXPECT_EQ(trend->m_channel[0], 0);
+  EXPECT_EQ(trend->m_controlChannel, 0);
+  EXPECT_EQ(trend->m_groupChannels[0], 1);
+  EXPECT_EQ(trend->m_groupChannels[1], 1);
+  CADORecordset rows(&canvas->ScreenDatabase());
+  ASSERT_TRUE(rows.Open(CADORecordset::openQuery,
+                        u"SELECT * FROM InputConnections WHERE ControlID = 7 ORDER BY GroupNumber", true));
+  std::vector<std::pair<int, int>> connections;
+  for (; !rows.IsEOF(); rows.MoveNext()) {
+    int group = 0, algorithm = 0;
+    rows.GetFieldInt(u"GroupNumber", group);
+    rows.GetFieldInt(u"AlgorithmID", algorithm);
+    connections.emplace_back(group, algorithm);
+  }
+  EXPECT_EQ(connections, (std::vector<std::pair<int, int>>{{1, 37}, {2, 45}, {3, 20}}));
+  EXPECT_FALSE(canvas->PlaceInstrument(new design::CHistogramInstrument(canvas), 8, 10, 200, 200, 150, false))
+      << "a channel with no computation behind it cannot become a connection";
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
+TEST_F(DesignerStatisticalGraphs, ATrendsBackgroundIsCheckedAgainstEveryChannelsColour) {
+  AddHistogram(1, [](CRecHistogram& r) {
+    r.SignalChannelNumber = 1;
+    r.SignalChannelNumber2 = 2;
+    r.Color = RGB(0, 0, 255);
+    r.Color2 = RGB(255, 0, 0);
+    r.BackgroundColor = RGB(255, 255, 255);
+  });
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* trend = Histogram(canvas, 1);
+  ASSERT_NE(trend, nullptr);
+  for (const INT_PTR answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer);
+    win32::ScriptedResponder responder;
+    responder.OnColorDialog(RGB(255, 0, 0));
+    responder.OnMessageBox(PanelsmithText(479).GetString(), answer);
+    trend->SendMessage(WM_COMMAND, design::DesignTimeMenu::kBackgroundColor, 0);
+    EXPECT_EQ(trend->m_backgroundColor, answer == IDYES ? RGB(255, 0, 0) : RGB(255, 255, 255))
+        << "the second channel's red is asked about";
+    EXPECT_EQ(canvas->IsModified(), answer == IDYES);
+  }
+  run.RunToEnd();
+}
+
+TEST_F(DesignerStatisticalGraphs, APictureIsMadeOnlyWithAChosenPicture) {
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CSelectPicture::IDD, IDCANCEL);
+  auto* picture = new design::CPictureInstrument(canvas);
+  EXPECT_EQ(picture->CreateAtDesignTime(), CInstrument::kCreateCancelled);
+  EXPECT_EQ(picture->m_hWnd, nullptr);
+  canvas->RemoveInstrument(picture);
+  delete picture;
+  run.RunToEnd();
+}
+
+}  // namespace
