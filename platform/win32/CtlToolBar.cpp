@@ -284,7 +284,10 @@ void OnToolBarButtonDown(HWND hwnd, ToolBarState& state, POINT point) {
   if (index < 0) return;
   Button& button = state.buttons[index];
   if (IsSeparatorButton(button) || !(button.state & TBSTATE_ENABLED)) return;
-  if ((button.style & BTNS_DROPDOWN) && (!HasArrow(state, button) || OnArrow(state, index, point))) {
+  // A whole drop-down asks wherever it is pressed, with or without the
+  // drop-down style beside it.
+  const bool dropDown = (button.style & (BTNS_DROPDOWN | BTNS_WHOLEDROPDOWN)) != 0;
+  if (dropDown && (!HasArrow(state, button) || OnArrow(state, index, point))) {
     if (!DropDown(hwnd, state, index)) return;
   }
   state.pressed = index;

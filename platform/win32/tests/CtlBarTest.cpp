@@ -179,6 +179,23 @@ TEST_F(CtlToolBar, DropDownArrowAsksTheParentInsteadOfACommand) {
   EXPECT_EQ(Commands(), (std::vector<int>{kOpen}));
 }
 
+// A whole drop-down button asks wherever it is pressed, also without the
+// drop-down style beside it.
+TEST_F(CtlToolBar, AWholeDropDownAsksTheParentWhereverItIsPressed) {
+  constexpr int kWhole = 2101;
+  const TBBUTTON whole = Make(kWhole, BTNS_WHOLEDROPDOWN);
+  ASSERT_TRUE(SendMessage(bar, TB_ADDBUTTONS, 1, reinterpret_cast<LPARAM>(&whole)));
+  std::vector<int> dropped;
+  parent.onNotify = [&](const NMHDR& header) -> std::optional<LRESULT> {
+    if (header.code == TBN_DROPDOWN) dropped.push_back(reinterpret_cast<const NMTOOLBAR&>(header).iItem);
+    return TBDDRET_DEFAULT;
+  };
+  ClickButton(kWhole, 4);
+  ClickButton(kWhole);
+  EXPECT_EQ(dropped, (std::vector<int>{kWhole, kWhole}));
+  EXPECT_TRUE(Commands().empty());
+}
+
 TEST_F(CtlToolBar, AControlOnASeparatorReportsToTheBarsParent) {
   // Widen the second separator and put a combo box over it, as frames do.
   TBBUTTONINFO info{};
