@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -223,13 +224,22 @@ class DisplayDesignerTemplates : public DisplayDesignerTest {
       r.TemplateName = name;
     });
   }
-  // The user's side once the editor has been closed: waits on another
-  // thread for it to go, reads the settings' template list as it shows
-  // then, and clicks OK.
-  static std::vector<std::u16string> ListAfterEditing(HWND editor, HWND settings) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (::IsWindow(editor) && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // The user's side of the settings, on another thread: once the editor
+  // has come and gone, reads their template list as it shows then and
+  // clicks OK. An editor that never comes is answered with Cancel, so the
+  // test fails rather than waits.
+  static std::vector<std::u16string> ListAfterEditing(HWND settings, const std::atomic<HWND>& editor) {
+    const auto awaited = [](const std::function<bool()>& done, int seconds) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+      while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      return done();
+    };
+    if (!awaited([&] { return editor.load() != nullptr; }, 20)) {
+      ClickItem(settings, IDCANCEL);
+      return {};
+    }
+    awaited([&] { return !::IsWindow(editor.load()); }, 60);
     std::vector<std::u16string> listed;
     const HWND list = ::GetDlgItem(settings, CSingleGraphSettings::kTemplateList);
     const auto count = ::SendMessage(list, CB_GETCOUNT, 0, 0);
@@ -361,7 +371,7 @@ TEST_F(DisplayDesignerTemplates, TheEditorOpenedFromAGraphsSettingsAddsTheTempla
   ASSERT_TRUE(PumpUntil([canvasWindow] { return display::XWindowOf(canvasWindow) != 0; }));
 
   HWND settings = nullptr;
-  bool editorShown = false;
+  std::atomic<HWND> editor{nullptr};
   std::vector<std::u16string> listed;
   std::thread user;
   double yMaximum[2] = {};
@@ -377,6 +387,7 @@ TEST_F(DisplayDesignerTemplates, TheEditorOpenedFromAGraphsSettingsAddsTheTempla
         EXPECT_TRUE(PumpUntil([dialog] { return display::XWindowOf(dialog) != 0; }));
         display::FlushDisplay();
         if (!ClickItem(dialog, CSingleGraphSettings::kTemplateEditor)) return IDCANCEL;
+        user = std::thread([&listed, &editor, dialog] { listed = ListAfterEditing(dialog, editor); });
         return std::nullopt;
       },
       1);
@@ -384,8 +395,7 @@ TEST_F(DisplayDesignerTemplates, TheEditorOpenedFromAGraphsSettingsAddsTheTempla
       CTemplateEditor::IDD,
       [&](HWND window) -> win32::ModalAnswer {
         win32::SetModalResponder({});
-        editorShown = true;
-        user = std::thread([&listed, window, settings] { listed = ListAfterEditing(window, settings); });
+        editor = window;
         shown_ = dynamic_cast<CTemplateEditor*>(CWnd::FromHandlePermanent(window));
         [&] {
           ASSERT_NE(shown_, nullptr);
@@ -418,7 +428,7 @@ TEST_F(DisplayDesignerTemplates, TheEditorOpenedFromAGraphsSettingsAddsTheTempla
   line->PostMessage(WM_COMMAND, design::CTemplatedLineInstrument::kDesignSettings, 0);
   EXPECT_TRUE(PumpUntil([&] { return settings && !::IsWindow(settings); })) << "the settings closed with OK";
   if (user.joinable()) user.join();
-  ASSERT_TRUE(editorShown) << "Design Template opened the editor";
+  ASSERT_NE(editor.load(), nullptr) << "Design Template opened the editor";
 
   // Where the user left the points: in ascending time, the middle one
   // dragged up to 85.
