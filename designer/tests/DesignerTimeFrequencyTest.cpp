@@ -24,6 +24,7 @@
 #include "designer/design_time/CSTFTInstrument.h"
 #include "designer/design_time/CZScoreInstrument.h"
 #include "designer/settings/CFrequencySetting.h"
+#include "designer/settings/CScaleSettings.h"
 #include "designer/settings/CSEASettings.h"
 #include "designer/settings/CSTFTSettings.h"
 #include "designer/settings/CZScoreSettings.h"
@@ -362,6 +363,81 @@ TEST_F(DesignerTimeFrequency, A3DSpectrumLoadHoldsItsRangesAndTakesHalfAHertzWit
         EXPECT_EQ(slow->m_yMax, 0.5);
       },
       u"Frequencies.scr");
+}
+
+// The 3D settings hand the dialog the whole range, the visible part and the
+// grid, and take back what OK gives: the grid only in template work, where
+// the time window chosen sets it.
+TEST_F(DesignerTimeFrequency, The3DSettingsCarryTheRangeTheVisiblePartAndInTemplateWorkTheGrid) {
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  using S = design::CScaleSettings;
+  auto number = [](HWND d, int id) {
+    const std::u16string text = testsupport::DialogItemText(d, id);
+    return std::stod(std::string(text.begin(), text.end()));
+  };
+  struct Case {
+    const char* what;
+    int conversion;
+    INT_PTR answer;
+    int window;  // -1: not offered
+    const char16_t *amplitude, *minimum, *maximum, *visibleMinimum, *visibleMaximum;
+    double zMax, yMin, yMax, yMinVisible, yMaxVisible, limit, step;
+    int option;
+  } cases[] = {
+      {"a channel's ranges", 0, IDOK, -1, u"300", u"1", u"40", u"5", u"20", 300, 1, 40, 5, 20, 64, 0.5, 1},
+      {"cancelled", 0, IDCANCEL, -1, u"300", u"1", u"40", u"5", u"20", 500, 0.5, 64, 0.5, 64, 64, 0.5, 1},
+      {"template work, the 64-second window", 1, IDOK, 2, u"200", u"0.25", u"0.5", u"0.25", u"0.375", 200, 0.25,
+       0.5, 0.25, 0.375, 0.5, 1.0 / 64.0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConversionMode = c.conversion;
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CShowComputations::IDD, IDOK);
+    responder.OnDialog(CChannelSelect::IDD, [](HWND d) -> win32::ModalAnswer {
+      LVITEM state{};
+      state.stateMask = LVIS_SELECTED;
+      state.state = LVIS_SELECTED;
+      SendMessage(GetDlgItem(d, CChannelSelect::kListId), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+      testsupport::Click(d, IDOK);
+      return GiveUpIfOpen(d);
+    });
+    auto* surface = new design::C3DInstrument(canvas);
+    ASSERT_TRUE(canvas->PlaceNewInstrument(surface, CPoint(10, 10)));
+    const double step = surface->m_binWidth;
+    bool shown = false;
+    responder.OnDialog(S::IDD, [&](HWND d) -> win32::ModalAnswer {
+      shown = true;
+      EXPECT_EQ(testsupport::Visible(d, S::kTimeWindowId), c.window >= 0);
+      EXPECT_TRUE(testsupport::Visible(d, S::kSecondMaximumId)) << "the visible range is offered";
+      EXPECT_EQ(number(d, S::kFirstValueId), 500.0);
+      EXPECT_EQ(number(d, S::kMinimumId), step);
+      EXPECT_EQ(number(d, S::kSecondMinimumId), step);
+      EXPECT_EQ(number(d, S::kSecondMaximumId), 64.0);
+      if (c.window >= 0) SendDlgItemMessage(d, S::kTimeWindowId, CB_SETCURSEL, c.window, 0);
+      testsupport::SetItem(d, S::kFirstValueId, c.amplitude);
+      testsupport::SetItem(d, S::kMinimumId, c.minimum);
+      testsupport::SetItem(d, S::kMaximumId, c.maximum);
+      testsupport::SetItem(d, S::kSecondMinimumId, c.visibleMinimum);
+      testsupport::SetItem(d, S::kSecondMaximumId, c.visibleMaximum);
+      testsupport::ClickButton(d, static_cast<int>(c.answer));
+      return GiveUpIfOpen(d);
+    });
+    EXPECT_EQ(surface->EditDesignSettings(), c.answer == IDOK);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(surface->m_zMax, c.zMax);
+    EXPECT_EQ(surface->m_yMin, c.yMin);
+    EXPECT_EQ(surface->m_yMax, c.yMax);
+    EXPECT_EQ(surface->m_yMinVisible, c.yMinVisible);
+    EXPECT_EQ(surface->m_yMaxVisible, c.yMaxVisible);
+    EXPECT_EQ(surface->m_maximumFrequency, c.limit);
+    EXPECT_EQ(surface->m_binWidth, c.step);
+    EXPECT_EQ(surface->m_option, c.option);
+  }
+  ConversionMode = 0;
+  run.RunToEnd();
 }
 
 // Answers the event average's channel dialogs in turn with the rows given
