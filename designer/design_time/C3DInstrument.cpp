@@ -36,9 +36,13 @@ LRESULT C3DInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 DesignOffer C3DInstrument::Offer() {
   DesignOffer offer;
-  offer.autoScaling = &m_autoScaling;
   offer.largeFont = &m_largeFont;
   offer.restores3D = true;
+  // The surface's colours are its palette's; it neither sounds nor scales
+  // itself.
+  offer.signalColorGreyed = true;
+  offer.soundless = true;
+  offer.withoutAutoScale = true;
   offer.computationKind = kSpectralKind;
   return offer;
 }

@@ -59,6 +59,7 @@ DesignOffer CFFTInstrument::Offer() {
   DesignOffer offer;
   offer.autoScaling = &m_autoScaling;
   offer.largeFont = &m_largeFont;
+  offer.soundless = true;
   offer.computationKind = kComputationKind;
   return offer;
 }

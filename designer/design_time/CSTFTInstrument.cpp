@@ -45,6 +45,8 @@ bool CSTFTInstrument::OnDesignCommand(UINT command) {
 
 DesignOffer CSTFTInstrument::Offer() {
   DesignOffer offer;
+  offer.withoutSound = true;
+  offer.withoutAutoScale = true;
   offer.computationKind = kSpectrogramKind;
   return offer;
 }

@@ -13,6 +13,7 @@
 #include "acquisition/tests/FakeComputation.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "MenuLines.h"
 #include "SessionScreen.h"
 #include "db/ChannelSetRecords.h"
 #include "designer/CChannelSelect.h"
@@ -20,6 +21,8 @@
 #include "designer/CShowComputations.h"
 #include "db/CADORecordset.h"
 #include "designer/design_time/C3DInstrument.h"
+#include "designer/design_time/CFFTInstrument.h"
+#include "designer/design_time/CMultiBandInstrument.h"
 #include "designer/design_time/CSEAInstrument.h"
 #include "designer/design_time/CSTFTInstrument.h"
 #include "designer/design_time/CZScoreInstrument.h"
@@ -30,6 +33,7 @@
 #include "designer/settings/CZScoreSettings.h"
 #include "instruments/ReviewState.h"
 #include "instruments/tests/ScreenSupport.h"
+#include "win32/Utf.h"
 
 using namespace designertest;
 using testsupport::ClickButton;
@@ -435,6 +439,75 @@ TEST_F(DesignerTimeFrequency, The3DSettingsCarryTheRangeTheVisiblePartAndInTempl
     EXPECT_EQ(surface->m_maximumFrequency, c.limit);
     EXPECT_EQ(surface->m_binWidth, c.step);
     EXPECT_EQ(surface->m_option, c.option);
+  }
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
+// Each spectral kind's context menu: what it cannot use is greyed or gone,
+// and the z-score table's own menu has no duplicate. In template editing the
+// channel item shows the computations and no connections are offered.
+TEST_F(DesignerTimeFrequency, EachSpectralKindsMenuOffersOnlyWhatItUses) {
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  const std::vector<std::string> head = {"6001 Background Color", "6000 Default Signal Color(s)",
+                                         "6002 Instrument Settings"};
+  const std::vector<std::string> tail = {"6003 Set Channel(s)", "6004 Show Connected Channel(s)", "-",
+                                         "6007 Delete Instrument", "6020 Duplicate Instrument"};
+  auto graphMenu = [&](std::vector<std::string> middle) {
+    std::vector<std::string> lines = head;
+    lines.insert(lines.end(), middle.begin(), middle.end());
+    lines.insert(lines.end(), tail.begin(), tail.end());
+    return lines;
+  };
+  auto greyColour = [](std::vector<std::string> lines) {
+    lines[1] += " (greyed)";
+    return lines;
+  };
+  struct Case {
+    const char* what;
+    std::function<CInstrument*()> make;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"spectrum", [&] { return new design::CFFTInstrument(canvas); },
+       graphMenu({"6006 Sound (greyed)", "6019 Auto-Scale", "8590 Large Font", "-"})},
+      {"multi-band", [&] { return new design::CMultiBandInstrument(canvas); },
+       greyColour(graphMenu({"6006 Sound (greyed)", "6019 Auto-Scale", "8590 Large Font", "-"}))},
+      {"event average", [&] { return new design::CSEAInstrument(canvas); },
+       graphMenu({"6006 Sound (greyed)", "6019 Auto-Scale", "8590 Large Font", "-"})},
+      {"spectrogram", [&] { return new design::CSTFTInstrument(canvas); }, graphMenu({"-"})},
+      {"3D spectrum", [&] { return new design::C3DInstrument(canvas); },
+       greyColour(graphMenu({"6006 Sound (greyed)", "8590 Large Font", "-", "6005 Restore 3D Settings", "-"}))},
+      {"z-score", [&] { return new design::CZScoreInstrument(canvas); },
+       {"6001 Background Color", "6008 Font", "6002 Instrument Settings", "-", "6003 Set Channel(s)",
+        "8055 " + win32::ToUtf8(testsupport::Text(1053)), "-", "6007 Delete Instrument"}},
+  };
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CShowComputations::IDD, IDOK);
+  // The z-score table reads its inputs' names when its window is made and
+  // tells that a template's channel 0 has none.
+  responder.OnMessageBox(u"", IDOK);
+  int left = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConversionMode = 1;
+    CInstrument* instrument = c.make();
+    ASSERT_TRUE(canvas->PlaceNewInstrument(instrument, CPoint(left, 10)));
+    left += 40;
+    for (const int mode : {0, 1}) {
+      ConversionMode = mode;
+      std::vector<std::string> expected = c.lines;
+      if (mode == 1) {
+        std::erase_if(expected, [](const std::string& line) { return line.starts_with("6004 ") || line.starts_with("8055 "); });
+        std::replace(expected.begin(), expected.end(), std::string("6003 Set Channel(s)"),
+                     std::string("6003 Select / Show Computatations"));
+      }
+      MenuRecorder menus(instrument);
+      instrument->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(instrument->m_hWnd), MAKELPARAM(-1, -1));
+      ASSERT_EQ(menus.shown.size(), 1u) << "conversion mode " << mode;
+      EXPECT_EQ(menus.shown[0].lines, expected) << "conversion mode " << mode;
+    }
   }
   ConversionMode = 0;
   run.RunToEnd();
