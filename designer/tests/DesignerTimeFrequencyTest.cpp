@@ -103,7 +103,10 @@ class DesignerTimeFrequency : public ::testing::Test {
       });
     }
   }
-  void TearDown() override { TheReviewState().currentInstrument = nullptr; }
+  void TearDown() override {
+    TheReviewState().currentInstrument = nullptr;
+    TheReviewState().sessionMode = kSessionLive;
+  }
 
   DataRoot root;
 };
@@ -833,6 +836,16 @@ TEST_F(DesignerTimeFrequency, ASpectrogramMadeForATemplateTakesTheFixedGeometry)
   HeldRun run(u"Frequencies.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
   ASSERT_NE(canvas, nullptr);
+  // A review session would switch the charts' cursors on; the canvas keeps
+  // them off.
+  TheReviewState().sessionMode = kSessionReview;
+  auto cursorsOff = [](design::CSTFTInstrument& s) {
+    for (const CTChart* chart : {&s.m_spectrogram, &s.m_spectrum, &s.m_signal}) {
+      ASSERT_NE(chart->GetChart(), nullptr);
+      ASSERT_GT(chart->GetChart()->ToolCount(), 0);
+      EXPECT_FALSE(chart->GetChart()->EditTool(0).active);
+    }
+  };
   ConversionMode = 1;
   win32::ScriptedResponder responder;
   responder.OnDialog(CShowComputations::IDD, IDOK);
@@ -844,6 +857,7 @@ TEST_F(DesignerTimeFrequency, ASpectrogramMadeForATemplateTakesTheFixedGeometry)
   EXPECT_EQ(spectrogram->BinCount, 64u);
   EXPECT_EQ(spectrogram->NyquistFrequency, 128.0);
   EXPECT_EQ(spectrogram->FramesPerSecond, 17.0);
+  cursorsOff(*spectrogram);
   // Its settings take 64 Hz.
   responder.OnDialog(CSTFTSettings::IDD, [](HWND d) -> win32::ModalAnswer {
     testsupport::SetItem(d, CSTFTSettings::kFrequencyMax, u"64");
@@ -852,6 +866,7 @@ TEST_F(DesignerTimeFrequency, ASpectrogramMadeForATemplateTakesTheFixedGeometry)
   });
   EXPECT_TRUE(spectrogram->EditDesignSettings());
   EXPECT_EQ(spectrogram->FrequencyMax, 64.0);
+  cursorsOff(*spectrogram);
   run.RunToEnd();
 }
 
