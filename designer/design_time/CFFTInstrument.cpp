@@ -64,6 +64,10 @@ DesignOffer CFFTInstrument::Offer() {
   return offer;
 }
 
+bool CFFTInstrument::KeepsStoredRange() const {
+  return ConversionMode == 1 && m_screen->GetTemplateState() != kSpectrumTemplateApplied;
+}
+
 void CFFTInstrument::TakeGridFromInput() {
   m_maximumFrequency = FrequencyLimitOf(m_option, m_inputRate);
   m_frequencyStep = FrequencyStepOf(m_option);
@@ -176,6 +180,7 @@ bool CFFTInstrument::EditBandColours() {
   InstrumentBusy busy(*this);
   CLinegraphColors dialog(this);
   dialog.RowCount = static_cast<uint8_t>(m_bands);
+  dialog.ConfirmBackground = false;
   for (int band = 1; band <= m_bands; ++band) {
     dialog.Colors[size_t(band - 1)] = m_bandColor[size_t(band - 1)];
     dialog.Labels[size_t(band - 1)] = BandLabel(band);
