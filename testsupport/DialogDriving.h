@@ -37,13 +37,13 @@ inline void ClickButton(HWND dialog, int id) {
   SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
-// A check box set as the user leaves it, then its click.
+// The box ticked or cleared, then its click told to the dialog.
 inline void CheckAndClick(HWND dialog, int id, bool on) {
   CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED);
   ClickButton(dialog, id);
 }
 
-// A list entry chosen, with the change the list tells its dialog.
+// The combo box's entry chosen, as the user's choice tells the dialog.
 inline void ChooseEntry(HWND dialog, int id, int index) {
   SendDlgItemMessage(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
   SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
