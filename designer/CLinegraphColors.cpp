@@ -148,7 +148,7 @@ HBRUSH CLinegraphColors::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
 void CLinegraphColors::OnOK() {
   const int rows = std::clamp<int>(RowCount, 1, kRows);
   for (int row = 1; row <= rows; ++row) {
-    if (!m_instrument || Colors[size_t(row - 1)] != m_instrument->m_backgroundColor) continue;
+    if (!ConfirmBackground || !m_instrument || Colors[size_t(row - 1)] != m_instrument->m_backgroundColor) continue;
     if (::MessageBox(m_hWnd, PanelsmithText(kSameColorText) + u" " + PanelsmithText(kContinueText), g_strAppTitle,
                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
       return;

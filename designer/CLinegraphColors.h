@@ -32,6 +32,10 @@ class CLinegraphColors : public CDialog {
   std::array<uint8_t, kWidthRows> Widths{};
   std::array<COLORREF, kRows> Colors{};
   std::array<int, kWidthRows> HighFrequency{};
+  // Whether OK asks about a row in the instrument's background colour; the
+  // spectrum takes its band colours as chosen, its background dialog being
+  // the one that compares them.
+  bool ConfirmBackground = true;
 
   // The controls of a row (1-based); 0 where the row has none.
   static int ButtonId(int row);

@@ -67,7 +67,8 @@ void CFFTInstrument::LoadRow(CRecSpectrum& row) {
   m_xMin = row.XMin;
   m_xMaxVisible = row.XMaxVisible;
   m_xMinVisible = row.XMinVisible;
-  ClampFrequencyRanges();
+  if (KeepsStoredRange()) ClampFrequencyRangesTo(m_xMax, m_xMin);
+  else ClampFrequencyRanges();
   m_showOutlines = row.ShowOutlines != 0;
   // The band tables hold twelve bands; a count outside them is held to it.
   m_bands = std::clamp<int>(row.NumberOfBands, 1, kMaxBands);
@@ -138,10 +139,12 @@ void CFFTInstrument::WriteRow(CRecSpectrum& row) const {
   row.LargeFont = m_largeFont;
 }
 
-void CFFTInstrument::ClampFrequencyRanges() {
-  m_xMax = std::min(m_xMax, m_maximumFrequency);
+void CFFTInstrument::ClampFrequencyRanges() { ClampFrequencyRangesTo(m_maximumFrequency, m_frequencyStep); }
+
+void CFFTInstrument::ClampFrequencyRangesTo(double limit, double step) {
+  m_xMax = std::min(m_xMax, limit);
   m_xMaxVisible = std::min(m_xMaxVisible, m_xMax);
-  if (m_frequencyStep > m_xMin || m_xMin >= m_xMax) m_xMin = m_frequencyStep;
+  if (step > m_xMin || m_xMin >= m_xMax) m_xMin = step;
   if (m_xMin > m_xMinVisible || m_xMinVisible >= m_xMaxVisible) m_xMinVisible = m_xMin;
 }
 

@@ -68,7 +68,7 @@ class CSEAInstrument : public CChartInstrument {
   bool CanDoubleScale = true, CanHalveScale = true;
   double LastWaveformMax = 0, LastWaveformMin = 0;
   bool AwaitingValue = true;
-  BOOL LargeFont = FALSE;
+  bool LargeFont = false;
   struct VCMenuItem {
     int command = 0;
     int channel = 0;  // 0: offered greyed

@@ -36,9 +36,13 @@ LRESULT C3DInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 DesignOffer C3DInstrument::Offer() {
   DesignOffer offer;
-  offer.autoScaling = &m_autoScaling;
   offer.largeFont = &m_largeFont;
   offer.restores3D = true;
+  // The surface's colours are its palette's; it neither sounds nor scales
+  // itself.
+  offer.signalColorGreyed = true;
+  offer.soundless = true;
+  offer.withoutAutoScale = true;
   offer.computationKind = kSpectralKind;
   return offer;
 }
@@ -117,15 +121,35 @@ bool C3DInstrument::EditDesignSettings() {
   InstrumentBusy busy(*this);
   CScaleSettings dialog(GetDialogOwner());
   dialog.Mode = CScaleSettings::k3D;
+  dialog.OwnerId = m_controlId;
   dialog.FirstValue = m_zMax;
   dialog.Minimum = std::max(m_yMin, m_binWidth);
   dialog.Maximum = m_yMax;
+  dialog.SecondMinimum = std::max(m_yMinVisible, m_binWidth);
+  dialog.SecondMaximum = m_yMaxVisible;
+  dialog.TimeWindow = static_cast<uint8_t>(m_option);
+  dialog.FrequencyLimit = m_maximumFrequency;
+  dialog.Resolution = m_binWidth;
+  dialog.TemplateApplied = m_screen->GetTemplateState() == kSurfaceTemplateApplied;
   if (dialog.DoModal() != IDOK) return false;
+  // Template work changes the grid itself, so the surface is rebuilt even
+  // when the typed ranges come back as they went in.
+  const bool templateWork = ConversionMode == 1 && !dialog.TemplateApplied;
+  const bool changed = templateWork || dialog.FirstValue != m_zMax || dialog.Minimum != m_yMin ||
+                       dialog.Maximum != m_yMax || dialog.SecondMinimum != m_yMinVisible ||
+                       dialog.SecondMaximum != m_yMaxVisible;
   m_zMax = dialog.FirstValue;
   m_yMin = dialog.Minimum;
   m_yMax = dialog.Maximum;
-  HoldFrequencyRanges();
-  Relayout();
+  m_yMinVisible = dialog.SecondMinimum;
+  m_yMaxVisible = dialog.SecondMaximum;
+  if (templateWork) {
+    m_option = dialog.TimeWindow;
+    m_maximumFrequency = dialog.FrequencyLimit;
+    m_binWidth = dialog.Resolution;
+  }
+  if (changed) Relayout();
+  else if (m_hWnd) RefreshFromSettings();
   MarkModified();
   return true;
 }

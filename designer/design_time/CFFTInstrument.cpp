@@ -59,8 +59,13 @@ DesignOffer CFFTInstrument::Offer() {
   DesignOffer offer;
   offer.autoScaling = &m_autoScaling;
   offer.largeFont = &m_largeFont;
+  offer.soundless = true;
   offer.computationKind = kComputationKind;
   return offer;
+}
+
+bool CFFTInstrument::KeepsStoredRange() const {
+  return ConversionMode == 1 && m_screen->GetTemplateState() != kSpectrumTemplateApplied;
 }
 
 void CFFTInstrument::TakeGridFromInput() {
@@ -175,6 +180,7 @@ bool CFFTInstrument::EditBandColours() {
   InstrumentBusy busy(*this);
   CLinegraphColors dialog(this);
   dialog.RowCount = static_cast<uint8_t>(m_bands);
+  dialog.ConfirmBackground = false;
   for (int band = 1; band <= m_bands; ++band) {
     dialog.Colors[size_t(band - 1)] = m_bandColor[size_t(band - 1)];
     dialog.Labels[size_t(band - 1)] = BandLabel(band);

@@ -17,6 +17,9 @@ namespace design {
 class CFFTInstrument : public ::CFFTInstrument {
  public:
   using ::CFFTInstrument::CFFTInstrument;
+  // A screen template's range was chosen for the grid of its time window,
+  // not of a channel, so template work loads it as stored.
+  bool KeepsStoredRange() const override;
   // The computations of a spectrum in template work.
   static constexpr int kComputationKind = 2;
   // Without a channel a new instrument in template work takes this grid.

@@ -50,6 +50,9 @@ DesignOffer CMultiBandInstrument::Offer() {
   DesignOffer offer;
   offer.autoScaling = &m_autoScaling;
   offer.largeFont = &m_largeFont;
+  // The bands' colours are the subsets' own.
+  offer.signalColorGreyed = true;
+  offer.soundless = true;
   offer.computationKind = kBandKind;
   return offer;
 }

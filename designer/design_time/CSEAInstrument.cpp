@@ -58,6 +58,8 @@ bool CSEAInstrument::OnDesignCommand(UINT command) {
 DesignOffer CSEAInstrument::Offer() {
   DesignOffer offer;
   offer.autoScaling = &AutoScaling;
+  offer.largeFont = &LargeFont;
+  offer.soundless = true;
   offer.computationKind = kComputationKind;
   return offer;
 }

@@ -45,6 +45,8 @@ bool CSTFTInstrument::OnDesignCommand(UINT command) {
 
 DesignOffer CSTFTInstrument::Offer() {
   DesignOffer offer;
+  offer.withoutSound = true;
+  offer.withoutAutoScale = true;
   offer.computationKind = kSpectrogramKind;
   return offer;
 }
@@ -89,12 +91,20 @@ bool CSTFTInstrument::TakeChannelGeometry() {
 int CSTFTInstrument::LoadFromDatabase(int controlId) {
   const int result = ::CSTFTInstrument::LoadFromDatabase(controlId);
   if (result != kLoaded) return result;
+  if (m_hWnd) ShowChartTools(false);
   const int channel = ChannelNumber;
   const int converted = DesignTimeInput::ConvertForTemplate(*this, ChannelNumber, ChannelDescription);
   if (converted != kLoaded || ChannelNumber == channel || ChannelNumber == 0 || !m_hWnd) return converted;
   // A template applied gave the channel: its geometry.
-  if (TakeChannelGeometry()) LayOutAndDraw();
+  if (TakeChannelGeometry()) Redraw();
   return kLoaded;
+}
+
+void CSTFTInstrument::ShowChartTools(bool on) { ShowCursors(on); }
+
+void CSTFTInstrument::Redraw() {
+  LayOutAndDraw();
+  ShowChartTools(false);
 }
 
 bool CSTFTInstrument::ChooseInputs() {
@@ -122,7 +132,7 @@ int CSTFTInstrument::CreateAtDesignTime() {
     if (!TakeChannelGeometry()) return kCreateCancelled;
   }
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
-  LayOutAndDraw();
+  Redraw();
   return kLoaded;
 }
 
@@ -149,7 +159,7 @@ bool CSTFTInstrument::EditLineColours() {
   SignalColor = dialog.Colors[1];
   FrequencyLineWidth = dialog.Widths[0];
   SignalLineWidth = dialog.Widths[1];
-  LayOutAndDraw();
+  Redraw();
   MarkModified();
   return true;
 }
@@ -204,7 +214,7 @@ bool CSTFTInstrument::EditDesignSettings() {
   };
   if (dialog.DoModal() != IDOK) return false;
   ApplyValues(values);
-  LayOutAndDraw();
+  Redraw();
   MarkModified();
   return true;
 }
@@ -213,7 +223,7 @@ bool CSTFTInstrument::ReselectChannel() {
   InstrumentBusy busy(*this);
   if (!ChooseInputs()) return false;
   MarkModified();
-  if (TakeChannelGeometry()) LayOutAndDraw();
+  if (TakeChannelGeometry()) Redraw();
   return true;
 }
 

@@ -29,6 +29,9 @@ class CSTFTInstrument : public ::CSTFTInstrument {
   // The geometry of a spectrogram of one second at 256 samples per second
   // in 17 frames of 64 bins, for an instrument no channel tells.
   void SetDesignDefaults();
+  // The three charts' cursors read values of a reviewed session; the canvas
+  // has none, so they stay off there whatever session the program is in.
+  void ShowChartTools(bool on);
 
   // Command 6000: the frequency and signal lines; 6001: the background;
   // 6002: the settings; 6003: the channel again. True when something
@@ -46,6 +49,8 @@ class CSTFTInstrument : public ::CSTFTInstrument {
  private:
   DesignOffer Offer();
   bool OnDesignCommand(UINT command);
+  // Laid out and drawn as the shared class does, the cursors then off.
+  void Redraw();
   void TakeValues(STFTValues& values) const;
   void ApplyValues(const STFTValues& values);
 };

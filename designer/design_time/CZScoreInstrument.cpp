@@ -35,6 +35,7 @@ LRESULT CZScoreInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 
 DesignOffer CZScoreInstrument::Offer() {
   DesignOffer offer;
+  offer.menu = DesignOffer::kTableMenu;
   offer.computationKind = kComputationKind;
   return offer;
 }

@@ -11,8 +11,9 @@ namespace design {
 
 struct DesignOffer {
   // The designer's context menus: graph and value instruments, the text
-  // instrument, instruments without a display.
-  enum Menu : UINT { kGraphMenu = 160, kTextMenu = 154, kInvisibleMenu = 204 };
+  // instrument, instruments without a display, and the z-score table's,
+  // which no resource holds: it is put together item by item.
+  enum Menu : UINT { kTableMenu = 0, kGraphMenu = 160, kTextMenu = 154, kInvisibleMenu = 204 };
 
   UINT menu = kGraphMenu;
   // The colour "Default Signal Color(s)" edits; none: the item changes
@@ -31,6 +32,13 @@ struct DesignOffer {
   bool refreshesFromParent = false;
   // A class without sound feedback shows the sound item greyed.
   bool soundless = false;
+  // A class whose colours come from its own settings shows "Default Signal
+  // Color(s)" greyed.
+  bool signalColorGreyed = false;
+  // The spectrogram has no sound and the 3D spectrum and the spectrogram no
+  // automatic scaling at all: those items are removed rather than greyed.
+  bool withoutSound = false;
+  bool withoutAutoScale = false;
   // The computation kind the input choice asks for in template editing.
   int computationKind = 0;
   // The description of the input the class's input choice takes; after a

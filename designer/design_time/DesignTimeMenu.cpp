@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "datafiles/LanguageTexts.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "instruments/CInstrument.h"
@@ -54,6 +55,10 @@ constexpr int kShowComputationsText = 310;
 constexpr int kRestoreViewText = 264;
 constexpr int kSpectrumDimensions = 3;
 constexpr int kScaleToGuidesText = 6276;
+// The z-score table's own connections item, captioned as in the main
+// program's menu of the table.
+constexpr UINT kTableConnections = 8055;
+constexpr int kTableConnectionsText = 1053;
 
 bool HasItem(const CMenu& menu, UINT command) {
   return menu.GetMenuState(command, MF_BYCOMMAND) != static_cast<UINT>(-1);
@@ -114,11 +119,27 @@ void DesignTimeMenu::Caption(CMenu& menu, const DesignOffer& offer, bool templat
                     PanelsmithText(kAlignText));
 }
 
+bool DesignTimeMenu::BuildTableMenu(CMenu& menu, bool templateEditing) {
+  if (!menu.CreatePopupMenu()) return false;
+  for (UINT command : std::initializer_list<UINT>{kBackgroundColor, kFont, kSettings, kSeparator, kSetChannels})
+    menu.AppendMenu(command == kSeparator ? MF_SEPARATOR : MF_STRING, command, u"Item");
+  // Template editing has computations, not channels, to show.
+  if (!templateEditing) menu.AppendMenu(MF_STRING, kTableConnections, LoadLangString(kTableConnectionsText));
+  menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING, kDelete, u"Item");
+  return true;
+}
+
 HMENU DesignTimeMenu::Build(CMenu& loaded, CInstrument& instrument, const DesignOffer& offer) {
   Register();
+  const bool templateEditing = InTemplateEditing(instrument);
+  if (offer.menu == DesignOffer::kTableMenu) {
+    if (!BuildTableMenu(loaded, templateEditing)) return nullptr;
+    Caption(loaded, offer, templateEditing);
+    return loaded.m_hMenu;
+  }
   if (!loaded.LoadMenu(offer.menu)) return nullptr;
   CMenu& menu = *loaded.GetSubMenu(0);
-  const bool templateEditing = InTemplateEditing(instrument);
   Caption(menu, offer, templateEditing);
   if (HasItem(menu, kSound) && !offer.refreshesFromParent && (TheReviewState().splitterPresent || offer.soundless))
     menu.EnableMenuItem(kSound, MF_BYCOMMAND | MF_GRAYED);
@@ -136,6 +157,9 @@ HMENU DesignTimeMenu::Build(CMenu& loaded, CInstrument& instrument, const Design
     menu.DeleteMenu(kRestoreSeparatorPosition, MF_BYPOSITION);
   }
   if (!offer.largeFont) menu.DeleteMenu(kLargeFont, MF_BYCOMMAND);
+  if (offer.withoutSound) menu.DeleteMenu(kSound, MF_BYCOMMAND);
+  if (offer.withoutAutoScale) menu.DeleteMenu(kAutoScale, MF_BYCOMMAND);
+  if (offer.signalColorGreyed) menu.EnableMenuItem(kSignalColor, MF_BYCOMMAND | MF_GRAYED);
   // Template editing shows the computations instead of channels.
   if (templateEditing) menu.DeleteMenu(kShowConnected, MF_BYCOMMAND);
   return menu.m_hMenu;

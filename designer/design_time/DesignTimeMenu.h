@@ -49,6 +49,8 @@ class DesignTimeMenu {
 
  private:
   static void Register();
+  // The z-score table's menu, item by item.
+  static bool BuildTableMenu(CMenu& menu, bool templateEditing);
   static void Caption(CMenu& menu, const DesignOffer& offer, bool templateEditing);
 };
 

@@ -403,6 +403,56 @@ TEST_F(DesignerFFT, ALoadHoldsTheStoredRangesToTheChannelsGrid) {
   run.RunToEnd();
 }
 
+// A template's range was set on its time window's grid; template work loads
+// it as stored, holding only the visible range within it, while a screen
+// holds it to the grid.
+TEST_F(DesignerFFT, TemplateWorkLoadsTheStoredRangeAsItIs) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Spectra.scr");
+  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
+    r.ControlID = 1;
+    r.Type = ::CFFTInstrument::kType;
+    r.Left = 10;
+    r.Top = 10;
+    r.Width = 200;
+    r.Height = 150;
+  });
+  AddRow<CRecSpectrum>(screen, [](CRecSpectrum& r) {
+    r.ControlID = 1;
+    r.NumberOfBands = 1;
+    r.BandTop1 = 600;
+    r.YMax = 100;
+    r.XMax = 600;
+    r.XMin = 0.5;
+    r.XMaxVisible = 700;
+    r.XMinVisible = 0.25;
+    r.Option = 0;
+    r.Orientation = true;
+  });
+  struct Case {
+    int conversion;
+    double xMax, xMin, xMaxVisible, xMinVisible;
+  } cases[] = {
+      {1, 600, 0.5, 600, 0.5},  // template work: the stored range
+      {0, 512, 1, 512, 1},      // a screen: the grid of a one-second window
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.conversion);
+    ConversionMode = c.conversion;
+    HeldRun run(u"Spectra.scr Home Set.chs 16");
+    CEditor* canvas = run.Canvas();
+    ASSERT_NE(canvas, nullptr);
+    auto* fft = dynamic_cast<design::CFFTInstrument*>(canvas->FindInstrument(-1, 1, true));
+    ASSERT_NE(fft, nullptr);
+    EXPECT_EQ(fft->m_xMax, c.xMax);
+    EXPECT_EQ(fft->m_xMin, c.xMin);
+    EXPECT_EQ(fft->m_xMaxVisible, c.xMaxVisible);
+    EXPECT_EQ(fft->m_xMinVisible, c.xMinVisible);
+    EXPECT_EQ(fft->m_frequencyStep, 1.0) << "the grid stays the window's, never a stored minimum";
+    ConversionMode = 0;
+    run.RunToEnd();
+  }
+}
+
 TEST_F(DesignerFFT, ThePreviewIsRandomFiniteAndInTheDifferenceModeOneInputBothWays) {
   HeldRun run(u"Spectra.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
@@ -423,8 +473,20 @@ TEST_F(DesignerFFT, ThePreviewIsRandomFiniteAndInTheDifferenceModeOneInputBothWa
   responder.OnDialog(CLinegraphColors::IDD, [](HWND d) -> win32::ModalAnswer {
     EXPECT_EQ(testsupport::DialogItemText(d, CLinegraphColors::LabelId(1)), u" 1: 1 - 64 Hz");
     return IDCANCEL;
-  });
+  }, 1);
   EXPECT_FALSE(fft->EditBandColours());
+  // A band in the background colour is taken as chosen, without a question.
+  fft->m_bandColor[0] = fft->m_backgroundColor;
+  responder.OnDialog(CLinegraphColors::IDD, [](HWND d) -> win32::ModalAnswer {
+    ClickButton(d, IDOK);
+    CWnd* dialog = CWnd::FromHandlePermanent(d);
+    return dialog && dialog->ContinueModal() ? win32::ModalAnswer(IDCANCEL) : std::nullopt;
+  });
+  const size_t asked = responder.Requests().size();
+  EXPECT_TRUE(fft->EditBandColours());
+  const std::vector<win32::ModalRequest> requests = responder.Requests();
+  EXPECT_TRUE(std::none_of(requests.begin() + static_cast<std::ptrdiff_t>(asked), requests.end(),
+                           [](const win32::ModalRequest& r) { return r.kind == win32::ModalKind::MessageBox; }));
   fft->m_mode = 1;
   fft->m_xMax = 64;
   fft->DrawPreview();

@@ -13,6 +13,7 @@
 #include "acquisition/tests/FakeComputation.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "MenuLines.h"
 #include "SessionScreen.h"
 #include "db/ChannelSetRecords.h"
 #include "designer/CChannelSelect.h"
@@ -20,15 +21,19 @@
 #include "designer/CShowComputations.h"
 #include "db/CADORecordset.h"
 #include "designer/design_time/C3DInstrument.h"
+#include "designer/design_time/CFFTInstrument.h"
+#include "designer/design_time/CMultiBandInstrument.h"
 #include "designer/design_time/CSEAInstrument.h"
 #include "designer/design_time/CSTFTInstrument.h"
 #include "designer/design_time/CZScoreInstrument.h"
 #include "designer/settings/CFrequencySetting.h"
+#include "designer/settings/CScaleSettings.h"
 #include "designer/settings/CSEASettings.h"
 #include "designer/settings/CSTFTSettings.h"
 #include "designer/settings/CZScoreSettings.h"
 #include "instruments/ReviewState.h"
 #include "instruments/tests/ScreenSupport.h"
+#include "win32/Utf.h"
 
 using namespace designertest;
 using testsupport::ClickButton;
@@ -98,7 +103,10 @@ class DesignerTimeFrequency : public ::testing::Test {
       });
     }
   }
-  void TearDown() override { TheReviewState().currentInstrument = nullptr; }
+  void TearDown() override {
+    TheReviewState().currentInstrument = nullptr;
+    TheReviewState().sessionMode = kSessionLive;
+  }
 
   DataRoot root;
 };
@@ -362,6 +370,150 @@ TEST_F(DesignerTimeFrequency, A3DSpectrumLoadHoldsItsRangesAndTakesHalfAHertzWit
         EXPECT_EQ(slow->m_yMax, 0.5);
       },
       u"Frequencies.scr");
+}
+
+// The 3D settings hand the dialog the whole range, the visible part and the
+// grid, and take back what OK gives: the grid only in template work, where
+// the time window chosen sets it.
+TEST_F(DesignerTimeFrequency, The3DSettingsCarryTheRangeTheVisiblePartAndInTemplateWorkTheGrid) {
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  using S = design::CScaleSettings;
+  auto number = [](HWND d, int id) {
+    const std::u16string text = testsupport::DialogItemText(d, id);
+    return std::stod(std::string(text.begin(), text.end()));
+  };
+  struct Case {
+    const char* what;
+    int conversion;
+    INT_PTR answer;
+    int window;  // -1: not offered
+    const char16_t *amplitude, *minimum, *maximum, *visibleMinimum, *visibleMaximum;
+    double zMax, yMin, yMax, yMinVisible, yMaxVisible, limit, step;
+    int option;
+  } cases[] = {
+      {"a channel's ranges", 0, IDOK, -1, u"300", u"1", u"40", u"5", u"20", 300, 1, 40, 5, 20, 64, 0.5, 1},
+      {"cancelled", 0, IDCANCEL, -1, u"300", u"1", u"40", u"5", u"20", 500, 0.5, 64, 0.5, 64, 64, 0.5, 1},
+      {"template work, the 64-second window", 1, IDOK, 2, u"200", u"0.25", u"0.5", u"0.25", u"0.375", 200, 0.25,
+       0.5, 0.25, 0.375, 0.5, 1.0 / 64.0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConversionMode = c.conversion;
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CShowComputations::IDD, IDOK);
+    responder.OnDialog(CChannelSelect::IDD, [](HWND d) -> win32::ModalAnswer {
+      LVITEM state{};
+      state.stateMask = LVIS_SELECTED;
+      state.state = LVIS_SELECTED;
+      SendMessage(GetDlgItem(d, CChannelSelect::kListId), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+      testsupport::Click(d, IDOK);
+      return GiveUpIfOpen(d);
+    });
+    auto* surface = new design::C3DInstrument(canvas);
+    ASSERT_TRUE(canvas->PlaceNewInstrument(surface, CPoint(10, 10)));
+    const double step = surface->m_binWidth;
+    bool shown = false;
+    responder.OnDialog(S::IDD, [&](HWND d) -> win32::ModalAnswer {
+      shown = true;
+      EXPECT_EQ(testsupport::Visible(d, S::kTimeWindowId), c.window >= 0);
+      EXPECT_TRUE(testsupport::Visible(d, S::kSecondMaximumId)) << "the visible range is offered";
+      EXPECT_EQ(number(d, S::kFirstValueId), 500.0);
+      EXPECT_EQ(number(d, S::kMinimumId), step);
+      EXPECT_EQ(number(d, S::kSecondMinimumId), step);
+      EXPECT_EQ(number(d, S::kSecondMaximumId), 64.0);
+      if (c.window >= 0) SendDlgItemMessage(d, S::kTimeWindowId, CB_SETCURSEL, c.window, 0);
+      testsupport::SetItem(d, S::kFirstValueId, c.amplitude);
+      testsupport::SetItem(d, S::kMinimumId, c.minimum);
+      testsupport::SetItem(d, S::kMaximumId, c.maximum);
+      testsupport::SetItem(d, S::kSecondMinimumId, c.visibleMinimum);
+      testsupport::SetItem(d, S::kSecondMaximumId, c.visibleMaximum);
+      testsupport::ClickButton(d, static_cast<int>(c.answer));
+      return GiveUpIfOpen(d);
+    });
+    EXPECT_EQ(surface->EditDesignSettings(), c.answer == IDOK);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(surface->m_zMax, c.zMax);
+    EXPECT_EQ(surface->m_yMin, c.yMin);
+    EXPECT_EQ(surface->m_yMax, c.yMax);
+    EXPECT_EQ(surface->m_yMinVisible, c.yMinVisible);
+    EXPECT_EQ(surface->m_yMaxVisible, c.yMaxVisible);
+    EXPECT_EQ(surface->m_maximumFrequency, c.limit);
+    EXPECT_EQ(surface->m_binWidth, c.step);
+    EXPECT_EQ(surface->m_option, c.option);
+  }
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
+// Each spectral kind's context menu: what it cannot use is greyed or gone,
+// and the z-score table's own menu has no duplicate. In template editing the
+// channel item shows the computations and no connections are offered.
+TEST_F(DesignerTimeFrequency, EachSpectralKindsMenuOffersOnlyWhatItUses) {
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  const std::vector<std::string> head = {"6001 Background Color", "6000 Default Signal Color(s)",
+                                         "6002 Instrument Settings"};
+  const std::vector<std::string> tail = {"6003 Set Channel(s)", "6004 Show Connected Channel(s)", "-",
+                                         "6007 Delete Instrument", "6020 Duplicate Instrument"};
+  auto graphMenu = [&](std::vector<std::string> middle) {
+    std::vector<std::string> lines = head;
+    lines.insert(lines.end(), middle.begin(), middle.end());
+    lines.insert(lines.end(), tail.begin(), tail.end());
+    return lines;
+  };
+  auto greyColour = [](std::vector<std::string> lines) {
+    lines[1] += " (greyed)";
+    return lines;
+  };
+  struct Case {
+    const char* what;
+    std::function<CInstrument*()> make;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"spectrum", [&] { return new design::CFFTInstrument(canvas); },
+       graphMenu({"6006 Sound (greyed)", "6019 Auto-Scale", "8590 Large Font", "-"})},
+      {"multi-band", [&] { return new design::CMultiBandInstrument(canvas); },
+       greyColour(graphMenu({"6006 Sound (greyed)", "6019 Auto-Scale", "8590 Large Font", "-"}))},
+      {"event average", [&] { return new design::CSEAInstrument(canvas); },
+       graphMenu({"6006 Sound (greyed)", "6019 Auto-Scale", "8590 Large Font", "-"})},
+      {"spectrogram", [&] { return new design::CSTFTInstrument(canvas); }, graphMenu({"-"})},
+      {"3D spectrum", [&] { return new design::C3DInstrument(canvas); },
+       greyColour(graphMenu({"6006 Sound (greyed)", "8590 Large Font", "-", "6005 Restore 3D Settings", "-"}))},
+      {"z-score", [&] { return new design::CZScoreInstrument(canvas); },
+       {"6001 Background Color", "6008 Font", "6002 Instrument Settings", "-", "6003 Set Channel(s)",
+        "8055 " + win32::ToUtf8(testsupport::Text(1053)), "-", "6007 Delete Instrument"}},
+  };
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CShowComputations::IDD, IDOK);
+  // The z-score table reads its inputs' names when its window is made and
+  // tells that a template's channel 0 has none.
+  responder.OnMessageBox(u"", IDOK);
+  int left = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConversionMode = 1;
+    CInstrument* instrument = c.make();
+    ASSERT_TRUE(canvas->PlaceNewInstrument(instrument, CPoint(left, 10)));
+    left += 40;
+    for (const int mode : {0, 1}) {
+      ConversionMode = mode;
+      std::vector<std::string> expected = c.lines;
+      if (mode == 1) {
+        std::erase_if(expected, [](const std::string& line) { return line.starts_with("6004 ") || line.starts_with("8055 "); });
+        std::replace(expected.begin(), expected.end(), std::string("6003 Set Channel(s)"),
+                     std::string("6003 Select / Show Computatations"));
+      }
+      MenuRecorder menus(instrument);
+      instrument->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(instrument->m_hWnd), MAKELPARAM(-1, -1));
+      ASSERT_EQ(menus.shown.size(), 1u) << "conversion mode " << mode;
+      EXPECT_EQ(menus.shown[0].lines, expected) << "conversion mode " << mode;
+    }
+  }
+  ConversionMode = 0;
+  run.RunToEnd();
 }
 
 // Answers the event average's channel dialogs in turn with the rows given
@@ -684,6 +836,16 @@ TEST_F(DesignerTimeFrequency, ASpectrogramMadeForATemplateTakesTheFixedGeometry)
   HeldRun run(u"Frequencies.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
   ASSERT_NE(canvas, nullptr);
+  // A review session would switch the charts' cursors on; the canvas keeps
+  // them off.
+  TheReviewState().sessionMode = kSessionReview;
+  auto cursorsOff = [](design::CSTFTInstrument& s) {
+    for (const CTChart* chart : {&s.m_spectrogram, &s.m_spectrum, &s.m_signal}) {
+      ASSERT_NE(chart->GetChart(), nullptr);
+      ASSERT_GT(chart->GetChart()->ToolCount(), 0);
+      EXPECT_FALSE(chart->GetChart()->EditTool(0).active);
+    }
+  };
   ConversionMode = 1;
   win32::ScriptedResponder responder;
   responder.OnDialog(CShowComputations::IDD, IDOK);
@@ -695,6 +857,7 @@ TEST_F(DesignerTimeFrequency, ASpectrogramMadeForATemplateTakesTheFixedGeometry)
   EXPECT_EQ(spectrogram->BinCount, 64u);
   EXPECT_EQ(spectrogram->NyquistFrequency, 128.0);
   EXPECT_EQ(spectrogram->FramesPerSecond, 17.0);
+  cursorsOff(*spectrogram);
   // Its settings take 64 Hz.
   responder.OnDialog(CSTFTSettings::IDD, [](HWND d) -> win32::ModalAnswer {
     testsupport::SetItem(d, CSTFTSettings::kFrequencyMax, u"64");
@@ -703,6 +866,7 @@ TEST_F(DesignerTimeFrequency, ASpectrogramMadeForATemplateTakesTheFixedGeometry)
   });
   EXPECT_TRUE(spectrogram->EditDesignSettings());
   EXPECT_EQ(spectrogram->FrequencyMax, 64.0);
+  cursorsOff(*spectrogram);
   run.RunToEnd();
 }
 
