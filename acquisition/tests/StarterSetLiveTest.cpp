@@ -1,9 +1,11 @@
-// The starter channel set of the Aurelon Pro in a live session against the
-// encoder simulator behind the real device bridge, as the README's run
-// command serves it: the simulator sends its physiology and reports the
-// sensors that carry it, the set connects, every one of its channels
-// delivers through the real computation library, and each input's signal
-// lies inside the scale its starter screen shows it in.
+// The starter channel sets in a live session against the encoder simulator
+// behind the real device bridge, as the README's run command serves it: the
+// Aurelon Pro over its network link, reporting the sensors that carry its
+// physiology, and the older eight-input encoders on a serial line, which
+// report none and deliver volts. Each set connects, every one of its
+// channels delivers through the real computation library, each input's
+// signal lies inside the scale its starter screen shows it in, and the bars
+// cross their thresholds.
 #include "ChannelSetFiles.h"
 #include "LiveEncoders.h"
 #include "StarterContentFiles.h"

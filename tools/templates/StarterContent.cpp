@@ -378,6 +378,8 @@ std::optional<Shown> VirtualShown(const Model& model, short number) {
 // of 200 Hz beating at 10 Hz, made by the sound layer (no file to find).
 constexpr double kToneHz = 200.0;
 constexpr double kBeatHz = 10.0;
+// A bar's colour change: by its output's state.
+constexpr BYTE kColourByOutput = 2;
 
 class ScreenWriter {
  public:
@@ -426,6 +428,9 @@ class ScreenWriter {
                                                 r.Threshold = TRUE;
                                                 r.ThresholdValue = threshold;
                                                 r.ColorAbove = static_cast<int>(RGB(0, 170, 0));
+                                                // The output (the colour, the tone) is on above it.
+                                                r.OutputAbove = 1;
+                                                r.ColorChange = kColourByOutput;
                                                 r.TwoPolarity = shown.scale.twoPolarity;
                                                 r.ShowScale = TRUE;
                                                 r.Period = 0.5;
