@@ -58,4 +58,17 @@ inline std::map<short, std::pair<double, double>> LineScalesOf(const std::filesy
   return scales;
 }
 
+// The channel each bar of a screen file shows, with its threshold.
+inline std::map<short, double> BarThresholdsOf(const std::filesystem::path& screen) {
+  std::map<short, double> thresholds;
+  CADODatabase database;
+  EXPECT_TRUE(database.Open(Windows(screen))) << screen;
+  CRecBargraph bars(&database);
+  EXPECT_TRUE(bars.Open(CADORecordset::openTable, _T("[Bargraph]"), true));
+  for (; !bars.IsEOF(); bars.MoveNext())
+    if (bars.Threshold) thresholds[bars.ChannelNumber] = bars.ThresholdValue;
+  bars.Close();
+  return thresholds;
+}
+
 }  // namespace starter

@@ -80,6 +80,24 @@ int TracePixels(const display::ScreenCapture& screen, RECT area) {
   return count;
 }
 
+// The first bar of the bars screen, on the amplitude of the EMG: its face,
+// and the colour it takes above its threshold.
+constexpr COLORREF kBarFace = RGB(250, 250, 240);
+constexpr COLORREF kBarAbove = RGB(0, 170, 0);
+
+// The pixels of the first bar in its colour above the threshold: the bar
+// lies at the window's left, beside the second.
+int BarAbovePixels(const display::ScreenCapture& screen, const Shown& window) {
+  const RECT whole = WholeOf(window);
+  const RECT bars = AreaOf(screen, kBarFace, RECT{whole.left, whole.top, whole.left + 300, whole.bottom});
+  if (bars.left >= bars.right) return 0;
+  const RECT first{bars.left, bars.top, bars.left + (bars.right - bars.left) / 2, bars.bottom};
+  int count = 0;
+  for (LONG y = first.top; y < first.bottom; ++y)
+    for (LONG x = first.left; x < first.right; ++x) count += screen.At(x, y) == kBarAbove;
+  return count;
+}
+
 // The first line graph of the window: the upper of the screen's two.
 RECT FirstLineGraph(const display::ScreenCapture& screen, const Shown& window) {
   const RECT both = AreaOf(screen, kLineFace, WholeOf(window));
@@ -130,6 +148,13 @@ TEST_F(DisplayFirstSession, ANewUsersFirstSessionRunsFromTheStarterContentToItsR
     return line.left < line.right && TracePixels(shot, line) > 50;
   }, std::chrono::seconds(10));
   ASSERT_LT(line.left, line.right) << "no line graph";
+  // Until the last look, the EMG's bursts lift the first bar above its
+  // threshold.
+  const bool barAbove = AwaitScreen([&](const display::ScreenCapture& shot) {
+    return BarAbovePixels(shot, *session) > 50;
+  }, std::chrono::duration_cast<std::chrono::milliseconds>(started + kLastLook - std::chrono::steady_clock::now()));
+  if (!barAbove) SaveStep("4-bar-never-above");
+  EXPECT_TRUE(barAbove) << "the bar never rose above its threshold";
   std::this_thread::sleep_until(started + kLastLook);
   const display::ScreenCapture later = display::ScreenCapture::Take();
   SaveStep("4-recording");

@@ -75,6 +75,23 @@ Scale ScaleOfSensor(short sensor) {
   }
 }
 
+// The older encoders on a serial line report no sensor types: their inputs
+// come in the encoder's volts whatever the sensor (measured as above, the
+// simulator's 13-bit counts through the real serial-line road: EEG of some
+// ±0.013 V, EMG bursts of ±0.08 V, a pulse of -0.08 to 0.16 V ...).
+Scale VoltScaleOfSensor(short sensor) {
+  switch (sensor) {
+    case kEeg: return {-0.015, 0.015, true};
+    case kEmg: return {-0.1, 0.1, true};
+    case kTemperature: return {0.14, 0.17, false};
+    case kSkinConductance: return {0.045, 0.125, false};
+    case kPulse: return {-0.1, 0.2, false};
+    case kBreathing: return {-0.3, 0.3, false};
+    case kEcg: return {-0.15, 0.3, false};
+    default: return {-0.12, 0.12, false};
+  }
+}
+
 // What an instrument of a starter screen shows: a channel of the set.
 struct Shown {
   short channel;  // 1 to 10 the inputs, from 101 the virtual channels
@@ -89,7 +106,17 @@ struct Model {
   uint8_t encoder;
   std::vector<Input> inputs;  // A, B, ...; an input without a sensor has rate 0
   int shownFirst, shownSecond;  // the inputs the bars and the shape follow (from 0)
+  bool deliversVolts = false;   // an older encoder that reports no sensor types
 };
+
+Scale ScaleOf(const Model& model, short sensor) {
+  return model.deliversVolts ? VoltScaleOfSensor(sensor) : ScaleOfSensor(sensor);
+}
+
+// The EEG's power spectrum and its alpha band's power, in the square of the
+// EEG's units: the simulator's waxing alpha reaches some 42 µV², or 6·10^-6
+// in the older encoders' volts.
+Scale PowerScale(const Model& model) { return model.deliversVolts ? Scale{0, 8e-6, false} : Scale{0, 60, false}; }
 
 // The inputs as the simulator fills them (devices/simulators).
 std::vector<Input> CurrentEncoderInputs(short slowRate, int count) {
@@ -131,13 +158,13 @@ std::vector<Model> Models() {
       {u"OskrEEG", u"Oskr: EEG inalámbrico", kProtocolPro, kModelOskr,
        {{kEeg, 2048, u"EEG Cz"}, {kEeg, 2048, u"EEG Pz"}}, 0, 1},
       {u"QuorvelVoradori", u"Quorvel Voradori (línea serie, 19200 bit/s)", kProtocolOtherMakers, kModelOtherMakers,
-       OlderEncoderInputs(200, 20), 0, 1},
+       OlderEncoderInputs(200, 20), 0, 1, true},
       {u"QuorvelSomnexa", u"Quorvel Somnexa (línea serie, 19200 bit/s)", kProtocolOtherMakers, kModelOtherMakers,
-       OlderEncoderInputs(256, 32), 0, 1},
+       OlderEncoderInputs(256, 32), 0, 1, true},
       {u"QuorvelBrevant", u"Quorvel Brevant (línea serie, 38400 bit/s)", kProtocolOtherMakers, kModelOtherMakers,
-       OlderEncoderInputs(200, 20), 0, 1},
+       OlderEncoderInputs(200, 20), 0, 1, true},
       {u"QuorvelLumeric", u"Quorvel Lumeric (línea serie, 38400 bit/s)", kProtocolOtherMakers, kModelOtherMakers,
-       OlderEncoderInputs(256, 32), 0, 1},
+       OlderEncoderInputs(256, 32), 0, 1, true},
       {u"Corvix3", u"Corvix 3: entrenador EMG", kProtocolOtherMakers, kModelOtherMakers,
        {{kTrainerEmg, 20, u"EMG izquierdo"}, {kTrainerEmg, 20, u"EMG derecho"}}, 0, 1},
   };
@@ -232,10 +259,10 @@ bool PulseRate(short rate) { return rate >= 256; }
 std::vector<Virtual> VirtualChannels(const Model& model) {
   const Input& first = model.inputs[size_t(model.shownFirst)];
   const Input& second = model.inputs[size_t(model.shownSecond)];
-  const Scale secondScale = ScaleOfSensor(second.sensor);
+  const Scale secondScale = ScaleOf(model, second.sensor);
   std::vector<Virtual> channels = {
       {kRawChannel, kSum, static_cast<short>(model.shownFirst + 1), first.description, first.rate,
-       ScaleOfSensor(first.sensor), [](CRecAlgSettings& r, short) { r.Coefficient1 = r.Coefficient2 = 1; }},
+       ScaleOf(model, first.sensor), [](CRecAlgSettings& r, short) { r.Coefficient1 = r.Coefficient2 = 1; }},
       {kAmplitudeChannel, kSlidingRms, static_cast<short>(model.shownSecond + 1),
        std::u16string(u"Amplitud de ") + second.description, second.rate,
        {0, secondScale.high / 2, false}, [](CRecAlgSettings& r, short rate) {
@@ -247,10 +274,10 @@ std::vector<Virtual> VirtualChannels(const Model& model) {
   if (eeg >= 0 && SpectrumRate(model.inputs[size_t(eeg)].rate)) {
     const Input& input = model.inputs[size_t(eeg)];
     channels.push_back({kSpectrumChannel, kPowerSpectrum, static_cast<short>(eeg + 1),
-                        std::u16string(u"Espectro de ") + input.description, input.rate, {0, 100, false},
+                        std::u16string(u"Espectro de ") + input.description, input.rate, PowerScale(model),
                         [](CRecAlgSettings& r, short) { r.Option = 0; }});
     channels.push_back({kAlphaChannel, kBandTotal, kSpectrumChannel, u"Potencia alfa (8-12 Hz)", input.rate,
-                        {0, 100, false}, [](CRecAlgSettings& r, short) {
+                        PowerScale(model), [](CRecAlgSettings& r, short) {
                           r.TimePeriod = kSpectrumSeconds;
                           r.LowCutoffFrequency = kAlphaLow;
                           r.HighCutoffFrequency = kAlphaHigh;
@@ -338,7 +365,7 @@ struct Place {
 
 Shown InputShown(const Model& model, int input) {
   const Input& in = model.inputs[size_t(input)];
-  return {static_cast<short>(input + 1), in.description, ScaleOfSensor(in.sensor)};
+  return {static_cast<short>(input + 1), in.description, ScaleOf(model, in.sensor)};
 }
 
 std::optional<Shown> VirtualShown(const Model& model, short number) {
@@ -351,6 +378,8 @@ std::optional<Shown> VirtualShown(const Model& model, short number) {
 // of 200 Hz beating at 10 Hz, made by the sound layer (no file to find).
 constexpr double kToneHz = 200.0;
 constexpr double kBeatHz = 10.0;
+// A bar's colour change: by its output's state.
+constexpr BYTE kColourByOutput = 2;
 
 class ScreenWriter {
  public:
@@ -399,6 +428,9 @@ class ScreenWriter {
                                                 r.Threshold = TRUE;
                                                 r.ThresholdValue = threshold;
                                                 r.ColorAbove = static_cast<int>(RGB(0, 170, 0));
+                                                // The output (the colour, the tone) is on above it.
+                                                r.OutputAbove = 1;
+                                                r.ColorChange = kColourByOutput;
                                                 r.TwoPolarity = shown.scale.twoPolarity;
                                                 r.ShowScale = TRUE;
                                                 r.Period = 0.5;
