@@ -19,8 +19,8 @@ using F = CFilledGraphSettings;
 
 constexpr double kScaleTop = 100000.0;
 constexpr double kThresholdReach = 100000.0;
-constexpr double kShortestPeriod = 0.1;
-constexpr double kLongestPeriod = 300.0;
+constexpr double kShortestFilledPeriod = 0.1;
+constexpr double kLongestFilledPeriod = 300.0;
 constexpr int kNameCharacters = 50;
 constexpr int kPositiveScaleText = 170;
 constexpr int kMaximumAboveMinimum = 244;
@@ -375,10 +375,10 @@ bool CFilledGraphSettings::CheckThreshold(const CString& name) {
 
 bool CFilledGraphSettings::CheckDamping(double& period) {
   period = m_dampingEdit.GetValue();
-  if (period == 0.0 || (period >= kShortestPeriod && period <= kLongestPeriod)) return true;
+  if (period == 0.0 || (period >= kShortestFilledPeriod && period <= kLongestFilledPeriod)) return true;
   CString shortest, longest;
-  shortest.Format(u"%.1f", kShortestPeriod);
-  longest.Format(u"%.1f", kLongestPeriod);
+  shortest.Format(u"%.1f", kShortestFilledPeriod);
+  longest.Format(u"%.1f", kLongestFilledPeriod);
   MessageBox(FormatInserts(PanelsmithText(kPeriodText), {shortest, longest}), g_strAppTitle,
              MB_OK | MB_ICONINFORMATION);
   return false;
