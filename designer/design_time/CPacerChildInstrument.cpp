@@ -4,6 +4,7 @@
 #include "designer/CSelectParent.h"
 #include "designer/design_time/DesignTimeCommands.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
@@ -46,6 +47,16 @@ bool CPacerChildInstrument::SaveToDatabase() {
 
 void CPacerChildInstrument::DeleteOwnRows(CADODatabase& screen) {
   DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"PacerChild"});
+}
+
+// The child has no look or input of its own: its menu chooses the parent
+// and takes the parent's look again.
+DesignOffer CPacerChildInstrument::Offer() {
+  DesignOffer offer;
+  offer.ownItems = {{kSelectParentCommand, 731},     {DesignTimeMenu::kSound, 339}, {},
+                    {DesignTimeMenu::kShowConnected, 169}, {},
+                    {DesignTimeMenu::kDelete, 159},        {DesignTimeMenu::kDuplicate, 142}};
+  return offer;
 }
 
 LRESULT CPacerChildInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -114,10 +114,24 @@ void DesignTimeMenu::Caption(CMenu& menu, const DesignOffer& offer, bool templat
                     PanelsmithText(kAlignText));
 }
 
+void DesignTimeMenu::Refill(CMenu& menu, const std::vector<DesignOffer::Item>& items) {
+  while (menu.GetMenuItemCount() > 0) menu.DeleteMenu(0, MF_BYPOSITION);
+  for (const DesignOffer::Item& item : items) {
+    if (item.command == kSeparator)
+      menu.AppendMenu(MF_SEPARATOR);
+    else
+      menu.AppendMenu(MF_STRING | (item.greyed ? MF_GRAYED : 0), item.command, PanelsmithText(item.text));
+  }
+}
+
 HMENU DesignTimeMenu::Build(CMenu& loaded, CInstrument& instrument, const DesignOffer& offer) {
   Register();
   if (!loaded.LoadMenu(offer.menu)) return nullptr;
   CMenu& menu = *loaded.GetSubMenu(0);
+  if (!offer.ownItems.empty()) {
+    Refill(menu, offer.ownItems);
+    return menu.m_hMenu;
+  }
   const bool templateEditing = InTemplateEditing(instrument);
   Caption(menu, offer, templateEditing);
   if (HasItem(menu, kSound) && !offer.refreshesFromParent && (TheReviewState().splitterPresent || offer.soundless))

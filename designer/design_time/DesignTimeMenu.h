@@ -5,6 +5,8 @@
 // mode (a screen or a screen template).
 #pragma once
 
+#include <vector>
+
 #include "designer/design_time/DesignOffer.h"
 #include "mfc/CMenu.h"
 #include "mfc/CPoint.h"
@@ -50,6 +52,7 @@ class DesignTimeMenu {
  private:
   static void Register();
   static void Caption(CMenu& menu, const DesignOffer& offer, bool templateEditing);
+  static void Refill(CMenu& menu, const std::vector<DesignOffer::Item>& items);
 };
 
 }  // namespace design

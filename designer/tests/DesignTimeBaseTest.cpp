@@ -13,6 +13,7 @@
 
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
+#include "MenuLines.h"
 #include "db/ChannelSetRecords.h"
 #include "designer/CShowComputations.h"
 #include "designer/design_time/DesignInstrumentTable.h"
@@ -436,58 +437,6 @@ TEST_F(DesignTimeBase, PlacingANewInstrumentSnapsItUnderTheNextId) {
 
 namespace {
 
-// A menu as lines: "id caption", "-" for a separator, a popup's items in
-// braces, with the greyed and checked states.
-std::vector<std::string> MenuLines(HMENU menu) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-    const UINT state = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-    if (state & MF_SEPARATOR) {
-      lines.push_back("-");
-      continue;
-    }
-    char16_t text[128] = {};
-    ::GetMenuString(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
-    std::string line = win32::ToUtf8(text);
-    if (const HMENU popup = ::GetSubMenu(menu, i)) {
-      line += " {";
-      for (const std::string& item : MenuLines(popup)) line += item + ";";
-      line += "}";
-    } else {
-      line = std::to_string(::GetMenuItemID(menu, i)) + " " + line;
-    }
-    if (state & MF_GRAYED) line += " (greyed)";
-    if (state & MF_CHECKED) line += " (checked)";
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// Every popup menu the test meets: its lines, where it opened and what the
-// instrument's flags said meanwhile; nothing is picked.
-class MenuRecorder {
- public:
-  struct Shown {
-    std::vector<std::string> lines;
-    POINT point;
-    bool ready, menuShown;
-  };
-  explicit MenuRecorder(CInstrument* instrument) {
-    previous_ = win32::SetModalResponder([this, instrument](const win32::ModalRequest& request) -> win32::ModalAnswer {
-      if (request.kind != win32::ModalKind::PopupMenu) throw std::logic_error(win32::DescribeModalRequest(request));
-      shown.push_back({MenuLines(request.menu), request.point, instrument->m_bReady, instrument->m_bMenuShown});
-      return 0;
-    });
-  }
-  ~MenuRecorder() { win32::SetModalResponder(previous_); }
-  MenuRecorder(const MenuRecorder&) = delete;
-  MenuRecorder& operator=(const MenuRecorder&) = delete;
-  std::vector<Shown> shown;
-
- private:
-  win32::ModalResponder previous_;
-};
-
 // A host that only records what the design-time operations ask of it.
 struct CCopyRecorder : CScreen {
   CString name{u"Copies"};
@@ -676,8 +625,13 @@ TEST_F(DesignTimeBase, AHalfTakesItsOwnCommandsBeforeItsSharedClassButNotConnect
     responder.OnColorDialog(RGB(10, 20, 30));
     responder.OnDialog(CShowComputations::IDD, IDCANCEL);
     responder.OnDialog(CSoundSelect::IDD, IDCANCEL);
+    // The pacer's own channel question comes before its computations.
+    const std::u16string channelQuestion = PanelsmithText(726).GetString();
+    responder.OnMessageBox(channelQuestion, IDYES);
     pacer->SendMessage(WM_COMMAND, c.command, 0);
-    const std::vector<win32::ModalRequest> requests = responder.Requests();
+    std::vector<win32::ModalRequest> requests;
+    for (const win32::ModalRequest& request : responder.Requests())
+      if (request.text != channelQuestion) requests.push_back(request);
     EXPECT_EQ(requests.size(), c.connectionsWindow ? 0u : 1u) << c.what;
     if (!requests.empty()) {
       EXPECT_EQ(requests[0].kind, c.shown) << c.what;
