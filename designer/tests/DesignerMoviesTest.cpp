@@ -225,6 +225,53 @@ TEST_F(DesignerMovies, TwoMoviesTakeBothCamerasAndTheToolBarOffersNoThird) {
   EXPECT_EQ(dynamic_cast<design::CMovieInstrument*>(third)->m_cameraFlag, 0);
 }
 
+TEST_F(DesignerMovies, ACopiedMovieShowsTheOtherCamera) {
+  struct Case {
+    const char* what;
+    bool duplicated;
+    bool originalCamera;
+  };
+  const Case cases[] = {
+      {"pasted from the first camera", false, false},
+      {"pasted from the second camera", false, true},
+      {"duplicated from the menu", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen = root.AddScreen("Media.scr");
+    AddControl(2, 14);
+    AddRow<CRecMovie>(SuitePath(screen), [&](CRecMovie& r) {
+      r.ControlID = 2;
+      r.CameraFlag = c.originalCamera;
+    });
+    Open();
+    CEditor& canvas = *run->Canvas();
+    auto* original = Loaded<design::CMovieInstrument>(2);
+    ASSERT_NE(original, nullptr);
+    EXPECT_EQ(original->m_cameraFlag, c.originalCamera ? 1 : 0) << "a load keeps the row's camera";
+    canvas.m_maxControlId = 4;
+    if (c.duplicated) {
+      original->SendMessage(WM_COMMAND, 6020, 0);
+    } else {
+      canvas.SetCopiedInstrument(original);
+      canvas.SetCopyOffset(200, 20);
+      ASSERT_TRUE(canvas.PasteInstrument());
+    }
+    auto* copy = Loaded<design::CMovieInstrument>(5);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->m_cameraFlag, c.originalCamera ? 0 : 1);
+    EXPECT_EQ(original->m_cameraFlag, c.originalCamera ? 1 : 0);
+    EXPECT_FALSE(ButtonEnabled(design::CMovieInstrument::kToolButton)) << "two movies now";
+    ASSERT_TRUE(canvas.SaveScreen(true, u"Media.scr"));
+    CRecMovie row(&canvas.ScreenDatabase());
+    ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+    ASSERT_TRUE(row.Find(u"ControlID = 5"));
+    EXPECT_EQ(bool(row.CameraFlag), !c.originalCamera) << "the copy's row is saved with its own camera";
+    row.Close();
+    run.reset();
+  }
+}
+
 TEST_F(DesignerMovies, ADvdIsMadeWithoutADialogAndItsDeletionOffersAnotherOne) {
   Open();
   CEditor& canvas = *run->Canvas();
