@@ -117,6 +117,11 @@ bool CMovieInstrument::OnDesignCommand(UINT command) {
     if (DesignTimeMenu::InTemplateEditing(*this)) ActionDesignTime::SetChannelsForTemplate(*this, m_actions.inputs);
     return true;
   }
+  // Outside template editing the shared class lists the connections.
+  if (command == DesignTimeMenu::kShowConnected && DesignTimeMenu::InTemplateEditing(*this)) {
+    ActionDesignTime::ShowForTemplate(*this, m_actions.inputs);
+    return true;
+  }
   return false;
 }
 
