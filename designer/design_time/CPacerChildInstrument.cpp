@@ -64,6 +64,12 @@ LRESULT CPacerChildInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     SelectParent();
     return 0;
   }
+  // "Refresh": the parent's look again, after the parent was changed.
+  if (message == WM_COMMAND && lParam == 0 && IsDesignMode() && LOWORD(wParam) == DesignTimeMenu::kSound) {
+    OnScreenTimer();
+    Invalidate();
+    return 0;
+  }
   if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
   return ::CPacerChildInstrument::WindowProc(message, wParam, lParam);
 }

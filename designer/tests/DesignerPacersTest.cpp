@@ -475,6 +475,13 @@ TEST_F(DesignerPacers, EachKindArrangesItsOwnMenu) {
        {"6001 Background Color", "6002 Instrument Settings", "-", "6003 Select / Show Computatations", "-",
         "6007 Delete Instrument"}},
   };
+  // The child's refresh takes the parent's look again.
+  auto* child = Loaded<design::CPacerChildInstrument>(4);
+  auto* parent = Loaded<design::CPacerInstrument>(2);
+  ASSERT_TRUE(child && parent);
+  parent->m_backgroundColor = RGB(1, 2, 3);
+  child->SendMessage(WM_COMMAND, 6006, 0);
+  EXPECT_EQ(child->m_backgroundColor, RGB(1, 2, 3));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ConversionMode = c.conversionMode;
