@@ -107,6 +107,7 @@ class CEditor : public CScreen {
   // next control id, at the paste point; false (after text 721 or 905)
   // when nothing was pasted.
   bool PasteInstrument() override;
+  bool IsPastingCopy() const override { return m_pasting; }
   int GetTemplateState() override { return m_templateState; }
   bool ShowComputations(int kind, int controlId, int group, bool sensors, bool required, bool header,
                         int subKind) override;

@@ -116,6 +116,8 @@ class CScreen : public CFrameWnd {
   virtual bool DeleteInstrumentRecord(CInstrument* /*instrument*/) { return false; }
   virtual void SetCopiedInstrument(CInstrument* /*instrument*/) {}
   virtual bool PasteInstrument() { return false; }
+  // Whether the instrument being loaded is a pasted copy.
+  virtual bool IsPastingCopy() const { return false; }
   virtual void SetCopyOffset(int /*left*/, int /*top*/) {}
   virtual int GetTemplateState() { return 0; }
   virtual bool ShowComputations(int /*kind*/, int /*controlId*/, int /*group*/, bool /*sensors*/, bool /*required*/,

@@ -1,10 +1,12 @@
 #include "designer/design_time/ActionDesignTime.h"
 
 #include "datafiles/ChannelSetQueries.h"
+#include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
 #include "db/CADOException.h"
 #include "designer/CAnimationLink.h"
 #include "designer/CEditor.h"
+#include "designer/PanelsmithTexts.h"
 #include "designer/design_time/DesignTimeInput.h"
 #include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
@@ -20,6 +22,7 @@ constexpr int kBooleanChannels = 1;
 constexpr int kBecomingTemplate = 1;
 constexpr int kTemplateBeingApplied = 2;
 constexpr int kSelectedComputation = 1;
+constexpr int kNoConnectionsText = 724;
 
 int GroupOf(int action) { return action + 1; }
 
@@ -74,6 +77,23 @@ void ActionDesignTime::SetChannelsForTemplate(CInstrument& instrument, std::span
     if (inputs[i].source == BooleanInput::kChannelSource && ShowComputations(instrument, action))
       instrument.MarkModified();
   }
+}
+
+void ActionDesignTime::ShowForTemplate(CInstrument& instrument, std::span<BooleanInput> inputs) {
+  bool connected = false;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    const int action = static_cast<int>(i);
+    if (inputs[i].source == BooleanInput::kChannelSource) {
+      ShowComputations(instrument, action);
+    } else if (inputs[i].source == BooleanInput::kInstrumentSource) {
+      EditConnection(instrument, inputs[i], action, false);
+    } else {
+      continue;
+    }
+    connected = true;
+  }
+  if (!connected)
+    instrument.m_screen->MessageBox(PanelsmithText(kNoConnectionsText), g_strAppTitle, MB_OK | MB_ICONINFORMATION);
 }
 
 bool ActionDesignTime::ChooseChannels(CInstrument& instrument, std::span<BooleanInput> inputs) {

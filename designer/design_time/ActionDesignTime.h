@@ -28,6 +28,9 @@ class ActionDesignTime {
   static int ChooseForTemplate(CInstrument& instrument, std::span<BooleanInput> inputs);
   // Command 6003 in template editing: every action's connection again.
   static void SetChannelsForTemplate(CInstrument& instrument, std::span<BooleanInput> inputs);
+  // Command 6004 in template editing: each connected action's computations,
+  // or its source instrument shown only; a notice when none is connected.
+  static void ShowForTemplate(CInstrument& instrument, std::span<BooleanInput> inputs);
   // The channel of every channel action that has none; false when the
   // user cancels one.
   static bool ChooseChannels(CInstrument& instrument, std::span<BooleanInput> inputs);

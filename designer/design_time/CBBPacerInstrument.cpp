@@ -37,6 +37,16 @@ DesignOffer CBBPacerInstrument::Offer() {
   // A pacer that follows a channel draws no curve of its own colour.
   offer.signalColor = ChannelConnection ? nullptr : &LineColor;
   offer.computationKind = kComputationKind;
+  const bool templateEditing = DesignTimeMenu::InTemplateEditing(*this);
+  offer.ownItems.push_back({DesignTimeMenu::kBackgroundColor, 156});
+  if (!ChannelConnection) offer.ownItems.push_back({DesignTimeMenu::kSignalColor, 346});
+  offer.ownItems.insert(offer.ownItems.end(), {{DesignTimeMenu::kSettings, 177},
+                                               {},
+                                               {DesignTimeMenu::kSetChannels, templateEditing ? 310 : 157},
+                                               {DesignTimeMenu::kShowConnected, templateEditing ? 336 : 169},
+                                               {},
+                                               {DesignTimeMenu::kDelete, 159},
+                                               {DesignTimeMenu::kDuplicate, 142}});
   return offer;
 }
 

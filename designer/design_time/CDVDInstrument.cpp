@@ -116,7 +116,10 @@ bool CDVDInstrument::OnDesignCommand(UINT command) {
       if (DesignTimeMenu::InTemplateEditing(*this)) ActionDesignTime::SetChannelsForTemplate(*this, m_inputs);
       return true;
     case kDvdConnectionsCommand:
-      ShowConnectedChannels(DesignConnectionsText(), 0);
+      if (DesignTimeMenu::InTemplateEditing(*this))
+        ActionDesignTime::ShowForTemplate(*this, m_inputs);
+      else
+        ShowConnectedChannels(DesignConnectionsText(), 0);
       return true;
     default:
       return false;

@@ -21,6 +21,8 @@ constexpr UINT kStimSettingsCommand = 6002;
 constexpr UINT kStimSetChannelsCommand = 6003;
 constexpr int kStimNoChannelText = 160;
 constexpr int kStimChannelTitle = 164;
+constexpr int kChannelSetChangedText = 461;
+constexpr int kChannelRemovedText = 462;
 constexpr int kUnused = -1;
 constexpr int kInUse = 0;
 
@@ -59,12 +61,43 @@ void CEPInstrument::AdjustStimulusKinds(EPSettings& settings) {
   }
 }
 
+// No signal colour, sound or duplicate: one stimulus instrument a screen;
+// its settings need a channel first.
+DesignOffer CEPInstrument::Offer() {
+  DesignOffer offer;
+  const bool templateEditing = DesignTimeMenu::InTemplateEditing(*this);
+  offer.ownItems = {{DesignTimeMenu::kBackgroundColor, 156},
+                    {DesignTimeMenu::kSettings, 177, m_channel == 0},
+                    {},
+                    {DesignTimeMenu::kSetChannels, templateEditing ? 310 : 157}};
+  if (!templateEditing) offer.ownItems.push_back({DesignTimeMenu::kShowConnected, 169});
+  offer.ownItems.insert(offer.ownItems.end(), {{}, {DesignTimeMenu::kDelete, 159}});
+  return offer;
+}
+
+void CEPInstrument::DropChannelOfOtherProtocol(CRecEPInstrument& row) {
+  const int stored = m_settings.protocolType;
+  if (const std::optional<int> protocol = ChannelProtocol()) m_settings.protocolType = *protocol;
+  if (m_settings.protocolType == stored) return;
+  CString notice;
+  notice.Format(PanelsmithText(kChannelRemovedText).GetString(), m_channelDescription.GetString());
+  m_screen->MessageBox(notice, PanelsmithText(kChannelSetChangedText), MB_OK | MB_ICONINFORMATION);
+  row.Edit();
+  row.ChannelNumber = 0;
+  row.ChannelDescription = m_channelDescription;
+  row.Update();
+  m_channel = 0;
+  MarkModified();
+}
+
 int CEPInstrument::LoadFromDatabase(int controlId) {
   CRecEPInstrument row(&m_screen->ScreenDatabase());
-  const int found = OpenInstrumentRow(row, controlId, true);
+  // A screen's load may take the channel off in the row.
+  const int found = OpenInstrumentRow(row, controlId, ConversionMode != 0);
   if (found != kLoaded) return found;
   m_rowStored = true;
   ReadRow(row);
+  if (ConversionMode == 0) DropChannelOfOtherProtocol(row);
   row.Close();
   // A channel with no computation to turn into is dropped, not the
   // instrument.

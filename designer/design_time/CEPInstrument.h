@@ -38,7 +38,10 @@ class CEPInstrument : public ::CEPInstrument {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  DesignOffer Offer() { return DesignOffer(); }
+  DesignOffer Offer();
+  // The designer's load: a channel whose protocol is no longer the one the
+  // stimuli were set for is taken off, in the row too, and the user told.
+  void DropChannelOfOtherProtocol(CRecEPInstrument& row);
 };
 
 }  // namespace design

@@ -41,21 +41,25 @@ int CMovieInstrument::LoadFromDatabase(int controlId) {
   const int result = ::CMovieInstrument::LoadFromDatabase(controlId);
   if (result != kLoaded) return result;
   if (rewritten) MarkModified();
+  // A copy shows the camera its original leaves free, not the same one.
+  if (m_screen->IsPastingCopy()) m_cameraFlag = FreeCameraFlag();
   const int converted = ActionDesignTime::ConvertForTemplate(*this, m_actions.inputs);
   UpdateToolButton(*m_screen);
   return converted;
 }
 
+int CMovieInstrument::FreeCameraFlag() {
+  // The new instrument is in the screen's list already: the first other
+  // movie decides.
+  for (CInstrument* other : m_screen->Instruments())
+    if (other != this && other->GetInstrumentType() == kType)
+      return static_cast<::CMovieInstrument*>(other)->m_cameraFlag != 0 ? 0 : 1;
+  return 0;
+}
+
 int CMovieInstrument::CreateAtDesignTime() {
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
-  // The new instrument is in the screen's list already: the first other
-  // movie decides, and a lone movie shows the first camera.
-  m_cameraFlag = 0;
-  for (CInstrument* other : m_screen->Instruments()) {
-    if (other == this || other->GetInstrumentType() != kType) continue;
-    m_cameraFlag = static_cast<::CMovieInstrument*>(other)->m_cameraFlag != 0 ? 0 : 1;
-    break;
-  }
+  m_cameraFlag = FreeCameraFlag();
   if (ConversionMode == 1) {
     const int chosen = ActionDesignTime::ChooseForTemplate(*this, m_actions.inputs);
     // A creation given up leaves no rows that its computations dialogs
@@ -111,6 +115,11 @@ bool CMovieInstrument::OnDesignCommand(UINT command) {
   }
   if (command == kSetChannelsCommand) {
     if (DesignTimeMenu::InTemplateEditing(*this)) ActionDesignTime::SetChannelsForTemplate(*this, m_actions.inputs);
+    return true;
+  }
+  // Outside template editing the shared class lists the connections.
+  if (command == DesignTimeMenu::kShowConnected && DesignTimeMenu::InTemplateEditing(*this)) {
+    ActionDesignTime::ShowForTemplate(*this, m_actions.inputs);
     return true;
   }
   return false;

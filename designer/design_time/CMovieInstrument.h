@@ -36,6 +36,9 @@ class CMovieInstrument : public ::CMovieInstrument {
   DesignOffer Offer() { return DesignOffer(); }
   // The row without its inhibit columns; true when it held one.
   bool ClearStoredInhibit(int controlId);
+  // The camera the first other movie of the screen leaves free; the first
+  // camera when there is none.
+  int FreeCameraFlag();
   bool OnDesignCommand(UINT command);
 };
 

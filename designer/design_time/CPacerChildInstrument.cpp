@@ -4,6 +4,7 @@
 #include "designer/CSelectParent.h"
 #include "designer/design_time/DesignTimeCommands.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
@@ -48,9 +49,25 @@ void CPacerChildInstrument::DeleteOwnRows(CADODatabase& screen) {
   DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"PacerChild"});
 }
 
+// The child has no look or input of its own: its menu chooses the parent
+// and takes the parent's look again.
+DesignOffer CPacerChildInstrument::Offer() {
+  DesignOffer offer;
+  offer.ownItems = {{kSelectParentCommand, 731},     {DesignTimeMenu::kSound, 339}, {},
+                    {DesignTimeMenu::kShowConnected, 169}, {},
+                    {DesignTimeMenu::kDelete, 159},        {DesignTimeMenu::kDuplicate, 142}};
+  return offer;
+}
+
 LRESULT CPacerChildInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && lParam == 0 && IsDesignMode() && LOWORD(wParam) == kSelectParentCommand) {
     SelectParent();
+    return 0;
+  }
+  // "Refresh": the parent's look again, after the parent was changed.
+  if (message == WM_COMMAND && lParam == 0 && IsDesignMode() && LOWORD(wParam) == DesignTimeMenu::kSound) {
+    OnScreenTimer();
+    Invalidate();
     return 0;
   }
   if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;

@@ -25,7 +25,7 @@ class CPacerChildInstrument : public ::CPacerChildInstrument {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  DesignOffer Offer() { return DesignOffer(); }
+  DesignOffer Offer();
 };
 
 }  // namespace design

@@ -12,6 +12,7 @@
 #include "instruments/CPacerSettings.h"
 #include "instruments/CScreen.h"
 #include "instruments/InputChannelChoice.h"
+#include "instruments/ReviewState.h"
 
 namespace design {
 
@@ -30,6 +31,18 @@ DesignOffer CPacerInstrument::Offer() {
   DesignOffer offer;
   offer.signalColor = &LineColor;
   offer.computationKind = kComputationKind;
+  // Template work keeps both connection items, captioned for computations.
+  const bool templateEditing = DesignTimeMenu::InTemplateEditing(*this);
+  offer.ownItems = {{DesignTimeMenu::kBackgroundColor, 156},
+                    {DesignTimeMenu::kSignalColor, 346},
+                    {DesignTimeMenu::kSettings, 177},
+                    {DesignTimeMenu::kSound, 187, TheReviewState().splitterPresent},
+                    {},
+                    {DesignTimeMenu::kSetChannels, templateEditing ? 310 : 157},
+                    {DesignTimeMenu::kShowConnected, templateEditing ? 336 : 169},
+                    {},
+                    {DesignTimeMenu::kDelete, 159},
+                    {DesignTimeMenu::kDuplicate, 142}};
   return offer;
 }
 

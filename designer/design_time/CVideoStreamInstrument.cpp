@@ -71,6 +71,11 @@ bool CVideoStreamInstrument::OnDesignCommand(UINT command) {
     if (DesignTimeMenu::InTemplateEditing(*this)) ActionDesignTime::SetChannelsForTemplate(*this, m_actions);
     return true;
   }
+  // Outside template editing the shared class lists the connections.
+  if (command == DesignTimeMenu::kShowConnected && DesignTimeMenu::InTemplateEditing(*this)) {
+    ActionDesignTime::ShowForTemplate(*this, m_actions);
+    return true;
+  }
   if (command == DesignTimeMenu::kBackgroundColor) {
     if (DesignTimeCommands::EditColor(*this, m_backgroundColor, nullptr)) ApplyBackgroundColor();
     return true;

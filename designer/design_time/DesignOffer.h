@@ -4,12 +4,21 @@
 // one; the shared handlers and the menu read nothing else of the class.
 #pragma once
 
+#include <vector>
+
 #include "mfc/CString.h"
 #include "win32/WinTypes.h"
 
 namespace design {
 
 struct DesignOffer {
+  // One item of a menu a class arranges itself; command 0 is a separator.
+  struct Item {
+    UINT command = 0;
+    int text = 0;
+    bool greyed = false;
+  };
+
   // The designer's context menus: graph and value instruments, the text
   // instrument, instruments without a display, and the z-score table's,
   // which no resource holds: it is put together item by item.
@@ -44,6 +53,9 @@ struct DesignOffer {
   // The description of the input the class's input choice takes; after a
   // new choice it names the instrument, when the user agrees.
   const CString* inputDescription = nullptr;
+  // A class whose menu is not the designer's one trimmed lists its items
+  // here, in order and captioned; the menu is emptied and filled with them.
+  std::vector<Item> ownItems;
 };
 
 }  // namespace design

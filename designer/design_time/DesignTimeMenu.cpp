@@ -130,6 +130,16 @@ bool DesignTimeMenu::BuildTableMenu(CMenu& menu, bool templateEditing) {
   return true;
 }
 
+void DesignTimeMenu::Refill(CMenu& menu, const std::vector<DesignOffer::Item>& items) {
+  while (menu.GetMenuItemCount() > 0) menu.DeleteMenu(0, MF_BYPOSITION);
+  for (const DesignOffer::Item& item : items) {
+    if (item.command == kSeparator)
+      menu.AppendMenu(MF_SEPARATOR);
+    else
+      menu.AppendMenu(MF_STRING | (item.greyed ? MF_GRAYED : 0), item.command, PanelsmithText(item.text));
+  }
+}
+
 HMENU DesignTimeMenu::Build(CMenu& loaded, CInstrument& instrument, const DesignOffer& offer) {
   Register();
   const bool templateEditing = InTemplateEditing(instrument);
@@ -140,6 +150,10 @@ HMENU DesignTimeMenu::Build(CMenu& loaded, CInstrument& instrument, const Design
   }
   if (!loaded.LoadMenu(offer.menu)) return nullptr;
   CMenu& menu = *loaded.GetSubMenu(0);
+  if (!offer.ownItems.empty()) {
+    Refill(menu, offer.ownItems);
+    return menu.m_hMenu;
+  }
   Caption(menu, offer, templateEditing);
   if (HasItem(menu, kSound) && !offer.refreshesFromParent && (TheReviewState().splitterPresent || offer.soundless))
     menu.EnableMenuItem(kSound, MF_BYCOMMAND | MF_GRAYED);

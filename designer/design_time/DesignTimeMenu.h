@@ -5,6 +5,8 @@
 // mode (a screen or a screen template).
 #pragma once
 
+#include <vector>
+
 #include "designer/design_time/DesignOffer.h"
 #include "mfc/CMenu.h"
 #include "mfc/CPoint.h"
@@ -52,6 +54,7 @@ class DesignTimeMenu {
   // The z-score table's menu, item by item.
   static bool BuildTableMenu(CMenu& menu, bool templateEditing);
   static void Caption(CMenu& menu, const DesignOffer& offer, bool templateEditing);
+  static void Refill(CMenu& menu, const std::vector<DesignOffer::Item>& items);
 };
 
 }  // namespace design

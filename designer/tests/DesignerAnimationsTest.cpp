@@ -261,6 +261,31 @@ TEST_F(DesignerAnimations, AFlashMovieIsOpenedInTheFlashPlayerAndAMissingFileIsN
   ASSERT_NE(Loaded<design::CPaletteInstrument>(4), nullptr);
 }
 
+TEST_F(DesignerAnimations, OutsideDesignModeAThresholdFilmPlaysAtItsRateBackwardsWithDirection) {
+  fs::create_directories(root.Root() / "Flash");
+  ASSERT_TRUE(testswf::WriteSwf((root.Root() / "Flash" / "calm.swf").string(), {.frameCount = 24}));
+  for (const bool backwards : {false, true})
+    AddAnimation(backwards ? 3 : 2, 35, [&](CRecAVIAnimation& r) {
+      r.FileName = u"calm.swf";
+      r.Mode = 0;
+      r.FrameRate = 6;
+      r.Direction = backwards;
+    });
+  Open();
+  run->Canvas()->m_designMode = false;
+  for (const bool backwards : {false, true}) {
+    SCOPED_TRACE(backwards);
+    auto* film = Loaded<design::CAVIInstrument>(backwards ? 3 : 2);
+    ASSERT_NE(film, nullptr);
+    ASSERT_NE(film->m_flashPlayer, nullptr);
+    film->m_flashPlayer->Speed = 0;
+    ASSERT_TRUE(film->OpenMediaFile());
+    // 6 of the Flash player's 12 frames a second.
+    EXPECT_EQ(film->m_flashPlayer->Speed, backwards ? -500 : 500);
+  }
+  run->Canvas()->m_designMode = true;
+}
+
 TEST_F(DesignerAnimations, AVirtualChannelIsShownWithAStarAndASelectorSizesItsItemsByItsInput) {
   const struct {
     int number, algorithm, input;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
 #include "designer/CAnimationLink.h"
+#include "designer/CShowComputations.h"
 #include "designer/design_time/CDVDInstrument.h"
 #include "designer/design_time/CMovieInstrument.h"
 #include "designer/design_time/CVideoStreamInstrument.h"
@@ -225,6 +227,53 @@ TEST_F(DesignerMovies, TwoMoviesTakeBothCamerasAndTheToolBarOffersNoThird) {
   EXPECT_EQ(dynamic_cast<design::CMovieInstrument*>(third)->m_cameraFlag, 0);
 }
 
+TEST_F(DesignerMovies, ACopiedMovieShowsTheOtherCamera) {
+  struct Case {
+    const char* what;
+    bool duplicated;
+    bool originalCamera;
+  };
+  const Case cases[] = {
+      {"pasted from the first camera", false, false},
+      {"pasted from the second camera", false, true},
+      {"duplicated from the menu", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen = root.AddScreen("Media.scr");
+    AddControl(2, 14);
+    AddRow<CRecMovie>(SuitePath(screen), [&](CRecMovie& r) {
+      r.ControlID = 2;
+      r.CameraFlag = c.originalCamera;
+    });
+    Open();
+    CEditor& canvas = *run->Canvas();
+    auto* original = Loaded<design::CMovieInstrument>(2);
+    ASSERT_NE(original, nullptr);
+    EXPECT_EQ(original->m_cameraFlag, c.originalCamera ? 1 : 0) << "a load keeps the row's camera";
+    canvas.m_maxControlId = 4;
+    if (c.duplicated) {
+      original->SendMessage(WM_COMMAND, 6020, 0);
+    } else {
+      canvas.SetCopiedInstrument(original);
+      canvas.SetCopyOffset(200, 20);
+      ASSERT_TRUE(canvas.PasteInstrument());
+    }
+    auto* copy = Loaded<design::CMovieInstrument>(5);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->m_cameraFlag, c.originalCamera ? 0 : 1);
+    EXPECT_EQ(original->m_cameraFlag, c.originalCamera ? 1 : 0);
+    EXPECT_FALSE(ButtonEnabled(design::CMovieInstrument::kToolButton)) << "two movies now";
+    ASSERT_TRUE(canvas.SaveScreen(true, u"Media.scr"));
+    CRecMovie row(&canvas.ScreenDatabase());
+    ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+    ASSERT_TRUE(row.Find(u"ControlID = 5"));
+    EXPECT_EQ(bool(row.CameraFlag), !c.originalCamera) << "the copy's row is saved with its own camera";
+    row.Close();
+    run.reset();
+  }
+}
+
 TEST_F(DesignerMovies, ADvdIsMadeWithoutADialogAndItsDeletionOffersAnotherOne) {
   Open();
   CEditor& canvas = *run->Canvas();
@@ -243,6 +292,60 @@ TEST_F(DesignerMovies, ADvdIsMadeWithoutADialogAndItsDeletionOffersAnotherOne) {
   ASSERT_TRUE(made->DeleteAtDesignTime());
   EXPECT_TRUE(ButtonEnabled(design::CDVDInstrument::kToolButton));
   EXPECT_EQ(CountRows(u"DVD", id), 0);
+}
+
+TEST_F(DesignerMovies, InTemplateEditingTheConnectionsAreTheirComputationsAndSourcesShownOnly) {
+  AddControl(2, 14);
+  AddRow<CRecMovie>(SuitePath(screen), [](CRecMovie& r) { r.ControlID = 2; });
+  AddControl(3, 28);
+  AddRow<CRecDVDInstrument>(SuitePath(screen), [](CRecDVDInstrument& r) { r.ControlID = 3; });
+  AddControl(4, 41);
+  AddRow<CRecVideoInstrument>(SuitePath(screen), [](CRecVideoInstrument& r) { r.ControlID = 4; });
+  Open();
+  CEditor& canvas = *run->Canvas();
+  auto* movie = Loaded<design::CMovieInstrument>(2);
+  auto* dvd = Loaded<design::CDVDInstrument>(3);
+  auto* stream = Loaded<design::CVideoStreamInstrument>(4);
+  ASSERT_TRUE(movie && dvd && stream);
+  struct Case {
+    CInstrument* instrument;
+    std::span<BooleanInput> inputs;
+  };
+  const Case cases[] = {{movie, movie->m_actions.inputs}, {dvd, dvd->m_inputs}, {stream, stream->m_actions}};
+  ConversionMode = 1;
+  canvas.SetTemplateState(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.instrument->GetInstrumentType());
+    for (BooleanInput& input : c.inputs) input = BooleanInput{};
+    // Nothing connected: only the notice.
+    {
+      win32::ScriptedResponder responder;
+      responder.OnMessageBox(PanelsmithText(724).GetString(), IDOK);
+      c.instrument->SendMessage(WM_COMMAND, 6004, 0);
+      ASSERT_EQ(responder.Requests().size(), 1u);
+      EXPECT_EQ(responder.Requests()[0].type & MB_ICONMASK, UINT(MB_ICONINFORMATION));
+    }
+    // The first action on a computation, the second on an instrument.
+    c.inputs[0].source = BooleanInput::kChannelSource;
+    c.inputs[1].source = BooleanInput::kInstrumentSource;
+    c.inputs[1].channel = 7;
+    c.inputs[1].description = u"Gate";
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CShowComputations::IDD, IDCANCEL);
+    bool radiosEnabled = true;
+    responder.OnDialog(CAnimationLink::IDD, [&](HWND d) -> win32::ModalAnswer {
+      radiosEnabled = testsupport::Enabled(d, CAnimationLink::kKind1);
+      return IDCANCEL;
+    });
+    c.instrument->SendMessage(WM_COMMAND, 6004, 0);
+    ASSERT_EQ(responder.Requests().size(), 2u);
+    EXPECT_EQ(responder.Requests()[0].templateId, UINT(CShowComputations::IDD));
+    EXPECT_EQ(responder.Requests()[1].templateId, UINT(CAnimationLink::IDD));
+    EXPECT_FALSE(radiosEnabled) << "the source is shown, not edited";
+    EXPECT_EQ(c.inputs[1].channel, 7);
+    EXPECT_EQ(c.inputs[1].source, int(BooleanInput::kInstrumentSource));
+  }
+  canvas.SetTemplateState(0);
 }
 
 TEST_F(DesignerMovies, AGivenUpTemplateCreationLeavesNoInputConnections) {

@@ -13,10 +13,12 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "MenuLines.h"
 #include "db/CADORecordset.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
 #include "designer/CChannelSelect.h"
+#include "designer/CEditor.h"
 #include "designer/CSelectParent.h"
 #include "designer/design_time/CBBPacerInstrument.h"
 #include "designer/design_time/CEPInstrument.h"
@@ -371,6 +373,190 @@ TEST_F(DesignerPacers, OneStimInstrumentAScreenAndItsDeletionEmptiesItsPictureGr
   ASSERT_TRUE(placed);
   EXPECT_EQ(made->m_channel, 120);
   EXPECT_FALSE(enabled());
+}
+
+TEST_F(DesignerPacers, EachKindArrangesItsOwnMenu) {
+  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+    r.VChannelNumber = 120;
+    r.OutputType = 7;
+    r.Description = u"Flash response";
+  });
+  AddControl(2, 32);
+  AddRow<CRecPacer>(SuitePath(screen), [](CRecPacer& r) {
+    r.ControlID = 2;
+    r.TargetRate = 6.0;
+  });
+  AddControl(3, 39);
+  AddRow<CRecBBPacer>(SuitePath(screen), [](CRecBBPacer& r) { r.ControlID = 3; });
+  AddControl(4, 36);
+  AddRow<CRecPacerChild>(SuitePath(screen), [](CRecPacerChild& r) {
+    r.ControlID = 4;
+    r.ParentID = 2;
+  });
+  AddControl(5, 31);
+  AddRow<CRecEPInstrument>(SuitePath(screen), [](CRecEPInstrument& r) { r.ControlID = 5; });
+  Open();
+  CEditor& canvas = *run->Canvas();
+  auto* beats = Loaded<design::CBBPacerInstrument>(3);
+  auto* stim = Loaded<design::CEPInstrument>(5);
+  ASSERT_TRUE(beats && stim);
+  using Lines = std::vector<std::string>;
+  const Lines pacerPlain = {"6001 Background Color", "6000 Default Signal Color(s)", "6002 Instrument Settings",
+                            "6006 Sound", "-", "6003 Set Channel(s)", "6004 Show Connected Channel(s)", "-",
+                            "6007 Delete Instrument", "6020 Duplicate Instrument"};
+  const Lines pacerTemplate = {"6001 Background Color", "6000 Default Signal Color(s)", "6002 Instrument Settings",
+                               "6006 Sound", "-", "6003 Select / Show Computatations",
+                               "6004 Reselect / Show Computations for selected connection type", "-",
+                               "6007 Delete Instrument", "6020 Duplicate Instrument"};
+  const Lines childMenu = {"6002 Select Parent", "6006 Refresh", "-", "6004 Show Connected Channel(s)", "-",
+                           "6007 Delete Instrument", "6020 Duplicate Instrument"};
+  struct Case {
+    const char* what;
+    int id;
+    int conversionMode, templateState;
+    bool splitter, connected;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"a pacer", 2, 0, 0, false, false, pacerPlain},
+      {"a pacer while a template is applied", 2, 1, 2, false, false, pacerPlain},
+      {"a pacer in template editing keeps both connection items", 2, 1, 1, false, false, pacerTemplate},
+      {"a pacer beside a splitter",
+       2,
+       0,
+       0,
+       true,
+       false,
+       {"6001 Background Color", "6000 Default Signal Color(s)", "6002 Instrument Settings", "6006 Sound (greyed)",
+        "-", "6003 Set Channel(s)", "6004 Show Connected Channel(s)", "-", "6007 Delete Instrument",
+        "6020 Duplicate Instrument"}},
+      {"a child, beside a splitter too", 4, 0, 0, true, false, childMenu},
+      {"a child in template editing", 4, 1, 0, false, false, childMenu},
+      {"an independent beat pacer",
+       3,
+       0,
+       0,
+       false,
+       false,
+       {"6001 Background Color", "6000 Default Signal Color(s)", "6002 Instrument Settings", "-",
+        "6003 Set Channel(s)", "6004 Show Connected Channel(s)", "-", "6007 Delete Instrument",
+        "6020 Duplicate Instrument"}},
+      {"a beat pacer on a channel has no signal colour",
+       3,
+       1,
+       1,
+       false,
+       true,
+       {"6001 Background Color", "6002 Instrument Settings", "-", "6003 Select / Show Computatations",
+        "6004 Reselect / Show Computations for selected connection type", "-", "6007 Delete Instrument",
+        "6020 Duplicate Instrument"}},
+      {"a stim instrument without a channel",
+       5,
+       0,
+       0,
+       false,
+       false,
+       {"6001 Background Color", "6002 Instrument Settings (greyed)", "-", "6003 Set Channel(s)",
+        "6004 Show Connected Channel(s)", "-", "6007 Delete Instrument"}},
+      {"a stim instrument on its channel",
+       5,
+       0,
+       0,
+       false,
+       true,
+       {"6001 Background Color", "6002 Instrument Settings", "-", "6003 Set Channel(s)",
+        "6004 Show Connected Channel(s)", "-", "6007 Delete Instrument"}},
+      {"a stim instrument in template editing",
+       5,
+       1,
+       1,
+       false,
+       true,
+       {"6001 Background Color", "6002 Instrument Settings", "-", "6003 Select / Show Computatations", "-",
+        "6007 Delete Instrument"}},
+  };
+  // The child's refresh takes the parent's look again.
+  auto* child = Loaded<design::CPacerChildInstrument>(4);
+  auto* parent = Loaded<design::CPacerInstrument>(2);
+  ASSERT_TRUE(child && parent);
+  parent->m_backgroundColor = RGB(1, 2, 3);
+  child->SendMessage(WM_COMMAND, 6006, 0);
+  EXPECT_EQ(child->m_backgroundColor, RGB(1, 2, 3));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConversionMode = c.conversionMode;
+    canvas.SetTemplateState(c.templateState);
+    TheReviewState().splitterPresent = c.splitter;
+    beats->ChannelConnection = c.connected;
+    stim->m_channel = c.connected ? 120 : 0;
+    CInstrument* instrument = canvas.FindInstrument(-1, c.id, true);
+    ASSERT_NE(instrument, nullptr);
+    MenuRecorder menus(instrument);
+    instrument->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(instrument->m_hWnd), MAKELPARAM(300, 200));
+    ASSERT_EQ(menus.shown.size(), 1u);
+    EXPECT_EQ(menus.shown[0].lines, c.lines);
+  }
+  TheReviewState().splitterPresent = false;
+  canvas.SetTemplateState(0);
+  ConversionMode = 0;
+}
+
+TEST_F(DesignerPacers, AStimChannelOfAnotherProtocolIsTakenOffOnLoad) {
+  // The channel's generator runs the dual protocol now.
+  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+    r.VChannelNumber = 120;
+    r.OutputType = 7;
+    r.Description = u"Flash response";
+  });
+  AddRow<CRecAlgSettings>(SuitePath(root.ChannelSet()), [](CRecAlgSettings& r) {
+    r.VChannelNumber = 120;
+    r.Type = BYTE(kEPDual);
+  });
+  struct Case {
+    const char* what;
+    int storedProtocol;
+    bool dropped;
+  };
+  const Case cases[] = {
+      {"the protocol the stimuli were set for", kEPDual, false},
+      {"another protocol", kEPSingle, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen = root.AddScreen("Pace.scr");
+    AddControl(2, 31);
+    AddRow<CRecEPInstrument>(SuitePath(screen), [&](CRecEPInstrument& r) {
+      r.ControlID = 2;
+      r.ChannelNumber = 120;
+      r.ChannelDescription = u"Flash response";
+      r.StimProtocolType = BYTE(c.storedProtocol);
+    });
+    win32::ScriptedResponder responder;
+    const std::u16string notice = u"Channel Flash response was removed from an instrument.";
+    responder.OnMessageBox(notice, IDOK);
+    Open();
+    auto* stim = Loaded<design::CEPInstrument>(2);
+    ASSERT_NE(stim, nullptr) << "the instrument stays on the screen";
+    EXPECT_EQ(stim->m_channel, c.dropped ? 0 : 120);
+    EXPECT_EQ(stim->m_settings.protocolType, kEPDual);
+    EXPECT_EQ(run->Canvas()->IsModified(), c.dropped);
+    std::vector<win32::ModalRequest> notices;
+    for (const win32::ModalRequest& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) notices.push_back(request);
+    ASSERT_EQ(notices.size(), c.dropped ? 1u : 0u);
+    if (c.dropped) {
+      EXPECT_EQ(notices[0].text, notice);
+      EXPECT_EQ(notices[0].caption, u"The screen's channel set was changed.");
+      EXPECT_EQ(notices[0].type & MB_ICONMASK, UINT(MB_ICONINFORMATION));
+    }
+    CRecEPInstrument row(&run->Canvas()->ScreenDatabase());
+    ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+    ASSERT_TRUE(row.Find(u"ControlID = 2"));
+    EXPECT_EQ(row.ChannelNumber, c.dropped ? 0 : 120) << "the row is updated at once";
+    EXPECT_EQ(CString(row.ChannelDescription), u"Flash response");
+    row.Close();
+    run.reset();
+  }
 }
 
 }  // namespace
