@@ -58,6 +58,19 @@ TEST(StarterContent, EveryFileReadsBackAndNamesWhatTheContentHolds) {
     EXPECT_EQ(info.SetID, 1) << file << ": open to the user's changes";
     EXPECT_NE(info.EncoderPhysChanStatus[0], 0) << file << ": inputs in use";
     sets.insert(file.stem().string());
+    // Each physical channel names its input by its letter, which the
+    // connections check and the device read.
+    CADODatabase set;
+    ASSERT_TRUE(set.Open(SuitePath(file))) << file;
+    CRecPhysChan channels(&set);
+    ASSERT_TRUE(channels.OpenTable(CADORecordset::openTable, true)) << file;
+    for (; !channels.IsEOF(); channels.MoveNext()) {
+      const int bit = 1 << (channels.PChannelNumber - 1);
+      EXPECT_EQ(Name(channels.EncoderChannel), std::string(1, char('A' + channels.PChannelNumber - 1))) << file;
+      EXPECT_NE(info.EncoderPhysChanStatus[0] & bit, 0) << file << ": input " << channels.PChannelNumber;
+    }
+    channels.Close();
+    set.Close();
   }
   EXPECT_EQ(sets, (std::set<std::string>{"AurelonFlex", "AurelonPro", "AurelonPro8", "Corvix3", "OskrEEG",
                                          "QuorvelBrevant", "QuorvelLumeric", "QuorvelSomnexa", "QuorvelVoradori",

@@ -339,7 +339,7 @@ bool WriteChannelSet(const std::u16string& folder, const Model& model) {
       AddRow<CRecPhysChan>(database, [&](CRecPhysChan& r) {
         r.PChannelNumber = static_cast<short>(i + 1);
         r.EncoderNumber = 1;
-        r.EncoderChannel = CString(1, static_cast<TCHAR>(u'A' + i));
+        r.EncoderChannel = CString(static_cast<TCHAR>(u'A' + i));
         r.Description = input.description;
         r.SensorType = input.sensor;
         r.SamplingRate = input.rate;
