@@ -7,6 +7,7 @@
 #include "designer/PanelsmithTexts.h"
 #include "designer/settings/ColorChoice.h"
 #include "designer/settings/LineTemplateChoice.h"
+#include "designer/settings/DampingPeriod.h"
 #include "designer/settings/SettingsCanvas.h"
 #include "dialogs/DialogItems.h"
 #include "instruments/CConstantRangeSettings.h"
@@ -19,15 +20,12 @@ using F = CFilledGraphSettings;
 
 constexpr double kScaleTop = 100000.0;
 constexpr double kThresholdReach = 100000.0;
-constexpr double kShortestPeriod = 0.1;
-constexpr double kLongestPeriod = 300.0;
 constexpr int kNameCharacters = 50;
 constexpr int kPositiveScaleText = 170;
 constexpr int kMaximumAboveMinimum = 244;
 constexpr int kNameTakenText = 684;
 constexpr int kThresholdReachText = 483;
 constexpr int kNameMissingText = 294;
-constexpr int kPeriodText = 1082;
 constexpr int kChooseTemplateText = 371;
 
 void RegisterFilledGraphTemplate() {
@@ -375,13 +373,7 @@ bool CFilledGraphSettings::CheckThreshold(const CString& name) {
 
 bool CFilledGraphSettings::CheckDamping(double& period) {
   period = m_dampingEdit.GetValue();
-  if (period == 0.0 || (period >= kShortestPeriod && period <= kLongestPeriod)) return true;
-  CString shortest, longest;
-  shortest.Format(u"%.1f", kShortestPeriod);
-  longest.Format(u"%.1f", kLongestPeriod);
-  MessageBox(FormatInserts(PanelsmithText(kPeriodText), {shortest, longest}), g_strAppTitle,
-             MB_OK | MB_ICONINFORMATION);
-  return false;
+  return damping_period::Accept(*this, period);
 }
 
 void CFilledGraphSettings::OnOK() {

@@ -10,6 +10,7 @@
 #include "designer/PanelsmithTexts.h"
 #include "designer/settings/CGuideLineSettings.h"
 #include "designer/settings/ColorChoice.h"
+#include "designer/settings/DampingPeriod.h"
 #include "dialogs/DialogItems.h"
 #include "win32/DialogTemplate.h"
 
@@ -19,8 +20,6 @@ using L = CLinegraphSettings;
 using LV = LinegraphValues;
 
 constexpr double kLinegraphLimit = 100000.0;
-constexpr double kShortestPeriod = 0.1;
-constexpr double kLongestPeriod = 300.0;
 constexpr double kPlainOffset = 50.0;
 constexpr const char16_t* kPlainGuideValue = u"0.00";
 
@@ -410,16 +409,10 @@ bool CLinegraphSettings::ReadGuides(LinegraphValues& out) {
 
 bool CLinegraphSettings::ReadDamping(int input, int editId, LinegraphValues& out) {
   const double period = Value(editId);
-  if (period == 0.0 || (period >= kShortestPeriod && period <= kLongestPeriod)) {
-    out.dampingOn[input] = period != 0.0;
-    out.dampingPeriod[input] = period;
-    return true;
-  }
-  CString shortest, longest;
-  shortest.Format(u"%.1f", kShortestPeriod);
-  longest.Format(u"%.1f", kLongestPeriod);
-  Refuse(FormatInserts(PanelsmithText(1082), {shortest, longest}), MB_ICONINFORMATION);
-  return false;
+  if (!damping_period::Accept(*this, period)) return false;
+  out.dampingOn[input] = period != 0.0;
+  out.dampingPeriod[input] = period;
+  return true;
 }
 
 void CLinegraphSettings::OnOK() {

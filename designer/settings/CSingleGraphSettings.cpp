@@ -10,6 +10,7 @@
 #include "designer/DesignerHelp.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/settings/ColorChoice.h"
+#include "designer/settings/DampingPeriod.h"
 #include "designer/settings/LineTemplateChoice.h"
 #include "designer/settings/RadioGroup.h"
 #include "designer/settings/SettingsCanvas.h"
@@ -27,8 +28,6 @@ using V = SingleGraphValues;
 constexpr double kScaleLimit = 100000.0;
 constexpr double kDelayLimit = 100.0;
 constexpr double kLagLimit = 100.0;
-constexpr double kShortestDamping = 0.1;
-constexpr double kLongestDamping = 300.0;
 constexpr int kNameLength = 50;
 // The reference channel's item data: the algorithm above, the channel below.
 constexpr int kReferenceAlgorithmShift = 16;
@@ -598,12 +597,7 @@ bool CSingleGraphSettings::CheckNameAndDependants() {
 
 bool CSingleGraphSettings::CheckDamping(double& period) {
   period = Value(kDamping);
-  if (period == 0.0 || (period >= kShortestDamping && period <= kLongestDamping)) return true;
-  CString shortest, longest;
-  shortest.Format(u"%.1f", kShortestDamping);
-  longest.Format(u"%.1f", kLongestDamping);
-  MessageBox(FormatInserts(PanelsmithText(1082), {shortest, longest}), g_strAppTitle, MB_OK | MB_ICONINFORMATION);
-  return false;
+  return damping_period::Accept(*this, period);
 }
 
 bool CSingleGraphSettings::CheckSound() {
