@@ -20,6 +20,8 @@
 #include "mfc/CComboBox.h"
 
 using namespace designertest;
+using testsupport::CheckAndClick;
+using testsupport::ChooseEntry;
 using testsupport::ClickButton;
 using testsupport::Enabled;
 using testsupport::SetItem;
@@ -42,16 +44,6 @@ class FilledCanvas : public SettingsCanvas {
   bool removable = true;
   std::vector<std::u16string> renamedTo;
 };
-
-void CheckAndClick(HWND dialog, int id, bool on) {
-  CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED);
-  ClickButton(dialog, id);
-}
-
-void ChooseEntry(HWND dialog, int id, int index) {
-  SendDlgItemMessage(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
 
 int SpinPosition(HWND dialog) {
   return static_cast<int>(SendDlgItemMessage(dialog, FilledDialog::kWidthSpin, UDM_GETPOS32, 0, 0));

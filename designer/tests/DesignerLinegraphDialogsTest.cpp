@@ -17,6 +17,8 @@
 #include "win32/Responder.h"
 
 using namespace designertest;
+using testsupport::CheckAndClick;
+using testsupport::ChooseEntry;
 using testsupport::ClickButton;
 using testsupport::Enabled;
 using testsupport::SetItem;
@@ -43,16 +45,6 @@ class GuideCanvas : public SettingsCanvas {
   bool askedChannels = true;
   bool askedNone = true;
 };
-
-void CheckAndClick(HWND dialog, int id, bool on) {
-  CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED);
-  ClickButton(dialog, id);
-}
-
-void ChooseEntry(HWND dialog, int id, int index) {
-  SendDlgItemMessage(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
 
 bool SameValues(const LinegraphValues& a, const LinegraphValues& b) {
   for (int axis = 0; axis < 2; ++axis)
