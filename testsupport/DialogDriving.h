@@ -37,13 +37,13 @@ inline void ClickButton(HWND dialog, int id) {
   SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
-// A check box or radio set as the user would, with the click's command.
+// The box ticked or cleared, then its click told to the dialog.
 inline void CheckAndClick(HWND dialog, int id, bool on) {
   CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED);
   ClickButton(dialog, id);
 }
 
-// A combo box entry chosen as the user would, with the change's command.
+// The combo box's entry chosen, as the user's choice tells the dialog.
 inline void ChooseEntry(HWND dialog, int id, int index) {
   SendDlgItemMessage(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
   SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));

@@ -34,8 +34,6 @@ constexpr int kLinesType = 2;
 constexpr int kTrendBecomingTemplate = 1;
 constexpr int kTrendApplyingTemplate = 2;
 constexpr int kTrendLastPhysicalChannel = 100;
-constexpr int kSensorOption = 4;
-constexpr int kComputationOption = 1;
 
 }  // namespace
 
@@ -94,7 +92,7 @@ bool CHistogramInstrument::ConvertForTemplate() {
   CScreen& canvas = *m_screen;
   auto valueOf = [&](int channel, bool control, int& option) {
     const bool physical = !control && channel >= 1 && channel <= kTrendLastPhysicalChannel;
-    option = physical ? kSensorOption : kComputationOption;
+    option = physical ? DesignTimeInput::kSensorTypeOption : DesignTimeInput::kComputationOption;
     return physical ? canvas.GetSensorTypeOfChannel(channel)
                     : GetVirtChannelAlgorithm(canvas.m_hWnd, canvas.GetChannelSetName(), channel);
   };

@@ -32,7 +32,6 @@ constexpr int kAxisChannelsTitle = 1425;
 constexpr int kLinegraphTemplateApplied = 2;
 constexpr int kLinegraphBecomingTemplate = 1;
 constexpr int kSlotsPerAxis = 4;
-constexpr int kLineComputationOption = 1;
 
 charts::SeriesState StateOf(bool shown) { return shown ? charts::SeriesState::Shown : charts::SeriesState::Hidden; }
 
@@ -142,7 +141,7 @@ int CLinegraphInstrument::ConvertMultiLineToConnections() {
         if (input.channel == 0) continue;
         const DesignTimeInput::Connection connection = DesignTimeInput::ConnectionOf(*m_screen, input.channel);
         if (connection.algorithm < 1) return kLoadMissingRow;
-        const bool computation = connection.option == kLineComputationOption;
+        const bool computation = connection.option == DesignTimeInput::kComputationOption;
         const bool repeated = computation && std::find(computations.begin(), computations.end(),
                                                        connection.algorithm) != computations.end();
         if (!repeated) {

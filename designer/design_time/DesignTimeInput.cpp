@@ -23,7 +23,6 @@ constexpr int kSelectorAlgorithm = 96;
 constexpr int kFirstVirtualChannel = 101;
 constexpr int kTemplateBeingApplied = 2;
 constexpr int kBecomingTemplate = 1;
-constexpr int kSelectedComputation = 1;
 
 }  // namespace
 
@@ -119,7 +118,6 @@ CString DesignTimeInput::ConnectedToText(int channel, const CString& description
 int DesignTimeInput::ConvertForTemplate(CInstrument& instrument, int& channel, CString& description) {
   if (ConversionMode != 1) return CInstrument::kLoaded;
   constexpr int kLastPhysicalChannel = 100;
-  constexpr int kSelectedSensorType = 4;
   CScreen& canvas = *instrument.m_screen;
   const int state = canvas.GetTemplateState();
   if (state == kTemplateBeingApplied) {
@@ -132,7 +130,7 @@ int DesignTimeInput::ConvertForTemplate(CInstrument& instrument, int& channel, C
   const int algorithm = physical ? canvas.GetSensorTypeOfChannel(channel)
                                  : GetVirtChannelAlgorithm(canvas.m_hWnd, canvas.GetChannelSetName(), channel);
   if (algorithm < 1) return CInstrument::kLoadMissingRow;
-  AddConnection(canvas, instrument.m_controlId, kNewInputGroup, algorithm, physical ? kSelectedSensorType : kSelectedComputation);
+  AddConnection(canvas, instrument.m_controlId, kNewInputGroup, algorithm, physical ? kSensorTypeOption : kComputationOption);
   channel = 0;
   description.Empty();
   instrument.MarkModified();
@@ -150,7 +148,7 @@ void DesignTimeInput::ConvertComputationForTemplate(CInstrument& instrument, int
   }
   if (state != kBecomingTemplate) return;
   const int algorithm = GetVirtChannelAlgorithm(canvas.m_hWnd, canvas.GetChannelSetName(), channel);
-  if (algorithm > 0) AddConnection(canvas, instrument.m_controlId, kNewInputGroup, algorithm, kSelectedComputation);
+  if (algorithm > 0) AddConnection(canvas, instrument.m_controlId, kNewInputGroup, algorithm, kComputationOption);
   channel = 0;
   description.Empty();
 }
@@ -199,10 +197,9 @@ void DesignTimeInput::DeleteRowsOf(CADODatabase& screen, int controlId, std::ini
 
 DesignTimeInput::Connection DesignTimeInput::ConnectionOf(CScreen& canvas, int channel) {
   constexpr int kHighestPhysicalChannel = 100;
-  constexpr int kSensorTypeOption = 4;
   if (channel >= 1 && channel <= kHighestPhysicalChannel)
     return {canvas.GetSensorTypeOfChannel(channel), kSensorTypeOption};
-  return {GetVirtChannelAlgorithm(canvas.m_hWnd, canvas.GetChannelSetName(), channel), kSelectedComputation};
+  return {GetVirtChannelAlgorithm(canvas.m_hWnd, canvas.GetChannelSetName(), channel), kComputationOption};
 }
 
 }  // namespace design

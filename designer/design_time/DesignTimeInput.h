@@ -18,6 +18,10 @@ namespace design {
 
 class DesignTimeInput {
  public:
+  // A screen template's connection options: a computation, or a sensor
+  // type of a physical channel.
+  static constexpr int kComputationOption = 1;
+  static constexpr int kSensorTypeOption = 4;
   // The computations of a screen template's group 1 (template work), or
   // the class's channel choice and the instrument named after it: kLoaded,
   // or kCreateCancelled when nothing was chosen (no channel: after text

@@ -6,8 +6,8 @@
 #include "designer/DesignerHelp.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/settings/ColorChoice.h"
-#include "designer/settings/LineTemplateChoice.h"
 #include "designer/settings/DampingPeriod.h"
+#include "designer/settings/LineTemplateChoice.h"
 #include "designer/settings/SettingsCanvas.h"
 #include "dialogs/DialogItems.h"
 #include "instruments/CConstantRangeSettings.h"
@@ -373,7 +373,7 @@ bool CFilledGraphSettings::CheckThreshold(const CString& name) {
 
 bool CFilledGraphSettings::CheckDamping(double& period) {
   period = m_dampingEdit.GetValue();
-  return damping_period::Accept(*this, period);
+  return design::AcceptDampingPeriod(*this, period);
 }
 
 void CFilledGraphSettings::OnOK() {

@@ -409,7 +409,7 @@ bool CLinegraphSettings::ReadGuides(LinegraphValues& out) {
 
 bool CLinegraphSettings::ReadDamping(int input, int editId, LinegraphValues& out) {
   const double period = Value(editId);
-  if (!damping_period::Accept(*this, period)) return false;
+  if (!design::AcceptDampingPeriod(*this, period)) return false;
   out.dampingOn[input] = period != 0.0;
   out.dampingPeriod[input] = period;
   return true;

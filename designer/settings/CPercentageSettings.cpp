@@ -6,6 +6,7 @@
 #include "designer/DesignerHelp.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/settings/ColorChoice.h"
+#include "designer/settings/DampingPeriod.h"
 #include "designer/settings/RadioGroup.h"
 #include "designer/settings/SettingsCanvas.h"
 #include "dialogs/DialogItems.h"
@@ -17,8 +18,6 @@ using P = CPercentageSettings;
 using PV = PercentageValues;
 
 constexpr double kPercentageScaleLimit = 100000.0;
-constexpr double kShortestPercentageDamping = 0.1;
-constexpr double kLongestPercentageDamping = 300.0;
 constexpr int kPercentageNameLength = 50;
 constexpr int kHighestJumpPeriod = 60;
 constexpr int kMostLevels = 5;
@@ -258,14 +257,7 @@ bool CPercentageSettings::CheckEntries() {
   if (name.CompareNoCase(m_values.name) != 0 && !m_canvas->IsInstrumentNameUnique(m_values.controlId, name))
     return Refuse(684);
   const double damping = Value(m_dampingEdit);
-  if (damping != 0.0 && (damping < kShortestPercentageDamping || damping > kLongestPercentageDamping)) {
-    CString shortest, longest;
-    shortest.Format(u"%.1f", kShortestPercentageDamping);
-    longest.Format(u"%.1f", kLongestPercentageDamping);
-    MessageBox(FormatInserts(PanelsmithText(1082), {shortest, longest}), g_strAppTitle, MB_OK | MB_ICONINFORMATION);
-    return false;
-  }
-  return true;
+  return design::AcceptDampingPeriod(*this, damping);
 }
 
 void CPercentageSettings::OnOK() {

@@ -597,7 +597,7 @@ bool CSingleGraphSettings::CheckNameAndDependants() {
 
 bool CSingleGraphSettings::CheckDamping(double& period) {
   period = Value(kDamping);
-  return damping_period::Accept(*this, period);
+  return design::AcceptDampingPeriod(*this, period);
 }
 
 bool CSingleGraphSettings::CheckSound() {

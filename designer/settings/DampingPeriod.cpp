@@ -1,26 +1,27 @@
 #include "designer/settings/DampingPeriod.h"
 
 #include "datafiles/ProgramTexts.h"
-#include "designer/PanelsmithTexts.h"
 #include "dialogs/DialogItems.h"
+#include "designer/PanelsmithTexts.h"
 #include "mfc/CWnd.h"
 
-namespace damping_period {
-
+namespace design {
 namespace {
 
-constexpr int kDampingLimitsText = 1082;
+constexpr double kShortestDampingPeriod = 0.1;
+constexpr double kLongestDampingPeriod = 300.0;
+constexpr int kDampingRangeText = 1082;
 
 }  // namespace
 
-bool Accept(CWnd& dialog, double period) {
-  if (period == 0.0 || (period >= kShortest && period <= kLongest)) return true;
+bool AcceptDampingPeriod(CWnd& owner, double period) {
+  if (period == 0.0 || (period >= kShortestDampingPeriod && period <= kLongestDampingPeriod)) return true;
   CString shortest, longest;
-  shortest.Format(u"%.1f", kShortest);
-  longest.Format(u"%.1f", kLongest);
-  dialog.MessageBox(FormatInserts(PanelsmithText(kDampingLimitsText), {shortest, longest}), g_strAppTitle,
-                    MB_OK | MB_ICONINFORMATION);
+  shortest.Format(u"%.1f", kShortestDampingPeriod);
+  longest.Format(u"%.1f", kLongestDampingPeriod);
+  owner.MessageBox(FormatInserts(PanelsmithText(kDampingRangeText), {shortest, longest}), g_strAppTitle,
+                   MB_OK | MB_ICONINFORMATION);
   return false;
 }
 
-}  // namespace damping_period
+}  // namespace design

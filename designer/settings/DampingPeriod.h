@@ -1,16 +1,13 @@
-// The damping period the graphs' settings dialogs accept: none (0) or a
-// tenth of a second to five minutes. Anything else is refused with the
-// limits shown, and the dialog stays open.
+// The damping period every settings dialog takes: none (0), or 0.1 to
+// 300 seconds.
 #pragma once
 
 class CWnd;
 
-namespace damping_period {
+namespace design {
 
-inline constexpr double kShortest = 0.1;
-inline constexpr double kLongest = 300.0;
+// True for a period the dialogs take; otherwise the user is told the range
+// over `owner`.
+bool AcceptDampingPeriod(CWnd& owner, double period);
 
-// True when the period is accepted; else tells the user over the dialog.
-bool Accept(CWnd& dialog, double period);
-
-}  // namespace damping_period
+}  // namespace design

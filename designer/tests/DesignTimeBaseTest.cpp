@@ -661,27 +661,29 @@ TEST_F(DesignTimeBase, AHalfTakesItsOwnCommandsBeforeItsSharedClassButNotConnect
     win32::ModalKind shown;
     UINT templateId;  // of a dialog
     bool connectionsWindow;
+    size_t shownCount;  // the last one shown is `shown`
   } cases[] = {
-      {"delete: the half's question, answered No", 6007, 0, win32::ModalKind::MessageBox, 0, false},
-      {"background colour: the half's colour dialog", 6001, 0, win32::ModalKind::CommonDialog, 0, false},
-      {"set channels in a template: the computations", 6003, 1, win32::ModalKind::Dialog, CShowComputations::IDD,
-       false},
-      {"connections: the shared class's window", 6004, 0, win32::ModalKind::Dialog, 0, true},
-      {"sound: the shared class's sound dialog", 6006, 0, win32::ModalKind::Dialog, CSoundSelect::IDD, false},
+      {"delete: the half's question, answered No", 6007, 0, win32::ModalKind::MessageBox, 0, false, 1},
+      {"background colour: the half's colour dialog", 6001, 0, win32::ModalKind::CommonDialog, 0, false, 1},
+      {"set channels in a template: the pacer's question, then the computations", 6003, 1,
+       win32::ModalKind::Dialog, CShowComputations::IDD, false, 2},
+      {"connections: the shared class's window", 6004, 0, win32::ModalKind::Dialog, 0, true, 0},
+      {"sound: the shared class's sound dialog", 6006, 0, win32::ModalKind::Dialog, CSoundSelect::IDD, false, 1},
   };
   for (const Case& c : cases) {
     ConversionMode = c.conversionMode;
     win32::ScriptedResponder responder;
     responder.OnMessageBox(u"Are you sure you want to delete this instrument?", IDNO);
+    responder.OnMessageBox(u"Do you want to connect the pacer to a data channel?", IDYES);
     responder.OnColorDialog(RGB(10, 20, 30));
     responder.OnDialog(CShowComputations::IDD, IDCANCEL);
     responder.OnDialog(CSoundSelect::IDD, IDCANCEL);
     pacer->SendMessage(WM_COMMAND, c.command, 0);
     const std::vector<win32::ModalRequest> requests = responder.Requests();
-    EXPECT_EQ(requests.size(), c.connectionsWindow ? 0u : 1u) << c.what;
+    EXPECT_EQ(requests.size(), c.shownCount) << c.what;
     if (!requests.empty()) {
-      EXPECT_EQ(requests[0].kind, c.shown) << c.what;
-      if (c.templateId) EXPECT_EQ(requests[0].templateId, c.templateId) << c.what;
+      EXPECT_EQ(requests.back().kind, c.shown) << c.what;
+      if (c.templateId) EXPECT_EQ(requests.back().templateId, c.templateId) << c.what;
     }
     EXPECT_EQ(TheReviewState().connectedChannelsWindow != nullptr, c.connectionsWindow) << c.what;
     EXPECT_EQ(canvas->FindInstrument(-1, 3, true), pacer) << c.what << ": still on the canvas";
