@@ -35,13 +35,18 @@ LRESULT CTemplatedLineInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM
       return 0;
     }
   }
-  if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
+  if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) {
+    // The chart shows the font the item just switched.
+    if (message == WM_COMMAND && LOWORD(wParam) == DesignTimeMenu::kLargeFont) ApplyLargeFont();
+    return 0;
+  }
   return ::CTemplatedLineInstrument::WindowProc(message, wParam, lParam);
 }
 
 DesignOffer CTemplatedLineInstrument::Offer() {
   DesignOffer offer;
   offer.autoScaling = &m_autoScaling;
+  offer.largeFont = &m_largeFont;
   offer.signalColor = &m_inputs[0].color;
   offer.computationKind = kComputationKind;
   offer.inputDescription = &m_inputs[0].description;
