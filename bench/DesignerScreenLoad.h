@@ -92,8 +92,10 @@ class DesignerData {
 };
 
 // The canvas of the designer's run and the session's plain screen, each
-// made, loaded and let go; only the loading is timed.
-inline void CompareCanvasLoad(benchmark::State& state, DesignerData& data, bool windows) {
+// made, loaded and let go; only the loading is timed. makeHost gives the
+// session's screen when it must answer more than a plain host.
+inline void CompareCanvasLoad(benchmark::State& state, DesignerData& data, bool windows,
+                              const std::function<std::unique_ptr<BenchScreenHost>()>& makeHost = {}) {
   CPanelsmithDlg mainWindow(u"Load.scr Home.chs 16");
   std::unique_ptr<CEditor> windowless;
   std::unique_ptr<BenchScreenHost> plain;
@@ -113,7 +115,7 @@ inline void CompareCanvasLoad(benchmark::State& state, DesignerData& data, bool 
   };
   auto prepare = [&] {
     letGo();
-    plain = std::make_unique<BenchScreenHost>(u"Home.chs", 1.0 / 256);
+    plain = makeHost ? makeHost() : std::make_unique<BenchScreenHost>(u"Home.chs", 1.0 / 256);
     if (!windows) {
       plain->ScreenDatabase().Open(data.WorkingCopy());
       windowless = std::make_unique<CEditor>(&mainWindow, false);

@@ -146,7 +146,7 @@ int GetVirtChannelInputNames(HWND owner, const CString& channelSetName, int vCha
 }
 
 bool GetVirtChannelSettingsRow(const CString& channelSetName, int vChannel, TVirtChannelSettings& block,
-                               int& algorithm) {
+                               int& algorithm, float* constant) {
   CADODatabase channelSet;
   if (!OpenDataFile(channelSet, ChannelSetPath(channelSetName))) return false;
   try {
@@ -155,6 +155,7 @@ bool GetVirtChannelSettingsRow(const CString& channelSetName, int vChannel, TVir
     CRecVirtChan channel(&channelSet);
     if (!OpenRecordQuery(channel, sql, true) || channel.IsEOF()) return false;
     algorithm = channel.AlgorithmID;
+    if (constant) *constant = channel.Constant2;
     sql.Format(_T("SELECT * FROM AlgorithmSettings WHERE VChannelNumber = %d"), vChannel);
     CRecAlgSettings row(&channelSet);
     if (!OpenRecordQuery(row, sql, true) || row.IsEOF()) return true;

@@ -49,11 +49,12 @@ int GetVirtChannelInputNames(HWND owner, const CString& channelSetName, int vCha
                              std::array<CString, 4>& names);
 
 // The channel's AlgorithmID and the stored settings of its AlgorithmSettings
-// row in a settings block (fields without a row stay as they were): what a
-// program that runs no channel set tells of a virtual channel. False when
-// the file does not open or the channel is not in it.
+// row in a settings block (fields without a row stay as they were), with
+// its constant when asked: what a program that runs no channel set tells of
+// a virtual channel. False when the file does not open or the channel is
+// not in it.
 bool GetVirtChannelSettingsRow(const CString& channelSetName, int vChannel, TVirtChannelSettings& block,
-                               int& algorithm);
+                               int& algorithm, float* constant = nullptr);
 
 // The AlgorithmID of the channel; 0 when it is not there exactly once.
 int GetVirtChannelAlgorithm(HWND owner, const CString& channelSetName, int vChannel);

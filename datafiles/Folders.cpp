@@ -244,3 +244,8 @@ int CopyFolderTree(LPCTSTR source, LPCTSTR destinationParent) {
 }
 
 CString FileNameOfPath(const CString& path) { return path.Mid(path.ReverseFind(_T('\\')) + 1); }
+
+bool IsBareFileName(const CString& name) {
+  return !name.IsEmpty() && name != u"." && name.Find(u'\\') < 0 && name.Find(u'/') < 0 && name.Find(u"..") < 0 &&
+         name.Find(u':') < 0;
+}

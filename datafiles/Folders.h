@@ -82,3 +82,7 @@ int CopyFolderTree(LPCTSTR source, LPCTSTR destinationParent);
 
 // The part of a path after its last backslash (the whole path without one).
 CString FileNameOfPath(const CString& path);
+// A name that stays inside the folder it is looked up in: not empty, not
+// ".", no folder separator, no drive and no "..". Names that screen content or a
+// data file gives must pass this before they are joined to a folder.
+bool IsBareFileName(const CString& name);

@@ -9,6 +9,9 @@
 #include "mfc/CString.h"
 
 class CListCtrl;
+namespace xml {
+class XmlDocument;
+}
 #include "win32/WinTypes.h"
 
 struct HWND__;
@@ -94,3 +97,6 @@ bool SaveConfigFile();
 // text 1044 when it is missing or unreadable, 1151 when it is empty, 1152
 // when it is not well-formed.
 bool ValidateXmlFile(LPCTSTR path);
+// The same, keeping the document the check parsed for the caller that
+// reads the file next (it is empty after a failed check).
+bool ValidateXmlFile(LPCTSTR path, xml::XmlDocument& document);

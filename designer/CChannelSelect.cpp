@@ -156,7 +156,17 @@ void CChannelSelect::AddRow(int channel, const CString& description, DWORD_PTR d
   m_list.SetItemData(row, data);
 }
 
+bool CChannelSelect::OffersSensor(int sensorType) const {
+  return !m_connections || m_connections->TakesAnySensor() || m_connections->NamesSensor(sensorType);
+}
+
+bool CChannelSelect::OffersComputation(int algorithm) const {
+  return !m_connections || m_connections->TakesAnyComputation() || m_connections->NamesComputation(algorithm);
+}
+
 void CChannelSelect::FillList() {
+  if (m_connectionControlId != 0)
+    m_connections.emplace(m_screen->ScreenDatabase(), m_connectionControlId, m_connectionGroup);
   CADODatabase set;
   if (!set.Open(ChannelSetPath())) return Warn(kSetUnreadableText);
   bool physicalFirst = false, constants = false;
@@ -165,7 +175,8 @@ void CChannelSelect::FillList() {
     if (physicalFirst) {
       CRecPhysChan rows(&set);
       if (rows.Open(CADORecordset::openQuery, u"SELECT * FROM PhysicalChannels ORDER BY PChannelNumber ASC ", true))
-        for (; !rows.IsEOF(); rows.MoveNext()) AddRow(rows.PChannelNumber, rows.Description, DWORD_PTR(rows.PChannelNumber));
+        for (; !rows.IsEOF(); rows.MoveNext())
+          if (OffersSensor(rows.SensorType)) AddRow(rows.PChannelNumber, rows.Description, DWORD_PTR(rows.PChannelNumber));
     }
     if (constants) {
       CRecGeneralConstant rows(&set);
@@ -186,6 +197,7 @@ void CChannelSelect::FillList() {
     for (; !rows.IsEOF(); rows.MoveNext())
       found.push_back({rows.VChannelNumber, rows.AlgorithmID, rows.Input1, rows.OutputType, rows.Description});
     for (const Row& row : found) {
+      if (!OffersComputation(row.algorithm)) continue;
       // A look-up channel serves the z-score instruments only over a
       // z-score channel, which the same query has listed.
       if (m_kind == 8 && row.algorithm == kLookUpChannel &&
@@ -347,6 +359,7 @@ bool CChannelSelect::ChooseArrayItems(int channel) {
   choice.Items = m_arrayItem;
   choice.Channel = channel;
   choice.ChannelSetName = m_screen->GetChannelSetName();
+  choice.ChoiceMode = m_allowEmpty != 0 ? CSelectArrayItem::kEmptyAllowed : CSelectArrayItem::kItemRequired;
   // A look-up channel's items are those of the channel it reads.
   if (m_arrayAlgorithm == kLookUpChannel)
     choice.InputAlgorithm = GetVirtChannelInputAlgorithm(m_hWnd, m_screen->GetChannelSetName(), channel, 1);

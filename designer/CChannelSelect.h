@@ -6,6 +6,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
+
+#include "designer/GroupConnections.h"
 
 #include "mfc/CDialog.h"
 #include "mfc/CListCtrl.h"
@@ -31,6 +34,10 @@ class CChannelSelect : public CDialog {
   int m_referenceRate = -1;
   int m_allowEmpty = 0;
   CString m_prompt;
+  // While a template is applied: the instrument and input group whose
+  // input connections limit the channels offered (control id 0: no limit).
+  int m_connectionControlId = 0;
+  int m_connectionGroup = 0;
   // The caller's current channels and array items, the results after OK.
   std::array<int, kSlots> m_channelNumber{0, 0, 0, 0};
   std::array<CString, kSlots> m_channelText;
@@ -60,6 +67,11 @@ class CChannelSelect : public CDialog {
   CString ChannelSetPath() const;
   void FillList();
   void AddRow(int channel, const CString& description, DWORD_PTR data);
+  // Whether the input connections, if any limit the list, accept a
+  // physical channel of the sensor type or a virtual channel of the
+  // algorithm.
+  bool OffersSensor(int sensorType) const;
+  bool OffersComputation(int algorithm) const;
   void Preselect();
   void Warn(int text);
   int TooManyText() const;
@@ -78,4 +90,5 @@ class CChannelSelect : public CDialog {
   bool m_multiple;
   int m_rowCount = 0;
   CListCtrl m_list;
+  std::optional<GroupConnections> m_connections;
 };

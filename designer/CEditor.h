@@ -117,10 +117,11 @@ class CEditor : public CScreen {
   // The channel dialog of the choice's kind, one channel, preset with the
   // instrument's input and its array item.
   bool ChooseInputChannel(CInstrument& instrument, InputChannelChoice& choice) override;
-  // The settings block of a virtual channel as the screen's channel set
-  // stores it (the designer runs no channel set); false when the set or
-  // the channel cannot be read.
+  // A computation's settings and value, or a general constant's value, as
+  // the channel-set file stores them.
   bool GetVirtChannelSettings(int channel, void* block, int& algorithm, bool withValue, float& value) override;
+  // "<data root>\Channels\<the screen's set>".
+  CString ChannelSetPath();
 
   // Screen options (menu 140); true for one of their commands.
   bool OnOptionCommand(UINT command);

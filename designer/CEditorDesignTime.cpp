@@ -14,6 +14,7 @@
 #include "designer/CChannelSelect.h"
 #include "designer/CEditor.h"
 #include "designer/CShowComputations.h"
+#include "designer/GroupConnections.h"
 #include "designer/PanelsmithTextNumbers.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/design_time/DesignTimeKeys.h"
@@ -26,48 +27,6 @@ using namespace panelsmith;
 namespace {
 
 constexpr int kFirstVirtualChannel = 101;
-constexpr int kSensorConnection = 4;
-constexpr int kComputationConnection = 1;
-
-// The sensor class of a [PhysicalChannels].[SensorType]; 0 for none.
-int SensorClassOf(int sensorType) {
-  if (sensorType == 0 || sensorType == 19) return 1;
-  if (sensorType == 1 || sensorType == 2) return 2;
-  if (sensorType == 3 || sensorType == 12 || sensorType == 15) return 3;
-  if ((sensorType >= 4 && sensorType <= 11) || sensorType == 13 || sensorType == 14) return sensorType;
-  switch (sensorType) {
-    case 16: return 15;
-    case 17: return 16;
-    case 18: return 17;
-    case 20: return 12;
-    default: return 0;
-  }
-}
-
-struct Connection {
-  int algorithm;
-  int option;
-};
-
-std::vector<Connection> ConnectionsOf(CADODatabase& screen, int controlId, int group) {
-  std::vector<Connection> found;
-  CADORecordset rows(&screen);
-  CString sql;
-  sql.Format(u"SELECT * FROM InputConnections WHERE ControlID = %d AND GroupNumber = %d", controlId, group);
-  if (!rows.Open(CADORecordset::openQuery, sql, true)) return found;
-  for (; !rows.IsEOF(); rows.MoveNext()) {
-    int algorithm = 0, option = 0;
-    rows.GetFieldInt(u"AlgorithmID", algorithm);
-    rows.GetFieldInt(u"ConnectionOption", option);
-    found.push_back({algorithm, option});
-  }
-  return found;
-}
-
-bool Accepts(const std::vector<Connection>& connections, int option, int value) {
-  return std::any_of(connections.begin(), connections.end(),
-                     [&](const Connection& c) { return c.option == option && c.algorithm == value; });
-}
 
 }  // namespace
 
@@ -121,7 +80,7 @@ int CEditor::GetSensorTypeOfChannel(int channel) {
   sql.Format(u"SELECT * FROM PhysicalChannels WHERE PChannelNumber = %d", channel);
   try {
     if (!row.Open(CADORecordset::openQuery, sql, true) || row.GetRecordCount() != 1) return 0;
-    return SensorClassOf(row.SensorType);
+    return GroupConnections::SensorClassOf(row.SensorType);
   } catch (CADOException* error) {
     error->Delete();
     return 0;
@@ -129,8 +88,8 @@ int CEditor::GetSensorTypeOfChannel(int channel) {
 }
 
 bool CEditor::ResolveInputConnections(int controlId, int group, int& channel, CString& description) {
-  const std::vector<Connection> connections = ConnectionsOf(ScreenDatabase(), controlId, group);
-  if (connections.empty()) return false;
+  const GroupConnections connections(ScreenDatabase(), controlId, group);
+  if (connections.IsEmpty()) return false;
   CADODatabase set;
   if (!set.Open(g_strDataRoot + u"\\Channels\\" + GetChannelSetName())) return false;
   // The least form: the lowest-numbered channel any of the group's rows
@@ -141,7 +100,7 @@ bool CEditor::ResolveInputConnections(int controlId, int group, int& channel, CS
   CRecPhysChan physical(&set);
   if (physical.Open(CADORecordset::openQuery, u"SELECT * FROM PhysicalChannels ORDER BY PChannelNumber", true)) {
     for (; !physical.IsEOF() && best == 0; physical.MoveNext()) {
-      if (!Accepts(connections, kSensorConnection, SensorClassOf(physical.SensorType))) continue;
+      if (!connections.NamesSensor(physical.SensorType)) continue;
       best = physical.PChannelNumber;
       bestDescription = physical.Description;
     }
@@ -151,7 +110,7 @@ bool CEditor::ResolveInputConnections(int controlId, int group, int& channel, CS
       computed.Open(CADORecordset::openQuery, u"SELECT * FROM VirtualChannels ORDER BY VChannelNumber", true)) {
     for (; !computed.IsEOF() && best == 0; computed.MoveNext()) {
       if (computed.VChannelNumber < kFirstVirtualChannel) continue;
-      if (!Accepts(connections, kComputationConnection, computed.AlgorithmID)) continue;
+      if (!connections.NamesComputation(computed.AlgorithmID)) continue;
       best = computed.VChannelNumber;
       bestDescription = computed.Description;
     }
@@ -184,6 +143,8 @@ bool CEditor::ChooseInputChannel(CInstrument& instrument, InputChannelChoice& ch
   dialog.m_channelNumber[0] = choice.channel;
   dialog.m_channelText[0] = choice.description;
   dialog.m_arrayItem[0] = choice.arrayItem ? choice.item : -1;
+  dialog.m_connectionControlId = choice.controlId;
+  dialog.m_connectionGroup = choice.group;
   if (dialog.DoModal() != IDOK) return false;
   choice.channel = dialog.m_channelNumber[0];
   choice.description = dialog.m_channelText[0];
@@ -193,10 +154,6 @@ bool CEditor::ChooseInputChannel(CInstrument& instrument, InputChannelChoice& ch
   choice.option = dialog.m_resultOption == 255 ? -1 : dialog.m_resultOption;
   choice.rate = static_cast<int>(dialog.m_resultRate);
   return true;
-}
-
-bool CEditor::GetVirtChannelSettings(int channel, void* block, int& algorithm, bool, float&) {
-  return GetVirtChannelSettingsRow(GetChannelSetName(), channel, *static_cast<TVirtChannelSettings*>(block), algorithm);
 }
 
 void CEditor::BroadcastSourceRenamed(int controlId, const CString& name) {

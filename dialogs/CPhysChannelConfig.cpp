@@ -228,7 +228,9 @@ bool CPhysChannelConfig::FillChannelRows(CRecPhysChan& channels, CRecSensor& sen
     const int encoder = channels.EncoderNumber;
     if (encoder != kPlatformEncoder) {
       const int index = channels.EncoderChannel.IsEmpty() ? 0 : channels.EncoderChannel[0] - _T('A');
-      const uint32_t bit = 1u << index;
+      // An input letter no encoder has (a damaged row) is never detected.
+      const bool onEncoder = index >= 0 && index < 32;
+      const uint32_t bit = onEncoder ? 1u << index : 0u;
       const bool known = encoder >= 1 && encoder <= 4;
       const uint32_t needed = known ? uint32_t(uint16_t(g_nNeededInputMask[encoder - 1])) : 0u;
       const uint32_t found = known ? detected[encoder - 1] : 0u;

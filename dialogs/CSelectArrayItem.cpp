@@ -144,6 +144,11 @@ void CSelectArrayItem::OnDblclkItemList(NMHDR*, LRESULT* result) {
 
 void CSelectArrayItem::OnOK() {
   if (m_list.GetSelectedCount() == 0) {
+    if (ChoiceMode == kEmptyAllowed) {
+      Items.fill(-1);
+      EndDialog(IDOK);
+      return;
+    }
     ShowWarningMessageId(m_hWnd, kTextChooseItems);
     return;
   }

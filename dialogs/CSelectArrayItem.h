@@ -1,8 +1,9 @@
 // Chooses the element of an array channel an instrument shows, or in the
 // several-items mode (the histogram's axes) one to four elements. The
 // opener presets the items, the channel, the input algorithm, the
-// channel-set name and, for several items, the axis number, and reads the
-// items back after OK (-1: empty).
+// channel-set name, for several items the axis number, and whether no
+// item at all may be chosen, and reads the items back after OK (-1:
+// empty).
 #pragma once
 
 #include <array>
@@ -16,6 +17,8 @@ class CSelectArrayItem : public CDialog {
   enum : int { kInstructionId = 8248, kListId = 1683 };
   static constexpr int kMaxItems = 4;
   static constexpr DWORD kHelpContext = 204;
+  // Whether OK needs a selected item, or may end with none (every item -1).
+  enum Mode : int { kItemRequired = 1, kEmptyAllowed = 2 };
 
   CSelectArrayItem(CWnd* parent, int algorithm, int severalItems);
 
@@ -27,6 +30,7 @@ class CSelectArrayItem : public CDialog {
   int InputAlgorithm = 0;  // of an algorithm-96 channel's input
   CString ChannelSetName;
   int AxisNumber = 0;  // several items: the axis named in the instruction
+  int ChoiceMode = kItemRequired;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -34,7 +34,8 @@ void RegisterChannelTemplate() {
       {Ch::kTargetLabelId, u"Static", u"", kLabel, 0, 10, 100, 160, 10},
       {Ch::kTargetId, u"Edit", u"", kEdit, 0, 180, 98, 60, 13},
       {Ch::kDurationGroupId, u"Button", u"", kGroupBox, 0, 4, 120, 252, 46},
-      {Ch::kSpeedLabelId, u"Static", u"", kLabel, 0, 10, 132, 160, 10},
+      // Two lines: the text and its unit.
+      {Ch::kSpeedLabelId, u"Static", u"", kLabel, 0, 10, 129, 160, 18},
       {Ch::kSpeedId, u"Edit", u"", kEdit, 0, 180, 130, 60, 13},
       {Ch::kSyncLabelId, u"Static", u"", kLabel, 0, 10, 150, 140, 10},
       {Ch::kSyncId, u"Edit", u"", kEdit, 0, 150, 148, 40, 13},

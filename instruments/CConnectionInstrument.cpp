@@ -12,6 +12,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "db/ScreenRecords.h"
 #include "instruments/CScreen.h"
+#include "instruments/ConnectionTargetFile.h"
 #include "instruments/InstrumentMenus.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
@@ -20,7 +21,6 @@
 #include "win32/Process.h"
 #include "win32/UserMenu.h"
 #include "win32/Window.h"
-#include "xml/XmlDocument.h"
 
 namespace {
 
@@ -34,25 +34,6 @@ void RegisterConnectionTemplate() {
   dialog.cx = 32;
   dialog.cy = 32;
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CConnectionInstrument::kTemplateId), std::move(dialog));
-}
-
-// A whole token read as a decimal integer; false for anything else.
-bool ReadInteger(const CString& token, int& value) {
-  std::string narrow;
-  for (int i = 0; i < token.GetLength(); ++i) {
-    const char16_t c = token[i];
-    if (c > 0x7F) return false;
-    narrow.push_back(static_cast<char>(c));
-  }
-  const char* end = narrow.data() + narrow.size();
-  const auto [stop, error] = std::from_chars(narrow.data(), end, value);
-  return !narrow.empty() && error == std::errc() && stop == end;
-}
-
-// A name that stays inside the folder it is looked up in.
-bool IsBareFileName(const CString& name) {
-  return !name.IsEmpty() && name.Find(u'\\') < 0 && name.Find(u'/') < 0 && name.Find(u"..") < 0 &&
-         name.Find(u':') < 0;
 }
 
 // The folder part of a path (before its last backslash), empty for none.
@@ -108,7 +89,7 @@ void CConnectionInstrument::ParseInputInstruments(const CString& text, Entries& 
     int fields[3];
     for (int& field : fields) {
       const CString token = text.Tokenize(u" ", position);
-      if (position < 0 || token == u">>" || !ReadInteger(token, field)) return;
+      if (position < 0 || token == u">>" || !ConnectionTargetFile::ReadNumber(token, field)) return;
     }
     const auto [index, controlId, kind] = fields;
     if (index < 0 || index >= kEntryCount) return;
@@ -165,25 +146,16 @@ BOOL CConnectionInstrument::OnInitDialog() {
   return TRUE;
 }
 
-CString CConnectionInstrument::TargetFilePath() const {
-  if (!IsBareFileName(m_targetApplication)) return CString();
-  return g_strDataRoot + u"\\Externals\\" + m_targetApplication;
-}
+CString CConnectionInstrument::TargetFilePath() const { return ConnectionTargetFile::PathOf(m_targetApplication); }
 
 CString CConnectionInstrument::ReadTargetXmlKey(const CString& key) const {
-  // The name comes from screen content: it may only name a file of the
-  // target folder.
-  const CString path = TargetFilePath();
-  if (path.IsEmpty() || !ValidateXmlFile(path)) return CString();
-  xml::XmlDocument document;
-  if (!document.Load(path.GetString())) return CString();
-  const auto found = document.Root().Children(key.GetString());
-  return found.empty() ? CString() : CString(found.front().Text().c_str());
+  ConnectionTargetFile file;
+  return file.Load(m_targetApplication) ? file.Key(key) : CString();
 }
 
 int CConnectionInstrument::TargetPort() const {
   int port = 0;
-  if (!ReadInteger(ReadTargetXmlKey(u"TCPPort").Trim(), port) || port < 1) return kDefaultPort;
+  if (!ConnectionTargetFile::ReadNumber(ReadTargetXmlKey(u"TCPPort").Trim(), port) || port < 1) return kDefaultPort;
   return port;
 }
 
@@ -514,17 +486,11 @@ void CConnectionInstrument::CheckPlayerMovie() {
 }
 
 CString CConnectionInstrument::GetActionDescription(int index) const {
-  const CString path = TargetFilePath();
-  if (index < 0 || index >= kEntryCount || path.IsEmpty()) return CString();
-  xml::XmlDocument document;
-  if (!document.Load(path.GetString())) return CString();
-  for (const xml::XmlElement& action : document.Root().Children(u"Action")) {
-    int id = -1;
-    const auto ids = action.Children(u"ID");
-    if (ids.empty() || !ReadInteger(CString(ids.front().Text().c_str()).Trim(), id) || id != index) continue;
-    const auto description = action.Children(u"Description");
-    return description.empty() ? CString() : CString(description.front().Text().c_str());
-  }
+  if (index < 0 || index >= kEntryCount || TargetFilePath().IsEmpty()) return CString();
+  ConnectionTargetFile file;
+  if (!file.Load(m_targetApplication)) return CString();
+  for (const ConnectionTargetFile::Action& action : file.Actions())
+    if (action.id == index) return action.description;
   return CString();
 }
 

@@ -76,8 +76,13 @@ int CLissajousInstrument::LoadFromDatabase(int controlId) {
   m_largeFont = row.LargeFont != 0;
   ApplyFontAndMargins();
   row.Close();
+  SetUpChart();
+  return kLoaded;
+}
+
+void CLissajousInstrument::SetUpChart() {
   charts::Chart2D* chart = Chart();
-  if (!chart) return kLoaded;
+  if (!chart) return;
   charts::ChartData& data = chart->Data(1);
   if (MarksNewest()) {
     data.SetSeriesCount(2);
@@ -88,7 +93,6 @@ int CLissajousInstrument::LoadFromDatabase(int controlId) {
   ApplySeriesStyle(1, false);
   ApplyScale();
   instrument_chart::SetGrid(*chart, m_grid, m_gridColor);
-  return kLoaded;
 }
 
 void CLissajousInstrument::ApplyFontAndMargins() {

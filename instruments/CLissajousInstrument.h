@@ -45,6 +45,9 @@ class CLissajousInstrument : public CChartInstrument {
   void ApplySeriesStyle(int series, bool shadow);
   void ApplyFontAndMargins();
   void SetReportLook(bool screenLook);
+  // The chart's series, scale and grid for the plot kind and the row
+  // values.
+  void SetUpChart();
   bool CopyChartToClipboard();
 
   enum Command : int {

@@ -33,7 +33,8 @@ void RegisterPacerSettingsTemplate() {
       {P::kInstrumentId, u"Static", u"", kLabel, 0, 7, 26, 160, 10},
       {P::kNameLabelId, u"Static", u"", kLabel, 0, 7, 40, 100, 10},
       {P::kNameId, u"Edit", u"", kEdit | WS_DISABLED, 0, 110, 38, 160, 13},
-      {P::kTargetLabelId, u"Static", u"", kLabel, 0, 7, 58, 100, 10},
+      // Two lines: the target's name and its unit.
+      {P::kTargetLabelId, u"Static", u"", kLabel, 0, 7, 56, 100, 16},
       {P::kTargetId, u"Edit", u"", kReadOnly, 0, 110, 56, 50, 13},
       {P::kTargetSpinId, UPDOWN_CLASS, u"", kSpin, 0, 160, 56, 10, 13},
       {P::kLineWidthLabelId, u"Static", u"", kLabel, 0, 7, 76, 100, 10},

@@ -104,8 +104,10 @@ int CSettingsInstrument::LoadFromDatabase(int controlId) {
   return kLoaded;
 }
 
+CString CSettingsInstrument::GeneralConstantsFile() const { return g_strDataRoot + u"\\SettingsTemp.dat"; }
+
 int CSettingsInstrument::CheckGeneralConstant(float* value) {
-  const CString path = g_strDataRoot + u"\\SettingsTemp.dat";
+  const CString path = GeneralConstantsFile();
   CADODatabase database;
   if (!OpenDataFile(database, path)) {
     ::MessageBox(m_screen->m_hWnd, LoadLangString(1044) + path, g_strAppTitle, MB_OK | MB_ICONWARNING);

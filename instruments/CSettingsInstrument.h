@@ -43,6 +43,8 @@ class CSettingsInstrument : public CInstrument, public ISettingsEditorOwner {
   // A general constant: 0 found (its value into *value when asked), 1 not
   // there or unreadable, 2 found under another description (taken).
   int CheckGeneralConstant(float* value);
+  // The file whose general constants count: the session's settings copy.
+  virtual CString GeneralConstantsFile() const;
   // The text shown, without the description line.
   CString ValueTextFor(int filterKind, float low, float high) const;
   CString Text() const;
@@ -65,11 +67,13 @@ class CSettingsInstrument : public CInstrument, public ISettingsEditorOwner {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // What the screen designer's half reuses: the settings shown as the
+  // screen reads them.
+  void ShowChannelSettings(bool limits);
+  void ShowConstantValues();
 
  private:
   static void OnChannelBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
-  void ShowChannelSettings(bool limits);
-  void ShowConstantValues();
   void ShowText(const CString& values);
   CString LimitsText() const;
   void RaiseCutoffsToStep();

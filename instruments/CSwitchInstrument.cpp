@@ -45,18 +45,19 @@ int CSwitchInstrument::LoadFromDatabase(int controlId) {
   if (m_screen->m_checkMode) return kLoaded;
   // A switch of an encoder the session does not have is not loaded; its
   // row stays for a session with more encoders.
-  const int encoders = acq::Acquisition().m_values.sessionEncoderCount;
-  if (row.SwitchNumber == 0 || row.SwitchNumber > encoders) return kLoadMissingRow;
+  m_switchNumber = row.SwitchNumber;
+  if (row.SwitchNumber == 0 || row.SwitchNumber > SwitchCount()) return kLoadMissingRow;
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   m_width = small_instrument::kWidth;
   m_height = small_instrument::kHeight;
-  m_switchNumber = row.SwitchNumber;
   CString number;
   number.Format(u"%d", m_switchNumber);
   SetDlgItemText(kNumberId, number);
   m_normalPosition = row.NormalPosition ? 1 : 0;
   return kLoaded;
 }
+
+int CSwitchInstrument::SwitchCount() const { return acq::Acquisition().m_values.sessionEncoderCount; }
 
 CRect CSwitchInstrument::SnapDefaultRect(CRect& rect) {
   CInstrument::SnapDefaultRect(rect);

@@ -31,6 +31,8 @@ class CSwitchInstrument : public CInstrument {
   bool IsNonVisual() override { return true; }
   bool GetDataInput(int index, InputDescriptor& input) override;
 
+  // The encoders' switches there are: the session's encoders.
+  virtual int SwitchCount() const;
   // The context menu's popup, built into `loaded`.
   HMENU BuildContextMenu(CMenu& loaded);
 

@@ -92,3 +92,14 @@ LOGFONT RowFont(const Row& row) {
   std::copy_n(face.GetString(), face.GetLength(), font.lfFaceName);
   return font;
 }
+
+// The other way: the font into a row's Logfon columns.
+template <class Row>
+void SetRowFont(Row& row, const LOGFONT& font) {
+  row.LogfonHeight = font.lfHeight;
+  row.LogfonWidth = font.lfWidth;
+  row.LogfonWeight = font.lfWeight;
+  row.LogfonItalic = font.lfItalic;
+  row.LogfonCharSet = font.lfCharSet;
+  row.LogfonFaceName = CString(font.lfFaceName);
+}

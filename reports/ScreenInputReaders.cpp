@@ -9,6 +9,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "db/ProgramObjects.h"
+#include "instruments/CConnectionInstrument.h"
 #include "reports/ScreenDiagram.h"
 
 namespace {
@@ -119,58 +120,7 @@ Sources NumberedInputs(const Record&, const short (&ids)[N]) {
   return sources;
 }
 
-// The leading signed decimal number of a token, as the screen files write
-// it; 0 without digits, held within int.
-int LeadingNumber(std::u16string_view token) {
-  size_t i = 0;
-  bool negative = false;
-  if (i < token.size() && (token[i] == u'-' || token[i] == u'+')) negative = token[i++] == u'-';
-  long long value = 0;
-  for (; i < token.size() && token[i] >= u'0' && token[i] <= u'9'; ++i)
-    value = std::min<long long>(value * 10 + (token[i] - u'0'), INT_MAX);
-  return static_cast<int>(negative ? -value : value);
-}
-
-// Takes the token before the next blank off `rest`; nullopt when no blank
-// follows (the text ends inside a group).
-std::optional<int> TakeNumber(std::u16string_view& rest) {
-  const size_t blank = rest.find(u' ');
-  if (blank == std::u16string_view::npos) return std::nullopt;
-  const int value = LeadingNumber(rest.substr(0, blank));
-  rest.remove_prefix(blank + 1);
-  return value;
-}
-
-// Where `what` starts in `text`, or -1.
-long long Find(std::u16string_view text, std::u16string_view what) {
-  const size_t at = text.find(what);
-  return at == std::u16string_view::npos ? -1 : static_cast<long long>(at);
-}
-
-constexpr int kConnectionSlots = 64;
-
 }  // namespace
-
-std::vector<ConnectionInput> ParseConnectionInputs(const CString& text) {
-  std::vector<ConnectionInput> inputs;
-  std::u16string_view rest(static_cast<LPCTSTR>(text), static_cast<size_t>(text.GetLength()));
-  long long end = Find(rest, u">>") - 1;
-  long long pos = Find(rest, u" ");
-  if (pos < 0) return inputs;
-  rest.remove_prefix(static_cast<size_t>(pos) + 1);
-  while (pos < end) {
-    ConnectionInput input;
-    const std::optional<int> slot = TakeNumber(rest);
-    if (!slot || *slot >= kConnectionSlots) break;
-    const std::optional<int> id = TakeNumber(rest);
-    const std::optional<int> mode = id ? TakeNumber(rest) : std::nullopt;
-    if (!mode) break;
-    inputs.push_back(ConnectionInput{*slot, *id, *mode});
-    end = Find(rest, u">>") - 1;
-    pos = Find(rest, u" ");
-  }
-  return inputs;
-}
 
 bool ReadCounterInputs(short controlId, int type, short queried, CADODatabase* database) {
   return Finish(controlId, queried, database, [&](CADODatabase& db) {
@@ -291,12 +241,18 @@ bool ReadConnectionInputs(short controlId, short queried, CADODatabase* database
   return Finish(controlId, queried, database, [&](CADODatabase& db) {
     return ReadRow<CRecConnection>(db, _T("ConnectionInstrument"), controlId, true, [](const CRecConnection& r) {
       Sources sources;
-      for (const ConnectionInput& input : ParseConnectionInputs(r.InputInstruments)) {
-        const int modeText = input.mode >= 1 && input.mode <= 3 ? 6035 + input.mode : 0;
+      // The main program's own reading of the text, so that the diagram
+      // shows the targets a session would feed.
+      CConnectionInstrument::Entries entries{};
+      CConnectionInstrument::ParseInputInstruments(r.InputInstruments, entries);
+      for (int slot = 0; slot < CConnectionInstrument::kEntryCount; ++slot) {
+        const CConnectionInstrument::Entry& entry = entries[slot];
+        if (entry.controlId == 0) continue;
+        const int modeText = entry.kind >= 1 && entry.kind <= 3 ? 6035 + entry.kind : 0;
         CString label;
-        label.Format(_T("%s%d (%s)"), static_cast<LPCTSTR>(LoadLangString(6035)), input.slot,
+        label.Format(_T("%s%d (%s)"), static_cast<LPCTSTR>(LoadLangString(6035)), slot,
                      static_cast<LPCTSTR>(modeText ? LoadLangString(modeText) : CString()));
-        sources.push_back(Source{input.id, true, false, CString(), label, true});
+        sources.push_back(Source{entry.controlId, true, false, CString(), label, true});
       }
       return sources;
     });

@@ -33,16 +33,3 @@ bool ReadDVDInputs(short controlId, short queried, CADODatabase* database);
 bool ReadConnectionInputs(short controlId, short queried, CADODatabase* database);
 bool ReadVideoInputs(short controlId, short queried, CADODatabase* database);
 
-// One input of a connection instrument: the slot it feeds, the instrument
-// and the mode (1 full, 2 percentage, 3 boolean).
-struct ConnectionInput {
-  int slot = 0;
-  int id = 0;
-  int mode = 0;
-};
-
-// The groups of a connection instrument's "InputInstruments" text:
-// "<< " and then "slot id mode " groups up to ">>". Parsing stops at a slot
-// of 64 or more, at ">>" and at the end of the text, whatever the text
-// holds; a text without ">>" has no group.
-std::vector<ConnectionInput> ParseConnectionInputs(const CString& text);

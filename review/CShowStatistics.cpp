@@ -223,7 +223,8 @@ BOOL CShowStatistics::OnInitDialog() {
   ArrangeControls();
   m_listTextColour = GetSysColor(COLOR_WINDOWTEXT);
   m_list.SetTextColor(m_listTextColour);
-  const std::tuple<int, int, int> columns[] = {{294, LVCFMT_LEFT, 50},  {2032, LVCFMT_LEFT, 170},
+  // The first and the last columns leave room for their titles.
+  const std::tuple<int, int, int> columns[] = {{294, LVCFMT_LEFT, 52},  {2032, LVCFMT_LEFT, 170},
                                                {296, LVCFMT_LEFT, 50},  {2033, LVCFMT_LEFT, 170},
                                                {539, LVCFMT_LEFT, 280}, {336, LVCFMT_RIGHT, 103}};
   int index = 0;
@@ -231,10 +232,10 @@ BOOL CShowStatistics::OnInitDialog() {
   if (m_bReview) {
     m_rejectionList.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_GRIDLINES);
     const std::tuple<CString, int, int> rejectionColumns[] = {
-        {LoadLangString(294), LVCFMT_LEFT, 50},   {LoadLangString(2032), LVCFMT_LEFT, 149},
+        {LoadLangString(294), LVCFMT_LEFT, 52},   {LoadLangString(2032), LVCFMT_LEFT, 149},
         {LoadLangString(354), LVCFMT_RIGHT, 149}, {LoadLangString(349), LVCFMT_RIGHT, 55},
         {LoadLangString(2026), LVCFMT_RIGHT, 149}, {LoadLangString(818), LVCFMT_RIGHT, 135},
-        {LoadLangString(818) + _T(" (%)"), LVCFMT_RIGHT, 135}};
+        {LoadLangString(818) + _T(" (%)"), LVCFMT_RIGHT, 145}};
     index = 0;
     for (const auto& [text, format, width] : rejectionColumns) m_rejectionList.InsertColumn(index++, text, format, width);
   } else {

@@ -167,6 +167,9 @@ void CSelectSessionToDownload::SetDownloadDialogTexts() {
 void CSelectSessionToDownload::ListCardSessions() {
   const DeviceFunctionTable& table = Devices();
   m_sessionList.DeleteAllItems();
+  // Without a device bridge loaded the table has no card entries to call:
+  // there is no card to list.
+  if (table.GetRecordedSessionCount == nullptr) return;
   const int count = table.GetRecordedSessionCount();
   for (int index = 0; index < count; ++index) {
     if (!table.SelectRecordedSession(index)) {
@@ -585,7 +588,8 @@ void CSelectSessionToDownload::OnSessionManagerVersion() {
   if (manager != nullptr && GetVersionAndLanguage(manager, major, minor, build, revision, language)) {
     buildText.Format(_T("%u"), build);
   } else {
-    const int32_t value = Devices().GetSessionManagerVersion();
+    // The card's dialog may run without the bridge: the version is then 0.
+    const int32_t value = Devices().GetSessionManagerVersion ? Devices().GetSessionManagerVersion() : 0;
     major = static_cast<UINT>(value >> 24);
     minor = static_cast<UINT>((value & 0xFF0000) >> 16);
     revision = static_cast<UINT>(value & 0xFFFF);

@@ -3,6 +3,7 @@
 #include "datafiles/Formatting.h"
 #include "db/ScreenRecords.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeMouse.h"
 #include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
@@ -42,6 +43,7 @@ DesignOffer CBargraphInstrument::Offer() {
 int CBargraphInstrument::LoadFromDatabase(int controlId) {
   const int result = ::CBargraphInstrument::LoadFromDatabase(controlId);
   if (result != kLoaded) return result;
+  LeaveMouseToControls();
   return DesignTimeInput::ConvertForTemplate(*this, m_channel, m_channelDescription);
 }
 
@@ -53,7 +55,13 @@ int CBargraphInstrument::CreateAtDesignTime() {
   m_backgroundColor = m_screen->m_defaultInstrumentColor;
   if (m_color == m_backgroundColor) m_color = ContrastColor(m_backgroundColor);
   ApplyLook();
+  LeaveMouseToControls();
   return kLoaded;
+}
+
+void CBargraphInstrument::LeaveMouseToControls() {
+  LeaveMouseToInstrument(m_chart);
+  LeaveMouseToInstrument(m_label);
 }
 
 bool CBargraphInstrument::ChooseInputs() {

@@ -41,6 +41,8 @@ class CBargraphInstrument : public ::CBargraphInstrument {
 
  private:
   DesignOffer Offer();
+  // Moved and sized with the mouse wherever it is pressed.
+  void LeaveMouseToControls();
   void TakeValues(SingleGraphValues& values);
   void ApplyValues(const SingleGraphValues& values);
 };

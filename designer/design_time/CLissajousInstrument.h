@@ -1,24 +1,45 @@
 // The Lissajous instrument on the canvas: the shared class with the
-// designer's menu and shared handlers in front of it. It loads through the
-// shared loader, whose channel check answers every channel present on the
-// canvas.
+// designer's menu and its design-time operations in front of it. It plots
+// two channels against each other (a Lissajous plot) or one channel
+// against itself a sample later (a Poincare plot), chosen through the
+// connection dialog before its channels; its settings edit the scale, the
+// trail or newest point, the grid and the damping.
 #pragma once
 
 #include "designer/design_time/DesignOffer.h"
 #include "designer/design_time/DesignTimeCommands.h"
 #include "instruments/CLissajousInstrument.h"
 
+class CRecLissajous;
+struct LissajousValues;
+
 namespace design {
 
 class CLissajousInstrument : public ::CLissajousInstrument {
  public:
   using ::CLissajousInstrument::CLissajousInstrument;
+  static constexpr UINT kDesignSettings = 6002;
+  static constexpr int kPoincareKind = 25;
+  static constexpr int kLissajousKind = 0;
+
+  // The plot kind, then one channel for a Poincare plot (kept in both
+  // columns) or the X and Y channels; a new kind starts on the scale 0 to
+  // 100. False, with the earlier kind and channels back, when a choice is
+  // cancelled.
+  bool ChooseInputs() override;
+  int CreateAtDesignTime() override;
+  // The connection dialog's two plots; true after OK.
+  bool ChoosePlotKind();
+  // Command 6002: the Lissajous settings; true after OK.
+  bool EditDesignSettings();
+  bool HasInputsConnected() override { return m_channel[0] != 0 && m_channel[1] != 0; }
+  void DeleteOwnRows(CADODatabase& screen) override;
+  // Its row whole, a new one for an instrument placed since the file was
+  // opened.
+  bool SaveToDatabase() override;
 
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
-    return ::CLissajousInstrument::WindowProc(message, wParam, lParam);
-  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   DesignOffer Offer() {
@@ -28,6 +49,11 @@ class CLissajousInstrument : public ::CLissajousInstrument {
     offer.largeFont = &m_largeFont;
     return offer;
   }
+  int ChooseNewChannels();
+  int ChooseComputations();
+  void WriteRow(CRecLissajous& row) const;
+  void TakeValues(LissajousValues& values);
+  void ApplyValues(const LissajousValues& values);
 };
 
 }  // namespace design

@@ -1,31 +1,58 @@
 // The settings instrument on the canvas, with the text instrument's menu:
-// the shared class with the designer's menu and shared handlers in front of
-// it. It loads through the shared loader, whose channel check answers every
-// channel present on the canvas.
+// the shared class with the designer's menu and its design-time operations
+// in front of it. Its kind of setting is chosen first, then the channel or
+// general constant whose setting it shows, as the screen's channel-set
+// file holds it; while a screen is converted it shows the kind's name.
 #pragma once
 
 #include "designer/design_time/DesignOffer.h"
 #include "designer/design_time/DesignTimeCommands.h"
 #include "instruments/CSettingsInstrument.h"
 
+class CRecSettingsInstr;
+
 namespace design {
 
 class CSettingsInstrument : public ::CSettingsInstrument {
  public:
   using ::CSettingsInstrument::CSettingsInstrument;
+  enum DesignCommand : UINT { kShowDescription = 6011, kHideDescription = 6012 };
+
+  int CreateAtDesignTime() override;
+  // A general constant renamed in the set renames the stored description.
+  int LoadFromDatabase(int controlId) override;
+  bool ChooseInputs() override;
+  bool HasInputsConnected() override { return ChannelNumber != 0; }
+  bool SaveToDatabase() override;
+  void DeleteOwnRows(CADODatabase& screen) override;
+  CString GeneralConstantsFile() const override;
+  // The kind of setting (the computation-type dialog); true after OK.
+  bool ChooseSettingsType();
+  // A general constant of a template: the group's connections become one
+  // row of option 3.
+  void WriteConstantConnection();
+  // The setting as the channel set holds it, or in template work the
+  // kind's name.
+  void ShowDesignText();
+  // The channel filter of the kind of setting.
+  static int ChannelKindOf(int settingsType);
 
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
-    return ::CSettingsInstrument::WindowProc(message, wParam, lParam);
-  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   DesignOffer Offer() {
     DesignOffer offer;
     offer.menu = DesignOffer::kTextMenu;
+    offer.signalColor = &ForeColor;
+    offer.inputDescription = &Description;
     return offer;
   }
+  void SetDescriptionShown(bool shown);
+  void WriteRow(CRecSettingsInstr& row);
+
+  // The text's font, as its row keeps it.
+  LOGFONT m_font{};
 };
 
 }  // namespace design

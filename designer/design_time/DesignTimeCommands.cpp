@@ -52,6 +52,12 @@ bool DesignTimeCommands::IsOwnCommand(UINT command) {
 
 bool DesignTimeCommands::Intercept(CInstrument& instrument, const DesignOffer& offer, UINT message, WPARAM wParam,
                                    LPARAM lParam) {
+  // A press that moves or sizes the instrument chooses it first, as a
+  // press on one of its controls does: the arrow keys then move it.
+  if (message == WM_NCLBUTTONDOWN && instrument.IsDesignMode()) {
+    instrument.SelectInstrument();
+    return false;
+  }
   if (message == WM_CONTEXTMENU && instrument.IsDesignMode()) {
     instrument.m_contextMenuPoint = CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     DesignTimeMenu::Open(instrument, offer, instrument.m_contextMenuPoint);

@@ -105,8 +105,12 @@ bool DesignTimeInput::ChooseInto(CInstrument& instrument, const InputMembers& in
 DesignTimeInput::ArrayItems DesignTimeInput::ItemsOf(CScreen& screen, int channel, int algorithm) {
   ArrayItems items;
   if (algorithm == 0) return items;
+  // The screen reads the channel set only while it loads: a choice made
+  // on the canvas asks the set itself.
   items.effectiveAlgorithm =
-      algorithm == kSelectorAlgorithm ? screen.GetVirtChannelInputAlgorithm(channel) : algorithm;
+      algorithm == kSelectorAlgorithm
+          ? ::GetVirtChannelInputAlgorithm(screen.m_hWnd, screen.GetChannelSetName(), channel, 1)
+          : algorithm;
   items.count = GetArrayItemCount(items.effectiveAlgorithm);
   return items;
 }

@@ -11,6 +11,7 @@
 #include "designer/settings/CGuideLineSettings.h"
 #include "designer/settings/ColorChoice.h"
 #include "designer/settings/DampingPeriod.h"
+#include "designer/settings/SettingsCanvas.h"
 #include "dialogs/DialogItems.h"
 #include "win32/DialogTemplate.h"
 

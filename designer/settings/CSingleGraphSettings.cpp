@@ -1,5 +1,7 @@
 #include "designer/settings/CSingleGraphSettings.h"
 
+#include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <utility>
 
@@ -16,6 +18,7 @@
 #include "designer/settings/SettingsCanvas.h"
 #include "dialogs/DialogItems.h"
 #include "gdi/Gdi.h"
+#include "instruments/CConstantRangeSettings.h"
 #include "instruments/CInstrument.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
@@ -122,6 +125,16 @@ void RegisterSingleGraphTemplate() {
 
 COLORREF ButtonFace() { return static_cast<COLORREF>(GetSysColor(COLOR_BTNFACE)); }
 
+// The template spin steps faster the longer it is held: a template's width
+// in pixels, or the space between two template lines in scale units.
+using SpinSteps = std::array<UDACCEL, 4>;
+constexpr SpinSteps kWidthSteps{{{0, 1}, {2, 2}, {4, 5}, {6, 10}}};
+constexpr SpinSteps kSpacingSteps{{{0, 1}, {2, 10}, {4, 50}, {6, 100}}};
+constexpr int kWidestTemplate = 20;
+constexpr int kWidestSpacing = 2000;
+
+void SetSpinSteps(CSpinButtonCtrl& spin, SpinSteps steps) { spin.SetAccel(int(steps.size()), steps.data()); }
+
 SettingsCanvas& RefusingCanvas() {
   static SettingsCanvas canvas;
   return canvas;
@@ -213,6 +226,8 @@ void CSingleGraphSettings::ShowByOwnerType() {
   m_borderSpin.SetRange32(0, 2);
   m_lineSpin.SetRange32(1, 20);
   m_widthSpin.SetRange32(1, type == V::kTemplatedLine ? 200 : 20);
+  SetSpinSteps(m_widthSpin, kWidthSteps);
+  EnableDlgItems(*this, {kConstantRange}, line && m_instrument);
 }
 
 void CSingleGraphSettings::FillThresholdTypes() {
@@ -312,6 +327,7 @@ void CSingleGraphSettings::ShowValues() {
                                                                                     : kFirstOrientation);
   CheckRadioButton(kProportional, kInverse, v.direction == 1 ? kInverse : kProportional);
   m_borderSpin.SetPos32(v.borderWidth);
+  if (v.ownerType == V::kGrowingShape) OnBorderWidthChanged();
   m_lineSpin.SetPos32(v.lineWidth);
   CheckDlgButton(kGrid, v.gridOn);
   CheckDlgButton(kHighFrequency, v.highFrequency);
@@ -320,10 +336,15 @@ void CSingleGraphSettings::ShowValues() {
   if (v.templateOn) m_templates.SelectString(-1, v.templateName);
   CheckDlgButton(kCycle, v.templateCycle);
   CheckDlgButton(kTwoLines, v.templateTwoLines);
+  if (v.ownerType == V::kLineGraph) OnTwoLines();
   CheckDlgButton(kRelativeToStart, v.templateRelativeToStart);
   CheckDlgButton(kRelativeToScale, v.templateRelativeToScale);
   m_widthSpin.SetPos32(v.templateWidth);
   if (m_values.IsLineGraph()) OnTemplateCheck();
+  m_constantRange = v.IsLineGraph() && v.constantRange;
+  m_constantSpan = v.constantSpan;
+  m_constantOffset = v.constantOffset;
+  if (v.IsLineGraph()) ShowConstantRange();
   m_thresholdTypes.SetCurSel(type);
   OnThresholdTypeChanged(true);
   if (v.dualThreshold) OnDualThreshold();
@@ -464,6 +485,39 @@ void CSingleGraphSettings::OnTemplateCheck() {
   for (int id : {kCycle, kTwoLines, kRelativeToStart, kRelativeToScale}) CheckDlgButton(id, BST_UNCHECKED);
 }
 
+void CSingleGraphSettings::OnConstantRange() {
+  if (!m_instrument) return;
+  CConstantRangeSettings dialog(m_instrument);
+  dialog.ConstantRange = m_constantRange ? 1 : 0;
+  dialog.Range = m_constantSpan;
+  dialog.Offset = m_constantOffset;
+  if (dialog.DoModal() != IDOK) return;
+  m_constantRange = dialog.ConstantRange != 0;
+  m_constantSpan = dialog.Range;
+  m_constantOffset = dialog.Offset;
+  ShowConstantRange();
+}
+
+void CSingleGraphSettings::ShowConstantRange() {
+  // A constant range sets the maximum from the minimum.
+  ShowDlgItems(*this, {kMaximumLabel, kMaximum}, !m_constantRange);
+}
+
+void CSingleGraphSettings::OnBorderWidthChanged() {
+  const bool border = GetDlgItemInt(kBorderEdit, nullptr, FALSE) > 0;
+  EnableDlgItems(*this, {kGridButton}, border);
+  if (!border) m_borderColor = ButtonFace();
+}
+
+void CSingleGraphSettings::OnTwoLines() {
+  const bool two = Checked(kTwoLines);
+  SetDlgItemText(kWidthLabel, PanelsmithText(two ? 6188 : 6189));
+  const int position = m_widthSpin.GetPos32();
+  m_widthSpin.SetRange32(1, two ? kWidestSpacing : kWidestTemplate);
+  SetSpinSteps(m_widthSpin, two ? kSpacingSteps : kWidthSteps);
+  m_widthSpin.SetPos32(std::min(position, two ? kWidestSpacing : kWidestTemplate));
+}
+
 bool CSingleGraphSettings::CheckTemplateRelativity(const CString& name) {
   return CheckLineTemplateRelativity(*this, name);
 }
@@ -475,6 +529,10 @@ LRESULT CSingleGraphSettings::OnHelpRequest(WPARAM, LPARAM request) {
 BOOL CSingleGraphSettings::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
+  if (code == EN_CHANGE && id == kBorderEdit) {
+    if (m_values.ownerType == V::kGrowingShape) OnBorderWidthChanged();
+    return TRUE;
+  }
   if (code == CBN_SELCHANGE) {
     if (id == kThresholdType) OnThresholdTypeChanged(false);
     else if (id == kInhibit) OnInhibitChanged();
@@ -496,6 +554,8 @@ BOOL CSingleGraphSettings::OnCommand(WPARAM wParam, LPARAM lParam) {
       case kTemplateColorButton: PickSettingsColor(*this, m_templateColor, m_confirmColor); return TRUE;
       case kTemplate: OnTemplateCheck(); return TRUE;
       case kTemplateEditor: EditLineTemplates(*this, m_templates); return TRUE;
+      case kConstantRange: OnConstantRange(); return TRUE;
+      case kTwoLines: OnTwoLines(); return TRUE;
       case kHighFrequency: UpdateColorRadios(); return TRUE;
       case kGrid:
         // A grid starts black; without one its colour is no colour.
@@ -541,7 +601,7 @@ bool CSingleGraphSettings::CheckScale() {
     Refuse(470, MB_ICONWARNING);
     return false;
   }
-  if (maximum <= minimum && !m_values.constantRange) {
+  if (maximum <= minimum && !m_constantRange) {
     Refuse(244, MB_ICONWARNING);
     return false;
   }
@@ -723,6 +783,9 @@ void CSingleGraphSettings::WriteBackLineGraph(SingleGraphValues& v) {
   v.threshold2Value = v.dualThreshold ? Value(kSecond) : 0.0;
   v.gridOn = Checked(kGrid);
   v.gridColor = v.gridOn ? m_gridColor : 0;
+  v.constantRange = m_constantRange;
+  v.constantSpan = m_constantSpan;
+  v.constantOffset = m_constantOffset;
   if (v.ownerType == V::kLineGraph) {
     v.highFrequency = Checked(kHighFrequency);
     v.hideUserEvents = Checked(kHideUserEvents);

@@ -13,6 +13,7 @@
 #include "mfc/CDialog.h"
 #include "mfc/CSpinButtonCtrl.h"
 
+class CInstrument;
 class SettingsCanvas;
 
 class CSingleGraphSettings : public CDialog {
@@ -49,6 +50,9 @@ class CSingleGraphSettings : public CDialog {
   bool m_applyingTemplate = false;
   // The owner's check of a new colour against its background.
   std::function<bool(COLORREF)> m_confirmColor;
+  // The line graph whose constant range the constant-range dialog edits
+  // (it names the instrument); without one the button opens nothing.
+  CInstrument* m_instrument = nullptr;
 
   BOOL OnInitDialog() override;
 
@@ -73,6 +77,13 @@ class CSingleGraphSettings : public CDialog {
   void OnDualThreshold();
   void OnInhibitChanged();
   void OnTemplateCheck();
+  // The constant-range dialog on the dialog's copy of the range.
+  void OnConstantRange();
+  void ShowConstantRange();
+  // The border colour is kept only with a border.
+  void OnBorderWidthChanged();
+  // Two template lines are spaced in scale units, one is as wide as pixels.
+  void OnTwoLines();
   void UpdateColorRadios();
   void SetOutputLabels(bool dual);
   void ResetFeedbackColorWithoutOutput();
@@ -101,6 +112,9 @@ class CSingleGraphSettings : public CDialog {
   COLORREF m_gridColor = 0;
   COLORREF m_borderColor = 0;
   COLORREF m_templateColor = 0;
+  bool m_constantRange = false;
+  double m_constantSpan = 0.0;
+  double m_constantOffset = 0.0;
   CComboBox m_thresholdTypes;
   CComboBox m_references;
   CComboBox m_sources;

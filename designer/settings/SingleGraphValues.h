@@ -66,9 +66,11 @@ struct SingleGraphValues {
   int lineWidth = 1;
   bool gridOn = false;
   COLORREF gridColor = 0;
+  // A constant scale range: its span, and its offset in per cent of the
+  // span, as the constant-range dialog edits them.
   bool constantRange = false;
-  double constantMinimum = 0.0;
-  double constantMaximum = 0.0;
+  double constantSpan = 0.0;
+  double constantOffset = 0.0;
   bool templateOn = false;
   CString templateName;
   bool templateCycle = false;

@@ -538,6 +538,9 @@ TEST_F(DesignTimeBase, TheMenusOfEachKindOfInstrument) {
       "6001 Background Color", "6000 Default Signal Color(s)", "6002 Instrument Settings", "6006 Sound",
       "6019 Auto-Scale", "-", "6003 Set Channel(s)", "6004 Show Connected Channel(s)", "-",
       "6007 Delete Instrument", "6020 Duplicate Instrument"};
+  std::vector<std::string> textBesideSplitter = kTextMenu;
+  std::replace(textBesideSplitter.begin(), textBesideSplitter.end(), std::string("6006 Sound"),
+               std::string("6006 Sound (greyed)"));
   struct Case {
     const char* what;
     const design::DesignOffer* offer;
@@ -588,6 +591,7 @@ TEST_F(DesignTimeBase, TheMenusOfEachKindOfInstrument) {
         "6019 Auto-Scale", "-", "6003 Set Channel(s)", "6004 Show Connected Channel(s)", "-",
         "6007 Delete Instrument", "6020 Duplicate Instrument"}},
       {"the text instrument", &text, 0, 0, false, kTextMenu},
+      {"a target counter beside a splitter", &text, 0, 0, true, textBesideSplitter},
       {"an instrument without a display",
        &invisible,
        0,

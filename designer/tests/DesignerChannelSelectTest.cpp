@@ -11,8 +11,10 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "db/CADODatabase.h"
 #include "db/ChannelSetRecords.h"
 #include "designer/CChannelSelect.h"
+#include "dialogs/CSelectArrayItem.h"
 #include "instruments/CInstrument.h"
 #include "instruments/InputChannelChoice.h"
 #include "win32/Responder.h"
@@ -95,9 +97,12 @@ class DesignerChannelSelect : public ::testing::Test {
   }
   // Opens the dialog, records its rows, selects the rows given (by index),
   // presses OK and cancels a dialog that stays open.
-  Selection Open(CChannelSelect& dialog, std::vector<int> select, const std::function<void()>& before = {}) {
+  // Rules of the test's own come before the ones that answer everything.
+  Selection Open(CChannelSelect& dialog, std::vector<int> select, const std::function<void()>& before = {},
+                 const std::function<void(win32::ScriptedResponder&)>& rules = {}) {
     Selection result;
     win32::ScriptedResponder responder;
+    if (rules) rules(responder);
     responder.OnMessageBox(u"", IDOK);
     responder.OnDialog(CChannelSelect::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
       const HWND list = ::GetDlgItem(hwnd, CChannelSelect::kListId);
@@ -253,6 +258,51 @@ TEST_F(DesignerChannelSelect, AFurtherSpectralChannelMustMatchTheFirst) {
   }
 }
 
+// While a template is applied the instrument's input connections of the
+// group limit the rows: physical channels by their sensor's class, virtual
+// ones by their computation, or any of either kind.
+TEST_F(DesignerChannelSelect, TheGroupsInputConnectionsLimitTheChannelsOffered) {
+  {
+    CADODatabase set;
+    ASSERT_TRUE(set.Open(SuitePath(root.ChannelSet())));
+    set.Execute(u"UPDATE PhysicalChannels SET SensorType = 7 WHERE PChannelNumber = 10");
+  }
+  struct Connection {
+    int group, option, algorithm;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Connection> rows;
+    std::vector<int> offered;
+  } cases[] = {
+      {"a sensor class", {{1, 4, 7}}, {10}},
+      {"a computation", {{1, 1, 30}}, {105}},
+      {"a sensor class and a computation", {{1, 4, 1}, {1, 1, 82}}, {1, 11, 106}},
+      {"every sensor", {{1, 0, 0}}, {1, 10, 11}},
+      {"every computation of the kind", {{1, 2, 30}}, {105, 106, 107, 108, 109, 112}},
+      {"only another group's rows", {{2, 1, 30}}, {}},
+  };
+  CADODatabase& screen = run->Canvas()->ScreenDatabase();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen.Execute(u"DELETE FROM InputConnections");
+    for (const Connection& row : c.rows) {
+      CString sql;
+      sql.Format(u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) "
+                 u"VALUES (1, %d, %d, %d)",
+                 row.group, row.algorithm, row.option);
+      screen.Execute(sql);
+    }
+    CChannelSelect dialog(Instrument(5), 30, false);
+    dialog.m_connectionControlId = 1;
+    dialog.m_connectionGroup = 1;
+    EXPECT_EQ(Numbers(Open(dialog, {})), c.offered);
+  }
+  CChannelSelect unlimited(Instrument(5), 30, false);
+  EXPECT_EQ(Numbers(Open(unlimited, {})), (std::vector<int>{1, 10, 11, 105, 106, 107, 108, 109, 112}))
+      << "outside template work the connections limit nothing";
+}
+
 }  // namespace
 
 // The canvas answers an instrument's channel choice with this dialog: the
@@ -304,5 +354,50 @@ TEST_F(DesignerChannelSelect, TheCanvasAnswersAnInstrumentsChoiceWithTheDialog) 
     EXPECT_EQ(choice.description, c.description);
     EXPECT_FALSE(choice.arrayItem);
     EXPECT_EQ(choice.item, -1);
+  }
+}
+
+// A template's instrument asks through the canvas with its control id and
+// group, whose connections limit the rows.
+TEST_F(DesignerChannelSelect, TheCanvasPassesATemplateInstrumentsGroupToTheDialog) {
+  run->Canvas()->ScreenDatabase().Execute(
+      u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) VALUES (1, 1, 30, 1)");
+  InputChannelChoice choice;
+  choice.controlId = 1;
+  choice.group = 1;
+  int rows = -1;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CChannelSelect::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    rows = int(::SendDlgItemMessage(hwnd, CChannelSelect::kListId, LVM_GETITEMCOUNT, 0, 0));
+    testsupport::Click(hwnd, IDCANCEL);
+    return std::nullopt;
+  });
+  EXPECT_FALSE(run->Canvas()->ChooseInputChannel(*Instrument(5), choice));
+  EXPECT_EQ(rows, 1) << "Alpha, the one computation the group names";
+}
+
+// The item choice of an array row may end without an item only where the
+// channel choice may end without a channel; either way the channel dialog
+// stays open until an item is chosen.
+TEST_F(DesignerChannelSelect, AnArrayRowsItemChoiceMayBeEmptyOnlyWhereTheChannelMayBe) {
+  for (const int allowEmpty : {0, 1}) {
+    SCOPED_TRACE(allowEmpty);
+    CChannelSelect dialog(Instrument(5), 30, false);
+    dialog.m_allowEmpty = allowEmpty;
+    bool refused = false;
+    const Selection chosen = Open(dialog, {5}, {}, [&](win32::ScriptedResponder& responder) {  // Z scores, an array
+      responder.OnMessageBox(u"", [&] {
+        refused = true;
+        return INT_PTR(IDOK);
+      });
+      responder.OnDialog(CSelectArrayItem::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+        testsupport::Click(hwnd, IDOK);  // nothing selected
+        if (refused) testsupport::Click(hwnd, IDCANCEL);
+        return std::nullopt;
+      });
+    });
+    EXPECT_EQ(chosen.result, IDCANCEL);
+    EXPECT_EQ(refused, allowEmpty == 0) << "the refusal of an empty item choice";
+    EXPECT_EQ(dialog.m_arrayItemChosen, 0);
   }
 }

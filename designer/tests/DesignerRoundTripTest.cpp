@@ -4,6 +4,7 @@
 // the main program's screen and by the designer again, with the same
 // instruments where the designer left them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -11,30 +12,44 @@
 #include <string>
 #include <vector>
 
+#include "DesignerControls.h"
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
-#include "acquisition/tests/FakeComputation.h"
+#include "MidiFileWriter.h"
+#include "ScopedEnvironment.h"
 #include "SessionScreen.h"
+#include "acquisition/tests/FakeComputation.h"
 #include "datafiles/ChannelSetQueries.h"
 #include "datafiles/DataFileCheck.h"
+#include "datafiles/DataFileTrailers.h"
 #include "datafiles/TVirtChannelSettings.h"
 #include "db/CADORecordset.h"
 #include "db/ChannelSetRecords.h"
 #include "designer/CAnimationLink.h"
 #include "designer/CChannelSelect.h"
+#include "designer/CSelectComputationType.h"
 #include "designer/CSelectParent.h"
 #include "designer/design_time/C3DInstrument.h"
+#include "designer/design_time/CConnectionInstrument.h"
 #include "designer/design_time/CFFTInstrument.h"
 #include "designer/design_time/CMultiBandInstrument.h"
 #include "designer/design_time/CSEAInstrument.h"
 #include "designer/design_time/CSTFTInstrument.h"
+#include "designer/design_time/CSplitterInstrument.h"
 #include "designer/design_time/CZScoreInstrument.h"
+#include "designer/settings/CConnectionSettings.h"
+#include "designer/settings/CConnectionTarget.h"
 #include "designer/settings/CPercentageSettings.h"
+#include "designer/settings/CSplitterSettings.h"
+#include "designer/settings/CSwitchSettings.h"
 #include "instruments/CAnimationSettings.h"
 #include "instruments/CBBPacerSettings.h"
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CInstrument.h"
+#include "instruments/CLissajousInstrument.h"
+#include "instruments/CSettingsInstrument.h"
+#include "instruments/CSwitchInstrument.h"
 #include "instruments/CTextInstrument.h"
 #include "win32/Responder.h"
 #include "win32/Utf.h"
@@ -42,6 +57,8 @@
 using namespace designertest;
 
 namespace {
+
+constexpr UINT kSplitterMenuCommand = 32882;
 
 constexpr UINT kDeleteCommand = 6007;
 constexpr UINT kDuplicateCommand = 6020;
@@ -360,6 +377,191 @@ TEST_F(DesignerRoundTrip, TheSpectralAndTimeFrequencyInstrumentsComeBackWithThei
   check(*again.Canvas());
   again.RunToEnd();
   acq::SetComputationLibrary(nullptr);
+}
+
+// The connection instrument and the MIDI splitter, each set up through its
+// settings on the canvas, come back from the saved screen with their
+// targets and voices, in the main program and in the designer.
+TEST_F(DesignerRoundTrip, TheConnectionAndTheSplitterComeBackWithTheirTargetsAndVoices) {
+  ASSERT_GE(RegisterDesignerControls(), 1);
+  ScopedEnvironment environment;
+  environment.Set("SDL_AUDIODRIVER", "dummy");
+  const CString path = SuitePath(screen);
+  AddRow<CRecControlInfo>(path, [](CRecControlInfo& r) {
+    r.ControlID = 1;
+    r.Type = 5;
+    r.Left = 10;
+    r.Top = 10;
+    r.Width = 50;
+    r.Height = 100;
+  });
+  AddRow<CRecBargraph>(path, [](CRecBargraph& r) {
+    r.ControlID = 1;
+    r.ChannelNumber = 1;
+    r.YMax = 100;
+    r.Threshold = true;
+  });
+  fs::create_directories(root.Root() / "Externals");
+  // A port of its own: the main program's instrument listens on it.
+  WriteBytes(root.Root() / "Externals" / "Target.xml",
+             "<Target><TCPPort>" + std::to_string(20000 + ::getpid() % 20000) +
+                 "</TCPPort><Action><ID>0</ID><Description>Speed</Description></Action></Target>");
+  fs::create_directories(root.Root() / "Midi");
+  midi_file::WriteMidi((root.Root() / "Midi" / "duo.mid").string(),
+                       {{0, {0xC0, 10}}, {0, {0xC1, 40}}, {0, {0x90, 60, 90}}, {0, {0x91, 64, 90}},
+                        {480, {0x80, 60, 0}}, {480, {0x81, 64, 0}}},
+                       960);
+  {
+    HeldRun run(u"Trip.scr Home Set.chs 16");
+    CEditor* canvas = run.Canvas();
+    ASSERT_NE(canvas, nullptr);
+    canvas->m_maxControlId = 1;
+    canvas->FindInstrument(-1, 1, true)->m_name = u"Alpha bar";
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CConnectionTarget::IDD, [](HWND d) -> win32::ModalAnswer {
+      testsupport::Click(d, IDOK);
+      return std::nullopt;
+    });
+    responder.OnDialog(CConnectionSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+      testsupport::ClickButton(d, CConnectionSettings::kSelectTarget);
+      LVITEM state{};
+      state.stateMask = state.state = LVIS_SELECTED;
+      ::SendDlgItemMessage(d, CConnectionSettings::kActions, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+      for (auto [combo, index] : {std::pair{CConnectionSettings::kModes, 1}, std::pair{CConnectionSettings::kInstruments, 1}}) {
+        ::SendDlgItemMessage(d, combo, CB_SETCURSEL, index, 0);
+        ::SendMessage(d, WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(d, combo)));
+      }
+      testsupport::ClickButton(d, IDOK);
+      return std::nullopt;
+    });
+    responder.OnDialog(CSplitterSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+      ::SendDlgItemMessage(d, CSplitterSettings::kFiles, LB_SETCURSEL, 0, 0);
+      testsupport::ClickButton(d, CSplitterSettings::kSelectFile);
+      LVITEM state{};
+      state.stateMask = state.state = LVIS_SELECTED;
+      ::SendDlgItemMessage(d, CSplitterSettings::kInputList, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+      ::SendDlgItemMessage(d, CSplitterSettings::kInstruments, CB_SETCURSEL, 1, 0);
+      ::SendMessage(d, WM_COMMAND, MAKEWPARAM(CSplitterSettings::kInstruments, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(::GetDlgItem(d, CSplitterSettings::kInstruments)));
+      ::SendDlgItemMessage(d, CSplitterSettings::kFreeVoices, LB_SETSEL, TRUE, 1);
+      testsupport::ClickButton(d, CSplitterSettings::kAddVoices);
+      testsupport::ClickButton(d, IDOK);
+      return std::nullopt;
+    });
+    responder.OnMessageBox(u"", IDOK);  // anything fails the test below
+    canvas->SendMessage(WM_COMMAND, design::CConnectionInstrument::kToolButton, 0);
+    canvas->PlacePendingInstrument(CPoint(300, 10));
+    canvas->SendMessage(WM_COMMAND, kSplitterMenuCommand, 0);
+    ASSERT_EQ(canvas->Instruments().size(), 3u);
+    ASSERT_TRUE(canvas->SaveScreen(false, u"Trip.scr"));
+    for (const win32::ModalRequest& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) ADD_FAILURE() << win32::ToUtf8(request.text);
+  }
+  win32::ScriptedResponder quiet;
+  quiet.OnMessageBox(u"", IDOK);
+  OpenInMainProgram(screen, [&](CScreen& session) {
+    auto* connection = dynamic_cast<::CConnectionInstrument*>(session.FindInstrument(30, -1, false));
+    ASSERT_NE(connection, nullptr);
+    EXPECT_EQ(connection->m_targetApplication, u"Target.xml");
+    EXPECT_EQ(connection->m_entries[0].controlId, 1);
+    EXPECT_EQ(connection->m_entries[0].kind, CConnectionInstrument::kFullValues);
+    auto* splitter = dynamic_cast<::CSplitterInstrument*>(session.FindInstrument(13, -1, false));
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_EQ(splitter->m_midiFileName, u"duo.mid");
+    EXPECT_EQ(splitter->m_inputIds[0], 1);
+    EXPECT_EQ(splitter->m_inputNames[0], u"Alpha bar");
+    splitter->LoadSplitterInputs();
+    EXPECT_EQ(splitter->m_voiceCounts[0], 1);
+    EXPECT_EQ(splitter->m_voiceTable[0][0], 1);
+  });
+  HeldRun again(u"Trip.scr Home Set.chs 16");
+  ASSERT_NE(again.Canvas(), nullptr);
+  auto* connection = dynamic_cast<design::CConnectionInstrument*>(again.Canvas()->FindInstrument(30, -1, false));
+  ASSERT_NE(connection, nullptr);
+  EXPECT_EQ(connection->m_entries[0].controlId, 1);
+  EXPECT_FALSE(again.Canvas()->InstrumentToolBar().GetToolBarCtrl().IsButtonEnabled(
+      design::CConnectionInstrument::kToolButton));
+  EXPECT_FALSE(again.Canvas()->InstrumentToolBar().GetToolBarCtrl().IsButtonEnabled(
+      design::CSplitterInstrument::kToolButton));
+  again.RunToEnd();
+}
+
+// The switch, the settings instrument and the Lissajous plot, each placed
+// through its dialogs, come back from the saved screen in the main program
+// with their sources.
+TEST_F(DesignerRoundTrip, TheSwitchSettingsAndLissajousInstrumentsComeBackWithTheirSources) {
+  TChannelSetFileInfo set;
+  set.NumberOfEncoders = 4;
+  ASSERT_TRUE(WriteChannelSetTrailer(set, SuitePath(root.ChannelSet()), true));
+  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+    r.VChannelNumber = 105;
+    r.AlgorithmID = 5;
+    r.Input1 = 1;
+    r.Constant2 = 3;
+    r.Description = u"Relax";
+  });
+  const CString path = SuitePath(screen);
+  AddRow<CRecControlInfo>(path, [](CRecControlInfo& r) {
+    r.ControlID = 1;
+    r.Type = 5;
+    r.Left = 10;
+    r.Top = 10;
+    r.Width = 50;
+    r.Height = 100;
+  });
+  AddRow<CRecBargraph>(path, [](CRecBargraph& r) {
+    r.ControlID = 1;
+    r.ChannelNumber = 1;
+    r.YMax = 100;
+    r.Threshold = true;
+  });
+  {
+    HeldRun run(u"Trip.scr Home Set.chs 16");
+    CEditor* canvas = run.Canvas();
+    ASSERT_NE(canvas, nullptr);
+    canvas->m_maxControlId = 1;
+    canvas->FindInstrument(-1, 1, true)->m_name = u"Alpha bar";
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CSwitchSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+      ::SendDlgItemMessage(d, CSwitchSettings::kSources, CB_SETCURSEL, 1, 0);
+      testsupport::ClickButton(d, IDOK);
+      return std::nullopt;
+    });
+    responder.OnDialog(CSelectComputationType::IDD, [](HWND d) -> win32::ModalAnswer {
+      testsupport::Click(d, CSelectComputationType::kLocalConstant);
+      testsupport::ClickButton(d, IDOK);
+      return std::nullopt;
+    });
+    responder.OnDialog(CAnimationLink::IDD, IDOK);
+    AnswerChannels(responder);
+    responder.OnMessageBox(u"", IDOK);  // anything fails the test below
+    for (auto [tool, at] : {std::pair{32838u, 200}, std::pair{32906u, 300}, std::pair{32938u, 420}}) {
+      canvas->SendMessage(WM_COMMAND, tool, 0);
+      canvas->PlacePendingInstrument(CPoint(at, 10));
+    }
+    ASSERT_EQ(canvas->Instruments().size(), 4u);
+    ASSERT_TRUE(canvas->SaveScreen(false, u"Trip.scr"));
+    for (const win32::ModalRequest& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) ADD_FAILURE() << win32::ToUtf8(request.text);
+  }
+  win32::ScriptedResponder quiet;
+  quiet.OnMessageBox(u"", IDOK);
+  OpenInMainProgram(screen, [&](CScreen& session) {
+    auto* toggle = dynamic_cast<::CSwitchInstrument*>(session.FindInstrument(12, -1, false));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->m_switchNumber, 1);
+    EXPECT_EQ(toggle->m_instrumentId, 1);
+    EXPECT_FALSE(toggle->m_fromChannel);
+    auto* settings = dynamic_cast<::CSettingsInstrument*>(session.FindInstrument(22, -1, false));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->SettingsType, CSettingsInstrument::kConstant);
+    EXPECT_EQ(settings->ChannelNumber, 105);
+    auto* plot = dynamic_cast<::CLissajousInstrument*>(session.FindInstrument(27, -1, false));
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->m_connection, CLissajousInstrument::kTwoChannels);
+    EXPECT_EQ(plot->m_channel[0], 1);
+    EXPECT_EQ(plot->m_channel[1], 1);
+  });
 }
 
 }  // namespace

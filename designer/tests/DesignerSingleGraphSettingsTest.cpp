@@ -10,8 +10,11 @@
 
 #include "DesignerFixture.h"
 #include "DialogDriving.h"
+#include "instruments/tests/ScreenSupport.h"
 #include "db/ChannelSetRecords.h"
+#include "designer/CTemplateEditor.h"
 #include "designer/settings/CSingleGraphSettings.h"
+#include "instruments/CConstantRangeSettings.h"
 #include "designer/settings/SettingsCanvas.h"
 #include "instruments/CInstrument.h"
 #include "mfc/CComboBox.h"
@@ -402,6 +405,150 @@ TEST_F(DesignerSingleGraphSettings, ATemplateRelativeToTheScaleKeepsItsAmplitude
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].substr(0, 18), std::u16string(PanelsmithText(c.text).GetString()).substr(0, 18));
   }
+}
+
+// The editor may add templates: the list is read again afterwards and the
+// chosen template stays chosen.
+TEST_F(DesignerSingleGraphSettings, DesignTemplateOpensTheEditorAndTheListIsReadAgain) {
+  fs::create_directories(root.Root() / "Templates");
+  for (const char* name : {"Breath.tlt", "Slow.tlt"}) WriteBytes(root.Root() / "Templates" / name, std::string(4, '\0'));
+  V values = Owner(V::kLineGraph);
+  std::vector<std::u16string> boxes;
+  bool editorShown = false;
+  std::vector<std::u16string> listed;
+  int chosen = -1;
+  Run(values, [&](HWND d, S&) {
+    ASSERT_EQ(ComboCount(d, S::kTemplateList), 2);
+    EXPECT_FALSE(Enabled(d, S::kTemplateEditor)) << "the editor follows the template check";
+    Check(d, S::kTemplate);
+    EXPECT_TRUE(Enabled(d, S::kTemplateEditor));
+    Choose(d, S::kTemplateList, 1);
+    const std::u16string before = ComboText(d, S::kTemplateList, 1);
+    {
+      win32::ScriptedResponder editor;
+      editor.OnDialog(CTemplateEditor::IDD, [&](HWND shown) -> win32::ModalAnswer {
+        editorShown = IsWindowVisible(shown) && GetParent(shown) == d;
+        WriteBytes(root.Root() / "Templates" / "Added.tlt", std::string(4, '\0'));
+        ::SendMessage(shown, WM_COMMAND, IDCANCEL, 0);
+        return std::nullopt;
+      });
+      ClickButton(d, S::kTemplateEditor);
+    }
+    for (int i = 0; i < ComboCount(d, S::kTemplateList); ++i) listed.push_back(ComboText(d, S::kTemplateList, i));
+    chosen = static_cast<int>(SendDlgItemMessage(d, S::kTemplateList, CB_GETCURSEL, 0, 0));
+    ASSERT_GE(chosen, 0);
+    EXPECT_EQ(ComboText(d, S::kTemplateList, chosen), before);
+  }, boxes);
+  EXPECT_TRUE(editorShown) << "the editor ran modally over the settings";
+  EXPECT_EQ(std::set<std::u16string>(listed.begin(), listed.end()),
+            (std::set<std::u16string>{u"Added.tlt", u"Breath.tlt", u"Slow.tlt"}));
+  EXPECT_TRUE(boxes.empty());
+}
+
+// The line graph's constant range: edited in its own dialog, hiding the
+// maximum while it is on and letting equal limits pass; written back only
+// by OK, and never for a dialog without the instrument to name.
+TEST_F(DesignerSingleGraphSettings, TheConstantRangeIsEditedInItsDialogAndHidesTheMaximum) {
+  CTestHost screen;
+  struct LineGraph : CInstrument {
+    explicit LineGraph(CScreen* screen) : CInstrument(1, screen) { m_controlId = 7; }
+    int GetInstrumentType() override { return 4; }
+  } owner(&screen);
+  struct Case {
+    const char* what;
+    bool withInstrument;
+    INT_PTR rangeAnswer;  // 0: the button is disabled
+    bool on;
+  } cases[] = {
+      {"switched on", true, IDOK, true},
+      {"cancelled", true, IDCANCEL, false},
+      {"nothing to name", false, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    V values = Owner(V::kLineGraph);
+    values.yMinimum = values.yMaximum = 10;
+    std::vector<std::u16string> boxes;
+    bool maximumShown = true;
+    const INT_PTR result = [&] {
+      win32::ScriptedResponder responder;
+      responder.OnMessageBox(u"", IDOK);
+      S dialog(nullptr, values, &canvas);
+      if (c.withInstrument) dialog.m_instrument = &owner;
+      return testsupport::RunDriven(
+          responder, dialog, S::IDD,
+          [&](HWND d) {
+            EXPECT_TRUE(Visible(d, S::kConstantRange));
+            EXPECT_EQ(Enabled(d, S::kConstantRange), c.withInstrument);
+            if (!c.withInstrument) return;
+            {
+              win32::ScriptedResponder range;
+              range.OnDialog(CConstantRangeSettings::IDD, [&](HWND r) -> win32::ModalAnswer {
+                Check(r, CConstantRangeSettings::kConstantId);
+                SetItem(r, CConstantRangeSettings::kRangeId, u"50");
+                SetItem(r, CConstantRangeSettings::kOffsetId, u"10");
+                testsupport::Click(r, c.rangeAnswer == IDOK ? IDOK : IDCANCEL);
+                return std::nullopt;
+              });
+              ClickButton(d, S::kConstantRange);
+            }
+            maximumShown = Visible(d, S::kMaximum) && Visible(d, S::kMaximumLabel);
+            testsupport::Click(d, IDOK);
+          },
+          boxes);
+    }();
+    EXPECT_EQ(maximumShown, !c.on);
+    EXPECT_EQ(result, c.on ? IDOK : IDCANCEL) << "equal limits pass only with a constant range";
+    EXPECT_EQ(values.constantRange, c.on);
+    EXPECT_EQ(values.constantSpan, c.on ? 50.0 : 0.0);
+    EXPECT_EQ(values.constantOffset, c.on ? 10.0 : 0.0);
+  }
+}
+
+// The growing shape's border colour button is there only with a border.
+TEST_F(DesignerSingleGraphSettings, TheBorderColourNeedsABorder) {
+  V values = Owner(V::kGrowingShape);
+  values.borderWidth = 0;
+  values.borderColor = RGB(1, 2, 3);
+  std::vector<std::u16string> boxes;
+  std::vector<bool> enabled;
+  Run(values, [&](HWND d, S&) {
+    enabled.push_back(Enabled(d, S::kGridButton));
+    SetItem(d, S::kBorderEdit, u"2");
+    enabled.push_back(Enabled(d, S::kGridButton));
+    SetItem(d, S::kBorderEdit, u"0");
+    enabled.push_back(Enabled(d, S::kGridButton));
+    testsupport::Click(d, IDOK);
+  }, boxes);
+  EXPECT_EQ(enabled, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(values.borderWidth, 0);
+  EXPECT_EQ(values.borderColor, 0u);
+}
+
+// Two template lines are spaced up to 2000 scale units; one line is at
+// most 20 pixels wide, and a wider setting comes back to 20.
+TEST_F(DesignerSingleGraphSettings, TwoTemplateLinesTakeASpacingInsteadOfAWidth) {
+  V values = Owner(V::kLineGraph);
+  std::vector<std::u16string> boxes;
+  Run(values, [&](HWND d, S&) {
+    const auto upper = [&] {
+      int low = 0, high = 0;
+      SendDlgItemMessage(d, S::kWidthSpin, UDM_GETRANGE32, WPARAM(&low), LPARAM(&high));
+      return high;
+    };
+    EXPECT_EQ(upper(), 20);
+    EXPECT_EQ(testsupport::DialogItemText(d, S::kWidthLabel), PanelsmithText(6189).GetString());
+    Check(d, S::kTemplate);
+    Check(d, S::kTwoLines);
+    EXPECT_EQ(upper(), 2000);
+    EXPECT_EQ(testsupport::DialogItemText(d, S::kWidthLabel), PanelsmithText(6188).GetString());
+    SendDlgItemMessage(d, S::kWidthSpin, UDM_SETPOS32, 0, 500);
+    CheckDlgButton(d, S::kTwoLines, BST_UNCHECKED);
+    ClickButton(d, S::kTwoLines);
+    EXPECT_EQ(upper(), 20);
+    EXPECT_EQ(SendDlgItemMessage(d, S::kWidthSpin, UDM_GETPOS32, 0, 0), 20);
+    EXPECT_EQ(testsupport::DialogItemText(d, S::kWidthLabel), PanelsmithText(6189).GetString());
+  }, boxes);
 }
 
 TEST_F(DesignerSingleGraphSettings, AColourButtonTakesTheChoiceTheOwnerAccepts) {

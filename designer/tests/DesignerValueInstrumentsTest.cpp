@@ -11,15 +11,19 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "datafiles/ChannelLabels.h"
+#include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
 #include "designer/CChannelSelect.h"
 #include "designer/design_time/CBargraphInstrument.h"
 #include "designer/design_time/CBarChildInstrument.h"
 #include "designer/design_time/CPercentageInstrument.h"
 #include "designer/design_time/CScaleInstrument.h"
+#include "designer/design_time/CTextInstrument.h"
 #include "designer/settings/CBarChildSettings.h"
 #include "designer/settings/CPercentageSettings.h"
 #include "designer/settings/SettingsCanvas.h"
+#include "dialogs/CSelectArrayItem.h"
 #include "instruments/tests/ScreenSupport.h"
 #include "instruments/ReviewState.h"
 #include "mfc/CComboBox.h"
@@ -408,6 +412,49 @@ TEST_F(DesignerValueInstruments, AScaleLoadsItsSpanInWholeStepsOfTenThousandths)
   run.RunToEnd();
 }
 
+// A scale shows the thumbs of the thresholds the user may drag: none for
+// a lagged threshold, which follows the signal.
+TEST_F(DesignerValueInstruments, ALaggedScaleShowsNoThresholdMarks) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Values.scr");
+  struct Case {
+    int id, type;
+    bool dual;
+    LONG first, second;
+  } cases[] = {{1, CInstrument::kFixed, false, 1, 0},
+               {2, CInstrument::kFixed, true, 1, 1},
+               {3, CInstrument::kFollowing, false, 0, 0}};
+  for (const Case& c : cases) {
+    AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
+      r.ControlID = short(c.id);
+      r.Type = ::CScaleInstrument::kType;
+      r.Left = 10 + 100 * c.id;
+      r.Width = 80;
+      r.Height = 200;
+    });
+    AddRow<CRecScale>(screen, [&](CRecScale& r) {
+      r.ControlID = short(c.id);
+      r.ChannelNumber = 5;
+      r.Max = 100;
+      r.Threshold = TRUE;
+      r.ThresholdType = short(c.type);
+      r.DualThreshold = c.dual;
+    });
+  }
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  ASSERT_NE(run.Canvas(), nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto* scale = dynamic_cast<design::CScaleInstrument*>(run.Canvas()->FindInstrument(-1, c.id, true));
+    ASSERT_NE(scale, nullptr);
+    LONG first = -1, second = -1;
+    scale->m_scale.GetProperty(3, VT_I4, &first);
+    scale->m_scale.GetProperty(26, VT_I4, &second);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(second, c.second);
+  }
+  run.RunToEnd();
+}
+
 TEST_F(DesignerValueInstruments, APercentageLoadsTheCalculationTypeItWasDesignedWith) {
   const CString screen = SuitePath(root.ScreensFolder() / "Values.scr");
   AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
@@ -482,6 +529,81 @@ TEST_F(DesignerValueInstruments, AChildBarNeedsAnEarlierParentAndKeepsItFromGoin
   EXPECT_FALSE(bar->DeleteAtDesignTime());
   EXPECT_EQ(TheReviewState().currentInstrument, child);
   EXPECT_NE(canvas->FindInstrument(-1, bar->m_controlId, true), nullptr);
+  run.RunToEnd();
+}
+
+
+// An array channel chosen in the canvas's dialogs: its items come from its
+// algorithm, or through a look-up channel (96) from the algorithm of the
+// channel it reads; z-scores count 76 items over two sites, else 248.
+TEST_F(DesignerValueInstruments, AnArrayChannelsItemCountFollowsItsAlgorithmOrItsLookUp) {
+  struct Virtual {
+    int number, algorithm, input1;
+  } virtuals[] = {{106, 86, 1}, {107, 57, 1}, {108, 96, 107}, {109, 96, 106}};
+  for (const Virtual& v : virtuals)
+    AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [&](CRecVirtChan& r) {
+      r.VChannelNumber = short(v.number);
+      r.AlgorithmID = BYTE(v.algorithm);
+      r.OutputType = 5;
+      r.Input1 = short(v.input1);
+      r.Description = u"Array";
+    });
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  struct Case {
+    const char* what;
+    bool numeric;
+    int channel;
+    bool twoSites;
+    int effectiveAlgorithm, items;
+  } cases[] = {
+      {"a bar on statistics", false, 106, false, 86, 5},
+      {"a bar on a look-up of statistics", false, 109, false, 86, 5},
+      {"a bar on a look-up of z-scores", false, 108, false, 57, 248},
+      {"a numeric on a look-up of z-scores over two sites", true, 108, true, 57, 76},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZScoreTwoSiteMode = c.twoSites;
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CChannelSelect::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+      const HWND list = ::GetDlgItem(dialog, CChannelSelect::kListId);
+      for (int row = 0; row < int(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0)); ++row) {
+        LVITEM item{};
+        item.mask = LVIF_PARAM;
+        item.iItem = row;
+        ::SendMessage(list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+        if (int(item.lParam & 0xFFFF) != c.channel) continue;
+        LVITEM state{};
+        state.stateMask = state.state = LVIS_SELECTED;
+        ::SendMessage(list, LVM_SETITEMSTATE, WPARAM(row), reinterpret_cast<LPARAM>(&state));
+      }
+      testsupport::Click(dialog, IDOK);
+      return std::nullopt;
+    });
+    responder.OnDialog(CSelectArrayItem::IDD, [](HWND dialog) -> win32::ModalAnswer {
+      LVITEM state{};
+      state.stateMask = state.state = LVIS_SELECTED;
+      ::SendDlgItemMessage(dialog, CSelectArrayItem::kListId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+      testsupport::Click(dialog, IDOK);
+      return std::nullopt;
+    });
+    if (c.numeric) {
+      design::CTextInstrument numeric(canvas, ::CTextInstrument::kNumeric);
+      ASSERT_TRUE(numeric.ChooseInputs());
+      EXPECT_EQ(numeric.SourceID, c.channel);
+      EXPECT_EQ(numeric.ElementAlgorithm, c.effectiveAlgorithm);
+      EXPECT_EQ(numeric.ItemsPerSample, c.items);
+    } else {
+      design::CBargraphInstrument bar(canvas);
+      ASSERT_TRUE(bar.ChooseInputs());
+      EXPECT_EQ(bar.m_channel, c.channel);
+      EXPECT_EQ(bar.m_effectiveAlgorithm, c.effectiveAlgorithm);
+      EXPECT_EQ(bar.m_itemsPerSample, c.items);
+    }
+  }
+  ZScoreTwoSiteMode = false;
   run.RunToEnd();
 }
 

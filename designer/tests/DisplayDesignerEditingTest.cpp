@@ -28,13 +28,6 @@ constexpr COLORREF kLabelWhite = RGB(255, 255, 255);
 
 class DisplayDesignerEditing : public DisplayDesignerTest {
  protected:
-  // A press at `from`, the pointer moved in steps to `to`, the release.
-  static bool Drag(CPoint from, CPoint to) {
-    const auto at = [](CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
-    const CPoint middle((from.x + to.x) / 2, (from.y + to.y) / 2);
-    return testx::Xdo("mousemove " + at(from) + " mousedown 1 mousemove " + at(middle) + " sleep 0.1 mousemove " +
-                      at(to) + " sleep 0.1 mouseup 1");
-  }
   static CRect ScreenRectOf(CWnd* window) {
     CRect rect;
     window->GetWindowRect(&rect);

@@ -2,29 +2,39 @@
 // with real input: points set by clicks, one dragged, the axis steered with
 // Shift, the table shown and left through the menu bar, the template saved
 // under a typed name; the file read back as the suite reads templates and
-// the screen probed where the curve runs. Then the printout, while another
-// program of the suite holds the clipboard.
+// the screen probed where the curve runs. The same reached as the user
+// reaches it, from a graph's settings on the canvas. Then the printout,
+// while another program of the suite holds the clipboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "DesignerFixture.h"
+#include "DesignerRun.h"
 #include "DisplayDesignerTest.h"
 #include "RecordingOpener.h"
 #include "XvfbServer.h"
 #include "charts/ChartWindow.h"
 #include "designer/CSaveTemplate.h"
 #include "designer/CTemplateEditor.h"
+#include "designer/design_time/CTemplatedLineInstrument.h"
+#include "designer/settings/CSingleGraphSettings.h"
+#include "db/ScreenRecords.h"
 #include "display/DisplayHost.h"
 #include "display/PopupMenuWindow.h"
 #include "display/ScreenCapture.h"
+#include "instruments/CTemplatedLineInstrument.h"
 #include "instruments/TemplateCurve.h"
+#include "win32/Responder.h"
 #include "win32/HtmlHelp.h"
 #include "win32/UserCursor.h"
 #include "platform/display/tests/PeerProcess.h"
@@ -41,6 +51,21 @@ bool Near(COLORREF a, COLORREF b, int tolerance = 40) {
          std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
 
+// Whether the curve's colour is within two pixels of `p` on the screen.
+bool CurveNear(const display::ScreenCapture& shot, CPoint p) {
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx)
+      if (Near(shot.At(p.x + dx, p.y + dy), kCurvePurple)) return true;
+  return false;
+}
+
+// A click on the middle of a dialog's control.
+bool ClickItem(HWND dialog, int id) {
+  CRect rect;
+  ::GetWindowRect(::GetDlgItem(dialog, id), &rect);
+  return testx::Xdo("mousemove " + At(rect.CenterPoint()) + " click 1");
+}
+
 class DisplayDesignerTemplates : public DisplayDesignerTest {
  protected:
   void SetUp() override {
@@ -51,6 +76,10 @@ class DisplayDesignerTemplates : public DisplayDesignerTest {
     if (editor_.m_hWnd) editor_.DestroyWindow();
   }
 
+  // The editor the helpers work on: the test's own, or the one another
+  // window runs.
+  CTemplateEditor& Editor() const { return *shown_; }
+
   // The editor as a window of its own on the screen.
   void Open() {
     ASSERT_TRUE(editor_.Create(CTemplateEditor::IDD, nullptr));
@@ -59,7 +88,7 @@ class DisplayDesignerTemplates : public DisplayDesignerTest {
     ASSERT_TRUE(PumpUntil([window] { return display::XWindowOf(window) != 0; }));
     display::FlushDisplay();
   }
-  HWND Item(int id) const { return ::GetDlgItem(editor_.m_hWnd, id); }
+  HWND Item(int id) const { return ::GetDlgItem(Editor().m_hWnd, id); }
   charts::Chart2D& Chart() const { return *charts::Chart2DOf(Item(CTemplateEditor::kChartId)); }
   // Where a data point of the chart is on the screen.
   CPoint ScreenOf(double time, double value) const {
@@ -109,7 +138,43 @@ class DisplayDesignerTemplates : public DisplayDesignerTest {
     user.join();
     return finished;
   }
-  const std::vector<TemplatePoint>& Points() const { return editor_.Drawing().Points(); }
+  const std::vector<TemplatePoint>& Points() const { return Editor().Drawing().Points(); }
+  // Points set by real clicks in "Set New Points", each seen by the editor
+  // before the next.
+  void ClickPoints(std::initializer_list<std::pair<double, double>> points) {
+    const size_t before = Points().size();
+    for (const auto& [time, value] : points) {
+      ASSERT_TRUE(testx::Xdo("mousemove " + At(PointerFor(ScreenOf(time, value))) + " click 1"));
+      const size_t count = Points().size() + 1;
+      ASSERT_TRUE(PumpUntil([&] { return Points().size() == count; })) << time;
+    }
+    ASSERT_EQ(Points().size(), before + points.size());
+  }
+  // "Move Points" clicked, then the point at `index` dragged to a new value.
+  void DragPoint(size_t index, double value) {
+    const HWND window = Editor().m_hWnd;
+    ASSERT_TRUE(testx::Xdo("mousemove " + At(CentreOf(CTemplateEditor::kMovePointId)) + " click 1"));
+    ASSERT_TRUE(PumpUntil([&] { return IsDlgButtonChecked(window, CTemplateEditor::kMovePointId) == BST_CHECKED; }));
+    const TemplatePoint point = Points()[index];
+    ASSERT_TRUE(Drag(PointerFor(ScreenOf(point.time, point.value)), PointerFor(ScreenOf(point.time, value))));
+    ASSERT_TRUE(PumpUntil([&] { return std::abs(Points()[index].value - value) < 1; })) << Points()[index].value;
+  }
+  // File, Save As, the name typed into the save dialog on the screen; then
+  // the file is there and the drawing saved.
+  void SaveAsTyped(const std::string& name) {
+    std::thread user([&name] {
+      testx::Xdo("key alt+f");
+      if (AwaitMenu()) testx::Xdo("key --delay 60 Down Down Down Return");
+      testx::Xdo("search --sync --name \"Save Line Template As\"");
+      // A click into the name field, where the typing goes.
+      ClickItem(::FindWindow(nullptr, u"Save Line Template As"), CSaveTemplate::kFileNameId);
+      testx::Xdo("type --delay 40 " + name);
+      testx::Xdo("key Return");
+    });
+    const fs::path saved = root_.Root() / "Templates" / (name + ".tlt");
+    EXPECT_TRUE(PumpUntil([&] { return fs::exists(saved) && !Editor().Drawing().Modified(); }));
+    user.join();
+  }
   // Points set as the chart's mouse events set them.
   void SetPoints(std::initializer_list<std::pair<double, double>> points) {
     const HWND chart = Item(CTemplateEditor::kChartId);
@@ -135,8 +200,60 @@ class DisplayDesignerTemplates : public DisplayDesignerTest {
     return files;
   }
 
+  // A templated line on the screen with its template on, `name` chosen.
+  static void AddTemplatedLine(const fs::path& screen, const char16_t* name) {
+    AddRow<CRecControlInfo>(SuitePath(screen), [](CRecControlInfo& r) {
+      r.ControlID = 1;
+      r.Type = ::CTemplatedLineInstrument::kType;
+      r.Left = 40;
+      r.Top = 40;
+      r.Width = 300;
+      r.Height = 200;
+    });
+    AddRow<CRecTemplatedLinegraph>(SuitePath(screen), [name](CRecTemplatedLinegraph& r) {
+      r.ControlID = 1;
+      r.ChannelNumber = 5;
+      r.ChannelDescription = u"EMG";
+      r.YMin = 0;
+      r.YMax = 100;
+      r.Name = u"Line";
+      r.TemplateWidth = 1;
+      r.Template = true;
+      r.TemplateName = name;
+    });
+  }
+  // The user's side of the settings, on another thread: once the editor
+  // has come and gone, reads their template list as it shows then and
+  // clicks OK. An editor that never comes is answered with Cancel, so the
+  // test fails rather than waits.
+  static std::vector<std::u16string> ListAfterEditing(HWND settings, const std::atomic<HWND>& editor) {
+    const auto awaited = [](const std::function<bool()>& done, int seconds) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+      while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      return done();
+    };
+    if (!awaited([&] { return editor.load() != nullptr; }, 20)) {
+      ClickItem(settings, IDCANCEL);
+      return {};
+    }
+    awaited([&] { return !::IsWindow(editor.load()); }, 60);
+    std::vector<std::u16string> listed;
+    const HWND list = ::GetDlgItem(settings, CSingleGraphSettings::kTemplateList);
+    const auto count = ::SendMessage(list, CB_GETCOUNT, 0, 0);
+    for (LRESULT k = 0; k < count; ++k) {
+      TCHAR text[MAX_PATH] = {};
+      ::SendMessage(list, CB_GETLBTEXT, k, reinterpret_cast<LPARAM>(text));
+      listed.emplace_back(text);
+    }
+    display::FlushDisplay();
+    ClickItem(settings, IDOK);
+    return listed;
+  }
+
   DataRoot root_;
   CTemplateEditor editor_{nullptr};
+  CTemplateEditor* shown_ = &editor_;
 };
 
 TEST_F(DisplayDesignerTemplates, PointsClickedDraggedAndSavedAreWhatTheFileAndTheScreenShow) {
@@ -156,8 +273,7 @@ TEST_F(DisplayDesignerTemplates, PointsClickedDraggedAndSavedAreWhatTheFileAndTh
   CRect chartBefore;
   ::GetWindowRect(Item(CTemplateEditor::kChartId), &chartBefore);
   const CPoint corner(frame.right - 2, frame.bottom - 2);
-  ASSERT_TRUE(testx::Xdo("mousemove " + At(corner) + " mousedown 1 mousemove " + At(corner + CSize(60, 0)) +
-                         " sleep 0.1 mousemove " + At(corner + CSize(120, 0)) + " sleep 0.1 mouseup 1"));
+  ASSERT_TRUE(Drag(corner, corner + CSize(120, 0)));
   ASSERT_TRUE(PumpUntil([&] {
     CRect chart;
     ::GetWindowRect(Item(CTemplateEditor::kChartId), &chart);
@@ -175,24 +291,13 @@ TEST_F(DisplayDesignerTemplates, PointsClickedDraggedAndSavedAreWhatTheFileAndTh
   EXPECT_EQ(help[0].data, DWORD_PTR(14));
 
   // Three clicks in "Set New Points", out of order in time.
-  const std::pair<double, double> clicked[] = {{50, 40}, {10, 20}, {30, 80}};
-  for (size_t k = 0; k < std::size(clicked); ++k) {
-    ASSERT_TRUE(testx::Xdo("mousemove " + At(PointerFor(ScreenOf(clicked[k].first, clicked[k].second))) + " click 1"));
-    ASSERT_TRUE(PumpUntil([&] { return Points().size() == k + 1; })) << k;
-  }
+  ASSERT_NO_FATAL_FAILURE(ClickPoints({{50, 40}, {10, 20}, {30, 80}}));
   ASSERT_NEAR(Points()[0].time, 10, 0.2);
   ASSERT_NEAR(Points()[1].time, 30, 0.2);
   ASSERT_NEAR(Points()[2].time, 50, 0.2);
 
   // "Move Points" clicked, and the middle point dragged down to 60.
-  ASSERT_TRUE(testx::Xdo("mousemove " + At(CentreOf(CTemplateEditor::kMovePointId)) + " click 1"));
-  ASSERT_TRUE(PumpUntil([&] { return IsDlgButtonChecked(window, CTemplateEditor::kMovePointId) == BST_CHECKED; }));
-  const CPoint from = PointerFor(ScreenOf(Points()[1].time, Points()[1].value));
-  const CPoint to = PointerFor(ScreenOf(30, 60));
-  const CPoint middle((from.x + to.x) / 2, (from.y + to.y) / 2);
-  ASSERT_TRUE(testx::Xdo("mousemove " + At(from) + " mousedown 1 mousemove " + At(middle) + " sleep 0.1 mousemove " +
-                         At(to) + " sleep 0.1 mouseup 1"));
-  ASSERT_TRUE(PumpUntil([&] { return std::abs(Points()[1].value - 60) < 1; })) << Points()[1].value;
+  ASSERT_NO_FATAL_FAILURE(DragPoint(1, 60));
 
   // Shift+Down twice lowers Y maximum from 100 to 98; Shift+Up raises it
   // again by one.
@@ -209,20 +314,8 @@ TEST_F(DisplayDesignerTemplates, PointsClickedDraggedAndSavedAreWhatTheFileAndTh
   EXPECT_EQ(editor_.Drawing().Axes().xMaximum, 60.5);
 
   // File, Save As, the name typed into the save dialog on the screen.
-  std::thread user([] {
-    testx::Xdo("key alt+f");
-    if (AwaitMenu()) testx::Xdo("key --delay 60 Down Down Down Return");
-    testx::Xdo("search --sync --name \"Save Line Template As\"");
-    // A click into the name field, where the typing goes.
-    CRect field;
-    ::GetWindowRect(::GetDlgItem(::FindWindow(nullptr, u"Save Line Template As"), CSaveTemplate::kFileNameId), &field);
-    testx::Xdo("mousemove " + At(field.CenterPoint()) + " click 1");
-    testx::Xdo("type --delay 40 Gamma");
-    testx::Xdo("key Return");
-  });
+  ASSERT_NO_FATAL_FAILURE(SaveAsTyped("Gamma"));
   const fs::path saved = root_.Root() / "Templates" / "Gamma.tlt";
-  EXPECT_TRUE(PumpUntil([&] { return fs::exists(saved) && !editor_.Drawing().Modified(); }));
-  user.join();
 
   // The file holds the editor's points as the suite reads templates.
   const auto read = ReadTemplateCurve(u"Gamma.tlt");
@@ -248,21 +341,129 @@ TEST_F(DisplayDesignerTemplates, PointsClickedDraggedAndSavedAreWhatTheFileAndTh
   const display::ScreenCapture shot = display::ScreenCapture::Take();
   fs::create_directories(AURELON_RENDER_DIR);
   shot.SavePng(fs::path(AURELON_RENDER_DIR) / "DisplayDesignerTemplates.png");
-  const auto curveNear = [&shot](CPoint p) {
-    for (int dy = -2; dy <= 2; ++dy)
-      for (int dx = -2; dx <= 2; ++dx)
-        if (Near(shot.At(p.x + dx, p.y + dy), kCurvePurple)) return true;
-    return false;
-  };
   for (const TemplatePoint& p : *read) {
-    EXPECT_TRUE(curveNear(ScreenOf(p.time, p.value))) << p.time;
+    EXPECT_TRUE(CurveNear(shot, ScreenOf(p.time, p.value))) << p.time;
   }
   const CPoint first = ScreenOf((*read)[0].time, (*read)[0].value);
   const CPoint second = ScreenOf((*read)[1].time, (*read)[1].value);
-  EXPECT_TRUE(curveNear(CPoint((first.x + second.x) / 2, (first.y + second.y) / 2))) << "the line between them";
+  EXPECT_TRUE(CurveNear(shot, CPoint((first.x + second.x) / 2, (first.y + second.y) / 2))) << "the line between them";
   const CPoint empty = ScreenOf(20, 90);
   EXPECT_TRUE(Near(shot.At(empty.x, empty.y), kPlotWhite, 8)) << std::hex << shot.At(empty.x, empty.y);
 
+}
+
+// The road a user takes to the editor: a templated line's settings opened
+// on the held canvas, "Design Template" clicked. Each modal run asks the
+// responder once it has gone idle, and the test drives it from there with
+// real input; inside the editor the responder is let go, so that its menu
+// bar and save dialog come on the screen for the user.
+TEST_F(DisplayDesignerTemplates, TheEditorOpenedFromAGraphsSettingsAddsTheTemplateItSavedToTheirList) {
+  ASSERT_TRUE(WriteTemplateCurve(u"Rise.tlt", {{0.0, 10.0}, {2.0, 60.0}}));
+  AddTemplatedLine(root_.AddScreen("Calm.scr", {100, 100, 740, 580}), u"Rise.tlt");
+  HeldRun run(u"Calm.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* line = dynamic_cast<design::CTemplatedLineInstrument*>(canvas->FindInstrument(-1, 1, true));
+  ASSERT_NE(line, nullptr);
+  const HWND canvasWindow = canvas->m_hWnd;
+  ASSERT_TRUE(PumpUntil([canvasWindow] { return display::XWindowOf(canvasWindow) != 0; }));
+
+  HWND settings = nullptr;
+  std::atomic<HWND> editor{nullptr};
+  std::vector<std::u16string> listed;
+  std::thread user;
+  double yMaximum[2] = {};
+  std::vector<TemplatePoint> edited;
+  std::optional<display::ScreenCapture> shot;
+  std::vector<CPoint> pointsOnScreen;
+  CPoint emptyOnScreen;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(
+      CSingleGraphSettings::IDD,
+      [&](HWND dialog) -> win32::ModalAnswer {
+        settings = dialog;
+        EXPECT_TRUE(PumpUntil([dialog] { return display::XWindowOf(dialog) != 0; }));
+        display::FlushDisplay();
+        if (!ClickItem(dialog, CSingleGraphSettings::kTemplateEditor)) return IDCANCEL;
+        user = std::thread([&listed, &editor, dialog] { listed = ListAfterEditing(dialog, editor); });
+        return std::nullopt;
+      },
+      1);
+  responder.OnDialog(
+      CTemplateEditor::IDD,
+      [&](HWND window) -> win32::ModalAnswer {
+        win32::SetModalResponder({});
+        editor = window;
+        shown_ = dynamic_cast<CTemplateEditor*>(CWnd::FromHandlePermanent(window));
+        [&] {
+          ASSERT_NE(shown_, nullptr);
+          ASSERT_TRUE(PumpUntil([window] { return display::XWindowOf(window) != 0; }));
+          display::FlushDisplay();
+          ASSERT_NO_FATAL_FAILURE(ClickPoints({{50, 30}, {10, 70}, {30, 50}}));
+          ASSERT_NO_FATAL_FAILURE(DragPoint(1, 85));
+          // Shift+Down lowers Y maximum a unit below its end, Shift+Up raises
+          // it back.
+          ASSERT_TRUE(testx::Xdo("key shift+Down"));
+          ASSERT_TRUE(PumpUntil([&] { return Editor().Drawing().Axes().yMaximum < 100; }));
+          yMaximum[0] = Editor().Drawing().Axes().yMaximum;
+          ASSERT_TRUE(testx::Xdo("key shift+Up"));
+          ASSERT_TRUE(PumpUntil([&] { return Editor().Drawing().Axes().yMaximum > yMaximum[0]; }));
+          yMaximum[1] = Editor().Drawing().Axes().yMaximum;
+          ASSERT_NO_FATAL_FAILURE(SaveAsTyped("Delta"));
+          edited = Points();
+          ASSERT_TRUE(testx::Xdo("mousemove 5 5"));
+          display::FlushDisplay();
+          shot = display::ScreenCapture::Take();
+          for (const TemplatePoint& p : edited) pointsOnScreen.push_back(ScreenOf(p.time, p.value));
+          emptyOnScreen = ScreenOf(20, 20);
+        }();
+        const CPoint close = CentreOf(IDCANCEL);
+        shown_ = &editor_;
+        if (HasFatalFailure() || !testx::Xdo("mousemove " + At(close) + " click 1")) return IDCANCEL;
+        return std::nullopt;
+      },
+      1);
+  line->PostMessage(WM_COMMAND, design::CTemplatedLineInstrument::kDesignSettings, 0);
+  EXPECT_TRUE(PumpUntil([&] { return settings && !::IsWindow(settings); })) << "the settings closed with OK";
+  if (user.joinable()) user.join();
+  ASSERT_NE(editor.load(), nullptr) << "Design Template opened the editor";
+
+  // Where the user left the points: in ascending time, the middle one
+  // dragged up to 85.
+  ASSERT_EQ(edited.size(), 3u);
+  const double expected[][2] = {{10, 70}, {30, 85}, {50, 30}};
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_NEAR(edited[k].time, expected[k][0], 0.3) << k;
+    EXPECT_NEAR(edited[k].value, expected[k][1], 1) << k;
+  }
+  EXPECT_EQ(yMaximum[0], 99.0);
+  EXPECT_EQ(yMaximum[1], 100.0) << "Shift+Up raised Y maximum";
+
+  // The file holds them as the suite reads templates: three points in
+  // 52 bytes.
+  EXPECT_EQ(ReadBytes(root_.Root() / "Templates" / "Delta.tlt").size(), 52u);
+  const auto read = ReadTemplateCurve(u"Delta.tlt");
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->size(), 3u);
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ((*read)[k].time, edited[k].time) << k;
+    EXPECT_EQ((*read)[k].value, edited[k].value) << k;
+  }
+
+  // The screen showed the curve where the points were set.
+  fs::create_directories(AURELON_RENDER_DIR);
+  ASSERT_TRUE(shot);
+  shot->SavePng(fs::path(AURELON_RENDER_DIR) / "DisplayDesignerTemplatesFromSettings.png");
+  for (size_t k = 0; k < pointsOnScreen.size(); ++k) EXPECT_TRUE(CurveNear(*shot, pointsOnScreen[k])) << k;
+  EXPECT_TRUE(Near(shot->At(emptyOnScreen.x, emptyOnScreen.y), kPlotWhite, 8))
+      << std::hex << shot->At(emptyOnScreen.x, emptyOnScreen.y);
+
+  // Once the editor had closed the settings listed the new template beside
+  // the old, and their OK kept the curve chosen before.
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::u16string>{u"Delta.tlt", u"Rise.tlt"}));
+  EXPECT_EQ(line->m_templateName, u"Rise.tlt");
+  run.RunToEnd();
 }
 
 // Another program of the suite keeps the clipboard open: the printout

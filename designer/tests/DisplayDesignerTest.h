@@ -1,6 +1,6 @@
 // The designer's on-screen suites: one private X server and the display
-// host for a suite, the designer's texts for each test, and a wait that
-// runs the thread's messages while it looks.
+// host for a suite, the designer's texts for each test, a wait that runs
+// the thread's messages while it looks, and the user's drag.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -51,6 +51,14 @@ class DisplayDesignerTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return done();
+  }
+
+  // A press at `from`, the pointer moved in steps to `to`, the release.
+  static bool Drag(CPoint from, CPoint to) {
+    const auto at = [](CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+    const CPoint middle((from.x + to.x) / 2, (from.y + to.y) / 2);
+    return testx::Xdo("mousemove " + at(from) + " mousedown 1 mousemove " + at(middle) + " sleep 0.1 mousemove " +
+                      at(to) + " sleep 0.1 mouseup 1");
   }
 
  private:

@@ -7,11 +7,17 @@
 // frame, so a stream replays alike from any frame.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "devices/simulators/LegacySettings.h"
 
 namespace sim {
+
+// The sensor types (the live control's codes) the current encoders report
+// on their inputs while they send these signals, so that a session checking
+// its inputs' sensors finds on each the sensor whose signal it carries.
+inline constexpr std::array<uint8_t, 10> kPhysiologySensorTypes{2, 2, 8, 17, 5, 4, 10, 6, 13, 13};
 
 // The raw count of input `channel` (0 = A) in the frame `sequence` of a
 // 2048-frame-per-second stream.

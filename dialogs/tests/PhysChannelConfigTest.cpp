@@ -252,6 +252,26 @@ TEST_F(PhysChannelConfig, TheListShowsExpectedMissingWrongAndExtraSensors) {
   EXPECT_FALSE(dialog.m_bAVSyncDetected);
 }
 
+// A row whose input letter no encoder has (a damaged set) is listed as
+// not detected, beside the inputs that are.
+TEST_F(PhysChannelConfig, AnInputLetterNoEncoderHasIsNotDetected) {
+  MakeSet({{1, 'A', 1}});
+  AddRow<CRecPhysChan>(setPath, [](CRecPhysChan& r) {
+    r.PChannelNumber = 9;
+    r.EncoderNumber = 1;
+    r.EncoderChannel = CString(TCHAR(1));
+    r.SensorType = 1;
+    r.Description = _T("damaged");
+  });
+  StampFiles();
+  g_sensors.status[0] = 0b1;
+  Run([&](HWND hwnd, Dlg&) {
+    ASSERT_EQ(::SendDlgItemMessage(hwnd, Dlg::kListId, LVM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_EQ(Cell(hwnd, 0, 3), u"");
+    EXPECT_EQ(Cell(hwnd, 1, 3), Text(2051)) << "the damaged row";
+  });
+}
+
 TEST_F(PhysChannelConfig, RepeatScansAgainAndLeavesItOpen) {
   MakeSet({{1, 'A', 1}});
   g_nCurrentEncoderProtocol = 4;

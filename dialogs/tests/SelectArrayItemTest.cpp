@@ -100,6 +100,41 @@ TEST_F(SelectArrayItem, OneItemNothingPreselectedAndADoubleClickChooses) {
   EXPECT_EQ(dialog.Items[0], 3);
 }
 
+// OK with nothing selected: refused unless the opener allows an empty
+// choice, which then ends with every item empty.
+TEST_F(SelectArrayItem, OkWithoutAnItemEndsOnlyWhereAnEmptyChoiceIsAllowed) {
+  struct Case {
+    int severalItems, mode;
+    bool ends;
+  } cases[] = {
+      {0, Dlg::kItemRequired, false}, {1, Dlg::kItemRequired, false},
+      {0, Dlg::kEmptyAllowed, true},  {1, Dlg::kEmptyAllowed, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "several " << c.severalItems << " mode " << c.mode);
+    Dlg dialog(nullptr, 86, c.severalItems);
+    dialog.Items = {2, c.severalItems ? 3 : -1, -1, -1};
+    dialog.ChoiceMode = c.mode;
+    bool ended = false;
+    const INT_PTR result = Run(dialog, [&](HWND hwnd) {
+      LVITEM none{};
+      none.stateMask = LVIS_SELECTED;
+      for (int row : Selected(hwnd))
+        ::SendDlgItemMessage(hwnd, Dlg::kListId, LVM_SETITEMSTATE, WPARAM(row), LPARAM(&none));
+      ClickButton(hwnd, IDOK);
+      ended = !dialog.ContinueModal();
+    });
+    EXPECT_EQ(ended, c.ends);
+    if (c.ends) {
+      EXPECT_EQ(result, IDOK);
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ(dialog.Items, (std::array<int, 4>{-1, -1, -1, -1}));
+    } else {
+      EXPECT_EQ(boxes, std::vector<std::u16string>{Text(1426)});
+    }
+  }
+}
+
 TEST_F(SelectArrayItem, AnAxisTakesAtMostFourItems) {
   Dlg dialog(nullptr, 73, 1);
   dialog.AxisNumber = 2;

@@ -41,19 +41,27 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
   return TRUE;
 }
 
-// Panes are laid from the right; the stretching one fills the rest.
+// Panes are laid from the right; the stretching one fills the rest. Panes
+// that do not fit side by side give up width in proportion to theirs, so a
+// narrow frame still shows every pane, the last ones included.
 void CStatusBar::ApplyParts() {
   if (panes_.empty()) return;
   CRect client;
   GetClientRect(&client);
+  const int room = client.Width();
   int fixed = 0;
   for (const auto& pane : panes_)
     if (!(pane.style & SBPS_STRETCH)) fixed += pane.width;
-  const int stretch = std::max(0, client.Width() - fixed);
+  const int stretch = std::max(0, room - fixed);
+  const bool cramped = room > 0 && fixed > room;
+  const auto widthOf = [&](const PaneInfo& pane) {
+    if (pane.style & SBPS_STRETCH) return stretch;
+    return cramped ? static_cast<int>(static_cast<long long>(pane.width) * room / fixed) : pane.width;
+  };
   std::vector<int> rights;
   int right = 0;
   for (const auto& pane : panes_) {
-    right += (pane.style & SBPS_STRETCH) ? stretch : pane.width;
+    right += widthOf(pane);
     rights.push_back(right);
   }
   rights.back() = -1;

@@ -73,8 +73,10 @@ BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
 }
 
 BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRect, UINT nID) {
-  // The frame places the bar; the control must not align itself.
-  const DWORD windowStyle = (dwStyle & (WS_CHILD | WS_VISIBLE)) | dwCtrlStyle | CCS_NOPARENTALIGN | CCS_NORESIZE;
+  // The frame places the bar; the control must not align itself. Its
+  // buttons wrap into rows, so a narrow frame cuts none of them off.
+  const DWORD windowStyle =
+      (dwStyle & (WS_CHILD | WS_VISIBLE)) | dwCtrlStyle | TBSTYLE_WRAPABLE | CCS_NOPARENTALIGN | CCS_NORESIZE;
   return CToolBarCtrl::Create(windowStyle, CRect(0, 0, 0, 0), pParentWnd, nID);
 }
 
@@ -233,8 +235,12 @@ LRESULT CToolBar::OnSizeParent(WPARAM, LPARAM lParam) {
   auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
   if (!layout || !(GetStyle() & WS_VISIBLE)) return 0;
   RECT& rest = layout->rect;
-  const int height = std::min<int>(GetButtonSize().cy + 2 * kBarBorder, rest.bottom - rest.top);
-  MoveWindow(rest.left, rest.top, rest.right - rest.left, height);
+  const int width = rest.right - rest.left;
+  const auto heightOfRows = [&] { return std::min<int>(GetRows() * GetButtonSize().cy + 2 * kBarBorder, rest.bottom - rest.top); };
+  // The width decides how many rows the buttons take, and so the height.
+  MoveWindow(rest.left, rest.top, width, heightOfRows());
+  const int height = heightOfRows();
+  MoveWindow(rest.left, rest.top, width, height);
   rest.top += height;
   return 0;
 }

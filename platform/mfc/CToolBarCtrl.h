@@ -52,6 +52,7 @@ class CToolBarCtrl : public CWnd {
     return CSize(LOWORD(size), HIWORD(size));
   }
   void AutoSize() { SendMessage(TB_AUTOSIZE); }
+  int GetRows() const { return static_cast<int>(SendMessage(TB_GETROWS)); }
   DWORD GetExtendedStyle() const { return static_cast<DWORD>(SendMessage(TB_GETEXTENDEDSTYLE)); }
   DWORD SetExtendedStyle(DWORD dwExStyle) { return static_cast<DWORD>(SendMessage(TB_SETEXTENDEDSTYLE, 0, dwExStyle)); }
   HIMAGELIST GetImageList() const { return reinterpret_cast<HIMAGELIST>(SendMessage(TB_GETIMAGELIST)); }

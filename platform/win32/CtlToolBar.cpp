@@ -3,6 +3,9 @@
 // over it. A click on an enabled button sends WM_COMMAND with its command
 // id; a drop-down button asks with TBN_DROPDOWN instead. Commands and
 // notices from the bar's own child controls are passed on to its parent.
+// A wrapable bar lays its items out in rows no wider than itself, so a
+// narrow window keeps every button reachable; the controls standing on a
+// separator move with it.
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +38,8 @@ struct ToolBarState {
   HWND tooltips = nullptr;
   int pressed = -1;
   ControlFont font;
+  std::vector<RECT> placed;  // each item's rect in the last layout
+  int rows = 1;
   bool Valid(WPARAM index) const { return index < buttons.size(); }
 };
 
@@ -59,11 +64,102 @@ int WidthOf(const ToolBarState& state, const Button& button) {
 }
 
 bool ToolBarItemRect(const ToolBarState& state, WPARAM index, RECT* rect) {
-  if (!rect || !state.Valid(index)) return false;
-  int left = 0;
-  for (size_t i = 0; i < index; ++i) left += WidthOf(state, state.buttons[i]);
-  SetRect(rect, left, 0, left + WidthOf(state, state.buttons[index]), state.buttonSize.cy);
+  if (!rect || !state.Valid(index) || index >= state.placed.size()) return false;
+  *rect = state.placed[index];
   return true;
+}
+
+// A separator no wider than a button is only a gap, which a row does not
+// start with.
+bool IsGap(const ToolBarState& state, const Button& button) {
+  return IsSeparatorButton(button) && WidthOf(state, button) <= state.buttonSize.cx;
+}
+
+// Items side by side; on a wrapable bar with a width, an item that would
+// cross the right edge starts the next row (unless it is a row's first).
+std::vector<RECT> LayOutItems(const ToolBarState& state, int wrapWidth, int* rows) {
+  std::vector<RECT> rects;
+  rects.reserve(state.buttons.size());
+  const int height = state.buttonSize.cy;
+  int left = 0, top = 0;
+  *rows = 1;
+  for (const Button& button : state.buttons) {
+    int width = WidthOf(state, button);
+    if (wrapWidth > 0 && width > 0 && left > 0 && left + width > wrapWidth) {
+      left = 0;
+      top += height;
+      ++*rows;
+    }
+    if (left == 0 && top > 0 && IsGap(state, button)) width = 0;
+    RECT rect;
+    SetRect(&rect, left, top, left + width, top + height);
+    rects.push_back(rect);
+    left += width;
+  }
+  return rects;
+}
+
+int WrapWidth(HWND hwnd) {
+  if (!(StyleOf(hwnd) & TBSTYLE_WRAPABLE)) return 0;
+  RECT client;
+  GetClientRect(hwnd, &client);
+  return client.right;
+}
+
+// The separator of the earlier layout that a child control stood on, or -1.
+int SeparatorUnder(const ToolBarState& state, const std::vector<RECT>& earlier, POINT origin) {
+  for (size_t i = 0; i < earlier.size() && i < state.buttons.size(); ++i)
+    if (IsSeparatorButton(state.buttons[i]) && PtInRect(&earlier[i], origin)) return static_cast<int>(i);
+  return -1;
+}
+
+// The controls placed over a separator keep their place on it when it
+// moves; all moves are found before any is made, so none is moved twice.
+void MoveSeparatorControls(HWND hwnd, const ToolBarState& state, const std::vector<RECT>& earlier) {
+  struct Move {
+    HWND child;
+    RECT rect;
+  };
+  std::vector<Move> moves;
+  for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT rect;
+    GetWindowRect(child, &rect);
+    POINT origin{rect.left, rect.top};
+    ScreenToClient(hwnd, &origin);
+    const int index = SeparatorUnder(state, earlier, origin);
+    if (index < 0 || static_cast<size_t>(index) >= state.placed.size()) continue;
+    const int dx = state.placed[index].left - earlier[index].left, dy = state.placed[index].top - earlier[index].top;
+    if (dx == 0 && dy == 0) continue;
+    moves.push_back({child, RECT{origin.x + dx, origin.y + dy, origin.x + dx + rect.right - rect.left,
+                                 origin.y + dy + rect.bottom - rect.top}});
+  }
+  for (const Move& move : moves)
+    MoveWindow(move.child, move.rect.left, move.rect.top, move.rect.right - move.rect.left,
+               move.rect.bottom - move.rect.top, TRUE);
+}
+
+// The tips the bar's tool tip control keeps for its buttons (named by
+// command id) follow the buttons to their new places.
+void MoveButtonTips(HWND hwnd, const ToolBarState& state) {
+  if (!state.tooltips) return;
+  for (size_t i = 0; i < state.buttons.size() && i < state.placed.size(); ++i) {
+    if (IsSeparatorButton(state.buttons[i])) continue;
+    TTTOOLINFO tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = hwnd;
+    tool.uId = static_cast<UINT_PTR>(state.buttons[i].command);
+    tool.rect = state.placed[i];
+    SendMessage(state.tooltips, TTM_NEWTOOLRECT, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
+// Every change that can move an item lays the bar out again.
+void Relayout(HWND hwnd, ToolBarState& state) {
+  std::vector<RECT> earlier = std::move(state.placed);
+  state.placed = LayOutItems(state, WrapWidth(hwnd), &state.rows);
+  if (earlier.size() == state.placed.size()) MoveSeparatorControls(hwnd, state, earlier);
+  MoveButtonTips(hwnd, state);
+  InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 int ButtonAt(const ToolBarState& state, POINT point) {
@@ -127,7 +223,7 @@ void Check(HWND hwnd, ToolBarState& state, size_t index, bool on) {
 LRESULT AddButtons(HWND hwnd, ToolBarState& state, size_t at, WPARAM count, const TBBUTTON* buttons) {
   if (!buttons || at > state.buttons.size()) return FALSE;
   for (WPARAM i = 0; i < count; ++i) state.buttons.insert(state.buttons.begin() + static_cast<ptrdiff_t>(at + i), FromTbButton(buttons[i]));
-  InvalidateRect(hwnd, nullptr, TRUE);
+  Relayout(hwnd, state);
   return TRUE;
 }
 
@@ -163,7 +259,7 @@ LRESULT SetButtonInfo(HWND hwnd, ToolBarState& state, WPARAM id, const TBBUTTONI
     if (IsSeparatorButton(button)) button.image = info->cx;
     else button.width = info->cx;
   }
-  InvalidateRect(hwnd, nullptr, TRUE);
+  Relayout(hwnd, state);
   return TRUE;
 }
 
@@ -188,7 +284,10 @@ void OnToolBarButtonDown(HWND hwnd, ToolBarState& state, POINT point) {
   if (index < 0) return;
   Button& button = state.buttons[index];
   if (IsSeparatorButton(button) || !(button.state & TBSTATE_ENABLED)) return;
-  if ((button.style & BTNS_DROPDOWN) && (!HasArrow(state, button) || OnArrow(state, index, point))) {
+  // A whole drop-down asks wherever it is pressed, with or without the
+  // drop-down style beside it.
+  const bool dropDown = (button.style & (BTNS_DROPDOWN | BTNS_WHOLEDROPDOWN)) != 0;
+  if (dropDown && (!HasArrow(state, button) || OnArrow(state, index, point))) {
     if (!DropDown(hwnd, state, index)) return;
   }
   state.pressed = index;
@@ -218,7 +317,7 @@ void AlignToolBar(HWND hwnd, const ToolBarState& state) {
   if (!parent) return;
   RECT client;
   GetClientRect(parent, &client);
-  const int height = state.buttonSize.cy + kBarPadding;
+  const int height = state.rows * state.buttonSize.cy + kBarPadding;
   const bool bottom = (StyleOf(hwnd) & CCS_BOTTOM) == CCS_BOTTOM;
   MoveWindow(hwnd, 0, bottom ? client.bottom - height : 0, client.right, height, TRUE);
 }
@@ -236,7 +335,7 @@ std::optional<LRESULT> FlagMessage(HWND hwnd, ToolBarState& state, UINT message,
     const int index = ButtonIndexOf(state, wParam);
     if (index < 0) return FALSE;
     SetFlag(hwnd, state.buttons[index], flag, LOWORD(lParam) != 0);
-    if (flag == TBSTATE_HIDDEN) InvalidateRect(hwnd, nullptr, TRUE);
+    if (flag == TBSTATE_HIDDEN) Relayout(hwnd, state);
     return TRUE;
   }
   for (const auto& [code, flag] : kQueries) {
@@ -263,7 +362,7 @@ std::optional<LRESULT> ButtonMessage(HWND hwnd, ToolBarState& state, UINT messag
     case TB_DELETEBUTTON:
       if (!state.Valid(wParam)) return FALSE;
       state.buttons.erase(state.buttons.begin() + static_cast<ptrdiff_t>(wParam));
-      InvalidateRect(hwnd, nullptr, TRUE);
+      Relayout(hwnd, state);
       return TRUE;
     case TB_BUTTONCOUNT: return static_cast<LRESULT>(state.buttons.size());
     case TB_GETBUTTON:
@@ -275,7 +374,7 @@ std::optional<LRESULT> ButtonMessage(HWND hwnd, ToolBarState& state, UINT messag
       const int index = ButtonIndexOf(state, wParam);
       if (index < 0) return FALSE;
       state.buttons[index].state = static_cast<BYTE>(LOWORD(lParam));
-      InvalidateRect(hwnd, nullptr, TRUE);
+      Relayout(hwnd, state);
       return TRUE;
     }
     case TB_GETSTATE: {
@@ -297,19 +396,29 @@ std::optional<LRESULT> BarMessage(HWND hwnd, ToolBarState& state, UINT message, 
   switch (message) {
     case TB_SETBUTTONSIZE:
       state.buttonSize = SIZE{LOWORD(lParam), HIWORD(lParam)};
+      Relayout(hwnd, state);
       return TRUE;
     case TB_GETBUTTONSIZE: return MAKELONG(state.buttonSize.cx, state.buttonSize.cy);
     case TB_SETBITMAPSIZE:
       state.bitmapSize = SIZE{LOWORD(lParam), HIWORD(lParam)};
       return TRUE;
     case TB_AUTOSIZE: AlignToolBar(hwnd, state); return 0;
+    case TB_GETROWS: return state.rows;
     case TB_SETIMAGELIST: return reinterpret_cast<LRESULT>(std::exchange(state.images, reinterpret_cast<HIMAGELIST>(lParam)));
     case TB_GETIMAGELIST: return reinterpret_cast<LRESULT>(state.images);
     case TB_SETTOOLTIPS: state.tooltips = reinterpret_cast<HWND>(wParam); return 0;
     case TB_GETTOOLTIPS: return reinterpret_cast<LRESULT>(state.tooltips);
-    case TB_SETSTYLE: SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(lParam)); return 0;
+    case TB_SETSTYLE:
+      SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(lParam));
+      Relayout(hwnd, state);
+      return 0;
     case TB_GETSTYLE: return StyleOf(hwnd);
-    case TB_SETEXTENDEDSTYLE: return std::exchange(state.exStyle, static_cast<DWORD>(lParam));
+    case TB_SETEXTENDEDSTYLE: {
+      // Drop-down arrows change the buttons' widths.
+      const DWORD previous = std::exchange(state.exStyle, static_cast<DWORD>(lParam));
+      Relayout(hwnd, state);
+      return previous;
+    }
     case TB_GETEXTENDEDSTYLE: return state.exStyle;
     default: return std::nullopt;
   }
@@ -326,7 +435,10 @@ LRESULT ToolBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   if (auto result = BarMessage(hwnd, *state, message, wParam, lParam)) return *result;
   switch (message) {
     case WM_CREATE: AlignToolBar(hwnd, *state); return 0;
-    case WM_SIZE: AlignToolBar(hwnd, *state); return 0;
+    case WM_SIZE:
+      Relayout(hwnd, *state);
+      AlignToolBar(hwnd, *state);
+      return 0;
     case WM_LBUTTONDOWN: OnToolBarButtonDown(hwnd, *state, PointOf(lParam)); return 0;
     case WM_LBUTTONUP: OnToolBarButtonUp(hwnd, *state, PointOf(lParam)); return 0;
     case WM_COMMAND:

@@ -11,6 +11,7 @@
 
 #include "ScreenDiagramFiles.h"
 #include "datafiles/ChannelLabels.h"
+#include "instruments/CConnectionInstrument.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -217,27 +218,35 @@ TEST_F(ScreenDiagramReaders, CaptionsSayTheTypeTheNameAndTheCondition) {
   EXPECT_EQ(InstrumentCaption(12), u"12") << "a screen that cannot be queried";
 }
 
-TEST(ConnectionInputsText, TheParserStopsAtTheEndWhateverTheTextHolds) {
-  const std::pair<const char16_t*, std::vector<std::tuple<int, int, int>>> cases[] = {
+TEST_F(ScreenDiagramReaders, TheDiagramReadsATargetListAsTheMainProgramDoes) {
+  // index, control id, mode of the entries both readers take.
+  using Entries = std::vector<std::tuple<int, int, int>>;
+  const std::pair<const char16_t*, Entries> cases[] = {
       {u"<< 0 5 1 3 7 2 >>", {{0, 5, 1}, {3, 7, 2}}},
+      {u"<< 0 5 1 -4 9 1 3 7 2 >>", {{0, 5, 1}}},
       {u"<< 0 5 1 64 7 2 3 8 1 >>", {{0, 5, 1}}},
-      {u"<< 0 5 1 3 7 2 ", {}},
-      {u"<< >>", {}},
-      {u"", {}},
-      {u"<< a b c >>", {{0, 0, 0}}},
+      {u"<< 0 5 1 3 7", {{0, 5, 1}}},
+      {u"<< 0 5 1 a b c 3 7 2 >>", {{0, 5, 1}}},
       {u"<< 0 5>>", {}},
-      {u"<< 1 2 3", {}},
-      {u"<< -4 9 1 >>", {{-4, 9, 1}}},
       {u"<< 99999999999999999999 5 1 >>", {}},
+      {u"", {}},
   };
   for (const auto& [text, expected] : cases) {
-    std::vector<std::tuple<int, int, int>> got;
-    for (const ConnectionInput& input : ParseConnectionInputs(text)) got.emplace_back(input.slot, input.id, input.mode);
-    EXPECT_EQ(got, expected) << win32::ToUtf8(text);
+    SCOPED_TRACE(win32::ToUtf8(text));
+    CConnectionInstrument::Entries entries{};
+    CConnectionInstrument::ParseInputInstruments(text, entries);
+    Entries parsed;
+    for (int i = 0; i < CConnectionInstrument::kEntryCount; ++i)
+      if (entries[i].controlId != 0) parsed.emplace_back(i, entries[i].controlId, entries[i].kind);
+    EXPECT_EQ(parsed, expected);
+    FreshScreen();
+    Add<CRecConnection>(50, 30, [text = text](CRecConnection& r) { r.InputInstruments = text; });
+    ASSERT_TRUE(Read());
+    std::vector<LinkRow> links;
+    for (const auto& [slot, id, mode] : expected)
+      links.push_back({50, id, 0, Text(6035) + win32::FromUtf8(std::to_string(slot)) + u" (" + Text(6035 + mode) + u")"});
+    EXPECT_EQ(Links(), links);
   }
-  std::u16string many = u"<< ";
-  for (int i = 0; i < 3000; ++i) many += u"1 2 3 ";
-  EXPECT_EQ(ParseConnectionInputs((many + u">>").c_str()).size(), 3000u);
 }
 
 }  // namespace

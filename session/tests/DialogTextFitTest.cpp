@@ -78,6 +78,7 @@
 #include "session/CSelectClient.h"
 #include "session/CSelectIdenticalSession.h"
 #include "session/CSelectOption.h"
+#include "session/CSelectSessionToDownload.h"
 #include "session/CSelectSessions.h"
 #include "session/CStartSession.h"
 #include "session/CTessalyDownloading.h"
@@ -293,6 +294,21 @@ const DialogRow kUntopicalDialogs[] = {
        return std::make_unique<CDVDSettings>(&frame, ActionSettingsValues{});
      },
      CDVDSettings::IDD, 0},
+    {"session to download from a card",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) {
+       return std::make_unique<CSelectSessionToDownload>(&frame, CSelectSessionToDownload::kCardSource);
+     },
+     CSelectSessionToDownload::IDD, 0},
+    {"session to download from a folder",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) {
+       return std::make_unique<CSelectSessionToDownload>(&frame, CSelectSessionToDownload::kFolderSource);
+     },
+     CSelectSessionToDownload::IDD, 0},
+    {"session to download from a recorder",
+     [](CMainFrame& frame, CInstrument&, CChannelSet&) {
+       return std::make_unique<CSelectSessionToDownload>(&frame, CSelectSessionToDownload::kWearableSource);
+     },
+     CSelectSessionToDownload::IDD, 0},
     {"web video player",
      [](CMainFrame& frame, CInstrument&, CChannelSet&) {
        return std::make_unique<CYTPlayerDlg>(&frame, TMediaItem{}, false);

@@ -52,6 +52,11 @@ struct DialogRow {
   std::function<std::unique_ptr<CDialog>(CMainFrame&, CInstrument&, CChannelSet&)> make;
   UINT templateId;
   DWORD context;
+  // A modeless window that deletes its object once its window is gone.
+  bool deletesItself = false;
+  // How the window is made when not from its template alone (a modeless
+  // window that sets its texts after its creation).
+  std::function<bool(CDialog&, CMainFrame&)> open;
 };
 
 template <class Dialog>

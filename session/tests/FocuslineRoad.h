@@ -63,11 +63,24 @@ inline int ChangedPixels(const display::ScreenCapture& a, const display::ScreenC
 }
 
 // The first pixel of a tool bar picture's colour in the band under the
-// window's menu bar, left to right: where its button is.
+// window's menu bar, left to right within the highest row of buttons that
+// shows the colour (a narrow window's bar wraps its last buttons into a
+// second row): where its button is.
 inline std::optional<POINT> ToolBarButton(const display::ScreenCapture& screen, const Shown& window, COLORREF colour,
                                           int fromX = 0, int fromY = 0) {
-  for (int x = std::max(window.rect.x, fromX); x < window.rect.x + window.rect.width; ++x)
-    for (int y = std::max(window.rect.y, fromY); y < window.rect.y + 90; ++y)
+  constexpr int kHalfRow = 12;
+  const int left = std::max(window.rect.x, fromX), right = window.rect.x + window.rect.width;
+  const int top = std::max(window.rect.y, fromY), bottom = window.rect.y + 90;
+  std::optional<int> highest;
+  for (int y = top; y < bottom && !highest; ++y)
+    for (int x = left; x < right; ++x)
+      if (screen.At(x, y) == colour) {
+        highest = y;
+        break;
+      }
+  if (!highest) return std::nullopt;
+  for (int x = left; x < right; ++x)
+    for (int y = std::max(top, *highest - kHalfRow); y < std::min(bottom, *highest + kHalfRow); ++y)
       if (screen.At(x, y) == colour) return POINT{x, y};
   return std::nullopt;
 }

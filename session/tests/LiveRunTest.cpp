@@ -907,6 +907,9 @@ class UnfinishedScriptRunTest : public LiveRunTest {
   }
   void TearDown() override {
     if (!closed && frame) frame->m_pProtocol = nullptr;
+    // The script keeps its lists in the window's slots: it goes before the
+    // window does.
+    script.reset();
     LiveRunTest::TearDown();
   }
   std::unique_ptr<CProtocol> script;
@@ -1010,6 +1013,9 @@ class ScriptSaveTest : public LiveRunTest {
   }
   void TearDown() override {
     if (!closed && frame) frame->m_pProtocol = nullptr;
+    // The script keeps its lists in the window's slots: it goes before the
+    // window does.
+    script.reset();
     LiveRunTest::TearDown();
   }
   // Durations of the file's StepDurations and ActivityCycles rows, and its

@@ -600,6 +600,34 @@ TEST_F(CardDownloadTest, AChangedSensorStatusMarksTheRowAndOkRefusesIt) {
   EXPECT_EQ(Count(Text(551)), 1);
 }
 
+// The card's choice opened without a device bridge (whose table then holds
+// no card entries) lists no session and answers Delete All and the version
+// command (with the session manager's own version, or 0 without it) instead
+// of calling an entry that is not there.
+TEST(CardDownloadWithoutBridgeTest, TheChoiceListsNothingAndStillAnswersItsCommands) {
+  sessiontest::FreshDataRoot();
+  DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
+  const DeviceFunctionTable kept = table;
+  table = DeviceFunctionTable{};
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  int rows = -1;
+  responder.OnDialog(Dlg::IDD, [&](HWND window) -> win32::ModalAnswer {
+    rows = int(::SendDlgItemMessage(window, Dlg::kSessionListId, LVM_GETITEMCOUNT, 0, 0));
+    ::SendMessage(window, WM_COMMAND, MAKEWPARAM(Dlg::kDeleteAllId, BN_CLICKED), 0);
+    ::SendMessage(window, WM_COMMAND, Dlg::kVersionCommand, 0);
+    return IDCANCEL;
+  }, 1);
+  Dlg dialog(nullptr, Dlg::kCardSource);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  table = kept;
+  EXPECT_EQ(rows, 0);
+  int versionBoxes = 0;
+  for (const auto& request : responder.Requests())
+    versionBoxes += request.kind == win32::ModalKind::MessageBox && request.text.find(Text(2315)) != std::u16string::npos;
+  EXPECT_EQ(versionBoxes, 1) << "the version box is shown";
+}
+
 // Delete All Sessions asks first; No keeps the card's sessions, Yes empties
 // the card and the list.
 TEST_F(CardDownloadTest, DeleteAllSessionsEmptiesTheCardOnlyAfterYes) {

@@ -9,18 +9,22 @@
 #include <fstream>
 #include <optional>
 
+#include "DialogsOnScreen.h"
 #include "SessionEnvironment.h"
 #include "ProbeInstrument.h"
 #include "ScopedEnvironment.h"
 #include "SessionWindowSupport.h"
 #include "SteppedClock.h"
 #include "TestSet.h"
+#include "XvfbServer.h"
 #include "acquisition/CGenConstantChannel.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/DvdDrive.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
+#include "display/DisplayHost.h"
+#include "display/ScreenCapture.h"
 #include "db/SettingsRecords.h"
 #include "datafiles/TVirtChannelSettings.h"
 #include "instruments/CTextInstrument.h"
@@ -700,9 +704,144 @@ TEST_F(SessionWindowTest, TheReplayToolBarShowsItsControlsInOrder) {
   frame->DestroyWindow();
 }
 
+// A replay window narrower than its bar's row (900 pixels: the wide
+// separator with its controls, then the buttons) wraps the bar: every shown
+// button lies inside the window, the controls stay on their separator, the
+// screen area starts under the bar's last row and the buttons' tips follow
+// them.
+TEST_F(SessionWindowTest, AReplayWindowOfNineHundredPixelsKeepsEveryToolBarButtonInside) {
+  CMainFrame* frame = OpenWindow(kSessionReplay, true, 600.0f);
+  // The instruments' window below the bar, as creation makes it.
+  ASSERT_TRUE(frame->CreateClientWindow());
+  frame->m_controlBar = &frame->m_wndToolBar;
+  frame->MoveWindow(0, 0, 900, 700);
+  CSessionToolBar& bar = frame->m_wndToolBar;
+  CRect barRect;
+  bar.GetWindowRect(&barRect);
+  frame->ScreenToClient(&barRect);
+  ASSERT_GT(bar.GetRows(), 1);
+  EXPECT_EQ(barRect.Height(), bar.GetRows() * bar.GetButtonSize().cy + 4);
+  for (int i = 0; i < bar.GetButtonCount(); ++i) {
+    TBBUTTON button{};
+    bar.GetButton(i, &button);
+    if (button.fsState & TBSTATE_HIDDEN) continue;
+    CRect item;
+    bar.GetItemRect(i, &item);
+    EXPECT_LE(item.right, barRect.Width()) << "item " << i;
+    EXPECT_LE(item.bottom, barRect.Height()) << "item " << i;
+  }
+  CRect room;
+  bar.GetItemRect(3, &room);
+  for (CWnd* control : {static_cast<CWnd*>(&frame->m_wndScaleLabels[0]), static_cast<CWnd*>(&frame->m_wndJumpSpin)}) {
+    CRect rect;
+    control->GetWindowRect(&rect);
+    bar.ScreenToClient(&rect);
+    EXPECT_GE(rect.left, room.left);
+    EXPECT_LE(rect.right, room.right);
+  }
+  CRect area;
+  frame->ClientWindow()->GetWindowRect(&area);
+  frame->ScreenToClient(&area);
+  EXPECT_EQ(area.top, barRect.bottom) << "the screen area starts under the bar";
+
+  TTTOOLINFO tip{};
+  tip.cbSize = sizeof tip;
+  tip.hwnd = bar.m_hWnd;
+  tip.uId = kRestart;
+  ASSERT_TRUE(frame->m_pToolTip->SendMessage(TTM_GETTOOLINFO, 0, reinterpret_cast<LPARAM>(&tip)));
+  CRect restart;
+  bar.GetItemRect(bar.CommandToIndex(kRestart), &restart);
+  EXPECT_EQ(CRect(tip.rect), restart) << "the tip follows its button";
+  frame->SetMenuTexts();
+  frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const std::filesystem::path folder(AURELON_RENDER_DIR);
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(RenderWindowToPng(frame->m_hWnd, folder / "session_window_replay_900.png"));
+  frame->DestroyWindow();
+}
+
 }  // namespace
 
 namespace {
+
+// The replay window at 900 pixels on an X display of the test's own: the
+// bar shows its second row with the wrapped buttons, the screen area starts
+// under it, and a wrapped button takes the user's click.
+class SessionWindowOnScreenTest : public SessionWindowTest {
+ protected:
+  void SetUp() override {
+    SessionWindowTest::SetUp();
+    ASSERT_EQ(display::StartDisplayHost(), "");
+  }
+  void TearDown() override {
+    display::StopDisplayHost();
+    SessionWindowTest::TearDown();
+  }
+  testx::XvfbServer server;
+};
+
+TEST_F(SessionWindowOnScreenTest, TheReplayBarAtNineHundredPixelsShowsItsSecondRowAndTakesClicksThere) {
+  CMainFrame* frame = OpenWindow(kSessionReplay, true, 600.0f);
+  ASSERT_TRUE(frame->CreateClientWindow());
+  frame->m_controlBar = &frame->m_wndToolBar;
+  frame->SetMenuTexts();
+  frame->MoveWindow(0, 0, 900, 700);
+  frame->ShowWindow(SW_SHOW);
+  CSessionToolBar& bar = frame->m_wndToolBar;
+  ASSERT_GT(bar.GetRows(), 1);
+  CRect restart, barRect;
+  bar.GetItemRect(bar.CommandToIndex(kRestart), &restart);
+  ASSERT_GT(restart.top, 0) << "the last button is on the second row";
+  bar.GetClientRect(&barRect);
+
+  // Bar pixels to X screen pixels: the frame's X window stands where the
+  // display host put it.
+  std::optional<focuslinex::ScreenRect> geometry;
+  ASSERT_TRUE(dialogsonscreen::Pump([&] {
+    const unsigned long x = display::XWindowOf(frame->m_hWnd);
+    if (x) geometry = focuslinex::GeometryOf(std::to_string(x));
+    return geometry.has_value();
+  })) << "the window is not on the screen";
+  CRect outer;
+  frame->GetWindowRect(&outer);
+  const auto onScreen = [&](int x, int y) {
+    POINT point{x, y};
+    bar.ClientToScreen(&point);
+    return POINT{geometry->x + point.x - outer.left, geometry->y + point.y - outer.top};
+  };
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  // The wrapped button on the screen: its face and its picture on it; then
+  // the empty rest of the second row and the screen area under the bar.
+  const auto buttonShown = [&](const display::ScreenCapture& shot) {
+    int facePixels = 0, picturePixels = 0;
+    for (int y = restart.top + 3; y < restart.bottom - 3; ++y)
+      for (int x = restart.left + 3; x < restart.right - 3; ++x) {
+        const POINT at = onScreen(x, y);
+        (shot.At(at.x, at.y) == face ? facePixels : picturePixels) += 1;
+      }
+    return facePixels > 10 && picturePixels > 10;
+  };
+  display::ScreenCapture shot;
+  ASSERT_TRUE(dialogsonscreen::Pump([&] {
+    display::FlushDisplay();
+    shot = display::ScreenCapture::Take();
+    return buttonShown(shot);
+  })) << "the wrapped button is not on the screen";
+  dialogsonscreen::Shot("session-window-replay-900");
+  const POINT rowRest = onScreen(barRect.right - 20, (restart.top + restart.bottom) / 2);
+  EXPECT_EQ(shot.At(rowRest.x, rowRest.y), face) << "the bar's second row";
+  const POINT below = onScreen(barRect.right / 2, barRect.bottom + 3);
+  EXPECT_NE(shot.At(below.x, below.y), face) << "the screen area starts under the bar";
+
+  // The restart button, on the second row, restarts the processing, which
+  // sets the review time to the session's.
+  TheReviewState().reviewTime = 1234.5;
+  const POINT click = onScreen(restart.CenterPoint().x, restart.CenterPoint().y);
+  ASSERT_TRUE(focuslinex::ClickAt(click.x, click.y));
+  EXPECT_TRUE(dialogsonscreen::Pump([] { return TheReviewState().reviewTime != 1234.5; }))
+      << "the wrapped button took no click";
+  frame->DestroyWindow();
+}
 
 // Screen files of the session in a fresh data root: each shows one numeric
 // read-out of channel 1.

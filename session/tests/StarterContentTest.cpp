@@ -2,20 +2,34 @@
 // files read back through the program's own readers, each screen, script
 // and favourite naming what the content holds; a first start on a data root
 // without channel sets installs the content, and a data root that has its
-// own is left as it was.
+// own is left as it was. Every set runs the acquisition over the encoder
+// simulator's signals with every channel delivering, and every screen loads
+// all its instruments, and the bars screen its sound, in the session window.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
 #include "LauncherSupport.h"
 #include "SessionEnvironment.h"
+#include "SessionWindowSupport.h"
+#include "StarterContentFiles.h"
+#include "TestSet.h"
+#include "acquisition/AcquisitionConstants.h"
+#include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/FileInfoReaders.h"
+#include "datafiles/SessionSettingsTemp.h"
 #include "db/CADODatabase.h"
+#include "db/ChannelSetRecords.h"
+#include "db/ScreenRecords.h"
 #include "db/ScriptRecords.h"
 #include "db/SettingsRecords.h"
+#include "devices/simulators/PhysiologySignals.h"
+#include "instruments/AudioFeedback.h"
+#include "instruments/CInstrument.h"
 #include "win32/Utf.h"
 
 namespace fs = std::filesystem;
@@ -23,7 +37,7 @@ using namespace sessiontest;
 
 namespace {
 
-const fs::path kContent = fs::path(AURELON_PROGRAM_DIR) / "Content";
+const fs::path kContent = starter::kContent;
 
 std::vector<fs::path> FilesOf(const fs::path& folder, const char* extension) {
   std::vector<fs::path> files;
@@ -51,7 +65,7 @@ TEST(StarterContent, EveryFileReadsBackAndNamesWhatTheContentHolds) {
   // A handful of screens for each, in the folder of their set and naming it.
   for (const std::string& set : sets) {
     const std::vector<fs::path> screens = FilesOf(kContent / "Screens" / set, ".scr");
-    EXPECT_EQ(screens.size(), 3u) << set;
+    EXPECT_GE(screens.size(), 4u) << set;
     for (const fs::path& screen : screens) {
       TScreenFileInfo info;
       ASSERT_TRUE(ReadScreenFileInfo(info, SuitePath(screen), true)) << screen;
@@ -126,6 +140,138 @@ TEST(StarterContent, AFirstStartWithoutChannelSetsInstallsItAndADataRootWithCont
     }
     for (const char* file : c.before) EXPECT_EQ(ReadFile(DataRoot() / file), "the user's") << "never touched: " << file;
   }
+}
+
+// ---- Every set delivers, every screen loads ----
+
+using starter::ChannelsOf;
+using starter::StoredChannel;
+
+int ControlCount(const fs::path& screen) {
+  CADODatabase database;
+  EXPECT_TRUE(database.Open(SuitePath(screen)));
+  CRecControlInfo rows(&database);
+  EXPECT_TRUE(rows.Open(CADORecordset::openTable, _T("[ControlInfo]"), true));
+  int count = 0;
+  for (; !rows.IsEOF(); rows.MoveNext()) ++count;
+  rows.Close();
+  database.Close();
+  return count;
+}
+
+// The simulator's input that carries a sensor's signal (PhysiologySignals.h);
+// its counts reach the channels as microvolts of its EEG input.
+int SimulatorInputOf(short sensor) {
+  switch (sensor) {
+    case 3: return 0;   // EEG
+    case 0: case 13: return 2;  // EMG
+    case 7: return 3;   // temperature
+    case 6: return 4;   // skin conductance
+    case 5: return 5;   // pulse
+    case 8: return 6;   // breathing
+    case 4: return 7;   // ECG
+    default: return 8;  // a slow wave
+  }
+}
+constexpr float kCountsPerUnit = 32767.0f / 3000.0f;
+
+// The seconds a set runs: the pulse detector locks on its third beat.
+constexpr int kBlocks = 6 * 16;
+
+class StarterSetsRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreshDataRoot();
+    fs::copy(kContent, DataRoot(), fs::copy_options::recursive);
+    responder.OnMessageBox(u"", IDOK);
+  }
+  void TearDown() override { Program().m_strCurrentChannelSetFile.Empty(); }
+
+  // The set connected from its file for a live session over the fake
+  // bridge, whose inputs carry the simulator's signals.
+  void Connect(CDBChannelSet& set, const std::string& name, const std::vector<StoredChannel>& channels) {
+    std::map<int, short> sensors;
+    for (const StoredChannel& channel : channels) {
+      if (channel.sensor < 0) continue;
+      acqtest::FakeBridge::Instance().AddInput(1, channel.number, uint32_t(channel.rate));
+      sensors[channel.number] = channel.sensor;
+    }
+    acqtest::FakeBridge::Instance().SetSource([sensors, channels](int number, uint64_t index) {
+      short rate = 256;
+      for (const StoredChannel& c : channels)
+        if (c.number == number) rate = c.rate;
+      const auto frame = static_cast<uint32_t>(index * 2048 / uint64_t(rate));
+      return float(sim::PhysiologySample(SimulatorInputOf(sensors.at(number)), frame)) / kCountsPerUnit;
+    });
+    acq::SetComputationLibrary(nullptr);  // the real computation library
+    Program().m_strCurrentChannelSetFile = CString(win32::FromUtf8(name + ".chs").c_str());
+    // The session's working settings, made from the set as a session start makes them.
+    ASSERT_TRUE(CreateSessionSettingsTemp(nullptr, CString()));
+    set.SetProcessingMode(acq::kModeLive);
+    ASSERT_TRUE(set.ConnectChannelSet(SuitePath(DataRoot() / "Channels" / (name + ".chs")), true, nullptr, nullptr));
+  }
+
+  acqtest::FakeDevices fakes;
+  win32::ScriptedResponder responder;
+};
+
+TEST_F(StarterSetsRun, EveryChannelOfEverySetDeliversAndEveryScreenLoadsAllItsInstruments) {
+  for (const fs::path& file : FilesOf(kContent / "Channels", ".chs")) {
+    const std::string name = file.stem().string();
+    SCOPED_TRACE(name);
+    acqtest::FakeBridge::Instance().Reset();
+    const std::vector<StoredChannel> channels = ChannelsOf(file);
+    CDBChannelSet set;
+    ASSERT_NO_FATAL_FAILURE(Connect(set, name, channels));
+    acqtest::Collector collector;
+    for (const StoredChannel& channel : channels) collector.Add(set, channel.number, uint32_t(channel.rate));
+    std::vector<uint8_t> buffer(1 << 22);
+    set.SetDataBuffer(buffer.data(), buffer.size());
+    ASSERT_TRUE(set.Start(true));
+    for (int block = 0; block < kBlocks; ++block) {
+      // An input of 200 samples a second fills a block every 12.5 samples:
+      // the fake bridge, making 12 at a time, is asked again.
+      acqtest::FakeBridge::Instance().Produce(1);
+      int acquired = set.AcquireBlock(false, false);
+      if (acquired != 0) {
+        acqtest::FakeBridge::Instance().Produce(1);
+        acquired = set.AcquireBlock(false, false);
+      }
+      ASSERT_EQ(acquired, 0) << "block " << block;
+      set.SwapConsumers();
+      collector.Take();
+    }
+    for (size_t i = 0; i < channels.size(); ++i) {
+      const std::vector<float>& samples = collector.Samples(i);
+      // A channel set up wrong may deliver nothing, no data, or zeros only.
+      const bool delivers =
+          std::any_of(samples.begin(), samples.end(), [](float v) { return acq::IsValid(v) && v != 0.0f; });
+      EXPECT_TRUE(delivers) << "channel " << channels[i].number << ": " << samples.size() << " samples, none of data";
+    }
+    set.Stop(false);
+
+    // Each screen of the set loads every instrument it stores.
+    for (const fs::path& screen : FilesOf(kContent / "Screens" / name, ".scr")) {
+      SCOPED_TRACE(screen.filename().string());
+      BindSessionChannelSet(&set);
+      CMainFrame* frame = NewSessionWindow(kSessionLive);
+      BindSessionChannelSet(nullptr);
+      ASSERT_TRUE(frame->Create(nullptr, u"Session"));
+      ASSERT_TRUE(OpenDataFile(frame->ScreenDatabase(), SuitePath(DataRoot() / "Screens" / name / screen.filename())));
+      frame->LoadScreenInstruments(false, true);
+      EXPECT_EQ(static_cast<int>(frame->Instruments().size()), ControlCount(screen));
+      // The bars screen's first bar sounds its tone above the threshold.
+      ASSERT_TRUE(frame->LoadFeedbackRecords());
+      int sounding = 0;
+      for (CInstrument* instrument : frame->Instruments())
+        sounding += instrument->m_audioFeedback && instrument->m_feedback.sides[0].kind == kBinauralTone &&
+                    instrument->m_feedback.sides[0].binauralBase > 0;
+      EXPECT_EQ(sounding, screen.filename() == "BarrasLineas.scr" ? 1 : 0);
+      frame->DestroyWindow();
+    }
+  }
+  for (const auto& request : responder.Requests())
+    ADD_FAILURE() << "a message on the way: " << win32::ToUtf8(request.text);
 }
 
 }  // namespace

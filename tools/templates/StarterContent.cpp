@@ -1,6 +1,8 @@
 #include "tools/templates/StarterContent.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "datafiles/DataFileTrailers.h"
@@ -9,9 +11,12 @@
 #include "db/ScreenRecords.h"
 #include "db/ScriptRecords.h"
 #include "db/SettingsRecords.h"
+#include "instruments/AudioFeedback.h"
 #include "instruments/CBargraphInstrument.h"
+#include "instruments/CFFTInstrument.h"
 #include "instruments/CGrowingShapeInstrument.h"
 #include "instruments/CLinegraphInstrument.h"
+#include "instruments/CTextInstrument.h"
 #include "tools/templates/RecordRows.h"
 #include "win32/FileApi.h"
 
@@ -44,6 +49,37 @@ struct Input {
   short sensor;
   short rate;
   const char16_t* description;
+};
+
+// The range an instrument shows a signal in: the span the encoder
+// simulator's signal takes on an input of the sensor, in the units the live
+// encoder control delivers (devices/simulators: EEG of some ±35 µV with its
+// alpha, raw EMG bursts of ±1200 µV, an ECG whose R wave reaches 50 mV ...),
+// so that its trace fills the graph.
+struct Scale {
+  double low, high;
+  bool twoPolarity;
+};
+
+Scale ScaleOfSensor(short sensor) {
+  switch (sensor) {
+    case kEeg: return {-50, 50, true};
+    case kEmg: return {-1500, 1500, true};
+    case kTrainerEmg: return {0, 1500, false};
+    case kSkinConductance: return {20, 45, false};
+    case kTemperature: return {50, 60, false};
+    case kPulse: return {0, 150, false};
+    case kBreathing: return {-200, 300, false};
+    case kEcg: return {-25, 60, false};
+    default: return {0, 300, false};
+  }
+}
+
+// What an instrument of a starter screen shows: a channel of the set.
+struct Shown {
+  short channel;  // 1 to 10 the inputs, from 101 the virtual channels
+  std::u16string description;
+  Scale scale;
 };
 
 struct Model {
@@ -140,33 +176,117 @@ Info InfoOf(CADODatabase& database, Arguments... arguments) {
   return info;
 }
 
-constexpr BYTE kSum = 1;         // "Aritmética: suma": the input itself, with nothing added
-constexpr BYTE kSlidingRms = 45;  // "RMS de ventana deslizante": the signal's amplitude
+// The computation library's algorithms the starter channels use.
+constexpr BYTE kSum = 1;              // "Aritmética: suma": 1 × the input + 1 × nothing
+constexpr BYTE kPowerSpectrum = 28;   // "Espectro de potencia"
+constexpr BYTE kBandTotal = 31;       // "Banda de frecuencia: amplitud total": a band's power
+constexpr BYTE kIbiFromPulse = 35;    // "IBI a partir de PVS", in ms
+constexpr BYTE kRateFromPeriod = 39;  // "Frecuencia a partir del período": 60000 / ms, beats a minute
+constexpr BYTE kSlidingRms = 45;      // "RMS de ventana deslizante": the signal's amplitude
 constexpr float kRmsWindowSeconds = 0.5f;
+constexpr BYTE kSpectralOutput = CFFTInstrument::kSpectralKind;
+// The spectrum's window (Option 0): one second, so its bins lie 1 Hz apart,
+// which the band measure is told through its time period.
+constexpr float kSpectrumSeconds = 1.0f;
+constexpr float kAlphaLow = 8.0f, kAlphaHigh = 12.0f;
+// The beats the pulse detector accepts: 30 to 200 a minute.
+constexpr float kShortestBeatMs = 300.0f, kLongestBeatMs = 2000.0f;
 
-// The virtual channels a clinician starts from, each a statistic: the first
-// shown signal as it comes (101) and the amplitude of the second (102).
+// The virtual channels' numbers, the same in every set.
+constexpr short kRawChannel = 101;
+constexpr short kAmplitudeChannel = 102;
+constexpr short kSpectrumChannel = 103;
+constexpr short kAlphaChannel = 104;
+constexpr short kIbiChannel = 105;
+constexpr short kHeartRateChannel = 106;
+
+struct Virtual {
+  short number;
+  BYTE algorithm;
+  short input;  // the channel it computes from
+  std::u16string description;
+  short rate;   // the rate its input delivers at
+  Scale scale;  // how the screens show it
+  void (*settings)(CRecAlgSettings&, short rate);
+};
+
+int FirstInputOf(const Model& model, short sensor) {
+  for (size_t i = 0; i < model.inputs.size(); ++i)
+    if (model.inputs[i].sensor == sensor && model.inputs[i].rate > 0) return static_cast<int>(i);
+  return -1;
+}
+
+// The library's spectrum knows windows of 256 and 2048 samples a second
+// only: on other rates it refuses its settings and the set would deliver
+// nothing.
+bool SpectrumRate(short rate) { return rate == 256 || rate == 2048; }
+
+// The pulse detector finds beats at 256 samples a second or more; on the
+// older encoders' slow inputs its smoothing spans more than a beat.
+bool PulseRate(short rate) { return rate >= 256; }
+
+// The virtual channels a clinician starts from, statistics but for the
+// spectrum: the first shown signal as it comes, the amplitude of the second,
+// and where the model has the inputs for them the EEG's power spectrum with
+// its alpha band's power, and the heart rate from the pulse.
+std::vector<Virtual> VirtualChannels(const Model& model) {
+  const Input& first = model.inputs[size_t(model.shownFirst)];
+  const Input& second = model.inputs[size_t(model.shownSecond)];
+  const Scale secondScale = ScaleOfSensor(second.sensor);
+  std::vector<Virtual> channels = {
+      {kRawChannel, kSum, static_cast<short>(model.shownFirst + 1), first.description, first.rate,
+       ScaleOfSensor(first.sensor), [](CRecAlgSettings& r, short) { r.Coefficient1 = r.Coefficient2 = 1; }},
+      {kAmplitudeChannel, kSlidingRms, static_cast<short>(model.shownSecond + 1),
+       std::u16string(u"Amplitud de ") + second.description, second.rate,
+       {0, secondScale.high / 2, false}, [](CRecAlgSettings& r, short rate) {
+         // The window is counted in samples.
+         r.TimePeriod = kRmsWindowSeconds;
+         r.AveragingFactor = static_cast<short>(kRmsWindowSeconds * rate);
+       }}};
+  const int eeg = FirstInputOf(model, kEeg);
+  if (eeg >= 0 && SpectrumRate(model.inputs[size_t(eeg)].rate)) {
+    const Input& input = model.inputs[size_t(eeg)];
+    channels.push_back({kSpectrumChannel, kPowerSpectrum, static_cast<short>(eeg + 1),
+                        std::u16string(u"Espectro de ") + input.description, input.rate, {0, 100, false},
+                        [](CRecAlgSettings& r, short) { r.Option = 0; }});
+    channels.push_back({kAlphaChannel, kBandTotal, kSpectrumChannel, u"Potencia alfa (8-12 Hz)", input.rate,
+                        {0, 100, false}, [](CRecAlgSettings& r, short) {
+                          r.TimePeriod = kSpectrumSeconds;
+                          r.LowCutoffFrequency = kAlphaLow;
+                          r.HighCutoffFrequency = kAlphaHigh;
+                        }});
+  }
+  const int pulse = FirstInputOf(model, kPulse);
+  if (pulse >= 0 && PulseRate(model.inputs[size_t(pulse)].rate)) {
+    const short rate = model.inputs[size_t(pulse)].rate;
+    channels.push_back({kIbiChannel, kIbiFromPulse, static_cast<short>(pulse + 1), u"Intervalo entre latidos (ms)",
+                        rate, {300, 1500, false}, [](CRecAlgSettings& r, short) {
+                          r.Coefficient1 = kShortestBeatMs;
+                          r.Coefficient2 = kLongestBeatMs;
+                        }});
+    channels.push_back({kHeartRateChannel, kRateFromPeriod, kIbiChannel, u"Frecuencia cardíaca (lpm)", rate,
+                        {40, 140, false}, [](CRecAlgSettings&, short) {}});
+  }
+  return channels;
+}
+
 void AddVirtualChannels(CADODatabase& database, const Model& model) {
-  struct Virtual {
-    short number;
-    BYTE algorithm;
-    int input;
-    const char16_t* what;
-  };
-  const Virtual channels[] = {{101, kSum, model.shownFirst, u""}, {102, kSlidingRms, model.shownSecond, u"Amplitud de "}};
-  for (const Virtual& channel : channels) {
-    const Input& input = model.inputs[size_t(channel.input)];
+  for (const Virtual& channel : VirtualChannels(model)) {
     AddRow<CRecVirtChan>(database, [&](CRecVirtChan& r) {
       r.VChannelNumber = channel.number;
-      r.Description = std::u16string(channel.what) + input.description;
+      r.Description = channel.description;
       r.AlgorithmID = channel.algorithm;
-      r.Input1 = static_cast<short>(channel.input + 1);
-      r.StatisticalChannel = TRUE;
-      r.InputSamplingRate = r.SamplingRate = input.rate;
+      // A spectrum's output is an array, which only spectral instruments
+      // show and no statistic takes.
+      const bool spectrum = channel.algorithm == kPowerSpectrum;
+      r.OutputType = spectrum ? kSpectralOutput : 0;
+      r.Input1 = channel.input;
+      r.StatisticalChannel = !spectrum;
+      r.InputSamplingRate = r.SamplingRate = channel.rate;
     });
     AddRow<CRecAlgSettings>(database, [&](CRecAlgSettings& r) {
       r.VChannelNumber = channel.number;
-      if (channel.algorithm == kSlidingRms) r.TimePeriod = kRmsWindowSeconds;
+      channel.settings(r, channel.rate);
     });
   }
 }
@@ -210,9 +330,27 @@ bool WriteChannelSet(const std::u16string& folder, const Model& model) {
 
 // ---- Screens ----
 
+constexpr COLORREF kScreenBackground = RGB(236, 233, 216);
+
 struct Place {
   int left, top, width, height;
 };
+
+Shown InputShown(const Model& model, int input) {
+  const Input& in = model.inputs[size_t(input)];
+  return {static_cast<short>(input + 1), in.description, ScaleOfSensor(in.sensor)};
+}
+
+std::optional<Shown> VirtualShown(const Model& model, short number) {
+  for (const Virtual& channel : VirtualChannels(model))
+    if (channel.number == number) return Shown{channel.number, channel.description, channel.scale};
+  return std::nullopt;
+}
+
+// The sound a bar plays while its value is above its threshold: a soft tone
+// of 200 Hz beating at 10 Hz, made by the sound layer (no file to find).
+constexpr double kToneHz = 200.0;
+constexpr double kBeatHz = 10.0;
 
 class ScreenWriter {
  public:
@@ -221,21 +359,22 @@ class ScreenWriter {
     CreateFile(u"Screens.emp", path, database_);
   }
 
-  // An instrument of the input, scaled by itself, with what its kind adds.
+  // An instrument of a channel, in the range its kind shows, with what the
+  // instrument's kind adds.
   template <class Record, class More>
-  void Instrument(int type, int input, Place place, COLORREF background, COLORREF colour, More&& more) {
+  short Instrument(int type, const Shown& shown, Place place, COLORREF background, COLORREF colour, More&& more) {
     const short id = Control(type, place);
     AddRow<Record>(database_, [&](Record& r) {
       r.ControlID = id;
-      r.ChannelNumber = static_cast<short>(input + 1);
-      r.ChannelDescription = model_.inputs[size_t(input)].description;
+      r.ChannelNumber = shown.channel;
+      r.ChannelDescription = shown.description;
       r.BackgroundColor = static_cast<int>(background);
       r.Color = static_cast<int>(colour);
-      r.YMin = -1;
-      r.YMax = 1;
-      r.AutoScaling = TRUE;
+      r.YMin = shown.scale.low;
+      r.YMax = shown.scale.high;
       more(r);
     });
+    return id;
   }
 
   short Control(int type, Place place) {
@@ -251,38 +390,94 @@ class ScreenWriter {
     return id;
   }
 
-  // A bar of the input with a threshold: its colour changes above it.
-  void Bar(int input, Place place, COLORREF colour) {
-    Instrument<CRecBargraph>(CBargraphInstrument::kType, input, place, RGB(250, 250, 240), colour, [](CRecBargraph& r) {
-      r.Threshold = TRUE;
-      r.ThresholdValue = 0.5;
-      r.ColorAbove = static_cast<int>(RGB(0, 170, 0));
-      r.TwoPolarity = TRUE;
-      r.ShowScale = TRUE;
-      r.Period = 0.5;
+  // A bar with a threshold half way up its range: its colour changes above
+  // it, and with `sound` a tone plays there.
+  void Bar(const Shown& shown, Place place, COLORREF colour, bool sound = false) {
+    const double threshold = (shown.scale.low + shown.scale.high) / 2;
+    const short id = Instrument<CRecBargraph>(CBargraphInstrument::kType, shown, place, RGB(250, 250, 240), colour,
+                                              [&](CRecBargraph& r) {
+                                                r.Threshold = TRUE;
+                                                r.ThresholdValue = threshold;
+                                                r.ColorAbove = static_cast<int>(RGB(0, 170, 0));
+                                                r.TwoPolarity = shown.scale.twoPolarity;
+                                                r.ShowScale = TRUE;
+                                                r.Period = 0.5;
+                                                r.AudioFeedback = sound;
+                                              });
+    if (!sound) return;
+    AddRow<CRecFeedback>(database_, [&](CRecFeedback& r) {
+      r.ControlID = id;
+      r.AudioAbove = kBinauralTone;
+      r.AudioBelow = kNoFeedback;
+      r.BaseFrequencyAbove = kToneHz;
+      r.OffsetFrequencyAbove = kBeatHz;
     });
   }
 
-  void Line(int input, Place place, COLORREF colour) {
-    Instrument<CRecLinegraph>(CLinegraphInstrument::kSingleLine, input, place, RGB(245, 250, 255), colour,
-                              [](CRecLinegraph& r) {
-                                r.TwoPolarity = TRUE;
+  void Line(const Shown& shown, Place place, COLORREF colour) {
+    Instrument<CRecLinegraph>(CLinegraphInstrument::kSingleLine, shown, place, RGB(245, 250, 255), colour,
+                              [&](CRecLinegraph& r) {
+                                r.TwoPolarity = shown.scale.twoPolarity;
+                                r.AutoScaling = TRUE;
                                 r.Grid = TRUE;
                                 r.GridColor = static_cast<int>(RGB(210, 220, 230));
                               });
   }
 
   // The growing shape: a figure whose size follows the input.
-  void Shape(int input, Place place) {
-    Instrument<CRecGrowingShape>(CGrowingShapeInstrument::kType, input, place, RGB(20, 30, 60), RGB(255, 200, 40),
-                                 [](CRecGrowingShape& r) {
+  void Shape(const Shown& shown, Place place) {
+    Instrument<CRecGrowingShape>(CGrowingShapeInstrument::kType, shown, place, RGB(20, 30, 60), RGB(255, 200, 40),
+                                 [&](CRecGrowingShape& r) {
                                    r.Threshold = TRUE;
-                                   r.ThresholdValue = 0.5;
+                                   r.ThresholdValue = (shown.scale.low + shown.scale.high) / 2;
                                    r.ColorFeedback = static_cast<int>(RGB(80, 220, 120));
-                                   r.YMin = 0;
                                    r.Shape = TRUE;
                                    r.Period = 0.5;
                                  });
+  }
+
+  // The spectrum of a power-spectrum channel, its alpha band coloured apart.
+  void Spectrum(const Shown& shown, Place place) {
+    const short id = Control(CFFTInstrument::kType, place);
+    AddRow<CRecSpectrum>(database_, [&](CRecSpectrum& r) {
+      r.ControlID = id;
+      r.BackgroundColor = static_cast<int>(RGB(250, 250, 245));
+      r.Channel1Number = shown.channel;
+      r.Channel1Description = shown.description;
+      r.NumberOfBands = 3;
+      r.BandColor1 = static_cast<int>(RGB(120, 120, 200));
+      r.BandColor2 = static_cast<int>(RGB(0, 170, 0));
+      r.BandColor3 = static_cast<int>(RGB(200, 120, 60));
+      r.BandTop1 = kAlphaLow;
+      r.BandTop2 = kAlphaHigh;
+      r.BandTop3 = 40;
+      r.XMin = 1;
+      r.XMax = 40;
+      r.XMinVisible = 1;
+      r.XMaxVisible = 40;
+      r.YMin = shown.scale.low;
+      r.YMax = shown.scale.high;
+      r.AutoScaling = TRUE;
+    });
+  }
+
+  // A channel's value in figures, under its name.
+  void Value(const Shown& shown, Place place) {
+    const short label = Control(CTextInstrument::kLabel, {place.left, place.top, place.width, 30});
+    Text(label, 16, kScreenBackground, RGB(60, 60, 60));
+    AddRow<CRecLabelInfo>(database_, [&](CRecLabelInfo& r) {
+      r.ControlID = label;
+      r.Text = shown.description;
+    });
+    const short value =
+        Control(CTextInstrument::kNumeric, {place.left, place.top + 34, place.width, place.height - 34});
+    Text(value, 40, RGB(255, 255, 255), RGB(30, 80, 200));
+    AddRow<CRecNumericInfo>(database_, [&](CRecNumericInfo& r) {
+      r.ControlID = value;
+      r.ChannelNumber = shown.channel;
+      r.ChannelDescription = shown.description;
+      r.Precision = 1;
+    });
   }
 
   bool Close() {
@@ -290,7 +485,7 @@ class ScreenWriter {
       r.ScreenID = 1;
       r.ChannelSet = std::u16string(model_.name) + u".chs";
       r.Description = description_;
-      r.BackgroundColor = static_cast<int>(RGB(236, 233, 216));
+      r.BackgroundColor = static_cast<int>(kScreenBackground);
       r.Right = 1000;
       r.Bottom = 620;
       r.MaxControlID = controls_;
@@ -304,6 +499,15 @@ class ScreenWriter {
   }
 
  private:
+  void Text(short id, int height, COLORREF background, COLORREF colour) {
+    AddRow<CRecTextInstr>(database_, [&](CRecTextInstr& r) {
+      r.ControlID = id;
+      r.BackgroundColor = static_cast<int>(background);
+      r.ForeColor = static_cast<int>(colour);
+      r.LogfonHeight = -height;
+    });
+  }
+
   std::u16string path_;
   const Model& model_;
   const char16_t* description_;
@@ -318,32 +522,70 @@ constexpr COLORREF kRed = RGB(200, 40, 30);
 constexpr const char16_t* kBarsAndLines = u"BarrasLineas.scr";
 constexpr const char16_t* kShape = u"Figura.scr";
 constexpr const char16_t* kAllSignals = u"Senales.scr";
+constexpr const char16_t* kSpectrum = u"Espectro.scr";
+constexpr const char16_t* kValues = u"Valores.scr";
 
-bool WriteScreens(const std::u16string& folder, const Model& model) {
-  const std::u16string setFolder = folder + u"\\Screens\\" + model.name;
-  CreateDirectory(setFolder.c_str(), nullptr);
-  const int first = model.shownFirst, second = model.shownSecond;
-  ScreenWriter bars(setFolder + u"\\" + kBarsAndLines, model, u"Barras con umbral y gráficos de líneas");
-  bars.Bar(first, {20, 20, 110, 580}, kBlue);
-  bars.Bar(second, {150, 20, 110, 580}, kRed);
-  bars.Line(first, {290, 20, 690, 280}, kBlue);
-  bars.Line(second, {290, 320, 690, 280}, kRed);
-  if (!bars.Close()) return false;
+bool WriteBarsAndLines(const std::u16string& setFolder, const Model& model) {
+  const Shown amplitude = *VirtualShown(model, kAmplitudeChannel);
+  const Shown other = VirtualShown(model, kAlphaChannel).value_or(*VirtualShown(model, kRawChannel));
+  ScreenWriter bars(setFolder + u"\\" + kBarsAndLines, model, u"Barras con umbral y sonido, gráficos de líneas");
+  bars.Bar(amplitude, {20, 20, 110, 580}, kRed, true);
+  bars.Bar(other, {150, 20, 110, 580}, kBlue);
+  bars.Line(InputShown(model, model.shownFirst), {290, 20, 690, 280}, kBlue);
+  bars.Line(InputShown(model, model.shownSecond), {290, 320, 690, 280}, kRed);
+  return bars.Close();
+}
 
+bool WriteShape(const std::u16string& setFolder, const Model& model) {
+  const Shown amplitude = *VirtualShown(model, kAmplitudeChannel);
   ScreenWriter shape(setFolder + u"\\" + kShape, model, u"Figura que crece con la señal");
-  shape.Shape(second, {20, 20, 560, 580});
-  shape.Bar(second, {600, 20, 110, 580}, kRed);
-  shape.Line(first, {730, 20, 250, 580}, kBlue);
-  if (!shape.Close()) return false;
+  shape.Shape(amplitude, {20, 20, 560, 580});
+  shape.Bar(amplitude, {600, 20, 110, 580}, kRed);
+  shape.Line(InputShown(model, model.shownFirst), {730, 20, 250, 580}, kBlue);
+  return shape.Close();
+}
 
+bool WriteAllSignals(const std::u16string& setFolder, const Model& model) {
   ScreenWriter all(setFolder + u"\\" + kAllSignals, model, u"Todas las señales");
   std::vector<int> used;
   for (size_t i = 0; i < model.inputs.size() && used.size() < 8; ++i)
     if (model.inputs[i].rate > 0) used.push_back(static_cast<int>(i));
   const int rowHeight = 600 / static_cast<int>(used.size());
   for (size_t row = 0; row < used.size(); ++row)
-    all.Line(used[row], {20, 10 + static_cast<int>(row) * rowHeight, 960, rowHeight - 6}, row % 2 ? kRed : kBlue);
+    all.Line(InputShown(model, used[row]), {20, 10 + static_cast<int>(row) * rowHeight, 960, rowHeight - 6},
+             row % 2 ? kRed : kBlue);
   return all.Close();
+}
+
+// The EEG's spectrum over its trace, beside the alpha band's power.
+bool WriteSpectrum(const std::u16string& setFolder, const Model& model) {
+  const std::optional<Shown> spectrum = VirtualShown(model, kSpectrumChannel);
+  if (!spectrum) return true;
+  ScreenWriter screen(setFolder + u"\\" + kSpectrum, model, u"Espectro del EEG y potencia alfa");
+  screen.Spectrum(*spectrum, {20, 20, 820, 380});
+  screen.Bar(*VirtualShown(model, kAlphaChannel), {860, 20, 120, 580}, kBlue);
+  screen.Line(InputShown(model, FirstInputOf(model, kEeg)), {20, 420, 820, 180}, kBlue);
+  return screen.Close();
+}
+
+// Every virtual channel but the spectrum in figures, two to a row.
+bool WriteValues(const std::u16string& setFolder, const Model& model) {
+  ScreenWriter screen(setFolder + u"\\" + kValues, model, u"Valores numéricos");
+  int index = 0;
+  for (const Virtual& channel : VirtualChannels(model)) {
+    if (channel.number == kSpectrumChannel) continue;
+    const int column = index % 2, row = index / 2;
+    screen.Value({channel.number, channel.description, channel.scale}, {40 + column * 480, 30 + row * 190, 440, 150});
+    ++index;
+  }
+  return screen.Close();
+}
+
+bool WriteScreens(const std::u16string& folder, const Model& model) {
+  const std::u16string setFolder = folder + u"\\Screens\\" + model.name;
+  CreateDirectory(setFolder.c_str(), nullptr);
+  return WriteBarsAndLines(setFolder, model) && WriteShape(setFolder, model) && WriteAllSignals(setFolder, model) &&
+         WriteSpectrum(setFolder, model) && WriteValues(setFolder, model);
 }
 
 // ---- The script and the favourite ----

@@ -1,7 +1,8 @@
 // The starter content an installation brings: a channel set for each encoder
-// model the suite's encoder simulator speaks, screens over each (bars with
-// thresholds, line graphs, a growing shape), a script of two activities and
-// a favourite, in the data root's own layout ("Channels", "Screens\<set>",
+// model the suite's encoder simulator speaks, with the virtual channels a
+// clinician starts from, screens over each (bars with thresholds and a tone,
+// line graphs, a growing shape, the EEG's spectrum, values in figures), a
+// script of two activities and a favourite, in the data root's own layout ("Channels", "Screens\<set>",
 // "Scripts", "Presets"). Focusline copies it into a data root that has no
 // channel set yet. Every file is made through the record classes the
 // program reads it with.

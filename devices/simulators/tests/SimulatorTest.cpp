@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +16,7 @@
 
 #include "devices/simulators/AurelonStream.h"
 #include "devices/simulators/EncoderServers.h"
+#include "devices/simulators/PhysiologySignals.h"
 #include "io/Socket.h"
 
 namespace {
@@ -169,6 +172,22 @@ TEST(SimulatorProgram, ServesTcpUntilStopped) {
     EXPECT_EQ(Counter(&bytes[(f + 1) * 25]), static_cast<uint16_t>(Counter(&bytes[f * 25]) + 1));
     EXPECT_EQ(bytes[f * 25 + 24], Sum(&bytes[f * 25], 25));
   }
+  // Its status block reports on each input the sensor whose physiology the
+  // input carries.
+  for (int i = 0; i < 200 && bytes.size() < 25 * 256; ++i) {
+    uint8_t chunk[4096];
+    if (!client.WaitReadable(100)) continue;
+    const long got = client.Receive(chunk, sizeof chunk);
+    ASSERT_GE(got, 0);
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  ASSERT_GE(bytes.size(), 25u * 256);
+  std::array<uint8_t, 10> sensorTypes{};
+  for (size_t f = 0; f < 256; ++f) {
+    const size_t index = Counter(&bytes[f * 25]) % 128;
+    if (index >= 36 && index < 46) sensorTypes[index - 36] = bytes[f * 25 + 3];
+  }
+  EXPECT_EQ(sensorTypes, sim::kPhysiologySensorTypes);
   EXPECT_EQ(program.Stop(), 0);
 }
 

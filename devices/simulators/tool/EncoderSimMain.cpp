@@ -259,6 +259,9 @@ std::unique_ptr<sim::EncoderStream> MakeStream(const Options& options, const sim
   sim::AurelonSettings settings;
   settings.model = model == "pro" ? sim::AurelonModel::Pro : model == "pro8" ? sim::AurelonModel::Pro8 : sim::AurelonModel::Flex;
   settings.serial = options.serial;
+  // The inputs report the sensors whose signals they carry, as a session
+  // checks them against its channel set.
+  if (!options.ramps && options.edf.empty()) settings.sensorTypes = sim::kPhysiologySensorTypes;
   if (options.impedance) {
     settings.sensorStates[0] = 3;  // impedance check in progress
     settings.sensorTypes[0] = 7;   // an EEG sensor that measures its electrodes

@@ -253,3 +253,50 @@ TEST(CtlFrameBars, StatusBarTakesTheBottomOfTheLayoutAndNamesPanesByIndicator) {
 }
 
 }  // namespace
+
+namespace {
+
+// Panes wider together than the frame share its width in proportion to
+// theirs, so none is cut off; in a wide frame they keep their widths.
+TEST(CtlFrameBars, StatusPanesThatDoNotFitShareANarrowFramesWidth) {
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, u"Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 300), nullptr, 0));
+  CStatusBar bar;
+  ASSERT_TRUE(bar.Create(&frame));
+  const UINT indicators[] = {7001, 7002, 7003, 7004};
+  ASSERT_TRUE(bar.SetIndicators(indicators, 4));
+  const int widths[] = {300, 100, 150, 50};
+  for (int i = 0; i < 4; ++i) bar.SetPaneInfo(i, indicators[i], 0, widths[i]);
+  struct Case {
+    int frameWidth;
+    bool cramped;
+  };
+  for (const Case& test : {Case{800, false}, Case{400, true}}) {
+    frame.MoveWindow(0, 0, test.frameWidth, 300);
+    frame.RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST);
+    CRect client;
+    bar.GetClientRect(&client);
+    int rights[4] = {};
+    ASSERT_EQ(bar.GetParts(4, rights), 4);
+    EXPECT_EQ(rights[3], -1);
+    rights[3] = client.right;
+    int left = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int width = rights[i] - left;
+      if (test.cramped) {
+        EXPECT_GT(width, widths[i] / 2) << "pane " << i << " at " << test.frameWidth;
+        EXPECT_LT(width, widths[i]) << "pane " << i << " at " << test.frameWidth;
+      } else if (i < 3) {
+        EXPECT_EQ(width, widths[i]) << "pane " << i;
+      }
+      left = rights[i];
+    }
+    UINT id = 0, style = 0;
+    int width = 0;
+    bar.GetPaneInfo(0, id, style, width);
+    EXPECT_EQ(width, 300) << "the pane keeps the width it was given";
+  }
+  frame.DestroyWindow();
+}
+
+}  // namespace

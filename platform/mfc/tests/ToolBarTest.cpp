@@ -129,6 +129,47 @@ TEST(ToolBar, AnUnknownResourceLoadsNothing) {
   frame->DestroyWindow();
 }
 
+// A frame too narrow for its bar's row gets a taller bar whose rows hold
+// every button, and the view below it starts under the last row.
+TEST(ToolBar, ANarrowFrameWrapsItsBarAndMovesTheViewDown) {
+  constexpr UINT kWideBar = 1203;
+  std::vector<UINT> ids;
+  for (UINT i = 0; i < 12; ++i) ids.push_back(kStart + i);
+  AfxRegisterToolBarResource(kWideBar, ids);
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, u"Narrow", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 300)));
+  CToolBar bar;
+  ASSERT_TRUE(bar.CreateEx(frame));
+  ASSERT_TRUE(bar.LoadToolBar(kWideBar));
+  CWnd view;
+  ASSERT_TRUE(view.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame, AFX_IDW_PANE_FIRST));
+  const auto placeOf = [frame](CWnd& wnd) {
+    CRect rect;
+    wnd.GetWindowRect(&rect);
+    frame->ScreenToClient(&rect);
+    return rect;
+  };
+  frame->RecalcLayout();
+  const CRect wide = placeOf(bar);
+  EXPECT_EQ(bar.GetRows(), 1);
+  EXPECT_EQ(placeOf(view).top, wide.bottom);
+
+  frame->MoveWindow(0, 0, 120, 300);  // the frame lays its bars out again
+  const CRect narrow = placeOf(bar);
+  ASSERT_GT(bar.GetRows(), 1);
+  EXPECT_GT(narrow.Height(), wide.Height());
+  EXPECT_EQ(placeOf(view).top, narrow.bottom) << "the view starts under the bar's last row";
+  for (UINT id : ids) {
+    CRect button;
+    bar.GetItemRect(bar.CommandToIndex(id), &button);
+    EXPECT_LE(button.right, narrow.Width()) << id;
+    EXPECT_LE(button.bottom, narrow.Height()) << id;
+  }
+  bar.DestroyWindow();
+  view.DestroyWindow();
+  frame->DestroyWindow();
+}
+
 // The bitmap of the bar's number holds the images side by side; its light
 // grey shows the button face through.
 TEST(ToolBar, ButtonImagesComeFromTheBitmapOfTheBarsNumber) {

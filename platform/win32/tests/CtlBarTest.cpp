@@ -1,5 +1,7 @@
 // Bars and tabs: status bar panes, tab selection notifications, tool bar
 // buttons with check groups, drop-downs and a control placed on the bar.
+#include <functional>
+
 #include "CtlTestSupport.h"
 
 namespace {
@@ -177,6 +179,23 @@ TEST_F(CtlToolBar, DropDownArrowAsksTheParentInsteadOfACommand) {
   EXPECT_EQ(Commands(), (std::vector<int>{kOpen}));
 }
 
+// A whole drop-down button asks wherever it is pressed, also without the
+// drop-down style beside it.
+TEST_F(CtlToolBar, AWholeDropDownAsksTheParentWhereverItIsPressed) {
+  constexpr int kWhole = 2101;
+  const TBBUTTON whole = Make(kWhole, BTNS_WHOLEDROPDOWN);
+  ASSERT_TRUE(SendMessage(bar, TB_ADDBUTTONS, 1, reinterpret_cast<LPARAM>(&whole)));
+  std::vector<int> dropped;
+  parent.onNotify = [&](const NMHDR& header) -> std::optional<LRESULT> {
+    if (header.code == TBN_DROPDOWN) dropped.push_back(reinterpret_cast<const NMTOOLBAR&>(header).iItem);
+    return TBDDRET_DEFAULT;
+  };
+  ClickButton(kWhole, 4);
+  ClickButton(kWhole);
+  EXPECT_EQ(dropped, (std::vector<int>{kWhole, kWhole}));
+  EXPECT_TRUE(Commands().empty());
+}
+
 TEST_F(CtlToolBar, AControlOnASeparatorReportsToTheBarsParent) {
   // Widen the second separator and put a combo box over it, as frames do.
   TBBUTTONINFO info{};
@@ -197,6 +216,97 @@ TEST_F(CtlToolBar, AControlOnASeparatorReportsToTheBarsParent) {
   SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"Two"));
   input::SelectItem(combo, 1);
   EXPECT_EQ(parent.Count(WM_COMMAND, CBN_SELCHANGE), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The items' places follow every change that alters a width before them:
+// the drop-down arrows going, a hidden button, a wider button size.
+TEST_F(CtlToolBar, TheButtonsAfterAChangedWidthMoveAlong) {
+  const auto plainLeft = [&] {
+    RECT rect{};
+    SendMessage(bar, TB_GETRECT, kPlain, reinterpret_cast<LPARAM>(&rect));
+    return static_cast<int>(rect.left);
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    int shift;
+  };
+  const Change changes[] = {
+      {"no drop-down arrows", [&] { SendMessage(bar, TB_SETEXTENDEDSTYLE, 0, 0); }, -14},
+      {"a hidden button", [&] { SendMessage(bar, TB_HIDEBUTTON, kBold, MAKELPARAM(TRUE, 0)); }, -24},
+      // Four shown buttons before it, each six pixels wider.
+      {"wider buttons", [&] { SendMessage(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(30, 22)); }, 6 * 4},
+  };
+  for (const Change& change : changes) {
+    const int before = plainLeft();
+    change.make();
+    EXPECT_EQ(plainLeft() - before, change.shift) << change.what;
+  }
+}
+
+// A wrapable bar narrower than its items lays them out in rows: each button
+// stays inside the bar and takes its clicks, the controls on a wide
+// separator go with it, and a gap does not start a row.
+TEST_F(CtlToolBar, AWrapableBarKeepsEveryButtonInsideANarrowWidth) {
+  const LONG_PTR style = GetWindowLongPtr(bar, GWL_STYLE);
+  SendMessage(bar, TB_SETSTYLE, 0, style | TBSTYLE_WRAPABLE | CCS_NOPARENTALIGN | CCS_NORESIZE);
+  TBBUTTONINFO info{};
+  info.cbSize = sizeof info;
+  info.dwMask = TBIF_SIZE | TBIF_BYINDEX;
+  info.cx = 120;
+  ASSERT_TRUE(SendMessage(bar, TB_SETBUTTONINFO, 6, reinterpret_cast<LPARAM>(&info)));
+  RECT slot{};
+  SendMessage(bar, TB_GETITEMRECT, 6, reinterpret_cast<LPARAM>(&slot));
+  HWND combo = CreateWindowEx(0, WC_COMBOBOX, u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, slot.left + 10,
+                              slot.top + 1, 100, 100, bar, reinterpret_cast<HMENU>(static_cast<INT_PTR>(3001)), nullptr,
+                              nullptr);
+  EXPECT_EQ(SendMessage(bar, TB_GETROWS, 0, 0), 1) << "a bar without a width does not wrap";
+
+  const int kNarrow = 150;
+  MoveWindow(bar, 0, 0, kNarrow, 28, TRUE);
+  EXPECT_GT(SendMessage(bar, TB_GETROWS, 0, 0), 1);
+  const int count = static_cast<int>(SendMessage(bar, TB_BUTTONCOUNT, 0, 0));
+  int bottom = 0;
+  for (int i = 0; i < count; ++i) {
+    RECT item{};
+    ASSERT_TRUE(SendMessage(bar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item)));
+    EXPECT_LE(item.right, kNarrow) << "item " << i;
+    bottom = std::max<int>(bottom, item.bottom);
+  }
+  EXPECT_EQ(bottom, SendMessage(bar, TB_GETROWS, 0, 0) * HIWORD(SendMessage(bar, TB_GETBUTTONSIZE, 0, 0)));
+
+  RECT moved{};
+  SendMessage(bar, TB_GETITEMRECT, 6, reinterpret_cast<LPARAM>(&moved));
+  EXPECT_GT(moved.top, slot.top) << "the wide separator went to a lower row";
+  RECT comboRect{};
+  GetWindowRect(combo, &comboRect);
+  POINT comboAt{comboRect.left, comboRect.top};
+  ScreenToClient(bar, &comboAt);
+  EXPECT_EQ(comboAt.x, moved.left + 10);
+  EXPECT_EQ(comboAt.y, moved.top + 1);
+
+  ClickButton(kPlain);
+  EXPECT_EQ(Commands(), (std::vector<int>{kPlain})) << "a wrapped button takes its click";
+
+  // Three buttons fill a row: the gap after them starts the next one empty.
+  MoveWindow(bar, 0, 0, 72, 28, TRUE);
+  RECT gap{};
+  SendMessage(bar, TB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&gap));
+  EXPECT_EQ(gap.left, 0);
+  EXPECT_GT(gap.top, 0);
+  EXPECT_EQ(gap.right, 0) << "a gap starting a row takes no room";
+
+  MoveWindow(bar, 0, 0, 600, 28, TRUE);
+  EXPECT_EQ(SendMessage(bar, TB_GETROWS, 0, 0), 1);
+  GetWindowRect(combo, &comboRect);
+  comboAt = POINT{comboRect.left, comboRect.top};
+  ScreenToClient(bar, &comboAt);
+  EXPECT_EQ(comboAt.x, slot.left + 10) << "back in one row, the control is where it was";
+  EXPECT_EQ(comboAt.y, slot.top + 1);
 }
 
 }  // namespace

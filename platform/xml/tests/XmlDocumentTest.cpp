@@ -8,6 +8,7 @@
 #include "win32/Path.h"
 
 #include "win32/Utf.h"
+#include "xml/TextFile.h"
 #include "xml/XmlDocument.h"
 
 namespace {
@@ -119,12 +120,36 @@ TEST_F(XmlFile, AFailedLoadGivesTheParserCodeAndReason) {
   }
 }
 
+TEST_F(XmlFile, ATextFileIsReadInEitherOfTheSuitesTextForms) {
+  // "Café" with its e-acute as UTF-16 after the byte-order mark, and as
+  // the one byte of the 8-bit code page.
+  std::string unicode = "\xFF\xFE";
+  for (char16_t c : std::u16string(u"<r><d>Caf\u00e9</d></r>")) {
+    unicode.push_back(static_cast<char>(c & 0xFF));
+    unicode.push_back(static_cast<char>(c >> 8));
+  }
+  const std::string forms[] = {unicode, "<r><d>Caf\xE9</d></r>"};
+  for (const std::string& bytes : forms) {
+    std::u16string text;
+    ASSERT_TRUE(xml::ReadTextFile(Write("t.xml", bytes), text));
+    xml::XmlDocument document;
+    ASSERT_TRUE(document.LoadXml(text));
+    EXPECT_EQ(document.Root().FirstDescendant(u"d").Text(), u"Caf\u00e9");
+  }
+  std::u16string none;
+  EXPECT_FALSE(xml::ReadTextFile(win32::WindowsPath((folder_ / "none.xml").string()), none));
+}
+
 TEST_F(XmlFile, ReadsNoExternalEntityOrDtd) {
   const std::u16string secret = Write("secret.txt", "hidden");
   (void)secret;
   xml::XmlDocument document;
   const std::string text = "<!DOCTYPE r [<!ENTITY e SYSTEM \"" + (folder_ / "secret.txt").string() + "\">]><r>&e;</r>";
   if (document.Load(Write("x.xml", text))) EXPECT_EQ(document.Root().Text().find(u"hidden"), std::u16string::npos);
+  std::u16string asText;
+  ASSERT_TRUE(xml::ReadTextFile(Write("x.xml", text), asText));
+  xml::XmlDocument fromText;
+  if (fromText.LoadXml(asText)) EXPECT_EQ(fromText.Root().Text().find(u"hidden"), std::u16string::npos);
 }
 
 }  // namespace

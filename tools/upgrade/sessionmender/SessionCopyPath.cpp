@@ -36,6 +36,3 @@ SessionCopyIds SessionCopyIdsOfPath(const CString& path) {
   return {ClientIdOfFolderName(path.Mid(client + 1, session - client - 1)), SessionNumberOfFolderName(sessionFolder)};
 }
 
-bool IsBareFileName(const CString& name) {
-  return !name.IsEmpty() && name.FindOneOf(_T("\\/:")) < 0 && name != _T(".") && name != _T("..");
-}

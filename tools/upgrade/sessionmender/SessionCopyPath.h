@@ -24,7 +24,3 @@ SessionCopyIds SessionCopyIdsOfPath(const CString& path);
 // The leading decimal digits of a client folder's name; 0 without any.
 int ClientIdOfFolderName(const CString& name);
 
-// A file name read from a copy and joined to a folder of the data root
-// (its channel set, its favourite): one holding a separator, or "." or
-// "..", would reach out of that folder and names no file there.
-bool IsBareFileName(const CString& name);

@@ -17,12 +17,6 @@ namespace {
 // Compaction through "SessionScriptTemp.mdb" in the data root.
 constexpr int kSessionScriptCompaction = 6;
 
-// A script named by a copy is a bare file name of the Scripts folder: a
-// name that reaches out of it counts as a missing script.
-bool IsBareFileName(const CString& name) {
-  return !name.IsEmpty() && name.FindOneOf(_T("\\/:")) < 0 && name != _T(".") && name != _T("..");
-}
-
 }  // namespace
 
 CSessionScriptMenderDlg::CSessionScriptMenderDlg(const CString& commandLine, CWnd* owner)

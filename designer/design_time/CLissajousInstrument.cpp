@@ -1,0 +1,203 @@
+#include "designer/design_time/CLissajousInstrument.h"
+
+#include "datafiles/Formatting.h"
+#include "datafiles/ProgramTexts.h"
+#include "db/CADODatabase.h"
+#include "designer/PanelsmithTexts.h"
+#include "designer/CAnimationLink.h"
+#include "designer/design_time/DesignTimeCommands.h"
+#include "db/ScreenRecords.h"
+#include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
+#include "designer/design_time/InstrumentBusy.h"
+#include "designer/design_time/ScreenSettingsCanvas.h"
+#include "designer/settings/CLissajousSettings.h"
+#include "instruments/CScreen.h"
+#include "instruments/InputChannelChoice.h"
+
+namespace design {
+
+namespace {
+
+constexpr int kPlotOneChannelTitle = 164;
+constexpr int kPlotXChannelTitle = 669;
+constexpr int kPlotYChannelTitle = 670;
+constexpr int kPlotTemplateApplied = 2;
+constexpr int kNoPlotChannelText = 160;
+
+}  // namespace
+
+LRESULT CLissajousInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && lParam == 0 && LOWORD(wParam) == kDesignSettings && IsDesignMode()) {
+    EditDesignSettings();
+    return 0;
+  }
+  if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
+  return ::CLissajousInstrument::WindowProc(message, wParam, lParam);
+}
+
+int CLissajousInstrument::CreateAtDesignTime() {
+  const int chosen = ConversionMode == 1 ? ChooseComputations() : ChooseNewChannels();
+  if (chosen != kLoaded) return chosen;
+  if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
+  m_backgroundColor = m_screen->m_defaultInstrumentColor;
+  if (m_foreColor == m_backgroundColor) m_foreColor = ContrastColor(m_backgroundColor);
+  SetUpChart();
+  return kLoaded;
+}
+
+int CLissajousInstrument::ChooseNewChannels() {
+  if (!ChooseInputs()) return kCreateCancelled;
+  if (m_channel[0] != 0 && m_channel[1] != 0) return kLoaded;
+  m_screen->MessageBox(PanelsmithText(kNoPlotChannelText), g_strAppTitle, MB_OK | MB_ICONWARNING);
+  return kCreateCancelled;
+}
+
+// While a screen becomes a template each channel is a computation of its
+// group; a cancel leaves none of them behind.
+int CLissajousInstrument::ChooseComputations() {
+  if (!ChoosePlotKind()) return kCreateCancelled;
+  const bool poincare = m_connection == kOneChannel;
+  for (int input = 0; input < (poincare ? 1 : 2); ++input) {
+    m_channel[input] = 0;
+    m_description[input].Empty();
+    if (m_screen->ShowComputations(poincare ? kPoincareKind : kLissajousKind, m_controlId, input + 1, !poincare, true,
+                                   false, -1))
+      continue;
+    CString sql;
+    sql.Format(u"DELETE FROM InputConnections WHERE ControlID = %d", m_controlId);
+    m_screen->ScreenDatabase().Execute(sql);
+    return kCreateCancelled;
+  }
+  return kLoaded;
+}
+
+bool CLissajousInstrument::ChoosePlotKind() {
+  InstrumentBusy busy(*this);
+  ScreenSettingsCanvas canvas(*m_screen);
+  CAnimationLink dialog(this, &canvas);
+  dialog.m_connectionKind = m_connection == kOneChannel ? kOneChannel : kTwoChannels;
+  if (dialog.DoModal() != IDOK) return false;
+  m_connection = dialog.m_connectionKind == kOneChannel ? kOneChannel : kTwoChannels;
+  return true;
+}
+
+bool CLissajousInstrument::ChooseInputs() {
+  const int oldConnection = m_connection;
+  const int oldChannel[2] = {m_channel[0], m_channel[1]};
+  const CString oldDescription[2] = {m_description[0], m_description[1]};
+  const bool applying = ConversionMode == 1 && m_screen->GetTemplateState() == kPlotTemplateApplied;
+  if (!applying && !ChoosePlotKind()) return false;
+  const bool poincare = m_connection == kOneChannel;
+  for (int input = 0; input < (poincare ? 1 : 2); ++input) {
+    InputChannelChoice choice;
+    choice.kind = poincare ? kPoincareKind : kLissajousKind;
+    choice.titleText = poincare ? kPlotOneChannelTitle : input == 0 ? kPlotXChannelTitle : kPlotYChannelTitle;
+    choice.channel = m_channel[input];
+    if (applying) {
+      choice.controlId = m_controlId;
+      choice.group = input + 1;
+    }
+    if (!m_screen->ChooseInputChannel(*this, choice)) {
+      m_connection = oldConnection;
+      for (int i = 0; i < 2; ++i) {
+        m_channel[i] = oldChannel[i];
+        m_description[i] = oldDescription[i];
+      }
+      return false;
+    }
+    m_channel[input] = choice.channel;
+    m_description[input] = choice.description;
+  }
+  if (poincare) {
+    m_channel[1] = m_channel[0];
+    m_description[1] = m_description[0];
+  }
+  if (m_connection != oldConnection) {
+    m_scaleMax = m_runningMax = 100.0;
+    m_scaleMin = m_runningMin = 0.0;
+    if (m_hWnd) ApplyScale();
+  }
+  return true;
+}
+
+void CLissajousInstrument::TakeValues(LissajousValues& v) {
+  v.controlId = m_controlId;
+  v.plotKind = m_connection == kOneChannel ? LissajousValues::kPoincare : LissajousValues::kLissajous;
+  v.scaleMax = m_scaleMax;
+  v.scaleMin = m_scaleMin;
+  v.lineWidth = m_lineWidth;
+  v.shadowCount = m_shadowMode;
+  v.period = m_period;
+  v.shadowColor = m_shadowColor;
+  v.grid = m_grid;
+  v.gridColor = m_gridColor;
+  v.dampingOn = m_dampingOn[0] != 0;
+  v.dampingPeriod = m_dampingPeriod[0];
+}
+
+void CLissajousInstrument::ApplyValues(const LissajousValues& v) {
+  m_scaleMax = m_runningMax = v.scaleMax;
+  m_scaleMin = m_runningMin = v.scaleMin;
+  m_lineWidth = v.lineWidth;
+  m_shadowMode = v.shadowCount;
+  m_period = v.period;
+  m_shadowColor = v.shadowColor;
+  m_grid = v.grid;
+  m_gridColor = v.gridColor;
+  SetDampingPeriod(1, v.dampingOn ? v.dampingPeriod : 0.0);
+  SetDampingEnabled(1, v.dampingOn);
+}
+
+bool CLissajousInstrument::EditDesignSettings() {
+  InstrumentBusy busy(*this);
+  LissajousValues values;
+  TakeValues(values);
+  CLissajousSettings dialog(this, values);
+  dialog.m_backgroundColor = m_backgroundColor;
+  dialog.m_confirmColor = [this](COLORREF chosen) {
+    return DesignTimeCommands::ConfirmColor(*this, m_backgroundColor, chosen);
+  };
+  if (dialog.DoModal() != IDOK) return false;
+  ApplyValues(values);
+  if (m_hWnd) {
+    ApplySeriesStyle(1, false);
+    ApplyScale();
+    Invalidate();
+  }
+  MarkModified();
+  return true;
+}
+
+void CLissajousInstrument::WriteRow(CRecLissajous& row) const {
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.ForeColor = static_cast<int>(m_foreColor);
+  row.ShadowColor = static_cast<int>(m_shadowColor);
+  row.Channel1Number = static_cast<short>(m_channel[0]);
+  row.Channel2Number = static_cast<short>(m_channel[1]);
+  row.Channel1Description = m_description[0];
+  row.Channel2Description = m_description[1];
+  row.ScaleMax = m_scaleMax;
+  row.ScaleMin = m_scaleMin;
+  row.Grid = m_grid;
+  row.GridColor = static_cast<int>(m_gridColor);
+  row.LineWidth = static_cast<decltype(row.LineWidth)>(m_lineWidth);
+  row.Period = m_period;
+  row.ShadowMode = static_cast<decltype(row.ShadowMode)>(m_shadowMode);
+  row.AutoScaling = m_autoScaling;
+  row.TimePeriod = m_dampingOn[0] && m_dampingPeriod[0] > 0 ? static_cast<float>(m_dampingPeriod[0]) : 0.0f;
+  row.ConnectionType = static_cast<short>(m_connection == kOneChannel ? kOneChannel : kTwoChannels);
+  row.LargeFont = m_largeFont;
+}
+
+bool CLissajousInstrument::SaveToDatabase() {
+  return DesignTimeSave::Rows(*this, [this] {
+    DesignTimeSave::RecordedRow<CRecLissajous>(*this, [this](CRecLissajous& row) { WriteRow(row); });
+  });
+}
+
+void CLissajousInstrument::DeleteOwnRows(CADODatabase& screen) {
+  DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"Lissajous"});
+}
+
+}  // namespace design

@@ -1,0 +1,194 @@
+#include "designer/design_time/CSettingsInstrument.h"
+
+#include "datafiles/Formatting.h"
+#include "datafiles/ProgramTexts.h"
+#include "db/CADODatabase.h"
+#include "db/ScreenRecords.h"
+#include "designer/CEditor.h"
+#include "designer/CSelectComputationType.h"
+#include "designer/PanelsmithTexts.h"
+#include "designer/design_time/CTextInstrument.h"
+#include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeSave.h"
+#include "designer/design_time/InstrumentBusy.h"
+#include "instruments/CScreen.h"
+#include "instruments/InputChannelChoice.h"
+#include "instruments/InstrumentRows.h"
+
+namespace design {
+
+namespace {
+
+constexpr int kSettingsGroup = 1;
+constexpr int kConstantOption = 3;
+constexpr int kNoSettingsChannelText = 160;
+constexpr int kSettingsTemplateApplied = 2;
+// The names of the kinds, shown while a screen is converted.
+constexpr int kKindCaptions[] = {667, 668, 876, 141, 6275};
+
+}  // namespace
+
+int CSettingsInstrument::ChannelKindOf(int settingsType) {
+  switch (settingsType) {
+    case kCutoffs: return 20;
+    case kConstant: return 21;
+    case kBandEdges: return 22;
+    case kLimits: return 24;
+    default: return 27;
+  }
+}
+
+LRESULT CSettingsInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && lParam == 0 && IsDesignMode() &&
+      (LOWORD(wParam) == kShowDescription || LOWORD(wParam) == kHideDescription)) {
+    SetDescriptionShown(LOWORD(wParam) == kShowDescription);
+    return 0;
+  }
+  if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
+  return ::CSettingsInstrument::WindowProc(message, wParam, lParam);
+}
+
+CString CSettingsInstrument::GeneralConstantsFile() const {
+  auto* editor = dynamic_cast<CEditor*>(m_screen);
+  return editor ? editor->ChannelSetPath() : ::CSettingsInstrument::GeneralConstantsFile();
+}
+
+bool CSettingsInstrument::ChooseSettingsType() {
+  InstrumentBusy busy(*this);
+  CSelectComputationType dialog(GetDialogOwner());
+  dialog.m_computationType = SettingsType;
+  if (dialog.DoModal() != IDOK) return false;
+  SettingsType = dialog.m_computationType;
+  FilterKind = SettingsType == kCutoffs ? FilterKind : 4;
+  return true;
+}
+
+void CSettingsInstrument::WriteConstantConnection() {
+  CADODatabase& screen = m_screen->ScreenDatabase();
+  CString sql;
+  sql.Format(u"DELETE FROM InputConnections WHERE ControlID = %d AND GroupNumber = %d", m_controlId, kSettingsGroup);
+  screen.Execute(sql);
+  sql.Format(u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) "
+             u"VALUES (%d, %d, 0, %d)",
+             m_controlId, kSettingsGroup, kConstantOption);
+  screen.Execute(sql);
+}
+
+bool CSettingsInstrument::ChooseInputs() {
+  const int oldType = SettingsType;
+  if (ConversionMode != 1 && !ChooseSettingsType()) return false;
+  InputChannelChoice choice;
+  choice.kind = ChannelKindOf(SettingsType);
+  choice.channel = ChannelNumber;
+  if (ConversionMode == 1 && m_screen->GetTemplateState() == kSettingsTemplateApplied) {
+    choice.controlId = m_controlId;
+    choice.group = kSettingsGroup;
+  }
+  if (!m_screen->ChooseInputChannel(*this, choice)) {
+    SettingsType = oldType;
+    return false;
+  }
+  ChannelNumber = choice.channel;
+  Description = choice.description;
+  if (ChannelNumber == 0) return true;
+  if (m_hWnd) ShowDesignText();
+  MarkModified();
+  return true;
+}
+
+void CSettingsInstrument::ShowDesignText() {
+  if (!ValueText.m_hWnd) return;
+  if (ConversionMode == 1) {
+    const bool known = SettingsType >= kCutoffs && SettingsType <= kGeneralConstant;
+    ValueText.SetText(known ? PanelsmithText(kKindCaptions[SettingsType]) : CString(), true);
+    return;
+  }
+  constexpr int kLastPhysicalChannel = 100;
+  if (ChannelNumber <= kLastPhysicalChannel) return;
+  if (SettingsType == kConstant || SettingsType == kGeneralConstant)
+    ShowConstantValues();
+  else
+    ShowChannelSettings(SettingsType == kLimits);
+}
+
+int CSettingsInstrument::CreateAtDesignTime() {
+  if (ConversionMode == 1) {
+    ChannelNumber = 0;
+    Description.Empty();
+    const int oldType = SettingsType;
+    if (!ChooseSettingsType()) return kCreateCancelled;
+    if (SettingsType == kGeneralConstant) {
+      WriteConstantConnection();
+    } else if (!m_screen->ShowComputations(ChannelKindOf(SettingsType), m_controlId, kSettingsGroup, false, true,
+                                           false, -1)) {
+      SettingsType = oldType;
+      return kCreateCancelled;
+    }
+  } else {
+    if (!ChooseInputs()) return kCreateCancelled;
+    if (ChannelNumber == 0) {
+      m_screen->MessageBox(PanelsmithText(kNoSettingsChannelText), g_strAppTitle, MB_OK | MB_ICONWARNING);
+      return kCreateCancelled;
+    }
+  }
+  if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
+  m_font = CTextInstrument::RememberedFont();
+  m_backgroundColor = m_screen->m_defaultInstrumentColor;
+  if (ForeColor == m_backgroundColor) ForeColor = ContrastColor(m_backgroundColor);
+  ValueText.SetLogFont(&m_font);
+  ValueText.SetBkColor(m_backgroundColor);
+  ValueText.SetTextColor(ForeColor);
+  ShowDesignText();
+  return kLoaded;
+}
+
+int CSettingsInstrument::LoadFromDatabase(int controlId) {
+  CString stored;
+  {
+    CRecSettingsInstr row(&m_screen->ScreenDatabase());
+    if (OpenInstrumentRow(row, controlId) == kLoaded) {
+      stored = row.ChannelDescription;
+      m_font = RowFont(row);
+    }
+  }
+  const int result = ::CSettingsInstrument::LoadFromDatabase(controlId);
+  if (result != kLoaded || SettingsType != kGeneralConstant || stored == Description) return result;
+  // The shared load took the constant's name from the set: the row follows.
+  CRecSettingsInstr row(&m_screen->ScreenDatabase());
+  if (OpenInstrumentRow(row, controlId, false) == kLoaded) {
+    row.Edit();
+    row.ChannelDescription = Description;
+    row.Update();
+  }
+  MarkModified();
+  return result;
+}
+
+void CSettingsInstrument::SetDescriptionShown(bool shown) {
+  if ((HideDescription == FALSE) == shown) return;
+  HideDescription = shown ? FALSE : TRUE;
+  ShowDesignText();
+  MarkModified();
+}
+
+void CSettingsInstrument::WriteRow(CRecSettingsInstr& row) {
+  row.SettingsType = static_cast<short>(SettingsType);
+  row.ChannelNumber = static_cast<short>(ChannelNumber);
+  row.ChannelDescription = Description;
+  row.BackgroundColor = static_cast<int>(m_backgroundColor);
+  row.ForeColor = static_cast<int>(ForeColor);
+  row.HideDescription = HideDescription != FALSE;
+  SetRowFont(row, m_font);
+}
+
+bool CSettingsInstrument::SaveToDatabase() {
+  return DesignTimeSave::Rows(*this, [this] {
+    DesignTimeSave::RecordedRow<CRecSettingsInstr>(*this, [this](CRecSettingsInstr& row) { WriteRow(row); });
+  });
+}
+
+void CSettingsInstrument::DeleteOwnRows(CADODatabase& screen) {
+  DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"SettingsInstr"});
+}
+
+}  // namespace design

@@ -1,0 +1,305 @@
+// The settings instrument and the Lissajous instrument on the canvas: the
+// settings instrument's kind and channel, its values read from the
+// channel-set file, its constant connection in template work and a general
+// constant renamed in the set; the Lissajous settings' checks in their
+// order, the "no colour" of an unused shadow and of a grid turned off, and
+// a Lissajous plot turned into a Poincare plot.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DesignerFixture.h"
+#include "DesignerRun.h"
+#include "DialogDriving.h"
+#include "db/ChannelSetRecords.h"
+#include "designer/CAnimationLink.h"
+#include "designer/CChannelSelect.h"
+#include "designer/CSelectComputationType.h"
+#include "designer/design_time/CSettingsInstrument.h"
+#include "designer/design_time/CLissajousInstrument.h"
+#include "designer/settings/CLissajousSettings.h"
+#include "datafiles/LanguageTexts.h"
+#include "db/ScreenRecords.h"
+#include "instruments/InstrumentRows.h"
+#include "instruments/ReviewState.h"
+#include "instruments/tests/ScreenSupport.h"
+
+using namespace designertest;
+using testsupport::ClickButton;
+
+namespace {
+
+using LS = CLissajousSettings;
+using LV = LissajousValues;
+
+class DesignerSettingsAndLissajous : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadDesignerTexts();
+    ConversionMode = 0;
+  }
+  void TearDown() override { TheReviewState().currentInstrument = nullptr; }
+
+  DataRoot root;
+};
+
+// A settings instrument's rows: [ControlInfo] and [SettingsInstr].
+void AddSettingsInstrument(const CString& screen, int controlId, int type, int channel, const char16_t* description) {
+  AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
+    r.ControlID = short(controlId);
+    r.Type = CSettingsInstrument::kType;
+    r.Left = 10 + 120 * controlId;
+    r.Top = 10;
+    r.Width = 110;
+    r.Height = 40;
+  });
+  AddRow<CRecSettingsInstr>(screen, [&](CRecSettingsInstr& r) {
+    r.ControlID = short(controlId);
+    r.SettingsType = short(type);
+    r.ChannelNumber = short(channel);
+    r.ChannelDescription = description;
+    r.LogfonHeight = -12;
+    r.LogfonFaceName = u"DejaVu Sans";
+  });
+}
+
+TEST_F(DesignerSettingsAndLissajous, ASettingsInstrumentShowsTheSetsValuesAndFollowsARenamedConstant) {
+  const CString set = SuitePath(root.ChannelSet());
+  AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+    r.VChannelNumber = 105;
+    r.AlgorithmID = 5;
+    r.Constant2 = 3;
+    r.Description = u"Relax";
+  });
+  AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) {
+    r.VChannelNumber = 105;
+    r.Type = 1;
+    r.TimePeriod = 1;
+  });
+  AddRow<CRecGeneralConstant>(set, [](CRecGeneralConstant& r) {
+    r.ConstantNumber = 501;
+    r.Description = u"Target level";
+    r.Value = 7;
+  });
+  const CString screen = SuitePath(root.AddScreen("Values.scr"));
+  AddSettingsInstrument(screen, 5, CSettingsInstrument::kConstant, 105, u"Relax");
+  AddSettingsInstrument(screen, 6, CSettingsInstrument::kGeneralConstant, 501, u"Old name");
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* local = dynamic_cast<design::CSettingsInstrument*>(canvas->FindInstrument(-1, 5, true));
+  ASSERT_NE(local, nullptr);
+  const CString low = LoadLangString(1418), high = LoadLangString(1419);
+  EXPECT_EQ(local->Text(), u"Relax\r\n" + low + u" = 1.00\r\n" + high + u" = 3.00") << "the smaller setting first";
+  local->SendMessage(WM_COMMAND, design::CSettingsInstrument::kHideDescription, 0);
+  EXPECT_EQ(local->Text(), low + u" = 1.00\r\n" + high + u" = 3.00");
+  auto* constant = dynamic_cast<design::CSettingsInstrument*>(canvas->FindInstrument(-1, 6, true));
+  ASSERT_NE(constant, nullptr);
+  EXPECT_EQ(constant->Description, u"Target level");
+  EXPECT_EQ(constant->Text(), u"Target level\r\n7.00");
+  CRecSettingsInstr row(&canvas->ScreenDatabase());
+  ASSERT_EQ(OpenInstrumentRow(row, 6), CInstrument::kLoaded);
+  EXPECT_EQ(row.ChannelDescription, u"Target level") << "the stored description follows the set";
+  row.Close();
+  EXPECT_TRUE(canvas->IsModified());
+  run.RunToEnd();
+}
+
+TEST_F(DesignerSettingsAndLissajous, ACancelledChannelChoiceKeepsTheKindOfSetting) {
+  root.AddScreen("Values.scr");
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  design::CSettingsInstrument settings(canvas);
+  settings.m_controlId = 4;
+  settings.SettingsType = CSettingsInstrument::kCutoffs;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CSelectComputationType::IDD, [](HWND d) -> win32::ModalAnswer {
+    testsupport::Click(d, CSelectComputationType::kLimits);
+    ClickButton(d, IDOK);
+    return std::nullopt;
+  });
+  responder.OnDialog(CChannelSelect::IDD, IDCANCEL);
+  EXPECT_FALSE(settings.ChooseInputs());
+  EXPECT_EQ(settings.SettingsType, CSettingsInstrument::kCutoffs);
+  run.RunToEnd();
+}
+
+TEST_F(DesignerSettingsAndLissajous, AGeneralConstantOfATemplateReplacesItsGroupsConnections) {
+  const CString screen = SuitePath(root.AddScreen("Values.scr"));
+  for (auto [group, algorithm] : {std::pair{1, 20}, std::pair{1, 21}, std::pair{2, 30}})
+    AddRow<CRecInputConnections>(screen, [group = group, algorithm = algorithm](CRecInputConnections& r) {
+      r.ControlID = 4;
+      r.GroupNumber = short(group);
+      r.AlgorithmID = short(algorithm);
+      r.ConnectionOption = 1;
+    });
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  design::CSettingsInstrument settings(canvas);
+  settings.m_controlId = 4;
+  settings.WriteConstantConnection();
+  CADORecordset rows(&canvas->ScreenDatabase());
+  ASSERT_TRUE(rows.Open(CADORecordset::openQuery,
+                        u"SELECT * FROM InputConnections WHERE ControlID = 4 ORDER BY GroupNumber, AlgorithmID", true));
+  std::vector<std::array<int, 3>> found;
+  for (; !rows.IsEOF(); rows.MoveNext()) {
+    int group = 0, algorithm = 0, option = 0;
+    rows.GetFieldInt(u"GroupNumber", group);
+    rows.GetFieldInt(u"AlgorithmID", algorithm);
+    rows.GetFieldInt(u"ConnectionOption", option);
+    found.push_back({group, algorithm, option});
+  }
+  EXPECT_EQ(found, (std::vector<std::array<int, 3>>{{1, 0, 3}, {2, 30, 1}}));
+  rows.Close();
+  run.RunToEnd();
+}
+
+TEST_F(DesignerSettingsAndLissajous, TheLissajousSettingsCheckTheirFieldsInOrder) {
+  auto type = [](HWND d, int id, const char16_t* text) { testsupport::SetItem(d, id, text); };
+  const std::u16string periodRange = u"For time periods enter positive values between 0 and 10 sec.";
+  const std::u16string scaleLimit = PanelsmithText(610).GetString();
+  struct Case {
+    const char* what;
+    std::function<void(LV&)> start;
+    std::function<void(HWND)> drive;
+    std::u16string refusal;  // empty: accepted
+    std::function<void(const LV&)> check;
+  } cases[] = {
+      {"scale 100000", nullptr, [&](HWND d) { type(d, LS::kScaleMax, u"100000"); }, u"",
+       [](const LV& v) { EXPECT_EQ(v.scaleMax, 100000.0); }},
+      {"scale 100001", nullptr, [&](HWND d) { type(d, LS::kScaleMax, u"100001"); }, scaleLimit, nullptr},
+      {"Poincare limits equal", [](LV& v) { v.plotKind = LV::kPoincare; },
+       [&](HWND d) {
+         EXPECT_TRUE(testsupport::Visible(d, LS::kScaleMin));
+         EXPECT_FALSE(testsupport::Visible(d, LS::kPeriod));
+         type(d, LS::kScaleMax, u"50");
+         type(d, LS::kScaleMin, u"50");
+       },
+       PanelsmithText(244).GetString(), nullptr},
+      {"Poincare without a marked newest point", [](LV& v) { v.plotKind = LV::kPoincare; v.dampingOn = true; },
+       [&](HWND d) { type(d, LS::kScaleMin, u"-5"); }, u"",
+       [](const LV& v) {
+         EXPECT_EQ(v.scaleMin, -5.0);
+         EXPECT_EQ(v.period, 0.0);
+         EXPECT_EQ(v.shadowCount, 1);
+         EXPECT_EQ(v.shadowColor, 0u);
+         EXPECT_FALSE(v.dampingOn) << "a Poincare plot is not damped";
+       }},
+      {"period 10", nullptr, [&](HWND d) { type(d, LS::kPeriod, u"10"); }, u"",
+       [](const LV& v) { EXPECT_EQ(v.period, 10.0); }},
+      {"period 10.5", nullptr, [&](HWND d) { type(d, LS::kPeriod, u"10.5"); }, periodRange, nullptr},
+      {"period 0", nullptr, [&](HWND d) { type(d, LS::kPeriod, u"0"); }, periodRange, nullptr},
+      {"no period", nullptr, [&](HWND d) { type(d, LS::kPeriod, u""); }, PanelsmithText(611).GetString(), nullptr},
+      {"11 shadows", nullptr, [&](HWND d) { type(d, LS::kShadows, u"11"); },
+       u"For Number of Shadows enter a positive integer not greater than 10.", nullptr},
+      {"no shadows", [](LV& v) { v.shadowCount = 3; v.shadowColor = RGB(1, 2, 3); },
+       [&](HWND d) { type(d, LS::kShadows, u"0"); }, u"",
+       [](const LV& v) {
+         EXPECT_EQ(v.shadowCount, 0);
+         EXPECT_EQ(v.shadowColor, LS::NoColor());
+       }},
+      {"damping 0.05", nullptr, [&](HWND d) { type(d, LS::kDamping, u"0.05"); },
+       u"For Time Period enter a positive number, not less than 0.1 and not greater than 300.0. Enter 0 to disable "
+       u"the filter.",
+       nullptr},
+      {"damping 0", [](LV& v) { v.dampingOn = true; v.dampingPeriod = 4; },
+       [&](HWND d) {
+         EXPECT_EQ(testsupport::DialogItemText(d, LS::kDamping), u"4");
+         type(d, LS::kDamping, u"0");
+       },
+       u"", [](const LV& v) { EXPECT_FALSE(v.dampingOn); }},
+      {"damping 2.5", nullptr, [&](HWND d) { type(d, LS::kDamping, u"2.5"); }, u"",
+       [](const LV& v) {
+         EXPECT_TRUE(v.dampingOn);
+         EXPECT_EQ(v.dampingPeriod, 2.5);
+       }},
+      {"grid off", [](LV& v) { v.grid = true; v.gridColor = RGB(1, 2, 3); },
+       [](HWND d) {
+         EXPECT_TRUE(testsupport::Enabled(d, LS::kGridColor));
+         testsupport::Click(d, LS::kGrid);
+         EXPECT_FALSE(testsupport::Enabled(d, LS::kGridColor));
+       },
+       u"",
+       [](const LV& v) {
+         EXPECT_FALSE(v.grid);
+         EXPECT_EQ(v.gridColor, 0u);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTestHost host;
+    CTestInstrument owner(&host, 7, CLissajousInstrument::kType);
+    LV values;
+    if (c.start) c.start(values);
+    LS dialog(&owner, values);
+    win32::ScriptedResponder responder;
+    if (!c.refusal.empty()) responder.OnMessageBox(c.refusal, IDOK);
+    std::vector<std::u16string> boxes;
+    const INT_PTR result = testsupport::RunDriven(
+        responder, dialog, LS::IDD,
+        [&](HWND d) {
+          c.drive(d);
+          ClickButton(d, IDOK);
+        },
+        boxes);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(result, IDOK);
+      EXPECT_TRUE(boxes.empty());
+      if (c.check) c.check(values);
+      continue;
+    }
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(boxes, (std::vector<std::u16string>{c.refusal}));
+  }
+}
+
+TEST_F(DesignerSettingsAndLissajous, APoincarePlotStoresItsOneChannelTwiceOnANewScale) {
+  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+    r.VChannelNumber = 105;
+    r.AlgorithmID = 37;
+    r.Description = u"Intervals";
+  });
+  root.AddScreen("Plot.scr");
+  HeldRun run(u"Plot.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* plot = new design::CLissajousInstrument(canvas);
+  plot->m_controlId = 4;
+  plot->m_connection = CLissajousInstrument::kTwoChannels;
+  plot->m_channel[0] = 1;
+  plot->m_channel[1] = 2;
+  plot->m_scaleMax = 500;
+  plot->m_scaleMin = 20;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CAnimationLink::IDD, [](HWND d) -> win32::ModalAnswer {
+    EXPECT_EQ(testsupport::DialogItemText(d, CAnimationLink::kKind1), PanelsmithText(207).GetString());
+    testsupport::Click(d, CAnimationLink::kKind1);
+    ClickButton(d, IDOK);
+    return std::nullopt;
+  });
+  int channelDialogs = 0;
+  responder.OnDialog(CChannelSelect::IDD, [&](HWND d) -> win32::ModalAnswer {
+    ++channelDialogs;
+    LVITEM state{};
+    state.stateMask = state.state = LVIS_SELECTED;
+    SendDlgItemMessage(d, CChannelSelect::kListId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+    testsupport::Click(d, IDOK);
+    return std::nullopt;
+  });
+  ASSERT_TRUE(plot->ChooseInputs());
+  EXPECT_EQ(channelDialogs, 1) << "a Poincare plot has one channel";
+  EXPECT_EQ(plot->m_connection, CLissajousInstrument::kOneChannel);
+  EXPECT_EQ(plot->m_channel[0], 105);
+  EXPECT_EQ(plot->m_channel[1], 105);
+  EXPECT_EQ(plot->m_description[1], plot->m_description[0]);
+  EXPECT_EQ(plot->m_scaleMax, 100.0);
+  EXPECT_EQ(plot->m_scaleMin, 0.0);
+  delete plot;
+  run.RunToEnd();
+}
+
+}  // namespace
