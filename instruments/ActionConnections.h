@@ -1,8 +1,8 @@
 // What the screen designer lends the settings dialogs of the instruments
-// driven by actions (the movie, DVD and video stream instruments) so that
-// the actions' connections may be changed there: the instruments whose
-// on/off output an action may follow, and the channel dialog for an
-// action's Boolean data channel. The main program lends nothing: there the
+// driven by on/off inputs (the movie, DVD and video stream instruments'
+// actions, and the link's five inputs) so that their connections may be
+// changed there: the instruments whose on/off output an input may follow,
+// and the channel dialog for an action's Boolean data channel. The main program lends nothing: there the
 // connections are shown, not changed.
 #pragma once
 

@@ -23,6 +23,9 @@ namespace {
 // of the plot for each axis of labels.
 constexpr int kTextLineHeight = 16;
 constexpr int kCaptionHeight = 18;
+// The axes' mark sizes, ordinary and with the large font chosen.
+constexpr double kLinegraphAxisFont = 8.0;
+constexpr double kLinegraphLargeAxisFont = 14.0;
 
 // The caption strip over the chart control.
 void RegisterTemplate(const CLinegraphInstrument::Layout& layout) {
@@ -158,6 +161,15 @@ void CLinegraphInstrument::LayoutChart() {
     m_caption.ShowWindow(caption ? SW_SHOW : SW_HIDE);
   }
   m_chart.MoveWindow(0, top, client.Width(), std::max<int>(0, client.Height() - top));
+  ApplyLargeFont();
+}
+
+void CLinegraphInstrument::ApplyLargeFont() {
+  charts::Chart2D* chart = Chart();
+  if (!chart) return;
+  const double size = m_largeFont ? kLinegraphLargeAxisFont : kLinegraphAxisFont;
+  for (charts::AxisId axis : {charts::AxisId::X, charts::AxisId::Y, charts::AxisId::Y2})
+    chart->EditAxis(axis).fontSize = size;
 }
 
 void CLinegraphInstrument::ShowNameCaption() {

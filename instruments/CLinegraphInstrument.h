@@ -151,6 +151,7 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   // doubled or halved.
   void NormalizeRanges();
   void LayoutChart();
+  void ApplyLargeFont();
   void ShowNameCaption();
 
   // Template curve: mode 1 lays the first copy, 2 one more behind the last,
@@ -400,6 +401,8 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   bool m_grid = false;
   COLORREF m_gridColor = 0;
   bool m_hideNonSystemEvents = false;
+  // The axes' marks drawn large.
+  bool m_largeFont = false;
   bool m_showName = false;
   std::uint8_t m_lineWidth = 1;
   // Single line graph.

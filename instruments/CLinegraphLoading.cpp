@@ -78,6 +78,7 @@ int CLinegraphInstrument::LoadSingleRow(int controlId) {
   if (!Create(m_layout.templateId, m_screen->ClientWindow())) return kLoadNoWindow;
 
   if constexpr (requires { row.HideNonSystemEvents; }) m_hideNonSystemEvents = row.HideNonSystemEvents != 0;
+  m_largeFont = row.LargeFont != 0;
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
   m_textColor = ContrastColor(m_backgroundColor);
   input.color = static_cast<COLORREF>(row.Color);
@@ -171,6 +172,7 @@ int CLinegraphInstrument::LoadMultiLine(int controlId) {
   const int found = OpenInstrumentRow(row, controlId, false);
   if (found != kLoaded) return found;
   m_hideNonSystemEvents = row.HideNonSystemEvents != 0;
+  m_largeFont = row.LargeFont != 0;
   for (int i = 0; i < kInputs; ++i) {
     const MultiLineChannelColumns& columns = kMultiLineChannelColumns[i];
     m_inputs[i].channel = (row.*columns.number);

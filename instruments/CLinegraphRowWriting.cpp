@@ -47,6 +47,7 @@ void CLinegraphInstrument::WriteMultiRow(CRecMultiLine& r) const {
   r.AlgorithmID1 = static_cast<BYTE>(m_arrayGroups[0].algorithm);
   r.AlgorithmID2 = static_cast<BYTE>(m_arrayGroups[1].algorithm);
   r.HideNonSystemEvents = m_hideNonSystemEvents;
+  r.LargeFont = m_largeFont;
   r.CustomXColor = m_customAxisColor[0];
   r.CustomY1Color = m_customAxisColor[1];
   r.CustomY2Color = m_customAxisColor[2];

@@ -303,8 +303,8 @@ void CLinkInstrument::WriteLinkRow(CRecLinkInfo& row) const {
 
 void CLinkInstrument::ShowLinkName() { SetDlgItemText(kNameLabelId, m_name); }
 
-bool CLinkInstrument::EditSettings() {
-  CLinkSettings dialog(this);
+bool CLinkInstrument::EditSettings(ActionConnections* sources) {
+  CLinkSettings dialog(this, sources);
   dialog.StartDelay = m_startDelay;
   dialog.StopDelay = m_stopDelay;
   dialog.Duration = m_duration;

@@ -13,6 +13,7 @@
 #include "instruments/CInstrument.h"
 #include "mfc/CStatic.h"
 
+class ActionConnections;
 class CMenu;
 class CRecLinkInfo;
 
@@ -56,8 +57,9 @@ class CLinkInstrument : public CInstrument {
   void ShowLinkName();
   // The settings dialog; after OK (true) the edited values are taken back
   // and stored, and the inputs are resolved again at the next start.
-  // Cancel (false) changes nothing.
-  bool EditSettings();
+  // Cancel (false) changes nothing. The designer lends its sources, which
+  // the main program only shows.
+  bool EditSettings(ActionConnections* sources = nullptr);
   HMENU BuildContextMenu(CMenu& menu);
 
   // Settings.

@@ -4,6 +4,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "dialogs/DialogItems.h"
 #include "dialogs/DialogParts.h"
+#include "instruments/ActionConnections.h"
 #include "instruments/CInstrument.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/CPaintDC.h"
@@ -44,6 +45,9 @@ void RegisterLinkSettingsTemplate() {
       DialogItemTemplate{S::kIgnoreLabelId, u"Static", u"", kLabel, 0, 215, 86, 90, 10},
       DialogItemTemplate{S::kIgnoreComboId, u"ComboBox", u"", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL,
                          0, 215, 98, 90, 60},
+      // Shown only when the designer lends its sources.
+      DialogItemTemplate{S::kSourceComboId, u"ComboBox", u"", WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 0, 215,
+                         118, 90, 80},
       DialogItemTemplate{S::kOperandId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_PUSHLIKE, 0,
                          180, kFirstRowTop + 2 * kRowPitch - 7, 30, 24},
       label(S::kOutputLabelId, 250, kFirstRowTop + 2 * kRowPitch, 40),
@@ -65,6 +69,9 @@ void RegisterLinkSettingsTemplate() {
 
 int CentreY(const RECT& rect) { return (rect.top + rect.bottom) / 2; }
 
+// A source item's data holds the control id in its low word, flags above.
+int SourceOf(DWORD_PTR data) { return static_cast<int>(data & 0xFFFF); }
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CLinkSettings, CDialog)
@@ -73,6 +80,7 @@ BEGIN_MESSAGE_MAP(CLinkSettings, CDialog)
   ON_CONTROL_RANGE(BN_CLICKED, CLinkSettings::kFirstInputRadioId, CLinkSettings::kFirstInputRadioId + 4,
                    &CLinkSettings::OnSelectInput)
   ON_CBN_SELCHANGE(CLinkSettings::kIgnoreComboId, &CLinkSettings::OnIgnoreChange)
+  ON_CBN_SELCHANGE(CLinkSettings::kSourceComboId, &CLinkSettings::OnSourceChange)
   ON_BN_CLICKED(CLinkSettings::kUnlimitedId, &CLinkSettings::OnUnlimited)
   ON_BN_CLICKED(CLinkSettings::kImpulseId, &CLinkSettings::OnImpulse)
   ON_BN_CLICKED(CLinkSettings::kLimitedId, &CLinkSettings::OnLimited)
@@ -81,7 +89,8 @@ BEGIN_MESSAGE_MAP(CLinkSettings, CDialog)
   ON_MESSAGE(WM_HELP, &CLinkSettings::OnHelpRequest)
 END_MESSAGE_MAP()
 
-CLinkSettings::CLinkSettings(CInstrument* link) : CDialog(IDD, link), m_link(link) {
+CLinkSettings::CLinkSettings(CInstrument* link, ActionConnections* sources)
+    : CDialog(IDD, link), m_link(link), m_sources(sources) {
   static const bool registered = (RegisterLinkSettingsTemplate(), true);
   (void)registered;
 }
@@ -94,6 +103,7 @@ void CLinkSettings::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kNotResponsiveId, m_notResponsive);
   DDX_Control(pDX, kDurationId, m_duration);
   DDX_Control(pDX, kIgnoreComboId, m_ignoreCombo);
+  DDX_Control(pDX, kSourceComboId, m_sourceCombo);
   for (int i = 0; i < kInputCount; ++i) DDX_Text(pDX, kFirstInputNameId + i, m_labels[i]);
   DDX_Text(pDX, kNameId, LinkName);
   DDV_MaxChars(pDX, LinkName, kMaxNameLength);
@@ -131,10 +141,15 @@ BOOL CLinkSettings::OnInitDialog() {
   }
   m_selectedInput = 0;
   // What the link is made of is the screen designer's to change.
-  for (int id : kNotIds) GetDlgItem(id)->EnableWindow(FALSE);
-  EnableDlgItems(*this, {kOperandId, kNameId, kUnlimitedId, kImpulseId, kLimitedId}, false);
-  for (int i = 0; i < kInputCount; ++i) {
-    if (InputIds[i] == 0) GetDlgItem(kFirstInputRadioId + i)->EnableWindow(FALSE);
+  if (m_sources) {
+    m_sources->FillSources(m_sourceCombo, m_link->m_controlId);
+    m_sourceCombo.ShowWindow(SW_SHOW);
+  } else {
+    for (int id : kNotIds) GetDlgItem(id)->EnableWindow(FALSE);
+    EnableDlgItems(*this, {kOperandId, kNameId, kUnlimitedId, kImpulseId, kLimitedId}, false);
+    for (int i = 0; i < kInputCount; ++i) {
+      if (InputIds[i] == 0) GetDlgItem(kFirstInputRadioId + i)->EnableWindow(FALSE);
+    }
   }
   m_ignoreCombo.AddString(LoadLangString(1272));
   m_ignoreCombo.AddString(LoadLangString(1273));
@@ -163,6 +178,28 @@ void CLinkSettings::OnSelectInput(UINT id) {
     m_ignoreCombo.SetCurSel(-1);
   else
     m_ignoreCombo.SetCurSel(InputIgnored[input] ? kIgnored : kEnabled);
+  if (m_sources) ShowSource(input);
+}
+
+void CLinkSettings::ShowSource(int input) {
+  int shown = -1;
+  for (int item = 0; item < m_sourceCombo.GetCount(); ++item)
+    if (SourceOf(m_sourceCombo.GetItemData(item)) == InputIds[input]) shown = item;
+  m_sourceCombo.SetCurSel(InputIds[input] == 0 ? -1 : shown);
+}
+
+void CLinkSettings::OnSourceChange() {
+  const int item = m_sourceCombo.GetCurSel();
+  if (m_selectedInput == 0 || item < 0) return;
+  const int input = m_selectedInput - 1;
+  InputIds[input] = SourceOf(m_sourceCombo.GetItemData(item));
+  m_sourceCombo.GetLBText(item, InputNames[input]);
+  m_labels[input] = InputNames[input];
+  // A newly chosen source takes part.
+  InputIgnored[input] = false;
+  m_ignoreCombo.SetCurSel(kEnabled);
+  GetDlgItem(kFirstInputNameId + input)->EnableWindow(TRUE);
+  UpdateData(FALSE);
 }
 
 void CLinkSettings::OnIgnoreChange() {

@@ -2,6 +2,8 @@
 // time, and which of its five inputs take part. The name, mode, operand and
 // Not flags are shown read-only, with the link drawn as a small diagram
 // (five input rows joined at the operand, and the output beside it).
+// The screen designer lends the dialog its sources: there everything is
+// editable, and a source combo sets the selected input's instrument.
 #pragma once
 
 #include <array>
@@ -12,6 +14,7 @@
 #include "mfc/CDialog.h"
 #include "mfc/CFont.h"
 
+class ActionConnections;
 class CInstrument;
 
 class CLinkSettings : public CDialog {
@@ -42,13 +45,14 @@ class CLinkSettings : public CDialog {
     kOutputLabelId = 8331,
     kNameLabelId = 8332,
     kNameId = 8333,
+    kSourceComboId = 8346,
   };
   // The Not boxes of inputs 1 to 5.
   static constexpr std::array<int, kInputCount> kNotIds = {8334, 8336, 8337, 8338, 8339};
   static constexpr int kUnitLabelIds[4] = {8317, 8318, 8321, 8324};
   enum ComboItem : int { kIgnored = 0, kEnabled = 1 };
 
-  explicit CLinkSettings(CInstrument* link);
+  explicit CLinkSettings(CInstrument* link, ActionConnections* sources = nullptr);
 
   BOOL OnInitDialog() override;
   void OnOK() override;
@@ -72,6 +76,7 @@ class CLinkSettings : public CDialog {
   afx_msg void OnDestroy();
   afx_msg void OnSelectInput(UINT id);
   afx_msg void OnIgnoreChange();
+  afx_msg void OnSourceChange();
   afx_msg void OnUnlimited();
   afx_msg void OnImpulse();
   afx_msg void OnLimited();
@@ -86,9 +91,12 @@ class CLinkSettings : public CDialog {
   // Enables an edit and shows the value, or disables and empties it.
   static void ShowTime(CNumEdit& edit, bool enabled, double value);
   RECT ItemRect(int id);
+  // The designer's source combo shows the selected input's instrument.
+  void ShowSource(int input);
 
   std::array<CString, kInputCount> m_labels;
   CInstrument* m_link;
+  ActionConnections* m_sources;
   int m_selectedInput = 0;  // 1 to 5, 0 for none
   bool m_initialised = false;
   CFont m_operandFont;
@@ -98,4 +106,5 @@ class CLinkSettings : public CDialog {
   CNumEdit m_notResponsive;
   CNumEdit m_duration;
   CComboBox m_ignoreCombo;
+  CComboBox m_sourceCombo;
 };

@@ -9,7 +9,6 @@
 
 #include "instruments/CLinegraphInstrument.h"
 
-class CRecTemplatedLinegraph;
 
 class CTemplatedLineInstrument : public CLinegraphInstrument {
  public:
@@ -25,9 +24,4 @@ class CTemplatedLineInstrument : public CLinegraphInstrument {
   // The reports' name for the look of this graph (kReportLook or
   // kScreenLook).
   void SetReportLook(int look) { ConfigureChart(look); }
-
- protected:
-  // What the screen designer's half of the class reuses: the whole row,
-  // from the members, as the single-line loader reads it.
-  void WriteRow(CRecTemplatedLinegraph& row) const;
 };

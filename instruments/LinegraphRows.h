@@ -115,4 +115,5 @@ void CLinegraphInstrument::WriteSingleRowOf(Row& r) const {
   r.Range = m_range;
   r.RangeIncrement = m_rangeIncrement;
   if constexpr (requires { r.HideNonSystemEvents; }) r.HideNonSystemEvents = m_hideNonSystemEvents;
+  r.LargeFont = m_largeFont;
 }

@@ -10,7 +10,6 @@
 #include "db/CADODatabase.h"
 #include "db/CADORecordset.h"
 #include "designer/CLinegraphColors.h"
-#include "designer/DesignerWorkingFiles.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/design_time/DesignTimeInput.h"
 #include "designer/design_time/DesignTimeMenu.h"
@@ -270,12 +269,7 @@ int CLinegraphInstrument::ChooseNewComputations() {
     accepted[group - 1] = m_screen->ShowComputations(kComputationKind, m_controlId, group, true, group == 1, true, -1);
     if (accepted[0]) continue;
     // The dialog may have written connections before it was declined.
-    try {
-      DesignTimeInput::DeleteRowsOf(m_screen->ScreenDatabase(), m_controlId, {u"InputConnections"});
-    } catch (CADOException* error) {
-      error->Delete();
-      ReportOutdatedDataFile(m_screen->m_hWnd, DesignerWorkingCopyPath());
-    }
+    DesignTimeInput::DiscardInputConnections(*this);
     return kCreateCancelled;
   }
   m_y1Count = 1;

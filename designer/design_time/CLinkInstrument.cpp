@@ -5,6 +5,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "designer/PanelsmithTexts.h"
 #include "db/ScreenRecords.h"
+#include "designer/design_time/ActionConnectionsCanvas.h"
 #include "designer/design_time/DesignTimeInput.h"
 #include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
@@ -22,7 +23,7 @@ LRESULT CLinkInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
   // The settings are the class's own; the shared handlers leave them alone.
   if (message == WM_COMMAND && lParam == 0 && LOWORD(wParam) == kEditSettingsDesign && IsDesignMode()) {
     InstrumentBusy busy(*this);
-    if (EditSettings()) ShowLinkName();
+    if (EditOnCanvas()) ShowLinkName();
     return 0;
   }
   if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
@@ -30,7 +31,7 @@ LRESULT CLinkInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 int CLinkInstrument::CreateAtDesignTime() {
-  if (!EditSettings()) return kCreateCancelled;
+  if (!EditOnCanvas()) return kCreateCancelled;
   if (!HasInputsConnected()) {
     m_screen->MessageBox(PanelsmithText(kLinkNotConfiguredText), g_strAppTitle, MB_OK);
     return kCreateCancelled;
@@ -38,6 +39,11 @@ int CLinkInstrument::CreateAtDesignTime() {
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   ShowLinkName();
   return kLoaded;
+}
+
+bool CLinkInstrument::EditOnCanvas() {
+  ActionConnectionsCanvas sources(*this);
+  return EditSettings(&sources);
 }
 
 bool CLinkInstrument::HasInputsConnected() {

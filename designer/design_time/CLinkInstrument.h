@@ -26,6 +26,8 @@ class CLinkInstrument : public ::CLinkInstrument {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // The settings with the canvas's instruments lent as the sources.
+  bool EditOnCanvas();
   DesignOffer Offer() {
     DesignOffer offer;
     offer.menu = DesignOffer::kInvisibleMenu;

@@ -7,9 +7,11 @@
 #include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
+#include "designer/design_time/SingleLineValues.h"
 #include "designer/settings/CSingleGraphSettings.h"
 #include "designer/settings/SingleGraphValues.h"
 #include "instruments/CScreen.h"
+#include "instruments/LinegraphRows.h"
 #include "instruments/TemplateCurve.h"
 
 namespace design {
@@ -33,13 +35,18 @@ LRESULT CTemplatedLineInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM
       return 0;
     }
   }
-  if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
+  if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) {
+    // The chart shows the font the item just switched.
+    if (message == WM_COMMAND && LOWORD(wParam) == DesignTimeMenu::kLargeFont) ApplyLargeFont();
+    return 0;
+  }
   return ::CTemplatedLineInstrument::WindowProc(message, wParam, lParam);
 }
 
 DesignOffer CTemplatedLineInstrument::Offer() {
   DesignOffer offer;
   offer.autoScaling = &m_autoScaling;
+  offer.largeFont = &m_largeFont;
   offer.signalColor = &m_inputs[0].color;
   offer.computationKind = kComputationKind;
   offer.inputDescription = &m_inputs[0].description;
@@ -104,7 +111,7 @@ void CTemplatedLineInstrument::DeleteOwnRows(CADODatabase& screen) {
 
 bool CTemplatedLineInstrument::SaveToDatabase() {
   return DesignTimeSave::Rows(*this, [this] {
-    DesignTimeSave::Row<CRecTemplatedLinegraph>(*this, [this](CRecTemplatedLinegraph& row) { WriteRow(row); });
+    DesignTimeSave::Row<CRecTemplatedLinegraph>(*this, [this](CRecTemplatedLinegraph& row) { WriteSingleRowOf(row); });
   });
 }
 
@@ -129,73 +136,14 @@ bool CTemplatedLineInstrument::EditDesignSettings() {
 }
 
 void CTemplatedLineInstrument::TakeValues(SingleGraphValues& v) const {
+  single_line_values::Take(*this, v);
   v.ownerType = SingleGraphValues::kTemplatedLine;
-  v.controlId = m_controlId;
-  v.name = m_name;
-  v.showName = m_showName;
-  v.yMinimum = m_y1Min;
-  v.yMaximum = m_y1Max;
-  v.twoPolarity = m_twoPolarity[0];
-  v.thresholdOn = m_guides[0].on;
-  v.thresholdType = m_guides[0].on ? SingleGraphValues::kManual : SingleGraphValues::kNone;
-  v.thresholdValue = m_guides[0].value;
-  v.dualThreshold = m_guides[1].on;
-  v.threshold2Value = m_guides[1].value;
-  v.feedbackColor = m_conditionColor;
-  v.outputAbove = m_outputAbove;
-  v.inhibitName = m_inhibitDescription;
-  v.inhibitId = m_inhibitId;
-  v.inhibitByChannel = m_inhibitByChannel;
-  v.colorChange = m_colorChange;
-  v.dampingOn = m_dampingOn[0] != 0;
-  v.dampingPeriod = m_dampingPeriod[0];
-  v.lineWidth = m_lineWidth;
-  v.gridOn = m_grid;
-  v.gridColor = m_gridColor;
-  v.constantRange = m_constantRange;
-  v.templateOn = m_template;
-  v.templateName = m_templateName;
-  v.templateCycle = m_cycleTemplate;
-  v.templateRelativeToStart = m_relativity;
-  v.templateRelativeToScale = m_amplitudeRelative;
-  v.templateWidth = m_templateWidth;
-  v.templateColor = m_templateColor;
 }
 
 void CTemplatedLineInstrument::ApplyValues(const SingleGraphValues& v) {
-  m_name = v.name;
-  m_showName = v.showName;
-  m_y1Min = v.yMinimum;
-  m_y1Max = v.yMaximum;
-  m_twoPolarity[0] = v.twoPolarity;
-  m_guides[0].on = v.thresholdOn;
-  m_guides[0].value = v.thresholdValue;
-  m_guides[1].on = v.dualThreshold;
-  m_guides[1].value = v.threshold2Value;
-  m_threshold1 = v.thresholdValue;
-  m_threshold2 = v.threshold2Value;
-  m_dualThreshold = v.dualThreshold;
-  m_thresholdEnabled = v.thresholdOn;
+  single_line_values::Apply(*this, v);
   m_thresholdType = v.thresholdOn ? kFixed : kNoThreshold;
-  m_conditionColor = v.feedbackColor;
   m_inputs[1].color = m_conditionColor;
-  m_outputAbove = v.outputAbove;
-  m_inhibitDescription = v.inhibitName;
-  m_inhibitId = v.inhibitId;
-  m_inhibitByChannel = v.inhibitByChannel;
-  m_colorChange = v.colorChange;
-  m_lineWidth = static_cast<std::uint8_t>(v.lineWidth);
-  m_grid = v.gridOn;
-  m_gridColor = v.gridColor;
-  m_template = v.templateOn;
-  m_templateName = v.templateName;
-  m_cycleTemplate = v.templateCycle;
-  m_relativity = v.templateRelativeToStart;
-  m_amplitudeRelative = v.templateRelativeToScale;
-  m_templateWidth = static_cast<std::uint8_t>(v.templateWidth);
-  m_templateColor = v.templateColor;
-  SetDampingPeriod(1, v.dampingOn ? v.dampingPeriod : 0.0);
-  SetDampingEnabled(1, v.dampingOn);
 }
 
 void CTemplatedLineInstrument::RedrawFromSettings() {

@@ -450,4 +450,42 @@ TEST_F(DesignerFilledGraph, TheTemplatedLinesSettingsMoveTheConstantTopAndResetT
   run.RunToEnd();
 }
 
+// The templated line keeps its large font in its row; the Large Font item
+// switches it, on the chart's axes at once and in the row saved.
+TEST_F(DesignerFilledGraph, TheTemplatedLinesLargeFontIsLoadedSwitchedAndSaved) {
+  for (int id : {1, 2}) AddLine(id, [id](CRecTemplatedLinegraph& r) { r.LargeFont = id == 1; });
+  HeldRun run(u"Fill.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  struct Case {
+    int id;
+    bool stored;
+  } cases[] = {{1, true}, {2, false}};
+  const auto fontOf = [](design::CTemplatedLineInstrument* line) {
+    return line->Chart()->Axis(charts::AxisId::Y).fontSize;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto* line = Line(canvas, c.id);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->m_largeFont, c.stored);
+    const double loadedFont = fontOf(line);
+    line->SendMessage(WM_COMMAND, design::DesignTimeMenu::kLargeFont, 0);
+    EXPECT_EQ(line->m_largeFont, !c.stored);
+    EXPECT_GT(c.stored ? loadedFont : fontOf(line), c.stored ? fontOf(line) : loadedFont)
+        << "the large font draws the marks larger";
+  }
+  ASSERT_TRUE(canvas->SaveScreen(true, u"Fill.scr"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    CRecTemplatedLinegraph row(&canvas->ScreenDatabase());
+    CString sql;
+    sql.Format(u"SELECT * FROM TemplatedLinegraph WHERE ControlID = %d", c.id);
+    ASSERT_TRUE(row.Open(CADORecordset::openQuery, sql, true));
+    ASSERT_FALSE(row.IsEOF());
+    EXPECT_EQ(row.LargeFont != 0, !c.stored);
+  }
+  run.RunToEnd();
+}
+
 }  // namespace

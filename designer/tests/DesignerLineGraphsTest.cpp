@@ -1,7 +1,8 @@
 // The line graphs and the link on the canvas: what a multi-line row loads
 // as, the template work on its inputs, the channel choice of each axis, the
 // colours of a new graph, the Y2 axis after its channels are set again, the
-// rename question, and a link that is made only with a source.
+// rename question, and a link that is made only with a source, chosen in
+// its settings.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -860,6 +861,82 @@ TEST_F(DesignerLineGraphs, ALinkIsMadeOnlyThroughItsSettingsAndWithASource) {
       link->DestroyWindow();
     }
     delete link;
+  }
+  run.RunToEnd();
+}
+
+}  // namespace
+
+namespace {
+
+// The link's sources are chosen in its own settings on the canvas: an input
+// picked, then the earlier instrument whose output it follows.
+TEST_F(DesignerLineGraphs, ALinksSourceIsChosenInItsSettingsOnTheCanvas) {
+  using testsupport::Click;
+  using testsupport::ChooseEntry;
+  using testsupport::DialogItemText;
+  using testsupport::Enabled;
+  using testsupport::Visible;
+  using S = CLinkSettings;
+  HeldRun run(u"Lines.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  int gateId = 0;
+  {
+    win32::ScriptedResponder responder;
+    responder.OnDialog(S::IDD, IDOK);
+    auto* gate = new design::CLinkInstrument(canvas);
+    gate->m_name = u"Gate";
+    gate->m_inputIds[0] = 1;
+    ASSERT_TRUE(canvas->PlaceNewInstrument(gate, CPoint(20, 20)));
+    gateId = gate->m_controlId;
+  }
+  struct Case {
+    const char* what;
+    bool chosen;
+    size_t boxes;
+  } cases[] = {{"an input without a source", false, 1}, {"the earlier link as input 2's source", true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(PanelsmithText(269).GetString(), IDOK);
+    responder.OnDialog(S::IDD, [&](HWND d) -> win32::ModalAnswer {
+      EXPECT_TRUE(Visible(d, S::kSourceComboId));
+      const int editable[] = {S::kFirstInputRadioId + 4, S::kNotIds[1], S::kOperandId, S::kNameId, S::kLimitedId};
+      for (int id : editable)
+        EXPECT_TRUE(Enabled(d, id)) << id << " is the designer's to change";
+      Click(d, S::kFirstInputRadioId + 1);
+      EXPECT_EQ(SendDlgItemMessage(d, S::kSourceComboId, CB_GETCURSEL, 0, 0), CB_ERR) << "input 2 has no source yet";
+      const auto gateItem = SendDlgItemMessage(d, S::kSourceComboId, CB_FINDSTRINGEXACT, WPARAM(-1),
+                                               reinterpret_cast<LPARAM>(u"Gate"));
+      EXPECT_NE(gateItem, CB_ERR) << "the earlier link is offered";
+      if (c.chosen) {
+        ChooseEntry(d, S::kSourceComboId, static_cast<int>(gateItem));
+        EXPECT_EQ(DialogItemText(d, S::kFirstInputNameId + 1), u"Gate");
+        Click(d, S::kNotIds[1]);
+      }
+      ClickButton(d, IDOK);
+      return std::nullopt;
+    });
+    auto* link = new design::CLinkInstrument(canvas);
+    const bool placed = canvas->PlaceNewInstrument(link, CPoint(120, 20));
+    EXPECT_EQ(placed, c.chosen);
+    size_t boxes = 0;
+    for (const win32::ModalRequest& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) ++boxes;
+    EXPECT_EQ(boxes, c.boxes) << "text 269 only without a source";
+    if (!placed) continue;
+    ASSERT_TRUE(canvas->SaveScreen(true, u"Lines.scr"));
+    CRecLinkInfo row(&canvas->ScreenDatabase());
+    CString sql;
+    sql.Format(u"SELECT * FROM Link WHERE ControlID = %d", link->m_controlId);
+    ASSERT_TRUE(row.Open(CADORecordset::openQuery, sql, true));
+    ASSERT_FALSE(row.IsEOF());
+    EXPECT_EQ(row.InstrumentIDCh1, 0);
+    EXPECT_EQ(row.InstrumentIDCh2, gateId);
+    EXPECT_EQ(row.InstrumentNameCh2, CString(u"Gate"));
+    EXPECT_TRUE(row.InputNot2);
+    EXPECT_FALSE(link->IsIndependentOf(gateId));
   }
   run.RunToEnd();
 }
