@@ -21,6 +21,7 @@
 #include "acquisition/AcquisitionValues.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
+#include "devices/simulators/Corvix3Stream.h"
 #include "devices/simulators/EncoderServers.h"
 #include "devices/simulators/MultiplexedStream.h"
 #include "devices/simulators/PhysiologySignals.h"
@@ -53,7 +54,7 @@ class StarterSetSessionStart : public acqtest::ChannelSetFilesTest {
 
 // The session start asks for one stream by the set's protocol: the
 // Somnexa's (19200 bit/s) for protocol 2, the Lumeric's (38400 bit/s) for
-// protocol 3. No protocol of a channel set asks for the Voradori's or the
+// protocol 3, the Corvix3 trainer's (9600 bit/s) for protocol 5. No protocol of a channel set asks for the Voradori's or the
 // Brevant's stream: such an encoder answers, but as an encoder of another
 // protocol, and the encoder check asks the user to set its switches to the
 // expected one instead of starting.
@@ -67,16 +68,22 @@ TEST_F(StarterSetSessionStart, EachOlderSetFindsItsEncoderInTheFamilyOfItsProtoc
   };
   struct Case {
     const char* set;
-    bool found;  // among the encoders of the session's family
+    bool found;     // among the encoders of the session's family
+    bool recorded;  // and its signals checked against its screens
     std::function<std::unique_ptr<sim::EncoderStream>()> stream;
   };
   const Case cases[] = {
-      {"QuorvelSomnexa", true, multiplexed(sim::MultiplexedModel::Somnexa, 256)},
-      {"QuorvelLumeric", true, multiplexed(sim::MultiplexedModel::Lumeric, 256)},
-      {"QuorvelBrevant", false, multiplexed(sim::MultiplexedModel::Brevant, 200)},
-      {"QuorvelVoradori", false,
+      {"QuorvelSomnexa", true, true, multiplexed(sim::MultiplexedModel::Somnexa, 256)},
+      {"QuorvelLumeric", true, true, multiplexed(sim::MultiplexedModel::Lumeric, 256)},
+      {"QuorvelBrevant", false, false, multiplexed(sim::MultiplexedModel::Brevant, 200)},
+      {"QuorvelVoradori", false, false,
        [&]() -> std::unique_ptr<sim::EncoderStream> {
          return std::make_unique<sim::VoradoriStream>(settings, sim::PhysiologyLegacySource(200));
+       }},
+      // The trainer's screens are not yet scaled to what it sends.
+      {"Corvix3", true, false,
+       [&]() -> std::unique_ptr<sim::EncoderStream> {
+         return std::make_unique<sim::Corvix3Stream>(settings, false, sim::PhysiologyLegacySource(20, true));
        }},
   };
   DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
@@ -102,7 +109,7 @@ TEST_F(StarterSetSessionStart, EachOlderSetFindsItsEncoderInTheFamilyOfItsProtoc
     table.ListDevices(1, family, &matching, &others, &handle, matchNames, 20, otherNames);
     EXPECT_EQ(matching, c.found ? 1 : 0);
     EXPECT_EQ(others, c.found ? 0 : 1);
-    if (c.found) {
+    if (c.recorded) {
       ASSERT_EQ(table.AssignDeviceHandle(matchName, handle), 0);
       // Until the encoder's first status the inputs come in their sensors'
       // units, then in volts: the first two seconds are left out.
