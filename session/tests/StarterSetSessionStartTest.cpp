@@ -54,10 +54,11 @@ class StarterSetSessionStart : public acqtest::ChannelSetFilesTest {
 
 // The session start asks for one stream by the set's protocol: the
 // Somnexa's (19200 bit/s) for protocol 2, the Lumeric's (38400 bit/s) for
-// protocol 3, the Corvix3 trainer's (9600 bit/s) for protocol 5. No protocol of a channel set asks for the Voradori's or the
-// Brevant's stream: such an encoder answers, but as an encoder of another
-// protocol, and the encoder check asks the user to set its switches to the
-// expected one instead of starting.
+// protocol 3, the Corvix3 trainer's (9600 bit/s) for protocol 5. No
+// protocol of a channel set asks for the Voradori's or the Brevant's
+// stream: such an encoder answers, but as an encoder of another protocol,
+// and the encoder check asks the user to set its switches to the expected
+// one instead of starting.
 TEST_F(StarterSetSessionStart, EachOlderSetFindsItsEncoderInTheFamilyOfItsProtocol) {
   sim::LegacySettings settings;
   settings.serialNumber = 321;
