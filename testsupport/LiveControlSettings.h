@@ -55,4 +55,18 @@ class NoMachineSerialPorts final : public io::SerialPortSource {
   }
 };
 
+// While it lives, the machine's serial ports are an encoder simulator's
+// pseudo-terminal alone, mapped as COM3: the detection probes no real port.
+class SimulatorPortOnly final : public io::SerialPortSource {
+ public:
+  SimulatorPortOnly() { io::SetSerialPortSource(this); }
+  ~SimulatorPortOnly() override { io::SetSerialPortSource(nullptr); }
+  SimulatorPortOnly(const SimulatorPortOnly&) = delete;
+  SimulatorPortOnly& operator=(const SimulatorPortOnly&) = delete;
+
+  std::optional<std::vector<io::PresentSerialPort>> PresentPorts() override {
+    return std::vector<io::PresentSerialPort>{{u"COM3", u"Communications Port"}};
+  }
+};
+
 }  // namespace testsupport

@@ -44,6 +44,8 @@ class ChannelSetFilesTest : public ::testing::Test {
     ASSERT_EQ(::chdir(std::filesystem::path(AURELON_LANG_LIBRARY).parent_path().c_str()), 0);
     ASSERT_TRUE(LoadLanguageLibrary(_T("AurelonLang.dll")));
     g_strAppTitle = _T("Aurelon");
+    formerAppFolder_ = g_strAppFolder;
+    formerDataRoot_ = g_strDataRoot;
     g_strAppFolder = g_strDataRoot = win32::WindowsPath(dir.path().string()).c_str();
     std::filesystem::create_directories(dir.path() / "Channels");
     unitPath = CopyTemplate("QZRUnit.dat", "QZRUnit.dat");
@@ -53,8 +55,9 @@ class ChannelSetFilesTest : public ::testing::Test {
   }
   void TearDown() override {
     acq::SetComputationLibrary(nullptr);
-    g_strAppFolder.Empty();
-    g_strDataRoot.Empty();
+    // The folders the test program was given come back for the tests after.
+    g_strAppFolder = formerAppFolder_;
+    g_strDataRoot = formerDataRoot_;
   }
 
   CString CopyTemplate(const char* name, const char* target) {
@@ -142,6 +145,9 @@ class ChannelSetFilesTest : public ::testing::Test {
   FakeComputation computation;
   win32::ScriptedResponder responder;
   CString unitPath, setPath, workingCopy;
+
+ private:
+  CString formerAppFolder_, formerDataRoot_;
 };
 
 }  // namespace acqtest

@@ -37,7 +37,15 @@ constexpr short kTrainerEmg = 13;
 // session start and the screen choice read them so).
 constexpr uint8_t kProtocolPro = 0;
 constexpr uint8_t kProtocolFlex = 1;
-constexpr uint8_t kProtocolOtherMakers = 3;  // the older encoders on a serial line
+// The older encoders on a serial line: the session start opens protocol 2
+// as the Somnexa's stream at 19200 bit/s and protocol 3 as the Lumeric's at
+// 38400 bit/s, and takes only an encoder that answers in that stream. The
+// Voradori and the Brevant have no protocol of their own: their sets name
+// the one that listens at their line speed, so that the encoder is found
+// and the user is asked to switch it to the expected stream.
+constexpr uint8_t kProtocolLegacy = 2;
+constexpr uint8_t kProtocolOtherMakers = 3;
+constexpr uint8_t kProtocolCorvix3 = 5;
 constexpr uint8_t kProtocolZentr = 10;
 constexpr uint8_t kModelPro = 0;
 constexpr uint8_t kModelFlex = 1;
@@ -157,15 +165,15 @@ std::vector<Model> Models() {
        {{kEeg, 256, u"EEG izquierdo"}, {0, 0, u""}, {0, 0, u""}, {kEeg, 256, u"EEG derecho"}}, 0, 3},
       {u"OskrEEG", u"Oskr: EEG inalámbrico", kProtocolPro, kModelOskr,
        {{kEeg, 2048, u"EEG Cz"}, {kEeg, 2048, u"EEG Pz"}}, 0, 1},
-      {u"QuorvelVoradori", u"Quorvel Voradori (línea serie, 19200 bit/s)", kProtocolOtherMakers, kModelOtherMakers,
+      {u"QuorvelVoradori", u"Quorvel Voradori (línea serie, 19200 bit/s)", kProtocolLegacy, kModelOtherMakers,
        OlderEncoderInputs(200, 20), 0, 1, true},
-      {u"QuorvelSomnexa", u"Quorvel Somnexa (línea serie, 19200 bit/s)", kProtocolOtherMakers, kModelOtherMakers,
+      {u"QuorvelSomnexa", u"Quorvel Somnexa (línea serie, 19200 bit/s)", kProtocolLegacy, kModelOtherMakers,
        OlderEncoderInputs(256, 32), 0, 1, true},
       {u"QuorvelBrevant", u"Quorvel Brevant (línea serie, 38400 bit/s)", kProtocolOtherMakers, kModelOtherMakers,
        OlderEncoderInputs(200, 20), 0, 1, true},
       {u"QuorvelLumeric", u"Quorvel Lumeric (línea serie, 38400 bit/s)", kProtocolOtherMakers, kModelOtherMakers,
        OlderEncoderInputs(256, 32), 0, 1, true},
-      {u"Corvix3", u"Corvix 3: entrenador EMG", kProtocolOtherMakers, kModelOtherMakers,
+      {u"Corvix3", u"Corvix 3: entrenador EMG", kProtocolCorvix3, kModelOtherMakers,
        {{kTrainerEmg, 20, u"EMG izquierdo"}, {kTrainerEmg, 20, u"EMG derecho"}}, 0, 1},
   };
 }

@@ -1,0 +1,105 @@
+// A starter channel set recorded live from the devices the bridge has
+// opened, and its signals checked against the set's starter screens: the
+// acquisition tests and the session start's road share it.
+#pragma once
+
+#include "ChannelSetFiles.h"
+#include "LiveEncoders.h"
+#include "MessageWindow.h"
+#include "StarterContentFiles.h"
+#include "TempDir.h"
+#include "TestSet.h"
+#include "acquisition/AcquisitionThread.h"
+#include "acquisition/CDBChannelSet.h"
+#include "datafiles/DataFileTrailers.h"
+#include "datafiles/FileInfoReaders.h"
+#include "datafiles/SessionSettingsTemp.h"
+#include "db/ProgramObjects.h"
+#include "win32/Utf.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace acqtest {
+
+inline Collector*& StarterCollector() {
+  static Collector* collector = nullptr;
+  return collector;
+}
+inline void DeliverStarter() {
+  if (StarterCollector()) StarterCollector()->Take();
+}
+inline void StopStarterDelivery() { StarterCollector() = nullptr; }
+
+inline constexpr short kStarterTemperature = 7;
+inline constexpr double kStarterSeconds = 6.0;  // the heart rate comes with the third beat
+
+// The encoder protocol the starter set `name` is stored with.
+inline int StoredProtocolOf(const std::string& name) {
+  TChannelSetFileInfo info;
+  const std::filesystem::path set = starter::kContent / "Channels" / (name + ".chs");
+  EXPECT_TRUE(ReadChannelSetFileInfo(info, starter::Windows(set), false)) << set;
+  return info.ProtocolID;
+}
+
+// Records the starter set `name` live for kStarterSeconds from the devices
+// the bridge has opened, and checks every channel against its starter screens:
+// each input inside the scale of its line graph on "Senales.scr" and
+// covering a fair part of it, and each bar of "BarrasLineas.scr" crossing
+// its threshold. The first `settleSeconds` are left out.
+inline void RecordStarterSet(const std::string& name, const TempDir& dir, const MessageWindow& window,
+                             double settleSeconds = 0) {
+  const std::filesystem::path set = dir.path() / "Channels" / (name + ".chs");
+  std::filesystem::copy_file(starter::kContent / "Channels" / (name + ".chs"), set);
+  Program().m_strCurrentChannelSetFile = CString(win32::FromUtf8(name + ".chs").c_str());
+  ASSERT_TRUE(CreateSessionSettingsTemp(nullptr, CString()));
+
+  CDBChannelSet live;
+  live.SetProcessingMode(acq::kModeLive);
+  ASSERT_TRUE(live.ConnectChannelSet(starter::Windows(set), true, nullptr, nullptr));
+  const std::vector<starter::StoredChannel> channels = starter::ChannelsOf(set);
+  Collector collector;
+  for (const starter::StoredChannel& channel : channels) collector.Add(live, channel.number, 0);
+  int error = 15000;
+  CString message;
+  ASSERT_EQ(live.CreateSessionDataFile(error, message, dir.File("Session.dat").c_str()), 0);
+  StarterCollector() = &collector;
+  acq::RunRecord run{&live, &DeliverStarter, 0, 0, window.hwnd()};
+  ASSERT_TRUE(acq::StartAcquisition(&run, 0, 0));
+  const bool recorded = PumpUntil([&] { return live.GetSessionTime() >= kStarterSeconds; }, 60000);
+  acq::StopAcquisitionThread(true);
+  ASSERT_TRUE(live.Stop(false));
+  ASSERT_TRUE(live.CloseDataFile(true, true));
+  ASSERT_TRUE(recorded);
+
+  const std::filesystem::path screens = starter::kContent / "Screens" / name;
+  const auto scales = starter::LineScalesOf(screens / "Senales.scr");
+  const auto thresholds = starter::BarThresholdsOf(screens / "BarrasLineas.scr");
+  for (size_t i = 0; i < channels.size(); ++i) {
+    const starter::StoredChannel& channel = channels[i];
+    SCOPED_TRACE("channel " + std::to_string(channel.number));
+    const std::vector<float>& samples = collector.Samples(i);
+    std::vector<float> values;
+    for (size_t k = size_t(double(samples.size()) * settleSeconds / kStarterSeconds); k < samples.size(); ++k)
+      if (acq::IsValid(samples[k])) values.push_back(samples[k]);
+    ASSERT_TRUE(std::any_of(values.begin(), values.end(), [](float v) { return v != 0.0f; })) << "no data";
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    if (const auto threshold = thresholds.find(channel.number); threshold != thresholds.end()) {
+      EXPECT_LT(*low, threshold->second) << "the bar never falls below its threshold";
+      EXPECT_GT(*high, threshold->second) << "the bar never crosses its threshold";
+    }
+    const auto scale = scales.find(channel.number);
+    if (scale == scales.end()) continue;  // a virtual channel, or an input the screen leaves out
+    const auto [bottom, top] = scale->second;
+    EXPECT_GE(*low, bottom);
+    EXPECT_LE(*high, top);
+    // The temperature drifts over minutes: in seconds it may stand still.
+    if (channel.sensor != kStarterTemperature) EXPECT_GT(*high - *low, 0.2 * (top - bottom)) << "a thin trace";
+  }
+}
+
+}  // namespace acqtest
