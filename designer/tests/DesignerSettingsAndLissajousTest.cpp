@@ -13,6 +13,7 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "DialogTextFit.h"
 #include "db/ChannelSetRecords.h"
 #include "designer/CAnimationLink.h"
 #include "designer/CChannelSelect.h"
@@ -254,6 +255,38 @@ TEST_F(DesignerSettingsAndLissajous, TheLissajousSettingsCheckTheirFieldsInOrder
     }
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(boxes, (std::vector<std::u16string>{c.refusal}));
+  }
+}
+
+// Each plot's form names every field it shows: the labels, groups and check
+// boxes carry their texts, and all of them fit.
+TEST_F(DesignerSettingsAndLissajous, EveryFieldOfBothPlotsSettingsShowsItsName) {
+  const int named[] = {LS::kScaleMaxLabel, LS::kScaleMinLabel, LS::kWidthLabel,    LS::kShadowGroup,
+                       LS::kShadowColor,   LS::kShadowsLabel,  LS::kPeriodLabel,   LS::kLatestPoint,
+                       LS::kLatestSizeLabel, LS::kDamperGroup, LS::kDampingLabel,  LS::kGridGroup,
+                       LS::kGrid,          LS::kGridColor,     IDOK,               IDCANCEL};
+  for (const int kind : {LV::kLissajous, LV::kPoincare}) {
+    SCOPED_TRACE(kind);
+    CTestHost host;
+    CTestInstrument owner(&host, 7, CLissajousInstrument::kType);
+    LV values;
+    values.plotKind = kind;
+    LS dialog(&owner, values);
+    win32::ScriptedResponder responder;
+    std::vector<std::u16string> boxes;
+    std::vector<int> unnamed;
+    std::string clipped;
+    testsupport::RunDriven(
+        responder, dialog, LS::IDD,
+        [&](HWND d) {
+          for (int id : named)
+            if (testsupport::Visible(d, id) && testsupport::DialogItemText(d, id).empty()) unnamed.push_back(id);
+          clipped = textfit::ClippedTexts(d, "Lissajous settings");
+          ClickButton(d, IDCANCEL);
+        },
+        boxes);
+    EXPECT_EQ(unnamed, std::vector<int>{});
+    EXPECT_EQ(clipped, "");
   }
 }
 
