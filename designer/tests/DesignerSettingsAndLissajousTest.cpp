@@ -261,10 +261,6 @@ TEST_F(DesignerSettingsAndLissajous, TheLissajousSettingsCheckTheirFieldsInOrder
 // Each plot's form names every field it shows: the labels, groups and check
 // boxes carry their texts, and all of them fit.
 TEST_F(DesignerSettingsAndLissajous, EveryFieldOfBothPlotsSettingsShowsItsName) {
-  const int named[] = {LS::kScaleMaxLabel, LS::kScaleMinLabel, LS::kWidthLabel,    LS::kShadowGroup,
-                       LS::kShadowColor,   LS::kShadowsLabel,  LS::kPeriodLabel,   LS::kLatestPoint,
-                       LS::kLatestSizeLabel, LS::kDamperGroup, LS::kDampingLabel,  LS::kGridGroup,
-                       LS::kGrid,          LS::kGridColor,     IDOK,               IDCANCEL};
   for (const int kind : {LV::kLissajous, LV::kPoincare}) {
     SCOPED_TRACE(kind);
     CTestHost host;
@@ -279,8 +275,10 @@ TEST_F(DesignerSettingsAndLissajous, EveryFieldOfBothPlotsSettingsShowsItsName) 
     testsupport::RunDriven(
         responder, dialog, LS::IDD,
         [&](HWND d) {
-          for (int id : named)
-            if (testsupport::Visible(d, id) && testsupport::DialogItemText(d, id).empty()) unnamed.push_back(id);
+          unnamed = textfit::UnnamedShownItems(
+              d, {LS::kScaleMaxLabel, LS::kScaleMinLabel, LS::kWidthLabel, LS::kShadowGroup, LS::kShadowColor,
+                  LS::kShadowsLabel, LS::kPeriodLabel, LS::kLatestPoint, LS::kLatestSizeLabel, LS::kDamperGroup,
+                  LS::kDampingLabel, LS::kGridGroup, LS::kGrid, LS::kGridColor, IDOK, IDCANCEL});
           clipped = textfit::ClippedTexts(d, "Lissajous settings");
           ClickButton(d, IDCANCEL);
         },

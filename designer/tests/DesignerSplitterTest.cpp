@@ -13,6 +13,7 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "DialogTextFit.h"
 #include "MidiFileWriter.h"
 #include "ScopedEnvironment.h"
 #include "db/ScreenRecords.h"
@@ -290,6 +291,29 @@ TEST_F(DesignerSplitter, VoicesMoveBetweenTheFreeListAndTheInputsAndArePreviewed
   EXPECT_EQ(band.InstrumentNameCh2, u"Alpha bar");
   EXPECT_EQ(band.InstrumentIDCh5, 4);
   band.Close();
+  run.RunToEnd();
+}
+
+TEST_F(DesignerSplitter, TheSettingsShowEveryCaptionWhole) {
+  AddStoredSplitter();
+  HeldRun run(u"Split.scr Home Set.chs 16");
+  ASSERT_NE(run.Canvas(), nullptr);
+  auto* splitter = dynamic_cast<design::CSplitterInstrument*>(run.Canvas()->FindInstrument(-1, 9, true));
+  ASSERT_NE(splitter, nullptr);
+  std::vector<int> unnamed{-1};
+  std::string clipped;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(SP::IDD, [&](HWND d) -> win32::ModalAnswer {
+    unnamed = textfit::UnnamedShownItems(d, {SP::kFilesLabel, SP::kPlayFile, SP::kStopFile, SP::kSelectFile,
+                                             SP::kSelectedLabel, SP::kAddVoices, SP::kRemoveVoices, SP::kPlayVoices,
+                                             SP::kStopVoices, SP::kInstrumentsLabel, SP::kLoop, IDOK, IDCANCEL});
+    clipped = textfit::ClippedTexts(d, "splitter settings");
+    ClickButton(d, IDCANCEL);
+    return std::nullopt;
+  });
+  EXPECT_FALSE(splitter->EditSplitterSettings());
+  EXPECT_EQ(unnamed, std::vector<int>{});
+  EXPECT_EQ(clipped, "");
   run.RunToEnd();
 }
 
