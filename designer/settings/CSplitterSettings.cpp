@@ -387,6 +387,11 @@ void CSplitterSettings::OnStopFile() {
   m_filePlaying = false;
 }
 
+void CSplitterSettings::OnPlayerEnded() {
+  if (m_filePlaying) OnStopFile();
+  else if (m_voicesPlaying) OnStopVoices();
+}
+
 void CSplitterSettings::OnAddVoices() {
   const int input = SelectedInput();
   if (input < 0) {
