@@ -39,6 +39,9 @@ class CSettingsInstrument : public ::CSettingsInstrument {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Tells the user the constant was removed; the instrument stays, its
+  // channel cleared, for the user to connect again.
+  bool KeepMissingConstant() override;
 
  private:
   DesignOffer Offer() {

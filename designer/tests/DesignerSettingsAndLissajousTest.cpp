@@ -108,6 +108,33 @@ TEST_F(DesignerSettingsAndLissajous, ASettingsInstrumentShowsTheSetsValuesAndFol
   run.RunToEnd();
 }
 
+// The designer keeps a settings instrument whose general constant the set
+// lost: the user is told, and the instrument stays on the canvas with no
+// channel, in the row as well.
+TEST_F(DesignerSettingsAndLissajous, AGeneralConstantTheSetLostIsReportedAndCleared) {
+  const CString screen = SuitePath(root.AddScreen("Values.scr"));
+  AddSettingsInstrument(screen, 6, CSettingsInstrument::kGeneralConstant, 502, u"Gone");
+  const std::u16string told = u"Channel Gone was removed from an instrument.";
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(told, IDOK);
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  std::vector<std::u16string> boxes;
+  for (const auto& request : responder.Requests())
+    if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request.text);
+  EXPECT_EQ(boxes, std::vector<std::u16string>{told});
+  auto* constant = dynamic_cast<design::CSettingsInstrument*>(canvas->FindInstrument(-1, 6, true));
+  ASSERT_NE(constant, nullptr) << "the instrument stays";
+  EXPECT_EQ(constant->ChannelNumber, 0);
+  CRecSettingsInstr row(&canvas->ScreenDatabase());
+  ASSERT_EQ(OpenInstrumentRow(row, 6), CInstrument::kLoaded);
+  EXPECT_EQ(row.ChannelNumber, 0);
+  row.Close();
+  EXPECT_TRUE(canvas->IsModified());
+  run.RunToEnd();
+}
+
 TEST_F(DesignerSettingsAndLissajous, ACancelledChannelChoiceKeepsTheKindOfSetting) {
   root.AddScreen("Values.scr");
   HeldRun run(u"Values.scr Home Set.chs 16");
