@@ -46,6 +46,10 @@ LRESULT CSettingsInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     SetDescriptionShown(LOWORD(wParam) == kShowDescription);
     return 0;
   }
+  if (message == WM_COMMAND && lParam == 0 && IsDesignMode() && LOWORD(wParam) == kDesignFont) {
+    EditFont();
+    return 0;
+  }
   if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
   return ::CSettingsInstrument::WindowProc(message, wParam, lParam);
 }
@@ -174,6 +178,13 @@ bool CSettingsInstrument::KeepMissingConstant() {
   text.Format(PanelsmithText(kConstantRemovedText), Description.GetString());
   m_screen->MessageBox(text, PanelsmithText(kChannelSetChangedText), MB_OK | MB_ICONINFORMATION);
   return true;
+}
+
+void CSettingsInstrument::EditFont() {
+  InstrumentBusy busy(*this);
+  if (!CTextInstrument::ChooseRememberedFont(this, m_font)) return;
+  if (ValueText.m_hWnd) ValueText.SetLogFont(&m_font);
+  MarkModified();
 }
 
 void CSettingsInstrument::SetDescriptionShown(bool shown) {

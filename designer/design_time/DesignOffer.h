@@ -36,6 +36,10 @@ struct DesignOffer {
   // The description of the input the class's input choice takes; after a
   // new choice it names the instrument, when the user agrees.
   const CString* inputDescription = nullptr;
+  // A settings instrument's text menu: the alignment sub-menu shows and
+  // hides the description instead (its state the checked item), and what
+  // it has no use for is greyed.
+  const BOOL* descriptionHidden = nullptr;
 };
 
 }  // namespace design

@@ -27,6 +27,9 @@ constexpr int kApplyingTemplate = 2;
 constexpr UINT kRestoreSeparatorPosition = 6;
 constexpr UINT kAlignPopupPosition = 1;
 constexpr int kAlignText = 432;
+constexpr int kShowHideDescriptionText = 251;
+constexpr int kShowText = 245;
+constexpr int kHideText = 246;
 
 std::vector<MenuItem> MenuItems(std::initializer_list<UINT> ids) {
   std::vector<MenuItem> items;
@@ -114,6 +117,17 @@ void DesignTimeMenu::Caption(CMenu& menu, const DesignOffer& offer, bool templat
                     PanelsmithText(kAlignText));
 }
 
+void DesignTimeMenu::OfferDescriptionChoice(CMenu& menu, bool hidden) {
+  CMenu* choice = menu.GetSubMenu(kAlignPopupPosition);
+  choice->ModifyMenu(kAlignLeft, MF_BYCOMMAND | MF_STRING, kAlignLeft, PanelsmithText(kShowText));
+  choice->ModifyMenu(kAlignCentre, MF_BYCOMMAND | MF_STRING, kAlignCentre, PanelsmithText(kHideText));
+  choice->DeleteMenu(kAlignRight, MF_BYCOMMAND);
+  choice->CheckMenuRadioItem(kAlignLeft, kAlignCentre, hidden ? kAlignCentre : kAlignLeft, MF_BYCOMMAND);
+  menu.ModifyMenu(kAlignPopupPosition, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(choice->m_hMenu),
+                  PanelsmithText(kShowHideDescriptionText));
+  for (UINT unused : {kTransparent, kSound, kSetText, kSettings}) menu.EnableMenuItem(unused, MF_BYCOMMAND | MF_GRAYED);
+}
+
 HMENU DesignTimeMenu::Build(CMenu& loaded, CInstrument& instrument, const DesignOffer& offer) {
   Register();
   if (!loaded.LoadMenu(offer.menu)) return nullptr;
@@ -136,6 +150,7 @@ HMENU DesignTimeMenu::Build(CMenu& loaded, CInstrument& instrument, const Design
     menu.DeleteMenu(kRestoreSeparatorPosition, MF_BYPOSITION);
   }
   if (!offer.largeFont) menu.DeleteMenu(kLargeFont, MF_BYCOMMAND);
+  if (offer.descriptionHidden) OfferDescriptionChoice(menu, *offer.descriptionHidden != FALSE);
   // Template editing shows the computations instead of channels.
   if (templateEditing) menu.DeleteMenu(kShowConnected, MF_BYCOMMAND);
   return menu.m_hMenu;

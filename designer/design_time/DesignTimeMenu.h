@@ -50,6 +50,7 @@ class DesignTimeMenu {
  private:
   static void Register();
   static void Caption(CMenu& menu, const DesignOffer& offer, bool templateEditing);
+  static void OfferDescriptionChoice(CMenu& menu, bool hidden);
 };
 
 }  // namespace design

@@ -20,12 +20,14 @@
 #include "designer/CSelectComputationType.h"
 #include "designer/design_time/CSettingsInstrument.h"
 #include "designer/design_time/CLissajousInstrument.h"
+#include "designer/design_time/CTextInstrument.h"
 #include "designer/settings/CLissajousSettings.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/ScreenRecords.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
 #include "instruments/tests/ScreenSupport.h"
+#include "win32/DialogCommon.h"
 
 using namespace designertest;
 using testsupport::ClickButton;
@@ -132,6 +134,39 @@ TEST_F(DesignerSettingsAndLissajous, AGeneralConstantTheSetLostIsReportedAndClea
   EXPECT_EQ(row.ChannelNumber, 0);
   row.Close();
   EXPECT_TRUE(canvas->IsModified());
+  run.RunToEnd();
+}
+
+// The font command starts at the instrument's font, and the choice goes to
+// the row and becomes the font new text instruments take.
+TEST_F(DesignerSettingsAndLissajous, TheFontCommandChangesTheRowsFontAndIsRemembered) {
+  const CString screen = SuitePath(root.AddScreen("Values.scr"));
+  AddSettingsInstrument(screen, 5, CSettingsInstrument::kCutoffs, 1, u"EEG");
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* settings = dynamic_cast<design::CSettingsInstrument*>(canvas->FindInstrument(-1, 5, true));
+  ASSERT_NE(settings, nullptr);
+  std::u16string startFace;
+  const LOGFONT remembered = design::CTextInstrument::RememberedFont();
+  win32::ScriptedResponder responder;
+  responder.OnCommonDialog(win32::kFontDialogName, [&](HWND dialog) {
+    char16_t face[LF_FACESIZE] = {};
+    GetDlgItemText(dialog, cmb1, face, LF_FACESIZE);
+    startFace = face;
+    SetDlgItemText(dialog, cmb1, u"DejaVu Serif");
+    return win32::ModalAnswer(IDOK);
+  });
+  settings->SendMessage(WM_COMMAND, design::CSettingsInstrument::kDesignFont, 0);
+  EXPECT_EQ(startFace, u"DejaVu Sans");
+  EXPECT_EQ(std::u16string(design::CTextInstrument::RememberedFont().lfFaceName), u"DejaVu Serif");
+  design::CTextInstrument::RememberedFont() = remembered;  // the other tests' start
+  EXPECT_TRUE(canvas->IsModified());
+  ASSERT_TRUE(settings->SaveToDatabase());
+  CRecSettingsInstr row(&canvas->ScreenDatabase());
+  ASSERT_EQ(OpenInstrumentRow(row, 5), CInstrument::kLoaded);
+  EXPECT_EQ(row.LogfonFaceName, u"DejaVu Serif");
+  row.Close();
   run.RunToEnd();
 }
 
