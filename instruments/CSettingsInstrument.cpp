@@ -83,7 +83,7 @@ int CSettingsInstrument::LoadFromDatabase(int controlId) {
                         : m_screen->CheckInstrumentChannel(ChannelNumber, ChannelKind(SettingsType), Description);
   if (check == CScreen::kChannelMissing) {
     ChannelNumber = 0;
-    return kLoadMissingRow;
+    if (SettingsType != kGeneralConstant || !KeepMissingConstant()) return kLoadMissingRow;
   }
   if (m_screen->m_checkMode) return kLoaded;
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;

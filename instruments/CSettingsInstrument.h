@@ -71,6 +71,9 @@ class CSettingsInstrument : public CInstrument, public ISettingsEditorOwner {
   // screen reads them.
   void ShowChannelSettings(bool limits);
   void ShowConstantValues();
+  // A general constant that has left the set: the screen cannot show the
+  // instrument, so the load fails; the designer keeps it, unconnected.
+  virtual bool KeepMissingConstant() { return false; }
 
  private:
   static void OnChannelBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);

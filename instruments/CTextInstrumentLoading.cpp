@@ -214,12 +214,7 @@ void CTextInstrument::WriteRow(CRecTextInstr& row) const {
   row.BackgroundColor = static_cast<int>(m_backgroundColor);
   row.ForeColor = static_cast<int>(TextColor);
   row.Transparent = Transparent != 0;
-  row.LogfonHeight = Font.lfHeight;
-  row.LogfonWidth = Font.lfWidth;
-  row.LogfonWeight = Font.lfWeight;
-  row.LogfonItalic = Font.lfItalic;
-  row.LogfonCharSet = Font.lfCharSet;
-  row.LogfonFaceName = CString(Font.lfFaceName);
+  SetRowFont(row, Font);
 }
 
 void CTextInstrument::WriteRow(CRecLabelInfo& row) const { row.Text = m_text; }

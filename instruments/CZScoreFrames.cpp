@@ -112,12 +112,7 @@ bool CZScoreInstrument::SaveAllSettings() {
   row.ThresholdMaxValue = m_threshold2;
   LOGFONT font{};
   CellFont.GetLogFont(&font);
-  row.LogfonHeight = font.lfHeight;
-  row.LogfonWidth = font.lfWidth;
-  row.LogfonWeight = font.lfWeight;
-  row.LogfonItalic = font.lfItalic;
-  row.LogfonCharSet = font.lfCharSet;
-  row.LogfonFaceName = font.lfFaceName;
+  SetRowFont(row, font);
   row.Option = Option;
   row.NumberOfBands = NumberOfBands;
   int* colors[kBandCount] = {&row.BandColor1, &row.BandColor2,  &row.BandColor3,  &row.BandColor4,

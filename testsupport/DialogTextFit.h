@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -215,6 +216,18 @@ inline std::string ClippedTexts(HWND dialog, const std::string& dialogName, bool
               << "\": " << fault;
   }
   return clipped.str();
+}
+
+// The ids among `named` whose items are shown without a text: a label or
+// group a dialog numbers for its own use is not caught by ClippedTexts, so
+// a test names the ones that must carry a caption.
+inline std::vector<int> UnnamedShownItems(HWND dialog, std::initializer_list<int> named) {
+  std::vector<int> unnamed;
+  for (int id : named) {
+    const HWND item = ::GetDlgItem(dialog, id);
+    if (item && (StyleOf(item) & WS_VISIBLE) && ::GetWindowTextLength(item) == 0) unnamed.push_back(id);
+  }
+  return unnamed;
 }
 
 }  // namespace textfit

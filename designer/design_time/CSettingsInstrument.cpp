@@ -22,6 +22,8 @@ namespace {
 constexpr int kSettingsGroup = 1;
 constexpr int kConstantOption = 3;
 constexpr int kNoSettingsChannelText = 160;
+constexpr int kChannelSetChangedText = 461;
+constexpr int kConstantRemovedText = 462;
 constexpr int kSettingsTemplateApplied = 2;
 // The names of the kinds, shown while a screen is converted.
 constexpr int kKindCaptions[] = {667, 668, 876, 141, 6275};
@@ -42,6 +44,10 @@ LRESULT CSettingsInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
   if (message == WM_COMMAND && lParam == 0 && IsDesignMode() &&
       (LOWORD(wParam) == kShowDescription || LOWORD(wParam) == kHideDescription)) {
     SetDescriptionShown(LOWORD(wParam) == kShowDescription);
+    return 0;
+  }
+  if (message == WM_COMMAND && lParam == 0 && IsDesignMode() && LOWORD(wParam) == kDesignFont) {
+    EditFont();
     return 0;
   }
   if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
@@ -152,16 +158,33 @@ int CSettingsInstrument::LoadFromDatabase(int controlId) {
     }
   }
   const int result = ::CSettingsInstrument::LoadFromDatabase(controlId);
-  if (result != kLoaded || SettingsType != kGeneralConstant || stored == Description) return result;
-  // The shared load took the constant's name from the set: the row follows.
+  if (result != kLoaded || SettingsType != kGeneralConstant || (stored == Description && ChannelNumber != 0))
+    return result;
+  // The shared load took the constant's name from the set, or cleared a
+  // constant the set lost: the row follows.
   CRecSettingsInstr row(&m_screen->ScreenDatabase());
   if (OpenInstrumentRow(row, controlId, false) == kLoaded) {
     row.Edit();
     row.ChannelDescription = Description;
+    row.ChannelNumber = static_cast<short>(ChannelNumber);
     row.Update();
   }
   MarkModified();
   return result;
+}
+
+bool CSettingsInstrument::KeepMissingConstant() {
+  CString text;
+  text.Format(PanelsmithText(kConstantRemovedText), Description.GetString());
+  m_screen->MessageBox(text, PanelsmithText(kChannelSetChangedText), MB_OK | MB_ICONINFORMATION);
+  return true;
+}
+
+void CSettingsInstrument::EditFont() {
+  InstrumentBusy busy(*this);
+  if (!CTextInstrument::ChooseRememberedFont(this, m_font)) return;
+  if (ValueText.m_hWnd) ValueText.SetLogFont(&m_font);
+  MarkModified();
 }
 
 void CSettingsInstrument::SetDescriptionShown(bool shown) {

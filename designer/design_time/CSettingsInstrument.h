@@ -16,7 +16,7 @@ namespace design {
 class CSettingsInstrument : public ::CSettingsInstrument {
  public:
   using ::CSettingsInstrument::CSettingsInstrument;
-  enum DesignCommand : UINT { kShowDescription = 6011, kHideDescription = 6012 };
+  enum DesignCommand : UINT { kDesignFont = 6008, kShowDescription = 6011, kHideDescription = 6012 };
 
   int CreateAtDesignTime() override;
   // A general constant renamed in the set renames the stored description.
@@ -39,6 +39,9 @@ class CSettingsInstrument : public ::CSettingsInstrument {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Tells the user the constant was removed; the instrument stays, its
+  // channel cleared, for the user to connect again.
+  bool KeepMissingConstant() override;
 
  private:
   DesignOffer Offer() {
@@ -46,9 +49,12 @@ class CSettingsInstrument : public ::CSettingsInstrument {
     offer.menu = DesignOffer::kTextMenu;
     offer.signalColor = &ForeColor;
     offer.inputDescription = &Description;
+    offer.descriptionHidden = &HideDescription;
     return offer;
   }
   void SetDescriptionShown(bool shown);
+  // Command 6008: the text's font, as a text instrument chooses its own.
+  void EditFont();
   void WriteRow(CRecSettingsInstr& row);
 
   // The text's font, as its row keeps it.

@@ -19,6 +19,15 @@ void CSplitterInstrument::UpdateSplitterState(CScreen& canvas) {
   ActionDesignTime::EnableInstrumentButton(canvas, kToolButton, !present);
 }
 
+// The player control's event 1: the song has ended.
+BEGIN_EVENTSINK_MAP(CSplitterInstrument, ::CSplitterInstrument)
+  ON_EVENT(CSplitterInstrument, kPlayerId, 1, &CSplitterInstrument::OnPlayerEnded, VTS_NONE)
+END_EVENTSINK_MAP()
+
+void CSplitterInstrument::OnPlayerEnded() {
+  if (m_openSettings) m_openSettings->OnPlayerEnded();
+}
+
 LRESULT CSplitterInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && lParam == 0 && LOWORD(wParam) == kDesignSettings && IsDesignMode()) {
     if (EditSplitterSettings()) MarkModified();
@@ -73,7 +82,10 @@ bool CSplitterInstrument::EditSplitterSettings() {
   TakeValues(values);
   ScreenSettingsCanvas canvas(*m_screen);
   CSplitterSettings dialog(this, m_player, values, &canvas);
-  if (dialog.DoModal() != IDOK) return false;
+  m_openSettings = &dialog;
+  const INT_PTR answer = dialog.DoModal();
+  m_openSettings = nullptr;
+  if (answer != IDOK) return false;
   ApplyValues(values);
   return true;
 }

@@ -10,8 +10,10 @@
 #include "designer/design_time/DesignOffer.h"
 #include "designer/design_time/DesignTimeCommands.h"
 #include "instruments/CSplitterInstrument.h"
+#include "mfc/EventSinkMap.h"
 
 class CRecBand;
+class CSplitterSettings;
 struct SplitterValues;
 
 namespace design {
@@ -39,6 +41,9 @@ class CSplitterInstrument : public ::CSplitterInstrument {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The player's end of song reaches the settings while they are open.
+  void OnPlayerEnded();
+  DECLARE_EVENTSINK_MAP()
 
  private:
   DesignOffer Offer() {
@@ -49,6 +54,8 @@ class CSplitterInstrument : public ::CSplitterInstrument {
   void TakeValues(SplitterValues& values) const;
   void ApplyValues(const SplitterValues& values);
   void WriteRow(CRecBand& row) const;
+
+  CSplitterSettings* m_openSettings = nullptr;
 };
 
 }  // namespace design

@@ -320,14 +320,19 @@ void CTextInstrument::ToggleTransparent() {
   MarkModified();
 }
 
+bool CTextInstrument::ChooseRememberedFont(CWnd* owner, LOGFONT& font) {
+  LOGFONT start = font.lfFaceName[0] ? font : RememberedFont();
+  CFontDialog dialog(&start, CF_SCREENFONTS, nullptr, owner);
+  if (dialog.DoModal() != IDOK) return false;
+  dialog.GetCurrentFont(&font);
+  font.lfItalic = font.lfItalic ? 1 : 0;
+  RememberedFont() = font;
+  return true;
+}
+
 void CTextInstrument::EditFont() {
   InstrumentBusy busy(*this);
-  LOGFONT start = Font.lfFaceName[0] ? Font : RememberedFont();
-  CFontDialog dialog(&start, CF_SCREENFONTS, nullptr, this);
-  if (dialog.DoModal() != IDOK) return;
-  dialog.GetCurrentFont(&Font);
-  Font.lfItalic = Font.lfItalic ? 1 : 0;
-  RememberedFont() = Font;
+  if (!ChooseRememberedFont(this, Font)) return;
   if (TextControl.m_hWnd) TextControl.SetLogFont(&Font);
   MarkModified();
 }

@@ -47,6 +47,9 @@ class CTextInstrument : public ::CTextInstrument {
   // The font new text instruments take: the last one chosen with the font
   // command, for as long as the designer runs.
   static LOGFONT& RememberedFont();
+  // The font dialog over `owner`, starting at `font` (the remembered font
+  // when it has none); after OK the choice is in `font` and remembered.
+  static bool ChooseRememberedFont(CWnd* owner, LOGFONT& font);
   // The prompt button is enabled while the canvas holds fewer than two
   // prompts.
   static void UpdatePromptButton(CScreen& canvas);

@@ -56,6 +56,10 @@ struct DesignOffer {
   // A class whose menu is not the designer's one trimmed lists its items
   // here, in order and captioned; the menu is emptied and filled with them.
   std::vector<Item> ownItems;
+  // A settings instrument's text menu: the alignment sub-menu shows and
+  // hides the description instead (its state the checked item), and what
+  // it has no use for is greyed.
+  const BOOL* descriptionHidden = nullptr;
 };
 
 }  // namespace design

@@ -28,6 +28,9 @@ constexpr int kApplyingTemplate = 2;
 constexpr UINT kRestoreSeparatorPosition = 6;
 constexpr UINT kAlignPopupPosition = 1;
 constexpr int kAlignText = 432;
+constexpr int kShowHideDescriptionText = 251;
+constexpr int kShowText = 245;
+constexpr int kHideText = 246;
 
 std::vector<MenuItem> MenuItems(std::initializer_list<UINT> ids) {
   std::vector<MenuItem> items;
@@ -140,6 +143,17 @@ void DesignTimeMenu::Refill(CMenu& menu, const std::vector<DesignOffer::Item>& i
   }
 }
 
+void DesignTimeMenu::OfferDescriptionChoice(CMenu& menu, bool hidden) {
+  CMenu* choice = menu.GetSubMenu(kAlignPopupPosition);
+  choice->ModifyMenu(kAlignLeft, MF_BYCOMMAND | MF_STRING, kAlignLeft, PanelsmithText(kShowText));
+  choice->ModifyMenu(kAlignCentre, MF_BYCOMMAND | MF_STRING, kAlignCentre, PanelsmithText(kHideText));
+  choice->DeleteMenu(kAlignRight, MF_BYCOMMAND);
+  choice->CheckMenuRadioItem(kAlignLeft, kAlignCentre, hidden ? kAlignCentre : kAlignLeft, MF_BYCOMMAND);
+  menu.ModifyMenu(kAlignPopupPosition, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(choice->m_hMenu),
+                  PanelsmithText(kShowHideDescriptionText));
+  for (UINT unused : {kTransparent, kSound, kSetText, kSettings}) menu.EnableMenuItem(unused, MF_BYCOMMAND | MF_GRAYED);
+}
+
 HMENU DesignTimeMenu::Build(CMenu& loaded, CInstrument& instrument, const DesignOffer& offer) {
   Register();
   const bool templateEditing = InTemplateEditing(instrument);
@@ -174,6 +188,7 @@ HMENU DesignTimeMenu::Build(CMenu& loaded, CInstrument& instrument, const Design
   if (offer.withoutSound) menu.DeleteMenu(kSound, MF_BYCOMMAND);
   if (offer.withoutAutoScale) menu.DeleteMenu(kAutoScale, MF_BYCOMMAND);
   if (offer.signalColorGreyed) menu.EnableMenuItem(kSignalColor, MF_BYCOMMAND | MF_GRAYED);
+  if (offer.descriptionHidden) OfferDescriptionChoice(menu, *offer.descriptionHidden != FALSE);
   // Template editing shows the computations instead of channels.
   if (templateEditing) menu.DeleteMenu(kShowConnected, MF_BYCOMMAND);
   return menu.m_hMenu;

@@ -55,6 +55,7 @@ class DesignTimeMenu {
   static bool BuildTableMenu(CMenu& menu, bool templateEditing);
   static void Caption(CMenu& menu, const DesignOffer& offer, bool templateEditing);
   static void Refill(CMenu& menu, const std::vector<DesignOffer::Item>& items);
+  static void OfferDescriptionChoice(CMenu& menu, bool hidden);
 };
 
 }  // namespace design

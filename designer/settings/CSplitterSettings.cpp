@@ -63,7 +63,8 @@ void RegisterSplitterSettingsTemplate() {
       WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 188, 20, 130, 120);
   add(SS::kInputVoices, u"ListBox", kVoiceList, 188, 145, 130, 63);
   add(SS::kPlayVoices, u"Button", kButton, 132, 175, 50, 14);
-  add(SS::kStopVoices, u"Button", kButton, 132, 192, 50, 14);
+  // Two lines: the column between the voice lists is too narrow for its text on one.
+  add(SS::kStopVoices, u"Button", kButton | BS_MULTILINE, 132, 191, 50, 22);
   add(SS::kInstrumentsLabel, u"Static", kLabel, 7, 214, 100, 8);
   add(SS::kInstruments, u"ComboBox", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 7, 224, 170, 80);
   add(SS::kLoop, u"Button", kCheckBox, 188, 226, 100, 10);
@@ -384,6 +385,11 @@ void CSplitterSettings::OnStopFile() {
   EnableDlgItems(*this, {kFiles, kPlayFile, kSelectFile, kPlayVoices, kStopVoices}, true);
   EnableDlgItems(*this, {kStopFile}, false);
   m_filePlaying = false;
+}
+
+void CSplitterSettings::OnPlayerEnded() {
+  if (m_filePlaying) OnStopFile();
+  else if (m_voicesPlaying) OnStopVoices();
 }
 
 void CSplitterSettings::OnAddVoices() {

@@ -36,6 +36,9 @@ class CSplitterSettings : public CDialog {
   BOOL OnInitDialog() override;
   bool FilePlaying() const { return m_filePlaying; }
   bool VoicesPlaying() const { return m_voicesPlaying; }
+  // The player reached the end of the song: a running preview is over, so
+  // the dialog is set as after its Stop button.
+  void OnPlayerEnded();
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -482,6 +482,9 @@ TEST_F(DesignTimeBase, TheMenusOfEachKindOfInstrument) {
   threeD.largeFont = &largeFont;
   fonted.largeFont = &unchecked;
   text.menu = design::DesignOffer::kTextMenu;
+  design::DesignOffer settings = text;
+  const BOOL hidden = TRUE;
+  settings.descriptionHidden = &hidden;
   invisible.menu = design::DesignOffer::kInvisibleMenu;
   const std::vector<std::string> plainGraph = {
       "6001 Background Color", "6000 Default Signal Color(s)", "6002 Instrument Settings", "6006 Sound",
@@ -541,6 +544,15 @@ TEST_F(DesignTimeBase, TheMenusOfEachKindOfInstrument) {
         "6007 Delete Instrument", "6020 Duplicate Instrument"}},
       {"the text instrument", &text, 0, 0, false, kTextMenu},
       {"a target counter beside a splitter", &text, 0, 0, true, textBesideSplitter},
+      {"a settings instrument, its description hidden",
+       &settings,
+       0,
+       0,
+       false,
+       {"6008 Font", "Show/Hide Description {6011 Show;6012 Hide (checked);}", "6000 Text Color",
+        "6010 Transparent (greyed)", "6001 Background Color", "6006 Sound (greyed)", "-", "6009 Set Text (greyed)",
+        "6002 Instrument Settings (greyed)", "6003 Set Channel(s)", "6004 Show Connected Channel(s)", "-",
+        "6007 Delete Instrument", "6020 Duplicate Instrument"}},
       {"an instrument without a display",
        &invisible,
        0,

@@ -12,6 +12,7 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "DialogTextFit.h"
 #include "db/ScreenRecords.h"
 #include "designer/design_time/CConnectionInstrument.h"
 #include "designer/settings/CConnectionSettings.h"
@@ -267,6 +268,25 @@ TEST_F(DesignerConnection, SettingsWithoutAnActionThatHasAnInstrumentAreRefused)
   std::vector<std::u16string> boxes;
   EXPECT_EQ(RunSettings(values, [&](HWND d) { ClickButton(d, IDOK); }, boxes, responder), IDCANCEL);
   EXPECT_EQ(boxes, (std::vector<std::u16string>{PanelsmithText(888).GetString()}));
+}
+
+// The settings name every field they show; the direction, which cannot be
+// changed, is hidden with its label. (The action list's narrow columns are
+// sized as fractions of the list, so their titles are not measured here.)
+TEST_F(DesignerConnection, TheSettingsShowEveryCaptionWhole) {
+  ConnectionValues values;
+  win32::ScriptedResponder responder;
+  std::vector<std::u16string> boxes;
+  std::vector<int> unnamed;
+  RunSettings(values,
+              [&](HWND d) {
+                EXPECT_FALSE(testsupport::Visible(d, CS::kDirectionLabel));
+                unnamed = textfit::UnnamedShownItems(
+                    d, {CS::kSelectTarget, CS::kModeLabel, CS::kInstrumentsLabel, CS::kRunTarget, IDOK, IDCANCEL});
+                ClickButton(d, IDCANCEL);
+              },
+              boxes, responder);
+  EXPECT_EQ(unnamed, std::vector<int>{});
 }
 
 TEST_F(DesignerConnection, TheTargetChoiceShowsTheApplicationsPictureOrNoImage) {

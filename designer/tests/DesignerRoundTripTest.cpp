@@ -51,6 +51,7 @@
 #include "instruments/CSettingsInstrument.h"
 #include "instruments/CSwitchInstrument.h"
 #include "instruments/CTextInstrument.h"
+#include "instruments/ReviewState.h"
 #include "win32/Responder.h"
 #include "win32/Utf.h"
 
@@ -98,6 +99,9 @@ class DesignerRoundTrip : public ::testing::Test {
       r.Description = u"EMG";
     });
   }
+  // A splitter placed by a test leaves the program-wide flag up, which
+  // would grey the sound item of the instruments of later tests.
+  void TearDown() override { TheReviewState().splitterPresent = false; }
   // The channel dialog answered with its first row, EMG.
   static void AnswerChannels(win32::ScriptedResponder& responder) {
     responder.OnDialog(CChannelSelect::IDD, [](HWND dialog) -> win32::ModalAnswer {

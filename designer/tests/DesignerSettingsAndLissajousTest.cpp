@@ -13,18 +13,21 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "DialogTextFit.h"
 #include "db/ChannelSetRecords.h"
 #include "designer/CAnimationLink.h"
 #include "designer/CChannelSelect.h"
 #include "designer/CSelectComputationType.h"
 #include "designer/design_time/CSettingsInstrument.h"
 #include "designer/design_time/CLissajousInstrument.h"
+#include "designer/design_time/CTextInstrument.h"
 #include "designer/settings/CLissajousSettings.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/ScreenRecords.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
 #include "instruments/tests/ScreenSupport.h"
+#include "win32/DialogCommon.h"
 
 using namespace designertest;
 using testsupport::ClickButton;
@@ -104,6 +107,66 @@ TEST_F(DesignerSettingsAndLissajous, ASettingsInstrumentShowsTheSetsValuesAndFol
   EXPECT_EQ(row.ChannelDescription, u"Target level") << "the stored description follows the set";
   row.Close();
   EXPECT_TRUE(canvas->IsModified());
+  run.RunToEnd();
+}
+
+// The designer keeps a settings instrument whose general constant the set
+// lost: the user is told, and the instrument stays on the canvas with no
+// channel, in the row as well.
+TEST_F(DesignerSettingsAndLissajous, AGeneralConstantTheSetLostIsReportedAndCleared) {
+  const CString screen = SuitePath(root.AddScreen("Values.scr"));
+  AddSettingsInstrument(screen, 6, CSettingsInstrument::kGeneralConstant, 502, u"Gone");
+  const std::u16string told = u"Channel Gone was removed from an instrument.";
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(told, IDOK);
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  std::vector<std::u16string> boxes;
+  for (const auto& request : responder.Requests())
+    if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request.text);
+  EXPECT_EQ(boxes, std::vector<std::u16string>{told});
+  auto* constant = dynamic_cast<design::CSettingsInstrument*>(canvas->FindInstrument(-1, 6, true));
+  ASSERT_NE(constant, nullptr) << "the instrument stays";
+  EXPECT_EQ(constant->ChannelNumber, 0);
+  CRecSettingsInstr row(&canvas->ScreenDatabase());
+  ASSERT_EQ(OpenInstrumentRow(row, 6), CInstrument::kLoaded);
+  EXPECT_EQ(row.ChannelNumber, 0);
+  row.Close();
+  EXPECT_TRUE(canvas->IsModified());
+  run.RunToEnd();
+}
+
+// The font command starts at the instrument's font, and the choice goes to
+// the row and becomes the font new text instruments take.
+TEST_F(DesignerSettingsAndLissajous, TheFontCommandChangesTheRowsFontAndIsRemembered) {
+  const CString screen = SuitePath(root.AddScreen("Values.scr"));
+  AddSettingsInstrument(screen, 5, CSettingsInstrument::kCutoffs, 1, u"EEG");
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* settings = dynamic_cast<design::CSettingsInstrument*>(canvas->FindInstrument(-1, 5, true));
+  ASSERT_NE(settings, nullptr);
+  std::u16string startFace;
+  const LOGFONT remembered = design::CTextInstrument::RememberedFont();
+  win32::ScriptedResponder responder;
+  responder.OnCommonDialog(win32::kFontDialogName, [&](HWND dialog) {
+    char16_t face[LF_FACESIZE] = {};
+    GetDlgItemText(dialog, cmb1, face, LF_FACESIZE);
+    startFace = face;
+    SetDlgItemText(dialog, cmb1, u"DejaVu Serif");
+    return win32::ModalAnswer(IDOK);
+  });
+  settings->SendMessage(WM_COMMAND, design::CSettingsInstrument::kDesignFont, 0);
+  EXPECT_EQ(startFace, u"DejaVu Sans");
+  EXPECT_EQ(std::u16string(design::CTextInstrument::RememberedFont().lfFaceName), u"DejaVu Serif");
+  design::CTextInstrument::RememberedFont() = remembered;  // the other tests' start
+  EXPECT_TRUE(canvas->IsModified());
+  ASSERT_TRUE(settings->SaveToDatabase());
+  CRecSettingsInstr row(&canvas->ScreenDatabase());
+  ASSERT_EQ(OpenInstrumentRow(row, 5), CInstrument::kLoaded);
+  EXPECT_EQ(row.LogfonFaceName, u"DejaVu Serif");
+  row.Close();
   run.RunToEnd();
 }
 
@@ -254,6 +317,36 @@ TEST_F(DesignerSettingsAndLissajous, TheLissajousSettingsCheckTheirFieldsInOrder
     }
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(boxes, (std::vector<std::u16string>{c.refusal}));
+  }
+}
+
+// Each plot's form names every field it shows: the labels, groups and check
+// boxes carry their texts, and all of them fit.
+TEST_F(DesignerSettingsAndLissajous, EveryFieldOfBothPlotsSettingsShowsItsName) {
+  for (const int kind : {LV::kLissajous, LV::kPoincare}) {
+    SCOPED_TRACE(kind);
+    CTestHost host;
+    CTestInstrument owner(&host, 7, CLissajousInstrument::kType);
+    LV values;
+    values.plotKind = kind;
+    LS dialog(&owner, values);
+    win32::ScriptedResponder responder;
+    std::vector<std::u16string> boxes;
+    std::vector<int> unnamed;
+    std::string clipped;
+    testsupport::RunDriven(
+        responder, dialog, LS::IDD,
+        [&](HWND d) {
+          unnamed = textfit::UnnamedShownItems(
+              d, {LS::kScaleMaxLabel, LS::kScaleMinLabel, LS::kWidthLabel, LS::kShadowGroup, LS::kShadowColor,
+                  LS::kShadowsLabel, LS::kPeriodLabel, LS::kLatestPoint, LS::kLatestSizeLabel, LS::kDamperGroup,
+                  LS::kDampingLabel, LS::kGridGroup, LS::kGrid, LS::kGridColor, IDOK, IDCANCEL});
+          clipped = textfit::ClippedTexts(d, "Lissajous settings");
+          ClickButton(d, IDCANCEL);
+        },
+        boxes);
+    EXPECT_EQ(unnamed, std::vector<int>{});
+    EXPECT_EQ(clipped, "");
   }
 }
 

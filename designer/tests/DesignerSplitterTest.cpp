@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DesignerControls.h"
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "DialogTextFit.h"
 #include "MidiFileWriter.h"
 #include "ScopedEnvironment.h"
 #include "db/ScreenRecords.h"
@@ -290,6 +294,73 @@ TEST_F(DesignerSplitter, VoicesMoveBetweenTheFreeListAndTheInputsAndArePreviewed
   EXPECT_EQ(band.InstrumentNameCh2, u"Alpha bar");
   EXPECT_EQ(band.InstrumentIDCh5, 4);
   band.Close();
+  run.RunToEnd();
+}
+
+TEST_F(DesignerSplitter, TheSettingsShowEveryCaptionWhole) {
+  AddStoredSplitter();
+  HeldRun run(u"Split.scr Home Set.chs 16");
+  ASSERT_NE(run.Canvas(), nullptr);
+  auto* splitter = dynamic_cast<design::CSplitterInstrument*>(run.Canvas()->FindInstrument(-1, 9, true));
+  ASSERT_NE(splitter, nullptr);
+  std::vector<int> unnamed{-1};
+  std::string clipped;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(SP::IDD, [&](HWND d) -> win32::ModalAnswer {
+    unnamed = textfit::UnnamedShownItems(d, {SP::kFilesLabel, SP::kPlayFile, SP::kStopFile, SP::kSelectFile,
+                                             SP::kSelectedLabel, SP::kAddVoices, SP::kRemoveVoices, SP::kPlayVoices,
+                                             SP::kStopVoices, SP::kInstrumentsLabel, SP::kLoop, IDOK, IDCANCEL});
+    clipped = textfit::ClippedTexts(d, "splitter settings");
+    ClickButton(d, IDCANCEL);
+    return std::nullopt;
+  });
+  EXPECT_FALSE(splitter->EditSplitterSettings());
+  EXPECT_EQ(unnamed, std::vector<int>{});
+  EXPECT_EQ(clipped, "");
+  run.RunToEnd();
+}
+
+// Runs the messages until `done`; false when it has not come in 20 s.
+bool PumpUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// A preview that plays to the end of the song gives the buttons back by
+// itself, as its Stop button would.
+TEST_F(DesignerSplitter, APreviewPlayedToItsEndEndsByItself) {
+  AddStoredSplitter();
+  HeldRun run(u"Split.scr Home Set.chs 16");
+  ASSERT_NE(run.Canvas(), nullptr);
+  auto* splitter = dynamic_cast<design::CSplitterInstrument*>(run.Canvas()->FindInstrument(-1, 9, true));
+  ASSERT_NE(splitter, nullptr);
+  win32::ScriptedResponder responder;
+  responder.OnDialog(SP::IDD, [&](HWND d) -> win32::ModalAnswer {
+    HighlightFile(d, u"other.mid");
+    ClickButton(d, SP::kPlayFile);
+    EXPECT_FALSE(testsupport::Enabled(d, SP::kPlayFile));
+    EXPECT_TRUE(PumpUntil([&] { return testsupport::Enabled(d, SP::kPlayFile); })) << "the file preview ran on";
+    EXPECT_TRUE(testsupport::Enabled(d, SP::kFiles));
+    EXPECT_TRUE(testsupport::Enabled(d, SP::kPlayVoices));
+    EXPECT_FALSE(testsupport::Enabled(d, SP::kStopFile));
+    SelectInput(d, 1);
+    ClickButton(d, SP::kPlayVoices);
+    EXPECT_TRUE(testsupport::Enabled(d, SP::kStopVoices));
+    EXPECT_TRUE(PumpUntil([&] { return testsupport::Enabled(d, SP::kPlayVoices); })) << "the voices preview ran on";
+    EXPECT_FALSE(testsupport::Enabled(d, SP::kStopVoices));
+    ClickButton(d, IDCANCEL);
+    return std::nullopt;
+  });
+  EXPECT_FALSE(splitter->EditSplitterSettings());
   run.RunToEnd();
 }
 

@@ -10,6 +10,7 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "DialogTextFit.h"
 #include "datafiles/DataFileTrailers.h"
 #include "db/ScreenRecords.h"
 #include "designer/design_time/CSwitchInstrument.h"
@@ -176,6 +177,29 @@ TEST_F(DesignerSwitch, AChannelIsStoredByItsNumberAndAnInstrumentByItsId) {
     EXPECT_EQ(values.sourceName, c.name);
     EXPECT_EQ(values.normalPosition, SwitchValues::kNormallyOff);
   }
+}
+
+TEST_F(DesignerSwitch, TheSettingsShowEveryCaptionWhole) {
+  CTestHost host;
+  CTestInstrument owner(&host, 9, CSwitchInstrument::kType);
+  SwitchValues values;
+  SwitchSources canvas;
+  CSwitchSettings dialog(&owner, values, &canvas);
+  win32::ScriptedResponder responder;
+  std::vector<std::u16string> boxes;
+  std::vector<int> unnamed;
+  std::string clipped;
+  testsupport::RunDriven(responder, dialog, SW::IDD,
+                         [&](HWND d) {
+                           unnamed = textfit::UnnamedShownItems(d, {SW::kSourceLabel, SW::kNumberLabel,
+                                                                    SW::kPositionGroup, SW::kNormallyOn,
+                                                                    SW::kNormallyOff, IDOK, IDCANCEL});
+                           clipped = textfit::ClippedTexts(d, "switch settings");
+                           ClickButton(d, IDCANCEL);
+                         },
+                         boxes);
+  EXPECT_EQ(unnamed, std::vector<int>{});
+  EXPECT_EQ(clipped, "");
 }
 
 TEST_F(DesignerSwitch, WithoutASourceTheSettingsAreRefused) {
