@@ -30,6 +30,7 @@
 #include "devices/simulators/PhysiologySignals.h"
 #include "instruments/AudioFeedback.h"
 #include "instruments/CInstrument.h"
+#include "instruments/tests/ProgramControls.h"
 #include "win32/Utf.h"
 
 namespace fs = std::filesystem;
@@ -194,6 +195,9 @@ constexpr int kBlocks = 6 * 16;
 class StarterSetsRun : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The growing shape hosts a display control, which Focusline's start
+    // registers from the program folder.
+    ASSERT_GE(RegisterProgramControls(), 1);
     FreshDataRoot();
     fs::copy(kContent, DataRoot(), fs::copy_options::recursive);
     responder.OnMessageBox(u"", IDOK);
