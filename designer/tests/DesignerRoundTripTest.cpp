@@ -383,14 +383,9 @@ TEST_F(DesignerRoundTrip, TheSpectralAndTimeFrequencyInstrumentsComeBackWithThei
   acq::SetComputationLibrary(nullptr);
 }
 
-// The connection instrument and the MIDI splitter, each set up through its
-// settings on the canvas, come back from the saved screen with their
-// targets and voices, in the main program and in the designer.
-TEST_F(DesignerRoundTrip, TheConnectionAndTheSplitterComeBackWithTheirTargetsAndVoices) {
-  ASSERT_GE(RegisterDesignerControls(), 1);
-  ScopedEnvironment environment;
-  environment.Set("SDL_AUDIODRIVER", "dummy");
-  const CString path = SuitePath(screen);
+// A bar with a threshold as control 1, the source the later instruments
+// take.
+void AddThresholdBar(const CString& path) {
   AddRow<CRecControlInfo>(path, [](CRecControlInfo& r) {
     r.ControlID = 1;
     r.Type = 5;
@@ -405,6 +400,17 @@ TEST_F(DesignerRoundTrip, TheConnectionAndTheSplitterComeBackWithTheirTargetsAnd
     r.YMax = 100;
     r.Threshold = true;
   });
+}
+
+// The connection instrument and the MIDI splitter, each set up through its
+// settings on the canvas, come back from the saved screen with their
+// targets and voices, in the main program and in the designer.
+TEST_F(DesignerRoundTrip, TheConnectionAndTheSplitterComeBackWithTheirTargetsAndVoices) {
+  ASSERT_GE(RegisterDesignerControls(), 1);
+  ScopedEnvironment environment;
+  environment.Set("SDL_AUDIODRIVER", "dummy");
+  const CString path = SuitePath(screen);
+  AddThresholdBar(path);
   fs::create_directories(root.Root() / "Externals");
   // A port of its own: the main program's instrument listens on it.
   WriteBytes(root.Root() / "Externals" / "Target.xml",
@@ -505,20 +511,7 @@ TEST_F(DesignerRoundTrip, TheSwitchSettingsAndLissajousInstrumentsComeBackWithTh
     r.Description = u"Relax";
   });
   const CString path = SuitePath(screen);
-  AddRow<CRecControlInfo>(path, [](CRecControlInfo& r) {
-    r.ControlID = 1;
-    r.Type = 5;
-    r.Left = 10;
-    r.Top = 10;
-    r.Width = 50;
-    r.Height = 100;
-  });
-  AddRow<CRecBargraph>(path, [](CRecBargraph& r) {
-    r.ControlID = 1;
-    r.ChannelNumber = 1;
-    r.YMax = 100;
-    r.Threshold = true;
-  });
+  AddThresholdBar(path);
   {
     HeldRun run(u"Trip.scr Home Set.chs 16");
     CEditor* canvas = run.Canvas();
