@@ -1,30 +1,32 @@
 // The media instruments on a real X display (a private Xvfb), the canvas
 // built in the test's process with its start-up timer held: movies placed
 // by clicks on the tool bar and the canvas until the button refuses a
-// third, and an animation linked to an earlier counter through the link
-// dialog on the screen.
+// third, and a video animation placed by hand from the animations'
+// drop-down button, linked to an earlier counter in the link dialog and
+// given its file in the settings.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
-#include <cstdlib>
-#include <string>
-#include <thread>
-
+#include "AviFile.h"
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
+#include "DesignerUser.h"
 #include "DisplayDesignerTest.h"
-#include "XvfbServer.h"
-#include "designer/design_time/CMovieInstrument.h"
-#include "db/ScreenRecords.h"
+#include "datafiles/LanguageTexts.h"
 #include "designer/CAnimationLink.h"
+#include "designer/PanelsmithTexts.h"
 #include "designer/design_time/CAVIInstrument.h"
+#include "designer/design_time/CMovieInstrument.h"
 #include "display/DisplayHost.h"
 #include "display/ScreenCapture.h"
+#include "instruments/CAnimationSettings.h"
 #include "instruments/CInstrument.h"
+#include "instruments/CValueAnimation.h"
 #include "instruments/tests/ProgramControls.h"
 #include "mfc/CToolBar.h"
-#include "win32/Utf.h"
 
 using namespace designertest;
 
@@ -40,15 +42,10 @@ class CCounterOnScreen : public CInstrument {
   int GetInstrumentType() override { return 3; }
 };
 
-// Where xdotool finds the window of the title: its X and Y.
-CPoint WindowOrigin(const std::string& title) {
-  const std::string shell = testx::XdoOutput("search --sync --name \"" + title + "\" getwindowgeometry --shell");
-  auto value = [&shell](const std::string& key) {
-    const size_t at = shell.find(key + "=");
-    return at == std::string::npos ? 0 : std::atoi(shell.c_str() + at + key.size() + 1);
-  };
-  return CPoint(value("X"), value("Y"));
-}
+constexpr UINT kAnimationsDropDown = 32979;
+constexpr int kVideoFrames = 10;
+// The test video's first frame, each later one a little redder.
+constexpr COLORREF kFirstFrame = RGB(0x30, 0xC0, 0x60);
 
 class DisplayDesignerMedia : public DisplayDesignerTest {
  protected:
@@ -56,14 +53,6 @@ class DisplayDesignerMedia : public DisplayDesignerTest {
     DisplayDesignerTest::SetUp();
     ASSERT_GE(RegisterProgramControls(), 1);
     ConversionMode = 0;
-  }
-  static bool Click(CPoint point) { return testx::Xdo("mousemove " + At(point) + " click 1"); }
-  // The centre of a tool bar button on the screen.
-  static CPoint ButtonCentre(CToolBar& bar, UINT command) {
-    CRect item;
-    bar.GetItemRect(bar.CommandToIndex(command), &item);
-    bar.ClientToScreen(&item);
-    return item.CenterPoint();
   }
   int CountType(CScreen& screen, int type) {
     int count = 0;
@@ -82,7 +71,7 @@ TEST_F(DisplayDesignerMedia, TheToolBarPlacesTwoMoviesAndRefusesAThird) {
   const HWND window = canvas->m_hWnd;
   ASSERT_TRUE(PumpUntil([window] { return display::XWindowOf(window) != 0; }));
   CToolBar& bar = canvas->InstrumentToolBar();
-  const CPoint button = ButtonCentre(bar, design::CMovieInstrument::kToolButton);
+  const CPoint button = User::ToolButton(*canvas, design::CMovieInstrument::kToolButton);
   CRect client;
   canvas->ClientWindow()->GetWindowRect(&client);
   // Apart, so that no press lands on a movie placed before.
@@ -90,17 +79,17 @@ TEST_F(DisplayDesignerMedia, TheToolBarPlacesTwoMoviesAndRefusesAThird) {
                            client.TopLeft() + CSize(12, client.Height() - 40)};
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
-    ASSERT_TRUE(Click(button));
+    ASSERT_TRUE(User::Click(button));
     ASSERT_TRUE(PumpUntil([&] { return canvas->PendingInstrumentType() == 14; })) << "the button arms a movie";
-    ASSERT_TRUE(Click(places[i]));
+    ASSERT_TRUE(User::Click(places[i]));
     EXPECT_TRUE(PumpUntil([&] { return CountType(*canvas, 14) == i + 1; }));
   }
   // The disabled button takes the click and arms nothing: the canvas's
   // click after it places nothing, as the bar graph's button, clicked
   // last, shows once it has armed its own placement.
-  ASSERT_TRUE(Click(button));
-  ASSERT_TRUE(Click(places[2]));
-  ASSERT_TRUE(Click(ButtonCentre(bar, 32842)));
+  ASSERT_TRUE(User::Click(button));
+  ASSERT_TRUE(User::Click(places[2]));
+  ASSERT_TRUE(User::Click(User::ToolButton(*canvas, 32842)));
   ASSERT_TRUE(PumpUntil([&] { return canvas->PendingInstrumentType() == 5; }));
   EXPECT_EQ(CountType(*canvas, 14), 2);
   canvas->CancelPlacement();
@@ -119,24 +108,12 @@ TEST_F(DisplayDesignerMedia, TheToolBarPlacesTwoMoviesAndRefusesAThird) {
   run.RunToEnd();
 }
 
-TEST_F(DisplayDesignerMedia, AnAnimationIsLinkedToAnEarlierCounterThroughTheLinkDialog) {
-  const fs::path screen = root.AddScreen("Media.scr", {100, 100, 900, 700});
-  AddRow<CRecControlInfo>(SuitePath(screen), [](CRecControlInfo& r) {
-    r.ControlID = 5;
-    r.Type = 8;
-    r.Left = 40;
-    r.Top = 300;
-    r.Width = 240;
-    r.Height = 180;
-  });
-  AddRow<CRecAVIAnimation>(SuitePath(screen), [](CRecAVIAnimation& r) {
-    r.ControlID = 5;
-    r.FromCounter = 2;
-    r.ChannelNumber = 4;
-    r.ChannelDescription = u"Gate";
-    r.ScaleMax = 10.0;
-    r.Name = u"5: Breaths";  // as the new input names it: no question
-  });
+TEST_F(DisplayDesignerMedia, AnAnimationPlacedByHandIsLinkedToAnEarlierCounterAndPlaysTheChosenFile) {
+  root.AddScreen("Media.scr", {100, 100, 900, 700});
+  const fs::path videos = root.Root() / "AVI";
+  fs::create_directories(videos);
+  ASSERT_TRUE(testavi::WriteAvi((videos / "waves.avi").string(), {32, 24, kVideoFrames, 10, 1},
+                                [](int frame) { return uint32_t(0x30C060 + frame * 0x080000); }));  // 0xRRGGBB
   HeldRun run(u"Media.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
   ASSERT_NE(canvas, nullptr);
@@ -144,23 +121,49 @@ TEST_F(DisplayDesignerMedia, AnAnimationIsLinkedToAnEarlierCounterThroughTheLink
   ASSERT_TRUE(PumpUntil([window] { return display::XWindowOf(window) != 0; }));
   CCounterOnScreen counter(canvas, 2, u"Breaths");
   counter.m_autoDelete = false;
-  auto* animation = dynamic_cast<design::CAVIInstrument*>(canvas->FindInstrument(-1, 5, true));
+  canvas->m_maxControlId = 2;  // the counter's, as a saved screen keeps it
+
+  // The animations' drop-down button, its video item, a click on the
+  // canvas; in the link dialog "Counter", the counter after "None" and OK;
+  // in the settings the video's row and OK.
+  const CPoint dropDown = User::ToolButton(*canvas, kAnimationsDropDown);
+  CPoint place(60, 60);
+  canvas->ClientWindow()->ClientToScreen(&place);
+  std::string stage = "menu";  // how far the user came, for a failure
+  ASSERT_TRUE(Step(
+      [&] {
+        if (!User::Click(dropDown) || !User::AwaitMenu() || !User::Keys("Down Down Return")) return false;
+        stage = "place";
+        if (!User::Click(place)) return false;
+        stage = "link";
+        const HWND link = User::AwaitWindow(PanelsmithText(312));
+        if (!link || !User::Click(User::CentreOf(link, CAnimationLink::kKind1)) ||
+            !User::PickItem(link, CAnimationLink::kSources, "Down Down") ||
+            !User::Click(User::CentreOf(link, IDOK)) || !User::AwaitGone(link))
+          return false;
+        stage = "settings";
+        const HWND settings = User::AwaitWindow(LoadLangString(1390));
+        return settings && User::Click(User::ListBoxRowOf(settings, CAnimationSettings::kFilesId, 0)) &&
+               User::Click(User::CentreOf(settings, IDOK)) && User::AwaitGone(settings);
+      },
+      [&] { return CountType(*canvas, 8) == 1 && canvas->IsModified(); }))
+      << "the animation was placed; the user's last stage: " << stage;
+  auto* animation = dynamic_cast<design::CAVIInstrument*>(canvas->FindInstrument(8, -1, false));
   ASSERT_NE(animation, nullptr);
-  const std::string title = win32::ToUtf8(std::u16string(PanelsmithText(312).GetString()));
-  // The user clicks "Counter" in the dialog on the screen, tabs to the
-  // list of counters (which selects nothing, the stored name being no
-  // counter's), steps past "None" to the counter and presses Return.
-  std::thread user([title] {
-    // The radio's place in the dialog's window, as the dialog shows it.
-    Click(WindowOrigin(title) + CSize(30, 83));
-    testx::Xdo("key --delay 100 Tab Down Down Return");
-  });
-  animation->PostMessage(WM_COMMAND, 6003, 0);
-  EXPECT_TRUE(PumpUntil([&] { return animation->m_fromCounter == CValueAnimation::kCounterInput; }));
-  user.join();
+  EXPECT_EQ(animation->m_controlId, 3);
+  EXPECT_EQ(animation->m_fromCounter, CValueAnimation::kCounterInput);
   EXPECT_EQ(animation->m_channel, 2);
   EXPECT_EQ(animation->m_channelDescription, u"Breaths");
-  EXPECT_TRUE(canvas->IsModified());
+  EXPECT_EQ(animation->m_name, u"3: Breaths");
+  EXPECT_EQ(animation->m_fileName, u"waves.avi");
+  EXPECT_EQ(animation->m_numberOfFrames, kVideoFrames) << "the player opened the chosen file";
+  CRect placed;
+  animation->GetWindowRect(&placed);
+  EXPECT_TRUE(placed.PtInRect(place + CSize(2, 2))) << "placed where the canvas was clicked";
+  display::FlushDisplay();
+  const display::ScreenCapture shot = display::ScreenCapture::Take();
+  shot.SavePng(fs::path(AURELON_RENDER_DIR) / "DisplayDesignerMedia-animation.png");
+  EXPECT_EQ(shot.At(placed.CenterPoint().x, placed.CenterPoint().y), kFirstFrame) << "the chosen video's first frame";
   run.RunToEnd();
 }
 

@@ -1,11 +1,14 @@
 // The designer's on-screen suites: one private X server and the display
 // host for a suite, the designer's texts for each test, a wait that runs
-// the thread's messages while it looks, and the user's drag.
+// the thread's messages while it looks, a step the user takes on a thread
+// of its own meanwhile, and the user's drag.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -13,6 +16,7 @@
 #include "DesignerFixture.h"
 #include "XvfbServer.h"
 #include "display/DisplayHost.h"
+#include "display/ScreenCapture.h"
 #include "mfc/CPoint.h"
 #include "mfc/CWinThread.h"
 #include "win32/Message.h"
@@ -36,8 +40,9 @@ class DisplayDesignerTest : public ::testing::Test {
   void SetUp() override { LoadDesignerTexts(); }
 
   // Runs the messages until `done`, looking again after each round.
-  static bool PumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  static bool PumpUntil(const std::function<bool()>& done,
+                        std::chrono::seconds patience = std::chrono::seconds(20)) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     while (std::chrono::steady_clock::now() < deadline) {
       MSG msg;
       while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -53,15 +58,44 @@ class DisplayDesignerTest : public ::testing::Test {
     return done();
   }
 
+  // The user's part on its own thread while this thread runs the messages
+  // (and the modal loops they start) until the step has done its work.
+  // When the user could not do the step, what the screen showed is kept
+  // and the step's modal windows are let go.
+  static bool Step(const std::function<bool()>& user, const std::function<bool()>& done) {
+    std::atomic<bool> finished{false};
+    bool userDid = false;
+    std::thread hand([&] {
+      userDid = user();
+      if (!userDid) {
+        KeepScreen("user");
+        testx::Xdo("key --delay 40 Escape Escape Escape");
+      }
+      finished = true;
+    });
+    const bool reached = PumpUntil([&] { return finished && done(); }, std::chrono::seconds(60));
+    hand.join();
+    if (userDid && reached) return true;
+    KeepScreen("failed");
+    ADD_FAILURE() << (userDid ? "the program did not do the step" : "the user could not do the step");
+    return false;
+  }
+
   // A press at `from`, the pointer moved in steps to `to`, the release.
   static bool Drag(CPoint from, CPoint to) {
-    const auto at = [](CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
     const CPoint middle((from.x + to.x) / 2, (from.y + to.y) / 2);
-    return testx::Xdo("mousemove " + at(from) + " mousedown 1 mousemove " + at(middle) + " sleep 0.1 mousemove " +
-                      at(to) + " sleep 0.1 mouseup 1");
+    return testx::Xdo("mousemove " + At(from) + " mousedown 1 mousemove " + At(middle) + " sleep 0.1 mousemove " +
+                      At(to) + " sleep 0.1 mouseup 1");
   }
 
  private:
+  // The screen saved beside the renders under the suite's name.
+  static void KeepScreen(const std::string& what) {
+    const std::string suite = ::testing::UnitTest::GetInstance()->current_test_suite()->name();
+    std::filesystem::create_directories(AURELON_RENDER_DIR);
+    display::ScreenCapture::Take().SavePng(std::filesystem::path(AURELON_RENDER_DIR) / (suite + "-" + what + ".png"));
+  }
+
   static inline testx::XvfbServer* server_ = nullptr;
 };
 

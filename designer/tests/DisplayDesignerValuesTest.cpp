@@ -9,26 +9,21 @@
 // same instruments, and its picture shows the bar where it was left.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
-#include <thread>
 
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
+#include "DesignerUser.h"
 #include "DisplayDesignerTest.h"
 #include "SessionScreen.h"
-#include "XvfbServer.h"
 #include "datafiles/DataFileCheck.h"
 #include "db/ChannelSetRecords.h"
-#include "designer/CChannelSelect.h"
 #include "designer/settings/CBarChildSettings.h"
 #include "designer/settings/CCounterSettings.h"
 #include "designer/settings/CSingleGraphSettings.h"
 #include "display/DisplayHost.h"
-#include "display/ScreenCapture.h"
 #include "gdi/WindowDc.h"
 #include "instruments/CBarChildInstrument.h"
 #include "instruments/CBargraphInstrument.h"
@@ -43,102 +38,6 @@ namespace {
 
 constexpr UINT kBarGraphTool = 32842, kNumericTool = 32786, kCounterTool = 32785, kChildrenDropDown = 32897;
 constexpr int kBarType = 5, kNumericType = 2, kCounterType = 3, kChildBarType = 21;
-
-std::string XdoPoint(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
-
-// The user's hand: what it does waits for what it needs on the screen,
-// each wait bounded, and answers whether it could do it.
-struct User {
-  static bool Click(CPoint p, int button = 1) {
-    return testx::Xdo("mousemove " + XdoPoint(p) + " sleep 0.05 click " + std::to_string(button));
-  }
-  static bool DoubleClick(CPoint p) { return testx::Xdo("mousemove " + XdoPoint(p) + " sleep 0.05 click --repeat 2 --delay 60 1"); }
-  static bool Keys(const std::string& keys) { return testx::Xdo("key --delay 40 " + keys); }
-  static bool Type(const std::string& text) { return testx::Xdo("type --delay 40 '" + text + "'"); }
-  static bool Drag(CPoint from, CPoint to) {
-    const CPoint middle((from.x + to.x) / 2, (from.y + to.y) / 2);
-    return testx::Xdo("mousemove " + XdoPoint(from) + " mousedown 1 mousemove " + XdoPoint(middle) + " sleep 0.1 mousemove " +
-                      XdoPoint(to) + " sleep 0.1 mouseup 1");
-  }
-  // The top-level window of the caption once it shows on the X server and
-  // has settled in its place: a dialog may show before it is moved.
-  static HWND AwaitWindow(const CString& caption) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    CRect before;
-    int still = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-      const HWND window = ::FindWindow(nullptr, caption);
-      CRect now;
-      if (window && display::XWindowOf(window) != 0 && ::GetWindowRect(window, &now)) {
-        still = now == before ? still + 1 : 0;
-        before = now;
-        if (still >= 3) {
-          testx::Xdo("search --sync --onlyvisible --name '" + win32::ToUtf8(caption.GetString()) + "'");
-          return window;
-        }
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return nullptr;
-  }
-  static bool AwaitMenu() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (!testx::XdoOutput("search --onlyvisible --classname AurelonPopupMenu").empty()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    }
-    return false;
-  }
-  static bool AwaitGone(HWND window) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (!::IsWindow(window) || !::IsWindowVisible(window)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    }
-    return false;
-  }
-  static CPoint CentreOf(HWND dialog, int id) {
-    CRect rect;
-    ::GetWindowRect(::GetDlgItem(dialog, id), &rect);
-    return rect.CenterPoint();
-  }
-  // The middle of a list row, on the screen.
-  static CPoint RowOf(HWND dialog, int listId, int row) {
-    const HWND list = ::GetDlgItem(dialog, listId);
-    RECT rect{LVIR_LABEL, 0, 0, 0};
-    ::SendMessage(list, LVM_GETITEMRECT, WPARAM(row), LPARAM(&rect));
-    POINT middle{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    ::ClientToScreen(list, &middle);
-    return CPoint(middle);
-  }
-  // An item of a drop-down list: the list dropped by a click, the keys
-  // that move to the item, and a click on the field again, which closes
-  // the list and keeps the item.
-  static bool PickItem(HWND dialog, int comboId, const std::string& keys) {
-    const HWND combo = ::GetDlgItem(dialog, comboId);
-    CRect rect;
-    ::GetWindowRect(combo, &rect);
-    const CPoint field(rect.left + rect.Width() / 2, rect.top + 6);
-    // A first click may only bring the dialog forward: the field is
-    // clicked until its list shows, and again until it is gone.
-    const auto clickUntil = [&](bool dropped) {
-      for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!Click(field)) return false;
-        for (int look = 0; look < 25; ++look) {
-          if ((::SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0) != 0) == dropped) return true;
-          std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        }
-      }
-      return false;
-    };
-    return clickUntil(true) && Keys(keys) && clickUntil(false);
-  }
-  // Double-clicks the channel dialog's row, which is confirmed with it.
-  static bool ChooseChannel(int row) {
-    const HWND dialog = AwaitWindow(PanelsmithText(165));
-    return dialog && DoubleClick(RowOf(dialog, CChannelSelect::kListId, row)) && AwaitGone(dialog);
-  }
-};
 
 class DisplayDesignerValues : public DisplayDesignerTest {
  protected:
@@ -183,47 +82,6 @@ class DisplayDesignerValues : public DisplayDesignerTest {
     });
   }
 
-  // The user's part on its own thread while this thread runs the messages
-  // (and the modal loops they start) until the step has done its work.
-  static bool Step(const std::function<bool()>& user, const std::function<bool()>& done) {
-    std::atomic<bool> finished{false};
-    bool userDid = false;
-    std::thread hand([&] {
-      userDid = user();
-      if (!userDid) {
-        // What the user saw, and the modal windows of the step let go.
-        fs::create_directories(AURELON_RENDER_DIR);
-        display::ScreenCapture::Take().SavePng(fs::path(AURELON_RENDER_DIR) / "DisplayDesignerValues-user.png");
-        User::Keys("Escape Escape Escape");
-      }
-      finished = true;
-    });
-    const bool reached = PumpUntilLong([&] { return finished && done(); });
-    hand.join();
-    if (userDid && reached) return true;
-    // What the screen showed when the step did not come about.
-    fs::create_directories(AURELON_RENDER_DIR);
-    display::ScreenCapture::Take().SavePng(fs::path(AURELON_RENDER_DIR) / "DisplayDesignerValues-failed.png");
-    ADD_FAILURE() << (userDid ? "the program did not do the step" : "the user could not do the step");
-    return false;
-  }
-  // The messages go through the windows' own first look, as the
-  // program's message loop sends them: the canvas places a pending
-  // instrument where the client window is clicked.
-  static bool PumpUntilLong(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-      MSG msg;
-      while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (AfxPreTranslateMessage(&msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-      }
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
-  }
   static CPoint OnScreen(CWnd* window, CPoint client) {
     window->ClientToScreen(&client);
     return client;
@@ -232,12 +90,6 @@ class DisplayDesignerValues : public DisplayDesignerTest {
     CRect rect;
     window->GetWindowRect(&rect);
     return rect;
-  }
-  static CPoint ToolButton(CEditor& canvas, UINT command) {
-    CToolBar& bar = canvas.InstrumentToolBar();
-    CRect rect;
-    bar.GetItemRect(bar.CommandToIndex(command), &rect);
-    return OnScreen(&bar, rect.CenterPoint());
   }
   static CInstrument* Newest(CEditor& canvas, int type) {
     CInstrument* found = nullptr;
@@ -328,7 +180,7 @@ TEST_F(DisplayDesignerValues, ValueAndTextInstrumentsDesignedByHandOpenInTheMain
   CWnd* client = canvas->ClientWindow();
 
   // The bar graph: its button, a click on the canvas, its channel.
-  const CPoint barButton = ToolButton(*canvas, kBarGraphTool);
+  const CPoint barButton = User::ToolButton(*canvas, kBarGraphTool);
   const CPoint barPlace = OnScreen(client, CPoint(40, 40));
   ASSERT_TRUE(Step([&] { return User::Click(barButton) && User::Click(barPlace) && User::ChooseChannel(0); },
                    [&] { return Newest(*canvas, kBarType) != nullptr; }))
@@ -355,7 +207,7 @@ TEST_F(DisplayDesignerValues, ValueAndTextInstrumentsDesignedByHandOpenInTheMain
   EXPECT_EQ(bar->m_threshold1, 42.0);
 
   // A numeric read-out on the virtual channel, the second row.
-  const CPoint numericButton = ToolButton(*canvas, kNumericTool);
+  const CPoint numericButton = User::ToolButton(*canvas, kNumericTool);
   const CPoint numericPlace = OnScreen(client, CPoint(420, 40));
   ASSERT_TRUE(Step([&] { return User::Click(numericButton) && User::Click(numericPlace) && User::ChooseChannel(1); },
                    [&] { return Newest(*canvas, kNumericType) != nullptr; }));
@@ -364,7 +216,7 @@ TEST_F(DisplayDesignerValues, ValueAndTextInstrumentsDesignedByHandOpenInTheMain
   EXPECT_EQ(numeric->SourceID, 105);
 
   // A counter of the bar graph, named in its settings.
-  const CPoint counterButton = ToolButton(*canvas, kCounterTool);
+  const CPoint counterButton = User::ToolButton(*canvas, kCounterTool);
   const CPoint counterPlace = OnScreen(client, CPoint(420, 200));
   ASSERT_TRUE(Step(
       [&] {
@@ -383,7 +235,7 @@ TEST_F(DisplayDesignerValues, ValueAndTextInstrumentsDesignedByHandOpenInTheMain
   EXPECT_EQ(counter->CounterName, CString(u"Breaths"));
 
   // A child bar of the bar graph, from the children's drop-down button.
-  const CPoint childrenButton = ToolButton(*canvas, kChildrenDropDown);
+  const CPoint childrenButton = User::ToolButton(*canvas, kChildrenDropDown);
   const CPoint childPlace = OnScreen(client, CPoint(200, 320));
   std::string stage = "button";  // how far the user came, for a failure
   ASSERT_TRUE(Step(
@@ -406,11 +258,11 @@ TEST_F(DisplayDesignerValues, ValueAndTextInstrumentsDesignedByHandOpenInTheMain
 
   // The bar dragged by its chart and sized by its lower right corner.
   const CRect start = ScreenRectOf(bar);
-  ASSERT_TRUE(Step([&] { return User::Drag(start.CenterPoint(), start.CenterPoint() + CSize(60, 40)); },
+  ASSERT_TRUE(Step([&] { return Drag(start.CenterPoint(), start.CenterPoint() + CSize(60, 40)); },
                    [&] { return ScreenRectOf(bar).TopLeft() == start.TopLeft() + CSize(60, 40); }))
       << "moved to " << ScreenRectOf(bar).left << "," << ScreenRectOf(bar).top;
   const CRect moved = ScreenRectOf(bar);
-  ASSERT_TRUE(Step([&] { return User::Drag(moved.BottomRight() - CSize(2, 2), moved.BottomRight() + CSize(30, 20)); },
+  ASSERT_TRUE(Step([&] { return Drag(moved.BottomRight() - CSize(2, 2), moved.BottomRight() + CSize(30, 20)); },
                    [&] { return ScreenRectOf(bar).Size() == moved.Size() + CSize(32, 22); }))
       << "sized to " << ScreenRectOf(bar).Width() << "x" << ScreenRectOf(bar).Height();
 
