@@ -13,7 +13,8 @@ class ActionConnectionsCanvas : public ActionConnections {
  public:
   explicit ActionConnectionsCanvas(CInstrument& instrument) : m_instrument(instrument) {}
 
-  void FillSources(CComboBox& combo, int controlId) override;
+  void FillSources(CComboBox& combo, int controlId, bool addNoneEntry) override;
+  CString Text(int number) override;
   bool ChooseChannel(int& channel, CString& description) override;
 
  private:

@@ -906,7 +906,11 @@ TEST_F(DesignerLineGraphs, ALinksSourceIsChosenInItsSettingsOnTheCanvas) {
       for (int id : editable)
         EXPECT_TRUE(Enabled(d, id)) << id << " is the designer's to change";
       Click(d, S::kFirstInputRadioId + 1);
-      EXPECT_EQ(SendDlgItemMessage(d, S::kSourceComboId, CB_GETCURSEL, 0, 0), CB_ERR) << "input 2 has no source yet";
+      const int shown = testsupport::ChosenEntry(d, S::kSourceComboId);
+      EXPECT_EQ(shown, 0) << "input 2 has no source yet";
+      char16_t none[64] = {};
+      SendDlgItemMessage(d, S::kSourceComboId, CB_GETLBTEXT, WPARAM(shown), reinterpret_cast<LPARAM>(none));
+      EXPECT_EQ(CString(none), PanelsmithText(1224)) << "the designer's own word";
       const auto gateItem = SendDlgItemMessage(d, S::kSourceComboId, CB_FINDSTRINGEXACT, WPARAM(-1),
                                                reinterpret_cast<LPARAM>(u"Gate"));
       EXPECT_NE(gateItem, CB_ERR) << "the earlier link is offered";
