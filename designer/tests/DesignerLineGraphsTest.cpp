@@ -14,6 +14,7 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "OfferedChannels.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
 #include "designer/CChannelSelect.h"
@@ -768,6 +769,19 @@ TEST_F(DesignerLineGraphs, ATemplateAppliedToTheSetGivesEachAxisItsChannel) {
   EXPECT_EQ(graph->m_y1Count, 1);
   EXPECT_EQ(graph->m_y2Count, 1);
   EXPECT_TRUE(canvas->IsModified());
+  // Each axis's channel choice offers what its group accepts; the Y1 choice
+  // is kept for the Y2 one to follow.
+  {
+    win32::ScriptedResponder responder;
+    std::vector<std::vector<int>> offered;
+    responder.OnDialog(CChannelSelect::IDD, [&](HWND d) -> win32::ModalAnswer {
+      offered.push_back(OfferedChannels(d));
+      ClickButton(d, offered.size() == 1 ? IDOK : IDCANCEL);
+      return std::nullopt;
+    });
+    graph->ChooseInputs();
+    EXPECT_EQ(offered, (std::vector<std::vector<int>>{{2}, {104, 105}}));
+  }
   canvas->SetTemplateState(0);
   ConversionMode = 0;
   run.RunToEnd();
