@@ -208,6 +208,8 @@ bool CEditor::ChooseInputChannels(CInstrument& instrument, InputChannelChoice& c
   dialog.m_channelNumber = choice.channels;
   dialog.m_channelText = choice.descriptions;
   dialog.m_arrayItem = choice.arrayItem ? choice.items : std::array<int, CChannelSelect::kSlots>{-1, -1, -1, -1};
+  dialog.m_connectionControlId = choice.controlId;
+  dialog.m_connectionGroup = choice.group;
   if (dialog.DoModal() != IDOK) return false;
   choice.arrayItem = dialog.m_arrayItemChosen != 0;
   choice.algorithm = choice.arrayItem ? dialog.m_arrayAlgorithm : 0;

@@ -15,8 +15,11 @@ class ActionConnections {
  public:
   virtual ~ActionConnections() = default;
   // The instruments before the control id with an on/off output (item data
-  // their control id).
-  virtual void FillSources(CComboBox& combo, int controlId) = 0;
+  // their control id), after a "None" entry (item data 0) when asked.
+  virtual void FillSources(CComboBox& combo, int controlId, bool addNoneEntry) = 0;
+  // The lender's text of the number: what only the designer shows in a
+  // dialog is worded in the designer's own language.
+  virtual CString Text(int number) = 0;
   // A Boolean data channel, preset with the one given; false when the user
   // cancels.
   virtual bool ChooseChannel(int& channel, CString& description) = 0;

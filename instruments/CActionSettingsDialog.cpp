@@ -128,7 +128,7 @@ void CActionSettingsDialog::ShowAction(int action) {
     combo->ResetContent();
     if (m_connections) {
       // The designer lists every instrument the input may follow.
-      m_connections->FillSources(*combo, m_values.controlId);
+      m_connections->FillSources(*combo, m_values.controlId, false);
       combo->SetCurSel(combo->FindStringExact(-1, m_values.sourceNames[action]));
     } else {
       combo->AddString(m_values.sourceNames[action]);

@@ -18,6 +18,8 @@ constexpr int kOperandFontHeight = 24;
 // Dialog-unit rows of the five inputs: the first row's top and the pitch.
 constexpr int kFirstRowTop = 100;
 constexpr int kRowPitch = 16;
+// The designer's caption of its source combo: what an input follows.
+constexpr int kSourceLabelText = 1226;
 
 void RegisterLinkSettingsTemplate() {
   using win32::DialogItemTemplate;
@@ -45,9 +47,10 @@ void RegisterLinkSettingsTemplate() {
       DialogItemTemplate{S::kIgnoreLabelId, u"Static", u"", kLabel, 0, 215, 86, 90, 10},
       DialogItemTemplate{S::kIgnoreComboId, u"ComboBox", u"", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL,
                          0, 215, 98, 90, 60},
-      // Shown only when the designer lends its sources.
+      // Shown only when the designer lends its sources, below the output.
+      DialogItemTemplate{S::kSourceLabelId, u"Static", u"", SS_LEFT, 0, 215, 156, 90, 10},
       DialogItemTemplate{S::kSourceComboId, u"ComboBox", u"", WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 0, 215,
-                         118, 90, 80},
+                         167, 90, 60},
       DialogItemTemplate{S::kOperandId, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_PUSHLIKE, 0,
                          180, kFirstRowTop + 2 * kRowPitch - 7, 30, 24},
       label(S::kOutputLabelId, 250, kFirstRowTop + 2 * kRowPitch, 40),
@@ -142,8 +145,7 @@ BOOL CLinkSettings::OnInitDialog() {
   m_selectedInput = 0;
   // What the link is made of is the screen designer's to change.
   if (m_sources) {
-    m_sources->FillSources(m_sourceCombo, m_link->m_controlId);
-    m_sourceCombo.ShowWindow(SW_SHOW);
+    ShowSources();
   } else {
     for (int id : kNotIds) GetDlgItem(id)->EnableWindow(FALSE);
     EnableDlgItems(*this, {kOperandId, kNameId, kUnlimitedId, kImpulseId, kLimitedId}, false);
@@ -181,11 +183,20 @@ void CLinkSettings::OnSelectInput(UINT id) {
   if (m_sources) ShowSource(input);
 }
 
+void CLinkSettings::ShowSources() {
+  m_sources->FillSources(m_sourceCombo, m_link->m_controlId, true);
+  m_sourceCombo.ShowWindow(SW_SHOW);
+  CWnd* label = GetDlgItem(kSourceLabelId);
+  label->SetWindowText(m_sources->Text(kSourceLabelText));
+  label->ShowWindow(SW_SHOW);
+}
+
 void CLinkSettings::ShowSource(int input) {
   int shown = -1;
   for (int item = 0; item < m_sourceCombo.GetCount(); ++item)
     if (SourceOf(m_sourceCombo.GetItemData(item)) == InputIds[input]) shown = item;
-  m_sourceCombo.SetCurSel(InputIds[input] == 0 ? -1 : shown);
+  // An input without a source shows the "None" entry.
+  m_sourceCombo.SetCurSel(shown);
 }
 
 void CLinkSettings::OnSourceChange() {
@@ -193,11 +204,14 @@ void CLinkSettings::OnSourceChange() {
   if (m_selectedInput == 0 || item < 0) return;
   const int input = m_selectedInput - 1;
   InputIds[input] = SourceOf(m_sourceCombo.GetItemData(item));
-  m_sourceCombo.GetLBText(item, InputNames[input]);
+  if (InputIds[input] == 0)
+    InputNames[input].Empty();
+  else
+    m_sourceCombo.GetLBText(item, InputNames[input]);
   m_labels[input] = InputNames[input];
-  // A newly chosen source takes part.
+  // A newly chosen source takes part; a freed input has nothing to ignore.
   InputIgnored[input] = false;
-  m_ignoreCombo.SetCurSel(kEnabled);
+  m_ignoreCombo.SetCurSel(InputIds[input] == 0 ? -1 : kEnabled);
   GetDlgItem(kFirstInputNameId + input)->EnableWindow(TRUE);
   UpdateData(FALSE);
 }

@@ -3,7 +3,8 @@
 // Not flags are shown read-only, with the link drawn as a small diagram
 // (five input rows joined at the operand, and the output beside it).
 // The screen designer lends the dialog its sources: there everything is
-// editable, and a source combo sets the selected input's instrument.
+// editable, and a source combo sets the selected input's instrument or,
+// with its "None" entry, frees the input.
 #pragma once
 
 #include <array>
@@ -46,6 +47,7 @@ class CLinkSettings : public CDialog {
     kNameLabelId = 8332,
     kNameId = 8333,
     kSourceComboId = 8346,
+    kSourceLabelId = 8347,
   };
   // The Not boxes of inputs 1 to 5.
   static constexpr std::array<int, kInputCount> kNotIds = {8334, 8336, 8337, 8338, 8339};
@@ -91,6 +93,8 @@ class CLinkSettings : public CDialog {
   // Enables an edit and shows the value, or disables and empties it.
   static void ShowTime(CNumEdit& edit, bool enabled, double value);
   RECT ItemRect(int id);
+  // The designer's source combo and its label, worded by the designer.
+  void ShowSources();
   // The designer's source combo shows the selected input's instrument.
   void ShowSource(int input);
 

@@ -105,7 +105,7 @@ void CMovieSettings::ShowAction(int action) {
     auto* combo = static_cast<CComboBox*>(GetDlgItem(a.combo));
     combo->ResetContent();
     if (m_connections) {
-      m_connections->FillSources(*combo, m_controlId);
+      m_connections->FillSources(*combo, m_controlId, false);
       combo->SetCurSel(combo->FindStringExact(-1, input.description));
     } else {
       combo->AddString(input.description);

@@ -58,8 +58,11 @@ BOOL CShowConnectedChannels::OnInitDialog() {
   return TRUE;
 }
 
-// The widest of the lines that end with a line feed and their total
-// height, in the text's own font; a last line without one gets no room.
+// The widest line and the lines' total height, in the text's own font.
+// Most openers end every line with a line feed, but some texts of the
+// language library end without one (the processor-load warning, the
+// stimulus instrument's notice): their last line is counted too, or the
+// window would cut it off, and a one-line text would show nothing.
 SIZE CShowConnectedChannels::MeasureText() {
   CWnd* text = GetDlgItem(kTextId);
   HDC dc = ::GetDC(text->m_hWnd);
@@ -67,10 +70,13 @@ SIZE CShowConnectedChannels::MeasureText() {
   TEXTMETRIC metrics{};
   ::GetTextMetrics(dc, &metrics);
   int widest = 0, lines = 0;
-  for (int start = 0, end = 0; (end = m_text.Find(u'\n', start)) >= 0; start = end + 1, ++lines) {
+  for (int start = 0; start < m_text.GetLength(); ++lines) {
+    int end = m_text.Find(u'\n', start);
+    if (end < 0) end = m_text.GetLength();
     SIZE size{};
     ::GetTextExtentPoint32(dc, m_text.GetString() + start, end - start, &size);
     widest = std::max<int>(widest, size.cx);
+    start = end + 1;
   }
   ::SelectObject(dc, oldFont);
   ::ReleaseDC(text->m_hWnd, dc);

@@ -150,13 +150,15 @@ inline std::string FitFault(HWND hwnd, Kind kind, const std::u16string& text, bo
   // one without is a label, and an empty label leaves its field unnamed.
   const bool label = kind == Kind::kLabel && static_cast<WORD>(::GetDlgCtrlID(hwnd)) == static_cast<WORD>(IDC_STATIC);
   if (text.empty()) return textsSet && (label || UnnamedChoice(hwnd, kind)) ? "draws nothing" : "";
+  // Line feeds at the end start lines with nothing to draw: they need no room.
+  const std::u16string shown = text.substr(0, text.find_last_not_of(u"\r\n") + 1);
   const TextPlace place = PlaceOf(hwnd, kind);
   const int width = place.rect.right - place.rect.left;
   const int height = place.rect.bottom - place.rect.top;
   ControlDC dc(hwnd);
   RECT needed{0, 0, width, 0};
-  ::DrawText(dc.get(), text.c_str(), static_cast<int>(text.size()), &needed, place.format | DT_CALCRECT);
-  const int wordWide = (place.format & DT_WORDBREAK) ? WidestWord(dc.get(), text) : 0;
+  ::DrawText(dc.get(), shown.c_str(), static_cast<int>(shown.size()), &needed, place.format | DT_CALCRECT);
+  const int wordWide = (place.format & DT_WORDBREAK) ? WidestWord(dc.get(), shown) : 0;
   std::ostringstream fault;
   const int wide = std::max<int>(needed.right - needed.left, wordWide);
   if (wide > width) fault << "needs " << wide << " px across, has " << width;

@@ -1,5 +1,6 @@
 #include "designer/design_time/ActionConnectionsCanvas.h"
 
+#include "designer/PanelsmithTexts.h"
 #include "designer/design_time/DesignTimeInput.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
 #include "instruments/CInstrument.h"
@@ -15,10 +16,12 @@ constexpr int kOneChannelTitle = 164;
 
 }  // namespace
 
-void ActionConnectionsCanvas::FillSources(CComboBox& combo, int controlId) {
+void ActionConnectionsCanvas::FillSources(CComboBox& combo, int controlId, bool addNoneEntry) {
   ScreenSettingsCanvas canvas(*m_instrument.m_screen);
-  canvas.FillSourceCombo(combo, controlId, false, false);
+  canvas.FillSourceCombo(combo, controlId, false, addNoneEntry);
 }
+
+CString ActionConnectionsCanvas::Text(int number) { return PanelsmithText(number); }
 
 bool ActionConnectionsCanvas::ChooseChannel(int& channel, CString& description) {
   InputChannelChoice choice = DesignTimeInput::PresetChoice(m_instrument, channel, false, 0, -1);

@@ -1,6 +1,7 @@
 // The connections the designer lends an action instrument's settings
 // dialog: the canvas's instruments with an on/off output before the
-// instrument, and the designer's channel dialog for a Boolean data channel.
+// instrument, the designer's channel dialog for a Boolean data channel, and
+// the designer's texts for what only it shows there.
 #pragma once
 
 #include "instruments/ActionConnections.h"
@@ -13,7 +14,8 @@ class ActionConnectionsCanvas : public ActionConnections {
  public:
   explicit ActionConnectionsCanvas(CInstrument& instrument) : m_instrument(instrument) {}
 
-  void FillSources(CComboBox& combo, int controlId) override;
+  void FillSources(CComboBox& combo, int controlId, bool addNoneEntry) override;
+  CString Text(int number) override;
   bool ChooseChannel(int& channel, CString& description) override;
 
  private:

@@ -8,7 +8,6 @@
 #include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
-#include "designer/CChannelSelect.h"
 #include "designer/CLinegraphColors.h"
 #include "designer/PanelsmithTexts.h"
 #include "db/ScreenRecords.h"
@@ -18,6 +17,7 @@
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/settings/CScaleSettings.h"
 #include "instruments/CScreen.h"
+#include "instruments/InputChannelChoice.h"
 #include "instruments/InstrumentNumbers.h"
 
 namespace design {
@@ -156,24 +156,27 @@ void CHistogramInstrument::CountGroups() {
 }
 
 bool CHistogramInstrument::ChooseAxis(int axis) {
-  CChannelSelect dialog(this, kSignalKind, true);
-  dialog.m_prompt.Format(PanelsmithText(kAxisTitleText).GetString(), axis + 1);
-  // The Y2 axis is optional.
-  dialog.m_allowEmpty = axis == 1 ? 1 : 0;
   const int first = axis * kSlotsPerGroup;
+  InputChannelChoice choice = RoundChoice(axis == 0 ? kY1Group : kY2Group, m_channel[size_t(first)]);
+  choice.kind = kSignalKind;
+  choice.multiple = true;
+  choice.prompt.Format(PanelsmithText(kAxisTitleText).GetString(), axis + 1);
+  // The Y2 axis is optional.
+  choice.allowEmpty = axis == 1;
+  choice.arrayItem = m_arrayMode[axis];
   for (int k = 0; k < kSlotsPerGroup; ++k) {
-    dialog.m_channelNumber[size_t(k)] = m_channel[size_t(first + k)];
-    dialog.m_channelText[size_t(k)] = m_description[size_t(first + k)];
-    dialog.m_arrayItem[size_t(k)] = m_arrayItem[size_t(first + k)];
+    choice.channels[size_t(k)] = m_channel[size_t(first + k)];
+    choice.descriptions[size_t(k)] = m_description[size_t(first + k)];
+    choice.items[size_t(k)] = m_arrayItem[size_t(first + k)];
   }
-  if (dialog.DoModal() != IDOK) return false;
-  m_arrayMode[axis] = dialog.m_arrayItemChosen != 0;
-  m_algorithm[axis] = m_arrayMode[axis] ? dialog.m_arrayAlgorithm : 0;
+  if (!m_screen->ChooseInputChannel(*this, choice)) return false;
+  m_arrayMode[axis] = choice.arrayItem;
+  m_algorithm[axis] = m_arrayMode[axis] ? choice.algorithm : 0;
   for (int k = 0; k < kSlotsPerGroup; ++k) {
     const size_t slot = size_t(first + k);
-    m_channel[slot] = dialog.m_channelNumber[size_t(k)];
-    m_description[slot] = dialog.m_channelText[size_t(k)];
-    m_arrayItem[slot] = m_arrayMode[axis] ? dialog.m_arrayItem[size_t(k)] : -1;
+    m_channel[slot] = choice.channels[size_t(k)];
+    m_description[slot] = choice.descriptions[size_t(k)];
+    m_arrayItem[slot] = m_arrayMode[axis] ? choice.items[size_t(k)] : -1;
     // An array slot without an item shows nothing.
     if (m_arrayMode[axis] && m_arrayItem[slot] < 0) {
       m_channel[slot] = 0;
@@ -187,14 +190,22 @@ bool CHistogramInstrument::ChooseAxis(int axis) {
 }
 
 bool CHistogramInstrument::ChooseControl() {
-  CChannelSelect dialog(this, kControlKind, false);
-  dialog.m_prompt = PanelsmithText(kControlTitleText);
-  dialog.m_channelNumber[0] = m_controlChannel;
-  dialog.m_channelText[0] = m_controlDescription;
-  if (dialog.DoModal() != IDOK) return false;
-  m_controlChannel = dialog.m_channelNumber[0];
-  m_controlDescription = dialog.m_channelText[0];
+  InputChannelChoice choice = RoundChoice(kControlGroup, m_controlChannel);
+  choice.kind = kControlKind;
+  choice.titleText = kControlTitleText;
+  choice.description = m_controlDescription;
+  if (!m_screen->ChooseInputChannel(*this, choice)) return false;
+  m_controlChannel = choice.channel;
+  m_controlDescription = choice.description;
   return true;
+}
+
+// While a template is applied, each round offers what its group's input
+// connections accept.
+InputChannelChoice CHistogramInstrument::RoundChoice(int group, int channel) {
+  InputChannelChoice choice = DesignTimeInput::PresetChoice(*this, channel, false, 0, -1);
+  if (choice.controlId != 0) choice.group = group;
+  return choice;
 }
 
 // A new trend ends with a cancelled Y1 or control round; an existing one

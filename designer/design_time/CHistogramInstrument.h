@@ -11,6 +11,8 @@
 #include "designer/design_time/DesignTimeCommands.h"
 #include "instruments/CHistogramInstrument.h"
 
+struct InputChannelChoice;
+
 namespace design {
 
 class CScaleSettings;
@@ -63,6 +65,8 @@ class CHistogramInstrument : public ::CHistogramInstrument {
   // user cancelled.
   bool ChooseAxis(int axis);
   bool ChooseControl();
+  // The channel dialog's start for a round of the group.
+  InputChannelChoice RoundChoice(int group, int channel);
   int CreateForTemplate();
   bool ConvertForTemplate();
   void TakeResolvedChannels();

@@ -14,6 +14,7 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "OfferedChannels.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
 #include "designer/CChannelSelect.h"
@@ -768,6 +769,19 @@ TEST_F(DesignerLineGraphs, ATemplateAppliedToTheSetGivesEachAxisItsChannel) {
   EXPECT_EQ(graph->m_y1Count, 1);
   EXPECT_EQ(graph->m_y2Count, 1);
   EXPECT_TRUE(canvas->IsModified());
+  // Each axis's channel choice offers what its group accepts; the Y1 choice
+  // is kept for the Y2 one to follow.
+  {
+    win32::ScriptedResponder responder;
+    std::vector<std::vector<int>> offered;
+    responder.OnDialog(CChannelSelect::IDD, [&](HWND d) -> win32::ModalAnswer {
+      offered.push_back(OfferedChannels(d));
+      ClickButton(d, offered.size() == 1 ? IDOK : IDCANCEL);
+      return std::nullopt;
+    });
+    graph->ChooseInputs();
+    EXPECT_EQ(offered, (std::vector<std::vector<int>>{{2}, {104, 105}}));
+  }
   canvas->SetTemplateState(0);
   ConversionMode = 0;
   run.RunToEnd();
@@ -906,7 +920,11 @@ TEST_F(DesignerLineGraphs, ALinksSourceIsChosenInItsSettingsOnTheCanvas) {
       for (int id : editable)
         EXPECT_TRUE(Enabled(d, id)) << id << " is the designer's to change";
       Click(d, S::kFirstInputRadioId + 1);
-      EXPECT_EQ(SendDlgItemMessage(d, S::kSourceComboId, CB_GETCURSEL, 0, 0), CB_ERR) << "input 2 has no source yet";
+      const int shown = testsupport::ChosenEntry(d, S::kSourceComboId);
+      EXPECT_EQ(shown, 0) << "input 2 has no source yet";
+      char16_t none[64] = {};
+      SendDlgItemMessage(d, S::kSourceComboId, CB_GETLBTEXT, WPARAM(shown), reinterpret_cast<LPARAM>(none));
+      EXPECT_EQ(CString(none), PanelsmithText(1224)) << "the designer's own word";
       const auto gateItem = SendDlgItemMessage(d, S::kSourceComboId, CB_FINDSTRINGEXACT, WPARAM(-1),
                                                reinterpret_cast<LPARAM>(u"Gate"));
       EXPECT_NE(gateItem, CB_ERR) << "the earlier link is offered";

@@ -1,7 +1,8 @@
 // The multi-line graph's settings and its guide-line dialog: OK's refusals
 // in their order with nothing written before an OK that passes, the hidden
 // Y2 axis, the equal offsets, a guide unticked back to plain, and the guide
-// line's parent, threshold and review choices.
+// line's parent, threshold and review choices. The link's settings with the
+// sources the designer lends: an input given a source or freed again.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,9 +11,14 @@
 
 #include "DesignerFixture.h"
 #include "DialogDriving.h"
+#include "DialogTextFit.h"
 #include "designer/settings/CGuideLineSettings.h"
 #include "designer/settings/CLinegraphSettings.h"
 #include "designer/settings/SettingsCanvas.h"
+#include "instruments/ActionConnections.h"
+#include "instruments/CLinkInstrument.h"
+#include "instruments/CLinkSettings.h"
+#include "instruments/tests/ScreenSupport.h"
 #include "mfc/CComboBox.h"
 #include "win32/Responder.h"
 
@@ -377,6 +383,84 @@ TEST_F(DesignerLinegraphDialogs, AGuideLinesParentDecidesItsThresholdAndReviewCh
     if (c.check) c.check(dialog);
     if (c.result == IDCANCEL) EXPECT_EQ(boxes, (std::vector<std::u16string>{u"Select a parent."}));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The designer's sources for a link: its "None" entry when asked, then two
+// earlier instruments.
+class LinkSources : public ActionConnections {
+ public:
+  void FillSources(CComboBox& combo, int controlId, bool addNoneEntry) override {
+    askedNone = addNoneEntry;
+    if (addNoneEntry) combo.SetItemData(combo.AddString(PanelsmithText(1224)), 0);
+    combo.SetItemData(combo.AddString(u"Gate"), 3);
+    combo.SetItemData(combo.AddString(u"Pulse"), 4);
+  }
+  bool ChooseChannel(int&, CString&) override { return false; }
+  CString Text(int number) override { return PanelsmithText(number); }
+  bool askedNone = false;
+};
+
+// The source combo, captioned in the designer's words, shows "None" for an
+// input without a source; choosing it frees the input, choosing an
+// instrument gives the input that source.
+TEST_F(DesignerLinegraphDialogs, ALinksInputTakesASourceOrIsFreedThroughTheDesignersSources) {
+  using S = CLinkSettings;
+  using testsupport::Click;
+  using testsupport::DialogItemText;
+  struct Case {
+    const char* what;
+    int input;       // 0 to 4
+    int shownEntry;  // the entry shown once the input is selected
+    int chosenEntry;
+    int id;
+    const char16_t* name;
+  } cases[] = {
+      {"a source freed", 1, 2, 0, 0, u""},
+      {"a free input given a source", 2, 0, 1, 3, u"Gate"},
+  };
+  CTestHost host;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTestInstrument link(&host, 9, CLinkInstrument::kType);
+    LinkSources sources;
+    S dialog(&link, &sources);
+    dialog.InputIds = {3, 4, 0, 0, 0};
+    dialog.InputNames = {u"Gate", u"Pulse", u"", u"", u""};
+    std::vector<std::u16string> boxes;
+    const INT_PTR result = testsupport::RunDriven(
+        responder, dialog, S::IDD,
+        [&](HWND d) {
+          EXPECT_TRUE(Visible(d, S::kSourceLabelId));
+          EXPECT_EQ(DialogItemText(d, S::kSourceLabelId), u"Instrument Boolean Output");
+          const HWND label = GetDlgItem(d, S::kSourceLabelId);
+          EXPECT_EQ(textfit::FitFault(label, textfit::Kind::kLabel, DialogItemText(d, S::kSourceLabelId), true), "");
+          Click(d, S::kFirstInputRadioId + c.input);
+          EXPECT_EQ(testsupport::ChosenEntry(d, S::kSourceComboId), c.shownEntry);
+          ChooseEntry(d, S::kSourceComboId, c.chosenEntry);
+          EXPECT_EQ(DialogItemText(d, S::kFirstInputNameId + c.input), c.name);
+          EXPECT_EQ(testsupport::ChosenEntry(d, S::kIgnoreComboId), c.id == 0 ? CB_ERR : S::kEnabled);
+          ClickButton(d, IDOK);
+        },
+        boxes);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(sources.askedNone);
+    EXPECT_EQ(dialog.InputIds[size_t(c.input)], c.id);
+    EXPECT_EQ(dialog.InputNames[size_t(c.input)], CString(c.name));
+  }
+  CTestInstrument link(&host, 9, CLinkInstrument::kType);
+  S session(&link);
+  std::vector<std::u16string> boxes;
+  testsupport::RunDriven(
+      responder, session, S::IDD,
+      [&](HWND d) {
+        EXPECT_FALSE(Visible(d, S::kSourceLabelId)) << "the main program lends no sources";
+        EXPECT_FALSE(Visible(d, S::kSourceComboId));
+      },
+      boxes);
 }
 
 }  // namespace

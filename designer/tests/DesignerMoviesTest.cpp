@@ -388,11 +388,12 @@ namespace {
 // as it is told.
 class LentConnections : public ActionConnections {
  public:
-  void FillSources(CComboBox& combo, int controlId) override {
+  void FillSources(CComboBox& combo, int controlId, bool /*addNoneEntry*/) override {
     filledFor = controlId;
     combo.SetItemData(combo.AddString(u"Gate"), 3);
     combo.SetItemData(combo.AddString(u"Pulse"), 4);
   }
+  CString Text(int number) override { return PanelsmithText(number); }
   bool ChooseChannel(int& channel, CString& description) override {
     ++channelDialogs;
     if (!channelChosen) return false;
@@ -406,8 +407,6 @@ class LentConnections : public ActionConnections {
 };
 
 using A = CActionSettingsDialog::ActionItems;
-
-int Selected(HWND d, int combo) { return int(SendDlgItemMessage(d, combo, CB_GETCURSEL, 0, 0)); }
 
 class DesignerMoviesSettings : public ::testing::Test {
  protected:
@@ -449,7 +448,7 @@ TEST_F(DesignerMoviesSettings, WithoutTheDvdModeASizeSourceClosesTheZoomPanelUnt
                   SendMessage(d, WM_COMMAND, MAKEWPARAM(size.combo, CBN_SELCHANGE),
                               reinterpret_cast<LPARAM>(GetDlgItem(d, size.combo)));
                   testsupport::Click(d, size.output);
-                  EXPECT_EQ(Selected(d, size.combo), 1) << "a second click keeps the choice";
+                  EXPECT_EQ(testsupport::ChosenEntry(d, size.combo), 1) << "a second click keeps the choice";
                   testsupport::Click(d, size.none);
                   EXPECT_FALSE(testsupport::Visible(d, size.combo));
                   EXPECT_TRUE(testsupport::Enabled(d, zoom.output));
@@ -494,11 +493,11 @@ TEST_F(DesignerMoviesSettings, ACancelledChannelBringsBackThePreviousChoice) {
   const A& tunnel = CVideoStreamSettings::kActionItems[1];
   EXPECT_EQ(Run(dialog, CVideoStreamSettings::IDD,
                 [&](HWND d) {
-                  EXPECT_EQ(Selected(d, blur.combo), 1) << "the stored source is selected";
+                  EXPECT_EQ(testsupport::ChosenEntry(d, blur.combo), 1) << "the stored source is selected";
                   testsupport::Click(d, blur.channel);
                   EXPECT_EQ(IsDlgButtonChecked(d, blur.output), BST_CHECKED);
                   EXPECT_TRUE(testsupport::Visible(d, blur.combo));
-                  EXPECT_EQ(Selected(d, blur.combo), 1);
+                  EXPECT_EQ(testsupport::ChosenEntry(d, blur.combo), 1);
                   testsupport::Click(d, pixels.channel);
                   EXPECT_EQ(testsupport::DialogItemText(d, pixels.name), u"Old gate") << "the old channel stays";
                   testsupport::Click(d, tunnel.channel);

@@ -5,11 +5,13 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "OfferedChannels.h"
 #include "charts/Chart2D.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
@@ -176,6 +178,57 @@ TEST_F(DesignerStatisticalGraphs, ACancelledY2RoundKeepsTheY2Channels) {
   EXPECT_EQ(trend->m_groupChannels[1], 1);
   EXPECT_EQ(trend->m_channel[0], 3) << "Y1 took the new choice";
   EXPECT_TRUE(canvas->IsModified());
+  run.RunToEnd();
+}
+
+// While a template is applied, each round of a trend's channel choice
+// offers what its own group's input connections accept.
+TEST_F(DesignerStatisticalGraphs, ATrendsRoundsOfferTheChannelsOfTheirTemplateGroups) {
+  {
+    CADODatabase set;
+    ASSERT_TRUE(set.Open(SuitePath(root.ChannelSet())));
+    set.Execute(u"UPDATE PhysicalChannels SET SensorType = 7 WHERE PChannelNumber = 2");
+  }
+  // A second trigger of another computation, which the control group leaves out.
+  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+    r.VChannelNumber = 111;
+    r.AlgorithmID = 21;
+    r.OutputType = 1;
+    r.Input1 = 1;
+    r.InputSamplingRate = 256;
+    r.Description = u"Other trigger";
+  });
+  AddHistogram(1, [](CRecHistogram& r) {
+    r.SignalChannelNumber = 1;
+    r.SignalChannelDescription = u"Sensor 1";
+  });
+  // Y1: the heart period's computation; Y2: the sensor class of sensor 2;
+  // the control channel: the trigger's computation.
+  for (const auto& [group, algorithm, option] : {std::tuple{1, 37, 1}, std::tuple{2, 7, 4}, std::tuple{3, 20, 1}})
+    AddRow<CRecInputConnections>(screen, [&](CRecInputConnections& r) {
+      r.ControlID = 1;
+      r.GroupNumber = short(group);
+      r.AlgorithmID = short(algorithm);
+      r.ConnectionOption = short(option);
+    });
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* trend = Histogram(canvas, 1);
+  ASSERT_NE(trend, nullptr);
+  ConversionMode = 1;
+  canvas->SetTemplateState(2);
+  win32::ScriptedResponder responder;
+  std::vector<std::vector<int>> offered;
+  responder.OnDialog(CChannelSelect::IDD, [&](HWND d) -> win32::ModalAnswer {
+    offered.push_back(OfferedChannels(d));
+    ClickButton(d, IDCANCEL);
+    return std::nullopt;
+  });
+  trend->SendMessage(WM_COMMAND, design::DesignTimeMenu::kSetChannels, 0);
+  EXPECT_EQ(offered, (std::vector<std::vector<int>>{{130}, {2}, {110}}));
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
   run.RunToEnd();
 }
 

@@ -56,16 +56,17 @@ class ShowConnectedChannelsTest : public ::testing::Test {
 
   CTestHost host;
   CTestInstrument instrument{&host, 1};
-  // Three whole lines and a longer last one without a line feed.
+  // Three lines that end with a line feed and a longer last one without:
+  // some texts of the language library end so, and their last line counts.
   CString text = u"Channel 1A EMG\nChannel 2B Temperature of the left hand\nChannel 3C\n"
                  u"a last line without a line feed, longer than all the others";
 };
 
-TEST_F(ShowConnectedChannelsTest, TheWindowTakesTheRoomOfItsWholeLinesWithOkCentredUnderThem) {
+TEST_F(ShowConnectedChannelsTest, TheWindowTakesTheRoomOfItsLinesWithOkCentredUnderThem) {
   CShowConnectedChannels& window = Open(CPoint(100, 100), false);
-  const SIZE line =
-      LineMetrics(window, {u"Channel 1A EMG", u"Channel 2B Temperature of the left hand", u"Channel 3C"});
-  const int width = line.cx + 100, height = 3 * line.cy;
+  const SIZE line = LineMetrics(window, {u"Channel 1A EMG", u"Channel 2B Temperature of the left hand", u"Channel 3C",
+                                         u"a last line without a line feed, longer than all the others"});
+  const int width = line.cx + 100, height = 4 * line.cy;
   CRect outer, textRect, ok;
   window.GetWindowRect(&outer);
   EXPECT_EQ(outer.Width(), width);

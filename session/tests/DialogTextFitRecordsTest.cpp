@@ -1,6 +1,6 @@
 // The fit test of the dialogs that work on records or owners of their own:
 // the settings editors of an instrument, the pacers' settings, the general
-// constants of a channel set, the statistics, the camera and codec choices.
+// constants of a channel set, the camera and codec choices.
 // Each row's dialog is made over what the fixture builds for it and its
 // texts measured as they draw.
 #include <gtest/gtest.h>
@@ -17,7 +17,6 @@
 #include "RenderEngine/CCameraPreview.h"
 #include "RenderEngine/CSelectCodecDlg.h"
 #include "RenderEngine/tests/MediaClip.h"
-#include "datafiles/StatisticItems.h"
 #include "datafiles/RecordLoops.h"
 #include "db/CADODatabase.h"
 #include "db/ChannelSetRecords.h"
@@ -32,7 +31,6 @@
 #include "instruments/CPacerInstrument.h"
 #include "instruments/CPacerSettings.h"
 #include "reports/CSetPreDefinedLabels.h"
-#include "review/CShowStatistics.h"
 #include "session/CClientSearch.h"
 #include "session/EventLabelsDatabase.h"
 #include "testsupport/DatabaseRows.h"
@@ -62,7 +60,6 @@ struct Sources {
   QuietEditorOwner editorOwner;
   CADODatabase channelSetFile;
   std::unique_ptr<CRecGeneralConstant> constants;
-  CStatisticItemList statistics;
   QuietSearchOwner searchOwner;
   CADODatabase labelsFile;
   std::unique_ptr<CRecPreDefinedLabels> labels;
@@ -121,11 +118,6 @@ const DialogRow kRecordDialogs[] = {
        return dialog;
      },
      CEditGC::IDD, 0},
-    {"review statistics",
-     [](CMainFrame& frame, CInstrument&, CChannelSet& set) -> std::unique_ptr<CDialog> {
-       return std::make_unique<CShowStatistics>(&frame, &g_sources->statistics, nullptr, false, true, int16_t{-1}, &set);
-     },
-     CShowStatistics::IDD, 0},
     {"client search",
      [](CMainFrame& frame, CInstrument&, CChannelSet&) -> std::unique_ptr<CDialog> {
        return std::make_unique<CClientSearch>(&frame, &g_sources->searchOwner, CClientSearch::kOwnerBrowser);

@@ -29,6 +29,7 @@
 #include "acquisition/ChannelSetInstance.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionEventStore.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/SettingsColumns.h"

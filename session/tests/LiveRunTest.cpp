@@ -1965,11 +1965,15 @@ TEST_F(LiveRunTest, TheProcessorLoadWarningIsAWindowSizedToItsText) {
   const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(textControl, WM_GETFONT, 0, 0)));
   TEXTMETRIC metrics{};
   GetTextMetrics(dc, &metrics);
+  // Every line counts, the last one without a line feed too.
   int widest = 0, lines = 0;
-  for (int start = 0, end = 0; (end = text.Find(u'\n', start)) >= 0; start = end + 1, ++lines) {
+  for (int start = 0; start < text.GetLength(); ++lines) {
+    const int feed = text.Find(u'\n', start);
+    const int end = feed < 0 ? text.GetLength() : feed;
     SIZE size{};
     GetTextExtentPoint32(dc, text.GetString() + start, end - start, &size);
     widest = std::max<int>(widest, size.cx);
+    start = end + 1;
   }
   SelectObject(dc, old);
   ReleaseDC(textControl, dc);
