@@ -4,7 +4,6 @@
 // the set has no switch for dropped on loading.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include "DialogTextFit.h"
 #include "MenuLines.h"
 #include "datafiles/DataFileTrailers.h"
-#include "db/CADORecordset.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
 #include "designer/CAnimationLink.h"
@@ -260,22 +258,6 @@ void AddSwitch(const CString& screen, int id, int number, bool fromChannel, int 
   });
 }
 
-std::vector<std::array<int, 3>> ConnectionsOf(CEditor& canvas, int id) {
-  CString sql;
-  sql.Format(u"SELECT * FROM InputConnections WHERE ControlID = %d", id);
-  CADORecordset rows(&canvas.ScreenDatabase());
-  std::vector<std::array<int, 3>> found;
-  if (!rows.Open(CADORecordset::openQuery, sql, true)) return found;
-  for (; !rows.IsEOF(); rows.MoveNext()) {
-    int group = 0, algorithm = 0, option = 0;
-    rows.GetFieldInt(u"GroupNumber", group);
-    rows.GetFieldInt(u"AlgorithmID", algorithm);
-    rows.GetFieldInt(u"ConnectionOption", option);
-    found.push_back({group, algorithm, option});
-  }
-  return found;
-}
-
 // While a screen becomes a template a Boolean data channel source turns
 // into its computation (none when the set does not know it); while a
 // template is applied the computation gives the set's channel; an
@@ -304,7 +286,7 @@ TEST_F(DesignerSwitch, InTemplateWorkAChannelSourceBecomesItsComputationAndBack)
     int id, templateState;
     int source;
     const char16_t* name;
-    std::vector<std::array<int, 3>> connections;
+    std::vector<ConnectionRow> connections;
   } cases[] = {
       {7, 1, 0, u"", {{1, 20, 1}}},
       {8, 1, 0, u"", {}},
@@ -319,7 +301,7 @@ TEST_F(DesignerSwitch, InTemplateWorkAChannelSourceBecomesItsComputationAndBack)
     ASSERT_TRUE(canvas->PlaceInstrument(toggle, c.id, 100 + 40 * c.id, 10, 32, 38, false));
     EXPECT_EQ(toggle->m_instrumentId, c.source);
     EXPECT_EQ(toggle->m_instrumentName, c.name);
-    EXPECT_EQ(ConnectionsOf(*canvas, c.id), c.connections);
+    EXPECT_EQ(InputConnectionsOf(canvas->ScreenDatabase(), c.id), c.connections);
   }
   EXPECT_TRUE(canvas->IsModified()) << "the template gave a channel";
   canvas->SetTemplateState(0);
