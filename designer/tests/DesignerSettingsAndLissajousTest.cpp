@@ -15,6 +15,7 @@
 #include "DesignerRun.h"
 #include "DialogDriving.h"
 #include "DialogTextFit.h"
+#include "MenuLines.h"
 #include "db/ChannelSetRecords.h"
 #include "designer/CAnimationLink.h"
 #include "designer/CChannelSelect.h"
@@ -576,8 +577,9 @@ TEST_F(DesignerSettingsAndLissajous, InTemplateWorkEachPlotChannelBecomesItsGrou
   run.RunToEnd();
 }
 
-// "Select / Show Computations" in template editing: the plot kind, then
-// each channel's computations; a new kind starts on the scale 0 to 100.
+// Template editing offers "Select / Show Computations": the plot kind,
+// then each channel's computations; a new kind starts on the scale 0 to
+// 100.
 TEST_F(DesignerSettingsAndLissajous, TemplateEditingChoosesThePlotAndEachChannelsComputations) {
   root.AddScreen("Plot.scr");
   HeldRun run(u"Plot.scr Home Set.chs 16");
@@ -591,6 +593,17 @@ TEST_F(DesignerSettingsAndLissajous, TemplateEditingChoosesThePlotAndEachChannel
   plot->m_scaleMax = 500;
   plot->m_scaleMin = 20;
   ASSERT_TRUE(plot->Create(CLissajousInstrument::kTemplateId, canvas->ClientWindow()));
+  {
+    MenuRecorder recorder(plot);
+    plot->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(plot->m_hWnd), MAKELPARAM(-1, -1));
+    ASSERT_EQ(recorder.shown.size(), 1u);
+    EXPECT_EQ(recorder.shown[0].lines,
+              (std::vector<std::string>{"6001 Background Color", "6000 Default Signal Color(s)",
+                                        "6002 Instrument Settings", "6006 Sound (greyed)", "6019 Auto-Scale",
+                                        "8590 Large Font", "-", "6003 Select / Show Computatations", "-",
+                                        "6007 Delete Instrument", "6020 Duplicate Instrument"}))
+        << "the plot has no sound";
+  }
   struct Case {
     int radio;
     size_t computations;
