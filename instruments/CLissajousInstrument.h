@@ -62,6 +62,9 @@ class CLissajousInstrument : public CChartInstrument {
   // row at once.
   void EditPointSizes();
 
+  // A Poincare plot: one channel, kept in both columns.
+  bool OneChannel() const { return m_connection == kOneChannel; }
+
   // Row values.
   int m_connection = -1;
   int m_channel[2] = {};
@@ -98,7 +101,6 @@ class CLissajousInstrument : public CChartInstrument {
  private:
   static void OnXBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   static void OnYBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
-  bool OneChannel() const { return m_connection == kOneChannel; }
   bool MarksNewest() const { return OneChannel() && !Reviewing() && m_period < 0; }
   // Empties a series to its first point, keeping its allocation.
   void EmptySeries(int series);

@@ -78,7 +78,8 @@ int CSettingsInstrument::LoadFromDatabase(int controlId) {
   Description = row.ChannelDescription;
   SettingsType = row.SettingsType;
   if (SettingsType != kCutoffs) FilterKind = 4;
-  const int check = SettingsType == kGeneralConstant
+  const int check = !ReadsStoredSetting() ? CScreen::kChannelUnchanged
+                    : SettingsType == kGeneralConstant
                         ? CheckGeneralConstant(nullptr)
                         : m_screen->CheckInstrumentChannel(ChannelNumber, ChannelKind(SettingsType), Description);
   if (check == CScreen::kChannelMissing) {
@@ -95,7 +96,7 @@ int CSettingsInstrument::LoadFromDatabase(int controlId) {
   ValueText.SetBkColor(m_backgroundColor);
   ValueText.SetTextColor(ForeColor);
   ValueText.SetLogFont(&font);
-  if (ChannelNumber > 100) {
+  if (ReadsStoredSetting() && ChannelNumber > 100) {
     if (SettingsType == kConstant || SettingsType == kGeneralConstant)
       ShowConstantValues();
     else

@@ -74,6 +74,10 @@ class CSettingsInstrument : public CInstrument, public ISettingsEditorOwner {
   // A general constant that has left the set: the screen cannot show the
   // instrument, so the load fails; the designer keeps it, unconnected.
   virtual bool KeepMissingConstant() { return false; }
+  // Whether the load checks the stored channel or constant against the set
+  // and shows its setting: the designer's template work gives the
+  // instrument its setting instead.
+  virtual bool ReadsStoredSetting() const { return true; }
 
  private:
   static void OnChannelBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);

@@ -8,6 +8,7 @@
 #include "designer/design_time/DesignTimeCommands.h"
 #include "db/ScreenRecords.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
@@ -28,8 +29,13 @@ constexpr int kNoPlotChannelText = 160;
 }  // namespace
 
 LRESULT CLissajousInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND && lParam == 0 && LOWORD(wParam) == kDesignSettings && IsDesignMode()) {
+  const bool command = message == WM_COMMAND && lParam == 0 && IsDesignMode();
+  if (command && LOWORD(wParam) == kDesignSettings) {
     EditDesignSettings();
+    return 0;
+  }
+  if (command && LOWORD(wParam) == DesignTimeMenu::kSetChannels) {
+    ReselectInputs();
     return 0;
   }
   if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
@@ -53,23 +59,65 @@ int CLissajousInstrument::ChooseNewChannels() {
   return kCreateCancelled;
 }
 
+int CLissajousInstrument::LoadFromDatabase(int controlId) {
+  const int result = ::CLissajousInstrument::LoadFromDatabase(controlId);
+  if (result != kLoaded) return result;
+  for (int input = 0; input < InputCount(); ++input) {
+    const int converted = DesignTimeInput::ConvertForTemplate(*this, m_channel[input], m_description[input], input + 1);
+    if (converted != kLoaded) return converted;
+  }
+  if (OneChannel()) {
+    m_channel[1] = m_channel[0];
+    m_description[1] = m_description[0];
+  }
+  return kLoaded;
+}
+
+bool CLissajousInstrument::ShowComputations(int group) {
+  const bool poincare = OneChannel();
+  return m_screen->ShowComputations(poincare ? kPoincareKind : kLissajousKind, m_controlId, group, !poincare, true,
+                                    false, -1);
+}
+
 // While a screen becomes a template each channel is a computation of its
 // group; a cancel leaves none of them behind.
 int CLissajousInstrument::ChooseComputations() {
   if (!ChoosePlotKind()) return kCreateCancelled;
-  const bool poincare = m_connection == kOneChannel;
-  for (int input = 0; input < (poincare ? 1 : 2); ++input) {
+  for (int input = 0; input < InputCount(); ++input) {
     m_channel[input] = 0;
     m_description[input].Empty();
-    if (m_screen->ShowComputations(poincare ? kPoincareKind : kLissajousKind, m_controlId, input + 1, !poincare, true,
-                                   false, -1))
-      continue;
-    CString sql;
-    sql.Format(u"DELETE FROM InputConnections WHERE ControlID = %d", m_controlId);
-    m_screen->ScreenDatabase().Execute(sql);
+    if (ShowComputations(input + 1)) continue;
+    DesignTimeInput::DiscardInputConnections(*this);
     return kCreateCancelled;
   }
   return kLoaded;
+}
+
+void CLissajousInstrument::ReselectInputs() {
+  if (DesignTimeMenu::InTemplateEditing(*this)) {
+    ReselectComputations();
+    return;
+  }
+  InstrumentBusy busy(*this);
+  if (!ChooseInputs()) return;
+  ApplyScale();
+  MarkModified();
+}
+
+void CLissajousInstrument::ReselectComputations() {
+  const int oldConnection = m_connection;
+  if (!ChoosePlotKind()) return;
+  for (int input = 0; input < InputCount(); ++input)
+    if (ShowComputations(input + 1)) MarkModified();
+  if (m_connection != oldConnection) StartNewKind();
+}
+
+void CLissajousInstrument::StartNewKind() {
+  m_scaleMax = m_runningMax = 100.0;
+  m_scaleMin = m_runningMin = 0.0;
+  if (!m_hWnd) return;
+  ApplyFontAndMargins();
+  SetUpChart();
 }
 
 bool CLissajousInstrument::ChoosePlotKind() {
@@ -88,8 +136,8 @@ bool CLissajousInstrument::ChooseInputs() {
   const CString oldDescription[2] = {m_description[0], m_description[1]};
   const bool applying = ConversionMode == 1 && m_screen->GetTemplateState() == kPlotTemplateApplied;
   if (!applying && !ChoosePlotKind()) return false;
-  const bool poincare = m_connection == kOneChannel;
-  for (int input = 0; input < (poincare ? 1 : 2); ++input) {
+  const bool poincare = OneChannel();
+  for (int input = 0; input < InputCount(); ++input) {
     InputChannelChoice choice;
     choice.kind = poincare ? kPoincareKind : kLissajousKind;
     choice.titleText = poincare ? kPlotOneChannelTitle : input == 0 ? kPlotXChannelTitle : kPlotYChannelTitle;
@@ -113,11 +161,7 @@ bool CLissajousInstrument::ChooseInputs() {
     m_channel[1] = m_channel[0];
     m_description[1] = m_description[0];
   }
-  if (m_connection != oldConnection) {
-    m_scaleMax = m_runningMax = 100.0;
-    m_scaleMin = m_runningMin = 0.0;
-    if (m_hWnd) ApplyScale();
-  }
+  if (m_connection != oldConnection) StartNewKind();
   return true;
 }
 

@@ -28,6 +28,10 @@ class CLissajousInstrument : public ::CLissajousInstrument {
   // cancelled.
   bool ChooseInputs() override;
   int CreateAtDesignTime() override;
+  // In template work each channel turns into a connection of its group
+  // (1 the X or the one channel, 2 the Y channel), or is given by the
+  // template's connections.
+  int LoadFromDatabase(int controlId) override;
   // The connection dialog's two plots; true after OK.
   bool ChoosePlotKind();
   // Command 6002: the Lissajous settings; true after OK.
@@ -47,10 +51,20 @@ class CLissajousInstrument : public ::CLissajousInstrument {
     offer.signalColor = &m_foreColor;
     offer.autoScaling = &m_autoScaling;
     offer.largeFont = &m_largeFont;
+    // The plot has no sound feedback.
+    offer.soundless = true;
     return offer;
   }
+  int InputCount() const { return OneChannel() ? 1 : 2; }
   int ChooseNewChannels();
   int ChooseComputations();
+  // Command 6003: the plot kind and each channel's computations in
+  // template editing, else the kind and the channels.
+  void ReselectInputs();
+  void ReselectComputations();
+  bool ShowComputations(int group);
+  // A new kind starts on the scale 0 to 100, the chart laid out for it.
+  void StartNewKind();
   void WriteRow(CRecLissajous& row) const;
   void TakeValues(LissajousValues& values);
   void ApplyValues(const LissajousValues& values);

@@ -3,12 +3,16 @@
 #include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
+#include "db/CADOException.h"
+#include "db/CADORecordset.h"
+#include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
 #include "designer/CEditor.h"
 #include "designer/CSelectComputationType.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/design_time/CTextInstrument.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "instruments/CScreen.h"
@@ -24,7 +28,9 @@ constexpr int kConstantOption = 3;
 constexpr int kNoSettingsChannelText = 160;
 constexpr int kChannelSetChangedText = 461;
 constexpr int kConstantRemovedText = 462;
+constexpr int kSettingsBecomingTemplate = 1;
 constexpr int kSettingsTemplateApplied = 2;
+constexpr int kFirstGeneralConstant = 501;
 // The names of the kinds, shown while a screen is converted.
 constexpr int kKindCaptions[] = {667, 668, 876, 141, 6275};
 
@@ -48,6 +54,14 @@ LRESULT CSettingsInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
   }
   if (message == WM_COMMAND && lParam == 0 && IsDesignMode() && LOWORD(wParam) == kDesignFont) {
     EditFont();
+    return 0;
+  }
+  if (message == WM_COMMAND && lParam == 0 && IsDesignMode() && LOWORD(wParam) == DesignTimeMenu::kSetChannels) {
+    ReselectSetting();
+    return 0;
+  }
+  if (message == WM_COMMAND && lParam == 0 && IsDesignMode() && LOWORD(wParam) == DesignTimeMenu::kShowConnected) {
+    ShowConnection();
     return 0;
   }
   if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
@@ -125,8 +139,7 @@ int CSettingsInstrument::CreateAtDesignTime() {
     if (!ChooseSettingsType()) return kCreateCancelled;
     if (SettingsType == kGeneralConstant) {
       WriteConstantConnection();
-    } else if (!m_screen->ShowComputations(ChannelKindOf(SettingsType), m_controlId, kSettingsGroup, false, true,
-                                           false, -1)) {
+    } else if (!ShowComputations()) {
       SettingsType = oldType;
       return kCreateCancelled;
     }
@@ -158,10 +171,16 @@ int CSettingsInstrument::LoadFromDatabase(int controlId) {
     }
   }
   const int result = ::CSettingsInstrument::LoadFromDatabase(controlId);
-  if (result != kLoaded || SettingsType != kGeneralConstant || (stored == Description && ChannelNumber != 0))
-    return result;
-  // The shared load took the constant's name from the set, or cleared a
-  // constant the set lost: the row follows.
+  if (result != kLoaded) return result;
+  if (ConversionMode == 1) return ConvertForTemplate();
+  if (SettingsType == kGeneralConstant && (stored != Description || ChannelNumber == 0))
+    FollowGeneralConstant(controlId);
+  return result;
+}
+
+// The shared load took the constant's name from the set, or cleared a
+// constant the set lost: the row follows.
+void CSettingsInstrument::FollowGeneralConstant(int controlId) {
   CRecSettingsInstr row(&m_screen->ScreenDatabase());
   if (OpenInstrumentRow(row, controlId, false) == kLoaded) {
     row.Edit();
@@ -170,7 +189,94 @@ int CSettingsInstrument::LoadFromDatabase(int controlId) {
     row.Update();
   }
   MarkModified();
-  return result;
+}
+
+int CSettingsInstrument::ConvertForTemplate() {
+  const int state = m_screen->GetTemplateState();
+  if (state == kSettingsBecomingTemplate && !TurnIntoConnection()) return kLoadMissingRow;
+  if (state == kSettingsTemplateApplied && TakeTemplateSetting()) MarkModified();
+  ShowDesignText();
+  return kLoaded;
+}
+
+// A general constant is a connection of its own option; a channel, the
+// computation it shows when the set knows it.
+bool CSettingsInstrument::TurnIntoConnection() {
+  try {
+    if (ChannelNumber >= kFirstGeneralConstant)
+      WriteConstantConnection();
+    else
+      DesignTimeInput::ConvertComputationForTemplate(*this, ChannelNumber, Description);
+  } catch (CADOException* error) {
+    error->Delete();
+    return false;
+  }
+  ChannelNumber = 0;
+  Description.Empty();
+  return true;
+}
+
+bool CSettingsInstrument::TakeTemplateSetting() {
+  if (SettingsType == kGeneralConstant) return TakeOnlyGeneralConstant();
+  return m_screen->ResolveInputConnections(m_controlId, kSettingsGroup, ChannelNumber, Description);
+}
+
+// A template's constant stands for the set's general constant when the set
+// has exactly one.
+bool CSettingsInstrument::TakeOnlyGeneralConstant() {
+  CADODatabase set;
+  if (!OpenDataFile(set, GeneralConstantsFile())) return false;
+  CRecGeneralConstant row(&set);
+  try {
+    if (!row.Open(CADORecordset::openQuery, u"SELECT * FROM GeneralConstants", true) || row.IsEOF()) return false;
+    const int number = row.ConstantNumber;
+    const CString name = row.Description;
+    row.MoveNext();
+    if (!row.IsEOF() || (number == ChannelNumber && name == Description)) return false;
+    ChannelNumber = number;
+    Description = name;
+    return true;
+  } catch (CADOException* error) {
+    error->Delete();
+    return false;
+  }
+}
+
+bool CSettingsInstrument::ShowComputations() {
+  return m_screen->ShowComputations(ChannelKindOf(SettingsType), m_controlId, kSettingsGroup, false, true, false, -1);
+}
+
+void CSettingsInstrument::ReselectSetting() {
+  if (DesignTimeMenu::InTemplateEditing(*this)) {
+    ReselectComputations();
+    return;
+  }
+  InstrumentBusy busy(*this);
+  ChooseInputs();
+}
+
+// The kind changes what the template's group stands for: its connections
+// are chosen again, a general constant's written at once.
+void CSettingsInstrument::ReselectComputations() {
+  const int oldType = SettingsType;
+  if (!ChooseSettingsType()) return;
+  if (SettingsType == kGeneralConstant) {
+    WriteConstantConnection();
+  } else if (!ShowComputations()) {
+    SettingsType = oldType;
+    return;
+  }
+  MarkModified();
+  ShowDesignText();
+}
+
+void CSettingsInstrument::ShowConnection() {
+  if (!DesignTimeMenu::InTemplateEditing(*this)) {
+    ShowConnectedChannels(ChannelConnectionText(ChannelNumber, Description, 0, -1), 0);
+    return;
+  }
+  InstrumentBusy busy(*this);
+  if (SettingsType != kGeneralConstant) ShowComputations();
 }
 
 bool CSettingsInstrument::KeepMissingConstant() {

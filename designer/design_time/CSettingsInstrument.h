@@ -20,6 +20,8 @@ class CSettingsInstrument : public ::CSettingsInstrument {
 
   int CreateAtDesignTime() override;
   // A general constant renamed in the set renames the stored description.
+  // In template work the channel or constant turns into a connection of
+  // group 1, or is given by the template and the set.
   int LoadFromDatabase(int controlId) override;
   bool ChooseInputs() override;
   bool HasInputsConnected() override { return ChannelNumber != 0; }
@@ -42,6 +44,7 @@ class CSettingsInstrument : public ::CSettingsInstrument {
   // Tells the user the constant was removed; the instrument stays, its
   // channel cleared, for the user to connect again.
   bool KeepMissingConstant() override;
+  bool ReadsStoredSetting() const override { return ConversionMode != 1; }
 
  private:
   DesignOffer Offer() {
@@ -50,8 +53,25 @@ class CSettingsInstrument : public ::CSettingsInstrument {
     offer.signalColor = &ForeColor;
     offer.inputDescription = &Description;
     offer.descriptionHidden = &HideDescription;
+    offer.generalConstant = SettingsType == kGeneralConstant;
     return offer;
   }
+  // The loaded row's template work; kLoadMissingRow when its connection
+  // cannot be written.
+  int ConvertForTemplate();
+  bool TurnIntoConnection();
+  // The only general constant of the set, or the group's connections;
+  // true when the setting changed.
+  bool TakeTemplateSetting();
+  bool TakeOnlyGeneralConstant();
+  // A general constant's name renamed in the set goes into the row.
+  void FollowGeneralConstant(int controlId);
+  // Commands 6003 and 6004.
+  void ReselectSetting();
+  void ReselectComputations();
+  void ShowConnection();
+  // The canvas's computations of the kind's channel filter; true after OK.
+  bool ShowComputations();
   void SetDescriptionShown(bool shown);
   // Command 6008: the text's font, as a text instrument chooses its own.
   void EditFont();

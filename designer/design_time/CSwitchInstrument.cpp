@@ -5,6 +5,7 @@
 #include "designer/CAnimationLink.h"
 #include "designer/CEditor.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
@@ -26,12 +27,47 @@ constexpr int kOutputChoice = CAnimationLink::kBooleanOutput;
 }  // namespace
 
 LRESULT CSwitchInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND && lParam == 0 && LOWORD(wParam) == kDesignSettings && IsDesignMode()) {
+  const bool command = message == WM_COMMAND && lParam == 0 && IsDesignMode();
+  if (command && LOWORD(wParam) == kDesignSettings) {
     if (EditSwitchSettings(NumberChangeAllowed())) MarkModified();
+    return 0;
+  }
+  if (command && LOWORD(wParam) == DesignTimeMenu::kSetChannels) {
+    if (DesignTimeMenu::InTemplateEditing(*this)) ReselectConnection();
+    return 0;
+  }
+  if (command && LOWORD(wParam) == DesignTimeMenu::kShowConnected) {
+    if (DesignTimeMenu::InTemplateEditing(*this)) ShowConnection();
     return 0;
   }
   if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
   return ::CSwitchInstrument::WindowProc(message, wParam, lParam);
+}
+
+DesignOffer CSwitchInstrument::Offer() {
+  DesignOffer offer;
+  offer.menu = DesignOffer::kInvisibleMenu;
+  offer.ownItems = {{DesignTimeMenu::kSettings, 177}, {}};
+  if (DesignTimeMenu::InTemplateEditing(*this))
+    offer.ownItems.insert(offer.ownItems.end(),
+                          {{DesignTimeMenu::kSetChannels, 332}, {DesignTimeMenu::kShowConnected, 336}, {}});
+  offer.ownItems.push_back({DesignTimeMenu::kDelete, 159});
+  return offer;
+}
+
+bool CSwitchInstrument::ShowComputations() {
+  return m_screen->ShowComputations(kBooleanChannelKind, m_controlId, kSwitchComputationGroup, false, true, false, -1);
+}
+
+void CSwitchInstrument::ReselectConnection() {
+  if (EditConnection(true) && m_fromChannel && ShowComputations()) MarkModified();
+}
+
+void CSwitchInstrument::ShowConnection() {
+  if (m_fromChannel)
+    ShowComputations();
+  else
+    EditConnection(false);
 }
 
 int CSwitchInstrument::SwitchCount() const {
@@ -68,13 +104,15 @@ int CSwitchInstrument::CreateAtDesignTime() {
   m_instrumentId = 0;
   if (!EditConnection(true)) return kCreateCancelled;
   if (!m_fromChannel) return kLoaded;
-  return m_screen->ShowComputations(kBooleanChannelKind, m_controlId, kSwitchComputationGroup, false, true, false, -1)
-             ? kLoaded
-             : kCreateCancelled;
+  return ShowComputations() ? kLoaded : kCreateCancelled;
 }
 
 int CSwitchInstrument::LoadFromDatabase(int controlId) {
   const int result = ::CSwitchInstrument::LoadFromDatabase(controlId);
+  // Only a switch that stays turns its channel into a connection: a
+  // dropped one would leave the connection behind.
+  if (result == kLoaded && m_fromChannel)
+    DesignTimeInput::ConvertComputationForTemplate(*this, m_instrumentId, m_instrumentName);
   if (result != kLoadMissingRow || m_switchNumber <= SwitchCount()) return result;
   CString sql;
   sql.Format(u"DELETE FROM Switch WHERE ControlID = %d", controlId);

@@ -24,7 +24,9 @@ class CSwitchInstrument : public ::CSwitchInstrument {
 
   int CreateAtDesignTime() override;
   // A stored switch beyond the set's switches loses its row and is
-  // dropped (the main program drops it too).
+  // dropped (the main program drops it too). In template work a Boolean
+  // data channel source turns into its computation, or is given by the
+  // template's computation.
   int LoadFromDatabase(int controlId) override;
   bool ChooseInputs() override;
   bool SaveToDatabase() override;
@@ -43,11 +45,14 @@ class CSwitchInstrument : public ::CSwitchInstrument {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  DesignOffer Offer() {
-    DesignOffer offer;
-    offer.menu = DesignOffer::kInvisibleMenu;
-    return offer;
-  }
+  // The settings, the connection items in template editing, and delete:
+  // no duplicate, which would take this switch's number.
+  DesignOffer Offer();
+  // Commands 6003 and 6004, which only template editing offers.
+  void ReselectConnection();
+  void ShowConnection();
+  // The computations of a Boolean data channel source; true after OK.
+  bool ShowComputations();
   bool NumberChangeAllowed();
   int LowestFreeNumber();
   void ShowNumber();

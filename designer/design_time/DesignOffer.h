@@ -58,8 +58,11 @@ struct DesignOffer {
   std::vector<Item> ownItems;
   // A settings instrument's text menu: the alignment sub-menu shows and
   // hides the description instead (its state the checked item), and what
-  // it has no use for is greyed.
+  // it has no use for is greyed. It sets one channel; it shows no
+  // connected channel on a screen, and in template editing the
+  // computations of its kind, which a general constant has none of.
   const BOOL* descriptionHidden = nullptr;
+  bool generalConstant = false;
 };
 
 }  // namespace design

@@ -119,22 +119,19 @@ CString DesignTimeInput::ConnectedToText(int channel, const CString& description
   return channel >= kFirstVirtualChannel ? u"* " + description : description;
 }
 
-int DesignTimeInput::ConvertForTemplate(CInstrument& instrument, int& channel, CString& description) {
+int DesignTimeInput::ConvertForTemplate(CInstrument& instrument, int& channel, CString& description, int group) {
   if (ConversionMode != 1) return CInstrument::kLoaded;
-  constexpr int kLastPhysicalChannel = 100;
   CScreen& canvas = *instrument.m_screen;
   const int state = canvas.GetTemplateState();
   if (state == kTemplateBeingApplied) {
-    if (canvas.ResolveInputConnections(instrument.m_controlId, kNewInputGroup, channel, description))
+    if (canvas.ResolveInputConnections(instrument.m_controlId, group, channel, description))
       instrument.MarkModified();
     return CInstrument::kLoaded;
   }
   if (state != kBecomingTemplate) return CInstrument::kLoaded;
-  const bool physical = channel >= 1 && channel <= kLastPhysicalChannel;
-  const int algorithm = physical ? canvas.GetSensorTypeOfChannel(channel)
-                                 : GetVirtChannelAlgorithm(canvas.m_hWnd, canvas.GetChannelSetName(), channel);
-  if (algorithm < 1) return CInstrument::kLoadMissingRow;
-  AddConnection(canvas, instrument.m_controlId, kNewInputGroup, algorithm, physical ? kSensorTypeOption : kComputationOption);
+  const Connection connection = ConnectionOf(canvas, channel);
+  if (connection.algorithm < 1) return CInstrument::kLoadMissingRow;
+  AddConnection(canvas, instrument.m_controlId, group, connection.algorithm, connection.option);
   channel = 0;
   description.Empty();
   instrument.MarkModified();

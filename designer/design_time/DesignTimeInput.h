@@ -63,14 +63,15 @@ class DesignTimeInput {
   static bool ChooseInto(CInstrument& instrument, const InputMembers& input, int channelKind = 30);
   // "* " and the description for a virtual channel, else the description.
   static CString ConnectedToText(int channel, const CString& description);
-  // The template work of a designer load on the instrument's one channel:
-  // while a screen becomes a template the channel turns into a connection
-  // of group 1 (a physical channel's sensor type, a virtual channel's
-  // computation) and is cleared; while a template is applied the group's
-  // connections give the channel. kLoadMissingRow when a channel has no
-  // sensor type or computation to turn into; else kLoaded. Outside
-  // template work nothing changes.
-  static int ConvertForTemplate(CInstrument& instrument, int& channel, CString& description);
+  // The template work of a designer load on the instrument's channel of
+  // an input group (its one channel: group 1): while a screen becomes a
+  // template the channel turns into a connection of the group (a physical
+  // channel's sensor type, a virtual channel's computation) and is
+  // cleared; while a template is applied the group's connections give the
+  // channel. kLoadMissingRow when a channel has no sensor type or
+  // computation to turn into; else kLoaded. Outside template work nothing
+  // changes.
+  static int ConvertForTemplate(CInstrument& instrument, int& channel, CString& description, int group = 1);
   // The same for an instrument that shows one computation: while a screen
   // becomes a template the computation turns into a connection of group 1
   // when the channel set knows it, and the channel is cleared either way

@@ -55,6 +55,9 @@ constexpr int kTextColorText = 155;
 constexpr int kSetChannelsText = 157;
 constexpr int kRefreshText = 339;
 constexpr int kShowComputationsText = 310;
+constexpr int kReshowComputationsText = 336;
+constexpr int kSetChannelText = 175;
+constexpr int kShowConnectedChannelText = 176;
 constexpr int kRestoreViewText = 264;
 constexpr int kSpectrumDimensions = 3;
 constexpr int kScaleToGuidesText = 6276;
@@ -143,7 +146,8 @@ void DesignTimeMenu::Refill(CMenu& menu, const std::vector<DesignOffer::Item>& i
   }
 }
 
-void DesignTimeMenu::OfferDescriptionChoice(CMenu& menu, bool hidden) {
+void DesignTimeMenu::CaptionSettingsMenu(CMenu& menu, const DesignOffer& offer, bool templateEditing) {
+  const bool hidden = *offer.descriptionHidden != FALSE;
   CMenu* choice = menu.GetSubMenu(kAlignPopupPosition);
   choice->ModifyMenu(kAlignLeft, MF_BYCOMMAND | MF_STRING, kAlignLeft, PanelsmithText(kShowText));
   choice->ModifyMenu(kAlignCentre, MF_BYCOMMAND | MF_STRING, kAlignCentre, PanelsmithText(kHideText));
@@ -152,6 +156,14 @@ void DesignTimeMenu::OfferDescriptionChoice(CMenu& menu, bool hidden) {
   menu.ModifyMenu(kAlignPopupPosition, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(choice->m_hMenu),
                   PanelsmithText(kShowHideDescriptionText));
   for (UINT unused : {kTransparent, kSound, kSetText, kSettings}) menu.EnableMenuItem(unused, MF_BYCOMMAND | MF_GRAYED);
+  if (templateEditing) {
+    Rename(menu, kShowConnected, kReshowComputationsText);
+    if (offer.generalConstant) menu.DeleteMenu(kShowConnected, MF_BYCOMMAND);
+    return;
+  }
+  Rename(menu, kSetChannels, kSetChannelText);
+  Rename(menu, kShowConnected, kShowConnectedChannelText);
+  menu.EnableMenuItem(kShowConnected, MF_BYCOMMAND | MF_GRAYED);
 }
 
 HMENU DesignTimeMenu::Build(CMenu& loaded, CInstrument& instrument, const DesignOffer& offer) {
@@ -188,7 +200,10 @@ HMENU DesignTimeMenu::Build(CMenu& loaded, CInstrument& instrument, const Design
   if (offer.withoutSound) menu.DeleteMenu(kSound, MF_BYCOMMAND);
   if (offer.withoutAutoScale) menu.DeleteMenu(kAutoScale, MF_BYCOMMAND);
   if (offer.signalColorGreyed) menu.EnableMenuItem(kSignalColor, MF_BYCOMMAND | MF_GRAYED);
-  if (offer.descriptionHidden) OfferDescriptionChoice(menu, *offer.descriptionHidden != FALSE);
+  if (offer.descriptionHidden) {
+    CaptionSettingsMenu(menu, offer, templateEditing);
+    return menu.m_hMenu;
+  }
   // Template editing shows the computations instead of channels.
   if (templateEditing) menu.DeleteMenu(kShowConnected, MF_BYCOMMAND);
   return menu.m_hMenu;

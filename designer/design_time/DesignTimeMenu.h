@@ -55,7 +55,9 @@ class DesignTimeMenu {
   static bool BuildTableMenu(CMenu& menu, bool templateEditing);
   static void Caption(CMenu& menu, const DesignOffer& offer, bool templateEditing);
   static void Refill(CMenu& menu, const std::vector<DesignOffer::Item>& items);
-  static void OfferDescriptionChoice(CMenu& menu, bool hidden);
+  // The settings instrument's text menu, from the alignment sub-menu to
+  // its connection items.
+  static void CaptionSettingsMenu(CMenu& menu, const DesignOffer& offer, bool templateEditing);
 };
 
 }  // namespace design

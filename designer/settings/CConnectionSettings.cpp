@@ -114,7 +114,10 @@ void CConnectionSettings::SetUpActionList() {
   CRect client;
   m_actions.GetClientRect(&client);
   const int w = client.Width();
-  const std::pair<int, int> columns[] = {{1102, w / 10}, {883, w / 3}, {463, w / 6}, {884, w / 14}, {1383, w / 3}};
+  // The two number columns are wide enough for their titles, the
+  // description giving them the room; together the columns fit the list
+  // without a horizontal scroll bar.
+  const std::pair<int, int> columns[] = {{1102, w / 9}, {883, w / 4}, {463, w / 6}, {884, w / 8}, {1383, w / 3}};
   for (int i = 0; i < 5; ++i) m_actions.InsertColumn(i, PanelsmithText(columns[i].first), LVCFMT_LEFT, columns[i].second);
 }
 

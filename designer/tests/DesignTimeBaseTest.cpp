@@ -485,6 +485,18 @@ TEST_F(DesignTimeBase, TheMenusOfEachKindOfInstrument) {
   design::DesignOffer settings = text;
   const BOOL hidden = TRUE;
   settings.descriptionHidden = &hidden;
+  design::DesignOffer constant = settings;
+  constant.generalConstant = true;
+  const std::vector<std::string> settingsTop = {
+      "6008 Font", "Show/Hide Description {6011 Show;6012 Hide (checked);}", "6000 Text Color",
+      "6010 Transparent (greyed)", "6001 Background Color", "6006 Sound (greyed)", "-", "6009 Set Text (greyed)",
+      "6002 Instrument Settings (greyed)"};
+  const auto settingsMenu = [&settingsTop](std::vector<std::string> connectionItems) {
+    std::vector<std::string> lines = settingsTop;
+    lines.insert(lines.end(), connectionItems.begin(), connectionItems.end());
+    lines.insert(lines.end(), {"-", "6007 Delete Instrument", "6020 Duplicate Instrument"});
+    return lines;
+  };
   invisible.menu = design::DesignOffer::kInvisibleMenu;
   const std::vector<std::string> plainGraph = {
       "6001 Background Color", "6000 Default Signal Color(s)", "6002 Instrument Settings", "6006 Sound",
@@ -549,10 +561,26 @@ TEST_F(DesignTimeBase, TheMenusOfEachKindOfInstrument) {
        0,
        0,
        false,
-       {"6008 Font", "Show/Hide Description {6011 Show;6012 Hide (checked);}", "6000 Text Color",
-        "6010 Transparent (greyed)", "6001 Background Color", "6006 Sound (greyed)", "-", "6009 Set Text (greyed)",
-        "6002 Instrument Settings (greyed)", "6003 Set Channel(s)", "6004 Show Connected Channel(s)", "-",
-        "6007 Delete Instrument", "6020 Duplicate Instrument"}},
+       settingsMenu({"6003 Set Channel", "6004 Show Connected Channel (greyed)"})},
+      {"a settings instrument in a screen template",
+       &settings,
+       1,
+       0,
+       false,
+       settingsMenu({"6003 Select / Show Computatations",
+                     "6004 Reselect / Show Computations for selected connection type"})},
+      {"a general constant's settings instrument in a screen template: no computations to show",
+       &constant,
+       1,
+       0,
+       false,
+       settingsMenu({"6003 Select / Show Computatations"})},
+      {"a settings instrument while a template is applied",
+       &constant,
+       1,
+       2,
+       false,
+       settingsMenu({"6003 Set Channel", "6004 Show Connected Channel (greyed)"})},
       {"an instrument without a display",
        &invisible,
        0,

@@ -270,23 +270,26 @@ TEST_F(DesignerConnection, SettingsWithoutAnActionThatHasAnInstrumentAreRefused)
   EXPECT_EQ(boxes, (std::vector<std::u16string>{PanelsmithText(888).GetString()}));
 }
 
-// The settings name every field they show; the direction, which cannot be
-// changed, is hidden with its label. (The action list's narrow columns are
-// sized as fractions of the list, so their titles are not measured here.)
+// The settings name every field they show, and every text, the action
+// list's column titles too, fits; the direction, which cannot be changed,
+// is hidden with its label.
 TEST_F(DesignerConnection, TheSettingsShowEveryCaptionWhole) {
   ConnectionValues values;
   win32::ScriptedResponder responder;
   std::vector<std::u16string> boxes;
   std::vector<int> unnamed;
+  std::string clipped;
   RunSettings(values,
               [&](HWND d) {
                 EXPECT_FALSE(testsupport::Visible(d, CS::kDirectionLabel));
                 unnamed = textfit::UnnamedShownItems(
                     d, {CS::kSelectTarget, CS::kModeLabel, CS::kInstrumentsLabel, CS::kRunTarget, IDOK, IDCANCEL});
+                clipped = textfit::ClippedTexts(d, "connection settings");
                 ClickButton(d, IDCANCEL);
               },
               boxes, responder);
   EXPECT_EQ(unnamed, std::vector<int>{});
+  EXPECT_EQ(clipped, "");
 }
 
 TEST_F(DesignerConnection, TheTargetChoiceShowsTheApplicationsPictureOrNoImage) {

@@ -9,6 +9,7 @@
 
 #include <cairo.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,12 +17,14 @@
 #include <iterator>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "TempDir.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
+#include "db/CADORecordset.h"
 #include "db/ScreenRecords.h"
 #include "designer/PanelsmithTexts.h"
 #include "gdi/GdiPlus.h"
@@ -49,6 +52,25 @@ inline void LoadDesignerTexts() {
   ASSERT_TRUE(LoadPanelsmithLanguage(u"PanelsmithLang.dll"));
   ASSERT_TRUE(LoadLanguageLibrary(u"AurelonLang.dll"));
   g_strAppTitle = PanelsmithText(118);
+}
+
+// An instrument's input connections in a screen file, as (group,
+// algorithm, option), in that order.
+using ConnectionRow = std::array<int, 3>;
+inline std::vector<ConnectionRow> InputConnectionsOf(CADODatabase& screen, int controlId) {
+  CString sql;
+  sql.Format(u"SELECT * FROM InputConnections WHERE ControlID = %d ORDER BY GroupNumber, AlgorithmID", controlId);
+  CADORecordset rows(&screen);
+  std::vector<ConnectionRow> found;
+  if (!rows.Open(CADORecordset::openQuery, sql, true)) return found;
+  for (; !rows.IsEOF(); rows.MoveNext()) {
+    ConnectionRow row{};
+    rows.GetFieldInt(u"GroupNumber", row[0]);
+    rows.GetFieldInt(u"AlgorithmID", row[1]);
+    rows.GetFieldInt(u"ConnectionOption", row[2]);
+    found.push_back(row);
+  }
+  return found;
 }
 
 template <class Record>

@@ -118,6 +118,8 @@ class DesignerRoundTrip : public ::testing::Test {
 };
 
 TEST_F(DesignerRoundTrip, WhatTheDesignerSavedOpensInTheMainProgramAndTheDesignerAlike) {
+  // The animations hold the program folder's player control.
+  ASSERT_GE(RegisterDesignerControls(), 1);
   struct Kind {
     int type;
     UINT toolCommand, menuCommand;

@@ -8,16 +8,19 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
 #include "DialogTextFit.h"
+#include "MenuLines.h"
 #include "db/ChannelSetRecords.h"
 #include "designer/CAnimationLink.h"
 #include "designer/CChannelSelect.h"
 #include "designer/CSelectComputationType.h"
+#include "designer/CShowComputations.h"
 #include "designer/design_time/CSettingsInstrument.h"
 #include "designer/design_time/CLissajousInstrument.h"
 #include "designer/design_time/CTextInstrument.h"
@@ -48,6 +51,18 @@ class DesignerSettingsAndLissajous : public ::testing::Test {
   DataRoot root;
 };
 
+// A settings instrument's [SettingsInstr] row.
+void AddSettingsRow(const CString& screen, int controlId, int type, int channel, const char16_t* description) {
+  AddRow<CRecSettingsInstr>(screen, [&](CRecSettingsInstr& r) {
+    r.ControlID = short(controlId);
+    r.SettingsType = short(type);
+    r.ChannelNumber = short(channel);
+    r.ChannelDescription = description;
+    r.LogfonHeight = -12;
+    r.LogfonFaceName = u"DejaVu Sans";
+  });
+}
+
 // A settings instrument's rows: [ControlInfo] and [SettingsInstr].
 void AddSettingsInstrument(const CString& screen, int controlId, int type, int channel, const char16_t* description) {
   AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
@@ -58,14 +73,7 @@ void AddSettingsInstrument(const CString& screen, int controlId, int type, int c
     r.Width = 110;
     r.Height = 40;
   });
-  AddRow<CRecSettingsInstr>(screen, [&](CRecSettingsInstr& r) {
-    r.ControlID = short(controlId);
-    r.SettingsType = short(type);
-    r.ChannelNumber = short(channel);
-    r.ChannelDescription = description;
-    r.LogfonHeight = -12;
-    r.LogfonFaceName = u"DejaVu Sans";
-  });
+  AddSettingsRow(screen, controlId, type, channel, description);
 }
 
 TEST_F(DesignerSettingsAndLissajous, ASettingsInstrumentShowsTheSetsValuesAndFollowsARenamedConstant) {
@@ -205,19 +213,126 @@ TEST_F(DesignerSettingsAndLissajous, AGeneralConstantOfATemplateReplacesItsGroup
   design::CSettingsInstrument settings(canvas);
   settings.m_controlId = 4;
   settings.WriteConstantConnection();
-  CADORecordset rows(&canvas->ScreenDatabase());
-  ASSERT_TRUE(rows.Open(CADORecordset::openQuery,
-                        u"SELECT * FROM InputConnections WHERE ControlID = 4 ORDER BY GroupNumber, AlgorithmID", true));
-  std::vector<std::array<int, 3>> found;
-  for (; !rows.IsEOF(); rows.MoveNext()) {
-    int group = 0, algorithm = 0, option = 0;
-    rows.GetFieldInt(u"GroupNumber", group);
-    rows.GetFieldInt(u"AlgorithmID", algorithm);
-    rows.GetFieldInt(u"ConnectionOption", option);
-    found.push_back({group, algorithm, option});
+  EXPECT_EQ(InputConnectionsOf(canvas->ScreenDatabase(), 4), (std::vector<ConnectionRow>{{1, 0, 3}, {2, 30, 1}}));
+  run.RunToEnd();
+}
+
+// While a screen becomes a template a settings instrument's computation
+// (none when the set does not know it) or general constant becomes its
+// connection and it shows its kind's name; while a template is applied the
+// template's computation or the set's only general constant gives its
+// channel, without a word about a missing constant.
+TEST_F(DesignerSettingsAndLissajous, InTemplateWorkTheSettingBecomesItsConnectionAndBack) {
+  const CString set = SuitePath(root.ChannelSet());
+  for (const auto& [channel, algorithm, name] :
+       {std::tuple{105, 5, u"Relax"}, std::tuple{110, 19, u"Alpha filter"}})
+    AddRow<CRecVirtChan>(set, [&](CRecVirtChan& r) {
+      r.VChannelNumber = short(channel);
+      r.AlgorithmID = short(algorithm);
+      r.Description = name;
+    });
+  AddRow<CRecGeneralConstant>(set, [](CRecGeneralConstant& r) {
+    r.ConstantNumber = 501;
+    r.Description = u"Target level";
+    r.Value = 7;
+  });
+  const CString screen = SuitePath(root.AddScreen("Values.scr"));
+  using S = CSettingsInstrument;
+  struct Case {
+    int id, templateState, type, channel;
+    const char16_t* description;
+    int expectedChannel;
+    const char16_t* expectedDescription;
+    std::vector<ConnectionRow> connections;
+    int caption;
+  } cases[] = {
+      {4, 1, S::kConstant, 105, u"Relax", 0, u"", {{1, 5, 1}}, 668},
+      {5, 1, S::kGeneralConstant, 501, u"Target level", 0, u"", {{1, 0, 3}}, 6275},
+      {6, 1, S::kCutoffs, 199, u"Unknown", 0, u"", {}, 667},
+      {7, 2, S::kGeneralConstant, 0, u"", 501, u"Target level", {}, 6275},
+      {8, 2, S::kCutoffs, 0, u"", 110, u"Alpha filter", {{1, 19, 1}}, 667},
+  };
+  for (const Case& c : cases) AddSettingsRow(screen, c.id, c.type, c.channel, c.description);
+  AddRow<CRecInputConnections>(screen, [](CRecInputConnections& r) {
+    r.ControlID = 8;
+    r.GroupNumber = 1;
+    r.AlgorithmID = 19;
+    r.ConnectionOption = 1;
+  });
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ConversionMode = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    canvas->SetTemplateState(c.templateState);
+    auto* settings = new design::CSettingsInstrument(canvas);
+    ASSERT_TRUE(canvas->PlaceInstrument(settings, c.id, 10, 10 + 50 * c.id, 110, 40, false));
+    EXPECT_EQ(settings->ChannelNumber, c.expectedChannel);
+    EXPECT_EQ(settings->Description, c.expectedDescription);
+    EXPECT_EQ(InputConnectionsOf(canvas->ScreenDatabase(), c.id), c.connections);
+    EXPECT_EQ(settings->Text(), PanelsmithText(c.caption));
   }
-  EXPECT_EQ(found, (std::vector<std::array<int, 3>>{{1, 0, 3}, {2, 30, 1}}));
-  rows.Close();
+  EXPECT_TRUE(canvas->IsModified()) << "the template gave channels";
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
+// "Select / Show Computations" in template editing: a general constant's
+// connection is written at once, another kind's computations are asked for
+// (a cancel keeps the kind), and 6004 shows them.
+TEST_F(DesignerSettingsAndLissajous, TemplateEditingChoosesTheKindAndItsComputations) {
+  root.AddScreen("Values.scr");
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ConversionMode = 1;
+  canvas->SetTemplateState(1);
+  auto* settings = new design::CSettingsInstrument(canvas);
+  settings->m_controlId = 4;
+  settings->SettingsType = CSettingsInstrument::kCutoffs;
+  ASSERT_TRUE(settings->Create(CSettingsInstrument::kTemplateId, canvas->ClientWindow()));
+  const auto chooseKind = [](win32::ScriptedResponder& responder, int radio) {
+    responder.OnDialog(CSelectComputationType::IDD, [radio](HWND d) -> win32::ModalAnswer {
+      testsupport::Click(d, radio);
+      ClickButton(d, IDOK);
+      return std::nullopt;
+    });
+  };
+  {
+    win32::ScriptedResponder responder;
+    chooseKind(responder, CSelectComputationType::kGeneralConstant);
+    settings->SendMessage(WM_COMMAND, 6003, 0);
+    EXPECT_EQ(responder.Requests().size(), 1u) << "no computations for a general constant";
+    EXPECT_EQ(settings->SettingsType, CSettingsInstrument::kGeneralConstant);
+    EXPECT_EQ(InputConnectionsOf(canvas->ScreenDatabase(), 4), (std::vector<ConnectionRow>{{1, 0, 3}}));
+    EXPECT_EQ(settings->Text(), PanelsmithText(6275));
+    EXPECT_TRUE(canvas->IsModified());
+    settings->SendMessage(WM_COMMAND, 6004, 0);
+    EXPECT_EQ(responder.Requests().size(), 1u) << "nothing to show";
+  }
+  {
+    win32::ScriptedResponder responder;
+    chooseKind(responder, CSelectComputationType::kLimits);
+    responder.OnDialog(CShowComputations::IDD, IDCANCEL);
+    settings->SendMessage(WM_COMMAND, 6003, 0);
+    EXPECT_EQ(settings->SettingsType, CSettingsInstrument::kGeneralConstant) << "the kind stays";
+  }
+  {
+    win32::ScriptedResponder responder;
+    chooseKind(responder, CSelectComputationType::kLimits);
+    responder.OnDialog(CShowComputations::IDD, IDOK);
+    settings->SendMessage(WM_COMMAND, 6003, 0);
+    EXPECT_EQ(settings->SettingsType, CSettingsInstrument::kLimits);
+    EXPECT_EQ(settings->Text(), PanelsmithText(141));
+    settings->SendMessage(WM_COMMAND, 6004, 0);
+    ASSERT_EQ(responder.Requests().size(), 3u);
+    EXPECT_EQ(responder.Requests()[2].templateId, UINT(CShowComputations::IDD));
+  }
+  delete settings;
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
   run.RunToEnd();
 }
 
@@ -367,6 +482,7 @@ TEST_F(DesignerSettingsAndLissajous, APoincarePlotStoresItsOneChannelTwiceOnANew
   plot->m_channel[1] = 2;
   plot->m_scaleMax = 500;
   plot->m_scaleMin = 20;
+  ASSERT_TRUE(plot->Create(CLissajousInstrument::kTemplateId, canvas->ClientWindow()));
   win32::ScriptedResponder responder;
   responder.OnDialog(CAnimationLink::IDD, [](HWND d) -> win32::ModalAnswer {
     EXPECT_EQ(testsupport::DialogItemText(d, CAnimationLink::kKind1), PanelsmithText(207).GetString());
@@ -383,7 +499,7 @@ TEST_F(DesignerSettingsAndLissajous, APoincarePlotStoresItsOneChannelTwiceOnANew
     testsupport::Click(d, IDOK);
     return std::nullopt;
   });
-  ASSERT_TRUE(plot->ChooseInputs());
+  plot->SendMessage(WM_COMMAND, 6003, 0);
   EXPECT_EQ(channelDialogs, 1) << "a Poincare plot has one channel";
   EXPECT_EQ(plot->m_connection, CLissajousInstrument::kOneChannel);
   EXPECT_EQ(plot->m_channel[0], 105);
@@ -391,7 +507,127 @@ TEST_F(DesignerSettingsAndLissajous, APoincarePlotStoresItsOneChannelTwiceOnANew
   EXPECT_EQ(plot->m_description[1], plot->m_description[0]);
   EXPECT_EQ(plot->m_scaleMax, 100.0);
   EXPECT_EQ(plot->m_scaleMin, 0.0);
+  EXPECT_TRUE(canvas->IsModified());
   delete plot;
+  run.RunToEnd();
+}
+
+// While a screen becomes a template each channel of a plot becomes a
+// connection of its group (a physical channel's sensor class, a virtual
+// channel's computation), a Poincare plot's one channel once, and a
+// channel without either ends the load; while a template is applied the
+// group's computation gives the channel, to both columns of a Poincare
+// plot.
+TEST_F(DesignerSettingsAndLissajous, InTemplateWorkEachPlotChannelBecomesItsGroupsConnectionAndBack) {
+  const CString set = SuitePath(root.ChannelSet());
+  AddRow<CRecPhysChan>(set, [](CRecPhysChan& r) {
+    r.PChannelNumber = 2;
+    r.SensorType = 2;
+    r.Description = u"EEG";
+  });
+  AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+    r.VChannelNumber = 105;
+    r.AlgorithmID = 37;
+    r.Description = u"Intervals";
+  });
+  const CString screen = SuitePath(root.AddScreen("Plot.scr"));
+  struct Case {
+    int id, templateState, kind, channel1, channel2;
+    bool loads;
+    std::vector<ConnectionRow> connections;
+    int expected;  // both channels after the load
+  } cases[] = {
+      {4, 1, CLissajousInstrument::kTwoChannels, 2, 105, true, {{1, 2, 4}, {2, 37, 1}}, 0},
+      {5, 1, CLissajousInstrument::kOneChannel, 105, 105, true, {{1, 37, 1}}, 0},
+      {6, 1, CLissajousInstrument::kTwoChannels, 2, 199, false, {{1, 2, 4}}, 0},
+      {7, 2, CLissajousInstrument::kOneChannel, 0, 0, true, {{1, 37, 1}}, 105},
+  };
+  for (const Case& c : cases)
+    AddRow<CRecLissajous>(screen, [&](CRecLissajous& r) {
+      r.ControlID = short(c.id);
+      r.ConnectionType = short(c.kind);
+      r.Channel1Number = short(c.channel1);
+      r.Channel2Number = short(c.channel2);
+      r.ScaleMax = 100;
+      r.LineWidth = 1;
+    });
+  AddRow<CRecInputConnections>(screen, [](CRecInputConnections& r) {
+    r.ControlID = 7;
+    r.GroupNumber = 1;
+    r.AlgorithmID = 37;
+    r.ConnectionOption = 1;
+  });
+  HeldRun run(u"Plot.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ConversionMode = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    canvas->SetTemplateState(c.templateState);
+    auto* plot = new design::CLissajousInstrument(canvas);
+    const bool placed = canvas->PlaceInstrument(plot, c.id, 10, 10 + 60 * c.id, 150, 150, false);
+    EXPECT_EQ(placed, c.loads);
+    EXPECT_EQ(InputConnectionsOf(canvas->ScreenDatabase(), c.id), c.connections);
+    if (!placed) continue;
+    EXPECT_EQ(plot->m_channel[0], c.expected);
+    EXPECT_EQ(plot->m_channel[1], c.expected);
+  }
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
+// Template editing offers "Select / Show Computations": the plot kind,
+// then each channel's computations; a new kind starts on the scale 0 to
+// 100.
+TEST_F(DesignerSettingsAndLissajous, TemplateEditingChoosesThePlotAndEachChannelsComputations) {
+  root.AddScreen("Plot.scr");
+  HeldRun run(u"Plot.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ConversionMode = 1;
+  canvas->SetTemplateState(1);
+  auto* plot = new design::CLissajousInstrument(canvas);
+  plot->m_controlId = 4;
+  plot->m_connection = CLissajousInstrument::kTwoChannels;
+  plot->m_scaleMax = 500;
+  plot->m_scaleMin = 20;
+  ASSERT_TRUE(plot->Create(CLissajousInstrument::kTemplateId, canvas->ClientWindow()));
+  {
+    MenuRecorder recorder(plot);
+    plot->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(plot->m_hWnd), MAKELPARAM(-1, -1));
+    ASSERT_EQ(recorder.shown.size(), 1u);
+    EXPECT_EQ(recorder.shown[0].lines,
+              (std::vector<std::string>{"6001 Background Color", "6000 Default Signal Color(s)",
+                                        "6002 Instrument Settings", "6006 Sound (greyed)", "6019 Auto-Scale",
+                                        "8590 Large Font", "-", "6003 Select / Show Computatations", "-",
+                                        "6007 Delete Instrument", "6020 Duplicate Instrument"}))
+        << "the plot has no sound";
+  }
+  struct Case {
+    int radio;
+    size_t computations;
+    double scaleMax;
+  } cases[] = {{CAnimationLink::kKind0, 2, 500}, {CAnimationLink::kKind1, 1, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radio);
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CAnimationLink::IDD, [&](HWND d) -> win32::ModalAnswer {
+      testsupport::Click(d, c.radio);
+      ClickButton(d, IDOK);
+      return std::nullopt;
+    });
+    responder.OnDialog(CShowComputations::IDD, IDOK);
+    plot->SendMessage(WM_COMMAND, 6003, 0);
+    EXPECT_EQ(responder.Requests().size(), 1 + c.computations);
+    EXPECT_EQ(plot->m_scaleMax, c.scaleMax);
+  }
+  EXPECT_EQ(plot->m_connection, CLissajousInstrument::kOneChannel);
+  EXPECT_EQ(plot->m_scaleMin, 0.0);
+  EXPECT_TRUE(canvas->IsModified());
+  delete plot;
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
   run.RunToEnd();
 }
 

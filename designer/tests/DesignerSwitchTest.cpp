@@ -11,8 +11,12 @@
 #include "DesignerRun.h"
 #include "DialogDriving.h"
 #include "DialogTextFit.h"
+#include "MenuLines.h"
 #include "datafiles/DataFileTrailers.h"
+#include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
+#include "designer/CAnimationLink.h"
+#include "designer/CShowComputations.h"
 #include "designer/design_time/CSwitchInstrument.h"
 #include "designer/settings/CSwitchSettings.h"
 #include "designer/settings/SettingsCanvas.h"
@@ -240,6 +244,132 @@ TEST_F(DesignerSwitch, AStoredSwitchBeyondTheSetsSwitchesIsDroppedWithItsRow) {
   EXPECT_EQ(OpenInstrumentRow(row, 6), CInstrument::kLoadMissingRow) << "its row went";
   row.Close();
   EXPECT_TRUE(canvas->IsModified());
+  run.RunToEnd();
+}
+
+// Switch rows without a place on the screen: only the test loads them.
+void AddSwitch(const CString& screen, int id, int number, bool fromChannel, int source, const char16_t* name) {
+  AddRow<CRecSwitch>(screen, [&](CRecSwitch& r) {
+    r.ControlID = short(id);
+    r.SwitchNumber = BYTE(number);
+    r.FromChannel = fromChannel;
+    r.InstrumentID = short(source);
+    r.InstrumentName = name;
+  });
+}
+
+// While a screen becomes a template a Boolean data channel source turns
+// into its computation (none when the set does not know it); while a
+// template is applied the computation gives the set's channel; an
+// instrument source stays as it is.
+TEST_F(DesignerSwitch, InTemplateWorkAChannelSourceBecomesItsComputationAndBack) {
+  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+    r.VChannelNumber = 105;
+    r.AlgorithmID = 20;
+    r.OutputType = 1;
+    r.Description = u"Relaxed";
+  });
+  AddSwitch(screen, 7, 1, true, 105, u"Relaxed");
+  AddSwitch(screen, 8, 2, true, 199, u"Unknown");
+  AddSwitch(screen, 9, 3, false, 3, u"Alpha bar");
+  AddSwitch(screen, 10, 4, true, 0, u"");
+  AddRow<CRecInputConnections>(screen, [](CRecInputConnections& r) {
+    r.ControlID = 10;
+    r.GroupNumber = 1;
+    r.AlgorithmID = 20;
+    r.ConnectionOption = 1;
+  });
+  HeldRun run(u"Switch.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  struct Case {
+    int id, templateState;
+    int source;
+    const char16_t* name;
+    std::vector<ConnectionRow> connections;
+  } cases[] = {
+      {7, 1, 0, u"", {{1, 20, 1}}},
+      {8, 1, 0, u"", {}},
+      {9, 1, 3, u"Alpha bar", {}},
+      {10, 2, 105, u"Relaxed", {{1, 20, 1}}},
+  };
+  ConversionMode = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    canvas->SetTemplateState(c.templateState);
+    auto* toggle = new design::CSwitchInstrument(canvas);
+    ASSERT_TRUE(canvas->PlaceInstrument(toggle, c.id, 100 + 40 * c.id, 10, 32, 38, false));
+    EXPECT_EQ(toggle->m_instrumentId, c.source);
+    EXPECT_EQ(toggle->m_instrumentName, c.name);
+    EXPECT_EQ(InputConnectionsOf(canvas->ScreenDatabase(), c.id), c.connections);
+  }
+  EXPECT_TRUE(canvas->IsModified()) << "the template gave a channel";
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
+// Template editing offers the connection items; 6003 chooses the source
+// again and a channel's computations, 6004 shows them, or the source
+// instrument without a choice.
+TEST_F(DesignerSwitch, TemplateEditingOffersTheConnectionAndItsComputations) {
+  AddSwitch(screen, 7, 1, false, 3, u"Alpha bar");
+  HeldRun run(u"Switch.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* toggle = new design::CSwitchInstrument(canvas);
+  ASSERT_TRUE(canvas->PlaceInstrument(toggle, 7, 100, 10, 32, 38, false));
+  ASSERT_FALSE(canvas->IsModified());
+  const auto menu = [&] {
+    MenuRecorder recorder(toggle);
+    toggle->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(toggle->m_hWnd), MAKELPARAM(-1, -1));
+    return recorder.shown.empty() ? std::vector<std::string>{} : recorder.shown[0].lines;
+  };
+  EXPECT_EQ(menu(), (std::vector<std::string>{"6002 Instrument Settings", "-", "6007 Delete Instrument"}))
+      << "no duplicate: it would take the switch's number";
+  ConversionMode = 1;
+  canvas->SetTemplateState(1);
+  EXPECT_EQ(menu(), (std::vector<std::string>{"6002 Instrument Settings", "-",
+                                              "6003 Select Connection Type and Computations",
+                                              "6004 Reselect / Show Computations for selected connection type", "-",
+                                              "6007 Delete Instrument"}));
+  // 6004 on an instrument source: the connection, shown only.
+  {
+    win32::ScriptedResponder responder;
+    bool enabled = true;
+    responder.OnDialog(CAnimationLink::IDD, [&](HWND d) -> win32::ModalAnswer {
+      enabled = testsupport::Enabled(d, CAnimationLink::kKind1);
+      return IDCANCEL;
+    });
+    toggle->SendMessage(WM_COMMAND, 6004, 0);
+    ASSERT_EQ(responder.Requests().size(), 1u);
+    EXPECT_FALSE(enabled);
+  }
+  // 6003: a Boolean data channel and its computations.
+  {
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CAnimationLink::IDD, [](HWND d) -> win32::ModalAnswer {
+      testsupport::Click(d, CAnimationLink::kKind1);
+      ClickButton(d, IDOK);
+      return std::nullopt;
+    });
+    responder.OnDialog(CShowComputations::IDD, IDOK);
+    toggle->SendMessage(WM_COMMAND, 6003, 0);
+    ASSERT_EQ(responder.Requests().size(), 2u);
+    EXPECT_EQ(responder.Requests()[1].templateId, UINT(CShowComputations::IDD));
+    EXPECT_TRUE(toggle->m_fromChannel);
+    EXPECT_TRUE(canvas->IsModified());
+  }
+  // 6004 on a channel source: its computations.
+  {
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CShowComputations::IDD, IDCANCEL);
+    toggle->SendMessage(WM_COMMAND, 6004, 0);
+    ASSERT_EQ(responder.Requests().size(), 1u);
+    EXPECT_EQ(responder.Requests()[0].templateId, UINT(CShowComputations::IDD));
+  }
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
   run.RunToEnd();
 }
 
