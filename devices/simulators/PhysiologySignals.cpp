@@ -1,5 +1,7 @@
 #include "devices/simulators/PhysiologySignals.h"
 
+#include "devices/simulators/ZentrStream.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -43,12 +45,22 @@ double Eeg(double t, uint32_t sequence, int channel) {
   return (alpha + background + 3.0 * SmoothNoise(sequence, static_cast<uint32_t>(channel))) * kCountsPerMicrovolt;
 }
 
-// Two seconds of effort in every five, rising and falling smoothly.
-double Emg(double t, uint32_t sequence) {
+// The muscle's activity: two seconds of effort in every five, rising and
+// falling smoothly, over a resting tone.
+double EmgEnvelope(double t) {
   const double inCycle = std::fmod(t, 5.0);
   const double effort = inCycle < 2.0 ? std::sin(std::numbers::pi * inCycle / 2.0) : 0.0;
-  const double microvolts = (2.0 + 60.0 * effort) * Noise(sequence, 20);
-  return microvolts * 40.0;
+  return 2.0 + 60.0 * effort;
+}
+
+constexpr double kEmgCountsPerUnit = 40.0;
+
+double Emg(double t, uint32_t sequence) { return EmgEnvelope(t) * Noise(sequence, 20) * kEmgCountsPerUnit; }
+
+// The activity as a level, as an EMG trainer reports it: the envelope,
+// a little unsteady, never below 0.
+double EmgLevel(double t, uint32_t sequence) {
+  return EmgEnvelope(t) * (1.0 + 0.1 * Noise(sequence, 21)) * kEmgCountsPerUnit;
 }
 
 // Seconds since the last heartbeat.
@@ -82,17 +94,25 @@ double SkinConductance(double t) {
 // encoders' default layout.
 constexpr int kLegacyInputs[] = {0, 2, 3, 4, 5, 6, 7, 8};
 constexpr int kEmgInput = 2;
+// The Oskr headset's EEG channels in its frames' source (ZentrStream.h).
+constexpr int kOskrFirstEeg = 7;
 
 }  // namespace
 
 LegacySource PhysiologyLegacySource(double ticksPerSecond, bool emgOnly) {
   return [ticksPerSecond, emgOnly](int channel, uint32_t tick) -> int32_t {
     const auto sequence = static_cast<uint32_t>(tick * (kFramesPerSecond / ticksPerSecond));
-    // The trainer reports the muscle's activity as a level, never below 0.
-    if (emgOnly) return std::abs(PhysiologySample(kEmgInput, sequence)) / 4;
+    if (emgOnly) return static_cast<int32_t>(std::lround(EmgLevel(sequence / kFramesPerSecond, sequence) / 4));
     const int input = channel < 0 || channel >= 8 ? kEmgInput : kLegacyInputs[channel];
     return PhysiologySample(input, sequence) / 8;
   };
+}
+
+int32_t PhysiologyOskrSample(int channel, uint32_t sequence) {
+  constexpr uint32_t kFramesPerOskrFrame = 2048 / 256;
+  if (channel == kOskrFirstEeg || channel == kOskrFirstEeg + 1)
+    return PhysiologySample(channel - kOskrFirstEeg, sequence * kFramesPerOskrFrame);
+  return ZentrDefaultSample(channel, sequence);
 }
 
 int16_t PhysiologySample(int channel, uint32_t sequence) {

@@ -27,7 +27,12 @@ int16_t PhysiologySample(int channel, uint32_t sequence);
 // `ticksPerSecond` times a second and whose inputs carry 13-bit counts.
 // Their inputs carry: A EEG, B EMG, C temperature, D skin conductance, E the
 // pulse, F breathing, G the ECG, H a slow wave; `emgOnly` (the EMG trainer)
-// puts the muscle's activity level on every input.
+// puts the muscle's activity level (the EMG's envelope) on every input.
 LegacySource PhysiologyLegacySource(double ticksPerSecond, bool emgOnly = false);
+
+// The Oskr EEG headset's frames (a ZentrSource, 256 frames a second): its
+// two EEG channels carry the EEG of inputs A and B, in the same counts; the
+// registers keep the device's own test values.
+int32_t PhysiologyOskrSample(int channel, uint32_t sequence);
 
 }  // namespace sim

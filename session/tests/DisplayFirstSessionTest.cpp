@@ -30,9 +30,9 @@ namespace firstsession {
 
 using namespace focuslinex;
 
-// The starter set of the simulated serial-line encoder: the seventh of the
+// The starter set of the simulated serial-line encoder: the sixth of the
 // starter sets in the list, which is ordered by description.
-constexpr int kSimulatedSetRow = 6;
+constexpr int kSimulatedSetRow = 5;
 
 void SaveStep(const std::string& name) { SaveScreen("first-session-" + name + ".png"); }
 

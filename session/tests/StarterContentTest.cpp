@@ -74,8 +74,7 @@ TEST(StarterContent, EveryFileReadsBackAndNamesWhatTheContentHolds) {
     set.Close();
   }
   EXPECT_EQ(sets, (std::set<std::string>{"AurelonFlex", "AurelonPro", "AurelonPro8", "Corvix3", "OskrEEG",
-                                         "QuorvelBrevant", "QuorvelLumeric", "QuorvelSomnexa", "QuorvelVoradori",
-                                         "Zentr"}));
+                                         "QuorvelLumeric", "QuorvelSomnexa", "Zentr"}));
   // A handful of screens for each, in the folder of their set and naming it.
   for (const std::string& set : sets) {
     const std::vector<fs::path> screens = FilesOf(kContent / "Screens" / set, ".scr");

@@ -1,10 +1,16 @@
-// The older encoders' starter sets opened as a live session's start opens
-// them: the encoder protocol stored in the set chooses the device family
-// through the program's protocol table, the devices of that family are
-// opened behind the real bridge with the encoder simulator on a serial line,
-// the encoder list is split into the family's encoders and the others as
-// the encoder check splits it, and a set whose encoder is among the
-// family's records its signals into its starter screens' scales.
+// Each starter channel set opened as a live session's start opens it: the
+// encoder protocol stored in the set chooses the device family through the
+// program's protocol table, the devices of that family are opened behind
+// the real bridge with an encoder simulator of the set's model, and the
+// encoder list, split into the family's encoders and the others as the
+// encoder check splits it, has the encoder among the family's. The current
+// encoders are reached behind the maker's USB interface unit, the older
+// encoders and the trainer on a serial line, as their families scan. The
+// wireless devices, which their families look for on Bluetooth serial ports
+// only, are found by a detection over the serial line and must still fall
+// among the family of their set's protocol. A set that is recorded delivers
+// its signals into its starter screens' scales and across its bars'
+// thresholds.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,88 +25,151 @@
 #include "StarterSetRecording.h"
 #include "acquisition/AcquisitionThread.h"
 #include "acquisition/AcquisitionValues.h"
+#include "com/ServerFolder.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
+#include "devices/bridge/Devbridge.h"
+#include "devices/simulators/AurelonStream.h"
 #include "devices/simulators/Corvix3Stream.h"
 #include "devices/simulators/EncoderServers.h"
 #include "devices/simulators/MultiplexedStream.h"
 #include "devices/simulators/PhysiologySignals.h"
 #include "devices/simulators/VoradoriStream.h"
+#include "devices/simulators/ZentrStream.h"
+#include "io/D2xx.h"
+#include "io/FakeFtdi.h"
 #include "session/SessionDevices.h"
+#include "win32/Path.h"
 
 // A namespace of its own: the folder's tests are built as one unit.
 namespace starterstart {
 
-using acqtest::LiveEncoders;
+using StreamMaker = std::function<std::unique_ptr<sim::EncoderStream>()>;
+
+// How the session's family reaches the encoder.
+enum class Road {
+  UsbUnit,     // the family's own scan, behind the USB interface unit
+  SerialLine,  // the family's own scan, on a serial line (COM3)
+  Detected,    // a detection over a serial line, then listed by the family
+};
 
 class StarterSetSessionStart : public acqtest::ChannelSetFilesTest {
  protected:
   void SetUp() override {
     ChannelSetFilesTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(encoders.SetUp());
+    environment.Set("AURELON_REGISTRY_DIR", registry.path().string());
+    responder.OnMessageBox(u"", IDOK);
+    // The live control is a server of the program folder, as at the program's start.
+    ASSERT_GE(com::RegisterFolderServers(win32::WindowsPath(AURELON_PROGRAM_DIR)), 1);
+    ASSERT_NO_FATAL_FAILURE(acqtest::LoadDeviceBridge(bridge));
     acq::SetComputationLibrary(nullptr);  // the real computation library
     CopyTemplate("Settings.emp", "Settings.emp");
+    io::SetFtdiBackend(&usb);  // no USB interface unit but a case's own
   }
   void TearDown() override {
-    encoders.TearDown();
+    acq::StopAcquisitionThread(true);
+    acq::CloseAcquisition();
+    acqtest::UnloadDeviceBridge(bridge);
+    io::SetFtdiBackend(nullptr);
     acqtest::StopStarterDelivery();
     Program().m_strCurrentChannelSetFile.Empty();
     ChannelSetFilesTest::TearDown();
   }
 
-  LiveEncoders encoders{sim::PhysiologySample};
+  TempDir registry;
+  ScopedEnvironment environment;
+  win32::ScriptedResponder responder;
+  io::FakeFtdiBackend usb;
+  HMODULE bridge = nullptr;
   acqtest::MessageWindow window;
 };
 
-// The session start asks for one stream by the set's protocol: the
-// Somnexa's (19200 bit/s) for protocol 2, the Lumeric's (38400 bit/s) for
-// protocol 3, the Corvix3 trainer's (9600 bit/s) for protocol 5. No
-// protocol of a channel set asks for the Voradori's or the Brevant's
-// stream: such an encoder answers, but as an encoder of another protocol,
-// and the encoder check asks the user to set its switches to the expected
-// one instead of starting.
-TEST_F(StarterSetSessionStart, EachOlderSetFindsItsEncoderInTheFamilyOfItsProtocol) {
+StreamMaker Aurelon(sim::AurelonModel model, const char* serial) {
+  return [=]() -> std::unique_ptr<sim::EncoderStream> {
+    sim::AurelonSettings settings = acqtest::SimulatorSettings(model, serial);
+    settings.sensorTypes = sim::kPhysiologySensorTypes;
+    return std::make_unique<sim::AurelonStream>(settings, sim::PhysiologySample);
+  };
+}
+
+sim::LegacySettings OlderEncoder() {
   sim::LegacySettings settings;
   settings.serialNumber = 321;
-  const auto multiplexed = [&](sim::MultiplexedModel model, double ticks) {
-    return [=]() -> std::unique_ptr<sim::EncoderStream> {
-      return std::make_unique<sim::MultiplexedStream>(model, settings, sim::PhysiologyLegacySource(ticks));
-    };
+  return settings;
+}
+
+StreamMaker Multiplexed(sim::MultiplexedModel model, double ticks) {
+  return [=]() -> std::unique_ptr<sim::EncoderStream> {
+    return std::make_unique<sim::MultiplexedStream>(model, OlderEncoder(), sim::PhysiologyLegacySource(ticks));
   };
+}
+
+StreamMaker Wireless(sim::ZentrModel model, const char* serial) {
+  return [=]() -> std::unique_ptr<sim::EncoderStream> {
+    sim::ZentrSettings settings;
+    settings.model = model;
+    settings.serial = serial;
+    return std::make_unique<sim::ZentrStream>(settings, model == sim::ZentrModel::OskrEEG
+                                                            ? sim::ZentrSource(sim::PhysiologyOskrSample)
+                                                            : sim::ZentrSource(sim::ZentrDefaultSample));
+  };
+}
+
+TEST_F(StarterSetSessionStart, EachSetFindsItsEncoderInTheFamilyOfItsProtocol) {
   struct Case {
+    const char* name;
     const char* set;
+    Road road;
     bool found;     // among the encoders of the session's family
     bool recorded;  // and its signals checked against its screens
-    std::function<std::unique_ptr<sim::EncoderStream>()> stream;
+    StreamMaker stream;
   };
   const Case cases[] = {
-      {"QuorvelSomnexa", true, true, multiplexed(sim::MultiplexedModel::Somnexa, 256)},
-      {"QuorvelLumeric", true, true, multiplexed(sim::MultiplexedModel::Lumeric, 256)},
-      {"QuorvelBrevant", false, false, multiplexed(sim::MultiplexedModel::Brevant, 200)},
-      {"QuorvelVoradori", false, false,
-       [&]() -> std::unique_ptr<sim::EncoderStream> {
-         return std::make_unique<sim::VoradoriStream>(settings, sim::PhysiologyLegacySource(200));
+      {"Flex", "AurelonFlex", Road::UsbUnit, true, false, Aurelon(sim::AurelonModel::Flex, "BF000002")},
+      {"Pro", "AurelonPro", Road::UsbUnit, true, false, Aurelon(sim::AurelonModel::Pro, "BP000001")},
+      {"Pro of eight inputs", "AurelonPro8", Road::UsbUnit, true, false,
+       Aurelon(sim::AurelonModel::Pro8, "BP000003")},
+      {"Somnexa", "QuorvelSomnexa", Road::SerialLine, true, true, Multiplexed(sim::MultiplexedModel::Somnexa, 256)},
+      {"Lumeric", "QuorvelLumeric", Road::SerialLine, true, true, Multiplexed(sim::MultiplexedModel::Lumeric, 256)},
+      {"Corvix3", "Corvix3", Road::SerialLine, true, true,
+       []() -> std::unique_ptr<sim::EncoderStream> {
+         return std::make_unique<sim::Corvix3Stream>(OlderEncoder(), false, sim::PhysiologyLegacySource(20, true));
        }},
-      // The trainer's screens are not yet scaled to what it sends.
-      {"Corvix3", true, false,
-       [&]() -> std::unique_ptr<sim::EncoderStream> {
-         return std::make_unique<sim::Corvix3Stream>(settings, false, sim::PhysiologyLegacySource(20, true));
+      {"Oskr", "OskrEEG", Road::Detected, true, true, Wireless(sim::ZentrModel::OskrEEG, "OK000001")},
+      {"Zentr", "Zentr", Road::Detected, true, false, Wireless(sim::ZentrModel::Zentr, "ZT000001")},
+      // No set asks for the Voradori's or the Brevant's stream: such an
+      // encoder answers at its line speed as an encoder of another protocol,
+      // and the encoder check asks the user to switch it to the expected one.
+      {"Voradori under the legacy mode", "QuorvelSomnexa", Road::SerialLine, false, false,
+       []() -> std::unique_ptr<sim::EncoderStream> {
+         return std::make_unique<sim::VoradoriStream>(OlderEncoder(), sim::PhysiologyLegacySource(200));
        }},
+      {"Brevant under other makers' equipment", "QuorvelLumeric", Road::SerialLine, false, false,
+       Multiplexed(sim::MultiplexedModel::Brevant, 200)},
   };
   DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.set);
+    SCOPED_TRACE(c.name);
     g_nCurrentEncoderProtocol = BYTE(acqtest::StoredProtocolOf(c.set));
     const int family = GetSessionDeviceFamily();
     ASSERT_NE(family, -1) << "a protocol the program has no devices for";
     const std::unique_ptr<sim::EncoderStream> stream = c.stream();
-    sim::PtyEncoderServer line(*stream);
-    ASSERT_TRUE(line.Start());
+    std::unique_ptr<sim::FakeUsbInterfaceUnit> unit;
+    std::unique_ptr<sim::PtyEncoderServer> line;
     ScopedEnvironment port;
-    port.Set("AURELON_COM_PORTS", "COM3=" + line.SlavePath());
     const testsupport::SimulatorPortOnly ports;
-    ASSERT_TRUE(table.OpenDevices(family));
-    ASSERT_EQ(table.GetDeviceCount(), 1) << "the encoder does not answer in the family's stream";
+    if (c.road == Road::UsbUnit) {
+      auto* aurelon = dynamic_cast<sim::AurelonStream*>(stream.get());
+      ASSERT_NE(aurelon, nullptr);
+      unit = std::make_unique<sim::FakeUsbInterfaceUnit>(*aurelon);
+      usb.Add(unit->Device());
+    } else {
+      line = std::make_unique<sim::PtyEncoderServer>(*stream);
+      ASSERT_TRUE(line->Start());
+      port.Set("AURELON_COM_PORTS", "COM3=" + line->SlavePath());
+    }
+    ASSERT_TRUE(table.OpenDevices(c.road == Road::Detected ? kBridgeFamilyAutodetect : family));
+    ASSERT_EQ(table.GetDeviceCount(), 1) << "the encoder does not answer where the family looks";
 
     char16_t matchName[20] = {};
     char16_t otherName[20] = {};
@@ -108,17 +177,18 @@ TEST_F(StarterSetSessionStart, EachOlderSetFindsItsEncoderInTheFamilyOfItsProtoc
     char16_t* otherNames[] = {otherName};
     int32_t matching = 0, others = 0, handle = -1;
     table.ListDevices(1, family, &matching, &others, &handle, matchNames, 20, otherNames);
-    EXPECT_EQ(matching, c.found ? 1 : 0);
+    EXPECT_EQ(matching, c.found ? 1 : 0) << "the session's family is " << family;
     EXPECT_EQ(others, c.found ? 0 : 1);
-    if (c.recorded) {
+    if (c.recorded && matching == 1) {
       ASSERT_EQ(table.AssignDeviceHandle(matchName, handle), 0);
-      // Until the encoder's first status the inputs come in their sensors'
-      // units, then in volts: the first two seconds are left out.
+      // Until the older encoders' first status their inputs come in their
+      // sensors' units, then in volts: the first two seconds are left out.
       acqtest::RecordStarterSet(c.set, dir, window, 2.0);
       acq::CloseAcquisition();
     }
     table.CloseDevices();
-    line.Stop();
+    if (line) line->Stop();
+    usb.Clear();
   }
 }
 

@@ -33,25 +33,28 @@ constexpr short kBreathing = 8;
 constexpr short kAdapter = 9;
 constexpr short kTrainerEmg = 13;
 
-// The suite's encoder protocols and models, as channel sets name them (the
-// session start and the screen choice read them so).
-constexpr uint8_t kProtocolPro = 0;
-constexpr uint8_t kProtocolFlex = 1;
-// The older encoders on a serial line: the session start opens protocol 2
-// as the Somnexa's stream at 19200 bit/s and protocol 3 as the Lumeric's at
-// 38400 bit/s, and takes only an encoder that answers in that stream. The
-// Voradori and the Brevant have no protocol of their own: their sets name
-// the one that listens at their line speed, so that the encoder is found
-// and the user is asked to switch it to the expected stream.
+// The encoder protocols channel sets name, each the stream of one device
+// family that the session start opens and takes encoders of: 0 the Aurelon
+// Flex's, 1 the Aurelon Pro's (the Oskr EEG headset reports itself as a
+// Pro and is taken as one), 2 the older encoders' legacy mode (the
+// Somnexa's stream, 19200 bit/s), 3 other makers' equipment (the
+// Lumeric's, 38400 bit/s), 5 the Corvix3 trainer's, 10 the Zentr's. No
+// protocol asks for the Voradori's or the Brevant's stream: an older
+// encoder sending either is found, and asked to be switched to the
+// expected one, so those streams have no set of their own.
+constexpr uint8_t kProtocolFlex = 0;
+constexpr uint8_t kProtocolPro = 1;
 constexpr uint8_t kProtocolLegacy = 2;
 constexpr uint8_t kProtocolOtherMakers = 3;
 constexpr uint8_t kProtocolCorvix3 = 5;
 constexpr uint8_t kProtocolZentr = 10;
-constexpr uint8_t kModelPro = 0;
-constexpr uint8_t kModelFlex = 1;
-constexpr uint8_t kModelOskr = 3;
+// The program's encoder types, which name a set's encoder model (the Oskr
+// headset, again, is taken for a Pro).
+constexpr uint8_t kModelFlex = 0;
+constexpr uint8_t kModelPro = 1;
+constexpr uint8_t kModelQuorvelPlus = 2;  // the older eight-input encoder
+constexpr uint8_t kModelCorvix3 = 5;
 constexpr uint8_t kModelZentr = 6;
-constexpr uint8_t kModelOtherMakers = 0;
 
 struct Input {
   short sensor;
@@ -62,7 +65,8 @@ struct Input {
 // The range an instrument shows a signal in: the span the encoder
 // simulator's signal takes on an input of the sensor, in the units the live
 // encoder control delivers (devices/simulators: EEG of some ±35 µV with its
-// alpha, raw EMG bursts of ±1200 µV, an ECG whose R wave reaches 50 mV ...),
+// alpha, raw EMG bursts of ±1200 µV, an ECG whose R wave reaches 50 mV, the
+// EMG trainer's level of the muscle's activity up to some 70 µV RMS ...),
 // so that its trace fills the graph.
 struct Scale {
   double low, high;
@@ -73,7 +77,7 @@ Scale ScaleOfSensor(short sensor) {
   switch (sensor) {
     case kEeg: return {-50, 50, true};
     case kEmg: return {-1500, 1500, true};
-    case kTrainerEmg: return {0, 1500, false};
+    case kTrainerEmg: return {0, 75, false};
     case kSkinConductance: return {20, 45, false};
     case kTemperature: return {50, 60, false};
     case kPulse: return {0, 150, false};
@@ -142,15 +146,18 @@ std::vector<Input> CurrentEncoderInputs(short slowRate, int count) {
   return inputs;
 }
 
-std::vector<Input> OlderEncoderInputs(short fastRate, short slowRate) {
-  return {{kEeg, fastRate, u"EEG"},
-          {kEmg, fastRate, u"EMG"},
-          {kTemperature, slowRate, u"Temperatura"},
-          {kSkinConductance, slowRate, u"Conductancia de la piel"},
-          {kPulse, slowRate, u"Pulso (PVS)"},
-          {kBreathing, slowRate, u"Respiración"},
-          {kEcg, slowRate, u"ECG"},
-          {kAdapter, slowRate, u"Onda lenta"}};
+// The older eight-input encoders in the streams a set asks for (the
+// Somnexa's and the Lumeric's): 256 samples a second on A and B, 32 on the rest.
+std::vector<Input> OlderEncoderInputs() {
+  constexpr short kFast = 256, kSlow = 32;
+  return {{kEeg, kFast, u"EEG"},
+          {kEmg, kFast, u"EMG"},
+          {kTemperature, kSlow, u"Temperatura"},
+          {kSkinConductance, kSlow, u"Conductancia de la piel"},
+          {kPulse, kSlow, u"Pulso (PVS)"},
+          {kBreathing, kSlow, u"Respiración"},
+          {kEcg, kSlow, u"ECG"},
+          {kAdapter, kSlow, u"Onda lenta"}};
 }
 
 std::vector<Model> Models() {
@@ -163,17 +170,14 @@ std::vector<Model> Models() {
        CurrentEncoderInputs(256, 8), 0, 2},
       {u"Zentr", u"Zentr: EEG inalámbrico", kProtocolZentr, kModelZentr,
        {{kEeg, 256, u"EEG izquierdo"}, {0, 0, u""}, {0, 0, u""}, {kEeg, 256, u"EEG derecho"}}, 0, 3},
-      {u"OskrEEG", u"Oskr: EEG inalámbrico", kProtocolPro, kModelOskr,
-       {{kEeg, 2048, u"EEG Cz"}, {kEeg, 2048, u"EEG Pz"}}, 0, 1},
-      {u"QuorvelVoradori", u"Quorvel Voradori (línea serie, 19200 bit/s)", kProtocolLegacy, kModelOtherMakers,
-       OlderEncoderInputs(200, 20), 0, 1, true},
-      {u"QuorvelSomnexa", u"Quorvel Somnexa (línea serie, 19200 bit/s)", kProtocolLegacy, kModelOtherMakers,
-       OlderEncoderInputs(256, 32), 0, 1, true},
-      {u"QuorvelBrevant", u"Quorvel Brevant (línea serie, 38400 bit/s)", kProtocolOtherMakers, kModelOtherMakers,
-       OlderEncoderInputs(200, 20), 0, 1, true},
-      {u"QuorvelLumeric", u"Quorvel Lumeric (línea serie, 38400 bit/s)", kProtocolOtherMakers, kModelOtherMakers,
-       OlderEncoderInputs(256, 32), 0, 1, true},
-      {u"Corvix3", u"Corvix 3: entrenador EMG", kProtocolCorvix3, kModelOtherMakers,
+      // The headset delivers its two EEG channels on inputs C and D.
+      {u"OskrEEG", u"Oskr: EEG inalámbrico", kProtocolPro, kModelPro,
+       {{0, 0, u""}, {0, 0, u""}, {kEeg, 256, u"EEG Cz"}, {kEeg, 256, u"EEG Pz"}}, 2, 3},
+      {u"QuorvelSomnexa", u"Quorvel Somnexa (línea serie, 19200 bit/s)", kProtocolLegacy, kModelQuorvelPlus,
+       OlderEncoderInputs(), 0, 1, true},
+      {u"QuorvelLumeric", u"Quorvel Lumeric (línea serie, 38400 bit/s)", kProtocolOtherMakers, kModelQuorvelPlus,
+       OlderEncoderInputs(), 0, 1, true},
+      {u"Corvix3", u"Corvix 3: entrenador EMG", kProtocolCorvix3, kModelCorvix3,
        {{kTrainerEmg, 20, u"EMG izquierdo"}, {kTrainerEmg, 20, u"EMG derecho"}}, 0, 1},
   };
 }
@@ -260,6 +264,10 @@ bool SpectrumRate(short rate) { return rate == 256 || rate == 2048; }
 // older encoders' slow inputs its smoothing spans more than a beat.
 bool PulseRate(short rate) { return rate >= 256; }
 
+// The top of a signal's amplitude (its sliding RMS): about half the peak of
+// a signal that swings both ways; a level of one polarity is its own.
+double AmplitudeTop(const Scale& scale) { return scale.twoPolarity ? scale.high / 2 : scale.high; }
+
 // The virtual channels a clinician starts from, statistics but for the
 // spectrum: the first shown signal as it comes, the amplitude of the second,
 // and where the model has the inputs for them the EEG's power spectrum with
@@ -273,7 +281,7 @@ std::vector<Virtual> VirtualChannels(const Model& model) {
        ScaleOf(model, first.sensor), [](CRecAlgSettings& r, short) { r.Coefficient1 = r.Coefficient2 = 1; }},
       {kAmplitudeChannel, kSlidingRms, static_cast<short>(model.shownSecond + 1),
        std::u16string(u"Amplitud de ") + second.description, second.rate,
-       {0, secondScale.high / 2, false}, [](CRecAlgSettings& r, short rate) {
+       {0, AmplitudeTop(secondScale), false}, [](CRecAlgSettings& r, short rate) {
          // The window is counted in samples.
          r.TimePeriod = kRmsWindowSeconds;
          r.AveragingFactor = static_cast<short>(kRmsWindowSeconds * rate);
