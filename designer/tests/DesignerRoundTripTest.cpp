@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "DesignerControls.h"
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
@@ -52,6 +51,7 @@
 #include "instruments/CSwitchInstrument.h"
 #include "instruments/CTextInstrument.h"
 #include "instruments/ReviewState.h"
+#include "instruments/tests/ProgramControls.h"
 #include "win32/Responder.h"
 #include "win32/Utf.h"
 
@@ -119,7 +119,7 @@ class DesignerRoundTrip : public ::testing::Test {
 
 TEST_F(DesignerRoundTrip, WhatTheDesignerSavedOpensInTheMainProgramAndTheDesignerAlike) {
   // The animations hold the program folder's player control.
-  ASSERT_GE(RegisterDesignerControls(), 1);
+  ASSERT_GE(RegisterProgramControls(), 1);
   struct Kind {
     int type;
     UINT toolCommand, menuCommand;
@@ -408,7 +408,7 @@ void AddThresholdBar(const CString& path) {
 // settings on the canvas, come back from the saved screen with their
 // targets and voices, in the main program and in the designer.
 TEST_F(DesignerRoundTrip, TheConnectionAndTheSplitterComeBackWithTheirTargetsAndVoices) {
-  ASSERT_GE(RegisterDesignerControls(), 1);
+  ASSERT_GE(RegisterProgramControls(), 1);
   ScopedEnvironment environment;
   environment.Set("SDL_AUDIODRIVER", "dummy");
   const CString path = SuitePath(screen);

@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "DesignerControls.h"
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
@@ -24,6 +23,7 @@
 #include "designer/settings/CSplitterSettings.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
+#include "instruments/tests/ProgramControls.h"
 #include "win32/Utf.h"
 
 using namespace designertest;
@@ -105,7 +105,7 @@ void HighlightFile(HWND dialog, const char16_t* name) {
 class DesignerSplitter : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_GE(RegisterDesignerControls(), 1);
+    ASSERT_GE(RegisterProgramControls(), 1);
     environment.Set("SDL_AUDIODRIVER", "dummy");
     LoadDesignerTexts();
     ConversionMode = 0;

@@ -24,6 +24,7 @@
 #include "designer/settings/CPercentageSettings.h"
 #include "designer/settings/SettingsCanvas.h"
 #include "dialogs/CSelectArrayItem.h"
+#include "instruments/tests/ProgramControls.h"
 #include "instruments/tests/ScreenSupport.h"
 #include "instruments/ReviewState.h"
 #include "mfc/CComboBox.h"
@@ -413,8 +414,11 @@ TEST_F(DesignerValueInstruments, AScaleLoadsItsSpanInWholeStepsOfTenThousandths)
 }
 
 // A scale shows the thumbs of the thresholds the user may drag: none for
-// a lagged threshold, which follows the signal.
+// a lagged threshold, which follows the signal. The thumbs are properties
+// of the scale's own control, so its class is registered here rather than
+// left to whatever another test program wrote into a shared registry.
 TEST_F(DesignerValueInstruments, ALaggedScaleShowsNoThresholdMarks) {
+  ASSERT_GE(RegisterProgramControls(), 1);
   const CString screen = SuitePath(root.ScreensFolder() / "Values.scr");
   struct Case {
     int id, type;
@@ -446,6 +450,7 @@ TEST_F(DesignerValueInstruments, ALaggedScaleShowsNoThresholdMarks) {
     SCOPED_TRACE(c.id);
     auto* scale = dynamic_cast<design::CScaleInstrument*>(run.Canvas()->FindInstrument(-1, c.id, true));
     ASSERT_NE(scale, nullptr);
+    ASSERT_NE(scale->m_scale.m_hWnd, nullptr) << "the scale's control was not made";
     LONG first = -1, second = -1;
     scale->m_scale.GetProperty(3, VT_I4, &first);
     scale->m_scale.GetProperty(26, VT_I4, &second);
