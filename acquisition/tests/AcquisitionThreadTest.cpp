@@ -24,18 +24,6 @@ void Deliver() {
   if (g_collector) g_collector->Take();
 }
 
-// Pumps the test thread's messages (the timer) until the condition holds.
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    MessageWindow::Pump();
-    Sleep(2);
-  }
-  MessageWindow::Pump();
-  return true;
-}
-
 class AcquisitionThreadTest : public ::testing::Test {
  protected:
   void Build(CDBChannelSet& set) {
