@@ -10,9 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-
 namespace acqtest {
 namespace {
 
