@@ -5,8 +5,8 @@
 # their headers, and compiling them together saves most of the repeated work.
 # Sources that include Xlib stay apart, since its macros (None, Status,
 # Bool ...) would leak into the sources that follow in a batch.
-function(aurelon_unity target)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+function(aurelon_unity target batch_size)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
   get_target_property(sources ${target} SOURCES)
   foreach(source IN LISTS sources)
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
@@ -23,9 +23,11 @@ endfunction()
 option(AURELON_UNITY_LIBRARIES "Compile the libraries in batches" ON)
 function(aurelon_library_batches target)
   if(AURELON_UNITY_LIBRARIES)
-    aurelon_unity(${target})
+    aurelon_unity(${target} 8)
   endif()
 endfunction()
+
+set(AURELON_TEST_BATCH_SIZE 8 CACHE STRING "Test sources compiled together in one batch")
 
 # aurelon_folder_tests(<name> LIBS <libs...> [ENVIRONMENT <VAR=value...>])
 # Builds every tests/*.cpp of the calling folder into one GoogleTest program
@@ -41,7 +43,7 @@ function(aurelon_folder_tests name)
   add_executable(${name} ${test_sources})
   # A folder's tests share most of their headers and helpers; they are lightly
   # optimised, since the code under test lives in the optimised libraries.
-  aurelon_unity(${name})
+  aurelon_unity(${name} ${AURELON_TEST_BATCH_SIZE})
   target_compile_options(${name} PRIVATE -O1)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   # Helpers that tests of several folders share.

@@ -10,9 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-
 namespace acqtest {
 namespace {
 
@@ -22,18 +19,6 @@ int g_deliveries = 0;
 void Deliver() {
   ++g_deliveries;
   if (g_collector) g_collector->Take();
-}
-
-// Pumps the test thread's messages (the timer) until the condition holds.
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    MessageWindow::Pump();
-    Sleep(2);
-  }
-  MessageWindow::Pump();
-  return true;
 }
 
 class AcquisitionThreadTest : public ::testing::Test {

@@ -22,7 +22,7 @@ namespace {
 constexpr uint32_t kAddition = 1;
 
 Collector* g_live = nullptr;
-void Deliver() {
+void DeliverLive() {
   if (g_live) g_live->Take();
 }
 
@@ -32,7 +32,7 @@ void RecordOneSecond(CDBChannelSet& set, Collector& live, const std::u16string& 
   CString message;
   ASSERT_EQ(set.CreateSessionDataFile(error, message, file.c_str()), 0);
   g_live = &live;
-  acq::RunRecord run{&set, &Deliver, 0, 0, window};
+  acq::RunRecord run{&set, &DeliverLive, 0, 0, window};
   ASSERT_TRUE(acq::StartAcquisition(&run, 0, 0));
   ASSERT_TRUE(PumpUntil([&] { return set.GetSessionTime() >= 1.0; }, 60000)) << "one second of data";
   acq::StopAcquisitionThread(true);

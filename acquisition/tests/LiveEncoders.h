@@ -46,19 +46,6 @@ inline sim::AurelonSettings SimulatorSettings(sim::AurelonModel model, const cha
   return settings;
 }
 
-// Dispatches the calling thread's messages (the delivery timer among them)
-// until done answers true; false after the timeout.
-inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    MessageWindow::Pump();
-    Sleep(5);
-  }
-  MessageWindow::Pump();
-  return true;
-}
-
 // Encoder 1 the Pro with EEG inputs 1 and 2, encoder 2 the Flex with EEG
 // input 11 and input 16 (sensor 7), all at 2048 samples/s.
 inline void AddSimulatorEncoders(CChannelSet& set) {

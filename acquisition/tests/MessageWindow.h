@@ -4,8 +4,11 @@
 
 #include "win32/Message.h"
 #include "win32/PlainWindowClass.h"
+#include "win32/Thread.h"
 #include "win32/Window.h"
 
+#include <chrono>
+#include <functional>
 #include <vector>
 
 namespace acqtest {
@@ -55,5 +58,18 @@ class MessageWindow {
   HWND hwnd_ = nullptr;
   std::vector<ReceivedMessage> received_;
 };
+
+// Dispatches the calling thread's messages (the delivery timer among them)
+// until done answers true; false after the timeout.
+inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    MessageWindow::Pump();
+    Sleep(2);
+  }
+  MessageWindow::Pump();
+  return true;
+}
 
 }  // namespace acqtest

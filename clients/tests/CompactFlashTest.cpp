@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "DialogDriving.h"
 #include "SessionEnvironment.h"
 #include "clients/CCompactFlash.h"
 #include "clients/CCompactFlashRebuild.h"
@@ -32,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::u16string Text(int number) { return std::u16string(static_cast<LPCTSTR>(LoadLangString(number))); }
+using testsupport::Text;
 
 std::u16string Formatted(int number, const std::u16string& insert) {
   CString text;

@@ -24,6 +24,7 @@
 #include "win32/Utf.h"
 
 using namespace designertest;
+using testsupport::ChooseEntry;
 using testsupport::ClickButton;
 
 namespace {
@@ -88,11 +89,6 @@ void SelectRow(HWND dialog, int row) {
   item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
   item.state = LVIS_SELECTED | LVIS_FOCUSED;
   SendDlgItemMessage(dialog, CS::kActions, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-}
-
-void Choose(HWND dialog, int combo, int index) {
-  SendDlgItemMessage(dialog, combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  SendMessage(dialog, WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, combo)));
 }
 
 std::vector<std::u16string> ComboTexts(HWND dialog, int combo) {
@@ -243,9 +239,9 @@ TEST_F(DesignerConnection, OnlyEarlierGraphsFeedAnActionAndLinksOnlyABooleanOne)
                           SelectRow(d, 1);
                           EXPECT_TRUE(testsupport::Enabled(d, CS::kModes));
                           EXPECT_FALSE(testsupport::Enabled(d, CS::kInstruments)) << "no mode yet";
-                          Choose(d, CS::kModes, CConnectionInstrument::kBoolean);
+                          ChooseEntry(d, CS::kModes, CConnectionInstrument::kBoolean);
                           EXPECT_EQ(ComboTexts(d, CS::kInstruments), (std::vector<std::u16string>{none, u"Bar", u"Link"}));
-                          Choose(d, CS::kInstruments, 2);
+                          ChooseEntry(d, CS::kInstruments, 2);
                           EXPECT_EQ(Cell(d, 1, CS::kIdColumn), u"4");
                           EXPECT_EQ(Cell(d, 1, CS::kNameColumn), u"Link");
                           ClickButton(d, IDOK);
@@ -383,8 +379,8 @@ TEST_F(DesignerConnection, TheTargetListIsWrittenAsItsTextAndReadBackByBothProgr
     // Only the bar with a threshold feeds a Boolean action.
     for (auto [row, mode, instrument] : {std::array<int, 3>{3, 1, 1}, std::array<int, 3>{7, 3, 1}}) {
       SelectRow(d, row);
-      Choose(d, CS::kModes, mode);
-      Choose(d, CS::kInstruments, instrument);
+      ChooseEntry(d, CS::kModes, mode);
+      ChooseEntry(d, CS::kInstruments, instrument);
 
     }
     CheckDlgButton(d, CS::kRunTarget, BST_CHECKED);

@@ -37,7 +37,7 @@ using namespace designertest;
 
 namespace {
 
-std::u16string Text(int number) { return PanelsmithText(number).GetString(); }
+std::u16string PanelsmithTextOf(int number) { return PanelsmithText(number).GetString(); }
 
 class DesignerPacers : public ::testing::Test {
  protected:
@@ -99,12 +99,12 @@ class DesignerPacers : public ::testing::Test {
 TEST_F(DesignerPacers, APacerWithoutAChannelIsIndependentAndCountsAsConnected) {
   Open();
   win32::ScriptedResponder responder;
-  responder.OnMessageBox(Text(726), IDNO);
+  responder.OnMessageBox(PanelsmithTextOf(726), IDNO);
   run->Canvas()->m_maxControlId = 2;
   bool placed = false;
   auto* pacer = Place<design::CPacerInstrument>(32, placed);
   ASSERT_TRUE(placed);
-  EXPECT_EQ(std::u16string(pacer->m_name.GetString()), u"3: " + Text(6100));
+  EXPECT_EQ(std::u16string(pacer->m_name.GetString()), u"3: " + PanelsmithTextOf(6100));
   EXPECT_FALSE(pacer->ChannelConnection);
   EXPECT_EQ(pacer->ChannelNumber, 0);
   EXPECT_TRUE(pacer->HasInputsConnected());
@@ -115,7 +115,7 @@ TEST_F(DesignerPacers, APacerWithoutAChannelIsIndependentAndCountsAsConnected) {
 TEST_F(DesignerPacers, AChosenChannelConnectsThePacerAndResetsItsStartRate) {
   Open();
   win32::ScriptedResponder responder;
-  responder.OnMessageBox(Text(726), IDYES, 1);
+  responder.OnMessageBox(PanelsmithTextOf(726), IDYES, 1);
   AnswerChannel(responder);
   bool placed = false;
   auto* pacer = Place<design::CPacerInstrument>(32, placed);
@@ -123,12 +123,12 @@ TEST_F(DesignerPacers, AChosenChannelConnectsThePacerAndResetsItsStartRate) {
   EXPECT_TRUE(pacer->ChannelConnection);
   EXPECT_EQ(pacer->ChannelNumber, 1);
   EXPECT_EQ(pacer->ChannelDescription, u"Respiration");
-  EXPECT_EQ(pacer->m_name.Right(Text(6100).size()), CString(Text(6100).c_str())) << "named after the pacer";
+  EXPECT_EQ(pacer->m_name.Right(PanelsmithTextOf(6100).size()), CString(PanelsmithTextOf(6100).c_str())) << "named after the pacer";
   pacer->StartRate = 7.5;
   ASSERT_TRUE(pacer->ChooseInputs());
   EXPECT_EQ(pacer->StartRate, 0.0);
   // Declining the channel afterwards leaves the pacer on its own.
-  responder.OnMessageBox(Text(726), IDNO);
+  responder.OnMessageBox(PanelsmithTextOf(726), IDNO);
   pacer->OnSetChannels();
   EXPECT_FALSE(pacer->ChannelConnection);
   EXPECT_EQ(pacer->ChannelNumber, 0);
@@ -138,18 +138,18 @@ TEST_F(DesignerPacers, AChosenChannelConnectsThePacerAndResetsItsStartRate) {
 TEST_F(DesignerPacers, ALineColourLikeTheBackgroundIsAskedAbout) {
   Open();
   win32::ScriptedResponder responder;
-  responder.OnMessageBox(Text(726), IDNO);
+  responder.OnMessageBox(PanelsmithTextOf(726), IDNO);
   bool placed = false;
   auto* pacer = Place<design::CPacerInstrument>(32, placed);
   ASSERT_TRUE(placed);
   const COLORREF before = pacer->LineColor;
   responder.OnColorDialog(pacer->m_backgroundColor);
-  responder.OnMessageBox(Text(479) + u" " + Text(505), IDNO);
+  responder.OnMessageBox(PanelsmithTextOf(479) + u" " + PanelsmithTextOf(505), IDNO);
   pacer->SendMessage(WM_COMMAND, 6000, 0);
   EXPECT_EQ(pacer->LineColor, before) << "No keeps the colour";
   bool asked = false;
   for (const win32::ModalRequest& request : responder.Requests())
-    asked = asked || request.text == Text(479) + u" " + Text(505);
+    asked = asked || request.text == PanelsmithTextOf(479) + u" " + PanelsmithTextOf(505);
   EXPECT_TRUE(asked);
 }
 
@@ -159,7 +159,7 @@ TEST_F(DesignerPacers, AChildFollowsOnlyAnEarlierPacer) {
     std::vector<std::u16string> listed;
     bool placed;
   };
-  const std::u16string none = Text(1224);
+  const std::u16string none = PanelsmithTextOf(1224);
   const Case cases[] = {
       {{2, 8}, {none, u"Slow"}, true},
       {{8}, {none}, false},
@@ -179,8 +179,8 @@ TEST_F(DesignerPacers, AChildFollowsOnlyAnEarlierPacer) {
     run->Canvas()->m_maxControlId = 4;
     win32::ScriptedResponder responder;
     std::vector<std::u16string> listed;
-    responder.OnMessageBox(Text(730), IDOK);
-    responder.OnMessageBox(Text(295), IDOK);
+    responder.OnMessageBox(PanelsmithTextOf(730), IDOK);
+    responder.OnMessageBox(PanelsmithTextOf(295), IDOK);
     responder.OnDialog(CSelectParent::IDD, [&](HWND d) -> win32::ModalAnswer {
       const int count = int(SendDlgItemMessage(d, CSelectParent::kParents, CB_GETCOUNT, 0, 0));
       for (int i = 0; i < count; ++i) {
@@ -212,7 +212,7 @@ TEST_F(DesignerPacers, ANewBeatPacerRunsTheThreeDefaultPhasesOnceItsSettingsAreA
   for (const bool accept : {false, true}) {
     SCOPED_TRACE(accept);
     win32::ScriptedResponder responder;
-    responder.OnMessageBox(Text(726), IDNO);
+    responder.OnMessageBox(PanelsmithTextOf(726), IDNO);
     responder.OnDialog(CBBPacerSettings::IDD, accept ? IDOK : IDCANCEL);
     bool placed = false;
     auto* pacer = Place<design::CBBPacerInstrument>(39, placed);
@@ -285,10 +285,10 @@ TEST_F(DesignerPacers, ARowTheFileLostIsNotWrittenAgain) {
     ASSERT_NE(instrument, nullptr);
     ASSERT_TRUE(instrument->m_bHasRecord);
     win32::ScriptedResponder responder;
-    responder.OnMessageBox(Text(1036), IDOK);
+    responder.OnMessageBox(PanelsmithTextOf(1036), IDOK);
     EXPECT_FALSE(instrument->SaveToDatabase());
     ASSERT_EQ(responder.Requests().size(), 1u);
-    EXPECT_EQ(responder.Requests()[0].text, Text(1036));
+    EXPECT_EQ(responder.Requests()[0].text, PanelsmithTextOf(1036));
   }
   auto* kept = Loaded<design::CPacerInstrument>(4);
   ASSERT_NE(kept, nullptr);
@@ -357,7 +357,7 @@ TEST_F(DesignerPacers, OneStimInstrumentAScreenAndItsDeletionEmptiesItsPictureGr
   EXPECT_EQ(stim->m_settings.slots[kSlotA1].group, (std::vector<CString>{u"sun.png", u"moon.png"}));
   EXPECT_EQ(stim->m_settings.slots[kSlotB1].group, (std::vector<CString>{u"star.png"}));
   win32::ScriptedResponder responder;
-  responder.OnMessageBox(Text(540), IDYES);
+  responder.OnMessageBox(PanelsmithTextOf(540), IDYES);
   ASSERT_TRUE(stim->DeleteAtDesignTime());
   EXPECT_TRUE(enabled());
   CADORecordset rows(&canvas.ScreenDatabase());

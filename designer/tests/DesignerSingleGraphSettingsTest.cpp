@@ -20,6 +20,7 @@
 #include "mfc/CComboBox.h"
 
 using namespace designertest;
+using testsupport::ChooseEntry;
 using testsupport::ClickButton;
 using testsupport::Enabled;
 using testsupport::SetItem;
@@ -60,11 +61,6 @@ class FakeCanvas : public SettingsCanvas {
   std::vector<std::u16string> renamedTo;
   bool soundDeleted = false;
 };
-
-void Choose(HWND dialog, int id, int index) {
-  SendDlgItemMessage(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
 
 void Check(HWND dialog, int id) {
   CheckDlgButton(dialog, id, BST_CHECKED);
@@ -191,23 +187,23 @@ TEST_F(DesignerSingleGraphSettings, OkValidatesInOrderAndWritesOnlyWhenEveryChec
        [](HWND d, S&) { SetItem(d, S::kMinimum, u"50"); SetItem(d, S::kMaximum, u"50"); }, 0,
        [](const V& v) { EXPECT_EQ(v.yMaximum, 50.0); }},
       {"threshold 100000", true, true, nullptr,
-       [](HWND d, S&) { Choose(d, S::kThresholdType, 1); SetItem(d, S::kValue, u"100000"); }, 0,
+       [](HWND d, S&) { ChooseEntry(d, S::kThresholdType, 1); SetItem(d, S::kValue, u"100000"); }, 0,
        [](const V& v) {
          EXPECT_EQ(v.thresholdType, V::kManual);
          EXPECT_TRUE(v.thresholdOn);
          EXPECT_EQ(v.thresholdValue, 100000.0);
        }},
       {"threshold 100000.5", true, true, nullptr,
-       [](HWND d, S&) { Choose(d, S::kThresholdType, 1); SetItem(d, S::kValue, u"100000.5"); }, 483, nullptr},
+       [](HWND d, S&) { ChooseEntry(d, S::kThresholdType, 1); SetItem(d, S::kValue, u"100000.5"); }, 483, nullptr},
       {"delay 100", false, true, nullptr,
-       [](HWND d, S&) { Choose(d, S::kThresholdType, 3); SetItem(d, S::kValue, u"100"); SetItem(d, S::kSecond, u"10"); },
+       [](HWND d, S&) { ChooseEntry(d, S::kThresholdType, 3); SetItem(d, S::kValue, u"100"); SetItem(d, S::kSecond, u"10"); },
        0, [](const V& v) { EXPECT_EQ(v.period, 100.0); EXPECT_EQ(v.lagValue, 10.0); EXPECT_EQ(v.thresholdType, 3); }},
       {"delay 101", false, true, nullptr,
-       [](HWND d, S&) { Choose(d, S::kThresholdType, 3); SetItem(d, S::kValue, u"101"); }, 484, nullptr},
+       [](HWND d, S&) { ChooseEntry(d, S::kThresholdType, 3); SetItem(d, S::kValue, u"101"); }, 484, nullptr},
       {"lag 101", false, true, nullptr,
-       [](HWND d, S&) { Choose(d, S::kThresholdType, 2); SetItem(d, S::kSecond, u"101"); }, 485, nullptr},
+       [](HWND d, S&) { ChooseEntry(d, S::kThresholdType, 2); SetItem(d, S::kSecond, u"101"); }, 485, nullptr},
       {"no name with a threshold", true, true, nullptr,
-       [](HWND d, S&) { Choose(d, S::kThresholdType, 1); SetItem(d, S::kName, u""); }, 294, nullptr},
+       [](HWND d, S&) { ChooseEntry(d, S::kThresholdType, 1); SetItem(d, S::kName, u""); }, 294, nullptr},
       {"damping 0.05", true, true, nullptr, [](HWND d, S&) { SetItem(d, S::kDamping, u"0.05"); }, 1082, nullptr},
       {"damping 0 switches it off", true, true, [](V& v) { v.dampingOn = true; v.dampingPeriod = 5; },
        [](HWND d, S&) { SetItem(d, S::kDamping, u"0"); }, 0, [](const V& v) { EXPECT_FALSE(v.dampingOn); }},
@@ -220,15 +216,15 @@ TEST_F(DesignerSingleGraphSettings, OkValidatesInOrderAndWritesOnlyWhenEveryChec
       {"the own name in another case is no change", true, true, nullptr,
        [](HWND d, S&) { SetItem(d, S::kName, u"BAR"); }, 0, [](const V& v) { EXPECT_EQ(v.name, u"BAR"); }},
       {"the threshold dropped with a dependent", true, true, [](V& v) { v.thresholdOn = true; v.thresholdType = 1; },
-       [](HWND d, S&) { Choose(d, S::kThresholdType, 0); }, -1, nullptr},
+       [](HWND d, S&) { ChooseEntry(d, S::kThresholdType, 0); }, -1, nullptr},
       {"the manual type left with scale-independent sound, No", false, true,
        [](V& v) { v.thresholdOn = true; v.thresholdType = 1; },
-       [](HWND d, S&) { Choose(d, S::kThresholdType, 2); }, 6034, nullptr},
+       [](HWND d, S&) { ChooseEntry(d, S::kThresholdType, 2); }, 6034, nullptr},
       {"the manual type left with scale-independent sound, Yes", false, true,
        [](V& v) { v.thresholdOn = true; v.thresholdType = 1; },
-       [](HWND d, S&) { Choose(d, S::kThresholdType, 2); }, 0,
+       [](HWND d, S&) { ChooseEntry(d, S::kThresholdType, 2); }, 0,
        [](const V& v) { EXPECT_EQ(v.thresholdType, V::kLagged); }, IDYES},
-      {"an inhibiting channel", true, true, nullptr, [](HWND d, S&) { Choose(d, S::kInhibit, 2); }, 0,
+      {"an inhibiting channel", true, true, nullptr, [](HWND d, S&) { ChooseEntry(d, S::kInhibit, 2); }, 0,
        [](const V& v) {
          EXPECT_EQ(v.inhibitName, u"EMG");
          EXPECT_EQ(v.inhibitId, 105);
@@ -294,7 +290,7 @@ TEST_F(DesignerSingleGraphSettings, CancelLeavesTheOwnerAsItWas) {
     EXPECT_EQ(Run(values, [](HWND d, S&) {
                 SetItem(d, S::kName, u"Changed");
                 SetItem(d, S::kMaximum, u"20");
-                Choose(d, S::kThresholdType, 1);
+                ChooseEntry(d, S::kThresholdType, 1);
                 ClickButton(d, IDCANCEL);
               }, boxes),
               IDCANCEL);
@@ -309,7 +305,7 @@ TEST_F(DesignerSingleGraphSettings, DualThresholdForcesTheManualTypeAndLocksTheC
     V values = Owner(type);
     std::vector<std::u16string> boxes;
     const INT_PTR result = Run(values, [](HWND d, S&) {
-      Choose(d, S::kThresholdType, 1);
+      ChooseEntry(d, S::kThresholdType, 1);
       ASSERT_TRUE(Visible(d, S::kDual));
       Check(d, S::kDual);
       EXPECT_EQ(SendDlgItemMessage(d, S::kThresholdType, CB_GETCURSEL, 0, 0), 1);
@@ -358,14 +354,14 @@ TEST_F(DesignerSingleGraphSettings, TheBarGraphsReferencesAreTheThresholdLikeCom
   V values = Owner(V::kBargraph);
   std::vector<std::u16string> boxes;
   EXPECT_EQ(Run(values, [](HWND d, S&) {
-              Choose(d, S::kThresholdType, 5);
+              ChooseEntry(d, S::kThresholdType, 5);
               EXPECT_TRUE(Visible(d, S::kReference));
               EXPECT_FALSE(Visible(d, S::kValue));
               std::vector<std::u16string> listed;
               for (int i = 0; i < ComboCount(d, S::kReference); ++i) listed.push_back(ComboText(d, S::kReference, i));
               EXPECT_EQ(listed, (std::vector<std::u16string>{u"Average", u"Low pass", u"Median"}));
               ClickButton(d, IDOK);  // nothing chosen: refused
-              Choose(d, S::kReference, 1);
+              ChooseEntry(d, S::kReference, 1);
               ClickButton(d, IDOK);
             }, boxes),
             IDOK);
@@ -422,7 +418,7 @@ TEST_F(DesignerSingleGraphSettings, DesignTemplateOpensTheEditorAndTheListIsRead
     EXPECT_FALSE(Enabled(d, S::kTemplateEditor)) << "the editor follows the template check";
     Check(d, S::kTemplate);
     EXPECT_TRUE(Enabled(d, S::kTemplateEditor));
-    Choose(d, S::kTemplateList, 1);
+    ChooseEntry(d, S::kTemplateList, 1);
     const std::u16string before = ComboText(d, S::kTemplateList, 1);
     {
       win32::ScriptedResponder editor;

@@ -35,7 +35,7 @@ using namespace designertest;
 
 namespace {
 
-constexpr UINT kMultiLineTool = 32971;
+constexpr UINT kMultiLineGraphTool = 32971;
 constexpr int kBarThreshold = 60;
 constexpr COLORREF kGuideOrange = RGB(255, 128, 0);
 
@@ -177,7 +177,7 @@ TEST_F(DisplayDesignerGraphs, AGuideFollowingAnEarlierBarShowsAtItsThresholdOnSc
       1);
   CRect client;
   canvas->ClientWindow()->GetWindowRect(&client);
-  canvas->SendMessage(WM_COMMAND, kMultiLineTool, 0);
+  canvas->SendMessage(WM_COMMAND, kMultiLineGraphTool, 0);
   ASSERT_TRUE(Click(CPoint(client.left + 160, client.top + 40)));
   design::CLinegraphInstrument* graph = nullptr;
   const bool madeGraph = PumpUntil([&] {

@@ -16,14 +16,7 @@ enum ShapeProperty : DISPID {
   kMinValue = 1, kMaxValue = 2, kShapeValue = 3, kShape = 4, kBorderWidth = 5, kFillColor = 6, kBorderColor = 7,
   kColor = 8, kShowThreshold = 9, kShapeThreshold = 14, kShowThreshold2 = 15, kShapeThreshold2 = 17,
 };
-enum ScaleProperty : DISPID { kThumbEnabled = 3, kThreshold = 12, kScaleValue = 13, kIsThumb = 24, kMin = 20, kMax = 21 };
-
-template <class V>
-V Read(CWnd& control, DISPID id, VARTYPE type) {
-  V value{};
-  control.GetProperty(id, type, &value);
-  return value;
-}
+enum ScaleProperty : DISPID { kScaleThumbEnabled = 3, kScaleThreshold = 12, kScaleValue = 13, kScaleIsThumb = 24, kScaleMin = 20, kScaleMax = 21 };
 
 class GrowingShapeInstrument : public ScreenFileTest {
  protected:
@@ -79,19 +72,19 @@ TEST_F(GrowingShapeInstrument, LoadingGivesBothControlsTheRowsLookRangeAndThresh
   });
   CWnd& control = shape.m_shapeControl;
   ASSERT_NE(control.GetControlSite(), nullptr);
-  EXPECT_EQ(Read<double>(control, kMinValue, VT_R8), -10.0);
-  EXPECT_EQ(Read<double>(control, kMaxValue, VT_R8), 90.0);
-  EXPECT_EQ(Read<double>(shape.m_scale, kMin, VT_R8), -10.0);
-  EXPECT_EQ(Read<double>(shape.m_scale, kMax, VT_R8), 90.0);
-  EXPECT_EQ(Read<short>(control, kShape, VT_I2), 1);
-  EXPECT_EQ(Read<short>(control, kBorderWidth, VT_I2), 2);
-  EXPECT_EQ(static_cast<COLORREF>(Read<LONG>(control, kBorderColor, VT_I4)), RGB(90, 0, 0));
-  EXPECT_EQ(static_cast<COLORREF>(Read<LONG>(control, kColor, VT_I4)), RGB(255, 255, 255));
-  EXPECT_EQ(Read<LONG>(control, kShowThreshold, VT_I4), 1);
-  EXPECT_EQ(Read<LONG>(control, kShowThreshold2, VT_I4), 1);
-  EXPECT_EQ(Read<double>(control, kShapeThreshold, VT_R8), 50.0);
-  EXPECT_EQ(Read<double>(control, kShapeThreshold2, VT_R8), 70.0);
-  EXPECT_EQ(Read<LONG>(shape.m_scale, kThumbEnabled, VT_I4), 1);
+  EXPECT_EQ(ReadProperty<double>(control, kMinValue, VT_R8), -10.0);
+  EXPECT_EQ(ReadProperty<double>(control, kMaxValue, VT_R8), 90.0);
+  EXPECT_EQ(ReadProperty<double>(shape.m_scale, kScaleMin, VT_R8), -10.0);
+  EXPECT_EQ(ReadProperty<double>(shape.m_scale, kScaleMax, VT_R8), 90.0);
+  EXPECT_EQ(ReadProperty<short>(control, kShape, VT_I2), 1);
+  EXPECT_EQ(ReadProperty<short>(control, kBorderWidth, VT_I2), 2);
+  EXPECT_EQ(static_cast<COLORREF>(ReadProperty<LONG>(control, kBorderColor, VT_I4)), RGB(90, 0, 0));
+  EXPECT_EQ(static_cast<COLORREF>(ReadProperty<LONG>(control, kColor, VT_I4)), RGB(255, 255, 255));
+  EXPECT_EQ(ReadProperty<LONG>(control, kShowThreshold, VT_I4), 1);
+  EXPECT_EQ(ReadProperty<LONG>(control, kShowThreshold2, VT_I4), 1);
+  EXPECT_EQ(ReadProperty<double>(control, kShapeThreshold, VT_R8), 50.0);
+  EXPECT_EQ(ReadProperty<double>(control, kShapeThreshold2, VT_R8), 70.0);
+  EXPECT_EQ(ReadProperty<LONG>(shape.m_scale, kScaleThumbEnabled, VT_I4), 1);
   // The shape takes the room beside the scale.
   CRect scale, body;
   shape.m_scale.GetWindowRect(&scale);
@@ -106,8 +99,8 @@ TEST_F(GrowingShapeInstrument, AReversedShapeFillsFromTheOtherEndAndAHiddenScale
   });
   shape.StartDisplay();
   Deliver(shape, {30.0f});
-  EXPECT_EQ(Read<double>(shape.m_shapeControl, kShapeValue, VT_R8), 70.0);
-  EXPECT_EQ(Read<double>(shape.m_scale, kScaleValue, VT_R8), 30.0);
+  EXPECT_EQ(ReadProperty<double>(shape.m_shapeControl, kShapeValue, VT_R8), 70.0);
+  EXPECT_EQ(ReadProperty<double>(shape.m_scale, kScaleValue, VT_R8), 30.0);
   EXPECT_FALSE(shape.m_scale.IsWindowVisible());
   CRect client, body;
   shape.GetClientRect(&client);
@@ -124,7 +117,7 @@ TEST_F(GrowingShapeInstrument, TheFillFollowsTheOutputState) {
   } cases[] = {{70.0f, RGB(0, 200, 0)}, {50.0f, RGB(0, 0, 255)}, {51.0f, RGB(0, 200, 0)}, {10.0f, RGB(0, 0, 255)}};
   for (const Case& c : cases) {
     Deliver(shape, {c.value});
-    EXPECT_EQ(static_cast<COLORREF>(Read<LONG>(shape.m_shapeControl, kFillColor, VT_I4)), c.fill) << c.value;
+    EXPECT_EQ(static_cast<COLORREF>(ReadProperty<LONG>(shape.m_shapeControl, kFillColor, VT_I4)), c.fill) << c.value;
   }
   // Drawn: the shape filled to a tenth in the colour below the threshold.
   RenderProbe probe(shape.m_hWnd, "growing_shape");
@@ -147,13 +140,13 @@ TEST_F(GrowingShapeInstrument, AThumbDraggedOnTheScaleMovesTheShapesMark) {
   for (int y = 0; y < area.Height() && thumb < 0; ++y) {
     PostMessage(scale, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
     win32::test::PumpMessages();
-    if (Read<LONG>(shape.m_scale, kIsThumb, VT_I4) == 1) thumb = y + 2;
+    if (ReadProperty<LONG>(shape.m_scale, kScaleIsThumb, VT_I4) == 1) thumb = y + 2;
   }
   ASSERT_GE(thumb, 0);
   win32::test::Drag(scale, {x, thumb}, {x, thumb + 40});
   EXPECT_LT(shape.m_threshold1, 50.0);  // downwards is lower
-  EXPECT_EQ(shape.m_threshold1, Read<double>(shape.m_scale, kThreshold, VT_R8));
-  EXPECT_EQ(Read<double>(shape.m_shapeControl, kShapeThreshold, VT_R8), shape.m_threshold1);
+  EXPECT_EQ(shape.m_threshold1, ReadProperty<double>(shape.m_scale, kScaleThreshold, VT_R8));
+  EXPECT_EQ(ReadProperty<double>(shape.m_shapeControl, kShapeThreshold, VT_R8), shape.m_threshold1);
 }
 
 TEST_F(GrowingShapeInstrument, AMenuAskedForFromTheKeyboardOpensAtTheShape) {

@@ -5,6 +5,7 @@
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "com/ServerFolder.h"
+#include "mfc/CWnd.h"
 #include "win32/Path.h"
 
 inline int RegisterProgramControls() {
@@ -15,4 +16,12 @@ inline int RegisterProgramControls() {
     return com::RegisterFolderServers(win32::WindowsPath(AURELON_PROGRAM_DIR));
   }();
   return registered;
+}
+
+// A property of a hosted display control, read through its dispatch.
+template <class V>
+V ReadProperty(CWnd& control, DISPID id, VARTYPE type) {
+  V value{};
+  control.GetProperty(id, type, &value);
+  return value;
 }

@@ -18,13 +18,6 @@ enum : DISPID {
   kMin = 20, kMax = 21, kIsThumb = 24, kThumb2Enabled = 26, kShowThumb2 = 29, kThreshold2 = 31,
 };
 
-template <class V>
-V Read(CWnd& control, DISPID id, VARTYPE type) {
-  V value{};
-  control.GetProperty(id, type, &value);
-  return value;
-}
-
 class ScaleInstrument : public ScreenFileTest {
  protected:
   void SetUp() override {
@@ -98,13 +91,13 @@ TEST_F(ScaleInstrument, LoadingSetsTheRangeThumbsAndLabelsOnTheControl) {
       r.Max = 80;
     });
     ASSERT_NE(scale.m_scale.GetControlSite(), nullptr);
-    EXPECT_EQ(Read<double>(scale.m_scale, kMin, VT_R8), -20.0);
-    EXPECT_EQ(Read<double>(scale.m_scale, kMax, VT_R8), 80.0);
-    EXPECT_EQ(Read<LONG>(scale.m_scale, kThumbEnabled, VT_I4), c.thumb);
-    EXPECT_EQ(Read<LONG>(scale.m_scale, kThumb2Enabled, VT_I4), c.thumb2);
-    EXPECT_EQ(Read<short>(scale.m_scale, kLabelPos, VT_I2), c.labels);
-    EXPECT_EQ(Read<LONG>(scale.m_scale, kShowThumb, VT_I4), c.threshold);
-    EXPECT_EQ(Read<LONG>(scale.m_scale, kShowThumb2, VT_I4), c.threshold && c.dual);
+    EXPECT_EQ(ReadProperty<double>(scale.m_scale, kMin, VT_R8), -20.0);
+    EXPECT_EQ(ReadProperty<double>(scale.m_scale, kMax, VT_R8), 80.0);
+    EXPECT_EQ(ReadProperty<LONG>(scale.m_scale, kThumbEnabled, VT_I4), c.thumb);
+    EXPECT_EQ(ReadProperty<LONG>(scale.m_scale, kThumb2Enabled, VT_I4), c.thumb2);
+    EXPECT_EQ(ReadProperty<short>(scale.m_scale, kLabelPos, VT_I2), c.labels);
+    EXPECT_EQ(ReadProperty<LONG>(scale.m_scale, kShowThumb, VT_I4), c.threshold);
+    EXPECT_EQ(ReadProperty<LONG>(scale.m_scale, kShowThumb2, VT_I4), c.threshold && c.dual);
     Restart();
   }
 }
@@ -113,12 +106,12 @@ TEST_F(ScaleInstrument, ValuesReachTheControlAndTheOutputColoursTheSignal) {
   CScaleInstrument& scale = Load();
   scale.StartDisplay();
   Deliver(scale, {10.0f, 70.0f});
-  EXPECT_EQ(Read<double>(scale.m_scale, kValue, VT_R8), 70.0);
+  EXPECT_EQ(ReadProperty<double>(scale.m_scale, kValue, VT_R8), 70.0);
   EXPECT_TRUE(scale.m_outputActive);
-  EXPECT_EQ(static_cast<COLORREF>(Read<LONG>(scale.m_scale, kSignalColor, VT_I4)), RGB(0, 200, 0));
+  EXPECT_EQ(static_cast<COLORREF>(ReadProperty<LONG>(scale.m_scale, kSignalColor, VT_I4)), RGB(0, 200, 0));
   Deliver(scale, {50.0f});  // on the threshold: off
   EXPECT_FALSE(scale.m_outputActive);
-  EXPECT_EQ(static_cast<COLORREF>(Read<LONG>(scale.m_scale, kSignalColor, VT_I4)), RGB(0, 0, 255));
+  EXPECT_EQ(static_cast<COLORREF>(ReadProperty<LONG>(scale.m_scale, kSignalColor, VT_I4)), RGB(0, 0, 255));
 }
 
 TEST_F(ScaleInstrument, TheBandBetweenTwoThresholdsIsStrictInEitherOrder) {
@@ -177,12 +170,12 @@ TEST_F(ScaleInstrument, ADraggedThumbFiresChangedAndBecomesTheThreshold) {
   for (int x = 0; x < 300 && thumb < 0; ++x) {
     PostMessage(control, WM_MOUSEMOVE, 0, MAKELPARAM(x, 20));
     win32::test::PumpMessages();
-    if (Read<LONG>(scale.m_scale, kIsThumb, VT_I4) == 1) thumb = x + 3;
+    if (ReadProperty<LONG>(scale.m_scale, kIsThumb, VT_I4) == 1) thumb = x + 3;
   }
   ASSERT_GE(thumb, 0);
   win32::test::Drag(control, {thumb, 20}, {thumb + 60, 20});
   EXPECT_GT(scale.m_threshold1, 50.0);
-  EXPECT_EQ(scale.m_threshold1, Read<double>(scale.m_scale, kThreshold, VT_R8));
+  EXPECT_EQ(scale.m_threshold1, ReadProperty<double>(scale.m_scale, kThreshold, VT_R8));
   ScaleInfo info;
   scale.GetScaleInfo(info);
   EXPECT_FLOAT_EQ(info.thresholds[0][0], static_cast<float>(scale.m_threshold1));

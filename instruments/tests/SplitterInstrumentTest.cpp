@@ -21,7 +21,7 @@ namespace {
 
 using namespace midi_file;
 
-constexpr int kRate = 48000;
+constexpr int kSoundRate = 48000;
 
 // The program folder's controls, registered once into a registry of the
 // test program's own.
@@ -106,7 +106,7 @@ class SplitterInstrument : public ScreenFileTest {
     return muted;
   }
   double Rms(double seconds) {
-    std::vector<float> out(2 * size_t(seconds * kRate));
+    std::vector<float> out(2 * size_t(seconds * kSoundRate));
     EXPECT_EQ(output->Mix(out.data(), UINT(out.size() / 2)), S_OK);
     double sum = 0;
     for (float v : out) sum += double(v) * v;

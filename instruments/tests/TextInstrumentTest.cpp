@@ -126,7 +126,7 @@ std::string Described(HMENU menu) {
   return items;
 }
 
-struct MenuCase {
+struct TextMenuCase {
   const char* what;
   int kind;
   std::function<void(CTextInstrument&, ReviewState&)> state;
@@ -151,7 +151,7 @@ TEST_F(CounterTest, EachKindsContextMenuOffersItsItemsByTheInstrumentsAndTheSess
     };
   };
   auto nothing = [](CTextInstrument&, ReviewState&) {};
-  const std::vector<MenuCase> cases = {
+  const std::vector<TextMenuCase> cases = {
       {"prompt", CTextInstrument::kPrompt, nothing, "8066"},
       {"label", CTextInstrument::kLabel, nothing, "8055 8066"},
       {"label while a session runs", CTextInstrument::kLabel, live, "8055g 8066"},
@@ -175,7 +175,7 @@ TEST_F(CounterTest, EachKindsContextMenuOffersItsItemsByTheInstrumentsAndTheSess
        "8055 8056g 8081g 8066 8083g"},
       {"numeric in review", CTextInstrument::kNumeric, both(editable, review), "8055 8056 8081g 8066 8083"},
   };
-  for (const MenuCase& c : cases) {
+  for (const TextMenuCase& c : cases) {
     SCOPED_TRACE(c.what);
     TheReviewState() = ReviewState{};
     CTextInstrument& text = Counter(c.kind);

@@ -19,7 +19,7 @@ using acq::kNoData;
 constexpr COLORREF kInside = RGB(0, 200, 0);
 constexpr COLORREF kOutside = RGB(255, 0, 0);
 
-class CReviewHost : public CTestHost {
+class CZScoreReviewHost : public CTestHost {
  public:
   const float* GetChannelBlock(int, double time, double, int& count, BlockHeader&, int, float&) override {
     asked = time;
@@ -55,7 +55,7 @@ class ZScoreInstrument : public ScreenFileTest {
       r.LogfonFaceName = u"DejaVu Sans";
       if (tune) tune(r);
     });
-    auto& screen = OpenScreen<CReviewHost>();
+    auto& screen = OpenScreen<CZScoreReviewHost>();
     screen.LoadScreenInstruments(false, true);
     review = &screen;
     return static_cast<CZScoreInstrument*>(screen.FindInstrument(CZScoreInstrument::kType, 1, true));
@@ -78,7 +78,7 @@ class ZScoreInstrument : public ScreenFileTest {
     for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<float>(i / length);
     return block;
   }
-  CReviewHost* review = nullptr;
+  CZScoreReviewHost* review = nullptr;
 };
 
 TEST_F(ZScoreInstrument, ABlockShowsItsNewestFrameWithAPresentFirstValue) {

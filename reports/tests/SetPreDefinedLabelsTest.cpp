@@ -29,7 +29,7 @@ using reviewtest::ItemText;
 using reviewtest::ListOf;
 using reviewtest::SelectOnlyRow;
 using reviewtest::Text;
-using Dlg = CSetPreDefinedLabels;
+using LabelsDlg = CSetPreDefinedLabels;
 
 class SetPreDefinedLabels : public reviewtest::ReviewDialogTest {
  protected:
@@ -65,17 +65,17 @@ class SetPreDefinedLabels : public reviewtest::ReviewDialogTest {
     return labels.Find(criteria) ? std::u16string(labels.LabelText.GetString()) : u"-";
   }
   static std::u16string Cell(HWND dialog, int row, int column) {
-    return std::u16string(ListOf(dialog, Dlg::kListId).GetItemText(row, column).GetString());
+    return std::u16string(ListOf(dialog, LabelsDlg::kListId).GetItemText(row, column).GetString());
   }
   // The dialog's Cancel is its Close button: one left open is ended as
   // Escape does.
-  INT_PTR RunDialog(Dlg& dialog, const std::function<void(HWND)>& drive) {
-    return Run(dialog, Dlg::IDD, [&](HWND hwnd) {
+  INT_PTR RunDialog(LabelsDlg& dialog, const std::function<void(HWND)>& drive) {
+    return Run(dialog, LabelsDlg::IDD, [&](HWND hwnd) {
       drive(hwnd);
       if (dialog.ContinueModal()) ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
     });
   }
-  static void Type(HWND dialog, const char16_t* text) { ::SetDlgItemText(dialog, Dlg::kLabelTextId, text); }
+  static void Type(HWND dialog, const char16_t* text) { ::SetDlgItemText(dialog, LabelsDlg::kLabelTextId, text); }
 
   CString path;
   CADODatabase database;
@@ -84,23 +84,23 @@ class SetPreDefinedLabels : public reviewtest::ReviewDialogTest {
 };
 
 TEST_F(SetPreDefinedLabels, ListsTheThirtySixKeysAndStoresALabelPerKey) {
-  Dlg dialog(&labels, true, nullptr, false, 0, showList);
+  LabelsDlg dialog(&labels, true, nullptr, false, 0, showList);
   RunDialog(dialog, [&](HWND hwnd) {
-    ASSERT_EQ(ListOf(hwnd, Dlg::kListId).GetItemCount(), 36);
+    ASSERT_EQ(ListOf(hwnd, LabelsDlg::kListId).GetItemCount(), 36);
     EXPECT_EQ(Cell(hwnd, 0, 0), u"0");
     EXPECT_EQ(Cell(hwnd, 10, 0), u"A");
     EXPECT_EQ(Cell(hwnd, 10, 1), u"Apnea");
     EXPECT_EQ(Cell(hwnd, 35, 0), u"Z");
-    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hwnd, Dlg::kSaveId)));
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hwnd, LabelsDlg::kSaveId)));
     // B has no row yet; A's label is cleared but its row stays.
-    SelectOnlyRow(hwnd, Dlg::kListId, 11);
-    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hwnd, Dlg::kSaveId)));
+    SelectOnlyRow(hwnd, LabelsDlg::kListId, 11);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hwnd, LabelsDlg::kSaveId)));
     Type(hwnd, u"Breath");
-    Click(hwnd, Dlg::kSaveId);
-    SelectOnlyRow(hwnd, Dlg::kListId, 10);
-    EXPECT_EQ(ItemText(hwnd, Dlg::kLabelTextId), u"Apnea");
+    Click(hwnd, LabelsDlg::kSaveId);
+    SelectOnlyRow(hwnd, LabelsDlg::kListId, 10);
+    EXPECT_EQ(ItemText(hwnd, LabelsDlg::kLabelTextId), u"Apnea");
     Type(hwnd, u"");
-    Click(hwnd, Dlg::kSaveId);
+    Click(hwnd, LabelsDlg::kSaveId);
     EXPECT_EQ(Cell(hwnd, 11, 1), u"Breath");
     EXPECT_TRUE(dialog.ContinueModal());
   });
@@ -114,11 +114,11 @@ TEST_F(SetPreDefinedLabels, ListsTheThirtySixKeysAndStoresALabelPerKey) {
 TEST_F(SetPreDefinedLabels, ARefusedStoreIsDroppedAndTheListKeepsTheStoredText) {
   labels.Close();
   ASSERT_TRUE(labels.OpenTable(CADORecordset::openTable, true));
-  Dlg dialog(&labels, true, nullptr, false, 0, showList);
+  LabelsDlg dialog(&labels, true, nullptr, false, 0, showList);
   RunDialog(dialog, [&](HWND hwnd) {
-    SelectOnlyRow(hwnd, Dlg::kListId, 10);
+    SelectOnlyRow(hwnd, LabelsDlg::kListId, 10);
     Type(hwnd, u"Arousal");
-    Click(hwnd, Dlg::kSaveId);
+    Click(hwnd, LabelsDlg::kSaveId);
     EXPECT_EQ(Cell(hwnd, 10, 1), u"Apnea");
   });
   EXPECT_EQ(Stored('A'), u"Apnea");
@@ -127,21 +127,21 @@ TEST_F(SetPreDefinedLabels, ARefusedStoreIsDroppedAndTheListKeepsTheStoredText) 
 TEST_F(SetPreDefinedLabels, SortsByLabelAndReversesOnASecondClick) {
   AddLabel(int('7'), u"zebra");
   Reopen();
-  Dlg dialog(&labels, true, nullptr, false, 0, showList);
+  LabelsDlg dialog(&labels, true, nullptr, false, 0, showList);
   RunDialog(dialog, [&](HWND hwnd) {
-    SelectOnlyRow(hwnd, Dlg::kListId, 2);
+    SelectOnlyRow(hwnd, LabelsDlg::kListId, 2);
     Type(hwnd, u"Mid");
-    Click(hwnd, Dlg::kSaveId);
+    Click(hwnd, LabelsDlg::kSaveId);
     NMLISTVIEW click{};
-    click.hdr.hwndFrom = ::GetDlgItem(hwnd, Dlg::kListId);
-    click.hdr.idFrom = Dlg::kListId;
+    click.hdr.hwndFrom = ::GetDlgItem(hwnd, LabelsDlg::kListId);
+    click.hdr.idFrom = LabelsDlg::kListId;
     click.hdr.code = LVN_COLUMNCLICK;
     click.iSubItem = 1;
-    ::SendMessage(hwnd, WM_NOTIFY, Dlg::kListId, LPARAM(&click));
+    ::SendMessage(hwnd, WM_NOTIFY, LabelsDlg::kListId, LPARAM(&click));
     EXPECT_EQ(Cell(hwnd, 33, 1), u"Apnea");
     EXPECT_EQ(Cell(hwnd, 34, 1), u"Mid");
     EXPECT_EQ(Cell(hwnd, 35, 1), u"zebra");
-    ::SendMessage(hwnd, WM_NOTIFY, Dlg::kListId, LPARAM(&click));
+    ::SendMessage(hwnd, WM_NOTIFY, LabelsDlg::kListId, LPARAM(&click));
     EXPECT_EQ(Cell(hwnd, 0, 1), u"zebra");
     EXPECT_EQ(Cell(hwnd, 1, 1), u"Mid");
   });
@@ -166,10 +166,10 @@ TEST_F(SetPreDefinedLabels, SelectionModeRefusesEmptyAndTakenLabels) {
       {u"Cough", false, 0, IDOK, 0},            // markers need not be unique
   };
   for (const Case& c : cases) {
-    Dlg dialog(&labels, false, nullptr, c.unique, c.eventTimeMs, showList);
+    LabelsDlg dialog(&labels, false, nullptr, c.unique, c.eventTimeMs, showList);
     const INT_PTR result = RunDialog(dialog, [&](HWND hwnd) {
       Type(hwnd, c.typed);
-      Click(hwnd, Dlg::kSaveId);
+      Click(hwnd, LabelsDlg::kSaveId);
     });
     EXPECT_EQ(result, c.result) << win32::ToUtf8(c.typed);
     const std::vector<std::u16string> expected = c.box ? std::vector{Text(c.box)} : std::vector<std::u16string>{};
@@ -181,19 +181,19 @@ TEST_F(SetPreDefinedLabels, SelectionModeRefusesEmptyAndTakenLabels) {
 // A picked label is copied for typing: the row lets go of its selection and
 // the text stays when the list is hidden.
 TEST_F(SetPreDefinedLabels, SelectionModeCopiesAPickedLabelAndHidesTheListOnRequest) {
-  Dlg dialog(&labels, false, nullptr, false, 0, showList);
+  LabelsDlg dialog(&labels, false, nullptr, false, 0, showList);
   const INT_PTR result = RunDialog(dialog, [&](HWND hwnd) {
-    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(hwnd, Dlg::kListId)));
-    SelectOnlyRow(hwnd, Dlg::kListId, 10);
-    ::SetFocus(::GetDlgItem(hwnd, Dlg::kLabelTextId));
-    ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(Dlg::kLabelTextId, EN_SETFOCUS),
-                  LPARAM(::GetDlgItem(hwnd, Dlg::kLabelTextId)));
-    EXPECT_EQ(ListOf(hwnd, Dlg::kListId).GetSelectedCount(), 0u);
-    EXPECT_EQ(ItemText(hwnd, Dlg::kLabelTextId), u"Apnea");
-    Click(hwnd, Dlg::kShowLabelsId);
-    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hwnd, Dlg::kListId)));
-    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hwnd, Dlg::kReportId)));
-    Click(hwnd, Dlg::kSaveId);
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(hwnd, LabelsDlg::kListId)));
+    SelectOnlyRow(hwnd, LabelsDlg::kListId, 10);
+    ::SetFocus(::GetDlgItem(hwnd, LabelsDlg::kLabelTextId));
+    ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(LabelsDlg::kLabelTextId, EN_SETFOCUS),
+                  LPARAM(::GetDlgItem(hwnd, LabelsDlg::kLabelTextId)));
+    EXPECT_EQ(ListOf(hwnd, LabelsDlg::kListId).GetSelectedCount(), 0u);
+    EXPECT_EQ(ItemText(hwnd, LabelsDlg::kLabelTextId), u"Apnea");
+    Click(hwnd, LabelsDlg::kShowLabelsId);
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hwnd, LabelsDlg::kListId)));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hwnd, LabelsDlg::kReportId)));
+    Click(hwnd, LabelsDlg::kSaveId);
   });
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(std::u16string(dialog.m_strLabelText.GetString()), u"Apnea");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DatabaseRows.h"
+#include "DialogDriving.h"
 #include "SessionEnvironment.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/CADORecordset.h"
@@ -27,7 +28,7 @@
 
 namespace reviewtest {
 
-inline std::u16string Text(int number) { return std::u16string(LoadLangString(number).GetString()); }
+using testsupport::Text;
 
 class FakeSessionWindow : public ISessionWindow {
  public:

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "DialogDriving.h"
 #include "LauncherSupport.h"
 #include "SessionEnvironment.h"
 #include "ado/Sqlite.h"
@@ -24,7 +25,7 @@ using namespace sessiontest;
 
 namespace {
 
-std::u16string Text(int number) { return std::u16string(LoadLangString(number).GetString()); }
+using testsupport::Text;
 
 ado::DatabaseFileState StateOf(const fs::path& path) { return ado::CheckDatabaseFile(path.string()); }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DialogDriving.h"
 #include "SessionEnvironment.h"
 #include "acquisition/AcquisitionValues.h"
 #include "com/ServerFolder.h"
@@ -52,9 +53,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Dlg = CSelectSessionToDownload;
+using DownloadDlg = CSelectSessionToDownload;
 
-std::u16string Text(int number) { return std::u16string(static_cast<LPCTSTR>(LoadLangString(number))); }
+using testsupport::Text;
 
 // A record as the bridge fills it.
 struct RecordSpec {
@@ -285,8 +286,8 @@ class SessionToDownloadTest : public ::testing::Test {
   // closes it.
   std::vector<ListedRow> Open(int source, const std::function<void(HWND)>& then = {}) {
     std::vector<ListedRow> rows;
-    responder.OnDialog(Dlg::IDD, [&](HWND window) -> win32::ModalAnswer {
-      CListCtrl& list = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, Dlg::kSessionListId)));
+    responder.OnDialog(DownloadDlg::IDD, [&](HWND window) -> win32::ModalAnswer {
+      CListCtrl& list = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, DownloadDlg::kSessionListId)));
       for (int row = 0; row < list.GetItemCount(); ++row)
         rows.push_back({list.GetItemText(row, 0).GetString(), list.GetItemText(row, 1).GetString(),
                         list.GetItemText(row, 2).GetString(), list.GetItemText(row, 3).GetString(),
@@ -295,7 +296,7 @@ class SessionToDownloadTest : public ::testing::Test {
       ::SendMessage(window, WM_COMMAND, IDCANCEL, 0);
       return std::nullopt;
     }, 1);
-    Dlg dialog(nullptr, source);
+    DownloadDlg dialog(nullptr, source);
     dialog.m_strSessionFolder = sessiontest::SuitePath(sessionFolder_);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     return rows;
@@ -334,7 +335,7 @@ TEST_F(SessionToDownloadTest, AFolderListsWholeSessionsOfKindOneWithSensorsAndWa
   AddFile("error.zsw", error);
   AddFile("other.txt", fits);
   responder.OnMessageBox(Text(2764), IDOK);
-  const std::vector<ListedRow> rows = Open(Dlg::kFolderSource);
+  const std::vector<ListedRow> rows = Open(DownloadDlg::kFolderSource);
 
   ASSERT_EQ(rows.size(), 2u);
   const auto& errorRow = rows[0].duration == Hms(90) ? rows[0] : rows[1];
@@ -361,7 +362,7 @@ TEST_F(SessionToDownloadTest, MaskTwoMarksTheFirstInputAndStartZeroIsTheEpochInA
   const std::string saved = savedZone ? savedZone : "";
   ::setenv("TZ", "America/Caracas", 1);
   ::tzset();
-  const std::vector<ListedRow> rows = Open(Dlg::kFolderSource);
+  const std::vector<ListedRow> rows = Open(DownloadDlg::kFolderSource);
   savedZone ? ::setenv("TZ", saved.c_str(), 1) : ::unsetenv("TZ");
   ::tzset();
 
@@ -382,12 +383,12 @@ TEST_F(SessionToDownloadTest, SelectingARowTellsTheRecordedClientAndAnErrorRowTe
   AddFile("b.zsw", error);
   responder.OnMessageBox(u"", IDOK);
   std::map<bool, std::u16string> information;  // by whether the row has an item
-  Open(Dlg::kFolderSource, [&](HWND window) {
-    CListCtrl& list = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, Dlg::kSessionListId)));
+  Open(DownloadDlg::kFolderSource, [&](HWND window) {
+    CListCtrl& list = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, DownloadDlg::kSessionListId)));
     for (int row = 0; row < list.GetItemCount(); ++row) {
       list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
       TCHAR text[256] = {};
-      ::GetDlgItemText(window, Dlg::kInformationId, text, 256);
+      ::GetDlgItemText(window, DownloadDlg::kInformationId, text, 256);
       information[list.GetItemData(row) != 0] = text;
       list.SetItemState(row, 0, LVIS_SELECTED);
     }
@@ -404,8 +405,8 @@ TEST_F(SessionToDownloadTest, TheOnlyDeviceSwitchedOnHasItsSessionsListedWithout
   excluded.excluded = 1;
   g_wearable.stored = {MakeRecord(listed), MakeRecord(excluded)};
   std::u16string deviceRow;
-  const std::vector<ListedRow> rows = Open(Dlg::kWearableSource, [&](HWND window) {
-    CListCtrl& devices = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, Dlg::kDeviceListId)));
+  const std::vector<ListedRow> rows = Open(DownloadDlg::kWearableSource, [&](HWND window) {
+    CListCtrl& devices = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, DownloadDlg::kDeviceListId)));
     deviceRow = devices.GetItemText(0, 0).GetString();
     EXPECT_EQ(g_wearable.notified, window);
     fs::create_directories(AURELON_RENDER_DIR);
@@ -428,9 +429,9 @@ TEST_F(SessionToDownloadTest, ADeviceRowListsItsSessionsAndTheUpdateButtonListsT
   g_wearable.stored = {MakeRecord({}), MakeRecord({})};
   std::vector<int> sessionRows;
   int devicesAfterUpdate = -1;
-  Open(Dlg::kWearableSource, [&](HWND window) {
-    CListCtrl& devices = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, Dlg::kDeviceListId)));
-    CListCtrl& sessions = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, Dlg::kSessionListId)));
+  Open(DownloadDlg::kWearableSource, [&](HWND window) {
+    CListCtrl& devices = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, DownloadDlg::kDeviceListId)));
+    CListCtrl& sessions = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, DownloadDlg::kSessionListId)));
     sessionRows.push_back(sessions.GetItemCount());
     devices.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
     sessionRows.push_back(sessions.GetItemCount());
@@ -438,7 +439,7 @@ TEST_F(SessionToDownloadTest, ADeviceRowListsItsSessionsAndTheUpdateButtonListsT
     sessionRows.push_back(sessions.GetItemCount());
     g_wearable.calls.clear();
     g_wearable.devices = {u"T3"};
-    ::SendMessage(window, WM_COMMAND, MAKEWPARAM(Dlg::kUpdateId, BN_CLICKED), 0);
+    ::SendMessage(window, WM_COMMAND, MAKEWPARAM(DownloadDlg::kUpdateId, BN_CLICKED), 0);
     devicesAfterUpdate = devices.GetItemCount();
   });
   EXPECT_EQ(sessionRows, (std::vector<int>{0, 2, 0}));
@@ -454,14 +455,14 @@ TEST_F(SessionToDownloadTest, ADeviceRowListsItsSessionsAndTheUpdateButtonListsT
 TEST_F(SessionToDownloadTest, NoDeviceInterfaceOrNoDeviceIsToldAndListsNothing) {
   g_wearable.openDevices = false;
   responder.OnMessageBox(Text(474).substr(0, 20), IDOK, 1);
-  EXPECT_TRUE(Open(Dlg::kWearableSource).empty());
+  EXPECT_TRUE(Open(DownloadDlg::kWearableSource).empty());
   EXPECT_EQ(Count(Text(474).substr(0, 20)), 1);
 
   g_wearable.openDevices = true;
   CString noDevice;
   noDevice.Format(LoadLangString(2760), static_cast<LPCTSTR>(LoadLangString(2759)));
   responder.OnMessageBox(noDevice.GetString(), IDOK, 1);
-  EXPECT_TRUE(Open(Dlg::kWearableSource).empty());
+  EXPECT_TRUE(Open(DownloadDlg::kWearableSource).empty());
   EXPECT_EQ(Count(noDevice.GetString()), 1);
 }
 
@@ -469,14 +470,14 @@ TEST_F(SessionToDownloadTest, DownloadMessagesMoveTheStateAndTheBar) {
   g_wearable.devices = {u"T1"};
   int state = -1;
   int position = -1;
-  Open(Dlg::kWearableSource, [&](HWND window) {
-    ::SendMessage(window, Dlg::kDownloadFirstBlock, 0, 0);
-    ::SendMessage(window, Dlg::kDownloadProgress, 0, 40);
-    position = int(::SendDlgItemMessage(window, Dlg::kProgressId, PBM_GETPOS, 0, 0));
-    state = static_cast<Dlg*>(CWnd::FromHandle(window))->m_nDownloadState;
+  Open(DownloadDlg::kWearableSource, [&](HWND window) {
+    ::SendMessage(window, DownloadDlg::kDownloadFirstBlock, 0, 0);
+    ::SendMessage(window, DownloadDlg::kDownloadProgress, 0, 40);
+    position = int(::SendDlgItemMessage(window, DownloadDlg::kProgressId, PBM_GETPOS, 0, 0));
+    state = static_cast<DownloadDlg*>(CWnd::FromHandle(window))->m_nDownloadState;
   });
   EXPECT_EQ(position, 40);
-  EXPECT_EQ(state, Dlg::kDownloadReceiving);
+  EXPECT_EQ(state, DownloadDlg::kDownloadReceiving);
 }
 
 // ---- The card road through the real bridge ----
@@ -532,9 +533,9 @@ class CardDownloadTest : public ::testing::Test {
 
   // Selects the first session and presses OK; the dialog is then closed
   // with Cancel when OK left it open.
-  INT_PTR TakeFirst(Dlg& dialog, std::u16string* rowText = nullptr) {
-    responder.OnDialog(Dlg::IDD, [&](HWND window) -> win32::ModalAnswer {
-      CListCtrl& list = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, Dlg::kSessionListId)));
+  INT_PTR TakeFirst(DownloadDlg& dialog, std::u16string* rowText = nullptr) {
+    responder.OnDialog(DownloadDlg::IDD, [&](HWND window) -> win32::ModalAnswer {
+      CListCtrl& list = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, DownloadDlg::kSessionListId)));
       list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
       ::SendMessage(window, WM_COMMAND, IDOK, 0);
       if (rowText) *rowText = list.GetItemText(0, 0).GetString();
@@ -558,7 +559,7 @@ class CardDownloadTest : public ::testing::Test {
 
 TEST_F(CardDownloadTest, ASessionOfTheCurrentClientIsTakenWithoutAQuestion) {
   UseCard({cardtest::CardSession({})});
-  Dlg dialog(nullptr, Dlg::kCardSource);
+  DownloadDlg dialog(nullptr, DownloadDlg::kCardSource);
   ASSERT_EQ(TakeFirst(dialog), IDOK);
   EXPECT_TRUE(responder.Requests().size() == 1) << "no box besides the dialog";
   EXPECT_EQ(dialog.m_nRecordedProtocolType, 9);
@@ -585,7 +586,7 @@ TEST_F(CardDownloadTest, AnotherClientsSessionIsAskedAboutAndNoKeepsTheDialogOpe
   UseCard({cardtest::CardSession(other)});
   const std::u16string cardClient = u"JP - 40";
   responder.OnMessageBox(cardClient, IDNO, 1);
-  Dlg dialog(nullptr, Dlg::kCardSource);
+  DownloadDlg dialog(nullptr, DownloadDlg::kCardSource);
   EXPECT_EQ(TakeFirst(dialog), IDCANCEL);
   EXPECT_EQ(Count(cardClient), 1);
 }
@@ -595,7 +596,7 @@ TEST_F(CardDownloadTest, AChangedSensorStatusMarksTheRowAndOkRefusesIt) {
   changed.statusChanged = 4;
   UseCard({cardtest::CardSession(changed)});
   responder.OnMessageBox(Text(551), IDOK, 1);
-  Dlg dialog(nullptr, Dlg::kCardSource);
+  DownloadDlg dialog(nullptr, DownloadDlg::kCardSource);
   EXPECT_EQ(TakeFirst(dialog), IDCANCEL);
   EXPECT_EQ(Count(Text(551)), 1);
 }
@@ -612,13 +613,13 @@ TEST(CardDownloadWithoutBridgeTest, TheChoiceListsNothingAndStillAnswersItsComma
   win32::ScriptedResponder responder;
   responder.OnMessageBox(u"", IDOK);
   int rows = -1;
-  responder.OnDialog(Dlg::IDD, [&](HWND window) -> win32::ModalAnswer {
-    rows = int(::SendDlgItemMessage(window, Dlg::kSessionListId, LVM_GETITEMCOUNT, 0, 0));
-    ::SendMessage(window, WM_COMMAND, MAKEWPARAM(Dlg::kDeleteAllId, BN_CLICKED), 0);
-    ::SendMessage(window, WM_COMMAND, Dlg::kVersionCommand, 0);
+  responder.OnDialog(DownloadDlg::IDD, [&](HWND window) -> win32::ModalAnswer {
+    rows = int(::SendDlgItemMessage(window, DownloadDlg::kSessionListId, LVM_GETITEMCOUNT, 0, 0));
+    ::SendMessage(window, WM_COMMAND, MAKEWPARAM(DownloadDlg::kDeleteAllId, BN_CLICKED), 0);
+    ::SendMessage(window, WM_COMMAND, DownloadDlg::kVersionCommand, 0);
     return IDCANCEL;
   }, 1);
-  Dlg dialog(nullptr, Dlg::kCardSource);
+  DownloadDlg dialog(nullptr, DownloadDlg::kCardSource);
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   table = kept;
   EXPECT_EQ(rows, 0);
@@ -636,12 +637,12 @@ TEST_F(CardDownloadTest, DeleteAllSessionsEmptiesTheCardOnlyAfterYes) {
     SCOPED_TRACE(answer);
     responder.OnMessageBox(Text(554), answer, 1);
     int rows = -1;
-    responder.OnDialog(Dlg::IDD, [&](HWND window) -> win32::ModalAnswer {
-      ::SendMessage(window, WM_COMMAND, MAKEWPARAM(Dlg::kDeleteAllId, BN_CLICKED), 0);
-      rows = int(::SendDlgItemMessage(window, Dlg::kSessionListId, LVM_GETITEMCOUNT, 0, 0));
+    responder.OnDialog(DownloadDlg::IDD, [&](HWND window) -> win32::ModalAnswer {
+      ::SendMessage(window, WM_COMMAND, MAKEWPARAM(DownloadDlg::kDeleteAllId, BN_CLICKED), 0);
+      rows = int(::SendDlgItemMessage(window, DownloadDlg::kSessionListId, LVM_GETITEMCOUNT, 0, 0));
       return IDCANCEL;
     }, 1);
-    Dlg dialog(nullptr, Dlg::kCardSource);
+    DownloadDlg dialog(nullptr, DownloadDlg::kCardSource);
     dialog.DoModal();
     EXPECT_EQ(rows, answer == IDYES ? 0 : 2);
     EXPECT_EQ(acq::Acquisition().m_deviceFunctions.GetRecordedSessionCount(), answer == IDYES ? 0 : 2);
@@ -669,14 +670,14 @@ TEST_F(CardDownloadTest, AnImplausibleCardDateIsEnteredAgainUntilItReads) {
     return std::nullopt;
   }, 1);
   responder.OnDialog(CInputString::IDD, IDCANCEL, 1);
-  Dlg dialog(nullptr, Dlg::kCardSource);
+  DownloadDlg dialog(nullptr, DownloadDlg::kCardSource);
   std::u16string rowText;
   ASSERT_EQ(TakeFirst(dialog, &rowText), IDOK);
   EXPECT_EQ(refused, 1) << "the unreadable entry was refused and asked again";
   EXPECT_NEAR(dialog.m_dtCardSessionDate, DATE(entered), 1.0 / 86400);
   EXPECT_EQ(rowText, enteredText);
 
-  Dlg cancelled(nullptr, Dlg::kCardSource);
+  DownloadDlg cancelled(nullptr, DownloadDlg::kCardSource);
   EXPECT_EQ(TakeFirst(cancelled), IDCANCEL);
   EXPECT_EQ(cancelled.m_dtCardSessionDate, 0.0);
 }
@@ -727,22 +728,22 @@ TEST_F(SessionToDownloadTest, ADownloadCancelledHalfwayLeavesNothingBehind) {
   open.mask = 1;
   open.second = 255;
   g_wearable.stored = {MakeRecord(open)};
-  g_wearable.downloadMessages = {{Dlg::kDownloadFirstBlock, 0}, {Dlg::kDownloadProgress, 40}, {0, 0}};
+  g_wearable.downloadMessages = {{DownloadDlg::kDownloadFirstBlock, 0}, {DownloadDlg::kDownloadProgress, 40}, {0, 0}};
   responder.OnMessageBox(Text(2756), IDYES, 1);
   MakeWearableChannelSet(1000);
   responder.OnDialog(CSelectChannelSet::IDD, &ChooseFirstChannelSet, 1);
   std::u16string cancelText;
   bool okEnabled = false;
   int stateAfter = -1;
-  Open(Dlg::kWearableSource, [&](HWND window) {
-    CListCtrl& list = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, Dlg::kSessionListId)));
+  Open(DownloadDlg::kWearableSource, [&](HWND window) {
+    CListCtrl& list = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, DownloadDlg::kSessionListId)));
     list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     ::SendMessage(window, WM_COMMAND, IDOK, 0);
     TCHAR text[128] = {};
     ::GetDlgItemText(window, IDCANCEL, text, 128);
     cancelText = text;
     okEnabled = ::IsWindowEnabled(::GetDlgItem(window, IDOK));
-    stateAfter = static_cast<Dlg*>(CWnd::FromHandle(window))->m_nDownloadState;
+    stateAfter = static_cast<DownloadDlg*>(CWnd::FromHandle(window))->m_nDownloadState;
   });
   EXPECT_NE(std::find(g_wearable.calls.begin(), g_wearable.calls.end(), "DownloadWearableStoredSession"),
             g_wearable.calls.end());
@@ -750,7 +751,7 @@ TEST_F(SessionToDownloadTest, ADownloadCancelledHalfwayLeavesNothingBehind) {
   EXPECT_FALSE(fs::exists(sessiontest::DataRoot() / "Clients" / "12")) << "no session folder";
   EXPECT_EQ(cancelText, Text(1004));
   EXPECT_TRUE(okEnabled);
-  EXPECT_EQ(stateAfter, Dlg::kDownloadIdle);
+  EXPECT_EQ(stateAfter, DownloadDlg::kDownloadIdle);
   EXPECT_EQ(Program().m_strCurrentChannelSetFile, CString(_T("Wear.chs")));
   EXPECT_EQ(g_ReplacedInputs[0].nChannel, -1);
   EXPECT_EQ(g_ReplacedInputs[1].nChannel, 2) << "input 1B is replaced by a constant";
@@ -790,14 +791,14 @@ void FilingTest::FileOpenSession(bool compressed) {
       return std::nullopt;
     }, 1);
     filing.OnMessageBox(Text(780), IDOK, 1);
-    filing.OnDialog(Dlg::IDD, [&](HWND window) -> win32::ModalAnswer {
-      CListCtrl& list = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, Dlg::kSessionListId)));
+    filing.OnDialog(DownloadDlg::IDD, [&](HWND window) -> win32::ModalAnswer {
+      CListCtrl& list = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, DownloadDlg::kSessionListId)));
       list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
       ::SendMessage(window, WM_COMMAND, IDOK, 0);
       ::SendMessage(window, WM_COMMAND, IDCANCEL, 0);
       return std::nullopt;
     }, 1);
-    Dlg dialog(nullptr, Dlg::kFolderSource);
+    DownloadDlg dialog(nullptr, DownloadDlg::kFolderSource);
     dialog.m_strSessionFolder = sessiontest::SuitePath(sessionFolder_);
     dialog.DoModal();
 
@@ -929,8 +930,8 @@ TEST_F(FilingTest, AScriptSessionKeepsItsCyclesInItsScriptCopy) {
     return std::nullopt;
   }, 1);
   responder.OnMessageBox(Text(780), IDOK, 1);
-  Open(Dlg::kFolderSource, [](HWND window) {
-    CListCtrl& list = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, Dlg::kSessionListId)));
+  Open(DownloadDlg::kFolderSource, [](HWND window) {
+    CListCtrl& list = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, DownloadDlg::kSessionListId)));
     list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     ::SendMessage(window, WM_COMMAND, IDOK, 0);
   });

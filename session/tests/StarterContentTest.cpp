@@ -189,7 +189,7 @@ int SimulatorInputOf(short sensor) {
 constexpr float kCountsPerUnit = 32767.0f / 3000.0f;
 
 // The seconds a set runs: the pulse detector locks on its third beat.
-constexpr int kBlocks = 6 * 16;
+constexpr int kStarterBlocks = 6 * 16;
 
 class StarterSetsRun : public ::testing::Test {
  protected:
@@ -244,7 +244,7 @@ TEST_F(StarterSetsRun, EveryChannelOfEverySetDeliversAndEveryScreenLoadsAllItsIn
     std::vector<uint8_t> buffer(1 << 22);
     set.SetDataBuffer(buffer.data(), buffer.size());
     ASSERT_TRUE(set.Start(true));
-    for (int block = 0; block < kBlocks; ++block) {
+    for (int block = 0; block < kStarterBlocks; ++block) {
       // An input of 200 samples a second fills a block every 12.5 samples:
       // the fake bridge, making 12 at a time, is asked again.
       acqtest::FakeBridge::Instance().Produce(1);

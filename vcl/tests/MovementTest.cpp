@@ -5,7 +5,7 @@ namespace vcl_test {
 namespace {
 
 // One block of 16 samples at 256 per second: five triplets, then padding.
-std::vector<float> Block(std::array<float, 3> v) {
+std::vector<float> TripletBlock(std::array<float, 3> v) {
   std::vector<float> block(16, 0.0f);
   for (size_t k = 0; k < 5; ++k)
     for (size_t a = 0; a < 3; ++a) block[3 * k + a] = v[a];
@@ -31,7 +31,7 @@ TEST(MovementTest, SensitivitySetsTheThresholds) {
   for (const auto& [sensitivity, threshold] : {std::pair{0.0f, 0.5f}, std::pair{1.0f, 0.08f}}) {
     Channel movement(107);
     movement.settings.Coefficient2 = sensitivity;
-    movement.Run(Block({0, 0, 1}));
+    movement.Run(TripletBlock({0, 0, 1}));
     const auto* state = dynamic_cast<TPrivateData20*>(movement.state());
     ASSERT_NE(state, nullptr);
     EXPECT_FLOAT_EQ(state->movementThreshold, threshold);
@@ -44,12 +44,12 @@ std::vector<float> TiltResponse(uint32_t algorithm, float smoothing, size_t bloc
   Channel channel(algorithm);
   channel.settings.Coefficient1 = smoothing;
   for (int b = 0; b < 4; ++b) {
-    const std::vector<float> rest = channel.Run(Block({0, 0, 1}));
+    const std::vector<float> rest = channel.Run(TripletBlock({0, 0, 1}));
     for (size_t i = 0; i < 16; ++i) EXPECT_NEAR(rest[i], 0.0f, 1e-6) << "at rest";
   }
   std::vector<float> out;
   for (size_t b = 0; b < blocksAfter; ++b) {
-    const std::vector<float> y = channel.Run(Block({1, 0, 0}));
+    const std::vector<float> y = channel.Run(TripletBlock({1, 0, 0}));
     out.insert(out.end(), y.begin(), y.end());
   }
   return out;

@@ -8,14 +8,14 @@
 namespace vcl_test {
 namespace {
 
-std::vector<float> Sine(size_t n, double hz, double rate, double amplitude) {
+std::vector<float> SpectrumSine(size_t n, double hz, double rate, double amplitude) {
   std::vector<float> x(n);
   for (size_t i = 0; i < n; ++i) x[i] = float(amplitude * std::sin(2 * std::numbers::pi * hz * double(i) / rate) + 3.0);
   return x;
 }
 
 TEST(SpectraTest, PowerSpectrumComesAfterTheFirstSecond) {
-  const std::vector<float> x = Sine(512, 10, 256, 4);
+  const std::vector<float> x = SpectrumSine(512, 10, 256, 4);
   Channel power(28);
   power.settings.Order = 3;  // no window: the sine's power lies in bin 10 alone
   power.settings.Type = 1;
@@ -61,7 +61,7 @@ TEST(SpectraTest, PeaksAndScalesOfASine) {
     channel.settings.Order = c.order;
     channel.settings.Type = c.type;
     const size_t seconds = c.option == 2 ? 64 : c.option + 1;
-    const std::vector<float> bins = channel.Run(Sine(seconds * c.rate, c.hz, c.rate, 4), {}, c.bins);
+    const std::vector<float> bins = channel.Run(SpectrumSine(seconds * c.rate, c.hz, c.rate, 4), {}, c.bins);
     EXPECT_EQ(channel.result(), 0) << c.name;
     EXPECT_NEAR(bins[c.peak], c.expected, 2e-3f * c.expected) << c.name;
     EXPECT_EQ(GetRequiredBufferLength(c.algorithm, &channel.settings, c.rate, 0), int(c.bins)) << c.name;

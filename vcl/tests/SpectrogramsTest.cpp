@@ -111,7 +111,7 @@ TEST(SpectrogramsTest, ASettingsChangeEmptiesEveryRecord) {
   EXPECT_EQ(GetSpectrogramSpecs(71, &s, 256, &bins, &window, &columns, &rows, nullptr, 121), -1);
 }
 
-std::vector<float> Sine(size_t n, double hz, double rate) {
+std::vector<float> SpectrogramSine(size_t n, double hz, double rate) {
   std::vector<float> x(n);
   for (size_t i = 0; i < n; ++i) x[i] = float(30.0 * std::sin(2 * std::numbers::pi * hz * double(i) / rate) + 5.0);
   return x;
@@ -134,7 +134,7 @@ TEST(SpectrogramsTest, FramesOfATenHertzSine) {
     int32_t row;  // 10 Hz at rate / (2 x FrequencyRows) per row
   };
   SetProcessingPollRate(16);
-  const std::vector<float> x = Sine(256 * 3, 10, 256);
+  const std::vector<float> x = SpectrogramSine(256 * 3, 10, 256);
   for (const Peak p : {Peak{67, 10}, Peak{68, 10}, Peak{69, 10}, Peak{70, 20}}) {
     const int32_t channelNumber = int32_t(200 + p.algorithm);
     SetCurrentVCNumber(channelNumber);
@@ -176,7 +176,7 @@ TEST(SpectrogramsTest, PercentageOfPowerReadsTheSourcesRecord) {
   stft.settings = Presets(1, 1);
   stft.settings.SettingsChanged = 1;
   const int length = GetRequiredBufferLength(67, &stft.settings, 256, 130);
-  const std::vector<float> x = Sine(256 * 2, 10, 256);
+  const std::vector<float> x = SpectrogramSine(256 * 2, 10, 256);
   std::vector<float> frame;
   for (size_t b = 0; b < 16; ++b) frame = stft.Run(Block(x, b, 16), {}, size_t(length));
   ASSERT_EQ(stft.result(), 0);

@@ -312,3 +312,5 @@ TEST(Layer, ModelMatrixFollowsTheGeometry) {
 }
 
 }  // namespace
+
+#undef EXPECT_RGB_NEAR

@@ -18,7 +18,7 @@ using live_test::SteppedClockScope;
 using namespace com_veltrane_zentr_parser;
 
 // Records the layout-12 samples by input, and the gaps.
-class Consumer final : public CQZRPacketCallbacks {
+class ZentrConsumer final : public CQZRPacketCallbacks {
  public:
   void OnStatusUpdate() override { ++statusUpdates; }
   void OnSamples(int layout, float* values, int channel, int count) override {
@@ -39,8 +39,8 @@ class Consumer final : public CQZRPacketCallbacks {
   std::map<int, std::vector<float>> samples;
 };
 
-struct Feeder {
-  Feeder(sim::ZentrModel streamModel, sim::ZentrModel protocolModel, sim::ZentrSource source = sim::ZentrDefaultSample,
+struct ZentrFeeder {
+  ZentrFeeder(sim::ZentrModel streamModel, sim::ZentrModel protocolModel, sim::ZentrSource source = sim::ZentrDefaultSample,
          uint32_t firstSequence = 0)
       : stream(
             [&] {
@@ -74,12 +74,12 @@ struct Feeder {
 
   sim::ZentrStream stream;
   std::unique_ptr<CQZRProtocol3ZentrBase> protocol;
-  Consumer consumer;
+  ZentrConsumer consumer;
 };
 
 TEST(ZentrProtocol, RoundTripFromFramesToInputs) {
   SteppedClockScope time;
-  Feeder feeder(sim::ZentrModel::Zentr, sim::ZentrModel::Zentr);
+  ZentrFeeder feeder(sim::ZentrModel::Zentr, sim::ZentrModel::Zentr);
   CQZRProtocol3ZentrBase& protocol = *feeder.protocol;
   EXPECT_EQ(std::u16string(protocol.GetSerialString(), 8), std::u16string(8, u'\0'));
   EXPECT_EQ(protocol.GetFirmwareVersion(), 0);
@@ -132,7 +132,7 @@ TEST(ZentrProtocol, RegisterLimitsAndConversions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.skinConductance);
     SteppedClockScope time;
-    Feeder feeder(sim::ZentrModel::Zentr, sim::ZentrModel::Zentr, [&](int channel, uint32_t sequence) {
+    ZentrFeeder feeder(sim::ZentrModel::Zentr, sim::ZentrModel::Zentr, [&](int channel, uint32_t sequence) {
       return channel == 1 ? c.skinConductance : channel == 2 ? c.temperature : sim::ZentrDefaultSample(channel, sequence);
     });
     feeder.Frames(time, 300);
@@ -153,7 +153,7 @@ TEST(ZentrProtocol, StreamsOfTheOtherTypeNeverSynchronise) {
   for (const Case& c : {Case{sim::ZentrModel::OskrEEG, sim::ZentrModel::Zentr},
                         Case{sim::ZentrModel::Zentr, sim::ZentrModel::OskrEEG}}) {
     SteppedClockScope time;
-    Feeder feeder(c.stream, c.protocol);
+    ZentrFeeder feeder(c.stream, c.protocol);
     feeder.Frames(time, 500);
     EXPECT_FALSE(feeder.protocol->IsDetected());
     EXPECT_EQ(feeder.protocol->GetPacketCount(), 0);
@@ -163,7 +163,7 @@ TEST(ZentrProtocol, StreamsOfTheOtherTypeNeverSynchronise) {
 
 TEST(ZentrProtocol, OskrEegArrivesOnInputsCAndDOfAProEncoder) {
   SteppedClockScope time;
-  Feeder feeder(sim::ZentrModel::OskrEEG, sim::ZentrModel::OskrEEG, [](int channel, uint32_t sequence) {
+  ZentrFeeder feeder(sim::ZentrModel::OskrEEG, sim::ZentrModel::OskrEEG, [](int channel, uint32_t sequence) {
     return channel == 7 ? -8000000 : channel == 8 ? static_cast<int32_t>(sequence) : sim::ZentrDefaultSample(channel, sequence);
   });
   feeder.Frames(time, 600);
@@ -187,7 +187,7 @@ TEST(ZentrProtocol, OskrEegArrivesOnInputsCAndDOfAProEncoder) {
 
 TEST(ZentrProtocol, StartedMidFrameSynchronisesOnTheFirstWholeFrame) {
   SteppedClockScope time;
-  Feeder feeder(sim::ZentrModel::Zentr, sim::ZentrModel::Zentr);
+  ZentrFeeder feeder(sim::ZentrModel::Zentr, sim::ZentrModel::Zentr);
   feeder.stream.DropFromNextFrame(3);
   feeder.Frames(time, 40);
   EXPECT_EQ(feeder.consumer.syncsFound, 1);
@@ -200,7 +200,7 @@ TEST(ZentrProtocol, StartedMidFrameSynchronisesOnTheFirstWholeFrame) {
 
 TEST(ZentrProtocol, BadChecksumLosesSyncUntilTheNextGoodFrames) {
   SteppedClockScope time;
-  Feeder feeder(sim::ZentrModel::Zentr, sim::ZentrModel::Zentr);
+  ZentrFeeder feeder(sim::ZentrModel::Zentr, sim::ZentrModel::Zentr);
   feeder.Frames(time, 300);
   ASSERT_TRUE(feeder.protocol->IsDetected());
   feeder.stream.CorruptNextChecksum();
@@ -236,7 +236,7 @@ TEST(ZentrProtocol, CounterMismatchGapsByCounterOrByTime) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SteppedClockScope time;
-    Feeder feeder(sim::ZentrModel::Zentr, sim::ZentrModel::Zentr, sim::ZentrDefaultSample, c.firstSequence);
+    ZentrFeeder feeder(sim::ZentrModel::Zentr, sim::ZentrModel::Zentr, sim::ZentrDefaultSample, c.firstSequence);
     feeder.Frames(time, 300);
     ASSERT_TRUE(feeder.protocol->IsDetected());
     ASSERT_TRUE(feeder.consumer.gaps.empty());
@@ -309,7 +309,7 @@ TEST(ZentrParser, RandomStreamsNeverCrashTheParser) {
     std::mt19937 random(seed);
     for (sim::ZentrModel model : {sim::ZentrModel::Zentr, sim::ZentrModel::OskrEEG}) {
       SteppedClockScope time;
-      Feeder garbage(model, model);
+      ZentrFeeder garbage(model, model);
       std::vector<uint8_t> bytes(1 << 16);
       for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
       for (size_t at = 0; at < bytes.size(); at += 97)
@@ -317,7 +317,7 @@ TEST(ZentrParser, RandomStreamsNeverCrashTheParser) {
       EXPECT_FALSE(garbage.protocol->IsDetected());
       EXPECT_TRUE(garbage.consumer.samples.empty());
 
-      Feeder damaged(model, model);
+      ZentrFeeder damaged(model, model);
       std::vector<uint8_t> stream = damaged.stream.Frames(3000);
       for (int i = 0; i < 40; ++i) stream[random() % stream.size()] = static_cast<uint8_t>(random());
       damaged.protocol->Parse(stream.data(), static_cast<int>(stream.size()));

@@ -11,17 +11,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Received {
+struct TransportReceived {
   std::mutex lock;
   std::vector<uint8_t> bytes;
   std::atomic<int> lost{0};
 
   static void OnBytes(void* context, const uint8_t* bytes, int32_t count) {
-    auto* self = static_cast<Received*>(context);
+    auto* self = static_cast<TransportReceived*>(context);
     std::lock_guard guard(self->lock);
     self->bytes.insert(self->bytes.end(), bytes, bytes + count);
   }
-  static void OnLost(void* context, int32_t) { ++static_cast<Received*>(context)->lost; }
+  static void OnLost(void* context, int32_t) { ++static_cast<TransportReceived*>(context)->lost; }
   size_t Size() {
     std::lock_guard guard(lock);
     return bytes.size();
@@ -38,7 +38,7 @@ class OrvoTransport : public ::testing::Test {
     std::snprintf(record.address, sizeof record.address, "127.0.0.1");
     std::snprintf(record.port, sizeof record.port, "%u", recorder.Port());
     transport.SetRecord(record);
-    transport.SetCallbacks(&received, &Received::OnBytes, &Received::OnLost);
+    transport.SetCallbacks(&received, &TransportReceived::OnBytes, &TransportReceived::OnLost);
   }
   bool WaitFor(const std::function<bool()>& done) {
     for (int i = 0; i < 400 && !done(); ++i) std::this_thread::sleep_for(5ms);
@@ -47,7 +47,7 @@ class OrvoTransport : public ::testing::Test {
 
   orvotest::FastClock clock;
   sim::WearableRecorderSim recorder{"TS9"};
-  Received received;
+  TransportReceived received;
   QZR::Utils::BlueTooth transport;
 };
 

@@ -14,7 +14,7 @@ namespace {
 
 namespace input = win32::test;
 
-enum : UINT { kList = 100, kView };
+enum : UINT { kOwnerDrawList = 100, kOwnerDrawView };
 
 // A colour list: each item is a colour value drawn by the class itself.
 class CColourList : public CListBox {
@@ -38,7 +38,7 @@ TEST(OwnerDrawWrappers, TheListBoxClassMeasuresDrawsAndForgetsItsOwnItems) {
   CWnd host;
   ASSERT_TRUE(host.CreateEx(0, nullptr, u"Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
   CColourList colours;
-  ASSERT_TRUE(colours.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED, CRect(0, 0, 200, 100), &host, kList));
+  ASSERT_TRUE(colours.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED, CRect(0, 0, 200, 100), &host, kOwnerDrawList));
   EXPECT_EQ(colours.measured, 1);
   EXPECT_EQ(colours.GetItemHeight(0), 18);
   colours.AddString(reinterpret_cast<LPCTSTR>(static_cast<INT_PTR>(0x0000FF)));
@@ -52,7 +52,7 @@ TEST(OwnerDrawWrappers, TheListBoxClassMeasuresDrawsAndForgetsItsOwnItems) {
 
   // Sorted, the class says the order.
   CColourList sorted;
-  ASSERT_TRUE(sorted.Create(WS_CHILD | LBS_OWNERDRAWFIXED | LBS_SORT, CRect(0, 0, 200, 100), &host, kList + 10));
+  ASSERT_TRUE(sorted.Create(WS_CHILD | LBS_OWNERDRAWFIXED | LBS_SORT, CRect(0, 0, 200, 100), &host, kOwnerDrawList + 10));
   for (INT_PTR colour : {0x300, 0x100, 0x200}) sorted.AddString(reinterpret_cast<LPCTSTR>(colour));
   EXPECT_EQ(sorted.GetItemData(0), 0x100u);
   EXPECT_EQ(sorted.GetItemData(2), 0x300u);
@@ -83,7 +83,7 @@ TEST(OwnerDrawWrappers, AListControlHandsOutItsHeader) {
   CWnd host;
   ASSERT_TRUE(host.CreateEx(0, nullptr, u"Host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, 0));
   CListCtrl view;
-  ASSERT_TRUE(view.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 200), &host, kView));
+  ASSERT_TRUE(view.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 200), &host, kOwnerDrawView));
   view.InsertColumn(0, u"Name", LVCFMT_LEFT, 120);
   view.InsertColumn(1, u"Value", LVCFMT_RIGHT, 80);
   CHeaderCtrl* header = view.GetHeaderCtrl();

@@ -22,7 +22,7 @@ namespace {
 
 namespace input = win32::test;
 
-constexpr UINT kBar = 1201;
+constexpr UINT kToolBarResource = 1201;
 constexpr UINT kStart = 32801;
 constexpr UINT kStop = 32802;
 constexpr UINT kRecord = 32803;
@@ -37,7 +37,7 @@ class CRecorderFrame : public CFrameWnd {
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
-    if (!m_wndToolBar.CreateEx(this) || !m_wndToolBar.LoadToolBar(kBar)) return -1;
+    if (!m_wndToolBar.CreateEx(this) || !m_wndToolBar.LoadToolBar(kToolBarResource)) return -1;
     return 0;
   }
   afx_msg void OnStart() {
@@ -72,7 +72,7 @@ void ClickButton(CToolBar& bar, UINT id) {
 }
 
 TEST(ToolBar, ButtonsFromTheTableUpdateThroughCmdUIAndClicksAreCommands) {
-  AfxRegisterToolBarResource(kBar, {kStart, kStop, ID_SEPARATOR, kRecord, kNoHandler});
+  AfxRegisterToolBarResource(kToolBarResource, {kStart, kStop, ID_SEPARATOR, kRecord, kNoHandler});
   auto* frame = new CRecorderFrame;
   ASSERT_TRUE(frame->Create(nullptr, u"Recorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 300)));
   CToolBar& bar = frame->m_wndToolBar;

@@ -17,7 +17,7 @@ WIN32_VERSION_RESOURCE(4, 3, 2, 1, 0x0C0A, 1200, win32::kFileTypeApp);
 
 namespace {
 
-std::u16string ProgramPath() {
+std::u16string ProgramModuleFileName() {
   char16_t path[MAX_PATH];
   EXPECT_GT(GetModuleFileName(nullptr, path, MAX_PATH), 0u);
   return path;
@@ -33,7 +33,7 @@ std::vector<uint8_t> VersionBlockOf(const std::u16string& path) {
 }
 
 TEST(VersionResource, TheProgramReadsItsOwnVersionAndTranslation) {
-  const auto block = VersionBlockOf(ProgramPath());
+  const auto block = VersionBlockOf(ProgramModuleFileName());
   ASSERT_EQ(block.size(), 160u);
 
   VS_FIXEDFILEINFO* fixed = nullptr;
