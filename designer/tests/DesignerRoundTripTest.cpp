@@ -133,7 +133,7 @@ class DesignerRoundTrip : public ::testing::Test {
 TEST_F(DesignerRoundTrip, WhatTheDesignerSavedOpensInTheMainProgramAndTheDesignerAlike) {
   // The animations hold the program folder's player control, the
   // evoked-potential instrument its stimulus control, which sounds through
-  // SDL's dummy output.
+  // SDL's dummy output: a machine without the synchronisation sensor.
   ASSERT_GE(RegisterDesignerControls(), 1);
   ScopedEnvironment environment;
   environment.Set("SDL_AUDIODRIVER", "dummy");
@@ -223,8 +223,8 @@ TEST_F(DesignerRoundTrip, WhatTheDesignerSavedOpensInTheMainProgramAndTheDesigne
         ADD_FAILURE() << win32::ToUtf8(request.text);
   }
   // A live session leaves the evoked-potential instrument out, and says
-  // so, without the synchronisation sensor, which this machine lacks; a
-  // replay needs no sensor and shows it where the designer left it.
+  // so, without the synchronisation sensor; a replay needs no sensor and
+  // shows it where the designer left it.
   Layout live = saved;
   std::erase_if(live, [](const auto& entry) { return entry.second.type == CEPInstrument::kType; });
   ASSERT_EQ(live.size(), saved.size() - 1);
