@@ -174,7 +174,7 @@ TEST_F(DesignerRoundTrip, WhatTheDesignerSavedOpensInTheMainProgramAndTheDesigne
     responder.OnMessageBox(deletionQuestion, IDYES);
     const std::u16string pacerQuestion = PanelsmithText(726).GetString();
     responder.OnMessageBox(pacerQuestion, IDNO);
-    const std::u16string stimQuestion = testsupport::Text(1424).substr(0, 20);
+    const std::u16string stimQuestion = std::u16string(PanelsmithText(1424).GetString()).substr(0, 20);
     responder.OnMessageBox(stimQuestion, IDYES);
     responder.OnDialog(CEPSettings::IDD, IDOK);
     responder.OnDialog(CBBPacerSettings::IDD, IDOK);
