@@ -402,9 +402,14 @@ bool CEPInstrument::OnCommand(UINT id) {
   }
 }
 
+std::optional<CString> CEPInstrument::SettingsQuestion() {
+  if (m_screen->CanEditWithoutWarning()) return std::nullopt;
+  return LoadLangString(1424);
+}
+
 bool CEPInstrument::ConfirmSettings() {
-  if (!m_screen->CanEditWithoutWarning() &&
-      ::MessageBox(m_hWnd, LoadLangString(1424), g_strAppTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+  const std::optional<CString> question = SettingsQuestion();
+  if (question && ::MessageBox(m_hWnd, *question, g_strAppTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
     return false;
   CEPSettings dialog(m_settings.protocolType, this);
   return dialog.DoModal() == IDOK;

@@ -7,10 +7,9 @@
 // mat shows the picture that was on screen at the review time.
 #pragma once
 
-#include <optional>
-
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "datafiles/CPictureCtrlEx.h"
@@ -175,6 +174,9 @@ class CEPInstrument : public CInstrument {
   bool ReadGroupPictures();
   bool WriteGroupPictures();
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The question asked before the settings open (null: none), which the
+  // screen designer asks in its own words and not while it applies a template.
+  virtual std::optional<CString> SettingsQuestion();
 
  private:
   static void InputCallback(float* values, ConsumerBlockInfo* block, int count, intptr_t context);

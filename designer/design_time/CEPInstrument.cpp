@@ -23,6 +23,8 @@ constexpr int kStimNoChannelText = 160;
 constexpr int kStimChannelTitle = 164;
 constexpr int kChannelSetChangedText = 461;
 constexpr int kChannelRemovedText = 462;
+constexpr int kStimSettingsQuestionText = 1424;
+constexpr int kTemplateApplied = 2;
 constexpr int kUnused = -1;
 constexpr int kInUse = 0;
 
@@ -137,6 +139,13 @@ int CEPInstrument::CreateAtDesignTime() {
   if (m_placeMat.m_hWnd) m_placeMat.SetBackColor(m_backgroundColor);
   ActionDesignTime::EnableInstrumentButton(*m_screen, kToolButton, false);
   return kLoaded;
+}
+
+std::optional<CString> CEPInstrument::SettingsQuestion() {
+  // A new screen has no recorded sessions to spoil, and a template being
+  // applied takes the settings its channel set gives.
+  if (m_screen->CanEditWithoutWarning() || m_screen->GetTemplateState() == kTemplateApplied) return std::nullopt;
+  return PanelsmithText(kStimSettingsQuestionText);
 }
 
 bool CEPInstrument::ChooseInputs() {

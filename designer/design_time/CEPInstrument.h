@@ -30,6 +30,7 @@ class CEPInstrument : public ::CEPInstrument {
   bool DeleteAtDesignTime() override;
   void DeleteOwnRows(CADODatabase& screen) override;
   bool HasInputsConnected() override { return m_channel != 0; }
+  std::optional<CString> SettingsQuestion() override;
   // Command 6003: another channel, its stimuli adjusted; the old channel
   // comes back when its settings are not confirmed.
   void OnSetChannels();

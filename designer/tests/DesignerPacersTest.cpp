@@ -366,13 +366,49 @@ TEST_F(DesignerPacers, OneStimInstrumentAScreenAndItsDeletionEmptiesItsPictureGr
   rows.Close();
   // A new one takes an evoked-potential channel and its confirmed settings.
   AnswerChannel(responder);
-  responder.OnMessageBox(testsupport::Text(1424).substr(0, 20), IDYES);
+  responder.OnMessageBox(std::u16string(PanelsmithText(1424).GetString()).substr(0, 20), IDYES);
   responder.OnDialog(CEPSettings::IDD, IDOK);
   bool placed = false;
   auto* made = Place<design::CEPInstrument>(31, placed);
   ASSERT_TRUE(placed);
   EXPECT_EQ(made->m_channel, 120);
   EXPECT_FALSE(enabled());
+}
+
+TEST_F(DesignerPacers, TheStimSettingsAreAskedForInTheDesignersWordsUnlessATemplateIsBeingApplied) {
+  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+    r.VChannelNumber = 120;
+    r.OutputType = 7;
+    r.Description = u"Flash response";
+  });
+  AddControl(2, 31);
+  AddRow<CRecEPInstrument>(SuitePath(screen), [](CRecEPInstrument& r) { r.ControlID = 2; });
+  Open();
+  CEditor& canvas = *run->Canvas();
+  auto* stim = Loaded<design::CEPInstrument>(2);
+  ASSERT_NE(stim, nullptr);
+  const std::u16string question = PanelsmithText(1424).GetString();
+  struct Case {
+    const char* what;
+    int templateState;
+    size_t requests;  // the question (answered No) or the settings (OK)
+    bool confirmed;
+  };
+  for (const Case& c : {Case{"a stored screen asks first", 0, 1, false},
+                        Case{"a template being made asks first", 1, 1, false},
+                        Case{"a template being applied opens the settings", 2, 1, true}}) {
+    canvas.SetTemplateState(c.templateState);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(question.substr(0, 20), IDNO);
+    responder.OnDialog(CEPSettings::IDD, IDOK);
+    EXPECT_EQ(stim->ConfirmSettings(), c.confirmed) << c.what;
+    const std::vector<win32::ModalRequest> requests = responder.Requests();
+    ASSERT_EQ(requests.size(), c.requests) << c.what;
+    const bool asked = requests[0].kind == win32::ModalKind::MessageBox;
+    EXPECT_EQ(asked, !c.confirmed) << c.what;
+    if (asked) EXPECT_EQ(requests[0].text, question) << c.what;
+  }
+  canvas.SetTemplateState(0);
 }
 
 TEST_F(DesignerPacers, EachKindArrangesItsOwnMenu) {

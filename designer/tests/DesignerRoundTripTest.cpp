@@ -45,6 +45,8 @@
 #include "instruments/CAnimationSettings.h"
 #include "instruments/CBBPacerSettings.h"
 #include "instruments/CBargraphInstrument.h"
+#include "instruments/CEPInstrument.h"
+#include "instruments/CEPSettings.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CLissajousInstrument.h"
 #include "instruments/CSettingsInstrument.h"
@@ -89,6 +91,17 @@ Layout LayoutOf(CScreen& screen) {
   return layout;
 }
 
+// The session window's answer of a virtual channel's settings, which the
+// evoked-potential instrument, the event average and the spectrogram load
+// by: the set's stored ones.
+class SettingsSession : public CTestHost {
+ public:
+  bool GetVirtChannelSettings(int channel, void* block, int& algorithm, bool, float&) override {
+    return GetVirtChannelSettingsRow(GetChannelSetName(), channel, *static_cast<TVirtChannelSettings*>(block),
+                                     algorithm);
+  }
+};
+
 class DesignerRoundTrip : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -118,8 +131,25 @@ class DesignerRoundTrip : public ::testing::Test {
 };
 
 TEST_F(DesignerRoundTrip, WhatTheDesignerSavedOpensInTheMainProgramAndTheDesignerAlike) {
-  // The animations hold the program folder's player control.
+  // The animations hold the program folder's player control, the
+  // evoked-potential instrument its stimulus control, which sounds through
+  // SDL's dummy output: a machine without the synchronisation sensor.
   ASSERT_GE(RegisterProgramControls(), 1);
+  ScopedEnvironment environment;
+  environment.Set("SDL_AUDIODRIVER", "dummy");
+  // The evoked-potential channel, whose generator gives its stimuli four
+  // seconds each.
+  const CString set = SuitePath(root.ChannelSet());
+  AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+    r.VChannelNumber = 120;
+    r.OutputType = 7;
+    r.Description = u"Flash response";
+  });
+  AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) {
+    r.VChannelNumber = 120;
+    r.Type = BYTE(kEPSingle);
+    r.TimePeriod = 4;
+  });
   struct Kind {
     int type;
     UINT toolCommand, menuCommand;
@@ -130,6 +160,8 @@ TEST_F(DesignerRoundTrip, WhatTheDesignerSavedOpensInTheMainProgramAndTheDesigne
       {8, 32976, 32877}, {7, 32978, 32878},  {14, 32841, 32879}, {28, 32945, 32946}, {41, 33081, 33079},
       // The pacers without a channel, the child after its parent.
       {32, 33063, 32958}, {39, 33064, 33062}, {36, 32983, 32984},
+      // The evoked-potential instrument on its channel, with its settings.
+      {31, 32952, 32953},
   };
   Layout saved;
   {
@@ -142,6 +174,9 @@ TEST_F(DesignerRoundTrip, WhatTheDesignerSavedOpensInTheMainProgramAndTheDesigne
     responder.OnMessageBox(deletionQuestion, IDYES);
     const std::u16string pacerQuestion = PanelsmithText(726).GetString();
     responder.OnMessageBox(pacerQuestion, IDNO);
+    const std::u16string stimQuestion = std::u16string(PanelsmithText(1424).GetString()).substr(0, 20);
+    responder.OnMessageBox(stimQuestion, IDYES);
+    responder.OnDialog(CEPSettings::IDD, IDOK);
     responder.OnDialog(CBBPacerSettings::IDD, IDOK);
     responder.OnDialog(CSelectParent::IDD, [](HWND dialog) -> win32::ModalAnswer {
       ::SendDlgItemMessage(dialog, CSelectParent::kParents, CB_SETCURSEL, 1, 0);
@@ -184,10 +219,30 @@ TEST_F(DesignerRoundTrip, WhatTheDesignerSavedOpensInTheMainProgramAndTheDesigne
     ASSERT_TRUE(canvas->SaveScreen(false, u"Trip.scr"));
     for (const win32::ModalRequest& request : responder.Requests())
       if (request.kind == win32::ModalKind::MessageBox && request.text != deletionQuestion &&
-          request.text != pacerQuestion)
+          request.text != pacerQuestion && !request.text.starts_with(stimQuestion))
         ADD_FAILURE() << win32::ToUtf8(request.text);
   }
-  OpenInMainProgram(screen, [&](CScreen& session) { EXPECT_EQ(LayoutOf(session), saved); });
+  // A live session leaves the evoked-potential instrument out, and says
+  // so, without the synchronisation sensor; a replay needs no sensor and
+  // shows it where the designer left it.
+  Layout live = saved;
+  std::erase_if(live, [](const auto& entry) { return entry.second.type == CEPInstrument::kType; });
+  ASSERT_EQ(live.size(), saved.size() - 1);
+  {
+    win32::ScriptedResponder told;
+    told.OnMessageBox(u"", IDOK);
+    OpenInMainProgram<SettingsSession>(screen, [&](CScreen& session) { EXPECT_EQ(LayoutOf(session), live); });
+    ASSERT_EQ(told.Requests().size(), 1u);
+    EXPECT_EQ(told.Requests()[0].text, testsupport::Text(1170));
+  }
+  TheReviewState().sessionMode = kSessionReplay;
+  OpenInMainProgram<SettingsSession>(screen, [&](CScreen& session) {
+    EXPECT_EQ(LayoutOf(session), saved);
+    auto* stim = dynamic_cast<CEPInstrument*>(session.FindInstrument(CEPInstrument::kType, -1, false));
+    ASSERT_NE(stim, nullptr);
+    EXPECT_EQ(stim->m_channel, 120);
+  });
+  TheReviewState().sessionMode = kSessionLive;
   HeldRun again(u"Trip.scr Home Set.chs 16");
   ASSERT_NE(again.Canvas(), nullptr);
   EXPECT_EQ(LayoutOf(*again.Canvas()), saved);
@@ -254,16 +309,6 @@ TEST_F(DesignerRoundTrip, TheSettingsOfNewAndOfLoadedInstrumentsAreSavedWhole) {
     EXPECT_EQ(bar->m_colorAbove, RGB(10, 20, 30));
   });
 }
-
-// The session window's answer of a virtual channel's settings, which the
-// event average and the spectrogram load by: the set's stored ones.
-class SettingsSession : public CTestHost {
- public:
-  bool GetVirtChannelSettings(int channel, void* block, int& algorithm, bool, float&) override {
-    return GetVirtChannelSettingsRow(GetChannelSetName(), channel, *static_cast<TVirtChannelSettings*>(block),
-                                     algorithm);
-  }
-};
 
 // The library's block sizes for the spectrogram channel of 256 samples per
 // second: 64 bins of a frame, half a bin a hertz.

@@ -22,6 +22,7 @@
 #include "designer/CSelectComputationType.h"
 #include "designer/CShowComputations.h"
 #include "designer/design_time/CSettingsInstrument.h"
+#include "designer/design_time/DesignTimeInput.h"
 #include "designer/design_time/CLissajousInstrument.h"
 #include "designer/design_time/CTextInstrument.h"
 #include "designer/settings/CLissajousSettings.h"
@@ -626,6 +627,57 @@ TEST_F(DesignerSettingsAndLissajous, TemplateEditingChoosesThePlotAndEachChannel
   EXPECT_EQ(plot->m_scaleMin, 0.0);
   EXPECT_TRUE(canvas->IsModified());
   delete plot;
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
+// A plot given up at its second channel's computations while a screen
+// becomes a template takes the connections its first channel's dialog
+// wrote with it; a file that refuses to let them go is reported as
+// outdated rather than passed over.
+TEST_F(DesignerSettingsAndLissajous, AGivenUpTemplatePlotLeavesNoConnectionsOrReportsTheFile) {
+  root.AddScreen("Plot.scr");
+  HeldRun run(u"Plot.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ConversionMode = 1;
+  canvas->SetTemplateState(1);
+  const std::u16string outdated = LoadLangString(1052).GetString();
+  struct Case {
+    const char* what;
+    bool refused;
+    std::vector<ConnectionRow> left;
+  } cases[] = {
+      {"the rows go", false, {}},
+      {"the file refuses", true, {{1, 37, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.refused)
+      ASSERT_TRUE(canvas->ScreenDatabase().Execute(u"CREATE TRIGGER RefuseDiscard BEFORE DELETE ON InputConnections "
+                                                   u"BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    canvas->m_maxControlId = 6;
+    // What the first channel's computations dialog wrote for the new plot.
+    design::DesignTimeInput::AddConnection(*canvas, 7, 1, 37, 1);
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CAnimationLink::IDD, IDOK);
+    int computations = 0;
+    responder.OnDialog(CShowComputations::IDD, [&](HWND) -> win32::ModalAnswer {
+      return ++computations == 1 ? IDOK : IDCANCEL;
+    });
+    responder.OnMessageBox(u"", IDOK);
+    CInstrument* made = canvas->CreateInstrument(CLissajousInstrument::kType);
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(canvas->PlaceNewInstrument(made, CPoint(20, 20)));
+    EXPECT_EQ(computations, 2);
+    EXPECT_EQ(InputConnectionsOf(canvas->ScreenDatabase(), 7), c.left);
+    std::vector<std::u16string> boxes;
+    for (const win32::ModalRequest& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request.text.substr(0, outdated.size()));
+    EXPECT_EQ(boxes, c.refused ? std::vector<std::u16string>{outdated} : std::vector<std::u16string>{});
+    if (c.refused) canvas->ScreenDatabase().Execute(u"DROP TRIGGER RefuseDiscard");
+  }
   canvas->SetTemplateState(0);
   ConversionMode = 0;
   run.RunToEnd();
