@@ -25,8 +25,8 @@ void RegisterSTFTSettingsTemplate() {
   dialog.cy = 250;
   const TemplateItems add{dialog};
   add(StftDialog::kInstrumentId, u"Static", kLabel, 7, 7, 200, 8);
-  add(StftDialog::kConnectedLabel, u"Static", kLabel, 7, 18, 70, 8);
-  add(StftDialog::kConnectedTo, u"Static", kLabel, 80, 18, 200, 8);
+  add(StftDialog::kConnectedLabel, u"Static", kLabel, 7, 18, 90, 8);
+  add(StftDialog::kConnectedTo, u"Static", kLabel, 100, 18, 190, 8);
   add(StftDialog::kAmplitudeMinLabel, u"Static", kLabel, 7, 34, 170, 8);
   add(StftDialog::kAmplitudeMin, u"Edit", kEdit, 180, 32, 60, 13);
   add(StftDialog::kAmplitudeMaxLabel, u"Static", kLabel, 7, 50, 170, 8);

@@ -106,10 +106,10 @@ void RegisterSingleGraphTemplate() {
   add(S::kHideUserEvents, u"Button", kCheckBox, 217, 172, 190, 10);
   add(S::kTemplateGroup, u"Button", kGroupBox, 217, 185, 196, 120);
   add(S::kTemplate, u"Button", kCheckBox, 224, 196, 90, 10);
-  add(S::kTemplateList, u"ComboBox", kCombo, 224, 208, 120, 80);
-  add(S::kTemplateEditor, u"Button", kButton, 348, 207, 60, 14);
-  add(S::kCycle, u"Button", kCheckBox, 224, 224, 90, 10);
-  add(S::kTwoLines, u"Button", kCheckBox, 318, 224, 90, 10);
+  add(S::kTemplateList, u"ComboBox", kCombo, 224, 208, 110, 80);
+  add(S::kTemplateEditor, u"Button", kButton, 338, 207, 70, 14);
+  add(S::kCycle, u"Button", kCheckBox, 224, 224, 84, 10);
+  add(S::kTwoLines, u"Button", kCheckBox, 312, 224, 96, 10);
   add(S::kRelativityGroup, u"Button", kGroupBox, 224, 236, 182, 30);
   add(S::kRelativeToStart, u"Button", kCheckBox, 230, 246, 170, 8);
   add(S::kRelativeToScale, u"Button", kCheckBox, 230, 256, 170, 8);
