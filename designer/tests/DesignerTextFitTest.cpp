@@ -26,6 +26,7 @@
 #include "designer/CSelectTemplate.h"
 #include "designer/CShowComputations.h"
 #include "designer/CTemplateEditor.h"
+#include "designer/design_time/CEPInstrument.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
 #include "designer/settings/C2DFFTSettings.h"
 #include "designer/settings/CBarChildSettings.h"
@@ -42,6 +43,7 @@
 #include "designer/settings/CSubsetSettings.h"
 #include "designer/settings/CZScoreSettings.h"
 #include "instruments/CBarChildInstrument.h"
+#include "instruments/CEPSettings.h"
 #include "instruments/CTemplateTestOptions.h"
 #include "instruments/ReviewState.h"
 #include "instruments/tests/ScreenSupport.h"
@@ -204,6 +206,8 @@ const DesignerDialogRow kDesignerDialogs[] = {
      [](DesignerTextFit& f) { f.Canvas().ShowComputations(30, 7, 2, true, true, true, 0); }},
     {"save screen", CSaveScreen::IDD,
      [](DesignerTextFit& f) { CSaveScreen(u"Home Set.chs", true, &f.Canvas()).DoModal(); }},
+    {"save named screen", CSaveScreen::IDD,
+     [](DesignerTextFit& f) { CSaveScreen(u"Home Set.chs", false, &f.Canvas()).DoModal(); }},
     OnCanvas<CScreenAttributes>("screen size"),
     OnCanvas<CScreenBackground>("screen background"),
     SingleGraph("bar graph settings", SingleGraphValues::kBargraph),
@@ -288,6 +292,12 @@ const DesignerDialogRow kDesignerDialogs[] = {
        ZScoreValues values;
        values.name = u"Z bar";
        CZScoreSettings(f.Owner(CLinegraphColors::kZScore), values).DoModal();
+     }},
+    {"evoked potential settings", CEPSettings::IDD,
+     [](DesignerTextFit& f) {
+       design::CEPInstrument ep(&f.Canvas());
+       ep.m_controlId = 9;
+       CEPSettings(ep.m_settings.protocolType, &ep).DoModal();
      }},
     {"connection target", CConnectionTarget::IDD,
      [](DesignerTextFit& f) { CConnectionTarget(&f.Canvas()).DoModal(); }},
