@@ -19,11 +19,11 @@ void RegisterEPSettingsTemplate() {
   using S = CEPSettings;
   win32::DialogTemplate dialog;
   dialog.cx = 444;
-  dialog.cy = 330;
+  dialog.cy = 338;
   const TemplateItems add{dialog};
   add(S::kIdLabel, u"Static", kLabel, 7, 5, 200, 10);
-  add(S::kGroupA, u"Button", kGroupBox, 7, 18, 214, 250);
-  add(S::kGroupB, u"Button", kGroupBox, 223, 18, 214, 250);
+  add(S::kGroupA, u"Button", kGroupBox, 7, 18, 214, 258);
+  add(S::kGroupB, u"Button", kGroupBox, 223, 18, 214, 258);
   const int frames[kEPSlots] = {S::kFrameA1, S::kFrameA2, S::kFrameB1, S::kFrameB2};
   for (int i = 0; i < kEPSlots; ++i) {
     const S::SlotItems& s = S::kSlotItems[i];
@@ -41,13 +41,13 @@ void RegisterEPSettingsTemplate() {
     add(s.visualOption, u"Static", kLabel, x + 103, y + 66, 97, 18);
     add(s.pictureDuration, u"Static", kLabel, x + 103, y + 86, 97, 18);
   }
-  add(S::kPairASame, u"Button", kCheckBox, 12, 266 - 4, 190, 10);
-  add(S::kPairBSame, u"Button", kCheckBox, 228, 266 - 4, 190, 10);
-  add(S::kFullScreen, u"Button", kCheckBox, 7, 276, 150, 10);
-  add(S::kDelayLabel, u"Static", kLabel, 7, 292, 110, 10);
-  add(S::kDelay, u"Edit", kEdit, 120, 290, 40, 12);
-  add(S::kFocusButton, u"Button", kButton, 170, 276, 108, 14);
-  add(S::kFocusLabel, u"Static", kLabel, 170, 292, 120, 10);
+  add(S::kPairASame, u"Button", kCheckBox, 12, 263, 190, 10);
+  add(S::kPairBSame, u"Button", kCheckBox, 228, 263, 190, 10);
+  add(S::kFullScreen, u"Button", kCheckBox, 7, 282, 150, 10);
+  add(S::kDelayLabel, u"Static", kLabel, 7, 298, 110, 10);
+  add(S::kDelay, u"Edit", kEdit, 120, 296, 40, 12);
+  add(S::kFocusButton, u"Button", kButton, 170, 282, 108, 14);
+  add(S::kFocusLabel, u"Static", kLabel, 170, 298, 120, 10);
   add(IDOK, u"Button", kButton | WS_GROUP | BS_DEFPUSHBUTTON, dialog.cx - 120, dialog.cy - 20, 52, 14);
   add(IDCANCEL, u"Button", kButton | WS_GROUP, dialog.cx - 62, dialog.cy - 20, 52, 14);
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(S::IDD), std::move(dialog));

@@ -22,7 +22,7 @@ void RegisterSTFTSettingsTemplate() {
   using namespace item_style;
   win32::DialogTemplate dialog;
   dialog.cx = 300;
-  dialog.cy = 250;
+  dialog.cy = 254;
   const TemplateItems add{dialog};
   add(StftDialog::kInstrumentId, u"Static", kLabel, 7, 7, 200, 8);
   add(StftDialog::kConnectedLabel, u"Static", kLabel, 7, 18, 90, 8);
@@ -31,7 +31,7 @@ void RegisterSTFTSettingsTemplate() {
   add(StftDialog::kAmplitudeMin, u"Edit", kEdit, 180, 32, 60, 13);
   add(StftDialog::kAmplitudeMaxLabel, u"Static", kLabel, 7, 50, 170, 8);
   add(StftDialog::kAmplitudeMax, u"Edit", kEdit, 180, 48, 60, 13);
-  add(StftDialog::kFrequencyGroup, u"Button", kGroupBox, 7, 64, 286, 74);
+  add(StftDialog::kFrequencyGroup, u"Button", kGroupBox, 7, 64, 286, 78);
   add(StftDialog::kFrequencyMinLabel, u"Static", kLabel, 14, 78, 160, 8);
   add(StftDialog::kFrequencyMin, u"Edit", kEdit, 180, 76, 60, 13);
   add(StftDialog::kFrequencyMaxLabel, u"Static", kLabel, 14, 94, 160, 8);
@@ -40,18 +40,18 @@ void RegisterSTFTSettingsTemplate() {
   add(StftDialog::kVisibleMin, u"Edit", kEdit, 180, 108, 60, 13);
   add(StftDialog::kVisibleMaxLabel, u"Static", kLabel, 14, 126, 160, 8);
   add(StftDialog::kVisibleMax, u"Edit", kEdit, 180, 124, 60, 13);
-  add(StftDialog::kSignalGroup, u"Button", kGroupBox, 7, 142, 286, 56);
-  add(StftDialog::kSignalMinLabel, u"Static", kLabel, 14, 156, 160, 8);
-  add(StftDialog::kSignalMin, u"Edit", kEdit, 180, 154, 60, 13);
-  add(StftDialog::kSignalMaxLabel, u"Static", kLabel, 14, 172, 160, 8);
-  add(StftDialog::kSignalMax, u"Edit", kEdit, 180, 170, 60, 13);
-  add(StftDialog::kBipolar, u"Button", kCheckBox, 14, 186, 120, 10);
-  add(StftDialog::kGridGroup, u"Button", kGroupBox, 7, 202, 200, 26);
-  add(StftDialog::kGrid, u"Button", kCheckBox, 14, 212, 50, 10);
-  add(StftDialog::kGridButton, u"Button", kButton, 70, 210, 70, 14);
-  add(StftDialog::kGridSwatch, u"Static", WS_VISIBLE | SS_LEFT | WS_BORDER, 146, 210, 20, 14);
-  add(IDOK, u"Button", kButton | BS_DEFPUSHBUTTON, 182, 231, 54, 14);
-  add(IDCANCEL, u"Button", kButton, 239, 231, 54, 14);
+  add(StftDialog::kSignalGroup, u"Button", kGroupBox, 7, 146, 286, 56);
+  add(StftDialog::kSignalMinLabel, u"Static", kLabel, 14, 160, 160, 8);
+  add(StftDialog::kSignalMin, u"Edit", kEdit, 180, 158, 60, 13);
+  add(StftDialog::kSignalMaxLabel, u"Static", kLabel, 14, 176, 160, 8);
+  add(StftDialog::kSignalMax, u"Edit", kEdit, 180, 174, 60, 13);
+  add(StftDialog::kBipolar, u"Button", kCheckBox, 14, 190, 120, 10);
+  add(StftDialog::kGridGroup, u"Button", kGroupBox, 7, 206, 200, 26);
+  add(StftDialog::kGrid, u"Button", kCheckBox, 14, 216, 50, 10);
+  add(StftDialog::kGridButton, u"Button", kButton, 70, 214, 70, 14);
+  add(StftDialog::kGridSwatch, u"Static", WS_VISIBLE | SS_LEFT | WS_BORDER, 146, 214, 20, 14);
+  add(IDOK, u"Button", kButton | BS_DEFPUSHBUTTON, 182, 235, 54, 14);
+  add(IDCANCEL, u"Button", kButton, 239, 235, 54, 14);
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(StftDialog::IDD), std::move(dialog));
 }
 

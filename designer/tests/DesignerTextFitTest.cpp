@@ -56,11 +56,13 @@ namespace {
 class DesignerTextFit;
 
 // One dialog or form: `open` runs it modally as its opener does, and the
-// test measures it once it is up.
+// test measures it once it is up, after `shown` has taken it to the form
+// the row is for.
 struct DesignerDialogRow {
   const char* name;
   UINT templateId;
   std::function<void(DesignerTextFit&)> open;
+  std::function<void(HWND)> shown = {};
 };
 
 void PrintTo(const DesignerDialogRow& row, std::ostream* out) { *out << row.name; }
@@ -257,6 +259,9 @@ const DesignerDialogRow kDesignerDialogs[] = {
     LineColors("time-frequency colours", CLinegraphColors::kSTFT, 2),
     LineColors("z-score band colours", CLinegraphColors::kZScore, 5),
     OnCanvas<CTemplateEditor>("line template editor"),
+    {"line template table", CTemplateEditor::IDD,
+     [](DesignerTextFit& f) { CTemplateEditor(&f.Canvas()).DoModal(); },
+     [](HWND editor) { ::SendMessage(editor, WM_COMMAND, CTemplateEditor::kTableView, 0); }},
     {"save template", CSaveTemplate::IDD,
      [](DesignerTextFit& f) {
        CSaveTemplate dialog(&f.Canvas());
@@ -297,7 +302,20 @@ const DesignerDialogRow kDesignerDialogs[] = {
      [](DesignerTextFit& f) {
        design::CEPInstrument ep(&f.Canvas());
        ep.m_controlId = 9;
-       CEPSettings(ep.m_settings.protocolType, &ep).DoModal();
+       // Every slot in use, each with a tone and two alternating pictures.
+       for (EPSlotSettings& slot : ep.m_settings.slots) {
+         slot.stimType = 2;
+         slot.audioType = 3;
+         slot.toneFrequency = 1000.0f;
+         slot.audioDuration = 0.05f;
+         slot.repetitionFrequency = 10.0f;
+         slot.visualOption = 1;
+         slot.pictures = {u"Calm.bmp", u"Tense.bmp"};
+         slot.frequency = 2.0f;
+         slot.cycles = 3;
+         slot.pictureDuration = 1.0f;
+       }
+       CEPSettings(kEPDualGoNoGo, &ep).DoModal();
      }},
     {"connection target", CConnectionTarget::IDD,
      [](DesignerTextFit& f) { CConnectionTarget(&f.Canvas()).DoModal(); }},
@@ -311,6 +329,7 @@ TEST_P(DesignerTextFit, EveryTextShowsWhole) {
   responder.OnMessageBox(u"", IDOK);
   responder.OnDialog(row.templateId, [&](HWND dialog) -> win32::ModalAnswer {
     ++opened;
+    if (row.shown) row.shown(dialog);
     clipped += textfit::ClippedTexts(dialog, row.name);
     return IDCANCEL;
   });
