@@ -63,8 +63,8 @@ void RegisterSingleGraphTemplate() {
   add(S::kInvert, u"Button", kCheckBox, 14, 97, 90, 10);
   add(S::kConstantRange, u"Button", kButton, 110, 97, 92, 14);
   add(S::kThresholdGroup, u"Button", kGroupBox, 7, 123, 203, 96);
-  add(S::kThresholdType, u"ComboBox", kCombo, 14, 134, 120, 80);
-  add(S::kDual, u"Button", kCheckBox, 138, 136, 70, 10);
+  add(S::kThresholdType, u"ComboBox", kCombo, 14, 134, 116, 80);
+  add(S::kDual, u"Button", kCheckBox, 134, 136, 74, 10);
   add(S::kValueLabel, u"Static", kLabel, 14, 152, 100, 8);
   add(S::kValue, u"Edit", kEdit, 120, 150, 82, 13);
   add(S::kSecondLabel, u"Static", kLabel, 14, 168, 100, 8);

@@ -135,12 +135,13 @@ DesignerDialogRow OverValues(const char* name, std::function<void(Values&)> fill
           }};
 }
 
-DesignerDialogRow SingleGraph(const char* name, int ownerType) {
-  return {name, CSingleGraphSettings::IDD, [ownerType](DesignerTextFit& f) {
+DesignerDialogRow SingleGraph(const char* name, int ownerType, std::function<void(SingleGraphValues&)> fill = {}) {
+  return {name, CSingleGraphSettings::IDD, [ownerType, fill](DesignerTextFit& f) {
             SingleGraphValues values;
             values.ownerType = ownerType;
             values.controlId = 9;
             values.name = u"Calm bar";
+            if (fill) fill(values);
             CSingleGraphSettings dialog(&f.Canvas(), values, &f.Settings());
             dialog.m_connectedTo = u"* Alpha amplitude";
             dialog.DoModal();
@@ -213,6 +214,20 @@ const DesignerDialogRow kDesignerDialogs[] = {
     OnCanvas<CScreenAttributes>("screen size"),
     OnCanvas<CScreenBackground>("screen background"),
     SingleGraph("bar graph settings", SingleGraphValues::kBargraph),
+    SingleGraph("bar graph with two thresholds", SingleGraphValues::kBargraph,
+                [](SingleGraphValues& v) {
+                  v.thresholdType = SingleGraphValues::kManual;
+                  v.thresholdOn = true;
+                  v.dualThreshold = true;
+                  v.colorChange = SingleGraphValues::kColorThreshold;
+                }),
+    SingleGraph("bar graph with a signal as threshold", SingleGraphValues::kBargraph,
+                [](SingleGraphValues& v) {
+                  v.thresholdType = SingleGraphValues::kReference;
+                  v.thresholdOn = true;
+                  v.referenceChannel = 105;
+                  v.referenceDescription = u"Alpha amplitude";
+                }),
     SingleGraph("single line graph settings", SingleGraphValues::kLineGraph),
     SingleGraph("growing shape settings", SingleGraphValues::kGrowingShape),
     SingleGraph("scale settings", SingleGraphValues::kScale),
@@ -223,6 +238,18 @@ const DesignerDialogRow kDesignerDialogs[] = {
      [](DesignerTextFit& f) {
        PercentageValues values;
        values.controlId = 9;
+       values.name = u"Calm bar";
+       CPercentageSettings dialog(&f.Canvas(), values, &f.Settings());
+       dialog.m_connectedTo = u"* Alpha amplitude";
+       dialog.DoModal();
+     }},
+    {"percentage threshold settings", CPercentageSettings::IDD,
+     [](DesignerTextFit& f) {
+       PercentageValues values;
+       values.controlId = 9;
+       values.calculationType = PercentageValues::kThreshold;
+       values.movement = PercentageValues::kAutomaticJump;
+       values.levels = 3;
        values.name = u"Calm bar";
        CPercentageSettings dialog(&f.Canvas(), values, &f.Settings());
        dialog.m_connectedTo = u"* Alpha amplitude";
@@ -250,6 +277,14 @@ const DesignerDialogRow kDesignerDialogs[] = {
      [](DesignerTextFit& f) {
        CGuideLineSettings dialog(&f.Canvas(), &f.Settings());
        dialog.m_controlId = 9;
+       dialog.DoModal();
+     }},
+    {"guide line from a parent", CGuideLineSettings::IDD,
+     [](DesignerTextFit& f) {
+       CGuideLineSettings dialog(&f.Canvas(), &f.Settings());
+       dialog.m_controlId = 9;
+       dialog.m_guide.type = GuideLineValues::kFromParent;
+       dialog.m_guide.parentName = u"Calm bar";
        dialog.DoModal();
      }},
     LineColors("line graph colours", CLinegraphColors::kMultiLineGraph, 4),
