@@ -175,7 +175,7 @@ DesignerDialogRow AnimationLink(const char* name, int type) {
           }};
 }
 
-DesignerDialogRow Bands(const char* name, int mode, int count) {
+DesignerDialogRow BandLimits(const char* name, int mode, int count) {
   return {name, CFrequencySetting::IDD, [mode, count](DesignerTextFit& f) {
             CFrequencySetting dialog(&f.Canvas(), mode);
             dialog.m_nBandCount = count;
@@ -312,8 +312,8 @@ const DesignerDialogRow kDesignerDialogs[] = {
        CTemplateTestOptions(&f.Canvas(), CTemplateTestOptions::kTemplateEditor, nullptr, &PanelsmithText).DoModal();
      }},
     OverValues<C2DFFTSettings, FFTValues>("spectrum settings", [](FFTValues& v) { v.controlId = 9; }),
-    Bands("frequency bands", CFrequencySetting::kFrequencyMode, 4),
-    Bands("value bands", CFrequencySetting::kValueMode, 4),
+    BandLimits("frequency bands", CFrequencySetting::kFrequencyMode, 4),
+    BandLimits("value bands", CFrequencySetting::kValueMode, 4),
     OverValues<CMultiBandInstrSettings, MultiBandValues>("multi-band settings",
                                                          [](MultiBandValues& v) { v.controlId = 9; }),
     {"subsets", CSubsetSettings::IDD,
