@@ -44,7 +44,12 @@
 #include "designer/settings/CZScoreSettings.h"
 #include "instruments/CBarChildInstrument.h"
 #include "instruments/CEPSettings.h"
+#include "instruments/CLissajousInstrument.h"
+#include "instruments/CMovieInstrument.h"
+#include "instruments/CPaletteInstrument.h"
+#include "instruments/CSwitchInstrument.h"
 #include "instruments/CTemplateTestOptions.h"
+#include "instruments/CTextInstrument.h"
 #include "instruments/ReviewState.h"
 #include "instruments/tests/ScreenSupport.h"
 #include "win32/Responder.h"
@@ -148,9 +153,10 @@ DesignerDialogRow SingleGraph(const char* name, int ownerType, std::function<voi
           }};
 }
 
-DesignerDialogRow Counter(const char* name, int mode) {
-  return {name, CCounterSettings::IDD, [mode](DesignerTextFit& f) {
-            CCounterSettings dialog(mode, f.Owner(3), &f.Settings());
+// The counter's dialog in its mode, for a text instrument of that kind.
+DesignerDialogRow Counter(const char* name, int mode, int kind) {
+  return {name, CCounterSettings::IDD, [mode, kind](DesignerTextFit& f) {
+            CCounterSettings dialog(mode, f.Owner(kind), &f.Settings());
             dialog.m_counterName = u"Minutes";
             dialog.m_targetValue = 10;
             dialog.DoModal();
@@ -184,9 +190,11 @@ DesignerDialogRow BandLimits(const char* name, int mode, int count) {
           }};
 }
 
+// The channel choice of a line graph: one channel, or those of an axis.
 DesignerDialogRow ChannelChoice(const char* name, bool multiple) {
   return {name, CChannelSelect::IDD, [multiple](DesignerTextFit& f) {
-            CChannelSelect dialog(f.Owner(6), 30, multiple);
+            constexpr int kAnalogChannels = 30;
+            CChannelSelect dialog(f.Owner(CLinegraphColors::kMultiLineGraph), kAnalogChannels, multiple);
             if (multiple)
               dialog.m_prompt.Format(PanelsmithText(1425), 1);
             else
@@ -255,18 +263,19 @@ const DesignerDialogRow kDesignerDialogs[] = {
        dialog.m_connectedTo = u"* Alpha amplitude";
        dialog.DoModal();
      }},
-    Counter("counter settings", CCounterSettings::kCounter),
-    Counter("target counter settings", CCounterSettings::kTarget),
-    Counter("time above settings", CCounterSettings::kTimeAbove),
+    Counter("counter settings", CCounterSettings::kCounter, CTextInstrument::kCounter),
+    Counter("target counter settings", CCounterSettings::kTarget, CTextInstrument::kTargetCounter),
+    Counter("time above settings", CCounterSettings::kTimeAbove, CTextInstrument::kTimeAbove),
     {"parent choice", CSelectParent::IDD,
      [](DesignerTextFit& f) { CSelectParent(f.Owner(CSelectParent::kNumericChildType), &f.Settings()).DoModal(); }},
     {"computation type", CSelectComputationType::IDD,
      [](DesignerTextFit& f) { CSelectComputationType(&f.Canvas()).DoModal(); }},
     ChannelChoice("channel choice", false),
     ChannelChoice("channels choice", true),
-    AnimationLink("animation link", 8),
-    AnimationLink("movie link", 14),
-    AnimationLink("switch link", 27),
+    AnimationLink("animation link", CPaletteInstrument::kType),
+    AnimationLink("movie link", CMovieInstrument::kType),
+    AnimationLink("switch link", CSwitchInstrument::kType),
+    AnimationLink("plot link", CLissajousInstrument::kType),
     {"line graph settings", CLinegraphSettings::IDD,
      [](DesignerTextFit& f) {
        LinegraphValues values;
