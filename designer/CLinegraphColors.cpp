@@ -34,7 +34,7 @@ void RegisterLinegraphColorsTemplate() {
   using namespace item_style;
   using L = CLinegraphColors;
   win32::DialogTemplate dialog;
-  dialog.cx = 330;
+  dialog.cx = 352;
   dialog.cy = 30 + 16 * L::kRows + 24;
   TemplateItems add{dialog};
   add(L::kHeaderId, u"Static", kLabel, 7, 7, 200, 10);
@@ -47,11 +47,11 @@ void RegisterLinegraphColorsTemplate() {
     if (row > L::kWidthRows) continue;
     add(L::WidthEditId(row), u"Edit", kEdit | ES_NUMBER, 210, y, 28, 13);
     add(L::WidthSpinId(row), UPDOWN_CLASS, kSpin, 238, y, 10, 13);
-    add(L::CheckId(row), u"Button", kCheckBox, 252, y, 75, 12);
+    add(L::CheckId(row), u"Button", kCheckBox, 252, y, 93, 12);
   }
   const int y = 26 + 16 * L::kRows;
-  add(IDOK, u"Button", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 210, y, 55, 14);
-  add(IDCANCEL, u"Button", kButton | WS_GROUP, 268, y, 55, 14);
+  add(IDOK, u"Button", kButton | WS_GROUP | BS_DEFPUSHBUTTON, 232, y, 55, 14);
+  add(IDCANCEL, u"Button", kButton | WS_GROUP, 290, y, 55, 14);
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(L::IDD), std::move(dialog));
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -218,6 +219,22 @@ inline std::string ClippedTexts(HWND dialog, const std::string& dialogName, bool
               << "\": " << fault;
   }
   return clipped.str();
+}
+
+// A row's name ("line graph settings") as a test's name
+// ("LineGraphSettings"): its words run together, each capitalised.
+inline std::string TestName(const char* name) {
+  std::string joined;
+  bool upper = true;
+  for (const char* c = name; *c; ++c) {
+    if (*c == ' ' || *c == '-') {
+      upper = true;
+      continue;
+    }
+    joined += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+    upper = false;
+  }
+  return joined;
 }
 
 // The ids among `named` whose items are shown without a text: a label or

@@ -78,7 +78,7 @@ void RegisterFFTSettingsTemplate() {
   add(Fft::kTemplateEditor, u"Button", kButton, 160, 256, 86, 14);
   add(Fft::kTemplateColorButton, u"Button", kButton, 160, 272, 62, 14);
   add(Fft::kTemplateSwatch, u"Static", kSwatch, 226, 272, 20, 14);
-  add(Fft::kWidthLabel, u"Static", kLabel, 150, 290, 60, 8);
+  add(Fft::kWidthLabel, u"Static", kLabel, 150, 286, 60, 16);
   add(Fft::kWidth, u"Edit", kEdit | ES_READONLY, 212, 288, 24, 13);
   add(Fft::kWidthSpin, UPDOWN_CLASS, kSpin, 236, 288, 10, 13);
   add(IDOK, u"Button", kButton | BS_DEFPUSHBUTTON, 142, 307, 54, 14);

@@ -26,9 +26,9 @@ void RegisterFrequencyTemplate() {
   dialog.cx = 220;
   dialog.cy = 250;
   const TemplateItems add{dialog};
-  add(BandDialog::kBandHeader, u"Static", kLabel, 7, 7, 50, 14);
-  add(BandDialog::kLowerHeader, u"Static", kLabel, 60, 7, 75, 14);
-  add(BandDialog::kUpperHeader, u"Static", kLabel, 140, 7, 75, 14);
+  add(BandDialog::kBandHeader, u"Static", kLabel, 7, 7, 50, 16);
+  add(BandDialog::kLowerHeader, u"Static", kLabel, 60, 7, 75, 16);
+  add(BandDialog::kUpperHeader, u"Static", kLabel, 140, 7, 75, 16);
   for (int row = 1; row <= BandDialog::kMaxBands; ++row) {
     const int top = kFirstBandRowTop + (row - 1) * kBandRowHeight;
     add(BandDialog::NumberId(row), u"Static", kLabel | SS_RIGHT, 7, top + 2, 20, 8);

@@ -63,8 +63,8 @@ void RegisterSingleGraphTemplate() {
   add(S::kInvert, u"Button", kCheckBox, 14, 97, 90, 10);
   add(S::kConstantRange, u"Button", kButton, 110, 97, 92, 14);
   add(S::kThresholdGroup, u"Button", kGroupBox, 7, 123, 203, 96);
-  add(S::kThresholdType, u"ComboBox", kCombo, 14, 134, 120, 80);
-  add(S::kDual, u"Button", kCheckBox, 138, 136, 70, 10);
+  add(S::kThresholdType, u"ComboBox", kCombo, 14, 134, 116, 80);
+  add(S::kDual, u"Button", kCheckBox, 134, 136, 74, 10);
   add(S::kValueLabel, u"Static", kLabel, 14, 152, 100, 8);
   add(S::kValue, u"Edit", kEdit, 120, 150, 82, 13);
   add(S::kSecondLabel, u"Static", kLabel, 14, 168, 100, 8);
@@ -106,10 +106,10 @@ void RegisterSingleGraphTemplate() {
   add(S::kHideUserEvents, u"Button", kCheckBox, 217, 172, 190, 10);
   add(S::kTemplateGroup, u"Button", kGroupBox, 217, 185, 196, 120);
   add(S::kTemplate, u"Button", kCheckBox, 224, 196, 90, 10);
-  add(S::kTemplateList, u"ComboBox", kCombo, 224, 208, 120, 80);
-  add(S::kTemplateEditor, u"Button", kButton, 348, 207, 60, 14);
-  add(S::kCycle, u"Button", kCheckBox, 224, 224, 90, 10);
-  add(S::kTwoLines, u"Button", kCheckBox, 318, 224, 90, 10);
+  add(S::kTemplateList, u"ComboBox", kCombo, 224, 208, 110, 80);
+  add(S::kTemplateEditor, u"Button", kButton, 338, 207, 70, 14);
+  add(S::kCycle, u"Button", kCheckBox, 224, 224, 84, 10);
+  add(S::kTwoLines, u"Button", kCheckBox, 312, 224, 96, 10);
   add(S::kRelativityGroup, u"Button", kGroupBox, 224, 236, 182, 30);
   add(S::kRelativeToStart, u"Button", kCheckBox, 230, 246, 170, 8);
   add(S::kRelativeToScale, u"Button", kCheckBox, 230, 256, 170, 8);

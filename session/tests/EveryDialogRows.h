@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 
+#include "DialogTextFit.h"
 #include "ProbeInstrument.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
@@ -124,19 +124,9 @@ inline const DialogRow kDialogs[] = {
 // Failure messages name the row, not its bytes.
 inline void PrintTo(const DialogRow& row, std::ostream* out) { *out << row.name; }
 
-// A row's name as a test name: its words run together, each capitalised.
+// A row's name as a test name.
 inline std::string RowName(const ::testing::TestParamInfo<DialogRow>& info) {
-  std::string name;
-  bool upper = true;
-  for (const char* c = info.param.name; *c; ++c) {
-    if (*c == ' ' || *c == '-') {
-      upper = true;
-      continue;
-    }
-    name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
-    upper = false;
-  }
-  return name;
+  return textfit::TestName(info.param.name);
 }
 
 // A session window with a probe instrument, for the rows to be made for.
