@@ -75,12 +75,12 @@ void SetMenuText(HMENU menu, UINT item, bool byPosition, const CString& text) {
 }
 
 // The wait cursor for a scope.
-class WaitCursor {
+class ScreenReportWaitCursor {
  public:
-  WaitCursor() : previous_(::SetCursor(::LoadCursor(nullptr, IDC_WAIT))) {}
-  ~WaitCursor() { ::SetCursor(previous_); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
+  ScreenReportWaitCursor() : previous_(::SetCursor(::LoadCursor(nullptr, IDC_WAIT))) {}
+  ~ScreenReportWaitCursor() { ::SetCursor(previous_); }
+  ScreenReportWaitCursor(const ScreenReportWaitCursor&) = delete;
+  ScreenReportWaitCursor& operator=(const ScreenReportWaitCursor&) = delete;
 
  private:
   HCURSOR previous_;
@@ -195,7 +195,7 @@ bool CScreenReport::BuildDiagram(const CString& path) {
   SetWindowText(LoadLangString(kTitleText));
   bool read;
   {
-    WaitCursor wait;
+    ScreenReportWaitCursor wait;
     read = ReadScreenConnections(m_hWnd, path);
   }
   charts::FlowChart& chart = *Diagram();
@@ -364,7 +364,7 @@ void CScreenReport::OnOpenScreen() {
     ShowAppMessage(m_hWnd, LoadLangString(kOnlyScreensText), MB_OK | MB_ICONERROR);
     return;
   }
-  WaitCursor wait;
+  ScreenReportWaitCursor wait;
   BuildDiagram(m_screenFile);
 }
 

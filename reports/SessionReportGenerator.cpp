@@ -19,12 +19,12 @@ constexpr int kTextReportDocumentFailed = 6287;
 constexpr LONG kMaximised = 1;
 
 // The wait cursor while a report starts.
-class WaitCursor {
+class SessionReportWaitCursor {
  public:
-  WaitCursor() : previous_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-  ~WaitCursor() { SetCursor(previous_); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
+  SessionReportWaitCursor() : previous_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+  ~SessionReportWaitCursor() { SetCursor(previous_); }
+  SessionReportWaitCursor(const SessionReportWaitCursor&) = delete;
+  SessionReportWaitCursor& operator=(const SessionReportWaitCursor&) = delete;
 
  private:
   HCURSOR previous_;
@@ -174,7 +174,7 @@ int SessionReportOutput() {
 bool BeginSessionReport(CWnd* parent) {
   SessionReportState& state = ReportGenerator();
   if (state.open) return false;
-  WaitCursor wait;
+  SessionReportWaitCursor wait;
   const HWND owner = OwnerOf(parent);
   if (SessionReportOutput() == kOutputWord) {
     state.open = BeginWordReport(state, owner);

@@ -11,8 +11,8 @@ namespace design {
 
 namespace {
 
-constexpr int kBooleanChannelKind = 1;
-constexpr int kOneChannelTitle = 164;
+constexpr int kCanvasBooleanChannelKind = 1;
+constexpr int kCanvasOneChannelTitle = 164;
 
 }  // namespace
 
@@ -25,8 +25,8 @@ CString ActionConnectionsCanvas::Text(int number) { return PanelsmithText(number
 
 bool ActionConnectionsCanvas::ChooseChannel(int& channel, CString& description) {
   InputChannelChoice choice = DesignTimeInput::PresetChoice(m_instrument, channel, false, 0, -1);
-  choice.kind = kBooleanChannelKind;
-  choice.titleText = kOneChannelTitle;
+  choice.kind = kCanvasBooleanChannelKind;
+  choice.titleText = kCanvasOneChannelTitle;
   choice.description = description;
   if (!m_instrument.m_screen->ChooseInputChannel(m_instrument, choice)) return false;
   channel = choice.channel;
