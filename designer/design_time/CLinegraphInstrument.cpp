@@ -10,6 +10,7 @@
 #include "db/CADODatabase.h"
 #include "db/CADORecordset.h"
 #include "designer/CLinegraphColors.h"
+#include "designer/PanelsmithTextNumbers.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/design_time/DesignTimeInput.h"
 #include "designer/design_time/DesignTimeMenu.h"
@@ -26,7 +27,6 @@ namespace design {
 namespace {
 
 constexpr int kLinegraphNoChannelText = 160;
-constexpr int kLinegraphOneChannelTitle = 164;
 constexpr int kAxisChannelsTitle = 1425;
 constexpr int kLinegraphTemplateApplied = 2;
 constexpr int kLinegraphBecomingTemplate = 1;
@@ -312,7 +312,7 @@ bool CLinegraphInstrument::ChooseGroup(int group) {
       choice.items[k] = m_inputs[first + k].arrayItem;
     }
   } else {
-    choice.titleText = kLinegraphOneChannelTitle;
+    choice.titleText = panelsmith::kOneChannelTitleText;
   }
   if (!m_screen->ChooseInputChannel(*this, choice)) return false;
   TakeGroupChoice(group, choice);

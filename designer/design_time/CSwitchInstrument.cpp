@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kSwitchBooleanChannelKind = 1;
 constexpr int kSwitchComputationGroup = 1;
-constexpr int kSwitchTemplateApplied = 2;
 // The connection dialog's choices in the switch's layout.
 constexpr int kChannelChoice = CAnimationLink::kCounter;
 constexpr int kOutputChoice = CAnimationLink::kBooleanOutput;
@@ -79,7 +78,7 @@ int CSwitchInstrument::SwitchCount() const {
 }
 
 bool CSwitchInstrument::NumberChangeAllowed() {
-  return ConversionMode == 1 && m_screen->GetTemplateState() != kSwitchTemplateApplied;
+  return ConversionMode == 1 && m_screen->GetTemplateState() != CScreen::kTemplateBeingApplied;
 }
 
 int CSwitchInstrument::LowestFreeNumber() {
@@ -162,8 +161,8 @@ bool CSwitchInstrument::EditSwitchSettings(bool allowNumberChange) {
   values.allowNumberChange = allowNumberChange;
   values.switchCount = SwitchCount();
   const int state = m_screen->GetTemplateState();
-  values.sourceLocked = ConversionMode == 1 && state != kSwitchTemplateApplied;
-  values.offerChannels = ConversionMode != 1 || state == kSwitchTemplateApplied;
+  values.sourceLocked = ConversionMode == 1 && state != CScreen::kTemplateBeingApplied;
+  values.offerChannels = ConversionMode != 1 || state == CScreen::kTemplateBeingApplied;
   ScreenSettingsCanvas canvas(*m_screen);
   CSwitchSettings dialog(this, values, &canvas);
   auto* editor = dynamic_cast<CEditor*>(m_screen);
