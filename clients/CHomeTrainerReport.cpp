@@ -8,6 +8,7 @@
 #include "datafiles/HomeTrainerPersonal.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "datafiles/TextNumbers.h"
 #include "db/CADOException.h"
 #include "db/ClientRecords.h"
 #include "db/ClientTableUpgrades.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kTextCannotOpen = 189;
 constexpr int kTextFilesNotFound = 3335;
 constexpr int kTextClientUnreadable = 2363;
 constexpr int kTextNothingImported = 2368;

@@ -12,6 +12,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "db/CADOException.h"
 #include "db/ClientRecords.h"
 #include "win32/Drives.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr int kTextNoTrainerFolder = 2359;
-constexpr int kTextCannotOpen = 189;
 constexpr int kTextCopyFailed = 634;
 constexpr int kTextOutdatedFile = 1422;
 constexpr int kTextChooseTrainerFolder = 451;

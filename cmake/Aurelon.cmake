@@ -3,10 +3,13 @@
 # aurelon_unity(<target>)
 # Compiles the target's sources in batches: a folder's sources share most of
 # their headers, and compiling them together saves most of the repeated work.
+# File-local names are unique across each folder, so a folder compiles in
+# batches of any size (0: the whole folder in one).
 # Sources that include Xlib stay apart, since its macros (None, Status,
 # Bool ...) would leak into the sources that follow in a batch.
-function(aurelon_unity target batch_size)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
+set(AURELON_BATCH_SIZE 8 CACHE STRING "Sources of a folder compiled together in one batch (0: all)")
+function(aurelon_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${AURELON_BATCH_SIZE})
   get_target_property(sources ${target} SOURCES)
   foreach(source IN LISTS sources)
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
@@ -17,17 +20,14 @@ function(aurelon_unity target batch_size)
   endforeach()
 endfunction()
 
-# Libraries are compiled in batches too: their file-local names are unique
-# across each folder. Off, each source compiles alone (to check that every
-# file includes what it uses).
+# Libraries are compiled in batches too. Off, each source compiles alone (to
+# check that every file includes what it uses).
 option(AURELON_UNITY_LIBRARIES "Compile the libraries in batches" ON)
 function(aurelon_library_batches target)
   if(AURELON_UNITY_LIBRARIES)
-    aurelon_unity(${target} 8)
+    aurelon_unity(${target})
   endif()
 endfunction()
-
-set(AURELON_TEST_BATCH_SIZE 8 CACHE STRING "Test sources compiled together in one batch")
 
 # aurelon_folder_tests(<name> LIBS <libs...> [ENVIRONMENT <VAR=value...>])
 # Builds every tests/*.cpp of the calling folder into one GoogleTest program
@@ -43,7 +43,7 @@ function(aurelon_folder_tests name)
   add_executable(${name} ${test_sources})
   # A folder's tests share most of their headers and helpers; they are lightly
   # optimised, since the code under test lives in the optimised libraries.
-  aurelon_unity(${name} ${AURELON_TEST_BATCH_SIZE})
+  aurelon_unity(${name})
   target_compile_options(${name} PRIVATE -O1)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   # Helpers that tests of several folders share.

@@ -2,6 +2,7 @@
 
 #include "datafiles/ChannelLabels.h"
 #include "datafiles/ChannelNumberRanges.h"
+#include "datafiles/ChannelSetPath.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
@@ -10,8 +11,6 @@
 #include "db/ChannelSetRecords.h"
 
 namespace {
-
-CString ChannelSetPath(const CString& name) { return g_strDataRoot + _T("\\Channels\\") + name; }
 
 // The Z-score channel keeps its layout and input sites in columns that
 // other algorithms use for filter settings.

@@ -1,6 +1,7 @@
 #include "datafiles/DataFileQueries.h"
 
 #include "datafiles/CSaveFileDialog.h"
+#include "datafiles/ChannelSetPath.h"
 #include "datafiles/ContentCopySupport.h"
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/Folders.h"
@@ -17,7 +18,6 @@ namespace {
 // The longest name the save dialog's name buffer holds.
 constexpr int kMaxScriptNameLength = 259;
 
-CString ChannelSetPath(const CString& name) { return g_strDataRoot + _T("\\Channels\\") + name; }
 CString ScriptPath(const CString& name) { return g_strDataRoot + _T("\\Scripts\\") + name; }
 CString PresetPath(const CString& name) { return g_strDataRoot + _T("\\Presets\\") + name; }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "designer/DesignerHelp.h"
+#include "designer/LinkedInstrumentTypes.h"
 #include "designer/PanelsmithTextNumbers.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/settings/RadioGroup.h"
@@ -15,11 +16,7 @@ namespace {
 
 constexpr int kLinkCaptionText = 312;
 constexpr int kChooseConnectionText = 525;
-constexpr int kSwitchType = 12;
-constexpr int kMovieType = 14;
 constexpr int kLissajousType = 27;
-constexpr int kDvdType = 28;
-constexpr int kVideoStreamType = 41;
 constexpr int kLinkRadios[4] = {CAnimationLink::kKind0, CAnimationLink::kKind1, CAnimationLink::kKind2,
                                 CAnimationLink::kKind3};
 

@@ -10,6 +10,7 @@
 #include "db/ScreenRecords.h"
 #include "designer/CEditor.h"
 #include "designer/CScreenBackground.h"
+#include "designer/PanelsmithTextNumbers.h"
 #include "designer/PanelsmithTexts.h"
 #include "instruments/CInstrument.h"
 
@@ -19,7 +20,6 @@ constexpr int kPasteRefusedText = 721;
 constexpr int kCannotCopyText = 905;
 constexpr int kCopyOneText = 722;
 constexpr int kRemoveSoundsText = 322;
-constexpr int kContinueText = 505;
 constexpr int kRespirationPacerText = 6100;
 constexpr int kMultiBandType = 37;
 constexpr int kSignalThresholdMode = 5;
@@ -218,7 +218,7 @@ bool CEditor::RemoveAllSoundFeedback() {
   CRecFeedback sound(&ScreenDatabase());
   if (!CADORecordset::OpenTableChecked(&sound, false)) return false;
   if (!sound.IsEOF()) {
-    const CString question = PanelsmithText(kRemoveSoundsText) + u"\n" + PanelsmithText(kContinueText);
+    const CString question = PanelsmithText(kRemoveSoundsText) + u"\n" + PanelsmithText(panelsmith::kContinueText);
     if (::MessageBox(m_hWnd, question, g_strAppTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
       return false;
     ScreenDatabase().Execute(u"DELETE FROM Sound");

@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kMidiToneLimitText = 448;
 constexpr int kNoFileNameText = 145;
-constexpr int kSaveChangesText = 124;
 constexpr int kUnsavedChangesText = 439;
 constexpr int kContinueAnywayText = 559;
 constexpr int kScreenCompactKind = 3;

@@ -7,6 +7,7 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
 #include "designer/CEditor.h"
+#include "designer/LinkedInstrumentTypes.h"
 #include "designer/PanelsmithTextNumbers.h"
 #include "designer/PanelsmithTexts.h"
 #include "instruments/AudioFeedback.h"
@@ -24,11 +25,7 @@ constexpr int kPacerText = 6100;
 constexpr int kNotConnectedText = 347;
 constexpr int kCounterType = 3;
 constexpr int kTimerCounterType = 19;
-constexpr int kSwitchType = 12;
 constexpr int kPacerType = 32;
-constexpr int kMovieType = 14;
-constexpr int kDvdType = 28;
-constexpr int kVideoStreamType = 41;
 constexpr int kCdAudio = 6;
 constexpr int kMidiTones = 4;
 constexpr DWORD_PTR kSecondThresholdFlag = 0x20000;

@@ -5,6 +5,7 @@
 #include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
 #include "designer/CEditor.h"
+#include "designer/PanelsmithTextNumbers.h"
 #include "designer/PanelsmithTexts.h"
 #include "dialogs/DialogItems.h"
 #include "instruments/CInstrument.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr int kSameColorText = 479;
-constexpr int kContinueText = 505;
 constexpr int kSelectColorText = 249;
 constexpr int kHighFrequencyText = 516;
 constexpr DWORD_PTR kColorsHelpContext = 33;
@@ -149,7 +149,7 @@ void CLinegraphColors::OnOK() {
   const int rows = std::clamp<int>(RowCount, 1, kRows);
   for (int row = 1; row <= rows; ++row) {
     if (!ConfirmBackground || !m_instrument || Colors[size_t(row - 1)] != m_instrument->m_backgroundColor) continue;
-    if (::MessageBox(m_hWnd, PanelsmithText(kSameColorText) + u" " + PanelsmithText(kContinueText), g_strAppTitle,
+    if (::MessageBox(m_hWnd, PanelsmithText(kSameColorText) + u" " + PanelsmithText(panelsmith::kContinueText), g_strAppTitle,
                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
       return;
   }

@@ -8,6 +8,7 @@
 #include "designer/CInputAbscissa.h"
 #include "designer/CSaveTemplate.h"
 #include "designer/CSelectTemplate.h"
+#include "designer/PanelsmithTextNumbers.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/DesignerHelp.h"
 #include "designer/TemplateEditorLayout.h"
@@ -31,13 +32,11 @@ namespace {
 
 constexpr int kEditorCaptionText = 208;
 constexpr int kSaveTemplateCaptionText = 374;
-constexpr int kSaveChangesText = 124;
 constexpr int kNoPointsToTestText = 323;
 constexpr int kExitTestModeText = 880;
 constexpr int kEnterCoordinatesText = 615;
 constexpr int kSelectToDeleteText = 116;
 constexpr int kDeleteRowsText = 117;
-constexpr int kFolderProblemText = 263;
 constexpr COLORREF kRepresentationColor = RGB(0x80, 0, 0xFF);
 constexpr int kCurve = 1;
 constexpr int kSecondLine = 2;
@@ -546,7 +545,7 @@ BOOL CTemplateEditor::OnInitDialog() {
            {kSymbolsOnlyId, 366}, {kBothId, 1209}, {kXLabelId, 617}, {kYLabelId, 464}, {kTestId, 878},
            {IDCANCEL, 1004}, {kAddId, 334}, {kEditId, 379}, {kDeleteId, 416}, {kRepeatId, 616}, {kShiftId, 634}})
     SetDlgItemText(id, PanelsmithText(text));
-  EnsureDataRootSubfolder(u"Templates", m_hWnd, PanelsmithText(kFolderProblemText));
+  EnsureDataRootSubfolder(u"Templates", m_hWnd, PanelsmithText(panelsmith::kFolderProblemText));
   charts::Chart2D& chart = Chart();
   chart.SetListener(this);
   chart.Data(1).SetSeriesCount(2);
@@ -643,7 +642,7 @@ void CTemplateEditor::ShowSaveOutcome(TemplateDrawing::SaveOutcome outcome, bool
 
 void CTemplateEditor::OfferToSave() {
   if (!m_drawing.Modified()) return;
-  if (::MessageBox(m_hWnd, PanelsmithText(kSaveChangesText), g_strAppTitle,
+  if (::MessageBox(m_hWnd, PanelsmithText(panelsmith::kSaveChangesText), g_strAppTitle,
                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
     OnSave();
 }

@@ -24,8 +24,8 @@
 namespace {
 
 constexpr int kTextDoubleClickToEdit = 300;
-constexpr int kTextUseSettingsInstrument = 2330;
-constexpr int kFirstConstant = 500;
+constexpr int kTextGCUseSettingsInstrument = 2330;
+constexpr int kFirstGCConstant = 500;
 constexpr int kSettingsInstrumentOfConstant = 4;
 constexpr int kValueColumn = 2;
 
@@ -106,7 +106,7 @@ bool CEditGC::FillList() {
   for (constants_->MoveFirst(); !constants_->IsEOF(); constants_->MoveNext(), ++row) {
     const int number = constants_->ConstantNumber;
     CString text;
-    text.Format(_T("K %d"), number - kFirstConstant);
+    text.Format(_T("K %d"), number - kFirstGCConstant);
     list_.InsertItem(row, text);
     list_.SetItemText(row, 1, constants_->Description);
     float value = constants_->Value;
@@ -127,7 +127,7 @@ bool CEditGC::UpdateUsageHint(CString* valueText) {
     return false;
   }
   if (HIWORD(list_.GetItemData(row)) != 0) {
-    SetDlgItemText(kHintId, LoadLangString(kTextUseSettingsInstrument));
+    SetDlgItemText(kHintId, LoadLangString(kTextGCUseSettingsInstrument));
     return true;
   }
   SetDlgItemText(kHintId, LoadLangString(kTextDoubleClickToEdit));

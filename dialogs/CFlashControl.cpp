@@ -2,7 +2,7 @@
 
 namespace {
 enum : DISPID {
-  kLoop = 106, kStop = 113, kScaleMode = 120, kBackgroundColor = 123, kTotalFrames = 124, kPlaying = 125,
+  kLoop = 106, kFlashStop = 113, kScaleMode = 120, kBackgroundColor = 123, kTotalFrames = 124, kPlaying = 125,
   kGotoFrame = 127, kIsPlaying = 129, kFlashVersion = 132, kLoadMovie = 142, kSetVariable = 151,
 };
 }  // namespace
@@ -18,7 +18,7 @@ BOOL CFlashControl::Create(LPCTSTR windowName, DWORD style, const RECT& rect, CW
 
 void CFlashControl::PutLoop(bool loop) { SetProperty(kLoop, VT_BOOL, int(loop)); }
 
-void CFlashControl::StopMovie() { InvokeHelper(kStop, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr); }
+void CFlashControl::StopMovie() { InvokeHelper(kFlashStop, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr); }
 
 void CFlashControl::PutScaleMode(long mode) { SetProperty(kScaleMode, VT_I4, LONG(mode)); }
 

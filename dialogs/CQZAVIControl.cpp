@@ -2,7 +2,7 @@
 
 namespace {
 enum : DISPID {
-  kFileName = 1, kRepeat = 2, kSpeed = 3, kPlay = 4, kStop = 6, kPause = 7, kResume = 8, kSeek = 9,
+  kFileName = 1, kRepeat = 2, kSpeed = 3, kPlay = 4, kAviStop = 6, kPause = 7, kResume = 8, kSeek = 9,
   kFrameRate = 12, kLength = 13, kStretch = 16, kKeepRatio = 17, kCenter = 19, kBgColor = 20, kCloseMovie = 21,
   kSoundEnabled = 22,
 };
@@ -19,7 +19,7 @@ int CQZAVIControl::Get(DISPID id) const {
 }
 
 void CQZAVIControl::Play() { Call(kPlay); }
-void CQZAVIControl::Stop() { Call(kStop); }
+void CQZAVIControl::Stop() { Call(kAviStop); }
 void CQZAVIControl::Pause() { Call(kPause); }
 void CQZAVIControl::Resume() { Call(kResume); }
 void CQZAVIControl::Open(LPCWSTR path) { SetProperty(kFileName, VT_BSTR, path); }

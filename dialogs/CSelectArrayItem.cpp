@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kLookUpAlgorithm = 96;
-constexpr int kMultiBandAlgorithm = 82;
+constexpr int kArrayItemMultiBandAlgorithm = 82;
 constexpr int kTextSeveralItems = 1425;
 constexpr int kTextChooseItems = 1426;
 constexpr int kTextAtMostFour = 1427;
@@ -85,7 +85,7 @@ BOOL CSelectArrayItem::OnInitDialog() {
 // session's settings; any other algorithm has a fixed count.
 bool CSelectArrayItem::CountItems() {
   if (m_algorithm == kLookUpAlgorithm) m_algorithm = BYTE(InputAlgorithm & 0xFF);
-  if (m_algorithm != kMultiBandAlgorithm) {
+  if (m_algorithm != kArrayItemMultiBandAlgorithm) {
     m_itemCount = GetArrayItemCount(m_algorithm);
     return true;
   }

@@ -22,7 +22,7 @@ constexpr UINT_PTR kPlacementTimer = 1;
 // previous, next and last step and four tiles for all of them, dark on the
 // button face.
 enum Icon : int { kFirstIcon = 3128, kLastIcon = 3129, kPreviousIcon = 3130, kNextIcon = 3131, kAllIcon = 3148 };
-constexpr int kIconSize = 16;
+constexpr int kVCRIconSize = 16;
 
 // The buttons in member order with their tool tips and icons.
 constexpr struct {
@@ -40,7 +40,7 @@ bool InArrow(int x, int y, int base, int tip) {
   const int length = std::abs(tip - base);
   const int along = tip > base ? tip - x : x - tip;
   if (along < 0 || along > length) return false;
-  return std::abs(2 * y - (kIconSize - 1)) <= 2 * along * 5 / length + 1;
+  return std::abs(2 * y - (kVCRIconSize - 1)) <= 2 * along * 5 / length + 1;
 }
 
 bool InIcon(int icon, int x, int y) {
@@ -62,7 +62,7 @@ void RegisterVCRControlIcons() {
         const int icon = static_cast<int>(reinterpret_cast<uintptr_t>(name));
         if (std::none_of(std::begin(kButtons), std::end(kButtons), [icon](const auto& b) { return b.icon == icon; }))
           return std::nullopt;
-        return DrawnBmpFile(kIconSize, kIconSize, [icon](int x, int y) {
+        return DrawnBmpFile(kVCRIconSize, kVCRIconSize, [icon](int x, int y) {
           return InIcon(icon, x, y) ? RGB(0, 0, 0) : GetSysColor(COLOR_BTNFACE);
         });
       });

@@ -32,11 +32,11 @@
 namespace {
 
 constexpr int kTextSaveChanges = 2323;
-constexpr int kTextUseSettingsInstrument = 2517;
+constexpr int kTextVCUseSettingsInstrument = 2517;
 constexpr int kReselectTimer = 1;
 constexpr int kChannelSetCompactionKind = 2;
-constexpr int kFirstConstant = 500;
-constexpr int kMultiBandAlgorithm = 82;
+constexpr int kFirstVCConstant = 500;
+constexpr int kVCMultiBandAlgorithm = 82;
 constexpr int kZScoreAlgorithm = 87;
 constexpr int kCoherenceAlgorithm = 47;
 constexpr int kFourBandGroup = 14;
@@ -502,7 +502,7 @@ void CVCSettings::OnOK() {
   if (m_bConstantsChanged && m_pVCSettings->GetRecordCount() > 0 && m_pOriginalVirtualChannels) {
     ForEachRow(*m_pOriginalVirtualChannels, [&] {
       const int input2 = m_pOriginalVirtualChannels->Input2;
-      if (input2 > kFirstConstant && m_pGeneralConstants->Find(Criterion(_T("ConstantNumber = %d"), input2))) {
+      if (input2 > kFirstVCConstant && m_pGeneralConstants->Find(Criterion(_T("ConstantNumber = %d"), input2))) {
         m_pChannelSet->SetVirtChannelSettings(m_pOriginalVirtualChannels->VChannelNumber, nullptr, true,
                                               m_pGeneralConstants->Value);
       }
@@ -533,7 +533,7 @@ void CVCSettings::OnEditConstants() {
 void CVCSettings::OnNonEditable() {
   const int c = m_nCurrentConnection;
   if (c == 1 || c == 3 || c == 4 || c == 5) {
-    ShowAppMessage(m_hWnd, LoadLangString(kTextUseSettingsInstrument), MB_OK | MB_ICONWARNING);
+    ShowAppMessage(m_hWnd, LoadLangString(kTextVCUseSettingsInstrument), MB_OK | MB_ICONWARNING);
     return;
   }
   if (m_nCurrentSettingGroup == 0) return;
@@ -551,7 +551,7 @@ void CVCSettings::OnNonEditable() {
 // The band table and the Z-score measures are edited in dialogs of their
 // own; what they return waits for "Save changes" like any page edit.
 void CVCSettings::OnAlgorithmSettings() {
-  const bool edited = m_nCurrentAlgorithm == kMultiBandAlgorithm ? EditBandTable()
+  const bool edited = m_nCurrentAlgorithm == kVCMultiBandAlgorithm ? EditBandTable()
                       : m_nCurrentAlgorithm == kZScoreAlgorithm  ? EditZScoreMeasures()
                                                                  : true;
   if (!edited) return;
@@ -689,7 +689,7 @@ bool CVCSettings::SaveSettingsToOriginal() {
       }
       rows.Update();
     }
-    if (bands && algorithm == kMultiBandAlgorithm) SaveBandTable(*bands, number, block);
+    if (bands && algorithm == kVCMultiBandAlgorithm) SaveBandTable(*bands, number, block);
     if (bands && algorithm == kZScoreAlgorithm) SaveZScoreMeasures(*bands, number, block);
     return true;
   });

@@ -14,7 +14,7 @@ namespace {
 constexpr UINT_PTR kFrameTimer = 1;
 constexpr int kTextWaitCaption = 1147;
 constexpr RECT kIconRect{7, 13, 40, 50};
-constexpr int kIconSize = 32;
+constexpr int kWarningIconSize = 32;
 
 // One frame of the hourglass: a dark outline of two triangles meeting at
 // the waist, sand running from the top bulb to the bottom one as the frames
@@ -41,7 +41,7 @@ void RegisterHourglassFrames() {
         if (!IS_INTRESOURCE(name)) return std::nullopt;
         const int frame = static_cast<int>(reinterpret_cast<uintptr_t>(name)) - CWarningDlg::kFirstFrameIcon;
         if (frame < 0 || frame >= CWarningDlg::kFrames) return std::nullopt;
-        return DrawnBmpFile(kIconSize, kIconSize, [frame](int x, int y) { return HourglassPixel(frame, x, y); });
+        return DrawnBmpFile(kWarningIconSize, kWarningIconSize, [frame](int x, int y) { return HourglassPixel(frame, x, y); });
       });
 }
 

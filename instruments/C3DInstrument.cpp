@@ -33,7 +33,7 @@ void RegisterC3DInstrumentTemplate() {
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(C3DInstrument::kTemplateId), std::move(dialog));
 }
 
-C3DInstrument* Owner(intptr_t context) { return reinterpret_cast<C3DInstrument*>(context); }
+C3DInstrument* ThreeDOwner(intptr_t context) { return reinterpret_cast<C3DInstrument*>(context); }
 
 }  // namespace
 
@@ -274,12 +274,12 @@ bool C3DInstrument::GetDataInput(int index, InputDescriptor& input) {
 }
 
 void C3DInstrument::OnBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context) {
-  C3DInstrument* self = Owner(context);
+  C3DInstrument* self = ThreeDOwner(context);
   if (info && self->TakesBlocks()) self->ProcessBlock(samples, count, *info);
 }
 
 void C3DInstrument::OnClock(float*, ConsumerBlockInfo* info, int, intptr_t context) {
-  C3DInstrument* self = Owner(context);
+  C3DInstrument* self = ThreeDOwner(context);
   if (info && !self->Reviewing() && self->TakesBlocks()) self->OnTick(info->time + info->period);
 }
 

@@ -14,12 +14,12 @@
 
 namespace {
 
-constexpr int kTransitionLimit = 20;
+constexpr int kActionTransitionLimit = 20;
 constexpr int kVolumeLimit = 100;
 // Where each input's time sits in transitionTimes.
 constexpr int kTimeSlots[ActionSettingsValues::kActions] = {0, 1, -1, -1, 2, 3};
-constexpr short kPanelWidth = 176;
-constexpr short kPanelHeight = 124;
+constexpr short kActionPanelWidth = 176;
+constexpr short kActionPanelHeight = 124;
 
 }  // namespace
 
@@ -27,15 +27,15 @@ void CActionSettingsDialog::RegisterTemplate(const Layout& layout) {
   using namespace item_style;
   using S = CActionSettingsDialog;
   win32::DialogTemplate dialog;
-  dialog.cx = 3 * (kPanelWidth + 4) + 10;
-  dialog.cy = 2 * (kPanelHeight + 4) + 60;
+  dialog.cx = 3 * (kActionPanelWidth + 4) + 10;
+  dialog.cy = 2 * (kActionPanelHeight + 4) + 60;
   const TemplateItems add{dialog};
   add(S::kIdLabel, u"Static", kLabel, 7, 5, 200, 10);
   for (int i = 0; i < ActionSettingsValues::kActions; ++i) {
     const S::ActionItems& a = layout.items[i];
-    const int x = 7 + (i % 3) * (kPanelWidth + 4);
-    const int y = 18 + (i / 3) * (kPanelHeight + 4);
-    add(a.group, u"Button", kGroupBox, x, y, kPanelWidth, kPanelHeight);
+    const int x = 7 + (i % 3) * (kActionPanelWidth + 4);
+    const int y = 18 + (i / 3) * (kActionPanelHeight + 4);
+    add(a.group, u"Button", kGroupBox, x, y, kActionPanelWidth, kActionPanelHeight);
     add(a.connection, u"Button", kGroupBox, x + 4, y + 10, 100, 50);
     add(a.none, u"Button", kFirstRadio, x + 8, y + 20, 94, 10);
     add(a.channel, u"Button", kRadio, x + 8, y + 32, 94, 10);
@@ -55,7 +55,7 @@ void CActionSettingsDialog::RegisterTemplate(const Layout& layout) {
       add(layout.times[i].edit, u"Edit", kEdit, x + 108, y + 92, 30, 12);
     }
   }
-  const int bottom = 18 + 2 * (kPanelHeight + 4);
+  const int bottom = 18 + 2 * (kActionPanelHeight + 4);
   add(kInhibitorLabel, u"Static", kLabel, 7, bottom + 4, 60, 10);
   add(S::kInhibitor, u"ComboBox", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 70, bottom + 2, 120, 60);
   add(IDOK, u"Button", kButton | WS_GROUP | BS_DEFPUSHBUTTON, dialog.cx - 120, dialog.cy - 20, 52, 14);
@@ -266,7 +266,7 @@ void CActionSettingsDialog::OnOK() {
     }
     const int edit = m_layout.times[action].edit;
     const int value = ReadNumber(edit);
-    if (value < 0 || value > kTransitionLimit) return (void)Refuse(edit, 1243);
+    if (value < 0 || value > kActionTransitionLimit) return (void)Refuse(edit, 1243);
     times[kTimeSlots[action]] = value;
   }
   for (int action = 0; action < ActionSettingsValues::kActions; ++action) {

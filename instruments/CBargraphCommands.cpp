@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr int kLeftButton = 1;
-constexpr int kDragReach = 4;  // pixels either side of a line
+constexpr int kBarLeftButton = 1;
+constexpr int kBarDragReach = 4;  // pixels either side of a line
 
-bool Near(int mouse, int line) { return mouse > line - kDragReach && mouse < line + kDragReach; }
+bool Near(int mouse, int line) { return mouse > line - kBarDragReach && mouse < line + kBarDragReach; }
 
 }  // namespace
 
@@ -122,7 +122,7 @@ void CBargraphInstrument::OnChartMouseDown(int button, int shift, int x, int y) 
     chart->SetBatched(false);
     return;
   }
-  if (button != kLeftButton || shift != 0 || !m_thresholdOn || m_thresholdType >= kFollowing) return;
+  if (button != kBarLeftButton || shift != 0 || !m_thresholdOn || m_thresholdType >= kFollowing) return;
   // The line's end point in pixels; a horizontal bar's lines run across x.
   auto near = [&](int series) {
     int px = 0, py = 0;

@@ -25,7 +25,7 @@
 namespace {
 
 // Commands the screen broadcasts that a connection has nothing to do with.
-constexpr int kIgnoredCommands[] = {6002, 6007};
+constexpr int kConnectionIgnoredCommands[] = {6002, 6007};
 constexpr UINT kStatePeriodMs = 500;
 
 void RegisterConnectionTemplate() {
@@ -50,7 +50,7 @@ bool ProgramExists(const CString& program) {
   return program.Right(4).CompareNoCase(u".exe") == 0 && FileExists(program.Left(program.GetLength() - 4));
 }
 
-CConnectionInstrument* Owner(intptr_t context) { return reinterpret_cast<CConnectionInstrument*>(context); }
+CConnectionInstrument* ConnectionOwner(intptr_t context) { return reinterpret_cast<CConnectionInstrument*>(context); }
 
 }  // namespace
 
@@ -249,7 +249,7 @@ bool CConnectionInstrument::GetDataInput(int index, InputDescriptor& input) {
   return true;
 }
 
-void CConnectionInstrument::OnClock(float*, ConsumerBlockInfo*, int, intptr_t context) { Owner(context)->OnTick(); }
+void CConnectionInstrument::OnClock(float*, ConsumerBlockInfo*, int, intptr_t context) { ConnectionOwner(context)->OnTick(); }
 
 void CConnectionInstrument::OnTick() {
   if (!InReviewSession() && m_running && !m_paused) SendTick();
@@ -400,7 +400,7 @@ LRESULT CConnectionInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lP
           return 0;
         case kHide: HideFromScreen(); return 0;
         default:
-          for (int ignored : kIgnoredCommands)
+          for (int ignored : kConnectionIgnoredCommands)
             if (LOWORD(wParam) == ignored) return 0;
       }
       break;

@@ -17,16 +17,6 @@
 
 namespace {
 
-void Check(CMenu& menu, UINT id, bool on) { menu.CheckMenuItem(id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); }
-
-// The position of the pop-up that holds the command, or -1.
-int PositionOfPopup(CMenu& menu, UINT command) {
-  for (int i = 0; i < menu.GetMenuItemCount(); ++i)
-    if (CMenu* popup = menu.GetSubMenu(i); popup && popup->GetMenuState(command, MF_BYCOMMAND) != static_cast<UINT>(-1))
-      return i;
-  return -1;
-}
-
 constexpr UINT kOutputThird = 33263;
 
 // Writes columns of the graph's own row: nothing when the table cannot be
@@ -74,14 +64,14 @@ HMENU CFilledGraphInstrument::BuildContextMenu(CMenu& loaded) {
     menu.DeleteMenu(output, MF_BYPOSITION);
   }
   NameMenuItem(menu, kAutoScale, 1040);
-  Check(menu, kAutoScale, m_autoScaling);
+  CheckMenuCommand(menu, kAutoScale, m_autoScaling);
   NameMenuItem(menu, kHide, 2307);
   if (review) {
     menu.DeleteMenu(kMute, MF_BYCOMMAND);
   } else {
     NameMenuItem(menu, kMute, 2212);
     GreyMenuItem(menu, kMute, !m_audioFeedback);
-    Check(menu, kMute, m_muted != 0);
+    CheckMenuCommand(menu, kMute, m_muted != 0);
   }
   NameMenuItem(menu, kRange, 1433);
   GreyMenuItem(menu, kRange, locked);

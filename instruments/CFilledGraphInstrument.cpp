@@ -14,6 +14,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "db/ScreenRecords.h"
 #include "instruments/CScreen.h"
+#include "instruments/Hundredths.h"
 #include "instruments/InstrumentNumbers.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
@@ -23,7 +24,7 @@
 namespace {
 
 // Label strip over the chart, in dialog units.
-void RegisterTemplate() {
+void RegisterFilledGraphTemplate() {
   charts::RegisterChartClasses();
   win32::DialogTemplate dialog;
   dialog.style = WS_CHILD | DS_SETFONT;
@@ -36,11 +37,8 @@ void RegisterTemplate() {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Truncation to hundredths toward zero.
-double Trunc2(double value) { return std::trunc(value * 100.0) / 100.0; }
-
 // Rounds up to the next multiple of 0.0001.
-double RoundUpToStep(double value) {
+double RoundUpToFilledStep(double value) {
   double m = std::trunc(value * 10000.0);
   if (value > m * 0.0001) m += 1.0;
   return m * 0.0001;
@@ -54,7 +52,7 @@ double TruncToTenth(double value) { return std::trunc(value * 10.0) / 10.0; }
 
 CFilledGraphInstrument::CFilledGraphInstrument(CScreen* host)
     : CInstrument(kTemplateId, host), m_label(false, IsDesignMode()) {
-  RegisterTemplate();
+  RegisterFilledGraphTemplate();
   m_sizeClass = 1;
   m_backgroundColor = RGB(255, 255, 255);
   m_threshold1 = 0.0;
@@ -468,8 +466,8 @@ void CFilledGraphInstrument::AutoScaleNow() {
 void CFilledGraphInstrument::ApplyScale(bool rounding) {
   if (m_constantRange) m_scaleMax = m_scaleMin + m_range;
   if (rounding) {
-    m_scaleMin = RoundUpToStep(m_scaleMin);
-    m_scaleMax = RoundUpToStep(m_scaleMax);
+    m_scaleMin = RoundUpToFilledStep(m_scaleMin);
+    m_scaleMax = RoundUpToFilledStep(m_scaleMax);
     m_mayDouble = m_mayHalve = true;
     const auto n = static_cast<std::uint64_t>(std::fabs(m_scaleMax - m_scaleMin) * 10000.0);
     if (n <= 10)

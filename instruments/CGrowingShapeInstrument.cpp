@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr short kLabelsBelow = 0;
+constexpr short kShapeLabelsBelow = 0;
 constexpr short kScaleMargin = 4;
 constexpr int kGrowingShapeSizeClass = 5;
 
@@ -43,7 +43,7 @@ BOOL CGrowingShapeInstrument::OnInitDialog() {
   CScaleInstrument::OnInitDialog();
   m_shapeControl.SubclassDlgItem(kShapeId, this);
   if (m_scale.GetControlSite()) {
-    m_scale.SetLabelPos(kLabelsBelow);
+    m_scale.SetLabelPos(kShapeLabelsBelow);
     m_scale.SetMargin(kScaleMargin);
   }
   if (m_shapeControl.GetControlSite()) {

@@ -23,19 +23,10 @@
 
 namespace {
 
-void Check(CMenu& menu, UINT id, bool on) { menu.CheckMenuItem(id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); }
 void NameOrRemove(CMenu& menu, UINT id, int text, bool keep) {
   if (keep)
     NameMenuItem(menu, id, text);
   else menu.DeleteMenu(id, MF_BYCOMMAND);
-}
-
-// The position of the popup that holds the command, or -1.
-int PositionOfPopup(CMenu& menu, UINT command) {
-  for (int i = 0; i < menu.GetMenuItemCount(); ++i)
-    if (CMenu* popup = menu.GetSubMenu(i); popup && popup->GetMenuState(command, MF_BYCOMMAND) != static_cast<UINT>(-1))
-      return i;
-  return -1;
 }
 
 }  // namespace
@@ -134,17 +125,17 @@ HMENU CLinegraphInstrument::BuildContextMenu(CMenu& loaded, CPoint clientPoint) 
       menu.DeleteMenu(output, MF_BYPOSITION);
     }
     NameMenuItem(menu, kAutoScale, 1040);
-    Check(menu, kAutoScale, m_autoScaling);
+    CheckMenuCommand(menu, kAutoScale, m_autoScaling);
     NameMenuItem(menu, kHide, 2307);
     NameOrRemove(menu, kMute, 2212, single && !review);
     if (single && !review) {
       GreyMenuItem(menu, kMute, !m_audioFeedback);
-      Check(menu, kMute, m_muted != 0);
+      CheckMenuCommand(menu, kMute, m_muted != 0);
     }
     NameMenuItem(menu, kRange, single ? 1433 : 6276);
     if (single)
       GreyMenuItem(menu, kRange, locked);
-    else Check(menu, kRange, m_scalesToGuides);
+    else CheckMenuCommand(menu, kRange, m_scalesToGuides);
     NameOrRemove(menu, kTemplateWidth, 1159, single);
     if (single) GreyMenuItem(menu, kTemplateWidth, locked || !m_template || m_showAsTwoLines);
     scaleSteps(menu);
@@ -207,10 +198,10 @@ HMENU CLinegraphInstrument::BuildContextMenu(CMenu& loaded, CPoint clientPoint) 
   NameMenuItem(menu, kShowConnection, 1053);
   virtualSettings(menu, false);
   NameMenuItem(menu, kAutoScale, 1040);
-  Check(menu, kAutoScale, m_autoScaling);
+  CheckMenuCommand(menu, kAutoScale, m_autoScaling);
   NameMenuItem(menu, kHide, 2307);
   NameMenuItem(menu, kHideNonSystemEvents, 6161);
-  Check(menu, kHideNonSystemEvents, m_hideNonSystemEvents);
+  CheckMenuCommand(menu, kHideNonSystemEvents, m_hideNonSystemEvents);
   NameOrRemove(menu, kRange, 1433, single);
   NameOrRemove(menu, kReviewTemplateWidth, 1159, single);
   if (single) GreyMenuItem(menu, kReviewTemplateWidth, !m_template || m_showAsTwoLines);

@@ -28,7 +28,7 @@ constexpr double kLinegraphAxisFont = 8.0;
 constexpr double kLinegraphLargeAxisFont = 14.0;
 
 // The caption strip over the chart control.
-void RegisterTemplate(const CLinegraphInstrument::Layout& layout) {
+void RegisterLinegraphTemplate(const CLinegraphInstrument::Layout& layout) {
   charts::RegisterChartClasses();
   win32::DialogTemplate dialog;
   dialog.style = WS_CHILD | DS_SETFONT;
@@ -46,7 +46,7 @@ charts::OriginPlacement OriginFor(double minimum, double maximum) {
 }
 
 // Rounds up to the next multiple of 0.0001; values already on one stay.
-double RoundUpToStep(double value) {
+double RoundUpToLinegraphStep(double value) {
   const double steps = value * 10000.0;
   const double whole = std::round(steps);
   return (std::fabs(steps - whole) < 1e-6 ? whole : std::ceil(steps)) / 10000.0;
@@ -58,7 +58,7 @@ CLinegraphInstrument::CLinegraphInstrument(CScreen* host, int kind) : CLinegraph
 
 CLinegraphInstrument::CLinegraphInstrument(CScreen* host, int kind, const Layout& layout)
     : CInstrument(layout.templateId, host), m_kind(kind), m_caption(false, false), m_layout(layout) {
-  RegisterTemplate(layout);
+  RegisterLinegraphTemplate(layout);
   m_threshold1Source = &m_guides[0].value;
   m_threshold2Source = &m_guides[1].value;
   m_sizeClass = 1;
@@ -332,8 +332,8 @@ void CLinegraphInstrument::NormalizeRanges() {
   for (int axis = 0; axis < axes; ++axis) {
     double& minimum = *limits[axis][0];
     double& maximum = *limits[axis][1];
-    minimum = RoundUpToStep(minimum);
-    maximum = RoundUpToStep(maximum);
+    minimum = RoundUpToLinegraphStep(minimum);
+    maximum = RoundUpToLinegraphStep(maximum);
     const double span = std::fabs(maximum - minimum);
     m_canDecrease[axis] = span > 0.001 + 1e-9;
     m_canIncrease[axis] = span < (m_twoPolarity[axis] ? 40000.0 : 20000.0);

@@ -9,6 +9,7 @@
 #include "acquisition/AcquisitionConstants.h"
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/CScreen.h"
+#include "instruments/Hundredths.h"
 #include "instruments/InstrumentNumbers.h"
 #include "instruments/ReviewState.h"
 
@@ -16,8 +17,6 @@ namespace {
 
 // Live blocks before this are the start-up's and say nothing of the range.
 constexpr double kFirstRangeBlock = 0.0625;
-
-double Trunc2(double value) { return std::trunc(value * 100.0) / 100.0; }
 
 // Appends points to a series whose allocation grows by doubling; the drawn
 // run ends at the last point appended.

@@ -14,7 +14,7 @@
 namespace {
 
 // Commands the screen broadcasts that a link has nothing to do with.
-constexpr int kIgnoredCommands[] = {6007, 6020};
+constexpr int kLinkIgnoredCommands[] = {6007, 6020};
 
 void RegisterLinkTemplate() {
   win32::DialogTemplate dialog;
@@ -371,7 +371,7 @@ LRESULT CLinkInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         case kEditSettingsDesign: EditSettings(); return 0;
         case kHide: HideFromScreen(); return 0;
         default:
-          for (int ignored : kIgnoredCommands)
+          for (int ignored : kLinkIgnoredCommands)
             if (LOWORD(wParam) == ignored) return 0;
       }
       break;

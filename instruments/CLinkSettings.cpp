@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kHelpContext = 106;
+constexpr int kLinkSettingsHelpContext = 106;
 constexpr int kMaxNameLength = 50;
 constexpr int kOperandFontHeight = 24;
 // Dialog-unit rows of the five inputs: the first row's top and the pitch.
@@ -304,4 +304,4 @@ void CLinkSettings::OnDestroy() {
   CDialog::OnDestroy();
 }
 
-LRESULT CLinkSettings::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, kHelpContext); }
+LRESULT CLinkSettings::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, kLinkSettingsHelpContext); }

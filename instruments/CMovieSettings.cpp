@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr double kTransitionLimit = 20.0;
-constexpr short kPanelWidth = 300;
-constexpr short kPanelHeight = 92;
+constexpr double kMovieTransitionLimit = 20.0;
+constexpr short kMoviePanelWidth = 300;
+constexpr short kMoviePanelHeight = 92;
 
 void RegisterMovieSettingsTemplate() {
   using namespace item_style;
@@ -30,8 +30,8 @@ void RegisterMovieSettingsTemplate() {
   for (int i = 0; i < MovieActions::kActions; ++i) {
     const S::ActionItems& a = S::kActionItems[i];
     const int x = 7;
-    const int y = 18 + i * (kPanelHeight + 4);
-    add(a.group, u"Button", kGroupBox, x, y, kPanelWidth, kPanelHeight);
+    const int y = 18 + i * (kMoviePanelHeight + 4);
+    add(a.group, u"Button", kGroupBox, x, y, kMoviePanelWidth, kMoviePanelHeight);
     add(a.connection, u"Button", kGroupBox, x + 4, y + 10, 120, 50);
     add(a.none, u"Button", kFirstRadio, x + 8, y + 20, 112, 10);
     add(a.channel, u"Button", kRadio, x + 8, y + 32, 112, 10);
@@ -46,7 +46,7 @@ void RegisterMovieSettingsTemplate() {
       add(a.time, u"Edit", kEdit, x + 170, y + 70, 40, 12);
     }
   }
-  const int bottom = 18 + 4 * (kPanelHeight + 4);
+  const int bottom = 18 + 4 * (kMoviePanelHeight + 4);
   add(S::kInhibitorLabel, u"Static", kLabel, 7, bottom + 4, 60, 10);
   add(S::kInhibitor, u"ComboBox", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 70, bottom + 2, 120, 60);
   add(IDOK, u"Button", kButton | WS_GROUP | BS_DEFPUSHBUTTON, dialog.cx - 120, dialog.cy - 20, 52, 14);
@@ -213,7 +213,7 @@ void CMovieSettings::OnOK() {
   for (int i = 1; i < MovieActions::kActions; ++i) {
     if (m_actions.inputs[i].source == BooleanInput::kNoSource) continue;
     const double time = m_actions.transitionTimes[i];
-    if (time >= 0.0 && time <= kTransitionLimit) continue;
+    if (time >= 0.0 && time <= kMovieTransitionLimit) continue;
     ::MessageBox(m_hWnd, LoadLangString(1243), g_strAppTitle, MB_OK | MB_ICONWARNING);
     GotoDlgCtrl(GetDlgItem(kActionItems[i].time));
     SendDlgItemMessage(kActionItems[i].time, EM_SETSEL, 0, -1);

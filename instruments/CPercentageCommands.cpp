@@ -15,10 +15,10 @@
 
 namespace {
 
-constexpr int kLeftButton = 1;
-constexpr int kDragReach = 4;  // pixels either side of the line
+constexpr int kPercentageLeftButton = 1;
+constexpr int kPercentageDragReach = 4;  // pixels either side of the line
 // Broadcast commands the instrument takes without acting on them.
-constexpr int kIgnoredCommands[] = {6000, 6001, 6002, 6003, 6007, 6019, 6020, 8590};
+constexpr int kPercentageIgnoredCommands[] = {6000, 6001, 6002, 6003, 6007, 6019, 6020, 8590};
 
 void AppendItem(CMenu& menu, UINT id, int text, UINT state = MF_ENABLED) {
   menu.AppendMenu(MF_STRING | state, id, LoadLangString(text));
@@ -115,8 +115,8 @@ bool CPercentageInstrument::OnCommand(int command) {
     case kDoubleScale:
     case kHalveScale: Rescale(command); return true;
     case kSelectItem: SelectArrayItem(); return true;
-    default: return std::find(std::begin(kIgnoredCommands), std::end(kIgnoredCommands), command) !=
-                    std::end(kIgnoredCommands);
+    default: return std::find(std::begin(kPercentageIgnoredCommands), std::end(kPercentageIgnoredCommands), command) !=
+                    std::end(kPercentageIgnoredCommands);
   }
 }
 
@@ -177,12 +177,12 @@ void CPercentageInstrument::OnChartMouseDown(int button, int shift, int x, int y
     chart->SetBatched(false);
     return;
   }
-  if (button != kLeftButton || shift != 0 || m_calculationType != 0) return;
+  if (button != kPercentageLeftButton || shift != 0 || m_calculationType != 0) return;
   int px = 0, py = 0;
   if (!chart->DataToPixel(2, line.X(1, 2), line.Y(1, 2), px, py)) return;
   const int mouse = m_horizontal ? x : y;
   const int end = m_horizontal ? px : py;
-  m_dragging = mouse > end - kDragReach && mouse < end + kDragReach;
+  m_dragging = mouse > end - kPercentageDragReach && mouse < end + kPercentageDragReach;
 }
 
 void CPercentageInstrument::OnChartMouseMove(int, int, int x, int y) {

@@ -7,13 +7,9 @@
 #include "datafiles/Formatting.h"
 #include "instruments/CScreen.h"
 #include "instruments/CSEAInstrument.h"
+#include "instruments/PlainColours.h"
 #include "instruments/ReviewState.h"
 #include "instruments/SpectrumBlock.h"
-
-namespace {
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-}  // namespace
 
 void CSEAInstrument::ApplyLayout() {
   charts::Chart2D* chart = Chart();

@@ -119,6 +119,9 @@ class CScreen : public CFrameWnd {
   // Whether the instrument being loaded is a pasted copy.
   virtual bool IsPastingCopy() const { return false; }
   virtual void SetCopyOffset(int /*left*/, int /*top*/) {}
+  // What a design screen does with templates: 0 nothing, or one of these.
+  static constexpr int kBecomingTemplate = 1;
+  static constexpr int kTemplateBeingApplied = 2;
   virtual int GetTemplateState() { return 0; }
   virtual bool ShowComputations(int /*kind*/, int /*controlId*/, int /*group*/, bool /*sensors*/, bool /*required*/,
                                 bool /*header*/, int /*subKind*/) {

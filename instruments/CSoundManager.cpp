@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr DWORD kHelpContext = 219;
+constexpr DWORD kSoundManagerHelpContext = 219;
 
 void RegisterSoundManagerTemplate() {
   using win32::DialogItemTemplate;
@@ -187,7 +187,7 @@ void CSoundManager::OnSelectAll() {
   UpdateButtons();
 }
 
-LRESULT CSoundManager::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, kHelpContext); }
+LRESULT CSoundManager::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, kSoundManagerHelpContext); }
 
 LRESULT CSoundManager::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NOTIFY) {

@@ -8,12 +8,12 @@
 #include "db/ScreenRecords.h"
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentRows.h"
+#include "instruments/PlainColours.h"
 #include "mfc/CDC.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kLightBlue = 0x00FFC8C8;
 constexpr COLORREF kLightGreen = 0x00C8FF6E;
 constexpr int kZScoreChannelKind = 8;

@@ -66,3 +66,14 @@ inline void NameMenuItem(CMenu& menu, UINT id, int text) {
 inline void GreyMenuItem(CMenu& menu, UINT id, bool grey) {
   if (grey) menu.EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
 }
+// Checks or clears an item.
+inline void CheckMenuCommand(CMenu& menu, UINT id, bool on) {
+  menu.CheckMenuItem(id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
+// The position of the popup that holds the command, or -1.
+inline int PositionOfPopup(CMenu& menu, UINT command) {
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+    if (CMenu* popup = menu.GetSubMenu(i); popup && popup->GetMenuState(command, MF_BYCOMMAND) != static_cast<UINT>(-1))
+      return i;
+  return -1;
+}

@@ -66,7 +66,7 @@ bool HasPathNoCase(const MediaItems& items, const CString& path) {
                      [&](const auto& entry) { return EqualsNoCase(entry.second.path, path); });
 }
 
-bool FileExists(const CString& path) { return GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES; }
+bool LibraryFileExists(const CString& path) { return GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES; }
 
 // The video and meta folders below the data root; false when the data root
 // is unknown.
@@ -152,7 +152,7 @@ void CMediaLibrary::Rescan() {
       TMediaItem item = LoadMediaItem(metaFolder + name);
       if (item.type == kMediaLocalFile) {
         if (item.deleted && IsLibraryCopyIn(items, videoFolder, item)) DeleteFile(item.path);
-        if (!FileExists(item.path)) {
+        if (!LibraryFileExists(item.path)) {
           DeleteFile(item.metaPath);
           continue;
         }

@@ -52,7 +52,7 @@ CString Wide(const rapidjson::Value& text) {
   return CString(win32::FromUtf8(std::string_view(text.GetString(), text.GetStringLength())));
 }
 
-bool FileExists(const std::string& path) {
+bool BookmarkFileExists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
@@ -121,7 +121,7 @@ rapidjson::Value Text(const CString& text, rapidjson::Document::AllocatorType& a
 // A name beside the unreadable file that no file has yet.
 std::string AsideName(const std::string& path) {
   std::string aside = path + ".unreadable";
-  for (int n = 1; FileExists(aside); ++n) aside = path + ".unreadable" + std::to_string(n);
+  for (int n = 1; BookmarkFileExists(aside); ++n) aside = path + ".unreadable" + std::to_string(n);
   return aside;
 }
 

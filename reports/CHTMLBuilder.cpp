@@ -106,7 +106,7 @@ std::string EscapedLines(std::u16string_view text) {
   return out;
 }
 
-std::u16string Trimmed(std::u16string text) {
+std::u16string HtmlTrimmed(std::u16string text) {
   const auto blank = [](char16_t c) { return c == u'\n' || c == u'\r'; };
   while (!text.empty() && blank(text.back())) text.pop_back();
   size_t first = 0;
@@ -116,7 +116,7 @@ std::u16string Trimmed(std::u16string text) {
 
 std::u16string ChildText(const XmlElement& parent, std::u16string_view name) {
   const std::vector<XmlElement> found = parent.Children(name);
-  return found.empty() ? std::u16string() : Trimmed(found.front().Text());
+  return found.empty() ? std::u16string() : HtmlTrimmed(found.front().Text());
 }
 
 // Figures ("   12.50") are aligned right, as they are formatted.
@@ -238,7 +238,7 @@ class PageWriter {
   }
 
   // A section of one text (the impedance report's channel set).
-  void WriteTextLine(const XmlElement& element) { out_ << "<h4>" << Escaped(Trimmed(element.Text())) << "</h4>\n"; }
+  void WriteTextLine(const XmlElement& element) { out_ << "<h4>" << Escaped(HtmlTrimmed(element.Text())) << "</h4>\n"; }
 
   void WriteTable(const std::u16string& sectionName, const XmlElement& section) {
     const ReportTable table = ReadReportTable(section);
@@ -275,7 +275,7 @@ class PageWriter {
       for (const XmlElement& caption : graph.Children(u"CAPTION"))
         out_ << "<tr><td align=\"left\"><strong>" << Escaped(caption.Text()) << "</strong></td></tr>\n";
       out_ << "<tr><td><hr/></td></tr>\n";
-      for (const XmlElement& picture : graph.Children(u"GSECTION")) WritePicture(Trimmed(picture.Text()));
+      for (const XmlElement& picture : graph.Children(u"GSECTION")) WritePicture(HtmlTrimmed(picture.Text()));
     }
     out_ << "</table>\n<br/>\n";
   }
@@ -285,7 +285,7 @@ class PageWriter {
   void WriteSinglePicture(const XmlElement& section) {
     out_ << "<table width=\"98%\" align=\"center\">\n<tr><td><hr/></td></tr>\n";
     const std::u16string path =
-        section.Children(u"GSECTION").empty() ? Trimmed(section.Text()) : ChildText(section, u"GSECTION");
+        section.Children(u"GSECTION").empty() ? HtmlTrimmed(section.Text()) : ChildText(section, u"GSECTION");
     WritePicture(path);
     out_ << "</table>\n<br/>\n";
   }

@@ -2,6 +2,7 @@
 
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "datafiles/TextNumbers.h"
 #include "dialogs/DialogItems.h"
 #include "dialogs/DialogParts.h"
 #include "reports/ReportOutput.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kTextCaption = 365;
 constexpr int kTextIntro = 368;
-constexpr int kTextNotes = 580;
+constexpr int kTextSessionNotes = 580;
 constexpr int kTextStatistics = 367;
 constexpr int kTextMarkers = 821;
 constexpr int kTextFilters = 2099;
@@ -33,8 +34,7 @@ constexpr int kTextSea = 2565;
 constexpr int kTextLissajous = 2569;
 constexpr int kTextSeaGroup = 2568;
 constexpr int kTextNothingChosen = 648;
-constexpr int kTextOk = 1005;
-constexpr int kTextCancel = 1003;
+constexpr int kTextPrintOk = 1005;
 constexpr DWORD kHelpContext = 55;
 
 void RegisterPrintSessionTemplate() {
@@ -124,10 +124,10 @@ BOOL CPrintSession::OnInitDialog() {
 
 void CPrintSession::InitControls() {
   SetWindowText(LoadLangString(kTextCaption));
-  SetDialogTexts(*this, {{kIntroId, kTextIntro}, {kNotesId, kTextNotes}, {kGraphsId, kTextGraphs},
+  SetDialogTexts(*this, {{kIntroId, kTextIntro}, {kNotesId, kTextSessionNotes}, {kGraphsId, kTextGraphs},
                          {kFiltersId, kTextFilters}, {kSensorLocationsId, kTextSensorLocations},
                          {kGraphOptionsGroupId, kTextGraphOptions}, {kStatisticsId, kTextStatistics},
-                         {kMarkersId, kTextMarkers}, {IDOK, kTextOk}, {IDCANCEL, kTextCancel}});
+                         {kMarkersId, kTextMarkers}, {IDOK, kTextPrintOk}, {IDCANCEL, kTextCancel}});
   m_btnNotes.SetCheck((m_nSavedOptions & kNotes) ? BST_CHECKED : BST_UNCHECKED);
   const bool filters = m_bFiltersAvailable && !m_bMultiSettingsReview;
   m_btnFilters.ShowWindow(filters ? SW_SHOW : SW_HIDE);

@@ -9,6 +9,7 @@
 #include "datafiles/FileLog.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "db/ProgramObjects.h"
 #include "dialogs/DialogParts.h"
 #include "gdi/Icons.h"
@@ -75,17 +76,6 @@ void SetMenuText(HMENU menu, UINT item, bool byPosition, const CString& text) {
 }
 
 // The wait cursor for a scope.
-class WaitCursor {
- public:
-  WaitCursor() : previous_(::SetCursor(::LoadCursor(nullptr, IDC_WAIT))) {}
-  ~WaitCursor() { ::SetCursor(previous_); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  HCURSOR previous_;
-};
-
 // The folder part of a path (without its last backslash); the current
 // directory for an empty path.
 CString FolderOf(const CString& path) {
@@ -195,7 +185,7 @@ bool CScreenReport::BuildDiagram(const CString& path) {
   SetWindowText(LoadLangString(kTitleText));
   bool read;
   {
-    WaitCursor wait;
+    ScopedWaitCursor wait;
     read = ReadScreenConnections(m_hWnd, path);
   }
   charts::FlowChart& chart = *Diagram();
@@ -364,7 +354,7 @@ void CScreenReport::OnOpenScreen() {
     ShowAppMessage(m_hWnd, LoadLangString(kOnlyScreensText), MB_OK | MB_ICONERROR);
     return;
   }
-  WaitCursor wait;
+  ScopedWaitCursor wait;
   BuildDiagram(m_screenFile);
 }
 

@@ -22,7 +22,7 @@ struct Reading {
 // columns; nullopt when the table cannot be queried. A missing row leaves
 // the record's initial values.
 template <class Record, class Take>
-std::optional<Reading> ReadRow(const TCHAR* table, const CString& idText, Take take) {
+std::optional<Reading> ReadInstrumentRow(const TCHAR* table, const CString& idText, Take take) {
   Record record(&Program().m_dbDiagramScreen);
   CString query;
   query.Format(_T("SELECT * FROM [%s] WHERE ControlID = %s"), table, static_cast<LPCTSTR>(idText));
@@ -66,27 +66,27 @@ void TakeNameOnly(Record& r, Reading& reading) {
 // and an empty optional inside for a table that could not be queried.
 std::optional<std::optional<Reading>> ReadType(int type, const CString& idText) {
   switch (type) {
-    case 3: return ReadRow<CRecCounter>(_T("Counter"), idText, TakeNameOnly<CRecCounter>);
-    case 4: return ReadRow<CRecLinegraph>(_T("Linegraph"), idText, TakeThreshold<CRecLinegraph>);
-    case 5: return ReadRow<CRecBargraph>(_T("Bargraph"), idText, TakeThreshold<CRecBargraph>);
-    case 7: return ReadRow<CRecPaletteAnimation>(_T("PaletteAnimation"), idText, TakeAnimation<CRecPaletteAnimation>);
+    case 3: return ReadInstrumentRow<CRecCounter>(_T("Counter"), idText, TakeNameOnly<CRecCounter>);
+    case 4: return ReadInstrumentRow<CRecLinegraph>(_T("Linegraph"), idText, TakeThreshold<CRecLinegraph>);
+    case 5: return ReadInstrumentRow<CRecBargraph>(_T("Bargraph"), idText, TakeThreshold<CRecBargraph>);
+    case 7: return ReadInstrumentRow<CRecPaletteAnimation>(_T("PaletteAnimation"), idText, TakeAnimation<CRecPaletteAnimation>);
     case 8:
-    case 42: return ReadRow<CRecAVIAnimation>(_T("AVIAnimation"), idText, TakeAnimation<CRecAVIAnimation>);
+    case 42: return ReadInstrumentRow<CRecAVIAnimation>(_T("AVIAnimation"), idText, TakeAnimation<CRecAVIAnimation>);
     case 11:
-      return ReadRow<CRecLinkInfo>(_T("Link"), idText, [](CRecLinkInfo& r, Reading& reading) {
+      return ReadInstrumentRow<CRecLinkInfo>(_T("Link"), idText, [](CRecLinkInfo& r, Reading& reading) {
         reading.name = r.LinkName;
         reading.hasCondition = true;
         reading.condition = LoadLangString(r.Operand != 0 ? 1256 : 1257);
       });
     case 12:
-      return ReadRow<CRecSwitch>(_T("Switch"), idText, [](CRecSwitch& r, Reading& reading) {
+      return ReadInstrumentRow<CRecSwitch>(_T("Switch"), idText, [](CRecSwitch& r, Reading& reading) {
         reading.hasCondition = true;
         reading.condition = LoadLangString(r.NormalPosition != 0 ? 6085 : 6084);
       });
-    case 15: return ReadRow<CRecGrowingShape>(_T("GrowingShape"), idText, TakeThreshold<CRecGrowingShape>);
-    case 17: return ReadRow<CRecScale>(_T("Scale"), idText, TakeThreshold<CRecScale>);
+    case 15: return ReadInstrumentRow<CRecGrowingShape>(_T("GrowingShape"), idText, TakeThreshold<CRecGrowingShape>);
+    case 17: return ReadInstrumentRow<CRecScale>(_T("Scale"), idText, TakeThreshold<CRecScale>);
     case 19:
-      return ReadRow<CRecTargetCounter>(_T("TargetCounter"), idText, [](CRecTargetCounter& r, Reading& reading) {
+      return ReadInstrumentRow<CRecTargetCounter>(_T("TargetCounter"), idText, [](CRecTargetCounter& r, Reading& reading) {
         reading.name = r.Name;
         reading.hasCondition = true;
         CString target;
@@ -94,19 +94,19 @@ std::optional<std::optional<Reading>> ReadType(int type, const CString& idText) 
         reading.condition = target;
       });
     case 24:
-      return ReadRow<CRecPercentage>(_T("PercentageInstrument"), idText, [](CRecPercentage& r, Reading& reading) {
+      return ReadInstrumentRow<CRecPercentage>(_T("PercentageInstrument"), idText, [](CRecPercentage& r, Reading& reading) {
         reading.name = r.Name;
         reading.hasCondition = true;
         reading.outputAbove = r.OutputAbove != 0;
       });
     case 25:
-      return ReadRow<CRecFilledGraph>(_T("FilledGraph"), idText, [](CRecFilledGraph& r, Reading& reading) {
+      return ReadInstrumentRow<CRecFilledGraph>(_T("FilledGraph"), idText, [](CRecFilledGraph& r, Reading& reading) {
         reading.name = r.Name;
         reading.hasCondition = r.Threshold != 0;
         reading.outputAbove = r.OutputAbove != 0;
       });
-    case 32: return ReadRow<CRecPacer>(_T("Pacer"), idText, TakeNameOnly<CRecPacer>);
-    case 34: return ReadRow<CRecTemplatedLinegraph>(_T("TemplatedLinegraph"), idText, TakeThreshold<CRecTemplatedLinegraph>);
+    case 32: return ReadInstrumentRow<CRecPacer>(_T("Pacer"), idText, TakeNameOnly<CRecPacer>);
+    case 34: return ReadInstrumentRow<CRecTemplatedLinegraph>(_T("TemplatedLinegraph"), idText, TakeThreshold<CRecTemplatedLinegraph>);
   }
   return std::nullopt;
 }

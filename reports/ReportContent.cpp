@@ -38,7 +38,7 @@ std::vector<XmlElement> Columns(const XmlElement& parent) {
   return columns;
 }
 
-std::u16string Trimmed(std::u16string text) {
+std::u16string ContentTrimmed(std::u16string text) {
   // Only line ends: the leading blanks of a figure ("    3.25") align it.
   const auto blank = [](char16_t c) { return c == u'\n' || c == u'\r'; };
   while (!text.empty() && blank(text.back())) text.pop_back();
@@ -55,7 +55,7 @@ std::vector<std::vector<ReportCell>> ExpandRow(const XmlElement& data) {
   for (const XmlElement& column : Columns(data)) {
     const std::vector<XmlElement> members = column.Children(u"DATA");
     if (members.empty()) {
-      before.push_back({Trimmed(column.Text())});
+      before.push_back({ContentTrimmed(column.Text())});
       continue;
     }
     std::vector<std::vector<ReportCell>> rows;
@@ -85,7 +85,7 @@ ReportTable ReadReportTable(const XmlElement& section) {
   ReportTable table;
   double total = 0;
   for (const XmlElement& column : Columns(section.FirstDescendant(u"TABLE_HEADING"))) {
-    table.headings.push_back(Trimmed(column.Text()));
+    table.headings.push_back(ContentTrimmed(column.Text()));
     const std::u16string width = column.Attribute(u"width").value_or(u"");
     double share = 0;
     for (char16_t c : width) {

@@ -56,7 +56,7 @@ Source Input(int number, int text = 1110) {
 // row (unless `anyCount`) and turns it into sources; nullopt when the row
 // cannot be read.
 template <class Record, class Take>
-std::optional<Sources> ReadRow(CADODatabase& database, const TCHAR* table, short controlId, bool anyCount, Take take) {
+std::optional<Sources> ReadInputRow(CADODatabase& database, const TCHAR* table, short controlId, bool anyCount, Take take) {
   CString query;
   query.Format(_T("SELECT * FROM [%s] WHERE ControlID = %d"), table, static_cast<int>(controlId));
   try {
@@ -125,24 +125,24 @@ Sources NumberedInputs(const Record&, const short (&ids)[N]) {
 bool ReadCounterInputs(short controlId, int type, short queried, CADODatabase* database) {
   return Finish(controlId, queried, database, [&](CADODatabase& db) {
     switch (type) {
-      case 3: return ReadRow<CRecCounter>(db, _T("Counter"), controlId, false, CounterSources<CRecCounter>);
-      case 19: return ReadRow<CRecTargetCounter>(db, _T("TargetCounter"), controlId, false, CounterSources<CRecTargetCounter>);
+      case 3: return ReadInputRow<CRecCounter>(db, _T("Counter"), controlId, false, CounterSources<CRecCounter>);
+      case 19: return ReadInputRow<CRecTargetCounter>(db, _T("TargetCounter"), controlId, false, CounterSources<CRecTargetCounter>);
     }
-    return ReadRow<CRecTimeAboveCounter>(db, _T("TimeAboveCounter"), controlId, false, CounterSources<CRecTimeAboveCounter>);
+    return ReadInputRow<CRecTimeAboveCounter>(db, _T("TimeAboveCounter"), controlId, false, CounterSources<CRecTimeAboveCounter>);
   });
 }
 
 bool ReadGraphInputs(short controlId, int type, short queried, CADODatabase* database) {
   return Finish(controlId, queried, database, [&](CADODatabase& db) -> std::optional<Sources> {
     switch (type) {
-      case 4: return ReadRow<CRecLinegraph>(db, _T("Linegraph"), controlId, false, InhibitOnly<CRecLinegraph>);
-      case 5: return ReadRow<CRecBargraph>(db, _T("Bargraph"), controlId, false, InhibitOnly<CRecBargraph>);
-      case 15: return ReadRow<CRecGrowingShape>(db, _T("GrowingShape"), controlId, false, InhibitOnly<CRecGrowingShape>);
-      case 17: return ReadRow<CRecScale>(db, _T("Scale"), controlId, false, InhibitOnly<CRecScale>);
-      case 24: return ReadRow<CRecPercentage>(db, _T("PercentageInstrument"), controlId, false, InhibitOnly<CRecPercentage>);
-      case 25: return ReadRow<CRecFilledGraph>(db, _T("FilledGraph"), controlId, false, InhibitOnly<CRecFilledGraph>);
+      case 4: return ReadInputRow<CRecLinegraph>(db, _T("Linegraph"), controlId, false, InhibitOnly<CRecLinegraph>);
+      case 5: return ReadInputRow<CRecBargraph>(db, _T("Bargraph"), controlId, false, InhibitOnly<CRecBargraph>);
+      case 15: return ReadInputRow<CRecGrowingShape>(db, _T("GrowingShape"), controlId, false, InhibitOnly<CRecGrowingShape>);
+      case 17: return ReadInputRow<CRecScale>(db, _T("Scale"), controlId, false, InhibitOnly<CRecScale>);
+      case 24: return ReadInputRow<CRecPercentage>(db, _T("PercentageInstrument"), controlId, false, InhibitOnly<CRecPercentage>);
+      case 25: return ReadInputRow<CRecFilledGraph>(db, _T("FilledGraph"), controlId, false, InhibitOnly<CRecFilledGraph>);
       case 34:
-        return ReadRow<CRecTemplatedLinegraph>(db, _T("TemplatedLinegraph"), controlId, false, InhibitOnly<CRecTemplatedLinegraph>);
+        return ReadInputRow<CRecTemplatedLinegraph>(db, _T("TemplatedLinegraph"), controlId, false, InhibitOnly<CRecTemplatedLinegraph>);
     }
     // A type this reader does not serve names no table to read.
     return std::nullopt;
@@ -152,14 +152,14 @@ bool ReadGraphInputs(short controlId, int type, short queried, CADODatabase* dat
 bool ReadAnimationInputs(short controlId, int type, short queried, CADODatabase* database) {
   return Finish(controlId, queried, database, [&](CADODatabase& db) {
     if (type == 7)
-      return ReadRow<CRecPaletteAnimation>(db, _T("PaletteAnimation"), controlId, false, AnimationSources<CRecPaletteAnimation>);
-    return ReadRow<CRecAVIAnimation>(db, _T("AVIAnimation"), controlId, false, AnimationSources<CRecAVIAnimation>);
+      return ReadInputRow<CRecPaletteAnimation>(db, _T("PaletteAnimation"), controlId, false, AnimationSources<CRecPaletteAnimation>);
+    return ReadInputRow<CRecAVIAnimation>(db, _T("AVIAnimation"), controlId, false, AnimationSources<CRecAVIAnimation>);
   });
 }
 
 bool ReadLinkInputs(short controlId, short queried, CADODatabase* database) {
   return Finish(controlId, queried, database, [&](CADODatabase& db) {
-    return ReadRow<CRecLinkInfo>(db, _T("Link"), controlId, false, [](const CRecLinkInfo& r) {
+    return ReadInputRow<CRecLinkInfo>(db, _T("Link"), controlId, false, [](const CRecLinkInfo& r) {
       const short ids[] = {r.InstrumentIDCh1, r.InstrumentIDCh2, r.InstrumentIDCh3, r.InstrumentIDCh4, r.InstrumentIDCh5};
       return NumberedInputs(r, ids);
     });
@@ -168,7 +168,7 @@ bool ReadLinkInputs(short controlId, short queried, CADODatabase* database) {
 
 bool ReadBandInputs(short controlId, short queried, CADODatabase* database) {
   return Finish(controlId, queried, database, [&](CADODatabase& db) {
-    return ReadRow<CRecBand>(db, _T("Band"), controlId, false, [](const CRecBand& r) {
+    return ReadInputRow<CRecBand>(db, _T("Band"), controlId, false, [](const CRecBand& r) {
       const short ids[] = {r.InstrumentIDCh1, r.InstrumentIDCh2, r.InstrumentIDCh3, r.InstrumentIDCh4, r.InstrumentIDCh5,
                            r.InstrumentIDCh6, r.InstrumentIDCh7, r.InstrumentIDCh8, r.InstrumentIDCh9, r.InstrumentIDCh10};
       return NumberedInputs(r, ids);
@@ -178,7 +178,7 @@ bool ReadBandInputs(short controlId, short queried, CADODatabase* database) {
 
 bool ReadSwitchInputs(short controlId, short queried, CADODatabase* database) {
   return Finish(controlId, queried, database, [&](CADODatabase& db) {
-    return ReadRow<CRecSwitch>(db, _T("Switch"), controlId, false, [](const CRecSwitch& r) {
+    return ReadInputRow<CRecSwitch>(db, _T("Switch"), controlId, false, [](const CRecSwitch& r) {
       return Sources{{r.InstrumentID, r.InstrumentID > 0, r.FromChannel != 0, r.InstrumentName, LoadLangString(1110), true}};
     });
   });
@@ -186,7 +186,7 @@ bool ReadSwitchInputs(short controlId, short queried, CADODatabase* database) {
 
 bool ReadMovieInputs(short controlId, short queried, CADODatabase* database) {
   return Finish(controlId, queried, database, [&](CADODatabase& db) {
-    return ReadRow<CRecMovie>(db, _T("Movie"), controlId, false, [](const CRecMovie& r) {
+    return ReadInputRow<CRecMovie>(db, _T("Movie"), controlId, false, [](const CRecMovie& r) {
       Sources sources;
       const int texts[] = {1173, 1174, 1175, 1176};
       for (int n = 0; n < 4; ++n) sources.push_back(Action(r.ChannelNumber[n], r.ActionSource[n], r.ChannelDescription[n], texts[n]));
@@ -200,18 +200,18 @@ bool ReadChildInputs(short controlId, int type, short queried, CADODatabase* dat
   return Finish(controlId, queried, database, [&](CADODatabase& db) {
     switch (type) {
       case 21:
-        return ReadRow<CRecBarChild>(db, _T("BarChild"), controlId, false, [](const CRecBarChild& r) { return Sources{Input(r.InstrumentID)}; });
+        return ReadInputRow<CRecBarChild>(db, _T("BarChild"), controlId, false, [](const CRecBarChild& r) { return Sources{Input(r.InstrumentID)}; });
       case 33:
-        return ReadRow<CRecNumericChild>(db, _T("NumericChild"), controlId, false,
+        return ReadInputRow<CRecNumericChild>(db, _T("NumericChild"), controlId, false,
                                          [](const CRecNumericChild& r) { return Sources{Input(r.ParentID)}; });
     }
-    return ReadRow<CRecPacerChild>(db, _T("PacerChild"), controlId, false, [](const CRecPacerChild& r) { return Sources{Input(r.ParentID)}; });
+    return ReadInputRow<CRecPacerChild>(db, _T("PacerChild"), controlId, false, [](const CRecPacerChild& r) { return Sources{Input(r.ParentID)}; });
   });
 }
 
 bool ReadDVDInputs(short controlId, short queried, CADODatabase* database) {
   return Finish(controlId, queried, database, [&](CADODatabase& db) {
-    return ReadRow<CRecDVDInstrument>(db, _T("DVD"), controlId, false, [](const CRecDVDInstrument& r) {
+    return ReadInputRow<CRecDVDInstrument>(db, _T("DVD"), controlId, false, [](const CRecDVDInstrument& r) {
       return Sources{Action(r.ChannelSizeNumber, r.SizeActionSource, r.ChannelSizeDescription, 1069),
                      Action(r.ChannelZoomNumber, r.ZoomActionSource, r.ChannelZoomDescription, 1070),
                      Action(r.ChannelVolumeNumber, r.VolumeActionSource, r.ChannelVolumeDescription, 1071),
@@ -225,7 +225,7 @@ bool ReadDVDInputs(short controlId, short queried, CADODatabase* database) {
 
 bool ReadVideoInputs(short controlId, short queried, CADODatabase* database) {
   return Finish(controlId, queried, database, [&](CADODatabase& db) {
-    return ReadRow<CRecVideoInstrument>(db, _T("Video"), controlId, false, [](const CRecVideoInstrument& r) {
+    return ReadInputRow<CRecVideoInstrument>(db, _T("Video"), controlId, false, [](const CRecVideoInstrument& r) {
       return Sources{Action(r.ChannelSizeNumber, r.SizeActionSource, r.ChannelSizeDescription, 1069),
                      Action(r.ChannelTunnelVisionNumber, r.TunnelVisionActionSource, r.ChannelTunnelVisionDescription, 6292),
                      Action(r.ChannelVolumeNumber, r.VolumeActionSource, r.ChannelVolumeDescription, 1071),
@@ -239,7 +239,7 @@ bool ReadVideoInputs(short controlId, short queried, CADODatabase* database) {
 
 bool ReadConnectionInputs(short controlId, short queried, CADODatabase* database) {
   return Finish(controlId, queried, database, [&](CADODatabase& db) {
-    return ReadRow<CRecConnection>(db, _T("ConnectionInstrument"), controlId, true, [](const CRecConnection& r) {
+    return ReadInputRow<CRecConnection>(db, _T("ConnectionInstrument"), controlId, true, [](const CRecConnection& r) {
       Sources sources;
       // The main program's own reading of the text, so that the diagram
       // shows the targets a session would feed.

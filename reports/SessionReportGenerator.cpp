@@ -4,6 +4,7 @@
 #include "datafiles/Formatting.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
 #include "mfc/CWnd.h"
@@ -19,17 +20,6 @@ constexpr int kTextReportDocumentFailed = 6287;
 constexpr LONG kMaximised = 1;
 
 // The wait cursor while a report starts.
-class WaitCursor {
- public:
-  WaitCursor() : previous_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-  ~WaitCursor() { SetCursor(previous_); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  HCURSOR previous_;
-};
-
 HWND OwnerOf(CWnd* parent) { return parent != nullptr ? parent->GetSafeHwnd() : nullptr; }
 
 // Runs automation calls; an automation failure is caught and its text kept
@@ -174,7 +164,7 @@ int SessionReportOutput() {
 bool BeginSessionReport(CWnd* parent) {
   SessionReportState& state = ReportGenerator();
   if (state.open) return false;
-  WaitCursor wait;
+  ScopedWaitCursor wait;
   const HWND owner = OwnerOf(parent);
   if (SessionReportOutput() == kOutputWord) {
     state.open = BeginWordReport(state, owner);

@@ -82,7 +82,7 @@ std::vector<CString> NonEmptyLines(const CString& text) {
 }
 
 // Line `number` (from 1), or empty where the text has no such line.
-CString Line(const std::vector<CString>& lines, int number) {
+CString HeaderLine(const std::vector<CString>& lines, int number) {
   return number >= 1 && number <= static_cast<int>(lines.size()) ? lines[number - 1] : CString();
 }
 
@@ -91,7 +91,7 @@ CString Joined(const std::vector<CString>& lines, int first, int last) {
   CString text;
   for (int number = first; number <= last; ++number) {
     if (number > first) text += _T("\n");
-    text += Line(lines, number);
+    text += HeaderLine(lines, number);
   }
   return text;
 }
@@ -109,24 +109,24 @@ void WriteSessionElements(CXmlDocument& document, CXmlNode session, const CStrin
     lines.resize(lines.size() - 3);
   }
   const int count = static_cast<int>(lines.size());
-  document.AppendTextChild(session, _T("CLIENT"), Line(lines, 1));
+  document.AppendTextChild(session, _T("CLIENT"), HeaderLine(lines, 1));
   if (count > 1 || !segment.empty()) {
     const TCHAR* tags[] = {_T("DESCRIPTION"), _T("DATE"), _T("TIME"), _T("DURATION"), _T("TRAININGCODE")};
-    for (int index = 0; index < 5; ++index) document.AppendTextChild(session, tags[index], Line(lines, index + 2));
+    for (int index = 0; index < 5; ++index) document.AppendTextChild(session, tags[index], HeaderLine(lines, index + 2));
   }
   const bool notes = (options & kSessionNotesOption) != 0;
   if (kind == kSelectedSegmentReport) {
     if (notes) {
-      document.AppendTextChild(session, _T("NOTES"), Line(lines, 7));
+      document.AppendTextChild(session, _T("NOTES"), HeaderLine(lines, 7));
       document.AppendTextChild(session, _T("NOTES_VALUE"), Joined(lines, 8, count));
     }
-    document.AppendTextChild(session, _T("SEGMENT_START_TIME"), Line(segment, 1));
-    document.AppendTextChild(session, _T("SEGMENT_END_TIME"), Line(segment, 2));
-    document.AppendTextChild(session, _T("SEGMENT_DURATION"), Line(segment, 3));
+    document.AppendTextChild(session, _T("SEGMENT_START_TIME"), HeaderLine(segment, 1));
+    document.AppendTextChild(session, _T("SEGMENT_END_TIME"), HeaderLine(segment, 2));
+    document.AppendTextChild(session, _T("SEGMENT_DURATION"), HeaderLine(segment, 3));
     return;
   }
   if (kind == kMultiSettingsReport || !notes || count <= 6) return;
-  document.AppendTextChild(session, _T("NOTES"), Line(lines, 7));
+  document.AppendTextChild(session, _T("NOTES"), HeaderLine(lines, 7));
   document.AppendTextChild(session, _T("NOTES_VALUE"), Joined(lines, 8, count));
 }
 

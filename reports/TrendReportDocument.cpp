@@ -19,7 +19,7 @@
 namespace QZRReports {
 namespace {
 
-constexpr int kTextNotes = 377;
+constexpr int kTextTrendNotes = 377;
 constexpr int kTextTrendDescription = 480;
 constexpr int kTextMinimum = 1410;
 constexpr int kTextMaximum = 1411;
@@ -111,10 +111,10 @@ void TrendReportDocument::PasteWordPicture(LPCTSTR bookmark, bool graphSize) {
 }
 
 void TrendReportDocument::AddNotes(const CString& notes) {
-  InsertWord(_T("NoteCaption"), LoadLangString(kTextNotes) + _T(":"));
+  InsertWord(_T("NoteCaption"), LoadLangString(kTextTrendNotes) + _T(":"));
   InsertWord(_T("Notes"), notes);
   CXmlNode element = m_document.AppendToRoot(m_document.CreateElement(_T("NOTES")));
-  Append(element, _T("CAPTION"), LoadLangString(kTextNotes) + _T(":"));
+  Append(element, _T("CAPTION"), LoadLangString(kTextTrendNotes) + _T(":"));
   Append(element, _T("VALUE"), notes);
 }
 

@@ -24,7 +24,7 @@ CWordRange BookmarkRange(CWordDocument& document, LPCTSTR name) {
   return CWordRange(bookmark.GetRange());
 }
 
-CString Line(const std::vector<CString>& cells) {
+CString TableLine(const std::vector<CString>& cells) {
   CString line;
   for (size_t index = 0; index < cells.size(); ++index) line += (index > 0 ? _T("\t") : _T("")) + cells[index];
   return line;
@@ -48,7 +48,7 @@ CWordTable WriteWordReportTable(CWordApplication& application, CWordDocument& do
                                 const std::vector<std::vector<CString>>& rows) {
   const LONG columns = static_cast<LONG>(heading.size());
   CWordRange caption = BookmarkRange(document, captionBookmark);
-  caption.InsertAfter(Line(heading));
+  caption.InsertAfter(TableLine(heading));
   CWordTable table(Convert(caption, 1, columns));
   const LONG end = caption.GetEnd();
   CWordSelection selection(application.GetSelection());
@@ -57,7 +57,7 @@ CWordTable WriteWordReportTable(CWordApplication& application, CWordDocument& do
   selection.Cut();
   if (rows.empty()) return table;
   CString text;
-  for (const auto& row : rows) text += Line(row) + _T("\n");
+  for (const auto& row : rows) text += TableLine(row) + _T("\n");
   CWordRange data = BookmarkRange(document, tableBookmark);
   data.InsertBefore(text);
   return CWordTable(Convert(data, static_cast<LONG>(rows.size()), columns));
@@ -80,11 +80,11 @@ CWordTable WriteWordReportTableAtEnd(CWordDocument& document, const std::vector<
   const LONG columns = static_cast<LONG>(heading.size());
   CWordRange caption = LastParagraphRange(document);
   caption.SetBold(TRUE);
-  caption.InsertAfter(Line(heading));
+  caption.InsertAfter(TableLine(heading));
   CWordTable table(Convert(caption, 1, columns));
   if (rows.empty()) return table;
   CString text;
-  for (const auto& row : rows) text += Line(row) + _T("\n");
+  for (const auto& row : rows) text += TableLine(row) + _T("\n");
   CWordRange data = LastParagraphRange(document);
   data.InsertBefore(text);
   return CWordTable(Convert(data, static_cast<LONG>(rows.size()), columns));

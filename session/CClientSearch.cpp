@@ -25,7 +25,7 @@ void RegisterClientSearchTemplate() {
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CClientSearch::IDD), std::move(dialog));
 }
 
-int Ask(HWND owner, const CString& text, UINT type) {
+int AskOwner(HWND owner, const CString& text, UINT type) {
   return ::MessageBox(owner, text, LoadLangString(2688), type);
 }
 
@@ -102,7 +102,7 @@ void CClientSearch::ReportEnd(bool matched, const CString& typed, bool ending) {
   else
     text.Format(LoadLangString(2701), static_cast<LPCTSTR>(typed));
   if (ending) text += _T(" ") + LoadLangString(2703);
-  Ask(m_hWnd, text, MB_OK | MB_ICONWARNING);
+  AskOwner(m_hWnd, text, MB_OK | MB_ICONWARNING);
 }
 
 void CClientSearch::FindClient(bool forward) {
@@ -137,7 +137,7 @@ void CClientSearch::FindClient(bool forward) {
     }
     if (!wrapped) {
       const int question = forward ? 2690 : 2691;
-      if (Ask(m_hWnd, LoadLangString(question), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+      if (AskOwner(m_hWnd, LoadLangString(question), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
       list.SetItemState(list.GetNextItem(-1, LVNI_SELECTED), 0, LVIS_SELECTED);
       wrapped = true;
       start = forward ? -1 : count;

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr DWORD kHelpContext = 12;
+constexpr DWORD kImpedanceHelpContext = 12;
 constexpr int kTextOpen = 495;
 constexpr double kOpenElectrode = 999.99;
 constexpr double kHighestThreshold = 200.0;
@@ -375,7 +375,7 @@ void CImpedanceChecking::OnPaint() {
 
 LRESULT CImpedanceChecking::OnHelpRequest(WPARAM, LPARAM lParam) {
   const auto* help = reinterpret_cast<const HELPINFO*>(lParam);
-  if (help && help->iContextType == HELPINFO_WINDOW) HtmlHelp(m_hWnd, g_strHelpFilePath, HH_HELP_CONTEXT, kHelpContext);
+  if (help && help->iContextType == HELPINFO_WINDOW) HtmlHelp(m_hWnd, g_strHelpFilePath, HH_HELP_CONTEXT, kImpedanceHelpContext);
   return TRUE;
 }
 

@@ -42,7 +42,7 @@ bool AskImport(HWND owner, const CString& question) {
   return ShowAppMessage(owner, question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
-CString ClientCriteria(const CString& id) { return _T("ClientID = ") + id; }
+CString ImportClientCriteria(const CString& id) { return _T("ClientID = ") + id; }
 
 CString IdText(int id) {
   CString text;
@@ -178,7 +178,7 @@ void CSelectClient::ImportSelectedClients() {
 bool CSelectClient::TakeSourceId(const CString& sourceId, CRecClients& mainClients, CRecSessions& mainSessions,
                                  int& newId) {
   newId = 0;
-  if (mainClients.Find(ClientCriteria(sourceId))) {
+  if (mainClients.Find(ImportClientCriteria(sourceId))) {
     CString question;
     question.Format(LoadLangString(594), sourceId.GetString());
     if (AskImport(m_hWnd, question)) {
@@ -195,7 +195,7 @@ bool CSelectClient::TakeSourceId(const CString& sourceId, CRecClients& mainClien
       newId = _ttoi(sourceId);
       EnsureFolderExists(ClientFolderPath(newId));
       ::DeleteFile(ClientFolderPath(newId) + _T("\\ClientSession.tmp"));
-      return mainClients.Find(ClientCriteria(sourceId));
+      return mainClients.Find(ImportClientCriteria(sourceId));
     }
   }
   mainClients.AddNew();
@@ -228,9 +228,9 @@ bool CSelectClient::ImportClient(const CString& sourceId, CRecClients& mainClien
   if (!m_pImportOwner->CopyClientSessionFolders(m_strFolder + _T("\\") + sourceId, clientFolder,
                                                 withDependences ? 2 : 0))
     return false;
-  if (sourceClients.Find(ClientCriteria(sourceId)) && mainClients.Find(ClientCriteria(IdText(newId))))
+  if (sourceClients.Find(ImportClientCriteria(sourceId)) && mainClients.Find(ImportClientCriteria(IdText(newId))))
     CopyClientFields(mainClients, sourceClients);
-  if (ownOpen && mainClients.Find(ClientCriteria(IdText(newId)))) CopyClientRecord(ownClients, mainClients, false);
+  if (ownOpen && mainClients.Find(ImportClientCriteria(IdText(newId)))) CopyClientRecord(ownClients, mainClients, false);
   ownClients.Close();
   ownDatabase.Close();
   if (!::MoveFileEx(temporary, clientFolder + _T("\\ClSn.dat"), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
@@ -282,7 +282,7 @@ void CSelectClient::ImportClientSessions() {
     return;
   }
   const CBusyCursor busy;
-  if (!mainClients.Find(ClientCriteria(IdText(g_nCurrentClientID)))) return;
+  if (!mainClients.Find(ImportClientCriteria(IdText(g_nCurrentClientID)))) return;
   g_nCurrentSessionID = GetLastSessionNumber(g_nCurrentClientID);
   CRecSessions mainSessions(&Program().m_dbClients);
   if (!CADORecordset::OpenTableChecked(&mainSessions, false)) return;
@@ -344,7 +344,7 @@ void CSelectClient::RemoveClientFromSource(const CString& folder, const CString&
     }
     clientRows = clients.GetRecordCount();
     if (clientRows > 1) {
-      if (clients.Find(ClientCriteria(sourceId))) clients.Delete();
+      if (clients.Find(ImportClientCriteria(sourceId))) clients.Delete();
       for (sessions.MoveFirst(); !sessions.IsEOF(); sessions.MoveNext()) sessions.Delete();
     }
     sessions.Close();

@@ -49,7 +49,7 @@ bool IsClientNumber(const CString& name) {
   return true;
 }
 
-CString ClientCriteria(int id) {
+CString RestoreClientCriteria(int id) {
   CString criteria;
   criteria.Format(_T("ClientID = %d"), id);
   return criteria;
@@ -199,7 +199,7 @@ bool CSelectClient::RestoreArchivedClient(int row, CRecClients& mainClients, CRe
   }
   CADODatabase archive;
   if (!OpenArchivedDatabase(archive, archived, id)) return false;
-  if (!mainClients.Find(ClientCriteria(entry.clientId))) {
+  if (!mainClients.Find(RestoreClientCriteria(entry.clientId))) {
     WarnRestore(m_hWnd, LoadLangString(181));
     return false;
   }
@@ -241,7 +241,7 @@ bool CSelectClient::AddArchivedClientRow(const CString& id, CADODatabase& archiv
                                          CRecSessions& mainSessions, bool replaceActive, int& newId, bool& stop) {
   const int archivedId = _ttoi(id);
   newId = archivedId;
-  if (mainClients.Find(ClientCriteria(archivedId)) && mainClients.Archived) {
+  if (mainClients.Find(RestoreClientCriteria(archivedId)) && mainClients.Archived) {
     mainClients.Edit();
     mainClients.Archived = FALSE;
     mainClients.ArchivePath = CString();
@@ -249,10 +249,10 @@ bool CSelectClient::AddArchivedClientRow(const CString& id, CADODatabase& archiv
   }
   CRecClients archiveClients(&archive, false);
   if (!OpenSourceTable(archiveClients, true)) return false;
-  if (mainClients.Find(ClientCriteria(archivedId))) {
+  if (mainClients.Find(RestoreClientCriteria(archivedId))) {
     if (replaceActive) {
       if (!m_pImportOwner->DeleteClientAndSessions(ClientsFolder(), id, &mainClients, &mainSessions, true, true) ||
-          !CADORecordset::OpenTableChecked(&mainSessions, false) || !mainClients.Find(ClientCriteria(archivedId))) {
+          !CADORecordset::OpenTableChecked(&mainSessions, false) || !mainClients.Find(RestoreClientCriteria(archivedId))) {
         stop = true;
         return false;
       }
@@ -288,7 +288,7 @@ bool CSelectClient::RestoreOtherClient(int row, const CString& folder, CRecClien
   // written, and on Yes the active client goes only then: the files wait
   // beside the client folders until the row is written.
   const int archivedId = _ttoi(id);
-  const bool clientExists = mainClients.Find(ClientCriteria(archivedId));
+  const bool clientExists = mainClients.Find(RestoreClientCriteria(archivedId));
   const bool targetFree = !clientExists || mainClients.Archived;
   // Asked before anything changes: on Yes the active client gives way.
   bool replaceActive = false;
@@ -309,7 +309,7 @@ bool CSelectClient::RestoreOtherClient(int row, const CString& folder, CRecClien
     return dropWaitingFiles();
   if (!targetFree && !PlaceWaitingFiles(*m_pImportOwner, id, newId)) {
     // A new row without its files is taken back; the archive keeps them.
-    if (newId != archivedId && mainClients.Find(ClientCriteria(newId))) mainClients.Delete();
+    if (newId != archivedId && mainClients.Find(RestoreClientCriteria(newId))) mainClients.Delete();
     stop = true;
     return false;
   }

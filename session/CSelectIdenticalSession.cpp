@@ -19,10 +19,10 @@
 
 namespace {
 
-constexpr DWORD kHelpContext = 0;
+constexpr DWORD kIdenticalSessionHelpContext = 0;
 constexpr int kTextCaption = 2324;
 constexpr int kTextNoIdenticalSessions = 2322;
-constexpr int kTextCannotCopy = 566;
+constexpr int kTextIdenticalCannotCopy = 566;
 
 void RegisterIdenticalSessionTemplate() {
   using win32::DialogItemTemplate;
@@ -40,7 +40,7 @@ void RegisterIdenticalSessionTemplate() {
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CSelectIdenticalSession::IDD), std::move(dialog));
 }
 
-int Sign(double difference) { return difference < 0 ? -1 : difference > 0 ? 1 : 0; }
+int IdenticalSessionSign(double difference) { return difference < 0 ? -1 : difference > 0 ? 1 : 0; }
 
 }  // namespace
 
@@ -49,7 +49,7 @@ BEGIN_MESSAGE_MAP(CSelectIdenticalSession, CReviewListDialog)
   ON_NOTIFY(NM_DBLCLK, CSelectIdenticalSession::kListId, &CSelectIdenticalSession::OnDblClk)
 END_MESSAGE_MAP()
 
-CSelectIdenticalSession::CSelectIdenticalSession(CWnd* parent) : CReviewListDialog(IDD, parent, kHelpContext) {
+CSelectIdenticalSession::CSelectIdenticalSession(CWnd* parent) : CReviewListDialog(IDD, parent, kIdenticalSessionHelpContext) {
   static const bool registered = (RegisterIdenticalSessionTemplate(), true);
   (void)registered;
 }
@@ -150,7 +150,7 @@ int CALLBACK CSelectIdenticalSession::CompareRows(LPARAM first, LPARAM second, L
   switch (sort.column) {
     case 0: result = CompareListDates(a.dateTime, b.dateTime); break;
     case 1: result = CompareListTexts(a.fileDescription, b.fileDescription); break;
-    case 2: result = Sign(double(a.length) - double(b.length)); break;
+    case 2: result = IdenticalSessionSign(double(a.length) - double(b.length)); break;
     default: result = CompareListTexts(a.description, b.description); break;
   }
   return sort.ascending ? result : -result;
@@ -177,7 +177,7 @@ void CSelectIdenticalSession::OnOK() {
   const CString folder = ClientFolderPath(g_nCurrentClientID) + SessionFolderName(row.sessionNumber);
   if (!SyncSettingsWithChannelSet(m_hWnd, folder + _T("\\Settings.dat"))) return;
   if (!m_bOpenDisplay && !CopyFile(folder + _T("\\Protocol.dat"), g_strDataRoot + _T("\\Protocol.dat"), FALSE)) {
-    ShowAppMessage(m_hWnd, LoadLangString(kTextCannotCopy), MB_OK | MB_ICONWARNING);
+    ShowAppMessage(m_hWnd, LoadLangString(kTextIdenticalCannotCopy), MB_OK | MB_ICONWARNING);
     return;
   }
   g_nCurrentSessionID = row.sessionNumber;

@@ -74,7 +74,7 @@ CString NameLines(const CStringArray& names) {
   return lines;
 }
 
-int Sign(double difference) { return difference < 0 ? -1 : difference > 0 ? 1 : 0; }
+int SessionsSign(double difference) { return difference < 0 ? -1 : difference > 0 ? 1 : 0; }
 
 }  // namespace
 
@@ -552,9 +552,9 @@ int CALLBACK CSelectSessions::CompareSessions(LPARAM first, LPARAM second, LPARA
   const SortOrder sort = SortOrder::Unpack(order);
   int result = 0;
   if (sort.column == 0 && a.dateTime.GetStatus() == COleDateTime::valid && b.dateTime.GetStatus() == COleDateTime::valid)
-    result = Sign(double(a.dateTime) - double(b.dateTime));
+    result = SessionsSign(double(a.dateTime) - double(b.dateTime));
   else if (sort.column == 1)
-    result = Sign(a.duration - b.duration);
+    result = SessionsSign(a.duration - b.duration);
   else if (sort.column == 2)
     result = CompareListTexts(a.description, b.description);
   return sort.ascending ? result : -result;

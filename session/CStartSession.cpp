@@ -31,7 +31,7 @@ namespace {
 
 constexpr DWORD kStartSessionHelpContext = 10;
 constexpr int kTextNoScreens = 2765;
-constexpr int kTextCannotCopy = 566;
+constexpr int kTextStartCannotCopy = 566;
 constexpr int kTextCloseSearch = 2696;
 
 void RegisterStartSessionTemplate() {
@@ -81,7 +81,7 @@ const Entry& EntryOf(LPARAM data) {
   return *reinterpret_cast<const Entry*>(data);
 }
 
-int CompareNumbers(double a, double b) { return a < b ? -1 : a > b ? 1 : 0; }
+int CompareDoubles(double a, double b) { return a < b ? -1 : a > b ? 1 : 0; }
 
 }  // namespace
 
@@ -351,7 +351,7 @@ bool CStartSession::OnSessionSelected() {
 // The session's own copy of its script becomes the working script.
 bool CStartSession::CopySessionScript() {
   if (!CopyFile(SessionFolder() + _T("\\Protocol.dat"), g_strDataRoot + _T("\\Protocol.dat"), FALSE)) {
-    WarnWithText(m_hWnd, LoadLangString(kTextCannotCopy));
+    WarnWithText(m_hWnd, LoadLangString(kTextStartCannotCopy));
     return false;
   }
   return ValidateEarlyEndingSteps(m_hWnd);
@@ -461,7 +461,7 @@ int CALLBACK CStartSession::CompareSessionEntries(LPARAM first, LPARAM second, L
   switch (order.column) {
     case 0: result = CompareListDates(a.dateTime, b.dateTime); break;
     case 1: result = CompareListTexts(a.description, b.description); break;
-    case 2: result = CompareNumbers(a.duration, b.duration); break;
+    case 2: result = CompareDoubles(a.duration, b.duration); break;
     case 3: result = CompareListTexts(a.sessionDescription, b.sessionDescription); break;
     default: break;
   }

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kTextCannotCreateFile = 262;
+constexpr int kTextPrepareCannotCreateFile = 262;
 
 // Written by the component check's worker before it posts its completion,
 // read after the wait box has closed.
@@ -126,7 +126,7 @@ bool CStartSession::BuildSessionSettings(bool defaultSettings) {
   const CString folder = SessionFolder();
   if (!SyncSettingsWithChannelSet(m_hWnd, folder + _T("\\Settings.dat"))) return false;
   if (!CopyFile(folder + _T("\\Settings.dat"), SessionSettingsTempPath(), FALSE)) {
-    ShowWarningMessageId(m_hWnd, kTextCannotCreateFile);
+    ShowWarningMessageId(m_hWnd, kTextPrepareCannotCreateFile);
     return false;
   }
   LoadMultiSettingsFile(folder + _T("\\MultiSetting.dat"));

@@ -13,7 +13,7 @@
 
 namespace {
 
-int CompareNumbers(int a, int b) { return a < b ? -1 : a > b ? 1 : 0; }
+int CompareInts(int a, int b) { return a < b ? -1 : a > b ? 1 : 0; }
 
 // Whether names are kept confidential; false after the report when the
 // settings cannot be read.
@@ -170,7 +170,7 @@ int CALLBACK CClientList::Compare(LPARAM first, LPARAM second, LPARAM sortData) 
   int result = 0;
   switch (order.column) {
     case 0: result = CompareListTexts(a.sortName, b.sortName); break;
-    case 1: result = CompareNumbers(a.clientId, b.clientId); break;
+    case 1: result = CompareInts(a.clientId, b.clientId); break;
     case 2: result = CompareListTexts(a.clinicId, b.clinicId); break;
     case 3: result = CompareListTexts(a.archivePath, b.archivePath); break;
     default: break;

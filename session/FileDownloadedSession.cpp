@@ -13,6 +13,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionFolders.h"
 #include "datafiles/SessionSettingsTemp.h"
@@ -26,7 +27,6 @@
 #include "session/CSelectSessionToDownload.h"
 #include "session/CompressSessionFolder.h"
 #include "session/DownloadedScript.h"
-#include "session/ScopedWaitCursor.h"
 #include "session/SessionDevices.h"
 #include "win32/FileApi.h"
 

@@ -6,12 +6,12 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "instruments/CMovieInstrument.h"
 #include "instruments/CameraSlots.h"
 #include "session/CMainFrame.h"
 #include "review/SessionWindowIds.h"
 #include "session/CameraRecording.h"
-#include "session/ScopedWaitCursor.h"
 
 void CMainFrame::AssignCameraInstruments() {
   CMovieInstrument* found[cameras::kSlots] = {};

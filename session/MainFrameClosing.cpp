@@ -9,6 +9,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/ProtocolDurations.h"
 #include "datafiles/RecordLoops.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "datafiles/SessionSettingsTemp.h"
 #include "datafiles/WorkingProtocolFile.h"
 #include "db/ClientRecords.h"
@@ -20,7 +21,6 @@
 #include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
 #include "session/CameraRecording.h"
-#include "session/ScopedWaitCursor.h"
 #include "review/SessionWindowIds.h"
 #include "win32/FileApi.h"
 

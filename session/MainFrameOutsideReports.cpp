@@ -42,7 +42,7 @@ void CMainFrame::OnRunHrvTool() {
 
 namespace {
 
-constexpr int kTextCannotCreateFile = 3334;
+constexpr int kTextOutsideReportCannotCreateFile = 3334;
 constexpr int kTextClientNotExported = 2741;
 constexpr UINT kFolderUnits = 260;
 
@@ -88,7 +88,7 @@ void CMainFrame::OnVovuvererReport() {
   const CString folder = g_strDataRoot + u"\\VovuvererReport";
   if (!IsExistingFolder(folder) && !CreateDirectory(folder, nullptr)) {
     CString text;
-    text.Format(LoadLangString(kTextCannotCreateFile), folder.GetString());
+    text.Format(LoadLangString(kTextOutsideReportCannotCreateFile), folder.GetString());
     ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONWARNING);
     return;
   }

@@ -6,6 +6,7 @@
 
 #include "acquisition/AcquisitionThread.h"
 #include "acquisition/AcquisitionValues.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "datafiles/SessionEventFiles.h"
 #include "db/ProgramObjects.h"
 #include "datafiles/LanguageTexts.h"
@@ -20,7 +21,6 @@
 #include "session/CMainFrame.h"
 #include "session/CSelectIdenticalSession.h"
 #include "session/CameraRecording.h"
-#include "session/ScopedWaitCursor.h"
 
 namespace {
 

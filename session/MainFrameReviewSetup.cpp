@@ -7,6 +7,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "db/CADODatabase.h"
 #include "db/SettingsRecords.h"
 #include "scripts/CProtocol.h"
@@ -14,7 +15,6 @@
 #include "datafiles/SessionEventStore.h"
 #include "session/ArtifactDetectors.h"
 #include "session/CMainFrame.h"
-#include "session/ScopedWaitCursor.h"
 #include "review/SessionWindowIds.h"
 #include "win32/FileApi.h"
 
@@ -40,7 +40,6 @@ CString DefaultEventLabel(int type, int& userMarkers) {
       return label;
   }
 }
-
 
 }  // namespace
 

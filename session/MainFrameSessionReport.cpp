@@ -9,6 +9,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/RecordLoops.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "datafiles/SessionEventStore.h"
 #include "datafiles/TextNumbers.h"
 #include "mfc/CCmdUI.h"
@@ -21,7 +22,6 @@
 #include "reports/SessionReportSections.h"
 #include "review/SessionWindowIds.h"
 #include "session/CMainFrame.h"
-#include "session/ScopedWaitCursor.h"
 
 namespace {
 

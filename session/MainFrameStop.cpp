@@ -7,6 +7,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "db/CADODatabase.h"
 #include "db/SettingsRecords.h"
 #include "instruments/ReviewState.h"
@@ -16,7 +17,6 @@
 #include "session/SessionDvdPlayer.h"
 #include "session/CSaveSession.h"
 #include "datafiles/GlobalOptions.h"
-#include "session/ScopedWaitCursor.h"
 #include "review/SessionWindowIds.h"
 #include "win32/FileApi.h"
 

@@ -7,12 +7,12 @@
 #include "datafiles/GlobalOptions.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventRecords.h"
 #include "datafiles/SessionEventStore.h"
 #include "review/CTemporaryMarkers.h"
 #include "session/CMainFrame.h"
-#include "session/ScopedWaitCursor.h"
 #include "session/TemporaryMarkers.h"
 #include "win32/FileApi.h"
 

@@ -9,6 +9,7 @@
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SettingChanges.h"
 #include "datafiles/TextNumbers.h"
@@ -21,7 +22,6 @@
 #include "instruments/CZScoreInstrument.h"
 #include "instruments/ReviewState.h"
 #include "session/CMainFrame.h"
-#include "session/ScopedWaitCursor.h"
 
 namespace {
 

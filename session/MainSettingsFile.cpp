@@ -51,7 +51,7 @@ constexpr const TCHAR* kDefaultFolder = _T("C:\\");
 // The leading whole number of the text, 0 when none.
 int IntOfText(const CString& text) { return std::atoi(win32::ToUtf8(text.GetString()).c_str()); }
 
-CString Number(int value) {
+CString IntegerText(int value) {
   CString text;
   text.Format(_T("%d"), value);
   return text;
@@ -68,7 +68,7 @@ void WriteKey(const TCHAR* section, const TCHAR* key, const CString& value, cons
 }
 
 void WriteInteger(const IntegerKey& entry, const CString& file) {
-  WriteKey(entry.section, entry.key, Number(GlobalOptions.*entry.option), file);
+  WriteKey(entry.section, entry.key, IntegerText(GlobalOptions.*entry.option), file);
 }
 
 // -1 stands for a missing key, as it does for a stored -1.
@@ -77,7 +77,7 @@ void ReadInteger(const IntegerKey& entry, const CString& file) {
   GlobalOptions.*entry.option = value == -1 ? entry.newValue : value;
 }
 
-CString ReadText(const TCHAR* section, const TCHAR* key, const TCHAR* fallback, const CString& file) {
+CString ReadSettingText(const TCHAR* section, const TCHAR* key, const TCHAR* fallback, const CString& file) {
   TCHAR buffer[MAX_PATH] = {};
   GetPrivateProfileString(section, key, fallback, buffer, MAX_PATH, file);
   return buffer;
@@ -123,12 +123,12 @@ void CreateMainSettingsFile(const CString& file, int rowTextFormat) {
 void ReadMainSettingsFile(const CString& file) {
   for (const IntegerKey& entry : kGeneralKeys) ReadInteger(entry, file);
   for (const IntegerKey* entry : {&kAutoPauseKey, &kExcelKey, &kDvdModeKey, &kBackgroundKey}) ReadInteger(*entry, file);
-  GlobalOptions.Auto_Pause_Period = static_cast<float>(StringToDouble(ReadText(kAdvanced, kPeriodKey, _T("20"), file)));
+  GlobalOptions.Auto_Pause_Period = static_cast<float>(StringToDouble(ReadSettingText(kAdvanced, kPeriodKey, _T("20"), file)));
   if (GlobalOptions.Auto_Pause != 0 && !IsAutoPausePeriodValid(GlobalOptions.Auto_Pause_Period)) {
     GlobalOptions.Auto_Pause_Period = 20.0f;
     WriteKey(kAdvanced, kPeriodKey, _T("20"), file);
   }
-  GlobalOptions.DVD_Ratio = IntOfText(ReadText(kVideoStream, kDvdRatioKey, _T("0"), file));
+  GlobalOptions.DVD_Ratio = IntOfText(ReadSettingText(kVideoStream, kDvdRatioKey, _T("0"), file));
   if (GlobalOptions.DVD_Ratio != 0 && GlobalOptions.DVD_Ratio != 1) {
     GlobalOptions.DVD_Ratio = 0;
     WriteKey(kVideoStream, kDvdRatioKey, _T("0"), file);
@@ -149,7 +149,7 @@ CString LoadMainSettingsFile(int rowTextFormat) {
   } else {
     ReadMainSettingsFile(file);
   }
-  return ReadText(kDownloading, kSessionsFolderKey, kDefaultFolder, file);
+  return ReadSettingText(kDownloading, kSessionsFolderKey, kDefaultFolder, file);
 }
 
 bool LoadSharedSettingsFile(CString& packagingPath) {
@@ -157,7 +157,7 @@ bool LoadSharedSettingsFile(CString& packagingPath) {
   constexpr const TCHAR* kKey = _T("Packaging_Path");
   const CString file = DataRootFile(_T("ZedorIred.ini"));
   if (GetFileAttributes(file) != INVALID_FILE_ATTRIBUTES) {
-    packagingPath = ReadText(kSection, kKey, kDefaultFolder, file);
+    packagingPath = ReadSettingText(kSection, kKey, kDefaultFolder, file);
     return true;
   }
   CreateUnicodeIniFile(file, kSection);
@@ -184,4 +184,4 @@ void WriteWearableSessionsFolderKey(const CString& folder) {
   WriteKey(kDownloading, kSessionsFolderKey, folder, MainSettingsFilePath());
 }
 
-void WriteDvdRatioKey() { WriteKey(kVideoStream, kDvdRatioKey, Number(GlobalOptions.DVD_Ratio), MainSettingsFilePath()); }
+void WriteDvdRatioKey() { WriteKey(kVideoStream, kDvdRatioKey, IntegerText(GlobalOptions.DVD_Ratio), MainSettingsFilePath()); }

@@ -31,7 +31,7 @@ constexpr int kUnitLength = 10;
 // Changes recorded this close to the event belong to it.
 constexpr double kEventWindow = 0.05;
 
-CString Number(double value) {
+CString DecimalText(double value) {
   CString text;
   text.Format(u"%.3f", value);
   return text;
@@ -158,7 +158,7 @@ void CManageEventLabels::FillDetails(const EventLabelRow& row) {
   TVirtChannelSettings after = before;
   float afterValue = beforeValue;
   ApplyRecordedChanges(row.channel, row.time, row.time + kEventWindow, after, afterValue);
-  if (afterValue != beforeValue) AddDetail(LoadLangString(row.channel <= 500 ? 224 : 6275), Number(afterValue));
+  if (afterValue != beforeValue) AddDetail(LoadLangString(row.channel <= 500 ? 224 : 6275), DecimalText(afterValue));
   ListSettingDifferences(before, after, algorithm, group);
   if (algorithm == kBandAlgorithm) ListBandDifferences(before, after);
   if (algorithm == kSelectionAlgorithm) ListSelectionDifferences(before, after);
@@ -185,7 +185,7 @@ void CManageEventLabels::ListSettingDifferences(const TVirtChannelSettings& befo
       value = GetAlgorithmSettingText(group, algorithm, setting, static_cast<int>(now),
                                       TextExtra(algorithm, setting, after.Type));
     if (value.IsEmpty()) value = IsWholeSetting(setting) || setting == 4 || setting == 5 ? Whole(static_cast<int>(now))
-                                                                                         : Number(now);
+                                                                                         : DecimalText(now);
     AddDetail(parameter, value);
   }
 }
@@ -203,7 +203,7 @@ void CManageEventLabels::ListBandDifferences(const TVirtChannelSettings& before,
       if (value.before[band - 1] == value.after[band - 1]) continue;
       CString parameter;
       parameter.Format(u"%s %d", LoadLangString(1116).GetString(), band);
-      AddDetail(parameter + u", " + LoadLangString(value.text), Number(value.after[band - 1]));
+      AddDetail(parameter + u", " + LoadLangString(value.text), DecimalText(value.after[band - 1]));
     }
 }
 

@@ -16,7 +16,7 @@ T ReadField(std::span<const uint8_t> bytes, size_t offset) {
 
 // A UTF-16 text of at most `field` characters: up to its first zero, or the
 // whole field when the recorder left no end in it.
-CString ReadText(std::span<const uint8_t> bytes, size_t offset, int field) {
+CString ReadFieldText(std::span<const uint8_t> bytes, size_t offset, int field) {
   CString text;
   for (int i = 0; i < field; ++i) {
     const auto character = ReadField<char16_t>(bytes, offset + 2 * static_cast<size_t>(i));
@@ -47,8 +47,8 @@ std::optional<TWearableSessionFacts> ReadWearableSessionRecord(std::span<const u
   if (!std::isfinite(facts.duration) || facts.duration < 0 || facts.sensorMask < 0 || facts.sensorMask > 3 ||
       facts.cycles < 0 || facts.phaseLength1 < 0 || facts.phaseLength2 < 0)
     return std::nullopt;
-  facts.deviceText = ReadText(bytes, offsetof(R, text173), TWearableSessionFacts::kDeviceTextField);
-  facts.clientName = ReadText(bytes, offsetof(R, text36), TWearableSessionFacts::kClientNameField);
+  facts.deviceText = ReadFieldText(bytes, offsetof(R, text173), TWearableSessionFacts::kDeviceTextField);
+  facts.clientName = ReadFieldText(bytes, offsetof(R, text36), TWearableSessionFacts::kClientNameField);
   return facts;
 }
 

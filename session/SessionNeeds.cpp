@@ -72,13 +72,13 @@ void WarnIfSyncSensorIsDefault(HWND owner) {
 
 namespace {
 
-int Ask(CFocuslineDlg& launcher, const CString& text, UINT type) { return ShowAppMessage(launcher.m_hWnd, text, type); }
+int AskLauncher(CFocuslineDlg& launcher, const CString& text, UINT type) { return ShowAppMessage(launcher.m_hWnd, text, type); }
 
 int CheckAudioCd(CFocuslineDlg& launcher) {
   const SessionNeedsProbes& probes = TheSessionNeedsProbes();
   const int drives = probes.countCdDrives();
   if (drives == 0) {
-    Ask(launcher, LoadLangString(kTextNoCdDrive), MB_OK | MB_ICONWARNING);
+    AskLauncher(launcher, LoadLangString(kTextNoCdDrive), MB_OK | MB_ICONWARNING);
     return kNeedsDeclined;
   }
   // With several drives the one that plays is the user's choice, as it is
@@ -92,7 +92,7 @@ int CheckAudioCd(CFocuslineDlg& launcher) {
 int CheckDvd(CFocuslineDlg& launcher, SessionNeeds& needs) {
   if (TheSessionNeedsProbes().scanDvdDrives() == 0) {
     const CString question = LoadLangString(kTextNoDvd) + LoadLangString(kTextContinue);
-    return Ask(launcher, question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES ? kNeedsMet : kNeedsDeclined;
+    return AskLauncher(launcher, question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES ? kNeedsMet : kNeedsDeclined;
   }
   if (!IsDvdTrayLocked()) needs.lockDvdTray = true;
   return kNeedsMet;
@@ -101,7 +101,7 @@ int CheckDvd(CFocuslineDlg& launcher, SessionNeeds& needs) {
 int CheckSyncSensor(CFocuslineDlg& launcher, const SessionNeeds& needs) {
   std::vector<std::u16string> devices = TheSessionNeedsProbes().soundDevices();
   while (!SyncSensorPresent(devices)) {
-    if (Ask(launcher, LoadLangString(kTextSyncSensorMissing), MB_RETRYCANCEL | MB_ICONWARNING | MB_DEFBUTTON2) !=
+    if (AskLauncher(launcher, LoadLangString(kTextSyncSensorMissing), MB_RETRYCANCEL | MB_ICONWARNING | MB_DEFBUTTON2) !=
         IDRETRY)
       return kNeedsDeclined;
     devices = TheSessionNeedsProbes().soundDevices();
@@ -116,7 +116,7 @@ int CheckCameras(CFocuslineDlg& launcher, SessionNeeds& needs) {
     const SessionNeedsProbes& probes = TheSessionNeedsProbes();
     const int available = probes.countCaptureDevices();
     if (available < needs.cameraCount &&
-        Ask(launcher, LoadLangString(kTextTooFewCaptureDevices), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        AskLauncher(launcher, LoadLangString(kTextTooFewCaptureDevices), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
       return kNeedsDeclined;
     if (available > 0) {
       selected = probes.previewCameras(launcher, needs.cameraCount);

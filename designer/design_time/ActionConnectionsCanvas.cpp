@@ -1,5 +1,6 @@
 #include "designer/design_time/ActionConnectionsCanvas.h"
 
+#include "designer/PanelsmithTextNumbers.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/design_time/DesignTimeInput.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
@@ -11,8 +12,7 @@ namespace design {
 
 namespace {
 
-constexpr int kBooleanChannelKind = 1;
-constexpr int kOneChannelTitle = 164;
+constexpr int kCanvasBooleanChannelKind = 1;
 
 }  // namespace
 
@@ -25,8 +25,8 @@ CString ActionConnectionsCanvas::Text(int number) { return PanelsmithText(number
 
 bool ActionConnectionsCanvas::ChooseChannel(int& channel, CString& description) {
   InputChannelChoice choice = DesignTimeInput::PresetChoice(m_instrument, channel, false, 0, -1);
-  choice.kind = kBooleanChannelKind;
-  choice.titleText = kOneChannelTitle;
+  choice.kind = kCanvasBooleanChannelKind;
+  choice.titleText = panelsmith::kOneChannelTitleText;
   choice.description = description;
   if (!m_instrument.m_screen->ChooseInputChannel(m_instrument, choice)) return false;
   channel = choice.channel;

@@ -19,8 +19,6 @@ namespace design {
 namespace {
 
 constexpr int kBooleanChannels = 1;
-constexpr int kBecomingTemplate = 1;
-constexpr int kTemplateBeingApplied = 2;
 constexpr int kSelectedComputation = 1;
 constexpr int kNoConnectionsText = 724;
 
@@ -118,12 +116,12 @@ int ActionDesignTime::ConvertForTemplate(CInstrument& instrument, std::span<Bool
   for (size_t i = 0; i < inputs.size(); ++i) {
     BooleanInput& input = inputs[i];
     const int group = GroupOf(static_cast<int>(i));
-    if (state == kTemplateBeingApplied) {
+    if (state == CScreen::kTemplateBeingApplied) {
       if (canvas.ResolveInputConnections(instrument.m_controlId, group, input.channel, input.description))
         instrument.MarkModified();
       continue;
     }
-    if (state != kBecomingTemplate || input.source != BooleanInput::kChannelSource || input.channel == 0) continue;
+    if (state != CScreen::kBecomingTemplate || input.source != BooleanInput::kChannelSource || input.channel == 0) continue;
     // A channel whose computation is unknown is dropped without a row.
     const int algorithm = GetVirtChannelAlgorithm(canvas.m_hWnd, canvas.GetChannelSetName(), input.channel);
     if (algorithm >= 1) {

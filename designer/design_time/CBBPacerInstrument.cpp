@@ -24,7 +24,6 @@ constexpr int kConnectBeatPacerText = 726;
 constexpr int kBeatNoChannelText = 160;
 constexpr int kBeatNotConnectedText = 1160;
 constexpr int kBeatChannelTitle = 164;
-constexpr int kTemplateApplied = 2;
 
 }  // namespace
 
@@ -132,7 +131,7 @@ bool CBBPacerInstrument::EditDesignSettings() {
   }
   bool accepted = false;
   if (ChannelConnection) {
-    const bool realChannel = ConversionMode == 0 || m_screen->GetTemplateState() == kTemplateApplied;
+    const bool realChannel = ConversionMode == 0 || m_screen->GetTemplateState() == CScreen::kTemplateBeingApplied;
     CBBPacerSettingsCh dialog(this, realChannel);
     accepted = dialog.DoModal() == IDOK;
   } else {

@@ -2,6 +2,7 @@
 
 #include "datafiles/ProgramTexts.h"
 #include "db/ScreenRecords.h"
+#include "designer/PanelsmithTextNumbers.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/design_time/ActionDesignTime.h"
 #include "designer/design_time/DesignTimeCommands.h"
@@ -21,7 +22,6 @@ constexpr UINT kStimSettingsCommand = 6002;
 constexpr UINT kStimSetChannelsCommand = 6003;
 constexpr int kStimNoChannelText = 160;
 constexpr int kStimChannelTitle = 164;
-constexpr int kChannelSetChangedText = 461;
 constexpr int kChannelRemovedText = 462;
 constexpr int kStimSettingsQuestionText = 1424;
 constexpr int kTemplateApplied = 2;
@@ -83,7 +83,7 @@ void CEPInstrument::DropChannelOfOtherProtocol(CRecEPInstrument& row) {
   if (m_settings.protocolType == stored) return;
   CString notice;
   notice.Format(PanelsmithText(kChannelRemovedText).GetString(), m_channelDescription.GetString());
-  m_screen->MessageBox(notice, PanelsmithText(kChannelSetChangedText), MB_OK | MB_ICONINFORMATION);
+  m_screen->MessageBox(notice, PanelsmithText(panelsmith::kChannelSetChangedText), MB_OK | MB_ICONINFORMATION);
   row.Edit();
   row.ChannelNumber = 0;
   row.ChannelDescription = m_channelDescription;

@@ -10,6 +10,7 @@
 #include "db/CADODatabase.h"
 #include "db/CADORecordset.h"
 #include "designer/CLinegraphColors.h"
+#include "designer/PanelsmithTextNumbers.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/design_time/DesignTimeInput.h"
 #include "designer/design_time/DesignTimeMenu.h"
@@ -26,11 +27,10 @@ namespace design {
 namespace {
 
 constexpr int kLinegraphNoChannelText = 160;
-constexpr int kOneChannelTitle = 164;
 constexpr int kAxisChannelsTitle = 1425;
 constexpr int kLinegraphTemplateApplied = 2;
 constexpr int kLinegraphBecomingTemplate = 1;
-constexpr int kSlotsPerAxis = 4;
+constexpr int kLinegraphSlotsPerAxis = 4;
 
 charts::SeriesState StateOf(bool shown) { return shown ? charts::SeriesState::Shown : charts::SeriesState::Hidden; }
 
@@ -116,7 +116,7 @@ int CLinegraphInstrument::ConvertMultiLineForTemplate() {
   if (state == kLinegraphTemplateApplied) {
     bool answered[2] = {};
     for (int group = 1; group <= 2; ++group) {
-      GraphInput& first = m_inputs[(group - 1) * kSlotsPerAxis];
+      GraphInput& first = m_inputs[(group - 1) * kLinegraphSlotsPerAxis];
       if (m_screen->ResolveInputConnections(m_controlId, group, first.channel, first.description)) MarkModified();
       answered[group - 1] = HasConnections(group, failed);
     }
@@ -135,8 +135,8 @@ int CLinegraphInstrument::ConvertMultiLineToConnections() {
     for (int axis = 0; axis < 2; ++axis) {
       // Two traces of one computation on an axis are one connection.
       std::vector<int> computations;
-      for (int k = 0; k < kSlotsPerAxis; ++k) {
-        GraphInput& input = m_inputs[axis * kSlotsPerAxis + k];
+      for (int k = 0; k < kLinegraphSlotsPerAxis; ++k) {
+        GraphInput& input = m_inputs[axis * kLinegraphSlotsPerAxis + k];
         if (input.channel == 0) continue;
         const DesignTimeInput::Connection connection = DesignTimeInput::ConnectionOf(*m_screen, input.channel);
         if (connection.algorithm < 1) return kLoadMissingRow;
@@ -261,8 +261,8 @@ int CLinegraphInstrument::CreateMultiLine() {
 int CLinegraphInstrument::ChooseNewComputations() {
   bool accepted[2] = {};
   for (int group = 1; group <= 2; ++group) {
-    for (int k = 0; k < kSlotsPerAxis; ++k) {
-      GraphInput& input = m_inputs[(group - 1) * kSlotsPerAxis + k];
+    for (int k = 0; k < kLinegraphSlotsPerAxis; ++k) {
+      GraphInput& input = m_inputs[(group - 1) * kLinegraphSlotsPerAxis + k];
       input.channel = 0;
       input.description.Empty();
     }
@@ -294,7 +294,7 @@ bool CLinegraphInstrument::ChooseInputs() {
 }
 
 bool CLinegraphInstrument::ChooseGroup(int group) {
-  const int first = (group - 1) * kSlotsPerAxis;
+  const int first = (group - 1) * kLinegraphSlotsPerAxis;
   const ArrayGroup& array = m_arrayGroups[group - 1];
   InputChannelChoice choice = DesignTimeInput::PresetChoice(*this, m_inputs[first].channel, array.isArray,
                                                             array.algorithm, m_inputs[first].arrayItem);
@@ -306,13 +306,13 @@ bool CLinegraphInstrument::ChooseGroup(int group) {
     choice.prompt.Format(PanelsmithText(kAxisChannelsTitle).GetString(), group);
     // The Y2 axis may be left without traces.
     choice.allowEmpty = group == 2;
-    for (int k = 0; k < kSlotsPerAxis; ++k) {
+    for (int k = 0; k < kLinegraphSlotsPerAxis; ++k) {
       choice.channels[k] = m_inputs[first + k].channel;
       choice.descriptions[k] = m_inputs[first + k].description;
       choice.items[k] = m_inputs[first + k].arrayItem;
     }
   } else {
-    choice.titleText = kOneChannelTitle;
+    choice.titleText = panelsmith::kOneChannelTitleText;
   }
   if (!m_screen->ChooseInputChannel(*this, choice)) return false;
   TakeGroupChoice(group, choice);
@@ -320,8 +320,8 @@ bool CLinegraphInstrument::ChooseGroup(int group) {
 }
 
 void CLinegraphInstrument::TakeGroupChoice(int group, const InputChannelChoice& choice) {
-  const int first = (group - 1) * kSlotsPerAxis;
-  const int slots = IsSingle() ? 1 : kSlotsPerAxis;
+  const int first = (group - 1) * kLinegraphSlotsPerAxis;
+  const int slots = IsSingle() ? 1 : kLinegraphSlotsPerAxis;
   ArrayGroup& array = m_arrayGroups[group - 1];
   array.isArray = choice.arrayItem;
   array.algorithm = choice.arrayItem ? choice.algorithm : 0;
@@ -436,7 +436,7 @@ std::vector<int> CLinegraphInstrument::ColouredSlots() {
     m_y1Count = 1;
     bool failed = false;
     if (HasConnections(2, failed)) {
-      slots.push_back(kSlotsPerAxis);
+      slots.push_back(kLinegraphSlotsPerAxis);
       m_y2Count = 1;
     }
     return slots;
@@ -445,7 +445,7 @@ std::vector<int> CLinegraphInstrument::ColouredSlots() {
   for (int k = 0; k < kInputs; ++k) {
     if (m_inputs[k].channel <= 0) continue;
     slots.push_back(k);
-    ++(k < kSlotsPerAxis ? m_y1Count : m_y2Count);
+    ++(k < kLinegraphSlotsPerAxis ? m_y1Count : m_y2Count);
   }
   return slots;
 }
@@ -454,7 +454,7 @@ CString CLinegraphInstrument::TraceLabel(int entry, int slot) const {
   const GraphInput& input = m_inputs[slot];
   CString label;
   label.Format(u"%d: %s", entry, input.description.GetString());
-  const ArrayGroup& array = m_arrayGroups[slot / kSlotsPerAxis];
+  const ArrayGroup& array = m_arrayGroups[slot / kLinegraphSlotsPerAxis];
   if (!array.isArray) return label;
   const int algorithm = array.algorithm == kSelectorAlgorithm ? array.inputAlgorithm : array.algorithm;
   return label + u", " + GetArrayItemName(static_cast<uint8_t>(algorithm), input.arrayItem, false);

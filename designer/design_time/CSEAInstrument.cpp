@@ -28,7 +28,7 @@ constexpr int kAverageBecomingTemplate = 1;
 constexpr int kAverageTemplateApplied = 2;
 constexpr int kAverageComputationConnection = 1;
 constexpr int kAxisPromptText = 1425;
-constexpr int kSlotsPerAxis = 4;
+constexpr int kSEASlotsPerAxis = 4;
 
 bool HasGroupRows(CScreen& canvas, int controlId, int group) {
   CADORecordset rows(&canvas.ScreenDatabase());
@@ -91,7 +91,7 @@ int CSEAInstrument::ConvertSlotsForTemplate() {
     std::set<int> added[2];
     int counts[2] = {0, 0};
     for (int slot = 0; slot < kPlaces; ++slot) {
-      const int axis = slot < kSlotsPerAxis ? 0 : 1;
+      const int axis = slot < kSEASlotsPerAxis ? 0 : 1;
       const int channel = Channels[size_t(slot)];
       const int algorithm = channel > 0 ? GetVirtChannelAlgorithm(canvas.m_hWnd, canvas.GetChannelSetName(), channel) : 0;
       if (algorithm > 0 && added[axis].insert(algorithm).second) {
@@ -116,12 +116,12 @@ int CSEAInstrument::ConvertSlotsForTemplate() {
   } else if (state == kAverageTemplateApplied) {
     bool converted = false;
     for (int axis = 0; axis < 2; ++axis)
-      converted |= canvas.ResolveInputConnections(m_controlId, axis + 1, Channels[size_t(axis * kSlotsPerAxis)],
-                                                  Descriptions[size_t(axis * kSlotsPerAxis)]);
+      converted |= canvas.ResolveInputConnections(m_controlId, axis + 1, Channels[size_t(axis * kSEASlotsPerAxis)],
+                                                  Descriptions[size_t(axis * kSEASlotsPerAxis)]);
     if (converted) {
       MarkModified();
       YChannelCount = Channels[0] != 0 ? 1 : 0;
-      Y2ChannelCount = Channels[kSlotsPerAxis] != 0 ? 1 : 0;
+      Y2ChannelCount = Channels[kSEASlotsPerAxis] != 0 ? 1 : 0;
       if (!ReadEventTiming()) return kLoadMissingRow;
     }
   } else {
@@ -135,15 +135,15 @@ int CSEAInstrument::ConvertSlotsForTemplate() {
 bool CSEAInstrument::ChooseAxis(int axis) {
   CChannelSelect dialog(this, kComputationKind, true);
   dialog.m_prompt.Format(PanelsmithText(kAxisPromptText), axis);
-  const int first = (axis - 1) * kSlotsPerAxis;
-  for (int i = 0; i < kSlotsPerAxis; ++i) {
+  const int first = (axis - 1) * kSEASlotsPerAxis;
+  for (int i = 0; i < kSEASlotsPerAxis; ++i) {
     dialog.m_channelNumber[size_t(i)] = Channels[size_t(first + i)];
     dialog.m_channelText[size_t(i)] = Descriptions[size_t(first + i)];
   }
   if (dialog.DoModal() != IDOK) return false;
   int& count = axis == 1 ? YChannelCount : Y2ChannelCount;
   count = 0;
-  for (int i = 0; i < kSlotsPerAxis; ++i) {
+  for (int i = 0; i < kSEASlotsPerAxis; ++i) {
     const size_t slot = size_t(first + i);
     Channels[slot] = dialog.m_channelNumber[size_t(i)];
     Descriptions[slot] = dialog.m_channelText[size_t(i)];
@@ -193,7 +193,7 @@ int CSEAInstrument::CreateAtDesignTime() {
       for (int slot = 0; slot < kPlaces; ++slot) LineColors[size_t(slot)] = Channels[size_t(slot)] ? contrast : 0;
   } else {
     if (LineColors[0] == m_backgroundColor && YChannelCount > 0) LineColors[0] = contrast;
-    if (LineColors[kSlotsPerAxis] == m_backgroundColor && Y2ChannelCount > 0) LineColors[kSlotsPerAxis] = contrast;
+    if (LineColors[kSEASlotsPerAxis] == m_backgroundColor && Y2ChannelCount > 0) LineColors[kSEASlotsPerAxis] = contrast;
   }
   Refresh(true);
   return kLoaded;

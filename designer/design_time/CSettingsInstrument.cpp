@@ -9,6 +9,7 @@
 #include "db/ScreenRecords.h"
 #include "designer/CEditor.h"
 #include "designer/CSelectComputationType.h"
+#include "designer/PanelsmithTextNumbers.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/design_time/CTextInstrument.h"
 #include "designer/design_time/DesignTimeInput.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int kSettingsGroup = 1;
 constexpr int kConstantOption = 3;
 constexpr int kNoSettingsChannelText = 160;
-constexpr int kChannelSetChangedText = 461;
 constexpr int kConstantRemovedText = 462;
 constexpr int kSettingsBecomingTemplate = 1;
 constexpr int kSettingsTemplateApplied = 2;
@@ -282,7 +282,7 @@ void CSettingsInstrument::ShowConnection() {
 bool CSettingsInstrument::KeepMissingConstant() {
   CString text;
   text.Format(PanelsmithText(kConstantRemovedText), Description.GetString());
-  m_screen->MessageBox(text, PanelsmithText(kChannelSetChangedText), MB_OK | MB_ICONINFORMATION);
+  m_screen->MessageBox(text, PanelsmithText(panelsmith::kChannelSetChangedText), MB_OK | MB_ICONINFORMATION);
   return true;
 }
 

@@ -17,9 +17,8 @@ namespace design {
 
 namespace {
 
-constexpr int kBooleanChannelKind = 1;
+constexpr int kSwitchBooleanChannelKind = 1;
 constexpr int kSwitchComputationGroup = 1;
-constexpr int kTemplateApplied = 2;
 // The connection dialog's choices in the switch's layout.
 constexpr int kChannelChoice = CAnimationLink::kCounter;
 constexpr int kOutputChoice = CAnimationLink::kBooleanOutput;
@@ -56,7 +55,7 @@ DesignOffer CSwitchInstrument::Offer() {
 }
 
 bool CSwitchInstrument::ShowComputations() {
-  return m_screen->ShowComputations(kBooleanChannelKind, m_controlId, kSwitchComputationGroup, false, true, false, -1);
+  return m_screen->ShowComputations(kSwitchBooleanChannelKind, m_controlId, kSwitchComputationGroup, false, true, false, -1);
 }
 
 void CSwitchInstrument::ReselectConnection() {
@@ -79,7 +78,7 @@ int CSwitchInstrument::SwitchCount() const {
 }
 
 bool CSwitchInstrument::NumberChangeAllowed() {
-  return ConversionMode == 1 && m_screen->GetTemplateState() != kTemplateApplied;
+  return ConversionMode == 1 && m_screen->GetTemplateState() != CScreen::kTemplateBeingApplied;
 }
 
 int CSwitchInstrument::LowestFreeNumber() {
@@ -142,7 +141,7 @@ bool CSwitchInstrument::EditConnection(bool enable) {
 bool CSwitchInstrument::ChooseInputs() {
   if (!m_fromChannel || m_instrumentId != 0) return true;
   InputChannelChoice choice;
-  choice.kind = kBooleanChannelKind;
+  choice.kind = kSwitchBooleanChannelKind;
   choice.channel = m_instrumentId;
   if (!m_screen->ChooseInputChannel(*this, choice)) return false;
   m_instrumentId = choice.channel;
@@ -162,8 +161,8 @@ bool CSwitchInstrument::EditSwitchSettings(bool allowNumberChange) {
   values.allowNumberChange = allowNumberChange;
   values.switchCount = SwitchCount();
   const int state = m_screen->GetTemplateState();
-  values.sourceLocked = ConversionMode == 1 && state != kTemplateApplied;
-  values.offerChannels = ConversionMode != 1 || state == kTemplateApplied;
+  values.sourceLocked = ConversionMode == 1 && state != CScreen::kTemplateBeingApplied;
+  values.offerChannels = ConversionMode != 1 || state == CScreen::kTemplateBeingApplied;
   ScreenSettingsCanvas canvas(*m_screen);
   CSwitchSettings dialog(this, values, &canvas);
   auto* editor = dynamic_cast<CEditor*>(m_screen);

@@ -21,8 +21,6 @@ constexpr int kNoChannelText = 160;
 constexpr int kNewInputGroup = 1;
 constexpr int kSelectorAlgorithm = 96;
 constexpr int kFirstVirtualChannel = 101;
-constexpr int kTemplateBeingApplied = 2;
-constexpr int kBecomingTemplate = 1;
 
 }  // namespace
 
@@ -61,7 +59,7 @@ int DesignTimeInput::ChooseNewComputation(CInstrument& instrument, int computati
 
 bool DesignTimeInput::SetComputation(CInstrument& instrument, int computationKind, const std::function<bool()>& choose) {
   CScreen& canvas = *instrument.m_screen;
-  const bool editingTemplate = ConversionMode == 1 && canvas.GetTemplateState() != kTemplateBeingApplied;
+  const bool editingTemplate = ConversionMode == 1 && canvas.GetTemplateState() != CScreen::kTemplateBeingApplied;
   bool chosen = false;
   if (editingTemplate) {
     chosen = canvas.ShowComputations(computationKind, instrument.m_controlId, kNewInputGroup, false, true, false, -1);
@@ -80,7 +78,7 @@ InputChannelChoice DesignTimeInput::PresetChoice(CInstrument& instrument, int ch
   choice.arrayItem = arrayItem;
   choice.algorithm = algorithm;
   choice.item = item;
-  if (ConversionMode == 1 && instrument.m_screen->GetTemplateState() == kTemplateBeingApplied) {
+  if (ConversionMode == 1 && instrument.m_screen->GetTemplateState() == CScreen::kTemplateBeingApplied) {
     choice.controlId = instrument.m_controlId;
     choice.group = kNewInputGroup;
   }
@@ -123,12 +121,12 @@ int DesignTimeInput::ConvertForTemplate(CInstrument& instrument, int& channel, C
   if (ConversionMode != 1) return CInstrument::kLoaded;
   CScreen& canvas = *instrument.m_screen;
   const int state = canvas.GetTemplateState();
-  if (state == kTemplateBeingApplied) {
+  if (state == CScreen::kTemplateBeingApplied) {
     if (canvas.ResolveInputConnections(instrument.m_controlId, group, channel, description))
       instrument.MarkModified();
     return CInstrument::kLoaded;
   }
-  if (state != kBecomingTemplate) return CInstrument::kLoaded;
+  if (state != CScreen::kBecomingTemplate) return CInstrument::kLoaded;
   const Connection connection = ConnectionOf(canvas, channel);
   if (connection.algorithm < 1) return CInstrument::kLoadMissingRow;
   AddConnection(canvas, instrument.m_controlId, group, connection.algorithm, connection.option);
@@ -142,12 +140,12 @@ void DesignTimeInput::ConvertComputationForTemplate(CInstrument& instrument, int
   if (ConversionMode != 1) return;
   CScreen& canvas = *instrument.m_screen;
   const int state = canvas.GetTemplateState();
-  if (state == kTemplateBeingApplied) {
+  if (state == CScreen::kTemplateBeingApplied) {
     if (canvas.ResolveInputConnections(instrument.m_controlId, kNewInputGroup, channel, description))
       instrument.MarkModified();
     return;
   }
-  if (state != kBecomingTemplate) return;
+  if (state != CScreen::kBecomingTemplate) return;
   const int algorithm = GetVirtChannelAlgorithm(canvas.m_hWnd, canvas.GetChannelSetName(), channel);
   if (algorithm > 0) AddConnection(canvas, instrument.m_controlId, kNewInputGroup, algorithm, kComputationOption);
   channel = 0;

@@ -22,7 +22,7 @@ constexpr int kMinimumAboveText = 244;
 constexpr int kNoPeriodText = 611;
 constexpr int kPeriodRangeText = 1258;
 constexpr int kShadowsRangeText = 612;
-constexpr int kDampingRangeText = 1082;
+constexpr int kLissajousDampingRangeText = 1082;
 constexpr int kLargestSize = 20;
 
 void RegisterLissajousSettingsTemplate() {
@@ -225,7 +225,7 @@ bool CLissajousSettings::CheckLissajousFields() {
     CString shortest, longest;
     shortest.Format(u"%.1f", kShortestDamping);
     longest.Format(u"%.1f", kLongestDamping);
-    MessageBox(FormatInserts(PanelsmithText(kDampingRangeText), {shortest, longest}), g_strAppTitle,
+    MessageBox(FormatInserts(PanelsmithText(kLissajousDampingRangeText), {shortest, longest}), g_strAppTitle,
                MB_OK | MB_ICONINFORMATION);
     return false;
   }

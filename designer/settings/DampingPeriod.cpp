@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kShortestDampingPeriod = 0.1;
 constexpr double kLongestDampingPeriod = 300.0;
-constexpr int kDampingRangeText = 1082;
+constexpr int kPeriodDampingRangeText = 1082;
 
 }  // namespace
 
@@ -19,7 +19,7 @@ bool AcceptDampingPeriod(CWnd& owner, double period) {
   CString shortest, longest;
   shortest.Format(u"%.1f", kShortestDampingPeriod);
   longest.Format(u"%.1f", kLongestDampingPeriod);
-  owner.MessageBox(FormatInserts(PanelsmithText(kDampingRangeText), {shortest, longest}), g_strAppTitle,
+  owner.MessageBox(FormatInserts(PanelsmithText(kPeriodDampingRangeText), {shortest, longest}), g_strAppTitle,
                    MB_OK | MB_ICONINFORMATION);
   return false;
 }

@@ -15,7 +15,7 @@ std::mutex& HookMutex() {
   return mutex;
 }
 
-HelpRequestHook& Hook() {
+HelpRequestHook& HelpHook() {
   static HelpRequestHook hook;
   return hook;
 }
@@ -24,7 +24,7 @@ HelpRequestHook& Hook() {
 
 HelpRequestHook SetHelpRequestHook(HelpRequestHook hook) {
   std::lock_guard lock(HookMutex());
-  return std::exchange(Hook(), std::move(hook));
+  return std::exchange(HelpHook(), std::move(hook));
 }
 
 }  // namespace win32
@@ -33,7 +33,7 @@ HWND HtmlHelp(HWND, LPCTSTR file, UINT command, DWORD_PTR data) {
   win32::HelpRequestHook hook;
   {
     std::lock_guard lock(win32::HookMutex());
-    hook = win32::Hook();
+    hook = win32::HelpHook();
   }
   if (hook) hook(win32::HelpRequest{file ? file : u"", command, data});
   if (file == nullptr || (command != HH_DISPLAY_TOPIC && command != HH_HELP_CONTEXT)) return nullptr;

@@ -59,7 +59,7 @@ std::string EntryName(std::u16string_view path) {
 
 // The program a link starts: "x.exe" is the program "x" here, as when a
 // process is started by that name.
-std::string ProgramPath(std::u16string_view target) {
+std::string LinkProgramPath(std::u16string_view target) {
   const std::string path = NativePath(target);
   struct stat info {};
   const bool exe = target.size() > 4 && EqualNoCase(target.substr(target.size() - 4), u".exe");
@@ -81,7 +81,7 @@ bool SaveShellLink(const ShellLink& link, std::u16string_view path) {
        << "Type=Application\n"
        << "Name=" << EntryName(path) << "\n"
        << "Comment=" << EntryValue(link.description) << "\n"
-       << "Exec=" << ExecValue(ProgramPath(link.target), link.arguments) << "\n"
+       << "Exec=" << ExecValue(LinkProgramPath(link.target), link.arguments) << "\n"
        << "Path=" << NativePath(link.workingFolder) << "\n"
        << "Icon=" << NativePath(link.iconPath) << "\n"
        << "X-Aurelon-Target=" << EntryValue(link.target) << "\n"

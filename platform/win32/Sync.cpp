@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "win32/NameHash.h"
 #include "win32/Thread.h"
 #include "win32/Utf.h"
 #include "win32/WinError.h"
@@ -57,12 +58,6 @@ namespace {
 bool IsPortableChar(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
          c == '-';
-}
-
-uint64_t Fnv1a(std::string_view text) {
-  uint64_t hash = 0xcbf29ce484222325ull;
-  for (const unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ull;
-  return hash;
 }
 
 }  // namespace

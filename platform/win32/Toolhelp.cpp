@@ -47,7 +47,7 @@ std::string ReadLink(const fs::path& link) {
 
 // The program of a process: its exe link, else the first word of its
 // command line (kernel threads have neither and are left out).
-std::string ProgramPath(const fs::path& processFolder) {
+std::string ProcessProgramPath(const fs::path& processFolder) {
   std::string program = ReadLink(processFolder / "exe");
   if (!program.empty()) return program;
   std::ifstream cmdline(processFolder / "cmdline", std::ios::binary);
@@ -76,7 +76,7 @@ std::vector<ProcessItem> ListProcesses() {
     if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
     const auto id = static_cast<DWORD>(std::stoul(name));
     if (!InCurrentProcessSession(id)) continue;
-    const std::string program = ProgramPath(entry.path());
+    const std::string program = ProcessProgramPath(entry.path());
     if (program.empty()) continue;
     processes.push_back({id, ParentProcessOf(entry.path()), FromUtf8(fs::path(program).filename().string())});
   }

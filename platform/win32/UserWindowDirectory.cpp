@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 
+#include "win32/NameHash.h"
 #include "win32/ProcessSession.h"
 #include "win32/Utf.h"
 #include "win32/WindowClass.h"
@@ -36,14 +37,6 @@ fs::path ListingFolder() {
   }
   chmod(folder.c_str(), 0700);
   return folder;
-}
-
-uint64_t Fnv1a(std::string_view text, uint64_t hash = 14695981039346656037ull) {
-  for (unsigned char c : text) {
-    hash ^= c;
-    hash *= 1099511628211ull;
-  }
-  return hash;
 }
 
 std::string Hex(uint64_t value) {
@@ -80,7 +73,7 @@ std::string ClaimName(std::u16string_view className, std::u16string_view title) 
   uint64_t hash = Fnv1a(SessionPrefix());
   auto mix = [&hash](char16_t c) {
     hash ^= c;
-    hash *= 1099511628211ull;
+    hash *= kNameHashPrime;
   };
   for (char16_t c : className) mix(Fold(c));
   mix(u'\t');
