@@ -24,7 +24,6 @@ constexpr int kStimNoChannelText = 160;
 constexpr int kStimChannelTitle = 164;
 constexpr int kChannelRemovedText = 462;
 constexpr int kStimSettingsQuestionText = 1424;
-constexpr int kTemplateApplied = 2;
 constexpr int kUnused = -1;
 constexpr int kInUse = 0;
 
@@ -144,7 +143,7 @@ int CEPInstrument::CreateAtDesignTime() {
 std::optional<CString> CEPInstrument::SettingsQuestion() {
   // A new screen has no recorded sessions to spoil, and a template being
   // applied takes the settings its channel set gives.
-  if (m_screen->CanEditWithoutWarning() || m_screen->GetTemplateState() == kTemplateApplied) return std::nullopt;
+  if (m_screen->CanEditWithoutWarning() || m_screen->GetTemplateState() == CScreen::kTemplateBeingApplied) return std::nullopt;
   return PanelsmithText(kStimSettingsQuestionText);
 }
 
