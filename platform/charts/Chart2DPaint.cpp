@@ -112,7 +112,8 @@ void PlaceAxis(const ChartAxis& axis, const ChartProjection& along, Edge edge, C
   }
 }
 
-void PaintAxis(HDC hdc, const Chart2D::FrameState::Marks& placed) {
+// `client`: the chart window's area, which every label keeps within.
+void PaintAxis(HDC hdc, const Chart2D::FrameState::Marks& placed, const RECT& client) {
   const ChartAxis& axis = placed.look;
   const double step = placed.labelled > 1 ? placed.values[1] - placed.values[0] : 1;
   std::vector<AxisMark> marks;
@@ -120,7 +121,8 @@ void PaintAxis(HDC hdc, const Chart2D::FrameState::Marks& placed) {
   for (size_t i = 0; i < placed.values.size(); ++i)
     marks.push_back(AxisMark{placed.at[i], i < placed.labelled ? AxisLabel(axis, placed.values[i], step) : std::u16string(),
                              axis.lineColor});
-  PaintAxisMarks(hdc, placed.along, placed.edge, axis.lineColor, axis.fontSize, marks, axis.annotation != Annotation::Hidden);
+  PaintAxisMarks(hdc, placed.along, placed.edge, axis.lineColor, axis.fontSize, marks, axis.annotation != Annotation::Hidden,
+                 &client);
 }
 
 // The projection the x axis is drawn along: the plot's, or the plot cut
@@ -581,7 +583,7 @@ void Chart2D::PaintAxes(HDC hdc) const {
   std::array<FrameState::Marks, 3> axes;
   PlaceAxes(axes);
   for (const FrameState::Marks& marks : axes)
-    if (marks.drawn) PaintAxis(hdc, marks);
+    if (marks.drawn) PaintAxis(hdc, marks, RECT{0, 0, clientSize_.cx, clientSize_.cy});
 }
 
 bool Chart2D::Frame(FrameState& state) const {
