@@ -165,6 +165,32 @@ void PaintGrid(HDC hdc, const ChartAxis& axis, const ChartProjection& along, boo
 
 }  // namespace
 
+int Chart2D::VerticalLabelRoom(AxisId id, int length, int least) const {
+  // The gap PaintAxisMarks leaves between the plot's edge and a label, and
+  // a pixel for the label's own side bearing.
+  constexpr int kTickAndGap = 4 + 2 + 1;
+  const ChartAxis axis = AxisInUse(id);
+  if (!axis.shown || axis.annotation == Annotation::Hidden || length <= 0) return least;
+  MeasuredLabelRoom& kept = labelRooms_[static_cast<size_t>(id)];
+  if (kept.length == length && kept.least == least && kept.look == axis) return kept.room;
+  const std::vector<double> values = LabelValues(axis, length, true);
+  const double step = values.size() > 1 ? values[1] - values[0] : 1;
+  HDC hdc = CreateCompatibleDC(nullptr);
+  int widest = 0;
+  {
+    ScopedObject font(hdc, MakeLabelFont(axis.fontSize));
+    for (double value : values) {
+      const std::u16string label = AxisLabel(axis, value, step);
+      SIZE size{};
+      GetTextExtentPoint32(hdc, label.c_str(), static_cast<int>(label.size()), &size);
+      widest = std::max<int>(widest, size.cx);
+    }
+  }
+  DeleteDC(hdc);
+  kept = MeasuredLabelRoom{axis, length, least, std::max(least, widest + kTickAndGap)};
+  return kept.room;
+}
+
 void Chart2D::Paint(HDC hdc, const RECT& clip) const {
   PaintChart(hdc, clip);
   PaintOverlay(hdc);
