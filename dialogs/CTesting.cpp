@@ -54,9 +54,11 @@ BOOL CTesting::OnInitDialog() {
   instruction.Format(LoadLangString(kTextInstruction), kServiceLimitMicrovolts);
   SetDlgItemText(kInstructionId, instruction);
   SetDlgItemText(IDCANCEL, LoadLangString(kTextClose));
+  // The value column is wide enough for its title, the description giving
+  // it the room; together the columns fit the list.
   if (!OpenTestedChannels(
           u"SELECT * FROM PhysicalChannels WHERE SensorType = 0 OR SensorType = 19 ORDER BY PChannelNumber ASC ") ||
-      !FillChannelList(ValueColumn{238, kTextOffsetValue, 70}, kEveryChannel)) {
+      !FillChannelList(ValueColumn{208, kTextOffsetValue, 100}, kEveryChannel)) {
     EndDialog(IDCANCEL);
     return TRUE;
   }

@@ -62,9 +62,11 @@ BOOL CZeroCheck::OnInitDialog() {
   SetDlgItemText(kInstructionId, LoadLangString(kTextPlugCables));
   SetDlgItemText(kZeroId, LoadLangString(kTextZeroChannels));
   SetDlgItemText(IDOK, LoadLangString(kTextClose));
+  // The value column is wide enough for its title, the description giving
+  // it the room; together the columns fit the list.
   if (!OpenTestedChannels(
           u"SELECT * FROM PhysicalChannels WHERE SensorType = 1 OR SensorType = 2 ORDER BY PChannelNumber ASC ") ||
-      !FillChannelList(ValueColumn{235, kTextStoredValue, 73}, kStoredChannels)) {
+      !FillChannelList(ValueColumn{225, kTextStoredValue, 83}, kStoredChannels)) {
     EndDialog(IDCANCEL);
     return TRUE;
   }

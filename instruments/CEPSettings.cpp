@@ -17,37 +17,44 @@ constexpr float kDialogSoundMargin = 0.5f;
 void RegisterEPSettingsTemplate() {
   using namespace item_style;
   using S = CEPSettings;
+  // A slot's two columns, sound and pictures, are as wide as the longer
+  // of their button texts ("Ajustes del estímulo de audio").
+  constexpr int kColumn = 96;
+  constexpr int kFrame = 2 * kColumn + 10;
   win32::DialogTemplate dialog;
-  dialog.cx = 444;
-  dialog.cy = 338;
+  dialog.cx = 440;
+  dialog.cy = 330;
   const TemplateItems add{dialog};
   add(S::kIdLabel, u"Static", kLabel, 7, 5, 200, 10);
-  add(S::kGroupA, u"Button", kGroupBox, 7, 18, 214, 258);
-  add(S::kGroupB, u"Button", kGroupBox, 223, 18, 214, 258);
+  add(S::kGroupA, u"Button", kGroupBox, 7, 18, kFrame + 10, 254);
+  add(S::kGroupB, u"Button", kGroupBox, kFrame + 19, 18, kFrame + 10, 254);
   const int frames[kEPSlots] = {S::kFrameA1, S::kFrameA2, S::kFrameB1, S::kFrameB2};
   for (int i = 0; i < kEPSlots; ++i) {
     const S::SlotItems& s = S::kSlotItems[i];
-    const int x = i < 2 ? 12 : 228;
-    const int y = i % 2 == 0 ? 30 : 150;
-    add(frames[i], u"Button", kGroupBox, x, y, 204, 112);
+    const int x = i < 2 ? 12 : kFrame + 24;
+    const int y = i % 2 == 0 ? 30 : 144;
+    const int pictures = x + kColumn + 6;
+    add(frames[i], u"Button", kGroupBox, x, y, kFrame, 108);
     add(s.typeList, u"ComboBox", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, x + 4, y + 10, 100, 60);
-    add(s.audioButton, u"Button", kButton, x + 4, y + 26, 97, 14);
-    add(s.audioType, u"Static", kLabel, x + 4, y + 42, 97, 10);
-    add(s.toneOrWave, u"Static", kLabel, x + 4, y + 54, 97, 18);
-    add(s.audioDuration, u"Static", kLabel, x + 4, y + 74, 97, 18);
-    add(s.pictureButton, u"Button", kButton, x + 103, y + 26, 97, 14);
-    add(s.picture1, u"Static", kLabel, x + 103, y + 42, 97, 10);
-    add(s.picture2, u"Static", kLabel, x + 103, y + 54, 97, 10);
-    add(s.visualOption, u"Static", kLabel, x + 103, y + 66, 97, 18);
-    add(s.pictureDuration, u"Static", kLabel, x + 103, y + 86, 97, 18);
+    add(s.audioButton, u"Button", kButton, x + 4, y + 26, kColumn, 14);
+    add(s.audioType, u"Static", kLabel, x + 4, y + 42, kColumn, 10);
+    add(s.toneOrWave, u"Static", kLabel, x + 4, y + 54, kColumn, 18);
+    add(s.audioDuration, u"Static", kLabel, x + 4, y + 74, kColumn, 18);
+    add(s.pictureButton, u"Button", kButton, pictures, y + 26, kColumn, 14);
+    add(s.picture1, u"Static", kLabel, pictures, y + 42, kColumn, 10);
+    add(s.picture2, u"Static", kLabel, pictures, y + 54, kColumn, 10);
+    add(s.visualOption, u"Static", kLabel, pictures, y + 66, kColumn, 18);
+    add(s.pictureDuration, u"Static", kLabel, pictures, y + 86, kColumn, 18);
   }
-  add(S::kPairASame, u"Button", kCheckBox, 12, 263, 190, 10);
-  add(S::kPairBSame, u"Button", kCheckBox, 228, 263, 190, 10);
-  add(S::kFullScreen, u"Button", kCheckBox, 7, 282, 150, 10);
-  add(S::kDelayLabel, u"Static", kLabel, 7, 298, 110, 10);
-  add(S::kDelay, u"Edit", kEdit, 120, 296, 40, 12);
-  add(S::kFocusButton, u"Button", kButton, 170, 282, 108, 14);
-  add(S::kFocusLabel, u"Static", kLabel, 170, 298, 120, 10);
+  // The pair boxes sit inside their groups, below the second frame.
+  add(S::kPairASame, u"Button", kCheckBox, 12, 256, 190, 10);
+  add(S::kPairBSame, u"Button", kCheckBox, kFrame + 24, 256, 190, 10);
+  add(S::kFullScreen, u"Button", kCheckBox, 7, 276, 150, 10);
+  add(S::kDelayLabel, u"Static", kLabel, 7, 292, 110, 10);
+  add(S::kDelay, u"Edit", kEdit, 120, 290, 40, 12);
+  // Wide enough for "Seleccionar la imagen de trabajo".
+  add(S::kFocusButton, u"Button", kButton, 170, 276, 108, 14);
+  add(S::kFocusLabel, u"Static", kLabel, 170, 292, 120, 10);
   add(IDOK, u"Button", kButton | WS_GROUP | BS_DEFPUSHBUTTON, dialog.cx - 120, dialog.cy - 20, 52, 14);
   add(IDCANCEL, u"Button", kButton | WS_GROUP, dialog.cx - 62, dialog.cy - 20, 52, 14);
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(S::IDD), std::move(dialog));

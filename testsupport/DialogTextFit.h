@@ -237,6 +237,35 @@ inline std::string TestName(const char* name) {
   return joined;
 }
 
+// Each pair of shown texts (labels, buttons, check boxes, radio buttons)
+// whose controls overlap, one line each: the later control paints its
+// background over the earlier one's text. Group boxes, which hold
+// others, are not texts here.
+inline std::string OverlappingTexts(HWND dialog, const std::string& dialogName) {
+  std::vector<HWND> texts;
+  for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    const Kind kind = KindOf(child);
+    if ((kind == Kind::kLabel || kind == Kind::kPushButton || kind == Kind::kMarked) && (StyleOf(child) & WS_VISIBLE) &&
+        ::GetWindowTextLength(child) > 0)
+      texts.push_back(child);
+  }
+  std::ostringstream overlapping;
+  const auto text = [](HWND hwnd) {
+    char16_t buffer[256] = {};
+    ::GetWindowText(hwnd, buffer, 256);
+    return win32::ToUtf8(buffer);
+  };
+  for (size_t i = 0; i < texts.size(); ++i)
+    for (size_t j = i + 1; j < texts.size(); ++j) {
+      RECT a{}, b{}, both{};
+      ::GetWindowRect(texts[i], &a);
+      ::GetWindowRect(texts[j], &b);
+      if (::IntersectRect(&both, &a, &b))
+        overlapping << "\n  " << dialogName << ", \"" << text(texts[i]) << "\" and \"" << text(texts[j]) << "\" overlap";
+    }
+  return overlapping.str();
+}
+
 // The ids among `named` whose items are shown without a text: a label or
 // group a dialog numbers for its own use is not caught by ClippedTexts, so
 // a test names the ones that must carry a caption.

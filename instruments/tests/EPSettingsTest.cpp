@@ -72,6 +72,33 @@ class EPDialogTest : public ::testing::Test {
   CEPInstrument instrument{&host};
 };
 
+// A pair box sits in its group below the pair's second frame, clear of the
+// group's edge, which would otherwise strike through its text.
+TEST_F(EPDialogTest, ThePairBoxesLieInsideTheirGroups) {
+  instrument.m_settings.protocolType = kEPDualGoNoGo;
+  std::vector<std::u16string> boxes;
+  RunSettings(
+      [](HWND hwnd) {
+        const auto place = [hwnd](int id) {
+          RECT rect{};
+          ::GetWindowRect(::GetDlgItem(hwnd, id), &rect);
+          return rect;
+        };
+        const struct {
+          int box, group, frame;
+        } pairs[] = {{CEPSettings::kPairASame, CEPSettings::kGroupA, CEPSettings::kFrameA2},
+                     {CEPSettings::kPairBSame, CEPSettings::kGroupB, CEPSettings::kFrameB2}};
+        for (const auto& pair : pairs) {
+          const RECT box = place(pair.box), group = place(pair.group), frame = place(pair.frame);
+          EXPECT_GE(box.top, frame.bottom) << pair.box;
+          EXPECT_LT(box.bottom, group.bottom - 1) << pair.box;
+          EXPECT_GT(box.left, group.left) << pair.box;
+          EXPECT_LT(box.right, group.right) << pair.box;
+        }
+      },
+      boxes);
+}
+
 TEST_F(EPDialogTest, TheOnsetDelayLiesBetween5And30Seconds) {
   const std::pair<const char16_t*, bool> table[] = {
       {u"5", true}, {u"30", true}, {u"4.9", false}, {u"30.1", false}, {u"", false}};

@@ -12,6 +12,7 @@
 
 #include "CFlashPluginDlg.h"
 #include "CSelectComputerNetwork.h"
+#include "DialogTextFit.h"
 #include "LinkPeers.h"
 #include "MovieCalls.h"
 #include "SteppedClock.h"
@@ -296,6 +297,26 @@ TEST_F(FlashPlayer, MenuCommands) {
   responder_.OnDialog(flashplayer::kAboutDialog, IDOK, 1);
   command(flashplayer::kAbout);
   EXPECT_EQ(responder_.Requests().back().templateId, flashplayer::kAboutDialog);
+}
+
+// The main window's texts show whole: its own controls, and the link's
+// state in the first status pane as the bar draws it.
+TEST_F(FlashPlayer, EveryTextOfTheMainWindowShowsWhole) {
+  StartServer();
+  Open(Movie("bars.swf"));
+  ASSERT_TRUE(dialog_->Connected());
+  std::string clipped = textfit::ClippedTexts(dialog_->m_hWnd, "QZFlash Player");
+  CColourStatusBar& bar = dialog_->StatusBar();
+  RECT pane{};
+  bar.SendMessage(SB_GETRECT, 0, reinterpret_cast<LPARAM>(&pane));
+  const textfit::ControlDC dc(bar.m_hWnd);
+  RECT needed{0, 0, 0, 0};
+  ::DrawText(dc.get(), bar.PaneText(0), -1, &needed, DT_SINGLELINE | DT_CALCRECT);
+  EXPECT_GT(needed.right, 0) << "the pane's text was measured";
+  if (needed.right > pane.right - pane.left)
+    clipped += "\n  status pane 0, \"" + win32::ToUtf8(bar.PaneText(0).GetString()) + "\": needs " +
+               std::to_string(needed.right) + " px across, has " + std::to_string(pane.right - pane.left);
+  EXPECT_EQ(clipped, "") << "texts that do not fit their controls";
 }
 
 TEST_F(FlashPlayer, StatusPanesShowTheLink) {

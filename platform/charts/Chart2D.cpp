@@ -193,17 +193,29 @@ PlotMargins Chart2D::Margins() const {
   const ChartAxis& x = Axis(AxisId::X);
   const ChartAxis& y2 = Axis(AxisId::Y2);
   const bool xLabels = x.shown && x.annotation != Annotation::Hidden;
-  const int y2Room = y2.shown ? (area_.y2Space > 0 ? area_.y2Space : kLabelRoom) : kEdgeRoom;
   if (margins.top < 0) margins.top = swapped && y2.shown ? kBottomRoom : kEdgeRoom;
   if (margins.bottom < 0) margins.bottom = swapped ? kBottomRoom : (xLabels ? kBottomRoom : kEdgeRoom);
-  if (margins.left < 0) margins.left = swapped ? (xLabels ? kLabelRoom : kEdgeRoom) : kLabelRoom;
+  // Upright, the value axes' labels stand beside the plot: their room
+  // grows with their widest label, so that none loses its first digits.
+  const RECT area = AreaRect();
+  const int height = area.bottom - area.top - margins.top - margins.bottom;
+  const int y2Room = !y2.shown ? kEdgeRoom
+                     : area_.y2Space > 0 ? area_.y2Space
+                     : swapped ? kLabelRoom
+                               : VerticalLabelRoom(AxisId::Y2, height, kLabelRoom);
+  if (margins.left < 0)
+    margins.left = swapped ? (xLabels ? kLabelRoom : kEdgeRoom) : VerticalLabelRoom(AxisId::Y, height, kLabelRoom);
   if (margins.right < 0) margins.right = swapped ? kEdgeRoom : y2Room;
   return margins;
 }
 
+RECT Chart2D::AreaRect() const {
+  const RECT& area = area_.location;
+  return IsRectEmpty(&area) ? RECT{0, 0, clientSize_.cx, clientSize_.cy} : area;
+}
+
 RECT Chart2D::PlotRect() const {
-  RECT area = area_.location;
-  if (IsRectEmpty(&area)) area = RECT{0, 0, clientSize_.cx, clientSize_.cy};
+  const RECT area = AreaRect();
   const PlotMargins margins = Margins();
   RECT plot{area.left + margins.left, area.top + margins.top, area.right - margins.right, area.bottom - margins.bottom};
   if (plot.right < plot.left) plot.right = plot.left;

@@ -317,6 +317,23 @@ class Chart2D : private DataSink {
     std::vector<std::u16string> labels;
   };
 
+  // The area the plot and its margins take: the area's location, else the
+  // whole client.
+  RECT AreaRect() const;
+  // The room beside the plot that a vertical axis's labels take over
+  // `length` pixels: its widest label with its tick and their gap, at
+  // least `least`.
+  int VerticalLabelRoom(AxisId id, int length, int least) const;
+  // The last room measured for an axis, kept while its look and length do
+  // not change (the margins are asked for at every conversion).
+  struct MeasuredLabelRoom {
+    ChartAxis look;
+    int length = -1;
+    int least = 0;
+    int room = 0;
+  };
+  mutable std::array<MeasuredLabelRoom, 3> labelRooms_;
+
   static int GroupIndex(int group) { return group == 2 ? 1 : 0; }
   int GroupOf(const ChartData& data) const { return &data == groups_[1].data.get() ? 2 : 1; }
   void DataChanged(ChartData& data) override;

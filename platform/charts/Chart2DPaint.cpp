@@ -112,7 +112,8 @@ void PlaceAxis(const ChartAxis& axis, const ChartProjection& along, Edge edge, C
   }
 }
 
-void PaintAxis(HDC hdc, const Chart2D::FrameState::Marks& placed) {
+// `client`: the chart window's area, which every label keeps within.
+void PaintAxis(HDC hdc, const Chart2D::FrameState::Marks& placed, const RECT& client) {
   const ChartAxis& axis = placed.look;
   const double step = placed.labelled > 1 ? placed.values[1] - placed.values[0] : 1;
   std::vector<AxisMark> marks;
@@ -120,7 +121,8 @@ void PaintAxis(HDC hdc, const Chart2D::FrameState::Marks& placed) {
   for (size_t i = 0; i < placed.values.size(); ++i)
     marks.push_back(AxisMark{placed.at[i], i < placed.labelled ? AxisLabel(axis, placed.values[i], step) : std::u16string(),
                              axis.lineColor});
-  PaintAxisMarks(hdc, placed.along, placed.edge, axis.lineColor, axis.fontSize, marks, axis.annotation != Annotation::Hidden);
+  PaintAxisMarks(hdc, placed.along, placed.edge, axis.lineColor, axis.fontSize, marks, axis.annotation != Annotation::Hidden,
+                 &client);
 }
 
 // The projection the x axis is drawn along: the plot's, or the plot cut
@@ -162,6 +164,32 @@ void PaintGrid(HDC hdc, const ChartAxis& axis, const ChartProjection& along, boo
 }
 
 }  // namespace
+
+int Chart2D::VerticalLabelRoom(AxisId id, int length, int least) const {
+  // The gap PaintAxisMarks leaves between the plot's edge and a label, and
+  // a pixel for the label's own side bearing.
+  constexpr int kTickAndGap = 4 + 2 + 1;
+  const ChartAxis axis = AxisInUse(id);
+  if (!axis.shown || axis.annotation == Annotation::Hidden || length <= 0) return least;
+  MeasuredLabelRoom& kept = labelRooms_[static_cast<size_t>(id)];
+  if (kept.length == length && kept.least == least && kept.look == axis) return kept.room;
+  const std::vector<double> values = LabelValues(axis, length, true);
+  const double step = values.size() > 1 ? values[1] - values[0] : 1;
+  HDC hdc = CreateCompatibleDC(nullptr);
+  int widest = 0;
+  {
+    ScopedObject font(hdc, MakeLabelFont(axis.fontSize));
+    for (double value : values) {
+      const std::u16string label = AxisLabel(axis, value, step);
+      SIZE size{};
+      GetTextExtentPoint32(hdc, label.c_str(), static_cast<int>(label.size()), &size);
+      widest = std::max<int>(widest, size.cx);
+    }
+  }
+  DeleteDC(hdc);
+  kept = MeasuredLabelRoom{axis, length, least, std::max(least, widest + kTickAndGap)};
+  return kept.room;
+}
 
 void Chart2D::Paint(HDC hdc, const RECT& clip) const {
   PaintChart(hdc, clip);
@@ -581,7 +609,7 @@ void Chart2D::PaintAxes(HDC hdc) const {
   std::array<FrameState::Marks, 3> axes;
   PlaceAxes(axes);
   for (const FrameState::Marks& marks : axes)
-    if (marks.drawn) PaintAxis(hdc, marks);
+    if (marks.drawn) PaintAxis(hdc, marks, RECT{0, 0, clientSize_.cx, clientSize_.cy});
 }
 
 bool Chart2D::Frame(FrameState& state) const {

@@ -119,8 +119,22 @@ void DrawLabel(HDC hdc, int x, int y, const std::u16string& text, UINT align, CO
   TextOut(hdc, x, y, text.c_str(), static_cast<int>(text.size()));
 }
 
+namespace {
+
+// Where a label centred under its tick at `at` stands so that it shows
+// whole between the sides of `room`.
+int CentreWithin(HDC hdc, const std::u16string& text, int at, const RECT& room) {
+  SIZE size{};
+  GetTextExtentPoint32(hdc, text.c_str(), static_cast<int>(text.size()), &size);
+  const int lowest = room.left + size.cx / 2;
+  const int highest = room.right - 1 - (size.cx - size.cx / 2);
+  return std::clamp(at, lowest, std::max(lowest, highest));
+}
+
+}  // namespace
+
 void PaintAxisMarks(HDC hdc, const RECT& plot, Edge edge, COLORREF lineColor, double fontSize,
-                    const std::vector<AxisMark>& marks, bool labels) {
+                    const std::vector<AxisMark>& marks, bool labels, const RECT* room) {
   constexpr int kTick = 4;
   const bool vertical = edge == Edge::Left || edge == Edge::Right;
   const int line = edge == Edge::Bottom ? plot.bottom - 1 : edge == Edge::Top ? plot.top
@@ -148,7 +162,8 @@ void PaintAxisMarks(HDC hdc, const RECT& plot, Edge edge, COLORREF lineColor, do
       MoveToEx(hdc, mark.at, line, nullptr);
       LineTo(hdc, mark.at, line + outward * kTick);
       const UINT align = TA_CENTER | (edge == Edge::Bottom ? TA_TOP : TA_BOTTOM);
-      DrawLabel(hdc, mark.at, line + outward * (kTick + 1), mark.text, align, mark.color);
+      const int x = room ? CentreWithin(hdc, mark.text, mark.at, *room) : mark.at;
+      DrawLabel(hdc, x, line + outward * (kTick + 1), mark.text, align, mark.color);
     }
   }
 }

@@ -57,9 +57,11 @@ struct AxisMark {
 };
 
 // Draws an axis line along an edge of the plot and a tick with its label
-// (unless `labels` is false) for each mark.
+// (unless `labels` is false) for each mark. With `room`, a label along the
+// top or bottom that would cross its left or right side is moved inward
+// to show whole (the end labels of an axis that spans the plot).
 void PaintAxisMarks(HDC hdc, const RECT& plot, Edge edge, COLORREF lineColor, double fontSize,
-                    const std::vector<AxisMark>& marks, bool labels);
+                    const std::vector<AxisMark>& marks, bool labels, const RECT* room = nullptr);
 
 // Grid lines across the plot at pixel positions: rows (`across` true) or
 // columns.

@@ -196,8 +196,7 @@ class DialogTextFitOverRecords : public everydialog::DialogFixture {
 TEST_P(DialogTextFitOverRecords, EveryTextShowsWhole) {
   const DialogRow& row = GetParam();
   std::unique_ptr<CDialog> dialog = row.make(*frame, *instrument, set);
-  const bool opened = row.open ? row.open(*dialog, *frame) : dialog->Create(row.templateId, frame) != FALSE;
-  ASSERT_TRUE(opened) << "the dialog did not open";
+  ASSERT_TRUE(everydialog::OpenRow(row, *dialog, *frame)) << "the dialog did not open";
   const bool whole = !win32::DialogStateOf(dialog->m_hWnd)->ended;
   const std::string clipped = textfit::ClippedTexts(dialog->m_hWnd, row.name, whole);
   dialog->DestroyWindow();

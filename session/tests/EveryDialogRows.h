@@ -121,6 +121,12 @@ inline const DialogRow kDialogs[] = {
     Parented<CTessalyDownloading>("wearable recorder download", 21),
 };
 
+// Opens the row's dialog over the session window: by its own opener, else
+// from its template.
+inline bool OpenRow(const DialogRow& row, CDialog& dialog, CMainFrame& frame) {
+  return row.open ? row.open(dialog, frame) : dialog.Create(row.templateId, &frame) != FALSE;
+}
+
 // Failure messages name the row, not its bytes.
 inline void PrintTo(const DialogRow& row, std::ostream* out) { *out << row.name; }
 

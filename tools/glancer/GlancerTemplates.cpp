@@ -148,8 +148,9 @@ void RegisterPlotDialog() {
   it.push_back(Item(1137, u"Edit", u"", kEdit, 334, 280, 30, 12));
   it.push_back(Label(u"Lower cutoff freq.", 256, 295, 60));
   it.push_back(Item(1135, u"Edit", u"", kEdit, 256, 305, 40, 12));
-  it.push_back(Label(u"Higher cutoff freq.", 300, 295, 60));
-  it.push_back(Item(1136, u"Edit", u"", kEdit, 300, 305, 40, 12));
+  // Beside the lower cut-off's label, clear of it.
+  it.push_back(Label(u"Higher cutoff freq.", 320, 295, 60));
+  it.push_back(Item(1136, u"Edit", u"", kEdit, 320, 305, 40, 12));
   it.push_back(Item(1130, u"Button", u"Notch Filter", kCheck, 185, 270, 60, 10));
   it.push_back(Label(u"Notch Freq. (Hz)", 185, 282, 60));
   it.push_back(Item(1128, u"Edit", u"", kEdit, 185, 292, 30, 12));

@@ -3,6 +3,7 @@
 // the clipboard copy, repaint batching of the window and its events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ChartTestSupport.h"
@@ -279,6 +280,26 @@ TEST_F(Chart2DRender, TimeLabelsShowTheClockFromTheTimeBase) {
   chart.EditAxis(AxisId::X).annotation = charts::Annotation::Hidden;
   EXPECT_EQ(window.Render("hidden_labels")->CountDark(labels), 0);
   EXPECT_GT(timeInk, 2 * valueInk) << "eight-character clock labels against short numbers";
+}
+
+// With the chart's own margins (a live line graph's), the clock labels at
+// either end of the time axis show whole inside the window.
+TEST_F(Chart2DRender, TheTimeAxisEndLabelsShowWhole) {
+  chart.EditArea().margins = charts::PlotMargins{};
+  chart.EditAxis(AxisId::X).annotation = charts::Annotation::TimeLabels;
+  // Labels every 50 s: the last one stands at the plot's right end.
+  SetAxis(AxisId::X, 0, 100);
+  const auto picture = window.Render("time_axis_ends");
+  const RECT band{0, 142, 240, 160};
+  int first = band.right, last = -1;
+  for (int x = band.left; x < band.right; ++x)
+    if (picture->CountDark(RECT{x, band.top, x + 1, band.bottom}) > 0) {
+      first = std::min(first, x);
+      last = x;
+    }
+  ASSERT_GE(last, 0) << "the labels have ink";
+  EXPECT_GT(first, 0) << "the first label reaches the left edge";
+  EXPECT_LT(last, band.right - 1) << "the last label reaches the right edge";
 }
 
 TEST_F(Chart2DRender, TheClipboardGetsThePictureAsABitmap) {

@@ -206,3 +206,18 @@ TEST_F(GlancerPlotWindow, InvalidBandSettingsPassTheBlockUnfiltered) {
 }
 
 }  // namespace
+// A large signal's spectrum reaches eight digits: the plot leaves its
+// value labels room enough to show whole.
+TEST_F(GlancerPlotWindow, TheSpectrumsValueLabelsShowWhole) {
+  Feed(512, [](int i) { return 5000.0 * std::sin(2.0 * std::numbers::pi * 60.0 * i / 256.0); });
+  const charts::Chart2D& chart = plot.SpectrumGraph().Chart();
+  ASSERT_GE(chart.AxisInUse(charts::AxisId::Y).maximum, 1.0e7);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, charts::MakeLabelFont(chart.Axis(charts::AxisId::Y).fontSize));
+  SIZE label{};
+  GetTextExtentPoint32(dc, u"10000000", 8, &label);
+  DeleteObject(SelectObject(dc, old));
+  DeleteDC(dc);
+  // A tick of 4 pixels and a gap of 2 stand between the label and the plot.
+  EXPECT_GE(chart.PlotRect().left, label.cx + 6);
+}

@@ -1,7 +1,8 @@
 // The real OrvoDownload from the program folder on its own X server,
 // reaching the recorder simulator through the wearable library's network
 // emulator (the settings file in its working folder), walked by X input
-// alone: a session selected by a click and downloaded with RAW, a file
+// alone: a session selected by a click and downloaded with RAW into the
+// user's documents, the row naming the file it went to, a file
 // dropped from another program, Escape and the close box; and the program
 // without its language library. The screenshots stay in the renders folder.
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@
 
 #include "COrvoDownloadDlg.h"
 #include "ChildProcess.h"
-#include "DownloadFolder.h"
 #include "OrvoDownloadTemplates.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
@@ -26,8 +26,8 @@
 #include "devices/simulators/WearableSessionFile.h"
 #include "devices/wearable/tests/OrvoTestSupport.h"
 #include "display/ScreenCapture.h"
+#include "gdi/WindowDc.h"
 #include "mfc/CListCtrl.h"
-#include "mfc/CWinApp.h"
 #include "platform/display/tests/PeerProcess.h"
 #include "win32/Utf.h"
 
@@ -116,6 +116,8 @@ class MainWindowPlaces {
                 control.bottom - corner_.top};
   }
   RECT Row(int row) const { return rows_[row]; }
+  // The ink a cell of the session list shows with a text, in this layout.
+  int CellInk(int row, int column, const std::u16string& text) const;
   // Inside a cell of a row, clear of the grid lines: the columns are 120
   // pixels wide.
   RECT Cell(int row, int column) const {
@@ -128,6 +130,37 @@ class MainWindowPlaces {
   RECT corner_{};
   RECT rows_[2]{};
 };
+
+int InkOf(HDC dc, const RECT& r) {
+  int dark = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      const COLORREF c = GetPixel(dc, x, y);
+      dark += GetRValue(c) + GetGValue(c) + GetBValue(c) < 250;
+    }
+  return dark;
+}
+
+int MainWindowPlaces::CellInk(int row, int column, const std::u16string& text) const {
+  const HWND list = ::GetDlgItem(dialog_.m_hWnd, COrvoDownloadDlg::kSessionList);
+  LVITEM item{};
+  item.iSubItem = column;
+  item.pszText = const_cast<char16_t*>(text.c_str());
+  ::SendMessage(list, LVM_SETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  // Selected, as the row clicked for its download, in a list without focus.
+  LVITEM state{};
+  state.stateMask = LVIS_SELECTED;
+  state.state = LVIS_SELECTED;
+  ::SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+  const HBITMAP picture = RenderWindowToBitmap(dialog_.m_hWnd);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, picture);
+  const int ink = InkOf(dc, Cell(row, column));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(picture);
+  return ink;
+}
 
 RECT OnScreen(const ScreenPlace& window, const RECT& r) {
   return RECT{window.x + r.left, window.y + r.top, window.x + r.right, window.y + r.bottom};
@@ -182,15 +215,14 @@ std::vector<fs::path> Files(const fs::path& folder) {
 
 TEST(DisplayOrvoDownload, TheProgramDownloadsAClickedSessionShowsADroppedFileAndClosesAsAUserDoes) {
   testx::XvfbServer server({"1280x1024x24"});
+  // No download folder is set: the sessions go to the user's documents, a
+  // folder of the test's own.
   TempDir registry, downloads;
   ScopedEnvironment environment;
   environment.Set("AURELON_REGISTRY_DIR", registry.path().string());
   environment.Set("AURELON_ORVO_EMULATOR", "1");
-  {
-    CWinApp settings(u"OrvoDownload");
-    settings.SetRegistryKey(u"QZ Download Tool");
-    SetDownloadFolder(settings, CString(win32::FromUtf8(downloads.path().string()).c_str()));
-  }
+  environment.Set("AURELON_DOCUMENTS", std::nullopt);
+  environment.Set("XDG_DOCUMENTS_DIR", downloads.path().string());
   orvotest::EmulatedRecorders recorders(1);
   const std::vector<uint8_t> first = SessionBytes("Ana", 40000), second = SessionBytes("Luis", 20000);
   recorders[0].AddStoredSession(first);
@@ -250,6 +282,14 @@ TEST(DisplayOrvoDownload, TheProgramDownloadsAClickedSessionShowsADroppedFileAnd
   })) << "the downloaded file equals the stored session";
   ASSERT_TRUE(Await([&] { return Dark(display::ScreenCapture::Take(), OnScreen(*window, places.Cell(1, 3))) > 10; }))
       << "the row says it is downloaded";
+  // The row names the file it went to: its cell shows the ink of "Downloaded"
+  // and the file's path as this layout draws them (another folder's path
+  // differs by a few pixels), and more than the word alone.
+  const std::u16string went = u"Downloaded " + win32::FromUtf8(Files(downloads.path())[0].string());
+  const int named = places.CellInk(1, 3, went), word = places.CellInk(1, 3, u"Downloaded");
+  const int shown = Dark(display::ScreenCapture::Take(), OnScreen(*window, places.Cell(1, 3)));
+  EXPECT_GT(named, word + 20) << "the path has ink of its own";
+  EXPECT_NEAR(shown, named, 4) << "the cell shows where the session went";
   // The row is marked before the window goes back to its idle state: on a
   // slow machine the last percentage may still be shown for a while.
   EXPECT_TRUE(Await([&] { return percentInk > Dark(display::ScreenCapture::Take(), percentPane) + 20; }))
