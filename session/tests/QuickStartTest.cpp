@@ -20,6 +20,7 @@
 #include "session/CQuickStart.h"
 #include "session/CSelectClient.h"
 #include "testsupport/DatabaseRows.h"
+#include "win32/Utf.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +73,26 @@ TEST_F(QuickStartTest, ASingleFavouriteAsksOnlyForTheClient) {
   EXPECT_TRUE(Ran(CSelectClient::IDD));
   EXPECT_FALSE(Ran(CQuickStart::IDD));
   EXPECT_EQ(g_strCurrentFavourite, CString(u"Only.fvr"));
+}
+
+// No silent dead end: with no favourite (a folder named like one is not
+// one) the user is told which folder was looked in, and nothing starts.
+TEST_F(QuickStartTest, WithoutAFavouriteTheMessageSaysWhereItLookedAndNothingStarts) {
+  fs::create_directories(sessiontest::DataRoot() / "Presets" / "Folder.fvr");
+  responder_.OnMessageBox(u"", IDOK);
+  CFocuslineDlg launcher(nullptr, nullptr);
+  launcher.RunQuickStart();
+  const auto requests = responder_.Requests();
+  ASSERT_EQ(requests.size(), 1u) << "the message alone, no dialog";
+  ASSERT_EQ(requests[0].kind, win32::ModalKind::MessageBox);
+  const std::u16string folder = win32::FromUtf8((sessiontest::DataRoot() / "Presets").string());
+  std::u16string expected = testsupport::Text(51002);
+  const size_t insert = expected.find(u"%1");
+  ASSERT_NE(insert, std::u16string::npos);
+  expected.replace(insert, 2, folder);
+  EXPECT_EQ(requests[0].text, testsupport::Text(2244) + u"\n\n" + expected) << win32::ToUtf8(requests[0].text);
+  EXPECT_FALSE(g_bSessionStartPending);
+  EXPECT_TRUE(Program().m_strCurrentChannelSetFile.IsEmpty());
 }
 
 TEST_F(QuickStartTest, ACommandLineFavouriteIsUsedOnceAndOneLeadingOutOfPresetsIsRefused) {
