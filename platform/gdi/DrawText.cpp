@@ -2,6 +2,7 @@
 // laid out in device pixels with the DC's font.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -44,6 +45,16 @@ std::vector<std::u16string_view> SplitParagraphs(std::u16string_view text) {
   }
   paragraphs.push_back(text.substr(start));
   return paragraphs;
+}
+
+// DT_MODIFYSTRING: the caller's text becomes the shortened line it shows.
+// As on Windows, the buffer holds the text and four characters more: room
+// for the "..." and the terminating zero.
+void WriteBack(const std::u16string& shown, LPCTSTR text, size_t length) {
+  auto* buffer = const_cast<char16_t*>(text);
+  const size_t written = std::min(shown.size(), length + 3);
+  std::copy_n(shown.begin(), written, buffer);
+  buffer[written] = u'\0';
 }
 
 class Layout {
@@ -159,8 +170,10 @@ int DrawText(HDC hdc, LPCTSTR text, int length, LPRECT rect, UINT format) {
     }
   }
   const bool ellipsis = (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) && !(format & DT_CALCRECT);
-  if (ellipsis)
+  if (ellipsis) {
     for (TextLine& line : lines) layout.Ellipsize(line, boxWidth);
+    if ((format & DT_MODIFYSTRING) && single && text) WriteBack(lines.front().text, text, all.size());
+  }
 
   const int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
   const int textHeight = lineHeight * static_cast<int>(lines.size());

@@ -396,11 +396,28 @@ int FittingWidth(const ListViewState& state, size_t column, bool withHeader) {
   return static_cast<int>(longest) * kListViewCharWidth + 12;
 }
 
-LRESULT SetColumnWidth(HWND hwnd, ListViewState& state, WPARAM index, LPARAM width) {
+// The last column sized to its header takes the width the others leave, as
+// a report that ends at the list's right edge.
+int RemainingWidth(HWND hwnd, const ListViewState& state, size_t column) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  int others = 0;
+  for (size_t i = 0; i < state.columns.size(); ++i)
+    if (i != column) others += state.columns[i].cx;
+  return client.right - client.left - others;
+}
+
+// The width is the low word of lParam, signed, as MFC's MAKELPARAM(cx, 0)
+// passes it: the automatic sizes are negative.
+LRESULT SetColumnWidth(HWND hwnd, ListViewState& state, WPARAM index, LPARAM lParam) {
   if (index >= state.columns.size()) return FALSE;
-  if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER)
-    width = FittingWidth(state, index, width == LVSCW_AUTOSIZE_USEHEADER);
-  state.columns[index].cx = static_cast<int>(width);
+  const int asked = static_cast<short>(LOWORD(lParam));
+  int width = asked;
+  if (asked == LVSCW_AUTOSIZE || asked == LVSCW_AUTOSIZE_USEHEADER)
+    width = FittingWidth(state, index, asked == LVSCW_AUTOSIZE_USEHEADER);
+  if (asked == LVSCW_AUTOSIZE_USEHEADER && index + 1 == state.columns.size())
+    width = std::max(width, RemainingWidth(hwnd, state, index));
+  state.columns[index].cx = width;
   MirrorColumn(state, HDM_SETITEM, index);
   InvalidateRect(hwnd, nullptr, TRUE);
   return TRUE;

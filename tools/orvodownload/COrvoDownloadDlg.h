@@ -46,6 +46,8 @@ class COrvoDownloadDlg : public CDialog {
   static constexpr UINT kScanFinished = WM_APP + 1;      // lParam: the recorders found (ScanResult*)
   static constexpr UINT kConnectionLost = WM_APP + 2;
   static constexpr int kNoDevice = -1;
+  // The session list's column that tells a row's download.
+  static constexpr int kStatusColumn = 3;
 
   explicit COrvoDownloadDlg(CWnd* parent = nullptr);
   ~COrvoDownloadDlg() override;
@@ -75,6 +77,7 @@ class COrvoDownloadDlg : public CDialog {
   afx_msg void OnDelete();
   afx_msg void OnDeleteAll();
   afx_msg void OnDefaultFolder();
+  afx_msg void OnSessionListCustomDraw(NMHDR* notice, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  public:

@@ -9,6 +9,7 @@
 #include "win32/Path.h"
 #include "win32/Utf.h"
 #include "OrvoDownloadTexts.h"
+#include "PathCellDraw.h"
 #include "PumpPendingMessages.h"
 #include "StoredSessionRow.h"
 #include "mfc/CWinApp.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kStatusColumn = 3;
 constexpr int32_t kRawData = 0;
 
 constexpr ORVO_DEVICE Handle(int device) { return static_cast<ORVO_DEVICE>(static_cast<uint32_t>(device)); }
@@ -154,6 +154,10 @@ LRESULT COrvoDownloadDlg::OnDownloadEvent(WPARAM, LPARAM type) {
     default: break;  // a packet asked for again: the status line says so
   }
   return 0;
+}
+
+void COrvoDownloadDlg::OnSessionListCustomDraw(NMHDR* notice, LRESULT* result) {
+  *result = DrawPathCells(*reinterpret_cast<NMLVCUSTOMDRAW*>(notice), kStatusColumn);
 }
 
 void COrvoDownloadDlg::OnStopDownload() {

@@ -194,6 +194,34 @@ TEST(DrawText, EllipsesKeepTheTextInsideTheBox) {
   }
 }
 
+// DT_MODIFYSTRING hands back the shortened line, in a buffer four
+// characters longer than the text; a path keeps its file name whole.
+TEST(DrawText, ModifyStringGivesBackTheShortenedLine) {
+  Canvas canvas(300, 30);
+  Selected font(canvas.dc(), Arial(-13));
+  const std::u16string path = u"C:\\Program Files\\Somewhere deep\\inside\\file name.txt";
+  struct Case {
+    UINT format;
+    int width;
+    std::u16string ending;
+  } cases[] = {
+      {DT_PATH_ELLIPSIS | DT_MODIFYSTRING, 140, u"...\\file name.txt"},
+      {DT_END_ELLIPSIS | DT_MODIFYSTRING, 140, u"..."},
+      {DT_PATH_ELLIPSIS | DT_MODIFYSTRING, 600, u"inside\\file name.txt"},  // fits: as it was
+      {DT_PATH_ELLIPSIS, 140, u"inside\\file name.txt"},                    // left alone
+  };
+  for (const Case& c : cases) {
+    std::u16string buffer = path + std::u16string(4, u'\0');
+    RECT box{0, 0, c.width, 20};
+    DrawText(canvas.dc(), buffer.data(), static_cast<int>(path.size()), &box, DT_SINGLELINE | DT_NOPREFIX | c.format);
+    const std::u16string shown = buffer.c_str();
+    EXPECT_TRUE(shown.ends_with(c.ending)) << win32::ToUtf8(shown);
+    SIZE size{};
+    GetTextExtentPoint32(canvas.dc(), shown.c_str(), static_cast<int>(shown.size()), &size);
+    if (c.format & DT_MODIFYSTRING) EXPECT_LE(size.cx, c.width) << win32::ToUtf8(shown);
+  }
+}
+
 TEST(DrawText, PrefixUnderlinesTheMarkedCharacterOnly) {
   Canvas plain(120, 30), prefixed(120, 30);
   for (Canvas* canvas : {&plain, &prefixed}) SelectObject(canvas->dc(), GetStockObject(DEFAULT_GUI_FONT));

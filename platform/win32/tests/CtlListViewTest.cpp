@@ -215,4 +215,22 @@ TEST_F(CtlListView, ColumnClickAndLayout) {
   ImageList_Destroy(thumbnails);
 }
 
+// Widths come as MFC sends them, MAKELPARAM(cx, 0), the automatic ones
+// negative: sized to its header, the last column fills the rest of the
+// list, never narrower than its header; another column fits its header.
+TEST_F(CtlListView, ColumnWidthsSizedToTheHeaderAndTheLastColumnFillsTheList) {
+  auto setWidth = [&](int column, int cx) {
+    SendMessage(view, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(cx, 0));
+    return static_cast<int>(SendMessage(view, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+  };
+  RECT client{};
+  GetClientRect(view, &client);
+  EXPECT_EQ(setWidth(1, LVSCW_AUTOSIZE_USEHEADER), client.right - 100) << "the rest of the list";
+  const int nameFits = setWidth(0, LVSCW_AUTOSIZE_USEHEADER);
+  EXPECT_GT(nameFits, 0);
+  EXPECT_LT(nameFits, 100) << "the header \"Name\" alone";
+  EXPECT_EQ(setWidth(0, client.right - 10), client.right - 10);
+  EXPECT_GT(setWidth(1, LVSCW_AUTOSIZE_USEHEADER), 10) << "no narrower than its header \"Size\"";
+}
+
 }  // namespace

@@ -9,13 +9,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "COrvoDownloadDlg.h"
 #include "ChildProcess.h"
@@ -97,6 +101,9 @@ class MainWindowPlaces {
     list.ModifyStyle(LVS_TYPEMASK, LVS_REPORT);
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     for (int column = 0; column < 4; ++column) list.InsertColumn(column, u"Column", LVCFMT_LEFT, 120);
+    list.SetColumnWidth(COrvoDownloadDlg::kStatusColumn, LVSCW_AUTOSIZE_USEHEADER);
+    for (int column = 0, left = 0; column < 4; left += list.GetColumnWidth(column), ++column)
+      columns_[column] = {left, left + list.GetColumnWidth(column)};
     for (int row = 0; row < 2; ++row) {
       list.InsertItem(row, u"Row");
       RECT r{};
@@ -116,32 +123,48 @@ class MainWindowPlaces {
                 control.bottom - corner_.top};
   }
   RECT Row(int row) const { return rows_[row]; }
-  // The ink a cell of the session list shows with a text, in this layout.
-  int CellInk(int row, int column, const std::u16string& text) const;
-  // Inside a cell of a row, clear of the grid lines: the columns are 120
-  // pixels wide.
+  // The ink a cell of the session list shows with a text, in this layout,
+  // strip by strip.
+  std::vector<int> CellInk(int row, int column, const std::u16string& text) const;
+  // What a cell of a column shows of a path, shortened in the middle to the
+  // cell's width.
+  std::u16string ShortenedPath(int column, const std::u16string& text) const;
+  // Inside a cell of a row, clear of the grid lines.
   RECT Cell(int row, int column) const {
     const RECT r = rows_[row];
-    return RECT{r.left + 120 * column + 3, r.top + 2, r.left + 120 * column + 100, r.bottom - 2};
+    return RECT{r.left + columns_[column].first + 3, r.top + 2, r.left + columns_[column].second - 3, r.bottom - 2};
   }
 
  private:
   CDialog dialog_;
   RECT corner_{};
   RECT rows_[2]{};
+  std::pair<int, int> columns_[4]{};  // left and right of each column in a row
 };
 
-int InkOf(HDC dc, const RECT& r) {
-  int dark = 0;
+// The dark pixels of each strip of a few columns across a place: where
+// along a text its ink lies, so that two texts of about the same ink differ.
+std::vector<int> InkStrips(const RECT& r, const std::function<COLORREF(int, int)>& at) {
+  constexpr int kStrip = 8;
+  std::vector<int> strips((r.right - r.left + kStrip - 1) / kStrip);
   for (int y = r.top; y < r.bottom; ++y)
     for (int x = r.left; x < r.right; ++x) {
-      const COLORREF c = GetPixel(dc, x, y);
-      dark += GetRValue(c) + GetGValue(c) + GetBValue(c) < 250;
+      const COLORREF c = at(x, y);
+      strips[(x - r.left) / kStrip] += GetRValue(c) + GetGValue(c) + GetBValue(c) < 250;
     }
-  return dark;
+  return strips;
 }
 
-int MainWindowPlaces::CellInk(int row, int column, const std::u16string& text) const {
+int Total(const std::vector<int>& strips) { return std::accumulate(strips.begin(), strips.end(), 0); }
+
+int Difference(const std::vector<int>& a, const std::vector<int>& b) {
+  int difference = 0;
+  for (size_t i = 0; i < std::max(a.size(), b.size()); ++i)
+    difference += std::abs((i < a.size() ? a[i] : 0) - (i < b.size() ? b[i] : 0));
+  return difference;
+}
+
+std::vector<int> MainWindowPlaces::CellInk(int row, int column, const std::u16string& text) const {
   const HWND list = ::GetDlgItem(dialog_.m_hWnd, COrvoDownloadDlg::kSessionList);
   LVITEM item{};
   item.iSubItem = column;
@@ -155,11 +178,24 @@ int MainWindowPlaces::CellInk(int row, int column, const std::u16string& text) c
   const HBITMAP picture = RenderWindowToBitmap(dialog_.m_hWnd);
   const HDC dc = CreateCompatibleDC(nullptr);
   const HGDIOBJ old = SelectObject(dc, picture);
-  const int ink = InkOf(dc, Cell(row, column));
+  const std::vector<int> ink = InkStrips(Cell(row, column), [dc](int x, int y) { return GetPixel(dc, x, y); });
   SelectObject(dc, old);
   DeleteDC(dc);
   DeleteObject(picture);
   return ink;
+}
+
+std::u16string MainWindowPlaces::ShortenedPath(int column, const std::u16string& text) const {
+  const HWND list = ::GetDlgItem(dialog_.m_hWnd, COrvoDownloadDlg::kSessionList);
+  std::u16string shown = text + std::u16string(4, u'\0');  // room for the dots
+  RECT inside{0, 0, columns_[column].second - columns_[column].first - 4, 20};
+  const HDC dc = GetDC(list);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(list, WM_GETFONT, 0, 0)));
+  DrawText(dc, shown.data(), static_cast<int>(text.size()), &inside,
+           DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS | DT_MODIFYSTRING);
+  SelectObject(dc, old);
+  ReleaseDC(list, dc);
+  return shown.c_str();
 }
 
 RECT OnScreen(const ScreenPlace& window, const RECT& r) {
@@ -171,15 +207,11 @@ bool ClickAt(const ScreenPlace& window, const RECT& r) {
                     std::to_string(window.y + (r.top + r.bottom) / 2) + " click 1");
 }
 
-int Dark(const display::ScreenCapture& screen, const RECT& r) {
-  int dark = 0;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) {
-      const COLORREF c = screen.At(x, y);
-      dark += GetRValue(c) + GetGValue(c) + GetBValue(c) < 250;
-    }
-  return dark;
+std::vector<int> DarkStrips(const display::ScreenCapture& screen, const RECT& r) {
+  return InkStrips(r, [&screen](int x, int y) { return screen.At(x, y); });
 }
+
+int Dark(const display::ScreenCapture& screen, const RECT& r) { return Total(DarkStrips(screen, r)); }
 
 int Coloured(const display::ScreenCapture& screen, const RECT& r, COLORREF colour) {
   int count = 0;
@@ -284,12 +316,17 @@ TEST(DisplayOrvoDownload, TheProgramDownloadsAClickedSessionShowsADroppedFileAnd
       << "the row says it is downloaded";
   // The row names the file it went to: its cell shows the ink of "Downloaded"
   // and the file's path as this layout draws them (another folder's path
-  // differs by a few pixels), and more than the word alone.
-  const std::u16string went = u"Downloaded " + win32::FromUtf8(Files(downloads.path())[0].string());
-  const int named = places.CellInk(1, 3, went), word = places.CellInk(1, 3, u"Downloaded");
-  const int shown = Dark(display::ScreenCapture::Take(), OnScreen(*window, places.Cell(1, 3)));
-  EXPECT_GT(named, word + 20) << "the path has ink of its own";
-  EXPECT_NEAR(shown, named, 4) << "the cell shows where the session went";
+  // differs by a few pixels), the folder shortened in the middle so that the
+  // file name stays whole.
+  const fs::path file = Files(downloads.path())[0];
+  const std::u16string went =
+      places.ShortenedPath(COrvoDownloadDlg::kStatusColumn, u"Downloaded " + win32::FromUtf8(file.string()));
+  EXPECT_TRUE(went.starts_with(u"Downloaded /") && went.ends_with(u"/" + win32::FromUtf8(file.filename().string())))
+      << win32::ToUtf8(went);
+  const std::vector<int> named = places.CellInk(1, 3, went);
+  const std::vector<int> shown = DarkStrips(display::ScreenCapture::Take(), OnScreen(*window, places.Cell(1, 3)));
+  EXPECT_GT(Total(named), Total(places.CellInk(1, 3, u"Downloaded")) + 20) << "the path has ink of its own";
+  EXPECT_LE(Difference(shown, named), 8) << "the cell shows where the session went, with its file name";
   // The row is marked before the window goes back to its idle state: on a
   // slow machine the last percentage may still be shown for a while.
   EXPECT_TRUE(Await([&] { return percentInk > Dark(display::ScreenCapture::Take(), percentPane) + 20; }))
