@@ -138,7 +138,9 @@ Scale ScaleOf(const Model& model, short sensor) { return model.scaleOf(sensor); 
 // The EEG's power spectrum and its alpha band's power, in the square of the
 // EEG's units: the simulator's waxing alpha reaches some 42 µV², or 6·10^-6
 // in the older encoders' volts.
-Scale PowerScale(const Model& model) { return model.scaleOf == VoltScaleOfSensor ? Scale{0, 8e-6, false} : Scale{0, 60, false}; }
+Scale PowerScale(const Model& model) {
+  return model.scaleOf == VoltScaleOfSensor ? Scale{0, 8e-6, false} : Scale{0, 60, false};
+}
 
 // The inputs as the simulator fills them (devices/simulators).
 std::vector<Input> CurrentEncoderInputs(short slowRate, int count) {
