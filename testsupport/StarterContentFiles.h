@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <utility>
@@ -27,7 +28,21 @@ struct StoredChannel {
   short number;
   short sensor;  // -1 for a virtual channel
   short rate;    // 0 for a virtual channel: the rate it computes at
+  short input = 0;  // the channel a virtual channel computes from
 };
+
+// The sensor whose signal a channel carries or computes from.
+inline short SourceSensorOf(const std::vector<StoredChannel>& channels, const StoredChannel& channel) {
+  const StoredChannel* at = &channel;
+  // A chain of virtual channels never runs longer than the set.
+  for (size_t step = 0; at->sensor < 0 && step < channels.size(); ++step) {
+    const auto next = std::find_if(channels.begin(), channels.end(),
+                                   [&](const StoredChannel& c) { return c.number == at->input; });
+    if (next == channels.end()) return -1;
+    at = &*next;
+  }
+  return at->sensor;
+}
 
 // The physical channels, then the virtual ones, of a channel-set file.
 inline std::vector<StoredChannel> ChannelsOf(const std::filesystem::path& set) {
@@ -41,7 +56,7 @@ inline std::vector<StoredChannel> ChannelsOf(const std::filesystem::path& set) {
   physical.Close();
   CRecVirtChan virtuals(&database);
   EXPECT_TRUE(virtuals.Open(CADORecordset::openTable, _T("[VirtualChannels]"), true));
-  for (; !virtuals.IsEOF(); virtuals.MoveNext()) channels.push_back({virtuals.VChannelNumber, -1, 0});
+  for (; !virtuals.IsEOF(); virtuals.MoveNext()) channels.push_back({virtuals.VChannelNumber, -1, 0, virtuals.Input1});
   virtuals.Close();
   return channels;
 }

@@ -35,6 +35,7 @@ inline void DeliverStarter() {
 }
 inline void StopStarterDelivery() { StarterCollector() = nullptr; }
 
+inline constexpr short kStarterSkinConductance = 6;
 inline constexpr short kStarterTemperature = 7;
 inline constexpr double kStarterSeconds = 6.0;  // the heart rate comes with the third beat
 
@@ -88,7 +89,11 @@ inline void RecordStarterSet(const std::string& name, const TempDir& dir, const 
       if (acq::IsValid(samples[k])) values.push_back(samples[k]);
     ASSERT_TRUE(std::any_of(values.begin(), values.end(), [](float v) { return v != 0.0f; })) << "no data";
     const auto [low, high] = std::minmax_element(values.begin(), values.end());
-    if (const auto threshold = thresholds.find(channel.number); threshold != thresholds.end()) {
+    // The skin's temperature drifts over minutes and its conductance
+    // responds every 20 s or so: in seconds either may stand still.
+    const short source = starter::SourceSensorOf(channels, channel);
+    const bool slow = source == kStarterTemperature || source == kStarterSkinConductance;
+    if (const auto threshold = thresholds.find(channel.number); threshold != thresholds.end() && !slow) {
       EXPECT_LT(*low, threshold->second) << "the bar never falls below its threshold";
       EXPECT_GT(*high, threshold->second) << "the bar never crosses its threshold";
     }
@@ -97,8 +102,7 @@ inline void RecordStarterSet(const std::string& name, const TempDir& dir, const 
     const auto [bottom, top] = scale->second;
     EXPECT_GE(*low, bottom);
     EXPECT_LE(*high, top);
-    // The temperature drifts over minutes: in seconds it may stand still.
-    if (channel.sensor != kStarterTemperature) EXPECT_GT(*high - *low, 0.2 * (top - bottom)) << "a thin trace";
+    if (!slow) EXPECT_GT(*high - *low, 0.2 * (top - bottom)) << "a thin trace";
   }
 }
 

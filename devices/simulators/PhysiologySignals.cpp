@@ -90,6 +90,16 @@ double SkinConductance(double t) {
   return 2000.0 + 1500.0 * std::sin(kTwoPi * t / 180.0) + 2500.0 * response;
 }
 
+// The Zentr's skin conductance register for a conductance: the device
+// measures through a divider of 4950 counts, n = 4950 / (1.1213 + 3.3223 / µS).
+int32_t ZentrConductanceRegister(double microsiemens) {
+  return static_cast<int32_t>(std::lround(4950.0 / (1.12126243114471436 + 3.3222590900550 / microsiemens)));
+}
+
+// The skin conductance input's counts per microsiemens, for the Zentr's own.
+constexpr double kConductanceCountsPerMicrosiemens = 500.0;
+constexpr double kZentrFramesPerSecond = 300.0;
+
 // The older encoders' inputs, by what they carry, as inputs of the current
 // encoders' default layout.
 constexpr int kLegacyInputs[] = {0, 2, 3, 4, 5, 6, 7, 8};
@@ -113,6 +123,21 @@ int32_t PhysiologyOskrSample(int channel, uint32_t sequence) {
   if (channel == kOskrFirstEeg || channel == kOskrFirstEeg + 1)
     return PhysiologySample(channel - kOskrFirstEeg, sequence * kFramesPerOskrFrame);
   return ZentrDefaultSample(channel, sequence);
+}
+
+int32_t PhysiologyZentrSample(int channel, uint32_t sequence) {
+  const double t = sequence / kZentrFramesPerSecond;
+  switch (channel) {
+    case 0: {
+      // 2048 is the middle of the pulse's 12 bits.
+      const auto frame = static_cast<uint32_t>(std::lround(t * kFramesPerSecond));
+      return 2048 + PhysiologySample(5, frame) / 4;
+    }
+    case 1: return ZentrConductanceRegister(SkinConductance(t) / kConductanceCountsPerMicrosiemens);
+    // Near 2830 the register reads about 33 °C, some 0.023 °C a count.
+    case 2: return static_cast<int32_t>(std::lround(2830.0 + 22.0 * std::sin(kTwoPi * t / 240.0)));
+    default: return ZentrDefaultSample(channel, sequence);
+  }
 }
 
 int16_t PhysiologySample(int channel, uint32_t sequence) {

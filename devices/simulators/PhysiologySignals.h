@@ -35,4 +35,11 @@ LegacySource PhysiologyLegacySource(double ticksPerSecond, bool emgOnly = false)
 // registers keep the device's own test values.
 int32_t PhysiologyOskrSample(int channel, uint32_t sequence);
 
+// The Zentr device's frames (a ZentrSource, 300 frames a second): its
+// 12-bit blood volume pulse carries the pulse of input F, its skin
+// conductance register the conductance of input E (some 1 to 12 µS) and
+// its temperature register a skin of some 32 to 33 °C; the accelerometer
+// and the pulse bias keep the device's own test values.
+int32_t PhysiologyZentrSample(int channel, uint32_t sequence);
+
 }  // namespace sim

@@ -8,9 +8,9 @@
 // encoders and the trainer on a serial line, as their families scan. The
 // wireless devices, which their families look for on Bluetooth serial ports
 // only, are found by a detection over the serial line and must still fall
-// among the family of their set's protocol. A set that is recorded delivers
-// its signals into its starter screens' scales and across its bars'
-// thresholds.
+// among the family of their set's protocol. A set that is recorded connects
+// every input to the sensor the device reports there, and delivers its
+// signals into its starter screens' scales and across its bars' thresholds.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -40,6 +40,7 @@
 #include "io/FakeFtdi.h"
 #include "session/SessionDevices.h"
 #include "win32/Path.h"
+#include "win32/Utf.h"
 
 // A namespace of its own: the folder's tests are built as one unit.
 namespace starterstart {
@@ -111,7 +112,7 @@ StreamMaker Wireless(sim::ZentrModel model, const char* serial) {
     settings.serial = serial;
     return std::make_unique<sim::ZentrStream>(settings, model == sim::ZentrModel::OskrEEG
                                                             ? sim::ZentrSource(sim::PhysiologyOskrSample)
-                                                            : sim::ZentrSource(sim::ZentrDefaultSample));
+                                                            : sim::ZentrSource(sim::PhysiologyZentrSample));
   };
 }
 
@@ -136,7 +137,7 @@ TEST_F(StarterSetSessionStart, EachSetFindsItsEncoderInTheFamilyOfItsProtocol) {
          return std::make_unique<sim::Corvix3Stream>(OlderEncoder(), false, sim::PhysiologyLegacySource(20, true));
        }},
       {"Oskr", "OskrEEG", Road::Detected, true, true, Wireless(sim::ZentrModel::OskrEEG, "OK000001")},
-      {"Zentr", "Zentr", Road::Detected, true, false, Wireless(sim::ZentrModel::Zentr, "ZT000001")},
+      {"Zentr", "Zentr", Road::Detected, true, true, Wireless(sim::ZentrModel::Zentr, "ZT000001")},
       // No set asks for the Voradori's or the Brevant's stream: such an
       // encoder answers at its line speed as an encoder of another protocol,
       // and the encoder check asks the user to switch it to the expected one.
@@ -183,7 +184,11 @@ TEST_F(StarterSetSessionStart, EachSetFindsItsEncoderInTheFamilyOfItsProtocol) {
       ASSERT_EQ(table.AssignDeviceHandle(matchName, handle), 0);
       // Until the older encoders' first status their inputs come in their
       // sensors' units, then in volts: the first two seconds are left out.
+      const size_t messages = responder.Requests().size();
       acqtest::RecordStarterSet(c.set, dir, window, 2.0);
+      // Each input finds the sensor it was set up for ("Wrong sensor type" otherwise).
+      for (size_t k = messages; k < responder.Requests().size(); ++k)
+        ADD_FAILURE() << "a message while recording: " << win32::ToUtf8(responder.Requests()[k].text);
       acq::CloseAcquisition();
     }
     table.CloseDevices();

@@ -104,6 +104,18 @@ Scale VoltScaleOfSensor(short sensor) {
   }
 }
 
+// The Zentr converts its registers itself: the pulse in percent of its
+// 12-bit range (the simulator's some 65 to 95 %), the skin conductance in
+// µS (some 1 to 12) and the temperature in degrees (a skin of 32 to 33 °C).
+Scale ZentrScaleOfSensor(short sensor) {
+  switch (sensor) {
+    case kPulse: return {50, 100, false};
+    case kSkinConductance: return {0, 15, false};
+    case kTemperature: return {30, 36, false};
+    default: return ScaleOfSensor(sensor);
+  }
+}
+
 // What an instrument of a starter screen shows: a channel of the set.
 struct Shown {
   short channel;  // 1 to 10 the inputs, from 101 the virtual channels
@@ -118,17 +130,17 @@ struct Model {
   uint8_t encoder;
   std::vector<Input> inputs;  // A, B, ...; an input without a sensor has rate 0
   int shownFirst, shownSecond;  // the inputs the bars and the shape follow (from 0)
-  bool deliversVolts = false;   // an older encoder that reports no sensor types
+  Scale (*scaleOf)(short sensor) = ScaleOfSensor;  // the units its inputs come in
 };
 
-Scale ScaleOf(const Model& model, short sensor) {
-  return model.deliversVolts ? VoltScaleOfSensor(sensor) : ScaleOfSensor(sensor);
-}
+Scale ScaleOf(const Model& model, short sensor) { return model.scaleOf(sensor); }
 
 // The EEG's power spectrum and its alpha band's power, in the square of the
 // EEG's units: the simulator's waxing alpha reaches some 42 µV², or 6·10^-6
 // in the older encoders' volts.
-Scale PowerScale(const Model& model) { return model.deliversVolts ? Scale{0, 8e-6, false} : Scale{0, 60, false}; }
+Scale PowerScale(const Model& model) {
+  return model.scaleOf == VoltScaleOfSensor ? Scale{0, 8e-6, false} : Scale{0, 60, false};
+}
 
 // The inputs as the simulator fills them (devices/simulators).
 std::vector<Input> CurrentEncoderInputs(short slowRate, int count) {
@@ -168,15 +180,20 @@ std::vector<Model> Models() {
        CurrentEncoderInputs(256, 10), 0, 2},
       {u"AurelonPro8", u"Aurelon Pro de ocho entradas", kProtocolPro, kModelPro,
        CurrentEncoderInputs(256, 8), 0, 2},
-      {u"Zentr", u"Zentr: EEG inalámbrico", kProtocolZentr, kModelZentr,
-       {{kEeg, 256, u"EEG izquierdo"}, {0, 0, u""}, {0, 0, u""}, {kEeg, 256, u"EEG derecho"}}, 0, 3},
+      // The Zentr's pulse on A, its skin conductance on B and its skin
+      // temperature on C, as the bridge delivers them: the pulse at 256
+      // samples a second, the slow channels at 32.
+      {u"Zentr", u"Zentr: pulso, conductancia y temperatura de la piel", kProtocolZentr, kModelZentr,
+       {{kPulse, 256, u"Pulso (PVS)"}, {kSkinConductance, 32, u"Conductancia de la piel"},
+        {kTemperature, 32, u"Temperatura"}},
+       0, 1, ZentrScaleOfSensor},
       // The headset delivers its two EEG channels on inputs C and D.
       {u"OskrEEG", u"Oskr: EEG inalámbrico", kProtocolPro, kModelPro,
        {{0, 0, u""}, {0, 0, u""}, {kEeg, 256, u"EEG Cz"}, {kEeg, 256, u"EEG Pz"}}, 2, 3},
       {u"QuorvelSomnexa", u"Quorvel Somnexa (línea serie, 19200 bit/s)", kProtocolLegacy, kModelQuorvelPlus,
-       OlderEncoderInputs(), 0, 1, true},
+       OlderEncoderInputs(), 0, 1, VoltScaleOfSensor},
       {u"QuorvelLumeric", u"Quorvel Lumeric (línea serie, 38400 bit/s)", kProtocolOtherMakers, kModelQuorvelPlus,
-       OlderEncoderInputs(), 0, 1, true},
+       OlderEncoderInputs(), 0, 1, VoltScaleOfSensor},
       {u"Corvix3", u"Corvix 3: entrenador EMG", kProtocolCorvix3, kModelCorvix3,
        {{kTrainerEmg, 20, u"EMG izquierdo"}, {kTrainerEmg, 20, u"EMG derecho"}}, 0, 1},
   };

@@ -97,4 +97,26 @@ TEST(PhysiologySignals, OlderEncodersCarryTheSameSignalsOnTheirTimeBase) {
   for (uint32_t tick = 0; tick < 400; ++tick) EXPECT_GE(trainer(tick % 2, tick), 0) << "a level, never below 0";
 }
 
+// The Zentr's frames carry the same pulse in its 12 bits, and its skin
+// registers stay inside what the device measures, over minutes.
+TEST(PhysiologySignals, TheZentrCarriesThePulseAndItsSkinRegistersInTheDevicesRanges) {
+  constexpr uint32_t kZentrRate = 300;
+  EXPECT_EQ(sim::PhysiologyZentrSample(0, 3 * kZentrRate), 2048 + sim::PhysiologySample(5, 3 * 2048) / 4);
+  struct Register {
+    int channel;
+    int32_t low, high;
+  };
+  for (const Register& r : {Register{0, 0, 4095}, Register{1, 1, 4018}, Register{2, 1773, 3127}}) {
+    SCOPED_TRACE(r.channel);
+    int32_t least = r.high, most = r.low;
+    for (uint32_t sequence = 0; sequence < 400 * kZentrRate; sequence += 7) {
+      least = std::min(least, sim::PhysiologyZentrSample(r.channel, sequence));
+      most = std::max(most, sim::PhysiologyZentrSample(r.channel, sequence));
+    }
+    EXPECT_GE(least, r.low);
+    EXPECT_LE(most, r.high);
+    EXPECT_GT(most, least) << "a signal that moves";
+  }
+}
+
 }  // namespace

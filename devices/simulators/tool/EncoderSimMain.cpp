@@ -7,8 +7,8 @@
 //
 // The encoders send synthesised physiology (EEG with alpha, EMG bursts,
 // pulse, breathing, ECG: PhysiologySignals.h; the Oskr headset the same EEG,
-// the Zentr its own test signal), or, with --signal ramps, a test ramp on
-// each channel. With --edf the channels A to J
+// the Zentr the same pulse and skin conductance and a skin temperature), or,
+// with --signal ramps, a test ramp on each channel. With --edf the channels A to J
 // play the first ten signals of an EDF recording (their digital values as
 // raw counts) instead.
 // With --impedance input A is an EEG sensor in its impedance check: it
@@ -239,9 +239,9 @@ std::unique_ptr<sim::EncoderStream> MakeStream(const Options& options, const sim
     sim::ZentrSettings settings;
     settings.model = model == "zentr" ? sim::ZentrModel::Zentr : sim::ZentrModel::OskrEEG;
     settings.serial = options.serial;
-    const bool physiology = model == "oskr" && !options.ramps;
-    return std::make_unique<sim::ZentrStream>(settings, physiology ? sim::ZentrSource(sim::PhysiologyOskrSample)
-                                                                   : sim::ZentrSource(sim::ZentrDefaultSample));
+    if (options.ramps) return std::make_unique<sim::ZentrStream>(settings, sim::ZentrDefaultSample);
+    return std::make_unique<sim::ZentrStream>(settings, model == "oskr" ? sim::ZentrSource(sim::PhysiologyOskrSample)
+                                                                        : sim::ZentrSource(sim::PhysiologyZentrSample));
   }
   sim::LegacySettings legacy;
   legacy.serialNumber = SerialNumberOf(options.serial);
