@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -87,10 +88,16 @@ TEST(WebpaneLibrary, ALibraryThatIsNotThereLeavesCallsThatFail) {
   ExpectCallsFail(library);
 }
 
-// A library of the suite that the plain search does not find from the test
-// program's folder, and that exports none of the web view's functions.
+// A library of the suite that is neither beside the test program nor in its
+// working folder, and that exports none of the web view's functions. The
+// dynamic loader's own search does not find it either where dlopen is called
+// from the platform library, which has no run path; a sanitizer build calls
+// it from the program (its interceptor lives there), whose run path holds the
+// suite's libraries, so there the loader's search finds it first.
 TEST(WebpaneLibrary, ALibraryBesideTheSuitesIsFoundAndItsMissingExportsFail) {
-  ASSERT_EQ(LoadLibrary(u"Peerlink.dll"), nullptr) << "the test wants a library outside the plain search";
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
+  for (const std::filesystem::path& folder : {program.parent_path(), std::filesystem::current_path()})
+    ASSERT_FALSE(std::filesystem::exists(folder / "libPeerlink.so")) << "the test wants it outside " << folder;
   const WebpaneLibrary library(u"Peerlink.dll");
   EXPECT_TRUE(library.IsLoaded());
   ExpectCallsFail(library);
