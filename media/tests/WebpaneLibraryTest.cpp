@@ -90,9 +90,10 @@ TEST(WebpaneLibrary, ALibraryThatIsNotThereLeavesCallsThatFail) {
 
 // A library of the suite that is neither beside the test program nor in its
 // working folder, and that exports none of the web view's functions. The
-// dynamic loader's own search does not find it either where dlopen is called
-// from the platform library, which has no run path; a sanitizer build calls
-// it from the program (its interceptor lives there), whose run path holds the
+// dynamic loader searches the run path of dlopen's caller: the platform
+// library has none, so the loader does not find it either and only the
+// fallback does. In a clang sanitizer build the caller is the program itself
+// (the sanitizer's dlopen is linked into it), whose run path holds the
 // suite's libraries, so there the loader's search finds it first.
 TEST(WebpaneLibrary, ALibraryBesideTheSuitesIsFoundAndItsMissingExportsFail) {
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
