@@ -175,18 +175,22 @@ TEST_F(DesignerSettingsAndLissajous, ACancelledChannelChoiceKeepsTheKindOfSettin
   HeldRun run(u"Values.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
   ASSERT_NE(canvas, nullptr);
-  design::CSettingsInstrument settings(canvas);
-  settings.m_controlId = 4;
-  settings.SettingsType = CSettingsInstrument::kCutoffs;
-  win32::ScriptedResponder responder;
-  responder.OnDialog(CSelectComputationType::IDD, [](HWND d) -> win32::ModalAnswer {
-    testsupport::Click(d, CSelectComputationType::kLimits);
-    ClickButton(d, IDOK);
-    return std::nullopt;
-  });
-  responder.OnDialog(CChannelSelect::IDD, IDCANCEL);
-  EXPECT_FALSE(settings.ChooseInputs());
-  EXPECT_EQ(settings.SettingsType, CSettingsInstrument::kCutoffs);
+  {
+    // Destroyed before the run ends: an instrument takes itself off its
+    // screen when destroyed, and the run's end destroys the screen.
+    design::CSettingsInstrument settings(canvas);
+    settings.m_controlId = 4;
+    settings.SettingsType = CSettingsInstrument::kCutoffs;
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CSelectComputationType::IDD, [](HWND d) -> win32::ModalAnswer {
+      testsupport::Click(d, CSelectComputationType::kLimits);
+      ClickButton(d, IDOK);
+      return std::nullopt;
+    });
+    responder.OnDialog(CChannelSelect::IDD, IDCANCEL);
+    EXPECT_FALSE(settings.ChooseInputs());
+    EXPECT_EQ(settings.SettingsType, CSettingsInstrument::kCutoffs);
+  }
   run.RunToEnd();
 }
 
@@ -202,22 +206,24 @@ TEST_F(DesignerSettingsAndLissajous, AGeneralConstantOfATemplateReplacesItsGroup
   HeldRun run(u"Values.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
   ASSERT_NE(canvas, nullptr);
-  design::CSettingsInstrument settings(canvas);
-  settings.m_controlId = 4;
-  settings.WriteConstantConnection();
-  CADORecordset rows(&canvas->ScreenDatabase());
-  ASSERT_TRUE(rows.Open(CADORecordset::openQuery,
-                        u"SELECT * FROM InputConnections WHERE ControlID = 4 ORDER BY GroupNumber, AlgorithmID", true));
   std::vector<std::array<int, 3>> found;
-  for (; !rows.IsEOF(); rows.MoveNext()) {
-    int group = 0, algorithm = 0, option = 0;
-    rows.GetFieldInt(u"GroupNumber", group);
-    rows.GetFieldInt(u"AlgorithmID", algorithm);
-    rows.GetFieldInt(u"ConnectionOption", option);
-    found.push_back({group, algorithm, option});
+  {
+    design::CSettingsInstrument settings(canvas);  // destroyed before the run ends, as above
+    settings.m_controlId = 4;
+    settings.WriteConstantConnection();
+    CADORecordset rows(&canvas->ScreenDatabase());
+    ASSERT_TRUE(rows.Open(CADORecordset::openQuery,
+                          u"SELECT * FROM InputConnections WHERE ControlID = 4 ORDER BY GroupNumber, AlgorithmID", true));
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+      int group = 0, algorithm = 0, option = 0;
+      rows.GetFieldInt(u"GroupNumber", group);
+      rows.GetFieldInt(u"AlgorithmID", algorithm);
+      rows.GetFieldInt(u"ConnectionOption", option);
+      found.push_back({group, algorithm, option});
+    }
+    rows.Close();
   }
   EXPECT_EQ(found, (std::vector<std::array<int, 3>>{{1, 0, 3}, {2, 30, 1}}));
-  rows.Close();
   run.RunToEnd();
 }
 
