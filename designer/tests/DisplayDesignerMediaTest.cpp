@@ -142,24 +142,29 @@ TEST_F(DisplayDesignerMedia, AnAnimationIsLinkedToAnEarlierCounterThroughTheLink
   ASSERT_NE(canvas, nullptr);
   const HWND window = canvas->m_hWnd;
   ASSERT_TRUE(PumpUntil([window] { return display::XWindowOf(window) != 0; }));
-  CCounterOnScreen counter(canvas, 2, u"Breaths");
-  counter.m_autoDelete = false;
-  auto* animation = dynamic_cast<design::CAVIInstrument*>(canvas->FindInstrument(-1, 5, true));
-  ASSERT_NE(animation, nullptr);
-  const std::string title = win32::ToUtf8(std::u16string(PanelsmithText(312).GetString()));
-  // The user clicks "Counter" in the dialog on the screen, tabs to the
-  // list of counters (which selects nothing, the stored name being no
-  // counter's), steps past "None" to the counter and presses Return.
-  std::thread user([title] {
-    // The radio's place in the dialog's window, as the dialog shows it.
-    Click(WindowOrigin(title) + CSize(30, 83));
-    testx::Xdo("key --delay 100 Tab Down Down Return");
-  });
-  animation->PostMessage(WM_COMMAND, 6003, 0);
-  EXPECT_TRUE(PumpUntil([&] { return animation->m_fromCounter == CValueAnimation::kCounterInput; }));
-  user.join();
-  EXPECT_EQ(animation->m_channel, 2);
-  EXPECT_EQ(animation->m_channelDescription, u"Breaths");
+  {
+    // The counter is destroyed before the run ends: an instrument takes
+    // itself off its screen when destroyed, and the run's end destroys the
+    // screen.
+    CCounterOnScreen counter(canvas, 2, u"Breaths");
+    counter.m_autoDelete = false;
+    auto* animation = dynamic_cast<design::CAVIInstrument*>(canvas->FindInstrument(-1, 5, true));
+    ASSERT_NE(animation, nullptr);
+    const std::string title = win32::ToUtf8(std::u16string(PanelsmithText(312).GetString()));
+    // The user clicks "Counter" in the dialog on the screen, tabs to the
+    // list of counters (which selects nothing, the stored name being no
+    // counter's), steps past "None" to the counter and presses Return.
+    std::thread user([title] {
+      // The radio's place in the dialog's window, as the dialog shows it.
+      Click(WindowOrigin(title) + CSize(30, 83));
+      testx::Xdo("key --delay 100 Tab Down Down Return");
+    });
+    animation->PostMessage(WM_COMMAND, 6003, 0);
+    EXPECT_TRUE(PumpUntil([&] { return animation->m_fromCounter == CValueAnimation::kCounterInput; }));
+    user.join();
+    EXPECT_EQ(animation->m_channel, 2);
+    EXPECT_EQ(animation->m_channelDescription, u"Breaths");
+  }
   EXPECT_TRUE(canvas->IsModified());
   run.RunToEnd();
 }
