@@ -747,12 +747,15 @@ TEST_F(DesignerLineGraphs, ADeletedGraphOrLinkTakesItsRowWithIt) {
 
 TEST_F(DesignerLineGraphs, ATemplateAppliedToTheSetGivesEachAxisItsChannel) {
   AddMultiLine(1, Slots{}, 1, 1);
-  for (const auto& [group, algorithm, option] : {std::tuple{1, 2, 4}, std::tuple{2, 20, 1}})
+  struct Connection {
+    short group, algorithm, option;
+  };
+  for (const Connection& connection : {Connection{1, 2, 4}, Connection{2, 20, 1}})
     AddRow<CRecInputConnections>(Screen(), [&](CRecInputConnections& r) {
       r.ControlID = 1;
-      r.GroupNumber = short(group);
-      r.AlgorithmID = short(algorithm);
-      r.ConnectionOption = short(option);
+      r.GroupNumber = connection.group;
+      r.AlgorithmID = connection.algorithm;
+      r.ConnectionOption = connection.option;
     });
   HeldRun run(u"Lines.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();

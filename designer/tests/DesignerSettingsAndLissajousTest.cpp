@@ -184,18 +184,22 @@ TEST_F(DesignerSettingsAndLissajous, ACancelledChannelChoiceKeepsTheKindOfSettin
   HeldRun run(u"Values.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
   ASSERT_NE(canvas, nullptr);
-  design::CSettingsInstrument settings(canvas);
-  settings.m_controlId = 4;
-  settings.SettingsType = CSettingsInstrument::kCutoffs;
-  win32::ScriptedResponder responder;
-  responder.OnDialog(CSelectComputationType::IDD, [](HWND d) -> win32::ModalAnswer {
-    testsupport::Click(d, CSelectComputationType::kLimits);
-    ClickButton(d, IDOK);
-    return std::nullopt;
-  });
-  responder.OnDialog(CChannelSelect::IDD, IDCANCEL);
-  EXPECT_FALSE(settings.ChooseInputs());
-  EXPECT_EQ(settings.SettingsType, CSettingsInstrument::kCutoffs);
+  {
+    // Destroyed before the run ends: an instrument takes itself off its
+    // screen when destroyed, and the run's end destroys the screen.
+    design::CSettingsInstrument settings(canvas);
+    settings.m_controlId = 4;
+    settings.SettingsType = CSettingsInstrument::kCutoffs;
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CSelectComputationType::IDD, [](HWND d) -> win32::ModalAnswer {
+      testsupport::Click(d, CSelectComputationType::kLimits);
+      ClickButton(d, IDOK);
+      return std::nullopt;
+    });
+    responder.OnDialog(CChannelSelect::IDD, IDCANCEL);
+    EXPECT_FALSE(settings.ChooseInputs());
+    EXPECT_EQ(settings.SettingsType, CSettingsInstrument::kCutoffs);
+  }
   run.RunToEnd();
 }
 
@@ -211,9 +215,11 @@ TEST_F(DesignerSettingsAndLissajous, AGeneralConstantOfATemplateReplacesItsGroup
   HeldRun run(u"Values.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
   ASSERT_NE(canvas, nullptr);
-  design::CSettingsInstrument settings(canvas);
-  settings.m_controlId = 4;
-  settings.WriteConstantConnection();
+  {
+    design::CSettingsInstrument settings(canvas);  // destroyed before the run ends, as above
+    settings.m_controlId = 4;
+    settings.WriteConstantConnection();
+  }
   EXPECT_EQ(InputConnectionsOf(canvas->ScreenDatabase(), 4), (std::vector<ConnectionRow>{{1, 0, 3}, {2, 30, 1}}));
   run.RunToEnd();
 }
@@ -225,12 +231,15 @@ TEST_F(DesignerSettingsAndLissajous, AGeneralConstantOfATemplateReplacesItsGroup
 // channel, without a word about a missing constant.
 TEST_F(DesignerSettingsAndLissajous, InTemplateWorkTheSettingBecomesItsConnectionAndBack) {
   const CString set = SuitePath(root.ChannelSet());
-  for (const auto& [channel, algorithm, name] :
-       {std::tuple{105, 5, u"Relax"}, std::tuple{110, 19, u"Alpha filter"}})
+  struct Channel {
+    int number, algorithm;
+    const char16_t* name;
+  };
+  for (const Channel& c : {Channel{105, 5, u"Relax"}, Channel{110, 19, u"Alpha filter"}})
     AddRow<CRecVirtChan>(set, [&](CRecVirtChan& r) {
-      r.VChannelNumber = short(channel);
-      r.AlgorithmID = short(algorithm);
-      r.Description = name;
+      r.VChannelNumber = short(c.number);
+      r.AlgorithmID = short(c.algorithm);
+      r.Description = c.name;
     });
   AddRow<CRecGeneralConstant>(set, [](CRecGeneralConstant& r) {
     r.ConstantNumber = 501;

@@ -361,10 +361,10 @@ TEST_F(DesignerStatisticalGraphs, TheScaleDialogsPeriodicFormRedrawsTheGraph) {
 
 TEST_F(DesignerStatisticalGraphs, ACorrelationBecomingATemplateKeepsOnlyAKnownComputation) {
   // Rows without a place on the screen: only the test loads them.
-  for (const auto& [id, channel] : {std::pair{7, 120}, std::pair{8, 199}}) {
+  for (const auto& row : {std::pair{7, 120}, std::pair{8, 199}}) {
     AddRow<CRecCorrelation>(screen, [&](CRecCorrelation& r) {
-      r.ControlID = short(id);
-      r.ChannelNumber = short(channel);
+      r.ControlID = short(row.first);
+      r.ChannelNumber = short(row.second);
       r.ChannelDescription = u"Coherence";
     });
   }

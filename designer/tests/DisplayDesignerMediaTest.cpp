@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "AviFile.h"
@@ -119,8 +120,11 @@ TEST_F(DisplayDesignerMedia, AnAnimationPlacedByHandIsLinkedToAnEarlierCounterAn
   ASSERT_NE(canvas, nullptr);
   const HWND window = canvas->m_hWnd;
   ASSERT_TRUE(PumpUntil([window] { return display::XWindowOf(window) != 0; }));
-  CCounterOnScreen counter(canvas, 2, u"Breaths");
-  counter.m_autoDelete = false;
+  // The counter goes before the run ends: an instrument takes itself off its
+  // screen when destroyed, and the run's end destroys the screen.
+  std::optional<CCounterOnScreen> counter;
+  counter.emplace(canvas, 2, u"Breaths");
+  counter->m_autoDelete = false;
   canvas->m_maxControlId = 2;  // the counter's, as a saved screen keeps it
 
   // The animations' drop-down button, its video item, a click on the
@@ -164,6 +168,7 @@ TEST_F(DisplayDesignerMedia, AnAnimationPlacedByHandIsLinkedToAnEarlierCounterAn
   const display::ScreenCapture shot = display::ScreenCapture::Take();
   shot.SavePng(fs::path(AURELON_RENDER_DIR) / "DisplayDesignerMedia-animation.png");
   EXPECT_EQ(shot.At(placed.CenterPoint().x, placed.CenterPoint().y), kFirstFrame) << "the chosen video's first frame";
+  counter.reset();
   run.RunToEnd();
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -87,10 +88,17 @@ TEST(WebpaneLibrary, ALibraryThatIsNotThereLeavesCallsThatFail) {
   ExpectCallsFail(library);
 }
 
-// A library of the suite that the plain search does not find from the test
-// program's folder, and that exports none of the web view's functions.
+// A library of the suite that is neither beside the test program nor in its
+// working folder, and that exports none of the web view's functions. The
+// dynamic loader searches the run path of dlopen's caller: the platform
+// library has none, so the loader does not find it either and only the
+// fallback does. In a clang sanitizer build the caller is the program itself
+// (the sanitizer's dlopen is linked into it), whose run path holds the
+// suite's libraries, so there the loader's search finds it first.
 TEST(WebpaneLibrary, ALibraryBesideTheSuitesIsFoundAndItsMissingExportsFail) {
-  ASSERT_EQ(LoadLibrary(u"Peerlink.dll"), nullptr) << "the test wants a library outside the plain search";
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
+  for (const std::filesystem::path& folder : {program.parent_path(), std::filesystem::current_path()})
+    ASSERT_FALSE(std::filesystem::exists(folder / "libPeerlink.so")) << "the test wants it outside " << folder;
   const WebpaneLibrary library(u"Peerlink.dll");
   EXPECT_TRUE(library.IsLoaded());
   ExpectCallsFail(library);

@@ -161,11 +161,11 @@ class DialogTextFitOverRecords : public everydialog::DialogFixture {
     const fs::path file = sessiontest::DataRoot() / "Constants.chs";
     fs::copy_file(sessiontest::AppFolder() / "ChannelSets.emp", file);
     const CString path = sessiontest::SuitePath(file);
-    for (auto [number, value] : {std::pair{501, 2.5f}, {502, 1.0f}})
-      fixture::AddRow<CRecGeneralConstant>(path, [number, value](CRecGeneralConstant& r) {
-        r.ConstantNumber = static_cast<short>(number);
+    for (const auto& constant : {std::pair{501, 2.5f}, {502, 1.0f}})
+      fixture::AddRow<CRecGeneralConstant>(path, [&constant](CRecGeneralConstant& r) {
+        r.ConstantNumber = static_cast<short>(constant.first);
         r.Description = u"Constante";
-        r.Value = value;
+        r.Value = constant.second;
       });
     ASSERT_TRUE(sources.channelSetFile.Open(path));
     sources.constants = std::make_unique<CRecGeneralConstant>(&sources.channelSetFile);

@@ -37,6 +37,11 @@ TEST_F(UpgradeFrameDisplay, AllFilesRunShowsItsProgress) {
   for (int i = 0; i < 40; ++i) FromTemplate("Protocols.emp", Root() / "Scripts" / ("S" + std::to_string(i) + ".prt"));
   fs::create_directories(AURELON_RENDER_DIR);
   testx::XvfbServer server;
+  // The run waits for this lock with its dialog already up, so the dialog is
+  // seen before any file is upgraded however long it takes to reach the
+  // screen; a slow program (a sanitizer build) shows it only once the
+  // files are done.
+  HeldInstanceLock instanceLock(Root() / "scripts.log.lock");
   testx::ChildProcess child((ProgramDir() / "ScriptMender").string());
   std::optional<display::ScreenCapture> first;
   bool advanced = false;
@@ -47,6 +52,7 @@ TEST_F(UpgradeFrameDisplay, AllFilesRunShowsItsProgress) {
       if (ChangedPixels(shot, nullptr) > 20000) {
         first = std::move(shot);
         first->SavePng(fs::path(AURELON_RENDER_DIR) / "ScriptMenderProgress.png");
+        instanceLock.Release();
       }
       continue;
     }
@@ -55,6 +61,7 @@ TEST_F(UpgradeFrameDisplay, AllFilesRunShowsItsProgress) {
       shot.SavePng(fs::path(AURELON_RENDER_DIR) / "ScriptMenderProgressLater.png");
     }
   }
+  instanceLock.Release();
   ASSERT_TRUE(first.has_value()) << "no dialog on the screen";
   EXPECT_EQ(first->At(200, 8), GetSysColor(COLOR_ACTIVECAPTION)) << "its caption at the screen's corner";
   EXPECT_GT(PixelsOf(*first, kUpgradePictureDrum), 1000) << "no picture beside the texts";
