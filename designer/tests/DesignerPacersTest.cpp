@@ -63,6 +63,14 @@ class DesignerPacers : public ::testing::Test {
       r.Height = 120;
     });
   }
+  // The evoked-potential channel the stimulus instrument takes.
+  void AddFlashResponseChannel() {
+    AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+      r.VChannelNumber = 120;
+      r.OutputType = 7;
+      r.Description = u"Flash response";
+    });
+  }
   void Open() {
     run = std::make_unique<HeldRun>(CString(u"Pace.scr Home Set.chs 16"));
     ASSERT_NE(run->Canvas(), nullptr);
@@ -331,11 +339,7 @@ TEST_F(DesignerPacers, TheStimulusKindsFollowTheProtocol) {
 
 TEST_F(DesignerPacers, OneStimInstrumentAScreenAndItsDeletionEmptiesItsPictureGroups) {
   constexpr UINT kStimButton = design::CEPInstrument::kToolButton;
-  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
-    r.VChannelNumber = 120;
-    r.OutputType = 7;
-    r.Description = u"Flash response";
-  });
+  AddFlashResponseChannel();
   AddControl(2, 31);
   AddRow<CRecEPInstrument>(SuitePath(screen), [](CRecEPInstrument& r) {
     r.ControlID = 2;
@@ -376,11 +380,7 @@ TEST_F(DesignerPacers, OneStimInstrumentAScreenAndItsDeletionEmptiesItsPictureGr
 }
 
 TEST_F(DesignerPacers, TheStimSettingsAreAskedForInTheDesignersWordsUnlessATemplateIsBeingApplied) {
-  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
-    r.VChannelNumber = 120;
-    r.OutputType = 7;
-    r.Description = u"Flash response";
-  });
+  AddFlashResponseChannel();
   AddControl(2, 31);
   AddRow<CRecEPInstrument>(SuitePath(screen), [](CRecEPInstrument& r) { r.ControlID = 2; });
   Open();
@@ -412,11 +412,7 @@ TEST_F(DesignerPacers, TheStimSettingsAreAskedForInTheDesignersWordsUnlessATempl
 }
 
 TEST_F(DesignerPacers, EachKindArrangesItsOwnMenu) {
-  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
-    r.VChannelNumber = 120;
-    r.OutputType = 7;
-    r.Description = u"Flash response";
-  });
+  AddFlashResponseChannel();
   AddControl(2, 32);
   AddRow<CRecPacer>(SuitePath(screen), [](CRecPacer& r) {
     r.ControlID = 2;
@@ -539,11 +535,7 @@ TEST_F(DesignerPacers, EachKindArrangesItsOwnMenu) {
 
 TEST_F(DesignerPacers, AStimChannelOfAnotherProtocolIsTakenOffOnLoad) {
   // The channel's generator runs the dual protocol now.
-  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
-    r.VChannelNumber = 120;
-    r.OutputType = 7;
-    r.Description = u"Flash response";
-  });
+  AddFlashResponseChannel();
   AddRow<CRecAlgSettings>(SuitePath(root.ChannelSet()), [](CRecAlgSettings& r) {
     r.VChannelNumber = 120;
     r.Type = BYTE(kEPDual);
