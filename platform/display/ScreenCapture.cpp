@@ -5,8 +5,34 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstring>
 
 namespace display {
+
+namespace {
+
+// A screen of 24 or 32 bits depth, its pixels 0x??RRGGBB words in this
+// machine's byte order: what an X server on the same machine answers, and
+// read a row at a time instead of a call per pixel (a test polls the
+// screen many times a second).
+bool IsNativeRgb32(const XImage& image) {
+  const int native = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  return image.bits_per_pixel == 32 && image.byte_order == native && image.red_mask == 0xFF0000 &&
+         image.green_mask == 0xFF00 && image.blue_mask == 0xFF;
+}
+
+void CopyRows(const XImage& image, std::vector<uint32_t>& pixels) {
+  for (int y = 0; y < image.height; ++y) {
+    const char* row = image.data + static_cast<ptrdiff_t>(y) * image.bytes_per_line;
+    uint32_t* out = &pixels[static_cast<size_t>(y) * image.width];
+    std::memcpy(out, row, static_cast<size_t>(image.width) * sizeof(uint32_t));
+    for (int x = 0; x < image.width; ++x) out[x] &= 0xFFFFFF;
+  }
+}
+
+}  // namespace
 
 ScreenCapture ScreenCapture::Take() {
   ScreenCapture capture;
@@ -21,10 +47,13 @@ ScreenCapture ScreenCapture::Take() {
     capture.width_ = attributes.width;
     capture.height_ = attributes.height;
     capture.pixels_.resize(static_cast<size_t>(capture.width_) * static_cast<size_t>(capture.height_));
-    for (int y = 0; y < capture.height_; ++y)
-      for (int x = 0; x < capture.width_; ++x)
-        capture.pixels_[static_cast<size_t>(y) * capture.width_ + x] =
-            static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+    if (IsNativeRgb32(*image))
+      CopyRows(*image, capture.pixels_);
+    else
+      for (int y = 0; y < capture.height_; ++y)
+        for (int x = 0; x < capture.width_; ++x)
+          capture.pixels_[static_cast<size_t>(y) * capture.width_ + x] =
+              static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
     XDestroyImage(image);
   }
   XCloseDisplay(display);

@@ -125,9 +125,11 @@ inline bool SamePlace(const ScreenRect& a, const ScreenRect& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
-// A left click of the mouse at a point of the screen.
+// A left click of the mouse at a point of the screen. xdotool waits its
+// repeat delay after every click, even a single one (100 ms unless told):
+// no wait here, each step waits on what the click brings.
 inline bool ClickAt(int x, int y) {
-  return testx::Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+  return testx::Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click --delay 0 1");
 }
 
 // A file's whole content.

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -26,10 +27,24 @@ namespace focuslinex {
 // The waits are long for a busy machine; each ends as soon as it can.
 inline constexpr std::chrono::milliseconds kPatience{90000};
 
-// A screenshot for looking at, in the build's renders folder.
+// The screenshot being written, if any: it is waited for before the next
+// is, and at the test program's end.
+inline std::future<bool>& ShotBeingWritten() {
+  static std::future<bool> writing;
+  return writing;
+}
+
+// A screenshot for looking at, in the build's renders folder. The screen is
+// taken at once; its file is written while the walk goes on (a PNG of the
+// whole screen takes several captures' time to compress).
 inline void SaveScreen(const std::string& fileName) {
   std::filesystem::create_directories(AURELON_RENDER_DIR);
-  display::ScreenCapture::Take().SavePng(std::filesystem::path(AURELON_RENDER_DIR) / fileName);
+  std::future<bool>& writing = ShotBeingWritten();
+  if (writing.valid()) writing.wait();
+  writing = std::async(std::launch::async,
+                       [shot = display::ScreenCapture::Take(), path = std::filesystem::path(AURELON_RENDER_DIR) / fileName] {
+                         return shot.SavePng(path);
+                       });
 }
 
 inline bool AwaitScreen(const std::function<bool(const display::ScreenCapture&)>& shows,
@@ -214,7 +229,6 @@ class ProgramWindows {
       }
       if (now && before && now->id == before->id && SamePlace(now->rect, before->rect)) {
         known_.insert(now->id);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
         return now;
       }
       before = now;

@@ -54,7 +54,17 @@ enum class Road {
   Detected,    // a detection over a serial line, then listed by the family
 };
 
-class StarterSetSessionStart : public acqtest::ChannelSetFilesTest {
+// One encoder started as a session of a starter set starts it.
+struct Case {
+  const char* name;  // the case's test name
+  const char* set;
+  Road road;
+  bool found;     // among the encoders of the session's family
+  bool recorded;  // and its signals checked against its screens
+  StreamMaker stream;
+};
+
+class StarterSetSessionStart : public acqtest::ChannelSetFilesTest, public ::testing::WithParamInterface<Case> {
  protected:
   void SetUp() override {
     ChannelSetFilesTest::SetUp();
@@ -116,85 +126,78 @@ StreamMaker Wireless(sim::ZentrModel model, const char* serial) {
   };
 }
 
-TEST_F(StarterSetSessionStart, EachSetFindsItsEncoderInTheFamilyOfItsProtocol) {
-  struct Case {
-    const char* name;
-    const char* set;
-    Road road;
-    bool found;     // among the encoders of the session's family
-    bool recorded;  // and its signals checked against its screens
-    StreamMaker stream;
-  };
-  const Case cases[] = {
-      {"Flex", "AurelonFlex", Road::UsbUnit, true, false, Aurelon(sim::AurelonModel::Flex, "BF000002")},
-      {"Pro", "AurelonPro", Road::UsbUnit, true, false, Aurelon(sim::AurelonModel::Pro, "BP000001")},
-      {"Pro of eight inputs", "AurelonPro8", Road::UsbUnit, true, false,
-       Aurelon(sim::AurelonModel::Pro8, "BP000003")},
-      {"Somnexa", "QuorvelSomnexa", Road::SerialLine, true, true, Multiplexed(sim::MultiplexedModel::Somnexa, 256)},
-      {"Lumeric", "QuorvelLumeric", Road::SerialLine, true, true, Multiplexed(sim::MultiplexedModel::Lumeric, 256)},
-      {"Corvix3", "Corvix3", Road::SerialLine, true, true,
-       []() -> std::unique_ptr<sim::EncoderStream> {
-         return std::make_unique<sim::Corvix3Stream>(OlderEncoder(), false, sim::PhysiologyLegacySource(20, true));
-       }},
-      {"Oskr", "OskrEEG", Road::Detected, true, true, Wireless(sim::ZentrModel::OskrEEG, "OK000001")},
-      {"Zentr", "Zentr", Road::Detected, true, true, Wireless(sim::ZentrModel::Zentr, "ZT000001")},
-      // No set asks for the Voradori's or the Brevant's stream: such an
-      // encoder answers at its line speed as an encoder of another protocol,
-      // and the encoder check asks the user to switch it to the expected one.
-      {"Voradori under the legacy mode", "QuorvelSomnexa", Road::SerialLine, false, false,
-       []() -> std::unique_ptr<sim::EncoderStream> {
-         return std::make_unique<sim::VoradoriStream>(OlderEncoder(), sim::PhysiologyLegacySource(200));
-       }},
-      {"Brevant under other makers' equipment", "QuorvelLumeric", Road::SerialLine, false, false,
-       Multiplexed(sim::MultiplexedModel::Brevant, 200)},
-  };
-  DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    g_nCurrentEncoderProtocol = BYTE(acqtest::StoredProtocolOf(c.set));
-    const int family = GetSessionDeviceFamily();
-    ASSERT_NE(family, -1) << "a protocol the program has no devices for";
-    const std::unique_ptr<sim::EncoderStream> stream = c.stream();
-    std::unique_ptr<sim::FakeUsbInterfaceUnit> unit;
-    std::unique_ptr<sim::PtyEncoderServer> line;
-    ScopedEnvironment port;
-    const testsupport::SimulatorPortOnly ports;
-    if (c.road == Road::UsbUnit) {
-      auto* aurelon = dynamic_cast<sim::AurelonStream*>(stream.get());
-      ASSERT_NE(aurelon, nullptr);
-      unit = std::make_unique<sim::FakeUsbInterfaceUnit>(*aurelon);
-      usb.Add(unit->Device());
-    } else {
-      line = std::make_unique<sim::PtyEncoderServer>(*stream);
-      ASSERT_TRUE(line->Start());
-      port.Set("AURELON_COM_PORTS", "COM3=" + line->SlavePath());
-    }
-    ASSERT_TRUE(table.OpenDevices(c.road == Road::Detected ? kBridgeFamilyAutodetect : family));
-    ASSERT_EQ(table.GetDeviceCount(), 1) << "the encoder does not answer where the family looks";
+const Case kCases[] = {
+    {"Flex", "AurelonFlex", Road::UsbUnit, true, false, Aurelon(sim::AurelonModel::Flex, "BF000002")},
+    {"Pro", "AurelonPro", Road::UsbUnit, true, false, Aurelon(sim::AurelonModel::Pro, "BP000001")},
+    {"Pro8", "AurelonPro8", Road::UsbUnit, true, false, Aurelon(sim::AurelonModel::Pro8, "BP000003")},
+    {"Somnexa", "QuorvelSomnexa", Road::SerialLine, true, true, Multiplexed(sim::MultiplexedModel::Somnexa, 256)},
+    {"Lumeric", "QuorvelLumeric", Road::SerialLine, true, true, Multiplexed(sim::MultiplexedModel::Lumeric, 256)},
+    {"Corvix3", "Corvix3", Road::SerialLine, true, true,
+     []() -> std::unique_ptr<sim::EncoderStream> {
+       return std::make_unique<sim::Corvix3Stream>(OlderEncoder(), false, sim::PhysiologyLegacySource(20, true));
+     }},
+    {"Oskr", "OskrEEG", Road::Detected, true, true, Wireless(sim::ZentrModel::OskrEEG, "OK000001")},
+    {"Zentr", "Zentr", Road::Detected, true, true, Wireless(sim::ZentrModel::Zentr, "ZT000001")},
+    // No set asks for the Voradori's or the Brevant's stream: such an
+    // encoder answers at its line speed as an encoder of another protocol,
+    // and the encoder check asks the user to switch it to the expected one.
+    {"VoradoriUnderTheLegacyMode", "QuorvelSomnexa", Road::SerialLine, false, false,
+     []() -> std::unique_ptr<sim::EncoderStream> {
+       return std::make_unique<sim::VoradoriStream>(OlderEncoder(), sim::PhysiologyLegacySource(200));
+     }},
+    {"BrevantUnderOtherMakersEquipment", "QuorvelLumeric", Road::SerialLine, false, false,
+     Multiplexed(sim::MultiplexedModel::Brevant, 200)},
+};
 
-    char16_t matchName[20] = {};
-    char16_t otherName[20] = {};
-    char16_t* matchNames[] = {matchName};
-    char16_t* otherNames[] = {otherName};
-    int32_t matching = 0, others = 0, handle = -1;
-    table.ListDevices(1, family, &matching, &others, &handle, matchNames, 20, otherNames);
-    EXPECT_EQ(matching, c.found ? 1 : 0) << "the session's family is " << family;
-    EXPECT_EQ(others, c.found ? 0 : 1);
-    if (c.recorded && matching == 1) {
-      ASSERT_EQ(table.AssignDeviceHandle(matchName, handle), 0);
-      // Until the older encoders' first status their inputs come in their
-      // sensors' units, then in volts: the first two seconds are left out.
-      const size_t messages = responder.Requests().size();
-      acqtest::RecordStarterSet(c.set, dir, window, 2.0);
-      // Each input finds the sensor it was set up for ("Wrong sensor type" otherwise).
-      for (size_t k = messages; k < responder.Requests().size(); ++k)
-        ADD_FAILURE() << "a message while recording: " << win32::ToUtf8(responder.Requests()[k].text);
-      acq::CloseAcquisition();
-    }
-    table.CloseDevices();
-    if (line) line->Stop();
-    usb.Clear();
+TEST_P(StarterSetSessionStart, EachSetFindsItsEncoderInTheFamilyOfItsProtocol) {
+  const Case& c = GetParam();
+  DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
+  g_nCurrentEncoderProtocol = BYTE(acqtest::StoredProtocolOf(c.set));
+  const int family = GetSessionDeviceFamily();
+  ASSERT_NE(family, -1) << "a protocol the program has no devices for";
+  const std::unique_ptr<sim::EncoderStream> stream = c.stream();
+  std::unique_ptr<sim::FakeUsbInterfaceUnit> unit;
+  std::unique_ptr<sim::PtyEncoderServer> line;
+  ScopedEnvironment port;
+  const testsupport::SimulatorPortOnly ports;
+  if (c.road == Road::UsbUnit) {
+    auto* aurelon = dynamic_cast<sim::AurelonStream*>(stream.get());
+    ASSERT_NE(aurelon, nullptr);
+    unit = std::make_unique<sim::FakeUsbInterfaceUnit>(*aurelon);
+    usb.Add(unit->Device());
+  } else {
+    line = std::make_unique<sim::PtyEncoderServer>(*stream);
+    ASSERT_TRUE(line->Start());
+    port.Set("AURELON_COM_PORTS", "COM3=" + line->SlavePath());
   }
+  ASSERT_TRUE(table.OpenDevices(c.road == Road::Detected ? kBridgeFamilyAutodetect : family));
+  ASSERT_EQ(table.GetDeviceCount(), 1) << "the encoder does not answer where the family looks";
+
+  char16_t matchName[20] = {};
+  char16_t otherName[20] = {};
+  char16_t* matchNames[] = {matchName};
+  char16_t* otherNames[] = {otherName};
+  int32_t matching = 0, others = 0, handle = -1;
+  table.ListDevices(1, family, &matching, &others, &handle, matchNames, 20, otherNames);
+  EXPECT_EQ(matching, c.found ? 1 : 0) << "the session's family is " << family;
+  EXPECT_EQ(others, c.found ? 0 : 1);
+  if (c.recorded && matching == 1) {
+    ASSERT_EQ(table.AssignDeviceHandle(matchName, handle), 0);
+    // Until the older encoders' first status their inputs come in their
+    // sensors' units, then in volts: the first two seconds are left out.
+    const size_t messages = responder.Requests().size();
+    acqtest::RecordStarterSet(c.set, dir, window, 2.0);
+    // Each input finds the sensor it was set up for ("Wrong sensor type" otherwise).
+    for (size_t k = messages; k < responder.Requests().size(); ++k)
+      ADD_FAILURE() << "a message while recording: " << win32::ToUtf8(responder.Requests()[k].text);
+    acq::CloseAcquisition();
+  }
+  table.CloseDevices();
+  if (line) line->Stop();
+  usb.Clear();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sets, StarterSetSessionStart, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace starterstart
