@@ -204,12 +204,12 @@ TEST_F(DesignerStatisticalGraphs, ATrendsRoundsOfferTheChannelsOfTheirTemplateGr
   });
   // Y1: the heart period's computation; Y2: the sensor class of sensor 2;
   // the control channel: the trigger's computation.
-  for (const auto& [group, algorithm, option] : {std::tuple{1, 37, 1}, std::tuple{2, 7, 4}, std::tuple{3, 20, 1}})
+  for (const auto& connection : {std::tuple{1, 37, 1}, std::tuple{2, 7, 4}, std::tuple{3, 20, 1}})
     AddRow<CRecInputConnections>(screen, [&](CRecInputConnections& r) {
       r.ControlID = 1;
-      r.GroupNumber = short(group);
-      r.AlgorithmID = short(algorithm);
-      r.ConnectionOption = short(option);
+      r.GroupNumber = short(std::get<0>(connection));
+      r.AlgorithmID = short(std::get<1>(connection));
+      r.ConnectionOption = short(std::get<2>(connection));
     });
   HeldRun run(u"Trend.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();

@@ -216,10 +216,10 @@ class DialogTextFitOfSession : public everydialog::DialogFixture {
     const CString script = CopyTemplate("Protocols.emp", sessiontest::DataRoot() / "Scripts" / "s.prt");
     Program().m_strCurrentScriptFile = u"s.prt";
     fixture::AddRow<CRecProtocol>(script, [](CRecProtocol& r) { r.NumberOfActivities = 3; }, false);
-    for (auto [id, description] : {std::pair{7, u"Media del EMG"}, {8, u"Pico del EMG"}})
-      fixture::AddRow<CRecStatistic>(script, [id, description](CRecStatistic& r) {
-        r.StatisticID = id;
-        r.ChannelDescription = description;
+    for (const auto& statistic : {std::pair{7, u"Media del EMG"}, {8, u"Pico del EMG"}})
+      fixture::AddRow<CRecStatistic>(script, [&statistic](CRecStatistic& r) {
+        r.StatisticID = statistic.first;
+        r.ChannelDescription = statistic.second;
       }, false);
     const CString working = CopyTemplate("Protocol.emp", sessiontest::DataRoot() / "Protocol.dat");
     for (short number : {1, 2, 3}) {
@@ -288,10 +288,10 @@ class DialogTextFitOfSession : public everydialog::DialogFixture {
   // session's first two inputs.
   void MakeOpenDisplayStatistics() {
     const CString settings = CopyTemplate("Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat");
-    for (auto [channel, location] : {std::pair{1, u"Trapecio superior izquierdo"}, {2, u"Trapecio superior derecho"}})
-      fixture::AddRow<CRecSensorLocations>(settings, [channel, location](CRecSensorLocations& r) {
-        r.PChannelNumber = static_cast<short>(channel);
-        r.Location = location;
+    for (const auto& sensor : {std::pair{1, u"Trapecio superior izquierdo"}, {2, u"Trapecio superior derecho"}})
+      fixture::AddRow<CRecSensorLocations>(settings, [&sensor](CRecSensorLocations& r) {
+        r.PChannelNumber = static_cast<short>(sensor.first);
+        r.Location = sensor.second;
       });
     for (BOOL review : {FALSE, TRUE})
       fixture::AddRow<CRecODStatistics>(settings, [review](CRecODStatistics& r) {
