@@ -154,7 +154,8 @@ class LiveEncoders {
   // taken since this call (Taken). Streaming many times as fast as real
   // time, a busy machine would otherwise fall behind for good once its
   // backlog outgrew the second the channels buffer; held, it records the
-  // same stream, only later. Until the simulators restart.
+  // same stream, only later. The hold lasts until the simulators restart,
+  // which counts their frames from 0 again.
   void PaceFromHere(double leadSeconds) {
     paceLead_ = leadSeconds;
     for (size_t i = 0; i < 2; ++i) paceOrigin_[i] = Server(i).Pump().FramesMade();
