@@ -149,6 +149,25 @@ class LiveEncoders {
     flex_.Pump().SetSpeed(times);
   }
 
+  // Holds both simulators to a recording's pace from here on: neither makes
+  // more than `leadSeconds` of its stream beyond what the recording has
+  // taken since this call (Taken). Streaming many times as fast as real
+  // time, a busy machine would otherwise fall behind for good once its
+  // backlog outgrew the second the channels buffer; held, it records the
+  // same stream, only later. The hold lasts until the simulators restart,
+  // which counts their frames from 0 again.
+  void PaceFromHere(double leadSeconds) {
+    paceLead_ = leadSeconds;
+    for (size_t i = 0; i < 2; ++i) paceOrigin_[i] = Server(i).Pump().FramesMade();
+    Taken(0.0);
+  }
+  void Taken(double seconds) {
+    for (size_t i = 0; i < 2; ++i) {
+      sim::StreamPump& pump = Server(i).Pump();
+      pump.LimitFrames(paceOrigin_[i] + uint64_t((seconds + paceLead_) * pump.FrameRate()));
+    }
+  }
+
   win32::ScriptedResponder& Responder() { return responder_; }
   // The simulator of encoder slot 1 (the Pro).
   sim::TcpEncoderServer& Pro() { return pro_; }
@@ -167,6 +186,10 @@ class LiveEncoders {
   sim::TcpEncoderServer flex_{flexStream_};
   uint16_t base_ = 0;
   HMODULE module_ = nullptr;
+  uint64_t paceOrigin_[2] = {};
+  double paceLead_ = 0.0;
+
+  sim::TcpEncoderServer& Server(size_t i) { return i == 0 ? pro_ : flex_; }
 };
 
 }  // namespace acqtest

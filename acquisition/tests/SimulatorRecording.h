@@ -23,6 +23,9 @@ namespace acqtest {
 
 inline void DeliverNothing() {}
 
+// How far the simulators' stream may run ahead of the recording.
+constexpr double kLeadSeconds = 0.5;
+
 // The length of one recorded session and its file (Windows path).
 struct SimulatorSession {
   std::u16string file;
@@ -45,6 +48,11 @@ inline void RecordSimulatorSessions(const std::vector<SimulatorSession>& session
   ASSERT_NO_FATAL_FAILURE(encoders->SetUp());
   encoders->SetStreamSpeed(speed);
   ASSERT_NO_FATAL_FAILURE(encoders->OpenDevices());
+  // The simulators keep at most half a second of their stream ahead of the
+  // recording, well within the second of samples the channels hold, however
+  // fast they run and however busy the machine: what they make while the
+  // session is connected and started is read after its start.
+  encoders->PaceFromHere(kLeadSeconds);
   MessageWindow window;
   CDBChannelSet set;
   ASSERT_NO_FATAL_FAILURE(AddSimulatorEncoders(set));
@@ -55,11 +63,18 @@ inline void RecordSimulatorSessions(const std::vector<SimulatorSession>& session
     ASSERT_EQ(set.CreateSessionDataFile(error, message, session.file.c_str()), 0) << win32::ToUtf8(message.GetString());
     acq::RunRecord run{&set, &DeliverNothing, 0, 0, window.hwnd()};
     ASSERT_TRUE(acq::StartAcquisition(&run, 0, 0));
-    const bool recorded = PumpUntil([&] { return set.GetSessionTime() >= session.seconds; }, 60000);
+    encoders->PaceFromHere(kLeadSeconds);  // the recording starts again at 0 s
+    const bool recorded = PumpUntil([&] {
+      encoders->Taken(set.GetSessionTime());
+      return set.GetSessionTime() >= session.seconds;
+    }, 60000);
     acq::StopAcquisitionThread(true);
     ASSERT_TRUE(set.Stop(false));
     ASSERT_TRUE(set.CloseDataFile(true, true));
     ASSERT_TRUE(recorded) << session.seconds << " s of data";
+    // A backlog beyond the second the channels hold is read a block a step,
+    // and the device's queue drops its oldest samples while it lasts.
+    ASSERT_LE(set.largestBacklog, int32_t(set.blockRate)) << "the recording fell behind the stream";
   }
 }
 

@@ -1,5 +1,6 @@
 #include "devices/simulators/StreamPump.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace sim {
@@ -7,6 +8,7 @@ namespace sim {
 void StreamPump::Start(Sink sink) {
   Stop();
   stop_ = false;
+  made_ = 0;
   running_ = true;
   thread_ = std::thread([this, sink = std::move(sink)] { Loop(sink); });
 }
@@ -26,15 +28,14 @@ void StreamPump::Loop(Sink sink) {
   using namespace std::chrono;
   const auto start = steady_clock::now();
   const double frameRate = stream_.FrameRate() * speed_;
-  uint64_t made = 0;
   std::vector<uint8_t> batch;
   while (!stop_) {
     const double elapsed = duration<double>(steady_clock::now() - start).count();
-    const auto due = static_cast<uint64_t>(elapsed * frameRate);
+    const uint64_t due = std::min(static_cast<uint64_t>(elapsed * frameRate), limit_.load());
     batch.clear();
     {
       std::lock_guard guard(lock_);
-      for (; made < due; ++made) {
+      for (; made_ < due; ++made_) {
         if (paused_)
           stream_.JumpCounter(1);
         else

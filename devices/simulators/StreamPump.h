@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -35,6 +36,14 @@ class StreamPump {
   // Runs an action on the generator between two batches (fault switches).
   void WithStream(const std::function<void(EncoderStream&)>& action);
   uint64_t FramesSent() const { return framesSent_; }
+  // The frames made since Start (sent or skipped while paused).
+  uint64_t FramesMade() const { return made_; }
+  // However much time has passed, no more than `frames` are made since
+  // Start: a consumer that holds the stream to its own pace raises the
+  // limit as it takes frames, so that a stream many times as fast as real
+  // time never runs further ahead of it than it allows. No limit at first.
+  void LimitFrames(uint64_t frames) { limit_ = frames; }
+  double FrameRate() const { return stream_.FrameRate(); }
 
  private:
   void Loop(Sink sink);
@@ -46,6 +55,8 @@ class StreamPump {
   std::atomic<bool> stop_{false};
   std::atomic<bool> paused_{false};
   std::atomic<uint64_t> framesSent_{0};
+  std::atomic<uint64_t> made_{0};
+  std::atomic<uint64_t> limit_{UINT64_MAX};
   std::atomic<double> speed_{1.0};
 };
 

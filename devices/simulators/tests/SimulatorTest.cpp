@@ -243,6 +243,23 @@ TEST(Servers, PseudoTerminalCarriesTheStream) {
   server.Stop();
 }
 
+// A consumer holding the stream to its own pace: however fast the pump
+// runs, it makes no frame past the limit until the limit is raised.
+TEST(Servers, AHeldStreamMakesNoFramePastItsLimit) {
+  sim::AurelonStream stream(sim::AurelonSettings{});
+  sim::StreamPump pump(stream);
+  pump.SetSpeed(1000.0);  // a batch would hold thousands of frames
+  pump.LimitFrames(100);
+  pump.Start([](const uint8_t*, size_t) { return true; });
+  for (const uint64_t limit : {100u, 300u}) {
+    pump.LimitFrames(limit);
+    for (int i = 0; i < 200 && pump.FramesMade() < limit; ++i) usleep(5000);
+    EXPECT_EQ(pump.FramesMade(), limit);
+    EXPECT_EQ(pump.FramesSent(), limit);
+  }
+  pump.Stop();
+}
+
 // A receiver that stops reading fills the line; the device goes on sending
 // and the receiver, reading again, finds the stream still coming.
 TEST(Servers, ThePseudoTerminalStreamOutlastsAReceiverThatStopsReading) {
