@@ -659,27 +659,37 @@ TEST_F(LiveRoad, ACameraIsRecordedWithTheSessionAndItsVideoFollowsTheReplay) {
   const auto replay = windows.AwaitNew();
   ASSERT_TRUE(replay) << "no replay window";
 
-  // Before Start the instrument shows its place mat. The replay's camera
-  // video at the start of the recording is the clip's red; within seven
-  // seconds of replay it is its blue, the red gone.
+  // Before Start the instrument shows its place mat. The video is judged
+  // by the replay's own position, its block counter in the live values (a
+  // busy machine replays slower than the clock): near the recording's
+  // start it shows the clip's red; by a second of replay past the point
+  // where the recording showed the blue, the blue, the red gone.
   const display::ScreenCapture before = display::ScreenCapture::Take();
   EXPECT_LT(ClipPixels(before, *replay, true) + ClipPixels(before, *replay, false), 50)
       << "a picture before the replay started";
   const auto replayStart = ToolBarButton(*replay, kStartGreen);
   ASSERT_TRUE(replayStart) << "no Start button in the replay";
   ASSERT_TRUE(ClickAt(replayStart->x, replayStart->y));
-  const auto started = std::chrono::steady_clock::now();
   EXPECT_TRUE(ShowsClip(*replay, true)) << "the replay does not show the video's start";
+  const auto redAt = ReadLiveValues();
   SaveScreen("camera-road-4-replay-start.png");
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 4s) << "the video's start came late";
+  ASSERT_TRUE(redAt) << "no live values of the replay";
+  EXPECT_LT(redAt->blocks, blue->blocks / 2) << "the video's start came late";
+  // Each screenshot is followed by the position, so the position is never
+  // earlier than the picture's.
+  const uint32_t followBy = blue->blocks + kBlocksPerSecond;
   display::ScreenCapture later;
-  const auto blueBy =
-      std::chrono::duration_cast<std::chrono::milliseconds>(started + 7s - std::chrono::steady_clock::now());
+  std::optional<LiveReading> laterAt;
   AwaitScreen([&](const display::ScreenCapture& shot) {
     later = shot;
-    return ClipPixels(shot, *replay, false) > kMovieWidth * kMovieHeight / 8 && ClipPixels(shot, *replay, true) < 50;
-  }, blueBy);
+    laterAt = ReadLiveValues();
+    const bool blueShown =
+        ClipPixels(shot, *replay, false) > kMovieWidth * kMovieHeight / 8 && ClipPixels(shot, *replay, true) < 50;
+    return blueShown || !laterAt || laterAt->blocks > followBy;
+  });
   SaveScreen("camera-road-5-replay-later.png");
+  ASSERT_TRUE(laterAt) << "no live values of the replay";
+  EXPECT_LE(laterAt->blocks, followBy) << "the video did not follow the replay";
   EXPECT_GT(ClipPixels(later, *replay, false), kMovieWidth * kMovieHeight / 8) << "the video did not follow the replay";
   EXPECT_LT(ClipPixels(later, *replay, true), 50);
   ASSERT_TRUE(AwaitReplayEnd(*replay)) << "the replay did not reach the recording's end";
