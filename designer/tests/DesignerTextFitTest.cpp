@@ -380,6 +380,9 @@ TEST_P(DesignerTextFit, EveryTextShowsWhole) {
   row.open(*this);
   EXPECT_EQ(opened, 1) << "the dialog did not open";
   EXPECT_EQ(clipped, "") << "texts that do not fit their controls";
+  // The owners go first: an instrument leaves its screen as it goes, and
+  // the run's end destroys the screen.
+  owners.clear();
   run->RunToEnd();
 }
 
