@@ -2157,25 +2157,27 @@ TEST_F(LiveRunTest, TheSensorLocationCommandsFollowTheSetAndKeepOneWindow) {
     row.SensorType = 1;
   });
   ASSERT_EQ(StampChannelSetFile(SuitePath(channelSet)), stampDone);
-  const auto enabled = [this](void (CMainFrame::*update)(CCmdUI*)) {
+  // Asked as the menu asks: the command's update through the window's map.
+  const auto enabled = [this](UINT command) {
     SensorLocationsCmdUI ui;
-    (frame->*update)(&ui);
+    ui.m_nID = command;
+    ui.DoUpdate(frame, FALSE);
     return ui.enabled;
   };
   const CString workingCopy = SuitePath(DataRoot() / "SettingsTemp.dat");
   ASSERT_TRUE(WriteSessionFileTrailer(workingCopy, false, true));
   ClearReplacedInputs();
-  EXPECT_TRUE(enabled(&CMainFrame::OnUpdateSensorLocations));
+  EXPECT_TRUE(enabled(sessionwnd::kSensorLocationsEeg));
   g_ReplacedInputs[0] = {1, 1.0f, 256};
-  EXPECT_FALSE(enabled(&CMainFrame::OnUpdateSensorLocations)) << "its only input is replaced";
+  EXPECT_FALSE(enabled(sessionwnd::kSensorLocationsEeg)) << "its only input is replaced";
   ClearReplacedInputs();
 
-  EXPECT_FALSE(enabled(&CMainFrame::OnUpdateSessionSensorLocations)) << "no location stored yet";
+  EXPECT_FALSE(enabled(sessionwnd::kSensorLocations)) << "no location stored yet";
   fixture::AddRow<CRecSensorLocations>(workingCopy, [](CRecSensorLocations& row) {
     row.PChannelNumber = 1;
     row.Location = _T("Soleus");
   });
-  EXPECT_TRUE(enabled(&CMainFrame::OnUpdateSessionSensorLocations));
+  EXPECT_TRUE(enabled(sessionwnd::kSensorLocations));
   frame->SendMessage(WM_COMMAND, sessionwnd::kSensorLocations, 0);
   CWnd* const first = frame->m_pSensorLocationsWnd;
   ASSERT_NE(first, nullptr);
