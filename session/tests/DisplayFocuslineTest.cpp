@@ -273,18 +273,20 @@ TEST(DisplayFocusline, TheHelpMenusAboutShowsTheVersionInWhiteAndReturnClosesIt)
   ASSERT_TRUE(ClickAt(menu.DropDownItem(kHelp, kAboutItem).x, menu.DropDownItem(kHelp, kAboutItem).y));
   const auto about = AwaitCaption(114);
   ASSERT_TRUE(about) << "no About box";
-  std::this_thread::sleep_for(300ms);
-  SaveScreen("focusline-about.png");
   // The version lines stand in white on the picture's dark band, right of
-  // the middle.
-  const display::ScreenCapture screen = display::ScreenCapture::Take();
+  // the middle, once the box has painted them.
   int white = 0, dark = 0;
-  for (int y = about->y + 240; y < about->y + 520; ++y)
-    for (int x = about->x + 570; x < about->x + 870; ++x) {
-      const COLORREF c = screen.At(x, y);
-      white += c == RGB(255, 255, 255);
-      dark += GetRValue(c) + GetGValue(c) + GetBValue(c) < 150;
-    }
+  AwaitScreen([&](const display::ScreenCapture& screen) {
+    white = dark = 0;
+    for (int y = about->y + 240; y < about->y + 520; ++y)
+      for (int x = about->x + 570; x < about->x + 870; ++x) {
+        const COLORREF c = screen.At(x, y);
+        white += c == RGB(255, 255, 255);
+        dark += GetRValue(c) + GetGValue(c) + GetBValue(c) < 150;
+      }
+    return white > 200;
+  });
+  SaveScreen("focusline-about.png");
   EXPECT_GT(white, 200) << "no white lines";
   EXPECT_GT(dark, 20 * white) << "not on the dark picture";
   ASSERT_TRUE(Xdo("key Return"));
