@@ -172,7 +172,7 @@ void Media_player::stop() {
 
 void Media_player::seek_ms(float ms) {
   if (player == nullptr) return;
-  if (ms < static_cast<float>(libvlc_media_player_get_length(player)))
+  if (ms < static_cast<float>(get_length_ms()))
     libvlc_media_player_set_time(player, static_cast<libvlc_time_t>(ms));
 }
 
@@ -217,7 +217,20 @@ bool Media_player::is_playing() const {
   return is_active() && (state == libvlc_Playing || state == libvlc_Opening);
 }
 
-int64_t Media_player::get_length_ms() const { return player != nullptr ? libvlc_media_player_get_length(player) : 0; }
+// The player's own length belongs to its current input, which answers 0 from
+// its start until its demuxer is open, as it is each time the looping list
+// starts its item again; the media keeps the length its earlier playing
+// learned, so that moment answers that rather than a length of 0.
+int64_t Media_player::get_length_ms() const {
+  if (player == nullptr) return 0;
+  const libvlc_time_t length = libvlc_media_player_get_length(player);
+  if (length > 0) return length;
+  libvlc_media_t* playing = libvlc_media_player_get_media(player);
+  if (playing == nullptr) return length;
+  const libvlc_time_t learned = libvlc_media_get_duration(playing);
+  libvlc_media_release(playing);
+  return learned > 0 ? learned : length;
+}
 
 int64_t Media_player::get_time_ms() const { return player != nullptr ? libvlc_media_player_get_time(player) : 0; }
 

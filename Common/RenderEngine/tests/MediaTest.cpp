@@ -150,6 +150,20 @@ TEST_F(MediaTest, ATwoItemListMovesTheCurrentIndexOnNextItem) {
   EXPECT_FALSE(player.is_playing());
 }
 
+// Each start of the item makes libvlc a new input that does not know the
+// length until its demuxer is open; the looping list starts it again at every
+// end, and a reader then must still get the clip's length, not 0.
+TEST_F(MediaTest, TheLengthStaysKnownWhenTheItemStartsAgain) {
+  qz::Media_player player;
+  ASSERT_TRUE(player.open(Clip("short.y4m", 20, {128, 128, 128})));
+  player.play_list();
+  ASSERT_TRUE(WaitFor([&] { return player.get_length_ms() == 800; }));
+  player.stop();
+  player.play_list();
+  EXPECT_EQ(player.get_length_ms(), 800);
+  player.release();
+}
+
 TEST(MediaPlayer, VolumeIsClampedToTheUnitRange) {
   for (auto [set, expected] : {std::pair{1.5f, 100}, {-0.2f, 0}, {0.5f, 50}, {0.999f, 99}})
     EXPECT_EQ(qz::Media_player::volume_level(set), expected) << set;
