@@ -177,13 +177,14 @@ TEST_F(Snapkeeper, OnScreenTheUserAnswers) {
   shown->SavePng(fs::path(AURELON_RENDER_DIR) / "SnapkeeperQuestion.png");
   // The program's window, once shown: a window of that name that has gone
   // by the time the key is sent (the display host's first frame of it)
-  // fails the send, and the search is made again.
-  bool answered = false;
-  for (int i = 0; i < 50 && !answered && !child.WaitFor(std::chrono::milliseconds(100)); ++i)
-    answered = std::system("xdotool search --onlyvisible --name 'Screen Pictures' windowfocus --sync key "
-                           "--window %1 Return 2>/dev/null") == 0;
-  EXPECT_TRUE(answered) << "the question could not be answered";
-  EXPECT_EQ(child.WaitFor(std::chrono::seconds(30)), IDOK);
+  // fails the send, and the search is made again. So does a send whose
+  // window closed under it: the key was taken, and the program's exit code
+  // tells, since only Yes ends it with IDOK.
+  bool sent = false;
+  for (int i = 0; i < 50 && !sent && !child.WaitFor(std::chrono::milliseconds(100)); ++i)
+    sent = std::system("xdotool search --onlyvisible --name 'Screen Pictures' windowfocus --sync key "
+                       "--window %1 Return") == 0;
+  EXPECT_EQ(child.WaitFor(std::chrono::seconds(30)), IDOK) << "the question was not answered with Yes";
 }
 
 }  // namespace
