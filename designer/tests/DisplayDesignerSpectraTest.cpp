@@ -117,19 +117,27 @@ TEST_F(DisplayDesignerSpectra, ASpectrumIsPlacedWithTwoChannelsAndItsCutoffSnaps
   arming.join();
   ASSERT_TRUE(armed) << canvas->PendingInstrumentType();
   std::vector<std::string> steps;
+  // A user who gives up closes what is still open: the drop runs the
+  // dialogs modally inside the test's pump, which cannot end before they do.
+  const auto giveUp = [&](const char* why) {
+    steps.push_back(why);
+    for (const std::string& title : {appTitle, channelTitle})
+      for (const std::string& id : WindowsNamed(title))
+        if (std::find(appWindows.begin(), appWindows.end(), id) == appWindows.end()) TypeInto(id, "Escape");
+  };
   std::thread user([&] {
     testx::Xdo("mousemove " + At(drop) + " click 1");
     // The first channel: the list's first row.
     const std::string first = NewWindowNamed(channelTitle, {});
-    if (!TypeInto(first, "Down Return")) return steps.push_back("no first channel dialog");
+    if (!TypeInto(first, "Down Return")) return giveUp("no first channel dialog");
     // The second: the third row, of the 64-second window, refused; then
     // the second row.
     const std::string second = NewWindowNamed(channelTitle, {first});
-    if (!TypeInto(second, "Down Down Down Return")) return steps.push_back("no second channel dialog");
+    if (!TypeInto(second, "Down Down Down Return")) return giveUp("no second channel dialog");
     const std::string refusal = NewWindowNamed(appTitle, appWindows);
-    if (!TypeInto(refusal, "Return")) return steps.push_back("no refusal");
+    if (!TypeInto(refusal, "Return")) return giveUp("no refusal");
     steps.push_back("refused");
-    if (!TypeInto(second, "Up Return")) return steps.push_back("the second dialog went");
+    if (!TypeInto(second, "Up Return")) return giveUp("the second dialog went");
   });
   design::CFFTInstrument* spectrum = nullptr;
   EXPECT_TRUE(PumpUntil([&] {
