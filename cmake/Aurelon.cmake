@@ -60,6 +60,23 @@ function(aurelon_folder_tests name)
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${properties})
 endfunction()
 
+# aurelon_open_on_demand(<target> <definition> <pkg-config module>)
+# A system library the target's code opens when it first needs it
+# (win32/SystemLibrary.h) instead of linking it: the target gets the
+# library's headers and, as the compile definition, the file name the
+# dynamic loader finds it by.
+function(aurelon_open_on_demand target definition module)
+  string(MAKE_C_IDENTIFIER "ON_DEMAND_${module}" prefix)
+  pkg_check_modules(${prefix} REQUIRED ${module})
+  target_include_directories(${target} PRIVATE ${${prefix}_INCLUDE_DIRS})
+  list(GET ${prefix}_LINK_LIBRARIES 0 file)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${file} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
+  if(NOT dump MATCHES "SONAME +([^ \n]+)")
+    message(FATAL_ERROR "${file} names no soname")
+  endif()
+  target_compile_definitions(${target} PRIVATE ${definition}="${CMAKE_MATCH_1}")
+endfunction()
+
 # aurelon_folder_library(<name> [LIBS <libs...>])
 # A library of every *.cpp of the calling folder (an interface library while
 # the folder holds headers only).

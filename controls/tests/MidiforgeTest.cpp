@@ -15,6 +15,7 @@
 #include "controls/Midiforge/ICQZMidiforge2.h"
 #include "sound/MidiSynth.h"
 #include "win32/Input.h"
+#include "win32/SystemLibrary.h"
 
 namespace midiforge_test {
 
@@ -34,16 +35,34 @@ using midi_file::NoteOn;
 using midi_file::Program;
 using midi_file::WriteMidi;
 
+const win32::SystemLibrary& FluidLibrary() {
+  static const win32::SystemLibrary library(AURELON_FLUIDSYNTH_LIBRARY);
+  return library;
+}
+
+struct FluidPresets {
+  AURELON_SYSTEM_SYMBOL(FluidLibrary(), new_fluid_settings);
+  AURELON_SYSTEM_SYMBOL(FluidLibrary(), delete_fluid_settings);
+  AURELON_SYSTEM_SYMBOL(FluidLibrary(), new_fluid_synth);
+  AURELON_SYSTEM_SYMBOL(FluidLibrary(), delete_fluid_synth);
+  AURELON_SYSTEM_SYMBOL(FluidLibrary(), fluid_synth_sfload);
+  AURELON_SYSTEM_SYMBOL(FluidLibrary(), fluid_synth_get_sfont_by_id);
+  AURELON_SYSTEM_SYMBOL(FluidLibrary(), fluid_sfont_get_preset);
+  AURELON_SYSTEM_SYMBOL(FluidLibrary(), fluid_preset_get_name);
+};
+
 // The names the synthesiser's own SoundFont gives bank 0's programs, asked
 // of FluidSynth itself.
 std::u16string PresetName(int program) {
-  fluid_settings_t* settings = new_fluid_settings();
-  fluid_synth_t* synth = new_fluid_synth(settings);
-  const int id = fluid_synth_sfload(synth, sound::MidiSynth::DefaultSoundFont().c_str(), 0);
-  fluid_preset_t* preset = fluid_sfont_get_preset(fluid_synth_get_sfont_by_id(synth, id), 0, program);
-  const std::string name = preset != nullptr ? fluid_preset_get_name(preset) : "";
-  delete_fluid_synth(synth);
-  delete_fluid_settings(settings);
+  static const FluidPresets fluid;
+  if (!FluidLibrary().AllFound()) return u"(FluidSynth did not open)";
+  fluid_settings_t* settings = fluid.new_fluid_settings();
+  fluid_synth_t* synth = fluid.new_fluid_synth(settings);
+  const int id = fluid.fluid_synth_sfload(synth, sound::MidiSynth::DefaultSoundFont().c_str(), 0);
+  fluid_preset_t* preset = fluid.fluid_sfont_get_preset(fluid.fluid_synth_get_sfont_by_id(synth, id), 0, program);
+  const std::string name = preset != nullptr ? fluid.fluid_preset_get_name(preset) : "";
+  fluid.delete_fluid_synth(synth);
+  fluid.delete_fluid_settings(settings);
   return std::u16string(name.begin(), name.end());
 }
 
