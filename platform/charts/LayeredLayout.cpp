@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "charts/FlowChart.h"
+#include "win32/SystemLibrary.h"
 
 namespace charts {
 namespace {
@@ -16,16 +17,43 @@ namespace {
 // Graphviz measures in points, the diagram in document units: one each.
 constexpr double kPointsPerInch = 72;
 
-// One Graphviz context for the process: making one loads the plugins.
+const win32::SystemLibrary& GraphvizLibrary() {
+  static const win32::SystemLibrary library(AURELON_GRAPHVIZ_LIBRARY);
+  return library;
+}
+
+// The layout library's functions and its graph library's (which it opens).
+struct GraphvizFunctions {
+  AURELON_SYSTEM_SYMBOL(GraphvizLibrary(), gvContext);
+  AURELON_SYSTEM_SYMBOL(GraphvizLibrary(), gvLayout);
+  AURELON_SYSTEM_SYMBOL(GraphvizLibrary(), gvFreeLayout);
+  AURELON_SYSTEM_SYMBOL(GraphvizLibrary(), agopen);
+  AURELON_SYSTEM_SYMBOL(GraphvizLibrary(), agclose);
+  AURELON_SYSTEM_SYMBOL(GraphvizLibrary(), agnode);
+  AURELON_SYSTEM_SYMBOL(GraphvizLibrary(), agedge);
+  AURELON_SYSTEM_SYMBOL(GraphvizLibrary(), agsafeset);
+  AURELON_SYSTEM_SYMBOL(GraphvizLibrary(), Agdirected);
+};
+
+const GraphvizFunctions& Dot() {
+  static const GraphvizFunctions functions;
+  return functions;
+}
+
+// One Graphviz context for the process: making one loads the plugins. Null
+// when Graphviz cannot be opened.
 GVC_t* Graphviz() {
-  static GVC_t* context = gvContext();
+  static GVC_t* const context = [] {
+    const GraphvizFunctions& dot = Dot();
+    return GraphvizLibrary().AllFound() ? dot.gvContext() : nullptr;
+  }();
   return context;
 }
 
 std::string Number(double value) { return std::to_string(value); }
 
 void Set(void* object, const char* name, const std::string& value) {
-  agsafeset(object, const_cast<char*>(name), const_cast<char*>(value.c_str()), const_cast<char*>(""));
+  Dot().agsafeset(object, const_cast<char*>(name), const_cast<char*>(value.c_str()), const_cast<char*>(""));
 }
 
 // The groups of boxes that arrows join, each listing box indexes in
@@ -70,7 +98,7 @@ std::vector<DiagramPoint> Route(Agedge_t* edge, double left, double top) {
 
 class GroupGraph {
  public:
-  GroupGraph(const LayeredLayout& layout) : graph_(agopen(const_cast<char*>("diagram"), Agdirected, nullptr)) {
+  GroupGraph(const LayeredLayout& layout) : graph_(Dot().agopen(const_cast<char*>("diagram"), *Dot().Agdirected, nullptr)) {
     Set(graph_, "rankdir", layout.orientation == LayoutOrientation::Horizontal ? "LR" : "TB");
     Set(graph_, "ranksep", Number(layout.layerDistance / kPointsPerInch));
     Set(graph_, "nodesep", Number(layout.nodeDistance / kPointsPerInch));
@@ -81,14 +109,14 @@ class GroupGraph {
     Set(graph_, "nslimit1", Number(20 * share));
   }
   ~GroupGraph() {
-    if (laidOut_) gvFreeLayout(Graphviz(), graph_);
-    agclose(graph_);
+    if (laidOut_) Dot().gvFreeLayout(Graphviz(), graph_);
+    Dot().agclose(graph_);
   }
   GroupGraph(const GroupGraph&) = delete;
   GroupGraph& operator=(const GroupGraph&) = delete;
 
   Agnode_t* AddBox(int index, const DiagramBox& box) {
-    Agnode_t* node = agnode(graph_, const_cast<char*>(("b" + std::to_string(index)).c_str()), 1);
+    Agnode_t* node = Dot().agnode(graph_, const_cast<char*>(("b" + std::to_string(index)).c_str()), 1);
     Set(node, "shape", box.style == BoxStyle::Ellipse ? "ellipse" : "box");
     Set(node, "fixedsize", "true");
     Set(node, "label", "");
@@ -97,13 +125,13 @@ class GroupGraph {
     return node;
   }
   Agedge_t* AddArrow(int index, Agnode_t* from, Agnode_t* to) {
-    Agedge_t* edge = agedge(graph_, from, to, const_cast<char*>(("a" + std::to_string(index)).c_str()), 1);
+    Agedge_t* edge = Dot().agedge(graph_, from, to, const_cast<char*>(("a" + std::to_string(index)).c_str()), 1);
     // No head: the route ends on the box's border.
     Set(edge, "arrowhead", "none");
     return edge;
   }
   bool Layout() {
-    laidOut_ = gvLayout(Graphviz(), graph_, "dot") == 0;
+    laidOut_ = Dot().gvLayout(Graphviz(), graph_, "dot") == 0;
     return laidOut_;
   }
   boxf Bounds() const { return GD_bb(graph_); }
