@@ -661,9 +661,11 @@ TEST_F(LiveRoad, ACameraIsRecordedWithTheSessionAndItsVideoFollowsTheReplay) {
 
   // Before Start the instrument shows its place mat. The video is judged
   // by the replay's own position, its block counter in the live values (a
-  // busy machine replays slower than the clock): near the recording's
-  // start it shows the clip's red; by a second of replay past the point
-  // where the recording showed the blue, the blue, the red gone.
+  // busy machine replays slower than the clock): within the span where the
+  // recording showed red it shows the clip's red (the clip's first picture
+  // takes its player a moment, two seconds in a sanitizer build); by a
+  // second of replay past the point where the recording showed the blue,
+  // the blue, the red gone.
   const display::ScreenCapture before = display::ScreenCapture::Take();
   EXPECT_LT(ClipPixels(before, *replay, true) + ClipPixels(before, *replay, false), 50)
       << "a picture before the replay started";
@@ -674,7 +676,7 @@ TEST_F(LiveRoad, ACameraIsRecordedWithTheSessionAndItsVideoFollowsTheReplay) {
   const auto redAt = ReadLiveValues();
   SaveScreen("camera-road-4-replay-start.png");
   ASSERT_TRUE(redAt) << "no live values of the replay";
-  EXPECT_LT(redAt->blocks, blue->blocks / 2) << "the video's start came late";
+  EXPECT_LT(redAt->blocks, blue->blocks) << "the video's start came late";
   // Each screenshot is followed by the position, so the position is never
   // earlier than the picture's.
   const uint32_t followBy = blue->blocks + kBlocksPerSecond;
