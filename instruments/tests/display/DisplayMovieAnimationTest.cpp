@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <vector>
 
@@ -37,10 +38,13 @@ class DisplayMovieAnimation : public DisplayAnimationScreen {
 TEST_F(DisplayMovieAnimation, AboveTheThresholdItPlaysForwardAndBelowItBackwardWithoutAJump) {
   const auto folder = dir.path() / "AVI" / "Linear";
   std::filesystem::create_directories(folder);
-  // Five frames a second: the screen is read between frames, and a busy
-  // machine may hold the reading back for a frame's time without the
-  // player having skipped one.
-  ASSERT_TRUE(testmovie::WriteMovie((folder / "count.avi").string(), {64, 48, 80, 5, testmovie::Codec::kMpeg4}));
+  // Five frames a second: the screen is read between frames. A busy
+  // machine may hold the reading back for frames' time without the player
+  // having skipped one, so a step is judged against the time between the
+  // two readings.
+  constexpr int kFramesPerSecond = 5;
+  ASSERT_TRUE(testmovie::WriteMovie((folder / "count.avi").string(),
+                                    {64, 48, 80, kFramesPerSecond, testmovie::Codec::kMpeg4}));
   auto* animation = ShowAnimation(CAVIInstrument::kVideoType, [](CRecAVIAnimation& r) {
     r.FileName = u"count.avi";
     r.Category = 3;
@@ -59,13 +63,24 @@ TEST_F(DisplayMovieAnimation, AboveTheThresholdItPlaysForwardAndBelowItBackwardW
   animation->m_player->GetWindowRect(&movie);
   movie.DeflateRect(2, 2);
 
-  // Frames as the screen shows them, each change once.
+  // Frames as the screen shows them, each change once, with the time of
+  // the reading before it (which still showed the previous frame) and its own.
+  struct Reading {
+    std::chrono::steady_clock::time_point before, at;
+  };
   std::vector<int> seen;
+  std::vector<Reading> readings;
+  std::chrono::steady_clock::time_point lastReading;
   auto watchUntil = [&](const std::function<bool(int)>& done) {
     return win32::PumpMessagesUntil(
         [&] {
           const int shown = ShownIn(movie);
-          if (shown >= 0 && (seen.empty() || seen.back() != shown)) seen.push_back(shown);
+          const auto now = std::chrono::steady_clock::now();
+          if (shown >= 0 && (seen.empty() || seen.back() != shown)) {
+            seen.push_back(shown);
+            readings.push_back({lastReading, now});
+          }
+          lastReading = now;
           return !seen.empty() && done(seen.back());
         },
         20000);
@@ -90,7 +105,13 @@ TEST_F(DisplayMovieAnimation, AboveTheThresholdItPlaysForwardAndBelowItBackwardW
     } else {
       EXPECT_LT(step, 0) << "backward at " << i << ": " << testing::PrintToString(seen);
     }
-    EXPECT_LE(std::abs(step), 2) << "a jump from frame " << seen[i - 1] << " to " << seen[i];
+    // The frames the player can have shown between the last reading of the
+    // previous frame and this one, and one more it may have begun.
+    const auto between = readings[i].at - readings[i].before;
+    const int playable = 2 + static_cast<int>(between * kFramesPerSecond / std::chrono::seconds(1));
+    EXPECT_LE(std::abs(step), playable) << "a jump from frame " << seen[i - 1] << " to " << seen[i] << " in "
+                                        << std::chrono::duration_cast<std::chrono::milliseconds>(between).count()
+                                        << " ms";
   }
 }
 
