@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "win32/Window.h"
+
 namespace gdi {
 
 PenStroke::PenStroke(const DeviceContext& dc) {
