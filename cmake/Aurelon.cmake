@@ -60,16 +60,21 @@ function(aurelon_folder_tests name)
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${properties})
 endfunction()
 
-# aurelon_open_on_demand(<target> <definition> <pkg-config module>)
+# aurelon_open_on_demand(<target> <definition> <pkg-config module | library file>)
 # A system library the target's code opens when it first needs it
 # (win32/SystemLibrary.h) instead of linking it: the target gets the
-# library's headers and, as the compile definition, the file name the
-# dynamic loader finds it by.
-function(aurelon_open_on_demand target definition module)
-  string(MAKE_C_IDENTIFIER "ON_DEMAND_${module}" prefix)
-  pkg_check_modules(${prefix} REQUIRED ${module})
-  target_include_directories(${target} PRIVATE ${${prefix}_INCLUDE_DIRS})
-  list(GET ${prefix}_LINK_LIBRARIES 0 file)
+# library's headers (those of its pkg-config module; a library without one
+# is named by its file and its headers are found by the caller) and, as the
+# compile definition, the file name the dynamic loader finds it by.
+function(aurelon_open_on_demand target definition library)
+  if(IS_ABSOLUTE "${library}")
+    set(file "${library}")
+  else()
+    string(MAKE_C_IDENTIFIER "ON_DEMAND_${library}" prefix)
+    pkg_check_modules(${prefix} REQUIRED ${library})
+    target_include_directories(${target} PRIVATE ${${prefix}_INCLUDE_DIRS})
+    list(GET ${prefix}_LINK_LIBRARIES 0 file)
+  endif()
   execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${file} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
   if(NOT dump MATCHES "SONAME +([^ \n]+)")
     message(FATAL_ERROR "${file} names no soname")

@@ -1,6 +1,6 @@
 #include "db/StartedLibraries.h"
 
-#include <FreeImage.h>
+#include "gdi/FreeImageApi.h"
 
 FreeImageLibrary::FreeImageLibrary() { FreeImage_Initialise(TRUE); }
 

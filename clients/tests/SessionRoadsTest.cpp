@@ -14,6 +14,7 @@
 #include "dialogs/CVCSettings.h"
 #include "dialogs/CWarningDlg.h"
 #include "export/CExcelExportOptions.h"
+#include "gdi/FreeImageApi.h"
 #include "review/CReviewSet.h"
 #include "review/CScreenOrder.h"
 #include "review/CSelectChannelSet.h"
@@ -516,6 +517,11 @@ class ScriptReplayCheck : public SessionRoads {
     probes.chooseAudioCdDrive = [](HWND) { return true; };
     probes.scanDvdDrives = [this] { return dvdDrives; };
     probes.lockDvdTray = [this](bool lock) { trayLocked = lock; };
+    // The wait box's hourglass frames would be this process's first
+    // pictures, and opening the image library for them takes longer than
+    // these checks' workers: the box would end before it is up. A program
+    // has opened it by then, for its first window's pictures.
+    FreeImage_GetFIFFromFormat("PNG");
   }
   void TearDown() override {
     ResetSessionNeedsProbes();

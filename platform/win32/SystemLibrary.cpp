@@ -11,6 +11,8 @@ void* SystemLibrary::Address(const char* name) const {
     if (handle_ == nullptr) {
       std::lock_guard lock(mutex_);
       error_ = dlerror();
+    } else {
+      open_.store(true, std::memory_order_release);
     }
   });
   if (handle_ == nullptr) return nullptr;

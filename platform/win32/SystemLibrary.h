@@ -5,6 +5,7 @@
 // chart pay for theirs when they first do.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -24,6 +25,8 @@ class SystemLibrary {
   Symbol* Find(const char* name) const {
     return reinterpret_cast<Symbol*>(Address(name));
   }
+  // Whether the library has been opened, without opening it.
+  bool IsOpen() const { return open_.load(std::memory_order_acquire); }
   // Whether the library opened and every symbol asked for so far was found.
   bool AllFound() const;
   // What went wrong when something was not found; empty otherwise.
@@ -36,6 +39,7 @@ class SystemLibrary {
   mutable std::once_flag opened_;
   mutable std::mutex mutex_;
   mutable void* handle_ = nullptr;
+  mutable std::atomic<bool> open_{false};
   mutable std::string error_;
 };
 

@@ -1,6 +1,5 @@
 #include "WebKitView.h"
 
-#include <FreeImage.h>
 #include <webkit2/webkit2.h>
 
 #include <cstring>
@@ -8,6 +7,7 @@
 
 #include "display/DisplayHost.h"
 #include "display/GtkThread.h"
+#include "gdi/FreeImageApi.h"
 #include "win32/KnownFolders.h"
 #include "win32/Path.h"
 #include "win32/User.h"

@@ -61,7 +61,6 @@
 #include "instruments/CVideoStreamInstrument.h"
 #include "media/CMediaLibrary.h"
 #include "RenderEngine/CFreeImage.h"
-#include <FreeImage.h>
 #include "RenderEngine/RenderControl.h"
 #include "media/ThumbnailPlayer.h"
 #include <fstream>

@@ -11,9 +11,9 @@
 
 #include "DisplayWebpane.h"
 #include "win32/GlobalMemory.h"
+#include "gdi/FreeImageApi.h"
 #include "win32/PlainWindowClass.h"
 
-#include <FreeImage.h>
 
 namespace {
 
