@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,10 @@ TEST(DisplayFocusline, StartsOnAnEmptyDataRootStaysAloneEndsAsTheUserAsksAndStar
 
   // Alt+F4 on the launcher ends the program, which backs up the client
   // database on its way out.
+  const auto launcher = ShownLauncher(first.Pid());
+  ASSERT_TRUE(launcher);
   ASSERT_TRUE(ClickAt(300, 300));
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(AwaitFocus(*launcher)) << "the launcher did not take the keyboard";
   ASSERT_TRUE(Xdo("key alt+F4"));
   EXPECT_EQ(first.WaitFor(kPatience), std::optional<int>(0));
   const fs::path backup = dataRoot.Path() / "Clients" / "BackupMain.qzr";
@@ -87,7 +90,9 @@ TEST(DisplayFocusline, StartsOnAnEmptyDataRootStaysAloneEndsAsTheUserAsksAndStar
   // The next start remembers the ticked hint, and its Exit button ends it.
   ChildProcess again(AURELON_FOCUSLINE);
   ASSERT_TRUE(focuslinex::WaitForLauncher(std::chrono::steady_clock::now(), kPatience));
-  std::this_thread::sleep_for(400ms);
+  // The hint would come with the launcher's start-up timer, which shows
+  // nothing else: its period is waited out, twice over.
+  std::this_thread::sleep_for(2 * std::chrono::milliseconds(CFocuslineDlg::kStartupTimerPeriod) + 100ms);
   EXPECT_FALSE(HintShown(display::ScreenCapture::Take()));
   const POINT exit = focuslinex::kButtonFaces[5];
   ASSERT_TRUE(ClickAt(exit.x + 20, exit.y));
@@ -202,6 +207,20 @@ bool TypeInto(const ScreenRect& window, POINT edit, const std::string& text) {
   return ClickIn(window, edit) && Xdo("key End") && Xdo("key --repeat 10 BackSpace") && Xdo("type " + text);
 }
 
+// The window's picture changes with `act` (a click on a page's tab) and then
+// holds still: the page is up.
+bool ShowsPageAfter(const ScreenRect& window, const std::function<bool()>& act) {
+  const display::ScreenCapture before = display::ScreenCapture::Take();
+  if (!act()) return false;
+  const auto changed = [&](const display::ScreenCapture& screen) {
+    for (int y = window.y; y < window.y + window.height; ++y)
+      for (int x = window.x; x < window.x + window.width; ++x)
+        if (screen.At(x, y) != before.At(x, y)) return true;
+    return false;
+  };
+  return AwaitScreen(changed) && AwaitStillPicture(Shown{"", window});
+}
+
 TEST(DisplayFocusline, PreferencesFromTheMenuRefuseAShortPeriodAndStoreTheNextOne) {
   testx::XvfbServer server({focuslinex::kScreen});
   EmptyDataRoot dataRoot;
@@ -225,8 +244,7 @@ TEST(DisplayFocusline, PreferencesFromTheMenuRefuseAShortPeriodAndStoreTheNextOn
   // The Advanced page: automatic pause on, half a second refused with its
   // message, twenty seconds taken.
   PreferencesPlaces places;
-  ASSERT_TRUE(ClickIn(*shown, places.Tab(2)));
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(ShowsPageAfter(*shown, [&] { return ClickIn(*shown, places.Tab(2)); })) << "the Advanced page did not show";
   CWnd& advanced = places.Dialog().m_pageAdvanced;
   ASSERT_TRUE(ClickIn(*shown, places.Control(advanced, COptionsPageAdvanced::kAutoPause)));
   const POINT period = places.Control(advanced, COptionsPageAdvanced::kPeriod);
@@ -237,7 +255,8 @@ TEST(DisplayFocusline, PreferencesFromTheMenuRefuseAShortPeriodAndStoreTheNextOn
   const auto refusal = AwaitWindow("--all --pid " + std::to_string(program.Pid()) + " --classname AurelonMessageBox");
   ASSERT_TRUE(refusal) << "half a second was not refused";
   ASSERT_TRUE(ClickAt(refusal->x + refusal->width / 2, refusal->y + refusal->height - 25));
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(AwaitNoWindow("--all --pid " + std::to_string(program.Pid()) + " --classname AurelonMessageBox"))
+      << "the refusal stayed";
 
   EXPECT_NE(PreferenceKey(dataRoot.Path(), u"Auto_Pause"), u"1") << "the refused period was stored";
   ASSERT_TRUE(TypeInto(*shown, period, "20"));
@@ -290,10 +309,8 @@ TEST(DisplayFocusline, TheHelpMenusAboutShowsTheVersionInWhiteAndReturnClosesIt)
   EXPECT_GT(white, 200) << "no white lines";
   EXPECT_GT(dark, 20 * white) << "not on the dark picture";
   ASSERT_TRUE(Xdo("key Return"));
-  const std::string search = "--name '^" + win32::ToUtf8(LoadLangString(114).GetString()) + "$'";
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (FindWindowRect(search) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(30ms);
-  EXPECT_FALSE(FindWindowRect(search)) << "Return did not close the About box";
+  EXPECT_TRUE(AwaitNoWindow("--name '^" + win32::ToUtf8(LoadLangString(114).GetString()) + "$'"))
+      << "Return did not close the About box";
 
   const POINT exit = focuslinex::kButtonFaces[5];
   ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown));

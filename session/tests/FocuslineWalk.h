@@ -71,6 +71,16 @@ inline std::optional<ScreenRect> AwaitWindow(const std::string& search) {
   return std::nullopt;
 }
 
+// Waits until `search` finds no shown window.
+inline bool AwaitNoWindow(const std::string& search) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (FindWindowRect(search)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  return true;
+}
+
 // The window whose caption is exactly the numbered text.
 inline std::optional<ScreenRect> AwaitCaption(int text) {
   return AwaitWindow("--name '^" + win32::ToUtf8(LoadLangString(text).GetString()) + "$'");
@@ -115,6 +125,15 @@ inline std::string XdoLine(const std::string& arguments) {
   std::string line = testx::XdoOutput(arguments);
   if (!line.empty() && line.back() == '\n') line.pop_back();
   return line;
+}
+
+// The program's launcher once it has settled in its place.
+inline std::optional<Shown> ShownLauncher(pid_t pid) {
+  const std::string search = "--all --pid " + std::to_string(pid) + " --classname '#32770'";
+  const auto rect = AwaitWindow(search);
+  if (!rect) return std::nullopt;
+  const std::string ids = testx::XdoOutput("search --onlyvisible " + search);
+  return Shown{ids.substr(0, ids.find('\n')), *rect};
 }
 
 // Whether keys typed now reach the window: the X keyboard focus is on it,
@@ -183,11 +202,7 @@ inline testing::AssertionResult MenuKeys(const Shown& window, int barText, const
   if (!AwaitWindow("--classname AurelonPopupMenu")) return testing::AssertionFailure() << "no drop-down";
   if (!testx::Xdo("key " + keys)) return testing::AssertionFailure() << "no keys " << keys;
   // The drop-downs close before the command's window shows.
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (FindWindowRect("--classname AurelonPopupMenu")) {
-    if (std::chrono::steady_clock::now() > deadline) return testing::AssertionFailure() << "the menu stayed";
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  if (!AwaitNoWindow("--classname AurelonPopupMenu")) return testing::AssertionFailure() << "the menu stayed";
   return testing::AssertionSuccess();
 }
 
