@@ -35,12 +35,19 @@ endfunction()
 # settings a linked library reads when it loads, before any test runs), each
 # test program in a window session of its own.
 function(aurelon_folder_tests name)
-  cmake_parse_arguments(ARG "" "" "LIBS;ENVIRONMENT" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
-  if(NOT test_sources)
-    return()
+  if(test_sources)
+    aurelon_test_program(${name} SOURCES ${test_sources} ${ARGN})
   endif()
-  add_executable(${name} ${test_sources})
+endfunction()
+
+# aurelon_test_program(<name> SOURCES <files...> LIBS <libs...> [ENVIRONMENT <VAR=value...>])
+# The same for the sources given: a folder's tests that need what the others
+# should not load (the display host, which brings GTK into every process of
+# its program) are a program of their own.
+function(aurelon_test_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
   # A folder's tests share most of their headers and helpers; they are lightly
   # optimised, since the code under test lives in the optimised libraries.
   aurelon_unity(${name})
