@@ -5,6 +5,7 @@
 #include <functional>
 #include <thread>
 
+#include "FocuslineOnScreen.h"
 #include "display/DisplayHost.h"
 #include "win32/Window.h"
 
@@ -18,7 +19,7 @@ inline HWND AwaitShown(const std::function<HWND()>& find) {
   for (int i = 0; i < 2000; ++i) {
     HWND found = find();
     if (found && IsWindowVisible(found) && display::XWindowOf(found)) {
-      std::this_thread::sleep_for(300ms);
+      if (!focuslinex::AwaitSettled(std::to_string(display::XWindowOf(found)))) return nullptr;
       display::FlushDisplay();
       return found;
     }

@@ -45,10 +45,8 @@ inline void Shot(const std::string& name) {
 inline bool AwaitShown(const std::atomic<HWND>& window) {
   for (int i = 0; i < 800; ++i) {
     const HWND hwnd = window.load();
-    if (hwnd && display::XWindowOf(hwnd) != 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));  // settled in its place
-      return true;
-    }
+    if (hwnd && display::XWindowOf(hwnd) != 0)
+      return focuslinex::AwaitSettled(std::to_string(display::XWindowOf(hwnd)));
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
   return false;

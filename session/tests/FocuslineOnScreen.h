@@ -125,6 +125,20 @@ inline bool SamePlace(const ScreenRect& a, const ScreenRect& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
+// Waits until the X window of that id is at the same place in two readings
+// running: a window may show before it is moved to its place.
+inline bool AwaitSettled(const std::string& window) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  std::optional<ScreenRect> before;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const auto now = GeometryOf(window);
+    if (now && before && SamePlace(*now, *before)) return true;
+    before = now;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return false;
+}
+
 // A left click of the mouse at a point of the screen. xdotool waits its
 // repeat delay after every click, even a single one (100 ms unless told):
 // no wait here, each step waits on what the click brings.

@@ -153,6 +153,25 @@ std::string Pixels(const display::ScreenCapture& screen, const RECT& r) {
   return bytes;
 }
 
+// The screen once what it shows in `area` has changed from `before` and then
+// held still: what the program did there has been drawn.
+std::optional<display::ScreenCapture> AwaitChange(const display::ScreenCapture& before, const RECT& area) {
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  std::string last = Pixels(before, area);
+  bool changed = false;
+  int still = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    display::ScreenCapture screen = display::ScreenCapture::Take();
+    const std::string now = Pixels(screen, area);
+    still = changed && now == last ? still + 1 : 0;
+    changed = changed || now != last;
+    last = now;
+    if (still >= 2) return screen;
+    std::this_thread::sleep_for(50ms);
+  }
+  return std::nullopt;
+}
+
 std::string RoadFileText(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   std::stringstream text;
@@ -196,9 +215,13 @@ TEST(GlancerRoad, ConnectShowRecordDisconnectPlayBackAndRestartAsAUserDoes) {
   const std::string base = (files.path() / "Road").string();
   ASSERT_TRUE(walk.Type(CGlancerDlg::kConnectionType, "COM3"));
   ASSERT_TRUE(walk.Type(CGlancerDlg::kRecordName, base));
+  // The status line tells when a connection has opened or closed.
+  const RECT status = walk.OnScreen(CGlancerDlg::kStatus);
+  const display::ScreenCapture unconnected = display::ScreenCapture::Take();
   ASSERT_TRUE(walk.Click(CGlancerDlg::kConnect));
-  std::this_thread::sleep_for(1500ms);
-  SaveScreen(display::ScreenCapture::Take(), "glancer-2-connected.png");
+  const auto connected = AwaitChange(unconnected, status);
+  ASSERT_TRUE(connected) << "the status line did not tell of the connection";
+  SaveScreen(*connected, "glancer-2-connected.png");
   ASSERT_TRUE(walk.Click(CGlancerDlg::kShowButtons[0]));
   ASSERT_TRUE(AwaitWindow("Channel A")) << "no plot window for channel A";
   // Back to the dialog (its caption): while it is active the plot windows
@@ -231,9 +254,11 @@ TEST(GlancerRoad, ConnectShowRecordDisconnectPlayBackAndRestartAsAUserDoes) {
   ASSERT_TRUE(walk.Click(CGlancerDlg::kRecord));
   std::this_thread::sleep_for(3000ms);
   ASSERT_TRUE(walk.Click(CGlancerDlg::kRecord));
-  SaveScreen(display::ScreenCapture::Take(), "glancer-3-recorded.png");
+  const display::ScreenCapture stopped = display::ScreenCapture::Take();
+  SaveScreen(stopped, "glancer-3-recorded.png");
+  // The disconnection closes the recording's files before it says so.
   ASSERT_TRUE(walk.Click(CGlancerDlg::kConnect));
-  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(AwaitChange(stopped, status)) << "the status line did not tell of the disconnection";
   for (const char* letter : {"A", "B"}) {
     const std::string text = RoadFileText(base + "_CH" + letter + ".csv");
     EXPECT_NE(text.find("Serial Number:,PC+00321\r\n"), std::string::npos) << letter << ": " << text.substr(0, 300);
@@ -258,10 +283,12 @@ TEST(GlancerRoad, ConnectShowRecordDisconnectPlayBackAndRestartAsAUserDoes) {
   recorded.tuples.Add<uint32_t>(QZR_TID_DW_G_SESSION_SIZE, 256 * 60);
   ASSERT_TRUE(sim::WriteFileBytes(session.string(), sim::SessionBytes(recorded, 0)));
   ASSERT_TRUE(walk.Type(CGlancerDlg::kConnectionType, session.string()));
+  const display::ScreenCapture disconnected = display::ScreenCapture::Take();
   ASSERT_TRUE(walk.Click(CGlancerDlg::kConnect));
-  std::this_thread::sleep_for(1500ms);
+  const auto playing = AwaitChange(disconnected, status);
+  ASSERT_TRUE(playing) << "the status line did not tell of the session's connection";
   const RECT position = walk.OnScreen(CGlancerDlg::kPlaybackPosition);
-  const display::ScreenCapture first = display::ScreenCapture::Take();
+  const display::ScreenCapture& first = *playing;
   display::ScreenCapture second = display::ScreenCapture::Take();
   for (auto until = std::chrono::steady_clock::now() + 15s;
        Pixels(first, position) == Pixels(second, position) && std::chrono::steady_clock::now() < until;) {
@@ -284,10 +311,14 @@ TEST(GlancerRoad, ConnectShowRecordDisconnectPlayBackAndRestartAsAUserDoes) {
   ASSERT_TRUE(again) << "no main dialog after the restart";
   // The focus leaves the connection box, whose text it selects at the start.
   ASSERT_TRUE(testx::Xdo("key Tab"));
-  std::this_thread::sleep_for(500ms);
-  const display::ScreenCapture restarted = display::ScreenCapture::Take();
-  SaveScreen(restarted, "glancer-5-restarted.png");
   const RECT typedAgain = GlancerWalk(*again).EditOnScreen(CGlancerDlg::kConnectionType);
+  display::ScreenCapture restarted = display::ScreenCapture::Take();
+  for (auto until = std::chrono::steady_clock::now() + 20s;
+       Pixels(restarted, typedAgain) != typedPixels && std::chrono::steady_clock::now() < until;) {
+    std::this_thread::sleep_for(50ms);
+    restarted = display::ScreenCapture::Take();
+  }
+  SaveScreen(restarted, "glancer-5-restarted.png");
   EXPECT_TRUE(Pixels(restarted, typedAgain) == typedPixels) << "the session path shows again";
   ASSERT_TRUE(testx::Xdo("key Escape"));
   EXPECT_TRUE(program->WaitFor(20s));
