@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "FocuslineOnScreen.h"
+#include "FocuslineWalk.h"
 #include "display/DisplayHost.h"
 #include "mfc/CDialog.h"
 #include "win32/Message.h"
@@ -50,6 +51,20 @@ inline bool AwaitShown(const std::atomic<HWND>& window) {
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
   return false;
+}
+
+// Waits, on the user's own thread, until the shown window's picture holds
+// still: what the input before has changed is drawn, for a screenshot.
+inline bool AwaitDrawn(HWND window) {
+  const std::string id = std::to_string(display::XWindowOf(window));
+  const auto place = focuslinex::GeometryOf(id);
+  return place && focuslinex::AwaitStillPicture(focuslinex::Shown{id, *place});
+}
+
+// Waits, on the user's own thread, until the window is gone.
+inline bool AwaitGone(HWND window) {
+  for (int i = 0; i < 800 && ::IsWindow(window); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  return !::IsWindow(window);
 }
 
 // Dispatches this thread's messages until done, at most 20 s.

@@ -75,7 +75,7 @@ TEST_F(DeviceDialogsOnScreen, TheLocationAndCriteriaDialogsAreWalkedWithRealInpu
       ClickOn(hwnd, CSensorLocations::kEmgBoxId, 20, 8);
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       testx::Xdo("key Down Return");
-      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      AwaitDrawn(hwnd);
       Shot("dialogs_SensorLocationsOnScreen");
       ClickOn(hwnd, IDOK, 20, 8);
       walked = true;
@@ -115,7 +115,8 @@ TEST_F(DeviceDialogsOnScreen, TheLocationAndCriteriaDialogsAreWalkedWithRealInpu
     window->ShowWindow(SW_SHOW);
     ASSERT_TRUE(Pump([&] { return display::XWindowOf(hwnd) != 0; }));
     std::thread user([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      focuslinex::AwaitSettled(std::to_string(display::XWindowOf(hwnd)));
+      AwaitDrawn(hwnd);
       Shot("dialogs_SessionSensorLocationsOnScreen");
       ClickOn(hwnd, IDCANCEL, 20, 8);
     });
@@ -145,9 +146,8 @@ TEST_F(DeviceDialogsOnScreen, TheLocationAndCriteriaDialogsAreWalkedWithRealInpu
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       ClickOn(hwnd, CSetCriterions::kLowId, 20, 8);
       testx::Xdo("key End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace type 5");
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
       ClickOn(hwnd, CSetCriterions::kSaveId, 20, 8);
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      AwaitDrawn(hwnd);
       Shot("dialogs_SetCriterionsOnScreen");
       ClickOn(hwnd, IDOK, 20, 8);
     });
@@ -227,11 +227,12 @@ TEST_F(DeviceDialogsOnScreen, TheConnectionCheckTakesAConstantForAMissingSensor)
     testx::Xdo("mousemove " + std::to_string(row->x) + " " + std::to_string(row->y) + " click --repeat 2 --delay 60 1");
     if (!AwaitShown(input)) return;
     testx::Xdo("key ctrl+a BackSpace type 3");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    AwaitDrawn(input.load());
     Shot("dialogs_PhysChannelConfigConstantOnScreen");
     testx::Xdo("key Return");
     typed = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (!AwaitGone(input.load())) return;
+    AwaitDrawn(hwnd);
     Shot("dialogs_PhysChannelConfigTakenOnScreen");
     ClickOn(hwnd, IDOK, 20, 8);
   });

@@ -122,7 +122,7 @@ class OptionDialogsOnScreen : public acqtest::ChannelSetFilesTest {
     LetShow(id);
     return RunWalked(dialog, [&](HWND hwnd) {
       ClickOn(hwnd, control, 5, 5);
-      std::this_thread::sleep_for(400ms);
+      AwaitDrawn(hwnd);
       Shot(shot);
       if (enter)
         testx::Xdo("key Return");
@@ -160,8 +160,10 @@ TEST_F(OptionDialogsOnScreen, EachDialogIsWorkedWithRealInputAndTheStepControlSt
       ClickRow(hwnd, CPreScript::kScreenListId, 0, false);
       std::this_thread::sleep_for(300ms);
       ClickOn(hwnd, CPreScript::kStepSpinId, 5, 3);
-      std::this_thread::sleep_for(400ms);
+      for (int i = 0; i < 800 && ItemText(hwnd, CPreScript::kStepEditId) != u"2"; ++i)
+        std::this_thread::sleep_for(25ms);
       stepShown = ItemText(hwnd, CPreScript::kStepEditId);
+      AwaitDrawn(hwnd);
       Shot("dialogs_PreScriptOnScreen");
       ClickOn(hwnd, IDCANCEL, 20, 8);
     });
@@ -198,7 +200,7 @@ TEST_F(OptionDialogsOnScreen, EachDialogIsWorkedWithRealInputAndTheStepControlSt
     LetShow(CSelectPicture::IDD);
     EXPECT_EQ(RunWalked(dialog, [&](HWND hwnd) {
                 ClickRow(hwnd, CSelectPicture::kListId, 1, true);
-                std::this_thread::sleep_for(400ms);
+                AwaitDrawn(hwnd);
                 Shot("dialogs_SelectPictureOnScreen");
                 ClickOn(hwnd, IDOK, 20, 8);
               }),
@@ -248,7 +250,7 @@ TEST_F(OptionDialogsOnScreen, EachDialogIsWorkedWithRealInputAndTheStepControlSt
     EXPECT_EQ(RunWalked(dialog, [&](HWND hwnd) {
                 ClickOn(hwnd, CMAPercentageSettings::kTargetId, 5, 5);
                 testx::Xdo("key ctrl+a BackSpace type 75");
-                std::this_thread::sleep_for(300ms);
+                AwaitDrawn(hwnd);
                 Shot("dialogs_MAPercentageSettingsOnScreen");
                 testx::Xdo("key Return");
               }),
@@ -297,7 +299,7 @@ TEST_F(OptionDialogsOnScreen, EachDialogIsWorkedWithRealInputAndTheStepControlSt
     ASSERT_TRUE(Pump([&] { return display::XWindowOf(hwnd) != 0; }));
     std::atomic<bool> pressed{false};
     std::jthread user([&] {
-      std::this_thread::sleep_for(400ms);
+      if (!focuslinex::AwaitSettled(std::to_string(display::XWindowOf(hwnd)))) return;
       ClickOn(hwnd, CVCRControl::kNextId, 10, 8);
       pressed = true;
     });

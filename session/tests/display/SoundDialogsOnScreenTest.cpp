@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "AwaitShown.h"
+#include "DialogsOnScreen.h"
 #include "ScopedEnvironment.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
@@ -122,13 +123,15 @@ TEST(SoundDialogsOnScreen, TheManagerOpensFromTheSessionMenuAndHighlightsThePick
       HWND list = GetDlgItem(manager, CSoundManager::kListId);
       // The first row lies under the list's header.
       testx::Xdo("mousemove " + At(list, 150, 30) + " click 1");
-      std::this_thread::sleep_for(400ms);
-      display::FlushDisplay();
       {
-        const display::ScreenCapture screen = display::ScreenCapture::Take();
         RECT r{};
         GetWindowRect(list, &r);
-        rowHighlighted = screen.At(r.left + 250, r.top + 30) == GetSysColor(COLOR_HIGHLIGHT);
+        display::ScreenCapture screen = display::ScreenCapture::Take();
+        for (int i = 0; i < 400 && !rowHighlighted; ++i) {
+          std::this_thread::sleep_for(50ms);
+          screen = display::ScreenCapture::Take();
+          rowHighlighted = screen.At(r.left + 250, r.top + 30) == GetSysColor(COLOR_HIGHLIGHT);
+        }
         screen.SavePng(fs::path(AURELON_RENDER_DIR) / "sound_dialogs_on_screen_manager.png");
       }
       testx::Xdo("mousemove " + CentreOf(GetDlgItem(manager, CSoundManager::kHighlightId)) + " click 1");
@@ -170,8 +173,7 @@ TEST(SoundDialogsOnScreen, TheManagerOpensFromTheSessionMenuAndHighlightsThePick
       testx::Xdo("mousemove " + At(GetDlgItem(files, CSoundFileSelect::kAvailableId), 30, 6) + " click 1");
       testx::Xdo("key Down");
       testx::Xdo("mousemove " + CentreOf(GetDlgItem(files, CSoundFileSelect::kAddId)) + " click 1");
-      std::this_thread::sleep_for(400ms);
-      display::FlushDisplay();
+      dialogsonscreen::AwaitDrawn(files);
       display::ScreenCapture::Take().SavePng(fs::path(AURELON_RENDER_DIR) / "sound_dialogs_on_screen_files.png");
       testx::Xdo("mousemove " + CentreOf(GetDlgItem(files, IDOK)) + " click 1");
       for (int i = 0; i < 500 && IsWindow(files); ++i) std::this_thread::sleep_for(10ms);

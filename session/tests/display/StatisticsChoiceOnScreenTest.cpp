@@ -41,10 +41,8 @@ constexpr const char* kSet = "QuorvelLumeric.chs";
 HWND AwaitBox() {
   for (int i = 0; i < 800; ++i) {
     const HWND box = ::FindWindow(u"AurelonMessageBox", g_strAppTitle.GetString());
-    if (box && display::XWindowOf(box) && ::GetDlgItem(box, IDNO)) {
-      std::this_thread::sleep_for(300ms);  // settled in its place
-      return box;
-    }
+    if (box && display::XWindowOf(box) && ::GetDlgItem(box, IDNO))
+      return focuslinex::AwaitSettled(std::to_string(display::XWindowOf(box))) ? box : nullptr;
     std::this_thread::sleep_for(25ms);
   }
   return nullptr;
@@ -123,7 +121,7 @@ TEST(StatisticsChoiceOnScreen, OkWithNoChannelChosenAsksAndAClickedRowIsWritten)
     ClickButton(box, IDNO);
     keptOpen = Gone(box) && ::IsWindowVisible(hwnd);
     ClickFirstRow(hwnd);
-    std::this_thread::sleep_for(300ms);
+    AwaitDrawn(hwnd);
     Shot("statistics-choice-3-row-clicked");
     ClickOn(hwnd, IDOK, 20, 8);
     askedAgain = !Gone(hwnd);

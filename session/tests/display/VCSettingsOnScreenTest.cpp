@@ -8,6 +8,7 @@
 #include <atomic>
 #include <thread>
 
+#include "DialogsOnScreen.h"
 #include "FocuslineOnScreen.h"
 #include "acquisition/ChannelSetInstance.h"
 #include "dialogs/CFilterFrequency.h"
@@ -19,41 +20,7 @@
 namespace vcsettingsonscreen {
 
 using namespace vcsettingstest;
-
-std::optional<focuslinex::ScreenRect> WindowOnScreen(HWND window) {
-  const unsigned long x = display::XWindowOf(window);
-  if (x == 0) return std::nullopt;
-  return focuslinex::GeometryOf(std::to_string(x));
-}
-
-// Where a point of a control of a shown window lies on the X screen.
-std::optional<POINT> OnScreen(HWND window, int control, int dx, int dy) {
-  const auto geometry = WindowOnScreen(window);
-  if (!geometry) return std::nullopt;
-  RECT outer{}, item{};
-  ::GetWindowRect(window, &outer);
-  ::GetWindowRect(::GetDlgItem(window, control), &item);
-  return POINT{geometry->x + item.left - outer.left + dx, geometry->y + item.top - outer.top + dy};
-}
-
-bool ClickOn(HWND window, int control, int dx, int dy) {
-  const auto at = OnScreen(window, control, dx, dy);
-  return at && focuslinex::ClickAt(at->x, at->y);
-}
-
-void Shot(const std::string& name) {
-  std::filesystem::create_directories(AURELON_RENDER_DIR);
-  display::ScreenCapture::Take().SavePng(std::filesystem::path(AURELON_RENDER_DIR) / (name + ".png"));
-}
-
-bool Pump(const std::function<bool()>& done) {
-  for (int i = 0; i < 800 && !done(); ++i) {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  return done();
-}
+using namespace dialogsonscreen;
 
 struct Instrument : ISettingsEditorOwner {
   void ClearEditorDialog() override { closed = true; }
@@ -90,16 +57,13 @@ TEST_F(VCSettings, VCSettingsOnScreenAValueIsAppliedByXInputAndTheFilterEditorOp
       return std::nullopt;
     });
     std::thread user([&] {
-      for (int i = 0; i < 800 && !(window.load() && display::XWindowOf(window.load())); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      if (!AwaitShown(window)) return;
       const HWND hwnd = window.load();
-      if (!hwnd) return;
       ClickOn(hwnd, CVCSettings::kEdit1, 20, 6);
       testx::Xdo("key End BackSpace BackSpace BackSpace BackSpace type 16");
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       ClickOn(hwnd, CVCSettings::kApply, 20, 10);
-      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      AwaitDrawn(hwnd);
       Shot("dialogs_VCSettingsOnScreen");
       ClickOn(hwnd, IDOK, 20, 8);
     });
@@ -112,7 +76,10 @@ TEST_F(VCSettings, VCSettingsOnScreenAValueIsAppliedByXInputAndTheFilterEditorOp
   // The filter editor opens with its corner at the pointer; a click on the
   // low spin's upper arrow and one on Apply change the running channel.
   ASSERT_TRUE(testx::Xdo("mousemove 300 200"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(Pump([] {
+    POINT pointer{};
+    return ::GetCursorPos(&pointer) && pointer.x == 300 && pointer.y == 200;
+  })) << "the pointer did not come to its place";
   Instrument instrument;
   auto* filter = new CFilterFrequency(&instrument, 2);
   filter->MaxFrequency = 100;
@@ -127,11 +94,11 @@ TEST_F(VCSettings, VCSettingsOnScreenAValueIsAppliedByXInputAndTheFilterEditorOp
   EXPECT_EQ(frame.top, 200);
   std::atomic<bool> walked{false};
   std::thread user([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    if (!focuslinex::AwaitSettled(std::to_string(display::XWindowOf(hwnd)))) return;
     ClickOn(hwnd, CFilterFrequency::kLowSpinId, 5, 3);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ClickOn(hwnd, CSettingsEditor::kApplyId, 20, 8);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    AwaitDrawn(hwnd);
     Shot("dialogs_FilterFrequencyOnScreen");
     ClickOn(hwnd, CSettingsEditor::kCloseId, 20, 8);
     walked = true;
