@@ -36,9 +36,8 @@ TEST_F(LibraryOnScreen, ADescriptionIsSavedAndAScreenPackedByRealInput) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ClickOn(hwnd, Editor::kDescription, 20, 8);
         testx::Xdo("key End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace type Alfa");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ClickOn(hwnd, Editor::kSave, 20, 8);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        AwaitDrawn(hwnd);
         Shot("library_CategoryEditorOnScreen");
         ClickOn(hwnd, Editor::kClose, 20, 8);
       }, &walked);
@@ -62,10 +61,13 @@ TEST_F(LibraryOnScreen, ADescriptionIsSavedAndAScreenPackedByRealInput) {
         RECT item{LVIR_BOUNDS, 0, 0, 0};
         ::SendMessage(::GetDlgItem(hwnd, Editor::kList), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
         ClickOn(hwnd, Editor::kList, (item.left + item.right) / 2 + 2, (item.top + item.bottom) / 2 + 2);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
         // The picked picture's label band shows the selection.
         const auto label = OnScreen(hwnd, Editor::kList, item.left + 8, item.bottom - 4);
         ASSERT_TRUE(label);
+        const auto selected = [&] {
+          return display::ScreenCapture::Take().At(label->x, label->y) == GetSysColor(COLOR_HIGHLIGHT);
+        };
+        for (int i = 0; i < 400 && !selected(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_EQ(display::ScreenCapture::Take().At(label->x, label->y), GetSysColor(COLOR_HIGHLIGHT));
         Shot("library_PackagerPicturesOnScreen");
         ClickOn(hwnd, Editor::kPack, 20, 8);
