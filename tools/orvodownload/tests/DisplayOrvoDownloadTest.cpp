@@ -287,7 +287,7 @@ TEST(DisplayOrvoDownload, TheProgramDownloadsAClickedSessionShowsADroppedFileAnd
   const COLORREF fill = GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF;
   ASSERT_TRUE(Await([&] { return Coloured(display::ScreenCapture::Take(), progressPane, fill) > 300; }))
       << "the progress bar fills";
-  std::this_thread::sleep_for(500ms);
+  Await([&] { return Dark(display::ScreenCapture::Take(), OnScreen(*window, places.Cell(0, 3))) > 10; });
   const display::ScreenCapture stalled = display::ScreenCapture::Take();
   Save(stalled, "orvodownload-2-downloading.png");
   EXPECT_GT(Dark(stalled, OnScreen(*window, places.Cell(0, 3))), 10) << "the row says it is downloading";
@@ -303,7 +303,7 @@ TEST(DisplayOrvoDownload, TheProgramDownloadsAClickedSessionShowsADroppedFileAnd
   ASSERT_TRUE(ClickAt(*window, places.Item(COrvoDownloadDlg::kStopDownload)));
   ASSERT_TRUE(Await([&] { return Files(downloads.path()).empty(); })) << "the partial file is removed";
   recorders[0].SetDownloadScript({});
-  std::this_thread::sleep_for(500ms);
+  Await([&] { return Dark(display::ScreenCapture::Take(), OnScreen(*window, places.Cell(1, 3))) == 0; });
   EXPECT_EQ(Dark(display::ScreenCapture::Take(), OnScreen(*window, places.Cell(1, 3))), 0);
   ASSERT_TRUE(ClickAt(*window, places.Row(1)));
   std::this_thread::sleep_for(300ms);
