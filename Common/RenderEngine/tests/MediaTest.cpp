@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -206,8 +207,9 @@ TEST(MediaPlayerSound, TheVolumeScalesTheSoundOutputAndIsClamped) {
   for (const Case& c : {Case{1.5f, 1.0f, 16000}, Case{0.5f, 0.5f, 8000}, Case{-0.2f, 0.0f, 0}}) {
     player.set_volume(c.set);
     EXPECT_FLOAT_EQ(player.get_volume(), c.reported) << c.set;
-    // A quarter of a second on: what went out since is at that volume.
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // What goes out from then on is at that volume: the last quarter of a
+    // second comes to it once the sound before has gone out.
+    WaitFor([&] { return std::abs(PeakOfLastFrames(output, 44100 / 4) - c.peak) <= 80; });
     EXPECT_NEAR(PeakOfLastFrames(output, 44100 / 4), c.peak, 80) << c.set;
   }
   player.release();
