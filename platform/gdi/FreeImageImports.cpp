@@ -29,11 +29,11 @@ Result Missing() {
 
 // name: the suite's name of the function, which the header renames to the
 // forwarder's; #name stays the library's own.
-#define AURELON_FREEIMAGE_IMPORT(Result, name, parameters, arguments)                     \
-  extern "C" Result DLL_CALLCONV name parameters {                                       \
-    static const auto function = Library().Find<decltype(name)>(#name);                       \
-    if (function == nullptr) return Missing<Result>();                                   \
-    return function arguments;                                                           \
+#define AURELON_FREEIMAGE_IMPORT(Result, name, parameters, arguments)   \
+  extern "C" Result DLL_CALLCONV name parameters {                      \
+    static const auto function = Library().Find<decltype(name)>(#name); \
+    if (function == nullptr) return Missing<Result>();                  \
+    return function arguments;                                          \
   }
 
 AURELON_FREEIMAGE_IMPORT(BOOL, FreeImage_AcquireMemory, (FIMEMORY * stream, BYTE** data, DWORD* size),
