@@ -13,6 +13,7 @@
 // (no scaling). Wayland is served only through XWayland.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -36,6 +37,13 @@ void FlushDisplay();
 
 // The X window that shows a top-level window; 0 while it shows none.
 unsigned long XWindowOf(HWND top);
+
+// For one who walks the program by X input (a test): returns once the X
+// input that reached the X server before the call has been taken and
+// dispatched by the thread of `top`, with the messages it posted; false
+// when that does not happen within `patience` (the thread looks for no
+// messages, or the host is not running).
+bool AwaitInputTaken(HWND top, std::chrono::milliseconds patience = std::chrono::seconds(20));
 
 // Native slots: a child window shows a GTK widget (a GL area, a web view)
 // at its place, in an X window of its own, moved, sized and hidden with

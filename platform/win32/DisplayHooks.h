@@ -114,6 +114,11 @@ enum class DeviceEvent {
   Restore,
   // Another program dropped a list of files or a text on the window.
   Drop,
+  // No input: a mark behind the input posted before it, for one who must
+  // know that input handled (a walk of the program by X input, whose next
+  // step needs what the last one did). The thread takes it once it has
+  // taken and dispatched every input and posted message before it.
+  Reached,
 };
 
 // One event of the mouse or the keyboard, as the device reported it.
@@ -140,6 +145,8 @@ struct DeviceInput {
   std::u16string text;
   // Drop: the files, by their paths, dropped at `screen`.
   std::vector<std::u16string> files;
+  // Reached: called on the window's thread when it takes the mark.
+  std::function<void()> reached;
 };
 
 // The resource number of the template a dialog was made from; 0 for a

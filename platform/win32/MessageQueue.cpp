@@ -50,6 +50,20 @@ thread_local ThreadQueueHolder currentHolder;
 
 DWORD Now() { return GetTickCount(); }
 
+// What a device input waiting in the queue counts as; a mark is no input
+// of the user's, but wakes a thread that waits for posted work.
+DWORD StatusBitsOf(const DeviceInput& input) {
+  switch (input.event) {
+    case DeviceEvent::KeyDown:
+    case DeviceEvent::KeyUp:
+      return QS_KEY;
+    case DeviceEvent::Reached:
+      return QS_POSTMESSAGE;
+    default:
+      return QS_MOUSE;
+  }
+}
+
 }  // namespace
 
 bool MessageFilter::AcceptsNumber(UINT message) const {
@@ -108,13 +122,13 @@ bool MessageQueue::Post(const MSG& msg) {
 }
 
 bool MessageQueue::PostDevice(DeviceInput input) {
-  const bool key = input.event == DeviceEvent::KeyDown || input.event == DeviceEvent::KeyUp;
   bool signal;
   {
     std::lock_guard lock(mutex_);
     if (ended_) return false;
+    const DWORD bits = StatusBitsOf(input);
     device_.push_back(std::move(input));
-    signal = Changed(key ? QS_KEY : QS_MOUSE);
+    signal = Changed(bits);
   }
   if (signal) SignalKernelWaiters();
   return true;
@@ -317,8 +331,7 @@ DWORD MessageQueue::AvailableBits() {
   DWORD bits = 0;
   if (!posted_.empty() || quit_) bits |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
   if (!sent_.empty()) bits |= QS_SENDMESSAGE;
-  for (const DeviceInput& input : device_)
-    bits |= input.event == DeviceEvent::KeyDown || input.event == DeviceEvent::KeyUp ? QS_KEY : QS_MOUSE;
+  for (const DeviceInput& input : device_) bits |= StatusBitsOf(input);
   if (paintCount_ > 0) bits |= QS_PAINT;
   if (timers_.AnyDue(Now())) bits |= QS_TIMER;
   return bits;

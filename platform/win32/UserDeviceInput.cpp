@@ -233,6 +233,12 @@ std::optional<MSG> CookDrop(const DeviceInput& input) {
 }  // namespace
 
 std::optional<MSG> CookDeviceInput(const DeviceInput& received) {
+  // A mark is answered even when its window went meanwhile: the input
+  // before it has been handled all the same.
+  if (received.event == DeviceEvent::Reached) {
+    if (received.reached) received.reached();
+    return std::nullopt;
+  }
   if (!IsWindow(received.top)) return std::nullopt;
   // A confined pointer never reaches a window outside its rectangle.
   DeviceInput input = received;
@@ -260,6 +266,8 @@ std::optional<MSG> CookDeviceInput(const DeviceInput& received) {
       return CookMinimize(input);
     case DeviceEvent::Drop:
       return CookDrop(input);
+    case DeviceEvent::Reached:
+      break;
   }
   return std::nullopt;
 }

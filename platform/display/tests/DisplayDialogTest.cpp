@@ -1,9 +1,11 @@
 // A dialog on a real X server: what the screen shows, and what real mouse
 // and keyboard input (XTest, through xdotool) does to it.
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -181,6 +183,42 @@ TEST_F(DisplayDialog, TypedTextArrivesThroughTheInputMethod) {
   };
   EXPECT_TRUE(Pump([&] { return text() == wanted; }));
   EXPECT_EQ(win32::ToUtf8(text()), win32::ToUtf8(wanted));
+}
+
+// A walker on a thread of its own, as the on-screen walks of the program
+// are: once the host says its input was taken, the dialog has handled it.
+// The dialog's state is asked by sends, which its thread answers before any
+// input still waiting, so an input not yet handled would show.
+TEST_F(DisplayDialog, InputIsHandledOnceTheHostSaysItWasTaken) {
+  bool checked = false;
+  std::u16string typed;
+  bool walked = false;
+  std::atomic<bool> done{false};
+  auto walk = [&] {
+    POINT box{6, 8}, edit{10, 5};
+    ClientToScreen(Item(kCheck), &box);
+    ClientToScreen(Item(kEdit), &edit);
+    Xdo("mousemove " + std::to_string(box.x) + " " + std::to_string(box.y) + " click 1");
+    if (!display::AwaitInputTaken(dialog_)) return;
+    checked = SendMessage(Item(kCheck), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    Xdo("mousemove " + std::to_string(edit.x) + " " + std::to_string(edit.y) + " click 1 type --delay 0 Alfa");
+    if (!display::AwaitInputTaken(dialog_)) return;
+    char16_t buffer[16] = {};
+    SendMessage(Item(kEdit), WM_GETTEXT, 16, reinterpret_cast<LPARAM>(buffer));
+    typed = buffer;
+    walked = true;
+  };
+  std::thread walker([&] {
+    walk();
+    done = true;
+  });
+  EXPECT_TRUE(Pump([&] { return done.load(); }));
+  walker.join();
+  EXPECT_TRUE(walked);
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(win32::ToUtf8(typed), "Alfa");
+  // A thread that looks for no messages never takes the mark.
+  EXPECT_FALSE(display::AwaitInputTaken(dialog_, std::chrono::milliseconds(200)));
 }
 
 TEST_F(DisplayDialog, CloseBoxAsksAndTheWindowStays) {
