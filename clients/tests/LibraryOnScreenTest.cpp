@@ -31,9 +31,9 @@ TEST_F(LibraryOnScreen, ADescriptionIsSavedAndAScreenPackedByRealInput) {
     AnsweringBoxes([&] {
       RunWalked(editor, [](HWND hwnd) {
         ClickOn(hwnd, Editor::kScreenRadio, 6, 6);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        display::AwaitInputTaken(hwnd);
         ClickOn(hwnd, Editor::kList, 40, 30);  // the first row, "a.scr"
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        display::AwaitInputTaken(hwnd);
         ClickOn(hwnd, Editor::kDescription, 20, 8);
         testx::Xdo("key End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace type Alfa");
         ClickOn(hwnd, Editor::kSave, 20, 8);

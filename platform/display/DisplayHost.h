@@ -40,9 +40,10 @@ unsigned long XWindowOf(HWND top);
 
 // For one who walks the program by X input (a test): returns once the X
 // input that reached the X server before the call has been taken and
-// dispatched by the thread of `top`, with the messages it posted; false
-// when that does not happen within `patience` (the thread looks for no
-// messages, or the host is not running).
+// dispatched by the thread of `top`, with the messages it posted, and what
+// that showed has reached the server; false when that does not happen
+// within `patience` (the thread looks for no messages, or the host is not
+// running).
 bool AwaitInputTaken(HWND top, std::chrono::milliseconds patience = std::chrono::seconds(20));
 
 // Native slots: a child window shows a GTK widget (a GL area, a web view)

@@ -51,10 +51,14 @@ bool AwaitInputTaken(HWND top, std::chrono::milliseconds patience) {
   });
   if (answer.wait_for(patience) != std::future_status::ready) return false;
   try {
-    return answer.get();
+    if (!answer.get()) return false;
   } catch (const std::future_error&) {
     return false;  // the queue ended with the mark in it
   }
+  // What the handling showed (a list dropped down, a window opened) is on
+  // the server too, for the input after.
+  FlushDisplay();
+  return true;
 }
 
 }  // namespace display

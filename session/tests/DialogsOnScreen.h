@@ -53,6 +53,13 @@ inline bool AwaitShown(const std::atomic<HWND>& window) {
   return false;
 }
 
+// Waits, on the user's own thread, until keys typed reach the shown window.
+inline bool AwaitKeys(HWND window) {
+  const std::string id = std::to_string(display::XWindowOf(window));
+  const auto place = focuslinex::GeometryOf(id);
+  return place && focuslinex::AwaitFocus(focuslinex::Shown{id, *place});
+}
+
 // Waits, on the user's own thread, until the shown window's picture holds
 // still: what the input before has changed is drawn, for a screenshot.
 inline bool AwaitDrawn(HWND window) {

@@ -71,9 +71,9 @@ TEST_F(DeviceDialogsOnScreen, TheLocationAndCriteriaDialogsAreWalkedWithRealInpu
       if (!AwaitShown(window)) return;
       const HWND hwnd = window.load();
       ClickOn(hwnd, CSensorLocations::kListId, 40, 30);
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      display::AwaitInputTaken(hwnd);
       ClickOn(hwnd, CSensorLocations::kEmgBoxId, 20, 8);
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      display::AwaitInputTaken(hwnd);
       testx::Xdo("key Down Return");
       AwaitDrawn(hwnd);
       Shot("dialogs_SensorLocationsOnScreen");
@@ -143,7 +143,7 @@ TEST_F(DeviceDialogsOnScreen, TheLocationAndCriteriaDialogsAreWalkedWithRealInpu
       if (!AwaitShown(window)) return;
       const HWND hwnd = window.load();
       ClickOn(hwnd, CSetCriterions::kListId, 30, 30);
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      display::AwaitInputTaken(hwnd);
       ClickOn(hwnd, CSetCriterions::kLowId, 20, 8);
       testx::Xdo("key End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace type 5");
       ClickOn(hwnd, CSetCriterions::kSaveId, 20, 8);

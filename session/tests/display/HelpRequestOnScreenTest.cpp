@@ -3,6 +3,7 @@
 // F1 in a pop-up menu of the dialog asks about a menu item and opens nothing.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "DialogsOnScreen.h"
 #include "RecordingOpener.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
@@ -60,9 +62,10 @@ TEST(HelpRequestOnScreen, F1OnADialogHandsTheHelpFileToTheDesktopAndF1InItsMenuD
     ASSERT_TRUE(PumpUntil([&] { return display::XWindowOf(dialog.m_hWnd) != 0; }, dialog.m_hWnd));
     // The pointer rests away from the dialog: the keyboard is the dialog's
     // because it is the active window.
-    std::thread user([] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      testx::Xdo("mousemove 1 1 key F1");
+    std::thread user([hwnd = dialog.m_hWnd] {
+      testx::Xdo("mousemove 1 1");
+      dialogsonscreen::AwaitKeys(hwnd);
+      testx::Xdo("key F1");
     });
     const bool opened = PumpUntil([&] { return std::filesystem::exists(opener.Record()); }, dialog.m_hWnd);
     user.join();
@@ -75,14 +78,15 @@ TEST(HelpRequestOnScreen, F1OnADialogHandsTheHelpFileToTheDesktopAndF1InItsMenuD
     HMENU menu = CreatePopupMenu();
     AppendMenu(menu, MF_STRING, 1, u"&Play");
     std::thread menuUser([] {
-      HWND shown = nullptr;
-      for (int i = 0; i < 2000 && !shown; ++i) {
+      std::atomic<HWND> shown{nullptr};
+      for (int i = 0; i < 2000 && !shown.load(); ++i) {
         shown = FindWindowEx(nullptr, nullptr, display::kPopupMenuClass, nullptr);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      // The menu takes the keys the dialog gets.
+      dialogsonscreen::AwaitShown(shown);
       testx::Xdo("key --delay 30 Down F1");
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      display::AwaitInputTaken(shown);
       testx::Xdo("key Escape");
     });
     EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 50, 50, 0, dialog.m_hWnd, nullptr), 0);

@@ -158,7 +158,7 @@ TEST_F(OptionDialogsOnScreen, EachDialogIsWorkedWithRealInputAndTheStepControlSt
     std::u16string stepShown;
     const INT_PTR result = RunWalked(dialog, [&](HWND hwnd) {
       ClickRow(hwnd, CPreScript::kScreenListId, 0, false);
-      std::this_thread::sleep_for(300ms);
+      display::AwaitInputTaken(hwnd);
       ClickOn(hwnd, CPreScript::kStepSpinId, 5, 3);
       for (int i = 0; i < 800 && ItemText(hwnd, CPreScript::kStepEditId) != u"2"; ++i)
         std::this_thread::sleep_for(25ms);

@@ -61,7 +61,7 @@ TEST_F(VCSettings, VCSettingsOnScreenAValueIsAppliedByXInputAndTheFilterEditorOp
       const HWND hwnd = window.load();
       ClickOn(hwnd, CVCSettings::kEdit1, 20, 6);
       testx::Xdo("key End BackSpace BackSpace BackSpace BackSpace type 16");
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      display::AwaitInputTaken(hwnd);
       ClickOn(hwnd, CVCSettings::kApply, 20, 10);
       AwaitDrawn(hwnd);
       Shot("dialogs_VCSettingsOnScreen");
@@ -96,7 +96,7 @@ TEST_F(VCSettings, VCSettingsOnScreenAValueIsAppliedByXInputAndTheFilterEditorOp
   std::thread user([&] {
     if (!focuslinex::AwaitSettled(std::to_string(display::XWindowOf(hwnd)))) return;
     ClickOn(hwnd, CFilterFrequency::kLowSpinId, 5, 3);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    display::AwaitInputTaken(hwnd);
     ClickOn(hwnd, CSettingsEditor::kApplyId, 20, 8);
     AwaitDrawn(hwnd);
     Shot("dialogs_FilterFrequencyOnScreen");

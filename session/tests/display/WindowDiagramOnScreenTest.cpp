@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "AwaitShown.h"
+#include "DialogsOnScreen.h"
 #include "ScopedEnvironment.h"
 #include "SessionEnvironment.h"
 #include "XvfbServer.h"
@@ -69,8 +70,7 @@ TEST(ScreenDiagramOnScreen, TheLayoutMenuByItsKeysArrangesTopToBottomAndEscapeEn
       // The first item, "De arriba a abajo", is the highlighted one.
       testx::Xdo("key Return");
       for (int i = 0; i < 400 && !topToBottom(); ++i) std::this_thread::sleep_for(50ms);
-      std::this_thread::sleep_for(300ms);
-      display::FlushDisplay();
+      dialogsonscreen::AwaitDrawn(dialog.m_hWnd);
       const display::ScreenCapture shot = display::ScreenCapture::Take();
       shot.SavePng(fs::path(AURELON_RENDER_DIR) / "screen-diagram-on-screen.png");
       for (int y = 0; y < shot.Height(); ++y)
@@ -84,7 +84,7 @@ TEST(ScreenDiagramOnScreen, TheLayoutMenuByItsKeysArrangesTopToBottomAndEscapeEn
       }
     }
     testx::Xdo("mousemove 700 600 click 1");
-    std::this_thread::sleep_for(300ms);
+    display::AwaitInputTaken(dialog.m_hWnd);
     testx::Xdo("key Escape");
     // Should the key not end it, the test ends it rather than hang.
     for (int i = 0; i < 100 && ::IsWindow(dialog.m_hWnd); ++i) std::this_thread::sleep_for(30ms);
