@@ -117,7 +117,8 @@ enum class DeviceEvent {
   // No input: a mark behind the input posted before it, for one who must
   // know that input handled (a walk of the program by X input, whose next
   // step needs what the last one did). The thread takes it once it has
-  // taken and dispatched every input and posted message before it.
+  // taken and dispatched every input and posted message before it; should
+  // the window be destroyed first, the mark is answered then.
   Reached,
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <unordered_map>
+#include <vector>
 
 #include "win32/KernelObject.h"
 #include "win32/Thread.h"
@@ -228,8 +229,23 @@ void MessageQueue::KillTimersOf(HWND hwnd) {
 }
 
 void MessageQueue::DiscardPostedFor(HWND hwnd) {
-  std::lock_guard lock(mutex_);
-  std::erase_if(posted_, [hwnd](const MSG& msg) { return msg.hwnd == hwnd; });
+  std::vector<DeviceInput> marks;
+  {
+    std::lock_guard lock(mutex_);
+    std::erase_if(posted_, [hwnd](const MSG& msg) { return msg.hwnd == hwnd; });
+    // Nothing of the window is left to handle, even when its thread looks
+    // for no more messages (a modal loop the window's end has ended).
+    for (auto it = device_.begin(); it != device_.end();) {
+      if (it->event == DeviceEvent::Reached && it->top == hwnd) {
+        marks.push_back(std::move(*it));
+        it = device_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (const DeviceInput& mark : marks)
+    if (mark.reached) mark.reached();
 }
 
 bool MessageQueue::ServiceSentMessages() {

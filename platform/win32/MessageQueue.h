@@ -80,7 +80,8 @@ class MessageQueue : public std::enable_shared_from_this<MessageQueue> {
   // The oldest device input, once no posted message the filter accepts is
   // waiting (the input before it has been taken).
   std::optional<DeviceInput> TakeDevice(const MessageFilter& filter);
-  // A destroyed window's posted messages go with it.
+  // A destroyed window's posted messages go with it; the marks behind its
+  // device input are answered.
   void DiscardPostedFor(HWND hwnd);
 
   // On the queue's own thread.

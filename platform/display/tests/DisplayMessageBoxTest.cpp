@@ -38,8 +38,9 @@ void ClickOkWhenShown(DWORD waitingThread, const char16_t* caption, std::atomic<
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (!box) return;
+  // The news is a posted message: the box's thread takes it before the
+  // click, which is device input.
   PostThreadMessage(waitingThread, kWorkerNews, 0, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   display::FlushDisplay();
   RECT ok{};
   GetWindowRect(GetDlgItem(box, IDOK), &ok);
@@ -161,12 +162,11 @@ TEST(DisplayMessageBox, ReturnPressesTheDefaultButtonAndEscapeAnswersAsTheCloseB
         if (box && display::XWindowOf(box) && GetWindow(box, GW_CHILD)) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
-      display::FlushDisplay();
+      displaytest::AwaitKeyboard(box);
       for (const std::string& key : c.keys) {
         if (!IsWindow(box)) break;
         Xdo("key " + key);
-        for (int i = 0; i < 30 && IsWindow(box); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        display::AwaitInputTaken(box);
       }
       EndIfStillThere(box, WM_COMMAND, MAKEWPARAM(IDABORT, BN_CLICKED));
     });

@@ -169,7 +169,7 @@ TEST_F(DisplayPopupMenu, F1AsksTheOwnerForTheHighlightedItemAndLeavesTheMenuUp) 
   std::atomic<bool> upAfterF1{false};
   const BOOL answer = Track(TPM_RETURNCMD, [&](HWND menu) {
     Xdo("key --delay 30 Down Down F1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    display::AwaitInputTaken(menu);
     upAfterF1 = IsWindow(menu);
     Xdo("key Escape");
   });
@@ -186,7 +186,7 @@ TEST_F(DisplayPopupMenu, ClickOnADisabledItemPicksNothing) {
   const POINT mark{20, 3 + 2 * kMenuRow + 9 + kMenuRow / 2};
   const BOOL answer = Track(TPM_RETURNCMD, [&](HWND menu) {
     Xdo("mousemove " + MenuPoint(menu, mark) + " click 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    display::AwaitInputTaken(menu);
     Xdo("key Escape");
   });
   EXPECT_EQ(answer, 0);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "WindowTestSupport.h"
@@ -65,6 +66,18 @@ inline bool PumpUntil(const std::function<bool()>& done, HWND dialog = nullptr) 
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+}
+
+// Waits, on a thread other than the window's, until keys typed go to the
+// window: the X keyboard focus is on it; false after twenty seconds.
+inline bool AwaitKeyboard(HWND top) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const unsigned long shown = display::XWindowOf(top);
+    if (shown != 0 && testx::XdoOutput("getwindowfocus -f") == std::to_string(shown) + "\n") return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }
 
 // Pumps for a moment, so that input that should change nothing has had

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 #include <thread>
 #include <vector>
 
 #include "UserTestSupport.h"
+#include "win32/DisplayHooks.h"
 #include "win32/Sync.h"
 #include "win32/Thread.h"
 #include "win32/Wait.h"
@@ -60,6 +62,38 @@ TEST(UserMessage, PostedMessagesComeInOrderAndQuitComesLast) {
   EXPECT_EQ(got, (std::vector<std::pair<HWND, UINT>>{
                      {hwnd, WM_USER + 1}, {nullptr, WM_USER + 2}, {nullptr, WM_USER + 3}}));
   DestroyWindow(hwnd);
+}
+
+// A mark behind the display's input is reached once the thread has
+// dispatched that input and the messages posted before it; a mark whose
+// window goes first is answered then, though the thread looks no more.
+TEST(UserMessage, AMarkComesBehindTheInputBeforeItOrWithItsWindowsEnd) {
+  std::vector<UINT> seen;
+  HWND hwnd = CreateTestWindow([&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message == WM_KEYDOWN || message == WM_USER) seen.push_back(message);
+    return std::nullopt;
+  });
+  std::vector<UINT> seenAtMark;
+  const auto post = [&](win32::DeviceEvent event, std::function<void()> reached = {}) {
+    win32::DeviceInput input;
+    input.event = event;
+    input.top = hwnd;
+    input.virtualKey = 'A';
+    input.reached = std::move(reached);
+    return win32::PostDeviceInput(std::move(input));
+  };
+  SetFocus(hwnd);
+  ASSERT_TRUE(post(win32::DeviceEvent::KeyDown));
+  PostMessage(hwnd, WM_USER, 0, 0);
+  ASSERT_TRUE(post(win32::DeviceEvent::Reached, [&] { seenAtMark = seen; }));
+  MSG msg;
+  while (seenAtMark.empty() && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  EXPECT_EQ(seenAtMark, (std::vector<UINT>{WM_USER, WM_KEYDOWN}));
+
+  bool answered = false;
+  ASSERT_TRUE(post(win32::DeviceEvent::Reached, [&] { answered = true; }));
+  DestroyWindow(hwnd);
+  EXPECT_TRUE(answered);
 }
 
 TEST(UserMessage, PeekMessageFiltersByRangeAndWindow) {
