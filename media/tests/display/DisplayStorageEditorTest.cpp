@@ -27,19 +27,6 @@ class DisplayStorageEditorTest : public LibraryTest {
   }
 };
 
-// The user drags from the other program's window to a screen point in
-// steps, as a hand does.
-void DragFromPeerTo(POINT target) {
-  Xdo("mousemove 700 475 mousedown 1");
-  for (int step = 1; step <= 12; ++step) {
-    const int x = 700 + (target.x - 700) * step / 12, y = 475 + (target.y - 475) * step / 12;
-    Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y));
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  Xdo("mouseup 1");
-}
-
 TEST_F(DisplayStorageEditorTest, AVideoDraggedFromAnotherProgramJoinsTheLibrary) {
   const fs::path clip = temp_.path() / "Relajación.mp4";
   std::ofstream(clip) << "video";
@@ -54,7 +41,7 @@ TEST_F(DisplayStorageEditorTest, AVideoDraggedFromAnotherProgramJoinsTheLibrary)
   ASSERT_TRUE(peer.Ready());
   CRect list;
   editor.List().GetWindowRect(&list);
-  std::thread user(DragFromPeerTo, POINT{list.CenterPoint().x, list.CenterPoint().y});
+  std::thread user(displaytest::DragFromPeerTo, POINT{list.CenterPoint().x, list.CenterPoint().y});
   const bool arrived = displaytest::PumpUntil([&] { return editor.List().GetItemCount() == 1; });
   user.join();
   EXPECT_TRUE(arrived);

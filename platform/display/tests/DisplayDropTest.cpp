@@ -37,19 +37,6 @@ void TakeDrop(HDROP drop, DroppedFiles& dropped) {
   DragFinish(drop);
 }
 
-// The user drags from the other program's window to a screen point, in
-// steps as a hand does.
-void DragFromPeerTo(POINT target) {
-  Xdo("mousemove 700 475 mousedown 1");
-  for (int step = 1; step <= 12; ++step) {
-    const int x = 700 + (target.x - 700) * step / 12, y = 475 + (target.y - 475) * step / 12;
-    Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y));
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  Xdo("mouseup 1");
-}
-
 TEST(DisplayDrop, AFileDraggedFromAnotherProgramReachesTheWindowThatTakesFiles) {
   const fs::path file = fs::temp_directory_path() / ("Sesión " + std::to_string(::getpid()) + ".qzr");
   std::ofstream(file) << "session";
@@ -69,7 +56,7 @@ TEST(DisplayDrop, AFileDraggedFromAnotherProgramReachesTheWindowThatTakesFiles) 
   ASSERT_TRUE(peer.Ready());
   POINT onChild{60, 50};
   ClientToScreen(child, &onChild);
-  std::thread user(DragFromPeerTo, onChild);
+  std::thread user(displaytest::DragFromPeerTo, onChild);
   const bool arrived = displaytest::PumpUntil([&] {
     std::lock_guard lock(dropped.mutex);
     return !dropped.names.empty();
@@ -149,7 +136,7 @@ TEST(DisplayDrop, AFileOrTextDraggedFromAnotherProgramReachesTheDropTarget) {
     ASSERT_TRUE(peer.Ready());
     POINT onChild{60, 50};
     ClientToScreen(child, &onChild);
-    std::thread user(DragFromPeerTo, onChild);
+    std::thread user(displaytest::DragFromPeerTo, onChild);
     const bool arrived = displaytest::PumpUntil([&] {
       std::lock_guard lock(target.mutex);
       return !target.received.empty();

@@ -1,5 +1,6 @@
 // The display tests' second suite process (peer/DisplayPeer.cpp), started
-// with its output read through a pipe and killed when the test is done.
+// with its output read through a pipe and killed when the test is done, and
+// the user's drag from its window.
 #pragma once
 
 #include <signal.h>
@@ -7,9 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "XvfbServer.h"
+#include "win32/WinTypes.h"
 
 namespace displaytest {
 
@@ -63,5 +69,21 @@ class PeerProcess {
   pid_t pid_ = -1;
   FILE* output_ = nullptr;
 };
+
+// The user drags from the peer's window (at 600, 400) to a screen point in
+// steps, as a hand does. The steps are paced: the peer sends the drag's
+// next position only once the target has answered the last, and the
+// release must come after the answer to the last one, which neither the
+// test nor the target can see arrive.
+inline void DragFromPeerTo(POINT target) {
+  testx::Xdo("mousemove 700 475 mousedown 1");
+  for (int step = 1; step <= 12; ++step) {
+    const int x = 700 + (target.x - 700) * step / 12, y = 475 + (target.y - 475) * step / 12;
+    testx::Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y));
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  testx::Xdo("mouseup 1");
+}
 
 }  // namespace displaytest

@@ -278,13 +278,16 @@ TEST(DisplayOrvoDownload, TheProgramDownloadsAClickedSessionShowsADroppedFileAnd
   }, 60s)) << "the single recorder is opened and its two sessions listed";
   Save(display::ScreenCapture::Take(), "orvodownload-1-listed.png");
 
-  // Click the first session, then RAW.
+  // Click the first session, then RAW once the row shows itself picked.
+  const COLORREF fill = GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF;
+  const auto picked = [&](int row) {
+    return Await([&] { return Coloured(display::ScreenCapture::Take(), OnScreen(*window, places.Row(row)), fill) > 300; });
+  };
   ASSERT_TRUE(ClickAt(*window, places.Row(0)));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(picked(0)) << "the first row is picked";
   ASSERT_TRUE(ClickAt(*window, places.Item(COrvoDownloadDlg::kRaw)));
   const RECT progressPane{window->x + 8, window->y + window->height - 24, window->x + window->width - 8,
                           window->y + window->height - 4};
-  const COLORREF fill = GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF;
   ASSERT_TRUE(Await([&] { return Coloured(display::ScreenCapture::Take(), progressPane, fill) > 300; }))
       << "the progress bar fills";
   Await([&] { return Dark(display::ScreenCapture::Take(), OnScreen(*window, places.Cell(0, 3))) > 10; });
@@ -306,7 +309,7 @@ TEST(DisplayOrvoDownload, TheProgramDownloadsAClickedSessionShowsADroppedFileAnd
   Await([&] { return Dark(display::ScreenCapture::Take(), OnScreen(*window, places.Cell(1, 3))) == 0; });
   EXPECT_EQ(Dark(display::ScreenCapture::Take(), OnScreen(*window, places.Cell(1, 3))), 0);
   ASSERT_TRUE(ClickAt(*window, places.Row(1)));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(picked(1)) << "the second row is picked";
   ASSERT_TRUE(ClickAt(*window, places.Item(COrvoDownloadDlg::kRaw)));
   ASSERT_TRUE(Await([&] {
     const auto files = Files(downloads.path());
@@ -340,14 +343,7 @@ TEST(DisplayOrvoDownload, TheProgramDownloadsAClickedSessionShowsADroppedFileAnd
   ASSERT_TRUE(peer.Ready());
   const RECT list = places.Item(COrvoDownloadDlg::kDeviceList);
   const int toX = window->x + (list.left + list.right) / 2, toY = window->y + list.bottom - 20;
-  testx::Xdo("mousemove 700 475 mousedown 1");
-  for (int step = 1; step <= 12; ++step) {
-    testx::Xdo("mousemove " + std::to_string(700 + (toX - 700) * step / 12) + " " +
-               std::to_string(475 + (toY - 475) * step / 12));
-    std::this_thread::sleep_for(40ms);
-  }
-  std::this_thread::sleep_for(150ms);
-  testx::Xdo("mouseup 1");
+  displaytest::DragFromPeerTo(POINT{toX, toY});
   const auto information = AwaitPlace("Session file", 20s);
   ASSERT_TRUE(information) << "the dropped file's information";
   Save(display::ScreenCapture::Take(), "orvodownload-4-dropped.png");
