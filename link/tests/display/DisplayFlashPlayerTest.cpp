@@ -208,14 +208,21 @@ TEST(DisplayFlashPlayer, TablesFillFromTheLinkAndReachTheMovie) {
       EXPECT_EQ(link_test::MovieVariable(flash, name), CString(value)) << win32::ToUtf8(name);
 
     // On the screen: the movie's placeholder over the green link pane.
-    display::FlushDisplay();
-    std::this_thread::sleep_for(300ms);
+    const COLORREF grey = RGB(0xC0, 0xC0, 0xC0);
+    const auto drawn = [&](const display::ScreenCapture& screen) {
+      return CountInWindow(screen, dialog.StatusBar().m_hWnd, kGreen) > 1000 &&
+             CountInWindow(screen, flash->m_hWnd, grey) > 10000 && CountInWindow(screen, flash->m_hWnd, grey, true) > 20;
+    };
+    Within(20s, [&] {
+      display::FlushDisplay();
+      return drawn(display::ScreenCapture::Take());
+    });
     const display::ScreenCapture screen = display::ScreenCapture::Take();
     std::filesystem::create_directories(AURELON_RENDER_DIR);
     screen.SavePng(std::filesystem::path(AURELON_RENDER_DIR) / "flashplayer-tables.png");
     EXPECT_GT(CountInWindow(screen, dialog.StatusBar().m_hWnd, kGreen), 1000);
-    EXPECT_GT(CountInWindow(screen, flash->m_hWnd, RGB(0xC0, 0xC0, 0xC0)), 10000) << "the placeholder's background";
-    EXPECT_GT(CountInWindow(screen, flash->m_hWnd, RGB(0xC0, 0xC0, 0xC0), true), 20) << "the movie's name drawn";
+    EXPECT_GT(CountInWindow(screen, flash->m_hWnd, grey), 10000) << "the placeholder's background";
+    EXPECT_GT(CountInWindow(screen, flash->m_hWnd, grey, true), 20) << "the movie's name drawn";
     dialog.DestroyWindow();
   }
   stop();

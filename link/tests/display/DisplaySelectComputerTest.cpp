@@ -60,7 +60,6 @@ TEST(DisplaySelectComputer, AWorkgroupAndAComputerAreChosenWithRealInput) {
     dialog.ShowWindow(SW_SHOW);
     const HWND window = dialog.m_hWnd;
     ASSERT_TRUE(PumpUntil([window] { return display::XWindowOf(window) != 0; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // settled in its place
     CWnd& workgroups = *dialog.GetDlgItem(flashplayer::kWorkgroups);
     auto& computers = *static_cast<CListCtrl*>(dialog.GetDlgItem(flashplayer::kComputerList));
     CRect field;
@@ -69,7 +68,8 @@ TEST(DisplaySelectComputer, AWorkgroupAndAComputerAreChosenWithRealInput) {
     const int fieldHeight = static_cast<int>(workgroups.SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(-1)));
     const int rowHeight = static_cast<int>(workgroups.SendMessage(CB_GETITEMHEIGHT, 0));
     field.bottom = field.top + fieldHeight;
-    EXPECT_GT(CountOnScreen(window, field, kWorkgroupLine, "link_SelectComputerOpened"), 5)
+    // The dialog is walked once the screen shows it drawn in its place.
+    ASSERT_TRUE(PumpUntil([&] { return CountOnScreen(window, field, kWorkgroupLine, "link_SelectComputerOpened") > 5; }))
         << "the workgroup icon before the first workgroup";
 
     // The field drops its list; the second row is LAB.
