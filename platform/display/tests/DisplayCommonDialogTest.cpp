@@ -70,13 +70,14 @@ class ChooserUser {
     shown_ = true;
     // A loaded machine can take seconds to draw a chooser once it is shown.
     const auto drawing = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (;;) {
       const auto place = PlaceOfXWindow(window);
       display::ScreenCapture screen = display::ScreenCapture::Take();
       drawn_ = place[2] > 200 && place[3] > 150 && screen.At(place[0] + place[2] / 2, place[1] + place[3] / 2) != RGB(0, 0, 0);
       if (drawn_) screen.SavePng(std::string(AURELON_RENDER_DIR) + "/display-chooser-" + title_ + ".png");
-    } while (!drawn_ && std::chrono::steady_clock::now() < drawing);
+      if (drawn_ || std::chrono::steady_clock::now() > drawing) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
     Xdo("windowfocus --sync " + window);
     for (const std::string& step : typing_) Xdo(step);
     // A chooser the typing did not end is cancelled, so that the test
