@@ -140,8 +140,9 @@ TEST(FavouritesOnScreen, TheLauncherOpensTheEditorWhereAFavouriteIsAddedAndSaved
   SaveScreen("favourites-welcome-on-screen.png");
   // Cancel brings the editor back.
   ASSERT_TRUE(Xdo("key Escape"));
-  ASSERT_TRUE(AwaitCaption(2227)) << "the editor did not come back";
-  std::this_thread::sleep_for(300ms);
+  const auto back = AwaitShownCaption(2227);
+  ASSERT_TRUE(back) << "the editor did not come back";
+  ASSERT_TRUE(AwaitFocus(*back)) << "the editor did not take the keyboard back";
   windows.KnowAllShown();
 
   // Again, now walked to the end: an open-display favourite (the welcome's
@@ -194,7 +195,8 @@ TEST(FavouritesOnScreen, TheLauncherOpensTheEditorWhereAFavouriteIsAddedAndSaved
   // The saved favourite is whole in "Presets" with what was chosen.
   const fs::path saved = root / "Presets" / "calm.fvr";
   ASSERT_TRUE(AwaitScreen([&](const display::ScreenCapture&) { return fs::exists(saved); })) << saved;
-  ASSERT_TRUE(AwaitCaption(2227)) << "the editor did not come back";
+  const auto withFavourite = AwaitShownCaption(2227);
+  ASSERT_TRUE(withFavourite) << "the editor did not come back";
   SaveStep("11-editor-with-favourite");
   TFavouriteFileInfo info;
   ASSERT_TRUE(ReadFavouriteFileInfo(info, sessiontest::SuitePath(saved), true));
@@ -214,7 +216,7 @@ TEST(FavouritesOnScreen, TheLauncherOpensTheEditorWhereAFavouriteIsAddedAndSaved
     EXPECT_EQ(statistics.GetRecordCount(), 1) << "the recording's statistic";
   }
 
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(AwaitFocus(*withFavourite)) << "the editor did not take the keyboard back";
   ASSERT_TRUE(Xdo("key Escape"));
   ASSERT_TRUE(AwaitScreen(LauncherShown)) << "the launcher did not come back";
   const POINT exit = focuslinex::kButtonFaces[5];

@@ -127,13 +127,22 @@ inline std::string XdoLine(const std::string& arguments) {
   return line;
 }
 
-// The program's launcher once it has settled in its place.
-inline std::optional<Shown> ShownLauncher(pid_t pid) {
-  const std::string search = "--all --pid " + std::to_string(pid) + " --classname '#32770'";
+// The first window `search` finds, once it has settled in its place.
+inline std::optional<Shown> AwaitShownWindow(const std::string& search) {
   const auto rect = AwaitWindow(search);
   if (!rect) return std::nullopt;
   const std::string ids = testx::XdoOutput("search --onlyvisible " + search);
   return Shown{ids.substr(0, ids.find('\n')), *rect};
+}
+
+// The program's launcher once it has settled in its place.
+inline std::optional<Shown> ShownLauncher(pid_t pid) {
+  return AwaitShownWindow("--all --pid " + std::to_string(pid) + " --classname '#32770'");
+}
+
+// The window whose caption is exactly the numbered text, once settled.
+inline std::optional<Shown> AwaitShownCaption(int text) {
+  return AwaitShownWindow("--name '^" + win32::ToUtf8(LoadLangString(text).GetString()) + "$'");
 }
 
 // Whether keys typed now reach the window: the X keyboard focus is on it,
