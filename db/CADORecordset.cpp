@@ -161,23 +161,20 @@ bool CADORecordset::SetFilter(LPCTSTR criteria) {
 }
 
 bool CADORecordset::Find(LPCTSTR criteria) {
-  if (!SetFilter(criteria)) {
+  bool found = false;
+  try {
+    found = Provider().FindFirst(RecordsetView(criteria));
+  } catch (const _com_error&) {
+    found = false;  // criteria it cannot read, or no open set, find nothing
+  }
+  if (!found) {
     m_strFind.Empty();
     return false;
   }
   try {
-    ado::Recordset& rs = Provider();
-    if (rs.RecordCount() < 1) {
-      SetFilter(_T(""));
-      m_strFind.Empty();
-      return false;
-    }
-    MoveFirst();
-    m_varBookmark = _variant_t(rs.Bookmark());
+    m_varBookmark = _variant_t(Provider().Bookmark());
     m_varBookmarkFind = m_varBookmark;
-    SetFilter(_T(""));
-    const _variant_t bookmark(m_varBookmark);
-    SetBookmark(bookmark);
+    LoadCurrentRecord();
     m_strFind = criteria;
     return true;
   } catch (const _com_error& e) {

@@ -56,6 +56,12 @@ TEST_F(Recordset, StaticCursorNavigatesBothWaysWithBookmarks) {
   EXPECT_EQ(NameAt(rs), CString(_T("beta")));
   EXPECT_FALSE(rs.SetBookmark(_variant_t()));
 
+  // A filter set before goes with a find.
+  ASSERT_TRUE(rs.SetFilter(_T("Small = 3")));
+  EXPECT_TRUE(rs.Find(_T("Small = 2")));
+  EXPECT_EQ(NameAt(rs), CString(_T("beta")));
+  EXPECT_EQ(rs.GetRecordCount(), 5);
+
   EXPECT_FALSE(rs.Find(_T("Small = 99")));
   EXPECT_EQ(rs.GetFindCriteria(), CString());
   EXPECT_FALSE(rs.Find(_T("Small === ")));  // rejected text, no exception

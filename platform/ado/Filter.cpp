@@ -1,7 +1,10 @@
 #include "ado/Filter.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 #include "ado/Error.h"
 #include "ado/OleDate.h"
@@ -74,9 +77,10 @@ int CompareCells(const Cell& a, const Cell& b, const TextCollation* collation) {
 
 struct Filter::Node {
   enum Kind { And, Or, Not, Compare } kind = Compare;
+  // The comparison, named once when the text is read, not on every row.
+  enum Op { Equal, NotEqual, Less, Greater, LessOrEqual, GreaterOrEqual, Like } op = Equal;
   std::unique_ptr<Node> left, right;
   size_t field = 0;
-  std::u16string op;
   Cell value;
   bool typeIsText = false;
 
@@ -90,25 +94,24 @@ struct Filter::Node {
   }
 
   bool Test(const Cell& cell) const {
-    if (value.IsNull()) return (op == u"=") == cell.IsNull();
+    if (value.IsNull()) return (op == Equal) == cell.IsNull();
     if (cell.IsNull()) return false;
-    if (op == u"LIKE") return LikeNoCase(LikePattern(FilterTextOf(value)), FilterTextOf(cell));
-    Cell left = cell, right = value;
-    if (typeIsText) {
-      left = Cell(FilterTextOf(cell));
-      right = Cell(FilterTextOf(value));
-    } else if (!right.IsNumber()) {
-      const auto n = FilterNumberOf(right);
-      if (!n) return false;
-      right = Cell(*n);
+    if (op == Like) return LikeNoCase(LikePattern(FilterTextOf(value)), FilterTextOf(cell));
+    if (typeIsText) return Holds(CompareCells(Cell(FilterTextOf(cell)), Cell(FilterTextOf(value))));
+    if (value.IsNumber()) return Holds(CompareCells(cell, value));
+    const auto n = FilterNumberOf(value);
+    return n && Holds(CompareCells(cell, Cell(*n)));
+  }
+
+  bool Holds(int c) const {
+    switch (op) {
+      case Equal: return c == 0;
+      case NotEqual: return c != 0;
+      case Less: return c < 0;
+      case Greater: return c > 0;
+      case LessOrEqual: return c <= 0;
+      default: return c >= 0;
     }
-    const int c = CompareCells(left, right);
-    if (op == u"=") return c == 0;
-    if (op == u"<>" || op == u"!=") return c != 0;
-    if (op == u"<") return c < 0;
-    if (op == u">") return c > 0;
-    if (op == u"<=") return c <= 0;
-    return c >= 0;
   }
 };
 
@@ -173,22 +176,25 @@ class FilterParser {
     n->field = FindField(fields_, FieldName());
     n->typeIsText = fields_[n->field].type.IsText();
     const Token& op = c_.Peek();
-    static const char16_t* const ops[] = {u"=", u"<>", u"!=", u"<", u">", u"<=", u">="};
-    bool known = false;
-    for (const char16_t* o : ops) known = known || IsPunct(op, o);
-    if (known) {
-      n->op = c_.Next().text;
+    using Op = Filter::Node::Op;
+    static const std::pair<const char16_t*, Op> ops[] = {
+        {u"=", Op::Equal},   {u"<>", Op::NotEqual},    {u"!=", Op::NotEqual},      {u"<", Op::Less},
+        {u">", Op::Greater}, {u"<=", Op::LessOrEqual}, {u">=", Op::GreaterOrEqual}};
+    const auto known = std::find_if(std::begin(ops), std::end(ops), [&](const auto& o) { return IsPunct(op, o.first); });
+    if (known != std::end(ops)) {
+      c_.Next();
+      n->op = known->second;
     } else if (c_.Accept(u"LIKE")) {
-      n->op = u"LIKE";
+      n->op = Op::Like;
     } else if (c_.Accept(u"IS")) {
-      n->op = c_.Accept(u"NOT") ? u"<>" : u"=";
+      n->op = c_.Accept(u"NOT") ? Op::NotEqual : Op::Equal;
       c_.Expect(u"NULL");
       return n;  // value stays NULL
     } else {
       BadFilter();
     }
     n->value = Value();
-    if (n->value.IsNull() && n->op != u"=" && n->op != u"<>") BadFilter();
+    if (n->value.IsNull() && n->op != Op::Equal && n->op != Op::NotEqual) BadFilter();
     return n;
   }
 

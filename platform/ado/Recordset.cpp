@@ -317,6 +317,24 @@ void Recordset::PutFilter(std::u16string_view criteria) {
   Rebuild();
 }
 
+bool Recordset::FindFirst(std::u16string_view criteria) {
+  RequireOpen();
+  const ado::Filter wanted(criteria, fields_);
+  FinishPendingEdit();
+  filter_.reset();
+  filterText_.clear();
+  Rebuild();
+  // The rows are looked at in order until one meets the criteria, not all
+  // of them filtered and the filter taken off again.
+  for (size_t i = 0; i < visible_.size(); ++i) {
+    if (wanted.Matches(ValuesOf(rows_[visible_[i]]))) {
+      pos_ = static_cast<ptrdiff_t>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
 void Recordset::PutSort(std::u16string_view order) {
   RequireOpen();
   std::optional<SortOrder> sort;

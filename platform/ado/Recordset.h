@@ -56,6 +56,10 @@ class Recordset {
   // Empty text removes the filter; either way the first row becomes current.
   void PutFilter(std::u16string_view criteria);
   const std::u16string& FilterText() const { return filterText_; }
+  // Removes the filter and makes current the first row, in the set's
+  // order, that meets the criteria; false, the first row current, when
+  // none does. Criteria it cannot read raise and change nothing.
+  bool FindFirst(std::u16string_view criteria);
   void PutSort(std::u16string_view order);
 
   void AddNew();

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <vector>
@@ -94,6 +95,18 @@ class CChansetMenderDlg : public CUpgradeDlg {
   // 0 where there is none; `spectrumRate` gets the InputSamplingRate of a
   // virtual input whose algorithm feeds `algorithm` a spectrum.
   int InputRate(int algorithm, int channel, int* spectrumRate);
+  // A channel's row as InputRate reads it.
+  struct KnownRate {
+    int rate = 0;
+    int algorithm = 0;
+    int inputRate = 0;
+  };
+  // The rates of every physical and virtual channel by number, read once
+  // for the walk of the virtual channels, which keeps them as it writes
+  // them; a number found twice is nullopt, asked of the database each time
+  // as every channel is while no walk runs. None when they cannot be read.
+  using KnownRates = std::map<int, std::optional<KnownRate>>;
+  std::optional<KnownRates> ReadKnownRates();
   void RebuildBands(int channel, int firstInput);
   // Walks the virtual channels of the algorithms with the settings table
   // open for writing; `openSettingsFirst` opens it even when no channel is
@@ -109,5 +122,6 @@ class CChansetMenderDlg : public CUpgradeDlg {
   CString m_strUnitPath;
   std::optional<std::array<int, 10>> protocolRates_;
   bool protocolLooked_ = false;
+  std::optional<KnownRates> knownRates_;
   bool olderAtStart_ = true;
 };

@@ -134,15 +134,19 @@ void CChansetMenderDlg::UpgradeVirtualChannels() {
       AddColumnIfMissing(_T("VirtualChannels"), UpgradeColumn(_T("StatisticalChannel"), _T("YESNO"), _T("False")));
   AddColumnIfMissing(_T("VirtualChannels"), UpgradeColumn(_T("InputSamplingRate"), _T("SMALLINT"), _T("0")));
   AddColumnIfMissing(_T("VirtualChannels"), UpgradeColumn(_T("SamplingRate"), _T("SMALLINT"), _T("0")));
+  // Each channel's inputs are looked up among the rows read once, not by a
+  // query each.
+  knownRates_ = ReadKnownRates();
   const bool walked = Guarded([&] {
     CADORecordset channels(&m_database);
     channels.Open(CADORecordset::openQuery, _T("SELECT * FROM VirtualChannels ORDER BY VChannelNumber ASC "), false);
     for (; !channels.IsEOF(); channels.MoveNext()) {
       if (addedColor) channels.SetFieldInt(_T("TrendColor"), 0);
       if (addedStatistical) channels.SetFieldBool(_T("StatisticalChannel"), false);
+      const int algorithm = Field(channels, _T("AlgorithmID"));
       int inputRate = 0, outputRate = 0;
-      if (GetVirtualChannelRates(Field(channels, _T("AlgorithmID")), Field(channels, _T("Input1")),
-                                 Field(channels, _T("Input2")), inputRate, outputRate)) {
+      if (GetVirtualChannelRates(algorithm, Field(channels, _T("Input1")), Field(channels, _T("Input2")), inputRate,
+                                 outputRate)) {
         channels.SetFieldInt(_T("InputSamplingRate"), inputRate);
         channels.SetFieldInt(_T("SamplingRate"), outputRate);
       } else {
@@ -150,15 +154,54 @@ void CChansetMenderDlg::UpgradeVirtualChannels() {
       }
       // Written at once: a later channel reading this one sees its rate.
       channels.Update();
+      if (knownRates_) {
+        auto known = knownRates_->find(Field(channels, _T("VChannelNumber")));
+        if (known != knownRates_->end() && known->second)
+          *known->second = KnownRate{Field(channels, _T("SamplingRate")), algorithm,
+                                     Field(channels, _T("InputSamplingRate"))};
+      }
     }
     channels.Close();
   });
+  knownRates_.reset();
   if (!walked) FailWith(_T("Cannot open VirtualChannels recordset in database %s\n"), m_strDisplayName);
+}
+
+std::optional<CChansetMenderDlg::KnownRates> CChansetMenderDlg::ReadKnownRates() {
+  KnownRates known;
+  const auto take = [&](LPCTSTR table, LPCTSTR number, bool isVirtual) {
+    CString query;
+    query.Format(_T("SELECT * FROM %s"), table);
+    CADORecordset rows(&m_database);
+    rows.Open(CADORecordset::openQuery, query, true);
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+      const KnownRate row{Field(rows, _T("SamplingRate")), isVirtual ? Field(rows, _T("AlgorithmID")) : 0,
+                          isVirtual ? Field(rows, _T("InputSamplingRate")) : 0};
+      const auto [place, fresh] = known.emplace(Field(rows, number), row);
+      if (!fresh) place->second.reset();
+    }
+    rows.Close();
+  };
+  if (!Guarded([&] {
+        take(_T("PhysicalChannels"), _T("PChannelNumber"), false);
+        take(_T("VirtualChannels"), _T("VChannelNumber"), true);
+      }))
+    return std::nullopt;
+  return known;
 }
 
 int CChansetMenderDlg::InputRate(int algorithm, int channel, int* spectrumRate) {
   const bool physical = channel >= 1 && channel <= 100;
   if (!physical && (channel < 101 || channel > 500)) return 0;
+  if (knownRates_) {
+    const auto known = knownRates_->find(channel);
+    if (known == knownRates_->end()) return 0;
+    if (known->second) {
+      if (!physical && spectrumRate && MakesSpectrumFor(algorithm, known->second->algorithm))
+        *spectrumRate = known->second->inputRate;
+      return known->second->rate;
+    }
+  }
   int rate = 0;
   const bool read = Guarded([&] {
     CString query;
