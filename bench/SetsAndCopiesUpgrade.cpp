@@ -1,8 +1,10 @@
 // ChansetMender on an old channel set of 100 physical and 255 virtual
 // channels, and SessionMender on an old session copy with 255 virtual
 // channels' settings, each run as its program on that one file, against
-// bare SQLite making the same row changes on the same file and compacting
-// it with VACUUM INTO. Beside each program's whole run, its upgrade steps
+// bare SQLite making the same reads of the other databases the mender
+// looks things up in (the unit database; for a session copy also the
+// clients' database and the session's channel set), the same row changes
+// on the same file, and compacting it with VACUUM INTO. Beside each program's whole run, its upgrade steps
 // on the same file in this process, without the program's start and its
 // 500 ms timer. The ratios are the counters "layer/bare" (the whole run)
 // and "steps/bare" (the steps alone) of the bare benchmark of each kind,
@@ -62,6 +64,8 @@ struct DataRoot {
   fs::path oldSet = base / "old.chs";
   fs::path copy = root / "Clients" / "7" / "Sess0003" / "Settings.dat";
   fs::path oldCopy = base / "old.dat";
+  fs::path clients = root / "csdb.qzr";
+  fs::path unit = kProgramDir / "QZRUnit.dat";
 
   DataRoot() {
     fs::create_directories(set.parent_path());
@@ -80,8 +84,8 @@ struct DataRoot {
     InOneTransaction(oldSet, rows);
     fs::copy_file(oldSet, set);
 
-    fs::copy_file(kProgramDir / "Main.emp", root / "csdb.qzr");
-    InOneTransaction(root / "csdb.qzr",
+    fs::copy_file(kProgramDir / "Main.emp", clients);
+    InOneTransaction(clients,
                      {"INSERT INTO Sessions (ClientID, SessionID, FileName, OpenSession) "
                       "VALUES (7, 3, 'Pulse.chs', 1)"});
     fs::copy_file(kProgramDir / "Settings.emp", oldCopy);
@@ -147,15 +151,30 @@ void TimeSteps(benchmark::State& state, const UpgradedFile& file) {
   }
 }
 
-// The mender's row changes as bare SQL on a fresh copy of the old file,
-// then the file compacted through the temporary file the mender uses.
-void TimeBareChanges(benchmark::State& state, const UpgradedFile& file, const std::vector<std::string>& changes,
-                     const std::string& temporary) {
+// A table rebuilt with a primary key on one column, in bare SQL: its rows
+// copied to a new table that takes its name, and the key's index.
+std::string KeyRebuild(const std::string& table, const std::string& column) {
+  return "CREATE TABLE [" + table + "$Key] AS SELECT * FROM [" + table + "]; DROP TABLE [" + table +
+         "]; ALTER TABLE [" + table + "$Key] RENAME TO [" + table + "]; CREATE UNIQUE INDEX [" + table +
+         "$PrimaryKey] ON [" + table + "] ([" + column + "])";
+}
+
+// What a mender reads from one of the other databases of a run.
+struct Reading {
+  fs::path DataRoot::*file;
+  std::vector<std::string> queries;
+};
+
+// The mender's reads and row changes as bare SQL on a fresh copy of the old
+// file, then the file compacted through the temporary file the mender uses.
+void TimeBareChanges(benchmark::State& state, const UpgradedFile& file, const std::vector<Reading>& reads,
+                     const std::vector<std::string>& changes, const std::string& temporary) {
   DataRoot data;
   IterationSeconds bare;
   for (auto _ : state) {
     data.Restore(data.*file.old, data.*file.target);
     const auto start = std::chrono::steady_clock::now();
+    for (const Reading& reading : reads) utilitybench::WithDatabase(data.*reading.file, reading.queries);
     InOneTransaction(data.*file.target, changes);
     Vacuum(data.*file.target, data.root / temporary);
     const double seconds = SecondsSince(start);
@@ -173,6 +192,7 @@ BENCHMARK(BM_ChansetMenderStepsInProcess)->UseManualTime()->Unit(benchmark::kMil
 
 void BM_BareChannelSetRowChanges(benchmark::State& state) {
   TimeBareChanges(state, kChannelSet,
+                  {{&DataRoot::unit, {"SELECT * FROM Algorithm", "SELECT * FROM EncoderProtocol WHERE ProtocolID = 1"}}},
                   {"ALTER TABLE SetInfo ADD COLUMN DateModified DATETIME", "UPDATE SetInfo SET DateModified = 46000",
                    "ALTER TABLE VirtualChannels ADD COLUMN SamplingRate SMALLINT DEFAULT 0",
                    "UPDATE PhysicalChannels SET SamplingRate = 256", "UPDATE VirtualChannels SET SamplingRate = 256",
@@ -183,7 +203,11 @@ void BM_BareChannelSetRowChanges(benchmark::State& state) {
                    "UPDATE AlgorithmSettings SET Option = Option + 1, \"Order\" = 1 WHERE VChannelNumber IN "
                    "(SELECT VChannelNumber FROM VirtualChannels WHERE AlgorithmID = 25)",
                    "UPDATE AlgorithmSettings SET Ripple = -1, Damping = -1 WHERE VChannelNumber IN "
-                   "(SELECT VChannelNumber FROM VirtualChannels WHERE AlgorithmID = 57)"},
+                   "(SELECT VChannelNumber FROM VirtualChannels WHERE AlgorithmID = 57)",
+                   // The primary keys the set's tables lack, each table copied whole as a rebuild does.
+                   "PRAGMA legacy_alter_table = ON", KeyRebuild("PhysicalChannels", "PChannelNumber"),
+                   KeyRebuild("VirtualChannels", "VChannelNumber"), KeyRebuild("AlgorithmSettings", "VChannelNumber"),
+                   KeyRebuild("GeneralConstants", "ConstantNumber")},
                   "ChannelSetTemp.mdb");
 }
 BENCHMARK(BM_BareChannelSetRowChanges)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -196,13 +220,20 @@ BENCHMARK(BM_SessionMenderStepsInProcess)->UseManualTime()->Unit(benchmark::kMil
 
 void BM_BareSessionCopyRowChanges(benchmark::State& state) {
   TimeBareChanges(state, kSessionCopy,
+                  {{&DataRoot::unit, {"SELECT * FROM Algorithm"}},
+                   {&DataRoot::clients, {"SELECT * FROM Sessions WHERE ClientID = 7 AND SessionID = 3"}},
+                   {&DataRoot::set,
+                    {"SELECT * FROM SetInfo", "SELECT * FROM PhysicalChannels",
+                     "SELECT * FROM VirtualChannels", "SELECT * FROM AlgorithmSettings"}}},
                   {"CREATE TABLE GeneralConstants (ConstantNumber SMALLINT PRIMARY KEY, Description VARCHAR(40), "
                    "Value REAL)",
                    "ALTER TABLE ChannelBands ADD COLUMN AlgorithmID TINYINT NOT NULL DEFAULT 0",
                    "UPDATE VCSettings SET AlgorithmID = 84, SettingGroup = 2, Type = 0, Coefficient1 = 300, "
                    "Coefficient2 = 2000 WHERE AlgorithmID = 34",
                    "UPDATE VCSettings SET Option = Option + 1, \"Order\" = 1 WHERE AlgorithmID = 25",
-                   "UPDATE VCSettings SET Ripple = -1, Damping = -1 WHERE AlgorithmID = 57"},
+                   "UPDATE VCSettings SET Ripple = -1, Damping = -1 WHERE AlgorithmID = 57",
+                   "PRAGMA legacy_alter_table = ON", KeyRebuild("PhysChCriterions", "PChannelNumber"),
+                   KeyRebuild("VCSettings", "VChannelNumber")},
                   "SessionSettingsTemp.mdb");
 }
 BENCHMARK(BM_BareSessionCopyRowChanges)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
