@@ -53,19 +53,25 @@ inline bool AwaitShown(const std::atomic<HWND>& window) {
   return false;
 }
 
-// Waits, on the user's own thread, until keys typed reach the shown window.
-inline bool AwaitKeys(HWND window) {
+// The shown window's X window and its place on the screen.
+inline std::optional<focuslinex::Shown> ShownOf(HWND window) {
   const std::string id = std::to_string(display::XWindowOf(window));
   const auto place = focuslinex::GeometryOf(id);
-  return place && focuslinex::AwaitFocus(focuslinex::Shown{id, *place});
+  if (!place) return std::nullopt;
+  return focuslinex::Shown{id, *place};
+}
+
+// Waits, on the user's own thread, until keys typed reach the shown window.
+inline bool AwaitKeys(HWND window) {
+  const auto shown = ShownOf(window);
+  return shown && focuslinex::AwaitFocus(*shown);
 }
 
 // Waits, on the user's own thread, until the shown window's picture holds
 // still: what the input before has changed is drawn, for a screenshot.
 inline bool AwaitDrawn(HWND window) {
-  const std::string id = std::to_string(display::XWindowOf(window));
-  const auto place = focuslinex::GeometryOf(id);
-  return place && focuslinex::AwaitStillPicture(focuslinex::Shown{id, *place});
+  const auto shown = ShownOf(window);
+  return shown && focuslinex::AwaitStillPicture(*shown);
 }
 
 // Waits, on the user's own thread, until the window is gone.

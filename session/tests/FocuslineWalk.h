@@ -81,10 +81,12 @@ inline bool AwaitNoWindow(const std::string& search) {
   return true;
 }
 
-// The window whose caption is exactly the numbered text.
-inline std::optional<ScreenRect> AwaitCaption(int text) {
-  return AwaitWindow("--name '^" + win32::ToUtf8(LoadLangString(text).GetString()) + "$'");
+// xdotool's search for the window whose caption is exactly the numbered text.
+inline std::string CaptionSearch(int text) {
+  return "--name '^" + win32::ToUtf8(LoadLangString(text).GetString()) + "$'";
 }
+
+inline std::optional<ScreenRect> AwaitCaption(int text) { return AwaitWindow(CaptionSearch(text)); }
 
 inline bool ClickIn(const ScreenRect& window, POINT at) { return ClickAt(window.x + at.x, window.y + at.y); }
 
@@ -141,9 +143,7 @@ inline std::optional<Shown> ShownLauncher(pid_t pid) {
 }
 
 // The window whose caption is exactly the numbered text, once settled.
-inline std::optional<Shown> AwaitShownCaption(int text) {
-  return AwaitShownWindow("--name '^" + win32::ToUtf8(LoadLangString(text).GetString()) + "$'");
-}
+inline std::optional<Shown> AwaitShownCaption(int text) { return AwaitShownWindow(CaptionSearch(text)); }
 
 // Whether keys typed now reach the window: the X keyboard focus is on it,
 // or the focus follows the pointer (PointerRoot, or the root window, where

@@ -217,8 +217,24 @@ TEST_F(DisplayDialog, InputIsHandledOnceTheHostSaysItWasTaken) {
   EXPECT_TRUE(walked);
   EXPECT_TRUE(checked);
   EXPECT_EQ(win32::ToUtf8(typed), "Alfa");
-  // A thread that looks for no messages never takes the mark.
-  EXPECT_FALSE(display::AwaitInputTaken(dialog_, std::chrono::milliseconds(200)));
+
+  // A thread that looks for no messages does not take the mark: the answer
+  // comes only once this thread, which held off until the mark was in its
+  // queue, pumps again.
+  Pump([] { return true; });  // what waits now is taken first
+  std::atomic<bool> pumping{false}, answered{false}, answeredWhilePumping{false};
+  std::thread waiter([&] {
+    const bool taken = display::AwaitInputTaken(dialog_);
+    answeredWhilePumping = pumping.load();
+    answered = taken;
+  });
+  while (!answered && !(HIWORD(GetQueueStatus(QS_POSTMESSAGE)) & QS_POSTMESSAGE))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  pumping = true;
+  EXPECT_TRUE(Pump([&] { return answered.load(); }));
+  waiter.join();
+  EXPECT_TRUE(answered);
+  EXPECT_TRUE(answeredWhilePumping) << "the mark was answered while the thread pumped nothing";
 }
 
 TEST_F(DisplayDialog, CloseBoxAsksAndTheWindowStays) {

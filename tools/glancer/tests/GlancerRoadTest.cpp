@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -172,6 +173,19 @@ std::optional<display::ScreenCapture> AwaitChange(const display::ScreenCapture& 
   return std::nullopt;
 }
 
+// The screen once `shows` holds for it, or the last one taken when it does
+// not within `span`.
+display::ScreenCapture ScreenWhen(const std::function<bool(const display::ScreenCapture&)>& shows,
+                                  std::chrono::milliseconds span) {
+  display::ScreenCapture screen = display::ScreenCapture::Take();
+  for (const auto until = std::chrono::steady_clock::now() + span;
+       !shows(screen) && std::chrono::steady_clock::now() < until;) {
+    std::this_thread::sleep_for(50ms);
+    screen = display::ScreenCapture::Take();
+  }
+  return screen;
+}
+
 std::string RoadFileText(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   std::stringstream text;
@@ -289,12 +303,8 @@ TEST(GlancerRoad, ConnectShowRecordDisconnectPlayBackAndRestartAsAUserDoes) {
   ASSERT_TRUE(playing) << "the status line did not tell of the session's connection";
   const RECT position = walk.OnScreen(CGlancerDlg::kPlaybackPosition);
   const display::ScreenCapture& first = *playing;
-  display::ScreenCapture second = display::ScreenCapture::Take();
-  for (auto until = std::chrono::steady_clock::now() + 15s;
-       Pixels(first, position) == Pixels(second, position) && std::chrono::steady_clock::now() < until;) {
-    std::this_thread::sleep_for(250ms);
-    second = display::ScreenCapture::Take();
-  }
+  const display::ScreenCapture second = ScreenWhen(
+      [&](const display::ScreenCapture& screen) { return Pixels(first, position) != Pixels(screen, position); }, 15s);
   SaveScreen(second, "glancer-4-playback.png");
   EXPECT_TRUE(Pixels(first, position) != Pixels(second, position)) << "the playback position advances";
 
@@ -312,12 +322,8 @@ TEST(GlancerRoad, ConnectShowRecordDisconnectPlayBackAndRestartAsAUserDoes) {
   // The focus leaves the connection box, whose text it selects at the start.
   ASSERT_TRUE(testx::Xdo("key Tab"));
   const RECT typedAgain = GlancerWalk(*again).EditOnScreen(CGlancerDlg::kConnectionType);
-  display::ScreenCapture restarted = display::ScreenCapture::Take();
-  for (auto until = std::chrono::steady_clock::now() + 20s;
-       Pixels(restarted, typedAgain) != typedPixels && std::chrono::steady_clock::now() < until;) {
-    std::this_thread::sleep_for(50ms);
-    restarted = display::ScreenCapture::Take();
-  }
+  const display::ScreenCapture restarted = ScreenWhen(
+      [&](const display::ScreenCapture& screen) { return Pixels(screen, typedAgain) == typedPixels; }, 20s);
   SaveScreen(restarted, "glancer-5-restarted.png");
   EXPECT_TRUE(Pixels(restarted, typedAgain) == typedPixels) << "the session path shows again";
   ASSERT_TRUE(testx::Xdo("key Escape"));
