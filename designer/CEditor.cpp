@@ -85,11 +85,9 @@ void CEditor::OnInstrumentSelected(CInstrument* /*previous*/) {
   CRect rect;
   current->GetWindowRect(&rect);
   ClientWindow()->ScreenToClient(&rect);
-  m_statusBar.ShowSize(rect.Width(), rect.Height());
-  m_statusBar.ShowPosition(rect.left, rect.top);
-  CString id;
-  id.Format(u"%s: %d", PanelsmithText(kInstrumentIdText).GetString(), current->m_controlId);
-  m_statusBar.ShowId(id);
+  m_statusBar.ShowInstrumentSize(rect.Width(), rect.Height());
+  m_statusBar.ShowInstrumentPosition(rect.left, rect.top);
+  m_statusBar.ShowInstrumentId(current->m_controlId);
 }
 
 void CEditor::OnInstrumentSetCursor(int x, int y, int show) { m_statusBar.ShowCursor(x, y, show != 0); }
@@ -130,8 +128,10 @@ LRESULT CEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ENTERSIZEMOVE:
       GetWindowRect(&m_sizeMoveStart);
+      m_statusBar.ShowWindowGeometry(true);
       break;
     case WM_EXITSIZEMOVE: {
+      m_statusBar.ShowWindowGeometry(false);
       // Released where it was taken: nothing changed.
       CRect now;
       GetWindowRect(&now);
@@ -141,14 +141,14 @@ LRESULT CEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOVING: {
       const LRESULT result = CScreen::WindowProc(message, wParam, lParam);
       const RECT* rect = reinterpret_cast<const RECT*>(lParam);
-      m_statusBar.ShowPosition(rect->left, rect->top);
+      m_statusBar.ShowInstrumentPosition(rect->left, rect->top);
       m_windowMovedOrSized = true;
       return result;
     }
     case WM_SIZING: {
       const LRESULT result = CScreen::WindowProc(message, wParam, lParam);
       const RECT* rect = reinterpret_cast<const RECT*>(lParam);
-      m_statusBar.ShowSize(rect->right - rect->left, rect->bottom - rect->top);
+      m_statusBar.ShowInstrumentSize(rect->right - rect->left, rect->bottom - rect->top);
       m_windowMovedOrSized = true;
       return result;
     }

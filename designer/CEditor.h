@@ -270,7 +270,7 @@ class CEditor : public CScreen {
   bool ReopenWorkingCopy();
   // Every instrument's part of a save; false when one of them could not
   // be saved whole (the others are saved all the same).
-  bool SaveInstrumentRows();
+  bool SaveAllInstruments();
   // One instrument's part: its own rows (SaveToDatabase), then where it
   // stands, its [ControlInfo] row, added when the file has none; the
   // instrument has its record once that row is written.

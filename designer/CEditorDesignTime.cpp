@@ -42,7 +42,7 @@ bool CEditor::HandleDesignKey(UINT key) {
     CRect rect;
     current->GetWindowRect(&rect);
     ClientWindow()->ScreenToClient(&rect);
-    m_statusBar.ShowPosition(rect.left, rect.top);
+    m_statusBar.ShowInstrumentPosition(rect.left, rect.top);
   }
   return true;
 }

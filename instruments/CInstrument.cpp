@@ -248,7 +248,7 @@ void CInstrument::MarkModified() {
   m_screen->OnInstrumentModified();
 }
 
-void CInstrument::NotifyModeChanged(int value) { m_screen->OnInstrumentModeChanged(value); }
+void CInstrument::ResetThresholdFeedback(int controlId) { m_screen->OnInstrumentModeChanged(controlId); }
 
 void CInstrument::SyncScaleInfo() {
   ScaleInfo info;

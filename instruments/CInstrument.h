@@ -252,7 +252,8 @@ class CInstrument : public CDialog {
   CString IdText() const;
   bool IsDesignMode() const;
   void MarkModified();
-  void NotifyModeChanged(int value);
+  // A threshold switched off: the sound that followed it goes.
+  void ResetThresholdFeedback(int controlId);
   void SyncScaleInfo();
   // Flips an automatic-scaling switch, the display option of the scaled
   // instruments: the session window's scale follows for the current

@@ -219,7 +219,7 @@ class CScreen : public CFrameWnd {
   // screen uses now (its sounds, background picture and instruments'
   // media), keeping the template and description rows; false when
   // [Components] or [Sound] cannot be opened.
-  bool RebuildComponentsTable();
+  bool RebuildComponents();
   // Every modified instrument writes its row; a database failure of one is
   // reported (its changes are not kept) and the others are still saved.
   void SaveModifiedInstruments();

@@ -424,9 +424,9 @@ TEST_F(DesignerCanvas, TheStatusBarDrawsThePositionAndSizePanesItself) {
   CEditor* canvas = run.Canvas();
   ASSERT_NE(canvas, nullptr);
   CEditorStatusBar& bar = canvas->StatusBar();
-  bar.ShowPosition(12, 20);
-  bar.ShowSize(80, 30);
-  bar.ShowId(u"Instrument ID: 3");
+  bar.ShowInstrumentPosition(12, 20);
+  bar.ShowInstrumentSize(80, 30);
+  bar.ShowInstrumentId(3);
   EXPECT_EQ(bar.PaneValue(CEditorStatusBar::kPositionPane), CString(u"12, 20"));
   EXPECT_EQ(bar.PaneValue(CEditorStatusBar::kSizePane), CString(u"80 x 30"));
   EXPECT_EQ(bar.GetPaneText(CEditorStatusBar::kIdPane), CString(u"Instrument ID: 3"));
@@ -443,6 +443,29 @@ TEST_F(DesignerCanvas, TheStatusBarDrawsThePositionAndSizePanesItself) {
   SelectObject(dc, old);
   DeleteDC(dc);
   DeleteObject(shown);
+  // The bar's own repaint shows the canvas window's place and size while
+  // the window is moved or sized, and nothing otherwise.
+  struct Case {
+    const char* what;
+    UINT message;
+    bool geometry;
+  } cases[] = {{"a repaint", 0, false},
+               {"while moved or sized", WM_ENTERSIZEMOVE, true},
+               {"once released", WM_EXITSIZEMOVE, false}};
+  for (const Case& c : cases) {
+    if (c.message) canvas->SendMessage(c.message, 0, 0);
+    DeleteObject(RenderWindowToBitmap(bar.m_hWnd));
+    CRect window;
+    canvas->GetWindowRect(&window);
+    CString place, size;
+    if (c.geometry) {
+      place.Format(u"%ld, %ld", long(window.left), long(window.top));
+      size.Format(u"%ld x %ld", long(window.Width()), long(window.Height()));
+    }
+    EXPECT_EQ(bar.PaneValue(CEditorStatusBar::kPositionPane), place) << c.what;
+    EXPECT_EQ(bar.PaneValue(CEditorStatusBar::kSizePane), size) << c.what;
+  }
+  bar.ShowInstrumentPosition(12, 20);
   bar.ShowCursor(0, 0, false);
   EXPECT_EQ(bar.PaneValue(CEditorStatusBar::kPositionPane), CString());
   run.RunToEnd();
