@@ -17,6 +17,7 @@
 #include "designer/PanelsmithTextNumbers.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/design_time/DesignInstrumentTable.h"
+#include "instruments/AudioFeedback.h"
 #include "instruments/CInstrument.h"
 #include "gdi/Icons.h"
 #include "win32/CtlConstants.h"
@@ -218,6 +219,7 @@ int CEditor::OnCreateCanvas() {
 int CEditor::CreateSteps() {
   SetIcon(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(panelsmith::kProgramIcon)), TRUE);
   if (!CreateClientWindow()) return -1;
+  if (!m_toolTip.Create(this)) return -1;
   if (!OpenScreenFiles()) return -1;
   try {
     if (!CADORecordset::OpenTableChecked(&ScreenInfoRecord(), false)) return -1;
@@ -226,10 +228,11 @@ int CEditor::CreateSteps() {
     LayoutClientWindow(true);
     ApplyMenuTexts();
     TakeScreenNames();
+    AudioCdInUse = false;
     if (m_isNewScreen)
       StartNewScreen();
-    else
-      LoadExistingScreen();
+    else if (!LoadExistingScreen())
+      return -1;
     WriteOpeningScreenInfo();
     CheckOptionItems();
     TakeFitReference();
@@ -304,7 +307,7 @@ void CEditor::StartNewScreen() {
   MarkModified();
 }
 
-void CEditor::LoadExistingScreen() {
+bool CEditor::LoadExistingScreen() {
   m_hasFileName = true;
   ApplyScreenInfo();
   const CRecScreenInfo& info = ScreenInfoRecord();
@@ -314,6 +317,22 @@ void CEditor::LoadExistingScreen() {
   CanvasKeyboardHook::Install(this);
   // Child instruments follow their parents on the screen timer.
   StartScreenTimer();
+  return TakeAudioCdInUse();
+}
+
+bool CEditor::TakeAudioCdInUse() {
+  // The CD plays for one instrument at a time: while one of the screen's
+  // plays it, no other instrument's sound dialog offers it.
+  CRecFeedback sound(&ScreenDatabase());
+  try {
+    if (!sound.OpenTable(CADORecordset::openTable, true)) return false;
+    for (; !sound.IsEOF() && !AudioCdInUse; sound.MoveNext())
+      AudioCdInUse = sound.AudioAbove == kAudioCd || sound.AudioBelow == kAudioCd;
+  } catch (CADOException* error) {
+    error->Delete();
+    return false;
+  }
+  return true;
 }
 
 void CEditor::WriteOpeningScreenInfo() {

@@ -300,7 +300,11 @@ class CEditor : public CScreen {
   bool CheckChannelSet();
   void TakeScreenNames();
   void StartNewScreen();
-  void LoadExistingScreen();
+  // False when the screen's [Sound] cannot be read.
+  bool LoadExistingScreen();
+  // The designer-wide CD flag set when a [Sound] row of the screen plays
+  // the CD; false when [Sound] cannot be read.
+  bool TakeAudioCdInUse();
   void WriteOpeningScreenInfo();
   void WritePicture(const CString& baseName);
   void ShowWarning(const CString& text);

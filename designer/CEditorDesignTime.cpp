@@ -56,11 +56,11 @@ bool CEditor::CanRemoveInstrument(CInstrument* instrument) { return CanRemoveIns
 
 bool CEditor::DeleteInstrumentRecord(CInstrument* instrument) {
   // Runs inside the deleting instrument's transaction: a failure throws and
-  // takes every row back.
-  CString sql;
-  sql.Format(u"DELETE FROM Sound WHERE ControlID = %d", instrument->m_controlId);
-  ScreenDatabase().Execute(sql);
+  // takes every row back. The sound goes as the sound manager deletes one,
+  // giving the CD back to the other instruments.
+  DeleteInstrumentSound(instrument->m_controlId);
   if (instrument->m_bHasRecord) {
+    CString sql;
     sql.Format(u"DELETE FROM ControlInfo WHERE ControlID = %d", instrument->m_controlId);
     ScreenDatabase().Execute(sql);
   }

@@ -16,7 +16,9 @@
 #include "gdi/Gdi.h"
 #include "gdi/WindowDc.h"
 #include "instruments/CInstrument.h"
+#include "win32/CtlConstants.h"
 #include "win32/DisplayHooks.h"
+#include "win32/Hook.h"
 #include "win32/HtmlHelp.h"
 #include "win32/Message.h"
 #include "win32/Responder.h"
@@ -197,6 +199,41 @@ TEST_F(DesignerCanvas, AChannelSetTheCanvasCannotUseEndsItsCreationThroughTheClo
     EXPECT_EQ(run.Canvas(), nullptr) << c.what;
     EXPECT_EQ(responder.Requests().size(), 1u) << c.what;
     EXPECT_EQ(fresh.ExchangedName(), u"Calm.scr") << c.what << ": the close wrote the exchange file";
+    run.RunToEnd();
+    EXPECT_TRUE(run.Dialog().HasEnded()) << c.what;
+  }
+}
+
+// Refuses every tool-tip window the thread makes.
+LRESULT CALLBACK RefuseToolTips(int code, WPARAM wParam, LPARAM lParam) {
+  char16_t name[64] = {};
+  if (code == HCBT_CREATEWND && ::GetClassName(reinterpret_cast<HWND>(wParam), name, 64) > 0 &&
+      std::u16string(name) == TOOLTIPS_CLASS)
+    return 1;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(DesignerCanvas, NoToolTipsOrAnUnreadableSoundTableEndTheCreationWithoutAMessage) {
+  struct Case {
+    const char* what;
+    bool refuseToolTips;
+    bool dropSound;
+  } cases[] = {{"the tool tips cannot be made", true, false}, {"the screen has no [Sound]", false, true}};
+  for (const Case& c : cases) {
+    DataRoot fresh;
+    const fs::path screen = fresh.AddScreen("Calm.scr");
+    if (c.dropSound) {
+      CADODatabase database;
+      ASSERT_TRUE(database.Open(SuitePath(screen)));
+      database.Execute(u"DROP TABLE Sound");
+    }
+    win32::ScriptedResponder responder;
+    const HHOOK hook =
+        c.refuseToolTips ? SetWindowsHookEx(WH_CBT, RefuseToolTips, nullptr, GetCurrentThreadId()) : nullptr;
+    HeldRun run(Line("Calm.scr"));
+    if (hook) UnhookWindowsHookEx(hook);
+    EXPECT_EQ(run.Canvas(), nullptr) << c.what;
+    EXPECT_TRUE(responder.Requests().empty()) << c.what;
     run.RunToEnd();
     EXPECT_TRUE(run.Dialog().HasEnded()) << c.what;
   }

@@ -5,6 +5,7 @@
 
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
+#include "db/CADODatabase.h"
 #include "DialogDriving.h"
 #include "designer/CScreenAttributes.h"
 #include "instruments/ReviewState.h"
@@ -103,6 +104,39 @@ TEST_F(DesignerScreenOptions, TheTimeFrameAndGraphModeBecomeTheProgramsOwn) {
   Send(CEditor::kFirstReviewFrameCommand + 20);
   EXPECT_EQ(canvas->ReviewTimeFrameSeconds(), -1);
   EXPECT_EQ(canvas->TimeFrameSeconds(), 300) << "the review frame is the screen's own";
+}
+
+// The review time frame stored with the screen checks its item; a value
+// not in the list checks none.
+TEST_F(DesignerScreenOptions, AStoredReviewTimeFrameChecksItsItemOrNone) {
+  constexpr UINT kReviewItems = 22;
+  struct Case {
+    short stored;
+    int checked;  // the item's index in the popup, -1 none
+  } cases[] = {{-2, 21}, {-1, 20}, {12, 10}, {3600, 19}, {11, -1}, {0, -1}, {-3, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    run.reset();
+    {
+      CADODatabase database;
+      ASSERT_TRUE(database.Open(SuitePath(root.ScreensFolder() / "Calm.scr")));
+      CString sql;
+      sql.Format(u"UPDATE ScreenInfo SET ReviewTimeFrame = %d", int(c.stored));
+      database.Execute(sql);
+    }
+    run = std::make_unique<HeldRun>(CString(u"Calm.scr Home Set.chs 16"));
+    canvas = run->Canvas();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->ReviewTimeFrameSeconds(), c.stored);
+    for (UINT item = 0; item < kReviewItems; ++item)
+      EXPECT_EQ(Checked(CEditor::kFirstReviewFrameCommand + item), int(item) == c.checked) << item;
+  }
+}
+
+TEST_F(DesignerScreenOptions, TheCanvasCannotBeMadeSmallerThanEightHundredByTwoHundredForty) {
+  MINMAXINFO limits{};
+  canvas->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  EXPECT_EQ(CPoint(limits.ptMinTrackSize), CPoint(800, 240));
 }
 
 TEST_F(DesignerScreenOptions, TheDefaultInstrumentBackgroundChangesOnlyForAnotherColour) {
