@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "datafiles/ChannelSetQueries.h"
+#include "datafiles/DataFileCheck.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/TVirtChannelSettings.h"
@@ -83,6 +84,7 @@ int CEditor::GetSensorTypeOfChannel(int channel) {
     return GroupConnections::SensorClassOf(row.SensorType);
   } catch (CADOException* error) {
     error->Delete();
+    ReportOutdatedDataFile(m_hWnd, GetChannelSetName());
     return 0;
   }
 }

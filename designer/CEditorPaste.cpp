@@ -46,7 +46,7 @@ bool IsTableNotCopied(const CString& table) {
 }  // namespace
 
 void CEditor::SetCopiedInstrument(CInstrument* instrument) {
-  if (instrument && CountSelectedInstruments() <= 1) {
+  if (instrument && CountSelectedInstruments() == 1) {
     m_copiedInstrument = instrument;
     return;
   }
