@@ -86,9 +86,9 @@ void CEditor::OnInstrumentSelected(CInstrument* /*previous*/) {
   CRect rect;
   current->GetWindowRect(&rect);
   ClientWindow()->ScreenToClient(&rect);
-  m_statusBar.ShowInstrumentSize(rect.Width(), rect.Height());
-  m_statusBar.ShowInstrumentPosition(rect.left, rect.top);
-  m_statusBar.ShowInstrumentId(current->m_controlId);
+  ShowInstrumentSize(rect.Width(), rect.Height());
+  ShowInstrumentPosition(rect.left, rect.top);
+  ShowInstrumentId(current->m_controlId);
 }
 
 void CEditor::OnInstrumentSetCursor(int x, int y, int show) { m_statusBar.ShowCursor(x, y, show != 0); }
@@ -142,14 +142,14 @@ LRESULT CEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOVING: {
       const LRESULT result = CScreen::WindowProc(message, wParam, lParam);
       const RECT* rect = reinterpret_cast<const RECT*>(lParam);
-      m_statusBar.ShowInstrumentPosition(rect->left, rect->top);
+      ShowInstrumentPosition(rect->left, rect->top);
       m_windowMovedOrSized = true;
       return result;
     }
     case WM_SIZING: {
       const LRESULT result = CScreen::WindowProc(message, wParam, lParam);
       const RECT* rect = reinterpret_cast<const RECT*>(lParam);
-      m_statusBar.ShowInstrumentSize(rect->right - rect->left, rect->bottom - rect->top);
+      ShowInstrumentSize(rect->right - rect->left, rect->bottom - rect->top);
       m_windowMovedOrSized = true;
       return result;
     }

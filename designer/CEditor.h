@@ -87,6 +87,9 @@ class CEditor : public CScreen {
   void MarkScreenModified() override { MarkModified(); }
   void OnInstrumentSelected(CInstrument* previous) override;
   void OnInstrumentSetCursor(int x, int y, int show) override;
+  void ShowInstrumentSize(int width, int height) override { m_statusBar.ShowInstrumentSize(width, height); }
+  void ShowInstrumentPosition(int x, int y) override { m_statusBar.ShowInstrumentPosition(x, y); }
+  void ShowInstrumentId(int controlId) override { m_statusBar.ShowInstrumentId(controlId); }
   int DeliverPendingData() override { return 0; }
   double GetCurrentSessionTime() override { return 0.0; }
   void HideInstrument(int) override {}

@@ -43,7 +43,7 @@ bool CEditor::HandleDesignKey(UINT key) {
     CRect rect;
     current->GetWindowRect(&rect);
     ClientWindow()->ScreenToClient(&rect);
-    m_statusBar.ShowInstrumentPosition(rect.left, rect.top);
+    ShowInstrumentPosition(rect.left, rect.top);
   }
   return true;
 }

@@ -385,6 +385,9 @@ class CInstrument : public CDialog {
 
  private:
   CRect FrameRing() const;
+  // Tells the screen where a move or size of the instrument in design mode
+  // is taking it (a screen rectangle).
+  void ShowTrackedPlace(bool sizing, const RECT& tracked);
   void ReleaseHeldNote();
   void PlayMidiValue(double value, bool sideChanged, const ScaleInfo& scale);
   void RetriggerHeldNote(int patch);

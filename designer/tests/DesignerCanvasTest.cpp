@@ -512,6 +512,35 @@ TEST_F(DesignerCanvas, TheStatusBarDrawsThePositionAndSizePanesItself) {
 
 namespace {
 
+// An instrument dragged or sized on the canvas shows in the status bar
+// where it is going, in the client window's coordinates.
+TEST_F(DesignerCanvas, AnInstrumentMovedOrSizedShowsWhereItGoesInTheStatusBar) {
+  const fs::path screen = root.AddScreen("Keys.scr");
+  AddLabel(screen, 1, 1, true);  // at 10, 10, 80 x 30
+  HeldRun run(Line("Keys.scr"));
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  CInstrument* label = canvas->FindInstrument(-1, 1, true);
+  ASSERT_NE(label, nullptr);
+  struct Case {
+    const char* what;
+    WPARAM command;
+    CPoint by;
+    int pane;
+    const char16_t* shown;
+  } cases[] = {{"moved", SC_MOVE | HTCAPTION, {20, 8}, CEditorStatusBar::kPositionPane, u"30, 18"},
+               {"sized at its corner", SC_SIZE | WMSZ_BOTTOMRIGHT, {16, 10}, CEditorStatusBar::kSizePane, u"96 x 40"}};
+  for (const Case& c : cases) {
+    POINT start{5, 5};
+    label->ClientToScreen(&start);
+    // The button is let go where the drag ends.
+    label->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(5 + c.by.x, 5 + c.by.y));
+    label->SendMessage(WM_SYSCOMMAND, c.command, MAKELPARAM(start.x, start.y));
+    EXPECT_EQ(canvas->StatusBar().PaneValue(c.pane), CString(c.shown)) << c.what;
+  }
+  run.RunToEnd();
+}
+
 TEST_F(DesignerCanvas, ClosingAnUnchangedScreenWritesTheExchangeFileButNoPicture) {
   for (UINT command : {CEditor::kCloseEditorCommand, CEditor::kCloseCommand}) {
     root.AddScreen("Calm.scr");
