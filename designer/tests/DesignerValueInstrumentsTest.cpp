@@ -64,6 +64,17 @@ class DesignerValueInstruments : public ::testing::Test {
   }
   void TearDown() override { TheReviewState().currentInstrument = nullptr; }
 
+  // An instrument's place on the screen file, the n-th of a row of them.
+  void PlaceInRow(int controlId, int type) {
+    AddRow<CRecControlInfo>(SuitePath(root.ScreensFolder() / "Values.scr"), [&](CRecControlInfo& r) {
+      r.ControlID = short(controlId);
+      r.Type = BYTE(type);
+      r.Left = 10 + 150 * (controlId - 1);
+      r.Top = 10;
+      r.Width = 140;
+      r.Height = 200;
+    });
+  }
   void Add(int controlId, int type, const char16_t* name) {
     auto instrument = std::make_unique<CTestInstrument>(&host, controlId, type);
     instrument->m_name = name;
@@ -633,14 +644,7 @@ TEST_F(DesignerValueInstruments, AThresholdSwitchedOffInTheSettingsTakesTheSound
                {"a line graph", 4, 4, true},
                {"a bar graph keeping its threshold", 5, ::CBargraphInstrument::kType, false}};
   for (const Case& c : cases) {
-    AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
-      r.ControlID = short(c.id);
-      r.Type = BYTE(c.type);
-      r.Left = 10 + 150 * (c.id - 1);
-      r.Top = 10;
-      r.Width = 140;
-      r.Height = 200;
-    });
+    PlaceInRow(c.id, c.type);
     AddRow<CRecFeedback>(screen, [&](CRecFeedback& r) {
       r.ControlID = short(c.id);
       r.AudioBelow = 3;
@@ -711,14 +715,7 @@ TEST_F(DesignerValueInstruments, AThresholdSwitchedOffInTheSettingsTakesTheSound
 TEST_F(DesignerValueInstruments, TheAudioCdIsOfferedAgainOnceTheInstrumentPlayingItIsDeleted) {
   const CString screen = SuitePath(root.ScreensFolder() / "Values.scr");
   for (int id : {1, 2}) {
-    AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
-      r.ControlID = short(id);
-      r.Type = ::CBargraphInstrument::kType;
-      r.Left = 10 + 150 * (id - 1);
-      r.Top = 10;
-      r.Width = 140;
-      r.Height = 200;
-    });
+    PlaceInRow(id, ::CBargraphInstrument::kType);
     AddRow<CRecBargraph>(screen, [&](CRecBargraph& r) {
       r.ControlID = short(id);
       r.ChannelNumber = 5;
