@@ -162,6 +162,9 @@ void DrawListItem(const Look& look, int index) {
     DrawListImage(hdc, images, item.iImage, (icon.left + icon.right - cx) / 2, (icon.top + icon.bottom - cy) / 2);
   }
   const bool report = look.kind == LVS_REPORT;
+  // A full-row selection highlights the whole row; the first column's text
+  // still ends at its column, as every other cell's does.
+  const RECT firstCell = label;
   if (report && (look.exStyle & LVS_EX_FULLROWSELECT)) label.right = bounds.right;
   const COLORREF highlight = GetSysColor(look.focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
   const COLORREF highlightText = GetSysColor(look.focused ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
@@ -174,7 +177,7 @@ void DrawListItem(const Look& look, int index) {
   if (look.kind == LVS_ICON) {
     DrawLabel(hdc, first, label, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX, firstColor);
   } else if (!parentDrawsCell(0, label, firstColor)) {
-    DrawCell(hdc, first, label, report && !look.columns.empty() ? AlignmentOf(look.columns[0].format) : DT_LEFT,
+    DrawCell(hdc, first, firstCell, report && !look.columns.empty() ? AlignmentOf(look.columns[0].format) : DT_LEFT,
              firstColor);
   }
   if (report) {

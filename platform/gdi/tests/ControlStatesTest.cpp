@@ -85,6 +85,40 @@ TEST(ControlStates, DroppedComboDisabledPushedFocusedAndCustomDrawn) {
   DestroyWindow(parent);
 }
 
+// A report list that selects whole rows still ends each text at its own
+// column: a first text wider than its column is cut there, and the next
+// column shows only its own text, selected or not.
+TEST(ControlStates, AFullRowListCutsTheFirstTextAtItsColumn) {
+  HWND parent = MakeWindow(kWhite, RECT{0, 0, 300, 80});
+  HWND list = Child(parent, WC_LISTVIEW, u"", LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS, RECT{0, 0, 300, 80});
+  SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT);
+  for (int width : {60, 200}) {
+    LVCOLUMN column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = width;
+    SendMessage(list, LVM_INSERTCOLUMN, 1, reinterpret_cast<LPARAM>(&column));
+  }
+  AddRows(list, {u"Barras con umbral y sonido, gráficos de líneas", u"Barras con umbral y sonido, gráficos de líneas"});
+  LVITEM selected{};
+  selected.stateMask = selected.state = LVIS_SELECTED;
+  SendMessage(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&selected));
+  ShowWindow(parent, SW_SHOW);
+
+  Rendered image(parent);
+  RECT first{LVIR_BOUNDS}, second{LVIR_BOUNDS};
+  SendMessage(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+  SendMessage(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+  // The first column shows the start of the text; the second stays empty.
+  EXPECT_GT(image.CountDark(RECT{2, first.top, 58, first.bottom}), 20);
+  EXPECT_EQ(image.CountDark(RECT{62, first.top, 300, first.bottom}), 0);
+  const RECT rest{62, second.top, 258, second.bottom};
+  const COLORREF fill = image.At(250, (second.top + second.bottom) / 2);
+  EXPECT_NE(fill, kWhite) << "the selected row is highlighted to its end";
+  EXPECT_EQ(image.Count(rest, fill), (rest.right - rest.left) * (rest.bottom - rest.top))
+      << "no text in the second column of the selected row";
+  DestroyWindow(parent);
+}
+
 // The extended combo box draws the chosen item's selected image before its
 // text in the field, and each dropped row's image before the row's text.
 TEST(ControlStates, ExtendedComboShowsTheImagesOfItsItems) {
