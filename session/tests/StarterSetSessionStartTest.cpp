@@ -5,10 +5,11 @@
 // encoder list, split into the family's encoders and the others as the
 // encoder check splits it, has the encoder among the family's. The current
 // encoders are reached behind the maker's USB interface unit, the older
-// encoders and the trainer on a serial line, as their families scan. The
-// wireless devices, which their families look for on Bluetooth serial ports
-// only, are found by a detection over the serial line and must still fall
-// among the family of their set's protocol. A set that is recorded connects
+// encoders and the trainer on a serial line, the Zentr on a Bluetooth
+// serial port, as their families scan. The Oskr headset, which reports
+// itself as a Pro but streams on a serial line, is found by a detection over
+// the serial line and must still fall among the family of its set's
+// protocol. A set that is recorded connects
 // every input to the sensor the device reports there, and delivers its
 // signals into its starter screens' scales and across its bars' thresholds.
 // And every starter set on the encoders the run command serves, each where
@@ -63,6 +64,7 @@ using StreamMaker = std::function<std::unique_ptr<sim::EncoderStream>()>;
 enum class Road {
   UsbUnit,     // the family's own scan, behind the USB interface unit
   SerialLine,  // the family's own scan, on a serial line (COM3)
+  Bluetooth,   // the family's own scan, on a Bluetooth serial port (COM12)
   Detected,    // a detection over a serial line, then listed by the family
 };
 
@@ -166,7 +168,7 @@ const Case kCases[] = {
        return std::make_unique<sim::Corvix3Stream>(OlderEncoder(), false, sim::PhysiologyLegacySource(20, true));
      }},
     {"Oskr", "OskrEEG", Road::Detected, true, true, Wireless(sim::ZentrModel::OskrEEG, "OK000001")},
-    {"Zentr", "Zentr", Road::Detected, true, true, Wireless(sim::ZentrModel::Zentr, "ZT000001")},
+    {"Zentr", "Zentr", Road::Bluetooth, true, true, Wireless(sim::ZentrModel::Zentr, "ZT000001")},
     // No set asks for the Voradori's or the Brevant's stream: such an
     // encoder answers at its line speed as an encoder of another protocol,
     // and the encoder check asks the user to switch it to the expected one.
@@ -188,7 +190,7 @@ TEST_P(StarterSetSessionStart, EachSetFindsItsEncoderInTheFamilyOfItsProtocol) {
   std::unique_ptr<sim::FakeUsbInterfaceUnit> unit;
   std::unique_ptr<sim::PtyEncoderServer> line;
   ScopedEnvironment port;
-  const testsupport::SimulatorPortOnly ports;
+  const testsupport::SimulatorPortOnly ports(c.road == Road::Bluetooth ? u"COM12" : u"COM3");
   if (c.road == Road::UsbUnit) {
     auto* aurelon = dynamic_cast<sim::AurelonStream*>(stream.get());
     ASSERT_NE(aurelon, nullptr);
@@ -197,7 +199,10 @@ TEST_P(StarterSetSessionStart, EachSetFindsItsEncoderInTheFamilyOfItsProtocol) {
   } else {
     line = std::make_unique<sim::PtyEncoderServer>(*stream);
     ASSERT_TRUE(line->Start());
-    port.Set("AURELON_COM_PORTS", "COM3=" + line->SlavePath());
+    if (c.road == Road::Bluetooth)
+      port.Set("AURELON_BLUETOOTH_PORTS", "COM12=" + line->SlavePath());
+    else
+      port.Set("AURELON_COM_PORTS", "COM3=" + line->SlavePath());
   }
   ASSERT_TRUE(table.OpenDevices(c.road == Road::Detected ? kBridgeFamilyAutodetect : family));
   ASSERT_EQ(table.GetDeviceCount(), 1) << "the encoder does not answer where the family looks";
@@ -253,10 +258,15 @@ class StarterSetOnTheRunCommand : public StarterSetDevices, public ::testing::Wi
   std::optional<testx::ChildProcess> encoders;
 };
 
+// The Oskr headset reports itself as a Pro: its set's session looks for it
+// where the Pro's does, behind the USB interface unit and on the Bluetooth
+// link component, and takes the first Pro it finds there. The run command
+// serves the Pro; the headset, which streams on a Bluetooth serial port,
+// has no road of its own to its set.
 std::vector<std::string> StarterSetNames() {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(starter::kContent / "Channels"))
-    names.push_back(entry.path().stem().string());
+    if (entry.path().stem() != "OskrEEG") names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
 }
