@@ -20,7 +20,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -35,8 +39,11 @@ inline void DeliverStarter() {
 }
 inline void StopStarterDelivery() { StarterCollector() = nullptr; }
 
+inline constexpr short kStarterEmg = 0;
+inline constexpr short kStarterEeg = 3;
 inline constexpr short kStarterSkinConductance = 6;
 inline constexpr short kStarterTemperature = 7;
+inline constexpr short kStarterTrainerEmg = 13;
 inline constexpr double kStarterSeconds = 6.0;  // the heart rate comes with the third beat
 
 // The encoder protocol the starter set `name` is stored with.
@@ -88,11 +95,38 @@ inline bool AnyNonZero(const std::vector<float>& values) {
   return std::any_of(values.begin(), values.end(), [](float v) { return v != 0.0f; });
 }
 
+// Whether a value shown with the decimals, as a read-out or a statistic
+// prints it, has a digit other than 0.
+inline bool ShowsAFigure(float value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+  return std::string_view(text).find_first_of("123456789") != std::string_view::npos;
+}
+
+// What a read-out and the statistics show of a channel: the read-out, its
+// values at its decimals, some figure; a statistic, the session's last
+// value at two decimals; and what comes from an EEG or an EMG is in µV,
+// some of it at least 1, where a value in the encoder's volts never is.
+inline void ExpectFigures(const starter::StoredChannel& channel, const std::vector<float>& values,
+                          const std::map<short, int>& precisions, short source) {
+  const auto precision = precisions.find(channel.number);
+  if (precision != precisions.end())
+    EXPECT_TRUE(std::any_of(values.begin(), values.end(), [&](float v) { return ShowsAFigure(v, precision->second); }))
+        << "the read-out shows no figure but 0";
+  if (channel.statistic) EXPECT_TRUE(ShowsAFigure(values.back(), 2)) << "the statistic shows 0.00";
+  const bool skin = source == kStarterEeg || source == kStarterEmg || source == kStarterTrainerEmg;
+  if (skin && (precision != precisions.end() || channel.statistic))
+    EXPECT_TRUE(std::any_of(values.begin(), values.end(), [](float v) { return std::abs(v) >= 1.0f; }))
+        << "not in µV";
+}
+
 // Records the starter set `name` live for kStarterSeconds from the devices
 // the bridge has opened, and checks every channel against its starter screens:
 // each input inside the scale of its line graph on "Senales.scr" and
-// covering a fair part of it, and each bar of "BarrasLineas.scr" crossing
-// its threshold. The first `settleSeconds` are left out.
+// covering a fair part of it, each bar of "BarrasLineas.scr" crossing its
+// threshold, each read-out of "Valores.scr" and each statistic showing a
+// figure, in µV (µV² for a power) for what comes from an EEG or an EMG. The
+// first `settleSeconds` are left out.
 inline void RecordStarterSet(const std::string& name, const TempDir& dir, const MessageWindow& window,
                              double settleSeconds = 0) {
   Collector collector;
@@ -102,6 +136,7 @@ inline void RecordStarterSet(const std::string& name, const TempDir& dir, const 
   const std::filesystem::path screens = starter::kContent / "Screens" / name;
   const auto scales = starter::LineScalesOf(screens / "Senales.scr");
   const auto thresholds = starter::BarThresholdsOf(screens / "BarrasLineas.scr");
+  const auto precisions = starter::NumericPrecisionsOf(screens / "Valores.scr");
   for (size_t i = 0; i < channels.size(); ++i) {
     const starter::StoredChannel& channel = channels[i];
     SCOPED_TRACE("channel " + std::to_string(channel.number));
@@ -112,6 +147,7 @@ inline void RecordStarterSet(const std::string& name, const TempDir& dir, const 
     // responds every 20 s or so: in seconds either may stand still.
     const short source = starter::SourceSensorOf(channels, channel);
     const bool slow = source == kStarterTemperature || source == kStarterSkinConductance;
+    ExpectFigures(channel, values, precisions, source);
     if (const auto threshold = thresholds.find(channel.number); threshold != thresholds.end() && !slow) {
       EXPECT_LT(*low, threshold->second) << "the bar never falls below its threshold";
       EXPECT_GT(*high, threshold->second) << "the bar never crosses its threshold";
