@@ -583,6 +583,9 @@ class ScreenWriter {
     AddRow<CRecSpectrum>(database_, [&](CRecSpectrum& r) {
       r.ControlID = id;
       r.BackgroundColor = static_cast<int>(RGB(250, 250, 245));
+      // Frequency along the bottom, power upwards, as a clinician reads a
+      // spectrum.
+      r.Orientation = TRUE;
       r.Channel1Number = shown.channel;
       r.Channel1Description = shown.description;
       r.NumberOfBands = 3;
