@@ -1,7 +1,7 @@
 // A new user's first session, walked as the README's run command leads to
 // it: the real Focusline started by the run command's own script on its
-// private X server, with the encoder simulator on a pseudo-terminal, from an
-// empty data root. The starter content appears, a client is registered, and
+// private X server, with the encoder simulators it serves, from an empty
+// data root. The starter content appears, a client is registered, and
 // a session on a starter screen records, is saved, replayed, reviewed and
 // reported in each output kind. And the same first step on a program folder
 // without the starter content: the start road says which folder it looked
