@@ -1,7 +1,11 @@
 // The PDF layouts of the report kinds: which elements of the report
 // document are drawn, in which order, alignment, style and colour. The
 // title, the printing date and time and the banner are the builder's page
-// decoration; a layout computes nothing.
+// decoration; a layout computes nothing but the height of what a heading
+// must keep with it on its page.
+#include <utility>
+#include <vector>
+
 #include "reports/CPDFBuilder.h"
 #include "reports/CReportFactory.h"
 #include "reports/CXmlDocument.h"
@@ -109,18 +113,20 @@ class Layout {
   }
 
   void DrawPicture(CXmlNode picture) {
-    const int width = _ttoi(picture.GetAttribute(_T("WIDTH")).GetString());
-    const int height = _ttoi(picture.GetAttribute(_T("HEIGHT")).GetString());
+    const auto [width, height] = SizeOf(picture);
     pdf_.DrawImageFile(picture.GetText(), width, height, false);
   }
   int PictureHeight(CXmlNode picture) {
-    const int width = _ttoi(picture.GetAttribute(_T("WIDTH")).GetString());
-    const int height = _ttoi(picture.GetAttribute(_T("HEIGHT")).GetString());
+    const auto [width, height] = SizeOf(picture);
     return pdf_.PictureHeight(picture.GetText(), width, height, false);
   }
+  // A picture element's size attributes; 0 (its own size) when absent.
+  static std::pair<int, int> SizeOf(CXmlNode picture) {
+    return {_ttoi(picture.GetAttribute(_T("WIDTH")).GetString()), _ttoi(picture.GetAttribute(_T("HEIGHT")).GetString())};
+  }
 
-  // A graph's captions, as they are written: without their tabs, wrapped
-  // to the page less a margin of 2 on each side.
+  // A graph's captions as they are written: without their tabs, each
+  // wrapped to the caption width, the page's less 2 on each side.
   std::vector<CString> Captions(CXmlNode graph) {
     std::vector<CString> captions;
     CXmlNode caption = graph.SelectNode(_T("CAPTION"));

@@ -415,8 +415,8 @@ int DocxDocument::KeptAbove(int picture) const {
 }
 
 void DocxDocument::FitToPage(int index) {
-  // A line of the reports' text with the space before it, and as much for
-  // the space around the picture's own line.
+  // A line of text at the documents' sizes with the space before it, and
+  // as much for the space around the picture's own line.
   constexpr double kLine = 24;
   Picture& picture = pictures_.at(index);
   const double room = std::max(TextHeight() - kLine * (KeptAbove(index) + 1), TextHeight() / 2);
