@@ -14,6 +14,7 @@
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "charts/FlowChart.h"
+#include "datafiles/CSaveFileDialog.h"
 #include "mfc/CFontDialog.h"
 #include "win32/Registry.h"
 #include "win32/WinError.h"
@@ -211,6 +212,60 @@ TEST_F(DisplayCommonDialog, TheFontChooserGivesTheFontTheUserPicks) {
                           [&] { return ChooseFont(&cf); }));
   EXPECT_EQ(std::u16string(font.lfFaceName), u"DejaVu Serif");
   EXPECT_EQ(cf.iPointSize, 120);
+}
+
+// Every common dialog the suite opens goes to the user while the display
+// host runs and no modal responder is set, and Escape in its chooser
+// cancels it: none of them may fall through to the modal responder, which
+// would end the program.
+TEST_F(DisplayCommonDialog, EveryCommonDialogGoesToTheUserAndEscapeCancelsIt) {
+  ScopedEnvironment env;
+  env.Set("GTK_PRINT_BACKENDS", "file");
+  const std::u16string folder = win32::FromUtf8(folder_.string());
+  char16_t file[MAX_PATH] = {};
+  OPENFILENAME ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner_;
+  ofn.lpstrFilter = u"Text (*.txt)\0*.txt\0";
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = MAX_PATH;
+  ofn.lpstrInitialDir = folder.c_str();
+  CHOOSECOLOR cc{};
+  cc.lStructSize = sizeof cc;
+  cc.hwndOwner = owner_;
+  LOGFONT font{};
+  CHOOSEFONT cf{};
+  cf.lStructSize = sizeof cf;
+  cf.hwndOwner = owner_;
+  cf.lpLogFont = &font;
+  BROWSEINFO info{};
+  info.hwndOwner = owner_;
+  charts::FlowChart chart;
+  chart.CreateBox(0, 0, 144, 48);
+  chart.FitDocToObjects(0);
+  struct EntryPoint {
+    const char* title;
+    std::function<bool()> cancelled;
+  };
+  const EntryPoint entries[] = {
+      {"Open", [&] { return !GetOpenFileName(&ofn); }},
+      {"Save As", [&] { return !GetSaveFileName(&ofn); }},
+      {"Save As",
+       [&] {
+         CSaveFileDialog dialog(u"txt", (folder + u"\\").c_str(), OFN_OVERWRITEPROMPT, CString(u"Text|*.txt||"), owner_);
+         return dialog.DoModal() == IDCANCEL;
+       }},
+      {"Browse For Folder", [&] { return SHBrowseForFolder(&info) == nullptr; }},
+      {"Color", [&] { return !ChooseColor(&cc); }},
+      {"Font", [&] { return !ChooseFont(&cf); }},
+      {"Print", [&] { return chart.PrintPages(owner_, false, u"") == IDCANCEL; }},
+  };
+  for (const EntryPoint& entry : entries) {
+    SCOPED_TRACE(entry.title);
+    bool cancelled = false;
+    EXPECT_NO_THROW(cancelled = RunWithUser(entry.title, {"key Escape"}, entry.cancelled));
+    EXPECT_TRUE(cancelled);
+  }
 }
 
 // What a command prints on its standard output.
