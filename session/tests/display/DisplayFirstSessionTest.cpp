@@ -243,6 +243,59 @@ TEST_F(DisplayFirstSession, ANewUsersFirstSessionRunsFromTheStarterContentToItsR
   ASSERT_TRUE(ExitProgram(program));
 }
 
+// A machine without a sound device: each session window's start says so
+// once, and the replay the user asks for after the save shows its box over
+// the launcher with the keyboard, instead of waiting behind it; the replay
+// then runs, and closing it offers another recording and the reminder, as
+// after the live session it follows.
+TEST_F(DisplayFirstSession, WithoutASoundDeviceTheReplayAfterTheSaveShowsItsSoundErrorToTheUser) {
+  environment.Set("SDL_AUDIODRIVER", "none-on-this-machine");
+  testx::ChildProcess program(AURELON_RUN_FOCUSLINE, {AURELON_BUILD_DIR});
+  ProgramWindows windows(program.Pid());
+  ASSERT_TRUE(AwaitFirstStart(windows));
+  const auto start = OpenStartDialog(windows);
+  ASSERT_TRUE(start) << "no start dialog";
+  ASSERT_TRUE(AddClient(windows, *start, "Lucia", "Prado"));
+  ASSERT_TRUE(PickFirstRow(*start, CStartSession::IDD, CStartSession::kClientListId));
+  const auto screens = OpenScreenChoice(windows, *start);
+  ASSERT_TRUE(screens) << "no screen choice";
+  ASSERT_TRUE(FirstRowFilled(*screens, CSelectScreens::IDD, CSelectScreens::kSetListId)) << "no starter sets listed";
+  ASSERT_TRUE(ClickIn(*screens, TemplatePlaces(CSelectScreens::IDD).Inside(CSelectScreens::kSetListId, 30, 28)));
+  for (int row = 0; row < kSimulatedSetRow; ++row) ASSERT_TRUE(Xdo("key Down"));
+  ASSERT_TRUE(PickFirstRow(*screens, CSelectScreens::IDD, CScreenPreviewList::kListId)) << "no starter screens";
+  ASSERT_TRUE(ClickIn(*screens, TemplatePlaces(CSelectScreens::IDD).Centre(IDOK)));
+  ASSERT_TRUE(ConfirmEncoders(windows));
+  ASSERT_TRUE(AnswerSoundError(windows, "silent-live"));
+  const auto session = windows.AwaitNew();
+  ASSERT_TRUE(session) << "no session window after the one sound error";
+  ASSERT_FALSE(HasCaption(*session, 102)) << "a second sound error";
+
+  // A recording as long as it takes the line graph to show the trace.
+  const auto startButton = ToolBarButton(*session, kStartGreen);
+  ASSERT_TRUE(startButton) << "no Start button";
+  ASSERT_TRUE(ClickAt(startButton->x, startButton->y));
+  EXPECT_TRUE(AwaitScreen([&](const display::ScreenCapture& shot) {
+    const RECT line = FirstLineGraph(shot, *session);
+    return line.left < line.right && TracePixels(shot, line) > 50;
+  })) << "nothing recorded";
+  ASSERT_TRUE(StopWithFullSave(windows, *session));
+  const auto notes = windows.AwaitNew();
+  ASSERT_TRUE(notes) << "no session notes";
+  ASSERT_TRUE(ClickIn(*notes, TemplatePlaces(CSessionNotes::IDD).Centre(IDOK)));
+  const auto question = windows.AwaitNew();
+  ASSERT_TRUE(question) << "no review or replay question";
+  ASSERT_TRUE(ClickIn(*question, TemplatePlaces(CSaveSession::IDD).Centre(CSaveSession::kSecondId)));
+  ASSERT_TRUE(windows.AwaitGone(*session));
+
+  ASSERT_TRUE(AnswerSoundError(windows, "silent-replay"));
+  const auto replay = windows.AwaitNew();
+  ASSERT_TRUE(replay) << "no replay window";
+  EXPECT_TRUE(ToolBarButton(*replay, kStartGreen)) << "no Start button in the replay";
+  SaveStep("silent-replay");
+  ASSERT_TRUE(CloseReplay(windows, *replay));
+  ASSERT_TRUE(ExitProgram(program));
+}
+
 // The program folder as the build makes it, but for the starter content:
 // the program itself copied (its folder is the one it runs from), every
 // other file linked.
