@@ -23,6 +23,8 @@
 #include "win32/ShellBrowse.h"
 #include "win32/Utf.h"
 
+std::vector<unsigned long> XCardinalProperty(unsigned long window, const char* name);
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -212,6 +214,36 @@ TEST_F(DisplayCommonDialog, TheFontChooserGivesTheFontTheUserPicks) {
                           [&] { return ChooseFont(&cf); }));
   EXPECT_EQ(std::u16string(font.lfFaceName), u"DejaVu Serif");
   EXPECT_EQ(cf.iPointSize, 120);
+}
+
+// The X window a shown X window is transient for (the one a window manager
+// keeps it above and gives it the keyboard with); 0 for none.
+unsigned long TransientFor(const std::string& window) {
+  const std::vector<unsigned long> owner = XCardinalProperty(std::stoul(window), "WM_TRANSIENT_FOR");
+  return owner.empty() ? 0 : owner.front();
+}
+
+// A dialog asks for a folder while it is made, before it is on the screen
+// (the client import does): the chooser belongs to the window the user
+// sees, the one that owns the dialog, so that a window manager shows it
+// above that window rather than behind it.
+TEST_F(DisplayCommonDialog, AChooserAskedBeforeItsOwnerShowsBelongsToTheWindowTheUserSees) {
+  HWND notShown = painttest::MakeWindow(GetSysColor(COLOR_BTNFACE), RECT{100, 100, 400, 300}, WS_POPUP | WS_CAPTION, owner_);
+  BROWSEINFO info{};
+  info.hwndOwner = notShown;
+  unsigned long transientFor = 0;
+  std::thread user([&] {
+    const std::string chooser = ChooserWindow("Browse For Folder");
+    if (chooser.empty()) return;
+    transientFor = TransientFor(chooser);
+    Xdo("windowfocus --sync " + chooser);
+    Xdo("key Escape");
+  });
+  EXPECT_EQ(SHBrowseForFolder(&info), nullptr);
+  user.join();
+  EXPECT_NE(transientFor, 0u) << "the chooser belongs to no window";
+  EXPECT_EQ(transientFor, display::XWindowOf(owner_));
+  DestroyWindow(notShown);
 }
 
 // Every common dialog the suite opens goes to the user while the display
