@@ -13,7 +13,10 @@
 #include "SessionWindowSupport.h"
 #include "TestSet.h"
 #include "XvfbServer.h"
+#include "DialogDriving.h"
+#include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/DataFileTrailers.h"
+#include "datafiles/GlobalOptions.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/ChannelSetRecords.h"
@@ -81,6 +84,16 @@ class DesignerHandOver : public ::testing::Test {
     EXPECT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, sessiontest::SuitePath(folder / screen), true));
     return folder;
   }
+  // The started designer's end, as the window's poll sees it.
+  static void AwaitDesignerEnd(CMainFrame& frame) {
+    ASSERT_EQ(WaitForSingleObject(frame.m_hDesigner, 60000), WAIT_OBJECT_0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (frame.m_hDesigner && std::chrono::steady_clock::now() < until) {
+      MSG message;
+      if (GetMessage(&message, nullptr, 0, 0) > 0) DispatchMessage(&message);
+    }
+    ASSERT_EQ(frame.m_hDesigner, nullptr) << "the designer's end was seen";
+  }
 };
 
 TEST_F(DesignerHandOver, OnlyAFullBlockWithAPlainNameIsTaken) {
@@ -108,6 +121,65 @@ TEST_F(DesignerHandOver, OnlyAFullBlockWithAPlainNameIsTaken) {
   }
   fs::remove(HandOver());
   EXPECT_FALSE(Read()) << "no file";
+}
+
+// In review, the designer is warned of first while the preference asks
+// for it: the hint names what switching costs, and No keeps the designer
+// from starting; its box, ticked, turns the warning off in the Settings row
+// too, and the next edit asks nothing.
+TEST_F(DesignerHandOver, AReviewWarnsBeforeTheDesignerUntilTheHintIsToldNotTo) {
+  ScopedEnvironment headless;
+  headless.Set("DISPLAY", std::nullopt);
+  const CString database = sessiontest::SuitePath(sessiontest::DataRoot() / "csdb.qzr");
+  fs::create_symlink(AURELON_PANELSMITH, sessiontest::AppFolder() / "Panelsmith");
+  AddDesignerScreen("Run set.chs", "Mi pantalla.scr");
+  sessiontest::OpenClientDatabaseWith(7, u"Ortiz");
+  fixture::AddRow<CRecSettings>(database, [](CRecSettings& row) { row.SwitchingWarning = TRUE; });
+  GlobalOptions.SwitchingWarning = 1;
+  Program().m_strCurrentChannelSetFile = u"Run set.chs";
+  acqtest::FakeDevices fakes;
+  CDBChannelSet set;
+  BoundChannelSet bound(set);
+  CMainFrame* frame = NewSessionWindow(kSessionReview, true);
+  ASSERT_TRUE(frame->Create(nullptr, u"Session"));
+  frame->m_bInitialised = true;
+  frame->m_nScreenCount = 1;
+  frame->m_strScreenFiles[0] = u"Mi pantalla.scr";
+  frame->m_nCurrentScreen = 1;
+  frame->m_strScreenName = u"Mi pantalla.scr";
+  win32::ScriptedResponder responder;
+  std::vector<std::u16string> hints;
+  bool tick = false;
+  responder.OnDialog(CShowFileNamesPopup::IDD, [&](HWND hint) -> win32::ModalAnswer {
+    hints.push_back(testsupport::DialogItemText(hint, CShowFileNamesPopup::kMessageId));
+    CheckDlgButton(hint, CShowFileNamesPopup::kDontShowAgainId, tick ? BST_CHECKED : BST_UNCHECKED);
+    testsupport::ClickButton(hint, IDCANCEL);
+    return std::nullopt;
+  });
+  responder.OnMessageBox(u"", IDOK);  // the screen shown again after the designer
+
+  frame->SendMessage(WM_COMMAND, kEditScreen, 0);
+  ASSERT_EQ(hints.size(), 1u) << "no warning";
+  EXPECT_EQ(hints[0], testsupport::Text(444));
+  EXPECT_EQ(frame->m_hDesigner, nullptr) << "No keeps the designer from starting";
+  EXPECT_EQ(GlobalOptions.SwitchingWarning, 1);
+
+  tick = true;
+  frame->SendMessage(WM_COMMAND, kEditScreen, 0);
+  ASSERT_EQ(hints.size(), 2u);
+  EXPECT_EQ(GlobalOptions.SwitchingWarning, 0);
+  {
+    CRecSettings row(&Program().m_dbClients);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
+    EXPECT_FALSE(row.SwitchingWarning) << "the preference is stored at once";
+    row.Close();
+  }
+  frame->SendMessage(WM_COMMAND, kEditScreen, 0);
+  EXPECT_EQ(hints.size(), 2u) << "warned again";
+  ASSERT_NE(frame->m_hDesigner, nullptr) << "the designer started";
+  AwaitDesignerEnd(*frame);
+  frame->DestroyWindow();
+  GlobalOptions.SwitchingWarning = 1;
 }
 
 // The real designer, started by the window with names that hold blanks,
@@ -146,12 +218,7 @@ TEST_F(DesignerHandOver, ANameSavedByTheDesignerReplacesTheShownScreen) {
   EXPECT_EQ(ReadHandOver(), u"Mi pantalla.scr") << "each name arrived whole";
   EXPECT_TRUE(fs::exists(screens / "Mi pantalla.jpg")) << "the designer opened the screen of the set";
   sessiontest::WriteFile(HandOver(), HandOverBytes(u"Nueva.scr", 520));
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (frame->m_hDesigner && std::chrono::steady_clock::now() < until) {
-    MSG message;
-    if (GetMessage(&message, nullptr, 0, 0) > 0) DispatchMessage(&message);
-  }
-  ASSERT_EQ(frame->m_hDesigner, nullptr) << "the designer's end was seen";
+  AwaitDesignerEnd(*frame);
   EXPECT_TRUE(frame->IsWindowEnabled());
   EXPECT_EQ(frame->m_strScreenFiles[1], u"Nueva.scr");
   EXPECT_FALSE(fs::exists(HandOver()));
