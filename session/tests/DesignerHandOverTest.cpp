@@ -84,6 +84,18 @@ class DesignerHandOver : public ::testing::Test {
     EXPECT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, sessiontest::SuitePath(folder / screen), true));
     return folder;
   }
+  // A session window of the mode showing "Mi pantalla.scr" as its last
+  // screen, in the slot given (from 1).
+  static CMainFrame* OpenScreenWindow(int mode, int slot) {
+    CMainFrame* frame = NewSessionWindow(mode, true);
+    EXPECT_TRUE(frame->Create(nullptr, u"Session"));
+    frame->m_bInitialised = true;
+    frame->m_nScreenCount = slot;
+    frame->m_strScreenFiles[slot - 1] = u"Mi pantalla.scr";
+    frame->m_nCurrentScreen = slot;
+    frame->m_strScreenName = u"Mi pantalla.scr";
+    return frame;
+  }
   // The started designer's end, as the window's poll sees it.
   static void AwaitDesignerEnd(CMainFrame& frame) {
     ASSERT_EQ(WaitForSingleObject(frame.m_hDesigner, 60000), WAIT_OBJECT_0);
@@ -140,13 +152,7 @@ TEST_F(DesignerHandOver, AReviewWarnsBeforeTheDesignerUntilTheHintIsToldNotTo) {
   acqtest::FakeDevices fakes;
   CDBChannelSet set;
   BoundChannelSet bound(set);
-  CMainFrame* frame = NewSessionWindow(kSessionReview, true);
-  ASSERT_TRUE(frame->Create(nullptr, u"Session"));
-  frame->m_bInitialised = true;
-  frame->m_nScreenCount = 1;
-  frame->m_strScreenFiles[0] = u"Mi pantalla.scr";
-  frame->m_nCurrentScreen = 1;
-  frame->m_strScreenName = u"Mi pantalla.scr";
+  CMainFrame* frame = OpenScreenWindow(kSessionReview, 1);
   win32::ScriptedResponder responder;
   std::vector<std::u16string> hints;
   bool tick = false;
@@ -200,13 +206,7 @@ TEST_F(DesignerHandOver, ANameSavedByTheDesignerReplacesTheShownScreen) {
   acqtest::FakeDevices fakes;
   CDBChannelSet set;
   BoundChannelSet bound(set);
-  CMainFrame* frame = NewSessionWindow(kSessionLive, true);
-  ASSERT_TRUE(frame->Create(nullptr, u"Session"));
-  frame->m_bInitialised = true;
-  frame->m_nScreenCount = 2;
-  frame->m_strScreenFiles[1] = u"Mi pantalla.scr";
-  frame->m_nCurrentScreen = 2;
-  frame->m_strScreenName = u"Mi pantalla.scr";
+  CMainFrame* frame = OpenScreenWindow(kSessionLive, 2);
   win32::ScriptedResponder responder;
   responder.OnMessageBox(u"", IDOK);  // the new screen's file is not there to be shown
 

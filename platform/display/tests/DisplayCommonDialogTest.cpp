@@ -114,6 +114,18 @@ BOOL RunWithUser(const std::string& title, std::vector<std::string> typing, cons
   return chosen;
 }
 
+// A file dialog over the owner that gives its path in `file` (MAX_PATH
+// units).
+OPENFILENAME FileDialogFor(HWND owner, char16_t* file, LPCTSTR filter) {
+  OPENFILENAME ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = filter;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = MAX_PATH;
+  return ofn;
+}
+
 class DisplayCommonDialog : public testing::Test {
  protected:
   void SetUp() override {
@@ -136,12 +148,7 @@ TEST_F(DisplayCommonDialog, TheOpenChooserGivesTheFileTheUserTypes) {
   const fs::path session = folder_ / "Relajación.qzr";
   std::ofstream(session) << "session";
   char16_t file[MAX_PATH] = {};
-  OPENFILENAME ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = owner_;
-  ofn.lpstrFilter = u"Sessions (*.qzr)\0*.qzr\0All files\0*.*\0";
-  ofn.lpstrFile = file;
-  ofn.nMaxFile = MAX_PATH;
+  OPENFILENAME ofn = FileDialogFor(owner_, file, u"Sessions (*.qzr)\0*.qzr\0All files\0*.*\0");
   ofn.Flags = OFN_FILEMUSTEXIST;
   // The chooser opens in the session's folder and the user types its name
   // there: completing a whole path would list the crowded temporary folder
@@ -255,12 +262,7 @@ TEST_F(DisplayCommonDialog, EveryCommonDialogGoesToTheUserAndEscapeCancelsIt) {
   env.Set("GTK_PRINT_BACKENDS", "file");
   const std::u16string folder = win32::FromUtf8(folder_.string());
   char16_t file[MAX_PATH] = {};
-  OPENFILENAME ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = owner_;
-  ofn.lpstrFilter = u"Text (*.txt)\0*.txt\0";
-  ofn.lpstrFile = file;
-  ofn.nMaxFile = MAX_PATH;
+  OPENFILENAME ofn = FileDialogFor(owner_, file, u"Text (*.txt)\0*.txt\0");
   ofn.lpstrInitialDir = folder.c_str();
   CHOOSECOLOR cc{};
   cc.lStructSize = sizeof cc;
