@@ -137,7 +137,7 @@ void CMainFrame::TakeSavedScreenName(const CString& name) {
 
 void CMainFrame::OnEditScreen(UINT id) {
   m_bBlankScreen = id == kNewScreen;
-  if (id == kEditScreen && !ConfirmDesignerInReview()) return;
+  if (!ConfirmDesignerInReview()) return;
   LaunchScreenDesigner(u"Panelsmith.exe");
 }
 

@@ -136,9 +136,10 @@ TEST_F(DesignerHandOver, OnlyAFullBlockWithAPlainNameIsTaken) {
 }
 
 // In review, the designer is warned of first while the preference asks
-// for it: the hint names what switching costs, and No keeps the designer
-// from starting; its box, ticked, turns the warning off in the Settings row
-// too, and the next edit asks nothing.
+// for it, for a new screen as for the one shown: the hint names what
+// switching costs, and No keeps the designer from starting; its box,
+// ticked, turns the warning off in the Settings row too, and the next edit
+// asks nothing.
 TEST_F(DesignerHandOver, AReviewWarnsBeforeTheDesignerUntilTheHintIsToldNotTo) {
   ScopedEnvironment headless;
   headless.Set("DISPLAY", std::nullopt);
@@ -164,7 +165,7 @@ TEST_F(DesignerHandOver, AReviewWarnsBeforeTheDesignerUntilTheHintIsToldNotTo) {
   });
   responder.OnMessageBox(u"", IDOK);  // the screen shown again after the designer
 
-  frame->SendMessage(WM_COMMAND, kEditScreen, 0);
+  frame->SendMessage(WM_COMMAND, kNewScreen, 0);
   ASSERT_EQ(hints.size(), 1u) << "no warning";
   EXPECT_EQ(hints[0], testsupport::Text(444));
   EXPECT_EQ(frame->m_hDesigner, nullptr) << "No keeps the designer from starting";
