@@ -308,9 +308,10 @@ testing::AssertionResult RecordAndSave(ProgramWindows& windows, const Shown& ses
 
 // A machine without a sound device: each session window's start says so
 // once, and the replay the user asks for after the save shows its box over
-// the launcher with the keyboard, instead of waiting behind it; the replay
-// then runs, and closing it offers another recording and the reminder, as
-// after the live session it follows.
+// the launcher with the keyboard, instead of waiting behind it. Closing the
+// replay offers another recording, as after the live session it follows;
+// taken, the live session starts again with the sound error alone (no word
+// of a sensor calibration this run never made).
 TEST_F(DisplayFirstSession, WithoutASoundDeviceTheReplayAfterTheSaveShowsItsSoundErrorToTheUser) {
   environment.Set("SDL_AUDIODRIVER", "none-on-this-machine");
   testx::ChildProcess program(AURELON_RUN_FOCUSLINE, {AURELON_BUILD_DIR});
@@ -331,7 +332,24 @@ TEST_F(DisplayFirstSession, WithoutASoundDeviceTheReplayAfterTheSaveShowsItsSoun
   ASSERT_TRUE(replay) << "no replay window";
   EXPECT_TRUE(ToolBarButton(*replay, kStartGreen)) << "no Start button in the replay";
   SaveStep("silent-replay");
-  ASSERT_TRUE(CloseReplay(windows, *replay));
+  ASSERT_TRUE(ClickIn(*replay, POINT{replay->rect.width / 2, 8}));
+  ASSERT_TRUE(Xdo("key alt+F4"));
+  const auto another = windows.AwaitNew();
+  ASSERT_TRUE(another && HasCaption(*another, 102)) << "no question of another session";
+  ASSERT_TRUE(ClickIn(*another, MessageBoxButton(*another, 0, 2)));
+  ASSERT_TRUE(AnswerSoundError(windows, "silent-restart"));
+  const auto again = windows.AwaitNew();
+  ASSERT_TRUE(again) << "no live session window";
+  SaveStep("silent-restart");
+  ASSERT_FALSE(HasCaption(*again, 102)) << "another box before the live session";
+  EXPECT_TRUE(ToolBarButton(*again, kStartGreen)) << "no Start button in the live session";
+  // Closed before a recording: the reminder, and the launcher is back.
+  ASSERT_TRUE(ClickIn(*again, POINT{again->rect.width / 2, 8}));
+  ASSERT_TRUE(Xdo("key alt+F4"));
+  const auto reminder = windows.AwaitNew();
+  ASSERT_TRUE(reminder && HasCaption(*reminder, 102)) << "no reminder";
+  ASSERT_TRUE(ClickIn(*reminder, MessageBoxButton(*reminder, 0, 1)));
+  ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown)) << "the launcher did not come back";
   ASSERT_TRUE(ExitProgram(program));
 }
 
