@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "ChildProcess.h"
@@ -84,6 +85,18 @@ class DesignerHandOver : public ::testing::Test {
     EXPECT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, sessiontest::SuitePath(folder / screen), true));
     return folder;
   }
+  // The real designer in the program folder, the set "Run set.chs" with its
+  // screen "Mi pantalla.scr" as the current channel set, and the client
+  // database with its Settings row as `settings` fills it; the screen's
+  // folder.
+  static fs::path PrepareDesigner(const std::function<void(CRecSettings&)>& settings) {
+    fs::create_symlink(AURELON_PANELSMITH, sessiontest::AppFolder() / "Panelsmith");
+    const fs::path screens = AddDesignerScreen("Run set.chs", "Mi pantalla.scr");
+    sessiontest::OpenClientDatabaseWith(7, u"Ortiz");
+    fixture::AddRow<CRecSettings>(sessiontest::SuitePath(sessiontest::DataRoot() / "csdb.qzr"), settings);
+    Program().m_strCurrentChannelSetFile = u"Run set.chs";
+    return screens;
+  }
   // A session window of the mode showing "Mi pantalla.scr" as its last
   // screen, in the slot given (from 1).
   static CMainFrame* OpenScreenWindow(int mode, int slot) {
@@ -143,13 +156,8 @@ TEST_F(DesignerHandOver, OnlyAFullBlockWithAPlainNameIsTaken) {
 TEST_F(DesignerHandOver, AReviewWarnsBeforeTheDesignerUntilTheHintIsToldNotTo) {
   ScopedEnvironment headless;
   headless.Set("DISPLAY", std::nullopt);
-  const CString database = sessiontest::SuitePath(sessiontest::DataRoot() / "csdb.qzr");
-  fs::create_symlink(AURELON_PANELSMITH, sessiontest::AppFolder() / "Panelsmith");
-  AddDesignerScreen("Run set.chs", "Mi pantalla.scr");
-  sessiontest::OpenClientDatabaseWith(7, u"Ortiz");
-  fixture::AddRow<CRecSettings>(database, [](CRecSettings& row) { row.SwitchingWarning = TRUE; });
+  PrepareDesigner([](CRecSettings& row) { row.SwitchingWarning = TRUE; });
   GlobalOptions.SwitchingWarning = 1;
-  Program().m_strCurrentChannelSetFile = u"Run set.chs";
   acqtest::FakeDevices fakes;
   CDBChannelSet set;
   BoundChannelSet bound(set);
@@ -197,13 +205,7 @@ TEST_F(DesignerHandOver, AReviewWarnsBeforeTheDesignerUntilTheHintIsToldNotTo) {
 TEST_F(DesignerHandOver, ANameSavedByTheDesignerReplacesTheShownScreen) {
   ScopedEnvironment headless;
   headless.Set("DISPLAY", std::nullopt);
-  const fs::path root = sessiontest::DataRoot();
-  fs::create_symlink(AURELON_PANELSMITH, sessiontest::AppFolder() / "Panelsmith");
-  const fs::path screens = AddDesignerScreen("Run set.chs", "Mi pantalla.scr");
-  sessiontest::OpenClientDatabaseWith(7, u"Ortiz");
-  fixture::AddRow<CRecSettings>(sessiontest::SuitePath(root / "csdb.qzr"),
-                                [](CRecSettings& row) { row.ODScreen2FileName = u"Mi pantalla.scr"; });
-  Program().m_strCurrentChannelSetFile = u"Run set.chs";
+  const fs::path screens = PrepareDesigner([](CRecSettings& row) { row.ODScreen2FileName = u"Mi pantalla.scr"; });
   acqtest::FakeDevices fakes;
   CDBChannelSet set;
   BoundChannelSet bound(set);
