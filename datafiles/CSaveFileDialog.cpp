@@ -1,10 +1,13 @@
 #include "datafiles/CSaveFileDialog.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "datafiles/Folders.h"
 #include "win32/FileApi.h"
 #include "win32/Dialog.h"
+#include "win32/DialogCommon.h"
 #include "win32/Responder.h"
 #include "win32/UserModal.h"
 #include "win32/Window.h"
@@ -35,6 +38,22 @@ CString FolderOf(const CString& path) {
   return separator < 0 ? CString() : path.Left(separator);
 }
 
+// The file types of a filter in either form ("Text|*.txt||", or parts
+// ended by null characters): description and patterns.
+std::vector<std::pair<std::u16string, std::u16string>> FilterTypes(const CString& filter) {
+  std::vector<std::u16string> parts(1);
+  for (int i = 0; i < filter.GetLength(); ++i) {
+    const TCHAR c = filter[i];
+    if (c == _T('|') || c == 0)
+      parts.emplace_back();
+    else
+      parts.back().push_back(c);
+  }
+  std::vector<std::pair<std::u16string, std::u16string>> types;
+  for (size_t i = 0; i + 1 < parts.size() && !parts[i].empty(); i += 2) types.emplace_back(parts[i], parts[i + 1]);
+  return types;
+}
+
 }  // namespace
 
 CSaveFileDialog::CSaveFileDialog(LPCTSTR defaultExtension, LPCTSTR initialFileName, DWORD flags,
@@ -63,6 +82,7 @@ INT_PTR CSaveFileDialog::DoModal() {
 
 INT_PTR CSaveFileDialog::AskOnce() {
   m_strTyped.Empty();
+  if (win32::CommonDialogsOnDisplay()) return AskOnDisplay();
   win32::ModalRequest request;
   request.kind = win32::ModalKind::CommonDialog;
   request.window = m_hOwner;
@@ -74,6 +94,21 @@ INT_PTR CSaveFileDialog::AskOnce() {
   response.Post(root);
   if (!win32::RunModalLoop(MSGF_DIALOGBOX, nullptr, [&] { return response.Answered(); })) return IDCANCEL;
   return response.Answer();
+}
+
+// The user chooses in the display's file chooser, which opens in the initial
+// folder with the proposed name; the chosen path goes on as if typed.
+INT_PTR CSaveFileDialog::AskOnDisplay() {
+  win32::CommonDialogChoice choice;
+  choice.kind = win32::kSaveDialogName;
+  choice.title = m_strTitle.IsEmpty() ? std::u16string(win32::kSaveDialogName) : std::u16string(m_strTitle.GetString());
+  choice.owner = m_hOwner;
+  choice.folder = FolderOf(m_strInitialFileName).GetString();
+  choice.name = m_strInitialFileName.Mid(LastSeparator(m_strInitialFileName) + 1).GetString();
+  choice.types = FilterTypes(m_strFilter);
+  if (win32::ChooseOnDisplay(choice) != IDOK || choice.paths.empty()) return IDCANCEL;
+  m_strTyped = choice.paths.front().c_str();
+  return IDOK;
 }
 
 CString CSaveFileDialog::ResolveTypedName() const {

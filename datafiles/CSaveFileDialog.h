@@ -1,15 +1,17 @@
 // The system's save-file dialog, as the program's exports and the script
 // editor show it.
 //
-// On this system the dialog is a modal run that asks the modal responder
-// (a "Save As" common dialog): while it runs, Active() names the dialog so
-// that whoever plays the user can read its title, folder and filter and type
-// a file name (SetTypedFileName) before answering IDOK or IDCANCEL. What the
-// system dialog itself does with a typed name is done here too: a name
-// without folder is taken in the initial folder, a name without extension
-// gets the default extension, with OFN_OVERWRITEPROMPT an existing file is
-// put to the dialog's own question (No keeps the dialog open), and the
-// chosen folder becomes the current directory.
+// With a display host and no modal responder, the user chooses in the
+// display's file chooser. Otherwise the dialog is a modal run that asks the
+// modal responder (a "Save As" common dialog): while it runs, Active() names
+// the dialog so that whoever plays the user can read its title, folder and
+// filter and type a file name (SetTypedFileName) before answering IDOK or
+// IDCANCEL. What the system dialog itself does with a typed name is done
+// here too, for a chosen one alike: a name without folder is taken in the
+// initial folder, a name without extension gets the default extension, with
+// OFN_OVERWRITEPROMPT an existing file is put to the dialog's own question
+// (No keeps the dialog open), and the chosen folder becomes the current
+// directory.
 #pragma once
 
 #include "mfc/CString.h"
@@ -54,6 +56,7 @@ class CSaveFileDialog {
 
  private:
   INT_PTR AskOnce();
+  INT_PTR AskOnDisplay();
   CString ResolveTypedName() const;
   bool ConfirmOverwrite(const CString& path) const;
 

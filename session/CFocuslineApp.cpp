@@ -5,6 +5,7 @@
 #include "com/ServerFolder.h"
 #include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionValues.h"
 #include "devices/live/IQZRLive.h"
@@ -15,12 +16,27 @@
 #include "win32/HtmlHelp.h"
 #include "win32/Locale.h"
 #include "win32/Message.h"
+#include "win32/Path.h"
+#include "win32/Utf.h"
 
 namespace {
 
 // The program's own string 1: the only text it can show before the language
 // library is loaded.
 constexpr const TCHAR* kLanguageLibraryMissing = _T("Failed to load string from resource dll.");
+constexpr int kTextFilesMissing = 6331;
+constexpr int kTextCannotOpen = 189;
+
+// A help file that is not there, or that no program of the desktop opens,
+// is named to the user as it lies on disk, so that it can be looked for or
+// opened by hand.
+void TellHelpFailure(HWND caller, const std::u16string& file, win32::HelpFailure failure) {
+  const CString onDisk(win32::FromUtf8(win32::NativePath(file)).c_str());
+  const int text = failure == win32::HelpFailure::Missing ? kTextFilesMissing : kTextCannotOpen;
+  // F1 on the launcher asks over the desktop, which is no owner for a box.
+  const HWND owner = caller == GetDesktopWindow() ? nullptr : caller;
+  ShowAppMessage(owner, LoadLangString(text) + onDisk, MB_OK | MB_ICONWARNING);
+}
 
 }  // namespace
 
@@ -93,6 +109,7 @@ BOOL CFocuslineApp::InitInstance() {
   // step, so a start from any folder finds the controls that came with it.
   com::RegisterFolderServers(std::u16string(g_strAppFolder.GetString()));
   g_strHelpFilePath = g_strAppFolder + _T("\\SomnexaAurelonHelp.chm");
+  win32::SetHelpFailureHandler(TellHelpFailure);
   _wsetlocale(LC_NUMERIC, u"");
 
   CFocuslineDlg launcher(m_lpCmdLine, nullptr);

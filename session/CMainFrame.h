@@ -769,6 +769,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // Starts the designer for the shown screen, or a blank one after 33084,
   // with the window disabled until it ends.
   void LaunchScreenDesigner(const CString& program);
+  bool ConfirmDesignerInReview();
   void PollScreenDesigner();
   void ReloadScreensAfterDesigner();
   void TakeSavedScreenName(const CString& name);
@@ -795,8 +796,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   afx_msg void OnScreenCommand(UINT id);
   // Leaves the shown screen for m_nCurrentScreen; a recording marks the
   // change with the screen left.
-  void PrepareScreenSwitch(int leftScreen);
-  void MarkScreenChange(int leftScreen);
+  void PrepareScreenSwitch();
+  void MarkScreenChange();
   void ReloadScreen();
   void StoreScreenTimeFrame();
   afx_msg void OnScreenOrder();

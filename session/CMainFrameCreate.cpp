@@ -27,6 +27,7 @@
 #include "instruments/ReviewState.h"
 #include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
+#include "session/SessionDevices.h"
 #include "session/CpuLoadMeter.h"
 #include "session/EventLabelsDatabase.h"
 #include "datafiles/GlobalOptions.h"
@@ -139,7 +140,12 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
   if (!LoadSessionIntoWindow() || !m_bScreenShown) return kStatusFailed;
   m_bLaunchOptionC = false;
   if (TheReviewState().sessionMode == kSessionReplay) SetUpReplayJump();
-  if (InLiveSession() && acq::Acquisition().m_deviceFunctions.QuerySensorCalibration) OnCalibration();
+  // Only a session whose launcher made the calibration object, for sensors
+  // that need it: a live run started again after a replay has none.
+  const SessionDeviceState& devices = TheSessionDeviceState();
+  if (InLiveSession() && devices.calibrationCreated && devices.calibrationFlag &&
+      acq::Acquisition().m_deviceFunctions.QuerySensorCalibration)
+    OnCalibration();
   if (TheReviewState().sessionMode == kSessionReplay)
     m_channelSet.SetReplayPace(1000);
   else if (!OpenEventLabels())

@@ -1,6 +1,8 @@
 // The screen designer run from the session window: started for the shown
 // screen or a blank one, polled until it ends, and the screens taken back
 // afterwards under the name the designer saved the screen with.
+#include "datafiles/CShowFileNamesPopup.h"
+#include "datafiles/GlobalOptions.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/RunningPrograms.h"
 #include "datafiles/MessageBoxes.h"
@@ -135,7 +137,30 @@ void CMainFrame::TakeSavedScreenName(const CString& name) {
 
 void CMainFrame::OnEditScreen(UINT id) {
   m_bBlankScreen = id == kNewScreen;
+  if (!ConfirmDesignerInReview()) return;
   LaunchScreenDesigner(u"Panelsmith.exe");
+}
+
+// A review warned of (while the preference asks for it) before the
+// designer takes over: the session's data may have to be loaded again
+// afterwards. The hint's box turns the warning off for good.
+bool CMainFrame::ConfirmDesignerInReview() {
+  if (!InReviewSession() || GlobalOptions.SwitchingWarning == 0) return true;
+  CShowFileNamesPopup hint(this, CShowFileNamesPopup::kindSwitchToDesignerInReview);
+  const INT_PTR answer = hint.DoModal();
+  if (hint.m_bDontShowAgain) {
+    GlobalOptions.SwitchingWarning = 0;
+    CRecSettings row(&Program().m_dbClients);
+    if (CADORecordset::OpenTableChecked(&row, false)) {
+      if (row.GetRecordCount() > 0) {
+        row.Edit();
+        row.SwitchingWarning = FALSE;
+        row.Update();
+      }
+      row.Close();
+    }
+  }
+  return answer == IDOK;
 }
 
 // Offered outside a running recording when the designer is installed (a

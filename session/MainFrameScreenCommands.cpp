@@ -48,14 +48,13 @@ int StoredTimeFrame(UINT command) {
 void CMainFrame::OnScreenCommand(UINT id) {
   const int chosen = static_cast<int>(id - kScreen1) + 1;
   if (chosen == m_nCurrentScreen) return;
-  const int left = m_nCurrentScreen;
   m_nCurrentScreen = chosen;
   m_wndToolBar.CheckButton(static_cast<int>(id), TRUE);
-  PrepareScreenSwitch(left);
+  PrepareScreenSwitch();
 }
 
-void CMainFrame::PrepareScreenSwitch(int leftScreen) {
-  if (m_bRunning && !m_bPaused) MarkScreenChange(leftScreen);
+void CMainFrame::PrepareScreenSwitch() {
+  if (m_bRunning && !m_bPaused) MarkScreenChange();
   if (m_componentsChanged) ResetScreenComponents();
   ReloadScreen();
   const bool live = InLiveSession();
@@ -68,12 +67,12 @@ void CMainFrame::PrepareScreenSwitch(int leftScreen) {
   if (live) SetStatusText(kTimePane, LoadLangString(kTextSessionOpen) + FormatSecondsHMS(static_cast<float>(m_dStopTime)));
 }
 
-// A recording keeps where the user left each screen: a screen-change event
-// labelled with the screen that was shown.
-void CMainFrame::MarkScreenChange(int leftScreen) {
+// A recording keeps when the user switched screens: a screen-change event
+// labelled with the screen switched to.
+void CMainFrame::MarkScreenChange() {
   if (!InLiveSession()) return;
   CString label;
-  label.Format(LoadLangString(kTextScreenChange).GetString(), leftScreen);
+  label.Format(LoadLangString(kTextScreenChange).GetString(), m_nCurrentScreen);
   const double time = m_channelSet.GetSessionTime();
   AddSessionEvent(time, kEventScreenChanged, label);
   BroadcastEventMarker(time, kEventScreenChanged, label);

@@ -6,6 +6,7 @@
 #include "gdi/MessageBoxLook.h"
 #include "win32/User.h"
 #include "win32/UserModal.h"
+#include "win32/UserModalWindows.h"
 
 namespace display {
 namespace {
@@ -119,7 +120,7 @@ int RunMessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
   state.buttonIds = layout.buttonIds;
   if (layout.defaultButton >= 0 && layout.defaultButton < static_cast<int>(layout.buttonIds.size()))
     state.defaultId = layout.buttonIds[layout.defaultButton];
-  const HWND root = owner && IsWindow(owner) ? GetAncestor(owner, GA_ROOT) : nullptr;
+  const HWND root = win32::ShownOwnerOf(owner);
   const POINT at = PlaceOf(root, layout.size);
   HWND box = CreateWindowEx(WS_EX_DLGMODALFRAME, kMessageBoxClass, caption, WS_POPUP | WS_CAPTION | WS_SYSMENU,
                             at.x, at.y, layout.size.cx, layout.size.cy, root, nullptr, nullptr, &state);

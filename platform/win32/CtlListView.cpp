@@ -587,11 +587,10 @@ std::optional<LRESULT> ColumnMessage(HWND hwnd, ListViewState& state, UINT messa
   }
 }
 
-LRESULT SetView(HWND hwnd, const ListViewState& state, WPARAM view) {
+LRESULT SetView(HWND hwnd, WPARAM view) {
   if (view > LV_VIEW_LIST) return -1;
+  // The style's change shows the view (WM_STYLECHANGED).
   SetWindowLongPtr(hwnd, GWL_STYLE, (StyleOf(hwnd) & ~LVS_TYPEMASK) | static_cast<DWORD>(view));
-  ShowHeader(hwnd, state);
-  InvalidateRect(hwnd, nullptr, TRUE);
   return 1;
 }
 
@@ -634,7 +633,7 @@ std::optional<LRESULT> ListViewMessage(HWND hwnd, ListViewState& state, UINT mes
     case LVM_SUBITEMHITTEST:
       return ListViewHitTest(hwnd, state, reinterpret_cast<LVHITTESTINFO*>(lParam));
     case LVM_GETVIEW: return ListViewKind(hwnd);
-    case LVM_SETVIEW: return SetView(hwnd, state, wParam);
+    case LVM_SETVIEW: return SetView(hwnd, wParam);
     case LVM_GETEXTENDEDLISTVIEWSTYLE: return state.exStyle;
     case LVM_SETEXTENDEDLISTVIEWSTYLE: return SetExtendedStyle(hwnd, state, wParam, lParam);
     case LVM_GETTOPINDEX: return state.top;
@@ -717,8 +716,12 @@ LRESULT ListViewProcedure(HWND hwnd, ListViewState* state, UINT message, WPARAM 
       ScrollListViewRowsBy(hwnd, *state, -3 * static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA);
       return 0;
     case WM_STYLECHANGED:
-      // A view chosen through the style (report or icons) shows or hides the header as LVM_SETVIEW does.
-      if (wParam == static_cast<WPARAM>(GWL_STYLE)) ShowHeader(hwnd, *state);
+      // A view chosen through the style (report or icons) shows or hides
+      // the header, and the rows are drawn anew in the view now chosen.
+      if (wParam == static_cast<WPARAM>(GWL_STYLE)) {
+        ShowHeader(hwnd, *state);
+        InvalidateRect(hwnd, nullptr, TRUE);
+      }
       return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NOTIFY: {
       auto* notice = reinterpret_cast<NMHDR*>(lParam);

@@ -11,6 +11,7 @@
 #include "win32/PlainWindowClass.h"
 #include "win32/Responder.h"
 #include "win32/UserModal.h"
+#include "win32/UserModalWindows.h"
 #include "win32/Window.h"
 
 namespace win32 {
@@ -79,7 +80,10 @@ INT_PTR ChooseOnDisplay(CommonDialogChoice& choice) {
   };
   auto answer = std::make_shared<Answer>();
   const DWORD thread = GetCurrentThreadId();
-  const HWND owner = choice.owner && IsWindow(choice.owner) ? GetAncestor(choice.owner, GA_ROOT) : nullptr;
+  // The chooser shows over the window the user sees, also when its owner
+  // is not on the screen yet.
+  const HWND owner = ShownOwnerOf(choice.owner);
+  choice.owner = owner;
   DisabledOwner disabled(owner);
   InstalledDisplayHooks()->commonDialog(choice, [answer, thread](INT_PTR button, const CommonDialogChoice& chosen) {
     {

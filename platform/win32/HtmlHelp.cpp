@@ -20,6 +20,20 @@ HelpRequestHook& HelpHook() {
   return hook;
 }
 
+HelpFailureHandler& FailureHandler() {
+  static HelpFailureHandler handler;
+  return handler;
+}
+
+void TellFailure(HWND caller, const std::u16string& file, HelpFailure failure) {
+  HelpFailureHandler handler;
+  {
+    std::lock_guard lock(HookMutex());
+    handler = FailureHandler();
+  }
+  if (handler) handler(caller, file, failure);
+}
+
 }  // namespace
 
 HelpRequestHook SetHelpRequestHook(HelpRequestHook hook) {
@@ -27,9 +41,14 @@ HelpRequestHook SetHelpRequestHook(HelpRequestHook hook) {
   return std::exchange(HelpHook(), std::move(hook));
 }
 
+HelpFailureHandler SetHelpFailureHandler(HelpFailureHandler handler) {
+  std::lock_guard lock(HookMutex());
+  return std::exchange(FailureHandler(), std::move(handler));
+}
+
 }  // namespace win32
 
-HWND HtmlHelp(HWND, LPCTSTR file, UINT command, DWORD_PTR data) {
+HWND HtmlHelp(HWND caller, LPCTSTR file, UINT command, DWORD_PTR data) {
   win32::HelpRequestHook hook;
   {
     std::lock_guard lock(win32::HookMutex());
@@ -40,7 +59,9 @@ HWND HtmlHelp(HWND, LPCTSTR file, UINT command, DWORD_PTR data) {
   std::u16string path(file);
   if (const size_t topic = path.find(u"::"); topic != std::u16string::npos) path.resize(topic);
   const DWORD attributes = GetFileAttributes(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return nullptr;
-  win32::OpenWithDesktop(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    win32::TellFailure(caller, path, win32::HelpFailure::Missing);
+  else if (!win32::OpenWithDesktop(path))
+    win32::TellFailure(caller, path, win32::HelpFailure::NotOpened);
   return nullptr;
 }

@@ -4,7 +4,9 @@
 // The help viewer of the system the suite was made for does not exist here.
 // This stand-in hands an existing help file to the desktop's opener
 // (win32::OpenWithDesktop); topics cannot be reached inside it, so every
-// command opens the file itself. A missing file opens nothing.
+// command opens the file itself. A missing file, or one no program of the
+// desktop opens, goes to the program's failure handler, which tells the
+// user in the program's own words.
 #pragma once
 
 #include <functional>
@@ -33,5 +35,14 @@ using HelpRequestHook = std::function<void(const HelpRequest&)>;
 // Tests: the hook sees every request before it is carried out; answers the
 // hook it replaces (null: none).
 HelpRequestHook SetHelpRequestHook(HelpRequestHook hook);
+
+// Why a help file did not open: it is not there, or no program of the
+// desktop opened it.
+enum class HelpFailure { Missing, NotOpened };
+// The help file's path as the program named it (without its topic).
+using HelpFailureHandler = std::function<void(HWND caller, const std::u16string& file, HelpFailure failure)>;
+// The program's handler; answers the one it replaces (null: the failure
+// goes untold).
+HelpFailureHandler SetHelpFailureHandler(HelpFailureHandler handler);
 
 }  // namespace win32

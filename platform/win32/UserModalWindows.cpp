@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "win32/DisplayHooks.h"
+#include "win32/Thread.h"
 #include "win32/Window.h"
 
 namespace win32 {
@@ -48,6 +49,19 @@ bool RunsModalLoop(HWND hwnd) {
   std::lock_guard lock(ModalWindowsLock());
   const auto& windows = ModalWindows();
   return std::find(windows.begin(), windows.end(), hwnd) != windows.end();
+}
+
+HWND ShownOwnerOf(HWND owner) {
+  for (HWND link = owner && IsWindow(owner) ? GetAncestor(owner, GA_ROOT) : nullptr; link;
+       link = GetWindow(link, GW_OWNER))
+    if (IsWindowVisible(link)) return link;
+  const HWND active = GetActiveWindow();
+  if (active && IsWindowVisible(active)) return active;
+  // Between the active window's end and the next activation: the topmost
+  // window the thread shows.
+  for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top; top = GetWindow(top, GW_HWNDNEXT))
+    if (IsWindowVisible(top) && GetWindowThreadProcessId(top, nullptr) == GetCurrentThreadId()) return top;
+  return nullptr;
 }
 
 }  // namespace win32

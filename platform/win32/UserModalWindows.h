@@ -22,4 +22,14 @@ class ModalWindowScope {
 // Whether the window runs a modal loop now.
 bool RunsModalLoop(HWND hwnd);
 
+// The shown top-level window that a box or chooser asked for `owner`
+// stands over on the screen: the owner's top-level window, or the nearest
+// shown window it is owned by when it is not on the screen yet (a box of a
+// dialog's or a frame's creation); with no owner, or none shown, the
+// thread's active window, or its topmost shown one while none is active.
+// Null when nothing of the thread is shown. The box
+// belongs to that window, above it and with the keyboard, whatever else the
+// screen has focused meanwhile.
+HWND ShownOwnerOf(HWND owner);
+
 }  // namespace win32

@@ -420,9 +420,9 @@ class ScreenCommands : public CommandRules {
 };
 
 // While recording, each switch leaves one screen-change event named after
-// the screen left; the shown screen chosen again and a paused session
-// leave none.
-TEST_F(ScreenCommands, SwitchesWhileRecordingAreMarkedWithTheScreenLeft) {
+// the screen switched to; the shown screen chosen again and a paused
+// session leave none.
+TEST_F(ScreenCommands, SwitchesWhileRecordingAreMarkedWithTheScreenSwitchedTo) {
   CMainFrame* frame = OpenWindow(kSessionLive);
   Enter(*frame, kRunning);
   frame->m_nScreenCount = 3;
@@ -434,8 +434,8 @@ TEST_F(ScreenCommands, SwitchesWhileRecordingAreMarkedWithTheScreenLeft) {
   frame->SendMessage(WM_COMMAND, kScreen1 + 4, 0);  // greyed: the session has three
   EXPECT_EQ(frame->m_nCurrentScreen, 2);
   CString first, second;
-  first.Format(LoadLangString(636).GetString(), 1);
-  second.Format(LoadLangString(636).GetString(), 3);
+  first.Format(LoadLangString(636).GetString(), 3);
+  second.Format(LoadLangString(636).GetString(), 2);
   const std::vector<std::pair<int, CString>> expected = {{6, first}, {6, second}};
   EXPECT_EQ(Events(), expected);
   EXPECT_TRUE(frame->m_wndToolBar.IsButtonChecked(kScreen1 + 1));

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "ChildProcess.h"
@@ -13,7 +14,10 @@
 #include "SessionWindowSupport.h"
 #include "TestSet.h"
 #include "XvfbServer.h"
+#include "DialogDriving.h"
+#include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/DataFileTrailers.h"
+#include "datafiles/GlobalOptions.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/ChannelSetRecords.h"
@@ -81,6 +85,40 @@ class DesignerHandOver : public ::testing::Test {
     EXPECT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, sessiontest::SuitePath(folder / screen), true));
     return folder;
   }
+  // The real designer in the program folder, the set "Run set.chs" with its
+  // screen "Mi pantalla.scr" as the current channel set, and the client
+  // database with its Settings row as `settings` fills it; the screen's
+  // folder.
+  static fs::path PrepareDesigner(const std::function<void(CRecSettings&)>& settings) {
+    fs::create_symlink(AURELON_PANELSMITH, sessiontest::AppFolder() / "Panelsmith");
+    const fs::path screens = AddDesignerScreen("Run set.chs", "Mi pantalla.scr");
+    sessiontest::OpenClientDatabaseWith(7, u"Ortiz");
+    fixture::AddRow<CRecSettings>(sessiontest::SuitePath(sessiontest::DataRoot() / "csdb.qzr"), settings);
+    Program().m_strCurrentChannelSetFile = u"Run set.chs";
+    return screens;
+  }
+  // A session window of the mode showing "Mi pantalla.scr" as its last
+  // screen, in the slot given (from 1).
+  static CMainFrame* OpenScreenWindow(int mode, int slot) {
+    CMainFrame* frame = NewSessionWindow(mode, true);
+    EXPECT_TRUE(frame->Create(nullptr, u"Session"));
+    frame->m_bInitialised = true;
+    frame->m_nScreenCount = slot;
+    frame->m_strScreenFiles[slot - 1] = u"Mi pantalla.scr";
+    frame->m_nCurrentScreen = slot;
+    frame->m_strScreenName = u"Mi pantalla.scr";
+    return frame;
+  }
+  // The started designer's end, as the window's poll sees it.
+  static void AwaitDesignerEnd(CMainFrame& frame) {
+    ASSERT_EQ(WaitForSingleObject(frame.m_hDesigner, 60000), WAIT_OBJECT_0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (frame.m_hDesigner && std::chrono::steady_clock::now() < until) {
+      MSG message;
+      if (GetMessage(&message, nullptr, 0, 0) > 0) DispatchMessage(&message);
+    }
+    ASSERT_EQ(frame.m_hDesigner, nullptr) << "the designer's end was seen";
+  }
 };
 
 TEST_F(DesignerHandOver, OnlyAFullBlockWithAPlainNameIsTaken) {
@@ -110,6 +148,55 @@ TEST_F(DesignerHandOver, OnlyAFullBlockWithAPlainNameIsTaken) {
   EXPECT_FALSE(Read()) << "no file";
 }
 
+// In review, the designer is warned of first while the preference asks
+// for it, for a new screen as for the one shown: the hint names what
+// switching costs, and No keeps the designer from starting; its box,
+// ticked, turns the warning off in the Settings row too, and the next edit
+// asks nothing.
+TEST_F(DesignerHandOver, AReviewWarnsBeforeTheDesignerUntilTheHintIsToldNotTo) {
+  ScopedEnvironment headless;
+  headless.Set("DISPLAY", std::nullopt);
+  PrepareDesigner([](CRecSettings& row) { row.SwitchingWarning = TRUE; });
+  GlobalOptions.SwitchingWarning = 1;
+  acqtest::FakeDevices fakes;
+  CDBChannelSet set;
+  BoundChannelSet bound(set);
+  CMainFrame* frame = OpenScreenWindow(kSessionReview, 1);
+  win32::ScriptedResponder responder;
+  std::vector<std::u16string> hints;
+  bool tick = false;
+  responder.OnDialog(CShowFileNamesPopup::IDD, [&](HWND hint) -> win32::ModalAnswer {
+    hints.push_back(testsupport::DialogItemText(hint, CShowFileNamesPopup::kMessageId));
+    CheckDlgButton(hint, CShowFileNamesPopup::kDontShowAgainId, tick ? BST_CHECKED : BST_UNCHECKED);
+    testsupport::ClickButton(hint, IDCANCEL);
+    return std::nullopt;
+  });
+  responder.OnMessageBox(u"", IDOK);  // the screen shown again after the designer
+
+  frame->SendMessage(WM_COMMAND, kNewScreen, 0);
+  ASSERT_EQ(hints.size(), 1u) << "no warning";
+  EXPECT_EQ(hints[0], testsupport::Text(444));
+  EXPECT_EQ(frame->m_hDesigner, nullptr) << "No keeps the designer from starting";
+  EXPECT_EQ(GlobalOptions.SwitchingWarning, 1);
+
+  tick = true;
+  frame->SendMessage(WM_COMMAND, kEditScreen, 0);
+  ASSERT_EQ(hints.size(), 2u);
+  EXPECT_EQ(GlobalOptions.SwitchingWarning, 0);
+  {
+    CRecSettings row(&Program().m_dbClients);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
+    EXPECT_FALSE(row.SwitchingWarning) << "the preference is stored at once";
+    row.Close();
+  }
+  frame->SendMessage(WM_COMMAND, kEditScreen, 0);
+  EXPECT_EQ(hints.size(), 2u) << "warned again";
+  ASSERT_NE(frame->m_hDesigner, nullptr) << "the designer started";
+  AwaitDesignerEnd(*frame);
+  frame->DestroyWindow();
+  GlobalOptions.SwitchingWarning = 1;
+}
+
 // The real designer, started by the window with names that hold blanks,
 // gets each name whole: it opens the screen of the set, writes its picture
 // and hands the screen's name back. A name it saved the screen under
@@ -118,23 +205,11 @@ TEST_F(DesignerHandOver, OnlyAFullBlockWithAPlainNameIsTaken) {
 TEST_F(DesignerHandOver, ANameSavedByTheDesignerReplacesTheShownScreen) {
   ScopedEnvironment headless;
   headless.Set("DISPLAY", std::nullopt);
-  const fs::path root = sessiontest::DataRoot();
-  fs::create_symlink(AURELON_PANELSMITH, sessiontest::AppFolder() / "Panelsmith");
-  const fs::path screens = AddDesignerScreen("Run set.chs", "Mi pantalla.scr");
-  sessiontest::OpenClientDatabaseWith(7, u"Ortiz");
-  fixture::AddRow<CRecSettings>(sessiontest::SuitePath(root / "csdb.qzr"),
-                                [](CRecSettings& row) { row.ODScreen2FileName = u"Mi pantalla.scr"; });
-  Program().m_strCurrentChannelSetFile = u"Run set.chs";
+  const fs::path screens = PrepareDesigner([](CRecSettings& row) { row.ODScreen2FileName = u"Mi pantalla.scr"; });
   acqtest::FakeDevices fakes;
   CDBChannelSet set;
   BoundChannelSet bound(set);
-  CMainFrame* frame = NewSessionWindow(kSessionLive, true);
-  ASSERT_TRUE(frame->Create(nullptr, u"Session"));
-  frame->m_bInitialised = true;
-  frame->m_nScreenCount = 2;
-  frame->m_strScreenFiles[1] = u"Mi pantalla.scr";
-  frame->m_nCurrentScreen = 2;
-  frame->m_strScreenName = u"Mi pantalla.scr";
+  CMainFrame* frame = OpenScreenWindow(kSessionLive, 2);
   win32::ScriptedResponder responder;
   responder.OnMessageBox(u"", IDOK);  // the new screen's file is not there to be shown
 
@@ -146,12 +221,7 @@ TEST_F(DesignerHandOver, ANameSavedByTheDesignerReplacesTheShownScreen) {
   EXPECT_EQ(ReadHandOver(), u"Mi pantalla.scr") << "each name arrived whole";
   EXPECT_TRUE(fs::exists(screens / "Mi pantalla.jpg")) << "the designer opened the screen of the set";
   sessiontest::WriteFile(HandOver(), HandOverBytes(u"Nueva.scr", 520));
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (frame->m_hDesigner && std::chrono::steady_clock::now() < until) {
-    MSG message;
-    if (GetMessage(&message, nullptr, 0, 0) > 0) DispatchMessage(&message);
-  }
-  ASSERT_EQ(frame->m_hDesigner, nullptr) << "the designer's end was seen";
+  AwaitDesignerEnd(*frame);
   EXPECT_TRUE(frame->IsWindowEnabled());
   EXPECT_EQ(frame->m_strScreenFiles[1], u"Nueva.scr");
   EXPECT_FALSE(fs::exists(HandOver()));

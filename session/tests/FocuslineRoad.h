@@ -192,6 +192,28 @@ inline testing::AssertionResult ConfirmEncoders(ProgramWindows& windows) {
   return testing::AssertionSuccess();
 }
 
+// A session window's start on a machine without a sound device: its sound
+// error box comes next, painted over what the program shows (its face and
+// its red error sign are on the screen) and holding the keyboard, whose
+// Return answers it.
+inline testing::AssertionResult AnswerSoundError(ProgramWindows& windows, const std::string& step) {
+  const auto box = windows.AwaitNew();
+  if (!box) return testing::AssertionFailure() << "no sound error";
+  const auto painted = [&](const display::ScreenCapture& screen) {
+    const RECT whole = WholeOf(*box);
+    const RECT sign{whole.left, whole.top, whole.left + 60, whole.top + 70};
+    return IsDialogFace(screen.At(whole.left + 8, whole.bottom - 8)) &&
+           AreaOf(screen, RGB(255, 0, 0), sign).right > 0;
+  };
+  const bool shown = AwaitScreen(painted, std::chrono::seconds(20));
+  SaveRoadStep(step + "-sound-error");
+  if (!shown) return testing::AssertionFailure() << "the sound error box is not painted on the screen";
+  if (!HasCaption(*box, 102)) return testing::AssertionFailure() << "not the program's message";
+  if (!AwaitFocus(*box)) return testing::AssertionFailure() << "the sound error box has not the keyboard";
+  if (!Xdo("key Return") || !windows.AwaitGone(*box)) return testing::AssertionFailure() << "Return left the box";
+  return testing::AssertionSuccess();
+}
+
 // Stop, clicked, and a full save chosen in the question that follows.
 inline testing::AssertionResult StopWithFullSave(ProgramWindows& windows, const Shown& session) {
   const auto stopButton = ToolBarButton(session, kStopRed);

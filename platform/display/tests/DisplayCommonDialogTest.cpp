@@ -14,6 +14,7 @@
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "charts/FlowChart.h"
+#include "datafiles/CSaveFileDialog.h"
 #include "mfc/CFontDialog.h"
 #include "win32/Registry.h"
 #include "win32/WinError.h"
@@ -21,6 +22,8 @@
 #include "win32/Path.h"
 #include "win32/ShellBrowse.h"
 #include "win32/Utf.h"
+
+std::vector<unsigned long> XCardinalProperty(unsigned long window, const char* name);
 
 namespace {
 
@@ -111,6 +114,18 @@ BOOL RunWithUser(const std::string& title, std::vector<std::string> typing, cons
   return chosen;
 }
 
+// A file dialog over the owner that gives its path in `file` (MAX_PATH
+// units).
+OPENFILENAME FileDialogFor(HWND owner, char16_t* file, LPCTSTR filter) {
+  OPENFILENAME ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = filter;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = MAX_PATH;
+  return ofn;
+}
+
 class DisplayCommonDialog : public testing::Test {
  protected:
   void SetUp() override {
@@ -133,12 +148,7 @@ TEST_F(DisplayCommonDialog, TheOpenChooserGivesTheFileTheUserTypes) {
   const fs::path session = folder_ / "Relajación.qzr";
   std::ofstream(session) << "session";
   char16_t file[MAX_PATH] = {};
-  OPENFILENAME ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = owner_;
-  ofn.lpstrFilter = u"Sessions (*.qzr)\0*.qzr\0All files\0*.*\0";
-  ofn.lpstrFile = file;
-  ofn.nMaxFile = MAX_PATH;
+  OPENFILENAME ofn = FileDialogFor(owner_, file, u"Sessions (*.qzr)\0*.qzr\0All files\0*.*\0");
   ofn.Flags = OFN_FILEMUSTEXIST;
   // The chooser opens in the session's folder and the user types its name
   // there: completing a whole path would list the crowded temporary folder
@@ -211,6 +221,85 @@ TEST_F(DisplayCommonDialog, TheFontChooserGivesTheFontTheUserPicks) {
                           [&] { return ChooseFont(&cf); }));
   EXPECT_EQ(std::u16string(font.lfFaceName), u"DejaVu Serif");
   EXPECT_EQ(cf.iPointSize, 120);
+}
+
+// The X window a shown X window is transient for (the one a window manager
+// keeps it above and gives it the keyboard with); 0 for none.
+unsigned long TransientFor(const std::string& window) {
+  const std::vector<unsigned long> owner = XCardinalProperty(std::stoul(window), "WM_TRANSIENT_FOR");
+  return owner.empty() ? 0 : owner.front();
+}
+
+// A dialog asks for a folder while it is made, before it is on the screen
+// (the client import does): the chooser belongs to the window the user
+// sees, the one that owns the dialog, so that a window manager shows it
+// above that window rather than behind it.
+TEST_F(DisplayCommonDialog, AChooserAskedBeforeItsOwnerShowsBelongsToTheWindowTheUserSees) {
+  HWND notShown = painttest::MakeWindow(GetSysColor(COLOR_BTNFACE), RECT{100, 100, 400, 300}, WS_POPUP | WS_CAPTION, owner_);
+  BROWSEINFO info{};
+  info.hwndOwner = notShown;
+  unsigned long transientFor = 0;
+  std::thread user([&] {
+    const std::string chooser = ChooserWindow("Browse For Folder");
+    if (chooser.empty()) return;
+    transientFor = TransientFor(chooser);
+    Xdo("windowfocus --sync " + chooser);
+    Xdo("key Escape");
+  });
+  EXPECT_EQ(SHBrowseForFolder(&info), nullptr);
+  user.join();
+  EXPECT_NE(transientFor, 0u) << "the chooser belongs to no window";
+  EXPECT_EQ(transientFor, display::XWindowOf(owner_));
+  DestroyWindow(notShown);
+}
+
+// Every common dialog the suite opens goes to the user while the display
+// host runs and no modal responder is set, and Escape in its chooser
+// cancels it: none of them may fall through to the modal responder, which
+// would end the program.
+TEST_F(DisplayCommonDialog, EveryCommonDialogGoesToTheUserAndEscapeCancelsIt) {
+  ScopedEnvironment env;
+  env.Set("GTK_PRINT_BACKENDS", "file");
+  const std::u16string folder = win32::FromUtf8(folder_.string());
+  char16_t file[MAX_PATH] = {};
+  OPENFILENAME ofn = FileDialogFor(owner_, file, u"Text (*.txt)\0*.txt\0");
+  ofn.lpstrInitialDir = folder.c_str();
+  CHOOSECOLOR cc{};
+  cc.lStructSize = sizeof cc;
+  cc.hwndOwner = owner_;
+  LOGFONT font{};
+  CHOOSEFONT cf{};
+  cf.lStructSize = sizeof cf;
+  cf.hwndOwner = owner_;
+  cf.lpLogFont = &font;
+  BROWSEINFO info{};
+  info.hwndOwner = owner_;
+  charts::FlowChart chart;
+  chart.CreateBox(0, 0, 144, 48);
+  chart.FitDocToObjects(0);
+  struct EntryPoint {
+    const char* title;
+    std::function<bool()> cancelled;
+  };
+  const EntryPoint entries[] = {
+      {"Open", [&] { return !GetOpenFileName(&ofn); }},
+      {"Save As", [&] { return !GetSaveFileName(&ofn); }},
+      {"Save As",
+       [&] {
+         CSaveFileDialog dialog(u"txt", (folder + u"\\").c_str(), OFN_OVERWRITEPROMPT, CString(u"Text|*.txt||"), owner_);
+         return dialog.DoModal() == IDCANCEL;
+       }},
+      {"Browse For Folder", [&] { return SHBrowseForFolder(&info) == nullptr; }},
+      {"Color", [&] { return !ChooseColor(&cc); }},
+      {"Font", [&] { return !ChooseFont(&cf); }},
+      {"Print", [&] { return chart.PrintPages(owner_, false, u"") == IDCANCEL; }},
+  };
+  for (const EntryPoint& entry : entries) {
+    SCOPED_TRACE(entry.title);
+    bool cancelled = false;
+    EXPECT_NO_THROW(cancelled = RunWithUser(entry.title, {"key Escape"}, entry.cancelled));
+    EXPECT_TRUE(cancelled);
+  }
 }
 
 // What a command prints on its standard output.

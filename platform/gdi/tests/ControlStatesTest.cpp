@@ -149,6 +149,38 @@ TEST(ControlStates, AListShowsTheScrollBarsOfWhatItCannotShow) {
 
 // The extended combo box draws the chosen item's selected image before its
 // text in the field, and each dropped row's image before the row's text.
+// A list whose view the program switches through its style (a dialog's
+// thumbnails box) shows the view it switched to at once: the pictures
+// come and go with the report's header.
+TEST(ControlStates, AListViewShowsTheViewItsStyleSwitchesTo) {
+  constexpr COLORREF kRed = RGB(255, 0, 0);
+  HWND parent = MakeWindow(kWhite, RECT{0, 0, 300, 200});
+  HWND list = Child(parent, WC_LISTVIEW, u"", LVS_REPORT, RECT{10, 10, 290, 190});
+  LVCOLUMN column{};
+  column.mask = LVCF_TEXT | LVCF_WIDTH;
+  column.cx = 200;
+  column.pszText = const_cast<LPTSTR>(u"Screen");
+  SendMessage(list, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&column));
+  HIMAGELIST pictures = ImageList_Create(120, 60, ILC_COLOR32, 1, 1);
+  HBITMAP picture = SolidBitmap(kRed, 120, 60);
+  ImageList_Add(pictures, picture, nullptr);
+  SendMessage(list, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(pictures));
+  LVITEM item{};
+  item.mask = LVIF_TEXT | LVIF_IMAGE;
+  item.pszText = const_cast<LPTSTR>(u"Relax");
+  SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+  ShowWindow(parent, SW_SHOW);
+  const RECT inside{10, 10, 290, 190};
+  EXPECT_EQ(Rendered(ShownPicture(parent)).Count(inside, kRed), 0) << "a report shows no pictures";
+  SetWindowLongPtr(list, GWL_STYLE, GetWindowLongPtr(list, GWL_STYLE) & ~LVS_REPORT);
+  EXPECT_GT(Rendered(ShownPicture(parent)).Count(inside, kRed), 5000) << "the icon view shows the picture";
+  SetWindowLongPtr(list, GWL_STYLE, GetWindowLongPtr(list, GWL_STYLE) | LVS_REPORT);
+  EXPECT_EQ(Rendered(ShownPicture(parent)).Count(inside, kRed), 0) << "back in the report, the picture is gone";
+  DestroyWindow(parent);
+  ImageList_Destroy(pictures);
+  DeleteObject(picture);
+}
+
 TEST(ControlStates, ExtendedComboShowsTheImagesOfItsItems) {
   constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 160, 0), kBlue = RGB(0, 0, 255);
   HWND parent = MakeWindow(kWhite, RECT{0, 0, 200, 120});

@@ -11,6 +11,7 @@
 #include "Canvas.h"
 #include "HandlerWindowProc.h"
 #include "gdi/Gdi.h"
+#include "gdi/WindowDc.h"
 #include "win32/User.h"
 
 namespace painttest {
@@ -56,6 +57,22 @@ inline HWND MakeWindow(COLORREF background, RECT rect, DWORD style = WS_POPUP, H
   const std::u16string name = ClassWithBackground(background);
   return CreateWindowEx(exStyle, name.c_str(), u"", style, rect.left, rect.top, rect.right - rect.left,
                         rect.bottom - rect.top, parent, nullptr, nullptr, new Handler(std::move(handler)));
+}
+
+// The window's pixels as a display shows them: what its paints left, once
+// the pending ones have run, without painting it anew (what a window fails
+// to repaint stays as it was).
+inline HBITMAP ShownPicture(HWND hwnd) {
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RECT whole{};
+  GetWindowRect(hwnd, &whole);
+  HDC hdc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(hdc, std::max<LONG>(1, whole.right - whole.left), std::max<LONG>(1, whole.bottom - whole.top));
+  HGDIOBJ old = SelectObject(hdc, bitmap);
+  gdi::ComposeOnDesktop(hwnd, hdc);
+  SelectObject(hdc, old);
+  DeleteDC(hdc);
+  return bitmap;
 }
 
 // A rendered window, kept as a bitmap, with probes.

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "RecordingOpener.h"
+#include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "UserTestSupport.h"
 #include "win32/HtmlHelp.h"
@@ -48,6 +50,46 @@ TEST(HtmlHelp, AMissingHelpFileOpensNothing) {
   HtmlHelp(nullptr, win32::WindowsPath((opener.Folder().path() / "none.chm").string()).c_str(), HH_DISPLAY_TOPIC, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(fs::exists(opener.Record()));
+}
+
+// A help file that is not there, or that no program of the desktop opens,
+// is told to the program's handler with its path, the topic left out.
+TEST(HtmlHelp, AHelpFileNotThereOrNotOpenedIsToldToTheProgram) {
+  RecordingOpener opener;
+  const fs::path folder = opener.Folder().path();
+  std::ofstream(folder / "Aurelon.chm") << "help";
+  const std::u16string present = win32::WindowsPath((folder / "Aurelon.chm").string());
+  const std::u16string missing = win32::WindowsPath((folder / "Missing.chm").string());
+  struct Told {
+    std::u16string file;
+    win32::HelpFailure failure;
+  };
+  std::optional<Told> told;
+  const auto previous = win32::SetHelpFailureHandler(
+      [&](HWND, const std::u16string& file, win32::HelpFailure failure) { told = Told{file, failure}; });
+  struct Case {
+    const char* what;
+    std::u16string file;
+    const char* openerProgram;  // null: the recording opener
+    std::optional<win32::HelpFailure> failure;
+  };
+  const Case cases[] = {
+      {"opened", present + u"::/topic.htm", nullptr, std::nullopt},
+      {"not there", missing + u"::/topic.htm", nullptr, win32::HelpFailure::Missing},
+      {"no program opens it", present, "/bin/false", win32::HelpFailure::NotOpened},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    told.reset();
+    ScopedEnvironment environment;
+    if (c.openerProgram) environment.Set("AURELON_DESKTOP_OPENER", c.openerProgram);
+    EXPECT_EQ(HtmlHelp(nullptr, c.file.c_str(), HH_HELP_CONTEXT, 42), nullptr);
+    ASSERT_EQ(told.has_value(), c.failure.has_value());
+    if (!told) continue;
+    EXPECT_EQ(told->failure, *c.failure);
+    EXPECT_EQ(told->file, c.file.substr(0, c.file.find(u"::")));
+  }
+  win32::SetHelpFailureHandler(previous);
 }
 
 TEST(WindowPlacement, ReportsTheSizeStateAndTheRestoredRectangle) {

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -20,6 +22,8 @@
 #include "ReviewRoad.h"
 #include "ScopedEnvironment.h"
 #include "XvfbServer.h"
+#include "export/CExportData.h"
+#include "review/CSelectExportType.h"
 #include "review/CSelectScreens.h"
 #include "review/ScreenChoiceColumns.h"
 #include "session/CSaveSession.h"
@@ -65,6 +69,8 @@ class DisplayFirstSession : public ::testing::Test {
     { CReviewSet registers(nullptr, 2, false, nullptr); }
     { CSelectReviewScreens registers(nullptr, true, 2, true); }
     { CPrintSession registers(nullptr, 0xFFFF, false); }
+    { CSelectExportType registers(true, nullptr); }
+    { CExportData registers(true, CExportData::kModeChannelData, false, nullptr, nullptr); }
   }
 
   testx::XvfbServer server{{focuslinex::kScreen}};
@@ -255,6 +261,189 @@ TEST_F(DisplayFirstSession, ANewUsersFirstSessionRunsFromTheStarterContentToItsR
   ASSERT_TRUE(Xdo("key alt+F4"));
   ASSERT_TRUE(windows.AwaitGone(*review)) << "the review window stayed";
   ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown)) << "the launcher did not come back";
+  ASSERT_TRUE(ExitProgram(program));
+}
+
+// The first start, a new client and a new session on the simulated
+// encoder's starter set and its first screen, up to the encoders
+// confirmed: what the session window's start shows comes next.
+testing::AssertionResult StartStarterSession(ProgramWindows& windows) {
+  if (auto first = AwaitFirstStart(windows); !first) return first;
+  const auto start = OpenStartDialog(windows);
+  if (!start) return testing::AssertionFailure() << "no start dialog";
+  if (auto added = AddClient(windows, *start, "Lucia", "Prado"); !added) return added;
+  if (auto picked = PickFirstRow(*start, CStartSession::IDD, CStartSession::kClientListId); !picked) return picked;
+  const auto screens = OpenScreenChoice(windows, *start);
+  if (!screens) return testing::AssertionFailure() << "no screen choice";
+  if (auto sets = FirstRowFilled(*screens, CSelectScreens::IDD, CSelectScreens::kSetListId); !sets) return sets;
+  if (!ClickIn(*screens, TemplatePlaces(CSelectScreens::IDD).Inside(CSelectScreens::kSetListId, 30, 28)))
+    return testing::AssertionFailure() << "no click on the sets";
+  for (int row = 0; row < kSimulatedSetRow; ++row)
+    if (!Xdo("key Down")) return testing::AssertionFailure() << "no Down";
+  if (auto screen = PickFirstRow(*screens, CSelectScreens::IDD, CScreenPreviewList::kListId); !screen) return screen;
+  if (!ClickIn(*screens, TemplatePlaces(CSelectScreens::IDD).Centre(IDOK))) return testing::AssertionFailure() << "no OK";
+  return ConfirmEncoders(windows);
+}
+
+// Start, two seconds of recording (the line graph's ten-second page shows
+// the trace past its first fifth), Stop with a full save, the notes as they
+// come; the question of a review or a replay comes next.
+testing::AssertionResult RecordAndSave(ProgramWindows& windows, const Shown& session) {
+  const auto startButton = ToolBarButton(session, kStartGreen);
+  if (!startButton) return testing::AssertionFailure() << "no Start button";
+  if (!ClickAt(startButton->x, startButton->y)) return testing::AssertionFailure() << "no click on Start";
+  const bool traced = AwaitScreen([&](const display::ScreenCapture& shot) {
+    const RECT line = FirstLineGraph(shot, session);
+    const LONG fifth = line.left + (line.right - line.left) / 5;
+    return line.left < line.right && TracePixels(shot, RECT{fifth, line.top, fifth + 6, line.bottom}) > 0;
+  });
+  if (!traced) return testing::AssertionFailure() << "nothing recorded";
+  if (auto stopped = StopWithFullSave(windows, session); !stopped) return stopped;
+  const auto notes = windows.AwaitNew();
+  if (!notes) return testing::AssertionFailure() << "no session notes";
+  if (!ClickIn(*notes, TemplatePlaces(CSessionNotes::IDD).Centre(IDOK)))
+    return testing::AssertionFailure() << "no OK in the notes";
+  return testing::AssertionSuccess();
+}
+
+// A machine without a sound device: each session window's start says so
+// once, and the replay the user asks for after the save shows its box over
+// the launcher with the keyboard, instead of waiting behind it. Closing the
+// replay offers another recording, as after the live session it follows;
+// taken, the live session starts again with the sound error alone (no word
+// of a sensor calibration this run never made).
+TEST_F(DisplayFirstSession, WithoutASoundDeviceTheReplayAfterTheSaveShowsItsSoundErrorToTheUser) {
+  environment.Set("SDL_AUDIODRIVER", "none-on-this-machine");
+  testx::ChildProcess program(AURELON_RUN_FOCUSLINE, {AURELON_BUILD_DIR});
+  ProgramWindows windows(program.Pid());
+  ASSERT_TRUE(StartStarterSession(windows));
+  ASSERT_TRUE(AnswerSoundError(windows, "silent-live"));
+  const auto session = windows.AwaitNew();
+  ASSERT_TRUE(session) << "no session window after the one sound error";
+  ASSERT_FALSE(HasCaption(*session, 102)) << "a second sound error";
+  ASSERT_TRUE(RecordAndSave(windows, *session));
+  const auto question = windows.AwaitNew();
+  ASSERT_TRUE(question) << "no review or replay question";
+  ASSERT_TRUE(ClickIn(*question, TemplatePlaces(CSaveSession::IDD).Centre(CSaveSession::kSecondId)));
+  ASSERT_TRUE(windows.AwaitGone(*session));
+
+  ASSERT_TRUE(AnswerSoundError(windows, "silent-replay"));
+  const auto replay = windows.AwaitNew();
+  ASSERT_TRUE(replay) << "no replay window";
+  EXPECT_TRUE(ToolBarButton(*replay, kStartGreen)) << "no Start button in the replay";
+  SaveStep("silent-replay");
+  ASSERT_TRUE(ClickIn(*replay, POINT{replay->rect.width / 2, 8}));
+  ASSERT_TRUE(Xdo("key alt+F4"));
+  const auto another = windows.AwaitNew();
+  ASSERT_TRUE(another && HasCaption(*another, 102)) << "no question of another session";
+  ASSERT_TRUE(ClickIn(*another, MessageBoxButton(*another, 0, 2)));
+  ASSERT_TRUE(AnswerSoundError(windows, "silent-restart"));
+  const auto again = windows.AwaitNew();
+  ASSERT_TRUE(again) << "no live session window";
+  SaveStep("silent-restart");
+  ASSERT_FALSE(HasCaption(*again, 102)) << "another box before the live session";
+  EXPECT_TRUE(ToolBarButton(*again, kStartGreen)) << "no Start button in the live session";
+  // Closed before a recording: the reminder, and the launcher is back.
+  ASSERT_TRUE(ClickIn(*again, POINT{again->rect.width / 2, 8}));
+  ASSERT_TRUE(Xdo("key alt+F4"));
+  const auto reminder = windows.AwaitNew();
+  ASSERT_TRUE(reminder && HasCaption(*reminder, 102)) << "no reminder";
+  ASSERT_TRUE(ClickIn(*reminder, MessageBoxButton(*reminder, 0, 1)));
+  ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown)) << "the launcher did not come back";
+  ASSERT_TRUE(ExitProgram(program));
+}
+
+using DisplayExport = DisplayFirstSession;
+
+// The client browser's data export of the session just recorded, its
+// channels and one of them chosen, goes to the file the user names in the
+// display's file chooser: the file holds that channel's samples, one a
+// line, for the whole session.
+TEST_F(DisplayExport, AChannelOfARecordedSessionIsWrittenToTheFileTheUserNames) {
+  // The chooser keeps its settings in memory: the machine may have no
+  // session bus for the desktop's.
+  environment.Set("GSETTINGS_BACKEND", "memory");
+  testx::ChildProcess program(AURELON_RUN_FOCUSLINE, {AURELON_BUILD_DIR});
+  ProgramWindows windows(program.Pid());
+  ASSERT_TRUE(StartStarterSession(windows));
+  const auto session = windows.AwaitNew();
+  ASSERT_TRUE(session) << "no session window";
+  ASSERT_TRUE(RecordAndSave(windows, *session));
+  // Neither review nor replay, no other session, the reminder read.
+  const auto question = windows.AwaitNew();
+  ASSERT_TRUE(question) << "no review or replay question";
+  ASSERT_TRUE(ClickIn(*question, TemplatePlaces(CSaveSession::IDD).Centre(CSaveSession::kNoId)));
+  const auto another = windows.AwaitNew();
+  ASSERT_TRUE(another && HasCaption(*another, 102)) << "no question of another session";
+  ASSERT_TRUE(ClickIn(*another, MessageBoxButton(*another, 1, 2)));
+  const auto reminder = windows.AwaitNew();
+  ASSERT_TRUE(reminder && HasCaption(*reminder, 102)) << "no reminder";
+  ASSERT_TRUE(ClickIn(*reminder, MessageBoxButton(*reminder, 0, 1)));
+  ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown)) << "the launcher did not come back";
+
+  // The browser, the session picked, Export Data.
+  ASSERT_TRUE(ClickAt(kButtonFaces[3].x + 20, kButtonFaces[3].y));
+  const auto browser = windows.AwaitNew();
+  ASSERT_TRUE(browser) << "no browser";
+  const TemplatePlaces browserPlaces(CMainDatabaseDlg::IDD);
+  const int menuBar = GetSystemMetrics(SM_CYMENU);
+  POINT sessionRow = browserPlaces.Inside(CMainDatabaseDlg::kSessionList, 30, 28);
+  sessionRow.y += menuBar;
+  ASSERT_TRUE(ClickIn(*browser, sessionRow));
+  RECT exportButton = browserPlaces.Item(CMainDatabaseDlg::kExportData);
+  OffsetRect(&exportButton, 0, menuBar);
+  ASSERT_TRUE(AwaitScreen([&](const display::ScreenCapture& screen) { return ShowsText(screen, *browser, exportButton); },
+                          std::chrono::seconds(10)))
+      << "Export Data stayed disabled";
+  ASSERT_TRUE(ClickIn(*browser, POINT{(exportButton.left + exportButton.right) / 2, (exportButton.top + exportButton.bottom) / 2}));
+  // The channels' export, the first kind offered.
+  const auto kind = windows.AwaitNew();
+  ASSERT_TRUE(kind) << "no export kinds";
+  const TemplatePlaces kindPlaces(CSelectExportType::IDD);
+  ASSERT_TRUE(ClickIn(*kind, kindPlaces.Inside(CSelectExportType::kTypeList, 30, 6)));
+  ASSERT_TRUE(ClickIn(*kind, kindPlaces.Centre(IDOK)));
+  const auto channels = windows.AwaitNew();
+  ASSERT_TRUE(channels) << "no channel export";
+  SaveStep("export-channels");
+  ASSERT_TRUE(PickFirstRow(*channels, CExportData::IDD, CExportData::kChannelList));
+  ASSERT_TRUE(ClickIn(*channels, TemplatePlaces(CExportData::IDD).Centre(IDOK)));
+
+  // The file chooser, in the data root: the name typed into its name
+  // field, which has the keyboard, and its Save button, at its bottom
+  // right, clicked.
+  const auto chooser = windows.AwaitNew();
+  ASSERT_TRUE(chooser && XdoLine("getwindowname " + chooser->id) == "Save As") << "no file chooser";
+  ASSERT_TRUE(AwaitFocus(*chooser));
+  ASSERT_TRUE(Xdo("type walk"));
+  // Save comes alive (its label turns dark) once the chooser has the name.
+  const RECT save{chooser->rect.width - 85, chooser->rect.height - 36, chooser->rect.width - 10, chooser->rect.height - 8};
+  ASSERT_TRUE(AwaitScreen([&](const display::ScreenCapture& screen) { return ShowsText(screen, *chooser, save); },
+                          std::chrono::seconds(20)))
+      << "Save stayed disabled";
+  SaveStep("export-chooser");
+  ASSERT_TRUE(ClickIn(*chooser, POINT{(save.left + save.right) / 2, (save.top + save.bottom) / 2}));
+  const auto done = windows.AwaitNew();
+  ASSERT_TRUE(done && HasCaption(*done, 102)) << "no word of the export's end";
+  SaveStep("export-done");
+  ASSERT_TRUE(ClickIn(*done, MessageBoxButton(*done, 0, 1)));
+  const fs::path written = root / "walk.txt";
+  ASSERT_TRUE(fs::exists(written)) << written;
+  std::istringstream lines(Bytes(written));
+  std::set<std::string> values;
+  int rows = 0;
+  for (std::string line; std::getline(lines, line); ++rows) {
+    ASSERT_EQ(line.find_first_not_of("-0123456789,\r"), std::string::npos) << line;
+    values.insert(line);
+  }
+  // The EEG's 256 samples a second, over more than a second, and the
+  // simulator's signal moving in them.
+  EXPECT_GE(rows, 256);
+  EXPECT_GT(values.size(), 10u);
+  ASSERT_TRUE(windows.AwaitGone(*done));
+  POINT close = browserPlaces.Centre(IDCANCEL);
+  close.y += menuBar;
+  ASSERT_TRUE(ClickIn(*browser, close));
+  ASSERT_TRUE(windows.AwaitGone(*browser));
   ASSERT_TRUE(ExitProgram(program));
 }
 

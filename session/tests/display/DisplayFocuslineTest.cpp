@@ -275,18 +275,41 @@ TEST(DisplayFocusline, PreferencesFromTheMenuRefuseAShortPeriodAndStoreTheNextOn
   EXPECT_EQ(program.WaitFor(kPatience), std::optional<int>(0));
 }
 
-TEST(DisplayFocusline, TheHelpMenusAboutShowsTheVersionInWhiteAndReturnClosesIt) {
+// The help file is not in the build's program folder: F1 and Help,
+// Contents each say so in a box of the program (which names the file),
+// with the keyboard for Return.
+testing::AssertionResult MissingHelpFileTold(ProgramWindows& windows, const std::string& shot) {
+  const auto box = windows.AwaitNew();
+  if (!box) return testing::AssertionFailure() << "no word of the help file";
+  SaveScreen(shot);
+  if (!HasCaption(*box, 102)) return testing::AssertionFailure() << "not the program's message";
+  if (!AwaitFocus(*box) || !Xdo("key Return") || !windows.AwaitGone(*box))
+    return testing::AssertionFailure() << "Return did not close the box";
+  return testing::AssertionSuccess();
+}
+
+TEST(DisplayFocusline, HelpNamesTheMissingHelpFileAndAboutShowsTheVersionInWhite) {
   testx::XvfbServer server({focuslinex::kScreen});
   EmptyDataRoot dataRoot;
   ChildProcess program(AURELON_FOCUSLINE);
+  ProgramWindows windows(program.Pid());
   ASSERT_TRUE(focuslinex::WaitForLauncher(std::chrono::steady_clock::now(), kPatience));
   ASSERT_TRUE(DismissFileNamesHint(false));
-
-  // Help, then About, by the mouse.
+  windows.KnowAllShown();
   const auto launcher = AwaitWindow("--all --pid " + std::to_string(program.Pid()) + " --classname '#32770'");
   ASSERT_TRUE(launcher);
   const LauncherMenuPlaces menu(*launcher);
-  constexpr int kHelp = 3, kAboutItem = 3;
+  constexpr int kHelp = 3, kContentsItem = 0, kAboutItem = 3;
+
+  ASSERT_TRUE(ClickAt(kBackground.x, kBackground.y));
+  ASSERT_TRUE(Xdo("key F1"));
+  ASSERT_TRUE(MissingHelpFileTold(windows, "focusline-help-f1.png"));
+  ASSERT_TRUE(ClickAt(menu.BarItem(kHelp).x, menu.BarItem(kHelp).y));
+  ASSERT_TRUE(AwaitWindow("--classname AurelonPopupMenu")) << "Help did not drop down";
+  ASSERT_TRUE(ClickAt(menu.DropDownItem(kHelp, kContentsItem).x, menu.DropDownItem(kHelp, kContentsItem).y));
+  ASSERT_TRUE(MissingHelpFileTold(windows, "focusline-help-contents.png"));
+
+  // Help, then About, by the mouse.
   ASSERT_TRUE(ClickAt(menu.BarItem(kHelp).x, menu.BarItem(kHelp).y));
   ASSERT_TRUE(AwaitWindow("--classname AurelonPopupMenu")) << "Help did not drop down";
   ASSERT_TRUE(ClickAt(menu.DropDownItem(kHelp, kAboutItem).x, menu.DropDownItem(kHelp, kAboutItem).y));
