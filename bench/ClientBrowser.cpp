@@ -2,11 +2,15 @@
 // of them archived) and 100,000 sessions, one client with 2,000. Each
 // user-visible step is timed against bare SQLite returning the same rows
 // (and, for sorting, a plain sort of the same keys with the same collator):
-//   open      the browser until both lists are filled
-//   sort      each column of each list
+//   open      the browser until both lists are filled: the settings row,
+//             the shown clients' columns sorted by name, the last client's
+//             2,000 sessions with their script's trailer, sorted by date
+//   sort      each column of each list, in memory on both sides
 //   search    the search box over every name (no client matches)
 //   select    the client with 2,000 sessions
-// Every step should stay under 250 ms.
+// The bare side keeps its rows in vectors, with texts in the program's
+// UTF-16: it leaves out the list controls and the texts they format for
+// their cells. Every step should stay under 250 ms.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -14,12 +18,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "SideBySide.h"
 #include "session/CClientSearch.h"
+#include "clients/BrowserItems.h"
 #include "clients/CMainDatabaseDlg.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/FileInfoReaders.h"
@@ -160,21 +167,122 @@ void PrepareClinic() {
 
 fs::path DatabaseFile() { return Base() / "common" / "Veltrane" / "Aurelon" / "csdb.qzr"; }
 
-// The bare side: the rows of a query read into memory, column by column.
-size_t BareRows(const char* sql) {
+// A cell of a bare row: a number as SQLite holds it, a text in the
+// program's UTF-16.
+struct BareCell {
+  double number = 0;
+  CString text;
+};
+using BareRow = std::vector<BareCell>;
+
+// A text column decoded to UTF-16 by SQLite.
+CString BareText(sqlite3_stmt* statement, int column) {
+  const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(statement, column));
+  return CString(std::u16string_view(text, size_t(sqlite3_column_bytes16(statement, column)) / 2));
+}
+
+// The bare side: the rows of a query read into memory, each cell by its
+// column's type.
+std::vector<BareRow> BareRows(const char* sql) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(DatabaseFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt* statement = nullptr;
   sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-  std::vector<std::string> cells;
-  while (sqlite3_step(statement) == SQLITE_ROW)
-    for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-      cells.emplace_back(text ? text : "");
+  std::vector<BareRow> rows;
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    BareRow& row = rows.emplace_back(size_t(sqlite3_column_count(statement)));
+    for (int column = 0; column < int(row.size()); ++column) {
+      if (sqlite3_column_type(statement, column) == SQLITE_TEXT)
+        row[size_t(column)].text = BareText(statement, column);
+      else
+        row[size_t(column)].number = sqlite3_column_double(statement, column);
     }
+  }
   sqlite3_finalize(statement);
   sqlite3_close(db);
-  return cells.size();
+  return rows;
+}
+
+// The description a script's trailer gives, read bare from the file's end.
+CString BareScriptDescription(const fs::path& script) {
+  TScriptTrailer trailer{};
+  std::ifstream file(script, std::ios::binary);
+  file.seekg(-std::streamoff(sizeof trailer), std::ios::end);
+  file.read(reinterpret_cast<char*>(&trailer), sizeof trailer);
+  return CString(trailer.szDescription);
+}
+
+// The rows of the client's sessions as the session list keeps them, the
+// script's description read once for all of them.
+std::vector<SessionListItem> BareSessionItems(int client) {
+  const std::string sql = "SELECT SessionID, OpenSession, DateTime, FileName, Duration, Description, FullSaving "
+                          "FROM Sessions WHERE ClientID = " + std::to_string(client);
+  const CString script = BareScriptDescription(DatabaseFile().parent_path() / "Scripts" / "walk.prt");
+  std::vector<SessionListItem> items;
+  for (const BareRow& row : BareRows(sql.c_str())) {
+    SessionListItem& item = items.emplace_back();
+    item.sessionNumber = int(row[0].number);
+    item.openDisplay = row[1].number != 0;
+    item.dateTime = COleDateTime(row[2].number);
+    item.fileName = row[3].text;
+    item.description = script;
+    item.duration = float(row[4].number);
+    item.sessionDescription = row[5].text;
+    item.notCompressed = row[6].number != 0;
+  }
+  return items;
+}
+
+// A list's rows sorted by a column as a click sorts them: the same column
+// again turns the order round.
+template <class Item, class Compare>
+class BareSortedRows {
+ public:
+  BareSortedRows(std::vector<Item> rows, int sortedColumn, Compare compare)
+      : rows_(std::move(rows)), column_(sortedColumn), compare_(compare) {}
+  // The order is found on the rows' places, then the rows move to it.
+  void Sort(int column) {
+    ascending_ = column == column_ ? !ascending_ : true;
+    column_ = column;
+    std::vector<size_t> order(rows_.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      const int sign = compare_(rows_[a], rows_[b], column);
+      return ascending_ ? sign < 0 : sign > 0;
+    });
+    std::vector<Item> sorted;
+    sorted.reserve(rows_.size());
+    for (size_t from : order) sorted.push_back(std::move(rows_[from]));
+    rows_ = std::move(sorted);
+  }
+
+ private:
+  std::vector<Item> rows_;
+  int column_;
+  bool ascending_ = true;
+  Compare compare_;
+};
+
+template <class Item, class Compare>
+BareSortedRows<Item, Compare> SortedRows(std::vector<Item> rows, int sortedColumn, Compare compare) {
+  return BareSortedRows<Item, Compare>(std::move(rows), sortedColumn, compare);
+}
+
+// The browser's open, bare: the settings row, the shown clients by name and
+// the last client's sessions by date.
+void BareOpen() {
+  const std::vector<BareRow> settings = BareRows("SELECT LastClientID, * FROM Settings");
+  std::vector<ClientListItem> clients;
+  for (const BareRow& row :
+       BareRows("SELECT ClientID, FirstName, LastName, LastSessionDate, ClinicID FROM Clients WHERE Archived = 0")) {
+    ClientListItem& item = clients.emplace_back();
+    item.clientId = int(row[0].number);
+    item.sortName = row[2].text + _T(", ") + row[1].text;
+    item.clinicId = row[4].text;
+  }
+  SortedRows(std::move(clients), -1, CompareClientItems).Sort(0);
+  const int lastClient = settings.empty() ? 0 : int(settings[0][0].number);
+  SortedRows(BareSessionItems(lastClient), -1, CompareSessionItems).Sort(0);
 }
 
 // The browser, created without a modal loop, with its lists filled.
@@ -193,7 +301,7 @@ std::vector<CString> ClientNames() {
   sqlite3_prepare_v2(db, "SELECT LastName || ', ' || FirstName FROM Clients WHERE Archived = 0", -1, &statement,
                      nullptr);
   while (sqlite3_step(statement) == SQLITE_ROW)
-    names.emplace_back(CString(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))));
+    names.push_back(BareText(statement, 0));
   sqlite3_finalize(statement);
   sqlite3_close(db);
   return names;
@@ -202,11 +310,7 @@ std::vector<CString> ClientNames() {
 void Open(benchmark::State& state) {
   PrepareClinic();
   side_by_side::Compare(
-      state, [] {}, [] { OpenBrowser open; },
-      [] {
-        BareRows("SELECT * FROM Clients WHERE Archived = 0");
-        BareRows("SELECT * FROM Sessions WHERE ClientID = 0");
-      });
+      state, [] {}, [] { OpenBrowser open; }, BareOpen);
 }
 
 void SortClients(benchmark::State& state) {
@@ -235,11 +339,10 @@ void SortSessions(benchmark::State& state) {
   }();
   open.browser.ClientList().SetItemState(busyRow, LVIS_SELECTED, LVIS_SELECTED);
   const int column = int(state.range(0));
+  // The fill sorted both by date.
+  auto rows = SortedRows(BareSessionItems(kBusyClient), 0, CompareSessionItems);
   side_by_side::Compare(
-      state, [] {}, [&] { open.browser.SortSessionList(column); },
-      [&] {
-        BareRows("SELECT Description FROM Sessions WHERE ClientID = 1 ORDER BY Description");
-      });
+      state, [] {}, [&] { open.browser.SortSessionList(column); }, [&] { rows.Sort(column); });
 }
 
 void SelectBusyClient(benchmark::State& state) {
@@ -252,7 +355,7 @@ void SelectBusyClient(benchmark::State& state) {
   side_by_side::Compare(
       state, [&] { list.SetItemState(-1, 0, LVIS_SELECTED); },
       [&] { list.SetItemState(busyRow, LVIS_SELECTED, LVIS_SELECTED); },
-      [] { BareRows("SELECT * FROM Sessions WHERE ClientID = 1"); });
+      [] { SortedRows(BareSessionItems(kBusyClient), -1, CompareSessionItems).Sort(0); });
 }
 
 void SearchEveryName(benchmark::State& state) {
