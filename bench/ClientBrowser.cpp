@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "BareSqlite.h"
 #include "SideBySide.h"
 #include "session/CClientSearch.h"
 #include "clients/BrowserItems.h"
@@ -36,7 +38,6 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/ScriptRecords.h"
-#include "review/SortOrder.h"
 #include "win32/Path.h"
 #include "win32/Responder.h"
 
@@ -167,38 +168,11 @@ void PrepareClinic() {
 
 fs::path DatabaseFile() { return Base() / "common" / "Veltrane" / "Aurelon" / "csdb.qzr"; }
 
-// A cell of a bare row: a number as SQLite holds it, a text in the
-// program's UTF-16.
-struct BareCell {
-  double number = 0;
-  CString text;
-};
-using BareRow = std::vector<BareCell>;
-
-// A text column decoded to UTF-16 by SQLite.
-CString BareText(sqlite3_stmt* statement, int column) {
-  const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(statement, column));
-  return CString(std::u16string_view(text, size_t(sqlite3_column_bytes16(statement, column)) / 2));
-}
-
-// The bare side: the rows of a query read into memory, each cell by its
-// column's type.
+// The bare side: the rows of a query read into memory (BareSqlite.h).
 std::vector<BareRow> BareRows(const char* sql) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(DatabaseFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* statement = nullptr;
-  sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-  std::vector<BareRow> rows;
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    BareRow& row = rows.emplace_back(size_t(sqlite3_column_count(statement)));
-    for (int column = 0; column < int(row.size()); ++column) {
-      if (sqlite3_column_type(statement, column) == SQLITE_TEXT)
-        row[size_t(column)].text = BareText(statement, column);
-      else
-        row[size_t(column)].number = sqlite3_column_double(statement, column);
-    }
-  }
-  sqlite3_finalize(statement);
+  std::vector<BareRow> rows = BareRows(db, sql);
   sqlite3_close(db);
   return rows;
 }
@@ -268,19 +242,26 @@ BareSortedRows<Item, Compare> SortedRows(std::vector<Item> rows, int sortedColum
   return BareSortedRows<Item, Compare>(std::move(rows), sortedColumn, compare);
 }
 
-// The browser's open, bare: the settings row, the shown clients by name and
-// the last client's sessions by date.
-void BareOpen() {
-  const std::vector<BareRow> settings = BareRows("SELECT LastClientID, * FROM Settings");
+// The rows of the shown clients as the client list keeps them.
+std::vector<ClientListItem> BareClientItems() {
   std::vector<ClientListItem> clients;
+  const DATE now = COleDateTime::GetCurrentTime();
   for (const BareRow& row :
        BareRows("SELECT ClientID, FirstName, LastName, LastSessionDate, ClinicID FROM Clients WHERE Archived = 0")) {
     ClientListItem& item = clients.emplace_back();
     item.clientId = int(row[0].number);
     item.sortName = row[2].text + _T(", ") + row[1].text;
     item.clinicId = row[4].text;
+    item.days = int(std::lround(now - row[3].number));
   }
-  SortedRows(std::move(clients), -1, CompareClientItems).Sort(0);
+  return clients;
+}
+
+// The browser's open, bare: the settings row, the shown clients by name and
+// the last client's sessions by date.
+void BareOpen() {
+  const std::vector<BareRow> settings = BareRows("SELECT LastClientID, * FROM Settings");
+  SortedRows(BareClientItems(), -1, CompareClientItems).Sort(0);
   const int lastClient = settings.empty() ? 0 : int(settings[0][0].number);
   SortedRows(BareSessionItems(lastClient), -1, CompareSessionItems).Sort(0);
 }
@@ -316,16 +297,11 @@ void Open(benchmark::State& state) {
 void SortClients(benchmark::State& state) {
   PrepareClinic();
   OpenBrowser open;
-  std::vector<CString> names = ClientNames();
   const int column = int(state.range(0));
+  // The fill sorted both by name.
+  auto rows = SortedRows(BareClientItems(), 0, CompareClientItems);
   side_by_side::Compare(
-      state, [] {}, [&] { open.browser.SortClientList(column); },
-      [&] {
-        std::sort(names.begin(), names.end(), [](const CString& a, const CString& b) {
-          return CompareListTexts(a, b) < 0;
-        });
-        std::reverse(names.begin(), names.end());
-      });
+      state, [] {}, [&] { open.browser.SortClientList(column); }, [&] { rows.Sort(column); });
 }
 
 void SortSessions(benchmark::State& state) {

@@ -1,14 +1,15 @@
 // Loading a screen's worth of rows: open a file of 50 tables and load one
 // row from each by its key, every column's value read, through
 // CADODatabase/CADORecordset (as variants), against the same reads made
-// with bare SQLite calls (each value by its column's type, texts as
-// UTF-16).
+// with bare SQLite calls (each value by its column's type, texts as UTF-16:
+// BareSqlite.h).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
 
+#include "BareSqlite.h"
 #include "SideBySide.h"
 #include "ado/Database.h"
 #include "db/CADODatabase.h"
@@ -64,29 +65,6 @@ void OpenAndLoadThroughRecordsetsOnce(const std::u16string& path) {
   db.Close();
 }
 
-// Each column's value as its type gives it, as the recordset hands them
-// out: numbers as SQLite holds them, texts in the program's UTF-16.
-void ReadBareValues(sqlite3_stmt* st) {
-  for (int c = 0; c < sqlite3_column_count(st); ++c) {
-    switch (sqlite3_column_type(st, c)) {
-      case SQLITE_INTEGER:
-        benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
-        break;
-      case SQLITE_FLOAT:
-        benchmark::DoNotOptimize(sqlite3_column_double(st, c));
-        break;
-      case SQLITE_TEXT: {
-        const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(st, c));
-        const std::u16string value(text, size_t(sqlite3_column_bytes16(st, c)) / 2);
-        benchmark::DoNotOptimize(value.data());
-        break;
-      }
-      default:
-        break;
-    }
-  }
-}
-
 void OpenAndLoadWithBareSqliteOnce(const std::string& path) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -95,7 +73,7 @@ void OpenAndLoadWithBareSqliteOnce(const std::string& path) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
     sqlite3_bind_int(st, 1, 7);
-    while (sqlite3_step(st) == SQLITE_ROW) ReadBareValues(st);
+    benchmark::DoNotOptimize(BareRows(st).size());
     sqlite3_finalize(st);
   }
   sqlite3_close(db);
