@@ -62,8 +62,6 @@ fs::path& Base() {
 
 CString ToSuitePath(const fs::path& path) { return CString(win32::WindowsPath(path.string()).c_str()); }
 
-void Exec(sqlite3* db, const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-
 // A program folder beside a data root with the client database, the script
 // the sessions were recorded with and its channel set.
 void MakeClinic() {
@@ -93,10 +91,10 @@ void MakeClinic() {
 
   sqlite3* db = nullptr;
   sqlite3_open((data / "Scripts" / "walk.prt").c_str(), &db);
-  Exec(db, "INSERT INTO Protocol (Description, ChannelSet) VALUES ('Walk', 'set.chs')");
+  BareExec(db, "INSERT INTO Protocol (Description, ChannelSet) VALUES ('Walk', 'set.chs')");
   sqlite3_close(db);
   sqlite3_open((data / "Channels" / "set.chs").c_str(), &db);
-  Exec(db, "INSERT INTO SetInfo (Description, Category) VALUES ('Set', 'EEG')");
+  BareExec(db, "INSERT INTO SetInfo (Description, Category) VALUES ('Set', 'EEG')");
   sqlite3_close(db);
 
   // Stamped as this version's files, as the programs that made them would.
@@ -108,9 +106,9 @@ void MakeClinic() {
   WriteChannelSetTrailer(channelSet, ToSuitePath(data / "Channels" / "set.chs"), true);
 
   sqlite3_open((data / "csdb.qzr").c_str(), &db);
-  Exec(db, "BEGIN");
+  BareExec(db, "BEGIN");
   // The browser opens on the client with 2,000 sessions.
-  Exec(db, "INSERT INTO Settings (InactivityPeriod, LastClientID) VALUES (30, 1)");
+  BareExec(db, "INSERT INTO Settings (InactivityPeriod, LastClientID) VALUES (30, 1)");
   std::mt19937 random(11);
   sqlite3_stmt* client = nullptr;
   sqlite3_prepare_v2(db,
@@ -148,7 +146,7 @@ void MakeClinic() {
     sqlite3_reset(session);
   }
   sqlite3_finalize(session);
-  Exec(db, "COMMIT");
+  BareExec(db, "COMMIT");
   sqlite3_close(db);
   Program().m_dbClients.Open(g_strDataRoot + _T("\\csdb.qzr"));
   std::atexit([] {

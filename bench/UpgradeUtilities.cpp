@@ -129,8 +129,8 @@ void BareRedefine(sqlite3* db, const std::string& table, const std::string& from
                                  "DROP TABLE main.[" + table + "]", create,
                                  "INSERT INTO main.[" + table + "] SELECT * FROM [" + table + "$rows]",
                                  "DROP TABLE [" + table + "$rows]"})
-    utilitybench::Exec(db, sql);
-  for (const std::string& sql : triggers) utilitybench::Exec(db, sql);
+    BareExec(db, sql);
+  for (const std::string& sql : triggers) BareExec(db, sql);
 }
 
 // The twelve table steps on an outdated script that is otherwise current:
@@ -139,18 +139,18 @@ void BareRedefine(sqlite3* db, const std::string& table, const std::string& from
 // its widened columns found as wide; the two type columns given their
 // default, which makes their tables again.
 void BareScriptSteps(sqlite3* db) {
-  utilitybench::Exec(db, "BEGIN");
+  BareExec(db, "BEGIN");
   for (const char* sql : {"SELECT * FROM Protocol", "UPDATE Protocol SET DateModified = 46000 WHERE DateModified IS NULL",
                           "SELECT Description FROM Protocol"})
-    utilitybench::Exec(db, sql);
+    BareExec(db, sql);
   for (const char* key : {"Activity$ActivityID", "InterStepStatistics$VChannelNumber",
                           "InterStepStatistics$StatisticNumber", "Prompt$ScreenID", "Prompt$PromptID",
                           "Protocol$ProtocolID", "Statistic$StatisticID", "Step$StepID", "TrendPoints$TrendGraphID",
                           "TrendPoints$PointID", "TrendReports$ReportID", "Trends$TrendID"})
-    utilitybench::Exec(db, std::string("SELECT name FROM sqlite_master WHERE type = 'index' AND name = '") + key + "'");
+    BareExec(db, std::string("SELECT name FROM sqlite_master WHERE type = 'index' AND name = '") + key + "'");
   BareRedefine(db, "Activity", "[ActivityType] SMALLINT", "[ActivityType] SMALLINT DEFAULT 0");
   BareRedefine(db, "Step", "[StepType] SMALLINT", "[StepType] SMALLINT DEFAULT 0");
-  utilitybench::Exec(db, "COMMIT");
+  BareExec(db, "COMMIT");
 }
 
 // ScriptMender's work on the scripts folder, bare: every trailer read; an
@@ -163,7 +163,7 @@ void BareScriptMender(const ScriptFolder& folder) {
     sqlite3* db = nullptr;
     sqlite3_open(entry.path().c_str(), &db);
     BareScriptSteps(db);
-    utilitybench::Exec(db, "SELECT * FROM Protocol");
+    BareExec(db, "SELECT * FROM Protocol");
     sqlite3_close(db);
     utilitybench::CompactThrough(entry.path(), folder.root / "ScriptTemp.mdb");
     AppendScriptTrailer(entry.path());

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BareSqlite.h"
 #include "ChildProcess.h"
 #include "SideBySide.h"
 
@@ -26,22 +27,13 @@ inline const std::filesystem::path &ProgramDir() {
   return folder;
 }
 
-inline void Exec(sqlite3 *db, const std::string &sql) {
-  char *error = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    const std::string what = error ? error : "?";
-    sqlite3_free(error);
-    throw std::runtime_error(sql + ": " + what);
-  }
-}
-
 // Runs the statements one after the other, each as given (a statement may
 // open its own transaction, or be one that cannot run inside one).
 inline void WithDatabase(const std::filesystem::path &path, const std::vector<std::string> &statements) {
   sqlite3 *db = nullptr;
   sqlite3_open(path.c_str(), &db);
   try {
-    for (const std::string &sql : statements) Exec(db, sql);
+    for (const std::string &sql : statements) BareExec(db, sql);
   } catch (...) {
     sqlite3_close(db);
     throw;
@@ -99,7 +91,7 @@ inline std::vector<CopiedTable> SharedTables(const std::filesystem::path &old, c
   std::vector<CopiedTable> tables;
   sqlite3 *db = nullptr;
   sqlite3_open_v2(old.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  Exec(db, "ATTACH '" + wanted.string() + "' AS wanted");
+  BareExec(db, "ATTACH '" + wanted.string() + "' AS wanted");
   sqlite3_stmt *shared = nullptr;
   sqlite3_prepare_v2(db,
                      "SELECT t.name, group_concat('\"' || w.name || '\"', ', ') FROM wanted.sqlite_master t "
