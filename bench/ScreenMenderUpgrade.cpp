@@ -117,17 +117,17 @@ BENCHMARK(BM_ScreenMenderStepsInProcess)->UseManualTime()->Unit(benchmark::kMill
 
 // The bare work, as the mender goes through the file: its trailer read; the
 // screen made again in the template's form with the rows of the columns
-// both have (utilitybench::RebuildFromTemplate: every table written once,
+// both have (bare::RebuildFromTemplate: every table written once,
 // compacted through the mender's temporary file); the screen's row read
 // for the new trailer, which is appended. The tables it fills.
 size_t BareUpgrade(const OldScreenFolder& folder, const fs::path& target) {
-  utilitybench::ReadTrailerVersion(target, sizeof(TScreenTrailer));
+  bare::ReadTrailerVersion(target, sizeof(TScreenTrailer));
   const fs::path wanted = kProgramDir / "Screens.emp";
-  const std::vector<utilitybench::CopiedTable> tables = utilitybench::SharedTables(target, wanted);
-  utilitybench::RebuildFromTemplate(target, wanted, folder.base / "ScreenRebuild.mdb", folder.root / "ScreenTemp.mdb",
+  const std::vector<bare::CopiedTable> tables = bare::SharedTables(target, wanted);
+  bare::RebuildFromTemplate(target, wanted, folder.base / "ScreenRebuild.mdb", folder.root / "ScreenTemp.mdb",
                                     tables);
-  utilitybench::WithDatabase(target, {"SELECT * FROM ScreenInfo"});
-  utilitybench::AppendTrailer(target, kScreenTrailerTag, sizeof(TScreenTrailer),
+  bare::WithDatabase(target, {"SELECT * FROM ScreenInfo"});
+  bare::AppendTrailer(target, kScreenTrailerTag, sizeof(TScreenTrailer),
                               kCurrentEngineMark + kUpgradedScreenVersion);
   return tables.size();
 }

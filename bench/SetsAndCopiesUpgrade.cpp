@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kProgramDir = utilitybench::ProgramDir();
-using utilitybench::InOneTransaction;
+using bare::InOneTransaction;
 
 // One utility on one file, as the data-file check runs it.
 double RunProgram(const std::string& program, const fs::path& file) {
@@ -192,12 +192,12 @@ void TimeBareChanges(benchmark::State& state, const UpgradedFile& file, const st
     data.Restore(data.*file.old, data.*file.target);
     const auto start = std::chrono::steady_clock::now();
     const fs::path& target = data.*file.target;
-    utilitybench::ReadTrailerVersion(target, file.trailer.size);
-    for (const Reading& reading : reads) utilitybench::WithDatabase(data.*reading.file, reading.queries);
+    bare::ReadTrailerVersion(target, file.trailer.size);
+    for (const Reading& reading : reads) bare::WithDatabase(data.*reading.file, reading.queries);
     InOneTransaction(target, changes);
-    if (!rows.empty()) utilitybench::WithDatabase(target, rows);
-    utilitybench::CompactThrough(target, data.root / temporary);
-    utilitybench::AppendTrailer(target, file.trailer.tag, file.trailer.size, file.trailer.version);
+    if (!rows.empty()) bare::WithDatabase(target, rows);
+    bare::CompactThrough(target, data.root / temporary);
+    bare::AppendTrailer(target, file.trailer.tag, file.trailer.size, file.trailer.version);
     const double seconds = SecondsSince(start);
     state.SetIterationTime(seconds);
     bare.Add(seconds);

@@ -39,13 +39,13 @@ namespace fs = std::filesystem;
 namespace {
 
 using utilitybench::RunProgramSeconds;
-using utilitybench::WithDatabase;
+using bare::WithDatabase;
 
 const fs::path kProgramDir = utilitybench::ProgramDir();
 constexpr uint32_t kStampedScript = kCurrentEngineMark + kScriptVersion;
 
 void AppendScriptTrailer(const fs::path& path) {
-  utilitybench::AppendTrailer(path, kScriptTrailerTag, sizeof(TScriptTrailer), kStampedScript);
+  bare::AppendTrailer(path, kScriptTrailerTag, sizeof(TScriptTrailer), kStampedScript);
 }
 
 // A data root of its own with 1,000 current scripts and the outdated
@@ -159,13 +159,13 @@ void BareScriptSteps(sqlite3* db) {
 // the trailer appended.
 void BareScriptMender(const ScriptFolder& folder) {
   for (const auto& entry : fs::directory_iterator(folder.scripts)) {
-    if (utilitybench::ReadTrailerVersion(entry.path(), sizeof(TScriptTrailer)) == kStampedScript) continue;
+    if (bare::ReadTrailerVersion(entry.path(), sizeof(TScriptTrailer)) == kStampedScript) continue;
     sqlite3* db = nullptr;
     sqlite3_open(entry.path().c_str(), &db);
     BareScriptSteps(db);
     BareExec(db, "SELECT * FROM Protocol");
     sqlite3_close(db);
-    utilitybench::CompactThrough(entry.path(), folder.root / "ScriptTemp.mdb");
+    bare::CompactThrough(entry.path(), folder.root / "ScriptTemp.mdb");
     AppendScriptTrailer(entry.path());
   }
 }
@@ -237,12 +237,12 @@ void BM_EngineMenderStepsInProcess(benchmark::State& state) {
 BENCHMARK(BM_EngineMenderStepsInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // EngineMender's steps on the script in bare SQLite: the script made again
-// from the template with its rows (utilitybench::RebuildFromTemplate) and
+// from the template with its rows (bare::RebuildFromTemplate) and
 // stamped with a trailer.
 void BareRebuild(const OldScript& old) {
   const fs::path wanted = kProgramDir / "Protocols.emp";
-  utilitybench::RebuildFromTemplate(old.script, wanted, old.base / "TempScript.mdb", old.base / "compacted.prt",
-                                    utilitybench::SharedTables(old.script, wanted));
+  bare::RebuildFromTemplate(old.script, wanted, old.base / "TempScript.mdb", old.base / "compacted.prt",
+                                    bare::SharedTables(old.script, wanted));
   AppendScriptTrailer(old.script);
 }
 
