@@ -14,12 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "BareBitmap.h"
 #include "FileOpenCounter.h"
 #include "SideBySide.h"
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/ScreenThumbnail.h"
-#include "gdi/FreeImageApi.h"
-#include "gdi/Gdi.h"
 #include "gdi/GdiPlus.h"
 #include "win32/Path.h"
 
@@ -114,22 +113,6 @@ void BM_FillThumbnailList(benchmark::State& state) {
 }
 BENCHMARK(BM_FillThumbnailList)->Unit(benchmark::kMillisecond);
 
-// A picture's bytes decoded by FreeImage and made a bitmap of the slot, as
-// the list shows it (the pictures are of the slot's size: none is scaled).
-void BareThumbnail(std::vector<BYTE>& bytes) {
-  FIMEMORY* stream = FreeImage_OpenMemory(bytes.data(), static_cast<DWORD>(bytes.size()));
-  FIBITMAP* decoded = FreeImage_LoadFromMemory(FIF_JPEG, stream, 0);
-  FreeImage_CloseMemory(stream);
-  FIBITMAP* picture = FreeImage_ConvertTo32Bits(decoded);
-  FreeImage_Unload(decoded);
-  HDC screen = GetDC(nullptr);
-  HBITMAP bitmap = CreateDIBitmap(screen, FreeImage_GetInfoHeader(picture), CBM_INIT, FreeImage_GetBits(picture),
-                                  FreeImage_GetInfo(picture), DIB_RGB_COLORS);
-  ReleaseDC(nullptr, screen);
-  FreeImage_Unload(picture);
-  DeleteObject(bitmap);
-}
-
 // Each screen's trailer block and its whole picture read through POSIX
 // calls, the picture decoded into the slot's bitmap.
 void BareFill(const ScreenFolder& screens) {
@@ -143,7 +126,8 @@ void BareFill(const ScreenFolder& screens) {
     fd = ::open((path.substr(0, path.size() - 3) + "jpg").c_str(), O_RDONLY);
     std::vector<BYTE> bytes(picture.begin(), picture.begin() + std::max<ssize_t>(0, ::read(fd, picture.data(), picture.size())));
     ::close(fd);
-    BareThumbnail(bytes);
+    // The pictures are of the slot's size: none is scaled.
+    DeleteObject(BareBitmapOfJpeg(bytes.data(), bytes.size(), kScreenThumbnailWidth, kScreenThumbnailHeight));
   }
 }
 

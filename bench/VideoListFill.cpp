@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "RenderEngine/CFreeImage.h"
+#include "BareBitmap.h"
 #include "SideBySide.h"
 #include "datafiles/Base64.h"
-#include "gdi/FreeImageApi.h"
 #include "media/CVideoList.h"
 #include "media/MediaPlaceholders.h"
 #include "mfc/CWnd.h"
@@ -137,20 +137,9 @@ struct BareEntry {
 HBITMAP BareBitmapOfText(const gchar* text, const std::string& path) {
   gsize length = 0;
   guchar* bytes = g_base64_decode(text ? text : "", &length);
-  FIMEMORY* stream = FreeImage_OpenMemory(bytes, static_cast<DWORD>(length));
-  FIBITMAP* decoded = FreeImage_LoadFromMemory(FIF_JPEG, stream);
-  FreeImage_CloseMemory(stream);
+  HBITMAP bitmap = BareBitmapOfJpeg(bytes, length, kThumbnailWidth, kThumbnailHeight);
   g_free(bytes);
-  if (!decoded) throw std::runtime_error("no thumbnail in " + path);
-  if (FreeImage_GetWidth(decoded) != kThumbnailWidth || FreeImage_GetHeight(decoded) != kThumbnailHeight)
-    throw std::runtime_error("a thumbnail of another size in " + path);
-  FIBITMAP* picture = FreeImage_ConvertTo32Bits(decoded);
-  FreeImage_Unload(decoded);
-  HDC screen = GetDC(nullptr);
-  HBITMAP bitmap = CreateDIBitmap(screen, FreeImage_GetInfoHeader(picture), CBM_INIT, FreeImage_GetBits(picture),
-                                  FreeImage_GetInfo(picture), DIB_RGB_COLORS);
-  ReleaseDC(nullptr, screen);
-  FreeImage_Unload(picture);
+  if (!bitmap) throw std::runtime_error("no thumbnail of the list's size in " + path);
   return bitmap;
 }
 
