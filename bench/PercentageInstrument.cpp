@@ -51,8 +51,9 @@ struct Bench {
 std::size_t BareCount(const std::vector<float>& window, double threshold, double delta) {
   std::size_t total = 0;
   for (int level = -kLevels - 1; level <= kLevels; ++level) {
-    const double t = level < -kLevels ? threshold : threshold + level * delta;
-    std::size_t count = 0;
+    // Floats against a float level, as plain as the count can be.
+    const auto t = static_cast<float>(level < -kLevels ? threshold : threshold + level * delta);
+    std::uint32_t count = 0;
     for (float sample : window) count += sample > t;
     total += count;
   }
