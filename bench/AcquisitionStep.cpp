@@ -4,6 +4,7 @@
 // sixteen swaps. The CPU time of an iteration against the one second of
 // wall time it represents is the share of a processor that acquisition
 // takes ("cpu_share"; below 1 it keeps up with real time).
+// No bare side: the figure is the step's share of real time.
 #include "FakeBridge.h"
 #include "FakeComputation.h"
 #include "db/ProgramObjects.h"

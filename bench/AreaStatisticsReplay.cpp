@@ -3,6 +3,7 @@
 // the selected-area statistics replay an area, with 100 rejection segments
 // of a reviewed session. "real_time" is how many times faster than the
 // session's own time the hour is measured.
+// No bare side: the figure is the replay's speed against real time.
 #include "FakeBridge.h"
 #include "FakeComputation.h"
 #include "FakeRecording.h"

@@ -1,6 +1,7 @@
 // The yardstick of the spectrum benchmarks: the transform straight through
 // FFTW with the signal kit's plan (complex, in place, FFTW_ESTIMATE), planned
 // once, the real samples copied in on every iteration.
+// It is a bare side: the floor the spectra are set against.
 #pragma once
 
 #include <benchmark/benchmark.h>

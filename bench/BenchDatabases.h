@@ -1,5 +1,6 @@
 // What the benchmarks that lay out data files share: paths in the
 // program's own form, and rows added through the record classes.
+// They lay out the files both sides then read; neither side is timed here.
 #pragma once
 
 #include <filesystem>

@@ -1,5 +1,6 @@
 // A screen that hosts instruments in a benchmark: no channel set, no
 // protocol, nothing pending, at a fixed sample period.
+// It hosts the suite's side of the instrument benchmarks.
 #pragma once
 
 #include "instruments/CScreen.h"

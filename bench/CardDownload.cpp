@@ -3,6 +3,7 @@
 // the real device bridge and live encoder control, as the download dialog
 // does it. "session_share" is the download's wall time against the 1,800 s
 // the session lasted: below 1 the download is faster than the recording.
+// No bare side: the figure is the download's share of the session's time.
 #include "ChannelSetFiles.h"
 #include "LiveEncoders.h"
 #include "TestSet.h"

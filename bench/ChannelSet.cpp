@@ -4,6 +4,7 @@
 // detector alone at 2048 samples per second; and z-score calls through the
 // boundary of the normative library (its stand-in). "x_realtime" says how
 // many times faster than real time the work runs.
+// No bare side: the figures are shares of the block budget.
 #include "vcl/OrvanelVCL.h"
 #include "vcl/ValueConventions.h"
 #include "vcl/tests/ZScoreInstall.h"

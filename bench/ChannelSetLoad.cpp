@@ -1,7 +1,9 @@
 // Loading a full channel set (100 physical channels over five encoders,
 // 255 virtual channels with settings and bands, 20 constants) with the
 // working copy of its session settings, through CDBChannelSet, against
-// bare SQLite reading the same rows.
+// bare SQLite reading the same rows from the same files (the set, the unit
+// database's sensors, the working copy), every value by its column's type
+// (BareSqlite.h); "LoadSideBySide" times the two in turns.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -9,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include "BareSqlite.h"
+#include "SideBySide.h"
 #include "acquisition/CDBChannelSet.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/ProgramTexts.h"
@@ -80,51 +84,58 @@ const Files& Fixture() {
   return files;
 }
 
+bool LoadOnce(const CString& path) {
+  CDBChannelSet set;
+  const bool loaded = set.LoadChannels(path, false);
+  benchmark::DoNotOptimize(set.VirtualCount());
+  return loaded;
+}
+
 void LoadThroughChannelSet(benchmark::State& state) {
   const CString path = win32::WindowsPath(Fixture().set.string()).c_str();
-  for (auto _ : state) {
-    CDBChannelSet set;
-    if (!set.LoadChannels(path, false)) state.SkipWithError("the channel set did not load");
-    benchmark::DoNotOptimize(set.VirtualCount());
-  }
+  for (auto _ : state)
+    if (!LoadOnce(path)) state.SkipWithError("the channel set did not load");
 }
 BENCHMARK(LoadThroughChannelSet)->Unit(benchmark::kMillisecond);
 
-// Steps every row of the statement, touching each column.
-int Walk(sqlite3* db, const std::string& sql) {
-  sqlite3_stmt* statement = nullptr;
-  sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-  int rows = 0;
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    for (int c = 0; c < sqlite3_column_count(statement); ++c) benchmark::DoNotOptimize(sqlite3_column_double(statement, c));
-    ++rows;
-  }
-  sqlite3_finalize(statement);
-  return rows;
+// Reads every row of the statement, each value by its column's type.
+size_t Walk(sqlite3* db, const std::string& sql) { return BareRows(db, sql.c_str()).size(); }
+
+void LoadBareOnce(const Files& files) {
+  sqlite3* set = nullptr;
+  sqlite3* unit = nullptr;
+  sqlite3* settings = nullptr;
+  sqlite3_open_v2(files.set.c_str(), &set, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_open_v2(files.unit.c_str(), &unit, SQLITE_OPEN_READONLY, nullptr);
+  Walk(set, "SELECT * FROM PhysicalChannels ORDER BY PChannelNumber");
+  for (int p = 1; p <= kPhysical; ++p) Walk(unit, "SELECT * FROM Sensor WHERE SensorID = " + std::to_string(p % 20));
+  Walk(set, "SELECT * FROM GeneralConstants ORDER BY ConstantNumber");
+  Walk(set, "SELECT * FROM VirtChanSett ORDER BY 1");
+  sqlite3_open_v2(files.settings.c_str(), &settings, SQLITE_OPEN_READONLY, nullptr);
+  Walk(settings, "SELECT * FROM VCSettings ORDER BY VChannelNumber");
+  for (int v = 0; v < kVirtual; ++v)
+    Walk(settings, "SELECT * FROM ChannelBands WHERE VChannelNumber = " + std::to_string(101 + v) + " ORDER BY BandNumber");
+  Walk(settings, "SELECT * FROM GeneralConstants ORDER BY ConstantNumber");
+  sqlite3_close(settings);
+  sqlite3_close(unit);
+  sqlite3_close(set);
 }
 
 void LoadWithBareSqlite(benchmark::State& state) {
   const Files& files = Fixture();
-  for (auto _ : state) {
-    sqlite3* set = nullptr;
-    sqlite3* unit = nullptr;
-    sqlite3* settings = nullptr;
-    sqlite3_open_v2(files.set.c_str(), &set, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_open_v2(files.unit.c_str(), &unit, SQLITE_OPEN_READONLY, nullptr);
-    Walk(set, "SELECT * FROM PhysicalChannels ORDER BY PChannelNumber");
-    for (int p = 1; p <= kPhysical; ++p) Walk(unit, "SELECT * FROM Sensor WHERE SensorID = " + std::to_string(p % 20));
-    Walk(set, "SELECT * FROM GeneralConstants ORDER BY ConstantNumber");
-    Walk(set, "SELECT * FROM VirtChanSett ORDER BY 1");
-    sqlite3_open_v2(files.settings.c_str(), &settings, SQLITE_OPEN_READONLY, nullptr);
-    Walk(settings, "SELECT * FROM VCSettings ORDER BY VChannelNumber");
-    for (int v = 0; v < kVirtual; ++v)
-      Walk(settings, "SELECT * FROM ChannelBands WHERE VChannelNumber = " + std::to_string(101 + v) + " ORDER BY BandNumber");
-    Walk(settings, "SELECT * FROM GeneralConstants ORDER BY ConstantNumber");
-    sqlite3_close(settings);
-    sqlite3_close(unit);
-    sqlite3_close(set);
-  }
+  for (auto _ : state) LoadBareOnce(files);
 }
 BENCHMARK(LoadWithBareSqlite)->Unit(benchmark::kMillisecond);
+
+// The two in turns, so that a shared machine's load falls on both alike.
+void LoadSideBySide(benchmark::State& state) {
+  const Files& files = Fixture();
+  const CString path = win32::WindowsPath(files.set.string()).c_str();
+  bool loaded = true;
+  side_by_side::Compare(
+      state, [] {}, [&] { loaded = LoadOnce(path) && loaded; }, [&] { LoadBareOnce(files); });
+  if (!loaded) state.SkipWithError("the channel set did not load");
+}
+BENCHMARK(LoadSideBySide)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace

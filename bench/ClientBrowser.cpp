@@ -2,24 +2,33 @@
 // of them archived) and 100,000 sessions, one client with 2,000. Each
 // user-visible step is timed against bare SQLite returning the same rows
 // (and, for sorting, a plain sort of the same keys with the same collator):
-//   open      the browser until both lists are filled
-//   sort      each column of each list
+//   open      the browser until both lists are filled: the settings row,
+//             the shown clients' columns sorted by name, the last client's
+//             2,000 sessions with their script's trailer, sorted by date
+//   sort      each column of each list, in memory on both sides
 //   search    the search box over every name (no client matches)
 //   select    the client with 2,000 sessions
-// Every step should stay under 250 ms.
+// The bare side keeps its rows in vectors, with texts in the program's
+// UTF-16: it leaves out the list controls and the texts they format for
+// their cells. Every step should stay under 250 ms.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BareSqlite.h"
 #include "SideBySide.h"
 #include "session/CClientSearch.h"
+#include "clients/BrowserItems.h"
 #include "clients/CMainDatabaseDlg.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/FileInfoReaders.h"
@@ -29,7 +38,6 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/ScriptRecords.h"
-#include "review/SortOrder.h"
 #include "win32/Path.h"
 #include "win32/Responder.h"
 
@@ -53,8 +61,6 @@ fs::path& Base() {
 }
 
 CString ToSuitePath(const fs::path& path) { return CString(win32::WindowsPath(path.string()).c_str()); }
-
-void Exec(sqlite3* db, const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
 // A program folder beside a data root with the client database, the script
 // the sessions were recorded with and its channel set.
@@ -85,10 +91,10 @@ void MakeClinic() {
 
   sqlite3* db = nullptr;
   sqlite3_open((data / "Scripts" / "walk.prt").c_str(), &db);
-  Exec(db, "INSERT INTO Protocol (Description, ChannelSet) VALUES ('Walk', 'set.chs')");
+  BareExec(db, "INSERT INTO Protocol (Description, ChannelSet) VALUES ('Walk', 'set.chs')");
   sqlite3_close(db);
   sqlite3_open((data / "Channels" / "set.chs").c_str(), &db);
-  Exec(db, "INSERT INTO SetInfo (Description, Category) VALUES ('Set', 'EEG')");
+  BareExec(db, "INSERT INTO SetInfo (Description, Category) VALUES ('Set', 'EEG')");
   sqlite3_close(db);
 
   // Stamped as this version's files, as the programs that made them would.
@@ -100,9 +106,9 @@ void MakeClinic() {
   WriteChannelSetTrailer(channelSet, ToSuitePath(data / "Channels" / "set.chs"), true);
 
   sqlite3_open((data / "csdb.qzr").c_str(), &db);
-  Exec(db, "BEGIN");
+  BareExec(db, "BEGIN");
   // The browser opens on the client with 2,000 sessions.
-  Exec(db, "INSERT INTO Settings (InactivityPeriod, LastClientID) VALUES (30, 1)");
+  BareExec(db, "INSERT INTO Settings (InactivityPeriod, LastClientID) VALUES (30, 1)");
   std::mt19937 random(11);
   sqlite3_stmt* client = nullptr;
   sqlite3_prepare_v2(db,
@@ -140,7 +146,7 @@ void MakeClinic() {
     sqlite3_reset(session);
   }
   sqlite3_finalize(session);
-  Exec(db, "COMMIT");
+  BareExec(db, "COMMIT");
   sqlite3_close(db);
   Program().m_dbClients.Open(g_strDataRoot + _T("\\csdb.qzr"));
   std::atexit([] {
@@ -160,21 +166,102 @@ void PrepareClinic() {
 
 fs::path DatabaseFile() { return Base() / "common" / "Veltrane" / "Aurelon" / "csdb.qzr"; }
 
-// The bare side: the rows of a query read into memory, column by column.
-size_t BareRows(const char* sql) {
+// The bare side: the rows of a query read into memory (BareSqlite.h).
+std::vector<BareRow> BareRows(const char* sql) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(DatabaseFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* statement = nullptr;
-  sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-  std::vector<std::string> cells;
-  while (sqlite3_step(statement) == SQLITE_ROW)
-    for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-      cells.emplace_back(text ? text : "");
-    }
-  sqlite3_finalize(statement);
+  std::vector<BareRow> rows = BareRows(db, sql);
   sqlite3_close(db);
-  return cells.size();
+  return rows;
+}
+
+// The description a script's trailer gives, read bare from the file's end.
+CString BareScriptDescription(const fs::path& script) {
+  TScriptTrailer trailer{};
+  std::ifstream file(script, std::ios::binary);
+  file.seekg(-std::streamoff(sizeof trailer), std::ios::end);
+  file.read(reinterpret_cast<char*>(&trailer), sizeof trailer);
+  return CString(trailer.szDescription);
+}
+
+// The rows of the client's sessions as the session list keeps them, the
+// script's description read once for all of them.
+std::vector<SessionListItem> BareSessionItems(int client) {
+  const std::string sql = "SELECT SessionID, OpenSession, DateTime, FileName, Duration, Description, FullSaving "
+                          "FROM Sessions WHERE ClientID = " + std::to_string(client);
+  const CString script = BareScriptDescription(DatabaseFile().parent_path() / "Scripts" / "walk.prt");
+  std::vector<SessionListItem> items;
+  for (const BareRow& row : BareRows(sql.c_str())) {
+    SessionListItem& item = items.emplace_back();
+    item.sessionNumber = int(row[0].number);
+    item.openDisplay = row[1].number != 0;
+    item.dateTime = COleDateTime(row[2].number);
+    item.fileName = row[3].text;
+    item.description = script;
+    item.duration = float(row[4].number);
+    item.sessionDescription = row[5].text;
+    item.notCompressed = row[6].number != 0;
+  }
+  return items;
+}
+
+// A list's rows sorted by a column as a click sorts them: the same column
+// again turns the order round.
+template <class Item, class Compare>
+class BareSortedRows {
+ public:
+  BareSortedRows(std::vector<Item> rows, int sortedColumn, Compare compare)
+      : rows_(std::move(rows)), column_(sortedColumn), compare_(compare) {}
+  // The order is found on the rows' places, then the rows move to it.
+  void Sort(int column) {
+    ascending_ = column == column_ ? !ascending_ : true;
+    column_ = column;
+    std::vector<size_t> order(rows_.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      const int sign = compare_(rows_[a], rows_[b], column);
+      return ascending_ ? sign < 0 : sign > 0;
+    });
+    std::vector<Item> sorted;
+    sorted.reserve(rows_.size());
+    for (size_t from : order) sorted.push_back(std::move(rows_[from]));
+    rows_ = std::move(sorted);
+  }
+
+ private:
+  std::vector<Item> rows_;
+  int column_;
+  bool ascending_ = true;
+  Compare compare_;
+};
+
+template <class Item, class Compare>
+BareSortedRows<Item, Compare> SortedRows(std::vector<Item> rows, int sortedColumn, Compare compare) {
+  return BareSortedRows<Item, Compare>(std::move(rows), sortedColumn, compare);
+}
+
+// The rows of the shown clients as the client list keeps them.
+std::vector<ClientListItem> BareClientItems() {
+  std::vector<ClientListItem> clients;
+  const DATE now = COleDateTime::GetCurrentTime();
+  for (const BareRow& row :
+       BareRows("SELECT ClientID, FirstName, LastName, LastSessionDate, ClinicID FROM Clients WHERE Archived = 0")) {
+    ClientListItem& item = clients.emplace_back();
+    item.clientId = int(row[0].number);
+    item.sortName = row[2].text + _T(", ") + row[1].text;
+    item.clinicId = row[4].text;
+    item.days = int(std::lround(now - row[3].number));
+  }
+  return clients;
+}
+
+// The browser's open, bare: the settings row, the shown clients by name and
+// the last client's sessions by date.
+void BareOpen() {
+  const std::vector<BareRow> settings = BareRows("SELECT LastClientID, * FROM Settings");
+  SortedRows(BareClientItems(), -1, CompareClientItems).Sort(0);
+  const int lastClient = settings.empty() ? 0 : int(settings[0][0].number);
+  SortedRows(BareSessionItems(lastClient), -1, CompareSessionItems).Sort(0);
 }
 
 // The browser, created without a modal loop, with its lists filled.
@@ -193,7 +280,7 @@ std::vector<CString> ClientNames() {
   sqlite3_prepare_v2(db, "SELECT LastName || ', ' || FirstName FROM Clients WHERE Archived = 0", -1, &statement,
                      nullptr);
   while (sqlite3_step(statement) == SQLITE_ROW)
-    names.emplace_back(CString(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))));
+    names.push_back(BareText(statement, 0));
   sqlite3_finalize(statement);
   sqlite3_close(db);
   return names;
@@ -202,26 +289,17 @@ std::vector<CString> ClientNames() {
 void Open(benchmark::State& state) {
   PrepareClinic();
   side_by_side::Compare(
-      state, [] {}, [] { OpenBrowser open; },
-      [] {
-        BareRows("SELECT * FROM Clients WHERE Archived = 0");
-        BareRows("SELECT * FROM Sessions WHERE ClientID = 0");
-      });
+      state, [] {}, [] { OpenBrowser open; }, BareOpen);
 }
 
 void SortClients(benchmark::State& state) {
   PrepareClinic();
   OpenBrowser open;
-  std::vector<CString> names = ClientNames();
   const int column = int(state.range(0));
+  // The fill sorted both by name.
+  auto rows = SortedRows(BareClientItems(), 0, CompareClientItems);
   side_by_side::Compare(
-      state, [] {}, [&] { open.browser.SortClientList(column); },
-      [&] {
-        std::sort(names.begin(), names.end(), [](const CString& a, const CString& b) {
-          return CompareListTexts(a, b) < 0;
-        });
-        std::reverse(names.begin(), names.end());
-      });
+      state, [] {}, [&] { open.browser.SortClientList(column); }, [&] { rows.Sort(column); });
 }
 
 void SortSessions(benchmark::State& state) {
@@ -235,11 +313,10 @@ void SortSessions(benchmark::State& state) {
   }();
   open.browser.ClientList().SetItemState(busyRow, LVIS_SELECTED, LVIS_SELECTED);
   const int column = int(state.range(0));
+  // The fill sorted both by date.
+  auto rows = SortedRows(BareSessionItems(kBusyClient), 0, CompareSessionItems);
   side_by_side::Compare(
-      state, [] {}, [&] { open.browser.SortSessionList(column); },
-      [&] {
-        BareRows("SELECT Description FROM Sessions WHERE ClientID = 1 ORDER BY Description");
-      });
+      state, [] {}, [&] { open.browser.SortSessionList(column); }, [&] { rows.Sort(column); });
 }
 
 void SelectBusyClient(benchmark::State& state) {
@@ -252,7 +329,7 @@ void SelectBusyClient(benchmark::State& state) {
   side_by_side::Compare(
       state, [&] { list.SetItemState(-1, 0, LVIS_SELECTED); },
       [&] { list.SetItemState(busyRow, LVIS_SELECTED, LVIS_SELECTED); },
-      [] { BareRows("SELECT * FROM Sessions WHERE ClientID = 1"); });
+      [] { SortedRows(BareSessionItems(kBusyClient), -1, CompareSessionItems).Sort(0); });
 }
 
 void SearchEveryName(benchmark::State& state) {

@@ -1,10 +1,12 @@
 // Importing a client of 50 sessions of 10 MB each (or
-// AURELON_BENCH_SESSION_MB megabytes), beside a bare recursive copy of the
-// same tree: Import Client(s) as the user runs it (the client database
-// dialog over the export folder, the client chosen, its rows and folders
-// brought in), and the copy of its folder alone as the browser copies
-// client folders (the client's files and every session folder's files,
-// made writable).
+// AURELON_BENCH_SESSION_MB megabytes), beside the same work done bare:
+// Import Client(s) as the user runs it (the client database dialog over the
+// export folder, the client chosen, its rows and folders brought in)
+// against bare SQLite reading the exported rows and adding them to the
+// data root's database, then a bare copy of the folder; and the copy of its
+// folder alone as the browser copies client folders (the client's files
+// and every session folder's files, made writable), against a bare copy of
+// each file made writable. The floor has no dialog and no folder chooser.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "BareSqlite.h"
 #include "BenchDatabases.h"
 #include "BenchProgramFolder.h"
 #include "SideBySide.h"
@@ -110,6 +113,46 @@ ClientTree& TheTree() {
   return tree;
 }
 
+// The client's folder copied bare, as the browser copies it: the tree's
+// folders made and every file copied and made writable.
+void BareCopyWritable(const fs::path& source, const fs::path& target) {
+  fs::create_directories(target);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source)) {
+    const fs::path to = target / fs::relative(entry.path(), source);
+    if (entry.is_directory()) {
+      fs::create_directory(to);
+      continue;
+    }
+    fs::copy_file(entry.path(), to);
+    fs::permissions(to, fs::perms::owner_write, fs::perm_options::add);
+  }
+}
+
+// The import's rows in bare SQLite: the data root's settings read, the
+// exported client and its sessions read from the export's database and
+// added to the data root's, the client under the next free number, in one
+// transaction; then the client list read again.
+void BareImportRows() {
+  sqlite3* db = nullptr;
+  const fs::path clients = TheTree().Target().parent_path().parent_path() / "csdb.qzr";
+  sqlite3_open(clients.c_str(), &db);
+  BareRows(db, "SELECT * FROM Settings");
+  BareExec(db, "ATTACH '" + (TheTree().Export() / "Clients.dat").string() + "' AS exported");
+  BareRows(db, "SELECT * FROM exported.Clients");
+  BareRows(db, "SELECT * FROM exported.Sessions WHERE ClientID = 7 ORDER BY SessionID");
+  for (const char* sql :
+       {"BEGIN",
+        "CREATE TEMP TABLE client AS SELECT * FROM exported.Clients WHERE ClientID = 7",
+        "UPDATE client SET ClientID = (SELECT coalesce(max(ClientID), 0) + 1 FROM main.Clients)",
+        "INSERT INTO main.Clients SELECT * FROM client",
+        "INSERT INTO main.Sessions SELECT * FROM exported.Sessions WHERE ClientID = 7",
+        "UPDATE main.Sessions SET ClientID = (SELECT ClientID FROM client) WHERE ClientID = 7", "COMMIT",
+        "DROP TABLE client", "DETACH exported"})
+    BareExec(db, sql);
+  BareRows(db, "SELECT * FROM Clients WHERE Archived = 0");
+  sqlite3_close(db);
+}
+
 void BM_ClientFolderImportAgainstRecursiveCopy(benchmark::State& state) {
   CMainDatabaseDlg browser(nullptr);
   const auto reset = [] {
@@ -120,7 +163,7 @@ void BM_ClientFolderImportAgainstRecursiveCopy(benchmark::State& state) {
     if (!browser.CopyClientSessionFolders(Suite(TheTree().Source()), Suite(TheTree().Target()),
                                           CMainDatabaseDlg::kCopyPlain))
       std::abort();
-  }, [] { fs::copy(TheTree().Source(), TheTree().Target(), fs::copy_options::recursive); });
+  }, [] { BareCopyWritable(TheTree().Source(), TheTree().Target()); });
   state.counters["client_mb"] = static_cast<double>((SessionBytes() >> 20) * kSessions);
 }
 BENCHMARK(BM_ClientFolderImportAgainstRecursiveCopy)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -159,7 +202,10 @@ void BM_ClientImportAgainstRecursiveCopy(benchmark::State& state) {
     CSelectClient import(CSelectClient::kImportClients, &browser);
     import.DoModal();
     if (!fs::exists(TheTree().Target() / "Sess0050" / "Session.dat")) std::abort();
-  }, [] { fs::copy(TheTree().Source(), TheTree().Target(), fs::copy_options::recursive); });
+  }, [] {
+    BareImportRows();
+    BareCopyWritable(TheTree().Source(), TheTree().Target());
+  });
   state.counters["client_mb"] = static_cast<double>((SessionBytes() >> 20) * kSessions);
 }
 BENCHMARK(BM_ClientImportAgainstRecursiveCopy)->Unit(benchmark::kMillisecond)->Iterations(5);

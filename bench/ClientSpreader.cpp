@@ -1,10 +1,11 @@
 // ClientSpreader as Runbridge runs it (" C": every client database made
 // anew) over a main database of 10,000 clients and 100,000 sessions (or
 // AURELON_BENCH_CLIENTS clients with ten sessions each), beside bare SQLite
-// doing the same copies: per client the template copied, the client row and
-// its sessions inserted from the attached main database (whose sessions get
-// an index on ClientID in the bare side's own copy) in one transaction.
-// The ratio is the counter "layer/bare" of the second benchmark.
+// doing the same work: the clients and sessions read once from the main
+// database, then per client the template copied beside its folder's
+// database, the client row and its sessions inserted in one transaction
+// and the file moved into place. The ratio is the counter "layer/bare" of
+// the second benchmark.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,7 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kProgramDir = utilitybench::ProgramDir();
-using utilitybench::Exec;
 
 int Clients() {
   const char* count = std::getenv("AURELON_BENCH_CLIENTS");
@@ -44,14 +45,14 @@ struct Clinic {
     sqlite3* db = nullptr;
     sqlite3_open(main.c_str(), &db);
     const std::string clients = std::to_string(Clients());
-    Exec(db, "BEGIN");
-    Exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + clients +
+    BareExec(db, "BEGIN");
+    BareExec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + clients +
                  ") INSERT INTO Clients (ClientID, FirstName, LastName, Diagnosis) "
                  "SELECT i, 'First ' || i, 'Last ' || i, 'Notes of client ' || i FROM n");
-    Exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + clients +
+    BareExec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + clients +
                  " * 10) INSERT INTO Sessions (ClientID, SessionID, FileName, Description, Duration) "
                  "SELECT (i - 1) % " + clients + " + 1, i, 'Sess' || i, 'Session ' || i, i * 0.5 FROM n");
-    Exec(db, "COMMIT");
+    BareExec(db, "COMMIT");
     sqlite3_close(db);
   }
   ~Clinic() { fs::remove_all(base); }
@@ -72,33 +73,62 @@ void BM_ClientSpreaderAllAnew(benchmark::State& state) {
 }
 BENCHMARK(BM_ClientSpreaderAllAnew)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// An INSERT of every column of a table's rows, one parameter each.
+std::string InsertAll(const char* table, size_t columns) {
+  std::string sql = std::string("INSERT INTO ") + table + " VALUES (?";
+  for (size_t i = 1; i < columns; ++i) sql += ", ?";
+  return sql + ")";
+}
+
+// Each client's database made bare as the spreader makes it: the template
+// copied beside it, the client row and its sessions inserted in one
+// transaction, the file moved into place.
+void BareClientDatabase(const fs::path& folder, const BareRow& client, const std::vector<BareRow>& sessions) {
+  fs::create_directories(folder);
+  const fs::path made = folder / "ClSn.dat.new";
+  fs::copy_file(kProgramDir / "ClSn.emp", made);
+  sqlite3* db = nullptr;
+  sqlite3_open(made.c_str(), &db);
+  BareExec(db, "BEGIN");
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db, InsertAll("Clients", client.size()).c_str(), -1, &insert, nullptr);
+  InsertBareRow(insert, client);
+  sqlite3_finalize(insert);
+  if (!sessions.empty()) {
+    sqlite3_prepare_v2(db, InsertAll("Sessions", sessions.front().size()).c_str(), -1, &insert, nullptr);
+    for (const BareRow& session : sessions) InsertBareRow(insert, session);
+    sqlite3_finalize(insert);
+  }
+  BareExec(db, "COMMIT");
+  sqlite3_close(db);
+  fs::rename(made, folder / "ClSn.dat");
+}
+
+// The spreader's work bare: the main database's clients and sessions read
+// once, the sessions grouped by client, then each client's database made.
+void BareSpread(const Clinic& clinic) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(clinic.main.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  const std::vector<BareRow> clients = BareRows(db, "SELECT * FROM Clients");
+  std::map<int, std::vector<BareRow>> sessions;
+  for (BareRow& session : BareRows(db, "SELECT * FROM Sessions")) sessions[int(session[0].number)].push_back(std::move(session));
+  sqlite3_close(db);
+  static const std::vector<BareRow> none;
+  for (const BareRow& client : clients) {
+    const int id = int(client[0].number);
+    const auto found = sessions.find(id);
+    BareClientDatabase(clinic.root / "Clients" / std::to_string(id), client,
+                       found == sessions.end() ? none : found->second);
+  }
+}
+
 void BM_BareSqliteCopies(benchmark::State& state) {
   Clinic clinic;
-  const fs::path source = clinic.base / "source.qzr";
-  fs::copy_file(clinic.main, source);
-  sqlite3* db = nullptr;
-  sqlite3_open(source.c_str(), &db);
-  Exec(db, "CREATE INDEX SessionsByClient ON Sessions (ClientID)");
-  sqlite3_close(db);
   double seconds = 0;
   for (auto _ : state) {
     clinic.Clear();
     const auto start = std::chrono::steady_clock::now();
-    for (int id = 1; id <= Clients(); ++id) {
-      const fs::path folder = clinic.root / "Clients" / std::to_string(id);
-      fs::create_directories(folder);
-      const fs::path target = folder / "ClSn.dat";
-      fs::copy_file(kProgramDir / "ClSn.emp", target);
-      sqlite3* client = nullptr;
-      sqlite3_open(target.c_str(), &client);
-      Exec(client, "ATTACH '" + source.string() + "' AS m");
-      Exec(client, "BEGIN");
-      const std::string key = std::to_string(id);
-      Exec(client, "INSERT INTO Clients SELECT * FROM m.Clients WHERE ClientID = " + key);
-      Exec(client, "INSERT INTO Sessions SELECT * FROM m.Sessions WHERE ClientID = " + key);
-      Exec(client, "COMMIT");
-      sqlite3_close(client);
-    }
+    BareSpread(clinic);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
   }

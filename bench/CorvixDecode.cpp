@@ -2,6 +2,7 @@
 // object through the link's frame assembler and synchronisation up to the
 // layout-12 samples the engine takes, set against the trainer's real byte
 // rate (four active channels: 9-byte frames at 2048 per second, 18432/s).
+// No bare side: the figure is the decoding rate against the trainer's.
 #include <benchmark/benchmark.h>
 
 #include <vector>

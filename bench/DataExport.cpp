@@ -1,12 +1,12 @@
 // The channel data export (mode 0) of an hour's recording at 2048 samples a
 // second, 8 and 40 channels thinned to 256 rows a second: the whole run
 // through the export dialog (replay through the channel set, resampling,
-// formatting, writing) set against the hour it covers; and the writing
-// alone, the rows of that run through the export writer, set against a bare
-// buffered fwrite of the same bytes.
+// formatting, writing) set against the hour it covers, which has no bare
+// side; and the writing alone: the rows of that run, as UTF-16 texts,
+// through the export writer and through its bare floor in turns, both
+// encoding each row to UTF-8 with CR LF line ends as they write it.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "BareTextExport.h"
 #include "BenchDatabases.h"
+#include "SideBySide.h"
 #include "acquisition/AcquisitionValues.h"
 #include "acquisition/CDBChannelSet.h"
 #include "acquisition/CEncoderDevice.h"
@@ -34,7 +36,6 @@
 #include "mfc/CListCtrl.h"
 #include "win32/Path.h"
 #include "win32/Responder.h"
-#include "win32/Utf.h"
 
 namespace fs = std::filesystem;
 
@@ -214,8 +215,7 @@ void BM_ChannelDataExportOfAnHour(benchmark::State& state) {
 BENCHMARK(BM_ChannelDataExportOfAnHour)->Arg(8)->Arg(40)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // The rows an hour gives at 256 a second, formatted as the export formats
-// its cells, written through the export writer or by a bare buffered
-// fwrite of the same UTF-8 bytes.
+// its cells.
 std::vector<CString> HourRows(int channels, int rows) {
   std::vector<CString> texts;
   texts.reserve(size_t(rows));
@@ -234,39 +234,33 @@ std::vector<CString> HourRows(int channels, int rows) {
 
 constexpr int kRowsPerHour = 256 * int(kSeconds);
 
+// The rows written through the export writer and by its bare floor
+// (BareTextExport.h) in turns, each side encoding every row, byte order
+// mark first.
 void BM_WriterRowsOfAnHour(benchmark::State& state) {
   const auto rows = HourRows(int(state.range(0)), kRowsPerHour);
   const fs::path path = fs::temp_directory_path() / "data-export-writer.txt";
+  const fs::path barePath = fs::temp_directory_path() / "data-export-bare.txt";
   g_nExportCodePage = 65001;
-  for (auto _ : state) {
-    ExportFileCloser closer;
-    if (!OpenExportFile(nullptr, SuitePath(path))) return state.SkipWithError("the file did not open");
-    WriteExportByteOrderMark();
-    for (const CString& row : rows) WriteExportText(row);
-  }
+  bool opened = true;
+  side_by_side::Compare(
+      state, [] {},
+      [&] {
+        ExportFileCloser closer;
+        opened = opened && OpenExportFile(nullptr, SuitePath(path));
+        WriteExportByteOrderMark();
+        for (const CString& row : rows) WriteExportText(row);
+      },
+      [&] {
+        BareExportFile file(barePath);
+        file.Write(u"\uFEFF");
+        for (const CString& row : rows) file.Write(std::u16string_view(row.GetString(), size_t(row.GetLength())));
+      });
+  if (!opened || fs::file_size(path) != fs::file_size(barePath)) state.SkipWithError("the writer wrote other bytes");
   state.counters["MB"] = double(fs::file_size(path)) / 1e6;
   fs::remove(path);
+  fs::remove(barePath);
 }
-BENCHMARK(BM_WriterRowsOfAnHour)->Arg(8)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_BareFwriteRowsOfAnHour(benchmark::State& state) {
-  std::vector<std::string> rows;
-  for (const CString& row : HourRows(int(state.range(0)), kRowsPerHour)) {
-    std::string bytes = win32::ToUtf8(row.GetString());
-    bytes.insert(bytes.size() - 1, "\r");
-    rows.push_back(std::move(bytes));
-  }
-  const fs::path path = fs::temp_directory_path() / "data-export-fwrite.txt";
-  for (auto _ : state) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return state.SkipWithError("the file did not open");
-    std::fwrite("\xEF\xBB\xBF", 1, 3, file);
-    for (const std::string& row : rows) std::fwrite(row.data(), 1, row.size(), file);
-    std::fclose(file);
-  }
-  state.counters["MB"] = double(fs::file_size(path)) / 1e6;
-  fs::remove(path);
-}
-BENCHMARK(BM_BareFwriteRowsOfAnHour)->Arg(8)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriterRowsOfAnHour)->Arg(8)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -66,7 +66,7 @@ void AddRowsWithBareSqliteOnce(const std::filesystem::path& file) {
   sqlite3_prepare_v2(db, "INSERT INTO Events (SessionID, Label, Offset, Flag) VALUES (?, ?, ?, ?)", -1, &st, nullptr);
   for (int i = 0; i < kRows; ++i) {
     sqlite3_bind_int(st, 1, 1);
-    sqlite3_bind_text(st, 2, "marker", -1, SQLITE_STATIC);
+    sqlite3_bind_text16(st, 2, u"marker", -1, SQLITE_STATIC);
     sqlite3_bind_double(st, 3, i * 0.0625);
     sqlite3_bind_int(st, 4, (i & 1) ? -1 : 0);
     sqlite3_step(st);

@@ -1,12 +1,15 @@
 // Loading a screen's worth of rows: open a file of 50 tables and load one
-// row from each by its key, through CADODatabase/CADORecordset, against the
-// same reads made with bare SQLite calls.
+// row from each by its key, every column's value read, through
+// CADODatabase/CADORecordset (as variants), against the same reads made
+// with bare SQLite calls (each value by its column's type, texts as UTF-16:
+// BareSqlite.h).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
 
+#include "BareSqlite.h"
 #include "SideBySide.h"
 #include "ado/Database.h"
 #include "db/CADODatabase.h"
@@ -70,8 +73,7 @@ void OpenAndLoadWithBareSqliteOnce(const std::string& path) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
     sqlite3_bind_int(st, 1, 7);
-    while (sqlite3_step(st) == SQLITE_ROW)
-      for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_type(st, c));
+    benchmark::DoNotOptimize(BareRows(st).size());
     sqlite3_finalize(st);
   }
   sqlite3_close(db);

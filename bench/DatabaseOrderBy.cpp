@@ -1,14 +1,19 @@
 // A client list of 100,000 names sorted by the database: ORDER BY on a text
 // column through the layer (the locale's collation, case ignored) against
-// bare SQLite's ORDER BY ... COLLATE NOCASE (ASCII case only) on the same
-// rows of the same file.
+// bare SQLite's ORDER BY with the same collation registered bare (ICU's
+// Spanish order at secondary strength) on the same rows of the same file,
+// each side reading every name as UTF-16; "OrderBySideBySide" times them
+// in turns.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <unicode/ucol.h>
 
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 
+#include "SideBySide.h"
 #include "ado/Connection.h"
 #include "ado/Database.h"
 #include "ado/Recordset.h"
@@ -75,35 +80,72 @@ const std::filesystem::path& Fixture() {
   return path;
 }
 
-void OrderByThroughTheLayer(benchmark::State& state) {
+void OrderByThroughTheLayerOnce(const std::shared_ptr<ado::Connection>& db) {
+  ado::Recordset rs;
+  rs.Open(u"SELECT LastName FROM Clients ORDER BY LastName", db, ado::adOpenStatic, ado::adLockReadOnly,
+          ado::adCmdText);
+  benchmark::DoNotOptimize(rs.RecordCount());
+}
+
+std::shared_ptr<ado::Connection> LayerConnection() {
   setenv("AURELON_LOCALE", "es_ES.UTF-8", 1);
   auto db = std::make_shared<ado::Connection>();
   db->Open(win32::WindowsPath(Fixture().string()));
-  for (auto _ : state) {
-    ado::Recordset rs;
-    rs.Open(u"SELECT LastName FROM Clients ORDER BY LastName", db, ado::adOpenStatic, ado::adLockReadOnly,
-            ado::adCmdText);
-    benchmark::DoNotOptimize(rs.RecordCount());
-  }
+  return db;
+}
+
+void OrderByThroughTheLayer(benchmark::State& state) {
+  const auto db = LayerConnection();
+  for (auto _ : state) OrderByThroughTheLayerOnce(db);
 }
 BENCHMARK(OrderByThroughTheLayer)->Unit(benchmark::kMillisecond);
 
-void OrderByWithBareSqliteNoCase(benchmark::State& state) {
+// The layer's collation made bare: ICU's Spanish order, case ignored
+// (secondary strength), comparing SQLite's UTF-8 texts.
+int CompareSpanish(void* collator, int aLength, const void* a, int bLength, const void* b) {
+  UErrorCode status = U_ZERO_ERROR;
+  return ucol_strcollUTF8(static_cast<UCollator*>(collator), static_cast<const char*>(a), aLength,
+                          static_cast<const char*>(b), bLength, &status);
+}
+
+sqlite3* BareConnection() {
   sqlite3* db = nullptr;
   sqlite3_open_v2(Fixture().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  for (auto _ : state) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT LastName FROM Clients ORDER BY LastName COLLATE NOCASE", -1, &st, nullptr);
-    int rows = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      benchmark::DoNotOptimize(sqlite3_column_text16(st, 0));
-      ++rows;
-    }
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(rows);
+  UErrorCode status = U_ZERO_ERROR;
+  UCollator* collator = ucol_open("es_ES", &status);
+  ucol_setStrength(collator, UCOL_SECONDARY);
+  sqlite3_create_collation_v2(db, "SPANISH", SQLITE_UTF8, collator, CompareSpanish,
+                              [](void* held) { ucol_close(static_cast<UCollator*>(held)); });
+  return db;
+}
+
+void OrderByWithBareSqliteOnce(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT LastName FROM Clients ORDER BY LastName COLLATE SPANISH", -1, &st, nullptr);
+  int rows = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    benchmark::DoNotOptimize(sqlite3_column_text16(st, 0));
+    ++rows;
   }
+  sqlite3_finalize(st);
+  benchmark::DoNotOptimize(rows);
+}
+
+void OrderByWithBareSqliteAndIcu(benchmark::State& state) {
+  sqlite3* db = BareConnection();
+  for (auto _ : state) OrderByWithBareSqliteOnce(db);
   sqlite3_close(db);
 }
-BENCHMARK(OrderByWithBareSqliteNoCase)->Unit(benchmark::kMillisecond);
+BENCHMARK(OrderByWithBareSqliteAndIcu)->Unit(benchmark::kMillisecond);
+
+// The two in turns, so that a shared machine's load falls on both alike.
+void OrderBySideBySide(benchmark::State& state) {
+  const auto layer = LayerConnection();
+  sqlite3* bare = BareConnection();
+  side_by_side::Compare(
+      state, [] {}, [&] { OrderByThroughTheLayerOnce(layer); }, [&] { OrderByWithBareSqliteOnce(bare); });
+  sqlite3_close(bare);
+}
+BENCHMARK(OrderBySideBySide)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

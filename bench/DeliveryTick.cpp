@@ -2,6 +2,7 @@
 // the delivery list, handing one block of a 256 or 2048 samples/s channel to
 // 50, 200 or 512 registered inputs. Set against the 62.5 ms a live block
 // lasts and the 7.8 ms it lasts in an eight-times replay.
+// No bare side: the figures are shares of a live and a replayed block.
 #include <benchmark/benchmark.h>
 
 #include <memory>

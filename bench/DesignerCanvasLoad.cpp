@@ -2,6 +2,7 @@
 // type table, design mode, the designer's channel check), with and without
 // windows, set beside the main program's screen loading the same working
 // copy (CScreen::LoadScreenInstruments on a plain host).
+// Both sides are the suite's: the designer's load against the main program's.
 #include <benchmark/benchmark.h>
 
 #include "DesignerScreenLoad.h"

@@ -1,7 +1,8 @@
 // The designer's channel selection list of a channel set with 40 physical
 // and 255 virtual channels (the dialog made, its rows labelled and given
 // their item data, then cancelled), set beside the bare SQLite queries
-// that read the same rows.
+// that read the same rows, every value of them (BareSqlite.h); the floor
+// has no dialog, so it makes no list.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BareSqlite.h"
 #include "BenchScreenHost.h"
 #include "SideBySide.h"
 #include "datafiles/DataFileTrailers.h"
@@ -91,23 +93,14 @@ ChannelData& Data() {
   return data;
 }
 
-// The same rows read bare: every physical channel, then every virtual one.
+// The same rows read bare: every physical channel, then every virtual one,
+// every value of them.
 void BareQueries(const fs::path& set) {
   sqlite3* database = nullptr;
   sqlite3_open_v2(set.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
-  for (const char* sql : {"SELECT PChannelNumber, Description FROM PhysicalChannels ORDER BY PChannelNumber",
-                          "SELECT VChannelNumber, Description, AlgorithmID, OutputType FROM VirtualChannels "
-                          "ORDER BY VChannelNumber"}) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(database, sql, -1, &statement, nullptr);
-    long sum = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-      sum += sqlite3_column_int(statement, 0);
-      benchmark::DoNotOptimize(sqlite3_column_text16(statement, 1));
-    }
-    benchmark::DoNotOptimize(sum);
-    sqlite3_finalize(statement);
-  }
+  for (const char* sql : {"SELECT * FROM PhysicalChannels ORDER BY PChannelNumber",
+                          "SELECT * FROM VirtualChannels ORDER BY VChannelNumber"})
+    benchmark::DoNotOptimize(BareRows(database, sql).size());
   sqlite3_close(database);
 }
 

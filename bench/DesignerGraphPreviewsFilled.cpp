@@ -3,10 +3,16 @@
 // template (its curve read from its file, its scale, colours, threshold and
 // 11-point preview applied, then painted) and an 8-channel trend (its bars,
 // scales and one preview series per channel, then painted). The bare side
-// puts the same points into the same chart's data, already worked out, and
-// paints it.
+// reads the same curve file for the filled graph, puts the same points into
+// the same chart's data, already worked out, and paints it: it leaves out
+// the few sums that work the points out from the settings.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <utility>
 #include <vector>
 
 #include "DesignerPreviewBench.h"
@@ -26,6 +32,17 @@ using preview_bench::Snapshot;
 constexpr int kWidth = 480;
 constexpr int kHeight = 280;
 constexpr int kTemplatePoints = 200;
+
+// A stored curve read bare, as the graph reads its template: the count, then
+// that many (time, value) pairs.
+std::vector<std::pair<double, double>> BareCurve(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  int32_t count = 0;
+  file.read(reinterpret_cast<char*>(&count), sizeof count);
+  std::vector<std::pair<double, double>> points(size_t(std::max(count, 0)));
+  file.read(reinterpret_cast<char*>(points.data()), std::streamsize(points.size() * sizeof(points[0])));
+  return points;
+}
 
 void BM_FilledGraphPreview(benchmark::State& state) {
   PreviewScreen host;
@@ -57,7 +74,10 @@ void BM_FilledGraphPreview(benchmark::State& state) {
         graph->RedrawFromSettings();
         UpdateWindow(chart);
       },
-      [&] { SetAndPaint(*graph->Chart(), chart, drawn); });
+      [&] {
+        benchmark::DoNotOptimize(BareCurve(host.folder() / "Templates" / "Wave.tlt").size());
+        SetAndPaint(*graph->Chart(), chart, drawn);
+      });
   graph->DestroyWindow();
 }
 

@@ -5,6 +5,7 @@
 // opened and the frame counts read, set beside the main program's screen
 // loading the same working copy (the kinds it loads: not the Flash
 // animation).
+// Both sides are the suite's: the designer's load against the main program's.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -44,6 +44,7 @@ class PreviewScreen {
   PreviewScreen(const PreviewScreen&) = delete;
   PreviewScreen& operator=(const PreviewScreen&) = delete;
   CScreen* screen() const { return screen_; }
+  const fs::path& folder() const { return folder_; }
 
  private:
   fs::path folder_;

@@ -1,11 +1,16 @@
 // The screen designer's picture of a screen (the window's pixels composed
 // on the miniature two-monitor desktop, scaled, lined and saved as JPEG)
-// set beside a bare FreeImage JPEG encoding of the same 356 x 133 pixels.
+// set beside the same picture made in bare FreeImage: the client area
+// framed on a white desktop of the same size, scaled to 356 x 133, lined
+// and saved as JPEG. The floor leaves out the window's own paint (the
+// screen's background, there being no instrument on it), which it fills
+// with the screen's colour.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "BareScreenPicture.h"
 #include "BenchScreenHost.h"
 #include "SideBySide.h"
 #include "designer/CScreenCapture.h"
@@ -30,14 +35,7 @@ void BM_ScreenPicture(benchmark::State& state) {
   CScreenCapture::Request request;
   request.window = screen->m_hWnd;
   request.baseName = SuitePath(folder / "Calm");
-  // The pixels of one picture, for the bare side to encode.
-  {
-    CScreenCapture capture;
-    capture.CaptureWindow(request);
-  }
-  FIBITMAP* decoded = FreeImage_Load(FIF_JPEG, (folder / "Calm.jpg").c_str(), JPEG_DEFAULT);
-  FIBITMAP* pixels = FreeImage_ConvertTo24Bits(decoded);
-  FreeImage_Unload(decoded);
+  const BarePictureLayout layout(screen->m_hWnd, 0, 0);
   const std::string bare = (folder / "Bare.jpg").string();
   side_by_side::Compare(
       state, [] {},
@@ -45,8 +43,7 @@ void BM_ScreenPicture(benchmark::State& state) {
         CScreenCapture capture;
         capture.CaptureWindow(request);
       },
-      [&] { FreeImage_Save(FIF_JPEG, pixels, bare.c_str(), JPEG_QUALITYSUPERB); });
-  FreeImage_Unload(pixels);
+      [&] { BareScreenPicture(layout, request.thumbnailWidth, bare); });
   screen->DestroyWindow();
   std::error_code ignored;
   fs::remove_all(folder, ignored);

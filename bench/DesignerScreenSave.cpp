@@ -1,8 +1,11 @@
 // Saving a 60-instrument screen from the designer's canvas (components,
 // information row, placements and settings of every instrument, the
 // compaction, the designer's block, the copy beside the old file and the
-// picture), set beside bare SQLite doing the file work: VACUUM INTO a new
-// file and a copy of it over the destination.
+// picture), set beside the same save done bare: the rows written in one
+// transaction, the compaction with VACUUM INTO, the block appended, the
+// copy beside the destination moved over it, the working copy opened again
+// and the picture made in bare FreeImage (BareScreenPicture.h), which
+// leaves out the window's own paint.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -11,6 +14,9 @@
 #include <memory>
 #include <string>
 
+#include "BareDataFiles.h"
+#include "BareScreenPicture.h"
+#include "BareSqlite.h"
 #include "SideBySide.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/LanguageTexts.h"
@@ -103,16 +109,47 @@ SaveData& Data() {
   return data;
 }
 
-// The file work alone: the working copy vacuumed into a new file, which is
-// copied over the destination beside the canvas's.
-void BareSave(const fs::path& root) {
-  const fs::path vacuumed = root / "Vacuumed.mdb";
-  fs::remove(vacuumed);
+// The save in bare SQLite and FreeImage: in one transaction the screen's
+// row and every instrument's rows (placement, text settings, label)
+// written; the working copy compacted through the designer's temporary
+// file and given the designer's block; a copy of it beside the destination
+// moved over it; the working copy opened again and its tables read; the
+// picture made (BareScreenPicture.h).
+void BareSave(const fs::path& root, const BarePictureLayout& picture) {
+  const fs::path working = root / "BareTemp.scr";
   sqlite3* database = nullptr;
-  sqlite3_open((root / "Temp.scr").c_str(), &database);
-  sqlite3_exec(database, ("VACUUM INTO '" + vacuumed.string() + "'").c_str(), nullptr, nullptr, nullptr);
+  sqlite3_open(working.c_str(), &database);
+  BareExec(database, "BEGIN");
+  BareExec(database, "DELETE FROM Components");
+  BareExec(database, "UPDATE ScreenInfo SET MaxControlID = 60, DateModified = 46000");
+  sqlite3_stmt* rows[3] = {};
+  const char* const updates[3] = {
+      "UPDATE ControlInfo SET Type = 1, Left = ?2, Top = ?3, Width = 90, Height = 30 WHERE ControlID = ?1",
+      "UPDATE TextInstr SET LogfonHeight = -12, LogfonFaceName = 'DejaVu Sans' WHERE ControlID = ?1",
+      "UPDATE Label SET Text = 'Relax' WHERE ControlID = ?1"};
+  for (int i = 0; i < 3; ++i) sqlite3_prepare_v2(database, updates[i], -1, &rows[i], nullptr);
+  for (int id = 1; id <= kSavedInstruments; ++id)
+    for (sqlite3_stmt* row : rows) {
+      sqlite3_bind_int(row, 1, id);
+      if (row == rows[0]) {
+        sqlite3_bind_int(row, 2, 100 * ((id - 1) % 10));
+        sqlite3_bind_int(row, 3, 40 * ((id - 1) / 10));
+      }
+      sqlite3_step(row);
+      sqlite3_reset(row);
+    }
+  for (sqlite3_stmt* row : rows) sqlite3_finalize(row);
+  BareExec(database, "COMMIT");
   sqlite3_close(database);
-  fs::copy_file(vacuumed, root / "Screens" / "Home" / "Bare.scr", fs::copy_options::overwrite_existing);
+  bare::CompactThrough(working, root / "BareScreenTemp.mdb");
+  bare::AppendTrailer(working, kScreenTrailerTag, sizeof(TDesignerScreenTrailer), kDesignerScreenVersion);
+  const fs::path destination = root / "Screens" / "Home" / "Bare.scr";
+  fs::copy_file(working, destination.string() + ".partial", fs::copy_options::overwrite_existing);
+  fs::rename(destination.string() + ".partial", destination);
+  sqlite3_open(working.c_str(), &database);
+  BareRows(database, "SELECT type, name, sql FROM sqlite_master");
+  sqlite3_close(database);
+  BareScreenPicture(picture, 356, (root / "Screens" / "Home" / "Bare.jpg").string());
 }
 
 void BM_DesignerScreenSave(benchmark::State& state) {
@@ -122,8 +159,11 @@ void BM_DesignerScreenSave(benchmark::State& state) {
   canvas->CreateCanvas(CRect(0, 0, 1024, 768));
   // Held: the bench saves, the run never closes the canvas.
   canvas->KillTimer(CEditor::kStartupTimer);
+  const BarePictureLayout picture(canvas->m_hWnd, 0, 0);
+  // The bare side's own working copy, as the canvas keeps its own.
+  fs::copy_file(Data().Root() / "Temp.scr", Data().Root() / "BareTemp.scr", fs::copy_options::overwrite_existing);
   side_by_side::Compare(
-      state, [] {}, [&] { canvas->SaveScreen(true, u"Bench.scr"); }, [] { BareSave(Data().Root()); });
+      state, [] {}, [&] { canvas->SaveScreen(true, u"Bench.scr"); }, [&] { BareSave(Data().Root(), picture); });
   if (canvas->m_hWnd) canvas->DestroyWindow();
 }
 

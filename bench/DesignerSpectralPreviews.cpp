@@ -3,6 +3,8 @@
 // 32 subsets laid out again, given a new random preview and painted, set
 // beside the chart layer's own paint of the same series (the values set
 // into a bare chart window and painted).
+// The floor paints fixed values: it leaves out the few random draws of each
+// new preview.
 #include <benchmark/benchmark.h>
 
 #include <functional>

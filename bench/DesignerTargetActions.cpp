@@ -2,6 +2,8 @@
 // transfer mode) read as the designer's connection settings read it (the
 // suite's check, the text in either form, the actions taken), set beside a
 // bare libxml2 parse of the same file walking the same elements.
+// The floor keeps the texts as libxml2 gives them (UTF-8), where the settings
+// make them the program's UTF-16.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>

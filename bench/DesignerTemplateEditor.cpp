@@ -1,6 +1,7 @@
 // The line template editor's curve of 20,000 points: opening it and drawing
-// it on the chart, beside a bare read of the file and a bare Cairo polyline
-// of its points; and the hit test of one drag step, beside a bare loop that
+// it on the chart, beside a bare read of the file and a bare Cairo picture
+// of the chart (the plot's border, the axes' labels and the polyline of its
+// points); and the hit test of one drag step, beside a bare loop that
 // converts and compares the same points.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -99,6 +100,21 @@ void BarePolyline(const std::vector<StoredPoint>& points, double xMaximum, doubl
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
+  // The frame the chart draws round its plot: the border and each axis's
+  // labels.
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_rectangle(cr, 40.5, 10.5, kWidth - 60, kHeight - 40);
+  cairo_stroke(cr);
+  cairo_set_font_size(cr, 11);
+  char label[32];
+  for (int tick = 0; tick <= 5; ++tick) {
+    std::snprintf(label, sizeof label, "%g", xMaximum * tick / 5);
+    cairo_move_to(cr, 40 + (kWidth - 60) * tick / 5.0 - 10, kHeight - 16);
+    cairo_show_text(cr, label);
+    std::snprintf(label, sizeof label, "%g", yMinimum + (yMaximum - yMinimum) * tick / 5);
+    cairo_move_to(cr, 4, kHeight - 30 - (kHeight - 40) * tick / 5.0 + 4);
+    cairo_show_text(cr, label);
+  }
   cairo_set_source_rgb(cr, 0.5, 0, 1);
   for (size_t k = 0; k < points.size(); ++k) {
     const double x = points[k].time / xMaximum * kWidth;

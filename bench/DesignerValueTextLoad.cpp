@@ -3,6 +3,7 @@
 // on one physical channel) loaded on the screen designer's canvas through
 // the design-time halves, with and without windows, set beside the main
 // program's screen loading the same working copy.
+// Both sides are the suite's: the designer's load against the main program's.
 #include <benchmark/benchmark.h>
 
 #include "DesignerScreenLoad.h"

@@ -8,6 +8,7 @@
 //   from the device.
 // "period_share" is one fill or refresh against the period: below 1 it
 // fits between two refreshes.
+// No bare side: the figures are shares of the refresh period.
 #include "ChannelSetFiles.h"
 #include "LiveEncoders.h"
 #include "acquisition/AcquisitionValues.h"

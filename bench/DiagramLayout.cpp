@@ -1,6 +1,7 @@
 // The screen diagram's left-to-right layered layout (Graphviz dot) of 100
 // and 500 boxes, against the 2,000 ms the layout is given: share_of_limit
 // is the layout's time over that limit.
+// No bare side: the figure is the layout's share of its time limit.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

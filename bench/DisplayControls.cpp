@@ -6,6 +6,8 @@
 // - one palette step of a 1024 x 768 picture (the colour table turns and
 //   the picture is shown again through it).
 // The controls come from their libraries in the program folder.
+// The floor paints the same areas into a surface of its own, where the
+// controls paint into their window.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <unistd.h>

@@ -3,8 +3,9 @@
 // block, and the one check of every favourite's components (its channel
 // sets opened). Set beside the same reads done bare: each favourite's
 // information block read through POSIX calls, its database opened with
-// SQLite and its PresetInfo row read, and the information blocks of the
-// live and review channel sets it names read as the check reads them.
+// SQLite and every value of its PresetInfo row read (BareSqlite.h), and
+// the information blocks of the live and review channel sets it names read
+// as the check reads them.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BareSqlite.h"
 #include "BenchProgramFolder.h"
 #include "SideBySide.h"
 #include "datafiles/DataFileTrailers.h"
@@ -114,10 +116,7 @@ void ReadTrailer(const std::string& path) {
 void ReadPresetRow(const std::string& path) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* row = nullptr;
-  sqlite3_prepare_v2(db, "SELECT * FROM PresetInfo", -1, &row, nullptr);
-  while (sqlite3_step(row) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(row, 0));
-  sqlite3_finalize(row);
+  benchmark::DoNotOptimize(BareRows(db, "SELECT * FROM PresetInfo").size());
   sqlite3_close(db);
 }
 

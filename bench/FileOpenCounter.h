@@ -1,6 +1,7 @@
 // Counts the files the benchmark program opens: the C library's open calls
 // are wrapped, so every way the process opens a file passes here first.
 // Include it in one source of a benchmark program only.
+// It counts on both sides of a comparison alike.
 #pragma once
 
 #include <dlfcn.h>

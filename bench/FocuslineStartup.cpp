@@ -3,6 +3,7 @@
 // the root window of a private Xvfb), on an empty data root (the first
 // start creates the client database and both settings files) and on one a
 // previous start prepared.
+// No bare side: the figure is the user's wait itself.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -3,6 +3,7 @@
 // every plot window running an order-10 band-pass filter and the notch. The
 // timer runs at twice the refresh rate: the tick must stay well inside its
 // 25 ms period.
+// No bare side: the figure is the tick's share of its period.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -1,7 +1,9 @@
 // The conversion of a file in Jet's own format (one table of 10,000 rows,
 // Jet 4) into a database of ours, set beside the bare work it stands on:
 // libmdb walking the rows into bound buffers and SQLite inserting them
-// through one prepared statement in one transaction. The ratio is the
+// through one prepared statement in one transaction, the dates converted
+// to the days the database keeps and the other texts to the columns' types
+// by SQLite. The ratio is the
 // counter "layer/bare" of the second benchmark, read from the report.
 #include <benchmark/benchmark.h>
 #include <mdbtools.h>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -63,8 +66,17 @@ void BM_JetImportThroughTheLayer(benchmark::State& state) {
 }
 BENCHMARK(BM_JetImportThroughTheLayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A date libmdb gives as text ("%Y-%m-%d %H:%M:%S", as set below) in the
+// days since 1899-12-30 the database keeps, as the conversion stores it.
+double DaysOfDateText(const char* text) {
+  std::tm time{};
+  if (!strptime(text, "%Y-%m-%d %H:%M:%S", &time)) return 0;
+  return double(timegm(&time)) / 86400.0 + 25569.0;
+}
+
 void BareCopy(const fs::path& source, const fs::path& target) {
   MdbHandle* mdb = mdb_open(source.c_str(), MDB_NOFLAGS);
+  mdb_set_date_fmt(mdb, "%Y-%m-%d %H:%M:%S");
   mdb_read_catalog(mdb, MDB_TABLE);
   MdbTableDef* table = mdb_read_table_by_name(mdb, const_cast<gchar*>("Sessions"), MDB_TABLE);
   mdb_read_columns(table);
@@ -81,8 +93,13 @@ void BareCopy(const fs::path& source, const fs::path& target) {
   sqlite3_stmt* insert = nullptr;
   sqlite3_prepare_v2(db, "INSERT INTO Sessions VALUES (?, ?, ?, ?, ?, ?)", -1, &insert, nullptr);
   while (mdb_fetch_row(table)) {
-    for (unsigned i = 0; i < table->num_cols; ++i)
-      sqlite3_bind_text(insert, static_cast<int>(i + 1), values[i].data(), lengths[i], SQLITE_STATIC);
+    for (unsigned i = 0; i < table->num_cols; ++i) {
+      const auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+      if (column->col_type == MDB_DATETIME)
+        sqlite3_bind_double(insert, static_cast<int>(i + 1), DaysOfDateText(values[i].data()));
+      else
+        sqlite3_bind_text(insert, static_cast<int>(i + 1), values[i].data(), lengths[i], SQLITE_STATIC);
+    }
     sqlite3_step(insert);
     sqlite3_reset(insert);
   }

@@ -2,10 +2,13 @@
 // sets, 500 screens with their pictures, 500 scripts and 500 favourites,
 // each file read by its information block and shown in the editor's list
 // (screens as thumbnails). Each listing is set beside the bare reads of the
-// same blocks through POSIX calls (and, for screens, the pictures; for
-// scripts, the block of the channel set that gives their protocol).
+// same blocks through POSIX calls (and, for screens, each picture's time
+// and size: the editor decoded the pictures at its first listing and shows
+// the kept thumbnails while the files stay as they were; for scripts, the
+// block of the channel set that gives their protocol).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -180,11 +183,11 @@ void ReadLastBlock(const std::string& path) {
   ::close(fd);
 }
 
-void ReadWhole(const std::string& path) {
-  static std::vector<char> buffer(1 << 20);
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  benchmark::DoNotOptimize(::read(fd, buffer.data(), buffer.size()));
-  ::close(fd);
+// A picture's time and size, by which the list knows that the thumbnail it
+// decoded at its first listing still shows the file.
+void StatPicture(const std::string& path) {
+  struct stat status {};
+  benchmark::DoNotOptimize(::stat(path.c_str(), &status));
 }
 
 void BareReads(int kind) {
@@ -193,7 +196,7 @@ void BareReads(int kind) {
       case kChannelSets: ReadLastBlock<TChannelSetTrailer>(path); break;
       case kScreens:
         ReadLastBlock<TScreenTrailer>(path);
-        ReadWhole(path.substr(0, path.size() - 3) + "jpg");
+        StatPicture(path.substr(0, path.size() - 3) + "jpg");
         break;
       case kScripts:
         ReadLastBlock<TScriptTrailer>(path);

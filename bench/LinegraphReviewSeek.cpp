@@ -3,6 +3,7 @@
 // into the chart and the graph repainted. A seek has the 62.5 ms of one
 // block ("budget_share": the mean seek against it, "worst_share" the
 // slowest).
+// No bare side: the figures are shares of a block.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

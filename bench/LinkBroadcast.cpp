@@ -1,8 +1,9 @@
 // One block of a connection instrument's outputs through the link's server
 // (64 channels of 16 values: 64 packets of 84 bytes) to 1, 10 and 63 ready
-// clients, against the 62.5 ms block it must keep up with and against plain
-// send() of the same packets to as many sockets of the same kind (loopback
-// TCP, no delay, non-blocking), timed in turns (bench/SideBySide.h).
+// clients, against the 62.5 ms block it must keep up with and against each
+// packet made by the protocol's own encoder and sent with plain send() to as
+// many sockets of the same kind (loopback TCP, no delay, non-blocking),
+// timed in turns (bench/SideBySide.h).
 // Reader threads drain every client so that no socket fills.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -118,10 +119,6 @@ void LinkBroadcast(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
 
   PlainSockets plain(clients);
-  std::vector<std::vector<uint8_t>> packets;
-  for (int channel = 0; channel < kChannels; ++channel)
-    packets.push_back(qzlink::BuildPacket(channel, qzlink::kValues, kValues, bytes));
-
   side_by_side::Compare(
       state, [] {},
       [&] {
@@ -129,8 +126,10 @@ void LinkBroadcast(benchmark::State& state) {
           benchmark::DoNotOptimize(server.Send(channel, qzlink::kValues, kValues, bytes));
       },
       [&] {
-        for (const auto& packet : packets)
+        for (int channel = 0; channel < kChannels; ++channel) {
+          const std::vector<uint8_t> packet = qzlink::BuildPacket(channel, qzlink::kValues, kValues, bytes);
           for (int fd : plain.senders) benchmark::DoNotOptimize(::send(fd, packet.data(), packet.size(), MSG_NOSIGNAL));
+        }
       });
   state.counters["block_ms"] = kBlockMs;
   state.counters["block_share"] = state.counters["layer_wall_ms"] / kBlockMs;

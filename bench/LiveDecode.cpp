@@ -4,6 +4,7 @@
 // against the encoder's real rate of 51,200 bytes per second. Also the cost
 // of one sample of a 2048-per-second channel, plain, through its
 // sample-delay filter, and with the impedance check's decimation on too.
+// No bare side: the figures are rates against the encoder's.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -1,8 +1,11 @@
 // A media library rescan on the user-interface thread reads every ".meta"
-// file and decodes every thumbnail. 1,000 entries with JPEG thumbnails are
-// set beside the bare work: the same keys read with the profile functions,
-// and those reads plus a FreeImage decode of the same thumbnails.
+// file once for all its keys and checks every thumbnail's size from the
+// picture's header. 1,000 entries with JPEG thumbnails are set beside the
+// same work done bare: each file read by GLib's key-file parser, its ten
+// keys taken, its thumbnail decoded from Base64 by GLib and the JPEG's
+// header read by FreeImage for its size.
 #include <benchmark/benchmark.h>
+#include <glib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,19 +15,19 @@
 #include "RenderEngine/CFreeImage.h"
 #include "SideBySide.h"
 #include "datafiles/Base64.h"
+#include "gdi/FreeImageApi.h"
 #include "media/CMediaLibrary.h"
+#include "media/MediaPlaceholders.h"
 #include "media/ThumbnailPlayer.h"
 #include "win32/Path.h"
-#include "win32/Profile.h"
-#include "win32/Utf.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kEntries = 1000;
-constexpr const char16_t* kKeys[] = {u"Name", u"type", u"path", u"url", u"category",
-                                     u"notes", u"thumbnail", u"tnpending", u"duration", u"delete"};
+constexpr const char* kKeys[] = {"Name", "type",      "path",     "url",      "category",
+                                 "notes", "thumbnail", "tnpending", "duration", "delete"};
 
 std::string ThumbnailText() {
   std::vector<uint8_t> frame(320 * 180 * 4);
@@ -61,7 +64,7 @@ class Library {
       std::snprintf(id, sizeof id, "%08x-0000-4000-8000-%012x", i, i);
       item.metaPath = CString(win32::WindowsPath((meta / (std::string(id) + ".meta")).string()));
       item.Save();
-      files_.push_back(item.metaPath);
+      files_.push_back((meta / (std::string(id) + ".meta")).string());
     }
   }
   ~Library() {
@@ -70,13 +73,13 @@ class Library {
     fs::remove_all(root_, ignored);
   }
   CMediaLibrary& Catalogue() { return *library_; }
-  const std::vector<CString>& Files() const { return files_; }
+  const std::vector<std::string>& NativeFiles() const { return files_; }
 
  private:
   fs::path root_;
   std::shared_ptr<CMediaLibrary> library_;
   std::string thumbnail_;
-  std::vector<CString> files_;
+  std::vector<std::string> files_;
 };
 
 Library& TheLibrary() {
@@ -84,26 +87,33 @@ Library& TheLibrary() {
   return library;
 }
 
-// The ten keys of every file, and the thumbnail's text.
-void ReadKeys(std::vector<std::string>* thumbnails) {
-  std::u16string buffer(65535, u'\0');
-  for (const CString& file : TheLibrary().Files()) {
-    for (const char16_t* key : kKeys) {
-      const DWORD length = GetPrivateProfileString(u"meta", key, u"", buffer.data(), 65535, file);
-      if (thumbnails && key == kKeys[6]) thumbnails->push_back(win32::ToUtf8(std::u16string_view(buffer.data(), length)));
-    }
-  }
+// Whether a thumbnail's text holds a picture of the thumbnail's size: the
+// Base64 decoded by GLib, the JPEG's header alone read by FreeImage.
+bool BareThumbnailFits(const gchar* text) {
+  gsize length = 0;
+  guchar* bytes = g_base64_decode(text ? text : "", &length);
+  FIMEMORY* stream = FreeImage_OpenMemory(bytes, static_cast<DWORD>(length));
+  FIBITMAP* header = FreeImage_LoadFromMemory(FIF_JPEG, stream, FIF_LOAD_NOPIXELS);
+  const bool fits = header && FreeImage_GetWidth(header) == kThumbnailWidth &&
+                    FreeImage_GetHeight(header) == kThumbnailHeight;
+  if (header) FreeImage_Unload(header);
+  FreeImage_CloseMemory(stream);
+  g_free(bytes);
+  return fits;
 }
 
-void Decode(const std::vector<std::string>& thumbnails) {
-  Base64 serializer;
-  for (const std::string& text : thumbnails) {
-    const std::vector<uint8_t> bytes = serializer.Decode(text);
-    FIMEMORY* stream = FreeImage_OpenMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
-    FIBITMAP* picture = FreeImage_LoadFromMemory(FIF_JPEG, stream, 0);
-    benchmark::DoNotOptimize(FreeImage_GetWidth(picture));
-    FreeImage_Unload(picture);
-    FreeImage_CloseMemory(stream);
+// The rescan's reads bare: every entry file read once by GLib's key-file
+// parser, its ten keys taken, its thumbnail's size checked.
+void BareReads() {
+  for (const std::string& file : TheLibrary().NativeFiles()) {
+    GKeyFile* keys = g_key_file_new();
+    g_key_file_load_from_file(keys, file.c_str(), G_KEY_FILE_NONE, nullptr);
+    for (const char* key : kKeys) {
+      gchar* value = g_key_file_get_value(keys, "meta", key, nullptr);
+      if (key == kKeys[6]) benchmark::DoNotOptimize(BareThumbnailFits(value));
+      g_free(value);
+    }
+    g_key_file_free(keys);
   }
 }
 
@@ -115,18 +125,7 @@ void Rescan() {
   benchmark::DoNotOptimize(TheLibrary().Catalogue().GetItems().size());
 }
 
-void BM_RescanAgainstProfileReads(benchmark::State& state) {
-  side_by_side::Compare(state, [] {}, Rescan, [] { ReadKeys(nullptr); });
-}
-BENCHMARK(BM_RescanAgainstProfileReads)->Unit(benchmark::kMillisecond)->Iterations(10);
-
-void BM_RescanAgainstProfileReadsAndDecodes(benchmark::State& state) {
-  side_by_side::Compare(state, [] {}, Rescan, [] {
-    std::vector<std::string> thumbnails;
-    ReadKeys(&thumbnails);
-    Decode(thumbnails);
-  });
-}
-BENCHMARK(BM_RescanAgainstProfileReadsAndDecodes)->Unit(benchmark::kMillisecond)->Iterations(10);
+void BM_RescanAgainstBareReads(benchmark::State& state) { side_by_side::Compare(state, [] {}, Rescan, BareReads); }
+BENCHMARK(BM_RescanAgainstBareReads)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -4,6 +4,8 @@
 // program) against the same note off and note on as bare midiOutShortMsg
 // calls. The synthesiser renders to memory, drained untimed between the
 // sides, so only the cost of handing the notes over is measured.
+// The floor sends the notes alone: the output sends its program change
+// once, at the first note it ever plays, and none after.
 #include <benchmark/benchmark.h>
 
 #include <vector>

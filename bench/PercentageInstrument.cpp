@@ -3,9 +3,9 @@
 // and eleven level passes over the window each block). "BlockAgainstBudget"
 // times one 62.5 ms block (128 samples) through the instrument's value
 // input and reports "budget_share", the time per block against 62.5 ms.
-// "BlockSideBySide" sets the same block against a bare loop counting the
-// same window as often (twelve passes) and reports the ratios
-// (bench/SideBySide.h).
+// "BlockSideBySide" sets the same block against a bare loop that adds the
+// block to its window and counts the window as often (twelve passes), and
+// reports the ratios (bench/SideBySide.h).
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -51,8 +51,9 @@ struct Bench {
 std::size_t BareCount(const std::vector<float>& window, double threshold, double delta) {
   std::size_t total = 0;
   for (int level = -kLevels - 1; level <= kLevels; ++level) {
-    const double t = level < -kLevels ? threshold : threshold + level * delta;
-    std::size_t count = 0;
+    // Floats against a float level, as plain as the count can be.
+    const auto t = static_cast<float>(level < -kLevels ? threshold : threshold + level * delta);
+    std::uint32_t count = 0;
     for (float sample : window) count += sample > t;
     total += count;
   }
@@ -68,13 +69,30 @@ void BlockAgainstBudget(benchmark::State& state) {
 }
 BENCHMARK(BlockAgainstBudget)->Unit(benchmark::kMillisecond);
 
+// The window the bare side keeps: the block's samples written over the
+// oldest ones, as the window slides on.
+struct BareWindow {
+  std::vector<float> samples;
+  std::size_t next = 0;
+  void Add(const std::vector<float>& block) {
+    for (float sample : block) {
+      samples[next] = sample;
+      next = (next + 1) % samples.size();
+    }
+  }
+};
+
 void BlockSideBySide(benchmark::State& state) {
   Bench bench;
   int b = 0;
   std::size_t sink = 0;
+  BareWindow window{bench.instrument.m_window};
   side_by_side::Compare(
       state, [] {}, [&] { bench.Feed(b++); },
-      [&] { sink += BareCount(bench.instrument.m_window, bench.instrument.m_threshold1, 0.5); });
+      [&] {
+        window.Add(bench.block);
+        sink += BareCount(window.samples, bench.instrument.m_threshold1, 0.5);
+      });
   benchmark::DoNotOptimize(sink);
 }
 BENCHMARK(BlockSideBySide)->Unit(benchmark::kMillisecond)->Iterations(200);

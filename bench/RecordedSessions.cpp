@@ -2,6 +2,8 @@
 // copy of the same bytes through the same file calls, and opening 1000
 // sessions from a folder and from a card. The transcription must stay close
 // to the bare copy: its event scan runs over bytes already in memory.
+// The bare copy leaves out the transcription's event scan, the only work it
+// adds to the copy.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -1,7 +1,9 @@
 // The merge of a kept session's recording pieces: two pieces of 500 MB
 // appended to "Session.dat" with checked writes, flushed and deleted one by
 // one, against the bare kernel copy (copy_file_range) of the same bytes
-// into one file with one flush at the end. The pieces are sparse files, made again
+// into one file with one flush at the end, after which the pieces are
+// deleted: the least that leaves the recording as safe. The pieces are
+// sparse files, made again
 // before each run, so the disk holds at most one merged gigabyte at a time.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -82,6 +84,7 @@ void BareCopyFileRange(benchmark::State& state) {
     }
     ::fsync(target);
     ::close(target);
+    for (const char* name : {"Session1.dat", "Session2.dat"}) ::unlink((folder.Path() / name).c_str());
   }
   state.SetBytesProcessed(state.iterations() * 2 * kPieceBytes);
 }

@@ -3,6 +3,7 @@
 // through the effect shader with blur kernels of 0, 14 and 40 taps a side;
 // the decoder's wait when it publishes a frame into the texture while the
 // render thread draws; and a frame copy turned into a 196 x 109 thumbnail.
+// No bare side: the figures are shares of a 60 Hz frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -5,6 +5,7 @@
 // streams and 16 block values; 200 segments and 200 settings changes lie
 // over the 30 s recording. "block_share" sets the step's CPU time against
 // the 62.5 ms block it processes (below 1 it keeps up with real time).
+// No bare side: the figure is the step's speed against real time.
 #include "FakeBridge.h"
 #include "FakeComputation.h"
 #include "FakeRecording.h"

@@ -1,10 +1,15 @@
 // The PDF of a trend report whose POINTS table holds 13,200 rows (a year of
 // daily sessions with a dozen points each... and more), drawn by the report
-// factory's layout through the cursor builder, against a bare libharu loop
-// writing the same cells in the same face; and the code pages of 5 MB of
+// factory's layout through the cursor builder, against the same report
+// made bare: its text made UTF-8 by iconv and parsed by libxml2, and a
+// libharu loop writing the table's heading on each page and its cells in
+// the same face; and the code pages of 5 MB of
 // report text against one bare iconv pass over it. Peak memory of each PDF
-// run is measured in a child process of its own.
+// run is measured in a child process of its own; "PointsTablePdfSideBySide"
+// times the two PDFs in turns.
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 #include <hpdf.h>
 #include <iconv.h>
 #include <sys/resource.h>
@@ -15,7 +20,9 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "SideBySide.h"
 #include "reports/CReportFactory.h"
 #include "reports/CXmlDocument.h"
 #include "reports/PdfFontPairs.h"
@@ -51,8 +58,52 @@ void FactoryPdf() {
                       win32::WindowsPath(Scratch("factory.pdf").string()));
 }
 
-// The same cells, one text call each, in the face the builder chooses.
+// The report's text made UTF-8 by iconv, as libxml2 reads it.
+std::string BareUtf8(const std::u16string& text) {
+  std::string out(text.size() * 4, '\0');
+  iconv_t convert = iconv_open("UTF-8", "UTF-16LE");
+  char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data()));
+  size_t inLeft = text.size() * 2;
+  char* at = out.data();
+  size_t outLeft = out.size();
+  iconv(convert, &in, &inLeft, &at, &outLeft);
+  iconv_close(convert);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// The texts of an element's children, in order.
+std::vector<std::string> ChildTexts(xmlNodePtr parent) {
+  std::vector<std::string> texts;
+  for (xmlNodePtr child = parent->children; child; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE) continue;
+    xmlChar* content = xmlNodeGetContent(child);
+    texts.emplace_back(content ? reinterpret_cast<const char*>(content) : "");
+    xmlFree(content);
+  }
+  return texts;
+}
+
+// The same report bare: its text parsed by libxml2, the table's heading
+// and rows taken from it, and each page given the heading and its rows, one
+// text call a cell, in the face the builder chooses.
 void BarePdf() {
+  static const std::u16string text = PointsReport();
+  const std::string utf8 = BareUtf8(text);
+  xmlDocPtr document = xmlReadMemory(utf8.data(), int(utf8.size()), nullptr, "UTF-8", XML_PARSE_NONET);
+  xmlNodePtr points = nullptr;
+  for (xmlNodePtr node = xmlDocGetRootElement(document)->children; node && !points; node = node->next)
+    if (node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST "POINTS") == 0) points = node;
+  std::vector<std::string> heading;
+  std::vector<std::vector<std::string>> rows;
+  for (xmlNodePtr node = points ? points->children : nullptr; node; node = node->next) {
+    if (node->type != XML_ELEMENT_NODE) continue;
+    if (xmlStrcmp(node->name, BAD_CAST "TABLE_HEADING") == 0)
+      heading = ChildTexts(node);
+    else
+      rows.push_back(ChildTexts(node));
+  }
+  xmlFreeDoc(document);
   const auto pair = QZRReports::ChooseFontPair({1252}, QZRReports::LocateSystemFont);
   HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
   HPDF_UseUTFEncodings(pdf);
@@ -61,15 +112,7 @@ void BarePdf() {
   HPDF_Font font = HPDF_GetFont(pdf, name, "UTF-8");
   HPDF_Page page = nullptr;
   float y = 0;
-  for (int row = 0; row < kRows; ++row) {
-    if (!page || y < 40) {
-      page = HPDF_AddPage(pdf);
-      HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_LETTER, HPDF_PAGE_PORTRAIT);
-      HPDF_Page_SetFontAndSize(page, font, 10);
-      y = HPDF_Page_GetHeight(page) - 40;
-    }
-    const std::string cells[] = {std::to_string(row / 12 + 1), "Media EMG " + std::to_string(row % 12),
-                                 std::to_string(row * 0.25)};
+  auto line = [&](const std::vector<std::string>& cells) {
     float x = 22;
     HPDF_Page_BeginText(page);
     for (const std::string& cell : cells) {
@@ -78,6 +121,16 @@ void BarePdf() {
     }
     HPDF_Page_EndText(page);
     y -= 12;
+  };
+  for (const std::vector<std::string>& row : rows) {
+    if (!page || y < 40) {
+      page = HPDF_AddPage(pdf);
+      HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_LETTER, HPDF_PAGE_PORTRAIT);
+      HPDF_Page_SetFontAndSize(page, font, 10);
+      y = HPDF_Page_GetHeight(page) - 40;
+      line(heading);
+    }
+    line(row);
   }
   HPDF_SaveToFile(pdf, Scratch("bare.pdf").c_str());
   HPDF_Free(pdf);
@@ -109,6 +162,14 @@ void BM_PointsTablePdf_BareLibharu(benchmark::State& state) {
   std::filesystem::remove(Scratch("bare.pdf"));
 }
 BENCHMARK(BM_PointsTablePdf_BareLibharu)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The two in turns, so that a shared machine's load falls on both alike.
+void BM_PointsTablePdfSideBySide(benchmark::State& state) {
+  side_by_side::Compare(state, [] {}, FactoryPdf, BarePdf);
+  std::filesystem::remove(Scratch("factory.pdf"));
+  std::filesystem::remove(Scratch("bare.pdf"));
+}
+BENCHMARK(BM_PointsTablePdfSideBySide)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // 5 MB of report text: Spanish with Greek, Hebrew and Chinese runs.
 const CString& FiveMegabytes() {

@@ -4,6 +4,7 @@
 // recording and moves the review cursor. A step is what one key press
 // costs: it is set against 100 ms ("budget_share": the mean step against
 // it, "worst_share" the slowest).
+// No bare side: the figure is the step's share of its 100 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -8,6 +8,8 @@
 // channels with the program's own computation library (OrvanelVCL), as a
 // session does, "OnTheDouble" with the channel model's test double, which
 // shows the window's and the loop's own cost.
+// Both sides are the suite's: the window's processing against the channel
+// set's own loop.
 #include <benchmark/benchmark.h>
 
 #include <vector>

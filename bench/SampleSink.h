@@ -1,5 +1,6 @@
 // What a decoding benchmark's protocol hands the engine: the last value of
 // each input, as a channel's queue would take it, and a sample count.
+// It stands for the engine on the suite's side of the decoding benchmarks.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,12 @@
 // ScreenMender on an old screen whose instrument tables hold 50 rows each,
-// set beside a bare SQLite script that reaches the same schema with one
-// rebuild per table; and the same screen in a "C" run once it is current.
+// set beside bare SQLite that does the mender's file work with the least
+// table work: the trailer read, every table written once in the template's
+// form with its rows, the screen's row read, the file compacted through
+// the mender's temporary file and a new trailer appended; and the same screen
+// in a "C" run once it is current. The floor leaves out the mender's
+// row-by-row repairs of the copied rows (the values of added columns,
+// names copied into [ControlInfo], flash instruments made animations):
+// plain statements over the same rows, which the rebuilds copy already.
 // The time of a run and the table rebuilds it made (counted by a small
 // library preloaded into the utility) are the counters of the report.
 // Beside the program's whole run, its steps on the same screen in this
@@ -22,6 +28,7 @@
 #include "OldScreens.h"
 #include "UpgradeInProcess.h"
 #include "UtilityBench.h"
+#include "datafiles/DataFileTrailers.h"
 #include "tools/upgrade/screenmender/CScreenMenderDlg.h"
 
 namespace fs = std::filesystem;
@@ -29,7 +36,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kProgramDir = utilitybench::ProgramDir();
-using utilitybench::Exec;
 
 struct OldScreenFolder {
   fs::path base = fs::temp_directory_path() / ("aurelon-bench-screens-" + std::to_string(::getpid()));
@@ -109,9 +115,23 @@ void BM_ScreenMenderStepsInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenMenderStepsInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The bare work: in one transaction, every table of the old screen is built
-// again once in the template's form (CREATE, INSERT ... SELECT of the
-// columns both have, DROP, RENAME), and the missing tables are created.
+// The bare work, as the mender goes through the file: its trailer read; the
+// screen made again in the template's form with the rows of the columns
+// both have (bare::RebuildFromTemplate: every table written once,
+// compacted through the mender's temporary file); the screen's row read
+// for the new trailer, which is appended. The tables it fills.
+size_t BareUpgrade(const OldScreenFolder& folder, const fs::path& target) {
+  bare::ReadTrailerVersion(target, sizeof(TScreenTrailer));
+  const fs::path wanted = kProgramDir / "Screens.emp";
+  const std::vector<bare::CopiedTable> tables = bare::SharedTables(target, wanted);
+  bare::RebuildFromTemplate(target, wanted, folder.base / "ScreenRebuild.mdb", folder.root / "ScreenTemp.mdb",
+                                    tables);
+  bare::WithDatabase(target, {"SELECT * FROM ScreenInfo"});
+  bare::AppendTrailer(target, kScreenTrailerTag, sizeof(TScreenTrailer),
+                              kCurrentEngineMark + kUpgradedScreenVersion);
+  return tables.size();
+}
+
 void BM_BareSqliteOneRebuildPerTable(benchmark::State& state) {
   OldScreenFolder folder;
   const fs::path target = folder.base / "bare.scr";
@@ -119,41 +139,11 @@ void BM_BareSqliteOneRebuildPerTable(benchmark::State& state) {
   for (auto _ : state) {
     fs::copy_file(folder.fixture, target, fs::copy_options::overwrite_existing);
     const auto start = std::chrono::steady_clock::now();
-    sqlite3* db = nullptr;
-    sqlite3_open(target.c_str(), &db);
-    Exec(db, "ATTACH '" + (kProgramDir / "Screens.emp").string() + "' AS wanted");
-    Exec(db, "BEGIN");
-    std::vector<std::pair<std::string, std::string>> tables;
-    sqlite3_stmt* list = nullptr;
-    sqlite3_prepare_v2(db, "SELECT name, sql FROM wanted.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'", -1, &list, nullptr);
-    while (sqlite3_step(list) == SQLITE_ROW)
-      tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)),
-                          reinterpret_cast<const char*>(sqlite3_column_text(list, 1)));
-    sqlite3_finalize(list);
-    for (const auto& [name, sql] : tables) {
-      std::string columns;
-      sqlite3_stmt* shared = nullptr;
-      const std::string query = "SELECT w.name FROM pragma_table_info('" + name + "', 'wanted') w JOIN pragma_table_info('" +
-                                name + "', 'main') m ON w.name = m.name";
-      sqlite3_prepare_v2(db, query.c_str(), -1, &shared, nullptr);
-      while (sqlite3_step(shared) == SQLITE_ROW)
-        columns += (columns.empty() ? "\"" : ", \"") + std::string(reinterpret_cast<const char*>(sqlite3_column_text(shared, 0))) + "\"";
-      sqlite3_finalize(shared);
-      std::string create = sql;
-      create.replace(create.find(name), name.size(), name + "$new");
-      Exec(db, create);
-      if (!columns.empty()) {
-        Exec(db, "INSERT INTO \"" + name + "$new\" (" + columns + ") SELECT " + columns + " FROM main.\"" + name + "\"");
-      }
-      Exec(db, "DROP TABLE IF EXISTS main.\"" + name + "\"");
-      Exec(db, "ALTER TABLE \"" + name + "$new\" RENAME TO \"" + name + "\"");
-    }
-    Exec(db, "COMMIT");
-    sqlite3_close(db);
+    const size_t rebuilt = BareUpgrade(folder, target);
     const double seconds = SecondsSince(start);
     state.SetIterationTime(seconds);
     bare.Add(seconds);
-    state.counters["rebuilds/file"] = static_cast<double>(tables.size());
+    state.counters["tables/file"] = static_cast<double>(rebuilt);
   }
   utilitybench::ReportUpgradeRatios(state, g_upgrade, g_steps, bare);
 }

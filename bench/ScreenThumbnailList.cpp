@@ -1,18 +1,22 @@
 // The screen lists fill 200 rows: each screen's information and its
 // thumbnail (the JPEG beside it, decoded and fitted into the slot). Set
-// beside the bare reads of the same files (the trailer block and the whole
-// picture, through POSIX calls). Both report the files opened per fill,
-// counted by wrapping the C library's open calls.
+// beside the same work bare: the trailer block and the whole picture read
+// through POSIX calls, the picture decoded by FreeImage and made a bitmap
+// of the slot ("FillSideBySide" in turns). Both report the files opened
+// per fill, counted by wrapping the C library's open calls.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "BareBitmap.h"
 #include "FileOpenCounter.h"
+#include "SideBySide.h"
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/ScreenThumbnail.h"
 #include "gdi/GdiPlus.h"
@@ -89,41 +93,58 @@ void ReportOpens(benchmark::State& state, long opens) {
   state.SetItemsProcessed(state.iterations() * kScreens);
 }
 
+// Each screen's information and its thumbnail, as a list fill takes them.
+void FillList(const ScreenFolder& screens) {
+  const CString folder = screens.Folder();
+  for (const CString& name : screens.Names()) {
+    TScreenFileInfo info;
+    benchmark::DoNotOptimize(ReadScreenFileInfo(info, folder + _T("\\") + name, false));
+    const HBITMAP thumbnail = LoadScreenThumbnail(folder, name);
+    benchmark::DoNotOptimize(thumbnail);
+    DeleteObject(thumbnail);
+  }
+}
+
 void BM_FillThumbnailList(benchmark::State& state) {
   const ScreenFolder& screens = Screens();
-  const CString folder = screens.Folder();
   const long before = g_opens;
-  for (auto _ : state) {
-    for (const CString& name : screens.Names()) {
-      TScreenFileInfo info;
-      benchmark::DoNotOptimize(ReadScreenFileInfo(info, folder + _T("\\") + name, false));
-      const HBITMAP thumbnail = LoadScreenThumbnail(folder, name);
-      benchmark::DoNotOptimize(thumbnail);
-      DeleteObject(thumbnail);
-    }
-  }
+  for (auto _ : state) FillList(screens);
   ReportOpens(state, g_opens - before);
 }
 BENCHMARK(BM_FillThumbnailList)->Unit(benchmark::kMillisecond);
 
+// Each screen's trailer block and its whole picture read through POSIX
+// calls, the picture decoded into the slot's bitmap.
+void BareFill(const ScreenFolder& screens) {
+  TScreenTrailer block{};
+  static std::vector<BYTE> picture(1 << 20);
+  for (const std::string& path : screens.NativePaths()) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    const off_t end = ::lseek(fd, 0, SEEK_END);
+    benchmark::DoNotOptimize(::pread(fd, &block, sizeof block, end - static_cast<off_t>(sizeof block)));
+    ::close(fd);
+    fd = ::open((path.substr(0, path.size() - 3) + "jpg").c_str(), O_RDONLY);
+    std::vector<BYTE> bytes(picture.begin(), picture.begin() + std::max<ssize_t>(0, ::read(fd, picture.data(), picture.size())));
+    ::close(fd);
+    // The pictures are of the slot's size: none is scaled.
+    DeleteObject(BareBitmapOfJpeg(bytes.data(), bytes.size(), kScreenThumbnailWidth, kScreenThumbnailHeight));
+  }
+}
+
 void BM_BareReadsOfTheSameFiles(benchmark::State& state) {
   const ScreenFolder& screens = Screens();
-  TScreenTrailer block{};
-  std::vector<char> picture(1 << 20);
   const long before = g_opens;
-  for (auto _ : state) {
-    for (const std::string& path : screens.NativePaths()) {
-      int fd = ::open(path.c_str(), O_RDONLY);
-      const off_t end = ::lseek(fd, 0, SEEK_END);
-      benchmark::DoNotOptimize(::pread(fd, &block, sizeof block, end - static_cast<off_t>(sizeof block)));
-      ::close(fd);
-      fd = ::open((path.substr(0, path.size() - 3) + "jpg").c_str(), O_RDONLY);
-      benchmark::DoNotOptimize(::read(fd, picture.data(), picture.size()));
-      ::close(fd);
-    }
-  }
+  for (auto _ : state) BareFill(screens);
   ReportOpens(state, g_opens - before);
 }
 BENCHMARK(BM_BareReadsOfTheSameFiles)->Unit(benchmark::kMillisecond);
+
+// The fill and the bare reads in turns, so that a shared machine's load
+// falls on both alike.
+void BM_FillSideBySide(benchmark::State& state) {
+  const ScreenFolder& screens = Screens();
+  side_by_side::Compare(state, [] {}, [&] { FillList(screens); }, [&] { BareFill(screens); });
+}
+BENCHMARK(BM_FillSideBySide)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -7,6 +7,8 @@
 // and side by side in turns (the figures to hold: the first opening within 10
 // times the bare reads). The fills report the files opened per fill, counted
 // by wrapping the C library's open calls.
+// The bare reads take the bytes the fills' queries read, without SQLite: the
+// queries are the layer's work.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>

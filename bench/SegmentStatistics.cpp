@@ -1,6 +1,7 @@
 // Segment statistics over one hour at 2048 samples/s (7.4 million samples)
 // with 0, 100 and 10,000 rejection segments, against a bare loop computing
 // the same sums.
+// The bare loop sums the samples between the segments, span by span.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -50,22 +51,32 @@ void BM_SegmentValues(benchmark::State& state) {
 }
 BENCHMARK(BM_SegmentValues)->Arg(0)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The same sums over the samples outside the segments, span by span.
 void BM_BareSums(benchmark::State& state) {
   const std::vector<float>& samples = HourOfSamples();
+  const std::vector<TSessionSegment> segments = EvenRejections(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     double sum = 0, squares = 0, area = 0, low = samples[0], high = samples[0];
-    for (int s = 0; s < kHourSamples; ++s) {
-      const double v = samples[s];
-      sum += v;
-      squares += v * v;
-      if (s > 0) area += (std::fabs(v) + std::fabs(samples[s - 1])) / 2 / kRate;
-      low = std::min(low, v);
-      high = std::max(high, v);
+    int from = 0;
+    auto add = [&](int to) {
+      for (int s = from; s < to; ++s) {
+        const double v = samples[s];
+        sum += v;
+        squares += v * v;
+        if (s > from) area += (std::fabs(v) + std::fabs(samples[s - 1])) / 2 / kRate;
+        low = std::min(low, v);
+        high = std::max(high, v);
+      }
+    };
+    for (const TSessionSegment& segment : segments) {
+      add(std::min(kHourSamples, static_cast<int>(segment.start * kRate)));
+      from = std::min(kHourSamples, static_cast<int>(segment.end * kRate));
     }
+    add(kHourSamples);
     benchmark::DoNotOptimize(sum + squares + area + low + high);
   }
   state.SetItemsProcessed(state.iterations() * kHourSamples);
 }
-BENCHMARK(BM_BareSums)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSums)->Arg(0)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

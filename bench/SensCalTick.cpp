@@ -1,6 +1,7 @@
 // One tick of the calibration wizard drains 16 live channels sampling at
 // 2048 per second: 50 ms worth of samples each. The tick must take far less
 // than its 50 ms period.
+// No bare side: the figure is the tick's share of its period.
 #include <benchmark/benchmark.h>
 
 #include "com/ComPtr.h"

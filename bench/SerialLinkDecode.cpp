@@ -5,6 +5,7 @@
 // up to the samples the engine takes, set against the device's real byte
 // rate, on clean streams and on pure garbage (where the search slides byte
 // by byte).
+// No bare side: the figures are rates against each link's own.
 #include <benchmark/benchmark.h>
 
 #include <memory>

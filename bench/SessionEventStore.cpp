@@ -3,6 +3,8 @@
 // 100k events; loading "ChannelSegments.dat" with 10k segments over 50
 // channels and joining close segments. The loads are set against reading
 // the same bytes from the file.
+// The bare reads take the bytes alone: they leave out the parse of the
+// records, which is the store's own work.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

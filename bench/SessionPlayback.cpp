@@ -1,6 +1,7 @@
 // Playing a recorded session file back unpaced (as a card download does):
 // entries decoded per second through the transport and the entry walk, and a
 // seek into a large session.
+// No bare side: the figures are rates and a seek's time.
 #include <benchmark/benchmark.h>
 
 #include <vector>

@@ -1,10 +1,12 @@
 // ChansetMender on an old channel set of 100 physical and 255 virtual
 // channels, and SessionMender on an old session copy with 255 virtual
 // channels' settings, each run as its program on that one file, against
-// bare SQLite making the same reads of the other databases the mender
-// looks things up in (the unit database; for a session copy also the
-// clients' database and the session's channel set), the same row changes
-// on the same file, and compacting it with VACUUM INTO. Beside each program's whole run, its upgrade steps
+// bare SQLite doing the mender's work on the same file: its trailer read,
+// the same reads of the other databases the mender looks things up in (the
+// unit database; for a session copy also the clients' database and the
+// session's channel set), the same row changes, the set's information row
+// read for its trailer, the file compacted with VACUUM INTO and a new
+// trailer appended. Beside each program's whole run, its upgrade steps
 // on the same file in this process, without the program's start and its
 // 500 ms timer. The ratios are the counters "layer/bare" (the whole run)
 // and "steps/bare" (the steps alone) of the bare benchmark of each kind,
@@ -22,6 +24,7 @@
 
 #include "UpgradeInProcess.h"
 #include "UtilityBench.h"
+#include "datafiles/DataFileTrailers.h"
 #include "tools/upgrade/chansetmender/CChansetMenderDlg.h"
 #include "tools/upgrade/sessionmender/CSessionMenderDlg.h"
 #include "win32/Path.h"
@@ -32,7 +35,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kProgramDir = utilitybench::ProgramDir();
-using utilitybench::InOneTransaction;
+using bare::InOneTransaction;
 
 // One utility on one file, as the data-file check runs it.
 double RunProgram(const std::string& program, const fs::path& file) {
@@ -102,28 +105,38 @@ struct DataRoot {
   }
 };
 
-void Vacuum(const fs::path& path, const fs::path& temporary) {
-  fs::remove(temporary);
-  utilitybench::WithDatabase(path, {"VACUUM INTO '" + temporary.string() + "'"});
-  fs::rename(temporary, path);
-}
-
 using utilitybench::IterationSeconds;
 using utilitybench::SecondsSince;
 
 IterationSeconds g_chansetMender, g_chansetSteps;
 IterationSeconds g_sessionMender, g_sessionSteps;
 
-// Which old file a kind's benchmarks upgrade, where it goes, and what the
-// mender's runs and its steps alone took, for the bare run's ratios.
+// The trailer a kind's files carry: its tag, its size and the version a
+// mender stamps.
+struct Trailer {
+  uint32_t tag;
+  size_t size;
+  uint32_t version;
+};
+
+// Which old file a kind's benchmarks upgrade, where it goes, its trailer,
+// and what the mender's runs and its steps alone took, for the bare run's
+// ratios.
 struct UpgradedFile {
   fs::path DataRoot::*old;
   fs::path DataRoot::*target;
+  Trailer trailer;
   IterationSeconds* mender;
   IterationSeconds* steps;
 };
-const UpgradedFile kChannelSet{&DataRoot::oldSet, &DataRoot::set, &g_chansetMender, &g_chansetSteps};
-const UpgradedFile kSessionCopy{&DataRoot::oldCopy, &DataRoot::copy, &g_sessionMender, &g_sessionSteps};
+const UpgradedFile kChannelSet{&DataRoot::oldSet, &DataRoot::set,
+                               {kChannelSetTrailerTag, sizeof(TChannelSetTrailer),
+                                kCurrentEngineMark + kChannelSetVersion},
+                               &g_chansetMender, &g_chansetSteps};
+const UpgradedFile kSessionCopy{&DataRoot::oldCopy, &DataRoot::copy,
+                                {kSessionTrailerTag, sizeof(TSessionTrailer),
+                                 kCurrentEngineMark + kSessionSettingsVersion},
+                                &g_sessionMender, &g_sessionSteps};
 
 // The mender's program run on a fresh copy of the old file.
 void TimeMender(benchmark::State& state, const std::string& program, const UpgradedFile& file) {
@@ -165,18 +178,26 @@ struct Reading {
   std::vector<std::string> queries;
 };
 
-// The mender's reads and row changes as bare SQL on a fresh copy of the old
-// file, then the file compacted through the temporary file the mender uses.
+// The mender's work as bare SQL on a fresh copy of the old file: its
+// trailer read, the reads of the other databases, the row changes in one
+// transaction and the file's own rows read for the new trailer (`rows`),
+// then the file compacted through the temporary file the mender uses and
+// the trailer appended.
 void TimeBareChanges(benchmark::State& state, const UpgradedFile& file, const std::vector<Reading>& reads,
-                     const std::vector<std::string>& changes, const std::string& temporary) {
+                     const std::vector<std::string>& changes, const std::vector<std::string>& rows,
+                     const std::string& temporary) {
   DataRoot data;
   IterationSeconds bare;
   for (auto _ : state) {
     data.Restore(data.*file.old, data.*file.target);
     const auto start = std::chrono::steady_clock::now();
-    for (const Reading& reading : reads) utilitybench::WithDatabase(data.*reading.file, reading.queries);
-    InOneTransaction(data.*file.target, changes);
-    Vacuum(data.*file.target, data.root / temporary);
+    const fs::path& target = data.*file.target;
+    bare::ReadTrailerVersion(target, file.trailer.size);
+    for (const Reading& reading : reads) bare::WithDatabase(data.*reading.file, reading.queries);
+    InOneTransaction(target, changes);
+    if (!rows.empty()) bare::WithDatabase(target, rows);
+    bare::CompactThrough(target, data.root / temporary);
+    bare::AppendTrailer(target, file.trailer.tag, file.trailer.size, file.trailer.version);
     const double seconds = SecondsSince(start);
     state.SetIterationTime(seconds);
     bare.Add(seconds);
@@ -208,7 +229,7 @@ void BM_BareChannelSetRowChanges(benchmark::State& state) {
                    "PRAGMA legacy_alter_table = ON", KeyRebuild("PhysicalChannels", "PChannelNumber"),
                    KeyRebuild("VirtualChannels", "VChannelNumber"), KeyRebuild("AlgorithmSettings", "VChannelNumber"),
                    KeyRebuild("GeneralConstants", "ConstantNumber")},
-                  "ChannelSetTemp.mdb");
+                  {"SELECT * FROM SetInfo"}, "ChannelSetTemp.mdb");
 }
 BENCHMARK(BM_BareChannelSetRowChanges)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -234,7 +255,7 @@ void BM_BareSessionCopyRowChanges(benchmark::State& state) {
                    "UPDATE VCSettings SET Ripple = -1, Damping = -1 WHERE AlgorithmID = 57",
                    "PRAGMA legacy_alter_table = ON", KeyRebuild("PhysChCriterions", "PChannelNumber"),
                    KeyRebuild("VCSettings", "VChannelNumber")},
-                  "SessionSettingsTemp.mdb");
+                  {}, "SessionSettingsTemp.mdb");
 }
 BENCHMARK(BM_BareSessionCopyRowChanges)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

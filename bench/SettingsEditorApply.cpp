@@ -3,6 +3,7 @@
 // new cut-offs go to the running channel and the change joins the list at
 // the session's time, its end. "block_share" sets one Apply against the
 // 62.5 ms block the acquisition must keep up with (below 1 it fits in one).
+// No bare side: the figure is the Apply's share of a block.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -1,11 +1,18 @@
 // The virtual-channel settings editor opened on a full channel set (255
 // virtual channels, 20 general constants, a screen with 60 settings
 // instruments) and stepped through every channel, as a user looks through
-// them, set beside bare SQLite reads of the same rows. "step_max_ms" is the
+// them, set beside bare SQLite reading the same rows, every value of them
+// (the screen's settings instruments by kind, the working copy's constants,
+// settings and bands, the set's channels and their settings), and finding
+// each channel's rows among them as each step does; the floor has no
+// dialog, so it leaves out the list, the pages and their controls, which
+// are most of the editor's time. "step_max_ms" is the
 // slowest single step (a channel's page), which must stay under 100 ms.
-// "OnTheLibrary" asks the program's own computation library (OrvanelVCL)
-// what the channels need, as a session does; "OnTheDouble" the channel
-// model's test double.
+// "OnTheLibrary" gives the channels the program's own computation library
+// (OrvanelVCL), as a session does; "OnTheDouble" the channel model's test
+// double. The editor asks the library nothing while it opens and steps (the
+// channels asked it what they are when they were made, before the timing),
+// so neither side does.
 #include <sqlite3.h>
 
 #include <benchmark/benchmark.h>
@@ -13,9 +20,11 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "BareSqlite.h"
 #include "BenchDatabases.h"
 #include "FakeComputation.h"
 #include "SideBySide.h"
@@ -92,33 +101,28 @@ class FullSet {
     return slowest;
   }
 
-  // The same rows read bare: the working copy's settings and constants,
-  // each channel's row of the channel-set file and the screen's
-  // settings instruments by kind.
+  // The same rows read bare, every value of every row, as the editor reads
+  // them: the screen's settings instruments by kind, the working copy's
+  // constants, settings and bands, the channel-set file's channels and their
+  // settings; then each channel's rows found among them, as each step finds
+  // them.
   void ReadBare() {
     sqlite3 *set = nullptr, *working = nullptr, *screen = nullptr;
     sqlite3_open_v2(setPath_.c_str(), &set, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_open_v2(workingPath_.c_str(), &working, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_open_v2(screenPath_.c_str(), &screen, SQLITE_OPEN_READONLY, nullptr);
-    for (const char* sql : {"SELECT * FROM SettingsInstr WHERE SettingsType = 0 OR SettingsType = 2",
-                            "SELECT * FROM SettingsInstr WHERE SettingsType = 1",
-                            "SELECT * FROM SettingsInstr WHERE SettingsType = 3"})
-      Drain(screen, sql);
-    Drain(working, "SELECT * FROM GeneralConstants ORDER BY ConstantNumber ASC");
-    Drain(working, "SELECT * FROM VCSettings");
-    sqlite3_stmt* channel = nullptr;
-    sqlite3_prepare_v2(set, "SELECT * FROM VirtualChannels WHERE VChannelNumber = ?", -1, &channel, nullptr);
-    sqlite3_stmt* settings = nullptr;
-    sqlite3_prepare_v2(working, "SELECT * FROM VCSettings WHERE VChannelNumber = ?", -1, &settings, nullptr);
-    for (int number = 101; number < 101 + kChannels; ++number) {
-      for (sqlite3_stmt* statement : {channel, settings}) {
-        sqlite3_bind_int(statement, 1, number);
-        while (sqlite3_step(statement) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_double(statement, 2));
-        sqlite3_reset(statement);
-      }
+    for (const std::string kind : {"SettingsType = 0 OR SettingsType = 2", "SettingsType = 1", "SettingsType = 3"}) {
+      const std::string sql = "SELECT * FROM SettingsInstr WHERE " + kind + " ORDER BY ChannelNumber ASC";
+      benchmark::DoNotOptimize(BareRows(screen, sql.c_str()).size());
     }
-    sqlite3_finalize(channel);
-    sqlite3_finalize(settings);
+    benchmark::DoNotOptimize(BareRows(working, "SELECT * FROM GeneralConstants ORDER BY ConstantNumber ASC").size());
+    benchmark::DoNotOptimize(BareRows(working, "SELECT * FROM ChannelBands").size());
+    const auto settings = ByChannel(BareRows(working, "SELECT VChannelNumber, * FROM VCSettings"));
+    const auto channels = ByChannel(BareRows(set, "SELECT VChannelNumber, * FROM VirtualChannels"));
+    const auto algorithms = ByChannel(BareRows(set, "SELECT VChannelNumber, * FROM AlgorithmSettings"));
+    for (int number = 101; number < 101 + kChannels; ++number)
+      for (const auto* rows : {&settings, &channels, &algorithms})
+        benchmark::DoNotOptimize(rows->find(number));
     for (sqlite3* db : {set, working, screen}) sqlite3_close(db);
   }
 
@@ -128,11 +132,11 @@ class FullSet {
     std::filesystem::copy_file(std::filesystem::path(AURELON_PROGRAM_DIR) / name, path);
     return path;
   }
-  static void Drain(sqlite3* db, const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    while (sqlite3_step(statement) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int(statement, 0));
-    sqlite3_finalize(statement);
+  // Rows by their channel number, their first column.
+  static std::map<int, BareRow> ByChannel(std::vector<BareRow> rows) {
+    std::map<int, BareRow> keyed;
+    for (BareRow& row : rows) keyed.emplace(int(row[0].number), std::move(row));
+    return keyed;
   }
 
   void FillFiles() {

@@ -7,7 +7,8 @@
 // (a commit's journal) is the same on both sides and most of the time, the
 // user time shows the layer's own cost. The slowest turn of each side
 // (its wall time) is reported too, with the ratio of the two: a figure that
-// holds for the median may miss for the worst block.
+// holds for the median may miss for the worst block. What the bare side
+// must do for the ratio to be true is set out in bench/README.md.
 #pragma once
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,7 @@
 // The encoder simulator writing a long recording: 100,000 s of the Pro stream
 // (2.25 GB) into a ".RAW" file, run as the program itself. Its peak memory
 // must stay that of a short run, whatever the length.
+// No bare side: the figure is the run's peak memory against a short run's.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

@@ -3,6 +3,7 @@
 // pulls it. The CPU time of an iteration against the 10 ms of sound it
 // makes is the share of a processor the mix takes ("cpu_share"; below 1 it
 // keeps up with real time).
+// No bare side: the figure is the mix's share of real time.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 

@@ -10,6 +10,7 @@
 // row of 256 bins to a full 40-row surface. "LissajousCloudHour" plots one
 // paired value per delivery for an hour (16 a second) and reports the
 // cloud's bytes.
+// No bare side: the figures are shares of a block.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -6,8 +6,10 @@
 //   deadline;
 // - one 1920 x 1080 stimulus frame (back buffer cleared, picture blitted,
 //   marker filled) presented into its window, against a 60 Hz frame
-//   ("of_frame", 16.7 ms) and against a bare Cairo paint of the same
-//   picture (side_by_side: "cpu_ratio", "wall_ratio").
+//   ("of_frame", 16.7 ms) and against the same frame in bare Cairo: the
+//   back buffer filled white, the picture painted, the marker filled and
+//   the back buffer painted into a window's surface (side_by_side:
+//   "cpu_ratio", "wall_ratio").
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <time.h>
@@ -84,6 +86,50 @@ BENCHMARK(BM_StimWait)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StimWait)->Arg(500)->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StimWait)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// A stimulus frame in bare Cairo: the back buffer cleared, the picture
+// painted over it, the marker filled, and the back buffer painted into the
+// window's surface.
+class BareFrame {
+ public:
+  BareFrame(int width, int height)
+      : picture_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
+        back_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
+        window_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
+        backCr_(cairo_create(back_)),
+        windowCr_(cairo_create(window_)) {
+    cairo_set_operator(backCr_, CAIRO_OPERATOR_SOURCE);
+    cairo_set_operator(windowCr_, CAIRO_OPERATOR_SOURCE);
+  }
+  ~BareFrame() {
+    cairo_destroy(windowCr_);
+    cairo_destroy(backCr_);
+    for (cairo_surface_t* surface : {window_, back_, picture_}) cairo_surface_destroy(surface);
+  }
+  BareFrame(const BareFrame&) = delete;
+  BareFrame& operator=(const BareFrame&) = delete;
+
+  void Draw(int markerTop) {
+    cairo_set_source_rgb(backCr_, 1, 1, 1);
+    cairo_paint(backCr_);
+    cairo_set_source_surface(backCr_, picture_, 0, 0);
+    cairo_paint(backCr_);
+    cairo_set_source_rgb(backCr_, 1, 1, 1);
+    cairo_rectangle(backCr_, 0, markerTop, 100, 100);
+    cairo_fill(backCr_);
+    cairo_surface_flush(back_);
+    cairo_set_source_surface(windowCr_, back_, 0, 0);
+    cairo_paint(windowCr_);
+    cairo_surface_flush(window_);
+  }
+
+ private:
+  cairo_surface_t* picture_;
+  cairo_surface_t* back_;
+  cairo_surface_t* window_;
+  cairo_t* backCr_;
+  cairo_t* windowCr_;
+};
+
 void BM_StimFrame(benchmark::State& state) {
   constexpr int kWidth = 1920, kHeight = 1080;
   const std::string file = (std::filesystem::temp_directory_path() /
@@ -97,10 +143,9 @@ void BM_StimFrame(benchmark::State& state) {
       display.CreatePicture(&picture, win32::WindowsPath(file), kWidth, kHeight) != S_OK)
     return state.SkipWithError("no display or picture");
 
-  // Bare: the same picture painted into a surface of the frame's size.
-  cairo_surface_t* source = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-  cairo_t* cr = cairo_create(target);
+  // Bare: the same frame on surfaces of the frame's size, the picture's, the
+  // back buffer's and the window's.
+  BareFrame bare(kWidth, kHeight);
   side_by_side::Compare(
       state, [] {},
       [&] {
@@ -109,15 +154,8 @@ void BM_StimFrame(benchmark::State& state) {
         display.ColorFill({0, kHeight / 2 - 50, 100, kHeight / 2 + 50}, 0xFFFFFF);
         display.Present();
       },
-      [&] {
-        cairo_set_source_surface(cr, source, 0, 0);
-        cairo_paint(cr);
-        cairo_surface_flush(target);
-      });
+      [&] { bare.Draw(kHeight / 2 - 50); });
   state.counters["of_frame"] = state.counters["layer_wall_ms"] / kFrameMs;
-  cairo_destroy(cr);
-  cairo_surface_destroy(target);
-  cairo_surface_destroy(source);
   picture.reset();
   display.DestroyObjects();
   DestroyWindow(window);

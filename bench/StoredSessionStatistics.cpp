@@ -14,8 +14,9 @@
 // bridge takes part in a stored session's replay: the recording is read from
 // its file.
 //
-// Beside it, the export writer (UTF-8 with its CR LF line ends) against a
-// plain fwrite of the same bytes, timed in turns.
+// Beside it, the export writer against its bare floor (BareTextExport.h),
+// timed in turns: both take the same 200,000 UTF-16 rows and encode each as
+// it is written, UTF-8 with CR LF line ends.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -23,9 +24,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "BareTextExport.h"
 #include "FakeBridge.h"
 #include "FakeComputation.h"
 #include "FakeRecording.h"
@@ -45,7 +48,6 @@
 #include "db/ProgramObjects.h"
 #include "win32/Path.h"
 #include "win32/Responder.h"
-#include "win32/Utf.h"
 
 namespace fs = std::filesystem;
 
@@ -236,14 +238,17 @@ std::vector<CString> StatisticsRows() {
   return rows;
 }
 
+// Both sides read the files back: the same bytes on disk, or no figure.
+bool SameBytes(const fs::path& a, const fs::path& b) {
+  auto read = [](const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  return read(a) == read(b);
+}
+
 void BM_ExportWriterAgainstFwrite(benchmark::State& state) {
   const std::vector<CString> rows = StatisticsRows();
-  std::string bytes;  // what the writer puts on disk: UTF-8 with CR LF
-  for (const CString& row : rows) {
-    CString line = row;
-    line.Replace(_T("\n"), _T("\r\n"));
-    bytes += win32::ToUtf8(line.GetString());
-  }
   const fs::path folder = fs::temp_directory_path();
   const fs::path writerFile = folder / ("export-writer-" + std::to_string(::getpid()) + ".txt");
   const fs::path bareFile = folder / ("export-bare-" + std::to_string(::getpid()) + ".txt");
@@ -256,11 +261,10 @@ void BM_ExportWriterAgainstFwrite(benchmark::State& state) {
         for (const CString& row : rows) WriteExportText(row);
       },
       [&] {
-        std::FILE* file = std::fopen(bareFile.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
+        BareExportFile file(bareFile);
+        for (const CString& row : rows) file.Write(std::u16string_view(row.GetString(), size_t(row.GetLength())));
       });
-  if (fs::file_size(writerFile) != bytes.size()) state.SkipWithError("the writer wrote other bytes");
+  if (!SameBytes(writerFile, bareFile)) state.SkipWithError("the writer wrote other bytes");
   fs::remove(writerFile);
   fs::remove(bareFile);
 }

@@ -1,6 +1,7 @@
 // The command set library's stream read against the trainer's own packet
 // rate: a simulated trainer sends as fast as it can, and the reader must take
 // far more packets a second than the 250 a real trainer sends.
+// No bare side: the figure is the reading rate against the trainer's.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

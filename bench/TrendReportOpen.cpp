@@ -1,16 +1,21 @@
 // Opening the trend report window across 100 script sessions with 132
 // trends: every session's "Statistics.dat" (99 activity lists of 1,000
-// items) is read and searched for each trend's statistic. Set beside bare
-// reads of the same files, whole, through POSIX calls, in turns.
+// items) is read and searched for each trend's statistic. Set beside the
+// same work bare, in turns: the report's trends and points read from the
+// script by SQLite, each file read whole through POSIX calls, its blocks
+// found and each trend's statistic searched for among its activity's.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BareSqlite.h"
 #include "SideBySide.h"
 #include "datafiles/DataFileStamping.h"
 #include "datafiles/Folders.h"
@@ -49,7 +54,8 @@ class TrendSessions {
     g_strAppFolder = SuiteName(AURELON_PROGRAM_DIR);
     g_nCurrentClientID = kClient;
     const fs::path dataRoot = fs::path(win32::NativePath(std::u16string(root)));
-    MakeScript(dataRoot / "Scripts" / "trend.prt");
+    script_ = dataRoot / "Scripts" / "trend.prt";
+    MakeScript(script_);
     for (int session = 1; session <= kSessions; ++session) MakeSession(dataRoot, session);
   }
   ~TrendSessions() {
@@ -57,6 +63,7 @@ class TrendSessions {
     fs::remove_all(base_, ignored);
   }
   const std::vector<std::string>& Files() const { return files_; }
+  const fs::path& Script() const { return script_; }
   bool Ready() const { return ready_; }
 
  private:
@@ -109,7 +116,7 @@ class TrendSessions {
     files_.push_back(path.string());
   }
 
-  fs::path base_;
+  fs::path base_, script_;
   std::vector<std::string> files_;
   bool ready_ = true;
 };
@@ -117,6 +124,56 @@ class TrendSessions {
 const TrendSessions& Sessions() {
   static const TrendSessions sessions;
   return sessions;
+}
+
+// Where each activity's items lie in a session's file: its blocks (slot,
+// count, items) walked once.
+struct BareBlock {
+  size_t at = 0;
+  int32_t count = 0;
+};
+std::array<BareBlock, kStatisticSlotCount> BareBlocks(const std::vector<char>& bytes, size_t size) {
+  std::array<BareBlock, kStatisticSlotCount> blocks{};
+  for (size_t at = 0; at + 8 <= size;) {
+    int32_t slot = 0, count = 0;
+    std::memcpy(&slot, bytes.data() + at, 4);
+    std::memcpy(&count, bytes.data() + at + 4, 4);
+    if (slot >= 0 && slot < kStatisticSlotCount) blocks[size_t(slot)] = {at + 8, count};
+    at += 8 + size_t(count) * sizeof(TStatisticItem);
+  }
+  return blocks;
+}
+
+// A trend's statistic: its activity's items searched for its step and
+// channel.
+float BareStatistic(const std::vector<char>& bytes, const BareBlock& block, int channel) {
+  for (int32_t i = 0; i < block.count; ++i) {
+    TStatisticItem item;
+    std::memcpy(&item, bytes.data() + block.at + size_t(i) * sizeof item, sizeof item);
+    if (item.step == 1 && item.channel == channel) return item.value;
+  }
+  return 0;
+}
+
+// The window's opening bare: the report's trends and their points read
+// from the script, then every session's file read whole and searched for
+// each trend's statistic.
+void BareOpen(std::vector<char>& buffer) {
+  sqlite3* script = nullptr;
+  sqlite3_open_v2(Sessions().Script().c_str(), &script, SQLITE_OPEN_READONLY, nullptr);
+  BareRows(script, "SELECT * FROM TrendReports WHERE ReportID = 1");
+  const size_t trends = BareRows(script, "SELECT * FROM Trends WHERE ReportID = 1 ORDER BY TrendID").size();
+  BareRows(script, "SELECT * FROM TrendPoints WHERE ReportID = 1 ORDER BY TrendID");
+  sqlite3_close(script);
+  for (const std::string& path : Sessions().Files()) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    size_t size = 0;
+    for (ssize_t got; (got = ::read(fd, buffer.data() + size, buffer.size() - size)) > 0;) size += size_t(got);
+    ::close(fd);
+    const auto blocks = BareBlocks(buffer, size);
+    for (size_t t = 0; t < trends; ++t)
+      benchmark::DoNotOptimize(BareStatistic(buffer, blocks[t % kActivities], 101 + int(t)));
+  }
 }
 
 void BM_TrendReportOpenAgainstBareReads(benchmark::State& state) {
@@ -131,21 +188,14 @@ void BM_TrendReportOpenAgainstBareReads(benchmark::State& state) {
     rows = int(::SendDlgItemMessage(dialog, CTrendReport::kStatisticsId, LVM_GETITEMCOUNT, 0, 0));
     return IDCANCEL;
   });
-  std::vector<char> buffer(1 << 20);
+  std::vector<char> buffer(8 << 20);
   side_by_side::Compare(
       state, [] {},
       [&] {
         CTrendReport window(nullptr, 0, choice);
         window.DoModal();
       },
-      [&] {
-        for (const std::string& path : Sessions().Files()) {
-          const int fd = ::open(path.c_str(), O_RDONLY);
-          while (::read(fd, buffer.data(), buffer.size()) > 0) {
-          }
-          ::close(fd);
-        }
-      });
+      [&] { BareOpen(buffer); });
   state.counters["trends_listed"] = rows;
   if (!responder.Requests().empty() && responder.Requests().front().kind == win32::ModalKind::MessageBox)
     state.SkipWithError("a message box was shown");

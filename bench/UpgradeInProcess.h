@@ -5,6 +5,7 @@
 // the one file of a one-file run. What it leaves out is the program's start
 // (the language library, the display, the 500 ms timer) and the dialog on
 // the screen.
+// It is the suite's side of the upgrade benchmarks' "steps" figures.
 #pragma once
 
 #include <filesystem>

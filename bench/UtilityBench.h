@@ -1,6 +1,6 @@
 // What the benchmarks of the upgrade and maintenance programs share: bare
-// SQLite for their fixtures and baselines, and a program of the program
-// folder run as its callers run it, timed. A failure stops the benchmark
+// SQLite for their fixtures and baselines (BareDataFiles.h), and a program
+// of the program folder run as its callers run it, timed. A failure stops the benchmark
 // with what failed, so no figure is ever taken from a broken run.
 #pragma once
 
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BareDataFiles.h"
 #include "ChildProcess.h"
 #include "SideBySide.h"
 
@@ -21,37 +22,6 @@ namespace utilitybench {
 inline const std::filesystem::path &ProgramDir() {
   static const std::filesystem::path folder = AURELON_PROGRAM_DIR;
   return folder;
-}
-
-inline void Exec(sqlite3 *db, const std::string &sql) {
-  char *error = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    const std::string what = error ? error : "?";
-    sqlite3_free(error);
-    throw std::runtime_error(sql + ": " + what);
-  }
-}
-
-// Runs the statements one after the other, each as given (a statement may
-// open its own transaction, or be one that cannot run inside one).
-inline void WithDatabase(const std::filesystem::path &path, const std::vector<std::string> &statements) {
-  sqlite3 *db = nullptr;
-  sqlite3_open(path.c_str(), &db);
-  try {
-    for (const std::string &sql : statements) Exec(db, sql);
-  } catch (...) {
-    sqlite3_close(db);
-    throw;
-  }
-  sqlite3_close(db);
-}
-
-// The statements as one transaction, so their rows reach the disk once.
-inline void InOneTransaction(const std::filesystem::path &path, const std::vector<std::string> &statements) {
-  std::vector<std::string> all{"BEGIN"};
-  all.insert(all.end(), statements.begin(), statements.end());
-  all.push_back("COMMIT");
-  WithDatabase(path, all);
 }
 
 // Runs a program of the program folder with its arguments to its end; the

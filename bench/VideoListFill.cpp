@@ -1,24 +1,31 @@
-// Filling the video list with 500 library entries (rows, four texts and a
-// decoded thumbnail each, the library's 500 entry files read first) beside
-// the same work done bare: each entry file read by GLib's key-file parser,
+// Filling the video list with 500 library entries (the library's 500 entry
+// files read, the rows sorted by name, four texts and a decoded thumbnail
+// each) beside the same work done bare: each entry file read by GLib's
+// key-file parser, the list's texts made from its keys in UTF-16 (the notes'
+// line breaks shown as dots, the duration as hours, minutes and seconds),
 // its thumbnail's text decoded from Base64 by GLib and from JPEG by
-// FreeImage, made 32-bit, turned into a bitmap and added to an image list,
-// and 500 list-view inserts of the same texts and images into a plain
-// report list. The thumbnails are kept at the list's size, so neither side
-// scales them.
+// FreeImage, its size checked, made 32-bit, turned into a bitmap and added
+// to an image list, the rows sorted by their names in upper case, and 500
+// list-view inserts of the texts and images into a plain report list. The
+// entries' thumbnails are stored at the list's size (196 x 109), so
+// neither side scales them.
 #include <benchmark/benchmark.h>
 #include <glib.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <numeric>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RenderEngine/CFreeImage.h"
+#include "BareBitmap.h"
 #include "SideBySide.h"
 #include "datafiles/Base64.h"
-#include "gdi/FreeImageApi.h"
 #include "media/CVideoList.h"
 #include "media/MediaPlaceholders.h"
 #include "mfc/CWnd.h"
@@ -70,8 +77,6 @@ class Library {
       library_->UpdateItem(item, kMediaUpdateThumbnail);
     }
     for (CString id; library_->TakeJob(id);) {}
-    for (const auto& [id, item] : library_->GetItems())
-      texts_.push_back({item.name, CString(u"A calm scene....for breathing"), item.category, CString(u"00:01:01")});
     for (const auto& entry : fs::directory_iterator(root_ / "Veltrane" / "Aurelon" / "Video" / "meta"))
       entryFiles_.push_back(entry.path().string());
   }
@@ -81,13 +86,11 @@ class Library {
     fs::remove_all(root_, ignored);
   }
   CMediaLibrary* Catalogue() { return library_.get(); }
-  const std::vector<std::vector<CString>>& Texts() const { return texts_; }
   const std::vector<std::string>& EntryFiles() const { return entryFiles_; }
 
  private:
   fs::path root_;
   std::shared_ptr<CMediaLibrary> library_;
-  std::vector<std::vector<CString>> texts_;
   std::vector<std::string> entryFiles_;
 };
 
@@ -108,29 +111,70 @@ void FillVideoList(CWnd& parent) {
 constexpr const char* kEntryKeys[] = {"name", "type", "path", "url", "category", "notes", "tnpending", "duration",
                                       "Delete"};
 
-// An entry file's thumbnail as a bitmap, through the libraries alone.
-HBITMAP BareBitmapOfEntryFile(const std::string& path) {
-  GKeyFile* file = g_key_file_new();
-  g_key_file_load_from_file(file, path.c_str(), G_KEY_FILE_NONE, nullptr);
-  for (const char* key : kEntryKeys) g_free(g_key_file_get_value(file, "meta", key, nullptr));
-  gchar* text = g_key_file_get_value(file, "meta", "thumbnail", nullptr);
-  g_key_file_free(file);
+// A UTF-8 text of an entry file in the program's UTF-16, converted by GLib.
+CString BareText(const std::string& text) {
+  glong length = 0;
+  gunichar2* units = g_utf8_to_utf16(text.c_str(), -1, nullptr, &length, nullptr);
+  const CString converted(std::u16string_view(reinterpret_cast<const char16_t*>(units), size_t(length)));
+  g_free(units);
+  return converted;
+}
+
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+  return text;
+}
+
+// A row of the bare list: its four texts, as the list shows them, the key
+// it sorts by (its name, upper case) and its thumbnail.
+struct BareEntry {
+  std::string sortKey;
+  CString texts[4];
+  HBITMAP bitmap = nullptr;
+};
+
+// A thumbnail's text as a bitmap, through the libraries alone.
+HBITMAP BareBitmapOfText(const gchar* text, const std::string& path) {
   gsize length = 0;
   guchar* bytes = g_base64_decode(text ? text : "", &length);
-  g_free(text);
-  FIMEMORY* stream = FreeImage_OpenMemory(bytes, static_cast<DWORD>(length));
-  FIBITMAP* decoded = FreeImage_LoadFromMemory(FIF_JPEG, stream);
-  FreeImage_CloseMemory(stream);
+  HBITMAP bitmap = BareBitmapOfJpeg(bytes, length, kThumbnailWidth, kThumbnailHeight);
   g_free(bytes);
-  if (!decoded) throw std::runtime_error("no thumbnail in " + path);
-  FIBITMAP* picture = FreeImage_ConvertTo32Bits(decoded);
-  FreeImage_Unload(decoded);
-  HDC screen = GetDC(nullptr);
-  HBITMAP bitmap = CreateDIBitmap(screen, FreeImage_GetInfoHeader(picture), CBM_INIT, FreeImage_GetBits(picture),
-                                  FreeImage_GetInfo(picture), DIB_RGB_COLORS);
-  ReleaseDC(nullptr, screen);
-  FreeImage_Unload(picture);
+  if (!bitmap) throw std::runtime_error("no thumbnail of the list's size in " + path);
   return bitmap;
+}
+
+// An entry file read by GLib's key-file parser: its keys, the list's texts
+// made from them, its thumbnail decoded.
+BareEntry BareEntryOfFile(const std::string& path) {
+  GKeyFile* file = g_key_file_new();
+  g_key_file_load_from_file(file, path.c_str(), G_KEY_FILE_NONE, nullptr);
+  std::map<std::string, std::string> values;
+  for (const char* key : kEntryKeys) {
+    gchar* value = g_key_file_get_value(file, "meta", key, nullptr);
+    values[key] = value ? value : "";
+    g_free(value);
+  }
+  gchar* thumbnail = g_key_file_get_value(file, "meta", "thumbnail", nullptr);
+  g_key_file_free(file);
+  BareEntry entry;
+  gchar* upper = g_utf8_strup(values["name"].c_str(), -1);
+  entry.sortKey = upper;
+  g_free(upper);
+  const long long seconds = static_cast<long long>(g_ascii_strtod(values["duration"].c_str(), nullptr) / 1000);
+  char duration[32];
+  std::snprintf(duration, sizeof duration, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  entry.texts[0] = BareText(values["name"]);
+  entry.texts[1] = BareText(Replaced(Replaced(values["notes"], "{LF}", ".."), "{CR}", ".."));
+  entry.texts[2] = BareText(values["category"]);
+  entry.texts[3] = BareText(duration);
+  try {
+    entry.bitmap = BareBitmapOfText(thumbnail, path);
+  } catch (...) {
+    g_free(thumbnail);
+    throw;
+  }
+  g_free(thumbnail);
+  return entry;
 }
 
 void FillBareList(CWnd& parent) {
@@ -138,24 +182,29 @@ void FillBareList(CWnd& parent) {
                              nullptr, nullptr, nullptr);
   HIMAGELIST images = ImageList_Create(kThumbnailWidth, kThumbnailHeight, ILC_COLOR24, 0, 4);
   SendMessage(list, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
-  std::vector<HBITMAP> bitmaps;
+  std::vector<BareEntry> entries;
   for (const std::string& path : TheLibrary().EntryFiles()) {
-    bitmaps.push_back(BareBitmapOfEntryFile(path));
-    ImageList_Add(images, bitmaps.back(), nullptr);
+    entries.push_back(BareEntryOfFile(path));
+    ImageList_Add(images, entries.back().bitmap, nullptr);
   }
   for (int column = 0; column < 4; ++column) {
     LVCOLUMN header{LVCF_WIDTH, 0, 100};
     SendMessage(list, LVM_INSERTCOLUMN, column, reinterpret_cast<LPARAM>(&header));
   }
+  std::vector<int> order(entries.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return entries[size_t(a)].sortKey < entries[size_t(b)].sortKey; });
   int row = 0;
-  for (const auto& texts : TheLibrary().Texts()) {
+  for (const int image : order) {
+    const BareEntry& entry = entries[size_t(image)];
     LVITEM item{LVIF_TEXT | LVIF_IMAGE, row};
-    item.iImage = row;
-    item.pszText = const_cast<LPTSTR>(texts[0].GetString());
+    item.iImage = image;
+    item.pszText = const_cast<LPTSTR>(entry.texts[0].GetString());
     SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
     for (int column = 1; column < 4; ++column) {
       LVITEM sub{LVIF_TEXT, row, column};
-      sub.pszText = const_cast<LPTSTR>(texts[column].GetString());
+      sub.pszText = const_cast<LPTSTR>(entry.texts[column].GetString());
       SendMessage(list, LVM_SETITEMTEXT, row, reinterpret_cast<LPARAM>(&sub));
     }
     ++row;
@@ -163,7 +212,7 @@ void FillBareList(CWnd& parent) {
   benchmark::DoNotOptimize(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
   DestroyWindow(list);
   ImageList_Destroy(images);
-  for (HBITMAP bitmap : bitmaps) DeleteObject(bitmap);
+  for (const BareEntry& entry : entries) DeleteObject(entry.bitmap);
 }
 
 void BM_VideoListFillAgainstBareDecodesAndInserts(benchmark::State& state) {

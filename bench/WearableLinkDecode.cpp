@@ -3,6 +3,8 @@
 // handling, in the 512-byte blocks its reader takes, against a bare
 // unescaping loop over the same bytes. Reported: the ratio, the share of
 // the real-time second the link spends, and heap allocations per package.
+// The floor unescapes alone: it leaves out the packages' checks and their
+// handling.
 #include <benchmark/benchmark.h>
 
 #include <atomic>

@@ -4,6 +4,7 @@
 // it into its channel's ring, against a bare loop that converts the same
 // samples into an array. Reported: the ratio, the share of the real-time
 // second the receive path spends, and heap allocations per package.
+// The floor converts alone: it leaves out the frames' decoding and the rings.
 #include <benchmark/benchmark.h>
 
 #include <atomic>

@@ -1,7 +1,11 @@
 // The export of a one-hour raw wearable session (two channels at 2048
-// samples per second, 7372800 frames) into float channel data, against a
-// bare read of the same file. Reported: the ratio, and the memory each side
-// adds at its peak, measured in a child process of its own.
+// samples per second, 7372800 frames) into float channel data, against
+// the same export bare: the file read in 64 KiB blocks, its records walked,
+// each sample made a float in its channel's array and the channels written
+// in blocks after the export's header. The floor takes the raw values as
+// they are, where the export converts each by its sensor's rules.
+// Reported: the ratio, and the memory each side adds at its peak, measured
+// in a child process of its own.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -17,6 +21,7 @@
 
 #include "SideBySide.h"
 #include "devices/simulators/WearableSessionFile.h"
+#include "devices/wearable/api/OrvoApi.h"
 #include "devices/wearable/files/SessionExport.h"
 #include "win32/Utf.h"
 
@@ -44,15 +49,67 @@ uint64_t Export(const Files& files) {
   return QZR::Orvo::Files::ExportRecordedSession(request);
 }
 
-// The least any reader does: the file's bytes, 64 KiB at a time.
-size_t BareRead(const Files& files) {
-  std::FILE* file = std::fopen(files.session.c_str(), "rb");
-  if (!file) return 0;
-  static std::vector<char> block(65536);
-  size_t total = 0;
-  for (size_t got; (got = std::fread(block.data(), 1, block.size(), file)) > 0;) total += got + block[0];
-  std::fclose(file);
-  return total;
+// The session file's bytes one at a time from 64 KiB reads.
+class BareBytes {
+ public:
+  explicit BareBytes(std::FILE* file) : file_(file) {}
+  bool Next(uint8_t& byte) {
+    if (at_ == got_) {
+      got_ = std::fread(block_.data(), 1, block_.size(), file_);
+      at_ = 0;
+      if (got_ == 0) return false;
+    }
+    byte = block_[at_++];
+    return true;
+  }
+
+ private:
+  std::FILE* file_;
+  std::vector<uint8_t> block_ = std::vector<uint8_t>(65536);
+  size_t got_ = 0, at_ = 0;
+};
+
+// The export bare: the header read, the records walked (each sample block's
+// big-endian values made floats in their channel's array, each event record
+// passed over), then the channels written in blocks of 128 values after
+// the export's own header.
+size_t BareExport(const Files& files) {
+  std::FILE* in = std::fopen(files.session.c_str(), "rb");
+  if (!in) return 0;
+  OrvoSessionHeader header{};
+  if (std::fread(&header, 1, sizeof header, in) != sizeof header) return 0;
+  const bool present[2] = {header.channels[0] > 0, header.channels[1] > 0};
+  std::vector<float> channels[2];
+  for (int c = 0; c < 2; ++c)
+    if (present[c]) channels[c].reserve(header.samplesCountRaw);
+  BareBytes bytes(in);
+  for (uint8_t kind = 0; bytes.Next(kind) && kind != 0xC0;) {
+    uint8_t a = 0, b = 0;
+    if (kind == 0x02) {
+      bytes.Next(a);
+      bytes.Next(b);
+      for (int left = a | b << 8; left > 0 && bytes.Next(a); --left) {
+      }
+      continue;
+    }
+    uint8_t count = 0;
+    bytes.Next(count);
+    for (int frame = 0; frame < count; ++frame)
+      for (int c = 0; c < 2; ++c) {
+        if (!present[c] || !bytes.Next(a) || !bytes.Next(b)) continue;
+        channels[c].push_back(float(int16_t(uint16_t(a << 8 | b))));
+      }
+  }
+  std::fclose(in);
+  std::FILE* out = std::fopen(files.exported.c_str(), "wb");
+  const int32_t head[] = {1, 2, header.sampleRate, 0, header.channels[0], 0, 1, header.sampleRate, 0,
+                          header.channels[1], 1, header.sampleRate * 2, 16};
+  std::fwrite(head, sizeof head, 1, out);
+  const size_t blocks = channels[0].size() / 128;
+  for (size_t k = 0; k < blocks; ++k)
+    for (const std::vector<float>& channel : channels) std::fwrite(channel.data() + k * 128, sizeof(float), 128, out);
+  std::fclose(out);
+  return blocks;
 }
 
 // A field of /proc/self/status in KiB ("VmHWM", "VmRSS").
@@ -104,14 +161,14 @@ void BM_WearableExportOneHour(benchmark::State& state) {
   uint64_t status = 0;
   size_t bytes = 0;
   side_by_side::Compare(
-      state, [] {}, [&] { status |= Export(files); }, [&] { bytes += BareRead(files); });
+      state, [] {}, [&] { status |= Export(files); }, [&] { bytes += BareExport(files); });
   if (status != 0) state.SkipWithError("the export failed");
   benchmark::DoNotOptimize(bytes);
   state.counters["session_file_mib"] = static_cast<double>(std::filesystem::file_size(files.session)) / (1 << 20);
   state.counters["export_added_peak_mib"] = ChildAddedPeakMiB([&] {
     if (Export(files) != 0) _exit(2);
   });
-  state.counters["bare_added_peak_mib"] = ChildAddedPeakMiB([&] { BareRead(files); });
+  state.counters["bare_added_peak_mib"] = ChildAddedPeakMiB([&] { BareExport(files); });
 }
 BENCHMARK(BM_WearableExportOneHour)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // The processor time a Webpane wait takes: a navigation whose page never
 // reports itself loaded waits its full 5 s while running the thread's
 // messages; its CPU time is set against its wall time.
+// No bare side: the figure is the wait's processor time against its wall time.
 #include <benchmark/benchmark.h>
 
 #include "SideBySide.h"

@@ -4,6 +4,8 @@
 // out again as the caller polls), against a bare checksum-and-copy of the
 // same bytes. Reported: the ratio, the share of the real-time second the
 // library spends, and heap allocations per frame.
+// The floor checks and copies alone: it leaves out the rate converters and the
+// rings.
 #include <benchmark/benchmark.h>
 
 #include <atomic>

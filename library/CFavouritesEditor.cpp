@@ -1,6 +1,7 @@
 #include "library/CFavouritesEditor.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "datafiles/BusyCursor.h"
 #include "datafiles/ContentComponentChecks.h"
@@ -242,25 +243,42 @@ void CFavouritesEditor::SelectCurrentFavourite() {
   m_strCategory = info.Category.IsEmpty() ? _T(" ") + LoadLangString(933) : info.Category;
 }
 
+struct CFavouritesEditor::FavouriteScan {
+  struct File {
+    CString name;
+    std::optional<TFavouriteFileInfo> info;
+  };
+  std::vector<File> files;
+};
+
+// While the folder is read an outdated favourite is reported, once, instead
+// of being upgraded.
+CFavouritesEditor::FavouriteScan CFavouritesEditor::ScanFavourites() {
+  FavouriteScan scan;
+  const CFillingFileList scanning;
+  for (const CString& name : SavedFavouriteFiles()) {
+    TFavouriteFileInfo info;
+    const bool read = ReadFavouriteInfo(name, info);
+    scan.files.push_back({name, read ? std::optional(info) : std::nullopt});
+  }
+  return scan;
+}
+
 void CFavouritesEditor::FillSuiteNames() {
   m_suiteNames.ResetContent();
-  const std::vector<CString> files = SavedFavouriteFiles();
-  if (files.empty()) return;
-  // While the folder is read an outdated favourite is reported, once,
-  // instead of being upgraded.
-  const CFillingFileList scanning;
-  for (const CString& name : files) {
-    TFavouriteFileInfo info;
-    if (!ReadFavouriteInfo(name, info)) {
-      WarnEditorUser(m_hWnd, LoadLangString(kCannotOpenFileText) + FavouriteFilePath(name));
+  const FavouriteScan scan = ScanFavourites();
+  if (scan.files.empty()) return;
+  for (const FavouriteScan::File& file : scan.files) {
+    if (!file.info) {
+      WarnEditorUser(m_hWnd, LoadLangString(kCannotOpenFileText) + FavouriteFilePath(file.name));
       continue;
     }
     if (m_suiteNames.GetCount() == 0)
       m_suiteNames.SetItemData(m_suiteNames.AddString(_T(" ") + LoadLangString(956)), kAllValues);
-    AddComboValueOnce(m_suiteNames, info.SuiteName, 966, m_strSuiteName);
+    AddComboValueOnce(m_suiteNames, file.info->SuiteName, 966, m_strSuiteName);
   }
   SelectAllWhenNone(m_suiteNames, m_strSuiteName);
-  FillCategories();
+  FillCategories(scan);
 }
 
 int CFavouritesEditor::ChosenEntry(CComboBox& combo, CString& text) {
@@ -274,21 +292,21 @@ int CFavouritesEditor::ChosenEntry(CComboBox& combo, CString& text) {
   return int(combo.GetItemData(entry));
 }
 
-void CFavouritesEditor::FillCategories() {
+void CFavouritesEditor::FillCategories() { FillCategories(ScanFavourites()); }
+
+void CFavouritesEditor::FillCategories(const FavouriteScan& scan) {
   m_categories.ResetContent();
   const int suiteFilter = ChosenEntry(m_suiteNames, m_strSuiteName);
   const CString all = _T(" ") + LoadLangString(1403);
   const int allEntry = m_categories.AddString(all);
   m_categories.SetItemData(allEntry, kAllValues);
   if (all == m_strCategory) m_categories.SetCurSel(allEntry);
-  const CFillingFileList scanning;
-  for (const CString& name : SavedFavouriteFiles()) {
-    TFavouriteFileInfo info;
-    if (!ReadFavouriteInfo(name, info) || !PassesFilter(info.SuiteName, m_strSuiteName, suiteFilter)) continue;
-    AddComboValueOnce(m_categories, info.Category, 933, m_strCategory);
+  for (const FavouriteScan::File& file : scan.files) {
+    if (!file.info || !PassesFilter(file.info->SuiteName, m_strSuiteName, suiteFilter)) continue;
+    AddComboValueOnce(m_categories, file.info->Category, 933, m_strCategory);
   }
   SelectAllWhenNone(m_categories, m_strCategory);
-  FillFavouriteList();
+  FillFavouriteList(scan);
 }
 
 bool CFavouritesEditor::PassesFilter(const CString& value, const CString& chosen, int filter) {
@@ -305,24 +323,24 @@ void CFavouritesEditor::AppendRow(const CString& fileName, const TFavouriteFileI
   m_items.push_back({info.Description, fileName, info.OpenSession ? 1 : 0, info.DateModified});
 }
 
-bool CFavouritesEditor::FillFavouriteList() {
+bool CFavouritesEditor::FillFavouriteList() { return FillFavouriteList(ScanFavourites()); }
+
+bool CFavouritesEditor::FillFavouriteList(const FavouriteScan& scan) {
   const int suiteFilter = ChosenEntry(m_suiteNames, m_strSuiteName);
   const int categoryFilter = ChosenEntry(m_categories, m_strCategory);
   m_items.clear();
   m_list.DeleteAllItems();
-  const std::vector<CString> files = SavedFavouriteFiles();
-  if (files.empty()) return false;
+  if (scan.files.empty()) return false;
   CStringArray missing, unreadable;
   {
     const CBusyCursor busy;
     const CFillingFileList scanning;
-    for (const CString& name : files) {
-      if (!m_bComponentsChecked) CheckFavouriteComponents(name, m_hWnd, 0, unreadable, missing);
-      TFavouriteFileInfo info;
-      if (!ReadFavouriteInfo(name, info) || !PassesFilter(info.SuiteName, m_strSuiteName, suiteFilter) ||
-          !PassesFilter(info.Category, m_strCategory, categoryFilter))
+    for (const FavouriteScan::File& file : scan.files) {
+      if (!m_bComponentsChecked) CheckFavouriteComponents(file.name, m_hWnd, 0, unreadable, missing);
+      if (!file.info || !PassesFilter(file.info->SuiteName, m_strSuiteName, suiteFilter) ||
+          !PassesFilter(file.info->Category, m_strCategory, categoryFilter))
         continue;
-      AppendRow(name, info);
+      AppendRow(file.name, *file.info);
     }
   }
   m_bComponentsChecked = true;

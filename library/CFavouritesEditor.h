@@ -71,7 +71,13 @@ class CFavouritesEditor : public CDialog {
   afx_msg LRESULT OnHelpRequest(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
+  // The saved favourites, each with its information when it could be read.
+  struct FavouriteScan;
+  // The fills read the folder once for themselves and the fills they lead
+  // to (suite names, then categories, then the list): one change reads each
+  // file once.
   bool FillFavouriteList();
+  bool FillFavouriteList(const FavouriteScan& scan);
   void SortFavourites(int column);
 
   std::vector<TFavouriteListItem> m_items;  // the rows' item data index this
@@ -90,8 +96,11 @@ class CFavouritesEditor : public CDialog {
  private:
   void SetControlTexts();
   void SelectCurrentFavourite();
+  // Every saved favourite's information, read once.
+  static FavouriteScan ScanFavourites();
   void FillSuiteNames();
   void FillCategories();
+  void FillCategories(const FavouriteScan& scan);
   int ChosenEntry(CComboBox& combo, CString& text);
   void AppendRow(const CString& fileName, const TFavouriteFileInfo& info);
   std::vector<CString> SelectedFileNames() const;

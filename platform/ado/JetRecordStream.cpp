@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,6 +15,8 @@ enum CellKind : uint8_t { kNull, kInteger, kReal, kText, kBlob };
 // No text or list of a Jet file comes near this: a longer one is garbage.
 constexpr uint32_t kMaxLength = 1u << 30;
 constexpr uint32_t kMaxItems = 1u << 16;
+// The writer sends rows in batches of about this size.
+constexpr size_t kReadChunk = 64 * 1024;
 
 }  // namespace
 
@@ -90,7 +93,7 @@ bool JetRecordStream::WriteRow(const std::vector<Cell>& row) {
   PutNumber(uint32_t(row.size()));
   for (const Cell& cell : row) PutCell(cell);
   // Rows go in batches: a pipe write per row would cost more than the row.
-  return out_.size() < 64 * 1024 || Flush();
+  return out_.size() < kReadChunk || Flush();
 }
 
 bool JetRecordStream::WriteTableEnd() {
@@ -105,20 +108,35 @@ bool JetRecordStream::WriteFailure(int32_t code, const std::u16string& descripti
   return Flush();
 }
 
+// The bytes come from what the last read brought; a read, once they are
+// used up, brings as much as the pipe holds, so that a row costs no system
+// call per value.
 bool JetRecordStream::Take(void* into, size_t size) {
   auto* p = static_cast<uint8_t*>(into);
   while (size > 0) {
+    if (inPos_ == in_.size() && !Refill()) return false;
+    const size_t part = std::min(size, in_.size() - inPos_);
+    std::memcpy(p, in_.data() + inPos_, part);
+    inPos_ += part;
+    p += part;
+    size -= part;
+  }
+  return true;
+}
+
+bool JetRecordStream::Refill() {
+  for (;;) {
     pollfd ready{fd_, POLLIN, 0};
     const int polled = ::poll(&ready, 1, idleMs_);
     if (polled < 0 && errno == EINTR) continue;
     if (polled <= 0) return false;
-    const ssize_t got = ::read(fd_, p, size);
+    in_.resize(kReadChunk);
+    const ssize_t got = ::read(fd_, in_.data(), in_.size());
+    in_.resize(size_t(std::max<ssize_t>(got, 0)));
+    inPos_ = 0;
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    p += got;
-    size -= size_t(got);
+    return got > 0;
   }
-  return true;
 }
 
 bool JetRecordStream::TakeText(std::u16string& text) {

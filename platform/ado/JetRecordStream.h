@@ -45,6 +45,7 @@ class JetRecordStream {
   void PutCell(const Cell& cell);
 
   bool Take(void* into, size_t size);
+  bool Refill();
   template <typename T>
   bool TakeNumber(T& value) {
     return Take(&value, sizeof value);
@@ -55,6 +56,8 @@ class JetRecordStream {
 
   int fd_;
   std::vector<uint8_t> out_;
+  std::vector<uint8_t> in_;
+  size_t inPos_ = 0;
   int idleMs_;
 };
 

@@ -1,5 +1,6 @@
 #include "devices/wearable/files/SessionExport.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -72,8 +73,18 @@ class Reader {
     Read(&b, 1);
     return b;
   }
+  // From the reader's own block: an hour holds millions of two-byte
+  // samples, and a library call for each would cost more than the sample.
   void Read(void* out, size_t n) {
-    if (std::fread(out, 1, n, file_) != n) throw Failed{};
+    auto* into = static_cast<uint8_t*>(out);
+    while (n > 0) {
+      if (at_ == got_) Refill();
+      const size_t part = std::min(n, got_ - at_);
+      std::memcpy(into, block_.data() + at_, part);
+      at_ += part;
+      into += part;
+      n -= part;
+    }
   }
   // The event record's message, read from a zero-filled 1024-byte buffer:
   // a text that leaves no room for its terminator is refused.
@@ -90,16 +101,25 @@ class Reader {
   }
   void Progress(bool everyBlock) {
     if (!request_.progress) return;
-    const auto percent = static_cast<int32_t>(static_cast<double>(std::ftell(file_)) / size_ * 100.0);
+    const long position = std::ftell(file_) - static_cast<long>(got_ - at_);
+    const auto percent = static_cast<int32_t>(static_cast<double>(position) / size_ * 100.0);
     if (everyBlock ? percent != 0 : percent != lastPercent_) request_.progress(percent, request_.user);
     lastPercent_ = percent;
   }
 
  private:
+  void Refill() {
+    got_ = std::fread(block_.data(), 1, block_.size(), file_);
+    at_ = 0;
+    if (got_ == 0) throw Failed{};
+  }
+
   std::FILE* file_;
   long size_;
   const ExportRequest& request_;
   int32_t lastPercent_ = 0;
+  std::vector<uint8_t> block_ = std::vector<uint8_t>(65536);
+  size_t got_ = 0, at_ = 0;
 };
 
 struct Session {
