@@ -210,6 +210,19 @@ void CConnectionInstrument::CloseConnection() {
   SetConnectionState(kStateOff);
 }
 
+void CConnectionInstrument::SuspendLink() {
+  if (cxsIsRunning()) cxsStop();
+  SetConnectionState(kStateOff);
+}
+
+bool CConnectionInstrument::ReestablishLink() {
+  cxsStart(TargetPort());
+  if (!cxsIsRunning()) return false;
+  SetConnectionState(kStateWaiting);
+  SendSessionPackets();
+  return true;
+}
+
 void CConnectionInstrument::StartDisplay() {
   if (m_running) return;
   if (!cxsIsRunning()) ListenToCalls();

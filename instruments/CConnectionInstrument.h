@@ -80,6 +80,11 @@ class CConnectionInstrument : public CInstrument, public OutputForwarder {
   void ResolveTargets();
   void ListenToCalls();
   void CloseConnection();
+  // While the screen designer is started the server stops, keeping the
+  // targets and the outside program; afterwards it listens again on the
+  // same port. False when the port takes the link no more.
+  void SuspendLink();
+  bool ReestablishLink();
   void SendTick();
   void SendScaleAndThresholds();
   void SetConnectionState(int state);

@@ -42,6 +42,7 @@ namespace FMOD {
 class Channel;
 }
 class CADODatabase;
+class CConnectionInstrument;
 class CDataConsumerBuffer;
 class CDeviceInputsDialog;
 class CDialog;
@@ -770,6 +771,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // with the window disabled until it ends.
   void LaunchScreenDesigner(const CString& program);
   bool ConfirmDesignerInReview();
+  CConnectionInstrument* ActiveConnectionLink();
   void PollScreenDesigner();
   void ReloadScreensAfterDesigner();
   void TakeSavedScreenName(const CString& name);

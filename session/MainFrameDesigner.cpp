@@ -10,7 +10,9 @@
 #include "db/CADORecordset.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
+#include "instruments/CConnectionInstrument.h"
 #include "instruments/ReviewState.h"
+#include "link/ConnectionServerApi.h"
 #include "mfc/CCmdUI.h"
 #include "review/SessionWindowIds.h"
 #include "session/CFocuslineDlg.h"
@@ -26,6 +28,7 @@ using namespace sessionwnd;
 namespace {
 
 constexpr int kTextDesignerOpen = 2065;
+constexpr int kTextLinkNotReestablished = 2645;
 constexpr UINT kDesignerPollPeriod = 500;
 constexpr LPCTSTR kBlankScreen = u"QZREmptyScreen.emp";
 CString HandOverPath() { return g_strDataRoot + u"\\Trans.tmp"; }
@@ -135,10 +138,22 @@ void CMainFrame::TakeSavedScreenName(const CString& name) {
   row.Close();
 }
 
+// The screen's connection link stops while the designer is started, and
+// is set up again whatever the start came to.
 void CMainFrame::OnEditScreen(UINT id) {
   m_bBlankScreen = id == kNewScreen;
-  if (!ConfirmDesignerInReview()) return;
-  LaunchScreenDesigner(u"Panelsmith.exe");
+  CConnectionInstrument* link = ActiveConnectionLink();
+  if (link) link->SuspendLink();
+  if (ConfirmDesignerInReview()) LaunchScreenDesigner(u"Panelsmith.exe");
+  if (link && !link->ReestablishLink()) ShowAppMessage(m_hWnd, LoadLangString(kTextLinkNotReestablished), MB_OK | MB_ICONWARNING);
+}
+
+// The connection instrument of the shown screen whose server listens.
+CConnectionInstrument* CMainFrame::ActiveConnectionLink() {
+  if (!cxsIsRunning()) return nullptr;
+  for (CInstrument* instrument : Instruments())
+    if (instrument->GetInstrumentType() == CConnectionInstrument::kType) return static_cast<CConnectionInstrument*>(instrument);
+  return nullptr;
 }
 
 // A review warned of (while the preference asks for it) before the

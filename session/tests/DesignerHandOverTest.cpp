@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -20,6 +21,9 @@
 #include "datafiles/GlobalOptions.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
+#include "instruments/CConnectionInstrument.h"
+#include "link/ConnectionServerApi.h"
+#include "link/tests/LinkPeers.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
@@ -195,6 +199,59 @@ TEST_F(DesignerHandOver, AReviewWarnsBeforeTheDesignerUntilTheHintIsToldNotTo) {
   AwaitDesignerEnd(*frame);
   frame->DestroyWindow();
   GlobalOptions.SwitchingWarning = 1;
+}
+
+// The shown screen's connection link stops while the designer is started
+// and listens again on its port afterwards, whatever the start came to; a
+// port taken meanwhile is told to the user.
+TEST_F(DesignerHandOver, TheScreensConnectionLinkStopsForTheDesignerAndListensAgain) {
+  ScopedEnvironment headless;
+  headless.Set("DISPLAY", std::nullopt);
+  PrepareDesigner([](CRecSettings& row) { row.SwitchingWarning = TRUE; });
+  GlobalOptions.SwitchingWarning = 1;
+  const uint16_t port = link_test::FreePort();
+  fs::create_directories(sessiontest::DataRoot() / "Externals");
+  std::ofstream(sessiontest::DataRoot() / "Externals" / "Target.xml")
+      << "<Target><TCPPort>" << port << "</TCPPort></Target>";
+  acqtest::FakeDevices fakes;
+  CDBChannelSet set;
+  BoundChannelSet bound(set);
+  CMainFrame* frame = OpenScreenWindow(kSessionReview, 1);
+  auto* link = new CConnectionInstrument(frame);
+  link->m_targetApplication = u"Target.xml";
+  link->ListenToCalls();
+  ASSERT_TRUE(cxsIsRunning());
+
+  win32::ScriptedResponder responder;
+  bool takePort = false;
+  bool linkedDuringTheWarning = true;
+  int blocker = -1;
+  responder.OnDialog(CShowFileNamesPopup::IDD, [&](HWND hint) -> win32::ModalAnswer {
+    linkedDuringTheWarning = cxsIsRunning() != 0;
+    if (takePort) {
+      blocker = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in address = link_test::Address("127.0.0.1", port);
+      EXPECT_EQ(::bind(blocker, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+      EXPECT_EQ(::listen(blocker, 1), 0);
+    }
+    testsupport::ClickButton(hint, IDCANCEL);
+    return std::nullopt;
+  });
+  responder.OnMessageBox(testsupport::Text(2645), IDOK);
+
+  frame->SendMessage(WM_COMMAND, kEditScreen, 0);
+  EXPECT_FALSE(linkedDuringTheWarning) << "the link stops before the designer's start";
+  EXPECT_TRUE(cxsIsRunning()) << "and listens again after it";
+  EXPECT_TRUE(link_test::Peer::Connect(port).Open());
+  EXPECT_TRUE(responder.Requests().size() == 1) << "no box but the warning";
+
+  takePort = true;
+  frame->SendMessage(WM_COMMAND, kEditScreen, 0);
+  EXPECT_FALSE(cxsIsRunning());
+  ASSERT_EQ(responder.Requests().size(), 3u);
+  EXPECT_EQ(responder.Requests()[2].text, std::u16string(testsupport::Text(2645)));
+  ::close(blocker);
+  frame->DestroyWindow();
 }
 
 // The real designer, started by the window with names that hold blanks,

@@ -1413,7 +1413,8 @@ TEST_F(ReviewAfterLiveCloseTest, YesAsksForAnotherRecordingWithTheSettingsChange
   answers.Then(IDYES);
   frame->SendMessage(WM_CLOSE, 0, 0);
   ASSERT_EQ(answers.asked.size(), 1u);
-  EXPECT_EQ(answers.asked[0].text.rfind(RunText(332), 0), 0u);
+  // The question reminds the user to switch every encoder on first.
+  EXPECT_EQ(answers.asked[0].text, RunText(332) + u"\n" + RunText(2776));
   EXPECT_EQ(closed, 1);
   EXPECT_TRUE(reopen.requested);
   EXPECT_TRUE(reopen.openDisplay);

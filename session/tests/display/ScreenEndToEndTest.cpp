@@ -589,7 +589,7 @@ TEST_F(ScreenEndToEndTest, AScriptRunsItsStepsOnTheEncodersAndKeepsItsStatistics
   // At the script's end the session is not kept and another is wanted.
   const win32::ModalResponder earlier = win32::SetModalResponder([](const win32::ModalRequest& request) {
     if (request.kind == win32::ModalKind::Dialog) return win32::ModalAnswer(IDCANCEL);
-    return win32::ModalAnswer(request.text == std::u16string(LoadLangString(332)) ? IDYES : IDOK);
+    return win32::ModalAnswer(request.text.rfind(std::u16string(LoadLangString(332)), 0) == 0 ? IDYES : IDOK);
   });
   protocol.StartScript();
   ASSERT_TRUE(protocol.IsRunning());
@@ -1790,7 +1790,7 @@ TEST_F(ScriptMediaPlayers, TheVideoPausesAtTheActivitysEndAndClosesWithTheScript
   });
   const win32::ModalResponder earlier = win32::SetModalResponder([&](const win32::ModalRequest& request) {
     if (request.kind != win32::ModalKind::Dialog)
-      return win32::ModalAnswer(request.text == std::u16string(LoadLangString(332)) ? IDNO : IDOK);
+      return win32::ModalAnswer(request.text.rfind(std::u16string(LoadLangString(332)), 0) == 0 ? IDNO : IDOK);
     if (request.templateId == CRepeatActivity::IDD) {
       ++questions;
       playingAtQuestion = render() && render()->IsPlaying();
