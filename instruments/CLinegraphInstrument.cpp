@@ -523,6 +523,12 @@ void CLinegraphInstrument::ConfigureChart(int look) {
   ApplyTraceStyles();
 }
 
+void CLinegraphInstrument::ShowStoredColors() {
+  m_textColor = ContrastColor(m_backgroundColor);
+  ConfigureChart(kScreenLook);
+  if (m_caption.m_hWnd && m_caption.IsWindowVisible()) ShowNameCaption();
+}
+
 int CLinegraphInstrument::CopyChartToClipboard() {
   charts::Chart2D* chart = Chart();
   return chart && chart->CopyToClipboard(charts::kClipboardBitmap, m_hWnd) ? 1 : 0;
