@@ -113,6 +113,11 @@ BOOL CLinegraphInstrument::OnInitDialog() {
 
 LRESULT CLinegraphInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      // The name caption on the graph's background, in its contrast.
+      if (const auto brush = CTextControl::AnswerCtlColor({&m_caption}, wParam, lParam)) return *brush;
+      break;
     case WM_SIZE: {
       const LRESULT result = CInstrument::WindowProc(message, wParam, lParam);
       if (m_initialised) LayoutChart();

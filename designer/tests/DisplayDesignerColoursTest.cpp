@@ -17,9 +17,12 @@
 #include "db/ChannelSetRecords.h"
 #include "designer/settings/CLissajousSettings.h"
 #include "display/DisplayHost.h"
+#include "instruments/CBarChildInstrument.h"
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CGrowingShapeInstrument.h"
 #include "instruments/CLissajousInstrument.h"
+#include "instruments/CPacerInstrument.h"
+#include "instruments/CPercentageInstrument.h"
 #include "instruments/CScaleInstrument.h"
 #include "instruments/CSettingsInstrument.h"
 #include "instruments/tests/ProgramControls.h"
@@ -95,6 +98,35 @@ class DisplayDesignerColours : public DisplayDesignerTest {
       r.LogfonHeight = -16;
       r.LogfonFaceName = u"DejaVu Sans";
     });
+    Place(7, 4, {20, 340, 300, 180});
+    AddRow<CRecLinegraph>(screen, [](CRecLinegraph& r) {
+      r.ControlID = 7;
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"EMG";
+      r.YMax = 100;
+    });
+    Place(8, ::CPercentageInstrument::kType, {340, 340, 140, 180});
+    AddRow<CRecPercentage>(screen, [](CRecPercentage& r) {
+      r.ControlID = 8;
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"EMG";
+      r.YMax = 100;
+    });
+    Place(9, ::CPacerInstrument::kType, {500, 340, 220, 180});
+    AddRow<CRecPacer>(screen, [](CRecPacer& r) {
+      r.ControlID = 9;
+      r.BackgroundColor = kWhite;
+      r.TargetRate = 6.0;
+      r.InDuration = 4.0;
+      r.StableBreathing = TRUE;
+      r.LineWidth = 2;
+      r.SymbolSize = 8;
+    });
+    Place(10, ::CBarChildInstrument::kType, {740, 340, 100, 180});
+    AddRow<CRecBarChild>(screen, [](CRecBarChild& r) {
+      r.ControlID = 10;
+      r.InstrumentID = 2;
+    });
     Place(6, ::CLissajousInstrument::kType, {640, 20, 320, 300});
     AddRow<CRecLissajous>(screen, [](CRecLissajous& r) {
       r.ControlID = 6;
@@ -155,11 +187,12 @@ TEST_F(DisplayDesignerColours, AColourChosenFromAnInstrumentsMenuShowsAtOnceWher
   ASSERT_NE(canvas, nullptr);
   const HWND window = canvas->m_hWnd;
   ASSERT_TRUE(PumpUntil([window] { return display::XWindowOf(window) != 0; }));
-  ASSERT_EQ(canvas->Instruments().size(), 6u);
+  ASSERT_EQ(canvas->Instruments().size(), 10u);
 
   // Each class paints the new colour where it draws it: the label's and the
-  // settings instrument's texts, the bar's chart and the scale's control
-  // on their backgrounds, the growing shape's shape in its signal colour.
+  // settings instrument's texts, the graphs' charts and the scale's control
+  // on their backgrounds, the growing shape's shape and the pacer's curve
+  // in their signal colours.
   struct Case {
     const char* what;
     int controlId;
@@ -173,6 +206,10 @@ TEST_F(DisplayDesignerColours, AColourChosenFromAnInstrumentsMenuShowsAtOnceWher
       {"scale background", 3, kGraphBackground, RGB(0xA0, 0xE0, 0x30), true, 3},
       {"shape signal", 4, kGraphSignal, RGB(0xE0, 0x30, 0xA0), false, 10},
       {"settings background", 5, kTextBackground, RGB(0x60, 0x40, 0xC0), false, 2},
+      {"line graph background", 7, kGraphBackground, RGB(0x40, 0xC0, 0x60), false, 2},
+      {"percentage background", 8, kGraphBackground, RGB(0xC0, 0x60, 0x40), false, 3},
+      {"pacer curve", 9, kGraphSignal, RGB(0x90, 0x20, 0xB0), false, 120},
+      {"child bar background", 10, kGraphBackground, RGB(0x50, 0x90, 0x90), false, 2},
   };
   for (const Case& c : cases) {
     CInstrument* instrument = canvas->FindInstrument(-1, c.controlId, true);
@@ -183,6 +220,13 @@ TEST_F(DisplayDesignerColours, AColourChosenFromAnInstrumentsMenuShowsAtOnceWher
     EXPECT_TRUE(Step([&] { return Recolour(*instrument, c.onCaption, c.item, c.colour); },
                      [&] { return CountOf(rect, c.colour) >= wanted; }))
         << c.what << ": " << CountOf(rect, c.colour) << " of " << wanted;
+  }
+  // The bar's and the line graph's name captions above their charts stand
+  // on their backgrounds.
+  for (const Case* graph : {&cases[1], &cases[5]}) {
+    const CRect rect = ScreenRectOf(canvas->FindInstrument(-1, graph->controlId, true));
+    const CRect caption(rect.left + 2, rect.top + 2, rect.right - 2, rect.top + 8);
+    EXPECT_EQ(CountOf(caption, graph->colour), caption.Width() * caption.Height()) << graph->what << ": its caption";
   }
 
   // The Lissajous plot: the grid in the row's colour, not the background's
