@@ -67,27 +67,9 @@ class DisplayDesignerColours : public DisplayDesignerTest {
       r.ControlID = 1;
       r.Text = u"Calm";
     });
-    Place(2, ::CBargraphInstrument::kType, {220, 20, 100, 220});
-    AddRow<CRecBargraph>(screen, [](CRecBargraph& r) {
-      r.ControlID = 2;
-      r.ChannelNumber = 1;
-      r.ChannelDescription = u"EMG";
-      r.YMax = 100;
-    });
-    Place(3, ::CScaleInstrument::kType, {340, 20, 100, 220});
-    AddRow<CRecScale>(screen, [](CRecScale& r) {
-      r.ControlID = 3;
-      r.ChannelNumber = 1;
-      r.ChannelDescription = u"EMG";
-      r.Max = 100;
-    });
-    Place(4, ::CGrowingShapeInstrument::kType, {460, 20, 160, 220});
-    AddRow<CRecGrowingShape>(screen, [](CRecGrowingShape& r) {
-      r.ControlID = 4;
-      r.ChannelNumber = 1;
-      r.ChannelDescription = u"EMG";
-      r.YMax = 100;
-    });
+    PlaceOnChannel(2, ::CBargraphInstrument::kType, {220, 20, 100, 220}, &CRecBargraph::YMax);
+    PlaceOnChannel(3, ::CScaleInstrument::kType, {340, 20, 100, 220}, &CRecScale::Max);
+    PlaceOnChannel(4, ::CGrowingShapeInstrument::kType, {460, 20, 160, 220}, &CRecGrowingShape::YMax);
     Place(5, CSettingsInstrument::kType, {20, 120, 180, 60});
     AddRow<CRecSettingsInstr>(screen, [](CRecSettingsInstr& r) {
       r.ControlID = 5;
@@ -98,20 +80,8 @@ class DisplayDesignerColours : public DisplayDesignerTest {
       r.LogfonHeight = -16;
       r.LogfonFaceName = u"DejaVu Sans";
     });
-    Place(7, 4, {20, 340, 300, 180});
-    AddRow<CRecLinegraph>(screen, [](CRecLinegraph& r) {
-      r.ControlID = 7;
-      r.ChannelNumber = 1;
-      r.ChannelDescription = u"EMG";
-      r.YMax = 100;
-    });
-    Place(8, ::CPercentageInstrument::kType, {340, 340, 140, 180});
-    AddRow<CRecPercentage>(screen, [](CRecPercentage& r) {
-      r.ControlID = 8;
-      r.ChannelNumber = 1;
-      r.ChannelDescription = u"EMG";
-      r.YMax = 100;
-    });
+    PlaceOnChannel(7, 4, {20, 340, 300, 180}, &CRecLinegraph::YMax);
+    PlaceOnChannel(8, ::CPercentageInstrument::kType, {340, 340, 140, 180}, &CRecPercentage::YMax);
     Place(9, ::CPacerInstrument::kType, {500, 340, 220, 180});
     AddRow<CRecPacer>(screen, [](CRecPacer& r) {
       r.ControlID = 9;
@@ -139,6 +109,18 @@ class DisplayDesignerColours : public DisplayDesignerTest {
       r.GridColor = kGridRed;
       r.LineWidth = 1;
       r.Period = 1;
+    });
+  }
+
+  // An instrument of the set's channel 1, scaled up to 100.
+  template <class Record>
+  void PlaceOnChannel(int controlId, int type, CRect rect, double Record::*top) {
+    Place(controlId, type, rect);
+    AddRow<Record>(screen, [&](Record& r) {
+      r.ControlID = short(controlId);
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"EMG";
+      r.*top = 100;
     });
   }
 
@@ -184,9 +166,7 @@ class DisplayDesignerColours : public DisplayDesignerTest {
 TEST_F(DisplayDesignerColours, AColourChosenFromAnInstrumentsMenuShowsAtOnceWhereItPaints) {
   HeldRun run(u"Colours.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
-  ASSERT_NE(canvas, nullptr);
-  const HWND window = canvas->m_hWnd;
-  ASSERT_TRUE(PumpUntil([window] { return display::XWindowOf(window) != 0; }));
+  ASSERT_TRUE(ShownOnScreen(canvas));
   ASSERT_EQ(canvas->Instruments().size(), 10u);
 
   // Each class paints the new colour where it draws it: the label's and the

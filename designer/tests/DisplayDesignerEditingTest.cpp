@@ -155,9 +155,7 @@ TEST_F(DisplayDesignerEditing, ACopyGoesWhereTheCanvasWasClickedAndADuplicateBes
   AddLabel(screen);
   HeldRun run(u"Copies.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
-  ASSERT_NE(canvas, nullptr);
-  const HWND window = canvas->m_hWnd;
-  ASSERT_TRUE(PumpUntil([window] { return display::XWindowOf(window) != 0; }));
+  ASSERT_TRUE(ShownOnScreen(canvas));
   CWnd* client = canvas->ClientWindow();
   CInstrument* label = canvas->FindInstrument(-1, 1, true);
   ASSERT_NE(label, nullptr);

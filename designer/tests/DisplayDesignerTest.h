@@ -20,6 +20,7 @@
 #include "display/ScreenCapture.h"
 #include "mfc/CPoint.h"
 #include "mfc/CRect.h"
+#include "mfc/CWnd.h"
 #include "mfc/CWinThread.h"
 #include "win32/Message.h"
 
@@ -68,6 +69,13 @@ class DisplayDesignerTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return done();
+  }
+
+  // A canvas made, once its window shows on the X server.
+  static bool ShownOnScreen(CWnd* canvas) {
+    if (!canvas) return false;
+    const HWND window = canvas->m_hWnd;
+    return PumpUntil([window] { return display::XWindowOf(window) != 0; });
   }
 
   // The user's part on its own thread while this thread runs the messages
