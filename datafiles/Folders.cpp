@@ -169,6 +169,8 @@ bool EnsureDataRootSubfolder(LPCTSTR name, HWND owner, const CString& text) {
 
 void PrepareTempFolder() {
   const CString temp = g_strDataRoot + _T("\\temp");
+  // A fresh data root has no "temp" yet: the reports folder goes in a new one.
+  if (!IsExistingFolder(temp)) CreateDirectory(temp, nullptr);
   EmptyFolder(temp);
   const CString reports = temp + _T("\\reports");
   if (!IsExistingFolder(reports)) CreateDirectory(reports, nullptr);

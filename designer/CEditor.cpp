@@ -17,6 +17,7 @@
 #include "designer/PanelsmithTextNumbers.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/design_time/DesignInstrumentTable.h"
+#include "instruments/AudioFeedback.h"
 #include "instruments/CInstrument.h"
 #include "gdi/Icons.h"
 #include "win32/CtlConstants.h"
@@ -85,11 +86,9 @@ void CEditor::OnInstrumentSelected(CInstrument* /*previous*/) {
   CRect rect;
   current->GetWindowRect(&rect);
   ClientWindow()->ScreenToClient(&rect);
-  m_statusBar.ShowSize(rect.Width(), rect.Height());
-  m_statusBar.ShowPosition(rect.left, rect.top);
-  CString id;
-  id.Format(u"%s: %d", PanelsmithText(kInstrumentIdText).GetString(), current->m_controlId);
-  m_statusBar.ShowId(id);
+  ShowInstrumentSize(rect.Width(), rect.Height());
+  ShowInstrumentPosition(rect.left, rect.top);
+  ShowInstrumentId(current->m_controlId);
 }
 
 void CEditor::OnInstrumentSetCursor(int x, int y, int show) { m_statusBar.ShowCursor(x, y, show != 0); }
@@ -130,8 +129,10 @@ LRESULT CEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ENTERSIZEMOVE:
       GetWindowRect(&m_sizeMoveStart);
+      m_statusBar.ShowWindowGeometry(true);
       break;
     case WM_EXITSIZEMOVE: {
+      m_statusBar.ShowWindowGeometry(false);
       // Released where it was taken: nothing changed.
       CRect now;
       GetWindowRect(&now);
@@ -141,14 +142,14 @@ LRESULT CEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOVING: {
       const LRESULT result = CScreen::WindowProc(message, wParam, lParam);
       const RECT* rect = reinterpret_cast<const RECT*>(lParam);
-      m_statusBar.ShowPosition(rect->left, rect->top);
+      ShowInstrumentPosition(rect->left, rect->top);
       m_windowMovedOrSized = true;
       return result;
     }
     case WM_SIZING: {
       const LRESULT result = CScreen::WindowProc(message, wParam, lParam);
       const RECT* rect = reinterpret_cast<const RECT*>(lParam);
-      m_statusBar.ShowSize(rect->right - rect->left, rect->bottom - rect->top);
+      ShowInstrumentSize(rect->right - rect->left, rect->bottom - rect->top);
       m_windowMovedOrSized = true;
       return result;
     }
@@ -223,6 +224,7 @@ int CEditor::OnCreateCanvas() {
 int CEditor::CreateSteps() {
   SetIcon(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(panelsmith::kProgramIcon)), TRUE);
   if (!CreateClientWindow()) return -1;
+  if (!m_toolTip.Create(this)) return -1;
   if (!OpenScreenFiles()) return -1;
   try {
     if (!CADORecordset::OpenTableChecked(&ScreenInfoRecord(), false)) return -1;
@@ -231,10 +233,11 @@ int CEditor::CreateSteps() {
     LayoutClientWindow(true);
     ApplyMenuTexts();
     TakeScreenNames();
+    AudioCdInUse = false;
     if (m_isNewScreen)
       StartNewScreen();
-    else
-      LoadExistingScreen();
+    else if (!LoadExistingScreen())
+      return -1;
     WriteOpeningScreenInfo();
     CheckOptionItems();
     TakeFitReference();
@@ -309,7 +312,7 @@ void CEditor::StartNewScreen() {
   MarkModified();
 }
 
-void CEditor::LoadExistingScreen() {
+bool CEditor::LoadExistingScreen() {
   m_hasFileName = true;
   ApplyScreenInfo();
   const CRecScreenInfo& info = ScreenInfoRecord();
@@ -319,6 +322,22 @@ void CEditor::LoadExistingScreen() {
   CanvasKeyboardHook::Install(this);
   // Child instruments follow their parents on the screen timer.
   StartScreenTimer();
+  return TakeAudioCdInUse();
+}
+
+bool CEditor::TakeAudioCdInUse() {
+  // The CD plays for one instrument at a time: while one of the screen's
+  // plays it, no other instrument's sound dialog offers it.
+  CRecFeedback sound(&ScreenDatabase());
+  try {
+    if (!sound.OpenTable(CADORecordset::openTable, true)) return false;
+    for (; !sound.IsEOF() && !AudioCdInUse; sound.MoveNext())
+      AudioCdInUse = sound.AudioAbove == kAudioCd || sound.AudioBelow == kAudioCd;
+  } catch (CADOException* error) {
+    error->Delete();
+    return false;
+  }
+  return true;
 }
 
 void CEditor::WriteOpeningScreenInfo() {

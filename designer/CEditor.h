@@ -87,6 +87,9 @@ class CEditor : public CScreen {
   void MarkScreenModified() override { MarkModified(); }
   void OnInstrumentSelected(CInstrument* previous) override;
   void OnInstrumentSetCursor(int x, int y, int show) override;
+  void ShowInstrumentSize(int width, int height) override { m_statusBar.ShowInstrumentSize(width, height); }
+  void ShowInstrumentPosition(int x, int y) override { m_statusBar.ShowInstrumentPosition(x, y); }
+  void ShowInstrumentId(int controlId) override { m_statusBar.ShowInstrumentId(controlId); }
   int DeliverPendingData() override { return 0; }
   double GetCurrentSessionTime() override { return 0.0; }
   void HideInstrument(int) override {}
@@ -277,7 +280,7 @@ class CEditor : public CScreen {
   bool ReopenWorkingCopy();
   // Every instrument's part of a save; false when one of them could not
   // be saved whole (the others are saved all the same).
-  bool SaveInstrumentRows();
+  bool SaveAllInstruments();
   // One instrument's part: its own rows (SaveToDatabase), then where it
   // stands, its [ControlInfo] row, added when the file has none; the
   // instrument has its record once that row is written.
@@ -307,7 +310,11 @@ class CEditor : public CScreen {
   bool CheckChannelSet();
   void TakeScreenNames();
   void StartNewScreen();
-  void LoadExistingScreen();
+  // False when the screen's [Sound] cannot be read.
+  bool LoadExistingScreen();
+  // The designer-wide CD flag set when a [Sound] row of the screen plays
+  // the CD; false when [Sound] cannot be read.
+  bool TakeAudioCdInUse();
   void WriteOpeningScreenInfo();
   void WritePicture(const CString& baseName);
   void ShowWarning(const CString& text);

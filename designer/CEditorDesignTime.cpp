@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "datafiles/ChannelSetQueries.h"
+#include "datafiles/DataFileCheck.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/TVirtChannelSettings.h"
@@ -42,7 +43,7 @@ bool CEditor::HandleDesignKey(UINT key) {
     CRect rect;
     current->GetWindowRect(&rect);
     ClientWindow()->ScreenToClient(&rect);
-    m_statusBar.ShowPosition(rect.left, rect.top);
+    ShowInstrumentPosition(rect.left, rect.top);
   }
   return true;
 }
@@ -56,11 +57,11 @@ bool CEditor::CanRemoveInstrument(CInstrument* instrument) { return CanRemoveIns
 
 bool CEditor::DeleteInstrumentRecord(CInstrument* instrument) {
   // Runs inside the deleting instrument's transaction: a failure throws and
-  // takes every row back.
-  CString sql;
-  sql.Format(u"DELETE FROM Sound WHERE ControlID = %d", instrument->m_controlId);
-  ScreenDatabase().Execute(sql);
+  // takes every row back. The sound goes as the sound manager deletes one,
+  // giving the CD back to the other instruments.
+  DeleteInstrumentSound(instrument->m_controlId);
   if (instrument->m_bHasRecord) {
+    CString sql;
     sql.Format(u"DELETE FROM ControlInfo WHERE ControlID = %d", instrument->m_controlId);
     ScreenDatabase().Execute(sql);
   }
@@ -83,6 +84,7 @@ int CEditor::GetSensorTypeOfChannel(int channel) {
     return GroupConnections::SensorClassOf(row.SensorType);
   } catch (CADOException* error) {
     error->Delete();
+    ReportOutdatedDataFile(m_hWnd, GetChannelSetName());
     return 0;
   }
 }

@@ -33,7 +33,7 @@ constexpr const char16_t* kTablesNotCopied[] = {u"Components", u"ControlInfo", u
 
 // How a copy's row is named: 1 [Name] from the type's default name, 3
 // [LinkName] from the copied instrument's name, 0 not at all.
-int NameKindOf(int type) {
+int GetNameKind(int type) {
   constexpr int kBarGraph = 5, kGrowingShape = 15, kScale = 17, kPercentage = 24, kTemplatedLine = 34, kLink = 11;
   if (type == kLink) return CScreen::kLinkNameKind;
   return type == kBarGraph || type == kGrowingShape || type == kScale || type == kPercentage || type == kTemplatedLine;
@@ -49,7 +49,7 @@ bool IsTableNotCopied(const CString& table) {
 }  // namespace
 
 void CEditor::SetCopiedInstrument(CInstrument* instrument) {
-  if (instrument && CountSelectedInstruments() <= 1) {
+  if (instrument && CountSelectedInstruments() == 1) {
     m_copiedInstrument = instrument;
     return;
   }
@@ -133,7 +133,7 @@ bool CEditor::CopyTableRow(CInstrument& copied, const CString& table, int newId)
     name.Format(u"%d: %s", newId, PanelsmithText(kRespirationPacerText).GetString());
     kind = 1;
   } else if (table.CompareNoCase(u"TextInstr") != 0 && table.CompareNoCase(u"Sound") != 0) {
-    kind = NameKindOf(copied.GetInstrumentType());
+    kind = GetNameKind(copied.GetInstrumentType());
     // A kind-1 instrument proposes no name of its own: the copy gets its
     // number only.
     name.Format(u"%d: %s", newId, kind == CScreen::kLinkNameKind ? copied.m_name.GetString() : u"");

@@ -97,9 +97,9 @@ bool CEditor::SaveScreen(bool forced, const CString& fileName) {
   ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
   TScreenFileInfo info;
   try {
-    if (!RebuildComponentsTable()) return false;
+    if (!RebuildComponents()) return false;
     if (!StoreScreenInfo(fileName, info)) return false;
-    if (!SaveInstrumentRows()) ShowWarning(PanelsmithText(kCannotUpdateText));
+    if (!SaveAllInstruments()) ShowWarning(PanelsmithText(kCannotUpdateText));
   } catch (CADOException* error) {
     error->Delete();
     ShowWarning(PanelsmithText(kCannotUpdateText));
@@ -135,7 +135,7 @@ bool CEditor::SaveScreen(bool forced, const CString& fileName) {
   return true;
 }
 
-bool CEditor::SaveInstrumentRows() {
+bool CEditor::SaveAllInstruments() {
   CRecControlInfo placements(&ScreenDatabase());
   if (!CADORecordset::OpenTableChecked(&placements, false)) return false;
   bool whole = true;
@@ -244,7 +244,7 @@ void CEditor::OnNewScreen() {
   m_description.Empty();
   m_maxControlId = 0;
   m_copiedInstrument = nullptr;
-  m_statusBar.ShowId(CString());
+  m_statusBar.ClearInstrumentId();
   ApplyNewScreenDefaults();
   if (!AddNewScreenInfoRow()) return CloseCanvas();
   for (UINT button : kOnceOnlyButtons) m_toolBar.GetToolBarCtrl().EnableButton(static_cast<int>(button), TRUE);

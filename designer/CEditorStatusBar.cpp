@@ -1,6 +1,8 @@
 #include "designer/CEditorStatusBar.h"
 
 #include "designer/PanelsmithResources.h"
+#include "designer/PanelsmithTextNumbers.h"
+#include "designer/PanelsmithTexts.h"
 #include "gdi/Gdi.h"
 #include "mfc/CWinApp.h"
 #include "win32/CtlConstants.h"
@@ -10,6 +12,18 @@ namespace {
 constexpr UINT kIndicators[] = {133, 134, 135};
 constexpr int kPaneWidths[] = {100, 100, 200};
 constexpr COLORREF kDrawnPaneColour = RGB(0, 255, 255);
+
+CString PositionText(long x, long y) {
+  CString text;
+  text.Format(u"%ld, %ld", x, y);
+  return text;
+}
+
+CString SizeText(long width, long height) {
+  CString text;
+  text.Format(u"%ld x %ld", width, height);
+  return text;
+}
 
 }  // namespace
 
@@ -30,63 +44,79 @@ bool CEditorStatusBar::CreateOn(CWnd* canvas) {
   if (!Create(canvas, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR)) return false;
   if (!SetIndicators(kIndicators, 3)) return false;
   for (int pane = 0; pane < 3; ++pane) SetPaneInfo(pane, kIndicators[pane], SBPS_NORMAL, kPaneWidths[pane]);
-  SetValue(kPositionPane, CString());
-  SetValue(kSizePane, CString());
+  // The bar draws these panes itself; the control only asks it to.
+  for (int pane : {kPositionPane, kSizePane}) SetText(u"", pane, SBT_OWNERDRAW);
   return true;
 }
 
-void CEditorStatusBar::ShowPosition(long x, long y) {
+void CEditorStatusBar::ShowInstrumentPosition(long x, long y) {
   if (x == m_shownX && y == m_shownY) return;
   m_shownX = x;
   m_shownY = y;
-  CString text;
-  text.Format(u"%ld, %ld", x, y);
-  SetValue(kPositionPane, text);
+  DrawValue(kPositionPane, PositionText(x, y));
 }
 
-void CEditorStatusBar::ShowSize(long width, long height) {
+void CEditorStatusBar::ShowInstrumentSize(long width, long height) {
   if (width == m_shownWidth && height == m_shownHeight) return;
   m_shownWidth = width;
   m_shownHeight = height;
-  CString text;
-  text.Format(u"%ld x %ld", width, height);
-  SetValue(kSizePane, text);
+  DrawValue(kSizePane, SizeText(width, height));
 }
 
-void CEditorStatusBar::ShowId(const CString& text) {
-  m_values[kIdPane] = text;
+void CEditorStatusBar::ShowInstrumentId(int controlId) {
+  CString text;
+  text.Format(u"%s: %d", PanelsmithText(panelsmith::kInstrumentIdText).GetString(), controlId);
   SetPaneText(kIdPane, text);
 }
 
+void CEditorStatusBar::ClearInstrumentId() { SetPaneText(kIdPane, u""); }
+
 void CEditorStatusBar::ShowCursor(long x, long y, bool show) {
   m_shownX = m_shownY = m_shownWidth = m_shownHeight = -1;
-  CString text;
-  if (show) text.Format(u"%ld, %ld", x, y);
-  SetValue(kPositionPane, text);
-  SetValue(kSizePane, CString());
+  DrawValue(kPositionPane, show ? PositionText(x, y) : CString());
+  DrawValue(kSizePane, CString());
 }
 
-void CEditorStatusBar::SetValue(int pane, const CString& text) {
+void CEditorStatusBar::DrawValue(int pane, const CString& text) {
   m_values[static_cast<size_t>(pane)] = text;
-  // The bar draws the pane itself; the control only asks it to.
-  SetText(u"", pane, SBT_OWNERDRAW);
-  Invalidate(FALSE);
+  if (!m_hWnd) return;
+  RECT area{};
+  GetRect(pane, &area);
+  // Both drawn panes are as wide as the position pane.
+  if (pane == kSizePane) {
+    RECT first{};
+    GetRect(kPositionPane, &first);
+    area.right = area.left + (first.right - first.left);
+  }
+  const HDC dc = ::GetDC(m_hWnd);
+  DrawPane(dc, pane, area, text);
+  ::ReleaseDC(m_hWnd, dc);
 }
 
 void CEditorStatusBar::DrawItem(LPDRAWITEMSTRUCT item) {
   const int pane = static_cast<int>(item->itemID);
   if (pane != kPositionPane && pane != kSizePane) return;
-  RECT area = item->rcItem;
+  m_values[static_cast<size_t>(pane)] = RepaintedValue(pane);
+  DrawPane(item->hDC, pane, item->rcItem, m_values[static_cast<size_t>(pane)]);
+}
+
+CString CEditorStatusBar::RepaintedValue(int pane) const {
+  if (!m_windowGeometryShown || !GetParent()) return CString();
+  CRect window;
+  GetParent()->GetWindowRect(&window);
+  return pane == kPositionPane ? PositionText(window.left, window.top) : SizeText(window.Width(), window.Height());
+}
+
+void CEditorStatusBar::DrawPane(HDC dc, int pane, RECT area, const CString& text) {
   InflateRect(&area, -1, -1);
   const HBRUSH cyan = CreateSolidBrush(kDrawnPaneColour);
-  FillRect(item->hDC, &area, cyan);
+  FillRect(dc, &area, cyan);
   DeleteObject(cyan);
-  DrawPicture(item->hDC, pane == kPositionPane ? m_positionPicture : m_sizePicture, area);
-  RECT text = area;
-  text.left += m_pictureWidth;
-  SetBkMode(item->hDC, TRANSPARENT);
-  const CString& value = m_values[static_cast<size_t>(pane)];
-  DrawText(item->hDC, value, value.GetLength(), &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  DrawPicture(dc, pane == kPositionPane ? m_positionPicture : m_sizePicture, area);
+  RECT textArea = area;
+  textArea.left += m_pictureWidth;
+  SetBkMode(dc, TRANSPARENT);
+  DrawText(dc, text, text.GetLength(), &textArea, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
 }
 
 void CEditorStatusBar::DrawPicture(HDC dc, HBITMAP picture, const RECT& area) const {

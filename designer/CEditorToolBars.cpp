@@ -62,7 +62,7 @@ bool CEditor::CreateSessionBars() {
 }
 
 void CEditor::AddToolTips() {
-  if (!m_toolTip.Create(this)) return;
+  if (!m_toolTip.m_hWnd) return;
   CRect first;
   m_toolBar.GetItemRect(0, &first);
   for (UINT command : InstrumentToolBarItems()) {

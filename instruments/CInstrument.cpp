@@ -164,6 +164,15 @@ void CInstrument::SelectInstrument() {
   m_screen->OnInstrumentSelected(previous);
 }
 
+void CInstrument::ShowTrackedPlace(bool sizing, const RECT& tracked) {
+  CRect rect(tracked);
+  GetParent()->ScreenToClient(&rect);
+  if (sizing)
+    m_screen->ShowInstrumentSize(rect.Width(), rect.Height());
+  else
+    m_screen->ShowInstrumentPosition(rect.left, rect.top);
+}
+
 void CInstrument::DeselectInstrument() {
   RedrawFrame();
   if (GetInstrumentType() == kVideoStreamType) ActivateVideoWindow();
@@ -248,7 +257,7 @@ void CInstrument::MarkModified() {
   m_screen->OnInstrumentModified();
 }
 
-void CInstrument::NotifyModeChanged(int value) { m_screen->OnInstrumentModeChanged(value); }
+void CInstrument::ResetThresholdFeedback(int controlId) { m_screen->OnInstrumentModeChanged(controlId); }
 
 void CInstrument::SyncScaleInfo() {
   ScaleInfo info;
@@ -390,6 +399,10 @@ LRESULT CInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_RBUTTONDOWN:
       SelectInstrument();
+      break;
+    case WM_MOVING:
+    case WM_SIZING:
+      if (IsDesignMode()) ShowTrackedPlace(message == WM_SIZING, *reinterpret_cast<const RECT*>(lParam));
       break;
     case WM_GETMINMAXINFO:
       if (!IsDesignMode()) break;

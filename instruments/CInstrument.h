@@ -252,7 +252,8 @@ class CInstrument : public CDialog {
   CString IdText() const;
   bool IsDesignMode() const;
   void MarkModified();
-  void NotifyModeChanged(int value);
+  // A threshold switched off: the sound that followed it goes.
+  void ResetThresholdFeedback(int controlId);
   void SyncScaleInfo();
   // Flips an automatic-scaling switch, the display option of the scaled
   // instruments: the session window's scale follows for the current
@@ -384,6 +385,9 @@ class CInstrument : public CDialog {
 
  private:
   CRect FrameRing() const;
+  // Tells the screen where a move or size of the instrument in design mode
+  // is taking it (a screen rectangle).
+  void ShowTrackedPlace(bool sizing, const RECT& tracked);
   void ReleaseHeldNote();
   void PlayMidiValue(double value, bool sideChanged, const ScaleInfo& scale);
   void RetriggerHeldNote(int patch);

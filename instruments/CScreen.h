@@ -61,9 +61,12 @@ class CScreen : public CFrameWnd {
   virtual void OnInstrumentSelected(CInstrument* /*previous*/) {}
   virtual void ClearSelection(int) { DropCurrentInstrument(); }
   virtual void OnInstrumentSetCursor(int, int, int) {}
-  virtual void UnusedHookA(int, int) {}
-  virtual void UnusedHookB(int, int) {}
-  virtual void UnusedHookC(int) {}
+  // Where an instrument moved or sized on the designer's canvas is going
+  // (its parent's coordinates), and the current instrument's id: the
+  // canvas shows them in its status bar, a session shows nothing.
+  virtual void ShowInstrumentSize(int /*width*/, int /*height*/) {}
+  virtual void ShowInstrumentPosition(int /*x*/, int /*y*/) {}
+  virtual void ShowInstrumentId(int /*controlId*/) {}
   virtual bool HandleKey(UINT key, UINT repeat, UINT flags);
   virtual void SetMarkerText(int, CString) {}
   virtual bool StoreSessionEvents() { return false; }
@@ -219,7 +222,7 @@ class CScreen : public CFrameWnd {
   // screen uses now (its sounds, background picture and instruments'
   // media), keeping the template and description rows; false when
   // [Components] or [Sound] cannot be opened.
-  bool RebuildComponentsTable();
+  bool RebuildComponents();
   // Every modified instrument writes its row; a database failure of one is
   // reported (its changes are not kept) and the others are still saved.
   void SaveModifiedInstruments();

@@ -177,7 +177,7 @@ bool CValueAnimation::EditSettings() {
   m_stretch = dialog.Stretch != 0;
   const bool hadThresholds = HasFixedThreshold();
   m_mode = dialog.Mode;
-  if (hadThresholds && !HasFixedThreshold()) NotifyModeChanged(m_controlId);
+  if (hadThresholds && !HasFixedThreshold()) ResetThresholdFeedback(m_controlId);
   m_showScale = dialog.ShowScale != 0;
   m_name = dialog.Name;
   m_resetOnInhibit = dialog.ResetOnInhibit != 0;

@@ -365,7 +365,7 @@ bool IsKeptComponent(const CString& fileName) {
 
 }  // namespace
 
-bool CScreen::RebuildComponentsTable() {
+bool CScreen::RebuildComponents() {
   TableScope scope(*m_components);
   if (!scope.Open(false)) return false;
   for (m_components->MoveFirst(); !m_components->IsEOF(); m_components->MoveNext())

@@ -297,6 +297,19 @@ void CPDFBuilder::NewPage() {
   m_textColour = text;
   m_alignment = alignment;
   DrawFooter();
+  m_bodyTop = m_y;
+  m_headingsTop = m_headingsEnd = -1;
+}
+
+void CPDFBuilder::KeepWithNext(int heading, int next) {
+  const bool underHeading = m_headingsEnd >= 0 && m_y == m_headingsEnd;
+  if (!underHeading) {
+    const int room = static_cast<int>(m_contentHeight) - m_bodyTop;
+    const int needed = heading + std::min(next, std::max(room - heading, 0));
+    if (m_y > m_bodyTop && m_y + needed > m_contentHeight) NewPage();
+    m_headingsTop = m_y;
+  }
+  m_headingsEnd = m_y + heading;
 }
 
 void CPDFBuilder::DrawFooter() {
@@ -431,6 +444,9 @@ void CPDFBuilder::WriteFramedText(const CString& text, int x, int width, bool ad
   int height = 0;
   std::vector<CString> lines = WrapText(text, width - 8, height);
   while (static_cast<int>(lines.size()) < minLines) lines.push_back(_T(" "));
+  // A bold first line heads the box: the box's top and it keep with the
+  // line after it.
+  if (boldFirstLine && lines.size() > 1) KeepWithNext(2 * m_lineHeight, m_lineHeight);
   const float left = static_cast<float>(x);
   const float right = static_cast<float>(x + width);
   Line(left, static_cast<float>(m_y + half), right, static_cast<float>(m_y + half), m_lineColour);
@@ -490,6 +506,7 @@ bool CPDFBuilder::WriteTable(CXmlNode* parent, const CString& tableElement, int 
   if (m_y + m_lineHeight > m_contentHeight) NewPage();
   const CXmlNode caption = CXmlNode(table).SelectNode(_T("CAPTION"));
   if (!caption.IsEmpty()) {
+    KeepWithNext(m_lineHeight, FirstRowsHeight(pdfTable));
     FillBand(static_cast<float>(x), static_cast<float>(m_y), static_cast<float>(width), static_cast<float>(m_lineHeight),
              m_bandColour);
     SetFill(m_highlightColour);
@@ -530,13 +547,24 @@ void CPDFBuilder::FillRows(TPdfTable& table, CXmlNode data, int firstColumn) {
   } while (data.NextSibling(true));
 }
 
-void CPDFBuilder::DrawHeading(const TPdfTable& table) {
+// The height of a row of cells (or of the heading): its tallest cell
+// wrapped to its column, at least a line.
+int CPDFBuilder::RowHeight(const std::vector<TPdfCell>& cells) const {
   int tallest = m_lineHeight;
-  for (const TPdfCell& column : table.Heading()) {
+  for (const TPdfCell& cell : cells) {
     int height = 0;
-    WrapText(column.text, static_cast<int>(column.width) - 4, height);
+    WrapText(cell.text, static_cast<int>(cell.width) - 4, height);
     tallest = std::max(tallest, height);
   }
+  return tallest;
+}
+
+int CPDFBuilder::FirstRowsHeight(const TPdfTable& table) const {
+  return RowHeight(table.Heading()) + (table.Rows().empty() ? 0 : RowHeight(table.Rows().front()));
+}
+
+void CPDFBuilder::DrawHeading(const TPdfTable& table) {
+  const int tallest = RowHeight(table.Heading());
   if (m_y + tallest > m_contentHeight) NewPage();
   const float top = static_cast<float>(m_y);
   const float bottom = top + static_cast<float>(tallest);
@@ -551,6 +579,8 @@ void CPDFBuilder::DrawHeading(const TPdfTable& table) {
 }
 
 void CPDFBuilder::DrawTable(TPdfTable& table) {
+  // The heading keeps with the first row.
+  if (!table.Rows().empty()) KeepWithNext(RowHeight(table.Heading()), RowHeight(table.Rows().front()));
   DrawHeading(table);
   const auto& rows = table.Rows();
   const float left = table.X();
@@ -562,12 +592,7 @@ void CPDFBuilder::DrawTable(TPdfTable& table) {
     const bool newGroup = flag == 0 && previous != 0;
     if (!last && newGroup) Line(left, static_cast<float>(m_y), right, static_cast<float>(m_y), m_lineColour);
     if (newGroup) NewLine();
-    int rowHeight = m_lineHeight;
-    for (const TPdfCell& cell : rows[r]) {
-      int height = 0;
-      WrapText(cell.text, static_cast<int>(cell.width) - 4, height);
-      rowHeight = std::max(rowHeight, height);
-    }
+    const int rowHeight = RowHeight(rows[r]);
     if (m_y + rowHeight > m_contentHeight) {
       if (newGroup) m_y -= m_lineHeight;
       Line(left, static_cast<float>(m_y), right, static_cast<float>(m_y), m_lineColour);
@@ -590,14 +615,17 @@ void CPDFBuilder::DrawTable(TPdfTable& table) {
   Line(left, static_cast<float>(m_y), right, static_cast<float>(m_y), m_lineColour);
 }
 
-void CPDFBuilder::DrawImageFile(const CString& path, int width, int height, bool fitToWidth) {
+std::optional<CPDFBuilder::Placed> CPDFBuilder::PlacePicture(const CString& path, int width, int height,
+                                                              bool fitToWidth) {
+  if (path.IsEmpty() || GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
   const std::string file = win32::NativePath(path.GetString());
-  if (path.IsEmpty() || GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES) return;
-  HPDF_Image image = HPDF_LoadJpegImageFromFile(Doc(m_pdf), file.c_str());
-  if (!image) return;
+  auto loaded = m_pictures.find(file);
+  if (loaded == m_pictures.end()) loaded = m_pictures.emplace(file, HPDF_LoadJpegImageFromFile(Doc(m_pdf), file.c_str())).first;
+  HPDF_Image image = static_cast<HPDF_Image>(loaded->second);
+  if (!image) return std::nullopt;
   const float imageWidth = static_cast<float>(HPDF_Image_GetWidth(image));
   const float imageHeight = static_cast<float>(HPDF_Image_GetHeight(image));
-  if (imageWidth <= 0 || imageHeight <= 0) return;
+  if (imageWidth <= 0 || imageHeight <= 0) return std::nullopt;
   const float ratio = imageWidth / imageHeight;
   float w = static_cast<float>(width);
   float h = static_cast<float>(height);
@@ -616,15 +644,30 @@ void CPDFBuilder::DrawImageFile(const CString& path, int width, int height, bool
     h *= m_contentWidth / w;
     w = m_contentWidth;
   }
-  if (m_y + h + 4 > m_contentHeight) {
-    NewPage();
-    const float overflow = m_y + h + 4 - m_contentHeight;
-    if (overflow > 0) {
-      w /= h / (h - overflow);
-      h -= overflow;
-    }
+  return Placed{image, w, h};
+}
+
+int CPDFBuilder::PictureHeight(const CString& path, int width, int height, bool fitToWidth) {
+  const std::optional<Placed> placed = PlacePicture(path, width, height, fitToWidth);
+  return placed ? static_cast<int>(std::ceil(placed->height + 4)) : 0;
+}
+
+void CPDFBuilder::DrawImageFile(const CString& path, int width, int height, bool fitToWidth) {
+  const std::optional<Placed> placed = PlacePicture(path, width, height, fitToWidth);
+  if (!placed) return;
+  float w = placed->width;
+  float h = placed->height;
+  // Under the headings that begin its page it can have no more room than
+  // is left: it is shrunk to that, rather than leave them behind.
+  const bool underHeadingsOnly = m_y == m_headingsEnd && m_headingsTop == m_bodyTop;
+  if (m_y + h + 4 > m_contentHeight && !underHeadingsOnly) NewPage();
+  const float overflow = m_y + h + 4 - m_contentHeight;
+  if (overflow > 0) {
+    w /= h / (h - overflow);
+    h -= overflow;
   }
-  HPDF_Page_DrawImage(Page(m_page), image, m_leftX + m_contentWidth / 2 - w / 2, PdfY(m_y + h + 4), w, h);
+  HPDF_Page_DrawImage(Page(m_page), static_cast<HPDF_Image>(placed->image), m_leftX + m_contentWidth / 2 - w / 2,
+                      PdfY(m_y + h + 4), w, h);
   m_y += static_cast<int>(h + 4);
 }
 

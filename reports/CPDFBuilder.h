@@ -14,6 +14,9 @@
 
 
 #include <functional>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "mfc/CString.h"
@@ -77,6 +80,16 @@ class CPDFBuilder : public IDocBuilder {
   // it has no TABLE_HEADING/COLUMN1.
   static bool ReadTable(CXmlNode table, TPdfTable& pdfTable);
   virtual void DrawImageFile(const CString& path, int width, int height, bool fitToWidth);
+  // The height the picture takes as DrawImageFile draws it where a page
+  // has room for it, the gap below it included; 0 for a missing file.
+  int PictureHeight(const CString& path, int width, int height, bool fitToWidth);
+  // Called before a heading of that height, with the height of what must
+  // stand under it on its page (its picture, its first row): starts a new
+  // page unless both fit in the room left, so that a heading never ends a
+  // page. What follows counts for no more than a new page leaves under
+  // the heading; a picture taller than that is shrunk to it. A heading
+  // right under another kept one goes with it: the first counted for it.
+  void KeepWithNext(int heading, int next);
   float DrawResourceImage(int resourceId, int x, int width, bool advance);
   virtual void DrawRule();
 
@@ -120,8 +133,19 @@ class CPDFBuilder : public IDocBuilder {
   void ShowLine(const CString& text, void* font, float size, float x, float baseline);
   void DrawFooter();
   void DrawHeading(const TPdfTable& table);
+  int RowHeight(const std::vector<TPdfCell>& cells) const;
+  // The heading and the first row.
+  int FirstRowsHeight(const TPdfTable& table) const;
   static void FillRows(TPdfTable& table, CXmlNode data, int firstColumn);
   void* LoadFace(const FontFace& face);
+  // A picture file's image and the size it is drawn at before the page is
+  // fitted; none for a missing file or no JPEG. Each file is loaded once,
+  // so that a picture measured before it is drawn is embedded once.
+  struct Placed {
+    void* image;
+    float width, height;
+  };
+  std::optional<Placed> PlacePicture(const CString& path, int width, int height, bool fitToWidth);
 
   void* m_pdf = nullptr;
   void* m_page = nullptr;
@@ -133,6 +157,7 @@ class CPDFBuilder : public IDocBuilder {
   mutable void* m_chineseRegular = nullptr;
   mutable void* m_chineseBold = nullptr;
   void* m_banner = nullptr;  // loaded once, drawn on every page
+  std::map<std::string, void*> m_pictures;  // by native path
   FontPair m_fontPair;
   BYTE m_alignment = 0;
   CString m_title;
@@ -148,6 +173,11 @@ class CPDFBuilder : public IDocBuilder {
   float m_bottomLine = 20;
   int m_pageNumber = 0;
   int m_y = 0;
+  int m_bodyTop = 0;  // where the body of the current page starts
+  // The run of headings kept with what follows them on this page, from
+  // its top to its end; -1 when the cursor is under no such run.
+  int m_headingsTop = -1;
+  int m_headingsEnd = -1;
   int m_fontSize = 10;
   int m_lineHeight = 12;
   Colour m_textColour{0.3f, 0.3f, 0.3f};

@@ -1,7 +1,11 @@
 // The PDF layouts of the report kinds: which elements of the report
 // document are drawn, in which order, alignment, style and colour. The
 // title, the printing date and time and the banner are the builder's page
-// decoration; a layout computes nothing.
+// decoration; a layout computes nothing but the height of what a heading
+// must keep with it on its page.
+#include <utility>
+#include <vector>
+
 #include "reports/CPDFBuilder.h"
 #include "reports/CReportFactory.h"
 #include "reports/CXmlDocument.h"
@@ -109,9 +113,51 @@ class Layout {
   }
 
   void DrawPicture(CXmlNode picture) {
-    const int width = _ttoi(picture.GetAttribute(_T("WIDTH")).GetString());
-    const int height = _ttoi(picture.GetAttribute(_T("HEIGHT")).GetString());
+    const auto [width, height] = SizeOf(picture);
     pdf_.DrawImageFile(picture.GetText(), width, height, false);
+  }
+  int PictureHeight(CXmlNode picture) {
+    const auto [width, height] = SizeOf(picture);
+    return pdf_.PictureHeight(picture.GetText(), width, height, false);
+  }
+  // A picture element's size attributes; 0 (its own size) when absent.
+  static std::pair<int, int> SizeOf(CXmlNode picture) {
+    return {_ttoi(picture.GetAttribute(_T("WIDTH")).GetString()), _ttoi(picture.GetAttribute(_T("HEIGHT")).GetString())};
+  }
+
+  // A graph's captions as they are written: without their tabs, each
+  // wrapped to the caption width, the page's less 2 on each side.
+  std::vector<CString> Captions(CXmlNode graph) {
+    std::vector<CString> captions;
+    CXmlNode caption = graph.SelectNode(_T("CAPTION"));
+    if (caption.IsEmpty()) return captions;
+    do {
+      if (caption.IsEmpty()) break;
+      CString text = caption.GetText();
+      text.Remove(_T('\t'));
+      captions.push_back(text);
+    } while (caption.NextSibling(true));
+    return captions;
+  }
+  int CaptionWidth() const { return static_cast<int>(pdf_.GetContentWidth()) - 4; }
+  int CaptionsHeight(CXmlNode graph) {
+    int total = 0;
+    for (const CString& caption : Captions(graph)) {
+      int height = 0;
+      pdf_.WrapText(caption, CaptionWidth(), height);
+      total += height;
+    }
+    return total;
+  }
+  // What must share a page with a graph's captions: its first picture; a
+  // graph of captions alone (an activity's title) heads the next graph,
+  // its captions and what they keep.
+  int KeptUnderCaptions(CXmlNode graph) {
+    CXmlNode picture = CXmlNode(graph).SelectNode(_T("GSECTION"));
+    if (!picture.IsEmpty()) return PictureHeight(picture);
+    CXmlNode next = graph;
+    if (!next.NextSibling(true) || next.IsEmpty()) return 0;
+    return CaptionsHeight(next) + KeptUnderCaptions(next);
   }
 
   // A one-column table of a caption and rows, drawn from the document's
@@ -165,16 +211,10 @@ void CReportFactory::RenderGraphs(CPDFBuilder& pdf, CXmlDocument& document) {
   if (graph.IsEmpty()) return;
   do {
     if (graph.IsEmpty()) break;
-    CXmlNode caption = graph.SelectNode(_T("CAPTION"));
-    if (!caption.IsEmpty()) {
-      do {
-        if (caption.IsEmpty()) break;
-        pdf.SetTextColor(kTextGrey.r, kTextGrey.g, kTextGrey.b);
-        CString text = caption.GetText();
-        text.Remove(_T('\t'));
-        pdf.WriteWrappedText(text, static_cast<int>(pdf.GetLeftX()) + 2, static_cast<int>(pdf.GetContentWidth()) - 4,
-                             true, false);
-      } while (caption.NextSibling(true));
+    pdf.KeepWithNext(layout.CaptionsHeight(graph), layout.KeptUnderCaptions(graph));
+    for (const CString& caption : layout.Captions(graph)) {
+      pdf.SetTextColor(kTextGrey.r, kTextGrey.g, kTextGrey.b);
+      pdf.WriteWrappedText(caption, static_cast<int>(pdf.GetLeftX()) + 2, layout.CaptionWidth(), true, false);
     }
     pdf.DrawRule();
     CXmlNode picture = graph.SelectNode(_T("GSECTION"));

@@ -116,7 +116,7 @@ void CMainFrame::ResetScreenComponents() {
   ScopedWaitCursor wait;
   if (!contentcopy::IsPlainName(m_strScreenName) || !OpenDataFile(ScreenDatabase(), ScreenFolder() + m_strScreenName))
     return;
-  RebuildComponentsTable();
+  RebuildComponents();
   ScreenDatabase().Close();
 }
 

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "docx/DocxModel.h"
 #include "docx/DocxPackage.h"
 
 namespace docx_checks {
@@ -58,6 +59,30 @@ inline office::PackageParts CheckPackage(const std::filesystem::path& path) {
     EXPECT_NE(relations.find("Id=\"" + id + "\""), std::string::npos) << "picture " << id << " of " << path;
   }
   return parts;
+}
+
+// The pixel width and height a PNG's header gives.
+inline std::pair<int, int> PngSize(const std::string& png) {
+  const auto number = [&](size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4 && at + i < png.size(); ++i) value = value << 8 | static_cast<unsigned char>(png[at + i]);
+    return static_cast<int>(value);
+  };
+  return {number(16), number(20)};
+}
+
+// Every picture of the document is drawn in its own proportions, whatever
+// size it was given.
+inline void ExpectPicturesInTheirProportions(const std::filesystem::path& docx) {
+  const office::PackageParts parts = office::UnzipPackage(ReadFile(docx));
+  const auto document = office::DocxDocument::FromFile(docx.string());
+  for (const office::Picture& picture : document->Pictures()) {
+    const auto [width, height] = PngSize(parts.at(picture.media));
+    ASSERT_GT(width, 0) << picture.media;
+    EXPECT_NEAR(picture.height / picture.width, static_cast<double>(height) / width, 1e-3 * height / width)
+        << picture.media << " of " << width << " x " << height << " pixels drawn " << picture.width << " x "
+        << picture.height << " points";
+  }
 }
 
 inline int Run(const std::string& command) {

@@ -56,17 +56,21 @@ class NoMachineSerialPorts final : public io::SerialPortSource {
 };
 
 // While it lives, the machine's serial ports are an encoder simulator's
-// pseudo-terminal alone, mapped as COM3: the detection probes no real port.
+// pseudo-terminal alone, mapped as COM3 (or the port named): the detection
+// probes no real port.
 class SimulatorPortOnly final : public io::SerialPortSource {
  public:
-  SimulatorPortOnly() { io::SetSerialPortSource(this); }
+  explicit SimulatorPortOnly(std::u16string port = u"COM3") : port_(std::move(port)) { io::SetSerialPortSource(this); }
   ~SimulatorPortOnly() override { io::SetSerialPortSource(nullptr); }
   SimulatorPortOnly(const SimulatorPortOnly&) = delete;
   SimulatorPortOnly& operator=(const SimulatorPortOnly&) = delete;
 
   std::optional<std::vector<io::PresentSerialPort>> PresentPorts() override {
-    return std::vector<io::PresentSerialPort>{{u"COM3", u"Communications Port"}};
+    return std::vector<io::PresentSerialPort>{{port_, u"Communications Port"}};
   }
+
+ private:
+  std::u16string port_;
 };
 
 }  // namespace testsupport

@@ -29,6 +29,7 @@ struct StoredChannel {
   short sensor;  // -1 for a virtual channel
   short rate;    // 0 for a virtual channel: the rate it computes at
   short input = 0;  // the channel a virtual channel computes from
+  bool statistic = false;  // a virtual channel the set marks as a statistic
 };
 
 // The sensor whose signal a channel carries or computes from.
@@ -56,7 +57,8 @@ inline std::vector<StoredChannel> ChannelsOf(const std::filesystem::path& set) {
   physical.Close();
   CRecVirtChan virtuals(&database);
   EXPECT_TRUE(virtuals.Open(CADORecordset::openTable, _T("[VirtualChannels]"), true));
-  for (; !virtuals.IsEOF(); virtuals.MoveNext()) channels.push_back({virtuals.VChannelNumber, -1, 0, virtuals.Input1});
+  for (; !virtuals.IsEOF(); virtuals.MoveNext())
+    channels.push_back({virtuals.VChannelNumber, -1, 0, virtuals.Input1, virtuals.StatisticalChannel != 0});
   virtuals.Close();
   return channels;
 }
@@ -84,6 +86,19 @@ inline std::map<short, double> BarThresholdsOf(const std::filesystem::path& scre
     if (bars.Threshold) thresholds[bars.ChannelNumber] = bars.ThresholdValue;
   bars.Close();
   return thresholds;
+}
+
+// The channel each numeric read-out of a screen file shows, with the
+// decimals it shows it with.
+inline std::map<short, int> NumericPrecisionsOf(const std::filesystem::path& screen) {
+  std::map<short, int> precisions;
+  CADODatabase database;
+  EXPECT_TRUE(database.Open(Windows(screen))) << screen;
+  CRecNumericInfo numbers(&database);
+  EXPECT_TRUE(numbers.OpenTable(CADORecordset::openTable, true));
+  for (; !numbers.IsEOF(); numbers.MoveNext()) precisions[numbers.ChannelNumber] = numbers.Precision;
+  numbers.Close();
+  return precisions;
 }
 
 }  // namespace starter

@@ -94,6 +94,13 @@ TEST(Folders, EmptyFolderKeepsWhatCannotBeDeleted) {
   SetFileAttributes(SuitePath(folder / "kept" / "ro.txt"), FILE_ATTRIBUTE_NORMAL);
 }
 
+TEST(Folders, AFreshDataRootGetsItsTempAndReportsFolders) {
+  const fs::path folder = testenv::FreshFolder("temp");
+  fs::remove_all(folder);
+  PrepareTempFolder();
+  EXPECT_TRUE(fs::is_directory(folder / "reports"));
+}
+
 TEST(Folders, AnimationFolderInKindOrder) {
   const fs::path html = testenv::FreshFolder("HTML5");
   fs::create_directories(html / "Other" / "Waves");

@@ -15,6 +15,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/SettingTexts.h"
+#include "win32/Utf.h"
 
 namespace fs = std::filesystem;
 
@@ -77,6 +78,51 @@ TEST(TextNumbers, EveryNumberTheSourcesLoadIsInTheTable) {
   // The scan must see the code's texts, or it proves nothing.
   ASSERT_GT(found.size(), 200u);
   for (const auto& [number, where] : found) EXPECT_TRUE(table.count(number)) << number << " in " << where;
+}
+
+// Where a text of a language table reads wrong as it stands: a sentence
+// run into the next without its space ("ANSI.Para"), an empty item of a
+// list (", ,") or one left dangling at the end, or an escape the table does
+// not know ("\\N" shows as it is written). Empty when it reads right.
+std::string MisjoinedText(const std::u16string& text) {
+  static const std::u16string upper = u"ABCDEFGHIJKLMNOPQRSTUVWXYZÁÉÍÓÚÑÜ";
+  static const std::u16string lower = u"abcdefghijklmnopqrstuvwxyzáéíóúñü";
+  const auto isUpper = [](char16_t c) { return upper.find(c) != std::u16string::npos; };
+  const auto isLower = [](char16_t c) { return lower.find(c) != std::u16string::npos; };
+  for (size_t i = 1; i + 2 < text.size(); ++i) {
+    // A full stop between a word (or a message insert, "%1!s!") and a
+    // capitalised word ends one sentence and starts the next.
+    const bool ends = text[i] == u'.' || text[i] == u'?' || text[i] == u':';
+    if (ends && (isLower(text[i - 1]) || text[i - 1] == u'!') && isUpper(text[i + 1]) && isLower(text[i + 2]))
+      return "a sentence runs into the next";
+  }
+  if (text.find(u", ,") != std::u16string::npos) return "a list has an empty item";
+  if (!text.empty() && text.back() == u',') return "a list ends in a comma";
+  for (size_t at = text.find(u'\\'); at != std::u16string::npos; at = text.find(u'\\', at + 2)) {
+    const char16_t next = at + 1 < text.size() ? text[at + 1] : u' ';
+    if (next != u'n' && next != u't' && next != u'\\') return "an unknown escape";
+  }
+  return {};
+}
+
+// Every language library's table reads as a sentence does: the texts that
+// the programs join to others are checked where they are joined.
+TEST(LanguageTables, EveryTextReadsWhole) {
+  const fs::path folder = fs::path(AURELON_LANG_TABLE_SOURCE).parent_path();
+  int texts = 0;
+  for (const char* name : {"AurelonLang.tsv", "PanelsmithLang.tsv", "upgrade_lang.tsv", "OrvoDownloadLan.tsv"}) {
+    std::ifstream table(folder / name);
+    std::string line;
+    while (std::getline(table, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      const size_t tab = line.find('\t');
+      const std::string fault = MisjoinedText(win32::FromUtf8(line.substr(tab + 1)));
+      EXPECT_TRUE(fault.empty()) << name << " text " << line.substr(0, tab) << ": " << fault << "\n  " << line;
+      ++texts;
+    }
+  }
+  // The tables must have been read, or the test proves nothing.
+  EXPECT_GT(texts, 3000);
 }
 
 class ComputedTexts : public ::testing::Test {

@@ -96,6 +96,9 @@ class AnimationDesignTime : public Shared {
   }
   void SetCaption(CString) override { this->UpdateCaption(); }
   int GetOutputCount() override { return 1; }
+  // Accepted settings wait for the canvas's save, which writes the row and
+  // the file as a component: a screen closed unsaved keeps neither.
+  void StoreSettings() override {}
 
   // The designer writes every column, a new instrument into a new row, and
   // the file the instrument plays is one of the screen's components.
@@ -158,8 +161,6 @@ class AnimationDesignTime : public Shared {
     this->m_backgroundColor = this->m_screen->m_defaultInstrumentColor;
     if (this->m_color == this->m_backgroundColor) this->m_color = ContrastColor(this->m_backgroundColor);
     if (!EditSettings()) return CInstrument::kCreateCancelled;
-    // The accepted settings wrote the instrument's row.
-    this->m_bHasRecord = this->m_rowStored;
     this->ApplyColors();
     this->UpdateSignalColor();
     this->UpdateCaption();

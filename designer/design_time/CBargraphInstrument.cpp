@@ -102,8 +102,11 @@ bool CBargraphInstrument::EditDesignSettings() {
   };
   dialog.m_connectedTo = DesignTimeInput::ConnectedToText(m_channel, m_channelDescription);
   dialog.m_applyingTemplate = m_screen->GetTemplateState() == kApplyingTemplateState;
+  const bool thresholdBefore = m_thresholdOn;
   if (dialog.DoModal() != IDOK) return false;
   ApplyValues(values);
+  // Sound that followed the threshold goes with it.
+  if (thresholdBefore && !m_thresholdOn) ResetThresholdFeedback(m_controlId);
   ApplyLook();
   Invalidate();
   MarkModified();

@@ -196,6 +196,13 @@ void CFilledGraphInstrument::ApplyValues(const FilledGraphValues& v) {
   SetDampingEnabled(1, v.dampingOn);
 }
 
+void CFilledGraphInstrument::ResetTimeAxis() {
+  ApplyXAxisRange();
+  DrawPreview();
+  DrawThresholdLine();
+  Invalidate();
+}
+
 void CFilledGraphInstrument::RedrawFromSettings() {
   if (charts::Chart2D* chart = Chart()) {
     charts::ChartData& lines = chart->Data(2);

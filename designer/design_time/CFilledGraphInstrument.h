@@ -31,6 +31,9 @@ class CFilledGraphInstrument : public ::CFilledGraphInstrument {
   bool SaveToDatabase() override;
   int GetOutputCount() override { return 1; }
   CString GetOutputName() override { return m_channelDescription; }
+  // A new time frame: the time axis and the preview over it, which the
+  // new window emptied.
+  void ResetTimeAxis() override;
   // Command 6002: the filled graph's settings; true after OK, when the
   // instrument holds them and is drawn again.
   bool EditDesignSettings();

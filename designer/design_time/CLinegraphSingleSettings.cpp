@@ -28,9 +28,12 @@ bool CLinegraphInstrument::EditSingleLineSettings() {
     return DesignTimeCommands::ConfirmColor(*this, m_backgroundColor, chosen);
   };
   dialog.m_connectedTo = DesignTimeInput::ConnectedToText(m_inputs[0].channel, m_inputs[0].description);
+  const bool thresholdBefore = m_guides[0].on;
   if (dialog.DoModal() != IDOK) return false;
   const double y1Before[2] = {m_y1Min, m_y1Max};
   ApplySingleValues(values);
+  // Sound that followed the threshold goes with it.
+  if (thresholdBefore && !m_guides[0].on) ResetThresholdFeedback(m_controlId);
   ShowSettingsOnChart();
   RedrawFromSettings(y1Before[0], y1Before[1]);
   return true;

@@ -119,6 +119,13 @@ bool CPeriodicInstrument::ApplyValues(const CScaleSettings& dialog) {
   return changed;
 }
 
+void CPeriodicInstrument::ResetTimeAxis() {
+  if (m_graphType != kTimeLine) return;
+  ApplyTimeAxis();
+  DrawPreview();
+  Invalidate();
+}
+
 void CPeriodicInstrument::RedrawFromSettings() {
   ApplyBarStyle();
   ApplyAxes();

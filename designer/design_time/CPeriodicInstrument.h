@@ -30,6 +30,9 @@ class CPeriodicInstrument : public ::CPeriodicInstrument {
   void DeleteOwnRows(CADODatabase& screen) override;
   // The whole row, found or added.
   bool SaveToDatabase() override;
+  // A new time frame: a time line's axis and the preview over it, which
+  // the new window emptied.
+  void ResetTimeAxis() override;
   // Command 6002: the periodic form of the scale dialog; true after OK.
   bool EditDesignSettings();
   void TakeValues(CScaleSettings& dialog) const;

@@ -34,11 +34,8 @@ bool CSTFTInstrument::OnDesignCommand(UINT command) {
     case DesignTimeMenu::kBackgroundColor: EditBackground(); return true;
     case DesignTimeMenu::kSettings: EditDesignSettings(); return true;
     case DesignTimeMenu::kSetChannels:
-      if (!DesignTimeMenu::InTemplateEditing(*this)) {
-        ReselectChannel();
-        return true;
-      }
-      return false;
+      DesignTimeInput::SetComputation(*this, kSpectrogramKind, [this] { return ReselectChannel(); });
+      return true;
     default: return false;
   }
 }
@@ -74,7 +71,10 @@ void CSTFTInstrument::SetDesignDefaults() {
 }
 
 bool CSTFTInstrument::TakeChannelGeometry() {
-  if (ChannelNumber == 0) {
+  // A screen becoming a template clears the channel after the load: its
+  // grid is the fixed one, whatever the channel would give.
+  const bool becomingTemplate = ConversionMode == 1 && m_screen->GetTemplateState() == CScreen::kBecomingTemplate;
+  if (ChannelNumber == 0 || becomingTemplate) {
     SetDesignDefaults();
     return true;
   }
@@ -93,9 +93,12 @@ int CSTFTInstrument::LoadFromDatabase(int controlId) {
   if (result != kLoaded) return result;
   if (m_hWnd) ShowChartTools(false);
   const int channel = ChannelNumber;
-  const int converted = DesignTimeInput::ConvertForTemplate(*this, ChannelNumber, ChannelDescription);
-  if (converted != kLoaded || ChannelNumber == channel || ChannelNumber == 0 || !m_hWnd) return converted;
-  // A template applied gave the channel: its geometry.
+  // The instrument stays whatever its channel: becoming a template, its
+  // channel is cleared (and becomes a connection where the set knows its
+  // computation); a template applied may give it one.
+  DesignTimeInput::ConvertComputationForTemplate(*this, ChannelNumber, ChannelDescription);
+  if (ChannelNumber == channel || !m_hWnd) return kLoaded;
+  // The new channel's geometry, or the fixed one without a channel.
   if (TakeChannelGeometry()) Redraw();
   return kLoaded;
 }
@@ -220,9 +223,7 @@ bool CSTFTInstrument::EditDesignSettings() {
 }
 
 bool CSTFTInstrument::ReselectChannel() {
-  InstrumentBusy busy(*this);
   if (!ChooseInputs()) return false;
-  MarkModified();
   if (TakeChannelGeometry()) Redraw();
   return true;
 }

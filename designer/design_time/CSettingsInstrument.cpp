@@ -47,9 +47,17 @@ int CSettingsInstrument::ChannelKindOf(int settingsType) {
 }
 
 LRESULT CSettingsInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND && lParam == 0 && IsDesignMode() &&
-      (LOWORD(wParam) == kShowDescription || LOWORD(wParam) == kHideDescription)) {
-    SetDescriptionShown(LOWORD(wParam) == kShowDescription);
+  if (message == WM_COMMAND && lParam == 0 && IsDesignMode() && LOWORD(wParam) == kShowDescription) {
+    OnShowDescription();
+    return 0;
+  }
+  if (message == WM_COMMAND && lParam == 0 && IsDesignMode() && LOWORD(wParam) == kHideDescription) {
+    OnHideDescription();
+    return 0;
+  }
+  // What is typed into the text is part of the screen, as any other edit.
+  if (message == WM_COMMAND && lParam != 0 && IsDesignMode() && HIWORD(wParam) == EN_UPDATE) {
+    MarkModified();
     return 0;
   }
   if (message == WM_COMMAND && lParam == 0 && IsDesignMode() && LOWORD(wParam) == kDesignFont) {
@@ -292,9 +300,13 @@ void CSettingsInstrument::EditFont() {
   MarkModified();
 }
 
-void CSettingsInstrument::SetDescriptionShown(bool shown) {
-  if ((HideDescription == FALSE) == shown) return;
-  HideDescription = shown ? FALSE : TRUE;
+void CSettingsInstrument::OnShowDescription() { SwitchDescription(FALSE); }
+
+void CSettingsInstrument::OnHideDescription() { SwitchDescription(TRUE); }
+
+void CSettingsInstrument::SwitchDescription(BOOL hidden) {
+  if ((HideDescription != FALSE) == (hidden != FALSE)) return;
+  HideDescription = hidden;
   ShowDesignText();
   MarkModified();
 }

@@ -73,7 +73,10 @@ class CSettingsInstrument : public ::CSettingsInstrument {
   void ShowConnection();
   // The canvas's computations of the kind's channel filter; true after OK.
   bool ShowComputations();
-  void SetDescriptionShown(bool shown);
+  // Commands 6011 and 6012: the description line above the values.
+  void OnShowDescription();
+  void OnHideDescription();
+  void SwitchDescription(BOOL hidden);
   // Command 6008: the text's font, as a text instrument chooses its own.
   void EditFont();
   void WriteRow(CRecSettingsInstr& row);

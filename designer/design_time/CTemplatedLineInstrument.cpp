@@ -130,7 +130,7 @@ bool CTemplatedLineInstrument::EditDesignSettings() {
   if (dialog.DoModal() != IDOK) return false;
   ApplyValues(values);
   // Sound that followed the threshold goes with it.
-  if (thresholdBefore && !m_guides[0].on) NotifyModeChanged(m_controlId);
+  if (thresholdBefore && !m_guides[0].on) ResetThresholdFeedback(m_controlId);
   RedrawFromSettings();
   MarkModified();
   return true;

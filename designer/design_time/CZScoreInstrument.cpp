@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/settings/CZScoreSettings.h"
 #include "instruments/CScreen.h"
@@ -26,6 +27,9 @@ LRESULT CZScoreInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       case kDesignColour: return ::CZScoreInstrument::WindowProc(message, wParam, lParam);
       case kDesignSettings: EditDesignSettings(); return 0;
       case kDesignFont: EditFont(); return 0;
+      case DesignTimeMenu::kSetChannels:
+        DesignTimeInput::SetComputation(*this, kComputationKind, [this] { return ChooseInputs(); });
+        return 0;
       default: break;
     }
   }
@@ -42,8 +46,9 @@ DesignOffer CZScoreInstrument::Offer() {
 
 int CZScoreInstrument::LoadFromDatabase(int controlId) {
   const int result = ::CZScoreInstrument::LoadFromDatabase(controlId);
-  if (result != kLoaded) return result;
-  return DesignTimeInput::ConvertForTemplate(*this, Channel, ChannelDescription);
+  // The instrument stays whatever its channel, as the spectrogram does.
+  if (result == kLoaded) DesignTimeInput::ConvertComputationForTemplate(*this, Channel, ChannelDescription);
+  return result;
 }
 
 bool CZScoreInstrument::ChooseInputs() {

@@ -101,8 +101,11 @@ class ScaleDesignTime : public Shared {
       return DesignTimeCommands::ConfirmColor(*this, this->m_backgroundColor, chosen);
     };
     dialog.m_connectedTo = DesignTimeInput::ConnectedToText(this->m_channel, this->m_channelDescription);
+    const bool thresholdBefore = this->m_thresholdOn;
     if (dialog.DoModal() != IDOK) return false;
     ApplyValues(values);
+    // Sound that followed the threshold goes with it.
+    if (thresholdBefore && !this->m_thresholdOn) this->ResetThresholdFeedback(this->m_controlId);
     ApplyLook();
     this->Invalidate();
     this->MarkModified();

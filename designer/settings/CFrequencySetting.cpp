@@ -92,9 +92,13 @@ CString CFrequencySetting::FormatByResolution(double value, double resolution) {
   return text;
 }
 
-double CFrequencySetting::SnapCutoff(double value, double resolution) {
+double CFrequencySetting::CutoffOnGrid(double value, double resolution) {
   if (value < resolution) return resolution;
   return resolution * std::trunc(value / resolution);
+}
+
+CString CFrequencySetting::FormatCutoff(double value, double resolution) {
+  return FormatByResolution(CutoffOnGrid(value, resolution), resolution);
 }
 
 double CFrequencySetting::NextLowerLimit(double cutoff, double resolution) {
@@ -137,7 +141,7 @@ void CFrequencySetting::ApplyTexts() {
 void CFrequencySetting::ShowFrequencyRows() {
   SetDlgItemText(LowerId(1), FormatByResolution(m_Bounds[0], m_Resolution));
   for (int row = 1; row <= m_nBandCount; ++row)
-    SetDlgItemText(EditId(row), FormatByResolution(SnapCutoff(m_Bounds[size_t(row)], m_Resolution), m_Resolution));
+    SetDlgItemText(EditId(row), FormatCutoff(m_Bounds[size_t(row)], m_Resolution));
   // The last band always ends at the scale's maximum.
   GetDlgItem(EditId(m_nBandCount))->EnableWindow(FALSE);
 }
@@ -160,7 +164,7 @@ void CFrequencySetting::HideUnusedRows() {
   }
 }
 
-CString CFrequencySetting::NextLowerLimitText(int row, double value) const {
+CString CFrequencySetting::FormatNextLowerLimit(int row, double value) const {
   if (FrequencyMode()) return FormatByResolution(NextLowerLimit(value, m_Resolution), m_Resolution);
   if (ValueMode()) return row + 1 == m_nBandCount ? OpenBandText(value) : BandValueText(value);
   return CString();
@@ -168,13 +172,13 @@ CString CFrequencySetting::NextLowerLimitText(int row, double value) const {
 
 void CFrequencySetting::OnEditChanged(int row) {
   if (m_nBandCount <= row) return;
-  SetDlgItemText(LowerId(row + 1), NextLowerLimitText(row, m_edits[size_t(row - 1)].GetValue()));
+  SetDlgItemText(LowerId(row + 1), FormatNextLowerLimit(row, m_edits[size_t(row - 1)].GetValue()));
 }
 
 void CFrequencySetting::OnEditLeft(int row) {
   const double value = m_edits[size_t(row - 1)].GetValue();
   if (FrequencyMode())
-    SetDlgItemText(EditId(row), FormatByResolution(SnapCutoff(value, m_Resolution), m_Resolution));
+    SetDlgItemText(EditId(row), FormatCutoff(value, m_Resolution));
   else if (ValueMode())
     m_edits[size_t(row)].SetValue(value);
 }
@@ -218,7 +222,8 @@ void CFrequencySetting::OnOK() {
   // OK by the keyboard leaves no field: a cut-off typed last snaps here as
   // it would have on leaving it.
   if (FrequencyMode())
-    for (int row = 1; row < m_nBandCount; ++row) m_Bounds[size_t(row)] = SnapCutoff(m_Bounds[size_t(row)], m_Resolution);
+    for (int row = 1; row < m_nBandCount; ++row)
+      m_Bounds[size_t(row)] = CutoffOnGrid(m_Bounds[size_t(row)], m_Resolution);
   if (const int text = FailedCheck()) {
     MessageBox(PanelsmithText(text), g_strAppTitle, MB_OK | MB_ICONINFORMATION);
     return;

@@ -39,8 +39,10 @@ class CFrequencySetting : public CDialog {
   // A frequency written as the grid's step allows: six decimals below half
   // a hertz, one at half a hertz, whole hertz above.
   static CString FormatByResolution(double value, double resolution);
-  // A cut-off moved down onto the grid, never below one step.
-  static double SnapCutoff(double value, double resolution);
+  // A cut-off moved down onto the grid, never below one step; and so
+  // written.
+  static double CutoffOnGrid(double value, double resolution);
+  static CString FormatCutoff(double value, double resolution);
   // The lower limit of the band above a cut-off: one step above it.
   static double NextLowerLimit(double cutoff, double resolution);
 
@@ -61,7 +63,8 @@ class CFrequencySetting : public CDialog {
   void HideUnusedRows();
   void OnEditChanged(int row);
   void OnEditLeft(int row);
-  CString NextLowerLimitText(int row, double value) const;
+  // The lower limit that the band above row's shows for its value.
+  CString FormatNextLowerLimit(int row, double value) const;
   // The check that failed, as its text; 0 when every check passed.
   int FailedCheck() const;
 

@@ -362,13 +362,25 @@ TEST_F(DesignerAnimations, AnOnOffConnectionLeavesOnlyTheThresholdMode) {
   }
 }
 
-TEST_F(DesignerAnimations, ANewCounterAnimationIsKeptOnlyWithItsSettingsAndItsFileIsAComponent) {
+// A new animation is kept only with accepted settings; its row and its
+// file as a component wait for the canvas's save, so that a screen closed
+// unsaved keeps neither.
+TEST_F(DesignerAnimations, ANewCounterAnimationIsKeptOnlyWithItsSettingsAndItsRowsWaitForTheSave) {
   WriteVideo("", "made.avi");
   Open();
   CEditor& canvas = *run->Canvas();
   counters.push_back(std::make_unique<CCounterStub>(&canvas, 1, u"Breaths"));
-  for (const bool accept : {false, true}) {
-    SCOPED_TRACE(accept);
+  struct Case {
+    const char* what;
+    int type;
+    const char16_t* table;
+    const char16_t* file;
+    bool accept;
+  } cases[] = {{"a video, cancelled", 8, u"AVIAnimation", u"made.avi", false},
+               {"a video", 8, u"AVIAnimation", u"made.avi", true},
+               {"a palette", 7, u"PaletteAnimation", u"made.pal", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     canvas.m_maxControlId = 4;
     win32::ScriptedResponder responder;
     responder.OnDialog(CAnimationLink::IDD, [](HWND d) -> win32::ModalAnswer {
@@ -377,38 +389,49 @@ TEST_F(DesignerAnimations, ANewCounterAnimationIsKeptOnlyWithItsSettingsAndItsFi
       testsupport::ClickButton(d, IDOK);
       return std::nullopt;
     });
-    responder.OnDialog(CAnimationSettings::IDD, [&](HWND d) -> win32::ModalAnswer {
-      (void)d;
-      return accept ? IDOK : IDCANCEL;
-    });
-    CInstrument* made = canvas.CreateInstrument(8);
+    responder.OnDialog(CAnimationSettings::IDD, [&](HWND) -> win32::ModalAnswer { return c.accept ? IDOK : IDCANCEL; });
+    responder.OnMessageBox(PanelsmithText(540).GetString(), IDYES);
+    // The settings tell of a content folder without files.
+    responder.OnMessageBox(u"", IDOK);
+    CInstrument* made = canvas.CreateInstrument(c.type);
     ASSERT_NE(made, nullptr);
-    auto* animation = dynamic_cast<design::CAVIInstrument*>(made);
+    auto* animation = dynamic_cast<CValueAnimation*>(made);
     ASSERT_NE(animation, nullptr);
-    animation->m_fileName = u"made.avi";
-    EXPECT_EQ(canvas.PlaceNewInstrument(made, CPoint(40, 40)), accept);
-    if (!accept) {
-      EXPECT_EQ(CountRows(u"AVIAnimation", 5), 0);
-      continue;
-    }
+    animation->m_fileName = c.file;
+    EXPECT_EQ(canvas.PlaceNewInstrument(made, CPoint(40, 40)), c.accept);
+    EXPECT_EQ(CountRows(c.table, 5), 0) << "nothing written before the save";
+    EXPECT_TRUE(Components().empty());
+    if (!c.accept) continue;
     EXPECT_EQ(animation->m_name, u"5: Breaths");
     EXPECT_EQ(animation->m_fromCounter, CValueAnimation::kCounterInput);
     EXPECT_EQ(animation->m_channel, 1);
     EXPECT_TRUE(animation->HasInputsConnected()) << "a counter is an input";
     EXPECT_FALSE(animation->IsIndependentOf(1));
-    EXPECT_EQ(animation->m_numberOfFrames, kFrames) << "the preview opened the file";
-    EXPECT_EQ(CountRows(u"AVIAnimation", 5), 1);
+    EXPECT_FALSE(animation->m_bHasRecord);
+    if (auto* video = dynamic_cast<design::CAVIInstrument*>(animation))
+      EXPECT_EQ(video->m_numberOfFrames, kFrames) << "the preview opened the file";
     animation->m_backgroundColor = RGB(10, 20, 30);
-    ASSERT_TRUE(animation->SaveToDatabase());
-    EXPECT_EQ(Components(), (std::vector<std::u16string>{u"made.avi"}));
-    CRecAVIAnimation row(&canvas.ScreenDatabase());
-    ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
-    ASSERT_TRUE(row.Find(u"ControlID = 5"));
-    EXPECT_EQ(COLORREF(row.BackgroundColor), RGB(10, 20, 30)) << "the save writes every column";
-    EXPECT_EQ(row.NumberOfFrames, kFrames);
-    responder.OnMessageBox(PanelsmithText(540).GetString(), IDYES);
+    ASSERT_TRUE(canvas.SaveScreen(true, u"Moving.scr"));
+    EXPECT_TRUE(animation->m_bHasRecord);
+    {
+      CADODatabase saved;
+      ASSERT_TRUE(saved.Open(SuitePath(screen)));
+      const auto backgroundOf = [&saved](auto row) {
+        EXPECT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+        EXPECT_TRUE(row.Find(u"ControlID = 5")) << "the save wrote the row";
+        return COLORREF(row.BackgroundColor);
+      };
+      const COLORREF background = c.type == 8 ? backgroundOf(CRecAVIAnimation(&saved))
+                                              : backgroundOf(CRecPaletteAnimation(&saved));
+      EXPECT_EQ(background, RGB(10, 20, 30)) << "the save writes every column";
+      CRecComponents components(&saved);
+      ASSERT_TRUE(components.OpenTable(CADORecordset::openTable, true));
+      ASSERT_FALSE(components.IsEOF());
+      EXPECT_EQ(components.FileName, CString(c.file));
+    }
     EXPECT_TRUE(animation->DeleteAtDesignTime());
-    EXPECT_EQ(CountRows(u"AVIAnimation", 5), 0);
+    EXPECT_EQ(CountRows(c.table, 5), 0);
+    ASSERT_TRUE(canvas.SaveScreen(true, u"Moving.scr")) << "the next case starts from an empty screen";
   }
 }
 

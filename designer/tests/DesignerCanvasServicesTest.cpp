@@ -155,6 +155,20 @@ TEST_F(DesignerCanvasServices, PhysicalChannelsAnswerTheirSensorClass) {
   const std::pair<int, int> cases[] = {{1, 3}, {2, 12}, {3, 0}, {4, 0}, {99, 0}};
   for (const auto& [channel, sensorClass] : cases)
     EXPECT_EQ(canvas->GetSensorTypeOfChannel(channel), sensorClass) << channel;
+  // A channel set of another version, whose channels have no sensor type,
+  // is reported as outdated and gives no class.
+  {
+    CADODatabase set;
+    ASSERT_TRUE(set.Open(SuitePath(root.ChannelSet())));
+    set.Execute(u"DROP TABLE PhysicalChannels");
+    set.Execute(u"CREATE TABLE PhysicalChannels ([PChannelNumber] SHORT)");
+    set.Execute(u"INSERT INTO PhysicalChannels (PChannelNumber) VALUES (1)");
+  }
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  EXPECT_EQ(canvas->GetSensorTypeOfChannel(1), 0);
+  ASSERT_EQ(responder.Requests().size(), 1u) << "the outdated file is told";
+  EXPECT_NE(responder.Requests()[0].text.find(u"Home Set.chs"), std::u16string::npos);
 }
 
 TEST_F(DesignerCanvasServices, TheConnectionCheckSkipsMediaAndStopsAtTheFirstUnconnectedInstrument) {

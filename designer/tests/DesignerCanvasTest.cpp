@@ -16,7 +16,9 @@
 #include "gdi/Gdi.h"
 #include "gdi/WindowDc.h"
 #include "instruments/CInstrument.h"
+#include "win32/CtlConstants.h"
 #include "win32/DisplayHooks.h"
+#include "win32/Hook.h"
 #include "win32/HtmlHelp.h"
 #include "win32/Message.h"
 #include "win32/Responder.h"
@@ -197,6 +199,41 @@ TEST_F(DesignerCanvas, AChannelSetTheCanvasCannotUseEndsItsCreationThroughTheClo
     EXPECT_EQ(run.Canvas(), nullptr) << c.what;
     EXPECT_EQ(responder.Requests().size(), 1u) << c.what;
     EXPECT_EQ(fresh.ExchangedName(), u"Calm.scr") << c.what << ": the close wrote the exchange file";
+    run.RunToEnd();
+    EXPECT_TRUE(run.Dialog().HasEnded()) << c.what;
+  }
+}
+
+// Refuses every tool-tip window the thread makes.
+LRESULT CALLBACK RefuseToolTips(int code, WPARAM wParam, LPARAM lParam) {
+  char16_t name[64] = {};
+  if (code == HCBT_CREATEWND && ::GetClassName(reinterpret_cast<HWND>(wParam), name, 64) > 0 &&
+      std::u16string(name) == TOOLTIPS_CLASS)
+    return 1;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(DesignerCanvas, NoToolTipsOrAnUnreadableSoundTableEndTheCreationWithoutAMessage) {
+  struct Case {
+    const char* what;
+    bool refuseToolTips;
+    bool dropSound;
+  } cases[] = {{"the tool tips cannot be made", true, false}, {"the screen has no [Sound]", false, true}};
+  for (const Case& c : cases) {
+    DataRoot fresh;
+    const fs::path screen = fresh.AddScreen("Calm.scr");
+    if (c.dropSound) {
+      CADODatabase database;
+      ASSERT_TRUE(database.Open(SuitePath(screen)));
+      database.Execute(u"DROP TABLE Sound");
+    }
+    win32::ScriptedResponder responder;
+    const HHOOK hook =
+        c.refuseToolTips ? SetWindowsHookEx(WH_CBT, RefuseToolTips, nullptr, GetCurrentThreadId()) : nullptr;
+    HeldRun run(Line("Calm.scr"));
+    if (hook) UnhookWindowsHookEx(hook);
+    EXPECT_EQ(run.Canvas(), nullptr) << c.what;
+    EXPECT_TRUE(responder.Requests().empty()) << c.what;
     run.RunToEnd();
     EXPECT_TRUE(run.Dialog().HasEnded()) << c.what;
   }
@@ -424,9 +461,9 @@ TEST_F(DesignerCanvas, TheStatusBarDrawsThePositionAndSizePanesItself) {
   CEditor* canvas = run.Canvas();
   ASSERT_NE(canvas, nullptr);
   CEditorStatusBar& bar = canvas->StatusBar();
-  bar.ShowPosition(12, 20);
-  bar.ShowSize(80, 30);
-  bar.ShowId(u"Instrument ID: 3");
+  bar.ShowInstrumentPosition(12, 20);
+  bar.ShowInstrumentSize(80, 30);
+  bar.ShowInstrumentId(3);
   EXPECT_EQ(bar.PaneValue(CEditorStatusBar::kPositionPane), CString(u"12, 20"));
   EXPECT_EQ(bar.PaneValue(CEditorStatusBar::kSizePane), CString(u"80 x 30"));
   EXPECT_EQ(bar.GetPaneText(CEditorStatusBar::kIdPane), CString(u"Instrument ID: 3"));
@@ -443,6 +480,29 @@ TEST_F(DesignerCanvas, TheStatusBarDrawsThePositionAndSizePanesItself) {
   SelectObject(dc, old);
   DeleteDC(dc);
   DeleteObject(shown);
+  // The bar's own repaint shows the canvas window's place and size while
+  // the window is moved or sized, and nothing otherwise.
+  struct Case {
+    const char* what;
+    UINT message;
+    bool geometry;
+  } cases[] = {{"a repaint", 0, false},
+               {"while moved or sized", WM_ENTERSIZEMOVE, true},
+               {"once released", WM_EXITSIZEMOVE, false}};
+  for (const Case& c : cases) {
+    if (c.message) canvas->SendMessage(c.message, 0, 0);
+    DeleteObject(RenderWindowToBitmap(bar.m_hWnd));
+    CRect window;
+    canvas->GetWindowRect(&window);
+    CString place, size;
+    if (c.geometry) {
+      place.Format(u"%ld, %ld", long(window.left), long(window.top));
+      size.Format(u"%ld x %ld", long(window.Width()), long(window.Height()));
+    }
+    EXPECT_EQ(bar.PaneValue(CEditorStatusBar::kPositionPane), place) << c.what;
+    EXPECT_EQ(bar.PaneValue(CEditorStatusBar::kSizePane), size) << c.what;
+  }
+  bar.ShowInstrumentPosition(12, 20);
   bar.ShowCursor(0, 0, false);
   EXPECT_EQ(bar.PaneValue(CEditorStatusBar::kPositionPane), CString());
   run.RunToEnd();
@@ -451,6 +511,35 @@ TEST_F(DesignerCanvas, TheStatusBarDrawsThePositionAndSizePanesItself) {
 }  // namespace
 
 namespace {
+
+// An instrument dragged or sized on the canvas shows in the status bar
+// where it is going, in the client window's coordinates.
+TEST_F(DesignerCanvas, AnInstrumentMovedOrSizedShowsWhereItGoesInTheStatusBar) {
+  const fs::path screen = root.AddScreen("Keys.scr");
+  AddLabel(screen, 1, 1, true);  // at 10, 10, 80 x 30
+  HeldRun run(Line("Keys.scr"));
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  CInstrument* label = canvas->FindInstrument(-1, 1, true);
+  ASSERT_NE(label, nullptr);
+  struct Case {
+    const char* what;
+    WPARAM command;
+    CPoint by;
+    int pane;
+    const char16_t* shown;
+  } cases[] = {{"moved", SC_MOVE | HTCAPTION, {20, 8}, CEditorStatusBar::kPositionPane, u"30, 18"},
+               {"sized at its corner", SC_SIZE | WMSZ_BOTTOMRIGHT, {16, 10}, CEditorStatusBar::kSizePane, u"96 x 40"}};
+  for (const Case& c : cases) {
+    POINT start{5, 5};
+    label->ClientToScreen(&start);
+    // The button is let go where the drag ends.
+    label->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(5 + c.by.x, 5 + c.by.y));
+    label->SendMessage(WM_SYSCOMMAND, c.command, MAKELPARAM(start.x, start.y));
+    EXPECT_EQ(canvas->StatusBar().PaneValue(c.pane), CString(c.shown)) << c.what;
+  }
+  run.RunToEnd();
+}
 
 TEST_F(DesignerCanvas, ClosingAnUnchangedScreenWritesTheExchangeFileButNoPicture) {
   for (UINT command : {CEditor::kCloseEditorCommand, CEditor::kCloseCommand}) {

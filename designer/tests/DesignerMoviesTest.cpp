@@ -252,6 +252,7 @@ TEST_F(DesignerMovies, ACopiedMovieShowsTheOtherCamera) {
     ASSERT_NE(original, nullptr);
     EXPECT_EQ(original->m_cameraFlag, c.originalCamera ? 1 : 0) << "a load keeps the row's camera";
     canvas.m_maxControlId = 4;
+    original->SelectInstrument();
     if (c.duplicated) {
       original->SendMessage(WM_COMMAND, 6020, 0);
     } else {

@@ -3,6 +3,7 @@
 // before a MIDI splitter takes over the screen's sound.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -116,6 +117,7 @@ TEST_F(DesignerPasteAndFit, APastedLinkIsNamedAfterItsNumberAndTheCopiedName) {
   AddLink(3, 200, u"Gate");
   Open();
   canvas->m_maxControlId = 11;
+  Find(3)->SelectInstrument();
   canvas->SetCopiedInstrument(Find(3));
   canvas->SetPastePoint(CPoint(300, 120));
   ASSERT_TRUE(canvas->PasteInstrument());
@@ -133,6 +135,7 @@ TEST_F(DesignerPasteAndFit, APastedTextKeepsEveryColumnOfItsRowsButTheId) {
   AddLabel(3, 100);
   Open();
   canvas->m_maxControlId = 3;
+  Find(3)->SelectInstrument();
   canvas->SetCopiedInstrument(Find(3));
   canvas->SetPastePoint(CPoint(400, 200));
   ASSERT_TRUE(canvas->PasteInstrument());
@@ -182,6 +185,7 @@ TEST_F(DesignerPasteAndFit, APasteIsRefusedForSingleInstrumentsSeveralSelectedAn
     for (int i = 0; i < c.alike; ++i) placed.push_back(std::make_unique<CTyped>(canvas, c.type, 2 + i));
     placed.push_back(std::make_unique<CTyped>(canvas, 3, 9));
     canvas->DeselectAll();
+    placed.front()->SelectInstrument();
     canvas->SetCopiedInstrument(placed.front().get());
     if (c.severalSelected) canvas->SelectAll();
     canvas->SetPastePoint(c.point);
@@ -198,17 +202,25 @@ TEST_F(DesignerPasteAndFit, OnlyASingleInstrumentIsCopied) {
   AddLabel(1, 100);
   AddLabel(2, 300);
   Open();
-  canvas->SelectAll();
-  win32::ScriptedResponder responder;
-  responder.OnMessageBox(u"Cannot copy more than one instrument.", IDOK);
-  canvas->SetCopiedInstrument(Find(1));
-  EXPECT_EQ(canvas->CopiedInstrument(), nullptr);
-  EXPECT_EQ(responder.Requests().size(), 1u);
+  struct Case {
+    const char* what;
+    std::function<void()> select;
+    bool copied;
+  } cases[] = {
+      {"every instrument selected", [&] { canvas->SelectAll(); }, false},
+      {"none selected", [] {}, false},
+      {"the one selected", [&] { Find(1)->SelectInstrument(); }, true},
+  };
+  for (const Case& c : cases) {
+    canvas->DeselectAll();
+    c.select();
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"Cannot copy more than one instrument.", IDOK);
+    canvas->SetCopiedInstrument(Find(1));
+    EXPECT_EQ(canvas->CopiedInstrument(), c.copied ? Find(1) : nullptr) << c.what;
+    EXPECT_EQ(responder.Requests().size(), c.copied ? 0u : 1u) << c.what;
+  }
   canvas->DeselectAll();
-  Find(1)->SelectInstrument();
-  canvas->SetCopiedInstrument(Find(1));
-  EXPECT_EQ(canvas->CopiedInstrument(), Find(1));
-  EXPECT_EQ(responder.Requests().size(), 1u);
 }
 
 TEST_F(DesignerPasteAndFit, FittingScalesPositionsOnTheGridAndKeepsLogicInstrumentsSized) {

@@ -159,6 +159,22 @@ TEST_F(DesignerSaving, TheSavedFileIsCompactedCarriesTheDesignersBlockAndListsEa
   EXPECT_EQ(info.ReviewTimeFrame, -2);
 }
 
+// The save lists the media the screen uses now; the rows no instrument
+// gives back (an animation folder, a template curve, a description) stay,
+// since copies of the screen and its checks read them.
+TEST_F(DesignerSaving, TheSavedComponentsAreTheMediaInUseAndTheRowsNoInstrumentGivesBack) {
+  const fs::path screen = root.AddScreen("Sounds.scr");
+  for (const char16_t* name : {u"Old.wav", u"Intro", u"Guide.tlt", u"about.xml", u"Old.bmp"})
+    AddRow<CRecComponents>(SuitePath(screen), [name](CRecComponents& r) { r.FileName = name; });
+  AddSound(screen, 1, 2, u"Rain.mp3");
+  HeldRun run(Line("Sounds.scr"));
+  ASSERT_NE(run.Canvas(), nullptr);
+  ASSERT_TRUE(run.Canvas()->SaveScreen(true, u"Sounds.scr"));
+  std::vector<std::u16string> saved = Components(screen);
+  std::sort(saved.begin(), saved.end());
+  EXPECT_EQ(saved, (std::vector<std::u16string>{u"Guide.tlt", u"Intro", u"Rain.mp3", u"about.xml"}));
+}
+
 TEST_F(DesignerSaving, TheScreensFolderIsMadeWhenMissingAndReportedWhenItCannotBe) {
   struct Case {
     const char* what;

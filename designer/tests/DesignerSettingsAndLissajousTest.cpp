@@ -179,6 +179,24 @@ TEST_F(DesignerSettingsAndLissajous, TheFontCommandChangesTheRowsFontAndIsRememb
   run.RunToEnd();
 }
 
+// A change of the settings instrument's text is a change of the screen.
+TEST_F(DesignerSettingsAndLissajous, AChangedSettingsTextMarksTheScreen) {
+  const CString screen = SuitePath(root.AddScreen("Values.scr"));
+  AddSettingsInstrument(screen, 5, CSettingsInstrument::kCutoffs, 1, u"EEG");
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* settings = dynamic_cast<design::CSettingsInstrument*>(canvas->FindInstrument(-1, 5, true));
+  ASSERT_NE(settings, nullptr);
+  ASSERT_FALSE(canvas->IsModified());
+  settings->ValueText.SendMessage(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(u" Hz"));
+  EXPECT_TRUE(settings->m_bModified);
+  CString title;
+  canvas->GetWindowText(title);
+  EXPECT_EQ(title, CString(u"Values.scr *"));
+  run.RunToEnd();
+}
+
 TEST_F(DesignerSettingsAndLissajous, ACancelledChannelChoiceKeepsTheKindOfSetting) {
   root.AddScreen("Values.scr");
   HeldRun run(u"Values.scr Home Set.chs 16");

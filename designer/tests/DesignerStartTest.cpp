@@ -78,6 +78,7 @@ TEST_F(DesignerStartFiles, AMissingSettingsFileIsMadeAndAnExistingOneKept) {
     HeldRun run(u"");
     ASSERT_TRUE(run.Created());
     EXPECT_TRUE(run.Dialog().HasEnded()) << "no screen: the run ends at once";
+    EXPECT_TRUE(fs::is_directory(root.Root() / "temp" / "reports")) << "a fresh data root gets its reports folder";
   }
   const std::u16string expected = u"\xFEFF[SHOW_ALL_CHANNEL_SETS]\r\nShow_All=1\r\n";
   EXPECT_EQ(ReadBytes(ini), std::string(reinterpret_cast<const char*>(expected.data()), 2 * expected.size()));

@@ -26,6 +26,7 @@
 #include "designer/design_time/CSEAInstrument.h"
 #include "designer/design_time/CSTFTInstrument.h"
 #include "designer/design_time/CZScoreInstrument.h"
+#include "designer/design_time/DesignTimeMenu.h"
 #include "designer/settings/CFrequencySetting.h"
 #include "designer/settings/CScaleSettings.h"
 #include "designer/settings/CSEASettings.h"
@@ -867,6 +868,90 @@ TEST_F(DesignerTimeFrequency, ASpectrogramMadeForATemplateTakesTheFixedGeometry)
   EXPECT_TRUE(spectrogram->EditDesignSettings());
   EXPECT_EQ(spectrogram->FrequencyMax, 64.0);
   cursorsOff(*spectrogram);
+  run.RunToEnd();
+}
+
+// A screen becoming a template keeps its spectrograms and z-score tables
+// whatever their channels: each loses its channel, which becomes a
+// connection where the set knows its computation. Asked for their
+// computations again, they take no empty choice.
+TEST_F(DesignerTimeFrequency, SpectrogramsAndZScoresBecomingATemplateStayAndTheirReselectionNeedsAChoice) {
+  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+    r.VChannelNumber = 171;
+    r.AlgorithmID = 57;
+    r.OutputType = 8;
+    r.Input1 = 1;
+    r.InputSamplingRate = 256;
+    r.Description = u"Z-scores";
+  });
+  const CString screen = SuitePath(root.ScreensFolder() / "Frequencies.scr");
+  struct Case {
+    const char* what;
+    int id, type, channel;
+    std::vector<ConnectionRow> connections;
+  } cases[] = {
+      {"a spectrogram of a known computation", 1, ::CSTFTInstrument::kType, 161, {{1, 67, 1}}},
+      {"a spectrogram without a channel", 2, ::CSTFTInstrument::kType, 0, {}},
+      {"a spectrogram of a channel the set lacks", 3, ::CSTFTInstrument::kType, 199, {}},
+      {"a z-score table of a known computation", 4, ::CZScoreInstrument::kType, 171, {{1, 57, 1}}},
+      {"a z-score table without a channel", 5, ::CZScoreInstrument::kType, 0, {}},
+      {"a z-score table of a channel the set lacks", 6, ::CZScoreInstrument::kType, 199, {}},
+  };
+  for (const Case& c : cases) {
+    if (c.type == ::CSTFTInstrument::kType)
+      AddRow<CRecSTFT>(screen, [&](CRecSTFT& r) {
+        r.ControlID = short(c.id);
+        r.ChannelNumber = short(c.channel);
+        r.ChannelDescription = u"Spectrogram";
+        r.AmplitudeMax = 100;
+        r.FrequencyMax = 50;
+        r.VisibleFrequencyMax = 40;
+        r.SignalMax = 10;
+      });
+    else
+      AddRow<CRecZScore>(screen, [&](CRecZScore& r) {
+        r.ControlID = short(c.id);
+        r.ChannelNumber = short(c.channel);
+        r.ChannelDescription = u"Z-scores";
+        r.NumberOfBands = 3;
+      });
+  }
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ConversionMode = 1;
+  canvas->SetTemplateState(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CInstrument* instrument = c.type == ::CSTFTInstrument::kType
+                                  ? static_cast<CInstrument*>(new design::CSTFTInstrument(canvas))
+                                  : static_cast<CInstrument*>(new design::CZScoreInstrument(canvas));
+    {
+      // A table whose stored channel the set lacks tells so as its window
+      // is made.
+      win32::ScriptedResponder loading;
+      loading.OnMessageBox(u"", IDOK);
+      ASSERT_TRUE(canvas->PlaceInstrument(instrument, c.id, 10 + 60 * c.id, 10, 300, 200, false));
+    }
+    EXPECT_EQ(canvas->FindInstrument(-1, c.id, true), instrument) << "on the canvas";
+    EXPECT_NE(instrument->m_hWnd, nullptr);
+    EXPECT_EQ(instrument->GetChannelNumber(), 0);
+    EXPECT_EQ(InputConnectionsOf(canvas->ScreenDatabase(), c.id), c.connections);
+    if (auto* spectrogram = dynamic_cast<design::CSTFTInstrument*>(instrument))
+      EXPECT_EQ(spectrogram->BinsPerHz, 0.5) << "without a channel, the fixed geometry";
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"Select at least one Computation or Sensor Type", IDOK);
+    responder.OnDialog(CShowComputations::IDD, [](HWND dialog) -> win32::ModalAnswer {
+      ::SendMessage(dialog, WM_COMMAND, IDOK, 0);  // nothing chosen: refused
+      return IDCANCEL;
+    });
+    instrument->SendMessage(WM_COMMAND, design::DesignTimeMenu::kSetChannels, 0);
+    ASSERT_EQ(responder.Requests().size(), 2u) << "the computations and their refusal of no choice";
+    EXPECT_EQ(responder.Requests()[1].kind, win32::ModalKind::MessageBox);
+    EXPECT_EQ(InputConnectionsOf(canvas->ScreenDatabase(), c.id), c.connections) << "the cancel changed nothing";
+  }
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
   run.RunToEnd();
 }
 

@@ -17,14 +17,19 @@
 #include "designer/CChannelSelect.h"
 #include "designer/design_time/CBargraphInstrument.h"
 #include "designer/design_time/CBarChildInstrument.h"
+#include "designer/design_time/CGrowingShapeInstrument.h"
+#include "designer/design_time/CLinegraphInstrument.h"
 #include "designer/design_time/CPercentageInstrument.h"
 #include "designer/design_time/CScaleInstrument.h"
 #include "designer/design_time/CTextInstrument.h"
 #include "designer/settings/CBarChildSettings.h"
 #include "designer/settings/CPercentageSettings.h"
+#include "designer/settings/CSingleGraphSettings.h"
 #include "designer/settings/SettingsCanvas.h"
 #include "dialogs/CSelectArrayItem.h"
 #include "dialogs/tests/DialogTestSupport.h"
+#include "instruments/AudioFeedback.h"
+#include "instruments/CSoundSelect.h"
 #include "instruments/tests/ProgramControls.h"
 #include "instruments/tests/ScreenSupport.h"
 #include "instruments/ReviewState.h"
@@ -60,6 +65,17 @@ class DesignerValueInstruments : public ::testing::Test {
   }
   void TearDown() override { TheReviewState().currentInstrument = nullptr; }
 
+  // An instrument's place on the screen file, the n-th of a row of them.
+  void PlaceInRow(int controlId, int type) {
+    AddRow<CRecControlInfo>(SuitePath(root.ScreensFolder() / "Values.scr"), [&](CRecControlInfo& r) {
+      r.ControlID = short(controlId);
+      r.Type = BYTE(type);
+      r.Left = 10 + 150 * (controlId - 1);
+      r.Top = 10;
+      r.Width = 140;
+      r.Height = 200;
+    });
+  }
   void Add(int controlId, int type, const char16_t* name) {
     auto instrument = std::make_unique<CTestInstrument>(&host, controlId, type);
     instrument->m_name = name;
@@ -644,6 +660,136 @@ TEST_F(DesignerValueInstruments, AnArrayChannelsItemCountFollowsItsAlgorithmOrIt
     }
   }
   ZScoreTwoSiteMode = false;
+  run.RunToEnd();
+}
+
+// A threshold the settings switch off takes the sound below it along, in
+// the screen file's [Sound], for every single-channel graph; a threshold
+// kept keeps its sound.
+TEST_F(DesignerValueInstruments, AThresholdSwitchedOffInTheSettingsTakesTheSoundBelowItAlong) {
+  ASSERT_GE(RegisterProgramControls(), 1);
+  const CString screen = SuitePath(root.ScreensFolder() / "Values.scr");
+  struct Case {
+    const char* what;
+    int id, type;
+    bool switchedOff;
+  } cases[] = {{"a bar graph", 1, ::CBargraphInstrument::kType, true},
+               {"a growing shape", 2, ::CGrowingShapeInstrument::kType, true},
+               {"a scale", 3, ::CScaleInstrument::kType, true},
+               {"a line graph", 4, 4, true},
+               {"a bar graph keeping its threshold", 5, ::CBargraphInstrument::kType, false}};
+  for (const Case& c : cases) {
+    PlaceInRow(c.id, c.type);
+    AddRow<CRecFeedback>(screen, [&](CRecFeedback& r) {
+      r.ControlID = short(c.id);
+      r.AudioBelow = 3;
+      r.FileNameBelow1 = u"Rain.wav";
+    });
+  }
+  // A fixed threshold at 40 on a channel's scale of 0 to 100.
+  const auto withThreshold = [](auto& r, int id) {
+    r.ControlID = short(id);
+    r.ChannelNumber = 5;
+    r.ChannelDescription = u"EMG";
+    r.Threshold = true;
+    r.ThresholdValue = 40;
+    r.Name.Format(u"Graph %d", id);
+  };
+  for (int id : {1, 5})
+    AddRow<CRecBargraph>(screen, [&](CRecBargraph& r) {
+      withThreshold(r, id);
+      r.ThresholdType = CInstrument::kFixed;
+      r.YMax = 100;
+    });
+  AddRow<CRecGrowingShape>(screen, [&](CRecGrowingShape& r) {
+    withThreshold(r, 2);
+    r.ThresholdType = CInstrument::kFixed;
+    r.YMax = 100;
+  });
+  AddRow<CRecScale>(screen, [&](CRecScale& r) {
+    withThreshold(r, 3);
+    r.ThresholdType = CInstrument::kFixed;
+    r.Max = 100;
+  });
+  AddRow<CRecLinegraph>(screen, [&](CRecLinegraph& r) {
+    withThreshold(r, 4);
+    r.YMax = 100;
+  });
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CInstrument* instrument = canvas->FindInstrument(-1, c.id, true);
+    ASSERT_NE(instrument, nullptr);
+    ASSERT_TRUE(instrument->HasThreshold());
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CSingleGraphSettings::IDD, [&](HWND d) -> win32::ModalAnswer {
+      if (c.switchedOff) {
+        SendDlgItemMessage(d, CSingleGraphSettings::kThresholdType, CB_SETCURSEL, 0, 0);
+        SendMessage(d, WM_COMMAND, MAKEWPARAM(CSingleGraphSettings::kThresholdType, CBN_SELCHANGE), 0);
+      }
+      ClickButton(d, IDOK);
+      CWnd* dialog = CWnd::FromHandlePermanent(d);
+      return dialog && dialog->ContinueModal() ? win32::ModalAnswer(IDCANCEL) : std::nullopt;
+    });
+    instrument->SendMessage(WM_COMMAND, design::CBargraphInstrument::kDesignSettings, 0);
+    EXPECT_EQ(instrument->HasThreshold(), !c.switchedOff) << "the settings were taken";
+    CRecFeedback sound(&canvas->ScreenDatabase());
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&sound, true));
+    CString criterion;
+    criterion.Format(u"ControlID = %d", c.id);
+    EXPECT_EQ(sound.Find(criterion), !c.switchedOff);
+  }
+  run.RunToEnd();
+}
+
+// The designer-wide CD flag follows the screen: a screen whose [Sound]
+// plays the CD offers it to no other instrument's sound, and once that
+// instrument is deleted the CD is offered again.
+TEST_F(DesignerValueInstruments, TheAudioCdIsOfferedAgainOnceTheInstrumentPlayingItIsDeleted) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Values.scr");
+  for (int id : {1, 2}) {
+    PlaceInRow(id, ::CBargraphInstrument::kType);
+    AddRow<CRecBargraph>(screen, [&](CRecBargraph& r) {
+      r.ControlID = short(id);
+      r.ChannelNumber = 5;
+      r.YMax = 100;
+      r.AudioFeedback = id == 1;
+    });
+  }
+  AddRow<CRecFeedback>(screen, [](CRecFeedback& r) {
+    r.ControlID = 1;
+    r.AudioAbove = kAudioCd;
+  });
+  AudioCdInUse = false;
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  CInstrument* second = canvas->FindInstrument(-1, 2, true);
+  ASSERT_NE(second, nullptr);
+  const auto cdOffered = [&] {
+    bool offered = false;
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CSoundSelect::IDD, [&](HWND d) -> win32::ModalAnswer {
+      const int count = int(SendDlgItemMessage(d, CSoundSelect::kAboveKindId, CB_GETCOUNT, 0, 0));
+      for (int i = 0; i < count; ++i)
+        offered |= SendDlgItemMessage(d, CSoundSelect::kAboveKindId, CB_GETITEMDATA, i, 0) == kAudioCd;
+      return IDCANCEL;
+    });
+    second->SendMessage(WM_COMMAND, 6006, 0);
+    return offered;
+  };
+  EXPECT_FALSE(cdOffered()) << "the first bar plays the CD";
+  CInstrument* first = canvas->FindInstrument(-1, 1, true);
+  ASSERT_NE(first, nullptr);
+  {
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(PanelsmithText(540).GetString(), IDYES);
+    ASSERT_TRUE(first->DeleteAtDesignTime());
+  }
+  EXPECT_TRUE(cdOffered()) << "no instrument plays it now";
+  AudioCdInUse = false;
   run.RunToEnd();
 }
 

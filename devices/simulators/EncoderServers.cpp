@@ -1,5 +1,7 @@
 #include "devices/simulators/EncoderServers.h"
 
+#include <poll.h>
+
 #include <cstdio>
 
 namespace sim {
@@ -97,65 +99,40 @@ bool UdpEncoderSender::Start(uint16_t targetPort) {
 }
 
 FakeUsbInterfaceUnit::FakeUsbInterfaceUnit(AurelonStream& stream, std::string serialNumber, uint32_t firmwareVersion)
-    : stream_(stream),
-      pump_(stream),
-      device_(std::make_shared<io::FakeFtdiUnit>(io::FtdiDeviceInfo{0x0403FF20, std::move(serialNumber), "QZ-USB"})),
-      firmwareVersion_(firmwareVersion) {
-  device_->SetWriteHandler([this](const uint8_t* bytes, size_t count) { OnCommand(bytes, count); });
+    : device_(std::make_shared<io::FakeFtdiUnit>(io::FtdiDeviceInfo{0x0403FF20, std::move(serialNumber), "QZ-USB"})),
+      commands_(
+          stream, firmwareVersion, [this](const uint8_t* bytes, size_t n) { device_->Push(bytes, n); },
+          [this] { device_->DropPending(); }) {
+  device_->SetWriteHandler([this](const uint8_t* bytes, size_t count) { commands_.OnCommand(bytes, count); });
 }
 
-void FakeUsbInterfaceUnit::OnCommand(const uint8_t* bytes, size_t count) {
-  pending_.insert(pending_.end(), bytes, bytes + count);
-  while (!pending_.empty()) {
-    const uint8_t command = pending_.front();
-    // Stream selection is three bytes: 23, then 24 (Flex) or 10 (Pro), then 3.
-    if (command == 23) {
-      if (pending_.size() < 3) return;
-      const bool flex = pending_[1] == 24;
-      pending_.erase(pending_.begin(), pending_.begin() + 3);
-      if (const auto scripted = answers_.find(command); scripted != answers_.end()) {
-        Answer(scripted->second);
-        continue;
-      }
-      const bool matches = flex == (stream_.Settings().model == AurelonModel::Flex);
-      if (matches)
-        pump_.Start([this](const uint8_t* data, size_t n) {
-          device_->Push(data, n);
-          return true;
-        });
-      continue;
-    }
-    pending_.erase(pending_.begin());
-    AnswerCommand(command);
-  }
+// The unit sends at its own pace: what the line has no room for is lost,
+// as at a receiver that falls behind. A stop's resynchronisation finds its
+// run after what the suite had not read yet.
+PtyUsbInterfaceUnit::PtyUsbInterfaceUnit(AurelonStream& stream)
+    : commands_(
+          stream, 0x02010005, [this](const uint8_t* bytes, size_t n) { pty_.Offer(bytes, n); }, [] {}) {}
+
+bool PtyUsbInterfaceUnit::Start() {
+  if (!pty_.Open()) return false;
+  stop_ = false;
+  reader_ = std::thread([this] { ReadCommands(); });
+  return true;
 }
 
-void FakeUsbInterfaceUnit::SetAnswer(uint8_t command, std::vector<uint8_t> answer) {
-  answers_[command] = std::move(answer);
+void PtyUsbInterfaceUnit::Stop() {
+  stop_ = true;
+  if (reader_.joinable()) reader_.join();
+  commands_.Pump().Stop();
 }
 
-void FakeUsbInterfaceUnit::AnswerCommand(uint8_t command) {
-  if (command == 8) {
-    pump_.Stop();
-    device_->DropPending();
-  }
-  if (const auto scripted = answers_.find(command); scripted != answers_.end()) {
-    Answer(scripted->second);
-    return;
-  }
-  switch (command) {
-    case 8: Answer(std::vector<uint8_t>(32, 0x55)); break;
-    case 15: {
-      const uint32_t v = firmwareVersion_;
-      // Sent in the order the unit uses: bytes 3, 2, 0, 1 of the version.
-      Answer({static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v),
-              static_cast<uint8_t>(v >> 8)});
-      break;
-    }
-    case 21: Answer({'Q', 'Z', 'R', '_', 'U', 'S', 'B', '2'}); break;
-    case 29:
-    case 30: pump_.WithStream([&](EncoderStream& s) { s.SetEventOutput(command == 29); }); break;
-    default: break;  // link rates, wake, identify's second byte
+void PtyUsbInterfaceUnit::ReadCommands() {
+  uint8_t bytes[64];
+  while (!stop_) {
+    pollfd arrival{pty_.MasterFd(), POLLIN, 0};
+    if (::poll(&arrival, 1, 50) <= 0) continue;
+    const long got = pty_.Read(bytes, sizeof bytes);
+    if (got > 0) commands_.OnCommand(bytes, static_cast<size_t>(got));
   }
 }
 

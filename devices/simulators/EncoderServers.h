@@ -1,6 +1,7 @@
 // Serving a generated encoder stream the ways the suite reaches encoders:
 // a ".RAW" file, a loopback TCP server, UDP datagrams, the maker's USB
-// interface unit on the fake FTDI device list, or a pseudo-terminal.
+// interface unit on the fake FTDI device list or on a pseudo-terminal, or a
+// pseudo-terminal as a serial line.
 #pragma once
 
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "devices/simulators/AurelonStream.h"
 #include "devices/simulators/StreamPump.h"
+#include "devices/simulators/UsbUnitCommands.h"
 #include "io/FakeFtdi.h"
 #include "io/PseudoTerminal.h"
 #include "io/Socket.h"
@@ -67,35 +69,44 @@ class UdpEncoderSender {
   io::Socket socket_;
 };
 
-// The maker's USB interface unit as a fake FTDI device: it answers the
-// command bytes (resynchronise, firmware, identify, link rate, stream
-// format, event output) and streams once the stream format of its encoder
-// is selected.
+// The maker's USB interface unit as a fake FTDI device (UsbUnitCommands.h).
 class FakeUsbInterfaceUnit {
  public:
   FakeUsbInterfaceUnit(AurelonStream& stream, std::string serialNumber = "QZU00001",
                        uint32_t firmwareVersion = 0x02010005);
-  ~FakeUsbInterfaceUnit() { pump_.Stop(); }
   std::shared_ptr<io::FakeFtdiUnit> Device() const { return device_; }
-  StreamPump& Pump() { return pump_; }
-  bool Streaming() const { return pump_.IsRunning(); }
+  StreamPump& Pump() { return commands_.Pump(); }
   // Makes the unit answer `command` with `answer` instead of its own answer
   // (a stop still stops the stream): damaged answers, or a unit running its
   // loader ("QZR_LDR" to 21, its information to 86). An answer to 23 stands
   // for a unit with no encoder behind it: no stream format starts a stream.
-  void SetAnswer(uint8_t command, std::vector<uint8_t> answer);
+  void SetAnswer(uint8_t command, std::vector<uint8_t> answer) { commands_.SetAnswer(command, std::move(answer)); }
 
  private:
-  void OnCommand(const uint8_t* bytes, size_t count);
-  void AnswerCommand(uint8_t command);
-  void Answer(const std::vector<uint8_t>& bytes) { device_->Push(bytes.data(), bytes.size()); }
-
-  AurelonStream& stream_;
-  StreamPump pump_;
   std::shared_ptr<io::FakeFtdiUnit> device_;
-  uint32_t firmwareVersion_;
-  std::vector<uint8_t> pending_;
-  std::map<uint8_t, std::vector<uint8_t>> answers_;
+  UsbUnitCommands commands_;
+};
+
+// The maker's USB interface unit on a pseudo-terminal, whose slave path a
+// tty converter of the FTDI calls stands for (AURELON_FTDI_TTYS, with the
+// unit's USB ids): the unit answers the command bytes the suite writes to
+// it and streams its encoder when its stream format is selected.
+class PtyUsbInterfaceUnit {
+ public:
+  explicit PtyUsbInterfaceUnit(AurelonStream& stream);
+  ~PtyUsbInterfaceUnit() { Stop(); }
+  bool Start();
+  void Stop();
+  const std::string& SlavePath() const { return pty_.SlavePath(); }
+  StreamPump& Pump() { return commands_.Pump(); }
+
+ private:
+  void ReadCommands();
+
+  io::PseudoTerminal pty_;
+  UsbUnitCommands commands_;
+  std::thread reader_;
+  std::atomic<bool> stop_{false};
 };
 
 // Streams into a pseudo-terminal whose slave path the suite opens as a

@@ -114,7 +114,11 @@ LegacySource PhysiologyLegacySource(double ticksPerSecond, bool emgOnly) {
     const auto sequence = static_cast<uint32_t>(tick * (kFramesPerSecond / ticksPerSecond));
     if (emgOnly) return static_cast<int32_t>(std::lround(EmgLevel(sequence / kFramesPerSecond, sequence) / 4));
     const int input = channel < 0 || channel >= 8 ? kEmgInput : kLegacyInputs[channel];
-    return PhysiologySample(input, sequence) / 8;
+    // The EEG and the EMG fit the 13 bits as they are, and their sensors
+    // then show them at the skin as the current encoders' do; the other
+    // signals are brought into the 13 bits.
+    const bool skinSignal = input == 0 || input == kEmgInput;
+    return PhysiologySample(input, sequence) / (skinSignal ? 1 : 8);
   };
 }
 
@@ -124,6 +128,21 @@ int32_t PhysiologyOskrSample(int channel, uint32_t sequence) {
     return PhysiologySample(channel - kOskrFirstEeg, sequence * kFramesPerOskrFrame);
   return ZentrDefaultSample(channel, sequence);
 }
+
+namespace {
+
+// The Zentr's accelerometer on a wrist at rest, in its 10-bit counts of
+// 1/64 g: about 1 g down (Z), with a sway that follows the breath.
+int32_t WristMotion(int axis, double t) {
+  const double sway = std::sin(kTwoPi * t / 4.2);
+  switch (axis) {
+    case 0: return static_cast<int32_t>(std::lround(6.0 * sway));
+    case 1: return static_cast<int32_t>(std::lround(4.0 + 3.0 * sway));
+    default: return static_cast<int32_t>(std::lround(62.0 + 2.0 * sway));
+  }
+}
+
+}  // namespace
 
 int32_t PhysiologyZentrSample(int channel, uint32_t sequence) {
   const double t = sequence / kZentrFramesPerSecond;
@@ -136,6 +155,9 @@ int32_t PhysiologyZentrSample(int channel, uint32_t sequence) {
     case 1: return ZentrConductanceRegister(SkinConductance(t) / kConductanceCountsPerMicrosiemens);
     // Near 2830 the register reads about 33 °C, some 0.023 °C a count.
     case 2: return static_cast<int32_t>(std::lround(2830.0 + 22.0 * std::sin(kTwoPi * t / 240.0)));
+    case 3:
+    case 4:
+    case 5: return WristMotion(channel - 3, t);
     default: return ZentrDefaultSample(channel, sequence);
   }
 }

@@ -24,7 +24,8 @@ inline constexpr std::array<uint8_t, 10> kPhysiologySensorTypes{2, 2, 8, 17, 5, 
 int16_t PhysiologySample(int channel, uint32_t sequence);
 
 // The same signals for the older encoders' streams, whose time base ticks
-// `ticksPerSecond` times a second and whose inputs carry 13-bit counts.
+// `ticksPerSecond` times a second and whose inputs carry 13-bit counts (the
+// EEG and EMG in the current encoders' counts, the others an eighth of them).
 // Their inputs carry: A EEG, B EMG, C temperature, D skin conductance, E the
 // pulse, F breathing, G the ECG, H a slow wave; `emgOnly` (the EMG trainer)
 // puts the muscle's activity level (the EMG's envelope) on every input.
@@ -37,9 +38,9 @@ int32_t PhysiologyOskrSample(int channel, uint32_t sequence);
 
 // The Zentr device's frames (a ZentrSource, 300 frames a second): its
 // 12-bit blood volume pulse carries the pulse of input F, its skin
-// conductance register the conductance of input E (some 1 to 12 µS) and
-// its temperature register a skin of some 32 to 33 °C; the accelerometer
-// and the pulse bias keep the device's own test values.
+// conductance register the conductance of input E (some 1 to 12 µS), its
+// temperature register a skin of some 32 to 33 °C and its accelerometer a
+// wrist at rest; the pulse bias keeps the device's own test value.
 int32_t PhysiologyZentrSample(int channel, uint32_t sequence);
 
 }  // namespace sim

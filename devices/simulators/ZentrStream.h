@@ -2,9 +2,11 @@
 // physiology device (7-byte frames at 300 per second, the blood volume pulse
 // in every frame) and the Oskr EEG device (11-byte frames at 256 per second,
 // two EEG samples in every frame). Each frame also carries one register of a
-// fixed cycle: the slow channels (skin conductance, temperature, the
-// accelerometer words, the pulse bias) every tenth frame, and the device
-// description and its 16-bit frame counter spread over the rest.
+// fixed cycle of twenty frames, at the rates the device announces in its
+// description: the skin conductance, the temperature and the pulse bias
+// once (15 a second on the Zentr), the accelerometer's two words five times
+// (75 readings of the three axes a second), and the device description and
+// its 16-bit frame counter in the slots between.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +36,10 @@ struct ZentrSettings {
   uint16_t config = 0x0001;
   uint16_t appFlags = 0;
   uint16_t batteryMillivolts = 4100;
-  uint8_t slowDivisor = 10;  // the slow channels run at the frame rate / this
+  // The slow channels run at the frame rate / these: the skin's (and the
+  // pulse bias) and the accelerometer's.
+  static constexpr uint8_t kSkinDivisor = 20;
+  static constexpr uint8_t kMotionDivisor = 4;
   uint32_t firstSequence = 0;
 };
 
@@ -51,7 +56,7 @@ class ZentrStream final : public EncoderStream {
   uint32_t NextSequence() const { return sequence_; }
   ZentrSettings& Settings() { return settings_; }
   // Frames in one turn of the register cycle.
-  static constexpr uint32_t kCycleLength = 10;
+  static constexpr uint32_t kCycleLength = 20;
 
   // The register (index, value) a frame of this sequence carries.
   void RegisterOf(uint32_t sequence, uint8_t& index, uint16_t& value) const;

@@ -211,7 +211,7 @@ TEST_F(ScreenFileTest, RebuiltComponentsKeepTemplatesAndListTheMediaInUseNow) {
   CTestHost& screen = OpenScreen();
   screen.m_backgroundType = 0;
   screen.m_pictureName = u"Beach.jpg";
-  screen.RebuildComponentsTable();
+  screen.RebuildComponents();
   CRecComponents components(&screen.ScreenDatabase());
   ASSERT_TRUE(components.OpenTable(CADORecordset::openTable, true));
   std::set<CString> names;

@@ -89,6 +89,8 @@ struct Look {
   COLORREF textBack = 0;
   std::vector<Column> columns;
   bool notifyItems = false;
+  // How far the report's columns are scrolled to the left.
+  int scrolled = 0;
 };
 
 LRESULT ListCustomDraw(const Look& look, DWORD stage, int index, const RECT& rc, UINT state, NMLVCUSTOMDRAW& draw,
@@ -162,6 +164,9 @@ void DrawListItem(const Look& look, int index) {
     DrawListImage(hdc, images, item.iImage, (icon.left + icon.right - cx) / 2, (icon.top + icon.bottom - cy) / 2);
   }
   const bool report = look.kind == LVS_REPORT;
+  // A full-row selection highlights the whole row; the first column's text
+  // still ends at its column, as every other cell's does.
+  const RECT firstCell = label;
   if (report && (look.exStyle & LVS_EX_FULLROWSELECT)) label.right = bounds.right;
   const COLORREF highlight = GetSysColor(look.focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
   const COLORREF highlightText = GetSysColor(look.focused ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
@@ -174,7 +179,7 @@ void DrawListItem(const Look& look, int index) {
   if (look.kind == LVS_ICON) {
     DrawLabel(hdc, first, label, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX, firstColor);
   } else if (!parentDrawsCell(0, label, firstColor)) {
-    DrawCell(hdc, first, label, report && !look.columns.empty() ? AlignmentOf(look.columns[0].format) : DT_LEFT,
+    DrawCell(hdc, first, firstCell, report && !look.columns.empty() ? AlignmentOf(look.columns[0].format) : DT_LEFT,
              firstColor);
   }
   if (report) {
@@ -197,7 +202,7 @@ void DrawListItem(const Look& look, int index) {
 
 void DrawGridLines(const Look& look, const RECT& client, int rowsTop, int rowHeight) {
   const COLORREF grid = GetSysColor(COLOR_BTNFACE);
-  int x = client.left;
+  int x = client.left - look.scrolled;
   for (const Column& column : look.columns) {
     x += column.width;
     VerticalLine(look.hdc, x - 1, rowsTop, client.bottom, grid);
@@ -230,6 +235,7 @@ void PaintListView(HWND hwnd, HDC hdc, const RECT& client) {
   look.notifyItems = (answer & CDRF_NOTIFYITEMDRAW) != 0;
   const bool report = look.kind == LVS_REPORT;
   if (report) look.columns = ColumnsOf(hwnd);
+  if (report && (style & WS_HSCROLL)) look.scrolled = GetScrollPos(hwnd, SB_HORZ);
   const int count = static_cast<int>(SendMessage(hwnd, LVM_GETITEMCOUNT, 0, 0));
   const int top = static_cast<int>(SendMessage(hwnd, LVM_GETTOPINDEX, 0, 0));
   const int rowsTop = report && !(style & LVS_NOCOLUMNHEADER) ? win32::kListHeaderHeight : 0;
@@ -252,7 +258,7 @@ void PaintListView(HWND hwnd, HDC hdc, const RECT& client) {
   // A header control of the list view's own draws itself over this.
   HWND header = reinterpret_cast<HWND>(SendMessage(hwnd, LVM_GETHEADER, 0, 0));
   if (report && rowsTop && !(header && IsWindowVisible(header)))
-    DrawHeaderButtons(hdc, look.columns, RECT{client.left, client.top, client.right, client.top + rowsTop});
+    DrawHeaderButtons(hdc, look.columns, RECT{client.left - look.scrolled, client.top, client.right, client.top + rowsTop});
   if (answer & CDRF_NOTIFYPOSTPAINT) ListCustomDraw(look, CDDS_POSTPAINT, 0, client, 0, draw);
 }
 

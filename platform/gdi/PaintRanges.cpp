@@ -5,13 +5,13 @@
 #include "gdi/ControlPaint.h"
 #include "win32/Ctl.h"
 #include "win32/Message.h"
+#include "win32/ScrollBarGeometry.h"
 #include "win32/Window.h"
 
 namespace gdi {
 namespace {
 
-constexpr int kArrowSize = 16;
-constexpr int kMinimumThumb = 8;
+constexpr int kArrowSize = win32::kScrollArrowSize;
 constexpr int kChannelMargin = 8;
 constexpr int kThumbHalfWidth = 5;
 
@@ -42,7 +42,9 @@ void DrawArrowButton(HDC hdc, RECT box, int direction, bool enabled) {
 
 void DrawScrollBar(HDC hdc, const RECT& area, bool vertical, const SCROLLINFO& info, bool enabled) {
   const int saved = SaveDC(hdc);
-  SetViewportOrgEx(hdc, area.left, area.top, nullptr);
+  // The area is where the bar lies in the DC as it stands: a window frame
+  // draws at its own offset.
+  OffsetViewportOrgEx(hdc, area.left, area.top, nullptr);
   const RECT client{0, 0, area.right - area.left, area.bottom - area.top};
   const int length = vertical ? client.bottom : client.right;
   const int arrow = std::min(kArrowSize, length / 2);
@@ -52,14 +54,9 @@ void DrawScrollBar(HDC hdc, const RECT& area, bool vertical, const SCROLLINFO& i
   DrawArrowButton(hdc, last, vertical ? 1 : 3, enabled);
   const RECT track = vertical ? RECT{0, arrow, client.right, length - arrow} : RECT{arrow, 0, length - arrow, client.bottom};
   FillTrack(hdc, track);
-  const int trackLength = std::max(0, length - 2 * kArrowSize);
-  if (enabled && trackLength > 0 && info.nMax > info.nMin) {
-    const int range = info.nMax - info.nMin + 1;
-    const int size = info.nPage ? std::max(kMinimumThumb, trackLength * static_cast<int>(info.nPage) / range) : kArrowSize;
-    const int highest = std::max(info.nMin, info.nMax - std::max(static_cast<int>(info.nPage) - 1, 0));
-    const int travel = std::max(trackLength - size, 0);
-    const int start = kArrowSize + (info.nPos - info.nMin) * travel / std::max(highest - info.nMin, 1);
-    RECT thumb = vertical ? RECT{0, start, client.right, start + size} : RECT{start, 0, start + size, client.bottom};
+  if (enabled && length > 2 * kArrowSize && info.nMax > info.nMin) {
+    const win32::ScrollThumb at = win32::ScrollThumbOf(length, info);
+    RECT thumb = vertical ? RECT{0, at.start, client.right, at.start + at.size} : RECT{at.start, 0, at.start + at.size, client.bottom};
     DrawButtonFace(hdc, thumb, false);
   }
   RestoreDC(hdc, saved);

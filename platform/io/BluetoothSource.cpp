@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "io/BluezObjects.h"
+#include "io/ListedBluetoothPorts.h"
+#include "io/ListedBluetoothSource.h"
 #include "io/UdevTty.h"
 #include "win32/Utf.h"
 
@@ -165,8 +167,10 @@ void SetBluetoothSource(BluetoothSource* source) { g_bluetoothSource = source; }
 
 BluetoothSource& CurrentBluetoothSource() {
   static BluezSource bluez;
-  BluetoothSource* source = g_bluetoothSource;
-  return source ? *source : bluez;
+  static ListedBluetoothSource listed(bluez);
+  if (BluetoothSource* source = g_bluetoothSource) return *source;
+  if (ListedBluetoothPorts().empty()) return bluez;
+  return listed;
 }
 
 }  // namespace io

@@ -74,8 +74,9 @@ class BluezSource final : public BluetoothSource {
   std::shared_ptr<BluetoothLeDevice> OpenLowEnergyDevice(uint64_t address, LeLookup* result) override;
 };
 
-// Replaces the source every check uses; null returns to BlueZ. The source
-// must outlive its use.
+// Replaces the source every check uses; null returns to BlueZ, with the
+// Bluetooth serial ports of AURELON_BLUETOOTH_PORTS as paired devices when
+// it lists some (ListedBluetoothSource.h). The source must outlive its use.
 void SetBluetoothSource(BluetoothSource* source);
 BluetoothSource& CurrentBluetoothSource();
 

@@ -1,8 +1,10 @@
 #include "io/ComPortMap.h"
 
-#include <cstdlib>
 #include <map>
 #include <mutex>
+
+#include "io/ListedBluetoothPorts.h"
+#include "io/NamedPaths.h"
 
 namespace io {
 namespace {
@@ -17,23 +19,14 @@ std::map<int, std::string>& Overrides() {
   return map;
 }
 
-// The entries of AURELON_COM_PORTS ("COM3=/dev/pts/4;COM7=/dev/ttyUSB0").
+// The entries of AURELON_COM_PORTS ("COM3=/dev/pts/4;COM7=/dev/ttyUSB0"),
+// then the Bluetooth serial ports that stand in for paired devices' links.
 std::map<int, std::string> EnvironmentEntries() {
   std::map<int, std::string> entries;
-  const char* text = std::getenv("AURELON_COM_PORTS");
-  if (!text) return entries;
-  std::string_view rest(text);
-  while (!rest.empty()) {
-    const size_t end = rest.find(';');
-    const std::string_view entry = rest.substr(0, end);
-    const size_t equals = entry.find('=');
-    if (equals != std::string_view::npos && equals + 1 < entry.size()) {
-      const std::u16string name(entry.begin(), entry.begin() + static_cast<long>(equals));
-      if (const auto number = ComPortNumber(name)) entries.emplace(*number, std::string(entry.substr(equals + 1)));
-    }
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + 1);
-  }
+  for (const NamedPath& entry : NamedPathsOf("AURELON_COM_PORTS"))
+    if (const auto number = ComPortNumber(entry.name))
+      entries.emplace(*number, entry.path);
+  for (const ListedBluetoothPort& port : ListedBluetoothPorts()) entries.emplace(port.number, port.path);
   return entries;
 }
 
@@ -51,6 +44,10 @@ std::optional<int> ComPortNumber(std::u16string_view name) {
   }
   if (number < 1) return std::nullopt;
   return number;
+}
+
+std::optional<int> ComPortNumber(const std::string& name) {
+  return ComPortNumber(std::u16string(name.begin(), name.end()));
 }
 
 void SetComPortPath(int port, const std::string& path) {

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "io/ComPortMap.h"
+#include "io/ListedBluetoothPorts.h"
 #include "io/UdevTty.h"
 #include "win32/Utf.h"
 
@@ -14,10 +15,20 @@ namespace {
 
 std::atomic<SerialPortSource*> g_serialPortSource{nullptr};
 
+constexpr const char16_t* kBluetoothLink = u"Standard Serial over Bluetooth link";
+constexpr const char16_t* kSerialPort = u"Communications Port";
+
 std::u16string DescriptionOf(const UdevTtyDevice& device) {
   if (!device.model.empty()) return win32::FromUtf8(device.model);
-  if (!device.address.empty()) return u"Standard Serial over Bluetooth link";
-  return u"Communications Port";
+  if (!device.address.empty()) return kBluetoothLink;
+  return kSerialPort;
+}
+
+// A mapped port is described as the kind of port it stands in for.
+std::u16string DescriptionOfMapped(int number) {
+  const auto listed = ListedBluetoothPorts();
+  const bool bluetooth = std::any_of(listed.begin(), listed.end(), [&](const auto& p) { return p.number == number; });
+  return bluetooth ? kBluetoothLink : kSerialPort;
 }
 
 bool Exists(const std::string& path) {
@@ -37,7 +48,7 @@ std::optional<std::vector<PresentSerialPort>> UdevSerialPortSource::PresentPorts
   for (const auto& [number, path] : MappedComPorts()) {
     const std::u16string name = u"COM" + win32::FromUtf8(std::to_string(number));
     const bool listed = std::any_of(ports.begin(), ports.end(), [&](const auto& p) { return p.portName == name; });
-    if (!listed && Exists(path)) ports.push_back({name, u"Communications Port"});
+    if (!listed && Exists(path)) ports.push_back({name, DescriptionOfMapped(number)});
   }
   return ports;
 }

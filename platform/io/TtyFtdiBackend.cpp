@@ -1,9 +1,12 @@
 #include "io/TtyFtdiBackend.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "io/NamedPaths.h"
 #include "io/SerialDevice.h"
 
 namespace io {
@@ -11,21 +14,39 @@ namespace {
 
 constexpr const char* kVariable = "AURELON_FTDI_TTYS";
 
+// A converter's description, and the USB ids it reports: "@VVVV:PPPP" at
+// the end of a listed name gives them in hexadecimal (a unit that a driver
+// looks for by its ids, "QZ-USB@0403:FF20"); without them it is a plain
+// FT232R converter.
 struct Listed {
   std::string description;
+  uint32_t id = 0x04036001;
   std::string path;
 };
 
-std::vector<Listed> ListedTtys(const char* text) {
-  std::vector<Listed> listed;
-  std::string_view rest(text);
-  while (!rest.empty()) {
-    const size_t end = rest.find(';');
-    const std::string_view entry = rest.substr(0, end);
-    const size_t equals = entry.find('=');
-    if (equals != std::string_view::npos) listed.push_back({std::string(entry.substr(0, equals)), std::string(entry.substr(equals + 1))});
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + 1);
+// Four hexadecimal digits of "VVVV:PPPP" from `at`.
+std::optional<uint32_t> HexWord(std::string_view text, size_t at) {
+  uint32_t word = 0;
+  const char* end = text.data() + at + 4;
+  const auto [stop, error] = std::from_chars(text.data() + at, end, word, 16);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return word;
+}
+
+std::optional<uint32_t> HexIds(std::string_view text) {
+  if (text.size() != 9 || text[4] != ':') return std::nullopt;
+  const auto vendor = HexWord(text, 0), product = HexWord(text, 5);
+  if (!vendor || !product) return std::nullopt;
+  return *vendor << 16 | *product;
+}
+
+Listed ListedOf(const NamedPath& entry) {
+  Listed listed{entry.name, 0x04036001, entry.path};
+  const size_t at = entry.name.rfind('@');
+  if (at == std::string::npos) return listed;
+  if (const auto id = HexIds(std::string_view(entry.name).substr(at + 1))) {
+    listed.description = entry.name.substr(0, at);
+    listed.id = *id;
   }
   return listed;
 }
@@ -93,7 +114,7 @@ class TtyFtdiDriver final : public FtdiBackend {
     const std::vector<Listed> listed = Current();
     if (index < 0 || index >= static_cast<int>(listed.size())) return std::nullopt;
     FtdiDeviceInfo info;
-    info.id = 0x04036001;
+    info.id = listed[index].id;
     info.serialNumber = "TTY" + std::to_string(index);
     info.description = listed[index].description;
     return info;
@@ -106,10 +127,10 @@ class TtyFtdiDriver final : public FtdiBackend {
   }
 
  private:
-  // The setting as it is now: tests and simulators change it while running.
   static std::vector<Listed> Current() {
-    const char* text = std::getenv(kVariable);
-    return text ? ListedTtys(text) : std::vector<Listed>{};
+    std::vector<Listed> listed;
+    for (const NamedPath& entry : NamedPathsOf(kVariable)) listed.push_back(ListedOf(entry));
+    return listed;
   }
 };
 

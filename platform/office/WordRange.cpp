@@ -253,24 +253,25 @@ class InlineShape final : public WordObject<InlineShape> {
   DocumentPtr document;
   int picture;
 
-  template <double Picture::*Extent>
+  template <double Picture::*Extent, void (DocxDocument::*Set)(int, double)>
   static HRESULT Size(InlineShape& self, com::DispatchCall& call) {
     return Guarded([&] {
-      Picture& picture = Model(self.document).PictureAt(self.picture);
-      if (!call.IsPut()) return ReturnFloat(call, static_cast<float>(picture.*Extent));
+      DocxDocument& model = Model(self.document);
+      if (!call.IsPut()) return ReturnFloat(call, static_cast<float>(model.PictureAt(self.picture).*Extent));
       float points = 0;
       const HRESULT hr = PutFloat(call, &points);
       if (FAILED(hr)) return hr;
       if (points <= 0) return ReportFailure("The value is out of range.");
-      picture.*Extent = points;
+      (model.*Set)(self.picture, points);
       return S_OK;
     });
   }
 };
 
 const com::DispatchMember<InlineShape> kInlineShapeMembers[] = {
-    {u"Height", dispid::kHeight, kGetPut, nullptr, &InlineShape::Size<&Picture::height>},
-    {u"Width", dispid::kShapeWidth, kGetPut, nullptr, &InlineShape::Size<&Picture::width>},
+    {u"Height", dispid::kHeight, kGetPut, nullptr,
+     &InlineShape::Size<&Picture::height, &DocxDocument::SetPictureHeight>},
+    {u"Width", dispid::kShapeWidth, kGetPut, nullptr, &InlineShape::Size<&Picture::width, &DocxDocument::SetPictureWidth>},
 };
 
 std::span<const com::DispatchMember<InlineShape>> InlineShape::DispatchMembers(std::type_identity<IDispatch>) {

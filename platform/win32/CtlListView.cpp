@@ -494,6 +494,13 @@ int Focused(const ListViewState& state) {
   return -1;
 }
 
+// The keys move the selection and scroll it into view.
+void MoveFocusTo(HWND hwnd, ListViewState& state, int index) {
+  if (state.Count() == 0) return;
+  ListViewUserSelects(hwnd, state, index, false);
+  EnsureListViewItemVisible(hwnd, state, index);
+}
+
 void OnListViewKey(HWND hwnd, ListViewState& state, WPARAM key) {
   NMLVKEYDOWN notice{};
   notice.wVKey = static_cast<WORD>(key);
@@ -505,10 +512,10 @@ void OnListViewKey(HWND hwnd, ListViewState& state, WPARAM key) {
       if (focused >= 0 && (state.exStyle & LVS_EX_CHECKBOXES)) ToggleListViewCheck(hwnd, state, focused);
       return;
     case VK_RETURN: NotifyParent(hwnd, NM_RETURN); return;
-    case VK_UP: if (last >= 0) ListViewUserSelects(hwnd, state, std::max(focused - 1, 0), false); return;
-    case VK_DOWN: if (last >= 0) ListViewUserSelects(hwnd, state, std::min(focused + 1, last), false); return;
-    case VK_HOME: if (last >= 0) ListViewUserSelects(hwnd, state, 0, false); return;
-    case VK_END: if (last >= 0) ListViewUserSelects(hwnd, state, last, false); return;
+    case VK_UP: MoveFocusTo(hwnd, state, std::max(focused - 1, 0)); return;
+    case VK_DOWN: MoveFocusTo(hwnd, state, std::min(focused + 1, last)); return;
+    case VK_HOME: MoveFocusTo(hwnd, state, 0); return;
+    case VK_END: MoveFocusTo(hwnd, state, last); return;
   }
 }
 
@@ -588,18 +595,11 @@ LRESULT SetView(HWND hwnd, const ListViewState& state, WPARAM view) {
   return 1;
 }
 
-int RowsPerPage(HWND hwnd, const ListViewState& state) {
-  RECT client;
-  GetClientRect(hwnd, &client);
-  const int header = ListViewKind(hwnd) == LVS_REPORT ? kListHeaderHeight : 0;
-  return std::max(1, static_cast<int>(client.bottom - header) / state.rowHeight);
-}
-
 bool IsOwnerDrawnListView(HWND hwnd) { return ListViewKind(hwnd) == LVS_REPORT && (StyleOf(hwnd) & LVS_OWNERDRAWFIXED); }
 
 // Each visible row, drawn by the parent.
 void PaintListViewItems(HWND hwnd, const ListViewState& state, HDC hdc) {
-  const int last = std::min(state.Count(), state.top + RowsPerPage(hwnd, state) + 1);
+  const int last = std::min(state.Count(), state.top + ListViewRowsPerPage(hwnd, state) + 1);
   for (int index = state.top; index < last; ++index) {
     RECT rect;
     ListViewItemRect(hwnd, state, index, LVIR_BOUNDS, &rect);
@@ -638,22 +638,17 @@ std::optional<LRESULT> ListViewMessage(HWND hwnd, ListViewState& state, UINT mes
     case LVM_GETEXTENDEDLISTVIEWSTYLE: return state.exStyle;
     case LVM_SETEXTENDEDLISTVIEWSTYLE: return SetExtendedStyle(hwnd, state, wParam, lParam);
     case LVM_GETTOPINDEX: return state.top;
-    case LVM_GETCOUNTPERPAGE: return RowsPerPage(hwnd, state);
-    case LVM_ENSUREVISIBLE: {
-      const int index = static_cast<int>(wParam);
+    case LVM_GETCOUNTPERPAGE: return ListViewRowsPerPage(hwnd, state);
+    case LVM_ENSUREVISIBLE:
       if (!state.Valid(wParam)) return FALSE;
-      if (index < state.top) state.top = index;
-      else if (index >= state.top + RowsPerPage(hwnd, state)) state.top = index - RowsPerPage(hwnd, state) + 1;
+      EnsureListViewItemVisible(hwnd, state, static_cast<int>(wParam));
       return TRUE;
-    }
-    case LVM_SCROLL: {
-      // Report view scrolls vertically by whole rows: dy pixels, rounded
-      // toward zero, within the first and the last full page.
-      const int last = std::max(0, state.Count() - RowsPerPage(hwnd, state));
-      state.top = std::clamp(state.top + static_cast<int>(lParam) / state.rowHeight, 0, last);
-      InvalidateRect(hwnd, nullptr, TRUE);
+    case LVM_SCROLL:
+      // Rows scroll by whole rows: dy pixels, rounded toward zero, within
+      // the first and the last full page; columns by dx pixels.
+      state.left += static_cast<int>(wParam);
+      ScrollListViewRowsBy(hwnd, state, static_cast<int>(lParam) / state.rowHeight);
       return TRUE;
-    }
     case LVM_REDRAWITEMS:
     case LVM_UPDATE:
       InvalidateRect(hwnd, nullptr, TRUE);
@@ -689,11 +684,21 @@ std::optional<LRESULT> ListViewMessage(HWND hwnd, ListViewState& state, UINT mes
   }
 }
 
-}  // namespace
 
-LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* state = TrackControlState<ListViewState>(hwnd, message);
-  if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
+// The messages after which the rows or columns to scroll through may have
+// changed, or the room for them.
+bool ChangesScrolling(UINT message) {
+  switch (message) {
+    case LVM_INSERTITEM: case LVM_DELETEITEM: case LVM_DELETEALLITEMS: case LVM_SETITEMCOUNT:
+    case LVM_INSERTCOLUMN: case LVM_DELETECOLUMN: case LVM_SETCOLUMN: case LVM_SETCOLUMNWIDTH:
+    case LVM_SETVIEW: case LVM_SETIMAGELIST: case WM_SIZE: case WM_STYLECHANGED: case WM_NOTIFY:
+      return true;
+    default:
+      return false;
+  }
+}
+
+LRESULT ListViewProcedure(HWND hwnd, ListViewState* state, UINT message, WPARAM wParam, LPARAM lParam) {
   if (auto result = state->font.Handle(hwnd, message, wParam, lParam)) return *result;
   if (auto result = ListViewItemMessage(hwnd, *state, message, wParam, lParam)) return *result;
   if (auto result = ColumnMessage(hwnd, *state, message, wParam, lParam)) return *result;
@@ -702,9 +707,15 @@ LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_CREATE:
       OnCreate(hwnd, *state);
       return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_SIZE:
-      if (state->header) MoveWindow(state->header, 0, 0, LOWORD(lParam), kListHeaderHeight, TRUE);
-      return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+      ScrollListView(hwnd, *state, message == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wParam),
+                     static_cast<SHORT>(HIWORD(wParam)));
+      return 0;
+    case WM_MOUSEWHEEL:
+      // Three rows a notch, as the system's wheel setting gives.
+      ScrollListViewRowsBy(hwnd, *state, -3 * static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA);
+      return 0;
     case WM_STYLECHANGED:
       // A view chosen through the style (report or icons) shows or hides the header as LVM_SETVIEW does.
       if (wParam == static_cast<WPARAM>(GWL_STYLE)) ShowHeader(hwnd, *state);
@@ -733,6 +744,17 @@ LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_KILLFOCUS: NotifyParent(hwnd, NM_KILLFOCUS); return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
   }
+}
+
+}  // namespace
+
+LRESULT ListViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* state = TrackControlState<ListViewState>(hwnd, message);
+  if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
+  const LRESULT result = ListViewProcedure(hwnd, state, message, wParam, lParam);
+  // A parent that destroyed the list on a notice has taken its state with it.
+  if (ChangesScrolling(message) && ControlState<ListViewState>(hwnd) == state) UpdateListViewScrollBars(hwnd, *state);
+  return result;
 }
 
 }  // namespace win32

@@ -45,7 +45,13 @@ struct ListViewState {
   std::vector<ListViewColumn> columns;
   DWORD exStyle = 0;
   int selectionMark = -1;
+  // The first row shown (in icon view, the first row of cells), and how far
+  // the report's columns are scrolled to the left, in pixels.
   int top = 0;
+  int left = 0;
+  // Set while the frame bars are being placed: showing or hiding one sizes
+  // the client area, which places them again.
+  bool placingBars = false;
   std::array<HIMAGELIST, 3> images{};
   COLORREF background = 0xFFFFFF;
   COLORREF text = 0;
@@ -83,7 +89,21 @@ bool ListViewItemRect(HWND hwnd, const ListViewState& state, int index, int part
 bool ListViewSubItemRect(HWND hwnd, const ListViewState& state, int index, int subItem, int part, RECT* rect);
 // Fills flags, iItem and iSubItem of the hit test; answers iItem.
 int ListViewHitTest(HWND hwnd, const ListViewState& state, LVHITTESTINFO* info);
-// The column under x in report view, or -1.
+// The column under a client x in report view, or -1.
 int ListViewColumnAt(const ListViewState& state, int x);
+// The rows (in icon view, rows of cells) the client area shows whole.
+int ListViewRowsPerPage(HWND hwnd, const ListViewState& state);
+// The rows (rows of cells) there are in all.
+int ListViewRowCount(HWND hwnd, const ListViewState& state);
+
+// Scrolling. The frame bars show while there are more rows, or (report
+// view) wider columns, than the client area holds; the user's scrolling
+// moves the rows by whole rows and the columns by pixels, the header with
+// them.
+void UpdateListViewScrollBars(HWND hwnd, ListViewState& state);
+void ScrollListView(HWND hwnd, ListViewState& state, int bar, UINT code, int position);
+void ScrollListViewRowsBy(HWND hwnd, ListViewState& state, int rows);
+// The rows scroll so that the item shows whole.
+void EnsureListViewItemVisible(HWND hwnd, ListViewState& state, int index);
 
 }  // namespace win32

@@ -29,16 +29,18 @@ int SmallIconWidth(const ListViewState& state) { return state.images[LVSIL_SMALL
 
 void RowRect(HWND hwnd, const ListViewState& state, int index, int part, RECT* rect) {
   const int top = HeaderHeight(hwnd) + (index - state.top) * state.rowHeight;
-  const int width = ListViewKind(hwnd) == LVS_REPORT && !state.columns.empty() ? TotalColumnWidth(state) : ClientWidth(hwnd);
-  const int firstColumn = ListViewKind(hwnd) == LVS_REPORT && !state.columns.empty() ? state.columns[0].cx : width;
+  const bool columns = ListViewKind(hwnd) == LVS_REPORT && !state.columns.empty();
+  const int width = columns ? TotalColumnWidth(state) : ClientWidth(hwnd);
+  const int firstColumn = columns ? state.columns[0].cx : width;
   const int iconLeft = state.items[index].indent * kListSmallIcon + StateIconWidth(state);
   const int labelLeft = iconLeft + SmallIconWidth(state);
   switch (part) {
-    case LVIR_ICON: SetRect(rect, iconLeft, top, labelLeft, top + state.rowHeight); return;
-    case LVIR_LABEL: SetRect(rect, labelLeft, top, std::max(labelLeft, firstColumn), top + state.rowHeight); return;
-    case LVIR_SELECTBOUNDS: SetRect(rect, iconLeft, top, width, top + state.rowHeight); return;
-    default: SetRect(rect, 0, top, width, top + state.rowHeight); return;
+    case LVIR_ICON: SetRect(rect, iconLeft, top, labelLeft, top + state.rowHeight); break;
+    case LVIR_LABEL: SetRect(rect, labelLeft, top, std::max(labelLeft, firstColumn), top + state.rowHeight); break;
+    case LVIR_SELECTBOUNDS: SetRect(rect, iconLeft, top, width, top + state.rowHeight); break;
+    default: SetRect(rect, 0, top, width, top + state.rowHeight); break;
   }
+  if (columns) OffsetRect(rect, -state.left, 0);
 }
 
 void CellRect(HWND hwnd, const ListViewState& state, int index, int part, RECT* rect) {
@@ -94,7 +96,7 @@ bool ListViewSubItemRect(HWND hwnd, const ListViewState& state, int index, int s
   if (subItem == 0) return ListViewItemRect(hwnd, state, index, part, rect);
   if (subItem < 0 || subItem >= static_cast<int>(state.columns.size())) return false;
   if (!ListViewItemRect(hwnd, state, index, LVIR_BOUNDS, rect)) return false;
-  int left = 0;
+  int left = -state.left;
   for (int column = 0; column < subItem; ++column) left += state.columns[column].cx;
   rect->left = left;
   rect->right = left + state.columns[subItem].cx;
@@ -102,6 +104,7 @@ bool ListViewSubItemRect(HWND hwnd, const ListViewState& state, int index, int s
 }
 
 int ListViewColumnAt(const ListViewState& state, int x) {
+  x += state.left;
   int left = 0;
   for (size_t column = 0; column < state.columns.size(); ++column) {
     left += state.columns[column].cx;
@@ -130,6 +133,19 @@ int ListViewHitTest(HWND hwnd, const ListViewState& state, LVHITTESTINFO* info) 
     return index;
   }
   return -1;
+}
+
+int ListViewRowsPerPage(HWND hwnd, const ListViewState& state) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  if (ListViewKind(hwnd) == LVS_ICON) return std::max(1, static_cast<int>(client.bottom) / ListViewIconCell(state).height);
+  return std::max(1, static_cast<int>(client.bottom - HeaderHeight(hwnd)) / state.rowHeight);
+}
+
+int ListViewRowCount(HWND hwnd, const ListViewState& state) {
+  if (ListViewKind(hwnd) != LVS_ICON) return state.Count();
+  const int perRow = std::max(1, ClientWidth(hwnd) / ListViewIconCell(state).width);
+  return (state.Count() + perRow - 1) / perRow;
 }
 
 }  // namespace win32

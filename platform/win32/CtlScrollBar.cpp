@@ -5,12 +5,10 @@
 #include <algorithm>
 
 #include "win32/CtlInternal.h"
+#include "win32/ScrollBarGeometry.h"
 
 namespace win32 {
 namespace {
-
-constexpr int kArrowSize = 16;
-constexpr int kMinimumThumb = 8;
 
 struct ScrollBarState {
   int minimum = 0;
@@ -37,25 +35,8 @@ int Length(HWND hwnd) {
   return IsVerticalScrollBar(hwnd) ? client.bottom : client.right;
 }
 
-// The thumb's extent along the track, for the painter and the hit test.
-struct Thumb {
-  int start;
-  int size;
-};
-
-Thumb ThumbOf(HWND hwnd, const ScrollBarState& state) {
-  const int track = std::max(0, Length(hwnd) - 2 * kArrowSize);
-  const int range = state.maximum - state.minimum + 1;
-  const int size = state.page ? std::max(kMinimumThumb, track * static_cast<int>(state.page) / std::max(range, 1)) : kArrowSize;
-  const int travel = std::max(track - size, 0);
-  const int span = std::max(HighestScrollPos(state) - state.minimum, 1);
-  return Thumb{kArrowSize + (state.position - state.minimum) * travel / span, size};
-}
-
-int ScrollValueAt(HWND hwnd, const ScrollBarState& state, int offset) {
-  const Thumb thumb = ThumbOf(hwnd, state);
-  const int travel = std::max(Length(hwnd) - 2 * kArrowSize - thumb.size, 1);
-  return ClampScrollPos(state, state.minimum + (offset - kArrowSize - thumb.size / 2) * (HighestScrollPos(state) - state.minimum) / travel);
+SCROLLINFO InfoOf(const ScrollBarState& state) {
+  return SCROLLINFO{sizeof(SCROLLINFO), SIF_ALL, state.minimum, state.maximum, state.page, state.position, 0};
 }
 
 void TellScrollParent(HWND hwnd, UINT code, int position = 0) {
@@ -67,20 +48,18 @@ void OnScrollBarButtonDown(HWND hwnd, ScrollBarState& state, POINT point) {
   SetCapture(hwnd);
   state.pressed = true;
   const int at = IsVerticalScrollBar(hwnd) ? point.y : point.x;
-  const Thumb thumb = ThumbOf(hwnd, state);
-  if (at < kArrowSize) TellScrollParent(hwnd, SB_LINEUP);
-  else if (at >= Length(hwnd) - kArrowSize) TellScrollParent(hwnd, SB_LINEDOWN);
-  else if (at < thumb.start) TellScrollParent(hwnd, SB_PAGEUP);
-  else if (at >= thumb.start + thumb.size) TellScrollParent(hwnd, SB_PAGEDOWN);
-  else {
-    state.dragging = true;
-    state.trackPosition = state.position;
+  const UINT part = ScrollPartAt(Length(hwnd), InfoOf(state), at);
+  if (part != SB_THUMBTRACK) {
+    TellScrollParent(hwnd, part);
+    return;
   }
+  state.dragging = true;
+  state.trackPosition = state.position;
 }
 
 void OnScrollBarMouseMove(HWND hwnd, ScrollBarState& state, POINT point) {
   if (!state.dragging) return;
-  state.trackPosition = ScrollValueAt(hwnd, state, IsVerticalScrollBar(hwnd) ? point.y : point.x);
+  state.trackPosition = ScrollPositionAt(Length(hwnd), InfoOf(state), IsVerticalScrollBar(hwnd) ? point.y : point.x);
   TellScrollParent(hwnd, SB_THUMBTRACK, state.trackPosition);
 }
 

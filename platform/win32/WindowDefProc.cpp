@@ -7,6 +7,7 @@
 #include "win32/Window.h"
 #include "win32/WindowMoveSize.h"
 #include "win32/WindowObject.h"
+#include "win32/WindowScrollTrack.h"
 #include "win32/UserWindowDirectory.h"
 
 namespace win32 {
@@ -104,6 +105,7 @@ LRESULT DefaultHitTest(HWND hwnd, POINT at) {
   RECT client{};
   GetClientRect(hwnd, &client);
   if (PtInRect(&client, local)) return HTCLIENT;
+  if (const LRESULT bar = FrameScrollBarHit(hwnd, at)) return bar;
   const DWORD style = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
   const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_EXSTYLE));
   if (style & WS_CHILD) return HTBORDER;
@@ -127,6 +129,8 @@ void NonClientButton(HWND hwnd, UINT message, WPARAM hit, LPARAM lParam) {
   if (message == WM_NCLBUTTONDOWN) {
     closeBoxPressed = hit == HTCLOSE ? hwnd : nullptr;
     if (hit == HTMENU) SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
+    if (hit == HTVSCROLL || hit == HTHSCROLL)
+      TrackFrameScrollBar(hwnd, static_cast<LRESULT>(hit), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     // The caption moves the window, a sizing border sizes it.
     if (const WPARAM command = MoveSizeCommandFor(static_cast<LRESULT>(hit)))
       SendMessage(hwnd, WM_SYSCOMMAND, command, lParam);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -24,6 +25,7 @@
 #include "com/ComError.h"
 #include "datafiles/LanguageTexts.h"
 #include "reports/CXmlDocument.h"
+#include "PdfLayout.h"
 #include "RecordingOpener.h"
 #include "XvfbServer.h"
 #include "gdi/Gdi.h"
@@ -1205,6 +1207,57 @@ TEST_F(ReportRendering, ChineseTextIsSetInTheCompositeFontBesideTheTrueTypeFace)
   const CString latin = u"A\u00f1o \u03a9";
   write(latin, folder / "latin.pdf");
   EXPECT_EQ(Run("pdffonts '" + (folder / "latin.pdf").string() + "' 2>/dev/null").find("SimHei"), std::string::npos);
+}
+
+// A heading never ends a page: where the page has room for the heading but
+// not for what must stand under it, both go to the next page, be it a
+// table's heading (with its caption) and its first row or the notes'
+// caption and their first line.
+TEST_F(ReportRendering, AHeadingNeverEndsAPage) {
+  CXmlDocument document;
+  ASSERT_TRUE(document.LoadXml(u"<QZR_REPORT><PLAIN><TABLE_HEADING><COLUMN1 width=\"100\">Valor</COLUMN1>"
+                               u"</TABLE_HEADING><DATA><COLUMN1>Media</COLUMN1></DATA></PLAIN><TITLED><CAPTION>Tabla"
+                               u"</CAPTION><TABLE_HEADING><COLUMN1 width=\"100\">Valor</COLUMN1></TABLE_HEADING>"
+                               u"<DATA><COLUMN1>Media</COLUMN1></DATA></TITLED></QZR_REPORT>"));
+  struct Case {
+    const char* name;
+    int headingLines;  // room left for it alone
+    std::function<void(QZRReports::CPDFBuilder&)> draw;
+    const char* heading;
+    const char* under;
+  };
+  CXmlNode root = document.GetRoot();
+  const Case cases[] = {
+      {"a table's heading", 1, [&](auto& pdf) { pdf.WriteTable(&root, u"PLAIN", 20, 572); }, "Valor", "Media"},
+      {"a table's caption", 2, [&](auto& pdf) { pdf.WriteTable(&root, u"TITLED", 20, 572); }, "Tabla", "Media"},
+      {"the notes' caption", 2, [](auto& pdf) { pdf.WriteFramedText(u"Notas:\nPrimera", 20, 572, true, 3, true); },
+       "Notas:", "Primera"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QZRReports::CPDFBuilder pdf;
+    pdf.BeginDocument(u"Informe", 10, 1, 0, {1252});
+    // Lines down to where the page (Letter, its body ending 20 points above
+    // the bottom edge) has room for the heading and no more.
+    constexpr int kBodyEnd = 792 - 2 * 20;
+    const int line = pdf.GetLineHeight();
+    while (pdf.GetY() + (c.headingLines + 1) * line <= kBodyEnd)
+      pdf.WriteText(u"Relleno", u':', false, false, false, false, true);
+    ASSERT_EQ(pdf.GetPageNumber(), 1);
+    c.draw(pdf);
+    const fs::path file = folder / "headings.pdf";
+    ASSERT_TRUE(pdf.SaveToFile(CString(win32::WindowsPath(file.string()).c_str())));
+    pdf.CloseDocument();
+    // Where each first stands (a table's heading stands again over its
+    // rows continued on a page).
+    int headingPage = 0, underPage = 0;
+    for (const pdflayout::Item& item : pdflayout::ReadLayout(file).items) {
+      if (item.text == c.heading && !headingPage) headingPage = item.page;
+      if (item.text == c.under && !underPage) underPage = item.page;
+    }
+    EXPECT_EQ(headingPage, 2) << "moved to the next page";
+    EXPECT_EQ(underPage, headingPage);
+  }
 }
 
 // libharu keeps an error until it is reset, so every later call would

@@ -367,7 +367,7 @@ TEST_F(SessionReportTest, WordReportWithHeaderAndPicturesOpensInLibreOffice) {
   const auto document = office::DocxDocument::FromFile(copy.string());
   ASSERT_EQ(document->Pictures().size(), 2u);
   EXPECT_DOUBLE_EQ(document->Pictures()[0].width, 691);
-  EXPECT_DOUBLE_EQ(document->Pictures()[0].height, 85);
+  docx_checks::ExpectPicturesInTheirProportions(copy);
   EXPECT_DOUBLE_EQ(document->Pictures()[1].width, 90) << "120 pixels keep their size";
   const std::u16string text = document->Text({0, document->Length()});
   for (const char16_t* part : {u"Clínica Norte", u"Relajación", u"Notas de la sesión:", u"uno",

@@ -10,11 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "DatabaseRows.h"
 #include "DocxChecks.h"
+#include "PdfLayout.h"
+#include "ReportPictures.h"
 #include "RecordingOpener.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
@@ -76,17 +79,19 @@ class KnownCharts : public IReportCharts {
   struct Chart {
     bool copies = true;
     int steps = 0;
+    int width = 120, height = 30;  // of the picture, in pixels
   };
   bool Has(int type, int id) override { return charts.count({type, id}) > 0; }
   void SetScreenLook(int type, int id, bool screen) override {
     looks.push_back(std::to_string(id) + (screen ? " screen" : " report"));
   }
   bool CopyChart(int type, int id) override {
-    if (!charts.at({type, id}).copies) return false;
+    const Chart& chart = charts.at({type, id});
+    if (!chart.copies) return false;
     OpenClipboard(nullptr);
     EmptyClipboard();
-    const std::vector<uint32_t> green(120 * 30, 0x0000A000);
-    SetClipboardData(CF_BITMAP, CreateBitmap(120, 30, 1, 32, green.data()));
+    const std::vector<uint32_t> green(size_t(chart.width * chart.height), 0x0000A000);
+    SetClipboardData(CF_BITMAP, CreateBitmap(chart.width, chart.height, 1, 32, green.data()));
     CloseClipboard();
     return true;
   }
@@ -471,8 +476,79 @@ TEST_F(ScriptGraphsTest, ScriptDatabaseFailures) {
   EXPECT_EQ(window_.calls, (Lines{"redraw", "rewind 33075", "frame 33075"}));
 }
 
-// Word: the activity heading, then each picture 85 points high, 660 wide
-// for a line graph and 691 for a multi-line graph, under its caption.
+// PDF: every caption, an instrument's legend or an activity's title, stands
+// on the page of the picture it heads, above it, and no page ends with a
+// caption, whatever room the pictures before it leave; a picture taller
+// than a page is shrunk to the room under its caption instead.
+TEST_F(ScriptGraphsTest, PdfCaptionsShareThePageOfTheirPictures) {
+  struct Case {
+    const char* name;
+    bool isOpenSession;
+    int lineGraphMode;
+    std::vector<std::pair<int, int>> pictures;  // of the line graphs, in pixels
+  };
+  const Case cases[] = {
+      {"line graphs of an open session", true, 0, {{120, 30}, {120, 50}, {120, 40}, {120, 60}, {120, 45}, {120, 70}, {120, 30}}},
+      {"activities of a script session", false, 1, {{120, 55}, {120, 35}, {120, 120}, {120, 65}}},
+  };
+  sessiontest::OpenClientDatabaseWith(7, _T("P\u00e9rez"));
+  RecordingOpener opener;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CancelSessionReport();
+    g_AcquisitionConfig.ReportFormat = 1;
+    ASSERT_TRUE(BeginSessionReport(nullptr));
+    WriteReportHeader(c.isOpenSession, 0, 0);
+    Execute(screen_, {_T("DELETE FROM ControlInfo"), _T("DELETE FROM Linegraph")});
+    charts_.charts.clear();
+    std::vector<Control> controls;
+    for (size_t i = 0; i < c.pictures.size(); ++i) controls.push_back({kReportLineGraph, int(i) + 1, int(i) * 10, 0});
+    Screen(controls);
+    std::set<std::string> captions;
+    for (size_t i = 0; i < c.pictures.size(); ++i) {
+      charts_.charts[{kReportLineGraph, int(i) + 1}].width = c.pictures[i].first;
+      charts_.charts[{kReportLineGraph, int(i) + 1}].height = c.pictures[i].second;
+      captions.insert("L" + std::to_string(i + 1));
+    }
+    if (!c.isOpenSession) {
+      Script({{1, 30}, {2, 40}, {3, 50}}, {});
+      for (int activity : {1, 2, 3}) captions.insert(Heading(activity, "A"));
+    }
+    GraphsRequest request;
+    request.lineGraphMode = c.lineGraphMode;
+    ASSERT_TRUE(Write(c.isOpenSession, request));
+    const fs::path folder = win32::NativePath(ReportGenerator().reportFolder.GetString());
+    FinishSessionReport(nullptr);
+    g_AcquisitionConfig.ReportFormat = 0;
+    const pdflayout::Layout layout = pdflayout::ReadLayout(folder / "REPORT.PDF");
+    int shown = 0;
+    for (const pdflayout::Page& page : layout.pages) {
+      // What the page holds between its banner and its footer, top down.
+      std::vector<pdflayout::Item> body;
+      for (const pdflayout::Item& item : layout.items)
+        if (item.page == page.number && item.top >= reportpictures::kBannerBottom && item.top < page.height - 30)
+          body.push_back(item);
+      std::stable_sort(body.begin(), body.end(), [](const auto& a, const auto& b) { return a.top < b.top; });
+      for (size_t i = 0; i < body.size(); ++i) {
+        if (body[i].picture) {
+          EXPECT_LE(body[i].Bottom(), page.height - 24) << "a picture within page " << page.number;
+          continue;
+        }
+        if (captions.count(body[i].text) == 0) continue;
+        ++shown;
+        size_t next = i + 1;
+        while (next < body.size() && !body[next].picture && captions.count(body[next].text)) ++next;
+        EXPECT_TRUE(next < body.size() && body[next].picture)
+            << "'" << body[i].text << "' ends page " << page.number << " without its picture";
+      }
+    }
+    EXPECT_EQ(shown, c.isOpenSession ? int(c.pictures.size()) : int(c.pictures.size() + 1) * 3) << "every caption";
+  }
+}
+
+// Word: the activity heading, then each picture 660 points wide for a line
+// graph and 691 for a multi-line graph, in its own proportions, under its
+// caption.
 class WordGraphsTest : public ScriptGraphsTest {
  protected:
   void SetUp() override {
@@ -511,7 +587,7 @@ TEST_F(WordGraphsTest, PicturesOfAnActivityInTheirSizes) {
   ASSERT_EQ(document->Pictures().size(), 2u);
   EXPECT_DOUBLE_EQ(document->Pictures()[0].width, 660);
   EXPECT_DOUBLE_EQ(document->Pictures()[1].width, 691);
-  for (const office::Picture& picture : document->Pictures()) EXPECT_DOUBLE_EQ(picture.height, 85);
+  docx_checks::ExpectPicturesInTheirProportions(copy);
   // Each paragraph's style and text, pictures as "#".
   Lines paragraphs;
   for (const office::Block& block : document->Body()) {

@@ -611,8 +611,9 @@ class TrendReportWord : public TrendReportDocuments {
 
 // Across open-display sessions in Word: every bookmark filled, the tables
 // with their widths, each trend's channel and description merged down its
-// points, the graph drawn 660 x 250 points, the word processor shown with
-// the user's options back, and no working folder left.
+// points, the graph 660 points wide (within the page's text) in its own
+// proportions, the word processor shown with the user's options back, and
+// no working folder left.
 TEST_F(TrendReportWord, AcrossOpenDisplaySessionsFillTheTemplate) {
   ASSERT_NO_FATAL_FAILURE(OpenDisplayStatistics());
   Generate(1, {1, 2, 3}, u"Open display");
@@ -650,8 +651,9 @@ TEST_F(TrendReportWord, AcrossOpenDisplaySessionsFillTheTemplate) {
         << "column " << column + 1;
   }
   ASSERT_EQ(word->Pictures().size(), 2u) << "legend and graph";
-  EXPECT_DOUBLE_EQ(word->Pictures()[1].width, 660);
-  EXPECT_DOUBLE_EQ(word->Pictures()[1].height, 250);
+  // As wide as asked, but within the page's text, and in its proportions.
+  EXPECT_DOUBLE_EQ(word->Pictures()[1].width, std::min(660.0, word->TextWidth()));
+  docx_checks::ExpectPicturesInTheirProportions(Copy());
   const std::u16string text = word->Text({0, word->Length()});
   for (const std::u16string& part : {Text(652), Text(377) + u":", std::u16string(u"Open display"),
                                      std::u16string(u"    4.67"), std::u16string(u"    9.000"), std::u16string(u"V 5")})

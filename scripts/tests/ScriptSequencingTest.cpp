@@ -72,7 +72,7 @@ TEST_F(ScriptSequencingTest, TwoCyclesOfThreeStepsRunInOrder) {
   std::vector<std::string> expected;
   for (int cycle = 1; cycle <= 2; ++cycle) {
     for (int step = 1; step <= 3; ++step) {
-      expected.push_back("(" + Narrow(FormatMessageText(LoadLangString(662), {1, cycle, step})) + ")");
+      expected.push_back("(Actividad: 1, Ciclo: " + std::to_string(cycle) + ", Paso: " + std::to_string(step) + ")");
     }
   }
   EXPECT_EQ(StepsOfLabels(), expected);
@@ -112,6 +112,9 @@ TEST_F(ScriptSequencingTest, SequenceStepShowsEachPhaseWithItsSound) {
   ASSERT_TRUE(PhaseEnds());
   ASSERT_TRUE(PhaseEnds());
   EXPECT_EQ(window_->screens, (std::vector<std::string>{"p1.scr", "p2.scr", "p3.scr"}));
+  EXPECT_EQ(StepsOfLabels(), (std::vector<std::string>{"(Actividad: 1, Ciclo: 1, Paso: 1, Fase: 1)",
+                                                       "(Actividad: 1, Ciclo: 1, Paso: 1, Fase: 2)",
+                                                       "(Actividad: 1, Ciclo: 1, Paso: 1, Fase: 3)"}));
   EXPECT_EQ(window_->voices, (std::vector<std::string>{"in.wav", "in.wav", "in.wav"}));
   EXPECT_DOUBLE_EQ(TheScriptRunValues().phaseDuration, 3.0);
   ASSERT_TRUE(PhaseEnds());

@@ -561,7 +561,8 @@ TEST_F(AreaStatisticsCommand, APdfReportHoldsTheGraphPicture) {
 }
 
 // In Word the areas' tables fill the template copy's bookmarks and the
-// graph is pasted under its caption at the report look's size.
+// graph is pasted under its caption at the report's width, in its own
+// proportions.
 TEST_F(AreaStatisticsCommand, AWordReportHoldsTheTablesAndTheGraphPicture) {
   TempDir registry;
   ScopedEnvironment env;
@@ -596,7 +597,7 @@ TEST_F(AreaStatisticsCommand, AWordReportHoldsTheTablesAndTheGraphPicture) {
   EXPECT_EQ(document->TableById(document->TableIdAt(1)).widths.size(), 7u);
   ASSERT_EQ(document->Pictures().size(), 1u);
   EXPECT_DOUBLE_EQ(document->Pictures()[0].width, 660);
-  EXPECT_DOUBLE_EQ(document->Pictures()[0].height, 85);
+  docx_checks::ExpectPicturesInTheirProportions(copy);
   const std::u16string text = document->Text({0, document->Length()});
   EXPECT_NE(text.find(u"Ramp"), std::u16string::npos) << "the graph's caption";
   docx_checks::CheckPackage(copy);

@@ -246,7 +246,9 @@ const DialogRow kUntopicalDialogs[] = {
     Parented<CVideoStreamPreview>("video preview", 0),
     {"data export",
      [](CMainFrame& frame, CInstrument&, CChannelSet& set) {
-       return std::make_unique<CExportData>(false, 0, false, &static_cast<CDBChannelSet&>(set), &frame);
+       // With the script's copy at hand, as the session window hands it
+       // over: the dialog then sets the texts of its time range too.
+       return std::make_unique<CExportData>(false, 0, true, &static_cast<CDBChannelSet&>(set), &frame);
      },
      CExportData::IDD, 0},
     {"SEA data export",

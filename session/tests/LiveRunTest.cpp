@@ -1272,6 +1272,7 @@ class ScriptReplayTest : public ScriptSaveTest {
     CString caption;
     frame->GetWindowText(caption);
     EXPECT_EQ(caption, frame->SessionCaptionPrefix()) << "no screen named";
+    EXPECT_EQ(caption.Find(u"Modo de reproducción. Sesión de guión. Cliente: "), 0) << win32::ToUtf8(caption.GetString());
     EXPECT_EQ(BackgroundPixel(), kStartBackground);
     EXPECT_TRUE(PromptShown());
   }

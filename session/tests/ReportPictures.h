@@ -5,6 +5,7 @@
 // the same way, as one box.
 #pragma once
 
+#include "PdfLayout.h"
 #include "gdi/FreeImageApi.h"
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -118,29 +119,11 @@ constexpr int kBannerBottom = 80;
 // Every graph picture of the PDF with its place, as pdftohtml lays the pages out
 // at 72 dpi.
 inline std::vector<Box> PictureBoxes(const std::filesystem::path& pdf) {
-  const std::filesystem::path folder = pdf.parent_path() / (pdf.stem().string() + "-layout");
-  std::filesystem::create_directories(folder);
-  const std::string command =
-      "pdftohtml -xml -zoom 1 -q '" + pdf.string() + "' '" + (folder / "layout").string() + "' >/dev/null 2>&1";
-  EXPECT_EQ(Run(command), 0) << command;
-  std::ifstream in(folder / "layout.xml");
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string xml = text.str();
   std::vector<Box> boxes;
-  int page = 0;
-  static const std::regex element(
-      R"re(<page number="(\d+)"|<image top="(-?\d+)" left="(-?\d+)" width="(\d+)" height="(\d+)")re");
-  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), element); it != std::sregex_iterator(); ++it) {
-    const std::smatch& m = *it;
-    if (m[1].matched) {
-      page = std::stoi(m[1]);
-      continue;
-    }
-    const Box box{page, std::stoi(m[3]), std::stoi(m[2]), std::stoi(m[4]), std::stoi(m[5])};
+  for (const pdflayout::Item& item : pdflayout::ReadLayout(pdf).items) {
     // The banner at the head of each page is no graph.
-    if (box.top < kBannerBottom) continue;
-    boxes.push_back(box);
+    if (!item.picture || item.top < kBannerBottom) continue;
+    boxes.push_back({item.page, item.left, item.top, item.width, item.height});
   }
   return boxes;
 }

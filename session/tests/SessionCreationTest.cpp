@@ -19,6 +19,7 @@
 #include "ScopedEnvironment.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
+#include "StarterContentFiles.h"
 #include "TestSet.h"
 #include "datafiles/CInvisibleDialog.h"
 #include "datafiles/CShowFileNamesPopup.h"
@@ -317,6 +318,41 @@ TEST_F(SessionCreationTest, EveryModeAndKindOfSessionOpens) {
       set.RemoveAll(true);
     }
   }
+}
+
+// The starter content's screens in the session window as it shows each of
+// them: sized to the screen's rectangle, every instrument of the screen
+// lies inside the window's instrument area, under its bars.
+TEST_F(SessionCreationTest, EveryStarterScreenFitsTheSessionWindowsInstrumentArea) {
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+  ASSERT_NE(frame, nullptr);
+  int screens = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(starter::kContent / "Screens")) {
+    if (entry.path().extension() != ".scr") continue;
+    SCOPED_TRACE(entry.path().string());
+    ++screens;
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(sessiontest::SuitePath(entry.path())));
+    CRecScreenInfo info(&database, true);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&info, true));
+    frame->MoveWindow(info.Left, info.Top, info.Right - info.Left, info.Bottom - info.Top);
+    info.Close();
+    const CRect area = frame->InstrumentAreaRect();
+    CRecControlInfo controls(&database);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&controls, true));
+    for (; !controls.IsEOF(); controls.MoveNext()) {
+      const CRect place(controls.Left, controls.Top, controls.Left + controls.Width, controls.Top + controls.Height);
+      EXPECT_TRUE(place.left >= area.left && place.top >= area.top && place.right <= area.right &&
+                  place.bottom <= area.bottom)
+          << "instrument " << controls.ControlID << " at " << place.left << "," << place.top << " to " << place.right
+          << "," << place.bottom << " in an area of " << area.Width() << " x " << area.Height();
+    }
+    controls.Close();
+    database.Close();
+  }
+  EXPECT_GE(screens, 30);
+  frame->DestroyWindow();
 }
 
 // The launcher's session window: opened over a disabled launcher, and the

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "DialogDriving.h"
 #include "LauncherSupport.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
@@ -22,6 +23,7 @@
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/SessionSettingsTemp.h"
+#include "datafiles/SessionValues.h"
 #include "db/CADODatabase.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
@@ -31,6 +33,7 @@
 #include "instruments/AudioFeedback.h"
 #include "instruments/CInstrument.h"
 #include "instruments/tests/ProgramControls.h"
+#include "review/CShowStatistics.h"
 #include "win32/Utf.h"
 
 namespace fs = std::filesystem;
@@ -227,6 +230,24 @@ class StarterSetsRun : public ::testing::Test {
     ASSERT_TRUE(set.ConnectChannelSet(SuitePath(DataRoot() / "Channels" / (name + ".chs")), true, nullptr, nullptr));
   }
 
+  // Runs the started set for the seconds the pulse detector needs, each
+  // block handed to the collector as the delivery timer hands it out.
+  void RunBlocks(CDBChannelSet& set, acqtest::Collector& collector) {
+    for (int block = 0; block < kStarterBlocks; ++block) {
+      // An input of 200 samples a second fills a block every 12.5 samples:
+      // the fake bridge, making 12 at a time, is asked again.
+      acqtest::FakeBridge::Instance().Produce(1);
+      int acquired = set.AcquireBlock(false, false);
+      if (acquired != 0) {
+        acqtest::FakeBridge::Instance().Produce(1);
+        acquired = set.AcquireBlock(false, false);
+      }
+      ASSERT_EQ(acquired, 0) << "block " << block;
+      set.SwapConsumers();
+      collector.Take();
+    }
+  }
+
   acqtest::FakeDevices fakes;
   win32::ScriptedResponder responder;
 };
@@ -244,19 +265,7 @@ TEST_F(StarterSetsRun, EveryChannelOfEverySetDeliversAndEveryScreenLoadsAllItsIn
     std::vector<uint8_t> buffer(1 << 22);
     set.SetDataBuffer(buffer.data(), buffer.size());
     ASSERT_TRUE(set.Start(true));
-    for (int block = 0; block < kStarterBlocks; ++block) {
-      // An input of 200 samples a second fills a block every 12.5 samples:
-      // the fake bridge, making 12 at a time, is asked again.
-      acqtest::FakeBridge::Instance().Produce(1);
-      int acquired = set.AcquireBlock(false, false);
-      if (acquired != 0) {
-        acqtest::FakeBridge::Instance().Produce(1);
-        acquired = set.AcquireBlock(false, false);
-      }
-      ASSERT_EQ(acquired, 0) << "block " << block;
-      set.SwapConsumers();
-      collector.Take();
-    }
+    ASSERT_NO_FATAL_FAILURE(RunBlocks(set, collector));
     for (size_t i = 0; i < channels.size(); ++i) {
       const std::vector<float>& samples = collector.Samples(i);
       // A channel set up wrong may deliver nothing, no data, or zeros only.
@@ -288,6 +297,60 @@ TEST_F(StarterSetsRun, EveryChannelOfEverySetDeliversAndEveryScreenLoadsAllItsIn
   }
   for (const auto& request : responder.Requests())
     ADD_FAILURE() << "a message on the way: " << win32::ToUtf8(request.text);
+}
+
+// The starter favourite's first session: its working settings take the
+// statistics the favourite names, for the recording and for the review, and
+// at the session's end the statistics open with their table, a row with a
+// figure for each, instead of the message that the session has none.
+TEST_F(StarterSetsRun, TheStarterFavouritesFirstSessionOpensItsStatisticsWithTheirTable) {
+  CADODatabase favourite;
+  ASSERT_TRUE(favourite.Open(SuitePath(DataRoot() / "Presets" / "Inicio.fvr")));
+  CRecPresetInfo preset(&favourite, false);
+  ASSERT_TRUE(preset.Open(CADORecordset::openTable, _T("[PresetInfo]"), true));
+  ASSERT_FALSE(preset.IsEOF());
+  const std::string name = fs::path(Name(preset.ODChannelSetFileName)).stem().string();
+  preset.Close();
+  favourite.Close();
+  g_strCurrentFavourite = u"Inicio.fvr";
+  const std::vector<StoredChannel> channels = ChannelsOf(kContent / "Channels" / (name + ".chs"));
+  CDBChannelSet set;
+  ASSERT_NO_FATAL_FAILURE(Connect(set, name, channels));
+  g_strCurrentFavourite.Empty();
+  size_t statistics = 0;
+  acqtest::Collector collector;
+  for (const StoredChannel& channel : channels) {
+    statistics += channel.statistic;
+    collector.Add(set, channel.number, uint32_t(channel.rate));
+  }
+  ASSERT_GT(statistics, 0u) << "the set marks no statistics";
+  std::vector<uint8_t> buffer(1 << 22);
+  set.SetDataBuffer(buffer.data(), buffer.size());
+  ASSERT_TRUE(set.Start(true));
+  ASSERT_NO_FATAL_FAILURE(RunBlocks(set, collector));
+  set.Stop(false);
+
+  BindSessionChannelSet(&set);
+  CMainFrame* frame = NewSessionWindow(kSessionLive);
+  BindSessionChannelSet(nullptr);
+  ASSERT_TRUE(frame->Create(nullptr, u"Session"));
+  ASSERT_TRUE(frame->LoadOpenDisplayStatistics());
+  ASSERT_TRUE(frame->m_statisticLists[0] && !frame->m_statisticLists[0]->IsEmpty())
+      << "the working settings name no statistics";
+  frame->SampleStatisticItems();
+  CShowStatistics dialog(frame, frame->m_statisticLists[0], nullptr, false, false, 0, nullptr);
+  std::vector<std::u16string> rows, boxes;
+  testsupport::RunDriven(responder, dialog, CShowStatistics::IDD, [&](HWND hwnd) {
+    CListCtrl list;
+    list.m_hWnd = ::GetDlgItem(hwnd, CShowStatistics::kListId);
+    for (int row = 0; row < list.GetItemCount(); ++row) rows.emplace_back(list.GetItemText(row, 5).GetString());
+    list.m_hWnd = nullptr;
+  }, boxes);
+  EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.empty() ? std::u16string() : boxes.front());
+  EXPECT_EQ(rows.size(), statistics);
+  for (const std::u16string& value : rows)
+    EXPECT_NE(value.find_first_of(u"123456789"), std::u16string::npos) << win32::ToUtf8(value);
+  frame->DestroyWindow();
 }
 
 }  // namespace

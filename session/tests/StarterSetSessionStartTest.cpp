@@ -5,19 +5,32 @@
 // encoder list, split into the family's encoders and the others as the
 // encoder check splits it, has the encoder among the family's. The current
 // encoders are reached behind the maker's USB interface unit, the older
-// encoders and the trainer on a serial line, as their families scan. The
-// wireless devices, which their families look for on Bluetooth serial ports
-// only, are found by a detection over the serial line and must still fall
-// among the family of their set's protocol. A set that is recorded connects
+// encoders and the trainer on a serial line, the Zentr on a Bluetooth
+// serial port, as their families scan. The Oskr headset, which reports
+// itself as a Pro but streams on a serial line, is found by a detection over
+// the serial line and must still fall among the family of its set's
+// protocol. A set that is recorded connects
 // every input to the sensor the device reports there, and delivers its
 // signals into its starter screens' scales and across its bars' thresholds.
+// And every starter set on the encoders the run command serves, each where
+// its family looks: its session finds the one encoder of its family, and
+// every input delivers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "ChannelSetFiles.h"
+#include "ChildProcess.h"
 #include "LiveControlSettings.h"
 #include "LiveEncoders.h"
 #include "MessageWindow.h"
@@ -51,6 +64,7 @@ using StreamMaker = std::function<std::unique_ptr<sim::EncoderStream>()>;
 enum class Road {
   UsbUnit,     // the family's own scan, behind the USB interface unit
   SerialLine,  // the family's own scan, on a serial line (COM3)
+  Bluetooth,   // the family's own scan, on a Bluetooth serial port (COM12)
   Detected,    // a detection over a serial line, then listed by the family
 };
 
@@ -64,7 +78,8 @@ struct Case {
   StreamMaker stream;
 };
 
-class StarterSetSessionStart : public acqtest::ChannelSetFilesTest, public ::testing::WithParamInterface<Case> {
+// The bridge loaded as a session start loads it, the live control registered.
+class StarterSetDevices : public acqtest::ChannelSetFilesTest {
  protected:
   void SetUp() override {
     ChannelSetFilesTest::SetUp();
@@ -87,6 +102,20 @@ class StarterSetSessionStart : public acqtest::ChannelSetFilesTest, public ::tes
     ChannelSetFilesTest::TearDown();
   }
 
+  // Whether the one encoder the devices have is among the session's family's
+  // own, as `found` expects; its name in `name`.
+  bool ExpectOneEncoderOfTheFamily(int family, bool found, char16_t (&name)[20], int32_t& handle) {
+    char16_t otherName[20] = {};
+    char16_t* matchNames[] = {name};
+    char16_t* otherNames[] = {otherName};
+    int32_t matching = 0, others = 0;
+    acq::Acquisition().m_deviceFunctions.ListDevices(1, family, &matching, &others, &handle, matchNames, 20,
+                                                     otherNames);
+    EXPECT_EQ(matching, found ? 1 : 0) << "the session's family is " << family;
+    EXPECT_EQ(others, found ? 0 : 1);
+    return matching == 1;
+  }
+
   TempDir registry;
   ScopedEnvironment environment;
   win32::ScriptedResponder responder;
@@ -94,6 +123,8 @@ class StarterSetSessionStart : public acqtest::ChannelSetFilesTest, public ::tes
   HMODULE bridge = nullptr;
   acqtest::MessageWindow window;
 };
+
+class StarterSetSessionStart : public StarterSetDevices, public ::testing::WithParamInterface<Case> {};
 
 StreamMaker Aurelon(sim::AurelonModel model, const char* serial) {
   return [=]() -> std::unique_ptr<sim::EncoderStream> {
@@ -137,7 +168,7 @@ const Case kCases[] = {
        return std::make_unique<sim::Corvix3Stream>(OlderEncoder(), false, sim::PhysiologyLegacySource(20, true));
      }},
     {"Oskr", "OskrEEG", Road::Detected, true, true, Wireless(sim::ZentrModel::OskrEEG, "OK000001")},
-    {"Zentr", "Zentr", Road::Detected, true, true, Wireless(sim::ZentrModel::Zentr, "ZT000001")},
+    {"Zentr", "Zentr", Road::Bluetooth, true, true, Wireless(sim::ZentrModel::Zentr, "ZT000001")},
     // No set asks for the Voradori's or the Brevant's stream: such an
     // encoder answers at its line speed as an encoder of another protocol,
     // and the encoder check asks the user to switch it to the expected one.
@@ -159,7 +190,7 @@ TEST_P(StarterSetSessionStart, EachSetFindsItsEncoderInTheFamilyOfItsProtocol) {
   std::unique_ptr<sim::FakeUsbInterfaceUnit> unit;
   std::unique_ptr<sim::PtyEncoderServer> line;
   ScopedEnvironment port;
-  const testsupport::SimulatorPortOnly ports;
+  const testsupport::SimulatorPortOnly ports(c.road == Road::Bluetooth ? u"COM12" : u"COM3");
   if (c.road == Road::UsbUnit) {
     auto* aurelon = dynamic_cast<sim::AurelonStream*>(stream.get());
     ASSERT_NE(aurelon, nullptr);
@@ -168,20 +199,18 @@ TEST_P(StarterSetSessionStart, EachSetFindsItsEncoderInTheFamilyOfItsProtocol) {
   } else {
     line = std::make_unique<sim::PtyEncoderServer>(*stream);
     ASSERT_TRUE(line->Start());
-    port.Set("AURELON_COM_PORTS", "COM3=" + line->SlavePath());
+    if (c.road == Road::Bluetooth)
+      port.Set("AURELON_BLUETOOTH_PORTS", "COM12=" + line->SlavePath());
+    else
+      port.Set("AURELON_COM_PORTS", "COM3=" + line->SlavePath());
   }
   ASSERT_TRUE(table.OpenDevices(c.road == Road::Detected ? kBridgeFamilyAutodetect : family));
   ASSERT_EQ(table.GetDeviceCount(), 1) << "the encoder does not answer where the family looks";
 
   char16_t matchName[20] = {};
-  char16_t otherName[20] = {};
-  char16_t* matchNames[] = {matchName};
-  char16_t* otherNames[] = {otherName};
-  int32_t matching = 0, others = 0, handle = -1;
-  table.ListDevices(1, family, &matching, &others, &handle, matchNames, 20, otherNames);
-  EXPECT_EQ(matching, c.found ? 1 : 0) << "the session's family is " << family;
-  EXPECT_EQ(others, c.found ? 0 : 1);
-  if (c.recorded && matching == 1) {
+  int32_t handle = -1;
+  const bool matched = ExpectOneEncoderOfTheFamily(family, c.found, matchName, handle);
+  if (c.recorded && matched) {
     ASSERT_EQ(table.AssignDeviceHandle(matchName, handle), 0);
     // Until the older encoders' first status their inputs come in their
     // sensors' units, then in volts: the first two seconds are left out.
@@ -199,5 +228,83 @@ TEST_P(StarterSetSessionStart, EachSetFindsItsEncoderInTheFamilyOfItsProtocol) {
 
 INSTANTIATE_TEST_SUITE_P(Sets, StarterSetSessionStart, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The encoders of the run command: its script that serves them, started with
+// a command that writes out the environment the script gives it and then
+// waits; the ports named there become this process's.
+class StarterSetOnTheRunCommand : public StarterSetDevices, public ::testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    StarterSetDevices::SetUp();
+    io::SetFtdiBackend(nullptr);  // the converters the run command lists
+  }
+
+  void ServeTheRunCommandsEncoders() {
+    const std::filesystem::path named = dir.path() / "ports";
+    encoders.emplace(AURELON_SERVE_ENCODERS,
+                     std::vector<std::string>{AURELON_BUILD_DIR, "/bin/sh", "-c",
+                                              "env > \"$0.part\" && mv \"$0.part\" \"$0\" && exec sleep 100000",
+                                              named.string()});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::filesystem::exists(named) && std::chrono::steady_clock::now() < deadline && !encoders->WaitFor({}))
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(std::filesystem::exists(named)) << "the run command's encoders did not start";
+    std::ifstream lines(named);
+    for (std::string line; std::getline(lines, line);)
+      for (const char* name : {"AURELON_COM_PORTS", "AURELON_FTDI_TTYS", "AURELON_BLUETOOTH_PORTS"})
+        if (line.starts_with(std::string(name) + "=")) environment.Set(name, line.substr(std::strlen(name) + 1));
+  }
+
+  std::optional<testx::ChildProcess> encoders;
+};
+
+// The Oskr headset reports itself as a Pro: its set's session looks for it
+// where the Pro's does, behind the USB interface unit and on the Bluetooth
+// link component, and takes the first Pro it finds there. The run command
+// serves the Pro; the headset, which streams on a Bluetooth serial port,
+// has no road of its own to its set.
+std::vector<std::string> StarterSetNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(starter::kContent / "Channels"))
+    if (entry.path().stem() != "OskrEEG") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The seconds each set records, and those of them that come before every
+// input has delivered: the older encoders' first status, the Zentr's first
+// skin readings.
+constexpr double kShortSession = 2.0;
+constexpr double kFirstDeliveries = 1.0;
+
+TEST_P(StarterSetOnTheRunCommand, EveryStarterSetStartsASessionOnTheRunCommandsEncoders) {
+  const std::string& set = GetParam();
+  ASSERT_NO_FATAL_FAILURE(ServeTheRunCommandsEncoders());
+  g_nCurrentEncoderProtocol = BYTE(acqtest::StoredProtocolOf(set));
+  const int family = GetSessionDeviceFamily();
+  ASSERT_NE(family, -1) << "a protocol the program has no devices for";
+  DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
+  ASSERT_TRUE(table.OpenDevices(family));
+  ASSERT_EQ(table.GetDeviceCount(), 1) << "no encoder where the family looks";
+  char16_t name[20] = {};
+  int32_t handle = -1;
+  ASSERT_TRUE(ExpectOneEncoderOfTheFamily(family, true, name, handle));
+  ASSERT_EQ(table.AssignDeviceHandle(name, handle), 0);
+  const size_t messages = responder.Requests().size();
+  acqtest::Collector collector;
+  std::vector<starter::StoredChannel> channels;
+  ASSERT_NO_FATAL_FAILURE(acqtest::RecordStarterChannels(set, dir, window, kShortSession, collector, channels));
+  for (size_t k = messages; k < responder.Requests().size(); ++k)
+    ADD_FAILURE() << "a message while recording: " << win32::ToUtf8(responder.Requests()[k].text);
+  for (size_t i = 0; i < channels.size(); ++i)
+    if (channels[i].sensor >= 0)
+      EXPECT_TRUE(acqtest::AnyNonZero(acqtest::ValidSamples(collector.Samples(i), kFirstDeliveries, kShortSession)))
+          << "input " << channels[i].number << " delivers nothing";
+  acq::CloseAcquisition();
+  table.CloseDevices();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, StarterSetOnTheRunCommand, ::testing::ValuesIn(StarterSetNames()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace starterstart

@@ -1,6 +1,7 @@
 #include "tools/templates/StarterContent.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ constexpr short kTemperature = 7;
 constexpr short kBreathing = 8;
 constexpr short kAdapter = 9;
 constexpr short kTrainerEmg = 13;
+constexpr short kMotion = 21;  // the wireless three-axis motion sensor
 
 // The encoder protocols channel sets name, each the stream of one device
 // family that the session start opens and takes encoders of: 0 the Aurelon
@@ -89,12 +91,13 @@ Scale ScaleOfSensor(short sensor) {
 
 // The older encoders on a serial line report no sensor types: their inputs
 // come in the encoder's volts whatever the sensor (measured as above, the
-// simulator's 13-bit counts through the real serial-line road: EEG of some
-// ±0.013 V, EMG bursts of ±0.08 V, a pulse of -0.08 to 0.16 V ...).
+// simulator's 13-bit counts through the real serial-line road: a pulse of
+// -0.08 to 0.16 V ...). Their EEG and EMG are shown in µV, through a scale
+// of the set's own (MicrovoltsPerUnit).
 Scale VoltScaleOfSensor(short sensor) {
   switch (sensor) {
-    case kEeg: return {-0.015, 0.015, true};
-    case kEmg: return {-0.1, 0.1, true};
+    case kEeg:
+    case kEmg: return ScaleOfSensor(sensor);
     case kTemperature: return {0.14, 0.17, false};
     case kSkinConductance: return {0.045, 0.125, false};
     case kPulse: return {-0.1, 0.2, false};
@@ -106,12 +109,15 @@ Scale VoltScaleOfSensor(short sensor) {
 
 // The Zentr converts its registers itself: the pulse in percent of its
 // 12-bit range (the simulator's some 65 to 95 %), the skin conductance in
-// µS (some 1 to 12) and the temperature in degrees (a skin of 32 to 33 °C).
+// µS (some 1 to 12) and the temperature in degrees (a skin of 32 to 33 °C);
+// its motion in g, the three axes in turn (a wrist at rest: about 1 g
+// down, a little sway with the breath).
 Scale ZentrScaleOfSensor(short sensor) {
   switch (sensor) {
     case kPulse: return {50, 100, false};
     case kSkinConductance: return {0, 15, false};
     case kTemperature: return {30, 36, false};
+    case kMotion: return {-0.5, 1.5, false};
     default: return ScaleOfSensor(sensor);
   }
 }
@@ -135,12 +141,24 @@ struct Model {
 
 Scale ScaleOf(const Model& model, short sensor) { return model.scaleOf(sensor); }
 
-// The EEG's power spectrum and its alpha band's power, in the square of the
-// EEG's units: the simulator's waxing alpha reaches some 42 µV², or 6·10^-6
-// in the older encoders' volts.
-Scale PowerScale(const Model& model) {
-  return model.scaleOf == VoltScaleOfSensor ? Scale{0, 8e-6, false} : Scale{0, 60, false};
+// What the set multiplies an input by to show it in µV: the older encoders'
+// EEG and EMG come in volts at the encoder, which their sensors' gains
+// (the EEG sensor's 3000, the EMG sensor's 500) bring back to the µV at the
+// skin; the other encoders deliver µV themselves.
+double MicrovoltsPerUnit(const Model& model, short sensor) {
+  if (model.scaleOf != VoltScaleOfSensor) return 1.0;
+  switch (sensor) {
+    case kEeg: return 1e6 / 3000;
+    case kEmg: return 1e6 / 500;
+    default: return 1.0;
+  }
 }
+
+bool ScaledToMicrovolts(const Model& model, short sensor) { return MicrovoltsPerUnit(model, sensor) != 1.0; }
+
+// The EEG's power spectrum and its alpha band's power, in µV²: the
+// simulator's waxing alpha reaches some 42 µV².
+constexpr Scale kPowerScale{0, 60, false};
 
 // The inputs as the simulator fills them (devices/simulators).
 std::vector<Input> CurrentEncoderInputs(short slowRate, int count) {
@@ -180,12 +198,13 @@ std::vector<Model> Models() {
        CurrentEncoderInputs(256, 10), 0, 2},
       {u"AurelonPro8", u"Aurelon Pro de ocho entradas", kProtocolPro, kModelPro,
        CurrentEncoderInputs(256, 8), 0, 2},
-      // The Zentr's pulse on A, its skin conductance on B and its skin
-      // temperature on C, as the bridge delivers them: the pulse at 256
-      // samples a second, the slow channels at 32.
-      {u"Zentr", u"Zentr: pulso, conductancia y temperatura de la piel", kProtocolZentr, kModelZentr,
+      // The Zentr's pulse on A, its skin conductance on B, its skin
+      // temperature on C and its motion on D (the three axes of its
+      // accelerometer in turn, on one input), as the bridge delivers them:
+      // the pulse and the motion at 256 samples a second, the skin's at 32.
+      {u"Zentr", u"Zentr: pulso, conductancia y temperatura de la piel, movimiento", kProtocolZentr, kModelZentr,
        {{kPulse, 256, u"Pulso (PVS)"}, {kSkinConductance, 32, u"Conductancia de la piel"},
-        {kTemperature, 32, u"Temperatura"}},
+        {kTemperature, 32, u"Temperatura"}, {kMotion, 256, u"Movimiento (tres ejes)"}},
        0, 1, ZentrScaleOfSensor},
       // The headset delivers its two EEG channels on inputs C and D.
       {u"OskrEEG", u"Oskr: EEG inalámbrico", kProtocolPro, kModelPro,
@@ -199,9 +218,10 @@ std::vector<Model> Models() {
   };
 }
 
-// The set the script and the favourite are made for: the encoder that
-// "scripts/build run" serves on its pseudo-terminal.
-constexpr const char16_t* kScriptSet = u"QuorvelLumeric";
+// The set the script and the favourite are made for: the Aurelon Pro, which
+// "scripts/build run" serves behind its USB interface unit and whose pulse
+// gives a heart rate.
+constexpr const char16_t* kScriptSet = u"AurelonPro";
 constexpr const char16_t* kCategory = u"Inicio";
 
 const DatabaseTemplate& TemplateNamed(std::u16string_view fileName) {
@@ -248,22 +268,21 @@ constexpr float kAlphaLow = 8.0f, kAlphaHigh = 12.0f;
 // The beats the pulse detector accepts: 30 to 200 a minute.
 constexpr float kShortestBeatMs = 300.0f, kLongestBeatMs = 2000.0f;
 
-// The virtual channels' numbers, the same in every set.
-constexpr short kRawChannel = 101;
-constexpr short kAmplitudeChannel = 102;
-constexpr short kSpectrumChannel = 103;
-constexpr short kAlphaChannel = 104;
-constexpr short kIbiChannel = 105;
-constexpr short kHeartRateChannel = 106;
+// What a virtual channel of a starter set is for; the set numbers its
+// channels from 101 in this order, each after the channels it computes
+// from (a set computes its virtual channels in their order).
+enum class Role { kFirstSignal, kSecondSignal, kAmplitude, kSpectrum, kAlpha, kIbi, kHeartRate };
 
 struct Virtual {
-  short number;
+  Role role;
   BYTE algorithm;
   short input;  // the channel it computes from
   std::u16string description;
   short rate;   // the rate its input delivers at
   Scale scale;  // how the screens show it
-  void (*settings)(CRecAlgSettings&, short rate);
+  bool statistic;  // a figure of the session's statistics
+  std::function<void(CRecAlgSettings&)> settings;
+  short number = 0;
 };
 
 int FirstInputOf(const Model& model, short sensor) {
@@ -285,48 +304,92 @@ bool PulseRate(short rate) { return rate >= 256; }
 // a signal that swings both ways; a level of one polarity is its own.
 double AmplitudeTop(const Scale& scale) { return scale.twoPolarity ? scale.high / 2 : scale.high; }
 
-// The virtual channels a clinician starts from, statistics but for the
-// spectrum: the first shown signal as it comes, the amplitude of the second,
-// and where the model has the inputs for them the EEG's power spectrum with
-// its alpha band's power, and the heart rate from the pulse.
-std::vector<Virtual> VirtualChannels(const Model& model) {
-  const Input& first = model.inputs[size_t(model.shownFirst)];
-  const Input& second = model.inputs[size_t(model.shownSecond)];
-  const Scale secondScale = ScaleOf(model, second.sensor);
-  std::vector<Virtual> channels = {
-      {kRawChannel, kSum, static_cast<short>(model.shownFirst + 1), first.description, first.rate,
-       ScaleOf(model, first.sensor), [](CRecAlgSettings& r, short) { r.Coefficient1 = r.Coefficient2 = 1; }},
-      {kAmplitudeChannel, kSlidingRms, static_cast<short>(model.shownSecond + 1),
-       std::u16string(u"Amplitud de ") + second.description, second.rate,
-       {0, AmplitudeTop(secondScale), false}, [](CRecAlgSettings& r, short rate) {
-         // The window is counted in samples.
-         r.TimePeriod = kRmsWindowSeconds;
-         r.AveragingFactor = static_cast<short>(kRmsWindowSeconds * rate);
-       }}};
+// A signal in the units the screens show it in: 1 × the input, or the
+// input in µV where the set scales it, + 1 × nothing.
+Virtual Signal(const Model& model, Role role, int input) {
+  const Input& in = model.inputs[size_t(input)];
+  const auto factor = static_cast<float>(MicrovoltsPerUnit(model, in.sensor));
+  const std::u16string description =
+      ScaledToMicrovolts(model, in.sensor) ? std::u16string(in.description) + u" (µV)" : in.description;
+  return {role, kSum, static_cast<short>(input + 1), description, in.rate, ScaleOf(model, in.sensor), false,
+          [factor](CRecAlgSettings& r) {
+            r.Coefficient1 = factor;
+            r.Coefficient2 = 1;
+          }};
+}
+
+// Adds the channel as the set's next one: 101, 102, ...
+short Add(std::vector<Virtual>& channels, Virtual channel) {
+  channel.number = static_cast<short>(101 + channels.size());
+  channels.push_back(std::move(channel));
+  return channels.back().number;
+}
+
+// Whether the channel is the input in µV, scaled by the set.
+bool IsScaledSignal(const Model& model, const Virtual& channel, int input) {
+  return (channel.role == Role::kFirstSignal || channel.role == Role::kSecondSignal) && channel.input == input + 1 &&
+         ScaledToMicrovolts(model, model.inputs[size_t(input)].sensor);
+}
+
+// The channel that carries an input in the units the screens show it in:
+// the input, or its scaled signal.
+short SignalChannel(const Model& model, const std::vector<Virtual>& channels, int input) {
+  for (const Virtual& channel : channels)
+    if (IsScaledSignal(model, channel, input)) return channel.number;
+  return static_cast<short>(input + 1);
+}
+
+void AddSpectrum(const Model& model, std::vector<Virtual>& channels) {
   const int eeg = FirstInputOf(model, kEeg);
-  if (eeg >= 0 && SpectrumRate(model.inputs[size_t(eeg)].rate)) {
-    const Input& input = model.inputs[size_t(eeg)];
-    channels.push_back({kSpectrumChannel, kPowerSpectrum, static_cast<short>(eeg + 1),
-                        std::u16string(u"Espectro de ") + input.description, input.rate, PowerScale(model),
-                        [](CRecAlgSettings& r, short) { r.Option = 0; }});
-    channels.push_back({kAlphaChannel, kBandTotal, kSpectrumChannel, u"Potencia alfa (8-12 Hz)", input.rate,
-                        PowerScale(model), [](CRecAlgSettings& r, short) {
-                          r.TimePeriod = kSpectrumSeconds;
-                          r.LowCutoffFrequency = kAlphaLow;
-                          r.HighCutoffFrequency = kAlphaHigh;
-                        }});
-  }
+  if (eeg < 0 || !SpectrumRate(model.inputs[size_t(eeg)].rate)) return;
+  const Input& input = model.inputs[size_t(eeg)];
+  const short spectrum =
+      Add(channels, {Role::kSpectrum, kPowerSpectrum, SignalChannel(model, channels, eeg),
+                     std::u16string(u"Espectro de ") + input.description, input.rate, kPowerScale, false,
+                     [](CRecAlgSettings& r) { r.Option = 0; }});
+  Add(channels, {Role::kAlpha, kBandTotal, spectrum, u"Potencia alfa (8-12 Hz)", input.rate, kPowerScale, true,
+                 [](CRecAlgSettings& r) {
+                   r.TimePeriod = kSpectrumSeconds;
+                   r.LowCutoffFrequency = kAlphaLow;
+                   r.HighCutoffFrequency = kAlphaHigh;
+                 }});
+}
+
+void AddHeartRate(const Model& model, std::vector<Virtual>& channels) {
   const int pulse = FirstInputOf(model, kPulse);
-  if (pulse >= 0 && PulseRate(model.inputs[size_t(pulse)].rate)) {
-    const short rate = model.inputs[size_t(pulse)].rate;
-    channels.push_back({kIbiChannel, kIbiFromPulse, static_cast<short>(pulse + 1), u"Intervalo entre latidos (ms)",
-                        rate, {300, 1500, false}, [](CRecAlgSettings& r, short) {
-                          r.Coefficient1 = kShortestBeatMs;
-                          r.Coefficient2 = kLongestBeatMs;
-                        }});
-    channels.push_back({kHeartRateChannel, kRateFromPeriod, kIbiChannel, u"Frecuencia cardíaca (lpm)", rate,
-                        {40, 140, false}, [](CRecAlgSettings&, short) {}});
-  }
+  if (pulse < 0 || !PulseRate(model.inputs[size_t(pulse)].rate)) return;
+  const short rate = model.inputs[size_t(pulse)].rate;
+  const short ibi = Add(channels, {Role::kIbi, kIbiFromPulse, static_cast<short>(pulse + 1),
+                                   u"Intervalo entre latidos (ms)", rate, {300, 1500, false}, true,
+                                   [](CRecAlgSettings& r) {
+                                     r.Coefficient1 = kShortestBeatMs;
+                                     r.Coefficient2 = kLongestBeatMs;
+                                   }});
+  Add(channels, {Role::kHeartRate, kRateFromPeriod, ibi, u"Frecuencia cardíaca (lpm)", rate, {40, 140, false}, true,
+                 [](CRecAlgSettings&) {}});
+}
+
+// The virtual channels a clinician starts from: the first shown signal as
+// it comes, in µV where the set scales it (and the second, where the set
+// scales it), the amplitude of the second, and where the model has the
+// inputs for them the EEG's power spectrum with its alpha band's power, and
+// the heart rate from the pulse. The statistics are the figures: the
+// amplitude, the alpha power, the beats' interval and rate.
+std::vector<Virtual> VirtualChannels(const Model& model) {
+  const Input& second = model.inputs[size_t(model.shownSecond)];
+  std::vector<Virtual> channels;
+  Add(channels, Signal(model, Role::kFirstSignal, model.shownFirst));
+  if (ScaledToMicrovolts(model, second.sensor)) Add(channels, Signal(model, Role::kSecondSignal, model.shownSecond));
+  const Scale secondScale = ScaleOf(model, second.sensor);
+  Add(channels, {Role::kAmplitude, kSlidingRms, SignalChannel(model, channels, model.shownSecond),
+                 std::u16string(u"Amplitud de ") + second.description, second.rate,
+                 {0, AmplitudeTop(secondScale), false}, true, [rate = second.rate](CRecAlgSettings& r) {
+                   // The window is counted in samples.
+                   r.TimePeriod = kRmsWindowSeconds;
+                   r.AveragingFactor = static_cast<short>(kRmsWindowSeconds * rate);
+                 }});
+  AddSpectrum(model, channels);
+  AddHeartRate(model, channels);
   return channels;
 }
 
@@ -338,15 +401,14 @@ void AddVirtualChannels(CADODatabase& database, const Model& model) {
       r.AlgorithmID = channel.algorithm;
       // A spectrum's output is an array, which only spectral instruments
       // show and no statistic takes.
-      const bool spectrum = channel.algorithm == kPowerSpectrum;
-      r.OutputType = spectrum ? kSpectralOutput : 0;
+      r.OutputType = channel.algorithm == kPowerSpectrum ? kSpectralOutput : 0;
       r.Input1 = channel.input;
-      r.StatisticalChannel = !spectrum;
+      r.StatisticalChannel = channel.statistic;
       r.InputSamplingRate = r.SamplingRate = channel.rate;
     });
     AddRow<CRecAlgSettings>(database, [&](CRecAlgSettings& r) {
       r.VChannelNumber = channel.number;
-      channel.settings(r, channel.rate);
+      channel.settings(r);
     });
   }
 }
@@ -392,19 +454,33 @@ bool WriteChannelSet(const std::u16string& folder, const Model& model) {
 
 constexpr COLORREF kScreenBackground = RGB(236, 233, 216);
 
+// A screen's rectangle, which the session window takes: under its title,
+// menu, tool bar and status bar some 990 x 520 pixels of it are the
+// instruments' area. The instruments keep a margin from its edges and a gap
+// between them.
+constexpr int kScreenWidth = 1000, kScreenHeight = 620;
+constexpr int kLeft = 16, kTop = 16, kRight = 976, kBottom = 506;
+constexpr int kGap = 16;
+constexpr int kAreaHeight = kBottom - kTop;
+constexpr int kBarWidth = 110;
+
 struct Place {
   int left, top, width, height;
 };
 
-Shown InputShown(const Model& model, int input) {
-  const Input& in = model.inputs[size_t(input)];
-  return {static_cast<short>(input + 1), in.description, ScaleOf(model, in.sensor)};
+std::optional<Shown> VirtualShown(const Model& model, Role role) {
+  for (const Virtual& channel : VirtualChannels(model))
+    if (channel.role == role) return Shown{channel.number, channel.description, channel.scale};
+  return std::nullopt;
 }
 
-std::optional<Shown> VirtualShown(const Model& model, short number) {
+// An input as the screens show it: as it comes, or in µV where the set
+// scales it.
+Shown InputShown(const Model& model, int input) {
   for (const Virtual& channel : VirtualChannels(model))
-    if (channel.number == number) return Shown{channel.number, channel.description, channel.scale};
-  return std::nullopt;
+    if (IsScaledSignal(model, channel, input)) return {channel.number, channel.description, channel.scale};
+  const Input& in = model.inputs[size_t(input)];
+  return {static_cast<short>(input + 1), in.description, ScaleOf(model, in.sensor)};
 }
 
 // The sound a bar plays while its value is above its threshold: a soft tone
@@ -507,6 +583,9 @@ class ScreenWriter {
     AddRow<CRecSpectrum>(database_, [&](CRecSpectrum& r) {
       r.ControlID = id;
       r.BackgroundColor = static_cast<int>(RGB(250, 250, 245));
+      // Frequency along the bottom, power upwards, as a clinician reads a
+      // spectrum.
+      r.Orientation = TRUE;
       r.Channel1Number = shown.channel;
       r.Channel1Description = shown.description;
       r.NumberOfBands = 3;
@@ -551,8 +630,8 @@ class ScreenWriter {
       r.ChannelSet = std::u16string(model_.name) + u".chs";
       r.Description = description_;
       r.BackgroundColor = static_cast<int>(kScreenBackground);
-      r.Right = 1000;
-      r.Bottom = 620;
+      r.Right = kScreenWidth;
+      r.Bottom = kScreenHeight;
       r.MaxControlID = controls_;
       r.DefaultTimeFrame = 10;
       r.Category = kCategory;
@@ -591,22 +670,29 @@ constexpr const char16_t* kSpectrum = u"Espectro.scr";
 constexpr const char16_t* kValues = u"Valores.scr";
 
 bool WriteBarsAndLines(const std::u16string& setFolder, const Model& model) {
-  const Shown amplitude = *VirtualShown(model, kAmplitudeChannel);
-  const Shown other = VirtualShown(model, kAlphaChannel).value_or(*VirtualShown(model, kRawChannel));
+  const Shown amplitude = *VirtualShown(model, Role::kAmplitude);
+  const Shown other = VirtualShown(model, Role::kAlpha).value_or(*VirtualShown(model, Role::kFirstSignal));
   ScreenWriter bars(setFolder + u"\\" + kBarsAndLines, model, u"Barras con umbral y sonido, gráficos de líneas");
-  bars.Bar(amplitude, {20, 20, 110, 580}, kRed, true);
-  bars.Bar(other, {150, 20, 110, 580}, kBlue);
-  bars.Line(InputShown(model, model.shownFirst), {290, 20, 690, 280}, kBlue);
-  bars.Line(InputShown(model, model.shownSecond), {290, 320, 690, 280}, kRed);
+  constexpr int kSecondBar = kLeft + kBarWidth + kGap;
+  constexpr int kLines = kSecondBar + kBarWidth + kGap;
+  constexpr int kLineHeight = (kAreaHeight - kGap) / 2;
+  bars.Bar(amplitude, {kLeft, kTop, kBarWidth, kAreaHeight}, kRed, true);
+  bars.Bar(other, {kSecondBar, kTop, kBarWidth, kAreaHeight}, kBlue);
+  bars.Line(InputShown(model, model.shownFirst), {kLines, kTop, kRight - kLines, kLineHeight}, kBlue);
+  bars.Line(InputShown(model, model.shownSecond), {kLines, kBottom - kLineHeight, kRight - kLines, kLineHeight},
+            kRed);
   return bars.Close();
 }
 
 bool WriteShape(const std::u16string& setFolder, const Model& model) {
-  const Shown amplitude = *VirtualShown(model, kAmplitudeChannel);
+  const Shown amplitude = *VirtualShown(model, Role::kAmplitude);
   ScreenWriter shape(setFolder + u"\\" + kShape, model, u"Figura que crece con la señal");
-  shape.Shape(amplitude, {20, 20, 560, 580});
-  shape.Bar(amplitude, {600, 20, 110, 580}, kRed);
-  shape.Line(InputShown(model, model.shownFirst), {730, 20, 250, 580}, kBlue);
+  constexpr int kShapeWidth = 560;
+  constexpr int kBar = kLeft + kShapeWidth + kGap;
+  constexpr int kLine = kBar + kBarWidth + kGap;
+  shape.Shape(amplitude, {kLeft, kTop, kShapeWidth, kAreaHeight});
+  shape.Bar(amplitude, {kBar, kTop, kBarWidth, kAreaHeight}, kRed);
+  shape.Line(InputShown(model, model.shownFirst), {kLine, kTop, kRight - kLine, kAreaHeight}, kBlue);
   return shape.Close();
 }
 
@@ -615,32 +701,42 @@ bool WriteAllSignals(const std::u16string& setFolder, const Model& model) {
   std::vector<int> used;
   for (size_t i = 0; i < model.inputs.size() && used.size() < 8; ++i)
     if (model.inputs[i].rate > 0) used.push_back(static_cast<int>(i));
-  const int rowHeight = 600 / static_cast<int>(used.size());
+  constexpr int kRowGap = 6;
+  const int rowHeight = (kAreaHeight + kRowGap) / static_cast<int>(used.size());
   for (size_t row = 0; row < used.size(); ++row)
-    all.Line(InputShown(model, used[row]), {20, 10 + static_cast<int>(row) * rowHeight, 960, rowHeight - 6},
+    all.Line(InputShown(model, used[row]),
+             {kLeft, kTop + static_cast<int>(row) * rowHeight, kRight - kLeft, rowHeight - kRowGap},
              row % 2 ? kRed : kBlue);
   return all.Close();
 }
 
 // The EEG's spectrum over its trace, beside the alpha band's power.
 bool WriteSpectrum(const std::u16string& setFolder, const Model& model) {
-  const std::optional<Shown> spectrum = VirtualShown(model, kSpectrumChannel);
+  const std::optional<Shown> spectrum = VirtualShown(model, Role::kSpectrum);
   if (!spectrum) return true;
   ScreenWriter screen(setFolder + u"\\" + kSpectrum, model, u"Espectro del EEG y potencia alfa");
-  screen.Spectrum(*spectrum, {20, 20, 820, 380});
-  screen.Bar(*VirtualShown(model, kAlphaChannel), {860, 20, 120, 580}, kBlue);
-  screen.Line(InputShown(model, FirstInputOf(model, kEeg)), {20, 420, 820, 180}, kBlue);
+  constexpr int kBar = kRight - 120;
+  constexpr int kWidth = kBar - kGap - kLeft;
+  constexpr int kTraceHeight = 154;
+  screen.Spectrum(*spectrum, {kLeft, kTop, kWidth, kAreaHeight - kGap - kTraceHeight});
+  screen.Bar(*VirtualShown(model, Role::kAlpha), {kBar, kTop, kRight - kBar, kAreaHeight}, kBlue);
+  screen.Line(InputShown(model, FirstInputOf(model, kEeg)), {kLeft, kBottom - kTraceHeight, kWidth, kTraceHeight},
+              kBlue);
   return screen.Close();
 }
 
-// Every virtual channel but the spectrum in figures, two to a row.
+// Every virtual channel but the spectrum in figures, two to a row, three
+// rows.
 bool WriteValues(const std::u16string& setFolder, const Model& model) {
   ScreenWriter screen(setFolder + u"\\" + kValues, model, u"Valores numéricos");
+  constexpr int kWidth = (kRight - kLeft - kGap) / 2;
+  constexpr int kHeight = (kAreaHeight - 2 * kGap) / 3;
   int index = 0;
   for (const Virtual& channel : VirtualChannels(model)) {
-    if (channel.number == kSpectrumChannel) continue;
+    if (channel.role == Role::kSpectrum) continue;
     const int column = index % 2, row = index / 2;
-    screen.Value({channel.number, channel.description, channel.scale}, {40 + column * 480, 30 + row * 190, 440, 150});
+    screen.Value({channel.number, channel.description, channel.scale},
+                 {kLeft + column * (kWidth + kGap), kTop + row * (kHeight + kGap), kWidth, kHeight});
     ++index;
   }
   return screen.Close();
@@ -716,6 +812,25 @@ bool WriteFavourite(const std::u16string& folder) {
     r.RRScreen1FileName = kBarsAndLines;
     r.DateModified = COleDateTime(2026, 12, 28, 0, 0, 0);
   }, false);
+  // The session's statistics while it records and in its review, as the
+  // favourites editor writes them: the figures its set marks as statistics,
+  // each in a trend colour of its own.
+  const std::vector<Model> models = Models();
+  const Model& model = *std::find_if(models.begin(), models.end(),
+                                     [](const Model& m) { return std::u16string_view(m.name) == kScriptSet; });
+  constexpr COLORREF kTrendColours[] = {RGB(200, 40, 30), RGB(0, 150, 0), RGB(30, 80, 200), RGB(200, 120, 0)};
+  for (const bool review : {false, true}) {
+    size_t colour = 0;
+    for (const Virtual& channel : VirtualChannels(model)) {
+      if (!channel.statistic) continue;
+      AddRow<CRecODStatistics>(database, [&](CRecODStatistics& r) {
+        r.VirtualChannelNumber = channel.number;
+        r.ChannelDescription = channel.description;
+        r.TrendColor = static_cast<int>(kTrendColours[colour++ % std::size(kTrendColours)]);
+        r.Review = review;
+      }, true);
+    }
+  }
   const TFavouriteFileInfo info = InfoOf<TFavouriteFileInfo, CRecPresetInfo>(database, false);
   database.Close();
   return WriteFavouriteTrailer(info, path.c_str(), true);

@@ -97,7 +97,7 @@ TEST(ZentrProtocol, RoundTripFromFramesToInputs) {
   EXPECT_GT(feeder.consumer.statusUpdates, 0);
   EXPECT_EQ(feeder.consumer.errors, 0);
   EXPECT_EQ(feeder.consumer.lastCount, protocol.GetPacketCount());
-  const float rates[7] = {300, 30, 30, 30, 30, 30, 30};
+  const float rates[7] = {300, 15, 15, 75, 75, 75, 15};
   const int sensorTypes[8] = {4, 5, 17, 0, 0, 0, 0, 1};
   for (int input = 0; input < 8; ++input) {
     if (input < 7) EXPECT_EQ(protocol.GetChannelSampleRate(input), rates[input]) << input;
@@ -115,8 +115,10 @@ TEST(ZentrProtocol, RoundTripFromFramesToInputs) {
     EXPECT_FLOAT_EQ(samples[input].back(), expected[input]) << input;
   }
   EXPECT_EQ(samples.count(7), 0u);
-  // The slow inputs run at a tenth of the pulse's rate.
-  EXPECT_NEAR(static_cast<double>(samples[0].size()) / samples[1].size(), 10.0, 0.5);
+  // The skin's inputs run at a twentieth of the pulse's rate, the
+  // accelerometer's at a fourth.
+  EXPECT_NEAR(static_cast<double>(samples[0].size()) / samples[1].size(), 20.0, 1.0);
+  EXPECT_NEAR(static_cast<double>(samples[0].size()) / samples[3].size(), 4.0, 0.2);
 }
 
 TEST(ZentrProtocol, RegisterLimitsAndConversions) {

@@ -81,16 +81,17 @@ TEST(PhysiologySignals, BreathingIsSlowAndEverySampleFitsTheRawRange) {
 }
 
 // The older encoders carry the same signals on their own time base: the
-// EEG's alpha in their A input, bursts on B, in their 13-bit range.
+// EEG's alpha in their A input, bursts on B, both in the current encoders'
+// counts, and every input in their 13-bit range.
 TEST(PhysiologySignals, OlderEncodersCarryTheSameSignalsOnTheirTimeBase) {
   for (double ticks : {200.0, 256.0}) {
     SCOPED_TRACE(ticks);
     const sim::LegacySource source = sim::PhysiologyLegacySource(ticks);
     for (uint32_t tick = 0; tick < 4000; tick += 37) {
       const uint32_t frame = static_cast<uint32_t>(tick * (kRate / ticks));
-      EXPECT_EQ(source(0, tick), sim::PhysiologySample(0, frame) / 8);
-      EXPECT_EQ(source(1, tick), sim::PhysiologySample(2, frame) / 8) << "B carries the EMG";
-      EXPECT_LE(std::abs(source(6, tick)), 4096);
+      EXPECT_EQ(source(0, tick), sim::PhysiologySample(0, frame));
+      EXPECT_EQ(source(1, tick), sim::PhysiologySample(2, frame)) << "B carries the EMG";
+      for (int input = 0; input < 8; ++input) EXPECT_LE(std::abs(source(input, tick)), 4095) << input;
     }
   }
   const sim::LegacySource trainer = sim::PhysiologyLegacySource(20, true);

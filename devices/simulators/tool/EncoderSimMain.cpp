@@ -1,7 +1,7 @@
 // aurelon-encoder-sim: serves a generated encoder stream so that the suite
 // can run a live session on a machine without an encoder.
 //
-//   aurelon-encoder-sim --model MODEL --transport tcp[:PORT] | udp:PORT | pty | raw:FILE
+//   aurelon-encoder-sim --model MODEL --transport tcp[:PORT] | udp:PORT | pty | usb | raw:FILE
 //                       [--seconds N] [--serial TEXT] [--corrupt-every N] [--edf FILE]
 //                       [--impedance P,M,R,S] [--signal physiology|ramps] [--while-running PID]
 //
@@ -19,6 +19,9 @@
 // lumeric (the older eight-channel encoder's streams) or corvix3 (the EMG
 // trainer). On a pseudo-terminal the older and wireless devices send only
 // while the port is set to their line speed.
+// With --transport usb a current encoder streams behind the maker's USB
+// interface unit, which a pseudo-terminal stands in for: list it as the
+// unit's converter, AURELON_FTDI_TTYS=QZ-USB@0403:FF20=PATH.
 // It prints the connection name to give the suite and serves until stopped
 // (Ctrl-C), for N seconds or, with --while-running, until process PID ends
 // (the program it serves, started after it); "raw:FILE" writes N seconds (default 10) of the
@@ -61,12 +64,12 @@ constexpr double kMaxSeconds = 1e6;
 
 void PrintUsage() {
   std::fprintf(stderr,
-               "usage: aurelon-encoder-sim --model flex|pro|pro8|zentr|oskr|voradori|somnexa|brevant|lumeric|corvix3 --transport tcp[:PORT]|udp:PORT|pty|raw:FILE\n"
+               "usage: aurelon-encoder-sim --model flex|pro|pro8|zentr|oskr|voradori|somnexa|brevant|lumeric|corvix3 --transport tcp[:PORT]|udp:PORT|pty|usb|raw:FILE\n"
                "                           [--seconds N] [--serial TEXT] [--corrupt-every N] [--edf FILE]\n"
                "                           [--impedance P,M,R,S] [--signal physiology|ramps] [--while-running PID]\n");
 }
 
-enum class TransportKind { Tcp, Udp, Pty, Raw };
+enum class TransportKind { Tcp, Udp, Pty, Usb, Raw };
 
 const char* const kModels[] = {"flex", "pro", "pro8", "zentr", "oskr", "voradori", "somnexa", "brevant", "lumeric", "corvix3"};
 
@@ -104,8 +107,8 @@ bool ParseTransport(const std::string& text, Options& options) {
     options.port = 0;
     return true;
   }
-  if (text == "pty") {
-    options.transport = TransportKind::Pty;
+  if (text == "pty" || text == "usb") {
+    options.transport = text == "pty" ? TransportKind::Pty : TransportKind::Usb;
     return true;
   }
   if (text.rfind("tcp:", 0) == 0 && ParseWhole(text.substr(4), 0, 65535, port)) {
@@ -153,7 +156,7 @@ bool ParseOption(const std::string& arg, const std::string& value, Options& opti
       error = "unknown model '" + value + "' (flex, pro, pro8, zentr, oskr, voradori, somnexa, brevant, lumeric or corvix3)";
   } else if (arg == "--transport") {
     if (!ParseTransport(value, options))
-      error = "bad transport '" + value + "' (tcp, tcp:PORT with PORT 0 to 65535, udp:PORT with PORT 1 to 65535, pty or raw:FILE)";
+      error = "bad transport '" + value + "' (tcp, tcp:PORT with PORT 0 to 65535, udp:PORT with PORT 1 to 65535, pty, usb or raw:FILE)";
   } else if (arg == "--seconds") {
     if (!ParseSeconds(value, options.seconds))
       error = "bad --seconds '" + value + "' (a number of seconds above 0 and at most 1000000)";
@@ -196,24 +199,27 @@ bool Parse(int argc, char** argv, Options& options) {
   if (error.empty() && !aurelon && !options.edf.empty()) error = "--edf plays on the flex, pro and pro8 models only";
   if (error.empty() && !aurelon && options.impedance) error = "--impedance plays on the flex, pro and pro8 models only";
   if (error.empty() && options.impedance && !options.edf.empty()) error = "--impedance and --edf both need input A";
+  if (error.empty() && !aurelon && options.transport == TransportKind::Usb)
+    error = "--transport usb serves the flex, pro and pro8 models only";
   if (error.empty()) return true;
   std::fprintf(stderr, "aurelon-encoder-sim: %s\n", error.c_str());
   PrintUsage();
   return false;
 }
 
-// Serves until a signal or the time is up; injects a bad checksum every N
-// seconds when asked.
 // Whether the process the stream is served for still runs.
 bool ServedProcessRuns(const Options& options) {
   if (options.servedProcess == 0) return true;
   return ::kill(static_cast<pid_t>(options.servedProcess), 0) == 0 || errno == EPERM;
 }
 
-void ServeUntilStopped(sim::StreamPump& pump, const Options& options) {
+// Serves until a signal or the time is up; injects a bad checksum every N
+// seconds when asked. A unit that streams on request serves on when its
+// stream stops; the other transports end with their stream.
+void ServeUntilStopped(sim::StreamPump& pump, const Options& options, bool onRequest = false) {
   const auto start = std::chrono::steady_clock::now();
   auto lastCorruption = start;
-  while (!g_stop && pump.IsRunning() && ServedProcessRuns(options)) {
+  while (!g_stop && (onRequest || pump.IsRunning()) && ServedProcessRuns(options)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto now = std::chrono::steady_clock::now();
     if (options.seconds > 0 && std::chrono::duration<double>(now - start).count() >= options.seconds) break;
@@ -325,6 +331,20 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     ServeUntilStopped(sender.Pump(), options);
     sender.Stop();
+    return 0;
+  }
+  if (options.transport == TransportKind::Usb) {
+    sim::PtyUsbInterfaceUnit unit(static_cast<sim::AurelonStream&>(stream));
+    if (!unit.Start()) {
+      std::fprintf(stderr, "no pseudo-terminal available\n");
+      return 1;
+    }
+    std::printf("%s\n", unit.SlavePath().c_str());
+    std::fprintf(stderr, "list it as the USB interface unit, e.g. AURELON_FTDI_TTYS=QZ-USB@0403:FF20=%s\n",
+                 unit.SlavePath().c_str());
+    std::fflush(stdout);
+    ServeUntilStopped(unit.Pump(), options, true);
+    unit.Stop();
     return 0;
   }
   sim::PtyEncoderServer server(stream);

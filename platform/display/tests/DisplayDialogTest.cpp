@@ -30,6 +30,7 @@ constexpr int kEdit = 101;
 constexpr int kCheck = 102;
 constexpr int kList = 103;
 constexpr int kCombo = 104;
+constexpr int kReport = 105;
 
 // What the dialog was told: WM_COMMAND notices and close requests.
 struct Told {
@@ -73,6 +74,7 @@ win32::DialogTemplate SessionTemplate() {
       Item{kCheck, u"Button", u"Breathing cue", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 7, 26, 100, 10},
       Item{kList, u"ListBox", u"", WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 0, 7, 42, 100, 60},
       Item{kCombo, u"ComboBox", u"", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 115, 42, 100, 60},
+      Item{kReport, WC_LISTVIEW, u"", WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT, 0, 7, 106, 150, 40},
       Item{IDOK, u"Button", u"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 165, 128, 50, 14},
   };
   return t;
@@ -93,12 +95,44 @@ class DisplayDialog : public testing::Test {
     for (const char16_t* item : {u"Alpha", u"Theta", u"Beta"})
       SendDlgItemMessage(dialog_, kCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     SendDlgItemMessage(dialog_, kCombo, CB_SETCURSEL, 0, 0);
+    FillReport();
     ShowWindow(dialog_, SW_SHOW);
     ASSERT_TRUE(ScreenAgrees());
   }
   void TearDown() override { DestroyWindow(dialog_); }
 
   HWND Item(int id) const { return GetDlgItem(dialog_, id); }
+
+  // A report of more sessions than it shows, in columns wider than it.
+  void FillReport() {
+    for (int column = 0; column < 3; ++column) {
+      const std::u16string title = u"Column " + std::u16string(1, static_cast<char16_t>(u'1' + column));
+      LVCOLUMN c{};
+      c.mask = LVCF_TEXT | LVCF_WIDTH;
+      c.pszText = const_cast<LPTSTR>(title.c_str());
+      c.cx = 150;
+      SendDlgItemMessage(dialog_, kReport, LVM_INSERTCOLUMN, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&c));
+    }
+    for (int row = 0; row < 12; ++row) {
+      const std::u16string text = u"Session " + std::u16string(1, static_cast<char16_t>(u'A' + row));
+      LVITEM item{};
+      item.mask = LVIF_TEXT;
+      item.iItem = row;
+      item.pszText = const_cast<LPTSTR>(text.c_str());
+      SendDlgItemMessage(dialog_, kReport, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+    }
+  }
+
+  // A point of a control's own bar, from the bar's far end (SB_VERT: its
+  // bottom, SB_HORZ: its right end) or its near end, `along` pixels in.
+  std::string BarPoint(HWND hwnd, int bar, int along, bool farEnd) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const int across = bar == SB_VERT ? GetSystemMetrics(SM_CXVSCROLL) / 2 : GetSystemMetrics(SM_CYHSCROLL) / 2;
+    if (bar == SB_VERT)
+      return ScreenPoint(hwnd, POINT{client.right + across, farEnd ? client.bottom - along : along});
+    return ScreenPoint(hwnd, POINT{farEnd ? client.right - along : along, client.bottom + across});
+  }
 
   // Waits until the screen shows the dialog as it renders headless.
   bool ScreenAgrees() {
@@ -159,6 +193,30 @@ TEST_F(DisplayDialog, WheelScrollsTheFocusedList) {
   ASSERT_TRUE(Pump([&] { return GetFocus() == Item(kList); }));
   ASSERT_TRUE(Xdo("click --repeat 3 --delay 30 5"));
   EXPECT_TRUE(Pump([&] { return SendMessage(Item(kList), LB_GETTOPINDEX, 0, 0) > 0; }));
+  EXPECT_TRUE(ScreenAgrees());
+}
+
+// A list's own scroll bars take the real pointer: the down arrow moves the
+// rows by one, the horizontal thumb dragged moves the columns, and the
+// screen shows the list as it renders.
+TEST_F(DisplayDialog, AListsScrollBarsTakeThePointer) {
+  const HWND report = Item(kReport);
+  ASSERT_TRUE(GetWindowLongPtr(report, GWL_STYLE) & WS_VSCROLL);
+  ASSERT_TRUE(GetWindowLongPtr(report, GWL_STYLE) & WS_HSCROLL);
+  ASSERT_TRUE(Xdo("mousemove " + BarPoint(report, SB_VERT, 8, true) + " click 1"));
+  EXPECT_TRUE(Pump([&] { return SendMessage(report, LVM_GETTOPINDEX, 0, 0) == 1; }));
+  const auto firstColumnLeft = [&] {
+    RECT sub{};
+    sub.top = 1;
+    sub.left = LVIR_BOUNDS;
+    SendMessage(report, LVM_GETSUBITEMRECT, 1, reinterpret_cast<LPARAM>(&sub));
+    return sub.left;
+  };
+  const LONG before = firstColumnLeft();
+  // The thumb starts just past the left arrow; let go near the right arrow.
+  ASSERT_TRUE(Xdo("mousemove " + BarPoint(report, SB_HORZ, 20, false) + " mousedown 1 mousemove " +
+                  BarPoint(report, SB_HORZ, 20, true) + " mouseup 1"));
+  EXPECT_TRUE(Pump([&] { return firstColumnLeft() < before - 100; })) << "the columns follow the thumb";
   EXPECT_TRUE(ScreenAgrees());
 }
 

@@ -85,6 +85,68 @@ TEST(ControlStates, DroppedComboDisabledPushedFocusedAndCustomDrawn) {
   DestroyWindow(parent);
 }
 
+// A report list that selects whole rows still ends each text at its own
+// column: a first text wider than its column is cut there, and the next
+// column shows only its own text, selected or not.
+TEST(ControlStates, AFullRowListCutsTheFirstTextAtItsColumn) {
+  HWND parent = MakeWindow(kWhite, RECT{0, 0, 300, 80});
+  HWND list = Child(parent, WC_LISTVIEW, u"", LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS, RECT{0, 0, 300, 80});
+  SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT);
+  for (int width : {60, 200}) {
+    LVCOLUMN column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = width;
+    SendMessage(list, LVM_INSERTCOLUMN, 1, reinterpret_cast<LPARAM>(&column));
+  }
+  AddRows(list, {u"Barras con umbral y sonido, gráficos de líneas", u"Barras con umbral y sonido, gráficos de líneas"});
+  LVITEM selected{};
+  selected.stateMask = selected.state = LVIS_SELECTED;
+  SendMessage(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&selected));
+  ShowWindow(parent, SW_SHOW);
+
+  Rendered image(parent);
+  RECT first{LVIR_BOUNDS}, second{LVIR_BOUNDS};
+  SendMessage(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+  SendMessage(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+  // The first column shows the start of the text; the second stays empty.
+  EXPECT_GT(image.CountDark(RECT{2, first.top, 58, first.bottom}), 20);
+  EXPECT_EQ(image.CountDark(RECT{62, first.top, 300, first.bottom}), 0);
+  const RECT rest{62, second.top, 258, second.bottom};
+  const COLORREF fill = image.At(250, (second.top + second.bottom) / 2);
+  EXPECT_NE(fill, kWhite) << "the selected row is highlighted to its end";
+  EXPECT_EQ(image.Count(rest, fill), (rest.right - rest.left) * (rest.bottom - rest.top))
+      << "no text in the second column of the selected row";
+  DestroyWindow(parent);
+}
+
+// A list with more rows and wider columns than it shows draws its own
+// scroll bars beside its client area: arrow buttons and a thumb in the
+// track.
+TEST(ControlStates, AListShowsTheScrollBarsOfWhatItCannotShow) {
+  HWND parent = MakeWindow(kWhite, RECT{0, 0, 220, 120});
+  HWND list = Child(parent, WC_LISTVIEW, u"", LVS_REPORT, RECT{10, 10, 210, 110}, WS_EX_CLIENTEDGE);
+  LVCOLUMN column{};
+  column.mask = LVCF_WIDTH;
+  column.cx = 300;
+  SendMessage(list, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&column));
+  AddRows(list, {u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8"});
+  ShowWindow(parent, SW_SHOW);
+  ASSERT_TRUE(RenderWindowToPng(parent, std::filesystem::path(AURELON_RENDER_DIR) / "ListScrollBars.png"));
+  Rendered image(parent);
+  // Inside the list's sunken edge: the bars lie along its right and bottom
+  // edges, each arrow button dark with its arrow, the client area beside.
+  const int cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYHSCROLL);
+  const RECT inner{12, 12, 208, 108};
+  EXPECT_GT(image.CountDark(RECT{inner.right - cx + 3, inner.top + 3, inner.right - 3, inner.top + 13}), 2) << "the up arrow";
+  EXPECT_GT(image.CountDark(RECT{inner.left + 3, inner.bottom - cy + 3, inner.left + 13, inner.bottom - 3}), 2)
+      << "the left arrow";
+  EXPECT_EQ(image.At(inner.right - cx - 2, inner.bottom - cy - 2), kWhite) << "the rows' background ends at the bars";
+  // The horizontal thumb, at the columns' start, spans the bar's height.
+  EXPECT_EQ(image.At(inner.left + 40, inner.bottom - cy / 2), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(image.At(inner.left + 40, inner.bottom - 1), GetSysColor(COLOR_3DDKSHADOW));
+  DestroyWindow(parent);
+}
+
 // The extended combo box draws the chosen item's selected image before its
 // text in the field, and each dropped row's image before the row's text.
 TEST(ControlStates, ExtendedComboShowsTheImagesOfItsItems) {

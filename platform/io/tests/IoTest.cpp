@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <thread>
@@ -12,6 +15,7 @@
 #include "io/SerialPortSource.h"
 #include "io/SerialDevice.h"
 #include "io/Socket.h"
+#include "ScopedEnvironment.h"
 #include "win32/KernelObject.h"
 #include "win32/Sync.h"
 #include "win32/Wait.h"
@@ -57,6 +61,57 @@ TEST(ComPortMap, PortOfAPathAndTheSystemSources) {
   // RFCOMM links with a remote address are listed.
   for (const auto& link : io::BluezSource().SerialLinks()) EXPECT_EQ(link.entryName.size(), 22u);
   io::BluezSource().AuthenticatedDevices();
+}
+
+// The environment's stand-ins: a tty listed as a converter reports the USB
+// ids its name gives, or a plain converter's; a tty listed as a Bluetooth
+// serial port is a present port, the serial link of a paired device, and
+// that device's serial port service.
+TEST(ListedStandIns, ConvertersReportTheirIdsAndBluetoothPortsArePairedDevicesLinks) {
+  io::PseudoTerminal unit, plain, bluetooth;
+  ASSERT_TRUE(unit.Open() && plain.Open() && bluetooth.Open());
+  ScopedEnvironment environment;
+  environment.Set("AURELON_FTDI_TTYS", "QZ-USB@0403:FF20=" + unit.SlavePath() + ";Meter@12=" + plain.SlavePath());
+  environment.Set("AURELON_BLUETOOTH_PORTS", "COM47=" + bluetooth.SlavePath());
+  const std::pair<uint32_t, const char*> expected[] = {{0x0403FF20, "QZ-USB"}, {0x04036001, "Meter@12"}};
+  for (int index = 0; index < 2; ++index) {
+    FT_HANDLE handle = nullptr;
+    ASSERT_EQ(FT_Open(index, &handle), FT_OK);
+    DWORD id = 0;
+    char serial[16] = {}, description[64] = {};
+    ASSERT_EQ(FT_GetDeviceInfo(handle, nullptr, &id, serial, description, nullptr), FT_OK);
+    EXPECT_EQ(id, expected[index].first);
+    EXPECT_STREQ(description, expected[index].second);
+    FT_Close(handle);
+  }
+
+  EXPECT_EQ(io::ComPortPath(u"COM47"), bluetooth.SlavePath());
+  const auto ports = io::CurrentSerialPortSource().PresentPorts();
+  ASSERT_TRUE(ports.has_value());
+  const auto port = std::find_if(ports->begin(), ports->end(), [](const auto& p) { return p.portName == u"COM47"; });
+  ASSERT_NE(port, ports->end());
+  EXPECT_EQ(port->description, u"Standard Serial over Bluetooth link");
+  io::BluetoothSource& source = io::CurrentBluetoothSource();
+  const std::vector<uint64_t> paired = source.AuthenticatedDevices();
+  ASSERT_FALSE(paired.empty());
+  const uint64_t address = paired.back();
+  char key[16];
+  std::snprintf(key, sizeof key, "%X_", static_cast<unsigned>(address & 0xFFFFFFFFu));
+  const auto links = source.SerialLinks();
+  const bool linked = std::any_of(links.begin(), links.end(), [&](const io::BluetoothSerialLink& link) {
+    return link.portName == u"COM47" && link.entryName.find(std::u16string(key, key + std::strlen(key))) != std::u16string::npos;
+  });
+  EXPECT_TRUE(linked) << "the port is the serial link of the paired device";
+  int error = 0;
+  const int fd = source.ConnectSerialPort(address, &error);
+  ASSERT_GE(fd, 0) << error;
+  ASSERT_EQ(::write(fd, "Z", 1), 1);
+  pollfd arrival{bluetooth.MasterFd(), POLLIN, 0};
+  ASSERT_EQ(::poll(&arrival, 1, 5000), 1);
+  char got = 0;
+  EXPECT_EQ(bluetooth.Read(&got, 1), 1);
+  EXPECT_EQ(got, 'Z');
+  ::close(fd);
 }
 
 TEST(SerialDevice, PseudoTerminalCarriesBytesBothWays) {

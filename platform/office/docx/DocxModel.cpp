@@ -229,10 +229,12 @@ void DocxDocument::InsertPicture(Span& span, const std::string& png, double widt
   picture.relationId = "rIdPicture" + std::to_string(number);
   picture.width = width;
   picture.height = height;
+  picture.lockAspectRatio = true;
   parts_[picture.media] = png;
   pictures_.push_back(picture);
   Paragraph& target = ParagraphAt(start, &offset);
   target.text.insert(target.text.begin() + offset, Glyph{kPictureMark, false, number - 1});
+  FitToPage(number - 1);
   Moved(start, start, start + 1);
   span = {start, start + 1};
 }
@@ -383,12 +385,69 @@ std::vector<int> DocxDocument::PicturesIn(Span span) const {
   return found;
 }
 
+void DocxDocument::SetPictureWidth(int index, double width) {
+  Picture& picture = pictures_.at(index);
+  if (picture.lockAspectRatio && picture.width > 0) picture.height *= width / picture.width;
+  picture.width = width;
+  FitToPage(index);
+}
+
+void DocxDocument::SetPictureHeight(int index, double height) {
+  Picture& picture = pictures_.at(index);
+  if (picture.lockAspectRatio && picture.height > 0) picture.width *= height / picture.height;
+  picture.height = height;
+  FitToPage(index);
+}
+
+int DocxDocument::KeptAbove(int picture) const {
+  const auto holds = [picture](const Block& block) {
+    const auto* paragraph = std::get_if<Paragraph>(&block);
+    return paragraph && std::any_of(paragraph->text.begin(), paragraph->text.end(),
+                                    [picture](const Glyph& glyph) { return glyph.picture == picture; });
+  };
+  const auto at = std::find_if(body_.begin(), body_.end(), holds);
+  int kept = 0;
+  for (auto above = at; above != body_.begin() && above != body_.end(); ++kept) {
+    const auto* paragraph = std::get_if<Paragraph>(&*--above);
+    if (!paragraph || keptStyles_.count(paragraph->style) == 0) break;
+  }
+  return kept;
+}
+
+void DocxDocument::FitToPage(int index) {
+  // A line of text at the documents' sizes with the space before it, and
+  // as much for the space around the picture's own line.
+  constexpr double kLine = 24;
+  Picture& picture = pictures_.at(index);
+  const double room = std::max(TextHeight() - kLine * (KeptAbove(index) + 1), TextHeight() / 2);
+  const double wide = picture.width > 0 ? TextWidth() / picture.width : 1;
+  const double high = picture.height > 0 ? room / picture.height : 1;
+  if (!picture.lockAspectRatio) {
+    picture.width *= std::min(wide, 1.0);
+    picture.height *= std::min(high, 1.0);
+    return;
+  }
+  const double scale = std::min({wide, high, 1.0});
+  picture.width *= scale;
+  picture.height *= scale;
+}
+
+namespace {
+
+// The page's short and long sides in points, and the margins (an inch each
+// side) that every document written here has.
+constexpr double kMargins = 2 * 72.0;
+double ShortSide(int paper) { return paper == kPaperA4 ? 595.3 : 612.0; }
+double LongSide(int paper) { return paper == kPaperA4 ? 841.9 : 792.0; }
+
+}  // namespace
+
 double DocxDocument::TextWidth() const {
-  const bool letter = page_.paper != kPaperA4;
-  const double portraitWidth = letter ? 612.0 : 595.3;
-  const double landscapeWidth = letter ? 792.0 : 841.9;
-  constexpr double kMargins = 2 * 72.0;
-  return (page_.orientation == kLandscape ? landscapeWidth : portraitWidth) - kMargins;
+  return (page_.orientation == kLandscape ? LongSide(page_.paper) : ShortSide(page_.paper)) - kMargins;
+}
+
+double DocxDocument::TextHeight() const {
+  return (page_.orientation == kLandscape ? ShortSide(page_.paper) : LongSide(page_.paper)) - kMargins;
 }
 
 }  // namespace office

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -65,6 +66,10 @@ struct Picture {
   std::string relationId;
   double width = 0;  // points
   double height = 0;
+  // A new extent of one side scales the other with it, so that the picture
+  // keeps its proportions; the word processor locks every picture it
+  // inserts so.
+  bool lockAspectRatio = false;
 };
 
 struct Span {
@@ -111,8 +116,8 @@ class DocxDocument {
   // Removes the characters of the span; a paragraph mark removed joins its
   // paragraph with the next one.
   void Delete(Span span);
-  // Replaces what the span holds (within one paragraph) by the picture; the
-  // span then covers the picture.
+  // Replaces what the span holds (within one paragraph) by the picture, its
+  // proportions locked; the span then covers the picture.
   void InsertPicture(Span& span, const std::string& png, double width, double height);
   void SetBold(Span span, bool bold);
   std::u16string Text(Span span) const;
@@ -136,9 +141,21 @@ class DocxDocument {
 
   // The pictures inside a span, by their indexes.
   std::vector<int> PicturesIn(Span span) const;
-  Picture& PictureAt(int index) { return pictures_.at(index); }
+  const Picture& PictureAt(int index) const { return pictures_.at(index); }
+  // Gives the picture a new extent of one side (points); a picture whose
+  // proportions are locked takes the other side along. A picture never
+  // grows past what a page holds of it (a page would cut it): the page's
+  // text area, less a line for each paragraph right above it that keeps
+  // with it (its caption), so that they share a page; it is taken down to
+  // fit, in proportion when its proportions are locked.
+  void SetPictureWidth(int index, double width);
+  void SetPictureHeight(int index, double height);
 
   PageSetup& Page() { return page_; }
+  // The page's text area in points, within the margins every document
+  // written here has.
+  double TextWidth() const;
+  double TextHeight() const;
   const std::vector<Block>& Body() const { return body_; }
   const std::map<std::string, std::shared_ptr<Span>>& Bookmarks() const { return bookmarks_; }
   const std::vector<Picture>& Pictures() const { return pictures_; }
@@ -156,7 +173,10 @@ class DocxDocument {
   Paragraph& ParagraphAt(int position, int* offset);
   void Moved(int position, int oldEnd, int newEnd);
   int IndexOfTable(int id) const;
-  double TextWidth() const;
+  // The top-level paragraphs right above the picture's whose style keeps
+  // them with the paragraph after them.
+  int KeptAbove(int picture) const;
+  void FitToPage(int picture);
 
   std::vector<Block> body_;
   std::map<std::string, std::shared_ptr<Span>> bookmarks_;
@@ -167,6 +187,7 @@ class DocxDocument {
   // the document defines (id -> name).
   std::map<std::string, std::string> parts_;
   std::map<std::string, std::string> styles_;
+  std::set<std::string> keptStyles_;  // kept with the next paragraph
   int nextTableId_ = 1;
 };
 

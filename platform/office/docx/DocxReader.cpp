@@ -136,6 +136,9 @@ class DocxReader {
       if (!Is(node, "style")) continue;
       const xmlNode* name = Child(node, "name");
       document_.styles_[Attribute(node, "styleId")] = name != nullptr ? Attribute(name, "val") : std::string();
+      const xmlNode* paragraph = Child(node, "pPr");
+      if (paragraph != nullptr && Child(paragraph, "keepNext") != nullptr)
+        document_.keptStyles_.insert(Attribute(node, "styleId"));
     }
   }
 
@@ -217,6 +220,10 @@ class DocxReader {
     picture.media = target->second;
     picture.width = static_cast<double>(Number(Attribute(extent, "cx", ""))) / kEmuPerPoint;
     picture.height = static_cast<double>(Number(Attribute(extent, "cy", ""))) / kEmuPerPoint;
+    if (const xmlNode* locks = Find(drawing, "graphicFrameLocks", kPictureNs)) {
+      const std::string lock = Attribute(locks, "noChangeAspect", "");
+      picture.lockAspectRatio = lock == "1" || lock == "true";
+    }
     document_.pictures_.push_back(picture);
     Put(paragraph, Glyph{kPictureMark, false, static_cast<int>(document_.pictures_.size()) - 1});
   }

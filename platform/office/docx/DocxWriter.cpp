@@ -216,6 +216,11 @@ class DocxWriter {
     Attr("id", id);
     Attr("name", "Picture " + id);
     End();
+    if (picture.lockAspectRatio) {
+      Start("wp:cNvGraphicFramePr");
+      Empty("a:graphicFrameLocks", "noChangeAspect", "1");
+      End();
+    }
     Start("a:graphic");
     Start("a:graphicData");
     Attr("uri", "http://schemas.openxmlformats.org/drawingml/2006/picture");

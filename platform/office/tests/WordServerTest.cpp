@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <vector>
 
 #include "DispatchArguments.h"
@@ -299,7 +300,12 @@ TEST_F(WordServerTest, HeadingCutAndRowsMakeOneTableWithWidthsAndMerges) {
   fs::copy_file(docx_checks::PdfPage(pdf, 2, "table-page2"), RenderPath("office-table-page2.png"), fs::copy_options::overwrite_existing);
 }
 
-TEST_F(WordServerTest, PastedPictureTakesTheSizeGivenAndStylesApply) {
+// A pasted picture keeps its proportions as the word processor's pictures
+// do: its height and then its width set, it is as wide as the last asked
+// (within the page's text: 691 points are taken down to the 468 of a
+// portrait Letter page) and as high as its own proportions make it; so
+// again once the saved document is opened anew.
+TEST_F(WordServerTest, APastedPictureKeepsItsProportionsAndStylesApply) {
   const fs::path path = WriteTemplate("Picture.docx");
   CComPtr<IDispatch> document = Open(path);
   ASSERT_TRUE(OpenClipboard(nullptr));
@@ -323,12 +329,23 @@ TEST_F(WordServerTest, PastedPictureTakesTheSizeGivenAndStylesApply) {
   EXPECT_EQ(refused.hr, DISP_E_EXCEPTION);
   EXPECT_NE(refused.description.find(u"NoSuchStyle"), std::u16string::npos);
   Method(document, 108);
+  Method(document, 1105, {Short(0), Missing(), Missing()});
 
   const office::PackageParts parts = docx_checks::CheckPackage(path);
   const std::string& body = parts.at("word/document.xml");
-  EXPECT_NE(body.find("cx=\"" + std::to_string(691 * 12700) + "\" cy=\"" + std::to_string(85 * 12700) + "\""),
-            std::string::npos);
+  const std::regex extent(R"re(<wp:extent cx="(\d+)" cy="(\d+)"/>)re");
+  std::smatch size;
+  ASSERT_TRUE(std::regex_search(body, size, extent)) << body;
+  EXPECT_EQ(std::stol(size[1]), 468 * 12700) << "the width of the page's text";
+  EXPECT_NEAR(std::stod(size[2]) / std::stod(size[1]), 40.0 / 200.0, 1e-6) << "its own proportions";
   EXPECT_NE(body.find("<w:pStyle w:val=\"GraphCaption\"/>"), std::string::npos);
+  // Opened again, its proportions are still locked.
+  CComPtr<IDispatch> reopened = Open(path);
+  CComPtr<IDispatch> content = Get(reopened, 1000);
+  CComPtr<IDispatch> again = Get(Get(content, 319), 0, {Long(1)}, DISPATCH_METHOD);
+  Put(again, 9, Float(300));
+  EXPECT_NEAR(static_cast<float>(Invoke(again, 8, DISPATCH_PROPERTYGET).result), 60.0, 0.01);
+  Method(reopened, 1105, {Short(0), Missing(), Missing()});
   const fs::path pdf = docx_checks::ConvertToPdf(path);
   ASSERT_FALSE(pdf.empty());
   EXPECT_NE(docx_checks::PdfText(pdf).find("Report"), std::string::npos);

@@ -233,4 +233,56 @@ TEST_F(CtlListView, ColumnWidthsSizedToTheHeaderAndTheLastColumnFillsTheList) {
   EXPECT_GT(setWidth(1, LVSCW_AUTOSIZE_USEHEADER), 10) << "no narrower than its header \"Size\"";
 }
 
+// More rows than the list shows, and columns wider than it: both bars show
+// (and the client area gives them their room), the user's scrolling moves
+// the rows by whole rows and the columns, header with them, by pixels, and
+// the keys bring the row they move to into view.
+TEST_F(CtlListView, ScrollBarsShowWhatDoesNotFitAndMoveRowsAndColumns) {
+  const auto shows = [&](DWORD bar) { return (GetWindowLongPtr(view, GWL_STYLE) & bar) != 0; };
+  const auto top = [&] { return static_cast<int>(SendMessage(view, LVM_GETTOPINDEX, 0, 0)); };
+  AddItem(0, u"only", u"1", 0);
+  EXPECT_FALSE(shows(WS_VSCROLL));
+  EXPECT_FALSE(shows(WS_HSCROLL));
+  for (int i = 1; i < 40; ++i) AddItem(i, u"row", u"2", i);
+  AddColumn(2, u"Wide", 400);
+  ASSERT_TRUE(shows(WS_VSCROLL));
+  ASSERT_TRUE(shows(WS_HSCROLL));
+  RECT client{};
+  GetClientRect(view, &client);
+  EXPECT_EQ(client.right, 300 - GetSystemMetrics(SM_CXVSCROLL));
+  EXPECT_EQ(client.bottom, 200 - GetSystemMetrics(SM_CYHSCROLL));
+
+  input::ScrollWindowBar(view, SB_VERT, SB_LINEDOWN);
+  EXPECT_EQ(top(), 1);
+  input::ScrollWindowBar(view, SB_VERT, SB_PAGEDOWN);
+  const int page = static_cast<int>(SendMessage(view, LVM_GETCOUNTPERPAGE, 0, 0));
+  EXPECT_EQ(top(), 1 + page);
+  input::ScrollWindowBar(view, SB_VERT, SB_BOTTOM);
+  EXPECT_EQ(top(), 40 - page) << "the last page shows whole";
+  EXPECT_EQ(GetScrollPos(view, SB_VERT), top());
+
+  input::DragScrollThumb(view, SB_HORZ, 150);
+  RECT sub{};
+  sub.top = 2;
+  sub.left = LVIR_BOUNDS;
+  ASSERT_TRUE(SendMessage(view, LVM_GETSUBITEMRECT, top(), reinterpret_cast<LPARAM>(&sub)));
+  EXPECT_EQ(sub.left, 160 - 150) << "the third column moved left with the thumb";
+  RECT header{};
+  GetWindowRect(reinterpret_cast<HWND>(SendMessage(view, LVM_GETHEADER, 0, 0)), &header);
+  RECT list{};
+  GetWindowRect(view, &list);
+  EXPECT_EQ(header.left - list.left, -150) << "the header moved with the columns";
+  LVHITTESTINFO hit{};
+  hit.pt = POINT{sub.left + 5, sub.top + 5};
+  SendMessage(view, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  EXPECT_EQ(hit.iSubItem, 2) << "clicks land in the column shown there";
+
+  input::PressKey(view, VK_HOME);
+  EXPECT_EQ(top(), 0) << "Home selects the first row and shows it";
+  input::PressKey(view, VK_END);
+  EXPECT_EQ(top(), 40 - page);
+  SendMessage(view, LVM_DELETEALLITEMS, 0, 0);
+  EXPECT_FALSE(shows(WS_VSCROLL)) << "nothing left to scroll through";
+}
+
 }  // namespace

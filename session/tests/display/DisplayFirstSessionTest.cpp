@@ -1,7 +1,7 @@
 // A new user's first session, walked as the README's run command leads to
 // it: the real Focusline started by the run command's own script on its
-// private X server, with the encoder simulator on a pseudo-terminal, from an
-// empty data root. The starter content appears, a client is registered, and
+// private X server, with the encoder simulators it serves, from an empty
+// data root. The starter content appears, a client is registered, and
 // a session on a starter screen records, is saved, replayed, reviewed and
 // reported in each output kind. And the same first step on a program folder
 // without the starter content: the start road says which folder it looked
@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -36,6 +37,16 @@ constexpr int kSimulatedSetRow = 5;
 
 void SaveStep(const std::string& name) { SaveScreen("first-session-" + name + ".png"); }
 
+// The value a variable of a running process's environment had when it
+// started, empty when it had none.
+std::string StartedWith(pid_t pid, const std::string& variable) {
+  std::ifstream environ("/proc/" + std::to_string(pid) + "/environ");
+  std::string entry;
+  while (std::getline(environ, entry, '\0'))
+    if (entry.rfind(variable + "=", 0) == 0) return entry.substr(variable.size() + 1);
+  return {};
+}
+
 // The walk's X server, data root and dialog places; the program comes from
 // each test.
 class DisplayFirstSession : public ::testing::Test {
@@ -43,6 +54,7 @@ class DisplayFirstSession : public ::testing::Test {
   void SetUp() override {
     RoadShots() = "first-session-";
     environment.Set("AURELON_COM_PORTS", std::nullopt);
+    environment.Set("AURELON_LOCALE", std::nullopt);
     environment.Set("SDL_AUDIODRIVER", "dummy");
     { CStartSession registers(nullptr, true, 0); }
     { CClientDataDlg registers(true, 0, nullptr); }
@@ -110,6 +122,9 @@ TEST_F(DisplayFirstSession, ANewUsersFirstSessionRunsFromTheStarterContentToItsR
   ProgramWindows windows(program.Pid());
   ASSERT_TRUE(AwaitFirstStart(windows));
   SaveStep("1-launcher");
+  // The run command starts the program in the locale of its own language,
+  // which its dates, numbers and message boxes' buttons follow.
+  EXPECT_EQ(StartedWith(program.Pid(), "AURELON_LOCALE"), "es_ES.UTF-8");
   // The first start installed the starter content into the data root.
   for (const char* file : {"Channels/QuorvelLumeric.chs", "Screens/QuorvelLumeric/BarrasLineas.scr",
                            "Scripts/Relajacion.prt", "Presets/Inicio.fvr"})

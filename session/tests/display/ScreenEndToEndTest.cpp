@@ -2069,6 +2069,7 @@ TEST_F(SessionReportEndToEndTest, ARecordedSessionIsReportedInEachOutputKind) {
     } else {
       const auto document = office::DocxDocument::FromFile(file.string());
       ASSERT_GE(document->Pictures().size(), 5u) << "the graphs pasted";
+      docx_checks::ExpectPicturesInTheirProportions(file);
       const std::u16string text = document->Text({0, document->Length()});
       EXPECT_NE(text.find(u"Vidal"), std::u16string::npos);
       EXPECT_NE(text.find(u"Breath hold"), std::u16string::npos);
