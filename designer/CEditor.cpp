@@ -172,6 +172,11 @@ LRESULT CEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       if (wParam == VK_ESCAPE) CancelPlacement();
       break;
+    case WM_PARENTNOTIFY: {
+      const LRESULT result = CScreen::WindowProc(message, wParam, lParam);
+      if (LOWORD(wParam) == WM_LBUTTONDOWN) TakePastePoint(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      return result;
+    }
     default:
       break;
   }

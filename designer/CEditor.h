@@ -104,8 +104,14 @@ class CEditor : public CScreen {
   // The instrument the next paste copies; refused (text 722) while several
   // instruments are selected.
   void SetCopiedInstrument(CInstrument* instrument) override;
-  // The point (client window pixels) where the next paste puts the copy.
+  // A duplicate of the instrument at (left, top) goes 12 pixels right of
+  // and below it.
   void SetCopyOffset(int left, int top) override;
+  // The point (client window pixels) where the next paste puts the copy.
+  void SetPastePoint(CPoint point) { m_pastePoint = point; }
+  // A left press anywhere on the canvas (its own pixels) is where a paste
+  // puts the copy, on the 4-pixel grid of the client window.
+  void TakePastePoint(CPoint pressed);
   // A copy of the copied instrument with all its settings rows under the
   // next control id, at the paste point; false (after text 721 or 905)
   // when nothing was pasted.
@@ -206,9 +212,9 @@ class CEditor : public CScreen {
   // Arms the placement of the command's instrument; false for another
   // command.
   bool OnInstrumentCommand(UINT command);
-  // Places the armed instrument with its top left at the point of the
-  // client window (a click, or where the context menu opened), and pops the
-  // pressed button up.
+  // Deselects every instrument and places the armed one, if any, with its
+  // top left at the point of the client window (a click, or where the
+  // context menu opened), and pops the pressed button up.
   void PlacePendingInstrument(CPoint point);
   // A new instrument under the next control id: its defaults and window
   // made, snapped at the point and selected; false (the instrument
@@ -222,7 +228,8 @@ class CEditor : public CScreen {
   void CancelPlacement();
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
-  // A left press on the client window completes an armed placement.
+  // A left press on the client window deselects every instrument and
+  // completes an armed placement.
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
   // The canvas's context menu at a screen point ((-1, -1): from the

@@ -17,6 +17,9 @@
 namespace {
 
 constexpr int kPasteRefusedText = 721;
+// A duplicate stands this far right of and below its original, which it
+// would otherwise hide.
+constexpr int kDuplicateOffset = 12;
 constexpr int kCannotCopyText = 905;
 constexpr int kCopyOneText = 722;
 constexpr int kRemoveSoundsText = 322;
@@ -54,7 +57,13 @@ void CEditor::SetCopiedInstrument(CInstrument* instrument) {
   ShowWarning(PanelsmithText(kCopyOneText));
 }
 
-void CEditor::SetCopyOffset(int left, int top) { m_pastePoint = CPoint(left, top); }
+void CEditor::SetCopyOffset(int left, int top) {
+  m_pastePoint = CPoint(left + kDuplicateOffset, top + kDuplicateOffset);
+}
+
+void CEditor::TakePastePoint(CPoint pressed) {
+  SetPastePoint(CPoint(pressed.x / 4 * 4, (pressed.y - GetControlBarHeight()) / 4 * 4));
+}
 
 bool CEditor::IsPasteRefused(CInstrument& copied) {
   const int type = copied.GetInstrumentType();

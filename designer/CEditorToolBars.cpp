@@ -295,9 +295,12 @@ void CEditor::OpenContextMenu(CPoint point) {
 }
 
 BOOL CEditor::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_LBUTTONDOWN && pMsg->hwnd == ClientWindow()->m_hWnd && m_pendingInstrumentType != -1) {
+  if (pMsg->message == WM_LBUTTONDOWN && pMsg->hwnd == ClientWindow()->m_hWnd) {
+    // A press on the empty canvas lets go of the selection; an armed
+    // placement takes the press as its own.
+    const bool armed = m_pendingInstrumentType != -1;
     PlacePendingInstrument(CPoint(GET_X_LPARAM(pMsg->lParam), GET_Y_LPARAM(pMsg->lParam)));
-    return TRUE;
+    if (armed) return TRUE;
   }
   return CScreen::PreTranslateMessage(pMsg);
 }

@@ -20,7 +20,7 @@ void RegisterTemplate(UINT templateId, bool withLabel) {
   dialog.style = WS_CHILD | DS_SETFONT;
   dialog.cx = 45;
   dialog.cy = 78;
-  if (withLabel) dialog.items.push_back({kLabelId, u"Static", u"", SS_CENTER, 0, 0, 0, 45, 8});
+  if (withLabel) dialog.items.push_back({kLabelId, u"Edit", u"", ES_CENTER | ES_READONLY, 0, 0, 0, 45, 8});
   dialog.items.push_back({kChartId, charts::kChart2DClass, u"", WS_VISIBLE, 0, 0, 8, 45, 70});
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(templateId), std::move(dialog));
 }

@@ -168,14 +168,10 @@ int C3DInstrument::LoadFromDatabase(int controlId) {
   m_hideTimeMarker = row.HideTimeMarker != 0;
   m_largeFont = row.LargeFont != 0;
   row.Close();
+  ApplyPanelColors();
   if (charts::TChart* chart = Chart()) {
-    chart->SetPanelColor(m_backgroundColor);
-    const COLORREF contrast = ContrastColor(m_backgroundColor);
-    for (charts::TAxisId id : {charts::TAxisId::Bottom, charts::TAxisId::Left, charts::TAxisId::Depth}) {
-      charts::TAxis& axis = chart->EditAxis(id);
-      axis.fontSize = m_largeFont ? 14 : 8;
-      axis.lineColor = axis.labelColor = contrast;
-    }
+    for (charts::TAxisId id : {charts::TAxisId::Bottom, charts::TAxisId::Left, charts::TAxisId::Depth})
+      chart->EditAxis(id).fontSize = m_largeFont ? 14 : 8;
     ComputeVisibleBins();
     chart->EditAxis(charts::TAxisId::Bottom).SetMinMax(m_yMinVisible, m_yMaxVisible);
     ApplyAmplitudeAxis();
@@ -183,6 +179,17 @@ int C3DInstrument::LoadFromDatabase(int controlId) {
   OnTimeWindowChanged();
   ApplyView();
   return kLoaded;
+}
+
+void C3DInstrument::ApplyPanelColors() {
+  charts::TChart* chart = Chart();
+  if (!chart) return;
+  chart->SetPanelColor(m_backgroundColor);
+  const COLORREF contrast = ContrastColor(m_backgroundColor);
+  for (charts::TAxisId id : {charts::TAxisId::Bottom, charts::TAxisId::Left, charts::TAxisId::Depth}) {
+    charts::TAxis& axis = chart->EditAxis(id);
+    axis.lineColor = axis.labelColor = contrast;
+  }
 }
 
 void C3DInstrument::ComputeVisibleBins() {

@@ -57,6 +57,8 @@ class C3DInstrument : public CInstrument, private charts::ChartListener {
   int GetChannelNumber() override { return m_channel; }
 
   void ComputeVisibleBins();
+  // The panel in the background colour, the axes in its contrast.
+  void ApplyPanelColors();
   void ProcessBlock(const float* samples, int count, const BlockHeader& header);
   void OnTick(double time);
   void ApplyPalette();

@@ -7,6 +7,7 @@
 
 #include "acquisition/AcquisitionConstants.h"
 #include "datafiles/ChannelLabels.h"
+#include "datafiles/Formatting.h"
 #include "db/ScreenRecords.h"
 #include "instruments/BarChart.h"
 #include "instruments/CScreen.h"
@@ -26,7 +27,8 @@ bool OutputCondition(CInstrument* instrument, float value) {
 
 }  // namespace
 
-CBargraphInstrument::CBargraphInstrument(CScreen* host) : CInstrument(kTemplateId, host) {
+CBargraphInstrument::CBargraphInstrument(CScreen* host)
+    : CInstrument(kTemplateId, host), m_label(false, IsDesignMode()) {
   static const bool registered = (bar_chart::RegisterTemplate(kTemplateId, true), true);
   (void)registered;
   m_sizeClass = 0;
@@ -36,6 +38,7 @@ BOOL CBargraphInstrument::OnInitDialog() {
   CInstrument::OnInitDialog();
   m_chart.SubclassDlgItem(kChartId, this);
   m_label.SubclassDlgItem(kLabelId, this);
+  m_label.SetTransparent(false);
   if (charts::Chart2D* chart = Chart()) {
     bar_chart::SetUp(*chart);
     chart->SetListener(this);
@@ -70,6 +73,8 @@ void CBargraphInstrument::ApplyLook() {
   UpdateBarColour();
   if (m_showName || IsDesignMode()) {
     m_label.SetWindowText(m_name);
+    m_label.SetBkColor(m_backgroundColor);
+    m_label.SetTextColor(ContrastColor(m_backgroundColor));
     m_label.ShowWindow(SW_SHOW);
   }
 }
@@ -459,6 +464,9 @@ void CBargraphInstrument::GetThresholdBlock(ThresholdInfo& info) {
 
 LRESULT CBargraphInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && HIWORD(wParam) == 0 && OnBarCommand(LOWORD(wParam))) return 0;
+  if (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORSTATIC) {
+    if (const auto brush = CTextControl::AnswerCtlColor({&m_label}, wParam, lParam)) return *brush;
+  }
   const LRESULT result = CInstrument::WindowProc(message, wParam, lParam);
   if (message == WM_CONTEXTMENU) {
     OnContextMenu(m_contextMenuPoint);

@@ -10,9 +10,9 @@
 #include "charts/CChart2D.h"
 #include "charts/ChartListener.h"
 #include "instruments/CInstrument.h"
+#include "instruments/CTextControl.h"
 #include "instruments/InhibitInput.h"
 #include "mfc/CMenu.h"
-#include "mfc/CStatic.h"
 
 class CRecBargraph;
 
@@ -140,7 +140,8 @@ class CBargraphInstrument : public CInstrument, private charts::ChartListener {
   std::uint8_t m_colorState = 0;
 
   CChart2D m_chart;
-  CStatic m_label;
+  // The name above the chart, on the bar's background.
+  CTextControl m_label;
 
  protected:
   // What the screen designer's half of the class reuses.

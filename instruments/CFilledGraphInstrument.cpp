@@ -108,6 +108,11 @@ BOOL CFilledGraphInstrument::OnInitDialog() {
 
 LRESULT CFilledGraphInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      // The name caption on the graph's background, in its contrast.
+      if (const auto brush = CTextControl::AnswerCtlColor({&m_label}, wParam, lParam)) return *brush;
+      break;
     case WM_SIZE: {
       const LRESULT result = CInstrument::WindowProc(message, wParam, lParam);
       if (m_initialised) LayoutChart();

@@ -113,6 +113,11 @@ BOOL CLinegraphInstrument::OnInitDialog() {
 
 LRESULT CLinegraphInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      // The name caption on the graph's background, in its contrast.
+      if (const auto brush = CTextControl::AnswerCtlColor({&m_caption}, wParam, lParam)) return *brush;
+      break;
     case WM_SIZE: {
       const LRESULT result = CInstrument::WindowProc(message, wParam, lParam);
       if (m_initialised) LayoutChart();
@@ -521,6 +526,12 @@ void CLinegraphInstrument::ConfigureChart(int look) {
   m_reportLook = look == kReportLook;
   ApplyChartColors();
   ApplyTraceStyles();
+}
+
+void CLinegraphInstrument::ShowStoredColors() {
+  m_textColor = ContrastColor(m_backgroundColor);
+  ConfigureChart(kScreenLook);
+  if (m_caption.m_hWnd && m_caption.IsWindowVisible()) ShowNameCaption();
 }
 
 int CLinegraphInstrument::CopyChartToClipboard() {

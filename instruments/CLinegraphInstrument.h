@@ -348,6 +348,10 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   enum ChartLook : int { kReportLook = 0, kScreenLook = 1 };
   void ConfigureChart(int look);
   int CopyChartToClipboard();
+  // The chart and the shown caption in the graph's colours as they are now,
+  // its texts in the contrast of the background: after the designer's
+  // colour commands.
+  void ShowStoredColors();
 
   // ---- Settings ----
   struct GraphInput {

@@ -139,8 +139,11 @@ void CLissajousInstrument::SetReportLook(bool screenLook) {
   const COLORREF background = screenLook ? m_backgroundColor : RGB(255, 255, 255);
   chart->SetBackground(background);
   chart->EditArea().plotBackground = background;
-  if (screenLook) m_gridColor = ContrastColor(m_backgroundColor);
-  const COLORREF axes = screenLook ? m_gridColor : RGB(0, 0, 0);
+  const COLORREF contrast = ContrastColor(m_backgroundColor);
+  // A session draws the grid in the background's contrast; the designer
+  // keeps the colour the row holds, which it saves again.
+  if (screenLook && !IsDesignMode()) m_gridColor = contrast;
+  const COLORREF axes = screenLook ? contrast : RGB(0, 0, 0);
   chart->EditAxis(charts::AxisId::X).lineColor = axes;
   chart->EditAxis(charts::AxisId::Y).lineColor = axes;
   if (m_grid) chart->EditAxis(charts::AxisId::X).grid.color = screenLook ? m_gridColor : ::GetSysColor(COLOR_BTNFACE);

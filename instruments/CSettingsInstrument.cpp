@@ -93,8 +93,7 @@ int CSettingsInstrument::LoadFromDatabase(int controlId) {
   HideDescription = row.HideDescription;
   const LOGFONT font = RowFont(row);
   row.Close();
-  ValueText.SetBkColor(m_backgroundColor);
-  ValueText.SetTextColor(ForeColor);
+  ApplyColors();
   ValueText.SetLogFont(&font);
   if (ReadsStoredSetting() && ChannelNumber > 100) {
     if (SettingsType == kConstant || SettingsType == kGeneralConstant)
@@ -199,6 +198,11 @@ void CSettingsInstrument::ShowChannelSettings(bool limits) {
   if (FrequencyStep == 0) FrequencyStep = FilterKind != 4 ? 0.001 : HighCutoffFrequency <= 0.5f ? 0.015625 : 0.5;
   RaiseCutoffsToStep();
   ShowText(ValueTextFor(FilterKind, LowCutoffFrequency, HighCutoffFrequency));
+}
+
+void CSettingsInstrument::ApplyColors() {
+  ValueText.SetBkColor(m_backgroundColor);
+  ValueText.SetTextColor(ForeColor);
 }
 
 void CSettingsInstrument::ShowConstantValues() {

@@ -71,6 +71,8 @@ class CSettingsInstrument : public CInstrument, public ISettingsEditorOwner {
   // screen reads them.
   void ShowChannelSettings(bool limits);
   void ShowConstantValues();
+  // The text in the instrument's colours.
+  void ApplyColors();
   // A general constant that has left the set: the screen cannot show the
   // instrument, so the load fails; the designer keeps it, unconnected.
   virtual bool KeepMissingConstant() { return false; }

@@ -38,6 +38,7 @@ DesignOffer C3DInstrument::Offer() {
   DesignOffer offer;
   offer.largeFont = &m_largeFont;
   offer.restores3D = true;
+  offer.showColors = [this] { ApplyPanelColors(); };
   // The surface's colours are its palette's; it neither sounds nor scales
   // itself.
   offer.signalColorGreyed = true;

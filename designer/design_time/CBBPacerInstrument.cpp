@@ -35,6 +35,9 @@ DesignOffer CBBPacerInstrument::Offer() {
   DesignOffer offer;
   // A pacer that follows a channel draws no curve of its own colour.
   offer.signalColor = ChannelConnection ? nullptr : &LineColor;
+  // The chart holds the curve's and the background's colours, the texts
+  // the contrast of the background.
+  offer.showColors = [this] { ShowSettings(); };
   offer.computationKind = kComputationKind;
   const bool templateEditing = DesignTimeMenu::InTemplateEditing(*this);
   offer.ownItems.push_back({DesignTimeMenu::kBackgroundColor, 156});

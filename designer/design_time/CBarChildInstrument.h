@@ -32,6 +32,8 @@ class CBarChildInstrument : public ::CBarChildInstrument {
     DesignOffer offer;
     offer.refreshesFromParent = true;
     offer.signalColor = &m_color;
+    // The chart holds the bar's and the background's colours.
+    offer.showColors = [this] { ApplyLook(); };
     return offer;
   }
 };

@@ -35,6 +35,8 @@ DesignOffer CBargraphInstrument::Offer() {
   DesignOffer offer;
   offer.autoScaling = &m_autoScaling;
   offer.signalColor = &m_color;
+  // The chart holds the bar's and the background's colours.
+  offer.showColors = [this] { ApplyLook(); };
   offer.computationKind = kComputationKind;
   offer.inputDescription = &m_channelDescription;
   return offer;

@@ -65,6 +65,7 @@ DesignOffer CLinegraphInstrument::Offer() {
   DesignOffer offer;
   offer.autoScaling = &m_autoScaling;
   offer.computationKind = kComputationKind;
+  offer.showColors = [this] { ShowStoredColors(); };
   if (IsSingle()) {
     offer.signalColor = &m_inputs[0].color;
     // Only the single line is named after its channel.

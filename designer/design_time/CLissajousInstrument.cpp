@@ -1,5 +1,7 @@
 #include "designer/design_time/CLissajousInstrument.h"
 
+#include <utility>
+
 #include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
@@ -15,6 +17,7 @@
 #include "designer/settings/CLissajousSettings.h"
 #include "instruments/CScreen.h"
 #include "instruments/InputChannelChoice.h"
+#include "instruments/InstrumentChart.h"
 
 namespace design {
 
@@ -49,6 +52,7 @@ int CLissajousInstrument::CreateAtDesignTime() {
   m_backgroundColor = m_screen->m_defaultInstrumentColor;
   if (m_foreColor == m_backgroundColor) m_foreColor = ContrastColor(m_backgroundColor);
   SetUpChart();
+  ApplyAxisTitles();
   return kLoaded;
 }
 
@@ -62,6 +66,7 @@ int CLissajousInstrument::ChooseNewChannels() {
 int CLissajousInstrument::LoadFromDatabase(int controlId) {
   const int result = ::CLissajousInstrument::LoadFromDatabase(controlId);
   if (result != kLoaded) return result;
+  ApplyAxisTitles();
   for (int input = 0; input < InputCount(); ++input) {
     const int converted = DesignTimeInput::ConvertForTemplate(*this, m_channel[input], m_description[input], input + 1);
     if (converted != kLoaded) return converted;
@@ -204,13 +209,33 @@ bool CLissajousInstrument::EditDesignSettings() {
   };
   if (dialog.DoModal() != IDOK) return false;
   ApplyValues(values);
-  if (m_hWnd) {
-    ApplySeriesStyle(1, false);
-    ApplyScale();
-    Invalidate();
-  }
+  ShowSettings();
   MarkModified();
   return true;
+}
+
+void CLissajousInstrument::ShowSettings() {
+  charts::Chart2D* chart = Chart();
+  if (!chart) return;
+  ResetTrail();
+  ApplySeriesStyle(1, false);
+  instrument_chart::SetGrid(*chart, m_grid, m_gridColor);
+}
+
+void CLissajousInstrument::ApplyAxisTitles() {
+  charts::Chart2D* chart = Chart();
+  if (!chart) return;
+  const COLORREF contrast = ContrastColor(m_backgroundColor);
+  for (const auto& [id, title] : {std::pair{charts::AxisId::X, u"x"}, std::pair{charts::AxisId::Y, u"y"}}) {
+    charts::ChartAxis& axis = chart->EditAxis(id);
+    axis.title = title;
+    axis.titleColor = contrast;
+  }
+}
+
+void CLissajousInstrument::ShowColors() {
+  SetReportLook(true);
+  ApplyAxisTitles();
 }
 
 void CLissajousInstrument::WriteRow(CRecLissajous& row) const {

@@ -49,6 +49,7 @@ class CLissajousInstrument : public ::CLissajousInstrument {
   DesignOffer Offer() {
     DesignOffer offer;
     offer.signalColor = &m_foreColor;
+    offer.showColors = [this] { ShowColors(); };
     offer.autoScaling = &m_autoScaling;
     offer.largeFont = &m_largeFont;
     // The plot has no sound feedback.
@@ -65,6 +66,14 @@ class CLissajousInstrument : public ::CLissajousInstrument {
   bool ShowComputations(int group);
   // A new kind starts on the scale 0 to 100, the chart laid out for it.
   void StartNewKind();
+  // The axes titled "x" and "y" in the contrast of the background.
+  void ApplyAxisTitles();
+  // The chart in the plot's colours and the titles in the background's
+  // contrast, after a colour command.
+  void ShowColors();
+  // The chart after the settings: the series the plot kind and the newest
+  // point ask for in their colours and sizes, the scale and the grid.
+  void ShowSettings();
   void WriteRow(CRecLissajous& row) const;
   void TakeValues(LissajousValues& values);
   void ApplyValues(const LissajousValues& values);

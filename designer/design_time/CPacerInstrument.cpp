@@ -11,6 +11,7 @@
 #include "designer/design_time/InstrumentBusy.h"
 #include "instruments/CPacerSettings.h"
 #include "instruments/CScreen.h"
+#include "instruments/PacerCurve.h"
 #include "instruments/InputChannelChoice.h"
 #include "instruments/ReviewState.h"
 
@@ -30,6 +31,8 @@ constexpr int kPacerChannelTitle = 164;
 DesignOffer CPacerInstrument::Offer() {
   DesignOffer offer;
   offer.signalColor = &LineColor;
+  // The chart holds the curve's and the background's colours.
+  offer.showColors = [this] { ShowColors(); };
   offer.computationKind = kComputationKind;
   // Template work keeps both connection items, captioned for computations.
   const bool templateEditing = DesignTimeMenu::InTemplateEditing(*this);
@@ -55,11 +58,12 @@ bool CPacerInstrument::ShowChannelComputations() {
   return m_screen->ShowComputations(kComputationKind, m_controlId, 1, true, true, false, -1);
 }
 
-void CPacerInstrument::ApplyBackground() {
-  if (charts::Chart2D* chart = Chart()) {
-    chart->SetBackground(m_backgroundColor);
-    chart->EditArea().plotBackground = m_backgroundColor;
-  }
+void CPacerInstrument::ShowColors() {
+  charts::Chart2D* chart = Chart();
+  if (!chart) return;
+  chart->SetBackground(m_backgroundColor);
+  chart->EditArea().plotBackground = m_backgroundColor;
+  pacer_curve::ApplyStyle(*chart, CurrentState());
 }
 
 int CPacerInstrument::LoadFromDatabase(int controlId) {
@@ -93,7 +97,7 @@ int CPacerInstrument::CreateAtDesignTime() {
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   m_backgroundColor = m_screen->m_defaultInstrumentColor;
   LineColor = SymbolColor = ContrastColor(m_backgroundColor);
-  ApplyBackground();
+  ShowColors();
   CurrentRate = TargetRate;
   ApplyPacerSettings();
   // The name is the pacer's, whatever its channel.
@@ -167,10 +171,6 @@ LRESULT CPacerInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     const UINT command = LOWORD(wParam);
     if (command == kPacerSettingsCommand) return EditDesignSettings(), 0;
     if (command == kPacerSetChannelsCommand) return OnSetChannels(), 0;
-    if (command == DesignTimeMenu::kBackgroundColor) {
-      if (DesignTimeCommands::EditColor(*this, m_backgroundColor, &LineColor)) ApplyBackground();
-      return 0;
-    }
   }
   if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
   return ::CPacerInstrument::WindowProc(message, wParam, lParam);

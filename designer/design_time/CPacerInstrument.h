@@ -38,7 +38,8 @@ class CPacerInstrument : public ::CPacerInstrument {
   // "Do you want to connect the pacer to a data channel?"
   bool AskForChannel();
   bool ShowChannelComputations();
-  void ApplyBackground();
+  // The chart in the background's and the curve's colours.
+  void ShowColors();
 };
 
 }  // namespace design

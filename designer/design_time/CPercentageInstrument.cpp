@@ -26,6 +26,8 @@ DesignOffer CPercentageInstrument::Offer() {
   offer.autoScaling = &m_autoScaling;
   offer.largeFont = &m_largeFont;
   offer.signalColor = &m_color;
+  // The chart and the texts hold the colours.
+  offer.showColors = [this] { ApplyLook(); };
   offer.computationKind = kComputationKind;
   offer.inputDescription = &m_channelDescription;
   return offer;

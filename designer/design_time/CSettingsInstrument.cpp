@@ -163,8 +163,7 @@ int CSettingsInstrument::CreateAtDesignTime() {
   m_backgroundColor = m_screen->m_defaultInstrumentColor;
   if (ForeColor == m_backgroundColor) ForeColor = ContrastColor(m_backgroundColor);
   ValueText.SetLogFont(&m_font);
-  ValueText.SetBkColor(m_backgroundColor);
-  ValueText.SetTextColor(ForeColor);
+  ApplyColors();
   ShowDesignText();
   return kLoaded;
 }

@@ -51,6 +51,7 @@ class CSettingsInstrument : public ::CSettingsInstrument {
     DesignOffer offer;
     offer.menu = DesignOffer::kTextMenu;
     offer.signalColor = &ForeColor;
+    offer.showColors = [this] { ApplyColors(); };
     offer.inputDescription = &Description;
     offer.descriptionHidden = &HideDescription;
     offer.generalConstant = SettingsType == kGeneralConstant;

@@ -49,6 +49,7 @@ DesignOffer CTemplatedLineInstrument::Offer() {
   offer.largeFont = &m_largeFont;
   offer.signalColor = &m_inputs[0].color;
   offer.computationKind = kComputationKind;
+  offer.showColors = [this] { ShowStoredColors(); };
   offer.inputDescription = &m_inputs[0].description;
   return offer;
 }

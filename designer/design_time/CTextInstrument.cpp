@@ -93,12 +93,15 @@ int CTextInstrument::CreateAtDesignTime() {
   Font = RememberedFont();
   m_backgroundColor = m_screen->m_defaultInstrumentColor;
   if (TextColor == m_backgroundColor) TextColor = ContrastColor(m_backgroundColor);
-  if (TextControl.m_hWnd) {
-    TextControl.SetLogFont(&Font);
-    TextControl.SetBkColor(m_backgroundColor);
-    TextControl.SetTextColor(TextColor);
-  }
+  if (TextControl.m_hWnd) TextControl.SetLogFont(&Font);
+  ShowColors();
   return kLoaded;
+}
+
+void CTextInstrument::ShowColors() {
+  if (!TextControl.m_hWnd) return;
+  TextControl.SetBkColor(m_backgroundColor);
+  TextControl.SetTextColor(TextColor);
 }
 
 int CTextInstrument::CreateKind() {

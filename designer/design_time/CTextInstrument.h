@@ -63,6 +63,7 @@ class CTextInstrument : public ::CTextInstrument {
     offer.menu = DesignOffer::kTextMenu;
     offer.refreshesFromParent = Kind == kNumericChild;
     offer.signalColor = &TextColor;
+    offer.showColors = [this] { ShowColors(); };
     offer.inputDescription = &SourceName;
     offer.computationKind = kNumeric == Kind ? 30 : 0;
     return offer;
@@ -74,6 +75,8 @@ class CTextInstrument : public ::CTextInstrument {
   int CreateKind();
   int CreateNumeric();
   void ShowCounterName();
+  // The edit paints in the colours it was given.
+  void ShowColors();
   void EditFont();
   void OnDesignSettings();
   void EditPrecision();

@@ -4,6 +4,7 @@
 // one; the shared handlers and the menu read nothing else of the class.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "mfc/CString.h"
@@ -28,6 +29,10 @@ struct DesignOffer {
   // The colour "Default Signal Color(s)" edits; none: the item changes
   // nothing until the class's own design-time operations give one.
   COLORREF* signalColor = nullptr;
+  // What shows the colours once "Default Signal Color(s)" or "Background
+  // Color" stored one, for a class that paints them through its controls
+  // or its chart; none: repainting the window shows them.
+  std::function<void()> showColors;
   // The switches of "Auto-Scale" and "Large Font"; a class without a
   // large font has no such item.
   bool* autoScaling = nullptr;

@@ -21,6 +21,10 @@ constexpr int kContinueText = 505;
 constexpr int kResetNameText = 866;
 constexpr int kFirstInputGroup = 1;
 
+void ShowColors(const DesignOffer& offer) {
+  if (offer.showColors) offer.showColors();
+}
+
 bool AskYesNo(CInstrument& instrument, const CString& text) {
   return ::MessageBox(instrument.m_hWnd, text, g_strAppTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
@@ -72,10 +76,11 @@ bool DesignTimeCommands::Intercept(CInstrument& instrument, const DesignOffer& o
 void DesignTimeCommands::OnCommand(CInstrument& instrument, const DesignOffer& offer, UINT command) {
   switch (command) {
     case Ids::kSignalColor:
-      if (offer.signalColor) EditColor(instrument, *offer.signalColor, &instrument.m_backgroundColor);
+      if (offer.signalColor && EditColor(instrument, *offer.signalColor, &instrument.m_backgroundColor))
+        ShowColors(offer);
       break;
     case Ids::kBackgroundColor:
-      EditColor(instrument, instrument.m_backgroundColor, offer.signalColor);
+      if (EditColor(instrument, instrument.m_backgroundColor, offer.signalColor)) ShowColors(offer);
       break;
     case Ids::kSetChannels:
       SetChannels(instrument, offer);

@@ -129,6 +129,11 @@ class ScaleDesignTime : public Shared {
     DesignOffer offer;
     offer.autoScaling = &this->m_autoScaling;
     offer.signalColor = &this->m_color;
+    // The controls hold the colours; a new background lays them out again.
+    offer.showColors = [this] {
+      ApplyLook();
+      this->Layout();
+    };
     offer.computationKind = kComputationKind;
     offer.inputDescription = &this->m_channelDescription;
     return offer;

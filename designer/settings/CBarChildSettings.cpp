@@ -51,6 +51,7 @@ SettingsCanvas& NoBarChildCanvas() {
 
 BEGIN_MESSAGE_MAP(CBarChildSettings, CDialog)
   ON_MESSAGE(WM_HELP, &CBarChildSettings::OnHelpRequest)
+  ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CBarChildSettings::CBarChildSettings(CInstrument* owner, SettingsCanvas* canvas)
@@ -117,6 +118,12 @@ void CBarChildSettings::OnOK() {
   m_orientation = IsDlgButtonChecked(kHorizontal) == BST_CHECKED ? kHorizontalIndex : kVerticalIndex;
   m_showScale = IsDlgButtonChecked(kShowScale) == BST_CHECKED;
   EndDialog(IDOK);
+}
+
+HBRUSH CBarChildSettings::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
+  if (const HBRUSH brush = SwatchBrush(m_swatch, window, {{kFeedbackSwatch, m_feedbackColor}}))
+    return brush;
+  return CDialog::OnCtlColor(dc, window, kind);
 }
 
 LRESULT CBarChildSettings::OnHelpRequest(WPARAM, LPARAM request) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "mfc/CBrush.h"
 #include "mfc/CComboBox.h"
 #include "mfc/CDialog.h"
 
@@ -42,6 +43,8 @@ class CBarChildSettings : public CDialog {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnOK() override;
   afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM);
+  // The swatches in their colours.
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -50,4 +53,5 @@ class CBarChildSettings : public CDialog {
   CInstrument* m_owner;
   SettingsCanvas* m_canvas;
   CComboBox m_parents;
+  CBrush m_swatch;
 };

@@ -100,6 +100,7 @@ SettingsCanvas& NoPercentageCanvas() {
 
 BEGIN_MESSAGE_MAP(CPercentageSettings, CDialog)
   ON_MESSAGE(WM_HELP, &CPercentageSettings::OnHelpRequest)
+  ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CPercentageSettings::CPercentageSettings(CWnd* owner, PercentageValues& values, SettingsCanvas* canvas)
@@ -309,6 +310,12 @@ void CPercentageSettings::WriteBack() {
   const double damping = Value(m_dampingEdit);
   v.dampingOn = damping != 0.0;
   v.dampingPeriod = damping;
+}
+
+HBRUSH CPercentageSettings::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
+  if (const HBRUSH brush = SwatchBrush(m_swatch, window, {{kFeedbackSwatch, m_feedbackColor}}))
+    return brush;
+  return CDialog::OnCtlColor(dc, window, kind);
 }
 
 LRESULT CPercentageSettings::OnHelpRequest(WPARAM, LPARAM request) {

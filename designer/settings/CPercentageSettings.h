@@ -9,6 +9,7 @@
 
 #include "datafiles/CNumEdit.h"
 #include "designer/settings/PercentageValues.h"
+#include "mfc/CBrush.h"
 #include "mfc/CComboBox.h"
 #include "mfc/CDialog.h"
 #include "mfc/CSpinButtonCtrl.h"
@@ -47,6 +48,8 @@ class CPercentageSettings : public CDialog {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnOK() override;
   afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM);
+  // The swatches in their colours.
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -66,6 +69,7 @@ class CPercentageSettings : public CDialog {
   SettingsCanvas* m_canvas;
   COLORREF m_feedbackColor = 0;
   CComboBox m_sources;
+  CBrush m_swatch;
   CNumEdit m_minimumEdit;
   CNumEdit m_maximumEdit;
   CNumEdit m_thresholdEdit;

@@ -144,6 +144,7 @@ SettingsCanvas& RefusingCanvas() {
 
 BEGIN_MESSAGE_MAP(CSingleGraphSettings, CDialog)
   ON_MESSAGE(WM_HELP, &CSingleGraphSettings::OnHelpRequest)
+  ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CSingleGraphSettings::CSingleGraphSettings(CWnd* owner, SingleGraphValues& values, SettingsCanvas* canvas)
@@ -480,6 +481,7 @@ void CSingleGraphSettings::OnTemplateCheck() {
     if (m_templateColor == ButtonFace()) m_templateColor = 0;
     return;
   }
+  m_templateColor = ButtonFace();
   m_templates.SetCurSel(-1);
   m_widthSpin.SetPos32(1);
   for (int id : {kCycle, kTwoLines, kRelativeToStart, kRelativeToScale}) CheckDlgButton(id, BST_UNCHECKED);
@@ -522,11 +524,26 @@ bool CSingleGraphSettings::CheckTemplateRelativity(const CString& name) {
   return CheckLineTemplateRelativity(*this, name);
 }
 
+HBRUSH CSingleGraphSettings::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
+  const COLORREF frame = m_values.ownerType == V::kGrowingShape ? m_borderColor : m_gridColor;
+  if (const HBRUSH brush = SwatchBrush(
+          m_swatch, window, {{kFeedbackSwatch, m_feedbackColor}, {kGridSwatch, frame}, {kTemplateSwatch, m_templateColor}}))
+    return brush;
+  return CDialog::OnCtlColor(dc, window, kind);
+}
+
 LRESULT CSingleGraphSettings::OnHelpRequest(WPARAM, LPARAM request) {
   return OpenDesignerHelpTopic(m_hWnd, request, kHelpContext);
 }
 
 BOOL CSingleGraphSettings::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const BOOL handled = HandleCommand(wParam, lParam);
+  // A command may have given a colour another value, or none.
+  RepaintSwatches(*this, {kFeedbackSwatch, kGridSwatch, kTemplateSwatch});
+  return handled;
+}
+
+BOOL CSingleGraphSettings::HandleCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
   if (code == EN_CHANGE && id == kBorderEdit) {

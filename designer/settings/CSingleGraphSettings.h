@@ -9,6 +9,7 @@
 
 #include "datafiles/CNumEdit.h"
 #include "designer/settings/SingleGraphValues.h"
+#include "mfc/CBrush.h"
 #include "mfc/CComboBox.h"
 #include "mfc/CDialog.h"
 #include "mfc/CSpinButtonCtrl.h"
@@ -64,9 +65,12 @@ class CSingleGraphSettings : public CDialog {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnOK() override;
   afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM);
+  // The swatches in their colours.
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind);
   DECLARE_MESSAGE_MAP()
 
  private:
+  BOOL HandleCommand(WPARAM wParam, LPARAM lParam);
   void ApplyTexts();
   void ShowByOwnerType();
   void FillThresholdTypes();
@@ -127,4 +131,5 @@ class CSingleGraphSettings : public CDialog {
   CSpinButtonCtrl m_borderSpin;
   CSpinButtonCtrl m_lineSpin;
   CSpinButtonCtrl m_widthSpin;
+  CBrush m_swatch;
 };

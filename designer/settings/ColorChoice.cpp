@@ -16,3 +16,19 @@ bool PickSettingsColor(CWnd& dialog, COLORREF& color, const std::function<bool(C
   dialog.Invalidate();
   return true;
 }
+
+HBRUSH SwatchBrush(CBrush& brush, const CWnd* control, std::initializer_list<SettingsSwatch> swatches) {
+  const int id = control ? control->GetDlgCtrlID() : 0;
+  for (const SettingsSwatch& swatch : swatches) {
+    if (swatch.id != id) continue;
+    brush.DeleteObject();
+    brush.CreateSolidBrush(swatch.color);
+    return static_cast<HBRUSH>(brush.GetSafeHandle());
+  }
+  return nullptr;
+}
+
+void RepaintSwatches(CWnd& dialog, std::initializer_list<int> ids) {
+  for (int id : ids)
+    if (CWnd* swatch = dialog.GetDlgItem(id)) swatch->Invalidate();
+}

@@ -257,7 +257,7 @@ TEST_F(DesignerMovies, ACopiedMovieShowsTheOtherCamera) {
       original->SendMessage(WM_COMMAND, 6020, 0);
     } else {
       canvas.SetCopiedInstrument(original);
-      canvas.SetCopyOffset(200, 20);
+      canvas.SetPastePoint(CPoint(200, 20));
       ASSERT_TRUE(canvas.PasteInstrument());
     }
     auto* copy = Loaded<design::CMovieInstrument>(5);

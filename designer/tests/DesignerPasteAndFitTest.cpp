@@ -119,7 +119,7 @@ TEST_F(DesignerPasteAndFit, APastedLinkIsNamedAfterItsNumberAndTheCopiedName) {
   canvas->m_maxControlId = 11;
   Find(3)->SelectInstrument();
   canvas->SetCopiedInstrument(Find(3));
-  canvas->SetCopyOffset(300, 120);
+  canvas->SetPastePoint(CPoint(300, 120));
   ASSERT_TRUE(canvas->PasteInstrument());
   EXPECT_EQ(Cell(u"Link", u"LinkName", 12), u"12: Gate");
   EXPECT_EQ(Cell(u"Link", u"Duration", 12), Cell(u"Link", u"Duration", 3));
@@ -137,7 +137,7 @@ TEST_F(DesignerPasteAndFit, APastedTextKeepsEveryColumnOfItsRowsButTheId) {
   canvas->m_maxControlId = 3;
   Find(3)->SelectInstrument();
   canvas->SetCopiedInstrument(Find(3));
-  canvas->SetCopyOffset(400, 200);
+  canvas->SetPastePoint(CPoint(400, 200));
   ASSERT_TRUE(canvas->PasteInstrument());
   for (const char16_t* table : {u"TextInstr", u"Label"}) {
     EXPECT_EQ(Rows(table, 4).size(), 1u);
@@ -188,7 +188,7 @@ TEST_F(DesignerPasteAndFit, APasteIsRefusedForSingleInstrumentsSeveralSelectedAn
     placed.front()->SelectInstrument();
     canvas->SetCopiedInstrument(placed.front().get());
     if (c.severalSelected) canvas->SelectAll();
-    canvas->SetCopyOffset(c.point.x, c.point.y);
+    canvas->SetPastePoint(c.point);
     win32::ScriptedResponder responder;
     responder.OnMessageBox(u"Cannot perform Paste operation!", IDOK);
     // None of them has rows: a paste that is not refused finds nothing to copy.

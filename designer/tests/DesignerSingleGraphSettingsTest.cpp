@@ -16,6 +16,7 @@
 #include "designer/settings/CSingleGraphSettings.h"
 #include "instruments/CConstantRangeSettings.h"
 #include "designer/settings/SettingsCanvas.h"
+#include "dialogs/tests/DialogTestSupport.h"
 #include "instruments/CInstrument.h"
 #include "mfc/CComboBox.h"
 
@@ -602,6 +603,47 @@ TEST_F(DesignerSingleGraphSettings, ALineGraphsGridStartsBlackAndWithoutItHasNoC
               IDOK);
     EXPECT_EQ(values.gridOn, on);
     EXPECT_EQ(values.gridColor, RGB(0, 0, 0));
+  }
+}
+
+// Each swatch shows its colour in the dialog's picture; a template
+// unticked has none, the button face.
+TEST_F(DesignerSingleGraphSettings, TheSwatchesShowTheirColoursAndAnUntickedTemplateNone) {
+  constexpr COLORREF kShown = RGB(200, 40, 90);
+  struct Case {
+    const char* what;
+    int type, swatch;
+    COLORREF V::*colour;
+    bool untickTemplate;
+  } cases[] = {
+      {"a bar's feedback", V::kBargraph, S::kFeedbackSwatch, &V::feedbackColor, false},
+      {"a line's feedback", V::kLineGraph, S::kFeedbackSwatch, &V::feedbackColor, false},
+      {"a line's grid", V::kLineGraph, S::kGridSwatch, &V::gridColor, false},
+      {"a line's template", V::kTemplatedLine, S::kTemplateSwatch, &V::templateColor, false},
+      {"a shape's border", V::kGrowingShape, S::kGridSwatch, &V::borderColor, false},
+      {"a template unticked", V::kLineGraph, S::kTemplateSwatch, &V::templateColor, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    V values = Owner(c.type);
+    values.thresholdOn = true;
+    values.thresholdType = V::kManual;
+    values.gridOn = true;
+    values.templateOn = true;
+    values.borderWidth = 2;
+    values.*c.colour = kShown;
+    COLORREF shown = 0;
+    std::vector<std::u16string> boxes;
+    Run(values, [&](HWND d, S&) {
+      if (c.untickTemplate) {
+        CheckDlgButton(d, S::kTemplate, BST_UNCHECKED);
+        ClickButton(d, S::kTemplate);
+      }
+      dialogtest::Picture picture(d, "designer_single_graph_swatches");
+      shown = picture.InItem(c.swatch, 10, 7) & 0xFFFFFF;
+    }, boxes);
+    EXPECT_EQ(shown, c.untickTemplate ? static_cast<COLORREF>(GetSysColor(COLOR_BTNFACE)) : kShown)
+        << std::hex << shown;
   }
 }
 

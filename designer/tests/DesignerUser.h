@@ -48,6 +48,34 @@ struct User {
     }
     return nullptr;
   }
+  // A colour typed into the colour chooser on the screen, as a user makes
+  // a colour of their own: the button of a new custom colour below the
+  // palette ("+"), which turns the chooser into its editor, the editor's
+  // text replaced by "#rrggbb", then Select.
+  static bool ChooseColor(const std::string& hex) {
+    const std::string chooser = AwaitXWindow("Color");
+    if (chooser.empty() || !testx::Xdo("windowfocus --sync " + chooser)) return false;
+    const std::string palette = testx::XdoOutput("getwindowgeometry " + chooser);
+    if (!Keys("Down Down Down Down Down Return")) return false;
+    // The editor shows in a window of another size.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (testx::XdoOutput("getwindowgeometry " + chooser) == palette) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    return Keys("Tab ctrl+a") && Type(hex) && Keys("Return alt+s");
+  }
+  // The X window of a shown window of the display's own (a chooser) by its
+  // title; empty when none shows.
+  static std::string AwaitXWindow(const std::string& title) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const std::string found = testx::XdoOutput("search --onlyvisible --name '^" + title + "$'");
+      if (!found.empty()) return found.substr(0, found.find('\n'));
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    return {};
+  }
   static bool AwaitMenu() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {

@@ -27,6 +27,7 @@
 #include "designer/settings/CSingleGraphSettings.h"
 #include "designer/settings/SettingsCanvas.h"
 #include "dialogs/CSelectArrayItem.h"
+#include "dialogs/tests/DialogTestSupport.h"
 #include "instruments/AudioFeedback.h"
 #include "instruments/CSoundSelect.h"
 #include "instruments/tests/ProgramControls.h"
@@ -266,6 +267,40 @@ TEST_F(DesignerValueInstruments, ThePercentageSettingsCheckInOrderAndWriteOnlyAf
     EXPECT_EQ(values.yMinimum, before.yMinimum);
     EXPECT_EQ(values.dampingOn, before.dampingOn);
     EXPECT_TRUE(canvas.renamedTo.empty()) << "no rename before every check passed";
+  }
+}
+
+// The feedback colour's swatch of the child bar's and the percentage's
+// settings shows the colour in the dialog's picture.
+TEST_F(DesignerValueInstruments, TheFeedbackSwatchesOfTheChildBarAndThePercentageShowTheirColour) {
+  constexpr COLORREF kFeedback = RGB(30, 160, 70);
+  Add(1, 21, u"Child");
+  ScreenSources sources(host);
+  CBarChildSettings child(instruments[0].get(), &sources);
+  child.m_feedbackColor = kFeedback;
+  PercentageCanvas percentageCanvas;
+  PercentageValues values;
+  values.controlId = 8;
+  values.feedbackColor = kFeedback;
+  CPercentageSettings percentage(nullptr, values, &percentageCanvas);
+  struct Case {
+    const char* what;
+    CDialog& dialog;
+    UINT templateId;
+    int swatch;
+  } cases[] = {
+      {"child bar", child, CBarChildSettings::IDD, CBarChildSettings::kFeedbackSwatch},
+      {"percentage", percentage, CPercentageSettings::IDD, CPercentageSettings::kFeedbackSwatch},
+  };
+  for (const Case& c : cases) {
+    win32::ScriptedResponder responder;
+    std::vector<std::u16string> boxes;
+    COLORREF shown = 0;
+    testsupport::RunDriven(
+        responder, c.dialog, c.templateId,
+        [&](HWND d) { shown = dialogtest::Picture(d, "designer_feedback_swatch").InItem(c.swatch, 10, 7) & 0xFFFFFF; },
+        boxes);
+    EXPECT_EQ(shown, kFeedback) << c.what << " " << std::hex << shown;
   }
 }
 

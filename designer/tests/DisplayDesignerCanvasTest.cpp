@@ -34,12 +34,7 @@ class DisplayDesignerCanvas : public DisplayDesignerTest {
   // show the colour on the screen.
   static int CountOnScreen(CWnd& window, CRect rect, COLORREF colour) {
     window.ClientToScreen(&rect);
-    display::FlushDisplay();
-    const display::ScreenCapture shot = display::ScreenCapture::Take();
-    int count = 0;
-    for (int y = rect.top; y < rect.bottom; ++y)
-      for (int x = rect.left; x < rect.right; ++x) count += shot.At(x, y) == colour;
-    return count;
+    return DisplayDesignerTest::CountOnScreen(rect, [colour](COLORREF pixel) { return pixel == colour; });
   }
 
   DataRoot root;

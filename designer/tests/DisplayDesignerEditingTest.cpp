@@ -1,8 +1,9 @@
 // Editing on a real X display (a private Xvfb), the canvas built in the
 // test's process with its start-up timer held: the user drags the canvas
 // larger, fits the screen, drags and sizes an instrument and saves the
-// screen under a typed name; the file and its picture show the instrument
-// where it was left.
+// screen under a typed name, and the file and its picture show the
+// instrument where it was left; the user copies an instrument to where the
+// canvas was clicked and duplicates it beside itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "DesignerFixture.h"
 #include "DisplayDesignerTest.h"
 #include "DesignerRun.h"
+#include "DesignerUser.h"
 #include "XvfbServer.h"
 #include "display/DisplayHost.h"
 #include "instruments/CInstrument.h"
@@ -145,6 +147,54 @@ TEST_F(DisplayDesignerEditing, DraggedInstrumentsAreSavedWhereTheyWereLeft) {
   ASSERT_FALSE(ScreenRectOf(label).PtInRect(start.TopLeft() + CSize(20, 20)));
   EXPECT_TRUE(picture.Near(formerPoint.x, formerPoint.y, kEditedScreenBlue))
       << std::hex << picture.At(formerPoint.x, formerPoint.y);
+  run.RunToEnd();
+}
+
+TEST_F(DisplayDesignerEditing, ACopyGoesWhereTheCanvasWasClickedAndADuplicateBesideItsOriginal) {
+  const fs::path screen = root.AddScreen("Copies.scr", {100, 100, 900, 700});
+  AddLabel(screen);
+  HeldRun run(u"Copies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_TRUE(ShownOnScreen(canvas));
+  CWnd* client = canvas->ClientWindow();
+  CInstrument* label = canvas->FindInstrument(-1, 1, true);
+  ASSERT_NE(label, nullptr);
+  const CRect original = ScreenRectOf(label);
+  const auto onScreen = [client](CPoint point) {
+    client->ClientToScreen(&point);
+    return point;
+  };
+  const auto shown = [](CPoint point) {
+    display::FlushDisplay();
+    return display::ScreenCapture::Take().At(point.x, point.y);
+  };
+
+  // Ctrl+C on the chosen label, a click on an empty place of the canvas,
+  // Ctrl+V: the copy stands at the click, on the canvas's 4-pixel grid.
+  const CPoint empty = onScreen(CPoint(403, 302));
+  ASSERT_EQ(shown(empty), kEditedScreenBlue);
+  ASSERT_TRUE(Step([&] { return User::Click(original.CenterPoint()) && User::Keys("ctrl+c") && User::Click(empty) &&
+                                User::Keys("ctrl+v"); },
+                   [&] { return canvas->Instruments().size() == 2; }))
+      << "the copy was pasted";
+  CRect pasted = ScreenRectOf(canvas->Instruments().back());
+  EXPECT_EQ(pasted.Size(), original.Size());
+  EXPECT_EQ(pasted.TopLeft(), onScreen(CPoint(400, 300)));
+  EXPECT_TRUE(PumpUntil([&] { return shown(pasted.BottomRight() - CSize(6, 6)) == kLabelWhite; }))
+      << "the copy shows there";
+  EXPECT_EQ(shown(pasted.TopLeft() - CSize(3, 3)), kEditedScreenBlue);
+
+  // "Duplicate Instrument", the last item of the label's menu: the copy
+  // stands 12 pixels right of and below the original, whose corner shows.
+  ASSERT_TRUE(Step([&] { return User::Click(original.CenterPoint(), 3) && User::AwaitMenu() && User::Keys("Up Return"); },
+                   [&] { return canvas->Instruments().size() == 3; }))
+      << "the label was duplicated";
+  const CRect duplicate = ScreenRectOf(canvas->Instruments().back());
+  EXPECT_EQ(duplicate, CRect(original.TopLeft() + CSize(12, 12), original.Size()));
+  EXPECT_TRUE(PumpUntil([&] { return shown(original.BottomRight() + CSize(6, 6)) == kLabelWhite; }))
+      << "the duplicate reaches beyond the original";
+  EXPECT_EQ(shown(CPoint(original.left + 4, original.bottom - 4)), kLabelWhite) << "the original's corner";
+  EXPECT_EQ(shown(original.BottomRight() + CSize(16, 16)), kEditedScreenBlue);
   run.RunToEnd();
 }
 

@@ -46,11 +46,6 @@ namespace {
 constexpr COLORREF kCurvePurple = RGB(0x80, 0, 0xFF);
 constexpr COLORREF kPlotWhite = RGB(255, 255, 255);
 
-bool Near(COLORREF a, COLORREF b, int tolerance = 40) {
-  return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
-         std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
-}
-
 // Whether the curve's colour is within two pixels of `p` on the screen.
 bool CurveNear(const display::ScreenCapture& shot, CPoint p) {
   for (int dy = -2; dy <= 2; ++dy)

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,10 +19,18 @@
 #include "display/DisplayHost.h"
 #include "display/ScreenCapture.h"
 #include "mfc/CPoint.h"
+#include "mfc/CRect.h"
+#include "mfc/CWnd.h"
 #include "mfc/CWinThread.h"
 #include "win32/Message.h"
 
 namespace designertest {
+
+// Whether two colours are alike on each channel within the tolerance.
+inline bool Near(COLORREF a, COLORREF b, int tolerance = 40) {
+  return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+         std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
 
 // A point on the screen as xdotool takes it.
 inline std::string At(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
@@ -30,6 +39,10 @@ class DisplayDesignerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     server_ = new testx::XvfbServer();
+    // GTK's choosers keep their settings (the colour chooser its custom
+    // colours) in memory, not in the tester's desktop settings, which a
+    // machine without a session bus cannot write.
+    ::setenv("GSETTINGS_BACKEND", "memory", 1);
     ASSERT_EQ(display::StartDisplayHost(), "");
   }
   static void TearDownTestSuite() {
@@ -58,6 +71,13 @@ class DisplayDesignerTest : public ::testing::Test {
     return done();
   }
 
+  // A canvas made, once its window shows on the X server.
+  static bool ShownOnScreen(CWnd* canvas) {
+    if (!canvas) return false;
+    const HWND window = canvas->m_hWnd;
+    return PumpUntil([window] { return display::XWindowOf(window) != 0; });
+  }
+
   // The user's part on its own thread while this thread runs the messages
   // (and the modal loops they start) until the step has done its work.
   // When the user could not do the step, what the screen showed is kept
@@ -79,6 +99,16 @@ class DisplayDesignerTest : public ::testing::Test {
     KeepScreen("failed");
     ADD_FAILURE() << (userDid ? "the program did not do the step" : "the user could not do the step");
     return false;
+  }
+
+  // How many pixels of a screen rectangle the test counts.
+  static int CountOnScreen(const CRect& rect, const std::function<bool(COLORREF)>& counted) {
+    display::FlushDisplay();
+    const display::ScreenCapture shot = display::ScreenCapture::Take();
+    int count = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+      for (int x = rect.left; x < rect.right; ++x) count += counted(shot.At(x, y)) ? 1 : 0;
+    return count;
   }
 
   // A press at `from`, the pointer moved in steps to `to`, the release.

@@ -112,6 +112,26 @@ void PlaceAxis(const ChartAxis& axis, const ChartProjection& along, Edge edge, C
   }
 }
 
+// An axis's title beyond its far end, clear of its tick labels, which
+// stand outside the plot: right of the end of an axis along the bottom or
+// the top, on the plot's side of its line; above the top of an axis along
+// a side, on the plot's side of it.
+void PaintAxisTitle(HDC hdc, const ChartAxis& axis, const RECT& plot, Edge edge) {
+  constexpr int kGap = 3;
+  ScopedObject font(hdc, MakeLabelFont(axis.fontSize));
+  if (edge == Edge::Bottom) {
+    DrawLabel(hdc, plot.right + kGap, plot.bottom - 1 - kGap, axis.title, TA_LEFT | TA_BOTTOM, axis.titleColor);
+    return;
+  }
+  if (edge == Edge::Top) {
+    DrawLabel(hdc, plot.right + kGap, plot.top + kGap, axis.title, TA_LEFT | TA_TOP, axis.titleColor);
+    return;
+  }
+  const int line = edge == Edge::Left ? plot.left : plot.right - 1;
+  DrawLabel(hdc, line + (edge == Edge::Left ? kGap : -kGap), plot.top - kGap, axis.title,
+            (edge == Edge::Left ? TA_LEFT : TA_RIGHT) | TA_BOTTOM, axis.titleColor);
+}
+
 // `client`: the chart window's area, which every label keeps within.
 void PaintAxis(HDC hdc, const Chart2D::FrameState::Marks& placed, const RECT& client) {
   const ChartAxis& axis = placed.look;
@@ -123,6 +143,7 @@ void PaintAxis(HDC hdc, const Chart2D::FrameState::Marks& placed, const RECT& cl
                              axis.lineColor});
   PaintAxisMarks(hdc, placed.along, placed.edge, axis.lineColor, axis.fontSize, marks, axis.annotation != Annotation::Hidden,
                  &client);
+  if (!axis.title.empty()) PaintAxisTitle(hdc, axis, placed.along, placed.edge);
 }
 
 // The projection the x axis is drawn along: the plot's, or the plot cut

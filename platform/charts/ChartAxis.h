@@ -2,6 +2,8 @@
 // labelled and its grid.
 #pragma once
 
+#include <string>
+
 #include "charts/ChartCodes.h"
 #include "win32/WinTypes.h"
 
@@ -45,6 +47,11 @@ struct ChartAxis {
   bool paper = false;
   COLORREF lineColor = 0;
   ChartGrid grid;
+  // A title at the far end of the axis: beside the end of an axis along
+  // the bottom or the top, above the top of one along a side; none when
+  // empty.
+  std::u16string title;
+  COLORREF titleColor = 0;
 
   bool operator==(const ChartAxis&) const = default;
   double Span() const { return maximum - minimum; }

@@ -120,6 +120,22 @@ bool IsDoubleClick(HWND hwnd, const DeviceInput& input) {
   return again && wanted;
 }
 
+// A press over a child is told to its parent, and on up to each parent
+// that is a child itself, with the point in that parent's client pixels;
+// a window made not to tell (WS_EX_NOPARENTNOTIFY) ends the walk.
+void NotifyParentsOfPress(HWND hwnd, UINT press, POINT screen) {
+  for (HWND child = hwnd; IsWindow(child);) {
+    const LONG_PTR style = GetWindowLongPtr(child, GWL_STYLE);
+    if (!(style & WS_CHILD) || (GetWindowLongPtr(child, GWL_EXSTYLE) & WS_EX_NOPARENTNOTIFY)) return;
+    const HWND parent = GetParent(child);
+    if (!parent) return;
+    POINT local = screen;
+    ScreenToClient(parent, &local);
+    SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(press, 0), MAKELPARAM(local.x, local.y));
+    child = parent;
+  }
+}
+
 void ActivateOnPress(HWND hwnd) {
   const HWND root = GetAncestor(hwnd, GA_ROOT);
   if (root && GetActiveWindow() != root) SetActiveWindow(root);
@@ -145,6 +161,7 @@ std::optional<MSG> CookMouse(const DeviceInput& input) {
   SendMessage(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(hit, message));
   if (input.event == DeviceEvent::ButtonDown) {
     ActivateOnPress(hwnd);
+    NotifyParentsOfPress(hwnd, ClientButtonMessage(input, false), input.screen);
     if (!IsWindow(hwnd)) return std::nullopt;
   }
   if (hit != HTCLIENT)
