@@ -12,6 +12,7 @@
 #include "db/CADORecordset.h"
 #include "db/DatabaseMaintenance.h"
 #include "win32/FileApi.h"
+#include "win32/OpenDatabases.h"
 #include "win32/Path.h"
 
 namespace {
@@ -108,6 +109,15 @@ void CEngineMenderDlg::ConvertDatabase(int kindNumber, const CString& path) {
 
 bool CEngineMenderDlg::RebuildFromTemplate(int kindNumber, const CString& path) {
   const EngineKind& kind = *FindKind(kindNumber);
+  // Claimed before the copy reads it, until the rebuilt file has taken its
+  // place: a process that opened the file meanwhile and wrote to it would
+  // lose its rows with the file replaced. It waits, and then opens the
+  // rebuilt file; one that has it open keeps it from being replaced.
+  const win32::ReplacementClaim claim(win32::NativePath(path.GetString()));
+  if (!claim.Held()) {
+    FailWith(_T("Cannot replace existing file %s\n"), path);
+    return false;
+  }
   const CString templatePath = m_strAppFolder + kind.templateName;
   const CString temporary = m_strDataRoot + kind.temporaryName;
   if (!CopyFile(templatePath, temporary, FALSE)) {
