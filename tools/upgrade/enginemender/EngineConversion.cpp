@@ -244,12 +244,14 @@ bool CEngineMenderDlg::CopyTable(int kind, const CString& table, const CString& 
 // Sessions carry the short trailer of their own; the other kinds an info
 // chunk read from their info table; kinds without a trailer get nothing.
 void CEngineMenderDlg::RewriteTrailer(int kindNumber, const CString& path) {
-  if (kindNumber == 5 || kindNumber == 6) {
-    RewriteSessionTrailer(kindNumber, path);
-    return;
+  switch (kindNumber) {
+    case 1: RewriteChannelSetTrailer(path); break;
+    case 2: RewriteScriptTrailer(path); break;
+    case 3: RewriteFavouriteTrailer(path); break;
+    case 4: RewriteScreenTrailer(path); break;
+    case 5: case 6: RewriteSessionTrailer(kindNumber, path); break;
+    default: break;
   }
-  if (FindKind(kindNumber)->blockSize == 0) return;
-  RewriteInfoTrailer(kindNumber, path);
 }
 
 void CEngineMenderDlg::RewriteSessionTrailer(int kindNumber, const CString& path) {
