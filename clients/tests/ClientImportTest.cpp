@@ -370,6 +370,27 @@ class ClientRestore : public ClientImport {
 
   int ArchivedCount() { return CountRows(_T("SELECT * FROM Clients WHERE Archived <> 0")); }
 
+  // Another archive folder of the data root holding client 2 ("Otra"),
+  // whose number the active Bravo has, with its session 7 recorded as
+  // "archived" (the session's row in its database when asked); the folder.
+  fs::path OtherArchiveWithClientTwo(const std::string& name, bool sessionRow = false) {
+    const fs::path other = Root() / name;
+    const CString ownDb = reviewtest::CopyTemplate("ClSn.emp", other / "2" / "ClSn.dat");
+    fixture::AddRow<CRecClients>(ownDb, [](CRecClients& r) {
+      r.ClientID = 2;
+      r.LastName = _T("Otra");
+    }, false);
+    if (sessionRow) {
+      fixture::AddRow<CRecSessions>(ownDb, [](CRecSessions& r) {
+        r.ClientID = 2;
+        r.SessionID = 7;
+        r.FileName = _T("walk.prt");
+      });
+    }
+    PutFile(other / "2" / "Sess0007" / "Session.dat", "archived");
+    return other;
+  }
+
   std::vector<CString> listed;
 };
 
@@ -466,18 +487,7 @@ TEST_F(ClientRestore, AnIdOfAnActiveClientAsksAndNoAddsANewClient) {
 // Yes: the archived client takes the active client's number, row and
 // folder; the active client's sessions and files are gone.
 TEST_F(ClientRestore, AnIdOfAnActiveClientAsksAndYesReplacesIt) {
-  const fs::path other = Root() / "other";
-  const CString ownDb = reviewtest::CopyTemplate("ClSn.emp", other / "2" / "ClSn.dat");
-  fixture::AddRow<CRecClients>(ownDb, [](CRecClients& r) {
-    r.ClientID = 2;
-    r.LastName = _T("Otra");
-  }, false);
-  fixture::AddRow<CRecSessions>(ownDb, [](CRecSessions& r) {
-    r.ClientID = 2;
-    r.SessionID = 7;
-    r.FileName = _T("walk.prt");
-  });
-  PutFile(other / "2" / "Sess0007" / "Session.dat", "archived");
+  const fs::path other = OtherArchiveWithClientTwo("other", true);
   answers = {IDYES, IDYES};  // the confirmation, then text 594
   RestoreRows({0}, {other});
   EXPECT_EQ(LastNameOf(2), CString(_T("Otra")));
@@ -495,13 +505,7 @@ TEST_F(ClientRestore, AnIdOfAnActiveClientAsksAndYesReplacesIt) {
 // added; either way nothing is left of the pass but the archive.
 TEST_F(ClientRestore, AFailedCopyOfAClientWhoseNumberIsInUseChangesNothing) {
   for (const INT_PTR answer : {IDYES, IDNO}) {
-    const fs::path other = Root() / (answer == IDYES ? "yes" : "no");
-    const CString ownDb = reviewtest::CopyTemplate("ClSn.emp", other / "2" / "ClSn.dat");
-    fixture::AddRow<CRecClients>(ownDb, [](CRecClients& r) {
-      r.ClientID = 2;
-      r.LastName = _T("Otra");
-    }, false);
-    PutFile(other / "2" / "Sess0007" / "Session.dat", "archived");
+    const fs::path other = OtherArchiveWithClientTwo(answer == IDYES ? "yes" : "no");
     const HANDLE holder = CreateFile(sessiontest::SuitePath(other / "2" / "Sess0007" / "Session.dat"), GENERIC_READ,
                                      0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
@@ -530,13 +534,7 @@ TEST_F(ClientRestore, AFailedCopyOfAClientWhoseNumberIsInUseChangesNothing) {
 // archive keeps the archived client.
 TEST_F(ClientRestore, AFailedMoveOfTheWaitingFilesLeavesBothClientsAsTheyWere) {
   for (const INT_PTR answer : {IDYES, IDNO}) {
-    const fs::path other = Root() / (answer == IDYES ? "yes" : "no");
-    const CString ownDb = reviewtest::CopyTemplate("ClSn.emp", other / "2" / "ClSn.dat");
-    fixture::AddRow<CRecClients>(ownDb, [](CRecClients& r) {
-      r.ClientID = 2;
-      r.LastName = _T("Otra");
-    }, false);
-    PutFile(other / "2" / "Sess0007" / "Session.dat", "archived");
+    const fs::path other = OtherArchiveWithClientTwo(answer == IDYES ? "yes" : "no");
     const fs::path waiting = Root() / "Clients" / "2.restoring";
     PutFile(waiting / "Held.dat", "held");
     PutFile(Root() / "Clients" / "2" / "Notes.txt", "active");
