@@ -305,7 +305,7 @@ class Writer {
     const int count = RowCount(page, f_);
     const size_t top = count == 0 ? f_.pageSize : (page[f_.rowCountOffset + 2 * count] | page[f_.rowCountOffset + 2 * count + 1] << 8);
     const size_t at = top - row.size();
-    std::memcpy(page.data() + at, row.data(), row.size());
+    if (!row.empty()) std::memcpy(page.data() + at, row.data(), row.size());  // a damaged map may be no bytes
     Put16(page, f_.rowCountOffset + 2 + 2 * count, at);
     Put16(page, f_.rowCountOffset, count + 1);
     Put16(page, 2, FreeSpace(page) - row.size() - 2);
