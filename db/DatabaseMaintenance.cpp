@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "ado/JetFile.h"
 #include "win32/FileApi.h"
 #include "win32/HResult.h"
+#include "win32/OpenDatabases.h"
 #include "win32/Path.h"
 
 namespace {
@@ -46,6 +48,16 @@ bool MoveOver(LPCTSTR from, LPCTSTR to) {
     std::this_thread::sleep_for(kMovePause);
   }
   return false;
+}
+
+// Claims the file for its replacement, giving a process that has it open
+// the time the move would give it to let go.
+void ClaimForReplacement(std::optional<win32::ReplacementClaim>& claim, LPCTSTR path) {
+  for (int attempt = 0; attempt < kMoveAttempts; ++attempt) {
+    claim.emplace(win32::NativePath(path));
+    if (claim->Held()) return;
+    std::this_thread::sleep_for(kMovePause);
+  }
 }
 
 std::vector<char> ReadAll(LPCTSTR path) {
@@ -118,6 +130,12 @@ bool CompactDatabaseFile(LPCTSTR databasePath, LPCTSTR folder, int kind) {
   const FolderLock lock(folder);
   const CString temporary = CString(folder) + kTemporaryNames[kind];
   if (FileExists(temporary) && !DeleteFile(temporary)) return false;
+  // Claimed before the compaction reads it, until the compacted file is in
+  // its place: rows another process wrote in between would be lost with
+  // the file.
+  std::optional<win32::ReplacementClaim> claim;
+  ClaimForReplacement(claim, databasePath);
+  if (!claim->Held()) return false;
   if (FAILED(JetCompactDatabase(databasePath, temporary))) {
     DeleteFile(temporary);
     return false;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "gdi/FontConfiguration.h"
+
 namespace QZRReports {
 namespace {
 
@@ -46,7 +48,7 @@ std::optional<FontPair> ChooseFontPair(const std::vector<int>& codePages, const 
 }
 
 std::optional<FontFace> LocateSystemFont(const std::string& family, bool bold) {
-  if (!FcInit()) return std::nullopt;
+  if (!gdi::LoadFontConfiguration()) return std::nullopt;
   std::unique_ptr<FcPattern, void (*)(FcPattern*)> pattern(FcPatternCreate(), FcPatternDestroy);
   FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);

@@ -88,8 +88,12 @@ class CSelectClient : public CReviewListDialog {
   bool RestoreArchivedClient(int row, CRecClients& mainClients, CRecSessions& mainSessions, bool& stop);
   bool RestoreOtherClient(int row, const CString& folder, CRecClients& mainClients, CRecSessions& mainSessions,
                           bool& stop);
-  bool AddArchivedClientRow(const CString& id, CADODatabase& archive, CRecClients& mainClients,
-                            CRecSessions& mainSessions, bool replaceActive, int& newId, bool& stop);
+  bool AddArchivedClientRow(const CString& id, CADODatabase& archive, CRecClients& mainClients, int& newId,
+                            bool& stop);
+  bool ReplaceActiveClient(const CString& id, CADODatabase& archive, CRecClients& mainClients,
+                           CRecSessions& mainSessions, bool& stop);
+  bool ReplaceActiveClientRows(const CString& id, CADODatabase& archive, CRecClients& mainClients,
+                               CRecSessions& mainSessions);
   bool OpenArchivedDatabase(CADODatabase& database, const CString& clientFolder, const CString& id);
   int FirstSelectedRow() const;
   CString RowText(int row, int column) const;

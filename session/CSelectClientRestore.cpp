@@ -71,8 +71,13 @@ CString ClientsFolder() { return g_strDataRoot + _T("\\Clients"); }
 // written: a folder beside the client folders that no client number names.
 CString WaitingFolderName(const CString& id) { return id + _T(".restoring"); }
 
+// Removes a folder of the client folders, and no rows with it.
+void RemoveClientsSubfolder(IClientImportOwner& owner, const CString& name) {
+  owner.DeleteClientAndSessions(ClientsFolder(), name, nullptr, nullptr, false, false);
+}
+
 void RemoveWaitingFolder(IClientImportOwner& owner, const CString& id) {
-  owner.DeleteClientAndSessions(ClientsFolder(), WaitingFolderName(id), nullptr, nullptr, false, false);
+  RemoveClientsSubfolder(owner, WaitingFolderName(id));
 }
 
 // The waiting files become the client's folder; copied over when a folder
@@ -83,6 +88,34 @@ bool PlaceWaitingFiles(IClientImportOwner& owner, const CString& id, int newId) 
   const bool placed = MoveFile(waiting, target) || owner.CopyClientSessionFolders(waiting, target, 0);
   RemoveWaitingFolder(owner, id);
   return placed;
+}
+
+// Where the active client's files wait while an archived client of its
+// number takes its place (Yes to text 594), beside the client folders.
+CString SetAsideFolderName(const CString& id) { return id + _T(".replaced"); }
+CString SetAsideFolder(const CString& id) { return ClientsFolder() + _T("\\") + SetAsideFolderName(id); }
+
+// Moved, never copied: a move undone leaves the files as they were.
+bool SetActiveFilesAside(const CString& id) {
+  const CString active = ClientFolderPath(_ttoi(id));
+  return !IsExistingFolder(active) || MoveFile(active, SetAsideFolder(id));
+}
+
+// Undoes SetActiveFilesAside once whatever took the client's folder has
+// gone; the archived client's files stay in its archive.
+void PutActiveFilesBack(IClientImportOwner& owner, const CString& id) {
+  RemoveClientsSubfolder(owner, id);
+  if (IsExistingFolder(SetAsideFolder(id))) MoveFile(SetAsideFolder(id), ClientFolderPath(_ttoi(id)));
+}
+
+// The active client's sessions' rows, which the archived client's replace;
+// its Clients row stays to take the archived client's columns. The owner
+// removes a client's folder with its rows: named in the waiting folder,
+// which never holds a client's folder, only the rows go.
+bool DeleteActiveSessionRows(IClientImportOwner& owner, const CString& id, CRecClients& clients,
+                             CRecSessions& sessions) {
+  return owner.DeleteClientAndSessions(ClientsFolder() + _T("\\") + WaitingFolderName(id), id, &clients, &sessions,
+                                       true, true);
 }
 
 }  // namespace
@@ -234,11 +267,9 @@ bool CSelectClient::RestoreFromOtherFolder() {
 }
 
 // The client row a client of another archive folder comes back under: its
-// own archived row made active, a new row, or (replaceActive, the answer to
-// text 594) the row of the active client with its number. newId is its
-// number then.
+// own archived row made active, or a new row. newId is its number then.
 bool CSelectClient::AddArchivedClientRow(const CString& id, CADODatabase& archive, CRecClients& mainClients,
-                                         CRecSessions& mainSessions, bool replaceActive, int& newId, bool& stop) {
+                                         int& newId, bool& stop) {
   const int archivedId = _ttoi(id);
   newId = archivedId;
   if (mainClients.Find(RestoreClientCriteria(archivedId)) && mainClients.Archived) {
@@ -250,18 +281,9 @@ bool CSelectClient::AddArchivedClientRow(const CString& id, CADODatabase& archiv
   CRecClients archiveClients(&archive, false);
   if (!OpenSourceTable(archiveClients, true)) return false;
   if (mainClients.Find(RestoreClientCriteria(archivedId))) {
-    if (replaceActive) {
-      if (!m_pImportOwner->DeleteClientAndSessions(ClientsFolder(), id, &mainClients, &mainSessions, true, true) ||
-          !CADORecordset::OpenTableChecked(&mainSessions, false) || !mainClients.Find(RestoreClientCriteria(archivedId))) {
-        stop = true;
-        return false;
-      }
-      CopyClientFields(mainClients, archiveClients);
-    } else {
-      CopyClientRecord(mainClients, archiveClients, true);
-      mainClients.MoveLast();
-      newId = mainClients.ClientID;
-    }
+    CopyClientRecord(mainClients, archiveClients, true);
+    mainClients.MoveLast();
+    newId = mainClients.ClientID;
   } else {
     CRecClients keyed(&Program().m_dbClients, false);
     if (!CADORecordset::OpenTableChecked(&keyed, false)) {
@@ -275,6 +297,48 @@ bool CSelectClient::AddArchivedClientRow(const CString& id, CADODatabase& archiv
   return true;
 }
 
+// The active client's row takes the archived client's columns and its
+// sessions' rows go, all in one transaction: a failure leaves them as they
+// were.
+bool CSelectClient::ReplaceActiveClientRows(const CString& id, CADODatabase& archive, CRecClients& mainClients,
+                                            CRecSessions& mainSessions) {
+  CRecClients archiveClients(&archive, false);
+  if (!OpenSourceTable(archiveClients, true)) return false;
+  CADODatabase& clients = Program().m_dbClients;
+  clients.BeginTrans();
+  const bool replaced = DeleteActiveSessionRows(*m_pImportOwner, id, mainClients, mainSessions) &&
+                        CADORecordset::OpenTableChecked(&mainSessions, false) &&
+                        mainClients.Find(RestoreClientCriteria(_ttoi(id))) && CopyClientFields(mainClients, archiveClients);
+  if (replaced)
+    clients.CommitTrans();
+  else
+    clients.RollbackTrans();
+  archiveClients.Close();
+  return replaced;
+}
+
+// On Yes to text 594 the archived client, whose files wait beside the
+// client folders, takes the number of the active client: the active
+// client's files are set aside, the waiting ones take their place, and only
+// then do the rows change. Whatever fails on the way puts the active
+// client's files back and leaves its rows as they were; the archive keeps
+// the archived client's files. The active client's files go last.
+bool CSelectClient::ReplaceActiveClient(const CString& id, CADODatabase& archive, CRecClients& mainClients,
+                                        CRecSessions& mainSessions, bool& stop) {
+  IClientImportOwner& owner = *m_pImportOwner;
+  if (!SetActiveFilesAside(id)) {
+    RemoveWaitingFolder(owner, id);
+    return false;
+  }
+  if (!PlaceWaitingFiles(owner, id, _ttoi(id)) || !ReplaceActiveClientRows(id, archive, mainClients, mainSessions)) {
+    PutActiveFilesBack(owner, id);
+    stop = true;
+    return false;
+  }
+  RemoveClientsSubfolder(owner, SetAsideFolderName(id));
+  return true;
+}
+
 // One client back from another archive folder; true when it was restored.
 bool CSelectClient::RestoreOtherClient(int row, const CString& folder, CRecClients& mainClients,
                                        CRecSessions& mainSessions, bool& stop) {
@@ -284,9 +348,9 @@ bool CSelectClient::RestoreOtherClient(int row, const CString& folder, CRecClien
   if (!OpenArchivedDatabase(archive, archived, id)) return false;
   // The files come back first: a copy that fails leaves the client
   // archived and adds or changes no row. When the number is in use the
-  // client's number (a new one on No) is known only once its row is
-  // written, and on Yes the active client goes only then: the files wait
-  // beside the client folders until the row is written.
+  // files wait beside the client folders: on No the client's new number is
+  // known only once its row is written, and on Yes the active client gives
+  // way only once they are in its place.
   const int archivedId = _ttoi(id);
   const bool clientExists = mainClients.Find(RestoreClientCriteria(archivedId));
   const bool targetFree = !clientExists || mainClients.Archived;
@@ -304,14 +368,22 @@ bool CSelectClient::RestoreOtherClient(int row, const CString& folder, CRecClien
     return false;
   };
   if (!m_pImportOwner->CopyClientSessionFolders(archived, copyTarget, 0)) return dropWaitingFiles();
-  int newId = 0;
-  if (!AddArchivedClientRow(id, archive, mainClients, mainSessions, replaceActive, newId, stop))
-    return dropWaitingFiles();
-  if (!targetFree && !PlaceWaitingFiles(*m_pImportOwner, id, newId)) {
-    // A new row without its files is taken back; the archive keeps them.
-    if (newId != archivedId && mainClients.Find(RestoreClientCriteria(newId))) mainClients.Delete();
-    stop = true;
-    return false;
+  int newId = archivedId;
+  if (replaceActive) {
+    if (!ReplaceActiveClient(id, archive, mainClients, mainSessions, stop)) return false;
+  } else {
+    if (!AddArchivedClientRow(id, archive, mainClients, newId, stop)) return dropWaitingFiles();
+    const bool folderBefore = IsExistingFolder(ClientFolderPath(newId));
+    if (!targetFree && !PlaceWaitingFiles(*m_pImportOwner, id, newId)) {
+      // A new row without its files is taken back, with what was copied
+      // for it; the archive keeps them.
+      if (mainClients.Find(RestoreClientCriteria(newId))) mainClients.Delete();
+      CString newName;
+      newName.Format(_T("%d"), newId);
+      if (!folderBefore) RemoveClientsSubfolder(*m_pImportOwner, newName);
+      stop = true;
+      return false;
+    }
   }
   archive.Close();
   if (!m_pImportOwner->DeleteClientAndSessions(folder, id, nullptr, nullptr, false, true)) return false;

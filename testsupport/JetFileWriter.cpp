@@ -305,7 +305,7 @@ class Writer {
     const int count = RowCount(page, f_);
     const size_t top = count == 0 ? f_.pageSize : (page[f_.rowCountOffset + 2 * count] | page[f_.rowCountOffset + 2 * count + 1] << 8);
     const size_t at = top - row.size();
-    std::memcpy(page.data() + at, row.data(), row.size());
+    if (!row.empty()) std::memcpy(page.data() + at, row.data(), row.size());  // a damaged map may be no bytes
     Put16(page, f_.rowCountOffset + 2 + 2 * count, at);
     Put16(page, f_.rowCountOffset, count + 1);
     Put16(page, 2, FreeSpace(page) - row.size() - 2);
@@ -352,8 +352,10 @@ class Writer {
     mapPointers_.clear();
     int current = -1;
     for (size_t owner = 0; owner < owned_.size(); ++owner) {
-      const Bytes map = UsageMap(owned_[owner], total);
+      const bool empty = owner > 0 && tables_[owner - 1].emptyUsageMap;
+      const Bytes full = UsageMap(owned_[owner], total);
       for (int copy = 0; copy < 2; ++copy) {
+        const Bytes& map = empty && copy == 0 ? Bytes() : full;
         int row = current < 0 ? -1 : AddRow(pages_[current], map);
         if (row < 0) {
           pages_.push_back(NewDataPage(0));
@@ -405,6 +407,7 @@ class Writer {
     Bytes blocks;
     bool any = false;
     for (const JetColumn& c : t.columns) {
+      if (c.deleted) continue;
       Bytes entries;
       const auto entry = [&](uint8_t type, uint16_t nameIndex, const Bytes& value) {
         Append16(entries, 8 + value.size());
@@ -465,8 +468,13 @@ class Writer {
     d[0] = kPageTable;
     d[1] = 0x01;
     if (!f_.jet4) { d[2] = 'V'; d[3] = 'C'; }
-    size_t fixedCount = 0, varCount = 0;
-    for (const JetColumn& c : t.columns) (IsFixed(c.type) ? fixedCount : varCount)++;
+    // A dropped column keeps its place in the rows: the counts of a row's
+    // columns and variable columns still hold it, the table's own count not.
+    size_t varCount = 0, liveCount = 0;
+    for (const JetColumn& c : t.columns) {
+      if (!IsFixed(c.type)) ++varCount;
+      if (!c.deleted) ++liveCount;
+    }
     const size_t nIdx = t.indexes.size();
     const int base = f_.jet4 ? 16 : 12;  // row count; the fields below follow it
     Put32(d, base, t.rows.size());
@@ -476,7 +484,7 @@ class Writer {
     d[typeAt] = t.system ? 0x53 : 0x4E;
     Put16(d, typeAt + 1, t.columns.size());
     Put16(d, typeAt + 3, varCount);
-    Put16(d, typeAt + 5, t.columns.size());
+    Put16(d, typeAt + 5, liveCount);
     Put32(d, typeAt + 7, nIdx);
     Put32(d, typeAt + 11, nIdx);
     Put32(d, typeAt + 15, mapPointers_[2 * owner]);
@@ -487,8 +495,12 @@ class Writer {
       AppendBytes(d, entry);
     }
     size_t fixedOffset = 0, varIndex = 0;
-    for (size_t i = 0; i < t.columns.size(); ++i) AppendBytes(d, ColumnEntry(t.columns[i], i, fixedOffset, varIndex));
-    for (const JetColumn& c : t.columns) AppendBytes(d, Name(c.name));
+    for (size_t i = 0; i < t.columns.size(); ++i) {
+      const Bytes entry = ColumnEntry(t.columns[i], i, fixedOffset, varIndex);
+      if (!t.columns[i].deleted) AppendBytes(d, entry);
+    }
+    for (const JetColumn& c : t.columns)
+      if (!c.deleted) AppendBytes(d, Name(c.name));
     for (const JetIndex& idx : t.indexes) AppendBytes(d, PhysicalIndex(t, idx));
     for (size_t i = 0; i < nIdx; ++i) AppendBytes(d, LogicalIndex(t.indexes[i], i));
     for (const JetIndex& idx : t.indexes) AppendBytes(d, Name(idx.name));

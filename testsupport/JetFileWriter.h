@@ -49,6 +49,11 @@ struct JetColumn {
   std::optional<std::u16string> defaultValue;  // as the file keeps it: "0", "\"abc\""
   // Damaged fixtures: the column's number as written (its place otherwise).
   std::optional<uint16_t> numberInFile;
+  // Dropped after the rows were written, as Jet drops a column until the
+  // file is compacted: its values stay in the rows (and a row still has its
+  // place), its definition is gone from the table, and the columns after it
+  // keep their numbers.
+  bool deleted = false;
 };
 
 struct JetIndex {
@@ -70,6 +75,7 @@ struct JetTable {
   std::vector<JetIndex> indexes;
   std::vector<std::vector<JetValue>> rows;
   bool system = false;       // an MSys table: flagged as the engine's own
+  bool emptyUsageMap = false;  // damaged fixtures: the table's map of its pages a row of no bytes
   int32_t nextAutoNumber = 0;  // 0: one past the largest auto-number written
 };
 

@@ -370,6 +370,27 @@ class ClientRestore : public ClientImport {
 
   int ArchivedCount() { return CountRows(_T("SELECT * FROM Clients WHERE Archived <> 0")); }
 
+  // Another archive folder of the data root holding client 2 ("Otra"),
+  // whose number the active Bravo has, with its session 7 recorded as
+  // "archived" (the session's row in its database when asked); the folder.
+  fs::path OtherArchiveWithClientTwo(const std::string& name, bool sessionRow = false) {
+    const fs::path other = Root() / name;
+    const CString ownDb = reviewtest::CopyTemplate("ClSn.emp", other / "2" / "ClSn.dat");
+    fixture::AddRow<CRecClients>(ownDb, [](CRecClients& r) {
+      r.ClientID = 2;
+      r.LastName = _T("Otra");
+    }, false);
+    if (sessionRow) {
+      fixture::AddRow<CRecSessions>(ownDb, [](CRecSessions& r) {
+        r.ClientID = 2;
+        r.SessionID = 7;
+        r.FileName = _T("walk.prt");
+      });
+    }
+    PutFile(other / "2" / "Sess0007" / "Session.dat", "archived");
+    return other;
+  }
+
   std::vector<CString> listed;
 };
 
@@ -463,19 +484,28 @@ TEST_F(ClientRestore, AnIdOfAnActiveClientAsksAndNoAddsANewClient) {
   EXPECT_EQ(LastNameOf(3), CString(_T("Otra")));
 }
 
+// Yes: the archived client takes the active client's number, row and
+// folder; the active client's sessions and files are gone.
+TEST_F(ClientRestore, AnIdOfAnActiveClientAsksAndYesReplacesIt) {
+  const fs::path other = OtherArchiveWithClientTwo("other", true);
+  answers = {IDYES, IDYES};  // the confirmation, then text 594
+  RestoreRows({0}, {other});
+  EXPECT_EQ(LastNameOf(2), CString(_T("Otra")));
+  EXPECT_EQ(SessionsOf(2), std::vector<int>{7});
+  EXPECT_EQ(sessiontest::ReadFile(SessionFolder(2, 7) / "Session.dat"), "archived");
+  EXPECT_FALSE(fs::exists(SessionFolder(2, 1)));
+  EXPECT_FALSE(fs::exists(other / "2"));
+  EXPECT_FALSE(fs::exists(Root() / "Clients" / "2.replaced"));
+  EXPECT_FALSE(fs::exists(Root() / "Clients" / "2.restoring"));
+}
+
 // A client of another archive folder whose number is in use, with a file
 // of its archive held open without sharing so that its copy fails: on Yes
 // the active client keeps its row, sessions and files, on No no row is
 // added; either way nothing is left of the pass but the archive.
 TEST_F(ClientRestore, AFailedCopyOfAClientWhoseNumberIsInUseChangesNothing) {
   for (const INT_PTR answer : {IDYES, IDNO}) {
-    const fs::path other = Root() / (answer == IDYES ? "yes" : "no");
-    const CString ownDb = reviewtest::CopyTemplate("ClSn.emp", other / "2" / "ClSn.dat");
-    fixture::AddRow<CRecClients>(ownDb, [](CRecClients& r) {
-      r.ClientID = 2;
-      r.LastName = _T("Otra");
-    }, false);
-    PutFile(other / "2" / "Sess0007" / "Session.dat", "archived");
+    const fs::path other = OtherArchiveWithClientTwo(answer == IDYES ? "yes" : "no");
     const HANDLE holder = CreateFile(sessiontest::SuitePath(other / "2" / "Sess0007" / "Session.dat"), GENERIC_READ,
                                      0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
@@ -493,6 +523,42 @@ TEST_F(ClientRestore, AFailedCopyOfAClientWhoseNumberIsInUseChangesNothing) {
     EXPECT_FALSE(fs::exists(Root() / "Clients" / "3")) << answer;
     EXPECT_FALSE(fs::exists(Root() / "Clients" / "2.restoring")) << answer;
     EXPECT_EQ(sessiontest::ReadFile(other / "2" / "Sess0007" / "Session.dat"), "archived") << answer;
+  }
+}
+
+// A client of another archive folder whose number is in use, with files
+// held open so that its waiting files can neither be moved nor copied into
+// place (a folder and a file of the waiting folder, and a file of the
+// active client's folder that cannot be deleted): on Yes the active client
+// keeps its row, sessions and every file, on No no row is added; the
+// archive keeps the archived client.
+TEST_F(ClientRestore, AFailedMoveOfTheWaitingFilesLeavesBothClientsAsTheyWere) {
+  for (const INT_PTR answer : {IDYES, IDNO}) {
+    const fs::path other = OtherArchiveWithClientTwo(answer == IDYES ? "yes" : "no");
+    const fs::path waiting = Root() / "Clients" / "2.restoring";
+    PutFile(waiting / "Held.dat", "held");
+    PutFile(Root() / "Clients" / "2" / "Notes.txt", "active");
+    const auto open = [](const fs::path& path, DWORD share, DWORD flags) {
+      return CreateFile(sessiontest::SuitePath(path), GENERIC_READ, share, nullptr, OPEN_EXISTING, flags, nullptr);
+    };
+    const HANDLE held[] = {open(waiting, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_FLAG_BACKUP_SEMANTICS),
+                           open(waiting / "Held.dat", 0, 0),
+                           open(Root() / "Clients" / "2" / "Notes.txt", FILE_SHARE_READ | FILE_SHARE_WRITE, 0)};
+    for (const HANDLE handle : held) ASSERT_NE(handle, INVALID_HANDLE_VALUE) << answer;
+    const int clientsBefore = CountRows(_T("SELECT * FROM Clients"));
+    answers = {IDYES, answer};  // the confirmation, then text 594
+    RestoreRows({0}, {other}, true);  // the failed pass keeps the dialog open
+    for (const HANDLE handle : held) CloseHandle(handle);
+    EXPECT_EQ(CountRows(_T("SELECT * FROM Clients")), clientsBefore) << answer;
+    EXPECT_EQ(LastNameOf(2), CString(_T("Bravo"))) << answer;
+    EXPECT_EQ(SessionsOf(2), (std::vector<int>{1, 4})) << answer;
+    EXPECT_EQ(sessiontest::ReadFile(SessionFolder(2, 1) / "Session.dat"), "old") << answer;
+    EXPECT_EQ(sessiontest::ReadFile(Root() / "Clients" / "2" / "Notes.txt"), "active") << answer;
+    EXPECT_FALSE(fs::exists(Root() / "Clients" / "2" / "Sess0007")) << answer;
+    EXPECT_FALSE(fs::exists(Root() / "Clients" / "3")) << answer;
+    EXPECT_FALSE(fs::exists(Root() / "Clients" / "2.replaced")) << answer;
+    EXPECT_EQ(sessiontest::ReadFile(other / "2" / "Sess0007" / "Session.dat"), "archived") << answer;
+    fs::remove_all(waiting);
   }
 }
 

@@ -2,6 +2,11 @@
 // damaged and truncated ones the reader must refuse without reading past
 // their end.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
 
 #include "SwfFile.h"
 #include "TempDir.h"
@@ -45,15 +50,44 @@ TEST(SwfHeader, TruncatedOrDamagedHeadersAreRefused) {
   EXPECT_FALSE(swf::ReadHeader(notSwf, sizeof notSwf));
 }
 
-// The dictionary size is the file's word (any 32-bit number); the header
-// reads the same whatever it says.
+// The process's address space held to what it has now and a little more,
+// for as long as the guard lives: an allocation past that fails, however
+// much memory the machine would lend.
+class AddressSpaceLimit {
+ public:
+  explicit AddressSpaceLimit(rlim_t beyondPresent) {
+    ::getrlimit(RLIMIT_AS, &previous_);
+    unsigned long long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
+      std::fclose(statm);
+    }
+    rlimit limit = previous_;
+    limit.rlim_cur = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + beyondPresent;
+    ::setrlimit(RLIMIT_AS, &limit);
+  }
+  ~AddressSpaceLimit() { ::setrlimit(RLIMIT_AS, &previous_); }
+  AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+  AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+};
+
+// The dictionary size is the file's word (any 32-bit number), and LZMA's
+// decoder takes as much memory as the dictionary it is given: the header
+// reads the same whatever the word says, within a few megabytes.
 TEST(SwfHeader, AnLzmaHeaderReadsWhateverDictionarySizeItNames) {
   const std::vector<uint8_t> bytes = testswf::Bytes({.frameCount = 55, .packing = Packing::Lzma});
   constexpr size_t kDictionaryAt = 8 + 4 + 1;  // behind the compressed length and the first property byte
-  for (const uint32_t size : {0u, 4096u, 1u << 20, 0xFFFFFFFFu}) {
+  for (const uint32_t size : {0u, 4096u, 1u << 20, 1u << 26, 0xFFFFFFFFu}) {
     std::vector<uint8_t> named = bytes;
     for (size_t i = 0; i < 4; ++i) named[kDictionaryAt + i] = uint8_t(size >> (8 * i));
-    const auto header = swf::ReadHeader(named.data(), named.size());
+    std::optional<swf::Header> header;
+    {
+      const AddressSpaceLimit limit(16u << 20);
+      header = swf::ReadHeader(named.data(), named.size());
+    }
     ASSERT_TRUE(header) << size;
     EXPECT_EQ(header->frameCount, 55) << size;
   }

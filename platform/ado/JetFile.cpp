@@ -3,11 +3,13 @@
 #include <iconv.h>
 #include <mdbtools.h>
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "ado/Error.h"
+#include "ado/JetPropertyBlocks.h"
 #include "ado/TextCompare.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
@@ -21,6 +23,12 @@ constexpr size_t kVersionAt = 0x14;
 constexpr size_t kJet3Page = 2048, kJet4Page = 4096;
 constexpr int kPrimaryIndex = 1, kForeignKeyIndex = 2;
 constexpr size_t kMaxColumns = 256;
+constexpr unsigned long kCataloguePage = 2;
+// Where a table's definition gives how many columns its rows hold, dropped
+// columns included.
+constexpr size_t kJet3RowColumnsAt = 21, kJet4RowColumnsAt = 41;
+// A value's text through iconv takes at most three bytes a UTF-16 unit.
+constexpr size_t kUtf8PerUnit = 3;
 
 [[noreturn]] void Refuse(const std::u16string& path) {
   RaiseError(kErrGeneric, u"Unrecognized database format '" + path + u"'.");
@@ -99,16 +107,38 @@ ColumnType TypeOf(const MdbColumn& c, bool jet4) {
   return t;
 }
 
-// libmdb keeps the columns in the order of their numbers, which the file
-// gives: a sound table numbers them 0, 1, 2, ... Anything else (a number
-// past the table, one number twice) is damage that would put values in
-// the wrong column or past the row.
-bool ColumnsNumberedInOrder(const MdbTableDef& table) {
+using TableOwner = std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)>;
+
+const MdbColumn& Column(const MdbTableDef& table, unsigned c) {
+  return *static_cast<const MdbColumn*>(g_ptr_array_index(table.columns, c));
+}
+
+// A column's number is its place in the rows, which keep the places of the
+// columns dropped since they were written: a sound table numbers its
+// columns 0, 1, 2, ... with a gap for each dropped one, and libmdb keeps
+// them in that order. A number past the rows' columns, or one number twice,
+// is damage that would read a value's NULL from another column or from
+// behind the row.
+bool ColumnsNumberedWithinRows(const MdbTableDef& table, size_t rowColumns) {
+  std::vector<bool> taken(rowColumns);
+  int previous = -1;
   for (unsigned c = 0; c < table.num_cols; ++c) {
-    const auto* col = static_cast<const MdbColumn*>(g_ptr_array_index(table.columns, c));
-    if (col->col_num != static_cast<int>(c)) return false;
+    const MdbColumn& col = Column(table, c);
+    if (col.col_num <= previous || col.col_num >= static_cast<int>(rowColumns)) return false;
+    previous = col.col_num;
+    if (col.row_col_num < 0 || col.row_col_num >= static_cast<int>(rowColumns) || taken[col.row_col_num])
+      return false;
+    taken[col.row_col_num] = true;
   }
   return true;
+}
+
+// The catalogue's column libmdb binds by the name, of the kind its buffer
+// is made for.
+size_t CatalogueColumn(const MdbTableDef& catalogue, const char* name, bool fits(const MdbColumn&)) {
+  for (unsigned c = 0; c < catalogue.num_cols; ++c)
+    if (std::strcmp(Column(catalogue, c).name, name) == 0 && fits(Column(catalogue, c))) return c;
+  return kMaxColumns;
 }
 
 bool IsEngineTable(const std::u16string& name) {
@@ -131,20 +161,73 @@ struct JetFile::Handle {
 
   MdbTableDef* OpenTable(const std::u16string& name) const {
     MdbCatalogEntry* entry = mdb_get_catalogentry_by_name(mdb, win32::ToUtf8(name).c_str());
-    MdbTableDef* table = entry ? mdb_read_table(entry) : nullptr;
+    if (!entry) Refuse(path);
+    return OpenTable(*entry);
+  }
+
+  // The table whose definition the entry names, with its columns.
+  MdbTableDef* OpenTable(MdbCatalogEntry& entry) const {
+    MdbTableDef* table = mdb_read_table(&entry);
     if (!table) Refuse(path);
+    TableOwner owner(table, mdb_free_tabledef);
     // libmdb finds a table's data pages through its usage map and fetches
     // rows without asking whether the map could be read.
-    if (!table->usage_map) {
-      mdb_free_tabledef(table);
-      Refuse(path);
-    }
+    if (!table->usage_map) Refuse(path);
+    const size_t rowColumns = RowColumns(entry.table_pg);
     if (!mdb_read_columns(table) || table->num_cols == 0 || table->num_cols > kMaxColumns ||
-        !ColumnsNumberedInOrder(*table)) {
-      mdb_free_tabledef(table);
+        !ColumnsNumberedWithinRows(*table, rowColumns))
       Refuse(path);
+    return owner.release();
+  }
+
+  // The count of the columns a table's rows hold, from its definition's
+  // page as libmdb reads it (unscrambled).
+  size_t RowColumns(unsigned long definitionPage) const {
+    if (mdb_read_pg(longValues, definitionPage) <= 0) Refuse(path);
+    return Little<uint16_t>(longValues->pg_buf + (jet4 ? kJet4RowColumnsAt : kJet3RowColumnsAt));
+  }
+
+  // Calls each with the fields libmdb cracks from every row of the table,
+  // in the file's order: one field a column, in the order of the table's
+  // columns.
+  void ForEachRow(MdbTableDef* table, const std::function<void(const std::vector<MdbField>&)>& each) const {
+    mdb_rewind_table(table);
+    std::vector<MdbField> fields(kMaxColumns);
+    while (mdb_fetch_row(table)) {
+      int start = 0;
+      size_t length = 0;
+      if (mdb_find_row(mdb, table->cur_row - 1, &start, &length) != 0) Refuse(path);
+      if (mdb_crack_row(table, start, length, fields.data()) < 0) Refuse(path);
+      each(fields);
     }
-    return table;
+  }
+
+  // What mdb_read_catalog reads, checked before it runs: it trusts the
+  // catalogue as it trusts any table (its map of pages), binds the columns
+  // it reads into buffers of its own sizes, and follows each table's
+  // property blocks as far as they say.
+  void CheckCatalogue() const {
+    MdbCatalogEntry entry{};
+    entry.mdb = mdb;
+    entry.object_type = MDB_TABLE;
+    entry.table_pg = kCataloguePage;
+    std::strcpy(entry.object_name, "MSysObjects");
+    const TableOwner catalogue(OpenTable(entry), mdb_free_tabledef);
+    const auto number = [](const MdbColumn& c) { return c.is_fixed != 0; };
+    const size_t name = CatalogueColumn(*catalogue, "Name", [](const MdbColumn& c) { return c.col_type == MDB_TEXT; });
+    const size_t type = CatalogueColumn(*catalogue, "Type", number);
+    const size_t properties =
+        CatalogueColumn(*catalogue, "LvProp", [](const MdbColumn& c) { return c.col_type == MDB_OLE; });
+    for (size_t c : {name, type, properties, CatalogueColumn(*catalogue, "Id", number),
+                     CatalogueColumn(*catalogue, "Flags", number)})
+      if (c == kMaxColumns) Refuse(path);
+    ForEachRow(catalogue.get(), [&](const std::vector<MdbField>& fields) {
+      const Cell object = Value(Column(*catalogue, name), fields[name]);
+      if (object.IsText() && object.Text().size() * kUtf8PerUnit > MDB_MAX_OBJ_NAME) Refuse(path);
+      if (Value(Column(*catalogue, type), fields[type]) != Cell(int64_t{MDB_TABLE}) || fields[properties].is_null)
+        return;
+      if (!PropertyBlocksKeepInside(PropertyBytes(fields[properties]))) Refuse(path);
+    });
   }
 
   std::u16string Text(const uint8_t* p, size_t n) const { return jet4 ? Jet4Text(p, n) : Jet3Text(p, n); }
@@ -202,22 +285,43 @@ struct JetFile::Handle {
       if (length > static_cast<size_t>(f.siz) - MDB_MEMO_OVERHEAD) Refuse(path);
       bytes.assign(p + MDB_MEMO_OVERHEAD, p + MDB_MEMO_OVERHEAD + length);
     } else {
-      const bool single = (word & 0x40000000u) != 0;
-      uint32_t pointer = Little<uint32_t>(p + 4);
-      // A chain can never be longer than the file has pages.
-      for (size_t hops = 0; bytes.size() < length; ++hops) {
-        if (pointer == 0 || hops > pages.size()) Refuse(path);
-        const Blob row = LongValueRow(pointer);
-        const size_t skip = single ? 0 : 4;
-        if (row.size() < skip) Refuse(path);
-        bytes.insert(bytes.end(), row.begin() + skip, row.end());
-        if (single) break;
-        pointer = Little<uint32_t>(row.data());
-      }
+      const uint32_t pointer = Little<uint32_t>(p + 4);
+      bytes = word & 0x40000000u ? LongValueRow(pointer) : Chain(pointer, length);
       if (bytes.size() < length) Refuse(path);
       bytes.resize(length);
     }
     return col.col_type == MDB_MEMO ? Cell(Text(bytes.data(), bytes.size())) : Cell(std::move(bytes));
+  }
+
+  // A table's property blocks as mdb_read_catalog reads them, whole: a
+  // chain of long-value rows followed until a row points nowhere, whatever
+  // length the value gives.
+  Blob PropertyBytes(const MdbField& f) const {
+    if (f.siz < MDB_MEMO_OVERHEAD || !f.value) Refuse(path);
+    const auto* p = static_cast<const uint8_t*>(f.value);
+    const uint32_t word = Little<uint32_t>(p);
+    const uint32_t pointer = Little<uint32_t>(p + 4);
+    if (word & 0x80000000u) return Blob(p + MDB_MEMO_OVERHEAD, p + f.siz);
+    if (word & 0x40000000u) return LongValueRow(pointer);
+    // libmdb reads no other kind.
+    if (word & 0xF0000000u) Refuse(path);
+    return Chain(pointer, SIZE_MAX);
+  }
+
+  // The rows of a chain of long-value rows from the pointer on, each
+  // starting with the pointer to the next, until a row points nowhere or
+  // `enough` bytes are in. The rows lie apart in the file: a chain longer
+  // than the file comes round.
+  Blob Chain(uint32_t pointer, size_t enough) const {
+    Blob bytes;
+    for (size_t hops = 0; pointer != 0 && bytes.size() < enough; ++hops) {
+      if (hops > pages.size() || bytes.size() > pages.size()) Refuse(path);
+      const Blob row = LongValueRow(pointer);
+      if (row.size() < 4) Refuse(path);
+      bytes.insert(bytes.end(), row.begin() + 4, row.end());
+      pointer = Little<uint32_t>(row.data());
+    }
+    return bytes;
   }
 
   Blob LongValueRow(uint32_t pointer) const {
@@ -251,25 +355,25 @@ JetFile::JetFile(const std::u16string& path) : handle_(std::make_unique<Handle>(
   h.pages.resize(h.pages.size() / pageSize * pageSize);
   if (h.pages.size() < 3 * pageSize) Refuse(path);
   h.mdb = mdb_open_buffer(h.pages.data(), h.pages.size(), MDB_NOFLAGS);
-  if (!h.mdb || !mdb_read_catalog(h.mdb, MDB_TABLE)) Refuse(path);
+  if (!h.mdb) Refuse(path);
   h.longValues = mdb_clone_handle(h.mdb);
   if (!h.longValues) Refuse(path);
+  h.CheckCatalogue();
+  if (!mdb_read_catalog(h.mdb, MDB_TABLE)) Refuse(path);
   for (unsigned i = 0; i < h.mdb->num_catalog; ++i) {
     auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(h.mdb->catalog, i));
     if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry)) continue;
     JetTableInfo info{Utf16(entry->object_name), {}, {}};
     if (IsEngineTable(info.name)) continue;
     MdbTableDef* table = h.OpenTable(info.name);
+    const TableOwner owner(table, mdb_free_tabledef);
     for (unsigned c = 0; c < table->num_cols; ++c) {
-      const auto* col = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, c));
+      const MdbColumn* col = &Column(*table, c);
       JetColumnInfo column{Utf16(col->name), TypeOf(*col, h.jet4), false, std::nullopt};
       const char* required = mdb_col_get_prop(col, "Required");
       column.notNull = required && std::strcmp(required, "yes") == 0;
       if (const char* def = mdb_col_get_prop(col, "DefaultValue")) column.defaultText = Utf16(def);
-      if (column.type.type == adEmpty) {
-        mdb_free_tabledef(table);
-        Refuse(path);
-      }
+      if (column.type.type == adEmpty) Refuse(path);
       info.columns.push_back(std::move(column));
     }
     mdb_read_indices(table);
@@ -287,7 +391,6 @@ JetFile::JetFile(const std::u16string& path) : handle_(std::make_unique<Handle>(
         if (!index.columns.empty()) info.indexes.push_back(std::move(index));
       }
     }
-    mdb_free_tabledef(table);
     tables_.push_back(std::move(info));
   }
 }
@@ -295,41 +398,13 @@ JetFile::JetFile(const std::u16string& path) : handle_(std::make_unique<Handle>(
 JetFile::~JetFile() = default;
 
 void JetFile::ReadRows(const std::u16string& name, const std::function<void(const std::vector<Cell>&)>& row) const {
-  Handle& h = *handle_;
-  MdbTableDef* table = h.OpenTable(name);
-  std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> owner(table, mdb_free_tabledef);
-  // Each cell of a row names its column by the column's number in the row
-  // (deleted columns included), which the file gives; the value goes to the
-  // column's own place in the table's list. Two columns claiming one number
-  // would leave one of them without its values: such a file is damaged.
-  constexpr size_t kNone = kMaxColumns;
-  std::vector<size_t> placeOfRowNumber(kMaxColumns, kNone);
-  for (unsigned c = 0; c < table->num_cols; ++c) {
-    const auto* col = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, c));
-    if (col->row_col_num < 0 || col->row_col_num >= static_cast<int>(kMaxColumns)) Refuse(h.path);
-    if (placeOfRowNumber[col->row_col_num] != kNone) Refuse(h.path);
-    placeOfRowNumber[col->row_col_num] = c;
-  }
-  mdb_rewind_table(table);
-  std::vector<MdbField> fields(kMaxColumns);
+  const Handle& h = *handle_;
+  const TableOwner table(h.OpenTable(name), mdb_free_tabledef);
   std::vector<Cell> values(table->num_cols);
-  while (mdb_fetch_row(table)) {
-    int start = 0;
-    size_t length = 0;
-    if (mdb_find_row(h.mdb, table->cur_row - 1, &start, &length) != 0) Refuse(h.path);
-    const int count = mdb_crack_row(table, start, length, fields.data());
-    if (count < 0) Refuse(h.path);
-    for (Cell& v : values) v = Cell();
-    for (int i = 0; i < count && i < static_cast<int>(kMaxColumns); ++i) {
-      const int number = fields[i].colnum;
-      if (number < 0 || number >= static_cast<int>(kMaxColumns)) Refuse(h.path);
-      const size_t place = placeOfRowNumber[number];
-      if (place == kNone) continue;
-      const auto* col = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, place));
-      values[place] = h.Value(*col, fields[i]);
-    }
+  h.ForEachRow(table.get(), [&](const std::vector<MdbField>& fields) {
+    for (unsigned c = 0; c < table->num_cols; ++c) values[c] = h.Value(Column(*table, c), fields[c]);
     row(values);
-  }
+  });
 }
 
 }  // namespace ado

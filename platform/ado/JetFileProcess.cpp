@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "ado/Error.h"
 #include "ado/JetRecordStream.h"
 #include "com/ComError.h"
+#include "win32/Path.h"
 
 namespace ado {
 namespace {
@@ -69,7 +71,23 @@ void Limit(int resource, rlim_t value) {
   ::_exit(0);
 }
 
+uint64_t FileSize(const std::u16string& path) {
+  struct stat status {};
+  return ::stat(win32::NativePath(path).c_str(), &status) == 0 ? uint64_t(status.st_size) : 0;
+}
+
 }  // namespace
+
+JetFileProcess::Limits JetFileProcess::Limits::ForFileOf(uint64_t bytes) {
+  constexpr uint64_t kMiB = uint64_t{1} << 20;
+  Limits limits;
+  limits.processorSeconds += unsigned(bytes / (4 * kMiB));
+  limits.memoryBeyondParent += 4 * bytes;
+  limits.silenceMs += int(std::min<uint64_t>(bytes / (4 * kMiB) * 1000, 3600 * 1000));
+  return limits;
+}
+
+JetFileProcess::JetFileProcess(const std::u16string& path) : JetFileProcess(path, Limits::ForFileOf(FileSize(path))) {}
 
 JetFileProcess::JetFileProcess(const std::u16string& path, const Limits& limits) : path_(path) {
   int fds[2];

@@ -23,20 +23,23 @@ class JetRecordStream;
 class JetFileProcess {
  public:
   // What the child may use. A sound file of an earlier installation is read
-  // in seconds; the defaults are far beyond that and still end a loop or a
-  // runaway allocation.
+  // at tens of megabytes a second and held in memory a few times over; the
+  // limits for a file of a given size are several times that, and still
+  // end a loop or a runaway allocation while its user waits seconds.
   struct Limits {
-    unsigned processorSeconds = 300;
-    uint64_t memoryBeyondParent = uint64_t{4} << 30;
-    // A child silent this long (not even using the processor: a deadlock)
-    // is given up.
-    int silenceMs = 120 * 1000;
+    unsigned processorSeconds = 5;
+    uint64_t memoryBeyondParent = uint64_t{512} << 20;
+    // A child silent this long (not even using the processor: a deadlock,
+    // or a file that does not come) is given up.
+    int silenceMs = 30 * 1000;
+
+    static Limits ForFileOf(uint64_t bytes);
   };
 
   // Starts the child, which opens the file and hands over its tables;
   // raises what JetFile raises, and the engine's error for a file it cannot
   // read when the child dies or stops answering.
-  explicit JetFileProcess(const std::u16string& path) : JetFileProcess(path, Limits()) {}
+  explicit JetFileProcess(const std::u16string& path);
   JetFileProcess(const std::u16string& path, const Limits& limits);
   ~JetFileProcess();
   JetFileProcess(const JetFileProcess&) = delete;

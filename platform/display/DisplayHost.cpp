@@ -25,6 +25,7 @@
 #include "PopupMenuWindow.h"
 #include "ScreenWindow.h"
 #include "SelectionClipboard.h"
+#include "gdi/FontConfiguration.h"
 #include "win32/DisplayHooks.h"
 #include "win32/UserClipboard.h"
 #include "win32/UserCursor.h"
@@ -143,6 +144,8 @@ void Host::RunGtk(std::promise<std::string>& started) {
   // per process, however often the host starts.
   static const bool x11Only = (gdk_set_allowed_backends("x11"), true);
   (void)x11Only;
+  // GTK's Pango would read fontconfig's configuration on its own.
+  gdi::LoadFontConfiguration();
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* name = g_getenv("DISPLAY");
     started.set_value(std::string("Cannot open the X display \"") + (name ? name : "") +

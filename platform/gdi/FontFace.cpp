@@ -12,6 +12,7 @@
 #include <numbers>
 #include <unordered_map>
 
+#include "gdi/FontConfiguration.h"
 #include "gdi/NumberGlyphs.h"
 #include "win32/Utf.h"
 
@@ -21,18 +22,22 @@ namespace {
 constexpr double kDefaultCellHeight = 16;  // what a height of 0 asks for
 
 // One Pango context per thread (Pango objects are not shared between
-// threads) and per antialiasing choice.
+// threads) and per antialiasing choice. The thread's font map goes with its
+// contexts, and with it the fontconfig patterns it keeps: a thread that ends
+// (the main one too, at exit) leaves nothing of Pango's behind.
 PangoContext* ContextFor(bool antialias) {
   struct Contexts {
     PangoContext* context[2] = {nullptr, nullptr};
     ~Contexts() {
       for (PangoContext* c : context)
         if (c) g_object_unref(c);
+      pango_cairo_font_map_set_default(nullptr);
     }
   };
   thread_local Contexts contexts;
   PangoContext*& context = contexts.context[antialias ? 1 : 0];
   if (context) return context;
+  LoadFontConfiguration();
   context = pango_font_map_create_context(pango_cairo_font_map_get_default());
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);

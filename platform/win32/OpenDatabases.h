@@ -17,6 +17,8 @@
 // place, so no opener can slip in between and write to an orphan.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace win32 {
@@ -34,6 +36,12 @@ bool IsOpenDatabase(const std::string& nativePath);
 // and then marks whatever file took the path). Not held when the file is
 // open as a database here or in another process. A path that names no
 // regular file has nothing to claim and counts as held.
+//
+// A file this thread claims already is held again by that claim, and this
+// thread may open it as a database meanwhile: it reads the file it is about
+// to replace, while no other process or thread may open it. A file this process may
+// not write is claimed all the same against the processes that may write
+// it (the ones with rows to lose); one it may not even read is only probed.
 class ReplacementClaim {
  public:
   explicit ReplacementClaim(const std::string& nativePath);
@@ -46,6 +54,9 @@ class ReplacementClaim {
  private:
   int fd_ = -1;
   bool held_ = true;
+  bool counted_ = false;  // among this process's claims
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
 };
 
 }  // namespace win32

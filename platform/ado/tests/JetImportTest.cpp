@@ -15,6 +15,7 @@
 #include "ado/Database.h"
 #include "ado/JetFile.h"
 #include "ado/JetFileProcess.h"
+#include "ado/JetPropertyBlocks.h"
 #include "com/ComUtil.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
@@ -112,6 +113,20 @@ class JetImport : public ::testing::TestWithParam<JetVersion> {
                                             std::u16string(1, u'a' + i / 26),
                         int64_t{i % 7}});
     return t;
+  }
+
+  // The conversion of a damaged file fails, names the file unreadable and
+  // leaves no destination.
+  void ExpectNamedUnreadable(const std::u16string& source) {
+    try {
+      JetFileProcess file(source);
+      for (const JetTableInfo& table : file.Tables()) file.ReadRows(table.name, [](const std::vector<Cell>&) {});
+      ADD_FAILURE() << "read whole";
+    } catch (const _com_error& e) {
+      EXPECT_EQ(std::u16string(e.Description()), u"Unrecognized database format '" + source + u"'.");
+    }
+    EXPECT_NE(CompactDatabase(source, dir_.File("out.mdb")), S_OK);
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "out.mdb"));
   }
 
   TempDir dir_;
@@ -232,6 +247,52 @@ TEST_P(JetImport, RefusesADamagedFile) {
   }
 }
 
+// A table's usage map tells libmdb where its rows lie; one it could not
+// read (a row of no bytes) would send it through a null map.
+TEST_P(JetImport, NamesAFileWhoseUsageMapIsEmptyUnreadable) {
+  JetTable t = Clients();
+  t.name = u"Groups";
+  t.emptyUsageMap = true;
+  ExpectNamedUnreadable(Write("usage-map-empty.mdb", {Clients(), t}));
+}
+
+// Jet drops a column from a table's definition and leaves its values in
+// the rows until the file is compacted: the columns behind it keep their
+// numbers, and each value still lands in its own column, the key on its
+// own column too.
+TEST_P(JetImport, ValuesLandInTheirOwnColumnsBehindADroppedOne) {
+  JetTable t{u"Sessions"};
+  JetColumn droppedNote{u"OldNote", JetType::Text, 20};
+  droppedNote.deleted = true;
+  JetColumn droppedScore{u"OldScore", JetType::Double};
+  droppedScore.deleted = true;
+  t.columns = {{u"Id", JetType::Long},       droppedNote, {u"Note", JetType::Text, 20}, droppedScore,
+               {u"Count", JetType::Integer}, {u"Done", JetType::Boolean}};
+  t.indexes = {{u"PrimaryKey", {u"Count"}, true}};
+  for (int i = 0; i < 30; ++i)
+    t.rows.push_back({int64_t{i}, std::u16string(u"dropped"), u"note " + std::u16string(1, char16_t(u'a' + i % 26)),
+                      -1.0 * i, int64_t{100 + i}, i % 2 == 0});
+  const std::u16string imported = Import(Write("dropped.mdb", {t}));
+  Connection c;
+  c.Open(imported);
+  const TableDef* def = c.CurrentSchema().FindTable(u"Sessions");
+  ASSERT_NE(def, nullptr);
+  ASSERT_EQ(def->columns.size(), 4u);
+  EXPECT_EQ(def->columns[1].name, u"Note");
+  EXPECT_EQ(def->columns[2].name, u"Count");
+  Statement s(c.Handle(), u"SELECT [Id], [Note], [Count], [Done] FROM [Sessions] ORDER BY [Id]");
+  for (int i = 0; i < 30; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(s.Step());
+    EXPECT_EQ(s.Column(0).Integer(), i);
+    EXPECT_TRUE(s.Column(1) == Cell(u"note " + std::u16string(1, char16_t(u'a' + i % 26))));
+    EXPECT_EQ(s.Column(2).Integer(), 100 + i);
+    EXPECT_EQ(s.Column(3).Integer(), i % 2 == 0 ? -1 : 0);
+  }
+  EXPECT_FALSE(s.Step());
+  EXPECT_THROW(c.Execute(u"INSERT INTO [Sessions] ([Id], [Count]) VALUES (99, 100)"), _com_error);
+}
+
 // A column's number comes from the file: one that names no place of its
 // table, or the place of another column, is damage.
 TEST_P(JetImport, RefusesColumnsNumberedOutsideTheirTable) {
@@ -290,6 +351,67 @@ TEST(JetFileProcess, FilesLibmdbFailsOnLeaveTheCallerRunning) {
       }
     }
   }
+}
+
+// Damaged files on which libmdb fails inside its reading of the catalogue,
+// before any table is opened, as the fuzzing found them: the catalogue's
+// own table without its map of pages, property blocks whose lengths send
+// libmdb round for ever (printing a warning each time) or allocating
+// without end. The catalogue is checked before libmdb reads it, so each is
+// named unreadable at once, in this process as in the conversion's child.
+TEST(JetFile, FilesThatWouldStopLibmdbInTheCatalogueAreNamedUnreadable) {
+  for (const char* name : {"catalogue-without-usage-map.mdb", "properties-endless-loop-1.mdb",
+                           "properties-endless-loop-2.mdb", "properties-unbounded-memory.mdb",
+                           "crashes-libmdb-reading-properties.mdb", "loops-libmdb.mdb"}) {
+    SCOPED_TRACE(name);
+    const std::u16string path = win32::WindowsPath(std::string(AURELON_JET_TEST_FILES) + "/" + name);
+    const std::u16string unreadable = u"Unrecognized database format '" + path + u"'.";
+    try {
+      const JetFile file(path);
+      ADD_FAILURE() << "opened";
+    } catch (const _com_error& e) {
+      EXPECT_EQ(std::u16string(e.Description()), unreadable);
+    }
+    try {
+      const JetFileProcess file(path);
+      ADD_FAILURE() << "opened in the child";
+    } catch (const _com_error& e) {
+      EXPECT_EQ(std::u16string(e.Description()), unreadable);
+    }
+  }
+}
+
+// The lengths of an object's property blocks, as libmdb would follow them:
+// a sound block (the names, then one column's values) and each length of
+// it broken.
+TEST(JetPropertyBlocks, EveryLengthMustKeepInsideItsBlock) {
+  const std::vector<uint8_t> sound = {
+      'M', 'R', '2', 0,                        // the mark
+      10, 0, 0, 0, 0x80, 0, 2, 0, 'D', 0,      // names: one of two bytes
+      24, 0, 0, 0, 1, 0,                       // a column's values
+      8, 0, 0, 0, 2, 0, 'C', 0,                //   of the column "C"
+      10, 0, 0, 1, 0, 0, 2, 0, '0', 0,         //   "D" = "0"
+  };
+  ASSERT_TRUE(PropertyBlocksKeepInside(sound));
+  const struct {
+    const char* what;
+    size_t at;
+    uint8_t value;
+  } damages[] = {
+      {"a block of no length", 4, 0},         {"a block past the end", 4, 200},
+      {"a name past its block", 10, 9},        {"a values block of no length", 14, 0},
+      {"a column name past its block", 24, 40}, {"an entry of no length", 28, 0},
+      {"an entry past its block", 28, 30},      {"a value past its entry", 34, 3},
+      {"a name not in the names", 32, 1},
+  };
+  for (const auto& d : damages) {
+    std::vector<uint8_t> damaged = sound;
+    damaged[d.at] = d.value;
+    EXPECT_FALSE(PropertyBlocksKeepInside(damaged)) << d.what;
+  }
+  std::vector<uint8_t> cut(sound.begin(), sound.end() - 1);
+  EXPECT_FALSE(PropertyBlocksKeepInside(cut)) << "cut short";
+  EXPECT_TRUE(PropertyBlocksKeepInside({'X', 'Y', 'Z', 0, 0})) << "without the mark libmdb reads none";
 }
 
 // Through the conversion a program runs: whatever libmdb does with the file,

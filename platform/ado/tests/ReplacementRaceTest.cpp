@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "TempDir.h"
+#include "WritingProcess.h"
 #include "ado/Catalog.h"
 #include "ado/Database.h"
 #include "ado/Recordset.h"
@@ -43,76 +44,14 @@ long NotesIn(const std::u16string& path, std::u16string_view note) {
   return rs->RecordCount();
 }
 
-// Whether some process waits in the kernel for a lock on the file: the
-// lock table lists a waiter as "->" before the file's device and inode.
-bool SomeoneWaitsForALockOn(const std::string& nativePath) {
-  struct stat st;
-  if (::stat(nativePath.c_str(), &st) != 0) return false;
-  char inode[64];
-  std::snprintf(inode, sizeof inode, ":%lu ", static_cast<unsigned long>(st.st_ino));
-  std::ifstream locks("/proc/locks");
-  for (std::string line; std::getline(locks, line);) {
-    if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos) return true;
-  }
-  return false;
-}
-
 bool AwaitWaiterOn(const std::string& nativePath) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!SomeoneWaitsForALockOn(nativePath)) {
+  while (!testx::SomeoneWaitsForALockOn(nativePath)) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::yield();
   }
   return true;
 }
-
-// A child process that opens the database and adds a row once told to,
-// then ends; its exit status says whether both worked.
-class WritingProcess {
- public:
-  WritingProcess(const std::u16string& path, std::u16string note) {
-    if (::pipe(go_) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      char signal = 0;
-      (void)!::read(go_[0], &signal, 1);
-      ::_exit(Write(path, note) ? 0 : 1);
-    }
-  }
-  ~WritingProcess() {
-    if (pid_ > 0 && !ended_) Ended();
-    for (int fd : go_)
-      if (fd >= 0) ::close(fd);
-  }
-  WritingProcess(const WritingProcess&) = delete;
-  WritingProcess& operator=(const WritingProcess&) = delete;
-
-  bool Started() const { return pid_ > 0; }
-  void Go() { (void)!::write(go_[1], "g", 1); }
-  // Waits for the child to end; true when it wrote its row.
-  bool Ended() {
-    int status = 0;
-    ended_ = true;
-    return ::waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
-
- private:
-  static bool Write(const std::u16string& path, const std::u16string& note) {
-    try {
-      Connection c;
-      c.Open(ConnectionTo(path));
-      c.Execute(u"INSERT INTO Notes (Note) VALUES ('" + note + u"')");
-      c.Close();
-      return true;
-    } catch (...) {
-      return false;
-    }
-  }
-
-  int go_[2] = {-1, -1};
-  pid_t pid_ = -1;
-  bool ended_ = false;
-};
 
 // The replacement claims the file from its check to the rename; the child
 // starts to open it in that window, waits, and then opens the file that
@@ -124,7 +63,7 @@ TEST(ReplacementRace, AProcessOpeningTheFileWhileItIsReplacedWritesToTheReplacem
   MakeDatabaseWithTable(compacted);
   const std::string native = win32::NativePath(database);
 
-  WritingProcess child(database, u"from the child");
+  testx::WritingProcess child(database, u"INSERT INTO Notes (Note) VALUES ('from the child')");
   ASSERT_TRUE(child.Started());
   {
     win32::ReplacementClaim claim(native);
@@ -135,6 +74,56 @@ TEST(ReplacementRace, AProcessOpeningTheFileWhileItIsReplacedWritesToTheReplacem
   }
   ASSERT_TRUE(child.Ended());
   EXPECT_EQ(NotesIn(database, u"from the child"), 1);
+}
+
+// A process that may not write the file (another user's, in a folder both
+// may change) replaces it all the same: its claim keeps out a process that
+// may write the file, which waits and then writes to the file that took
+// the path. The claimer is a child under another user.
+TEST(ReplacementRace, AClaimOfAFileTheClaimerMayNotWriteKeepsItsWritersOut) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a second user's claim needs the administrator to start it";
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  const std::u16string database = dir.File("Clients.mdb"), compacted = dir.File("Compacted.mdb");
+  MakeDatabaseWithTable(database);
+  MakeDatabaseWithTable(compacted);
+  const std::string native = win32::NativePath(database);
+  int report[2], go[2];
+  ASSERT_EQ(::pipe(report), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  const pid_t claimer = ::fork();
+  if (claimer == 0) {
+    constexpr uid_t kNobody = 65534;
+    char answer = 'n';  // cannot be that user, or may write the file after all
+    if (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 && ::access(native.c_str(), W_OK) != 0) {
+      win32::ReplacementClaim claim(native);
+      answer = claim.Held() ? 'h' : 'r';
+      (void)!::write(report[1], &answer, 1);
+      char signal = 0;
+      (void)!::read(go[0], &signal, 1);
+      ::_exit(std::rename(win32::NativePath(compacted).c_str(), native.c_str()) == 0 ? 0 : 1);
+    }
+    (void)!::write(report[1], &answer, 1);
+    ::_exit(2);
+  }
+  char answer = 0;
+  ASSERT_EQ(::read(report[0], &answer, 1), 1);
+  if (answer == 'n') {
+    ::waitpid(claimer, nullptr, 0);
+    GTEST_SKIP() << "no second user who may change the folder but not write the file";
+  }
+  EXPECT_EQ(answer, 'h') << "the claim was refused";
+  testx::WritingProcess writer(database, u"INSERT INTO Notes (Note) VALUES ('from the writer')");
+  ASSERT_TRUE(writer.Started());
+  writer.Go();
+  EXPECT_TRUE(writer.AwaitEndOrLockWaitOn(native)) << "the writer was not kept out";
+  (void)!::write(go[1], "g", 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(claimer, &status, 0), claimer);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the claimer could not replace the file";
+  ASSERT_TRUE(writer.Ended());
+  EXPECT_EQ(NotesIn(database, u"from the writer"), 1);
+  for (int fd : {report[0], report[1], go[0], go[1]}) ::close(fd);
 }
 
 // While another process has the file open the claim is refused, and a

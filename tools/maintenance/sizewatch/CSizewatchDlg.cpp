@@ -5,8 +5,10 @@
 #include "win32/FileApi.h"
 
 const UpgradeValues CSizewatchDlg::kValues = {
-    _T("size.log"), 10037, 10038, 0x8011, _T("size check"), 1002, 1001,
+    _T("size.log"), 10037, 10038, 0x8011, _T("size check"), 1002, 1001, 1000, 10029, &CSizewatchDlg::SweepThread,
 };
+
+void CSizewatchDlg::SweepThread(CUpgradeDlg& dialog) { static_cast<CSizewatchDlg&>(dialog).UpgradeThreadProc(); }
 
 namespace {
 

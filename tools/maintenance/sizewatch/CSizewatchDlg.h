@@ -17,6 +17,9 @@ class CSizewatchDlg : public CUpgradeDlg {
 
   explicit CSizewatchDlg(CWnd* owner = nullptr);
 
+  // The worker: the frame's walk over the swept folders.
+  static void SweepThread(CUpgradeDlg& dialog);
+
   // 0 once the sweep ran (its log lists what it set aside), 1 when it could
   // not start.
   int ExitCode() const override;

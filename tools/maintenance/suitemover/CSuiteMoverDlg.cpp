@@ -13,8 +13,11 @@
 #include "win32/WinError.h"
 
 const UpgradeValues CSuiteMoverDlg::kValues = {
-    _T("relocation.log"), 10027, 10028, 0x800C, _T("Moving files"), 1001, 1002,
+    _T("relocation.log"), 10027, 10028, 0x800C, _T("Moving files"), 1001, 1002, 1000, 10029,
+    &CSuiteMoverDlg::RelocationThread,
 };
+
+void CSuiteMoverDlg::RelocationThread(CUpgradeDlg& dialog) { static_cast<CSuiteMoverDlg&>(dialog).UpgradeThreadProc(); }
 
 namespace {
 

@@ -26,6 +26,9 @@ class CSuiteMoverDlg : public CUpgradeDlg {
 
   explicit CSuiteMoverDlg(const CString& commandLine, CWnd* owner = nullptr);
 
+  // The worker: the frame's walk over the folders that move.
+  static void RelocationThread(CUpgradeDlg& dialog);
+
   // Whether a folder of the earlier installation moves (case ignored);
   // the pure-tone folder does not, it is deleted.
   static bool IsRelocatedFolder(const CString& name);

@@ -37,7 +37,12 @@ class CEngineMenderDlg : public CUpgradeDlg {
   bool RebuildFromTemplate(int kind, const CString& path);
   bool CopyTable(int kind, const CString& table, const CString& path, const CString& temporary);
   void RewriteTrailer(int kind, const CString& path);
+  void RewriteChannelSetTrailer(const CString& path) { RewriteInfoTrailer(1, path); }
+  void RewriteScriptTrailer(const CString& path) { RewriteInfoTrailer(2, path); }
+  void RewriteFavouriteTrailer(const CString& path) { RewriteInfoTrailer(3, path); }
+  void RewriteScreenTrailer(const CString& path) { RewriteInfoTrailer(4, path); }
   void RewriteSessionTrailer(int kind, const CString& path);
+  // The shape the four trailer rewrites of an info table share.
   void RewriteInfoTrailer(int kind, const CString& path);
 
   CADODatabase m_target;

@@ -12,6 +12,7 @@
 #include "db/CADORecordset.h"
 #include "db/DatabaseMaintenance.h"
 #include "win32/FileApi.h"
+#include "win32/OpenDatabases.h"
 #include "win32/Path.h"
 
 namespace {
@@ -108,6 +109,15 @@ void CEngineMenderDlg::ConvertDatabase(int kindNumber, const CString& path) {
 
 bool CEngineMenderDlg::RebuildFromTemplate(int kindNumber, const CString& path) {
   const EngineKind& kind = *FindKind(kindNumber);
+  // Claimed before the copy reads it, until the rebuilt file has taken its
+  // place: a process that opened the file meanwhile and wrote to it would
+  // lose its rows with the file replaced. It waits, and then opens the
+  // rebuilt file; one that has it open keeps it from being replaced.
+  const win32::ReplacementClaim claim(win32::NativePath(path.GetString()));
+  if (!claim.Held()) {
+    FailWith(_T("Cannot replace existing file %s\n"), path);
+    return false;
+  }
   const CString templatePath = m_strAppFolder + kind.templateName;
   const CString temporary = m_strDataRoot + kind.temporaryName;
   if (!CopyFile(templatePath, temporary, FALSE)) {
@@ -234,12 +244,14 @@ bool CEngineMenderDlg::CopyTable(int kind, const CString& table, const CString& 
 // Sessions carry the short trailer of their own; the other kinds an info
 // chunk read from their info table; kinds without a trailer get nothing.
 void CEngineMenderDlg::RewriteTrailer(int kindNumber, const CString& path) {
-  if (kindNumber == 5 || kindNumber == 6) {
-    RewriteSessionTrailer(kindNumber, path);
-    return;
+  switch (kindNumber) {
+    case 1: RewriteChannelSetTrailer(path); break;
+    case 2: RewriteScriptTrailer(path); break;
+    case 3: RewriteFavouriteTrailer(path); break;
+    case 4: RewriteScreenTrailer(path); break;
+    case 5: case 6: RewriteSessionTrailer(kindNumber, path); break;
+    default: break;
   }
-  if (FindKind(kindNumber)->blockSize == 0) return;
-  RewriteInfoTrailer(kindNumber, path);
 }
 
 void CEngineMenderDlg::RewriteSessionTrailer(int kindNumber, const CString& path) {

@@ -181,7 +181,12 @@ void CUpgradeDlg::StartRun() {
 
 void CUpgradeDlg::StartUpgradeThread() {
   try {
-    worker_ = std::thread([this] { UpgradeThreadProc(); });
+    worker_ = std::thread([this] {
+      if (values_.worker)
+        values_.worker(*this);
+      else
+        UpgradeThreadProc();
+    });
   } catch (const std::system_error&) {
     Fail(_T("Could not create modifier thread.Modify will exit now. \n"));
     EndRun(IDCANCEL);

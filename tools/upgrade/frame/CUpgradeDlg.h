@@ -31,6 +31,8 @@
 #include "mfc/CProgressCtrl.h"
 #include "mfc/Exceptions.h"
 
+class CUpgradeDlg;
+
 // A utility's values for the frame.
 struct UpgradeValues {
   const TCHAR* logName;        // in the data root
@@ -42,6 +44,9 @@ struct UpgradeValues {
   int progressBarId;           // the progress bar
   int statusTextId = 1000;     // the status text
   int progressPattern = 10029; // the progress text: %1 the number, %2 the total
+  // A tool's worker of its own name, where the thread starts: it enters the
+  // frame's walk (UpgradeThreadProc). None: the walk is the worker.
+  void (*worker)(CUpgradeDlg& dialog) = nullptr;
 };
 
 // One file of a walk: the name it was found under, its full path and, for
@@ -202,6 +207,10 @@ class CUpgradeDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  protected:
+  // The walk over the files on the worker thread: counted, then upgraded
+  // one by one, each reported to the dialog.
+  void UpgradeThreadProc();
+
   // The dialog's state.
   UINT_PTR m_nTimer = 0;
   bool m_bFileFailed = false;
@@ -226,7 +235,6 @@ class CUpgradeDlg : public CDialog {
   bool CompactForStamp(const CString& path, int compactionKind);
   void StartRun();
   void StartUpgradeThread();
-  void UpgradeThreadProc();
   void OnUpgradeProgress(WPARAM number, LPARAM what);
   void EndRun(int result);
   void ShowPicture();

@@ -2,15 +2,18 @@
 // skipped, clean ones re-stamped with their times kept, and files holding
 // the old module tables rebuilt from the templates.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
-
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
 #include "JetFixtures.h"
 #include "UpgradeTestSupport.h"
+#include "WritingProcess.h"
 #include "datafiles/DataFileTrailers.h"
 #include "db/DatabaseMaintenance.h"
 
@@ -132,6 +135,40 @@ TEST_F(EngineMender, RebuildKeepsRowsByKey) {
   // New rows go on after the largest key kept.
   Execute(script, {u"INSERT INTO Step (ActivityNumber, StepNumber) VALUES (1, 3)"});
   EXPECT_EQ(Column(script, u"SELECT StepID FROM Step WHERE StepNumber = 3"), std::vector<std::string>{"43"});
+}
+
+// The file is claimed before the copy reads it: a process that opens the
+// file, writes and closes it after EngineMender has read it and before the
+// rebuilt file is in its place (EngineMender held there as it closes the
+// rebuilt file) waits, and its row lands in the rebuilt file.
+TEST_F(EngineMender, AWriterWhileTheFileIsRebuiltWritesToTheRebuiltFile) {
+  const fs::path script = ScriptFile("Busy.prt", 0, u"MSysModules");
+  const fs::path temporary = Root() / "Scripts" / "TempScript.mdb";
+  for (const char* end : {".paused", ".resume"}) ASSERT_EQ(::mkfifo((temporary.string() + end).c_str(), 0600), 0);
+  const int paused = ::open((temporary.string() + ".paused").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(paused, 0);
+  environment_.Set("LD_PRELOAD", AURELON_PAUSE_AT_CLOSE_LIBRARY);
+  environment_.Set("AURELON_TEST_PAUSE_AT_CLOSE", temporary.string());
+  // The preloaded library comes before the sanitizer's runtime, where that
+  // is a library of its own.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  environment_.Set("ASAN_OPTIONS", std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0");
+  testx::ChildProcess mender((ProgramDir() / "EngineMender").string(), {script.string()});
+  pollfd held{paused, POLLIN, 0};
+  while (::poll(&held, 1, 20) == 0) ASSERT_FALSE(mender.WaitFor(std::chrono::milliseconds(0))) << "never held";
+  ::close(paused);
+  testx::WritingProcess writer(
+      win32::WindowsPath(script.string()), u"INSERT INTO Step (StepID, ActivityNumber, StepNumber, Description) VALUES (44, 1, 3, 'Late')");
+  ASSERT_TRUE(writer.Started());
+  writer.Go();
+  EXPECT_TRUE(writer.AwaitEndOrLockWaitOn(script.string())) << "the writer was not kept out";
+  std::ofstream(temporary.string() + ".resume") << 'r';
+  EXPECT_EQ(mender.WaitFor(std::chrono::seconds(60)), 0);
+  ASSERT_TRUE(writer.Ended());
+  EXPECT_EQ(ReadFile(Log()), "");
+  EXPECT_EQ(Column(script, u"SELECT Description FROM Step ORDER BY StepID"),
+            (std::vector<std::string>{"One", "Two", "Late"}));
+  EXPECT_TRUE(IsJet4DatabaseFile(Windows(script)));
 }
 
 // Aborts leave the file as it was, with one line naming the reason.
