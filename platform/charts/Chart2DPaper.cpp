@@ -96,7 +96,8 @@ void Chart2D::FillPaper(PaperState& state) const {
 
 void Chart2D::KeepPaper(PaperState& state) {
   FillPaper(state);
-  if (!state.kept) return;
+  lookChanged_ = false;
+  if (!state.kept && !TracesGrowOver()) return;
   for (GroupState& group : groups_) group.data->MarkDrawn();
 }
 

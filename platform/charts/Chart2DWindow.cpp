@@ -69,7 +69,9 @@ class KeptBitmap {
 // whole pixels and draws the uncovered strip and those points; every
 // other change (the events above, a y range, a style, a series shown or
 // hidden, data changed inside a run) fails that comparison and paints as
-// before.
+// before. Likewise a change of nothing but new points of the trace drawn
+// last (Chart2D::Growth) draws those points' lines into the kept content,
+// over what is there, as a paint of the whole content would draw them.
 class Chart2DControl final : public ChartControl {
  public:
   explicit Chart2DControl(HWND hwnd) : ChartControl(hwnd) { chart_.SetView(this); }
@@ -119,8 +121,11 @@ class Chart2DControl final : public ChartControl {
     RECT area;
     if (IntersectRect(&area, &stale_, &whole)) {
       Chart2D::PaperMove move;
+      Chart2D::Growth growth;
       if (chart_.PaperMoved(paper_, move)) {
         MoveKept(area, move, size);
+      } else if (!chart_.Framed(area) && chart_.Grew(growth)) {
+        chart_.PaintGrowth(kept_.Dc(), growth);
       } else {
         BringBackdropUpToDate(size);
         PaintKept(area, area, backdrop_.Dc(), chart_.Framed(area) ? BringFrameUpToDate(size) : nullptr);
