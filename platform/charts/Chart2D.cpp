@@ -170,7 +170,7 @@ void Chart2D::ShowDataChange(int group) {
     return Invalidate(nullptr);
   }
   const RECT content = ContentRect();
-  if (!InvalidateChangedBars(group, content)) Invalidate(&content);
+  if (!InvalidateChangedBars(group, content) && !InvalidateGrownAreas(group, content)) Invalidate(&content);
 }
 
 namespace {

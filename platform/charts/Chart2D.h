@@ -391,6 +391,10 @@ class Chart2D : private DataSink {
   // Anything but the data changed: the next change of the bars repaints
   // the content.
   void ForgetBars();
+  // Invalidates the columns an area group's runs grew into since the kept
+  // picture was drawn (nothing when only points past the runs were
+  // written); false when anything else of the group changed.
+  bool InvalidateGrownAreas(int group, const RECT& content);
   void PaintAreas(HDC hdc, const RECT& clip, int group) const;
   void PaintMarker(HDC hdc) const;
   void PaintAxes(HDC hdc) const;
@@ -417,7 +421,7 @@ class Chart2D : private DataSink {
   bool heldLook_ = false;
   std::array<bool, 2> heldData_{};
   // Whether anything but the data changed since a kept picture was last
-  // brought up to date (KeepPaper).
+  // brought up to date (KeepPaper), which marks the data drawn.
   bool lookChanged_ = true;
   COLORREF background_ = RGB(255, 255, 255);
   SIZE clientSize_{0, 0};

@@ -1,6 +1,10 @@
-// Drawing only the new points of the trace drawn last into a kept picture:
-// whether the chart now differs from the picture by nothing else.
+// A kept picture that only grew: the new points of the trace drawn last
+// drawn into it, and the columns an area's new points cover repainted,
+// when the chart differs from the picture by nothing else.
 #include "charts/Chart2D.h"
+
+#include <algorithm>
+
 #include "charts/ChartProjection.h"
 #include "gdi/Gdi.h"
 
@@ -65,6 +69,34 @@ void Chart2D::PaintGrowth(HDC hdc, const Growth& growth) const {
               Data(growth.group).LastPoint(growth.series));
   }
   RestoreDC(hdc, saved);
+}
+
+// A time graph's area grows by the columns from its last point drawn to its
+// new last one: a new point adds the polygon's stretch down to the origin
+// there, and the column of the old last point, where the old polygon's
+// edge ran, is filled now.
+bool Chart2D::InvalidateGrownAreas(int group, const RECT& content) {
+  if (Group(group).type != ChartType::Area || lookChanged_) return false;
+  const ChartData& data = Data(group);
+  if (data.ReshapedSinceDrawn()) return false;
+  const ChartProjection projection = Projection(group);
+  if (!projection.Valid() || projection.Swapped()) return false;
+  RECT grown{content.right, content.top, content.left, content.bottom};
+  for (int series = 1; series <= data.SeriesCount(); ++series) {
+    if (!data.IsShown(series)) continue;
+    const ChartData::SinceDrawn& since = data.Since(series);
+    const int first = data.FirstPoint(series), last = data.LastPoint(series);
+    if (since.moved != 0 || since.first != first || since.writtenFrom <= since.last || last < since.last) return false;
+    if (last == since.last) continue;
+    const int from = std::max(since.last, first);
+    if (!data.XAscends(series, from, last)) return false;
+    const int reach = Style(group, series).lineWidth + 1;
+    const LONG a = projection.ToPixel(data.X(series, from), 0).x, b = projection.ToPixel(data.X(series, last), 0).x;
+    grown.left = std::min<LONG>(grown.left, std::min(a, b) - reach);
+    grown.right = std::max<LONG>(grown.right, std::max(a, b) + reach + 1);
+  }
+  if (IntersectRect(&grown, &grown, &content)) Invalidate(&grown);
+  return true;
 }
 
 }  // namespace charts

@@ -97,7 +97,6 @@ void Chart2D::FillPaper(PaperState& state) const {
 void Chart2D::KeepPaper(PaperState& state) {
   FillPaper(state);
   lookChanged_ = false;
-  if (!state.kept && !TracesGrowOver()) return;
   for (GroupState& group : groups_) group.data->MarkDrawn();
 }
 

@@ -2,7 +2,8 @@
 // draws the new stretch into its kept picture: after every block the
 // window's picture must be the one a fresh paint of the same chart gives,
 // pixel for pixel, and every other change must show in the next picture.
-// A bar's new value repaints the strip it swept, with the same rule.
+// A bar's new value repaints the strip it swept, and an area's new points
+// the columns they cover, with the same rule.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -184,6 +185,63 @@ TEST(BarChart, ANewValueRepaintsTheSweptStripAsAFreshPaintDrawsIt) {
     UpdateWindow(window.hwnd());
     std::string first;
     ASSERT_EQ(Differences(window.hwnd(), chart, first), 0) << "value " << value << ", first at " << first;
+  }
+}
+
+// A filled graph's value and cut areas under a threshold's line, sweeping
+// to the right block by block as the live graph does, its points written
+// ahead of the drawn run before the run takes them.
+TEST(AreaChart, NewPointsRepaintTheColumnsTheyCoverAsAFreshPaintDrawsThem) {
+  ChartWindow window(charts::kChart2DClass, kWidth, kHeight);
+  Chart2D& chart = *charts::Chart2DOf(window.hwnd());
+  chart.SetBatched(true);
+  chart.EditArea().margins = charts::PlotMargins{10, 20, 40, 10};
+  chart.EditGroup(1).type = charts::ChartType::Area;
+  for (AxisId id : {AxisId::X, AxisId::Y}) chart.EditAxis(id).grid = charts::ChartGrid{charts::LinePattern::Dotted, RGB(120, 120, 120), true};
+  chart.SetAxisRange(AxisId::X, 0, 10);
+  chart.SetAxisRange(AxisId::Y, 0, 100);
+  ChartData& areas = chart.Data(1);
+  areas.SetSeriesCount(2);
+  chart.EditStyle(1, 1).color = kBlue;
+  chart.EditStyle(1, 2).color = RGB(0, 170, 0);
+  for (int series : {1, 2}) {
+    areas.SetPoints(series, 2000);
+    areas.SetLastPoint(series, 0);
+  }
+  ChartData& line = chart.Data(2);
+  line.SetSeriesCount(1);
+  line.SetPoints(1, 2);
+  line.SetX(1, 1, 0);
+  line.SetX(1, 2, 10);
+  line.SetY(1, 1, 60);
+  line.SetY(1, 2, 60);
+  chart.EditStyle(2, 1).color = kRed;
+  chart.SetBatched(false);
+  UpdateWindow(window.hwnd());
+  int last = 0;
+  for (int block = 0; block < 60; ++block) {
+    areas.SetBatched(true);
+    for (int k = 1; k <= 24; ++k) {
+      const double t = (last + k) * 0.006;
+      const double y = 50 + 40 * std::sin(t * 3.1) + 8 * std::sin(t * 41);
+      areas.SetX(1, last + k, t);
+      areas.SetY(1, last + k, y);
+      areas.SetX(2, last + k, t);
+      areas.SetY(2, last + k, std::min(y, 60.0));
+    }
+    areas.SetBatched(false);
+    last += 24;
+    chart.SetBatched(true);
+    for (int series : {1, 2}) areas.SetLastPoint(series, last);
+    chart.SetBatched(false);
+    if (block == 30) {
+      RECT update{};
+      GetUpdateRect(window.hwnd(), &update, FALSE);
+      EXPECT_LT(update.right - update.left, 20) << "a block repaints the columns it covers, not the plot";
+    }
+    UpdateWindow(window.hwnd());
+    std::string first;
+    ASSERT_EQ(Differences(window.hwnd(), chart, first), 0) << "block " << block << ", first at " << first;
   }
 }
 
