@@ -168,17 +168,32 @@ void SeekShowsAFrame(benchmark::State& state) {
 }
 BENCHMARK(SeekShowsAFrame)->Iterations(60)->Unit(benchmark::kMillisecond);
 
+// The window a device posts its frames to, for one benchmark.
+class DeviceWindow {
+ public:
+  DeviceWindow() {
+    win32::RegisterPlainWindowClass(u"MovieBench", DefWindowProc);
+    hwnd_ = CreateWindowEx(0, u"MovieBench", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  }
+  ~DeviceWindow() { DestroyWindow(hwnd_); }
+  DeviceWindow(const DeviceWindow&) = delete;
+  DeviceWindow& operator=(const DeviceWindow&) = delete;
+  HWND Handle() const { return hwnd_; }
+
+ private:
+  HWND hwnd_ = nullptr;
+};
+
 // One second of play backwards, against the bare forward decode of the
 // frames that second passes (from the key frame before them).
 void BackwardPlay(benchmark::State& state) {
   const LONG speed = static_cast<LONG>(state.range(0));
-  win32::RegisterPlainWindowClass(u"MovieBench", DefWindowProc);
-  HWND window = CreateWindowEx(0, u"MovieBench", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  DeviceWindow window;
   BareDecoder bare;
   const long covered = kRate * speed / 1000;
   // Passes start by turns from frames 299, 199 and 99, so that each meets
   // a cache as full as a long play keeps it, holding none of its frames.
-  MovieDevice device(window);
+  MovieDevice device(window.Handle());
   if (!device.Open(win32::FromUtf8(MoviePath()), false)) {
     state.SkipWithError("the movie does not open");
     return;
@@ -203,7 +218,6 @@ void BackwardPlay(benchmark::State& state) {
   state.counters["frames_asked"] = static_cast<double>(covered);
   state.counters["peak_memory_mib"] = PeakMemoryMiB();
   state.counters["cached_mib"] = device.CachedBytes() / 1048576.0;
-  DestroyWindow(window);
 }
 BENCHMARK(BackwardPlay)->Arg(1000)->Arg(4000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -216,10 +230,9 @@ BENCHMARK(BackwardPlay)->Arg(1000)->Arg(4000)->Iterations(5)->Unit(benchmark::kM
 void LargeMovieBackward(benchmark::State& state) {
   constexpr LONG kSpeed = 4000;
   constexpr long kCovered = kRate * kSpeed / 1000;
-  win32::RegisterPlainWindowClass(u"MovieBench", DefWindowProc);
-  HWND window = CreateWindowEx(0, u"MovieBench", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  DeviceWindow window;
   BareDecoder bare(LargeMoviePath());
-  MovieDevice device(window);
+  MovieDevice device(window.Handle());
   if (!device.Open(win32::FromUtf8(LargeMoviePath()), false)) {
     state.SkipWithError("the movie does not open");
     return;
@@ -247,7 +260,6 @@ void LargeMovieBackward(benchmark::State& state) {
   state.counters["frames_asked"] = static_cast<double>(kCovered);
   state.counters["cached_mib"] = device.CachedBytes() / 1048576.0;
   state.counters["peak_memory_mib"] = PeakMemoryMiB();
-  DestroyWindow(window);
 }
 BENCHMARK(LargeMovieBackward)->Iterations(3)->Unit(benchmark::kMillisecond);
 

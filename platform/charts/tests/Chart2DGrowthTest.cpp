@@ -27,28 +27,29 @@ constexpr int kWidth = 200;
 constexpr int kHeight = 160;
 constexpr int kBlockPoints = 16;
 
-// The colours of the window as shown and of a fresh paint, row by row.
-std::vector<uint32_t> Pixels(HBITMAP bitmap) {
-  std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof info.bmiHeader, kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  HDC dc = CreateCompatibleDC(nullptr);
-  EXPECT_EQ(GetDIBits(dc, bitmap, 0, kHeight, pixels.data(), &info, DIB_RGB_COLORS), kHeight);
-  DeleteDC(dc);
-  DeleteObject(bitmap);
-  for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
-  return pixels;
+// The area a window is to repaint, before it paints.
+RECT PendingUpdate(HWND hwnd) {
+  RECT update{};
+  GetUpdateRect(hwnd, &update, FALSE);
+  return update;
 }
 
-// Where the window's picture differs from a fresh paint: their count, and
-// the first of them in `first`.
-int Differences(HWND hwnd, Chart2D& chart, std::string& first) {
-  const std::vector<uint32_t> shown = Pixels(RenderWindowToBitmap(hwnd));
-  const std::vector<uint32_t> fresh = Pixels(chart.Render());
-  int differ = 0;
-  for (size_t i = 0; i < shown.size(); ++i)
-    if (shown[i] != fresh[i] && differ++ == 0) first = std::to_string(i % kWidth) + ", " + std::to_string(i / kWidth);
-  return differ;
+// Paints what is pending and compares the picture with a fresh paint.
+void ExpectFreshAfterPaint(HWND hwnd, Chart2D& chart, const std::string& when) {
+  UpdateWindow(hwnd);
+  std::string first;
+  EXPECT_EQ(charttest::DifferencesFromFresh(hwnd, chart, kWidth, kHeight, first), 0) << when << ", first at " << first;
+}
+
+// A threshold's level line across group 2's x range [0, right].
+void AddLevelLine(Chart2D& chart, double right, double level) {
+  ChartData& line = chart.Data(2);
+  line.SetSeriesCount(1);
+  line.SetPoints(1, 2);
+  for (int point : {1, 2}) {
+    line.SetX(1, point, point == 1 ? 0 : right);
+    line.SetY(1, point, level);
+  }
 }
 
 // A trail that crosses itself over a shadow of an earlier one, on a grid.
@@ -99,8 +100,7 @@ TEST_F(TrailChart, AGrownPictureIsTheFreshPaintOfTheSameStateBlockAfterBlock) {
   constexpr int kBlocks = 40;
   for (int block = 0; block < kBlocks; ++block) {
     Block();
-    std::string first;
-    ASSERT_EQ(Differences(window.hwnd(), chart, first), 0) << "block " << block << ", first at " << first;
+    ExpectFreshAfterPaint(window.hwnd(), chart, "block " + std::to_string(block));
   }
   EXPECT_EQ(chart.GrowthCount() - before, kBlocks) << "each block drew only its new stretch";
 }
@@ -132,11 +132,9 @@ TEST_F(TrailChart, EveryOtherChangeMidTrailDrawsTheNewPicture) {
   };
   for (const Change& change : changes) {
     change.make();
-    UpdateWindow(window.hwnd());
-    std::string first;
-    EXPECT_EQ(Differences(window.hwnd(), chart, first), 0) << change.what << ", first at " << first;
+    ExpectFreshAfterPaint(window.hwnd(), chart, change.what);
     for (int block = 0; block < 3; ++block) Block();
-    EXPECT_EQ(Differences(window.hwnd(), chart, first), 0) << "after " << change.what << ", first at " << first;
+    ExpectFreshAfterPaint(window.hwnd(), chart, std::string("after ") + change.what);
   }
 }
 
@@ -161,13 +159,7 @@ TEST(BarChart, ANewValueRepaintsTheSweptStripAsAFreshPaintDrawsIt) {
   bar.SetPoints(1, 1);
   bar.SetX(1, 1, 0.5);
   chart.EditStyle(1, 1).color = kBlue;
-  ChartData& line = chart.Data(2);
-  line.SetSeriesCount(1);
-  line.SetPoints(1, 2);
-  line.SetX(1, 1, 0);
-  line.SetX(1, 2, 1);
-  line.SetY(1, 1, 3000);
-  line.SetY(1, 2, 3000);
+  AddLevelLine(chart, 1, 3000);
   charts::SeriesStyle& level = chart.EditStyle(2, 1);
   level.color = level.symbolColor = kRed;
   level.lineWidth = 2;
@@ -177,14 +169,9 @@ TEST(BarChart, ANewValueRepaintsTheSweptStripAsAFreshPaintDrawsIt) {
   constexpr double kValues[] = {1000, 1200, 2990, 3010, 3500, 200, 4999, 0, 2500};
   for (double value : kValues) {
     bar.SetY(1, 1, value);
-    if (value == 1200) {
-      RECT update{};
-      GetUpdateRect(window.hwnd(), &update, FALSE);
-      EXPECT_LT(update.bottom - update.top, 10) << "a small step repaints a strip, not the plot";
-    }
-    UpdateWindow(window.hwnd());
-    std::string first;
-    ASSERT_EQ(Differences(window.hwnd(), chart, first), 0) << "value " << value << ", first at " << first;
+    const RECT update = PendingUpdate(window.hwnd());
+    if (value == 1200) EXPECT_LT(update.bottom - update.top, 10) << "a small step repaints a strip, not the plot";
+    ExpectFreshAfterPaint(window.hwnd(), chart, "value " + std::to_string(value));
   }
 }
 
@@ -208,13 +195,7 @@ TEST(AreaChart, NewPointsRepaintTheColumnsTheyCoverAsAFreshPaintDrawsThem) {
     areas.SetPoints(series, 2000);
     areas.SetLastPoint(series, 0);
   }
-  ChartData& line = chart.Data(2);
-  line.SetSeriesCount(1);
-  line.SetPoints(1, 2);
-  line.SetX(1, 1, 0);
-  line.SetX(1, 2, 10);
-  line.SetY(1, 1, 60);
-  line.SetY(1, 2, 60);
+  AddLevelLine(chart, 10, 60);
   chart.EditStyle(2, 1).color = kRed;
   chart.SetBatched(false);
   UpdateWindow(window.hwnd());
@@ -234,14 +215,9 @@ TEST(AreaChart, NewPointsRepaintTheColumnsTheyCoverAsAFreshPaintDrawsThem) {
     chart.SetBatched(true);
     for (int series : {1, 2}) areas.SetLastPoint(series, last);
     chart.SetBatched(false);
-    if (block == 30) {
-      RECT update{};
-      GetUpdateRect(window.hwnd(), &update, FALSE);
-      EXPECT_LT(update.right - update.left, 20) << "a block repaints the columns it covers, not the plot";
-    }
-    UpdateWindow(window.hwnd());
-    std::string first;
-    ASSERT_EQ(Differences(window.hwnd(), chart, first), 0) << "block " << block << ", first at " << first;
+    const RECT update = PendingUpdate(window.hwnd());
+    if (block == 30) EXPECT_LT(update.right - update.left, 20) << "a block repaints the columns it covers, not the plot";
+    ExpectFreshAfterPaint(window.hwnd(), chart, "block " + std::to_string(block));
   }
 }
 
