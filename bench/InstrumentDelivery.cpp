@@ -95,6 +95,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <chrono>
 #include <filesystem>
@@ -853,18 +854,24 @@ void MediaSideBySide(benchmark::State& state, bool realPlayer) {
     session.frame->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   };
   size_t playerCalls = 0;
+  // The states the program's player was found in between the blocks.
+  std::array<int, 4> discStates{};
   side_by_side::Compare(
       state,
       [&] {
         if (player) playerCalls += player->calls.size(), player->calls.clear();
+        if (realPlayer && TheSessionDvd().player) ++discStates[size_t(TheSessionDvd().player->GetState()) % 4];
       },
       [&] { block(true); }, [&] { block(false); });
   state.counters["budget_share"] = state.counters["layer_wall_ms"] / (kBlockBudget * 1000.0);
   if (player) state.counters["player_calls_per_block"] = double(playerCalls) / double(state.iterations());
-  // The program's player still plays the disc once the blocks are done.
-  if (realPlayer)
-    state.counters["disc_running"] =
-        TheSessionDvd().player && TheSessionDvd().player->GetState() == CQZDVDMain::kStateRunning;
+  // How often the disc was playing and paused (the inputs pause it) when
+  // a side's block began.
+  if (realPlayer) {
+    const double turns = 2.0 * double(state.iterations());
+    state.counters["disc_playing_share"] = discStates[CQZDVDMain::kStateRunning] / turns;
+    state.counters["disc_paused_share"] = discStates[CQZDVDMain::kStatePaused] / turns;
+  }
   TheCameraSlots() = {};
 }
 BENCHMARK_CAPTURE(MediaSideBySide, RecordingPlayer, false)->Unit(benchmark::kMillisecond)->Iterations(300);
