@@ -5,11 +5,16 @@
 // the acquisition lasts, and against a bare Cairo paint of the same area
 // into the same X window, one after the other and in turns.
 //
+// The layer paints the window's own picture (every window keeps its
+// pixels), composes it into the host's shared image and has the host's
+// thread send the damaged area; the bare side paints straight into the X
+// window on a connection of its own.
+//
 // The figure of record is "RealPixels": a picture of every pixel its own
 // (as a screen of graphs and scales is), blitted in WM_PAINT, against bare
 // Cairo uploading the same picture's damaged area into the window. A
-// picture of one colour goes to the server as a single fill, so the rows
-// of one colour show the host's overhead and not the upload.
+// picture of one colour goes to the server as a single fill on both sides,
+// so the rows of one colour show the host's overhead and not the upload.
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 #include <cairo-xlib.h>

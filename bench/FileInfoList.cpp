@@ -1,7 +1,9 @@
 // A list dialog reads the information of hundreds of content files: only
 // the trailer of each, never its database. Reading 500 screens' information
-// is set beside the bare work of the same reads (open, seek to the last
-// block, read, close) through POSIX calls.
+// (open, status, the lock a screen's unshared open takes against other
+// processes, read of the last block, close) is set beside the bare work of
+// the same reads (open, seek to the last block, read, close) through POSIX
+// calls.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>

@@ -38,15 +38,16 @@
 // and, in turn, with them standing still (the screen without them); its
 // "budget_share" is the animated screen's median block against 62.5 ms.
 // "MediaSideBySide": the same screen with a DVD instrument (four inputs
-// following the first bar's output, acting on a recording player), a
+// following the first bar's output, acting on the session's player), a
 // movie instrument showing a camera window (blur, brighten and darken
 // following the same bar) and an evoked-potential instrument on the real
 // stimulus control reading its generator channel's cycle records, each
 // block delivered with the three taking their inputs and with them
 // standing still; "budget_share" as above. "RecordingPlayer" is the test
 // double that records what it is asked, "ProgramPlayer" the program's own
-// libvlc player window (with no disc to open here, its engine is not
-// reached).
+// libvlc player, which the session opens on the disc image the DVD tests
+// make (in a drive of their own) and which plays it while the blocks are
+// timed.
 #include "SideBySide.h"
 #include "AllocationCount.h"
 #include "AviFile.h"
@@ -75,6 +76,8 @@
 #include "instruments/CameraSlots.h"
 #include "instruments/tests/RecordingDvdPlayer.h"
 #include "media/CQZDVDMain.h"
+#include "media/tests/DvdTestSupport.h"
+#include "session/SessionDvdPlayer.h"
 #include "media/CQZVideoCapture.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CPaletteInstrument.h"
@@ -92,11 +95,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -763,6 +768,16 @@ void AddEPGenerator(CDBChannelSet& set) {
   set.AddVirtChannel(channel);
 }
 
+// The DVD tests' disc, made once per run: empty when it could not be.
+const std::filesystem::path& TestDisc() {
+  static const std::filesystem::path folder = [] {
+    const auto made = DataRoot() / "Disc";
+    std::filesystem::create_directories(made);
+    return dvdtest::MakeTestDisc(made) ? made : std::filesystem::path();
+  }();
+  return folder;
+}
+
 void MediaSideBySide(benchmark::State& state, bool realPlayer) {
   if (!RegisterControls()) {
     state.SkipWithError("the stimulus control is not registered");
@@ -777,17 +792,23 @@ void MediaSideBySide(benchmark::State& state, bool realPlayer) {
     ~LiveAgain() { TheReviewState().sessionMode = kSessionLive; }
   } liveAgain;
   std::unique_ptr<RecordingDvdPlayer> player;
-  std::unique_ptr<CQZDVDMain> realDvd;
+  std::optional<dvdtest::DvdDrive> drive;
+  if (realPlayer) {
+    if (TestDisc().empty()) {
+      state.SkipWithError("the test disc was not made (ffmpeg, dvdauthor and xorriso make it)");
+      return;
+    }
+    drive.emplace();
+    drive->InsertImage(TestDisc() / "disc.iso", TestDisc() / "dvd");
+  }
   CQZVideoCapture camera;
   // The session window's player, ready, and the movie instrument's camera
   // window, before the inputs are wired.
   Session session("Media.scr", kMediaInstruments, [&](CMainFrame& frame) {
     if (realPlayer) {
-      // The program's own player window, published as the session window
-      // publishes it; with no disc in this machine it never opens one.
-      realDvd.reset(CreateDvdPlayerWindow());
-      realDvd->Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &frame, 5017);
-      TheSessionDvd() = SessionDvd{realDvd.get(), true};
+      // The program's own player, opened on the disc in the drive as the
+      // session window opens it.
+      dvd::OpenDvdPlayer(&frame);
     } else {
       player = std::make_unique<RecordingDvdPlayer>(&frame, true);
     }
@@ -799,9 +820,25 @@ void MediaSideBySide(benchmark::State& state, bool realPlayer) {
   }, AddEPGenerator, kSessionReplay);
   auto* movie = static_cast<CMovieInstrument*>(session.frame->FindInstrument(CMovieInstrument::kType, -1, true));
   CInstrument* stimulus = session.frame->FindInstrument(CEPInstrument::kType, -1, true);
-  if (!session.ok || !movie || !stimulus || !session.frame->FindInstrument(CDVDInstrument::kType, -1, true)) {
+  auto* dvdInstrument = static_cast<CDVDInstrument*>(session.frame->FindInstrument(CDVDInstrument::kType, -1, true));
+  if (!session.ok || !movie || !stimulus || !dvdInstrument) {
     state.SkipWithError("the session or its media instruments did not start");
     return;
+  }
+  // The disc plays in the DVD instrument before the first block.
+  struct PlayerClosed {
+    ~PlayerClosed() { dvd::CloseDvdPlayer(); }
+  } playerClosed;
+  if (realPlayer) {
+    CQZDVDMain* disc = TheSessionDvd().player;
+    dvd::SetDvdInstrument(dvdInstrument);
+    dvd::ShowDvdInInstrument();
+    dvd::PlayDvd();
+    if (!disc || !dvdtest::PumpUntil([&] { return disc->IsReady() && disc->GetState() == CQZDVDMain::kStateRunning; },
+                                     std::chrono::seconds(20))) {
+      state.SkipWithError("the program's player did not play the test disc");
+      return;
+    }
   }
   session.frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   auto block = [&](bool acting) {
@@ -817,19 +854,25 @@ void MediaSideBySide(benchmark::State& state, bool realPlayer) {
     session.frame->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   };
   size_t playerCalls = 0;
+  // The states the program's player was found in between the blocks.
+  std::array<int, 4> discStates{};
   side_by_side::Compare(
       state,
       [&] {
         if (player) playerCalls += player->calls.size(), player->calls.clear();
+        if (realPlayer && TheSessionDvd().player) ++discStates[size_t(TheSessionDvd().player->GetState()) % 4];
       },
       [&] { block(true); }, [&] { block(false); });
   state.counters["budget_share"] = state.counters["layer_wall_ms"] / (kBlockBudget * 1000.0);
   if (player) state.counters["player_calls_per_block"] = double(playerCalls) / double(state.iterations());
-  TheCameraSlots() = {};
-  if (realDvd) {
-    TheSessionDvd() = SessionDvd{};
-    realDvd->DestroyWindow();
+  // How often the disc was playing and paused (the inputs pause it) when
+  // a side's block began.
+  if (realPlayer) {
+    const double turns = 2.0 * double(state.iterations());
+    state.counters["disc_playing_share"] = discStates[CQZDVDMain::kStateRunning] / turns;
+    state.counters["disc_paused_share"] = discStates[CQZDVDMain::kStatePaused] / turns;
   }
+  TheCameraSlots() = {};
 }
 BENCHMARK_CAPTURE(MediaSideBySide, RecordingPlayer, false)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK_CAPTURE(MediaSideBySide, ProgramPlayer, true)->Unit(benchmark::kMillisecond)->Iterations(300);

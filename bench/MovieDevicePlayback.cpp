@@ -1,12 +1,19 @@
 // The video animation control's movie device against a bare FFmpeg decode
 // of the same frames, on a 640 x 480 MPEG-4 movie of 300 frames at 25 a
-// second with a key frame every 12:
+// second with a key frame every 12, and a 1920 x 1080 one of 750 frames
+// with a key frame every 250 (both made at bench time by the test
+// support's movie maker):
 // - a frame shown by seek: the device's reader (seek to the key frame
-//   before, decode on, every frame converted and kept) against a bare seek,
-//   decode and conversion of the one frame; median and worst of each;
+//   before, decode on, the frames its cache keeps held, the one shown
+//   converted) against a bare seek, decode and conversion of the one frame;
+//   median and worst of each;
 // - a second of backward play at speed 1000 and 4000 on the device's own
 //   thread, its CPU against a bare forward decode and conversion of the
 //   frames that second covers (the device shows at most 60 a second);
+// - the large movie played backward at speed 4000 until the device reaches
+//   the frame a second of that play covers, its CPU against the bare
+//   forward decode of the same frames from the key frame before them, each
+//   covered one converted;
 // - the peak memory of the process and the bytes the device keeps.
 #include <benchmark/benchmark.h>
 
@@ -46,11 +53,25 @@ const std::string& MoviePath() {
   return path;
 }
 
+// A 1920 x 1080 movie of 750 frames with a key frame every 250: the
+// device's cache holds about 8 of its pictures.
+constexpr int kLargeFrames = 750;
+constexpr int kLargeKeyInterval = 250;
+
+const std::string& LargeMoviePath() {
+  static const std::string path = [] {
+    const auto file = std::filesystem::temp_directory_path() / "aurelon-bench-movie-1920x1080.avi";
+    testmovie::WriteMovie(file.string(), {1920, 1080, kLargeFrames, kRate, testmovie::Codec::kMpeg4, kLargeKeyInterval});
+    return file.string();
+  }();
+  return path;
+}
+
 // The bare side: one format, decoder and converter, frames by number.
 class BareDecoder {
  public:
-  BareDecoder() {
-    avformat_open_input(&format_, MoviePath().c_str(), nullptr, nullptr);
+  explicit BareDecoder(const std::string& path = MoviePath()) {
+    avformat_open_input(&format_, path.c_str(), nullptr, nullptr);
     avformat_find_stream_info(format_, nullptr);
     const AVCodec* codec = nullptr;
     stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
@@ -147,17 +168,32 @@ void SeekShowsAFrame(benchmark::State& state) {
 }
 BENCHMARK(SeekShowsAFrame)->Iterations(60)->Unit(benchmark::kMillisecond);
 
+// The window a device posts its frames to, for one benchmark.
+class DeviceWindow {
+ public:
+  DeviceWindow() {
+    win32::RegisterPlainWindowClass(u"MovieBench", DefWindowProc);
+    hwnd_ = CreateWindowEx(0, u"MovieBench", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  }
+  ~DeviceWindow() { DestroyWindow(hwnd_); }
+  DeviceWindow(const DeviceWindow&) = delete;
+  DeviceWindow& operator=(const DeviceWindow&) = delete;
+  HWND Handle() const { return hwnd_; }
+
+ private:
+  HWND hwnd_ = nullptr;
+};
+
 // One second of play backwards, against the bare forward decode of the
 // frames that second passes (from the key frame before them).
 void BackwardPlay(benchmark::State& state) {
   const LONG speed = static_cast<LONG>(state.range(0));
-  win32::RegisterPlainWindowClass(u"MovieBench", DefWindowProc);
-  HWND window = CreateWindowEx(0, u"MovieBench", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  DeviceWindow window;
   BareDecoder bare;
   const long covered = kRate * speed / 1000;
   // Passes start by turns from frames 299, 199 and 99, so that each meets
   // a cache as full as a long play keeps it, holding none of its frames.
-  MovieDevice device(window);
+  MovieDevice device(window.Handle());
   if (!device.Open(win32::FromUtf8(MoviePath()), false)) {
     state.SkipWithError("the movie does not open");
     return;
@@ -182,8 +218,49 @@ void BackwardPlay(benchmark::State& state) {
   state.counters["frames_asked"] = static_cast<double>(covered);
   state.counters["peak_memory_mib"] = PeakMemoryMiB();
   state.counters["cached_mib"] = device.CachedBytes() / 1048576.0;
-  DestroyWindow(window);
 }
 BENCHMARK(BackwardPlay)->Arg(1000)->Arg(4000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The large movie played backward at four times its speed until the device
+// reaches the frame one second of that play covers (100 frames back), its
+// CPU against the bare forward decode of the same frames from the key
+// frame before them, each of the covered ones converted. Passes start by
+// turns from frames 749, 449 and 149, inside one group of pictures each,
+// so that each meets a full cache holding none of its frames.
+void LargeMovieBackward(benchmark::State& state) {
+  constexpr LONG kSpeed = 4000;
+  constexpr long kCovered = kRate * kSpeed / 1000;
+  DeviceWindow window;
+  BareDecoder bare(LargeMoviePath());
+  MovieDevice device(window.Handle());
+  if (!device.Open(win32::FromUtf8(LargeMoviePath()), false)) {
+    state.SkipWithError("the movie does not open");
+    return;
+  }
+  long from = 149;
+  std::vector<double> wallSeconds;
+  side_by_side::Compare(
+      state, [&] {},
+      [&] {
+        from = from == 149 ? 749 : from - 300;
+        const auto start = std::chrono::steady_clock::now();
+        const LONG before = device.Position();
+        device.PlayFrom(from, -kSpeed);
+        // The play has shown its first frame once the position moved.
+        for (LONG at = before; (at == before || at > from - kCovered) && device.Playing(); at = device.Position())
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        device.Halt();
+        wallSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      },
+      [&] {
+        bare.Seek(from - kCovered);
+        bare.DecodeTo(from, from - kCovered);
+      });
+  state.counters["seconds_to_reach"] = side_by_side::Median(wallSeconds);
+  state.counters["frames_asked"] = static_cast<double>(kCovered);
+  state.counters["cached_mib"] = device.CachedBytes() / 1048576.0;
+  state.counters["peak_memory_mib"] = PeakMemoryMiB();
+}
+BENCHMARK(LargeMovieBackward)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

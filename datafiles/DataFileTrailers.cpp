@@ -121,7 +121,7 @@ int ReadScreenTail(const char* tail, size_t got, int64_t length, TScreenFileInfo
   std::memcpy(&header, tail, sizeof header);
   if (header.dwTag == kScreenTrailerTag) {
     if (length <= static_cast<int64_t>(sizeof(TScreenTrailer))) return trailerTooShort;
-    TScreenTrailer block{};
+    TScreenTrailer block;  // filled whole from the tail
     std::memcpy(&block, tail, sizeof block);
     InfoFromTrailer(block, info);
     version = block.header.dwVersion;
@@ -144,7 +144,7 @@ int ScreenVersionCheck(uint32_t found, uint32_t currentVersion) {
 }  // namespace
 
 int ReadScreenTrailer(LPCTSTR path, TScreenFileInfo& info, uint32_t& version) {
-  char tail[sizeof(TScreenTrailer)] = {};
+  char tail[sizeof(TScreenTrailer)];  // only the bytes read are looked at
   int64_t length = 0;
   DWORD read = 0;
   if (!win32::ReadFileEnd(path, TrailerShareMode(kScreenTrailerTag), tail, sizeof tail, length, read))

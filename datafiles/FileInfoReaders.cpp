@@ -11,6 +11,8 @@
 #include "db/SettingsRecords.h"
 #include "mfc/Exceptions.h"
 
+#include <utility>
+
 namespace {
 
 // The block of a kind with one block size, and its information.
@@ -118,7 +120,7 @@ bool ReadFileInfo(Info& info, const CString& path, bool trailerOnly) {
   Info read = info;
   switch (Kind::readTrailer(path, read)) {
     case trailerCurrent:
-      info = read;
+      info = std::move(read);
       return true;
     case trailerMissing:
       return !trailerOnly && ReadInfoAndStamp<Info, Kind, Opener>(info, path);

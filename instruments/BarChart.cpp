@@ -90,7 +90,11 @@ void SetScale(charts::Chart2D& chart, double minimum, double maximum) {
 
 void SetValue(charts::Chart2D& chart, double value) { chart.Data(1).SetY(1, 1, value); }
 
-void SetColour(charts::Chart2D& chart, COLORREF color) { chart.EditStyle(1, 1).color = color; }
+// Set every block: an unchanged colour leaves the chart alone, so that it
+// repaints for the new value only.
+void SetColour(charts::Chart2D& chart, COLORREF color) {
+  if (chart.Style(1, 1).color != color) chart.EditStyle(1, 1).color = color;
+}
 
 void DrawThresholds(charts::Chart2D& chart, bool first, bool second, charts::SymbolShape symbol, double minimum,
                     double maximum, double threshold1, double threshold2) {

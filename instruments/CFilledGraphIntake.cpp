@@ -162,6 +162,9 @@ void CFilledGraphInstrument::AppendBlock(const float* values, int count, const B
   charts::Chart2D* chart = Chart();
   if (!chart || count <= 0 || header.period <= 0.0) return;
   charts::ChartData& data = chart->Data(1);
+  // The block's points go in as one change: the chart repaints once, for
+  // what the drawn runs gained.
+  data.SetBatched(true);
   const bool review = InReviewSession();
   const double window = TheReviewState().timeWindow;
   m_lastValue = values[count - 1];
@@ -260,11 +263,10 @@ void CFilledGraphInstrument::AppendBlock(const float* values, int count, const B
   // The block's points are shown at once unless the block lies past the
   // moving window, which shows them when it moves.
   if (TheReviewState().displayMode == 1 || header.time < windowEnd) {
-    chart->SetBatched(true);
     data.SetLastPoint(kValueArea, m_lastPoint);
     if (m_thresholdOn) data.SetLastPoint(kCutArea, m_lastPoint);
-    chart->SetBatched(false);
   }
+  data.SetBatched(false);
 }
 
 // ---- Time window ----

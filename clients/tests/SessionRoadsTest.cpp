@@ -3,6 +3,7 @@
 // notes and the report tool.
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "BrowserTest.h"
@@ -24,6 +25,7 @@
 #include "datafiles/SessionEventStore.h"
 #include "session/CSessionNotes.h"
 #include "session/SessionNeeds.h"
+#include "win32/Hook.h"
 
 namespace {
 
@@ -507,10 +509,7 @@ class ScriptReplayCheck : public SessionRoads {
     reviewtest::MakeScreen({"dvd.scr", _T("Disc"), _T(""), 0, {_T("INSERT INTO DVD (ZoomActionSource) VALUES (0)")}});
     reviewtest::MakeScreen(
         {"cd.scr", _T("Music"), _T(""), 0, {_T("INSERT INTO Sound (AudioAbove, AudioBelow) VALUES (6, 0)")}});
-    responder.OnDialog(CWarningDlg::IDD, [this](HWND) -> win32::ModalAnswer {
-      ++waitShown;
-      return std::nullopt;  // runs until the worker's end closes it
-    });
+    responder.OnDialog(CWarningDlg::IDD, [](HWND) -> win32::ModalAnswer { return std::nullopt; });
     SessionNeedsProbes& probes = TheSessionNeedsProbes();
     probes.countCdDrives = [this] { return cdDrives; };
     probes.findAudioCd = [] { return true; };
@@ -527,6 +526,24 @@ class ScriptReplayCheck : public SessionRoads {
     ResetSessionNeedsProbes();
     SessionRoads::TearDown();
   }
+  // Counts the dialogs made over the browser (the wait box the check runs
+  // behind) while the replay is asked for: one is made for every check,
+  // however soon its worker ends, while a box whose worker ended before the
+  // thread first went idle is never answered.
+  static LRESULT CALLBACK CountDialogs(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+      const CREATESTRUCT* window = reinterpret_cast<const CBT_CREATEWND*>(lParam)->lpcs;
+      if (window->hwndParent == browserWindow && window->lpszClass && std::u16string_view(window->lpszClass) == u"#32770")
+        ++waitShown;
+    }
+    return CallNextHookEx(countingHook, code, wParam, lParam);
+  }
+  static void ClickReplayCountingWaits(HWND browser) {
+    browserWindow = browser;
+    countingHook = SetWindowsHookEx(WH_CBT, CountDialogs, nullptr, GetCurrentThreadId());
+    Click(browser, Dlg::kReplay);
+    UnhookWindowsHookEx(countingHook);
+  }
   // The recorded script copy shows the screen in its one step.
   static void RecordedScreen(const TCHAR* screen) {
     CADODatabase database;
@@ -538,7 +555,9 @@ class ScriptReplayCheck : public SessionRoads {
     ASSERT_TRUE(database.Execute(row));
   }
 
-  int waitShown = 0;
+  static inline HWND browserWindow = nullptr;
+  static inline HHOOK countingHook = nullptr;
+  static inline int waitShown = 0;
   int cdDrives = 1;
   int dvdDrives = 1;
   bool trayLocked = false;
@@ -574,7 +593,7 @@ TEST_F(ScriptReplayCheck, WhatTheCheckFindsDecidesTheReplay) {
     const INT_PTR result = RunBrowser(
         [](Dlg&, HWND hwnd) {
           SelectRows(hwnd, Dlg::kSessionList, {0});
-          Click(hwnd, Dlg::kReplay);
+          ClickReplayCountingWaits(hwnd);
         },
         IDNO);
     const CString screen(c.screen);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "charts/ChartProjection.h"
 #include "win32/Window.h"
@@ -40,14 +41,24 @@ void Chart2D::Invalidate(const RECT* area) const {
 }
 
 void Chart2D::Changed() {
-  if (!batch_.Hold()) Invalidate(nullptr);
+  ForgetBars();
+  lookChanged_ = true;
+  if (batch_.Hold())
+    heldLook_ = true;
+  else
+    Invalidate(nullptr);
 }
 
+// A batch that changed only data repaints what a change of that data
+// does: instruments batch every block's points.
 void Chart2D::SetBatched(bool batched) {
-  if (batched)
-    batch_.Begin();
-  else if (batch_.End())
-    Invalidate(nullptr);
+  if (batched) return batch_.Begin();
+  if (!batch_.End()) return;
+  const bool look = std::exchange(heldLook_, false);
+  const std::array<bool, 2> data = std::exchange(heldData_, {});
+  if (look) return Invalidate(nullptr);
+  for (int group : {1, 2})
+    if (data[GroupIndex(group)]) ShowDataChange(group);
 }
 
 void Chart2D::Refresh() {
@@ -145,11 +156,73 @@ ChartMarker& Chart2D::EditMarker() {
 
 // The frame, the axes and their labels stay as they are while the ranges
 // do: only the plot's content is repainted.
-void Chart2D::DataChanged(ChartData&) {
-  if (batch_.Hold()) return;
-  if (AxesFollowData()) return Invalidate(nullptr);
+void Chart2D::DataChanged(ChartData& data) {
+  if (batch_.Hold()) {
+    heldData_[GroupIndex(GroupOf(data))] = true;
+    return;
+  }
+  ShowDataChange(GroupOf(data));
+}
+
+void Chart2D::ShowDataChange(int group) {
+  if (AxesFollowData()) {
+    ForgetBars();
+    return Invalidate(nullptr);
+  }
   const RECT content = ContentRect();
-  Invalidate(&content);
+  if (!InvalidateChangedBars(group, content) && !InvalidateGrownAreas(group, content)) Invalidate(&content);
+}
+
+namespace {
+
+// The pixels in which two pictures of a bar differ: when one edge moved
+// alone, the strip it swept, with the row or column inside the bar that an
+// outline takes on either side; else both rectangles.
+RECT BarChange(const RECT& a, const RECT& b) {
+  const bool sameColumns = a.left == b.left && a.right == b.right;
+  const bool sameRows = a.top == b.top && a.bottom == b.bottom;
+  if (sameColumns && a.bottom == b.bottom) return RECT{a.left, std::min(a.top, b.top), a.right, std::max(a.top, b.top) + 1};
+  if (sameColumns && a.top == b.top)
+    return RECT{a.left, std::min(a.bottom, b.bottom) - 1, a.right, std::max(a.bottom, b.bottom)};
+  if (sameRows && a.left == b.left)
+    return RECT{std::min(a.right, b.right) - 1, a.top, std::max(a.right, b.right), a.bottom};
+  if (sameRows && a.right == b.right) return RECT{std::min(a.left, b.left), a.top, std::max(a.left, b.left) + 1, a.bottom};
+  RECT both;
+  UnionRect(&both, &a, &b);
+  return both;
+}
+
+}  // namespace
+
+// A bar's new value repaints the strip between its old and new ends, not
+// the whole plot: instruments set their bars every block.
+bool Chart2D::InvalidateChangedBars(int group, const RECT& content) {
+  const ChartType type = Group(group).type;
+  if (type != ChartType::Bar && type != ChartType::StackedBar) return false;
+  NotedBars& noted = notedBars_[GroupIndex(group)];
+  std::vector<PlacedBar>& now = placedBars_;
+  PlaceBars(group, now);
+  const bool known = noted.known && area_.depth <= 0 && noted.bars.size() == now.size();
+  for (size_t i = 0; known && i < now.size(); ++i) {
+    const RECT& before = noted.bars[i].rect;
+    const RECT& after = now[i].rect;
+    const bool sameSeries = noted.bars[i].series == now[i].series;
+    if (sameSeries && EqualRect(&before, &after)) continue;
+    RECT changed;
+    if (sameSeries)
+      changed = BarChange(before, after);
+    else
+      UnionRect(&changed, &before, &after);
+    // Pixels under an axis line show the axis whatever the bars do.
+    if (IntersectRect(&changed, &changed, &content)) Invalidate(&changed);
+  }
+  noted.bars.swap(now);
+  noted.known = true;
+  return known;
+}
+
+void Chart2D::ForgetBars() {
+  for (NotedBars& noted : notedBars_) noted.known = false;
 }
 
 bool Chart2D::AxesFollowData() const {
@@ -162,7 +235,7 @@ bool Chart2D::AxesFollowData() const {
 }
 
 void Chart2D::PointsAppended(ChartData& data, int series, int first, int last) {
-  if (batch_.Hold()) return;
+  if (batch_.Active()) return DataChanged(data);
   const int group = GroupOf(data);
   const ChartProjection projection = Projection(group);
   // Bars and areas of other points change with a new one, and ranges that

@@ -289,6 +289,25 @@ class Chart2D : private DataSink {
   // Notes what a kept picture shows now that it is up to date, and marks
   // the data drawn into it.
   void KeepPaper(PaperState& state);
+  // A kept picture takes the new points of the trace drawn last (a
+  // Lissajous trail, a scope's sweep) drawn over it, instead of being drawn
+  // again, while nothing else changed since it was drawn: no look, no
+  // range, no point it drew. The trace is one of thin solid lines without
+  // symbols, on an x axis that is not paper, with nothing drawn over the
+  // points (no legend, marker or axis in the content, no other trace that
+  // has points after it) and no bars or areas. What grew: the series, and
+  // the point its new stretch starts from.
+  struct Growth {
+    int group = 0;
+    int series = 0;
+    int from = 0;
+  };
+  // False when the content must be drawn again.
+  bool Grew(Growth& growth) const;
+  // Draws the new stretch into the kept picture, clipped to the content.
+  void PaintGrowth(HDC hdc, const Growth& growth) const;
+  // How many paints drew only a trace's new stretch.
+  int GrowthCount() const { return growths_; }
   // How a picture kept for `kept` comes to show the chart now: its content
   // moved `shift` pixels left, then the columns of each of the `count`
   // rectangles in `redrawn` drawn again (the newly uncovered strip with the
@@ -337,6 +356,8 @@ class Chart2D : private DataSink {
   static int GroupIndex(int group) { return group == 2 ? 1 : 0; }
   int GroupOf(const ChartData& data) const { return &data == groups_[1].data.get() ? 2 : 1; }
   void DataChanged(ChartData& data) override;
+  // Repaints for a change of a group's data.
+  void ShowDataChange(int group);
   void PointsAppended(ChartData& data, int series, int first, int last) override;
   void Changed();
   // Whether the drawn range of a shown axis follows the data.
@@ -348,7 +369,32 @@ class Chart2D : private DataSink {
   bool GridsShown() const;
   void PaintGroup(HDC hdc, const RECT& clip, int group) const;
   void PaintLines(HDC hdc, const RECT& clip, int group) const;
+  // The lines of a series' points `from` to `to` (a drawn run) that reach
+  // into `reach`, in the pen selected.
+  void StrokeRun(HDC hdc, int group, int series, const ChartProjection& projection, const SeriesStyle& style,
+                 const RECT& reach, int from, int to) const;
+  // Whether the drawn traces allow a kept picture to grow (Growth).
+  bool TracesGrowOver() const;
+  // A bar as drawn: its series, its rectangle and the width of the bars.
+  struct PlacedBar {
+    int series = 0;
+    RECT rect{};
+    int width = 0;
+  };
+  // The bars of a bar group as the chart lays them out now.
+  void PlaceBars(int group, std::vector<PlacedBar>& bars) const;
   void PaintBars(HDC hdc, int group) const;
+  // Invalidates what a bar group's bars changed by since the last change of
+  // its data placed them; false when that is not known (the first change,
+  // anything else changed since, bars in depth).
+  bool InvalidateChangedBars(int group, const RECT& content);
+  // Anything but the data changed: the next change of the bars repaints
+  // the content.
+  void ForgetBars();
+  // Invalidates the columns an area group's runs grew into since the kept
+  // picture was drawn (nothing when only points past the runs were
+  // written); false when anything else of the group changed.
+  bool InvalidateGrownAreas(int group, const RECT& content);
   void PaintAreas(HDC hdc, const RECT& clip, int group) const;
   void PaintMarker(HDC hdc) const;
   void PaintAxes(HDC hdc) const;
@@ -370,6 +416,13 @@ class Chart2D : private DataSink {
   ChartListener* listener_ = nullptr;
   Overlay overlay_;
   RepaintBatch batch_;
+  // What the open batch holds: a change of the look, changes of each
+  // group's data.
+  bool heldLook_ = false;
+  std::array<bool, 2> heldData_{};
+  // Whether anything but the data changed since a kept picture was last
+  // brought up to date (KeepPaper), which marks the data drawn.
+  bool lookChanged_ = true;
   COLORREF background_ = RGB(255, 255, 255);
   SIZE clientSize_{0, 0};
   ChartArea area_;
@@ -384,9 +437,19 @@ class Chart2D : private DataSink {
   mutable std::vector<POINT> runPoints_;
   // The shown series of the bar group being drawn, kept between paints.
   mutable std::vector<int> barSeries_;
+  // The bars being drawn, kept between paints.
+  mutable std::vector<PlacedBar> placedBars_;
+  // Each group's bars as the last change of its data placed them, and
+  // whether nothing else changed since.
+  struct NotedBars {
+    bool known = false;
+    std::vector<PlacedBar> bars;
+  };
+  std::array<NotedBars, 2> notedBars_;
   // The state a paint compares with the kept one, its buffers reused.
   mutable PaperState paperNow_;
   mutable int paperMoves_ = 0;
+  mutable int growths_ = 0;
 };
 
 }  // namespace charts

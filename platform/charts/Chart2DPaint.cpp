@@ -435,57 +435,20 @@ constexpr double kPaperBand = 8;
 void Chart2D::PaintLines(HDC hdc, const RECT& clip, int group) const {
   const ChartData& data = Data(group);
   const ChartProjection projection = Projection(group);
-  const bool paper = projection.Paper();
-  std::vector<POINT>& run = runPoints_;
-  run.clear();
   for (int series = 1; series <= data.SeriesCount(); ++series) {
     if (!data.IsShown(series) || data.LastPoint(series) < data.FirstPoint(series)) continue;
     const SeriesStyle style = Style(group, series);
     RECT reach = clip;
     InflateRect(&reach, style.lineWidth + style.symbolSize, style.lineWidth + style.symbolSize);
+    const auto [first, last] = PointsReaching(data, series, projection, reach);
+    {
+      ScopedObject pen(hdc, MakePen(style.pattern, style.lineWidth, style.color));
+      SetBkMode(hdc, TRANSPARENT);
+      StrokeRun(hdc, group, series, projection, style, reach, first, last);
+    }
+    if (style.symbol == SymbolShape::None) continue;
     const std::vector<double>& xs = data.Xs(series);
     const std::vector<double>& ys = data.Ys(series);
-    const auto [first, last] = PointsReaching(data, series, projection, reach);
-    ScopedObject pen(hdc, MakePen(style.pattern, style.lineWidth, style.color));
-    SetBkMode(hdc, TRANSPARENT);
-    auto flush = [&] {
-      if (run.size() >= 2 && style.pattern != LinePattern::None) Polyline(hdc, run.data(), static_cast<int>(run.size()));
-      run.clear();
-    };
-    POINT previous{};
-    double previousBand = 0;
-    bool havePrevious = false;
-    for (int i = first - 1; i < last; ++i) {
-      if (data.IsHole(ys[i])) {
-        flush();
-        havePrevious = false;
-        continue;
-      }
-      const POINT p = projection.ToPixel(xs[i], ys[i]);
-      // On paper the pieces end where a point enters the next band of
-      // paper columns, wherever the drawing started: a wide pen joins its
-      // pieces with other pixels than it draws round a join, and a moved
-      // picture must join where a fresh one does.
-      const double band = paper ? std::floor(projection.PaperPixel(xs[i]) / kPaperBand) : 0;
-      if (havePrevious && SegmentInside(previous, p, reach)) {
-        if (paper && band != previousBand) flush();
-        if (run.empty()) run.push_back(previous);
-        run.push_back(p);
-        // Dense traces cross themselves all over: the stroker's work grows
-        // with the crossings of one path, so long runs go out in pieces.
-        if (!paper && run.size() >= kStrokeRun) {
-          flush();
-          run.push_back(p);
-        }
-      } else {
-        flush();
-      }
-      previous = p;
-      previousBand = band;
-      havePrevious = true;
-    }
-    flush();
-    if (style.symbol == SymbolShape::None) continue;
     for (int i = first - 1; i < last; ++i) {
       const POINT p = projection.ToPixel(xs[i], ys[i]);
       if (!data.IsHole(ys[i]) && SegmentInside(p, p, reach)) PaintSymbol(hdc, p, style);
@@ -493,9 +456,57 @@ void Chart2D::PaintLines(HDC hdc, const RECT& clip, int group) const {
   }
 }
 
+void Chart2D::StrokeRun(HDC hdc, int group, int series, const ChartProjection& projection, const SeriesStyle& style,
+                        const RECT& reach, int from, int to) const {
+  const ChartData& data = Data(group);
+  const bool paper = projection.Paper();
+  const std::vector<double>& xs = data.Xs(series);
+  const std::vector<double>& ys = data.Ys(series);
+  std::vector<POINT>& run = runPoints_;
+  run.clear();
+  auto flush = [&] {
+    if (run.size() >= 2 && style.pattern != LinePattern::None) Polyline(hdc, run.data(), static_cast<int>(run.size()));
+    run.clear();
+  };
+  POINT previous{};
+  double previousBand = 0;
+  bool havePrevious = false;
+  for (int i = from - 1; i < to; ++i) {
+    if (data.IsHole(ys[i])) {
+      flush();
+      havePrevious = false;
+      continue;
+    }
+    const POINT p = projection.ToPixel(xs[i], ys[i]);
+    // On paper the pieces end where a point enters the next band of
+    // paper columns, wherever the drawing started: a wide pen joins its
+    // pieces with other pixels than it draws round a join, and a moved
+    // picture must join where a fresh one does.
+    const double band = paper ? std::floor(projection.PaperPixel(xs[i]) / kPaperBand) : 0;
+    if (havePrevious && SegmentInside(previous, p, reach)) {
+      if (paper && band != previousBand) flush();
+      if (run.empty()) run.push_back(previous);
+      run.push_back(p);
+      // Dense traces cross themselves all over: the stroker's work grows
+      // with the crossings of one path, so long runs go out in pieces.
+      if (!paper && run.size() >= kStrokeRun) {
+        flush();
+        run.push_back(p);
+      }
+    } else {
+      flush();
+    }
+    previous = p;
+    previousBand = band;
+    havePrevious = true;
+  }
+  flush();
+}
+
 // Bars stand on the y axis's origin; the shown series of a point share its
 // slot side by side, or stack on each other.
-void Chart2D::PaintBars(HDC hdc, int group) const {
+void Chart2D::PlaceBars(int group, std::vector<PlacedBar>& bars) const {
+  bars.clear();
   const ChartData& data = Data(group);
   const ChartProjection projection = Projection(group);
   const ChartAxis yAxis = AxisInUse(Group(group).axis);
@@ -536,28 +547,37 @@ void Chart2D::PaintBars(HDC hdc, int group) const {
       const POINT to = projection.ToPixel(x, top);
       base = stacked ? top : base;
       const int start = (area_.horizontal ? from.y : from.x) - cluster / 2 + (stacked ? 0 : static_cast<int>(k) * width);
-      RECT bar = area_.horizontal
-                     ? RECT{std::min(from.x, to.x), start, std::max(from.x, to.x) + 1, start + width}
-                     : RECT{start, std::min(from.y, to.y), start + width, std::max(from.y, to.y) + 1};
-      const SeriesStyle style = Style(group, series);
-      if (area_.depth > 0) {
-        // The bar's side and top, pushed back into the depth.
-        const int deep = width * area_.depth / 100;
-        const int dx = static_cast<int>(std::lround(deep * std::cos(area_.rotation * M_PI / 180)));
-        const int dy = static_cast<int>(std::lround(deep * std::sin(area_.elevation * M_PI / 180)));
-        const POINT side[] = {{bar.right, bar.top}, {bar.right + dx, bar.top - dy}, {bar.right + dx, bar.bottom - dy}, {bar.right, bar.bottom}};
-        const POINT lid[] = {{bar.left, bar.top}, {bar.left + dx, bar.top - dy}, {bar.right + dx, bar.top - dy}, {bar.right, bar.top}};
-        ScopedObject brush(hdc, CreateSolidBrush(Darker(style.color)));
-        ScopedObject pen(hdc, CreatePen(PS_SOLID, 1, Darker(style.color)));
-        Polygon(hdc, side, 4);
-        Polygon(hdc, lid, 4);
-      }
-      FillSolid(hdc, bar, style.color);
-      if (area_.barOutline) {
-        HBRUSH frame = CreateSolidBrush(RGB(0, 0, 0));
-        FrameRect(hdc, &bar, frame);
-        DeleteObject(frame);
-      }
+      const RECT bar = area_.horizontal
+                           ? RECT{std::min(from.x, to.x), start, std::max(from.x, to.x) + 1, start + width}
+                           : RECT{start, std::min(from.y, to.y), start + width, std::max(from.y, to.y) + 1};
+      bars.push_back(PlacedBar{series, bar, width});
+    }
+  }
+}
+
+void Chart2D::PaintBars(HDC hdc, int group) const {
+  std::vector<PlacedBar>& bars = placedBars_;
+  PlaceBars(group, bars);
+  for (const PlacedBar& placed : bars) {
+    const RECT& bar = placed.rect;
+    const SeriesStyle style = Style(group, placed.series);
+    if (area_.depth > 0) {
+      // The bar's side and top, pushed back into the depth.
+      const int deep = placed.width * area_.depth / 100;
+      const int dx = static_cast<int>(std::lround(deep * std::cos(area_.rotation * M_PI / 180)));
+      const int dy = static_cast<int>(std::lround(deep * std::sin(area_.elevation * M_PI / 180)));
+      const POINT side[] = {{bar.right, bar.top}, {bar.right + dx, bar.top - dy}, {bar.right + dx, bar.bottom - dy}, {bar.right, bar.bottom}};
+      const POINT lid[] = {{bar.left, bar.top}, {bar.left + dx, bar.top - dy}, {bar.right + dx, bar.top - dy}, {bar.right, bar.top}};
+      ScopedObject brush(hdc, CreateSolidBrush(Darker(style.color)));
+      ScopedObject pen(hdc, CreatePen(PS_SOLID, 1, Darker(style.color)));
+      Polygon(hdc, side, 4);
+      Polygon(hdc, lid, 4);
+    }
+    FillSolid(hdc, bar, style.color);
+    if (area_.barOutline) {
+      HBRUSH frame = CreateSolidBrush(RGB(0, 0, 0));
+      FrameRect(hdc, &bar, frame);
+      DeleteObject(frame);
     }
   }
 }

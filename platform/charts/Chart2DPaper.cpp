@@ -96,7 +96,7 @@ void Chart2D::FillPaper(PaperState& state) const {
 
 void Chart2D::KeepPaper(PaperState& state) {
   FillPaper(state);
-  if (!state.kept) return;
+  lookChanged_ = false;
   for (GroupState& group : groups_) group.data->MarkDrawn();
 }
 

@@ -69,7 +69,9 @@ class KeptBitmap {
 // whole pixels and draws the uncovered strip and those points; every
 // other change (the events above, a y range, a style, a series shown or
 // hidden, data changed inside a run) fails that comparison and paints as
-// before.
+// before. Likewise a change of nothing but new points of the trace drawn
+// last (Chart2D::Growth) draws those points' lines into the kept content,
+// over what is there, as a paint of the whole content would draw them.
 class Chart2DControl final : public ChartControl {
  public:
   explicit Chart2DControl(HWND hwnd) : ChartControl(hwnd) { chart_.SetView(this); }
@@ -119,11 +121,19 @@ class Chart2DControl final : public ChartControl {
     RECT area;
     if (IntersectRect(&area, &stale_, &whole)) {
       Chart2D::PaperMove move;
+      Chart2D::Growth growth;
       if (chart_.PaperMoved(paper_, move)) {
         MoveKept(area, move, size);
+      } else if (!chart_.Framed(area) && chart_.Grew(growth)) {
+        chart_.PaintGrowth(kept_.Dc(), growth);
       } else {
         BringBackdropUpToDate(size);
-        PaintKept(area, area, backdrop_.Dc(), chart_.Framed(area) ? BringFrameUpToDate(size) : nullptr);
+        HDC frame = chart_.Framed(area) ? BringFrameUpToDate(size) : nullptr;
+        const RECT content = chart_.ContentRect();
+        if (!frame && (area.left > content.left || area.right < content.right))
+          PaintStretch(area, backdrop_.Dc(), size);
+        else
+          PaintKept(area, area, backdrop_.Dc(), frame);
       }
       chart_.KeepPaper(paper_);
     }
@@ -164,19 +174,22 @@ class Chart2DControl final : public ChartControl {
     if (move.shift > 0)
       BitBlt(kept, content.left, content.top, content.right - content.left - move.shift, content.bottom - content.top,
              kept, content.left + move.shift, content.top, SRCCOPY);
-    // A fill clipped at a column draws the clip's first and last columns
-    // otherwise than a fill running across them: each stretch is drawn with
-    // a column more either side, which are then put back as they were.
+    for (int i = 0; i < move.count; ++i) PaintStretch(move.redrawn[i], nullptr, size);
+  }
+
+  // Paints columns of the kept content. A fill clipped at a column draws
+  // the clip's first and last columns otherwise than a fill running across
+  // them: the stretch is drawn with a column more either side, which are
+  // then put back as they were.
+  void PaintStretch(const RECT& redrawn, HDC backdrop, SIZE size) {
+    HDC kept = kept_.Dc();
     edge_.Fit(SIZE{2, size.cy});
-    for (int i = 0; i < move.count; ++i) {
-      const RECT& redrawn = move.redrawn[i];
-      const RECT clip{redrawn.left - 1, redrawn.top, redrawn.right + 1, redrawn.bottom};
-      const int height = redrawn.bottom - redrawn.top;
-      const int columns[] = {static_cast<int>(clip.left), static_cast<int>(clip.right) - 1};
-      for (int side : {0, 1}) BitBlt(edge_.Dc(), side, clip.top, 1, height, kept, columns[side], clip.top, SRCCOPY);
-      PaintKept(redrawn, clip, nullptr, nullptr);
-      for (int side : {0, 1}) BitBlt(kept, columns[side], clip.top, 1, height, edge_.Dc(), side, clip.top, SRCCOPY);
-    }
+    const RECT clip{redrawn.left - 1, redrawn.top, redrawn.right + 1, redrawn.bottom};
+    const int height = redrawn.bottom - redrawn.top;
+    const int columns[] = {static_cast<int>(clip.left), static_cast<int>(clip.right) - 1};
+    for (int side : {0, 1}) BitBlt(edge_.Dc(), side, clip.top, 1, height, kept, columns[side], clip.top, SRCCOPY);
+    PaintKept(redrawn, clip, backdrop, nullptr);
+    for (int side : {0, 1}) BitBlt(kept, columns[side], clip.top, 1, height, edge_.Dc(), side, clip.top, SRCCOPY);
   }
 
   void BringBackdropUpToDate(SIZE size) {
@@ -215,8 +228,7 @@ class Chart2DControl final : public ChartControl {
   // What the kept content was drawn for, to move it along a moving-paper
   // axis.
   Chart2D::PaperState paper_;
-  // A column of the kept picture, put back after a stretch beside it is
-  // drawn.
+  // The columns either side of a stretch, put back after it is drawn.
   KeptBitmap edge_;
 };
 

@@ -8,8 +8,6 @@
 #include <cwctype>
 #include <memory>
 #include <optional>
-#include <type_traits>
-#include <vector>
 
 #include "win32/Drives.h"
 #include "win32/Utf.h"
@@ -103,26 +101,32 @@ bool StripRoot(std::u16string_view& path) {
   return !path.empty() && IsPathSeparator(path[0]);
 }
 
-// Adds the components of a path to a stack, resolving "." and "..".
-template <class Text, class IsSep>
-void PushComponents(std::vector<std::string>& stack, Text path, IsSep isSeparator) {
+// Appends the '/'-separated components of `path` to `out` as "/a/b",
+// resolving "." and ".."; a ".." never cuts `out` below `floor`.
+void AppendComponents(std::string& out, std::string_view path, size_t floor) {
   size_t start = 0;
   while (start <= path.size()) {
-    size_t end = start;
-    while (end < path.size() && !isSeparator(path[end])) ++end;
-    const auto part = path.substr(start, end - start);
+    const size_t found = path.find('/', start);
+    const size_t end = found == std::string_view::npos ? path.size() : found;
+    const std::string_view part = path.substr(start, end - start);
     start = end + 1;
-    if (part.empty() || (part.size() == 1 && part[0] == '.')) continue;
-    if (part.size() == 2 && part[0] == '.' && part[1] == '.') {
-      if (!stack.empty()) stack.pop_back();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (out.size() > floor) out.resize(out.rfind('/'));
       continue;
     }
-    if constexpr (std::is_same_v<Text, std::u16string_view>) {
-      stack.push_back(ToUtf8(part));
-    } else {
-      stack.emplace_back(part);
-    }
+    out += '/';
+    out += part;
   }
+}
+
+// A Windows path's text in UTF-8 with '/' for either separator: a separator
+// is never part of a longer sequence in either encoding.
+std::string SlashedUtf8(std::u16string_view path) {
+  std::string text = ToUtf8(path);
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  return text;
 }
 
 struct PathDirCloser {
@@ -156,20 +160,19 @@ std::optional<std::string> FindEntryNoCase(const std::string& folder, const std:
   return best;
 }
 
-std::string Joined(const std::vector<std::string>& components) {
-  std::string whole;
-  for (const auto& part : components) whole += "/" + part;
-  return whole.empty() ? "/" : whole;
-}
-
-std::string ResolveComponents(const std::vector<std::string>& components) {
+// The components of an absolute joined path, each found without case
+// where it is not found as written.
+std::string ResolveNoCase(const std::string& whole) {
   // Paths the suite builds are mostly spelled as on disk: one look at the
   // whole path before any listing of a folder.
-  std::string whole = Joined(components);
   if (Exists(whole)) return whole;
   std::string result;
   bool missing = false;
-  for (const auto& part : components) {
+  for (size_t start = 1; start < whole.size();) {
+    const size_t found = whole.find('/', start);
+    const size_t end = found == std::string::npos ? whole.size() : found;
+    const std::string part = whole.substr(start, end - start);
+    start = end + 1;
     std::string candidate = result + "/" + part;
     // Below a component that doesn't exist nothing can; keep the rest as is.
     if (missing || Exists(candidate)) {
@@ -196,36 +199,34 @@ std::string DriveMountPoint(std::u16string_view path) {
   return drive ? drive->mountPoint : std::string();
 }
 
-std::vector<std::string> ComponentsOf(std::u16string_view windowsPath) {
-  std::vector<std::string> components;
+// The path joined from the root, "." and ".." resolved, as written
+// otherwise; one string is built, since lists open hundreds of files.
+std::string JoinedPath(std::u16string_view windowsPath) {
+  std::string joined;
   const std::string mountPoint = DriveMountPoint(windowsPath);
   if (!mountPoint.empty()) {
-    PushComponents(components, std::string_view(mountPoint), [](char c) { return c == '/'; });
+    AppendComponents(joined, mountPoint, 0);
     StripRoot(windowsPath);
     // The rest is resolved on its own, so that ".." stops at the drive's
     // root as it does on Windows.
-    std::vector<std::string> below;
-    PushComponents(below, windowsPath, IsPathSeparator);
-    components.insert(components.end(), below.begin(), below.end());
-    return components;
+    AppendComponents(joined, SlashedUtf8(windowsPath), joined.size());
+  } else {
+    if (!StripRoot(windowsPath)) AppendComponents(joined, CurrentDirectory(), 0);
+    AppendComponents(joined, SlashedUtf8(windowsPath), 0);
   }
-  if (!StripRoot(windowsPath)) {
-    PushComponents(components, std::string_view(CurrentDirectory()), [](char c) { return c == '/'; });
-  }
-  PushComponents(components, windowsPath, IsPathSeparator);
-  return components;
+  return joined.empty() ? "/" : joined;
 }
 
 }  // namespace
 
 std::string NativePath(std::u16string_view windowsPath) {
   if (windowsPath.empty()) return {};
-  return ResolveComponents(ComponentsOf(windowsPath));
+  return ResolveNoCase(JoinedPath(windowsPath));
 }
 
 std::string LiteralNativePath(std::u16string_view windowsPath) {
   if (windowsPath.empty()) return {};
-  return Joined(ComponentsOf(windowsPath));
+  return JoinedPath(windowsPath);
 }
 
 std::u16string WindowsPath(std::string_view nativePath) {

@@ -1,5 +1,7 @@
 #include "win32/Utf.h"
 
+#include <algorithm>
+
 namespace win32 {
 namespace {
 
@@ -66,6 +68,9 @@ char32_t DecodeUtf8(std::string_view text, size_t& i) {
 }  // namespace
 
 std::string ToUtf8(std::u16string_view text) {
+  // Paths and names are mostly plain ASCII: one unit, one byte.
+  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; }))
+    return std::string(text.begin(), text.end());
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {

@@ -1,47 +1,53 @@
-// The decoded pictures a movie device keeps around the frame it shows,
-// bounded by their bytes: a long or large movie plays in the same memory as
-// a short one. When full, the picture farthest from the frame last asked
-// for goes first, so that a backward walk keeps the group of pictures it
-// is stepping through.
+// The decoded frames a movie device keeps around the frame it shows, as the
+// decoder gave them (a 4:2:0 movie's frame takes three eighths of the
+// control's pixels), bounded by their bytes: a long or large movie plays in
+// the same memory as a short one. When full, the frames the walk has passed
+// (above the frame last asked for when it moved down, below it when it
+// moved up) go first, then the frame farthest from it, so that a backward
+// walk keeps the frames below the one it shows, those it steps through
+// next.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <map>
 #include <memory>
-#include <vector>
 
-struct MoviePicture {
-  int width = 0;
-  int height = 0;
-  // 32-bit pixels, top row first, blue in the low byte.
-  std::vector<uint32_t> pixels;
-  size_t Bytes() const { return pixels.size() * sizeof(uint32_t); }
-};
+struct AVFrame;
 
 class FrameCache {
  public:
   explicit FrameCache(size_t budgetBytes) : budget_(budgetBytes) {}
 
-  std::shared_ptr<const MoviePicture> Find(long frame) const;
-  void Put(long frame, std::shared_ptr<const MoviePicture> picture);
-  // A picture that left the cache and that nobody holds any more, to be
-  // filled again (no new memory to fault in on every frame); null when
-  // there is none.
-  std::shared_ptr<MoviePicture> TakeSpare();
-  // The frame the device is about to show: what lies far from it leaves
-  // first.
-  void Centre(long frame) { centre_ = frame; }
+  // The frame kept for that number, or null.
+  const AVFrame* Find(long frame) const;
+  // Keeps a reference to the decoded frame (no copy of its pixels).
+  void Put(long frame, const AVFrame* decoded);
+  // The frame the device is about to show: what lies far from it, or on
+  // the side the walk left behind, leaves first.
+  void Centre(long frame);
+  // Whether a frame of `bytes` put for `frame` now would stay.
+  bool Keeps(long frame, size_t bytes) const;
+  // The bytes a decoded frame holds.
+  static size_t BytesOf(const AVFrame* decoded);
 
   size_t Bytes() const { return bytes_; }
-  size_t Count() const { return pictures_.size(); }
+  size_t Count() const { return frames_.size(); }
 
  private:
+  struct Free {
+    void operator()(AVFrame* frame) const;
+  };
+  using Kept = std::unique_ptr<AVFrame, Free>;
+
   void Trim();
+  // Whether `a` stays in preference to `b`.
+  bool Before(long a, long b) const;
+  bool Passed(long frame) const { return downward_ ? frame > centre_ : frame < centre_; }
 
   const size_t budget_;
-  std::map<long, std::shared_ptr<const MoviePicture>> pictures_;
-  std::vector<std::shared_ptr<const MoviePicture>> spares_;
+  std::map<long, Kept> frames_;
   size_t bytes_ = 0;
   long centre_ = 0;
+  // The direction the centre last moved in.
+  bool downward_ = false;
 };

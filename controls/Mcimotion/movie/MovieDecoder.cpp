@@ -35,6 +35,7 @@ MovieDecoder::MovieDecoder() { av_log_set_level(AV_LOG_QUIET); }
 MovieDecoder::~MovieDecoder() {
   sws_freeContext(scaler_);
   av_packet_free(&packet_);
+  av_frame_free(&held_);
   av_frame_free(&frame_);
   avcodec_free_context(&codec_);
   avformat_close_input(&format_);
@@ -77,8 +78,9 @@ bool MovieDecoder::Open(const std::string& path) {
     length_ = static_cast<long>(std::llround(format_->duration / double(AV_TIME_BASE) * rateNum_ / rateDen_));
   }
   frame_ = av_frame_alloc();
+  held_ = av_frame_alloc();
   packet_ = av_packet_alloc();
-  if (frame_ == nullptr || packet_ == nullptr) return Fail("Out of memory");
+  if (frame_ == nullptr || held_ == nullptr || packet_ == nullptr) return Fail("Out of memory");
   // A movie whose length no header gives is as long as its frames.
   if (length_ <= 0) length_ = LONG_MAX;
   if (!Frame(0)) return Fail(error_.empty() ? "The movie's first frame cannot be decoded" : error_);
@@ -110,35 +112,34 @@ std::shared_ptr<const MoviePicture> MovieDecoder::Frame(long frame) {
   if (codec_ == nullptr) return nullptr;
   frame = std::clamp<long>(frame, 0, std::max<long>(length_ - 1, 0));
   cache_.Centre(frame);
-  if (auto kept = cache_.Find(frame)) return kept;
+  if (const AVFrame* kept = cache_.Find(frame)) return Convert(kept);
   const bool decodeOn = last_ >= 0 && !drained_ && frame > last_ && frame - last_ <= kDecodeOnReach;
   if (!decodeOn && !Seek(frame)) return nullptr;
-  std::shared_ptr<const MoviePicture> best;
+  // The nearest frame before it decoded so far, held in held_.
   long bestNumber = -1;
   int retreats = 0;
   for (long number; DecodeNext(&number);) {
-    auto picture = Convert();
-    if (!picture) return nullptr;
-    cache_.Put(number, picture);
+    if (number == frame || cache_.Keeps(number, FrameCache::BytesOf(frame_))) cache_.Put(number, frame_);
     if (number > frame) {
       // The frame itself is missing: the nearest before it stands in, or,
       // when the seek landed past it, an earlier start, and at last the
       // movie's first.
-      if (best) return best;
-      if (frame == 0 || retreats == 2) return picture;
+      if (bestNumber >= 0) return Convert(held_);
+      if (frame == 0 || retreats == 2) return Convert(frame_);
       const long from = retreats++ == 0 ? std::max<long>(0, frame - kSeekRetreat) : 0;
-      if (!Seek(from)) return picture;
+      if (!Seek(from)) return Convert(frame_);
       continue;
     }
-    best = picture;
+    if (number == frame) return Convert(frame_);
+    av_frame_unref(held_);
+    if (av_frame_ref(held_, frame_) < 0) return nullptr;
     bestNumber = number;
-    if (number == frame) return picture;
   }
   // The end came first: a movie shorter than its header said ends at the
   // last frame decoded.
-  if (best && drained_ && length_ > bestNumber + 1) length_ = bestNumber + 1;
-  if (!best && error_.empty()) error_ = "The frame cannot be decoded";
-  return best;
+  if (bestNumber >= 0 && drained_ && length_ > bestNumber + 1) length_ = bestNumber + 1;
+  if (bestNumber < 0 && error_.empty()) error_ = "The frame cannot be decoded";
+  return bestNumber >= 0 ? Convert(held_) : nullptr;
 }
 
 bool MovieDecoder::Seek(long frame) {
@@ -188,24 +189,33 @@ bool MovieDecoder::DecodeNext(long* number) {
   }
 }
 
-std::shared_ptr<const MoviePicture> MovieDecoder::Convert() {
-  if (frame_->width != width_ || frame_->height != height_) {
+std::shared_ptr<const MoviePicture> MovieDecoder::Convert(const AVFrame* decoded) {
+  if (decoded->width != width_ || decoded->height != height_) {
     Fail("The movie changes its frame size");
     return nullptr;
   }
-  scaler_ = sws_getCachedContext(scaler_, width_, height_, static_cast<AVPixelFormat>(frame_->format), width_, height_,
+  scaler_ = sws_getCachedContext(scaler_, width_, height_, static_cast<AVPixelFormat>(decoded->format), width_, height_,
                                  AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
   if (scaler_ == nullptr) {
     Fail("The movie's pixel format cannot be shown");
     return nullptr;
   }
-  std::shared_ptr<MoviePicture> picture = cache_.TakeSpare();
-  if (!picture) picture = std::make_shared<MoviePicture>();
+  std::shared_ptr<MoviePicture> picture = TakePicture();
   picture->width = width_;
   picture->height = height_;
   picture->pixels.resize(static_cast<size_t>(width_) * height_);
   uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(picture->pixels.data()), nullptr, nullptr, nullptr};
   int strides[4] = {width_ * 4, 0, 0, 0};
-  sws_scale(scaler_, frame_->data, frame_->linesize, 0, height_, planes, strides);
+  sws_scale(scaler_, decoded->data, decoded->linesize, 0, height_, planes, strides);
   return picture;
+}
+
+// A picture the device no longer holds is filled again: no new memory to
+// fault in for every frame shown.
+std::shared_ptr<MoviePicture> MovieDecoder::TakePicture() {
+  for (const std::shared_ptr<MoviePicture>& picture : pictures_)
+    if (picture.use_count() == 1) return picture;
+  auto made = std::make_shared<MoviePicture>();
+  if (pictures_.size() < kPictures) pictures_.push_back(made);
+  return made;
 }

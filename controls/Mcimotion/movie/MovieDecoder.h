@@ -2,8 +2,10 @@
 //
 // A frame that is not kept is reached from the key frame at or before it:
 // the demuxer seeks there and the frames are decoded forward to the one
-// asked for, each converted once to the control's pixels and kept, so that
-// stepping backwards decodes each group of pictures once. A frame a little
+// asked for, each kept as decoded while the cache has room for it, so that
+// stepping backwards decodes a group of pictures once for each cacheful of
+// its frames. A frame is converted to the control's pixels when it is
+// asked for: only the frames shown are. A frame a little
 // ahead of the last one decoded is reached by decoding on, as forward play
 // does. Frame numbers come from the frames' own time stamps, so every seek
 // lands exactly, whatever the movie's length.
@@ -17,7 +19,10 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
 #include "controls/Mcimotion/movie/FrameCache.h"
+#include "controls/Mcimotion/movie/MoviePicture.h"
 
 struct AVCodecContext;
 struct AVFormatContext;
@@ -28,8 +33,12 @@ struct SwsContext;
 
 class MovieDecoder {
  public:
-  // At most this many bytes of decoded pictures are kept.
-  static constexpr size_t kCacheBytes = size_t{64} << 20;
+  // At most this many bytes of decoded frames are kept: about 37 frames of
+  // a 1920 x 1080 movie as decoded. A backward play decodes a group of
+  // pictures again for each cacheful of frames it steps through: at four
+  // times the speed through groups of 250, half this bound cost more than
+  // three times the bare decode of the same frames.
+  static constexpr size_t kCacheBytes = size_t{128} << 20;
 
   MovieDecoder();
   ~MovieDecoder();
@@ -72,12 +81,15 @@ class MovieDecoder {
   bool ReadPacket();
   long NumberOf(int64_t timestamp) const;
   int64_t TimestampOf(long frame) const;
-  std::shared_ptr<const MoviePicture> Convert();
+  std::shared_ptr<const MoviePicture> Convert(const AVFrame* decoded);
+  std::shared_ptr<MoviePicture> TakePicture();
 
   std::string error_;
   AVFormatContext* format_ = nullptr;
   AVCodecContext* codec_ = nullptr;
   AVFrame* frame_ = nullptr;
+  // The nearest frame before the one asked for, while it is looked for.
+  AVFrame* held_ = nullptr;
   AVPacket* packet_ = nullptr;
   SwsContext* scaler_ = nullptr;
   int stream_ = -1;
@@ -94,6 +106,11 @@ class MovieDecoder {
   long last_ = -1;
   bool drained_ = false;
   FrameCache cache_{kCacheBytes};
+  // Pictures given out, filled again once nobody holds them: enough for
+  // those a play has in flight (the one shown, the one on its way to the
+  // window) and one more.
+  static constexpr size_t kPictures = 3;
+  std::vector<std::shared_ptr<MoviePicture>> pictures_;
   AudioSink audio_;
   std::function<void()> onSeek_;
 };

@@ -117,30 +117,7 @@ class PaperChart : public ::testing::TestWithParam<Look> {
 
   // The pixels where the window's picture differs from a fresh paint.
   int Differences(std::string& first) {
-    const std::vector<uint32_t> shown = Pixels(RenderWindowToBitmap(window.hwnd()));
-    const std::vector<uint32_t> fresh = Pixels(chart.Render());
-    int differ = 0;
-    for (size_t i = 0; i < shown.size(); ++i)
-      if (shown[i] != fresh[i] && differ++ == 0) first = std::to_string(i % kWidth) + ", " + std::to_string(i / kWidth);
-    return differ;
-  }
-  // The colours of a picture of the window's size, row by row; the bitmap
-  // is deleted.
-  static std::vector<uint32_t> Pixels(HBITMAP bitmap) {
-    std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = -kHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC dc = CreateCompatibleDC(nullptr);
-    EXPECT_EQ(GetDIBits(dc, bitmap, 0, kHeight, pixels.data(), &info, DIB_RGB_COLORS), kHeight);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-    for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
-    return pixels;
+    return charttest::DifferencesFromFresh(window.hwnd(), chart, kWidth, kHeight, first);
   }
 
   ChartWindow window;

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "charts/Chart2D.h"
 #include "charts/ChartWindow.h"
 #include "gdi/Gdi.h"
 
@@ -83,6 +85,31 @@ inline RECT PlaceOf(HWND top, HWND hwnd) {
   GetWindowRect(hwnd, &inner);
   OffsetRect(&inner, -outer.left, -outer.top);
   return inner;
+}
+
+// The colours of a picture of `width` x `height`, row by row; the bitmap
+// is deleted.
+inline std::vector<uint32_t> PicturePixels(HBITMAP bitmap, int width, int height) {
+  std::vector<uint32_t> pixels(size_t(width) * height);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  HDC dc = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(GetDIBits(dc, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS), height);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+  return pixels;
+}
+
+// Where the picture a chart window shows, as kept, differs from a fresh
+// paint of its chart: their count, and the first of them in `first`.
+inline int DifferencesFromFresh(HWND hwnd, charts::Chart2D& chart, int width, int height, std::string& first) {
+  const std::vector<uint32_t> shown = PicturePixels(RenderWindowToBitmap(hwnd), width, height);
+  const std::vector<uint32_t> fresh = PicturePixels(chart.Render(), width, height);
+  int differ = 0;
+  for (size_t i = 0; i < shown.size(); ++i)
+    if (shown[i] != fresh[i] && differ++ == 0) first = std::to_string(i % width) + ", " + std::to_string(i / width);
+  return differ;
 }
 
 }  // namespace charttest
