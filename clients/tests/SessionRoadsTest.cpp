@@ -597,9 +597,7 @@ TEST_F(ScriptReplayCheck, WhatTheCheckFindsDecidesTheReplay) {
         },
         IDNO);
     const CString screen(c.screen);
-    // A check quicker than the wait box ends it before the box shows: it
-    // shows at most once, and never stays.
-    EXPECT_LE(waitShown, 1) << screen;
+    EXPECT_EQ(waitShown, 1) << screen;
     EXPECT_EQ(result, c.replayed ? IDOK : IDCANCEL) << screen;
     EXPECT_EQ(boxes, c.boxes) << screen;
     EXPECT_EQ(fs::exists(Root() / "SettingsTemp.dat"), c.checked) << screen;
