@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "win32/NameHash.h"
+#include "win32/ProcessSession.h"
 #include "win32/Thread.h"
 #include "win32/Utf.h"
 #include "win32/WinError.h"
@@ -60,6 +61,17 @@ bool IsPortableChar(unsigned char c) {
          c == '-';
 }
 
+// A name without "Global\" belongs to the window session of the processes
+// that use it, as on Windows it belongs to their session: the programs of
+// one session (a desktop's, or a test program's with the programs it
+// starts) meet over it, those of another do not.
+std::string NameScope(std::u16string_view name) {
+  if (name.starts_with(u"Global\\")) return "global-";
+  char scope[24];
+  std::snprintf(scope, sizeof scope, "%016llx-", static_cast<unsigned long long>(Fnv1a(CurrentProcessSession())));
+  return scope;
+}
+
 }  // namespace
 
 std::string PortableObjectName(std::u16string_view name) {
@@ -67,7 +79,7 @@ std::string PortableObjectName(std::u16string_view name) {
   constexpr size_t kMaxLength = 200;
   constexpr size_t kKeptWhenShortened = 180;
   const std::string utf8 = ToUtf8(KernelObjectName(name));
-  std::string portable;
+  std::string portable = NameScope(name);
   for (const unsigned char c : utf8) {
     if (IsPortableChar(c)) {
       portable += static_cast<char>(c);

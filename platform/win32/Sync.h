@@ -117,7 +117,8 @@ void AbandonOwnedMutexes();
 // The name an object is registered under: the "Local\" or "Global\" prefix
 // removed.
 std::u16string KernelObjectName(std::u16string_view name);
-// The name as one safe file-name component (UTF-8; characters outside
+// The name as one safe file-name component, scoped to the window session
+// unless it is "Global\" (UTF-8; characters outside
 // [A-Za-z0-9._-] escaped; very long names shortened with a hash).
 std::string PortableObjectName(std::u16string_view name);
 // The name of the shared memory behind a named object, as shm_open takes

@@ -88,6 +88,24 @@ TEST_F(FileMappingTest, NamedMemoryIsNotSharedWithAnotherRuntimeFolder) {
   EXPECT_EQ(ReadInChild(name, 4), "error " + std::to_string(ERROR_FILE_NOT_FOUND));
 }
 
+// A name belongs to the window session, as on Windows to the session: a
+// program of another window session (another test program's, another
+// desktop's) has its own memory of the name, unless the name is global.
+TEST_F(FileMappingTest, NamedMemoryIsSharedWithinTheWindowSessionOrWhenGlobal) {
+  const std::u16string local = UniqueName("local"), global = UniqueName("global");
+  UniqueHandle mine(CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16, local.c_str()));
+  UniqueHandle everyone(
+      CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16, (u"Global\\" + global).c_str()));
+  ASSERT_TRUE(mine && everyone);
+  UniqueView view(MapViewOfFile(everyone.get(), FILE_MAP_WRITE, 0, 0, 0));
+  ASSERT_TRUE(view);
+  std::memcpy(view.get(), "seen", 4);
+  ScopedEnvironment environment;
+  environment.Set("AURELON_WINDOW_SESSION", "another session");
+  EXPECT_EQ(ReadInChild(local, 4), "error " + std::to_string(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(ReadInChild(u"Global\\" + global, 4), "seen");
+}
+
 TEST_F(FileMappingTest, SecondCreationSharesTheMemory) {
   const std::u16string name = UniqueName("twice");
   UniqueHandle first(CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, name.c_str()));
