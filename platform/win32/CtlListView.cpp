@@ -447,6 +447,28 @@ void ListViewUserSelects(HWND hwnd, ListViewState& state, int index, bool add) {
   state.selectionMark = index;
 }
 
+// Shift selects the run of items from the selection mark to the one
+// clicked (Ctrl and Shift add the run to what is selected); the mark stays,
+// so that the next Shift click makes its run from the same item.
+void ListViewUserSelectsRun(HWND hwnd, ListViewState& state, int index, bool add) {
+  const int first = std::min(state.selectionMark, index);
+  const int last = std::max(state.selectionMark, index);
+  for (int each = 0; each < state.Count(); ++each) {
+    const bool inRun = each >= first && each <= last;
+    if (inRun || !add) ChangeState(hwnd, state, each, inRun ? LVIS_SELECTED : 0, LVIS_SELECTED);
+  }
+  ChangeState(hwnd, state, index, LVIS_FOCUSED, LVIS_FOCUSED);
+}
+
+void OnListViewButtonPick(HWND hwnd, ListViewState& state, int index, UINT keys) {
+  const bool multiple = !(StyleOf(hwnd) & LVS_SINGLESEL);
+  const bool add = (keys & MK_CONTROL) && multiple;
+  if (index >= 0 && multiple && (keys & MK_SHIFT) && state.Valid(static_cast<WPARAM>(state.selectionMark)))
+    ListViewUserSelectsRun(hwnd, state, index, add);
+  else if (index >= 0 || !add)
+    ListViewUserSelects(hwnd, state, index, add);
+}
+
 void OnListViewButtonDown(HWND hwnd, ListViewState& state, LPARAM lParam, UINT keys, UINT code) {
   SetFocus(hwnd);
   const POINT point = PointOf(lParam);
@@ -463,8 +485,7 @@ void OnListViewButtonDown(HWND hwnd, ListViewState& state, LPARAM lParam, UINT k
   if (code == NM_CLICK && index >= 0 && hit.flags == LVHT_ONITEMSTATEICON && (state.exStyle & LVS_EX_CHECKBOXES)) {
     ToggleListViewCheck(hwnd, state, index);
   } else if (code != NM_DBLCLK) {
-    const bool add = (keys & MK_CONTROL) && !(StyleOf(hwnd) & LVS_SINGLESEL);
-    if (index >= 0 || !add) ListViewUserSelects(hwnd, state, index, add);
+    OnListViewButtonPick(hwnd, state, index, keys);
   }
   state.pressedItem = code == NM_CLICK ? index : -1;
   state.pressedAt = point;

@@ -145,6 +145,28 @@ TEST_F(CtlListView, ClickSelectsAndGetNextItemFindsTheSelection) {
   EXPECT_EQ(parent.Count(WM_NOTIFY, static_cast<int>(LVN_KEYDOWN)), 1);
 }
 
+TEST_F(CtlListView, ShiftClickSelectsTheRunFromTheMark) {
+  for (int i = 0; i < 6; ++i) AddItem(i, u"item", u"", i);
+  const auto selected = [&] {
+    std::vector<int> indices;
+    for (int at = Next(-1, LVNI_SELECTED); at >= 0; at = Next(at, LVNI_SELECTED)) indices.push_back(at);
+    return indices;
+  };
+  input::SelectItem(view, 1);
+  input::SelectItem(view, 3, MK_SHIFT);
+  EXPECT_EQ(selected(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(Next(-1, LVNI_FOCUSED), 3);
+  input::SelectItem(view, 0, MK_SHIFT);  // the run starts at the first click again
+  EXPECT_EQ(selected(), (std::vector<int>{0, 1}));
+  input::SelectItem(view, 5, MK_CONTROL);
+  input::SelectItem(view, 3, MK_CONTROL | MK_SHIFT);  // a run added to what is selected
+  EXPECT_EQ(selected(), (std::vector<int>{0, 1, 3, 4, 5}));
+
+  SetWindowLongPtr(view, GWL_STYLE, GetWindowLongPtr(view, GWL_STYLE) | LVS_SINGLESEL);
+  input::SelectItem(view, 2, MK_SHIFT);  // one at a time in a list that selects one
+  EXPECT_EQ(selected(), (std::vector<int>{2}));
+}
+
 TEST_F(CtlListView, ProgramStateChangesNotifyAndTheParentMayRefuse) {
   AddItem(0, u"a", u"", 0);
   AddItem(1, u"b", u"", 0);
