@@ -65,6 +65,7 @@
 #include "session/SessionNumbers.h"
 #include "review/SessionWindowIds.h"
 #include "testsupport/DatabaseRows.h"
+#include "win32/Input.h"
 #include "win32/Responder.h"
 #include "win32/Time.h"
 
@@ -271,6 +272,23 @@ TEST_F(LiveRunTest, StartPauseResumeAndAStopThatIsDeclinedKeepRecording) {
   EXPECT_FALSE(fs::exists(Folder(1)));
   EXPECT_EQ(closed, 1);
   Pump(20);
+}
+
+// The tool bar's Pause button pauses a running session and, pressed again,
+// resumes it, as the menu's Resume does.
+TEST_F(LiveRunTest, ThePauseButtonPressedAgainResumes) {
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  Record(0.25);
+  CRect pause;
+  frame->m_wndToolBar.GetItemRect(frame->m_wndToolBar.CommandToIndex(sessionwnd::kPause), &pause);
+  win32::test::Click(frame->m_wndToolBar.m_hWnd, pause.CenterPoint());
+  EXPECT_EQ(CountEvents(kEventPause), 1);
+  EXPECT_EQ(frame->StatusText(0), LoadLangString(664));
+  win32::test::Click(frame->m_wndToolBar.m_hWnd, pause.CenterPoint());
+  EXPECT_NE(frame->StatusText(0), LoadLangString(664));
+  EXPECT_EQ(CountEvents(kEventPause), 1);
+  EXPECT_FALSE(frame->m_bPaused);
 }
 
 // A disc locked in its tray for the session is released when the session
