@@ -4,6 +4,7 @@
 #include "gdi/ControlPaint.h"
 #include "gdi/DeviceContext.h"
 #include "gdi/Stock.h"
+#include "gdi/WindowDc.h"
 #include "gdi/WindowSurface.h"
 #include "win32/DialogState.h"
 #include "win32/Message.h"
@@ -87,7 +88,19 @@ HFONT CreateDialogFont(const std::u16string& faceName, WORD pointSize) {
 
 void DeleteDialogFont(HFONT font) { DeleteObject(font); }
 
-constexpr win32::PaintHooks kHooks{Invalidate, Validate, BeginPaintHook, EndPaintHook, CreateDialogFont, DeleteDialogFont};
+SIZE MeasureText(HWND hwnd, const std::u16string& text) {
+  HDC hdc = GetDC(hwnd);
+  SIZE size{};
+  {
+    FontScope font(hwnd, hdc);
+    GetTextExtentPoint32(hdc, text.c_str(), static_cast<int>(text.size()), &size);
+  }
+  ReleaseDC(hwnd, hdc);
+  return size;
+}
+
+constexpr win32::PaintHooks kHooks{Invalidate,       Validate,         BeginPaintHook, EndPaintHook,
+                                   CreateDialogFont, DeleteDialogFont, MeasureText};
 
 // A bitmap on the clipboard is the clipboard's; it is deleted when replaced.
 void ReleaseClipboardData(UINT format, HANDLE data) {

@@ -424,6 +424,14 @@ std::optional<LRESULT> BarMessage(HWND hwnd, ToolBarState& state, UINT message, 
   }
 }
 
+// The bar's tool tip control hears the mouse over the bar, so that a
+// button's tip shows when the pointer rests on it.
+void RelayToTips(HWND hwnd, const ToolBarState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!state.tooltips || message < WM_MOUSEFIRST || message > WM_MOUSELAST) return;
+  MSG relayed{hwnd, message, wParam, lParam, 0, {}};
+  SendMessage(state.tooltips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
 }  // namespace
 
 LRESULT ToolBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -433,6 +441,7 @@ LRESULT ToolBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   if (auto result = FlagMessage(hwnd, *state, message, wParam, lParam)) return *result;
   if (auto result = ButtonMessage(hwnd, *state, message, wParam, lParam)) return *result;
   if (auto result = BarMessage(hwnd, *state, message, wParam, lParam)) return *result;
+  RelayToTips(hwnd, *state, message, wParam, lParam);
   switch (message) {
     case WM_CREATE: AlignToolBar(hwnd, *state); return 0;
     case WM_SIZE:

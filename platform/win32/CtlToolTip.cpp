@@ -3,21 +3,31 @@
 // the mouse current; after the initial delay the tip shows (TTN_SHOW) with
 // the tool's text, asked for with TTN_GETDISPINFO when the tool gave
 // LPSTR_TEXTCALLBACK; leaving the tool or pressing a button pops it
-// (TTN_POP). Headless, showing is the window's visibility and text.
+// (TTN_POP), as does the end of the pop delay. The shown tip takes the size
+// of its text and stands under the pointer.
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "win32/CtlInternal.h"
+#include "win32/DialogTemplate.h"
 #include "win32/Message.h"
+#include "win32/PaintHooks.h"
 #include "win32/Timer.h"
+#include "win32/UserCursor.h"
+#include "win32/Window.h"
 
 namespace win32 {
 namespace {
 
 constexpr UINT_PTR kShowTimer = 1;
+constexpr UINT_PTR kPopTimer = 2;
 constexpr int kDefaultInitial = 500;
+// The text's margin inside the tip's outline, and how far under the
+// pointer's hot spot the tip stands (below the arrow's shape).
+constexpr SIZE kTipMargin{4, 2};
+constexpr int kBelowPointer = 20;
 
 struct Tool {
   TTTOOLINFO info{};
@@ -75,10 +85,41 @@ void NotifyOwner(HWND hwnd, const Tool& tool, UINT code) {
 
 void Pop(HWND hwnd, ToolTipState& state) {
   KillTimer(hwnd, kShowTimer);
+  KillTimer(hwnd, kPopTimer);
   if (!state.shown) return;
   state.shown = false;
   ShowWindow(hwnd, SW_HIDE);
   if (state.current >= 0) NotifyOwner(hwnd, state.tools[state.current], TTN_POP);
+}
+
+// The text on one line in the tip's font, or as wide as the widest tip
+// allows with its lines below one another; an estimate from the dialog
+// font's average character where no drawing layer measures.
+SIZE TipSize(HWND hwnd, const ToolTipState& state, const std::u16string& text) {
+  const PaintHooks* hooks = InstalledPaintHooks();
+  SIZE size{};
+  if (hooks && hooks->measureText) {
+    size = hooks->measureText(hwnd, text);
+  } else {
+    const SIZE average = DialogBaseUnitsOf(8);
+    size = SIZE{average.cx * static_cast<LONG>(text.size()), average.cy};
+  }
+  if (state.maxWidth > 0 && size.cx > state.maxWidth) {
+    const LONG lines = (size.cx + state.maxWidth - 1) / state.maxWidth;
+    size = SIZE{state.maxWidth, size.cy * lines};
+  }
+  return SIZE{size.cx + 2 * kTipMargin.cx, size.cy + 2 * kTipMargin.cy};
+}
+
+// Under the pointer, kept on the screen.
+void PlaceTip(HWND hwnd, const ToolTipState& state, const std::u16string& text) {
+  const SIZE size = TipSize(hwnd, state, text);
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  const int x = std::max(0, std::min<int>(pointer.x, GetSystemMetrics(SM_CXSCREEN) - size.cx));
+  int y = pointer.y + kBelowPointer;
+  if (y + size.cy > GetSystemMetrics(SM_CYSCREEN)) y = std::max<int>(0, pointer.y - size.cy);
+  SetWindowPos(hwnd, HWND_TOPMOST, x, y, size.cx, size.cy, SWP_NOACTIVATE);
 }
 
 void Show(HWND hwnd, ToolTipState& state) {
@@ -88,9 +129,11 @@ void Show(HWND hwnd, ToolTipState& state) {
   const std::u16string text = TextFor(hwnd, tool);
   if (text.empty()) return;
   SetWindowText(hwnd, text.c_str());
+  PlaceTip(hwnd, state, text);
   NotifyOwner(hwnd, tool, TTN_SHOW);
   state.shown = true;
   ShowWindow(hwnd, SW_SHOWNA);
+  SetTimer(hwnd, kPopTimer, static_cast<UINT>(state.delays[TTDT_AUTOPOP]), nullptr);
 }
 
 void Relay(HWND hwnd, ToolTipState& state, const MSG* msg) {
@@ -221,6 +264,7 @@ LRESULT ToolTipWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case TTM_GETMAXTIPWIDTH: return state->maxWidth;
     case WM_TIMER:
       if (wParam == kShowTimer) Show(hwnd, *state);
+      if (wParam == kPopTimer) Pop(hwnd, *state);
       return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
   }

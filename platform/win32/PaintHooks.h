@@ -36,6 +36,9 @@ struct PaintHooks {
   // points), made when the dialog is created and deleted with it.
   HFONT (*createDialogFont)(const std::u16string& faceName, WORD pointSize);
   void (*deleteFont)(HFONT font);
+  // The size a text takes on one line in the window's font, for a control
+  // that sizes itself to its text (a tool tip).
+  SIZE (*measureText)(HWND hwnd, const std::u16string& text);
 };
 
 // Installs the table (kept by address for the life of the process).

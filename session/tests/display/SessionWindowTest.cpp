@@ -777,7 +777,27 @@ class SessionWindowOnScreenTest : public SessionWindowTest {
     display::StopDisplayHost();
     SessionWindowTest::TearDown();
   }
+
+  // Waits for the frame's X window, which stands where the display host
+  // put it.
+  bool AwaitOnScreen(CMainFrame* frame) {
+    return dialogsonscreen::Pump([&] {
+      const unsigned long x = display::XWindowOf(frame->m_hWnd);
+      if (x) geometry = focuslinex::GeometryOf(std::to_string(x));
+      return geometry.has_value();
+    });
+  }
+
+  // A point of the frame's tool bar on the X screen.
+  POINT OnScreen(CMainFrame* frame, POINT point) const {
+    frame->m_wndToolBar.ClientToScreen(&point);
+    CRect outer;
+    frame->GetWindowRect(&outer);
+    return POINT{geometry->x + point.x - outer.left, geometry->y + point.y - outer.top};
+  }
+
   testx::XvfbServer server;
+  std::optional<focuslinex::ScreenRect> geometry;
 };
 
 TEST_F(SessionWindowOnScreenTest, TheReplayBarAtNineHundredPixelsShowsItsSecondRowAndTakesClicksThere) {
@@ -794,21 +814,8 @@ TEST_F(SessionWindowOnScreenTest, TheReplayBarAtNineHundredPixelsShowsItsSecondR
   ASSERT_GT(restart.top, 0) << "the last button is on the second row";
   bar.GetClientRect(&barRect);
 
-  // Bar pixels to X screen pixels: the frame's X window stands where the
-  // display host put it.
-  std::optional<focuslinex::ScreenRect> geometry;
-  ASSERT_TRUE(dialogsonscreen::Pump([&] {
-    const unsigned long x = display::XWindowOf(frame->m_hWnd);
-    if (x) geometry = focuslinex::GeometryOf(std::to_string(x));
-    return geometry.has_value();
-  })) << "the window is not on the screen";
-  CRect outer;
-  frame->GetWindowRect(&outer);
-  const auto onScreen = [&](int x, int y) {
-    POINT point{x, y};
-    bar.ClientToScreen(&point);
-    return POINT{geometry->x + point.x - outer.left, geometry->y + point.y - outer.top};
-  };
+  ASSERT_TRUE(AwaitOnScreen(frame)) << "the window is not on the screen";
+  const auto onScreen = [&](int x, int y) { return OnScreen(frame, POINT{x, y}); };
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   // The wrapped button on the screen: its face and its picture on it; then
   // the empty rest of the second row and the screen area under the bar.
@@ -840,6 +847,44 @@ TEST_F(SessionWindowOnScreenTest, TheReplayBarAtNineHundredPixelsShowsItsSecondR
   ASSERT_TRUE(focuslinex::ClickAt(click.x, click.y));
   EXPECT_TRUE(dialogsonscreen::Pump([] { return TheReviewState().reviewTime != 1234.5; }))
       << "the wrapped button took no click";
+  frame->DestroyWindow();
+}
+
+// A tool bar button's tip shows under the pointer that rests on it, on the
+// tips' own background and as wide as its text.
+TEST_F(SessionWindowOnScreenTest, AToolBarButtonShowsItsTipUnderThePointerRestingOnIt) {
+  CMainFrame* frame = OpenWindow(kSessionReplay, true, 600.0f);
+  ASSERT_TRUE(frame->CreateClientWindow());
+  frame->m_controlBar = &frame->m_wndToolBar;
+  frame->SetMenuTexts();
+  frame->MoveWindow(0, 0, 1200, 700);
+  frame->ShowWindow(SW_SHOW);
+  ASSERT_TRUE(AwaitOnScreen(frame)) << "the window is not on the screen";
+  CSessionToolBar& bar = frame->m_wndToolBar;
+  CRect coefficient;
+  bar.GetItemRect(bar.CommandToIndex(kScaleCoefficient), &coefficient);
+  const POINT rest = OnScreen(frame, coefficient.CenterPoint());
+  ASSERT_TRUE(testx::Xdo("mousemove " + std::to_string(rest.x) + " " + std::to_string(rest.y)));
+
+  // The tip's background in a row under the pointer, along the width its
+  // text needs ("Coeficiente de escala" takes well over 80 pixels).
+  const COLORREF tip = GetSysColor(COLOR_INFOBK);
+  const auto tipShown = [&](const display::ScreenCapture& shot) {
+    int tipPixels = 0;
+    for (int x = rest.x + 2; x < rest.x + 80; ++x) tipPixels += shot.At(x, rest.y + 22) == tip;
+    return tipPixels > 60;
+  };
+  display::ScreenCapture shot;
+  EXPECT_TRUE(dialogsonscreen::Pump([&] {
+    display::FlushDisplay();
+    shot = display::ScreenCapture::Take();
+    return tipShown(shot);
+  })) << "no tip under the pointer";
+  dialogsonscreen::Shot("session-window-button-tip");
+  int textPixels = 0;
+  for (int y = rest.y + 20; y < rest.y + 40; ++y)
+    for (int x = rest.x + 2; x < rest.x + 80; ++x) textPixels += shot.At(x, y) == GetSysColor(COLOR_INFOTEXT);
+  EXPECT_GT(textPixels, 20) << "the tip shows no text";
   frame->DestroyWindow();
 }
 
