@@ -6,6 +6,7 @@
 #include <vlc/vlc.h>
 
 #include "RenderEngine/MediaPlayer.h"
+#include "RenderEngine/PictureDrop.h"
 #include "RenderEngine/PlayerAudio.h"
 #include "media/DvdPlayer.h"
 
@@ -43,8 +44,7 @@ class Vlc_dvd_player final : public Dvd_player {
       libvlc_media_player_set_xwindow(player_, static_cast<uint32_t>(native_window));
       return;
     }
-    libvlc_video_set_callbacks(player_, &Vlc_dvd_player::lock_picture, nullptr, nullptr, this);
-    libvlc_video_set_format(player_, "RV32", kDropSide, kDropSide, kDropSide * 4);
+    dropped_.take_pictures_of(player_);
   }
   void play() override {
     if (player_ != nullptr) libvlc_media_player_play(player_);
@@ -123,14 +123,8 @@ class Vlc_dvd_player final : public Dvd_player {
   }
 
  private:
-  static constexpr unsigned kDropSide = 16;
   static constexpr libvlc_event_type_t kReports[] = {libvlc_MediaPlayerPlaying, libvlc_MediaPlayerPaused,
                                                      libvlc_MediaPlayerEndReached};
-
-  static void* lock_picture(void* self, void** planes) {
-    *planes = static_cast<Vlc_dvd_player*>(self)->dropped_;
-    return nullptr;
-  }
 
   static void on_event(const libvlc_event_t* event, void* self) {
     const Listener& listener = static_cast<Vlc_dvd_player*>(self)->listener_;
@@ -160,7 +154,7 @@ class Vlc_dvd_player final : public Dvd_player {
   libvlc_media_player_t* player_ = nullptr;
   std::unique_ptr<Player_audio> audio_;
   Listener listener_;
-  uint32_t dropped_[kDropSide * kDropSide] = {};
+  Picture_drop dropped_;
 };
 
 }  // namespace

@@ -104,8 +104,8 @@ bool Media_player::open(const std::u16string& path) {
   }
   player = libvlc_media_player_new_from_media(media);
   audio_ = std::make_unique<Player_audio>(player);
-  libvlc_media_player_set_hwnd(player, nullptr);
-  libvlc_media_player_set_xwindow(player, 0);
+  // Until a renderer or a window comes, the pictures go nowhere.
+  dropped_.take_pictures_of(player);
   libvlc_video_set_key_input(player, 0);
   libvlc_video_set_mouse_input(player, 0);
   list_player = libvlc_media_list_player_new(vlc_instance());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "RenderEngine/PictureDrop.h"
 #include "RenderEngine/PlayerAudio.h"
 
 struct libvlc_instance_t;
@@ -108,6 +109,7 @@ class Media_player {
 
   libvlc_media_player_t* player = nullptr;
   std::unique_ptr<Player_audio> audio_;
+  Picture_drop dropped_;
   int volume_level_ = -1;  // none set yet
   libvlc_media_list_t* list = nullptr;
   libvlc_media_list_player_t* list_player = nullptr;

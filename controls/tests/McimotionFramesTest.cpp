@@ -77,6 +77,12 @@ class McimotionFrames : public ::testing::Test {
     }
     return -1;
   }
+  // Moves the clock on and waits until the movie's thread has seen it at
+  // rest: any frame a play would show by then has been shown.
+  void AdvanceSeen(nanoseconds step) {
+    clock_.Advance(step);
+    ASSERT_TRUE(clock_.Settle()) << "the movie's thread did not come to rest";
+  }
 
   testsupport::SteppedClock clock_;
   TempDir dir_;
@@ -152,8 +158,7 @@ TEST_F(McimotionFrames, PauseKeepsTheFrameAndResumePlaysOnFromIt) {
   EXPECT_EQ(Advance(Step(1000)), 6);
   EXPECT_EQ(Advance(Step(1000)), 7);
   Call(kPause);  // the play has stopped when Pause returns
-  clock_.Advance(Step(1000) * 3);
-  win32::test::PumpMessages();
+  AdvanceSeen(Step(1000) * 3);
   EXPECT_EQ(Shown(), 7);
   Call(kResume);
   EXPECT_EQ(Advance(Step(1000)), 8);
@@ -161,7 +166,7 @@ TEST_F(McimotionFrames, PauseKeepsTheFrameAndResumePlaysOnFromIt) {
   host_->Put(kSpeed, VT_I4, -1000);
   EXPECT_EQ(Advance(Step(1000)), 7);
   Call(kPause);
-  win32::test::PumpMessages();
+  AdvanceSeen(Step(1000) * 3);
   EXPECT_EQ(Shown(), 7);
   Call(kResume);
   EXPECT_EQ(Advance(Step(1000)), 6);

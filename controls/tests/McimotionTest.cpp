@@ -159,9 +159,14 @@ TEST_F(Mcimotion, ReversePlayStepsBackOneFrameAtATime) {
   EXPECT_EQ(shown, (std::vector<int>{2, 1, 0, 19, 18}));
   host_->Put(kRepeat, VT_I4, 0);
   while (Shown() > 0) ASSERT_LT(StepBack(), 18);
-  // The end of the play: nothing follows the first frame.
+  // The end of the play: nothing follows the first frame. The movie's
+  // thread comes to rest at the end, whose notice the window then takes
+  // (with Repeat it would start the play again from the last frame), and
+  // comes to rest once more.
   clock_->Advance(std::chrono::seconds(3));
-  PumpFor(std::chrono::milliseconds(200));
+  ASSERT_TRUE(clock_->Settle());
+  win32::test::PumpMessages();
+  ASSERT_TRUE(clock_->Settle());
   EXPECT_EQ(Shown(), 0) << "without Repeat the backward play ends at the first frame";
 }
 

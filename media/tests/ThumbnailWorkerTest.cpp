@@ -7,6 +7,7 @@
 #include "media/SimpleRender.h"
 #include "media/ThumbnailGenerator.h"
 #include "win32/KernelObject.h"
+#include "win32/Sync.h"
 #include "win32/Thread.h"
 #include "win32/Wait.h"
 
@@ -163,7 +164,11 @@ TEST(FindFreeSlot, FindsTheHighestFreeSlotAndTellsWhetherAllAreIdle) {
   bool allIdle = false;
   EXPECT_EQ(FindFreeSlot(slots, 3, allIdle), 2);
   EXPECT_TRUE(allIdle);
-  HANDLE running = CreateThread(nullptr, 0, [](LPVOID) -> DWORD { Sleep(200); return 0; }, nullptr, 0, nullptr);
+  // The running worker runs until the test opens its gate.
+  HANDLE gate = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+  HANDLE running = CreateThread(
+      nullptr, 0, [](LPVOID gate) -> DWORD { return WaitForSingleObject(static_cast<HANDLE>(gate), INFINITE); }, gate,
+      0, nullptr);
   HANDLE ended = CreateThread(nullptr, 0, [](LPVOID) -> DWORD { return 0; }, nullptr, 0, nullptr);
   WaitForSingleObject(ended, INFINITE);
   slots[2].thread = running;
@@ -171,7 +176,9 @@ TEST(FindFreeSlot, FindsTheHighestFreeSlotAndTellsWhetherAllAreIdle) {
   EXPECT_EQ(FindFreeSlot(slots, 3, allIdle), 1);
   EXPECT_FALSE(allIdle);
   EXPECT_EQ(slots[1].thread, nullptr);  // the ended worker's handle is closed
+  SetEvent(gate);
   WaitForSingleObject(running, INFINITE);
+  CloseHandle(gate);
   EXPECT_EQ(FindFreeSlot(slots, 3, allIdle), 2);
   EXPECT_EQ(slots[2].thread, nullptr);
 }

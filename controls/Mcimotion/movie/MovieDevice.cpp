@@ -18,6 +18,8 @@ using std::chrono::nanoseconds;
 // A play that fell this far behind its frames' times (the machine was
 // busy) paces on from now instead of rushing to catch up.
 constexpr nanoseconds kLateness = std::chrono::seconds(1);
+// The longest wait at rest before the thread looks again.
+constexpr nanoseconds kRest = std::chrono::hours(1);
 
 }  // namespace
 
@@ -136,7 +138,10 @@ void MovieDevice::Run() {
   const sound::SdlForeignThread sdl;
   std::unique_lock lock(lock_);
   for (;;) {
-    wake_.wait(lock, [this] { return quit_ || pending_; });
+    // At rest the thread waits on the platform's clock too, as all its
+    // waits do, so that a clock a test steps knows it is at rest.
+    const auto woken = [this] { return quit_ || pending_; };
+    while (!win32::CurrentClock().WaitFor(lock, wake_, kRest, woken)) {}
     if (quit_) return;
     const Job job = job_;
     pending_ = false;

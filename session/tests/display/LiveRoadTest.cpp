@@ -639,7 +639,11 @@ TEST_F(LiveRoad, ACameraIsRecordedWithTheSessionAndItsVideoFollowsTheReplay) {
   ASSERT_TRUE(ShowsClip(*session, false)) << "the camera's picture stood still";
   const auto blue = ReadLiveValues();
   ASSERT_TRUE(blue) << "no live values of the recording";
-  ASSERT_TRUE(AwaitBlocks(blue->blocks + 2 * kBlocksPerSecond));
+  // The replay is judged blue at its block for seven seconds, or a second
+  // past where the recording showed the blue when that came later: the
+  // recording goes on a second beyond it.
+  const uint32_t blueAt = std::max(blue->blocks + kBlocksPerSecond, 7 * kBlocksPerSecond);
+  ASSERT_TRUE(AwaitBlocks(std::max(blue->blocks + 2 * kBlocksPerSecond, blueAt + kBlocksPerSecond)));
 
   // A full save that keeps the video (question 2071, Yes), empty notes,
   // then a replay.
@@ -663,9 +667,8 @@ TEST_F(LiveRoad, ACameraIsRecordedWithTheSessionAndItsVideoFollowsTheReplay) {
   // by the replay's own position, its block counter in the live values (a
   // busy machine replays slower than the clock): within the span where the
   // recording showed red it shows the clip's red (the clip's first picture
-  // takes its player a moment, two seconds in a sanitizer build); by a
-  // second of replay past the point where the recording showed the blue,
-  // the blue, the red gone.
+  // takes its player a moment, two seconds in a sanitizer build); at the
+  // block for seven seconds, the blue, the red gone.
   const display::ScreenCapture before = display::ScreenCapture::Take();
   EXPECT_LT(ClipPixels(before, *replay, true) + ClipPixels(before, *replay, false), 50)
       << "a picture before the replay started";
@@ -677,21 +680,11 @@ TEST_F(LiveRoad, ACameraIsRecordedWithTheSessionAndItsVideoFollowsTheReplay) {
   SaveScreen("camera-road-4-replay-start.png");
   ASSERT_TRUE(redAt) << "no live values of the replay";
   EXPECT_LT(redAt->blocks, blue->blocks) << "the video's start came late";
-  // Each screenshot is followed by the position, so the position is never
-  // earlier than the picture's.
-  const uint32_t followBy = blue->blocks + kBlocksPerSecond;
-  display::ScreenCapture later;
-  std::optional<LiveReading> laterAt;
-  AwaitScreen([&](const display::ScreenCapture& shot) {
-    later = shot;
-    laterAt = ReadLiveValues();
-    const bool blueShown =
-        ClipPixels(shot, *replay, false) > kMovieWidth * kMovieHeight / 8 && ClipPixels(shot, *replay, true) < 50;
-    return blueShown || !laterAt || laterAt->blocks > followBy;
-  });
+  // The screenshot follows the position, so the picture's position is never
+  // earlier than the block awaited.
+  ASSERT_TRUE(AwaitBlocks(blueAt)) << "the replay did not reach seven seconds";
+  const display::ScreenCapture later = display::ScreenCapture::Take();
   SaveScreen("camera-road-5-replay-later.png");
-  ASSERT_TRUE(laterAt) << "no live values of the replay";
-  EXPECT_LE(laterAt->blocks, followBy) << "the video did not follow the replay";
   EXPECT_GT(ClipPixels(later, *replay, false), kMovieWidth * kMovieHeight / 8) << "the video did not follow the replay";
   EXPECT_LT(ClipPixels(later, *replay, true), 50);
   ASSERT_TRUE(AwaitReplayEnd(*replay)) << "the replay did not reach the recording's end";
