@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "ChildProcess.h"
@@ -217,7 +218,7 @@ TEST_F(DesignerHandOver, TheScreensConnectionLinkStopsForTheDesignerAndListensAg
   CDBChannelSet set;
   BoundChannelSet bound(set);
   CMainFrame* frame = OpenScreenWindow(kSessionReview, 1);
-  auto* link = new CConnectionInstrument(frame);
+  auto link = std::make_unique<CConnectionInstrument>(frame);
   link->m_targetApplication = u"Target.xml";
   link->ListenToCalls();
   ASSERT_TRUE(cxsIsRunning());
@@ -251,6 +252,7 @@ TEST_F(DesignerHandOver, TheScreensConnectionLinkStopsForTheDesignerAndListensAg
   ASSERT_EQ(responder.Requests().size(), 3u);
   EXPECT_EQ(responder.Requests()[2].text, std::u16string(testsupport::Text(2645)));
   ::close(blocker);
+  link.reset();
   frame->DestroyWindow();
 }
 
