@@ -22,7 +22,7 @@ void PeerChannels::Reset(bool connected, uint32_t now) {
   waitingForData_ = connected;
   readyTick_ = lastData_ = now;
   lost = false;
-  newSession = false;
+  newSession_ = false;
 }
 
 void PeerChannels::Handle(const Packet& packet, uint32_t now) {
@@ -90,8 +90,8 @@ void PeerChannels::KeepText(std::span<char16_t> into, std::string_view text) {
 
 // A new session: everything the channels held belongs to the last one.
 void PeerChannels::NewSession(const Packet& packet, uint32_t now) {
-  newSession = true;
   std::lock_guard lock(lock_);
+  newSession_ = true;
   clientId_ = packet.IntAt(0);
   for (Channel& channel : channels_) {
     const int32_t present = channel.format.present;

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "link/LinkPacket.h"
 
@@ -79,9 +80,16 @@ class PeerChannels {
   // The several-values flag, read without the lock.
   int32_t Several(int channel) const { return channels_[channel].several.load(); }
 
+  // Whether a new session began since the last call. Taken under the lock
+  // the session's client id and flags are written under, so that the poll
+  // never sees the news without them.
+  bool TakeNewSession() {
+    std::lock_guard lock(lock_);
+    return std::exchange(newSession_, false);
+  }
+
   // Set by the receive thread; taken by the next poll.
   std::atomic<bool> lost{false};
-  std::atomic<bool> newSession{false};
 
  private:
   struct Channel {
@@ -115,6 +123,7 @@ class PeerChannels {
   uint32_t lastData_ = 0;
   uint32_t readyTick_ = 0;
   bool waitingForData_ = false;
+  bool newSession_ = false;
   std::array<char16_t, 128> peerText_{};
 };
 

@@ -184,7 +184,7 @@ int PeerLink::GetStates(ChannelState* states, int* count, int first) {
   std::lock_guard lock(apiLock_);
   if (channels_.lost.exchange(false)) {
     state_ = kLost;
-  } else if (channels_.newSession.exchange(false)) {
+  } else if (channels_.TakeNewSession()) {
     state_ = kWaitingForData;
   }
   int result = 0;

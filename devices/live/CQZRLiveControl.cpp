@@ -782,17 +782,19 @@ void CQZRLiveControl::SyncStep() {
   switch (m_liSyncState) {
     case QZRAPI_SST_FAILED_RETRYING: StartChannels(); return;
     case QZRAPI_SST_IN_PROGRESS: {
+      // A gap may turn the state to a retry at any moment of this pass: the
+      // pass's outcome stands only while the synchronisation is in progress,
+      // and the next pass restarts it otherwise.
       if (m_liSyncWaitTrigger == 0) {
-        SyncStateChange(QZRAPI_SST_SUCCEEDED);
+        SyncStateChangeFrom(QZRAPI_SST_IN_PROGRESS, QZRAPI_SST_SUCCEEDED);
         return;
       }
       if (m_liSyncTimeout > 0 && m_SyncTimeoutTimer.Expired()) {
-        SyncStateChange(QZRAPI_SST_FAILED_TIMEOUT);
-        StopChannels();
+        if (SyncStateChangeFrom(QZRAPI_SST_IN_PROGRESS, QZRAPI_SST_FAILED_TIMEOUT)) StopChannels();
         return;
       }
       bool failed = false;
-      if (AllEncodersTriggered(failed)) SyncStateChange(QZRAPI_SST_SUCCEEDED);
+      if (AllEncodersTriggered(failed)) SyncStateChangeFrom(QZRAPI_SST_IN_PROGRESS, QZRAPI_SST_SUCCEEDED);
       return;
     }
     case QZRAPI_SST_SUCCEEDED: m_bHoldingData = false; return;
@@ -908,7 +910,20 @@ void CQZRLiveControl::DataTimeOut(int32_t encoder, int32_t) {
 void CQZRLiveControl::ImpCheckResults(int32_t channel, int32_t) {
   Post(QZRAPI_ON_IMP_CHECK_RESULTS_ACTIVE, QZRAPI_WM_ON_IMP_CHECK_RESULTS, W(channel), 0);
 }
+// The state and its notification change as one step: the worker and an
+// encoder's gap move it from different threads, and the client must get the
+// states in the order the state took them.
 void CQZRLiveControl::SyncStateChange(int32_t newState) {
+  std::lock_guard guard(m_SyncStateLock);
+  PostSyncState(newState);
+}
+bool CQZRLiveControl::SyncStateChangeFrom(int32_t from, int32_t newState) {
+  std::lock_guard guard(m_SyncStateLock);
+  if (m_liSyncState != from) return false;
+  PostSyncState(newState);
+  return true;
+}
+void CQZRLiveControl::PostSyncState(int32_t newState) {
   if (m_liSyncState.exchange(newState) == newState) return;
   Post(QZRAPI_ON_SYNC_STATE_CHANGE, QZRAPI_WM_ON_SYNC_STATE_CHANGE, W(newState), 0);
 }
@@ -917,7 +932,7 @@ void CQZRLiveControl::EventSwitchOff(int32_t encoder, int32_t tick) {
 }
 void CQZRLiveControl::DataGap(int32_t encoder, int32_t gapStart, int32_t gapSize) {
   // A gap while encoders synchronise spoils the common start: try again.
-  if (m_liSyncState == QZRAPI_SST_IN_PROGRESS) SyncStateChange(QZRAPI_SST_FAILED_RETRYING);
+  SyncStateChangeFrom(QZRAPI_SST_IN_PROGRESS, QZRAPI_SST_FAILED_RETRYING);
   const uint32_t packed = (static_cast<uint32_t>(encoder) << 24) | static_cast<uint32_t>(gapSize);
   Post(QZRAPI_ON_DATA_GAP, QZRAPI_WM_ON_DATA_GAP, static_cast<WPARAM>(packed), L(gapStart));
 }

@@ -235,6 +235,10 @@ class CQZRLiveControl : public CQZRLiveIntimate, private CQZRWorkerThread5 {
   void WaitTenMilliseconds() const;
   void SetTrayState(int32_t state) { m_liTrayState = state; }
   void Post(uint32_t activeBit, UINT message, WPARAM wParam, LPARAM lParam);
+  // Changes the synchronisation state only from `from`; whether it did.
+  bool SyncStateChangeFrom(int32_t from, int32_t newState);
+  // The state's change and its notification, under the sync state lock.
+  void PostSyncState(int32_t newState);
   bool CreatePanel();
   void Fire(const EventHandler& handler, int32_t id, std::vector<int32_t> arguments) const;
 
@@ -262,6 +266,8 @@ class CQZRLiveControl : public CQZRLiveIntimate, private CQZRWorkerThread5 {
   int32_t m_liImpCheckType = 0;
   std::atomic<int32_t> m_liSDASyncMode{0};
 
+  // Held while the state changes and its notification is posted.
+  std::mutex m_SyncStateLock;
   std::atomic<int32_t> m_liSyncState{QZRAPI_SST_NOT_STARTED};
   std::atomic<int32_t> m_liSyncSendTrigger{0};
   std::atomic<int32_t> m_liSyncWaitTrigger{0};

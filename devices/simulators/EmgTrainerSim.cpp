@@ -210,7 +210,7 @@ void EmgTrainerSim::Tick(std::chrono::steady_clock::time_point now, std::vector<
   if (!streaming_ || config_.stream < 2) return;
   const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
       std::chrono::duration<double>(1.0 / config_.packetsPerSecond));
-  for (int burst = 0; nextPacket_ <= now && burst < 64; ++burst, nextPacket_ += period) {
+  for (int burst = 0; nextPacket_ <= now && burst < kMostPacketsPerTick; ++burst, nextPacket_ += period) {
     ++packets_;
     if (faults.errorPacketEvery && packets_ % faults.errorPacketEvery == 0) {
       Report packet(size_t{config_.stream} + 1, 0);

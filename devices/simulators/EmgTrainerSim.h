@@ -68,8 +68,12 @@ class EmgTrainerSim final : public HidModel {
   // show apart.
   static int16_t FrameSample(uint32_t frame, int k) { return static_cast<int16_t>(1000 + 500 * k + (frame % 4) * 64); }
   uint32_t CommandsSeen() const { return commands_; }
+  // The stream packets made since the model was created, lost ones too.
+  uint32_t PacketsMade() const { return packets_; }
   const std::vector<uint8_t>& Ram() const { return ram_; }
 
+  // The most stream packets one Tick makes, however late it comes.
+  static constexpr int kMostPacketsPerTick = 64;
   // Report ids of the usages, in the order 0xA6 to 0xAB.
   static constexpr uint8_t kReportIds[6] = {1, 2, 3, 4, 5, 6};
 

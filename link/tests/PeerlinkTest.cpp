@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 
 #include "LinkPeers.h"
 #include "SteppedClock.h"
@@ -21,6 +23,8 @@ using qzlink::ChannelFormat;
 using qzlink::ChannelState;
 
 constexpr DWORD kOutOfRange = 0xA0040203;
+// The channel no test uses, which Handled() sends through.
+constexpr int kFence = qzlink::kChannels - 1;
 
 using Api = link_test::PeerlinkApi;
 
@@ -49,6 +53,8 @@ class Peerlink : public ::testing::Test {
   void Accept() {
     server_ = Peer(::accept(listener_.Fd(), nullptr, nullptr));
     ASSERT_TRUE(server_.Open());
+    libraryStream_ = LibraryStream();
+    ASSERT_GE(libraryStream_, 0);
     const auto ack = server_.Next();
     ASSERT_TRUE(ack);
     EXPECT_EQ(ack->type, 9);
@@ -79,15 +85,55 @@ class Peerlink : public ::testing::Test {
     Eventually([&] { return (result = Poll()) != from; });
     return result;
   }
-  // Waits until the library has taken every byte sent so far (the socket's
-  // queue towards it is empty).
-  void Drained() {
-    Eventually([&] {
-      int queued = 0;
-      ::ioctl(server_.Fd(), TIOCOUTQ, &queued);
-      return queued == 0;
+  // The library's end of the stream, found among this process's sockets by
+  // its two ports.
+  int LibraryStream() const {
+    sockaddr_in peer{};
+    socklen_t size = sizeof peer;
+    if (::getpeername(server_.Fd(), reinterpret_cast<sockaddr*>(&peer), &size) != 0) return -1;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+      const int fd = std::atoi(entry.path().filename().c_str());
+      sockaddr_in local{}, remote{};
+      socklen_t localSize = sizeof local, remoteSize = sizeof remote;
+      if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 || local.sin_family != AF_INET ||
+          ::getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &remoteSize) != 0)
+        continue;
+      if (local.sin_port == peer.sin_port && remote.sin_port == htons(port_)) return fd;
+    }
+    return -1;
+  }
+  // Waits until the library's receive thread has read every byte sent so
+  // far: none is left in our socket's queue (the library's kernel has them
+  // all) nor in the library's. Read, not handled: a packet's last bytes may
+  // still be on their way through the thread.
+  bool ReadByLibrary() {
+    return Eventually([&] {
+      int unsent = 0;
+      int unread = 0;
+      ::ioctl(server_.Fd(), TIOCOUTQ, &unsent);
+      ::ioctl(libraryStream_, FIONREAD, &unread);
+      return unsent == 0 && unread == 0;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  // Waits until the library has handled every packet sent so far: the
+  // stream is read in order by one thread, so a packet after them that
+  // flips the last channel's several-values flag comes through last.
+  bool Handled() {
+    const bool several = api.getDataSampleRate(kFence) != 0;
+    Send(kFence, 3, several ? Floats({0}) : Floats({0, 0}), several ? 1 : 2);
+    return Eventually([&] { return (api.getDataSampleRate(kFence) != 0) != several; });
+  }
+  // Waits until n values of the channel have been queued (the packet that
+  // brings them sets the change flags in the same step), taking them.
+  bool Queued(int channel, int n) {
+    int taken = 0;
+    return Eventually([&] {
+      std::array<float, 64> values{};
+      int32_t count = 0;
+      if (api.getActionData(channel, static_cast<int>(values.size()), values.data(), &count, nullptr) == 1)
+        taken += count;
+      return taken >= n;
+    });
   }
   int Kind(int channel) {
     std::array<ChannelFormat, 64> formats{};
@@ -109,6 +155,7 @@ class Peerlink : public ::testing::Test {
   Api api{library_};
   Peer listener_;
   Peer server_;
+  int libraryStream_ = -1;
   uint16_t port_ = 0;
   uint16_t datagramPort_ = 0;
   std::array<ChannelState, 64> states_{};
@@ -149,7 +196,7 @@ TEST_F(Peerlink, PollThroughASession) {
 
   OpenSession();
   Values(0, {1});
-  Drained();
+  ASSERT_TRUE(Queued(0, 1));
   EXPECT_EQ(Poll(), 0) << "one value packet: the poll waits for the second";
   Values(0, {2, 3});
   const int first = PollPast(0);
@@ -177,8 +224,7 @@ TEST_F(Peerlink, PollThroughASession) {
 
   // Paused: stale on every poll but the one that brings the state.
   Send(0, 13, Ints({2}), 1);
-  Drained();
-  EXPECT_EQ(Poll() & 0x200, 0x200);
+  EXPECT_TRUE(Eventually([&] { return (Poll() & 0x200) == 0x200; })) << "running until the state comes";
   EXPECT_EQ(api.getSessionState(&value), 1);
   EXPECT_EQ(value, 2);
   EXPECT_EQ(Poll(), -6);
@@ -194,9 +240,10 @@ TEST_F(Peerlink, PollThroughASession) {
 TEST_F(Peerlink, ClientIdReadEarlyHoldsThePollUntilTheNextSession) {
   Connect();
   Send(9999, 6, Ints({7}), 1);
-  Drained();
+  // Until the receive thread has taken the id there is none to read, and
+  // asking changes nothing.
   int32_t id = 0;
-  EXPECT_EQ(api.getClientId(&id), 1);
+  ASSERT_TRUE(Eventually([&] { return api.getClientId(&id) == 1; }));
   EXPECT_EQ(id, 7);
   EXPECT_EQ(api.getClientId(&id), 0);
   EXPECT_EQ(GetLastError(), 0xA0040212u);
@@ -254,7 +301,7 @@ TEST_F(Peerlink, KindRules) {
       Send(channel, step.type, payload, static_cast<int32_t>(step.values.size()));
     }
   }
-  Drained();
+  ASSERT_TRUE(Handled());
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(Kind(static_cast<int>(i) + 1), cases[i].kind) << cases[i].name;
 }
 
@@ -266,7 +313,7 @@ TEST_F(Peerlink, QueueKeepsTheNewest1024Values) {
   std::memcpy(payload.data(), values.data(), 4000);
   Send(5, 3, payload, 1000);
   Send(5, 3, Bytes(payload.begin(), payload.begin() + 400), 100);
-  Drained();
+  ASSERT_TRUE(Handled());
   std::vector<float> out(2000);
   int32_t count = 0;
   int32_t dropped = 0;
@@ -284,15 +331,15 @@ TEST_F(Peerlink, StreamOddities) {
   // "Ack" twice before a packet, split across receives.
   const Bytes packet = qzlink::BuildPacket(2, 3, 1, Floats({9}));
   server_.Write({'A', 'c'});
-  Drained();
+  ASSERT_TRUE(ReadByLibrary());
   server_.Write({'k', 'A', 'c', 'k', packet[0], packet[1]});
-  Drained();
+  ASSERT_TRUE(ReadByLibrary());
   server_.Write(Bytes(packet.begin() + 2, packet.end()));
   // A packet of the longest length: 1019 values.
   Send(3, 3, Bytes(4076, 0), 1019);
   // A count that does not fit its bytes is dropped, the stream goes on.
   Send(4, 3, Floats({1}), 2);
-  Drained();
+  ASSERT_TRUE(Handled());
   float value = 0;
   int32_t count = 0;
   EXPECT_EQ(api.getActionData(2, 1, &value, &count, nullptr), 1);
@@ -313,7 +360,7 @@ TEST_F(Peerlink, ServerStoppingMidPacketEndsTheLink) {
   Receiving();
   const Bytes packet = qzlink::BuildPacket(1, 3, 4, Floats({1, 2, 3, 4}));
   server_.Write(Bytes(packet.begin(), packet.begin() + 25));
-  Drained();
+  ASSERT_TRUE(ReadByLibrary());
   EXPECT_GE(Poll(), 0) << "half a packet waits";
   server_.Close();
   EXPECT_TRUE(Eventually([&] { return Poll() == -5; }));
@@ -331,7 +378,10 @@ TEST_F(Peerlink, DatagramsOnlyFromTheServer) {
   };
   datagram("127.0.0.2", Bytes(30, 'x'));
   datagram("127.0.0.2", qzlink::BuildPacket(0, 13, 1, Ints({3})));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // One from the server behind them: the socket's queue is read in order by
+  // one thread, so once its values show, the strangers' have been handled.
+  datagram("127.0.0.1", qzlink::BuildPacket(kFence, 3, 2, Floats({0, 0})));
+  ASSERT_TRUE(Eventually([&] { return api.getDataSampleRate(kFence) != 0; }));
   Values(0, {5});
   EXPECT_GT(PollPast(0), 0) << "a stranger's datagrams change nothing";
   int32_t state = 0;

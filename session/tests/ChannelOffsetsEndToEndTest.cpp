@@ -11,10 +11,12 @@
 #include <chrono>
 #include <cmath>
 #include <numeric>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "ChannelSetFiles.h"
+#include "DialogDriving.h"
 #include "LiveEncoders.h"
 #include "MessageWindow.h"
 #include "SessionWindowSupport.h"
@@ -168,19 +170,25 @@ TEST_F(ChannelOffsetsEndToEnd, TheZeroRunsOffsetComesBackToTheNextSessionsDevice
     swingShown = (*high - *low) / 2;
     ASSERT_GT(offsetShown, 2.0 * swingShown) << "the offset does not show";
 
+    std::u16string plugCables;  // the instruction the dialog comes up with
     std::atomic<HWND> zeroWindow{nullptr};
     encoders.Responder().OnDialog(CZeroCheck::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      plugCables = testsupport::DialogItemText(hwnd, CZeroCheck::kInstructionId);
       zeroWindow = hwnd;
       ::PostMessage(hwnd, WM_COMMAND, CZeroCheck::kZeroId, 0);
       return std::nullopt;
     });
-    // The user closes the dialog once the run has ended: Close does nothing
-    // while it runs.
+    // The user closes the dialog once the run has ended, when its instruction
+    // turns to removing the cables: Close does nothing while it runs.
     std::atomic<bool> zeroed{false};
     std::thread user([&] {
-      for (int i = 0; i < 300 && !zeroed; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (const HWND hwnd = zeroWindow.load(); hwnd && i > 30) ::PostMessage(hwnd, WM_COMMAND, IDOK, 0);
+      const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      bool ended = false;
+      while (!zeroed && std::chrono::steady_clock::now() < limit) {
+        const HWND hwnd = zeroWindow.load();
+        ended = ended || (hwnd && testsupport::DialogItemText(hwnd, CZeroCheck::kInstructionId) != plugCables);
+        if (ended) ::PostMessage(hwnd, WM_COMMAND, IDOK, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ended ? 100 : 10));
       }
     });
     acq::Acquisition().m_values.rmsEmgClampNegative = false;

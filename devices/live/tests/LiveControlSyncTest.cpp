@@ -3,8 +3,10 @@
 // posted to a registered thread or relayed as events.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <algorithm>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -22,15 +24,67 @@ using live_test::Posted;
 using live_test::RegistryScope;
 using live_test::WParams;
 
-// One simulated Flex encoder on a loopback TCP port.
+// The event output of one encoder wired to the event input of another, as
+// when two encoders share one event cable: the second reports whatever the
+// first one's output is switched to. A real input is sampled every frame, so
+// that no switch, however short, goes unseen; here each switch waits for the
+// second encoder's next frame, however late its generator runs.
+class EventLine {
+ public:
+  void Switch(bool on) {
+    std::lock_guard guard(lock_);
+    switches_.push_back(on);
+  }
+  // The level the next frame of the second encoder reports.
+  bool NextFrameLevel() {
+    std::lock_guard guard(lock_);
+    if (!switches_.empty()) {
+      level_ = switches_.front();
+      switches_.pop_front();
+    }
+    return level_;
+  }
+
+ private:
+  std::mutex lock_;
+  std::deque<bool> switches_;
+  bool level_ = false;
+};
+
+// A Flex stream whose event output drives a line, or whose frames report a
+// line's level in place of its own output.
+class WiredStream final : public sim::EncoderStream {
+ public:
+  WiredStream(sim::EncoderStream& stream, EventLine* drives, EventLine* follows)
+      : stream_(stream), drives_(drives), follows_(follows) {}
+  size_t FrameSize() const override { return stream_.FrameSize(); }
+  double FrameRate() const override { return stream_.FrameRate(); }
+  void AppendFrame(std::vector<uint8_t>& out) override {
+    if (follows_) stream_.SetEventOutput(follows_->NextFrameLevel());
+    stream_.AppendFrame(out);
+  }
+  void JumpCounter(uint32_t skipped) override { stream_.JumpCounter(skipped); }
+  void SetEventOutput(bool on) override {
+    stream_.SetEventOutput(on);
+    if (drives_) drives_->Switch(on);
+  }
+  bool EventOutput() const override { return stream_.EventOutput(); }
+
+ private:
+  sim::EncoderStream& stream_;
+  EventLine* drives_;
+  EventLine* follows_;
+};
+
+// One simulated Flex encoder on a loopback TCP port, maybe on an event line.
 class TcpEncoder {
  public:
-  explicit TcpEncoder(const char* serial) : stream_(Settings(serial)), server_(stream_) {
+  explicit TcpEncoder(const char* serial, EventLine* drives = nullptr, EventLine* follows = nullptr)
+      : stream_(Settings(serial)), wired_(stream_, drives, follows), server_(wired_) {
     EXPECT_TRUE(server_.Start());
   }
   ~TcpEncoder() { server_.Stop(); }
   std::u16string Name() const { return win32::FromUtf8("TCP:127.0.0.1:" + std::to_string(server_.Port())); }
-  sim::TcpEncoderServer& Server() { return server_; }
 
  private:
   static sim::AurelonSettings Settings(const char* serial) {
@@ -39,33 +93,27 @@ class TcpEncoder {
     return settings;
   }
   sim::AurelonStream stream_;
+  WiredStream wired_;
   sim::TcpEncoderServer server_;
 };
 
-// The event output of one encoder wired to the event input of another, as
-// when two encoders share one event cable: the second reports whatever the
-// first one's output is switched to.
-class EventLine {
- public:
-  EventLine(sim::TcpEncoderServer& from, sim::TcpEncoderServer& to) {
-    thread_ = std::thread([this, &from, &to] {
-      while (!stop_) {
-        bool on = false;
-        from.Pump().WithStream([&](sim::EncoderStream& s) { on = s.EventOutput(); });
-        to.Pump().WithStream([&](sim::EncoderStream& s) { s.SetEventOutput(on); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-    });
+// The synchronisation's states as the client gets them, each restart taken
+// out: a gap while encoders synchronise (on a busy machine an encoder's own,
+// when its stream stalls) posts a retry and in progress again, which puts
+// the synchronisation back where it was.
+std::vector<int32_t> WithoutRestarts(const std::vector<int32_t>& states) {
+  std::vector<int32_t> kept;
+  for (size_t i = 0; i < states.size(); ++i) {
+    const bool restart = !kept.empty() && kept.back() == QZRAPI_SST_IN_PROGRESS && i + 1 < states.size() &&
+                         states[i] == QZRAPI_SST_FAILED_RETRYING && states[i + 1] == QZRAPI_SST_IN_PROGRESS;
+    if (restart) {
+      ++i;
+      continue;
+    }
+    kept.push_back(states[i]);
   }
-  ~EventLine() {
-    stop_ = true;
-    thread_.join();
-  }
-
- private:
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
+  return kept;
+}
 
 class LiveSync : public ::testing::Test {
  protected:
@@ -84,9 +132,14 @@ class LiveSync : public ::testing::Test {
 
   std::vector<int32_t> SyncStates() const { return WParams(client.Of(QZRAPI_WM_ON_SYNC_STATE_CHANGE)); }
 
-  bool SyncStatesReach(const std::vector<int32_t>& wanted) const {
-    return client.WaitFor(QZRAPI_WM_ON_SYNC_STATE_CHANGE,
-                          [&](const std::vector<Posted>& posted) { return WParams(posted) == wanted; });
+  // Waits until the states posted from the `from`th on are `wanted`, give or
+  // take restarts.
+  bool SyncStatesReach(const std::vector<int32_t>& wanted, size_t from = 0) const {
+    return client.WaitFor(QZRAPI_WM_ON_SYNC_STATE_CHANGE, [&](const std::vector<Posted>& posted) {
+      const std::vector<int32_t> states = WParams(posted);
+      if (states.size() < from) return false;
+      return WithoutRestarts({states.begin() + static_cast<ptrdiff_t>(from), states.end()}) == wanted;
+    });
   }
 
   RegistryScope registry;
@@ -130,9 +183,9 @@ TEST_F(LiveSync, MaskZeroPostsNothingButTheStateStillChanges) {
 }
 
 TEST_F(LiveSync, TwoEncodersOnOneEventLineSynchronise) {
-  TcpEncoder master("SY000010");
-  TcpEncoder follower("SY000011");
-  EventLine line(master.Server(), follower.Server());
+  EventLine line;
+  TcpEncoder master("SY000010", &line);
+  TcpEncoder follower("SY000011", nullptr, &line);
   Open(master, 0);
   Open(follower, 1);
   ASSERT_EQ(control.GetMasterEncoderHND(), 0);
@@ -173,16 +226,17 @@ TEST_F(LiveSync, AGapDuringSynchronisationRestartsIt) {
   Listen();
   control.SetSyncWaitTrigger(1);  // no pulse and no time-out: it waits
   ASSERT_EQ(control.StartChannels(), S_OK);
-  ASSERT_TRUE(SyncStatesReach({QZRAPI_SST_IN_PROGRESS}));
+  ASSERT_TRUE(SyncStatesReach({QZRAPI_SST_IN_PROGRESS})) << ::testing::PrintToString(SyncStates());
+  const size_t before = SyncStates().size();
   // The encoder reports a gap the way its engine does, from another thread.
   std::thread([&] { control.DataGap(0, 4096, 12); }).join();
-  EXPECT_TRUE(SyncStatesReach({QZRAPI_SST_IN_PROGRESS, QZRAPI_SST_FAILED_RETRYING, QZRAPI_SST_IN_PROGRESS}))
+  EXPECT_TRUE(SyncStatesReach({QZRAPI_SST_FAILED_RETRYING, QZRAPI_SST_IN_PROGRESS}, before))
       << ::testing::PrintToString(SyncStates());
   EXPECT_TRUE(control.IsRunning());
-  ASSERT_FALSE(client.Of(QZRAPI_WM_ON_DATA_GAP).empty());
-  const Posted gap = client.Of(QZRAPI_WM_ON_DATA_GAP).front();
-  EXPECT_EQ(gap.wParam, 12u) << "encoder handle 0 in the top byte, the size below";
-  EXPECT_EQ(gap.lParam, 4096);
+  const std::vector<Posted> gaps = client.Of(QZRAPI_WM_ON_DATA_GAP);
+  EXPECT_TRUE(std::any_of(gaps.begin(), gaps.end(), [](const Posted& gap) {
+    return gap.wParam == 12u && gap.lParam == 4096;
+  })) << "encoder handle 0 in the top byte, the size below";
 }
 
 TEST_F(LiveSync, NotificationsPackTheirFields) {

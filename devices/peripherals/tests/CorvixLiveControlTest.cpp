@@ -24,6 +24,17 @@
 
 namespace {
 
+// Polls a condition (on real time) until it holds or ten seconds pass.
+template <class Condition>
+bool Eventually(Condition condition) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
 // The typical recorded session's tuples with the trainer's calibration of its
 // four inputs: input 0 has gain 1.0 and offset 2048 + 12, input 2 gain 0.5.
 sim::TupleBlock CorvixCalibratedTuples(uint32_t gainOfInput0 = 65536) {
@@ -179,10 +190,13 @@ TEST_F(CorvixLiveControl, StreamsWholePacketsWithoutWaiting) {
   EXPECT_EQ(trainer->StartDataStream(), S_OK);
   EXPECT_EQ(model->CommandsSeen(), commands);
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  ASSERT_EQ(trainer->ReadDataStreamBytes(buffer.data(), 1024, &copied), S_OK);
+  // A read takes what has come and never waits: it answers nothing until the
+  // first packets arrive.
+  ASSERT_TRUE(Eventually([&] {
+    EXPECT_EQ(trainer->ReadDataStreamBytes(buffer.data(), 1024, &copied), S_OK);
+    return copied != 0;
+  })) << "the stream brings packets";
   // At most two packets fit 1024 bytes; each carries 64 sample bytes.
-  EXPECT_GT(copied, 0);
   EXPECT_LE(copied, 128);
   EXPECT_EQ(trainer->ReadDataStreamBytes(nullptr, 1024, &copied), static_cast<HRESULT>(0x800400E0));
   EXPECT_EQ(trainer->ReadDataStreamBytes(buffer.data(), 1024, nullptr), E_POINTER);
@@ -193,14 +207,21 @@ TEST_F(CorvixLiveControl, StartingGivesUpOnATrainerThatKeepsStreaming) {
   // The trainer sends faster than the purge can drain (32 packets every
   // 10 ms), so a backlog waits at every read even when the simulator is
   // not scheduled for a while on a loaded machine.
-  Serve(CorvixDescriptionBlock(CorvixCalibratedTuples()), 8000);
+  auto model = Serve(CorvixDescriptionBlock(CorvixCalibratedTuples()), 8000);
   ASSERT_EQ(trainer->OpenConnection(0), S_OK) << TakeErrorText();
   // The acquisition is already running behind the object's back, so the
   // purge before the start never finds the trainer quiet.
   ASSERT_EQ(tkcmd_stream_run(0, 1), 0);
-  // The trainer answers the command before its first packet leaves; give
-  // the stream time to build a backlog, or the purge could come first.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The trainer answers the command before its first packet leaves: the
+  // purge must wait for a backlog, or it could come first. Its server sends
+  // what a tick made before it makes more, so once the trainer has made
+  // three of the largest ticks' packets, two at least wait at the reader:
+  // the purge's first four reads.
+  ASSERT_TRUE(Eventually([&] {
+    uint32_t made = 0;
+    server->WithModel([&](sim::HidModel&) { made = model->PacketsMade(); });
+    return made >= 3 * sim::EmgTrainerSim::kMostPacketsPerTick;
+  })) << "the trainer's packets wait at the reader";
   EXPECT_EQ(trainer->StartDataStream(), static_cast<HRESULT>(0x800400E5));
   EXPECT_EQ(TakeErrorText(), "Purging device buffer timed out.");
 }

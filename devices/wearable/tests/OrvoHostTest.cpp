@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <map>
 #include <optional>
 
 #include "OrvoTestSupport.h"
@@ -20,6 +21,53 @@ constexpr ORVO_STATUS kNotConnected = OrvoStatus(ORVO_CLASS_NOT_CONNECTED, 0);
 class OrvoHost : public EmulatorTest {
  protected:
   FastClock clock;
+};
+
+// A stepped clock that sees the waits on it: each waiting thread tells, a
+// slice at a time, the time it read and what remained of its wait then.
+class WatchedClock : public testsupport::SteppedClock {
+ public:
+  using SteppedClock::SteppedClock;
+  std::chrono::nanoseconds Steady() const override { return seenByThisThread() = SteppedClock::Steady(); }
+  // Waits (on real time, ten seconds at most) until a thread has read this
+  // clock's time as it stands and had `length` left to wait: a wait of that
+  // length that began since the last step. A wait that has ended tells
+  // nothing more, so what it told is of a time gone by then.
+  bool WaitForAWaitOf(std::chrono::nanoseconds length) const {
+    const auto limit = std::chrono::steady_clock::now() + 10s;
+    for (;;) {
+      {
+        std::lock_guard guard(lock_);
+        const Slice wanted{SteppedClock::Steady(), length};
+        if (std::any_of(slices_.begin(), slices_.end(), [&](const auto& last) { return last.second == wanted; }))
+          return true;
+      }
+      if (std::chrono::steady_clock::now() > limit) return false;
+      std::this_thread::sleep_for(100us);
+    }
+  }
+
+ protected:
+  std::chrono::nanoseconds RealSlice(std::chrono::nanoseconds remaining) const override {
+    {
+      std::lock_guard guard(lock_);
+      slices_[std::this_thread::get_id()] = {seenByThisThread(), remaining};
+    }
+    return SteppedClock::RealSlice(remaining);
+  }
+
+ private:
+  struct Slice {
+    std::chrono::nanoseconds seen;
+    std::chrono::nanoseconds remaining;
+    bool operator==(const Slice&) const = default;
+  };
+  static std::chrono::nanoseconds& seenByThisThread() {
+    thread_local std::chrono::nanoseconds seen{};
+    return seen;
+  }
+  mutable std::mutex lock_;
+  mutable std::map<std::thread::id, Slice> slices_;
 };
 
 TEST_F(OrvoHost, AScanCycleFindsTheRecordersInTheOrderTheirProbesEnd) {
@@ -171,6 +219,17 @@ TEST_F(OrvoHost, CommandResultsAndTheConnectionConfiguration) {
   EXPECT_EQ(status, 0) << "failures leave the output as it was";
 }
 
+// Waits (ten seconds at most) until the log callback has had a line of text.
+bool WaitForLine(const std::string& text) {
+  const auto limit = std::chrono::steady_clock::now() + 10s;
+  while (std::chrono::steady_clock::now() < limit) {
+    for (const LogLine& line : TakeLog())
+      if (line.text == text) return true;
+    std::this_thread::sleep_for(1ms);
+  }
+  return false;
+}
+
 TEST_F(OrvoHost, ASupervisedHostClosesFiveToSixSecondsAfterTheLastHeartbeat) {
   EmulatedRecorders recorders(1);
   recorders[0].SetHeartbeats(true, 20);
@@ -178,26 +237,44 @@ TEST_F(OrvoHost, ASupervisedHostClosesFiveToSixSecondsAfterTheLastHeartbeat) {
   ASSERT_EQ(Scan(), 1);
   ASSERT_EQ(orvo->ORVO_DeviceOpen(0), 0u);
   orvo->ORVO_DeviceEnableHeartBeat(0, true);
-  // From here the watchdog's seconds are the test's; the heartbeats that
-  // still come keep its count at the start.
-  testsupport::SteppedClock stepped(win32::CurrentClock().Steady());
-  std::this_thread::sleep_for(60ms);
+  orvo->ORVO_SetLogCallback(&CollectLog);
+  orvo->ORVO_SetFlags(0x2);  // a line for each heartbeat
+  // From here the watchdog's seconds are the test's: it counts one each
+  // time its wait of a second ends, and each step is taken only once it
+  // waits for the next, however late its thread runs.
+  WatchedClock stepped(win32::CurrentClock().Steady());
+  // The library's threads wait on the stepped clock: they end before it goes,
+  // however the test ends.
+  struct EndFirst {
+    std::function<void()> end;
+    ~EndFirst() { end(); }
+  } endFirst{[this] { End(); }};
+  auto watchdogWaits = [&] { return stepped.WaitForAWaitOf(1000ms); };
+  ASSERT_TRUE(watchdogWaits()) << "the watchdog waits on the test's clock";
+  // A heartbeat after the watchdog counted: its count starts at nothing.
+  TakeLog();
+  ASSERT_TRUE(WaitForLine("HB"));
   recorders[0].SetHeartbeats(false);
-  std::this_thread::sleep_for(60ms);
+  // The recorder answers a command after any heartbeat it was still
+  // sending, and the library handles what it receives in order: after the
+  // answer no heartbeat is on its way.
+  int32_t status = -1;
+  ASSERT_EQ(orvo->ORVO_DeviceGetStatus(0, &status), 0u);
   for (int second = 0; second < 4; ++second) {
+    ASSERT_TRUE(watchdogWaits());
     stepped.Advance(1000ms);
-    std::this_thread::sleep_for(200ms);  // the watchdog takes each second apart, even on a busy machine
   }
-  std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(watchdogWaits()) << "the fourth second counted";
   EXPECT_EQ(orvo->ORVO_DeviceIsOnline(0, 0), 1u) << "four seconds without a heartbeat";
   EXPECT_EQ(monitor.CountOf(ORVO_EVENT_CONNECTION, 0), 0u);
-  for (int second = 0; second < 2; ++second) {
-    stepped.Advance(1000ms);
-    std::this_thread::sleep_for(200ms);  // the watchdog takes each second apart, even on a busy machine
-  }
+  // The last heartbeat came just after the watchdog counted: the fifth
+  // second still leaves the link, the sixth closes it.
+  stepped.Advance(1000ms);
+  ASSERT_TRUE(watchdogWaits()) << "the fifth second counted";
+  EXPECT_EQ(orvo->ORVO_DeviceIsOnline(0, 0), 1u) << "five seconds without a heartbeat";
+  stepped.Advance(1000ms);
   EXPECT_TRUE(monitor.WaitFor(ORVO_EVENT_CONNECTION, 0)) << "closed by the sixth second";
   EXPECT_EQ(orvo->ORVO_DeviceIsOnline(0, 0), 0u);
-  End();  // the library's threads wait on the stepped clock: they end before it goes
 }
 
 double ProcessSeconds() {
