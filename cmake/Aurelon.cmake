@@ -41,6 +41,21 @@ function(aurelon_folder_tests name)
   endif()
 endfunction()
 
+# aurelon_test_compile(<target>)
+# How the test programs' sources compile: lightly optimised, since the code
+# under test lives in the optimised libraries, and with threads, as GoogleTest
+# runs. Their precompiled header is compiled the same way, since GCC takes one
+# only into a compile of the same optimisation and predefined macros.
+# ccache caches compiles that use the header only when told to let the time
+# macros and the header's macros be.
+function(aurelon_test_compile target)
+  target_compile_options(${target} PRIVATE -O1 -pthread)
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;${CMAKE_CXX_COMPILER_LAUNCHER}")
+  endif()
+endfunction()
+
 # aurelon_test_program(<name> SOURCES <files...> LIBS <libs...> [ENVIRONMENT <VAR=value...>])
 # The same for the sources given: a folder's tests that need what the others
 # should not load (the display host, which brings GTK into every process of
@@ -48,10 +63,12 @@ endfunction()
 function(aurelon_test_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  # A folder's tests share most of their headers and helpers; they are lightly
-  # optimised, since the code under test lives in the optimised libraries.
+  # A folder's tests share most of their headers and helpers.
   aurelon_unity(${name})
-  target_compile_options(${name} PRIVATE -O1)
+  aurelon_test_compile(${name})
+  # GoogleTest and the standard headers most tests include are compiled once
+  # for every test program (testsupport/CMakeLists.txt), not once a batch.
+  target_precompile_headers(${name} REUSE_FROM test_headers)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   # Helpers that tests of several folders share.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/testsupport)
