@@ -62,6 +62,8 @@ function(aurelon_precompiled_headers target)
 endfunction()
 
 # aurelon_take_precompiled_headers(<target> <headers target>)
+# The target's sources compile with the headers that the other target
+# precompiled, included ahead of their own.
 function(aurelon_take_precompiled_headers target from)
   target_precompile_headers(${target} REUSE_FROM ${from})
   aurelon_precompiled_header_compile(${target})
