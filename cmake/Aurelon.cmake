@@ -41,6 +41,53 @@ function(aurelon_folder_tests name)
   endif()
 endfunction()
 
+# aurelon_precompiled_headers(<target> LIBS <libs...> HEADERS <headers...>)
+# A target that only precompiles the headers given, for the programs that
+# take them (aurelon_take_precompiled_headers): a header several programs
+# share is compiled once, not once a program or batch. GCC takes a
+# precompiled header only into a compile of the same optimisation, code
+# model and predefined macros, so the target compiles as code for a
+# position-independent executable, as its programs do, and the caller gives
+# it their other options.
+function(aurelon_precompiled_headers target)
+  cmake_parse_arguments(ARG "" "" "LIBS;HEADERS" ${ARGN})
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp
+       CONTENT "// Carries the precompiled headers of ${target}.\n")
+  add_library(${target} OBJECT ${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(${target} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  target_precompile_headers(${target} PRIVATE ${ARG_HEADERS})
+  aurelon_precompiled_header_compile(${target})
+endfunction()
+
+# aurelon_take_precompiled_headers(<target> <headers target>)
+# The target's sources compile with the headers that the other target
+# precompiled, included ahead of their own.
+function(aurelon_take_precompiled_headers target from)
+  target_precompile_headers(${target} REUSE_FROM ${from})
+  aurelon_precompiled_header_compile(${target})
+endfunction()
+
+# What the makers and takers of a precompiled header share: threads (as the
+# test and benchmark libraries run, whether or not a program's other
+# libraries ask for them), and a ccache told to let the time macros and the
+# header's macros be, which it otherwise compiles without caching.
+function(aurelon_precompiled_header_compile target)
+  target_compile_options(${target} PRIVATE -pthread)
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;${CMAKE_CXX_COMPILER_LAUNCHER}")
+  endif()
+endfunction()
+
+# aurelon_test_compile(<target>)
+# Test programs are lightly optimised, since the code under test lives in the
+# optimised libraries; so is their precompiled header (testsupport/).
+function(aurelon_test_compile target)
+  target_compile_options(${target} PRIVATE -O1)
+endfunction()
+
 # aurelon_test_program(<name> SOURCES <files...> LIBS <libs...> [ENVIRONMENT <VAR=value...>])
 # The same for the sources given: a folder's tests that need what the others
 # should not load (the display host, which brings GTK into every process of
@@ -48,10 +95,12 @@ endfunction()
 function(aurelon_test_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  # A folder's tests share most of their headers and helpers; they are lightly
-  # optimised, since the code under test lives in the optimised libraries.
+  # A folder's tests share most of their headers and helpers.
   aurelon_unity(${name})
-  target_compile_options(${name} PRIVATE -O1)
+  aurelon_test_compile(${name})
+  # GoogleTest and the standard headers most tests include are compiled once
+  # for every test program (testsupport/CMakeLists.txt), not once a batch.
+  aurelon_take_precompiled_headers(${name} test_headers)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   # Helpers that tests of several folders share.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/testsupport)

@@ -8,6 +8,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/TextNumbers.h"
 #include "devices/live/IQZRLive.h"
 #include "session/CFocuslineDlg.h"
 #include "session/FocuslineValues.h"
@@ -25,7 +26,6 @@ namespace {
 // library is loaded.
 constexpr const TCHAR* kLanguageLibraryMissing = _T("Failed to load string from resource dll.");
 constexpr int kTextFilesMissing = 6331;
-constexpr int kTextCannotOpen = 189;
 
 // A help file that is not there, or that no program of the desktop opens,
 // is named to the user as it lies on disk, so that it can be looked for or

@@ -34,6 +34,9 @@ namespace designertest {
 
 namespace fs = std::filesystem;
 
+// The canvas's and most instruments' background.
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
 inline std::string ReadBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});

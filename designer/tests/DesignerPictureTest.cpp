@@ -14,7 +14,6 @@ namespace {
 
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // The monitor layout of one test, the headless one put back afterwards.
 struct MonitorScope {

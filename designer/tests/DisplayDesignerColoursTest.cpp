@@ -31,7 +31,6 @@ using namespace designertest;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kGridRed = RGB(255, 0, 0);
 // The items of the graph menu and of the text menu that edit a colour.
 const std::string kGraphBackground = "Down Return", kGraphSignal = "Down Down Return";
