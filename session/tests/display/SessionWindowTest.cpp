@@ -778,6 +778,17 @@ class SessionWindowOnScreenTest : public SessionWindowTest {
     SessionWindowTest::TearDown();
   }
 
+  // The replay window with its bars, shown at the width given.
+  CMainFrame* ShowReplayWindow(int width) {
+    CMainFrame* frame = OpenWindow(kSessionReplay, true, 600.0f);
+    if (!frame->CreateClientWindow()) return nullptr;
+    frame->m_controlBar = &frame->m_wndToolBar;
+    frame->SetMenuTexts();
+    frame->MoveWindow(0, 0, width, 700);
+    frame->ShowWindow(SW_SHOW);
+    return frame;
+  }
+
   // Waits for the frame's X window, which stands where the display host
   // put it.
   bool AwaitOnScreen(CMainFrame* frame) {
@@ -801,12 +812,8 @@ class SessionWindowOnScreenTest : public SessionWindowTest {
 };
 
 TEST_F(SessionWindowOnScreenTest, TheReplayBarAtNineHundredPixelsShowsItsSecondRowAndTakesClicksThere) {
-  CMainFrame* frame = OpenWindow(kSessionReplay, true, 600.0f);
-  ASSERT_TRUE(frame->CreateClientWindow());
-  frame->m_controlBar = &frame->m_wndToolBar;
-  frame->SetMenuTexts();
-  frame->MoveWindow(0, 0, 900, 700);
-  frame->ShowWindow(SW_SHOW);
+  CMainFrame* frame = ShowReplayWindow(900);
+  ASSERT_TRUE(frame);
   CSessionToolBar& bar = frame->m_wndToolBar;
   ASSERT_GT(bar.GetRows(), 1);
   CRect restart, barRect;
@@ -853,12 +860,8 @@ TEST_F(SessionWindowOnScreenTest, TheReplayBarAtNineHundredPixelsShowsItsSecondR
 // A tool bar button's tip shows under the pointer that rests on it, on the
 // tips' own background and as wide as its text.
 TEST_F(SessionWindowOnScreenTest, AToolBarButtonShowsItsTipUnderThePointerRestingOnIt) {
-  CMainFrame* frame = OpenWindow(kSessionReplay, true, 600.0f);
-  ASSERT_TRUE(frame->CreateClientWindow());
-  frame->m_controlBar = &frame->m_wndToolBar;
-  frame->SetMenuTexts();
-  frame->MoveWindow(0, 0, 1200, 700);
-  frame->ShowWindow(SW_SHOW);
+  CMainFrame* frame = ShowReplayWindow(1200);
+  ASSERT_TRUE(frame);
   ASSERT_TRUE(AwaitOnScreen(frame)) << "the window is not on the screen";
   CSessionToolBar& bar = frame->m_wndToolBar;
   CRect coefficient;
