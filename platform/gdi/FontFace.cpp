@@ -12,8 +12,8 @@
 #include <numbers>
 #include <unordered_map>
 
-#include "gdi/FontConfiguration.h"
 #include "gdi/NumberGlyphs.h"
+#include "gdi/ThreadFontMap.h"
 #include "win32/Utf.h"
 
 namespace gdi {
@@ -21,33 +21,7 @@ namespace {
 
 constexpr double kDefaultCellHeight = 16;  // what a height of 0 asks for
 
-// One Pango context per thread (Pango objects are not shared between
-// threads) and per antialiasing choice. The thread's font map goes with its
-// contexts, and with it the fontconfig patterns it keeps: a thread that ends
-// (the main one too, at exit) leaves nothing of Pango's behind.
-PangoContext* ContextFor(bool antialias) {
-  struct Contexts {
-    PangoContext* context[2] = {nullptr, nullptr};
-    ~Contexts() {
-      for (PangoContext* c : context)
-        if (c) g_object_unref(c);
-      pango_cairo_font_map_set_default(nullptr);
-    }
-  };
-  thread_local Contexts contexts;
-  PangoContext*& context = contexts.context[antialias ? 1 : 0];
-  if (context) return context;
-  LoadFontConfiguration();
-  context = pango_font_map_create_context(pango_cairo_font_map_get_default());
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_antialias(options, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
-  cairo_font_options_set_hint_style(options, antialias ? CAIRO_HINT_STYLE_SLIGHT : CAIRO_HINT_STYLE_FULL);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-  pango_cairo_context_set_font_options(context, options);
-  cairo_font_options_destroy(options);
-  pango_cairo_context_set_resolution(context, 96);
-  return context;
-}
+PangoContext* ContextFor(bool antialias) { return ThreadFontMap::Current().Context(antialias); }
 
 std::string Lower(std::u16string_view text) {
   std::string out = win32::ToUtf8(text);
@@ -217,6 +191,7 @@ class LayoutCache {
 };
 
 LayoutCache& ThreadLayouts() {
+  ThreadFontMap::Current();  // first, to outlive the layouts made in its contexts
   thread_local LayoutCache cache;
   return cache;
 }
@@ -246,6 +221,7 @@ class ThreadNumbers {
 };
 
 ThreadNumbers& TheThreadNumbers() {
+  ThreadFontMap::Current();  // first, to outlive the fonts the glyphs hold
   thread_local ThreadNumbers numbers;
   return numbers;
 }
