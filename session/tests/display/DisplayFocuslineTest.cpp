@@ -261,8 +261,10 @@ TEST(DisplayFocusline, PreferencesFromTheMenuRefuseAShortPeriodAndStoreTheNextOn
   EXPECT_NE(PreferenceKey(dataRoot.Path(), u"Auto_Pause"), u"1") << "the refused period was stored";
   ASSERT_TRUE(TypeInto(*shown, period, "20"));
   ASSERT_TRUE(ClickIn(*shown, places.Button(IDOK)));
+  // The keys are written one by one, the period after the switch: the save
+  // is over when the period is no longer the first start's "20".
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (PreferenceKey(dataRoot.Path(), u"Auto_Pause") != u"1" && std::chrono::steady_clock::now() < deadline)
+  while (PreferenceKey(dataRoot.Path(), u"Auto_Pause_Period") == u"20" && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(20ms);
   EXPECT_EQ(PreferenceKey(dataRoot.Path(), u"Auto_Pause"), u"1");
   // Written in the program's numeric locale, Spain's decimal comma.
