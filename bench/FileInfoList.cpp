@@ -1,12 +1,15 @@
 // A list dialog reads the information of hundreds of content files: only
 // the trailer of each, never its database. Reading 500 screens' information
 // (open, status, the lock a screen's unshared open takes against other
-// processes, read of the last block, close) is set beside the bare work of
-// the same reads (open, seek to the last block, read, close) through POSIX
-// calls.
+// processes, read of the last block, close, the block decoded into the
+// texts and date the list shows) is set beside the bare work of the same
+// reads (open, seek to the last block, read, close) through POSIX calls,
+// the block decoded the same way with the standard library: its tag
+// checked, its four texts taken up to their terminators into UTF-16
+// strings, its date converted into the program's day count. The lock is
+// the file layer's own keeping of Windows' share modes, which POSIX reads
+// do not have: the bare side takes none.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BareTrailers.h"
 #include "SideBySide.h"
 #include "datafiles/FileInfoReaders.h"
 #include "win32/Path.h"
@@ -34,6 +38,7 @@ class ScreenFolder {
     info.Description = _T("Pantalla de barras");
     info.Category = _T("EEG");
     info.ChannelSet = _T("Alpha.chs");
+    info.DateModified = COleDateTime(2024, 5, 17, 10, 30, 0);
     for (int i = 0; i < kFiles; ++i) {
       const fs::path file = folder_ / ("screen" + std::to_string(i) + ".scr");
       std::ofstream(file, std::ios::binary) << std::string(65536, 'D');
@@ -75,17 +80,17 @@ void BM_ReadScreenInfoForList(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadScreenInfoForList)->Unit(benchmark::kMillisecond);
 
+void BareReads(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    bare::ScreenInfo info;
+    benchmark::DoNotOptimize(bare::ReadScreenInfo(path, info));
+    benchmark::DoNotOptimize(info.screenId);
+  }
+}
+
 void BM_BareLastBlockReads(benchmark::State& state) {
   const auto& paths = Folder().NativePaths();
-  TScreenTrailer block{};
-  for (auto _ : state) {
-    for (const std::string& path : paths) {
-      const int fd = ::open(path.c_str(), O_RDONLY);
-      const off_t end = ::lseek(fd, 0, SEEK_END);
-      benchmark::DoNotOptimize(::pread(fd, &block, sizeof block, end - static_cast<off_t>(sizeof block)));
-      ::close(fd);
-    }
-  }
+  for (auto _ : state) BareReads(paths);
   state.SetItemsProcessed(state.iterations() * kFiles);
 }
 BENCHMARK(BM_BareLastBlockReads)->Unit(benchmark::kMillisecond);
@@ -101,18 +106,10 @@ void BM_FileInfoSideBySide(benchmark::State& state) {
         for (const CString& path : paths) {
           TScreenFileInfo info;
           benchmark::DoNotOptimize(ReadScreenFileInfo(info, path, true));
+          benchmark::DoNotOptimize(info.ScreenID);
         }
       },
-      [&] {
-        TScreenTrailer block{};
-        for (const std::string& path : native) {
-          const int fd = ::open(path.c_str(), O_RDONLY);
-          const off_t end = ::lseek(fd, 0, SEEK_END);
-          benchmark::DoNotOptimize(::pread(fd, &block, sizeof block, end - static_cast<off_t>(sizeof block)));
-          ::close(fd);
-        }
-      },
-      1.5);
+      [&] { BareReads(native); }, 1.5);
 }
 BENCHMARK(BM_FileInfoSideBySide)->Unit(benchmark::kMillisecond)->Iterations(200);
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -187,7 +188,9 @@ class CProtocol : public IRunningProtocol {
   bool ApplyTransitionsFrom(const CString& path);
   CStatisticItemList** ReplaySlot(int activity) const;
   void ActivateStimulusChannel(int activity, const CString& folder);
-  void ReplayActivity(const TProtocolActivity& entry, uint64_t dataEnd, bool segments);
+  // blockDone runs after each block replayed, for the progress box.
+  void ReplayActivity(const TProtocolActivity& entry, uint64_t dataEnd, bool segments,
+                      const std::function<void()>& blockDone);
   const TStatisticItem* FindStatistic(int statisticId) const;
   void MarkJumpedActivities();
   void StoreActivityDurations(const TProtocolActivity& entry, CADORecordset& cycles, CADORecordset& steps);

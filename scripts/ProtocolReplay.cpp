@@ -121,6 +121,12 @@ void CProtocol::ProcessSessionData(bool recompute, CChannelSet* channelSet) {
       *slot = nullptr;
     }
   }
+  // The bar counts the blocks replayed from the start of the data.
+  const auto blockDone = [&] {
+    if (!blockBytes) return;
+    if (CWnd* bar = progress.GetDlgItem(CProgressDialog::kBarId))
+      bar->SendMessage(PBM_SETPOS, WPARAM((channelSet_->position - dataStart) / blockBytes), 0);
+  };
   const CString folder = ChannelSetFolder();
   for (const TProtocolActivity* entry : activityOrder_) {
     if (entry->skipped || entry->activity == 0) continue;
@@ -128,7 +134,7 @@ void CProtocol::ProcessSessionData(bool recompute, CChannelSet* channelSet) {
     ReleaseCurrentList();
     BuildStatisticList(entry->activity);
     ActivateStimulusChannel(entry->activity, folder);
-    ReplayActivity(*entry, dataEnd, segments);
+    ReplayActivity(*entry, dataEnd, segments, blockDone);
     AverageStatisticsOverCycles();
     CStatisticItemList** slot = ReplaySlot(entry->activity);
     if (slot && *slot && *slot != currentList_) DeleteStatisticItemList(*slot), delete *slot;
@@ -138,7 +144,8 @@ void CProtocol::ProcessSessionData(bool recompute, CChannelSet* channelSet) {
   progress.DestroyWindow();
 }
 
-void CProtocol::ReplayActivity(const TProtocolActivity& entry, uint64_t dataEnd, bool segments) {
+void CProtocol::ReplayActivity(const TProtocolActivity& entry, uint64_t dataEnd, bool segments,
+                               const std::function<void()>& blockDone) {
   double t = entry.startOffset;
   channelSet_->SeekTo(t, false);
   channelSet_->ResetAllProcessing();
@@ -153,6 +160,7 @@ void CProtocol::ReplayActivity(const TProtocolActivity& entry, uint64_t dataEnd,
       const bool rejected = segments && StepRejected(t, step.actualDuration);
       while (channelSet_->position < dataEnd && channelSet_->GetSessionTime() < t + step.actualDuration) {
         if (channelSet_->AcquireBlock(rejected, false) != 0) break;
+        blockDone();
       }
       currentStep_ = static_cast<int16_t>(step.step);
       t += step.actualDuration;

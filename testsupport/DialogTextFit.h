@@ -221,6 +221,37 @@ inline std::string ClippedTexts(HWND dialog, const std::string& dialogName, bool
   return clipped.str();
 }
 
+// Each cell of the report list's columns that its column cuts, one line
+// each: the cell draws its text 2 pixels in from either side of its label
+// rectangle, in one line, as the list paints it. Columns of free text (a
+// user's description) may hold anything; the caller names the columns
+// whose texts the program chooses.
+inline std::string ClippedCells(HWND list, const std::string& listName, std::initializer_list<int> columns) {
+  constexpr int kCellInset = 2;
+  ControlDC dc(list);
+  std::ostringstream clipped;
+  const int rows = static_cast<int>(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int row = 0; row < rows; ++row)
+    for (int column : columns) {
+      char16_t text[256] = {};
+      LVITEM item{};
+      item.iSubItem = column;
+      item.pszText = text;
+      item.cchTextMax = 256;
+      ::SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+      if (!text[0]) continue;
+      RECT cell{LVIR_LABEL, column, 0, 0};
+      ::SendMessage(list, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
+      RECT needed{0, 0, 0, 0};
+      ::DrawText(dc.get(), text, -1, &needed, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+      const int room = cell.right - cell.left - 2 * kCellInset;
+      if (needed.right > room)
+        clipped << "\n  " << listName << ", row " << row << " column " << column << ", \"" << win32::ToUtf8(text)
+                << "\": needs " << needed.right << " px across, has " << room;
+    }
+  return clipped.str();
+}
+
 // A row's name ("line graph settings") as a test's name
 // ("LineGraphSettings"): its words run together, each capitalised.
 inline std::string TestName(const char* name) {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "docx/DocxModel.h"
 #include "docx/DocxPackage.h"
@@ -110,6 +111,38 @@ inline std::string PdfText(const std::filesystem::path& pdf) {
   const std::filesystem::path text = pdf.string() + ".txt";
   EXPECT_EQ(Run("pdftotext -layout '" + pdf.string() + "' '" + text.string() + "'"), 0);
   return ReadFile(text);
+}
+
+// The page (from 1) of each picture of the PDF, in the order they come.
+inline std::vector<int> PdfPicturePages(const std::filesystem::path& pdf) {
+  const std::filesystem::path list = pdf.string() + ".images";
+  EXPECT_EQ(Run("pdfimages -list '" + pdf.string() + "' > '" + list.string() + "'"), 0);
+  std::istringstream lines(ReadFile(list));
+  std::vector<int> pages;
+  std::string line;
+  for (int skipped = 0; skipped < 2 && std::getline(lines, line); ++skipped) {
+  }  // the heading and its rule
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    int page = 0, number = 0;
+    std::string type;
+    // A picture with a transparency mask lists its mask ("smask") as well.
+    if (fields >> page >> number >> type && type == "image") pages.push_back(page);
+  }
+  return pages;
+}
+
+// The size of the PDF's pages in points as pdfinfo gives it ("595.276 x
+// 841.89" for A4, "612 x 792" for Letter); empty when it cannot tell.
+inline std::string PdfPageSize(const std::filesystem::path& pdf) {
+  const std::filesystem::path info = pdf.string() + ".info";
+  EXPECT_EQ(Run("pdfinfo '" + pdf.string() + "' > '" + info.string() + "'"), 0);
+  const std::string text = ReadFile(info);
+  const size_t at = text.find("Page size:");
+  if (at == std::string::npos) return {};
+  const size_t start = text.find_first_not_of(' ', at + 10);
+  const size_t end = text.find(" pts", start);
+  return end == std::string::npos ? std::string() : text.substr(start, end - start);
 }
 
 // Page `page` (from 1) as a PNG beside the PDF, for a look.

@@ -1,8 +1,11 @@
 // Preloaded into a program under test: holds the program where it closes
 // its connection to the database file that AURELON_TEST_PAUSE_AT_CLOSE
-// names (the first time only), until the test lets it go on. It writes a
-// byte into the FIFO "<file>.paused" and waits for one from the FIFO
-// "<file>.resume", which the test makes before it starts the program.
+// names (the first time only), until the test lets it go on. A name that
+// ends in "*" stands for every file whose path begins with the rest (a
+// temporary file whose name the program makes up). It writes a byte into
+// the FIFO "<file>.paused" and waits for one from the FIFO "<file>.resume"
+// ("*" left out of <file>), which the test makes before it starts the
+// program.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -31,6 +35,11 @@ void PauseAt(const std::string& file) {
   }
 }
 
+bool Watched(std::string_view watched, std::string_view file) {
+  if (watched.ends_with('*')) return file.starts_with(watched.substr(0, watched.size() - 1));
+  return file == watched;
+}
+
 }  // namespace
 
 extern "C" int sqlite3_close_v2(sqlite3* db) {
@@ -38,6 +47,10 @@ extern "C" int sqlite3_close_v2(sqlite3* db) {
   static const Close real = reinterpret_cast<Close>(::dlsym(RTLD_NEXT, "sqlite3_close_v2"));
   const char* watched = std::getenv("AURELON_TEST_PAUSE_AT_CLOSE");
   const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
-  if (watched && file && std::strcmp(file, watched) == 0 && !g_paused.exchange(true)) PauseAt(watched);
+  if (watched && file && Watched(watched, file) && !g_paused.exchange(true)) {
+    std::string_view stem = watched;
+    if (stem.ends_with('*')) stem.remove_suffix(1);
+    PauseAt(std::string(stem));
+  }
   return real(db);
 }

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -30,6 +33,8 @@ struct StoredChannel {
   short rate;    // 0 for a virtual channel: the rate it computes at
   short input = 0;  // the channel a virtual channel computes from
   bool statistic = false;  // a virtual channel the set marks as a statistic
+  int algorithm = 0;  // a virtual channel's
+  std::u16string description;
 };
 
 // The sensor whose signal a channel carries or computes from.
@@ -53,12 +58,14 @@ inline std::vector<StoredChannel> ChannelsOf(const std::filesystem::path& set) {
   CRecPhysChan physical(&database);
   EXPECT_TRUE(physical.Open(CADORecordset::openTable, _T("[PhysicalChannels]"), true));
   for (; !physical.IsEOF(); physical.MoveNext())
-    channels.push_back({physical.PChannelNumber, physical.SensorType, physical.SamplingRate});
+    channels.push_back({physical.PChannelNumber, physical.SensorType, physical.SamplingRate, 0, false, 0,
+                        physical.Description.GetString()});
   physical.Close();
   CRecVirtChan virtuals(&database);
   EXPECT_TRUE(virtuals.Open(CADORecordset::openTable, _T("[VirtualChannels]"), true));
   for (; !virtuals.IsEOF(); virtuals.MoveNext())
-    channels.push_back({virtuals.VChannelNumber, -1, 0, virtuals.Input1, virtuals.StatisticalChannel != 0});
+    channels.push_back({virtuals.VChannelNumber, -1, 0, virtuals.Input1, virtuals.StatisticalChannel != 0,
+                        virtuals.AlgorithmID, virtuals.Description.GetString()});
   virtuals.Close();
   return channels;
 }
@@ -99,6 +106,87 @@ inline std::map<short, int> NumericPrecisionsOf(const std::filesystem::path& scr
   for (; !numbers.IsEOF(); numbers.MoveNext()) precisions[numbers.ChannelNumber] = numbers.Precision;
   numbers.Close();
   return precisions;
+}
+
+// An instrument of a screen file: the channel it shows and, for those that
+// draw a scale, the range of it.
+struct ShownChannel {
+  short channel;
+  std::optional<std::pair<double, double>> range;
+};
+
+template <class Record>
+short ChannelShownBy(const Record& row) {
+  if constexpr (requires { row.Channel1Number; })
+    return row.Channel1Number;
+  else
+    return row.ChannelNumber;
+}
+
+template <class Record>
+void AddShown(CADODatabase& database, std::vector<ShownChannel>& shown, bool ranged) {
+  Record rows(&database);
+  EXPECT_TRUE(rows.OpenTable(CADORecordset::openTable, true));
+  for (; !rows.IsEOF(); rows.MoveNext()) {
+    ShownChannel instrument{ChannelShownBy(rows), std::nullopt};
+    if constexpr (requires { rows.YMin; })
+      if (ranged) instrument.range = std::pair<double, double>{rows.YMin, rows.YMax};
+    shown.push_back(instrument);
+  }
+  rows.Close();
+}
+
+// Every instrument of a screen file that shows a channel: its bars, line
+// graphs and growing shapes with their ranges, its figures and spectra.
+inline std::vector<ShownChannel> InstrumentsOf(const std::filesystem::path& screen) {
+  std::vector<ShownChannel> shown;
+  CADODatabase database;
+  EXPECT_TRUE(database.Open(Windows(screen))) << screen;
+  AddShown<CRecBargraph>(database, shown, true);
+  AddShown<CRecLinegraph>(database, shown, true);
+  AddShown<CRecGrowingShape>(database, shown, true);
+  AddShown<CRecNumericInfo>(database, shown, false);
+  AddShown<CRecSpectrum>(database, shown, false);
+  return shown;
+}
+
+// The texts of a screen file's labels.
+inline std::vector<std::u16string> LabelsOf(const std::filesystem::path& screen) {
+  std::vector<std::u16string> labels;
+  CADODatabase database;
+  EXPECT_TRUE(database.Open(Windows(screen))) << screen;
+  CRecLabelInfo rows(&database);
+  EXPECT_TRUE(rows.OpenTable(CADORecordset::openTable, true));
+  for (; !rows.IsEOF(); rows.MoveNext()) labels.emplace_back(rows.Text.GetString());
+  rows.Close();
+  return labels;
+}
+
+// The computation library's running statistics a starter set computes over
+// its figures.
+inline constexpr int kRunningMinimum = 23, kRunningMaximum = 24, kRunningMean = 25, kRunningDeviation = 26;
+
+// What a running statistic is over the values a figure took, worked out
+// here from the values themselves: their mean, smallest, largest, or
+// standard deviation (of a sample); nothing for another algorithm or too
+// few values.
+inline std::optional<double> StatisticOver(int algorithm, const std::vector<float>& values) {
+  if (values.empty()) return std::nullopt;
+  double sum = 0;
+  for (float v : values) sum += v;
+  const double mean = sum / double(values.size());
+  switch (algorithm) {
+    case kRunningMinimum: return *std::min_element(values.begin(), values.end());
+    case kRunningMaximum: return *std::max_element(values.begin(), values.end());
+    case kRunningMean: return mean;
+    case kRunningDeviation: {
+      if (values.size() < 2) return std::nullopt;
+      double squares = 0;
+      for (float v : values) squares += (v - mean) * (v - mean);
+      return std::sqrt(squares / double(values.size() - 1));
+    }
+    default: return std::nullopt;
+  }
 }
 
 }  // namespace starter

@@ -44,16 +44,17 @@ EGLDisplay XDisplay() {
 
 // Whether the window exists on the server: Mesa takes a window that does
 // not for a fault of its own and crashes. Asked through XCB, whose errors
-// come back with the reply instead of going to the process's X error
-// handler.
+// come back to the one who checks instead of going to the process's X
+// error handler: a change of none of the window's attributes, which only a
+// window that is gone refuses. It has no reply to wait for (Mesa's lost
+// error, which the display's leak entries name, is one waited for with a
+// reply).
 bool WindowExists(unsigned long window) {
   xcb_connection_t* connection = XGetXCBConnection(XConnection());
-  xcb_generic_error_t* error = nullptr;
-  xcb_get_geometry_reply_t* geometry =
-      xcb_get_geometry_reply(connection, xcb_get_geometry(connection, static_cast<xcb_drawable_t>(window)), &error);
+  xcb_generic_error_t* error = xcb_request_check(
+      connection, xcb_change_window_attributes_checked(connection, static_cast<xcb_window_t>(window), 0, nullptr));
   std::free(error);
-  std::free(geometry);
-  return geometry != nullptr;
+  return error == nullptr;
 }
 
 class Egl_surface : public Gl_surface {

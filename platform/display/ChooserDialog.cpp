@@ -1,13 +1,17 @@
 #include "ChooserDialog.h"
 
 #include <gtk/gtk.h>
+#include <locale.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "GtkThread.h"
 #include "PrintDialog.h"
+#include "win32/InterfaceLanguage.h"
 #include "win32/ShellBrowse.h"
 #include "win32/Utf.h"
 #include "win32/Window.h"
@@ -22,6 +26,27 @@ struct Pending {
   Answered answered;
   std::vector<GtkFileFilter*> filters;
 };
+
+// GTK words its choosers (their buttons, places and columns) in the
+// language of the thread's message locale, from its own translations. The
+// suite's language need not be the environment's, so the GTK thread takes
+// it before each chooser: a locale of the suite's messages over the
+// process's other categories, made once per name.
+void SpeakTheSuitesLanguage() {
+  static std::map<std::string, locale_t> made;  // the GTK thread's only
+  const std::string name = win32::UserInterfaceLocaleName();
+  auto found = made.find(name);
+  if (found == made.end()) {
+    locale_t base = duplocale(LC_GLOBAL_LOCALE);
+    locale_t messages = base ? newlocale(LC_MESSAGES_MASK, name.c_str(), base) : static_cast<locale_t>(0);
+    if (!messages && base) freelocale(base);
+    found = made.emplace(name, messages).first;
+  }
+  uselocale(found->second ? found->second : LC_GLOBAL_LOCALE);
+}
+
+// GTK's own word for a button, as its choosers label theirs.
+const char* GtkWord(const char* word) { return g_dgettext("gtk30", word); }
 
 // A suite path as GTK wants it: UTF-8 with forward slashes.
 std::string GtkPath(std::u16string path) {
@@ -60,8 +85,9 @@ GtkWidget* MakeFileChooser(Pending& pending, GtkWindow* owner) {
   const GtkFileChooserAction action = save     ? GTK_FILE_CHOOSER_ACTION_SAVE
                                       : folder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                                : GTK_FILE_CHOOSER_ACTION_OPEN;
-  GtkWidget* dialog = gtk_file_chooser_dialog_new(win32::ToUtf8(asked.title).c_str(), owner, action, "_Cancel",
-                                                  GTK_RESPONSE_CANCEL, save ? "_Save" : folder ? "_Select" : "_Open",
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(win32::ToUtf8(asked.title).c_str(), owner, action,
+                                                  GtkWord("_Cancel"), GTK_RESPONSE_CANCEL,
+                                                  GtkWord(save ? "_Save" : folder ? "_Select" : "_Open"),
                                                   GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   if (!asked.prompt.empty()) gtk_file_chooser_set_extra_widget(chooser, gtk_label_new(win32::ToUtf8(asked.prompt).c_str()));
@@ -167,6 +193,7 @@ void PlaceOver(GtkWindow* dialog, GtkWindow* owner) {
 void ShowChooser(const win32::CommonDialogChoice& asked, Answered answered) {
   const HWND owner = asked.owner && IsWindow(asked.owner) ? GetAncestor(asked.owner, GA_ROOT) : nullptr;
   RunOnGtk([asked, answered = std::move(answered), owner] {
+    SpeakTheSuitesLanguage();
     GtkWindow* ownerWindow = owner ? GtkWindowOf(owner) : nullptr;
     if (asked.kind == win32::kPrintDialogName) {
       ShowPrintDialog(asked, ownerWindow, answered);

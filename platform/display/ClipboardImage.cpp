@@ -5,6 +5,7 @@
 
 #include "gdi/DibFormat.h"
 #include "gdi/Gdi.h"
+#include "gdi/Icons.h"
 
 namespace display {
 namespace {
@@ -111,6 +112,23 @@ std::vector<BYTE> DibOfBitmap(HBITMAP bitmap) {
   DeleteDC(dc);
   if (rows != shape.bmHeight) return {};
   std::memcpy(dib.data(), &info.bmiHeader, sizeof info.bmiHeader);
+  return dib;
+}
+
+std::vector<BYTE> DibOfIcon(HICON icon, const SIZE* size) {
+  SIZE own{};
+  if (!GetIconSize(icon, &own)) return {};
+  const SIZE shape = size ? *size : own;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP picture = CreateBitmap(shape.cx, shape.cy, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, picture);
+  const RECT all{0, 0, shape.cx, shape.cy};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  DrawIcon(dc, 0, 0, icon);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  std::vector<BYTE> dib = DibOfBitmap(picture);
+  DeleteObject(picture);
   return dib;
 }
 

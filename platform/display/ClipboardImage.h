@@ -23,5 +23,8 @@ std::vector<BYTE> DibOfPixbuf(GdkPixbuf* picture);
 std::vector<BYTE> DibOfBitmap(HBITMAP bitmap);
 // A new bitmap showing a packed DIB; null when the DIB is unusable.
 HBITMAP BitmapOfDib(const std::vector<BYTE>& dib);
+// The packed DIB of an icon drawn on white from the top left corner of a
+// picture of `size` (null: the icon's own size); empty for no icon.
+std::vector<BYTE> DibOfIcon(HICON icon, const SIZE* size = nullptr);
 
 }  // namespace display

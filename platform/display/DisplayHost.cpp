@@ -25,6 +25,7 @@
 #include "PopupMenuWindow.h"
 #include "ScreenWindow.h"
 #include "SelectionClipboard.h"
+#include "TrayIcons.h"
 #include "gdi/FontConfiguration.h"
 #include "win32/DisplayHooks.h"
 #include "win32/UserClipboard.h"
@@ -137,6 +138,7 @@ const win32::DisplayHooks kHooks{
     ShowChooser,
     [](HWND child) { return Host::Instance().NativeSlotWindow(child); },
     [](bool open) { return Host::Instance().Clipboard().Hold(open); },
+    ShowTrayIcon,
 };
 
 void Host::RunGtk(std::promise<std::string>& started) {
@@ -189,6 +191,7 @@ std::string Host::Start() {
   win32::InstallDisplayHooks(&kHooks);
   StartFollowingDragPicture();
   ShowExistingWindows();
+  ShowTrayIcons();
   win32::OfferClipboard();
   // A program may end with the host still running: the GTK thread must be
   // stopped (and its windows taken off the screen) before the process's
@@ -226,6 +229,7 @@ void Host::Stop() {
     }
     for (const auto& [child, slot] : slots) g_object_unref(slot);
     clipboard_.Release();
+    RemoveTrayIcons();
     g_main_loop_quit(loop_);
   });
   loopEnded_.get_future().wait();

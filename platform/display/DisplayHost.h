@@ -46,6 +46,11 @@ unsigned long XWindowOf(HWND top);
 // running).
 bool AwaitInputTaken(HWND top, std::chrono::milliseconds patience = std::chrono::seconds(20));
 
+// Where the display's notification area (a system tray that a program of
+// the desktop keeps) shows an icon of the process (win32/ShellNotifyIcon.h),
+// in screen coordinates; false while no tray has taken the icon in.
+bool TrayIconArea(HWND hwnd, UINT id, RECT* area);
+
 // Native slots: a child window shows a GTK widget (a GL area, a web view)
 // at its place, in an X window of its own, moved, sized and hidden with
 // the child and cut to its parent's client area. `make` runs on the host's

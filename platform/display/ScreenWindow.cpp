@@ -10,7 +10,6 @@
 #include "MessageBoxWindow.h"
 #include "PopupMenuWindow.h"
 #include "gdi/Gdi.h"
-#include "gdi/Icons.h"
 #include "gdi/WindowDc.h"
 #include "win32/DisplayHooks.h"
 #include "win32/Time.h"
@@ -72,24 +71,8 @@ unsigned UnshiftedKeyval(const GdkEventKey* event) {
   return keyval;
 }
 
-// The size icons are shown at: Windows' big icon.
-constexpr int kIconSize = 32;
-
-// An icon's picture, drawn on white at the icon size.
-std::vector<BYTE> IconPicture(HICON icon) {
-  if (!icon) return {};
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP picture = CreateBitmap(kIconSize, kIconSize, 1, 32, nullptr);
-  HGDIOBJ old = SelectObject(dc, picture);
-  const RECT all{0, 0, kIconSize, kIconSize};
-  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  DrawIcon(dc, 0, 0, icon);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  std::vector<BYTE> dib = DibOfBitmap(picture);
-  DeleteObject(picture);
-  return dib;
-}
+// The size window icons are shown at: Windows' big icon.
+constexpr SIZE kIconSize{32, 32};
 
 // An event of the whole window, which the window's thread turns into its
 // messages.
@@ -117,7 +100,7 @@ Placement ReadPlacement(HWND top) {
   placement.className = ClassNameOf(top);
   placement.dialogNumber = win32::DialogTemplateNumber(top);
   placement.icon = win32::WindowIcon(top);
-  placement.iconPicture = IconPicture(placement.icon);
+  placement.iconPicture = DibOfIcon(placement.icon, &kIconSize);
   // The first menu of a cascade holds the pointer for all of it, so that a
   // press anywhere else reaches the menu and cancels it; not a submenu, as
   // X lets a grab go with its window.

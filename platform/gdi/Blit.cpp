@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "gdi/Painter.h"
+#include "gdi/PixelCopy.h"
 
 using namespace gdi;
 
@@ -255,9 +256,8 @@ bool CopyRows(DeviceContext& dest, DeviceContext& source, const BlitGeometry& g)
       return;
     }
     // A copy within one row goes to the left only (see above): each pixel
-    // is read before any write reaches it.
-    const auto* source = reinterpret_cast<const uint32_t*>(from);
-    for (int x = 0; x < x1 - x0; ++x) row[x0 + x] = source[x] | kOpaque;
+    // is read before any write reaches it, four at a time too.
+    CopyPixelsOpaque(row + x0, reinterpret_cast<const uint32_t*>(from), x1 - x0);
   });
   return true;
 }

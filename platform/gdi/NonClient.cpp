@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gdi/ControlPaint.h"
+#include "gdi/FrameColour.h"
 #include "win32/Ctl.h"
 #include "win32/UserMenu.h"
 #include "win32/Window.h"
@@ -108,7 +109,23 @@ void DrawWindowScrollBars(HWND hwnd, HDC hdc, const RECT& r, DWORD style) {
   if (vertical && horizontal) FillSys(hdc, RECT{r.right - cx, r.bottom - cy, r.right, r.bottom}, COLOR_BTNFACE);
 }
 
+constexpr const char16_t* kFrameColourProperty = u"AurelonFrameColour";
+// Kept above the colour bits, so that black is a colour too.
+constexpr uintptr_t kFrameColourSet = uintptr_t(1) << 24;
+
 }  // namespace
+
+void SetFrameColour(HWND hwnd, COLORREF colour) {
+  SetProp(hwnd, kFrameColourProperty, reinterpret_cast<HANDLE>((uintptr_t(colour) & 0xFFFFFF) | kFrameColourSet));
+}
+
+void ClearFrameColour(HWND hwnd) { RemoveProp(hwnd, kFrameColourProperty); }
+
+std::optional<COLORREF> FrameColourOf(HWND hwnd) {
+  const auto stored = reinterpret_cast<uintptr_t>(GetProp(hwnd, kFrameColourProperty));
+  if (!(stored & kFrameColourSet)) return std::nullopt;
+  return static_cast<COLORREF>(stored & 0xFFFFFF);
+}
 
 RECT MenuBarItemRect(HWND hwnd, int position) {
   const std::vector<RECT> items = MenuBarItems(hwnd);
@@ -159,7 +176,13 @@ void DrawNonClient(HWND hwnd, HDC hdc, POINT at, const RECT& clip) {
   SetViewportOrgEx(hdc, at.x, at.y, nullptr);
   IntersectClipRect(hdc, clip.left - at.x, clip.top - at.y, clip.right - at.x, clip.bottom - at.y);
   const int frame = FrameRingWidth(style, exStyle);
-  if (frame > 1) {
+  const std::optional<COLORREF> own = FrameColourOf(hwnd);
+  if (own && frame > 0) {
+    for (int i = 0; i < frame; ++i) {
+      Outline(hdc, r, *own);
+      InflateRect(&r, -1, -1);
+    }
+  } else if (frame > 1) {
     DrawFrameRing(hdc, r, frame);
   } else if (frame == 1) {
     Outline(hdc, r, GetSysColor(COLOR_WINDOWFRAME));

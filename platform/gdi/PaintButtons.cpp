@@ -1,4 +1,6 @@
 // Buttons (push, default, check box, radio, group box) and statics.
+#include <algorithm>
+
 #include "gdi/ControlPaint.h"
 #include "gdi/Icons.h"
 #include "win32/Message.h"
@@ -10,13 +12,32 @@ namespace {
 constexpr int kBoxSize = 13;
 
 UINT TextFormat(DWORD style, UINT horizontalDefault) {
-  UINT format = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
+  UINT format = DT_WORDBREAK;
+  if (!(style & BS_MULTILINE)) {
+    const DWORD vertical = style & BS_VCENTER;
+    format = DT_SINGLELINE | (vertical == BS_TOP ? DT_TOP : vertical == BS_BOTTOM ? DT_BOTTOM : DT_VCENTER);
+  }
   switch (style & BS_CENTER) {
     case BS_LEFT: return format | DT_LEFT;
     case BS_RIGHT: return format | DT_RIGHT;
     case BS_CENTER: return format | DT_CENTER;
     default: return format | horizontalDefault;
   }
+}
+
+// Where a button's text stands: in the middle of its face from top to
+// bottom unless BS_TOP or BS_BOTTOM says otherwise, a text of several lines
+// as a whole (DrawText places only a single line so). A text taller than
+// the face starts at its top.
+RECT TextPlace(HDC hdc, const std::u16string& text, const RECT& r, UINT format, DWORD style) {
+  const DWORD vertical = style & BS_VCENTER;
+  if (!(format & DT_WORDBREAK) || vertical == BS_TOP || text.empty()) return r;
+  RECT needed{r.left, r.top, r.right, r.top};
+  DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &needed, format | DT_CALCRECT);
+  const int height = needed.bottom - needed.top;
+  RECT placed = r;
+  placed.top = std::max<LONG>(r.top, vertical == BS_BOTTOM ? r.bottom - height : (r.top + r.bottom - height) / 2);
+  return placed;
 }
 
 void DrawButtonText(HDC hdc, const std::u16string& text, const RECT& r, UINT format, bool enabled) {
@@ -72,8 +93,11 @@ void PaintPushButton(HWND hwnd, HDC hdc, const RECT& client, LRESULT state, bool
   DrawButtonFace(hdc, face, pushed, isDefault || (state & BST_FOCUS));
   const bool picture =
       ((style & BS_BITMAP) && DrawButtonBitmap(hwnd, hdc, face)) || ((style & BS_ICON) && DrawButtonIcon(hwnd, hdc, face));
-  if (!picture)
-    DrawButtonText(hdc, TextOf(hwnd), face, TextFormat(style, DT_CENTER), IsWindowEnabled(hwnd));
+  if (!picture) {
+    const std::u16string label = TextOf(hwnd);
+    const UINT format = TextFormat(style, DT_CENTER);
+    DrawButtonText(hdc, label, TextPlace(hdc, label, face, format, style), format, IsWindowEnabled(hwnd));
+  }
   if (state & BST_FOCUS) {
     RECT focus = client;
     InflateRect(&focus, -4, -4);
@@ -130,6 +154,7 @@ void PaintCheckOrRadio(HWND hwnd, HDC hdc, const RECT& client, LRESULT state, bo
     text.left += kBoxSize + 4;
   const std::u16string label = TextOf(hwnd);
   const UINT format = TextFormat(style, DT_LEFT);
+  text = TextPlace(hdc, label, text, format, style);
   DrawButtonText(hdc, label, text, format, enabled);
   if (!(state & BST_FOCUS) || label.empty()) return;
   RECT focus = text;

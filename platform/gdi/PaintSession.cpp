@@ -48,6 +48,7 @@ void Invalidate(HWND hwnd, const RECT& area) { AddToUpdateRegion(hwnd, area); }
 RECT Validate(HWND hwnd, const RECT* area) { return RemoveFromUpdateRegion(hwnd, area); }
 
 HDC BeginPaintHook(HWND hwnd, PAINTSTRUCT& paint) {
+  ClearFormerClientArea(hwnd);
   Region update = TakeUpdateRegion(hwnd);
   if (update.IsEmpty()) update = Region(paint.rcPaint);
   HDC hdc = MakeWindowDc(hwnd, true);

@@ -1,12 +1,12 @@
 // Update regions by region, RedrawWindow, and rendering a window tree.
 #include <cairo.h>
 
-#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "gdi/NonClient.h"
 #include "gdi/Painter.h"
+#include "gdi/PixelCopy.h"
 #include "gdi/WindowSurface.h"
 #include "win32/Message.h"
 #include "win32/UserCaret.h"
@@ -86,10 +86,10 @@ POINT PlaceInParent(HWND child, HWND parent) {
 // Copies the surface's pixels into the visible part of `area` (device
 // coordinates, the surface's corner at `at`) as long as every one of them
 // is opaque, where copying gives what blending would. False at the first
-// run that is not, or that the surface does not cover: the runs copied by
-// then hold their final pixels, the rest is left for a blend. Each run is
-// checked just before it is copied, so its pixels are read from memory
-// once.
+// pixels that are not, or at a run the surface does not cover: the pixels
+// copied by then hold their final values, the rest is left for a blend.
+// Each block of pixels is checked just before it is copied, so its pixels
+// are read from memory once.
 bool CopyIfOpaque(Painter& painter, cairo_surface_t* surface, POINT at, const RECT& area) {
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
@@ -103,10 +103,7 @@ bool CopyIfOpaque(Painter& painter, cairo_surface_t* surface, POINT at, const RE
       return;
     }
     const auto* source = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(stride) * sy) + sx;
-    uint32_t all = ~0u;
-    for (int x = 0; x < right - left; ++x) all &= source[x];
-    opaque = (all >> 24) == 0xFF;
-    if (opaque) std::memcpy(row + left, source, sizeof(uint32_t) * size_t(right - left));
+    opaque = CopyWhileOpaque(row + left, source, right - left) == right - left;
   });
   return opaque;
 }
@@ -126,11 +123,11 @@ std::optional<uint32_t> OnePixelWhere(Painter& painter, cairo_surface_t* surface
       alone = false;
       return;
     }
+    if (right <= left) return;
     const auto* source = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(stride) * sy) + sx;
-    if (!pixel) pixel = source[0];
-    uint32_t differs = 0;
-    for (int x = 0; x < right - left; ++x) differs |= source[x] ^ *pixel;
-    alone = !differs;
+    const std::optional<uint32_t> run = OnePixelOf(source, right - left);
+    alone = run && (!pixel || *run == *pixel);
+    if (!pixel) pixel = run;
   });
   return alone && pixel && (*pixel >> 24) == 0xFF ? pixel : std::nullopt;
 }

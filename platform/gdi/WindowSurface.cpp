@@ -17,6 +17,8 @@ struct WindowRecord {
   cairo_surface_t* surface = nullptr;
   Region update;
 
+  // The client area in window coordinates when the window last painted.
+  RECT client{};
   WindowRecord() = default;
   WindowRecord(const WindowRecord&) = delete;
   WindowRecord& operator=(const WindowRecord&) = delete;
@@ -94,6 +96,28 @@ cairo_surface_t* ExistingWindowSurface(HWND hwnd) {
   std::lock_guard lock(win32::UserLock());
   WindowRecord* record = FindRecord(hwnd);
   return record && record->surface ? cairo_surface_reference(record->surface) : nullptr;
+}
+
+void ClearFormerClientArea(HWND hwnd) {
+  std::lock_guard lock(win32::UserLock());
+  WindowRecord* record = FindRecord(hwnd);
+  if (!record) record = &RecordOf(hwnd);
+  RECT client{}, window{};
+  GetClientRect(hwnd, &client);
+  GetWindowRect(hwnd, &window);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  OffsetRect(&client, origin.x - window.left, origin.y - window.top);
+  if (record->surface && !IsRectEmpty(&record->client) && !EqualRect(&record->client, &client)) {
+    Region left(record->client);
+    left.Subtract(Region(client));
+    cairo_t* cr = cairo_create(record->surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    for (const RECT& r : left.Rects()) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+  }
+  record->client = client;
 }
 
 void AddToUpdateRegion(HWND hwnd, const RECT& area) {

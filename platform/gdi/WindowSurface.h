@@ -21,6 +21,12 @@ cairo_surface_t* WindowSurface(HWND hwnd);
 // null when the window never drew).
 cairo_surface_t* ExistingWindowSurface(HWND hwnd);
 
+// What was the window's client area when it last painted and lies in its
+// frame now (a scroll bar that came) holds the client's old picture, which
+// would cover the frame drawn under the surface: it is cleared. Called as
+// the window starts to paint.
+void ClearFormerClientArea(HWND hwnd);
+
 // The update region in client coordinates.
 void AddToUpdateRegion(HWND hwnd, const RECT& area);
 // Takes part (null: all) out of the update region; answers the bounding

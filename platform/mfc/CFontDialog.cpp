@@ -5,6 +5,7 @@
 #include <string>
 
 #include "win32/Dialog.h"
+#include "win32/DialogWords.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ LONG HeightFromTenths(int tenths) { return -static_cast<LONG>(std::lround(tenths
 INT_PTR ChooseFontOnDisplay(win32::CommonDialogWindow& window, HWND owner) {
   win32::CommonDialogChoice choice;
   choice.kind = win32::kFontDialogName;
-  choice.title = win32::kFontDialogName;
+  choice.title = win32::CommonDialogTitle(win32::kFontDialogName);
   choice.owner = owner;
   choice.face = window.Text(cmb1);
   const std::u16string style = window.Text(cmb2);
@@ -76,7 +77,7 @@ BOOL ChooseFont(LPCHOOSEFONT cf) {
   SetCommonDialogError(0);
   LOGFONT& font = *cf->lpLogFont;
   const bool initial = (cf->Flags & CF_INITTOLOGFONTSTRUCT) != 0;
-  CommonDialogWindow window(cf->hwndOwner, kFontDialogName);
+  CommonDialogWindow window(cf->hwndOwner, CommonDialogTitle(kFontDialogName));
   window.AddControl(cmb1, u"Edit", initial ? std::u16string(font.lfFaceName) : std::u16string());
   window.AddControl(cmb2, u"Edit", initial ? StyleName(font) : u"Regular");
   window.AddControl(cmb3, u"Edit", PointsText(initial ? TenthsFromHeight(font.lfHeight) : kDefaultTenths));
@@ -89,7 +90,8 @@ BOOL ChooseFont(LPCHOOSEFONT cf) {
     if ((cf->Flags & CF_LIMITSIZE) && tenths) tenths = std::clamp(tenths, cf->nSizeMin * 10, cf->nSizeMax * 10);
     // A user must name a face and a size before OK closes the dialog.
     if (face.empty() || tenths == 0) {
-      MessageBox(window.Handle(), u"Select a font and a size.", kFontDialogName, MB_OK | MB_ICONWARNING);
+      MessageBox(window.Handle(), u"Select a font and a size.", CommonDialogTitle(kFontDialogName).c_str(),
+                 MB_OK | MB_ICONWARNING);
       continue;
     }
     const std::u16string style = window.Text(cmb2);

@@ -1,11 +1,9 @@
 // The application, its Documents collection, its Options and its window.
-#include <langinfo.h>
-#include <locale.h>
-
 #include <algorithm>
 
 #include "WordDispIds.h"
 #include "WordObjects.h"
+#include "win32/Locale.h"
 #include "win32/Path.h"
 #include "win32/ShellOpen.h"
 #include "win32/Utf.h"
@@ -15,19 +13,8 @@ namespace {
 
 constexpr LONG kSaveChanges = -1;  // wdSaveChanges; 0 and the prompt do not save
 
-// The paper of the user's locale (LC_PAPER): Letter where the page is 279 mm
-// high, A4 otherwise.
-int LocalePaper() {
-  locale_t locale = newlocale(LC_PAPER_MASK, "", static_cast<locale_t>(0));
-  if (locale == static_cast<locale_t>(0)) return kPaperA4;
-  union {
-    const char* text;
-    unsigned int value;
-  } height{};
-  height.text = nl_langinfo_l(_NL_PAPER_HEIGHT, locale);
-  freelocale(locale);
-  return height.value == 279 ? kPaperLetter : kPaperA4;
-}
+// The paper of the user's locale.
+int LocalePaper() { return win32::LocaleInfo(LOCALE_IPAPERSIZE) == u"1" ? kPaperLetter : kPaperA4; }
 
 }  // namespace
 

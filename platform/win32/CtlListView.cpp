@@ -13,6 +13,7 @@
 #include <numeric>
 
 #include "win32/CtlListView.h"
+#include "win32/UserKeyboard.h"
 
 namespace win32 {
 namespace {
@@ -515,29 +516,77 @@ int Focused(const ListViewState& state) {
   return -1;
 }
 
-// The keys move the selection and scroll it into view.
-void MoveFocusTo(HWND hwnd, ListViewState& state, int index) {
-  if (state.Count() == 0) return;
-  ListViewUserSelects(hwnd, state, index, false);
-  EnsureListViewItemVisible(hwnd, state, index);
+// The item a navigation key moves the focus to, from the focused one (none:
+// the first); -1 for a key that moves nothing. Page Down goes to the last
+// row shown, and from there a page on; Page Up likewise upwards.
+int KeyTarget(HWND hwnd, const ListViewState& state, WPARAM key, int focused) {
+  const int last = state.Count() - 1;
+  const int page = ListViewRowsPerPage(hwnd, state);
+  const int firstShown = state.top, lastShown = std::min(state.top + page - 1, last);
+  const int from = std::max(focused, 0);
+  switch (key) {
+    case VK_UP: return std::max(focused - 1, 0);
+    case VK_DOWN: return std::min(focused + 1, last);
+    case VK_PRIOR: return from > firstShown ? firstShown : std::max(from - page, 0);
+    case VK_NEXT: return from < lastShown ? lastShown : std::min(from + page, last);
+    case VK_HOME: return 0;
+    case VK_END: return last;
+    default: return -1;
+  }
+}
+
+bool KeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+// A navigation key as a Windows list takes it: alone it selects the item
+// it moves to and only that one; with Shift the run from the selection
+// mark to that item (with Ctrl as well, added to what is selected); with
+// Ctrl alone it moves the focus and leaves the selection as it is.
+void MoveByKey(HWND hwnd, ListViewState& state, int target, int focused) {
+  const bool multiple = !(StyleOf(hwnd) & LVS_SINGLESEL);
+  const bool shift = multiple && KeyDown(VK_SHIFT);
+  const bool control = multiple && KeyDown(VK_CONTROL);
+  if (shift) {
+    // Without a mark the run starts where the focus was.
+    if (!state.Valid(static_cast<WPARAM>(state.selectionMark))) state.selectionMark = std::max(focused, 0);
+    ListViewUserSelectsRun(hwnd, state, target, control);
+  } else if (control) {
+    ChangeState(hwnd, state, target, LVIS_FOCUSED, LVIS_FOCUSED);
+  } else {
+    ListViewUserSelects(hwnd, state, target, false);
+  }
+  EnsureListViewItemVisible(hwnd, state, target);
+}
+
+void SelectAllByKey(HWND hwnd, ListViewState& state) {
+  if (StyleOf(hwnd) & LVS_SINGLESEL) return;
+  for (int each = 0; each < state.Count(); ++each) ChangeState(hwnd, state, each, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+void OnListViewSpace(HWND hwnd, ListViewState& state, int focused) {
+  if (focused < 0) return;
+  if (!(StyleOf(hwnd) & LVS_SINGLESEL) && KeyDown(VK_CONTROL)) {
+    ListViewUserSelects(hwnd, state, focused, true);
+    return;
+  }
+  if (state.exStyle & LVS_EX_CHECKBOXES) ToggleListViewCheck(hwnd, state, focused);
 }
 
 void OnListViewKey(HWND hwnd, ListViewState& state, WPARAM key) {
   NMLVKEYDOWN notice{};
   notice.wVKey = static_cast<WORD>(key);
   NotifyParent(hwnd, LVN_KEYDOWN, &notice.hdr);
+  if (state.Count() == 0) return;
   const int focused = Focused(state);
-  const int last = state.Count() - 1;
   switch (key) {
-    case VK_SPACE:
-      if (focused >= 0 && (state.exStyle & LVS_EX_CHECKBOXES)) ToggleListViewCheck(hwnd, state, focused);
-      return;
+    case VK_SPACE: OnListViewSpace(hwnd, state, focused); return;
     case VK_RETURN: NotifyParent(hwnd, NM_RETURN); return;
-    case VK_UP: MoveFocusTo(hwnd, state, std::max(focused - 1, 0)); return;
-    case VK_DOWN: MoveFocusTo(hwnd, state, std::min(focused + 1, last)); return;
-    case VK_HOME: MoveFocusTo(hwnd, state, 0); return;
-    case VK_END: MoveFocusTo(hwnd, state, last); return;
+    case 'A':
+      if (KeyDown(VK_CONTROL) && !KeyDown(VK_SHIFT)) SelectAllByKey(hwnd, state);
+      return;
+    default: break;
   }
+  const int target = KeyTarget(hwnd, state, key, focused);
+  if (target >= 0) MoveByKey(hwnd, state, target, focused);
 }
 
 int ListViewSelectedCount(const ListViewState& state) {

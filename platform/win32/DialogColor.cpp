@@ -5,6 +5,7 @@
 
 #include "win32/Dialog.h"
 #include "win32/DialogCommon.h"
+#include "win32/DialogWords.h"
 #include "win32/Window.h"
 
 namespace win32 {
@@ -32,7 +33,7 @@ std::u16string NumberText(int value) {
 INT_PTR ChooseColorOnDisplay(CommonDialogWindow& window, const CHOOSECOLOR& cc, COLORREF initial) {
   CommonDialogChoice choice;
   choice.kind = kColorDialogName;
-  choice.title = kColorDialogName;
+  choice.title = CommonDialogTitle(kColorDialogName);
   choice.owner = cc.hwndOwner;
   choice.color = initial;
   choice.fullOpen = (cc.Flags & CC_FULLOPEN) != 0;
@@ -52,7 +53,7 @@ BOOL ChooseColor(LPCHOOSECOLOR cc) {
     return FALSE;
   }
   SetCommonDialogError(0);
-  CommonDialogWindow window(cc->hwndOwner, kColorDialogName);
+  CommonDialogWindow window(cc->hwndOwner, CommonDialogTitle(kColorDialogName));
   const COLORREF initial = (cc->Flags & CC_RGBINIT) ? cc->rgbResult : RGB(0, 0, 0);
   const int values[] = {GetRValue(initial), GetGValue(initial), GetBValue(initial)};
   for (int part = 0; part < 3; ++part) window.AddControl(kParts[part], u"Edit", NumberText(values[part]), ES_NUMBER);

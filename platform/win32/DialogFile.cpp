@@ -6,6 +6,7 @@
 #include "win32/CtlInternal.h"
 #include "win32/Dialog.h"
 #include "win32/DialogCommon.h"
+#include "win32/DialogWords.h"
 #include "win32/FileApi.h"
 #include "win32/Window.h"
 
@@ -74,7 +75,7 @@ class FileDialog {
   FileDialog(OPENFILENAME& ofn, bool save)
       : ofn_(ofn),
         save_(save),
-        title_(ofn.lpstrTitle ? ofn.lpstrTitle : save ? kSaveDialogName : kOpenDialogName),
+        title_(ofn.lpstrTitle ? ofn.lpstrTitle : CommonDialogTitle(save ? kSaveDialogName : kOpenDialogName)),
         window_(ofn.hwndOwner, title_) {}
 
   BOOL Run() {
@@ -150,18 +151,18 @@ class FileDialog {
   bool Check(const std::u16string& path) {
     const std::u16string folder = path.substr(0, NameStart(path));
     if ((ofn_.Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !folder.empty() && !IsExistingFolder(folder)) {
-      Ask(path + u"\nPath does not exist.\nCheck the path and try again.", MB_OK, IDOK);
+      Ask(FileDialogQuestion(FileQuestion::kPathMissing, path), MB_OK, IDOK);
       return false;
     }
     const bool exists = IsExistingFile(path);
     if (!save_ && !exists && (ofn_.Flags & OFN_FILEMUSTEXIST)) {
-      Ask(path + u"\nFile not found.\nCheck the file name and try again.", MB_OK, IDOK);
+      Ask(FileDialogQuestion(FileQuestion::kFileMissing, path), MB_OK, IDOK);
       return false;
     }
     if (!save_ && !exists && (ofn_.Flags & OFN_CREATEPROMPT))
-      return Ask(path + u"\nThis file does not exist.\nDo you want to create it?", MB_YESNO, IDYES);
+      return Ask(FileDialogQuestion(FileQuestion::kCreate, path), MB_YESNO, IDYES);
     if (save_ && exists && (ofn_.Flags & OFN_OVERWRITEPROMPT))
-      return Ask(path + u" already exists.\nDo you want to replace it?", MB_YESNO, IDYES);
+      return Ask(FileDialogQuestion(FileQuestion::kReplace, path), MB_YESNO, IDYES);
     return true;
   }
 

@@ -85,6 +85,11 @@ struct DisplayHooks {
   // answers false while another program of the suite on the display has it
   // open. Called with the clipboard's lock held. Null: no other program.
   bool (*clipboardHold)(bool open);
+
+  // An icon of the notification area was added, changed or removed
+  // (FindNotifyIcon of win32/ShellNotifyIcon.h tells which): the host shows
+  // it as it is now. Null: the host shows no such icons.
+  void (*notifyIconChanged)(HWND hwnd, UINT id);
 };
 
 // Installs the table (kept by address), or removes it with null.

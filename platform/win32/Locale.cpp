@@ -38,16 +38,18 @@ struct TableLocale {
   const char16_t* longDate;
   const char16_t* time;
   TableCurrency currency;
+  int paper;
 };
 
 constexpr TableLocale kTable[] = {
-    {"en_US", 0x0409, 1, u".", u",", u"M/d/yyyy", u"dddd, MMMM d, yyyy", u"h:mm:ss tt", {u"$", u".", u",", 2, 0, 0}},
-    {"en_GB", 0x0809, 44, u".", u",", u"dd/MM/yyyy", u"dd MMMM yyyy", u"HH:mm:ss", {u"\u00a3", u".", u",", 2, 0, 1}},
+    {"en_US", 0x0409, 1, u".", u",", u"M/d/yyyy", u"dddd, MMMM d, yyyy", u"h:mm:ss tt", {u"$", u".", u",", 2, 0, 0}, 1},
+    {"en_GB", 0x0809, 44, u".", u",", u"dd/MM/yyyy", u"dd MMMM yyyy", u"HH:mm:ss", {u"\u00a3", u".", u",", 2, 0, 1}, 9},
     {"es_ES", 0x0C0A, 34, u",", u".", u"dd/MM/yyyy", u"dddd, d' de 'MMMM' de 'yyyy", u"H:mm:ss",
-     {u"\u20ac", u",", u".", 2, 3, 8}},
-    {"de_DE", 0x0407, 49, u",", u".", u"dd.MM.yyyy", u"dddd, d. MMMM yyyy", u"HH:mm:ss", {u"\u20ac", u",", u".", 2, 3, 8}},
+     {u"\u20ac", u",", u".", 2, 3, 8}, 9},
+    {"de_DE", 0x0407, 49, u",", u".", u"dd.MM.yyyy", u"dddd, d. MMMM yyyy", u"HH:mm:ss", {u"\u20ac", u",", u".", 2, 3, 8},
+     9},
     {"fr_FR", 0x040C, 33, u",", u"\u00a0", u"dd/MM/yyyy", u"dddd d MMMM yyyy", u"HH:mm:ss",
-     {u"\u20ac", u",", u"\u00a0", 2, 3, 8}},
+     {u"\u20ac", u",", u"\u00a0", 2, 3, 8}, 9},
 };
 
 // International dialling codes by territory, as LOCALE_ICOUNTRY gives them.
@@ -58,6 +60,11 @@ constexpr std::pair<std::string_view, int> kCountries[] = {
     {"FI", 358}, {"PL", 48}, {"CZ", 420}, {"GR", 30},  {"TR", 90}, {"RU", 7},  {"AU", 61},  {"NZ", 64},
     {"JP", 81}, {"KR", 82},  {"CN", 86},  {"TW", 886}, {"IN", 91}, {"ZA", 27}, {"SA", 966}, {"PH", 63},
 };
+
+// The territories that print on Letter, as their C library locales do; the
+// others print on A4. For a locale the machine lacks.
+constexpr std::string_view kLetterTerritories[] = {"US", "CA", "MX", "PR", "PH", "CL", "CO", "VE",
+                                                   "CR", "GT", "NI", "PA", "SV", "DO"};
 
 // LCIDs of the languages' main variants, for locales outside the table.
 constexpr std::pair<std::string_view, LCID> kLanguages[] = {
@@ -96,6 +103,16 @@ class PosixLocale {
   PosixLocale& operator=(const PosixLocale&) = delete;
   explicit operator bool() const { return locale_ != nullptr; }
   std::u16string Item(nl_item item) const { return FromUtf8(nl_langinfo_l(item, locale_)); }
+  // An item the C library gives as a number in place of a text (the
+  // paper's measures).
+  unsigned int Number(nl_item item) const {
+    union {
+      const char* text;
+      unsigned int value;
+    } number{};
+    number.text = nl_langinfo_l(item, locale_);
+    return number.value;
+  }
   std::string RawItem(nl_item item) const { return nl_langinfo_l(item, locale_); }
 
  private:
@@ -197,6 +214,15 @@ int CountryOf(const std::string& base) {
   return 1;
 }
 
+int PaperOf(const std::string& base) {
+  const size_t underscore = base.find('_');
+  const std::string_view territory =
+      underscore == std::string::npos ? std::string_view() : std::string_view(base).substr(underscore + 1);
+  const bool letter = std::find(std::begin(kLetterTerritories), std::end(kLetterTerritories), territory) !=
+                      std::end(kLetterTerritories);
+  return letter ? 1 : 9;
+}
+
 std::u16string LanguageOf(const std::string& base) { return FromUtf8(base.substr(0, base.find('_'))); }
 
 LCID LcidOf(const std::string& base) {
@@ -221,13 +247,18 @@ LocaleData DataOf(const std::string& name, int categoryMask) {
             entry->shortDate,
             entry->longDate,
             entry->time,
-            {money.symbol, money.decimal, money.thousand, money.digits, money.positiveOrder, money.negativeOrder}};
+            {money.symbol, money.decimal, money.thousand, money.digits, money.positiveOrder, money.negativeOrder},
+            entry->paper};
   }
   LocaleData data;
-  if (base.empty() || base == "C" || base == "POSIX") return data;
+  if (base.empty() || base == "C" || base == "POSIX") {
+    data.paper = 9;  // the C library's own paper
+    return data;
+  }
   data.lcid = LcidOf(base);
   data.language = LanguageOf(base);
   data.country = CountryOf(base);
+  data.paper = PaperOf(base);
   PosixLocale posix(categoryMask, base + ".UTF-8");
   if (!posix) return data;
   if (categoryMask == LC_NUMERIC_MASK) {
@@ -240,6 +271,8 @@ LocaleData DataOf(const std::string& name, int categoryMask) {
     data.time = PictureFromStrftime(posix.RawItem(T_FMT));
   } else if (categoryMask == LC_MONETARY_MASK) {
     data.currency = CurrencyOf(posix);
+  } else if (categoryMask == LC_PAPER_MASK) {
+    data.paper = posix.Number(_NL_PAPER_HEIGHT) == 279 ? 1 : 9;
   }
   return data;
 }
@@ -249,15 +282,17 @@ LocaleData DataOf(const std::string& name, int categoryMask) {
 // only when a name changes (a date parsed asks for some forty items).
 LocaleData UserLocale() {
   struct Kept {
-    std::string numbers, dates, money;
+    std::string numbers, dates, money, paper;
     LocaleData data;
   };
   static std::mutex mutex;
   static std::optional<Kept> kept;
-  Kept now{CategoryLocaleName("LC_NUMERIC"), CategoryLocaleName("LC_TIME"), CategoryLocaleName("LC_MONETARY"), {}};
+  Kept now{CategoryLocaleName("LC_NUMERIC"), CategoryLocaleName("LC_TIME"), CategoryLocaleName("LC_MONETARY"),
+           CategoryLocaleName("LC_PAPER"), {}};
   {
     std::lock_guard lock(mutex);
-    if (kept && kept->numbers == now.numbers && kept->dates == now.dates && kept->money == now.money)
+    if (kept && kept->numbers == now.numbers && kept->dates == now.dates && kept->money == now.money &&
+        kept->paper == now.paper)
       return kept->data;
   }
   const LocaleData numbers = DataOf(now.numbers, LC_NUMERIC_MASK);
@@ -269,6 +304,7 @@ LocaleData UserLocale() {
   data.shortDate = dates.shortDate;
   data.longDate = dates.longDate;
   data.time = dates.time;
+  data.paper = DataOf(now.paper, LC_PAPER_MASK).paper;
   std::lock_guard lock(mutex);
   kept = now;
   return data;
@@ -308,6 +344,7 @@ std::optional<std::u16string> ItemOf(const LocaleData& data, LCTYPE type) {
     case LOCALE_IDATE: return DateOrderOf(data.shortDate);
     case LOCALE_ICOUNTRY: return FromUtf8(std::to_string(data.country));
     case LOCALE_SISO639LANGNAME: return data.language;
+    case LOCALE_IPAPERSIZE: return FromUtf8(std::to_string(data.paper));
     case LOCALE_SCURRENCY: return data.currency.symbol;
     case LOCALE_SMONDECIMALSEP: return data.currency.decimal;
     case LOCALE_SMONTHOUSANDSEP: return data.currency.thousand;
@@ -363,8 +400,10 @@ std::string CollationLocaleName() {
   return base == "C" || base == "POSIX" ? std::string() : base;
 }
 
+std::string UserInterfaceLocaleName() { return CategoryLocaleName("LC_MESSAGES"); }
+
 std::u16string UserInterfaceLanguage() {
-  const std::string base = LocaleBaseName(CategoryLocaleName("LC_MESSAGES"));
+  const std::string base = LocaleBaseName(UserInterfaceLocaleName());
   if (base == "C" || base == "POSIX") return {};
   return FromUtf8(base.substr(0, base.find('_')));
 }

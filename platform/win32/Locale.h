@@ -9,7 +9,10 @@
 // - date and time pictures from the LC_TIME locale, in the Windows picture
 //   form ("dd/MM/yyyy", "H:mm:ss");
 // - the country code (LOCALE_ICOUNTRY, the international dialling code) and
-//   the LCID from the territory of the LC_MONETARY locale.
+//   the LCID from the territory of the LC_MONETARY locale;
+// - the paper (LOCALE_IPAPERSIZE: 1 Letter, 9 A4) from the LC_PAPER locale,
+//   Letter where its pages are 279 mm high, A4 otherwise (and for "C" and
+//   "POSIX", as the C library has them).
 // For en_US, en_GB, es_ES, de_DE and fr_FR the values are those Windows uses,
 // from a table of our own, whether or not the machine has the locale
 // installed. Other locales are asked through newlocale/nl_langinfo (their
@@ -47,6 +50,7 @@ using LCTYPE = DWORD;
 #define LOCALE_ICURRENCY 0x0000001B  // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
 #define LOCALE_INEGCURR 0x0000001C   // 0 "($1)" ... 15 "(1 $)"
 #define LOCALE_SISO639LANGNAME 0x00000059
+#define LOCALE_IPAPERSIZE 0x0000100A  // 1 Letter, 9 A4
 
 #define LANGIDFROMLCID(lcid) static_cast<LANGID>((lcid) & 0xFFFF)
 

@@ -32,6 +32,7 @@ struct LocaleData {
   std::u16string longDate = u"dddd, MMMM d, yyyy";
   std::u16string time = u"h:mm:ss tt";
   LocaleCurrency currency;
+  int paper = 1;  // the paper of printed pages: 1 Letter, 9 A4 (LOCALE_IPAPERSIZE)
 };
 
 // LOCALE_USER_DEFAULT / LOCALE_SYSTEM_DEFAULT give the user's locale, the

@@ -4,10 +4,11 @@
 //
 // A process belongs to the session it was started in (AURELON_WINDOW_SESSION,
 // which every process passes on to the programs it starts), else to the X
-// display it runs on, else to itself alone; the value "new" asks for one of
-// the process's own. So the programs of one desktop share a session, and a
-// test program with the programs it starts makes one of its own, apart from
-// the tests running beside it.
+// display it runs on (its host and display number: the screens of a display
+// are one desktop), else to its user's programs without a display; the
+// value "new" asks for one of the process's own. So the programs of one
+// desktop share a session, and a test program with the programs it starts
+// makes one of its own, apart from the tests running beside it.
 #pragma once
 
 #include <string>

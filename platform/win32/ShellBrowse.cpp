@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "win32/DialogCommon.h"
+#include "win32/DialogWords.h"
 #include "win32/Path.h"
 #include "win32/PlainWindowClass.h"
 #include "win32/Responder.h"
@@ -118,8 +119,8 @@ const char16_t* Browser::ClassName() {
 
 Browser::Browser(BROWSEINFO& info) : info_(info) {
   HWND owner = info.hwndOwner && IsWindow(info.hwndOwner) ? GetAncestor(info.hwndOwner, GA_ROOT) : nullptr;
-  hwnd_ = CreateWindowEx(0, ClassName(), u"Browse For Folder", WS_POPUP | WS_CAPTION, 0, 0, 320, 400, owner,
-                         nullptr, nullptr, nullptr);
+  hwnd_ = CreateWindowEx(0, ClassName(), CommonDialogTitle(kBrowseForFolderName).c_str(), WS_POPUP | WS_CAPTION, 0,
+                         0, 320, 400, owner, nullptr, nullptr, nullptr);
   if (!hwnd_) throw std::runtime_error("the folder browser window could not be made");
   SetWindowLongPtr(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   if (owner && IsWindowEnabled(owner)) {
@@ -222,7 +223,7 @@ PIDLIST_ABSOLUTE BrowseOnDisplay(Browser& browser, const BROWSEINFO& info) {
   for (;;) {
     CommonDialogChoice choice;
     choice.kind = kBrowseForFolderName;
-    choice.title = kBrowseForFolderName;
+    choice.title = CommonDialogTitle(kBrowseForFolderName);
     choice.prompt = info.lpszTitle ? info.lpszTitle : u"";
     choice.owner = info.hwndOwner;
     choice.folder = browser.Selection().path;

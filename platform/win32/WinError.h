@@ -1,6 +1,8 @@
 // Windows error codes and the per-thread last error.
 #pragma once
 
+#include <string>
+
 #include "win32/WinTypes.h"
 
 #define ERROR_SUCCESS 0L
@@ -78,4 +80,9 @@ DWORD ErrorFromErrno(int err);
 // Sets the thread's last error from errno (or from the given errno value).
 void SetLastErrorFromErrno();
 void SetLastErrorFromErrno(int err);
+// The system's message for a Windows error code, as FormatMessage gives it
+// on Windows: here the C library's text for the matching errno value (so
+// ERROR_ACCESS_DENIED reads "Permission denied"); "Unknown error N" for a
+// code without one.
+std::string SystemErrorText(DWORD error);
 }  // namespace win32

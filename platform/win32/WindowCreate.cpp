@@ -5,6 +5,7 @@
 #include "win32/Hook.h"
 #include "win32/Message.h"
 #include "win32/MessageQueue.h"
+#include "win32/ShellNotifyIcon.h"
 #include "win32/Timer.h"
 #include "win32/UserCaret.h"
 #include "win32/UserMenu.h"
@@ -233,5 +234,7 @@ BOOL DestroyWindow(HWND hwnd) {
   NotifyParentOfLife(hwnd, WM_DESTROY);
   SendDestroy(hwnd);
   SendNcDestroy(hwnd);
+  // Icons left in the notification area would stand for nothing.
+  DropNotifyIconsOf(hwnd);
   return TRUE;
 }

@@ -84,6 +84,29 @@ UINT ApplyPosition(Window& window, const WINDOWPOS& pos) {
   return unchanged;
 }
 
+// The parts of `before` that `after` does not cover: up to four strips.
+std::vector<RECT> Uncovered(const RECT& before, const RECT& after) {
+  RECT kept{};
+  if (!IntersectRect(&kept, &before, &after)) return {before};
+  std::vector<RECT> strips;
+  const auto add = [&](LONG left, LONG top, LONG right, LONG bottom) {
+    if (left < right && top < bottom) strips.push_back(RECT{left, top, right, bottom});
+  };
+  add(before.left, before.top, before.right, kept.top);
+  add(before.left, kept.bottom, before.right, before.bottom);
+  add(before.left, kept.top, kept.left, kept.bottom);
+  add(kept.right, kept.top, before.right, kept.bottom);
+  return strips;
+}
+
+// A shown child that went or moved leaves its old place to its parent,
+// which paints it again: else what the child showed there stays on the
+// screen.
+void UncoverInParent(HWND parent, const RECT& before, const std::optional<RECT>& after) {
+  for (const RECT& strip : after ? Uncovered(before, *after) : std::vector<RECT>{before})
+    InvalidateRect(parent, &strip, TRUE);
+}
+
 RECT MaximizedRect(const Window& window) {
   if (window.IsChild()) {
     RECT client{};
@@ -221,13 +244,21 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     }
   }
   if (!(flags & SWP_NOSENDCHANGING)) SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+  HWND shownInParent = nullptr;
+  RECT before{};
+  std::optional<RECT> after;
   {
     std::lock_guard lock(UserLock());
     auto window = LookupWindow(hwnd);
     if (!window) return FALSE;
+    if (window->IsChild() && (window->style & WS_VISIBLE)) shownInParent = window->parent;
+    before = window->rect;
     pos.flags |= win32::ApplyPosition(*window, pos);
+    if (window->style & WS_VISIBLE) after = window->rect;
   }
   const bool redraw = !(pos.flags & SWP_NOREDRAW);
+  if (redraw && shownInParent && !(after && EqualRect(&before, &*after)))
+    win32::UncoverInParent(shownInParent, before, after);
   if (redraw && (!(pos.flags & SWP_NOSIZE) || (pos.flags & SWP_SHOWWINDOW))) InvalidateRect(hwnd, nullptr, TRUE);
   SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
   // Children too: a display keeps what it shows in their native slots at

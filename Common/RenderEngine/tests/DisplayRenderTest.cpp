@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "MediaClip.h"
+#include "RenderEngine/GlSurface.h"
 #include "RenderEngine/RenderControl.h"
 #include "RenderTestSupport.h"
 #include "ScopedEnvironment.h"
@@ -93,6 +94,28 @@ TEST_F(DisplayRenderTest, TheEngineDrawsOnTheScreenAtTheControl) {
     control.DestroyRenderer();
     ShowWindow(frame, SW_HIDE);
     ASSERT_TRUE(PumpUntil([&] { return display::XWindowOf(frame) == 0; }));
+  }
+}
+
+// A surface of the display draws into a window the server shows, and
+// refuses one the server no longer has (Mesa would crash on it), whose
+// check leaves it able to draw off screen.
+TEST_F(DisplayRenderTest, ASurfaceTakesAWindowOnTheServerAndRefusesOneThatIsGone) {
+  Show();
+  const unsigned long shown = display::XWindowOf(frame);
+  for (const bool gone : {false, true}) {
+    SCOPED_TRACE(gone ? "gone" : "shown");
+    if (gone) {
+      ShowWindow(frame, SW_HIDE);
+      DestroyWindow(frame);
+      frame = nullptr;
+      display::FlushDisplay();
+    }
+    const std::unique_ptr<qz::Gl_surface> surface = qz::make_display_surface();
+    ASSERT_TRUE(surface->create(64, 48));
+    EXPECT_EQ(surface->attach_window(shown), !gone);
+    EXPECT_TRUE(surface->make_current(true));
+    surface->release();
   }
 }
 

@@ -2,6 +2,7 @@
 // and colour choosers and its print dialog on the screen, driven by the
 // real keyboard, and what the user chose reaching the caller as it does
 // headless.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "DisplayTestSupport.h"
+#include "display/GtkThread.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "charts/FlowChart.h"
@@ -60,8 +62,9 @@ std::array<int, 4> PlaceOfXWindow(const std::string& window) {
 // click would give it, do the choosing.
 class ChooserUser {
  public:
-  ChooserUser(std::string title, std::vector<std::string> typing)
-      : title_(std::move(title)), typing_(std::move(typing)), thread_([this] { Play(); }) {}
+  // `look` sees the chooser once it is drawn, before the typing.
+  ChooserUser(std::string title, std::vector<std::string> typing, std::function<void()> look = {})
+      : title_(std::move(title)), typing_(std::move(typing)), look_(std::move(look)), thread_([this] { Play(); }) {}
   ~ChooserUser() { thread_.join(); }
   bool Shown() const { return shown_; }
   bool Drawn() const { return drawn_; }
@@ -81,6 +84,7 @@ class ChooserUser {
       if (drawn_ || std::chrono::steady_clock::now() > drawing) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
+    if (look_) look_();
     Xdo("windowfocus --sync " + window);
     for (const std::string& step : typing_) Xdo(step);
     // A chooser the typing did not end is cancelled, so that the test
@@ -99,6 +103,7 @@ class ChooserUser {
 
   const std::string title_;
   const std::vector<std::string> typing_;
+  const std::function<void()> look_;
   std::atomic<bool> shown_{false};
   std::atomic<bool> drawn_{false};
   std::thread thread_;
@@ -106,8 +111,9 @@ class ChooserUser {
 
 // Opens a common dialog while the user plays at its chooser; answers what
 // the dialog answered.
-BOOL RunWithUser(const std::string& title, std::vector<std::string> typing, const std::function<BOOL()>& open) {
-  ChooserUser user(title, std::move(typing));
+BOOL RunWithUser(const std::string& title, std::vector<std::string> typing, const std::function<BOOL()>& open,
+                 std::function<void()> look = {}) {
+  ChooserUser user(title, std::move(typing), std::move(look));
   const BOOL chosen = open();
   EXPECT_TRUE(user.Shown());
   EXPECT_TRUE(user.Drawn());
@@ -129,6 +135,9 @@ OPENFILENAME FileDialogFor(HWND owner, char16_t* file, LPCTSTR filter) {
 class DisplayCommonDialog : public testing::Test {
  protected:
   void SetUp() override {
+    // The choosers' titles below are the English ones, whatever the
+    // machine's own locale.
+    locale_.Set("AURELON_LOCALE", "en_US.UTF-8");
     folder_ = fs::temp_directory_path() / ("display-chooser-" + std::to_string(::getpid()));
     fs::create_directories(folder_);
     owner_ = painttest::MakeWindow(GetSysColor(COLOR_WINDOW), RECT{80, 80, 500, 380}, WS_OVERLAPPEDWINDOW);
@@ -140,6 +149,7 @@ class DisplayCommonDialog : public testing::Test {
     fs::remove_all(folder_);
   }
 
+  ScopedEnvironment locale_;
   fs::path folder_;
   HWND owner_ = nullptr;
 };
@@ -221,6 +231,85 @@ TEST_F(DisplayCommonDialog, TheFontChooserGivesTheFontTheUserPicks) {
                           [&] { return ChooseFont(&cf); }));
   EXPECT_EQ(std::u16string(font.lfFaceName), u"DejaVu Serif");
   EXPECT_EQ(cf.iPointSize, 120);
+}
+
+// What a shown GTK dialog of this title reads: its Cancel and accepting
+// buttons' labels, as the user reads them (without the underline that
+// marks the access key), then every other text shown inside it.
+struct DialogWords {
+  std::vector<std::string> buttons;
+  std::vector<std::string> texts;
+};
+
+std::string WithoutUnderline(std::string label) {
+  std::erase(label, '_');
+  return label;
+}
+
+void CollectTexts(GtkWidget* widget, std::vector<std::string>& texts) {
+  if (!gtk_widget_get_visible(widget)) return;
+  if (GTK_IS_LABEL(widget)) texts.push_back(WithoutUnderline(gtk_label_get_text(GTK_LABEL(widget))));
+  if (GTK_IS_TREE_VIEW(widget))
+    for (int i = 0; GtkTreeViewColumn* column = gtk_tree_view_get_column(GTK_TREE_VIEW(widget), i); ++i)
+      if (gtk_tree_view_column_get_visible(column) && gtk_tree_view_column_get_title(column))
+        texts.push_back(gtk_tree_view_column_get_title(column));
+  if (GTK_IS_CONTAINER(widget))
+    gtk_container_forall(GTK_CONTAINER(widget), [](GtkWidget* child, gpointer list) {
+      CollectTexts(child, *static_cast<std::vector<std::string>*>(list));
+    }, &texts);
+}
+
+DialogWords WordsOfDialog(const std::string& title) {
+  const auto words = display::AwaitGtk<DialogWords>([title](std::shared_ptr<std::promise<DialogWords>> promise) {
+    DialogWords found;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next) {
+      GtkWidget* window = GTK_WIDGET(w->data);
+      const char* shown = gtk_window_get_title(GTK_WINDOW(window));
+      if (!GTK_IS_DIALOG(window) || !gtk_widget_get_visible(window) || !shown || title != shown) continue;
+      for (int response : {GTK_RESPONSE_CANCEL, GTK_RESPONSE_ACCEPT}) {
+        GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(window), response);
+        const char* label = button && GTK_IS_BUTTON(button) ? gtk_button_get_label(GTK_BUTTON(button)) : nullptr;
+        found.buttons.push_back(label ? WithoutUnderline(label) : "");
+      }
+      CollectTexts(window, found.texts);
+    }
+    g_list_free(windows);
+    promise->set_value(found);
+  });
+  return words.value_or(DialogWords{});
+}
+
+// The run command starts the suite in Spanish: a chooser the suite names
+// no title for takes the title a Spanish Windows gives it, and its buttons
+// and GTK's own words in it read in Spanish too.
+TEST_F(DisplayCommonDialog, AChooserSpeaksTheLanguageTheSuiteRunsIn) {
+  locale_.Set("AURELON_LOCALE", "es_ES.UTF-8");
+  const std::u16string folder = win32::FromUtf8(folder_.string());
+  char16_t file[MAX_PATH] = {};
+  OPENFILENAME ofn = FileDialogFor(owner_, file, u"Texto (*.txt)\0*.txt\0");
+  ofn.lpstrInitialDir = folder.c_str();
+  BROWSEINFO info{};
+  info.hwndOwner = owner_;
+  struct Case {
+    const char* title;
+    std::vector<std::string> buttons;
+    std::function<BOOL()> open;
+  };
+  const Case cases[] = {
+      {"Guardar como", {"Cancelar", "Guardar"}, [&] { return GetSaveFileName(&ofn); }},
+      {"Abrir", {"Cancelar", "Abrir"}, [&] { return GetOpenFileName(&ofn); }},
+      {"Buscar carpeta", {"Cancelar", "Seleccionar"}, [&] { return SHBrowseForFolder(&info) != nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    DialogWords words;
+    EXPECT_FALSE(RunWithUser(c.title, {"key Escape"}, c.open, [&] { words = WordsOfDialog(c.title); }));
+    EXPECT_EQ(words.buttons, c.buttons);
+    // GTK's own places and columns, in its own Spanish.
+    EXPECT_NE(std::find(words.texts.begin(), words.texts.end(), "Otras ubicaciones"), words.texts.end())
+        << ::testing::PrintToString(words.texts);
+  }
 }
 
 // The X window a shown X window is transient for (the one a window manager

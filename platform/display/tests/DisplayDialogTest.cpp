@@ -220,6 +220,132 @@ TEST_F(DisplayDialog, AListsScrollBarsTakeThePointer) {
   EXPECT_TRUE(ScreenAgrees());
 }
 
+// The keys on a report that keeps several rows selected, as a Windows list
+// takes them, each step from where the last left it: Shift with a move
+// selects the run from the row first chosen, Ctrl+A every row, Ctrl with a
+// move only moves the focus and Ctrl+Space toggles the focused row. The
+// screen shows each selection.
+TEST_F(DisplayDialog, KeysSelectInAReportAsAWindowsListDoes) {
+  const HWND report = Item(kReport);
+  const auto selected = [&] {
+    std::vector<int> rows;
+    for (int row = -1; (row = int(SendMessage(report, LVM_GETNEXTITEM, WPARAM(row), LVNI_SELECTED))) >= 0;)
+      rows.push_back(row);
+    return rows;
+  };
+  const auto run = [](int first, int last) {
+    std::vector<int> rows;
+    for (int row = first; row <= last; ++row) rows.push_back(row);
+    return rows;
+  };
+  RECT first{};
+  first.left = LVIR_LABEL;
+  SendMessage(report, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+  ClickAt(report, POINT{first.left + 4, (first.top + first.bottom) / 2});
+  ASSERT_TRUE(Pump([&] { return selected() == std::vector<int>{0}; })) << "the click chose its row";
+  struct Step {
+    const char* keys;
+    std::vector<int> rows;
+  };
+  const Step steps[] = {
+      {"Down Down", {2}},
+      {"shift+End", run(2, 11)},
+      {"shift+Home", run(0, 2)},
+      {"ctrl+a", run(0, 11)},
+      {"End", {11}},
+      {"ctrl+Up ctrl+Up ctrl+space", {9, 11}},
+      {"shift+Down", run(9, 10)},
+      {"Home shift+Down shift+Down", run(0, 2)},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.keys);
+    ASSERT_TRUE(Xdo(std::string("key --delay 40 ") + step.keys));
+    EXPECT_TRUE(Pump([&] { return selected() == step.rows; }));
+    EXPECT_TRUE(ScreenAgrees());
+  }
+}
+
+// A list switched from its report to its icon view needs a scroll bar it
+// did not have: the screen shows the bar that came, where the report's
+// grid lines were, as the list renders.
+TEST(DisplayListView, AScrollBarThatComesShowsOnTheScreen) {
+  HWND window = painttest::MakeWindow(GetSysColor(COLOR_BTNFACE), RECT{60, 60, 380, 300}, WS_POPUP | WS_VISIBLE);
+  HWND list = CreateWindowEx(0, WC_LISTVIEW, u"", WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT, 10, 10, 300, 220,
+                             window, nullptr, nullptr, nullptr);
+  SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES, LVS_EX_GRIDLINES);
+  LVCOLUMN column{};
+  column.mask = LVCF_TEXT | LVCF_WIDTH;
+  column.cx = 320;
+  column.pszText = const_cast<LPTSTR>(u"Screen");
+  SendMessage(list, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&column));
+  HIMAGELIST pictures = ImageList_Create(120, 100, ILC_COLOR32, 1, 1);
+  HBITMAP picture = painttest::SolidBitmap(RGB(0, 160, 0), 120, 100);
+  ImageList_Add(pictures, picture, nullptr);
+  SendMessage(list, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(pictures));
+  for (const char16_t* name : {u"Relax", u"Focus", u"Breathe"}) {
+    LVITEM item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = 99;
+    item.pszText = const_cast<LPTSTR>(name);
+    SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  const auto screenAgrees = [&] {
+    return PumpUntil([&] {
+      display::FlushDisplay();
+      return displaytest::ScreenDifferences(window, display::ScreenCapture::Take()) == 0;
+    });
+  };
+  ASSERT_TRUE(screenAgrees());
+  ASSERT_FALSE(GetWindowLongPtr(list, GWL_STYLE) & WS_VSCROLL);
+  SetWindowLongPtr(list, GWL_STYLE, GetWindowLongPtr(list, GWL_STYLE) & ~LVS_REPORT);
+  EXPECT_TRUE(PumpUntil([&] { return (GetWindowLongPtr(list, GWL_STYLE) & WS_VSCROLL) != 0; }));
+  EXPECT_TRUE(screenAgrees());
+  const display::ScreenCapture screen = display::ScreenCapture::Take();
+  screen.SavePng(AURELON_RENDER_DIR "/display-list-bar-came.png");
+  // The bar's up arrow, dark on its button at the strip's top.
+  RECT shown{};
+  GetWindowRect(list, &shown);
+  const int bar = GetSystemMetrics(SM_CXVSCROLL);
+  int dark = 0;
+  for (int y = shown.top + 1; y < shown.top + 1 + bar; ++y)
+    for (int x = shown.right - 1 - bar; x < shown.right - 1; ++x) {
+      const COLORREF c = screen.At(x, y);
+      dark += GetRValue(c) + GetGValue(c) + GetBValue(c) < 300;
+    }
+  EXPECT_GT(dark, 3) << "the up arrow";
+  DestroyWindow(window);
+  ImageList_Destroy(pictures);
+  DeleteObject(picture);
+}
+
+// A button hidden leaves nothing of itself on the screen: the dialog's
+// face shows where it was; so does the place a moved one left. (The
+// screen is looked at alone: rendering the dialog to compare would paint
+// it anew.)
+TEST_F(DisplayDialog, AHiddenOrMovedControlLeavesNoTraceOnTheScreen) {
+  const auto onlyFaceAt = [&](RECT place) {
+    return Pump([&] {
+      display::FlushDisplay();
+      const display::ScreenCapture screen = display::ScreenCapture::Take();
+      for (LONG y = place.top; y < place.bottom; ++y)
+        for (LONG x = place.left; x < place.right; ++x)
+          if (screen.At(x, y) != GetSysColor(COLOR_BTNFACE)) return false;
+      return true;
+    });
+  };
+  RECT button{};
+  GetWindowRect(Item(IDOK), &button);
+  ShowWindow(Item(IDOK), SW_HIDE);
+  EXPECT_TRUE(onlyFaceAt(button)) << "the hidden button's place";
+  RECT check{};
+  GetWindowRect(Item(kCheck), &check);
+  POINT corner{check.left, check.top};
+  ScreenToClient(dialog_, &corner);
+  SetWindowPos(Item(kCheck), nullptr, corner.x + 120, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  check.right = std::min(check.right, check.left + 120);
+  EXPECT_TRUE(onlyFaceAt(check)) << "the moved check box's old place";
+}
+
 TEST_F(DisplayDialog, TabMovesTheFocusOn) {
   ClickAt(Item(kEdit), POINT{10, 5});
   ASSERT_TRUE(Pump([&] { return GetFocus() == Item(kEdit); }));

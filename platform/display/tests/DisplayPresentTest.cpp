@@ -118,4 +118,22 @@ TEST(DisplayPresent, OneColourAndThenMoreShow) {
   DestroyWindow(top);
 }
 
+// A window of one colour but for one pixel goes to the server as its
+// pixels, wherever in its row that pixel lies (rows are looked at in
+// blocks of pixels and their rest one by one): the pixel shows.
+TEST(DisplayPresent, OnePixelOfAnotherColourShowsWhereverItLies) {
+  SpotPainter painter;
+  HWND top = painter.Make(RECT{300, 300, 503, 340});
+  ASSERT_TRUE(PumpUntil([&] { return displaytest::ScreenAtClient(top, POINT{10, 10}) == painter.colour; }));
+  for (const LONG x : {0, 7, 8, 199, 200, 202}) {
+    SCOPED_TRACE(x);
+    painter.spot = RECT{x, 20, x + 1, 21};
+    InvalidateRect(top, nullptr, FALSE);
+    UpdateWindow(top);
+    EXPECT_TRUE(PumpUntil([&] { return displaytest::ScreenAtClient(top, POINT{x, 20}) == painter.spotColour; }));
+    EXPECT_EQ(displaytest::ScreenAtClient(top, POINT{x, 19}), painter.colour);
+  }
+  DestroyWindow(top);
+}
+
 }  // namespace

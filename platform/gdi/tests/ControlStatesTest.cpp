@@ -5,6 +5,7 @@
 
 #include "WindowTestSupport.h"
 #include "win32/Ctl.h"
+#include "win32/Utf.h"
 
 using namespace painttest;
 
@@ -179,6 +180,80 @@ TEST(ControlStates, AListViewShowsTheViewItsStyleSwitchesTo) {
   DestroyWindow(parent);
   ImageList_Destroy(pictures);
   DeleteObject(picture);
+}
+
+// A report of three rows needs no scroll bar; the same list in icon view,
+// its pictures reaching below the list, does. The bar that comes takes a strip
+// of what was the report's area, where the report's grid lines were: the
+// bar shows there, with its arrows, not the report's old picture.
+TEST(ControlStates, AScrollBarThatComesShowsOverWhatTheListShowedThere) {
+  HWND parent = MakeWindow(kWhite, RECT{0, 0, 300, 200});
+  HWND list = Child(parent, WC_LISTVIEW, u"", LVS_REPORT, RECT{10, 10, 290, 190});
+  SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES, LVS_EX_GRIDLINES);
+  LVCOLUMN column{};
+  column.mask = LVCF_TEXT | LVCF_WIDTH;
+  column.cx = 300;
+  column.pszText = const_cast<LPTSTR>(u"Screen");
+  SendMessage(list, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&column));
+  HIMAGELIST pictures = ImageList_Create(120, 100, ILC_COLOR32, 1, 1);
+  HBITMAP tall = SolidBitmap(RGB(0, 160, 0), 120, 100);
+  ImageList_Add(pictures, tall, nullptr);
+  SendMessage(list, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(pictures));
+  AddRows(list, {u"Relax", u"Focus", u"Breathe"});
+  ShowWindow(parent, SW_SHOW);
+  DeleteObject(ShownPicture(parent));
+  ASSERT_FALSE(GetWindowLongPtr(list, GWL_STYLE) & WS_VSCROLL);
+  SetWindowLongPtr(list, GWL_STYLE, GetWindowLongPtr(list, GWL_STYLE) & ~LVS_REPORT);
+  const HBITMAP picture = ShownPicture(parent);
+  ASSERT_TRUE(GetWindowLongPtr(list, GWL_STYLE) & WS_VSCROLL);
+  ASSERT_TRUE(gdi::SaveBitmapToPng(picture, std::filesystem::path(AURELON_RENDER_DIR) / "ControlStatesBarCame.png"));
+  Rendered shown(picture);
+  const int bar = GetSystemMetrics(SM_CXVSCROLL);
+  // Its two arrows, dark on their buttons at either end of the strip.
+  EXPECT_GT(shown.CountDark(RECT{290 - bar, 10, 290, 10 + bar}), 3) << "the up arrow";
+  EXPECT_GT(shown.CountDark(RECT{290 - bar, 190 - bar, 290, 190}), 3) << "the down arrow";
+  DestroyWindow(parent);
+  ImageList_Destroy(pictures);
+  DeleteObject(tall);
+}
+
+// A button's caption stands in the middle of its height, one of several
+// lines (BS_MULTILINE) as a whole as well as a single line, unless BS_TOP
+// or BS_BOTTOM puts it at an edge; so does a check box's.
+TEST(ControlStates, AButtonsCaptionStandsInTheMiddleOfItsHeight) {
+  struct Case {
+    DWORD style;
+    const char16_t* text;
+    int place;  // -1 at the top, 0 in the middle, 1 at the bottom
+  } cases[] = {
+      {BS_PUSHBUTTON, u"Export", 0},
+      {BS_PUSHBUTTON | BS_MULTILINE, u"Export", 0},
+      {BS_PUSHBUTTON | BS_MULTILINE, u"Export the session data", 0},  // two lines
+      {BS_PUSHBUTTON | BS_MULTILINE | BS_TOP, u"Export", -1},
+      {BS_PUSHBUTTON | BS_MULTILINE | BS_BOTTOM, u"Export", 1},
+      {BS_AUTOCHECKBOX | BS_MULTILINE, u"Export", 0},
+  };
+  constexpr RECT kPlace{10, 10, 110, 60};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.style << " " << win32::ToUtf8(c.text));
+    HWND parent = MakeWindow(GetSysColor(COLOR_BTNFACE), RECT{0, 0, 120, 70}, WS_POPUP);
+    Child(parent, u"Button", c.text, c.style, kPlace);
+    ShowWindow(parent, SW_SHOW);
+    Rendered shown(parent);
+    // The caption's ink: its first and last rows inside the button's edges.
+    int first = -1, last = -1;
+    for (int y = kPlace.top + 3; y < kPlace.bottom - 3; ++y)
+      if (shown.CountDark(RECT{kPlace.left + 3, y, kPlace.right - 3, y + 1}) > 0) {
+        if (first < 0) first = y;
+        last = y;
+      }
+    ASSERT_GE(first, 0) << "no caption";
+    const int above = first - kPlace.top, below = kPlace.bottom - 1 - last;
+    if (c.place == 0) EXPECT_LE(std::abs(above - below), 3) << above << " above, " << below << " below";
+    if (c.place < 0) EXPECT_LT(above, below - 10);
+    if (c.place > 0) EXPECT_GT(above, below + 10);
+    DestroyWindow(parent);
+  }
 }
 
 TEST(ControlStates, ExtendedComboShowsTheImagesOfItsItems) {

@@ -218,14 +218,20 @@ TEST(RenderWindow, ChildrenAreClippedToTheirParentsAndStackedInZOrder) {
   EXPECT_EQ(image.At(170, 100), kBlue);
 }
 
-// A window of a class without a background that paints the upper part of
-// itself, in one colour.
-HWND MakeTopPainter(COLORREF color, int rows, RECT rect, DWORD style = WS_POPUP, HWND parent = nullptr) {
+// A class without a background: what its windows do not paint stays
+// transparent.
+const char16_t* NoBackgroundClass() {
   WNDCLASSEX windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = testwindow::HandlerProc;
   windowClass.lpszClassName = u"PaintTestNoBackground";
   RegisterClassEx(&windowClass);
+  return windowClass.lpszClassName;
+}
+
+// A window of a class without a background that paints the upper part of
+// itself, in one colour.
+HWND MakeTopPainter(COLORREF color, int rows, RECT rect, DWORD style = WS_POPUP, HWND parent = nullptr) {
   Handler paintTop = [color, rows](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
     if (message != WM_PAINT) return std::nullopt;
     PAINTSTRUCT paint;
@@ -239,7 +245,7 @@ HWND MakeTopPainter(COLORREF color, int rows, RECT rect, DWORD style = WS_POPUP,
     EndPaint(hwnd, &paint);
     return 0;
   };
-  return CreateWindowEx(0, u"PaintTestNoBackground", u"", style, rect.left, rect.top, rect.right - rect.left,
+  return CreateWindowEx(0, NoBackgroundClass(), u"", style, rect.left, rect.top, rect.right - rect.left,
                         rect.bottom - rect.top, parent, nullptr, nullptr, new Handler(std::move(paintTop)));
 }
 
@@ -261,6 +267,38 @@ TEST(RenderWindow, WhatAWindowLeavesUnpaintedShowsWhatLiesUnderIt) {
   EXPECT_EQ(image.At(30, 39), kGreen);
   EXPECT_EQ(image.At(30, 40), kWhite);
   EXPECT_EQ(image.At(69, 69), kWhite);
+}
+
+// A pixel a child leaves unpainted shows its parent, wherever in its row
+// it lies (the composition copies rows in blocks of pixels and the rest of
+// a row one by one), and the child's pixels all around it show the child.
+TEST(RenderWindow, OnePixelAChildLeavesUnpaintedShowsItsParent) {
+  constexpr int kWidth = 37, kHeight = 6, kRow = 3;
+  HWND parent = MakeWindow(kWhite, RECT{0, 0, 60, 20});
+  DestroyOnExit guard{parent};
+  for (const int hole : {0, 1, 15, 16, 17, 31, 32, 36}) {
+    SCOPED_TRACE(hole);
+    Handler paintAround = [hole](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      if (message != WM_PAINT) return std::nullopt;
+      PAINTSTRUCT paint;
+      HDC hdc = BeginPaint(hwnd, &paint);
+      HBRUSH brush = CreateSolidBrush(kGreen);
+      for (const RECT& part : {RECT{0, 0, kWidth, kRow}, RECT{0, kRow + 1, kWidth, kHeight},
+                               RECT{0, kRow, hole, kRow + 1}, RECT{hole + 1, kRow, kWidth, kRow + 1}})
+        FillRect(hdc, &part, brush);
+      DeleteObject(brush);
+      EndPaint(hwnd, &paint);
+      return 0;
+    };
+    HWND child = CreateWindowEx(0, NoBackgroundClass(), u"", WS_CHILD | WS_VISIBLE, 10, 10, kWidth, kHeight,
+                                parent, nullptr, nullptr, new Handler(std::move(paintAround)));
+    Rendered image(parent);
+    EXPECT_EQ(image.At(10 + hole, 10 + kRow), kWhite);
+    for (const int x : {hole - 1, hole + 1})
+      if (x >= 0 && x < kWidth) EXPECT_EQ(image.At(10 + x, 10 + kRow), kGreen) << x;
+    EXPECT_EQ(image.At(10 + kWidth - 1, 10 + kHeight - 1), kGreen);
+    DestroyWindow(child);
+  }
 }
 
 // A 32-bit DIB's fourth byte is commonly zero; copied into a window its

@@ -18,8 +18,8 @@ namespace {
 // Clears the locale environment for each test and puts it back afterwards.
 class LocaleTest : public ::testing::Test {
  protected:
-  static constexpr const char* kVariables[] = {"AURELON_LOCALE", "LC_ALL", "LC_NUMERIC", "LC_TIME", "LC_MONETARY",
-                                               "LANG"};
+  static constexpr const char* kVariables[] = {"AURELON_LOCALE", "LC_ALL",   "LC_NUMERIC", "LC_TIME",
+                                               "LC_MONETARY",    "LC_PAPER", "LANG"};
 
   void SetUp() override {
     for (const char* variable : kVariables) {
@@ -159,6 +159,28 @@ TEST_F(LocaleTest, OtherLocalesComeFromTheCLibrary) {
   ExpectItems({{LOCALE_SDECIMAL, u","}, {LOCALE_SLIST, u";"}, {LOCALE_SSHORTDATE, u"dd/MM/yyyy"},
                {LOCALE_STIMEFORMAT, u"HH:mm:ss"}, {LOCALE_IDATE, u"1"}, {LOCALE_ICOUNTRY, u"39"}});
   EXPECT_EQ(GetUserDefaultLCID(), 0x0410u);
+}
+
+// The paper pages are printed on: A4 where the locale says so (and in the
+// C library's own locale), Letter in the Americas' locales that use it; a
+// locale outside the table as its C library has it (it_IT and en_US are
+// installed), or by its territory where the machine lacks it.
+TEST_F(LocaleTest, ThePaperIsTheLocales) {
+  struct Case {
+    const char* variable;
+    const char* locale;
+    const char16_t* paper;
+  } cases[] = {
+      {"AURELON_LOCALE", "es_ES.UTF-8", u"9"}, {"AURELON_LOCALE", "en_US.UTF-8", u"1"},
+      {"LC_PAPER", "it_IT.UTF-8", u"9"},       {"LANG", "de_AT.UTF-8", u"9"},
+      {"LANG", "es_MX.UTF-8", u"1"},           {"LANG", "C", u"9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    setenv(c.variable, c.locale, 1);
+    EXPECT_EQ(LocaleInfo(LOCALE_IPAPERSIZE), c.paper);
+    unsetenv(c.variable);
+  }
 }
 
 // Sorted lists of the program compare with the user's locale, ignoring case

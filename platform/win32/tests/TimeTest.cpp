@@ -215,7 +215,8 @@ TEST(ClockWaitTest, AStepReleasesATimedWaitAndReadinessEndsItEarly) {
   });
   while (!waiting) std::this_thread::yield();
   clock.Advance(std::chrono::milliseconds(4999));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The waiter has read the time since the step and waits on.
+  EXPECT_TRUE(clock.Settle()) << "the wait ended before its time";
   EXPECT_EQ(result, -1) << "still a millisecond to go";
   clock.Advance(std::chrono::milliseconds(1));
   waiter.join();

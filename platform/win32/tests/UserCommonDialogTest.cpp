@@ -7,8 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "UserTestSupport.h"
+#include "win32/ShellBrowse.h"
 
 namespace {
 
@@ -84,6 +86,50 @@ TEST_F(UserCommonDialog, SaveAsksBeforeReplacingAndReportsASmallBuffer) {
   ASSERT_FALSE(GetSaveFileName(&ofn));
   EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(FNERR_BUFFERTOOSMALL));
   EXPECT_EQ(static_cast<size_t>(file[0]), folder.size() + std::u16string(u"\\new.txt").size() + 1);
+}
+
+// A dialog the program gives no title is named, and asks its questions, in
+// the language of the user interface, as a Windows of that language does;
+// a language without words of its own speaks English.
+TEST_F(UserCommonDialog, ItsOwnWordsAreInTheLanguageOfTheUserInterface) {
+  struct Case {
+    const char* locale;
+    std::u16string title;
+    std::u16string question;  // about replacing out.txt
+    std::u16string folderTitle;
+  } cases[] = {
+      {"es_ES.UTF-8", u"Guardar como", u"out.txt ya existe.\n¿Desea reemplazarlo?", u"Buscar carpeta"},
+      {"de_DE.UTF-8", u"Speichern unter", u"out.txt ist bereits vorhanden.\nMöchten Sie sie ersetzen?",
+       u"Ordner suchen"},
+      {"en_US.UTF-8", u"Save As", u"out.txt already exists.\nDo you want to replace it?", u"Browse For Folder"},
+      {"ja_JP.UTF-8", u"Save As", u"out.txt already exists.\nDo you want to replace it?", u"Browse For Folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    ScopedEnvironment environment;
+    environment.Set("AURELON_LOCALE", c.locale);
+    std::u16string folderCaption;
+    ScriptedResponder responder;
+    responder.OnFileDialog(win32::kSaveDialogName, u"out.txt", 1)
+        .OnMessageBox(u"out.txt", IDNO, 1)
+        .OnCommonDialog(win32::kSaveDialogName, IDCANCEL, 1)
+        .OnCommonDialog(win32::kBrowseForFolderName, [&](HWND browser) -> win32::ModalAnswer {
+          char16_t caption[64] = {};
+          GetWindowText(browser, caption, 64);
+          folderCaption = caption;
+          return IDCANCEL;
+        });
+    ofn.Flags = OFN_OVERWRITEPROMPT;
+    EXPECT_FALSE(GetSaveFileName(&ofn));
+    BROWSEINFO browse{};
+    EXPECT_EQ(SHBrowseForFolder(&browse), nullptr);
+    const auto& asked = responder.Requests();
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[0].text, c.title);
+    EXPECT_EQ(asked[1].caption, c.title);
+    EXPECT_EQ(asked[1].text, folder + u"\\" + c.question);
+    EXPECT_EQ(folderCaption, c.folderTitle);
+  }
 }
 
 TEST_F(UserCommonDialog, SeveralFilesComeAsTheFolderAndEachName) {
