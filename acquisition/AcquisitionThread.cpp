@@ -5,11 +5,16 @@
 #include "win32/Message.h"
 #include "win32/Sync.h"
 #include "win32/Thread.h"
+#include "win32/Time.h"
 #include "win32/Timer.h"
 #include "win32/Wait.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 
 namespace acq {
 namespace {
@@ -33,7 +38,10 @@ struct AcquisitionState {
   HANDLE thread = nullptr;
   HANDLE pausedEvent = nullptr;
   HANDLE blockEvent = nullptr;
-  HANDLE resumeEvent = nullptr;
+  // Wakes the thread from its poll or its pause when a flag it waits on
+  // changes.
+  std::mutex wakeLock;
+  std::condition_variable wake;
   UINT_PTR timerId = 0;
   uint32_t timerPeriod = 0;
   RunRecord* run = nullptr;
@@ -49,11 +57,24 @@ uint64_t PositionAt(const CChannelSet& set, double seconds) {
   return set.segmentStart + uint64_t(std::floor(4.0 * set.valuesPerSecond * seconds));
 }
 
+void WakeThread(AcquisitionState& s) {
+  { const std::lock_guard changed(s.wakeLock); }
+  s.wake.notify_all();
+}
+
+// The thread's waits are on the platform's clock, as every wait a test
+// steps is, and end early when `done`.
+void WaitOnClock(AcquisitionState& s, DWORD milliseconds, const std::function<bool()>& done) {
+  std::unique_lock lock(s.wakeLock);
+  win32::CurrentClock().WaitFor(lock, s.wake, std::chrono::milliseconds(milliseconds), done);
+}
+
 // Waits between steps while a pause lasts; the step is never cut short.
 void PauseHere(AcquisitionState& s, CChannelSet& set) {
   set.Pause();
   SetEvent(s.pausedEvent);
-  while (s.pauseRequested && !s.threadStopped) WaitForSingleObject(s.resumeEvent, kWaitMs);
+  while (s.pauseRequested && !s.threadStopped)
+    WaitOnClock(s, kWaitMs, [&] { return !s.pauseRequested || s.threadStopped; });
   s.pauseRequested = false;
 }
 
@@ -72,7 +93,7 @@ DWORD ThreadRoutine(LPVOID parameter) {
       if (result == 0 && s.blockWanted.exchange(false)) SetEvent(s.blockEvent);
     }
     if (s.pauseRequested) PauseHere(s, set);
-    Sleep(kPollMs);
+    WaitOnClock(s, kPollMs, [&] { return s.threadStopped || s.pauseRequested; });
   }
   s.threadStopped = 1;
   return 0;
@@ -93,7 +114,7 @@ void EndTimer(AcquisitionState& s) {
 }
 
 void CloseHandles(AcquisitionState& s) {
-  for (HANDLE* h : {&s.thread, &s.pausedEvent, &s.blockEvent, &s.resumeEvent}) {
+  for (HANDLE* h : {&s.thread, &s.pausedEvent, &s.blockEvent}) {
     if (*h) CloseHandle(*h);
     *h = nullptr;
   }
@@ -126,7 +147,6 @@ bool StartAcquisition(RunRecord* run, double stopTime, double endTime) {
     CloseHandles(s);
     s.pausedEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     s.blockEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
-    s.resumeEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     s.threadStopped = 0;
     s.thread = CreateThread(nullptr, 0, ThreadRoutine, run, 0, nullptr);
     if (!s.thread) s.threadStopped = 1;
@@ -154,6 +174,7 @@ bool PauseAcquisition(bool suspendPositions, bool keepTimer) {
     return true;
   }
   s.pauseRequested = true;
+  WakeThread(s);
   const bool paused = s.pausedEvent && WaitForSingleObject(s.pausedEvent, kWaitMs) == WAIT_OBJECT_0;
   Sleep(kSettleAfterPauseMs);
   if (!keepTimer) {
@@ -177,7 +198,7 @@ bool ResumeAcquisition(bool restorePositions, bool endActiveValue) {
   if (!s.timerId && s.run) StartTimer(s);
   if (s.run && s.run->set) s.run->set->Resume();
   s.pauseRequested = false;
-  if (s.resumeEvent) SetEvent(s.resumeEvent);
+  WakeThread(s);
   return true;
 }
 
@@ -193,7 +214,7 @@ void StopAcquisitionThread(bool wait) {
   AcquisitionState& s = State();
   if (wait && s.thread) {
     s.threadStopped = 1;
-    if (s.resumeEvent) SetEvent(s.resumeEvent);
+    WakeThread(s);
     WaitForSingleObject(s.thread, kWaitMs);
     CloseHandles(s);
   }
@@ -230,6 +251,7 @@ void DeliverBlocks() {
   const uint32_t msPerBlock = set.deliveryRate ? 1000 / set.deliveryRate : 62;
   if (!live && set.position >= set.dataSize) {
     s.threadStopped = 1;
+    WakeThread(s);
     const WPARAM reason = s.endPositionCopy ? 4 : 3;
     set.SwapConsumers();
     CallDeliver(run);

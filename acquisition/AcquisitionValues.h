@@ -28,10 +28,10 @@ struct AcquisitionValues {
   // that stand in for the bridge).
   APIFUNCTION apiFunctionOverride = nullptr;
   std::array<int, 4> encoderModelIds{};  // [EncoderID1] to [EncoderID4], as the encoder type check confirmed them
-  // The session's encoders as the session start chose them.
-  uint8_t sessionEncoderCount = 1;     // 1 to 4
-  uint8_t sessionEncoderProtocol = 0;  // an id of the unit database's [EncoderProtocol]
-  uint8_t channelSetEncoderModel = 0;  // the encoder model the channel set was made for
+  // The session's encoders as the session start chose them (their protocol
+  // and the model their channel set was made for are the session's device
+  // configuration, datafiles/SessionValues.h).
+  uint8_t sessionEncoderCount = 1;  // 1 to 4
   std::array<CString, 4> connectedEncoderNames;  // names or serial numbers, in handle order
   std::array<CString, 4> sessionEncoderSerials;
   // The preference to confirm the encoder types at a session start.

@@ -307,7 +307,7 @@ namespace {
 constexpr uint32_t kZScoreAlgorithm = 57;
 }  // namespace
 
-void CChannelSet::LoadAlgorithm57Labels() const {
+void CChannelSet::CollectZScoreSiteNames() const {
   for (uint32_t i = 0; i < virtualCount; ++i) {
     const CVirtChannel& channel = *virtualChannels[i];
     if (channel.algorithm != kZScoreAlgorithm) continue;

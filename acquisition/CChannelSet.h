@@ -109,7 +109,7 @@ class CChannelSet {
   void NotifyAlgorithm64();
   // The EEG site labels (ZScoreSiteNames) from the settings of the set's
   // first Z-score channel; nothing without one.
-  void LoadAlgorithm57Labels() const;
+  void CollectZScoreSiteNames() const;
   bool GetCurrentValue(int number, float& value, int requiredLength, int item) const;
   // The largest event-average window (the double at byte 72 of the
   // settings) of the channels of algorithms 54 and 71; 0 when none.

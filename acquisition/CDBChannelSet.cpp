@@ -94,6 +94,10 @@ bool CDBChannelSet::CloseDataFile(bool truncate, bool reportEmpty) {
     }
     mappedView = nullptr;
     data = nullptr;
+  } else {
+    // A file that is open without its view could not be mapped.
+    ReportNumbered(2309, {});
+    quiet = false;
   }
   if (mapping) CloseHandle(mapping);
   mapping = nullptr;

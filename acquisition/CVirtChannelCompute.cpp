@@ -288,7 +288,7 @@ bool CVirtChannel::Compute(bool applyRejection) {
   }
   const bool newBlock = TakeRecordedChanges();
   const bool resized = ApplyPendingSettings();
-  if (newBlock && algorithm == 57) set->LoadAlgorithm57Labels();
+  if (newBlock && algorithm == 57) set->CollectZScoreSiteNames();
   acq::ComputationLibrary& library = acq::Computation();
   const int outLength = library.GetRequiredBufferLength(algorithm, settings.get(), uint32_t(outputRate), number);
   library.SetCurrentVCNumber(int32_t(number));

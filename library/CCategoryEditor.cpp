@@ -28,6 +28,7 @@
 #include "db/SettingsRecords.h"
 #include "dialogs/CWarningDlg.h"
 #include "dialogs/DialogParts.h"
+#include "dialogs/ListScrollRepaint.h"
 #include "gdi/GdiPlus.h"
 #include "mfc/CComboBox.h"
 #include "mfc/CDataExchange.h"
@@ -151,6 +152,7 @@ BEGIN_MESSAGE_MAP(CCategoryEditor, CDialog)
   ON_MESSAGE(kPackagingDoneMessage, &CCategoryEditor::OnPackagingDone)
   ON_MESSAGE(kRoutedMessageBox, &CCategoryEditor::OnRoutedMessageBox)
   ON_MESSAGE(WM_HELP, &CCategoryEditor::OnHelpRequest)
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CCategoryEditor::CCategoryEditor(int mode, CWnd* parent, IItemPackager* packager)
@@ -191,9 +193,13 @@ BOOL CCategoryEditor::OnInitDialog() {
   SendDlgItemMessage(kDescription, EM_LIMITTEXT, 50, 0);
   m_thumbnails.AttachTo(m_list);
   CheckDlgButton(kPreview, GlobalOptions.PictureView ? BST_CHECKED : BST_UNCHECKED);
+  SubclassListForRepaint(m_list, *this);
   FillList(true);
   return TRUE;
 }
+
+// The whole dialog is drawn anew at once whenever the list scrolls.
+void CCategoryEditor::OnVScroll(UINT, UINT, CScrollBar*) { RepaintAtOnce(*this); }
 
 // Pictures replace the table's rows; the table is the report view.
 void CCategoryEditor::ShowAsPictures(bool pictures) {

@@ -69,6 +69,7 @@ class CCategoryEditor : public CDialog {
   afx_msg void OnPack();
   afx_msg void OnCloseButton();
   afx_msg void OnPictureList();
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   afx_msg LRESULT OnPackagingDone(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRoutedMessageBox(WPARAM wParam, LPARAM request);
   afx_msg LRESULT OnHelpRequest(WPARAM wParam, LPARAM lParam);

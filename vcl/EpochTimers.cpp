@@ -148,7 +148,10 @@ int EventAverageProcessing(const VclCall& call) {
   if (double(last) * dt + low < to - slack && last < span) ++last;
   if (first >= last) return kInvalidSettings;
   const float* average = call.input1 + (int64_t(call.length1) - (span + 1));
-  const auto [lowest, highest] = std::minmax_element(average + first, average + last);
+  // Of equal extremes the first counts, for the minimum and the maximum
+  // alike (minmax_element would give the last maximum).
+  const float* lowest = std::min_element(average + first, average + last);
+  const float* highest = std::max_element(average + first, average + last);
   double sum = 0.0;
   for (int64_t k = first; k < last; ++k) sum += average[k];
   call.output[0] = *lowest;

@@ -3,6 +3,7 @@
 // stopped, then replayed from its recording to the end of the data.
 #include "FakeRecording.h"
 #include "MessageWindow.h"
+#include "SteppedClock.h"
 #include "TempDir.h"
 #include "TestSet.h"
 #include "acquisition/AcquisitionThread.h"
@@ -19,6 +20,15 @@ int g_deliveries = 0;
 void Deliver() {
   ++g_deliveries;
   if (g_collector) g_collector->Take();
+}
+
+// Pumps the messages, the clock moved on 10 ms at a time, until done.
+bool PumpOnClock(testsupport::SteppedClock& clock, const std::function<bool()>& done) {
+  return PumpUntil([&] {
+    if (done()) return true;
+    clock.Advance(std::chrono::milliseconds(10));
+    return false;
+  });
 }
 
 class AcquisitionThreadTest : public ::testing::Test {
@@ -48,6 +58,8 @@ class AcquisitionThreadTest : public ::testing::Test {
 TEST_F(AcquisitionThreadTest, LiveSessionPausesBetweenStepsAndReplaysTheSame) {
   Collector live;
   {
+    // The live run on a stepped clock, taking over from the system's.
+    testsupport::SteppedClock clock(win32::SystemClock().Steady(), std::chrono::system_clock::now());
     CDBChannelSet set;
     Build(set);
     ConnectLive(set);
@@ -66,23 +78,26 @@ TEST_F(AcquisitionThreadTest, LiveSessionPausesBetweenStepsAndReplaysTheSame) {
       for (int k = 0; k < blocks; ++k) {
         const uint64_t before = set.position;
         FakeBridge::Instance().Produce(1);
-        if (!PumpUntil([&] { return set.position > before; })) return false;
+        if (!PumpOnClock(clock, [&] { return set.position > before; })) return false;
       }
       return true;
     };
     ASSERT_TRUE(feed(8));
-    ASSERT_TRUE(PumpUntil([&] { return g_deliveries > 0; }));
+    ASSERT_TRUE(PumpOnClock(clock, [&] { return g_deliveries > 0; }));
 
     ASSERT_TRUE(acq::PauseAcquisition(false, false));
     EXPECT_TRUE(set.paused);
     const uint64_t pausedAt = set.position;
     FakeBridge::Instance().Produce(1);
-    Sleep(100);
+    // Past the pause's own wait and many polls: the thread has seen the
+    // clock there and waits on, so a step it would take has been taken.
+    clock.Advance(std::chrono::seconds(2));
+    ASSERT_TRUE(clock.SettleAll()) << "the thread did not come to rest";
     EXPECT_EQ(set.position, pausedAt) << "no step while paused";
 
     ASSERT_TRUE(acq::ResumeAcquisition(false, false));
     EXPECT_FALSE(set.paused);
-    ASSERT_TRUE(PumpUntil([&] { return set.position > pausedAt; }));
+    ASSERT_TRUE(PumpOnClock(clock, [&] { return set.position > pausedAt; }));
     ASSERT_TRUE(feed(3));
     acq::StopAcquisitionThread(true);
     EXPECT_FALSE(acq::AcquisitionThreadRunning());

@@ -87,6 +87,14 @@ class ChannelSetFilesTest : public ::testing::Test {
       r.CriterionMax = criterionMax;
     });
   }
+  // The range of a sensor the unit database has a row for.
+  void SetSensorRange(int id, float low, float high) {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(unitPath));
+    CString sql;
+    sql.Format(_T("UPDATE Sensor SET LowLimit = %g, HighLimit = %g WHERE SensorID = %d"), double(low), double(high), id);
+    ASSERT_TRUE(database.Execute(sql));
+  }
   void AddPhysical(int number, int encoder, int sensorType) {
     AddRow<CRecPhysChan>(setPath, [&](CRecPhysChan& r) {
       r.PChannelNumber = short(number);

@@ -4,6 +4,7 @@
 #include "ChannelSetFiles.h"
 #include "acquisition/CDBChannelSet.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/SessionValues.h"
 
 namespace acqtest {
 namespace {
@@ -84,6 +85,38 @@ TEST_F(ChannelSetLoading, CasesOfTheFile) {
          EXPECT_FLOAT_EQ(set.FindPhysChannel(2)->highLimit, 0.0f);
          EXPECT_EQ(missing.criterionAlgorithm, 0);
          EXPECT_FLOAT_EQ(missing.criterionMax, 0.0f);
+       }},
+      {"the temperature sensors' ranges in degrees Fahrenheit",
+       [](ChannelSetLoading& t) {
+         t.SetSensorRange(7, 0.0f, 100.0f);
+         t.SetSensorRange(20, 0.0f, 100.0f);
+         t.AddSensor(kKnownSensor, 0.0f, 100.0f, 0);
+         t.AddPhysical(1, 1, 7);
+         t.AddPhysical(2, 1, 20);
+         t.AddPhysical(3, 1, kKnownSensor);
+         g_nTemperatureUnit = 1;
+       },
+       false, true,
+       [](const CDBChannelSet& set) {
+         for (int channel : {1, 2}) {
+           EXPECT_FLOAT_EQ(set.FindPhysChannel(channel)->lowLimit, 32.0f) << channel;
+           EXPECT_FLOAT_EQ(set.FindPhysChannel(channel)->highLimit, 212.0f) << channel;
+         }
+         EXPECT_FLOAT_EQ(set.FindPhysChannel(3)->highLimit, 100.0f) << "not a temperature";
+       }},
+      {"the temperature sensors' ranges in degrees Celsius",
+       [](ChannelSetLoading& t) {
+         t.SetSensorRange(7, 0.0f, 100.0f);
+         t.SetSensorRange(20, 0.0f, 100.0f);
+         t.AddPhysical(1, 1, 7);
+         t.AddPhysical(2, 1, 20);
+       },
+       false, true,
+       [](const CDBChannelSet& set) {
+         for (int channel : {1, 2}) {
+           EXPECT_FLOAT_EQ(set.FindPhysChannel(channel)->lowLimit, 0.0f) << channel;
+           EXPECT_FLOAT_EQ(set.FindPhysChannel(channel)->highLimit, 100.0f) << channel;
+         }
        }},
       {"a sensor without criterion algorithm checks nothing",
        [](ChannelSetLoading& t) {
@@ -187,6 +220,7 @@ TEST_F(ChannelSetLoading, CasesOfTheFile) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
+    g_nTemperatureUnit = 0;
     c.build(*this);
     CDBChannelSet set;
     StampFiles();
@@ -197,6 +231,7 @@ TEST_F(ChannelSetLoading, CasesOfTheFile) {
     EXPECT_EQ(responder.Requests().size() - before, c.loads ? 0u : 1u);
     if (c.check) c.check(set);
   }
+  g_nTemperatureUnit = 0;
 }
 
 TEST_F(ChannelSetLoading, AFailingSettingsLoadLeavesTheSetLoaded) {

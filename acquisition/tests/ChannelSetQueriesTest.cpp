@@ -160,7 +160,7 @@ TEST_F(ChannelSetQueries, SiteLabelsOfTheRunningZScoreChannel) {
   auto channel = std::make_unique<CVirtChannel>(101u, 57u, 1, 2, std::move(settings), u"z", 0, 0);
   ASSERT_TRUE(set.AddVirtChannel(channel));
   ZScoreTwoSiteMode = false;
-  set.LoadAlgorithm57Labels();
+  set.CollectZScoreSiteNames();
   EXPECT_EQ(ZScoreSiteNames[0], CString(_T("Fp1")));
   EXPECT_EQ(ZScoreSiteNames[1], CString(_T("Fp2")));
   EXPECT_EQ(ZScoreSiteNames[2], CString(_T("FZ")));

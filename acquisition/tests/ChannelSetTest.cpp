@@ -1,8 +1,12 @@
 // Channel numbers, the no-data threshold, the set's lists and transport,
 // and what the encoder object decides while opening.
+#include "MessageWindow.h"
 #include "TestSet.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace acqtest {
 namespace {
@@ -103,6 +107,61 @@ TEST_F(ChannelSetTest, AFixedChannelIsNeverConnectedAndDeliversItsLevel) {
   ASSERT_EQ(set.AcquireBlock(false, false), 0);
   const CPhysChannel* fixed = set.FindPhysChannel(2);
   EXPECT_EQ(std::vector<float>(fixed->data.begin(), fixed->data.begin() + 16), std::vector<float>(16, 7.5f));
+}
+
+// Two synchronised encoders of a family that counts ticks: the second
+// one, when the query finds it ahead, drops that many samples from the end
+// of its block (one a tick at the tick rate), and when behind stretches its
+// last step over the missing ones; the samples dropped are not read again.
+// A query that cannot tell is reported and corrects nothing.
+TEST_F(ChannelSetTest, TicksAheadDropOrStretchTheEncodersSamples) {
+  struct Case {
+    const char* name;
+    int ticks;
+    bool valid;
+    std::vector<double> offsets;  // the block's samples, as sample indexes
+    uint64_t next;                // the index the next block starts at
+  };
+  std::vector<double> plain(16);
+  for (int i = 0; i < 16; ++i) plain[size_t(i)] = i;
+  std::vector<double> stretched(plain.begin(), plain.begin() + 13);
+  stretched.insert(stretched.end(), {12.5, 13, 13});
+  const Case cases[] = {
+      {"in step", 0, true, plain, 16},
+      {"three ahead", 3, true, plain, 19},
+      {"two behind", -2, true, stretched, 14},
+      {"not told", 5, false, plain, 16},
+  };
+  MessageWindow window;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CDBChannelSet set;
+    FakeBridge::Instance().Reset();
+    g_nCurrentEncoderProtocol = 0;
+    AddEncoder(set, 1, {{1, 256}});
+    AddEncoder(set, 2, {{11, 256}});
+    ConnectLive(set);
+    set.encodersSynchronised = 1;
+    set.encoderTickRate = 256;
+    std::vector<uint8_t> data(1 << 16);
+    set.SetDataBuffer(data.data(), data.size());
+    ASSERT_TRUE(set.Start(true));
+    ASSERT_TRUE(set.CheckSensors(window.hwnd()));
+    FakeBridge::Instance().SetTicksAhead(1, c.ticks, c.valid);  // the second encoder
+    FakeBridge::Instance().Produce(1);
+    FakeBridge::Instance().ProduceSamples(11, std::max(c.ticks, 0));
+    const size_t told = window.Received(acq::kMsgSyncQueryFailed).size();
+    ASSERT_EQ(set.AcquireBlock(false, false), 0);
+    const CPhysChannel* channel = set.FindPhysChannel(11);
+    std::vector<double> block;
+    for (int i = 0; i < 16; ++i) block.push_back(channel->data[size_t(i)] - FakeBridge::Sample(11, 0));
+    EXPECT_EQ(block, c.offsets);
+    EXPECT_EQ(FakeBridge::Instance().Consumed(11), c.next);
+    EXPECT_EQ(FakeBridge::Instance().Consumed(1), 16u) << "the master reads its block";
+    EXPECT_EQ(window.Received(acq::kMsgSyncQueryFailed).size() - told, c.valid ? 0u : 1u);
+    ASSERT_TRUE(set.Stop(true));
+  }
+  g_nCurrentEncoderProtocol = 6;
 }
 
 TEST_F(ChannelSetTest, WirelessSensorsRunTheirInputsAtTheirOwnRates) {

@@ -40,6 +40,7 @@ class FakeBridge {
     missingSensors_.clear();
     openResult_ = 0;
     source_ = nullptr;
+    ticksAhead_.clear();
   }
   // Channels deliver what the source gives (a real recording, say) instead
   // of Sample's sequence, until the next Reset.
@@ -56,6 +57,11 @@ class FakeBridge {
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto& [number, input] : inputs_) input.produced += uint64_t(blocks) * input.rate / 16;
   }
+  // A few more samples on one input only, as a clock running fast gives.
+  void ProduceSamples(int number, int samples) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    inputs_[number].produced += uint64_t(samples);
+  }
   void SetSensorMissing(int number, bool missing) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (missing)
@@ -64,6 +70,13 @@ class FakeBridge {
       missingSensors_.erase(std::remove(missingSensors_.begin(), missingSensors_.end(), number), missingSensors_.end());
   }
   void SetOpenResult(int result) { openResult_ = result; }
+  // What the synchronisation query answers for the encoder of a device
+  // slot: the ticks it is ahead of the master, or (valid false) that it
+  // could not tell. Unset slots are in step.
+  void SetTicksAhead(int slot, int ticks, bool valid = true) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ticksAhead_[slot] = {ticks, valid};
+  }
   std::vector<BridgeWord> Commands() {
     std::lock_guard<std::mutex> lock(mutex_);
     return commands_;
@@ -102,6 +115,16 @@ class FakeBridge {
         return 0;
       case kBridgeGetSlotSensorStatus:
         return SensorMask(slot);
+      case kBridgeGetEncoderTicksAhead: {
+        const auto it = ticksAhead_.find(slot);
+        if (it == ticksAhead_.end()) {
+          p[0] = 0;
+          return 1;
+        }
+        if (!it->second.second) return 0;
+        p[0] = it->second.first;
+        return 1;
+      }
       case kBridgeGetSamplesAvailable: {
         auto it = inputs_.find(int(p[0]));
         return it == inputs_.end() ? 0 : int(it->second.produced - it->second.consumed);
@@ -151,6 +174,7 @@ class FakeBridge {
   std::vector<BridgeWord> commands_;
   std::vector<int> missingSensors_;
   int openResult_ = 0;
+  std::map<int, std::pair<BridgeWord, bool>> ticksAhead_;
 };
 
 }  // namespace acqtest

@@ -21,7 +21,19 @@ namespace acqtest {
 
 class FakeComputation : public acq::ComputationLibrary {
  public:
-  enum : uint32_t { kSum = 1, kBlockMean = 5, kStimulus = 64, kBands = 82, kEpochMarker = 94 };
+  enum : uint32_t {
+    kSum = 1,
+    kBlockMean = 5,
+    kFilter = 20,
+    kSpectrum = 28,
+    kBandShare = 50,
+    kZScore = 57,
+    kStimulus = 64,
+    kBands = 82,
+    kEpochMarker = 94
+  };
+  // The bins of a spectrum block.
+  static constexpr int kSpectrumBins = 64;
   // What a stateful algorithm writes into its own state on each call.
   static constexpr int32_t kOwnWord3 = 33;
   static constexpr int32_t kOwnWord4 = 44;
@@ -35,8 +47,10 @@ class FakeComputation : public acq::ComputationLibrary {
   int GetAlgorithmType(uint32_t algorithm) override {
     if (KeepsState(algorithm) || algorithm == kEpochMarker) return 1;
     switch (algorithm) {
-      case kBlockMean: return 1;
-      case kBands: return 2;
+      case kBlockMean:
+      case kBandShare: return 1;
+      case kBands:
+      case kSpectrum: return 2;
       default: return 0;
     }
   }
@@ -44,9 +58,13 @@ class FakeComputation : public acq::ComputationLibrary {
     if (KeepsState(algorithm) || algorithm == kEpochMarker) return 1;
     switch (algorithm) {
       case kSum: return 0;
+      case kFilter: return 0;
+      case kZScore: return 0;
       case kStimulus: return 0;
       case kBlockMean: return 1;
+      case kBandShare: return 1;
       case kBands: return 4;
+      case kSpectrum: return kSpectrumBins;
       default: return -1;
     }
   }
@@ -70,12 +88,20 @@ class FakeComputation : public acq::ComputationLibrary {
       case kSum:
         for (uint32_t i = 0; i < length1; ++i) output[i] = input1[i] + (length2 == 1 ? input2[0] : input2[i]);
         return 0;
+      case kFilter:  // passes its input
+        std::copy(input1, input1 + length1, output);
+        return 0;
       case kBlockMean:
+      case kBandShare:
         output[0] = length1 ? std::accumulate(input1, input1 + length1, 0.0f) / float(length1) : 0.0f;
+        return 0;
+      case kSpectrum:
+        std::fill(output, output + kSpectrumBins, 0.0f);
         return 0;
       case kBands:
         for (uint32_t i = 0; i < 4; ++i) output[i] = i < length1 ? input1[i] : 0.0f;
         return 0;
+      case kZScore:    // scores of the norm's mean: 0 throughout
       case kStimulus:  // an evoked-potential generator: silence between stimuli
         std::fill(output, output + length1, 0.0f);
         return 0;

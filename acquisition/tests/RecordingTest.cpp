@@ -1,5 +1,6 @@
 // The session recording: its layout byte for byte, replay through the same
 // set, and the roll-over into continuation segments.
+#include "ChannelSetFiles.h"
 #include "FakeRecording.h"
 #include "TempDir.h"
 #include "TestSet.h"
@@ -224,6 +225,20 @@ TEST_F(RecordingTest, AFullFileContinuesInNumberedSegments) {
   EXPECT_EQ(ReadBytes(sessionFolder / "Session2.dat"), third);
   EXPECT_EQ(collector.Samples(1).size(), 8u * 128) << "the consumers did not notice the roll-over";
   g_strDataRoot.Empty();
+}
+
+// A recording that opens but cannot be mapped (an empty file) is told once
+// as it is closed again, in the warning the language table gives.
+using ClosingRecording = ChannelSetFilesTest;
+TEST_F(ClosingRecording, AFileThatCannotBeMappedIsTold) {
+  responder.OnMessageBox(u"", IDOK);
+  std::ofstream(dir.path() / "Empty.dat").flush();
+  CDBChannelSet set;
+  set.OpenDataFile(win32::WindowsPath((dir.path() / "Empty.dat").string()).c_str());
+  EXPECT_FALSE(set.IsMapped());
+  const auto requests = responder.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].text, u"No se pudieron asignar los datos a la memoria.");
 }
 
 }  // namespace

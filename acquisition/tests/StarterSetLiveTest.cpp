@@ -31,7 +31,7 @@ class StarterSetLive : public ChannelSetFilesTest {
     ChannelSetFilesTest::TearDown();
   }
 
-  LiveEncoders encoders{sim::PhysiologySample};
+  LiveEncoders encoders{HurriedPhysiologySample};
   MessageWindow window;
 };
 

@@ -128,7 +128,7 @@ std::u16string BuildErrorText(const CQZRAPI_Exception& exception, QZRAPIErrorTab
   } else if (code == QZRAPI_E_INTERNAL) {
     text = Format(table, exception.m_dwInternalError, className.c_str());
   } else if (code == QZRAPI_E_FILE_SYSTEM) {
-    text = Format(table, exception.m_dwWin32Error, std::strerror(static_cast<int>(exception.m_dwWin32Error)));
+    text = Format(table, exception.m_dwWin32Error, win32::SystemErrorText(exception.m_dwWin32Error).c_str());
   } else if (code == QZRAPI_E_ALLOC_MEMORY && !className.empty()) {
     text = methodName.empty() ? Format("Error allocating memory in %s.", className.c_str())
                               : Format("Error allocating memory in %s::%s.", className.c_str(), methodName.c_str());

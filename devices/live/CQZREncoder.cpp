@@ -135,7 +135,18 @@ void CQZREncoder::SetState(int32_t state) {
   const int32_t before = PublicState(m_liState);
   m_liState = state;
   switch (state) {
-    case kOnline: m_TimeoutTimer.Restart(); break;
+    case kOnline:
+      m_TimeoutTimer.Restart();
+      // A recording tells its sensors from its own flags: they are as
+      // recorded again whenever the playback is back online.
+      if (SessionPlayback()) {
+        m_Info.SetBatteryLevel(static_cast<int32_t>(m_pProtocol->GetStatusWord()));
+        m_Info.SetSensorStatus(m_pProtocol->GetSensorStatus());
+        ForEachChannel([&](CQZRChannel& channel, int32_t input) {
+          channel.ReportSensor(m_pProtocol->GetSensorState(input), m_pProtocol->GetSensorType(input));
+        });
+      }
+      break;
     case kDetectFailed:
       m_OpenEvent.Set();
       m_pProtocol.reset();
@@ -187,6 +198,14 @@ void CQZREncoder::Process() {
       ReadStep();
       if (m_liState != kOnline) return;
       if (CStatusByteHandler* handler = m_pDev->GetStatusByteHandler()) handler->Poll(*m_pDev);
+      // A recording has no time-out: it goes offline only at the end of a
+      // session played once, and a stopped one waits as long as it likes.
+      if (SessionPlayback()) {
+        if (!PlaybackAtEnd()) return;
+        m_dwLastCompleteCount = GetStatusBlockCount();
+        SetState(kConnectionLost);
+        return;
+      }
       LateFill();
       if (IsBluetoothLink()) {
         if (!m_pDev->QueryReady()) {
@@ -207,6 +226,10 @@ void CQZREncoder::Process() {
     case kConnectionLost:
       KeepAliveStep();
       ReadStep();
+      if (SessionPlayback()) {
+        if (!PlaybackAtEnd()) SetState(kOnline);
+        return;
+      }
       if (GetStatusBlockCount() != m_dwLastCompleteCount) {
         m_dwLastCompleteCount = GetStatusBlockCount();
         SetState(kResuming);
@@ -216,6 +239,10 @@ void CQZREncoder::Process() {
     case kResuming:
       KeepAliveStep();
       ReadStep();
+      if (SessionPlayback()) {
+        if (!PlaybackAtEnd()) SetState(kOnline);
+        return;
+      }
       if (GetStatusBlockCount() != m_dwResumeCount) {
         SetState(kOnline);
         m_TimeoutTimer.Restart();
@@ -229,6 +256,17 @@ void CQZREncoder::Process() {
       if (m_pDev->QueryReady()) SetState(kResuming);
       return;
   }
+}
+
+CQZRProtocolSSFRecorded* CQZREncoder::SessionPlayback() const {
+  if (!m_pDev || m_pDev->GetClassType() != kKindSsf) return nullptr;
+  return dynamic_cast<CQZRProtocolSSFRecorded*>(m_pDev.get());
+}
+
+bool CQZREncoder::PlaybackAtEnd() const {
+  const CQZRProtocolSSFRecorded* played = SessionPlayback();
+  return played && played->GetPlaybackMode() == QZRAPI_PBM_ONCE &&
+         played->GetPlaybackPosition() == played->GetPlaybackEndPosition();
 }
 
 void CQZREncoder::FinishSetup() {
@@ -522,8 +560,12 @@ void CQZREncoder::OnStatusUpdate() {
     if (period != -1) SetTimeoutPeriod(period);
   }
   if (PublicState(m_liState) != QZRAPI_ES_ONLINE) return;
+  const bool bySensorBits = (m_liProtocolType >= 1 && m_liProtocolType <= 5) || m_liProtocolType == QZRAPI_PROT_ZENTR;
+  const bool bySensorStates = m_liProtocolType == 6 || m_liProtocolType == 7 || m_liProtocolType == 9;
+  // No other stream tells its sensors after setup.
+  if (!bySensorBits && !bySensorStates) return;
   m_Info.SetRTCDateTime(m_pProtocol->GetDeviceClock());
-  if (m_liProtocolType == 6 || m_liProtocolType == 7 || m_liProtocolType == 9) {
+  if (bySensorStates) {
     ForEachChannel([&](CQZRChannel& channel, int32_t input) {
       const int32_t state = m_pProtocol->GetSensorState(input);
       const int32_t type = m_pProtocol->GetSensorType(input);

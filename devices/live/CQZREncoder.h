@@ -23,6 +23,7 @@
 #include "devices/live/QZRDetectSettings.h"
 
 class CQZRLiveIntimate;
+class CQZRProtocolSSFRecorded;
 
 // Releases the engine's protocol. A protocol-device (a protocol that is also
 // the transport) belongs to the transport pointer and is not deleted here.
@@ -194,6 +195,10 @@ class CQZREncoder : public CQZRBase, public CQZRPacketCallbacks, public CQZREnco
   void ForEachChannel(const std::function<void(CQZRChannel&, int32_t input)>& action);
   bool IsRawFile() const { return m_pDev && m_pDev->GetClassType() == kKindRaw; }
   bool IsBluetoothLink() const { return m_pDev && m_pDev->GetClassType() == kKindHciBt; }
+  // The recorded session the transport plays; null for another transport.
+  CQZRProtocolSSFRecorded* SessionPlayback() const;
+  // A session played once that stands at its end position.
+  bool PlaybackAtEnd() const;
   void WriteDetectDump() const;
   std::vector<int32_t> CandidateTypesOfStep(int32_t step) const;
 

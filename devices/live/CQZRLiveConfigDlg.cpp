@@ -57,26 +57,32 @@ CString HexResult(HRESULT hr) {
 
 }  // namespace
 
-UINT CQZRLiveConfigDlg::TrayNotificationMessage() {
-  static const UINT message = ::RegisterWindowMessage(u"m_uiWM_MY_TRAY_NOTIFICATION");
-  return message;
-}
+UINT CQZRLiveConfigDlg::TrayNotificationMessage() { return CQZRTrayIcon::NotificationMessage(); }
 
-// The map needs the number as a variable of its own.
-static const UINT s_uiTrayNotification = CQZRLiveConfigDlg::TrayNotificationMessage();
+// The map needs the numbers as variables of their own.
+static const UINT s_uiTrayNotification = CQZRTrayIcon::NotificationMessage();
+static const UINT s_uiTaskbarCreated = CQZRTrayIcon::TaskbarCreatedMessage();
+static const UINT s_uiTrayTick = CQZRTrayIcon::TickMessage();
 
 BEGIN_MESSAGE_MAP(CQZRLiveConfigDlg, CDialog)
   ON_WM_CLOSE()
+  ON_WM_DESTROY()
   ON_BN_CLICKED(CQZRLiveConfigDlg::kInitSdaFiltersId, &CQZRLiveConfigDlg::OnInitSdaFiltersClicked)
   ON_BN_CLICKED(CQZRLiveConfigDlg::kGetSdaStateId, &CQZRLiveConfigDlg::OnGetSdaState)
   ON_BN_CLICKED(CQZRLiveConfigDlg::kActivateSdaId, &CQZRLiveConfigDlg::OnActivateSda)
   ON_BN_CLICKED(CQZRLiveConfigDlg::kDeactivateSdaId, &CQZRLiveConfigDlg::OnDeactivateSda)
   ON_REGISTERED_MESSAGE(s_uiTrayNotification, &CQZRLiveConfigDlg::OnTrayNotification)
+  ON_REGISTERED_MESSAGE(s_uiTaskbarCreated, &CQZRLiveConfigDlg::OnTaskbarCreated)
+  ON_REGISTERED_MESSAGE(s_uiTrayTick, &CQZRLiveConfigDlg::OnTrayTick)
 END_MESSAGE_MAP()
 
 CQZRLiveConfigDlg::CQZRLiveConfigDlg(CQZRLiveControl& control) : CDialog(IDD), m_Control(control) {
   static const bool registered = (RegisterQZRLiveConfigDlgTemplate(), true);
   (void)registered;
+}
+
+CQZRLiveConfigDlg::~CQZRLiveConfigDlg() {
+  if (m_hWnd) DestroyWindow();
 }
 
 BOOL CQZRLiveConfigDlg::CreatePanel() {
@@ -97,6 +103,8 @@ BOOL CQZRLiveConfigDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   for (const TCHAR* priority : kPriorities) m_Priorities.AddString(priority);
   m_Priorities.SetCurSel(0);
+  m_TrayIcon.Load();
+  if (QZRLiveGlobalSettings().showTrayIcon == 1) m_TrayIcon.Show(m_hWnd);
   const bool initSdaFilters = QZRLiveGlobalSettings().initSdaFiltersWithFirstSample;
   CheckDlgButton(kInitSdaFiltersId, initSdaFilters ? BST_CHECKED : BST_UNCHECKED);
   DWORD packed = 0;
@@ -120,6 +128,11 @@ void CQZRLiveConfigDlg::OnOK() { ShowWindow(SW_HIDE); }
 void CQZRLiveConfigDlg::OnCancel() { ShowWindow(SW_HIDE); }
 void CQZRLiveConfigDlg::OnClose() { ShowWindow(SW_HIDE); }
 
+void CQZRLiveConfigDlg::OnDestroy() {
+  m_TrayIcon.Destroy();
+  CDialog::OnDestroy();
+}
+
 void CQZRLiveConfigDlg::OnInitSdaFiltersClicked() {
   QZRLiveGlobalSettings().initSdaFiltersWithFirstSample = IsDlgButtonChecked(kInitSdaFiltersId) == BST_CHECKED;
 }
@@ -129,6 +142,16 @@ LRESULT CQZRLiveConfigDlg::OnTrayNotification(WPARAM, LPARAM lParam) {
   ShowWindow(SW_SHOW);
   SetForegroundWindow();
   CenterWindow();
+  return 0;
+}
+
+LRESULT CQZRLiveConfigDlg::OnTaskbarCreated(WPARAM, LPARAM) {
+  m_TrayIcon.ShowAgain();
+  return 0;
+}
+
+LRESULT CQZRLiveConfigDlg::OnTrayTick(WPARAM, LPARAM) {
+  m_TrayIcon.OnTick();
   return 0;
 }
 

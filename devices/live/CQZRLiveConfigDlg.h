@@ -6,10 +6,11 @@
 // raises the matching event on this thread. For a person it shows the
 // control's version and a few sample-delay adjustment commands over all
 // channels. OK, Cancel and closing only hide it: it lives as long as its
-// control. A double click on the tray notification opens it (the tray icon
-// itself is not shown on this system).
+// control. It carries the control's notification-area icon, shown when the
+// settings ask for it; a double click on the icon opens the panel.
 #pragma once
 
+#include "devices/live/CQZRTrayIcon.h"
 #include "mfc/CComboBox.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/CDialog.h"
@@ -30,11 +31,15 @@ class CQZRLiveConfigDlg : public CDialog {
   static constexpr int kOutputId = 7174;
 
   explicit CQZRLiveConfigDlg(CQZRLiveControl& control);
+  // The window goes while the panel is whole, so that its own clean-up runs.
+  ~CQZRLiveConfigDlg() override;
 
   // Makes the hidden window; false when it cannot be made.
   BOOL CreatePanel();
   // The registered message the tray icon calls back with.
   static UINT TrayNotificationMessage();
+  // Any thread: the control's tray state changed.
+  void SetTrayState(int32_t state) { m_TrayIcon.SetState(state); }
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -43,11 +48,14 @@ class CQZRLiveConfigDlg : public CDialog {
   void OnOK() override;
   void OnCancel() override;
   afx_msg void OnClose();
+  afx_msg void OnDestroy();
   afx_msg void OnInitSdaFiltersClicked();
   afx_msg void OnGetSdaState();
   afx_msg void OnActivateSda();
   afx_msg void OnDeactivateSda();
   afx_msg LRESULT OnTrayNotification(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnTaskbarCreated(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnTrayTick(WPARAM wParam, LPARAM lParam);
 
   DECLARE_MESSAGE_MAP()
 
@@ -61,4 +69,5 @@ class CQZRLiveConfigDlg : public CDialog {
   // The template's controls, each attached to an object of its own class.
   CComboBox m_Priorities;
   CListBox m_Output;
+  CQZRTrayIcon m_TrayIcon;
 };

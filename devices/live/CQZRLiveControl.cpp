@@ -82,6 +82,11 @@ bool CQZRLiveControl::CreatePanel() {
   return true;
 }
 
+void CQZRLiveControl::SetTrayState(int32_t state) {
+  m_liTrayState = state;
+  if (m_pPanel) m_pPanel->SetTrayState(state);
+}
+
 // ---- Handle tables ------------------------------------------------------------
 
 CQZREncoder* CQZRLiveControl::EncoderAt(int32_t handle) const {

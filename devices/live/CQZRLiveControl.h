@@ -233,7 +233,8 @@ class CQZRLiveControl : public CQZRLiveIntimate, private CQZRWorkerThread5 {
   void StartDetection(std::vector<std::unique_ptr<class CQZREncoderDetection>>& workers, const std::u16string& name,
                       int32_t pollingInterval) const;
   void WaitTenMilliseconds() const;
-  void SetTrayState(int32_t state) { m_liTrayState = state; }
+  // The state, and the panel's icon showing it.
+  void SetTrayState(int32_t state);
   void Post(uint32_t activeBit, UINT message, WPARAM wParam, LPARAM lParam);
   // Changes the synchronisation state only from `from`; whether it did.
   bool SyncStateChangeFrom(int32_t from, int32_t newState);

@@ -6,6 +6,7 @@
 #include "com/ComError.h"
 #include "devices/peripherals/CQZRAPILanguageDll.h"
 #include "win32/Utf.h"
+#include "win32/WinError.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ std::u16string Format(const char* format, auto... args) {
   return win32::FromUtf8(text);
 }
 
-std::u16string SystemMessage(DWORD code) { return win32::FromUtf8(std::strerror(static_cast<int>(code))); }
+std::u16string SystemMessage(DWORD code) { return win32::FromUtf8(win32::SystemErrorText(code)); }
 
 constexpr uint32_t kFacilityWin32 = 7;
 

@@ -5,9 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "com/Server.h"
-#include "gdi/Gdi.h"
-#include "win32/Module.h"
+#include "devices/live/ModulePictures.h"
 
 namespace senscal {
 namespace {
@@ -26,25 +24,6 @@ constexpr Rgb kCalibrationStates[4] = {kNoScheme, kDone, kDue, kNever};
 constexpr Rgb kZeroingStates[3] = {kNoScheme, kNever, kDone};
 
 void SetColour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
-
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  auto* bytes = static_cast<std::vector<BYTE>*>(closure);
-  bytes->insert(bytes->end(), data, data + length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-// Draws into a new surface of that size and answers it as a PNG file.
-template <class Draw>
-std::vector<BYTE> Png(int width, int height, Draw draw) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  cairo_t* cr = cairo_create(surface);
-  draw(cr);
-  cairo_destroy(cr);
-  std::vector<BYTE> bytes;
-  cairo_surface_write_to_png_stream(surface, AppendBytes, &bytes);
-  cairo_surface_destroy(surface);
-  return bytes;
-}
 
 void Disc(cairo_t* cr, double x, double y, double radius, Rgb fill) {
   cairo_arc(cr, x, y, radius, 0, 2 * M_PI);
@@ -201,45 +180,21 @@ void Gauge(cairo_t* cr, int size) {
 std::optional<std::vector<BYTE>> DrawPicture(UINT id) {
   if (const auto image = TreeImageOf(id)) {
     // Black is the transparent colour of the tree's image list.
-    return Png(16, 16, [&](cairo_t* cr) { TreeImage(cr, *image, 0, 0); });
+    return devpictures::DrawnPng(16, 16, [&](cairo_t* cr) { TreeImage(cr, *image, 0, 0); });
   }
   switch (id) {
-    case kLegendPicture: return Png(296, 261, Legend);
-    case kWizardPicture: return Png(192, 182, Wizard);
+    case kLegendPicture: return devpictures::DrawnPng(296, 261, Legend);
+    case kWizardPicture: return devpictures::DrawnPng(192, 182, Wizard);
     case kControlBitmap:
     case kLegendIcon:
-    case kAboutIcon: return Png(32, 32, [](cairo_t* cr) { Gauge(cr, 32); });
+    case kAboutIcon: return devpictures::DrawnPng(32, 32, [](cairo_t* cr) { Gauge(cr, 32); });
     default: return std::nullopt;
   }
 }
 
-namespace {
-
-// The pictures stay registered while this code is loaded: the loader goes
-// with the library, before its code is unmapped.
-struct PictureRegistration {
-  PictureRegistration() {
-    const std::u16string path = com::LibraryPath(reinterpret_cast<const void*>(&DrawPicture));
-    module = path.empty() ? nullptr : GetModuleHandle(path.c_str());
-    // Linked into a program, the pictures are the program's own.
-    if (module == nullptr) module = GetModuleHandle(nullptr);
-    gdi::SetModuleImageResourceLoader(module, [](HINSTANCE, LPCTSTR name) -> std::optional<std::vector<BYTE>> {
-      if (!IS_INTRESOURCE(name)) return std::nullopt;
-      return DrawPicture(static_cast<UINT>(reinterpret_cast<uintptr_t>(name)));
-    });
-  }
-  ~PictureRegistration() { gdi::SetModuleImageResourceLoader(module, nullptr); }
-  PictureRegistration(const PictureRegistration&) = delete;
-  PictureRegistration& operator=(const PictureRegistration&) = delete;
-
-  HINSTANCE module = nullptr;
-};
-
-}  // namespace
-
 HINSTANCE ResourceInstance() {
-  static const PictureRegistration registration;
-  return registration.module;
+  static const devpictures::ModulePictures pictures(&DrawPicture);
+  return pictures.Module();
 }
 
 }  // namespace senscal

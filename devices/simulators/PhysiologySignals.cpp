@@ -79,10 +79,22 @@ double Ecg(double t) {
   return millivolts * 12000.0;
 }
 
+// The pulse wave, from -3000 counts to some 6000 at its peak, with the
+// second (dicrotic) wave that follows it.
 double Pulse(double t) {
   const double s = SinceBeat(t + 0.2);  // the wave reaches the finger after the R wave
   return 9000.0 * (Gauss(s, 0.15, 0.06) + 0.35 * Gauss(s, 0.40, 0.08)) - 3000.0;
 }
+
+// What the current encoders' BVP sensor reads of the wave: some 40 % from
+// trough to peak, as a finger gives it. The beat detector keeps the second
+// wave out by its height (half of the last beat's) only for beats under
+// 50 %: at the wave's full 110 % a session that began in about a fifth of
+// the beat took the second wave for a beat and held on to it, reading 104
+// and 199 beats a minute in turn.
+constexpr double kSensorPulseShare = 0.36;
+
+int16_t Counts(double value) { return static_cast<int16_t>(std::clamp(std::lround(value), -32767L, 32767L)); }
 
 double SkinConductance(double t) {
   const double inCycle = std::fmod(t, 20.0);
@@ -104,13 +116,14 @@ constexpr double kZentrFramesPerSecond = 300.0;
 // encoders' default layout.
 constexpr int kLegacyInputs[] = {0, 2, 3, 4, 5, 6, 7, 8};
 constexpr int kEmgInput = 2;
+constexpr int kPulseInput = 5;
 // The Oskr headset's EEG channels in its frames' source (ZentrStream.h).
 constexpr int kOskrFirstEeg = 7;
 
 }  // namespace
 
-LegacySource PhysiologyLegacySource(double ticksPerSecond, bool emgOnly) {
-  return [ticksPerSecond, emgOnly](int channel, uint32_t tick) -> int32_t {
+LegacySource PhysiologyLegacySource(double ticksPerSecond, bool emgOnly, CurrentSample sample) {
+  return [ticksPerSecond, emgOnly, sample](int channel, uint32_t tick) -> int32_t {
     const auto sequence = static_cast<uint32_t>(tick * (kFramesPerSecond / ticksPerSecond));
     if (emgOnly) return static_cast<int32_t>(std::lround(EmgLevel(sequence / kFramesPerSecond, sequence) / 4));
     const int input = channel < 0 || channel >= 8 ? kEmgInput : kLegacyInputs[channel];
@@ -118,7 +131,8 @@ LegacySource PhysiologyLegacySource(double ticksPerSecond, bool emgOnly) {
     // then show them at the skin as the current encoders' do; the other
     // signals are brought into the 13 bits.
     const bool skinSignal = input == 0 || input == kEmgInput;
-    return PhysiologySample(input, sequence) / (skinSignal ? 1 : 8);
+    const int32_t counts = input == kPulseInput ? PhysiologyPulseWave(sequence) : sample(input, sequence);
+    return counts / (skinSignal ? 1 : 8);
   };
 }
 
@@ -150,7 +164,7 @@ int32_t PhysiologyZentrSample(int channel, uint32_t sequence) {
     case 0: {
       // 2048 is the middle of the pulse's 12 bits.
       const auto frame = static_cast<uint32_t>(std::lround(t * kFramesPerSecond));
-      return 2048 + PhysiologySample(5, frame) / 4;
+      return 2048 + PhysiologyPulseWave(frame) / 4;
     }
     case 1: return ZentrConductanceRegister(SkinConductance(t) / kConductanceCountsPerMicrosiemens);
     // Near 2830 the register reads about 33 °C, some 0.023 °C a count.
@@ -171,12 +185,14 @@ int16_t PhysiologySample(int channel, uint32_t sequence) {
     case 2: value = Emg(t, sequence); break;
     case 3: value = 6000.0 + 400.0 * std::sin(kTwoPi * t / 240.0); break;
     case 4: value = SkinConductance(t); break;
-    case 5: value = Pulse(t); break;
+    case 5: value = kSensorPulseShare * Pulse(t); break;
     case 6: value = 9000.0 * std::sin(kTwoPi * t / 4.2) + 1200.0 * std::sin(kTwoPi * t / 31.0); break;
     case 7: value = Ecg(t); break;
     default: value = 4000.0 * std::sin(kTwoPi * t / (7.0 + channel)); break;
   }
-  return static_cast<int16_t>(std::clamp(std::lround(value), -32767L, 32767L));
+  return Counts(value);
 }
+
+int16_t PhysiologyPulseWave(uint32_t sequence) { return Counts(Pulse(sequence / kFramesPerSecond)); }
 
 }  // namespace sim

@@ -23,13 +23,21 @@ inline constexpr std::array<uint8_t, 10> kPhysiologySensorTypes{2, 2, 8, 17, 5, 
 // 2048-frame-per-second stream.
 int16_t PhysiologySample(int channel, uint32_t sequence);
 
+// The pulse wave at its full size, as the older encoders and the Zentr
+// carry it (the current encoders' input F reads a share of it).
+int16_t PhysiologyPulseWave(uint32_t sequence);
+
 // The same signals for the older encoders' streams, whose time base ticks
 // `ticksPerSecond` times a second and whose inputs carry 13-bit counts (the
 // EEG and EMG in the current encoders' counts, the others an eighth of them).
 // Their inputs carry: A EEG, B EMG, C temperature, D skin conductance, E the
 // pulse, F breathing, G the ECG, H a slow wave; `emgOnly` (the EMG trainer)
 // puts the muscle's activity level (the EMG's envelope) on every input.
-LegacySource PhysiologyLegacySource(double ticksPerSecond, bool emgOnly = false);
+// `sample` gives the current encoders' counts the older ones carry (a test
+// may hand one that hurries some signals).
+using CurrentSample = int16_t (*)(int channel, uint32_t sequence);
+LegacySource PhysiologyLegacySource(double ticksPerSecond, bool emgOnly = false,
+                                    CurrentSample sample = PhysiologySample);
 
 // The Oskr EEG headset's frames (a ZentrSource, 256 frames a second): its
 // two EEG channels carry the EEG of inputs A and B, in the same counts; the

@@ -46,9 +46,23 @@ void StreamPump::Loop(Sink sink) {
       if (!sink(batch.data(), batch.size())) break;
       framesSent_ += batch.size() / stream_.FrameSize();
     }
+    {
+      std::lock_guard guard(passLock_);
+      ++passes_;
+    }
+    passed_.notify_all();
     std::this_thread::sleep_for(milliseconds(5));
   }
   running_ = false;
+  passed_.notify_all();
+}
+
+bool StreamPump::AwaitPass() {
+  std::unique_lock lock(passLock_);
+  // The pass under way may have begun before the call: the one after it.
+  const uint64_t until = passes_ + 2;
+  return passed_.wait_for(lock, std::chrono::minutes(1), [&] { return passes_ >= until || !running_; }) &&
+         passes_ >= until;
 }
 
 }  // namespace sim

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -43,6 +44,10 @@ class StreamPump {
   // limit as it takes frames, so that a stream many times as fast as real
   // time never runs further ahead of it than it allows. No limit at first.
   void LimitFrames(uint64_t frames) { limit_ = frames; }
+  // Waits until the pump has made a whole pass (the frames due then, or
+  // none) that began after the call, so that whatever the pump would make
+  // by now it has made; false when it has ended or takes a minute.
+  bool AwaitPass();
   double FrameRate() const { return stream_.FrameRate(); }
 
  private:
@@ -58,6 +63,9 @@ class StreamPump {
   std::atomic<uint64_t> made_{0};
   std::atomic<uint64_t> limit_{UINT64_MAX};
   std::atomic<double> speed_{1.0};
+  std::mutex passLock_;
+  std::condition_variable passed_;
+  uint64_t passes_ = 0;
 };
 
 }  // namespace sim

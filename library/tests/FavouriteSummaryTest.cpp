@@ -181,6 +181,26 @@ TEST_F(FavouriteSummaryOutputTest, PdfCarriesTheTexts) {
     EXPECT_NE(text.find(win32::ToUtf8(expected.GetString())), std::string::npos) << win32::ToUtf8(expected.GetString());
 }
 
+// The report's pages are the paper of the user's locale: A4 in Spain,
+// Letter in the United States.
+TEST_F(FavouriteSummaryOutputTest, PdfPagesAreThePaperOfTheLocale) {
+  struct Case {
+    const char* locale;
+    const char* size;
+  } cases[] = {{"es_ES.UTF-8", "595.276 x 841.89"}, {"en_US.UTF-8", "612 x 792"}};
+  g_AcquisitionConfig.ReportFormat = kOutputPdf;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    env.Set("AURELON_LOCALE", c.locale);
+    for (const fs::path& folder : Reports("PDF")) fs::remove_all(folder);
+    Summarise();
+    const std::vector<fs::path> folders = Reports("PDF");
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(docx_checks::PdfPageSize(folders[0] / "REPORT.PDF"), c.size);
+  }
+  g_AcquisitionConfig.ReportFormat = kOutputHtml;
+}
+
 TEST_F(FavouriteSummaryOutputTest, SummaryNeedsExactlyOneRow) {
   Editor editor(nullptr, {});
   Run(editor, Editor::IDD, [](HWND hwnd) { Click(hwnd, Editor::kSummary); });

@@ -55,10 +55,10 @@ void CarryContent(const fs::path& root) {
     fs::copy(sessiontest::DataRoot() / folder, root / folder, fs::copy_options::recursive);
 }
 
-// The next window the program shows, which must have the numbered caption.
+// The next window the program shows with the numbered caption.
 std::optional<Shown> Next(ProgramWindows& windows, int caption, const char* step) {
-  auto shown = windows.AwaitNew();
-  if (!shown || !HasCaption(*shown, caption)) {
+  auto shown = windows.AwaitNew(Captioned(caption));
+  if (!shown) {
     SaveStep(std::string("missing-") + step);
     ADD_FAILURE() << "no window " << caption << " at " << step;
     return std::nullopt;
@@ -178,7 +178,7 @@ TEST(FavouritesOnScreen, TheLauncherOpensTheEditorWhereAFavouriteIsAddedAndSaved
   ASSERT_TRUE(Press(windows, *rejection, CSelectRejectionChannels::IDD, IDCANCEL));
 
   // Keep the favourite: Yes.
-  const auto keep = windows.AwaitNew();
+  const auto keep = windows.AwaitNew(ProgramMessage());
   ASSERT_TRUE(keep) << "no question whether to keep the favourite";
   SaveStep("8-keep");
   ASSERT_TRUE(ClickIn(*keep, MessageBoxButton(*keep, 0, 2)));

@@ -54,6 +54,10 @@ TEST(EpochTimersTest, EventAverageResults) {
   EXPECT_EQ(processing.result(), 2) << "no new result yet";
   processing.state()->resultReady = 1;
   ExpectSamples(processing.Run(average, {}, 5), {1, 5, 3, 0.1f, 0}, "minimum, maximum, mean and their times");
+  // Of two equal extremes the earlier one's time is given.
+  const std::vector<float> ties = {12.5f, 4, 5, 1, 5, 8, 2, 6};
+  processing.state()->resultReady = 1;
+  ExpectSamples(processing.Run(ties, {}, 5), {1, 5, 11.0f / 3, 0.1f, 0}, "ties");
   s.Coefficient1 = 0.6f;
   s.Coefficient2 = 0.9f;
   processing.state()->resultReady = 1;

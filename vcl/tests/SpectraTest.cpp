@@ -105,6 +105,49 @@ TEST(SpectraTest, CoherenceOfAChannelWithItself) {
   }
 }
 
+// A second channel that leads the first by a known phase, or follows it at a
+// known fraction of its amplitude: the band's phase in degrees and its
+// amplitude asymmetry 200 (|X1|^2 - |X2|^2) / (|X1|^2 + |X2|^2).
+TEST(SpectraTest, PhaseAndAsymmetryOfRelatedChannels) {
+  SetProcessingPollRate(16);
+  const size_t n = 256 * 8;
+  auto sine = [n](double degrees, double amplitude) {
+    std::vector<float> x(n);
+    for (size_t i = 0; i < n; ++i)
+      x[i] = float(amplitude * std::sin(2 * std::numbers::pi * 6.0 * double(i) / 256 + degrees * std::numbers::pi / 180));
+    return x;
+  };
+  const std::vector<float> noise = Noise(n, 3);
+  std::vector<float> halfNoise(n);
+  for (size_t i = 0; i < n; ++i) halfNoise[i] = 0.5f * noise[i];
+  struct Related {
+    const char* what;
+    uint32_t algorithm;
+    std::vector<float> first, second;
+    size_t band;
+    float expected, tolerance;
+  };
+  const Related cases[] = {
+      {"leading by 30 degrees", 79, sine(0, 10), sine(30, 10), 1, 30.0f, 0.5f},
+      {"following by 45 degrees", 79, sine(0, 10), sine(-45, 4), 1, -45.0f, 0.5f},
+      {"half the amplitude", 80, noise, halfNoise, 0, 120.0f, 1e-3f},
+      {"half the amplitude, another band", 80, noise, halfNoise, 2, 120.0f, 1e-3f},
+      {"twice the amplitude", 80, sine(0, 5), sine(0, 10), 1, -120.0f, 1e-3f},
+  };
+  for (const Related& c : cases) {
+    SCOPED_TRACE(c.what);
+    Channel channel(c.algorithm);
+    channel.settings.LowCutoffFrequency = 4;
+    channel.settings.HighCutoffFrequency = 8;
+    channel.settings.Ripple = 13;
+    channel.settings.Damping = 30;
+    std::vector<float> out;
+    for (size_t b = 0; b < n / 16; ++b) out = channel.Run(Block(c.first, b, 16), Block(c.second, b, 16), 4);
+    ASSERT_EQ(channel.result(), 0);
+    EXPECT_NEAR(out[c.band], c.expected, c.tolerance);
+  }
+}
+
 TEST(SpectraTest, CoherenceOfUnrelatedChannelsIsLowAndMissingChunksAreDropped) {
   SetProcessingPollRate(16);
   const std::vector<float> a = Noise(256 * 40, 1), b = Noise(256 * 40, 2);

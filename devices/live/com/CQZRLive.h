@@ -5,7 +5,8 @@
 //
 // IQZRSampleDelayAdj is offered, but this build has no adjustment filters:
 // every channel reports it inactive and switching it on answers E_NOTIMPL.
-// Not here: the stock ActiveX interfaces and the tray icon.
+// Not here: the stock ActiveX interfaces (the control panel, which the
+// control makes, carries the tray icon).
 #pragma once
 
 #include <span>

@@ -8,12 +8,17 @@
 #include <vector>
 
 #include "DialogTextFit.h"
+#include "LiveControlSettings.h"
+#include "SteppedClock.h"
 #include "devices/live/CQZRLiveConfigDlg.h"
 #include "devices/live/CQZRLiveControl.h"
+#include "devices/live/LiveTrayPictures.h"
 #include "devices/live/QZRBaseHelpers.h"
 #include "devices/live/tests/LiveControlSupport.h"
 #include "devices/simulators/EncoderServers.h"
+#include "gdi/Icons.h"
 #include "win32/Input.h"
+#include "win32/ShellNotifyIcon.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -199,6 +204,53 @@ TEST_F(LivePanel, SampleDelayCommandsListEveryChannelByInputLetterAndHandle) {
                                             }));
   ASSERT_EQ(control.DropChannels(), S_OK);
   EXPECT_TRUE(Press(Panel::kGetSdaStateId).empty()) << "the list is cleared first";
+}
+
+// The panel hands its icon to the notification area only when the settings
+// say exactly 1, before its first state with the lamp-out picture.
+TEST(LivePanelTrayIcon, IsInTheNotificationAreaOnlyForShowTrayIconOne) {
+  const struct {
+    uint32_t setting;
+    bool shown;
+  } cases[] = {{0, false}, {1, true}, {2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    RegistryScope registry;
+    testsupport::WriteLiveSetting(u"ShowTrayIcon", c.setting);
+    HWND panel = nullptr;
+    {
+      CQZRLiveControl control;
+      ASSERT_EQ(control.Initialize(), S_OK);
+      panel = control.NotificationWindow();
+      const auto icon = win32::FindNotifyIcon(panel, 1699);
+      ASSERT_EQ(icon.has_value(), c.shown);
+      if (!icon) continue;
+      EXPECT_EQ(icon->callbackMessage, Panel::TrayNotificationMessage());
+      EXPECT_EQ(icon->icon, LoadIcon(livetray::ResourceInstance(), MAKEINTRESOURCE(1701)));
+    }
+    EXPECT_FALSE(win32::FindNotifyIcon(panel, 1699)) << "the icon goes with its control";
+  }
+}
+
+// A taskbar made again gets the icon again, which goes on following the
+// control's state.
+TEST(LivePanelTrayIcon, ComesBackWithANewTaskbarAndGoesOnAnimating) {
+  RegistryScope registry;
+  testsupport::WriteLiveSetting(u"ShowTrayIcon", 1);
+  testsupport::SteppedClock clock;
+  CQZRLiveControl control;
+  ASSERT_EQ(control.Initialize(), S_OK);
+  const HWND panel = control.NotificationWindow();
+  SendMessage(panel, CQZRTrayIcon::TaskbarCreatedMessage(), 0, 0);
+  ASSERT_EQ(win32::NotifyIcons().size(), 1u);
+  ASSERT_EQ(control.StartChannels(), S_OK);
+  clock.Advance(std::chrono::milliseconds(250));
+  const HICON acquiring = LoadIcon(livetray::ResourceInstance(), MAKEINTRESOURCE(1703));
+  EXPECT_TRUE(live_test::Eventually([&] {
+    win32::test::PumpMessages();
+    const auto icon = win32::FindNotifyIcon(panel, 1699);
+    return icon && icon->icon == acquiring;
+  })) << "the acquisition's first frame";
 }
 
 TEST_F(LivePanel, PostedNotificationsBecomeEventsOnThePanelThread) {

@@ -349,3 +349,48 @@ TEST(SessionPlaybackEngine, DeliversTheRecordedSamplesToTheChannelQueues) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recording has no time-out: played once, it goes offline (lost, with
+// the time-out notice) as it reaches its end position, and back online the
+// moment its position moves away; stopped or looping, it stays online
+// however long it waits.
+TEST(SessionPlaybackEngine, GoesOfflineAtTheEndOfAPlayOnceAndBackWhenThePositionMoves) {
+  TempDir dir;
+  live_test::SteppedClockScope time;
+  live_test::EngineRun run(live_test::ModelCase{sim::AurelonModel::Flex, 7, 5, 4, 1024});
+  ASSERT_NO_FATAL_FAILURE(OpenPlaybackEngine(dir, time, run));
+  auto* played = dynamic_cast<CQZRProtocolSSFRecorded*>(run.owned->Protocol());
+  ASSERT_NE(played, nullptr);
+  run.channels.push_back(std::make_unique<CQZRChannel>());
+  ASSERT_EQ(run.owned->AddChannel(run.channels.back().get(), 2), 0u);
+  run.live.running = true;
+  run.owned->StartChannels(false);
+
+  for (const int32_t mode : {QZRAPI_PBM_STOP, QZRAPI_PBM_LOOP}) {
+    SCOPED_TRACE(mode);
+    played->SetPlaybackMode(mode);
+    // A stopped playback goes on only when started again.
+    if (mode != QZRAPI_PBM_STOP) ASSERT_TRUE(played->Start());
+    run.Until(&time, [] { return false; }, 300);
+    EXPECT_EQ(run.owned->GetState(), QZRAPI_ES_ONLINE) << "three seconds without an end";
+  }
+  EXPECT_EQ(run.live.timeOuts, 0);
+
+  played->SetPlaybackMode(QZRAPI_PBM_ONCE);
+  played->SetPlaybackPosition(played->GetPlaybackEndPosition() - 8);
+  ASSERT_TRUE(run.Until(&time, [&] { return run.owned->GetState() == QZRAPI_ES_OFFLINE; }, 20))
+      << "well before the one-second time-out";
+  EXPECT_EQ(run.owned->GetInternalState(), 101);
+  EXPECT_EQ(run.live.timeOuts, 1);
+  EXPECT_EQ(run.channels[0]->Sensor().GetState(), -1);
+
+  played->SetPlaybackPosition(0);
+  ASSERT_TRUE(run.Until(&time, [&] { return run.owned->GetState() == QZRAPI_ES_ONLINE; }, 1));
+  EXPECT_EQ(run.channels[0]->Sensor().GetState(), 1) << "the recorded sensor, connected again";
+  EXPECT_EQ(run.live.states, (std::vector<int32_t>{QZRAPI_ES_DETECTING, QZRAPI_ES_ONLINE, QZRAPI_ES_OFFLINE,
+                                                   QZRAPI_ES_ONLINE}));
+}
+
+}  // namespace

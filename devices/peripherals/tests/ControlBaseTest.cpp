@@ -8,6 +8,7 @@
 #include "devices/peripherals/QZRControlBase.h"
 #include "win32/Responder.h"
 #include "win32/Utf.h"
+#include "win32/WinError.h"
 
 namespace {
 
@@ -22,6 +23,13 @@ TEST(QZRAPIDescription, ComposesFormatsAndTableTexts) {
   } cases[] = {
       {CQZRAPI_Exception(u"CQZRSession", u"Open", QZRAPI_E_FILE_SYSTEM, 2),
        "File system error : 0x00000002.\nNo such file or directory"},
+      // The system's text for the Windows code, not for an errno of that number.
+      {CQZRAPI_Exception(u"CQZRSession", u"Open", QZRAPI_E_FILE_SYSTEM, ERROR_ACCESS_DENIED),
+       "File system error : 0x00000005.\nPermission denied"},
+      {CQZRAPI_Exception(u"CQZRSession", u"Open", QZRAPI_E_FILE_SYSTEM, ERROR_SHARING_VIOLATION),
+       "File system error : 0x00000020.\nDevice or resource busy"},
+      {CQZRAPI_Exception(u"CQZRSession", u"Open", QZRAPI_E_FILE_SYSTEM, ERROR_FILE_EXISTS),
+       "File system error : 0x00000050.\nFile exists"},
       {CQZRAPI_Exception(u"CQZRSession", u"CreateCIT(void)", QZRAPI_E_ALLOC_MEMORY, 0),
        "Error allocating memory in CQZRSession::CreateCIT(void)."},
       {CQZRAPI_Exception(u"CQZRSession", u"", QZRAPI_E_ALLOC_MEMORY, 0), "Error allocating memory in CQZRSession."},

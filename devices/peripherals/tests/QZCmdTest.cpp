@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <thread>
 
 #include "ChildProcess.h"
@@ -42,6 +45,16 @@ class QZCmd : public ::testing::Test {
   template <class F>
   void Change(F&& change) {
     servers.front()->WithModel([&](sim::HidModel& model) { change(static_cast<sim::EmgTrainerSim&>(model)); });
+  }
+  // The simulator as a program of its own, serving the trainer "CA777"
+  // on device 9 once this process finds it there.
+  std::unique_ptr<testx::ChildProcess> ServeFromProcess() {
+    const std::string socket = (dir.path() / "trainer").string();
+    auto simulator = std::make_unique<testx::ChildProcess>(AURELON_TRAINER_SIM, std::vector<std::string>{socket + "=CA777"});
+    environment.Set("AURELON_HID_DEVICES", socket);
+    for (int tries = 0; tries < 200 && tkcmdset_init(9, kProduct, "CA777") != 0; ++tries)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return simulator;
   }
   void TearDown() override {
     for (int i = 0; i < 10; ++i) tkcmdset_shutdown(i);
@@ -217,15 +230,8 @@ TEST_F(QZCmd, ErrorTexts) {
 // waits for the first's exchange. Device 9, so that the mutex held here
 // keeps no other test waiting.
 TEST_F(QZCmd, AcrossProcesses) {
-  const std::string socket = (dir.path() / "trainer").string();
-  testx::ChildProcess simulator(AURELON_TRAINER_SIM, {socket + "=CA777"});
-  environment.Set("AURELON_HID_DEVICES", socket);
-  int32_t opened = TKCMDSET_DEVICE_NOT_FOUND_ERR;
-  for (int tries = 0; tries < 200 && opened != 0; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    opened = tkcmdset_init(9, kProduct, "CA777");
-  }
-  ASSERT_EQ(opened, 0);
+  const auto simulator = ServeFromProcess();
+  ASSERT_EQ(tkcmdset_init(9, kProduct, "CA777"), 0);
   uint32_t status = 0;
   EXPECT_EQ(tkcmdset_status(9, &status), 0);
 
@@ -238,6 +244,46 @@ TEST_F(QZCmd, AcrossProcesses) {
   EXPECT_EQ(blocked.WaitFor(std::chrono::seconds(15)), 1);
   ReleaseMutex(mutex);
   CloseHandle(mutex);
+}
+
+// Two programs of one desktop that reach the trainer meet one mutex for
+// the device, whichever screen of the display each runs on, and so do a
+// user's programs without a display: while a program holds it, the other's
+// exchange waits for it and gives up. A program of another display goes
+// through. Both programs start without a session of their own.
+TEST_F(QZCmd, ProgramsOfOneDesktopMeetTheSameDeviceMutex) {
+  const auto simulator = ServeFromProcess();
+  ASSERT_EQ(tkcmdset_init(9, kProduct, "CA777"), 0);
+  environment.Set("AURELON_WINDOW_SESSION", std::nullopt);
+  // Displays and a device of this run's own, so that a run beside it on
+  // the machine is apart from it.
+  const std::string desk = ":" + std::to_string(2000 + ::getpid() % 60000);
+  const std::string otherDesk = ":" + std::to_string(62001 + ::getpid() % 60000);
+  const std::string device = std::to_string(::getpid() % 10);
+  struct Case {
+    std::optional<std::string> holder, client;
+    int status;  // the client's
+  } cases[] = {{desk, desk + ".0", 1}, {std::nullopt, std::nullopt, 1}, {desk + ".1", otherDesk, 0}};
+  int round = 0;
+  for (const Case& c : cases) {
+    const std::string what = c.holder.value_or("(none)") + " and " + c.client.value_or("(none)");
+    const std::string ready = (dir.path() / ("ready" + std::to_string(++round))).string();
+    const std::string go = (dir.path() / ("go" + std::to_string(round))).string();
+    environment.Set("DISPLAY", c.holder);
+    testx::ChildProcess holder(AURELON_TEST_CHILD, {"holdmutex", "USB_mutex_" + device, ready, go, "release"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!std::filesystem::exists(ready) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::ifstream said(ready);
+    std::string owned;
+    said >> owned;
+    ASSERT_EQ(owned, "owned") << what;
+    environment.Set("DISPLAY", c.client);
+    testx::ChildProcess client(AURELON_QZCMD_CLIENT, {AURELON_QZCMD_LIBRARY, kProduct, device, "CA777"});
+    EXPECT_EQ(client.WaitFor(std::chrono::minutes(1)), c.status) << what;
+    std::ofstream(go).put('x');
+    EXPECT_EQ(holder.WaitFor(std::chrono::minutes(1)), 0) << what;
+  }
 }
 
 }  // namespace

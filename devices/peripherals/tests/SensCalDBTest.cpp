@@ -233,7 +233,7 @@ TEST_F(SensCalDB, ErrorTextFollowsTheFlags) {
   struct Case {
     CQZRSensCalDbError error;
     std::string text;
-  } cases[4];
+  } cases[5];
   cases[0].error.flags = 0;
   cases[0].text = "";
   cases[1].error.Set(kSensCalNoLive);
@@ -242,6 +242,8 @@ TEST_F(SensCalDB, ErrorTextFollowsTheFlags) {
   cases[2].text = "Failed to save/update database file. (2) No such file or directory";
   cases[3].error.Set(4321);
   cases[3].text = "<STRING_04321_NOT_FOUND>";
+  cases[4].error.Set(kSensCalSaveFailed, static_cast<HRESULT>(0x80070005));
+  cases[4].text = "Failed to save/update database file. (5) Permission denied";
   for (const Case& c : cases) {
     std::u16string text;
     c.error.GetErrorText(CQZRAPILanguageDll(), text);

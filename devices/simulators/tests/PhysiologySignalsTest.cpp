@@ -65,9 +65,14 @@ TEST(PhysiologySignals, EcgAndPulseBeatAtTheHeartRate) {
     const std::vector<double> samples = Seconds(channel, 0, 10);
     const double top = *std::max_element(samples.begin(), samples.end());
     std::vector<double> beats;
-    for (size_t k = 1; k + 1 < samples.size(); ++k)
-      if (samples[k] > 0.7 * top && samples[k] >= samples[k - 1] && samples[k] > samples[k + 1])
+    // A peak is the highest sample a tenth of a second around it (the
+    // first of equal ones: a wave's top spans several equal counts).
+    const size_t near = static_cast<size_t>(0.1 * kRate);
+    for (size_t k = near; k + near < samples.size(); ++k) {
+      const auto around = samples.begin() + static_cast<long>(k - near);
+      if (samples[k] > 0.7 * top && std::max_element(around, around + static_cast<long>(2 * near)) == samples.begin() + static_cast<long>(k))
         beats.push_back(static_cast<double>(k) / kRate);
+    }
     ASSERT_GE(beats.size(), 10u);
     for (size_t b = 1; b < beats.size(); ++b) EXPECT_NEAR(beats[b] - beats[b - 1], 60.0 / 68.0, 0.01);
   }
@@ -102,7 +107,7 @@ TEST(PhysiologySignals, OlderEncodersCarryTheSameSignalsOnTheirTimeBase) {
 // registers stay inside what the device measures, over minutes.
 TEST(PhysiologySignals, TheZentrCarriesThePulseAndItsSkinRegistersInTheDevicesRanges) {
   constexpr uint32_t kZentrRate = 300;
-  EXPECT_EQ(sim::PhysiologyZentrSample(0, 3 * kZentrRate), 2048 + sim::PhysiologySample(5, 3 * 2048) / 4);
+  EXPECT_EQ(sim::PhysiologyZentrSample(0, 3 * kZentrRate), 2048 + sim::PhysiologyPulseWave(3 * 2048) / 4);
   struct Register {
     int channel;
     int32_t low, high;

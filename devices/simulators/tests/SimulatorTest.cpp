@@ -254,6 +254,7 @@ TEST(Servers, AHeldStreamMakesNoFramePastItsLimit) {
   for (const uint64_t limit : {100u, 300u}) {
     pump.LimitFrames(limit);
     for (int i = 0; i < 200 && pump.FramesMade() < limit; ++i) usleep(5000);
+    ASSERT_TRUE(pump.AwaitPass()) << "the pump stopped";  // it has looked again since
     EXPECT_EQ(pump.FramesMade(), limit);
     EXPECT_EQ(pump.FramesSent(), limit);
   }

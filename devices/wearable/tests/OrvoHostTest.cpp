@@ -399,7 +399,10 @@ TEST_F(OrvoHost, EventsReachTheCallbackWithTheirCodesAndAStatusChangeWithNone) {
   recorders[0].SendEvent("AccessStatusChanged", {{"NewAccessStatus", "Allowed"}, {"PrevAccessStatus", "Denied"}});
   EXPECT_TRUE(monitor.WaitFor(29, 0));
   EXPECT_TRUE(monitor.WaitFor(28, 0));
-  std::this_thread::sleep_for(50ms);
+  // The status change was taken before the access change whose report came,
+  // and the end of the library waits for every callback under way: any
+  // report of the status change has come by then.
+  EXPECT_EQ(orvo->ORVO_End(), 0u);
   for (const auto& report : monitor.Reports())
     EXPECT_TRUE(report.code == ORVO_EVENT_ANNOUNCED || report.code == ORVO_EVENT_CONNECTION || report.code == 28 ||
                 report.code == 29)
