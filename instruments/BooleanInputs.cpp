@@ -61,7 +61,7 @@ void AppendVirtualChannelMenu(CMenu& menu, std::span<const VirtualChannelEntry> 
   menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), LoadLangString(kEditVirtualChannelText));
 }
 
-CString BooleanInputsText(std::span<const BooleanInput> inputs, const int* actionTexts) {
+CString BooleanInputsText(std::span<const BooleanInput> inputs, const int* actionTexts, bool designMode) {
   CString channels = LoadLangString(1055);
   CString outputs = LoadLangString(1056);
   int channelCount = 0;
@@ -74,6 +74,9 @@ CString BooleanInputsText(std::span<const BooleanInput> inputs, const int* actio
         CString label;
         label.Format(u"V%d ", input.channel - 100);
         channels += label + input.description + u"\n";
+        ++channelCount;
+      } else if (designMode) {
+        channels += u"\n";
         ++channelCount;
       }
     } else if (input.source == BooleanInput::kInstrumentSource) {

@@ -30,14 +30,6 @@ struct BooleanInput {
   bool seen = false;
 };
 
-// A context menu entry that edits the virtual channel of one input: command
-// 0 for no entry, channel 0 for a greyed one.
-struct VirtualChannelEntry {
-  int command = 0;
-  int channel = 0;
-  CString text;
-};
-
 // The newest state of the block: the newest sample holding data, true
 // above 50; none when no sample holds data.
 std::optional<bool> NewestBooleanState(const float* samples, int count);
@@ -61,7 +53,9 @@ void AppendVirtualChannelMenu(CMenu& menu, std::span<const VirtualChannelEntry> 
 
 // The connected-channels text: the channels the inputs are connected to,
 // then the instruments whose outputs they follow, or text 1160 when none.
-CString BooleanInputsText(std::span<const BooleanInput> inputs, const int* actionTexts);
+// On the designer's canvas an input still waiting for its channel has a
+// line of its own (a session lists it with no line of its own).
+CString BooleanInputsText(std::span<const BooleanInput> inputs, const int* actionTexts, bool designMode = false);
 
 // Loading's check of the inputs' channels and of the inhibiting channel
 // against the screen's channel set: a boolean channel it lacks (after the

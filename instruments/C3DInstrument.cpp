@@ -91,13 +91,24 @@ double C3DInstrument::FrequencyLimitFor(int option, int inputRate) {
 
 double C3DInstrument::FrequencyStepFor(int option) { return option == 0 ? 1.0 : option == 1 ? 0.5 : 1.0 / 64.0; }
 
-double C3DInstrument::FrequencyLimitAtLoad() {
+int C3DInstrument::CheckChannelAtLoad() {
+  if (m_screen->CheckInstrumentChannel(m_channel, kSpectralKind, m_description) != CScreen::kChannelMissing)
+    return kLoaded;
+  m_channel = 0;
+  return kLoadMissingRow;
+}
+
+void C3DInstrument::TakeGridAtLoad() {
+  m_binWidth = FrequencyStepFor(m_option);
   const int rate = m_screen->GetVirtChannelInputRate(m_channel);
-  if (rate > 0) return FrequencyLimitFor(m_option, rate);
+  if (rate > 0) {
+    m_maximumFrequency = FrequencyLimitFor(m_option, rate);
+    return;
+  }
   ReportOutdatedDataFile(m_screen->m_hWnd, m_screen->GetChannelSetName());
   // Without a rate a 64-second window still ends at half a hertz, as it
   // does on every other road; the other windows take the widest limit.
-  return m_option == 2 ? FrequencyLimitFor(m_option, rate) : 512.0;
+  m_maximumFrequency = m_option == 2 ? FrequencyLimitFor(m_option, rate) : 512.0;
 }
 
 void C3DInstrument::WriteRow(CRec3DSpectrum& row) const {
@@ -139,16 +150,12 @@ int C3DInstrument::LoadFromDatabase(int controlId) {
   if (found != kLoaded) return found;
   m_channel = row.ChannelNumber;
   m_description = row.ChannelDescription;
-  if (m_screen->CheckInstrumentChannel(m_channel, kSpectralKind, m_description) == CScreen::kChannelMissing) {
-    m_channel = 0;
-    return kLoadMissingRow;
-  }
+  if (const int checked = CheckChannelAtLoad(); checked != kLoaded) return checked;
   if (m_screen->m_checkMode) return kLoaded;
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
   m_option = std::clamp<int>(row.Option, 0, 2);
-  m_binWidth = FrequencyStepFor(m_option);
-  m_maximumFrequency = FrequencyLimitAtLoad();
+  TakeGridAtLoad();
   m_zMax = row.ZMax;
   if (m_zMax <= 0) {
     m_zMax = 100.0;

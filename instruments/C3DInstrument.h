@@ -115,11 +115,15 @@ class C3DInstrument : public CInstrument, private charts::ChartListener {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  // What the screen designer's half of the class reuses: the limit a load
-  // takes from the channel's rate (the channel set told as out of date when
-  // it gives none), and the stored frequency ranges held to the limit and
-  // the step, the instrument marked modified where the visible range moves.
-  virtual double FrequencyLimitAtLoad();
+  // What the screen designer's half of the class reuses: the row's channel
+  // checked against the screen's channel set as the load reads it
+  // (kLoadMissingRow drops the instrument); the step and the limit a load
+  // takes from the window option and the channel's rate (the channel set
+  // told as out of date when it gives none); and the stored frequency
+  // ranges held to the limit and the step, the instrument marked modified
+  // where the visible range moves.
+  virtual int CheckChannelAtLoad();
+  virtual void TakeGridAtLoad();
   // The whole row, from the members: what the load reads.
   void WriteRow(class CRec3DSpectrum& row) const;
   void HoldFrequencyRanges();

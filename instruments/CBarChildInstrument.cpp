@@ -6,6 +6,7 @@
 #include "db/ScreenRecords.h"
 #include "instruments/BarChart.h"
 #include "instruments/CScreen.h"
+#include "instruments/InstrumentMenus.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
 
@@ -40,7 +41,7 @@ int CBarChildInstrument::LoadFromDatabase(int controlId) {
   m_parent = parent;
   ReadParentState();
   m_vertical = !row.Horizontal;
-  m_largeFont = row.LargeFont;
+  m_largeFont = row.LargeFont != 0;
   charts::Chart2D* chart = Chart();
   if (!chart) return kLoadNoWindow;
   ApplyLook();
@@ -94,7 +95,7 @@ void CBarChildInstrument::ApplyLook() {
   charts::Chart2D* chart = Chart();
   if (!chart) return;
   bar_chart::ApplyColours(*chart, m_backgroundColor);
-  bar_chart::Layout(*chart, !m_vertical, m_largeFont == 1);
+  bar_chart::Layout(*chart, !m_vertical, m_largeFont);
   bar_chart::ShowValueAxis(*chart, m_showScale, m_invert);
   bar_chart::SetScale(*chart, m_scaleMinimum, m_scaleMaximum);
   UpdateBarColour();
@@ -164,9 +165,24 @@ bool CBarChildInstrument::OnChildCommand(int command) {
   }
 }
 
+HMENU CBarChildInstrument::BuildContextMenu(CMenu& loaded) {
+  RegisterValueInstrumentMenu();
+  if (!loaded.LoadMenu(8057)) return nullptr;
+  CMenu& menu = *loaded.GetSubMenu(0);
+  while (menu.GetMenuItemCount() > 0) menu.DeleteMenu(0, MF_BYPOSITION);
+  menu.AppendMenu(MF_STRING, 8055, LoadLangString(1053));
+  menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING, 8066, LoadLangString(2307));
+  return menu.m_hMenu;
+}
+
 LRESULT CBarChildInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && HIWORD(wParam) == 0 && OnChildCommand(LOWORD(wParam))) return 0;
   const LRESULT result = CInstrument::WindowProc(message, wParam, lParam);
+  if (message == WM_CONTEXTMENU) {
+    OpenContextMenu(*this, m_chart, m_contextMenuPoint);
+    return 0;
+  }
   if (message == WM_SIZE && m_initialised && m_chart.m_hWnd) {
     CRect client;
     GetClientRect(&client);

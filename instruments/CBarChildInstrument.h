@@ -29,6 +29,9 @@ class CBarChildInstrument : public CInstrument {
   int GetInstrumentType() override { return kType; }
   bool GetDataInput(int index, InputDescriptor& input) override;
 
+  // The context menu: the connection list, a separator and hide.
+  HMENU BuildContextMenu(CMenu& loaded);
+
   // Takes the parent's threshold block; false when its value is missing.
   bool ReadParentState();
   void RefreshFromParent();
@@ -39,7 +42,7 @@ class CBarChildInstrument : public CInstrument {
   COLORREF m_colorAbove = 0;
   bool m_vertical = true;
   bool m_showScale = true;
-  BOOL m_largeFont = FALSE;
+  bool m_largeFont = false;
   double m_scaleMinimum = 0.0;
   double m_scaleMaximum = 100.0;
   bool m_parentHasThreshold = false;

@@ -74,7 +74,8 @@ bool CBargraphInstrument::OnBarCommand(int command) {
     case kSettings: EditSettings(); return true;
     case kEditSound:
     case kDesignEditSound:
-      if (EditSoundFeedback(m_thresholdOn, m_dualThreshold)) SaveOutputSettings();
+      // The designer keeps the switch for the save of its screen.
+      if (EditSoundFeedback(m_thresholdOn, m_dualThreshold) && !IsDesignMode()) SaveOutputSettings();
       return true;
     case kSelectItem: SelectArrayItem(); return true;
     case kShowConnection:

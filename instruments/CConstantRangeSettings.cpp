@@ -4,6 +4,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "instruments/CInstrument.h"
 #include "dialogs/DialogItems.h"
+#include "dialogs/DialogParts.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
 
@@ -36,6 +37,7 @@ void RegisterConstantRangeSettingsTemplate() {
 
 BEGIN_MESSAGE_MAP(CConstantRangeSettings, CDialog)
   ON_BN_CLICKED(kConstantId, &CConstantRangeSettings::OnConstant)
+  ON_MESSAGE(WM_HELP, &CConstantRangeSettings::OnHelpRequest)
 END_MESSAGE_MAP()
 
 CConstantRangeSettings::CConstantRangeSettings(CInstrument* instrument)
@@ -88,4 +90,8 @@ void CConstantRangeSettings::OnOK() {
     return;
   }
   EndDialog(IDOK);
+}
+
+LRESULT CConstantRangeSettings::OnHelpRequest(WPARAM, LPARAM request) {
+  return OpenHelpTopic(m_hWnd, request, kHelpContext);
 }

@@ -12,6 +12,8 @@ class CInstrument;
 class CConstantRangeSettings : public CDialog {
  public:
   enum { IDD = 7059 };
+  // The help file's topic of the dialog.
+  static constexpr DWORD kHelpContext = 210;
   enum : int {
     kConstantId = 8470,
     kRangeGroupId = 8471,
@@ -34,6 +36,7 @@ class CConstantRangeSettings : public CDialog {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   afx_msg void OnConstant();
+  afx_msg LRESULT OnHelpRequest(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -2,14 +2,25 @@
 
 #include "datafiles/LanguageTexts.h"
 #include "instruments/CInstrument.h"
+#include "instruments/CLinegraphInstrument.h"
 #include "dialogs/DialogItems.h"
+#include "dialogs/DialogParts.h"
+#include "mfc/MessageMap.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
 
 constexpr int kNumericType = 2;
+constexpr int kMultiLineType = 6;
 constexpr int kZScoreType = 40;
+
+// A multi-line graph with inputs on its second axis damps both axes.
+bool DampsTwoAxes(CInstrument& instrument) {
+  if (instrument.GetInstrumentType() != kMultiLineType) return false;
+  const auto* graph = dynamic_cast<const CLinegraphInstrument*>(&instrument);
+  return graph && graph->HasY2();
+}
 constexpr int kHighestPrecision = 5;
 
 void RegisterDampingSettingsTemplate() {
@@ -37,6 +48,10 @@ void RegisterDampingSettingsTemplate() {
 }
 
 }  // namespace
+
+BEGIN_MESSAGE_MAP(CDampingSettings, CDialog)
+  ON_MESSAGE(WM_HELP, &CDampingSettings::OnHelpRequest)
+END_MESSAGE_MAP()
 
 CDampingSettings::CDampingSettings(CInstrument* instrument)
     : CDialog(IDD, instrument), m_instrument(instrument) {
@@ -70,27 +85,35 @@ BOOL CDampingSettings::OnInitDialog() {
     SetWindowText(LoadLangString(1084));
     ShowDlgItems(*this, {kSpinId, kGroupLabelId, kPrecisionId, kPrecisionLabelId}, false);
   }
-  ShowDlgItems(*this, {kPeriod2Id, kPeriod2LabelId}, false);
-  SetDlgItemText(kPeriod1LabelId, LoadLangString(1081));
+  const bool twoAxes = DampsTwoAxes(*m_instrument);
+  ShowDlgItems(*this, {kPeriod2Id, kPeriod2LabelId}, twoAxes);
+  const CString period = LoadLangString(1081);
+  SetDlgItemText(kPeriod1LabelId, twoAxes ? period + u": Y1" : period);
   m_period1.SetValue(m_instrument->m_dampingOn[0] ? m_instrument->m_dampingPeriod[0] : 0.0);
+  if (twoAxes) {
+    SetDlgItemText(kPeriod2LabelId, period + u": Y2");
+    m_period2.SetValue(m_instrument->m_dampingOn[1] ? m_instrument->m_dampingPeriod[1] : 0.0);
+  }
   return TRUE;
 }
 
+// The upper threshold first, then the lower one.
 void CDampingSettings::InitZScoreRange() {
-  SetWindowText(LoadLangString(1078));
+  SetWindowText(LoadLangString(1440));
   ShowDlgItems(*this, {kSpinId, kGroupLabelId, kPrecisionId, kPrecisionLabelId}, false);
-  SetDlgItemText(kPeriod1LabelId, LoadLangString(1418));
-  SetDlgItemText(kPeriod2LabelId, LoadLangString(1419));
-  m_period1.SetValue(m_instrument->m_threshold1);
-  m_period2.SetValue(m_instrument->m_threshold2);
+  ShowDlgItems(*this, {kPeriod2Id, kPeriod2LabelId}, true);
+  SetDlgItemText(kPeriod1LabelId, LoadLangString(2219));
+  SetDlgItemText(kPeriod2LabelId, LoadLangString(2218));
+  m_period1.SetValue(m_instrument->m_threshold2);
+  m_period2.SetValue(m_instrument->m_threshold1);
 }
 
 bool CDampingSettings::ApplyZScoreRange() {
-  const double lower = m_period1.GetValue();
-  const double upper = m_period2.GetValue();
-  const bool lowerFits = lower >= -kZScoreLimit && lower < 0.0;
-  if (!lowerFits || !(upper > 0.0 && upper <= kZScoreLimit)) {
-    RefuseEditValue(*this, lowerFits ? m_period2 : m_period1, LoadLangString(6182), MB_ICONWARNING);
+  const double upper = m_period1.GetValue();
+  const double lower = m_period2.GetValue();
+  const bool upperFits = upper > 0.0 && upper <= kZScoreLimit;
+  if (!upperFits || !(lower >= -kZScoreLimit && lower < 0.0)) {
+    RefuseEditValue(*this, upperFits ? m_period2 : m_period1, LoadLangString(6182), MB_ICONWARNING);
     return false;
   }
   m_instrument->m_threshold1 = lower;
@@ -127,3 +150,5 @@ void CDampingSettings::OnOK() {
   if (!ApplyPeriod(m_period1, 1) || !ApplyPeriod(m_period2, 2)) return;
   EndDialog(IDOK);
 }
+
+LRESULT CDampingSettings::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, kHelpContext); }

@@ -1,8 +1,8 @@
-// The damping periods of an instrument's inputs (and, for a numeric
-// read-out, its decimals): edited in place on the instrument on OK. For a
-// z-score table it edits the threshold range instead: a lower threshold in
-// [-20, 0) and an upper one in (0, 20], written into the instrument's two
-// thresholds.
+// The damping periods of an instrument's inputs (both axes of a multi-line
+// graph that has a second axis; and, for a numeric read-out, its
+// decimals): edited in place on the instrument on OK. For a z-score table
+// it edits the threshold range instead: an upper threshold in (0, 20] and
+// a lower one in [-20, 0), written into the instrument's two thresholds.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,8 @@ class CInstrument;
 class CDampingSettings : public CDialog {
  public:
   enum { IDD = 7060 };
+  // The help file's topic of the dialog.
+  static constexpr DWORD kHelpContext = 203;
   enum : int {
     kPrecisionId = 8476,
     kPrecisionLabelId = 8477,
@@ -40,6 +42,8 @@ class CDampingSettings : public CDialog {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
+  afx_msg LRESULT OnHelpRequest(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
 
  private:
   // Damping of the input on with the entered period, or off for 0; false

@@ -161,7 +161,7 @@ int CFFTInstrument::LoadFromDatabase(int controlId) {
   m_option = row.Option;
   // The designer keeps a screen template's instrument, whose inputs are
   // computations rather than channels; a session cannot show it.
-  const bool hasChannels = CheckChannels(kSpectralKind);
+  const bool hasChannels = CheckChannelsAtLoad(kSpectralKind);
   if (!hasChannels && !m_screen->m_designMode) return kLoadMissingRow;
 
   m_inputRate = hasChannels ? m_screen->GetVirtChannelInputRate(m_channel[0]) : 0;

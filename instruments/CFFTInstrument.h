@@ -94,6 +94,7 @@ class CFFTInstrument : public CSpectralInstrument {
   // Whether a load keeps the stored range as it is, holding only the
   // visible range within it: no channel tells a grid then.
   virtual bool KeepsStoredRange() const { return false; }
+
   // Per drawn input one series per band and one per marker that is on.
   void ApplySeriesCount();
   int VisibleRangeText() const override { return 1039; }

@@ -138,7 +138,8 @@ void CFilledGraphInstrument::OnDampingSettings() {
 }
 
 void CFilledGraphInstrument::OnSoundSettings() {
-  if (!EditSoundFeedback(m_thresholdOn, 0)) return;
+  // The designer keeps the switch for the save of its screen.
+  if (!EditSoundFeedback(m_thresholdOn, 0) || IsDesignMode()) return;
   SaveOutputSettings();
   if (CInstrument* self = m_screen->FindInstrument(-1, m_controlId, true)) m_screen->LoadInstrumentFeedback(self);
 }
@@ -146,7 +147,7 @@ void CFilledGraphInstrument::OnSoundSettings() {
 void CFilledGraphInstrument::OnOutput(bool above) {
   if (m_outputAbove == above) return;
   m_outputAbove = above;
-  ApplyFillColours();
+  ApplyFillColors();
   SaveOutputSettings();
 }
 

@@ -217,7 +217,7 @@ int CFilledGraphInstrument::LoadFromDatabase(int controlId) {
   m_observedMax = m_scaleMax;
   m_lastValue = static_cast<float>(m_scaleMin);
   if (charts::Chart2D* chart = Chart(); chart && !IsDesignMode()) chart->Data(1).SetPoints(kValueArea, 1);
-  ApplyFillColours();
+  ApplyFillColors();
   ApplyGrid();
   DrawThresholdLine();
   if (IsDesignMode() || m_showName) ShowNameLabel();
@@ -599,7 +599,7 @@ void CFilledGraphInstrument::PlaceThresholdLine() {
 // The cut area is drawn over the value area: with output above, the part
 // above the threshold keeps the value area's condition colour; with output
 // below, the cut area paints the part below it in the condition colour.
-void CFilledGraphInstrument::ApplyFillColours() {
+void CFilledGraphInstrument::ApplyFillColors() {
   charts::Chart2D* chart = Chart();
   if (!chart) return;
   chart->SetBatched(true);

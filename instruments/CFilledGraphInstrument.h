@@ -99,7 +99,7 @@ class CFilledGraphInstrument : public CInstrument, private charts::ChartListener
   // ---- Look ----
   void DrawThresholdLine();
   void PlaceThresholdLine();
-  void ApplyFillColours();
+  void ApplyFillColors();
   void ApplyGrid();
   void ApplyBackground();
   void ApplyFontSize();

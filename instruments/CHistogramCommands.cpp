@@ -3,6 +3,7 @@
 #include <array>
 
 #include "datafiles/ChannelLabels.h"
+#include "datafiles/ChannelNumberRanges.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/ScreenRecords.h"
 #include "dialogs/CVisibleScaleSettings.h"
@@ -26,16 +27,15 @@ HMENU CHistogramInstrument::BuildContextMenu(CMenu& loaded) {
   menu.DeleteMenu(0, MF_BYPOSITION);
   menu.DeleteMenu(kEditVirtualSettings, MF_BYCOMMAND);
   menu.ModifyMenu(0, MF_BYPOSITION | MF_STRING, kShowConnection, LoadLangString(1053));
+  // A greyed submenu keeps the resource's items; an open one lists the
+  // entries, each greyed without a channel to edit.
   CMenu& entries = *menu.GetSubMenu(1);
-  while (entries.GetMenuItemCount() > 0) entries.DeleteMenu(0, MF_BYPOSITION);
-  // One entry per virtual signal channel, then the control channel.
-  for (int slot = 0; slot < kSlots; ++slot)
-    if (m_channel[slot] >= kFirstVirtualChannel)
-      entries.AppendMenu(MF_STRING | Enabled(!locked && m_entryEditable[slot]), kFirstEntry + slot,
-                         m_description[slot]);
-  if (m_controlChannel >= kFirstVirtualChannel)
-    entries.AppendMenu(MF_STRING | Enabled(!locked && m_entryEditable[kSlots]), kLastEntry, LoadLangString(1062));
-  const bool editable = m_editableVirtualChannel && entries.GetMenuItemCount() > 0 && !locked;
+  const bool editable = m_editableVirtualChannel && !locked;
+  if (editable) {
+    while (entries.GetMenuItemCount() > 0) entries.DeleteMenu(0, MF_BYPOSITION);
+    for (const VirtualChannelEntry& entry : m_virtualEntries)
+      if (entry.command != 0) entries.AppendMenu(MF_STRING | Enabled(entry.channel != 0), entry.command, entry.text);
+  }
   menu.ModifyMenu(1, MF_BYPOSITION | MF_POPUP | Enabled(editable), reinterpret_cast<UINT_PTR>(entries.m_hMenu),
                   LoadLangString(1054));
   menu.ModifyMenu(2, MF_BYPOSITION | MF_STRING | Enabled(review), kVisiblePoints, LoadLangString(1068));
@@ -53,15 +53,32 @@ HMENU CHistogramInstrument::BuildContextMenu(CMenu& loaded) {
 }
 
 bool CHistogramInstrument::TakeVirtualChannels(const VirtualChannelLookup& lookup) {
-  std::array<bool, kSlots + 1> editable{};
-  for (int slot = 0; slot < kSlots; ++slot) editable[slot] = m_screen->MayEditVirtualSignal(m_channel[slot], lookup);
+  // A slot without a channel (or on a general constant) has no entry; a
+  // physical channel, or a virtual one the set lacks or the screen's
+  // settings instrument keeps, is listed greyed.
+  enum class Entry { kAbsent, kGreyed, kEditable };
+  auto signalEntry = [&](int channel) {
+    if (channel <= 0 || acq::IsConstantNumber(channel)) return Entry::kAbsent;
+    return m_screen->MayEditVirtualSignal(channel, lookup) ? Entry::kEditable : Entry::kGreyed;
+  };
+  std::array<Entry, kSlots + 1> entries{};
+  for (int slot = 0; slot < kSlots; ++slot) entries[slot] = signalEntry(m_channel[slot]);
   // The control channel's settings open only for a channel of a setting group.
-  if (m_controlChannel >= kFirstVirtualChannel)
+  entries[kSlots] = Entry::kGreyed;
+  if (acq::IsVirtualNumber(m_controlChannel))
     if (const std::optional<VirtualChannelRecord> record = lookup(m_controlChannel))
-      editable[kSlots] = record->settingGroup != 0;
-  m_editableVirtualChannel = std::find(editable.begin(), editable.end(), true) != editable.end();
+      if (record->settingGroup != 0) entries[kSlots] = Entry::kEditable;
+  m_editableVirtualChannel = std::find(entries.begin(), entries.end(), Entry::kEditable) != entries.end();
   // With nothing editable the entries keep what they offered.
-  if (m_editableVirtualChannel) m_entryEditable = editable;
+  if (!m_editableVirtualChannel) return true;
+  for (int slot = 0; slot < kSlots; ++slot) {
+    VirtualChannelEntry& entry = m_virtualEntries[slot];
+    entry = VirtualChannelEntry{};
+    if (entries[slot] == Entry::kAbsent) continue;
+    entry = {kFirstEntry + slot, entries[slot] == Entry::kEditable ? m_channel[slot] : 0, m_description[slot]};
+  }
+  m_virtualEntries[kSlots] = {kLastEntry, entries[kSlots] == Entry::kEditable ? m_controlChannel : 0,
+                              LoadLangString(1062)};
   return true;
 }
 
@@ -106,12 +123,8 @@ bool CHistogramInstrument::OnCommand(int command) {
     case 6000: case 6001: case 6002: case 6003: case 6007: case 6019: case 6020: case 8590: return true;
     default: break;
   }
-  if (command >= kFirstEntry && command < kLastEntry) {
-    m_screen->EditVirtChannelSettings(m_channel[command - kFirstEntry]);
-    return true;
-  }
-  if (command == kLastEntry) {
-    m_screen->EditVirtChannelSettings(m_controlChannel);
+  if (command >= kFirstEntry && command <= kLastEntry) {
+    m_screen->EditVirtChannelSettings(m_virtualEntries[command - kFirstEntry].channel);
     return true;
   }
   return false;

@@ -456,6 +456,12 @@ bool CHistogramInstrument::AddStep(int position) {
     for (int group = 0; group < 2; ++group)
       for (int series = 1; series <= m_groupChannels[group]; ++series)
         chart->Data(group + 1).SetLastPoint(series, m_pointsHeld);
+    // The range follows what is still shown: a peak scrolled out of the
+    // live view no longer holds the axis up.
+    if (m_autoScaling) {
+      bool negative[2] = {};
+      RangesOverPoints(1, m_pointsHeld, negative);
+    }
   }
   m_stepTotal = step;
   if (room) ++m_pointsHeld;
@@ -535,51 +541,55 @@ void CHistogramInstrument::SetY1Axis() {
   y.origin = instrument_chart::OriginFor(m_yMin, m_yMax);
 }
 
+void CHistogramInstrument::RangesOverPoints(int from, int to, bool negative[2]) {
+  charts::Chart2D* chart = Chart();
+  if (!chart) return;
+  for (int group = 0; group < 2; ++group) {
+    double& low = group == 0 ? m_workMin : m_workMin2;
+    double& high = group == 0 ? m_workMax : m_workMax2;
+    bool first = true;
+    auto take = [&](double value, double margin) {
+      if (first) {
+        low = value - margin;
+        high = value + margin;
+        first = false;
+      }
+      if (value + margin > high) high = value + margin;
+      if (value - margin < low) low = value - margin;
+    };
+    const charts::ChartData& data = chart->Data(group + 1);
+    for (int point = from; point <= to; ++point) {
+      double positive = 0.0, negativeSum = 0.0;
+      for (int series = 1; series <= m_groupChannels[group]; ++series) {
+        const double value = data.Y(series, point);
+        if (data.IsHole(value) || value >= acq::kNoDataThreshold || value == 0.0) continue;
+        if (value < 0) negative[group] = true;
+        if (group == 0 && Stacked())
+          (value < 0 ? negativeSum : positive) += value;
+        else
+          take(value, 0.1);
+      }
+      if (group == 0 && Stacked()) {
+        if (first && (positive != 0.0 || negativeSum != 0.0)) take(positive, 0.1);
+        if (positive + 0.1 > high) high = positive + 0.1;
+        if (negativeSum < 0) {
+          if (negativeSum - 0.1 < low) low = negativeSum - 0.1;
+        } else {
+          low = 0.0;
+        }
+      }
+    }
+  }
+}
+
 void CHistogramInstrument::RescaleFromData() {
   if (!m_autoScaling || m_stepTotal == 0) return;
   charts::Chart2D* chart = Chart();
   if (!chart) return;
   bool negative[2] = {};
-  if (m_stepTotal <= m_pointsHeld) {
-    const int from = std::max(1, static_cast<int>(m_viewStart));
-    const int to = std::min(static_cast<int>(m_viewEnd), m_stepTotal);
-    for (int group = 0; group < 2; ++group) {
-      double& low = group == 0 ? m_workMin : m_workMin2;
-      double& high = group == 0 ? m_workMax : m_workMax2;
-      bool first = true;
-      auto take = [&](double value, double margin) {
-        if (first) {
-          low = value - margin;
-          high = value + margin;
-          first = false;
-        }
-        if (value + margin > high) high = value + margin;
-        if (value - margin < low) low = value - margin;
-      };
-      const charts::ChartData& data = chart->Data(group + 1);
-      for (int point = from; point <= to; ++point) {
-        double positive = 0.0, negativeSum = 0.0;
-        for (int series = 1; series <= m_groupChannels[group]; ++series) {
-          const double value = data.Y(series, point);
-          if (data.IsHole(value) || value >= acq::kNoDataThreshold || value == 0.0) continue;
-          if (value < 0) negative[group] = true;
-          if (group == 0 && Stacked())
-            (value < 0 ? negativeSum : positive) += value;
-          else
-            take(value, 0.1);
-        }
-        if (group == 0 && Stacked()) {
-          if (first && (positive != 0.0 || negativeSum != 0.0)) take(positive, 0.1);
-          if (positive + 0.1 > high) high = positive + 0.1;
-          if (negativeSum < 0) {
-            if (negativeSum - 0.1 < low) low = negativeSum - 0.1;
-          } else {
-            low = 0.0;
-          }
-        }
-      }
-    }
-  }
+  if (m_stepTotal <= m_pointsHeld)
+    RangesOverPoints(std::max(1, static_cast<int>(m_viewStart)), std::min(static_cast<int>(m_viewEnd), m_stepTotal),
+                     negative);
   if (m_workMin < 0 && (!m_twoPolarity || !negative[0])) m_workMin = 0;
   if (m_workMin2 < 0) m_workMin2 = 0;
   ApplyRanges(m_workMin != m_yMin || m_workMax != m_yMax,

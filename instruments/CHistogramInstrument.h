@@ -117,9 +117,10 @@ class CHistogramInstrument : public CChartInstrument, public StepControlled, pri
 
   // Row values, packed: the channels of a group fill its first slots.
   std::array<int, kSlots> m_channel{};
-  // Whether the menu may open each slot's virtual channel, then the control
-  // channel's; all until the session's channel set tells.
-  std::array<bool, kSlots + 1> m_entryEditable = {true, true, true, true, true, true, true, true, true};
+  // The virtual-channel submenu's entries: one per signal slot, then the
+  // control channel's; empty until the session's channel set tells which
+  // channels may be edited.
+  std::array<VirtualChannelEntry, kSlots + 1> m_virtualEntries;
   std::array<CString, kSlots> m_description;
   std::array<COLORREF, kSlots> m_color{};
   std::array<int, kSlots> m_lineWidth{};
@@ -193,6 +194,10 @@ class CHistogramInstrument : public CChartInstrument, public StepControlled, pri
   // The last valid sample of a pending block at or before a position.
   bool ValueAt(int slot, int position, float& value) const;
   void ShiftLiveChart(int step);
+  // The working ranges of both groups over the points from .. to, each
+  // value with a margin of 0.1 (stacked bars by their sums per point);
+  // negative[g] tells whether group g showed a value below zero.
+  void RangesOverPoints(int from, int to, bool negative[2]);
   void ApplyRanges(bool y1Changed, bool y2Changed);
   void SetY1Axis();
   void ViewSteps(double start, double end);

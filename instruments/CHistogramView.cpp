@@ -230,12 +230,13 @@ void CHistogramInstrument::AddEventMarker() {
   charts::SeriesStyle& style = chart->EditStyle(2, series);
   style.color = m_gridColor;
   style.symbol = charts::SymbolShape::None;
-  // Kinds 1 to 4 and 6 keep the program's event styles; others are solid.
+  // Kinds 1 to 4 and 6 keep the program's event styles; the others draw
+  // no line and are found by their tip alone.
   const int kind = state.markerType;
   if ((kind >= 1 && kind <= 4) || kind == 6)
     instrument_chart::StyleEventMark(style, kind);
   else
-    style.pattern = charts::LinePattern::Solid;
+    style.pattern = charts::LinePattern::None;
   if (m_groupChannels[1] == 0) {
     chart->EditAxis(charts::AxisId::Y2).shown = false;
     m_yMin2 = m_yMin;

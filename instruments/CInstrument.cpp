@@ -1,5 +1,7 @@
 #include "instruments/CInstrument.h"
 
+#include "gdi/FrameColour.h"
+
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -25,6 +27,10 @@ constexpr int kVideoStreamType = 41;
 
 // Instruments that only show something and are not picked at run time.
 bool IsUnselectableAtRunTime(int type) { return type == 0 || type == 3 || type == 26; }
+
+bool IsButtonPress(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_MBUTTONDOWN || message == WM_RBUTTONDOWN;
+}
 
 }  // namespace
 
@@ -52,7 +58,18 @@ BOOL CInstrument::Create(UINT templateId, CWnd* parent) {
   m_autoDelete = false;
   const BOOL created = CDialog::Create(templateId, parent);
   m_autoDelete = true;
+  // At run time an instrument has a thin border: the ring that shows in
+  // the selection colour while it is the current instrument.
+  if (created && !IsDesignMode()) {
+    ModifyStyle(WS_THICKFRAME, WS_BORDER, SWP_FRAMECHANGED);
+    ColourFrame();
+  }
   return created;
+}
+
+void CInstrument::ColourFrame() {
+  if (!m_hWnd) return;
+  gdi::SetFrameColour(m_hWnd, TheReviewState().currentInstrument == this ? m_selectionColor : m_backgroundColor);
 }
 
 BOOL CInstrument::OnInitDialog() {
@@ -187,6 +204,7 @@ CRect CInstrument::FrameRing() const {
 
 void CInstrument::RedrawFrame() {
   if (!m_hWnd) return;
+  ColourFrame();
   const CRect outer = FrameRing();
   CRect inner = outer;
   inner.DeflateRect(::GetSystemMetrics(SM_CXFRAME) - 1, ::GetSystemMetrics(SM_CYFRAME) - 1);
@@ -399,6 +417,21 @@ LRESULT CInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_RBUTTONDOWN:
       SelectInstrument();
+      break;
+    case WM_PAINT:
+      // The ring follows the background colour the instrument has now.
+      ColourFrame();
+      break;
+    case WM_SETCURSOR:
+      // A press anywhere on the instrument, its controls included (they
+      // pass the question up), chooses it; a plain move tells the host.
+      if (LOWORD(lParam) == HTCLIENT && IsButtonPress(HIWORD(lParam)))
+        SelectInstrument();
+      else
+        m_screen->OnInstrumentSetCursor(0, 0, 0);
+      break;
+    case WM_PARENTNOTIFY:
+      if (IsButtonPress(LOWORD(wParam))) SelectInstrument();
       break;
     case WM_MOVING:
     case WM_SIZING:

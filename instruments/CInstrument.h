@@ -385,6 +385,9 @@ class CInstrument : public CDialog {
 
  private:
   CRect FrameRing() const;
+  // The border's colour: the selection colour for the current instrument,
+  // else the background colour.
+  void ColourFrame();
   // Tells the screen where a move or size of the instrument in design mode
   // is taking it (a screen rectangle).
   void ShowTrackedPlace(bool sizing, const RECT& tracked);

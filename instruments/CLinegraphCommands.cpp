@@ -101,15 +101,17 @@ HMENU CLinegraphInstrument::BuildContextMenu(CMenu& loaded, CPoint clientPoint) 
   if (!review || !HasReviewTools()) {
     // The templated line keeps this menu in review, its session items
     // greyed or removed there.
+    // In review the templated line greys its instrument settings only: its
+    // range, template width and element stay free to change.
     const bool templated = !HasReviewTools();
-    const bool locked = running || (templated && review);
+    const bool locked = running;
     RegisterValueInstrumentMenu();
     if (!loaded.LoadMenu(kLiveMenuId)) return nullptr;
     CMenu& menu = *loaded.GetSubMenu(0);
     NameMenuItem(menu, kShowConnection, 1053);
     virtualSettings(menu, running);
     NameMenuItem(menu, kSettings, single && HasFixedThreshold() ? 1078 : 1083);
-    GreyMenuItem(menu, kSettings, locked);
+    GreyMenuItem(menu, kSettings, locked || (templated && review));
     NameOrRemove(menu, kEditSound, 1282, single);
     if (single) GreyMenuItem(menu, kEditSound, started || review || TheReviewState().splitterPresent);
     const int output = PositionOfPopup(menu, kOutputAbove);
@@ -252,7 +254,8 @@ bool CLinegraphInstrument::OnGraphCommand(int command, CPoint clientPoint) {
     case kSettings: OnDampingSettings(); return true;
     case kEditSound:
     case kDesignEditSound:
-      if (IsSingle() && EditSoundFeedback(m_guides[0].on, m_guides[1].on)) SaveFeedbackSettings();
+      // The designer keeps the switch for the save of its screen.
+      if (IsSingle() && EditSoundFeedback(m_guides[0].on, m_guides[1].on) && !IsDesignMode()) SaveFeedbackSettings();
       return true;
     case kOutputAbove: OnOutput(true); return true;
     case kOutputBelow: OnOutput(false); return true;

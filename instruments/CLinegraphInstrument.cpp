@@ -165,7 +165,11 @@ void CLinegraphInstrument::LayoutChart() {
     m_caption.MoveWindow(0, 0, client.Width(), kCaptionHeight);
     m_caption.ShowWindow(caption ? SW_SHOW : SW_HIDE);
   }
-  m_chart.MoveWindow(0, top, client.Width(), std::max<int>(0, client.Height() - top));
+  const int chartHeight = std::max<int>(0, client.Height() - top);
+  m_chart.MoveWindow(0, top, client.Width(), chartHeight);
+  // The templated line's chart area leaves 3 pixels above and below.
+  if (!HasReviewTools())
+    if (charts::Chart2D* chart = Chart()) chart->EditArea().location = RECT{0, 3, client.Width(), chartHeight - 3};
   ApplyLargeFont();
 }
 
@@ -173,6 +177,17 @@ void CLinegraphInstrument::ApplyLargeFont() {
   charts::Chart2D* chart = Chart();
   if (!chart) return;
   const double size = m_largeFont ? kLinegraphLargeAxisFont : kLinegraphAxisFont;
+  if (!HasReviewTools()) {
+    // The templated line enlarges its time labels only, in a plot area of
+    // fixed margins that leave the larger labels their room.
+    chart->EditAxis(charts::AxisId::X).fontSize = m_largeFont ? kLinegraphLargeAxisFont : 8.25;
+    charts::PlotMargins& margins = chart->EditArea().margins;
+    margins.bottom = m_largeFont ? 38 : 21;
+    margins.top = m_largeFont ? 21 : 16;
+    margins.left = m_largeFont ? 72 : 45;
+    margins.right = m_largeFont ? 45 : 25;
+    return;
+  }
   for (charts::AxisId axis : {charts::AxisId::X, charts::AxisId::Y, charts::AxisId::Y2})
     chart->EditAxis(axis).fontSize = size;
 }
@@ -390,7 +405,7 @@ void CLinegraphInstrument::LoadTemplateCurve(int mode, bool restart) {
     data.SetState(lower, charts::SeriesState::Hidden);
     CString text;
     text.Format(LoadLangString(1037), m_templateName.GetString());
-    ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONWARNING);
+    ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONINFORMATION);
     return;
   }
   for (int series : {lower, upper}) {

@@ -463,6 +463,8 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   CInstrument* m_inhibitor = nullptr;
   UINT_PTR m_scaleTimer = 0;
   std::vector<float> m_blockValues;
+  // The block as drawn: its missing samples stay missing.
+  std::vector<float> m_drawnValues;
   // Review.
   bool m_selectionShown = false;
   double m_selectionStart = 0.0;
@@ -523,6 +525,8 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   bool LinksGuideToParent() const;
   int GroupOfInput(int input) const { return input < 4 ? 1 : 2; }
   bool FitToValue(int axis, float value, double& minimum, double& maximum) const;
+  // Takes the fit when it passes the axis's range; true when it did.
+  bool RefitAxis(int axis);
   void StepConstantRange(float value);
   void RestartObservedRange(int axis);
   // ChartListener.

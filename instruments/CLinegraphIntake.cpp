@@ -150,22 +150,29 @@ void CLinegraphInstrument::ProcessInputBlock(int p, const float* samples, int n,
   input.lastValue = last;
   m_lastBlockTime = header.time;
 
-  // Gaps are drawn at the last valid level.
   const int items = array.isArray ? array.itemCount : 1;
   const int m = n / items;
   // The block's values are kept between blocks: a review seek hands over a
   // whole window at once, and a fresh buffer each time costs more than the
-  // gap filling itself.
+  // gap filling itself. The damping and the feedback run on through a gap
+  // at the last valid level; the drawn values keep the gap, so that the
+  // trace never shows a level the encoder did not send.
   std::vector<float>& values = m_blockValues;
-  if (values.size() < static_cast<size_t>(std::max(m, 0))) values.resize(static_cast<size_t>(m));
+  std::vector<float>& drawn = m_drawnValues;
+  if (values.size() < static_cast<size_t>(std::max(m, 0))) {
+    values.resize(static_cast<size_t>(m));
+    drawn.resize(static_cast<size_t>(m));
+  }
   float fill = last;
   for (int i = 0; i < m; ++i) {
     const float value = samples[i * items + (array.isArray ? input.arrayItem : 0)];
-    if (acq::IsValid(value)) {
+    const bool valid = acq::IsValid(value);
+    if (valid) {
       fill = value;
       input.hasData = true;
     }
     values[i] = fill;
+    drawn[i] = valid ? value : acq::kNoData;
   }
   if (!input.hasData || m == 0) return;
   input.lastValue = fill;
@@ -178,9 +185,11 @@ void CLinegraphInstrument::ProcessInputBlock(int p, const float* samples, int n,
     SmoothBlock(values.data(), header.effectiveRate, m, group);
     if (!IsSingle()) input.lastDamped = values[m - 1];
   }
+  for (int i = 0; i < m; ++i)
+    if (acq::IsValid(drawn[i])) drawn[i] = values[i];
   auto rescaleEarly = [&] {
     if (!m_autoScaling) return;
-    ExpandRangeToBlock(group, values.data(), m, header);
+    ExpandRangeToBlock(group, drawn.data(), m, header);
     if (TheReviewState().timeWindow >= 10.0 && header.time > m_windowStart + 5.0 && !input.earlyRescaled) {
       input.earlyRescaled = true;
       AutoScale();
@@ -188,7 +197,7 @@ void CLinegraphInstrument::ProcessInputBlock(int p, const float* samples, int n,
   };
   if (p > 0) {
     rescaleEarly();
-    AppendBlockToSeries(p, values.data(), m, header);
+    AppendBlockToSeries(p, drawn.data(), m, header);
     return;
   }
   if (m_thresholdDisabled) {
@@ -201,7 +210,7 @@ void CLinegraphInstrument::ProcessInputBlock(int p, const float* samples, int n,
   }
   rescaleEarly();
   if (!review && IsSingle()) ProcessFeedbackBlock(values.data(), m, header);
-  AppendBlockToSeries(0, values.data(), m, header);
+  AppendBlockToSeries(0, drawn.data(), m, header);
   if (m_thresholdEnabled) ForwardOutputBlock(values.data(), header, m);
 }
 
@@ -241,9 +250,12 @@ void CLinegraphInstrument::AppendBlockToSeries(int p, const float* values, int c
       main.Add(x, state ? hole : y);
       other->Add(x, state ? y : hole);
     };
+    // A missing sample adds no point: the line goes straight on to the next
+    // sample the encoder sent.
     for (int r = 0; r < count; r += step) {
       const double t = header.time + r * header.period;
       const int end = std::min(count, r + step);
+      const bool valid = acq::IsValid(values[r]);
       if (other) {
         bool switched = false;
         while (nextSwitch < switchCount && switches[nextSwitch].sampleIndex <= r) {
@@ -252,18 +264,22 @@ void CLinegraphInstrument::AppendBlockToSeries(int p, const float* values, int c
         }
         if (switched) {
           // The switch point belongs to both traces, so the line is whole.
-          main.Add(t, values[r]);
-          other->Add(t, values[r]);
+          if (valid) {
+            main.Add(t, values[r]);
+            other->Add(t, values[r]);
+          }
           state = !state;
           continue;
         }
       }
+      if (!valid) continue;
       if (m_inputs[p].highFrequency && step > 1) {
+        // The step's extremes among the samples it has.
         float low = values[r], high = values[r];
         for (int i = r; i < end; ++i) {
-          const float v = acq::IsValid(values[i]) ? values[i] : 0.0f;
-          low = std::min(low, v);
-          high = std::max(high, v);
+          if (!acq::IsValid(values[i])) continue;
+          low = std::min(low, values[i]);
+          high = std::max(high, values[i]);
         }
         if (low != high) add(t, low);
         add(t, high);
@@ -526,30 +542,32 @@ void CLinegraphInstrument::StepConstantRange(float value) {
   ApplyY1Range();
 }
 
+// The fit of the axis's observed range, taken only when one of its ends
+// passes the axis's range; the range is then the fit, both ends. A fit
+// within the range leaves it, so that the scale never closes in on a quiet
+// stretch and cuts off the next swing.
+bool CLinegraphInstrument::RefitAxis(int axis) {
+  double& minimum = axis == 0 ? m_y1Min : m_y2Min;
+  double& maximum = axis == 0 ? m_y1Max : m_y2Max;
+  double low = 0, high = 0;
+  FitToValue(axis, 0, low, high);
+  if (low >= minimum && high <= maximum) return false;
+  minimum = low;
+  maximum = high;
+  return true;
+}
+
 void CLinegraphInstrument::AutoScale() {
   const bool mayApply = InReviewSession() || m_lastBlockTime >= 1.0;
   if (IsSingle() && m_constantRange) {
-    const double oldMin = m_y1Min;
     const float value = m_inputs[0].lastValue;
     if (!acq::IsValid(value)) return;
     StepConstantRange(value);
-    (void)oldMin;
   } else {
-    double minimum = 0, maximum = 0;
-    FitToValue(0, 0, minimum, maximum);
-    if ((minimum != m_y1Min || maximum != m_y1Max)) {
-      m_y1Min = minimum;
-      m_y1Max = maximum;
-      if (mayApply) ApplyY1Range();
-    }
+    if (RefitAxis(0) && mayApply) ApplyY1Range();
     RestartObservedRange(0);
     if (HasY2() && !IsSingle()) {
-      FitToValue(1, 0, minimum, maximum);
-      if (minimum != m_y2Min || maximum != m_y2Max) {
-        m_y2Min = minimum;
-        m_y2Max = maximum;
-        if (mayApply) ApplyY2Range();
-      }
+      if (RefitAxis(1) && mayApply) ApplyY2Range();
       RestartObservedRange(1);
     }
   }
@@ -560,23 +578,28 @@ void CLinegraphInstrument::AutoScale() {
 void CLinegraphInstrument::ExpandRangeToBlock(int group, const float* values, int count, const BlockHeader& header) {
   if (!InReviewSession() && header.time < kFirstRangeBlock) return;
   const int axis = group - 1;
-  if (count <= 0) return;
-  if (m_firstBlock[axis]) m_observedMin[axis] = m_observedMax[axis] = values[count - 1];
-  for (int i = 0; i < count; ++i) {
+  // A block without a valid sample says nothing of the range.
+  int last = count - 1;
+  while (last >= 0 && !acq::IsValid(values[last])) --last;
+  if (last < 0) return;
+  if (m_firstBlock[axis]) m_observedMin[axis] = m_observedMax[axis] = values[last];
+  m_lastAxisValue[axis] = values[last];
+  if (IsSingle() && m_constantRange) {
+    StepConstantRange(values[last]);
+    return;
+  }
+  // The axes' limits are kept to hundredths, as the scale shows them.
+  m_y1Min = Trunc2(m_y1Min);
+  m_y1Max = Trunc2(m_y1Max);
+  m_y2Min = Trunc2(m_y2Min);
+  m_y2Max = Trunc2(m_y2Max);
+  for (int i = 0; i <= last; ++i) {
     if (!acq::IsValid(values[i])) continue;
     m_observedMin[axis] = std::min<double>(m_observedMin[axis], values[i]);
     m_observedMax[axis] = std::max<double>(m_observedMax[axis], values[i]);
   }
-  m_lastAxisValue[axis] = values[count - 1];
-  if (IsSingle() && m_constantRange) {
-    StepConstantRange(values[count - 1]);
-    return;
-  }
-  double& minimum = axis == 0 ? m_y1Min : m_y2Min;
-  double& maximum = axis == 0 ? m_y1Max : m_y2Max;
-  if (m_observedMin[axis] >= minimum && m_observedMax[axis] <= maximum) return;
   if (!InReviewSession() && m_lastBlockTime < 1.0) return;
-  FitToValue(axis, 0, minimum, maximum);
+  if (!RefitAxis(axis)) return;
   if (axis == 0) ApplyY1Range();
   else ApplyY2Range();
   NormalizeRanges();

@@ -22,8 +22,8 @@ HMENU CLissajousInstrument::BuildContextMenu(CMenu& menu) {
   } else {
     CMenu entries;
     entries.CreatePopupMenu();
-    entries.AppendMenu(MF_STRING | Greyed(m_channel[0] < kFirstVirtualChannel), kEditX, LoadLangString(1076));
-    entries.AppendMenu(MF_STRING | Greyed(m_channel[1] < kFirstVirtualChannel), kEditY, LoadLangString(1077));
+    for (const VirtualChannelEntry& entry : m_virtualEntries)
+      if (entry.command != 0) entries.AppendMenu(MF_STRING | Greyed(entry.channel == 0), entry.command, entry.text);
     menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(entries.Detach()), LoadLangString(1054));
   }
   // A cloud's point sizes, or a trail's damping.
@@ -33,6 +33,16 @@ HMENU CLissajousInstrument::BuildContextMenu(CMenu& menu) {
   menu.AppendMenu(MF_STRING | (m_autoScaling ? MF_CHECKED : MF_UNCHECKED), kAutoScale, LoadLangString(1040));
   menu.AppendMenu(MF_STRING, kHide, LoadLangString(2307));
   return menu.m_hMenu;
+}
+
+bool CLissajousInstrument::TakeVirtualChannels(const VirtualChannelLookup& lookup) {
+  bool editable[2] = {};
+  for (int i = 0; i < 2; ++i) editable[i] = m_screen->MayEditVirtualSignal(m_channel[i], lookup);
+  m_editableVirtualChannel = editable[0] || editable[1];
+  // With nothing editable the entries keep what they offered.
+  if (!m_editableVirtualChannel) return true;
+  for (int i = 0; i < 2; ++i) m_virtualEntries[i] = {kEditX + i, editable[i] ? m_channel[i] : 0, LoadLangString(1076 + i)};
+  return true;
 }
 
 CString CLissajousInstrument::ConnectionText() const {
@@ -52,8 +62,8 @@ bool CLissajousInstrument::OnCommand(int command) {
     case kShowConnection:
     case kDesignShowConnection: ShowConnectedChannels(ConnectionText(), 0); return true;
     case kEditVirtualSettings:
-    case kEditX: m_screen->EditVirtChannelSettings(m_channel[0]); return true;
-    case kEditY: m_screen->EditVirtChannelSettings(m_channel[1]); return true;
+    case kEditX: m_screen->EditVirtChannelSettings(m_virtualEntries[0].channel); return true;
+    case kEditY: m_screen->EditVirtChannelSettings(m_virtualEntries[1].channel); return true;
     case kSettings:
       if (OneChannel())
         EditPointSizes();

@@ -89,7 +89,8 @@ void CLissajousInstrument::SetUpChart() {
     data.SetPoints(2, 1);
   }
   data.SetPoints(1, 1);
-  SetReportLook(true);
+  // The loaded grid shows in the colour the row gives it.
+  ApplyLook(true);
   ApplySeriesStyle(1, false);
   ApplyScale();
   instrument_chart::SetGrid(*chart, m_grid, m_gridColor);
@@ -134,15 +135,19 @@ void CLissajousInstrument::ApplySeriesStyle(int series, bool shadow) {
 }
 
 void CLissajousInstrument::SetReportLook(bool screenLook) {
+  // Back from a report the grid takes the background's contrast; the
+  // designer keeps the colour the row holds, which it saves again.
+  if (screenLook && !IsDesignMode()) m_gridColor = ContrastColor(m_backgroundColor);
+  ApplyLook(screenLook);
+}
+
+void CLissajousInstrument::ApplyLook(bool screenLook) {
   charts::Chart2D* chart = Chart();
   if (!chart) return;
   const COLORREF background = screenLook ? m_backgroundColor : RGB(255, 255, 255);
   chart->SetBackground(background);
   chart->EditArea().plotBackground = background;
   const COLORREF contrast = ContrastColor(m_backgroundColor);
-  // A session draws the grid in the background's contrast; the designer
-  // keeps the colour the row holds, which it saves again.
-  if (screenLook && !IsDesignMode()) m_gridColor = contrast;
   const COLORREF axes = screenLook ? contrast : RGB(0, 0, 0);
   chart->EditAxis(charts::AxisId::X).lineColor = axes;
   chart->EditAxis(charts::AxisId::Y).lineColor = axes;

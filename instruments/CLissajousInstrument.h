@@ -56,6 +56,9 @@ class CLissajousInstrument : public CChartInstrument {
   };
   HMENU BuildContextMenu(CMenu& menu) override;
   bool OnCommand(int command) override;
+  // Each input offers its virtual channel's settings as the channel set
+  // allows: the X entry first, then the Y entry.
+  bool TakeVirtualChannels(const VirtualChannelLookup& lookup) override;
   CString ConnectionText() const;
   void EditDamping();
   // A cloud's point size and the size of its newest point, written to the
@@ -64,6 +67,10 @@ class CLissajousInstrument : public CChartInstrument {
 
   // A Poincare plot: one channel, kept in both columns.
   bool OneChannel() const { return m_connection == kOneChannel; }
+
+  // The virtual-channel entries of the inputs; empty until the session's
+  // channel set tells which inputs may be edited.
+  VirtualChannelEntry m_virtualEntries[2];
 
   // Row values.
   int m_connection = -1;
@@ -104,5 +111,7 @@ class CLissajousInstrument : public CChartInstrument {
   bool MarksNewest() const { return OneChannel() && !Reviewing() && m_period < 0; }
   // Empties a series to its first point, keeping its allocation.
   void EmptySeries(int series);
+  // The screen look (or the report's) with the grid colour as it stands.
+  void ApplyLook(bool screenLook);
   void DampBlock(int input, std::vector<float>& work, const BlockHeader& header);
 };

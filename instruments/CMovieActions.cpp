@@ -160,7 +160,7 @@ void CMovieInstrument::UpdateVirtualChannelEntries(
 }
 
 CString CMovieInstrument::ConnectedChannelsText() const {
-  return BooleanInputsText(m_actions.inputs, kMovieActionTexts);
+  return BooleanInputsText(m_actions.inputs, kMovieActionTexts, IsDesignMode());
 }
 
 HMENU CMovieInstrument::BuildContextMenu(CMenu& loaded) {

@@ -94,7 +94,7 @@ int CMultiBandInstrument::LoadFromDatabase(int controlId) {
   m_yMin = row.YMin;
   // The designer keeps a screen template's instrument, whose inputs are
   // computations rather than channels; a session cannot show it.
-  if (!CheckChannels(kBandKind) && !m_screen->m_designMode) return kLoadMissingRow;
+  if (!CheckChannelsAtLoad(kBandKind) && !m_screen->m_designMode) return kLoadMissingRow;
   if (m_screen->m_checkMode) return kLoaded;
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
@@ -183,6 +183,12 @@ bool CMultiBandInstrument::SaveToDatabase() {
 void CMultiBandInstrument::OnChannelSetChanged(int, int) {
   // Both channels are offered for editing; the menu greys a missing one.
   m_editableVirtualChannel = true;
+  for (int i = 0; i < 2; ++i) m_channelEditable[i] = m_channel[i] != 0;
+}
+
+bool CMultiBandInstrument::TakeVirtualChannels(const VirtualChannelLookup&) {
+  OnChannelSetChanged(0, 0);
+  return true;
 }
 
 void CMultiBandInstrument::ProcessBandBlock(int input, const float* samples, int count, const BlockHeader& header) {
@@ -234,6 +240,8 @@ void CMultiBandInstrument::ProcessBandBlock(int input, const float* samples, int
   data.SetBatched(false);
   chart->SetBatched(false);
 }
+
+CString CMultiBandInstrument::EntryCaption(int input) const { return LoadLangString(1057 + input); }
 
 void CMultiBandInstrument::AddOwnItem(CMenu& menu) {
   menu.AppendMenu(MF_STRING | (m_hideBandNumbers ? MF_CHECKED : MF_UNCHECKED), kOwnOption, LoadLangString(6179));

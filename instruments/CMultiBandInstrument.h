@@ -23,6 +23,9 @@ class CMultiBandInstrument : public CSpectralInstrument {
   bool SaveToDatabase() override;
   int GetInstrumentType() override { return kType; }
   void OnChannelSetChanged(int, int) override;
+  // Both inputs are offered whatever the channel set's records say: a
+  // multi-band channel always has its settings.
+  bool TakeVirtualChannels(const VirtualChannelLookup&) override;
 
   void ProcessBandBlock(int input, const float* samples, int count, const BlockHeader& header);
   void ProcessFrameBlock(int input, const float* samples, int count, const BlockHeader& header) override {
@@ -56,6 +59,8 @@ class CMultiBandInstrument : public CSpectralInstrument {
   void AddOwnItem(CMenu& menu) override;
   const char16_t* FirstChannelSeparator() const override { return u":\t"; }
   bool LockGreysWholeEntry() const override { return true; }
+  // The submenu names the inputs, not their channels.
+  CString EntryCaption(int input) const override;
   void EditVisibleRange() override;
   void OnOwnOption() override;
 

@@ -87,7 +87,8 @@ int CPacerInstrument::LoadFromDatabase(int controlId) {
     chart->EditArea().plotBackground = m_backgroundColor;
   }
   ApplyPacerSettings();
-  if (!m_audioFeedback && m_muted) SaveSoundSwitches();
+  // The designer writes the screen only when the user saves it.
+  if (!IsDesignMode() && !m_audioFeedback && m_muted) SaveSoundSwitches();
   return kLoaded;
 }
 

@@ -7,6 +7,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "dialogs/DialogItems.h"
+#include "dialogs/DialogParts.h"
 #include "instruments/CPacerInstrument.h"
 #include "instruments/PacerCurve.h"
 #include "instruments/PacerStyle.h"
@@ -375,6 +376,8 @@ void CPacerSettings::OnOK() {
 }
 
 LRESULT CPacerSettings::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  constexpr DWORD kHelpContext = 111;
+  if (message == WM_HELP) return OpenHelpTopic(m_hWnd, lParam, kHelpContext);
   if (message == WM_NOTIFY) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     if (header->code == UDN_DELTAPOS) {

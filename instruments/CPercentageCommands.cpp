@@ -157,7 +157,8 @@ void CPercentageInstrument::EditDamping() {
 }
 
 void CPercentageInstrument::EditSound() {
-  if (EditSoundFeedback(1, 0)) SaveFeedbackFlags();
+  // The designer keeps the switch for the save of its screen.
+  if (EditSoundFeedback(1, 0) && !IsDesignMode()) SaveFeedbackFlags();
 }
 
 void CPercentageInstrument::SelectArrayItem() {

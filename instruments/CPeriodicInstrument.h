@@ -35,6 +35,9 @@ class CPeriodicInstrument : public CChartInstrument, public StepControlled {
   void RefreshValue() override;
   bool SaveToDatabase() override;
   int GetInstrumentType() override { return kType; }
+  // Which graph it draws: the cycles as bars or a line, or the time line
+  // of the time-dependent tachogram.
+  int GetGraphKind() const { return m_graphType; }
   ScaleInfo GetScaleInfo(ScaleInfo& info) override;
   bool SetScaleInfo(ScaleInfo info) override;
   bool GetDataInput(int index, InputDescriptor& input) override;

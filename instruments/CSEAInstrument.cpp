@@ -95,7 +95,7 @@ int CSEAInstrument::LoadFromDatabase(int controlId) {
   LargeFont = row.LargeFont;
   ApplyLayout();
   row.Close();
-  if (hasChannels && !CheckChannelSettings(false)) return kLoadMissingRow;
+  if (hasChannels && !LoadEventWindow()) return kLoadMissingRow;
   if (charts::Chart2D* chart = Chart()) {
     chart->Data(1).SetSeriesCount(YChannelCount);
     chart->Data(2).SetSeriesCount(Y2ChannelCount);

@@ -90,6 +90,9 @@ class CSEAInstrument : public CChartInstrument {
   // library's by default.
   static constexpr int kDifferentTimingText = 1234;
   virtual CString EventTimingText(int number) const;
+  // The event window a load of channels takes: the channels' settings,
+  // all alike, by default.
+  virtual bool LoadEventWindow() { return CheckChannelSettings(false); }
 
  private:
   template <int Input>

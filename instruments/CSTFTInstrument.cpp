@@ -112,11 +112,7 @@ int CSTFTInstrument::LoadFromDatabase(int controlId) {
   if (found != kLoaded) return found;
   ChannelNumber = row.ChannelNumber;
   ChannelDescription = row.ChannelDescription;
-  if (m_screen->CheckInstrumentChannel(ChannelNumber, kSpectrogramKind, ChannelDescription) ==
-      CScreen::kChannelMissing) {
-    ChannelNumber = 0;
-    return kLoadMissingRow;
-  }
+  if (const int checked = CheckChannelAtLoad(); checked != kLoaded) return checked;
   if (m_screen->m_checkMode) return kLoaded;
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
@@ -145,6 +141,14 @@ int CSTFTInstrument::LoadFromDatabase(int controlId) {
     VisibleFrequencyMin = FrequencyMin;
   LayOutAndDraw();
   return kLoaded;
+}
+
+int CSTFTInstrument::CheckChannelAtLoad() {
+  if (m_screen->CheckInstrumentChannel(ChannelNumber, kSpectrogramKind, ChannelDescription) !=
+      CScreen::kChannelMissing)
+    return kLoaded;
+  ChannelNumber = 0;
+  return kLoadMissingRow;
 }
 
 void CSTFTInstrument::WriteRow(CRecSTFT& row) const {

@@ -45,6 +45,9 @@ class CSTFTInstrument : public CInstrument {
   // The channel's rate, settings and block geometry; false when the
   // geometry cannot be worked out.
   virtual bool TakeChannelGeometry();
+  // The row's channel checked against the screen's channel set as the load
+  // reads it: kLoadMissingRow drops the instrument.
+  virtual int CheckChannelAtLoad();
   bool ReadSpectrogramSettings();
   // The block geometry from the library's dimension query; false when the
   // query refused or gave sizes a block cannot have.

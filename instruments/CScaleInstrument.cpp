@@ -393,7 +393,8 @@ bool CScaleInstrument::OnCommand(int command) {
     case kSettings: EditSettings(); return true;
     case kEditSound:
     case kDesignEditSound:
-      if (EditSoundFeedback(m_thresholdOn, m_dualThreshold)) SaveFeedbackFlags();
+      // The designer keeps the switch for the save of its screen.
+      if (EditSoundFeedback(m_thresholdOn, m_dualThreshold) && !IsDesignMode()) SaveFeedbackFlags();
       return true;
     case kOutputAbove:
     case kOutputBelow: {

@@ -361,6 +361,13 @@ LRESULT CScreen::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = CFrameWnd::WindowProc(message, wParam, lParam);
     LayoutClientWindow(wParam == SIZE_RESTORED);
     return result;
+  } else if (message == WM_SETFOCUS) {
+    // The keys go on to the instrument the user chose on this screen.
+    const LRESULT result = CFrameWnd::WindowProc(message, wParam, lParam);
+    CInstrument* current = TheReviewState().currentInstrument;
+    if (current && current->m_hWnd && std::find(m_instruments.begin(), m_instruments.end(), current) != m_instruments.end())
+      current->SetFocus();
+    return result;
   } else if (message == WM_KEYDOWN) {
     const LRESULT result = CFrameWnd::WindowProc(message, wParam, lParam);
     HandleKey(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));

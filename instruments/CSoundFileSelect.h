@@ -45,6 +45,8 @@ class CSoundFileSelect : public CCDSettings {
   CString Folder() const;
   // Stops a preview that plays; nothing otherwise.
   void StopPreview();
+  // The sound system the previews play through; none before the first.
+  FMOD::System* PreviewSystem() const { return m_preview.System(); }
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

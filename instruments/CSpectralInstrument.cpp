@@ -180,7 +180,7 @@ HMENU CSpectralInstrument::BuildContextMenu(CMenu& loaded) {
     while (entries.GetMenuItemCount() > 0) entries.DeleteMenu(0, MF_BYPOSITION);
     for (int i = 0; i < 2; ++i)
       entries.AppendMenu(MF_STRING | Enabled(m_channel[i] >= kFirstVirtualChannel && m_channelEditable[i] && editable),
-                         kEditFirst + i, m_description[i]);
+                         kEditFirst + i, EntryCaption(i));
   } else {
     menu.ModifyMenu(kEditVirtualSettings, MF_BYCOMMAND | MF_STRING | Enabled(editable), kEditVirtualSettings,
                     LoadLangString(1054));

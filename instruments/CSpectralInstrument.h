@@ -70,6 +70,9 @@ class CSpectralInstrument : public CChartInstrument {
   // Checks the stored channels against the channel set as the kind of
   // channel they must be; false when none is left.
   bool CheckChannels(int kind);
+  // The same as the load reads the row's channels: the screen designer
+  // does its template work on them there.
+  virtual bool CheckChannelsAtLoad(int kind) { return CheckChannels(kind); }
   // The block is drawn unless the replay time lies inside the span the
   // block covers; a review fetch forces the next block through.
   bool PassesTimeGate(const BlockHeader& header);
@@ -88,6 +91,8 @@ class CSpectralInstrument : public CChartInstrument {
   virtual void AddOwnItem(CMenu&) {}
   virtual const char16_t* FirstChannelSeparator() const { return u": \t"; }
   virtual bool LockGreysWholeEntry() const { return false; }
+  // The caption of input i's entry in the two-channel settings submenu.
+  virtual CString EntryCaption(int input) const { return m_description[input]; }
   virtual void EditVisibleRange() = 0;
   virtual void OnOwnOption() {}
   // Whether the second channel is drawn as its own mirrored series.

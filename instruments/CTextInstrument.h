@@ -38,7 +38,8 @@ class CTextInstrument : public CInstrument {
   static void RegisterTemplate();
 
   // Commands of the context menu.
-  enum Command : int { kReset = 5019, kEditSound = 8043, kDesignEditSound = 6006, kShowConnection = 8055, kEditVirtualSettings = 8056,
+  enum Command : int { kReset = 5019, kEditSound = 8043, kDesignEditSound = 6006, kShowConnection = 8055,
+                       kDesignShowConnection = 6004, kEditVirtualSettings = 8056,
                        kHide = 8066, kSettings = 8081, kSelectItem = 8083, kMute = 8589 };
   // The context menu (resource 3174): the kind's items, named, greyed and
   // checked for the instrument's and the session's state; the caller owns
@@ -86,6 +87,9 @@ class CTextInstrument : public CInstrument {
   // back when the instrument is deselected.
   void StartLabelEdit();
   bool SaveLabelText();
+  // While the label's text or the target counter's target is typed, the
+  // keys belong to the typing.
+  bool IsEditingText() const { return TextControl.Editing || TargetBuddy.Editing; }
   bool OnTextCommand(int command);
   // Command 8081 of the numeric read-out: its decimals and damping, written
   // into its row.
@@ -164,6 +168,8 @@ class CTextInstrument : public CInstrument {
   static void CountingBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   bool HasSound() const;
   CString CounterConnectionText() const;
+  // What the kind's input is, in the connected-channels window.
+  void ShowConnection();
   void LayOut();
   static void NumericBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   static void ChildBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);

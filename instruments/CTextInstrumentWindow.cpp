@@ -125,6 +125,19 @@ CString CTextInstrument::CounterConnectionText() const {
   return text;
 }
 
+void CTextInstrument::ShowConnection() {
+  if (Kind == kNumeric) {
+    ShowConnectedChannels(ChannelConnectionText(SourceID, SourceName,
+                                                !UseArrayItem ? 0 : AlgorithmID == 96 ? ElementAlgorithm : AlgorithmID,
+                                                ArrayItem),
+                          0);
+  } else if (Kind == kNumericChild) {
+    ShowConnectedChannels(LoadLangString(1060) + SourceName + u"\n", 0);
+  } else {
+    ShowConnectedChannels(CounterConnectionText(), 0);
+  }
+}
+
 HMENU CTextInstrument::BuildContextMenu(CMenu& loaded) {
   static const bool registered = (RegisterContextMenu(), true);
   (void)registered;
@@ -227,7 +240,8 @@ bool CTextInstrument::OnTextCommand(int command) {
     case kEditSound:
     case kDesignEditSound:
       if (Kind != kCounter && Kind != kTargetCounter && Kind != kTimeAbove) return false;
-      if (EditSoundFeedback(0, 0, Kind != kTimeAbove, Kind == kTimeAbove)) SaveSoundSettings();
+      // The designer keeps the switch for the save of its screen.
+      if (EditSoundFeedback(0, 0, Kind != kTimeAbove, Kind == kTimeAbove) && !IsDesignMode()) SaveSoundSettings();
       return true;
     case kMute:
       if (Kind != kTargetCounter && Kind != kTimeAbove) return false;
@@ -235,18 +249,15 @@ bool CTextInstrument::OnTextCommand(int command) {
       SaveSoundSettings();
       return true;
     case kShowConnection:
-      if (Kind == kLabel) {
+      if (Kind == kLabel)
         StartLabelEdit();
-      } else if (Kind == kNumeric) {
-        ShowConnectedChannels(ChannelConnectionText(SourceID, SourceName,
-                                                    !UseArrayItem ? 0 : AlgorithmID == 96 ? ElementAlgorithm : AlgorithmID,
-                                                    ArrayItem),
-                              0);
-      } else if (Kind == kNumericChild) {
-        ShowConnectedChannels(LoadLangString(1060) + SourceName + u"\n", 0);
-      } else {
-        ShowConnectedChannels(CounterConnectionText(), 0);
-      }
+      else
+        ShowConnection();
+      return true;
+    case kDesignShowConnection:
+      // The screen designer's menu shows the inputs of the read-outs.
+      if (Kind != kNumeric && Kind != kNumericChild) return false;
+      ShowConnection();
       return true;
     case kHide:
       HideFromScreen();

@@ -37,8 +37,9 @@ HMENU CValueAnimation::BuildContextMenu(CMenu& loaded) {
   const HMENU popup = BuildValueInstrumentMenu(loaded, state);
   if (!popup) return nullptr;
   CMenu& menu = *loaded.GetSubMenu(0);
-  // The settings can change while a recording is replayed, not while a
-  // live session runs.
+  // Whatever the mode, the entry opens the whole animation settings. They
+  // can change while a recording is replayed, not while a live session runs.
+  NameMenuItem(menu, kSettings, 1078);
   GreyMenuItem(menu, kSettings, !Reviewing() && m_running);
   if (boolean)
     for (const int command : {kAutoScale, kCentre, kDoubleScale, kHalveScale}) GreyMenuItem(menu, command, true);
@@ -74,7 +75,9 @@ bool CValueAnimation::OnCommand(int command) {
     case kDesignSettings: EditSettings(); return true;
     case kEditSound:
     case kDesignEditSound:
-      if (EditSoundFeedback(HasFixedThreshold(), m_dualThreshold, 0, 0, m_fromCounter > kCounterInput)) StoreFeedbackFlags();
+      // The designer keeps the switch for the save of its screen.
+      if (EditSoundFeedback(HasFixedThreshold(), m_dualThreshold, 0, 0, m_fromCounter > kCounterInput) && !IsDesignMode())
+        StoreFeedbackFlags();
       return true;
     case kOutputAbove:
     case kOutputBelow: {

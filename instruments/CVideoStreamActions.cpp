@@ -128,7 +128,7 @@ void CVideoStreamInstrument::UpdateVirtualChannelEntries(
 }
 
 CString CVideoStreamInstrument::ConnectedChannelsText() const {
-  return BooleanInputsText(m_actions, kVideoActionTexts);
+  return BooleanInputsText(m_actions, kVideoActionTexts, IsDesignMode());
 }
 
 void CVideoStreamInstrument::OnShowConnectedChannels() { ShowConnectedChannels(ConnectedChannelsText(), 0); }

@@ -160,11 +160,9 @@ void CZScoreInstrument::OnContextMenu(LPARAM position) {
 
 bool CZScoreInstrument::OnCommand(int command) {
   switch (command) {
-    case kShowConnections: {
-      const CString text = LoadLangString(1055) + FormatChannelLabel(Channel) + u" " + ChannelDescription + u"\n";
-      ShowConnectedChannels(text, 0);
+    case kShowConnections:
+      ShowConnectedChannels(ChannelConnectionText(Channel, ChannelDescription, 0, -1), 0);
       return true;
-    }
     case kEditVirtualSettings:
       m_screen->EditVirtChannelSettings(-1);
       return true;

@@ -47,6 +47,7 @@ CZScoreInstrument::CZScoreInstrument(CScreen* host) : CInstrument(kTemplateId, h
   ChannelCount = ZScoreTwoSiteMode ? 2 : 4;
   m_name = u"ZScore";
   m_backgroundColor = 0;
+  m_pictureColor = host->m_defaultInstrumentColor;
   m_threshold1 = -10.0;
   m_threshold2 = 10.0;
 }
@@ -183,6 +184,7 @@ void CZScoreInstrument::UpdateChannelLabels() {
 }
 
 void CZScoreInstrument::SetBackground(COLORREF color) {
+  m_pictureColor = color;
   const COLORREF contrast = ContrastColor(color);
   ForEachUsedCell([&](CZSControl& cell, bool label) {
     cell.SetBkColor(color);
@@ -279,12 +281,11 @@ LRESULT CZScoreInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       return reinterpret_cast<LRESULT>(static_cast<HBRUSH>(BackgroundBrush.m_hObject));
     }
     case WM_ERASEBKGND: {
-      // Between the cells shows the picture behind them, in the screen's
-      // default instrument colour.
+      // Between the cells shows the picture behind them.
       CRect client;
       GetClientRect(&client);
       CBrush picture;
-      picture.CreateSolidBrush(m_screen->m_defaultInstrumentColor);
+      picture.CreateSolidBrush(m_pictureColor);
       ::FillRect(reinterpret_cast<HDC>(wParam), &client, static_cast<HBRUSH>(picture.m_hObject));
       return TRUE;
     }

@@ -113,5 +113,8 @@ class CZScoreInstrument : public CInstrument {
   bool OnCommand(int command);
   void OnContextMenu(LPARAM position);
   bool m_cellsMade = false;
+  // What shows between the cells: the screen's default instrument colour
+  // until the instrument's own background is set.
+  COLORREF m_pictureColor = 0;
   bool m_rowStored = false;  // loaded from the file, or saved whole since
 };

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "acquisition/ConsumerLink.h"
+#include "mfc/CString.h"
 
 // Scale and threshold description of an instrument's inputs Y1 and Y2,
 // passed by value between the instrument and the session window's scale
@@ -58,6 +59,14 @@ struct VirtualChannelRecord {
   int algorithm = 0;
 };
 using VirtualChannelLookup = std::function<std::optional<VirtualChannelRecord>(int channel)>;
+
+// A context menu entry that edits the virtual channel of one input: command
+// 0 for no entry, channel 0 for a greyed one.
+struct VirtualChannelEntry {
+  int command = 0;
+  int channel = 0;
+  CString text;
+};
 
 struct ThresholdCrossing {
   std::int32_t sampleIndex = 0;

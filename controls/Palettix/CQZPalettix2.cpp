@@ -9,6 +9,7 @@
 #include "com/Bstr.h"
 #include "com/DispatchBind.h"
 #include "gdi/Gdi.h"
+#include "win32/Time.h"
 #include "win32/User.h"
 
 namespace {
@@ -338,8 +339,9 @@ void CQZPalettix2::RunWorker() {
       StepLocked(true);
     }
     const auto pause = std::chrono::milliseconds(std::max(1, std::abs(1000 / rate)));
+    // On the platform's clock, as the timer's steps are.
     std::unique_lock wait(wakeMutex_);
-    wake_.wait_for(wait, pause, [this] { return !running_.load(); });
+    win32::CurrentClock().WaitFor(wait, wake_, pause, [this] { return !running_.load(); });
   }
   running_ = false;
 }

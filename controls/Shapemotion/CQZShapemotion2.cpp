@@ -108,18 +108,21 @@ HRESULT CQZShapemotion2::put_Value(DOUBLE value) {
   return S_OK;
 }
 
-// Only the ring between the old and the new shape needs painting: the
-// larger shape less the smaller one shrunk by the border.
+// What may look different is whatever either shape covers, less what lies
+// inside the border of both. (Drawn ellipses of two sizes do not nest: a
+// pixel of the one's border may lie outside the other, so the ring between
+// them alone would leave such pixels behind.)
 void CQZShapemotion2::InvalidateChange(const RECT& before) {
-  const auto width = [](const RECT& r) { return IsRectEmpty(&r) ? 0 : r.right - r.left; };
-  const bool grew = width(shapeRect_) >= width(before);
-  const RECT& larger = grew ? shapeRect_ : before;
-  const RECT& smaller = grew ? before : shapeRect_;
   CRgn change;
-  ShapeRegion(change, larger);
-  if (!IsRectEmpty(&smaller)) {
-    CRgn kept;
-    ShapeRegion(kept, Shrunk(smaller, borderWidth_));
+  ShapeRegion(change, before);
+  CRgn now;
+  ShapeRegion(now, shapeRect_);
+  change.CombineRgn(&change, &now, RGN_OR);
+  if (!IsRectEmpty(&before) && !IsRectEmpty(&shapeRect_)) {
+    CRgn kept, keptNow;
+    ShapeRegion(kept, Shrunk(before, borderWidth_));
+    ShapeRegion(keptNow, Shrunk(shapeRect_, borderWidth_));
+    kept.CombineRgn(&kept, &keptNow, RGN_AND);
     change.CombineRgn(&change, &kept, RGN_DIFF);
   }
   InvalidateRegion(change);

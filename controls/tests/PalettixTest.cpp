@@ -8,6 +8,7 @@
 
 #include "BmpFile.h"
 #include "ControlHost.h"
+#include "SteppedClock.h"
 #include "win32/Input.h"
 
 namespace palettix_test {
@@ -152,15 +153,19 @@ TEST_F(Palettix, AMissingPictureIsRefused) {
   EXPECT_EQ(Render(host_->ControlWindow()).At(100, 50), kWhite);
 }
 
+// On a stepped clock: the timer's steps come with the messages taken after
+// each move of the clock, the worker's as it sees the clock move.
 TEST_F(Palettix, TimerAndWorkerPaceTheSteps) {
+  testsupport::SteppedClock clock;
   LoadCentred("ramp.bmp");
   host_->Put(kRate, VT_I2, 100);
-  // Runs the control's thread until the index reaches 3 or time is up.
-  const auto runUntilThree = [this] {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  // Moves the clock a period at a time until the index reaches 3.
+  const auto runUntilThree = [&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (Index() < 3 && std::chrono::steady_clock::now() < deadline) {
+      clock.Advance(std::chrono::milliseconds(10));
       win32::test::PumpMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   };
   for (LONG useTimer : {1, 0}) {
@@ -171,7 +176,12 @@ TEST_F(Palettix, TimerAndWorkerPaceTheSteps) {
     Call(kStop);
     const SHORT stopped = Index();
     EXPECT_GE(stopped, 3) << useTimer;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A second on: a timer still set has fallen due and been taken with
+    // the messages, and every thread on the clock has seen it and come to
+    // rest, so any step after Stop has come.
+    clock.Advance(std::chrono::seconds(1));
+    win32::test::PumpMessages();
+    ASSERT_TRUE(clock.SettleAll()) << useTimer;
     win32::test::PumpMessages();
     EXPECT_EQ(Index(), stopped) << useTimer << ": no step after Stop";
   }

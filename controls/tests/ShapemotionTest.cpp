@@ -2,7 +2,10 @@
 // driven by its dispatch ids.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ControlHost.h"
+#include "gdi/Gdi.h"
 #include "win32/Input.h"
 
 namespace shapemotion_test {
@@ -125,6 +128,50 @@ TEST_F(Shapemotion, ValueChangeInvalidatesOnlyTheRing) {
   DeleteObject(update);
   const Render render(window);
   EXPECT_EQ(render.At(45, 50), kInside);
+}
+
+// What the window shows after painting only what its changes invalidated,
+// as a display shows it between full repaints.
+HBITMAP ShownNow(HWND window) {
+  RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RECT whole{};
+  GetWindowRect(window, &whole);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, whole.right - whole.left, whole.bottom - whole.top);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  gdi::ComposeOnDesktop(window, dc);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return bitmap;
+}
+
+// An ellipse that grows and shrinks with its signal, past its threshold's
+// mark, each step painting only what its change invalidated, shows what a
+// whole repaint shows: nothing of its earlier selves stays beyond it.
+TEST_F(Shapemotion, AChangingEllipseLeavesNothingOfItsEarlierSelves) {
+  const HWND window = host_->ControlWindow();
+  host_->Put(kShape, VT_I2, 1);
+  host_->Put(kShowThreshold, VT_I4, 1);
+  host_->Put(kThreshold, VT_R8, 60.0);
+  host_->Put(kValue, VT_R8, 100.0);
+  DeleteObject(ShownNow(window));
+  for (int step = 0; step < 120; ++step) {
+    const double value = 60.0 + 38.0 * std::sin(step * 0.37) * std::cos(step * 0.051);
+    host_->Put(kValue, VT_R8, value);
+    DeleteObject(ShownNow(window));
+  }
+  const HBITMAP shown = ShownNow(window);
+  gdi::SaveBitmapToPng(shown, std::filesystem::path(AURELON_RENDER_DIR) / "shapemotion-changed.png");
+  const Render whole(window);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, shown);
+  int differ = 0;
+  for (int y = 0; y < 101; ++y)
+    for (int x = 0; x < 201; ++x) differ += (GetPixel(dc, x, y) & 0xFFFFFF) != whole.At(x, y);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(shown);
+  EXPECT_EQ(differ, 0) << "pixels left of the earlier ellipses";
 }
 
 TEST_F(Shapemotion, MouseFrameFiresClicksToTheSinkMap) {

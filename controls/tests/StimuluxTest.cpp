@@ -107,6 +107,7 @@ TEST_F(Stimulux, TheLogIsOpenedOnceAndKeepsItsFirstFile) {
 }
 
 TEST_F(Stimulux, APictureThatCannotBeLoadedLeavesTheControlNotReady) {
+  OpenLog();
   VARIANT_BOOL loaded = -5;
   _bstr_t missing(dir_.File("missing.bmp").c_str());
   EXPECT_EQ(stim_->SetFileName(3, missing, &loaded), S_FALSE);
@@ -118,13 +119,14 @@ TEST_F(Stimulux, APictureThatCannotBeLoadedLeavesTheControlNotReady) {
   // Not ready: loading members answer 0, Play starts nothing.
   EXPECT_EQ(SetPicture(1, WritePicture(1)), 0);
   EXPECT_EQ(stim_->Play(), S_OK);
+  // Stop ends a protocol that Play started and waits for its thread: what
+  // the protocol would have logged and shown is there by then.
+  EXPECT_EQ(stim_->Stop(), S_OK);
+  EXPECT_EQ(LogText().find("Protocol type:"), std::string::npos) << LogText();
   BOOL waiting = TRUE;
   LONG until = 0;
-  for (int i = 0; i < 20; ++i) {
-    probe_->ProtocolWait(&waiting, &until);
-    EXPECT_FALSE(waiting);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  probe_->ProtocolWait(&waiting, &until);
+  EXPECT_FALSE(waiting);
   EXPECT_EQ(EPInit(), 0);
 }
 

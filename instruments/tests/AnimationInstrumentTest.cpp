@@ -174,6 +174,23 @@ TEST_F(AnimationInstrument, TheMenuFollowsTheInputTheModeAndReview) {
   }
 }
 
+// Every mode opens the same settings dialog under the same entry text.
+TEST_F(AnimationInstrument, TheSettingsEntryReadsTheSameInEveryMode) {
+  for (const std::uint8_t mode : {0, 1, 2, 3}) {
+    SCOPED_TRACE(int(mode));
+    CAVIInstrument& animation = Load([&](CRecAVIAnimation& r) { r.Mode = mode; });
+    CMenu menu;
+    const HMENU popup = animation.BuildContextMenu(menu);
+    ASSERT_NE(popup, nullptr);
+    CString text;
+    CMenu::FromHandle(popup)->GetMenuString(CValueAnimation::kSettings, text, MF_BYCOMMAND);
+    EXPECT_EQ(text, LoadLangString(1078));
+    TearDown();
+    host = nullptr;
+    SetUp();
+  }
+}
+
 TEST_F(AnimationInstrument, InReviewAPagesWindowAnswersARightClickWithTheMenu) {
   TheReviewState().sessionMode = kSessionReview;
   CAVIInstrument& animation = Load({}, CAVIInstrument::kHtml5Type);

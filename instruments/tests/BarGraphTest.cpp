@@ -330,6 +330,40 @@ TEST_F(BarChildTest, TheConnectionWindowNamesTheChannelOrTheParentAndOnlyOneStay
   EXPECT_EQ(TheReviewState().connectedChannelsWindow, nullptr);
 }
 
+// The child's menu: its connection list and hide, nothing else; a pick
+// runs its command.
+TEST_F(BarChildTest, ARightClickOffersTheConnectionAndHideAndRunsThePick) {
+  AddPhysical(1, u"EMG");
+  AddBar(1, 1);
+  AddChild(2, 1);
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 2u);
+  auto& child = *static_cast<CBarChildInstrument*>(screen.Instruments()[1]);
+  {
+    CMenu menu;
+    const HMENU popup = child.BuildContextMenu(menu);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(::GetMenuItemCount(popup), 3);
+    EXPECT_EQ(::GetMenuItemID(popup, 0), 8055u);
+    EXPECT_EQ(::GetMenuState(popup, 1, MF_BYPOSITION) & MF_SEPARATOR, UINT(MF_SEPARATOR));
+    EXPECT_EQ(::GetMenuItemID(popup, 2), 8066u);
+    for (const auto& [id, text] : {std::pair{8055u, 1053}, {8066u, 2307}}) {
+      CString shown;
+      CMenu::FromHandle(popup)->GetMenuString(id, shown, MF_BYCOMMAND);
+      EXPECT_EQ(shown, LoadLangString(text)) << id;
+    }
+  }
+  child.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(child.GetStyle() & WS_VISIBLE);
+  responder.OnPopupMenu(8066, 1);
+  child.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(child.m_hWnd), MAKELPARAM(-1, -1));
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  EXPECT_FALSE(child.GetStyle() & WS_VISIBLE) << "the picked hide ran";
+  EXPECT_FALSE(child.m_bMenuShown);
+}
+
 // What the bar's context menu offers, by the bar's and the session's state.
 struct MenuCase {
   const char* what;

@@ -15,6 +15,8 @@
 #include "instruments/CPacerInstrument.h"
 #include "instruments/CPacerSettings.h"
 #include "DialogDriving.h"
+#include "HelpKeys.h"
+#include "datafiles/ProgramTexts.h"
 #include "datafiles/Formatting.h"
 #include "dialogs/DialogItems.h"
 #include "instruments/InstrumentRows.h"
@@ -304,6 +306,22 @@ TEST_F(BreathingPacer, TheSettingsKeepTheDurationsShareInSecondsAndTheirPercenta
     EXPECT_NEAR(p->InDuration, 4.8, 1e-9) << "seconds at the target rate";
   }
   g_AcquisitionConfig.PacerUnits = 0;
+}
+
+// F1 in the settings opens the help file at the pacer's topic.
+TEST_F(BreathingPacer, TheSettingsAskTheirHelpTopic) {
+  AddPacer(1);
+  CPacerInstrument* p = Load();
+  ASSERT_NE(p, nullptr);
+  testsupport::HelpRequests help;
+  RunSettings(*p, [&](HWND hwnd) {
+    ::SetFocus(::GetNextDlgTabItem(hwnd, nullptr, FALSE));
+    testsupport::PressF1(hwnd, hwnd, [&] { return !help.seen.empty(); });
+  });
+  ASSERT_EQ(help.seen.size(), 1u);
+  EXPECT_EQ(help.seen[0].command, static_cast<UINT>(HH_HELP_CONTEXT));
+  EXPECT_EQ(help.seen[0].data, 111u);
+  EXPECT_EQ(help.seen[0].file, std::u16string(g_strHelpFilePath.GetString()));
 }
 
 TEST_F(BreathingPacer, TheSettingsRefuseStepsOfNothingAndDampingOutOfRange) {

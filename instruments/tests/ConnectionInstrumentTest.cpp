@@ -216,6 +216,9 @@ TEST_F(ConnectionInstrument, SendsTheSessionScalesThresholdsAndBlocksToAClient) 
   // A late client learns the session and every scale and threshold.
   Peer client = ReadyClient();
   const std::vector<Seen> kept = Next(client, 8);
+  EXPECT_EQ(connection.ConnectedClientsText().Left(69),
+            CString(u"Los equipos siguientes están conectados al instrumento de conexión:\n\n"))
+      << "the clients' list begins with its heading";
   // The percentage target's threshold of 25 on its scale of 0 to 50 is 50 %.
   const std::vector<Seen> expected = {{9999, 6, 42}, {0, 14, 1}, {0, 13, 1}, {0, 7, -5},
                                       {0, 8, 40},    {0, 4, 10}, {0, 5, 20}, {3, 4, 50}};
@@ -484,6 +487,22 @@ TEST_F(ConnectionInstrument, ListsItsTargetsWithTheirActionsAndGreysTheLinkComma
     for (UINT id : link) EXPECT_EQ(ItemOf(popup, id), mode == kSessionReview ? Item::Greyed : Item::Enabled);
     EXPECT_EQ(ItemOf(popup, CConnectionInstrument::kShowTargets), Item::Enabled);
     EXPECT_EQ(ItemOf(popup, CConnectionInstrument::kHide), Item::Enabled);
+  }
+  // What the menu reads, command by command.
+  const std::pair<UINT, const char16_t*> texts[] = {
+      {CConnectionInstrument::kListen, u"Escuchar llamadas"},
+      {CConnectionInstrument::kCloseConnection, u"Cortar la conexión"},
+      {CConnectionInstrument::kRunTarget, u"Ejecutar aplicación externa"},
+      {CConnectionInstrument::kShowClients, u"Mostrar equipos conectados"},
+      {CConnectionInstrument::kShowTargets, u"Mostrar el(los) canal(es) conectados"},
+      {CConnectionInstrument::kHide, u"Ocultar instrumento"},
+  };
+  CMenu menu;
+  const HMENU popup = connection.BuildContextMenu(menu);
+  for (const auto& [id, text] : texts) {
+    CString shown;
+    CMenu::FromHandle(popup)->GetMenuString(id, shown, MF_BYCOMMAND);
+    EXPECT_EQ(shown, CString(text)) << id;
   }
 }
 

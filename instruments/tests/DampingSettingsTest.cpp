@@ -6,6 +6,9 @@
 #include "SoundDialogSupport.h"
 #include "instruments/CTextInstrument.h"
 #include "dialogs/DialogItems.h"
+#include "win32/Utf.h"
+
+#include <string>
 
 namespace {
 
@@ -45,23 +48,31 @@ TEST_F(DampingSettingsTest, PeriodsOutsideTheirRangeAreRefusedAndZeroSwitchesDam
 TEST_F(DampingSettingsTest, AZScoreRangeLiesOnBothSidesOfZeroWithinTwenty) {
   const std::u16string refusal = LoadLangString(6182).GetString();
   struct Case {
-    const char16_t* lower;
     const char16_t* upper;
+    const char16_t* lower;
     bool accepted;
-  } cases[] = {{u"0", u"5", false},     {u"-5", u"0", false}, {u"-20.5", u"5", false},
-               {u"-5", u"20.5", false}, {u"-20", u"20", true}, {u"-0.5", u"0.5", true}};
+  } cases[] = {{u"5", u"0", false},     {u"0", u"-5", false}, {u"5", u"-20.5", false},
+               {u"20.5", u"-5", false}, {u"20", u"-20", true}, {u"0.5", u"-0.5", true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(CString(c.lower) + u" " + c.upper);
+    SCOPED_TRACE(CString(c.upper) + u" " + c.lower);
     CTestInstrument table(&host, 1, 40);
     table.m_threshold1 = -10.0;
     table.m_threshold2 = 10.0;
     CDampingSettings dialog(&table);
     bool focused = false;
     const INT_PTR result = Run(dialog, CDampingSettings::IDD, [&](HWND hwnd) {
-      EXPECT_EQ(DialogItemText(hwnd, CDampingSettings::kPeriod1Id), u"-10");
+      // The upper threshold comes first, each under its own name.
+      char16_t caption[64] = {};
+      ::GetWindowText(hwnd, caption, 64);
+      EXPECT_EQ(std::u16string(caption), u"Ajustes del instrumento");
+      EXPECT_EQ(DialogItemText(hwnd, CDampingSettings::kPeriod1LabelId), u"Umbral superior");
+      EXPECT_EQ(DialogItemText(hwnd, CDampingSettings::kPeriod2LabelId), u"Umbral inferior");
+      EXPECT_EQ(DialogItemText(hwnd, CDampingSettings::kPeriod1Id), u"10");
+      EXPECT_EQ(DialogItemText(hwnd, CDampingSettings::kPeriod2Id), u"-10");
       EXPECT_TRUE(Visible(hwnd, CDampingSettings::kPeriod2Id));
-      SetItem(hwnd, CDampingSettings::kPeriod1Id, c.lower);
-      SetItem(hwnd, CDampingSettings::kPeriod2Id, c.upper);
+      EXPECT_TRUE(Visible(hwnd, CDampingSettings::kPeriod2LabelId));
+      SetItem(hwnd, CDampingSettings::kPeriod1Id, c.upper);
+      SetItem(hwnd, CDampingSettings::kPeriod2Id, c.lower);
       Click(hwnd, IDOK);
       const HWND focus = ::GetFocus();
       focused = focus == ::GetDlgItem(hwnd, CDampingSettings::kPeriod1Id) ||
@@ -69,6 +80,10 @@ TEST_F(DampingSettingsTest, AZScoreRangeLiesOnBothSidesOfZeroWithinTwenty) {
     });
     ExpectOutcome(result, c.accepted ? u"" : refusal, focused, MB_ICONWARNING);
     EXPECT_EQ(table.m_threshold2 != 10.0, c.accepted) << "written only on OK";
+    if (c.accepted) {
+      EXPECT_EQ(table.m_threshold2, std::stod(win32::ToUtf8(c.upper))) << "the first field is the upper threshold";
+      EXPECT_EQ(table.m_threshold1, std::stod(win32::ToUtf8(c.lower)));
+    }
   }
 }
 

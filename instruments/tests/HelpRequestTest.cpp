@@ -14,6 +14,9 @@
 #include "ScopedEnvironment.h"
 #include "instruments/CBinauralBeatSettings.h"
 #include "instruments/CCDSettings.h"
+#include "instruments/CConstantRangeSettings.h"
+#include "instruments/CDampingSettings.h"
+#include "ScreenSupport.h"
 #include "instruments/CGenToneSettings.h"
 #include "datafiles/ProgramTexts.h"
 #include "win32/CtlConstants.h"
@@ -93,11 +96,14 @@ TEST(HelpRequestTest, F1OnAWindowWithoutAHandlerDoesNothing) {
   DestroyWindow(window);
 }
 
-// The sound option dialogs open the help file at their own topics.
+// The sound option dialogs and the instruments' damping and constant range
+// dialogs open the help file at their own topics.
 TEST(HelpRequestTest, TheSoundOptionDialogsAskTheirTopics) {
   LoadProgramTexts();
   ScopedEnvironment env;
   env.Set("SDL_AUDIODRIVER", "dummy");
+  CTestHost host;
+  CTestInstrument instrument(&host, 1, 5);
   struct Case {
     const char* name;
     std::function<CDialog*()> make;
@@ -107,6 +113,8 @@ TEST(HelpRequestTest, TheSoundOptionDialogsAskTheirTopics) {
       {"binaural beat", [] { return new CBinauralBeatSettings; }, CBinauralBeatSettings::IDD, 133},
       {"audio CD", [] { return new CCDSettings; }, CCDSettings::IDD, 134},
       {"generated tone", [] { return new CGenToneSettings; }, CGenToneSettings::IDD, 207},
+      {"damping", [&] { return new CDampingSettings(&instrument); }, CDampingSettings::IDD, 203},
+      {"constant range", [&] { return new CConstantRangeSettings(&instrument); }, CConstantRangeSettings::IDD, 210},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
+#include "datafiles/LanguageTexts.h"
 #include "dialogs/CSelectArrayItem.h"
 #include "instruments/CHistogramInstrument.h"
 
@@ -127,6 +129,24 @@ TEST_F(HistogramInstrumentTest, AFullLiveChartShiftsLeftAndItsAxisEndsAfterTheNe
   EXPECT_DOUBLE_EQ(chart.Data(1).X(1, 10), 14.0);
 }
 
+// Automatic scaling on a live chart that scrolls: once a tall step has
+// left the view, the axis comes down to the steps still shown.
+TEST_F(HistogramInstrumentTest, AutomaticScalingForgetsATallStepThatScrolledOut) {
+  CHistogramInstrument* h = Load();
+  ASSERT_NE(h, nullptr);
+  h->m_autoScaling = true;
+  Deliver(*h, {100, 100}, {0, 60});
+  const charts::ChartAxis& y = h->m_chart.GetChart()->Axis(charts::AxisId::Y);
+  EXPECT_GT(y.maximum, 99.0);
+  for (int i = 0; i < 9; ++i) Deliver(*h, {2, 2}, {0, 60});
+  EXPECT_GT(y.maximum, 99.0) << "the tall step is still shown";
+  for (int i = 0; i < 3; ++i) Deliver(*h, {2, 2}, {0, 60});
+  ASSERT_EQ(StepValues(*h), std::vector<double>(10, 2.0));
+  EXPECT_NEAR(y.maximum, 2.1, 1e-9);
+  EXPECT_NEAR(y.minimum, 1.9, 1e-9);
+  EXPECT_NEAR(h->m_yMax, 2.1, 1e-9);
+}
+
 TEST_F(HistogramInstrumentTest, ReviewKeepsEveryStepInSegmentsOfOneViewLength) {
   TheReviewState().sessionMode = kSessionReview;
   CHistogramInstrument* h = Load();
@@ -163,14 +183,15 @@ TEST_F(HistogramInstrumentTest, MarkersStandBetweenTheStepsAroundTheirTime) {
   const charts::ChartData& lines = h->m_chart.GetChart()->Data(2);
   EXPECT_DOUBLE_EQ(lines.X(h->m_markers.front().series, 1), 2.5);
 
-  // Kinds 1 to 4 and 6 take the program's event style; others are solid.
+  // Kinds 1 to 4 and 6 take the program's event style; others draw no line.
   TheReviewState().eventLook.pattern[1] = 3;
   TheReviewState().eventLook.width[1] = 2;
+  TheReviewState().eventLook.pattern[10] = 3;
   const struct {
     int kind;
     charts::LinePattern pattern;
     int width;
-  } looks[] = {{2, charts::LinePattern(3), 2}, {11, charts::LinePattern::Solid, 1}};
+  } looks[] = {{2, charts::LinePattern(3), 2}, {11, charts::LinePattern::None, 1}, {12, charts::LinePattern::None, 1}};
   for (const auto& look : looks) {
     review.markerType = look.kind;
     h->AddEventMarker();
@@ -248,6 +269,36 @@ TEST_F(HistogramInstrumentTest, TheSessionsChannelSetDecidesTheVirtualChannelSub
   }
 }
 
+// The submenu lists every slot that has a channel: the physical signal
+// greyed under its description, the control channel under text 1062.
+TEST_F(HistogramInstrumentTest, APhysicalSignalIsListedGreyedBesideTheControlChannel) {
+  CHistogramInstrument* h = Load();
+  ASSERT_NE(h, nullptr);
+  EXPECT_TRUE(h->TakeVirtualChannels([](int channel) -> std::optional<VirtualChannelRecord> {
+    if (channel != 101) return std::nullopt;
+    return VirtualChannelRecord{3, 5};
+  }));
+  CMenu loaded;
+  const HMENU menu = h->BuildContextMenu(loaded);
+  ASSERT_NE(menu, nullptr);
+  const HMENU entries = ::GetSubMenu(menu, 1);
+  ASSERT_NE(entries, nullptr);
+  struct Item {
+    UINT command;
+    std::u16string text;
+    bool greyed;
+    bool operator==(const Item&) const = default;
+  };
+  std::vector<Item> items;
+  for (int i = 0; i < ::GetMenuItemCount(entries); ++i) {
+    char16_t text[64] = {};
+    ::GetMenuString(entries, UINT(i), text, 64, MF_BYPOSITION);
+    items.push_back({::GetMenuItemID(entries, i), text, (::GetMenuState(entries, UINT(i), MF_BYPOSITION) & MF_GRAYED) != 0});
+  }
+  EXPECT_EQ(items, (std::vector<Item>{{CHistogramInstrument::kFirstEntry, u"EMG", true},
+                                      {CHistogramInstrument::kLastEntry, LoadLangString(1062).GetString(), false}}));
+}
+
 TEST_F(HistogramInstrumentTest, TheStepControlStepsThroughTheSegmentsAndIsForgottenWhenClosed) {
   TheReviewState().sessionMode = kSessionReview;
   CHistogramInstrument* h = Load();
@@ -269,13 +320,18 @@ TEST_F(HistogramInstrumentTest, TheReportLookDrawsAWhiteChannelBlackOnWhite) {
   CHistogramInstrument* h = Load(HistogramRow{.color = RGB(255, 255, 255)});
   ASSERT_NE(h, nullptr);
   TakeSteps(*h, 5);
+  // The client area only: the border around it is the instrument's, not
+  // the chart's.
   auto count = [h](const char* name, COLORREF color) {
     RenderProbe probe(h->m_hWnd, name);
-    CRect client;
+    CRect client, window;
     h->GetClientRect(&client);
+    h->ClientToScreen(&client);
+    h->GetWindowRect(&window);
+    const CPoint origin = client.TopLeft() - window.TopLeft();
     int found = 0;
     for (int y = 0; y < client.Height(); ++y)
-      for (int x = 0; x < client.Width(); ++x) found += probe.At(x, y) == color;
+      for (int x = 0; x < client.Width(); ++x) found += probe.At(origin.x + x, origin.y + y) == color;
     return found;
   };
   EXPECT_GT(count("histogram_screen", RGB(255, 255, 255)), 200);

@@ -13,6 +13,7 @@
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
 #include "db/SettingsRecords.h"
+#include "instruments/CDampingSettings.h"
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/CSoundFileSelect.h"
 #include "instruments/CSoundSelect.h"
@@ -249,14 +250,33 @@ TEST(LinegraphRules, TheDecimationStepKeepsAWindowAtAbout640Points) {
   for (const auto& c : cases) EXPECT_EQ(CInstrument::DecimationStep(c.window, 1.0 / 256, 256), c.step) << c.window;
 }
 
-TEST_F(LinegraphTest, GapsAreDrawnAtTheLastValidLevelAndArrayItemsTakeTheirPlaceInEachGroup) {
+// A gap shows no level the encoder never sent: the line goes straight from
+// the last sample before it to the first after it.
+TEST_F(LinegraphTest, AGapAddsNoPointAndArrayItemsTakeTheirPlaceInEachGroup) {
   CLinegraphInstrument& graph = LoadOneLine();
   graph.StartDisplay();
   const float x = acq::kNoData;
   const float block[] = {1, x, x, 4};
-  graph.ProcessInputBlock(0, block, 4, Block(1.0));
+  graph.ProcessInputBlock(0, block, 4, Block(1.0, 4));
   const charts::ChartData& data = graph.Chart()->Data(1);
-  EXPECT_EQ(DrawnLineYs(data, 1), (std::vector<double>{1, 1, 1, 4}));
+  EXPECT_EQ(DrawnLineYs(data, 1), (std::vector<double>{1, 4}));
+  const float missing[] = {x, x};
+  graph.ProcessInputBlock(0, missing, 2, Block(2.0, 4));
+  EXPECT_EQ(DrawnLineYs(data, 1), (std::vector<double>{1, 4}));
+  // Halfway through the gap the line stands halfway, not at the old level.
+  int column = 0, halfway = 0, oldLevel = 0;
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 1.375, 2.5, column, halfway));
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 1.375, 1.0, column, oldLevel));
+  {
+    RenderProbe probe(graph.m_chart.m_hWnd, "linegraph_gap");
+    auto traceNear = [&](int y) {
+      for (int dy = -2; dy <= 2; ++dy)
+        if (probe.At(column, y + dy) == kTraceColor) return true;
+      return false;
+    };
+    EXPECT_TRUE(traceNear(halfway));
+    EXPECT_FALSE(traceNear(oldLevel));
+  }
 
   graph.ResetDisplay();
   graph.m_arrayGroups[0] = CLinegraphInstrument::ArrayGroup{true, 5, 4, 0};
@@ -327,24 +347,60 @@ TEST_F(LinegraphTest, AnInhibitChannelRecordsItsChangesWithinTheListsRoom) {
 
 // ---- Scaling ----
 
+// The window's refit takes the observed range with its margin once the fit
+// passes the scale; a fit within the scale leaves it.
 TEST_F(LinegraphTest, AutomaticScalingFitsTheObservedRangeWithAMargin) {
   CLinegraphInstrument& graph = LoadOneLine();
   graph.m_lastBlockTime = 2.0;
   const struct {
     double low, high;
     bool twoPolarity;
+    double fromMinimum, fromMaximum;
     double minimum, maximum;
-  } cases[] = {{0.123, 0.456, false, 0.02, 0.55}, {-3, -3, false, 0, 1}, {10, 10, false, 8, 12},
-               {-3, -3, true, -3.1, -2.9}};
+  } cases[] = {{0.123, 0.456, false, 0.2, 0.3, 0.02, 0.55}, {-3, -3, false, 0.2, 0.3, 0, 1},
+               {10, 10, false, 0.2, 0.3, 8, 12},           {-3, -3, true, 0.2, 0.3, -3.1, -2.9},
+               {10, 20, false, 0, 100, 0, 100},            {-3, -3, true, -10, 10, -10, 10}};
   for (const auto& c : cases) {
+    graph.m_y1Min = c.fromMinimum;
+    graph.m_y1Max = c.fromMaximum;
+    graph.ApplyY1Range();
     graph.m_observedMin[0] = c.low;
     graph.m_observedMax[0] = c.high;
     graph.m_twoPolarity[0] = c.twoPolarity;
     graph.AutoScale();
-    EXPECT_NEAR(graph.m_y1Min, c.minimum, 1e-9) << c.low;
-    EXPECT_NEAR(graph.m_y1Max, c.maximum, 1e-9) << c.low;
+    EXPECT_NEAR(graph.m_y1Min, c.minimum, 1e-9) << c.low << " from " << c.fromMinimum;
+    EXPECT_NEAR(graph.m_y1Max, c.maximum, 1e-9) << c.low << " from " << c.fromMinimum;
+    EXPECT_NEAR(graph.Chart()->Axis(charts::AxisId::Y).maximum, c.maximum, 1e-9) << c.low << " from " << c.fromMinimum;
   }
-  EXPECT_NEAR(graph.Chart()->Axis(charts::AxisId::Y).maximum, -2.9, 1e-9);
+}
+
+// Each block's range step compares the fit with the scale's limits cut to
+// hundredths: a limit finer than that does not by itself move the scale.
+TEST_F(LinegraphTest, ABlockMovesTheScaleOnlyWhenItsFitPassesTheLimits) {
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) { r.AutoScaling = TRUE; });
+  graph.StartDisplay();
+  const struct {
+    const char* what;
+    double fromMinimum, fromMaximum;
+    std::vector<float> block;
+    double minimum, maximum;
+  } cases[] = {
+      {"a fit within the scale", 0, 100, {40, 60}, 0, 100},
+      {"a fit at a limit given in thousandths", 0.005, 100, {1, 50}, 0.005, 100},
+      {"a fit past the top", 0, 10, {20, 20}, 16, 24},
+      {"a gap in the block", 0, 10, {acq::kNoData, 20, acq::kNoData}, 16, 24},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    graph.RefreshFromSettings();
+    graph.m_y1Min = c.fromMinimum;
+    graph.m_y1Max = c.fromMaximum;
+    graph.ApplyY1Range();
+    graph.ProcessInputBlock(0, c.block.data(), static_cast<int>(c.block.size()), Block(2.0, 4));
+    const charts::ChartAxis& y = graph.Chart()->Axis(charts::AxisId::Y);
+    EXPECT_NEAR(y.minimum, c.minimum, 1e-9);
+    EXPECT_NEAR(y.maximum, c.maximum, 1e-9);
+  }
 }
 
 TEST_F(LinegraphTest, AConstantRangeStepsAfterTheValue) {
@@ -500,6 +556,11 @@ TEST_F(LinegraphTest, DamagedTemplatesAreRefusedAndACurveWithoutPeriodIsLaidOnce
                {"flat.tpl", 2, {0, 1, 0, 2}, 2},
                {"empty.tpl", 0, {}, 0}};
   const size_t before = responder.Requests().size();  // flat.tpl is missing while the graph loads
+  // The missing curve is told for information, by its name.
+  ASSERT_GE(before, 1u);
+  const win32::ModalRequest told = responder.Requests().back();
+  EXPECT_NE(told.text.find(u"flat.tpl"), std::u16string::npos);
+  EXPECT_EQ(told.type & MB_ICONMASK, UINT(MB_ICONINFORMATION));
   for (const auto& c : cases) {
     WriteTemplate(c.name, c.count, c.numbers);
     graph.m_templateName = c.name;
@@ -1327,6 +1388,43 @@ TEST_F(LinegraphTest, TheTemplateWidthIsWrittenAtOnceAndWidensASingleTemplateLin
   }
 }
 
+// A multi-line graph with inputs on its second axis damps each axis: the
+// damping dialog shows both periods and the row keeps both.
+TEST_F(LinegraphTest, TheDampingOfBothAxesIsEditedAndStored) {
+  AddPhysical(1, u"EMG");
+  AddPhysical(2, u"EKG");
+  AddMulti(1, {1, 0, 0, 0, 2}, [](CRecMultiLine& r) {
+    r.TimePeriod1 = 1.5;
+    r.TimePeriod2 = 2.0;
+  });
+  using G = CLinegraphInstrument;
+  CLinegraphInstrument* graph = Load();
+  ASSERT_NE(graph, nullptr);
+  std::u16string labels[2], periods[2];
+  bool secondShown = false;
+  responder.OnDialog(CDampingSettings::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    labels[0] = DialogItemText(hwnd, CDampingSettings::kPeriod1LabelId);
+    labels[1] = DialogItemText(hwnd, CDampingSettings::kPeriod2LabelId);
+    periods[0] = DialogItemText(hwnd, CDampingSettings::kPeriod1Id);
+    periods[1] = DialogItemText(hwnd, CDampingSettings::kPeriod2Id);
+    secondShown = ::IsWindowVisible(::GetDlgItem(hwnd, CDampingSettings::kPeriod2Id));
+    ::SetDlgItemText(hwnd, CDampingSettings::kPeriod2Id, u"3.5");
+    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  }, 1);
+  graph->OnGraphCommand(G::kSettings);
+  const std::u16string period = LoadLangString(1081).GetString();
+  EXPECT_TRUE(secondShown);
+  EXPECT_EQ(labels[0], period + u": Y1");
+  EXPECT_EQ(labels[1], period + u": Y2");
+  EXPECT_EQ(periods[0], u"1.5");
+  EXPECT_EQ(periods[1], u"2");
+  CRecMultiLine row(&host->ScreenDatabase());
+  ASSERT_EQ(OpenInstrumentRow(row, 1), CInstrument::kLoaded);
+  EXPECT_DOUBLE_EQ(row.TimePeriod1, 1.5);
+  EXPECT_DOUBLE_EQ(row.TimePeriod2, 3.5);
+}
+
 TEST_F(LinegraphTest, ScaleStepsDoubleAndHalveTheRangeAroundItsCentre) {
   CLinegraphInstrument& graph = LoadOneLine();
   const struct {
@@ -1376,6 +1474,40 @@ class TemplatedLineTest : public LinegraphTest {
     return static_cast<T&>(*graph);
   }
 };
+
+// Over its template too the trace goes straight across a gap.
+TEST_F(TemplatedLineTest, AGapAddsNoPoint) {
+  T& graph = LoadTemplated();
+  graph.StartDisplay();
+  const float x = acq::kNoData;
+  const float block[] = {1, x, x, 4};
+  graph.ProcessInputBlock(0, block, 4, Block(1.0, 4));
+  EXPECT_EQ(DrawnLineYs(graph.Chart()->Data(1), G::kTrace), (std::vector<double>{1, 4}));
+}
+
+// The plot area keeps fixed margins, wider with the large font, inside the
+// chart area that starts 3 pixels down.
+TEST_F(TemplatedLineTest, ThePlotAreaKeepsItsMarginsForTheFont) {
+  const struct {
+    bool large;
+    RECT margins;  // left, top, right, bottom
+  } cases[] = {{false, {45, 16, 25, 21}}, {true, {72, 21, 45, 38}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.large);
+    T& graph = LoadTemplated([&](CRecTemplatedLinegraph& r) { r.LargeFont = c.large; });
+    RECT client{};
+    ::GetClientRect(graph.m_chart.m_hWnd, &client);
+    const RECT plot = graph.Chart()->PlotRect();
+    EXPECT_EQ(plot.left, c.margins.left);
+    EXPECT_EQ(plot.top, 3 + c.margins.top);
+    EXPECT_EQ(plot.right, client.right - c.margins.right);
+    EXPECT_EQ(plot.bottom, client.bottom - 3 - c.margins.bottom);
+    EXPECT_DOUBLE_EQ(graph.Chart()->Axis(charts::AxisId::X).fontSize, c.large ? 14.0 : 8.25);
+    TearDown();
+    host = nullptr;
+    SetUp();
+  }
+}
 
 TEST_F(TemplatedLineTest, TheTemplateLiesOnTheRightAxisWithTheSignalsRangeAndTheRowKeepsItsColumns) {
   WriteTemplate("course.tlt", 2, {0, 50, 4, 100});
@@ -1445,10 +1577,13 @@ TEST_F(TemplatedLineTest, ABandRewardsOnlyValuesStrictlyInsideIt) {
 }
 
 TEST_F(TemplatedLineTest, InReviewItKeepsTheValueMenuWithoutSessionItemsOrMarks) {
+  WriteTemplate("course.tlt", 2, {0, 50, 4, 100});
   T& graph = LoadTemplated([](CRecTemplatedLinegraph& r) {
     r.Threshold = TRUE;
     r.AudioFeedback = TRUE;
     r.OutputAbove = TRUE;
+    r.Template = TRUE;
+    r.TemplateName = u"course.tlt";
   });
   CMenu live;
   HMENU menu = graph.BuildContextMenu(live, CPoint(0, 0));
@@ -1464,6 +1599,9 @@ TEST_F(TemplatedLineTest, InReviewItKeepsTheValueMenuWithoutSessionItemsOrMarks)
   EXPECT_EQ(ItemOf(menu, G::kMute), Item::Absent);
   EXPECT_EQ(ItemOf(menu, G::kOutputAbove), Item::Absent);
   EXPECT_EQ(ItemOf(menu, G::kSettings), Item::Greyed);
+  // The range and the template's width may be changed while reviewing.
+  EXPECT_EQ(ItemOf(menu, G::kRange), Item::Enabled);
+  EXPECT_EQ(ItemOf(menu, G::kTemplateWidth), Item::Enabled);
   EXPECT_EQ(ItemOf(menu, G::kAddEventMark), Item::Absent);
   graph.AddEventMarkerLine(1, 1, u"");
   EXPECT_EQ(graph.Chart()->Data(1).SeriesCount(), 4);

@@ -1,10 +1,14 @@
 // The Lissajous instrument: the trail of two channels restarting after its
 // period or turning into shadows, pairing at the newest ends, the cloud of
-// one paired channel and automatic scaling.
+// one paired channel, automatic scaling and the virtual-channel menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
 #include "instruments/CLissajousInstrument.h"
@@ -22,6 +26,11 @@ struct LissajousRow {
   double period = 2;
   int shadows = 0;
   bool autoScaling = false;
+  // The two channels: physical up to 100, virtual above.
+  int x = 1, y = 2;
+  COLORREF background = RGB(255, 255, 255);
+  bool grid = false;
+  COLORREF gridColor = 0;
 };
 
 class LissajousInstrumentTest : public ScreenFileTest {
@@ -31,17 +40,23 @@ class LissajousInstrumentTest : public ScreenFileTest {
     if (one) {
       AddVirtual(101, 37, 0, 1, 0, u"Interval");
     } else {
-      AddPhysical(1, u"X");
-      AddPhysical(2, u"Y");
+      for (const auto& [number, name] : {std::pair{r.x, u"X"}, std::pair{r.y, u"Y"}}) {
+        if (number > 100)
+          AddVirtual(number, 37, 0, 1, 0, name);
+        else
+          AddPhysical(number, name);
+      }
     }
     AddControl(1, CLissajousInstrument::kType, 0, 0, 200, 200);
     AddRow<CRecLissajous>(screenPath, [&](CRecLissajous& row) {
       row.ControlID = 1;
-      row.BackgroundColor = RGB(255, 255, 255);
+      row.BackgroundColor = r.background;
+      row.Grid = r.grid;
+      row.GridColor = r.gridColor;
       row.ForeColor = kFore;
       row.ShadowColor = kCloudShadow;
-      row.Channel1Number = short(one ? 101 : 1);
-      row.Channel2Number = short(one ? 101 : 2);
+      row.Channel1Number = short(one ? 101 : r.x);
+      row.Channel2Number = short(one ? 101 : r.y);
       row.ScaleMax = 10;
       row.LineWidth = 2;
       row.Period = r.period;
@@ -73,6 +88,32 @@ class LissajousInstrumentTest : public ScreenFileTest {
   }
   static charts::Chart2D& Chart(CLissajousInstrument& l) { return *l.m_chart.GetChart(); }
 };
+
+// The grid shows in the colour the screen gives it; back from a report's
+// look it takes the background's contrast instead.
+TEST_F(LissajousInstrumentTest, TheGridShowsInItsOwnColourUntilAReportIsTaken) {
+  constexpr COLORREF kGrid = RGB(0, 200, 0);
+  CLissajousInstrument* l = Load(LissajousRow{.background = RGB(0, 0, 0), .grid = true, .gridColor = kGrid});
+  ASSERT_NE(l, nullptr);
+  auto pixels = [&](const char* name, COLORREF color) {
+    RenderProbe probe(l->m_hWnd, name);
+    RECT client{};
+    ::GetClientRect(l->m_hWnd, &client);
+    int found = 0;
+    for (int y = 0; y < client.bottom; ++y)
+      for (int x = 0; x < client.right; ++x) found += probe.At(x, y) == color;
+    return found;
+  };
+  const int loaded = pixels("lissajous_grid", kGrid);
+  EXPECT_GT(loaded, 20) << "the loaded grid";
+  l->SetReportLook(false);
+  l->SetReportLook(true);
+  // Only the time axis's grid lines change; the value axis's keep theirs.
+  const int after = pixels("lissajous_grid_after_report", kGrid);
+  EXPECT_GT(after, 0);
+  EXPECT_LT(after, loaded);
+  EXPECT_EQ(l->m_chart.GetChart()->Axis(charts::AxisId::X).grid.color, RGB(255, 255, 255));
+}
 
 TEST_F(LissajousInstrumentTest, ATrailFillsItsPeriodThenStartsAfresh) {
   struct Case {
@@ -184,6 +225,50 @@ TEST_F(LissajousInstrumentTest, ACloudsPointSizesAreEditedAndWrittenAtOnce) {
   ASSERT_EQ(OpenInstrumentRow(row, 1), CInstrument::kLoaded);
   EXPECT_EQ(row.LineWidth, 5);
   EXPECT_EQ(row.ShadowMode, 200);
+}
+
+// The menu's virtual-channel item follows the session's channel set: one
+// channel offers 8056, two a submenu of an X and a Y entry, each greyed
+// when its channel is physical, unknown to the set or not editable; with
+// nothing editable 8056 stands greyed.
+TEST_F(LissajousInstrumentTest, TheVirtualChannelItemFollowsTheChannelSet) {
+  using L = CLissajousInstrument;
+  constexpr UINT kAbsent = UINT(-1);
+  struct Case {
+    const char* name;
+    LissajousRow row;
+    std::vector<int> known;  // the channel set's virtual channels
+    UINT single, x, y;       // the items' greyed flags, or absent
+  };
+  const Case cases[] = {
+      {"both editable", {.x = 101, .y = 102}, {101, 102}, kAbsent, 0, 0},
+      {"X unknown to the set", {.x = 101, .y = 102}, {102}, kAbsent, MF_GRAYED, 0},
+      {"X physical", {.x = 1, .y = 102}, {102}, kAbsent, MF_GRAYED, 0},
+      {"nothing editable", {.x = 1, .y = 2}, {}, MF_GRAYED, kAbsent, kAbsent},
+      {"one channel", {.connection = L::kOneChannel}, {101}, 0, kAbsent, kAbsent},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    host = nullptr;
+    SetUp();
+    L* l = Load(c.row);
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(l->TakeVirtualChannels([&](int channel) -> std::optional<VirtualChannelRecord> {
+      if (std::find(c.known.begin(), c.known.end(), channel) == c.known.end()) return std::nullopt;
+      return VirtualChannelRecord{0, 37};
+    }));
+    CMenu loaded;
+    const HMENU menu = l->BuildContextMenu(loaded);
+    ASSERT_NE(menu, nullptr);
+    auto state = [&](UINT command) {
+      const UINT flags = ::GetMenuState(menu, command, MF_BYCOMMAND);
+      return flags == kAbsent ? kAbsent : flags & MF_GRAYED;
+    };
+    EXPECT_EQ(state(L::kEditVirtualSettings), c.single);
+    EXPECT_EQ(state(L::kEditX), c.x);
+    EXPECT_EQ(state(L::kEditY), c.y);
+  }
 }
 
 }  // namespace

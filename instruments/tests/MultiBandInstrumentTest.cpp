@@ -8,6 +8,7 @@
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
 #include "instruments/CMultiBandInstrument.h"
+#include "instruments/ReviewState.h"
 #include "vcl/TPrivateData.h"
 
 namespace {
@@ -120,6 +121,44 @@ TEST_F(MultiBandInstrumentTest, StoredCountsAndVisibleBandsAreBounded) {
   EXPECT_DOUBLE_EQ(x.maximum, 32.5);
   m->OnCommand(CMultiBandInstrument::kOwnOption);
   EXPECT_EQ(x.annotation, charts::Annotation::Hidden);
+}
+
+// Two channels: the submenu names the inputs "Canal 1" and "Canal 2" and
+// offers each whatever the channel set's records say; a running session
+// greys the whole entry.
+TEST_F(MultiBandInstrumentTest, TheSettingsSubmenuNamesTheInputsAndARunningSessionGreysIt) {
+  CMultiBandInstrument* m = Load(MultiBandRow{.two = true});
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(m->TakeVirtualChannels([](int) { return std::nullopt; }));
+  const struct {
+    const char* what;
+    bool running;
+    UINT first, second, whole;
+  } cases[] = {
+      {"no session", false, 0, 0, UINT(-1)},
+      {"a running session", true, UINT(-1), UINT(-1), MF_GRAYED},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TheReviewState().running = c.running;
+    CMenu loaded;
+    const HMENU menu = m->BuildContextMenu(loaded);
+    ASSERT_NE(menu, nullptr);
+    auto state = [&](UINT id) {
+      const UINT found = ::GetMenuState(menu, id, MF_BYCOMMAND);
+      return found == UINT(-1) ? found : found & MF_GRAYED;
+    };
+    EXPECT_EQ(state(CMultiBandInstrument::kEditFirst), c.first);
+    EXPECT_EQ(state(CMultiBandInstrument::kEditSecond), c.second);
+    EXPECT_EQ(state(CMultiBandInstrument::kEditVirtualSettings), c.whole);
+    if (c.running) continue;
+    CString caption;
+    CMenu::FromHandle(menu)->GetMenuString(CMultiBandInstrument::kEditFirst, caption, MF_BYCOMMAND);
+    EXPECT_EQ(caption, CString(u"Canal 1"));
+    CMenu::FromHandle(menu)->GetMenuString(CMultiBandInstrument::kEditSecond, caption, MF_BYCOMMAND);
+    EXPECT_EQ(caption, CString(u"Canal 2"));
+  }
+  TheReviewState().running = false;
 }
 
 }  // namespace

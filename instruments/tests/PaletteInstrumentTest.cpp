@@ -12,6 +12,7 @@
 #include "ScreenFiles.h"
 #include "instruments/CPaletteInstrument.h"
 #include "instruments/InstrumentRows.h"
+#include "mfc/CMenu.h"
 
 namespace palette_instrument_test {
 
@@ -98,6 +99,23 @@ TEST_F(PaletteInstrument, EachModeGivesTheControlARateOrAStep) {
     palette.ResetDisplay();
     Deliver(palette, c.value);
     EXPECT_EQ(ReadShort(palette.m_palette, c.property), c.expected) << "mode " << c.mode << " value " << c.value;
+  }
+}
+
+// The settings entry reads the same whether the mode has thresholds or not.
+TEST_F(PaletteInstrument, TheSettingsEntryReadsTheSameInEveryMode) {
+  for (const BYTE mode : {0, 1, 2, 3}) {
+    SCOPED_TRACE(int(mode));
+    CPaletteInstrument& palette = Load([&](CRecPaletteAnimation& r) { r.Mode = mode; });
+    CMenu menu;
+    const HMENU popup = palette.BuildContextMenu(menu);
+    ASSERT_NE(popup, nullptr);
+    CString text;
+    CMenu::FromHandle(popup)->GetMenuString(CValueAnimation::kSettings, text, MF_BYCOMMAND);
+    EXPECT_EQ(text, LoadLangString(1078));
+    TearDown();
+    host = nullptr;
+    SetUp();
   }
 }
 

@@ -3,6 +3,8 @@
 // screen's list of files.
 #include <gtest/gtest.h>
 
+#include "ScrollRepaint.h"
+
 #include <memory>
 #include <set>
 #include <vector>
@@ -98,6 +100,52 @@ TEST_F(ScreenFileTest, CheckModeMakesNoWindowsAndHiddenInstrumentsLoadUnseen) {
   ASSERT_EQ(screen.Instruments().size(), 2u);
   EXPECT_TRUE(screen.Instruments()[0]->GetStyle() & WS_VISIBLE);
   EXPECT_FALSE(screen.Instruments()[1]->GetStyle() & WS_VISIBLE);
+}
+
+// The screen that takes the keyboard focus hands it on to its current
+// instrument, so that the keys reach the instrument the user chose.
+TEST_F(ScreenFileTest, TheFocusGoesOnToTheCurrentInstrument) {
+  AddPhysical(1, u"EMG");
+  AddEmgGraphs();
+  CTestHost& screen = OpenScreen();
+  screen.ShowWindow(SW_SHOW);
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 2u);
+  CInstrument* line = screen.Instruments()[1];
+  screen.SetFocus();
+  EXPECT_EQ(::GetFocus(), screen.m_hWnd) << "without a current instrument the screen keeps the focus";
+  line->SelectInstrument();
+  screen.SetFocus();
+  EXPECT_EQ(::GetFocus(), line->m_hWnd);
+}
+
+// At run time each instrument has a thin ring: in the selection colour
+// while it is the current instrument, else in its background colour.
+TEST_F(ScreenFileTest, TheCurrentInstrumentsRingShowsTheSelectionColour) {
+  AddPhysical(1, u"EMG");
+  AddEmgGraphs();
+  CTestHost& screen = OpenScreen();
+  screen.ShowWindow(SW_SHOW);
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 2u);
+  CInstrument* bar = screen.Instruments()[0];
+  CInstrument* line = screen.Instruments()[1];
+  bar->m_backgroundColor = RGB(0, 90, 0);
+  line->m_backgroundColor = RGB(0, 0, 90);
+  screen.RedrawClient();  // as a screen shows its instruments
+  // The colour the screen shows on the left edge of an instrument's window.
+  auto ring = [&](CInstrument* instrument) {
+    CRect rect;
+    instrument->GetWindowRect(&rect);
+    screen.ClientWindow()->ScreenToClient(&rect);
+    return testsupport::ShownPixel(screen.ClientWindow()->m_hWnd, POINT{rect.left, rect.CenterPoint().y});
+  };
+  line->SelectInstrument();
+  EXPECT_EQ(ring(line), RGB(255, 0, 255));
+  EXPECT_EQ(ring(bar), RGB(0, 90, 0));
+  bar->SelectInstrument();
+  EXPECT_EQ(ring(bar), RGB(255, 0, 255));
+  EXPECT_EQ(ring(line), RGB(0, 0, 90)) << "the ring of the instrument left goes back to its background";
 }
 
 TEST_F(ScreenFileTest, AnEmptyScreenOrAMissingChannelSetLoadsNothing) {

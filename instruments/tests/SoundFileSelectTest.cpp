@@ -12,6 +12,9 @@
 #include "instruments/CSoundFileSelect.h"
 #include "instruments/CToneScaleSelect.h"
 #include "RenderProbe.h"
+#include "ScopedEnvironment.h"
+#include "sound/FmodSystem.h"
+#include "win32/Message.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -78,6 +81,61 @@ TEST_F(SoundFileSelectTest, TheChosenListHoldsFiveNamesOfAtMostFiftyCharacters) 
   const std::string fifty = Named(50);
   EXPECT_EQ(chooser.FileNames[0], CString(std::u16string(fifty.begin(), fifty.end()).c_str()));
   EXPECT_EQ(chooser.FileNames[4], CString(u"a.wav"));
+}
+
+// A wave file of that many seconds of a quiet tone, 8000 frames a second.
+void WriteWave(const std::filesystem::path& path, double seconds) {
+  const auto frames = static_cast<std::uint32_t>(seconds * 8000);
+  std::string bytes = "RIFF";
+  auto put = [&bytes](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  };
+  put(36 + 2 * frames, 4);
+  bytes += "WAVEfmt ";
+  put(16, 4);
+  put(1, 2);  // PCM
+  put(1, 2);  // mono
+  put(8000, 4);
+  put(16000, 4);
+  put(2, 2);
+  put(16, 2);
+  bytes += "data";
+  put(2 * frames, 4);
+  for (std::uint32_t i = 0; i < frames; ++i) put(static_cast<std::uint16_t>(i % 16 < 8 ? 1000 : -1000), 2);
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Play previews the selected file until Stop or the file's end, and waits
+// meanwhile; without a selection it asks for one.
+TEST_F(SoundFileSelectTest, PlayPreviewsTheSelectedFileUntilStopOrItsEnd) {
+  ScopedEnvironment env;
+  env.Set("SDL_AUDIODRIVER", "dummy");
+  WriteWave(dir.path() / "Waves" / "long.wav", 60.0);
+  WriteWave(dir.path() / "Waves" / "short.wav", 0.05);
+  CSoundFileSelect chooser(false, nullptr);
+  auto playing = [&chooser] {
+    int channels = 0;
+    if (FMOD::System* system = chooser.PreviewSystem()) system->getChannelsPlaying(&channels);
+    return channels;
+  };
+  Run(chooser, CSoundFileSelect::IDD, [&](HWND hwnd) {
+    Click(hwnd, CSoundFileSelect::kPlayId);
+    EXPECT_EQ(playing(), 0) << "nothing selected";
+    Select(hwnd, "long.wav");
+    Click(hwnd, CSoundFileSelect::kPlayId);
+    EXPECT_EQ(playing(), 1);
+    EXPECT_FALSE(Enabled(hwnd, CSoundFileSelect::kPlayId));
+    Click(hwnd, CSoundFileSelect::kStopId);
+    EXPECT_EQ(playing(), 0);
+    EXPECT_TRUE(Enabled(hwnd, CSoundFileSelect::kPlayId));
+    Select(hwnd, "short.wav");
+    Click(hwnd, CSoundFileSelect::kPlayId);
+    EXPECT_FALSE(Enabled(hwnd, CSoundFileSelect::kPlayId));
+    EXPECT_TRUE(win32::PumpMessagesUntil([&] { return Enabled(hwnd, CSoundFileSelect::kPlayId); }, 60000))
+        << "the preview ends with its file";
+    EXPECT_EQ(playing(), 0);
+  });
+  EXPECT_EQ(Boxes(), std::vector<std::u16string>{Text(1371)});
 }
 
 TEST_F(SoundFileSelectTest, AnAlarmTakesOneFileAndNoLoop) {

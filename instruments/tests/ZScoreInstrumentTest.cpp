@@ -10,7 +10,9 @@
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
 #include "datafiles/ChannelLabels.h"
+#include "instruments/CShowConnectedChannels.h"
 #include "instruments/CZScoreInstrument.h"
+#include "instruments/ReviewState.h"
 #include "instruments/InstrumentRows.h"
 
 namespace {
@@ -41,7 +43,10 @@ class ZScoreInstrument : public ScreenFileTest {
                           const std::function<void(CRecZScore&)>& tune = {}) {
     ZScoreTwoSiteMode = twoSites;
     AddVirtual(101, 57, 8, 1, 2, u"z-scores");
-    AddControl(1, CZScoreInstrument::kType, 0, 0, width, height);
+    // The cells lay out on a client area of width x height, inside the
+    // instrument's thin run-time border.
+    const int border = ::GetSystemMetrics(SM_CXBORDER);
+    AddControl(1, CZScoreInstrument::kType, 0, 0, width + 2 * border, height + 2 * border);
     AddRow<CRecZScore>(screenPath, [&](CRecZScore& r) {
       r.ControlID = 1;
       r.ChannelNumber = 101;
@@ -144,6 +149,29 @@ TEST_F(ZScoreInstrument, EachRunOfAFrameReachesItsCells) {
     }
   EXPECT_GT(red, 5);
   EXPECT_EQ(render.At(cell.left + 1, cell.top + 1), RGB(0, 0, 0));
+}
+
+// The places between the blocks show the instrument's own background, not
+// the screen's default instrument colour.
+TEST_F(ZScoreInstrument, TheGapsBetweenTheBlocksShowTheInstrumentsBackground) {
+  constexpr COLORREF kNavy = RGB(0, 0, 128);
+  CZScoreInstrument* z = Load(true, 240, 400, [](CRecZScore& r) { r.BackgroundColor = static_cast<int>(kNavy); });
+  ASSERT_NE(z, nullptr);
+  ASSERT_NE(review->m_defaultInstrumentColor, kNavy);
+  const RenderProbe render(z->m_hWnd, "zscore_gaps");
+  // Two sites on 12 x 20 cells of 20 x 20: below the pair block, right of
+  // the second site, lies no cell.
+  EXPECT_EQ(render.At(10 * 20, 15 * 20), kNavy);
+  EXPECT_EQ(render.At(8 * 20 + 10, 5 * 20), kNavy);  // between the site and the pair
+}
+
+TEST_F(ZScoreInstrument, TheConnectedChannelsNameTheChannelOnce) {
+  CZScoreInstrument* z = Load(true);
+  ASSERT_NE(z, nullptr);
+  z->SendMessage(WM_COMMAND, CZScoreInstrument::kShowConnections);
+  auto* shown = static_cast<CShowConnectedChannels*>(TheReviewState().connectedChannelsWindow);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->Text(), LoadLangString(1055) + u"V1 z-scores\n");
 }
 
 TEST_F(ZScoreInstrument, ValuesAreColouredByTheRangeOrByTheBands) {
