@@ -69,9 +69,9 @@ std::vector<win32::MenuResourceItem> TimeFrameItems(UINT first) {
   return items;
 }
 
-bool IsTimeLineTachogram(CInstrument* instrument) {
+int GetGraphKind(CInstrument* instrument) {
   const auto* periodic = dynamic_cast<CPeriodicInstrument*>(instrument);
-  return periodic && periodic->m_graphType == CPeriodicInstrument::kTimeLine;
+  return periodic ? periodic->GetGraphKind() : -1;
 }
 
 }  // namespace
@@ -241,7 +241,7 @@ void CEditor::ApplyTimeFrameToInstruments() {
     const int type = instrument->GetInstrumentType();
     const bool timeBased = type == kLineGraph || type == kMultiLineGraph || type == kFilledGraph ||
                            type == kTemplatedLine ||
-                           (type == kPeriodicGraph && IsTimeLineTachogram(instrument));
+                           (type == kPeriodicGraph && GetGraphKind(instrument) == CPeriodicInstrument::kTimeLine);
     // The window's new length came with the time window; these graphs
     // also lay out their time axis again.
     if (timeBased) instrument->ResetTimeAxis();

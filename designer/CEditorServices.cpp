@@ -119,9 +119,11 @@ void CEditor::FillSourceCombo(CComboBox& combo, int controlIdLimit, bool include
     if (instrument->HasSecondThreshold()) data |= kSecondThresholdFlag;
     combo.SetItemData(combo.AddString(instrument->m_name), data);
   }
-  // A template is laid over any channel set later: its own set's virtual
-  // channels mean nothing there.
-  if (!includeVirtualChannels || m_templateState != 0) return;
+  // A template being edited is laid over any channel set later: its own
+  // set's virtual channels mean nothing there. A template being applied
+  // has the set it is laid over.
+  const bool editingTemplate = ConversionMode != 0 && m_templateState != kTemplateBeingApplied;
+  if (!includeVirtualChannels || editingTemplate) return;
   CADODatabase set;
   if (!set.Open(g_strDataRoot + u"\\Channels\\" + GetChannelSetName())) {
     ShowWarning(PanelsmithText(kChannelSetUnreadableText));

@@ -18,11 +18,14 @@ END_MESSAGE_MAP()
 
 CPanelsmithApp::CPanelsmithApp() : CWinApp(u"Panelsmith") {}
 
+HRESULT CPanelsmithApp::InitializeOle() { return CoInitialize(nullptr); }
+
 void CPanelsmithApp::OnHelp() { HtmlHelp(nullptr, CEditor::HelpFilePath(), HH_DISPLAY_TOPIC, 0); }
 
 BOOL CPanelsmithApp::InitInstance() {
-  if (FAILED(CoInitialize(nullptr))) {
-    MessageBox(nullptr, kOleFailedText, u"", MB_OK | MB_ICONWARNING);
+  if (FAILED(InitializeOle())) {
+    // No language library yet: the box takes the program's own name.
+    AfxMessageBox(kOleFailedText, MB_OK | MB_ICONWARNING);
     m_exitCode = 1;
     return FALSE;
   }

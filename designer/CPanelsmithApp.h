@@ -21,6 +21,8 @@ class CPanelsmithApp : public CWinApp {
       u"OLE initialization failed. Ensure that the OLE libraries are the correct version.";
 
  protected:
+  // OLE for the thread, before anything else.
+  virtual HRESULT InitializeOle();
   afx_msg void OnHelp();
   DECLARE_MESSAGE_MAP()
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "datafiles/DataFileCheck.h"
 #include "datafiles/ProgramTexts.h"
 #include "designer/PanelsmithTexts.h"
 #include "db/ScreenRecords.h"
@@ -9,6 +10,7 @@
 #include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/InstrumentBusy.h"
+#include "designer/design_time/SpectralInputs.h"
 #include "designer/settings/CScaleSettings.h"
 #include "instruments/CScreen.h"
 #include "instruments/InputChannelChoice.h"
@@ -17,6 +19,7 @@ namespace design {
 
 namespace {
 
+constexpr int kSurfaceBecomingTemplate = 1;
 constexpr int kSurfaceTemplateApplied = 2;
 
 }  // namespace
@@ -53,24 +56,45 @@ void C3DInstrument::TakeGridFromInput() {
   m_binWidth = FrequencyStepFor(m_option);
 }
 
-double C3DInstrument::FrequencyLimitAtLoad() {
-  if (ConversionMode == 1 && m_channel == 0) return kWidestLimit;
-  return ::C3DInstrument::FrequencyLimitAtLoad();
+int C3DInstrument::CheckChannelAtLoad() {
+  m_resolvedAtLoad = false;
+  if (const int checked = ::C3DInstrument::CheckChannelAtLoad(); checked != kLoaded) return checked;
+  if (ConversionMode != 1) return kLoaded;
+  const int state = m_screen->GetTemplateState();
+  if (state == kSurfaceTemplateApplied) {
+    m_resolvedAtLoad = m_screen->ResolveInputConnections(m_controlId, 1, m_channel, m_description);
+    if (m_resolvedAtLoad) MarkModified();
+  } else if (state == kSurfaceBecomingTemplate) {
+    // A screen becoming a template keeps the surface whatever its channel:
+    // the computation it shows, when the set knows it, is its connection.
+    DesignTimeInput::ConvertComputationForTemplate(*this, m_channel, m_description);
+  }
+  return kLoaded;
 }
 
-int C3DInstrument::LoadFromDatabase(int controlId) {
-  const int result = ::C3DInstrument::LoadFromDatabase(controlId);
-  if (result != kLoaded) return result;
-  if (ConversionMode != 1) return kLoaded;
-  const int channel = m_channel;
-  const int converted = DesignTimeInput::ConvertForTemplate(*this, m_channel, m_description);
-  if (converted != kLoaded || m_channel == channel || m_channel == 0) return converted;
-  // A template applied gave the channel: its grid holds the ranges.
-  m_inputRate = m_screen->GetVirtChannelInputRate(m_channel);
-  if (m_inputRate > 0) TakeGridFromInput();
-  HoldFrequencyRanges();
-  Relayout();
-  return kLoaded;
+void C3DInstrument::TakeGridAtLoad() {
+  if (ConversionMode != 1) return ::C3DInstrument::TakeGridAtLoad();
+  // The grid is the channel's a template was applied to, not the one the
+  // template was drawn with; template work itself has no channel to tell
+  // it and takes the widest.
+  if (m_resolvedAtLoad) return TakeGridOf(m_channel);
+  m_option = 0;
+  m_inputRate = 0;
+  m_binWidth = FrequencyStepFor(m_option);
+  m_maximumFrequency = kWidestLimit;
+}
+
+void C3DInstrument::TakeGridOf(int channel) {
+  const SpectralInputs::ChannelGrid grid = SpectralInputs::GridOf(*m_screen, channel);
+  m_option = grid.option;
+  m_inputRate = grid.rate;
+  m_binWidth = FrequencyStepFor(m_option);
+  if (m_inputRate > 0) {
+    m_maximumFrequency = FrequencyLimitFor(m_option, m_inputRate);
+    return;
+  }
+  ReportOutdatedDataFile(m_screen->m_hWnd, m_screen->GetChannelSetName());
+  m_maximumFrequency = m_option == 2 ? FrequencyLimitFor(m_option, 0) : kWidestLimit;
 }
 
 bool C3DInstrument::ChooseInputs() {

@@ -22,8 +22,6 @@ class C3DInstrument : public ::C3DInstrument {
   // Without a channel the widest limit a channel may give.
   static constexpr double kWidestLimit = 512.0;
 
-  // The shared load, the template work on the channel first.
-  int LoadFromDatabase(int controlId) override;
   int CreateAtDesignTime() override;
   bool ChooseInputs() override;
   bool HasInputsConnected() override { return m_channel != 0; }
@@ -34,15 +32,24 @@ class C3DInstrument : public ::C3DInstrument {
   bool EditDesignSettings();
 
   int m_inputRate = 0;
+  // The load found the channel a template's connections name.
+  bool m_resolvedAtLoad = false;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  // A screen template has no channel to tell the limit: the widest one.
-  double FrequencyLimitAtLoad() override;
+  // The template work on the row's channel, before the load takes its
+  // grid: while a screen becomes a template the channel turns into a
+  // connection, while a template is applied the connections give it.
+  int CheckChannelAtLoad() override;
+  // In template work the applied channel's grid, or the widest one.
+  void TakeGridAtLoad() override;
 
  private:
   DesignOffer Offer();
   void TakeGridFromInput();
+  // The window kind, the rate and the grid of a channel of the screen's
+  // set (without a rate the set is reported as out of date).
+  void TakeGridOf(int channel);
   // The axes and the surface laid out again after a change.
   void Relayout();
 };

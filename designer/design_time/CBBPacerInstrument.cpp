@@ -4,6 +4,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "db/ScreenRecords.h"
 #include "designer/PanelsmithTexts.h"
+#include "designer/design_time/CPacerInstrument.h"
 #include "designer/design_time/DesignTimeCommands.h"
 #include "designer/design_time/DesignTimeInput.h"
 #include "designer/design_time/DesignTimeMenu.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr UINT kBeatSettingsCommand = 6002;
 constexpr UINT kBeatSetChannelsCommand = 6003;
+constexpr UINT kBeatShowConnectedCommand = 6004;
 constexpr int kConnectBeatPacerText = 726;
 constexpr int kBeatNoChannelText = 160;
 constexpr int kBeatNotConnectedText = 1160;
@@ -167,6 +169,12 @@ LRESULT CBBPacerInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
     const UINT command = LOWORD(wParam);
     if (command == kBeatSettingsCommand) return EditDesignSettings(), 0;
     if (command == kBeatSetChannelsCommand) return OnSetChannels(), 0;
+    if (command == kBeatShowConnectedCommand) {
+      InstrumentBusy busy(*this);
+      CPacerInstrument::ShowConnections(*this, ChannelConnection, ChannelNumber, ChannelDescription,
+                                        kBeatNotConnectedText);
+      return 0;
+    }
   }
   if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
   return ::CBBPacerInstrument::WindowProc(message, wParam, lParam);

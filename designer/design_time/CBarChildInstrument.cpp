@@ -3,6 +3,7 @@
 #include "datafiles/Formatting.h"
 #include "db/ScreenRecords.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
@@ -20,7 +21,11 @@ LRESULT CBarChildInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     }
     return 0;
   }
-  if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
+  if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) {
+    // The bar's layout carries the font.
+    if (message == WM_COMMAND && LOWORD(wParam) == DesignTimeMenu::kLargeFont) ApplyLook();
+    return 0;
+  }
   return ::CBarChildInstrument::WindowProc(message, wParam, lParam);
 }
 

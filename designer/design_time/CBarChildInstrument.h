@@ -31,6 +31,11 @@ class CBarChildInstrument : public ::CBarChildInstrument {
   DesignOffer Offer() {
     DesignOffer offer;
     offer.refreshesFromParent = true;
+    // The parent's value, scaled by the parent: no channel, no scaling of
+    // its own; the large font is its own.
+    offer.withoutChannelChoice = true;
+    offer.withoutAutoScale = true;
+    offer.largeFont = &m_largeFont;
     offer.signalColor = &m_color;
     // The chart holds the bar's and the background's colours.
     offer.showColors = [this] { ApplyLook(); };

@@ -98,7 +98,7 @@ CString CDVDInstrument::DesignConnectionsText() const {
   for (int i = 0; i < kInputCount; ++i) texts[i] = ActionDesignTime::ActionText(kType, i);
   std::span<const BooleanInput> listed(m_inputs);
   if (IsAlternativeDvdMode()) listed = listed.first(kAlternativeModeActions);
-  return BooleanInputsText(listed, texts);
+  return BooleanInputsText(listed, texts, true);
 }
 
 bool CDVDInstrument::OnDesignCommand(UINT command) {

@@ -97,17 +97,32 @@ int CEPInstrument::LoadFromDatabase(int controlId) {
   const int found = OpenInstrumentRow(row, controlId, ConversionMode != 0);
   if (found != kLoaded) return found;
   m_rowStored = true;
-  ReadRow(row);
-  if (ConversionMode == 0) DropChannelOfOtherProtocol(row);
+  if (ConversionMode == 0) {
+    ReadRow(row);
+    DropChannelOfOtherProtocol(row);
+  } else {
+    // Template work sets the stimuli anew: only the channel, its protocol
+    // and the look are the row's.
+    m_channel = row.ChannelNumber;
+    m_channelDescription = row.ChannelDescription;
+    m_settings.protocolType = row.StimProtocolType;
+    m_backgroundColor = static_cast<COLORREF>(row.BackgroundColor);
+  }
   row.Close();
-  // A channel with no computation to turn into is dropped, not the
-  // instrument.
-  if (DesignTimeInput::ConvertForTemplate(*this, m_channel, m_channelDescription) != kLoaded) {
-    m_channel = 0;
-    m_channelDescription.Empty();
+  const bool applyingTemplate = ConversionMode == 1 && m_screen->GetTemplateState() == CScreen::kTemplateBeingApplied;
+  if (applyingTemplate) {
+    if (m_screen->ResolveInputConnections(m_controlId, 1, m_channel, m_channelDescription)) {
+      if (const std::optional<int> protocol = ChannelProtocol()) m_settings.protocolType = *protocol;
+      MarkModified();
+    }
+  } else {
+    // A channel with no computation to turn into is dropped, not the
+    // instrument.
+    DesignTimeInput::ConvertComputationForTemplate(*this, m_channel, m_channelDescription);
   }
   if (m_screen->m_checkMode) return kLoaded;
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
+  if (applyingTemplate) ResetStimulusKinds(m_settings);
   ReadGroupPictures();
   if (m_placeMat.m_hWnd) m_placeMat.SetBackColor(m_backgroundColor);
   ActionDesignTime::EnableInstrumentButton(*m_screen, kToolButton, false);

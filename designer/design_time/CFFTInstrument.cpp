@@ -74,28 +74,34 @@ void CFFTInstrument::TakeGridFromInput() {
 }
 
 int CFFTInstrument::LoadFromDatabase(int controlId) {
+  m_convertedAtLoad = false;
+  m_conversionFailed = false;
   const int result = ::CFFTInstrument::LoadFromDatabase(controlId);
   if (result != kLoaded) return result;
-  if (ConversionMode == 1) {
-    const int converted = ConvertInputsForTemplate();
-    if (converted != kLoaded) return converted;
+  if (m_conversionFailed) return kLoadMissingRow;
+  if (m_convertedAtLoad) {
+    m_yMin = m_twoChannels ? -m_yMax : 0.0;
+    Relayout();
   }
   if (m_hWnd && IsDesignMode()) DrawPreview();
   return kLoaded;
 }
 
-int CFFTInstrument::ConvertInputsForTemplate() {
+bool CFFTInstrument::CheckChannelsAtLoad(int kind) {
+  const bool present = ::CFFTInstrument::CheckChannelsAtLoad(kind);
+  if (ConversionMode != 1) return present;
+  // The template work comes before the grid, which a template applied
+  // takes from the channel it finds, not from the window the template was
+  // drawn with.
   bool converted = false;
-  const int result = SpectralInputs::ConvertForTemplate(*this, m_channel, m_description, converted);
-  if (result != kLoaded || !converted) return result;
-  m_twoChannels = m_channel[1] != 0;
-  m_yMin = m_twoChannels ? -m_yMax : 0.0;
-  m_inputRate = m_screen->GetVirtChannelInputRate(m_channel[0]);
-  TakeGridFromInput();
-  ClampFrequencyRanges();
-  MarkModified();
-  Relayout();
-  return kLoaded;
+  m_conversionFailed = SpectralInputs::ConvertForTemplate(*this, m_channel, m_description, converted) != kLoaded;
+  if (!m_conversionFailed && converted) {
+    m_convertedAtLoad = true;
+    m_twoChannels = m_channel[1] != 0;
+    m_option = SpectralInputs::GridOf(*m_screen, m_channel[0]).option;
+    MarkModified();
+  }
+  return m_channel[0] != 0 || m_channel[1] != 0;
 }
 
 bool CFFTInstrument::ChooseInputs() {

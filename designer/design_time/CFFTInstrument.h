@@ -58,11 +58,16 @@ class CFFTInstrument : public ::CFFTInstrument {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The template work on the row's channels, where the load checks them:
+  // while a screen becomes a template they turn into connections, while a
+  // template is applied the connections give them, with their window.
+  bool CheckChannelsAtLoad(int kind) override;
 
  private:
   DesignOffer Offer();
   bool OnDesignCommand(UINT command);
-  int ConvertInputsForTemplate();
+  bool m_convertedAtLoad = false;
+  bool m_conversionFailed = false;
   int CreateForTemplate();
   void TakeValues(FFTValues& values) const;
   void ApplyValues(const FFTValues& values);

@@ -50,7 +50,7 @@ DesignOffer CFilledGraphInstrument::Offer() {
 // what it changed.
 void CFilledGraphInstrument::OnColorCommand(UINT command) {
   if (command == DesignTimeMenu::kSignalColor) {
-    if (DesignTimeCommands::EditColor(*this, m_lineColor, &m_backgroundColor)) ApplyFillColours();
+    if (DesignTimeCommands::EditColor(*this, m_lineColor, &m_backgroundColor)) ApplyFillColors();
     return;
   }
   const COLORREF* mustDiffer = m_channel > 0 ? &m_lineColor : nullptr;
@@ -92,7 +92,7 @@ int CFilledGraphInstrument::CreateAtDesignTime() {
   if (m_backgroundColor == RGB(0, 0, 0)) m_lineColor = m_conditionColor = m_gridColor = ContrastColor(m_backgroundColor);
   ApplyBackground();
   ApplyScale(false);
-  ApplyFillColours();
+  ApplyFillColors();
   ApplyGrid();
   DrawThresholdLine();
   DrawPreview();
@@ -218,7 +218,7 @@ void CFilledGraphInstrument::RedrawFromSettings() {
   }
   m_rangeStep = m_rangeIncrement * m_range / 100.0;
   ApplyScale(false);
-  ApplyFillColours();
+  ApplyFillColors();
   DrawPreview();
   ApplyGrid();
   DrawThresholdLine();

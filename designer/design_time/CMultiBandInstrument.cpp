@@ -58,23 +58,34 @@ DesignOffer CMultiBandInstrument::Offer() {
 }
 
 int CMultiBandInstrument::LoadFromDatabase(int controlId) {
+  m_convertedAtLoad = false;
+  m_conversionFailed = false;
   const int result = ::CMultiBandInstrument::LoadFromDatabase(controlId);
   if (result != kLoaded) return result;
-  const int converted = ConvertInputsForTemplate();
-  if (converted != kLoaded) return converted;
+  if (m_conversionFailed) return kLoadMissingRow;
+  if (m_convertedAtLoad) {
+    m_yMin = m_twoChannels ? -m_yMax : 0.0;
+    Relayout();
+  }
   if (m_hWnd && IsDesignMode()) DrawPreview();
   return kLoaded;
 }
 
-int CMultiBandInstrument::ConvertInputsForTemplate() {
+bool CMultiBandInstrument::CheckChannelsAtLoad(int kind) {
+  const bool present = ::CMultiBandInstrument::CheckChannelsAtLoad(kind);
+  if (ConversionMode != 1) return present;
+  // The template work comes before the bands are laid out: a template
+  // applied shows as many bands as the channel it finds has.
   bool converted = false;
-  const int result = SpectralInputs::ConvertForTemplate(*this, m_channel, m_description, converted);
-  if (result != kLoaded || !converted) return result;
-  m_twoChannels = m_channel[1] != 0;
-  m_yMin = m_twoChannels ? -m_yMax : 0.0;
-  MarkModified();
-  Relayout();
-  return kLoaded;
+  m_conversionFailed = SpectralInputs::ConvertForTemplate(*this, m_channel, m_description, converted) != kLoaded;
+  if (!m_conversionFailed && converted) {
+    m_convertedAtLoad = true;
+    m_twoChannels = m_channel[1] != 0;
+    const int bands = SpectralInputs::GridOf(*m_screen, m_channel[0]).bands;
+    if (bands > 0) m_bands = std::min<int>(bands, kSlots);
+    MarkModified();
+  }
+  return m_channel[0] != 0 || m_channel[1] != 0;
 }
 
 bool CMultiBandInstrument::ChooseInputs() {

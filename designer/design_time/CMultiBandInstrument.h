@@ -44,13 +44,19 @@ class CMultiBandInstrument : public ::CMultiBandInstrument {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The template work on the row's channels, where the load checks them:
+  // while a screen becomes a template they turn into connections, while a
+  // template is applied the connections give them, with their band count.
+  bool CheckChannelsAtLoad(int kind) override;
 
  private:
   DesignOffer Offer();
   bool OnDesignCommand(UINT command);
-  int ConvertInputsForTemplate();
   void TakeValues(MultiBandValues& values) const;
   void ApplyValues(const MultiBandValues& values);
+
+  bool m_convertedAtLoad = false;
+  bool m_conversionFailed = false;
 };
 
 }  // namespace design

@@ -1,5 +1,6 @@
 #include "designer/design_time/CPacerInstrument.h"
 
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/ScreenRecords.h"
@@ -21,10 +22,15 @@ namespace {
 
 constexpr UINT kPacerSettingsCommand = 6002;
 constexpr UINT kPacerSetChannelsCommand = 6003;
+constexpr UINT kPacerShowConnectedCommand = 6004;
+constexpr UINT kPacerSoundCommand = 6006;
 constexpr int kConnectPacerText = 726;
 constexpr int kPacerNameText = 6100;
 constexpr int kPacerNoChannelText = 160;
 constexpr int kPacerChannelTitle = 164;
+constexpr int kConnectedToText = 1055;
+constexpr int kIndependentPacerText = 1067;
+constexpr int kNotConnectedText = 1160;
 
 }  // namespace
 
@@ -166,11 +172,47 @@ void CPacerInstrument::OnSetChannels() {
   MarkModified();
 }
 
+void CPacerInstrument::ShowConnections(CInstrument& pacer, bool connected, int channel, const CString& description,
+                                       int independentText) {
+  CScreen& canvas = *pacer.m_screen;
+  if (DesignTimeMenu::InTemplateEditing(pacer)) {
+    if (connected)
+      canvas.ShowComputations(kComputationKind, pacer.m_controlId, 1, true, true, false, -1);
+    else
+      canvas.MessageBox(PanelsmithText(kNotConnectedText), g_strAppTitle, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  CString text;
+  if (connected && (channel != 0 || ConversionMode != 0)) {
+    // A template being applied may not have resolved the channel yet: its
+    // description stands alone then.
+    text = PanelsmithText(kConnectedToText);
+    if (channel != 0) text += FormatChannelLabel(channel);
+    text += description;
+  } else {
+    text = PanelsmithText(connected ? kNotConnectedText : independentText);
+  }
+  pacer.ShowConnectedChannels(text + u"\n", 0);
+}
+
+void CPacerInstrument::OnShowConnectedChannels() {
+  InstrumentBusy busy(*this);
+  ShowConnections(*this, ChannelConnection, ChannelNumber, ChannelDescription, kIndependentPacerText);
+}
+
+void CPacerInstrument::OnSound() {
+  InstrumentBusy busy(*this);
+  // Inhaling and holding count as above the fixed threshold.
+  EditSoundFeedback(1, 0);
+}
+
 LRESULT CPacerInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && lParam == 0 && IsDesignMode()) {
     const UINT command = LOWORD(wParam);
     if (command == kPacerSettingsCommand) return EditDesignSettings(), 0;
     if (command == kPacerSetChannelsCommand) return OnSetChannels(), 0;
+    if (command == kPacerShowConnectedCommand) return OnShowConnectedChannels(), 0;
+    if (command == kPacerSoundCommand) return OnSound(), 0;
   }
   if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
   return ::CPacerInstrument::WindowProc(message, wParam, lParam);

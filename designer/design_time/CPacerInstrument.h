@@ -29,6 +29,15 @@ class CPacerInstrument : public ::CPacerInstrument {
   bool EditDesignSettings();
   // Command 6003: a channel again, or none.
   void OnSetChannels();
+  // Command 6004: the channel the pacer follows.
+  void OnShowConnectedChannels();
+  // Command 6006: the feedback sound; the switch is kept for the save.
+  void OnSound();
+  // What "Show Connected Channel(s)" shows of a pacer (the beat pacer's
+  // too, which names an independent one differently): in template editing
+  // the computations of a connected pacer, else the channel it follows.
+  static void ShowConnections(CInstrument& pacer, bool connected, int channel, const CString& description,
+                              int independentText);
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

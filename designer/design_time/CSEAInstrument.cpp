@@ -1,5 +1,6 @@
 #include "designer/design_time/CSEAInstrument.h"
 
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -8,9 +9,12 @@
 #include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
+#include "db/CADOException.h"
 #include "db/CADORecordset.h"
+#include "db/ChannelSetRecords.h"
 #include "designer/CChannelSelect.h"
 #include "designer/CLinegraphColors.h"
+#include "designer/PanelsmithTextNumbers.h"
 #include "designer/PanelsmithTexts.h"
 #include "db/ScreenRecords.h"
 #include "designer/design_time/DesignTimeInput.h"
@@ -65,6 +69,49 @@ DesignOffer CSEAInstrument::Offer() {
 }
 
 CString CSEAInstrument::EventTimingText(int number) const { return PanelsmithText(number); }
+
+bool CSEAInstrument::ReadEventTiming() {
+  CADODatabase set;
+  if (!set.Open(g_strDataRoot + u"\\Channels\\" + m_screen->GetChannelSetName())) {
+    ::MessageBox(m_hWnd, PanelsmithText(panelsmith::kChannelSetUnreadableText), g_strAppTitle, MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  CString list;
+  std::optional<std::pair<double, double>> window;
+  for (const int channel : Channels) {
+    if (channel == 0) continue;
+    CString name;
+    name.Format(list.IsEmpty() ? u"V %d" : u", V %d", channel - 100);
+    list += name;
+    const std::optional<std::pair<double, double>> found = ChannelEventWindow(set, channel);
+    if (!found) continue;
+    if (!window) {
+      window = found;
+    } else if (*found != *window) {
+      CString text;
+      text.Format(PanelsmithText(kDifferentTimingText), list.GetString());
+      ::MessageBox(m_hWnd, text, g_strAppTitle, MB_OK | MB_ICONWARNING);
+      return false;
+    }
+  }
+  if (!window) return false;
+  XMin = -window->first;
+  XMax = window->second;
+  return true;
+}
+
+std::optional<std::pair<double, double>> CSEAInstrument::ChannelEventWindow(CADODatabase& set, int channel) {
+  CRecAlgSettings row(&set);
+  CString sql;
+  sql.Format(u"SELECT * FROM AlgorithmSettings WHERE VChannelNumber = %d", channel);
+  try {
+    if (!row.Open(CADORecordset::openQuery, sql, true) || row.IsEOF()) return std::nullopt;
+  } catch (CADOException* error) {
+    error->Delete();
+    return std::nullopt;
+  }
+  return std::make_pair(static_cast<double>(row.Coefficient1), static_cast<double>(row.Coefficient2));
+}
 
 void CSEAInstrument::ClearShadowUnlessSingle() {
   if (SingleChannel()) return;

@@ -6,6 +6,9 @@
 // no data.
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include "designer/design_time/DesignOffer.h"
 #include "designer/design_time/DesignTimeCommands.h"
 #include "instruments/CSEAInstrument.h"
@@ -37,9 +40,11 @@ class CSEAInstrument : public ::CSEAInstrument {
   bool EditBackground();
   bool EditDesignSettings();
   bool ReselectChannels();
-  // The event window of the channels, all alike; false (told) when they
-  // differ or the set cannot be read.
-  bool ReadEventTiming() { return CheckChannelSettings(false); }
+  // The event window of the channels from the channel set's settings
+  // rows: a channel without a row is passed over, the others must agree.
+  // False when they differ or the set cannot be read (both told), or when
+  // no channel has a row (quietly).
+  bool ReadEventTiming();
   // Sample lines: four points for the single channel, stepped lines
   // otherwise.
   void DrawDesignPreview();
@@ -48,6 +53,9 @@ class CSEAInstrument : public ::CSEAInstrument {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The designer shows its own language library's texts.
   CString EventTimingText(int number) const override;
+  // A screen's channels need their event window; a template's inputs are
+  // worked on after the load.
+  bool LoadEventWindow() override { return ConversionMode != 0 || ReadEventTiming(); }
 
  private:
   DesignOffer Offer();
@@ -55,6 +63,9 @@ class CSEAInstrument : public ::CSEAInstrument {
   // An axis's channel choice into its slots; false when cancelled.
   bool ChooseAxis(int axis);
   int ConvertSlotsForTemplate();
+  // The time before and after the event of the channel's settings row;
+  // none without a row.
+  static std::optional<std::pair<double, double>> ChannelEventWindow(CADODatabase& set, int channel);
   void ClearShadowUnlessSingle();
   void Refresh(bool grid);
   void TakeValues(SEAValues& values) const;

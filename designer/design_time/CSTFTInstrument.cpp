@@ -1,5 +1,7 @@
 #include "designer/design_time/CSTFTInstrument.h"
 
+#include <cmath>
+
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/ProgramTexts.h"
 #include "designer/CLinegraphColors.h"
@@ -80,9 +82,15 @@ bool CSTFTInstrument::TakeChannelGeometry() {
   }
   if (m_screen->GetVirtChannelInputRate(ChannelNumber) == 0) {
     // The designer still shows the instrument; without the rate no grid
-    // can be worked out, so it takes the fixed one.
+    // can be worked out, so it takes the fixed one, under the top
+    // frequency the instrument keeps where it has one: the scale stays
+    // the stored one, and no save narrows it.
     ReportOutdatedDataFile(m_hWnd, m_screen->GetChannelSetName());
     SetDesignDefaults();
+    if (FrequencyMax > 0 && std::isfinite(FrequencyMax)) {
+      NyquistFrequency = 2 * FrequencyMax;
+      SpectrumStep = NyquistFrequency / SpectrumCount;
+    }
     return true;
   }
   return ::CSTFTInstrument::TakeChannelGeometry();
@@ -92,14 +100,16 @@ int CSTFTInstrument::LoadFromDatabase(int controlId) {
   const int result = ::CSTFTInstrument::LoadFromDatabase(controlId);
   if (result != kLoaded) return result;
   if (m_hWnd) ShowChartTools(false);
-  const int channel = ChannelNumber;
+  return kLoaded;
+}
+
+int CSTFTInstrument::CheckChannelAtLoad() {
+  if (const int checked = ::CSTFTInstrument::CheckChannelAtLoad(); checked != kLoaded) return checked;
   // The instrument stays whatever its channel: becoming a template, its
   // channel is cleared (and becomes a connection where the set knows its
-  // computation); a template applied may give it one.
+  // computation); a template applied may give it one, whose geometry and
+  // limits the load then takes.
   DesignTimeInput::ConvertComputationForTemplate(*this, ChannelNumber, ChannelDescription);
-  if (ChannelNumber == channel || !m_hWnd) return kLoaded;
-  // The new channel's geometry, or the fixed one without a channel.
-  if (TakeChannelGeometry()) Redraw();
   return kLoaded;
 }
 

@@ -17,7 +17,7 @@ class CSTFTInstrument : public ::CSTFTInstrument {
  public:
   using ::CSTFTInstrument::CSTFTInstrument;
 
-  // The shared load, the template work on the channel after it.
+  // The shared load, its cursors off.
   int LoadFromDatabase(int controlId) override;
   int CreateAtDesignTime() override;
   bool ChooseInputs() override;
@@ -45,6 +45,9 @@ class CSTFTInstrument : public ::CSTFTInstrument {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Without a channel, or without its rate (told), the fixed geometry.
   bool TakeChannelGeometry() override;
+  // The template work on the row's channel, before the load takes its
+  // geometry.
+  int CheckChannelAtLoad() override;
 
  private:
   DesignOffer Offer();

@@ -131,8 +131,12 @@ void CSettingsInstrument::ShowDesignText() {
     ValueText.SetText(known ? PanelsmithText(kKindCaptions[SettingsType]) : CString(), true);
     return;
   }
+  ShowChannelValues();
+}
+
+void CSettingsInstrument::ShowChannelValues() {
   constexpr int kLastPhysicalChannel = 100;
-  if (ChannelNumber <= kLastPhysicalChannel) return;
+  if (!ValueText.m_hWnd || ChannelNumber <= kLastPhysicalChannel) return;
   if (SettingsType == kConstant || SettingsType == kGeneralConstant)
     ShowConstantValues();
   else
@@ -203,6 +207,8 @@ int CSettingsInstrument::ConvertForTemplate() {
   if (state == kSettingsBecomingTemplate && !TurnIntoConnection()) return kLoadMissingRow;
   if (state == kSettingsTemplateApplied && TakeTemplateSetting()) MarkModified();
   ShowDesignText();
+  // A template applied to a set has the set's settings to show.
+  if (state == kSettingsTemplateApplied) ShowChannelValues();
   return kLoaded;
 }
 

@@ -36,6 +36,9 @@ class CSettingsInstrument : public ::CSettingsInstrument {
   // The setting as the channel set holds it, or in template work the
   // kind's name.
   void ShowDesignText();
+  // The setting of the instrument's channel as the channel set holds it
+  // (nothing for a physical channel).
+  void ShowChannelValues();
   // The channel filter of the kind of setting.
   static int ChannelKindOf(int settingsType);
 

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "acquisition/AcquisitionConstants.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/Formatting.h"
 #include "designer/CEditor.h"
 #include "designer/CSelectParent.h"
 #include "designer/PanelsmithTexts.h"
 #include "db/ScreenRecords.h"
+#include "designer/design_time/DesignTimeCommands.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "designer/design_time/ScreenSettingsCanvas.h"
@@ -23,7 +27,6 @@ namespace {
 
 constexpr int kPromptText = 437;
 constexpr int kLabelText = 436;
-constexpr int kTextComputationKind = 30;
 // The label may show any channel's description.
 constexpr int kAnyChannelKind = -1;
 constexpr std::int16_t kHighestCounterTarget = 10000;
@@ -57,34 +60,68 @@ void CTextInstrument::UpdatePromptButton(CScreen& canvas) {
 }
 
 LRESULT CTextInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND && lParam == 0 && IsDesignMode()) {
-    if (LOWORD(wParam) == kDesignSettings) {
-      OnDesignSettings();
-      return 0;
-    }
-    if (LOWORD(wParam) == kDesignFont) {
-      EditFont();
-      return 0;
-    }
-    if (LOWORD(wParam) >= kDesignAlignLeft && LOWORD(wParam) <= kDesignAlignRight) {
-      SetAlignment(LOWORD(wParam) - kDesignAlignLeft);
-      return 0;
-    }
-    if (LOWORD(wParam) == kDesignTransparent) {
-      ToggleTransparent();
-      return 0;
-    }
-  }
+  if (message == WM_COMMAND && lParam == 0 && IsDesignMode() && OnDesignCommand(LOWORD(wParam))) return 0;
   if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
   return ::CTextInstrument::WindowProc(message, wParam, lParam);
+}
+
+bool CTextInstrument::OnDesignCommand(UINT command) {
+  if (command >= kDesignAlignLeft && command <= kDesignAlignRight) {
+    SetAlignment(static_cast<int>(command - kDesignAlignLeft));
+    return true;
+  }
+  switch (command) {
+    case kDesignSettings: OnDesignSettings(); return true;
+    case kDesignSetChannels: SetChannels(); return true;
+    case kDesignFont: EditFont(); return true;
+    case kDesignTransparent: ToggleTransparent(); return true;
+    case kDesignSetText:
+      StartLabelEdit();
+      return true;
+    case kDesignSound:
+      // The counters' sound is the shared class's.
+      if (Kind != kNumericChild) return false;
+      RefreshFromParent();
+      return true;
+    default: return false;
+  }
+}
+
+bool CTextInstrument::IsDuplicable() const {
+  return Kind != kPrompt || m_screen->CountInstrumentsOfType(kPrompt) < kMostPrompts;
+}
+
+bool CTextInstrument::SetChannels() {
+  if (Kind == kNumericChild) return SelectParent(false);
+  if (DesignTimeMenu::InTemplateEditing(*this)) {
+    if (!m_screen->ShowComputations(DesignTimeCommands::kValueKind, m_controlId, DesignTimeCommands::kFirstInputGroup,
+                                    true, true, false, -1))
+      return false;
+    MarkModified();
+    return true;
+  }
+  InstrumentBusy busy(*this);
+  return ChooseInputs();
+}
+
+void CTextInstrument::RefreshFromParent() {
+  if (!ParentInstrument) return;
+  TextColor = static_cast<COLORREF>(ParentInstrument->GetFeedbackColor());
+  ShowColors();
+  const float value = ParentInstrument->m_currentValue;
+  CString shown;
+  if (value <= acq::kNoDataThreshold) shown.Format(u"%.2f", static_cast<double>(value));
+  SetText(shown, false);
 }
 
 int CTextInstrument::LoadFromDatabase(int controlId) {
   const int result = ::CTextInstrument::LoadFromDatabase(controlId);
   if (result != kLoaded) return result;
   if (Kind == kPrompt) UpdatePromptButton(*m_screen);
-  if (Kind == kNumeric) return DesignTimeInput::ConvertForTemplate(*this, SourceID, SourceName);
-  return kLoaded;
+  if (Kind != kNumeric) return kLoaded;
+  const int converted = DesignTimeInput::ConvertForTemplate(*this, SourceID, SourceName);
+  if (converted == kLoaded && m_hWnd) ShowPlaceholder();
+  return converted;
 }
 
 int CTextInstrument::CreateAtDesignTime() {
@@ -141,7 +178,7 @@ int CTextInstrument::CreateKind() {
     case kNumericChild:
       if (!SelectParent(true)) return kCreateCancelled;
       if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
-      ResetNumeric();
+      RefreshFromParent();
       return kLoaded;
     default:
       return kCreateCancelled;
@@ -149,14 +186,14 @@ int CTextInstrument::CreateKind() {
 }
 
 int CTextInstrument::CreateNumeric() {
-  const int input = DesignTimeInput::ChooseNewInput(*this, kTextComputationKind, [this] { return ChooseInputs(); },
-                                                    SourceID, SourceName);
+  const int input = DesignTimeInput::ChooseNewInput(
+      *this, DesignTimeCommands::kValueKind, [this] { return ChooseInputs(); }, SourceID, SourceName);
   if (input != kLoaded) return input;
   // The read-out is known by its channel: none of its rows keeps a name,
   // so it takes none that a reopened screen would not show.
   m_name.Empty();
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
-  ResetNumeric();
+  ShowPlaceholder();
   return kLoaded;
 }
 
@@ -174,9 +211,24 @@ bool CTextInstrument::ChooseInputs() {
   const DesignTimeInput::ArrayItems items = DesignTimeInput::ItemsOf(*m_screen, SourceID, AlgorithmID);
   ElementAlgorithm = items.effectiveAlgorithm;
   ItemsPerSample = items.count;
-  if (Kind == kNumeric && m_hWnd) ResetNumeric();
-  if (Kind == kLabel) SetText(SourceName, false);
+  if (Kind == kNumeric && m_hWnd) ShowPlaceholder();
+  if (Kind == kLabel) SetText(LabelTextOfChannel(), false);
   return true;
+}
+
+CString CTextInstrument::LabelTextOfChannel() const {
+  constexpr int kFirstVirtualChannel = 101;
+  if (SourceID < kFirstVirtualChannel || !UseArrayItem) return SourceName;
+  const int algorithm = ElementAlgorithm != 0 ? ElementAlgorithm : AlgorithmID;
+  return SourceName + u", " +
+         GetArrayItemName(static_cast<std::uint8_t>(algorithm), ArrayItem, false, SourceID,
+                          m_screen->GetChannelSetName());
+}
+
+void CTextInstrument::ShowPlaceholder() {
+  CString shown;
+  shown.Format(u"%.*f", static_cast<int>(Precision), 0.0);
+  SetText(shown, false);
 }
 
 bool CTextInstrument::IsIndependentOf(int controlId) {
@@ -192,6 +244,8 @@ void CTextInstrument::OnSourceRenamed(int controlId, const CString& name) {
 }
 
 bool CTextInstrument::DeleteAtDesignTime() {
+  // A label whose text is being typed stays.
+  if (Kind == kLabel && TextControl.Editing) return true;
   // A deleted instrument is gone with its members: what the prompt button
   // needs is taken first.
   const bool prompt = Kind == kPrompt;
@@ -276,7 +330,7 @@ bool CTextInstrument::SelectParent(bool initial) {
   SourceName = dialog.m_parentText;
   ParentInstrument = m_screen->FindInstrument(-1, SourceID, true);
   MarkModified();
-  if (!initial && m_hWnd) ResetNumeric();
+  if (!initial && m_hWnd) RefreshFromParent();
   return true;
 }
 
@@ -300,10 +354,9 @@ void CTextInstrument::EditPrecision() {
   CDampingSettings dialog(this);
   dialog.Precision = Precision;
   if (dialog.DoModal() != IDOK) return;
-  if (dialog.Precision != Precision && m_hWnd) {
-    Precision = dialog.Precision;
-    ResetNumeric();
-  }
+  const bool changed = dialog.Precision != Precision;
+  Precision = dialog.Precision;
+  if (changed && m_hWnd) ShowPlaceholder();
   MarkModified();
 }
 

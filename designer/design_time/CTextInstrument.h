@@ -20,7 +20,10 @@ class CTextInstrument : public ::CTextInstrument {
  public:
   using ::CTextInstrument::CTextInstrument;
   static constexpr UINT kDesignSettings = 6002;
+  static constexpr UINT kDesignSetChannels = 6003;
+  static constexpr UINT kDesignSound = 6006;
   static constexpr UINT kDesignFont = 6008;
+  static constexpr UINT kDesignSetText = 6009;
   static constexpr UINT kDesignTransparent = 6010;
   static constexpr UINT kDesignAlignLeft = 6011;
   static constexpr UINT kDesignAlignRight = 6013;
@@ -30,6 +33,7 @@ class CTextInstrument : public ::CTextInstrument {
 
   int LoadFromDatabase(int controlId) override;
   int CreateAtDesignTime() override;
+  // The channel of the read-out and the label; false for the other kinds.
   bool ChooseInputs() override;
   bool IsIndependentOf(int controlId) override;
   void OnSourceRenamed(int controlId, const CString& name) override;
@@ -43,6 +47,10 @@ class CTextInstrument : public ::CTextInstrument {
   // The numeric child's parent; true after OK. Unless initial the child
   // shows its new parent at once.
   bool SelectParent(bool initial);
+  // Command 6003: the child's parent; in template editing the read-out's
+  // computations; else the channel of the read-out or the label. True when
+  // something was chosen.
+  bool SetChannels();
 
   // The font new text instruments take: the last one chosen with the font
   // command, for as long as the designer runs.
@@ -61,13 +69,21 @@ class CTextInstrument : public ::CTextInstrument {
   DesignOffer Offer() {
     DesignOffer offer;
     offer.menu = DesignOffer::kTextMenu;
-    offer.refreshesFromParent = Kind == kNumericChild;
     offer.signalColor = &TextColor;
     offer.showColors = [this] { ShowColors(); };
-    offer.inputDescription = &SourceName;
-    offer.computationKind = kNumeric == Kind ? 30 : 0;
+    offer.textItems = DesignOffer::TextItems{Kind, Transparent == 1, Align, IsDuplicable()};
     return offer;
   }
+  // The canvas takes no third prompt.
+  bool IsDuplicable() const;
+  bool OnDesignCommand(UINT command);
+  // The child takes its parent's feedback colour and shows its value.
+  void RefreshFromParent();
+  // The read-out shows a zero with its decimals, as it has no data here.
+  void ShowPlaceholder();
+  // A label shows its channel's description, and the item of an array
+  // channel it shows.
+  CString LabelTextOfChannel() const;
   template <class Record>
   void SaveRow();
   bool IsCounter() const { return Kind == kCounter || Kind == kTargetCounter || Kind == kTimeAbove; }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "mfc/CString.h"
@@ -53,6 +54,9 @@ struct DesignOffer {
   // automatic scaling at all: those items are removed rather than greyed.
   bool withoutSound = false;
   bool withoutAutoScale = false;
+  // A child instrument takes its value from its parent: it has no channel
+  // to set, and "Set Channel(s)" is removed.
+  bool withoutChannelChoice = false;
   // The computation kind the input choice asks for in template editing.
   int computationKind = 0;
   // The description of the input the class's input choice takes; after a
@@ -68,6 +72,16 @@ struct DesignOffer {
   // computations of its kind, which a general constant has none of.
   const BOOL* descriptionHidden = nullptr;
   bool generalConstant = false;
+  // The text instrument's menu, arranged by its kind (the type number):
+  // what each kind offers, its captions, and the state of the
+  // transparency, the alignment and the duplicate it shows.
+  struct TextItems {
+    int kind = 0;
+    bool transparent = false;
+    int align = 0;
+    bool duplicable = true;
+  };
+  std::optional<TextItems> textItems;
 };
 
 }  // namespace design

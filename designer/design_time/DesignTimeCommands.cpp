@@ -19,7 +19,6 @@ using Ids = DesignTimeMenu;
 constexpr int kSameColorsText = 479;
 constexpr int kContinueText = 505;
 constexpr int kResetNameText = 866;
-constexpr int kFirstInputGroup = 1;
 
 void ShowColors(const DesignOffer& offer) {
   if (offer.showColors) offer.showColors();
@@ -141,8 +140,11 @@ bool DesignTimeCommands::EditColorAgainst(CInstrument& instrument, COLORREF& col
 void DesignTimeCommands::SetChannels(CInstrument& instrument, const DesignOffer& offer) {
   CScreen& canvas = *instrument.m_screen;
   if (DesignTimeMenu::InTemplateEditing(instrument)) {
-    if (canvas.ShowComputations(offer.computationKind, instrument.m_controlId, kFirstInputGroup, false, false, false,
-                                0))
+    // A value may come from a sensor as well as from a computation; the
+    // other kinds are computations only. Either way the group needs one.
+    const bool sensors = offer.computationKind == kValueKind;
+    if (canvas.ShowComputations(offer.computationKind, instrument.m_controlId, kFirstInputGroup, sensors, true, false,
+                                -1))
       instrument.MarkModified();
     return;
   }

@@ -14,6 +14,11 @@ namespace design {
 
 class DesignTimeCommands {
  public:
+  // The input group a template's computations dialog fills first.
+  static constexpr int kFirstInputGroup = 1;
+  // The computation kind of the instruments that show one value.
+  static constexpr int kValueKind = 30;
+
   // True when the message was taken: the context menu in design mode, a
   // menu command of the designer's menus but 6004 and 6006.
   static bool Intercept(CInstrument& instrument, const DesignOffer& offer, UINT message, WPARAM wParam,

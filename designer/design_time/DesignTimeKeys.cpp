@@ -4,6 +4,7 @@
 #include "designer/PanelsmithTexts.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CScreen.h"
+#include "instruments/CTextInstrument.h"
 #include "instruments/ReviewState.h"
 #include "mfc/CRect.h"
 #include "win32/UserConstants.h"
@@ -18,6 +19,14 @@ constexpr int kOneAtATimeText = 1150;
 constexpr int kMenuKeyInset = 10;
 
 bool ControlHeld() { return ::GetKeyState(VK_CONTROL) < 0; }
+
+// A label whose text, or a target counter whose target, is being typed
+// keeps its place: the arrow keys move the caret in what is typed.
+bool IsTyping(CInstrument& instrument) {
+  const auto* text = dynamic_cast<const ::CTextInstrument*>(&instrument);
+  return text && (text->Kind == ::CTextInstrument::kLabel || text->Kind == ::CTextInstrument::kTargetCounter) &&
+         text->IsEditingText();
+}
 
 void MoveByKey(CInstrument& instrument, UINT key) {
   CRect rect;
@@ -49,6 +58,7 @@ bool DesignTimeKeys::Handle(CScreen& canvas, UINT key, int selected) {
     case VK_RIGHT:
     case VK_UP:
     case VK_DOWN:
+      if (IsTyping(*current)) return false;
       MoveByKey(*current, key);
       return true;
     case VK_APPS: {

@@ -1,5 +1,6 @@
 #include "designer/design_time/DesignTimeMenu.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "designer/design_time/InstrumentBusy.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CScreen.h"
+#include "instruments/CTextInstrument.h"
 #include "instruments/ReviewState.h"
 #include "mfc/CPoint.h"
 #include "win32/UserMenu.h"
@@ -65,6 +67,43 @@ constexpr int kScaleToGuidesText = 6276;
 // program's menu of the table.
 constexpr UINT kTableConnections = 8055;
 constexpr int kTableConnectionsText = 1053;
+
+// What each kind of text instrument offers on its menu, and how its input
+// items read: outside template editing, and in it (no caption: both input
+// items go).
+enum class TextSound { kGreyed, kWithoutSplitter, kAlways };
+struct TextKindItems {
+  int kind;
+  bool textColor, settings, setChannels, showConnected, setText;
+  TextSound sound;
+  int setChannelsText, showConnectedText, templateText;
+};
+using Text = ::CTextInstrument;
+constexpr int kShowDescriptionText = 672;
+constexpr int kSelectParentText = 731;
+constexpr int kShowConnectedInstrumentText = 317;
+constexpr int kSelectShowParentText = 233;
+constexpr int kSoundText = 187;
+constexpr std::array<TextKindItems, 7> kTextKinds = {{
+    {Text::kPrompt, true, false, false, false, false, TextSound::kGreyed, kSetChannelText,
+     kShowConnectedChannelText, 0},
+    {Text::kLabel, true, false, true, false, true, TextSound::kGreyed, kShowDescriptionText,
+     kShowConnectedChannelText, 0},
+    {Text::kNumeric, true, true, true, true, false, TextSound::kGreyed, kSetChannelText, kShowConnectedChannelText,
+     kShowComputationsText},
+    {Text::kCounter, true, true, false, false, false, TextSound::kGreyed, kSetChannelText,
+     kShowConnectedChannelText, 0},
+    {Text::kTargetCounter, true, true, false, false, false, TextSound::kWithoutSplitter, kSetChannelText,
+     kShowConnectedChannelText, 0},
+    {Text::kTimeAbove, true, true, false, false, false, TextSound::kWithoutSplitter, kSetChannelText,
+     kShowConnectedChannelText, 0},
+    {Text::kNumericChild, false, false, true, true, false, TextSound::kAlways, kSelectParentText,
+     kShowConnectedInstrumentText, kSelectShowParentText},
+}};
+
+void Enable(CMenu& menu, UINT command, bool enabled) {
+  menu.EnableMenuItem(command, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
 
 bool HasItem(const CMenu& menu, UINT command) {
   return menu.GetMenuState(command, MF_BYCOMMAND) != static_cast<UINT>(-1);
@@ -146,6 +185,41 @@ void DesignTimeMenu::Refill(CMenu& menu, const std::vector<DesignOffer::Item>& i
   }
 }
 
+void DesignTimeMenu::ArrangeTextMenu(CMenu& menu, const DesignOffer::TextItems& text, bool templateEditing) {
+  const auto items = std::find_if(kTextKinds.begin(), kTextKinds.end(),
+                                  [&text](const TextKindItems& k) { return k.kind == text.kind; });
+  if (items == kTextKinds.end()) return;
+  Enable(menu, kSignalColor, items->textColor);
+  Enable(menu, kBackgroundColor, !text.transparent);
+  if (text.transparent) menu.CheckMenuItem(kTransparent, MF_BYCOMMAND | MF_CHECKED);
+  if (CMenu* justify = menu.GetSubMenu(kAlignPopupPosition))
+    justify->CheckMenuRadioItem(kAlignLeft, kAlignRight, kAlignLeft + UINT(std::clamp(text.align, 0, 2)),
+                                MF_BYCOMMAND);
+  Rename(menu, kSound, items->sound == TextSound::kAlways ? kRefreshText : kSoundText);
+  Enable(menu, kSound,
+         items->sound == TextSound::kAlways ||
+             (items->sound == TextSound::kWithoutSplitter && !TheReviewState().splitterPresent));
+  Enable(menu, kSetText, items->setText);
+  Enable(menu, kSettings, items->settings);
+  Enable(menu, kDuplicate, text.duplicable);
+  if (templateEditing) {
+    // A screen template shows the computations of the read-out and the
+    // parent of its child; the other kinds have no input to show there.
+    menu.DeleteMenu(kShowConnected, MF_BYCOMMAND);
+    if (items->templateText == 0) {
+      menu.DeleteMenu(kSetChannels, MF_BYCOMMAND);
+      return;
+    }
+    Rename(menu, kSetChannels, items->templateText);
+    Enable(menu, kSetChannels, true);
+    return;
+  }
+  Rename(menu, kSetChannels, items->setChannelsText);
+  Enable(menu, kSetChannels, items->setChannels);
+  Rename(menu, kShowConnected, items->showConnectedText);
+  Enable(menu, kShowConnected, items->showConnected);
+}
+
 void DesignTimeMenu::CaptionSettingsMenu(CMenu& menu, const DesignOffer& offer, bool templateEditing) {
   const bool hidden = *offer.descriptionHidden != FALSE;
   CMenu* choice = menu.GetSubMenu(kAlignPopupPosition);
@@ -181,6 +255,10 @@ HMENU DesignTimeMenu::Build(CMenu& loaded, CInstrument& instrument, const Design
     return menu.m_hMenu;
   }
   Caption(menu, offer, templateEditing);
+  if (offer.textItems) {
+    ArrangeTextMenu(menu, *offer.textItems, templateEditing);
+    return menu.m_hMenu;
+  }
   if (HasItem(menu, kSound) && !offer.refreshesFromParent && (TheReviewState().splitterPresent || offer.soundless))
     menu.EnableMenuItem(kSound, MF_BYCOMMAND | MF_GRAYED);
   if (offer.autoScaling && *offer.autoScaling) menu.CheckMenuItem(kAutoScale, MF_BYCOMMAND | MF_CHECKED);
@@ -206,7 +284,17 @@ HMENU DesignTimeMenu::Build(CMenu& loaded, CInstrument& instrument, const Design
   }
   // Template editing shows the computations instead of channels.
   if (templateEditing) menu.DeleteMenu(kShowConnected, MF_BYCOMMAND);
+  if (offer.withoutChannelChoice) menu.DeleteMenu(kSetChannels, MF_BYCOMMAND);
+  DropEmptySections(menu);
   return menu.m_hMenu;
+}
+
+void DesignTimeMenu::DropEmptySections(CMenu& menu) {
+  // A section whose items were all removed leaves two separators together.
+  for (int position = menu.GetMenuItemCount() - 1; position > 0; --position)
+    if (menu.GetMenuItemID(position) == kSeparator && menu.GetMenuItemID(position - 1) == kSeparator &&
+        !menu.GetSubMenu(position) && !menu.GetSubMenu(position - 1))
+      menu.DeleteMenu(position, MF_BYPOSITION);
 }
 
 void DesignTimeMenu::Open(CInstrument& instrument, const DesignOffer& offer, CPoint point) {

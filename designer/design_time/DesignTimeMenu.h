@@ -53,11 +53,14 @@ class DesignTimeMenu {
   static void Register();
   // The z-score table's menu, item by item.
   static bool BuildTableMenu(CMenu& menu, bool templateEditing);
+  static void DropEmptySections(CMenu& menu);
   static void Caption(CMenu& menu, const DesignOffer& offer, bool templateEditing);
   static void Refill(CMenu& menu, const std::vector<DesignOffer::Item>& items);
   // The settings instrument's text menu, from the alignment sub-menu to
   // its connection items.
   static void CaptionSettingsMenu(CMenu& menu, const DesignOffer& offer, bool templateEditing);
+  // The text instrument's menu by its kind.
+  static void ArrangeTextMenu(CMenu& menu, const DesignOffer::TextItems& text, bool templateEditing);
 };
 
 }  // namespace design

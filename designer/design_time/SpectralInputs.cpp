@@ -1,7 +1,13 @@
 #include "designer/design_time/SpectralInputs.h"
 
+#include <algorithm>
+
+#include "datafiles/ChannelSetPath.h"
 #include "datafiles/ChannelSetQueries.h"
 #include "db/CADODatabase.h"
+#include "db/CADOException.h"
+#include "db/CADORecordset.h"
+#include "db/ChannelSetRecords.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/design_time/DesignTimeInput.h"
 #include "instruments/CInstrument.h"
@@ -95,6 +101,27 @@ int SpectralInputs::ConvertForTemplate(CInstrument& instrument, int (&channel)[2
     description[group - 1].Empty();
   }
   return CInstrument::kLoaded;
+}
+
+SpectralInputs::ChannelGrid SpectralInputs::GridOf(CScreen& canvas, int channel) {
+  ChannelGrid grid;
+  CADODatabase set;
+  if (!set.Open(ChannelSetPath(canvas.GetChannelSetName()))) return grid;
+  CString sql;
+  sql.Format(u"SELECT * FROM AlgorithmSettings WHERE VChannelNumber = %d", channel);
+  CRecAlgSettings settings(&set);
+  CRecVirtChan computed(&set);
+  try {
+    if (settings.Open(CADORecordset::openQuery, sql, true) && !settings.IsEOF()) {
+      grid.option = std::clamp<int>(settings.Option, 0, 2);
+      grid.bands = settings.AveragingFactor;
+    }
+    sql.Format(u"SELECT * FROM VirtualChannels WHERE VChannelNumber = %d", channel);
+    if (computed.Open(CADORecordset::openQuery, sql, true) && !computed.IsEOF()) grid.rate = computed.InputSamplingRate;
+  } catch (CADOException* error) {
+    error->Delete();
+  }
+  return grid;
 }
 
 }  // namespace design

@@ -8,6 +8,7 @@
 #include "mfc/CString.h"
 
 class CInstrument;
+class CScreen;
 struct InputChannelChoice;
 
 namespace design {
@@ -33,6 +34,17 @@ class SpectralInputs {
   // whether a channel came from a template.
   static int ConvertForTemplate(CInstrument& instrument, int (&channel)[2], CString (&description)[2],
                                 bool& converted);
+  // The window option (0 to 2) and the input rate of a spectral channel, or
+  // the band count of a multi-band channel, of
+  // the screen's set, read from the set itself (a template may be applied
+  // to one instrument after the screen's load closed it); 0 and 0 when the
+  // set does not tell.
+  struct ChannelGrid {
+    int option = 0;
+    int rate = 0;
+    int bands = 0;  // of a multi-band channel
+  };
+  static ChannelGrid GridOf(CScreen& canvas, int channel);
 };
 
 }  // namespace design

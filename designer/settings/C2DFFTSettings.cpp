@@ -456,15 +456,11 @@ void C2DFFTSettings::OnOK() {
 }
 
 HBRUSH C2DFFTSettings::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
-  const int id = window ? window->GetDlgCtrlID() : 0;
-  const COLORREF* color = id == kPeakSwatch ? &m_PeakColor
-                          : id == kMedianSwatch ? &m_MedianColor
-                          : id == kTemplateSwatch ? &m_TemplateColor
-                                                  : nullptr;
-  if (!color) return CDialog::OnCtlColor(dc, window, kind);
-  m_swatch.DeleteObject();
-  m_swatch.CreateSolidBrush(*color);
-  return static_cast<HBRUSH>(m_swatch.GetSafeHandle());
+  if (const HBRUSH brush = SwatchBrush(
+          m_swatch, window,
+          {{kPeakSwatch, m_PeakColor}, {kMedianSwatch, m_MedianColor}, {kTemplateSwatch, m_TemplateColor}}))
+    return brush;
+  return CDialog::OnCtlColor(dc, window, kind);
 }
 
 LRESULT C2DFFTSettings::OnHelpRequest(WPARAM, LPARAM request) {

@@ -286,15 +286,12 @@ void CFilledGraphSettings::CheckRelativity() {
 }
 
 HBRUSH CFilledGraphSettings::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
-  const int id = window ? window->GetDlgCtrlID() : 0;
-  const COLORREF* color = id == kFeedbackSwatch ? &m_feedbackColor
-                          : id == kGridSwatch   ? &m_gridColor
-                          : id == kTemplateSwatch ? &m_templateColor
-                                                  : nullptr;
-  if (!color) return CDialog::OnCtlColor(dc, window, kind);
-  m_swatch.DeleteObject();
-  m_swatch.CreateSolidBrush(*color);
-  return static_cast<HBRUSH>(m_swatch.GetSafeHandle());
+  if (const HBRUSH brush = SwatchBrush(m_swatch, window,
+                                       {{kFeedbackSwatch, m_feedbackColor},
+                                        {kGridSwatch, m_gridColor},
+                                        {kTemplateSwatch, m_templateColor}}))
+    return brush;
+  return CDialog::OnCtlColor(dc, window, kind);
 }
 
 LRESULT CFilledGraphSettings::OnHelpRequest(WPARAM, LPARAM request) {

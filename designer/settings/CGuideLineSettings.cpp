@@ -175,10 +175,8 @@ BOOL CGuideLineSettings::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 HBRUSH CGuideLineSettings::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
-  if (!window || window->GetDlgCtrlID() != kColorSwatch) return CDialog::OnCtlColor(dc, window, kind);
-  m_swatch.DeleteObject();
-  m_swatch.CreateSolidBrush(m_guide.color);
-  return static_cast<HBRUSH>(m_swatch);
+  if (const HBRUSH brush = SwatchBrush(m_swatch, window, {{kColorSwatch, m_guide.color}})) return brush;
+  return CDialog::OnCtlColor(dc, window, kind);
 }
 
 void CGuideLineSettings::OnOK() {

@@ -329,17 +329,12 @@ BOOL CLinegraphSettings::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 HBRUSH CLinegraphSettings::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
-  const int id = window ? window->GetDlgCtrlID() : 0;
-  const std::pair<int, COLORREF> swatches[] = {{kGridSwatch, m_work.gridColor},
-                                               {kY1Swatch, m_work.axisColor[LV::kY1]},
-                                               {kY2Swatch, m_work.axisColor[LV::kY2]},
-                                               {kXSwatch, m_work.axisColor[LV::kX]}};
-  for (size_t i = 0; i < m_swatches.size(); ++i) {
-    if (swatches[i].first != id) continue;
-    m_swatches[i].DeleteObject();
-    m_swatches[i].CreateSolidBrush(swatches[i].second);
-    return static_cast<HBRUSH>(m_swatches[i]);
-  }
+  if (const HBRUSH brush = SwatchBrush(m_swatch, window,
+                                       {{kGridSwatch, m_work.gridColor},
+                                        {kY1Swatch, m_work.axisColor[LV::kY1]},
+                                        {kY2Swatch, m_work.axisColor[LV::kY2]},
+                                        {kXSwatch, m_work.axisColor[LV::kX]}}))
+    return brush;
   return CDialog::OnCtlColor(dc, window, kind);
 }
 

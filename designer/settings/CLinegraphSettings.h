@@ -83,6 +83,6 @@ class CLinegraphSettings : public CDialog {
   // until OK.
   LinegraphValues m_work;
   SettingsCanvas* m_canvas;
-  std::array<CBrush, 4> m_swatches;
+  CBrush m_swatch;
   std::array<CNumEdit, 12> m_edits;
 };

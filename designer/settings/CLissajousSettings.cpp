@@ -180,12 +180,10 @@ void CLissajousSettings::OnLatestPointClicked() {
 }
 
 HBRUSH CLissajousSettings::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
-  const int id = window ? window->GetDlgCtrlID() : 0;
-  if (id != kShadowSwatch && id != kGridSwatch) return CDialog::OnCtlColor(dc, window, kind);
-  static CBrush swatch;
-  swatch.DeleteObject();
-  swatch.CreateSolidBrush(id == kShadowSwatch ? m_values.shadowColor : m_values.gridColor);
-  return static_cast<HBRUSH>(swatch.m_hObject);
+  if (const HBRUSH brush = SwatchBrush(m_swatch, window,
+                                       {{kShadowSwatch, m_values.shadowColor}, {kGridSwatch, m_values.gridColor}}))
+    return brush;
+  return CDialog::OnCtlColor(dc, window, kind);
 }
 
 bool CLissajousSettings::Refuse(const CString& text) {

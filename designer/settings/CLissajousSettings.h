@@ -7,6 +7,7 @@
 
 #include "datafiles/CNumEdit.h"
 #include "designer/settings/LissajousValues.h"
+#include "mfc/CBrush.h"
 #include "mfc/CDialog.h"
 #include "mfc/CSpinButtonCtrl.h"
 
@@ -58,4 +59,5 @@ class CLissajousSettings : public CDialog {
   LissajousValues& m_values;
   CNumEdit m_scaleMax, m_scaleMin, m_period, m_shadows, m_damping;
   CSpinButtonCtrl m_widthSpin, m_latestSizeSpin;
+  CBrush m_swatch;
 };

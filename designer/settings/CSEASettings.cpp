@@ -188,11 +188,9 @@ void CSEASettings::OnOK() {
 }
 
 HBRUSH CSEASettings::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
-  const int id = window ? window->GetDlgCtrlID() : 0;
-  if (id != kGridSwatch && id != kShadowSwatch) return CDialog::OnCtlColor(dc, window, kind);
-  m_swatch.DeleteObject();
-  m_swatch.CreateSolidBrush(id == kGridSwatch ? m_gridColor : m_shadowColor);
-  return static_cast<HBRUSH>(m_swatch.GetSafeHandle());
+  if (const HBRUSH brush = SwatchBrush(m_swatch, window, {{kGridSwatch, m_gridColor}, {kShadowSwatch, m_shadowColor}}))
+    return brush;
+  return CDialog::OnCtlColor(dc, window, kind);
 }
 
 LRESULT CSEASettings::OnHelpRequest(WPARAM, LPARAM request) {

@@ -170,10 +170,8 @@ void CSTFTSettings::OnOK() {
 }
 
 HBRUSH CSTFTSettings::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
-  if (!window || window->GetDlgCtrlID() != kGridSwatch) return CDialog::OnCtlColor(dc, window, kind);
-  m_swatch.DeleteObject();
-  m_swatch.CreateSolidBrush(m_gridColor);
-  return static_cast<HBRUSH>(m_swatch.GetSafeHandle());
+  if (const HBRUSH brush = SwatchBrush(m_swatch, window, {{kGridSwatch, m_gridColor}})) return brush;
+  return CDialog::OnCtlColor(dc, window, kind);
 }
 
 LRESULT CSTFTSettings::OnHelpRequest(WPARAM, LPARAM request) {

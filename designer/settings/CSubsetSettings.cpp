@@ -132,8 +132,7 @@ void CSubsetSettings::OnOK() {
 }
 
 HBRUSH CSubsetSettings::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
-  if (!window || window->GetDlgCtrlID() != kSwatch) return CDialog::OnCtlColor(dc, window, kind);
-  m_swatch.DeleteObject();
-  m_swatch.CreateSolidBrush(m_SubsetColor[size_t(m_nCurrent - 1)]);
-  return static_cast<HBRUSH>(m_swatch.GetSafeHandle());
+  if (const HBRUSH brush = SwatchBrush(m_swatch, window, {{kSwatch, m_SubsetColor[size_t(m_nCurrent - 1)]}}))
+    return brush;
+  return CDialog::OnCtlColor(dc, window, kind);
 }

@@ -205,14 +205,14 @@ void CZScoreSettings::OnOK() {
 }
 
 HBRUSH CZScoreSettings::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
-  const int id = window ? window->GetDlgCtrlID() : 0;
-  if (id != kFeedbackSwatch && id != kColorSwatch) return CDialog::OnCtlColor(dc, window, kind);
   // The colour fields of the other presentation show the dialog's face.
-  const COLORREF color = ColorBands() ? static_cast<COLORREF>(GetSysColor(COLOR_BTNFACE))
-                                      : id == kFeedbackSwatch ? m_feedbackColor : m_color;
-  m_swatch.DeleteObject();
-  m_swatch.CreateSolidBrush(color);
-  return static_cast<HBRUSH>(m_swatch.GetSafeHandle());
+  const COLORREF face = static_cast<COLORREF>(GetSysColor(COLOR_BTNFACE));
+  const bool bands = ColorBands();
+  if (const HBRUSH brush = SwatchBrush(m_swatch, window,
+                                       {{kFeedbackSwatch, bands ? face : m_feedbackColor},
+                                        {kColorSwatch, bands ? face : m_color}}))
+    return brush;
+  return CDialog::OnCtlColor(dc, window, kind);
 }
 
 LRESULT CZScoreSettings::OnHelpRequest(WPARAM, LPARAM request) {

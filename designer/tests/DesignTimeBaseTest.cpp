@@ -136,6 +136,25 @@ class DesignTimeBase : public ::testing::Test {
   DataRoot root;
 };
 
+// The shared instrument code shows its connections texts by number, which
+// in the designer come from the designer's own library: each is there, and
+// each heading is followed by an empty line before the channels it lists.
+TEST(DesignerTexts, TheConnectionsTextsOfTheSharedInstrumentsAreInTheDesignersLibrary) {
+  LoadDesignerTexts();
+  struct Text {
+    int number;
+    bool heading;
+  };
+  const Text texts[] = {{1055, true}, {1056, true}, {1060, true}, {1057, false}, {1058, false},
+                        {1076, false}, {1077, false}, {1160, false}, {408, false}, {1036, false}};
+  for (const Text& t : texts) {
+    SCOPED_TRACE(t.number);
+    const std::u16string text = PanelsmithText(t.number).GetString();
+    EXPECT_FALSE(text.empty());
+    if (t.heading) EXPECT_TRUE(text.size() > 2 && text.substr(text.size() - 2) == u"\n\n") << win32::ToUtf8(text);
+  }
+}
+
 TEST_F(DesignTimeBase, DeletionTakesEveryRowOrNone) {
   struct Case {
     const char* what;
@@ -603,6 +622,13 @@ TEST_F(DesignTimeBase, TheMenusOfEachKindOfInstrument) {
   run.RunToEnd();
 }
 
+// The menu of the screen's labels, as the label's kind arranges it.
+const std::vector<std::string> kLabelMenu = {
+    "6008 Font", "Justify {6011 Left (checked);6012 Center;6013 Right;}", "6000 Text Color", "6010 Transparent",
+    "6001 Background Color", "6006 Sound (greyed)", "-", "6009 Set Text", "6002 Instrument Settings (greyed)",
+    "6003 Show Channel Description", "6004 Show Connected Channel (greyed)", "-", "6007 Delete Instrument",
+    "6020 Duplicate Instrument"};
+
 TEST_F(DesignTimeBase, TheContextMenuOpensWhereItWasAskedForOnlyInDesignMode) {
   HeldRun run(u"Rows.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
@@ -622,7 +648,7 @@ TEST_F(DesignTimeBase, TheContextMenuOpensWhereItWasAskedForOnlyInDesignMode) {
     MenuRecorder menus(label);
     label->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(label->m_hWnd), MAKELPARAM(c.asked.x, c.asked.y));
     ASSERT_EQ(menus.shown.size(), 1u) << c.what;
-    EXPECT_EQ(menus.shown[0].lines, kTextMenu) << c.what;
+    EXPECT_EQ(menus.shown[0].lines, kLabelMenu) << c.what;
     EXPECT_EQ(menus.shown[0].point.x, c.opened.x) << c.what;
     EXPECT_EQ(menus.shown[0].point.y, c.opened.y) << c.what;
     EXPECT_TRUE(menus.shown[0].menuShown && !menus.shown[0].ready) << c.what << ": busy while tracked";

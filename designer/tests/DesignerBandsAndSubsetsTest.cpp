@@ -288,6 +288,56 @@ TEST_F(DesignerBandsAndSubsets, ALoadCorrectsTheVisibleBandsIgnoresStraySubsetsA
   run.RunToEnd();
 }
 
+// A template applied to a set shows as many bands as the channel its
+// computation finds there has, and its visible bands within them.
+TEST_F(DesignerBandsAndSubsets, AnAppliedTemplateTakesItsNewChannelsBandCount) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Bands.scr");
+  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
+    r.ControlID = 4;
+    r.Type = ::CMultiBandInstrument::kType;
+    r.Left = 10;
+    r.Top = 10;
+    r.Width = 200;
+    r.Height = 150;
+  });
+  AddRow<CRecMultiBand>(screen, [](CRecMultiBand& r) {
+    r.ControlID = 4;
+    r.NumberOfBands = 32;
+    r.NumberOfSubsets = 1;
+    r.YMax = 100;
+    r.XMinVisible = 1;
+    r.XMaxVisible = 32;
+  });
+  AddRow<CRecMultiBandSubsets>(screen, [](CRecMultiBandSubsets& r) {
+    r.ControlID = 4;
+    r.SubsetNumber = 1;
+    r.SubsetTopBand = 32;
+  });
+  AddRow<CRecInputConnections>(screen, [](CRecInputConnections& r) {
+    r.ControlID = 4;
+    r.GroupNumber = 1;
+    r.AlgorithmID = 82;
+    r.ConnectionOption = 1;
+  });
+  HeldRun run(u"Bands.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  // The screen loaded again, as a template applied to the set.
+  ConversionMode = 1;
+  canvas->SetTemplateState(2);
+  canvas->DeleteAllInstruments();
+  canvas->LoadScreenInstruments(false, true);
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
+  auto* bands = dynamic_cast<design::CMultiBandInstrument*>(canvas->FindInstrument(-1, 4, true));
+  ASSERT_NE(bands, nullptr);
+  EXPECT_EQ(bands->m_channel[0], 131);
+  EXPECT_EQ(bands->m_bands, 12);
+  EXPECT_EQ(bands->m_xMaxVisible, 12);
+  EXPECT_TRUE(canvas->IsModified());
+  run.RunToEnd();
+}
+
 // Moves the subset up-down by a step, as its arrow does: the dialog hears
 // of the move first and may refuse it.
 LRESULT MoveSubset(HWND d, int delta) {

@@ -128,24 +128,29 @@ TEST_F(DesignerCanvasServices, TheSourceListOffersEarlierInstrumentsWithThreshol
   Add(5, 7, u"Seven").m_thresholds = 2;
   Add(5, 8, u"Eight");  // no threshold
   Add(5, 12, u"Twelve").m_thresholds = 1;  // the edited one: not its own source
+  const Entries everything = {
+      {u"None", 0}, {u"Two", 2}, {u"Seven", 0x20007}, {u"Calm index", 0x1000C}, {u"Arousal", 0x1000E}};
   struct Case {
     const char* what;
-    int templateState;
+    int conversionMode, templateState;
     bool channels;
     bool none;
     Entries expected;
   } cases[] = {
-      {"everything", 0, true, true,
-       {{u"None", 0}, {u"Two", 2}, {u"Seven", 0x20007}, {u"Calm index", 0x1000C}, {u"Arousal", 0x1000E}}},
-      {"no channels, no none", 0, false, false, {{u"Two", 2}, {u"Seven", 0x20007}}},
-      {"template editing", 1, true, true, {{u"None", 0}, {u"Two", 2}, {u"Seven", 0x20007}}},
+      {"everything", 0, 0, true, true, everything},
+      {"no channels, no none", 0, 0, false, false, {{u"Two", 2}, {u"Seven", 0x20007}}},
+      {"template editing", 1, 0, true, true, {{u"None", 0}, {u"Two", 2}, {u"Seven", 0x20007}}},
+      {"a screen becoming a template", 1, 1, true, true, {{u"None", 0}, {u"Two", 2}, {u"Seven", 0x20007}}},
+      {"a template laid over this set", 1, 2, true, true, everything},
   };
   for (const Case& c : cases) {
+    ConversionMode = c.conversionMode;
     canvas->SetTemplateState(c.templateState);
     canvas->FillSourceCombo(combo, 12, c.channels, c.none);
     EXPECT_EQ(ComboEntries(), c.expected) << c.what;
     EXPECT_EQ(combo.GetCurSel(), CB_ERR) << c.what;
   }
+  ConversionMode = 0;
   canvas->SetTemplateState(0);
   canvas->FillSourceCombo(combo, 2, false, true);
   EXPECT_EQ(ComboEntries(), (Entries{{u"None", 0}})) << "the first instrument has no instrument sources";

@@ -451,7 +451,7 @@ TEST_F(DesignerFilledGraph, TheTemplatedLinesSettingsMoveTheConstantTopAndResetT
 }
 
 // The templated line keeps its large font in its row; the Large Font item
-// switches it, on the chart's axes at once and in the row saved.
+// switches it, on the chart's time labels at once and in the row saved.
 TEST_F(DesignerFilledGraph, TheTemplatedLinesLargeFontIsLoadedSwitchedAndSaved) {
   for (int id : {1, 2}) AddLine(id, [id](CRecTemplatedLinegraph& r) { r.LargeFont = id == 1; });
   HeldRun run(u"Fill.scr Home Set.chs 16");
@@ -462,7 +462,7 @@ TEST_F(DesignerFilledGraph, TheTemplatedLinesLargeFontIsLoadedSwitchedAndSaved) 
     bool stored;
   } cases[] = {{1, true}, {2, false}};
   const auto fontOf = [](design::CTemplatedLineInstrument* line) {
-    return line->Chart()->Axis(charts::AxisId::Y).fontSize;
+    return line->Chart()->Axis(charts::AxisId::X).fontSize;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);

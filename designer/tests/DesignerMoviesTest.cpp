@@ -175,6 +175,11 @@ TEST_F(DesignerMovies, AVirtualChannelOfAnActionIsListedByItsNumber) {
   const std::u16string text = stream->ConnectedChannelsText().GetString();
   const std::u16string line = testsupport::Text(1174) + u": V5 Calm gate\n";
   EXPECT_NE(text.find(line), std::u16string::npos) << win32::ToUtf8(text);
+  // An action whose channel is still to be chosen has a line of its own.
+  stream->m_actions[0].source = BooleanInput::kChannelSource;
+  stream->m_actions[0].channel = 0;
+  EXPECT_EQ(std::u16string(stream->ConnectedChannelsText().GetString()),
+            testsupport::Text(1055) + testsupport::Text(1069) + u": \n" + line + u"\n");
 }
 
 TEST_F(DesignerMovies, AMovieRowIsRewrittenWithoutItsInhibit) {

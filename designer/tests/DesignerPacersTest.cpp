@@ -26,7 +26,10 @@
 #include "designer/design_time/CPacerInstrument.h"
 #include "instruments/CBBPacerSettings.h"
 #include "instruments/CEPSettings.h"
+#include "designer/CShowComputations.h"
 #include "instruments/CInstrument.h"
+#include "instruments/CShowConnectedChannels.h"
+#include "instruments/CSoundSelect.h"
 #include "instruments/ReviewState.h"
 #include "instruments/tests/ProgramControls.h"
 #include "win32/Responder.h"
@@ -215,6 +218,133 @@ TEST_F(DesignerPacers, AChildFollowsOnlyAnEarlierPacer) {
   }
 }
 
+TEST_F(DesignerPacers, ShowConnectedNamesTheChannelOrInTemplateEditingTheComputations) {
+  AddControl(2, 32);
+  AddRow<CRecPacer>(SuitePath(screen), [](CRecPacer& r) {
+    r.ControlID = 2;
+    r.TargetRate = 6.0;
+  });
+  AddControl(3, 39);
+  AddRow<CRecBBPacer>(SuitePath(screen), [](CRecBBPacer& r) { r.ControlID = 3; });
+  Open();
+  CEditor& canvas = *run->Canvas();
+  const std::u16string connectedTo = u"The instrument is connected to channel(s):\n\n1A Respiration\n";
+  const std::u16string notConnected = PanelsmithTextOf(1160);
+  struct Case {
+    const char* what;
+    int id;
+    bool connection;
+    int channel;
+    int conversionMode, templateState;
+    std::u16string window;  // the connections window's text, if it opens
+    win32::ModalKind asked;  // else what is shown
+    UINT templateId;
+  };
+  const auto none = win32::ModalKind::MessageBox;
+  const Case cases[] = {
+      {"a pacer on its channel", 2, true, 1, 0, 0, connectedTo, none, 0},
+      {"an independent pacer", 2, false, 0, 0, 0, PanelsmithTextOf(1067) + u"\n", none, 0},
+      {"a pacer that lost its channel", 2, true, 0, 0, 0, notConnected + u"\n", none, 0},
+      {"a pacer while a template is applied", 2, true, 1, 1, 2, connectedTo, none, 0},
+      {"a connected pacer in template editing", 2, true, 0, 1, 1, u"", win32::ModalKind::Dialog,
+       CShowComputations::IDD},
+      {"an independent pacer in template editing", 2, false, 0, 1, 1, u"", win32::ModalKind::MessageBox, 0},
+      {"an independent beat pacer", 3, false, 0, 0, 0, notConnected + u"\n", none, 0},
+      {"a beat pacer on its channel", 3, true, 1, 0, 0, connectedTo, none, 0},
+      {"an independent beat pacer in template editing", 3, false, 0, 1, 1, u"", win32::ModalKind::MessageBox, 0},
+      {"a connected beat pacer in template editing", 3, true, 0, 1, 1, u"", win32::ModalKind::Dialog,
+       CShowComputations::IDD},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConversionMode = c.conversionMode;
+    canvas.SetTemplateState(c.templateState);
+    CInstrument* instrument = canvas.FindInstrument(-1, c.id, true);
+    ASSERT_NE(instrument, nullptr);
+    if (auto* pacer = dynamic_cast<design::CPacerInstrument*>(instrument)) {
+      pacer->ChannelConnection = c.connection;
+      pacer->ChannelNumber = c.channel;
+      pacer->ChannelDescription = c.channel ? u"Respiration" : u"";
+    } else if (auto* beats = dynamic_cast<design::CBBPacerInstrument*>(instrument)) {
+      beats->ChannelConnection = c.connection;
+      beats->ChannelNumber = c.channel;
+      beats->ChannelDescription = c.channel ? u"Respiration" : u"";
+    }
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(notConnected, IDOK);
+    responder.OnDialog(CShowComputations::IDD, IDCANCEL);
+    instrument->SendMessage(WM_COMMAND, 6004, 0);
+    CWnd* connections = TheReviewState().connectedChannelsWindow;
+    const std::vector<win32::ModalRequest> requests = responder.Requests();
+    if (!c.window.empty()) {
+      ASSERT_NE(connections, nullptr);
+      CString shown;
+      connections->GetDlgItemText(CShowConnectedChannels::kTextId, shown);
+      EXPECT_EQ(std::u16string(shown.GetString()), c.window);
+      EXPECT_TRUE(requests.empty());
+    } else {
+      EXPECT_EQ(connections, nullptr) << "no connected channel to show";
+      ASSERT_EQ(requests.size(), 1u);
+      EXPECT_EQ(requests[0].kind, c.asked);
+      if (c.templateId) EXPECT_EQ(requests[0].templateId, c.templateId);
+      if (c.asked == win32::ModalKind::MessageBox) {
+        EXPECT_EQ(requests[0].text, notConnected);
+        EXPECT_EQ(requests[0].type & MB_ICONMASK, UINT(MB_ICONWARNING));
+      }
+    }
+    CInstrument::CloseConnectedChannelsWindow();
+  }
+  canvas.SetTemplateState(0);
+  ConversionMode = 0;
+}
+
+TEST_F(DesignerPacers, ThePacersSoundSwitchesReachTheFileOnlyWhenTheScreenIsSaved) {
+  // Feedback off with the sound muted: the main program puts the mute
+  // right in the row as it loads; the designer leaves the row alone.
+  AddControl(2, 32);
+  AddRow<CRecPacer>(SuitePath(screen), [](CRecPacer& r) {
+    r.ControlID = 2;
+    r.TargetRate = 6.0;
+    r.AudioFeedback = false;
+    r.MuteSound = true;
+  });
+  AddControl(3, 32);
+  AddRow<CRecPacer>(SuitePath(screen), [](CRecPacer& r) {
+    r.ControlID = 3;
+    r.TargetRate = 6.0;
+    r.AudioFeedback = true;
+  });
+  Open();
+  CEditor& canvas = *run->Canvas();
+  struct Stored {
+    bool feedback, muted;
+  };
+  auto stored = [&canvas](int id) {
+    CRecPacer row(&canvas.ScreenDatabase());
+    EXPECT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+    CString criterion;
+    criterion.Format(u"ControlID = %d", id);
+    EXPECT_TRUE(row.Find(criterion));
+    return Stored{row.AudioFeedback != 0, row.MuteSound != 0};
+  };
+  EXPECT_TRUE(stored(2).muted) << "the load wrote nothing";
+  EXPECT_FALSE(canvas.IsModified());
+  // The sound dialog accepted without any sound turns the feedback off.
+  auto* pacer = Loaded<design::CPacerInstrument>(3);
+  ASSERT_NE(pacer, nullptr);
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CSoundSelect::IDD, [](HWND d) -> win32::ModalAnswer {
+    testsupport::ClickButton(d, IDOK);
+    return std::nullopt;
+  });
+  pacer->SendMessage(WM_COMMAND, 6006, 0);
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_TRUE(canvas.IsModified());
+  EXPECT_TRUE(stored(3).feedback) << "nothing written by the command";
+  ASSERT_TRUE(canvas.SaveScreen(true, u"Pace.scr"));
+  EXPECT_FALSE(stored(3).feedback) << "the save writes the switch";
+}
+
 TEST_F(DesignerPacers, ANewBeatPacerRunsTheThreeDefaultPhasesOnceItsSettingsAreAccepted) {
   Open();
   for (const bool accept : {false, true}) {
@@ -377,6 +507,75 @@ TEST_F(DesignerPacers, OneStimInstrumentAScreenAndItsDeletionEmptiesItsPictureGr
   ASSERT_TRUE(placed);
   EXPECT_EQ(made->m_channel, 120);
   EXPECT_FALSE(enabled());
+}
+
+// Template work sets the stimuli anew: a screen becoming a template keeps
+// only the instrument's protocol and look, and a template applied takes the
+// protocol of the channel it finds, with that protocol's stimuli in use.
+TEST_F(DesignerPacers, InTemplateWorkTheStimInstrumentTakesOnlyItsChannelsProtocol) {
+  AddFlashResponseChannel();
+  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+    r.VChannelNumber = 121;
+    r.AlgorithmID = 45;
+    r.OutputType = 7;
+    r.Description = u"Paired flashes";
+  });
+  AddRow<CRecAlgSettings>(SuitePath(root.ChannelSet()), [](CRecAlgSettings& r) {
+    r.VChannelNumber = 121;
+    r.Type = BYTE(kEPDual);
+  });
+  struct Case {
+    const char* what;
+    int templateState;
+    int storedChannel;
+    int channel, protocol;
+    std::array<int, kEPSlots> kinds;
+    bool modified;
+  };
+  const Case cases[] = {
+      {"a screen becoming a template", 1, 120, 0, kEPSingleGoNoGo, {-1, -1, -1, -1}, false},
+      {"a template applied", 2, 0, 121, kEPDual, {0, -1, 0, -1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen = root.AddScreen("Pace.scr");
+    AddRow<CRecEPInstrument>(SuitePath(screen), [&](CRecEPInstrument& r) {
+      r.ControlID = 2;
+      r.ChannelNumber = short(c.storedChannel);
+      r.ChannelDescription = c.storedChannel ? u"Flash response" : u"";
+      r.StimProtocolType = BYTE(kEPSingleGoNoGo);
+      r.StimTypeA1 = 2;
+      r.StimTypeA2 = 1;
+      r.VisualStimOptionA1 = 2;
+      r.StimDurationA1 = 0.75f;
+      r.DelayPeriod = 9.0f;
+    });
+    AddRow<CRecInputConnections>(SuitePath(screen), [](CRecInputConnections& r) {
+      r.ControlID = 2;
+      r.GroupNumber = 1;
+      r.AlgorithmID = 45;
+      r.ConnectionOption = 1;
+    });
+    Open();
+    CEditor& canvas = *run->Canvas();
+    ConversionMode = 1;
+    canvas.SetTemplateState(c.templateState);
+    auto* stim = new design::CEPInstrument(&canvas);
+    ASSERT_TRUE(canvas.PlaceInstrument(stim, 2, 10, 10, 200, 120, false)) << "the instrument stays";
+    EXPECT_EQ(stim->m_channel, c.channel);
+    EXPECT_EQ(stim->m_settings.protocolType, c.protocol);
+    std::array<int, kEPSlots> kinds{};
+    for (int i = 0; i < kEPSlots; ++i) kinds[i] = stim->m_settings.slots[i].stimType;
+    EXPECT_EQ(kinds, c.kinds);
+    const EPSettings fresh;
+    EXPECT_EQ(stim->m_settings.slots[kSlotA1].visualOption, fresh.slots[kSlotA1].visualOption);
+    EXPECT_EQ(stim->m_settings.slots[kSlotA1].pictureDuration, fresh.slots[kSlotA1].pictureDuration);
+    EXPECT_EQ(stim->m_settings.delay, fresh.delay);
+    EXPECT_EQ(canvas.IsModified(), c.modified);
+    canvas.SetTemplateState(0);
+    ConversionMode = 0;
+    run.reset();
+  }
 }
 
 TEST_F(DesignerPacers, TheStimSettingsAreAskedForInTheDesignersWordsUnlessATemplateIsBeingApplied) {

@@ -264,6 +264,12 @@ TEST_F(DesignerSettingsAndLissajous, InTemplateWorkTheSettingBecomesItsConnectio
     r.Description = u"Target level";
     r.Value = 7;
   });
+  AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) {
+    r.VChannelNumber = 110;
+    r.Type = 2;  // a band pass
+    r.LowCutoffFrequency = 8;
+    r.HighCutoffFrequency = 12;
+  });
   const CString screen = SuitePath(root.AddScreen("Values.scr"));
   using S = CSettingsInstrument;
   struct Case {
@@ -273,12 +279,13 @@ TEST_F(DesignerSettingsAndLissajous, InTemplateWorkTheSettingBecomesItsConnectio
     const char16_t* expectedDescription;
     std::vector<ConnectionRow> connections;
     int caption;
+    const char16_t* shown;  // with a template applied
   } cases[] = {
-      {4, 1, S::kConstant, 105, u"Relax", 0, u"", {{1, 5, 1}}, 668},
-      {5, 1, S::kGeneralConstant, 501, u"Target level", 0, u"", {{1, 0, 3}}, 6275},
-      {6, 1, S::kCutoffs, 199, u"Unknown", 0, u"", {}, 667},
-      {7, 2, S::kGeneralConstant, 0, u"", 501, u"Target level", {}, 6275},
-      {8, 2, S::kCutoffs, 0, u"", 110, u"Alpha filter", {{1, 19, 1}}, 667},
+      {4, 1, S::kConstant, 105, u"Relax", 0, u"", {{1, 5, 1}}, 668, u""},
+      {5, 1, S::kGeneralConstant, 501, u"Target level", 0, u"", {{1, 0, 3}}, 6275, u""},
+      {6, 1, S::kCutoffs, 199, u"Unknown", 0, u"", {}, 667, u""},
+      {7, 2, S::kGeneralConstant, 0, u"", 501, u"Target level", {}, 6275, u"Target level\r\n7.00"},
+      {8, 2, S::kCutoffs, 0, u"", 110, u"Alpha filter", {{1, 19, 1}}, 667, u"Alpha filter\r\nLCF = 8.0\r\nHCF = 12.0"},
   };
   for (const Case& c : cases) AddSettingsRow(screen, c.id, c.type, c.channel, c.description);
   AddRow<CRecInputConnections>(screen, [](CRecInputConnections& r) {
@@ -295,11 +302,12 @@ TEST_F(DesignerSettingsAndLissajous, InTemplateWorkTheSettingBecomesItsConnectio
     SCOPED_TRACE(c.id);
     canvas->SetTemplateState(c.templateState);
     auto* settings = new design::CSettingsInstrument(canvas);
-    ASSERT_TRUE(canvas->PlaceInstrument(settings, c.id, 10, 10 + 50 * c.id, 110, 40, false));
+    ASSERT_TRUE(canvas->PlaceInstrument(settings, c.id, 10, 10 + 70 * c.id, 110, 64, false));
     EXPECT_EQ(settings->ChannelNumber, c.expectedChannel);
     EXPECT_EQ(settings->Description, c.expectedDescription);
     EXPECT_EQ(InputConnectionsOf(canvas->ScreenDatabase(), c.id), c.connections);
-    EXPECT_EQ(settings->Text(), PanelsmithText(c.caption));
+    // A template applied shows what its new setting holds.
+    EXPECT_EQ(settings->Text(), c.templateState == 2 ? CString(c.shown) : PanelsmithText(c.caption));
   }
   EXPECT_TRUE(canvas->IsModified()) << "the template gave channels";
   canvas->SetTemplateState(0);

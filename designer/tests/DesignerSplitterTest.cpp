@@ -102,6 +102,12 @@ void HighlightFile(HWND dialog, const char16_t* name) {
   SendMessage(dialog, WM_COMMAND, MAKEWPARAM(SP::kFiles, LBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, SP::kFiles)));
 }
 
+// Ends a dialog a driver left open, as the user gives up.
+win32::ModalAnswer GiveUpIfOpenDialog(HWND d) {
+  CWnd* dialog = CWnd::FromHandlePermanent(d);
+  return dialog && dialog->ContinueModal() ? win32::ModalAnswer(IDCANCEL) : std::nullopt;
+}
+
 class DesignerSplitter : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -294,6 +300,79 @@ TEST_F(DesignerSplitter, VoicesMoveBetweenTheFreeListAndTheInputsAndArePreviewed
   EXPECT_EQ(band.InstrumentNameCh2, u"Alpha bar");
   EXPECT_EQ(band.InstrumentIDCh5, 4);
   band.Close();
+  run.RunToEnd();
+}
+
+// OK takes only a whole assignment: a file, and every input either with a
+// connection and voices or with neither; each refusal names what is missing
+// and keeps the dialog, and nothing is written before the last OK.
+TEST_F(DesignerSplitter, OkRefusesAFileOrInputLeftHalfSet) {
+  HeldRun run(u"Split.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->m_maxControlId = 4;
+  NameBars(*canvas);
+  auto numbered = [](int text, int input) {
+    CString shown;
+    shown.Format(PanelsmithText(text).GetString(), input);
+    return std::u16string(shown.GetString());
+  };
+  struct Step {
+    const char* what;
+    std::function<void(HWND)> act;
+    std::u16string refusal;  // empty: OK is taken
+  };
+  const std::vector<Step> steps = {
+      {"no file", [](HWND) {}, PanelsmithText(429).GetString()},
+      {"a file without inputs",
+       [](HWND d) {
+         HighlightFile(d, u"twelve.mid");
+         ClickButton(d, SP::kSelectFile);
+       },
+       PanelsmithText(430).GetString()},
+      {"input 3 connected without voices",
+       [](HWND d) {
+         SelectInput(d, 3);
+         ChooseConnection(d, 1);
+       },
+       numbered(442, 3)},
+      {"input 4 with voices but no connection",
+       [](HWND d) {
+         SelectVoices(d, SP::kFreeVoices, {0});
+         ClickButton(d, SP::kAddVoices);
+         SelectInput(d, 4);
+         SelectVoices(d, SP::kFreeVoices, {1, 2});
+         ClickButton(d, SP::kAddVoices);
+       },
+       numbered(444, 4)},
+      {"both inputs whole", [](HWND d) { ChooseConnection(d, 2); }, u""},
+  };
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  responder.OnDialog(SP::IDD, [&](HWND d) -> win32::ModalAnswer {
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      step.act(d);
+      const size_t before = responder.Requests().size();
+      ClickButton(d, IDOK);
+      const std::vector<win32::ModalRequest> requests = responder.Requests();
+      if (step.refusal.empty()) {
+        EXPECT_EQ(requests.size(), before) << "taken without a word";
+        break;
+      }
+      EXPECT_TRUE(StoredVoices(*canvas).empty()) << "nothing written yet";
+      if (requests.size() != before + 1) {
+        ADD_FAILURE() << "not refused";
+        return IDCANCEL;
+      }
+      EXPECT_EQ(requests.back().text, step.refusal);
+      EXPECT_EQ(requests.back().type & MB_ICONMASK, UINT(MB_ICONINFORMATION));
+    }
+    return GiveUpIfOpenDialog(d);
+  });
+  auto* splitter = new design::CSplitterInstrument(canvas);
+  ASSERT_TRUE(canvas->PlaceNewInstrument(splitter, CPoint(400, 10)));
+  EXPECT_EQ(StoredVoices(*canvas), (std::vector<std::pair<int, std::vector<int>>>{{3, {0}}, {4, {1, 2}}}));
   run.RunToEnd();
 }
 

@@ -7,6 +7,7 @@
 #include "datafiles/Folders.h"
 #include "datafiles/Formatting.h"
 #include "designer/CAboutDlg.h"
+#include "designer/CPanelsmithApp.h"
 #include "designer/DesignerCommandLine.h"
 #include "designer/ExchangeFile.h"
 #include "designer/PanelsmithTextNumbers.h"
@@ -64,6 +65,24 @@ TEST(DesignerStart, TheExchangeFileIsWrittenWholeOrNotAtAll) {
     for (size_t i = 0; i < c.units; ++i) ASSERT_EQ(bytes.substr(2 * i, 2), std::string("n\0", 2)) << c.units;
     EXPECT_EQ(bytes.substr(2 * c.units), std::string(520 - 2 * c.units, '\0')) << c.units;
   }
+}
+
+// OLE that will not start: the box says so under the program's own name,
+// as no language library gives the title yet, and the program ends.
+TEST(DesignerStart, OleThatWillNotStartIsToldUnderTheProgramsName) {
+  class CWithoutOle : public CPanelsmithApp {
+   protected:
+    HRESULT InitializeOle() override { return E_FAIL; }
+  };
+  CWithoutOle application;
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  EXPECT_FALSE(application.InitInstance());
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  const win32::ModalRequest box = responder.Requests()[0];
+  EXPECT_EQ(box.text, CPanelsmithApp::kOleFailedText);
+  EXPECT_EQ(box.caption, u"Panelsmith");
+  EXPECT_EQ(box.type & MB_ICONMASK, UINT(MB_ICONWARNING));
 }
 
 class DesignerStartFiles : public ::testing::Test {

@@ -9,17 +9,24 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "MenuLines.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
 #include "designer/design_time/CTextInstrument.h"
+#include "designer/design_time/DesignTimeMenu.h"
+#include "designer/CChannelSelect.h"
 #include "designer/CSelectComputationType.h"
 #include "designer/CSelectParent.h"
+#include "designer/CShowComputations.h"
+#include "dialogs/CSelectArrayItem.h"
 #include "designer/settings/CCounterSettings.h"
 #include "designer/settings/SettingsCanvas.h"
 #include "instruments/CInstrument.h"
+#include "instruments/CShowConnectedChannels.h"
 #include "instruments/tests/ScreenSupport.h"
 #include "instruments/ReviewState.h"
 #include "mfc/CComboBox.h"
+#include "win32/Utf.h"
 
 using namespace designertest;
 using testsupport::ClickButton;
@@ -75,6 +82,49 @@ class DesignerTextInstruments : public ::testing::Test {
       r.LogfonHeight = -16;
       r.LogfonFaceName = u"DejaVu Sans";
     });
+  }
+  // One instrument of each kind: prompts 1 and 8, the label 2, the
+  // read-out 3 and its child 7, the counters 4, 5 (target) and 6 (time
+  // above).
+  void AddEveryKind() {
+    using T = design::CTextInstrument;
+    for (int id : {1, 8}) {
+      AddText(id, T::kPrompt);
+      AddRow<CRecPromptInfo>(screen, [&](CRecPromptInfo& r) { r.ControlID = short(id); });
+    }
+    AddText(2, T::kLabel);
+    AddRow<CRecLabelInfo>(screen, [](CRecLabelInfo& r) {
+      r.ControlID = 2;
+      r.Text = u"Calm";
+    });
+    AddText(3, T::kNumeric);
+    AddRow<CRecNumericInfo>(screen, [](CRecNumericInfo& r) {
+      r.ControlID = 3;
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"EMG";
+    });
+    AddText(4, T::kCounter);
+    AddRow<CRecCounter>(screen, [](CRecCounter& r) {
+      r.ControlID = 4;
+      r.Name = u"Breaths";
+    });
+    AddText(5, T::kTargetCounter);
+    AddRow<CRecTargetCounter>(screen, [](CRecTargetCounter& r) {
+      r.ControlID = 5;
+      r.Name = u"Goal";
+      r.TargetValue = 10;
+    });
+    AddText(6, T::kTimeAbove);
+    AddRow<CRecTimeAboveCounter>(screen, [](CRecTimeAboveCounter& r) { r.ControlID = 6; });
+    AddText(7, T::kNumericChild);
+    AddRow<CRecNumericChild>(screen, [](CRecNumericChild& r) {
+      r.ControlID = 7;
+      r.ParentID = 3;
+      r.ParentDescription = u"EMG";
+    });
+  }
+  static design::CTextInstrument* TextOf(CEditor& canvas, int id) {
+    return dynamic_cast<design::CTextInstrument*>(canvas.FindInstrument(-1, id, true));
   }
   static bool PromptButtonEnabled(CEditor& canvas) {
     return canvas.InstrumentToolBar().GetToolBarCtrl().IsButtonEnabled(design::CTextInstrument::kPromptButton) != FALSE;
@@ -415,6 +465,225 @@ TEST_F(DesignerTextInstruments, TheAlignmentAndTransparencyCommandsChangeTheLabe
   label->SendMessage(WM_COMMAND, design::CTextInstrument::kDesignTransparent, 0);
   EXPECT_EQ(label->Transparent, 0);
   EXPECT_TRUE(canvas->IsModified());
+  run.RunToEnd();
+}
+
+// A text instrument's menu as its kind has it: the text, the settings,
+// the sound and the input items it offers, greyed where the kind has none.
+struct TextMenu {
+  std::string justify = "Justify {6011 Left (checked);6012 Center;6013 Right;}";
+  std::string textColor = "6000 Text Color";
+  std::string transparent = "6010 Transparent";
+  std::string background = "6001 Background Color";
+  std::string sound = "6006 Sound (greyed)";
+  std::string setText = "6009 Set Text (greyed)";
+  std::string settings = "6002 Instrument Settings (greyed)";
+  std::vector<std::string> inputs = {"6003 Set Channel (greyed)", "6004 Show Connected Channel (greyed)"};
+  std::string duplicate = "6020 Duplicate Instrument";
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines = {"6008 Font", justify, textColor, transparent, background, sound, "-",
+                                      setText, settings};
+    lines.insert(lines.end(), inputs.begin(), inputs.end());
+    lines.insert(lines.end(), {"-", "6007 Delete Instrument", duplicate});
+    return lines;
+  }
+};
+
+TEST_F(DesignerTextInstruments, EachKindsMenuOffersWhatTheKindHas) {
+  AddEveryKind();
+  HeldRun run(u"Texts.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  const std::string settings = "6002 Instrument Settings";
+  const std::vector<std::string> readOut = {"6003 Set Channel", "6004 Show Connected Channel"};
+  const std::vector<std::string> child = {"6003 Select Parent", "6004 Show Connected Instrument"};
+  struct Case {
+    const char* what;
+    int id;
+    int conversionMode, templateState;
+    bool splitter;
+    int transparent, align;
+    TextMenu menu;
+  } cases[] = {
+      {"a prompt beside another: no third", 1, 0, 0, false, 0, 0, {.duplicate = "6020 Duplicate Instrument (greyed)"}},
+      {"a label", 2, 0, 0, false, 0, 0,
+       {.setText = "6009 Set Text", .inputs = {"6003 Show Channel Description", "6004 Show Connected Channel (greyed)"}}},
+      {"a transparent label, centred", 2, 0, 0, false, 1, 1,
+       {.justify = "Justify {6011 Left;6012 Center (checked);6013 Right;}",
+        .transparent = "6010 Transparent (checked)",
+        .background = "6001 Background Color (greyed)",
+        .setText = "6009 Set Text",
+        .inputs = {"6003 Show Channel Description", "6004 Show Connected Channel (greyed)"}}},
+      {"a read-out", 3, 0, 0, false, 0, 0, {.settings = settings, .inputs = readOut}},
+      {"a counter", 4, 0, 0, false, 0, 0, {.settings = settings}},
+      {"a target counter", 5, 0, 0, false, 0, 0, {.sound = "6006 Sound", .settings = settings}},
+      {"a target counter beside a splitter", 5, 0, 0, true, 0, 0, {.settings = settings}},
+      {"a time-above counter", 6, 0, 0, false, 0, 0, {.sound = "6006 Sound", .settings = settings}},
+      {"a child", 7, 0, 0, false, 0, 0,
+       {.textColor = "6000 Text Color (greyed)", .sound = "6006 Refresh", .inputs = child}},
+      {"a child beside a splitter: its refresh stays", 7, 0, 0, true, 0, 0,
+       {.textColor = "6000 Text Color (greyed)", .sound = "6006 Refresh", .inputs = child}},
+      {"a read-out in a screen template", 3, 1, 0, false, 0, 0,
+       {.settings = settings, .inputs = {"6003 Select / Show Computatations"}}},
+      {"a child in a screen template", 7, 1, 0, false, 0, 0,
+       {.textColor = "6000 Text Color (greyed)", .sound = "6006 Refresh", .inputs = {"6003 Select / Show Parent"}}},
+      {"a label in a screen template: no input to show", 2, 1, 0, false, 0, 0,
+       {.setText = "6009 Set Text", .inputs = {}}},
+      {"a counter in a screen template", 4, 1, 0, false, 0, 0, {.settings = settings, .inputs = {}}},
+      {"a read-out while a template is applied", 3, 1, 2, false, 0, 0, {.settings = settings, .inputs = readOut}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    design::CTextInstrument* text = TextOf(*canvas, c.id);
+    ASSERT_NE(text, nullptr);
+    ConversionMode = c.conversionMode;
+    canvas->SetTemplateState(c.templateState);
+    TheReviewState().splitterPresent = c.splitter;
+    text->Transparent = c.transparent;
+    text->Align = c.align;
+    MenuRecorder menus(text);
+    text->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(text->m_hWnd), MAKELPARAM(300, 200));
+    text->Transparent = 0;
+    text->Align = 0;
+    ASSERT_EQ(menus.shown.size(), 1u);
+    EXPECT_EQ(menus.shown[0].lines, c.menu.Lines());
+  }
+  TheReviewState().splitterPresent = false;
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
+TEST_F(DesignerTextInstruments, SetChannelAsksEachKindForWhatItsInputIs) {
+  AddEveryKind();
+  HeldRun run(u"Texts.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  struct Case {
+    const char* what;
+    int id;
+    int conversionMode;
+    UINT dialog;
+  } cases[] = {
+      {"a child: its parent", 7, 0, CSelectParent::IDD},
+      {"a child in a screen template: its parent still", 7, 1, CSelectParent::IDD},
+      {"a read-out: its channel", 3, 0, CChannelSelect::IDD},
+      {"a label: its channel", 2, 0, CChannelSelect::IDD},
+      {"a read-out in a screen template: its computations, the sensors among them", 3, 1, CShowComputations::IDD},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConversionMode = c.conversionMode;
+    win32::ScriptedResponder responder;
+    LRESULT sensors = -1;
+    responder.OnDialog(CShowComputations::IDD, [&sensors](HWND d) -> win32::ModalAnswer {
+      sensors = SendDlgItemMessage(d, CShowComputations::kSensorList, LB_GETCOUNT, 0, 0);
+      return IDCANCEL;
+    });
+    responder.OnDialog(CSelectParent::IDD, IDCANCEL);
+    responder.OnDialog(CChannelSelect::IDD, IDCANCEL);
+    TextOf(*canvas, c.id)->SendMessage(WM_COMMAND, design::CTextInstrument::kDesignSetChannels, 0);
+    ASSERT_EQ(responder.Requests().size(), 1u);
+    EXPECT_EQ(responder.Requests()[0].templateId, c.dialog);
+    if (c.dialog == CShowComputations::IDD) EXPECT_EQ(sensors, CShowComputations::kSensorTypes);
+  }
+  ConversionMode = 0;
+
+  // The child's parent changed after its creation: the target counter, the
+  // one instrument before it with a threshold, is what it shows it is
+  // connected to.
+  design::CTextInstrument* child = TextOf(*canvas, 7);
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CSelectParent::IDD, [](HWND d) -> win32::ModalAnswer {
+    SendDlgItemMessage(d, CSelectParent::kParents, CB_SETCURSEL, 1, 0);
+    ClickButton(d, IDOK);
+    return std::nullopt;
+  });
+  child->SendMessage(WM_COMMAND, design::CTextInstrument::kDesignSetChannels, 0);
+  EXPECT_TRUE(canvas->IsModified());
+  child->SendMessage(WM_COMMAND, design::DesignTimeMenu::kShowConnected, 0);
+  CWnd* connections = TheReviewState().connectedChannelsWindow;
+  ASSERT_NE(connections, nullptr);
+  CString shown;
+  connections->GetDlgItemText(CShowConnectedChannels::kTextId, shown);
+  EXPECT_NE(std::u16string(shown.GetString()).find(u"Goal"), std::u16string::npos) << win32::ToUtf8(shown.GetString());
+  CInstrument::CloseConnectedChannelsWindow();
+  run.RunToEnd();
+}
+
+TEST_F(DesignerTextInstruments, ALabelWhoseTextIsBeingTypedIsNotDeleted) {
+  AddEveryKind();
+  HeldRun run(u"Texts.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  design::CTextInstrument* label = TextOf(*canvas, 2);
+  label->SendMessage(WM_COMMAND, design::CTextInstrument::kDesignSetText, 0);
+  EXPECT_EQ(::GetFocus(), label->TextControl.m_hWnd) << "\"Set Text\" puts the typing into the label";
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDYES);
+  EXPECT_TRUE(label->DeleteAtDesignTime());
+  EXPECT_TRUE(responder.Requests().empty()) << "not even asked";
+  EXPECT_EQ(canvas->FindInstrument(-1, 2, true), label);
+  run.RunToEnd();
+}
+
+// Selects a row of a list view, as a click would.
+void SelectRow(HWND dialog, int listId, int row) {
+  LVITEM state{};
+  state.stateMask = LVIS_SELECTED;
+  state.state = LVIS_SELECTED;
+  SendDlgItemMessage(dialog, listId, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+}
+
+// The canvas has no data: a read-out shows a zero with its decimals; a
+// label given an item of an array channel shows the channel and the item.
+TEST_F(DesignerTextInstruments, TheReadOutShowsItsDecimalsAndTheLabelItsChannelsItem) {
+  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+    r.VChannelNumber = 110;
+    r.AlgorithmID = 85;  // an array: items A, B and their difference
+    r.OutputType = 5;
+    r.Input1 = 1;
+    r.Description = u"Pair";
+  });
+  for (const auto& [id, precision] : {std::pair{3, 0}, std::pair{4, 3}}) {
+    AddText(id, design::CTextInstrument::kNumeric);
+    AddRow<CRecNumericInfo>(screen, [id = id, precision = precision](CRecNumericInfo& r) {
+      r.ControlID = short(id);
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"EMG";
+      r.Precision = BYTE(precision);
+    });
+  }
+  AddText(2, design::CTextInstrument::kLabel);
+  AddRow<CRecLabelInfo>(screen, [](CRecLabelInfo& r) {
+    r.ControlID = 2;
+    r.Text = u"Calm";
+  });
+  HeldRun run(u"Texts.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  const auto shown = [](design::CTextInstrument* text) {
+    CString value;
+    text->TextControl.GetWindowText(value);
+    return std::u16string(value.GetString());
+  };
+  EXPECT_EQ(shown(TextOf(*canvas, 3)), u"0");
+  EXPECT_EQ(shown(TextOf(*canvas, 4)), u"0.000");
+
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CChannelSelect::IDD, [](HWND d) -> win32::ModalAnswer {
+    SelectRow(d, CChannelSelect::kListId, 0);
+    testsupport::Click(d, IDOK);
+    return std::nullopt;
+  });
+  responder.OnDialog(CSelectArrayItem::IDD, [](HWND d) -> win32::ModalAnswer {
+    SelectRow(d, CSelectArrayItem::kListId, 1);
+    testsupport::Click(d, IDOK);
+    return std::nullopt;
+  });
+  design::CTextInstrument* label = TextOf(*canvas, 2);
+  label->SendMessage(WM_COMMAND, design::CTextInstrument::kDesignSetChannels, 0);
+  EXPECT_EQ(shown(label), u"Pair, B");
   run.RunToEnd();
 }
 

@@ -579,6 +579,74 @@ TEST_F(DesignerTimeFrequency, AnEventAverageNeedsOneEventWindowAndPreviewsItsAxe
   run.RunToEnd();
 }
 
+// A channel whose settings the set has no row for gives no event window:
+// the others' window is taken, and without any the average is not made,
+// quietly; a stored one whose channel left the set loads the same way.
+TEST_F(DesignerTimeFrequency, AnEventAverageTakesTheWindowOfTheChannelsWithSettings) {
+  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+    r.VChannelNumber = 105;
+    r.AlgorithmID = 19;
+    r.OutputType = 4;
+    r.Input1 = 1;
+    r.InputSamplingRate = 256;
+    r.Description = u"Average without settings";
+  });
+  AddRow<CRecSEAInstrument>(SuitePath(root.ScreensFolder() / "Frequencies.scr"), [](CRecSEAInstrument& r) {
+    r.ControlID = 5;
+    r.ChannelNumber = 150;  // no longer in the set
+    r.ChannelDescription = u"Gone";
+    r.ChannelNumber2 = 103;
+    r.ChannelDescription2 = u"Average A";
+    r.YMax = 10;
+  });
+  AddRow<CRecControlInfo>(SuitePath(root.ScreensFolder() / "Frequencies.scr"), [](CRecControlInfo& r) {
+    r.ControlID = 5;
+    r.Type = ::CSEAInstrument::kType;
+    r.Left = 10;
+    r.Top = 10;
+    r.Width = 300;
+    r.Height = 200;
+  });
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* stored = dynamic_cast<design::CSEAInstrument*>(canvas->FindInstrument(-1, 5, true));
+  ASSERT_NE(stored, nullptr) << "loaded with its other channel's window";
+  EXPECT_EQ(stored->XMin, -1.0);
+  EXPECT_EQ(stored->XMax, 2.0);
+  CString differ;
+  differ.Format(PanelsmithText(1234), u"V 3, V 5, V 7");
+  // The rows of the list: 103, 104, 105 and 107.
+  struct Case {
+    const char* what;
+    std::vector<int> rows;
+    bool made;
+    std::vector<std::u16string> boxes;
+  } cases[] = {
+      {"one with settings, one without", {0, 2}, true, {}},
+      {"only one without", {2}, false, {}},
+      {"the one without is listed among those that differ", {0, 2, 3}, false, {differ.GetString()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    AnswerAxes(responder, {c.rows, {}});
+    const size_t count = canvas->Instruments().size();
+    auto* average = new CReadSEA(canvas);
+    EXPECT_EQ(canvas->PlaceNewInstrument(average, CPoint(320, 10)), c.made);
+    EXPECT_EQ(canvas->Instruments().size(), count + (c.made ? 1 : 0));
+    std::vector<std::u16string> boxes;
+    for (const win32::ModalRequest& r : responder.Requests())
+      if (r.kind == win32::ModalKind::MessageBox) boxes.push_back(r.text);
+    EXPECT_EQ(boxes, c.boxes);
+    if (!c.made) continue;
+    EXPECT_EQ(average->XMin, -1.0);
+    EXPECT_EQ(average->XMax, 2.0);
+  }
+  run.RunToEnd();
+}
+
 TEST_F(DesignerTimeFrequency, AScreenBecomingATemplateKeepsOneConnectionPerComputationAndAxis) {
   const CString screen = SuitePath(root.ScreensFolder() / "Frequencies.scr");
   AddRow<CRecSEAInstrument>(screen, [](CRecSEAInstrument& r) {
@@ -833,6 +901,117 @@ TEST_F(DesignerTimeFrequency, ASpectrogramLoadsItsChannelsGridOrTheFixedOneWitho
   }
 }
 
+// A template applied gives a spectrogram saved without a channel the
+// channel its computation finds in the set: the top frequency it was saved
+// with is then held to that channel's half Nyquist frequency (125 Hz at
+// 500 samples a second), not to the fixed grid's 64 Hz.
+TEST_F(DesignerTimeFrequency, ASpectrogramOfAnAppliedTemplateKeepsItsTopWithinItsNewChannel) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Frequencies.scr");
+  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
+    r.ControlID = 1;
+    r.Type = ::CSTFTInstrument::kType;
+    r.Left = 10;
+    r.Top = 10;
+    r.Width = 300;
+    r.Height = 200;
+  });
+  AddRow<CRecSTFT>(screen, [](CRecSTFT& r) {
+    r.ControlID = 1;
+    r.AmplitudeMax = 100;
+    r.FrequencyMin = 2;
+    r.FrequencyMax = 200;
+    r.VisibleFrequencyMin = 10;
+    r.VisibleFrequencyMax = 190;
+    r.SignalMax = 10;
+  });
+  AddRow<CRecInputConnections>(screen, [](CRecInputConnections& r) {
+    r.ControlID = 1;
+    r.GroupNumber = 1;
+    r.AlgorithmID = 67;
+    r.ConnectionOption = 1;
+  });
+  SpectrogramLibrary library;
+  acq::SetComputationLibrary(&library);
+  {
+    HeldRun run(u"Frequencies.scr Home Set.chs 16");
+    CEditor* canvas = run.Canvas();
+    ASSERT_NE(canvas, nullptr);
+    // The screen loaded again, as a template applied to the set.
+    ConversionMode = 1;
+    canvas->SetTemplateState(2);
+    canvas->DeleteAllInstruments();
+    canvas->LoadScreenInstruments(false, true);
+    canvas->SetTemplateState(0);
+    ConversionMode = 0;
+    auto* spectrogram = dynamic_cast<design::CSTFTInstrument*>(canvas->FindInstrument(-1, 1, true));
+    ASSERT_NE(spectrogram, nullptr);
+    EXPECT_EQ(spectrogram->ChannelNumber, 161);
+    EXPECT_EQ(spectrogram->NyquistFrequency, 250.0);
+    EXPECT_EQ(spectrogram->FrequencyMax, 125.0);
+    EXPECT_EQ(spectrogram->VisibleFrequencyMax, 125.0);
+    EXPECT_TRUE(canvas->IsModified());
+    run.RunToEnd();
+  }
+  acq::SetComputationLibrary(nullptr);
+}
+
+// A channel whose input rate the set does not tell is reported, and the
+// spectrogram keeps the top frequency it was saved with rather than the
+// fixed grid's 64 Hz; its settings then take that top.
+TEST_F(DesignerTimeFrequency, ASpectrogramWithoutItsChannelsRateKeepsItsStoredTop) {
+  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+    r.VChannelNumber = 162;
+    r.AlgorithmID = 67;
+    r.OutputType = 6;
+    r.Input1 = 1;
+    r.Description = u"Spectrogram, no rate";
+  });
+  AddRow<CRecAlgSettings>(SuitePath(root.ChannelSet()), [](CRecAlgSettings& r) {
+    r.VChannelNumber = 162;
+    r.TimePeriod = 1.0f;
+  });
+  const CString screen = SuitePath(root.ScreensFolder() / "Frequencies.scr");
+  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
+    r.ControlID = 1;
+    r.Type = ::CSTFTInstrument::kType;
+    r.Left = 10;
+    r.Top = 10;
+    r.Width = 300;
+    r.Height = 200;
+  });
+  AddRow<CRecSTFT>(screen, [](CRecSTFT& r) {
+    r.ControlID = 1;
+    r.ChannelNumber = 162;
+    r.ChannelDescription = u"Spectrogram, no rate";
+    r.AmplitudeMax = 100;
+    r.FrequencyMin = 2;
+    r.FrequencyMax = 100;
+    r.VisibleFrequencyMin = 10;
+    r.VisibleFrequencyMax = 90;
+    r.SignalMax = 10;
+  });
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* spectrogram = dynamic_cast<design::CSTFTInstrument*>(canvas->FindInstrument(-1, 1, true));
+  ASSERT_NE(spectrogram, nullptr);
+  ASSERT_EQ(responder.Requests().size(), 1u) << "the set is reported as outdated";
+  EXPECT_NE(responder.Requests()[0].text.find(u"Home Set.chs"), std::u16string::npos);
+  EXPECT_EQ(spectrogram->FrequencyMax, 100.0);
+  EXPECT_EQ(spectrogram->VisibleFrequencyMax, 90.0);
+  EXPECT_EQ(spectrogram->VisibleFrequencyMin, 10.0);
+  responder.OnDialog(CSTFTSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+    testsupport::SetItem(d, CSTFTSettings::kFrequencyMax, u"100");
+    ClickButton(d, IDOK);
+    return GiveUpIfOpen(d);
+  });
+  EXPECT_TRUE(spectrogram->EditDesignSettings()) << "the stored top is within its settings' limit";
+  EXPECT_EQ(spectrogram->FrequencyMax, 100.0);
+  run.RunToEnd();
+}
+
 TEST_F(DesignerTimeFrequency, ASpectrogramMadeForATemplateTakesTheFixedGeometry) {
   HeldRun run(u"Frequencies.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
@@ -875,7 +1054,7 @@ TEST_F(DesignerTimeFrequency, ASpectrogramMadeForATemplateTakesTheFixedGeometry)
 // whatever their channels: each loses its channel, which becomes a
 // connection where the set knows its computation. Asked for their
 // computations again, they take no empty choice.
-TEST_F(DesignerTimeFrequency, SpectrogramsAndZScoresBecomingATemplateStayAndTheirReselectionNeedsAChoice) {
+TEST_F(DesignerTimeFrequency, SpectralInstrumentsBecomingATemplateStayAndTheirReselectionNeedsAChoice) {
   AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
     r.VChannelNumber = 171;
     r.AlgorithmID = 57;
@@ -896,9 +1075,24 @@ TEST_F(DesignerTimeFrequency, SpectrogramsAndZScoresBecomingATemplateStayAndThei
       {"a z-score table of a known computation", 4, ::CZScoreInstrument::kType, 171, {{1, 57, 1}}},
       {"a z-score table without a channel", 5, ::CZScoreInstrument::kType, 0, {}},
       {"a z-score table of a channel the set lacks", 6, ::CZScoreInstrument::kType, 199, {}},
+      {"a 3D spectrum of a known computation", 7, ::C3DInstrument::kType, 151, {{1, 1, 1}}},
+      {"a 3D spectrum without a channel", 8, ::C3DInstrument::kType, 0, {}},
+      {"a 3D spectrum of a channel the set lacks", 9, ::C3DInstrument::kType, 199, {}},
   };
   for (const Case& c : cases) {
-    if (c.type == ::CSTFTInstrument::kType)
+    if (c.type == ::C3DInstrument::kType)
+      AddRow<CRec3DSpectrum>(screen, [&](CRec3DSpectrum& r) {
+        r.ControlID = short(c.id);
+        r.ChannelNumber = short(c.channel);
+        r.ChannelDescription = u"Spectrum";
+        r.Option = 1;
+        r.ZMax = 100;
+        r.YMin = 0.5;
+        r.YMax = 40;
+        r.YMinVisible = 0.5;
+        r.YMaxVisible = 40;
+      });
+    else if (c.type == ::CSTFTInstrument::kType)
       AddRow<CRecSTFT>(screen, [&](CRecSTFT& r) {
         r.ControlID = short(c.id);
         r.ChannelNumber = short(c.channel);
@@ -925,6 +1119,8 @@ TEST_F(DesignerTimeFrequency, SpectrogramsAndZScoresBecomingATemplateStayAndThei
     SCOPED_TRACE(c.what);
     CInstrument* instrument = c.type == ::CSTFTInstrument::kType
                                   ? static_cast<CInstrument*>(new design::CSTFTInstrument(canvas))
+                              : c.type == ::C3DInstrument::kType
+                                  ? static_cast<CInstrument*>(new design::C3DInstrument(canvas))
                                   : static_cast<CInstrument*>(new design::CZScoreInstrument(canvas));
     {
       // A table whose stored channel the set lacks tells so as its window
@@ -952,6 +1148,95 @@ TEST_F(DesignerTimeFrequency, SpectrogramsAndZScoresBecomingATemplateStayAndThei
   }
   canvas->SetTemplateState(0);
   ConversionMode = 0;
+  run.RunToEnd();
+}
+
+// A template applied to a set gives the surface the channel the template's
+// computation finds there, and that channel's grid: its window (option 1,
+// half a hertz) and its rate (256: up to 64 Hz), not the template's.
+TEST_F(DesignerTimeFrequency, A3DSpectrumOfAnAppliedTemplateTakesItsNewChannelsGrid) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Frequencies.scr");
+  AddRow<CRec3DSpectrum>(screen, [](CRec3DSpectrum& r) {
+    r.ControlID = 3;
+    r.Option = 2;
+    r.ZMax = 100;
+    r.YMin = 0.5;
+    r.YMax = 300;
+    r.YMinVisible = 0.5;
+    r.YMaxVisible = 300;
+  });
+  AddRow<CRecInputConnections>(screen, [](CRecInputConnections& r) {
+    r.ControlID = 3;
+    r.GroupNumber = 1;
+    r.AlgorithmID = 1;
+    r.ConnectionOption = 1;
+  });
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ConversionMode = 1;
+  canvas->SetTemplateState(2);
+  auto* surface = new design::C3DInstrument(canvas);
+  ASSERT_TRUE(canvas->PlaceInstrument(surface, 3, 10, 10, 300, 200, false));
+  EXPECT_EQ(surface->m_channel, 151);
+  EXPECT_EQ(surface->m_option, 1);
+  EXPECT_EQ(surface->m_maximumFrequency, 64.0);
+  EXPECT_EQ(surface->m_binWidth, 0.5);
+  EXPECT_EQ(surface->m_yMax, 64.0) << "held to the new channel's limit";
+  EXPECT_EQ(surface->m_yMin, 0.5);
+  EXPECT_TRUE(canvas->IsModified());
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
+// A band spectrum of an applied template takes the window and rate of the
+// channel the template's computation finds (half a hertz at 256 samples a
+// second: up to 64 Hz), not the window the template was drawn with.
+TEST_F(DesignerTimeFrequency, ABandSpectrumOfAnAppliedTemplateTakesItsNewChannelsGrid) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Frequencies.scr");
+  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
+    r.ControlID = 4;
+    r.Type = ::CFFTInstrument::kType;
+    r.Left = 10;
+    r.Top = 10;
+    r.Width = 300;
+    r.Height = 200;
+  });
+  AddRow<CRecSpectrum>(screen, [](CRecSpectrum& r) {
+    r.ControlID = 4;
+    r.Option = 2;
+    r.YMax = 100;
+    r.XMin = 1;
+    r.XMax = 300;
+    r.XMinVisible = 1;
+    r.XMaxVisible = 300;
+    r.NumberOfBands = 1;
+  });
+  AddRow<CRecInputConnections>(screen, [](CRecInputConnections& r) {
+    r.ControlID = 4;
+    r.GroupNumber = 1;
+    r.AlgorithmID = 1;
+    r.ConnectionOption = 1;
+  });
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  // The screen loaded again, as a template applied to the set.
+  ConversionMode = 1;
+  canvas->SetTemplateState(2);
+  canvas->DeleteAllInstruments();
+  canvas->LoadScreenInstruments(false, true);
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
+  auto* spectrum = dynamic_cast<design::CFFTInstrument*>(canvas->FindInstrument(-1, 4, true));
+  ASSERT_NE(spectrum, nullptr);
+  EXPECT_EQ(spectrum->m_channel[0], 151);
+  EXPECT_EQ(spectrum->m_option, 1);
+  EXPECT_EQ(spectrum->m_maximumFrequency, 64.0);
+  EXPECT_EQ(spectrum->m_frequencyStep, 0.5);
+  EXPECT_EQ(spectrum->m_xMax, 64.0) << "held to the new channel's limit";
+  EXPECT_TRUE(canvas->IsModified());
   run.RunToEnd();
 }
 

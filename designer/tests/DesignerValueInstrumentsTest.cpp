@@ -3,6 +3,7 @@
 // instrument's settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,10 +12,13 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "MenuLines.h"
 #include "datafiles/ChannelLabels.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
 #include "designer/CChannelSelect.h"
+#include "designer/CShowComputations.h"
+#include "designer/design_time/C3DInstrument.h"
 #include "designer/design_time/CBargraphInstrument.h"
 #include "designer/design_time/CBarChildInstrument.h"
 #include "designer/design_time/CGrowingShapeInstrument.h"
@@ -399,6 +403,79 @@ TEST_F(DesignerValueInstruments, ABarGraphCannotGoWhileAnotherIsInhibitedByIt) {
   run.RunToEnd();
 }
 
+// The sound dialog's switch is the instrument's until the screen is saved:
+// a new instrument has no row to write it to (no "cannot find control
+// record" box), and a stored one's row keeps the old switch meanwhile.
+TEST_F(DesignerValueInstruments, TheSoundCommandKeepsItsSwitchForTheSave) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Values.scr");
+  PlaceInRow(1, ::CPercentageInstrument::kType);
+  AddRow<CRecPercentage>(screen, [](CRecPercentage& r) {
+    r.ControlID = 1;
+    r.YMax = 100.0;
+    r.AudioFeedback = true;
+  });
+  PlaceInRow(2, ::CBargraphInstrument::kType);
+  AddRow<CRecBargraph>(screen, [](CRecBargraph& r) {
+    r.ControlID = 2;
+    r.ChannelNumber = 1;
+    r.YMax = 100;
+    r.AudioFeedback = true;
+  });
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* fresh = new CChosenBar(canvas, 105, u"Alpha");
+  ASSERT_TRUE(canvas->PlaceNewInstrument(fresh, CPoint(400, 10)));
+  fresh->m_audioFeedback = true;
+  auto storedIn = [canvas](auto& row, int id) -> bool {
+    EXPECT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+    CString criterion;
+    criterion.Format(u"ControlID = %d", id);
+    EXPECT_TRUE(row.Find(criterion));
+    return row.AudioFeedback != 0;
+  };
+  auto stored = [&](int id) -> bool {
+    if (id == 1) {
+      CRecPercentage row(&canvas->ScreenDatabase());
+      return storedIn(row, id);
+    }
+    CRecBargraph row(&canvas->ScreenDatabase());
+    return storedIn(row, id);
+  };
+  struct Case {
+    const char* what;
+    CInstrument* instrument;
+    int storedId;  // 0: a new instrument without a row
+  };
+  const Case cases[] = {
+      {"a stored percentage", canvas->FindInstrument(-1, 1, true), 1},
+      {"a stored bar graph", canvas->FindInstrument(-1, 2, true), 2},
+      {"a new bar graph", fresh, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.instrument, nullptr);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    responder.OnDialog(CSoundSelect::IDD, [](HWND d) -> win32::ModalAnswer {
+      ClickButton(d, IDOK);  // no sound chosen: the feedback goes off
+      return std::nullopt;
+    });
+    c.instrument->SendMessage(WM_COMMAND, 6006, 0);
+    ASSERT_EQ(responder.Requests().size(), 1u) << "the sound dialog and nothing else";
+    EXPECT_EQ(responder.Requests()[0].templateId, UINT(CSoundSelect::IDD));
+    EXPECT_FALSE(c.instrument->m_audioFeedback);
+    if (c.storedId) EXPECT_TRUE(stored(c.storedId)) << "the row waits for the save";
+  }
+  EXPECT_TRUE(canvas->IsModified());
+  win32::ScriptedResponder saving;
+  saving.OnMessageBox(u"", IDOK);
+  ASSERT_TRUE(canvas->SaveScreen(true, u"Values.scr"));
+  EXPECT_FALSE(stored(1));
+  EXPECT_FALSE(stored(2));
+  run.RunToEnd();
+}
+
 TEST_F(DesignerValueInstruments, TheBarGraphsSettingsCommandTakesTheDialogsThreshold) {
   HeldRun run(u"Values.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
@@ -550,6 +627,61 @@ TEST_F(DesignerValueInstruments, APercentageLoadsTheCalculationTypeItWasDesigned
   run.RunToEnd();
 }
 
+// "Select / Show Computations" of a template: a value instrument offers the
+// sensor types beside the computations, a spectrum the computations only,
+// and neither takes an empty choice.
+TEST_F(DesignerValueInstruments, TemplateComputationsOfferSensorsForValuesAndNeedAChoice) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Values.scr");
+  PlaceInRow(1, ::CPercentageInstrument::kType);
+  AddRow<CRecPercentage>(screen, [](CRecPercentage& r) {
+    r.ControlID = 1;
+    r.YMax = 100.0;
+    r.Name = u"Share";
+  });
+  PlaceInRow(2, ::C3DInstrument::kType);
+  AddRow<CRec3DSpectrum>(screen, [](CRec3DSpectrum& r) {
+    r.ControlID = 2;
+    r.ZMax = 100;
+    r.YMin = 1;
+    r.YMax = 64;
+    r.YMinVisible = 1;
+    r.YMaxVisible = 64;
+  });
+  win32::ScriptedResponder loading;
+  loading.OnMessageBox(u"", IDOK);
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ConversionMode = 1;
+  canvas->SetTemplateState(1);
+  struct Case {
+    const char* what;
+    int id;
+    int sensorsListed;
+  };
+  for (const Case& c : {Case{"a percentage", 1, CShowComputations::kSensorTypes}, Case{"a 3D spectrum", 2, 0}}) {
+    SCOPED_TRACE(c.what);
+    CInstrument* instrument = canvas->FindInstrument(-1, c.id, true);
+    ASSERT_NE(instrument, nullptr);
+    win32::ScriptedResponder responder;
+    int listed = -1;
+    responder.OnMessageBox(u"Select at least one Computation or Sensor Type", IDOK);
+    responder.OnDialog(CShowComputations::IDD, [&listed](HWND dialog) -> win32::ModalAnswer {
+      listed = int(SendDlgItemMessage(dialog, CShowComputations::kSensorList, LB_GETCOUNT, 0, 0));
+      ::SendMessage(dialog, WM_COMMAND, IDOK, 0);  // nothing chosen
+      return IDCANCEL;
+    });
+    instrument->SendMessage(WM_COMMAND, 6003, 0);
+    EXPECT_EQ(listed, c.sensorsListed);
+    ASSERT_EQ(responder.Requests().size(), 2u) << "the computations and their refusal of no choice";
+    EXPECT_EQ(responder.Requests()[1].kind, win32::ModalKind::MessageBox);
+    EXPECT_FALSE(canvas->IsModified());
+  }
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
 // A child bar placed on the canvas that follows the given parent.
 class CFollowingChild : public design::CBarChildInstrument {
  public:
@@ -585,6 +717,41 @@ TEST_F(DesignerValueInstruments, AChildBarNeedsAnEarlierParentAndKeepsItFromGoin
   EXPECT_FALSE(bar->DeleteAtDesignTime());
   EXPECT_EQ(TheReviewState().currentInstrument, child);
   EXPECT_NE(canvas->FindInstrument(-1, bar->m_controlId, true), nullptr);
+  run.RunToEnd();
+}
+
+// A child bar shows its parent's value: its menu has no channel to set and
+// no scaling of its own, but its own large font, which the command toggles.
+TEST_F(DesignerValueInstruments, AChildBarsMenuOffersNoChannelButItsLargeFont) {
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* bar = new CChosenBar(canvas, 5, u"EMG");
+  ASSERT_TRUE(canvas->PlaceNewInstrument(bar, CPoint(10, 10)));
+  auto* child = new CFollowingChild(canvas, bar->m_controlId);
+  ASSERT_TRUE(canvas->PlaceNewInstrument(child, CPoint(200, 10)));
+  auto menuOf = [child] {
+    MenuRecorder menus(child);
+    child->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(child->m_hWnd), MAKELPARAM(300, 200));
+    return menus.shown.empty() ? std::vector<std::string>{} : menus.shown[0].lines;
+  };
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(menuOf(), (Lines{"6001 Background Color", "6000 Default Signal Color(s)", "6002 Instrument Settings",
+                             "6006 Refresh", "8590 Large Font", "-", "6004 Show Connected Channel(s)", "-",
+                             "6007 Delete Instrument", "6020 Duplicate Instrument"}));
+  child->SendMessage(WM_COMMAND, 8590, 0);
+  EXPECT_TRUE(child->m_largeFont);
+  EXPECT_TRUE(canvas->IsModified());
+  const Lines checked = menuOf();
+  EXPECT_NE(std::find(checked.begin(), checked.end(), "8590 Large Font (checked)"), checked.end());
+  ConversionMode = 1;
+  canvas->SetTemplateState(1);
+  EXPECT_EQ(menuOf(), (Lines{"6001 Background Color", "6000 Default Signal Color(s)", "6002 Instrument Settings",
+                             "6006 Refresh", "8590 Large Font (checked)", "-", "6007 Delete Instrument",
+                             "6020 Duplicate Instrument"}))
+      << "template editing leaves no empty section";
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
   run.RunToEnd();
 }
 

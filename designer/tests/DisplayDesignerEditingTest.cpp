@@ -3,7 +3,8 @@
 // larger, fits the screen, drags and sizes an instrument and saves the
 // screen under a typed name, and the file and its picture show the
 // instrument where it was left; the user copies an instrument to where the
-// canvas was clicked and duplicates it beside itself.
+// canvas was clicked and duplicates it beside itself, and types into a
+// label, whose arrow keys then move the caret and not the label.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,8 +19,10 @@
 #include "DesignerRun.h"
 #include "DesignerUser.h"
 #include "XvfbServer.h"
+#include "designer/design_time/CTextInstrument.h"
 #include "display/DisplayHost.h"
 #include "instruments/CInstrument.h"
+#include "win32/Utf.h"
 
 using namespace designertest;
 
@@ -195,6 +198,35 @@ TEST_F(DisplayDesignerEditing, ACopyGoesWhereTheCanvasWasClickedAndADuplicateBes
       << "the duplicate reaches beyond the original";
   EXPECT_EQ(shown(CPoint(original.left + 4, original.bottom - 4)), kLabelWhite) << "the original's corner";
   EXPECT_EQ(shown(original.BottomRight() + CSize(16, 16)), kEditedScreenBlue);
+  run.RunToEnd();
+}
+
+// "Set Text" on the label's menu, the text typed on: the arrow keys move
+// the caret within it, and the label stays where it stood.
+TEST_F(DisplayDesignerEditing, ALabelWhoseTextIsTypedStaysWhereItIsUnderTheArrowKeys) {
+  const fs::path screen = root.AddScreen("Typed.scr", {100, 100, 900, 700});
+  AddLabel(screen);
+  HeldRun run(u"Typed.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_TRUE(ShownOnScreen(canvas));
+  auto* label = dynamic_cast<design::CTextInstrument*>(canvas->FindInstrument(-1, 1, true));
+  ASSERT_NE(label, nullptr);
+  const CRect before = ScreenRectOf(label);
+  const auto typed = [label] {
+    CString text;
+    label->TextControl.GetWindowText(text);
+    return text;
+  };
+  // The label chosen, then "Set Text": the eighth line of its menu, the
+  // separator passed over.
+  ASSERT_TRUE(Step([&] { return User::Click(before.CenterPoint()) && User::Click(before.CenterPoint(), 3) &&
+                                User::AwaitMenu() && User::Keys("Down Down Down Down Down Down Down Return"); },
+                   [&] { return label->IsEditingText(); }))
+      << "the label takes the typing";
+  ASSERT_TRUE(Step([&] { return User::Keys("End") && User::Type("ed") && User::Keys("Left Left") && User::Type("!"); },
+                   [&] { return typed() == u"Relax!ed"; }))
+      << win32::ToUtf8(typed().GetString());
+  EXPECT_EQ(ScreenRectOf(label), before) << "the arrows moved the caret, not the label";
   run.RunToEnd();
 }
 
