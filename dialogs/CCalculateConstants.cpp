@@ -13,6 +13,7 @@
 #include "db/SettingsRecords.h"
 #include "dialogs/CInputString.h"
 #include "dialogs/DialogParts.h"
+#include "dialogs/ListScrollRepaint.h"
 #include "scripts/ThresholdSearch.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/MessageMap.h"
@@ -63,6 +64,7 @@ CString Formatted(int textNumber, const CString& insert) {
 BEGIN_MESSAGE_MAP(CCalculateConstants, CDialog)
   ON_NOTIFY(NM_DBLCLK, CCalculateConstants::kListId, &CCalculateConstants::OnListDoubleClick)
   ON_BN_CLICKED(CCalculateConstants::kCalculateId, &CCalculateConstants::OnCalculate)
+  ON_WM_VSCROLL()
   ON_MESSAGE(WM_HELP, &CCalculateConstants::OnHelpRequest)
 END_MESSAGE_MAP()
 
@@ -90,6 +92,7 @@ BOOL CCalculateConstants::OnInitDialog() {
   list_.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES | LVS_EX_GRIDLINES);
   const std::pair<int, int> columns[] = {{349, 60}, {1025, 180}, {624, 104}, {625, 104}, {626, 104}};
   for (int i = 0; i < 5; ++i) list_.InsertColumn(i, LoadLangString(columns[i].first), LVCFMT_LEFT, columns[i].second);
+  SubclassListForRepaint(list_, *this);
   // Nothing to calculate: the dialog ends as if confirmed, having stored nothing.
   if (!FillList()) EndDialog(IDOK);
   return TRUE;
@@ -266,5 +269,7 @@ void CCalculateConstants::RestoreUnsavedThresholds() {
   if (!originalThresholds_.empty()) m_pProtocol->ReprocessToCurrentTime();
   originalThresholds_.clear();
 }
+
+void CCalculateConstants::OnVScroll(UINT, UINT, CScrollBar*) { RepaintAtOnce(*this); }
 
 LRESULT CCalculateConstants::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, 72); }

@@ -32,6 +32,8 @@ class CCalculateConstants : public CDialog {
   void OnCancel() override;
   afx_msg void OnListDoubleClick(NMHDR* notice, LRESULT* result);
   afx_msg void OnCalculate();
+  // The list scrolled: the whole dialog is drawn anew at once.
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   afx_msg LRESULT OnHelpRequest(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 

@@ -4,6 +4,7 @@
 
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/SessionValues.h"
 #include "db/CADORecordset.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
@@ -162,9 +163,9 @@ std::array<int, 4> CCheckEncoderType::TakeSettingsRow() {
   if (!CADORecordset::OpenTableChecked(&row, false)) return stored;
   doNotShow_.SetCheck(mode_ != kSessionOpening && !row.ShowVerificationOnStart ? BST_CHECKED : BST_UNCHECKED);
   if (mode_ == kSessionOpening) {
-    const auto model = short(session.channelSetEncoderModel);
+    const auto model = short(g_nCurrentEncoderID);
     row.NumberOfEncoders = session.sessionEncoderCount;
-    row.EncoderProtocolID = session.sessionEncoderProtocol;
+    row.EncoderProtocolID = g_nCurrentEncoderProtocol;
     row.ChannelSetEncoderID = model;
     for (int i = 0; i < session.sessionEncoderCount && i < 4; ++i) EncoderIdColumn(row, i) = model;
     row.Update();
@@ -240,8 +241,8 @@ void CCheckEncoderType::OnOK() {
     row.ShowVerificationOnStart = ask;
     session.confirmEncoderTypes = ask;
     row.NumberOfEncoders = session.sessionEncoderCount;
-    row.EncoderProtocolID = session.sessionEncoderProtocol;
-    row.ChannelSetEncoderID = session.channelSetEncoderModel;
+    row.EncoderProtocolID = g_nCurrentEncoderProtocol;
+    row.ChannelSetEncoderID = g_nCurrentEncoderID;
     for (int i = 0; i < 4; ++i) {
       const int model = i == 0 || i < session.sessionEncoderCount ? SelectedModel(i) : -1;
       EncoderIdColumn(row, i) = short(model);

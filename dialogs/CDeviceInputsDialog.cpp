@@ -96,8 +96,8 @@ void CDeviceInputsDialog::SetAutoZeroAll(float seconds) {
   for (int row = 0; row < m_list.GetItemCount(); ++row) device.SetAutoZero(DeviceIndexOf(row), seconds);
 }
 
-bool CDeviceInputsDialog::CheckInputsAndClose() {
-  if (!CheckEncoderInputsConnected(m_hWnd, m_bReplacedInputsReported, nullptr)) return false;
+bool CDeviceInputsDialog::CheckInputsAndClose(ISessionChannelSet* channels) {
+  if (!CheckEncoderInputsConnected(m_hWnd, m_bReplacedInputsReported, channels)) return false;
   CloseDatabase();
   return true;
 }

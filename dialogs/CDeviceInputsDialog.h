@@ -9,6 +9,8 @@
 #include "mfc/CDialog.h"
 #include "mfc/CListCtrl.h"
 
+class ISessionChannelSet;
+
 class CDeviceInputsDialog : public CDialog {
  public:
   static constexpr int kInstructionId = 8248;
@@ -43,7 +45,9 @@ class CDeviceInputsDialog : public CDialog {
   void SetAutoZeroAll(float seconds);
   // The inputs the set needs must have their sensors back before the
   // dialog closes; then the channel set is let go.
-  bool CheckInputsAndClose();
+  // With the session's channels, each input's own device channel is asked
+  // for its sensor.
+  bool CheckInputsAndClose(ISessionChannelSet* channels = nullptr);
   void CloseDatabase();
 
   static CString OffsetText(float offset);

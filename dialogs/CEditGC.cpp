@@ -17,6 +17,7 @@
 #include "db/ScreenRecords.h"
 #include "dialogs/CInputString.h"
 #include "dialogs/DialogParts.h"
+#include "dialogs/ListScrollRepaint.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/MessageMap.h"
 #include "win32/DialogTemplate.h"
@@ -49,6 +50,7 @@ void RegisterEditGCTemplate() {
 BEGIN_MESSAGE_MAP(CEditGC, CDialog)
   ON_NOTIFY(NM_CLICK, CEditGC::kListId, &CEditGC::OnListClick)
   ON_NOTIFY(NM_DBLCLK, CEditGC::kListId, &CEditGC::OnListDoubleClick)
+  ON_WM_VSCROLL()
   ON_MESSAGE(WM_HELP, &CEditGC::OnHelpRequest)
 END_MESSAGE_MAP()
 
@@ -72,6 +74,7 @@ BOOL CEditGC::OnInitDialog() {
   list_.InsertColumn(0, LoadLangString(297), LVCFMT_LEFT, 70);
   list_.InsertColumn(1, LoadLangString(1025), LVCFMT_LEFT, 278);
   list_.InsertColumn(2, LoadLangString(336), LVCFMT_RIGHT, 60);
+  SubclassListForRepaint(list_, *this);
   if (!FillList()) EndDialog(IDCANCEL);
   return TRUE;
 }
@@ -167,5 +170,7 @@ void CEditGC::EditRow(int row) {
 void CEditGC::OnOK() { EndDialog(m_bChanged ? IDOK : IDCANCEL); }
 
 void CEditGC::OnCancel() { EndDialog(m_bChanged ? IDOK : IDCANCEL); }
+
+void CEditGC::OnVScroll(UINT, UINT, CScrollBar*) { RepaintAtOnce(*this); }
 
 LRESULT CEditGC::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, 89); }

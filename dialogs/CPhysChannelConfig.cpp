@@ -150,7 +150,7 @@ BOOL CPhysChannelConfig::OnInitDialog() {
   return TRUE;
 }
 
-void CPhysChannelConfig::OnVScroll(UINT, UINT, CScrollBar*) { RepaintList(m_list); }
+void CPhysChannelConfig::OnVScroll(UINT, UINT, CScrollBar*) { RepaintAtOnce(m_list); }
 
 bool CPhysChannelConfig::IdentifiesSensors() const {
   return std::find(std::begin(kIdentifyingProtocols), std::end(kIdentifyingProtocols), g_nCurrentEncoderProtocol) !=

@@ -533,10 +533,7 @@ void CPreScript::OnSelchangeVoicePromptList() {
 
 void CPreScript::OnIncludeArrayItems() { FillStatisticsChannelList(); }
 
-void CPreScript::OnVScroll(UINT, UINT, CScrollBar*) {
-  Invalidate(TRUE);
-  UpdateWindow();
-}
+void CPreScript::OnVScroll(UINT, UINT, CScrollBar*) { RepaintAtOnce(*this); }
 
 LRESULT CPreScript::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, kHelpContext); }
 

@@ -117,7 +117,7 @@ BOOL CSensorLocations::OnInitDialog() {
   return TRUE;
 }
 
-void CSensorLocations::OnVScroll(UINT, UINT, CScrollBar*) { RepaintList(m_list); }
+void CSensorLocations::OnVScroll(UINT, UINT, CScrollBar*) { RepaintAtOnce(m_list); }
 
 void CSensorLocations::FillBoxes() {
   for (const TCHAR* position : kEegPositions) m_eegBox.AddString(position);

@@ -115,7 +115,7 @@ void CSessionSensorLocations::CentreOnScreen() {
   MoveWindow((width - own.Width()) / 2, (height - own.Height()) / 2, own.Width(), own.Height());
 }
 
-void CSessionSensorLocations::OnVScroll(UINT, UINT, CScrollBar*) { RepaintList(m_list); }
+void CSessionSensorLocations::OnVScroll(UINT, UINT, CScrollBar*) { RepaintAtOnce(m_list); }
 
 void CSessionSensorLocations::OnCancel() { OnClose(); }
 

@@ -126,7 +126,7 @@ BOOL CSetCriterions::OnInitDialog() {
   return TRUE;
 }
 
-void CSetCriterions::OnVScroll(UINT, UINT, CScrollBar*) { RepaintList(m_list); }
+void CSetCriterions::OnVScroll(UINT, UINT, CScrollBar*) { RepaintAtOnce(m_list); }
 
 bool CSetCriterions::Load() {
   const CString setName = Program().m_strCurrentChannelSetFile;

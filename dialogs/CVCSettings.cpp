@@ -24,6 +24,7 @@
 #include "dialogs/CNeuroGuideProcessingSettings.h"
 #include "dialogs/CNonEditableSettings.h"
 #include "dialogs/DialogParts.h"
+#include "dialogs/ListScrollRepaint.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/MessageMap.h"
 #include "win32/DialogTemplate.h"
@@ -183,6 +184,7 @@ BEGIN_MESSAGE_MAP(CVCSettings, CDialog)
   ON_EN_KILLFOCUS(CVCSettings::kEdit5, &CVCSettings::OnBandEditLeft)
   ON_WM_CLOSE()
   ON_WM_TIMER()
+  ON_WM_VSCROLL()
   ON_MESSAGE(WM_HELP, &CVCSettings::OnHelpRequest)
 END_MESSAGE_MAP()
 
@@ -230,6 +232,7 @@ BOOL CVCSettings::OnInitDialog() {
   m_list.ModifyStyle(0, LVS_SINGLESEL);
   m_list.InsertColumn(0, LoadLangString(297), LVCFMT_LEFT, 66);
   m_list.InsertColumn(1, LoadLangString(1025), LVCFMT_LEFT, 193);
+  SubclassListForRepaint(m_list, *this);
   if (!FillList()) {
     CloseOriginalChannelSet();
     EndDialog(IDCANCEL);
@@ -242,6 +245,9 @@ BOOL CVCSettings::OnInitDialog() {
   m_bInitDone = true;
   return TRUE;
 }
+
+// The whole editor is drawn anew at once whenever its list scrolls.
+void CVCSettings::OnVScroll(UINT, UINT, CScrollBar*) { RepaintAtOnce(*this); }
 
 bool CVCSettings::OpenWorkingSettings() {
   if (!OpenDataFile(m_database, g_strDataRoot + _T("\\SettingsTemp.dat"))) {

@@ -79,6 +79,7 @@ class CVCSettings : public CDialog {
   afx_msg void OnAlgorithmSettings();
   afx_msg void OnClose();
   afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   afx_msg LRESULT OnHelpRequest(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 

@@ -21,7 +21,7 @@ void SubclassListForRepaint(CListCtrl& list, CWnd& dialog) {
   ::SetProp(list.m_hWnd, kOwnProcedure, reinterpret_cast<HANDLE>(own));
 }
 
-void RepaintList(CListCtrl& list) {
-  list.Invalidate(TRUE);
-  list.UpdateWindow();
+void RepaintAtOnce(CWnd& window) {
+  window.Invalidate(TRUE);
+  window.UpdateWindow();
 }

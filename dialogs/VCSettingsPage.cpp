@@ -335,7 +335,9 @@ bool CVCSettings::BuildGroupPage(const TVirtChannelSettings& block) {
 
 // The running set's values go into the controls the page shows.
 void CVCSettings::ShowLiveValues(const TVirtChannelSettings& loaded) {
-  if (g_bODMultiSetting && IsReviewing() &&
+  // A reviewed session whose recorded changes are in use shows each
+  // channel as the changes left it at the review position.
+  if (RecordedSettingsInUse() && !g_bSuppressSettingsReplay && IsReviewing() &&
       (m_nOpenMode == kFromSession || m_nOpenMode == kFromPausedSession)) {
     ReplaySettingsChangesUntil(*m_pChannelSet, m_dReplayTime);
   }

@@ -172,7 +172,7 @@ void CExportData::PrepareControls() {
     for (int id : {kRangeHint, kExportEvents, kUseDefinedAreas}) ShowControl(id, false);
   } else if (m_nSessionCount == 1) {
     CString hint;
-    hint.Format(LoadLangString(413), m_strSessionDuration.GetString());
+    hint.Format(WithTimeTextForm(LoadLangString(413)), m_strSessionDuration.GetString());
     SetDlgItemText(kRangeHint, hint);
   } else {
     ShowControl(kRangeHint, false);
@@ -463,7 +463,8 @@ bool CExportData::ValidateTimeRange() {
   else if (m_dStartTime > m_dSessionDuration || m_dEndTime > m_dSessionDuration)
     fault = 420;
   if (fault == 0) return true;
-  ShowWarningMessageId(m_hWnd, fault);
+  // The time texts ask for the form the range's edits show.
+  ShowAppMessage(m_hWnd, WithTimeTextForm(LoadLangString(fault)), MB_OK | MB_ICONWARNING);
   return false;
 }
 

@@ -113,7 +113,9 @@ bool CExportData::RunExport() {
     rate = channel ? channel->rate : 0;
   }
   CString path;
-  if (!AskTextExportFileName(m_hWnd, path)) return false;
+  // Several sessions are written each under the chosen name and its date.
+  const int namedSession = m_nSessionCount == 1 ? g_nCurrentSessionID : 0;
+  if (!AskTextExportFileName(m_hWnd, path, SessionFileName(g_nCurrentClientID, namedSession))) return false;
   m_nOutputRate = int(rate);
   if (Checked(kUseDefinedAreas) || m_nSessionCount > 1) path = WithoutExtension(path);
   m_strOutputPath = path;
@@ -394,7 +396,7 @@ class CExportData::ChannelTextRun {
     if (timeColumn) text.Format(_T("%.11f%c"), double(time), separator);
     for (size_t i = 0; i < cells.size(); ++i) {
       CString cell;
-      if (cells[i]) cell.Format(_T("%.3f"), double(*cells[i]));
+      if (cells[i]) cell = ExportValueText(*cells[i]);
       values += cell;
       text += cell;
       if (i + 1 < cells.size()) text += separator;
@@ -448,9 +450,7 @@ class CExportData::ChannelTextRun {
         const double time = t + (d.m_nExportMode == kModeIntervals ? k + 1 : k) / rate;
         row.Format(_T("%.6f%c"), time, separator);
       }
-      CString value;
-      value.Format(_T("%.3f\n"), double(channel.data[k]));
-      WriteExportText(row + value);
+      WriteExportText(row + ExportValueText(channel.data[k]) + _T("\n"));
     }
   }
 

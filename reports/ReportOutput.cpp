@@ -6,12 +6,19 @@
 #include "datafiles/TextNumbers.h"
 #include "reports/CReportFactory.h"
 #include "reports/CXmlDocument.h"
+#include "reports/IDocBuilder.h"
 #include "reports/ReportFiles.h"
+#include "win32/Locale.h"
 
 namespace {
 
 constexpr int kFontSize = 10;
-constexpr int kLetter = 1;
+
+// The paper of the user's locale: Letter where it prints on Letter, A4
+// elsewhere (a Spanish clinic's printer holds A4).
+int LocalePaper() {
+  return win32::LocaleInfo(LOCALE_IPAPERSIZE) == u"1" ? QZRReports::IDocBuilder::kLetter : QZRReports::IDocBuilder::kA4;
+}
 
 bool HtmlOutput() { return g_AcquisitionConfig.ReportFormat == kOutputHtml; }
 
@@ -46,7 +53,7 @@ bool RenderReportDocumentInto(int reportType, CXmlDocument& document, const CStr
   QZRReports::CReportFactory* factory = GetReportFactory();
   const CString path = folder + (html ? _T("REPORT.HTML") : _T("REPORT.PDF"));
   factory->BuildReport(reportType, &document, kFontSize,
-                       html ? QZRReports::CReportFactory::kHtml : QZRReports::CReportFactory::kPdf, kLetter,
+                       html ? QZRReports::CReportFactory::kHtml : QZRReports::CReportFactory::kPdf, LocalePaper(),
                        Orientation(reportType, html), std::u16string(path.GetString()));
   if (!html) DeleteFilesWithExtension(folder, _T("tmp"));
   factory->OpenReport();

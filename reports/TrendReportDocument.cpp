@@ -1,8 +1,11 @@
 #include "reports/TrendReportDocument.h"
 
+#include <algorithm>
+
 #include "com/VariantT.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
+#include "gdi/Gdi.h"
 #include "mfc/COleDateTime.h"
 #include "reports/CWordBookmark.h"
 #include "reports/CWordColumn.h"
@@ -41,6 +44,33 @@ std::vector<CString> Captions(const std::vector<TrendColumn>& columns) {
 }
 
 float FirstColumnWidth(CWordTable& table) { return CWordColumn(CWordColumns(table.GetColumns()).GetFirst()).GetWidth(); }
+
+// The width in points of the longest word of a heading in the templates'
+// table text (10-point Liberation Sans at most), with the cell's margins
+// (5.4 points a side) and a point to spare: a column narrower than that
+// splits the word.
+float WidestWordWidth(const CString& heading) {
+  constexpr int kPixelsPerPoint = 4;  // measured at 288 pixels to the inch
+  constexpr float kMargins = 2 * 5.4f + 1.0f;
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HFONT font = CreateFont(-10 * kPixelsPerPoint, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                                _T("Liberation Sans"));
+  const HGDIOBJ old = SelectObject(dc, font);
+  int widest = 0;
+  for (int start = 0; start < heading.GetLength();) {
+    int end = heading.Find(_T(' '), start);
+    if (end < 0) end = heading.GetLength();
+    SIZE size{};
+    if (end > start && GetTextExtentPoint32(dc, heading.GetString() + start, end - start, &size))
+      widest = std::max(widest, static_cast<int>(size.cx));
+    start = end + 1;
+  }
+  SelectObject(dc, old);
+  DeleteObject(font);
+  DeleteDC(dc);
+  return static_cast<float>(widest) / kPixelsPerPoint + kMargins;
+}
 
 }  // namespace
 
@@ -138,9 +168,14 @@ void TrendReportDocument::AddStatistics(const std::vector<TrendRow>& rows, int d
   CWordTable table = AddFilledTable(_T("STATISTICS"), columns, cells, _T("StatTableCaption"), _T("StatTable"));
   if (!m_word) return;
   // The five statistics share what the description leaves of the width
-  // the word processor gave the six columns.
-  const float share = (6 * FirstColumnWidth(table) - kStatisticsDescriptionWidth) / 5;
-  SetWordColumnWidths(table, {kStatisticsDescriptionWidth, share, share, share, share, share});
+  // the word processor gave the six columns; but each is as wide as the
+  // longest word of any of their headings ("Variabilidad"), so that no
+  // heading splits inside a word, and the description gives up the rest.
+  const float total = 6 * FirstColumnWidth(table);
+  float share = (total - kStatisticsDescriptionWidth) / 5;
+  for (size_t c = 1; c < columns.size(); ++c) share = std::max(share, WidestWordWidth(columns[c].caption));
+  const float description = total - 5 * share;
+  SetWordColumnWidths(table, {description, share, share, share, share, share});
 }
 
 void TrendReportDocument::AddPoints(const std::vector<TrendRow>& rows) {

@@ -1,5 +1,8 @@
 #include "review/CSetODStatistics.h"
 
+#include <map>
+#include <utility>
+
 #include "datafiles/ChannelLabels.h"
 #include "datafiles/ChannelSetQueries.h"
 #include "datafiles/DataFileCheck.h"
@@ -272,7 +275,11 @@ bool CSetODStatistics::WriteSet(const CString& path, const CString& reportedName
   try {
     database.BeginTrans();
     rows.Open(CADORecordset::openQuery, SetQuery(review), false);
+    // A statistic marked again keeps the trend colour it had (a favourite's,
+    // or one the user chose): its trend lines stay in it.
+    std::map<std::pair<int, int>, int> colours;
     while (rows.GetRecordCount() > 0 && !rows.IsEOF()) {
+      colours[{rows.VirtualChannelNumber, rows.ItemIndex}] = rows.TrendColor;
       rows.Delete();
       rows.MoveNext();
     }
@@ -283,6 +290,8 @@ bool CSetODStatistics::WriteSet(const CString& path, const CString& reportedName
       rows.Review = review ? TRUE : FALSE;
       rows.AlgorithmID = short(statistic.algorithm);
       rows.ItemIndex = short(statistic.item);
+      if (const auto kept = colours.find({statistic.channel, statistic.item}); kept != colours.end())
+        rows.TrendColor = kept->second;
       rows.Update();
     }
     rows.Close();

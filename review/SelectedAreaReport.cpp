@@ -110,27 +110,29 @@ void WriteWordAreaList(SessionReportState& state, CListCtrl& list, int areaCount
 }
 
 // Word: every statistics table has a column per area of a full table, also
-// the last one; the first table goes to its bookmarks, the others after the
+// the last one; a table is full at six areas, or at all of them when fewer
+// fit in one. The first table goes to its bookmarks, the others after the
 // document's end.
 void WriteWordStatisticsTables(SessionReportState& state, CListCtrl& list, int areaCount, int statisticColumns) {
-  const int tables = (areaCount + kAreasPerTable - 1) / kAreasPerTable;
+  const int perTable = std::min(areaCount, kAreasPerTable);
+  const int tables = perTable > 0 ? (areaCount + perTable - 1) / perTable : 0;
   for (int number = 0; number < tables; ++number) {
-    const int first = number * kAreasPerTable;
-    const int last = std::min(areaCount, first + kAreasPerTable);
+    const int first = number * perTable;
+    const int last = std::min(areaCount, first + perTable);
     std::vector<CString> heading{LoadLangString(539)};
-    for (int area = first; area < first + kAreasPerTable; ++area)
+    for (int area = first; area < first + perTable; ++area)
       heading.push_back(area < last ? LoadLangString(1061) + _T(" ") + FormatNumber(area + 1) : CString());
     std::vector<std::vector<CString>> rows;
     for (int column = kFixedColumns; column < kFixedColumns + statisticColumns; ++column) {
       std::vector<CString> cells{HeaderText(list, column)};
-      for (int area = first; area < first + kAreasPerTable; ++area)
+      for (int area = first; area < first + perTable; ++area)
         cells.push_back(area < last ? list.GetItemText(area, column) : CString());
       rows.push_back(std::move(cells));
     }
     CWordTable table = number == 0 ? WriteWordReportTable(state.wordApplication, state.wordDocument, _T("TableCaption"),
                                                           _T("Table"), heading, rows)
                                    : WriteWordReportTableAtEnd(state.wordDocument, heading, rows);
-    SetAreaStatisticsColumnWidths(table, kAreasPerTable);
+    SetAreaStatisticsColumnWidths(table, perTable);
   }
 }
 

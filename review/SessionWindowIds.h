@@ -117,12 +117,19 @@ enum Control : int {
   kJumpSpin = 5013,
 };
 
-// Timers of the run: the review-or-replay question after a save, and the
-// deferred save of a script stopped early (also the end of a notice).
+// Timers of the run: the reload after the screen designer, the
+// review-or-replay question after a save, and the deferred save of a script
+// stopped early (also the end of a notice).
+inline constexpr unsigned kReloadTimer = 1;
+inline constexpr unsigned kReloadTimerDelay = 100;
 inline constexpr unsigned kReviewQuestionTimer = 2;
 inline constexpr unsigned kDeferredSaveTimer = 3;
 // The screen designer's end is polled with timer 5.
 inline constexpr unsigned kDesignerTimer = 5;
+// A live window looks for a balance platform to calibrate once, just after
+// it has been created and shown.
+inline constexpr unsigned kCreationTimer = 8;
+inline constexpr unsigned kCreationTimerDelay = 300;
 
 // Panes of the status bar: notices, the session time, the last marker.
 inline constexpr int kStatusPane = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "acquisition/CChannelSet.h"
+#include "datafiles/SessionChannelSet.h"
 #include "datafiles/ChannelLabels.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
@@ -381,5 +382,5 @@ LRESULT CImpedanceChecking::OnHelpRequest(WPARAM, LPARAM lParam) {
 
 // Close only once the inputs the set needs have their sensors back.
 void CImpedanceChecking::OnOK() {
-  if (CheckInputsAndClose()) CDialog::OnOK();
+  if (CheckInputsAndClose(dynamic_cast<ISessionChannelSet*>(&m_channelSet))) CDialog::OnOK();
 }

@@ -60,6 +60,9 @@ CMainFrame::CMainFrame(CWnd* launcher, bool openDisplay, int sessionMode, int* c
   // A review or replay the launcher opens again right after a recording
   // offers another recording when it closes.
   m_bReviewAfterLive = m_bReplayOptionC;
+  // A review applies the session's own rejection rules when it asks for
+  // them.
+  m_bAllowAutoRejection = sessionMode == kSessionReview;
   // The program-wide state of a new session.
   ReviewState& review = TheReviewState();
   review.sessionMode = sessionMode;
@@ -108,7 +111,6 @@ CMainFrame::~CMainFrame() {
   WriteSettingsRow();
 }
 
-bool CMainFrame::s_bStartDvdPaused = false;
 bool CMainFrame::s_bReprocessing = false;
 
 CMainFrame* CMainFrame::Current() { return g_sessionWindow; }
@@ -311,6 +313,10 @@ bool CMainFrame::ReadRecordingForReview(double duration) {
 bool CMainFrame::FillReviewBuffers(double duration) {
   if (!m_channelSet.ResizeConsumers(duration)) return false;
   m_channelSet.SeekTo(0.0, true);
+  // The recording is processed from its start afresh: the filters and the
+  // virtual channels (the statistics' running figures among them) take in
+  // this reading alone, not an earlier one's end before it.
+  m_channelSet.ResetAllProcessing();
   // The buffers keep what was read: review reads them by time, without
   // the swaps of a delivery.
   while (m_channelSet.AcquireBlock(true, false) == 0) {

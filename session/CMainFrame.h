@@ -52,6 +52,7 @@ class CRecPhysChan;
 class CRecSessions;
 class CRecStepDurations;
 class CRecVCSettings;
+class CSettingsInstrument;
 struct ScreenComponents;
 class SessionToolBarImages;
 class CWarningDlg;
@@ -74,7 +75,6 @@ struct SessionWindowGlobals {
   DWORD lastLoadCheck = 0;         // milliseconds of the system timer
   CInstrument* lastScaleInstrument = nullptr;
   CInstrument* currentDvdInstrument = nullptr;
-  bool suppressSettingsReplay = false;
   bool showSettingsEvents = false;  // events of type 11 take part in stepping
   float stimulusSeed = 0.0f;        // set by the evoked-potential instrument as it starts
 };
@@ -162,6 +162,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // activities for a script session), so that every instrument shows it
   // computed anew; the view comes back to the time it showed.
   void RecomputeReview();
+  void ReplayRecordingFromStart();
   // An open-display recording replayed once through the processing behind
   // the progress box, with the segments when there are any; with false the
   // statistics lists are read again first. The statistics items take the
@@ -390,7 +391,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void OnOffset();
   void OnZero();
   void OnPlatformCalibration();
-  bool RunDeviceInputsDialog(CDeviceInputsDialog& dialog);
+  void CalibratePlatformAtStart();
+  bool RunDeviceInputsDialog(CDeviceInputsDialog& dialog, ISessionChannelSet* channels = nullptr);
   // Sensor locations: edited in a modal dialog, looked up in one window of
   // their own per session window.
   void OnSensorLocations();
@@ -423,6 +425,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool FreezeOn() override { return m_bFrozen; }
   void SetEarlyEndingDisplay(bool on) override { m_bEarlyEndingDisplay = on; }
   void ShowSessionClock(bool on) override { m_bShowSessionClock = on; }
+  CString StepEndHint() const;
   void ResetDisplay() override { ResetInstruments(); }
   void LeavePausedDisplay(bool flag) override;
   void ResetFreeze() override;
@@ -463,11 +466,12 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // Run state beside m_bRunning, m_bPaused, m_bFrozen, m_bStopped (the
   // session ended), m_bBusy and m_dStopTime.
   bool m_bAutoPaused = false;       // the last pause came from the period end
-  bool m_bStartPaused = false;      // the start-paused option
+  bool m_bStartedPaused = false;    // Start paused the session by the start option
   bool m_bDeferredSave = false;     // timer 3 runs the save
   bool m_bReviewFollows = false;    // closing to review or replay the session
   bool m_bReviewAfterLive = false;  // a review opened right after a recording
   bool m_bAllowAutoRejection = false;
+  bool m_bInternetCheckedAfterConversion = false;
   bool m_bFitToActivity = false;  // the time frame follows the script's activities
   bool m_bFitToSession = false;   // the time frame shows the whole recording
   bool m_bDataLoss = false;  // an encoder stopped sending during the session
@@ -475,7 +479,6 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   double m_dNextPauseTime = 0.0;
   int m_nCurrentActivityIndex = 0;
   int m_nReplaySpeed = 1000;
-  int m_nOpenDisplayStatistics = 0;
   int m_nMarkerCounter = 0;
   CString m_strDefaultStatusText;
   CString m_strStatusTexts[5];  // what each status pane shows
@@ -506,8 +509,22 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool StartAcquisitionRun();
   bool StartAcquisitionThread(double endTime, bool withEndTime, bool resetVirtualChannels);
   static void PauseAudioOutput(bool paused);
-  // 0 go on, 1 cancelled or the encoders could not be opened again (after
-  // text 843): the caller closes the window.
+  // A step's voice still playing when the run ends is cut off with it.
+  static void StopPromptSound();
+  // The synchronisation of a session's two encoders of the families that
+  // have it, checked and, while the user asks to retry, the devices brought
+  // up again: go on (synchronised, or without), stop the request, or close
+  // the window (cancelled, or the encoders not had again after text 843).
+  enum class EncoderSync { kGoOn, kStop, kClose };
+  EncoderSync SynchroniseEncoders(bool checkAfterReconnect);
+  // A retry, and the new start after a data loss of several encoders: the
+  // bridge freed with the devices and the calibration, loaded again for the
+  // session's devices, then the encoders opened again.
+  EncoderSync ReconnectForSynchronisation();
+  // The channel set's encoders opened again; text 843 when they cannot be.
+  EncoderSync ConnectEncodersAgain();
+  // 0 go on, 1 cancelled or the encoders could not be had again: the
+  // caller closes the window. A reconnection is not checked again.
   int ResyncEncodersPrompt();
   bool PrepareSessionFolder();
   void UpdateSessionButtonsAfterStop();
@@ -774,6 +791,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   CConnectionInstrument* ActiveConnectionLink();
   void PollScreenDesigner();
   void ReloadScreensAfterDesigner();
+  void FinishReloadAfterDesigner();
   void TakeSavedScreenName(const CString& name);
   CString DesignerScreenName() const;
   // What the screens need once the designer changed them
@@ -838,9 +856,12 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // (none): opened for it outside review (text 2272 once when it cannot
   // be), parked in the session window without one.
   void ShowScreenDvd(CInstrument* dvd);
-  // The DVD at Start: shown in its instrument, and playing unless the
-  // session starts with the DVD paused.
+  // The DVD at Start: shown in its instrument and playing, whichever start
+  // option holds (the second keeps the session paused meanwhile).
   void StartSessionDvd();
+  // The start option "start the DVD but pause the session": the session
+  // stands paused at its beginning while the disc plays.
+  void HoldSessionAtStart();
   // Opens the DVD player when there is none; a failure is told once.
   void OpenDvdPlayerOnce();
   bool m_bDvdErrorShown = false;
@@ -873,7 +894,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool m_bInstructionStepMark = false;
   bool m_bShowWhilePaused = false;
   bool m_bEarlyEndingDisplay = false;
-  bool m_bShowSessionClock = false;
+  bool m_bShowSessionClock = true;
   int m_nSeededVirtChannel = 0;
   double m_dActivityEnd = 0.0;
   CString m_strStepLabel;
@@ -1009,6 +1030,10 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool m_bHasAVSyncEntries = false;
   bool m_bBloodPressureUnitUsed = false;
   bool m_bScreenShown = false;
+  // The statistics the session defines (the open-display rows of the
+  // mode, or the script's): counted when the window is made, again when
+  // the open-display statistics are chosen anew, and read by the stop, the
+  // reports and the statistics commands.
   int m_nStatisticsCount = 0;
   bool m_bAutoPauseArmed = false;
   bool m_bMultipleEEG = false;
@@ -1024,11 +1049,12 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // with an impedance check, with zeroing, with an offset check.
   bool m_bChannelSetFeatures[5] = {};
   bool m_bVideoSoundAvailable = false;
+  // Whether the session has a sound for its videos, and the Video Sound item
+  // greyed or checked by it.
+  void SetVideoSoundItem();
   short m_nEncoderIds[4] = {-1, -1, -1, -1};
-  // Program-wide: the choice to start the DVD with the session paused, and
-  // the reprocessing of stored sessions, during which their stored setting
-  // changes are not applied.
-  static bool s_bStartDvdPaused;
+  // Program-wide: the reprocessing of stored sessions, during which their
+  // stored setting changes are not applied.
   static bool s_bReprocessing;
   // The sound library's version as an old installation would report it;
   // 0 asks the library.
@@ -1049,7 +1075,6 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool HasEvokedPotentialGenerator() const;
   bool OpenEventLabels();
   void ApplyStoredOffsets(CRecPhysChan& emg, const TChannelOffsetRecord& stored);
-  void SetVideoSoundItem();
   void ReleaseSoundSystem();
   void AdaptOptionsMenu(CMenu& options);
   // "Start Options" of the Options menu: offered with a DVD instrument and
@@ -1072,6 +1097,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void ShowReviewedScreen();
   void ApplyScreenTimeFrame();
   bool PrepareScreenInstruments();
+  void GiveFrequencyRange(CSettingsInstrument& instrument);
   void SetVcEditable(CInstrument& instrument, CRecVCSettings& vcSettings);
   void EnableShownGenerators(CRecVCSettings& vcSettings);
   SessionScreen* FindSessionScreen(const CString& name);

@@ -169,6 +169,7 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
   BuildAudioCdMenu();
   TheCpuLoadMeter().Open();
   m_bInitialised = true;
+  if (InLiveSession()) SetTimer(kCreationTimer, kCreationTimerDelay, nullptr);
   return 0;
 }
 

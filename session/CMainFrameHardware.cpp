@@ -15,6 +15,7 @@
 #include "session/CImpedanceChecking.h"
 #include "session/CMainFrame.h"
 #include "session/CVivuVezizudoCalibration.h"
+#include "session/SessionDevices.h"
 
 namespace {
 
@@ -67,20 +68,30 @@ void CMainFrame::OnEncoderTypeVerification() {
   dialog.DoModal();
 }
 
+// Offered while the session's sensors have a calibration to take: the
+// calibration object exists and its free editing or a scheme covers a
+// sensor of the channel set.
 void CMainFrame::OnUpdateCalibration(CCmdUI* cmdUI) {
+  const SessionDeviceState& devices = TheSessionDeviceState();
   cmdUI->Enable(TheReviewState().sessionMode == kSessionLive && (!m_bRunning || m_bPaused) &&
+                devices.calibrationCreated && devices.calibrationFlag &&
                 acq::Acquisition().m_deviceFunctions.QuerySensorCalibration != nullptr);
 }
 
+// Only the encoders of protocols 2 and 3 tell their type to be confirmed.
 void CMainFrame::OnUpdateEncoderTypeVerification(CCmdUI* cmdUI) {
-  cmdUI->Enable(TheReviewState().sessionMode == kSessionLive && !m_bRunning);
+  const int protocol = g_nCurrentEncoderProtocol;
+  cmdUI->Enable(TheReviewState().sessionMode == kSessionLive && !m_bRunning && (protocol == 2 || protocol == 3));
 }
 
 // The notice of inputs replaced by constants is shown once per window,
 // whichever dialog shows it first. False when the inputs the set needs
 // miss a sensor, so the dialog did not run.
-bool CMainFrame::RunDeviceInputsDialog(CDeviceInputsDialog& dialog) {
-  if (!CheckEncoderInputsConnected(m_hWnd, m_bExcludedInputsNoticeShown, nullptr)) return false;
+// The impedance check asks each of the session's own device channels for
+// its sensor; the offset and zero tests check the inputs before the
+// session's channels are asked.
+bool CMainFrame::RunDeviceInputsDialog(CDeviceInputsDialog& dialog, ISessionChannelSet* channels) {
+  if (!CheckEncoderInputsConnected(m_hWnd, m_bExcludedInputsNoticeShown, channels)) return false;
   dialog.m_bReplacedInputsReported = m_bExcludedInputsNoticeShown;
   dialog.DoModal();
   m_bExcludedInputsNoticeShown = dialog.m_bReplacedInputsReported;
@@ -98,16 +109,20 @@ void CMainFrame::OnZero() {
   if (RunDeviceInputsDialog(dialog)) ApplyStoredChannelOffsets();
 }
 
-// Both dialogs set the device's automatic zeroing and read its offsets.
+// Both dialogs set the device's automatic zeroing and read its offsets;
+// each is offered only when a sensor of the channel set takes its test.
 void CMainFrame::OnUpdateDeviceInputs(CCmdUI* cmdUI) {
+  constexpr size_t kZeroableSensor = 3;
+  constexpr size_t kOffsetSensor = 4;
   const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
-  cmdUI->Enable(TheReviewState().sessionMode == kSessionLive && (!m_bRunning || m_bPaused) && table.SetAutoZero &&
-                table.GetChannelOffset);
+  const bool tested = m_bChannelSetFeatures[cmdUI->m_nID == sessionwnd::kZero ? kZeroableSensor : kOffsetSensor];
+  cmdUI->Enable(TheReviewState().sessionMode == kSessionLive && (!m_bRunning || m_bPaused) && tested &&
+                table.SetAutoZero && table.GetChannelOffset);
 }
 
 void CMainFrame::OnImpedance() {
   CImpedanceChecking dialog(this, m_channelSet);
-  RunDeviceInputsDialog(dialog);
+  RunDeviceInputsDialog(dialog, &m_channelSet);
 }
 
 // The sensors are checked before a run or during a pause, never while it
@@ -122,6 +137,14 @@ void CMainFrame::OnUpdateImpedance(CCmdUI* cmdUI) {
 void CMainFrame::OnPlatformCalibration() {
   CVivuVezizudoCalibration dialog(this);
   dialog.DoModal();
+}
+
+// A balance platform is calibrated before the session starts: the window
+// opens the calibration once by itself when the platform answers.
+void CMainFrame::CalibratePlatformAtStart() {
+  const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
+  if (!table.IsBalancePlatformPresent || !table.IsBalancePlatformPresent()) return;
+  SendMessage(WM_COMMAND, sessionwnd::kPlatformCalibration, 0);
 }
 
 void CMainFrame::OnUpdatePlatformCalibration(CCmdUI* cmdUI) {

@@ -211,7 +211,7 @@ void CMainFrame::SyncSessionTime() {
   if (!m_bInitialised) return;
   const double time =
       TheReviewState().sessionMode == kSessionReview ? GetReplayTime() : m_channelSet.GetSessionTime();
-  if (!TheSessionWindowGlobals().suppressSettingsReplay) ReplaySettingsChangesUntil(m_channelSet, time);
+  if (!g_bSuppressSettingsReplay) ReplaySettingsChangesUntil(m_channelSet, time);
 }
 
 int CMainFrame::SampleStatisticItems() {

@@ -173,7 +173,7 @@ void CMainFrame::AdaptStartOptions(CMenu& options, bool dvdDriveFound) {
     m_bStartOptionsSet = false;
     return;
   }
-  m_bStartOptionsSet = s_bStartDvdPaused;
+  m_bStartOptionsSet = GlobalOptions.StartOption != 0;
   options.EnableMenuItem(kStartOptions, MF_BYPOSITION | MF_ENABLED);
   options.CheckMenuRadioItem(kStartDvdAndSession, kStartDvdPauseSession,
                              m_bStartOptionsSet ? kStartDvdPauseSession : kStartDvdAndSession, MF_BYCOMMAND);

@@ -18,6 +18,7 @@
 #include "db/ScreenRecords.h"
 #include "db/SettingsRecords.h"
 #include "instruments/CInstrument.h"
+#include "instruments/CSettingsInstrument.h"
 #include "instruments/ReviewState.h"
 #include "scripts/CProtocol.h"
 #include "scripts/ScriptRunValues.h"
@@ -186,6 +187,21 @@ void CMainFrame::ApplyScreenTimeFrame() {
                              MF_BYCOMMAND);
 }
 
+// The filter editor a settings instrument opens offers a filter's cut-offs
+// up to a quarter of the channel's rate, and a band's edges over the bins
+// of the spectrum the band is taken from, in steps of their width.
+void CMainFrame::GiveFrequencyRange(CSettingsInstrument& instrument) {
+  const int channel = instrument.ChannelNumber;
+  if (instrument.SettingsType == CSettingsInstrument::kCutoffs) {
+    instrument.FrequencyLimit = m_channelSet.GetChannelRate(channel) / 4;
+  } else if (instrument.SettingsType == CSettingsInstrument::kBandEdges) {
+    double binWidth = 0.0;
+    instrument.FrequencyLimit = m_channelSet.GetSpectrumBins(channel, binWidth);
+    // Without a spectrum the instrument keeps the step it worked out.
+    if (binWidth > 0.0) instrument.SetFrequencyStep(binWidth);
+  }
+}
+
 // The instruments of the loaded screen: those hidden at its first show, the
 // channel of its stimulus, its inputs registered for delivery and whether
 // each may edit its virtual channel's settings.
@@ -205,6 +221,7 @@ bool CMainFrame::PrepareScreenInstruments() {
       HideInstrument(instrument->m_controlId);
       instrument->ShowWindow(SW_HIDE);
     }
+    if (type == CSettingsInstrument::kType) GiveFrequencyRange(*static_cast<CSettingsInstrument*>(instrument));
     if (CurrentSessionMode() != kSessionReview && type == kEvokedPotentialType)
       m_nEPChannel = instrument->GetChannelNumber();
   }

@@ -124,6 +124,8 @@ void CMainFrame::PlayPromptSound(const CString& voice) {
   PlaySound(path, nullptr, SND_ASYNC);
 }
 
+void CMainFrame::StopPromptSound() { PlaySound(nullptr, nullptr, 0); }
+
 void CMainFrame::SetStatusPane3(const CString& text) {
   if (m_wndStatusBar.m_hWnd) m_wndStatusBar.SetPaneText(kStatusPromptPane, text);
 }

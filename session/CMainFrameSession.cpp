@@ -77,9 +77,15 @@ void CMainFrame::UpdateCaption(const CString& suffix) {
 void CMainFrame::RestoreCaption() { SetWindowText(m_strCaption); }
 
 bool CMainFrame::LoadSessionIntoWindow() {
-  // A replay or review right after its recording keeps the inputs the
-  // recording replaced; any other stored session starts without.
-  if (CurrentSessionMode() != kSessionLive && !m_bLaunchOptionC) ClearReplacedInputs();
+  // A live session replaces at most the encoders' inputs the session start
+  // listed: the entries past them end the list. A replay or review right
+  // after its recording keeps the inputs the recording replaced; any other
+  // stored session starts without.
+  if (CurrentSessionMode() == kSessionLive) {
+    for (int i = kMaxReplacedInputs; i < kReplacedInputEntries; ++i) g_ReplacedInputs[i].nChannel = -1;
+  } else if (!m_bLaunchOptionC) {
+    ClearReplacedInputs();
+  }
   UpdateCaption(CString());
   SetTimeFrame(kFiveSeconds, true);
   if (!m_bOpenDisplay && CurrentSessionMode() != kSessionReview) {
@@ -89,6 +95,9 @@ bool CMainFrame::LoadSessionIntoWindow() {
     if (m_pLauncher && m_pLauncher->m_hWnd) m_pLauncher->SetFocus();
     return false;
   }
+  // The EEG sites the Z-score channel uses, as the session's settings give
+  // them.
+  m_channelSet.CollectZScoreSiteNames();
   if (!m_bOpenDisplay || !HasEvokedPotentialGenerator()) return true;
   if (CurrentSessionMode() != kSessionReview) {
     m_strEPScreenName.Empty();
@@ -258,14 +267,16 @@ void CMainFrame::ApplyStoredSettingChanges() {
 }
 
 // A review reads its events, rejection segments and the whole recording
-// into the instruments' buffers.
+// into the instruments' buffers; an open-display session's statistics then
+// take their channels' values, the figures over the whole recording, for
+// the statistics, the reports and the exports alike.
 bool CMainFrame::RunReviewSetUp() {
   const double duration = RecordedLength();
   SessionLength = duration;
   TheReviewState().sessionLength = duration;
-  LoadSessionEventsFile(m_strSessionFolder + u"\\" + kEventsFileName);
-  LoadSessionSegmentsFile(m_strSessionFolder + u"\\" + kSegmentsFileName);
-  return ReadRecordingForReview(duration);
+  if (!PrepareReviewData()) return false;
+  if (m_bOpenDisplay && m_nStatisticsCount > 0 && LoadOpenDisplayStatistics()) SampleStatisticItems();
+  return true;
 }
 
 // Seconds of the mapped recording after its header.

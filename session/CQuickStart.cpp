@@ -18,6 +18,7 @@
 namespace {
 
 constexpr DWORD kQuickStartHelpContext = 128;
+constexpr int kTextSelectFavourite = 2248;
 
 void RegisterQuickStartTemplate() {
   using win32::DialogItemTemplate;
@@ -209,8 +210,8 @@ void CQuickStart::OnFavouriteDoubleClick(NMHDR*, LRESULT* result) {
   OnOK();
 }
 
-// Both a client and a favourite are needed; the favourite list's own
-// selection shows which one is missing.
+// Both a client and a favourite are needed: the box names the one that is
+// missing and the dialog stays open for it.
 void CQuickStart::OnOK() {
   if (m_clients.RefuseWhileSearching(m_hWnd)) return;
   const int client = m_clients.SelectedClient();
@@ -220,6 +221,7 @@ void CQuickStart::OnOK() {
   }
   const int favourite = m_favouriteList.GetNextItem(-1, LVNI_SELECTED);
   if (favourite < 0) {
+    ShowAppMessage(m_hWnd, LoadLangString(kTextSelectFavourite), MB_OK | MB_ICONWARNING);
     m_favouriteList.SetFocus();
     return;
   }

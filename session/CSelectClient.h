@@ -94,6 +94,8 @@ class CSelectClient : public CReviewListDialog {
                            CRecSessions& mainSessions, bool& stop);
   bool ReplaceActiveClientRows(const CString& id, CADODatabase& archive, CRecClients& mainClients,
                                CRecSessions& mainSessions);
+  bool AddOtherClient(const CString& id, CADODatabase& archive, CRecClients& mainClients, CRecSessions& mainSessions,
+                      bool numberInUse, bool& stop);
   bool OpenArchivedDatabase(CADODatabase& database, const CString& clientFolder, const CString& id);
   int FirstSelectedRow() const;
   CString RowText(int row, int column) const;

@@ -1,9 +1,12 @@
 // The restore form of the client database dialog: archived clients brought
 // back from the archive folder their rows name, or from another archive
 // folder the user points at. A client's rows are added and it is marked
-// active only once its files are back, so a restore that fails part way
-// leaves it archived with its archive folder, and a repeated one adds
+// active only once its files are back, its sessions' rows with them in one
+// transaction, and its archive folder goes last: a restore that fails part
+// way leaves it archived with its archive folder, and a repeated one adds
 // nothing twice.
+#include <functional>
+
 #include "datafiles/BusyCursor.h"
 #include "datafiles/ClientSessionDatabases.h"
 #include "datafiles/ClientSessionTexts.h"
@@ -16,6 +19,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionFolders.h"
+#include "db/CADOException.h"
 #include "db/ClientRecords.h"
 #include "db/ClientTableUpgrades.h"
 #include "db/ProgramObjects.h"
@@ -24,6 +28,10 @@
 #include "win32/FileApi.h"
 
 namespace {
+
+// Told when the active client's files, set aside for an archived client of
+// its number, cannot go back into its folder after a failed restore.
+constexpr int kTextFilesLeftAside = 51020;
 
 void WarnRestore(HWND owner, const CString& text) { ShowAppMessage(owner, text, MB_OK | MB_ICONWARNING); }
 
@@ -56,16 +64,63 @@ CString RestoreClientCriteria(int id) {
 }
 
 // Appends the sessions of a per-client database to the client database
-// under the client's number.
-void AppendArchivedSessions(CADODatabase& archive, CRecSessions& mainSessions, int id) {
+// under the client's number, in the caller's transaction; false after text
+// 1422 when they cannot be read.
+bool AppendArchivedSessions(HWND owner, CADODatabase& archive, CRecSessions& mainSessions, int id) {
   CRecSessions sessions(&archive);
-  if (!CSelectClient::OpenSourceTable(sessions, true)) return;
-  if (!sessions.IsEOF())
-    WriteInOneTransaction(Program().m_dbClients, [&] { CopySessionsToClientDb(&mainSessions, sessions, id, false, 0); });
+  if (!CSelectClient::OpenSourceTable(sessions, true)) {
+    CString text;
+    text.Format(LoadLangString(1422), archive.GetFileName().GetString());
+    WarnRestore(owner, text);
+    return false;
+  }
+  if (!sessions.IsEOF()) CopySessionsToClientDb(&mainSessions, sessions, id, false, 0);
   sessions.Close();
+  return true;
+}
+
+// The main recordsets read again after a rollback: they hold the rows they
+// read when they opened, so a row the rollback took back would still show.
+bool ReopenMainTables(CRecClients& mainClients, CRecSessions& mainSessions) {
+  mainClients.Close();
+  mainSessions.Close();
+  return CADORecordset::OpenTableChecked(&mainClients, false) &&
+         CADORecordset::OpenTableChecked(&mainSessions, false);
+}
+
+// A restore's row changes in one transaction of the client database: kept
+// when they answer true, undone as a whole when they answer false or fail
+// in the database. stop is set when the main tables cannot be read again.
+bool WriteRestoredRows(HWND owner, CRecClients& mainClients, CRecSessions& mainSessions, bool& stop,
+                       const std::function<bool()>& writes) {
+  CADODatabase& clients = Program().m_dbClients;
+  clients.BeginTrans();
+  bool written = false;
+  try {
+    written = writes();
+    if (written) clients.CommitTrans();
+  } catch (CADOException* error) {
+    error->Delete();
+    written = false;
+    ReportOutdatedDataFile(owner, _T("csdb.qzr"));
+  }
+  if (written) return true;
+  try {
+    clients.RollbackTrans();
+  } catch (CADOException* error) {
+    error->Delete();
+  }
+  if (!ReopenMainTables(mainClients, mainSessions)) stop = true;
+  return false;
 }
 
 CString ClientsFolder() { return g_strDataRoot + _T("\\Clients"); }
+
+CString ClientNumberText(int id) {
+  CString text;
+  text.Format(_T("%d"), id);
+  return text;
+}
 
 // Where the files of a client whose number is in use wait until its row is
 // written: a folder beside the client folders that no client number names.
@@ -102,10 +157,25 @@ bool SetActiveFilesAside(const CString& id) {
 }
 
 // Undoes SetActiveFilesAside once whatever took the client's folder has
-// gone; the archived client's files stay in its archive.
-void PutActiveFilesBack(IClientImportOwner& owner, const CString& id) {
+// gone; the archived client's files stay in its archive. Files that cannot
+// go back stay where they were set aside, and the user is told where.
+void PutActiveFilesBack(HWND hwnd, IClientImportOwner& owner, const CString& id) {
   RemoveClientsSubfolder(owner, id);
-  if (IsExistingFolder(SetAsideFolder(id))) MoveFile(SetAsideFolder(id), ClientFolderPath(_ttoi(id)));
+  const CString aside = SetAsideFolder(id), folder = ClientFolderPath(_ttoi(id));
+  if (!IsExistingFolder(aside) || MoveFile(aside, folder)) return;
+  WarnRestore(hwnd, FormatMessageText(LoadLangString(kTextFilesLeftAside), {id, folder, aside}));
+}
+
+// The sessions' rows of the per-client database copied into the client's
+// folder, appended under its number; false after text 738 when the copy
+// cannot be opened.
+bool AppendCopiedSessions(HWND owner, const CString& id, int newId, CRecSessions& mainSessions) {
+  CADODatabase copied;
+  if (!OpenDataFile(copied, ClientFolderPath(newId) + _T("\\ClSn.dat"))) {
+    WarnWithId(owner, 738, id);
+    return false;
+  }
+  return AppendArchivedSessions(owner, copied, mainSessions, newId);
 }
 
 // The active client's sessions' rows, which the archived client's replace;
@@ -236,13 +306,24 @@ bool CSelectClient::RestoreArchivedClient(int row, CRecClients& mainClients, CRe
     WarnRestore(m_hWnd, LoadLangString(181));
     return false;
   }
-  if (!m_pImportOwner->CopyClientSessionFolders(archived, ClientFolderPath(entry.clientId), 0)) return false;
-  AppendArchivedSessions(archive, mainSessions, entry.clientId);
+  // The files first, then the client's sessions' rows and its row made
+  // active in one transaction; the archive folder goes last.
+  const CString folder = ClientFolderPath(entry.clientId);
+  const bool folderBefore = IsExistingFolder(folder);
+  const bool restored =
+      m_pImportOwner->CopyClientSessionFolders(archived, folder, 0) &&
+      WriteRestoredRows(m_hWnd, mainClients, mainSessions, stop, [&] {
+        if (!AppendArchivedSessions(m_hWnd, archive, mainSessions, entry.clientId)) return false;
+        mainClients.Edit();
+        mainClients.Archived = FALSE;
+        mainClients.ArchivePath = CString();
+        return mainClients.Update();
+      });
   archive.Close();
-  mainClients.Edit();
-  mainClients.Archived = FALSE;
-  mainClients.ArchivePath = CString();
-  mainClients.Update();
+  if (!restored) {
+    if (!folderBefore) RemoveClientsSubfolder(*m_pImportOwner, id);
+    return false;
+  }
   return m_pImportOwner->DeleteClientAndSessions(entry.archivePath, id, nullptr, nullptr, false, true);
 }
 
@@ -298,31 +379,23 @@ bool CSelectClient::AddArchivedClientRow(const CString& id, CADODatabase& archiv
 }
 
 // The active client's row takes the archived client's columns and its
-// sessions' rows go, all in one transaction: a failure leaves them as they
-// were.
+// sessions' rows go, in the caller's transaction.
 bool CSelectClient::ReplaceActiveClientRows(const CString& id, CADODatabase& archive, CRecClients& mainClients,
                                             CRecSessions& mainSessions) {
   CRecClients archiveClients(&archive, false);
   if (!OpenSourceTable(archiveClients, true)) return false;
-  CADODatabase& clients = Program().m_dbClients;
-  clients.BeginTrans();
-  const bool replaced = DeleteActiveSessionRows(*m_pImportOwner, id, mainClients, mainSessions) &&
-                        CADORecordset::OpenTableChecked(&mainSessions, false) &&
-                        mainClients.Find(RestoreClientCriteria(_ttoi(id))) && CopyClientFields(mainClients, archiveClients);
-  if (replaced)
-    clients.CommitTrans();
-  else
-    clients.RollbackTrans();
-  archiveClients.Close();
-  return replaced;
+  return DeleteActiveSessionRows(*m_pImportOwner, id, mainClients, mainSessions) &&
+         CADORecordset::OpenTableChecked(&mainSessions, false) &&
+         mainClients.Find(RestoreClientCriteria(_ttoi(id))) && CopyClientFields(mainClients, archiveClients);
 }
 
 // On Yes to text 594 the archived client, whose files wait beside the
 // client folders, takes the number of the active client: the active
 // client's files are set aside, the waiting ones take their place, and only
-// then do the rows change. Whatever fails on the way puts the active
-// client's files back and leaves its rows as they were; the archive keeps
-// the archived client's files. The active client's files go last.
+// then do the rows change, the archived sessions' rows with them, in one
+// transaction. Whatever fails on the way puts the active client's files
+// back and leaves its rows as they were; the archive keeps the archived
+// client's files. The active client's files go last.
 bool CSelectClient::ReplaceActiveClient(const CString& id, CADODatabase& archive, CRecClients& mainClients,
                                         CRecSessions& mainSessions, bool& stop) {
   IClientImportOwner& owner = *m_pImportOwner;
@@ -330,13 +403,44 @@ bool CSelectClient::ReplaceActiveClient(const CString& id, CADODatabase& archive
     RemoveWaitingFolder(owner, id);
     return false;
   }
-  if (!PlaceWaitingFiles(owner, id, _ttoi(id)) || !ReplaceActiveClientRows(id, archive, mainClients, mainSessions)) {
-    PutActiveFilesBack(owner, id);
+  const int number = _ttoi(id);
+  const bool replaced = PlaceWaitingFiles(owner, id, number) &&
+                        WriteRestoredRows(m_hWnd, mainClients, mainSessions, stop, [&] {
+                          return ReplaceActiveClientRows(id, archive, mainClients, mainSessions) &&
+                                 AppendCopiedSessions(m_hWnd, id, number, mainSessions);
+                        });
+  if (!replaced) {
+    PutActiveFilesBack(m_hWnd, owner, id);
     stop = true;
     return false;
   }
   RemoveClientsSubfolder(owner, SetAsideFolderName(id));
   return true;
+}
+
+// A client of another archive folder under its archived row or a new one:
+// the row, its files (waiting beside the client folders when its number is
+// in use) in the client's folder and its sessions' rows, all or nothing. A
+// failure takes back the rows and the files copied for it; the archive
+// keeps them (the caller removes what is left of the copy).
+bool CSelectClient::AddOtherClient(const CString& id, CADODatabase& archive, CRecClients& mainClients,
+                                   CRecSessions& mainSessions, bool numberInUse, bool& stop) {
+  int newId = _ttoi(id);
+  bool placing = false, folderBefore = false;
+  const bool added = WriteRestoredRows(m_hWnd, mainClients, mainSessions, stop, [&] {
+    if (!AddArchivedClientRow(id, archive, mainClients, newId, stop)) return false;
+    if (numberInUse) {
+      placing = true;
+      folderBefore = IsExistingFolder(ClientFolderPath(newId));
+      if (!PlaceWaitingFiles(*m_pImportOwner, id, newId)) {
+        stop = true;
+        return false;
+      }
+    }
+    return AppendCopiedSessions(m_hWnd, id, newId, mainSessions);
+  });
+  if (!added && placing && !folderBefore) RemoveClientsSubfolder(*m_pImportOwner, ClientNumberText(newId));
+  return added;
 }
 
 // One client back from another archive folder; true when it was restored.
@@ -363,35 +467,23 @@ bool CSelectClient::RestoreOtherClient(int row, const CString& folder, CRecClien
   }
   const CString copyTarget =
       targetFree ? ClientFolderPath(archivedId) : ClientsFolder() + _T("\\") + WaitingFolderName(id);
-  const auto dropWaitingFiles = [&] {
-    if (!targetFree) RemoveWaitingFolder(*m_pImportOwner, id);
+  const bool folderBefore = IsExistingFolder(copyTarget);
+  // What was copied goes again when the client is not restored; a folder
+  // that was there before stays as it is.
+  const auto dropCopiedFiles = [&] {
+    if (!targetFree)
+      RemoveWaitingFolder(*m_pImportOwner, id);
+    else if (!folderBefore)
+      RemoveClientsSubfolder(*m_pImportOwner, id);
     return false;
   };
-  if (!m_pImportOwner->CopyClientSessionFolders(archived, copyTarget, 0)) return dropWaitingFiles();
-  int newId = archivedId;
+  if (!m_pImportOwner->CopyClientSessionFolders(archived, copyTarget, 0)) return dropCopiedFiles();
   if (replaceActive) {
     if (!ReplaceActiveClient(id, archive, mainClients, mainSessions, stop)) return false;
-  } else {
-    if (!AddArchivedClientRow(id, archive, mainClients, newId, stop)) return dropWaitingFiles();
-    const bool folderBefore = IsExistingFolder(ClientFolderPath(newId));
-    if (!targetFree && !PlaceWaitingFiles(*m_pImportOwner, id, newId)) {
-      // A new row without its files is taken back, with what was copied
-      // for it; the archive keeps them.
-      if (mainClients.Find(RestoreClientCriteria(newId))) mainClients.Delete();
-      CString newName;
-      newName.Format(_T("%d"), newId);
-      if (!folderBefore) RemoveClientsSubfolder(*m_pImportOwner, newName);
-      stop = true;
-      return false;
-    }
+  } else if (!AddOtherClient(id, archive, mainClients, mainSessions, !targetFree, stop)) {
+    return dropCopiedFiles();
   }
+  // The archive goes last, once the client is whole in the data root.
   archive.Close();
-  if (!m_pImportOwner->DeleteClientAndSessions(folder, id, nullptr, nullptr, false, true)) return false;
-  CADODatabase copied;
-  if (!OpenDataFile(copied, ClientFolderPath(newId) + _T("\\ClSn.dat"))) {
-    WarnWithId(m_hWnd, 738, id);
-    return false;
-  }
-  AppendArchivedSessions(copied, mainSessions, newId);
-  return true;
+  return m_pImportOwner->DeleteClientAndSessions(folder, id, nullptr, nullptr, false, true);
 }

@@ -143,9 +143,11 @@ void RegisterNotificationsPage() {
   page.cx = 350;
   page.cy = 250;
   page.items.push_back(DialogItem(P::kHeading, u"Static", u"", kLabel, 7, 7, 336, 10));
+  // Each warning's text beside its preview button, as tall as the button
+  // and clear of it: a text too long for one line takes two.
   short y = 24;
   for (const P::Warning& warning : P::kWarnings) {
-    page.items.push_back(DialogItem(warning.checkId, u"Button", u"", kCheck, 7, static_cast<short>(y + 4), 282, 10));
+    page.items.push_back(DialogItem(warning.checkId, u"Button", u"", kCheck | BS_MULTILINE, 7, y, 276, 18));
     page.items.push_back(DialogItem(warning.previewId, u"Button", u"Preview", kButton, 290, y, 53, 18));
     y = static_cast<short>(y + 20);
   }

@@ -195,6 +195,7 @@ void CMainFrame::FinishReplay() {
   m_bRunning = m_bPaused = m_bFrozen = false;
   TheReviewState().running = TheReviewState().paused = TheReviewState().frozen = false;
   StopAllFeedback();
+  StopPromptSound();
   if (m_bBusy) return;
   m_wndToolBar.Indeterminate(kPause, TRUE);
   RefreshConnectedChannelsWindow();

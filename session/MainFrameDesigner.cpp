@@ -1,6 +1,8 @@
 // The screen designer run from the session window: started for the shown
 // screen or a blank one, polled until it ends, and the screens taken back
 // afterwards under the name the designer saved the screen with.
+#include <cmath>
+
 #include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/GlobalOptions.h"
 #include "datafiles/LanguageTexts.h"
@@ -120,6 +122,31 @@ void CMainFrame::ReloadScreensAfterDesigner() {
   m_strScreenName.Empty();
   ShowCurrentScreen(m_bRunning && !m_bPaused);
   RedrawWindow(nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  // The rest once the reloaded screen has been painted.
+  SetTimer(kReloadTimer, kReloadTimerDelay, nullptr);
+}
+
+// A review reads the recording again through the reloaded instruments:
+// those the designer added or moved to other channels have no values yet.
+// The review starts over at the beginning of the recording.
+void CMainFrame::FinishReloadAfterDesigner() {
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  if (!InReviewSession()) return;
+  ReviewState& state = TheReviewState();
+  m_channelSet.ResetConsumers();
+  m_channelSet.ResizeConsumers(RecordedLength());
+  m_channelSet.ResetPosition();
+  state.reviewTime = 0.0;
+  RefreshAllInstruments();
+  ReplayRecordingFromStart();
+  if (m_wndScrollBar.m_hWnd) m_wndScrollBar.SetScrollPos(0);
+  m_nCurrentActivityIndex = -1;
+  m_reviewWindowStart = 0.0;
+  if (m_bFitToSession) UpdateTimeScrollBar(std::ceil(state.sessionLength));
+  DeliverPendingData();
+  BeginInstrumentUpdates();
+  ShowReplayTime(state.timeWindow);
+  EndInstrumentUpdates();
 }
 
 void CMainFrame::TakeSavedScreenName(const CString& name) {

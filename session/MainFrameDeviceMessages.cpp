@@ -2,6 +2,7 @@
 // and back, data errors and gaps, acquisition and processor overload, the
 // balance platform and the stimulus window.
 #include "acquisition/AcquisitionThread.h"
+#include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
@@ -31,6 +32,15 @@ bool WirelessSessionOpen() {
   const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
   return g_nCurrentEncoderProtocol == kWirelessProtocol && table.IsWirelessSessionOpen &&
          table.IsWirelessSessionOpen();
+}
+
+// "No data arrive from the encoders": the loss can be told while the
+// language texts are set aside (an upgrade utility runs), so the text is
+// read from the language library file itself when the loader gives none.
+CString NoEncoderDataText() {
+  constexpr int kTextNoEncoderData = 766;
+  const CString text = LoadLangString(kTextNoEncoderData);
+  return text.IsEmpty() ? LoadLangStringDirect(kTextNoEncoderData) : text;
 }
 
 }  // namespace
@@ -91,14 +101,14 @@ LRESULT CMainFrame::OnDeviceStateChanged(WPARAM encoder, LPARAM state) {
       if (acq::Acquisition().m_values.sessionEncoderCount > 1) {
         text = LoadLangString(2753) + _T(" ") + LoadLangString(2771);
       } else {
-        text = LoadLangString(766) + _T("\n\n") + LoadLangString(2754);
+        text = NoEncoderDataText() + _T("\n\n") + LoadLangString(2754);
         if (m_bLowBattery) text += _T("\n\n") + batteryNote;
       }
     } else if (g_nCurrentEncoderProtocol == kWirelessProtocol || g_nCurrentEncoderProtocol == kWearableProtocol) {
       text.Format(LoadLangString(989), static_cast<LPCTSTR>(name));
       if (g_nCurrentEncoderProtocol == kWirelessProtocol && m_bLowBattery) text += _T("\n\n") + batteryNote;
     } else {
-      text = LoadLangString(766);
+      text = NoEncoderDataText();
     }
   }
   StopStimulationForLoss();

@@ -1,5 +1,7 @@
 // The session window's DVD player: it follows the shown screen's DVD
 // instrument and the session's Start.
+#include <utility>
+
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "instruments/CDVDInstrument.h"
@@ -22,10 +24,13 @@ void CMainFrame::ShowScreenDvd(CInstrument* found) {
   }
   if (InReviewSession()) return;
   OpenDvdPlayerOnce();
-  if (m_bRunning && !m_bPaused) {
-    dvd::ShowDvdInInstrument();
-    dvd::PlayDvd();
-  }
+  if (!m_bRunning) return;
+  // A running session's new screen takes the DVD as the session has it:
+  // playing while the session runs or waits paused by the start option,
+  // left as it is while the user has paused the session.
+  if (m_bPaused && !m_bStartedPaused) return;
+  dvd::ShowDvdInInstrument();
+  dvd::PlayDvd();
 }
 
 void CMainFrame::OpenDvdPlayerOnce() {
@@ -34,12 +39,16 @@ void CMainFrame::OpenDvdPlayerOnce() {
   ShowAppMessage(m_hWnd, LoadLangString(kTextDvdFailed), MB_OK | MB_ICONERROR);
 }
 
+// A converted instrument may now show a video from the Internet: the
+// connection is checked once per window, outside review and without a DVD.
 void CMainFrame::ReplaceDataCallbacks(CInstrument* from, const InputCallback* fromCallbacks, CInstrument* to,
                                       const InputCallback* toCallbacks) {
   TheDeliveryList().Replace(from, fromCallbacks, to, toCallbacks, kConvertedInputs);
+  if (m_bUsesDvd || InReviewSession() || std::exchange(m_bInternetCheckedAfterConversion, true)) return;
+  CheckInternetConnection();
 }
 
 void CMainFrame::StartSessionDvd() {
   dvd::ShowDvdInInstrument();
-  if (!s_bStartDvdPaused) dvd::PlayDvd();
+  if (!m_bStartOptionsSet) dvd::PlayDvd();
 }

@@ -68,6 +68,16 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         PollScreenDesigner();
         return 0;
       }
+      if (wParam == kReloadTimer) {
+        KillTimer(kReloadTimer);
+        FinishReloadAfterDesigner();
+        return 0;
+      }
+      if (wParam == kCreationTimer) {
+        KillTimer(kCreationTimer);
+        CalibratePlatformAtStart();
+        return 0;
+      }
       if (wParam != kReviewQuestionTimer && wParam != kDeferredSaveTimer) break;
       OnTimer(wParam);
       return 0;
@@ -204,8 +214,11 @@ LRESULT CMainFrame::OnAcquisitionEnded(WPARAM code) {
       ShowReviewTime(&length);
       break;
     case kEndOfDataWithEndTime:
-      // The data is over whatever the script does next.
+      // The data is over whatever the script does next; the step's bar
+      // shows the step ended, at the place the step's end has on it.
       m_bReplayReachedEnd = true;
+      if (m_pProtocol)
+        SetActivityProgressPos(static_cast<int>((m_channelSet.stepEndTime - m_pProtocol->PhaseStart()) * 1000.0));
       ShowReviewTime(&length);
       if (m_pProtocol) OnAcquisitionEnd(code, 0);
       break;

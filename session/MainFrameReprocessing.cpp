@@ -61,6 +61,19 @@ void CMainFrame::RecomputeReview() {
   RefreshAllInstruments();
   ShowReplayTime(0.0);
   if (!m_bFitToSession && m_wndScrollBar.m_hWnd) m_wndScrollBar.SetScrollPos(0);
+  ReplayRecordingFromStart();
+  m_bReviewBuffersReplaced = false;
+  if (m_bFitToSession) SetTimeWindow(static_cast<unsigned>(std::ceil(state.sessionLength)));
+  DeliverPendingData();
+  ClearReviewChangedFlag();
+  ShowReplayTime(shown);
+  CenterReviewOnTime(shown);
+  SetReviewTime(shown, false);
+}
+
+// The whole recording through the processing, into the instruments'
+// buffers, which are left at the start.
+void CMainFrame::ReplayRecordingFromStart() {
   m_channelSet.SeekTo(0.0, true);
   m_channelSet.SetConsumersActive(true);
   {
@@ -72,14 +85,7 @@ void CMainFrame::RecomputeReview() {
   }
   m_channelSet.SetConsumersActive(false);
   m_channelSet.SeekConsumers(0.0);
-  state.reviewTime = 0.0;
-  m_bReviewBuffersReplaced = false;
-  if (m_bFitToSession) SetTimeWindow(static_cast<unsigned>(std::ceil(state.sessionLength)));
-  DeliverPendingData();
-  ClearReviewChangedFlag();
-  ShowReplayTime(shown);
-  CenterReviewOnTime(shown);
-  SetReviewTime(shown, false);
+  TheReviewState().reviewTime = 0.0;
 }
 
 void CMainFrame::OnRecalculate() {

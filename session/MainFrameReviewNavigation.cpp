@@ -7,6 +7,7 @@
 #include "acquisition/AcquisitionThread.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/Formatting.h"
+#include "datafiles/GlobalOptions.h"
 #include "datafiles/MessageBoxes.h"
 #include "instruments/CEPInstrument.h"
 #include "scripts/CProtocol.h"
@@ -53,9 +54,27 @@ void CMainFrame::ShowReplayTime(double time) {
 void CMainFrame::ShowReviewTime(const double* time) {
   const int mode = TheReviewState().sessionMode;
   if (mode == kSessionLive && m_bPaused) return;
+  // A replayed script's instruction step holds its clock: no time is shown.
+  if (!m_bOpenDisplay && !m_bShowSessionClock) return;
   CString text = FormatReviewClock(*time);
   if (mode != kSessionLive) text += _T(" / ") + FormatReviewClock(ReviewSessionLength());
-  SetStatusText(kTimePane, (m_bOpenDisplay ? LoadLangString(667) : LoadLangString(167) + _T(": ")) + text);
+  if (m_bOpenDisplay) {
+    SetStatusText(kTimePane, LoadLangString(667) + text);
+    return;
+  }
+  text = LoadLangString(167) + _T(": ") + text;
+  if (m_bEarlyEndingDisplay) text += _T("  ") + StepEndHint();
+  SetStatusText(kTimePane, text);
+}
+
+// What ends the running step early: its condition, the End key, or either.
+CString CMainFrame::StepEndHint() const {
+  constexpr int kTextConditionEnds = 2340;
+  constexpr int kTextConditionOrKeyEnds = 2597;
+  constexpr int kTextEndKeyEnds = 2559;
+  bool either = false;
+  if (!m_pProtocol || !m_pProtocol->IsEndKeyStep(&either)) return LoadLangString(kTextConditionEnds);
+  return LoadLangString(either ? kTextConditionOrKeyEnds : kTextEndKeyEnds);
 }
 
 void CMainFrame::UpdateTimeScrollBar(double frame) {
@@ -419,6 +438,13 @@ void CMainFrame::OpenEventStepControl() {
 }
 
 void CMainFrame::SetReplaySpeed(int blockPeriodMs) {
+  // Videos that carry their sound play at the recording's own speed only.
+  constexpr int kTextSoundNeedsNormalSpeed = 2202;
+  if (blockPeriodMs != 1000 && TheReviewState().sessionMode == kSessionReplay && GlobalOptions.VideoSound != 0 &&
+      m_bVideoSoundAvailable) {
+    ShowAppMessage(m_hWnd, LoadLangString(kTextSoundNeedsNormalSpeed), MB_OK | MB_ICONWARNING);
+    blockPeriodMs = 1000;
+  }
   m_nReplaySpeed = blockPeriodMs;
   if (TheReviewState().sessionMode == kSessionReplay && blockPeriodMs > 0)
     cameras::SetCameraPlaybackRate(1000.0 / blockPeriodMs);

@@ -61,10 +61,12 @@ bool CMainFrame::LabelUnnamedEvents() {
   return labelled;
 }
 
+// The recording is read whole into the instruments' buffers, then marked
+// by the session's rejection rules when it asks for that.
 bool CMainFrame::PrepareReviewData() {
+  const double length = TheReviewState().sessionLength;
   UpdateTimeScrollBar(TheReviewState().timeWindow);
-  if (!m_channelSet.ResizeConsumers(TheReviewState().sessionLength)) return false;
-  SessionLength = TheReviewState().sessionLength;
+  SessionLength = length;
   const CString events = m_strSessionFolder + _T("\\") + kEventsFileName;
   if (GetFileAttributes(events) != INVALID_FILE_ATTRIBUTES) {
     if (!LoadSessionEventsFile(events) && GetSessionEventList().IsEmpty())
@@ -72,6 +74,7 @@ bool CMainFrame::PrepareReviewData() {
     if (LabelUnnamedEvents()) SaveSessionEventsFile(events);
   }
   LoadSessionSegmentsFile(m_strSessionFolder + _T("\\") + kSegmentsFileName);
+  if (!ReadRecordingForReview(length)) return false;
   if (m_bAllowAutoRejection && !ApplySessionRejectionRules()) return false;
   m_channelSet.SetConsumersActive(false);
   m_channelSet.SeekConsumers(0.0);

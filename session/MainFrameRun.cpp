@@ -1,6 +1,7 @@
 // The session window's run: Start, Pause, Resume and the end of a freeze,
 // with the acquisition runs they start and the folder of a new recording.
 #include "acquisition/AcquisitionThread.h"
+#include "datafiles/BusyCursor.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
@@ -13,6 +14,7 @@
 #include "instruments/ReviewState.h"
 #include "scripts/CProtocol.h"
 #include "datafiles/SessionEventStore.h"
+#include "session/CFocuslineDlg.h"
 #include "session/CMainFrame.h"
 #include "datafiles/GlobalOptions.h"
 #include "session/SessionDevices.h"
@@ -49,23 +51,40 @@ bool CMainFrame::PrepareSessionFolder() {
   return true;
 }
 
-int CMainFrame::ResyncEncodersPrompt() {
-  if (m_channelSet.GetEncoderCount() != 2 || !RunsSynchronisedFamily()) return 0;
+CMainFrame::EncoderSync CMainFrame::SynchroniseEncoders(bool checkAfterReconnect) {
+  if (m_channelSet.GetEncoderCount() != 2 || !RunsSynchronisedFamily()) return EncoderSync::kGoOn;
   for (;;) {
-    const int result = m_channelSet.TestEncoderSync();
-    if (result == 0) return 0;
+    int result = 0;
+    {
+      CBusyCursor busy;
+      result = m_channelSet.TestEncoderSync();
+    }
+    if (result == 0) return EncoderSync::kGoOn;
     CString prompt;
     prompt.Format(LoadLangString(2062), result);
     const int answer = ShowAppMessage(m_hWnd, prompt, MB_YESNOCANCEL | MB_ICONWARNING);
-    if (answer == IDYES) return 0;
-    if (answer == IDCANCEL) return 1;
-    // No: the encoders are opened again and checked once more.
-    if (!m_channelSet.ConnectEncoders(true)) {
-      ShowAppMessage(m_hWnd, LoadLangString(843), MB_OK | MB_ICONWARNING);
-      return 1;
-    }
+    if (answer == IDYES) return EncoderSync::kGoOn;
+    if (answer == IDCANCEL) return EncoderSync::kClose;
+    const EncoderSync reconnected = ReconnectForSynchronisation();
+    if (reconnected != EncoderSync::kGoOn || !checkAfterReconnect) return reconnected;
   }
 }
+
+CMainFrame::EncoderSync CMainFrame::ReconnectForSynchronisation() {
+  ReleaseSessionDevices();
+  auto* launcher = dynamic_cast<CFocuslineDlg*>(m_pLauncher);
+  // The connection has told its own failure.
+  if (!launcher || !ConnectSessionDevices(*launcher)) return EncoderSync::kStop;
+  return ConnectEncodersAgain();
+}
+
+CMainFrame::EncoderSync CMainFrame::ConnectEncodersAgain() {
+  if (m_channelSet.ConnectEncoders(true)) return EncoderSync::kGoOn;
+  ShowAppMessage(m_hWnd, LoadLangString(843), MB_OK | MB_ICONWARNING);
+  return EncoderSync::kClose;
+}
+
+int CMainFrame::ResyncEncodersPrompt() { return SynchroniseEncoders(false) == EncoderSync::kGoOn ? 0 : 1; }
 
 void CMainFrame::StartLiveSession(bool fromCommand) {
   ScopedWaitCursor wait;
@@ -79,7 +98,9 @@ void CMainFrame::StartLiveSession(bool fromCommand) {
   if (recordedCameras) cameras::ResumeCameras(true);
   if (InLiveSession()) {
     if (!PrepareSessionFolder()) return;
-    if (ResyncEncodersPrompt() != 0) {
+    const EncoderSync sync = SynchroniseEncoders(true);
+    if (sync == EncoderSync::kStop) return;
+    if (sync == EncoderSync::kClose) {
       CloseSessionWindow();
       return;
     }
@@ -108,15 +129,9 @@ void CMainFrame::StartLiveSession(bool fromCommand) {
   }
   TheReviewState().running = m_bRunning;
   // The skip command starts the videos with the data at once.
-  if (recordedCameras && !fromCommand && !m_bPaused && !m_bStartPaused) cameras::StartCameras();
-  if (m_bStartPaused && m_bRunning) {
-    PauseLiveSession(true);
-    RefreshAllInstruments();
-    ResetInstruments();
-    SeekSessionTime(0.0);
-    const double zero = 0.0;
-    ShowReviewTime(&zero);
-  }
+  if (recordedCameras && !fromCommand && !m_bPaused && !m_bStartOptionsSet) cameras::StartCameras();
+  if (m_bRunning) StartSessionDvd();
+  if (m_bRunning && m_bStartOptionsSet) HoldSessionAtStart();
   if (!m_bRunning) {
     m_channelSet.CloseDataFile(false, false);
     m_channelSet.RemoveAll(false);
@@ -128,11 +143,23 @@ void CMainFrame::StartLiveSession(bool fromCommand) {
   if (InLiveSession()) {
     SessionStartTick() = timeGetTime();
     StartSessionCameras();
-    StartSessionDvd();
   } else if (recordedCameras) {
     SyncCameraVideos(0.0);
     if (!m_bPaused) cameras::ResumeCameras();
   }
+}
+
+void CMainFrame::HoldSessionAtStart() {
+  PauseLiveSession(true);
+  RefreshAllInstruments();
+  ResetInstruments();
+  m_bStartedPaused = true;
+  SeekSessionTime(0.0);
+  const double zero = 0.0;
+  ShowReviewTime(&zero);
+  if (m_pProtocol && !m_bOpenDisplay) SetActivityProgressPos(0);
+  // The pause held the disc; it plays while the session waits.
+  dvd::PlayDvd();
 }
 
 void CMainFrame::ShowRunningButtons() {
@@ -174,6 +201,7 @@ void CMainFrame::PauseAudioOutput(bool paused) {
 void CMainFrame::PauseLiveSession(bool keepDeliveryTimer) {
   if (m_bPaused) return;
   m_bPaused = true;
+  m_bStartedPaused = false;
   TheReviewState().paused = true;
   SetShowWhilePaused(true);
   const bool live = InLiveSession();
@@ -284,7 +312,9 @@ bool CMainFrame::ResumeLiveSession(bool quiet) {
   bool threadStarted = false;
   if (m_bAutoPause && m_bAutoPaused) {
     m_bAutoPaused = false;
-    ResetInstrumentHistory();
+    // Moving paper starts the next period afresh; a trace goes on over the
+    // pause.
+    if (TheReviewState().displayMode == 0) ResetInstrumentHistory();
     m_dNextPauseTime = m_dPauseTime + GlobalOptions.Auto_Pause_Period;
     m_channelSet.ResetConsumers();
     m_channelSet.ResetEncoderCounters();

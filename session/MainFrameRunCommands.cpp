@@ -108,13 +108,13 @@ void CMainFrame::OnSpeedComboChange() {
 
 // ---- Options ----
 
-// Starting a DVD session paused or not; the choice outlives the window in
-// the client's [Settings] row.
+// Starting the DVD with the session, or with the session paused; the choice
+// is the program's and outlives it in the client's [Settings] row.
 void CMainFrame::OnStartOption(UINT id) {
   const bool paused = id == kStartDvdPauseSession;
   if (m_bStartOptionsSet == paused) return;
   m_bStartOptionsSet = paused;
-  s_bStartDvdPaused = paused;
+  GlobalOptions.StartOption = paused ? 1 : 0;
   ShowRadio(*this, kStartDvdAndSession, kStartDvdPauseSession, id);
   if (!Program().m_dbClients.IsOpen()) return;
   CRecSettings row(&Program().m_dbClients);

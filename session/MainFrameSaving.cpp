@@ -233,17 +233,25 @@ void CMainFrame::MoveVideosThread(const CString& sessionFolder, CWarningDlg* box
 
 void CMainFrame::SaveRecordedSession() {
   StopAllFeedback();
+  // The videos end where the recording does, however long the questions
+  // below are left open.
+  cameras::EndCameraRecording();
   if (m_bBusy && m_bPaused) ResumeInstruments();
   m_bRunning = m_bPaused = m_bFrozen = false;
   TheReviewState().running = TheReviewState().paused = TheReviewState().frozen = false;
   SetStatusText(kRecordingPane, CString());
+  StopPromptSound();
   m_wndToolBar.Indeterminate(kPause, TRUE);
   RefreshConnectedChannelsWindow();
 
   const float duration = static_cast<float>(m_channelSet.GetSessionTime());
   TheReviewState().sessionLength = duration;
   if (m_bOpenDisplay) {
-    if (GetMultiSettingsCount() > 0) AddSettingsChangeEvents();
+    // Settings changed during the session: its statistics, from the stop
+    // statistics on, are those of each settings period.
+    const bool settingsChanged = GetMultiSettingsCount() > 0;
+    if (settingsChanged) AddSettingsChangeEvents();
+    TheReviewState().multiSettingsSession = settingsChanged;
     m_wndToolBar.Indeterminate(kFreeze, TRUE);
     ShowStopStatistics();
   }
@@ -270,7 +278,6 @@ void CMainFrame::SaveRecordedSession() {
   RefreshAllInstruments();
   const int pieces = m_channelSet.segmentNumber;
   m_channelSet.CloseDataFile(keep, pieces == 1);
-  cameras::EndCameraRecording();
   if (keep && pieces > 1) {
     ScopedWaitCursor wait;
     // A merge that fails keeps the session: the pieces stay beside

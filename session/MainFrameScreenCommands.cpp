@@ -159,6 +159,12 @@ void CMainFrame::OnScreenOrder() {
       menu->CheckMenuRadioItem(kScreen1, kScreen5, kScreen1 + static_cast<UINT>(i), MF_BYCOMMAND);
     m_wndToolBar.CheckButton(static_cast<int>(kScreen1) + i, TRUE);
   }
+  // Each button's tip names the screen now in its place.
+  if (!m_pToolTip || !m_pToolTip->m_hWnd) return;
+  for (int i = 0; i < kScreenSlots; ++i) {
+    const CString tip = i < m_nScreenCount ? m_strScreenDescriptions[i] : LoadLangString(kTextFirstScreenTip + i);
+    m_pToolTip->UpdateTipText(tip, &m_wndToolBar, kScreen1 + static_cast<UINT>(i));
+  }
 }
 
 ScreenDocument CMainFrame::CurrentScreenDocument() {

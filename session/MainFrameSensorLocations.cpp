@@ -14,7 +14,12 @@ void CMainFrame::OnSensorLocations() {
   dialog.DoModal();
 }
 
-void CMainFrame::OnUpdateSensorLocations(CCmdUI* cmdUI) { cmdUI->Enable(CSensorLocations::HasListedChannels()); }
+// The locations are edited for a live session before it runs or while it
+// is paused.
+void CMainFrame::OnUpdateSensorLocations(CCmdUI* cmdUI) {
+  cmdUI->Enable(TheReviewState().sessionMode == kSessionLive && (!m_bRunning || m_bPaused) &&
+                CSensorLocations::HasListedChannels());
+}
 
 // A second request only brings the open window forward; the window shows
 // even when it could not be filled.

@@ -75,9 +75,13 @@ bool CMainFrame::LoadOpenDisplayStatistics() {
   return true;
 }
 
+// The items of the open-display statistics, read from the settings copy
+// when the window holds none yet, each at its channel's current value.
 bool CMainFrame::HaveStatisticItems() {
   if (m_statisticLists[0] && !m_statisticLists[0]->IsEmpty()) return true;
-  return LoadOpenDisplayStatistics() && m_statisticLists[0];
+  if (!LoadOpenDisplayStatistics() || m_statisticLists[0]->IsEmpty()) return false;
+  SampleStatisticItems();
+  return true;
 }
 
 // The dialog replays each area through the channel set, which leaves in
@@ -144,7 +148,10 @@ bool CMainFrame::ShowSessionStatistics() {
   }
   m_bStatisticsRecompute = false;
   const bool openDisplay = m_bOpenDisplay || !m_pProtocol;
-  if (openDisplay && !m_statisticLists[0]) m_statisticLists[0] = new CStatisticItemList;
+  if (openDisplay && !HaveStatisticItems()) {
+    // None configured: the dialog says so itself.
+    if (!m_statisticLists[0]) m_statisticLists[0] = new CStatisticItemList;
+  }
   ActivityStatisticsRunner runner = TheActivityStatisticsRunner();
   if (!runner) return false;
   return runner(this, openDisplay ? m_statisticLists[0] : nullptr, openDisplay ? nullptr : m_statisticLists.data(),
@@ -152,9 +159,12 @@ bool CMainFrame::ShowSessionStatistics() {
 }
 
 // At the end of an open-display recording or replay, the statistics the
-// session has configured, worked out as a stored session's.
+// session has configured, worked out as a stored session's: the rows as
+// they stand now, each at its channel's value as the session stops, which
+// is the figure over the recording (or the replay) since its start.
 void CMainFrame::ShowStopStatistics() {
   if (m_nStatisticsCount <= 0) return;
+  if (LoadOpenDisplayStatistics()) SampleStatisticItems();
   m_channelSet.SetProcessingMode(acq::kModeStored);
   ShowSessionStatistics();
   m_channelSet.SetProcessingMode(CurrentSessionMode());

@@ -18,9 +18,9 @@ void CMainFrame::OnConfigureStatistics() {
   dialog.DoModal();
   if (mode == kSessionReview) {
     if (!LoadOpenDisplayStatistics()) return;
-    m_nOpenDisplayStatistics = static_cast<int>(m_statisticLists[0]->GetCount());
-    if (m_nOpenDisplayStatistics > 0) SampleStatisticItems();
-    m_wndToolBar.EnableButton(kShowStatistics, m_nOpenDisplayStatistics > 0);
+    m_nStatisticsCount = static_cast<int>(m_statisticLists[0]->GetCount());
+    if (m_nStatisticsCount > 0) SampleStatisticItems();
+    m_wndToolBar.EnableButton(kShowStatistics, m_nStatisticsCount > 0);
     return;
   }
   CADODatabase settings;
@@ -37,6 +37,6 @@ void CMainFrame::OnConfigureStatistics() {
     return;
   }
   if (rows.GetRecordCount() > 0) rows.MoveLast();
-  m_nOpenDisplayStatistics = static_cast<int>(rows.GetRecordCount());
+  m_nStatisticsCount = static_cast<int>(rows.GetRecordCount());
   rows.Close();
 }

@@ -119,8 +119,14 @@ void CMainFrame::OfferAnotherSession() {
   Invalidate();
   if (m_bDataLoss) {
     ScopedWaitCursor wait;
-    if (!m_channelSet.ConnectEncoders(true)) {
-      ShowAppMessage(m_hWnd, LoadLangString(843), MB_OK | MB_ICONWARNING);
+    // An encoder that stopped sending: with several, the devices come up
+    // again through a fresh bridge before the encoders, as at a retried
+    // synchronisation; a failed device connection has told its failure and
+    // leaves the window as it is.
+    const bool bringUp = m_channelSet.GetEncoderCount() > 1 && acq::Acquisition().m_values.bridgeModule;
+    const EncoderSync reconnected = bringUp ? ReconnectForSynchronisation() : ConnectEncodersAgain();
+    if (reconnected == EncoderSync::kStop) return;
+    if (reconnected == EncoderSync::kClose) {
       CloseSessionWindow();
       return;
     }
@@ -146,8 +152,8 @@ void CMainFrame::OfferAnotherSession() {
       ReportOutdatedDataFile(m_hWnd, _T("Settings.dat"));
       return;
     }
-    m_nOpenDisplayStatistics = static_cast<int>(live.GetRecordCount());
-    m_wndToolBar.EnableButton(kShowStatistics, m_nOpenDisplayStatistics > 0);
+    m_nStatisticsCount = static_cast<int>(live.GetRecordCount());
+    m_wndToolBar.EnableButton(kShowStatistics, m_nStatisticsCount > 0);
   }
   if (!m_channelSet.LoadChannelSettings(settings, false)) return;
   SetStatusText(kStatusPane, CString());

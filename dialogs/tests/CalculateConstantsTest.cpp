@@ -6,6 +6,7 @@
 #include <map>
 
 #include "DialogTestSupport.h"
+#include "ScrollRepaint.h"
 #include "acquisition/tests/ChannelSetFiles.h"
 #include "datafiles/RecordLoops.h"
 #include "db/ProgramObjects.h"
@@ -173,6 +174,22 @@ TEST_F(CalculateConstants, CalculatingWithoutADesiredValueOrAnyRowIsRefused) {
   const std::vector<std::u16string> expected = {Text(632), With(628, u"virtual")};
   EXPECT_EQ(Boxes(), expected);
   EXPECT_EQ(script.reprocessed, 0);
+}
+
+// The whole dialog is drawn anew at once as its list scrolls.
+TEST_F(CalculateConstants, TheListIsRedrawnAtOnceAsItScrolls) {
+  for (int number = 105; number <= 124; ++number) {
+    AddVirtual({.number = number, .algorithm = 12});
+    acqtest::AddRow<CRecVCSettings>(workingCopy, [&](CRecVCSettings& r) {
+      r.VChannelNumber = short(number);
+      r.AlgorithmID = 12;
+      r.Option = 1;
+    });
+  }
+  StampFiles();
+  Run([](HWND hwnd) {
+    EXPECT_TRUE(testsupport::ScrollRepaintsAtOnce(hwnd, ::GetDlgItem(hwnd, CCalculateConstants::kListId), POINT{2, 2}));
+  });
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "acquisition/AcquisitionValues.h"
+#include "datafiles/DataFileTrailers.h"
+#include "datafiles/SessionValues.h"
 #include "dialogs/CCheckEncoderType.h"
 
 namespace {
@@ -26,8 +28,14 @@ class CheckEncoderType : public acqtest::ChannelSetFilesTest {
     ChannelSetFilesTest::SetUp();
     acq::AcquisitionValues& session = acq::Acquisition().m_values;
     session.sessionEncoderCount = 2;
-    session.sessionEncoderProtocol = 3;
-    session.channelSetEncoderModel = 2;
+    // The session start takes the chosen set's configuration: the older
+    // eight-input encoder (model 2) on other makers' protocol (3), as the
+    // serial-line starter sets are.
+    TChannelSetFileInfo set;
+    set.NumberOfEncoders = 2;
+    set.ProtocolID = 3;
+    set.EncoderID = 2;
+    TakeDeviceConfiguration(set);
     session.sessionEncoderSerials = {_T("BP000001"), _T("BP000002"), _T(""), _T("")};
     session.encoderModelIds = {7, 7, 7, 7};
     session.confirmEncoderTypes = true;
@@ -57,6 +65,7 @@ class CheckEncoderType : public acqtest::ChannelSetFilesTest {
     session.encoderModelIds = {};
     session.sessionEncoderSerials = {};
     session.confirmEncoderTypes = true;
+    TakeDeviceConfiguration(TChannelSetFileInfo{});
     ChannelSetFilesTest::TearDown();
   }
 

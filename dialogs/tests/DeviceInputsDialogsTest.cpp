@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DialogTestSupport.h"
+#include "ScrollRepaint.h"
 #include "SteppedClock.h"
 #include "acquisition/tests/ChannelSetFiles.h"
 #include "datafiles/SessionValues.h"
@@ -233,6 +234,21 @@ TEST_F(DeviceInputs, TheOffsetTestShowsEveryInputsOffsetUntilTheSensorsAreBack) 
   EXPECT_EQ(g_log.stopped, 1);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find(Text(751).substr(0, 10)), std::u16string::npos);
+}
+
+// Stale rows never stay: the list is drawn anew at once as it scrolls.
+TEST_F(DeviceInputs, TheOffsetTestsListIsRedrawnAtOnceAsItScrolls) {
+  for (int channel = 1; channel <= 10; ++channel) AddPhysical(channel, 1, 0);
+  for (int channel = 11; channel <= 20; ++channel) AddPhysical(channel, 2, 19);
+  StampFiles();
+  g_nNumberOfEncoders = 2;
+  CTesting dialog(nullptr);
+  Run(dialog, [&](HWND hwnd) {
+    HWND list = ::GetDlgItem(hwnd, CTesting::kListId);
+    RECT rows{};
+    ::GetClientRect(list, &rows);
+    EXPECT_TRUE(testsupport::ScrollRepaintsAtOnce(list, list, POINT{rows.right / 2, rows.bottom - 4}));
+  });
 }
 
 TEST_F(DeviceInputs, TheOffsetTestEndsWhenEveryWatchedInputIsReplaced) {

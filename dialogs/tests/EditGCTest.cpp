@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogTestSupport.h"
+#include "ScrollRepaint.h"
 #include "acquisition/CDBChannelSet.h"
 #include "acquisition/tests/ChannelSetFiles.h"
 #include "datafiles/RecordLoops.h"
@@ -130,6 +131,14 @@ TEST_F(EditGC, AConstantOfASettingsInstrumentIsNotEditedHere) {
     EXPECT_EQ(result, IDCANCEL) << c.what << ": the same value changes nothing";
   }
   EXPECT_TRUE(GetMultiSettingsList().IsEmpty());
+}
+
+// The whole dialog is drawn anew at once as its list scrolls.
+TEST_F(EditGC, TheListIsRedrawnAtOnceAsItScrolls) {
+  for (int number = 503; number <= 520; ++number) AddConstant(setPath, number, 0.0f);
+  Run(_T(""), u"", [](HWND hwnd) {
+    EXPECT_TRUE(testsupport::ScrollRepaintsAtOnce(hwnd, ::GetDlgItem(hwnd, CEditGC::kListId), POINT{2, 2}));
+  });
 }
 
 TEST_F(EditGC, ASetWithoutConstantsClosesAtOnce) {

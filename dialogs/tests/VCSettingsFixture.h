@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "DialogTestSupport.h"
+#include "acquisition/AcquisitionValues.h"
 #include "acquisition/CDBChannelSet.h"
 #include "datafiles/ChannelLabels.h"
 #include "acquisition/tests/ChannelSetFiles.h"
 #include "datafiles/SessionValues.h"
+#include "datafiles/SettingChanges.h"
 #include "datafiles/SettingsColumns.h"
 #include "db/ProgramObjects.h"
 #include "dialogs/CVCSettings.h"
@@ -42,6 +44,8 @@ class VCSettings : public acqtest::ChannelSetFilesTest {
     ChannelSetFilesTest::SetUp();
     Program().m_strCurrentChannelSetFile = _T("set.chs");
     g_bODMultiSetting = false;
+    g_bSuppressSettingsReplay = false;
+    acq::Acquisition().m_values.applyRecordedChanges = false;
     ClearMultiSettingsList();
   }
   void TearDown() override {

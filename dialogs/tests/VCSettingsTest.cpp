@@ -1,6 +1,7 @@
 // The virtual-channel settings editor over a channel-set file, its working
 // copy "SettingsTemp.dat" and the running channel set.
 #include "VCSettingsFixture.h"
+#include "ScrollRepaint.h"
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/MessageBoxes.h"
 
@@ -280,6 +281,53 @@ TEST_F(VCSettings, ALiveSessionRecordsEachChangeWithItsTime) {
   EXPECT_EQ(change.kind, kMultiSettingsBlock);
   EXPECT_EQ(change.time, 42.0);
   EXPECT_EQ(change.settings.AveragingFactor, 16);
+}
+
+// The whole editor is drawn anew at once as its list scrolls.
+TEST_F(VCSettings, TheEditorIsRedrawnAtOnceAsItsListScrolls) {
+  for (int number = 101; number <= 130; ++number) Add({number, 1, 1});
+  Run([](HWND hwnd) {
+    EXPECT_TRUE(testsupport::ScrollRepaintsAtOnce(hwnd, ::GetDlgItem(hwnd, CVCSettings::kList), POINT{2, 2}));
+  });
+}
+
+// The review of a session whose recorded changes are in use shows each
+// channel as the changes left it at the review position, unless the
+// program keeps the changes from being replayed.
+TEST_F(VCSettings, AReviewShowsTheRecordedChangesUpToItsPosition) {
+  Channel scaling{101, 18, 9};
+  scaling.block.InputMax = 5.0f;
+  Add(scaling);
+  TVirtChannelSettings changed = scaling.block;
+  changed.InputMax = 8.0f;
+  AddMultiSettingsEntry(10.0, 101, kMultiSettingsBlock, changed, 0.0f);
+  set.mode = acq::kModeStored;
+  const struct {
+    const char* what;
+    bool inUse, openDisplayMultiSetting, suppressed;
+    double position;
+    std::u16string shown;
+  } cases[] = {
+      {"after the change", true, false, false, 20.0, u"8"},
+      {"before the change", true, false, false, 5.0, u"5"},
+      {"the replay kept off", true, false, true, 20.0, u"5"},
+      {"the changes not in use", false, true, false, 20.0, u"5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    acq::Acquisition().m_values.applyRecordedChanges = c.inUse;
+    g_bODMultiSetting = c.openDisplayMultiSetting;
+    g_bSuppressSettingsReplay = c.suppressed;
+    std::u16string shown;
+    Run(
+        [&](HWND hwnd) {
+          dialog->m_dReplayTime = c.position;
+          ClickRow(hwnd, CVCSettings::kList, 0);
+          shown = DialogItemText(hwnd, CVCSettings::kEdit2);
+        },
+        CVCSettings::kFromSession);
+    EXPECT_EQ(shown, c.shown);
+  }
 }
 
 // Leaving a channel with unsaved edits in a live session asks first; No

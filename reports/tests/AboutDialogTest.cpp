@@ -79,4 +79,22 @@ TEST_F(AboutDialog, ShowsTheVersionWithZeroInTheFourthPlaceAndTheFixedLines) {
   EXPECT_TRUE(checked);
 }
 
+#if AURELON_ABOUT_DEFAULT_LINES
+// A build given no addresses and no representatives shows none: the maker's
+// name and the product's lines, and nothing where an address would stand.
+TEST_F(AboutDialog, ABuildGivenNoAddressesShowsNone) {
+  CAboutDialog dialog;
+  bool checked = false;
+  Run(dialog, CAboutDialog::IDD, [&](HWND hwnd) {
+    EXPECT_EQ(reviewtest::ItemText(hwnd, 4216), u"Veltrane");
+    EXPECT_EQ(reviewtest::ItemText(hwnd, 4209), u"Aurelon");
+    for (int id : {4670, 1046, 4217, 4671, 1047, 1048, 4218, 4672, 1050, 1049})
+      EXPECT_EQ(reviewtest::ItemText(hwnd, id), u"") << id;
+    Render(hwnd, "about_box_default.png");
+    checked = true;
+  });
+  EXPECT_TRUE(checked);
+}
+#endif
+
 }  // namespace

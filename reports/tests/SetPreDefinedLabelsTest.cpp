@@ -261,9 +261,9 @@ TEST_F(SetPreDefinedLabels, TheWordReportIsOneTableOfTheLabelledKeys) {
   ASSERT_EQ(table.rows.size(), 3u);
   ASSERT_EQ(table.widths.size(), 2u);
   EXPECT_EQ(table.widths[0], 100);
-  // The copy takes the locale's paper (A4 here): the table keeps the
-  // width of its text.
-  EXPECT_NEAR(table.widths[0] + table.widths[1], 595.3 - 144, 0.01);
+  // The copy takes the locale's paper (Letter, in the fixture's en_US):
+  // the table keeps the width of its text.
+  EXPECT_NEAR(table.widths[0] + table.widths[1], 612 - 144, 0.01);
   const std::u16string text = document->Text({0, document->Length()});
   EXPECT_LT(text.find(u"Last"), text.find(u"Apnea"));
   EXPECT_NE(text.find(Text(357)), std::u16string::npos);

@@ -5,6 +5,7 @@
 // Virtual Channel Settings handing back the notes, the curves drawn in
 // their colours, and the report documents in HTML, PDF and Word.
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@
 #include "reports/CReportFactory.h"
 #include "reports/CTrendReport.h"
 #include "reports/CXmlDocument.h"
+#include "review/CSetODStatistics.h"
+#include "review/CTrendGraphColor.h"
 #include "reports/ReportOutput.h"
 #include "win32/Path.h"
 #include "xml/XmlDocument.h"
@@ -86,6 +89,26 @@ std::vector<std::vector<std::u16string>> Rows(HWND hwnd) {
 }
 
 charts::Chart2D& ChartOf(HWND hwnd, int id) { return *charts::Chart2DOf(::GetDlgItem(hwnd, id)); }
+
+// How many pixels of each colour the window shows as it renders.
+std::vector<int> PixelsOfColours(HWND window, const std::vector<COLORREF>& colours) {
+  const HBITMAP picture = RenderWindowToBitmap(window);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, picture);
+  RECT area{};
+  ::GetClientRect(window, &area);
+  std::vector<int> counts;
+  for (COLORREF colour : colours) {
+    int count = 0;
+    for (int py = 0; py < area.bottom; ++py)
+      for (int px = 0; px < area.right; ++px) count += (GetPixel(dc, px, py) & 0xFFFFFF) == colour;
+    counts.push_back(count);
+  }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(picture);
+  return counts;
+}
 
 class TrendReportWindow : public reviewtest::ReviewDialogTest {
  protected:
@@ -362,20 +385,7 @@ TEST_F(TrendReportWindow, CurvesAreDrawnInTheirColoursAndTheLegendNamesThem) {
     const HWND chart = ::GetDlgItem(hwnd, CTrendReport::kChartId);
     std::filesystem::create_directories(AURELON_RENDER_DIR);
     RenderWindowToPng(chart, std::filesystem::path(AURELON_RENDER_DIR) / "TrendReportChart.png");
-    const HBITMAP picture = RenderWindowToBitmap(chart);
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const HGDIOBJ old = SelectObject(dc, picture);
-    RECT area{};
-    ::GetClientRect(chart, &area);
-    for (COLORREF colour : {kRed, kBlue}) {
-      int count = 0;
-      for (int py = 0; py < area.bottom; ++py)
-        for (int px = 0; px < area.right; ++px) count += (GetPixel(dc, px, py) & 0xFFFFFF) == colour;
-      counts.push_back(count);
-    }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(picture);
+    counts = PixelsOfColours(chart, {kRed, kBlue});
     labels = ChartOf(hwnd, CTrendReport::kLegendId).SeriesLabels(1);
   });
   // Each curve crosses the plot: well over a hundred pixels of its colour.
@@ -575,6 +585,56 @@ TEST_F(TrendReportDocuments, AcrossOpenDisplaySessionsRendersAsPdf) {
                 fs::copy_options::overwrite_existing);
 }
 
+// The statistics of an open-display trend chosen again, as the browser
+// asks before the report, keep the trend colours the favourite gave them:
+// the colour dialog that follows shows each statistic's in its swatch, and
+// the report draws each curve in its own.
+TEST_F(TrendReportDocuments, OpenDisplayTrendsKeepTheFavouritesColoursThroughTheStatisticsChoice) {
+  ASSERT_NO_FATAL_FAILURE(ReviewStatistics({{103, _T("Mean"), kRed}, {105, _T("Peak"), kBlue}}));
+  const CString set = sessiontest::SuitePath(sessiontest::DataRoot() / "Channels" / "set.chs");
+  reviewtest::AddVirtualChannel(set, 103, 0, 0, _T("Mean"));
+  reviewtest::AddVirtualChannel(set, 105, 0, 0, _T("Peak"));
+  for (int session = 1; session <= 3; ++session)
+    WriteStatistics(session, {{1, 0, 103, float(session * session)}, {1, 0, 105, float(10 - session)}});
+  g_nCurrentSessionID = 1;
+  const fs::path sessionSettings = sessiontest::DataRoot() / "Clients" / std::to_string(kClient) / "Sess0001" / "Settings.dat";
+  ASSERT_TRUE(WriteSessionFileTrailer(reviewtest::CopyTemplate("Settings.emp", sessionSettings), false, true));
+  std::vector<COLORREF> swatches;
+  moreRules = [&](win32::ScriptedResponder& responder) {
+    responder.OnDialog(CTrendGraphColor::IDD, [&](HWND colours) -> win32::ModalAnswer {
+      for (int row = 0; row < 2; ++row) {
+        SelectOnlyRow(colours, CTrendGraphColor::kListId, row);
+        const HWND swatch = ::GetDlgItem(colours, CTrendGraphColor::kSwatchId);
+        RECT area{};
+        ::GetClientRect(swatch, &area);
+        const HBITMAP picture = RenderWindowToBitmap(swatch);
+        const HDC dc = CreateCompatibleDC(nullptr);
+        const HGDIOBJ old = SelectObject(dc, picture);
+        swatches.push_back(GetPixel(dc, area.right / 2, area.bottom / 2) & 0xFFFFFF);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(picture);
+      }
+      ::SendDlgItemMessage(colours, CTrendGraphColor::kCloseId, BM_CLICK, 0, 0);
+      return std::nullopt;
+    });
+  };
+  CSetODStatistics choice(nullptr, 3, TRUE);
+  ASSERT_EQ(Run(choice, CSetODStatistics::IDD, [](HWND hwnd) {
+              CListCtrl& list = ListOf(hwnd, CSetODStatistics::kListId);
+              for (int row = 0; row < list.GetItemCount(); ++row) list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+              ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+            }),
+            IDOK);
+  moreRules = nullptr;
+  EXPECT_EQ(swatches, (std::vector<COLORREF>{kRed, kBlue}));
+  std::vector<int> counts;
+  Open(1, {1, 2, 3}, [&](HWND hwnd) { counts = PixelsOfColours(::GetDlgItem(hwnd, CTrendReport::kChartId), {kRed, kBlue}); });
+  ASSERT_EQ(counts.size(), 2u);
+  EXPECT_GT(counts[0], 100) << "the first curve in its red";
+  EXPECT_GT(counts[1], 100) << "the second curve in its blue";
+}
+
 // Word output through the suite's word processor: the trend report
 // template's copy in the data root's "Temp", filled at its bookmarks.
 class TrendReportWord : public TrendReportDocuments {
@@ -613,7 +673,8 @@ class TrendReportWord : public TrendReportDocuments {
 // with their widths, each trend's channel and description merged down its
 // points, the graph 660 points wide (within the page's text) in its own
 // proportions, the word processor shown with the user's options back, and
-// no working folder left.
+// no working folder left. On the printed pages the legend keeps to its
+// graph's page and no heading of the statistics splits inside a word.
 TEST_F(TrendReportWord, AcrossOpenDisplaySessionsFillTheTemplate) {
   ASSERT_NO_FATAL_FAILURE(OpenDisplayStatistics());
   Generate(1, {1, 2, 3}, u"Open display");
@@ -623,12 +684,12 @@ TEST_F(TrendReportWord, AcrossOpenDisplaySessionsFillTheTemplate) {
   ASSERT_EQ(word->TableCount(), 3);
   const office::Table& sessions = word->TableById(word->TableIdAt(0));
   EXPECT_EQ(sessions.rows.size(), 4u) << "heading and three sessions";
-  // Statistics: the description 250 points, the five statistics sharing
-  // the rest of the text's width.
+  // Statistics: the description at most 250 points, the five statistics
+  // sharing the rest of the text's width.
   const office::Table& statistics = word->TableById(word->TableIdAt(1));
   ASSERT_EQ(statistics.rows.size(), 3u);
   ASSERT_EQ(statistics.widths.size(), 6u);
-  EXPECT_NEAR(statistics.widths[0], 250, 0.01);
+  EXPECT_LE(statistics.widths[0], 250.01);
   for (size_t c = 2; c < 6; ++c) EXPECT_NEAR(statistics.widths[c], statistics.widths[1], 0.1);
   // Points: one row per point, channel and description merged per trend,
   // widths a half, two and a half, a half and a half of the first's.
@@ -669,6 +730,17 @@ TEST_F(TrendReportWord, AcrossOpenDisplaySessionsFillTheTemplate) {
   fs::create_directories(AURELON_RENDER_DIR);
   fs::copy_file(docx_checks::PdfPage(pdf, 1, "word-trend-report"),
                 fs::path(AURELON_RENDER_DIR) / "word-trend-report.png", fs::copy_options::overwrite_existing);
+  fs::copy_file(docx_checks::PdfPage(pdf, 2, "word-trend-report-2"),
+                fs::path(AURELON_RENDER_DIR) / "word-trend-report-2.png", fs::copy_options::overwrite_existing);
+  // The legend keeps to its graph's page: the two pictures share one.
+  const std::vector<int> pictures = docx_checks::PdfPicturePages(pdf);
+  ASSERT_EQ(pictures.size(), 2u) << "legend and graph";
+  EXPECT_EQ(pictures[0], pictures[1]) << "the legend on page " << pictures[0] << ", its graph on " << pictures[1];
+  // Every word of the statistics' headings stands whole on the page.
+  for (int heading : {1410, 1411, 1021, 1022, 1023}) {
+    std::istringstream words(win32::ToUtf8(Text(heading)));
+    for (std::string part; words >> part;) EXPECT_NE(pages.find(part), std::string::npos) << part << " split";
+  }
 }
 
 // Across script sessions in Word: the trend points' table at "Table", the

@@ -518,7 +518,7 @@ TEST_F(SegmentReportWord, TheTemplateCopyGetsTheHeaderAndOneTableUnderItsHeading
   const auto document = office::DocxDocument::FromFile(copy.string());
   ASSERT_EQ(document->TableCount(), 1);
   ASSERT_EQ(document->Pictures().size(), 1u) << "the segment's multi-line graph";
-  EXPECT_DOUBLE_EQ(document->Pictures()[0].width, 691);
+  EXPECT_DOUBLE_EQ(document->Pictures()[0].width, 648);  // on the Letter of the fixture's en_US
   docx_checks::ExpectPicturesInTheirProportions(copy);
   const office::Table& table = document->TableById(document->TableIdAt(0));
   ASSERT_EQ(table.rows.size(), 3u);

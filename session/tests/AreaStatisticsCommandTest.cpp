@@ -594,9 +594,9 @@ TEST_F(AreaStatisticsCommand, AWordReportHoldsTheTablesAndTheGraphPicture) {
   const office::Table& areas = document->TableById(document->TableIdAt(0));
   EXPECT_EQ(areas.rows.size(), 2u);
   EXPECT_EQ(areas.widths.front(), 60);
-  EXPECT_EQ(document->TableById(document->TableIdAt(1)).widths.size(), 7u);
+  EXPECT_EQ(document->TableById(document->TableIdAt(1)).widths.size(), 2u) << "the statistics and the one area";
   ASSERT_EQ(document->Pictures().size(), 1u);
-  EXPECT_DOUBLE_EQ(document->Pictures()[0].width, 660);
+  EXPECT_DOUBLE_EQ(document->Pictures()[0].width, 648);  // on the Letter of the fixture's en_US
   docx_checks::ExpectPicturesInTheirProportions(copy);
   const std::u16string text = document->Text({0, document->Length()});
   EXPECT_NE(text.find(u"Ramp"), std::u16string::npos) << "the graph's caption";

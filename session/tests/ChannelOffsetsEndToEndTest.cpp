@@ -109,6 +109,9 @@ class ChannelOffsetsEndToEnd : public acqtest::ChannelSetFilesTest {
     CMainFrame* frame = NewSessionWindow(kSessionLive);  // deletes itself with its window
     BindSessionChannelSet(nullptr);
     EXPECT_TRUE(frame->Create(nullptr, u"Session"));
+    // The window's creation finds the set's RMS EMG sensor zeroable: the
+    // zero test is offered.
+    frame->m_bChannelSetFeatures[3] = true;
     return frame;
   }
   // A live half second of input A of the Pro, as delivered (and recorded,

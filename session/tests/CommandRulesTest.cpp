@@ -24,6 +24,7 @@
 #include "db/ScreenRecords.h"
 #include "dialogs/tests/DialogTestSupport.h"
 #include "review/CScreenOrder.h"
+#include "session/SessionDevices.h"
 #include "reports/TimeFrames.h"
 #include "db/ProgramObjects.h"
 #include "instruments/AudioFeedback.h"
@@ -173,6 +174,54 @@ TEST_F(CommandRules, OptionsFollowTheSessionAndTheRunState) {
   }
 }
 
+// The hardware tools are offered for what the session's devices and sensors
+// can do: zeroing and the offset test only with a sensor that takes them,
+// the calibration only with sensors to calibrate, the encoder type only for
+// the encoders that tell it.
+TEST_F(CommandRules, HardwareItemsNeedASensorOrEncoderThatTakesThem) {
+  struct Case {
+    const char* what;
+    UINT id;
+    size_t feature;  // the channel set's feature the item needs, or 5 for none
+    int protocol;
+    bool calibrationToTake;
+    bool enabled;
+  };
+  constexpr size_t kNone = 5;
+  const Case cases[] = {
+      {"zero with a zeroable sensor", kZero, 3, 1, false, true},
+      {"zero with no zeroable sensor", kZero, kNone, 1, false, false},
+      {"zero with only an offset sensor", kZero, 4, 1, false, false},
+      {"offset with a sensor that drifts", kOffset, 4, 1, false, true},
+      {"offset with no such sensor", kOffset, 3, 1, false, false},
+      {"encoder type of protocol 2", kEncoderTypeVerification, kNone, 2, false, true},
+      {"encoder type of protocol 3", kEncoderTypeVerification, kNone, 3, false, true},
+      {"encoder type of protocol 1", kEncoderTypeVerification, kNone, 1, false, false},
+      {"calibration of sensors that take one", kCalibration, kNone, 1, true, true},
+      {"calibration with nothing to calibrate", kCalibration, kNone, 1, false, false},
+  };
+  DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;
+  const DeviceFunctionTable saved = device;
+  device.SetAutoZero = [](int32_t, float) { return int32_t(0); };
+  device.GetChannelOffset = [](int32_t) { return 0.0f; };
+  device.QuerySensorCalibration = [] { return int32_t(0); };
+  const BYTE protocol = g_nCurrentEncoderProtocol;
+  SessionDeviceState& devices = TheSessionDeviceState();
+  const SessionDeviceState savedDevices = devices;
+  for (const Case& c : cases) {
+    TheReviewState().sessionMode = kSessionLive;
+    TestSessionWindow frame(kSessionLive, true);
+    Enter(frame, kReady);
+    if (c.feature != kNone) frame.m_bChannelSetFeatures[c.feature] = true;
+    g_nCurrentEncoderProtocol = BYTE(c.protocol);
+    devices.calibrationCreated = devices.calibrationFlag = c.calibrationToTake;
+    EXPECT_EQ(Update(frame, c.id).enabled, c.enabled) << c.what;
+  }
+  devices = savedDevices;
+  g_nCurrentEncoderProtocol = protocol;
+  device = saved;
+}
+
 // The rules reach the real menu as it opens, and a command whose item is
 // greyed does not run.
 TEST_F(CommandRules, TheMenuShowsTheRulesAndAGreyedCommandDoesNotRun) {
@@ -195,7 +244,7 @@ TEST_F(CommandRules, TheMenuShowsTheRulesAndAGreyedCommandDoesNotRun) {
   // after the first.
   frame->SendMessage(WM_COMMAND, kFreezeMenu, 0);
   EXPECT_TRUE(frame->m_bFrozen);
-  EXPECT_EQ(frame->StatusText(kStatusPane), LoadLangString(665));
+  EXPECT_EQ(frame->StatusText(kStatusPane), CString(u"Sesión congelada"));
   EXPECT_TRUE(frame->m_wndToolBar.IsButtonPressed(kFreeze));
   EXPECT_FALSE(frame->m_wndToolBar.IsButtonEnabled(kPause));
   frame->SetStatusText(kStatusPane, u"after");
@@ -323,7 +372,7 @@ TEST_F(CommandRules, SessionInformationAndNotesReadTheSessionsRow) {
   row.Update();
   row.Close();
   text = frame.ComposeSessionInformation();
-  EXPECT_NE(text.Find(LoadLangString(522) + u"\n"), -1);
+  EXPECT_NE(text.Find(u"\n\nInformación de la sesión:\n"), -1);
   EXPECT_NE(text.Find(LoadLangString(1025) + u": Segunda\n"), -1);
   EXPECT_NE(text.Find(u": 01:02:05"), -1);
 }
@@ -341,7 +390,7 @@ TEST_F(CommandRules, ALostSynchronisationSensorPausesAStartedLiveSession) {
   frame->SendMessage(CMainFrame::AvSyncNotConnectedMessage(), 0, 0);
   EXPECT_TRUE(frame->m_bPaused);
   ASSERT_EQ(responder.Requests().size(), 1u);
-  EXPECT_EQ(CString(responder.Requests().back().text.c_str()), LoadLangString(2201));
+  EXPECT_EQ(responder.Requests().back().text.rfind(u"El sensor QZ-AV Sync se ha desconectado del puerto USB.", 0), 0u);
   Enter(*frame, kStopped);
   frame->DestroyWindow();
 }
@@ -379,7 +428,7 @@ TEST_F(CommandRules, OpenDisplayStatisticsAreCountedForTheMode) {
   responder.OnDialog(CSetODStatistics::IDD, IDCANCEL);
   responder.OnMessageBox(u"", IDOK);  // the empty set has no statistics to offer
   frame.OnConfigureStatistics();
-  EXPECT_EQ(frame.m_nOpenDisplayStatistics, 2);
+  EXPECT_EQ(frame.m_nStatisticsCount, 2);
 }
 
 // ---- Screens ----
@@ -488,6 +537,17 @@ TEST_F(ScreenCommands, ReorderingKeepsTheShownScreen) {
   frame->m_strScreenFiles[2] = u"c.scr";
   frame->m_nCurrentScreen = 1;
   frame->m_strScreenName = u"a.scr";
+  // The buttons' tips as the session's load gave them.
+  frame->m_pToolTip = std::make_unique<CToolTipCtrl>();
+  ASSERT_TRUE(frame->m_pToolTip->Create(frame, 0));
+  const char16_t* const loaded[] = {u"Alfa", u"Beta", u"Gamma", u"", u""};
+  for (UINT i = 0; i < 5; ++i) frame->m_pToolTip->AddTool(&frame->m_wndToolBar, loaded[i], nullptr, kScreen1 + i);
+  const auto tip = [&](int button) {
+    CString text;
+    frame->m_pToolTip->GetText(text, &frame->m_wndToolBar, kScreen1 + button);
+    return text;
+  };
+  EXPECT_EQ(tip(0), u"Alfa");
   responder.OnDialog(CScreenOrder::IDD, [](HWND dialog) -> win32::ModalAnswer {
     dialogtest::Click(dialog, CScreenOrder::kCleanId);
     for (int left = 3; left > 0; --left) {  // the last listed first: c, b, a
@@ -503,6 +563,11 @@ TEST_F(ScreenCommands, ReorderingKeepsTheShownScreen) {
   EXPECT_EQ(frame->m_nCurrentScreen, 3);
   EXPECT_EQ(frame->m_strScreenName, u"a.scr") << "not loaded again";
   EXPECT_EQ(frame->m_strScreenDescriptions[0], u"Gamma");
+  // Each button's tip names the screen now in its place.
+  EXPECT_EQ(tip(0), u"Gamma");
+  EXPECT_EQ(tip(1), u"Beta");
+  EXPECT_EQ(tip(2), u"Alfa");
+  EXPECT_EQ(tip(3), LoadLangString(kScreen1 + 3));
   EXPECT_TRUE(frame->m_wndToolBar.IsButtonChecked(kScreen1 + 2));
   CMenu* menu = frame->GetMenu();
   EXPECT_TRUE(menu->GetMenuState(kScreen1 + 2, MF_BYCOMMAND) & MF_CHECKED);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include <sstream>
 
 #include "RecordedSession.h"
+#include "ScopedEnvironment.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
 #include "SharedData.h"
@@ -56,10 +58,23 @@
 namespace {
 
 namespace fs = std::filesystem;
+
 using acqtest::FakeBridge;
 using sessiontest::SuitePath;
 using testsupport::Click;
 using testsupport::Enabled;
+
+// A value as the export writes it: every digit the value holds, the
+// shortest decimal that reads back as it, and never fewer than three
+// decimals.
+std::string AllDigits(float value) {
+  char digits[64];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+  std::string text(digits, written.ptr);
+  if (text.find('.') == std::string::npos) text += '.';
+  while (text.size() - text.find('.') <= 3) text += '0';
+  return text;
+}
 
 constexpr int kEeg = 1, kChest = 13;  // signals of the recording
 constexpr uint32_t kEegRate = 256, kChestRate = 32;
@@ -80,8 +95,8 @@ void ChooseBothChannelsAt32WithTime(HWND dialog) {
 class ExportDataRangeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AURELON_REQUIRE_SHARED_DATA(edf.Load(std::string(AURELON_TEST_DATA_DIR) + "/Osas2002.edf"),
-                                "the polysomnography recording");
+    LoadSignals();
+    if (IsSkipped() || HasFatalFailure()) return;
     sessiontest::FreshDataRoot();
     g_chDecimalSeparator = _T('.');
     g_chListSeparator = _T(',');
@@ -89,10 +104,18 @@ class ExportDataRangeTest : public ::testing::Test {
     g_bExportHeader = false;
     g_nCurrentClientID = 1;
     g_nCurrentSessionID = 1;
-    eeg = edf.Physical(kEeg);
-    chest = edf.Physical(kChest);
     FakeBridge::Instance().SetSource([this](int number, uint64_t index) { return Recorded(number, index); });
     MakeContent();
+  }
+
+  // The signals the session records: the polysomnography's EEG and chest.
+  virtual void LoadSignals() {
+    AURELON_REQUIRE_SHARED_DATA(edf.Load(std::string(AURELON_TEST_DATA_DIR) + "/Osas2002.edf"),
+                                "the polysomnography recording");
+    eeg = edf.Physical(kEeg);
+    chest = edf.Physical(kChest);
+    eegSourceRate = edf.SampleRate(kEeg);
+    chestSourceRate = edf.SampleRate(kChest);
   }
   void TearDown() override {
     FakeBridge::Instance().SetSource(nullptr);
@@ -106,7 +129,7 @@ class ExportDataRangeTest : public ::testing::Test {
   float Recorded(int number, uint64_t index) const {
     const auto& signal = number == 1 ? eeg : chest;
     const double rate = number == 1 ? kEegRate : kChestRate;
-    const size_t at = size_t(double(index) * edf.SampleRate(number == 1 ? kEeg : kChest) / rate) % signal.size();
+    const size_t at = size_t(double(index) * (number == 1 ? eegSourceRate : chestSourceRate) / rate) % signal.size();
     return static_cast<float>(signal[at]);
   }
 
@@ -166,9 +189,9 @@ class ExportDataRangeTest : public ::testing::Test {
         sum += s * s;
       }
       const float rms = static_cast<float>(std::sqrt(double(sum) / 8));
-      CString row;
-      row.Format(u"%.11f,%.3f,%.3f\r\n", double(float(m + 1) / 32.0f), double(rms), double(Recorded(2, uint64_t(m))));
-      rows += win32::ToUtf8(row.GetString());
+      CString time;
+      time.Format(u"%.11f", double(float(m + 1) / 32.0f));
+      rows += win32::ToUtf8(time.GetString()) + "," + AllDigits(rms) + "," + AllDigits(Recorded(2, uint64_t(m))) + "\r\n";
     }
     return rows;
   }
@@ -217,6 +240,7 @@ class ExportDataRangeTest : public ::testing::Test {
   acqtest::FakeDevices fakes;
   sim::EdfSignals edf;
   std::vector<double> eeg, chest;
+  double eegSourceRate = 0, chestSourceRate = 0;
   fs::path session;
 };
 
@@ -472,6 +496,114 @@ TEST_F(ExportDataRangeTest, TheBrowserExportsEachSelectedSessionToItsOwnFile) {
   }
 }
 
+// A session in an older encoder's volts: an EEG of some ±20 mV and a
+// chest signal of a few mV at 100 samples a second, values of which three
+// decimals kept a digit or two.
+class ExportInVoltsTest : public ExportDataRangeTest {
+ protected:
+  void LoadSignals() override {
+    for (int n = 0; n < 400; ++n) {
+      eeg.push_back(0.0192345 * std::sin(n * 0.37));
+      chest.push_back(-0.0061993 + 0.0012345 * std::sin(n * 0.05));
+    }
+    eegSourceRate = chestSourceRate = 100;
+  }
+};
+
+// An export from the browser under a locale of decimal commas: the dialog
+// asks for its times in the form it shows them (the session's duration
+// "00:00:04,0000"); Save As proposes the client's name and the session's
+// date in the user's documents, where no export went before, and OK takes
+// it; each value of the file reads back as the very sample recorded.
+TEST_F(ExportInVoltsTest, TheFileKeepsEveryDigitUnderTheTimeFormAndTheNameTheUserIsShown) {
+  const char* kept = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string numeric = kept ? kept : "C";
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "es_ES.UTF-8"), nullptr) << "es_ES.UTF-8 is not installed: run scripts/install-deps";
+  g_chDecimalSeparator = _T(',');
+  g_chListSeparator = _T(';');
+  const fs::path documents = sessiontest::DataRoot() / "Documentos";
+  fs::create_directories(documents);
+  ScopedEnvironment environment;
+  environment.Set("AURELON_DOCUMENTS", documents.string());
+  const CString database = SuitePath(sessiontest::DataRoot() / "csdb.qzr");
+  fixture::AddRow<CRecSessions>(database, [](CRecSessions& r) {
+    r.ClientID = 1;
+    r.SessionID = 1;
+    r.FileName = u"Sleep.chs";
+    r.OpenSession = TRUE;
+    r.FullSaving = TRUE;
+    r.DateTime = COleDateTime(2026, 12, 28, 10, 15, 30);
+    r.Duration = 4.0f;
+  });
+  {
+    CRecSettings settings(&Program().m_dbClients);
+    ASSERT_TRUE(settings.OpenTable(CADORecordset::openTable, false));
+    settings.Edit();
+    settings.ExportPath = CString();
+    settings.Update();
+  }
+  CDBChannelSet review;
+  ASSERT_NO_FATAL_FAILURE(OpenReview(review));
+  win32::ScriptedResponder responder;
+  std::u16string hint, end, refusal;
+  responder.OnDialog(CExportData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    char16_t text[256] = {};
+    ::GetDlgItemText(dialog, CExportData::kRangeHint, text, 256);
+    hint = text;
+    ::GetDlgItemText(dialog, CExportData::kEndEdit, text, 256);
+    end = text;
+    CListCtrl list;
+    list.m_hWnd = ::GetDlgItem(dialog, CExportData::kChannelList);
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    list.Detach();
+    Click(dialog, CExportData::kRate32);
+    // A time in another form is refused with the form the edits show.
+    ::SetDlgItemText(dialog, CExportData::kStartEdit, u"00:00:00.5");
+    ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    ::SetDlgItemText(dialog, CExportData::kStartEdit, u"00:00:00,5");
+    ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    return std::nullopt;
+  });
+  responder.OnMessageBox(u"", IDOK, 1);
+  CString proposed;
+  responder.OnCommonDialog(u"Save As", [&](HWND) -> win32::ModalAnswer {
+    proposed = CSaveFileDialog::Active()->GetInitialFileName();
+    return IDOK;
+  }, 1);
+  CExportData dialog(true, CExportData::kModeChannelData, true, &review, nullptr);
+  dialog.m_dSessionDuration = kBlocks / 16.0;
+  const INT_PTR result = dialog.DoModal();
+  std::setlocale(LC_NUMERIC, numeric.c_str());
+  ASSERT_EQ(result, IDOK);
+  EXPECT_NE(hint.find(u"hh:mm:ss,dddd"), std::u16string::npos) << win32::ToUtf8(hint);
+  EXPECT_NE(hint.find(u"00:00:04,0000"), std::u16string::npos) << win32::ToUtf8(hint);
+  EXPECT_EQ(end, u"00:00:04,0000");
+  std::vector<std::u16string> boxes;
+  for (const win32::ModalRequest& request : responder.Requests())
+    if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request.text);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find(u"hh:mm:ss,dddd"), std::u16string::npos) << win32::ToUtf8(boxes[0]);
+  // The client has no first name: "Dormida", then the session's date and
+  // time with what a file name cannot hold made '_'.
+  std::u16string name = std::u16string(u"Dormida ") + SessionDateText(1, 1).GetString();
+  for (char16_t& c : name)
+    if (std::u16string_view(u"\\/:*?\"<>|.").find(c) != std::u16string_view::npos) c = u'_';
+  EXPECT_EQ(proposed, SuitePath(documents) + _T("\\") + name.c_str() + _T(".txt"));
+  const fs::path file = documents / (win32::ToUtf8(name) + ".txt");
+  ASSERT_TRUE(fs::exists(file)) << file;
+  // From half a second on, a row of 32 a second each: the chest's sample.
+  std::istringstream rows(sessiontest::ReadFile(file).substr(3));
+  int m = 16;
+  for (std::string row; std::getline(rows, row); ++m) {
+    row.pop_back();  // the carriage return
+    std::replace(row.begin(), row.end(), ',', '.');
+    float value = 0.0f;
+    std::from_chars(row.data(), row.data() + row.size(), value);
+    EXPECT_EQ(value, Recorded(2, uint64_t(m))) << "row " << m << ": " << row;
+  }
+  EXPECT_EQ(m, kBlocks * 2) << "to the end of the session";
+}
+
 }  // namespace
 
 namespace {
@@ -511,7 +643,10 @@ TEST(ExportDataRange, RangeTextsFallOnTheBlockGridAndBadRangesSayWhy) {
     const auto requests = responder.Requests();
     if (c.refusal != 0) {
       ASSERT_EQ(requests.size(), before + 1) << win32::ToUtf8(c.start);
-      EXPECT_EQ(requests.back().text, std::u16string(LoadLangString(c.refusal).GetString()));
+      // The form asked for is the one the edits show the times in.
+      CString refusal = LoadLangString(c.refusal);
+      refusal.Replace(u"hh:mm:ss.ddd", u"hh:mm:ss.dddd");
+      EXPECT_EQ(requests.back().text, std::u16string(refusal.GetString()));
     }
     if (c.refusal == 422) continue;
     EXPECT_DOUBLE_EQ(dialog.m_dStartTime, c.startSeconds) << win32::ToUtf8(c.start);
@@ -781,7 +916,7 @@ class ExportSEADataTest : public ExportDataRangeTest {
  protected:
   void SetUp() override {
     ExportDataRangeTest::SetUp();
-    if (HasFatalFailure()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     // The averages come from the real computation library.
     acq::SetComputationLibrary(nullptr);
     const CString set = SuitePath(sessiontest::DataRoot() / "Channels" / "Sleep.chs");
@@ -1201,7 +1336,7 @@ class SimulatorSessions : public ExportSEADataTest {
  protected:
   void SetUp() override {
     ExportSEADataTest::SetUp();
-    if (HasFatalFailure()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_NO_FATAL_FAILURE(MatchTheSimulators());
   }
 
@@ -1260,7 +1395,7 @@ class SimulatorSEAExport : public SimulatorSessions {
  protected:
   void SetUp() override {
     SimulatorSessions::SetUp();
-    if (HasFatalFailure()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     AddStoredSession(1, 45000.5, 1.0f, 0);
     AddStoredSession(2, 45001.5, 0.75f, 0);
     ASSERT_NO_FATAL_FAILURE(
@@ -1287,7 +1422,7 @@ class EvokedPotentialSEAExport : public SimulatorSessions {
 
   void SetUp() override {
     SimulatorSessions::SetUp();
-    if (HasFatalFailure()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     const CString set = SuitePath(sessiontest::DataRoot() / "Channels" / "Sleep.chs");
     const auto channel = [&](int number, int algorithm, int input2, int outputType, const char16_t* name) {
       fixture::AddRow<CRecVirtChan>(set, [&](CRecVirtChan& r) {

@@ -16,6 +16,7 @@
 #include "ChildProcess.h"
 #include "FocuslineWalk.h"
 #include "acquisition/LiveValuesLayout.h"
+#include "dialogs/CCheckEncoderType.h"
 #include "display/ScreenCapture.h"
 #include "session/CClientDataDlg.h"
 #include "session/CSaveSession.h"
@@ -140,8 +141,8 @@ inline testing::AssertionResult AddClient(ProgramWindows& windows, const Shown& 
                                    const std::string& last) {
   if (!ClickIn(start, TemplatePlaces(CStartSession::IDD).Centre(CStartSession::kAddClientId)))
     return testing::AssertionFailure() << "no click on add";
-  const auto record = windows.AwaitNew();
-  if (!record || !HasCaption(*record, 118)) return testing::AssertionFailure() << "no client record dialog";
+  const auto record = windows.AwaitNew(Captioned(118));
+  if (!record) return testing::AssertionFailure() << "no client record dialog";
   const TemplatePlaces places(CClientDataDlg::IDD);
   const auto& fields = CClientDataDlg::TextFields();
   if (!ClickIn(*record, places.Inside(fields[CClientDataDlg::kFirstNameField].edit, 6, 6)) || !Xdo("type " + first) ||
@@ -157,8 +158,8 @@ inline testing::AssertionResult AddClient(ProgramWindows& windows, const Shown& 
 inline std::optional<Shown> OpenStartDialog(ProgramWindows& windows) {
   const POINT openDisplay = focuslinex::kButtonFaces[1];
   if (!ClickAt(openDisplay.x + 20, openDisplay.y)) return std::nullopt;
-  auto start = windows.AwaitNew();
-  EXPECT_TRUE(start && HasCaption(*start, 564)) << "not the start dialog";
+  auto start = windows.AwaitNew(Captioned(564));
+  EXPECT_TRUE(start) << "no start dialog";
   return start;
 }
 
@@ -166,8 +167,8 @@ inline std::optional<Shown> OpenStartDialog(ProgramWindows& windows) {
 // and screens it opens.
 inline std::optional<Shown> OpenScreenChoice(ProgramWindows& windows, const Shown& start) {
   if (!ClickIn(start, TemplatePlaces(CStartSession::IDD).Centre(CStartSession::kNewSessionId))) return std::nullopt;
-  auto screens = windows.AwaitNew();
-  EXPECT_TRUE(screens && HasCaption(*screens, 196)) << "not the screen choice";
+  auto screens = windows.AwaitNew(Captioned(196));
+  EXPECT_TRUE(screens) << "no screen choice";
   return screens;
 }
 
@@ -185,7 +186,7 @@ inline testing::AssertionResult AwaitFirstStart(ProgramWindows& windows) {
 // The dialog fits itself to the encoders: its caption is clicked and its
 // default button, OK, pressed with the keyboard.
 inline testing::AssertionResult ConfirmEncoders(ProgramWindows& windows) {
-  const auto confirmation = windows.AwaitNew();
+  const auto confirmation = windows.AwaitNew(DialogOf(CCheckEncoderType::IDD));
   if (!confirmation) return testing::AssertionFailure() << "no encoder confirmation";
   if (!ClickIn(*confirmation, POINT{confirmation->rect.width / 2, 8}) || !Xdo("key Return"))
     return testing::AssertionFailure() << "no confirmation";
@@ -197,7 +198,7 @@ inline testing::AssertionResult ConfirmEncoders(ProgramWindows& windows) {
 // its red error sign are on the screen) and holding the keyboard, whose
 // Return answers it.
 inline testing::AssertionResult AnswerSoundError(ProgramWindows& windows, const std::string& step) {
-  const auto box = windows.AwaitNew();
+  const auto box = windows.AwaitNew(ProgramMessage());
   if (!box) return testing::AssertionFailure() << "no sound error";
   const auto painted = [&](const display::ScreenCapture& screen) {
     const RECT whole = WholeOf(*box);
@@ -208,7 +209,6 @@ inline testing::AssertionResult AnswerSoundError(ProgramWindows& windows, const 
   const bool shown = AwaitScreen(painted, std::chrono::seconds(20));
   SaveRoadStep(step + "-sound-error");
   if (!shown) return testing::AssertionFailure() << "the sound error box is not painted on the screen";
-  if (!HasCaption(*box, 102)) return testing::AssertionFailure() << "not the program's message";
   if (!AwaitFocus(*box)) return testing::AssertionFailure() << "the sound error box has not the keyboard";
   if (!Xdo("key Return") || !windows.AwaitGone(*box)) return testing::AssertionFailure() << "Return left the box";
   return testing::AssertionSuccess();
@@ -219,7 +219,7 @@ inline testing::AssertionResult StopWithFullSave(ProgramWindows& windows, const 
   const auto stopButton = ToolBarButton(session, kStopRed);
   if (!stopButton) return testing::AssertionFailure() << "no Stop button";
   if (!ClickAt(stopButton->x, stopButton->y)) return testing::AssertionFailure() << "no click on Stop";
-  const auto save = windows.AwaitNew();
+  const auto save = windows.AwaitNew(DialogOf(CSaveSession::IDD));
   if (!save) return testing::AssertionFailure() << "no save question";
   SaveRoadStep("8-save");
   if (!ClickIn(*save, TemplatePlaces(CSaveSession::IDD).Centre(CSaveSession::kFirstId)))
@@ -232,12 +232,12 @@ inline testing::AssertionResult StopWithFullSave(ProgramWindows& windows, const 
 inline testing::AssertionResult CloseReplay(ProgramWindows& windows, const Shown& replay) {
   if (!ClickIn(replay, POINT{replay.rect.width / 2, 8}) || !Xdo("key alt+F4"))
     return testing::AssertionFailure() << "no close";
-  const auto another = windows.AwaitNew();
+  const auto another = windows.AwaitNew(ProgramMessage());
   if (!another) SaveRoadStep("13-no-question");
   if (!another) return testing::AssertionFailure() << "no question of another session";
   SaveRoadStep("13-another");
   if (!ClickIn(*another, MessageBoxButton(*another, 1, 2))) return testing::AssertionFailure() << "no No";
-  const auto reminder = windows.AwaitNew();
+  const auto reminder = windows.AwaitNew(ProgramMessage());
   if (!reminder) return testing::AssertionFailure() << "no reminder";
   if (!ClickIn(*reminder, MessageBoxButton(*reminder, 0, 1))) return testing::AssertionFailure() << "no OK";
   if (!AwaitScreen(focuslinex::LauncherShown)) return testing::AssertionFailure() << "the launcher did not come back";

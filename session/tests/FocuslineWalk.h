@@ -217,40 +217,77 @@ inline testing::AssertionResult MenuKeys(const Shown& window, int barText, const
 
 // Whether the window's caption is the numbered text.
 inline bool HasCaption(const std::string& id, int text) {
-  std::string caption = testx::XdoOutput("getwindowname " + id);
-  if (!caption.empty() && caption.back() == '\n') caption.pop_back();
-  return caption == win32::ToUtf8(LoadLangString(text).GetString());
+  return XdoLine("getwindowname " + id) == win32::ToUtf8(LoadLangString(text).GetString());
 }
 inline bool HasCaption(const Shown& window, int text) { return HasCaption(window.id, text); }
 
-// The session window's processor-load warning, by its caption.
-inline bool IsLoadWarning(const std::string& id) { return HasCaption(id, 429); }
+// A property of a shown X window as xprop prints it after its name (the
+// class: "\"AurelonMessageBox\", \"AurelonMessageBox\""); empty when the
+// window has none.
+inline std::string WindowProperty(const std::string& id, const std::string& property) {
+  const std::string command = "xprop -notype -id " + id + " " + property + " 2>/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return {};
+  std::string line;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) line += buffer;
+  ::pclose(pipe);
+  const std::string prefix = property + " = ";
+  if (line.rfind(prefix, 0) != 0) return {};
+  line.erase(0, prefix.size());
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  return line;
+}
+
+// The window a step of a walk waits for, told by what the display gives
+// the program's window: a dialog by its template (the role of its X
+// window is the template's number), a message box by its class and
+// caption, a frame window by its class, any window by its caption.
+using Wanted = std::function<bool(const std::string& id)>;
+
+inline Wanted DialogOf(UINT templateId) {
+  const std::string role = "\"" + std::to_string(templateId) + "\"";
+  return [role](const std::string& id) { return WindowProperty(id, "WM_WINDOW_ROLE") == role; };
+}
+
+inline Wanted MessageBoxCaptioned(int text) {
+  return [text](const std::string& id) {
+    return WindowProperty(id, "WM_CLASS") == "\"AurelonMessageBox\", \"AurelonMessageBox\"" && HasCaption(id, text);
+  };
+}
+
+// The program's own message box, captioned with its title.
+inline Wanted ProgramMessage() { return MessageBoxCaptioned(102); }
+
+inline Wanted Captioned(int text) {
+  return [text](const std::string& id) { return HasCaption(id, text); };
+}
+
+inline Wanted Named(const std::string& name) {
+  return [name](const std::string& id) { return XdoLine("getwindowname " + id) == name; };
+}
+
+// A frame window of the framework (the session, replay and review
+// windows): its class is one the framework registers.
+inline Wanted FrameWindow() {
+  return [](const std::string& id) { return WindowProperty(id, "WM_CLASS").rfind("\"Afx:", 0) == 0; };
+}
 
 // Follows the program's top-level windows as they come and go.
 class ProgramWindows {
  public:
   explicit ProgramWindows(pid_t pid) : pid_(pid) {}
 
-  // The next window the program shows beside those known, once it has
-  // settled in its place; it is known from then on. The processor-load
-  // warning is not awaited: a live session opens it whenever the machine
-  // is busy, at any step of a road, and it stays (modeless) beside the
-  // windows that follow.
-  std::optional<Shown> AwaitNew() {
+  // The next window the program shows, beside those known, that is the
+  // one wanted, once it has settled in its place; it is known from then
+  // on. Whatever else shows first or meanwhile (a progress box, the
+  // processor-load warning a busy machine brings at any step, a wait box)
+  // is passed by and stays unknown.
+  std::optional<Shown> AwaitNew(const Wanted& wanted) {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     std::optional<Shown> before;
     while (std::chrono::steady_clock::now() < deadline) {
-      std::optional<Shown> now;
-      for (const std::string& id : Visible()) {
-        if (known_.count(id)) continue;
-        auto rect = GeometryOf(id);
-        if (rect && IsLoadWarning(id)) {
-          known_.insert(id);
-          continue;
-        }
-        if (rect) now = Shown{id, *rect};
-        break;
-      }
+      const std::optional<Shown> now = FirstNew(wanted);
       if (now && before && now->id == before->id && SamePlace(now->rect, before->rect)) {
         known_.insert(now->id);
         return now;
@@ -260,6 +297,8 @@ class ProgramWindows {
     }
     return std::nullopt;
   }
+  // Whether a window not known shows now that is one `wanted` tells.
+  bool ShowsNew(const Wanted& wanted) const { return FirstNew(wanted).has_value(); }
   // Waits until the window is no longer shown.
   bool AwaitGone(const Shown& window) {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
@@ -283,6 +322,14 @@ class ProgramWindows {
     for (std::string line; std::getline(lines, line);)
       if (!line.empty()) ids.insert(line);
     return ids;
+  }
+
+  std::optional<Shown> FirstNew(const Wanted& wanted) const {
+    for (const std::string& id : Visible()) {
+      if (known_.count(id) || !wanted(id)) continue;
+      if (auto rect = GeometryOf(id)) return Shown{id, *rect};
+    }
+    return std::nullopt;
   }
 
   pid_t pid_;

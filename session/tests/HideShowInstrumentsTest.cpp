@@ -106,6 +106,11 @@ class HideShowInstruments : public ::testing::Test {
         Dlg::IDD,
         [this, act = std::move(act)](HWND dialog) -> win32::ModalAnswer {
           shown = RowsOf(dialog);
+          char16_t text[256] = {};
+          ::GetWindowText(dialog, text, 256);
+          caption = text;
+          ::GetDlgItemText(dialog, Dlg::kInstructionId, text, 256);
+          instruction = text;
           hidingModeWhileOpen = frame->m_hidingMode;
           act(dialog);
           return std::nullopt;
@@ -123,6 +128,7 @@ class HideShowInstruments : public ::testing::Test {
   CProbeInstrument* graph = nullptr;
   CProbeInstrument* picture = nullptr;
   std::vector<Row> shown;
+  std::u16string caption, instruction;
   bool hidingModeWhileOpen = false;
 };
 
@@ -138,6 +144,9 @@ TEST_F(HideShowInstruments, TicksHideAndShowThePairsOfTheCurrentScreenOnly) {
   });
   // In type and control id order; the instrument that failed to load is not listed.
   EXPECT_EQ(shown, (std::vector<Row>{{u"21", u"Logo", true, false}, {u"20", u"Pulse", false, true}}));
+  EXPECT_EQ(caption, u"Lista actual de instrumentos de pantalla");
+  EXPECT_EQ(instruction,
+            u"Seleccione el instrumento que desea resaltar.\nSeñale todos los instrumentos que desee ocultar.");
   EXPECT_TRUE(hidingModeWhileOpen);
   EXPECT_FALSE(frame->m_hidingMode);
   ASSERT_EQ(TheHiddenInstruments().size(), 2u);

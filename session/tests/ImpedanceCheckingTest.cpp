@@ -151,6 +151,26 @@ TEST_F(ImpedanceChecking, ListsTheImpedanceSensorsAndShowsEachResultInItsColour)
   EXPECT_EQ(g_hImpedanceDialog, nullptr) << "results after the dialog are dropped";
 }
 
+// Close first checks the inputs' sensors, each on the input's own device
+// channel (the bridge numbers them by input): every sensor is the one the
+// channel set names, so the dialog closes without a word.
+TEST_F(ImpedanceChecking, CloseAsksEachInputsOwnDeviceChannelForItsSensor) {
+  const BYTE protocol = g_nCurrentEncoderProtocol;
+  g_nCurrentEncoderProtocol = 1;
+  acq::Acquisition().m_deviceFunctions.GetSensorCode = [](int32_t handle) {
+    constexpr int32_t kSensorOfInput[] = {3, 12, 19, 9, 15};
+    return handle >= 1 && handle <= 4 ? kSensorOfInput[handle] : kSensorOfInput[0];
+  };
+  Dlg dialog(nullptr, set);
+  responder.OnDialog(Dlg::IDD, [](HWND hwnd) -> win32::ModalAnswer {
+    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(Boxes().empty());
+  g_nCurrentEncoderProtocol = protocol;
+}
+
 TEST_F(ImpedanceChecking, ThresholdsFollowTheSensorAndRefuseWhatCannotBe) {
   struct Case {
     const char16_t* individual[2];  // lower, upper

@@ -43,7 +43,11 @@
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
 #include "instruments/AudioFeedback.h"
+#include "instruments/CDVDInstrument.h"
 #include "instruments/CMovieInstrument.h"
+#include "instruments/tests/RecordingDvdPlayer.h"
+#include "media/SessionDvd.h"
+#include "session/SessionDvdPlayer.h"
 #include "media/CQZVideoCapture.h"
 #include "RenderEngine/CFreeImage.h"
 #include "scripts/CProtocol.h"
@@ -56,6 +60,7 @@
 #include "dialogs/CWarningDlg.h"
 #include "gdi/WindowDc.h"
 #include "library/CCabinetArchive.h"
+#include "review/CSelectedAreaStatistics.h"
 #include "session/CSaveSession.h"
 #include "session/CameraRecording.h"
 #include "session/ReviewTimeScroll.h"
@@ -65,7 +70,11 @@
 #include "session/SessionNumbers.h"
 #include "review/SessionWindowIds.h"
 #include "testsupport/DatabaseRows.h"
+#include "ScopedEnvironment.h"
+#include "sound/PlaySound.h"
+#include "sound/tests/SoundProbe.h"
 #include "win32/Input.h"
+#include "win32/Utf.h"
 #include "win32/Responder.h"
 #include "win32/Time.h"
 
@@ -212,6 +221,26 @@ class LiveRunTest : public ::testing::Test {
     std::snprintf(name, sizeof name, "Sess%04d", number);
     return DataRoot() / "Clients" / "1" / name;
   }
+  // "Run.chs" in the data root: virtual channel 101 "Alpha" and general
+  // constant 501 "Gain".
+  static void WriteRunChannelSet() {
+    fs::create_directories(DataRoot() / "Channels");
+    const fs::path channelSet = DataRoot() / "Channels" / "Run.chs";
+    fs::copy_file(sessiontest::AppFolder() / "ChannelSets.emp", channelSet);
+    fixture::AddRow<CRecChannelSetInfo>(SuitePath(channelSet), [](CRecChannelSetInfo& row) {
+      row.Description = _T("Run");
+      row.NumberOfEncoders = 1;
+    }, true);
+    fixture::AddRow<CRecVirtChan>(SuitePath(channelSet), [](CRecVirtChan& row) {
+      row.VChannelNumber = 101;
+      row.Description = _T("Alpha");
+    });
+    fixture::AddRow<CRecGeneralConstant>(SuitePath(channelSet), [](CRecGeneralConstant& row) {
+      row.ConstantNumber = 501;
+      row.Description = _T("Gain");
+    });
+    ASSERT_EQ(StampChannelSetFile(SuitePath(channelSet)), stampDone);
+  }
   int CountEvents(int type) {
     SessionEventStoreLock lock;
     int count = 0;
@@ -326,6 +355,86 @@ TEST_F(LiveRunTest, TheDvdTrayLockedForTheSessionIsReleasedWhenItsWindowCloses) 
   EXPECT_EQ(TrayRequests(), (std::vector<bool>{true, false}));
   LockDvdTray(0);
   DvdSystemSources() = saved;
+}
+
+// The Options menu's start options, on a screen whose DVD instrument shows
+// the disc: both play the disc at Start; the second ("start the DVD but
+// pause the session") holds the session paused at its beginning until the
+// user resumes it, and the disc plays on meanwhile and after.
+class DvdStartTest : public LiveRunTest {
+ protected:
+  void SetUp() override {
+    LiveRunTest::SetUp();
+    // Another session in the window loads the set's settings again.
+    ASSERT_NO_FATAL_FAILURE(WriteRunChannelSet());
+    const fs::path system = DataRoot() / "dvdsystem";
+    fs::create_directories(system / "disc" / "VIDEO_TS");
+    fs::create_directories(system / "dev");
+    fs::create_directories(system / "block");
+    for (const char* file : {"VIDEO_TS.IFO", "VTS_01_0.IFO"})
+      sessiontest::WriteFile(system / "disc" / "VIDEO_TS" / file, "ifo");
+    sessiontest::WriteFile(system / "cdrom-info", "CD-ROM information\n\ndrive name:\tsr0\n");
+    sessiontest::WriteFile(system / "mounts",
+                           (system / "dev" / "sr0").string() + " " + (system / "disc").string() + " udf ro 0 0\n");
+    saved = DvdSystemSources();
+    DvdSystemSources() = {(system / "cdrom-info").string(), (system / "block").string(), (system / "mounts").string(),
+                          (system / "dev").string(), [](const std::string&, bool) { return true; }};
+    dvd::SetPlayerMaker([this] {
+      auto made = std::make_unique<RecordingDvdPlayer>();
+      player = made.get();
+      return made;
+    });
+    instrument = new CDVDInstrument(frame);
+    ASSERT_TRUE(instrument->Create(CDVDInstrument::kTemplateId, frame));
+    instrument->MoveWindow(0, 0, 160, 120);
+    // As the screen's loading does for a screen with a DVD instrument.
+    frame->ShowScreenDvd(instrument);
+    ASSERT_NE(player, nullptr) << "the disc opened in the session's player";
+  }
+  void TearDown() override {
+    dvd::CloseDvdPlayer();
+    dvd::SetPlayerMaker(nullptr);
+    DvdSystemSources() = saved;
+    TheSessionDvd() = SessionDvd{};
+    LiveRunTest::TearDown();
+  }
+
+  DvdSystem saved;
+  RecordingDvdPlayer* player = nullptr;
+  CDVDInstrument* instrument = nullptr;
+};
+
+TEST_F(DvdStartTest, BothStartOptionsPlayTheDiscAndThePausingOneHoldsTheSessionUntilResumed) {
+  const struct {
+    const char* name;
+    UINT option;
+    bool held;
+  } cases[] = {
+      {"start the DVD and the session", sessionwnd::kStartDvdAndSession, false},
+      {"start the DVD but pause the session", sessionwnd::kStartDvdPauseSession, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(c.option, 0), 0);
+    frame->StartLiveSession(true);
+    ASSERT_TRUE(frame->m_bRunning);
+    EXPECT_EQ(player->state, CQZDVDMain::kStateRunning) << "the disc plays at Start";
+    EXPECT_EQ(frame->StatusText(0) == LoadLangString(664), c.held) << "\"Sesión en pausa\"";
+    EXPECT_EQ(frame->m_wndToolBar.GetToolBarCtrl().IsButtonPressed(sessionwnd::kPause) != FALSE, c.held);
+    if (c.held) {
+      EXPECT_EQ(set.GetSessionTime(), 0.0) << "held at the beginning";
+      EXPECT_TRUE(frame->ResumeLiveSession(false));
+      EXPECT_NE(frame->StatusText(0), LoadLangString(664));
+    }
+    Record(0.25);
+    EXPECT_EQ(player->state, CQZDVDMain::kStateRunning) << "the disc plays on with the session";
+    RunAnswers answers;
+    answers.Then(ClickButton(CSaveSession::kNoId));
+    answers.Then(IDYES);  // another session in the same window
+    frame->OnStopCommand();
+    Pump(20);
+    ASSERT_FALSE(frame->m_bRunning);
+  }
 }
 
 // Pause forgets the instruments' feedback and pauses the sound; a stop from
@@ -679,7 +788,7 @@ TEST_F(CameraRunTest, TheCamerasVideoGoesIntoTheSavedSessionsFolder) {
   ASSERT_NO_FATAL_FAILURE(StartWithCamera());
   const std::vector<win32::ModalRequest> asked = SaveKeepingTheVideo();
   ASSERT_GE(asked.size(), 3u);
-  EXPECT_EQ(asked[1].text, RunText(2071));
+  EXPECT_EQ(asked[1].text, u"¿Desea guardar los datos de vídeo?");
   // A move done before the box opened ends the box before it is shown.
   if (asked.size() > 3)
     EXPECT_EQ(asked[3].templateId, static_cast<UINT>(CWarningDlg::IDD)) << "the move ran behind the wait box";
@@ -688,6 +797,25 @@ TEST_F(CameraRunTest, TheCamerasVideoGoesIntoTheSavedSessionsFolder) {
   ASSERT_EQ(video.tracks.size(), 1u);
   EXPECT_EQ(video.tracks[0].codec, "h264");
   EXPECT_GT(video.duration_ms, 0);
+}
+
+// The camera stops with the recording, before the save asks anything: the
+// video is a whole file while the question waits.
+TEST_F(CameraRunTest, TheVideoIsWholeBeforeTheSaveIsAsked) {
+  ASSERT_NO_FATAL_FAILURE(StartWithCamera());
+  size_t tracks = 0;
+  RunAnswers answers;
+  answers.Then([&](const win32::ModalRequest& request) -> win32::ModalAnswer {
+    tracks = qz::read_media_info((DataRoot() / "camera1.m4v").string()).tracks.size();
+    ::SendMessage(request.window, WM_COMMAND, MAKEWPARAM(CSaveSession::kNoId, BN_CLICKED), 0);
+    return std::nullopt;
+  });
+  answers.Then(IDNO);  // another session?
+  answers.Then(IDOK);  // switch the encoders off
+  frame->OnStopCommand();
+  ASSERT_FALSE(answers.asked.empty());
+  EXPECT_EQ(answers.asked[0].templateId, static_cast<UINT>(CSaveSession::IDD));
+  EXPECT_EQ(tracks, 1u);
 }
 
 // No to the video keeps the session without it: the video stays in the
@@ -827,16 +955,37 @@ TEST_F(CameraRunTest, AFailedCameraIsToldAndItsVideoGivenUp) {
 
 // An open-display session with statistics configured shows them at the
 // save, worked out over the stored recording.
+// The save shows the statistics the session configured, worked out as the
+// stored recording's: the dialog is handed the configured rows, each at its
+// channel's value as the session stopped (here the input's last sample),
+// not an empty list.
 TEST_F(LiveRunTest, TheSaveShowsTheConfiguredStatisticsOfTheStoredRecording) {
-  static std::vector<int32_t> modes;
-  modes.clear();
+  struct Shown {
+    int32_t mode;
+    std::vector<std::pair<int, float>> items;  // channel, value
+  };
+  static std::vector<Shown> shown;
+  shown.clear();
+  const CString settings = SuitePath(DataRoot() / "SettingsTemp.dat");
+  for (const bool review : {false, true})
+    fixture::AddRow<CRecODStatistics>(settings, [review](CRecODStatistics& row) {
+      row.VirtualChannelNumber = 1;
+      row.ChannelDescription = u"input";
+      row.Review = review;
+    }, true);
+  ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));
   const ActivityStatisticsRunner saved = std::exchange(
       TheActivityStatisticsRunner(),
-      [](CWnd*, CStatisticItemList*, CStatisticItemList**, bool, bool, int, CChannelSet* set) -> INT_PTR {
-        modes.push_back(set->mode);
+      [](CWnd*, CStatisticItemList* list, CStatisticItemList**, bool, bool, int, CChannelSet* set) -> INT_PTR {
+        Shown seen{set->mode, {}};
+        for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos != nullptr;) {
+          const TStatisticItem* item = list->GetNext(pos);
+          seen.items.emplace_back(item->channel, item->value);
+        }
+        shown.push_back(seen);
         return IDOK;
       });
-  frame->m_nStatisticsCount = 2;
+  frame->m_nStatisticsCount = 1;
   frame->StartLiveSession(true);
   Record(0.5);
   RunAnswers answers;
@@ -844,7 +993,10 @@ TEST_F(LiveRunTest, TheSaveShowsTheConfiguredStatisticsOfTheStoredRecording) {
   answers.Then(IDCANCEL);  // no notes
   frame->OnStopCommand();
   TheActivityStatisticsRunner() = saved;
-  EXPECT_EQ(modes, std::vector<int32_t>{acq::kModeStored});
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].mode, acq::kModeStored);
+  const auto last = uint64_t(std::llround(set.GetSessionTime() * 256)) - 1;
+  EXPECT_EQ(shown[0].items, (std::vector<std::pair<int, float>>{{1, acqtest::FakeBridge::Sample(1, last)}}));
   EXPECT_EQ(frame->ChannelSet()->mode, acq::kModeLive) << "the window's mode comes back";
   EXPECT_TRUE(fs::exists(Folder(1) / "Session.dat"));
 }
@@ -881,6 +1033,24 @@ TEST_F(LiveRunTest, AnAutomaticPauseThatComesLateIsCutBackToThePlannedTime) {
   const auto* pause = static_cast<const TSessionEvent*>(GetSessionEventList().GetHead());
   EXPECT_EQ(pause->type, kEventPause);
   EXPECT_DOUBLE_EQ(pause->time, 0.5);
+}
+
+// The next automatic period starts its graphs afresh on moving paper; a
+// trace goes on over the pause.
+TEST_F(LiveRunTest, AnAutomaticPausesResumeKeepsATraceGoing) {
+  GlobalOptions.Auto_Pause_Period = 0.25f;
+  frame->m_bAutoPause = true;
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(RunPumpWhile([&] {
+    acqtest::FakeBridge::Instance().Produce(1);
+    return !frame->m_bPaused;
+  }, 20000)) << "the period ends";
+  ASSERT_TRUE(frame->m_bAutoPaused);
+  TheReviewState().displayMode = 1;
+  probe->historyResets = 0;
+  ASSERT_TRUE(frame->ResumeLiveSession(false));
+  EXPECT_EQ(probe->historyResets, 0);
+  TheReviewState().displayMode = 0;
 }
 
 TEST_F(LiveRunTest, LostEncodersPauseOnceAndResumeOnlyWhenAllAreBack) {
@@ -1061,6 +1231,34 @@ class ScriptSaveTest : public LiveRunTest {
   }
   std::unique_ptr<CProtocol> script;
 };
+
+// The time pane tells how an early-ending step may end: the first activity's
+// step ends on the End key; the next activity's runs its whole time.
+TEST_F(ScriptSaveTest, TheTimePaneTellsWhatEndsAnEarlyEndingStep) {
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(script->IsRunning());
+  Record(0.3);
+  const auto pane = [this] {
+    const double now = frame->ChannelSet()->GetSessionTime();
+    frame->ShowReviewTime(&now);
+    return std::u16string(frame->StatusText(sessionwnd::kTimePane).GetString());
+  };
+  const std::u16string hint = u"  Presione la tecla Fin para terminar el paso.";
+  std::u16string shown = pane();
+  EXPECT_EQ(shown.rfind(u"Guión: ", 0), 0u) << "shown: " << win32::ToUtf8(shown);
+  ASSERT_GT(shown.size(), hint.size());
+  EXPECT_EQ(shown.substr(shown.size() - hint.size()), hint);
+  TheScriptRunValues().keyContinue = true;
+  ASSERT_TRUE(script->AdvanceScript());
+  ASSERT_EQ(script->CurrentActivity(), 2);
+  shown = pane();
+  EXPECT_EQ(shown.find(u"paso"), std::u16string::npos) << "shown: " << win32::ToUtf8(shown);
+  // A replayed instruction step holds the script's clock: no time is shown.
+  frame->ShowSessionClock(false);
+  frame->SetStatusText(sessionwnd::kTimePane, CString());
+  EXPECT_EQ(pane(), u"");
+  frame->ShowSessionClock(true);
+}
 
 TEST_F(ScriptSaveTest, TheSavedScriptHoldsTheDurationsAndJumpsTheRunHad) {
   frame->StartLiveSession(true);
@@ -1332,6 +1530,46 @@ TEST_F(ScriptReplayTest, TheEndOfTheDataEndsTheReplayAndResetsTheScript) {
   ASSERT_EQ(answers.asked.size(), 2u);
   SCOPED_TRACE("the second replay's end");
   ExpectReadyForStart();
+}
+
+// The data ends a second into a step of twenty: when the script hears of
+// it (and says the script did not finish) the step's bar stands at the
+// step's end, not where the data stopped.
+TEST_F(ScriptReplayTest, DataEndingInsideAStepPutsTheStepBarAtItsEnd) {
+  // The bar a script session's window has in its status bar.
+  ASSERT_TRUE(frame->m_wndProgress.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 10), frame, 1));
+  int shown = -1, lowest = -1, highest = -1;
+  RunAnswers answers;
+  answers.Then([&](const win32::ModalRequest&) -> win32::ModalAnswer {
+    shown = frame->m_wndProgress.GetPos();
+    frame->m_wndProgress.GetRange(lowest, highest);
+    return IDOK;  // 333: the script did not finish
+  });
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  ASSERT_TRUE(RunPumpWhile([&] { return frame->m_bRunning; }, 10000)) << "the replay ends with its data";
+  ASSERT_EQ(answers.asked.size(), 1u);
+  EXPECT_EQ(answers.asked[0].text, RunText(333));
+  EXPECT_GT(highest, 1000);
+  EXPECT_EQ(shown, highest);
+}
+
+// A voice still playing when the replay's data ends is cut off with it.
+TEST_F(ScriptReplayTest, AVoiceStillPlayingStopsWithTheReplay) {
+  ScopedEnvironment env;
+  env.Set("SDL_AUDIODRIVER", "dummy");
+  const std::u16string voice = win32::FromUtf8((DataRoot() / "voice.wav").string());
+  const std::u16string other = win32::FromUtf8((DataRoot() / "other.wav").string());
+  sound_test::WriteToneWav(win32::ToUtf8(voice), 440.0, sound_test::kRate, sound_test::kRate * 30);
+  sound_test::WriteToneWav(win32::ToUtf8(other), 440.0, sound_test::kRate, 480);
+  RunAnswers answers;
+  answers.Then(IDOK);  // 333: the script did not finish
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  ASSERT_TRUE(PlaySound(voice.c_str(), nullptr, SND_ASYNC));
+  ASSERT_TRUE(RunPumpWhile([&] { return frame->m_bRunning; }, 10000)) << "the replay ends with its data";
+  EXPECT_TRUE(PlaySound(other.c_str(), nullptr, SND_ASYNC | SND_NOSTOP)) << "nothing plays";
+  PlaySound(nullptr, nullptr, 0);
 }
 
 // A session that ended in a crash leaves its recording at the size it was
@@ -1772,23 +2010,27 @@ TEST_F(LiveRunTest, ADeviceLostDuringStimulationStopsItBeforeTheErrorIsShown) {
   acq::Acquisition().m_deviceFunctions.HasBalancePlatform = nullptr;
 }
 
+// An encoder lost while an upgrade utility has set the language texts
+// aside is still told in words: the text comes from the library file.
+TEST_F(LiveRunTest, AnEncoderLostWhileTheTextsAreSetAsideIsStillToldInWords) {
+  const std::u16string noData = RunText(766);
+  ASSERT_FALSE(noData.empty());
+  frame->StartLiveSession(true);
+  Record(0.25);
+  RunAnswers answers;
+  answers.Then(IDOK);
+  {
+    CLanguageTextsSuspended suspended;
+    frame->SendMessage(sessionwnd::kDeviceStateChanged, 1, -1);
+  }
+  ASSERT_EQ(answers.asked.size(), 1u);
+  EXPECT_EQ(answers.asked[0].text, noData);
+  frame->SendMessage(sessionwnd::kDeviceStateChanged, 1, 2);
+  EXPECT_FALSE(frame->m_bPaused);
+}
+
 TEST_F(LiveRunTest, SettingChangesBecomeEventsNamedAfterTheirChannels) {
-  fs::create_directories(DataRoot() / "Channels");
-  const fs::path channelSet = DataRoot() / "Channels" / "Run.chs";
-  fs::copy_file(sessiontest::AppFolder() / "ChannelSets.emp", channelSet);
-  fixture::AddRow<CRecChannelSetInfo>(SuitePath(channelSet), [](CRecChannelSetInfo& row) {
-    row.Description = _T("Run");
-    row.NumberOfEncoders = 1;
-  }, true);
-  fixture::AddRow<CRecVirtChan>(SuitePath(channelSet), [](CRecVirtChan& row) {
-    row.VChannelNumber = 101;
-    row.Description = _T("Alpha");
-  });
-  fixture::AddRow<CRecGeneralConstant>(SuitePath(channelSet), [](CRecGeneralConstant& row) {
-    row.ConstantNumber = 501;
-    row.Description = _T("Gain");
-  });
-  ASSERT_EQ(StampChannelSetFile(SuitePath(channelSet)), stampDone);
+  ASSERT_NO_FATAL_FAILURE(WriteRunChannelSet());
   const TVirtChannelSettings none{};
   AddMultiSettingsEntry(0.5, 101, kMultiSettingsValue, none, 1.0f);
   AddMultiSettingsEntry(0.7, 103, kMultiSettingsValue, none, 2.0f);
@@ -1813,6 +2055,55 @@ TEST_F(LiveRunTest, SettingChangesBecomeEventsNamedAfterTheirChannels) {
 }  // namespace
 
 namespace {
+
+// Settings changed while the session ran: the save shows the stop
+// statistics per settings period, the selected-area dialog of the periods
+// instead of the session's statistics.
+TEST_F(LiveRunTest, SettingsChangedDuringTheSessionGiveStatisticsPerSettingsPeriod) {
+  ASSERT_NO_FATAL_FAILURE(WriteRunChannelSet());
+  {
+    CADODatabase settings;
+    ASSERT_TRUE(settings.Open(SuitePath(DataRoot() / "SettingsTemp.dat")));
+    ASSERT_TRUE(settings.Execute(
+        _T("INSERT INTO ODStatistics (VirtualChannelNumber, ChannelDescription, Review, AlgorithmID, ItemIndex) ")
+        _T("VALUES (101, 'Alpha', FALSE, 0, 0)")));
+  }
+  frame->m_nStatisticsCount = 1;
+  frame->StartLiveSession(true);
+  Record(0.5);
+  const TVirtChannelSettings none{};
+  AddMultiSettingsEntry(0.25, 101, kMultiSettingsValue, none, 1.0f);
+  RunAnswers answers;
+  answers.Then(IDCANCEL);                          // the statistics
+  answers.Then(ClickButton(CSaveSession::kNoId));  // do not save
+  answers.Then(IDNO);                              // another session?
+  answers.Then(IDOK);                              // switch the encoders off
+  frame->OnStopCommand();
+  ASSERT_GE(answers.asked.size(), 2u);
+  EXPECT_EQ(answers.asked[0].templateId, static_cast<UINT>(CSelectedAreaStatistics::IDD));
+  EXPECT_EQ(answers.asked[1].templateId, static_cast<UINT>(CSaveSession::IDD));
+}
+
+// A step's voice still playing when the recording stops is cut off.
+TEST_F(LiveRunTest, AVoiceStillPlayingStopsWithTheRecording) {
+  ScopedEnvironment env;
+  env.Set("SDL_AUDIODRIVER", "dummy");
+  const std::u16string voice = win32::FromUtf8((DataRoot() / "voice.wav").string());
+  const std::u16string other = win32::FromUtf8((DataRoot() / "other.wav").string());
+  sound_test::WriteToneWav(win32::ToUtf8(voice), 440.0, sound_test::kRate, sound_test::kRate * 30);
+  sound_test::WriteToneWav(win32::ToUtf8(other), 440.0, sound_test::kRate, 480);
+  frame->StartLiveSession(true);
+  Record(0.25);
+  ASSERT_TRUE(PlaySound(voice.c_str(), nullptr, SND_ASYNC));
+  ASSERT_FALSE(PlaySound(other.c_str(), nullptr, SND_ASYNC | SND_NOSTOP)) << "the voice is playing";
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kNoId));
+  answers.Then(IDNO);  // another session?
+  answers.Then(IDOK);  // switch the encoders off
+  frame->OnStopCommand();
+  EXPECT_TRUE(PlaySound(other.c_str(), nullptr, SND_ASYNC | SND_NOSTOP)) << "nothing plays";
+  PlaySound(nullptr, nullptr, 0);
+}
 
 TEST_F(LiveRunTest, TheLiveKeyboardHookRelaysKeysToTheWindowWhichTakesSpaceForAMarker) {
   frame->InstallKeyboardHooks();
@@ -2191,6 +2482,14 @@ TEST_F(LiveRunTest, TheSensorLocationCommandsFollowTheSetAndKeepOneWindow) {
   g_ReplacedInputs[0] = {1, 1.0f, 256};
   EXPECT_FALSE(enabled(sessionwnd::kSensorLocationsEeg)) << "its only input is replaced";
   ClearReplacedInputs();
+  frame->m_bRunning = true;
+  EXPECT_FALSE(enabled(sessionwnd::kSensorLocationsEeg)) << "while the session records";
+  frame->m_bPaused = true;
+  EXPECT_TRUE(enabled(sessionwnd::kSensorLocationsEeg)) << "while it is paused";
+  frame->m_bRunning = frame->m_bPaused = false;
+  TheReviewState().sessionMode = kSessionReview;
+  EXPECT_FALSE(enabled(sessionwnd::kSensorLocationsEeg)) << "in a review";
+  TheReviewState().sessionMode = kSessionLive;
 
   EXPECT_FALSE(enabled(sessionwnd::kSensorLocations)) << "no location stored yet";
   fixture::AddRow<CRecSensorLocations>(workingCopy, [](CRecSensorLocations& row) {

@@ -325,6 +325,44 @@ TEST_F(Preferences, TheOpenGLWarningFollowsTheProbe) {
   COptionsPageNotifications::s_probeOpenGL = realProbe;
 }
 
+// Every warning's text keeps clear of its preview button: the last of its
+// ink lies a few pixels left of the button, and the check box stands level
+// with it.
+TEST_F(Preferences, TheWarningsKeepClearOfTheirPreviewButtons) {
+  Run(1, [&](CGlobalPreferences& preferences, HWND dialog) {
+    CWnd& page = preferences.m_pageNotifications;
+    ASSERT_TRUE(RenderWindowToPng(dialog, std::filesystem::path(AURELON_RENDER_DIR) / "preferences-notifications.png"));
+    const HBITMAP shot = RenderWindowToBitmap(dialog);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, shot);
+    RECT outer{};
+    ::GetWindowRect(dialog, &outer);
+    const auto place = [&](int id) {
+      RECT r{};
+      ::GetWindowRect(page.GetDlgItem(id)->m_hWnd, &r);
+      OffsetRect(&r, -outer.left, -outer.top);
+      return r;
+    };
+    for (const auto& warning : COptionsPageNotifications::kWarnings) {
+      SCOPED_TRACE(warning.checkId);
+      const RECT check = place(warning.checkId), button = place(warning.previewId);
+      int lastInk = -1;
+      for (LONG y = check.top; y < check.bottom; ++y)
+        for (LONG x = check.left; x < button.left; ++x) {
+          const COLORREF c = GetPixel(dc, x, y);
+          if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300) lastInk = std::max<int>(lastInk, x);
+        }
+      EXPECT_GE(lastInk, 0) << "no text";
+      EXPECT_LE(lastInk, button.left - 4) << "the text runs up to the button";
+      EXPECT_EQ(check.top + check.bottom, button.top + button.bottom) << "level with the button";
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(shot);
+    Press(dialog, IDCANCEL);
+  });
+}
+
 TEST_F(Preferences, TheEncoderTypePreviewStoresNothing) {
   const auto storedAsk = [] {
     CRecSettings row(&Program().m_dbClients);

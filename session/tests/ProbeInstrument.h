@@ -36,6 +36,10 @@ class CProbeInstrument : public CInstrument {
 
   // The event marks broadcast to the screen: their types.
   void AddEventMarker() override { markerTypes.push_back(TheReviewState().markerType); }
+  void ResetHistory() override {
+    ++historyResets;
+    CInstrument::ResetHistory();
+  }
   // The commands sent to it, such as the screen's request to show its
   // connections again.
   BOOL OnCommand(WPARAM wParam, LPARAM) override {
@@ -50,6 +54,7 @@ class CProbeInstrument : public CInstrument {
   std::vector<float> samples;
   std::vector<bool> stimulation;
   std::vector<int> markerTypes;
+  int historyResets = 0;
   std::vector<int> commands;
   std::vector<double> ticks;  // times of the clock input's deliveries
   ScaleInfo m_scale;

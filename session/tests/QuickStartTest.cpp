@@ -144,6 +144,39 @@ TEST_F(QuickStartTest, TheDialogOffersEverySuitesFavouritesAndTakesTheChosenOne)
   EXPECT_EQ(g_nCurrentClientID, 3);
 }
 
+// OK without a client or without a favourite names what is missing and
+// keeps the dialog open: a later OK with both takes them.
+TEST_F(QuickStartTest, OkNamesTheMissingChoiceAndKeepsTheDialogOpen) {
+  ASSERT_NO_FATAL_FAILURE(AddFavourite("Calm.fvr"));
+  const struct {
+    int client;
+    int text;
+  } cases[] = {{3, 2248}, {0, 155}};
+  responder_.OnMessageBox(u"", IDOK);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    g_nCurrentClientID = c.client;
+    g_strCurrentFavourite.Empty();
+    responder_.OnDialog(CQuickStart::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+      testsupport::ClickButton(dialog, IDOK);
+      const auto requests = responder_.Requests();
+      EXPECT_EQ(requests.back().kind, win32::ModalKind::MessageBox);
+      EXPECT_EQ(requests.back().text, testsupport::Text(c.text));
+      EXPECT_TRUE(::IsWindowVisible(dialog));
+      LVITEM item{};
+      item.stateMask = item.state = LVIS_SELECTED;
+      for (const int list : {CQuickStart::kClientListId, CQuickStart::kFavouriteListId})
+        ::SendMessage(::GetDlgItem(dialog, list), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+      testsupport::ClickButton(dialog, IDOK);
+      return std::nullopt;
+    }, 1);
+    CQuickStart choice(nullptr);
+    EXPECT_EQ(choice.DoModal(), IDOK);
+    EXPECT_EQ(g_strCurrentFavourite, CString(u"Calm.fvr"));
+    EXPECT_EQ(g_nCurrentClientID, 3);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -97,6 +97,36 @@ TEST_F(RecordedCameraTest, AReplaysScreenOpensTheVideoAtTheReplayTimeAndTheRepla
   EXPECT_FALSE(frame->CameraRecorded());
 }
 
+// Camera videos recorded with their sound replay at the recording's own
+// speed while the video sound is on: another speed is refused with a word.
+TEST_F(RecordedCameraTest, VideosWithTheirSoundKeepTheReplayAtItsOwnSpeed) {
+  std::ofstream(dir.path() / "Camera1.mp3") << "x";
+  const int videoSound = GlobalOptions.VideoSound;
+  for (const bool soundOn : {true, false}) {
+    SCOPED_TRACE(soundOn ? "video sound on" : "video sound off");
+    GlobalOptions.VideoSound = soundOn ? 1 : 0;
+    ASSERT_NO_FATAL_FAILURE(Open(kSessionReplay, 0.0));
+    frame->SetVideoSoundItem();
+    g_calls.clear();
+    const size_t before = answers.Requests().size();
+    frame->SetReplaySpeed(500);
+    const std::vector<win32::ModalRequest> asked = answers.Requests();
+    if (soundOn) {
+      ASSERT_EQ(asked.size(), before + 1);
+      EXPECT_EQ(asked.back().text.rfind(u"La velocidad de reproducción se ha ajustado a 1x.", 0), 0u);
+      EXPECT_TRUE(Called("1230:SetPlaybackRate(1000)"));
+      EXPECT_FALSE(Called("1230:SetPlaybackRate(2000)"));
+    } else {
+      EXPECT_EQ(asked.size(), before);
+      EXPECT_TRUE(Called("1230:SetPlaybackRate(2000)"));
+    }
+    cameras::CloseCameras();
+    frame->DestroyWindow();  // the frame goes with its window
+    frame = nullptr;
+  }
+  GlobalOptions.VideoSound = videoSound;
+}
+
 TEST_F(RecordedCameraTest, AReviewShowsTheVideoInItsInstrumentAtOnce) {
   ASSERT_NO_FATAL_FAILURE(Open(kSessionReview, 12.0));
   auto* camera = dynamic_cast<RecordingCamera*>(movie->m_attached);

@@ -7,7 +7,7 @@
 namespace {
 
 HWND const kSession = reinterpret_cast<HWND>(0x1000);
-HWND const kImpedance = reinterpret_cast<HWND>(0x2000);
+HWND const kImpWindow = reinterpret_cast<HWND>(0x2000);
 
 struct RelayCase {
   const char* name;
@@ -35,7 +35,7 @@ const RelayCase kCases[] = {
     {"GapUnpacksEncoderAndStart", QZRAPI_WM_ON_DATA_GAP, (1u << 24) | 100u, 55, true, false, 2, true, kSession, 32776, 1,
      100},
     {"GapOfAMissingEncoderIsDropped", QZRAPI_WM_ON_DATA_GAP, (2u << 24) | 100u, 55, true, false, 2, false},
-    {"ImpedanceWithoutSessionReachesTheDialog", QZRAPI_WM_ON_IMP_CHECK_RESULTS, 9, 8, false, true, 0, true, kImpedance,
+    {"ImpedanceWithoutSessionReachesTheDialog", QZRAPI_WM_ON_IMP_CHECK_RESULTS, 9, 8, false, true, 0, true, kImpWindow,
      32774, 9, 8},
     {"ImpedanceWithoutDialogIsDropped", QZRAPI_WM_ON_IMP_CHECK_RESULTS, 9, 8, true, false, 1, false},
     {"WirelessStateBelowTheCount", 32882, 1, -1, true, false, 2, true, kSession, 32806, 1, -1},
@@ -51,7 +51,7 @@ TEST_P(Relay, FollowsTheTable) {
   msg.message = c.message;
   msg.wParam = c.wParam;
   msg.lParam = c.lParam;
-  const TRelayTargets targets{c.sessionOpen ? kSession : nullptr, c.impedanceOpen ? kImpedance : nullptr, c.encoders};
+  const TRelayTargets targets{c.sessionOpen ? kSession : nullptr, c.impedanceOpen ? kImpWindow : nullptr, c.encoders};
   const auto relayed = RelayDeviceMessage(msg, targets);
   ASSERT_EQ(relayed.has_value(), c.relayed);
   if (!c.relayed) return;

@@ -2,7 +2,11 @@
 // into its instruments' buffers and shows the values at the review time.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "RecordedSession.h"
+#include "SessionEnvironment.h"
+#include "win32/Responder.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "TestSet.h"
@@ -154,6 +158,11 @@ TEST_F(ReviewFeedTest, ProcessingAReviewAgainShowsTheNewSettingsAtTheSameTime) {
 // The whole-session statistics after a review change read the recording
 // through the processing again first; without a change they do not.
 TEST_F(ReviewFeedTest, WholeSessionStatisticsAfterAReviewChangeProcessTheRecordingAgain) {
+  // The review's working settings, with no statistics chosen.
+  sessiontest::FreshDataRoot();
+  std::filesystem::copy_file(sessiontest::AppFolder() / "Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat");
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);  // none to show
   CDBChannelSet review;
   ASSERT_NO_FATAL_FAILURE(OpenWithConstantChannel(review));
   BoundChannelSet bound(review);

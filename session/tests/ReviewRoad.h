@@ -69,7 +69,7 @@ inline const std::vector<int> kScriptSessionSections = {CPrintSession::kNotesId,
 inline testing::AssertionResult ChooseEverySection(ProgramWindows& windows, const std::string& shot,
                                                    const std::vector<int>& offered = kScriptSessionSections) {
   using namespace std::chrono_literals;
-  const auto dialog = windows.AwaitNew();
+  const auto dialog = windows.AwaitNew(DialogOf(CPrintSession::IDD));
   if (!dialog) return testing::AssertionFailure() << "no report options";
   // The ticks are read off the dialog once it has painted them all.
   if (!AwaitStillPicture(*dialog)) return testing::AssertionFailure() << "the report options never settled";
@@ -108,7 +108,7 @@ inline std::string AwaitOpened(const RecordingOpener& opener) {
 inline testing::AssertionResult ChooseFirstReviewScreen(ProgramWindows& windows, const Shown& reviewSet) {
   if (!ClickIn(reviewSet, TemplatePlaces(CReviewSet::IDD).Centre(CReviewSet::kSelectScreens)))
     return testing::AssertionFailure() << "no click on the screen selection";
-  const auto selection = windows.AwaitNew();
+  const auto selection = windows.AwaitNew(DialogOf(CSelectReviewScreens::IDD));
   if (!selection) return testing::AssertionFailure() << "no screen selection";
   if (testing::AssertionResult picked = PickFirstRow(*selection, CSelectReviewScreens::IDD, CScreenPreviewList::kListId);
       !picked)
@@ -127,7 +127,7 @@ inline std::optional<Shown> OpenReviewFromBrowser(ProgramWindows& windows, const
                                                   bool chooseScreen = false) {
   const POINT database = kButtonFaces[3];
   if (!ClickAt(database.x + 20, database.y)) return std::nullopt;
-  const auto browser = windows.AwaitNew();
+  const auto browser = windows.AwaitNew(DialogOf(CMainDatabaseDlg::IDD));
   EXPECT_TRUE(browser) << "no browser";
   if (!browser) return std::nullopt;
   SaveScreen(shots + "browser.png");
@@ -147,7 +147,7 @@ inline std::optional<Shown> OpenReviewFromBrowser(ProgramWindows& windows, const
   if (!picked) return std::nullopt;
   if (!ClickIn(*browser, POINT{(reviewButton.left + reviewButton.right) / 2, (reviewButton.top + reviewButton.bottom) / 2}))
     return std::nullopt;
-  const auto reviewSet = windows.AwaitNew();
+  const auto reviewSet = windows.AwaitNew(DialogOf(CReviewSet::IDD));
   EXPECT_TRUE(reviewSet) << "no review set";
   if (!reviewSet) return std::nullopt;
   SaveScreen(shots + "review-set.png");
@@ -157,7 +157,7 @@ inline std::optional<Shown> OpenReviewFromBrowser(ProgramWindows& windows, const
     if (!chosen) return std::nullopt;
   }
   if (!ClickIn(*reviewSet, TemplatePlaces(CReviewSet::IDD).Centre(IDOK))) return std::nullopt;
-  auto session = windows.AwaitNew();
+  auto session = windows.AwaitNew(FrameWindow());
   EXPECT_TRUE(session) << "no review window";
   return session;
 }

@@ -68,6 +68,7 @@ TEST_F(ReviewSetupTest, UnnamedEventsTakeTheLabelsOfTheirTypes) {
   TestSessionWindow frame(kSessionReview);
   frame.m_strSessionFolder = dir.File("").c_str();
   frame.m_strSessionFolder.TrimRight(_T("\\/"));
+  frame.m_bAllowAutoRejection = false;  // no working settings with rules here
   ASSERT_TRUE(frame.PrepareReviewData());
   const std::vector<CString> expected = {_T("UM1"), _T("Breath"), _T("UM2"), LoadLangString(435), LoadLangString(442)};
   auto labels = [] {

@@ -12,7 +12,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "LauncherSupport.h"
 #include "ProbeInstrument.h"
@@ -23,7 +25,9 @@
 #include "TestSet.h"
 #include "datafiles/CInvisibleDialog.h"
 #include "datafiles/CShowFileNamesPopup.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/ChannelOffsetFile.h"
+#include "datafiles/SessionValues.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileStamping.h"
 #include "datafiles/DataFileTrailers.h"
@@ -39,8 +43,10 @@
 #include "db/ScriptRecords.h"
 #include "db/SettingsRecords.h"
 #include "dialogs/CCheckEncoderType.h"
+#include "dialogs/CFilterFrequency.h"
 #include "export/CExportData.h"
 #include "gdi/WindowDc.h"
+#include "instruments/CSettingsInstrument.h"
 #include "instruments/CTextInstrument.h"
 #include "scripts/CProtocol.h"
 #include "scripts/ScriptRunValues.h"
@@ -55,6 +61,8 @@
 #include "dialogs/tests/DialogTestSupport.h"
 #include "review/CReplayJumpTo.h"
 #include "session/CSelectIdenticalSession.h"
+#include "session/CImpedanceChecking.h"
+#include "session/CVivuVezizudoCalibration.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Profile.h"
 #include "win32/Responder.h"
@@ -120,8 +128,9 @@ class SessionCreationTest : public ::testing::Test {
     return sessiontest::SuitePath(target);
   }
 
-  // Input 1 of encoder 1 and virtual channel 101 computed from it.
-  void WriteChannelSet() {
+  // Input 1 of encoder 1 and virtual channel 101 computed from it, and the
+  // rows a test adds.
+  void WriteChannelSet(const std::function<void(const CString& path)>& more = {}) {
     const CString path = Copy("ChannelSets.emp", root / "Channels" / "Session.chs");
     fixture::AddRow<CRecPhysChan>(path, [](CRecPhysChan& r) {
       r.PChannelNumber = 1;
@@ -137,13 +146,16 @@ class SessionCreationTest : public ::testing::Test {
       r.Description = u"virtual";
     });
     fixture::AddRow<CRecAlgSettings>(path, [](CRecAlgSettings& r) { r.VChannelNumber = 101; });
+    if (more) more(path);
     ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, path, true));
   }
 
   static constexpr COLORREF kScreenBackground = RGB(230, 240, 255);
 
-  // A numeric read-out of channel 1 on a screen of the given review frame.
-  void WriteScreen(const char* name, short reviewTimeFrame) {
+  // A numeric read-out of channel 1 on a screen of the given review frame,
+  // and the rows a test adds.
+  void WriteScreen(const char* name, short reviewTimeFrame,
+                   const std::function<void(const CString& path)>& more = {}) {
     const CString path = Copy("Screens.emp", root / "Screens" / "Session" / name);
     fixture::AddRow<CRecScreenInfo>(
         path,
@@ -171,6 +183,7 @@ class SessionCreationTest : public ::testing::Test {
       r.ChannelNumber = 1;
       r.ChannelDescription = u"input";
     });
+    if (more) more(path);
     TScreenFileInfo info;
     info.Description = CString(u"Screen ") + CString(name);
     ASSERT_TRUE(WriteScreenTrailer(info, path, true));
@@ -817,6 +830,33 @@ TEST_F(SessionCreationTest, TheInternetCheckWarnsUntilTheUserTicksTheBox) {
   frame.DestroyWindow();
 }
 
+// An instrument converted on the screen may show a video of the Internet:
+// without a connection the hint comes once per window, never in review or
+// with a DVD.
+TEST_F(SessionCreationTest, AConvertedInstrumentChecksTheInternetOncePerWindow) {
+  struct Case {
+    int mode;
+    bool dvd;
+    int hints;
+  };
+  const Case cases[] = {{kSessionLive, false, 1}, {kSessionReplay, false, 1}, {kSessionReview, false, 0},
+                        {kSessionLive, true, 0}};
+  SetInternetProbe([] { return false; });
+  GlobalOptions.Internet_Connection_Message = 1;
+  for (const Case& c : cases) {
+    TheReviewState().sessionMode = c.mode;
+    auto* window = new TestSessionWindow(c.mode);  // deletes itself with its window
+    ASSERT_TRUE(window->Create(nullptr, u"Session"));
+    window->m_bUsesDvd = c.dvd;
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CShowFileNamesPopup::IDD, IDOK);
+    const InputCallback none[7] = {};
+    for (int conversion = 0; conversion < 2; ++conversion) window->ReplaceDataCallbacks(nullptr, none, nullptr, none);
+    EXPECT_EQ(responder.Requests().size(), size_t(c.hints)) << "mode " << c.mode << " dvd " << c.dvd;
+    window->DestroyWindow();
+  }
+}
+
 // The real probe connects to a port that listens on this machine and not
 // to one that does not.
 TEST(InternetProbeTest, TheProbeConnectsOnlyToAListeningPort) {
@@ -1271,6 +1311,310 @@ TEST_F(SessionCreationTest, ALiveWindowRestoresTheStoredChannelOffsetsOfItsChann
     Program().m_dbLabels.Close();
   }
   device = saved;
+}
+
+// A screen's settings instruments get their editor's range from the
+// session's channel set: a filter's cut-offs reach a quarter of its rate
+// (256 / 4 Hz), a band's edges the bins of its spectrum (128 bins of
+// 0.5 Hz: 64 Hz). A value typed beyond is taken back to the top.
+TEST_F(SessionCreationTest, TheSettingsInstrumentsEditorsReachWhatTheChannelsAllow) {
+  using acqtest::FakeComputation;
+  const struct {
+    int number, algorithm, input;
+    BYTE option;
+  } channels[] = {{111, FakeComputation::kFilter, 1, 0},
+                  {112, FakeComputation::kSpectrum, 1, 1},
+                  {113, FakeComputation::kBandShare, 112, 0}};
+  ASSERT_NO_FATAL_FAILURE(WriteChannelSet([&](const CString& set) {
+    for (const auto& c : channels) {
+      fixture::AddRow<CRecVirtChan>(set, [&](CRecVirtChan& r) {
+        r.VChannelNumber = short(c.number);
+        r.AlgorithmID = BYTE(c.algorithm);
+        r.Input1 = short(c.input);
+        r.InputSamplingRate = r.SamplingRate = 256;
+        r.Description = u"virtual";
+      });
+      fixture::AddRow<CRecAlgSettings>(set, [&](CRecAlgSettings& r) {
+        r.VChannelNumber = short(c.number);
+        r.Option = c.option;
+        r.LowCutoffFrequency = 8.0f;
+        r.HighCutoffFrequency = 12.0f;
+      });
+    }
+  }));
+  const struct {
+    int id, settingsType, channel, edit;
+    double top;
+  } instruments[] = {{11, CSettingsInstrument::kCutoffs, 111, CFilterFrequency::kLowEditId, 64.0},
+                     {12, CSettingsInstrument::kBandEdges, 113, CFilterFrequency::kHighEditId, 64.0}};
+  ASSERT_NO_FATAL_FAILURE(WriteScreen("One.scr", 0, [&](const CString& screen) {
+    for (const auto& i : instruments) {
+      fixture::AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
+        r.ControlID = short(i.id);
+        r.Type = BYTE(CSettingsInstrument::kType);
+        r.Left = 200;
+        r.Top = short(i.id * 10);
+        r.Width = 160;
+        r.Height = 50;
+      });
+      fixture::AddRow<CRecSettingsInstr>(screen, [&](CRecSettingsInstr& r) {
+        r.ControlID = short(i.id);
+        r.SettingsType = short(i.settingsType);
+        r.ChannelNumber = short(i.channel);
+        r.ChannelDescription = u"virtual";
+      });
+    }
+  }));
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+  ASSERT_NE(frame, nullptr);
+  for (const auto& i : instruments) {
+    SCOPED_TRACE(i.id);
+    auto* instrument = static_cast<CSettingsInstrument*>(frame->FindInstrument(-1, i.id, true));
+    ASSERT_NE(instrument, nullptr);
+    instrument->OpenEditor();
+    ASSERT_NE(instrument->EditorDialog, nullptr);
+    const HWND editor = instrument->EditorDialog->m_hWnd;
+    ::SetDlgItemText(editor, i.edit, u"1000");
+    ::SendMessage(editor, WM_COMMAND, MAKEWPARAM(i.edit, EN_KILLFOCUS), LPARAM(::GetDlgItem(editor, i.edit)));
+    char16_t shown[64] = {};
+    ::GetDlgItemText(editor, i.edit, shown, 64);
+    EXPECT_DOUBLE_EQ(std::stod(win32::ToUtf8(shown)), i.top) << win32::ToUtf8(shown);
+    instrument->StopDisplay();
+  }
+  frame->DestroyWindow();
+}
+
+// A live window ends the replaced inputs after the encoders' forty: an
+// entry past them, left from elsewhere, replaces nothing; one within them
+// gives its channel the constant. The channel's samples tell.
+TEST_F(SessionCreationTest, ALiveWindowReplacesOnlyInputsOfTheFirstFortyEntries) {
+  const struct {
+    int entry;
+    bool replaced;
+  } cases[] = {{39, true}, {40, false}, {42, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    for (int i = 0; i < kReplacedInputEntries; ++i) g_ReplacedInputs[i] = {0, 0.0f, 0};  // passed over
+    g_ReplacedInputs[c.entry] = {1, 5.0f, 256};
+    if (c.entry + 1 < kReplacedInputEntries) g_ReplacedInputs[c.entry + 1].nChannel = -1;
+    CMainFrame* frame = nullptr;
+    ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+    ASSERT_NE(frame, nullptr);
+    std::vector<uint8_t> recording(1 << 16);
+    set.SetDataBuffer(recording.data(), recording.size());
+    ASSERT_TRUE(set.Start(true));
+    FakeBridge::Instance().Produce(1);
+    ASSERT_EQ(set.AcquireBlock(false, false), 0);
+    const float value = set.FindChannel(1)->GetValue();
+    EXPECT_EQ(value == 5.0f, c.replaced) << value;
+    set.Stop(true);
+    set.SetDataBuffer(nullptr, 0);
+    frame->DestroyWindow();
+    Program().m_dbLabels.Close();
+    set.RemoveAll(true);
+  }
+  ClearReplacedInputs();
+}
+
+// The Z-score channel's EEG sites are taken when the session loads, from
+// the session's settings copy that the window's channel set holds, not
+// left from an earlier session.
+TEST_F(SessionCreationTest, TheZScoreSitesAreTheLoadedSessionsOwn) {
+  ASSERT_NO_FATAL_FAILURE(WriteChannelSet([](const CString& path) {
+    fixture::AddRow<CRecVirtChan>(path, [](CRecVirtChan& r) {
+      r.VChannelNumber = 102;
+      r.AlgorithmID = 57;
+      r.Input1 = 1;
+      r.InputSamplingRate = r.SamplingRate = 256;
+      r.Description = u"z-scores";
+    });
+    fixture::AddRow<CRecAlgSettings>(path, [](CRecAlgSettings& r) { r.VChannelNumber = 102; });
+  }));
+  // The session's settings copy holds the sites the user chose for it.
+  const CString settings = sessiontest::SuitePath(root / "SettingsTemp.dat");
+  fixture::AddRow<CRecVCSettings>(settings, [](CRecVCSettings& r) {
+    r.VChannelNumber = 102;
+    r.AlgorithmID = 57;
+    r.Type = 5;
+    r.Order = 6;
+  });
+  ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));
+  ZScoreTwoSiteMode = true;
+  ZScoreSiteNames = {CString(u"earlier"), CString(u"earlier"), CString(), CString()};
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(ZScoreSiteNames[0], GetEEGSiteName(5));
+  EXPECT_EQ(ZScoreSiteNames[1], GetEEGSiteName(6));
+  frame->DestroyWindow();
+  ZScoreSiteNames = {};
+}
+
+// Takes the window's messages until a timer of the test's own, set to go
+// off after `milliseconds`, has: every window timer due before it has had
+// its turn by then.
+void PumpPast(UINT milliseconds) {
+  const UINT_PTR marker = SetTimer(nullptr, 0, milliseconds, nullptr);
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == marker) break;
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  KillTimer(nullptr, marker);
+}
+
+// Just after a live window opens, a balance platform that answers is
+// calibrated before anything else; a replay or review, or a session
+// without a platform, opens no calibration.
+TEST_F(SessionCreationTest, ALiveWindowOpensThePlatformCalibrationOnceWhenAPlatformAnswers) {
+  struct Case {
+    int mode;
+    bool platform;
+    size_t calibrations;
+  };
+  const Case cases[] = {{kSessionLive, true, 1}, {kSessionLive, false, 0}, {kSessionReplay, true, 0},
+                        {kSessionReview, true, 0}};
+  ASSERT_NO_FATAL_FAILURE(Record(48));
+  DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;
+  const DeviceFunctionTable saved = device;
+  static bool s_present = false;
+  device.IsBalancePlatformPresent = [] { return s_present; };
+  for (const Case& c : cases) {
+    const auto where = testing::Message() << "mode " << c.mode << " platform " << c.platform;
+    s_present = c.platform;
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CVivuVezizudoCalibration::IDD, IDCANCEL);
+    CMainFrame* frame = nullptr;
+    ASSERT_EQ(Create(c.mode, true, frame), 0) << where;
+    EXPECT_TRUE(responder.Requests().empty()) << where << ": nothing is asked while the window is made";
+    PumpPast(1000);
+    EXPECT_EQ(responder.Requests().size(), c.calibrations) << where;
+    frame->DestroyWindow();
+    Program().m_dbLabels.Close();
+    set.RemoveAll(true);
+  }
+  device = saved;
+}
+
+// The impedance check first asks the session's own device channel of each
+// input for its sensor: input A here is device channel 1, whose sensor is
+// the one the channel set names; the device's first channel holds another.
+TEST_F(SessionCreationTest, TheImpedanceCheckAsksTheSessionsOwnDeviceChannelsForTheirSensors) {
+  // Input B holds an electrode whose impedance is measured.
+  constexpr short kElectrode = 12;
+  const CString set = sessiontest::SuitePath(root / "Channels" / "Session.chs");
+  FakeBridge::Instance().AddInput(1, 2, 256);
+  fixture::AddRow<CRecPhysChan>(set, [&](CRecPhysChan& r) {
+    r.PChannelNumber = 2;
+    r.EncoderNumber = 1;
+    r.EncoderChannel = u"B";
+    r.SensorType = kElectrode;
+    r.Description = u"electrode";
+  });
+  ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, set, true));
+  g_nCurrentEncoderProtocol = 1;
+  DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;
+  const DeviceFunctionTable saved = device;
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+  static int32_t s_inputs[2] = {};
+  for (int channel : {1, 2}) {
+    ASSERT_NE(frame->ChannelSet()->FindPhysChannel(channel), nullptr);
+    s_inputs[channel - 1] = int32_t(frame->ChannelSet()->FindPhysChannel(channel)->handle);
+  }
+  // Any other device channel holds a sensor of another kind.
+  device.GetSensorCode = [](int32_t handle) {
+    return handle == s_inputs[0] ? int32_t(9) : handle == s_inputs[1] ? int32_t(kElectrode) : int32_t(3);
+  };
+  // The check is offered: the device measures impedances and a sensor of
+  // the set takes them.
+  device.SetImpedanceCheckType = [](int32_t) { return int32_t(0); };
+  device.GetImpedanceCheckResult = [](int32_t, int32_t) { return -1.0f; };
+  frame->m_bChannelSetFeatures[2] = true;
+  ASSERT_TRUE(ItemEnabledBy(*frame, kImpedance));
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CImpedanceChecking::IDD, IDCANCEL);
+  frame->SendMessage(WM_COMMAND, kImpedance, 0);
+  const std::vector<win32::ModalRequest> asked = responder.Requests();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].templateId, static_cast<UINT>(CImpedanceChecking::IDD)) << "no sensor reported as wrong";
+  device = saved;
+  frame->DestroyWindow();
+}
+
+// A review whose screen the designer changed shows the recording again
+// through the changed instruments: the read-out now on the virtual channel
+// has that channel's values, which the review never read before.
+TEST_F(SessionCreationTest, AReviewedScreenChangedInTheDesignerShowsItsNewChannelsRecording) {
+  ASSERT_NO_FATAL_FAILURE(Record(48));
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionReview, true, frame), 0);
+  const auto shown = [&] {
+    for (CInstrument* instrument : frame->Instruments())
+      if (auto* text = dynamic_cast<CTextInstrument*>(instrument)) return std::u16string(text->Text().GetString());
+    return std::u16string(u"no read-out");
+  };
+  ASSERT_FALSE(shown().empty());
+  // The designer moved the read-out to the virtual channel.
+  {
+    CADODatabase screen;
+    ASSERT_TRUE(screen.Open(sessiontest::SuitePath(root / "Screens" / "Session" / "One.scr")));
+    CRecNumericInfo row(&screen);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, false));
+    row.Edit();
+    row.ChannelNumber = 101;
+    row.Update();
+    row.Close();
+  }
+  frame->ReloadScreensAfterDesigner();
+  PumpPast(1000);
+  const std::u16string after = shown();
+  EXPECT_FALSE(after.empty()) << "the virtual channel's value at the review time";
+  EXPECT_NE(after.find(u'.'), std::u16string::npos) << win32::ToUtf8(after);
+  // The review starts over: the cursor stands at the end of the first window.
+  EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, TheReviewState().timeWindow);
+  frame->DestroyWindow();
+}
+
+// A review opens with the recording's unnamed markers named and, when the
+// session asks for it, the samples its rejection rules find marked.
+TEST_F(SessionCreationTest, AReviewNamesItsMarkersAndAppliesTheSessionsRejectionRules) {
+  ASSERT_NO_FATAL_FAILURE(Record(48));
+  AddSessionEvent(0.5, kEventUserMarker, CString());
+  AddSessionEvent(1.0, kEventUserMarker, u"Breath");
+  ASSERT_TRUE(SaveSessionEventsFile(sessiontest::SuitePath(sessionFolder / "Events.dat")));
+  ClearSessionEventList();
+  const CString settings = sessiontest::SuitePath(root / "SettingsTemp.dat");
+  fixture::AddRow<CRecSessionSettings>(settings, [](CRecSessionSettings& r) { r.AutoRejection = TRUE; });
+  // Every sample of input 1 lies above the limit: the whole recording.
+  fixture::AddRow<CRecRejection>(settings, [](CRecRejection& r) {
+    r.ChannelNumber = 1;
+    r.Condition = 0;
+    r.ThresholdValue = -1.0e6f;
+  });
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionReview, true, frame), 0);
+  std::vector<std::u16string> labels;
+  std::vector<std::pair<int, double>> segments;
+  {
+    SessionEventStoreLock lock;
+    CPtrList& events = GetSessionEventList();
+    for (POSITION p = events.GetHeadPosition(); p;)
+      labels.emplace_back(EventLabelText(static_cast<const TSessionEvent*>(events.GetNext(p))->label).GetString());
+    CPtrList& marked = GetSessionSegmentList();
+    for (POSITION p = marked.GetHeadPosition(); p;) {
+      const auto* segment = static_cast<const TSessionSegment*>(marked.GetNext(p));
+      segments.emplace_back(segment->channel, segment->end - segment->start);
+    }
+  }
+  EXPECT_EQ(labels, (std::vector<std::u16string>{u"UM1", u"Breath"}));
+  ASSERT_EQ(segments.size(), 1u);
+  EXPECT_EQ(segments[0].first, 1);
+  EXPECT_NEAR(segments[0].second, 3.0, 0.01) << "48 blocks of a sixteenth of a second";
+  frame->DestroyWindow();
+  ClearSessionSegmentList();
 }
 
 TEST_F(SessionCreationTest, TheLabelDatabaseIsMadeOnceAndNeverReplaced) {

@@ -11,6 +11,8 @@
 
 #include "LauncherSupport.h"
 #include "SessionEnvironment.h"
+#include "SessionWindowSupport.h"
+#include "TestSet.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
@@ -295,6 +297,12 @@ TEST_F(SessionDevicesTest, TheProtocolTableNamesFamiliesAndAnUnknownProtocolHasN
     EXPECT_EQ(GetSessionDeviceFamily(), family) << protocol;
     EXPECT_EQ(GetSessionProtocolName().IsEmpty(), family == -1) << protocol;
   }
+  // The wearable recorder and the wireless sensors are named as the user
+  // knows them.
+  for (auto [protocol, name] : {std::pair{7, u"Tessaly"}, std::pair{10, u"Oskr Zentr"}}) {
+    g_nCurrentEncoderProtocol = BYTE(protocol);
+    EXPECT_EQ(GetSessionProtocolName(), CString(name)) << protocol;
+  }
 }
 
 TEST_F(SessionDevicesTest, AMissingPlatformWrapperAndUnopenedDevicesAreReported) {
@@ -433,6 +441,126 @@ TEST_F(SessionDevicesTest, TheWirelessSensorsSkipTheConnectionsDialog) {
   ASSERT_NO_FATAL_FAILURE(UseChannelSet(10, false));
   EXPECT_TRUE(BringUpSessionDevices(launcher_));
   EXPECT_FALSE(DialogRan(CPhysChannelConfig::IDD));
+}
+
+// Two encoders of a family that synchronises them, whose check fails (the
+// stand-in encoders take no master role): text 2062 with the check's code.
+// No frees the bridge with the calibration and the devices, brings the
+// session's devices up again, opens the encoders again and asks once more;
+// Yes goes on, Cancel closes the window.
+TEST_F(SessionDevicesTest, TheSynchronisationPromptRetriesOnTheDevicesBroughtUpAgain) {
+  struct Case {
+    const char* name;
+    std::vector<INT_PTR> answers;
+    CMainFrame::EncoderSync result;
+    int bringUps;  // OpenDevices after the session start's
+  };
+  const Case cases[] = {
+      {"yes", {IDYES}, CMainFrame::EncoderSync::kGoOn, 0},
+      {"no then yes", {IDNO, IDYES}, CMainFrame::EncoderSync::kGoOn, 1},
+      {"no twice then cancel", {IDNO, IDNO, IDCANCEL}, CMainFrame::EncoderSync::kClose, 2},
+  };
+  ASSERT_NO_FATAL_FAILURE(UseChannelSet(0, false));
+  acqtest::FakeDevices encoders;
+  g_nCurrentEncoderProtocol = 0;
+  CString prompt;
+  prompt.Format(LoadLangString(2062), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The window's end takes the set's encoders with it: a set for each.
+    CDBChannelSet set;
+    acqtest::AddEncoder(set, 1, {{1, 256}});
+    acqtest::AddEncoder(set, 2, {{11, 256}});
+    ASSERT_NO_FATAL_FAILURE(acqtest::ConnectLive(set));
+    BoundChannelSet bound{set};
+    ASSERT_TRUE(ConnectSessionDevices(launcher_));
+    g_devices.calls.clear();
+    CMainFrame* frame = NewSessionWindow(kSessionLive, true);
+    frame->m_pLauncher = &launcher_;
+    ASSERT_TRUE(frame->Create(nullptr, u"Session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 480), nullptr));
+    win32::ScriptedResponder responder;
+    for (const INT_PTR answer : c.answers) responder.OnMessageBox(u"", answer, 1);
+    EXPECT_EQ(frame->SynchroniseEncoders(true), c.result);
+    std::vector<std::u16string> asked;
+    for (const win32::ModalRequest& request : responder.Requests()) asked.push_back(request.text);
+    EXPECT_EQ(asked, std::vector<std::u16string>(c.answers.size(), prompt.GetString()));
+    const auto opened = std::count(g_devices.calls.begin(), g_devices.calls.end(), std::string("OpenDevices"));
+    EXPECT_EQ(opened, c.bringUps);
+    if (c.bringUps > 0) {
+      ASSERT_GE(g_devices.calls.size(), 2u);
+      const std::vector<std::string> release(g_devices.calls.begin(), g_devices.calls.begin() + 2);
+      EXPECT_EQ(release, (std::vector<std::string>{"ReleaseSensorCalibration", "CloseDevices"}));
+      EXPECT_NE(acq::Acquisition().m_values.bridgeModule, nullptr) << "the bridge loaded again";
+    }
+    frame->m_bBusy = true;
+    frame->DestroyWindow();
+  }
+}
+
+// After a recording in which an encoder stopped sending, the offer of
+// another session in the window brings the devices up again before the
+// encoders when the session has several: the calibration and the devices
+// released, the bridge loaded afresh and the devices opened again. A lone
+// encoder is only opened again; devices that do not open again are told
+// and leave the window as it is, ready for nothing new.
+TEST_F(SessionDevicesTest, AnotherSessionAfterADataLossBringsTheDevicesUpAgain) {
+  struct Case {
+    const char* name;
+    int encoders;
+    bool devicesOpen;
+    int bringUps;      // OpenDevices after the session start's
+    int textShown;     // 0: none
+    bool lossCleared;  // the next offer reconnects no more
+  };
+  const Case cases[] = {
+      {"several encoders", 2, true, 1, 0, true},
+      {"one encoder", 1, true, 0, 0, true},
+      {"devices that do not open again", 2, false, 1, 474, false},
+  };
+  ASSERT_NO_FATAL_FAILURE(UseChannelSet(0, false));
+  fs::copy_file(sessiontest::AppFolder() / "Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat",
+                fs::copy_options::overwrite_existing);
+  acqtest::FakeDevices encoders;
+  responder_.OnMessageBox(std::u16string(LoadLangString(332).GetString()), IDYES);
+  responder_.OnMessageBox(u"", IDOK);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CDBChannelSet set;
+    for (int e = 1; e <= c.encoders; ++e) acqtest::AddEncoder(set, e, {{short(10 * e - 9), 256}});
+    ASSERT_NO_FATAL_FAILURE(acqtest::ConnectLive(set));
+    BoundChannelSet bound{set};
+    g_devices.openDevices = true;
+    ASSERT_TRUE(ConnectSessionDevices(launcher_));
+    g_devices.calls.clear();
+    g_devices.openDevices = c.devicesOpen;
+    int closed = 0;
+    CMainFrame::SetClosedHandler([&closed](CMainFrame&) { ++closed; });
+    CMainFrame* frame = NewSessionWindow(kSessionLive, true);
+    frame->m_pLauncher = &launcher_;
+    ASSERT_TRUE(frame->Create(nullptr, u"Session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 480), nullptr));
+    frame->m_bDataLoss = true;
+    frame->OfferAnotherSession();
+    const auto opened = std::count(g_devices.calls.begin(), g_devices.calls.end(), std::string("OpenDevices"));
+    EXPECT_EQ(opened, c.bringUps);
+    if (c.bringUps > 0) {
+      ASSERT_GE(g_devices.calls.size(), 2u);
+      const std::vector<std::string> release(g_devices.calls.begin(), g_devices.calls.begin() + 2);
+      EXPECT_EQ(release, (std::vector<std::string>{"ReleaseSensorCalibration", "CloseDevices"}));
+    } else {
+      EXPECT_FALSE(WasCalled("ReleaseSensorCalibration"));
+    }
+    if (c.textShown) EXPECT_TRUE(Shown(c.textShown)) << c.textShown;
+    EXPECT_FALSE(Shown(843));
+    EXPECT_EQ(closed, 0) << "the window stays";
+    // A second offer reconnects only while the loss still stands.
+    g_devices.calls.clear();
+    g_devices.openDevices = true;
+    frame->OfferAnotherSession();
+    EXPECT_EQ(WasCalled("ReleaseSensorCalibration"), !c.lossCleared && c.encoders > 1);
+    CMainFrame::SetClosedHandler(nullptr);
+    frame->m_bBusy = true;
+    frame->DestroyWindow();
+  }
 }
 
 struct ReleaseCase {

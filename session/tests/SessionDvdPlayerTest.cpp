@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "SessionWindowSupport.h"
 #include "TempDir.h"
 #include "datafiles/DvdDrive.h"
 #include "instruments/CDVDInstrument.h"
@@ -132,6 +133,43 @@ TEST_F(SessionDvdPlayerTest, APauseParksThePlayerInTheSessionWindow) {
   EXPECT_EQ(TheSessionDvd().player, nullptr);
   EXPECT_EQ(dvd::DvdInstrument(), nullptr);
   player = nullptr;
+}
+
+// A running session's new screen with a DVD instrument takes the DVD as
+// the session has it: playing while the session runs or waits paused by
+// the start option that starts the disc but pauses the session, left alone
+// while the user has paused the session.
+TEST_F(SessionDvdPlayerTest, ANewScreenTakesTheDvdAsTheSessionsStartLeftIt) {
+  InsertDisc();
+  const struct {
+    const char* name;
+    bool startedPaused, paused;
+    int state;
+  } cases[] = {
+      {"running", false, false, CQZDVDMain::kStateRunning},
+      {"waiting paused by the start option", true, true, CQZDVDMain::kStateRunning},
+      {"paused by the user", false, true, CQZDVDMain::kStateStopped},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMainFrame* frame = NewSessionWindow(kSessionLive, true);
+    ASSERT_TRUE(frame->Create(nullptr, u"Session"));
+    auto* instrument = new CDVDInstrument(frame);
+    ASSERT_TRUE(instrument->Create(CDVDInstrument::kTemplateId, frame));
+    instrument->MoveWindow(0, 0, 160, 120);
+    frame->m_bRunning = true;
+    frame->m_bPaused = c.paused;
+    frame->m_bStartOptionsSet = c.startedPaused;
+    frame->m_bStartedPaused = c.startedPaused;
+    frame->ShowScreenDvd(instrument);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->state, c.state);
+    frame->m_bRunning = false;
+    dvd::CloseDvdPlayer();
+    player = nullptr;
+    frame->m_bBusy = true;
+    frame->DestroyWindow();
+  }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "db/ScriptRecords.h"
 #include "db/SettingsRecords.h"
 #include "reports/CPrintSession.h"
+#include "review/CSetODStatistics.h"
 #include "review/SessionWindowIds.h"
 #include "scripts/CProtocol.h"
 #include "testsupport/DatabaseRows.h"
@@ -102,7 +103,22 @@ TEST_F(SessionReportCommand, TheOfferedSectionsFollowTheScreenAndTheSession) {
       {"a filter settings instrument", [&] { AddFilterInstrument(); }, P::kFilters},
       {"a temporary marker", [&] { AddSessionEvent(1.0, kEventTemporaryOn, u"T"); }, 0},
       {"a user marker", [&] { AddSessionEvent(2.0, kEventUserMarker, u"UM1"); }, P::kMarkers},
-      {"statistics", [&] { frame->m_nStatisticsCount = 2; }, P::kStatistics},
+      {"statistics chosen in the review",
+       [&] {
+         // The choice stores its row in the working settings; the window
+         // counts the review's rows again.
+         fixture::AddRow<CRecODStatistics>(sessiontest::SuitePath(workingCopy), [](CRecODStatistics& r) {
+           r.VirtualChannelNumber = 101;
+           r.Review = TRUE;
+         }, true);
+         ASSERT_TRUE(WriteSessionFileTrailer(sessiontest::SuitePath(workingCopy), false, true));
+         ASSERT_TRUE(WriteChannelSetTrailer(
+             TChannelSetFileInfo{}, sessiontest::SuitePath(sessiontest::DataRoot() / "Channels" / "set.chs"), true));
+         responder.OnDialog(CSetODStatistics::IDD, IDOK);
+         responder.OnMessageBox(u"", IDOK);  // the empty set has no channels to offer
+         frame->OnConfigureStatistics();
+       },
+       P::kStatistics},
       {"a sensor location",
        [&] {
          EXPECT_FALSE(CMainFrame::HasSensorLocations());

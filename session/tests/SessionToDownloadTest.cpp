@@ -849,7 +849,9 @@ TEST_F(FilingTest, TheImportFolderIsKeptEvenWhenTheClientChoiceIsCancelled) {
   });
   bool openAfterFirst = false;
   bool openAfterSecond = false;
+  std::u16string instruction;
   responder.OnDialog(CTessalyDownloading::IDD, [&](HWND window) -> win32::ModalAnswer {
+    instruction = testsupport::DialogItemText(window, CTessalyDownloading::kInstructionId);
     ::SendMessage(window, WM_COMMAND, MAKEWPARAM(CTessalyDownloading::kFolderImportId, BN_CLICKED), 0);
     openAfterFirst = ::IsWindowVisible(window);
     ::SendMessage(window, WM_COMMAND, MAKEWPARAM(CTessalyDownloading::kFolderImportId, BN_CLICKED), 0);
@@ -864,6 +866,8 @@ TEST_F(FilingTest, TheImportFolderIsKeptEvenWhenTheClientChoiceIsCancelled) {
   EXPECT_EQ(clientChoices, 1) << "the cancelled chooser asks for no client";
   EXPECT_TRUE(openAfterFirst);
   EXPECT_TRUE(openAfterSecond);
+  // The instruction tells when to download directly and when with the tool.
+  EXPECT_EQ(instruction.rfind(u"Utilice la descarga directa solo para sesiones cortas.", 0), 0u);
   EXPECT_TRUE(win32::EqualNoCase(downloading.m_strSessionsFolder.GetString(), chosen));
   TCHAR kept[MAX_PATH] = {};
   ::GetPrivateProfileString(_T("TESSALY_SESSIONS_DOWNLOADING"), _T("zswSessions_Folder"), _T(""), kept, MAX_PATH,

@@ -241,6 +241,22 @@ TEST_F(StartSessionTest, F1OnTheClientListAsksTopicTen) {
   EXPECT_EQ(help.seen[0].data, 10u);
 }
 
+// A downloaded open-display session has no screens yet: the box says how
+// to choose them, naming the button by its text.
+TEST_F(StartSessionTest, AnOpenDisplaySessionWithoutScreensSaysHowToChooseThem) {
+  AddSession({2, 1, true, true, u"Set.chs", {}});
+  responder_.OnMessageBox(u"", IDOK);
+  CStartSession dialog(nullptr, true, 0);
+  Run(dialog, [&](HWND window) {
+    SelectRow(window, CStartSession::kSessionListId, 0);
+    EXPECT_EQ(ListCount(window, CStartSession::kScreenListId), 0);
+  });
+  EXPECT_EQ(Boxes(), (std::vector<std::u16string>{
+                         u"No hay pantallas asociadas a la sesión seleccionada.\n"
+                         u"-Probablemente, la sesión descargada desde Tessaly o Compact Flash.\n"
+                         u"-Pulse el botón 'Definir nueva sesión' y seleccione hasta 5 pantallas."}));
+}
+
 TEST_F(StartSessionTest, MissingScreensAreToldAndBlockStartingAsSelected) {
   AddSession({2, 1, true, true, u"Set.chs", {u"A.scr", u"Lost.scr", u"lost.scr"}});
   responder_.OnMessageBox(u"", IDOK);

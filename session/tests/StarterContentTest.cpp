@@ -1,12 +1,19 @@
 // The starter content the program folder brings, and its installation: the
 // files read back through the program's own readers, each screen, script
-// and favourite naming what the content holds; a first start on a data root
+// and favourite naming what the content holds, the script's steps with
+// their set's statistics; a first start on a data root
 // without channel sets installs the content, and a data root that has its
 // own is left as it was. Every set runs the acquisition over the encoder
 // simulator's signals with every channel delivering, and every screen loads
 // all its instruments, and the bars screen its sound, in the session window.
+// The favourite's first session and a recorded session reviewed show
+// statistics that are the figures over the session, as the test works them
+// out from the samples.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -34,6 +41,9 @@
 #include "instruments/CInstrument.h"
 #include "instruments/tests/ProgramControls.h"
 #include "review/CShowStatistics.h"
+#include "review/ReviewStatistics.h"
+#include "review/SessionWindowIds.h"
+#include "testsupport/DatabaseRows.h"
 #include "win32/Utf.h"
 
 namespace fs = std::filesystem;
@@ -103,6 +113,21 @@ TEST(StarterContent, EveryFileReadsBackAndNamesWhatTheContentHolds) {
     EXPECT_TRUE(fs::exists(scriptScreens / Name(steps.InstrumentScreen))) << Name(steps.InstrumentScreen);
   EXPECT_EQ(stepCount, 2);
   steps.Close();
+  // Each activity's step carries its set's statistics, those the set marks.
+  std::set<short> setStatistics;
+  for (const starter::StoredChannel& channel :
+       starter::ChannelsOf(kContent / "Channels" / fs::path(Name(scriptInfo.ChannelSet)).filename()))
+    if (channel.statistic) setStatistics.insert(channel.number);
+  ASSERT_FALSE(setStatistics.empty());
+  std::map<short, std::set<short>> stepStatistics;
+  CRecStatistic statistics(&database, false);
+  ASSERT_TRUE(statistics.Open(CADORecordset::openTable, _T("[Statistic]"), true));
+  for (; !statistics.IsEOF(); statistics.MoveNext()) {
+    EXPECT_EQ(statistics.StepNumber, 1);
+    stepStatistics[statistics.ActivityNumber].insert(statistics.VirtualChannelNumber);
+  }
+  statistics.Close();
+  EXPECT_EQ(stepStatistics, (std::map<short, std::set<short>>{{1, setStatistics}, {2, setStatistics}}));
   database.Close();
   // The favourite: an open-display session on a set and screen that exist.
   const fs::path favourite = kContent / "Presets" / "Inicio.fvr";
@@ -232,8 +257,8 @@ class StarterSetsRun : public ::testing::Test {
 
   // Runs the started set for the seconds the pulse detector needs, each
   // block handed to the collector as the delivery timer hands it out.
-  void RunBlocks(CDBChannelSet& set, acqtest::Collector& collector) {
-    for (int block = 0; block < kStarterBlocks; ++block) {
+  void RunBlocks(CDBChannelSet& set, acqtest::Collector& collector, int blocks = kStarterBlocks) {
+    for (int block = 0; block < blocks; ++block) {
       // An input of 200 samples a second fills a block every 12.5 samples:
       // the fake bridge, making 12 at a time, is asked again.
       acqtest::FakeBridge::Instance().Produce(1);
@@ -252,6 +277,19 @@ class StarterSetsRun : public ::testing::Test {
   win32::ScriptedResponder responder;
 };
 
+// Whether the channel numbered `number` delivered one value only, again
+// and again.
+bool Steady(const acqtest::Collector& collector, const std::vector<StoredChannel>& channels, short number) {
+  for (size_t i = 0; i < channels.size(); ++i) {
+    if (channels[i].number != number) continue;
+    std::set<float> values;
+    for (float v : collector.Samples(i))
+      if (acq::IsValid(v)) values.insert(v);
+    return values.size() == 1;
+  }
+  return false;
+}
+
 TEST_F(StarterSetsRun, EveryChannelOfEverySetDeliversAndEveryScreenLoadsAllItsInstruments) {
   for (const fs::path& file : FilesOf(kContent / "Channels", ".chs")) {
     const std::string name = file.stem().string();
@@ -268,9 +306,13 @@ TEST_F(StarterSetsRun, EveryChannelOfEverySetDeliversAndEveryScreenLoadsAllItsIn
     ASSERT_NO_FATAL_FAILURE(RunBlocks(set, collector));
     for (size_t i = 0; i < channels.size(); ++i) {
       const std::vector<float>& samples = collector.Samples(i);
-      // A channel set up wrong may deliver nothing, no data, or zeros only.
-      const bool delivers =
-          std::any_of(samples.begin(), samples.end(), [](float v) { return acq::IsValid(v) && v != 0.0f; });
+      // A channel set up wrong may deliver nothing, no data, or zeros only;
+      // the spread of a figure that holds still (the simulator's steady
+      // heart) is rightly a zero.
+      const bool steadyInput = Steady(collector, channels, channels[i].input);
+      const bool delivers = std::any_of(samples.begin(), samples.end(), [&](float v) {
+        return acq::IsValid(v) && (v != 0.0f || steadyInput);
+      });
       EXPECT_TRUE(delivers) << "channel " << channels[i].number << ": " << samples.size() << " samples, none of data";
     }
     set.Stop(false);
@@ -299,10 +341,60 @@ TEST_F(StarterSetsRun, EveryChannelOfEverySetDeliversAndEveryScreenLoadsAllItsIn
     ADD_FAILURE() << "a message on the way: " << win32::ToUtf8(request.text);
 }
 
+// A statistics table as the dialog shows it: each row's statistic (its
+// description) and its value.
+struct StatisticRow {
+  std::u16string description;
+  std::u16string value;
+};
+
+std::vector<StatisticRow> ShownStatistics(HWND dialog) {
+  std::vector<StatisticRow> rows;
+  CListCtrl list;
+  list.m_hWnd = ::GetDlgItem(dialog, CShowStatistics::kListId);
+  for (int row = 0; row < list.GetItemCount(); ++row)
+    rows.push_back({list.GetItemText(row, 4).GetString(), list.GetItemText(row, 5).GetString()});
+  list.m_hWnd = nullptr;
+  return rows;
+}
+
+double ShownNumber(std::u16string text) {
+  std::replace(text.begin(), text.end(), u',', u'.');
+  return std::strtod(win32::ToUtf8(text).c_str(), nullptr);
+}
+
+// Each row is the figure its statistic names over the figure's samples (the
+// valid ones the session delivered), as the test works it out from them: a
+// mean is their mean, a minimum their smallest, and so on, to the two
+// decimals the table shows.
+void ExpectTheFiguresOverTheSamples(const std::vector<StatisticRow>& rows, const std::vector<StoredChannel>& channels,
+                                    const std::vector<std::vector<float>>& samples) {
+  std::set<int> algorithms;
+  for (const StatisticRow& row : rows) {
+    SCOPED_TRACE(win32::ToUtf8(row.description));
+    const auto statistic = std::find_if(channels.begin(), channels.end(), [&](const StoredChannel& c) {
+      return c.description == row.description;
+    });
+    ASSERT_NE(statistic, channels.end()) << "no channel of that name";
+    const auto figure = std::find_if(channels.begin(), channels.end(),
+                                     [&](const StoredChannel& c) { return c.number == statistic->input; });
+    ASSERT_NE(figure, channels.end());
+    std::vector<float> values;
+    for (float v : samples[size_t(figure - channels.begin())])
+      if (acq::IsValid(v)) values.push_back(v);
+    const std::optional<double> expected = starter::StatisticOver(statistic->algorithm, values);
+    ASSERT_TRUE(expected) << "not a running statistic, or no samples of its figure";
+    EXPECT_NEAR(ShownNumber(row.value), *expected, 0.006 + 1e-5 * std::abs(*expected)) << win32::ToUtf8(row.value);
+    algorithms.insert(statistic->algorithm);
+  }
+  EXPECT_EQ(algorithms, (std::set<int>{starter::kRunningMinimum, starter::kRunningMaximum, starter::kRunningMean,
+                                       starter::kRunningDeviation}));
+}
+
 // The starter favourite's first session: its working settings take the
 // statistics the favourite names, for the recording and for the review, and
-// at the session's end the statistics open with their table, a row with a
-// figure for each, instead of the message that the session has none.
+// at the session's end the statistics open with their table, a row for
+// each, each the figure over the session that its name says.
 TEST_F(StarterSetsRun, TheStarterFavouritesFirstSessionOpensItsStatisticsWithTheirTable) {
   CADODatabase favourite;
   ASSERT_TRUE(favourite.Open(SuitePath(DataRoot() / "Presets" / "Inicio.fvr")));
@@ -339,18 +431,104 @@ TEST_F(StarterSetsRun, TheStarterFavouritesFirstSessionOpensItsStatisticsWithThe
       << "the working settings name no statistics";
   frame->SampleStatisticItems();
   CShowStatistics dialog(frame, frame->m_statisticLists[0], nullptr, false, false, 0, nullptr);
-  std::vector<std::u16string> rows, boxes;
-  testsupport::RunDriven(responder, dialog, CShowStatistics::IDD, [&](HWND hwnd) {
-    CListCtrl list;
-    list.m_hWnd = ::GetDlgItem(hwnd, CShowStatistics::kListId);
-    for (int row = 0; row < list.GetItemCount(); ++row) rows.emplace_back(list.GetItemText(row, 5).GetString());
-    list.m_hWnd = nullptr;
-  }, boxes);
+  std::vector<StatisticRow> rows;
+  std::vector<std::u16string> boxes;
+  testsupport::RunDriven(responder, dialog, CShowStatistics::IDD, [&](HWND hwnd) { rows = ShownStatistics(hwnd); },
+                         boxes);
   EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.empty() ? std::u16string() : boxes.front());
   EXPECT_EQ(rows.size(), statistics);
-  for (const std::u16string& value : rows)
-    EXPECT_NE(value.find_first_of(u"123456789"), std::u16string::npos) << win32::ToUtf8(value);
+  std::vector<std::vector<float>> delivered;
+  for (size_t i = 0; i < channels.size(); ++i) delivered.push_back(collector.Samples(i));
+  ExpectTheFiguresOverTheSamples(rows, channels, delivered);
   frame->DestroyWindow();
+}
+
+// A session on the Lumeric's starter set, recorded and saved as a user
+// records one, then reviewed: the review's statistics of the whole session,
+// the set's own chosen in the review, are the session's figures over the
+// whole recording, which the test works out from the samples the recording
+// delivered. (They used to be the figures' last values.)
+TEST_F(StarterSetsRun, AReviewedRecordingsStatisticsAreItsFiguresOverTheWholeSession) {
+  RegisterReviewStatistics();
+  ASSERT_NO_FATAL_FAILURE(OpenClientDatabaseWith(1, u"Prado"));
+  const std::string name = "QuorvelLumeric";
+  const fs::path setFile = DataRoot() / "Channels" / (name + ".chs");
+  const std::vector<StoredChannel> channels = ChannelsOf(setFile);
+  const fs::path recording = DataRoot() / "Session.dat";
+  constexpr int kBlocks = 16 * 16;  // sixteen seconds: three bursts of effort, the alpha waxing and waning
+  acqtest::Collector collector;
+  {
+    CDBChannelSet live;
+    ASSERT_NO_FATAL_FAILURE(Connect(live, name, channels));
+    for (const StoredChannel& channel : channels) collector.Add(live, channel.number, uint32_t(channel.rate));
+    int error = 15000;
+    CString message;
+    ASSERT_EQ(live.CreateSessionDataFile(error, message, SuitePath(recording)), 0);
+    ASSERT_TRUE(live.Start(false));
+    ASSERT_NO_FATAL_FAILURE(RunBlocks(live, collector, kBlocks));
+    ASSERT_TRUE(live.Stop(false));
+    ASSERT_TRUE(live.CloseDataFile(true, true));
+  }
+  // In the review the user chooses every statistic the set computes.
+  const CString settings = SuitePath(DataRoot() / "SettingsTemp.dat");
+  size_t statistics = 0;
+  for (const StoredChannel& channel : channels) {
+    if (!channel.statistic) continue;
+    ++statistics;
+    fixture::AddRow<CRecODStatistics>(settings, [&](CRecODStatistics& row) {
+      row.VirtualChannelNumber = channel.number;
+      row.ChannelDescription = channel.description.c_str();
+      row.Review = TRUE;
+    }, true);
+  }
+  ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));
+  ASSERT_GE(statistics, 8u) << "the amplitude's and the alpha power's";
+
+  CDBChannelSet review;
+  review.SetProcessingMode(acq::kModeStored);
+  review.OpenDataFile(SuitePath(recording));
+  ASSERT_TRUE(review.IsMapped());
+  ASSERT_TRUE(review.ConnectChannelSet(SuitePath(setFile), true, nullptr, nullptr));
+  ASSERT_TRUE(review.LoadChannelSettings(settings, false));
+  BindSessionChannelSet(&review);
+  CMainFrame* frame = NewSessionWindow(kSessionReview);
+  BindSessionChannelSet(nullptr);
+  ASSERT_TRUE(frame->Create(nullptr, u"Session"));
+  ASSERT_TRUE(frame->BuildReviewToolBar());
+  TheReviewState().sessionLength = kBlocks / 16.0f;
+  // What the review shows of each channel: its whole recording, as the
+  // review's instruments take it.
+  std::vector<CDataConsumerBuffer*> reviewed;
+  for (const StoredChannel& channel : channels) {
+    reviewed.push_back(new CDataConsumerBuffer(uint32_t(channel.rate), 0));
+    ASSERT_TRUE(review.AddConsumer(reviewed.back(), channel.number, 10.0, 0));
+  }
+  ASSERT_TRUE(frame->ReadRecordingForReview(kBlocks / 16.0));
+  std::vector<std::vector<float>> shown;
+  for (CDataConsumerBuffer* consumer : reviewed) {
+    int32_t count = 0;
+    const float* samples = consumer->GetBlock(0.0, kBlocks / 16.0, count, nullptr, 0, false);
+    shown.emplace_back(samples, samples + std::max(count, 0));
+  }
+  // The review tool bar's statistics button, then the whole session.
+  std::vector<StatisticRow> rows;
+  responder.OnPopupMenu(sessionwnd::kWholeSessionStatistics, 1);
+  responder.OnDialog(CShowStatistics::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    rows = ShownStatistics(dialog);
+    ::SendMessage(dialog, WM_COMMAND, CShowStatistics::kCloseId, 0);
+    return std::nullopt;
+  });
+  frame->SendMessage(WM_COMMAND, sessionwnd::kShowStatistics, 0);
+  // The chosen item's command comes as a message of its own.
+  for (MSG message; PeekMessage(&message, nullptr, 0, 0, PM_REMOVE);) DispatchMessage(&message);
+  for (const auto& request : responder.Requests())
+    if (request.kind == win32::ModalKind::MessageBox) ADD_FAILURE() << "a message: " << win32::ToUtf8(request.text);
+  EXPECT_EQ(rows.size(), statistics);
+  ExpectTheFiguresOverTheSamples(rows, channels, shown);
+  frame->DestroyWindow();
+  review.CloseDataFile(false, false);
+  Program().m_dbClients.Close();
+  TheReviewState() = ReviewState{};
 }
 
 }  // namespace

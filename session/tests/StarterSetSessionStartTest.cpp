@@ -11,10 +11,14 @@
 // the serial line and must still fall among the family of its set's
 // protocol. A set that is recorded connects
 // every input to the sensor the device reports there, and delivers its
-// signals into its starter screens' scales and across its bars' thresholds.
+// signals into its starter screens' scales and across its bars' thresholds
+// (its slow signals hurried, so that the seconds recorded span their
+// cycles), every screen naming each figure with its unit.
 // And every starter set on the encoders the run command serves, each where
 // its family looks: its session finds the one encoder of its family, and
-// every input delivers.
+// every input delivers. Two sessions in a row on the Pro, the eight-input
+// Pro's set and then the Pro's, read a steady heart rate wherever in the
+// pulse's beat the second begins.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,7 +134,7 @@ StreamMaker Aurelon(sim::AurelonModel model, const char* serial) {
   return [=]() -> std::unique_ptr<sim::EncoderStream> {
     sim::AurelonSettings settings = acqtest::SimulatorSettings(model, serial);
     settings.sensorTypes = sim::kPhysiologySensorTypes;
-    return std::make_unique<sim::AurelonStream>(settings, sim::PhysiologySample);
+    return std::make_unique<sim::AurelonStream>(settings, acqtest::HurriedPhysiologySample);
   };
 }
 
@@ -142,7 +146,8 @@ sim::LegacySettings OlderEncoder() {
 
 StreamMaker Multiplexed(sim::MultiplexedModel model, double ticks) {
   return [=]() -> std::unique_ptr<sim::EncoderStream> {
-    return std::make_unique<sim::MultiplexedStream>(model, OlderEncoder(), sim::PhysiologyLegacySource(ticks));
+    return std::make_unique<sim::MultiplexedStream>(
+        model, OlderEncoder(), sim::PhysiologyLegacySource(ticks, false, acqtest::HurriedPhysiologySample));
   };
 }
 
@@ -153,14 +158,14 @@ StreamMaker Wireless(sim::ZentrModel model, const char* serial) {
     settings.serial = serial;
     return std::make_unique<sim::ZentrStream>(settings, model == sim::ZentrModel::OskrEEG
                                                             ? sim::ZentrSource(sim::PhysiologyOskrSample)
-                                                            : sim::ZentrSource(sim::PhysiologyZentrSample));
+                                                            : sim::ZentrSource(acqtest::HurriedZentrSample));
   };
 }
 
 const Case kCases[] = {
-    {"Flex", "AurelonFlex", Road::UsbUnit, true, false, Aurelon(sim::AurelonModel::Flex, "BF000002")},
-    {"Pro", "AurelonPro", Road::UsbUnit, true, false, Aurelon(sim::AurelonModel::Pro, "BP000001")},
-    {"Pro8", "AurelonPro8", Road::UsbUnit, true, false, Aurelon(sim::AurelonModel::Pro8, "BP000003")},
+    {"Flex", "AurelonFlex", Road::UsbUnit, true, true, Aurelon(sim::AurelonModel::Flex, "BF000002")},
+    {"Pro", "AurelonPro", Road::UsbUnit, true, true, Aurelon(sim::AurelonModel::Pro, "BP000001")},
+    {"Pro8", "AurelonPro8", Road::UsbUnit, true, true, Aurelon(sim::AurelonModel::Pro8, "BP000003")},
     {"Somnexa", "QuorvelSomnexa", Road::SerialLine, true, true, Multiplexed(sim::MultiplexedModel::Somnexa, 256)},
     {"Lumeric", "QuorvelLumeric", Road::SerialLine, true, true, Multiplexed(sim::MultiplexedModel::Lumeric, 256)},
     {"Corvix3", "Corvix3", Road::SerialLine, true, true,
@@ -306,5 +311,95 @@ TEST_P(StarterSetOnTheRunCommand, EveryStarterSetStartsASessionOnTheRunCommandsE
 
 INSTANTIATE_TEST_SUITE_P(Sets, StarterSetOnTheRunCommand, ::testing::ValuesIn(StarterSetNames()),
                          [](const auto& info) { return info.param; });
+
+}  // namespace starterstart
+
+
+namespace starterstart {
+
+// Two sessions in a row on the Pro the run command serves: one on the
+// eight-input Pro's set, then one on the Pro's. The encoder streams on
+// between them, so the second begins wherever in the pulse's beat the
+// first left it; each case begins it at another point of the beat. From its
+// third beat on, each session's heart rate reads the pulse's 68 a minute.
+class StarterSetTwoSessions : public StarterSetDevices, public ::testing::WithParamInterface<double> {
+ protected:
+  // The simulator's beat, in frames of its stream.
+  static constexpr double kBeatFrames = 2048.0 * 60.0 / 68.0;
+
+  // Records the set for `seconds` once the stream stands `share` of a beat
+  // past the point where the last session began; answers the heart rate's
+  // values from the third beat on.
+  std::vector<float> HeartRateOf(const std::string& set, double seconds, double share) {
+    DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
+    g_nCurrentEncoderProtocol = BYTE(acqtest::StoredProtocolOf(set));
+    const int family = GetSessionDeviceFamily();
+    EXPECT_TRUE(table.OpenDevices(family));
+    char16_t name[20] = {};
+    int32_t handle = -1;
+    std::vector<float> rates;
+    if (!ExpectOneEncoderOfTheFamily(family, true, name, handle) || table.AssignDeviceHandle(name, handle) != 0)
+      return rates;
+    std::filesystem::remove(dir.path() / "Channels" / (set + ".chs"));
+    acqtest::Collector collector;
+    std::vector<starter::StoredChannel> channels;
+    const auto startInTheBeat = [&] {
+      const auto next = [&] {
+        uint32_t sequence = 0;
+        unit->Pump().WithStream([&](sim::EncoderStream&) { sequence = stream->NextSequence(); });
+        return sequence;
+      };
+      const uint32_t target = begun + uint32_t(std::ceil(share * kBeatFrames));
+      while (std::fmod(double(next() - target), kBeatFrames) > 16.0) std::this_thread::yield();
+      begun = next();
+    };
+    EXPECT_NO_FATAL_FAILURE(acqtest::RecordStarterChannels(set, dir, window, seconds, collector, channels, startInTheBeat));
+    acq::CloseAcquisition();
+    table.CloseDevices();
+    for (size_t i = 0; i < channels.size(); ++i) {
+      const starter::StoredChannel& channel = channels[i];
+      const auto input = std::find_if(channels.begin(), channels.end(),
+                                      [&](const starter::StoredChannel& c) { return c.number == channel.input; });
+      // The rate the beats' intervals give, not a statistic taken over it.
+      const bool heartRate = channel.sensor < 0 && !channel.statistic && input != channels.end() &&
+                             input->sensor < 0 && !input->statistic &&
+                             starter::SourceSensorOf(channels, channel) == kPulseSensor;
+      if (!heartRate) continue;
+      for (float value : acqtest::ValidSamples(collector.Samples(i), kThirdBeat, seconds)) rates.push_back(value);
+    }
+    return rates;
+  }
+
+  void SetUp() override {
+    StarterSetDevices::SetUp();
+    sim::AurelonSettings settings = acqtest::SimulatorSettings(sim::AurelonModel::Pro, "BP000001");
+    settings.sensorTypes = sim::kPhysiologySensorTypes;
+    stream = std::make_unique<sim::AurelonStream>(settings, sim::PhysiologySample);
+    unit = std::make_unique<sim::FakeUsbInterfaceUnit>(*stream);
+    usb.Add(unit->Device());
+  }
+  void TearDown() override {
+    usb.Clear();
+    unit.reset();
+    StarterSetDevices::TearDown();
+  }
+
+  static constexpr short kPulseSensor = 5;
+  static constexpr double kThirdBeat = 3.0;
+  std::unique_ptr<sim::AurelonStream> stream;
+  std::unique_ptr<sim::FakeUsbInterfaceUnit> unit;
+  uint32_t begun = 0;
+};
+
+TEST_P(StarterSetTwoSessions, TheProSetAfterTheEightInputProSetReadsASteadyHeartRate) {
+  for (const auto& [set, seconds, share] : {std::tuple{"AurelonPro8", 4.0, 0.0}, std::tuple{"AurelonPro", 7.0, GetParam()}}) {
+    SCOPED_TRACE(set);
+    const std::vector<float> rates = HeartRateOf(set, seconds, share);
+    ASSERT_FALSE(rates.empty()) << "no heart rate";
+    for (float rate : rates) ASSERT_NEAR(rate, 68.0f, 0.5f) << "beats a minute";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PointsOfTheBeat, StarterSetTwoSessions, ::testing::Values(0.0, 0.25, 0.5, 0.75));
 
 }  // namespace starterstart

@@ -485,7 +485,7 @@ TEST_F(VcSettingsAfterEditor, AShownChannelMissingFromTheWorkingCopyIsReported) 
   EXPECT_FLOAT_EQ(Instrument(*frame, 1).HighCutoffFrequency, 14.0f) << "the instrument before it";
   const std::vector<std::u16string> messages = Messages();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], std::u16string(LoadLangString(579).GetString()));
+  EXPECT_EQ(messages[0], u"No se encuentra el registro de ajustes.");
 }
 
 // After a change a review draws its two-channel trails again from the first

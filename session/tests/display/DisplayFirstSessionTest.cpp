@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -151,7 +152,7 @@ TEST_F(DisplayFirstSession, ANewUsersFirstSessionRunsFromTheStarterContentToItsR
   SaveStep("2-screens");
   ASSERT_TRUE(ClickIn(*screens, TemplatePlaces(CSelectScreens::IDD).Centre(IDOK)));
   ASSERT_TRUE(ConfirmEncoders(windows));
-  const auto session = windows.AwaitNew();
+  const auto session = windows.AwaitNew(FrameWindow());
   ASSERT_TRUE(session) << "no session window";
   SaveStep("3-session");
 
@@ -186,14 +187,14 @@ TEST_F(DisplayFirstSession, ANewUsersFirstSessionRunsFromTheStarterContentToItsR
   // A full save with the notes as they come, then the replay moves the
   // traces again until the recording's end.
   ASSERT_TRUE(StopWithFullSave(windows, *session));
-  const auto notes = windows.AwaitNew();
+  const auto notes = windows.AwaitNew(DialogOf(CSessionNotes::IDD));
   ASSERT_TRUE(notes) << "no session notes";
   ASSERT_TRUE(ClickIn(*notes, TemplatePlaces(CSessionNotes::IDD).Centre(IDOK)));
-  const auto question = windows.AwaitNew();
+  const auto question = windows.AwaitNew(DialogOf(CSaveSession::IDD));
   ASSERT_TRUE(question) << "no review or replay question";
   ASSERT_TRUE(ClickIn(*question, TemplatePlaces(CSaveSession::IDD).Centre(CSaveSession::kSecondId)));
   ASSERT_TRUE(windows.AwaitGone(*session));
-  const auto replay = windows.AwaitNew();
+  const auto replay = windows.AwaitNew(FrameWindow());
   ASSERT_TRUE(replay) << "no replay window";
   const auto replayStart = ToolBarButton(*replay, kStartGreen);
   ASSERT_TRUE(replayStart) << "no Start button in the replay";
@@ -233,10 +234,9 @@ TEST_F(DisplayFirstSession, ANewUsersFirstSessionRunsFromTheStarterContentToItsR
     ASSERT_TRUE(ClickAt(bars->x, bars->y));
     ASSERT_TRUE(AwaitWindow("--classname AurelonPopupMenu")) << "no statistics drop-down";
     ASSERT_TRUE(Xdo("key Down Return"));
-    const auto none = windows.AwaitNew();
-    ASSERT_TRUE(none) << "neither statistics nor a message";
+    const auto none = windows.AwaitNew(ProgramMessage());
     SaveStep("7-no-statistics");
-    EXPECT_TRUE(HasCaption(*none, 102)) << "not the program's message";
+    ASSERT_TRUE(none) << "no message that there are no statistics";
     ASSERT_TRUE(ClickIn(*none, MessageBoxButton(*none, 0, 1)));
     ASSERT_TRUE(windows.AwaitGone(*none));
   }
@@ -299,7 +299,7 @@ testing::AssertionResult RecordAndSave(ProgramWindows& windows, const Shown& ses
   });
   if (!traced) return testing::AssertionFailure() << "nothing recorded";
   if (auto stopped = StopWithFullSave(windows, session); !stopped) return stopped;
-  const auto notes = windows.AwaitNew();
+  const auto notes = windows.AwaitNew(DialogOf(CSessionNotes::IDD));
   if (!notes) return testing::AssertionFailure() << "no session notes";
   if (!ClickIn(*notes, TemplatePlaces(CSessionNotes::IDD).Centre(IDOK)))
     return testing::AssertionFailure() << "no OK in the notes";
@@ -318,36 +318,36 @@ TEST_F(DisplayFirstSession, WithoutASoundDeviceTheReplayAfterTheSaveShowsItsSoun
   ProgramWindows windows(program.Pid());
   ASSERT_TRUE(StartStarterSession(windows));
   ASSERT_TRUE(AnswerSoundError(windows, "silent-live"));
-  const auto session = windows.AwaitNew();
+  const auto session = windows.AwaitNew(FrameWindow());
   ASSERT_TRUE(session) << "no session window after the one sound error";
-  ASSERT_FALSE(HasCaption(*session, 102)) << "a second sound error";
+  ASSERT_FALSE(windows.ShowsNew(ProgramMessage())) << "a second sound error";
   ASSERT_TRUE(RecordAndSave(windows, *session));
-  const auto question = windows.AwaitNew();
+  const auto question = windows.AwaitNew(DialogOf(CSaveSession::IDD));
   ASSERT_TRUE(question) << "no review or replay question";
   ASSERT_TRUE(ClickIn(*question, TemplatePlaces(CSaveSession::IDD).Centre(CSaveSession::kSecondId)));
   ASSERT_TRUE(windows.AwaitGone(*session));
 
   ASSERT_TRUE(AnswerSoundError(windows, "silent-replay"));
-  const auto replay = windows.AwaitNew();
+  const auto replay = windows.AwaitNew(FrameWindow());
   ASSERT_TRUE(replay) << "no replay window";
   EXPECT_TRUE(ToolBarButton(*replay, kStartGreen)) << "no Start button in the replay";
   SaveStep("silent-replay");
   ASSERT_TRUE(ClickIn(*replay, POINT{replay->rect.width / 2, 8}));
   ASSERT_TRUE(Xdo("key alt+F4"));
-  const auto another = windows.AwaitNew();
-  ASSERT_TRUE(another && HasCaption(*another, 102)) << "no question of another session";
+  const auto another = windows.AwaitNew(ProgramMessage());
+  ASSERT_TRUE(another) << "no question of another session";
   ASSERT_TRUE(ClickIn(*another, MessageBoxButton(*another, 0, 2)));
   ASSERT_TRUE(AnswerSoundError(windows, "silent-restart"));
-  const auto again = windows.AwaitNew();
+  const auto again = windows.AwaitNew(FrameWindow());
   ASSERT_TRUE(again) << "no live session window";
   SaveStep("silent-restart");
-  ASSERT_FALSE(HasCaption(*again, 102)) << "another box before the live session";
+  ASSERT_FALSE(windows.ShowsNew(ProgramMessage())) << "another box before the live session";
   EXPECT_TRUE(ToolBarButton(*again, kStartGreen)) << "no Start button in the live session";
   // Closed before a recording: the reminder, and the launcher is back.
   ASSERT_TRUE(ClickIn(*again, POINT{again->rect.width / 2, 8}));
   ASSERT_TRUE(Xdo("key alt+F4"));
-  const auto reminder = windows.AwaitNew();
-  ASSERT_TRUE(reminder && HasCaption(*reminder, 102)) << "no reminder";
+  const auto reminder = windows.AwaitNew(ProgramMessage());
+  ASSERT_TRUE(reminder) << "no reminder";
   ASSERT_TRUE(ClickIn(*reminder, MessageBoxButton(*reminder, 0, 1)));
   ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown)) << "the launcher did not come back";
   ASSERT_TRUE(ExitProgram(program));
@@ -356,9 +356,10 @@ TEST_F(DisplayFirstSession, WithoutASoundDeviceTheReplayAfterTheSaveShowsItsSoun
 using DisplayExport = DisplayFirstSession;
 
 // The client browser's data export of the session just recorded, its
-// channels and one of them chosen, goes to the file the user names in the
-// display's file chooser: the file holds that channel's samples, one a
-// line, for the whole session.
+// channels and one of them chosen, goes to the file the display's file
+// chooser proposes: the client's name and the session's date, in the
+// user's documents. The file holds that channel's samples, one a line,
+// for the whole session.
 TEST_F(DisplayExport, AChannelOfARecordedSessionIsWrittenToTheFileTheUserNames) {
   // The chooser keeps its settings in memory: the machine may have no
   // session bus for the desktop's.
@@ -366,24 +367,24 @@ TEST_F(DisplayExport, AChannelOfARecordedSessionIsWrittenToTheFileTheUserNames) 
   testx::ChildProcess program(AURELON_RUN_FOCUSLINE, {AURELON_BUILD_DIR});
   ProgramWindows windows(program.Pid());
   ASSERT_TRUE(StartStarterSession(windows));
-  const auto session = windows.AwaitNew();
+  const auto session = windows.AwaitNew(FrameWindow());
   ASSERT_TRUE(session) << "no session window";
   ASSERT_TRUE(RecordAndSave(windows, *session));
   // Neither review nor replay, no other session, the reminder read.
-  const auto question = windows.AwaitNew();
+  const auto question = windows.AwaitNew(DialogOf(CSaveSession::IDD));
   ASSERT_TRUE(question) << "no review or replay question";
   ASSERT_TRUE(ClickIn(*question, TemplatePlaces(CSaveSession::IDD).Centre(CSaveSession::kNoId)));
-  const auto another = windows.AwaitNew();
-  ASSERT_TRUE(another && HasCaption(*another, 102)) << "no question of another session";
+  const auto another = windows.AwaitNew(ProgramMessage());
+  ASSERT_TRUE(another) << "no question of another session";
   ASSERT_TRUE(ClickIn(*another, MessageBoxButton(*another, 1, 2)));
-  const auto reminder = windows.AwaitNew();
-  ASSERT_TRUE(reminder && HasCaption(*reminder, 102)) << "no reminder";
+  const auto reminder = windows.AwaitNew(ProgramMessage());
+  ASSERT_TRUE(reminder) << "no reminder";
   ASSERT_TRUE(ClickIn(*reminder, MessageBoxButton(*reminder, 0, 1)));
   ASSERT_TRUE(AwaitScreen(focuslinex::LauncherShown)) << "the launcher did not come back";
 
   // The browser, the session picked, Export Data.
   ASSERT_TRUE(ClickAt(kButtonFaces[3].x + 20, kButtonFaces[3].y));
-  const auto browser = windows.AwaitNew();
+  const auto browser = windows.AwaitNew(DialogOf(CMainDatabaseDlg::IDD));
   ASSERT_TRUE(browser) << "no browser";
   const TemplatePlaces browserPlaces(CMainDatabaseDlg::IDD);
   const int menuBar = GetSystemMetrics(SM_CYMENU);
@@ -397,37 +398,40 @@ TEST_F(DisplayExport, AChannelOfARecordedSessionIsWrittenToTheFileTheUserNames) 
       << "Export Data stayed disabled";
   ASSERT_TRUE(ClickIn(*browser, POINT{(exportButton.left + exportButton.right) / 2, (exportButton.top + exportButton.bottom) / 2}));
   // The channels' export, the first kind offered.
-  const auto kind = windows.AwaitNew();
+  const auto kind = windows.AwaitNew(DialogOf(CSelectExportType::IDD));
   ASSERT_TRUE(kind) << "no export kinds";
   const TemplatePlaces kindPlaces(CSelectExportType::IDD);
   ASSERT_TRUE(ClickIn(*kind, kindPlaces.Inside(CSelectExportType::kTypeList, 30, 6)));
   ASSERT_TRUE(ClickIn(*kind, kindPlaces.Centre(IDOK)));
-  const auto channels = windows.AwaitNew();
+  const auto channels = windows.AwaitNew(DialogOf(CExportData::IDD));
   ASSERT_TRUE(channels) << "no channel export";
   SaveStep("export-channels");
   ASSERT_TRUE(PickFirstRow(*channels, CExportData::IDD, CExportData::kChannelList));
   ASSERT_TRUE(ClickIn(*channels, TemplatePlaces(CExportData::IDD).Centre(IDOK)));
 
-  // The file chooser, in the data root: the name typed into its name
-  // field, which has the keyboard, and its Save button, at its bottom
-  // right, clicked.
-  const auto chooser = windows.AwaitNew();
-  ASSERT_TRUE(chooser && XdoLine("getwindowname " + chooser->id) == "Save As") << "no file chooser";
+  // The file chooser, with the name it proposes in its name field, which
+  // has the keyboard, and its Save button, at its bottom right, clicked.
+  // The suite names it no title: it takes Windows' Spanish one.
+  const auto chooser = windows.AwaitNew(Named("Guardar como"));
+  ASSERT_TRUE(chooser) << "no file chooser";
   ASSERT_TRUE(AwaitFocus(*chooser));
-  ASSERT_TRUE(Xdo("type walk"));
-  // Save comes alive (its label turns dark) once the chooser has the name.
+  // Save is alive (its label dark) while the chooser has a name.
   const RECT save{chooser->rect.width - 85, chooser->rect.height - 36, chooser->rect.width - 10, chooser->rect.height - 8};
   ASSERT_TRUE(AwaitScreen([&](const display::ScreenCapture& screen) { return ShowsText(screen, *chooser, save); },
                           std::chrono::seconds(20)))
       << "Save stayed disabled";
   SaveStep("export-chooser");
   ASSERT_TRUE(ClickIn(*chooser, POINT{(save.left + save.right) / 2, (save.top + save.bottom) / 2}));
-  const auto done = windows.AwaitNew();
-  ASSERT_TRUE(done && HasCaption(*done, 102)) << "no word of the export's end";
+  const auto done = windows.AwaitNew(ProgramMessage());
+  ASSERT_TRUE(done) << "no word of the export's end";
   SaveStep("export-done");
   ASSERT_TRUE(ClickIn(*done, MessageBoxButton(*done, 0, 1)));
-  const fs::path written = root / "walk.txt";
-  ASSERT_TRUE(fs::exists(written)) << written;
+  const fs::path documents = std::getenv("AURELON_DOCUMENTS");
+  fs::path written;
+  for (const auto& entry : fs::directory_iterator(documents)) written = entry.path();
+  ASSERT_FALSE(written.empty()) << "nothing in the user's documents";
+  EXPECT_EQ(written.filename().string().rfind("Prado, Lucia ", 0), 0u) << written;
+  EXPECT_EQ(written.extension(), ".txt");
   std::istringstream lines(Bytes(written));
   std::set<std::string> values;
   int rows = 0;
@@ -487,10 +491,9 @@ TEST_F(DisplayFirstSession, WithoutTheStarterContentTheStartRoadSaysWhichFolderI
   ASSERT_TRUE(ClickIn(*start, TemplatePlaces(CStartSession::IDD).Centre(CStartSession::kNewSessionId)));
   // A message, captioned with the program's title and as wide as the
   // folder's path it names, instead of the screen choice.
-  const auto message = windows.AwaitNew();
-  ASSERT_TRUE(message) << "the road closed without a word";
+  const auto message = windows.AwaitNew(ProgramMessage());
   SaveStep("no-content");
-  EXPECT_TRUE(HasCaption(*message, 102)) << "not the program's message";
+  ASSERT_TRUE(message) << "the road closed without a word";
   EXPECT_GT(message->rect.width, 400) << "no line as wide as the folder's path";
   EXPECT_GT(message->rect.height, 120) << "the folder and how content gets there, on lines of their own";
   ASSERT_TRUE(ClickIn(*message, MessageBoxButton(*message, 0, 1)));

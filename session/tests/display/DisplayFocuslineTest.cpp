@@ -281,10 +281,9 @@ TEST(DisplayFocusline, PreferencesFromTheMenuRefuseAShortPeriodAndStoreTheNextOn
 // Contents each say so in a box of the program (which names the file),
 // with the keyboard for Return.
 testing::AssertionResult MissingHelpFileTold(ProgramWindows& windows, const std::string& shot) {
-  const auto box = windows.AwaitNew();
-  if (!box) return testing::AssertionFailure() << "no word of the help file";
+  const auto box = windows.AwaitNew(ProgramMessage());
   SaveScreen(shot);
-  if (!HasCaption(*box, 102)) return testing::AssertionFailure() << "not the program's message";
+  if (!box) return testing::AssertionFailure() << "no word of the help file";
   if (!AwaitFocus(*box) || !Xdo("key Return") || !windows.AwaitGone(*box))
     return testing::AssertionFailure() << "Return did not close the box";
   return testing::AssertionSuccess();

@@ -36,6 +36,7 @@
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CLinegraphInstrument.h"
 #include "instruments/CMovieInstrument.h"
+#include "reports/CScreenReport.h"
 #include "review/CSelectScreens.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
@@ -300,7 +301,7 @@ TEST_F(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalks
   // the connections check closes by itself, unseen.
   ASSERT_TRUE(ConfirmEncoders(windows));
 
-  const auto session = windows.AwaitNew();
+  const auto session = windows.AwaitNew(FrameWindow());
   if (!session) SaveStep("6-no-session");
   ASSERT_TRUE(session) << "no session window";
   SaveStep("6-session");
@@ -310,7 +311,7 @@ TEST_F(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalks
   // Escape ends it and the session window is back.
   constexpr int kToolsMenu = 6124;
   ASSERT_TRUE(MenuKeys(*session, kToolsMenu, "Down Down Down Return"));
-  const auto diagram = windows.AwaitNew();
+  const auto diagram = windows.AwaitNew(DialogOf(CScreenReport::IDD));
   ASSERT_TRUE(diagram) << "no screen diagram";
   // Its one-shot layout draws the arrows.
   int red = 0;
@@ -427,7 +428,7 @@ TEST_F(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalks
   // notes.
   ASSERT_TRUE(AwaitBlocks(std::max(marked->blocks + kBlocksPerSecond / 2, 4 * kBlocksPerSecond)));
   ASSERT_TRUE(StopWithFullSave(windows, *session));
-  const auto notes = windows.AwaitNew();
+  const auto notes = windows.AwaitNew(DialogOf(CSessionNotes::IDD));
   ASSERT_TRUE(notes) << "no session notes";
   const TemplatePlaces notePlaces(CSessionNotes::IDD);
   ASSERT_TRUE(TypeIntoEmptyField(*notes, notePlaces, CSessionNotes::kDescriptionId, win32::ToUtf8(kTypedDescription)));
@@ -436,12 +437,12 @@ TEST_F(LiveRoad, ANewClientsFirstSessionIsRecordedSavedAndReplayedAsTheUserWalks
 
   // Replay at once: the replay window's Start moves the instruments again
   // until the recording ends.
-  const auto question = windows.AwaitNew();
+  const auto question = windows.AwaitNew(DialogOf(CSaveSession::IDD));
   ASSERT_TRUE(question) << "no review or replay question";
   SaveStep("10-review-or-replay");
   ASSERT_TRUE(ClickIn(*question, TemplatePlaces(CSaveSession::IDD).Centre(CSaveSession::kSecondId)));
   ASSERT_TRUE(windows.AwaitGone(*session));
-  const auto replay = windows.AwaitNew();
+  const auto replay = windows.AwaitNew(FrameWindow());
   ASSERT_TRUE(replay) << "no replay window";
   SaveStep("11-replay");
   const auto replayStart = ToolBarButton(*replay, kStartGreen);
@@ -590,16 +591,6 @@ bool ShowsClip(const Shown& window, bool red) {
   });
 }
 
-// The windows after the notes of a save: the wait box of the camera's
-// move, when it shows, goes by itself; the question that follows.
-std::optional<Shown> AwaitPastWaitBox(ProgramWindows& windows) {
-  for (;;) {
-    auto next = windows.AwaitNew();
-    if (!next || !HasCaption(*next, 1147)) return next;
-    if (!windows.AwaitGone(*next)) return std::nullopt;
-  }
-}
-
 TEST_F(LiveRoad, ACameraIsRecordedWithTheSessionAndItsVideoFollowsTheReplay) {
   ASSERT_NO_FATAL_FAILURE(WriteCameraScreen(root));
   TempDir clips;
@@ -619,14 +610,14 @@ TEST_F(LiveRoad, ACameraIsRecordedWithTheSessionAndItsVideoFollowsTheReplay) {
 
   // The screen's movie instrument asks for a camera: the preview shows the
   // stand-in's picture, and OK takes it.
-  const auto preview = windows.AwaitNew();
+  const auto preview = windows.AwaitNew(DialogOf(CCameraPreview::IDD));
   ASSERT_TRUE(preview) << "no camera preview";
   EXPECT_TRUE(AwaitScreen([&](const display::ScreenCapture& screen) { return ClipPixels(screen, *preview, true) > 200; }))
       << "the preview does not show the camera";
   SaveScreen("camera-road-1-preview.png");
   ASSERT_TRUE(ClickIn(*preview, TemplatePlaces(CCameraPreview::IDD).Centre(IDOK)));
   ASSERT_TRUE(ConfirmEncoders(windows));
-  const auto session = windows.AwaitNew();
+  const auto session = windows.AwaitNew(FrameWindow());
   ASSERT_TRUE(session) << "no session window";
 
   // Start: the camera records and its picture shows in the instrument, red
@@ -648,19 +639,20 @@ TEST_F(LiveRoad, ACameraIsRecordedWithTheSessionAndItsVideoFollowsTheReplay) {
   // A full save that keeps the video (question 2071, Yes), empty notes,
   // then a replay.
   ASSERT_TRUE(StopWithFullSave(windows, *session));
-  const auto keepVideo = windows.AwaitNew();
+  const auto keepVideo = windows.AwaitNew(ProgramMessage());
   ASSERT_TRUE(keepVideo) << "no question of the video";
   SaveScreen("camera-road-3-keep-video.png");
   ASSERT_TRUE(ClickIn(*keepVideo, MessageBoxButton(*keepVideo, 0, 2)));
-  const auto notes = windows.AwaitNew();
+  const auto notes = windows.AwaitNew(DialogOf(CSessionNotes::IDD));
   ASSERT_TRUE(notes) << "no session notes";
   ASSERT_TRUE(ClickIn(*notes, TemplatePlaces(CSessionNotes::IDD).Centre(IDOK)));
-  const auto question = AwaitPastWaitBox(windows);
+  // The wait box of the camera's move, when it shows, is passed by.
+  const auto question = windows.AwaitNew(DialogOf(CSaveSession::IDD));
   if (!question) SaveScreen("camera-road-no-question.png");
   ASSERT_TRUE(question) << "no review or replay question";
   ASSERT_TRUE(ClickIn(*question, TemplatePlaces(CSaveSession::IDD).Centre(CSaveSession::kSecondId)));
   ASSERT_TRUE(windows.AwaitGone(*session));
-  const auto replay = windows.AwaitNew();
+  const auto replay = windows.AwaitNew(FrameWindow());
   ASSERT_TRUE(replay) << "no replay window";
 
   // Before Start the instrument shows its place mat. The video is judged

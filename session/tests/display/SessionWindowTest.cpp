@@ -438,22 +438,45 @@ TEST_F(SessionWindowTest, AScriptSessionHidesTheScreenButtonsAndAnOpenDisplayGre
 }
 
 // An open-display replay that ends shows the statistics the session has
-// configured, over the stored recording; without any it shows none.
+// configured, over the stored recording: the dialog is handed the rows of
+// the replay's working settings; without any it shows none.
 TEST_F(SessionWindowTest, TheEndOfAnOpenDisplayReplayShowsItsConfiguredStatistics) {
-  static std::vector<int32_t> modes;
+  struct Shown {
+    int32_t mode;
+    std::vector<int> channels;
+  };
+  static std::vector<Shown> shown;
+  sessiontest::FreshDataRoot();
+  const CString working = sessiontest::SuitePath(sessiontest::DataRoot() / "SettingsTemp.dat");
+  std::filesystem::copy_file(sessiontest::AppFolder() / "Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat");
+  for (const bool review : {false, false, false, true})
+    fixture::AddRow<CRecODStatistics>(working, [review](CRecODStatistics& r) {
+      r.VirtualChannelNumber = 101;
+      r.Review = review;
+    }, true);
+  ASSERT_TRUE(WriteSessionFileTrailer(working, false, true));
   const ActivityStatisticsRunner saved = std::exchange(
       TheActivityStatisticsRunner(),
-      [](CWnd*, CStatisticItemList*, CStatisticItemList**, bool, bool, int, CChannelSet* set) -> INT_PTR {
-        modes.push_back(set->mode);
+      [](CWnd*, CStatisticItemList* list, CStatisticItemList**, bool, bool, int, CChannelSet* set) -> INT_PTR {
+        Shown seen{set->mode, {}};
+        for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos != nullptr;)
+          seen.channels.push_back(list->GetNext(pos)->channel);
+        shown.push_back(seen);
         return IDOK;
       });
   for (const int configured : {0, 3}) {
     SCOPED_TRACE(configured);
-    modes.clear();
+    shown.clear();
     CMainFrame* frame = OpenWindow(kSessionReplay, true, 10.0f);
     frame->m_nStatisticsCount = configured;
     frame->EndReplay();
-    EXPECT_EQ(modes, configured ? std::vector<int32_t>{acq::kModeStored} : std::vector<int32_t>{});
+    if (configured) {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0].mode, acq::kModeStored);
+      EXPECT_EQ(shown[0].channels, (std::vector<int>{101, 101, 101})) << "the replay's rows";
+    } else {
+      EXPECT_TRUE(shown.empty());
+    }
     frame->DestroyWindow();
   }
   TheActivityStatisticsRunner() = saved;

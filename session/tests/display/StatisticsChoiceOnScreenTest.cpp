@@ -134,9 +134,9 @@ TEST(StatisticsChoiceOnScreen, OkWithNoChannelChosenAsksAndAClickedRowIsWritten)
 
   ASSERT_TRUE(walked) << "the choice never showed";
   // The set's single-value channels: the EEG and the EMG in µV, the EMG's
-  // amplitude and the alpha power (the spectrum gives an array, which no
-  // statistic is).
-  EXPECT_EQ(rows, 4);
+  // amplitude and the alpha power, and the four statistics of each of the
+  // two (the spectrum gives an array, which no statistic is).
+  EXPECT_EQ(rows, 12);
   EXPECT_TRUE(asked) << "no Yes/No question for OK with nothing chosen";
   EXPECT_TRUE(keptOpen) << "No did not keep the choice open";
   EXPECT_FALSE(askedAgain) << "OK with a row clicked did not close the choice";
