@@ -18,6 +18,7 @@
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "dialogs/DialogParts.h"
+#include "mfc/CClientDC.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/CMenu.h"
 #include "reports/CSelectTrendReport.h"
@@ -56,39 +57,41 @@ void RegisterMainDatabaseDlgTemplate() {
   win32::DialogTemplate dialog;
   dialog.cx = 674;
   dialog.cy = 305;
+  // The client list's four columns take less room than the session list's
+  // six: the session side is the wider, and so are its buttons.
   auto button = [](int id, short x, short y, DWORD style) {
-    return DialogItemTemplate{id, u"Button", u"", style, 0, x, y, 74, 22};
+    return DialogItemTemplate{id, u"Button", u"", style, 0, x, y, 60, 22};
   };
   auto sessionButton = [](int id, short x, short y) {
-    return DialogItemTemplate{id, u"Button", u"", kDisabled, 0, x, y, 60, 22};
+    return DialogItemTemplate{id, u"Button", u"", kDisabled, 0, x, y, 72, 22};
   };
   dialog.items = {
       DialogItemTemplate{CMainDatabaseDlg::kClientsLabel, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 7, 9, 120, 9},
       DialogItemTemplate{CMainDatabaseDlg::kClientSearch, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
-                         252, 5, 80, 14},
-      DialogItemTemplate{CMainDatabaseDlg::kClientList, WC_LISTVIEW, u"", kList, 0, 7, 22, 325, 190},
-      DialogItemTemplate{CMainDatabaseDlg::kSessionsLabel, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 342, 9, 120, 9},
-      DialogItemTemplate{CMainDatabaseDlg::kSessionList, WC_LISTVIEW, u"", kList, 0, 342, 22, 325, 190},
-      DialogItemTemplate{CMainDatabaseDlg::kClientGroup, u"Button", u"", kGroup, 0, 7, 216, 325, 56},
+                         189, 5, 80, 14},
+      DialogItemTemplate{CMainDatabaseDlg::kClientList, WC_LISTVIEW, u"", kList, 0, 7, 22, 262, 190},
+      DialogItemTemplate{CMainDatabaseDlg::kSessionsLabel, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 276, 9, 120, 9},
+      DialogItemTemplate{CMainDatabaseDlg::kSessionList, WC_LISTVIEW, u"", kList, 0, 276, 22, 391, 190},
+      DialogItemTemplate{CMainDatabaseDlg::kClientGroup, u"Button", u"", kGroup, 0, 7, 216, 262, 56},
       button(CMainDatabaseDlg::kAddClient, 12, 225, kButton),
-      button(CMainDatabaseDlg::kEditClient, 92, 225, kDisabled),
-      button(CMainDatabaseDlg::kDeleteClients, 172, 225, kDisabled),
-      button(CMainDatabaseDlg::kTrendReports, 252, 225, kDisabled),
+      button(CMainDatabaseDlg::kEditClient, 76, 225, kDisabled),
+      button(CMainDatabaseDlg::kDeleteClients, 140, 225, kDisabled),
+      button(CMainDatabaseDlg::kTrendReports, 204, 225, kDisabled),
       button(CMainDatabaseDlg::kRestoreClients, 12, 249, kButton),
-      button(CMainDatabaseDlg::kArchiveClients, 92, 249, kDisabled),
-      button(CMainDatabaseDlg::kImportClients, 172, 249, kButton),
-      button(CMainDatabaseDlg::kExportClients, 252, 249, kDisabled),
-      DialogItemTemplate{CMainDatabaseDlg::kSessionGroup, u"Button", u"", kGroup, 0, 342, 216, 325, 56},
-      sessionButton(CMainDatabaseDlg::kDeleteSessions, 347, 225),
-      sessionButton(CMainDatabaseDlg::kSessionNotes, 411, 225),
-      sessionButton(CMainDatabaseDlg::kExportData, 475, 225),
-      sessionButton(CMainDatabaseDlg::kReviewReport, 539, 225),
-      sessionButton(CMainDatabaseDlg::kReplay, 603, 225),
-      sessionButton(CMainDatabaseDlg::kDeleteVideo, 347, 249),
-      sessionButton(CMainDatabaseDlg::kImportSessions, 411, 249),
-      sessionButton(CMainDatabaseDlg::kExportSessions, 475, 249),
-      sessionButton(CMainDatabaseDlg::kCompress, 539, 249),
-      sessionButton(CMainDatabaseDlg::kSelectReport, 603, 249),
+      button(CMainDatabaseDlg::kArchiveClients, 76, 249, kDisabled),
+      button(CMainDatabaseDlg::kImportClients, 140, 249, kButton),
+      button(CMainDatabaseDlg::kExportClients, 204, 249, kDisabled),
+      DialogItemTemplate{CMainDatabaseDlg::kSessionGroup, u"Button", u"", kGroup, 0, 276, 216, 391, 56},
+      sessionButton(CMainDatabaseDlg::kDeleteSessions, 283, 225),
+      sessionButton(CMainDatabaseDlg::kSessionNotes, 359, 225),
+      sessionButton(CMainDatabaseDlg::kExportData, 435, 225),
+      sessionButton(CMainDatabaseDlg::kReviewReport, 511, 225),
+      sessionButton(CMainDatabaseDlg::kReplay, 587, 225),
+      sessionButton(CMainDatabaseDlg::kDeleteVideo, 283, 249),
+      sessionButton(CMainDatabaseDlg::kImportSessions, 359, 249),
+      sessionButton(CMainDatabaseDlg::kExportSessions, 435, 249),
+      sessionButton(CMainDatabaseDlg::kCompress, 511, 249),
+      sessionButton(CMainDatabaseDlg::kSelectReport, 587, 249),
       DialogItemTemplate{IDCANCEL, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 312, 277, 50, 14},
   };
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CMainDatabaseDlg::IDD), std::move(dialog));
@@ -269,6 +272,22 @@ void CMainDatabaseDlg::PrepareMenu() {
   if (found != 0) ::EnableMenuItem(menu, kVovuvererCommand, MF_BYCOMMAND | MF_GRAYED);
 }
 
+namespace {
+
+// The width a report column needs to show each of the texts whole in the
+// list's font, with the room the cell leaves beside its text.
+int FittingColumnWidth(CListCtrl& list, std::initializer_list<CString> texts) {
+  constexpr int kCellMargins = 12;
+  CClientDC dc(&list);
+  CFont* previous = dc.SelectObject(list.GetFont());
+  int widest = 0;
+  for (const CString& text : texts) widest = std::max<int>(widest, dc.GetTextExtent(text).cx);
+  dc.SelectObject(previous);
+  return widest + kCellMargins;
+}
+
+}  // namespace
+
 void CMainDatabaseDlg::PrepareListColumns() {
   constexpr DWORD kStyles = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP;
   m_listClients.SetExtendedStyle(kStyles);
@@ -282,8 +301,16 @@ void CMainDatabaseDlg::PrepareListColumns() {
   const CString heads[] = {LoadLangString(549), LoadLangString(167) + _T(" / ") + LoadLangString(187),
                            LoadLangString(142), LoadLangString(168),
                            LoadLangString(1025), LoadLangString(2139)};
-  const int widths[] = {148, 229, 45, 74, 108, 64};
-  for (int i = 0; i < 6; ++i) m_listSessions.InsertColumn(i, heads[i], LVCFMT_LEFT, client.Width() * widths[i] / 668);
+  // The type and the duration take the room their texts need: each kind's
+  // name, and a duration as the list writes it. The others share what is
+  // left in their proportions.
+  int fitted[6] = {};
+  fitted[2] = FittingColumnWidth(m_listSessions, {heads[2], LoadLangString(2140), LoadLangString(167)});
+  fitted[3] = FittingColumnWidth(m_listSessions, {heads[3], FormatSecondsHMS(0.0f)});
+  const int shared[] = {148, 229, 0, 0, 108, 64};
+  const int rest = std::max(0, client.Width() - fitted[2] - fitted[3]);
+  for (int i = 0; i < 6; ++i)
+    m_listSessions.InsertColumn(i, heads[i], LVCFMT_LEFT, fitted[i] > 0 ? fitted[i] : rest * shared[i] / 549);
   SubclassList(m_listClients);
   SubclassList(m_listSessions);
 }

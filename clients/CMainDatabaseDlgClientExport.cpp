@@ -118,7 +118,7 @@ void CMainDatabaseDlg::OnExportClients() {
   clients.Close();
   exported.Close();
   database.Close();
-  ShowAppMessage(m_hWnd, LoadLangString(980) + m_strExportFolder, MB_OK | MB_ICONWARNING);
+  ShowAppMessage(m_hWnd, LoadLangString(980) + ShownPath(m_strExportFolder), MB_OK | MB_ICONWARNING);
 }
 
 // A client the export holds already is taken out of it (folder and rows)
@@ -233,5 +233,5 @@ void CMainDatabaseDlg::OnExportSessions() {
   clients.Close();
   exported.Close();
   database.Close();
-  ShowAppMessage(m_hWnd, LoadLangString(980) + m_strExportFolder, MB_OK | MB_ICONWARNING);
+  ShowAppMessage(m_hWnd, LoadLangString(980) + ShownPath(m_strExportFolder), MB_OK | MB_ICONWARNING);
 }

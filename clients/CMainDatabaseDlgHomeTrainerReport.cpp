@@ -135,7 +135,9 @@ void CMainDatabaseDlg::OnShowHomeTrainerReport() {
   UpdateWindow();
   CHomeTrainerReport report(this);
   report.m_strTrainerFolder = trainerFolder;
-  report.DoModal();
+  // Only the close check ends the report with IDOK: a report that could not
+  // load its clients leaves the stick as it was, with nothing imported yet.
+  if (report.DoModal() != IDOK) return;
   UpdateWindow();
   const CBusyCursor busy;
   CleanExportFolder(trainerFolder, true);

@@ -8,6 +8,7 @@
 #include "win32/FileApi.h"
 #include "win32/Dialog.h"
 #include "win32/DialogCommon.h"
+#include "win32/DialogWords.h"
 #include "win32/Responder.h"
 #include "win32/UserModal.h"
 #include "win32/Window.h"
@@ -81,7 +82,8 @@ INT_PTR CSaveFileDialog::DoModal() {
 }
 
 INT_PTR CSaveFileDialog::AskOnce() {
-  m_strTyped.Empty();
+  // The name field starts with the proposed name, which OK takes as it is.
+  m_strTyped = m_strInitialFileName.Mid(LastSeparator(m_strInitialFileName) + 1);
   if (win32::CommonDialogsOnDisplay()) return AskOnDisplay();
   win32::ModalRequest request;
   request.kind = win32::ModalKind::CommonDialog;
@@ -101,7 +103,8 @@ INT_PTR CSaveFileDialog::AskOnce() {
 INT_PTR CSaveFileDialog::AskOnDisplay() {
   win32::CommonDialogChoice choice;
   choice.kind = win32::kSaveDialogName;
-  choice.title = m_strTitle.IsEmpty() ? std::u16string(win32::kSaveDialogName) : std::u16string(m_strTitle.GetString());
+  choice.title = m_strTitle.IsEmpty() ? win32::CommonDialogTitle(win32::kSaveDialogName)
+                                      : std::u16string(m_strTitle.GetString());
   choice.owner = m_hOwner;
   choice.folder = FolderOf(m_strInitialFileName).GetString();
   choice.name = m_strInitialFileName.Mid(LastSeparator(m_strInitialFileName) + 1).GetString();
@@ -123,7 +126,9 @@ CString CSaveFileDialog::ResolveTypedName() const {
 }
 
 bool CSaveFileDialog::ConfirmOverwrite(const CString& path) const {
-  const CString question = path.Mid(LastSeparator(path) + 1) + _T(" already exists.\nDo you want to replace it?");
-  const CString caption = m_strTitle.IsEmpty() ? CString(_T("Save As")) : m_strTitle;
+  const CString question(
+      win32::FileDialogQuestion(win32::FileQuestion::kReplace, path.Mid(LastSeparator(path) + 1).GetString()).c_str());
+  const CString caption =
+      m_strTitle.IsEmpty() ? CString(win32::CommonDialogTitle(win32::kSaveDialogName).c_str()) : m_strTitle;
   return MessageBox(m_hOwner, question, caption, MB_YESNO | MB_ICONWARNING) == IDYES;
 }

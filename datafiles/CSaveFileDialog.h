@@ -6,12 +6,13 @@
 // modal responder (a "Save As" common dialog): while it runs, Active() names
 // the dialog so that whoever plays the user can read its title, folder and
 // filter and type a file name (SetTypedFileName) before answering IDOK or
-// IDCANCEL. What the system dialog itself does with a typed name is done
-// here too, for a chosen one alike: a name without folder is taken in the
-// initial folder, a name without extension gets the default extension, with
-// OFN_OVERWRITEPROMPT an existing file is put to the dialog's own question
-// (No keeps the dialog open), and the chosen folder becomes the current
-// directory.
+// IDCANCEL; the name field starts with the proposed name, which OK takes
+// unless another is typed. What the system dialog itself does with a typed
+// name is done here too, for a chosen one alike: a name without folder is
+// taken in the initial folder, a name without extension gets the default
+// extension, with OFN_OVERWRITEPROMPT an existing file is put to the
+// dialog's own question (No keeps the dialog open), and the chosen folder
+// becomes the current directory.
 #pragma once
 
 #include "mfc/CString.h"

@@ -84,6 +84,22 @@ CString SessionDurationText(int clientId, int sessionNumber) {
                        [](CRecSessions& session) { return FormatSecondsHMS(session.Duration); });
 }
 
+CString SessionFileName(int clientId, int sessionNumber) {
+  CRecClients clients(&Program().m_dbClients, false);
+  CString criteria;
+  criteria.Format(_T("ClientID = %d"), clientId);
+  CString name = TextOfRow(clients, criteria, [](CRecClients& client) {
+    return FormatClientName(g_bConfidential, client.FirstName, client.LastName);
+  });
+  // A client without a first name leaves no comma behind.
+  name.Trim(_T(", "));
+  if (name.IsEmpty()) return name;
+  const CString date = sessionNumber > 0 ? SessionDateText(clientId, sessionNumber) : CString();
+  if (!date.IsEmpty()) name += _T(" ") + date;
+  for (const TCHAR* unfit = _T("\\/:*?\"<>|.\t"); *unfit; ++unfit) name.Replace(*unfit, _T('_'));
+  return name;
+}
+
 bool ParseDateField(HWND owner, CString text, COleDateTime& date) {
   date = COleDateTime(0.0);
   date.SetStatus(COleDateTime::invalid);

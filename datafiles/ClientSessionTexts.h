@@ -26,6 +26,12 @@ CString SessionSummaryText(bool withNotes);
 CString SessionDateText(int clientId, int sessionNumber);
 // The session's duration as "hh:mm:ss.ssss".
 CString SessionDurationText(int clientId, int sessionNumber);
+// The name a file of the session is proposed under: the client's name
+// (masked when confidential), then, for a session number above 0, the
+// session's date and time. What a file name cannot hold, and the dots an
+// extension would begin at, become '_'. Empty when the client's row is
+// missing.
+CString SessionFileName(int clientId, int sessionNumber);
 
 // Today's date (UTC) in the system's short format: the example that date
 // fields show of the input they expect.

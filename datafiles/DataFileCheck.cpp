@@ -9,12 +9,15 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SchemaVerification.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "db/CADODatabase.h"
 #include "db/DatabaseMaintenance.h"
 #include "db/SqliteFileReader.h"
 #include "win32/FileApi.h"
+#include "win32/HtmlHelp.h"
 #include "win32/Process.h"
 #include "win32/Profile.h"
+#include "win32/Time.h"
 #include "win32/Wait.h"
 
 int g_nShowAutoModifyMessage = 1;
@@ -117,6 +120,8 @@ bool RunUtilityProcess(const CString& utility, const CString& path) {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   if (exitCode != 0) FILE_LOG(logERROR) << utility << " ended with code " << static_cast<long long>(exitCode);
+  // A second's pause after each utility, before its file is touched again.
+  win32::CurrentClock().SleepFor(std::chrono::seconds(1));
   return exitCode == 0;
 }
 
@@ -229,30 +234,31 @@ bool RunUpgradeUtility(HWND owner, const CString& path, int failureText, int mis
     ReportOutdatedDataFile(owner, path);
     return false;
   }
+  // The program waits for the utilities without taking messages: the user
+  // sees it busy until the answer is known.
+  const ScopedWaitCursor busy;
   g_bSessionStartPending = false;
   const CString name = FileNameOfPath(path);
   if (name.Find(_T('.')) < 0) return false;
   CString utility;
   CString logName;
-  // EngineMender follows the utilities of the data-file kinds 1 to 6 only:
-  // it refuses the client database, which SettingsMender compacts itself.
-  bool engineFollows = false;
   if (IsClientDatabase(name)) {
     utility = _T("SettingsMender.exe");
     logName = _T("settings.log");
   } else if (LookupUpgradeUtility(name, utility, &logName) < 0 || utility.IsEmpty()) {
     ShowAppMessage(nullptr, LoadLangString(missingText) + name, MB_OK | MB_ICONWARNING);
     return false;
-  } else {
-    engineFollows = true;
   }
   CString logPath;
   {
     // Texts fetched while the utilities run are empty; they are back before
     // any message is shown.
     CLanguageTextsSuspended suspended;
+    // A help window left open would show the program's help over files
+    // that are being rewritten.
+    HtmlHelp(nullptr, nullptr, HH_CLOSE_ALL, 0);
     if (!RunUtilityWithLog(utility, logName, path, logPath) ||
-        (engineFollows && !RunUtilityWithLog(_T("EngineMender.exe"), _T("versions.log"), path, logPath))) {
+        !RunUtilityWithLog(_T("EngineMender.exe"), _T("versions.log"), path, logPath)) {
       suspended.Restore();
       ShowUpgradeFailure(failureText, path, logPath);
       return false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "db/ProgramObjects.h"
 #include "win32/FileApi.h"
 #include "win32/FileFind.h"
@@ -112,6 +113,9 @@ std::vector<std::string> OpticalDriveDevices() {
 }
 
 int ScanDvdDrives() {
+  // Drives spinning up their discs keep the scan waiting: the user sees
+  // the program busy meanwhile.
+  const ScopedWaitCursor busy;
   int count = 0;
   for (const std::string& device : OpticalDriveDevices()) {
     const std::string mountPoint = MountPointOf(device);

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "mfc/Exceptions.h"
 #include "win32/CodePage.h"
 #include "win32/FileApi.h"
+#include "win32/KnownFolders.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
 
@@ -113,6 +116,20 @@ void StoreExportFolder(CRecSettings& settings, const CString& path) {
   settings.Update();
 }
 
+// The folder of the last export while it is there. Before the user's first
+// export the folder is the data root, where the launcher's new settings
+// row puts it: a folder of the program's own that a user never browses.
+// Then, and once the last folder is gone, the dialog starts in the user's
+// documents, where a user looks for the files he writes.
+CString ExportStartFolder(const CString& lastFolder) {
+  const bool chosen = !lastFolder.IsEmpty() && lastFolder.CompareNoCase(g_strDataRoot) != 0;
+  const DWORD attributes = chosen ? GetFileAttributes(lastFolder) : INVALID_FILE_ATTRIBUTES;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return lastFolder;
+  char16_t documents[MAX_PATH + 1] = {};
+  if (FAILED(SHGetFolderPath(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, 0, documents))) return lastFolder;
+  return CString(documents);
+}
+
 }  // namespace
 
 CFile& ExportFile() { return Program().m_fileTextExport; }
@@ -166,13 +183,29 @@ CString QuoteCsvField(const CString& text) {
   return _T("\"") + quoted + _T("\"");
 }
 
-bool AskTextExportFileName(HWND owner, CString& path) {
+CString ExportValueText(float value) {
+  constexpr int kLeastDecimals = 3;
+  char digits[64];
+  const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+  int decimals = kLeastDecimals;
+  if (written.ec == std::errc()) {
+    const std::string_view text(digits, static_cast<size_t>(written.ptr - digits));
+    const size_t point = text.find('.');
+    if (point != std::string_view::npos) decimals = std::max(decimals, static_cast<int>(text.size() - point - 1));
+  }
+  CString formatted;
+  formatted.Format(_T("%.*f"), decimals, static_cast<double>(value));
+  return formatted;
+}
+
+bool AskTextExportFileName(HWND owner, CString& path, const CString& proposedName) {
   const CString filter =
       LoadLangString(481) + _T(" (*.*)|*.*|") + LoadLangString(692) + _T(" (*.txt)|*.txt||");
   CRecSettings settings(&Program().m_dbClients);
   if (!CADORecordset::OpenTableChecked(&settings, false)) return false;
-  CSaveFileDialog dialog(_T("txt"), settings.ExportPath + _T("\\"), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_EXPLORER,
-                         filter, owner);
+  const CString proposed = proposedName.IsEmpty() ? CString() : proposedName + _T(".txt");
+  CSaveFileDialog dialog(_T("txt"), ExportStartFolder(settings.ExportPath) + _T("\\") + proposed,
+                         OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_EXPLORER, filter, owner);
   for (;;) {
     if (dialog.DoModal() != IDOK) {
       SetCurrentDirectory(g_strAppFolder);

@@ -46,9 +46,17 @@ void WriteExportText(CString text);
 void WriteExportByteOrderMark();
 // The text in double quotes, inner double quotes doubled.
 CString QuoteCsvField(const CString& text);
+// A recorded value as the exports write it: every digit the single
+// precision value holds (the shortest decimal that reads back as the same
+// value), never fewer than three decimals, with the numeric locale's
+// decimal mark. Three fixed decimals lost all but one or two digits of a
+// small value in volts.
+CString ExportValueText(float value);
 
 // The save dialog for a text export, starting in the folder of the last
-// one. True with the full ".txt" path chosen (its folder is stored as
-// [Settings].[ExportPath]); false when the Settings table cannot be opened
-// or the user cancels.
-bool AskTextExportFileName(HWND owner, CString& path);
+// one (before the first, while the folder is the data root the launcher
+// gives it, or once that folder is gone, in the user's documents folder)
+// and proposing `proposedName` (none when empty). True with the full
+// ".txt" path chosen (its folder is stored as [Settings].[ExportPath]);
+// false when the Settings table cannot be opened or the user cancels.
+bool AskTextExportFileName(HWND owner, CString& path, const CString& proposedName = CString());

@@ -131,6 +131,17 @@ CString FormatSecondsHMS(float seconds) {
   return text;
 }
 
+CString TimeTextForm() {
+  constexpr int kMarkAt = 8;
+  const CString written = FormatSecondsHMS(0.0f);
+  return CString(_T("hh:mm:ss")) + written.Mid(kMarkAt, 1) + _T("dddd");
+}
+
+CString WithTimeTextForm(CString text) {
+  text.Replace(_T("hh:mm:ss.ddd"), TimeTextForm());
+  return text;
+}
+
 bool ParseTimeHMS(const CString& text, float& seconds) {
   if (text.GetLength() < 8 || text[2] != _T(':') || text[5] != _T(':')) return false;
   for (int at : {0, 1, 3, 4, 6, 7}) {

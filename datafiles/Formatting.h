@@ -21,6 +21,12 @@ using HWND = HWND__*;
 CString FormatClientName(bool confidential, const CString& firstName, const CString& lastName);
 // "hh:mm:ss.ssss".
 CString FormatSecondsHMS(float seconds);
+// The form of a time as FormatSecondsHMS writes it, for the texts that ask
+// for one: "hh:mm:ss", the decimal mark it writes and four decimals.
+CString TimeTextForm();
+// The text with the time form it names ("hh:mm:ss.ddd") given as
+// TimeTextForm, so that it asks for the form the fields show.
+CString WithTimeTextForm(CString text);
 // A whole number in decimal.
 CString FormatNumber(int value);
 // A query's criteria from a format with one or two whole numbers.

@@ -200,6 +200,8 @@ bool StoreMultiSettings(HWND owner, const CString& settingsPath) {
   return true;
 }
 
+bool g_bSuppressSettingsReplay = false;
+
 void ReplaySettingsChangesUntil(ISessionChannelSet& channelSet, double sessionTime) {
   if (!channelSet.LoadChannelSettings(SessionSettingsTempPath(), true)) return;
   for (const TMultiSettings& change : CopyMultiSettings()) {

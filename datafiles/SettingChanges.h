@@ -23,6 +23,10 @@ bool StoreMultiSettings(HWND owner, const CString& settingsPath);
 // Returns the channel set to the working copy's settings and applies the
 // recorded changes up to and including the session time.
 void ReplaySettingsChangesUntil(ISessionChannelSet& channelSet, double sessionTime);
+// The program-wide option that keeps the session window and the settings
+// editor from replaying the recorded changes into the channel set; clear
+// unless the program sets it.
+extern bool g_bSuppressSettingsReplay;
 // Opens the recording, connects the current channel set and loads the
 // working copy's settings into it; false after a message, with the
 // recording closed and the set emptied where it had been opened.

@@ -6,6 +6,7 @@
 #include "datafiles/Formatting.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "datafiles/SessionFolders.h"
 #include "datafiles/SessionMessages.h"
 #include "datafiles/SessionValues.h"
@@ -262,6 +263,9 @@ bool StatisticsCleanup::RunOpenDisplay() {
 }  // namespace
 
 bool RemoveStatisticsOfMissingChannels(bool openDisplay, bool withTrends, HWND owner, const CString& script) {
+  // Every file the statistics name is opened and walked: the user sees the
+  // program busy until the answer is known, its questions included.
+  const ScopedWaitCursor busy;
   StatisticsCleanup cleanup(owner);
   return openDisplay ? cleanup.RunOpenDisplay() : cleanup.RunScript(script, withTrends);
 }

@@ -160,6 +160,14 @@ bool IsJetFormatFile(LPCTSTR path) { return path && ado::JetFile::HasJetSignatur
 
 bool ImportJetDatabaseFile(LPCTSTR path, LPCTSTR folder) {
   if (!IsJetFormatFile(path) || !folder) return false;
+  // Claimed before it is read, until the converted file is in its place: a
+  // process that opens it meanwhile waits and then opens the converted file,
+  // and a conversion another process made first, with rows written to it
+  // since, is never replaced by a second one.
+  std::optional<win32::ReplacementClaim> claim;
+  ClaimForReplacement(claim, path);
+  if (!claim->Held()) return false;
+  if (!IsJetFormatFile(path)) return true;
   const std::vector<char> behind = BytesBehindPages(ReadAll(path));
   const CString temporary = PrivateTemporary(folder);
   if (FAILED(JetCompactDatabase(path, temporary))) {

@@ -29,6 +29,8 @@ bool IsJetFormatFile(LPCTSTR path);
 // Converts a file in Jet's own format in place: through a temporary file in
 // folder (the data root), moved over the file only when complete, with the
 // bytes the suite kept behind the database (its trailer) appended again
-// unchanged. False, the file left as it was, when the file cannot be read
-// whole or the converted file cannot replace it.
+// unchanged. The file is claimed for the whole conversion, as a compaction
+// claims its file. False, the file left as it was, when the file cannot be
+// read whole, is held open by another process or the converted file cannot
+// replace it; true when another process converted it meanwhile.
 bool ImportJetDatabaseFile(LPCTSTR path, LPCTSTR folder);

@@ -1,6 +1,7 @@
 // The client browser and the dialogs it opens show their texts whole: the
-// browser with a client and its session listed, then the inactivity
-// setting, the card dialogs and the home trainer report opened over it.
+// browser with a client and its sessions listed (their types and durations
+// too), then the inactivity setting, the card dialogs and the home trainer
+// report opened over it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,11 +26,15 @@ std::string ClippedOver(CDialog& dialog, UINT templateId, CWnd* owner, const cha
 }
 
 TEST_F(BrowserTextFit, EveryTextOfTheBrowserAndItsDialogsShowsWhole) {
+  WriteSettings(0, 1);  // the client chosen last time, whose sessions show
   AddClients({{_T("Maximiliano"), _T("Fernández de Córdoba"), 3, false, _T("C-2024-00017")}});
-  AddSessions({{1, 1, _T("set.chs")}});
+  // A script session and an open-display one of 1 min 16.1875 s.
+  AddSessions({{1, 1, _T("set.chs")}, {1, 2, _T("set.chs"), true, false, 45000.5, 76.1875f}});
   std::string clipped;
   RunBrowser([&](CMainDatabaseDlg& browser, HWND hwnd) {
     clipped += textfit::ClippedTexts(hwnd, "client browser");
+    // The session's type and duration show whole.
+    clipped += textfit::ClippedCells(::GetDlgItem(hwnd, CMainDatabaseDlg::kSessionList), "session list", {2, 3});
     CInactivitySetting inactivity(&browser);
     clipped += ClippedOver(inactivity, CInactivitySetting::IDD, &browser, "inactivity setting");
     CCompactFlash card(&browser);

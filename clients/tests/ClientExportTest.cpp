@@ -4,6 +4,7 @@
 
 #include "BrowserTest.h"
 #include "db/ScriptRecords.h"
+#include "win32/Utf.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ TEST_F(ClientExport, ClientsGoWithTheirRowsAndFoldersAndAgainOnlyAfterYes) {
   folderChoices = {target};
   AnswerExport(false);
   ExportRows({0, 1});
-  EXPECT_EQ(boxes.back(), std::u16string(LoadLangString(980) + sessiontest::SuitePath(target)));
+  // The folder as a Linux user names it.
+  EXPECT_EQ(boxes.back(), std::u16string(LoadLangString(980)) + win32::FromUtf8(target.string()));
   EXPECT_EQ(ExportedRows(_T("SELECT * FROM Clients")), 2);
   EXPECT_EQ(ExportedRows(_T("SELECT * FROM Sessions WHERE ClientID = 1 AND SessionID = 3")), 1);
   EXPECT_EQ(ExportedRows(_T("SELECT * FROM Sessions")), 3);
@@ -105,6 +107,7 @@ TEST_F(ClientExport, ChosenSessionsGoWithTheirRowsAndTheSecondRunReplacesTheFirs
   g_nCurrentClientID = 1;
   // The list is sorted by date; all rows have the same date, so by number.
   exportSessions({1, 2}, 1);  // sessions 3 and 4
+  EXPECT_EQ(boxes.back(), std::u16string(LoadLangString(980)) + win32::FromUtf8(target.string()));
   EXPECT_EQ(ExportedRows(_T("SELECT * FROM Sessions")), 2);
   EXPECT_EQ(ExportedRows(_T("SELECT * FROM Clients WHERE ClientID = 1")), 1);
   EXPECT_EQ(sessiontest::ReadFile(target / "1" / "Sess0004" / "Sess0004.cab"), "packed");

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "BrowserTest.h"
+#include "datafiles/MessageBoxes.h"
 #include "datafiles/SessionFolders.h"
 #include "session/CSelectClient.h"
 #include "win32/Utf.h"
@@ -374,21 +375,40 @@ class ClientRestore : public ClientImport {
   // whose number the active Bravo has, with its session 7 recorded as
   // "archived" (the session's row in its database when asked); the folder.
   fs::path OtherArchiveWithClientTwo(const std::string& name, bool sessionRow = false) {
+    return OtherArchiveWithClient(name, 2, sessionRow);
+  }
+  fs::path OtherArchiveWithClient(const std::string& name, int id, bool sessionRow) {
     const fs::path other = Root() / name;
-    const CString ownDb = reviewtest::CopyTemplate("ClSn.emp", other / "2" / "ClSn.dat");
-    fixture::AddRow<CRecClients>(ownDb, [](CRecClients& r) {
-      r.ClientID = 2;
+    const CString ownDb = reviewtest::CopyTemplate("ClSn.emp", other / std::to_string(id) / "ClSn.dat");
+    fixture::AddRow<CRecClients>(ownDb, [id](CRecClients& r) {
+      r.ClientID = id;
       r.LastName = _T("Otra");
     }, false);
     if (sessionRow) {
-      fixture::AddRow<CRecSessions>(ownDb, [](CRecSessions& r) {
-        r.ClientID = 2;
+      fixture::AddRow<CRecSessions>(ownDb, [id](CRecSessions& r) {
+        r.ClientID = id;
         r.SessionID = 7;
         r.FileName = _T("walk.prt");
       });
     }
-    PutFile(other / "2" / "Sess0007" / "Session.dat", "archived");
+    PutFile(other / std::to_string(id) / "Sess0007" / "Session.dat", "archived");
     return other;
+  }
+
+  // The archived client's database, as a damaged one is: its Sessions
+  // table lacks a column, so that its sessions cannot be read.
+  static void DamageArchivedSessions(const fs::path& clientFolder) {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(sessiontest::SuitePath(clientFolder / "ClSn.dat")));
+    database.Execute(_T("ALTER TABLE Sessions DROP COLUMN FileName"));
+  }
+
+  // Bravo, the active client 2, with its rows, sessions and files as the
+  // fixture made them.
+  void ExpectBravoAsItWas(const std::string& what) {
+    EXPECT_EQ(LastNameOf(2), CString(_T("Bravo"))) << what;
+    EXPECT_EQ(SessionsOf(2), (std::vector<int>{1, 4})) << what;
+    EXPECT_EQ(sessiontest::ReadFile(SessionFolder(2, 1) / "Session.dat"), "old") << what;
   }
 
   std::vector<CString> listed;
@@ -575,6 +595,88 @@ TEST_F(ClientRestore, AFailedCopyLeavesTheClientArchivedWithoutRows) {
   EXPECT_EQ(CountRows(_T("SELECT * FROM Clients WHERE ClientID = 1 AND ArchivePath <> ''")), 1);
   EXPECT_TRUE(SessionsOf(1).empty());
   EXPECT_TRUE(fs::exists(archive / "1" / "Sess0002" / "Session.dat"));
+}
+
+// An archived client whose sessions cannot be read in its archive folder:
+// the user is told, and the client stays archived with its archive whole
+// and no session row or file of the pass left in the data root.
+TEST_F(ClientRestore, AnArchivedClientWhoseSessionsCannotBeReadStaysArchived) {
+  AddSessions({{1, 2, _T("walk.prt")}});
+  sessiontest::WriteFile(SessionFolder(1, 2) / "Session.dat", "kept");
+  const fs::path archive = Root() / "archive";
+  fs::create_directories(archive);
+  ArchiveFirstClient(archive);
+  DamageArchivedSessions(archive / "1");
+  RestoreRows({0});
+  CString told;
+  told.Format(LoadLangString(1422), sessiontest::SuitePath(archive / "1" / "ClSn.dat").GetString());
+  EXPECT_NE(std::find(boxes.begin(), boxes.end(), std::u16string(told.GetString())), boxes.end());
+  EXPECT_EQ(ArchivedCount(), 1);
+  EXPECT_TRUE(SessionsOf(1).empty());
+  EXPECT_FALSE(fs::exists(Root() / "Clients" / "1"));
+  EXPECT_EQ(sessiontest::ReadFile(archive / "1" / "Sess0002" / "Session.dat"), "kept");
+}
+
+// A client of another archive folder whose sessions cannot be read, on a
+// free number, on Yes and on No to text 594: the user is told, the client
+// is not restored, and the archive keeps it whole; no row, no session row
+// and no file of the pass is left, and Bravo is as it was.
+TEST_F(ClientRestore, ArchivedSessionsThatCannotBeReadLeaveTheArchiveAndBothClientsAsTheyWere) {
+  struct Case {
+    const char* what;
+    int id;
+    std::vector<INT_PTR> answers;  // the confirmation, then text 594
+    const TCHAR* copiedTo;         // the client folder its files were copied into
+  };
+  for (const Case& c : {Case{"free number", 5, {IDYES}, _T("5")}, Case{"yes", 2, {IDYES, IDYES}, _T("2")},
+                        Case{"no", 2, {IDYES, IDNO}, _T("3")}}) {
+    const fs::path other = OtherArchiveWithClient(c.what, c.id, true);
+    const fs::path archived = other / std::to_string(c.id);
+    DamageArchivedSessions(archived);
+    const std::string databaseBefore = sessiontest::ReadFile(archived / "ClSn.dat");
+    const int clientsBefore = CountRows(_T("SELECT * FROM Clients"));
+    answers = c.answers;
+    RestoreRows({0}, {other}, true);  // the client stays in the list
+    CString told;
+    told.Format(LoadLangString(1422), (g_strDataRoot + _T("\\Clients\\") + c.copiedTo + _T("\\ClSn.dat")).GetString());
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), std::u16string(told.GetString())), boxes.end()) << c.what;
+    EXPECT_EQ(CountRows(_T("SELECT * FROM Clients")), clientsBefore) << c.what;
+    EXPECT_EQ(CountRows(_T("SELECT * FROM Sessions WHERE SessionID = 7")), 0) << c.what;
+    ExpectBravoAsItWas(c.what);
+    for (const char* left : {"2.restoring", "2.replaced", "3", "5"})
+      EXPECT_FALSE(fs::exists(Root() / "Clients" / left)) << c.what << ": " << left;
+    EXPECT_EQ(sessiontest::ReadFile(archived / "Sess0007" / "Session.dat"), "archived") << c.what;
+    EXPECT_TRUE(sessiontest::ReadFile(archived / "ClSn.dat") == databaseBefore) << c.what;
+  }
+}
+
+// On Yes, when the archived client's rows fail after its files took the
+// active client's folder, and a file held open there keeps them from going:
+// the active client's files stay whole where they were set aside, and the
+// user is told that folder's name; Bravo's rows and the archive are as they
+// were.
+TEST_F(ClientRestore, ActiveFilesThatCannotGoBackAreNamedToTheUser) {
+  const fs::path other = OtherArchiveWithClientTwo("other", true);
+  DamageArchivedSessions(other / "2");
+  // Travels with the waiting files into the active client's folder, where
+  // it cannot be deleted.
+  const fs::path held = Root() / "Clients" / "2.restoring" / "Held.dat";
+  PutFile(held, "held");
+  const HANDLE holder = CreateFile(sessiontest::SuitePath(held), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  answers = {IDYES, IDYES};  // the confirmation, then text 594
+  RestoreRows({0}, {other}, true);
+  CloseHandle(holder);
+  const CString clients = g_strDataRoot + _T("\\Clients\\");
+  const CString told =
+      FormatMessageText(LoadLangString(51020), {CString(_T("2")), clients + _T("2"), clients + _T("2.replaced")});
+  EXPECT_NE(std::find(boxes.begin(), boxes.end(), std::u16string(told.GetString())), boxes.end());
+  EXPECT_EQ(sessiontest::ReadFile(Root() / "Clients" / "2.replaced" / "Sess0001" / "Session.dat"), "old");
+  EXPECT_EQ(LastNameOf(2), CString(_T("Bravo")));
+  EXPECT_EQ(SessionsOf(2), (std::vector<int>{1, 4}));
+  EXPECT_EQ(sessiontest::ReadFile(other / "2" / "Sess0007" / "Session.dat"), "archived");
+  EXPECT_TRUE(fs::exists(other / "2" / "ClSn.dat"));
 }
 
 }  // namespace

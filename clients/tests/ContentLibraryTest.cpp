@@ -2,7 +2,11 @@
 // packager the browser opens (listing, sorting, packing one item through the
 // browser and several on its own worker) and the description and category
 // editor writing the files' information.
+#include <algorithm>
+
 #include "ContentLibraryFixture.h"
+#include "ScrollRepaint.h"
+#include "db/ChannelSetRecords.h"
 #include "datafiles/FileInfoReaders.h"
 #include "dialogs/CWarningDlg.h"
 #include "gdi/WindowDc.h"
@@ -165,6 +169,86 @@ TEST_F(ContentLibrary, AListingReportsOutdatedFilesOncePerKindAndEndsItsScan) {
   const std::u16string report(LoadLangString(1052) + _T("\n\n") + sentence);
   EXPECT_EQ(std::count(boxes.begin(), boxes.end(), report), 1) << "one report for the kind";
   EXPECT_FALSE(fs::exists(Root() / "Screens" / "set" / "old1.scr.log")) << "no utility ran";
+}
+
+// A channel set of the communication protocol, with its information block.
+void MakeChannelSetOfProtocol(const char* file, const TCHAR* description, uint8_t protocol) {
+  const CString path = reviewtest::CopyTemplate("ChannelSets.emp", sessiontest::DataRoot() / "Channels" / file);
+  fixture::AddRow<CRecChannelSetInfo>(path, [&](CRecChannelSetInfo& r) {
+    r.Description = description;
+    r.ProtocolID = protocol;
+  }, true);
+  TChannelSetFileInfo info;
+  info.Description = description;
+  info.ProtocolID = protocol;
+  ASSERT_TRUE(WriteChannelSetTrailer(info, path, true));
+}
+
+void MakeScriptOf(const char* file, const TCHAR* description, const TCHAR* channelSet) {
+  const CString script = reviewtest::CopyTemplate("Protocols.emp", sessiontest::DataRoot() / "Scripts" / file);
+  fixture::AddRow<CRecProtocol>(script, [&](CRecProtocol& r) {
+    r.Description = description;
+    r.ChannelSet = channelSet;
+  }, true);
+}
+
+// The channel sets and the scripts are listed by the communication
+// protocol chosen, which the two views share for the dialog's run; a script
+// whose channel set is gone is never listed.
+TEST_F(ContentLibrary, ChannelSetsAndScriptsAreListedByTheChosenProtocol) {
+  MakeChannelSetOfProtocol("one.chs", _T("One"), 1);
+  MakeChannelSetOfProtocol("other one.chs", _T("Other one"), 1);
+  MakeChannelSetOfProtocol("seven.chs", _T("Seven"), 7);
+  MakeScriptOf("calm.prt", _T("Calm"), _T("one.chs"));
+  MakeScriptOf("lost.prt", _T("Lost"), _T("gone.chs"));
+  const std::vector<int> protocols = {0, 1, 2, 3, 4, 5, 7, 10};
+  const int names[] = {2420, 2421, 2426, 2427, 2428, 2425, 2719, 2720};
+  auto entryOf = [&](int protocol) {
+    return int(std::find(protocols.begin(), protocols.end(), protocol) - protocols.begin());
+  };
+  RunEditor(Editor::kEditMode, [&](HWND hwnd) {
+    ASSERT_EQ(::SendDlgItemMessage(hwnd, Editor::kCriterion, CB_GETCOUNT, 0, 0), LRESULT(protocols.size()));
+    for (size_t i = 0; i < protocols.size(); ++i) {
+      char16_t text[128] = {};
+      ::SendDlgItemMessage(hwnd, Editor::kCriterion, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+      EXPECT_EQ(std::u16string(text), Text(names[i])) << i;
+    }
+    EXPECT_EQ(testsupport::ChosenEntry(hwnd, Editor::kCriterion), CB_ERR) << "no protocol chosen yet";
+    EXPECT_EQ(ListOf(hwnd, Editor::kList).GetItemCount(), 0);
+    const struct {
+      int view;
+      int protocol;  // chosen in the view; -1 for the one chosen before
+      std::vector<CString> listed;
+    } steps[] = {
+        {Editor::kChannelSetRadio, 1, {_T("one.chs"), _T("other one.chs")}},
+        {Editor::kChannelSetRadio, 7, {_T("seven.chs")}},
+        {Editor::kChannelSetRadio, 0, {_T("set.chs")}},
+        {Editor::kScriptRadio, -1, {_T("walk.prt")}},
+        {Editor::kScriptRadio, 1, {_T("calm.prt")}},
+        {Editor::kScriptRadio, 10, {}},
+        {Editor::kChannelSetRadio, -1, {}},
+    };
+    int chosen = -1;
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.protocol);
+      Click(hwnd, step.view);
+      if (step.protocol >= 0) {
+        testsupport::ChooseEntry(hwnd, Editor::kCriterion, entryOf(step.protocol));
+        chosen = step.protocol;
+      }
+      EXPECT_EQ(testsupport::ChosenEntry(hwnd, Editor::kCriterion), entryOf(chosen));
+      EXPECT_EQ(Column(hwnd, Editor::kList, 0), step.listed);
+    }
+  });
+  EXPECT_TRUE(boxes.empty());
+}
+
+// The whole dialog is drawn anew at once as its list scrolls.
+TEST_F(ContentLibrary, TheDialogIsRedrawnAtOnceAsItsListScrolls) {
+  RunEditor(Editor::kEditMode, [](HWND hwnd) {
+    Click(hwnd, Editor::kScreenRadio);
+    EXPECT_TRUE(testsupport::ScrollRepaintsAtOnce(hwnd, ::GetDlgItem(hwnd, Editor::kList), POINT{2, 2}));
+  });
 }
 
 // Saving a category over three rows stops at a file that cannot be opened:

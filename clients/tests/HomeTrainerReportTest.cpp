@@ -241,6 +241,18 @@ TEST_F(HomeTrainerReportTest, AFixedDriveAMissingFolderOrDatabaseShowNothing) {
   EXPECT_TRUE(fs::exists(trainer / "5" / "Personal.dat")) << "nothing wiped";
 }
 
+// A client folder without its personal file closes the report as it opens:
+// nothing was imported, so the stick keeps every file.
+TEST_F(HomeTrainerReportTest, AReportThatCannotLoadItsClientsLeavesTheStick) {
+  fs::remove(trainer / "7" / "Personal.dat");
+  ShowReport([](HWND) {});
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes[0].rfind(BoxText(3335), 0), 0u);
+  for (const std::u16string& box : boxes) EXPECT_NE(box, BoxText(2368)) << "no close check was asked";
+  EXPECT_TRUE(fs::exists(trainer / "5" / "Personal.dat")) << "nothing wiped";
+  EXPECT_TRUE(fs::exists(trainer / "Clients.dat"));
+}
+
 // The report document holds the lists as they stand: three prescription
 // columns 40/30/30 with file names hidden, four 40/20/20/20 with them shown;
 // without a selected client the client text is a line feed and no rows.

@@ -12,6 +12,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "db/CADODatabase.h"
 #include "win32/Responder.h"
+#include "win32/UserCursor.h"
 
 namespace testenv {
 
@@ -35,6 +36,7 @@ class MessageLog {
     previous_ = win32::SetModalResponder([this, answer](const win32::ModalRequest& request) -> win32::ModalAnswer {
       texts.push_back(CString(std::u16string_view(request.text)));
       types.push_back(request.type);
+      cursors.push_back(win32::ShownCursorShape());
       return (request.type & MB_TYPEMASK) == MB_OK ? IDOK : answer;
     });
   }
@@ -44,6 +46,8 @@ class MessageLog {
 
   std::vector<CString> texts;
   std::vector<UINT> types;
+  // The cursor shown while each box was asked for.
+  std::vector<UINT_PTR> cursors;
 
  private:
   win32::ModalResponder previous_;

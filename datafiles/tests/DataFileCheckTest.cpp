@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "ContentFixtures.h"
+#include "SteppedClock.h"
 #include "datafiles/CInvisibleDialog.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/DataFileCheck.h"
@@ -11,6 +15,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "db/CADORecordset.h"
 #include "win32/Dialog.h"
+#include "win32/HtmlHelp.h"
 #include "datafiles/MessageBoxes.h"
 #include "win32/Utf.h"
 
@@ -142,7 +147,12 @@ TEST_F(DataFileCheck, FailedUtilityStopsBeforeTheEngineUtility) {
     const CString path = MakeDatabase("ChannelSets.emp", folder_ / "set.chs", {kSetInfoRow, kDropCategory});
     Script(c.utility, c.what);
     MessageLog messages;
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
     EXPECT_FALSE(OpenDataFile(database_, path)) << c.utility << " " << c.what;
+    // The program is busy until the failure has been told.
+    ASSERT_EQ(messages.cursors.size(), 1u);
+    EXPECT_EQ(messages.cursors[0], reinterpret_cast<UINT_PTR>(IDC_WAIT));
+    EXPECT_EQ(win32::ShownCursorShape(), reinterpret_cast<UINT_PTR>(IDC_ARROW));
     EXPECT_FALSE(database_.IsOpen());
     const std::string expected = c.engineRuns ? Runs({{"ChansetMender", path}, {"EngineMender", path}})
                                               : Runs({{"ChansetMender", path}});
@@ -160,25 +170,59 @@ TEST_F(DataFileCheck, UtilitiesOfEveryKind) {
     const char* file;
     const char* utility;
     std::initializer_list<const TCHAR*> changes;
-    bool engineFollows;
   };
-  // The client database is compacted by SettingsMender itself; EngineMender
-  // refuses its name and follows the kinds' utilities only.
+  // EngineMender follows every utility, SettingsMender's too.
   const Case cases[] = {
-      {"Protocols.emp", "a.prt", "ScriptMender", {_T("DROP TABLE Protocol")}, true},
-      {"Presets.emp", "a.fvr", "PresetMender", {_T("DROP TABLE PresetInfo")}, true},
-      {"Protocol.emp", "Protocol.dat", "SessionScriptMender", {_T("DROP TABLE Protocol")}, true},
-      {"Main.emp", "csdb.qzr", "SettingsMender", {_T("DROP TABLE Settings")}, false},
+      {"Protocols.emp", "a.prt", "ScriptMender", {_T("DROP TABLE Protocol")}},
+      {"Presets.emp", "a.fvr", "PresetMender", {_T("DROP TABLE PresetInfo")}},
+      {"Protocol.emp", "Protocol.dat", "SessionScriptMender", {_T("DROP TABLE Protocol")}},
+      {"Main.emp", "csdb.qzr", "SettingsMender", {_T("DROP TABLE Settings")}},
+      {"Main.emp", "BackupMain.qzr", "SettingsMender", {_T("DROP TABLE Settings")}},
   };
   for (const Case& c : cases) {
     SetUp();
     const CString path = MakeDatabase(c.templateName, folder_ / c.file, c.changes);
     EXPECT_TRUE(OpenDataFile(database_, path)) << c.file;
     database_.Close();
-    EXPECT_EQ(MenderRuns(), c.engineFollows ? Runs({{c.utility, path}, {"EngineMender", path}})
-                                            : Runs({{c.utility, path}}))
-        << c.file;
+    EXPECT_EQ(MenderRuns(), Runs({{c.utility, path}, {"EngineMender", path}})) << c.file;
   }
+}
+
+// The help windows close before the first utility starts, and each
+// utility's end is followed by a second's pause before anything else.
+TEST_F(DataFileCheck, TheHelpClosesAndEachUtilityIsFollowedByASecondsPause) {
+  const CString path = MakeDatabase("ChannelSets.emp", folder_ / "set.chs", {kSetInfoRow, kDropCategory});
+  std::vector<std::pair<UINT, std::string>> helpRequests;  // with the utilities run by then
+  const win32::HelpRequestHook previousHook = win32::SetHelpRequestHook(
+      [&](const win32::HelpRequest& request) { helpRequests.emplace_back(request.command, MenderRuns()); });
+  testsupport::SteppedClock clock;
+  std::atomic<bool> opened{false};
+  std::thread opening([&] { opened = OpenDataFile(database_, path); });
+  auto runsReach = [&](size_t lines) {
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         std::chrono::steady_clock::now() < until;) {
+      const std::string runs = MenderRuns();
+      if (size_t(std::count(runs.begin(), runs.end(), '\n')) >= lines) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  };
+  EXPECT_TRUE(runsReach(1));
+  // The opening thread waits on the clock: EngineMender has not started.
+  EXPECT_TRUE(clock.Settle());
+  EXPECT_EQ(MenderRuns(), Runs({{"ChansetMender", path}}));
+  clock.Advance(std::chrono::seconds(1));
+  EXPECT_TRUE(runsReach(2));
+  EXPECT_TRUE(clock.Settle());
+  EXPECT_FALSE(opened);
+  clock.Advance(std::chrono::seconds(1));
+  opening.join();
+  win32::SetHelpRequestHook(previousHook);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(MenderRuns(), Runs({{"ChansetMender", path}, {"EngineMender", path}}));
+  ASSERT_EQ(helpRequests.size(), 1u);
+  EXPECT_EQ(helpRequests[0].first, UINT(HH_CLOSE_ALL));
+  EXPECT_EQ(helpRequests[0].second, "") << "before any utility ran";
 }
 
 TEST_F(DataFileCheck, SessionCopies) {

@@ -9,7 +9,9 @@
 #include "datafiles/DvdDrive.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/ProgramObjects.h"
+#include "win32/DisplayHooks.h"
 #include "win32/Profile.h"
+#include "win32/UserCursor.h"
 #include "win32/Utf.h"
 
 using namespace testenv;
@@ -81,6 +83,28 @@ TEST_F(DvdDriveTest, LastVideoDiscFoundIsTheDrive) {
   EXPECT_EQ(ScanDvdDrives(), 2);
   EXPECT_EQ(Program().m_strVideoDvdDrive, SuitePath(second));
   EXPECT_EQ(GetDvdDevice(), CString(std::u16string_view(win32::FromUtf8(Device("sr0")))));
+}
+
+std::vector<UINT_PTR>& ShownCursors() {
+  static std::vector<UINT_PTR> shapes;
+  return shapes;
+}
+
+TEST_F(DvdDriveTest, ScanShowsTheBusyCursorAndPutsThePreviousOneBack) {
+  Drives("sr0");
+  Disc("sr0", {"VIDEO_TS.IFO", "VTS_01_0.IFO"});
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  // The cursors the user is shown, as a display would be told of them.
+  static const win32::DisplayHooks display{
+      [](HWND) {}, [](HWND) {}, [](HWND, const RECT&) {}, [](HWND, LPCTSTR, LPCTSTR, UINT) { return IDOK; },
+      [] { ShownCursors().push_back(win32::ShownCursorShape()); }};
+  ShownCursors().clear();
+  win32::InstallDisplayHooks(&display);
+  const int found = ScanDvdDrives();
+  win32::InstallDisplayHooks(nullptr);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(ShownCursors(), (std::vector<UINT_PTR>{reinterpret_cast<UINT_PTR>(IDC_WAIT),
+                                                   reinterpret_cast<UINT_PTR>(IDC_ARROW)}));
 }
 
 TEST_F(DvdDriveTest, DrivesFromBlockDevicesWhenTheKernelListIsMissing) {

@@ -2,7 +2,13 @@
 // of the target file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
+#include <clocale>
+#include <string>
+
 #include "QueryFixtures.h"
+#include "ScopedEnvironment.h"
 #include "datafiles/ExportTextWriter.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/ClientRecords.h"
@@ -147,6 +153,80 @@ TEST_F(AskTextExportFileNameTest, ExistingFileBringsTheDialogsOwnQuestionThenThe
   EXPECT_TRUE(script.Finished());
   ASSERT_EQ(script.BoxTexts().size(), 2u);
   EXPECT_NE(script.BoxTexts()[0].Find(_T("already exists")), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The numeric locale of a case, put back after it.
+class NumericLocale {
+ public:
+  explicit NumericLocale(const char* name) : kept_(std::setlocale(LC_NUMERIC, nullptr)) {
+    EXPECT_NE(std::setlocale(LC_NUMERIC, name), nullptr) << name << " is not installed: run scripts/install-deps";
+  }
+  ~NumericLocale() { std::setlocale(LC_NUMERIC, kept_.c_str()); }
+
+ private:
+  std::string kept_;
+};
+
+// A value reads back from its text as the very value recorded: a small
+// value in volts keeps its six and more significant digits, where three
+// decimals kept one or two; never fewer than three decimals; the locale's
+// decimal mark.
+TEST(ExportTextWriterTest, ValuesKeepEveryDigitTheyHold) {
+  struct Case {
+    const char* locale;
+    float value;
+    const char16_t* text;
+  };
+  const Case cases[] = {
+      {"C", -0.0192345f, u"-0.0192345"},        {"C", -6.1993213f, u"-6.1993213"},
+      {"C", 12345.678f, u"12345.678"},          {"C", 250.5f, u"250.500"},
+      {"C", 0.0f, u"0.000"},                    {"C", 1.5e-7f, u"0.00000015"},
+      {"es_ES.UTF-8", -0.0192345f, u"-0,0192345"}, {"es_ES.UTF-8", 68.0f, u"68,000"},
+  };
+  for (const Case& c : cases) {
+    NumericLocale locale(c.locale);
+    const CString text = ExportValueText(c.value);
+    EXPECT_EQ(std::u16string(text.GetString()), std::u16string(c.text)) << c.locale << " " << c.value;
+    std::string read = win32::ToUtf8(text.GetString());
+    std::replace(read.begin(), read.end(), ',', '.');
+    float back = 0.0f;
+    std::from_chars(read.data(), read.data() + read.size(), back);
+    EXPECT_EQ(back, c.value) << read;
+  }
+}
+
+// Before the first export (no folder, or the data root a new settings row
+// holds) and once the folder of the last one is gone, the dialog starts in
+// the user's documents folder; the name proposed is in it, and OK without
+// typing takes it.
+TEST_F(AskTextExportFileNameTest, WithoutTheLastFolderTheProposedNameIsInTheUsersDocuments) {
+  const auto documents = FreshFolder("documents");
+  ScopedEnvironment environment;
+  environment.Set("AURELON_DOCUMENTS", documents.string());
+  ASSERT_NE(GetFileAttributes(g_strDataRoot), INVALID_FILE_ATTRIBUTES) << "the data root is a folder";
+  for (const CString& last : {CString(), SuitePath(exports_ / "gone"), g_strDataRoot}) {
+    CRecSettings settings(&Program().m_dbClients);
+    ASSERT_TRUE(settings.OpenTable(CADORecordset::openTable, false));
+    settings.Edit();
+    settings.ExportPath = last;
+    settings.Update();
+    settings.Close();
+    ModalScript script;
+    CString proposed;
+    script.Add(win32::ModalKind::CommonDialog, [&](const win32::ModalRequest&) -> INT_PTR {
+      proposed = CSaveFileDialog::Active()->GetInitialFileName();
+      return IDOK;
+    });
+    CString path;
+    ASSERT_TRUE(AskTextExportFileName(nullptr, path, _T("Dormida 28_12_2026"))) << win32::ToUtf8(last.GetString());
+    EXPECT_EQ(proposed, SuitePath(documents) + _T("\\Dormida 28_12_2026.txt"));
+    EXPECT_EQ(path, SuitePath(documents / "Dormida 28_12_2026.txt"));
+    EXPECT_EQ(StoredExportPath(), SuitePath(documents));
+  }
 }
 
 }  // namespace

@@ -49,6 +49,8 @@ TEST(LanguageTexts, LookupByNumberWithGaps) {
       {1044, u"No se puede abrir el archivo: "},                              // trailing blank kept
       {1055, u"El instrumento está conectado al (los) canal(es):\n\n"},      // escapes decoded
       {3336, u"Error número %1!d!. No se puede copiar el archivo %2!s!."},
+      {710, u"Los siguientes canales físicos no están incluidos en la configuración de canales seleccionada y no "
+            u"serán registrados:\n\n"},                                          // spelt with its accents
       {101, u""},                                                             // a gap in the table
       {999999, u""},
       {-1, u""},

@@ -9,6 +9,7 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ScriptRecords.h"
 #include "db/SettingsRecords.h"
+#include "win32/UserCursor.h"
 
 using namespace testenv;
 namespace fs = std::filesystem;
@@ -89,6 +90,23 @@ TEST_F(StatisticsCleanupTest, OneQuestionCoversEveryDeletionAndOneWarningEveryRe
   EXPECT_TRUE(ZScoreTwoSiteMode);
   EXPECT_EQ(ZScoreSiteNames[0], CString(_T("C3")));
   EXPECT_EQ(ZScoreSiteNames[1], CString(_T("C4")));
+}
+
+TEST_F(StatisticsCleanupTest, ShowsTheBusyCursorUntilItEndsQuestionsIncluded) {
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  std::vector<UINT_PTR> atBoxes;
+  const auto answer = [&atBoxes](INT_PTR reply) {
+    return [&atBoxes, reply](const win32::ModalRequest&) -> INT_PTR {
+      atBoxes.push_back(win32::ShownCursorShape());
+      return reply;
+    };
+  };
+  ModalScript user;
+  user.Add(win32::ModalKind::MessageBox, answer(IDOK)).Add(win32::ModalKind::MessageBox, answer(IDYES));
+  ASSERT_TRUE(RemoveStatisticsOfMissingChannels(false, false, nullptr, _T("calm.prt")));
+  const auto wait = reinterpret_cast<UINT_PTR>(IDC_WAIT);
+  EXPECT_EQ(atBoxes, (std::vector<UINT_PTR>{wait, wait})) << "the warning and the question";
+  EXPECT_EQ(win32::ShownCursorShape(), reinterpret_cast<UINT_PTR>(IDC_ARROW)) << "the earlier cursor is back";
 }
 
 TEST_F(StatisticsCleanupTest, NoEndsTheCallAndKeepsWhatWasDone) {

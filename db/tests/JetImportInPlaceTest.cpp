@@ -9,6 +9,8 @@
 #include <iterator>
 
 #include "JetFixtures.h"
+#include "PausedProgram.h"
+#include "WritingProcess.h"
 #include "TemplateFiles.h"
 #include "ado/Sqlite.h"
 #include "db/DatabaseMaintenance.h"
@@ -100,6 +102,35 @@ INSTANTIATE_TEST_SUITE_P(Files, JetImportInPlace,
                                            InPlaceCase{"Jet3LongerThanAPage", JetVersion::Jet3, 2088},
                                            InPlaceCase{"Jet3Short", JetVersion::Jet3, 12}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// The file is claimed before it is read, until the converted file is in its
+// place: a process that opens the file and writes while another process
+// converts it (held as it closes the converted file for the first time)
+// waits, and then writes to the converted file.
+TEST(JetImportClaimed, AWriterWhileTheFileIsConvertedWritesToTheConvertedFile) {
+  TempDir dir;
+  JetFileWriter writer(JetVersion::Jet4);
+  for (const auto& t : testsupport::JetTablesOf(CopyOfGenerated(dir, u"Protocols.emp"))) writer.AddTable(t);
+  const fs::path jet = dir.path() / "Evening.prt";
+  writer.Write(jet.string());
+  testx::PausedProgram conversion(AURELON_PAUSE_AT_CLOSE_LIBRARY, (dir.path() / "JetImport-*").string(),
+                                  AURELON_DB_REPLACER, {"importjet", jet.string(), dir.path().string()});
+  ASSERT_TRUE(conversion.AwaitHeld()) << "never held";
+  const std::u16string path = win32::WindowsPath(jet.string());
+  testx::WritingProcess late(path, u"INSERT INTO [Step] ([ActivityNumber], [StepNumber]) VALUES (1, 9)");
+  ASSERT_TRUE(late.Started());
+  late.Go();
+  EXPECT_TRUE(late.AwaitEndOrLockWaitOn(jet.string())) << "the writer was not kept out";
+  conversion.Resume();
+  EXPECT_EQ(conversion.WaitFor(std::chrono::seconds(60)), 0);
+  ASSERT_TRUE(late.Ended()) << "the writer could not write";
+  EXPECT_FALSE(IsJetFormatFile(CString(path.c_str())));
+  ado::Connection converted;
+  converted.Open(path);
+  ado::Statement rows(converted.Handle(), u"SELECT COUNT(*) FROM [Step] WHERE [StepNumber] = 9");
+  ASSERT_TRUE(rows.Step());
+  EXPECT_EQ(rows.Column(0).Number(), 1);
+}
 
 TEST(JetImportRefused, DamagedFileStaysAsItWas) {
   TempDir dir;

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "Fixture.h"
+#include "PausedProgram.h"
+#include "WritingProcess.h"
 #include "db/DatabaseMaintenance.h"
 
 namespace {
@@ -40,12 +42,18 @@ TEST_F(Maintenance, CompactionWaitsForAnotherProcessUsingTheFolder) {
     ::flock(folder, LOCK_EX);
     std::ofstream(dir_.path() / "ScreenTemp.mdb") << "in progress";
     (void)!::write(ready[1], "r", 1);
-    ::usleep(300000);  // time enough for a compaction that does not wait to run
-    std::ifstream in(dir_.path() / "ScreenTemp.mdb");
-    std::string seen;
-    std::getline(in, seen);
+    // Until the compaction waits for the folder, or has taken the file.
+    const auto seen = [&] {
+      std::ifstream in(dir_.path() / "ScreenTemp.mdb");
+      std::string text;
+      std::getline(in, text);
+      return text;
+    };
+    while (!testx::SomeoneWaitsForALockOn(dir_.path().string()) && seen() == "in progress")
+      std::this_thread::yield();
+    const std::string last = seen();
     std::filesystem::remove(dir_.path() / "ScreenTemp.mdb");
-    ::_exit(seen == "in progress" ? 0 : 1);
+    ::_exit(last == "in progress" ? 0 : 1);
   }
   char signal = 0;
   ASSERT_EQ(::read(ready[0], &signal, 1), 1);
@@ -56,6 +64,29 @@ TEST_F(Maintenance, CompactionWaitsForAnotherProcessUsingTheFolder) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process's temporary file was taken";
   ::close(ready[0]);
   ::close(ready[1]);
+}
+
+// The file is claimed from before the compaction reads it until the
+// compacted file is in its place: a process that opens the file and writes
+// while another process compacts it (held as it closes the file it has
+// read) waits, and its row lands in the compacted file.
+TEST_F(Maintenance, AWriterWhileTheFileIsCompactedWritesToTheCompactedFile) {
+  db_.Close();
+  const std::string file = (dir_.path() / "fixture.mdb").string();
+  testx::PausedProgram compaction(AURELON_PAUSE_AT_CLOSE_LIBRARY, file,
+                                  AURELON_DB_REPLACER, {"compact", file, dir_.path().string(), "3"});
+  ASSERT_TRUE(compaction.AwaitHeld()) << "never held";
+  testx::WritingProcess writer(dir_.File("fixture.mdb"), u"INSERT INTO Items (Name) VALUES ('late')");
+  ASSERT_TRUE(writer.Started());
+  writer.Go();
+  EXPECT_TRUE(writer.AwaitEndOrLockWaitOn(file)) << "the writer was not kept out";
+  compaction.Resume();
+  EXPECT_EQ(compaction.WaitFor(std::chrono::seconds(60)), 0);
+  ASSERT_TRUE(writer.Ended());
+  ASSERT_TRUE(db_.Open(path_));
+  CADORecordset rs(&db_);
+  rs.Open(1, _T("SELECT * FROM Items"), true);
+  EXPECT_EQ(rs.GetRecordCount(), 6) << "the five rows and the late one";
 }
 
 TEST_F(Maintenance, FailedCompactionLeavesTheSourceAndAnswersFalse) {

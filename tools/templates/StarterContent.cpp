@@ -61,8 +61,14 @@ constexpr uint8_t kModelZentr = 6;
 struct Input {
   short sensor;
   short rate;
-  const char16_t* description;
+  const char16_t* name;  // what it carries, without its unit
 };
+
+// A name with its unit, as every read-out of the starter screens names what
+// it shows: "EEG Cz (µV)".
+std::u16string Labelled(std::u16string_view name, std::u16string_view unit) {
+  return std::u16string(name) + u" (" + std::u16string(unit) + u")";
+}
 
 // The range an instrument shows a signal in: the span the encoder
 // simulator's signal takes on an input of the sensor, in the units the live
@@ -83,9 +89,26 @@ Scale ScaleOfSensor(short sensor) {
     case kSkinConductance: return {20, 45, false};
     case kTemperature: return {50, 60, false};
     case kPulse: return {0, 150, false};
-    case kBreathing: return {-200, 300, false};
-    case kEcg: return {-25, 60, false};
+    case kBreathing: return {-250, 350, false};
+    case kEcg: return {-25, 75, false};
     default: return {0, 300, false};
+  }
+}
+
+// The unit the live encoder control delivers a sensor's values in (the
+// bridge asks for Celsius, the program's default temperature unit).
+const char16_t* UnitOfSensor(short sensor) {
+  switch (sensor) {
+    case kEeg:
+    case kEmg:
+    case kTrainerEmg: return u"µV";
+    case kTemperature: return u"°C";
+    case kSkinConductance: return u"µS";
+    case kPulse:
+    case kBreathing: return u"%";
+    case kEcg: return u"mV";
+    case kMotion: return u"g";
+    default: return u"°";  // an adapter, in the degrees of a goniometer
   }
 }
 
@@ -99,13 +122,16 @@ Scale VoltScaleOfSensor(short sensor) {
     case kEeg:
     case kEmg: return ScaleOfSensor(sensor);
     case kTemperature: return {0.14, 0.17, false};
-    case kSkinConductance: return {0.045, 0.125, false};
+    case kSkinConductance: return {0, 0.15, false};
     case kPulse: return {-0.1, 0.2, false};
     case kBreathing: return {-0.3, 0.3, false};
-    case kEcg: return {-0.15, 0.3, false};
+    case kEcg: return {-0.15, 0.35, false};
     default: return {-0.12, 0.12, false};
   }
 }
+
+// The older encoders' inputs come in the encoder's volts.
+const char16_t* VoltUnitOfSensor(short) { return u"V"; }
 
 // The Zentr converts its registers itself: the pulse in percent of its
 // 12-bit range (the simulator's some 65 to 95 %), the skin conductance in
@@ -137,9 +163,15 @@ struct Model {
   std::vector<Input> inputs;  // A, B, ...; an input without a sensor has rate 0
   int shownFirst, shownSecond;  // the inputs the bars and the shape follow (from 0)
   Scale (*scaleOf)(short sensor) = ScaleOfSensor;  // the units its inputs come in
+  const char16_t* (*unitOf)(short sensor) = UnitOfSensor;
 };
 
 Scale ScaleOf(const Model& model, short sensor) { return model.scaleOf(sensor); }
+
+// An input's name with the unit its values come in.
+std::u16string InputDescription(const Model& model, const Input& input) {
+  return Labelled(input.name, model.unitOf(input.sensor));
+}
 
 // What the set multiplies an input by to show it in µV: the older encoders'
 // EEG and EMG come in volts at the encoder, which their sensors' gains
@@ -167,7 +199,7 @@ std::vector<Input> CurrentEncoderInputs(short slowRate, int count) {
                                {kEmg, slowRate, u"EMG"},
                                {kTemperature, slowRate, u"Temperatura"},
                                {kSkinConductance, slowRate, u"Conductancia de la piel"},
-                               {kPulse, slowRate, u"Pulso (PVS)"},
+                               {kPulse, slowRate, u"Pulso PVS"},
                                {kBreathing, slowRate, u"Respiración"},
                                {kEcg, slowRate, u"ECG"},
                                {kAdapter, slowRate, u"Onda lenta I"},
@@ -184,7 +216,7 @@ std::vector<Input> OlderEncoderInputs() {
           {kEmg, kFast, u"EMG"},
           {kTemperature, kSlow, u"Temperatura"},
           {kSkinConductance, kSlow, u"Conductancia de la piel"},
-          {kPulse, kSlow, u"Pulso (PVS)"},
+          {kPulse, kSlow, u"Pulso PVS"},
           {kBreathing, kSlow, u"Respiración"},
           {kEcg, kSlow, u"ECG"},
           {kAdapter, kSlow, u"Onda lenta"}};
@@ -203,16 +235,16 @@ std::vector<Model> Models() {
       // accelerometer in turn, on one input), as the bridge delivers them:
       // the pulse and the motion at 256 samples a second, the skin's at 32.
       {u"Zentr", u"Zentr: pulso, conductancia y temperatura de la piel, movimiento", kProtocolZentr, kModelZentr,
-       {{kPulse, 256, u"Pulso (PVS)"}, {kSkinConductance, 32, u"Conductancia de la piel"},
-        {kTemperature, 32, u"Temperatura"}, {kMotion, 256, u"Movimiento (tres ejes)"}},
+       {{kPulse, 256, u"Pulso PVS"}, {kSkinConductance, 32, u"Conductancia de la piel"},
+        {kTemperature, 32, u"Temperatura"}, {kMotion, 256, u"Movimiento, tres ejes"}},
        0, 1, ZentrScaleOfSensor},
       // The headset delivers its two EEG channels on inputs C and D.
       {u"OskrEEG", u"Oskr: EEG inalámbrico", kProtocolPro, kModelPro,
        {{0, 0, u""}, {0, 0, u""}, {kEeg, 256, u"EEG Cz"}, {kEeg, 256, u"EEG Pz"}}, 2, 3},
       {u"QuorvelSomnexa", u"Quorvel Somnexa (línea serie, 19200 bit/s)", kProtocolLegacy, kModelQuorvelPlus,
-       OlderEncoderInputs(), 0, 1, VoltScaleOfSensor},
+       OlderEncoderInputs(), 0, 1, VoltScaleOfSensor, VoltUnitOfSensor},
       {u"QuorvelLumeric", u"Quorvel Lumeric (línea serie, 38400 bit/s)", kProtocolOtherMakers, kModelQuorvelPlus,
-       OlderEncoderInputs(), 0, 1, VoltScaleOfSensor},
+       OlderEncoderInputs(), 0, 1, VoltScaleOfSensor, VoltUnitOfSensor},
       {u"Corvix3", u"Corvix 3: entrenador EMG", kProtocolCorvix3, kModelCorvix3,
        {{kTrainerEmg, 20, u"EMG izquierdo"}, {kTrainerEmg, 20, u"EMG derecho"}}, 0, 1},
   };
@@ -254,6 +286,10 @@ Info InfoOf(CADODatabase& database, Arguments... arguments) {
 
 // The computation library's algorithms the starter channels use.
 constexpr BYTE kSum = 1;              // "Aritmética: suma": 1 × the input + 1 × nothing
+constexpr BYTE kMinimum = 23;         // "Estadística: mínimo", since the last reset
+constexpr BYTE kMaximum = 24;         // "Estadística: máximo"
+constexpr BYTE kMean = 25;            // "Estadística: media"
+constexpr BYTE kStandardDeviation = 26;  // "Estadística: desviación estándar"
 constexpr BYTE kPowerSpectrum = 28;   // "Espectro de potencia"
 constexpr BYTE kBandTotal = 31;       // "Banda de frecuencia: amplitud total": a band's power
 constexpr BYTE kIbiFromPulse = 35;    // "IBI a partir de PVS", in ms
@@ -270,19 +306,24 @@ constexpr float kShortestBeatMs = 300.0f, kLongestBeatMs = 2000.0f;
 
 // What a virtual channel of a starter set is for; the set numbers its
 // channels from 101 in this order, each after the channels it computes
-// from (a set computes its virtual channels in their order).
-enum class Role { kFirstSignal, kSecondSignal, kAmplitude, kSpectrum, kAlpha, kIbi, kHeartRate };
+// from (a set computes its virtual channels in their order). The figures
+// (the amplitude, the alpha power, the beats' interval and rate) come
+// before the statistics over them.
+enum class Role { kFirstSignal, kSecondSignal, kAmplitude, kSpectrum, kAlpha, kIbi, kHeartRate, kStatistic };
 
 struct Virtual {
   Role role;
   BYTE algorithm;
   short input;  // the channel it computes from
-  std::u16string description;
+  std::u16string name;  // without its unit
+  std::u16string unit;
   short rate;   // the rate its input delivers at
   Scale scale;  // how the screens show it
   bool statistic;  // a figure of the session's statistics
   std::function<void(CRecAlgSettings&)> settings;
   short number = 0;
+
+  std::u16string Description() const { return Labelled(name, unit); }
 };
 
 int FirstInputOf(const Model& model, short sensor) {
@@ -309,9 +350,8 @@ double AmplitudeTop(const Scale& scale) { return scale.twoPolarity ? scale.high 
 Virtual Signal(const Model& model, Role role, int input) {
   const Input& in = model.inputs[size_t(input)];
   const auto factor = static_cast<float>(MicrovoltsPerUnit(model, in.sensor));
-  const std::u16string description =
-      ScaledToMicrovolts(model, in.sensor) ? std::u16string(in.description) + u" (µV)" : in.description;
-  return {role, kSum, static_cast<short>(input + 1), description, in.rate, ScaleOf(model, in.sensor), false,
+  const std::u16string unit = ScaledToMicrovolts(model, in.sensor) ? u"µV" : model.unitOf(in.sensor);
+  return {role, kSum, static_cast<short>(input + 1), in.name, unit, in.rate, ScaleOf(model, in.sensor), false,
           [factor](CRecAlgSettings& r) {
             r.Coefficient1 = factor;
             r.Coefficient2 = 1;
@@ -339,15 +379,25 @@ short SignalChannel(const Model& model, const std::vector<Virtual>& channels, in
   return static_cast<short>(input + 1);
 }
 
+// The unit a channel of the set delivers in: a virtual channel's own, or
+// the input's.
+std::u16string UnitOfChannel(const Model& model, const std::vector<Virtual>& channels, short number) {
+  for (const Virtual& channel : channels)
+    if (channel.number == number) return channel.unit;
+  return model.unitOf(model.inputs[size_t(number - 1)].sensor);
+}
+
 void AddSpectrum(const Model& model, std::vector<Virtual>& channels) {
   const int eeg = FirstInputOf(model, kEeg);
   if (eeg < 0 || !SpectrumRate(model.inputs[size_t(eeg)].rate)) return;
   const Input& input = model.inputs[size_t(eeg)];
+  const short signal = SignalChannel(model, channels, eeg);
+  // A power is in the square of its signal's unit.
+  const std::u16string power = UnitOfChannel(model, channels, signal) + u"²";
   const short spectrum =
-      Add(channels, {Role::kSpectrum, kPowerSpectrum, SignalChannel(model, channels, eeg),
-                     std::u16string(u"Espectro de ") + input.description, input.rate, kPowerScale, false,
-                     [](CRecAlgSettings& r) { r.Option = 0; }});
-  Add(channels, {Role::kAlpha, kBandTotal, spectrum, u"Potencia alfa (8-12 Hz)", input.rate, kPowerScale, true,
+      Add(channels, {Role::kSpectrum, kPowerSpectrum, signal, std::u16string(u"Espectro de ") + input.name, power,
+                     input.rate, kPowerScale, false, [](CRecAlgSettings& r) { r.Option = 0; }});
+  Add(channels, {Role::kAlpha, kBandTotal, spectrum, u"Potencia alfa", power, input.rate, kPowerScale, false,
                  [](CRecAlgSettings& r) {
                    r.TimePeriod = kSpectrumSeconds;
                    r.LowCutoffFrequency = kAlphaLow;
@@ -360,36 +410,73 @@ void AddHeartRate(const Model& model, std::vector<Virtual>& channels) {
   if (pulse < 0 || !PulseRate(model.inputs[size_t(pulse)].rate)) return;
   const short rate = model.inputs[size_t(pulse)].rate;
   const short ibi = Add(channels, {Role::kIbi, kIbiFromPulse, static_cast<short>(pulse + 1),
-                                   u"Intervalo entre latidos (ms)", rate, {300, 1500, false}, true,
+                                   u"Intervalo entre latidos", u"ms", rate, {300, 1500, false}, false,
                                    [](CRecAlgSettings& r) {
                                      r.Coefficient1 = kShortestBeatMs;
                                      r.Coefficient2 = kLongestBeatMs;
                                    }});
-  Add(channels, {Role::kHeartRate, kRateFromPeriod, ibi, u"Frecuencia cardíaca (lpm)", rate, {40, 140, false}, true,
-                 [](CRecAlgSettings&) {}});
+  Add(channels, {Role::kHeartRate, kRateFromPeriod, ibi, u"Frecuencia cardíaca", u"lpm", rate, {40, 140, false},
+                 false, [](CRecAlgSettings&) {}});
+}
+
+// The statistics a figure has in the session's statistics: its running
+// mean, minimum, maximum and standard deviation since the last reset (the
+// start of the recording, of a replay, of a script's step, of a settings
+// period), which the statistics take as the figure over that stretch.
+struct RunningStatistic {
+  BYTE algorithm;
+  const char16_t* name;
+};
+constexpr RunningStatistic kRunningStatistics[] = {
+    {kMean, u"media"}, {kMinimum, u"mínimo"}, {kMaximum, u"máximo"}, {kStandardDeviation, u"desviación estándar"}};
+
+bool IsFigure(Role role) {
+  return role == Role::kAmplitude || role == Role::kAlpha || role == Role::kIbi || role == Role::kHeartRate;
+}
+
+// The rate a figure delivers its values at: a band's power comes once a
+// block of the recording (16 a second), whatever its signal's rate; the
+// others at their input's.
+constexpr short kBlocksPerSecond = 16;
+short DeliveredRate(const Virtual& figure) { return figure.algorithm == kBandTotal ? kBlocksPerSecond : figure.rate; }
+
+void AddStatistics(std::vector<Virtual>& channels) {
+  const std::vector<Virtual> figures = channels;
+  for (const Virtual& figure : figures) {
+    if (!IsFigure(figure.role)) continue;
+    for (const RunningStatistic& statistic : kRunningStatistics)
+      Add(channels, {Role::kStatistic, statistic.algorithm, figure.number, figure.name + u": " + statistic.name,
+                     figure.unit, DeliveredRate(figure), figure.scale, true, [](CRecAlgSettings& r) {
+                       // Every valid value counts and the statistic is put
+                       // out with each; no gate restarts it.
+                       r.Option = 0;
+                     }});
+  }
 }
 
 // The virtual channels a clinician starts from: the first shown signal as
 // it comes, in µV where the set scales it (and the second, where the set
 // scales it), the amplitude of the second, and where the model has the
 // inputs for them the EEG's power spectrum with its alpha band's power, and
-// the heart rate from the pulse. The statistics are the figures: the
-// amplitude, the alpha power, the beats' interval and rate.
+// the heart rate from the pulse; then the session's statistics over the
+// figures (the amplitude, the alpha power, the beats' interval and rate).
 std::vector<Virtual> VirtualChannels(const Model& model) {
   const Input& second = model.inputs[size_t(model.shownSecond)];
   std::vector<Virtual> channels;
   Add(channels, Signal(model, Role::kFirstSignal, model.shownFirst));
   if (ScaledToMicrovolts(model, second.sensor)) Add(channels, Signal(model, Role::kSecondSignal, model.shownSecond));
   const Scale secondScale = ScaleOf(model, second.sensor);
-  Add(channels, {Role::kAmplitude, kSlidingRms, SignalChannel(model, channels, model.shownSecond),
-                 std::u16string(u"Amplitud de ") + second.description, second.rate,
-                 {0, AmplitudeTop(secondScale), false}, true, [rate = second.rate](CRecAlgSettings& r) {
+  const short secondSignal = SignalChannel(model, channels, model.shownSecond);
+  Add(channels, {Role::kAmplitude, kSlidingRms, secondSignal, std::u16string(u"Amplitud de ") + second.name,
+                 UnitOfChannel(model, channels, secondSignal), second.rate, {0, AmplitudeTop(secondScale), false},
+                 false, [rate = second.rate](CRecAlgSettings& r) {
                    // The window is counted in samples.
                    r.TimePeriod = kRmsWindowSeconds;
                    r.AveragingFactor = static_cast<short>(kRmsWindowSeconds * rate);
                  }});
   AddSpectrum(model, channels);
   AddHeartRate(model, channels);
+  AddStatistics(channels);
   return channels;
 }
 
@@ -397,7 +484,7 @@ void AddVirtualChannels(CADODatabase& database, const Model& model) {
   for (const Virtual& channel : VirtualChannels(model)) {
     AddRow<CRecVirtChan>(database, [&](CRecVirtChan& r) {
       r.VChannelNumber = channel.number;
-      r.Description = channel.description;
+      r.Description = channel.Description();
       r.AlgorithmID = channel.algorithm;
       // A spectrum's output is an array, which only spectral instruments
       // show and no statistic takes.
@@ -408,6 +495,7 @@ void AddVirtualChannels(CADODatabase& database, const Model& model) {
     });
     AddRow<CRecAlgSettings>(database, [&](CRecAlgSettings& r) {
       r.VChannelNumber = channel.number;
+      r.OutputUnit = channel.unit;
       channel.settings(r);
     });
   }
@@ -435,7 +523,7 @@ bool WriteChannelSet(const std::u16string& folder, const Model& model) {
         r.PChannelNumber = static_cast<short>(i + 1);
         r.EncoderNumber = 1;
         r.EncoderChannel = CString(static_cast<TCHAR>(u'A' + i));
-        r.Description = input.description;
+        r.Description = InputDescription(model, input);
         r.SensorType = input.sensor;
         r.SamplingRate = input.rate;
       });
@@ -470,7 +558,7 @@ struct Place {
 
 std::optional<Shown> VirtualShown(const Model& model, Role role) {
   for (const Virtual& channel : VirtualChannels(model))
-    if (channel.role == role) return Shown{channel.number, channel.description, channel.scale};
+    if (channel.role == role) return Shown{channel.number, channel.Description(), channel.scale};
   return std::nullopt;
 }
 
@@ -478,9 +566,9 @@ std::optional<Shown> VirtualShown(const Model& model, Role role) {
 // scales it.
 Shown InputShown(const Model& model, int input) {
   for (const Virtual& channel : VirtualChannels(model))
-    if (IsScaledSignal(model, channel, input)) return {channel.number, channel.description, channel.scale};
+    if (IsScaledSignal(model, channel, input)) return {channel.number, channel.Description(), channel.scale};
   const Input& in = model.inputs[size_t(input)];
-  return {static_cast<short>(input + 1), in.description, ScaleOf(model, in.sensor)};
+  return {static_cast<short>(input + 1), InputDescription(model, in), ScaleOf(model, in.sensor)};
 }
 
 // The sound a bar plays while its value is above its threshold: a soft tone
@@ -528,12 +616,22 @@ class ScreenWriter {
     return id;
   }
 
+  // The channel an instrument shows, named with its unit in a caption over
+  // it (the instruments draw their scales' figures, never what they are
+  // in); `lines` of text, a bar's narrow caption wrapping onto a second.
+  // The place under the caption is the instrument's.
+  Place Caption(const Shown& shown, Place place, int lines = 1) {
+    const int height = lines * kCaptionLine + 4;
+    Label(shown.description, {place.left, place.top, place.width, height}, kCaptionFont);
+    return {place.left, place.top + height, place.width, place.height - height};
+  }
+
   // A bar with a threshold half way up its range: its colour changes above
   // it, and with `sound` a tone plays there.
   void Bar(const Shown& shown, Place place, COLORREF colour, bool sound = false) {
     const double threshold = (shown.scale.low + shown.scale.high) / 2;
-    const short id = Instrument<CRecBargraph>(CBargraphInstrument::kType, shown, place, RGB(250, 250, 240), colour,
-                                              [&](CRecBargraph& r) {
+    const short id = Instrument<CRecBargraph>(CBargraphInstrument::kType, shown, Caption(shown, place, 2),
+                                              RGB(250, 250, 240), colour, [&](CRecBargraph& r) {
                                                 r.Threshold = TRUE;
                                                 r.ThresholdValue = threshold;
                                                 r.ColorAbove = static_cast<int>(RGB(0, 170, 0));
@@ -555,11 +653,13 @@ class ScreenWriter {
     });
   }
 
+  // A line graph in the range the signal takes: a fixed one, which the
+  // trace stays within and whose figures the user can read on the screen.
   void Line(const Shown& shown, Place place, COLORREF colour) {
-    Instrument<CRecLinegraph>(CLinegraphInstrument::kSingleLine, shown, place, RGB(245, 250, 255), colour,
-                              [&](CRecLinegraph& r) {
+    Instrument<CRecLinegraph>(CLinegraphInstrument::kSingleLine, shown, Caption(shown, place), RGB(245, 250, 255),
+                              colour, [&](CRecLinegraph& r) {
                                 r.TwoPolarity = shown.scale.twoPolarity;
-                                r.AutoScaling = TRUE;
+                                r.AutoScaling = FALSE;
                                 r.Grid = TRUE;
                                 r.GridColor = static_cast<int>(RGB(210, 220, 230));
                               });
@@ -567,8 +667,8 @@ class ScreenWriter {
 
   // The growing shape: a figure whose size follows the input.
   void Shape(const Shown& shown, Place place) {
-    Instrument<CRecGrowingShape>(CGrowingShapeInstrument::kType, shown, place, RGB(20, 30, 60), RGB(255, 200, 40),
-                                 [&](CRecGrowingShape& r) {
+    Instrument<CRecGrowingShape>(CGrowingShapeInstrument::kType, shown, Caption(shown, place), RGB(20, 30, 60),
+                                 RGB(255, 200, 40), [&](CRecGrowingShape& r) {
                                    r.Threshold = TRUE;
                                    r.ThresholdValue = (shown.scale.low + shown.scale.high) / 2;
                                    r.ColorFeedback = static_cast<int>(RGB(80, 220, 120));
@@ -579,7 +679,7 @@ class ScreenWriter {
 
   // The spectrum of a power-spectrum channel, its alpha band coloured apart.
   void Spectrum(const Shown& shown, Place place) {
-    const short id = Control(CFFTInstrument::kType, place);
+    const short id = Control(CFFTInstrument::kType, Caption(shown, place));
     AddRow<CRecSpectrum>(database_, [&](CRecSpectrum& r) {
       r.ControlID = id;
       r.BackgroundColor = static_cast<int>(RGB(250, 250, 245));
@@ -607,12 +707,7 @@ class ScreenWriter {
 
   // A channel's value in figures, under its name.
   void Value(const Shown& shown, Place place) {
-    const short label = Control(CTextInstrument::kLabel, {place.left, place.top, place.width, 30});
-    Text(label, 16, kScreenBackground, RGB(60, 60, 60));
-    AddRow<CRecLabelInfo>(database_, [&](CRecLabelInfo& r) {
-      r.ControlID = label;
-      r.Text = shown.description;
-    });
+    Label(shown.description, {place.left, place.top, place.width, 30}, 16);
     const short value =
         Control(CTextInstrument::kNumeric, {place.left, place.top + 34, place.width, place.height - 34});
     Text(value, 40, RGB(255, 255, 255), RGB(30, 80, 200));
@@ -643,6 +738,19 @@ class ScreenWriter {
   }
 
  private:
+  // The captions' text, 13 pixels high, and the height one line of it takes.
+  static constexpr int kCaptionFont = 13;
+  static constexpr int kCaptionLine = 16;
+
+  void Label(const std::u16string& text, Place place, int height) {
+    const short label = Control(CTextInstrument::kLabel, place);
+    Text(label, height, kScreenBackground, RGB(60, 60, 60));
+    AddRow<CRecLabelInfo>(database_, [&](CRecLabelInfo& r) {
+      r.ControlID = label;
+      r.Text = text;
+    });
+  }
+
   void Text(short id, int height, COLORREF background, COLORREF colour) {
     AddRow<CRecTextInstr>(database_, [&](CRecTextInstr& r) {
       r.ControlID = id;
@@ -696,17 +804,26 @@ bool WriteShape(const std::u16string& setFolder, const Model& model) {
   return shape.Close();
 }
 
+// Every input the set uses (eight at most), three graphs at most above
+// each other: a graph tall enough to carry three figures on its scale.
 bool WriteAllSignals(const std::u16string& setFolder, const Model& model) {
   ScreenWriter all(setFolder + u"\\" + kAllSignals, model, u"Todas las señales");
   std::vector<int> used;
   for (size_t i = 0; i < model.inputs.size() && used.size() < 8; ++i)
     if (model.inputs[i].rate > 0) used.push_back(static_cast<int>(i));
-  constexpr int kRowGap = 6;
-  const int rowHeight = (kAreaHeight + kRowGap) / static_cast<int>(used.size());
-  for (size_t row = 0; row < used.size(); ++row)
-    all.Line(InputShown(model, used[row]),
-             {kLeft, kTop + static_cast<int>(row) * rowHeight, kRight - kLeft, rowHeight - kRowGap},
-             row % 2 ? kRed : kBlue);
+  constexpr int kMostRows = 3;
+  const int count = static_cast<int>(used.size());
+  const int columns = (count + kMostRows - 1) / kMostRows;
+  const int rows = (count + columns - 1) / columns;
+  constexpr int kRowGap = 8;
+  const int rowHeight = (kAreaHeight + kRowGap) / rows;
+  const int columnWidth = (kRight - kLeft - (columns - 1) * kGap) / columns;
+  for (size_t k = 0; k < used.size(); ++k) {
+    const int column = static_cast<int>(k) / rows, row = static_cast<int>(k) % rows;
+    all.Line(InputShown(model, used[k]),
+             {kLeft + column * (columnWidth + kGap), kTop + row * rowHeight, columnWidth, rowHeight - kRowGap},
+             k % 2 ? kRed : kBlue);
+  }
   return all.Close();
 }
 
@@ -717,7 +834,7 @@ bool WriteSpectrum(const std::u16string& setFolder, const Model& model) {
   ScreenWriter screen(setFolder + u"\\" + kSpectrum, model, u"Espectro del EEG y potencia alfa");
   constexpr int kBar = kRight - 120;
   constexpr int kWidth = kBar - kGap - kLeft;
-  constexpr int kTraceHeight = 154;
+  constexpr int kTraceHeight = 170;
   screen.Spectrum(*spectrum, {kLeft, kTop, kWidth, kAreaHeight - kGap - kTraceHeight});
   screen.Bar(*VirtualShown(model, Role::kAlpha), {kBar, kTop, kRight - kBar, kAreaHeight}, kBlue);
   screen.Line(InputShown(model, FirstInputOf(model, kEeg)), {kLeft, kBottom - kTraceHeight, kWidth, kTraceHeight},
@@ -725,17 +842,18 @@ bool WriteSpectrum(const std::u16string& setFolder, const Model& model) {
   return screen.Close();
 }
 
-// Every virtual channel but the spectrum in figures, two to a row, three
-// rows.
+// Every figure the set computes in figures, two to a row, three rows: the
+// signals, the amplitude, the alpha power and the heart's (the spectrum is
+// an array, and the statistics are the session's own table).
 bool WriteValues(const std::u16string& setFolder, const Model& model) {
   ScreenWriter screen(setFolder + u"\\" + kValues, model, u"Valores numéricos");
   constexpr int kWidth = (kRight - kLeft - kGap) / 2;
   constexpr int kHeight = (kAreaHeight - 2 * kGap) / 3;
   int index = 0;
   for (const Virtual& channel : VirtualChannels(model)) {
-    if (channel.role == Role::kSpectrum) continue;
+    if (channel.role == Role::kSpectrum || channel.role == Role::kStatistic) continue;
     const int column = index % 2, row = index / 2;
-    screen.Value({channel.number, channel.description, channel.scale},
+    screen.Value({channel.number, channel.Description(), channel.scale},
                  {kLeft + column * (kWidth + kGap), kTop + row * (kHeight + kGap), kWidth, kHeight});
     ++index;
   }
@@ -751,6 +869,12 @@ bool WriteScreens(const std::u16string& folder, const Model& model) {
 
 // ---- The script and the favourite ----
 
+const Model& ScriptSetModel() {
+  static const std::vector<Model> models = Models();
+  return *std::find_if(models.begin(), models.end(),
+                       [](const Model& m) { return std::u16string_view(m.name) == kScriptSet; });
+}
+
 bool WriteScript(const std::u16string& folder) {
   const std::u16string path = folder + u"\\Scripts\\Relajacion.prt";
   CADODatabase database;
@@ -761,6 +885,7 @@ bool WriteScript(const std::u16string& folder) {
   };
   const Activity activities[] = {{u"Línea de base", kAllSignals}, {u"Entrenamiento", kBarsAndLines}};
   constexpr float kSeconds = 60;
+  const std::vector<Virtual> channels = VirtualChannels(ScriptSetModel());
   for (short number = 1; number <= 2; ++number) {
     const Activity& activity = activities[number - 1];
     AddRow<CRecActivity>(database, [&](CRecActivity& r) {
@@ -779,6 +904,17 @@ bool WriteScript(const std::u16string& folder) {
       r.ScreenType = 0;
       r.InstrumentScreen = activity.screen;
     });
+    // Each step's statistics are its set's: the figures over the step, the
+    // baseline's beside the training's.
+    for (const Virtual& channel : channels) {
+      if (!channel.statistic) continue;
+      AddRow<CRecStatistic>(database, [&](CRecStatistic& r) {
+        r.ActivityNumber = number;
+        r.StepNumber = 1;
+        r.VirtualChannelNumber = channel.number;
+        r.ChannelDescription = channel.Description();
+      }, true);
+    }
   }
   AddRow<CRecProtocol>(database, [&](CRecProtocol& r) {
     r.ProtocolID = 1;
@@ -792,6 +928,15 @@ bool WriteScript(const std::u16string& folder) {
   const TScriptFileInfo info = InfoOf<TScriptFileInfo, CRecProtocol>(database, false);
   database.Close();
   return WriteScriptTrailer(info, path.c_str(), true);
+}
+
+// A statistic's colour in the trends: a hue for each figure, paler for each
+// statistic after its mean.
+COLORREF TrendColour(int figure, int statistic) {
+  constexpr COLORREF kHues[] = {RGB(200, 40, 30), RGB(0, 140, 0), RGB(30, 80, 200), RGB(190, 110, 0)};
+  const COLORREF hue = kHues[size_t(figure) % std::size(kHues)];
+  const auto pale = [statistic](int c) { return c + (255 - c) * statistic / 5; };
+  return RGB(pale(GetRValue(hue)), pale(GetGValue(hue)), pale(GetBValue(hue)));
 }
 
 bool WriteFavourite(const std::u16string& folder) {
@@ -813,20 +958,22 @@ bool WriteFavourite(const std::u16string& folder) {
     r.DateModified = COleDateTime(2026, 12, 28, 0, 0, 0);
   }, false);
   // The session's statistics while it records and in its review, as the
-  // favourites editor writes them: the figures its set marks as statistics,
-  // each in a trend colour of its own.
-  const std::vector<Model> models = Models();
-  const Model& model = *std::find_if(models.begin(), models.end(),
-                                     [](const Model& m) { return std::u16string_view(m.name) == kScriptSet; });
-  constexpr COLORREF kTrendColours[] = {RGB(200, 40, 30), RGB(0, 150, 0), RGB(30, 80, 200), RGB(200, 120, 0)};
+  // favourites editor writes them: the statistics its set computes, each in
+  // a trend colour of its own.
   for (const bool review : {false, true}) {
-    size_t colour = 0;
-    for (const Virtual& channel : VirtualChannels(model)) {
+    int figure = -1, statistic = 0;
+    short lastInput = 0;
+    for (const Virtual& channel : VirtualChannels(ScriptSetModel())) {
       if (!channel.statistic) continue;
+      if (channel.input != lastInput) {
+        lastInput = channel.input;
+        ++figure;
+        statistic = 0;
+      }
       AddRow<CRecODStatistics>(database, [&](CRecODStatistics& r) {
         r.VirtualChannelNumber = channel.number;
-        r.ChannelDescription = channel.description;
-        r.TrendColor = static_cast<int>(kTrendColours[colour++ % std::size(kTrendColours)]);
+        r.ChannelDescription = channel.Description();
+        r.TrendColor = static_cast<int>(TrendColour(figure, statistic++));
         r.Review = review;
       }, true);
     }

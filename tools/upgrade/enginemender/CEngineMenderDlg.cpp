@@ -1,5 +1,7 @@
 #include "CEngineMenderDlg.h"
 
+#include <algorithm>
+
 #include "datafiles/Folders.h"
 #include "mfc/CFileFind.h"
 #include "win32/FileApi.h"
@@ -57,6 +59,14 @@ int CEngineMenderDlg::KindOfPath(const CString& path) {
   if (EndsWith(path, _T(".scr"))) return 4;
   if (EndsWith(path, _T("Settings.dat"))) return 5;
   if (EndsWith(path, _T("Protocol.dat"))) return 6;
+  // The program's own databases go by their names, wherever they lie: the
+  // main program hands over the client database or its backup after
+  // SettingsMender has upgraded it.
+  const auto nameOf = [](const CString& full) {
+    return full.Mid(std::max(full.ReverseFind(_T('\\')), full.ReverseFind(_T('/'))) + 1);
+  };
+  for (const FixedDatabase& fixed : kFixedDatabases)
+    if (nameOf(path).CompareNoCase(nameOf(fixed.path)) == 0) return fixed.kind;
   return 0;
 }
 

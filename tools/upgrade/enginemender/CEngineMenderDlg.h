@@ -16,8 +16,9 @@ class CEngineMenderDlg : public CUpgradeDlg {
   explicit CEngineMenderDlg(const CString& commandLine, CWnd* owner = nullptr);
 
   // The kind of a one-file argument from its end: 1 channel set, 2 script,
-  // 3 favourite, 4 screen, 5 session settings copy, 6 session script copy;
-  // 0 for any other.
+  // 3 favourite, 4 screen, 5 session settings copy, 6 session script copy,
+  // and by name 8 the labels, 9 the client database, 10 its backup, 11 the
+  // HRV module's database; 0 for any other.
   static int KindOfPath(const CString& path);
 
   void ConvertDatabase(int kind, const CString& path);

@@ -17,7 +17,6 @@
 #include "db/TADOFieldInfo.h"
 #include "win32/FileApi.h"
 #include "win32/Path.h"
-#include "win32/Utf.h"
 
 namespace {
 
@@ -86,18 +85,6 @@ UpgradeRun CUpgradeDlg::Run() const {
   return UpgradeRun::Refused;
 }
 
-// Said in a box, which an unattended run writes to standard error, so that
-// the exit code is not the only trace of a mistyped path.
-void CUpgradeDlg::TellRefusedCommandLine() {
-  const CString shown(win32::FromUtf8(win32::NativePath(commandLine_.GetString())).c_str());
-  CString text;
-  if (!FileExists(commandLine_))
-    text.Format(_T("The file %s does not exist."), shown.GetString());
-  else
-    text.Format(_T("%s is not a file this program upgrades."), shown.GetString());
-  MessageBox(text, LoadLangString(values_.titleText), MB_OK | MB_ICONEXCLAMATION);
-}
-
 int CUpgradeDlg::ExitCode() const {
   if (result_ != IDOK) return 2;
   return log_.LineCount() == 0 && !logMissing_ ? 0 : 1;
@@ -117,7 +104,8 @@ BOOL CUpgradeDlg::OnInitDialog() {
       m_bOneFile = true;
       break;
     case UpgradeRun::Refused:
-      TellRefusedCommandLine();
+      // Nothing to do: the run ends at once, no log made or emptied, and
+      // the exit code says the command line was refused.
       EndDialog(IDCANCEL);
       return TRUE;
     case UpgradeRun::AllOutdated:

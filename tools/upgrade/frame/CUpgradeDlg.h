@@ -231,7 +231,6 @@ class CUpgradeDlg : public CDialog {
   // One run of a utility at a time, through a lock file beside its log.
   static int TakeInstanceLock(const std::string& path);
   void ReleaseInstanceLock();
-  void TellRefusedCommandLine();
   bool CompactForStamp(const CString& path, int compactionKind);
   void StartRun();
   void StartUpgradeThread();

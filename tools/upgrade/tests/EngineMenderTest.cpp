@@ -1,17 +1,15 @@
 // EngineMender on data files made from the templates: marked files are
 // skipped, clean ones re-stamped with their times kept, and files holding
 // the old module tables rebuilt from the templates.
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 
 #include "JetFixtures.h"
+#include "PausedProgram.h"
 #include "UpgradeTestSupport.h"
 #include "WritingProcess.h"
 #include "datafiles/DataFileTrailers.h"
@@ -144,25 +142,15 @@ TEST_F(EngineMender, RebuildKeepsRowsByKey) {
 TEST_F(EngineMender, AWriterWhileTheFileIsRebuiltWritesToTheRebuiltFile) {
   const fs::path script = ScriptFile("Busy.prt", 0, u"MSysModules");
   const fs::path temporary = Root() / "Scripts" / "TempScript.mdb";
-  for (const char* end : {".paused", ".resume"}) ASSERT_EQ(::mkfifo((temporary.string() + end).c_str(), 0600), 0);
-  const int paused = ::open((temporary.string() + ".paused").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(paused, 0);
-  environment_.Set("LD_PRELOAD", AURELON_PAUSE_AT_CLOSE_LIBRARY);
-  environment_.Set("AURELON_TEST_PAUSE_AT_CLOSE", temporary.string());
-  // The preloaded library comes before the sanitizer's runtime, where that
-  // is a library of its own.
-  const char* sanitizer = std::getenv("ASAN_OPTIONS");
-  environment_.Set("ASAN_OPTIONS", std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0");
-  testx::ChildProcess mender((ProgramDir() / "EngineMender").string(), {script.string()});
-  pollfd held{paused, POLLIN, 0};
-  while (::poll(&held, 1, 20) == 0) ASSERT_FALSE(mender.WaitFor(std::chrono::milliseconds(0))) << "never held";
-  ::close(paused);
+  testx::PausedProgram mender(AURELON_PAUSE_AT_CLOSE_LIBRARY, temporary.string(),
+                              (ProgramDir() / "EngineMender").string(), {script.string()});
+  ASSERT_TRUE(mender.AwaitHeld()) << "never held";
   testx::WritingProcess writer(
       win32::WindowsPath(script.string()), u"INSERT INTO Step (StepID, ActivityNumber, StepNumber, Description) VALUES (44, 1, 3, 'Late')");
   ASSERT_TRUE(writer.Started());
   writer.Go();
   EXPECT_TRUE(writer.AwaitEndOrLockWaitOn(script.string())) << "the writer was not kept out";
-  std::ofstream(temporary.string() + ".resume") << 'r';
+  mender.Resume();
   EXPECT_EQ(mender.WaitFor(std::chrono::seconds(60)), 0);
   ASSERT_TRUE(writer.Ended());
   EXPECT_EQ(ReadFile(Log()), "");
@@ -234,19 +222,24 @@ TEST_F(EngineMender, CommandLineKinds) {
   const fs::path copy = FromTemplate("Settings.emp", Root() / "Clients" / "A" / "S" / "SettingsTemp.dat");
   const fs::path settings = FromTemplate("Settings.emp", Root() / "Clients" / "A" / "S" / "OldSettings.dat");
   WriteFile(Log(), "earlier\r\n");
-  EXPECT_EQ(Run("EngineMender", {clients.string()}), 2);
   EXPECT_EQ(Run("EngineMender", {copy.string()}), 2);
   EXPECT_EQ(ReadFile(Log()), "earlier\r\n");
-  // A refused or missing file is told, not only by the exit code.
+  // A refused or missing file ends the run at once and says nothing: the
+  // exit code alone tells.
   const fs::path told = Root() / "told.txt";
   const fs::path missing = Root() / "Clients" / "gone.dat";
-  for (const fs::path& named : {clients, missing}) {
+  for (const fs::path& named : {copy, missing}) {
     const std::string command = "'" + (ProgramDir() / "EngineMender").string() + "' '" + named.string() + "' 2>'" +
                                 told.string() + "'";
     EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
-    EXPECT_NE(ReadFile(told).find(named.string()), std::string::npos) << ReadFile(told);
+    EXPECT_EQ(ReadFile(told), "") << named;
   }
-  EXPECT_NE(ReadFile(told).find("does not exist"), std::string::npos) << ReadFile(told);
+  EXPECT_EQ(ReadFile(Log()), "earlier\r\n");
+  // The client database goes by its name, as the main program hands it
+  // over after SettingsMender.
+  EXPECT_EQ(Run("EngineMender", {clients.string()}), 0);
+  EXPECT_EQ(ReadFile(Log()), "");
+  EXPECT_TRUE(IsJet4DatabaseFile(Windows(clients)));
   EXPECT_EQ(Run("EngineMender", {settings.string()}), 0);
   EXPECT_EQ(LastBlock(settings, 12).version, kCurrentEngineMark + kSessionSettingsVersion);
 }

@@ -301,19 +301,20 @@ TEST_F(UpgradeDispatch, DamagedFileReportedAndUntouched) {
   }
 }
 
-// An outdated client database goes to SettingsMender alone, which compacts
-// it itself: it opens current, with an empty log, and EngineMender (which
-// refuses the name) is not run.
-TEST_F(UpgradeDispatch, OutdatedClientDatabaseOpensWithSettingsMenderAlone) {
+// An outdated client database goes to SettingsMender and then, as every
+// upgraded file, to EngineMender: it opens current, both logs empty.
+TEST_F(UpgradeDispatch, OutdatedClientDatabaseOpensAfterSettingsMenderAndEngineMender) {
   const fs::path path = FromTemplate("Main.emp", Root() / "csdb.qzr");
   Execute(path, {u"INSERT INTO Settings (ClinicLabel) VALUES ('Calm')", u"ALTER TABLE Settings DROP COLUMN VideoSound",
                  u"ALTER TABLE Sessions DROP COLUMN IsReported"});
   ASSERT_NE(VerifyDatabaseSchema(templateClients, Windows(path)), schemaMatches);
   EXPECT_TRUE(Open(path, true).empty());
   EXPECT_EQ(VerifyDatabaseSchema(templateClients, Windows(path)), schemaMatches);
+  EXPECT_EQ(Column(path, u"SELECT ClinicLabel FROM Settings"), std::vector<std::string>{"Calm"});
   EXPECT_EQ(ReadFile(Root() / "settings.log"), "");
   EXPECT_TRUE(fs::exists(Root() / "settings.log"));
-  EXPECT_FALSE(fs::exists(Root() / "versions.log"));
+  EXPECT_EQ(ReadFile(Root() / "versions.log"), "");
+  EXPECT_TRUE(fs::exists(Root() / "versions.log"));
 }
 
 }  // namespace
