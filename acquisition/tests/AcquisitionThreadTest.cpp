@@ -89,10 +89,15 @@ TEST_F(AcquisitionThreadTest, LiveSessionPausesBetweenStepsAndReplaysTheSame) {
     EXPECT_TRUE(set.paused);
     const uint64_t pausedAt = set.position;
     FakeBridge::Instance().Produce(1);
-    // Past the pause's own wait and many polls: the thread has seen the
-    // clock there and waits on, so a step it would take has been taken.
-    clock.Advance(std::chrono::seconds(2));
-    ASSERT_TRUE(clock.SettleAll()) << "the thread did not come to rest";
+    // Twice past the pause's own wait, with the messages taken: a thread
+    // that let go of the pause has come to its next poll by the first
+    // rest and taken its step by the second, and a delivery timer still
+    // set has handed its blocks over.
+    for (int round = 0; round < 2; ++round) {
+      clock.Advance(std::chrono::seconds(2));
+      MessageWindow::Pump();
+      ASSERT_TRUE(clock.SettleAll()) << "the thread did not come to rest";
+    }
     EXPECT_EQ(set.position, pausedAt) << "no step while paused";
 
     ASSERT_TRUE(acq::ResumeAcquisition(false, false));
