@@ -43,8 +43,11 @@ inline void StopStarterDelivery() { StarterCollector() = nullptr; }
 
 inline constexpr short kStarterEmg = 0;
 inline constexpr short kStarterEeg = 3;
+inline constexpr short kStarterEcg = 4;
+inline constexpr short kStarterPulse = 5;
 inline constexpr short kStarterSkinConductance = 6;
 inline constexpr short kStarterTemperature = 7;
+inline constexpr short kStarterBreathing = 8;
 inline constexpr short kStarterTrainerEmg = 13;
 inline constexpr double kStarterSeconds = 6.0;  // the heart rate comes with the third beat
 

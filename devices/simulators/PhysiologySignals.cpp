@@ -71,12 +71,12 @@ double Gauss(double x, double centre, double width) {
   return std::exp(-0.5 * d * d);
 }
 
-double Ecg(double t) {
+// The ECG at the skin, in mV: P wave, Q, an R wave of some 1.1 mV, S, and
+// the T wave.
+double EcgMillivolts(double t) {
   const double s = SinceBeat(t);
-  const double millivolts = 0.12 * Gauss(s, 0.10, 0.020) - 0.10 * Gauss(s, 0.19, 0.008) +
-                            1.10 * Gauss(s, 0.21, 0.010) - 0.22 * Gauss(s, 0.235, 0.010) +
-                            0.30 * Gauss(s, 0.44, 0.045);
-  return millivolts * 12000.0;
+  return 0.12 * Gauss(s, 0.10, 0.020) - 0.10 * Gauss(s, 0.19, 0.008) + 1.10 * Gauss(s, 0.21, 0.010) -
+         0.22 * Gauss(s, 0.235, 0.010) + 0.30 * Gauss(s, 0.44, 0.045);
 }
 
 // The pulse wave, from -3000 counts to some 6000 at its peak, with the
@@ -96,10 +96,48 @@ constexpr double kSensorPulseShare = 0.36;
 
 int16_t Counts(double value) { return static_cast<int16_t>(std::clamp(std::lround(value), -32767L, 32767L)); }
 
-double SkinConductance(double t) {
+// The skin's conductance, in µS: a level of some 1 to 7 that wanders over
+// three minutes, and every 20 s a response that rises within seconds by
+// up to some 4.5 and fades.
+double SkinConductanceMicrosiemens(double t) {
   const double inCycle = std::fmod(t, 20.0);
   const double response = inCycle > 6.0 ? (inCycle - 6.0) * std::exp(-(inCycle - 6.0) / 2.5) : 0.0;
-  return 2000.0 + 1500.0 * std::sin(kTwoPi * t / 180.0) + 2500.0 * response;
+  return 4.0 + 3.0 * std::sin(kTwoPi * t / 180.0) + 5.0 * response;
+}
+
+// The skin's temperature at a finger, in °C: some 32.2 to 33.8, drifting
+// over four minutes.
+double SkinCelsius(double t) { return 33.0 + 0.8 * std::sin(kTwoPi * t / 240.0); }
+
+// A breathing belt's stretch, in %: some 25 to 65, a breath every 4.2 s
+// on a slower sway.
+double BreathingPercent(double t) {
+  return 45.0 + 18.0 * std::sin(kTwoPi * t / 4.2) + 2.4 * std::sin(kTwoPi * t / 31.0);
+}
+
+// What the current encoders count of a volt at an input: 16384 counts over
+// their span of 2.4 √2 V (the older encoders count as many a volt).
+constexpr double kCountsPerVolt = 16384.0 / (2.4 * std::numbers::sqrt2);
+
+// A sensor whose output in volts follows what it measures in a straight
+// line: the volts a unit of it gives, and what it measures at 0 V.
+struct LinearSensor {
+  double voltsPerUnit;
+  double atZeroVolts;
+};
+
+// The sensors of the current encoders' default layout, as the maker
+// calibrates them: the skin temperature sensor (°C), the skin conductance
+// sensor (µS), the ECG sensor, which amplifies the skin's mV 50 times, and
+// the breathing belt (%).
+constexpr LinearSensor kTemperatureSensor{0.0468705921, 27.67012161};
+constexpr LinearSensor kConductanceSensor{0.0416944409, 17.986088};
+constexpr LinearSensor kEcgSensor{0.05, 0.0};
+constexpr LinearSensor kBreathingSensor{0.0093222085, 44.44444444444};
+
+// The counts an input reads of what its sensor measures.
+double SensorCounts(const LinearSensor& sensor, double value) {
+  return (value - sensor.atZeroVolts) * sensor.voltsPerUnit * kCountsPerVolt;
 }
 
 // The Zentr's skin conductance register for a conductance: the device
@@ -108,8 +146,13 @@ int32_t ZentrConductanceRegister(double microsiemens) {
   return static_cast<int32_t>(std::lround(4950.0 / (1.12126243114471436 + 3.3222590900550 / microsiemens)));
 }
 
-// The skin conductance input's counts per microsiemens, for the Zentr's own.
-constexpr double kConductanceCountsPerMicrosiemens = 500.0;
+// The Zentr's temperature register for a skin temperature: near 2830 the
+// register reads 32.89 °C, 0.0231 °C a count, and over the skin's few
+// degrees its curve stays within some 0.005 °C of that line.
+int32_t ZentrTemperatureRegister(double celsius) {
+  return static_cast<int32_t>(std::lround(2830.0 + (celsius - 32.89) / 0.0231));
+}
+
 constexpr double kZentrFramesPerSecond = 300.0;
 
 // The older encoders' inputs, by what they carry, as inputs of the current
@@ -166,9 +209,8 @@ int32_t PhysiologyZentrSample(int channel, uint32_t sequence) {
       const auto frame = static_cast<uint32_t>(std::lround(t * kFramesPerSecond));
       return 2048 + PhysiologyPulseWave(frame) / 4;
     }
-    case 1: return ZentrConductanceRegister(SkinConductance(t) / kConductanceCountsPerMicrosiemens);
-    // Near 2830 the register reads about 33 °C, some 0.023 °C a count.
-    case 2: return static_cast<int32_t>(std::lround(2830.0 + 22.0 * std::sin(kTwoPi * t / 240.0)));
+    case 1: return ZentrConductanceRegister(SkinConductanceMicrosiemens(t));
+    case 2: return ZentrTemperatureRegister(SkinCelsius(t));
     case 3:
     case 4:
     case 5: return WristMotion(channel - 3, t);
@@ -183,11 +225,11 @@ int16_t PhysiologySample(int channel, uint32_t sequence) {
     case 0:
     case 1: value = Eeg(t, sequence, channel); break;
     case 2: value = Emg(t, sequence); break;
-    case 3: value = 6000.0 + 400.0 * std::sin(kTwoPi * t / 240.0); break;
-    case 4: value = SkinConductance(t); break;
+    case 3: value = SensorCounts(kTemperatureSensor, SkinCelsius(t)); break;
+    case 4: value = SensorCounts(kConductanceSensor, SkinConductanceMicrosiemens(t)); break;
     case 5: value = kSensorPulseShare * Pulse(t); break;
-    case 6: value = 9000.0 * std::sin(kTwoPi * t / 4.2) + 1200.0 * std::sin(kTwoPi * t / 31.0); break;
-    case 7: value = Ecg(t); break;
+    case 6: value = SensorCounts(kBreathingSensor, BreathingPercent(t)); break;
+    case 7: value = SensorCounts(kEcgSensor, EcgMillivolts(t)); break;
     default: value = 4000.0 * std::sin(kTwoPi * t / (7.0 + channel)); break;
   }
   return Counts(value);

@@ -1,10 +1,13 @@
 // Signals a clinician recognises, synthesised for the simulated encoder's
 // inputs by the sensor each input carries by default: EEG on A and B with an
-// alpha rhythm that waxes and wanes, EMG on C in bursts of effort, a slowly
-// drifting skin temperature on D, skin conductance on E with a response now
-// and then, a blood-volume pulse on F, breathing on G, an ECG on H, and slow
-// waves on I and J. Each sample is a pure function of the input and the
-// frame, so a stream replays alike from any frame.
+// alpha rhythm that waxes and wanes, EMG on C in bursts of effort, a skin
+// temperature of some 32 to 34 °C drifting slowly on D, skin conductance of
+// some 1 to 12 µS on E with a response now and then, a blood-volume pulse on
+// F, breathing on G, an ECG with an R wave of some 1.1 mV on H, and slow
+// waves on I and J. The skin's signals, the breathing and the ECG are the
+// counts the maker's sensors give of them, so the live control reads them
+// in their units as a clinician knows them. Each sample is a pure function
+// of the input and the frame, so a stream replays alike from any frame.
 #pragma once
 
 #include <array>
@@ -47,7 +50,7 @@ int32_t PhysiologyOskrSample(int channel, uint32_t sequence);
 // The Zentr device's frames (a ZentrSource, 300 frames a second): its
 // 12-bit blood volume pulse carries the pulse of input F, its skin
 // conductance register the conductance of input E (some 1 to 12 µS), its
-// temperature register a skin of some 32 to 33 °C and its accelerometer a
+// temperature register the skin temperature of input D and its accelerometer a
 // wrist at rest; the pulse bias keeps the device's own test value.
 int32_t PhysiologyZentrSample(int channel, uint32_t sequence);
 

@@ -73,9 +73,11 @@ std::u16string Labelled(std::u16string_view name, std::u16string_view unit) {
 // The range an instrument shows a signal in: the span the encoder
 // simulator's signal takes on an input of the sensor, in the units the live
 // encoder control delivers (devices/simulators: EEG of some ±35 µV with its
-// alpha, raw EMG bursts of ±1200 µV, an ECG whose R wave reaches 50 mV, the
-// EMG trainer's level of the muscle's activity up to some 70 µV RMS ...),
-// so that its trace fills the graph.
+// alpha, raw EMG bursts of ±1200 µV, a skin temperature of 32 to 34 °C, a
+// skin conductance of 1 to 12 µS, breathing of 25 to 65 %, an ECG whose R
+// wave reaches 1 mV, the EMG trainer's level of the muscle's activity up
+// to some 70 µV RMS ...), so that its trace fills the graph. The Zentr's
+// skin, which it converts itself, reads alike.
 struct Scale {
   double low, high;
   bool twoPolarity;
@@ -86,11 +88,11 @@ Scale ScaleOfSensor(short sensor) {
     case kEeg: return {-50, 50, true};
     case kEmg: return {-1500, 1500, true};
     case kTrainerEmg: return {0, 75, false};
-    case kSkinConductance: return {20, 45, false};
-    case kTemperature: return {50, 60, false};
+    case kSkinConductance: return {0, 15, false};
+    case kTemperature: return {31, 35, false};
     case kPulse: return {0, 150, false};
-    case kBreathing: return {-250, 350, false};
-    case kEcg: return {-25, 75, false};
+    case kBreathing: return {0, 100, false};
+    case kEcg: return {-0.5, 1.5, false};
     default: return {0, 300, false};
   }
 }
@@ -114,18 +116,20 @@ const char16_t* UnitOfSensor(short sensor) {
 
 // The older encoders on a serial line report no sensor types: their inputs
 // come in the encoder's volts whatever the sensor (measured as above, the
-// simulator's 13-bit counts through the real serial-line road: a pulse of
-// -0.08 to 0.16 V ...). Their EEG and EMG are shown in µV, through a scale
-// of the set's own (MicrovoltsPerUnit).
+// simulator's 13-bit counts through the real serial-line road, an eighth of
+// what the sensors give the current encoders: a pulse of -0.08 to 0.16 V, a
+// temperature of 0.027 to 0.036 V, a skin conductance of -0.09 to -0.04 V,
+// an ECG of -0.002 to 0.006 V ...). Their EEG and EMG are shown in µV,
+// through a scale of the set's own (MicrovoltsPerUnit).
 Scale VoltScaleOfSensor(short sensor) {
   switch (sensor) {
     case kEeg:
     case kEmg: return ScaleOfSensor(sensor);
-    case kTemperature: return {0.14, 0.17, false};
-    case kSkinConductance: return {0, 0.15, false};
+    case kTemperature: return {0.02, 0.04, false};
+    case kSkinConductance: return {-0.1, 0, false};
     case kPulse: return {-0.1, 0.2, false};
-    case kBreathing: return {-0.3, 0.3, false};
-    case kEcg: return {-0.15, 0.35, false};
+    case kBreathing: return {-0.03, 0.03, false};
+    case kEcg: return {-0.004, 0.008, false};
     default: return {-0.12, 0.12, false};
   }
 }
@@ -134,15 +138,13 @@ Scale VoltScaleOfSensor(short sensor) {
 const char16_t* VoltUnitOfSensor(short) { return u"V"; }
 
 // The Zentr converts its registers itself: the pulse in percent of its
-// 12-bit range (the simulator's some 65 to 95 %), the skin conductance in
-// µS (some 1 to 12) and the temperature in degrees (a skin of 32 to 33 °C);
-// its motion in g, the three axes in turn (a wrist at rest: about 1 g
-// down, a little sway with the breath).
+// 12-bit range (the simulator's some 65 to 95 %), the skin's conductance
+// and temperature as the current encoders read them; its motion in g, the
+// three axes in turn (a wrist at rest: about 1 g down, a little sway with
+// the breath).
 Scale ZentrScaleOfSensor(short sensor) {
   switch (sensor) {
     case kPulse: return {50, 100, false};
-    case kSkinConductance: return {0, 15, false};
-    case kTemperature: return {30, 36, false};
     case kMotion: return {-0.5, 1.5, false};
     default: return ScaleOfSensor(sensor);
   }

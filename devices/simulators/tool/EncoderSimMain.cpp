@@ -7,7 +7,7 @@
 //
 // The encoders send synthesised physiology (EEG with alpha, EMG bursts,
 // pulse, breathing, ECG: PhysiologySignals.h; the Oskr headset the same EEG,
-// the Zentr the same pulse and skin conductance and a skin temperature), or,
+// the Zentr the same pulse, skin conductance and skin temperature), or,
 // with --signal ramps, a test ramp on each channel. With --edf the channels A to J
 // play the first ten signals of an EDF recording (their digital values as
 // raw counts) instead.
