@@ -11,7 +11,7 @@
 #include "datafiles/TextNumbers.h"
 #include "db/CADOException.h"
 #include "db/ClientRecords.h"
-#include "db/ClientTableUpgrades.h"
+#include "datafiles/ClientLayoutUpgrade.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileFind.h"

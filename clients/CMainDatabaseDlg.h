@@ -270,6 +270,10 @@ class CMainDatabaseDlg : public CReviewListDialog,
   // 2254 or 919.
   bool SelectedSessionUsable();
   bool CopySessionSettingsToWorkingCopy();
+  // The working "Protocol.dat" just copied from the session takes the texts,
+  // step screen types and screen names of the current script; every row of
+  // the script must have its row in the copy. False after a message.
+  bool RefreshWorkingProtocolFromScript();
   void ConvertSelectedSessions(bool compress);
   bool ArchiveClient(int row, const CString& archive, CRecClients& clients);
   // A home trainer's client as its folder and record give it.
@@ -279,7 +283,8 @@ class CMainDatabaseDlg : public CReviewListDialog,
     CString birthDateText;
   };
   int MatchHomeTrainerClient(const HomeTrainerClient& client);
-  bool ImportHomeTrainerSessions(const CString& trainerClientFolder, int target, CRecSessions& trainerSessions);
+  bool ImportHomeTrainerSessions(const CString& trainerClientFolder, int target, CRecClients& clients,
+                                 CRecSessions& trainerSessions);
   CString PrepareExportFolder(CADODatabase& database, CRecClients& exported, bool upgrade);
   bool ReplaceExportedClient(const CString& id, CRecClients& exported, CADODatabase& database);
   bool ExportClientRows(int clientId, const CString& sessionFilter, CRecClients& clients, CRecClients& exported,

@@ -16,7 +16,7 @@
 #include "datafiles/SessionFolders.h"
 #include "db/CADOException.h"
 #include "db/ClientRecords.h"
-#include "db/ClientTableUpgrades.h"
+#include "datafiles/ClientLayoutUpgrade.h"
 #include "db/ProgramObjects.h"
 #include "dialogs/DialogParts.h"
 #include "win32/FileApi.h"

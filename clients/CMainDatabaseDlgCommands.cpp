@@ -16,6 +16,7 @@
 #include "dialogs/CInputString.h"
 #include "win32/FileApi.h"
 #include "win32/FileFind.h"
+#include "win32/Thread.h"
 #include "win32/WinError.h"
 #include "win32/UserMenu.h"
 
@@ -224,8 +225,12 @@ void CMainDatabaseDlg::OnChangeStartingClientId() {
   }
 }
 
+// The browser keeps handling its messages while the packager runs (the
+// display shows the browser's windows through them), and holds still only
+// for the settling moment after it.
 void CMainDatabaseDlg::OnStartPackagerProgram() {
   if (!RunProgramAndWait(g_strAppFolder + _T("\\prescription_packager.exe"), g_strAppFolder)) return;
   Invalidate(TRUE);
   UpdateWindow();
+  Sleep(kSettleAfterOutsideProgramMs);
 }

@@ -98,8 +98,6 @@ bool PrepareWorkingSettings(HWND owner, const CString& folder) {
 
 constexpr int kTextVovuvererFolderNotMade = 3334;
 constexpr int kTextVovuvererClientNotWritten = 2741;
-// The browser settles a moment after the generator ended.
-constexpr DWORD kVovuvererSettleMs = 1000;
 
 // The generator's statistics file in its folder: a stored name may begin
 // with the backslash that joins it to the folder; what remains must be a
@@ -251,7 +249,7 @@ void CMainDatabaseDlg::OnVovuVererReport() {
   ExportSessionStatisticsText(statistics, m_bOpenDisplaySession, m_hWnd);
   if (!ExportClientsText(m_hWnd, 1, nullptr)) ShowWarningMessageId(m_hWnd, kTextVovuvererClientNotWritten);
   if (RunReportGeneratorAndWait(m_strVovuvererRoot + _T("\\Vovuverer.exe"), {statistics, ClientInfoTempPath()}))
-    Sleep(kVovuvererSettleMs);
+    Sleep(kSettleAfterOutsideProgramMs);
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 

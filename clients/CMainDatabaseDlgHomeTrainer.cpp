@@ -99,6 +99,8 @@ bool CMainDatabaseDlg::ImportHomeTrainerClient(const CString& trainerFolder, con
   client.birthDateText = COleDateTime(client.personal.birthDate).Format(VAR_DATEVALUEONLY, LOCALE_USER_DEFAULT);
   const int target = MatchHomeTrainerClient(client);
   if (target == 0) return false;
+  CRecClients clients(&Program().m_dbClients, false);
+  if (!CADORecordset::OpenTableChecked(&clients, false)) return false;
 
   const CString trainerDb = trainerFolder + _T("\\Clients.dat");
   CADODatabase trainer;
@@ -106,35 +108,42 @@ bool CMainDatabaseDlg::ImportHomeTrainerClient(const CString& trainerFolder, con
     ShowAppMessage(m_hWnd, LoadLangString(189) + trainerDb, MB_OK | MB_ICONWARNING);
     return false;
   }
+  // Read only: the trainer's drive keeps what it holds until the user lets
+  // the report clean it.
   CRecSessions trainerSessions(&trainer);
   CString query;
   query.Format(_T("SELECT * FROM Sessions WHERE ClientID = %d"), client.number);
   try {
-    trainerSessions.Open(CADORecordset::openQuery, query, false);
+    trainerSessions.Open(CADORecordset::openQuery, query, true);
   } catch (CADOException* error) {
     error->Delete();
     ShowAppMessage(m_hWnd, LoadLangString(189) + trainerDb, MB_OK | MB_ICONWARNING);
     return false;
   }
   if (trainerSessions.IsEOF()) return true;
-  return ImportHomeTrainerSessions(trainerFolder + _T("\\") + clientFolder, target, trainerSessions);
+  const CBusyCursor busy;
+  if (!ImportHomeTrainerSessions(trainerFolder + _T("\\") + clientFolder, target, clients, trainerSessions))
+    return false;
+  // A trainer database whose prescriptions cannot be read is of a layout
+  // this version does not know; the sessions brought in stay, but the
+  // caller stops before the next client.
+  CRecClients trainerClients(&trainer, false);
+  if (!CADORecordset::OpenTableChecked(&trainerClients, true)) return false;
+  UpdateClientSelection();
+  return true;
 }
 
 // Every session of the trainer's query copied to the target client with the
-// next numbers. Each imported session's row leaves the trainer's database
-// as it is imported, so an import that stopped part way and runs again
-// never brings a session in twice.
-bool CMainDatabaseDlg::ImportHomeTrainerSessions(const CString& trainerClientFolder, int target,
+// next numbers; the target's last session number follows only when all of
+// them came in.
+bool CMainDatabaseDlg::ImportHomeTrainerSessions(const CString& trainerClientFolder, int target, CRecClients& clients,
                                                  CRecSessions& trainerSessions) {
-  CRecClients clients(&Program().m_dbClients, false);
-  if (!CADORecordset::OpenTableChecked(&clients, false)) return false;
   CString criteria;
   criteria.Format(_T("ClientID = %d"), target);
   if (!clients.Find(criteria)) return false;
   g_nCurrentSessionID = GetLastSessionNumber(target);
   CRecSessions sessions(&Program().m_dbClients);
   if (!CADORecordset::OpenTableChecked(&sessions, false)) return false;
-  const CBusyCursor busy;
   const CString clientRoot = g_strDataRoot + _T("\\Clients") + ClientFolderName(target);
   while (!trainerSessions.IsEOF()) {
     ++g_nCurrentSessionID;
@@ -164,12 +173,10 @@ bool CMainDatabaseDlg::ImportHomeTrainerSessions(const CString& trainerClientFol
     sessions.IsReported = trainerSessions.IsReported;
     sessions.Update();
     CopySessionsToClientDb(nullptr, sessions, target, true, g_nCurrentSessionID);
-    trainerSessions.Delete();
     trainerSessions.MoveNext();
   }
   clients.Edit();
   clients.LastSessionID = g_nCurrentSessionID;
   clients.Update();
-  UpdateClientSelection();
   return true;
 }

@@ -145,6 +145,9 @@ CMainDatabaseDlg::LoaderStep CMainDatabaseDlg::PrepareLoaderSession(CDBChannelSe
       ShowErrorMessageId(m_hWnd, 725);
       return LoaderStep::kNextSession;
     }
+    // Open-display sessions start from where the setting changes the caller
+    // holds left each channel, not from the working copy's first values.
+    if (i == 0 && openDisplay) CExportData::SettleRecordedChanges(set);
     if (openDisplay) step = TakeSessionInputMinimums(m_hWnd, set, folder);
   } else if (mode == 1) {
     step = LoadSessionOwnSettings(m_hWnd, set, folder);

@@ -14,7 +14,6 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SettingsColumns.h"
-#include "datafiles/WorkingProtocolFile.h"
 #include "dialogs/CSetCriterions.h"
 #include "db/CADOException.h"
 #include "db/ClientRecords.h"
@@ -26,6 +25,7 @@
 #include "datafiles/GlobalOptions.h"
 #include "session/SessionNeeds.h"
 #include "win32/FileApi.h"
+#include "win32/Thread.h"
 #include "win32/Profile.h"
 
 namespace {
@@ -41,15 +41,12 @@ CString SessionFile(int clientId, int sessionNumber, const TCHAR* name) {
 }  // namespace
 
 bool CMainDatabaseDlg::PrepareWorkingProtocol(bool refresh) {
-  // The refresh copies and rewrites the texts and screens from the current
-  // script in one step; durations stay as recorded.
-  if (refresh) return LoadSessionProtocolCopy(m_hWnd, m_nSessionID);
   if (!CopyFile(SessionFile(m_nClientID, m_nSessionID, _T("Protocol.dat")), g_strDataRoot + _T("\\Protocol.dat"),
                 FALSE)) {
     ShowWarningMessageId(m_hWnd, 566);
     return false;
   }
-  return true;
+  return !refresh || RefreshWorkingProtocolFromScript();
 }
 
 bool CMainDatabaseDlg::CopySessionSettingsToWorkingCopy() {
@@ -274,8 +271,11 @@ void CMainDatabaseDlg::OnSelectReport() {
     return;
   }
   if (!m_bOpenDisplaySession && !PrepareWorkingProtocol(false)) return;
-  RunProgramAndWait(ReportToolCommandLine(g_strAppFolder, g_nCurrentClientID, g_nCurrentSessionID,
-                                          m_bOpenDisplaySession),
-                    CString());
+  // Messages go on being handled while the report tool runs, so that the
+  // browser's windows stay drawn; the settling moment after it is still.
+  if (RunProgramAndWait(ReportToolCommandLine(g_strAppFolder, g_nCurrentClientID, g_nCurrentSessionID,
+                                              m_bOpenDisplaySession),
+                        CString()))
+    Sleep(kSettleAfterOutsideProgramMs);
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }

@@ -22,6 +22,7 @@
 #include "win32/KnownFolders.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
+#include "win32/WinError.h"
 
 int g_nExportCodePage = 0;
 bool g_bExportHeader = false;

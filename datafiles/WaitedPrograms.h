@@ -13,6 +13,9 @@
 // messages. False when the program could not be started or did not end in
 // time (it is left running then).
 bool RunProgramAndWait(CString commandLine, const CString& workingFolder, DWORD timeout = INFINITE);
+// How long the browser holds still after an outside program it waited for
+// has ended, before it goes on: the program's own windows are gone by then.
+inline constexpr DWORD kSettleAfterOutsideProgramMs = 1000;
 
 // The suite's HRV report tool of the application folder on one session:
 // "<folder>\hrv_report_tool.exe <client> <session> <1 open display|0 script>",

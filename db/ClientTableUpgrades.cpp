@@ -72,6 +72,10 @@ const std::array<TADOFieldInfo, 6>& SessionsUpgradeColumns() {
 void SetAddedSessionsColumns(CADODatabase& database, const std::array<bool, 6>& added) {
   CRecSessions sessions(&database);
   sessions.OpenTable(CADORecordset::openTable, false);
+  SetAddedSessionsColumns(sessions, added);
+}
+
+void SetAddedSessionsColumns(CRecSessions& sessions, const std::array<bool, 6>& added) {
   for (; !sessions.IsEOF(); sessions.MoveNext()) {
     for (size_t i = 0; i < added.size(); ++i)
       if (added[i]) ClearAddedSessionColumn(sessions, i);
@@ -97,28 +101,4 @@ std::vector<bool> AddColumnsIfMissing(CADODatabase& database, const TCHAR* table
   // A single column, or one of a type without a name in SQL.
   for (size_t i = 0; i < columns.size(); ++i) added[i] = added[i] && AddColumnIfMissing(database, table, columns[i]);
   return added;
-}
-
-bool UpgradeClientsTable(CADODatabase& database) {
-  if (database.FieldExists(_T("Clients"), _T("ArchivePath"))) return true;
-  if (!database.AddColumn(_T("Clients"), ArchivePathColumn())) return true;
-  CRecClients clients(&database, false);
-  clients.OpenTable(CADORecordset::openTable, false);
-  for (; !clients.IsEOF(); clients.MoveNext()) {
-    clients.ArchivePath.Empty();
-    clients.Update();
-  }
-  clients.Close();
-  return true;
-}
-
-bool UpgradeSessionsTable(CADODatabase& database) {
-  std::array<bool, 6> added{};
-  bool any = false;
-  for (size_t i = 0; i < added.size(); ++i) {
-    added[i] = AddColumnIfMissing(database, _T("Sessions"), SessionsUpgradeColumns()[i]);
-    any = any || added[i];
-  }
-  if (any) SetAddedSessionsColumns(database, added);
-  return true;
 }

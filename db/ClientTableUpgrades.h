@@ -1,8 +1,7 @@
-// Brings the Clients and Sessions tables of a client database ("csdb.qzr",
-// an export folder's "Clients.dat", the home-trainer database) up to the
-// columns of this version before the database is read. Always called as a
-// pair, clients first; a database failure passes to the caller as a thrown
-// CADOException*.
+// The columns that newer versions added to the Clients and Sessions tables
+// of a client database, and the adding of them; the browser's upgrade of a
+// whole database before it is read is in datafiles/ClientLayoutUpgrade.h.
+// A database failure passes to the caller as a thrown CADOException*.
 #pragma once
 
 #include <array>
@@ -12,6 +11,7 @@
 #include "win32/WinTypes.h"
 
 class CADODatabase;
+class CRecSessions;
 struct TADOFieldInfo;
 
 // Adds the column unless the table has one of that name (case ignored):
@@ -30,12 +30,7 @@ const TADOFieldInfo& ArchivePathColumn();
 const std::array<TADOFieldInfo, 6>& SessionsUpgradeColumns();
 // Writes the starting value of every Sessions column added now (flags in
 // the order of SessionsUpgradeColumns) into each existing row; a database
-// failure passes to the caller.
+// failure passes to the caller. The second form fills a table already
+// open for writing, and closes it.
 void SetAddedSessionsColumns(CADODatabase& database, const std::array<bool, 6>& added);
-
-// Adds ArchivePath and writes the empty text into every existing row.
-bool UpgradeClientsTable(CADODatabase& database);
-// The same for FavouriteBased, FavouriteFileName, PrescriptionID,
-// IsReported, TemporaryMarkerVChannel and TemporaryMarkerCondition; only
-// the columns added now are written in the existing rows.
-bool UpgradeSessionsTable(CADODatabase& database);
+void SetAddedSessionsColumns(CRecSessions& sessions, const std::array<bool, 6>& added);

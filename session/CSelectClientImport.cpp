@@ -18,7 +18,7 @@
 #include "datafiles/SessionMessages.h"
 #include "db/CADOException.h"
 #include "db/ClientRecords.h"
-#include "db/ClientTableUpgrades.h"
+#include "datafiles/ClientLayoutUpgrade.h"
 #include "db/ProgramObjects.h"
 #include "dialogs/DialogItems.h"
 #include "session/CSelectClient.h"

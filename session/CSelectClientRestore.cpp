@@ -21,7 +21,7 @@
 #include "datafiles/SessionFolders.h"
 #include "db/CADOException.h"
 #include "db/ClientRecords.h"
-#include "db/ClientTableUpgrades.h"
+#include "datafiles/ClientLayoutUpgrade.h"
 #include "db/ProgramObjects.h"
 #include "session/CSelectClient.h"
 #include "session/IClientImportOwner.h"

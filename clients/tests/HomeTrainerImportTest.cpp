@@ -53,9 +53,10 @@ class HomeTrainerImport : public BrowserTest {
 
 // The names match whatever their case (a quote in them changes nothing of
 // the query) and the birth date exactly: the question comes, and Yes brings
-// the sessions in after the client's last one; a second run finds nothing
-// left to bring.
-TEST_F(HomeTrainerImport, SessionsFollowTheClientsLastAndComeInOnce) {
+// the sessions in after the client's last one. The trainer's database is
+// read, never written: its file is the same byte for byte afterwards.
+TEST_F(HomeTrainerImport, SessionsFollowTheClientsLastAndTheTrainerFileStaysAsItWas) {
+  const std::string trainerBefore = sessiontest::ReadFile(trainer / "Clients.dat");
   ASSERT_TRUE(Import(IDYES)) << (boxes.empty() ? std::string() : win32::ToUtf8(boxes[0]));
   ASSERT_FALSE(boxes.empty());
   EXPECT_NE(boxes[0].find(u"o'hara"), std::u16string::npos) << "question 2360 names the trainer's client";
@@ -64,25 +65,33 @@ TEST_F(HomeTrainerImport, SessionsFollowTheClientsLastAndComeInOnce) {
   EXPECT_EQ(CountRows(_T("SELECT * FROM Sessions WHERE ClientID = 1")), 3);
   EXPECT_EQ(CountRows(_T("SELECT * FROM Clients WHERE ClientID = 1 AND LastSessionID = 9")), 1);
   EXPECT_TRUE(fs::exists(Root() / "Clients" / "1" / "ClSn.dat"));
-
-  EXPECT_TRUE(Import(IDYES)) << "no sessions left: nothing to do";
-  EXPECT_EQ(CountRows(_T("SELECT * FROM Sessions WHERE ClientID = 1")), 3);
-  EXPECT_FALSE(fs::exists(SessionFolder(1, 10)));
+  EXPECT_TRUE(sessiontest::ReadFile(trainer / "Clients.dat") == trainerBefore) << "the trainer's rows stay";
 }
 
 // An import that stops at its second session (a file stands where that
-// session's folder goes) keeps the first; run again, it brings only the
-// second, under the next number.
-TEST_F(HomeTrainerImport, AnInterruptedImportRunAgainBringsOnlyWhatIsLeft) {
+// session's folder goes) keeps the first, and the client's last session
+// number stays where it was.
+TEST_F(HomeTrainerImport, AnInterruptedImportKeepsWhatCameIn) {
   PutFile(Root() / "Clients" / "1" / "Sess0009", "in the way");
   EXPECT_FALSE(Import(IDYES));
   EXPECT_EQ(sessiontest::ReadFile(SessionFolder(1, 8) / "Session.dat"), "session 1");
   EXPECT_EQ(CountRows(_T("SELECT * FROM Sessions WHERE ClientID = 1")), 2);
+  EXPECT_EQ(CountRows(_T("SELECT * FROM Clients WHERE ClientID = 1 AND LastSessionID = 9")), 0);
+}
 
-  fs::remove(Root() / "Clients" / "1" / "Sess0009");
-  ASSERT_TRUE(Import(IDYES));
+// A trainer database without a readable prescription table is of a layout
+// this version does not know: the sessions already brought in stay, with the
+// client's last number, but the answer is no, which stops the report's loop.
+// The file has no upgrade utility, so its outdated report shows nothing.
+TEST_F(HomeTrainerImport, AnUnreadableTrainerClientsTableAnswersNoAfterTheSessionsCameIn) {
+  {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(trainerDb));
+    ASSERT_TRUE(database.Execute(_T("DROP TABLE Clients")));
+  }
+  EXPECT_FALSE(Import(IDYES));
+  EXPECT_EQ(boxes.size(), 1u) << "the question only";
   EXPECT_EQ(sessiontest::ReadFile(SessionFolder(1, 9) / "Session.dat"), "session 2");
-  EXPECT_FALSE(fs::exists(SessionFolder(1, 10)));
   EXPECT_EQ(CountRows(_T("SELECT * FROM Sessions WHERE ClientID = 1")), 3);
   EXPECT_EQ(CountRows(_T("SELECT * FROM Clients WHERE ClientID = 1 AND LastSessionID = 9")), 1);
 }

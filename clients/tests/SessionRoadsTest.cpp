@@ -2,6 +2,7 @@
 // Replay with their working copies, the review set's modes, the session
 // notes and the report tool.
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string_view>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "session/CSessionNotes.h"
 #include "session/SessionNeeds.h"
 #include "win32/Hook.h"
+#include "win32/Time.h"
 
 namespace {
 
@@ -99,6 +101,58 @@ TEST_F(SessionRoads, ReviewOfAScriptSessionTakesTheReviewScriptsTextsAndKeepsThe
   EXPECT_EQ(activity.ActivityDescription, CString(_T("From the review script")));
   EXPECT_FLOAT_EQ(activity.ActivityDuration, 90);
   EXPECT_EQ(StoredSettingsLastClient(), 1);
+}
+
+// With a review script the working copy's steps show that script's screens
+// and screen kinds for the recorded durations; a script row the recording
+// has no row for stops the review with text 583, the browser open and the
+// rows before it already rewritten.
+TEST_F(SessionRoads, AReviewScriptRewritesTheRecordedRowsAndStopsAtOneItLacks) {
+  const CString review = sessiontest::SuitePath(Root() / "Scripts" / "review.prt");
+  const CString recorded = sessiontest::SuitePath(SessionFolder(1, 1) / "Protocol.dat");
+  fixture::AddRow<CRecStep>(review, [](CRecStep& r) {
+    r.ActivityNumber = 1;
+    r.StepNumber = 1;
+    r.Description = _T("Look");
+    r.ScreenType = 2;
+    r.InstrumentScreen = _T("b.scr");
+  });
+  fixture::AddRow<CRecStepDurations>(recorded, [](CRecStepDurations& r) {
+    r.ActivityNumber = 1;
+    r.StepNumber = 1;
+    r.StepDuration = 30;
+    r.StepType = 0;
+    r.ScreenName = _T("a.scr");
+  });
+  ASSERT_TRUE(WriteSessionFileTrailer(recorded, false, true));
+  responder.OnDialog(CReviewSet::IDD, IDOK);
+  auto runReview = [&] {
+    return RunBrowser([](Dlg&, HWND hwnd) {
+      SelectRows(hwnd, Dlg::kSessionList, {0});
+      Click(hwnd, Dlg::kReviewReport);
+    });
+  };
+  ASSERT_EQ(runReview(), IDOK);
+  {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(sessiontest::SuitePath(Root() / "Protocol.dat")));
+    CRecStepDurations step(&database);
+    step.Open(CADORecordset::openTable, nullptr, true);
+    ASSERT_FALSE(step.IsEOF());
+    EXPECT_EQ(step.StepDescription, CString(_T("Look")));
+    EXPECT_EQ(step.StepType, 2);
+    EXPECT_EQ(step.ScreenName, CString(_T("b.scr")));
+    EXPECT_FLOAT_EQ(step.StepDuration, 30);
+  }
+
+  fixture::AddRow<CRecActivity>(review, [](CRecActivity& r) {
+    r.ActivityNumber = 2;
+    r.Description = _T("Not recorded");
+  });
+  fs::remove(Root() / "Protocol.dat");
+  EXPECT_NE(runReview(), IDOK);
+  EXPECT_EQ(boxes, std::vector<std::u16string>{Text(583)});
+  EXPECT_EQ(WorkingActivity().ActivityDescription, CString(_T("From the review script")));
 }
 
 TEST_F(SessionRoads, ReplayOfAnOpenDisplaySessionCopiesNoScriptAndStartsNoCheck) {
@@ -486,12 +540,35 @@ TEST_F(SessionRoads, TheReportToolGetsClientSessionAndKind) {
     for (int row : {0, 1}) {
       SelectRows(hwnd, Dlg::kSessionList, {row});
       ASSERT_TRUE(Enabled(hwnd, Dlg::kSelectReport));
+      const auto start = win32::CurrentClock().Steady();
       Click(hwnd, Dlg::kSelectReport);
+      EXPECT_GE(win32::CurrentClock().Steady() - start, std::chrono::milliseconds(1000))
+          << "the browser holds still a second after the tool ended";
     }
   });
   g_strAppFolder = appFolder;
   EXPECT_EQ(sessiontest::ReadFile(Root() / "programs.txt"), "hrv_report_tool.exe 1 1 0\nhrv_report_tool.exe 1 2 1\n");
   EXPECT_TRUE(fs::exists(Root() / "Protocol.dat"));  // the script session's copy was put in place first
+}
+
+// The prescription packager runs from the application folder, in it, with
+// no arguments; the browser goes on only a second after it ended.
+TEST_F(SessionRoads, ThePrescriptionPackagerRunsAndTheBrowserSettlesAfterIt) {
+  const fs::path programs = Root() / "programs";
+  fs::create_directories(programs);
+  for (const auto& entry : fs::directory_iterator(sessiontest::AppFolder()))
+    fs::create_symlink(entry.path(), programs / entry.path().filename());
+  fs::create_symlink(AURELON_STAND_IN_PROGRAM, programs / "prescription_packager.exe");
+  setenv("AURELON_TEST_DATA_ROOT", Root().c_str(), 1);
+  const CString appFolder = g_strAppFolder;
+  g_strAppFolder = sessiontest::SuitePath(programs);
+  RunBrowser([](Dlg&, HWND hwnd) {
+    const auto start = win32::CurrentClock().Steady();
+    ::SendMessage(hwnd, WM_COMMAND, Dlg::kPrescriptionPackagerCommand, 0);
+    EXPECT_GE(win32::CurrentClock().Steady() - start, std::chrono::milliseconds(1000));
+  });
+  g_strAppFolder = appFolder;
+  EXPECT_EQ(sessiontest::ReadFile(Root() / "programs.txt"), "prescription_packager.exe\n");
 }
 
 }  // namespace

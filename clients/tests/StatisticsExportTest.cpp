@@ -640,6 +640,17 @@ TEST_F(StoredSessionLoader, ModeTwoTakesEachSessionsRangeInputMinimum) {
   for (const int session : {1, 2}) EXPECT_TRUE(fs::exists(SessionFolder(1, session) / "Statistics.dat")) << session;
 }
 
+// Mode 2 starts the open-display sessions from the setting changes the
+// caller holds: each channel takes its latest one over the working copy's.
+TEST_F(StoredSessionLoader, ModeTwoStartsFromTheLatestHeldChangeOfEachChannel) {
+  ClearMultiSettingsList();
+  AddMultiSettingsEntry(1.0, kMean, kMultiSettingsBlock, WithInputMin(4), 0.0f);
+  AddMultiSettingsEntry(2.0, kMean, kMultiSettingsBlock, WithInputMin(6), 0.0f);
+  Load({1}, 2, [&](CDBChannelSet& set) { EXPECT_EQ(InputMin(set, kMean), 6.0f); });
+  EXPECT_TRUE(fs::exists(SessionFolder(1, 1) / "Statistics.dat"));
+  ClearMultiSettingsList();
+}
+
 // The per-setting statistics of one session, run directly on the set bound
 // to its 4 s recording, with the changes as the events list them.
 class SettingChangeStatistics : public StatisticsExport {

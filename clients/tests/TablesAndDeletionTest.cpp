@@ -2,7 +2,9 @@
 // clients, sessions and camera files.
 #include "BrowserTest.h"
 #include "clients/ClientDeletion.h"
+#include "datafiles/ClientLayoutUpgrade.h"
 #include "db/ClientTableUpgrades.h"
+#include "win32/Utf.h"
 
 namespace {
 
@@ -57,6 +59,36 @@ TEST_F(TableUpgrades, ColumnsSpeltInOtherCaseCountAsPresent) {
   EXPECT_FALSE(AddColumnIfMissing(database, _T("Clients"), column));
   EXPECT_TRUE(UpgradeClientsTable(database));
   EXPECT_TRUE(UpgradeSessionsTable(database));  // nothing missing: nothing written
+}
+
+// A table that still lacks a column no upgrade adds cannot be read once the
+// upgrade's columns are in: the file is reported as outdated, by name, and
+// the upgrade answers false instead of raising.
+TEST_F(TableUpgrades, ATableStillUnreadableAfterItsColumnsAreAddedIsReportedAsOutdated) {
+  AddClients({{_T("Ana"), _T("Ruiz")}});
+  AddSessions({{1, 1, _T("walk.prt")}});
+  struct Case {
+    const char* what;
+    std::pair<const TCHAR*, const TCHAR*> upgraded, unknown;
+    bool (*upgrade)(CADODatabase&);
+  };
+  const Case cases[] = {
+      {"clients", {_T("Clients"), _T("ArchivePath")}, {_T("Clients"), _T("Notes")}, &UpgradeClientsTable},
+      {"sessions", {_T("Sessions"), _T("IsReported")}, {_T("Sessions"), _T("Notes")}, &UpgradeSessionsTable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Drop({c.upgraded, c.unknown});
+    bool answer = true;
+    RunBrowser([&](Dlg&, HWND) {
+      CADODatabase database;
+      ASSERT_TRUE(database.Open(clients));
+      answer = c.upgrade(database);
+    });
+    EXPECT_FALSE(answer);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(u"csdb.qzr"), std::u16string::npos) << win32::ToUtf8(boxes[0]);
+  }
 }
 
 // Client 1's folder holds a read-only file that cannot be deleted: its rows

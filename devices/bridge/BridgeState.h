@@ -47,6 +47,12 @@ struct BridgeState {
   bool encoderInfoReady = false;
 
   CComPtr<IQZRLive2> live;
+  // The holder cell the live control was created in (0: none), and the copy
+  // taken whenever a control is created. An open that ends without a
+  // control leaves the copy on the cell before; channels are then refused
+  // rather than connected through a control that is gone.
+  int32_t liveHolder = 0;
+  int32_t liveHolderCheck = 0;
   CComPtr<IQZRSampleDelayAdj> sampleDelay;  // empty when the control has none
 
   std::array<SlotRecord, kSlotCount> slots;

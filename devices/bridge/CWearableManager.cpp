@@ -21,6 +21,13 @@ constexpr LPARAM kRecorderGone = -1;
 constexpr int32_t kWearableInputs = 2;
 constexpr LPARAM kRecorderBack = 2;
 constexpr DWORD kPollPeriodMs = 1000;
+// The recorder's own refusal of a streaming connection, which the caller
+// tells apart from a link that failed.
+constexpr uint32_t kRecorderRefusedConnection = 13;
+
+bool IsConnectionRefusedByDevice(ORVO_STATUS status) {
+  return OrvoErrorClass(status) == ORVO_CLASS_DEVICE_ERROR && (status & 0xFFFF) == kRecorderRefusedConnection;
+}
 
 std::u16string SettingsPath() {
   char16_t folder[MAX_PATH] = {};
@@ -171,17 +178,17 @@ bool CWearableManager::OpenDeviceOnce(Device& device) {
   return ok;
 }
 
-bool CWearableManager::StartStreaming(Device& device) {
+ORVO_STATUS CWearableManager::StartStreaming(Device& device) {
   Sleep(200);
   // Computerized, raw EMG, no notch, no band-pass, no harmonics.
   const OrvoConnectionConfig config{};
   const ORVO_STATUS status = ORVO_DeviceOpenConnectionEx(device.number, &config);
   Sleep(200);
-  if (!Ok(status)) return false;
+  if (!Ok(status)) return status;
   ORVO_DeviceStartStreaming(device.number);
   Sleep(200);
   ORVO_DeviceFlush(device.number);
-  return true;
+  return 0;
 }
 
 void CWearableManager::StopStreaming(Device& device) {
@@ -205,7 +212,7 @@ bool CWearableManager::OpenSequence(Device& device) {
     Sleep(1000);
     if (!OpenDeviceOnce(device)) return false;
   }
-  return StartStreaming(device);
+  return Ok(StartStreaming(device));
 }
 
 int32_t CWearableManager::AssignDeviceHandle(const char16_t* serial, int32_t handle) {
@@ -213,16 +220,20 @@ int32_t CWearableManager::AssignDeviceHandle(const char16_t* serial, int32_t han
   if (device == nullptr) return 1;
   Bind(*device, handle);
   const bool open = device->state == 1 || (device->state == 0 && devices_.size() == 1);
+  // A recorder that was selected before stays selected when it fails to
+  // open; one selected only now goes back.
+  const int stateOnFailure = device->state;
   if (device->state == 0) device->state = 1;
   if (open) {
     if (!OpenDeviceOnce(*device) && (Sleep(1000), !OpenDeviceOnce(*device))) {
-      device->state = 0;
+      device->state = stateOnFailure;
       return 3;
     }
-    if (!StartStreaming(*device)) {
+    const ORVO_STATUS streaming = StartStreaming(*device);
+    if (!Ok(streaming)) {
       CloseDevice(*device);
-      device->state = 0;
-      return 4;
+      device->state = stateOnFailure;
+      return IsConnectionRefusedByDevice(streaming) ? 2 : 4;
     }
     device->state = 2;
   }

@@ -91,7 +91,8 @@ class CWearableManager {
   void Bind(Device& device, int32_t slot);
   bool OpenSequence(Device& device);
   bool OpenDeviceOnce(Device& device);
-  bool StartStreaming(Device& device);
+  // 0 when the recorder streams, else the status of the refused connection.
+  ORVO_STATUS StartStreaming(Device& device);
   void StopStreaming(Device& device);
   void CloseDevice(Device& device);
   void RemoveAllDevices();

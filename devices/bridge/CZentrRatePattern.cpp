@@ -15,7 +15,7 @@ int32_t Next(int32_t phase) { return (phase + 1) % kCycle; }
 
 int32_t CZentrRatePattern::RawPerBlock(int32_t kind, int32_t phase) {
   switch (kind) {
-    case 1: return phase % 4 == 3 ? 18 : 19;
+    case 1: return phase < kCycle && phase % 4 == 3 ? 18 : 19;
     case 2:
     case 3: return phase == 15 ? 0 : 1;
     case 4: return phase % 3 == 0 && phase < 15 ? 4 : 5;
@@ -60,10 +60,12 @@ int32_t CZentrRatePattern::Read(int32_t channelNumber, int32_t handle, float* bu
   }
 }
 
-// 19 raw samples lose positions 0, 6 and 12; 18 lose 0 and 9.
+// 19 raw samples lose positions 0, 6 and 12; 18 lose 0 and 9. Within one
+// read the phase counts on past the cycle, so only the blocks of its first
+// cycle can be short ones; the next read starts from the stored phase again.
 int32_t CZentrRatePattern::ReadPulse(int32_t handle, float* buffer, int32_t blocks, const RawReader& read) const {
   int32_t delivered = 0;
-  for (int32_t b = 0, phase = phase_; b < blocks; ++b, phase = Next(phase)) {
+  for (int32_t b = 0, phase = phase_; b < blocks; ++b, ++phase) {
     const int32_t raw = RawPerBlock(1, phase);
     float samples[19];
     const int32_t got = read(handle, samples, raw);

@@ -227,6 +227,9 @@ int32_t GetEncoderModelType(int32_t encoderHandle) {
 bool OpenDevices(int32_t family) {
   BridgeState& state = Bridge();
   if (family != kBridgeFamilyAutodetect) state.storedFamily = family;
+  // Whatever control an earlier open made is no longer the one channels
+  // connect through, until this open makes its own.
+  state.liveHolder = 0;
   state.wearableMode = false;
   state.openFamily = family;
   if (family == kBridgeFamilyWearable) {

@@ -22,6 +22,7 @@ constexpr LONG kPollingInterval = 10000;
 constexpr LONG kAllNotifications = -1;
 constexpr int32_t kCorvix3InternalCode = 13;
 constexpr int kSyncPolls = 50;
+constexpr int32_t kHolderMismatch = 111;
 constexpr int kReadWaitPolls = 50;
 // An encoder that has not yet sent its serial number is listed again, for
 // at most this many passes 250 ms apart.
@@ -133,11 +134,15 @@ struct ConnectStep {
 
 // Input j of the channel whose number p[0] names.
 int32_t ConnectInput(SlotRecord& slot, BridgeWord* p, int j, ConnectStep& step) {
-  IQZRLive2& control = Control();
   const auto number = static_cast<int32_t>(p[0]);
   const int32_t input = (number - 1) % 10 + j;
   step.retPoint = 1;
   LONG h = slot.channelHandles[static_cast<size_t>(input)];
+  if (Bridge().liveHolder != Bridge().liveHolderCheck) {
+    ShowError(u"gdwLiveQZR is not equal to gs_pQZR");
+    return kHolderMismatch;
+  }
+  IQZRLive2& control = Control();
   bool added = false;
   if (h == -1) {
     Check(control.AddChannel(slot.encoderHandle, input, &h));
@@ -193,7 +198,10 @@ IQZRLive2& Control() {
 
 void ShowError(const char16_t* text) { MessageBox(nullptr, text, u"Error", MB_OK | MB_ICONERROR); }
 
+// A control left from an earlier open is released here, where the holder
+// lets go of it, so that reopening the family does not leak one per open.
 void CreateLiveControl() {
+  static int32_t cellsMade = 0;
   BridgeState& state = Bridge();
   state.sampleDelay.Release();
   state.live.Release();
@@ -203,6 +211,7 @@ void CreateLiveControl() {
   if (hr == E_NOINTERFACE) return;
   Check(hr);
   state.live = created;
+  state.liveHolder = state.liveHolderCheck = ++cellsMade;
   state.live->QueryInterface(IID_IQZRSampleDelayAdj, reinterpret_cast<void**>(&state.sampleDelay));
 }
 
@@ -239,6 +248,7 @@ void Close() {
   const HRESULT hr = state.live->CloseConnections();
   state.sampleDelay.Release();
   state.live.Release();
+  state.liveHolder = state.liveHolderCheck = 0;
   Check(hr);
 }
 

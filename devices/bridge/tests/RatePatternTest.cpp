@@ -234,4 +234,18 @@ TEST(ZentrRatePattern, ReadsDropStretchAndRepeat) {
   EXPECT_EQ(channels.waiting[30], 85);
 }
 
+// One pulse read longer than a cycle: only the blocks at phases 3, 7, 11
+// and 15 of its first cycle take 18 raw samples; every later block takes 19.
+TEST(ZentrRatePattern, ALongPulseReadTakesShortBlocksInItsFirstCycleOnly) {
+  bridge::CZentrRatePattern pattern;
+  ZentrChannels channels;
+  channels.waiting[1] = 700;
+  std::vector<float> out(512);
+  ASSERT_EQ(pattern.Read(1, 1, out.data(), 512, channels.Reader()), 512);
+  ASSERT_EQ(channels.reads.size(), 32u);
+  for (size_t block = 0; block < channels.reads.size(); ++block)
+    EXPECT_EQ(channels.reads[block], block < 16 && block % 4 == 3 ? 18 : 19) << "block " << block;
+  EXPECT_EQ(channels.waiting[1], 700 - 4 * 18 - 28 * 19);
+}
+
 }  // namespace

@@ -140,6 +140,29 @@ TEST_F(WearableBridge, ALostRecorderIsReportedAndRestartedWhenItReturns) {
   EXPECT_GE((*recorders)[0].ClientsServed(), 2);
 }
 
+// A recorder that refuses the streaming connection itself (its code 13) is
+// told apart from any other refusal; the recorder stays selected, so the
+// next assignment tries it again instead of answering that it is assigned.
+TEST_F(WearableBridge, ARefusedStreamingConnectionAnswersWhoRefused) {
+  struct Case {
+    int32_t status;
+    int32_t result;
+  };
+  for (const Case c : {Case{13, 2}, Case{9, 4}}) {
+    SCOPED_TRACE(c.status);
+    recorders.reset();
+    recorders = std::make_unique<orvotest::EmulatedRecorders>(2);
+    ASSERT_TRUE(bridge.table.OpenDevices(kBridgeFamilyWearable));
+    ASSERT_EQ(bridge.table.GetDeviceCount(), 2);
+    (*recorders)[0].SetReply("OpenConnection", {.status = c.status});
+    EXPECT_EQ(bridge.table.AssignDeviceHandle(u"TS000001", 0), 0) << "two recorders: only selected";
+    EXPECT_EQ(bridge.table.AssignDeviceHandle(u"TS000001", 0), c.result);
+    EXPECT_NE(bridge.table.AssignDeviceHandle(u"TS000001", 0), 0) << "still selected: tried again";
+    EXPECT_FALSE((*recorders)[0].Streaming());
+    bridge.table.CloseDevices();
+  }
+}
+
 TEST_F(WearableBridge, TheSettingsFileBindsASlotToItsRecorderOnTheNextOpen) {
   AssignRecorder();
   const auto settings = SettingsFile();
