@@ -141,8 +141,11 @@ BOOL CExportData::OnInitDialog() {
   if (m_nExportMode != kModeChannelData) m_lstChannels.ModifyStyle(0, LVS_SINGLESEL);
   m_lstChannels.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   m_lstChannels.InsertColumn(0, LoadLangString(349), LVCFMT_LEFT, 54);
-  m_lstChannels.InsertColumn(1, LoadLangString(2026), LVCFMT_LEFT, 179);
-  m_lstChannels.InsertColumn(2, LoadLangString(417), LVCFMT_LEFT, 85);
+  // The rate column is wide enough for its title in every language (the
+  // Spanish one needs some 112 pixels); the description column gives up
+  // what it takes, so the three still fill the list's width.
+  m_lstChannels.InsertColumn(1, LoadLangString(2026), LVCFMT_LEFT, 140);
+  m_lstChannels.InsertColumn(2, LoadLangString(417), LVCFMT_LEFT, 124);
   SubclassListForRepaint(m_lstChannels, *this);
   if (!FillChannelList()) {
     EndDialog(IDCANCEL);

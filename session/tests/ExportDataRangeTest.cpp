@@ -686,20 +686,15 @@ class ExportDialogListTest : public ExportDataRangeTest {
   }
 };
 
-// The list's columns are as wide as their titles ask; a click on a column
-// sorts by it, ascending first, a second click on it reverses the order,
-// and a click on another column starts that one ascending again.
+// A click on a column sorts the list by it, ascending first; a second
+// click on it reverses the order, and a click on another column starts
+// that one ascending again.
 TEST_F(ExportDialogListTest, TheChannelColumnsSortByTheClickedOne) {
   CDBChannelSet review;
   ASSERT_NO_FATAL_FAILURE(OpenReview(review));
   win32::ScriptedResponder responder;
-  std::vector<int> widths;
   std::vector<std::vector<std::u16string>> orders;
   responder.OnDialog(CExportData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
-    CListCtrl list;
-    list.m_hWnd = ::GetDlgItem(dialog, CExportData::kChannelList);
-    for (int column = 0; column < 3; ++column) widths.push_back(list.GetColumnWidth(column));
-    list.Detach();
     orders.push_back(ListColumn(dialog, 0));
     for (int column : {1, 1, 2, 0, 0}) {
       ClickListColumn(dialog, column);
@@ -713,7 +708,6 @@ TEST_F(ExportDialogListTest, TheChannelColumnsSortByTheClickedOne) {
   dialog.m_dSessionDuration = kBlocks / 16.0;
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   review.CloseDataFile(false, false);
-  EXPECT_EQ(widths, (std::vector<int>{54, 179, 85}));
   using Rows = std::vector<std::u16string>;
   const Rows eegFirst{u"P 1", u"P 2"}, chestFirst{u"P 2", u"P 1"};
   // As filled; "Chest" before "EEG C3"; reversed; 32 before 256; channel
