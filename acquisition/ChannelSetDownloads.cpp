@@ -12,6 +12,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/SessionValues.h"
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionMessages.h"
 #include "datafiles/TextNumbers.h"
@@ -121,7 +122,7 @@ bool CDBChannelSet::StartDownload(CEncoderDevice& encoder, const CString& source
   if (!encoder.BindApi() || !encoder.Open(sourceFile)) return false;
   connected = 1;
   ActivateAllChannels();
-  blockRate = kDownloadBlockRate;
+  blockRate = g_nProgramBlockRate = kDownloadBlockRate;
   return SetDeliveryRate(kDownloadBlockRate) && Start(false);
 }
 

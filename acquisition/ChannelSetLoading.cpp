@@ -10,6 +10,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
 #include "datafiles/SessionMessages.h"
+#include "datafiles/SessionValues.h"
 #include "datafiles/TextNumbers.h"
 #include "datafiles/UnitDatabase.h"
 #include "db/CADOException.h"
@@ -135,7 +136,7 @@ bool CDBChannelSet::LoadConstants(CADODatabase& channelSet, const CString& path)
 // recording was made with, and the recording must have the set's encoders.
 bool CDBChannelSet::TakeBlockRate() {
   if (mode == acq::kModeLive) {
-    blockRate = acq::kLiveBlockRate;
+    blockRate = g_nProgramBlockRate = acq::kLiveBlockRate;
     return true;
   }
   return ParseRecordingHeader();

@@ -3,6 +3,7 @@
 #include "acquisition/CChannelSet.h"
 #include "acquisition/SessionRecordingLayout.h"
 #include "datafiles/MessageBoxes.h"
+#include "datafiles/SessionValues.h"
 
 #include <algorithm>
 #include <cstring>
@@ -74,7 +75,7 @@ bool CChannelSet::ParseRecordingHeader() {
   // channel has to fit in the file.
   if (rate == 0 || channelRates != valuesPerSecond || uint64_t(valuesPerSecond / rate) * sizeof(float) > dataSize)
     return false;
-  blockRate = rate;
+  blockRate = g_nProgramBlockRate = rate;
   valuesPerBlock = int32_t(valuesPerSecond / rate);
   segmentStart = position = at;
   EndAtLastWholeBlock();

@@ -67,7 +67,8 @@ class Favourites {
 
  private:
   void Make(int i) {
-    MakeNewWorkingCopy(nullptr, true);
+    CopyNewWorkingCopy(nullptr);
+    AddNewFavouriteRow(nullptr, true);
     {
       CADODatabase database;
       database.Open(FavouriteWorkingCopyPath());

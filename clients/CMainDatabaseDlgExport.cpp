@@ -76,8 +76,8 @@ bool SetComputes(const CDBChannelSet& set, int type) {
 INT_PTR RunExportKind(CWnd& browser, const CSelectExportType& type, int mode, bool openDisplay, double duration,
                       CDBChannelSet& set) {
   if (type.m_nExportType == CSelectExportType::kEventAverage) {
+    // It reads the duration of the session the browser made current.
     CExportSEAData averages(openDisplay, type.m_bSettingsChanged, &set, &browser);
-    averages.m_dSessionDuration = duration;
     return averages.DoModal();
   }
   CExportData exportDialog(openDisplay, mode, type.m_bSettingsChanged, &set, &browser);

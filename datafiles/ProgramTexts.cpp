@@ -11,3 +11,4 @@ TCHAR g_chThousandSeparator = 0;
 TCHAR g_chListSeparator = 0;
 int g_nCurrentClientID = 0;
 int g_nCurrentSessionID = 0;
+float g_fCurrentSessionDuration = 0.0f;

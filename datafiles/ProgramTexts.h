@@ -17,3 +17,7 @@ extern TCHAR g_chThousandSeparator;
 extern TCHAR g_chListSeparator;
 extern int g_nCurrentClientID;
 extern int g_nCurrentSessionID;
+// The duration of the current session in seconds: the browser sets it as it
+// makes a session current, a stored session's script load from the
+// working copy "Protocol.dat".
+extern float g_fCurrentSessionDuration;

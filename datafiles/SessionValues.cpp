@@ -35,6 +35,7 @@ int g_nClientAge = 0;
 int32_t g_nTemperatureUnit = 0;
 int16_t g_nForceUnit = 0;
 int16_t g_nCurrentUnit = 0;
+uint32_t g_nProgramBlockRate = 16;
 
 void TakeDeviceConfiguration(const TChannelSetFileInfo& info) {
   g_nNumberOfEncoders = info.NumberOfEncoders;

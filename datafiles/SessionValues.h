@@ -61,6 +61,9 @@ extern int g_nClientAge;                 // whole years, 0 to 200
 extern int32_t g_nTemperatureUnit;       // 0 Centigrade, 1 Fahrenheit
 extern int16_t g_nForceUnit;             // 0 kilograms, 1 pounds
 extern int16_t g_nCurrentUnit;           // 0 amperes, 1 milliamperes
+// Blocks per second of the channel set in use: 16 in a live session, the
+// recording's own rate in a replay. Set as a channel set takes its rate.
+extern uint32_t g_nProgramBlockRate;
 
 struct TChannelSetFileInfo;
 // The session's device configuration taken from a chosen channel set's

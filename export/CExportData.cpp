@@ -23,6 +23,7 @@
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventRecords.h"
 #include "datafiles/SessionEventStore.h"
+#include "dialogs/ListScrollRepaint.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
 #include "win32/HtmlHelp.h"
@@ -93,6 +94,7 @@ BEGIN_MESSAGE_MAP(CExportData, CDialog)
   ON_BN_CLICKED(CExportData::kExportEvents, &CExportData::OnExportEvents)
   ON_BN_CLICKED(CExportData::kUseDefinedAreas, &CExportData::OnUseDefinedAreas)
   ON_MESSAGE(WM_HELP, &CExportData::OnHelpRequest)
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CExportData::CExportData(bool openDisplaySession, int mode, bool scriptCopyReady, CDBChannelSet* channelSet,
@@ -122,10 +124,6 @@ void CExportData::DoDataExchange(CDataExchange* pDX) {
 }
 
 
-uint32_t CExportData::BlockRate() const {
-  return m_pChannelSet && m_pChannelSet->blockRate ? m_pChannelSet->blockRate : 16u;
-}
-
 void CExportData::ShowControl(int id, bool show) {
   if (CWnd* control = GetDlgItem(id)) control->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
@@ -143,8 +141,12 @@ BOOL CExportData::OnInitDialog() {
   if (m_nExportMode != kModeChannelData) m_lstChannels.ModifyStyle(0, LVS_SINGLESEL);
   m_lstChannels.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   m_lstChannels.InsertColumn(0, LoadLangString(349), LVCFMT_LEFT, 54);
+  // The rate column is wide enough for its title in every language (the
+  // Spanish one needs some 112 pixels); the description column gives up
+  // what it takes, so the three still fill the list's width.
   m_lstChannels.InsertColumn(1, LoadLangString(2026), LVCFMT_LEFT, 140);
   m_lstChannels.InsertColumn(2, LoadLangString(417), LVCFMT_LEFT, 124);
+  SubclassListForRepaint(m_lstChannels, *this);
   if (!FillChannelList()) {
     EndDialog(IDCANCEL);
     return TRUE;
@@ -410,6 +412,8 @@ void CExportData::SortChannelList(int column) {
   m_lstChannels.SortItems(&CompareChannelEntries, reinterpret_cast<DWORD_PTR>(&order));
 }
 
+void CExportData::OnVScroll(UINT, UINT, CScrollBar*) { RepaintAtOnce(m_lstChannels); }
+
 void CExportData::OnExportEvents() {
   ShowControl(kPaddingEvents, IsDlgButtonChecked(kExportEvents) == BST_CHECKED);
   CheckDlgButton(kPaddingEvents, BST_UNCHECKED);
@@ -439,7 +443,7 @@ bool CExportData::ParseTimeText(CString text, bool start) {
       if (!IsDigit(rest[i])) return false;
     const double f = StringToDouble(rest);
     // The fraction falls on the nearest block; a tie keeps the earlier one.
-    const double step = 1.0 / double(BlockRate());
+    const double step = 1.0 / double(g_nProgramBlockRate);
     double n = std::trunc(f / step);
     if (std::fabs(f - n * step) > std::fabs(f - (n + 1) * step)) n += 1;
     fraction = n * step;

@@ -100,6 +100,7 @@ class CExportData : public CDialog {
   afx_msg void OnExportEvents();
   afx_msg void OnUseDefinedAreas();
   afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM lParam);
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -114,7 +115,6 @@ class CExportData : public CDialog {
   void SortChannelList(int column);
   void ShowControl(int id, bool show);
   void ClearSessionLists() const;
-  uint32_t BlockRate() const;
 
   // The export run and the channel text export.
   bool RunExport();

@@ -22,6 +22,7 @@
 #include "export/CExportData.h"
 #include "export/ExportReplay.h"
 #include "export/IExportSessionSource.h"
+#include "scripts/CProtocol.h"
 #include "mfc/CDataExchange.h"
 #include "win32/Ctl.h"
 #include "win32/DialogTemplate.h"
@@ -176,7 +177,7 @@ CString CExportSEAData::DataLine(const float* values, uint32_t n, uint32_t first
 
 CString CExportSEAData::HeaderText(const CString& description) const {
   CString duration;
-  duration.Format(_T(": %.3f\n"), m_dSessionDuration);
+  duration.Format(_T(": %.3f\n"), double(g_fCurrentSessionDuration));
   return LoadLangString(808) + _T("\n\n") + QuoteCsvField(ClientDisplayName()) + _T("\t") +
          QuoteCsvField(LoadLangString(187) + _T(": ") + Program().m_strCurrentChannelSetFile) + _T("\n") +
          SessionHeaderText(g_nCurrentClientID, g_nCurrentSessionID) + _T("\n") + LoadLangString(2022) + duration +
@@ -206,7 +207,8 @@ void CExportSEAData::WriteOutput(CChannel& channel) {
   if (!line.IsEmpty()) WriteExportText(line);
 }
 
-bool CExportSEAData::ReplaySession(CChannel& channel, CADODatabase& settings, CProgressDialog& progress) {
+bool CExportSEAData::ReplaySession(CChannel& channel, CADODatabase& settings, CProgressDialog& progress,
+                                   const CProtocol& script) {
   ExportReplay replay(*m_pChannelSet, settings, this);
   CDBChannelSet& set = *m_pChannelSet;
   replay.more = [&set] { return set.position < set.dataSize; };
@@ -217,7 +219,7 @@ bool CExportSEAData::ReplaySession(CChannel& channel, CADODatabase& settings, CP
     return true;
   };
   if (!replay.ApplySeed(_T("ActivityNumber = 1"))) return false;
-  return m_bOpenDisplaySession ? replay.OpenDisplay() : replay.Script();
+  return m_bOpenDisplaySession ? replay.OpenDisplay() : replay.Script(script);
 }
 
 bool CExportSEAData::ExportSession() {
@@ -227,6 +229,10 @@ bool CExportSEAData::ExportSession() {
     ShowAppMessage(m_hWnd, LoadLangString(189) + settingsPath, MB_OK | MB_ICONWARNING);
     return false;
   }
+  // A script that cannot be loaded leaves no file behind; loaded, it gives
+  // the session's duration.
+  CProtocol script(static_cast<TStatisticItemLists*>(nullptr));
+  if (!m_bOpenDisplaySession && !ExportReplay::LoadScript(script, this)) return false;
   // A channel the set no longer holds (its file changed since the list was
   // filled) has nothing to export.
   const int number = ChosenChannel();
@@ -241,13 +247,13 @@ bool CExportSEAData::ExportSession() {
   WriteExportByteOrderMark();
   g_bExportHeader = IsDlgButtonChecked(kExportHeader) == BST_CHECKED;
   if (g_bExportHeader) WriteExportText(HeaderText(m_lstChannels.GetItemText(m_lstChannels.GetNextItem(-1, LVNI_SELECTED), 1)));
-  const int range = int(float(m_pChannelSet->blockRate) * float(m_dSessionDuration));
+  const int range = int(float(m_pChannelSet->blockRate) * g_fCurrentSessionDuration);
   CProgressDialog progress(range, LoadLangString(785), nullptr);
   progress.Create();
   m_pChannelSet->pendingSettingsTime = 0.0;
   m_nFirstValue = IsDlgButtonChecked(kExportTime) == BST_CHECKED ? 0 : 1;
   m_chSeparator = g_chListSeparator ? g_chListSeparator : _T(',');
-  const bool replayed = ReplaySession(*channel, settings, progress);
+  const bool replayed = ReplaySession(*channel, settings, progress, script);
   settings.Close();
   if (progress.m_hWnd) progress.DestroyWindow();
   if (!replayed) return false;
@@ -277,7 +283,7 @@ CExportSEAData::Outcome CExportSEAData::ExportStoredSession(int i, const CString
   m_strOutputPath = basePath + _T(" ") + FileNamePart(m_pSessionSource->ExportSessionDateText(i)) + _T(".txt");
   g_nCurrentSessionID = m_pSessionSource->ExportSessionNumber(i);
   float seconds = 0.0f;
-  if (ParseTimeHMS(m_pSessionSource->ExportSessionDurationText(i), seconds)) m_dSessionDuration = seconds;
+  if (ParseTimeHMS(m_pSessionSource->ExportSessionDurationText(i), seconds)) g_fCurrentSessionDuration = seconds;
   const CString folder = CurrentSessionFolder();
   if (!m_bOpenDisplaySession) {
     if (i == 0 && m_bSetupChanged) {

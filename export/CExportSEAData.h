@@ -18,6 +18,7 @@ class CADODatabase;
 class CChannel;
 class CDBChannelSet;
 class CProgressDialog;
+class CProtocol;
 class IExportSessionSource;
 
 class CExportSEAData : public CDialog {
@@ -41,8 +42,6 @@ class CExportSEAData : public CDialog {
   bool FillChannelList();
   void SetControlTexts();
 
-  // Set by the caller before DoModal: the duration of the first session.
-  double m_dSessionDuration = 0.0;
   CString m_strOutputPath;
 
  protected:
@@ -60,7 +59,7 @@ class CExportSEAData : public CDialog {
   bool ExportSessions(const CString& chosenPath);
   Outcome ExportStoredSession(int i, const CString& basePath);
   Outcome ConnectStoredSession(const CString& folder);
-  bool ReplaySession(CChannel& channel, CADODatabase& settings, CProgressDialog& progress);
+  bool ReplaySession(CChannel& channel, CADODatabase& settings, CProgressDialog& progress, const CProtocol& script);
   void WriteOutput(CChannel& channel);
   int ChosenChannel() const;
 

@@ -21,6 +21,7 @@
 #include "db/ScriptRecords.h"
 #include "export/CExportData.h"
 #include "export/ExportReplay.h"
+#include "scripts/CProtocol.h"
 #include "export/ExportResampler.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventRecords.h"
@@ -369,7 +370,10 @@ class CExportData::ChannelTextRun {
     replay.more = [this] { return Replaying(); };
     replay.block = [this, &progress] { return Block(progress); };
     replay.activityStarts = [this] { resampler->ForgetHeldValues(); };
-    if (!d.m_bOpenDisplaySession) return replay.Script();
+    if (!d.m_bOpenDisplaySession) {
+      CProtocol script(static_cast<TStatisticItemLists*>(nullptr));
+      return ExportReplay::LoadScript(script, &d) && replay.Script(script);
+    }
     return replay.ApplySeed(_T("ActivityNumber = 1")) && replay.OpenDisplay();
   }
 

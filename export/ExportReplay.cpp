@@ -60,15 +60,16 @@ bool ExportReplay::Step(double until) {
   return true;
 }
 
+bool ExportReplay::LoadScript(CProtocol& script, CWnd* owner) {
+  script.LoadScript(owner, true);
+  if (script.IsLoaded()) return true;
+  ShowErrorMessageId(owner ? owner->m_hWnd : nullptr, 723);
+  return false;
+}
+
 // The step boundaries are the running sum of the durations of the steps
 // that read data, from 0 s: the recording holds nothing of the others.
-bool ExportReplay::Script() {
-  CProtocol script(static_cast<TStatisticItemLists*>(nullptr));
-  script.LoadScript(owner_, true);
-  if (!script.IsLoaded()) {
-    ShowErrorMessageId(owner_ ? owner_->m_hWnd : nullptr, 723);
-    return false;
-  }
+bool ExportReplay::Script(const CProtocol& script) {
   double offset = 0.0;
   for (int a = 0; a < script.ActivityCount(); ++a) {
     ScriptActivityInfo activity;

@@ -12,6 +12,7 @@
 
 class CADODatabase;
 class CDBChannelSet;
+class CProtocol;
 class CWnd;
 
 class ExportReplay {
@@ -34,10 +35,12 @@ class ExportReplay {
   bool ApplyActivitySeed(int activity);
   // The whole recording, processing reset first.
   bool OpenDisplay();
-  // The working copy "Protocol.dat" walked activity by activity; false
-  // after the message when the script cannot be loaded, or when a seed
+  // The current script with its working copy "Protocol.dat", read for a
+  // stored session; false after the message when it cannot be loaded.
+  static bool LoadScript(CProtocol& script, CWnd* owner);
+  // The loaded script walked activity by activity; false when a seed
   // cannot be read.
-  bool Script();
+  bool Script(const CProtocol& script);
 
  private:
   bool Step(double until);

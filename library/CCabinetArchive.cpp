@@ -60,7 +60,9 @@ bool CCabinetArchive::Fail(int32_t code) {
   return false;
 }
 
-// Every file (not folder) of the archive folder, with their whole size.
+// Every file (not folder) of the archive folder, with their whole size: a
+// sum of the sizes' low 32 bits would let a file of 4 GiB or more pass the
+// space checks as a small one.
 bool CCabinetArchive::CollectFiles() {
   m_files.clear();
   m_totalSize = 0;
@@ -100,10 +102,14 @@ bool CCabinetArchive::Compress(HWND progressWindow) {
   cabinet::CabinetWriter writer;
   for (const CString& name : m_files) writer.AddFile(NativeCabinetPath(m_strFolder + name), win32::ToUtf8(name.GetString()));
   const uint64_t total = m_totalSize;
-  const bool written = writer.Write(NativeCabinetPath(m_strFolder + m_strArchiveName), [progressWindow, total](uint64_t packed) {
-    SendCabinetProgress(progressWindow, CabinetPercent(packed, total), kCabinetPacked);
-  });
-  SendCabinetProgress(progressWindow, 0, kCabinetFolderStage);
+  // The box turns to the folder stage once the files are packed, while the
+  // cabinet is still being completed.
+  const bool written = writer.Write(
+      NativeCabinetPath(m_strFolder + m_strArchiveName),
+      [progressWindow, total](uint64_t packed) {
+        SendCabinetProgress(progressWindow, CabinetPercent(packed, total), kCabinetPacked);
+      },
+      [progressWindow] { SendCabinetProgress(progressWindow, 0, kCabinetFolderStage); });
   if (!written) return Fail(static_cast<int32_t>(writer.Error()));
   return true;
 }

@@ -14,6 +14,7 @@ constexpr int kNoErrorText = 890;
 constexpr int kFirstReadErrorText = 901;  // codes 1 to 11 have texts 902 to 912
 constexpr int kNoSpaceText = 913;
 constexpr int kNoDestinationText = 914;
+constexpr uint64_t kAmpleExtractSpace = uint64_t{1} << 32;
 
 bool CanRead(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -40,7 +41,10 @@ bool CCabinetExtractor::Fail(int32_t code) {
   return false;
 }
 
-// A cabinet of session files unpacks to about four times its size.
+// A cabinet of session files unpacks to about four times its size. From
+// 4 GiB free on, the check lets every cabinet through. The cabinet's whole
+// size counts: its low 32 bits alone would let a larger file pass as a
+// small one.
 bool CCabinetExtractor::CheckExtractSpace() {
   const CString cabinetPath = m_strCabinetFolder + m_strCabinetName;
   WIN32_FILE_ATTRIBUTE_DATA information;
@@ -49,7 +53,7 @@ bool CCabinetExtractor::CheckExtractSpace() {
     return Fail(kCabinetMissing);
   const uint64_t size = uint64_t{information.nFileSizeHigh} << 32 | information.nFileSizeLow;
   uint64_t free = 0;
-  if (m_freeSpace(m_strDestination, &free) && free / 4 < size) return Fail(kNoSpace);
+  if (m_freeSpace(m_strDestination, &free) && free < kAmpleExtractSpace && free / 4 < size) return Fail(kNoSpace);
   return true;
 }
 

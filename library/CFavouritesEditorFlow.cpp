@@ -68,7 +68,10 @@ void CFavouritesEditor::OnListDoubleClick(NMHDR*, LRESULT* result) {
   *result = 0;
 }
 
+// Without a working copy there is nothing to add to: the user is told so
+// before being asked for the new favourite's kind.
 void CFavouritesEditor::OnAddFavourite() {
+  if (!CopyNewWorkingCopy(m_hWnd)) return;
   ShowWindow(SW_HIDE);
   CFavouriteEditorWelcome welcome(this);
   if (welcome.DoModal() != IDOK) {
@@ -77,7 +80,7 @@ void CFavouritesEditor::OnAddFavourite() {
   }
   m_bAdding = true;
   m_bOpenDisplay = welcome.m_nChoice == CFavouriteEditorWelcome::kOpenDisplay;
-  if (!MakeNewWorkingCopy(m_hWnd, m_bOpenDisplay)) {
+  if (!AddNewFavouriteRow(m_hWnd, m_bOpenDisplay)) {
     ShowWindow(SW_SHOW);
     return;
   }

@@ -56,8 +56,9 @@ bool EnsureFavouritesFolder() {
   return ::CreateDirectory(FavouritesFolder(), nullptr) != FALSE;
 }
 
-bool MakeNewWorkingCopy(HWND owner, bool openDisplay) {
-  if (!CopyOverWorkingCopy(owner, g_strAppFolder + _T("\\Presets.emp"))) return false;
+bool CopyNewWorkingCopy(HWND owner) { return CopyOverWorkingCopy(owner, g_strAppFolder + _T("\\Presets.emp")); }
+
+bool AddNewFavouriteRow(HWND owner, bool openDisplay) {
   // The installation's empty favourite is opened as it is: the data-file
   // check would take a favourite without its information row for one of an
   // earlier version.

@@ -22,10 +22,13 @@ CString FavouriteFilePath(const CString& fileName);
 // cannot be made.
 bool EnsureFavouritesFolder();
 
-// A new favourite: "Presets.emp" copied over the working copy, with one
-// [PresetInfo] row of the kind (open display or script). False after a
-// warning (262, 189) or the outdated-file report.
-bool MakeNewWorkingCopy(HWND owner, bool openDisplay);
+// A new favourite starts as "Presets.emp" copied over the working copy,
+// before the user is asked anything. False after warning 262.
+bool CopyNewWorkingCopy(HWND owner);
+// The new working copy's one [PresetInfo] row, of the kind chosen (open
+// display or script). False after a warning (189) or the outdated-file
+// report.
+bool AddNewFavouriteRow(HWND owner, bool openDisplay);
 
 // An edited favourite: the saved file copied over the working copy; its kind
 // is read from the copy's information. False after a warning (262, 189).

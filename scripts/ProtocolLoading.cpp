@@ -7,6 +7,7 @@
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "datafiles/ProgramTexts.h"
 #include "datafiles/TextNumbers.h"
 #include "datafiles/WorkingProtocolFile.h"
 #include "db/ProgramObjects.h"
@@ -177,6 +178,9 @@ bool ProtocolLoader::ReadHeader() {
   p_.testActivity_ = protocol.TestActivity != 0;
   expectedActivities_ = protocol.NumberOfActivities + (protocol.TestActivity ? 1 : 0);
   if (!(p_.SessionMode() != kScriptLive && !forStored_)) SessionLength = info.Duration;
+  // What a stored session's replay and its exports go by is the length its
+  // run recorded.
+  if (forStored_) g_fCurrentSessionDuration = float(info.Duration);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <string>
@@ -68,6 +69,7 @@ class ProgressRecorder {
     auto* handler = new testwindow::Handler([this](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
       if (message != WM_PROGRESS_UPDATE) return std::nullopt;
       seen.push_back({wParam, lParam});
+      if (onProgress) onProgress(seen.back());
       return 0;
     });
     hwnd = CreateWindowEx(0, className, u"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, handler);
@@ -78,6 +80,8 @@ class ProgressRecorder {
 
   HWND hwnd = nullptr;
   std::vector<Progress> seen;
+  // Called as each message arrives, while the sender waits for it.
+  std::function<void(const Progress&)> onProgress;
 };
 
 // Free space as the test says, per folder: the temporary folder and the rest.
@@ -145,9 +149,15 @@ TEST_F(CabinetArchiveTest, AFolderRoundTripsWithProgressInOrder) {
 
   ProgressRecorder recorder;
   const std::vector<Progress>& packing = recorder.seen;
+  // The folder stage is shown while the cabinet is still being completed.
+  bool cabinetAtFolderStage = true;
+  recorder.onProgress = [&](const Progress& p) {
+    if (p.kind == kCabinetFolderStage) cabinetAtFolderStage = fs::exists(folder / "Sess0003.cab");
+  };
   CCabinetArchive archive(Windows(folder) + _T("\\*.*"));
   ASSERT_TRUE(archive.Compress(recorder.hwnd)) << archive.GetErrorCode();
   ASSERT_TRUE(fs::exists(folder / "Sess0003.cab"));
+  EXPECT_FALSE(cabinetAtFolderStage) << "the folder stage came after the cabinet was complete";
   ASSERT_GE(packing.size(), 3u);
   EXPECT_EQ(packing.front(), (Progress{0, 1}));
   EXPECT_EQ(packing.back(), (Progress{0, 2}));
@@ -218,24 +228,33 @@ TEST_F(CabinetArchiveTest, SpaceChecksUseWholeSizes) {
   EXPECT_EQ(huge.GetErrorCode(), CCabinetArchive::kNoTemporarySpace);
   fs::remove(folder / "Huge.dat");
 
-  // Unpacking asks for four times the cabinet, whatever the free space.
+  // Unpacking asks for four times the cabinet (its whole size) while less
+  // than 4 GiB are free; from 4 GiB on any cabinet may go on.
   const fs::path cabinet = folder / "Big.cab";
-  {
-    std::ofstream file(cabinet, std::ios::binary);
-  }
-  fs::resize_file(cabinet, 100 * kMiB);
   struct Unpack {
+    uint64_t cabinetSize;
     uint64_t free;
     int32_t error;
-  } unpacks[] = {{399 * kMiB, CCabinetExtractor::kNoSpace}, {400 * kMiB, 2}, {8ull << 30, 2}};
+  } unpacks[] = {{100 * kMiB, 399 * kMiB, CCabinetExtractor::kNoSpace},
+                 {100 * kMiB, 400 * kMiB, 2},
+                 {100 * kMiB, 8ull << 30, 2},
+                 {1536 * kMiB, (4ull << 30) - 1, CCabinetExtractor::kNoSpace},
+                 {1536 * kMiB, 4ull << 30, 2},
+                 {1536 * kMiB, 5ull << 30, 2},
+                 {(4ull << 30) + 100 * kMiB, 1ull << 30, CCabinetExtractor::kNoSpace}};
   for (const Unpack& u : unpacks) {
+    {
+      std::ofstream file(cabinet, std::ios::binary | std::ios::trunc);
+    }
+    fs::resize_file(cabinet, u.cabinetSize);
     CCabinetExtractor extractor(Windows(cabinet), Windows(folder));
     extractor.SetFreeSpaceReader([&](const CString&, uint64_t* free) {
       *free = u.free;
       return true;
     });
     EXPECT_FALSE(extractor.Extract(nullptr));
-    EXPECT_EQ(extractor.GetErrorCode(), u.error) << u.free << ": 2 is the next check's 'not a cabinet'";
+    EXPECT_EQ(extractor.GetErrorCode(), u.error)
+        << u.cabinetSize << " in " << u.free << " free: 2 is the next check's 'not a cabinet'";
   }
   CCabinetExtractor missing(Windows(folder / "None.cab"), Windows(folder));
   EXPECT_FALSE(missing.Extract(nullptr));

@@ -340,6 +340,37 @@ TEST_F(FavouriteEditFlowTest, EditedFavouriteIsUpdatedInPlace) {
   EXPECT_EQ(std::count(ran.begin(), ran.end(), kWelcome), 0);
 }
 
+// The new favourite's working copy is made before anything is asked: when
+// it cannot be, the user is told at once, the editor stays as it was and
+// the kind of the favourite is never asked for.
+TEST_F(FavouriteEditFlowTest, AWorkingCopyThatCannotBeMadeStopsTheAddBeforeTheWelcome) {
+  fs::remove(sessiontest::DataRoot() / "PresetTemp.fvr");
+  fs::create_directories(sessiontest::DataRoot() / "PresetTemp.fvr" / "held");
+  HWND shown = nullptr;
+  bool shownAtTheMessage = false;
+  moreRules = [&](win32::ScriptedResponder& responder) {
+    responder.OnDialog(CFavouriteEditorWelcome::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      ran.push_back(kWelcome);
+      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    });
+    responder.OnMessageBox(Text(262), [&]() -> INT_PTR {
+      shownAtTheMessage = ::IsWindowVisible(shown) != FALSE;
+      return IDOK;
+    });
+  };
+  Editor editor(nullptr, &RunSaveFavouriteDialog);
+  Run(editor, Editor::IDD, [&](HWND hwnd) {
+    shown = hwnd;
+    Click(hwnd, Editor::kAdd);
+    EXPECT_TRUE(::IsWindowVisible(hwnd));
+  });
+  EXPECT_TRUE(ran.empty()) << "no welcome dialog";
+  EXPECT_EQ(boxes, std::vector<std::u16string>{Text(262)});
+  EXPECT_TRUE(shownAtTheMessage) << "the editor is not hidden for a copy that failed";
+  EXPECT_TRUE(fs::is_empty(Presets()));
+}
+
 TEST_F(FavouriteEditFlowTest, EditNeedsExactlyOneRow) {
   SaveFavourite({"a.fvr", _T("A")});
   SaveFavourite({"b.fvr", _T("B")});

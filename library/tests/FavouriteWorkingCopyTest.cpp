@@ -49,6 +49,11 @@ class FavouriteWorkingCopyTest : public ::testing::Test {
     return block;
   }
 
+  // A new favourite's working copy, as the editor makes it.
+  static bool NewWorkingCopy(bool openDisplay) {
+    return CopyNewWorkingCopy(nullptr) && AddNewFavouriteRow(nullptr, openDisplay);
+  }
+
   static TFavouriteSave SaveAs(const TCHAR* fileName, const CString& description, const CString& category) {
     return {fileName, description, category, COleDateTime(2026, 3, 14, 9, 30, 0)};
   }
@@ -58,7 +63,7 @@ class FavouriteWorkingCopyTest : public ::testing::Test {
 
 TEST_F(FavouriteWorkingCopyTest, NewCopyHoldsOneRowOfTheKindAndLeavesPresetsAlone) {
   for (const bool openDisplay : {true, false}) {
-    ASSERT_TRUE(MakeNewWorkingCopy(nullptr, openDisplay));
+    ASSERT_TRUE(NewWorkingCopy(openDisplay));
     const auto rows = Rows(Working());
     ASSERT_EQ(rows.size(), 1u) << "the copy is made anew every time";
     EXPECT_EQ(rows[0].first, openDisplay ? 1 : 0);
@@ -70,7 +75,7 @@ TEST_F(FavouriteWorkingCopyTest, NewCopyHoldsOneRowOfTheKindAndLeavesPresetsAlon
 TEST_F(FavouriteWorkingCopyTest, SavedFavouriteEndsWithItsTrailerAndLongTextsStayWhole) {
   const CString longText(_T('d'), 255);
   const CString longCategory(_T('c'), 255);
-  ASSERT_TRUE(MakeNewWorkingCopy(nullptr, false));
+  ASSERT_TRUE(NewWorkingCopy(false));
   {
     // The save dialog's suite name, kept by the save (the template's column,
     // like the dialog, takes 50 characters).
@@ -93,7 +98,7 @@ TEST_F(FavouriteWorkingCopyTest, SavedFavouriteEndsWithItsTrailerAndLongTextsSta
 }
 
 TEST_F(FavouriteWorkingCopyTest, EditedFavouriteIsReplacedWithOneNewTrailerLast) {
-  ASSERT_TRUE(MakeNewWorkingCopy(nullptr, true));
+  ASSERT_TRUE(NewWorkingCopy(true));
   ASSERT_TRUE(SaveWorkingCopy(nullptr, SaveAs(_T("Focus.fvr"), _T("First"), _T("Sleep"))));
   bool openDisplay = false;
   ASSERT_TRUE(MakeEditingCopy(nullptr, _T("Focus.fvr"), openDisplay));
@@ -115,10 +120,10 @@ TEST_F(FavouriteWorkingCopyTest, EditedFavouriteIsReplacedWithOneNewTrailerLast)
 }
 
 TEST_F(FavouriteWorkingCopyTest, SaveThatCannotFinishLeavesTheFormerFavouriteWhole) {
-  ASSERT_TRUE(MakeNewWorkingCopy(nullptr, true));
+  ASSERT_TRUE(NewWorkingCopy(true));
   ASSERT_TRUE(SaveWorkingCopy(nullptr, SaveAs(_T("Focus.fvr"), _T("Kept"), _T("Sleep"))));
   const std::string former = sessiontest::ReadFile(Saved("Focus.fvr"));
-  ASSERT_TRUE(MakeNewWorkingCopy(nullptr, false));
+  ASSERT_TRUE(NewWorkingCopy(false));
   // The place of the temporary file is taken: the save stops before the rename.
   fs::create_directories(sessiontest::DataRoot() / "Presets" / "Focus.fvr.saving" / "held");
   responder.OnMessageBox(u"", IDOK);

@@ -27,7 +27,7 @@ struct FavouriteSpec {
 inline fs::path Presets() { return sessiontest::DataRoot() / "Presets"; }
 
 inline void SaveFavourite(const FavouriteSpec& spec) {
-  ASSERT_TRUE(MakeNewWorkingCopy(nullptr, spec.openDisplay));
+  ASSERT_TRUE(CopyNewWorkingCopy(nullptr) && AddNewFavouriteRow(nullptr, spec.openDisplay));
   {
     CADODatabase database;
     ASSERT_TRUE(database.Open(FavouriteWorkingCopyPath()));

@@ -58,11 +58,15 @@ class CabinetWriter {
   // Called after each data block with the uncompressed bytes packed so far.
   using Progress = std::function<void(uint64_t packed)>;
 
+  // Called once the packing of the files has ended, whether every file
+  // went in or one stopped it, before the cabinet is completed.
+  using PackingEnd = std::function<void()>;
+
   void AddFile(std::string sourcePath, std::string storedName);
   // Writes the cabinet under a temporary name beside it and renames it over
   // cabinetPath once complete, so a failure leaves no partial cabinet (and
   // an older cabinet of that name untouched).
-  bool Write(const std::string& cabinetPath, const Progress& progress);
+  bool Write(const std::string& cabinetPath, const Progress& progress, const PackingEnd& packingEnd = {});
   WriteError Error() const { return error_; }
 
  private:

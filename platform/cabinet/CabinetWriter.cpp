@@ -53,6 +53,26 @@ class DataBlockCounter {
   uint64_t packed_ = 0;
 };
 
+// Gives the caller's packing-end notice once, on whichever road Write
+// leaves by: a file that cannot be added ends the packing as well.
+class PackingEndNotice {
+ public:
+  explicit PackingEndNotice(const CabinetWriter::PackingEnd& notice) : notice_(notice) {}
+  ~PackingEndNotice() { Give(); }
+  PackingEndNotice(const PackingEndNotice&) = delete;
+  PackingEndNotice& operator=(const PackingEndNotice&) = delete;
+
+  void Give() {
+    if (given_ || !notice_) return;
+    given_ = true;
+    notice_();
+  }
+
+ private:
+  const CabinetWriter::PackingEnd& notice_;
+  bool given_ = false;
+};
+
 bool HasNonAscii(const std::string& text) {
   for (const unsigned char c : text)
     if (c >= 0x80) return true;
@@ -97,8 +117,9 @@ void CabinetWriter::AddFile(std::string sourcePath, std::string storedName) {
   sources_.push_back({std::move(sourcePath), std::move(storedName)});
 }
 
-bool CabinetWriter::Write(const std::string& cabinetPath, const Progress& progress) {
+bool CabinetWriter::Write(const std::string& cabinetPath, const Progress& progress, const PackingEnd& packingEnd) {
   error_ = WriteError::none;
+  PackingEndNotice packed(packingEnd);
   GRef<GCabFolder> folder(gcab_folder_new(GCAB_COMPRESSION_MSZIP));
   for (const Source& source : sources_) {
     struct stat info;
@@ -134,6 +155,8 @@ bool CabinetWriter::Write(const std::string& cabinetPath, const Progress& progre
   GError* rawError = nullptr;
   const bool written = gcab_cabinet_write(cabinet.get(), output.get(), fileStarts, nullptr, &counter, nullptr, &rawError);
   const GErrorPtr error(rawError);
+  // Every block is packed; closing and renaming complete the cabinet.
+  packed.Give();
   const bool outputFailed = OutputTapFailed(output.get());
   const bool closed = g_output_stream_close(output.get(), nullptr, nullptr);
   if (!written || !closed) {

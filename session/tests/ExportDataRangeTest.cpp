@@ -16,6 +16,7 @@
 
 #include "RecordedSession.h"
 #include "ScopedEnvironment.h"
+#include "ScrollRepaint.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
 #include "SharedData.h"
@@ -38,6 +39,7 @@
 #include "export/CExportData.h"
 #include "export/CExportSEAData.h"
 #include "datafiles/SessionFolders.h"
+#include "datafiles/SessionValues.h"
 #include "acquisition/ComputationLibrary.h"
 #include "acquisition/CVirtChannel.h"
 #include "datafiles/ClientSessionTexts.h"
@@ -116,6 +118,15 @@ class ExportDataRangeTest : public ::testing::Test {
     chest = edf.Physical(kChest);
     eegSourceRate = edf.SampleRate(kEeg);
     chestSourceRate = edf.SampleRate(kChest);
+  }
+  // Signals of the session where what they hold does not matter: an EEG
+  // and a chest channel, both simple waves.
+  void LoadSineWaves() {
+    for (int n = 0; n < 400; ++n) {
+      eeg.push_back(20.0 * std::sin(n * 0.37));
+      chest.push_back(3.0 * std::sin(n * 0.05));
+    }
+    eegSourceRate = chestSourceRate = 100;
   }
   void TearDown() override {
     FakeBridge::Instance().SetSource(nullptr);
@@ -604,6 +615,198 @@ TEST_F(ExportInVoltsTest, TheFileKeepsEveryDigitUnderTheTimeFormAndTheNameTheUse
   EXPECT_EQ(m, kBlocks * 2) << "to the end of the session";
 }
 
+// The dialog's channel list over a session of the EEG and the chest
+// channel.
+class ExportDialogListTest : public ExportDataRangeTest {
+ protected:
+  void LoadSignals() override { LoadSineWaves(); }
+
+  // The channel set's virtual channels and the session's reaction-time
+  // settings replaced by the rows given (number, algorithm, description).
+  struct VirtualRow {
+    int number, algorithm;
+    const char16_t* description;
+  };
+  void SetVirtualRows(const std::vector<VirtualRow>& channels, const std::vector<VirtualRow>& settings) const {
+    const CString set = SuitePath(sessiontest::DataRoot() / "Channels" / "Sleep.chs");
+    const CString sessionSettings = SuitePath(session / "Settings.dat");
+    {
+      CADODatabase database;
+      ASSERT_TRUE(database.Open(set));
+      database.Execute(_T("DELETE FROM VirtualChannels"));
+    }
+    {
+      CADODatabase database;
+      ASSERT_TRUE(database.Open(sessionSettings));
+      database.Execute(_T("DELETE FROM VCSettings"));
+    }
+    for (const VirtualRow& v : channels)
+      fixture::AddRow<CRecVirtChan>(set, [&](CRecVirtChan& r) {
+        r.VChannelNumber = short(v.number);
+        r.AlgorithmID = v.algorithm;
+        r.OutputType = 0;
+        r.Description = v.description;
+      });
+    for (const VirtualRow& v : settings)
+      fixture::AddRow<CRecVCSettings>(sessionSettings, [&](CRecVCSettings& r) {
+        r.VChannelNumber = short(v.number);
+        r.AlgorithmID = v.algorithm;
+      });
+    TChannelSetFileInfo info;
+    info.Description = u"Sleep";
+    info.NumberOfEncoders = 1;
+    info.SetID = 7;
+    ASSERT_TRUE(WriteChannelSetTrailer(info, set, true));
+    ASSERT_TRUE(WriteSessionFileTrailer(sessionSettings, false, true));
+  }
+
+  static std::vector<std::u16string> ListColumn(HWND dialog, int column) {
+    CListCtrl list;
+    list.m_hWnd = ::GetDlgItem(dialog, CExportData::kChannelList);
+    std::vector<std::u16string> texts;
+    for (int row = 0; row < list.GetItemCount(); ++row) texts.emplace_back(list.GetItemText(row, column).GetString());
+    list.Detach();
+    return texts;
+  }
+
+  static void ClickListColumn(HWND dialog, int column) {
+    NMLISTVIEW click{};
+    click.hdr.hwndFrom = ::GetDlgItem(dialog, CExportData::kChannelList);
+    click.hdr.idFrom = CExportData::kChannelList;
+    click.hdr.code = LVN_COLUMNCLICK;
+    click.iSubItem = column;
+    ::SendMessage(dialog, WM_NOTIFY, CExportData::kChannelList, reinterpret_cast<LPARAM>(&click));
+  }
+
+  static std::vector<std::u16string> ShownBoxes(const win32::ScriptedResponder& responder) {
+    std::vector<std::u16string> shown;
+    for (const win32::ModalRequest& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) shown.push_back(request.text);
+    return shown;
+  }
+};
+
+// A click on a column sorts the list by it, ascending first; a second
+// click on it reverses the order, and a click on another column starts
+// that one ascending again.
+TEST_F(ExportDialogListTest, TheChannelColumnsSortByTheClickedOne) {
+  CDBChannelSet review;
+  ASSERT_NO_FATAL_FAILURE(OpenReview(review));
+  win32::ScriptedResponder responder;
+  std::vector<std::vector<std::u16string>> orders;
+  responder.OnDialog(CExportData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    orders.push_back(ListColumn(dialog, 0));
+    for (int column : {1, 1, 2, 0, 0}) {
+      ClickListColumn(dialog, column);
+      orders.push_back(ListColumn(dialog, 0));
+    }
+    EXPECT_EQ(ListColumn(dialog, 2), (std::vector<std::u16string>{u"32", u"256"})) << "the rates move with their rows";
+    ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  CExportData dialog(true, CExportData::kModeChannelData, true, &review, nullptr);
+  dialog.m_dSessionDuration = kBlocks / 16.0;
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  review.CloseDataFile(false, false);
+  using Rows = std::vector<std::u16string>;
+  const Rows eegFirst{u"P 1", u"P 2"}, chestFirst{u"P 2", u"P 1"};
+  // As filled; "Chest" before "EEG C3"; reversed; 32 before 256; channel
+  // 1 first; reversed.
+  EXPECT_EQ(orders, (std::vector<Rows>{eegFirst, chestFirst, eegFirst, chestFirst, eegFirst, chestFirst}));
+}
+
+// Stale rows never stay: the list is drawn anew at once as it scrolls.
+TEST_F(ExportDialogListTest, TheChannelListIsRedrawnAtOnceAsItScrolls) {
+  CDBChannelSet review;
+  ASSERT_NO_FATAL_FAILURE(OpenReview(review));
+  win32::ScriptedResponder responder;
+  bool checked = false;
+  responder.OnDialog(CExportData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    HWND list = ::GetDlgItem(dialog, CExportData::kChannelList);
+    RECT rows{};
+    ::GetClientRect(list, &rows);
+    EXPECT_TRUE(testsupport::ScrollRepaintsAtOnce(list, list, POINT{rows.right / 2, rows.bottom - 4}));
+    checked = true;
+    ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  CExportData dialog(true, CExportData::kModeChannelData, true, &review, nullptr);
+  dialog.m_dSessionDuration = kBlocks / 16.0;
+  dialog.DoModal();
+  review.CloseDataFile(false, false);
+  EXPECT_TRUE(checked);
+}
+
+// Interval data offers the virtual channels of the interval computations,
+// reaction times those of algorithm 72 that the session's own settings
+// hold (a setting without its channel row shows no description); each
+// lists one row to choose and no rates. With nothing of the kind the
+// dialog says so and ends before it is shown.
+TEST_F(ExportDialogListTest, IntervalAndReactionTimeListsOfferTheirChannelsOrSayThereAreNone) {
+  const std::vector<VirtualRow> mixed = {{101, 36, u"Below"}, {102, 37, u"Low"},  {103, 39, u"High"},
+                                         {104, 40, u"Above"}, {105, 113, u"Last"}, {106, 72, u"Reaction"}};
+  struct Case {
+    const char* name;
+    int mode;
+    std::vector<VirtualRow> channels, settings;
+    std::vector<std::u16string> labels, descriptions;
+    int refusal;  // 0: the list is shown
+  };
+  const Case cases[] = {
+      {"intervals", CExportData::kModeIntervals, mixed, {}, {u"V 2", u"V 3", u"V 5"}, {u"Low", u"High", u"Last"}, 0},
+      {"no interval channel", CExportData::kModeIntervals, {{101, 36, u"Below"}, {106, 72, u"Reaction"}}, {}, {}, {},
+       2269},
+      {"reaction times", CExportData::kModeReactionTime, mixed, {{108, 72, u""}, {106, 72, u""}, {102, 37, u""}},
+       {u"V 6", u"V 8"}, {u"Reaction", u""}, 0},
+      {"no reaction-time setting", CExportData::kModeReactionTime, mixed, {{102, 37, u""}}, {}, {}, 2198},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(SetVirtualRows(c.channels, c.settings));
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    bool shown = false;
+    responder.OnDialog(CExportData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+      shown = true;
+      EXPECT_EQ(ListColumn(dialog, 0), c.labels);
+      EXPECT_EQ(ListColumn(dialog, 1), c.descriptions);
+      const LONG style = ::GetWindowLong(::GetDlgItem(dialog, CExportData::kChannelList), GWL_STYLE);
+      EXPECT_NE(style & LVS_SINGLESEL, 0) << "one row to choose";
+      EXPECT_FALSE(testsupport::Visible(dialog, CExportData::kRate256));
+      ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    });
+    CDBChannelSet none;
+    CExportData dialog(true, c.mode, true, &none, nullptr);
+    dialog.m_dSessionDuration = kBlocks / 16.0;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(shown, c.refusal == 0);
+    const auto boxes = ShownBoxes(responder);
+    if (c.refusal != 0)
+      EXPECT_EQ(boxes, std::vector<std::u16string>{std::u16string(LoadLangString(c.refusal).GetString())});
+    else
+      EXPECT_TRUE(boxes.empty());
+  }
+}
+
+// A typed fraction goes to the nearest block of the block rate in use:
+// that of the session last recorded or replayed, whatever channel set the
+// dialog holds.
+TEST_F(ExportDialogListTest, RangeTextsFallOnTheGridOfTheBlockRateInUse) {
+  g_chDecimalSeparator = _T('.');
+  g_nProgramBlockRate = 32;  // as a session at 32 blocks a second left it
+  CExportData dialog(true, CExportData::kModeFromSessionWindow, true, nullptr, nullptr);
+  ASSERT_TRUE(dialog.ParseTimeText(u"00:00:10.04", true));
+  EXPECT_DOUBLE_EQ(dialog.m_dStartTime, 10.03125) << "0.04 lies nearer to 1/32 than to 2/32";
+  CDBChannelSet review;
+  ASSERT_NO_FATAL_FAILURE(OpenReview(review));
+  EXPECT_EQ(g_nProgramBlockRate, 16u) << "the replayed recording's rate";
+  ASSERT_TRUE(dialog.ParseTimeText(u"00:00:10.04", true));
+  EXPECT_DOUBLE_EQ(dialog.m_dStartTime, 10.0625);
+  EXPECT_EQ(dialog.m_strStartTime, CString(u"00:00:10.0625"));
+  review.CloseDataFile(false, false);
+}
+
 }  // namespace
 
 namespace {
@@ -614,6 +817,7 @@ namespace {
 // is refused with the text that says why.
 TEST(ExportDataRange, RangeTextsFallOnTheBlockGridAndBadRangesSayWhy) {
   g_chDecimalSeparator = _T('.');
+  g_nProgramBlockRate = 16;
   win32::ScriptedResponder responder;
   responder.OnMessageBox(u"", IDOK);
   struct Case {
@@ -1016,8 +1220,9 @@ class ExportSEADataTest : public ExportDataRangeTest {
     CDBChannelSet set;
     EXPECT_TRUE(OpenSessionDataForReview(nullptr, set, acq::kModeStored, CurrentSessionFolder() + u"\\session.dat"));
     bound = &set;
+    // The duration of the session the browser made current.
+    g_fCurrentSessionDuration = kBlocks / 16.0f;
     CExportSEAData dialog(openDisplay, false, &set, nullptr);
-    dialog.m_dSessionDuration = kBlocks / 16.0;
     const INT_PTR result = dialog.DoModal();
     if (afterRun) afterRun();
     bound = nullptr;
@@ -1288,6 +1493,51 @@ TEST_F(ExportSEADataTest, AScriptSessionsAveragesAreThoseOfEachStepStartedAgain)
   EXPECT_EQ(Boxes(responder), std::vector<std::u16string>{});
   Program().m_strCurrentScriptFile.Empty();
   EXPECT_EQ(sessiontest::ReadFile(sessiontest::DataRoot() / "Exports" / "steps.txt"), "\xEF\xBB\xBF" + expected);
+}
+
+// The event-average export of a session whose signals do not matter.
+class ScriptSessionSEAExport : public ExportSEADataTest {
+ protected:
+  void LoadSignals() override { LoadSineWaves(); }
+};
+
+// A script session's file is made only once its script has loaded: a
+// script that cannot be loaded is refused with text 723 and leaves no file.
+// Loaded, the script's working copy gives the duration the header shows
+// (activity 1 of 3 s and activity 2 of 1.5 s), whatever the duration the
+// browser held.
+TEST_F(ScriptSessionSEAExport, TheFileIsMadeOnceItsScriptLoadsAndShowsItsDuration) {
+  const ScriptMarksCase steps{"steps",
+                              {{1, 1, 3}, {2, 1, 1.5f}},
+                              {{1, 1, 1.5f, 0}, {1, 2, 0.5f, 2}, {1, 3, 1.0f, 0}, {2, 1, 1.5f, 0}},
+                              {}, {}, {}, u"steps.prt"};
+  ASSERT_NO_FATAL_FAILURE(WriteTimingTables(steps));
+  ASSERT_NO_FATAL_FAILURE(WriteStoredScript(steps));
+  const auto withHeaderAndOk = [](HWND dialog) {
+    Click(dialog, CExportSEAData::kExportHeader);
+    ChooseWithTimeAndOk(dialog);
+  };
+
+  Program().m_strCurrentScriptFile = u"gone.prt";
+  win32::ScriptedResponder refused;
+  SaveAs(refused, "refused.txt");
+  refused.OnMessageBox(u"", IDOK);
+  EXPECT_EQ(RunDialog(refused, withHeaderAndOk, false), IDCANCEL);
+  const auto boxes = Boxes(refused);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back(), ExportText(723));
+  EXPECT_FALSE(fs::exists(sessiontest::DataRoot() / "Exports" / "refused.txt")) << "not even the header";
+
+  Program().m_strCurrentScriptFile = u"steps.prt";
+  win32::ScriptedResponder responder;
+  SaveAs(responder, "steps.txt");
+  responder.OnMessageBox(u"", IDOK);
+  EXPECT_EQ(RunDialog(responder, withHeaderAndOk, false), IDOK);
+  Program().m_strCurrentScriptFile.Empty();
+  g_bExportHeader = false;
+  EXPECT_EQ(Boxes(responder), std::vector<std::u16string>{});
+  const std::string written = sessiontest::ReadFile(sessiontest::DataRoot() / "Exports" / "steps.txt");
+  EXPECT_NE(written.find(win32::ToUtf8(ExportText(2022)) + ": 4.500\r\n"), std::string::npos) << written.substr(0, 400);
 }
 
 // Without a chosen row OK says so and the dialog stays; without an
