@@ -1,5 +1,6 @@
 // Live channels: the ring buffers, the acquisition context over scripted
-// stream headers, and the streaming exports over the simulator.
+// stream headers, the channel status texts, and the streaming exports over
+// the simulator.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -169,6 +170,49 @@ TEST_F(OrvoStreamingContext, AFullRingDeliversAFillValueForEachLostSampleFirst) 
   EXPECT_FALSE(context.ReadChannel(0, &count, values));
   EXPECT_EQ(context.OnStreamHeader(Packet(0, 1, 1)), ACQ::kNotRunning);
   EXPECT_EQ(context.Flush(), ACQ::kFlushNotRunning);
+}
+
+// ---- The channel status texts -----------------------------------------------
+
+TEST(OrvoChannelStatusTexts, AChannelLetterOutsideAToDIsRefusedAndOtherFaultsFailTheRead) {
+  struct Case {
+    const char* content;
+    int16_t result;
+    int32_t channel;  // read before the fault, or the default A
+    uint16_t id;
+  };
+  const Case cases[] = {
+      {R"({"Channel":"C","Connected":true,"ID":1000,"Status":4})", 0, 2, 1000},
+      {R"({"Channel":"E","Connected":true,"ID":1000,"Status":4})", 1, 0, 0},
+      {R"({"Channel":"AB","Connected":true,"ID":1000,"Status":4})", 1, 0, 0},
+      {R"({"Channel":"","Connected":true,"ID":1000,"Status":4})", 1, 0, 0},
+      {R"({"Channel":2,"Connected":true,"ID":1000,"Status":4})", Commands::kFromTextFailed, 0, 0},
+      {R"({"Connected":true,"ID":1000,"Status":4})", Commands::kFromTextFailed, 0, 0},
+      {R"({"Channel":"D","Connected":1,"ID":1000,"Status":4})", Commands::kFromTextFailed, 3, 0},
+  };
+  for (const auto& c : cases) {
+    Commands::EventChannelStatusChangedResponse event;
+    EXPECT_EQ(event.FromText(std::string(R"({"ID":"ChannelStatusChanged","Content":)") + c.content + "}"), c.result)
+        << c.content;
+    EXPECT_EQ(event.record.channel, c.channel) << c.content;
+    EXPECT_EQ(event.record.sensorId, c.id) << c.content;
+  }
+  // The other events with a one-letter channel refuse alike.
+  Commands::EventPatientDetectStatusChangedResponse patient;
+  EXPECT_EQ(patient.FromText(R"({"ID":"PatientDetectStatusChanged","Content":{"Channel":"None"}})"), 1);
+  Commands::EventStimAmplitudeChangedResponse amplitude;
+  EXPECT_EQ(amplitude.FromText(R"({"ID":"StimAmplitudeChanged","Content":{"Channel":"F","StimAmpMax":3}})"), 1);
+}
+
+TEST(OrvoChannelStatusTexts, AnswerAndEventWriteTheLetterAndConnectedAsANumber) {
+  Commands::CommandGetChannelStatusResponse answer;
+  answer.record = {2, 1, 1001, -2};
+  Commands::EventChannelStatusChangedResponse event;
+  event.record = {3, 0, 1000, 5};
+  EXPECT_EQ(nlohmann::json::parse(answer.ToText())["Content"].dump(),
+            R"({"Channel":"C","Connected":1,"ID":1001,"Status":-2})");
+  EXPECT_EQ(nlohmann::json::parse(event.ToText())["Content"].dump(),
+            R"({"Channel":"D","Connected":0,"ID":1000,"Status":5})");
 }
 
 // ---- The exports over the simulator -----------------------------------------
