@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -243,6 +244,10 @@ class OrvoStreaming : public EmulatorTest {
   FastClock clock;
 };
 
+std::array<int32_t, 4> StreamingStatusFields(const OrvoChannelStatus& status) {
+  return {status.channel, status.sensorConnected, status.sensorId, status.status};
+}
+
 TEST_F(OrvoStreaming, ARecorderStreamsConvertedValuesIntoTheActiveChannels) {
   EmulatedRecorders recorders(1);
   recorders[0].SetSensor(1, 0);  // B: nothing plugged in
@@ -316,6 +321,39 @@ TEST_F(OrvoStreaming, ScriptedGapsAreFilledAfterTheFirstAndAChannelNotSentStaysE
   // Start expects the first jump: it is taken as it is, the later ones filled.
   EXPECT_EQ(counts[0], sent + 2 * (gaps - 1));
   EXPECT_EQ(counts[1], 0u) << "B is not in the stream";
+}
+
+TEST_F(OrvoStreaming, AChannelStatusEventIsWhatTheStatusExportsAnswerAfterIt) {
+  EmulatedRecorders recorders(1);
+  Open();
+  // What the opening queries left: EMG on A, pressure on B, nothing known of C and D.
+  std::array<std::array<int32_t, 4>, 4> expected = {{{0, 1, 1000, 0}, {1, 1, 1001, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}};
+  struct Case {
+    nlohmann::json content;
+    int32_t slot;
+    std::array<int32_t, 4> record;
+  };
+  const Case cases[] = {
+      {{{"Channel", "C"}, {"Connected", true}, {"ID", 1000}, {"Status", 7}}, 2, {2, 1, 1000, 0}},
+      {{{"Channel", "B"}, {"Connected", false}, {"ID", 1}, {"Status", 0}}, 1, {1, 0, 1, 0}},
+      {{{"Channel", "D"}, {"Connected", true}, {"ID", 1001}, {"Status", -3}}, 3, {3, 1, 1001, 0}},
+      // A letter past D is refused before anything else is read: A, not connected.
+      {{{"Channel", "E"}, {"Connected", true}, {"ID", 1000}, {"Status", 0}}, 0, {0, 0, 0, 0}},
+  };
+  size_t events = 0;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(recorders[0].SendEvent("ChannelStatusChanged", c.content));
+    ASSERT_TRUE(monitor.WaitFor(7, 0, ++events)) << c.content.dump();
+    expected[c.slot] = c.record;
+    for (int32_t channel = 0; channel < 4; ++channel) {
+      OrvoChannelStatus cached{};
+      OrvoChannelStatus unrefreshed{};
+      ASSERT_EQ(orvo->ORVO_GetChannelStatus(0, channel, &cached), 0u);
+      ASSERT_EQ(orvo->ORVO_DeviceGetChannelStatus(0, channel, &unrefreshed, false), 0u);
+      EXPECT_EQ(StreamingStatusFields(cached), expected[channel]) << c.content.dump() << ", channel " << channel;
+      EXPECT_EQ(StreamingStatusFields(unrefreshed), expected[channel]) << c.content.dump() << ", channel " << channel;
+    }
+  }
 }
 
 }  // namespace
