@@ -241,6 +241,15 @@ class OrvoStreaming : public EmulatorTest {
     }
     return false;
   }
+  struct Waiting {
+    uint8_t mask = 0;
+    uint32_t counts[2] = {0, 0};
+  };
+  Waiting Samples() {
+    Waiting waiting;
+    EXPECT_EQ(orvo->ORVO_DeviceAvailableSamples(0, &waiting.mask, waiting.counts), 0u);
+    return waiting;
+  }
   FastClock clock;
 };
 
@@ -354,6 +363,95 @@ TEST_F(OrvoStreaming, AChannelStatusEventIsWhatTheStatusExportsAnswerAfterIt) {
       EXPECT_EQ(StreamingStatusFields(unrefreshed), expected[channel]) << c.content.dump() << ", channel " << channel;
     }
   }
+}
+
+TEST_F(OrvoStreaming, EnablingTakesInAConnectedSensorAndDisablingEmptiesTheChannel) {
+  EmulatedRecorders recorders(1);
+  recorders[0].SetSensor(1, 5);  // B: plugged in, but a sensor the library does not take in by itself
+  Open();
+  recorders[0].SendStream({{1, int16_t{10}, int16_t{20}}, {2, int16_t{10}, int16_t{20}}});
+  ASSERT_TRUE(WaitForSamples(0, 2));
+  EXPECT_EQ(Samples().mask, 1) << "B connected, not enabled";
+
+  ASSERT_EQ(orvo->ORVO_DeviceEnableChannel(0, 1, true), 0u);
+  recorders[0].SendStream({{3, int16_t{10}, int16_t{20}}, {4, int16_t{10}, int16_t{20}}});
+  ASSERT_TRUE(WaitForSamples(1, 2));
+  Waiting waiting = Samples();
+  EXPECT_EQ(waiting.mask, 3);
+  EXPECT_EQ(waiting.counts[0], 4u);
+  EXPECT_EQ(waiting.counts[1], 2u) << "B takes the packets after it was enabled";
+
+  ASSERT_EQ(orvo->ORVO_DeviceEnableChannel(0, 0, false), 0u);
+  EXPECT_EQ(Samples().mask, 2) << "A is out";
+  recorders[0].SendStream({{5, int16_t{10}, int16_t{20}}, {6, int16_t{10}, int16_t{20}}});
+  ASSERT_TRUE(WaitForSamples(1, 4));
+  ASSERT_EQ(orvo->ORVO_DeviceEnableChannel(0, 0, true), 0u);
+  waiting = Samples();
+  EXPECT_EQ(waiting.mask, 3);
+  EXPECT_EQ(waiting.counts[0], 0u) << "disabling emptied A, and A took nothing meanwhile";
+
+  // An enabled channel whose sensor is pulled out is not taken in.
+  ASSERT_TRUE(recorders[0].SendEvent("ChannelStatusChanged",
+                                     {{"Channel", "B"}, {"Connected", false}, {"ID", 5}, {"Status", 0}}));
+  ASSERT_TRUE(monitor.WaitFor(7, 0));
+  ASSERT_EQ(orvo->ORVO_DeviceEnableChannel(0, 1, true), 0u);
+  EXPECT_EQ(Samples().mask, 1);
+}
+
+TEST_F(OrvoStreaming, FlushEmptiesBothChannelsThatGoOnAndAnswers0AlsoWhenStopped) {
+  EmulatedRecorders recorders(1);
+  Open();
+  recorders[0].SendStream(
+      {{1, int16_t{10}, int16_t{20}}, {2, int16_t{10}, int16_t{20}}, {3, int16_t{10}, int16_t{20}}});
+  ASSERT_TRUE(WaitForSamples(0, 3));
+  ASSERT_TRUE(WaitForSamples(1, 3));
+  ASSERT_EQ(orvo->ORVO_DeviceFlush(0), 0u);
+  Waiting waiting = Samples();
+  EXPECT_EQ(waiting.mask, 3);
+  EXPECT_EQ(waiting.counts[0], 0u);
+  EXPECT_EQ(waiting.counts[1], 0u);
+
+  recorders[0].SendStream({{4, int16_t{10}, int16_t{20}}});
+  ASSERT_TRUE(WaitForSamples(0, 1));
+  ASSERT_TRUE(WaitForSamples(1, 1)) << "the channels still take samples";
+
+  ASSERT_EQ(orvo->ORVO_DeviceCloseConnection(0), 0u);  // the channels stop
+  EXPECT_EQ(orvo->ORVO_DeviceFlush(0), 0u);
+}
+
+TEST_F(OrvoStreaming, SetBufferSpaceEventSendsTheCallersLowByteAsANumber) {
+  EmulatedRecorders recorders(1);
+  Open();
+  struct Case {
+    uint32_t active;
+    int32_t deviceStatus;
+    const char* sent;
+    ORVO_STATUS result;
+  };
+  const Case cases[] = {
+      {1, 0, R"({"Active":1})", 0},
+      {0, 0, R"({"Active":0})", 0},
+      {0x1FF, 0, R"({"Active":255})", 0},
+      {2, 9, R"({"Active":2})", OrvoStatus(ORVO_CLASS_DEVICE_ERROR, 9)},
+  };
+  for (const auto& c : cases) {
+    recorders[0].SetReply("SetBufferSpaceEvent", {.status = c.deviceStatus});
+    EXPECT_EQ(orvo->ORVO_DeviceSetBufferSpaceEvent(0, c.active), c.result) << c.sent;
+    EXPECT_EQ(LastContent(recorders[0], "SetBufferSpaceEvent").dump(), c.sent);
+  }
+}
+
+TEST_F(OrvoStreaming, WithoutALinkChannelsAreEnabledAndFlushedButNoBufferSpaceRequestGoesOut) {
+  EmulatedRecorders recorders(1);
+  Load();
+  ASSERT_EQ(Scan(), 1);  // probed, closed again
+  EXPECT_EQ(orvo->ORVO_DeviceEnableChannel(0, 0, true), 0u);
+  EXPECT_EQ(orvo->ORVO_DeviceFlush(0), 0u);
+  EXPECT_EQ(orvo->ORVO_DeviceSetBufferSpaceEvent(0, 1), OrvoStatus(ORVO_CLASS_NOT_CONNECTED, 0));
+  EXPECT_TRUE(LastContent(recorders[0], "SetBufferSpaceEvent").is_null()) << "nothing was sent";
+  OrvoChannelStatus status{};
+  ASSERT_EQ(orvo->ORVO_DeviceGetChannelStatus(0, 0, &status, false), 0u);
+  EXPECT_EQ(StreamingStatusFields(status), (std::array<int32_t, 4>{0, 1, 1000, 0})) << "what the probe learnt";
 }
 
 }  // namespace
