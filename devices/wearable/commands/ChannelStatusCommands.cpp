@@ -22,7 +22,7 @@ int16_t CommandGetChannelStatusResponse::ReadContent(const nlohmann::json& conte
 
 nlohmann::json CommandGetChannelStatusResponse::WriteContent() const {
   return {{"Channel", Protocol::ToName(Enumeration::ChannelLetter, record.channel)},
-          {"Connected", record.connected != 0},
+          {"Connected", record.connected},
           {"ID", record.sensorId},
           {"Status", record.status}};
 }

@@ -6,7 +6,7 @@ namespace QZR::Orvo::Commands {
 
 int32_t ReadOneLetterChannel(const nlohmann::json& content, const char* key) {
   const std::string& text = ReadString(content, key);
-  if (text.size() != 1 || text[0] < 'A' || text[0] > 'D') throw ReadFailure();
+  if (text.size() != 1 || text[0] < 'A' || text[0] > 'D') throw kContentRejected;
   return text[0] - 'A';
 }
 

@@ -67,7 +67,9 @@ class EventBufferSpaceChangedResponse : public CommandResponse {
   uint8_t bufferFillPercent = 0;
 };
 
-// "A" to "D" as 0 to 3; any other text, also a longer one, fails the read.
+// "A" to "D" as 0 to 3. Any other text, also a longer one, is refused
+// (kContentRejected); a missing member or one that is not a text fails the
+// read as any member does.
 int32_t ReadOneLetterChannel(const nlohmann::json& content, const char* key);
 // The letter of 0 to 3, the empty text for another value.
 std::string OneLetterChannel(int32_t channel);

@@ -99,10 +99,7 @@ uint64_t Host::Open() {
   stop_ = false;
   if (engine_.IsOpen()) return 0;
   LinkEngine::Callbacks callbacks;
-  callbacks.event = [this](std::shared_ptr<CommandResponse> event) {
-    acquisition_.OnMessage(*event);
-    OnEvent(std::move(event));
-  };
+  callbacks.event = [this](std::shared_ptr<CommandResponse> event) { OnEvent(std::move(event)); };
   callbacks.answer = [this](std::shared_ptr<Commands::CommandBase> answer) { acquisition_.OnMessage(*answer); };
   callbacks.streamHeader = [this](const Protocol::StreamHeader& header) { OnStreamHeader(header); };
   callbacks.linkLost = [this](int32_t) { OnLinkLost(); };
@@ -216,6 +213,18 @@ void Host::OnStreamHeader(const Protocol::StreamHeader& header) {
 }
 
 void Host::OnEvent(std::shared_ptr<CommandResponse> event) {
+  // A sensor plugged in or out: the cache answers with it from now on. The
+  // event's own "Status" is not the channel's, so the slot's status is 0.
+  if (const auto* changed = dynamic_cast<const Commands::EventChannelStatusChangedResponse*>(event.get())) {
+    Commands::ChannelStatusRecord record = changed->record;
+    record.status = 0;
+    StoreChannelStatus(record);
+  }
+  acquisition_.OnMessage(*event);
+  Dispatch(std::move(event));
+}
+
+void Host::Dispatch(std::shared_ptr<CommandResponse> event) {
   std::lock_guard guard(monitoringLock_);
   if (!monitoring_) return;
   // A recorder that powers on while the library serves it in service mode
@@ -325,11 +334,14 @@ uint64_t Host::RefreshChannelStatus(int32_t channel, Commands::ChannelStatusReco
           },
           channel);
   if (result != 0) return result;
-  if (record->channel >= 0 && record->channel < static_cast<int32_t>(channels_.size())) {
-    std::lock_guard guard(channelsLock_);
-    channels_[record->channel] = *record;
-  }
+  StoreChannelStatus(*record);
   return 0;
+}
+
+void Host::StoreChannelStatus(const Commands::ChannelStatusRecord& record) {
+  if (record.channel < 0 || record.channel >= static_cast<int32_t>(channels_.size())) return;
+  std::lock_guard guard(channelsLock_);
+  channels_[record.channel] = record;
 }
 
 uint64_t Host::SendCustomCommand(const char* text) { return engine_.SendText(text ? text : ""); }

@@ -94,12 +94,16 @@ class Host : public std::enable_shared_from_this<Host> {
  private:
   uint64_t QueryDevice();
   static void PauseAfterCommand();
+  // Every event, received or built by Open and Close.
   void OnEvent(std::shared_ptr<Commands::CommandResponse> event);
+  // Into the cache slot of the record's channel; a channel past D has none.
+  void StoreChannelStatus(const Commands::ChannelStatusRecord& record);
   void OnStreamHeader(const Protocol::StreamHeader& header);
   void OnLinkLost();
   void Watchdog();
   void StopWatchdog();
-  void Dispatch(const std::shared_ptr<Commands::CommandResponse>& event);
+  // To the caller's callback, on a thread of its own.
+  void Dispatch(std::shared_ptr<Commands::CommandResponse> event);
 
   bool serviceMode_ = false;
   std::atomic<int32_t> heartbeats_{0};

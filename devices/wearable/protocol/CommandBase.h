@@ -15,6 +15,8 @@ namespace QZR::Orvo::Commands {
 inline constexpr int16_t kFromTextOtherName = 2;
 inline constexpr int16_t kFromTextDeviceStatus = 102;
 inline constexpr int16_t kFromTextFailed = 115;
+// What a content reader throws for a value it refuses; FromText returns it.
+inline constexpr int kContentRejected = 1;
 
 class CommandBase {
  public:

@@ -136,6 +136,9 @@ TEST_F(OrvoEventsToCaller, EachEventCallsBackWithItsCodeAndCodes8And9WithTheirRe
       {"PatientDetectStatusChanged", {{"Channel", "D"}}, 18, {}},
       {"CurrentDensityTripped", {{"Channel", "D"}}, 19, {}},
       {"BiofeedbackPhaseStatusChanged", nlohmann::json::object(), 12, {}},
+      {"BufferSpaceChanged", {{"Timestamp", 4000000000u}, {"Latency", 12}, {"BufferFillPercent", 40}}, 20, {}},
+      {"ChannelStatusChanged", {{"Channel", "C"}, {"Connected", true}, {"ID", 1000}, {"Status", 0}}, 7, {}},
+      {"ChannelStatusChanged", {{"Channel", "E"}, {"Connected", true}}, 7, {}},
   };
   for (const auto& c : cases) {
     {

@@ -1,8 +1,10 @@
 // Live channels: the ring buffers, the acquisition context over scripted
-// stream headers, and the streaming exports over the simulator.
+// stream headers, the channel status texts, and the streaming exports over
+// the simulator.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -171,6 +173,49 @@ TEST_F(OrvoStreamingContext, AFullRingDeliversAFillValueForEachLostSampleFirst) 
   EXPECT_EQ(context.Flush(), ACQ::kFlushNotRunning);
 }
 
+// ---- The channel status texts -----------------------------------------------
+
+TEST(OrvoChannelStatusTexts, AChannelLetterOutsideAToDIsRefusedAndOtherFaultsFailTheRead) {
+  struct Case {
+    const char* content;
+    int16_t result;
+    int32_t channel;  // read before the fault, or the default A
+    uint16_t id;
+  };
+  const Case cases[] = {
+      {R"({"Channel":"C","Connected":true,"ID":1000,"Status":4})", 0, 2, 1000},
+      {R"({"Channel":"E","Connected":true,"ID":1000,"Status":4})", 1, 0, 0},
+      {R"({"Channel":"AB","Connected":true,"ID":1000,"Status":4})", 1, 0, 0},
+      {R"({"Channel":"","Connected":true,"ID":1000,"Status":4})", 1, 0, 0},
+      {R"({"Channel":2,"Connected":true,"ID":1000,"Status":4})", Commands::kFromTextFailed, 0, 0},
+      {R"({"Connected":true,"ID":1000,"Status":4})", Commands::kFromTextFailed, 0, 0},
+      {R"({"Channel":"D","Connected":1,"ID":1000,"Status":4})", Commands::kFromTextFailed, 3, 0},
+  };
+  for (const auto& c : cases) {
+    Commands::EventChannelStatusChangedResponse event;
+    EXPECT_EQ(event.FromText(std::string(R"({"ID":"ChannelStatusChanged","Content":)") + c.content + "}"), c.result)
+        << c.content;
+    EXPECT_EQ(event.record.channel, c.channel) << c.content;
+    EXPECT_EQ(event.record.sensorId, c.id) << c.content;
+  }
+  // The other events with a one-letter channel refuse alike.
+  Commands::EventPatientDetectStatusChangedResponse patient;
+  EXPECT_EQ(patient.FromText(R"({"ID":"PatientDetectStatusChanged","Content":{"Channel":"None"}})"), 1);
+  Commands::EventStimAmplitudeChangedResponse amplitude;
+  EXPECT_EQ(amplitude.FromText(R"({"ID":"StimAmplitudeChanged","Content":{"Channel":"F","StimAmpMax":3}})"), 1);
+}
+
+TEST(OrvoChannelStatusTexts, AnswerAndEventWriteTheLetterAndConnectedAsANumber) {
+  Commands::CommandGetChannelStatusResponse answer;
+  answer.record = {2, 1, 1001, -2};
+  Commands::EventChannelStatusChangedResponse event;
+  event.record = {3, 0, 1000, 5};
+  EXPECT_EQ(nlohmann::json::parse(answer.ToText())["Content"].dump(),
+            R"({"Channel":"C","Connected":1,"ID":1001,"Status":-2})");
+  EXPECT_EQ(nlohmann::json::parse(event.ToText())["Content"].dump(),
+            R"({"Channel":"D","Connected":0,"ID":1000,"Status":5})");
+}
+
 // ---- The exports over the simulator -----------------------------------------
 
 using namespace orvotest;
@@ -196,8 +241,21 @@ class OrvoStreaming : public EmulatorTest {
     }
     return false;
   }
+  struct Waiting {
+    uint8_t mask = 0;
+    uint32_t counts[2] = {0, 0};
+  };
+  Waiting Samples() {
+    Waiting waiting;
+    EXPECT_EQ(orvo->ORVO_DeviceAvailableSamples(0, &waiting.mask, waiting.counts), 0u);
+    return waiting;
+  }
   FastClock clock;
 };
+
+std::array<int32_t, 4> StreamingStatusFields(const OrvoChannelStatus& status) {
+  return {status.channel, status.sensorConnected, status.sensorId, status.status};
+}
 
 TEST_F(OrvoStreaming, ARecorderStreamsConvertedValuesIntoTheActiveChannels) {
   EmulatedRecorders recorders(1);
@@ -272,6 +330,128 @@ TEST_F(OrvoStreaming, ScriptedGapsAreFilledAfterTheFirstAndAChannelNotSentStaysE
   // Start expects the first jump: it is taken as it is, the later ones filled.
   EXPECT_EQ(counts[0], sent + 2 * (gaps - 1));
   EXPECT_EQ(counts[1], 0u) << "B is not in the stream";
+}
+
+TEST_F(OrvoStreaming, AChannelStatusEventIsWhatTheStatusExportsAnswerAfterIt) {
+  EmulatedRecorders recorders(1);
+  Open();
+  // What the opening queries left: EMG on A, pressure on B, nothing known of C and D.
+  std::array<std::array<int32_t, 4>, 4> expected = {{{0, 1, 1000, 0}, {1, 1, 1001, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}};
+  struct Case {
+    nlohmann::json content;
+    int32_t slot;
+    std::array<int32_t, 4> record;
+  };
+  const Case cases[] = {
+      {{{"Channel", "C"}, {"Connected", true}, {"ID", 1000}, {"Status", 7}}, 2, {2, 1, 1000, 0}},
+      {{{"Channel", "B"}, {"Connected", false}, {"ID", 1}, {"Status", 0}}, 1, {1, 0, 1, 0}},
+      {{{"Channel", "D"}, {"Connected", true}, {"ID", 1001}, {"Status", -3}}, 3, {3, 1, 1001, 0}},
+      // A letter past D is refused before anything else is read: A, not connected.
+      {{{"Channel", "E"}, {"Connected", true}, {"ID", 1000}, {"Status", 0}}, 0, {0, 0, 0, 0}},
+  };
+  size_t events = 0;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(recorders[0].SendEvent("ChannelStatusChanged", c.content));
+    ASSERT_TRUE(monitor.WaitFor(7, 0, ++events)) << c.content.dump();
+    expected[c.slot] = c.record;
+    for (int32_t channel = 0; channel < 4; ++channel) {
+      OrvoChannelStatus cached{};
+      OrvoChannelStatus unrefreshed{};
+      ASSERT_EQ(orvo->ORVO_GetChannelStatus(0, channel, &cached), 0u);
+      ASSERT_EQ(orvo->ORVO_DeviceGetChannelStatus(0, channel, &unrefreshed, false), 0u);
+      EXPECT_EQ(StreamingStatusFields(cached), expected[channel]) << c.content.dump() << ", channel " << channel;
+      EXPECT_EQ(StreamingStatusFields(unrefreshed), expected[channel]) << c.content.dump() << ", channel " << channel;
+    }
+  }
+}
+
+TEST_F(OrvoStreaming, EnablingTakesInAConnectedSensorAndDisablingEmptiesTheChannel) {
+  EmulatedRecorders recorders(1);
+  recorders[0].SetSensor(1, 5);  // B: plugged in, but a sensor the library does not take in by itself
+  Open();
+  recorders[0].SendStream({{1, int16_t{10}, int16_t{20}}, {2, int16_t{10}, int16_t{20}}});
+  ASSERT_TRUE(WaitForSamples(0, 2));
+  EXPECT_EQ(Samples().mask, 1) << "B connected, not enabled";
+
+  ASSERT_EQ(orvo->ORVO_DeviceEnableChannel(0, 1, true), 0u);
+  recorders[0].SendStream({{3, int16_t{10}, int16_t{20}}, {4, int16_t{10}, int16_t{20}}});
+  ASSERT_TRUE(WaitForSamples(1, 2));
+  Waiting waiting = Samples();
+  EXPECT_EQ(waiting.mask, 3);
+  EXPECT_EQ(waiting.counts[0], 4u);
+  EXPECT_EQ(waiting.counts[1], 2u) << "B takes the packets after it was enabled";
+
+  ASSERT_EQ(orvo->ORVO_DeviceEnableChannel(0, 0, false), 0u);
+  EXPECT_EQ(Samples().mask, 2) << "A is out";
+  recorders[0].SendStream({{5, int16_t{10}, int16_t{20}}, {6, int16_t{10}, int16_t{20}}});
+  ASSERT_TRUE(WaitForSamples(1, 4));
+  ASSERT_EQ(orvo->ORVO_DeviceEnableChannel(0, 0, true), 0u);
+  waiting = Samples();
+  EXPECT_EQ(waiting.mask, 3);
+  EXPECT_EQ(waiting.counts[0], 0u) << "disabling emptied A, and A took nothing meanwhile";
+
+  // An enabled channel whose sensor is pulled out is not taken in.
+  ASSERT_TRUE(recorders[0].SendEvent("ChannelStatusChanged",
+                                     {{"Channel", "B"}, {"Connected", false}, {"ID", 5}, {"Status", 0}}));
+  ASSERT_TRUE(monitor.WaitFor(7, 0));
+  ASSERT_EQ(orvo->ORVO_DeviceEnableChannel(0, 1, true), 0u);
+  EXPECT_EQ(Samples().mask, 1);
+}
+
+TEST_F(OrvoStreaming, FlushEmptiesBothChannelsThatGoOnAndAnswers0AlsoWhenStopped) {
+  EmulatedRecorders recorders(1);
+  Open();
+  recorders[0].SendStream(
+      {{1, int16_t{10}, int16_t{20}}, {2, int16_t{10}, int16_t{20}}, {3, int16_t{10}, int16_t{20}}});
+  ASSERT_TRUE(WaitForSamples(0, 3));
+  ASSERT_TRUE(WaitForSamples(1, 3));
+  ASSERT_EQ(orvo->ORVO_DeviceFlush(0), 0u);
+  Waiting waiting = Samples();
+  EXPECT_EQ(waiting.mask, 3);
+  EXPECT_EQ(waiting.counts[0], 0u);
+  EXPECT_EQ(waiting.counts[1], 0u);
+
+  recorders[0].SendStream({{4, int16_t{10}, int16_t{20}}});
+  ASSERT_TRUE(WaitForSamples(0, 1));
+  ASSERT_TRUE(WaitForSamples(1, 1)) << "the channels still take samples";
+
+  ASSERT_EQ(orvo->ORVO_DeviceCloseConnection(0), 0u);  // the channels stop
+  EXPECT_EQ(orvo->ORVO_DeviceFlush(0), 0u);
+}
+
+TEST_F(OrvoStreaming, SetBufferSpaceEventSendsTheCallersLowByteAsANumber) {
+  EmulatedRecorders recorders(1);
+  Open();
+  struct Case {
+    uint32_t active;
+    int32_t deviceStatus;
+    const char* sent;
+    ORVO_STATUS result;
+  };
+  const Case cases[] = {
+      {1, 0, R"({"Active":1})", 0},
+      {0, 0, R"({"Active":0})", 0},
+      {0x1FF, 0, R"({"Active":255})", 0},
+      {2, 9, R"({"Active":2})", OrvoStatus(ORVO_CLASS_DEVICE_ERROR, 9)},
+  };
+  for (const auto& c : cases) {
+    recorders[0].SetReply("SetBufferSpaceEvent", {.status = c.deviceStatus});
+    EXPECT_EQ(orvo->ORVO_DeviceSetBufferSpaceEvent(0, c.active), c.result) << c.sent;
+    EXPECT_EQ(LastContent(recorders[0], "SetBufferSpaceEvent").dump(), c.sent);
+  }
+}
+
+TEST_F(OrvoStreaming, WithoutALinkChannelsAreEnabledAndFlushedButNoBufferSpaceRequestGoesOut) {
+  EmulatedRecorders recorders(1);
+  Load();
+  ASSERT_EQ(Scan(), 1);  // probed, closed again
+  EXPECT_EQ(orvo->ORVO_DeviceEnableChannel(0, 0, true), 0u);
+  EXPECT_EQ(orvo->ORVO_DeviceFlush(0), 0u);
+  EXPECT_EQ(orvo->ORVO_DeviceSetBufferSpaceEvent(0, 1), OrvoStatus(ORVO_CLASS_NOT_CONNECTED, 0));
+  EXPECT_TRUE(LastContent(recorders[0], "SetBufferSpaceEvent").is_null()) << "nothing was sent";
+  OrvoChannelStatus status{};
+  ASSERT_EQ(orvo->ORVO_DeviceGetChannelStatus(0, 0, &status, false), 0u);
+  EXPECT_EQ(StreamingStatusFields(status), (std::array<int32_t, 4>{0, 1, 1000, 0})) << "what the probe learnt";
 }
 
 }  // namespace
