@@ -3,6 +3,8 @@
 #include "RenderEngine/RenderControl.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
+#include "db/CADOException.h"
+#include "db/ScreenRecords.h"
 #include "instruments/CScreen.h"
 #include "instruments/CVideoStreamInstrument.h"
 #include "instruments/InstrumentMenus.h"
@@ -21,6 +23,21 @@ bool Recording() {
   return state.running && (!state.paused || state.frozen);
 }
 
+// A screen holds one DVD instrument at most: a conversion is offered only
+// while its table is there and empty.
+bool DvdInstrumentPlaceTaken(CADODatabase& screen) {
+  CRecDVDInstrument dvd(&screen);
+  try {
+    if (!dvd.OpenTable(CADORecordset::openTable, true)) return true;
+  } catch (CADOException* e) {
+    e->Delete();
+    return true;
+  }
+  const bool taken = !dvd.IsEOF();
+  dvd.Close();
+  return taken;
+}
+
 }  // namespace
 
 HMENU CVideoStreamInstrument::BuildContextMenu(CMenu& loaded) {
@@ -37,7 +54,8 @@ HMENU CVideoStreamInstrument::BuildContextMenu(CMenu& loaded) {
   loaded.AppendMenu(MF_STRING | Greyed(running), kEditBookmark, LoadLangString(6319));
   loaded.AppendMenu(MF_SEPARATOR, 0, u"");
   loaded.AppendMenu(MF_STRING, kHide, LoadLangString(2307));
-  loaded.AppendMenu(MF_STRING | Greyed(running), kConvertToDvd, LoadLangString(6322));
+  loaded.AppendMenu(MF_STRING | Greyed(running || DvdInstrumentPlaceTaken(m_screen->ScreenDatabase())), kConvertToDvd,
+                    LoadLangString(6322));
   return loaded.m_hMenu;
 }
 

@@ -187,6 +187,7 @@ int CVideoStreamInstrument::LoadFromDatabase(int controlId) {
   CRecVideoInstrument row(&m_screen->ScreenDatabase());
   const int found = OpenInstrumentRow(row, controlId, false);
   if (found != kLoaded) return found;
+  m_rowStored = true;
   ReadRow(row);
   CheckChannels();
   if (m_screen->m_checkMode) return kLoaded;
@@ -325,17 +326,16 @@ void CVideoStreamInstrument::WriteRow(CRecVideoInstrument& row) const {
 
 bool CVideoStreamInstrument::SaveSettings() {
   CRecVideoInstrument row(&m_screen->ScreenDatabase());
-  if (OpenOwnRowForWriting(row, *this) != kLoaded) return false;
-  row.Edit();
+  if (!EditOrAddOwnRow(row, *this, m_rowStored)) return false;
   WriteRow(row);
-  row.Update();
+  if (row.Update()) m_rowStored = true;
   row.Close();
   return true;
 }
 
 bool CVideoStreamInstrument::StorePlaylist() {
   CRecVideoInstrument row(&m_screen->ScreenDatabase());
-  const int found = OpenOwnRowForWriting(row, *this);
+  const int found = OpenOwnRowForWriting(row, *this, MB_ICONWARNING);
   if (found != kLoaded) return false;
   row.Edit();
   row.FileName = BuildPlaylistText(m_playlist);

@@ -129,6 +129,7 @@ class CVideoStreamInstrument : public CInstrument {
 
   std::vector<CString> m_playlist;
   bool m_playlistLoaded = false;
+  bool m_rowStored = false;  // loaded from the file, or saved since
   CString m_bookmarksPath;
   bool m_windowsCreated = false;
 

@@ -26,15 +26,17 @@ inline int OpenInstrumentRow(CADORecordset& record, int controlId, bool readOnly
 }
 
 // The same for a command that reads or writes the instrument's own row: a
-// missing row is an internal error the user is told of (text 1036).
-inline int OpenOwnRow(CADORecordset& record, CInstrument& instrument, bool readOnly) {
+// missing row is an internal error the user is told of (text 1036, with the
+// icon the command gives it).
+inline int OpenOwnRow(CADORecordset& record, CInstrument& instrument, bool readOnly,
+                      UINT icon = MB_ICONINFORMATION) {
   const int found = OpenInstrumentRow(record, instrument.m_controlId, readOnly);
   if (found == CInstrument::kLoadMissingRow)
-    ::MessageBox(instrument.m_hWnd, LoadLangString(1036), g_strAppTitle, MB_OK | MB_ICONINFORMATION);
+    ::MessageBox(instrument.m_hWnd, LoadLangString(1036), g_strAppTitle, MB_OK | icon);
   return found;
 }
-inline int OpenOwnRowForWriting(CADORecordset& record, CInstrument& instrument) {
-  return OpenOwnRow(record, instrument, false);
+inline int OpenOwnRowForWriting(CADORecordset& record, CInstrument& instrument, UINT icon = MB_ICONINFORMATION) {
+  return OpenOwnRow(record, instrument, false, icon);
 }
 
 // Opens the record's table for writing the instrument's whole row: its own

@@ -120,7 +120,6 @@ void ConnectionServer::AcceptClient() {
   if (!socket.IsOpen()) return;
   if (!viewers_.Admits(peer.address)) return;  // closed at once
   std::lock_guard lock(listLock_);
-  if (clients_.size() >= kMaxClients) return;
   std::printf("\nClient connected from: %s", DottedAddress(peer.address).c_str());
   auto client = std::make_unique<Client>();
   client->socket = std::move(socket);

@@ -23,8 +23,6 @@ namespace qzlink {
 
 class ConnectionServer {
  public:
-  // Clients beyond this many are closed as they connect.
-  static constexpr size_t kMaxClients = 64;
   static constexpr size_t kMaxKept = 1024;
   // What waits for a slow client before it is dropped.
   static constexpr size_t kClientBacklog = 256 * 1024;

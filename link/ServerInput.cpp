@@ -1,5 +1,6 @@
 #include "link/ServerInput.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qzlink {
@@ -9,6 +10,9 @@ ServerInput::Outcome ServerInput::Received(size_t count) {
   Outcome outcome = Outcome::kWaiting;
   size_t at = 0;
   for (;;) {
+    // Bytes before a packet's marker are passed over: the server only
+    // looks for the client's "READY" in what it sends.
+    at = static_cast<size_t>(std::find(buffer_.begin() + at, buffer_.begin() + held_, kMarker) - buffer_.begin());
     const ScanResult scan = ScanPacket(std::span(buffer_).subspan(at, held_ - at), kClientLimit, false);
     if (scan.what == Scan::kBroken) return Outcome::kBroken;
     if (scan.what != Scan::kPacket) break;

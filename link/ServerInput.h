@@ -1,6 +1,7 @@
 // What one client has sent the server: its unread bytes, at most one
-// packet of 1024 bytes. The server only listens for "READY"; a client whose
-// bytes are not packets of the link is to be dropped.
+// packet of 1024 bytes. The server only listens for "READY" and passes over
+// bytes outside packets; a client whose packets are not packets of the link
+// is to be dropped.
 #pragma once
 
 #include <array>

@@ -140,9 +140,13 @@ void Driver::run_frames() {
     serve_capture();
     swap_buffers();
     ++frames_;
-    const double rest = kFramePeriodMs - drawTime;
-    if (rest >= 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(rest)));
+    // Whole milliseconds, cut towards zero: a frame that overran by less
+    // than one still gives the processor away once.
+    const long rest = static_cast<long>(kFramePeriodMs - drawTime);
+    if (rest > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(rest));
+    } else if (rest == 0) {
+      std::this_thread::yield();
     }
   }
 }

@@ -180,6 +180,18 @@ void Media_player::set_rate(float rate) {
   if (player != nullptr) libvlc_media_player_set_rate(player, rate);
 }
 
+void Media_player::set_video_scale(float scale) {
+  // Set only on a change: each setting makes libvlc lay its picture out anew.
+  if (player != nullptr && libvlc_video_get_scale(player) != scale) libvlc_video_set_scale(player, scale);
+}
+
+float Media_player::video_scale() const { return player != nullptr ? libvlc_video_get_scale(player) : 0; }
+
+bool Media_player::video_size(unsigned& width, unsigned& height) const {
+  width = height = 0;
+  return player != nullptr && libvlc_video_get_size(player, 0, &width, &height) == 0 && width != 0 && height != 0;
+}
+
 bool Media_player::add_option(const std::string& option) {
   std::lock_guard<std::mutex> guard(items_lock);
   if (items.empty()) return false;

@@ -75,6 +75,12 @@ class Media_player {
   void seek_ms(float ms);
   // The playing speed: 1 normal, 2 twice as fast.
   void set_rate(float rate);
+  // How large libvlc draws the video in its window: the factor on its own
+  // size; 0 fits it to the window.
+  void set_video_scale(float scale);
+  float video_scale() const;
+  // The size of the video that plays; false while it is not known.
+  bool video_size(unsigned& width, unsigned& height) const;
   // An option of the media last opened, from its next start.
   bool add_option(const std::string& option);
   // A sound file played with the media last opened, from its next start.

@@ -220,7 +220,9 @@ void Render_control::Pause() {
 
 void Render_control::Resume() {
   if (state_ == kIdle) {
-    auto_play_ = true;
+    // Play clears the wish to play on; asked for by this Resume, it is set
+    // again, or a video (or camera) started by Resume would end its
+    // preparation paused on its first frame.
     Play(0, 0);
     auto_play_ = true;
     return;
@@ -298,15 +300,38 @@ void Render_control::StartTick() {
 }
 
 void Render_control::FitTick() {
-  if (direct_mode_ || main_layer_ == nullptr) return;
+  if (direct_mode_) {
+    DirectFit();
+    return;
+  }
+  if (main_layer_ == nullptr) return;
   const Vec2 size = main_layer_->get_source_size();
   if (size.x != 0 && size.y != 0 && (size.x != video_size_.x || size.y != video_size_.y)) Refit();
 }
 
+// In direct mode the next fit tick puts the scale right for the new size.
 void Render_control::Refit() {
-  if (direct_mode_ || main_layer_ == nullptr) return;
+  if (direct_mode_) {
+    if (direct_ != nullptr) direct_->set_video_scale(zoom_);
+    return;
+  }
+  if (main_layer_ == nullptr) return;
   Fit(*main_layer_);
   video_size_ = main_layer_->get_source_size();
+}
+
+void Render_control::DirectFit() {
+  if (direct_ == nullptr || direct_->vlc_player() == nullptr) return;
+  unsigned width = 0;
+  unsigned height = 0;
+  CRect client;
+  GetClientRect(&client);
+  float scale = 0;  // fits the video to the window while its size is not known
+  if (direct_->video_size(width, height))
+    scale = std::min(static_cast<float>(client.Width()) / static_cast<float>(width),
+                     static_cast<float>(client.Height()) / static_cast<float>(height)) *
+            zoom_;
+  direct_->set_video_scale(scale);
 }
 
 void Render_control::Fit(Layer_media& layer) {

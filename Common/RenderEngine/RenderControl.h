@@ -112,6 +112,8 @@ class Render_control : public render_interface, public Media_event_consumer {
   Layer_media* picture() const { return picture_layer_.get(); }
   Layer_rectangle* background() const { return background_.get(); }
   Driver* driver() const { return driver_.get(); }
+  // Direct mode's player, once something was opened.
+  const Media_player* direct_player() const { return direct_.get(); }
   Vec2 margin() const { return margin_; }
   // Fits the layer into the window for its source size and the zoom.
   void Fit(Layer_media& layer);
@@ -128,6 +130,8 @@ class Render_control : public render_interface, public Media_event_consumer {
   void StartTick();
   void FitTick();
   void Refit();
+  // Direct mode: libvlc scales the video to the window times the zoom.
+  void DirectFit();
   void EndPreparation(bool playOn);
   void Later(unsigned milliseconds, std::function<void()> step);
   void ForEachMediaLayer(const std::function<void(Layer_media&)>& change);

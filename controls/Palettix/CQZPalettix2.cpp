@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "com/Bstr.h"
@@ -338,7 +339,13 @@ void CQZPalettix2::RunWorker() {
       std::lock_guard lock(lock_);
       StepLocked(true);
     }
-    const auto pause = std::chrono::milliseconds(std::max(1, std::abs(1000 / rate)));
+    const auto pause = std::chrono::milliseconds(std::abs(1000 / rate));
+    // Above 1000 steps a second there is no pause: the next step follows
+    // once others have had the processor.
+    if (pause.count() == 0) {
+      std::this_thread::yield();
+      continue;
+    }
     // On the platform's clock, as the timer's steps are.
     std::unique_lock wait(wakeMutex_);
     win32::CurrentClock().WaitFor(wait, wake_, pause, [this] { return !running_.load(); });

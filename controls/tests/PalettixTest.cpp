@@ -187,4 +187,18 @@ TEST_F(Palettix, TimerAndWorkerPaceTheSteps) {
   }
 }
 
+// Above a thousand steps a second the worker steps without waiting: on a
+// clock that never moves it goes on all the same.
+TEST_F(Palettix, AWorkerFasterThanAMillisecondNeverWaits) {
+  testsupport::SteppedClock clock;
+  LoadCentred("ramp.bmp");
+  host_->Put(kRate, VT_I2, 2000);
+  host_->Put(kUseTimer, VT_I4, 0);
+  Call(kStart);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (Index() < 3 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  Call(kStop);
+  EXPECT_GE(Index(), 3);
+}
+
 }  // namespace palettix_test

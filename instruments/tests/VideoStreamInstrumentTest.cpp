@@ -230,6 +230,60 @@ TEST_F(VideoStreamTest, TheSettingsCommandStoresTheNewValuesAndRampTimes) {
   EXPECT_EQ(log.Of("media:Play").size(), 1u) << "the play list goes to the renderer once";
 }
 
+TEST_F(VideoStreamTest, SettingsAddTheRowOfAnInstrumentNewToTheFileAndWarnWhenALoadedOnesRowIsGone) {
+  AddEntry(0, kMediaLocalFile, "a");
+  AddVirtual(101, 1, 1);
+  AddVideo(Playlist({0}), [](CRecVideoInstrument& r) {
+    r.SizeActionSource = CVideoStreamInstrument::kChannelSource;
+    r.ChannelSizeNumber = 101;
+  });
+  CVideoStreamInstrument* video = Load();
+  ASSERT_NE(video, nullptr);
+  ASSERT_TRUE(host->ScreenDatabase().Execute(u"DELETE FROM [Video] WHERE ControlID = 1"));
+  responder
+      .OnDialog(CVideoStreamSettings::IDD,
+                [](HWND hwnd) -> win32::ModalAnswer {
+                  SetDlgItemText(hwnd, CVideoStreamSettings::kResizeTime, u"7");
+                  SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+                  return std::nullopt;
+                })
+      .OnMessageBox(std::u16string(Text(1036).GetString()), IDOK, 1);
+  video->SendMessage(WM_COMMAND, CVideoStreamInstrument::kEditSettings, 0);
+  CRecVideoInstrument row(&host->ScreenDatabase());
+  EXPECT_EQ(OpenInstrumentRow(row, 1), CInstrument::kLoadMissingRow) << "a row that vanished is not made again";
+  row.Close();
+  const std::vector<win32::ModalRequest> requests = responder.Requests();
+  ASSERT_EQ(requests.back().kind, win32::ModalKind::MessageBox);
+  EXPECT_EQ(requests.back().type & MB_ICONMASK, UINT(MB_ICONWARNING));
+  // New to the file, as one just placed on the screen is: its row is added.
+  video->m_rowStored = false;
+  video->SendMessage(WM_COMMAND, CVideoStreamInstrument::kEditSettings, 0);
+  ASSERT_EQ(OpenInstrumentRow(row, 1), CInstrument::kLoaded);
+  EXPECT_EQ(row.SizeTransitionTime, 7);
+  row.Close();
+  // Saved once, its row is edited from then on.
+  video->SendMessage(WM_COMMAND, CVideoStreamInstrument::kEditSettings, 0);
+  CADORecordset count(&host->ScreenDatabase());
+  ASSERT_TRUE(count.Open(CADORecordset::openQuery, u"SELECT ControlID FROM [Video]", true));
+  EXPECT_EQ(count.GetRecordCount(), 1);
+}
+
+TEST_F(VideoStreamTest, ConversionToDvdIsOfferedWhileTheScreenHasRoomForADvdInstrument) {
+  AddVideo(u"");
+  CVideoStreamInstrument* video = Load();
+  ASSERT_NE(video, nullptr);
+  auto offered = [&] {
+    CMenu menu;
+    const HMENU popup = video->BuildContextMenu(menu);
+    return (GetMenuState(popup, CVideoStreamInstrument::kConvertToDvd, MF_BYCOMMAND) & MF_GRAYED) == 0;
+  };
+  EXPECT_TRUE(offered());
+  ASSERT_TRUE(host->ScreenDatabase().Execute(u"INSERT INTO [DVD] (ControlID) VALUES (2)"));
+  EXPECT_FALSE(offered()) << "the screen has its DVD instrument";
+  ASSERT_TRUE(host->ScreenDatabase().Execute(u"DROP TABLE [DVD]"));
+  EXPECT_FALSE(offered()) << "a screen without the table takes none";
+}
+
 // ---- Feedback actions ----
 
 class VideoStreamActions : public VideoStreamTest {

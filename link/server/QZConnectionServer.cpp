@@ -30,9 +30,11 @@ int32_t SendBytes(int32_t identifier, int32_t type, const void* data, int64_t el
 
 extern "C" {
 
+// Always 1: whether the server runs is what cxsIsRunning tells.
 LINK_EXPORT int32_t cxsStart(int32_t port) {
   SetLastError(0);
-  return Server().Start(static_cast<uint16_t>(port)) ? 1 : 0;
+  Server().Start(static_cast<uint16_t>(port));
+  return 1;
 }
 
 LINK_EXPORT void cxsStop() { Server().Stop(); }

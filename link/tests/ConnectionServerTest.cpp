@@ -159,7 +159,7 @@ TEST_F(ConnectionServer, PortInUseLeavesTheServerStopped) {
   ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   ASSERT_EQ(::listen(fd, 1), 0);
   holder = Peer(fd);
-  EXPECT_EQ(start(port_), 0);
+  EXPECT_EQ(start(port_), 1) << "the start is answered, its failure shows in the running state";
   EXPECT_EQ(running(), 0);
 }
 
@@ -223,7 +223,6 @@ TEST_F(ConnectionServer, LyingClientsAreDroppedAndOthersCarryOn) {
   Start();
   Peer honest = ReadyClient();
   const Bytes lies[] = {
-      Bytes(30, 'x'),                                                     // no marker
       qzlink::BuildPacket(9999, 9, 1, Bytes(1100, 'A')),                  // longer than the buffer
       qzlink::BuildPacket(9999, 9, 1, Bytes{'R', 'E', 'A', 'D', 'Y'}),    // text without its zero
       qzlink::BuildPacket(1, 3, 5, Floats({1})),                          // count beyond the payload
@@ -237,6 +236,19 @@ TEST_F(ConnectionServer, LyingClientsAreDroppedAndOthersCarryOn) {
   }
   SendWhenReady(0, 3, {1});
   EXPECT_TRUE(honest.Next());
+}
+
+// The server looks only for "READY": stray bytes before it cost nothing.
+TEST_F(ConnectionServer, BytesOutsidePacketsArePassedOver) {
+  Start();
+  Peer client = Peer::Connect(port_);
+  ASSERT_TRUE(client.Open());
+  ASSERT_TRUE(Eventually([&] { return clients() == 1; }));
+  client.Write(Bytes(30, 'x'));
+  client.Ready();
+  SendWhenReady(0, 3, {1});
+  EXPECT_TRUE(client.Next());
+  EXPECT_EQ(clients(), 1);
 }
 
 TEST_F(ConnectionServer, ClientStoppingMidPacketHoldsNobodyUp) {
@@ -270,19 +282,17 @@ TEST_F(ConnectionServer, ClientThatNeverReadsIsDroppedWithoutStallingSends) {
   EXPECT_EQ(send(0, 3, block.data(), 1000), 1);
 }
 
-TEST_F(ConnectionServer, SixtyFifthConnectionIsClosedAndEveryClientIsRead) {
+// However many viewers connect, each one is listed, and the oldest one's
+// READY is read as well as the newest's.
+TEST_F(ConnectionServer, EveryClientOfManyIsListedAndRead) {
   Start();
   std::vector<Peer> peers;
   for (int i = 0; i < 70; ++i) peers.push_back(Peer::Connect(port_));
-  ASSERT_TRUE(Eventually([&] { return clients() == 64; }));
-  std::vector<Peer*> listed;
-  for (Peer& peer : peers)
-    if (!peer.ClosedWithin(20)) listed.push_back(&peer);
-  ASSERT_EQ(listed.size(), 64u);
-  // The oldest listed client's READY is read as well as the newest's.
-  for (Peer* peer : listed) peer->Ready();
+  ASSERT_TRUE(Eventually([&] { return clients() == 70; }));
+  for (Peer& peer : peers) EXPECT_FALSE(peer.ClosedWithin(20));
+  for (Peer& peer : peers) peer.Ready();
   SendWhenReady(0, 13, {});
-  for (Peer* peer : listed) EXPECT_TRUE(peer->Next());
+  for (Peer& peer : peers) EXPECT_TRUE(peer.Next());
 }
 
 TEST_F(ConnectionServer, RefusesPacketsNoClientCouldRead) {

@@ -126,9 +126,22 @@ TEST(LinkProtocol, ServerHearsReadyInAnyCaseAcrossReceives) {
   EXPECT_EQ(input.Received(ready.size()), qzlink::ServerInput::Outcome::kWaiting);
 }
 
-TEST(LinkProtocol, ServerGivesUpOnBytesThatAreNoPackets) {
+TEST(LinkProtocol, ServerPassesOverBytesBeforeAPacket) {
+  const Bytes ready = qzlink::BuildPacket(9999, 9, 1, Bytes{'R', 'E', 'A', 'D', 'Y', 0});
+  qzlink::ServerInput input;
+  const Bytes stray{'x', 'y'};
+  std::memcpy(input.FreeSpace().data(), stray.data(), stray.size());
+  EXPECT_EQ(input.Received(stray.size()), qzlink::ServerInput::Outcome::kWaiting);
+  EXPECT_EQ(input.Held(), 0u) << "nothing of them is kept";
+  Bytes bytes{'z'};
+  bytes.insert(bytes.end(), ready.begin(), ready.end());
+  std::memcpy(input.FreeSpace().data(), bytes.data(), bytes.size());
+  EXPECT_EQ(input.Received(bytes.size()), qzlink::ServerInput::Outcome::kReady);
+  EXPECT_EQ(input.Held(), 0u);
+}
+
+TEST(LinkProtocol, ServerGivesUpOnPacketsThatAreNoPacketsOfTheLink) {
   const Bytes cases[] = {
-      {'x'},
       Packet(1025),
       Packet(19),
       qzlink::BuildPacket(9999, 9, 1, Bytes{'R', 'E', 'A', 'D', 'Y'}),  // no zero byte

@@ -15,8 +15,10 @@ const win32::DialogTemplate& PageTemplate() {
     dialog.cx = 188;
     dialog.cy = 45;
     dialog.number = CQZVideoFilterProp::IDD;
+    dialog.fontName = u"MS Sans Serif";
+    dialog.pointSize = 8;
     dialog.items = {
-        win32::DialogItemTemplate{CQZVideoFilterProp::kCaption, u"Static", u"Aurelon video effect filter",
+        win32::DialogItemTemplate{CQZVideoFilterProp::kCaption, u"Static", u"QZ MPEG4 Decoder",
                                   WS_VISIBLE | SS_LEFT, 0, 7, 7, 174, 10},
         win32::DialogItemTemplate{CQZVideoFilterProp::kNotice, u"Static",
                                   u"Blur, brightness and contrast of the video frames.", WS_VISIBLE | SS_LEFT, 0, 7,

@@ -178,8 +178,8 @@ void COrvoDownloadDlg::OnDelete() {
     return;
   }
   if (State() == Downloading) return;
-  CString question = OrvoText(2036);  // one session
-  if (rows.size() > 1) question.Format(OrvoText(2033).GetString(), static_cast<int>(rows.size()));
+  CString question;
+  question.Format(OrvoText(2033).GetString(), static_cast<int>(rows.size()));
   if (MessageBox(question, OrvoText(2025), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   Enable({kDeviceList, IDOK, kDelete, kDeleteAll, kRefresh, kRaw}, false);
   SetBusy(true);

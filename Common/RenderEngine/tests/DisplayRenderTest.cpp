@@ -3,6 +3,7 @@
 // libvlc itself. Each test program run starts its own Xvfb.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "MediaClip.h"
@@ -136,6 +137,33 @@ TEST_F(DisplayRenderTest, DirectModeShowsTheVideoAtTheControl) {
   EXPECT_TRUE(PumpUntil([] { return IsRed(ScreenAt(kInside)); })) << std::hex << ScreenAt(kInside);
   Save("display-render-control-direct.png");
   EXPECT_FALSE(IsRed(ScreenAt(kOutside)));
+  control.Stop();
+  control.Close();
+}
+
+// In direct mode libvlc is asked to draw the video as large as the control
+// allows, times the zoom, as the zoom changes and as the control's size
+// does.
+TEST_F(DisplayRenderTest, DirectModeScalesTheVideoToTheControlTimesTheZoom) {
+  env.Set("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent.json");
+  CreateControl();
+  ASSERT_TRUE(control.direct_mode());
+  Show();
+  TempDir dir;
+  const std::string clip = (dir.path() / "red.y4m").string();
+  WriteY4mClip(clip, 64, 48, 250, Yuv{76, 85, 255});
+  control.SetZoom(0.5f);
+  control.Open(std::u16string(clip.begin(), clip.end()));
+  control.Resume();
+  ASSERT_NE(control.direct_player(), nullptr);
+  const auto scaled = [&](float scale) {
+    return PumpUntil([&] { return std::abs(control.direct_player()->video_scale() - scale) < 1e-4f; });
+  };
+  EXPECT_TRUE(scaled(200.0f / 64 * 0.5f)) << control.direct_player()->video_scale();
+  control.SetZoom(0.8f);
+  EXPECT_TRUE(scaled(200.0f / 64 * 0.8f)) << control.direct_player()->video_scale();
+  control.MoveWindow(kControl.left, kControl.top, 400, 96);  // now the height decides
+  EXPECT_TRUE(scaled(96.0f / 48 * 0.8f)) << control.direct_player()->video_scale();
   control.Stop();
   control.Close();
 }

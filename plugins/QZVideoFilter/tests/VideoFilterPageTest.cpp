@@ -7,6 +7,7 @@
 #include "plugins/QZVideoFilter/CQZVideoFilter.h"
 #include "plugins/QZVideoFilter/CQZVideoFilterProp.h"
 #include "com/TaskMem.h"
+#include "gdi/Gdi.h"
 #include "win32/Dialog.h"
 #include "win32/Window.h"
 
@@ -46,6 +47,10 @@ TEST(VideoFilterPage, WritesBackWhatItReadAndIsDirtyAfterACommand) {
   EXPECT_EQ(GetParent(page->Window()), sheet);
   char16_t caption[64] = {};
   EXPECT_GT(GetDlgItemText(page->Window(), CQZVideoFilterProp::kCaption, caption, 64), 0u);
+  EXPECT_EQ(std::u16string(caption), u"QZ MPEG4 Decoder");
+  LOGFONT font{};
+  ASSERT_GT(GetObject(reinterpret_cast<HFONT>(SendMessage(page->Window(), WM_GETFONT, 0, 0)), sizeof font, &font), 0);
+  EXPECT_EQ(std::u16string(font.lfFaceName), u"MS Sans Serif");
   // Someone else changes the filter; applying the page puts back what it read.
   VideoFilterParams other{0, 50, 50, 0};
   filter->SetParameters(&other);

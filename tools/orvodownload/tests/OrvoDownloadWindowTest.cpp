@@ -401,9 +401,9 @@ TEST_F(OrvoDownloadWindow, DeleteAndDeleteAllAskFirstAndWarnWithoutAChoice) {
   for (const char* patient : {"Ana", "Luis", "Marta"}) recorders[0].AddStoredSession(Session(patient, 100));
   responder.OnMessageBox(Text(2038), IDOK)
       .OnMessageBox(Text(2037), IDOK)
-      .OnMessageBox(Text(2036), IDNO, 1)
-      .OnMessageBox(Text(2036), IDYES, 1)
-      .OnMessageBox(u"Delete the 2 selected sessions from the recorder?", IDNO, 1)
+      .OnMessageBox(u"Delete 1 selected session(s) from the recorder?", IDNO, 1)
+      .OnMessageBox(u"Delete 1 selected session(s) from the recorder?", IDYES, 1)
+      .OnMessageBox(u"Delete 2 selected session(s) from the recorder?", IDNO, 1)
       .OnMessageBox(Text(2034), IDNO, 1)
       .OnMessageBox(Text(2034), IDYES, 1);
   Run([&](HWND dialog) {
@@ -432,8 +432,8 @@ TEST_F(OrvoDownloadWindow, DeleteAndDeleteAllAskFirstAndWarnWithoutAChoice) {
     if (request.kind == win32::ModalKind::MessageBox && request.text != Text(2026)) boxes.push_back(request.text);
   ASSERT_EQ(boxes.size(), 7u);
   EXPECT_EQ(boxes[0], Text(2038));
-  EXPECT_EQ(boxes[1], u"Delete the selected session from the recorder?");
-  EXPECT_EQ(boxes[3], u"Delete the 2 selected sessions from the recorder?");
+  EXPECT_EQ(boxes[1], u"Delete 1 selected session(s) from the recorder?");
+  EXPECT_EQ(boxes[3], u"Delete 2 selected session(s) from the recorder?");
   EXPECT_EQ(boxes[6], Text(2037));
 }
 

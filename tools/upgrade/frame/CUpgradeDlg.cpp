@@ -176,7 +176,7 @@ void CUpgradeDlg::StartUpgradeThread() {
         UpgradeThreadProc();
     });
   } catch (const std::system_error&) {
-    Fail(_T("Could not create modifier thread.Modify will exit now. \n"));
+    Fail(values_.threadFailureLine);
     EndRun(IDCANCEL);
   }
 }
@@ -274,7 +274,7 @@ bool CUpgradeDlg::AddColumnIfMissing(LPCTSTR table, const TADOFieldInfo& column)
   CString line;
   line.Format(_T("Cannot create %s field in %s table in database %s\n"), column.m_strName.GetString(), table,
               m_strDisplayName.GetString());
-  Fail(line);
+  values_.columnFailureFailsFile ? Fail(line) : Log(line);
   return false;
 }
 

@@ -47,6 +47,15 @@ struct UpgradeValues {
   // A tool's worker of its own name, where the thread starts: it enters the
   // frame's walk (UpgradeThreadProc). None: the walk is the worker.
   void (*worker)(CUpgradeDlg& dialog) = nullptr;
+  // The log line of a run whose worker cannot be started; the utilities
+  // written later word it with a blank after the first sentence.
+  const TCHAR* threadFailureLine = kFrameThreadFailureLine;
+  static constexpr const TCHAR* kFrameThreadFailureLine = _T("Could not create modifier thread.Modify will exit now. \n");
+  static constexpr const TCHAR* kSpacedThreadFailureLine = _T("Could not create modifier thread. Modify will exit now. \n");
+  // Whether a column that cannot be added marks the file failed; where not,
+  // the file is still stamped current and the log tells which column is
+  // missing.
+  bool columnFailureFailsFile = true;
 };
 
 // One file of a walk: the name it was found under, its full path and, for
@@ -132,7 +141,7 @@ class CUpgradeDlg : public CDialog {
   bool OpenUpgradeDatabase(CADODatabase& database, const CString& path);
   // Adds a column missing from a table of the shared connection; true when
   // added now. A failure logs "Cannot create ... field" with the display
-  // name and marks the file failed.
+  // name and marks the file failed where the utility's values say so.
   bool AddColumnIfMissing(LPCTSTR table, const TADOFieldInfo& column);
   // The same for several columns of one table, flags in the order given: the
   // missing ones in one statement, one by one (each failure logged as its

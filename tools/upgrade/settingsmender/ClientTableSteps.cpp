@@ -2,6 +2,7 @@
 // columns added with their starting values, and an old text BirthDate
 // column turned into a date column.
 #include <map>
+#include <new>
 
 #include "CSettingsMenderDlg.h"
 #include "ado/AdoDefs.h"
@@ -40,9 +41,9 @@ void CSettingsMenderDlg::ConvertBirthDateColumn() {
   if (due <= 0) return;
   std::map<int, OldBirthDate> dates;
   bool anyUnreadable = false;
-  const bool read = Guarded([&] {
-    CADORecordset rows(&m_database);
-    rows.Open(CADORecordset::openQuery, _T("SELECT [ClientID], [FirstName], [LastName], [BirthDate] FROM [Clients]"), true);
+  long rowCount = 0;
+  bool roomless = false;
+  const auto readRows = [&](CADORecordset& rows) {
     for (; !rows.IsEOF(); rows.MoveNext()) {
       int id = 0;
       CString first, last;
@@ -62,8 +63,26 @@ void CSettingsMenderDlg::ConvertBirthDateColumn() {
       }
       dates[id] = birth;
     }
+  };
+  const bool read = Guarded([&] {
+    CADORecordset rows(&m_database);
+    rows.Open(CADORecordset::openQuery, _T("SELECT [ClientID], [FirstName], [LastName], [BirthDate] FROM [Clients]"), true);
+    rowCount = rows.GetRecordCount();
+    try {
+      readRows(rows);
+    } catch (const std::bad_alloc&) {
+      roomless = true;
+    }
     rows.Close();
   });
+  if (roomless) {
+    CString line;
+    line.Format(_T("Could not allocate memory for an array of Clients of size: %d\n")
+                    _T("Exiting Modify without doing anything.\n"),
+                static_cast<int>(rowCount));
+    Fail(line);
+    return;
+  }
   if (!read) {
     FailWith(_T("Cannot open Clients recordset in database %s\n"), m_strDisplayName);
     return;

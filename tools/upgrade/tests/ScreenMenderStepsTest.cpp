@@ -1,5 +1,6 @@
 // ScreenMender's steps one at a time, in this process, on screens made from
 // the template and taken back to an older layout: the values the rows get.
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include "../screenmender/CScreenMenderDlg.h"
@@ -142,6 +143,23 @@ TEST_F(ScreenMenderSteps, InstrumentNamesCopiedIntoControlInfo) {
                                 u"INSERT INTO [Link] (ControlID, LinkName) VALUES (3, 'Link')"});
   RunStep(path, [](CScreenMenderDlg& d) { d.CopyInstrumentNamesToControlInfo(); });
   EXPECT_EQ(Column(path, u"SELECT Name FROM ControlInfo ORDER BY ControlID"), (Rows{"Bar", "Old two", "Link"}));
+}
+
+// A column that cannot be added (here: the table is a view) is logged, but
+// leaves the screen to be compacted and stamped current.
+TEST_F(ScreenMenderSteps, AColumnThatCannotBeAddedDoesNotFailTheScreen) {
+  const fs::path path = Screen({u"ALTER TABLE Linegraph DROP COLUMN TemplateWidth"});
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db,
+                         "ALTER TABLE Linegraph RENAME TO LinegraphRows;"
+                         "CREATE VIEW Linegraph AS SELECT * FROM LinegraphRows;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  RunStep(path, [](CScreenMenderDlg& d) { d.UpdateLinegraphTable(); });
+  EXPECT_FALSE(dialog_->FileFailed());
+  EXPECT_FALSE(HasColumn(path, u"LinegraphRows", u"TemplateWidth"));
 }
 
 // Columns added to tables with rows: each row gets the column's value for

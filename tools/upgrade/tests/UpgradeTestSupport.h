@@ -90,6 +90,14 @@ class DataRootTest : public ::testing::Test {
     return status.value_or(-1);
   }
 
+  // The same with a library preloaded into the utility.
+  int RunWithPreload(const std::string& program, const std::string& library,
+                     std::vector<std::string> arguments = {}) {
+    ScopedEnvironment preload;
+    preload.Set("LD_PRELOAD", library);
+    return Run(program, std::move(arguments));
+  }
+
   // A copy of a template of the program folder.
   fs::path FromTemplate(const std::string& templateName, const fs::path& path) {
     fs::create_directories(path.parent_path());

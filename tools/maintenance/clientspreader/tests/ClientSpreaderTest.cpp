@@ -63,6 +63,13 @@ TEST_F(ClientSpreader, EveryClientGetsItsDatabase) {
 
 // Without argument an existing client database keeps its rows and only
 // gains the newer columns; with one it is made anew from the main database.
+TEST_F(ClientSpreader, DistributionThatCannotStartSaysSoAndWritesNoClient) {
+  MainDatabase(Main());
+  RunWithPreload("ClientSpreader", AURELON_REFUSED_THREADS_LIBRARY);
+  EXPECT_EQ(Log(), "Could not create modifier thread. Distribution will exit now. \r\n");
+  EXPECT_FALSE(fs::exists(ClientDatabase(1)));
+}
+
 TEST_F(ClientSpreader, ExistingClientDatabase) {
   MainDatabase(Main());
   OldClientDatabase(1);

@@ -89,6 +89,13 @@ TEST_F(Sizewatch, WithoutADataRootNothingIsTouched) {
   EXPECT_EQ(size_t(std::distance(fs::begin(after), fs::end(after))), programFiles);
 }
 
+TEST_F(Sizewatch, SweepThatCannotStartSaysSoAndSetsNothingAside) {
+  const fs::path small = File("Channels/Relax.chs", 0);
+  RunWithPreload("Sizewatch", AURELON_REFUSED_THREADS_LIBRARY);
+  EXPECT_EQ(ReadFile(Root() / "size.log"), "Could not create modifier thread. Modify will exit now. \r\n");
+  EXPECT_TRUE(fs::exists(small));
+}
+
 TEST(SizewatchFolders, SweptFoldersByNameCaseIgnored) {
   for (const char16_t* name : {u"Channels", u"clients", u"SCREENS", u"Scripts"}) EXPECT_TRUE(CSizewatchDlg::IsSweptFolder(name));
   for (const char16_t* name : {u"Presets", u"Obsolete", u"Screen", u""}) EXPECT_FALSE(CSizewatchDlg::IsSweptFolder(name));

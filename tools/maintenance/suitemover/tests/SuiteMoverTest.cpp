@@ -84,6 +84,14 @@ TEST_F(SuiteMover, LaterInstallationDeletesOnlyCopiesHeldInTheDataRoot) {
   EXPECT_FALSE(fs::exists(Old() / "csdb.qzr"));
 }
 
+TEST_F(SuiteMover, MoveThatCannotStartSaysSoAndMovesNothing) {
+  OldInstallation();
+  ProductKey(HKEY_CURRENT_USER, 0);
+  RunWithPreload("SuiteMover", AURELON_REFUSED_THREADS_LIBRARY);
+  EXPECT_EQ(Log(), "Could not create modifier thread. Modify will exit now. \r\n");
+  EXPECT_TRUE(fs::exists(Old() / "Pictures" / "a.png"));
+}
+
 TEST_F(SuiteMover, WithoutProductKeyNothingMoves) {
   OldInstallation();
   EXPECT_EQ(Run("SuiteMover"), 2);
