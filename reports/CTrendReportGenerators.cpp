@@ -87,9 +87,6 @@ void CTrendReport::OnGenerateReport() {
     return;
   }
   if (!CopyReportTemplate(m_hWnd, _T("TrendReportTemplate.docx"), documentPath)) return;
-  const DWORD attributes = GetFileAttributes(documentPath);
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
-    SetFileAttributes(documentPath, attributes & ~FILE_ATTRIBUTE_READONLY);
   if (!BeginSessionReport(this)) return;
   bool made = false;
   if (!RunReportSections(m_hWnd, [&] { made = RunGenerator(documentPath); })) return;
