@@ -26,6 +26,7 @@
 #include "reports/ReportTemplateCopy.h"
 #include "reports/SessionReportGenerator.h"
 #include "reports/SessionReportSections.h"
+#include "reports/TCellStruct.h"
 #include "win32/Module.h"
 #include "win32/Path.h"
 #include "win32/Responder.h"
@@ -248,10 +249,13 @@ TEST_F(StatisticsSectionTest, ScriptTableInTheReportDocument) {
 
 // Word, the worked example: steps 1, 1 and 2 of activity 1 merge column 2
 // over rows 2 to 3 and column 1 over rows 2 to 4; widths 140, 140, the
-// rest and 120. A script table without a statistic is its heading alone.
+// rest and 120; a merge that an interrupted earlier table left waiting does
+// not reach this one. A script table without a statistic is its heading
+// alone.
 TEST_F(StatisticsSectionTest, ScriptTableInWordWithItsMerges) {
   MakeScript();
   BeginReport(2);
+  AddReportCellMerge(3, 2, 4);
   ItemLists lists({{0, {Item(1, 4, 2.5f, true), Item(1, 1, 3.0f), Item(2, 2, 1.0f)}}});
   ASSERT_TRUE(RunReportSections(nullptr, [&] {
     WriteReportHeader(false, 0, 0);
@@ -271,6 +275,7 @@ TEST_F(StatisticsSectionTest, ScriptTableInWordWithItsMerges) {
     SCOPED_TRACE(row);
     EXPECT_EQ(table.rows[row].cells[0].merge, activityColumn[row - 1]);
     EXPECT_EQ(table.rows[row].cells[1].merge, stepColumn[row - 1]);
+    EXPECT_EQ(table.rows[row].cells[2].merge, VMerge::kNone);
   }
   EXPECT_EQ(CellText(table, 1, 0), Utf8(LoadLangString(294)) + " 1: Warm up");
   EXPECT_EQ(CellText(table, 3, 1), Utf8(LoadLangString(296)) + " 2: Rest");
