@@ -13,6 +13,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "datafiles/TextNumbers.h"
 #include "db/CADOException.h"
 #include "db/ChannelSetRecords.h"
@@ -82,11 +83,13 @@ CString NumberedDescription(bool found, const CString& description, int number) 
 // saving.
 void CTrendReport::OnGenerateReport() {
   const CString documentPath = g_strDataRoot + _T("\\Temp\\TrendReport.docx");
-  if (SessionReportOutput() != kOutputWord) {
+  const bool word = SessionReportOutput() == kOutputWord;
+  if (word && !CopyReportTemplate(m_hWnd, _T("TrendReportTemplate.docx"), documentPath)) return;
+  ScopedWaitCursor wait;
+  if (!word) {
     RunGenerator(documentPath);
     return;
   }
-  if (!CopyReportTemplate(m_hWnd, _T("TrendReportTemplate.docx"), documentPath)) return;
   if (!BeginSessionReport(this)) return;
   bool made = false;
   if (!RunReportSections(m_hWnd, [&] { made = RunGenerator(documentPath); })) return;
