@@ -13,7 +13,6 @@
 #include "reports/ReportOutput.h"
 #include "reports/SessionReportGenerator.h"
 #include "reports/SessionReportSections.h"
-#include "reports/TCellStruct.h"
 #include "reports/WordReportTable.h"
 
 namespace {
@@ -40,9 +39,6 @@ void WriteLocationTable(const std::vector<std::vector<CString>>& rows) {
   if (SessionReportOutput() == kOutputWord) {
     WriteWordReportTable(state.wordApplication, state.wordDocument, _T("LocationTableCaption"), _T("LocationTable"),
                          heading, rows);
-    // Nothing of this table is merged; what an earlier table left waiting
-    // goes, so that it cannot land on a later one.
-    ClearReportCellMerges();
     return;
   }
   CXmlDocument& document = state.document;

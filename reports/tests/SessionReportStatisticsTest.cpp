@@ -482,4 +482,54 @@ TEST_F(StatisticsSectionTest, FiltersInWord) {
                 fs::copy_options::overwrite_existing);
 }
 
+// The sensor locations: one row per location whose physical channel is in
+// the channel set, in channel order, the channel as encoder and input
+// letter. Word makes the same rows one table under the heading; without
+// locations the section writes nothing.
+TEST_F(StatisticsSectionTest, SensorLocationsListTheChannelsFoundInChannelOrder) {
+  const CString set = MakeDataFile(
+      "ChannelSets.emp", sessiontest::DataRoot() / "Channels" / "set.chs",
+      {_T("INSERT INTO PhysicalChannels (PChannelNumber, EncoderNumber, EncoderChannel, Description, SensorType) ")
+       _T("VALUES (1, 2, 'C', 'Skin', 3)"),
+       _T("INSERT INTO PhysicalChannels (PChannelNumber, EncoderNumber, EncoderChannel, Description, SensorType) ")
+       _T("VALUES (3, 1, '', 'Pulse', 5)")});
+  ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, set, true));
+  MakeDataFile("Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat",
+               {_T("INSERT INTO SensorLocations (PChannelNumber, Location) VALUES (9, 'Nowhere')"),
+                _T("INSERT INTO SensorLocations (PChannelNumber, Location) VALUES (3, 'Ear')"),
+                _T("INSERT INTO SensorLocations (PChannelNumber, Location) VALUES (1, 'Wrist')")});
+  const std::vector<std::vector<std::string>> rows = {{"2C", "Skin", Utf8(GetSensorTypeName(3)), "Wrist"},
+                                                      {"1", "Pulse", Utf8(GetSensorTypeName(5)), "Ear"}};
+  BeginReport(0);
+  ASSERT_TRUE(WriteSensorLocationSection(nullptr));
+  const std::string t = "/SENSOR_LOCATION_TABLE";
+  Tree expected{t, t + "/TABLE_HEADING", t + "/TABLE_HEADING/COLUMN1 @width=25=" + Utf8(LoadLangString(349)),
+                t + "/TABLE_HEADING/COLUMN2 @width=25=" + Utf8(LoadLangString(1025)),
+                t + "/TABLE_HEADING/COLUMN3 @width=40=" + Utf8(LoadLangString(348)),
+                t + "/TABLE_HEADING/COLUMN4 @width=10=" + Utf8(LoadLangString(2215))};
+  for (const auto& row : rows) {
+    expected.push_back(t + "/DATA");
+    for (size_t column = 0; column < row.size(); ++column)
+      expected.push_back(t + "/DATA/COLUMN" + std::to_string(column + 1) + "=" + row[column]);
+  }
+  EXPECT_EQ(SectionTree(t), expected);
+  CancelSessionReport();
+
+  BeginReport(2);
+  ASSERT_TRUE(RunReportSections(nullptr, [&] {
+    WriteReportHeader(true, 0, 0);
+    EXPECT_TRUE(WriteSensorLocationSection(nullptr));
+  }));
+  const office::Table table = FinishedWordTable();
+  ASSERT_EQ(table.rows.size(), 3u);
+  for (size_t row = 0; row < rows.size(); ++row)
+    for (size_t column = 0; column < 4; ++column)
+      EXPECT_EQ(CellText(table, row + 1, column), rows[row][column]) << row << "," << column;
+
+  MakeDataFile("Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat", {});
+  BeginReport(0);
+  EXPECT_FALSE(WriteSensorLocationSection(nullptr));
+  EXPECT_TRUE(SectionTree(t).empty());
+}
+
 }  // namespace statistics_section_test
