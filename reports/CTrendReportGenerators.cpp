@@ -86,6 +86,7 @@ void CTrendReport::OnGenerateReport() {
   const bool word = SessionReportOutput() == kOutputWord;
   if (word && !CopyReportTemplate(m_hWnd, _T("TrendReportTemplate.docx"), documentPath)) return;
   ScopedWaitCursor wait;
+  if (!m_bOpenDisplay && !ScriptTablesReadable()) return;
   if (!word) {
     RunGenerator(documentPath);
     return;
@@ -270,6 +271,21 @@ void CTrendReport::GenerateAcrossODReport(CString documentPath) {
   report.AddPoints(rows);
   report.AddTitle(LoadLangString(kTextTrendAcrossSessions));
   FinishReport(report, folder);
+}
+
+bool CTrendReport::ScriptTablesReadable() {
+  CADODatabase& script = Program().m_dbTrendReportScript;
+  CRecActivity activities(&script);
+  CRecStep steps(&script);
+  try {
+    activities.OpenTable(CADORecordset::openTable, true);
+    steps.OpenTable(CADORecordset::openTable, true);
+    return true;
+  } catch (CADOException* e) {
+    e->Delete();
+    ReportOutdatedDataFile(m_hWnd, Program().m_strCurrentScriptFile);
+    return false;
+  }
 }
 
 // The steps of the script that are the points, with their activity and

@@ -569,6 +569,18 @@ TEST_F(TrendReportDocuments, InsideOneSessionWritesAnEmptyLineForEachOneTheSessi
   EXPECT_EQ(root.FirstDescendant(u"HEADER").FirstDescendant(u"REPORT_TYPE").Text(), Text(653));
 }
 
+// A script whose step table cannot be opened is told as outdated and gives
+// no report.
+TEST_F(TrendReportDocuments, AScriptWithoutItsStepTableIsToldAndGivesNoReport) {
+  Define(2, {{105, u"Band", kRed, false}}, {{0, 1, 1}, {0, 1, 2}});
+  Execute(_T("DROP TABLE Step"));
+  WriteStatistics(4, {{1, 1, 105, 1}, {1, 2, 105, 2}});
+  Generate(0, {4});
+  EXPECT_TRUE(built.empty());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].starts_with(Text(1052))) << win32::ToUtf8(boxes[0]);
+}
+
 TEST_F(TrendReportDocuments, AcrossOpenDisplaySessionsRendersAsPdf) {
   InstallReportFactory(nullptr);
   ASSERT_NO_FATAL_FAILURE(ReviewStatistics({{103, _T("Mean"), RGB(255, 0, 0)}}));
