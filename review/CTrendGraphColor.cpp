@@ -77,8 +77,10 @@ BOOL CTrendGraphColor::OnInitDialog() {
     }
     FillOpenDisplayList();
   } else {
-    m_list.InsertColumn(0, LoadLangString(519), LVCFMT_LEFT, 60);
-    m_list.InsertColumn(1, LoadLangString(401), LVCFMT_LEFT, 345);
+    // Wide enough for the trend id's heading in full ("Id. de tendencia");
+    // the description gives up what that takes.
+    m_list.InsertColumn(0, LoadLangString(519), LVCFMT_LEFT, 90);
+    m_list.InsertColumn(1, LoadLangString(401), LVCFMT_LEFT, 315);
     const CString script = Program().m_strCurrentScriptFile;
     if (!OpenDataFile(Program().m_dbTrendColourScript, g_strDataRoot + _T("\\Scripts\\") + script)) {
       ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + script, MB_OK | MB_ICONWARNING);

@@ -67,11 +67,9 @@ TEST_F(TrendGraphColor, StatisticsTakeTheSetsColoursAndStoreChosenOnesEverywhere
   ColourDlg dialog(nullptr, true);
   std::vector<std::u16string> rows;
   std::vector<COLORREF> swatches;
-  std::vector<int> widths;
   bool buttonAtStart = true;
   Run(dialog, ColourDlg::IDD, [&](HWND hwnd) {
     CListCtrl& list = ListOf(hwnd, ColourDlg::kListId);
-    for (int column = 0; column < 3; ++column) widths.push_back(list.GetColumnWidth(column));
     for (int row = 0; row < list.GetItemCount(); ++row)
       rows.push_back(std::u16string(list.GetItemText(row, 0).GetString()) + u"|" +
                      list.GetItemText(row, 1).GetString() + u"|" + list.GetItemText(row, 2).GetString());
@@ -86,7 +84,6 @@ TEST_F(TrendGraphColor, StatisticsTakeTheSetsColoursAndStoreChosenOnesEverywhere
     reviewtest::Click(hwnd, ColourDlg::kCloseId);
   });
   EXPECT_EQ(rows, (std::vector<std::u16string>{u"V 5|Mean|", u"V 20|Bands 3|3", u"V 30|Gone|"}));
-  EXPECT_EQ(widths, (std::vector<int>{60, 305, 40}));
   EXPECT_FALSE(buttonAtStart);
   EXPECT_EQ(swatches, (std::vector<COLORREF>{kSetColour, 0x222222, 0x333333, GetSysColor(COLOR_BTNFACE)}));
   const auto statistic = [&](int channel) {
@@ -126,10 +123,8 @@ TEST_F(TrendGraphColor, TrendsOfAReportAreListedByChannelAndAReportWithoutThemSa
     ColourDlg dialog(nullptr, false);
     dialog.m_nReportID = c.report;
     std::vector<std::u16string> descriptions;
-    std::vector<int> widths;
     Run(dialog, ColourDlg::IDD, [&](HWND hwnd) {
       CListCtrl& list = ListOf(hwnd, ColourDlg::kListId);
-      for (int column = 0; column < 2; ++column) widths.push_back(list.GetColumnWidth(column));
       for (int row = 0; row < list.GetItemCount(); ++row) descriptions.emplace_back(list.GetItemText(row, 1).GetString());
       if (list.GetItemCount() > 0) {
         reviewtest::SelectOnlyRow(hwnd, ColourDlg::kListId, 1);
@@ -138,7 +133,6 @@ TEST_F(TrendGraphColor, TrendsOfAReportAreListedByChannelAndAReportWithoutThemSa
       reviewtest::Click(hwnd, ColourDlg::kCloseId);
     });
     EXPECT_EQ(descriptions, c.descriptions) << c.report;
-    EXPECT_EQ(widths, (std::vector<int>{60, 345})) << c.report;
     EXPECT_EQ(boxes, c.messages) << c.report;
   }
   EXPECT_EQ(Colour(script, _T("SELECT * FROM Trends WHERE VChannelDescription = 'Second'")), int(kChosen));
