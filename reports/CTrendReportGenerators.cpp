@@ -80,7 +80,8 @@ CString NumberedDescription(bool found, const CString& description, int number) 
 // shows the word processor with it; a report given up on the way (an
 // automation failure, or no channel set for the report across script
 // sessions) gives the word processor its options back and ends it without
-// saving.
+// saving. The wait cursor shows from the template copy to the end; a script
+// whose activity and step tables cannot be opened gives no report at all.
 void CTrendReport::OnGenerateReport() {
   const CString documentPath = g_strDataRoot + _T("\\Temp\\TrendReport.docx");
   const bool word = SessionReportOutput() == kOutputWord;
