@@ -1,11 +1,12 @@
 #include "reports/CSetPreDefinedLabels.h"
 
 #include "datafiles/DataFileCheck.h"
-
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/TextNumbers.h"
 #include "db/SettingsRecords.h"
+#include "dialogs/DialogParts.h"
+#include "dialogs/ListScrollRepaint.h"
 #include "mfc/CDataExchange.h"
 #include "reports/PreDefinedLabelsReport.h"
 #include "datafiles/SessionEventStore.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr int kSegmentEvent = 9;
+constexpr DWORD kHelpTopic = 25;
 constexpr int kTextLabelsCaption = 357;
 constexpr int kTextEditorPrompt = 255;
 constexpr int kTextSelectionPrompt = 256;
@@ -81,6 +83,8 @@ BEGIN_MESSAGE_MAP(CSetPreDefinedLabels, CDialog)
   ON_NOTIFY(NM_DBLCLK, CSetPreDefinedLabels::kListId, &CSetPreDefinedLabels::OnClickLabelList)
   ON_EN_SETFOCUS(CSetPreDefinedLabels::kLabelTextId, &CSetPreDefinedLabels::OnSetFocusLabelText)
   ON_WM_SHOWWINDOW()
+  ON_WM_VSCROLL()
+  ON_MESSAGE(WM_HELP, &CSetPreDefinedLabels::OnHelpRequest)
 END_MESSAGE_MAP()
 
 CSetPreDefinedLabels::CSetPreDefinedLabels(CRecPreDefinedLabels* labels, bool editMode, CWnd* parent,
@@ -123,9 +127,16 @@ BOOL CSetPreDefinedLabels::OnInitDialog() {
   m_listLabels.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   m_listLabels.InsertColumn(0, LoadLangString(kTextKey), LVCFMT_LEFT, 63);
   m_listLabels.InsertColumn(1, LoadLangString(kTextLabel), LVCFMT_LEFT, 345);
+  SubclassListForRepaint(m_listLabels, *this);
   FillLabelList();
   UpdateData(FALSE);
   return TRUE;
+}
+
+void CSetPreDefinedLabels::OnVScroll(UINT, UINT, CScrollBar*) { RepaintAtOnce(m_listLabels); }
+
+LRESULT CSetPreDefinedLabels::OnHelpRequest(WPARAM, LPARAM request) {
+  return OpenHelpTopic(m_hWnd, request, kHelpTopic);
 }
 
 // One row per key, 0 to 9 then A to Z, with the stored label where there is

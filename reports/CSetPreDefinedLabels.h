@@ -52,6 +52,8 @@ class CSetPreDefinedLabels : public CDialog {
   afx_msg void OnClickLabelList(NMHDR* notify, LRESULT* result);
   afx_msg void OnSetFocusLabelText();
   afx_msg void OnShowWindow(BOOL show, UINT status);
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
+  afx_msg LRESULT OnHelpRequest(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

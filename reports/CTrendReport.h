@@ -141,6 +141,9 @@ class CTrendReport : public CReviewListDialog, private charts::ChartListener {
   CString PictureOf(CChart2D& chart, QZRReports::TrendReportDocument& report, LPCTSTR bookmark, bool graphSize,
                     const CString& folder);
   CString ScriptDescription() const;
+  // Whether the script's activity and step tables open; a script whose
+  // tables do not is told as outdated, and no report is made from it.
+  bool ScriptTablesReadable();
   void AddScriptPointsTable(QZRReports::TrendReportDocument& report);
   void AddTrendPointsTable(QZRReports::TrendReportDocument& report, CADODatabase& channelSet);
   charts::Chart2D& MainChart() const { return *m_chartTrends.GetChart(); }

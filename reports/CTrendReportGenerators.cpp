@@ -13,6 +13,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "datafiles/TextNumbers.h"
 #include "db/CADOException.h"
 #include "db/ChannelSetRecords.h"
@@ -79,17 +80,18 @@ CString NumberedDescription(bool found, const CString& description, int number) 
 // shows the word processor with it; a report given up on the way (an
 // automation failure, or no channel set for the report across script
 // sessions) gives the word processor its options back and ends it without
-// saving.
+// saving. The wait cursor shows from the template copy to the end; a script
+// whose activity and step tables cannot be opened gives no report at all.
 void CTrendReport::OnGenerateReport() {
   const CString documentPath = g_strDataRoot + _T("\\Temp\\TrendReport.docx");
-  if (SessionReportOutput() != kOutputWord) {
+  const bool word = SessionReportOutput() == kOutputWord;
+  if (word && !CopyReportTemplate(m_hWnd, _T("TrendReportTemplate.docx"), documentPath)) return;
+  ScopedWaitCursor wait;
+  if (!m_bOpenDisplay && !ScriptTablesReadable()) return;
+  if (!word) {
     RunGenerator(documentPath);
     return;
   }
-  if (!CopyReportTemplate(m_hWnd, _T("TrendReportTemplate.docx"), documentPath)) return;
-  const DWORD attributes = GetFileAttributes(documentPath);
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
-    SetFileAttributes(documentPath, attributes & ~FILE_ATTRIBUTE_READONLY);
   if (!BeginSessionReport(this)) return;
   bool made = false;
   if (!RunReportSections(m_hWnd, [&] { made = RunGenerator(documentPath); })) return;
@@ -270,6 +272,21 @@ void CTrendReport::GenerateAcrossODReport(CString documentPath) {
   report.AddPoints(rows);
   report.AddTitle(LoadLangString(kTextTrendAcrossSessions));
   FinishReport(report, folder);
+}
+
+bool CTrendReport::ScriptTablesReadable() {
+  CADODatabase& script = Program().m_dbTrendReportScript;
+  CRecActivity activities(&script);
+  CRecStep steps(&script);
+  try {
+    activities.OpenTable(CADORecordset::openTable, true);
+    steps.OpenTable(CADORecordset::openTable, true);
+    return true;
+  } catch (CADOException* e) {
+    e->Delete();
+    ReportOutdatedDataFile(m_hWnd, Program().m_strCurrentScriptFile);
+    return false;
+  }
 }
 
 // The steps of the script that are the points, with their activity and

@@ -6,7 +6,6 @@
 #include "datafiles/FileLog.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
-#include "mfc/COleDateTime.h"
 #include "win32/FileApi.h"
 #include "win32/FileFind.h"
 #include "win32/Locale.h"
@@ -83,7 +82,7 @@ void EnsureOleInitialized() {
   initialized = SUCCEEDED(CoInitialize(nullptr));
 }
 
-CString FormatReportDate(const CTime& time) { return COleDateTime(time.GetTime()).Format(0, LOCALE_USER_DEFAULT); }
+CString FormatReportDate(const CTime& time) { return FormatCTime(time, "%d/%m/%Y %I:%M:%S %p"); }
 
 void ShowReportNotOpened(HWND owner, const CString& path) {
   constexpr int kTextNoAssociatedProgram = 6191;

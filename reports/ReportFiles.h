@@ -23,9 +23,10 @@ CString FormatInteger(int value);
 // result longer than 128 characters.
 CString FormatCTime(const CTime& time, const char* pattern);
 
-// The heading's date and time of a report, written as the body writes the
-// session's dates: in the user's locale, so a reader never meets two orders
-// of day and month in one report.
+// The heading's date and time of a report document, in the one form every
+// report layout shows: day/month/year and a 12-hour clock with seconds and
+// the AM/PM mark, whatever the user's locale. (The Word copy's "Date"
+// bookmark takes the locale's own form instead.)
 CString FormatReportDate(const CTime& time);
 
 // Text 6191 (no program opens the report) followed by the report's path on

@@ -34,5 +34,10 @@ bool CopyReportTemplate(HWND owner, const CString& templateName, const CString& 
     Tell(owner, kTextCopyFailed, source, target, MB_ICONWARNING);
     return false;
   }
+  // A template installed read-only would give a copy the word processor
+  // cannot save the report into.
+  const DWORD attributes = GetFileAttributes(target);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+    SetFileAttributes(target, attributes & ~FILE_ATTRIBUTE_READONLY);
   return true;
 }

@@ -4,7 +4,8 @@
 #include "mfc/CString.h"
 #include "win32/UserTypes.h"
 
-// Copies "<program folder>\PrintTemplates\<templateName>" over `target`.
+// Copies "<program folder>\PrintTemplates\<templateName>" over `target`
+// and leaves the copy writable.
 // False, after telling the user, when the target is held open by the word
 // processor (text 1166 with its path), the template is (text 1167 with its
 // path) or the copy fails, a missing template among the reasons (text 596

@@ -18,6 +18,9 @@
 namespace {
 
 constexpr int kTextScriptNotOpened = 189;
+// A script session's captures follow in the style their activity heading or
+// the page before them left: the headings set it.
+constexpr WordGraphStyle kScriptGraphStyle = WordGraphStyle::kParagraphStyle;
 
 // What one handled activity does; its start and duration in seconds.
 using ActivityCapture = std::function<void(double start, double duration)>;
@@ -92,7 +95,7 @@ class ScriptGraphWriter {
       for (const ReportGraphRow& graph : m_graphs) {
         if (graph.type != kReportHistogram || !m_charts.Has(graph.type, graph.controlId)) continue;
         m_charts.ShowHistogramStep(graph.controlId, 0);
-        CaptureReportGraph(graph, m_charts, m_request.sizes);
+        CaptureReportGraph(graph, m_charts, m_request.sizes, true, kScriptGraphStyle);
       }
       return true;
     }
@@ -146,13 +149,13 @@ class ScriptGraphWriter {
 
   void Pass(int type) {
     for (const ReportGraphRow& graph : m_graphs)
-      if (graph.type == type) CaptureReportGraph(graph, m_charts, m_request.sizes);
+      if (graph.type == type) CaptureReportGraph(graph, m_charts, m_request.sizes, true, kScriptGraphStyle);
   }
 
   void LinePass(bool splitCaptions) {
     for (const ReportGraphRow& graph : m_graphs)
       if (graph.type != kReportHistogram && graph.type != kReportSea && graph.type != kReportLissajous)
-        CaptureReportGraph(graph, m_charts, m_request.sizes, splitCaptions);
+        CaptureReportGraph(graph, m_charts, m_request.sizes, splitCaptions, kScriptGraphStyle);
   }
 
   const ReportGraphList& m_graphs;

@@ -18,13 +18,18 @@ namespace {
 
 constexpr DWORD kAfterPictureMs = 10;
 
-// The document's last paragraph, given `style`.
+// The document's last paragraph, given `style` unless it is null.
 CWordParagraph LastParagraph(SessionReportState& state, const TCHAR* style) {
   CWordParagraphs paragraphs(state.wordDocument.GetParagraphs());
   CWordParagraph last(paragraphs.GetLast());
+  if (style == nullptr) return last;
   _variant_t name(style);
   last.SetStyle(&name);
   return last;
+}
+
+const TCHAR* FirstStyle(WordGraphStyle style) {
+  return style == WordGraphStyle::kCaptionStyle ? _T("GraphCaption") : nullptr;
 }
 
 }  // namespace
@@ -41,10 +46,10 @@ GraphSizeOptions& ReportGraphSizeOptions() {
   return options;
 }
 
-void WriteGraphCaption(const CString& caption, bool splitLines) {
+void WriteGraphCaption(const CString& caption, bool splitLines, WordGraphStyle style) {
   SessionReportState& state = ReportGenerator();
   if (SessionReportOutput() == kOutputWord) {
-    CWordRange range(LastParagraph(state, _T("GraphCaption")).GetRange());
+    CWordRange range(LastParagraph(state, FirstStyle(style)).GetRange());
     // The caption keeps a paragraph of its own: the picture pasted next
     // replaces what the last paragraph holds.
     range.InsertBefore(caption + _T("\n"));
@@ -59,10 +64,10 @@ void WriteGraphCaption(const CString& caption, bool splitLines) {
   state.currentGraph.AppendChild(document.CreateElement(_T("CAPTION"))).SetText(caption);
 }
 
-void WriteGraphPicture(int width, bool originalSize) {
+void WriteGraphPicture(int width, bool originalSize, WordGraphStyle style) {
   SessionReportState& state = ReportGenerator();
   if (SessionReportOutput() == kOutputWord) {
-    CWordRange range(LastParagraph(state, _T("GraphCaption")).GetRange());
+    CWordRange range(LastParagraph(state, FirstStyle(style)).GetRange());
     range.Paste();
     CWordInlineShapes shapes(range.GetInlineShapes());
     if (shapes.GetCount() > 0 && !originalSize) {

@@ -53,10 +53,10 @@ bool ReportGraphOriginalSize(int type, const GraphSizeOptions& sizes) {
 }
 
 void CaptureReportGraph(const ReportGraphRow& graph, IReportCharts& charts, const GraphSizeOptions& sizes,
-                        bool splitCaption) {
+                        bool splitCaption, WordGraphStyle style) {
   if (!charts.Has(graph.type, graph.controlId) || !charts.CopyChart(graph.type, graph.controlId)) return;
-  WriteGraphCaption(ReportGraphCaption(graph), splitCaption);
-  WriteGraphPicture(ReportGraphWidth(graph.type), ReportGraphOriginalSize(graph.type, sizes));
+  WriteGraphCaption(ReportGraphCaption(graph), splitCaption, style);
+  WriteGraphPicture(ReportGraphWidth(graph.type), ReportGraphOriginalSize(graph.type, sizes), style);
 }
 
 void EnsureReportGraphsElement() {

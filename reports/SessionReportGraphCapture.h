@@ -17,7 +17,7 @@ bool ReportGraphOriginalSize(int type, const GraphSizeOptions& sizes);
 // One instrument whose chart copies: its caption and picture. Nothing is
 // written for an instrument the screen lacks or whose copy fails.
 void CaptureReportGraph(const ReportGraphRow& graph, IReportCharts& charts, const GraphSizeOptions& sizes,
-                        bool splitCaption = true);
+                        bool splitCaption = true, WordGraphStyle style = WordGraphStyle::kCaptionStyle);
 // HTML and PDF: the GRAPHS element every picture goes under.
 void EnsureReportGraphsElement();
 // Word: the last paragraph in "GraphNormal" and a line break before its

@@ -41,10 +41,18 @@ inline constexpr int kNarrowGraphWidth = 660;
 inline constexpr int kGraphWidth = 691;
 inline constexpr int kGraphHeight = 85;
 
-// A chart's caption: Word, in a "GraphCaption" paragraph of its own; HTML
-// and PDF, a new GRAPH under GRAPHS with one CAPTION per non-empty line
-// (or, without `splitLines`, one CAPTION holding the whole text).
-void WriteGraphCaption(const CString& caption, bool splitLines = true);
+// Word: whether a chart's caption and picture first give the document's last
+// paragraph the style "GraphCaption", or take that paragraph in the style
+// it has (the script-session pictures, which follow their activity
+// heading's style).
+enum class WordGraphStyle { kCaptionStyle, kParagraphStyle };
+
+// A chart's caption: Word, in a paragraph of its own ("GraphCaption" unless
+// `style` keeps the paragraph's); HTML and PDF, a new GRAPH under GRAPHS
+// with one CAPTION per non-empty line (or, without `splitLines`, one
+// CAPTION holding the whole text).
+void WriteGraphCaption(const CString& caption, bool splitLines = true,
+                       WordGraphStyle style = WordGraphStyle::kCaptionStyle);
 // HTML and PDF: the report document's GRAPHS element, made when missing.
 CXmlNode ReportGraphsElement();
 // The chart the instrument just copied to the clipboard: Word, pasted at
@@ -53,7 +61,7 @@ CXmlNode ReportGraphsElement();
 // JPEG in the report folder named by a GSECTION of the current GRAPH, with
 // WIDTH and HEIGHT unless `originalSize` (empty when the clipboard held no
 // picture).
-void WriteGraphPicture(int width, bool originalSize);
+void WriteGraphPicture(int width, bool originalSize, WordGraphStyle style = WordGraphStyle::kCaptionStyle);
 
 // The session's events of the program's event list, one row each (time,
 // label, kind), as MARKERS or as a Word table at "MarkersTableCaption" and

@@ -209,6 +209,7 @@ void WriteScriptXml(CXmlNode& section, const std::vector<ActivityGroup>& activit
 // Word: one row per statistic, the captions on the first row of their
 // group; the merges count the heading as row 1.
 void WriteScriptWord(const std::vector<CString>& heading, const std::vector<ActivityGroup>& activities) {
+  ClearReportCellMerges();
   std::vector<std::vector<CString>> cells;
   for (const ActivityGroup& activity : activities) {
     const int activityFirst = static_cast<int>(cells.size()) + 2;

@@ -9,6 +9,11 @@ void AddReportCellMerge(int column, int firstRow, int lastRow) {
   Program().m_listReportCells.AddTail(new TCellStruct{column, firstRow, lastRow});
 }
 
+void ClearReportCellMerges() {
+  CPtrList& cells = Program().m_listReportCells;
+  while (!cells.IsEmpty()) delete static_cast<TCellStruct*>(cells.RemoveTail());
+}
+
 void ApplyReportCellMerges(CWordTable& table) {
   CPtrList& cells = Program().m_listReportCells;
   try {
@@ -20,8 +25,8 @@ void ApplyReportCellMerges(CWordTable& table) {
     }
   } catch (...) {
     // The list is emptied all the same, so the next table starts clean.
-    while (!cells.IsEmpty()) delete static_cast<TCellStruct*>(cells.RemoveTail());
+    ClearReportCellMerges();
     throw;
   }
-  while (!cells.IsEmpty()) delete static_cast<TCellStruct*>(cells.RemoveTail());
+  ClearReportCellMerges();
 }

@@ -226,6 +226,7 @@ void TrendReportDocument::AddSessionPoints(const std::vector<TrendRow>& rows) {
 // trend's cells of those columns are merged down its points.
 void TrendReportDocument::WritePointsToWord(const std::vector<CString>& heading, const std::vector<TrendRow>& rows,
                                             bool withChannel, const std::vector<double>& widthFactors) {
+  ClearReportCellMerges();
   std::vector<std::vector<CString>> lines;
   for (const TrendRow& row : rows) {
     const int firstRow = static_cast<int>(lines.size()) + 2;  // below the heading row

@@ -77,6 +77,8 @@ BOOL CTrendGraphColor::OnInitDialog() {
     }
     FillOpenDisplayList();
   } else {
+    // Wide enough for the trend id's heading in full ("Id. de tendencia");
+    // the description gives up what that takes.
     m_list.InsertColumn(0, LoadLangString(519), LVCFMT_LEFT, 90);
     m_list.InsertColumn(1, LoadLangString(401), LVCFMT_LEFT, 315);
     const CString script = Program().m_strCurrentScriptFile;

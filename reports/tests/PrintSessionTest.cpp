@@ -7,9 +7,12 @@
 #include <string>
 
 #include "ReviewDialogTest.h"
+#include "TempDir.h"
 #include "datafiles/Formatting.h"
+#include "datafiles/ProgramTexts.h"
 #include "reports/CPrintSession.h"
 #include "reports/SessionReportSections.h"
+#include "win32/FileApi.h"
 #include "win32/Path.h"
 
 namespace {
@@ -230,6 +233,35 @@ TEST_F(PrintSession, WordOutputCopiesTheTemplateUnlessTheCopyIsHeldOpen) {
   EXPECT_EQ(Run(dialog, Dlg::IDD, [&](HWND hwnd) { Toggle(hwnd, IDOK); }), IDOK);
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(sessiontest::ReadFile(copy).substr(0, 2), "PK");
+}
+
+// A template installed read-only still gives a copy the report can be
+// saved into.
+TEST_F(PrintSession, TheCopyOfAReadOnlyTemplateIsWritable) {
+  TempDir program;
+  const fs::path appFolder = win32::NativePath(g_strAppFolder.GetString());
+  for (const auto& entry : fs::directory_iterator(appFolder))
+    if (entry.path().filename() != "PrintTemplates")
+      fs::create_symlink(fs::canonical(entry.path()), program.path() / entry.path().filename());
+  const fs::path templates = program.path() / "PrintTemplates";
+  fs::create_directories(templates);
+  fs::copy_file(appFolder / "PrintTemplates" / "SessionReportTemplate.docx", templates / "SessionReportTemplate.docx");
+  fs::permissions(templates / "SessionReportTemplate.docx", fs::perms::owner_read | fs::perms::group_read);
+  const fs::path copy = win32::NativePath(SessionReportCopyPath(0).GetString());
+  fs::create_directories(copy.parent_path());
+  fs::remove(copy);
+  const CString ownFolder = g_strAppFolder;
+  g_strAppFolder = win32::WindowsPath(program.path().string()).c_str();
+  g_AcquisitionConfig.ReportFormat = 2;
+  Dlg dialog(nullptr, WORD(0x1FF), false);
+  dialog.m_nSavedOptions = Dlg::kNotes;
+  const INT_PTR result = Run(dialog, Dlg::IDD, [&](HWND hwnd) { Toggle(hwnd, IDOK); });
+  g_strAppFolder = ownFolder;
+  EXPECT_EQ(result, IDOK);
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_TRUE(fs::exists(copy));
+  EXPECT_NE(fs::status(copy).permissions() & fs::perms::owner_write, fs::perms::none);
+  EXPECT_EQ(GetFileAttributes(SessionReportCopyPath(0)) & FILE_ATTRIBUTE_READONLY, 0u);
 }
 
 }  // namespace

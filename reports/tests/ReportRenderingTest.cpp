@@ -1088,8 +1088,7 @@ TEST(TrendReportDocument, TheFrameOfTheDocument) {
   const std::string xml = win32::ToUtf8(document.Document().GetXml().GetString());
   const std::string expected =
       "<QZR_REPORT><TYPE>4</TYPE><HEADER><TYPE>4</TYPE><PAPER_SIZE>Letter</PAPER_SIZE>"
-      "<PAPER_ORIENTATION>Portrait</PAPER_ORIENTATION><DATE>" +
-      win32::ToUtf8(COleDateTime(2026, 12, 17, 15, 4, 5).Format(0, LOCALE_USER_DEFAULT).GetString()) + "</DATE>"
+      "<PAPER_ORIENTATION>Portrait</PAPER_ORIENTATION><DATE>17/12/2026 03:04:05 PM</DATE>"
       "<CLINIC>Clínica &lt;Norte&gt;</CLINIC><DESCRIPTION>Tendencia</DESCRIPTION><REPORT_TYPE>Informe</REPORT_TYPE>"
       "</HEADER><SESSIONS><TABLE_HEADING><COLUMN1 width=\"10\">N</COLUMN1><COLUMN2 width=\"30\">Fecha</COLUMN2>"
       "<COLUMN3 width=\"60\">Descripción</COLUMN3></TABLE_HEADING><DATA><COLUMN1>1</COLUMN1>"
@@ -1115,9 +1114,8 @@ TEST(TrendReportDocument, TheFrameOfTheDocument) {
   empty.AddStatistics({}, 25, 15);
   empty.AddPoints({});
   CXmlNode root = empty.Document().GetRoot();
-  // In the user's locale, as the body's dates.
-  EXPECT_EQ(SelectText(root, u"HEADER/DATE"),
-            COleDateTime(2026, 12, 17, 9, 0, 0).Format(0, LOCALE_USER_DEFAULT));
+  // Day first and a 12-hour clock, whatever the user's locale.
+  EXPECT_EQ(SelectText(root, u"HEADER/DATE"), u"17/12/2026 09:00:00 AM");
   for (const CString table : {u"STATISTICS", u"POINTS"}) {
     EXPECT_FALSE(root.SelectNode(table + u"/TABLE_HEADING").IsEmpty()) << win32::ToUtf8(table.GetString());
     EXPECT_TRUE(root.SelectNode(table + u"/DATA").IsEmpty()) << win32::ToUtf8(table.GetString());

@@ -40,6 +40,7 @@
 #include "reports/ReportCharts.h"
 #include "reports/SessionReportGenerator.h"
 #include "reports/SessionReportGraphs.h"
+#include "reports/SessionReportGraphCapture.h"
 #include "win32/Responder.h"
 #include "win32/UserClipboard.h"
 #include "win32/Utf.h"
@@ -573,6 +574,43 @@ class WordGraphsTest : public ScriptGraphsTest {
   RecordingOpener opener_;
 };
 
+// Each paragraph's style and text, pictures as "#", from the first
+// paragraph in `from` on.
+Lines WordParagraphsFrom(const office::DocxDocument& document, const std::string& from) {
+  Lines paragraphs;
+  for (const office::Block& block : document.Body()) {
+    const auto* paragraph = std::get_if<office::Paragraph>(&block);
+    if (!paragraph) continue;
+    std::u16string text;
+    for (const office::Glyph& glyph : paragraph->text) text += glyph.ch == office::kPictureMark ? u'#' : glyph.ch;
+    paragraphs.push_back(paragraph->style + "|" + win32::ToUtf8(text));
+  }
+  const auto at = std::find(paragraphs.begin(), paragraphs.end(), from);
+  return Lines(at, paragraphs.end());
+}
+
+// Whole-session line graphs after a page that ended in "GraphNormal": the
+// first caption and picture stay in that paragraph's style, and the
+// paragraph each picture leaves in "GraphCaption" carries the next caption.
+TEST_F(WordGraphsTest, WholeSessionPicturesKeepTheStyleTheyFind) {
+  Script({{7, 30}}, {});
+  Screen({{kReportLineGraph, 1, 0, 0}, {kReportLineGraph, 2, 10, 0}});
+  EndWordGraphPage(false);
+  GraphsRequest request;
+  request.lineGraphMode = 0;
+  ASSERT_TRUE(Write(false, request));
+  FinishSessionReport(nullptr);
+  const auto document =
+      office::DocxDocument::FromFile(win32::NativePath(SessionReportCopyPath(5).GetString()));
+  ASSERT_EQ(document->Pictures().size(), 2u);
+  const std::string caption = document->StyleId("GraphCaption");
+  const std::string normal = document->StyleId("GraphNormal");
+  const Lines written = WordParagraphsFrom(*document, normal + "|L1");
+  ASSERT_FALSE(written.empty()) << "the first caption in the page's style";
+  EXPECT_EQ(written, (Lines{normal + "|L1", normal + "|", normal + "|#", normal + "|", caption + "|L2", caption + "|",
+                            caption + "|#", normal + "|", caption + "|"}));
+}
+
 TEST_F(WordGraphsTest, PicturesOfAnActivityInTheirSizes) {
   Script({{7, 30}}, {});
   Screen({{kReportLineGraph, 1, 0, 0}, {kReportMultiLine, 2, 10, 0}});
@@ -588,25 +626,16 @@ TEST_F(WordGraphsTest, PicturesOfAnActivityInTheirSizes) {
   EXPECT_DOUBLE_EQ(document->Pictures()[0].width, 660);
   EXPECT_DOUBLE_EQ(document->Pictures()[1].width, 691);
   docx_checks::ExpectPicturesInTheirProportions(copy);
-  // Each paragraph's style and text, pictures as "#".
-  Lines paragraphs;
-  for (const office::Block& block : document->Body()) {
-    const auto* paragraph = std::get_if<office::Paragraph>(&block);
-    if (!paragraph) continue;
-    std::u16string text;
-    for (const office::Glyph& glyph : paragraph->text) text += glyph.ch == office::kPictureMark ? u'#' : glyph.ch;
-    paragraphs.push_back(paragraph->style + "|" + win32::ToUtf8(text));
-  }
   const std::string caption = document->StyleId("GraphCaption");
-  const auto at = std::find(paragraphs.begin(), paragraphs.end(), caption + "|" + Heading(7, "Relax"));
-  ASSERT_NE(at, paragraphs.end()) << ::testing::PrintToString(paragraphs);
+  const Lines written = WordParagraphsFrom(*document, caption + "|" + Heading(7, "Relax"));
+  ASSERT_FALSE(written.empty()) << "the activity heading in \"GraphCaption\"";
   const std::string normal = document->StyleId("GraphNormal");
   // The heading's empty line, each caption's own paragraph and an empty
   // "GraphNormal" line after each picture and after the activity.
   const Lines expected{caption + "|" + Heading(7, "Relax"), caption + "|", caption + "|L1", caption + "|",
                        caption + "|#", normal + "|", caption + "|\tM2", caption + "|", caption + "|#", normal + "|",
                        normal + "|", normal + "|"};
-  EXPECT_EQ(Lines(at, paragraphs.end()), expected);
+  EXPECT_EQ(written, expected);
   const fs::path pdf = docx_checks::ConvertToPdf(copy);
   ASSERT_FALSE(pdf.empty());
   fs::create_directories(AURELON_RENDER_DIR);

@@ -26,6 +26,7 @@
 #include "reports/ReportTemplateCopy.h"
 #include "reports/SessionReportGenerator.h"
 #include "reports/SessionReportSections.h"
+#include "reports/TCellStruct.h"
 #include "win32/Module.h"
 #include "win32/Path.h"
 #include "win32/Responder.h"
@@ -248,10 +249,13 @@ TEST_F(StatisticsSectionTest, ScriptTableInTheReportDocument) {
 
 // Word, the worked example: steps 1, 1 and 2 of activity 1 merge column 2
 // over rows 2 to 3 and column 1 over rows 2 to 4; widths 140, 140, the
-// rest and 120. A script table without a statistic is its heading alone.
+// rest and 120; a merge that an interrupted earlier table left waiting does
+// not reach this one. A script table without a statistic is its heading
+// alone.
 TEST_F(StatisticsSectionTest, ScriptTableInWordWithItsMerges) {
   MakeScript();
   BeginReport(2);
+  AddReportCellMerge(3, 2, 4);
   ItemLists lists({{0, {Item(1, 4, 2.5f, true), Item(1, 1, 3.0f), Item(2, 2, 1.0f)}}});
   ASSERT_TRUE(RunReportSections(nullptr, [&] {
     WriteReportHeader(false, 0, 0);
@@ -271,6 +275,7 @@ TEST_F(StatisticsSectionTest, ScriptTableInWordWithItsMerges) {
     SCOPED_TRACE(row);
     EXPECT_EQ(table.rows[row].cells[0].merge, activityColumn[row - 1]);
     EXPECT_EQ(table.rows[row].cells[1].merge, stepColumn[row - 1]);
+    EXPECT_EQ(table.rows[row].cells[2].merge, VMerge::kNone);
   }
   EXPECT_EQ(CellText(table, 1, 0), Utf8(LoadLangString(294)) + " 1: Warm up");
   EXPECT_EQ(CellText(table, 3, 1), Utf8(LoadLangString(296)) + " 2: Rest");
@@ -475,6 +480,56 @@ TEST_F(StatisticsSectionTest, FiltersInWord) {
   fs::create_directories(AURELON_RENDER_DIR);
   fs::copy_file(docx_checks::PdfPage(pdf, 1, "filters_word"), fs::path(AURELON_RENDER_DIR) / "FiltersWord.png",
                 fs::copy_options::overwrite_existing);
+}
+
+// The sensor locations: one row per location whose physical channel is in
+// the channel set, in channel order, the channel as encoder and input
+// letter. Word makes the same rows one table under the heading; without
+// locations the section writes nothing.
+TEST_F(StatisticsSectionTest, SensorLocationsListTheChannelsFoundInChannelOrder) {
+  const CString set = MakeDataFile(
+      "ChannelSets.emp", sessiontest::DataRoot() / "Channels" / "set.chs",
+      {_T("INSERT INTO PhysicalChannels (PChannelNumber, EncoderNumber, EncoderChannel, Description, SensorType) ")
+       _T("VALUES (1, 2, 'C', 'Skin', 3)"),
+       _T("INSERT INTO PhysicalChannels (PChannelNumber, EncoderNumber, EncoderChannel, Description, SensorType) ")
+       _T("VALUES (3, 1, '', 'Pulse', 5)")});
+  ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, set, true));
+  MakeDataFile("Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat",
+               {_T("INSERT INTO SensorLocations (PChannelNumber, Location) VALUES (9, 'Nowhere')"),
+                _T("INSERT INTO SensorLocations (PChannelNumber, Location) VALUES (3, 'Ear')"),
+                _T("INSERT INTO SensorLocations (PChannelNumber, Location) VALUES (1, 'Wrist')")});
+  const std::vector<std::vector<std::string>> rows = {{"2C", "Skin", Utf8(GetSensorTypeName(3)), "Wrist"},
+                                                      {"1", "Pulse", Utf8(GetSensorTypeName(5)), "Ear"}};
+  BeginReport(0);
+  ASSERT_TRUE(WriteSensorLocationSection(nullptr));
+  const std::string t = "/SENSOR_LOCATION_TABLE";
+  Tree expected{t, t + "/TABLE_HEADING", t + "/TABLE_HEADING/COLUMN1 @width=25=" + Utf8(LoadLangString(349)),
+                t + "/TABLE_HEADING/COLUMN2 @width=25=" + Utf8(LoadLangString(1025)),
+                t + "/TABLE_HEADING/COLUMN3 @width=40=" + Utf8(LoadLangString(348)),
+                t + "/TABLE_HEADING/COLUMN4 @width=10=" + Utf8(LoadLangString(2215))};
+  for (const auto& row : rows) {
+    expected.push_back(t + "/DATA");
+    for (size_t column = 0; column < row.size(); ++column)
+      expected.push_back(t + "/DATA/COLUMN" + std::to_string(column + 1) + "=" + row[column]);
+  }
+  EXPECT_EQ(SectionTree(t), expected);
+  CancelSessionReport();
+
+  BeginReport(2);
+  ASSERT_TRUE(RunReportSections(nullptr, [&] {
+    WriteReportHeader(true, 0, 0);
+    EXPECT_TRUE(WriteSensorLocationSection(nullptr));
+  }));
+  const office::Table table = FinishedWordTable();
+  ASSERT_EQ(table.rows.size(), 3u);
+  for (size_t row = 0; row < rows.size(); ++row)
+    for (size_t column = 0; column < 4; ++column)
+      EXPECT_EQ(CellText(table, row + 1, column), rows[row][column]) << row << "," << column;
+
+  MakeDataFile("Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat", {});
+  BeginReport(0);
+  EXPECT_FALSE(WriteSensorLocationSection(nullptr));
+  EXPECT_TRUE(SectionTree(t).empty());
 }
 
 }  // namespace statistics_section_test

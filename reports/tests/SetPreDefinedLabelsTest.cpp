@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "DocxChecks.h"
+#include "HelpKeys.h"
 #include "RecordingOpener.h"
 #include "ReviewDialogTest.h"
 #include "ScopedEnvironment.h"
+#include "ScrollRepaint.h"
 #include "TempDir.h"
 #include "com/Activation.h"
 #include "docx/DocxModel.h"
@@ -107,6 +109,28 @@ TEST_F(SetPreDefinedLabels, ListsTheThirtySixKeysAndStoresALabelPerKey) {
   EXPECT_EQ(Stored('B'), u"Breath");
   EXPECT_EQ(Stored('A'), u"");
   EXPECT_EQ(Stored('C'), u"-");
+}
+
+// Help on one of its windows opens the labels topic; the key list is drawn
+// anew at once as it scrolls.
+TEST_F(SetPreDefinedLabels, HelpOpensTheLabelsTopicAndTheListRepaintsAsItScrolls) {
+  testsupport::HelpRequests help;
+  LabelsDlg dialog(&labels, true, nullptr, false, 0, showList);
+  bool repainted = false;
+  RunDialog(dialog, [&](HWND hwnd) {
+    HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, LabelsDlg::kListId, nullptr, 0, {}};
+    ::SendMessage(hwnd, WM_HELP, 0, LPARAM(&info));
+    info.iContextType = HELPINFO_MENUITEM;
+    ::SendMessage(hwnd, WM_HELP, 0, LPARAM(&info));
+    const HWND list = ::GetDlgItem(hwnd, LabelsDlg::kListId);
+    RECT rows{};
+    ::GetClientRect(list, &rows);
+    repainted = testsupport::ScrollRepaintsAtOnce(list, list, POINT{rows.right / 2, rows.bottom - 4});
+  });
+  ASSERT_EQ(help.seen.size(), 1u);
+  EXPECT_EQ(help.seen[0].command, UINT(HH_HELP_CONTEXT));
+  EXPECT_EQ(help.seen[0].data, DWORD_PTR(25));
+  EXPECT_TRUE(repainted);
 }
 
 // A label the database refuses (a table opened read-only) is dropped and

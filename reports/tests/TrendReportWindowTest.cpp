@@ -32,6 +32,7 @@
 #include "review/CTrendGraphColor.h"
 #include "reports/ReportOutput.h"
 #include "win32/Path.h"
+#include "win32/UserCursor.h"
 #include "xml/XmlDocument.h"
 #include "datafiles/Formatting.h"
 
@@ -399,19 +400,20 @@ TEST_F(TrendReportWindow, CurvesAreDrawnInTheirColoursAndTheLegendNamesThem) {
 namespace {
 
 // Keeps what the report factory was asked to build: the type, the builder
-// kind, the path and the document's text.
+// kind, the path and the document's text, and the cursor shown meanwhile.
 struct BuiltReport {
   int type;
   int builder;
   std::string path;
   std::string xml;
+  UINT_PTR cursor;
 };
 
 class KeepingFactory : public QZRReports::CReportFactory {
  public:
   explicit KeepingFactory(std::vector<BuiltReport>& built) : built_(built) {}
   void BuildReport(int type, CXmlDocument* document, int, int builder, int, int, std::u16string path) override {
-    built_.push_back({type, builder, win32::ToUtf8(path), document->Tree().ToText()});
+    built_.push_back({type, builder, win32::ToUtf8(path), document->Tree().ToText(), win32::ShownCursorShape()});
   }
   void OpenReport() override {}
 
@@ -489,6 +491,7 @@ TEST_F(TrendReportDocuments, AcrossScriptSessionsNamesEveryPointAndGivesEachTren
   EXPECT_EQ(built[0].type, 7);
   EXPECT_EQ(built[0].builder, QZRReports::CReportFactory::kHtml);
   EXPECT_NE(built[0].path.find("QZR_TREND_ACROSS"), std::string::npos);
+  EXPECT_EQ(built[0].cursor, reinterpret_cast<UINT_PTR>(IDC_WAIT)) << "the wait cursor while the report is made";
   const xml::XmlElement root = document.Root();
   const xml::XmlElement header = root.FirstDescendant(u"HEADER");
   EXPECT_EQ(header.FirstDescendant(u"DESCRIPTION").Text(),
@@ -564,6 +567,18 @@ TEST_F(TrendReportDocuments, InsideOneSessionWritesAnEmptyLineForEachOneTheSessi
   EXPECT_EQ(points[0].FirstDescendant(u"COLUMN1").Text(), u"V 5");
   EXPECT_EQ(Texts(points[0].Descendants(u"COLUMN4")), (std::vector<std::u16string>{u"    3.142", u"", u"    1.000"}));
   EXPECT_EQ(root.FirstDescendant(u"HEADER").FirstDescendant(u"REPORT_TYPE").Text(), Text(653));
+}
+
+// A script whose step table cannot be opened is told as outdated and gives
+// no report.
+TEST_F(TrendReportDocuments, AScriptWithoutItsStepTableIsToldAndGivesNoReport) {
+  Define(2, {{105, u"Band", kRed, false}}, {{0, 1, 1}, {0, 1, 2}});
+  Execute(_T("DROP TABLE Step"));
+  WriteStatistics(4, {{1, 1, 105, 1}, {1, 2, 105, 2}});
+  Generate(0, {4});
+  EXPECT_TRUE(built.empty());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].starts_with(Text(1052))) << win32::ToUtf8(boxes[0]);
 }
 
 TEST_F(TrendReportDocuments, AcrossOpenDisplaySessionsRendersAsPdf) {
