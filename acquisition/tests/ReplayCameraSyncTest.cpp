@@ -35,7 +35,9 @@ class StandingCameras : public acq::ReplayCameras {
   void Resume() override { Keep("resume", 0.0); }
   void Seek(double sessionTime, double segmentTime) override {
     Keep("seek", sessionTime);
-    EXPECT_DOUBLE_EQ(segmentTime, sessionTime) << "one piece of recording";
+    // One piece of recording: its time is where the reading stands, at or
+    // past the start of the block last read.
+    EXPECT_GE(segmentTime, sessionTime);
     standingMs_ = int64_t(sessionTime * 1000.0);
   }
 

@@ -136,8 +136,11 @@ TEST_F(RecordedCameraTest, ASpeedChangeOfARunningReplayPutsTheVideosBackAtTheRep
   ASSERT_NO_FATAL_FAILURE(Open(kSessionReplay, 0.0));
   auto* camera = static_cast<RecordingCamera*>(TheCameraSlots()[0].capture);
   ASSERT_NE(camera, nullptr);
+  // The replay stands 12 s into a recording of 256 values a second.
   CChannelSet& set = *frame->ChannelSet();
-  const double earlier = std::exchange(set.earlierSegmentsTime, 12.0);  // the replay stands at 12 s
+  const auto valuesPerSecond = std::exchange(set.valuesPerSecond, 256);
+  const auto position = std::exchange(set.position, set.segmentStart + 12 * 4 * 256);
+  EXPECT_DOUBLE_EQ(set.GetSessionTime(), 12.0);
   struct Case {
     const char* name;
     bool running, paused;
@@ -160,7 +163,8 @@ TEST_F(RecordedCameraTest, ASpeedChangeOfARunningReplayPutsTheVideosBackAtTheRep
     EXPECT_DOUBLE_EQ(camera->position, c.putBack ? 12.0 : c.videoAt);
   }
   frame->m_bRunning = frame->m_bPaused = false;
-  set.earlierSegmentsTime = earlier;
+  set.valuesPerSecond = valuesPerSecond;
+  set.position = position;
 }
 
 TEST_F(RecordedCameraTest, AReviewShowsTheVideoInItsInstrumentAtOnce) {
