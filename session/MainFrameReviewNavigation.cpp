@@ -451,11 +451,11 @@ void CMainFrame::SetReplaySpeed(int blockPeriodMs) {
       stimulus->StopWithNotice();
   m_nReplaySpeed = blockPeriodMs;
   m_channelSet.SetReplayPace(blockPeriodMs);
-  if (TheReviewState().sessionMode == kSessionReplay && blockPeriodMs > 0) {
+  if (TheReviewState().sessionMode == kSessionReplay && blockPeriodMs > 0 && cameras::AnyCameraOpen()) {
     cameras::SetCameraPlaybackRate(1000.0 / blockPeriodMs);
     // The videos take a moment to play at the new speed; a running replay
     // then puts them back at the data's time, which the old speed left
-    // them away from.
+    // them away from. Without videos the replay does not wait.
     Sleep(kVideoSpeedSettleMs);
     if (m_bRunning && !m_bPaused) cameras::ResyncCameras(m_channelSet.GetSessionTime());
   }
