@@ -17,7 +17,6 @@
 #include "db/ScreenRecords.h"
 #include "instruments/CInstrument.h"
 #include "session/CMainFrame.h"
-#include "session/CameraRecording.h"
 #include "session/CpuLoadMeter.h"
 #include "session/DeliveryList.h"
 #include "session/ScreenBufferList.h"
