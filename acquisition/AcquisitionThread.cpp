@@ -1,7 +1,9 @@
 #include "acquisition/AcquisitionThread.h"
 
 #include "acquisition/AcquisitionConstants.h"
+#include "acquisition/AcquisitionValues.h"
 #include "acquisition/CChannelSet.h"
+#include "acquisition/ReplayCameras.h"
 #include "win32/Message.h"
 #include "win32/Sync.h"
 #include "win32/Thread.h"
@@ -33,6 +35,8 @@ struct AcquisitionState {
   uint32_t savedMs = 0;
   uint32_t lastTenths = 0;
   bool endActive = false;
+  // The timer paused the camera videos, which ran ahead of the data.
+  bool camerasHeld = false;
   std::atomic<uint64_t> stopPositionCopy{0};
   std::atomic<uint64_t> endPositionCopy{0};
   HANDLE thread = nullptr;
@@ -120,6 +124,24 @@ void CloseHandles(AcquisitionState& s) {
   }
 }
 
+// The videos ahead of the data wait for it; videos behind it jump to it.
+// Both are judged against the time delivered last, a block's time either
+// way being a step of the replay rather than a drift.
+void KeepCamerasInStep(AcquisitionState& s, const RunRecord& run, const CChannelSet& set, uint32_t msPerBlock) {
+  if (!run.cameras || !Acquisition().m_values.cameraReplayActive) return;
+  ReplayCameras& cameras = *run.cameras;
+  const int64_t played = cameras.PlaybackPositionMs();
+  const int64_t delivered = s.lastMs;
+  if (played - delivered > int64_t(msPerBlock)) {
+    if (!s.camerasHeld) cameras.Pause();
+    s.camerasHeld = true;
+    return;
+  }
+  if (delivered - played > int64_t(msPerBlock)) cameras.Seek(set.currentTime, set.GetSegmentTime());
+  if (s.camerasHeld) cameras.Resume();
+  s.camerasHeld = false;
+}
+
 void CallDeliver(const RunRecord& run) {
   if (!run.deliver) return;
   try {
@@ -161,6 +183,7 @@ bool StartAcquisition(RunRecord* run, double stopTime, double endTime) {
   s.run = run;
   s.timerPeriod = set.deliveryRate ? 1000 / set.deliveryRate : 62;
   s.lastMs = uint32_t(set.GetElapsedMilliseconds());
+  s.camerasHeld = false;
   StartTimer(s);
   return true;
 }
@@ -249,6 +272,7 @@ void DeliverBlocks() {
   CChannelSet& set = *run.set;
   const bool live = set.mode == kModeLive;
   const uint32_t msPerBlock = set.deliveryRate ? 1000 / set.deliveryRate : 62;
+  if (!live && run.cameras) run.cameras->SetReplayTime(set.GetSessionTime());
   if (!live && set.position >= set.dataSize) {
     s.threadStopped = 1;
     WakeThread(s);
@@ -264,6 +288,7 @@ void DeliverBlocks() {
   if (ms <= msPerBlock) s.lastMs = 0;
   if (ms == s.lastMs) return;
   set.SwapConsumers();
+  if (!live) KeepCamerasInStep(s, run, set, msPerBlock);
   s.lastMs = ms;
   CallDeliver(run);
   const uint32_t tenths = ms / 100;

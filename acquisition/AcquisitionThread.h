@@ -14,6 +14,8 @@ class CChannelSet;
 
 namespace acq {
 
+class ReplayCameras;
+
 using DeliveryRoutine = void (*)();
 
 // Filled by the session window before each start.
@@ -23,6 +25,7 @@ struct RunRecord {
   uint64_t stopPosition = 0;  // recording position at which the thread stops; 0 none
   uint64_t endPosition = 0;   // recording position at which the timer ends a replay; 0 none
   HWND window = nullptr;      // receives the replay-end and time messages
+  ReplayCameras* cameras = nullptr;  // the recorded videos a replay plays along, or none
 };
 
 // Starts the thread (and the set) when none runs, and the timer on the

@@ -52,6 +52,8 @@ struct AcquisitionValues {
   std::atomic<bool> sensorWarningsSuppressed{false};
   std::atomic<bool> restartRequested{false};
   bool multiEEG = false;
+  // The replay plays the session's camera videos along with its data.
+  bool cameraReplayActive = false;
 
   // Review duration of the reviewed session, seconds.
   float reviewDuration = 0.0f;

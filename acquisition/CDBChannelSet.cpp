@@ -6,18 +6,23 @@
 #include "db/ProgramObjects.h"
 #include "win32/FileApi.h"
 #include "win32/FileMapping.h"
+#include "win32/Utf.h"
 #include "win32/WinError.h"
 
 namespace {
 
-CString SystemErrorText(DWORD error) {
-  CString text;
-  text.Format(_T("%lu"), static_cast<unsigned long>(error));
-  return text;
-}
+// The system's own wording of an error, for the boxes that name it.
+CString SystemErrorText(DWORD error) { return CString(win32::FromUtf8(win32::SystemErrorText(error)).c_str()); }
 
 void ReportNumbered(int textNumber, std::initializer_list<MessageInsert> inserts) {
   ShowAppMessage(nullptr, FormatMessageText(LoadLangString(textNumber), inserts), MB_OK | MB_ICONWARNING);
+}
+
+// A failed unmap or truncation: text 119 with the step that failed, the
+// system's error and its wording.
+void ReportReleaseFailure(long long step) {
+  const DWORD error = GetLastError();
+  ReportNumbered(119, {step, (long long)error, SystemErrorText(error)});
 }
 
 }  // namespace
@@ -89,7 +94,7 @@ bool CDBChannelSet::CloseDataFile(bool truncate, bool reportEmpty) {
       quiet = false;
     }
     if (!UnmapViewOfFile(mappedView)) {
-      ReportNumbered(119, {1LL, (long long)GetLastError(), SystemErrorText(GetLastError())});
+      ReportReleaseFailure(1);
       quiet = false;
     }
     mappedView = nullptr;
@@ -105,7 +110,7 @@ bool CDBChannelSet::CloseDataFile(bool truncate, bool reportEmpty) {
     LARGE_INTEGER end;
     end.QuadPart = LONGLONG(position);
     if (!SetFilePointerEx(file, end, nullptr, FILE_BEGIN) || !SetEndOfFile(file)) {
-      ReportNumbered(119, {2LL, (long long)GetLastError(), SystemErrorText(GetLastError())});
+      ReportReleaseFailure(2);
       quiet = false;
     } else if (reportEmpty && position < segmentStart) {
       ReportNumbered(460, {2LL});

@@ -309,8 +309,9 @@ const float* CDataConsumerBuffer::GetBlock(double t, double span, int32_t& count
   const uint32_t f = AsVirtual(channel) ? FrameLength() : 0;
   uint32_t g = spectrogramKind ? 0 : uint32_t(std::max(0.0, std::floor(rate * t)));
   if (g >= fillCount) return nullptr;
-  count = int32_t(std::min<int64_t>(int64_t(std::floor((t + span) * rate)) - g + 1, int64_t(fillCount - g)));
+  // Frames are handed out whole: the span is counted from its first frame.
   if ((arrayKind || itemKind) && f > 0) g -= g % f;
+  count = int32_t(std::min<int64_t>(int64_t(std::floor((t + span) * rate)) - g + 1, int64_t(fillCount - g)));
   if (info) {
     *info = blockInfo;
     info->time = double(g + 1) / rate;
@@ -341,21 +342,43 @@ const float* CDataConsumerBuffer::GetBlock(double t, double span, int32_t& count
       while (i > 0 && !(fill_[size_t(i)] < noDataThreshold)) --i;
     return fill_.data() + i;
   }
-  // Frames of several values: the nearest valid frame at or before t.
+  // Frames of several values: the nearest valid frame at or before t, else
+  // the first one in the span (a channel whose first frame comes late).
+  const auto validFrame = [&](int64_t i) {
+    if (!(fill_[size_t(i)] < noDataThreshold)) return false;
+    if (info) info->time = double(i + 1) / rate;
+    return true;
+  };
   for (int64_t i = g; i >= 0; i -= f)
-    if (fill_[size_t(i)] < noDataThreshold) {
-      if (info) info->time = double(i + 1) / rate;
-      return fill_.data() + i;
-    }
+    if (validFrame(i)) return fill_.data() + i;
+  const int64_t spanEnd = std::min<int64_t>(int64_t(g) + count, fillCount);
+  for (int64_t i = int64_t(g) + f; i < spanEnd; i += f)
+    if (validFrame(i)) return fill_.data() + i;
   count = 0;
   return nullptr;
+}
+
+// An event average's buffer holds its frames in the order they were made,
+// zeros where none was: the review shows the last one made, whatever the
+// time.
+uint64_t CDataConsumerBuffer::LastAverageStart() const {
+  const uint32_t n = FrameLength();
+  if (n == 0) return 0;
+  for (uint64_t start = uint64_t(fillCount / n) * n; start >= n;) {
+    start -= n;
+    const auto frame = fill_.begin() + ptrdiff_t(start);
+    if (std::any_of(frame, frame + n, [](float value) { return value != 0.0f; })) return start;
+  }
+  return 0;
 }
 
 bool CDataConsumerBuffer::SeekTo(double t) {
   if (!IsReviewMode() || fill_.empty()) return false;
   const uint32_t items = std::max<uint32_t>(ChannelItemCount(), 1);
   uint64_t b;
-  if (arrayKind || itemKind || spectrogramKind) {
+  if (spectrogramKind) {
+    b = LastAverageStart();
+  } else if (arrayKind || itemKind) {
     b = uint64_t(items) * uint64_t(std::floor(set->blockRate * t));
   } else if (spectrumKind) {
     const CVirtChannel* v = AsVirtual(channel);

@@ -90,6 +90,8 @@ class CDataConsumerBuffer {
   void AppendFiller();
   uint32_t ChannelItemCount() const;
   uint32_t FrameLength() const;
+  // Where the last frame with anything in it starts (event averages).
+  uint64_t LastAverageStart() const;
 
   std::vector<float> fill_;
   std::vector<float> read_;

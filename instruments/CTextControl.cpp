@@ -117,11 +117,11 @@ HBRUSH CTextControl::CtlColor(CDC* dc) {
   return static_cast<HBRUSH>(BackgroundBrush.m_hObject);
 }
 
-// The edit control has no lookup of the character under a point, so the
-// caret goes to the end of the text the user clicked.
-void CTextControl::PlaceCaretAt(CPoint) {
-  const int end = GetWindowTextLength();
-  SetSel(end, end);
+// The caret goes between the characters the user clicked between.
+void CTextControl::PlaceCaretAt(CPoint point) {
+  const int character = LOWORD(CharFromPos(point));
+  SetSel(character, character);
+  SendMessage(EM_SCROLLCARET);
 }
 
 CPoint CTextControl::CursorPosition() {

@@ -20,6 +20,7 @@
 #include "session/SessionToolBarImages.h"
 #include "session/SessionDevices.h"
 #include "session/CameraRecording.h"
+#include "session/ReplayCameraPlayback.h"
 #include "session/SessionDvdPlayer.h"
 #include "review/SessionWindowIds.h"
 #include "session/SessionWindowResources.h"
@@ -331,6 +332,7 @@ acq::RunRecord& CMainFrame::PrepareRun() {
   m_run.set = &m_channelSet;
   m_run.deliver = &CMainFrame::DeliverToRunningFrame;
   m_run.window = m_hWnd;
+  m_run.cameras = &TheReplayCameraPlayback();
   return m_run;
 }
 

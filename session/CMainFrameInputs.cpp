@@ -17,7 +17,6 @@
 #include "db/ScreenRecords.h"
 #include "instruments/CInstrument.h"
 #include "session/CMainFrame.h"
-#include "session/CameraRecording.h"
 #include "session/CpuLoadMeter.h"
 #include "session/DeliveryList.h"
 #include "session/ScreenBufferList.h"
@@ -193,8 +192,6 @@ int CMainFrame::DeliverPendingData() { return TheDeliveryList().DeliverAll(&CMai
 
 int CMainFrame::CheckCpuLoad() {
   const double t = m_channelSet.GetSessionTime();
-  // The recorded camera videos are kept in step with the replayed data.
-  if (TheReviewState().sessionMode == kSessionReplay && m_bRunning && !m_bPaused) cameras::ResyncCamerasPeriodically(t);
   const DWORD now = timeGetTime();
   SessionWindowGlobals& globals = TheSessionWindowGlobals();
   if (t < kLoadCheckStart) globals.lastLoadCheck = now;

@@ -363,11 +363,13 @@ void ResyncCamerasPeriodically(double seconds) {
   ResyncCameras(seconds);
 }
 
-int GetCameraPosition() {
+double CameraPlaybackSeconds() {
   for (int slot = 0; slot < kSlots; ++slot)
-    if (CQZVideoCapture* control = Control(slot)) return static_cast<int>(control->GetPosition());
-  return 0;
+    if (CQZVideoCapture* control = Control(slot)) return control->GetPosition();
+  return 0.0;
 }
+
+int GetCameraPosition() { return static_cast<int>(CameraPlaybackSeconds()); }
 
 void SetCameraPlaybackRate(double speed) {
   const int thousandths = static_cast<int>(speed * 1000.0);

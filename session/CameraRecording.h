@@ -95,7 +95,9 @@ void SeekAllCameras(double seconds);
 void ResyncCameras(double seconds);
 // The same once every 10 s of replay time.
 void ResyncCamerasPeriodically(double seconds);
-// The first camera's position in whole seconds; 0 without one.
+// The first camera's position in seconds; 0 without one.
+double CameraPlaybackSeconds();
+// The same in whole seconds.
 int GetCameraPosition();
 // speed 1 is normal. A camera that refuses is told (text 2713) and closed.
 void SetCameraPlaybackRate(double speed);

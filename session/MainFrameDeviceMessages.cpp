@@ -14,6 +14,8 @@
 #include "media/CQZVideoCapture.h"
 #include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
+#include "session/CameraRecording.h"
+#include "session/SessionDvdPlayer.h"
 #include "session/SessionNumbers.h"
 #include "review/SessionWindowIds.h"
 
@@ -217,7 +219,12 @@ LRESULT CMainFrame::OnAcquisitionOverload(WPARAM, LPARAM) {
   m_channelSet.Stop(false);
   StopInstruments();
   UpdateSessionButtonsAfterStop();
+  dvd::StopDvd();
   StopAllFeedback();
+  // Nothing records or sounds on while the user reads why the session
+  // stopped.
+  cameras::EndCameraRecording();
+  StopPromptSound();
   ShowAppMessage(m_hWnd, LoadLangString(419), MB_OK | MB_ICONWARNING);
   m_bStopped = true;
   SaveRecordedSession();

@@ -440,18 +440,25 @@ void CMainFrame::OpenEventStepControl() {
 void CMainFrame::SetReplaySpeed(int blockPeriodMs) {
   // Videos that carry their sound play at the recording's own speed only.
   constexpr int kTextSoundNeedsNormalSpeed = 2202;
+  constexpr DWORD kVideoSpeedSettleMs = 100;
   if (blockPeriodMs != 1000 && TheReviewState().sessionMode == kSessionReplay && GlobalOptions.VideoSound != 0 &&
       m_bVideoSoundAvailable) {
     ShowAppMessage(m_hWnd, LoadLangString(kTextSoundNeedsNormalSpeed), MB_OK | MB_ICONWARNING);
     blockPeriodMs = 1000;
   }
-  m_nReplaySpeed = blockPeriodMs;
-  if (TheReviewState().sessionMode == kSessionReplay && blockPeriodMs > 0)
-    cameras::SetCameraPlaybackRate(1000.0 / blockPeriodMs);
   if (blockPeriodMs != 1000)
     if (auto* stimulus = static_cast<CEPInstrument*>(EvokedPotentialInstrument()); stimulus && stimulus->m_running)
       stimulus->StopWithNotice();
+  m_nReplaySpeed = blockPeriodMs;
   m_channelSet.SetReplayPace(blockPeriodMs);
+  if (TheReviewState().sessionMode == kSessionReplay && blockPeriodMs > 0 && cameras::AnyCameraOpen()) {
+    cameras::SetCameraPlaybackRate(1000.0 / blockPeriodMs);
+    // The videos take a moment to play at the new speed; a running replay
+    // then puts them back at the data's time, which the old speed left
+    // them away from. Without videos the replay does not wait.
+    Sleep(kVideoSpeedSettleMs);
+    if (m_bRunning && !m_bPaused) cameras::ResyncCameras(m_channelSet.GetSessionTime());
+  }
   UINT command = kSpeedHalf + 1;
   int item = 1;
   if (blockPeriodMs == 2000) {

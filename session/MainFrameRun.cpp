@@ -96,6 +96,9 @@ void CMainFrame::StartLiveSession(bool fromCommand) {
   // until the data runs; an instruction step shows no camera.
   const bool recordedCameras = !InLiveSession() && (m_bOpenDisplay || !InInstructionStep());
   if (recordedCameras) cameras::ResumeCameras(true);
+  // The replay's delivery keeps the videos it plays with the data.
+  acq::Acquisition().m_values.cameraReplayActive =
+      TheReviewState().sessionMode == kSessionReplay && recordedCameras && cameras::AnyCameraOpen();
   if (InLiveSession()) {
     if (!PrepareSessionFolder()) return;
     const EncoderSync sync = SynchroniseEncoders(true);

@@ -1,11 +1,14 @@
 // Consumer buffers: rate conversion, sizing, the swap that the delivery
 // timer makes, and value lookups.
 #include "TestSet.h"
+#include "acquisition/CVirtChannel.h"
 #include "acquisition/ResampleCopy.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace acqtest {
 namespace {
@@ -147,6 +150,92 @@ TEST_F(ConsumerBufferTest, InputsReadingOneChannelAtOneRateShareABuffer) {
   EXPECT_EQ(set.FindConsumer(1, 256, false), nullptr);
   EXPECT_TRUE(set.RemoveConsumer(first));
   EXPECT_EQ(set.ConsumerCount(), 0u);
+}
+
+// A review's buffers of virtual channels with frames, filled as the
+// review's reading fills them, frame by frame.
+class ReviewFramesTest : public ::testing::Test {
+ protected:
+  static constexpr int kItems = 201;
+  static constexpr int kAverage = 202;
+  void SetUp() override {
+    AddEncoder(set, 1, {{1, 256}});
+    AddVirtual(set, {kItems, FakeComputation::kItems, 1});
+    AddVirtual(set, {kAverage, FakeComputation::kEventAverage, 1, 0, 16});
+    ConnectLive(set);
+    set.SetProcessingMode(acq::kModeStored);
+  }
+  CDataConsumerBuffer* ReviewConsumer(int number) {
+    auto* consumer = new CDataConsumerBuffer(0, 0);
+    EXPECT_TRUE(set.AddConsumer(consumer, number, 10.0, 0));
+    EXPECT_TRUE(consumer->ResizeForReview(10.0));
+    return consumer;
+  }
+  // Appends the frames as blocks of the channel.
+  void AppendFrames(CDataConsumerBuffer& consumer, int number, const std::vector<std::vector<float>>& frames) {
+    CVirtChannel* channel = set.FindVirtChannel(number);
+    ASSERT_NE(channel, nullptr);
+    for (const std::vector<float>& frame : frames) {
+      ASSERT_EQ(frame.size(), size_t(channel->samplesPerBlock));
+      std::copy(frame.begin(), frame.end(), channel->data.begin());
+      channel->blockReady = 1;
+      consumer.Append();
+    }
+  }
+
+  FakeDevices fakes;
+  CDBChannelSet set;
+};
+
+// A channel whose first frames are missing: a lookup at the review's start
+// finds the first frame that has a value within the span asked for, and
+// its time.
+TEST_F(ReviewFramesTest, ALookupBeforeTheFirstValidFrameFindsItWithinTheSpan) {
+  CDataConsumerBuffer* consumer = ReviewConsumer(kItems);
+  ASSERT_NO_FATAL_FAILURE(AppendFrames(*consumer, kItems, {{N, N, N}, {N, N, N}, {5, 6, 7}, {8, 9, 10}}));
+  const double rate = consumer->Rate();
+  ASSERT_EQ(rate, 48.0) << "three values a block";
+  struct Case {
+    const char* name;
+    double t, span;
+    float first;  // 0: nothing found
+    double time;
+  } cases[] = {
+      {"from the start, the third frame within the span", 0.0, 0.25, 5.0f, 7.0 / rate},
+      {"inside the second frame, forward to the third", 4.0 / rate, 0.1, 5.0f, 7.0 / rate},
+      {"at a valid frame, that frame", 9.0 / rate, 0.1, 8.0f, 10.0 / rate},
+      {"a span too short to reach a valid frame", 0.0, 2.0 / rate, 0.0f, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int32_t count = 0;
+    ConsumerBlockInfo info{};
+    const float* found = consumer->GetBlock(c.t, c.span, count, &info, 0, false);
+    if (c.first == 0.0f) {
+      EXPECT_EQ(found, nullptr);
+      EXPECT_EQ(count, 0);
+      continue;
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(*found, c.first);
+    EXPECT_DOUBLE_EQ(info.time, c.time);
+  }
+}
+
+// An event average is shown as the last average made: a seek of the review
+// hands it out, whatever the time sought and however many empty frames
+// follow it.
+TEST_F(ReviewFramesTest, ASeekHandsOutTheLastEventAverageMade) {
+  CDataConsumerBuffer* consumer = ReviewConsumer(kAverage);
+  ASSERT_NO_FATAL_FAILURE(AppendFrames(*consumer, kAverage,
+                                       {{0.5f, 1, 2, 3}, {1.5f, 4, 5, 6}, {0, 0, 0, 0}, {0, 0, 0, 0}}));
+  for (const double t : {0.0, 0.1, 3.0}) {
+    SCOPED_TRACE(t);
+    ASSERT_TRUE(consumer->SeekTo(t));
+    ASSERT_EQ(consumer->ReadyCount(), 12u) << "from the second frame on";
+    EXPECT_EQ(std::vector<float>(consumer->ReadBuffer(), consumer->ReadBuffer() + 4),
+              (std::vector<float>{1.5f, 4, 5, 6}));
+  }
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ class FakeComputation : public acq::ComputationLibrary {
   enum : uint32_t {
     kSum = 1,
     kBlockMean = 5,
+    kItems = 40,         // three values a block, one frame
+    kEventAverage = 41,  // frames of four: the time made, then the average
     kFilter = 20,
     kSpectrum = 28,
     kBandShare = 50,
@@ -51,6 +53,8 @@ class FakeComputation : public acq::ComputationLibrary {
       case kBandShare: return 1;
       case kBands:
       case kSpectrum: return 2;
+      case kItems: return 4;
+      case kEventAverage: return 7;
       default: return 0;
     }
   }
@@ -64,6 +68,8 @@ class FakeComputation : public acq::ComputationLibrary {
       case kBlockMean: return 1;
       case kBandShare: return 1;
       case kBands: return 4;
+      case kItems: return 3;
+      case kEventAverage: return 4;
       case kSpectrum: return kSpectrumBins;
       default: return -1;
     }

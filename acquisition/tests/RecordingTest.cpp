@@ -241,5 +241,29 @@ TEST_F(ClosingRecording, AFileThatCannotBeMappedIsTold) {
   EXPECT_EQ(requests[0].text, u"No se pudieron asignar los datos a la memoria.");
 }
 
+// The recording's failures name the system's error in its own words, as
+// the language table's boxes 717 and 119 have them.
+TEST_F(ClosingRecording, ARecordingThatCannotBeMadeOrCutNamesTheSystemsError) {
+  responder.OnMessageBox(u"", IDOK);
+  // The next piece of a recording whose session folder has gone.
+  g_nCurrentClientID = 7;
+  g_nCurrentSessionID = 3;
+  CDBChannelSet growing;
+  EXPECT_EQ(growing.StartNextSegment(), 2);
+  // A recording open for reading only cannot be cut to its length.
+  const std::filesystem::path recorded = dir.path() / "Recorded.dat";
+  std::ofstream(recorded, std::ios::binary) << std::string(64, 'x');
+  CDBChannelSet reading;
+  reading.OpenDataFile(win32::WindowsPath(recorded.string()).c_str());
+  ASSERT_TRUE(reading.IsMapped());
+  EXPECT_FALSE(reading.CloseDataFile(true, false));
+  const auto requests = responder.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(win32::ToUtf8(requests[0].text),
+            "Error 2, código de error del sistema 3: No such file or directory. No puede crear un mapa de registro.");
+  EXPECT_EQ(win32::ToUtf8(requests[1].text),
+            "Error 2, código de error del sistema 5: Permission denied. No se puede liberar memoria.");
+}
+
 }  // namespace
 }  // namespace acqtest

@@ -1,8 +1,12 @@
 // The constant range dialog's checks and the small controls' colours and
 // keys.
+#include <vector>
+
 #include "instruments/CColorStaticST.h"
 #include "instruments/CConstantRangeSettings.h"
+#include "instruments/CTextControl.h"
 
+#include "RenderProbe.h"
 #include "ScreenSupport.h"
 #include "SoundDialogSupport.h"
 
@@ -59,6 +63,47 @@ TEST(SmallControls, AColourStaticPaintsInItsColoursAndAFakeButtonWantsTheArrowKe
   ASSERT_TRUE(button.Create(u"Go", WS_CHILD, CRect(0, 0, 40, 20), host, 1));
   EXPECT_EQ(button.SendMessage(WM_GETDLGCODE), static_cast<LRESULT>(DLGC_WANTARROWS));
   button.DestroyWindow();
+  host->DestroyWindow();
+}
+
+// A double-click on a label puts the caret between the characters it was
+// made between: before the text at its start, past it at its end, and in
+// the middle where the click was, where the label then draws it.
+TEST(SmallControls, ADoubleClickOnALabelPutsTheCaretWhereItWasClicked) {
+  auto* host = new CTestHost;  // deletes itself with its window
+  ASSERT_TRUE(host->Create(nullptr, u"Screen"));
+  constexpr int kWidth = 240, kHeight = 30;
+  CTextControl label;
+  ASSERT_TRUE(label.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, CRect(0, 0, kWidth, kHeight), host, 1));
+  label.SetWindowText(u"Breathe in and out");
+  const int length = label.GetWindowTextLength();
+  const auto caretAfterClickAt = [&](int x) {
+    label.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, 8));
+    int start = -1, end = -1;
+    label.GetSel(start, end);
+    EXPECT_EQ(start, end) << "a caret, nothing selected";
+    return end;
+  };
+  EXPECT_EQ(caretAfterClickAt(0), 0);
+  EXPECT_EQ(caretAfterClickAt(kWidth - 4), length);
+
+  host->SetFocus();  // no caret shows
+  RenderProbe before(label.m_hWnd, "label_without_caret");
+  constexpr int kClickX = 60;
+  const int middle = caretAfterClickAt(kClickX);
+  EXPECT_GT(middle, 0);
+  EXPECT_LT(middle, length);
+  RenderProbe after(label.m_hWnd, "label_with_caret");
+  std::vector<int> changed;
+  for (int x = 0; x < kWidth; ++x)
+    for (int y = 0; y < kHeight; ++y)
+      if (before.At(x, y) != after.At(x, y)) {
+        changed.push_back(x);
+        break;
+      }
+  ASSERT_FALSE(changed.empty()) << "no caret drawn";
+  for (int x : changed) EXPECT_NEAR(x, kClickX, 6) << "the caret is drawn away from the click";
+  label.DestroyWindow();
   host->DestroyWindow();
 }
 

@@ -28,6 +28,9 @@ void PaintEdit(HWND hwnd, HDC hdc, const RECT& client);
 // its painter (erased or drawn in its own paint, or through a DC of its
 // own) has its next paint draw all of it.
 void ForgetKeptEditPaint(HWND hwnd);
+// The character of an edit nearest to a client point (x) and the line it
+// lies on (y), as the edit's paint lays its text out.
+POINT EditCharFromPos(HWND hwnd, POINT point);
 void PaintListBox(HWND hwnd, HDC hdc, const RECT& client);
 void PaintComboBox(HWND hwnd, HDC hdc, const RECT& client);
 void PaintListView(HWND hwnd, HDC hdc, const RECT& client);

@@ -1,5 +1,7 @@
 // The edit control: text (lines wrapped as a multi-line edit wraps them),
 // the selection while it has the focus, and the caret.
+#include <algorithm>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +28,14 @@ int Width(HDC hdc, std::u16string_view text) {
   SIZE size{};
   GetTextExtentPoint32(hdc, text.data(), static_cast<int>(text.size()), &size);
   return size.cx;
+}
+
+// Where a line's text starts, by the edit's alignment, and its advance.
+void PlaceLine(HDC hdc, const std::u16string& text, DWORD style, const RECT& client, int width, EditLine& line) {
+  line.width = Width(hdc, std::u16string_view(text.data() + line.start, line.length));
+  line.x = client.left + kEditMargin;
+  if (style & ES_CENTER) line.x += (width - line.width) / 2;
+  if (style & ES_RIGHT) line.x += width - line.width;
 }
 
 // Breaks one hard line at the last space that keeps it within `width`, or
@@ -200,10 +210,7 @@ void PaintEdit(HWND hwnd, HDC hdc, const RECT& client) {
   for (size_t i = 0; i < shown; ++i) {
     EditLine& line = lines[i];
     const int y = client.top + 1 + static_cast<int>(i) * height;
-    line.width = Width(hdc, std::u16string_view(look.text.data() + line.start, line.length));
-    line.x = client.left + kEditMargin;
-    if (look.style & ES_CENTER) line.x += (width - line.width) / 2;
-    if (look.style & ES_RIGHT) line.x += width - line.width;
+    PlaceLine(hdc, look.text, look.style, client, width, line);
     if (line.length == 0) continue;
     const RECT inked{line.x - reach, y - 1, line.x + line.width + reach, y + height + 1};
     UnionRect(&now.inked, &now.inked, &inked);
@@ -235,6 +242,45 @@ void PaintEdit(HWND hwnd, HDC hdc, const RECT& client) {
     DrawLine(hdc, look, lines[i], lines[i].x, client.top + 1 + static_cast<int>(i) * height, height);
   room.text = std::move(look.text);
   room.lines = std::move(lines);
+}
+
+// The line under the point (the first above the text, the last below it),
+// then the character boundary on it nearest to the point, laid out as the
+// paint lays the text out.
+POINT EditCharFromPos(HWND hwnd, POINT point) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  std::u16string text;
+  TextOf(hwnd, text);
+  const DWORD style = StyleOf(hwnd);
+  if (style & ES_PASSWORD) text.assign(text.size(), u'*');
+  HDC hdc = GetDC(hwnd);
+  POINT found{0, 0};
+  {
+    FontScope font(hwnd, hdc);
+    TEXTMETRIC metrics{};
+    GetTextMetrics(hdc, &metrics);
+    const int height = std::max<int>(metrics.tmHeight, 1);
+    const bool multiLine = (style & ES_MULTILINE) != 0;
+    const int width = client.right - client.left - 2 * kEditMargin;
+    std::vector<EditLine> lines;
+    LayOut(hdc, text, multiLine, multiLine && !(style & ES_AUTOHSCROLL), width, lines);
+    const int row = std::clamp((point.y - client.top - 1) / height, 0, static_cast<int>(lines.size()) - 1);
+    EditLine& line = lines[static_cast<size_t>(row)];
+    PlaceLine(hdc, text, style, client, width, line);
+    const std::u16string_view shown(text.data() + line.start, line.length);
+    size_t nearest = 0;
+    int distance = std::abs(point.x - line.x);
+    for (size_t i = 1; i <= shown.size(); ++i) {
+      const int away = std::abs(point.x - (line.x + Width(hdc, shown.substr(0, i))));
+      if (away >= distance) continue;
+      distance = away;
+      nearest = i;
+    }
+    found = POINT{static_cast<LONG>(line.start + nearest), row};
+  }
+  ReleaseDC(hwnd, hdc);
+  return found;
 }
 
 }  // namespace gdi

@@ -101,7 +101,7 @@ SIZE MeasureText(HWND hwnd, const std::u16string& text) {
 }
 
 constexpr win32::PaintHooks kHooks{Invalidate,       Validate,         BeginPaintHook, EndPaintHook,
-                                   CreateDialogFont, DeleteDialogFont, MeasureText};
+                                   CreateDialogFont, DeleteDialogFont, MeasureText,    EditCharFromPos};
 
 // A bitmap on the clipboard is the clipboard's; it is deleted when replaced.
 void ReleaseClipboardData(UINT format, HANDLE data) {

@@ -7,7 +7,7 @@
 // table; without it BeginPaint hands out no device context and only the
 // bounding rectangle of the invalid area is kept.
 //
-// Every hook but BeginPaint's, EndPaint's and the font hooks is called with
+// Every hook but BeginPaint's, EndPaint's, the font and text hooks is called with
 // UserLock() held and must not send messages.
 #pragma once
 
@@ -39,6 +39,9 @@ struct PaintHooks {
   // The size a text takes on one line in the window's font, for a control
   // that sizes itself to its text (a tool tip).
   SIZE (*measureText)(HWND hwnd, const std::u16string& text);
+  // The character of an edit control nearest to a point of its client
+  // area (x) and its line (y), as the edit's look lays the text out.
+  POINT (*editCharFromPos)(HWND hwnd, POINT point);
 };
 
 // Installs the table (kept by address for the life of the process).

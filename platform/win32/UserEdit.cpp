@@ -4,6 +4,7 @@
 #include <string>
 
 #include "win32/CtlInternal.h"
+#include "win32/PaintHooks.h"
 #include "win32/UserClipboard.h"
 #include "win32/UserControl.h"
 #include "win32/UserKeyboard.h"
@@ -188,6 +189,15 @@ LRESULT LineLength(HWND hwnd, WPARAM index) {
   return static_cast<LRESULT>(end - start);
 }
 
+// The character under a client point and its line, as the drawing layer
+// lays the text out; without one, the end of the text.
+LRESULT CharFromPos(HWND hwnd, LPARAM at) {
+  const PaintHooks* hooks = InstalledPaintHooks();
+  if (!hooks || !hooks->editCharFromPos) return MAKELONG(TextOf(hwnd).size(), LineCount(hwnd) - 1);
+  const POINT found = hooks->editCharFromPos(hwnd, POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)});
+  return MAKELONG(found.x, found.y);
+}
+
 LRESULT SetEditText(HWND hwnd, EditState& state, LPARAM text) {
   const LRESULT result = DefWindowProc(hwnd, WM_SETTEXT, 0, text);
   state.selStart = state.selEnd = 0;
@@ -250,6 +260,10 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case EM_GETLINECOUNT:
       return LineCount(hwnd);
+    case EM_CHARFROMPOS:
+      return CharFromPos(hwnd, lParam);
+    case EM_SCROLLCARET:
+      return TRUE;  // the text shows from its start: the caret is always in view
     case EM_LINELENGTH:
       return LineLength(hwnd, wParam);
     case WM_GETDLGCODE:

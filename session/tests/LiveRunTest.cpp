@@ -1017,6 +1017,49 @@ TEST_F(LiveRunTest, AnAcquisitionOverloadStopsTheRecordingAndSavesIt) {
   EXPECT_FALSE(fs::exists(Folder(1)));
 }
 
+// The overload's notice comes once the session has stopped: while it shows,
+// the camera no longer records and the step's voice is silent.
+TEST_F(LiveRunTest, AnAcquisitionOverloadStopsCameraAndSoundBeforeItTells) {
+  ScopedEnvironment env;
+  env.Set("SDL_AUDIODRIVER", "dummy");
+  const std::u16string voice = win32::FromUtf8((DataRoot() / "voice.wav").string());
+  const std::u16string other = win32::FromUtf8((DataRoot() / "other.wav").string());
+  sound_test::WriteToneWav(win32::ToUtf8(voice), 440.0, sound_test::kRate, sound_test::kRate * 30);
+  sound_test::WriteToneWav(win32::ToUtf8(other), 440.0, sound_test::kRate, 480);
+  cameras::SetCameraMaker([] { return std::make_unique<camera_test::RecordingCamera>(); });
+  camera_test::g_calls.clear();
+  auto* movie = new CMovieInstrument(frame);
+  ASSERT_TRUE(movie->Create(CMovieInstrument::kTemplateId, frame->ClientWindow()));
+  frame->m_nCameras = 1;
+  frame->m_cameraDevices = {u"/dev/video0"};
+  frame->OpenScreenCameras();
+  frame->StartLiveSession(true);
+  Record(0.25);
+  ASSERT_TRUE(PlaySound(voice.c_str(), nullptr, SND_ASYNC));
+  const std::vector<std::string>& calls = camera_test::g_calls;
+  ASSERT_NE(std::find(calls.begin(), calls.end(), "1230:Start"), calls.end()) << "the camera records";
+  bool cameraStopped = false, silent = false, acquiring = true;
+  RunAnswers answers;
+  answers.Then([&](const win32::ModalRequest&) -> win32::ModalAnswer {  // text 419
+    cameraStopped = std::find(calls.begin(), calls.end(), "1230:Stop") != calls.end();
+    silent = PlaySound(other.c_str(), nullptr, SND_ASYNC | SND_NOSTOP) != FALSE;
+    acquiring = acq::AcquisitionThreadRunning();
+    return IDOK;
+  });
+  answers.Then(ClickButton(CSaveSession::kNoId));  // do not save
+  answers.Then(IDNO);
+  answers.Then(IDOK);
+  frame->SendMessage(acq::kMsgBacklogGrowing, 0, 0);
+  ASSERT_GE(answers.asked.size(), 1u);
+  EXPECT_EQ(answers.asked[0].text, RunText(419));
+  EXPECT_FALSE(acquiring);
+  EXPECT_TRUE(cameraStopped) << "the camera still recorded under the notice";
+  EXPECT_TRUE(silent) << "the voice still played under the notice";
+  PlaySound(nullptr, nullptr, 0);
+  cameras::CloseCameras();
+  cameras::SetCameraMaker(nullptr);
+}
+
 TEST_F(LiveRunTest, AnAutomaticPauseThatComesLateIsCutBackToThePlannedTime) {
   GlobalOptions.Auto_Pause_Period = 0.5f;
   frame->m_bAutoPause = true;

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "RecordingCamera.h"
+#include "acquisition/CChannelSet.h"
 #include "SessionWindowSupport.h"
 #include "TempDir.h"
 #include "instruments/CMovieInstrument.h"
@@ -125,6 +127,44 @@ TEST_F(RecordedCameraTest, VideosWithTheirSoundKeepTheReplayAtItsOwnSpeed) {
     frame = nullptr;
   }
   GlobalOptions.VideoSound = videoSound;
+}
+
+// A new speed leaves the videos where the old one had them: a running
+// replay puts a video that drifted back at the replay's time, a stopped
+// or paused one leaves it.
+TEST_F(RecordedCameraTest, ASpeedChangeOfARunningReplayPutsTheVideosBackAtTheReplayTime) {
+  ASSERT_NO_FATAL_FAILURE(Open(kSessionReplay, 0.0));
+  auto* camera = static_cast<RecordingCamera*>(TheCameraSlots()[0].capture);
+  ASSERT_NE(camera, nullptr);
+  // The replay stands 12 s into a recording of 256 values a second.
+  CChannelSet& set = *frame->ChannelSet();
+  const auto valuesPerSecond = std::exchange(set.valuesPerSecond, 256);
+  const auto position = std::exchange(set.position, set.segmentStart + 12 * 4 * 256);
+  EXPECT_DOUBLE_EQ(set.GetSessionTime(), 12.0);
+  struct Case {
+    const char* name;
+    bool running, paused;
+    double videoAt;
+    bool putBack;
+  };
+  for (const Case& c : {Case{"running, drifted", true, false, 14.0, true},
+                        Case{"running, in step", true, false, 12.25, false},
+                        Case{"paused", true, true, 14.0, false},
+                        Case{"stopped", false, false, 14.0, false}}) {
+    SCOPED_TRACE(c.name);
+    frame->m_bRunning = c.running;
+    frame->m_bPaused = c.paused;
+    camera->position = c.videoAt;
+    g_calls.clear();
+    frame->SetReplaySpeed(250);
+    const long faster = Order("1230:SetPlaybackRate(4000)");
+    ASSERT_GE(faster, 0);
+    EXPECT_EQ(Order("1230:Seek(12)", faster) > faster, c.putBack);
+    EXPECT_DOUBLE_EQ(camera->position, c.putBack ? 12.0 : c.videoAt);
+  }
+  frame->m_bRunning = frame->m_bPaused = false;
+  set.valuesPerSecond = valuesPerSecond;
+  set.position = position;
 }
 
 TEST_F(RecordedCameraTest, AReviewShowsTheVideoInItsInstrumentAtOnce) {
