@@ -43,19 +43,19 @@ void RegisterVisibleScaleSettingsTemplate() {
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CVisibleScaleSettings::IDD), std::move(dialog));
 }
 
-CString WholeNumber(double value) {
+CString VisibleRangeWholeNumber(double value) {
   CString text;
   text.Format(u"%d", static_cast<int>(std::trunc(value)));
   return text;
 }
 
-CString Frequency(const char16_t* format, double value) {
+CString VisibleRangeFrequency(const char16_t* format, double value) {
   CString text;
   text.Format(format, value);
   return text;
 }
 
-CString WithBandCount(int textNumber, double bands) {
+CString VisibleRangeWithBandCount(int textNumber, double bands) {
   CString text;
   text.Format(LoadLangString(textNumber).GetString(), static_cast<int>(std::trunc(bands)));
   return text;
@@ -95,14 +95,17 @@ BOOL CVisibleScaleSettings::OnInitDialog() {
 
 // The instrument's whole range, as the line above the edits states it.
 CString CVisibleScaleSettings::TotalRangeLine() const {
-  if (PointKind()) return FormatInserts(LoadLangString(kTextTotalPoints), {WholeNumber(0), WholeNumber(m_totalMaximum)});
-  if (m_mode == kBandRange) return WithBandCount(kTextTotalBands, m_totalMaximum);
+  if (PointKind()) {
+    return FormatInserts(LoadLangString(kTextTotalPoints),
+                         {VisibleRangeWholeNumber(0), VisibleRangeWholeNumber(m_totalMaximum)});
+  }
+  if (m_mode == kBandRange) return VisibleRangeWithBandCount(kTextTotalBands, m_totalMaximum);
   // A spectrogram, or a spectrum reaching below half a hertz, needs the
   // fine places to tell its lowest frequencies apart.
   const bool fine = m_mode == kTimeFrequency || m_totalMinimum < kFineFrequencyLimit;
   const char16_t* format = fine ? u"%.6f" : u"%.1f";
   return FormatInserts(LoadLangString(fine ? kTextTotalFineFrequencies : kTextTotalFrequencies),
-                       {Frequency(format, m_totalMinimum), Frequency(format, m_totalMaximum)});
+                       {VisibleRangeFrequency(format, m_totalMinimum), VisibleRangeFrequency(format, m_totalMaximum)});
 }
 
 void CVisibleScaleSettings::ShowTexts() {
@@ -125,7 +128,8 @@ CString CVisibleScaleSettings::Check(double& minimum, double& maximum) const {
     return minimum < 0.0 || minimum > m_totalMaximum ? LoadLangString(kTextPointsOutside) : CString();
   if (minimum >= maximum) return LoadLangString(kTextRangeOrder);
   if (m_mode == kBandRange)
-    return minimum < 1.0 || maximum > m_totalMaximum ? WithBandCount(kTextBandsOutside, m_totalMaximum) : CString();
+    return minimum < 1.0 || maximum > m_totalMaximum ? VisibleRangeWithBandCount(kTextBandsOutside, m_totalMaximum)
+                                                      : CString();
   if (!FrequencyKind()) return CString();
   const int refusal = CheckFrequencies(minimum, maximum);
   return refusal != 0 ? LoadLangString(refusal) : CString();
