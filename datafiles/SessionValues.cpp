@@ -30,6 +30,7 @@ BYTE g_nEncoderModelChannelCount = 0;
 BYTE g_nCurrentEncoderID = 0;
 bool g_bHasGeneralConstants = false;
 bool g_bHasEditableSettings = false;
+bool g_bSettingsInstrumentPresent = false;
 bool g_bZScore = false;
 int g_nClientAge = 0;
 int32_t g_nTemperatureUnit = 0;

@@ -23,6 +23,9 @@ extern bool g_bODMultiSetting;
 // The working settings were rebuilt for a review with another channel set
 // than the recording's.
 extern bool g_bWorkingSettingsChanged;
+// A Settings instrument was made for a screen: the settings editor notes
+// that channels tied to it may be missing from its list.
+extern bool g_bSettingsInstrumentPresent;
 
 // One physical input whose signal is replaced by a constant value. Filled by
 // the physical channel configuration dialog at each session start: one entry

@@ -10,6 +10,7 @@
 #include "datafiles/SessionValues.h"
 #include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
+#include "dialogs/ListScrollRepaint.h"
 #include "acquisition/AcquisitionValues.h"
 
 namespace {
@@ -20,8 +21,16 @@ constexpr int kTextEmptyList = 817;
 
 }  // namespace
 
+BEGIN_MESSAGE_MAP(CDeviceInputsDialog, CDialog)
+  ON_WM_VSCROLL()
+END_MESSAGE_MAP()
+
 CDeviceInputsDialog::CDeviceInputsDialog(UINT templateId, CWnd* parent, int listId)
     : CDialog(templateId, parent), m_listId(listId) {}
+
+void CDeviceInputsDialog::KeepListRepainted() { SubclassListForRepaint(m_list, *this); }
+
+void CDeviceInputsDialog::OnVScroll(UINT, UINT, CScrollBar*) { RepaintAtOnce(m_list); }
 
 const CString& CDeviceInputsDialog::ChannelSetName() { return Program().m_strCurrentChannelSetFile; }
 

@@ -53,7 +53,12 @@ class CDeviceInputsDialog : public CDialog {
   static CString OffsetText(float offset);
   static const CString& ChannelSetName();
 
+  // From now on the list's rows are drawn anew at once whenever it scrolls.
+  void KeepListRepainted();
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
+
   CListCtrl m_list;
+  DECLARE_MESSAGE_MAP()
 
  private:
   int m_listId;

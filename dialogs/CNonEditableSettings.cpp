@@ -4,6 +4,7 @@
 #include "datafiles/SettingTexts.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/DialogItems.h"
+#include "dialogs/ListScrollRepaint.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/MessageMap.h"
 
@@ -143,6 +144,7 @@ class SettingList {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CNonEditableSettings, CDialog)
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CNonEditableSettings::CNonEditableSettings(CWnd* parent) : CDialog(IDD, parent) {
@@ -164,9 +166,13 @@ BOOL CNonEditableSettings::OnInitDialog() {
   m_list.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   m_list.InsertColumn(0, LoadLangString(2516), LVCFMT_LEFT, 278);
   m_list.InsertColumn(1, LoadLangString(336), LVCFMT_LEFT, 130);
+  SubclassListForRepaint(m_list, *this);
   if (!FillSettingsList()) EndDialog(IDCANCEL);
   return TRUE;
 }
+
+// The list's rows are drawn anew at once whenever it scrolls.
+void CNonEditableSettings::OnVScroll(UINT, UINT, CScrollBar*) { RepaintAtOnce(m_list); }
 
 bool CNonEditableSettings::FillSettingsList() {
   for (const auto& [name, value] : SettingRows(m_settings, m_nAlgorithm, m_nDisplayMode)) {

@@ -134,6 +134,7 @@ BOOL CPhysChannelConfig::OnInitDialog() {
   SetDialogTexts(*this, {{kNoticeId, kTextUnusedInputs}, {kChangeId, 120}, {kRepeatId, 346}, {IDOK, kTextOk},
                          {IDCANCEL, kTextCancel}});
   m_list.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  // The substitution value's column is wide enough to show its title whole.
   const std::pair<int, int> columns[] = {{349, 58}, {1025, 150}, {572, 150}, {573, 150}, {2050, 160}, {2654, 113}};
   for (int i = 0; i < 6; ++i) m_list.InsertColumn(i, LoadLangString(columns[i].first), LVCFMT_LEFT, columns[i].second);
   SubclassListForRepaint(m_list, *this);
@@ -188,8 +189,10 @@ int CPhysChannelConfig::FillChannelList() {
                                                                  GetEncoderProtocolName(info.ProtocolID)});
   uint32_t detected[4] = {};
   for (int e = 0; e < std::min<int>(g_nNumberOfEncoders, 4); ++e) detected[e] = uint32_t(SensorStatus(e));
-  const bool complete = FillChannelRows(channels, sensors, detected);
-  bool allRight = complete;
+  // A sensor type the unit database does not know ends the check with the
+  // rows listed so far: the inputs beyond the set are not looked at.
+  if (!FillChannelRows(channels, sensors, detected)) return kStayOpen;
+  bool allRight = true;
   for (int row = 0; row < m_list.GetItemCount(); ++row)
     allRight &= StateOf(row) != kMissing && m_list.GetItemText(row, kWrongColumn).IsEmpty();
   CString lines;

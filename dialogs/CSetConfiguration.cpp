@@ -5,7 +5,9 @@
 #include "datafiles/RecordLoops.h"
 #include "db/ChannelSetRecords.h"
 #include "dialogs/DialogParts.h"
+#include "dialogs/ListScrollRepaint.h"
 #include "mfc/CDataExchange.h"
+#include "mfc/CScrollBar.h"
 
 namespace {
 
@@ -66,6 +68,7 @@ CString NumberedSourceName(const TCHAR* format, int number) {
 
 BEGIN_MESSAGE_MAP(CSetConfiguration, CShowPhysicalChannels)
   ON_MESSAGE(WM_HELP, &CSetConfiguration::OnHelpTopic)
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CSetConfiguration::CSetConfiguration(int /*mode*/, CWnd* parent)
@@ -98,6 +101,18 @@ BOOL CSetConfiguration::OnInitDialog() {
   SetDialogTexts(*this, {{kVirtualTitleId, 2075}});
   CentreCloseButton();
   return CShowPhysicalChannels::OnInitDialog();
+}
+
+void CSetConfiguration::KeepListsRepainted() {
+  CShowPhysicalChannels::KeepListsRepainted();
+  SubclassListForRepaint(m_constants, *this);
+  SubclassListForRepaint(m_virtual, *this);
+}
+
+// The list that scrolled is drawn anew.
+void CSetConfiguration::OnVScroll(UINT, UINT, CScrollBar* bar) {
+  const HWND from = bar ? bar->m_hWnd : nullptr;
+  RepaintAtOnce(from == m_list.m_hWnd ? m_list : from == m_constants.m_hWnd ? m_constants : m_virtual);
 }
 
 void CSetConfiguration::CentreCloseButton() {

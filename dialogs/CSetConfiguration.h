@@ -30,7 +30,9 @@ class CSetConfiguration : public CShowPhysicalChannels {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   bool FillMore(CADODatabase& channelSet, const CString& setName) override;
+  void KeepListsRepainted() override;
   afx_msg LRESULT OnHelpTopic(WPARAM, LPARAM);
+  afx_msg void OnVScroll(UINT, UINT, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
 
  private:

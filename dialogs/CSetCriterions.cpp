@@ -20,6 +20,7 @@
 #include "dialogs/DialogParts.h"
 #include "dialogs/ListScrollRepaint.h"
 #include "mfc/CDataExchange.h"
+#include "win32/Locale.h"
 
 namespace {
 
@@ -28,10 +29,19 @@ constexpr int kTextFillAll = 2351;
 constexpr int kTextDiscardChanges = 2352;
 constexpr int kTextCheckCriterion = 2348;
 constexpr int kCriterionWidth = 85;
+// The input's column is wide enough to show its title whole; the
+// description gives it the room.
 constexpr std::pair<int, int> kColumns[] = {{761, 120}, {1025, 146}, {762, 100}, {2345, 85},
                                             {2346, 85}, {1410, 85},  {1411, 85}};
 // Without criterion columns the others widen.
 constexpr int kNarrowWidths[] = {200, 140, 140, 140};
+
+// Texts sort as the user's alphabet orders them, case aside.
+int CompareInUserLocale(const CString& first, const CString& second) {
+  return CompareString(LOCALE_USER_DEFAULT, NORM_IGNORECASE | SORT_STRINGSORT, first.GetString(), -1,
+                       second.GetString(), -1) -
+         CSTR_EQUAL;
+}
 
 CString Figure(float value) {
   CString text;
@@ -258,9 +268,9 @@ int CALLBACK CSetCriterions::CompareRows(LPARAM first, LPARAM second, LPARAM dia
   const auto numbers = [](float x, float y) { return x < y ? -1 : (x > y ? 1 : 0); };
   int order = 0;
   switch (self.m_nSortColumn) {
-    case kLabelColumn: order = a.label.CompareNoCase(b.label); break;
-    case kDescriptionColumn: order = a.description.CompareNoCase(b.description); break;
-    case kSensorColumn: order = a.sensorName.CompareNoCase(b.sensorName); break;
+    case kLabelColumn: order = CompareInUserLocale(a.label, b.label); break;
+    case kDescriptionColumn: order = CompareInUserLocale(a.description, b.description); break;
+    case kSensorColumn: order = CompareInUserLocale(a.sensorName, b.sensorName); break;
     case kLowColumn: order = numbers(a.low, b.low); break;
     case kHighColumn: order = numbers(a.high, b.high); break;
     case kMinimumColumn: order = numbers(a.minimum, b.minimum); break;

@@ -11,7 +11,9 @@
 #include "db/ProgramObjects.h"
 #include "db/UnitRecords.h"
 #include "dialogs/DialogParts.h"
+#include "dialogs/ListScrollRepaint.h"
 #include "mfc/CDataExchange.h"
+#include "mfc/CScrollBar.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ void WarnCannotOpen(HWND owner, const CString& name) {
 
 BEGIN_MESSAGE_MAP(CShowPhysicalChannels, CDialog)
   ON_MESSAGE(WM_HELP, &CShowPhysicalChannels::OnHelpRequest)
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CShowPhysicalChannels::CShowPhysicalChannels(CWnd* parent) : CShowPhysicalChannels(IDD, 2616, false, parent) {
@@ -73,10 +76,22 @@ BOOL CShowPhysicalChannels::OnInitDialog() {
   CDialog::OnInitDialog();
   SetTexts();
   m_list.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_GRIDLINES);
+  // The input's column is wide enough to show its title whole; the
+  // description gives it the room.
   const std::pair<int, int> columns[] = {{761, 120}, {1025, 160}, {762, 100}};
   for (int i = 0; i < 3; ++i) m_list.InsertColumn(i, LoadLangString(columns[i].first), LVCFMT_LEFT, columns[i].second);
-  if (!Fill()) EndDialog(0);
+  if (!Fill()) {
+    EndDialog(0);
+    return TRUE;
+  }
+  KeepListsRepainted();
   return TRUE;
+}
+
+void CShowPhysicalChannels::KeepListsRepainted() { SubclassListForRepaint(m_list, *this); }
+
+void CShowPhysicalChannels::OnVScroll(UINT, UINT, CScrollBar* bar) {
+  if (bar && bar->m_hWnd == m_list.m_hWnd) RepaintAtOnce(m_list);
 }
 
 void CShowPhysicalChannels::SetTexts() {

@@ -49,7 +49,10 @@ class CShowPhysicalChannels : public CDialog {
   // What a fuller view adds once the header and the physical list are
   // filled, with the set's file still open; false ends the view with 0.
   virtual bool FillMore(CADODatabase& /*channelSet*/, const CString& /*setName*/) { return true; }
+  // The lists drawn anew whenever they scroll; a fuller view adds its own.
+  virtual void KeepListsRepainted();
   afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM) { return TRUE; }
+  afx_msg void OnVScroll(UINT, UINT, CScrollBar* bar);
 
   CListCtrl m_list;  // the physical channels
   DECLARE_MESSAGE_MAP()

@@ -7,7 +7,6 @@
 #include "dialogs/DialogParts.h"
 #include "acquisition/AcquisitionValues.h"
 #include "dialogs/DialogItems.h"
-#include "dialogs/ListScrollRepaint.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
@@ -41,7 +40,6 @@ void RegisterTestingTemplate() {
 BEGIN_MESSAGE_MAP(CTesting, CDeviceInputsDialog)
   ON_MESSAGE(WM_HELP, &CTesting::OnHelpRequest)
   ON_WM_TIMER()
-  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CTesting::CTesting(CWnd* parent) : CDeviceInputsDialog(IDD, parent, kListId) {
@@ -70,13 +68,10 @@ BOOL CTesting::OnInitDialog() {
     SetAutoZeroAll(kAutoZeroSeconds);
   } catch (const _com_error&) {
   }
-  SubclassListForRepaint(m_list, *this);
+  KeepListRepainted();
   SetTimer(kRefreshTimer, kRefreshPeriodMs, nullptr);
   return TRUE;
 }
-
-// The list's rows are drawn anew at once whenever it scrolls.
-void CTesting::OnVScroll(UINT, UINT, CScrollBar*) { RepaintAtOnce(m_list); }
 
 void CTesting::OnTimer(UINT_PTR) {
   const DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;

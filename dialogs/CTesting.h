@@ -18,7 +18,6 @@ class CTesting : public CDeviceInputsDialog {
   BOOL OnInitDialog() override;
   void OnCancel() override;
   afx_msg void OnTimer(UINT_PTR id);
-  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM request);
   DECLARE_MESSAGE_MAP()
 };

@@ -170,7 +170,10 @@ bool CThreshDependantAnimation::ReadThreshold(CNumEdit& edit, double& value) {
 void CThreshDependantAnimation::OnOK() {
   BothWays = IsDlgButtonChecked(kBothWaysId) == BST_CHECKED ? 1 : 0;
   OutputBelow = IsDlgButtonChecked(kBelowId) == BST_CHECKED ? 1 : 0;
-  const double rate = std::trunc(m_rate.GetValue());
+  // The rate is stored in one byte: what is entered is kept in 8 bits
+  // before it is checked.
+  double rate = std::fmod(std::trunc(m_rate.GetValue()), 256.0);
+  if (rate < 0) rate += 256.0;
   if (!BooleanInput) {
     if (!ReadThreshold(m_threshold, Threshold)) return;
     if (DualThreshold && !ReadThreshold(m_threshold2, Threshold2)) return;

@@ -152,11 +152,11 @@ void CVCRControl::UpdateButtons() {
   }
 }
 
-// The event control sits over the session window; an instrument's at the
-// point the user pointed at.
+// The event control sits over the session window; an instrument's where
+// the user opened the instrument's menu.
 void CVCRControl::Place() {
   if (m_mode == Mode::kInstrument) {
-    PlaceAtCursor(*this);
+    PlaceAtPoint(*this, m_menuPoint);
   } else {
     CRect window, parent;
     GetWindowRect(&window);

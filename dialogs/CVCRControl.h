@@ -38,6 +38,9 @@ class CVCRControl : public CDialog {
   CVCRControl(CWnd* parent, StepControlled* owner, int currentStep, int items, int itemsPerStep,
               Mode mode = Mode::kInstrument);
 
+  // Instrument mode: where the instrument's context menu was opened (screen
+  // coordinates), which is where the control goes.
+  void SetMenuPoint(CPoint point) { m_menuPoint = point; }
   // Creates the window under the parent; it shows itself, placed, at once.
   bool Create();
   int StepCount() const { return m_stepCount; }
@@ -64,5 +67,6 @@ class CVCRControl : public CDialog {
   int m_items;
   int m_itemsPerStep;
   int m_stepCount;
+  CPoint m_menuPoint;
   std::array<CToolTipButton, 5> m_buttons;  // Previous, Next, Last, First, All
 };

@@ -241,7 +241,7 @@ BOOL CVCSettings::OnInitDialog() {
   SetWindowText(LoadLangString(258));
   SetDialogTexts(*this, {{kListTitle, 2075}, {IDOK, 1004}, {kEditConstants, 2015}, {kSaveOriginal, 748},
                          {kApply, 225}, {kAlgorithmSettings, 657}, {kNonEditable, 2513}});
-  SetDlgItemText(kNote, m_bScreenHasSettingsInstrument && m_nOpenMode > kFromReview ? LoadLangString(834) : CString());
+  SetDlgItemText(kNote, g_bSettingsInstrumentPresent && m_nOpenMode > kFromReview ? LoadLangString(834) : CString());
   m_bInitDone = true;
   return TRUE;
 }
@@ -343,7 +343,6 @@ bool CVCSettings::FillList() {
       ReportOutdatedDataFile(m_hWnd, path);
       return false;
     }
-    m_bScreenHasSettingsInstrument = !typeSettingsRows.empty() || !type1Rows.empty() || !type3Rows.empty();
   }
   m_list.DeleteAllItems();
   bool listed = false;

@@ -229,7 +229,6 @@ class CVCSettings : public CDialog {
   int m_nCurrentSettingGroup = 0;
   bool m_bCurrentInput2 = false;
   PageSnapshot m_snapshot;
-  bool m_bScreenHasSettingsInstrument = false;
 
   bool m_bPendingChanges = false;
   bool m_bConstantsChanged = false;
@@ -254,6 +253,9 @@ class CVCSettings : public CDialog {
   double m_dFrequencyStep = 1.0;
   int m_nInputSettingsFlag = 255;
   int m_nItemSelectionSource = 0;
+  // Set while a page is built when the channel that feeds it cannot be
+  // read; the page then shows no values and keeps the title it had.
+  bool m_bPageSourceUnread = false;
   int m_nShownType = -1;
   int m_nShownOption = -1;
   bool m_bBandCheckArmed = true;

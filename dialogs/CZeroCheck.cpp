@@ -11,6 +11,7 @@
 #include "db/ProgramObjects.h"
 #include "acquisition/AcquisitionValues.h"
 #include "dialogs/DialogItems.h"
+#include "dialogs/DialogParts.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
 
@@ -49,6 +50,7 @@ CString OffsetFilePath() { return g_strDataRoot + u"\\ChannelOffset.dat"; }
 BEGIN_MESSAGE_MAP(CZeroCheck, CDeviceInputsDialog)
   ON_BN_CLICKED(CZeroCheck::kZeroId, &CZeroCheck::OnZeroChannels)
   ON_WM_TIMER()
+  ON_MESSAGE(WM_HELP, &CZeroCheck::OnHelpRequest)
 END_MESSAGE_MAP()
 
 CZeroCheck::CZeroCheck(CWnd* parent) : CDeviceInputsDialog(IDD, parent, kListId) {
@@ -70,9 +72,12 @@ BOOL CZeroCheck::OnInitDialog() {
     EndDialog(IDCANCEL);
     return TRUE;
   }
+  KeepListRepainted();
   ReadStoredOffsets();
   return TRUE;
 }
+
+LRESULT CZeroCheck::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, kHelpContext); }
 
 // The offsets of the last run are shown only when they were taken for this
 // channel set.

@@ -17,6 +17,7 @@ class CZeroCheck : public CDeviceInputsDialog {
   // The run's two settling waits (milliseconds).
   static constexpr UINT kSettleMs = 500;
   static constexpr UINT kRefineMs = 2500;
+  static constexpr DWORD kHelpContext = 11;
 
   explicit CZeroCheck(CWnd* parent);
 
@@ -28,6 +29,7 @@ class CZeroCheck : public CDeviceInputsDialog {
   void OnCancel() override;
   afx_msg void OnZeroChannels();
   afx_msg void OnTimer(UINT_PTR id);
+  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM request);
   DECLARE_MESSAGE_MAP()
 
  private:

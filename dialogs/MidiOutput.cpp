@@ -10,13 +10,15 @@ constexpr int kChannels = 16;
 constexpr int kNotes = 128;
 constexpr int kUnknownProgram = 255;
 
+// Until the first close every channel is taken to play program 0, the
+// synthesiser's own start, so a note of program 0 goes out without a
+// program change; a close forgets the programs, and each channel's next
+// note sends its program whatever it is.
 struct MidiState {
   HMIDIOUT handle = nullptr;
   std::array<std::array<bool, kNotes>, kChannels> noteOn{};
   std::array<int, kChannels> program{};
-  int lastProgram = kUnknownProgram;
-
-  MidiState() { program.fill(kUnknownProgram); }
+  int lastProgram = 0;
 };
 
 MidiState& State() {

@@ -15,6 +15,7 @@ void MidiNoteOff(int channel, int note, int unused = 0);
 void MidiProgramChange(int channel, int program);
 void MidiSwitchNote(int channel, int oldNote, int newNote, int program);
 
-// What the output believes is sounding; 255 is an unknown program.
+// What the output believes is sounding; 255 is an unknown program (each
+// channel's after a close; 0 before the first one).
 bool IsMidiNoteOn(int channel, int note);
 int MidiChannelProgram(int channel);

@@ -360,21 +360,26 @@ void CVCSettings::BuildItemSelectionPage(const TVirtChannelSettings& block) {
 }
 
 // The bands of the source: a multi-band channel's own table, four bands for
-// any other source, none when the source is not in the channel set.
+// any other source, none when the source is not in the channel set. A
+// multi-band source whose table cannot be read leaves the list empty and
+// the page without values.
 void CVCSettings::ShowBandChoices(int source, int sourceChannel) {
   std::vector<CString> bands;
   if (source == 82) {
     m_nItemSelectionSource = 6;
     TVirtChannelSettings table = NewVirtChannelSettings();
     int algorithm = 0;
-    if (m_pChannelSet->GetVirtChannelSettings(sourceChannel, table, algorithm)) {
-      const int count = std::clamp<int>(table.AveragingFactor, 0, kBandCount);
-      for (int i = 0; i < count; ++i) {
-        CString item;
-        item.Format(_T("%s %d (%.2f - %.2f)%s"), PageText(1116).GetString(), i + 1, table.BandLCF[i],
-                    table.BandHCF[i], PageText(1287).GetString());
-        bands.push_back(item);
-      }
+    if (!m_pChannelSet->GetVirtChannelSettings(sourceChannel, table, algorithm)) {
+      ShowListRow(0, PageText(2503), bands);
+      m_bPageSourceUnread = true;
+      return;
+    }
+    const int count = std::clamp<int>(table.AveragingFactor, 0, kBandCount);
+    for (int i = 0; i < count; ++i) {
+      CString item;
+      item.Format(_T("%s %d (%.2f - %.2f)%s"), PageText(1116).GetString(), i + 1, table.BandLCF[i],
+                  table.BandHCF[i], PageText(1287).GetString());
+      bands.push_back(item);
     }
   } else if (source != 0) {
     m_nItemSelectionSource = 0;

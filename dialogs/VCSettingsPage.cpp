@@ -232,7 +232,9 @@ void CVCSettings::LoadSettingsPage() {
     if (!m_pChannelSet->GetVirtChannelSettings(m_nCurrentChannel, block, blockAlgorithm)) return;
     // A page this editor does not lay out is not saved, so that nothing is
     // written for it but a constant of its second input.
+    m_bPageSourceUnread = false;
     if (!BuildGroupPage(block) && !m_bCurrentInput2) GetDlgItem(kApply)->EnableWindow(FALSE);
+    if (m_bPageSourceUnread) return;
   }
   ShowLiveValues(block);
   m_snapshot = ReadPage();

@@ -12,11 +12,14 @@ CPoint CornerAtPoint(CPoint at, int width) {
   return CPoint(at.x + width > limit ? at.x - width : at.x, at.y);
 }
 
-void PlaceAtCursor(CWnd& window) {
-  POINT cursor{};
-  if (!::GetCursorPos(&cursor)) return;
+void PlaceAtPoint(CWnd& window, CPoint at) {
   CRect frame;
   window.GetWindowRect(&frame);
-  const CPoint corner = CornerAtPoint(CPoint(cursor.x, cursor.y), frame.Width());
+  const CPoint corner = CornerAtPoint(at, frame.Width());
   window.MoveWindow(corner.x, corner.y, frame.Width(), frame.Height());
+}
+
+void PlaceAtCursor(CWnd& window) {
+  POINT cursor{};
+  if (::GetCursorPos(&cursor)) PlaceAtPoint(window, CPoint(cursor.x, cursor.y));
 }

@@ -11,5 +11,7 @@
 // its limit the window would be put wholly off the screen.
 CPoint CornerAtPoint(CPoint at, int width);
 
-// Moves the window, keeping its size, to the mouse cursor by that rule.
+// Moves the window, keeping its size, to the point by that rule.
+void PlaceAtPoint(CWnd& window, CPoint at);
+// The same at the mouse cursor.
 void PlaceAtCursor(CWnd& window);

@@ -581,7 +581,7 @@ LRESULT C3DInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void C3DInstrument::EditVisibleFrequencies() {
-  CVisibleScaleSettings dialog(m_screen, this, CVisibleScaleSettings::kFrequencyRange);
+  CVisibleScaleSettings dialog(m_screen, m_controlId, CVisibleScaleSettings::kFrequencyRange3D);
   dialog.m_minimum = m_yMinVisible;
   dialog.m_maximum = m_yMaxVisible;
   dialog.m_step = m_binWidth;

@@ -42,6 +42,7 @@ void CChartInstrument::OpenStepControl(StepControlled* owner, int group, int poi
     return;
   }
   auto* control = new CVCRControl(m_screen, owner, group, points, visibleRange);
+  control->SetMenuPoint(m_contextMenuPoint);
   if (!control->Create()) {
     delete control;
     return;

@@ -7,7 +7,7 @@
 #include "instruments/ReviewState.h"
 
 void CFFTInstrument::EditVisibleRange() {
-  CVisibleScaleSettings dialog(m_screen, this, CVisibleScaleSettings::kFrequencyRange);
+  CVisibleScaleSettings dialog(m_screen, m_controlId, CVisibleScaleSettings::kFrequencyRange);
   dialog.m_minimum = m_xMinVisible;
   dialog.m_maximum = m_xMaxVisible;
   dialog.m_step = m_frequencyStep;

@@ -150,8 +150,9 @@ void CHistogramInstrument::SelectArrayItems() {
 }
 
 void CHistogramInstrument::EditVisiblePoints() {
-  CVisibleScaleSettings dialog(m_screen, this, CVisibleScaleSettings::kVisiblePoints);
+  CVisibleScaleSettings dialog(m_screen, m_controlId, CVisibleScaleSettings::kVisiblePoints);
   dialog.m_minimum = m_viewLength;
+  dialog.m_totalMaximum = m_pointsHeld;
   if (dialog.DoModal() != IDOK) return;
   // A view shows at least one step.
   m_viewLength = std::max(1, static_cast<int>(dialog.m_minimum));

@@ -254,7 +254,7 @@ void CMultiBandInstrument::OnOwnOption() {
 }
 
 void CMultiBandInstrument::EditVisibleRange() {
-  CVisibleScaleSettings dialog(m_screen, this, CVisibleScaleSettings::kBandRange);
+  CVisibleScaleSettings dialog(m_screen, m_controlId, CVisibleScaleSettings::kBandRange);
   dialog.m_minimum = m_xMinVisible;
   dialog.m_maximum = m_xMaxVisible;
   dialog.m_step = 1.0;

@@ -80,7 +80,7 @@ void CPeriodicInstrument::ShowStep(int group) {
 }
 
 void CPeriodicInstrument::EditVisiblePoints() {
-  CVisibleScaleSettings dialog(m_screen, this, CVisibleScaleSettings::kPoints);
+  CVisibleScaleSettings dialog(m_screen, m_controlId, CVisibleScaleSettings::kPoints);
   dialog.m_minimum = m_visibleRange;
   dialog.m_totalMaximum = m_xMax;
   if (dialog.DoModal() != IDOK) return;

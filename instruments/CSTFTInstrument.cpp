@@ -769,7 +769,7 @@ bool CSTFTInstrument::OnCommand(int command) {
 }
 
 void CSTFTInstrument::OnVisibleFrequency() {
-  CVisibleScaleSettings dialog(m_screen, this, CVisibleScaleSettings::kTimeFrequency);
+  CVisibleScaleSettings dialog(m_screen, m_controlId, CVisibleScaleSettings::kTimeFrequency);
   dialog.m_minimum = VisibleFrequencyMin;
   dialog.m_maximum = VisibleFrequencyMax;
   dialog.m_step = std::max(BinStep, SpectrumStep);

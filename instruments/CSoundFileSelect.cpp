@@ -179,6 +179,9 @@ void CSoundFileSelect::ApplyAlarmState(bool enabled) {
   }
 }
 
+// The kind's folder is searched by its full path: the process's current
+// directory, which the session's worker threads share, is not moved there
+// and back for a listing that comes out the same.
 void CSoundFileSelect::FillLists() {
   m_available.ResetContent();
   m_chosen.ResetContent();

@@ -82,7 +82,9 @@ class CSoundFileSelect : public CCDSettings {
   CNumEdit m_playDurationEdit;
   FMOD::Sound* m_previewSound = nullptr;
   FMOD::Channel* m_previewChannel = nullptr;
-  PreviewSoundSystem m_preview{{}, {&m_previewChannel}};
+  // One file plays at a time.
+  static constexpr int kPreviewSystemChannels = 2;
+  PreviewSoundSystem m_preview{{}, {&m_previewChannel}, kPreviewSystemChannels};
   UINT_PTR m_previewTimer = 0;
   bool m_previewPlaying = false;
 };

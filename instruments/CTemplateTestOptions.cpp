@@ -5,6 +5,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "instruments/CInstrument.h"
 #include "dialogs/DialogItems.h"
+#include "dialogs/DialogParts.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
@@ -48,6 +49,7 @@ UDACCEL kTestWidthSteps[] = {{0, 1}, {2, 3}, {4, 3}, {6, 4}};
 
 BEGIN_MESSAGE_MAP(CTemplateTestOptions, CDialog)
   ON_BN_CLICKED(kTwoLinesId, &CTemplateTestOptions::OnTwoLines)
+  ON_MESSAGE(WM_HELP, &CTemplateTestOptions::OnHelpRequest)
 END_MESSAGE_MAP()
 
 CTemplateTestOptions::CTemplateTestOptions(CWnd* parent, int mode, CInstrument* instrument, TextSource texts)
@@ -105,4 +107,11 @@ void CTemplateTestOptions::OnOK() {
   if (m_mode == kPointSizes) SecondSize = m_secondSpin.GetPos32();
   if (m_mode == kTemplateEditor) TwoLines = IsDlgButtonChecked(kTwoLinesId) == BST_CHECKED ? 1 : 0;
   EndDialog(IDOK);
+}
+
+// The template editor's test line has no topic of its own in the program's
+// help: its request takes the window's default course.
+LRESULT CTemplateTestOptions::OnHelpRequest(WPARAM, LPARAM request) {
+  if (m_mode == kTemplateEditor) return Default();
+  return OpenHelpTopic(m_hWnd, request, m_mode == kPointSizes ? kPointSizesHelp : kTemplateWidthHelp);
 }

@@ -22,6 +22,8 @@ class CTemplateTestOptions : public CDialog {
   static constexpr int kLargest = 200;
   static constexpr int kWidestTestLine = 20;
   static constexpr int kWidestTestSpacing = 2000;
+  static constexpr DWORD kTemplateWidthHelp = 121;
+  static constexpr DWORD kPointSizesHelp = 216;
   // Where the dialog's numbered texts come from: the suite's library unless
   // the program that opens it keeps its own.
   using TextSource = CString (*)(int number);
@@ -37,6 +39,7 @@ class CTemplateTestOptions : public CDialog {
   BOOL OnInitDialog() override;
   void OnOK() override;
   afx_msg void OnTwoLines();
+  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:

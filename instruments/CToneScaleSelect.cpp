@@ -73,6 +73,7 @@ BEGIN_MESSAGE_MAP(CToneScaleSelect, CDialog)
   ON_CBN_SELCHANGE(kKeyListId, &CToneScaleSelect::OnKeyChosen)
   ON_NOTIFY(UDN_DELTAPOS, kStartSpinId, &CToneScaleSelect::OnStartDelta)
   ON_WM_TIMER()
+  ON_MESSAGE(WM_HELP, &CToneScaleSelect::OnHelpRequest)
 END_MESSAGE_MAP()
 
 CToneScaleSelect::CToneScaleSelect(CWnd* pParent) : CDialog(IDD, pParent) {
@@ -156,7 +157,8 @@ BOOL CToneScaleSelect::OnInitDialog() {
 void CToneScaleSelect::SetTexts() {
   SetWindowText(LoadLangString(1309));
   SetDialogTexts(*this, {{kProgramTitleId, 1310}, {kModeGroupId, 1294}, {kAlarmId, 1311}, {kUpId, 1312},
-                         {kDownId, 1313}, {kKeyTitleId, 1317}, {kOctavesTitleId, 1316}, {IDOK, 1002}, {IDCANCEL, 1003}});
+                         {kDownId, 1313}, {kStartTitleId, 1315}, {kKeyTitleId, 1317}, {kOctavesTitleId, 1316},
+                         {IDOK, 1002}, {IDCANCEL, 1003}});
 }
 
 void CToneScaleSelect::FillPrograms() {
@@ -321,3 +323,5 @@ void CToneScaleSelect::OnCancel() {
   CloseMidiOut();
   CDialog::OnCancel();
 }
+
+LRESULT CToneScaleSelect::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, kHelpContext); }

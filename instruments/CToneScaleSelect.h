@@ -26,6 +26,7 @@ class CToneScaleSelect : public CDialog {
   static constexpr int kPrograms = 104;
   static constexpr int kPreviewChannel = 1;
   static constexpr UINT_PTR kNoteTimerId = 1;
+  static constexpr DWORD kHelpContext = 136;
 
   explicit CToneScaleSelect(CWnd* pParent = nullptr);
 
@@ -60,6 +61,7 @@ class CToneScaleSelect : public CDialog {
   afx_msg void OnKeyChosen();
   afx_msg void OnStartDelta(NMHDR* notify, LRESULT* result);
   afx_msg void OnTimer(UINT_PTR id);
+  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -1,5 +1,7 @@
 #include "instruments/InstrumentFactory.h"
 
+#include "datafiles/SessionValues.h"
+
 #include "instruments/C3DInstrument.h"
 #include "instruments/CAVIInstrument.h"
 #include "instruments/CBBPacerInstrument.h"
@@ -96,6 +98,7 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
     case CPacerInstrument::kType:
       return new CPacerInstrument(host);
     case CSettingsInstrument::kType:
+      g_bSettingsInstrumentPresent = true;
       return new CSettingsInstrument(host);
     case CSEAInstrument::kType:
       return new CSEAInstrument(host);

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int kPreviewChannels = 10;
-
 void ShowOutdatedLibrary(HWND owner, unsigned int found) {
   const CString text =
       LoadLangString(1051) + _T("\n") +
@@ -26,7 +24,7 @@ bool PreviewSoundSystem::Open(HWND owner) {
     Release();
     return false;
   }
-  return Check(system_->init(kPreviewChannels, FMOD_INIT_NORMAL, nullptr));
+  return Check(system_->init(systemChannels_, FMOD_INIT_NORMAL, nullptr));
 }
 
 bool PreviewSoundSystem::MakeOscillator(FMOD::DSP*& dsp) {

@@ -1,5 +1,6 @@
 // The sound system an option dialog opens for its preview: made at the first
-// preview, checked for its version and initialised with 10 channels; any
+// preview, checked for its version and initialised with the dialog's number
+// of channels (ten for the oscillator previews, two for a sound file's); any
 // failure is shown to the user and releases everything, so the next preview
 // starts afresh. The dialog's oscillator and channel pointers are cleared
 // whenever that happens.
@@ -13,8 +14,11 @@
 
 class PreviewSoundSystem {
  public:
-  PreviewSoundSystem(std::initializer_list<FMOD::DSP**> oscillators, std::initializer_list<FMOD::Channel**> channels)
-      : oscillators_(oscillators), channels_(channels) {}
+  static constexpr int kOscillatorChannels = 10;
+
+  PreviewSoundSystem(std::initializer_list<FMOD::DSP**> oscillators, std::initializer_list<FMOD::Channel**> channels,
+                     int systemChannels = kOscillatorChannels)
+      : oscillators_(oscillators), channels_(channels), systemChannels_(systemChannels) {}
   ~PreviewSoundSystem() { Release(); }
   PreviewSoundSystem(const PreviewSoundSystem&) = delete;
   PreviewSoundSystem& operator=(const PreviewSoundSystem&) = delete;
@@ -36,4 +40,5 @@ class PreviewSoundSystem {
   FMOD::System* system_ = nullptr;
   std::vector<FMOD::DSP**> oscillators_;
   std::vector<FMOD::Channel**> channels_;
+  int systemChannels_;
 };

@@ -7,6 +7,7 @@
 #include <set>
 #include <tuple>
 
+#include "ScrollRepaint.h"
 #include "VCSettingsFixture.h"
 #include "datafiles/ChannelLabels.h"
 #include "dialogs/CMultiBandSettings.h"
@@ -363,6 +364,21 @@ TEST_F(AlgorithmDialogs, TheListShowsTheSettingsTheAlgorithmHas) {
       Click(hwnd, IDOK);
     });
   }
+}
+
+// Stale rows never stay: the settings list is drawn anew at once as it
+// scrolls.
+TEST_F(AlgorithmDialogs, TheSettingsListIsRedrawnAtOnceAsItScrolls) {
+  CNonEditableSettings list(nullptr);
+  list.m_nAlgorithm = 64;
+  list.m_settings.Type = 3;
+  RunOnce(list, [&](HWND hwnd) {
+    HWND rows = ::GetDlgItem(hwnd, CNonEditableSettings::kList);
+    RECT client{};
+    ::GetClientRect(rows, &client);
+    EXPECT_TRUE(testsupport::ScrollRepaintsAtOnce(rows, rows, POINT{client.right / 2, client.bottom - 4}));
+    Click(hwnd, IDOK);
+  });
 }
 
 // The editor opens the list over the running set's block: in seconds for a

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DialogTestSupport.h"
+#include "HelpKeys.h"
 #include "ScrollRepaint.h"
 #include "SteppedClock.h"
 #include "acquisition/tests/ChannelSetFiles.h"
@@ -249,6 +250,28 @@ TEST_F(DeviceInputs, TheOffsetTestsListIsRedrawnAtOnceAsItScrolls) {
     ::GetClientRect(list, &rows);
     EXPECT_TRUE(testsupport::ScrollRepaintsAtOnce(list, list, POINT{rows.right / 2, rows.bottom - 4}));
   });
+}
+
+// The zeroing list is drawn anew at once as it scrolls, and a help request
+// opens the zeroing topic.
+TEST_F(DeviceInputs, TheZeroCheckIsRedrawnAtOnceAsItScrollsAndOpensItsHelp) {
+  for (int channel = 1; channel <= 20; ++channel) AddPhysical(channel, (channel - 1) / 10 + 1, 1);
+  StampFiles();
+  g_nNumberOfEncoders = 2;
+  testsupport::HelpRequests help;
+  Run([&](HWND hwnd) {
+    HWND list = ::GetDlgItem(hwnd, CZeroCheck::kListId);
+    RECT rows{};
+    ::GetClientRect(list, &rows);
+    EXPECT_TRUE(testsupport::ScrollRepaintsAtOnce(list, list, POINT{rows.right / 2, rows.bottom - 4}));
+    HELPINFO request{};
+    request.cbSize = sizeof request;
+    request.iContextType = HELPINFO_WINDOW;
+    EXPECT_EQ(::SendMessage(hwnd, WM_HELP, 0, LPARAM(&request)), TRUE);
+  });
+  ASSERT_EQ(help.seen.size(), 1u);
+  EXPECT_EQ(help.seen[0].command, static_cast<UINT>(HH_HELP_CONTEXT));
+  EXPECT_EQ(help.seen[0].data, 11u);
 }
 
 TEST_F(DeviceInputs, TheOffsetTestEndsWhenEveryWatchedInputIsReplaced) {

@@ -25,10 +25,44 @@ class MidiOutputTest : public ::testing::Test {
 };
 
 TEST_F(MidiOutputTest, ClosedOutputIgnoresEveryCall) {
+  const int before = MidiChannelProgram(1);
   MidiNoteOn(0, 60, 127, 73);
   MidiProgramChange(1, 5);
   EXPECT_FALSE(IsMidiNoteOn(0, 60));
-  EXPECT_EQ(MidiChannelProgram(1), 255);
+  EXPECT_EQ(MidiChannelProgram(1), before);
+}
+
+// Until the first close a note of program 0 goes out without a program
+// change, so it plays whatever the channel plays (here an organ another
+// user of the synthesiser chose, which holds its note); after a close the
+// note sends program 0 first and sounds as a piano, which dies away.
+TEST_F(MidiOutputTest, ProgramZeroIsSentOnlyAfterTheFirstClose) {
+  HMIDIOUT other = nullptr;
+  ASSERT_EQ(midiOutOpen(&other, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+  const auto organThenProgramZeroNote = [&] {
+    ASSERT_EQ(midiOutShortMsg(other, 0xC0 | (19 << 8)), MMSYSERR_NOERROR);  // church organ on channel 0
+    ASSERT_TRUE(OpenMidiOut());
+    MidiNoteOn(0, 60, 127, 0);
+  };
+  struct Heard {
+    double start, later;
+  };
+  const auto listen = [&] {
+    Heard heard{};
+    heard.start = Rms(Render(kRate / 10));
+    Render(kRate * 2);
+    heard.later = Rms(Render(kRate / 10));
+    return heard;
+  };
+  organThenProgramZeroNote();
+  const Heard organ = listen();
+  CloseMidiOut();
+  organThenProgramZeroNote();
+  const Heard piano = listen();
+  CloseMidiOut();
+  midiOutClose(other);
+  EXPECT_GT(organ.later, organ.start * 0.5) << "the first note changed the channel's program";
+  EXPECT_LT(piano.later, piano.start * 0.5) << "the note after the close kept the old program";
 }
 
 TEST_F(MidiOutputTest, NotesSoundTheirPitchAndSwitchingMovesIt) {

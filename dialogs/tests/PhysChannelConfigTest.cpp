@@ -272,6 +272,22 @@ TEST_F(PhysChannelConfig, AnInputLetterNoEncoderHasIsNotDetected) {
   });
 }
 
+// A sensor type the unit database does not know ends the list where it is:
+// the inputs beyond the set are not looked at, and nothing is asked.
+TEST_F(PhysChannelConfig, AnUnknownSensorTypeEndsTheListWhereItIs) {
+  MakeSet({{1, 'A', 1}, {1, 'B', 77}, {1, 'C', 3}});
+  g_sensors.status[0] = 0b1111;  // 1D extra
+  std::vector<std::u16string> inputs;
+  const INT_PTR result = Run([&](HWND hwnd, Dlg&) {
+    const int rows = int(::SendDlgItemMessage(hwnd, Dlg::kListId, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) inputs.push_back(Cell(hwnd, row, 0));
+  });
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(inputs, std::vector<std::u16string>{u"1 A"});
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(PhysChannelConfig, RepeatScansAgainAndLeavesItOpen) {
   MakeSet({{1, 'A', 1}});
   g_nCurrentEncoderProtocol = 4;

@@ -5,6 +5,7 @@
 
 #include "CurrentChannelSetTest.h"
 #include "DialogTestSupport.h"
+#include "ScrollRepaint.h"
 #include "datafiles/ChannelLabels.h"
 #include "acquisition/tests/ChannelSetFiles.h"
 #include "datafiles/Formatting.h"
@@ -110,6 +111,27 @@ TEST_F(SetConfiguration, ShowsHeaderChannelsConstantsAndVirtualChannelsInNumberO
     ::ScreenToClient(dialog, &corner);
     EXPECT_NEAR(corner.x, (client.right - (button.right - button.left)) / 2, 1);
     Picture picture(dialog, "set-configuration");
+    return IDOK;
+  });
+  Dlg dialog(0, nullptr);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+}
+
+// Stale rows never stay: each of the three lists is drawn anew at once as
+// it scrolls.
+TEST_F(SetConfiguration, EachListIsRedrawnAtOnceAsItScrolls) {
+  Describe();
+  AddInput(1, _T("A"), 150);
+  AddConstant(501, 1.0f);
+  AddVirtual(101, 1, 1, 0, 2.0f);
+  StampFiles();
+  responder.OnDialog(Dlg::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    for (int id : {int(Dlg::kListId), int(Dlg::kConstantsId), int(Dlg::kVirtualId)}) {
+      HWND list = ::GetDlgItem(dialog, id);
+      RECT rows{};
+      ::GetClientRect(list, &rows);
+      EXPECT_TRUE(testsupport::ScrollRepaintsAtOnce(list, list, POINT{rows.right / 2, rows.bottom - 4})) << id;
+    }
     return IDOK;
   });
   Dlg dialog(0, nullptr);

@@ -179,6 +179,30 @@ TEST_F(SetCriterions, RestoringASortedRowGivesItsOwnDefaultsAndLabelOrder) {
   });
 }
 
+// Descriptions sort as the user's alphabet has them: an accented letter
+// beside its base letter, not after the last one.
+TEST_F(SetCriterions, TextColumnsSortInTheUsersAlphabet) {
+  AddSensor(1, 0, 50, 0);
+  const char16_t* descriptions[] = {u"Zona", u"\u00e1rbol", u"bola"};
+  for (int i = 0; i < 3; ++i) {
+    AddRow<CRecPhysChan>(setPath, [&](CRecPhysChan& r) {
+      r.PChannelNumber = short(i + 1);
+      r.EncoderNumber = 1;
+      r.EncoderChannel = CString(TCHAR('A' + i));
+      r.SensorType = 1;
+      r.Description = descriptions[i];
+    });
+  }
+  StampFiles();
+  Run([&](HWND hwnd) {
+    ClickHeader(hwnd, 1);
+    EXPECT_EQ(Cell(hwnd, 0, 1), u"\u00e1rbol");
+    EXPECT_EQ(Cell(hwnd, 1, 1), u"bola");
+    EXPECT_EQ(Cell(hwnd, 2, 1), u"Zona");
+    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+  });
+}
+
 TEST_F(SetCriterions, RestoringAllAddsAndRemovesTheCriterionColumns) {
   AddSensor(1, 0, 50, 0);
   AddInput(1, 'A', 1);

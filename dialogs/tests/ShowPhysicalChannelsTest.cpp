@@ -4,6 +4,7 @@
 
 #include "CurrentChannelSetTest.h"
 #include "DialogTestSupport.h"
+#include "ScrollRepaint.h"
 #include "acquisition/tests/ChannelSetFiles.h"
 #include "datafiles/Formatting.h"
 #include "db/ProgramObjects.h"
@@ -60,6 +61,22 @@ TEST_F(ShowPhysicalChannels, ShowsTheSetAndItsInputsInChannelOrder) {
   Dlg dialog(nullptr);
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(responder.Requests().size(), 1u);
+}
+
+// Stale rows never stay: the list is drawn anew at once as it scrolls.
+TEST_F(ShowPhysicalChannels, TheListIsRedrawnAtOnceAsItScrolls) {
+  Describe(2, 2);
+  AddInput(1, 1, _T("A"), 150);
+  StampFiles();
+  responder.OnDialog(Dlg::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    HWND list = ::GetDlgItem(dialog, Dlg::kListId);
+    RECT rows{};
+    ::GetClientRect(list, &rows);
+    EXPECT_TRUE(testsupport::ScrollRepaintsAtOnce(list, list, POINT{rows.right / 2, rows.bottom - 4}));
+    return IDOK;
+  });
+  Dlg dialog(nullptr);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
 }
 
 // Nothing to show ends the view before it shows: quietly for hardware the

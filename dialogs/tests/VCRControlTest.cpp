@@ -39,9 +39,10 @@ class VCRControl : public CurrentChannelSetTest {
     parent.DestroyWindow();
     CurrentChannelSetTest::TearDown();
   }
-  Vcr& Open(int step, int items, int perStep, Vcr::Mode mode) {
+  Vcr& Open(int step, int items, int perStep, Vcr::Mode mode, CPoint menuPoint = CPoint()) {
     if (!parent.m_hWnd) parent.CreateEx(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 100, 80, 600, 400, nullptr, nullptr);
     owner.control = new Vcr(&parent, &owner, step, items, perStep, mode);
+    owner.control->SetMenuPoint(menuPoint);
     EXPECT_TRUE(owner.control->Create());
     // The control places and shows itself on its first timer tick.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
@@ -118,6 +119,23 @@ TEST_F(VCRControl, TheButtonsShowTheirIcons) {
     EXPECT_EQ(picture.InItem(c.id, left + c.dark.x, top + c.dark.y), c.drawn) << c.id;
     EXPECT_EQ(picture.InItem(c.id, left + c.light.x, top + c.light.y), face) << c.id;
   }
+}
+
+// An instrument's control opens where the instrument's menu was opened,
+// wherever the mouse has gone since; at the screen's right edge it opens to
+// the left of that point.
+TEST_F(VCRControl, AnInstrumentsControlOpensAtItsMenuPoint) {
+  const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+  ::SetCursorPos(5, 5);
+  Vcr& control = Open(1, 30, 10, Vcr::Mode::kInstrument, CPoint(300, 200));
+  CRect window;
+  control.GetWindowRect(&window);
+  EXPECT_EQ(window.TopLeft(), CPoint(300, 200));
+  control.DestroyWindow();
+  Vcr& atEdge = Open(1, 30, 10, Vcr::Mode::kInstrument, CPoint(screenWidth - 10, 200));
+  atEdge.GetWindowRect(&window);
+  EXPECT_EQ(window.right, screenWidth - 10);
+  EXPECT_EQ(window.top, 200);
 }
 
 TEST_F(VCRControl, TheEventModeIsCentredAndFollowsTheReviewMovedMeanwhile) {

@@ -283,6 +283,31 @@ TEST_F(VCSettings, ALiveSessionRecordsEachChangeWithItsTime) {
   EXPECT_EQ(change.settings.AveragingFactor, 16);
 }
 
+// While a screen of the program holds a Settings instrument, the editor
+// opened from a session notes that channels tied to it may be missing; the
+// note does not depend on the screen file the editor is given.
+TEST_F(VCSettings, TheSettingsInstrumentNoteFollowsTheProgramsScreens) {
+  Add({101, 15, 4});
+  responder.OnMessageBox(u"", IDOK);
+  struct Case {
+    bool present;
+    int openMode;
+    bool noted;
+  } cases[] = {
+      {true, CVCSettings::kFromSession, true},
+      {true, CVCSettings::kFromPausedSession, true},
+      {true, CVCSettings::kFromReview, false},
+      {false, CVCSettings::kFromSession, false},
+  };
+  for (const Case& c : cases) {
+    g_bSettingsInstrumentPresent = c.present;
+    std::u16string note;
+    Run([&](HWND hwnd) { note = DialogItemText(hwnd, CVCSettings::kNote); }, c.openMode);
+    EXPECT_EQ(note, c.noted ? Text(834) : u"") << c.openMode << " " << c.present;
+  }
+  g_bSettingsInstrumentPresent = false;
+}
+
 // The whole editor is drawn anew at once as its list scrolls.
 TEST_F(VCSettings, TheEditorIsRedrawnAtOnceAsItsListScrolls) {
   for (int number = 101; number <= 130; ++number) Add({number, 1, 1});
@@ -498,6 +523,35 @@ TEST_F(VCSettings, OptionsAndItemSelectionPages) {
          Choose(h, D::kList1, 2);
        },
        .written = [](const Block& b) { EXPECT_EQ(b.Option, 2); }},
+  });
+}
+
+// An item selection fed by a multi-band channel that the channel set lists
+// but the running set cannot give: the page offers an empty band list and
+// shows neither values nor a title of its own.
+TEST_F(VCSettings, AnItemSelectionWhoseBandSourceCannotBeReadShowsNoValues) {
+  acqtest::AddRow<CRecVirtChan>(setPath, [](CRecVirtChan& r) {
+    r.VChannelNumber = 150;
+    r.AlgorithmID = 82;
+    r.Input1 = 1;
+    r.Description = _T("bands");
+  });
+  Channel selection{101, 63, 10};
+  selection.input1 = 150;
+  selection.block.Option = 2;
+  Add(selection);
+  Add(Channel{102, 1, 1});
+  responder.OnMessageBox(u"", IDOK);
+  Run([&](HWND hwnd) {
+    ClickRow(hwnd, D::kList, RowOf(hwnd, 102));
+    const std::u16string before = DialogItemText(hwnd, D::kPageGroup);
+    EXPECT_EQ(before.substr(0, Text(235).size()), Text(235));
+    ClickRow(hwnd, D::kList, RowOf(hwnd, 101));
+    EXPECT_EQ(DialogItemText(hwnd, D::kLabel1), Text(2503));
+    EXPECT_TRUE(Visible(hwnd, D::kList1));
+    EXPECT_TRUE(ListEntries(hwnd, D::kList1).empty());
+    EXPECT_EQ(DialogItemText(hwnd, D::kPageGroup), before) << "the page took a title";
+    ClickButton(hwnd, IDCANCEL);
   });
 }
 

@@ -236,6 +236,9 @@ TEST(ThreshDependantAnimation, ChecksThresholdsAndRateAndKeepsSoundOnlyForOneWay
       {8, u"10", u"15", 1, 0, u"", 0},          {42, u"10", u"15", 0, 1, u"", 0},
       {7, u"10", u"15", 0, 0, u"", 0},          {8, u"-100000", u"30.9", 0, 0, u"", 1, 30},
       {8, u"100000.5", u"15", 0, 0, Text(639), 0}, {8, u"10", u"256", 0, 0, Text(1388), 0},
+      // The rate is kept in one byte before it is checked.
+      {8, u"10", u"257", 0, 0, u"", 1, 1},      {8, u"10", u"286.5", 0, 0, u"", 1, 30},
+      {8, u"10", u"287", 0, 0, Text(1388), 0},
   };
   for (const Case& c : cases) {
     CThreshDependantAnimation dialog(nullptr);

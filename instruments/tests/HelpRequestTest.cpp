@@ -18,6 +18,8 @@
 #include "instruments/CDampingSettings.h"
 #include "ScreenSupport.h"
 #include "instruments/CGenToneSettings.h"
+#include "instruments/CTemplateTestOptions.h"
+#include "instruments/CToneScaleSelect.h"
 #include "datafiles/ProgramTexts.h"
 #include "win32/CtlConstants.h"
 #include "mfc/CDialog.h"
@@ -96,8 +98,9 @@ TEST(HelpRequestTest, F1OnAWindowWithoutAHandlerDoesNothing) {
   DestroyWindow(window);
 }
 
-// The sound option dialogs and the instruments' damping and constant range
-// dialogs open the help file at their own topics.
+// The sound option dialogs, the MIDI tone dialog, and the instruments'
+// damping, constant range, template width and point size dialogs open the
+// help file at their own topics.
 TEST(HelpRequestTest, TheSoundOptionDialogsAskTheirTopics) {
   LoadProgramTexts();
   ScopedEnvironment env;
@@ -115,6 +118,13 @@ TEST(HelpRequestTest, TheSoundOptionDialogsAskTheirTopics) {
       {"generated tone", [] { return new CGenToneSettings; }, CGenToneSettings::IDD, 207},
       {"damping", [&] { return new CDampingSettings(&instrument); }, CDampingSettings::IDD, 203},
       {"constant range", [&] { return new CConstantRangeSettings(&instrument); }, CConstantRangeSettings::IDD, 210},
+      {"MIDI tone", [] { return new CToneScaleSelect; }, CToneScaleSelect::IDD, 136},
+      {"template width",
+       [] { return new CTemplateTestOptions(nullptr, CTemplateTestOptions::kTemplateWidth); },
+       CTemplateTestOptions::IDD, 121},
+      {"point sizes",
+       [&] { return new CTemplateTestOptions(nullptr, CTemplateTestOptions::kPointSizes, &instrument); },
+       CTemplateTestOptions::IDD, 216},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

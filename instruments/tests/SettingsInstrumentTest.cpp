@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "datafiles/SessionValues.h"
 #include "ScreenFiles.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/TVirtChannelSettings.h"
@@ -101,6 +102,18 @@ TEST_F(SettingsInstrument, CutoffsAndBandEdgesAreShownWithTheirDecimals) {
     ASSERT_NE(s, nullptr) << cases[i].name;
     EXPECT_EQ(s->Text(), cases[i].text) << cases[i].name;
   }
+}
+
+// A screen that makes a Settings instrument tells the program so, for the
+// settings editor's note.
+TEST_F(SettingsInstrument, ALoadedOneIsKnownToTheProgram) {
+  g_bSettingsInstrumentPresent = false;
+  AddVirtual(101, 19, 0, 1, 0, u"filter");
+  AddSettings(1, 0, 101);
+  channels[101].algorithm = 19;
+  Load();
+  EXPECT_TRUE(g_bSettingsInstrumentPresent);
+  g_bSettingsInstrumentPresent = false;
 }
 
 TEST_F(SettingsInstrument, ConstantsAndTheirRefresh) {

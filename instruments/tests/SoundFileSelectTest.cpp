@@ -125,6 +125,17 @@ TEST_F(SoundFileSelectTest, PlayPreviewsTheSelectedFileUntilStopOrItsEnd) {
     Click(hwnd, CSoundFileSelect::kPlayId);
     EXPECT_EQ(playing(), 1);
     EXPECT_FALSE(Enabled(hwnd, CSoundFileSelect::kPlayId));
+    // The preview's sound system holds two sounds at once: the preview and
+    // one more.
+    const std::string wave = (dir.path() / "Waves" / "long.wav").string();
+    FMOD::Sound* more[2] = {};
+    FMOD::Channel* on[2] = {};
+    for (FMOD::Sound*& sound : more)
+      ASSERT_EQ(chooser.PreviewSystem()->createStream(wave.c_str(), FMOD_SOFTWARE, nullptr, &sound), FMOD_OK);
+    EXPECT_EQ(chooser.PreviewSystem()->playSound(FMOD_CHANNEL_FREE, more[0], false, &on[0]), FMOD_OK);
+    EXPECT_EQ(chooser.PreviewSystem()->playSound(FMOD_CHANNEL_FREE, more[1], false, &on[1]), FMOD_ERR_CHANNEL_ALLOC);
+    for (FMOD::Sound* sound : more) sound->release();
+    EXPECT_EQ(playing(), 1);
     Click(hwnd, CSoundFileSelect::kStopId);
     EXPECT_EQ(playing(), 0);
     EXPECT_TRUE(Enabled(hwnd, CSoundFileSelect::kPlayId));
@@ -242,10 +253,12 @@ TEST_F(SoundFileSelectTest, TheToneDialogLaysItselfOutForTheInstrumentsCondition
     dialog.MidiProgram = 120;
     bool alarmEnabled = false, keysShown = false;
     int upper = 0, selected = -1;
+    std::u16string startTitle;
     ASSERT_EQ(Run(dialog, CToneScaleSelect::IDD, [&](HWND hwnd) {
                 if (c.threshold && !c.boolean && c.start == 10) RenderProbe render(hwnd, "tone_scale_select");
                 alarmEnabled = Enabled(hwnd, CToneScaleSelect::kAlarmId);
                 keysShown = testsupport::Visible(hwnd, CToneScaleSelect::kKeyListId);
+                startTitle = testsupport::DialogItemText(hwnd, CToneScaleSelect::kStartTitleId);
                 int lower = 0;
                 SendDlgItemMessage(hwnd, CToneScaleSelect::kOctavesSpinId, UDM_GETRANGE32,
                                    reinterpret_cast<WPARAM>(&lower), reinterpret_cast<LPARAM>(&upper));
@@ -259,6 +272,7 @@ TEST_F(SoundFileSelectTest, TheToneDialogLaysItselfOutForTheInstrumentsCondition
     EXPECT_EQ(upper, c.mostOctaves);
     EXPECT_EQ(dialog.HighestTone, std::min(9, c.mostOctaves));
     EXPECT_EQ(selected, 96);
+    EXPECT_EQ(startTitle, Text(1315)) << "a scale names its start over the start edit";
   }
 }
 

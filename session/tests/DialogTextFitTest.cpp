@@ -152,7 +152,7 @@ const DialogRow kUntopicalDialogs[] = {
     Parented<CThreshIndependantAnimation>("threshold-independent animation", 0),
     {"visible scale",
      [](CMainFrame& frame, CInstrument& instrument, CChannelSet&) {
-       return std::make_unique<CVisibleScaleSettings>(&frame, &instrument, 0);
+       return std::make_unique<CVisibleScaleSettings>(&frame, instrument.m_controlId, 0);
      },
      CVisibleScaleSettings::IDD, 0},
     {"text input",
