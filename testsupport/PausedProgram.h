@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "PreloadedLibrary.h"
 #include "ScopedEnvironment.h"
 
 namespace testx {
@@ -31,12 +32,8 @@ class PausedProgram {
     for (const char* end : {".paused", ".resume"}) ::mkfifo((file_ + end).c_str(), 0600);
     paused_ = ::open((file_ + ".paused").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ScopedEnvironment environment;
-    environment.Set("LD_PRELOAD", library);
+    PreloadLibrary(environment, library);
     environment.Set("AURELON_TEST_PAUSE_AT_CLOSE", file);
-    // The preloaded library comes before the sanitizer's runtime, where
-    // that is a library of its own.
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    environment.Set("ASAN_OPTIONS", std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0");
     program_ = std::make_unique<ChildProcess>(program, std::move(arguments));
   }
   ~PausedProgram() {

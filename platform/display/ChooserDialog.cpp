@@ -31,16 +31,18 @@ struct Pending {
 // language of the thread's message locale, from its own translations. The
 // suite's language need not be the environment's, so the GTK thread takes
 // it before each chooser: a locale of the suite's messages over the
-// process's other categories, made once per name.
+// process's other categories, made once per name and kept for the life of
+// the process (the table is never destroyed: the GTK thread may still take
+// a locale from it while the process exits).
 void SpeakTheSuitesLanguage() {
-  static std::map<std::string, locale_t> made;  // the GTK thread's only
+  static auto* const made = new std::map<std::string, locale_t>;  // the GTK thread's only
   const std::string name = win32::UserInterfaceLocaleName();
-  auto found = made.find(name);
-  if (found == made.end()) {
+  auto found = made->find(name);
+  if (found == made->end()) {
     locale_t base = duplocale(LC_GLOBAL_LOCALE);
     locale_t messages = base ? newlocale(LC_MESSAGES_MASK, name.c_str(), base) : static_cast<locale_t>(0);
     if (!messages && base) freelocale(base);
-    found = made.emplace(name, messages).first;
+    found = made->emplace(name, messages).first;
   }
   uselocale(found->second ? found->second : LC_GLOBAL_LOCALE);
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "PreloadedLibrary.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "datafiles/SchemaVerification.h"
@@ -94,7 +95,7 @@ class DataRootTest : public ::testing::Test {
   int RunWithPreload(const std::string& program, const std::string& library,
                      std::vector<std::string> arguments = {}) {
     ScopedEnvironment preload;
-    preload.Set("LD_PRELOAD", library);
+    testx::PreloadLibrary(preload, library);
     return Run(program, std::move(arguments));
   }
 
