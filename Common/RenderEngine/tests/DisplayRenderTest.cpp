@@ -48,6 +48,23 @@ class DisplayRenderTest : public ::testing::Test {
     ASSERT_TRUE(PumpUntil([&] { return display::XWindowOf(frame) != 0; }));
   }
 
+  // The control as on a machine without OpenGL, shown: EGL finds no driver
+  // (read at the process's first use of EGL, which is this control's probe),
+  // so the control plays directly, libvlc drawing into its place.
+  void ShowDirectControl() {
+    env.Set("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent.json");
+    CreateControl();
+    ASSERT_TRUE(control.direct_mode());
+    Show();
+  }
+
+  // A red 64 x 48 clip of 250 frames in `dir`, named as the control opens it.
+  static std::u16string RedClip(const TempDir& dir) {
+    const std::string clip = (dir.path() / "red.y4m").string();
+    WriteY4mClip(clip, 64, 48, 250, Yuv{76, 85, 255});
+    return std::u16string(clip.begin(), clip.end());
+  }
+
   // The screen at a point of the frame's client area.
   static COLORREF ScreenAt(POINT at) {
     return display::ScreenCapture::Take().At(kFrame.left + at.x, kFrame.top + at.y);
@@ -123,16 +140,9 @@ TEST_F(DisplayRenderTest, ASurfaceTakesAWindowOnTheServerAndRefusesOneThatIsGone
 // Without OpenGL the control plays directly: libvlc draws the video into
 // the control's place on the screen.
 TEST_F(DisplayRenderTest, DirectModeShowsTheVideoAtTheControl) {
-  // A machine without OpenGL: EGL finds no driver (read at the process's
-  // first use of EGL, which is this control's probe).
-  env.Set("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent.json");
-  CreateControl();
-  ASSERT_TRUE(control.direct_mode());
-  Show();
+  ASSERT_NO_FATAL_FAILURE(ShowDirectControl());
   TempDir dir;
-  const std::string clip = (dir.path() / "red.y4m").string();
-  WriteY4mClip(clip, 64, 48, 250, Yuv{76, 85, 255});
-  control.Open(std::u16string(clip.begin(), clip.end()));
+  control.Open(RedClip(dir));
   control.Resume();
   EXPECT_TRUE(PumpUntil([] { return IsRed(ScreenAt(kInside)); })) << std::hex << ScreenAt(kInside);
   Save("display-render-control-direct.png");
@@ -145,15 +155,10 @@ TEST_F(DisplayRenderTest, DirectModeShowsTheVideoAtTheControl) {
 // allows, times the zoom, as the zoom changes and as the control's size
 // does.
 TEST_F(DisplayRenderTest, DirectModeScalesTheVideoToTheControlTimesTheZoom) {
-  env.Set("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent.json");
-  CreateControl();
-  ASSERT_TRUE(control.direct_mode());
-  Show();
+  ASSERT_NO_FATAL_FAILURE(ShowDirectControl());
   TempDir dir;
-  const std::string clip = (dir.path() / "red.y4m").string();
-  WriteY4mClip(clip, 64, 48, 250, Yuv{76, 85, 255});
   control.SetZoom(0.5f);
-  control.Open(std::u16string(clip.begin(), clip.end()));
+  control.Open(RedClip(dir));
   control.Resume();
   ASSERT_NE(control.direct_player(), nullptr);
   const auto scaled = [&](float scale) {
