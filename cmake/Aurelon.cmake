@@ -104,16 +104,23 @@ function(aurelon_test_program name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   # Helpers that tests of several folders share.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/testsupport)
-  # Each test program and the programs it starts find each other's windows,
-  # not those of the tests running beside it, display or not.
+  aurelon_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ENVIRONMENT "${ARG_ENVIRONMENT}")
+endfunction()
+
+# aurelon_discover_tests(<test program> [ENVIRONMENT <variables>] [<gtest_discover_tests options>])
+# Registers a test program's tests with CTest. Each test program and the
+# programs it starts find each other's windows, not those of the tests
+# running beside it, display or not: a test looking for its own dialog by
+# its title must never be handed a window of the test beside it.
+function(aurelon_discover_tests name)
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
   # (A property of its own: the test discovery takes each entry of a list
   # after the first for a property name.)
   set(properties PROPERTIES ENVIRONMENT_MODIFICATION AURELON_WINDOW_SESSION=set:new)
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-                       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${properties})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES ${ARG_UNPARSED_ARGUMENTS} ${properties})
 endfunction()
 
 # aurelon_open_on_demand(<target> <definition> <pkg-config module | library file>)

@@ -276,15 +276,17 @@ TEST(DisplayFlashPlayer, ConnectToPcShowsItsDialogAboveTheAlwaysOnTopPlayer) {
         const int whole = (area.right - area.left) * (area.bottom - area.top);
         return whole > 0 && CountInWindow(screen, list, RGB(0xFF, 0xFF, 0xFF)) * 10 > whole * 8;
       });
-      if (!chooser) return;
-      std::filesystem::create_directories(AURELON_RENDER_DIR);
-      display::ScreenCapture::Take().SavePng(std::filesystem::path(AURELON_RENDER_DIR) / "flashplayer-connect.png");
-      RECT cancel;
-      GetClientRect(GetDlgItem(chooser, IDCANCEL), &cancel);
-      clicked = link_test::ClickAt(GetDlgItem(chooser, IDCANCEL), {cancel.right / 2, cancel.bottom / 2});
-      // Whatever the screen showed, the modal loop must end for the test to.
+      if (chooser) {
+        std::filesystem::create_directories(AURELON_RENDER_DIR);
+        display::ScreenCapture::Take().SavePng(std::filesystem::path(AURELON_RENDER_DIR) / "flashplayer-connect.png");
+        RECT cancel;
+        GetClientRect(GetDlgItem(chooser, IDCANCEL), &cancel);
+        clicked = link_test::ClickAt(GetDlgItem(chooser, IDCANCEL), {cancel.right / 2, cancel.bottom / 2});
+      }
+      // Whatever the screen showed, the modal loop must end for the test to:
+      // the dialog open now is cancelled, even one that showed late.
       if (!Within(10s, [] { return FindWindow(u"#32770", u"Select Computer") == nullptr; }))
-        PostMessage(chooser, WM_COMMAND, IDCANCEL, 0);
+        PostMessage(FindWindow(u"#32770", u"Select Computer"), WM_COMMAND, IDCANCEL, 0);
     });
     PostMessage(player.m_hWnd, WM_COMMAND, flashplayer::kConnectToPc, 0);
     const bool closed = PumpUntil([&] { return clicked && !FindWindow(u"#32770", u"Select Computer"); });
