@@ -76,6 +76,9 @@ CString BooleanInputsText(std::span<const BooleanInput> inputs, const int* actio
         channels += label + input.description + u"\n";
         ++channelCount;
       } else if (designMode) {
+        // The designer lists an action whose channel is still to be chosen
+        // on a line of its own, by its name alone: channel 0's label would
+        // read "V-100".
         channels += u"\n";
         ++channelCount;
       }

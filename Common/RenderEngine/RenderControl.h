@@ -152,7 +152,12 @@ class Render_control : public render_interface, public Media_event_consumer {
   std::atomic<int> state_{0};
   bool auto_play_ = false;
   bool direct_mode_ = true;
-  // Direct mode's player; it draws into the window itself.
+  // Direct mode's player; it draws into the window itself. It is the
+  // suite's media player rather than players on an instance of the
+  // control's own made for Windows' wave-out sound: so the sound goes
+  // through the suite's sound layer, the volume stays within 0..100 and a
+  // seek stays within the media, and Close lets its play list go with the
+  // list player (the next Open starts a new list either way).
   std::unique_ptr<Media_player> direct_;
   // The picture goes to a native window of the display.
   bool on_screen_ = false;

@@ -94,11 +94,11 @@ void ActionDesignTime::ShowForTemplate(CInstrument& instrument, std::span<Boolea
     instrument.m_screen->MessageBox(PanelsmithText(kNoConnectionsText), g_strAppTitle, MB_OK | MB_ICONINFORMATION);
 }
 
-bool ActionDesignTime::ChooseChannels(CInstrument& instrument, std::span<BooleanInput> inputs) {
+bool ActionDesignTime::ChooseChannels(CInstrument& instrument, std::span<BooleanInput> inputs, bool everyAction) {
   const int type = instrument.GetInstrumentType();
   for (size_t i = 0; i < inputs.size(); ++i) {
     BooleanInput& input = inputs[i];
-    if (input.source != BooleanInput::kChannelSource || input.channel != 0) continue;
+    if (!everyAction && (input.source != BooleanInput::kChannelSource || input.channel != 0)) continue;
     InputChannelChoice choice = DesignTimeInput::PresetChoice(instrument, input.channel, false, 0, -1);
     choice.kind = kBooleanChannels;
     choice.titleText = ActionText(type, static_cast<int>(i));

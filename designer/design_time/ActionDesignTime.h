@@ -31,9 +31,9 @@ class ActionDesignTime {
   // Command 6004 in template editing: each connected action's computations,
   // or its source instrument shown only; a notice when none is connected.
   static void ShowForTemplate(CInstrument& instrument, std::span<BooleanInput> inputs);
-  // The channel of every channel action that has none; false when the
-  // user cancels one.
-  static bool ChooseChannels(CInstrument& instrument, std::span<BooleanInput> inputs);
+  // The channel of every channel action that has none (of every action
+  // when `everyAction`); false when the user cancels one.
+  static bool ChooseChannels(CInstrument& instrument, std::span<BooleanInput> inputs, bool everyAction = false);
   // The template work of a designer load on the actions' channels (group
   // the action's number). kLoadMissingRow when the connections cannot be
   // written; else kLoaded.

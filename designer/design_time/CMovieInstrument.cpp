@@ -80,7 +80,12 @@ bool CMovieInstrument::SaveToDatabase() {
   return saved;
 }
 
-bool CMovieInstrument::ChooseInputs() { return ActionDesignTime::ChooseChannels(*this, m_actions.inputs); }
+bool CMovieInstrument::ChooseInputs() {
+  // A movie inhibited by a channel that is still to be chosen has every
+  // action's channel asked for again.
+  const bool everyAction = m_actions.inhibitByChannel && m_actions.inhibitByControlId == 0;
+  return ActionDesignTime::ChooseChannels(*this, m_actions.inputs, everyAction);
+}
 
 bool CMovieInstrument::DeleteAtDesignTime() {
   CScreen& canvas = *m_screen;

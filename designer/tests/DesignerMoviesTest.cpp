@@ -21,6 +21,7 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
 #include "designer/CAnimationLink.h"
+#include "designer/CChannelSelect.h"
 #include "designer/CShowComputations.h"
 #include "designer/design_time/CDVDInstrument.h"
 #include "designer/design_time/CMovieInstrument.h"
@@ -203,6 +204,39 @@ TEST_F(DesignerMovies, AMovieRowIsRewrittenWithoutItsInhibit) {
   EXPECT_EQ(row.InhibitByControlID, 0);
   EXPECT_TRUE(CString(row.InhibitBy).IsEmpty());
   EXPECT_TRUE(row.CameraFlag) << "the rest of the row stays";
+}
+
+// A movie inhibited by a channel not chosen yet asks for the channel of
+// every action, whatever its source; otherwise only an action on a Boolean
+// channel without one would be asked about, and here there is none.
+TEST_F(DesignerMovies, AMovieInhibitedByAChannelNotChosenAsksForEveryActionsChannel) {
+  AddBooleanChannel(105, u"Calm gate");
+  AddControl(2, 14);
+  AddRow<CRecMovie>(SuitePath(screen), [](CRecMovie& r) { r.ControlID = 2; });
+  Open();
+  auto* movie = Loaded<design::CMovieInstrument>(2);
+  ASSERT_NE(movie, nullptr);
+  movie->m_actions.inputs[1].source = BooleanInput::kInstrumentSource;
+  movie->m_actions.inputs[1].channel = 7;
+  const auto askedFor = [&] {
+    std::vector<std::u16string> prompts;
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CChannelSelect::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+      char16_t prompt[128] = {};
+      ::GetDlgItemText(dialog, CChannelSelect::kPromptId, prompt, 128);
+      prompts.push_back(prompt);
+      return IDOK;
+    });
+    EXPECT_TRUE(movie->ChooseInputs());
+    return prompts;
+  };
+  EXPECT_TRUE(askedFor().empty());
+  movie->m_actions.inhibitByChannel = true;
+  std::vector<std::u16string> everyAction;
+  for (int text : {1173, 1174, 1175, 1176}) everyAction.push_back(PanelsmithText(text).GetString());
+  EXPECT_EQ(askedFor(), everyAction);
+  movie->m_actions.inhibitByControlId = 3;
+  EXPECT_TRUE(askedFor().empty()) << "an inhibiting instrument needs no channel";
 }
 
 TEST_F(DesignerMovies, TwoMoviesTakeBothCamerasAndTheToolBarOffersNoThird) {
