@@ -62,6 +62,8 @@ TemplateDrawing::SaveOutcome TemplateDrawing::Save(const NameAsker& askName) {
     if (!chosen) return SaveOutcome::Cancelled;
     name_ = *chosen;
   }
+  // A write that failed keeps the drawing marked modified: cleared, Close
+  // and New would no longer offer to save points that are on no disc.
   if (!WriteTemplateCurve(name_, points_)) return SaveOutcome::WriteFailed;
   modified_ = false;
   return SaveOutcome::Saved;
