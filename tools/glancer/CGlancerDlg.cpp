@@ -387,7 +387,7 @@ void CGlancerDlg::SetUpChannel(int k) {
   const LONG sensor = Get(&IQZRLive::get_SensorID, k);
   SetCell(2, k, glancer::SensorTypeText(sensor));
   Put(&IQZRLive::put_SensorType, k, sensor);
-  ApplyUnit(k, false);
+  ApplyUnit(k);
   rate_[s] = Get(&IQZRLive::get_NominalSampleRate, k);
   bufferLength_[s] = glancer::AnalysisBufferLength(rate_[s], buffering_);
   const int length = static_cast<int>(bufferLength_[s]);

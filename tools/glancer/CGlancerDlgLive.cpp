@@ -133,14 +133,13 @@ void CGlancerDlg::ServeActivity(int k, long count) {
 
 // The unit the Units box asks for, and the formats of the unit the control
 // then reports.
-void CGlancerDlg::ApplyUnit(int k, bool setSensorType) {
+void CGlancerDlg::ApplyUnit(int k) {
   const size_t s = static_cast<size_t>(k);
   const int selection = Selection(kUnits);
   if (selection == 0) Put(&IQZRLive::put_UnitType, k, 9L);
   if (selection == 1) Put(&IQZRLive::put_UnitType, k, 10L);
   if (selection == 2) {
     const LONG sensor = Get(&IQZRLive::get_SensorID, k);
-    if (setSensorType) Put(&IQZRLive::put_SensorType, k, sensor);
     if (sensor >= -1 && sensor <= 26 && glancer::DefaultSensorUnit(sensor) != 0)
       Put(&IQZRLive::put_UnitType, k, static_cast<LONG>(glancer::DefaultSensorUnit(sensor)));
     if (sensor == 128) Put(&IQZRLive::put_UnitType, k, 13L);
@@ -154,7 +153,7 @@ void CGlancerDlg::ApplyUnit(int k, bool setSensorType) {
 void CGlancerDlg::ApplyUnitSelection() {
   if (!connected_) return;
   try {
-    for (int k = 0; k < channelCount_; ++k) ApplyUnit(k, false);
+    for (int k = 0; k < channelCount_; ++k) ApplyUnit(k);
   } catch (const _com_error&) {
     // A unit the control refuses keeps the channel's former one.
   }
@@ -198,7 +197,10 @@ void CGlancerDlg::OnSensorStateChange(int k) {
     const LONG state = Get(&IQZRLive::get_SensorState, k);
     SetCell(kState, k, glancer::SensorStateText(state));
     if (state != 0 && state != 1) return;
-    ApplyUnit(k, true);
+    // The sensor now on the input is the channel's type, whatever units
+    // the box asks for.
+    Put(&IQZRLive::put_SensorType, k, Get(&IQZRLive::get_SensorID, k));
+    ApplyUnit(k);
   } catch (const _com_error&) {
     return;
   }

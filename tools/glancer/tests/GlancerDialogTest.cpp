@@ -259,6 +259,23 @@ TEST_F(GlancerDialog, NotificationsCountErrorsMarkPlotsAndResetLater) {
   EXPECT_EQ(Item(CGlancerDlg::kErrorCount), u"0");
 }
 
+// A sensor plugged into an input becomes the channel's sensor type in every
+// units mode, not only in "SENSOR UNIT".
+TEST_F(GlancerDialog, APluggedSensorBecomesTheChannelsTypeInEveryUnitsMode) {
+  AddEncoder(*live, 1);
+  Open();
+  for (int units : {0, 1, 2}) {
+    Select(CGlancerDlg::kUnits, units);
+    ASSERT_TRUE(Connect());
+    live->channels[0].sensorId = 6;
+    live->channels[0].sensorState = 1;
+    Notify(QZRAPI_WM_ON_SENSOR_STATE_CHANGE, 0);
+    EXPECT_EQ(live->channels[0].sensorType, 6) << "units " << units;
+    Toggle(CGlancerDlg::kConnect, false);
+    live->channels[0].sensorId = 2;
+  }
+}
+
 TEST_F(GlancerDialog, AnUnpluggedSensorTurnsItsRecordButtonOff) {
   AddEncoder(*live, 2);
   Open();
