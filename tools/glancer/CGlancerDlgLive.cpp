@@ -67,15 +67,16 @@ void CGlancerDlg::ServeChannel(int k) {
     for (int row = kRaw; row <= kP2PMax; ++row) SetCell(row, k, u"");
 }
 
-// One block of rate × refresh time samples, when so many are waiting. A
-// channel without a rate or a buffer reads nothing, and a block never
-// passes the end of the analysis buffer or the read buffer.
+// One block of rate × refresh time samples (truncated), once at least
+// rate × refresh time samples are waiting. A channel without a rate or a
+// buffer reads nothing, and a block never passes the end of the analysis
+// buffer or the read buffer.
 long CGlancerDlg::ReadBlock(int k) {
   const size_t s = static_cast<size_t>(k);
   const int length = static_cast<int>(analysis_[s].size());
   long block = glancer::BlockSize(rate_[s], refresh_);
   if (block <= 0 || length <= 0) return 0;
-  if (Get(&IQZRLive::get_SamplesAvailable, k) < block) return 0;
+  if (static_cast<float>(Get(&IQZRLive::get_SamplesAvailable, k)) < rate_[s] * refresh_) return 0;
   block = std::min<long>({block, length - writeIndex_[s], kReadBufferSize});
   LONG count = block, stoppedAtEvent = 0;
   Check(Live().ReadChannelData(k, readBuffer_.data(), &count, &stoppedAtEvent));

@@ -179,27 +179,29 @@ TEST_F(GlancerDialog, BlocksValuesAndFormatsInTheTable) {
   AddEncoder(*live, 1);
   Open();
   ASSERT_TRUE(Connect());
-  // 256 per second, refresh 0.1 s: blocks of 25; the buffer holds 256.
-  Queue(0, 24, 1.0f);
+  // 256 per second, refresh 0.1 s: blocks of 25 (25.6 truncated), read once
+  // 25.6 are waiting; the buffer holds 256.
+  Queue(0, 25, 1.0f);
   Dlg().OnLiveTimer();
-  EXPECT_EQ(live->channels[0].raw.size(), 24u) << "fewer than a block waiting: nothing read";
+  EXPECT_EQ(live->channels[0].raw.size(), 25u) << "fewer than 25.6 waiting: nothing read";
   Queue(0, 1, 1.0f);
   Dlg().OnLiveTimer();
-  EXPECT_TRUE(live->channels[0].raw.empty());
+  EXPECT_EQ(live->channels[0].raw.size(), 1u);
   EXPECT_EQ(Cell(kRaw, 0), u" 1") << "counts without decimals";
   EXPECT_EQ(Cell(kRms, 0), u"1.00");
-  // Mean and P2P come once the buffer is full: 231 more values, and a last
-  // block cut to the 6 left in the buffer (a full block must be waiting).
+  // Mean and P2P come once the buffer is full: 230 more values after the
+  // one left, and a last block cut to the 6 left in the buffer (a full
+  // block must be waiting).
   const std::u16string before = Cell(kP2P, 0);
-  for (int i = 0; i < 231; ++i) live->channels[0].raw.push_back(i % 2 ? 4.0f : -2.0f);
-  Queue(0, 19, 1.0f);
+  for (int i = 0; i < 230; ++i) live->channels[0].raw.push_back(i % 2 ? 4.0f : -2.0f);
+  Queue(0, 20, 1.0f);
   for (int tick = 0; tick < 9; ++tick) Dlg().OnLiveTimer();
   EXPECT_EQ(Cell(kP2P, 0), before) << "not before the buffer is full";
   Dlg().OnLiveTimer();
-  EXPECT_EQ(live->channels[0].raw.size(), 19u);
+  EXPECT_EQ(live->channels[0].raw.size(), 20u);
   EXPECT_EQ(Cell(kP2P, 0), u" 6");
   EXPECT_EQ(Cell(kP2PMax, 0), u" 6");
-  const double mean = (25.0 + 115 * 4.0 + 116 * -2.0) / 256.0;
+  const double mean = (26.0 + 115 * 4.0 + 115 * -2.0) / 256.0;
   CString expected;
   expected.Format(u"%2.2f", mean);
   EXPECT_EQ(Cell(kMean, 0), std::u16string(expected.GetString()));
@@ -216,8 +218,8 @@ TEST_F(GlancerDialog, UnitsWithoutAFormatShowTheirValues) {
   Select(CGlancerDlg::kUnits, 2);
   ASSERT_TRUE(Connect());
   EXPECT_EQ(live->channels[0].unitType, 13);
-  Queue(0, 25, 1.5f);
-  Queue(1, 25, 1.5f);
+  Queue(0, 26, 1.5f);
+  Queue(1, 26, 1.5f);
   Dlg().OnLiveTimer();
   EXPECT_EQ(Cell(kUnit, 0), u"uV");
   EXPECT_EQ(Cell(kRaw, 0), u"1.500");
@@ -329,10 +331,10 @@ TEST_F(GlancerDialog, MoreThanTenChannelsFillTheTenSlots) {
   ASSERT_TRUE(Connect());
   EXPECT_EQ(live->Calls("OpenConnections"), 1);
   EXPECT_EQ(Dlg().ChannelCount(), 10);
-  for (int k = 0; k < 12; ++k) Queue(k, 25, 2.0f);
+  for (int k = 0; k < 12; ++k) Queue(k, 26, 2.0f);
   Dlg().OnLiveTimer();
-  EXPECT_EQ(live->channels[9].raw.size(), 0u);
-  EXPECT_EQ(live->channels[10].raw.size(), 25u) << "no slot reads past the ten";
+  EXPECT_EQ(live->channels[9].raw.size(), 1u);
+  EXPECT_EQ(live->channels[10].raw.size(), 26u) << "no slot reads past the ten";
 }
 
 TEST_F(GlancerDialog, AChannelWithoutARateShowsNoStatistics) {
