@@ -4,11 +4,14 @@
 
 #include <algorithm>
 
+#include "CAboutDlg.h"
+#include "GlancerIcons.h"
 #include "GlancerTables.h"
 #include "GlancerTemplates.h"
 #include "LiveControl.h"
 #include "com/Activation.h"
 #include "com/Bstr.h"
+#include "gdi/Icons.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/CFileDialog.h"
 #include "mfc/CMenu.h"
@@ -142,6 +145,8 @@ BOOL CGlancerDlg::OnInitDialog() {
     system->AppendMenu(MF_SEPARATOR);
     system->AppendMenu(MF_STRING, kAboutSysCommand, u"&About Glancer...");
   }
+  SetIcon(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(glancer::kMainIcon)), TRUE);
+  SetIcon(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(glancer::kSmallIcon)), FALSE);
   CMenu menu;
   if (menu.LoadMenu(glancer::kMenuId)) {
     SetMenu(&menu);
@@ -473,7 +478,7 @@ void CGlancerDlg::OnSysCommand(UINT nID, LPARAM lParam) {
 }
 
 void CGlancerDlg::OnAbout() {
-  CDialog about(glancer::kAboutBoxId, this);
+  CAboutDlg about(this);
   about.DoModal();
 }
 
