@@ -52,7 +52,8 @@ SYSTEMTIME LocalNow() {
   return now;
 }
 
-// The working folder of any length.
+// The working folder of any length: a fixed buffer would cut a deep folder
+// and leave the sounds and the default record name pointing elsewhere.
 CString CurrentFolder() {
   const DWORD length = GetCurrentDirectory(0, nullptr);
   CString folder;
