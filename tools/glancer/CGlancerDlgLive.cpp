@@ -81,6 +81,9 @@ long CGlancerDlg::ReadBlock(int k) {
   LONG count = block, stoppedAtEvent = 0;
   Check(Live().ReadChannelData(k, readBuffer_.data(), &count, &stoppedAtEvent));
   count = std::clamp<LONG>(count, 0, block);
+  // A read that returns nothing changes no row: the shared read buffer
+  // still holds another channel's samples, which "Raw:" would show as this
+  // channel's.
   if (count == 0) return 0;
   SetCell(kRaw, k, valueFormat_[s], readBuffer_[0]);
   double squares = 0.0;
