@@ -501,7 +501,8 @@ void CGlancerDlg::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
 }
 
 // Active: the plot windows stand beside the dialog, on the side with more
-// room; inactive again: they go back where they were and the one activated
+// room (judged by the full-screen width, which leaves out a taskbar at the
+// side); inactive again: they go back where they were and the one activated
 // last comes to the front.
 void CGlancerDlg::DockPlotWindows(bool active) {
   if (!active) {
@@ -512,7 +513,7 @@ void CGlancerDlg::DockPlotWindows(bool active) {
   }
   CRect dialog;
   GetWindowRect(&dialog);
-  const bool toTheLeft = (dialog.left + dialog.right) / 2 > GetSystemMetrics(SM_CXSCREEN) / 2;
+  const bool toTheLeft = (dialog.left + dialog.right) / 2 > GetSystemMetrics(SM_CXFULLSCREEN) / 2;
   for (size_t k = 0; k < plots_.size(); ++k) {
     CPlotChanDlg& plot = plots_[k];
     if (!plot.m_hWnd) continue;

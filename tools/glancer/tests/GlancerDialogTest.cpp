@@ -12,6 +12,7 @@
 #include "win32/DialogCommon.h"
 #include "win32/KnownFolders.h"
 #include "win32/Path.h"
+#include "win32/UserMonitors.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -322,6 +323,33 @@ TEST_F(GlancerDialog, TheHiddenImpedanceWindowCallsNothing) {
   Dlg().Impedance().ShowWindow(SW_HIDE);
   Dlg().OnLiveTimer();
   EXPECT_EQ(live->Calls("ImpCheckAge"), 2) << "hidden again: no more calls";
+}
+
+// The plot windows stand on the side of the dialog with more room, judged by
+// half the full-screen width (the work area's): a dialog centred right of
+// it has them on its left. A screen 1600 wide whose work area ends at 1200
+// tells that from half the screen's width.
+TEST_F(GlancerDialog, PlotWindowsStandBesideTheDialogOnTheSideWithRoom) {
+  win32::SetMonitorLayout({win32::Monitor{RECT{0, 0, 1600, 1000}, RECT{0, 0, 1200, 1000}}});
+  Open();
+  const struct {
+    int centre;
+    bool left;
+  } cases[] = {{500, false}, {700, true}, {900, true}};
+  for (const auto& c : cases) {
+    CRect dialog;
+    Dlg().GetWindowRect(&dialog);
+    Dlg().SetWindowPos(nullptr, c.centre - dialog.Width() / 2, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Dlg().GetWindowRect(&dialog);
+    Dlg().SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+    CRect plot;
+    Dlg().Plot(3).GetWindowRect(&plot);
+    if (c.left) EXPECT_EQ(plot.right, dialog.left - 2) << "centre " << c.centre;
+    else EXPECT_EQ(plot.left, dialog.right + 2) << "centre " << c.centre;
+    EXPECT_EQ(plot.top, dialog.top) << "centre " << c.centre;
+    Dlg().SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+  }
+  win32::SetMonitorLayout({});
 }
 
 TEST_F(GlancerDialog, MoreThanTenChannelsFillTheTenSlots) {
