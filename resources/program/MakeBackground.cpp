@@ -26,7 +26,10 @@
 // With --orvo-icon and --orvo-small-icon, the download tool's window icons
 // "Resources\OrvoDownload.bmp" (32 x 32) and "Resources\OrvoDownloadSmall.bmp"
 // (16 x 16): a teal disc on white holding a white arrow down onto a bar, a
-// session coming off the recorder.
+// session coming off the recorder. With --glancer-icon and
+// --glancer-small-icon, the quick scan program's icons "Resources\Glancer.bmp"
+// (32 x 32) and "Resources\GlancerSmall.bmp" (16 x 16): a navy disc on white
+// holding a green wave, a channel seen at a glance.
 #include <FreeImage.h>
 
 #include <algorithm>
@@ -206,7 +209,26 @@ FIBITMAP* DrawOrvoDownloadIcon(int size) {
   return picture;
 }
 
+// The quick scan program's icon at any size: a navy disc with one period of
+// a green sine across it, a little thicker at small sizes so that it stays
+// whole.
+FIBITMAP* DrawGlancerIcon(int size) {
+  const Colour face{255, 255, 255}, disc{20, 40, 110}, wave{60, 220, 90};
+  FIBITMAP* picture = FreeImage_Allocate(size, size, 24);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const double u = (x + 0.5) / size - 0.5, v = (y + 0.5) / size - 0.5;
+      const bool inDisc = u * u + v * v <= 0.49 * 0.49;
+      const bool onWave = std::abs(u) <= 0.36 && std::abs(v + 0.22 * std::sin(2.0 * M_PI * u / 0.72)) <= 0.07 + 0.5 / size;
+      SetPixel(picture, size, x, y, !inDisc ? face : onWave ? wave : disc);
+    }
+  }
+  return picture;
+}
+
 FIBITMAP* Draw(std::string_view mode) {
+  if (mode == "--glancer-icon") return DrawGlancerIcon(32);
+  if (mode == "--glancer-small-icon") return DrawGlancerIcon(16);
   if (mode == "--orvo-icon") return DrawOrvoDownloadIcon(32);
   if (mode == "--orvo-small-icon") return DrawOrvoDownloadIcon(16);
   if (mode == "--about") return DrawAboutPicture();
@@ -229,13 +251,14 @@ int main(int argc, char** argv) {
   const std::string_view mode = argc == 3 ? argv[1] : "";
   const bool known = mode == "--no-image" || mode == "--banner" || mode.ends_with("place-mat") ||
                      mode == "--dvd-wait" || mode == "--about" || mode.starts_with("--connection-") ||
-                     mode.starts_with("--orvo-");
+                     mode.starts_with("--orvo-") || mode.starts_with("--glancer-");
   if (argc != 2 && !known) {
     std::fprintf(stderr,
                  "usage: MakeBackground [--no-image | --banner | --connection-on | --connection-wait |"
                  " --connection-off | --place-mat | --dvd-place-mat | --dvd-wait | --movie-place-mat |"
                  " --ep-place-mat |"
-                 " --about | --orvo-icon | --orvo-small-icon] <output.jpg or .bmp>\n");
+                 " --about | --orvo-icon | --orvo-small-icon | --glancer-icon | --glancer-small-icon]"
+                 " <output.jpg or .bmp>\n");
     return 2;
   }
   FreeImage_Initialise(FALSE);

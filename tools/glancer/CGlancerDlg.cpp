@@ -4,11 +4,14 @@
 
 #include <algorithm>
 
+#include "CAboutDlg.h"
+#include "GlancerIcons.h"
 #include "GlancerTables.h"
 #include "GlancerTemplates.h"
 #include "LiveControl.h"
 #include "com/Activation.h"
 #include "com/Bstr.h"
+#include "gdi/Icons.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/CFileDialog.h"
 #include "mfc/CMenu.h"
@@ -49,7 +52,8 @@ SYSTEMTIME LocalNow() {
   return now;
 }
 
-// The working folder of any length.
+// The working folder of any length: a fixed buffer would cut a deep folder
+// and leave the sounds and the default record name pointing elsewhere.
 CString CurrentFolder() {
   const DWORD length = GetCurrentDirectory(0, nullptr);
   CString folder;
@@ -142,6 +146,8 @@ BOOL CGlancerDlg::OnInitDialog() {
     system->AppendMenu(MF_SEPARATOR);
     system->AppendMenu(MF_STRING, kAboutSysCommand, u"&About Glancer...");
   }
+  SetIcon(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(glancer::kMainIcon)), TRUE);
+  SetIcon(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(glancer::kSmallIcon)), FALSE);
   CMenu menu;
   if (menu.LoadMenu(glancer::kMenuId)) {
     SetMenu(&menu);
@@ -387,7 +393,7 @@ void CGlancerDlg::SetUpChannel(int k) {
   const LONG sensor = Get(&IQZRLive::get_SensorID, k);
   SetCell(2, k, glancer::SensorTypeText(sensor));
   Put(&IQZRLive::put_SensorType, k, sensor);
-  ApplyUnit(k, false);
+  ApplyUnit(k);
   rate_[s] = Get(&IQZRLive::get_NominalSampleRate, k);
   bufferLength_[s] = glancer::AnalysisBufferLength(rate_[s], buffering_);
   const int length = static_cast<int>(bufferLength_[s]);
@@ -473,7 +479,7 @@ void CGlancerDlg::OnSysCommand(UINT nID, LPARAM lParam) {
 }
 
 void CGlancerDlg::OnAbout() {
-  CDialog about(glancer::kAboutBoxId, this);
+  CAboutDlg about(this);
   about.DoModal();
 }
 
@@ -495,7 +501,8 @@ void CGlancerDlg::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
 }
 
 // Active: the plot windows stand beside the dialog, on the side with more
-// room; inactive again: they go back where they were and the one activated
+// room (judged by the full-screen width, which leaves out a taskbar at the
+// side); inactive again: they go back where they were and the one activated
 // last comes to the front.
 void CGlancerDlg::DockPlotWindows(bool active) {
   if (!active) {
@@ -506,7 +513,7 @@ void CGlancerDlg::DockPlotWindows(bool active) {
   }
   CRect dialog;
   GetWindowRect(&dialog);
-  const bool toTheLeft = (dialog.left + dialog.right) / 2 > GetSystemMetrics(SM_CXSCREEN) / 2;
+  const bool toTheLeft = (dialog.left + dialog.right) / 2 > GetSystemMetrics(SM_CXFULLSCREEN) / 2;
   for (size_t k = 0; k < plots_.size(); ++k) {
     CPlotChanDlg& plot = plots_[k];
     if (!plot.m_hWnd) continue;

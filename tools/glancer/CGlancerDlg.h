@@ -106,7 +106,7 @@ class CGlancerDlg : public CDialog {
   void ApplyPlaybackSettings();
   void ShowPlaybackPosition();
   void SetUpChannel(int k);
-  void ApplyUnit(int k, bool setSensorType);
+  void ApplyUnit(int k);
   void StartLiveTimer();
   void ApplyForceChannels();
   void ApplyAutoZero();

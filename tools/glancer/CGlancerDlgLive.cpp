@@ -67,19 +67,23 @@ void CGlancerDlg::ServeChannel(int k) {
     for (int row = kRaw; row <= kP2PMax; ++row) SetCell(row, k, u"");
 }
 
-// One block of rate × refresh time samples, when so many are waiting. A
-// channel without a rate or a buffer reads nothing, and a block never
-// passes the end of the analysis buffer or the read buffer.
+// One block of rate × refresh time samples (truncated), once at least
+// rate × refresh time samples are waiting. A channel without a rate or a
+// buffer reads nothing, and a block never passes the end of the analysis
+// buffer or the read buffer.
 long CGlancerDlg::ReadBlock(int k) {
   const size_t s = static_cast<size_t>(k);
   const int length = static_cast<int>(analysis_[s].size());
   long block = glancer::BlockSize(rate_[s], refresh_);
   if (block <= 0 || length <= 0) return 0;
-  if (Get(&IQZRLive::get_SamplesAvailable, k) < block) return 0;
+  if (static_cast<float>(Get(&IQZRLive::get_SamplesAvailable, k)) < rate_[s] * refresh_) return 0;
   block = std::min<long>({block, length - writeIndex_[s], kReadBufferSize});
   LONG count = block, stoppedAtEvent = 0;
   Check(Live().ReadChannelData(k, readBuffer_.data(), &count, &stoppedAtEvent));
   count = std::clamp<LONG>(count, 0, block);
+  // A read that returns nothing changes no row: the shared read buffer
+  // still holds another channel's samples, which "Raw:" would show as this
+  // channel's.
   if (count == 0) return 0;
   SetCell(kRaw, k, valueFormat_[s], readBuffer_[0]);
   double squares = 0.0;
@@ -133,14 +137,13 @@ void CGlancerDlg::ServeActivity(int k, long count) {
 
 // The unit the Units box asks for, and the formats of the unit the control
 // then reports.
-void CGlancerDlg::ApplyUnit(int k, bool setSensorType) {
+void CGlancerDlg::ApplyUnit(int k) {
   const size_t s = static_cast<size_t>(k);
   const int selection = Selection(kUnits);
   if (selection == 0) Put(&IQZRLive::put_UnitType, k, 9L);
   if (selection == 1) Put(&IQZRLive::put_UnitType, k, 10L);
   if (selection == 2) {
     const LONG sensor = Get(&IQZRLive::get_SensorID, k);
-    if (setSensorType) Put(&IQZRLive::put_SensorType, k, sensor);
     if (sensor >= -1 && sensor <= 26 && glancer::DefaultSensorUnit(sensor) != 0)
       Put(&IQZRLive::put_UnitType, k, static_cast<LONG>(glancer::DefaultSensorUnit(sensor)));
     if (sensor == 128) Put(&IQZRLive::put_UnitType, k, 13L);
@@ -154,7 +157,7 @@ void CGlancerDlg::ApplyUnit(int k, bool setSensorType) {
 void CGlancerDlg::ApplyUnitSelection() {
   if (!connected_) return;
   try {
-    for (int k = 0; k < channelCount_; ++k) ApplyUnit(k, false);
+    for (int k = 0; k < channelCount_; ++k) ApplyUnit(k);
   } catch (const _com_error&) {
     // A unit the control refuses keeps the channel's former one.
   }
@@ -198,7 +201,10 @@ void CGlancerDlg::OnSensorStateChange(int k) {
     const LONG state = Get(&IQZRLive::get_SensorState, k);
     SetCell(kState, k, glancer::SensorStateText(state));
     if (state != 0 && state != 1) return;
-    ApplyUnit(k, true);
+    // The sensor now on the input is the channel's type, whatever units
+    // the box asks for.
+    Put(&IQZRLive::put_SensorType, k, Get(&IQZRLive::get_SensorID, k));
+    ApplyUnit(k);
   } catch (const _com_error&) {
     return;
   }

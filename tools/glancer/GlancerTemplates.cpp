@@ -184,7 +184,7 @@ void RegisterAboutBox() {
   d.caption = u"About Glancer";
   d.cx = 220;
   d.cy = 62;
-  d.items = {Item(IDC_STATIC, u"Static", u"", WS_VISIBLE | SS_ICON, 10, 10, 20, 20),
+  d.items = {Item(1000, u"Static", u"", WS_VISIBLE | SS_ICON, 10, 10, 20, 20),
              Item(IDC_STATIC, u"Static", u"Glancer Version 2.20", kText, 40, 10, 170, 9),
              Item(IDC_STATIC, u"Static", u"Test Application for the devices of Aurelon series.", kText, 40, 24, 175, 9),
              Item(IDOK, u"Button", u"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 163, 41, 50, 14)};

@@ -12,6 +12,7 @@
 #include "win32/DialogCommon.h"
 #include "win32/KnownFolders.h"
 #include "win32/Path.h"
+#include "win32/UserMonitors.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -179,27 +180,29 @@ TEST_F(GlancerDialog, BlocksValuesAndFormatsInTheTable) {
   AddEncoder(*live, 1);
   Open();
   ASSERT_TRUE(Connect());
-  // 256 per second, refresh 0.1 s: blocks of 25; the buffer holds 256.
-  Queue(0, 24, 1.0f);
+  // 256 per second, refresh 0.1 s: blocks of 25 (25.6 truncated), read once
+  // 25.6 are waiting; the buffer holds 256.
+  Queue(0, 25, 1.0f);
   Dlg().OnLiveTimer();
-  EXPECT_EQ(live->channels[0].raw.size(), 24u) << "fewer than a block waiting: nothing read";
+  EXPECT_EQ(live->channels[0].raw.size(), 25u) << "fewer than 25.6 waiting: nothing read";
   Queue(0, 1, 1.0f);
   Dlg().OnLiveTimer();
-  EXPECT_TRUE(live->channels[0].raw.empty());
+  EXPECT_EQ(live->channels[0].raw.size(), 1u);
   EXPECT_EQ(Cell(kRaw, 0), u" 1") << "counts without decimals";
   EXPECT_EQ(Cell(kRms, 0), u"1.00");
-  // Mean and P2P come once the buffer is full: 231 more values, and a last
-  // block cut to the 6 left in the buffer (a full block must be waiting).
+  // Mean and P2P come once the buffer is full: 230 more values after the
+  // one left, and a last block cut to the 6 left in the buffer (a full
+  // block must be waiting).
   const std::u16string before = Cell(kP2P, 0);
-  for (int i = 0; i < 231; ++i) live->channels[0].raw.push_back(i % 2 ? 4.0f : -2.0f);
-  Queue(0, 19, 1.0f);
+  for (int i = 0; i < 230; ++i) live->channels[0].raw.push_back(i % 2 ? 4.0f : -2.0f);
+  Queue(0, 20, 1.0f);
   for (int tick = 0; tick < 9; ++tick) Dlg().OnLiveTimer();
   EXPECT_EQ(Cell(kP2P, 0), before) << "not before the buffer is full";
   Dlg().OnLiveTimer();
-  EXPECT_EQ(live->channels[0].raw.size(), 19u);
+  EXPECT_EQ(live->channels[0].raw.size(), 20u);
   EXPECT_EQ(Cell(kP2P, 0), u" 6");
   EXPECT_EQ(Cell(kP2PMax, 0), u" 6");
-  const double mean = (25.0 + 115 * 4.0 + 116 * -2.0) / 256.0;
+  const double mean = (26.0 + 115 * 4.0 + 115 * -2.0) / 256.0;
   CString expected;
   expected.Format(u"%2.2f", mean);
   EXPECT_EQ(Cell(kMean, 0), std::u16string(expected.GetString()));
@@ -216,8 +219,8 @@ TEST_F(GlancerDialog, UnitsWithoutAFormatShowTheirValues) {
   Select(CGlancerDlg::kUnits, 2);
   ASSERT_TRUE(Connect());
   EXPECT_EQ(live->channels[0].unitType, 13);
-  Queue(0, 25, 1.5f);
-  Queue(1, 25, 1.5f);
+  Queue(0, 26, 1.5f);
+  Queue(1, 26, 1.5f);
   Dlg().OnLiveTimer();
   EXPECT_EQ(Cell(kUnit, 0), u"uV");
   EXPECT_EQ(Cell(kRaw, 0), u"1.500");
@@ -257,6 +260,23 @@ TEST_F(GlancerDialog, NotificationsCountErrorsMarkPlotsAndResetLater) {
   Dlg().OnLiveTimer();
   EXPECT_FALSE(Dlg().ResetPending());
   EXPECT_EQ(Item(CGlancerDlg::kErrorCount), u"0");
+}
+
+// A sensor plugged into an input becomes the channel's sensor type in every
+// units mode, not only in "SENSOR UNIT".
+TEST_F(GlancerDialog, APluggedSensorBecomesTheChannelsTypeInEveryUnitsMode) {
+  AddEncoder(*live, 1);
+  Open();
+  for (int units : {0, 1, 2}) {
+    Select(CGlancerDlg::kUnits, units);
+    ASSERT_TRUE(Connect());
+    live->channels[0].sensorId = 6;
+    live->channels[0].sensorState = 1;
+    Notify(QZRAPI_WM_ON_SENSOR_STATE_CHANGE, 0);
+    EXPECT_EQ(live->channels[0].sensorType, 6) << "units " << units;
+    Toggle(CGlancerDlg::kConnect, false);
+    live->channels[0].sensorId = 2;
+  }
 }
 
 TEST_F(GlancerDialog, AnUnpluggedSensorTurnsItsRecordButtonOff) {
@@ -305,6 +325,33 @@ TEST_F(GlancerDialog, TheHiddenImpedanceWindowCallsNothing) {
   EXPECT_EQ(live->Calls("ImpCheckAge"), 2) << "hidden again: no more calls";
 }
 
+// The plot windows stand on the side of the dialog with more room, judged by
+// half the full-screen width (the work area's): a dialog centred right of
+// it has them on its left. A screen 1600 wide whose work area ends at 1200
+// tells that from half the screen's width.
+TEST_F(GlancerDialog, PlotWindowsStandBesideTheDialogOnTheSideWithRoom) {
+  win32::SetMonitorLayout({win32::Monitor{RECT{0, 0, 1600, 1000}, RECT{0, 0, 1200, 1000}}});
+  Open();
+  const struct {
+    int centre;
+    bool left;
+  } cases[] = {{500, false}, {700, true}, {900, true}};
+  for (const auto& c : cases) {
+    CRect dialog;
+    Dlg().GetWindowRect(&dialog);
+    Dlg().SetWindowPos(nullptr, c.centre - dialog.Width() / 2, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Dlg().GetWindowRect(&dialog);
+    Dlg().SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+    CRect plot;
+    Dlg().Plot(3).GetWindowRect(&plot);
+    if (c.left) EXPECT_EQ(plot.right, dialog.left - 2) << "centre " << c.centre;
+    else EXPECT_EQ(plot.left, dialog.right + 2) << "centre " << c.centre;
+    EXPECT_EQ(plot.top, dialog.top) << "centre " << c.centre;
+    Dlg().SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+  }
+  win32::SetMonitorLayout({});
+}
+
 TEST_F(GlancerDialog, MoreThanTenChannelsFillTheTenSlots) {
   AddEncoder(*live, 12);
   Open();
@@ -312,10 +359,10 @@ TEST_F(GlancerDialog, MoreThanTenChannelsFillTheTenSlots) {
   ASSERT_TRUE(Connect());
   EXPECT_EQ(live->Calls("OpenConnections"), 1);
   EXPECT_EQ(Dlg().ChannelCount(), 10);
-  for (int k = 0; k < 12; ++k) Queue(k, 25, 2.0f);
+  for (int k = 0; k < 12; ++k) Queue(k, 26, 2.0f);
   Dlg().OnLiveTimer();
-  EXPECT_EQ(live->channels[9].raw.size(), 0u);
-  EXPECT_EQ(live->channels[10].raw.size(), 25u) << "no slot reads past the ten";
+  EXPECT_EQ(live->channels[9].raw.size(), 1u);
+  EXPECT_EQ(live->channels[10].raw.size(), 26u) << "no slot reads past the ten";
 }
 
 TEST_F(GlancerDialog, AChannelWithoutARateShowsNoStatistics) {

@@ -58,10 +58,13 @@ class GlancerRecording : public GlancerFixture {
     ASSERT_TRUE(Dlg().IsRecording());
   }
   void Record(float a, float c) {
-    Queue(0, 25, a);
-    Queue(1, 25, 9.0f);
-    Queue(2, 25, c);
+    // A block of 25 is read once 25.6 samples wait; the one left over is
+    // dropped so that the next recording starts from its own values.
+    Queue(0, 26, a);
+    Queue(1, 26, 9.0f);
+    Queue(2, 26, c);
     Dlg().OnLiveTimer();
+    for (auto& channel : live->channels) channel.raw.clear();
   }
   std::filesystem::path FileOf(char letter) {
     return files_.path() / (std::string("Session_CH") + letter + ".csv");

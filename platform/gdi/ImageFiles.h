@@ -1,0 +1,17 @@
+// A module's numbered pictures served from image files on disk, as a program
+// whose pictures are drawn when it is built keeps them beside itself: LoadImage
+// and LoadIcon of such a number read the file named for it.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "win32/WinTypes.h"
+
+namespace gdi {
+
+// Adds a loader to `module`'s resources; a number without a file, or whose
+// file cannot be read, is not there.
+void ServeImageFiles(HINSTANCE module, std::map<UINT, std::u16string> files);
+
+}  // namespace gdi
