@@ -8,7 +8,7 @@
 
 const UpgradeValues CEngineMenderDlg::kValues = {
     _T("versions.log"), 10040, 10038, 32787, _T("Checking version. Please wait..."), 1002, 1000, 1001,
-    10029, nullptr, UpgradeValues::kSpacedThreadFailureLine,
+    10029, nullptr, UpgradeValues::kSpacedThreadFailureLine, true, false,
 };
 
 namespace {
