@@ -8,6 +8,7 @@
 
 const UpgradeValues CEngineMenderDlg::kValues = {
     _T("versions.log"), 10040, 10038, 32787, _T("Checking version. Please wait..."), 1002, 1000, 1001,
+    10029, nullptr, UpgradeValues::kSpacedThreadFailureLine, true, false,
 };
 
 namespace {
@@ -110,6 +111,9 @@ std::vector<UpgradeWalkFile> CEngineMenderDlg::WalkFiles() {
       }
     }
   }
+  // Only the fixed databases that are there are counted as well as
+  // visited: a total that counted the missing ones would leave the
+  // progress short of its end in every run without them.
   for (const FixedDatabase& fixed : kFixedDatabases) {
     const CString path = m_strDataRoot + fixed.path;
     if (FileExists(path)) files.push_back({path.Mid(path.ReverseFind(_T('\\')) + 1), path, fixed.kind});

@@ -56,6 +56,9 @@ struct UpgradeValues {
   // the file is still stamped current and the log tells which column is
   // missing.
   bool columnFailureFailsFile = true;
+  // Whether the progress text stands centred under the status text, or
+  // starts at its left edge as the status text does.
+  bool centredProgressText = true;
 };
 
 // One file of a walk: the name it was found under, its full path and, for

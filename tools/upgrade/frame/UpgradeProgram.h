@@ -21,9 +21,10 @@ win32::DialogTemplate UtilityDialogFrame(short height, int pictureId, bool close
                                          LPCTSTR fontName = _T("MS Shell Dlg"));
 
 // Registers the utility's dialog template 102 (237 x 54 dialog units): the
-// status text with its template text, the centred progress text and the
-// smooth progress bar under the ids the utility gives them; with a close
-// box, which stops an all-files run after the file being upgraded.
+// status text with its template text, the progress text (centred or
+// left-aligned, as the utility's values say) and the smooth progress bar
+// under the ids the utility gives them; with a close box, which stops an
+// all-files run after the file being upgraded.
 void RegisterUpgradeDialogTemplate(const UpgradeValues& values, LPCTSTR fontName = _T("MS Shell Dlg"),
                                    bool closeBox = false);
 

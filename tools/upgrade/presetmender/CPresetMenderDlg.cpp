@@ -7,7 +7,7 @@
 
 const UpgradeValues CPresetMenderDlg::kValues = {
     _T("presets.log"), 10051, 10052, 32789, _T("Favorits are being modified. Please wait..."), 1001, 1002,
-    1000, 10029, nullptr, UpgradeValues::kSpacedThreadFailureLine,
+    1000, 10029, nullptr, UpgradeValues::kSpacedThreadFailureLine, true, false,
 };
 
 namespace {

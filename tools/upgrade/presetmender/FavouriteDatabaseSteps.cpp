@@ -73,7 +73,10 @@ void CPresetMenderDlg::ConvertRejectionTable() {
       failure = _T("Cannot create Scope field in Rejection table in database %s\n");
       TADOFieldInfo scope = UpgradeColumn(_T("Scope"), _T("YESNO"), _T("False"));
       scope.m_nType = enabled.m_nType;
-      m_database.AddColumn(_T("Rejection"), scope);
+      scope.m_lSize = enabled.m_lSize;
+      // A file that has Scope beside Enabled keeps its Scope: adding it
+      // again would fail the file on every run.
+      if (!m_database.FieldExists(_T("Rejection"), _T("Scope"))) m_database.AddColumn(_T("Rejection"), scope);
     }
     failure = _T("Cannot create Bipolar field in Rejection table in database %s\n");
     if (!m_database.FieldExists(_T("Rejection"), _T("Bipolar"))) {
@@ -101,7 +104,9 @@ void CPresetMenderDlg::ConvertRejectionTable() {
   });
   if (converted) return;
   if (begun) Guarded([&] { m_database.RollbackTrans(); });
-  m_bConverted = false;
+  // The first row's Enabled value was read: it still goes into an
+  // AutoRejection column added in this run, which the next run, finding it
+  // there, would not set again.
   FailWith(failure, m_strDisplayName);
 }
 

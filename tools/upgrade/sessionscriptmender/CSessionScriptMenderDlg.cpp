@@ -51,6 +51,9 @@ bool CSessionScriptMenderDlg::ReadScriptName(CString& fileName) {
 }
 
 bool CSessionScriptMenderDlg::OpenOriginalScript(const CString& fileName) {
+  // The name comes from the copy: one holding folders or ".." would lead
+  // the upgrade to a database outside the Scripts folder. Such a copy goes
+  // on as one whose script is missing.
   if (!IsBareFileName(fileName)) return false;
   m_strScriptPath = m_strDataRoot + _T("\\Scripts\\") + fileName;
   if (!FileExists(m_strScriptPath)) return false;

@@ -78,6 +78,14 @@ const TADOFieldInfo kStepDurationColumns[] = {
 
 constexpr SHORT kLongText = 203;
 
+bool HasRows(CADODatabase& database, LPCTSTR table) {
+  CADORecordset rows(&database);
+  rows.Open(CADORecordset::openTable, table, true);
+  const bool any = !rows.IsEOF();
+  rows.Close();
+  return any;
+}
+
 }  // namespace
 
 void CSessionScriptMenderDlg::UpgradeStepDurations(bool scriptOpen) {
@@ -85,6 +93,13 @@ void CSessionScriptMenderDlg::UpgradeStepDurations(bool scriptOpen) {
   for (const TADOFieldInfo& column : kStepDurationColumns)
     added = AddColumnIfMissing(_T("StepDurations"), column) || added;
   if (!added || !scriptOpen) return;
+  // The script is read only for a copy that has rows to fill.
+  bool hasRows = false;
+  if (!Guarded([&] { hasRows = HasRows(m_database, _T("[StepDurations]")); })) {
+    FailWith(_T("Cannot open StepDurations recordset in database %s\n"), m_strDisplayName);
+    return;
+  }
+  if (!hasRows) return;
   std::map<StepKey, ScriptStep> steps;
   if (!Guarded([&] { steps = ReadScriptSteps(m_script); })) {
     FailWith(_T("Cannot open Step recordset in database %s\n"), m_strScriptPath);
@@ -129,7 +144,12 @@ void CSessionScriptMenderDlg::UpgradePromptDurations(bool scriptOpen) {
     return;
   }
   const bool added = AddColumnIfMissing(_T("PromptDurations"), UpgradeColumn(_T("ScreenName"), _T("VARCHAR(255)")));
-  if (added && scriptOpen) {
+  bool hasRows = false;
+  if (added && scriptOpen && !Guarded([&] { hasRows = HasRows(m_database, _T("[PromptDurations]")); })) {
+    FailWith(_T("Cannot open PromptDurations recordset in database %s\n"), m_strDisplayName);
+    return;
+  }
+  if (hasRows) {
     std::map<PromptKey, CString> screens;
     if (!Guarded([&] { screens = ReadScriptPromptScreens(m_script); })) {
       FailWith(_T("Cannot open Prompt recordset in database %s\n"), m_strScriptPath);

@@ -217,6 +217,28 @@ TEST_F(EngineMender, AllFilesRunOverTheFixedDatabases) {
   EXPECT_EQ(Column(clients, u"SELECT SessionID FROM Sessions"), std::vector<std::string>{"5"});
 }
 
+// The screens and session copies an all-files run visits: a file of the
+// Screens folder whose name ends in "scr" and the screens of its
+// sub-folders, and both copies of a session folder; nothing else there.
+TEST_F(EngineMender, AllFilesRunVisitsScreensAndSessionCopies) {
+  const fs::path screen = FromTemplate("Screens.emp", Root() / "Screens" / "A.scr");
+  const fs::path longer = FromTemplate("Screens.emp", Root() / "Screens" / "B.scrx");
+  const fs::path nested = FromTemplate("Screens.emp", Root() / "Screens" / "Sub" / "C.scr");
+  const fs::path settings = FromTemplate("Settings.emp", Root() / "Clients" / "Ann" / "S1" / "Settings.dat");
+  const fs::path protocol = FromTemplate("Protocol.emp", Root() / "Clients" / "Ann" / "S1" / "Protocol.dat");
+  const fs::path other = FromTemplate("Settings.emp", Root() / "Clients" / "Ann" / "S1" / "Other.dat");
+  const std::string longerBytes = ReadFile(longer), otherBytes = ReadFile(other);
+  EXPECT_EQ(Run("EngineMender", {"C"}), 0);
+  EXPECT_EQ(ReadFile(Log()), "");
+  for (const fs::path& visited : {screen, nested})
+    EXPECT_EQ(LastBlock(visited, sizeof(TScreenTrailer)).version, kCurrentEngineMark + kUpgradedScreenVersion)
+        << visited;
+  EXPECT_EQ(LastBlock(settings, 12).version, kCurrentEngineMark + kSessionSettingsVersion);
+  EXPECT_EQ(LastBlock(protocol, 12).version, kCurrentEngineMark + kSessionScriptVersion);
+  EXPECT_TRUE(ReadFile(longer) == longerBytes);
+  EXPECT_TRUE(ReadFile(other) == otherBytes);
+}
+
 TEST_F(EngineMender, CommandLineKinds) {
   const fs::path clients = FromTemplate("Main.emp", Root() / "csdb.qzr");
   const fs::path copy = FromTemplate("Settings.emp", Root() / "Clients" / "A" / "S" / "SettingsTemp.dat");

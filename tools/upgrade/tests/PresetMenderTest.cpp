@@ -70,6 +70,33 @@ INSTANTIATE_TEST_SUITE_P(
         RejectionCase{"an empty table", {}, true, {}, {}, {"F"}}),
     [](const ::testing::TestParamInfo<RejectionCase>& info) { return "Case" + std::to_string(info.index); });
 
+// A favourite of the old layout that already has Scope beside Enabled
+// loses Enabled and keeps its Scope column, which the first row then sets.
+TEST_F(PresetMender, OldLayoutWithScopeAlreadyThereConverted) {
+  const fs::path favourite = OldFavourite("Both.fvr", {3}, true);
+  Execute(favourite, {u"ALTER TABLE Rejection ADD COLUMN Scope YESNO DEFAULT False"});
+  ASSERT_EQ(Run("PresetMender", {favourite.string()}), 0);
+  EXPECT_EQ(ReadFile(Log()), "");
+  EXPECT_FALSE(HasColumn(favourite, u"Rejection", u"Enabled"));
+  EXPECT_EQ(Column(favourite, u"SELECT Scope FROM Rejection"), std::vector<std::string>{"T"});
+  EXPECT_EQ(Column(favourite, u"SELECT AutoRejection FROM PresetInfo"), std::vector<std::string>{"T"});
+  EXPECT_EQ(LastBlock(favourite, kFavouriteBlock).version, kMarkedFavouriteVersion);
+}
+
+// Enabled that cannot be removed keeps the old layout for the next run,
+// but the first row's Enabled value still reaches the AutoRejection column
+// added in this run: the next run finds that column there and would not
+// set it again.
+TEST_F(PresetMender, EnabledKeptByAFailedConversionStillSetsAutoRejection) {
+  const fs::path favourite = OldFavourite("Held.fvr", {3}, true);
+  Execute(favourite, {u"ALTER TABLE Rejection ADD CONSTRAINT EnabledKnown CHECK (Enabled IS NOT NULL)"});
+  EXPECT_EQ(Run("PresetMender", {favourite.string()}), 1);
+  EXPECT_EQ(ReadFile(Log()),
+            "Cannot delete Enabled field of the Rejection recordset in database " + favourite.string() + "\r\n");
+  EXPECT_TRUE(HasColumn(favourite, u"Rejection", u"Enabled"));
+  EXPECT_EQ(Column(favourite, u"SELECT AutoRejection FROM PresetInfo"), std::vector<std::string>{"T"});
+}
+
 // A favourite of the current layout: the statements run, nothing is logged
 // and it is stamped; without an argument a current one stays as it is.
 TEST_F(PresetMender, CurrentFavourite) {

@@ -56,6 +56,33 @@ class SessionScriptMender : public DataRootTest {
   }
 };
 
+// A copy naming its script with folders takes nothing from a script
+// outside the Scripts folder; it is upgraded as one whose script is gone.
+TEST_F(SessionScriptMender, ScriptNameLeadingOutOfTheScriptsFolderIsNotFollowed) {
+  const fs::path outside = FromTemplate("Protocols.emp", Root() / "Outside.prt");
+  Execute(outside, {u"INSERT INTO Step (ActivityNumber, StepNumber, InstrumentScreen) VALUES (1, 1, 'Waves.scr')"});
+  const fs::path copy = OldCopy("Ana", "Session1", u"..\\Outside.prt");
+  ASSERT_EQ(Run("SessionScriptMender", {copy.string()}), 0);
+  EXPECT_EQ(ReadFile(Log()), "");
+  EXPECT_EQ(Column(copy, u"SELECT ScreenName FROM StepDurations WHERE StepNumber = 1 AND ActivityNumber = 1"),
+            std::vector<std::string>{""});
+  EXPECT_EQ(LastBlock(copy, kSessionBlock).version, kMarkedCopyVersion);
+}
+
+// A copy without step or prompt rows has nothing to take from its script:
+// a script without those tables is not read and the copy is stamped.
+TEST_F(SessionScriptMender, CopyWithoutRowsLeavesItsScriptUnread) {
+  const fs::path script = FromTemplate("Protocols.emp", Root() / "Scripts" / "Bare.prt");
+  Execute(script, {u"DROP TABLE Step", u"DROP TABLE Prompt"});
+  const fs::path copy = OldCopy("Ana", "Session1", u"Bare.prt");
+  Execute(copy, {u"DELETE FROM StepDurations", u"DELETE FROM PromptDurations"});
+  ASSERT_EQ(Run("SessionScriptMender", {copy.string()}), 0);
+  EXPECT_EQ(ReadFile(Log()), "");
+  EXPECT_TRUE(HasColumn(copy, u"StepDurations", u"ScreenName"));
+  EXPECT_TRUE(HasColumn(copy, u"PromptDurations", u"ScreenName"));
+  EXPECT_EQ(LastBlock(copy, kSessionBlock).version, kMarkedCopyVersion);
+}
+
 TEST_F(SessionScriptMender, CopyTakesItsScreensAndThresholdsFromTheScript) {
   Script("Calm.prt");
   const fs::path copy = OldCopy("Ana", "Session1", u"Calm.prt");

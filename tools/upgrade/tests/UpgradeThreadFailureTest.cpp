@@ -17,6 +17,7 @@ TEST_F(UpgradeWorkerRefused, LogHoldsTheUtilitysLineAlone) {
       {"ScreenMender", "screens.log", "Could not create modifier thread.Modify will exit now. \r\n"},
       {"ChansetMender", "channels.log", "Could not create modifier thread. Modify will exit now. \r\n"},
       {"PresetMender", "presets.log", "Could not create modifier thread. Modify will exit now. \r\n"},
+      {"EngineMender", "versions.log", "Could not create modifier thread. Modify will exit now. \r\n"},
   };
   for (const Case& c : cases) {
     RunWithPreload(c.program, AURELON_REFUSED_THREADS_LIBRARY);
