@@ -47,8 +47,11 @@ void CRunbridgeDlg::RegisterTemplate() {
 
 BOOL CRunbridgeDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  // No taskbar button, and below every other window: the dialog's loop
+  // shows the window once the list has run, behind what the user looks at.
   ModifyStyleEx(WS_EX_APPWINDOW, 0);
   ShowWindow(SW_HIDE);
+  ::SetWindowPos(m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   m_strAppFolder = GetProgramFolderText();
   m_command = ParseRunbridgeCommandLine(m_strCommandLine);
   std::string bytes;
