@@ -93,6 +93,7 @@ int CUpgradeDlg::ExitCode() const {
 
 BOOL CUpgradeDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  ShowUpgradeIcon(m_hWnd);
   switch (Run()) {
     case UpgradeRun::AllFiles:
       m_strDisplayName.Empty();

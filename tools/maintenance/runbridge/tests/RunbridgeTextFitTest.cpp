@@ -19,6 +19,7 @@
 
 #include "../CRunbridgeDlg.h"
 #include "DialogTextFit.h"
+#include "../../../upgrade/tests/UpgradeIcon.h"
 #include "TempDir.h"
 #include "datafiles/LanguageTexts.h"
 #include "win32/DialogState.h"
@@ -56,6 +57,14 @@ TEST_F(RunbridgeTextFit, TheWindowHasNoTextToCut) {
   dialog.DestroyWindow();
   EXPECT_FALSE(ended) << "the window ended as it opened";
   EXPECT_EQ(clipped, "") << "texts that do not fit their controls";
+}
+
+TEST_F(RunbridgeTextFit, TheWindowShowsTheProgramsIcon) {
+  CRunbridgeDlg dialog{CString()};
+  ASSERT_TRUE(dialog.Create(CRunbridgeDlg::IDD));
+  const bool shown = upgradetest::ShowsUpgradeIcon(dialog.m_hWnd);
+  dialog.DestroyWindow();
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(RunbridgeTextFit, TheLastWordSaysTheWorkIsDone) {
