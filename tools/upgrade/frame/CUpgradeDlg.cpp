@@ -204,7 +204,8 @@ void CUpgradeDlg::UpgradeThreadProc() {
   const std::vector<UpgradeWalkFile> files = WalkFiles();
   int number = 0;
   for (size_t i = 0; i < files.size() && !stopRequested_; ++i) {
-    if (files[i].counted && files[i].numbered) PostMessage(values_.progressMessage, static_cast<WPARAM>(++number), kProgress);
+    if (files[i].counted && files[i].numbered)
+      PostMessage(values_.progressMessage, static_cast<WPARAM>(++number), kProgress);
     m_strCurrentFileName = files[i].name;
     UpgradeFile(files[i]);
   }

@@ -67,8 +67,8 @@ struct UpgradeWalkFile {
   CString path;
   int kind = 0;
   bool counted = true;
-  // A counted entry that the run handles without a number of its own: it
-  // stays in the total, but posts no progress, so the bar ends short.
+  // False for a counted entry that the run handles without a number of its
+  // own: it stays in the total but posts no progress, so the bar ends short.
   bool numbered = true;
 };
 
@@ -117,7 +117,8 @@ class CUpgradeDlg : public CDialog {
   // before anything is touched. By default a run needs only the root's path.
   virtual bool AcceptsDataRoot(int status);
   // Once the data root is accepted and the run holds the utility's lock, on
-  // the interface thread, before the log opens: work that must be done even when the worker cannot start.
+  // the interface thread, before the log opens: work that is done even when
+  // the worker cannot start.
   virtual void PrepareDataRoot() {}
   // Opens what a run reads besides its files, once the log is open; false
   // (after logging why) ends the run before any file is touched.
