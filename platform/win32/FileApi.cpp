@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -838,7 +839,11 @@ DWORD GetFullPathName(LPCTSTR fileName, DWORD bufferLength, LPTSTR buffer, LPTST
 }
 
 DWORD GetCurrentDirectory(DWORD bufferLength, LPTSTR buffer) {
-  return win32::CopyPathOut(win32::WindowsPath(win32::NativePath(u".")), bufferLength, buffer);
+  // A current folder that was removed has no path: 0, as on Windows, rather
+  // than some other folder's.
+  std::unique_ptr<char, decltype(&free)> current(getcwd(nullptr, 0), &free);
+  if (!current) return FailForPath(errno, ".");
+  return win32::CopyPathOut(win32::WindowsPath(current.get()), bufferLength, buffer);
 }
 
 BOOL SetCurrentDirectory(LPCTSTR pathName) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -117,6 +118,20 @@ FARPROC ProcByOrdinal(HMODULE module, WORD ordinal) {
   return ProcNotFound();
 }
 
+// Runs the library's attach export, when it has one; false when it refused.
+// The look-up also searches the libraries it depends on: only its own
+// export counts.
+bool AttachLibrary(void* handle) {
+  void* symbol = dlsym(handle, "AurelonLibraryAttach");
+  if (!symbol) return true;
+  Dl_info found{};
+  link_map* own = nullptr;
+  if (dladdr(symbol, &found) == 0 || !found.dli_fname || dlinfo(handle, RTLD_DI_LINKMAP, &own) != 0 || !own ||
+      std::strcmp(found.dli_fname, own->l_name) != 0)
+    return true;
+  return reinterpret_cast<AurelonLibraryAttachFunction>(symbol)() != FALSE;
+}
+
 }  // namespace
 }  // namespace win32
 
@@ -127,7 +142,22 @@ HMODULE LoadLibrary(LPCTSTR fileName) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
+  // Loads run one at a time, so that a library is attached once before any
+  // other caller is handed it; its attach may load libraries of its own.
+  static std::recursive_mutex attaching;
+  std::lock_guard attach(attaching);
   auto& modules = Modules();
+  bool first = false;
+  {
+    std::lock_guard lock(modules.mutex);
+    const auto it = modules.loads.find(handle);
+    first = it == modules.loads.end() || it->second == 0;
+  }
+  if (first && !AttachLibrary(handle)) {
+    dlclose(handle);
+    SetLastError(ERROR_DLL_INIT_FAILED);
+    return nullptr;
+  }
   std::lock_guard lock(modules.mutex);
   ++modules.loads[handle];
   return handle;

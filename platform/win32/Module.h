@@ -21,7 +21,11 @@
 // function pointer and does not warn about casts from it.
 using FARPROC = void (*)();
 
-// Failures set ERROR_MOD_NOT_FOUND.
+// Failures set ERROR_MOD_NOT_FOUND. A library may take what it needs when
+// it is loaded: the first LoadLibrary of it (the first again after the last
+// FreeLibrary) calls its export AurelonLibraryAttach, when it has one; when
+// that answers FALSE the library is unloaded again and the load fails with
+// ERROR_DLL_INIT_FAILED.
 HMODULE LoadLibrary(LPCTSTR fileName);
 inline HMODULE LoadLibraryW(LPCWSTR fileName) { return LoadLibrary(fileName); }
 // Each LoadLibrary is matched by one FreeLibrary; the library is unloaded
@@ -51,3 +55,7 @@ struct AurelonOrdinalEntry {
   const char* name;
 };
 using AurelonOrdinalTableFunction = const AurelonOrdinalEntry* (*)();
+
+// The attach export a library may have:
+//   extern "C" BOOL AurelonLibraryAttach();
+using AurelonLibraryAttachFunction = BOOL (*)();

@@ -139,6 +139,20 @@ TEST_F(FileApiTest, BackslashedWrongCasePathOpensTheFileOnDisk) {
   EXPECT_EQ(std::string(buffer, read), "payload");
 }
 
+// The current folder by its path; once it is removed it has none.
+TEST_F(FileApiTest, CurrentDirectoryThatWasRemovedHasNoPath) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::create_directories(Native("here"));
+  ASSERT_EQ(::chdir(Native("here").c_str()), 0);
+  char16_t path[MAX_PATH] = {};
+  EXPECT_EQ(GetCurrentDirectory(MAX_PATH, path), Win(u"here").size());
+  EXPECT_EQ(std::u16string(path), Win(u"here"));
+  std::filesystem::remove(Native("here"));
+  EXPECT_EQ(GetCurrentDirectory(MAX_PATH, path), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  std::filesystem::current_path(before);
+}
+
 TEST_F(FileApiTest, CreationDispositionsAndTheirLastErrors) {
   const struct {
     DWORD disposition;

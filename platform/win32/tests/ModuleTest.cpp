@@ -75,6 +75,28 @@ TEST(ModuleTest, ALibraryMayFreeAnotherWhileItIsUnloaded) {
   EXPECT_EQ(GetModuleHandle(kLibraryName), nullptr);
 }
 
+// A library's attach runs at its first load only, and one that refuses
+// leaves no library loaded.
+TEST(ModuleTest, LibraryAttachRunsOnceAndMayRefuseTheLoad) {
+  ::setenv("AURELON_TEST_MODULE_REFUSE", "1", 1);
+  SetLastError(0);
+  EXPECT_EQ(LoadLibrary(kLibraryName), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DLL_INIT_FAILED));
+  EXPECT_EQ(GetModuleHandle(kLibraryName), nullptr);
+  ::unsetenv("AURELON_TEST_MODULE_REFUSE");
+
+  HMODULE module = LoadLibrary(kLibraryName);
+  ASSERT_NE(module, nullptr);
+  using Count = int (*)();
+  const auto attachCount = reinterpret_cast<Count>(GetProcAddress(module, "AurelonTestAttachCount"));
+  ASSERT_NE(attachCount, nullptr);
+  EXPECT_EQ(attachCount(), 1);
+  EXPECT_EQ(LoadLibrary(kLibraryName), module);
+  EXPECT_EQ(attachCount(), 1) << "a second load of a loaded library attaches nothing";
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_TRUE(FreeLibrary(module));
+}
+
 TEST(ModuleTest, MissingLibraryIsReported) {
   for (const char16_t* name : {u"AurelonNoSuchModule.dll", u"C:\\nowhere\\AurelonTestModule.dll"}) {
     SetLastError(0);

@@ -35,7 +35,9 @@ const AurelonOrdinalEntry kOrdinals[] = {
 
 CString TextOf(BSTR text) { return CString(text, static_cast<int>(SysStringLen(text))); }
 
-// Replaces an output string of a record, freeing the one it held.
+// Replaces an output string of a record, freeing the one it held: the
+// caller owns the field's string, and one replaced unfreed would be lost.
+// Every read does so, the preferences' text included.
 void PutString(BSTR& field, const CString& text) {
   SysFreeString(field);
   field = SysAllocStringLen(text.GetString(), static_cast<UINT>(text.GetLength()));
@@ -77,6 +79,18 @@ DATE OleDate(const COleDateTime& date) { return date.GetStatus() == COleDateTime
 }  // namespace
 
 BLOB_EXPORT const AurelonOrdinalEntry* AurelonOrdinalTable() { return kOrdinals; }
+
+// Taken as the library is loaded: the program folder, which is the loading
+// process's current folder from then on, and the data root, made when it is
+// missing. Without a current folder that can be read the library refuses
+// to load.
+BLOB_EXPORT BOOL AurelonLibraryAttach() {
+  TCHAR folder[MAX_PATH] = {};
+  if (GetProgramFolder(folder) == 0) return FALSE;
+  TCHAR root[MAX_PATH] = {};
+  GetCommonDataFolder(MAX_PATH, root);
+  return TRUE;
+}
 
 BLOB_EXPORT int32_t ReadChannelSetChunk(BlobChannelSetRecord* record) {
   return Guarded([&] {

@@ -74,6 +74,7 @@ void CCleaverDlg::RegisterTemplate() {
 
 BOOL CCleaverDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  ShowUpgradeIcon(m_hWnd);
   m_picture = ShowUpgradePicture(m_hWnd, kPictureId);
   SetWindowText(LoadLangString(10008));
   SetDlgItemText(kMessageId, LoadLangString(10009));

@@ -5,6 +5,7 @@
 
 #include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
+#include "tools/upgrade/frame/UpgradePicture.h"
 #include "win32/Administrator.h"
 #include "win32/DialogTemplate.h"
 #include "win32/Path.h"
@@ -47,8 +48,12 @@ void CRunbridgeDlg::RegisterTemplate() {
 
 BOOL CRunbridgeDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  ShowUpgradeIcon(m_hWnd);
+  // No taskbar button, and below every other window: the dialog's loop
+  // shows the window once the list has run, behind what the user looks at.
   ModifyStyleEx(WS_EX_APPWINDOW, 0);
   ShowWindow(SW_HIDE);
+  ::SetWindowPos(m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   m_strAppFolder = GetProgramFolderText();
   m_command = ParseRunbridgeCommandLine(m_strCommandLine);
   std::string bytes;

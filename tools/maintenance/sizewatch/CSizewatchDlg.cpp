@@ -56,8 +56,10 @@ void CSizewatchDlg::Grant(const CString& path, const CString& named) {
   if (!GrantEveryoneFullAccess(path, true)) FailWith(_T("Cannot set full access security for folder %s\n"), named);
 }
 
+// Temp is emptied before the log opens, whether or not the sweep can start.
+void CSizewatchDlg::PrepareDataRoot() { EmptyFolder(m_strDataRoot + _T("\\Temp")); }
+
 void CSizewatchDlg::BeforeWalk() {
-  EmptyFolder(m_strDataRoot + _T("\\Temp"));
   SetCurrentDirectory(m_strDataRoot);
   const CString obsolete = m_strDataRoot + _T("\\Obsolete");
   if (!IsExistingFolder(obsolete)) CreateDirectory(obsolete, nullptr);

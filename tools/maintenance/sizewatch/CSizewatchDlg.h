@@ -33,7 +33,9 @@ class CSizewatchDlg : public CUpgradeDlg {
   std::vector<UpgradeWalkFile> WalkFiles() override;
   // Tests one file and sets it aside when it is too small.
   void UpgradeFile(const UpgradeWalkFile& file) override;
-  // Empties Temp and sets the rights of the folders.
+  // Empties Temp, on the interface thread.
+  void PrepareDataRoot() override;
+  // Sets the rights of the folders.
   void BeforeWalk() override;
 
  private:

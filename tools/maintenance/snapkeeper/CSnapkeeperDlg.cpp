@@ -49,6 +49,7 @@ void CSnapkeeperDlg::RegisterTemplate() {
 
 BOOL CSnapkeeperDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  ShowUpgradeIcon(m_hWnd);
   m_picture = ShowUpgradePicture(m_hWnd, kPictureId);
   SetWindowText(LoadLangString(10036));
   SetDlgItemText(kMessageId, LoadLangString(10033));

@@ -67,11 +67,13 @@ bool CSuiteMoverDlg::IsRelocatedFolder(const CString& name) {
                      [&](const TCHAR* known) { return name.CompareNoCase(known) == 0; });
 }
 
-// The product key is read first: without it the data root is not asked
-// about. A data root short of its rights is refused too, since the moved
-// files must reach every user of the suite.
+// The product key is read first: without it the data root is neither
+// asked about nor made.
+bool CSuiteMoverDlg::BeforeDataRoot() { return ReadProductKey(); }
+
+// A data root short of its rights is refused, since the moved files must
+// reach every user of the suite.
 bool CSuiteMoverDlg::AcceptsDataRoot(int status) {
-  if (!ReadProductKey()) return false;
   if (status == 1) return true;
   const int known = std::clamp(status, 3, 5) - 3;
   MessageBox(LoadLangString(kDataRootTexts[known]), _T(""), MB_OK);
@@ -158,9 +160,13 @@ void CSuiteMoverDlg::BeforeWalk() {
 std::vector<UpgradeWalkFile> CSuiteMoverDlg::WalkFiles() {
   std::vector<UpgradeWalkFile> files;
   for (const CString& relative : RelocatedFolders()) {
+    const int level = LevelOf(relative);
+    // A later installation's third-level files are only deleted: they count
+    // in the total, but no number is shown for them.
+    const bool numbered = !(level == kLevels && m_bVersion500);
     for (const CString& name : Entries(m_strOldFolder + _T("\\") + relative, false))
-      files.push_back({relative + _T("\\") + name, m_strOldFolder + _T("\\") + relative + _T("\\") + name,
-                       LevelOf(relative)});
+      files.push_back({relative + _T("\\") + name, m_strOldFolder + _T("\\") + relative + _T("\\") + name, level,
+                       true, numbered});
   }
   return files;
 }

@@ -36,6 +36,7 @@ class CSuiteMoverDlg : public CUpgradeDlg {
  protected:
   UpgradeRun Run() const override { return UpgradeRun::AllOutdated; }
   bool AcceptsFile(const CString&) const override { return false; }
+  bool BeforeDataRoot() override;
   bool AcceptsDataRoot(int status) override;
   bool OpenRunDatabases() override;
   void BeforeWalk() override;

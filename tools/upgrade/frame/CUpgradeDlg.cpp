@@ -17,6 +17,7 @@
 #include "db/TADOFieldInfo.h"
 #include "win32/FileApi.h"
 #include "win32/Path.h"
+#include "win32/UserCursor.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ int CUpgradeDlg::ExitCode() const {
 
 BOOL CUpgradeDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  ShowUpgradeIcon(m_hWnd);
   switch (Run()) {
     case UpgradeRun::AllFiles:
       m_strDisplayName.Empty();
@@ -134,7 +136,11 @@ void CUpgradeDlg::OnTimer(UINT_PTR nIDEvent) {
     return;
   }
   KillTimer(m_nTimer);
+  // The start of a run reads the registry, makes folders and opens
+  // databases on this thread: the user sees that it is busy.
+  const HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
   StartRun();
+  ::SetCursor(previous);
 }
 
 // Without a data root there is no folder to work in, nor one for the log:
@@ -142,6 +148,11 @@ void CUpgradeDlg::OnTimer(UINT_PTR nIDEvent) {
 bool CUpgradeDlg::AcceptsDataRoot(int) { return !m_strDataRoot.IsEmpty(); }
 
 void CUpgradeDlg::StartRun() {
+  if (!BeforeDataRoot()) {
+    logMissing_ = true;
+    EndRun(IDCANCEL);
+    return;
+  }
   m_strAppFolder = GetProgramFolderText();
   TCHAR root[MAX_PATH] = {};
   const int rootStatus = GetCommonDataFolder(MAX_PATH, root);
@@ -155,6 +166,7 @@ void CUpgradeDlg::StartRun() {
   // first, which owns the log and the temporary files of the kind.
   instanceLockPath_ = win32::NativePath((m_strDataRoot + _T("\\") + values_.logName + _T(".lock")).GetString());
   instanceLock_ = TakeInstanceLock(instanceLockPath_);
+  PrepareDataRoot();
   logMissing_ = !log_.Open(m_strDataRoot + _T("\\") + values_.logName);
   if (!OpenRunDatabases()) {
     m_bFileFailed = true;
@@ -192,7 +204,8 @@ void CUpgradeDlg::UpgradeThreadProc() {
   const std::vector<UpgradeWalkFile> files = WalkFiles();
   int number = 0;
   for (size_t i = 0; i < files.size() && !stopRequested_; ++i) {
-    if (files[i].counted) PostMessage(values_.progressMessage, static_cast<WPARAM>(++number), kProgress);
+    if (files[i].counted && files[i].numbered)
+      PostMessage(values_.progressMessage, static_cast<WPARAM>(++number), kProgress);
     m_strCurrentFileName = files[i].name;
     UpgradeFile(files[i]);
   }

@@ -70,6 +70,9 @@ struct UpgradeWalkFile {
   CString path;
   int kind = 0;
   bool counted = true;
+  // False for a counted entry that the run handles without a number of its
+  // own: it stays in the total but posts no progress, so the bar ends short.
+  bool numbered = true;
 };
 
 // Fixed: a utility of fixed files whose command line only chooses how it
@@ -107,11 +110,19 @@ class CUpgradeDlg : public CDialog {
   virtual void UpgradeFile(const UpgradeWalkFile& file) = 0;
   // Before the counting pass, on the worker.
   virtual void BeforeWalk() {}
+  // What a run must have before the data root is taken, which makes the
+  // data root's folders when they are missing; on the interface thread.
+  // False (after telling the user why) ends the run with nothing made.
+  virtual bool BeforeDataRoot() { return true; }
   // Whether the run can go on with the data root that GetCommonDataFolder
   // gave with that status (1 when whole); before the log is opened. False
   // (after telling the user why, where the utility does) ends the run
   // before anything is touched. By default a run needs only the root's path.
   virtual bool AcceptsDataRoot(int status);
+  // Once the data root is accepted and the run holds the utility's lock, on
+  // the interface thread, before the log opens: work that is done even when
+  // the worker cannot start.
+  virtual void PrepareDataRoot() {}
   // Opens what a run reads besides its files, once the log is open; false
   // (after logging why) ends the run before any file is touched.
   virtual bool OpenRunDatabases() { return true; }

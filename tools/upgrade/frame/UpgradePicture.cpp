@@ -1,5 +1,11 @@
 #include "UpgradePicture.h"
 
+#include <optional>
+#include <vector>
+
+#include "datafiles/DrawnBitmap.h"
+#include "gdi/Icons.h"
+#include "mfc/CWinApp.h"
 #include "win32/User.h"
 
 namespace {
@@ -47,6 +53,34 @@ void DrawArrow(HDC dc, int left, int top, int right, int bottom) {
   Polygon(dc, points, static_cast<int>(sizeof points / sizeof points[0]));
 }
 
+constexpr int kIconSize = 32;
+
+// The icon's picture file, copied pixel by pixel from the drawn picture.
+std::vector<uint8_t> UpgradeIconFile() {
+  const HBITMAP picture = DrawUpgradePicture(kIconSize, kIconSize);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, picture);
+  std::vector<uint8_t> file = DrawnBmpFile(kIconSize, kIconSize, [dc](int x, int y) { return GetPixel(dc, x, y); });
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(picture);
+  return file;
+}
+
+// The program's resources hold the icon once the first dialog asks for it.
+void RegisterUpgradeIcon() {
+  static const bool registered = [] {
+    gdi::SetModuleImageResourceLoader(
+        AfxGetInstanceHandle(),
+        [icon = UpgradeIconFile()](HINSTANCE, LPCTSTR name) -> std::optional<std::vector<BYTE>> {
+          if (!IS_INTRESOURCE(name) || reinterpret_cast<uintptr_t>(name) != kUpgradeIconId) return std::nullopt;
+          return icon;
+        });
+    return true;
+  }();
+  (void)registered;
+}
+
 }  // namespace
 
 HBITMAP DrawUpgradePicture(int width, int height) {
@@ -70,4 +104,11 @@ HBITMAP ShowUpgradePicture(HWND dialog, int controlId) {
   const HBITMAP picture = DrawUpgradePicture(area.right - area.left, area.bottom - area.top);
   SendMessage(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
   return picture;
+}
+
+void ShowUpgradeIcon(HWND dialog) {
+  RegisterUpgradeIcon();
+  const HICON icon = LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(kUpgradeIconId));
+  SendMessage(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  SendMessage(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 }

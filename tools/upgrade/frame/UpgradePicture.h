@@ -1,5 +1,6 @@
 // The picture at the left of every utility's progress dialog: a database
-// drum with an arrow pointing up, drawn by the program itself.
+// drum with an arrow pointing up, drawn by the program itself. At icon size
+// it is the programs' icon too.
 #pragma once
 
 #include "gdi/Gdi.h"
@@ -15,3 +16,10 @@ HBITMAP DrawUpgradePicture(int width, int height);
 // units) and shows it there; answers the bitmap, which the dialog owns,
 // or nullptr when the dialog has no such control.
 HBITMAP ShowUpgradePicture(HWND dialog, int controlId);
+
+// The programs' icon resource.
+constexpr UINT kUpgradeIconId = 128;
+
+// Gives a dialog the programs' icon (resource 128), as its big and its
+// small icon.
+void ShowUpgradeIcon(HWND dialog);

@@ -3,14 +3,22 @@
 // files of a data root of the test's own.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
 
 #include "../BlobchunkerRecords.h"
 #include "UpgradeTestSupport.h"
 #include "com/Bstr.h"
 #include "datafiles/DataFileTrailers.h"
 #include "win32/Module.h"
+#include "win32/WinError.h"
 
 namespace {
 
@@ -26,6 +34,16 @@ struct OwnedBstr {
 };
 
 std::u16string Text(BSTR text) { return std::u16string(text ? text : u"", SysStringLen(text)); }
+
+// The bytes the process's allocator has handed out and not got back.
+size_t BytesInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
 
 class Blobchunker : public DataRootTest {
  protected:
@@ -236,6 +254,55 @@ TEST_F(Blobchunker, SensorPreferencesFiles) {
   record.Path = nowhere.value;
   EXPECT_EQ(read(&record), 0);
   EXPECT_EQ(write(&record), 0);
+}
+
+// The text a read replaces is the caller's, freed by the read: a caller
+// reading into the same record again and again loses nothing.
+TEST_F(Blobchunker, SensorPreferencesReadFreesTheTextItReplaces) {
+  const fs::path file = Root() / "sensors.dat";
+  OwnedBstr path(win32::WindowsPath(file.string())), text(u"Alpha");
+  BlobSensorPreferences in{};
+  in.Path = path.value;
+  in.Text = text.value;
+  ASSERT_EQ(ByOrdinal<BlobSensorPreferences>(6)(&in), 1);
+  constexpr size_t kOldLength = 1 << 20;
+  BlobSensorPreferences out{};
+  out.Path = path.value;
+  out.Text = SysAllocStringLen(nullptr, kOldLength);
+  const size_t before = BytesInUse();
+  ASSERT_EQ(ByName<BlobSensorPreferences>("ReadSensorPreferences")(&out), 1);
+  const size_t after = BytesInUse();
+  EXPECT_EQ(Text(out.Text), u"Alpha");
+  EXPECT_LT(after + kOldLength, before) << "the old text's two megabytes went back";
+  SysFreeString(out.Text);
+}
+
+TEST_F(Blobchunker, LoadingMakesTheDataRoot) {
+  FreeLibrary(library);
+  fs::remove_all(dir_.path() / "Veltrane");
+  library = LoadLibrary(win32::FromUtf8(AURELON_PROGRAM_DIR "/Blobchunker.dll").c_str());
+  ASSERT_NE(library, nullptr);
+  EXPECT_TRUE(fs::is_directory(Root()));
+}
+
+// A process whose current folder is gone has no program folder: the
+// library refuses to load, and makes nothing. In a process of its own, so
+// that no earlier load has taken the folder already.
+TEST(BlobchunkerLoad, RefusedWithoutACurrentFolder) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TempDir dir;
+  EXPECT_EXIT(
+      {
+        ::setenv("AURELON_COMMON_APPDATA", dir.path().c_str(), 1);
+        const fs::path gone = dir.path() / "gone";
+        fs::create_directories(gone);
+        if (::chdir(gone.c_str()) != 0) std::_Exit(2);
+        fs::remove(gone);
+        const HMODULE library = LoadLibrary(win32::FromUtf8(AURELON_PROGRAM_DIR "/Blobchunker.dll").c_str());
+        const bool refused = library == nullptr && GetLastError() == ERROR_DLL_INIT_FAILED;
+        std::_Exit(refused && !fs::exists(dir.path() / "Veltrane") ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

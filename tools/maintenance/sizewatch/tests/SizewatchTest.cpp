@@ -96,6 +96,13 @@ TEST_F(Sizewatch, SweepThatCannotStartSaysSoAndSetsNothingAside) {
   EXPECT_TRUE(fs::exists(small));
 }
 
+// Temp is emptied before the sweep is started, so also when it cannot be.
+TEST_F(Sizewatch, TempIsEmptiedEvenWhenTheSweepCannotStart) {
+  File("Temp/Left/over.tmp", 3);
+  RunWithPreload("Sizewatch", AURELON_REFUSED_THREADS_LIBRARY);
+  EXPECT_TRUE(fs::is_empty(Root() / "Temp"));
+}
+
 TEST(SizewatchFolders, SweptFoldersByNameCaseIgnored) {
   for (const char16_t* name : {u"Channels", u"clients", u"SCREENS", u"Scripts"}) EXPECT_TRUE(CSizewatchDlg::IsSweptFolder(name));
   for (const char16_t* name : {u"Presets", u"Obsolete", u"Screen", u""}) EXPECT_FALSE(CSizewatchDlg::IsSweptFolder(name));

@@ -11,6 +11,7 @@
 #include "XvfbServer.h"
 #include "display/ScreenCapture.h"
 #include "tools/upgrade/frame/UpgradePicture.h"
+#include "UpgradeIcon.h"
 #include "UpgradeTestSupport.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/LanguageTexts.h"
@@ -135,6 +136,17 @@ TEST_F(Snapkeeper, EveryTextOfTheQuestionShowsWhole) {
   CSnapkeeperDlg dialog(false);
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(clipped, "") << "texts that do not fit their controls";
+}
+
+TEST_F(Snapkeeper, TheQuestionShowsTheProgramsIcon) {
+  bool shown = false;
+  responder.OnDialog(CSnapkeeperDlg::IDD, [&](HWND window) -> win32::ModalAnswer {
+    shown = upgradetest::ShowsUpgradeIcon(window);
+    return IDCANCEL;
+  });
+  CSnapkeeperDlg dialog(false);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(Snapkeeper, HeadlessProgramEndsAsNoAndARunningDesignerIsRefused) {

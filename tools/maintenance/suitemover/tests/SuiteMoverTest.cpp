@@ -1,7 +1,16 @@
 // SuiteMover on a temporary earlier installation, its product key in a
 // registry of the test's own.
 #include "../../../upgrade/tests/UpgradeTestSupport.h"
+
+#include <unistd.h>
+
+#include "../CSuiteMoverDlg.h"
+#include "datafiles/LanguageTexts.h"
+#include "tools/upgrade/frame/UpgradeProgram.h"
 #include "win32/Registry.h"
+#include "win32/Responder.h"
+#include "win32/User.h"
+#include "win32/UserCursor.h"
 #include "win32/WinError.h"
 
 namespace upgradetest {
@@ -99,6 +108,91 @@ TEST_F(SuiteMover, WithoutProductKeyNothingMoves) {
   EXPECT_EQ(Run("SuiteMover"), 2);
   EXPECT_TRUE(fs::exists(Old() / "Pictures" / "a.png"));
   EXPECT_FALSE(fs::exists(Root() / "Pictures"));
+}
+
+// Without the product key not even the data root's folders are made.
+TEST_F(SuiteMover, WithoutProductKeyNoDataRootIsMade) {
+  OldInstallation();
+  fs::remove_all(dir_.path() / "Veltrane");
+  EXPECT_EQ(Run("SuiteMover"), 2);
+  EXPECT_FALSE(fs::exists(dir_.path() / "Veltrane"));
+}
+
+// The dialog as the program runs it, watched from inside: the progress
+// text after each file.
+class WatchedSuiteMoverDlg : public CSuiteMoverDlg {
+ public:
+  using CSuiteMoverDlg::CSuiteMoverDlg;
+  std::vector<std::u16string> progressTexts;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    const LRESULT result = CSuiteMoverDlg::WindowProc(message, wParam, lParam);
+    if (message == kValues.progressMessage && lParam == 2) {
+      TCHAR text[256] = {};
+      ::GetDlgItemText(m_hWnd, kValues.progressTextId, text, 256);
+      progressTexts.push_back(text);
+    }
+    return result;
+  }
+};
+
+class SuiteMoverDialog : public SuiteMover {
+ protected:
+  void SetUp() override {
+    SuiteMover::SetUp();
+    ::chdir(AURELON_PROGRAM_DIR);
+    ASSERT_TRUE(LoadLanguageLibrary(_T("upgrade_lang.dll")));
+    RegisterUpgradeDialogTemplate(CSuiteMoverDlg::kValues);
+    responder_.OnDialog(CSuiteMoverDlg::IDD, [](HWND) -> win32::ModalAnswer { return std::nullopt; });
+  }
+
+  win32::ScriptedResponder responder_;
+};
+
+// Files of the first and second level, two of the third: an earlier
+// installation moves all four with a number each; a later one deletes the
+// third-level copies without one, so the count ends short of the total.
+TEST_F(SuiteMoverDialog, ThirdLevelFilesOfALaterInstallationShowNoNumber) {
+  struct Case {
+    DWORD version;
+    std::vector<std::u16string> shown;
+  };
+  const Case cases[] = {
+      {0, {u"File 1 of 4", u"File 2 of 4", u"File 3 of 4", u"File 4 of 4"}},
+      {680, {u"File 1 of 4", u"File 2 of 4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    fs::remove_all(Old());
+    fs::remove_all(Root());
+    for (const char* file : {"Pictures/a.png", "Screens/Calm/b.scr", "Screens/Calm/Night/c.scr",
+                             "Screens/Calm/Night/d.scr"}) {
+      WriteFile(Old() / file, file);
+      // A later installation keeps its own copies of the third level.
+      if (c.version != 0 && std::string(file).find("Night") != std::string::npos) WriteFile(Root() / file, file);
+    }
+    ProductKey(HKEY_CURRENT_USER, c.version);
+    WatchedSuiteMoverDlg dialog{CString()};
+    dialog.DoModal();
+    EXPECT_EQ(dialog.progressTexts, c.shown);
+    EXPECT_FALSE(fs::exists(Old() / "Screens")) << "every file went";
+  }
+}
+
+// A missing product key is told under the busy cursor of the run's start;
+// the cursor is given back once the box is answered.
+TEST_F(SuiteMoverDialog, StartOfTheRunShowsTheBusyCursor) {
+  const UINT_PTR before = win32::ShownCursorShape();
+  UINT_PTR atBox = 0;
+  responder_.OnMessageBox(u"", [&]() -> INT_PTR {
+    atBox = win32::ShownCursorShape();
+    return IDOK;
+  });
+  WatchedSuiteMoverDlg dialog{CString()};
+  dialog.DoModal();
+  EXPECT_EQ(atBox, reinterpret_cast<UINT_PTR>(IDC_WAIT));
+  EXPECT_EQ(win32::ShownCursorShape(), before);
 }
 
 // A data root that cannot be had, for each way GetCommonDataFolder fails:
