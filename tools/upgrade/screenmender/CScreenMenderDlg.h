@@ -146,6 +146,9 @@ class CScreenMenderDlg : public CUpgradeDlg {
   // Drops a column when the table has it; logs `failure` (with the column
   // and the display name, or the display name alone) when the drop fails.
   bool DropColumnIfThere(LPCTSTR table, LPCTSTR column, LPCTSTR failure);
+  // Gives the [ControlInfo] rows the names one instrument table holds;
+  // false after logging what failed.
+  bool CopyNamesOf(CADORecordset& info, LPCTSTR table, LPCTSTR column);
   // The widening statements of a list; each failure logged and marking the
   // file failed.
 };
