@@ -136,6 +136,11 @@ class CScreenMenderDlg : public CUpgradeDlg {
   // Sets the added columns in every row of the table (or of the query);
   // false after logging `openFailure` when it could not.
   bool SetAddedColumns(const ScreenTableUpdate& update, const std::vector<bool>& added);
+  // Sets the added columns of the current row.
+  static void SetAddedColumnsOfRow(CADORecordset& row, const ScreenTableUpdate& update, const std::vector<bool>& added);
+  // Opens [ScreenInfo] for writing and brings its first row up to date;
+  // false when it could not be opened or stored.
+  bool CompleteScreenInfoRow(const ScreenTableUpdate& update, const std::vector<bool>& added, bool valid);
   // Whether a column is there with another type than the retype's: -1
   // after logging the check's failure.
   int RetypeDue(const ScreenRetype& retype);

@@ -90,6 +90,36 @@ TEST_F(ScreenMenderSteps, ScreenInfoKeyTimeFramesAndWidth) {
   }
 }
 
+// A current screen's [ScreenInfo] is only read: here the table is one the
+// provider can read but not open for writing. Columns added to it are set
+// in the screen's first row alone.
+TEST_F(ScreenMenderSteps, ScreenInfoWrittenOnlyWhenItNeedsIt) {
+  const fs::path current =
+      Screen({u"INSERT INTO ScreenInfo (ScreenID, DefaultTimeFrame, ReviewTimeFrame) VALUES (2, 9, 3)"});
+  ExecuteNative(current,
+                "DROP TRIGGER [ScreenInfo$YesNoInsert]; DROP TRIGGER [ScreenInfo$YesNoUpdate];"
+                "ALTER TABLE ScreenInfo RENAME TO Kept;"
+                "CREATE TABLE ScreenInfo (ScreenID INTEGER PRIMARY KEY, ChannelSet VARCHAR(255), Description VARCHAR(255),"
+                " BackgroundType BIT, BackgroundColor INTEGER, DisplayMode TINYINT, Picture VARCHAR(255), [Left] INTEGER,"
+                " [Top] INTEGER, [Bottom] INTEGER, [Right] INTEGER, MaxControlID SMALLINT, MIDIToneChannels TINYINT,"
+                " Category VARCHAR(255), DefaultInstrumentBgrColor INTEGER, DefaultTimeFrame SMALLINT DEFAULT 5,"
+                " DefaultGraphMode BIT, DateModified DATETIME, ScreenType SMALLINT, ReviewTimeFrame SMALLINT,"
+                " Monitors SMALLINT, DualMonitor BIT, SuiteName VARCHAR(50)) WITHOUT ROWID;"
+                "INSERT INTO ScreenInfo SELECT * FROM Kept; DROP TABLE Kept;");
+  RunStep(current, [](CScreenMenderDlg& d) { d.UpdateScreenInfoTable(); });
+  EXPECT_EQ(Log(), "");
+  EXPECT_FALSE(dialog_->FileFailed());
+  EXPECT_EQ(Column(current, u"SELECT ScreenID & '|' & ReviewTimeFrame FROM ScreenInfo"), Rows{"2|3"});
+
+  const fs::path twoRows = Screen({u"ALTER TABLE ScreenInfo DROP COLUMN ReviewTimeFrame",
+                                   u"INSERT INTO ScreenInfo (ScreenID, DefaultTimeFrame) VALUES (1, 7)",
+                                   u"INSERT INTO ScreenInfo (ScreenID, DefaultTimeFrame) VALUES (2, 9)"});
+  RunStep(twoRows, [](CScreenMenderDlg& d) { d.UpdateScreenInfoTable(); });
+  EXPECT_FALSE(dialog_->FileFailed());
+  EXPECT_EQ(Column(twoRows, u"SELECT ScreenID & '|' & ReviewTimeFrame FROM ScreenInfo ORDER BY ScreenID"),
+            (Rows{"1|7", "2|5"}));
+}
+
 TEST_F(ScreenMenderSteps, DescriptionFromFileName) {
   const std::string longName = std::string(255, 'n') + ".scr";
   const struct {
