@@ -83,6 +83,9 @@ class CChansetMenderDlg : public CUpgradeDlg {
   bool AcceptsFile(const CString& path) const override { return HasEnding(path, _T(".chs"), 5); }
   std::vector<UpgradeWalkFile> WalkFiles() override;
   void UpgradeFile(const UpgradeWalkFile& file) override;
+  // A working copy that an earlier run left in the Channels folder goes
+  // before the walk.
+  void BeforeWalk() override;
   bool OpenRunDatabases() override { return OpenUnitDatabase(); }
   void CloseRunDatabases() override { m_unitDatabase.Close(); }
 

@@ -473,8 +473,10 @@ TEST_F(ChansetMenderSteps, ProgramUpgradesTheWalkOrOneSet) {
   const fs::path walked = OldSet("UserTemplates/Ann/Walked.chs");
   const fs::path alone = OldSet("Elsewhere/Alone.chs");
   Execute(walked, {u"INSERT INTO VirtualChannels (VChannelNumber, AlgorithmID, Input1, Input2) VALUES (101, 34, 1, 0)"});
+  WriteFile(Root() / "Channels" / "Temp.mdb", "left by an earlier run");
   EXPECT_EQ(Run("ChansetMender"), 0);
   EXPECT_EQ(Log(), "");
+  EXPECT_FALSE(fs::exists(Root() / "Channels" / "Temp.mdb"));
   EXPECT_EQ(CheckChannelSetTrailer(Windows(walked)), trailerCurrent);
   EXPECT_EQ(Column(walked, u"SELECT AlgorithmID FROM VirtualChannels"), std::vector<std::string>{"84"});
   EXPECT_EQ(Column(walked, u"SELECT Description FROM SetInfo"), std::vector<std::string>{"Walked"});
