@@ -92,7 +92,8 @@ class CChansetMenderDlg : public CUpgradeDlg {
  private:
   void RunSteps();
   // The rates of the set's protocol, RateChannel1 to RateChannel10, read
-  // from the unit database once per step; none after logging why.
+  // from the unit database for each physical channel; none after logging
+  // why.
   std::optional<std::array<int, 10>> ReadProtocolRates();
   // The SamplingRate of channel c (physical 1 to 100, virtual 101 to 500),
   // 0 where there is none; `spectrumRate` gets the InputSamplingRate of a
@@ -123,8 +124,6 @@ class CChansetMenderDlg : public CUpgradeDlg {
   CADODatabase m_unitDatabase;
   settingsmigration::SettingGroups groups_;
   CString m_strUnitPath;
-  std::optional<std::array<int, 10>> protocolRates_;
-  bool protocolLooked_ = false;
   std::optional<KnownRates> knownRates_;
   bool olderAtStart_ = true;
 };

@@ -203,15 +203,16 @@ TEST_F(ChansetMenderSteps, PhysicalRatesFromTheSetsProtocol) {
             std::vector<std::string>{"8"});
 }
 
-// A protocol the unit database lacks is logged once, then each channel
-// left without a rate; the set keeps its old trailer.
-TEST_F(ChansetMenderSteps, UnknownProtocolLoggedOnceThenPerChannel) {
+// A protocol the unit database lacks is logged for each channel, with the
+// channel left without a rate; the set keeps its old trailer.
+TEST_F(ChansetMenderSteps, UnknownProtocolLoggedForEachChannel) {
   const fs::path path = OldSet("Channels/Unknown.chs", 1, u"", 200);
   EXPECT_FALSE(Upgrade(path, Windows(Root()), CString(), _T("Unknown.chs")));
   const std::string unit = win32::ToUtf8(Windows(ProgramDir() / "QZRUnit.dat").GetString());
-  std::string expected = "Cannot find ProtocolID 200 in database " + unit + "\r\n";
+  std::string expected;
   for (int i = 0; i < 5; ++i)
-    expected += "Cannot init sampling rate field for PhysicalChannels recordset in database " +
+    expected += "Cannot find ProtocolID 200 in database " + unit +
+                "\r\nCannot init sampling rate field for PhysicalChannels recordset in database " +
                 win32::ToUtf8(Windows(path).GetString()) + "\r\n";
   EXPECT_EQ(Log(), expected);
   EXPECT_NE(LastBlock(path, kChannelSetBlock).tag, kChannelSetTrailerTag);
