@@ -250,6 +250,21 @@ TEST_F(SessionMender, OldRejectionLayoutConverted) {
   EXPECT_EQ(Column(copy, u"SELECT AutoRejection FROM SessionSettings"), std::vector<std::string>{"T"});
 }
 
+// Scope is made in the type and size of the Enabled it replaces.
+TEST_F(SessionMender, ScopeTakesTheTypeAndSizeOfEnabled) {
+  const fs::path copy = OldCopy("5/Sess0002", "");
+  Execute(copy, {u"ALTER TABLE Rejection DROP COLUMN Scope", u"ALTER TABLE Rejection ADD COLUMN Enabled VARCHAR(7)"});
+  Upgrade(copy, 5, 2);
+  CADODatabase database;
+  ASSERT_TRUE(database.Open(Windows(copy)));
+  CADORecordset rows(&database);
+  rows.Open(CADORecordset::openTable, _T("[Rejection]"), true);
+  TADOFieldInfo scope;
+  ASSERT_TRUE(rows.GetFieldInfo(_T("Scope"), &scope));
+  EXPECT_EQ(scope.m_nType, 202);
+  EXPECT_EQ(scope.m_lSize, 7);
+}
+
 // Without its channel set (none named, a name reaching out of Channels, or
 // a file that is not there) a copy keeps the rows that only the channel set
 // could repair, and its criteria table stays empty.
