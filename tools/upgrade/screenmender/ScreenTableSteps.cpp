@@ -221,7 +221,9 @@ void CScreenMenderDlg::UpdateScreenInfoTable() {
     valid = id >= 1;
     info.Close();
   });
-  if (!read || ((AnyAdded(added) || !valid) && !CompleteScreenInfoRow(update, added, valid))) {
+  // A screen with every column and a real key is only read.
+  const bool completed = read && ((!AnyAdded(added) && valid) || CompleteScreenInfoRow(update, added, valid));
+  if (!completed) {
     FailWith(update.openFailure, m_strDisplayName);
     return;
   }
