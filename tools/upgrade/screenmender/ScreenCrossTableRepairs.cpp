@@ -250,12 +250,12 @@ bool CScreenMenderDlg::CopyNamesOf(CADORecordset& info, LPCTSTR table, LPCTSTR c
     return false;
   }
   // The first row of an instrument takes its name, as a find gives it.
-  for (const auto& [id, name] : names) {
+  for (const auto& named : names) {
     CString criteria;
-    criteria.Format(_T("ControlID = %d"), static_cast<int>(id));
+    criteria.Format(_T("ControlID = %d"), static_cast<int>(named.first));
     const bool stored = Guarded([&] {
       if (!info.Find(criteria)) return;
-      info.SetFieldText(_T("Name"), name);
+      info.SetFieldText(_T("Name"), named.second);
       info.Update();
     });
     if (!stored) {
