@@ -3,6 +3,7 @@
 #include "datafiles/DataFileTrailers.h"
 #include "db/CADORecordset.h"
 #include "mfc/CFileFind.h"
+#include "win32/FileApi.h"
 
 const UpgradeValues CChansetMenderDlg::kValues = {
     _T("channels.log"), 10000, 10001, 32779, _T("Channel Sets are being modified. Please wait..."), 1001, 1002,
@@ -27,6 +28,8 @@ void AddSetsOf(const CString& folder, std::vector<UpgradeWalkFile>& files) {
 
 CChansetMenderDlg::CChansetMenderDlg(const CString& commandLine, CWnd* owner)
     : CUpgradeDlg(kValues, commandLine, owner) {}
+
+void CChansetMenderDlg::BeforeWalk() { DeleteFile(m_strDataRoot + _T("\\Channels\\Temp.mdb")); }
 
 // Channels, QZTemplates, then each subfolder of UserTemplates; files
 // directly in UserTemplates are no sets of a user.

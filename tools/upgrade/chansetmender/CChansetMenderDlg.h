@@ -83,13 +83,17 @@ class CChansetMenderDlg : public CUpgradeDlg {
   bool AcceptsFile(const CString& path) const override { return HasEnding(path, _T(".chs"), 5); }
   std::vector<UpgradeWalkFile> WalkFiles() override;
   void UpgradeFile(const UpgradeWalkFile& file) override;
+  // A working copy that an earlier run left in the Channels folder goes
+  // before the walk.
+  void BeforeWalk() override;
   bool OpenRunDatabases() override { return OpenUnitDatabase(); }
   void CloseRunDatabases() override { m_unitDatabase.Close(); }
 
  private:
   void RunSteps();
   // The rates of the set's protocol, RateChannel1 to RateChannel10, read
-  // from the unit database once per step; none after logging why.
+  // from the unit database for each physical channel; none after logging
+  // why.
   std::optional<std::array<int, 10>> ReadProtocolRates();
   // The SamplingRate of channel c (physical 1 to 100, virtual 101 to 500),
   // 0 where there is none; `spectrumRate` gets the InputSamplingRate of a
@@ -120,8 +124,6 @@ class CChansetMenderDlg : public CUpgradeDlg {
   CADODatabase m_unitDatabase;
   settingsmigration::SettingGroups groups_;
   CString m_strUnitPath;
-  std::optional<std::array<int, 10>> protocolRates_;
-  bool protocolLooked_ = false;
   std::optional<KnownRates> knownRates_;
   bool olderAtStart_ = true;
 };

@@ -49,10 +49,8 @@ void CChansetMenderDlg::UpgradePhysicalChannels() {
   };
   bool added[5] = {};
   for (int i = 0; i < 5; ++i) added[i] = AddColumnIfMissing(_T("PhysicalChannels"), columns[i]);
-  // The protocol is looked up at the first channel, once: a set whose
-  // protocol is unknown logs that once, and then each channel left without
-  // a rate; a set without channels needs no protocol.
-  protocolLooked_ = false;
+  // The protocol is looked up for each channel, so a set without channels
+  // needs none.
   const bool walked = Guarded([&] {
     CADORecordset channels(&m_database);
     channels.Open(CADORecordset::openQuery, _T("SELECT * FROM PhysicalChannels ORDER BY PChannelNumber ASC "), false);
@@ -69,8 +67,6 @@ void CChansetMenderDlg::UpgradePhysicalChannels() {
     }
     channels.Close();
   });
-  protocolRates_.reset();
-  protocolLooked_ = false;
   if (!walked) FailWith(_T("Cannot open PhysicalChannels recordset in database %s\n"), m_strDisplayName);
 }
 
@@ -118,13 +114,10 @@ std::optional<std::array<int, 10>> CChansetMenderDlg::ReadProtocolRates() {
 
 // Inputs 1, 11, 21 ... read RateChannel1; 10, 20 ... RateChannel10.
 bool CChansetMenderDlg::GetPhysicalChannelRate(int channel, int& rate) {
-  if (!protocolLooked_) {
-    protocolRates_ = ReadProtocolRates();
-    protocolLooked_ = true;
-  }
-  if (!protocolRates_) return false;
+  const std::optional<std::array<int, 10>> rates = ReadProtocolRates();
+  if (!rates) return false;
   const int k = channel % 10;
-  rate = (*protocolRates_)[k == 0 ? 9 : k - 1];
+  rate = (*rates)[k == 0 ? 9 : k - 1];
   return true;
 }
 
@@ -231,7 +224,8 @@ bool CChansetMenderDlg::GetVirtualChannelRates(int algorithm, int input1, int in
     return true;
   }
   // A spectrum reader whose first input makes no spectrum takes the
-  // inputs' own rate.
+  // inputs' own rate: a rate of 0 would fail such a set on every run, and
+  // it could never be stamped current.
   int spectrumRate = 0;
   const int first = InputRate(algorithm, input1, ReadsSpectrum(algorithm) ? &spectrumRate : nullptr);
   const int second = InputRate(algorithm, input2, nullptr);

@@ -136,6 +136,11 @@ class CScreenMenderDlg : public CUpgradeDlg {
   // Sets the added columns in every row of the table (or of the query);
   // false after logging `openFailure` when it could not.
   bool SetAddedColumns(const ScreenTableUpdate& update, const std::vector<bool>& added);
+  // Sets the added columns of the current row.
+  static void SetAddedColumnsOfRow(CADORecordset& row, const ScreenTableUpdate& update, const std::vector<bool>& added);
+  // Opens [ScreenInfo] for writing and brings its first row up to date;
+  // false when it could not be opened or stored.
+  bool CompleteScreenInfoRow(const ScreenTableUpdate& update, const std::vector<bool>& added, bool valid);
   // Whether a column is there with another type than the retype's: -1
   // after logging the check's failure.
   int RetypeDue(const ScreenRetype& retype);
@@ -146,6 +151,9 @@ class CScreenMenderDlg : public CUpgradeDlg {
   // Drops a column when the table has it; logs `failure` (with the column
   // and the display name, or the display name alone) when the drop fails.
   bool DropColumnIfThere(LPCTSTR table, LPCTSTR column, LPCTSTR failure);
+  // Gives the [ControlInfo] rows the names one instrument table holds;
+  // false after logging what failed.
+  bool CopyNamesOf(CADORecordset& info, LPCTSTR table, LPCTSTR column);
   // The widening statements of a list; each failure logged and marking the
   // file failed.
 };

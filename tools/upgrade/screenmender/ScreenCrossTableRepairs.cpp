@@ -1,7 +1,8 @@
 // The steps of ScreenMender that work across the tables of a screen: the
 // component file names, the Flash instruments, the widened names, the names
 // copied into [ControlInfo] and the keys.
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "../frame/UpgradeColumn.h"
 #include "CScreenMenderDlg.h"
@@ -148,9 +149,12 @@ void CScreenMenderDlg::ConvertFlashInstruments() {
     return;
   }
   if (!present) AddColumnIfMissing(_T("ControlInfo"), UpgradeColumn(_T("FromFlashToAVI"), _T("YESNO"), _T("False")));
-  const bool done = Guarded([&] {
-    CADORecordset rows(&m_database);
-    rows.Open(CADORecordset::openTable, _T("[ControlInfo]"), false);
+  CADORecordset rows(&m_database);
+  if (!Guarded([&] { rows.Open(CADORecordset::openTable, _T("[ControlInfo]"), false); })) {
+    FailWith(_T("Cannot open ControlInfo recordset in database %s\n"), m_strDisplayName);
+    return;
+  }
+  const bool converted = Guarded([&] {
     for (; !rows.IsEOF(); rows.MoveNext()) {
       long type = 0;
       rows.GetFieldLong(_T("Type"), type);
@@ -165,9 +169,14 @@ void CScreenMenderDlg::ConvertFlashInstruments() {
       }
       rows.Update();
     }
+  });
+  // A row that cannot be stored is logged as such, not as a table that
+  // could not be opened.
+  if (!converted) FailWith(_T("Cannot modify ControlInfo recordset in database %s\n"), m_strDisplayName);
+  Guarded([&] {
+    if (!converted) rows.CancelUpdate();
     rows.Close();
   });
-  if (!done) FailWith(_T("Cannot open ControlInfo recordset in database %s\n"), m_strDisplayName);
 }
 
 // The old name is compared with the rows' names here, never put into a
@@ -200,45 +209,62 @@ void CScreenMenderDlg::WidenChannelDescriptions() { WidenTextColumns(kChannelDes
 void CScreenMenderDlg::WidenDescriptionsAndParentNames() { WidenTextColumns(kDescriptionsAndParentNames, 50); }
 
 // Every named instrument's name, by ControlID, goes into its [ControlInfo]
-// row; an instrument without a name leaves the row's name alone.
+// row, table by table, so that the names of the tables read before one that
+// cannot be opened are kept; an instrument without a name leaves the row's
+// name alone. The gathering has no limit on the named rows of a table.
 void CScreenMenderDlg::CopyInstrumentNamesToControlInfo() {
-  std::map<long, CString> names;
-  for (const auto& [tableName, columnName] : kNamedInstruments) {
-    // Plain names: clang 14 lets no lambda capture a structured binding.
-    const auto table = tableName;
-    const auto column = columnName;
-    const bool read = Guarded([&] {
-      CADORecordset rows(&m_database);
-      rows.Open(CADORecordset::openTable, CString(_T("[")) + table + _T("]"), true);
-      for (; !rows.IsEOF(); rows.MoveNext()) {
-        CString name;
-        long id = 0;
-        rows.GetFieldText(column, name);
-        rows.GetFieldLong(_T("ControlID"), id);
-        if (!name.IsEmpty()) names[id] = name;
-      }
-      rows.Close();
-    });
-    if (read) continue;
-    CString line;
-    line.Format(_T("Cannot open %s recordset in database %s\n"), table, m_strDisplayName.GetString());
-    Fail(line);
+  CADORecordset info(&m_database);
+  long rowCount = 0;
+  if (!Guarded([&] {
+        info.Open(CADORecordset::openTable, _T("[ControlInfo]"), false);
+        rowCount = info.GetRecordCount();
+      })) {
+    FailWith(_T("Cannot open ControlInfo table in database %s\n"), m_strDisplayName);
     return;
   }
-  const bool done = Guarded([&] {
+  if (rowCount > 0) {
+    for (const auto& [table, column] : kNamedInstruments)
+      if (!CopyNamesOf(info, table, column)) break;
+  }
+  Guarded([&] { info.Close(); });
+}
+
+bool CScreenMenderDlg::CopyNamesOf(CADORecordset& info, LPCTSTR table, LPCTSTR column) {
+  std::vector<std::pair<long, CString>> names;
+  const bool read = Guarded([&] {
     CADORecordset rows(&m_database);
-    rows.Open(CADORecordset::openTable, _T("[ControlInfo]"), false);
+    rows.Open(CADORecordset::openTable, CString(_T("[")) + table + _T("]"), true);
     for (; !rows.IsEOF(); rows.MoveNext()) {
+      CString name;
       long id = 0;
+      rows.GetFieldText(column, name);
       rows.GetFieldLong(_T("ControlID"), id);
-      const auto found = names.find(id);
-      if (found == names.end()) continue;
-      rows.SetFieldText(_T("Name"), found->second);
-      rows.Update();
+      if (!name.IsEmpty()) names.emplace_back(id, name);
     }
     rows.Close();
   });
-  if (!done) FailWith(_T("Cannot open ControlInfo table in database %s\n"), m_strDisplayName);
+  if (!read) {
+    CString line;
+    line.Format(_T("Cannot open %s recordset in database %s\n"), table, m_strDisplayName.GetString());
+    Fail(line);
+    return false;
+  }
+  // The first row of an instrument takes its name, as a find gives it.
+  for (const auto& named : names) {
+    CString criteria;
+    criteria.Format(_T("ControlID = %d"), static_cast<int>(named.first));
+    const bool stored = Guarded([&] {
+      if (!info.Find(criteria)) return;
+      info.SetFieldText(_T("Name"), named.second);
+      info.Update();
+    });
+    if (!stored) {
+      FailWith(_T("Cannot modify ControlInfo recordset in database %s\n"), m_strDisplayName);
+      Guarded([&] { info.CancelUpdate(); });
+      return false;
+    }
+  }
+  return true;
 }
 
 void CScreenMenderDlg::DropKeyConstraints() {

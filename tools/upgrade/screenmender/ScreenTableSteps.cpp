@@ -126,20 +126,25 @@ std::vector<bool> CScreenMenderDlg::AddScreenColumns(LPCTSTR table, std::span<co
   return AddColumnsIfMissing(table, infos);
 }
 
+void CScreenMenderDlg::SetAddedColumnsOfRow(CADORecordset& row, const ScreenTableUpdate& update,
+                                            const std::vector<bool>& added) {
+  for (size_t i = 0; i < update.columns.size(); ++i) {
+    if (!added[i]) continue;
+    const ScreenColumn& column = update.columns[i];
+    if (column.rows == kComputed) {
+      update.rule(row, column.name);
+    } else {
+      SetColumnValue(row, column, column.rows);
+    }
+  }
+}
+
 bool CScreenMenderDlg::SetAddedColumns(const ScreenTableUpdate& update, const std::vector<bool>& added) {
   const bool done = Guarded([&] {
     CADORecordset rows(&m_database);
     rows.Open(CADORecordset::openTable, CString(_T("[")) + update.table + _T("]"), false);
     for (; !rows.IsEOF(); rows.MoveNext()) {
-      for (size_t i = 0; i < update.columns.size(); ++i) {
-        if (!added[i]) continue;
-        const ScreenColumn& column = update.columns[i];
-        if (column.rows == kComputed) {
-          update.rule(rows, column.name);
-        } else {
-          SetColumnValue(rows, column, column.rows);
-        }
-      }
+      SetAddedColumnsOfRow(rows, update, added);
       rows.Update();
     }
     rows.Close();
@@ -207,24 +212,43 @@ void CScreenMenderDlg::UpdateScreenInfoTable() {
                                            _T("Cannot open ScreenInfo recordset in database %s\n"), ScreenInfoRule};
   const std::vector<bool> added = AddScreenColumns(update.table, update.columns);
   if (!added[1]) ExecuteQuietly(_T("ALTER TABLE [ScreenInfo] ALTER COLUMN [DefaultTimeFrame] SMALLINT DEFAULT 5"));
-  // A first row without a real ScreenID takes 1 and keeps every value.
-  const bool keyed = Guarded([&] {
+  bool valid = false;
+  const bool read = Guarded([&] {
     CADORecordset info(&m_database);
-    info.Open(CADORecordset::openTable, _T("[ScreenInfo]"), false);
+    info.Open(CADORecordset::openTable, _T("[ScreenInfo]"), true);
     long id = 0;
-    if (info.IsEOF() || (info.GetFieldLong(_T("ScreenID"), id), id >= 1)) return;
-    info.SetFieldLong(_T("ScreenID"), 1);
-    info.Update();
+    if (!info.IsEOF()) info.GetFieldLong(_T("ScreenID"), id);
+    valid = id >= 1;
+    info.Close();
   });
-  if (!keyed) {
+  // A screen with every column and a real key is only read.
+  const bool completed = read && ((!AnyAdded(added) && valid) || CompleteScreenInfoRow(update, added, valid));
+  if (!completed) {
     FailWith(update.openFailure, m_strDisplayName);
     return;
   }
-  if (AnyAdded(added) && !SetAddedColumns(update, added)) return;
   if (!added[0]) return;
   TADOIndexColumn key{_T("ScreenID"), 0, ado::adInteger};
   TADOIndexInfo index{_T("ScreenID"), &key, 1, 0, TRUE, 0, TRUE};
   Guarded([&] { m_database.CreateIndex(_T("ScreenInfo"), index); });
+}
+
+// The screen's one row: a first row without a real ScreenID takes 1 and
+// keeps every value, which is what a row put in its place with the old
+// values would hold; the columns added now get their values in it alone.
+bool CScreenMenderDlg::CompleteScreenInfoRow(const ScreenTableUpdate& update, const std::vector<bool>& added,
+                                             bool valid) {
+  return Guarded([&] {
+    CADORecordset info(&m_database);
+    info.Open(CADORecordset::openTable, _T("[ScreenInfo]"), false);
+    if (info.IsEOF()) return;
+    if (!valid) info.SetFieldLong(_T("ScreenID"), 1);
+    std::vector<bool> rowColumns = added;
+    rowColumns[0] = false;  // the key is the row's own, set above when it had none
+    SetAddedColumnsOfRow(info, update, rowColumns);
+    info.Update();
+    info.Close();
+  });
 }
 
 void CScreenMenderDlg::FixScreenDescriptionAndWidth() {

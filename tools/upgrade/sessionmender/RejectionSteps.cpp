@@ -59,9 +59,10 @@ void CSessionMenderDlg::ConvertOldRejectionTable() {
       FailWith(_T("Cannot delete Enabled field of the Rejection recordset in database %s\n"), m_strDisplayName);
       return;
     }
-    // Scope takes the type Enabled had.
+    // Scope takes the type and size Enabled had.
     TADOFieldInfo scope = UpgradeColumn(_T("Scope"), _T("YESNO"), _T("False"));
     scope.m_nType = enabled.m_nType;
+    scope.m_lSize = enabled.m_lSize;
     AddColumnIfMissing(_T("Rejection"), scope);
   }
   const bool addedBipolar = AddColumnIfMissing(_T("Rejection"), UpgradeColumn(_T("Bipolar"), _T("YESNO"), _T("False")));

@@ -184,12 +184,18 @@ void CSessionMenderDlg::FillSensorCriteria() {
     FailWith(_T("Cannot open PhysicalChannels recordset in database %s\n"), channelSetName_);
     return;
   }
+  // The sensors are there before any criterion row is begun: without them
+  // the table stays empty for a later run to fill.
+  CADORecordset sensors(&m_unitDatabase);
+  if (!Guarded([&] { sensors.Open(CADORecordset::openTable, _T("[Sensor]"), true); })) {
+    Fail(_T("Cannot open Sensor recordset in database QZRUnit.dat\n"));
+    return;
+  }
   CADORecordset criteria(&m_database);
   if (!Guarded([&] { criteria.Open(CADORecordset::openTable, _T("[PhysChCriterions]"), false); })) {
     FailWith(_T("Cannot open PhysChCriterions recordset in database %s\n"), m_strDisplayName);
     return;
   }
-  bool sensorsRead = true;
   Guarded([&] {
     for (; !channels.IsEOF(); channels.MoveNext()) {
       int channel = 0, sensor = 0;
@@ -202,27 +208,19 @@ void CSessionMenderDlg::FillSensorCriteria() {
         criteria.SetFieldInt(_T("PChannelNumber"), channel);
         criteria.SetFieldInt(_T("SensorID"), sensor);
       }
-      CString query;
-      query.Format(_T("SELECT * FROM Sensor WHERE SensorID = %d"), sensor);
-      CADORecordset unit(&m_unitDatabase);
-      if (!Guarded([&] { unit.Open(CADORecordset::openQuery, query, true); })) {
-        sensorsRead = false;
-        return;
-      }
-      const bool known = !unit.IsEOF();
+      find.Format(_T("SensorID = %d"), sensor);
+      const bool known = sensors.Find(find);
       for (const TCHAR* column : kCriterionValues) {
         double value = 0;
-        if (known) unit.GetFieldDouble(column, value);
+        if (known) sensors.GetFieldDouble(column, value);
         criteria.SetFieldDouble(column, value);
       }
       bool check = false;
-      if (known) unit.GetFieldBool(_T("CheckCriterion"), check);
+      if (known) sensors.GetFieldBool(_T("CheckCriterion"), check);
       criteria.SetFieldBool(_T("CheckCriterion"), check);
-      unit.Close();
       criteria.Update();
     }
   });
-  if (!sensorsRead) Fail(_T("Cannot open Sensor recordset in database QZRUnit.dat\n"));
 }
 
 // Constraints of older layouts that stood where the primary keys go; one

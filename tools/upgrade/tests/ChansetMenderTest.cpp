@@ -203,15 +203,16 @@ TEST_F(ChansetMenderSteps, PhysicalRatesFromTheSetsProtocol) {
             std::vector<std::string>{"8"});
 }
 
-// A protocol the unit database lacks is logged once, then each channel
-// left without a rate; the set keeps its old trailer.
-TEST_F(ChansetMenderSteps, UnknownProtocolLoggedOnceThenPerChannel) {
+// A protocol the unit database lacks is logged for each channel, with the
+// channel left without a rate; the set keeps its old trailer.
+TEST_F(ChansetMenderSteps, UnknownProtocolLoggedForEachChannel) {
   const fs::path path = OldSet("Channels/Unknown.chs", 1, u"", 200);
   EXPECT_FALSE(Upgrade(path, Windows(Root()), CString(), _T("Unknown.chs")));
   const std::string unit = win32::ToUtf8(Windows(ProgramDir() / "QZRUnit.dat").GetString());
-  std::string expected = "Cannot find ProtocolID 200 in database " + unit + "\r\n";
+  std::string expected;
   for (int i = 0; i < 5; ++i)
-    expected += "Cannot init sampling rate field for PhysicalChannels recordset in database " +
+    expected += "Cannot find ProtocolID 200 in database " + unit +
+                "\r\nCannot init sampling rate field for PhysicalChannels recordset in database " +
                 win32::ToUtf8(Windows(path).GetString()) + "\r\n";
   EXPECT_EQ(Log(), expected);
   EXPECT_NE(LastBlock(path, kChannelSetBlock).tag, kChannelSetTrailerTag);
@@ -473,8 +474,10 @@ TEST_F(ChansetMenderSteps, ProgramUpgradesTheWalkOrOneSet) {
   const fs::path walked = OldSet("UserTemplates/Ann/Walked.chs");
   const fs::path alone = OldSet("Elsewhere/Alone.chs");
   Execute(walked, {u"INSERT INTO VirtualChannels (VChannelNumber, AlgorithmID, Input1, Input2) VALUES (101, 34, 1, 0)"});
+  WriteFile(Root() / "Channels" / "Temp.mdb", "left by an earlier run");
   EXPECT_EQ(Run("ChansetMender"), 0);
   EXPECT_EQ(Log(), "");
+  EXPECT_FALSE(fs::exists(Root() / "Channels" / "Temp.mdb"));
   EXPECT_EQ(CheckChannelSetTrailer(Windows(walked)), trailerCurrent);
   EXPECT_EQ(Column(walked, u"SELECT AlgorithmID FROM VirtualChannels"), std::vector<std::string>{"84"});
   EXPECT_EQ(Column(walked, u"SELECT Description FROM SetInfo"), std::vector<std::string>{"Walked"});

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "../screenmender/CScreenMenderDlg.h"
 #include "UpgradeTestSupport.h"
 #include "datafiles/LanguageTexts.h"
@@ -11,6 +13,12 @@ namespace upgradetest {
 namespace {
 
 using Rows = std::vector<std::string>;
+
+// The dialog with its run's log in reach.
+struct ScreenProbe : CScreenMenderDlg {
+  ScreenProbe() : CScreenMenderDlg(CString()) {}
+  using CScreenMenderDlg::RunLog;
+};
 
 class ScreenMenderSteps : public DataRootTest {
  protected:
@@ -24,15 +32,28 @@ class ScreenMenderSteps : public DataRootTest {
   // Runs a step on the screen as the walk hands it over.
   template <typename Step>
   void RunStep(const fs::path& path, Step step, const std::string& name = "Steps.scr") {
-    dialog_ = std::make_unique<CScreenMenderDlg>(CString());
+    dialog_ = std::make_unique<ScreenProbe>();
+    dialog_->RunLog().Open(Windows(Root() / "screens.log"));
     ASSERT_TRUE(dialog_->OpenScreenDatabase(Windows(path)));
     const CString fileName(win32::FromUtf8(name).c_str());
     dialog_->SetCurrentFile(fileName, _T("Set\\") + fileName);
     step(*dialog_);
     dialog_->CloseScreenDatabase();
+    dialog_->RunLog().Close();
   }
 
-  std::unique_ptr<CScreenMenderDlg> dialog_;
+  std::string Log() const { return ReadFile(Root() / "screens.log"); }
+
+  // Runs SQLite's own statements on the screen: what the suite's SQL has no
+  // words for, such as a trigger that refuses every change of a table.
+  static void ExecuteNative(const fs::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+  }
+
+  std::unique_ptr<ScreenProbe> dialog_;
 };
 
 // ScreenInfo: a row without a real key takes 1; added time frames are set,
@@ -67,6 +88,36 @@ TEST_F(ScreenMenderSteps, ScreenInfoKeyTimeFramesAndWidth) {
               c.expected);
     EXPECT_FALSE(dialog_->FileFailed());
   }
+}
+
+// A current screen's [ScreenInfo] is only read: here the table is one the
+// provider can read but not open for writing. Columns added to it are set
+// in the screen's first row alone.
+TEST_F(ScreenMenderSteps, ScreenInfoWrittenOnlyWhenItNeedsIt) {
+  const fs::path current =
+      Screen({u"INSERT INTO ScreenInfo (ScreenID, DefaultTimeFrame, ReviewTimeFrame) VALUES (2, 9, 3)"});
+  ExecuteNative(current,
+                "DROP TRIGGER [ScreenInfo$YesNoInsert]; DROP TRIGGER [ScreenInfo$YesNoUpdate];"
+                "ALTER TABLE ScreenInfo RENAME TO Kept;"
+                "CREATE TABLE ScreenInfo (ScreenID INTEGER PRIMARY KEY, ChannelSet VARCHAR(255), Description VARCHAR(255),"
+                " BackgroundType BIT, BackgroundColor INTEGER, DisplayMode TINYINT, Picture VARCHAR(255), [Left] INTEGER,"
+                " [Top] INTEGER, [Bottom] INTEGER, [Right] INTEGER, MaxControlID SMALLINT, MIDIToneChannels TINYINT,"
+                " Category VARCHAR(255), DefaultInstrumentBgrColor INTEGER, DefaultTimeFrame SMALLINT DEFAULT 5,"
+                " DefaultGraphMode BIT, DateModified DATETIME, ScreenType SMALLINT, ReviewTimeFrame SMALLINT,"
+                " Monitors SMALLINT, DualMonitor BIT, SuiteName VARCHAR(50)) WITHOUT ROWID;"
+                "INSERT INTO ScreenInfo SELECT * FROM Kept; DROP TABLE Kept;");
+  RunStep(current, [](CScreenMenderDlg& d) { d.UpdateScreenInfoTable(); });
+  EXPECT_EQ(Log(), "");
+  EXPECT_FALSE(dialog_->FileFailed());
+  EXPECT_EQ(Column(current, u"SELECT ScreenID & '|' & ReviewTimeFrame FROM ScreenInfo"), Rows{"2|3"});
+
+  const fs::path twoRows = Screen({u"ALTER TABLE ScreenInfo DROP COLUMN ReviewTimeFrame",
+                                   u"INSERT INTO ScreenInfo (ScreenID, DefaultTimeFrame) VALUES (1, 7)",
+                                   u"INSERT INTO ScreenInfo (ScreenID, DefaultTimeFrame) VALUES (2, 9)"});
+  RunStep(twoRows, [](CScreenMenderDlg& d) { d.UpdateScreenInfoTable(); });
+  EXPECT_FALSE(dialog_->FileFailed());
+  EXPECT_EQ(Column(twoRows, u"SELECT ScreenID & '|' & ReviewTimeFrame FROM ScreenInfo ORDER BY ScreenID"),
+            (Rows{"1|7", "2|5"}));
 }
 
 TEST_F(ScreenMenderSteps, DescriptionFromFileName) {
@@ -143,6 +194,50 @@ TEST_F(ScreenMenderSteps, InstrumentNamesCopiedIntoControlInfo) {
                                 u"INSERT INTO [Link] (ControlID, LinkName) VALUES (3, 'Link')"});
   RunStep(path, [](CScreenMenderDlg& d) { d.CopyInstrumentNamesToControlInfo(); });
   EXPECT_EQ(Column(path, u"SELECT Name FROM ControlInfo ORDER BY ControlID"), (Rows{"Bar", "Old two", "Link"}));
+}
+
+// [ControlInfo] is opened first and the instrument tables are read only
+// when it has rows; the names of the tables read before one that fails are
+// kept, and only the first row of a ControlID takes its name.
+TEST_F(ScreenMenderSteps, InstrumentNamesCopiedTableByTable) {
+  struct Case {
+    const char* what;
+    std::initializer_list<const char16_t*> older;
+    std::optional<Rows> names;  // none: no table to look at
+    std::string log;
+  };
+  const Case cases[] = {
+      {"no ControlInfo table", {u"DROP TABLE ControlInfo", u"DROP TABLE [Link]"}, std::nullopt,
+       "Cannot open ControlInfo table in database Set\\Steps.scr\r\n"},
+      {"empty ControlInfo reads no instrument table", {u"DROP TABLE [Link]"}, Rows{}, ""},
+      {"names before a missing table are kept",
+       {u"INSERT INTO ControlInfo (ControlID, Name) VALUES (1, 'Old')", u"INSERT INTO Bargraph (ControlID, Name) VALUES (1, 'Bar')",
+        u"DROP TABLE [Link]"},
+       Rows{"Bar"}, "Cannot open Link recordset in database Set\\Steps.scr\r\n"},
+      {"first row of a ControlID only",
+       {u"INSERT INTO ControlInfo (ControlID, Name) VALUES (1, 'First')",
+        u"INSERT INTO ControlInfo (ControlID, Name) VALUES (1, 'Second')",
+        u"INSERT INTO Bargraph (ControlID, Name) VALUES (1, 'Bar')"},
+       Rows{"Bar", "Second"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path path = Screen(c.older);
+    RunStep(path, [](CScreenMenderDlg& d) { d.CopyInstrumentNamesToControlInfo(); });
+    if (c.names) EXPECT_EQ(Column(path, u"SELECT Name FROM ControlInfo ORDER BY Name"), *c.names);
+    EXPECT_EQ(Log(), c.log);
+    EXPECT_EQ(dialog_->FileFailed(), !c.log.empty());
+  }
+}
+
+// A Flash conversion whose row cannot be stored says so, not that the table
+// could not be opened.
+TEST_F(ScreenMenderSteps, FlashConversionThatCannotStoreARowSaysSo) {
+  const fs::path path = Screen({u"INSERT INTO ControlInfo (ControlID, Type) VALUES (1, 8)"});
+  ExecuteNative(path, "CREATE TRIGGER Refused BEFORE UPDATE ON ControlInfo BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  RunStep(path, [](CScreenMenderDlg& d) { d.ConvertFlashInstruments(); });
+  EXPECT_EQ(Log(), "Cannot modify ControlInfo recordset in database Set\\Steps.scr\r\n");
+  EXPECT_TRUE(dialog_->FileFailed());
 }
 
 // A column that cannot be added (here: the table is a view) is logged, but

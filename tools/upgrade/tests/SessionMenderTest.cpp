@@ -101,8 +101,9 @@ class SessionMender : public DataRootTest {
     return path;
   }
 
-  bool Upgrade(const fs::path& path, int client, int session, const CString& commandLine = _T("C")) {
-    SessionProbe dialog(commandLine, Windows(Root()), Windows(ProgramDir()));
+  bool Upgrade(const fs::path& path, int client, int session, const CString& commandLine = _T("C"),
+               const fs::path& programFolder = ProgramDir()) {
+    SessionProbe dialog(commandLine, Windows(Root()), Windows(programFolder));
     EXPECT_TRUE(dialog.OpenRunDatabases());
     dialog.UpgradeSessionSettingsFile(Windows(path), {client, session});
     dialog.CloseRunDatabases();
@@ -130,6 +131,27 @@ TEST_F(SessionMender, MissingRunDatabaseIsOneLine) {
     SessionProbe dialog(CString(), Windows(Root()), Windows(c.programFolder));
     EXPECT_FALSE(dialog.OpenRunDatabases());
     EXPECT_EQ(Log(), c.line);
+  }
+}
+
+// A unit database without its sensors leaves a new criteria table empty
+// for a later run, and says so, also for a channel set without physical
+// channels.
+TEST_F(SessionMender, NoSensorsLeaveTheCriteriaEmpty) {
+  const fs::path programFolder = Root() / "Program";
+  fs::create_directories(programFolder);
+  fs::copy_file(ProgramDir() / "QZRUnit.dat", programFolder / "QZRUnit.dat");
+  Execute(programFolder / "QZRUnit.dat", {u"DROP TABLE Sensor"});
+  SessionRow(7, 3);
+  const fs::path channelSet = ChannelSet();
+  Favourite(1);
+  for (const bool withChannels : {true, false}) {
+    SCOPED_TRACE(withChannels ? "with channels" : "without channels");
+    if (!withChannels) Execute(channelSet, {u"DELETE FROM PhysicalChannels"});
+    const fs::path copy = OldCopy("7/Sess0003");
+    EXPECT_FALSE(Upgrade(copy, 7, 3, _T("C"), programFolder));
+    EXPECT_EQ(Log(), "Cannot open Sensor recordset in database QZRUnit.dat\r\n");
+    EXPECT_EQ(Column(copy, u"SELECT COUNT(*) FROM PhysChCriterions"), std::vector<std::string>{"0"});
   }
 }
 
@@ -226,6 +248,21 @@ TEST_F(SessionMender, OldRejectionLayoutConverted) {
             (std::vector<std::string>{"1:-1:-1", "2:-1:0"}));
   // Yes/No values come as -1 and 0 in expressions, as "T" and "F" alone.
   EXPECT_EQ(Column(copy, u"SELECT AutoRejection FROM SessionSettings"), std::vector<std::string>{"T"});
+}
+
+// Scope is made in the type and size of the Enabled it replaces.
+TEST_F(SessionMender, ScopeTakesTheTypeAndSizeOfEnabled) {
+  const fs::path copy = OldCopy("5/Sess0002", "");
+  Execute(copy, {u"ALTER TABLE Rejection DROP COLUMN Scope", u"ALTER TABLE Rejection ADD COLUMN Enabled VARCHAR(7)"});
+  Upgrade(copy, 5, 2);
+  CADODatabase database;
+  ASSERT_TRUE(database.Open(Windows(copy)));
+  CADORecordset rows(&database);
+  rows.Open(CADORecordset::openTable, _T("[Rejection]"), true);
+  TADOFieldInfo scope;
+  ASSERT_TRUE(rows.GetFieldInfo(_T("Scope"), &scope));
+  EXPECT_EQ(scope.m_nType, 202);
+  EXPECT_EQ(scope.m_lSize, 7);
 }
 
 // Without its channel set (none named, a name reaching out of Channels, or
