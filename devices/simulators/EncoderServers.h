@@ -119,6 +119,9 @@ class PtyEncoderServer {
   void Stop() { pump_.Stop(); }
   const std::string& SlavePath() const { return pty_.SlavePath(); }
   StreamPump& Pump() { return pump_; }
+  // The bytes the line had no room for: a receiver that stopped reading
+  // has let it fill.
+  uint64_t BytesLost() const { return pty_.BytesLost(); }
 
  private:
   EncoderStream& stream_;

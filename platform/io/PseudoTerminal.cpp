@@ -15,6 +15,7 @@ PseudoTerminal::~PseudoTerminal() { Close(); }
 
 bool PseudoTerminal::Open() {
   Close();
+  bytesLost_ = 0;
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (master_ < 0) return false;
   if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
@@ -69,6 +70,7 @@ bool PseudoTerminal::Offer(const void* bytes, size_t count) {
     if (put > 0) {
       done += static_cast<size_t>(put);
     } else if (put < 0 && errno == EAGAIN) {
+      bytesLost_ += count - done;
       return true;
     } else if (put == 0 || errno != EINTR) {
       return false;

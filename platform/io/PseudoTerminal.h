@@ -2,7 +2,9 @@
 // suite opens the slave path as if it were a serial port.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace io {
@@ -25,6 +27,9 @@ class PseudoTerminal {
   // receiver: what the line has room for goes, the rest is lost as in an
   // overrun. False only when the line itself fails.
   bool Offer(const void* bytes, size_t count);
+  // The bytes Offer had no room for since Open: the overrun count a
+  // receiver that stopped reading has run up.
+  uint64_t BytesLost() const { return bytesLost_; }
   // Reads what the slave side wrote, without waiting; -1 on failure.
   long Read(void* buffer, size_t count);
   // The line speed the slave side was last set to, in bits per second (0
@@ -35,6 +40,7 @@ class PseudoTerminal {
   int master_ = -1;
   int slaveKeeper_ = -1;
   std::string slavePath_;
+  std::atomic<uint64_t> bytesLost_{0};
 };
 
 }  // namespace io

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "devices/simulators/AurelonStream.h"
@@ -266,10 +265,16 @@ TEST(Servers, AHeldStreamMakesNoFramePastItsLimit) {
 TEST(Servers, ThePseudoTerminalStreamOutlastsAReceiverThatStopsReading) {
   sim::AurelonStream stream(sim::AurelonSettings{});
   sim::PtyEncoderServer server(stream);
+  server.Pump().SetSpeed(10.0);  // the line fills in a fraction of a second
   ASSERT_TRUE(server.Start());
   const int receiver = ::open(server.SlavePath().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
   ASSERT_GE(receiver, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  // The line has been full: the device has offered bytes it had no room for.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (server.BytesLost() == 0 && std::chrono::steady_clock::now() < deadline) usleep(5000);
+  EXPECT_GT(server.BytesLost(), 0u) << "the device waited for the receiver";
+  // A whole pass after that: the device went on past the full line.
+  EXPECT_TRUE(server.Pump().AwaitPass()) << "the device stopped at the full line";
   EXPECT_TRUE(server.Pump().IsRunning());
   uint8_t buffer[4096];
   while (::read(receiver, buffer, sizeof buffer) > 0) {
