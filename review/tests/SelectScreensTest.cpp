@@ -226,4 +226,50 @@ TEST_F(SelectScreens, RenderWithTheScreensPictures) {
   });
 }
 
+// A second visit comes back on the suite and channel-set category the user
+// chose on the first, whichever entries the first visit started on.
+TEST_F(SelectScreens, ASecondVisitComesBackOnTheChosenSuiteAndCategory) {
+  struct Case {
+    const TCHAR* suite;  // nullptr: the no-suite entry
+    const TCHAR* category;  // nullptr: the no-category entry
+    const TCHAR* set;
+    const TCHAR* screen;
+  } cases[] = {
+      {_T("Neuro"), _T("HRV"), _T("child.chs"), _T("k.scr")},
+      {nullptr, nullptr, _T("plain.chs"), _T("p.scr")},
+  };
+  MakeScreenOf("plain", {"p.scr", _T("Pond"), _T("")});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(win32::ToUtf8(c.set));
+    const CString suite = c.suite ? CString(c.suite) : All(966);
+    const CString category = c.category ? CString(c.category) : All(933);
+    {
+      CSelectScreens first(nullptr, 0);
+      ASSERT_EQ(Run(first, CSelectScreens::IDD, [&](HWND hwnd) {
+                  PickComboEntry(hwnd, CSelectScreens::kSuiteId, suite);
+                  PickComboEntry(hwnd, CSelectScreens::kSetCategoryId, category);
+                  ASSERT_EQ(Sets(hwnd), std::vector<CString>{c.set});
+                  ASSERT_EQ(Screens(hwnd), std::vector<CString>{c.screen});
+                  SelectOnlyRow(hwnd, List::kListId, 0);
+                  Click(hwnd, IDOK);
+                }),
+                IDOK);
+    }
+    CSelectScreens second(nullptr, 0);
+    Run(second, CSelectScreens::IDD, [&](HWND hwnd) {
+      // What the boxes' fields show, and the entries chosen behind them.
+      const auto field = [hwnd](int id) {
+        TCHAR text[256] = {};
+        ::GetWindowText(::GetDlgItem(hwnd, id), text, 256);
+        return CString(text);
+      };
+      EXPECT_EQ(field(CSelectScreens::kSuiteId), suite);
+      EXPECT_EQ(field(CSelectScreens::kSetCategoryId), category);
+      EXPECT_EQ(SelectedComboText(hwnd, CSelectScreens::kSuiteId), suite);
+      EXPECT_EQ(SelectedComboText(hwnd, CSelectScreens::kSetCategoryId), category);
+      EXPECT_EQ(SelectedScreens(hwnd), std::vector<CString>{c.screen});
+    });
+  }
+}
+
 }  // namespace

@@ -25,6 +25,7 @@
 #include "acquisition/AcquisitionValues.h"
 #include "DialogDriving.h"
 #include "dialogs/CPhysChannelConfig.h"
+#include "review/CSelectScreens.h"
 #include "session/CStartSession.h"
 #include "win32/Utf.h"
 #include "session/SessionDevices.h"
@@ -731,6 +732,72 @@ TEST_F(SessionDevicesTest, CancellingTheStartDialogGivesTheButtonsBackAndTouches
   launcher_.StartSessionFromLauncher(false);
   EXPECT_EQ(launcher_.m_pSessionWindow, nullptr);
   EXPECT_TRUE(g_devices.calls.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The shown entry of a combo box of a dialog.
+std::u16string ShownEntry(HWND dialog, int id) {
+  TCHAR text[256] = {};
+  const LRESULT shown = ::SendDlgItemMessage(dialog, id, CB_GETCURSEL, 0, 0);
+  if (shown != CB_ERR) ::SendDlgItemMessage(dialog, id, CB_GETLBTEXT, WPARAM(shown), LPARAM(text));
+  return text;
+}
+
+// The entry of that text chosen as the user does, with its notice.
+void ChooseComboText(HWND dialog, int id, const char16_t* text) {
+  const LRESULT at = ::SendDlgItemMessage(dialog, id, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(text));
+  ::SendDlgItemMessage(dialog, id, CB_SETCURSEL, WPARAM(at), 0);
+  ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), LPARAM(::GetDlgItem(dialog, id)));
+}
+
+// The launcher's road to a new channel set twice: the second screen
+// selection comes back on the suite and channel-set category the first one
+// was left on, not on the entries that show everything.
+TEST_F(SessionDevicesTest, TheSecondScreenSelectionOfTheRoadShowsTheSuiteAndCategoryChosenBefore) {
+  ASSERT_NO_FATAL_FAILURE(UseChannelSet(0, false));
+  const fs::path root = sessiontest::DataRoot();
+  fs::copy_file(root / "Channels" / "Test.chs", root / "Channels" / "Other.chs");
+  const auto describe = [&](const char* file, const char16_t* suite, const char16_t* category) {
+    TChannelSetFileInfo info;
+    info.SuiteName = suite;
+    info.Category = category;
+    info.NumberOfEncoders = 1;
+    ASSERT_TRUE(WriteChannelSetTrailer(info, sessiontest::SuitePath(root / "Channels" / file), true));
+  };
+  ASSERT_NO_FATAL_FAILURE(describe("Test.chs", u"Neuro", u"EEG"));
+  ASSERT_NO_FATAL_FAILURE(describe("Other.chs", u"Cardio", u"HRV"));
+  fs::create_directories(root / "Screens" / "Test");
+  fs::copy_file(sessiontest::AppFolder() / "Screens.emp", root / "Screens" / "Test" / "A.scr");
+  ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, sessiontest::SuitePath(root / "Screens" / "Test" / "A.scr"), true));
+  responder_.OnDialog(CStartSession::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    testsupport::ClickButton(dialog, CStartSession::kNewSessionId);
+    return std::nullopt;
+  });
+  std::vector<std::u16string> shown;  // suite and category on each visit
+  responder_.OnDialog(CSelectScreens::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    shown.push_back(ShownEntry(dialog, CSelectScreens::kSuiteId) + u" / " +
+                    ShownEntry(dialog, CSelectScreens::kSetCategoryId));
+    if (shown.size() > 1) return IDCANCEL;
+    ChooseComboText(dialog, CSelectScreens::kSuiteId, u"Neuro");
+    ChooseComboText(dialog, CSelectScreens::kSetCategoryId, u"EEG");
+    LVITEM item{};
+    item.stateMask = item.state = LVIS_SELECTED;
+    ::SendDlgItemMessage(dialog, CScreenPreviewList::kListId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+    testsupport::ClickButton(dialog, IDOK);
+    return std::nullopt;
+  });
+  launcher_.StartSessionFromLauncher(true);
+  for (const auto& box : BoxTexts()) ADD_FAILURE() << win32::ToUtf8(box);
+  ASSERT_NE(launcher_.m_pSessionWindow, nullptr);
+  launcher_.m_pSessionWindow->DestroyWindow();
+  launcher_.m_pSessionWindow = nullptr;
+  launcher_.StartSessionFromLauncher(true);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(shown[0], shown[1]) << "the first visit starts on everything";
+  EXPECT_EQ(win32::ToUtf8(shown[1]), "Neuro / EEG");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "WindowTestSupport.h"
 #include "win32/Ctl.h"
+#include "win32/CtlListView.h"
 #include "win32/Utf.h"
 
 using namespace painttest;
@@ -351,6 +352,52 @@ TEST(ControlStates, AnEditRepaintsItsTextAndFollowsEveryChangeOfItsBackground) {
   DestroyWindow(parent);
   DeleteObject(big);
   DeleteObject(brush);
+}
+
+}  // namespace
+
+namespace {
+
+// Grid lines belong to the report view: the same list shown as icons, small
+// icons or a list has none between its items, whether it was made in that
+// view or switched to it from the report (a dialog's thumbnails box).
+TEST(ControlStates, GridLinesShowInTheReportViewOnly) {
+  struct Case {
+    DWORD view;
+    bool switched;  // made as a report, then switched through its style
+    bool lines;
+  } cases[] = {
+      {LVS_REPORT, false, true}, {LVS_ICON, false, false},     {LVS_ICON, true, false},
+      {LVS_SMALLICON, true, false}, {LVS_LIST, true, false},
+  };
+  const COLORREF grid = GetSysColor(COLOR_BTNFACE);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "view " << c.view << (c.switched ? " switched" : ""));
+    HWND parent = MakeWindow(kWhite, RECT{0, 0, 300, 200});
+    HWND list = Child(parent, WC_LISTVIEW, u"", c.switched ? LVS_REPORT : c.view, RECT{10, 10, 290, 190});
+    SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT,
+                LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+    LVCOLUMN column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.cx = 120;
+    column.pszText = const_cast<LPTSTR>(u"Screen");
+    SendMessage(list, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&column));
+    SendMessage(list, LVM_INSERTCOLUMN, 1, reinterpret_cast<LPARAM>(&column));
+    AddRows(list, {u"Relax", u"Focus", u"Breathe"});
+    ShowWindow(parent, SW_SHOW);
+    if (c.switched) {
+      DeleteObject(ShownPicture(parent));
+      SetWindowLongPtr(list, GWL_STYLE, (GetWindowLongPtr(list, GWL_STYLE) & ~LVS_TYPEMASK) | c.view);
+    }
+    Rendered shown(ShownPicture(parent));
+    // Below where a report's header ends, across the rows and under them.
+    const int lines = shown.Count(RECT{10, 10 + win32::kListHeaderHeight, 290, 190}, grid);
+    if (c.lines)
+      EXPECT_GT(lines, 2 * 270) << "the rows' and columns' lines";
+    else
+      EXPECT_EQ(lines, 0);
+    DestroyWindow(parent);
+  }
 }
 
 }  // namespace
