@@ -29,4 +29,9 @@ void ServeImageFiles(HINSTANCE module, std::map<UINT, std::u16string> files) {
   });
 }
 
+void ServeProgramIcons(HINSTANCE module, const std::u16string& folder, const std::u16string& name) {
+  const std::u16string resources = folder + u"\\Resources\\" + name;
+  ServeImageFiles(module, {{kProgramIcon, resources + u".bmp"}, {kProgramSmallIcon, resources + u"Small.bmp"}});
+}
+
 }  // namespace gdi

@@ -14,4 +14,10 @@ namespace gdi {
 // file cannot be read, is not there.
 void ServeImageFiles(HINSTANCE module, std::map<UINT, std::u16string> files);
 
+// A program's icon, big and small, as its icon resources: the pictures
+// "Resources\<name>.bmp" and "Resources\<name>Small.bmp" of its folder.
+inline constexpr UINT kProgramIcon = 128;
+inline constexpr UINT kProgramSmallIcon = 129;
+void ServeProgramIcons(HINSTANCE module, const std::u16string& folder, const std::u16string& name);
+
 }  // namespace gdi

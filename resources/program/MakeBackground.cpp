@@ -191,39 +191,42 @@ FIBITMAP* DrawAboutPicture() {
   return picture;
 }
 
-// The download tool's icon at any size: every shape scales with it.
-FIBITMAP* DrawOrvoDownloadIcon(int size) {
-  const Colour face{255, 255, 255}, disc{0, 120, 140}, arrow{255, 255, 255};
+// A program's icon at any size: `colourAt` gives a pixel's colour from its
+// place in units of the size, centred, and whether it lies in the icon's
+// disc; outside the disc the icon is white.
+template <class ColourAt>
+FIBITMAP* DrawScaledIcon(int size, ColourAt colourAt) {
+  const Colour face{255, 255, 255};
   FIBITMAP* picture = FreeImage_Allocate(size, size, 24);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      // In units of the icon's size, centred.
       const double u = (x + 0.5) / size - 0.5, v = (y + 0.5) / size - 0.5;
       const bool inDisc = u * u + v * v <= 0.49 * 0.49;
-      const bool shaft = std::abs(u) <= 0.07 && v >= -0.34 && v <= 0.05;
-      const bool head = v >= 0.0 && v <= 0.22 && std::abs(u) <= 0.22 - v;
-      const bool bar = v >= 0.28 && v <= 0.36 && std::abs(u) <= 0.24;
-      SetPixel(picture, size, x, y, !inDisc ? face : shaft || head || bar ? arrow : disc);
+      SetPixel(picture, size, x, y, inDisc ? colourAt(u, v) : face);
     }
   }
   return picture;
 }
 
-// The quick scan program's icon at any size: a navy disc with one period of
-// a green sine across it, a little thicker at small sizes so that it stays
-// whole.
+// The download tool's icon: a teal disc with a white arrow down onto a bar.
+FIBITMAP* DrawOrvoDownloadIcon(int size) {
+  return DrawScaledIcon(size, [](double u, double v) {
+    const Colour disc{0, 120, 140}, arrow{255, 255, 255};
+    const bool shaft = std::abs(u) <= 0.07 && v >= -0.34 && v <= 0.05;
+    const bool head = v >= 0.0 && v <= 0.22 && std::abs(u) <= 0.22 - v;
+    const bool bar = v >= 0.28 && v <= 0.36 && std::abs(u) <= 0.24;
+    return shaft || head || bar ? arrow : disc;
+  });
+}
+
+// The quick scan program's icon: a navy disc with one period of a green sine
+// across it, a little thicker at small sizes so that it stays whole.
 FIBITMAP* DrawGlancerIcon(int size) {
-  const Colour face{255, 255, 255}, disc{20, 40, 110}, wave{60, 220, 90};
-  FIBITMAP* picture = FreeImage_Allocate(size, size, 24);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const double u = (x + 0.5) / size - 0.5, v = (y + 0.5) / size - 0.5;
-      const bool inDisc = u * u + v * v <= 0.49 * 0.49;
-      const bool onWave = std::abs(u) <= 0.36 && std::abs(v + 0.22 * std::sin(2.0 * M_PI * u / 0.72)) <= 0.07 + 0.5 / size;
-      SetPixel(picture, size, x, y, !inDisc ? face : onWave ? wave : disc);
-    }
-  }
-  return picture;
+  return DrawScaledIcon(size, [size](double u, double v) {
+    const Colour disc{20, 40, 110}, wave{60, 220, 90};
+    const bool onWave = std::abs(u) <= 0.36 && std::abs(v + 0.22 * std::sin(2.0 * M_PI * u / 0.72)) <= 0.07 + 0.5 / size;
+    return onWave ? wave : disc;
+  });
 }
 
 FIBITMAP* Draw(std::string_view mode) {

@@ -1,6 +1,6 @@
 #include "CAboutDlg.h"
 
-#include "GlancerIcons.h"
+#include "gdi/ImageFiles.h"
 #include "GlancerTemplates.h"
 #include "gdi/Icons.h"
 #include "mfc/CWinApp.h"
@@ -10,6 +10,6 @@ CAboutDlg::CAboutDlg(CWnd* parent) : CDialog(IDD, parent) { glancer::RegisterGla
 BOOL CAboutDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SendDlgItemMessage(kIcon, STM_SETICON,
-                     reinterpret_cast<WPARAM>(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(glancer::kMainIcon))));
+                     reinterpret_cast<WPARAM>(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(gdi::kProgramIcon))));
   return TRUE;
 }

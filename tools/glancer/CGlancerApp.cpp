@@ -1,7 +1,7 @@
 #include "CGlancerApp.h"
 
 #include "CGlancerDlg.h"
-#include "GlancerIcons.h"
+#include "gdi/ImageFiles.h"
 #include "com/ServerFolder.h"
 #include "win32/Ctl.h"
 #include "win32/Module.h"
@@ -18,7 +18,7 @@ BOOL CGlancerApp::InitInstance() {
   // The live encoder control is a server of the program folder: registering
   // the folder's servers stands for the installer's step.
   com::RegisterFolderServers(win32::ProgramFolderName());
-  glancer::RegisterGlancerIcons(CString(win32::ProgramFolderName().c_str()));
+  gdi::ServeProgramIcons(AfxGetInstanceHandle(), win32::ProgramFolderName(), u"Glancer");
   CGlancerDlg dialog;
   m_pMainWnd = &dialog;
   dialog.DoModal();

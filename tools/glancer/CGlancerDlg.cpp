@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "CAboutDlg.h"
-#include "GlancerIcons.h"
+#include "gdi/ImageFiles.h"
 #include "GlancerTables.h"
 #include "GlancerTemplates.h"
 #include "LiveControl.h"
@@ -146,8 +146,8 @@ BOOL CGlancerDlg::OnInitDialog() {
     system->AppendMenu(MF_SEPARATOR);
     system->AppendMenu(MF_STRING, kAboutSysCommand, u"&About Glancer...");
   }
-  SetIcon(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(glancer::kMainIcon)), TRUE);
-  SetIcon(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(glancer::kSmallIcon)), FALSE);
+  SetIcon(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(gdi::kProgramIcon)), TRUE);
+  SetIcon(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(gdi::kProgramSmallIcon)), FALSE);
   CMenu menu;
   if (menu.LoadMenu(glancer::kMenuId)) {
     SetMenu(&menu);

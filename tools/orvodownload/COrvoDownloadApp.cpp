@@ -2,7 +2,7 @@
 
 
 #include "COrvoDownloadDlg.h"
-#include "OrvoDownloadIcons.h"
+#include "gdi/ImageFiles.h"
 #include "OrvoDownloadTemplates.h"
 #include "OrvoDownloadTexts.h"
 #include "devices/wearable/api/OrvoApi.h"
@@ -22,7 +22,7 @@ BOOL COrvoDownloadApp::InitInstance() {
     MessageBox(nullptr, orvodownload::kLibraryMissing, u"Error", MB_OK);
     return FALSE;
   }
-  orvodownload::RegisterOrvoDownloadIcons(folder);
+  gdi::ServeProgramIcons(AfxGetInstanceHandle(), folder.GetString(), u"OrvoDownload");
   ORVO_Init();
   libraryStarted_ = true;
   COrvoDownloadDlg dialog;

@@ -5,7 +5,7 @@
 
 #include "CAboutDlg.h"
 #include "CORVOFIleInfo.h"
-#include "OrvoDownloadIcons.h"
+#include "gdi/ImageFiles.h"
 #include "OrvoDownloadTemplates.h"
 #include "OrvoDownloadTexts.h"
 #include "PumpPendingMessages.h"
@@ -128,8 +128,8 @@ void COrvoDownloadDlg::SetTexts() {
                                           {kDefaultFolder, 2012}, {IDOK, 2013},    {IDCANCEL, 2000}};
   for (const auto& [id, text] : captions) SetDlgItemText(id, OrvoText(text));
   SetWindowText(OrvoText(2001));
-  SetIcon(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(orvodownload::kMainIcon)), TRUE);
-  SetIcon(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(orvodownload::kSmallIcon)), FALSE);
+  SetIcon(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(gdi::kProgramIcon)), TRUE);
+  SetIcon(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(gdi::kProgramSmallIcon)), FALSE);
   sessions_.ModifyStyle(LVS_TYPEMASK, LVS_REPORT | LVS_SHOWSELALWAYS);
   sessions_.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   for (int column = 0; column < 4; ++column)

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "CAboutDlg.h"
-#include "GlancerIcons.h"
+#include "gdi/ImageFiles.h"
 #include "GlancerTestSupport.h"
 #include "gdi/Icons.h"
 #include "gdi/WindowDc.h"
@@ -28,7 +28,7 @@ void ExpectIconAt(HDC dc, int left, int top, int size) {
 
 class GlancerIcon : public GlancerFixture {
  protected:
-  GlancerIcon() { glancer::RegisterGlancerIcons(CString(AURELON_PROGRAM_DIR)); }
+  GlancerIcon() { gdi::ServeProgramIcons(AfxGetInstanceHandle(), CString(AURELON_PROGRAM_DIR).GetString(), u"Glancer"); }
 };
 
 TEST_F(GlancerIcon, TheMainDialogCarriesTheProgramsIconBigAndSmall) {

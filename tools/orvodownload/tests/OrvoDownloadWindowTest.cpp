@@ -20,7 +20,7 @@
 #include "COrvoDownloadDlg.h"
 #include "DialogTextFit.h"
 #include "DownloadFolder.h"
-#include "OrvoDownloadIcons.h"
+#include "gdi/ImageFiles.h"
 #include "OrvoDownloadTestSupport.h"
 #include "OrvoDownloadTexts.h"
 #include "PumpPendingMessages.h"
@@ -212,7 +212,7 @@ class OrvoDownloadWindow : public ::testing::Test {
     app.SetRegistryKey(u"QZ Download Tool");
     SetDownloadFolder(app, orvotest::PathText(downloads.path()));
     ASSERT_TRUE(LoadOrvoDownloadLanguage(CString(AURELON_PROGRAM_DIR)));
-    orvodownload::RegisterOrvoDownloadIcons(CString(AURELON_PROGRAM_DIR));
+    gdi::ServeProgramIcons(AfxGetInstanceHandle(), CString(AURELON_PROGRAM_DIR).GetString(), u"OrvoDownload");
     responder.OnMessageBox(Text(2026), IDOK);
   }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "../CClientSpreaderDlg.h"
+#include "ProgressTexts.h"
 #include "datafiles/LanguageTexts.h"
 #include "tools/upgrade/frame/UpgradeOwnerWindow.h"
 #include "tools/upgrade/frame/UpgradeProgram.h"
@@ -108,23 +109,13 @@ TEST_F(ClientSpreader, NothingToDistribute) {
 
 // The dialog as the program runs it, watched from inside: the progress
 // text after each client, and the window that owns the dialog.
-class WatchedSpreaderDlg : public CClientSpreaderDlg {
+class WatchedSpreaderDlg : public ProgressTexts<CClientSpreaderDlg> {
  public:
-  using CClientSpreaderDlg::CClientSpreaderDlg;
-  std::vector<std::u16string> progressTexts;
+  using ProgressTexts::ProgressTexts;
   HWND owner = nullptr;
 
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    const LRESULT result = CClientSpreaderDlg::WindowProc(message, wParam, lParam);
-    if (message == kValues.progressMessage && lParam == 2) {
-      TCHAR text[256] = {};
-      ::GetDlgItemText(m_hWnd, kValues.progressTextId, text, 256);
-      progressTexts.push_back(text);
-      owner = ::GetWindow(m_hWnd, GW_OWNER);
-    }
-    return result;
-  }
+  void OnProgressText() override { owner = ::GetWindow(m_hWnd, GW_OWNER); }
 };
 
 // Started by Runbridge with " C": each client handled shows "Client n of

@@ -7,6 +7,7 @@
 #include "../CSuiteMoverDlg.h"
 #include "datafiles/LanguageTexts.h"
 #include "tools/upgrade/frame/UpgradeProgram.h"
+#include "ProgressTexts.h"
 #include "win32/Registry.h"
 #include "win32/Responder.h"
 #include "win32/User.h"
@@ -120,22 +121,7 @@ TEST_F(SuiteMover, WithoutProductKeyNoDataRootIsMade) {
 
 // The dialog as the program runs it, watched from inside: the progress
 // text after each file.
-class WatchedSuiteMoverDlg : public CSuiteMoverDlg {
- public:
-  using CSuiteMoverDlg::CSuiteMoverDlg;
-  std::vector<std::u16string> progressTexts;
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    const LRESULT result = CSuiteMoverDlg::WindowProc(message, wParam, lParam);
-    if (message == kValues.progressMessage && lParam == 2) {
-      TCHAR text[256] = {};
-      ::GetDlgItemText(m_hWnd, kValues.progressTextId, text, 256);
-      progressTexts.push_back(text);
-    }
-    return result;
-  }
-};
+using WatchedSuiteMoverDlg = ProgressTexts<CSuiteMoverDlg>;
 
 class SuiteMoverDialog : public SuiteMover {
  protected:
