@@ -70,7 +70,8 @@ void RegisterUpgradeDialogTemplate(const UpgradeValues& values, LPCTSTR fontName
       DialogItemTemplate{values.statusTextId, u"Static", values.statusTemplateText, WS_VISIBLE | SS_LEFT, 0,
                          70, 7, 160, 16},
       DialogItemTemplate{values.progressTextId, u"Static", u"",
-                         WS_VISIBLE | (values.centredProgressText ? SS_CENTER : SS_LEFT), 0, 70, 25, 160, 8},
+                         static_cast<DWORD>(WS_VISIBLE | (values.centredProgressText ? SS_CENTER : SS_LEFT)), 0, 70, 25,
+                         160, 8},
       DialogItemTemplate{values.progressBarId, u"msctls_progress32", u"", WS_VISIBLE | PBS_SMOOTH | WS_BORDER, 0, 70,
                          35, 160, 12},
   });
