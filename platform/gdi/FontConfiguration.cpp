@@ -4,14 +4,9 @@
 
 #include <mutex>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "win32/SanitizerBuild.h"
+#if defined(AURELON_ADDRESS_SANITIZER) || defined(AURELON_LEAK_SANITIZER)
 #define AURELON_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
-#define AURELON_LEAK_CHECK 1
-#endif
-#endif
-#ifdef AURELON_LEAK_CHECK
 #include <sanitizer/lsan_interface.h>
 #endif
 

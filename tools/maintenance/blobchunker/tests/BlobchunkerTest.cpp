@@ -7,7 +7,8 @@
 #include <cstring>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "win32/SanitizerBuild.h"
+#if defined(AURELON_ADDRESS_SANITIZER)
 // The sanitizers' runtime counts what its allocator hands out; GCC ships no
 // header that declares the count.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
@@ -39,7 +40,7 @@ std::u16string Text(BSTR text) { return std::u16string(text ? text : u"", SysStr
 
 // The bytes the process's allocator has handed out and not got back.
 size_t BytesInUse() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(AURELON_ADDRESS_SANITIZER)
   return __sanitizer_get_current_allocated_bytes();
 #else
   const struct mallinfo2 info = mallinfo2();
