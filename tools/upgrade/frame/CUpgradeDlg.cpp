@@ -12,12 +12,12 @@
 #include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "db/ClientTableUpgrades.h"
 #include "db/DatabaseMaintenance.h"
 #include "db/TADOFieldInfo.h"
 #include "win32/FileApi.h"
 #include "win32/Path.h"
-#include "win32/UserCursor.h"
 
 namespace {
 
@@ -138,9 +138,8 @@ void CUpgradeDlg::OnTimer(UINT_PTR nIDEvent) {
   KillTimer(m_nTimer);
   // The start of a run reads the registry, makes folders and opens
   // databases on this thread: the user sees that it is busy.
-  const HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+  const ScopedWaitCursor busy;
   StartRun();
-  ::SetCursor(previous);
 }
 
 // Without a data root there is no folder to work in, nor one for the log:
