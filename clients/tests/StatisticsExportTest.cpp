@@ -438,12 +438,12 @@ class ScriptStatistics : public StatisticsExport {
     ASSERT_TRUE(WriteSessionFileTrailer(copy, true, true));
   }
 
-  // The session replayed alone with its own copy, as the session window's
-  // review replays it.
-  static std::vector<float> OwnReplay(int session) {
+  // The session's recording replayed alone with the script copy of the
+  // session `runOf`: with its own, as the session window's review replays it.
+  static std::vector<float> Replay(int session, int runOf) {
     g_nCurrentClientID = 1;
     g_nCurrentSessionID = session;
-    fs::copy_file(SessionFolder(1, session) / "Protocol.dat", Root() / "Protocol.dat", fs::copy_options::overwrite_existing);
+    fs::copy_file(SessionFolder(1, runOf) / "Protocol.dat", Root() / "Protocol.dat", fs::copy_options::overwrite_existing);
     fs::copy_file(SessionFolder(1, session) / "Settings.dat", Root() / "SettingsTemp.dat",
                   fs::copy_options::overwrite_existing);
     TStatisticItemLists lists{};
@@ -466,7 +466,11 @@ class ScriptStatistics : public StatisticsExport {
   }
 
   // Export Data over both sessions: each one's statistics are those of its
-  // own run, as its review alone gives them, and differ from the other's.
+  // own run, as its review alone gives them. The first session's recording
+  // replayed with the other's run gives another value, so a session given
+  // the other's run would be caught. (The two recordings' values are not
+  // compared: recordings of the simulators start wherever their stream
+  // stands, and two of them can end on the same value.)
   void ExpectEachSessionsOwnRun() {
     ExportStatistics({1, 2}, Root() / "Exports" / "script.txt");
     EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(506)});
@@ -474,9 +478,9 @@ class ScriptStatistics : public StatisticsExport {
     ASSERT_EQ(first.size(), 1u);
     ASSERT_EQ(second.size(), 1u);
     Program().m_strCurrentScriptFile = _T("fake.prt");
-    EXPECT_EQ(first, OwnReplay(1));
-    EXPECT_EQ(second, OwnReplay(2));
-    EXPECT_NE(first, second);
+    EXPECT_EQ(first, Replay(1, 1));
+    EXPECT_EQ(second, Replay(2, 2));
+    EXPECT_NE(first, Replay(1, 2)) << "the first session's recording with the second's run";
   }
 };
 
@@ -1115,6 +1119,15 @@ TEST_F(TrendLaunch, TheHomeTrainerCommandOpensTheChoiceOfItsFavourites) {
 // recorded samples summed here.
 constexpr uint32_t kAddition = 1;
 
+// The Pro's inputs rise a step every eighth of a second of the stream
+// (wrapping only after two minutes of it). The second recording, made
+// after the first, ends on higher values whatever stream position each
+// starts at, so the two sessions' figures always differ; with the
+// simulators' ramps two recordings could end on the same value.
+int16_t RisingSample(int channel, uint32_t sequence) {
+  return int16_t(int((sequence / 256) % 1000) - 500 + channel * 10);
+}
+
 // The recordings of a second and of half a second, made once for all the
 // tests (the device search alone takes seconds) and copied into each
 // test's session folders.
@@ -1124,7 +1137,7 @@ void CopySimulatorRecordings(const std::vector<fs::path>& folders) {
   const fs::path files[] = {made.path() / "1.dat", made.path() / "2.dat"};
   if (!recorded) {
     ASSERT_NO_FATAL_FAILURE(acqtest::RecordSimulatorSessions(
-        {{win32::WindowsPath(files[0].string()), 1.0}, {win32::WindowsPath(files[1].string()), 0.5}}));
+        {{win32::WindowsPath(files[0].string()), 1.0}, {win32::WindowsPath(files[1].string()), 0.5}}, RisingSample));
     recorded = true;
   }
   for (size_t i = 0; i < folders.size(); ++i)
