@@ -82,10 +82,13 @@ function(aurelon_precompiled_header_compile target)
 endfunction()
 
 # aurelon_test_compile(<target>)
-# Test programs are lightly optimised, since the code under test lives in the
-# optimised libraries; so is their precompiled header (testsupport/).
+# Test programs are not optimised: the code under test lives in the
+# optimised libraries, and optimising the tests' own code took about two
+# fifths of their compile, far more than it saved their run. Their
+# precompiled header (testsupport/) is compiled the same way: a compile of
+# another level would not take it.
 function(aurelon_test_compile target)
-  target_compile_options(${target} PRIVATE -O1)
+  target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
 # aurelon_test_program(<name> SOURCES <files...> LIBS <libs...> [ENVIRONMENT <VAR=value...>])
