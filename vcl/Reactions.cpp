@@ -26,7 +26,7 @@ float Percentage(int32_t part, int32_t other) {
 
 int ResponseTime(const VclCall& call) {
   TPrivateData1* state;
-  const Acquired acquired = AcquireResettable(call.state, state);
+  const Acquired acquired = AcquireState(call.state, state);
   if (acquired == Acquired::Failed) return kNoStateObject;
   TPrivateData1& s = *state;
   const float* record = GeneratorRecordOf(call.input2, call.length2);
@@ -73,7 +73,7 @@ int ReactionProcessing(const VclCall& call) {
     if (type == 0 || type == 2) return kInvalidSettings;
   }
   TPrivateData8* state;
-  const Acquired acquired = AcquireResettable(call.state, state);
+  const Acquired acquired = AcquireState(call.state, state);
   if (acquired == Acquired::Failed) return kNoStateObject;
   TPrivateData8& s = *state;
   const TVirtChannelSettings& settings = *call.settings;
