@@ -57,7 +57,10 @@ int ResponseTime(const VclCall& call) {
       s.previous = h;
       s.hasValue = true;
     }
-    if (stimulus.time > 0.0 && t > stimulus.time + settings.TimePeriod && RecordInteger(record, kFinished)) {
+    // The last stimulus is the one planned after the protocol finished (see
+    // the protocol event average).
+    if (stimulus.time > 0.0 && t > stimulus.time + settings.TimePeriod &&
+        RecordInteger(record, kFinishedWhenPlanned)) {
       s.ended = true;
       std::fill(call.output + i + 1, call.output + call.length1, Idle(s));
       break;
