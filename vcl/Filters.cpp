@@ -99,7 +99,9 @@ bool DesignCascade(IIRFilter& filter, uint8_t family, const TVirtChannelSettings
 
 // A new object is designed at once: the host sets the settings-changed flag
 // with a channel's first settings, but an undesigned cascade would pass the
-// signal through unfiltered if it ever did not.
+// signal through unfiltered if it ever did not. A settings change builds the
+// cascade anew, since it may bring another response type or order, which a
+// cascade allocated for the old ones cannot take.
 bool PrepareCascade(TPrivateData3& state, const TVirtChannelSettings& s, double rate) {
   if (!s.SettingsChanged && state.filter) return true;
   state.filter.reset(AllocIIRFilterPtr(s.Type, s.Order));
