@@ -209,6 +209,14 @@ const std::vector<ReactionCall>& ReactionCalls() {
   return calls;
 }
 
+// Band edges 4, 8, 13 and 30 Hz.
+void CoherenceBands(TVirtChannelSettings& s) {
+  s.LowCutoffFrequency = 4;
+  s.HighCutoffFrequency = 8;
+  s.Ripple = 13;
+  s.Damping = 30;
+}
+
 std::vector<ContinuingCase> ContinuingCases() {
   using S = TVirtChannelSettings;
   const auto reactionTimes = [](size_t c) {
@@ -227,12 +235,7 @@ std::vector<ContinuingCase> ContinuingCases() {
     s.Order = 4;
     s.SettingsChanged = 1;
   };
-  const auto bands = [](S& s) {
-    s.LowCutoffFrequency = 4;
-    s.HighCutoffFrequency = 8;
-    s.Ripple = 13;
-    s.Damping = 30;
-  };
+  const auto bands = CoherenceBands;
   const auto comodulation = [](S& s) {
     s.TimePeriod = 2;
     s.LowCutoffFrequency = 8;
@@ -248,7 +251,12 @@ std::vector<ContinuingCase> ContinuingCases() {
     SetCurrentVCNumber(130);
   };
   return {
-      {"FIR filter", 19, [](S& s) { s.Type = 2, s.LowCutoffFrequency = 3, s.HighCutoffFrequency = 12, s.NumberOfFilterCoefficients = 101; },
+      {"FIR filter", 19, [](S& s) {
+         s.Type = 2;
+         s.LowCutoffFrequency = 3;
+         s.HighCutoffFrequency = 12;
+         s.NumberOfFilterCoefficients = 101;
+       },
        Blocks(Wave), {}, 8, 0, {}},
       {"IIR filter", 20, iir, Blocks(Wave), {}, 8, 0, {}},
       {"damper", 21, [](S& s) { s.TimePeriod = 1; }, Blocks(Wave), {}, 8, 0, {}},
@@ -263,7 +271,12 @@ std::vector<ContinuingCase> ContinuingCases() {
       {"asymmetry of bands", 80, bands, Blocks(Wave), Blocks(Wave), 64, 4, pollRate},
       {"comodulation", 51, comodulation, Spectra(0.0), Spectra(0.4), 40, 63, {}},
       {"comodulation shift", 52, comodulation, Spectra(0.0), Spectra(2.1), 40, 1, {}},
-      {"STFT spectrogram", 67, [](S& s) { s.TimePeriod = 1, s.Order = 1, s.NumberOfFilterCoefficients = 1, s.SettingsChanged = 1; },
+      {"STFT spectrogram", 67, [](S& s) {
+         s.TimePeriod = 1;
+         s.Order = 1;
+         s.NumberOfFilterCoefficients = 1;
+         s.SettingsChanged = 1;
+       },
        Blocks(Wave), {}, 16, -1, spectrogramChannel},
       {"response time", 72, reaction, reactionResponses, reactionRecords, 3, 0, reactionTimes},
       {"reaction processing", 73, reaction, reactionResponses, reactionRecords, 4, 6, reactionTimes},
@@ -286,8 +299,14 @@ std::vector<float> RunCall(const ContinuingCase& k, Channel& channel, size_t c) 
 TEST_F(LibraryFrameTest, ResetOfTheChannelSetLeavesRunningHistoriesAlone) {
   for (const ContinuingCase& k : ContinuingCases()) {
     Channel plain(k.algorithm), reset(k.algorithm);
-    if (k.configure) k.configure(plain.settings), k.configure(reset.settings);
-    for (size_t c = 0; c < k.warmCalls; ++c) RunCall(k, plain, c), RunCall(k, reset, c);
+    if (k.configure) {
+      k.configure(plain.settings);
+      k.configure(reset.settings);
+    }
+    for (size_t c = 0; c < k.warmCalls; ++c) {
+      RunCall(k, plain, c);
+      RunCall(k, reset, c);
+    }
     ASSERT_NE(reset.state(), nullptr) << k.name;
     reset.state()->resetAll = 1;
     const std::vector<float> expected = RunCall(k, plain, k.warmCalls);
@@ -306,12 +325,15 @@ TEST_F(LibraryFrameTest, SecondResetRequestRestartsAmplitudeCorrelationAndCohere
       {"peak to peak at turning points", 40, turningPoints, Blocks(Wave), {}, 8, 0, {}},
       {"correlation", 110, {}, Blocks(Wave), Blocks(PulseWave), 8, 0, {}},
       {"coherence of bands", 62,
-       [](TVirtChannelSettings& s) { s.LowCutoffFrequency = 4, s.HighCutoffFrequency = 8, s.Ripple = 13, s.Damping = 30; },
+       CoherenceBands,
        Blocks(Wave), Blocks(Wave), 64, 4, [](size_t) { SetProcessingPollRate(16); }},
   };
   for (const ContinuingCase& k : cases) {
     Channel restarted(k.algorithm), fresh(k.algorithm);
-    if (k.configure) k.configure(restarted.settings), k.configure(fresh.settings);
+    if (k.configure) {
+      k.configure(restarted.settings);
+      k.configure(fresh.settings);
+    }
     for (size_t c = 0; c < k.warmCalls; ++c) RunCall(k, restarted, c);
     restarted.state()->secondResetRequest = 1;
     const std::vector<float> expected = RunCall(k, fresh, k.warmCalls);
