@@ -109,7 +109,7 @@ void PeakToPeakTurningPoints(const VclCall& call, TPrivateData16& s) {
 
 int HalfWaveMagnitude(const VclCall& call) {
   TPrivateData1* state;
-  const Acquired acquired = AcquireResettable(call.state, state);
+  const Acquired acquired = AcquireState(call.state, state);
   if (acquired == Acquired::Failed) return kNoStateObject;
   if (IsFresh(acquired)) {
     state->current = 0.0f;
@@ -135,7 +135,7 @@ int MagnitudeFromIir(const VclCall& call) {
   const float limit = CutoffLimit99(call.rate);
   if (s.LowCutoffFrequency > limit || (band && s.HighCutoffFrequency > limit)) return kNoNewResult;
   TPrivateData3* state;
-  const Acquired acquired = AcquireResettable(call.state, state);
+  const Acquired acquired = AcquireState(call.state, state);
   if (acquired == Acquired::Failed) return kNoStateObject;
   if (!PrepareCascade(*state, s, double(call.rate))) return kInvalidSettings;
   if (IsFresh(acquired)) {
@@ -159,7 +159,7 @@ int MagnitudeFromIir(const VclCall& call) {
 
 int PeakToPeak(const VclCall& call) {
   TPrivateData16* state;
-  const Acquired acquired = AcquireResettable(call.state, state);
+  const Acquired acquired = AcquireState(call.state, state);
   if (acquired == Acquired::Failed) return kNoStateObject;
   const bool firstPositive = call.length1 > 0 && call.input1[0] > 0.0f;
   if (IsFresh(acquired)) {

@@ -204,7 +204,7 @@ int CoherenceOfChannels(const VclCall& call) {
                              : call.algorithm == 79 ? kBandPhase
                                                     : kBandAsymmetry;
   TPrivateData9* state;
-  const Acquired acquired = AcquireResettable(call.state, state);
+  const Acquired acquired = AcquireState(call.state, state);
   if (acquired == Acquired::Failed) return kNoStateObject;
   if (state->ring1.size() != size_t(5 * shape.n) || state->crossRe.size() != size_t(shape.slots * shape.bins)) {
     Allocate(*state, shape);

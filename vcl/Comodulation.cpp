@@ -46,7 +46,7 @@ int Comodulation(const VclCall& call) {
   if (call.length1 != call.length2) return kNoNewResult;
   if (call.length1 == 0) return kOutputValid;
   TPrivateData6* state;
-  const Acquired acquired = AcquireResettable(call.state, state);
+  const Acquired acquired = AcquireState(call.state, state);
   if (acquired == Acquired::Failed) return kNoStateObject;
   if (IsFresh(acquired)) state->outputSize = kLags;
   if (IsMissing(call.input1[0]) || IsMissing(call.input2[0])) {

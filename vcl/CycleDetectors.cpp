@@ -298,6 +298,7 @@ int32_t RWaveStep(TPrivateData5& s, const RWaveSizes& sizes, float x, int32_t in
 SpacedWave RWaveSpaced(TPrivateData5& s, const RWaveSizes& sizes, float x, int32_t index, int32_t shortest,
                        int32_t longest) {
   SpacedWave wave;
+  wave.downward = s.wave < 0;  // only an armed wave is confirmed
   wave.index = RWaveStep(s, sizes, x, index);
   if (wave.index < 0) return wave;
   wave.spacing = wave.index - s.previousEvent;
@@ -336,7 +337,10 @@ int RWaveEvents(const VclCall& call) {
     const SpacedWave wave = RWaveSpaced(s, sizes, x, index, shortest, longest);
     if (wave.counted) {
       s.events = std::min(s.events + 1, enough);
-      s.lastValue = float(double(wave.index) / call.rate);
+      // A downward wave is dated by the session time of this call, which
+      // the sample counter need not follow (a replay may jump).
+      s.lastValue = wave.downward ? float(double(i) / call.rate + Library().previousTime)
+                                  : float(double(wave.index) / call.rate);
       s.lastEventSample = wave.index;
       s.eventIndex = int32_t(i);
       s.eventFlag = 1;
@@ -386,35 +390,52 @@ int PulseTransitTime(const VclCall& call) {
 
 namespace {
 
-// Judges a candidate breath period of 112 after its five learning periods;
-// answers the period to output, or a negative number for none.
-float JudgedPeriod(TPrivateData5& s, float period) {
+// What 112 makes of a candidate period: the period to output (negative for
+// none) and whether the candidate's maximum dates the next period.
+struct PeriodVerdict {
+  float output;
+  bool movesPrevious;
+};
+
+// Judges a candidate breath period of 112 after its five learning periods.
+// A short period leaves the previous maximum in place, so that the next
+// candidate spans the whole breath. A long one whose half does not fit is
+// dropped but still moves it: measured from the old maximum, every later
+// period would be longer still and none would ever be output again.
+PeriodVerdict JudgedPeriod(TPrivateData5& s, float period) {
   if (s.periods < 5) {
     s.periodSum += period;
     ++s.periods;
-    return period;
+    return {period, true};
   }
   const float average = s.periodSum / 5.0f, low = 0.7f * average, high = 1.35f * average;
   const auto within = [&](float p) { return p >= low && p <= high; };
   if (period < low) {
     s.shortSum += period;
-    if (++s.shortPeriods < 2) return -1.0f;
+    if (++s.shortPeriods < 2) return {-1.0f, false};
     const float mean = s.shortSum / float(s.shortPeriods);
     s.shortSum = 0.0f;
     s.shortPeriods = 0;
-    return within(mean) ? mean : -1.0f;
+    return within(mean) ? PeriodVerdict{mean, true} : PeriodVerdict{-1.0f, false};
   }
-  if (period > high) return within(period / 2.0f) ? period / 2.0f : -1.0f;
-  return period;
+  if (period > high) return {within(period / 2.0f) ? period / 2.0f : -1.0f, true};
+  return {period, true};
 }
 
+// The end of a rising stretch of the interval series: the position of its
+// maximum and the period from the previous maximum.
+struct StretchEnd {
+  int32_t maximum = -1;
+  float period = -1.0f;
+};
+
 // Tracks the rising stretches of the interval series; answers a candidate
-// period when two falling values end one.
-float IntervalSeriesStep(TPrivateData5& s, float d, int32_t position, uint32_t rate) {
+// when two falling values end one. The first stretch only dates the next.
+StretchEnd IntervalSeriesStep(TPrivateData5& s, float d, int32_t position, uint32_t rate) {
   if (!s.primed) {
     s.primed = true;
     s.previousValue = d;
-    return -1.0f;
+    return {};
   }
   const bool up = d > s.previousValue, down = d < s.previousValue;
   s.previousValue = d;
@@ -424,14 +445,15 @@ float IntervalSeriesStep(TPrivateData5& s, float d, int32_t position, uint32_t r
     s.stretchMaximum = d;
     s.stretchPosition = position;
   }
-  if (s.fallingRun < 2 || s.stretchPosition < 0) return -1.0f;
+  if (s.fallingRun < 2 || s.stretchPosition < 0) return {};
   const int32_t maximum = s.stretchPosition;
   s.stretchPosition = -1;
   s.stretchMaximum = 0.0f;
-  const int32_t previous = s.previousMaximum;
-  s.previousMaximum = maximum;
-  if (previous < 0) return -1.0f;
-  return float(double(maximum - previous) * 1000.0 / rate);
+  if (s.previousMaximum < 0) {
+    s.previousMaximum = maximum;
+    return {};
+  }
+  return {maximum, float(double(maximum - s.previousMaximum) * 1000.0 / rate)};
 }
 
 }  // namespace
@@ -450,8 +472,13 @@ int RespirationFromIntervals(const VclCall& call) {
       call.output[i] = IsMissing(d) ? kNoData : HoldOrNoData(s.eventFlag);
       continue;
     }
-    const float candidate = IntervalSeriesStep(s, d, s.sampleCount + int32_t(i), call.rate);
-    const float period = candidate < 0.0f ? -1.0f : JudgedPeriod(s, candidate);
+    const StretchEnd candidate = IntervalSeriesStep(s, d, s.sampleCount + int32_t(i), call.rate);
+    float period = -1.0f;
+    if (candidate.maximum >= 0) {
+      const PeriodVerdict verdict = JudgedPeriod(s, candidate.period);
+      if (verdict.movesPrevious) s.previousMaximum = candidate.maximum;
+      period = verdict.output;
+    }
     if (period < 0.0f) {
       call.output[i] = HoldOrNoData(s.eventFlag);
       continue;

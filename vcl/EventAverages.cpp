@@ -164,7 +164,10 @@ int ProtocolEventAverage(const VclCall& call) {
         float(stimulus.time) != s.lastEvent)
       s.pendingEvent = float(stimulus.time);
   }
-  if (s.pendingEvent >= 0.0f && HandleEvent(s, call, shape) && record && RecordInteger(record, kFinished))
+  // The generator raises its finished flag as it shows the stimulus that
+  // completes the count, while more are still on their way; the flag it
+  // planned the shown stimulus with marks the last of them.
+  if (s.pendingEvent >= 0.0f && HandleEvent(s, call, shape) && record && RecordInteger(record, kFinishedWhenPlanned))
     s.ended = true;
   return OutputAverage(s, call) ? kOutputValid : kNoNewResult;
 }

@@ -99,7 +99,9 @@ bool DesignCascade(IIRFilter& filter, uint8_t family, const TVirtChannelSettings
 
 // A new object is designed at once: the host sets the settings-changed flag
 // with a channel's first settings, but an undesigned cascade would pass the
-// signal through unfiltered if it ever did not.
+// signal through unfiltered if it ever did not. A settings change builds the
+// cascade anew, since it may bring another response type or order, which a
+// cascade allocated for the old ones cannot take.
 bool PrepareCascade(TPrivateData3& state, const TVirtChannelSettings& s, double rate) {
   if (!s.SettingsChanged && state.filter) return true;
   state.filter.reset(AllocIIRFilterPtr(s.Type, s.Order));
@@ -148,7 +150,7 @@ int FirFilter(const VclCall& call) {
   if (taps <= 0 || taps > TPrivateData2::kMaxTaps) return kInvalidSettings;
   if (!FrequenciesAccepted(s, call.rate, 2047)) return kInvalidSettings;
   TPrivateData2* state;
-  const Acquired acquired = AcquireResettable(call.state, state);
+  const Acquired acquired = AcquireState(call.state, state);
   if (acquired == Acquired::Failed) return kNoStateObject;
   if (IsFresh(acquired) || s.SettingsChanged || state->taps != taps) {
     if (DesignFir(s, double(call.rate), taps, state->coefficients.data()) < 0) return kInvalidSettings;
@@ -175,7 +177,7 @@ int IirFilter(const VclCall& call) {
   const TVirtChannelSettings& s = *call.settings;
   if (s.Order == 0 || !FrequenciesAccepted(s, call.rate, 1999)) return kInvalidSettings;
   TPrivateData3* state;
-  const Acquired acquired = AcquireResettable(call.state, state);
+  const Acquired acquired = AcquireState(call.state, state);
   if (acquired == Acquired::Failed) return kNoStateObject;
   if (!PrepareCascade(*state, s, double(call.rate))) return kInvalidSettings;
   if (IsFresh(acquired)) state->filter->Reset();
@@ -187,7 +189,7 @@ int IirFilter(const VclCall& call) {
 int Damper(const VclCall& call) {
   const float period = call.settings->TimePeriod;
   TPrivateData* state;
-  const Acquired acquired = AcquireResettable(call.state, state);
+  const Acquired acquired = AcquireState(call.state, state);
   if (acquired == Acquired::Failed) return kNoStateObject;
   if (IsFresh(acquired)) {
     state->heldInput1 = kNoData;
@@ -223,7 +225,7 @@ int Damper(const VclCall& call) {
 // option 0) or 60 Hz (any other option).
 int NotchFilter(const VclCall& call) {
   TPrivateData3* state;
-  const Acquired acquired = AcquireResettable(call.state, state);
+  const Acquired acquired = AcquireState(call.state, state);
   if (acquired == Acquired::Failed) return kNoStateObject;
   if (!state->filter) {
     const bool fifty = Library().notchFilterOption == 0;

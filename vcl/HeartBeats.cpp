@@ -228,6 +228,9 @@ int RunInner(const VclCall& call, int (*detector)(const VclCall&), uint32_t algo
                           &settings, call.rate, &slot};
   const int result = detector(innerCall);
   inner.reset(slot);
+  // The host clears a channel's reset-all flag after each call; the inner
+  // state must not see it again on the calls that follow.
+  if (inner) inner->resetAll = 0;
   if (result != kOutputValid || !inner) return result;
   outer.eventIndex = inner->eventIndex;
   outer.sampleCount = inner->sampleCount;

@@ -17,6 +17,8 @@ constexpr size_t kTriplets = 5;
 constexpr uint32_t kStretched = 16;
 using Five = std::array<float, kTriplets>;
 
+// A block holds rate / poll rate values, and a call as many whole blocks as
+// its input has room for.
 uint32_t BlockLength(uint32_t rate) {
   const int32_t poll = Library().pollRate;
   return std::max<uint32_t>(1, rate / uint32_t(poll > 0 ? poll : 16));

@@ -109,10 +109,13 @@ int MovingAverage(const VclCall& call) {
   if (state->window.size() != size_t(kLongestAverage)) state->window.assign(kLongestAverage, 0.0);
   const int kept = width - 1;
   if (state->held > kept || state->head >= kept) EmptyWindow(*state);
-  bool averaged = false;
+  // Only a call that ends while the window is still filling has nothing to
+  // show; a missing sample once it is full is an ordinary no-data output.
+  bool filling = state->held < kept;
   for (uint32_t i = 0; i < call.length1; ++i) {
     const float x = call.input1[i];
-    if (state->held < kept) {
+    filling = state->held < kept;
+    if (filling) {
       call.output[i] = kNoData;
       if (!IsMissing(x)) Push(*state, HeldSample(*state, x), kept);
       if (state->held == kept) Resum(*state, kept);
@@ -125,9 +128,8 @@ int MovingAverage(const VclCall& call) {
     const double newest = HeldSample(*state, x);
     call.output[i] = float((newest + RunningSum(*state)) / width);
     Slide(*state, newest, kept);
-    averaged = true;
   }
-  return averaged ? kOutputValid : kNoNewResult;
+  return filling ? kNoNewResult : kOutputValid;
 }
 
 int BlockRms(const VclCall& call) {

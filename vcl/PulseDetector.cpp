@@ -75,7 +75,7 @@ class RateDetector {
 
 int PulseBeats(const VclCall& call) {
   TPrivateData19* state;
-  const Acquired acquired = AcquireResettable(call.state, state);
+  const Acquired acquired = AcquireState(call.state, state);
   if (acquired == Acquired::Failed) return kNoStateObject;
   TPrivateData19& s = *state;
   const TVirtChannelSettings& settings = *call.settings;

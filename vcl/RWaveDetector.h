@@ -32,6 +32,7 @@ struct SpacedWave {
   int32_t index = -1;
   int32_t spacing = 0;
   bool counted = false;
+  bool downward = false;  // confirmed at this sample rather than at its peak
 };
 SpacedWave RWaveSpaced(TPrivateData5& state, const RWaveSizes& sizes, float x, int32_t index, int32_t shortest,
                        int32_t longest);

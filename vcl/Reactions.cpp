@@ -26,7 +26,7 @@ float Percentage(int32_t part, int32_t other) {
 
 int ResponseTime(const VclCall& call) {
   TPrivateData1* state;
-  const Acquired acquired = AcquireResettable(call.state, state);
+  const Acquired acquired = AcquireState(call.state, state);
   if (acquired == Acquired::Failed) return kNoStateObject;
   TPrivateData1& s = *state;
   const float* record = GeneratorRecordOf(call.input2, call.length2);
@@ -57,7 +57,10 @@ int ResponseTime(const VclCall& call) {
       s.previous = h;
       s.hasValue = true;
     }
-    if (stimulus.time > 0.0 && t > stimulus.time + settings.TimePeriod && RecordInteger(record, kFinished)) {
+    // The last stimulus is the one planned after the protocol finished (see
+    // the protocol event average).
+    if (stimulus.time > 0.0 && t > stimulus.time + settings.TimePeriod &&
+        RecordInteger(record, kFinishedWhenPlanned)) {
       s.ended = true;
       std::fill(call.output + i + 1, call.output + call.length1, Idle(s));
       break;
@@ -73,7 +76,7 @@ int ReactionProcessing(const VclCall& call) {
     if (type == 0 || type == 2) return kInvalidSettings;
   }
   TPrivateData8* state;
-  const Acquired acquired = AcquireResettable(call.state, state);
+  const Acquired acquired = AcquireState(call.state, state);
   if (acquired == Acquired::Failed) return kNoStateObject;
   TPrivateData8& s = *state;
   const TVirtChannelSettings& settings = *call.settings;

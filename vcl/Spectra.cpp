@@ -23,6 +23,8 @@ struct SpectrumShape {
 SpectrumShape SpectrumShapeOf(uint8_t option, uint32_t rate) {
   if (option == 2) return {256, std::max(1, int32_t(rate / 4)), 32, 1.0f / 64.0f};
   const int32_t seconds = option + 1;
+  // Bins exist at the two EEG rates only; any other rate still slides its
+  // window and reports bin 0.
   int32_t bins = 0;
   if (rate == 256) bins = 64 * seconds;
   if (rate == 2048) bins = 512 * seconds;
@@ -66,9 +68,9 @@ int SpectrumOfChannel(const VclCall& call) {
   const TVirtChannelSettings& settings = *call.settings;
   if (settings.Option > 2) return kInvalidSettings;
   const SpectrumShape shape = SpectrumShapeOf(settings.Option, call.rate);
-  if (shape.bins == 0) return kInvalidSettings;
+  if (shape.points == 0) return kInvalidSettings;
   TPrivateData4* state;
-  const Acquired acquired = AcquireResettable(call.state, state);
+  const Acquired acquired = AcquireState(call.state, state);
   if (acquired == Acquired::Failed) return kNoStateObject;
   if (IsFresh(acquired) || state->binCount != shape.bins || int32_t(state->frame.size()) != shape.points) {
     state->window.assign(size_t(shape.points + 10), 0.0);

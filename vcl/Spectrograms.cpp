@@ -132,7 +132,7 @@ int SpectrogramOfChannel(const VclCall& call) {
   const int32_t n = int32_t(float(call.rate) * period);
   const int64_t hop = std::max<int64_t>(1, int64_t(call.rate) / std::max(Library().pollRate, 1));
   TPrivateData12* state;
-  const Acquired acquired = AcquireResettable(call.state, state);
+  const Acquired acquired = AcquireState(call.state, state);
   if (acquired == Acquired::Failed) return kNoStateObject;
   if (IsFresh(acquired) || call.settings->SettingsChanged || state->ring.empty()) {
     if (!Start(*state, call, n)) {

@@ -35,8 +35,9 @@ Acquired AcquireState(TPrivateData** slot, State*& state) {
   return Acquired::Continued;
 }
 
-// The common variant: a continued object also restarts when the host resets
-// the whole channel set.
+// For the algorithms that also restart when the host resets the whole
+// channel set; filters, spectra and detectors whose history stays valid
+// across that reset carry on through it and use AcquireState.
 template <class State>
 Acquired AcquireResettable(TPrivateData** slot, State*& state) {
   Acquired acquired = AcquireState(slot, state);

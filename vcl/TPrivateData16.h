@@ -16,6 +16,9 @@ class TPrivateData16 : public TPrivateData {
     previous = turningPoint = acceptedSwing = 0.0f;
   }
 
+  // A protocol started by hand starts the amplitude measurement afresh.
+  static constexpr bool kHonoursSecondReset = true;
+
   // Zero-crossing mode.
   float lowest;   // of the current negative half-wave
   float highest;  // of the current positive half-wave

@@ -1,6 +1,7 @@
 #include "ChannelHarness.h"
 #include "vcl/TPrivateData5.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vcl_test {
@@ -89,6 +90,37 @@ TEST(CycleDetectorsTest, RWavesCountOnlyWithinTheSpacing) {
   }
 }
 
+// The session jumps to 100 s while the channel's sample counter stands at
+// 256: an upward wave keeps the time of its peak's sample, a downward one
+// takes the time of the call's position that confirms it.
+TEST(CycleDetectorsTest, RWaveEventTimes) {
+  struct Row {
+    const char* name;
+    float sign;
+    std::function<double(size_t confirmed)> time;
+  };
+  const Row rows[] = {
+      {"upward", 1.0f, [](size_t) { return (256.0 + 44.0) / 256.0; }},
+      {"downward", -1.0f, [](size_t confirmed) { return double(confirmed) / 256.0 + 100.0; }},
+  };
+  for (const Row& row : rows) {
+    Channel channel(55);
+    channel.settings.Coefficient1 = 300;
+    channel.settings.Coefficient2 = 2000;
+    SetPrevTime(0.0);
+    channel.Run(std::vector<float>(256, 0.0f));
+    SetPrevTime(100.0);
+    std::vector<float> x = Spikes({44}, 200);
+    for (float& v : x) v *= row.sign;
+    const std::vector<float> out = channel.Run(x);
+    const auto event = std::find_if(out.begin(), out.end(), [](float v) { return v != 0.0f; });
+    ASSERT_NE(event, out.end()) << row.name;
+    const size_t confirmed = size_t(event - out.begin());
+    EXPECT_FLOAT_EQ(*event, float(row.time(confirmed))) << row.name << " confirmed at " << confirmed;
+    EXPECT_FLOAT_EQ(out.back(), *event) << row.name;
+  }
+}
+
 TEST(CycleDetectorsTest, PulseTransitTimeWithinTwoSeconds) {
   Channel channel(58);
   ASSERT_EQ(CreatePrivateData(58, nullptr, channel.stateSlot()), 0);
@@ -122,6 +154,35 @@ TEST(CycleDetectorsTest, RespirationFromIntervalsLearnsThenHalves) {
   EXPECT_EQ(periods, (std::vector<float>{600, 600, 600, 600, 600, 600, 550}));
   EXPECT_EQ(out[out.size() - 2], H);
   EXPECT_EQ(out.back(), N);
+}
+
+// After five learning breaths of 600 ms (limits 420 and 810 ms) at 10
+// intervals per second, the periods the breaths that follow give.
+TEST(CycleDetectorsTest, RespirationFromIntervalsJudgesBreathsAgainstTheLearnedOnes) {
+  const std::vector<float> breath = {800, 850, 900, 950, 900, 850};  // maximum at its fourth value
+  const std::vector<float> shortBreath = {900, 950, 900, 850};      // maximum 400 ms after the last
+  const std::vector<float> pause(11, 800.0f);
+  struct Row {
+    const char* name;
+    std::vector<std::vector<float>> tail;
+    std::vector<float> periods;
+  };
+  const Row rows[] = {
+      {"a breath within the limits", {breath}, {600}},
+      {"a short breath leaves the last maximum to date the next", {shortBreath, breath}, {500}},
+      {"two short breaths make one", {shortBreath, shortBreath, breath}, {800, 600}},
+      {"a long breath whose half is too long still dates the next", {pause, breath, breath}, {600}},
+  };
+  for (const Row& row : rows) {
+    std::vector<float> series;
+    for (int b = 0; b < 6; ++b) series.insert(series.end(), breath.begin(), breath.end());
+    for (const std::vector<float>& part : row.tail) series.insert(series.end(), part.begin(), part.end());
+    Channel channel(112, 10);
+    std::vector<float> periods;
+    for (const auto& [i, v] : Values(channel.Run(series))) periods.push_back(v);
+    ASSERT_GE(periods.size(), 5u) << row.name;
+    EXPECT_EQ(std::vector<float>(periods.begin() + 5, periods.end()), row.periods) << row.name;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ChannelHarness.h"
 
+#include "vcl/GeneratorRecord.h"
+
 #include <cstring>
 
 namespace vcl_test {
@@ -38,6 +40,58 @@ struct AverageRun {
   size_t length, sample = 0;
   std::vector<std::vector<float>> outputs;
 };
+
+// A protocol generator's record showing an A stimulus at `time`, with the
+// flag it was planned with and the generator's finished flag now.
+std::vector<float> StimulusRecord(float time, uint32_t plannedFinished, uint32_t finishedNow) {
+  std::vector<float> r(60, 0.0f);
+  const auto put = [&r](vcl::GeneratorField f, uint32_t v) { std::memcpy(&r[f], &v, 4); };
+  put(vcl::kProtocolType, 2);
+  put(vcl::kRunState, 2);
+  put(vcl::kFinished, finishedNow);
+  put(vcl::kFinishedWhenPlanned, plannedFinished);
+  r[vcl::kFirstStimulusTime] = time;
+  r[vcl::kSecondStimulusTime] = time + 0.5f;
+  r[vcl::kCycleEnd] = time + 1.0f;
+  return r;
+}
+
+// The protocol event average ends with the last stimulus: a later one adds
+// no epoch.
+TEST(EventAveragesTest, ProtocolAverageEndsWithTheLastStimulus) {
+  struct Row {
+    const char* name;
+    uint32_t plannedFinished, finishedNow;
+    size_t averages;
+  };
+  const Row rows[] = {
+      {"finished while more stimuli come", 0, 1, 2},
+      {"the last stimulus", 1, 1, 1},
+      {"a protocol still running", 0, 0, 2},
+  };
+  SetChannelProcessingMode(0);
+  for (const Row& row : rows) {
+    Channel channel(71);
+    channel.settings.Coefficient1 = 0.1f;
+    channel.settings.Coefficient2 = 0.5f;
+    channel.settings.Option = 1;
+    channel.settings.AveragingFactor = 1;
+    const size_t length = size_t(GetRequiredBufferLength(71, &channel.settings, 256, 0));
+    size_t averages = 0;
+    for (size_t sample = 0; sample < 5 * 256; sample += 16) {
+      const double t = double(sample) / 256;
+      SetPrevTime(t);
+      SetCurrentTime(t + 16.0 / 256);
+      const std::vector<float> record =
+          t < 2.5 ? StimulusRecord(1.0f, row.plannedFinished, row.finishedNow) : StimulusRecord(3.0f, 0, 0);
+      std::vector<float> ramp(16);
+      for (size_t n = 0; n < 16; ++n) ramp[n] = float(sample + n);
+      channel.Run(ramp, record, length);
+      if (channel.result() == 0) ++averages;
+    }
+    EXPECT_EQ(averages, row.averages) << row.name;
+  }
+}
 
 TEST(EventAveragesTest, EpochAroundAnEvent) {
   AverageRun run(nullptr);

@@ -139,6 +139,30 @@ std::vector<double> IirOffline(const std::vector<double>& in, int kind, int orde
   return y;
 }
 
+// A settings change mid-session may bring another response type or order:
+// from that call on the channel filters as a new one with those settings.
+TEST(FiltersTest, IirTakesANewTypeAndOrderMidSession) {
+  struct Row {
+    const char* name;
+    std::function<void(S&)> before, after;
+  };
+  const Row rows[] = {
+      {"low-pass order 2 to band-pass order 4", Iir(0, 10, 0, 2), Iir(2, 5, 20, 4)},
+      {"low-pass order 6 to high-pass order 3", Iir(0, 10, 0, 6), Iir(1, 20, 0, 3)},
+  };
+  const std::vector<float> x = GappySignal(64, 256);
+  for (const Row& row : rows) {
+    Channel changed(20), fresh(20);
+    row.before(changed.settings);
+    changed.Run(Block(x, 0, 32));
+    row.after(changed.settings);
+    row.after(fresh.settings);
+    const std::vector<float> out = changed.Run(Block(x, 1, 32));
+    EXPECT_EQ(changed.result(), 0) << row.name;
+    ExpectSamples(out, fresh.Run(Block(x, 1, 32)), row.name);
+  }
+}
+
 TEST(FiltersTest, IirMatchesTheDesignAppliedOffline) {
   const std::vector<float> x = GappySignal(700, 256);
   Channel iir(20);

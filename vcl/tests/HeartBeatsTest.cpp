@@ -110,6 +110,26 @@ TEST(HeartBeatsTest, PulseDetectorGivesEachBeatsIntervalAndAmplitude) {
   for (size_t beat : ValuePositions(out)) EXPECT_TRUE(beat < 4 * 256 || beat > 6 * 256) << "a gap forgets the previous peak";
 }
 
+// The second BVP detectors with Type 0 are the first ones, through a reset
+// of the whole channel set as well.
+TEST(HeartBeatsTest, SecondBvpDetectorsFollowTheFirstThroughAResetOfTheSet) {
+  SetPrevTime(0.0);
+  const std::vector<float> x = Pulse(256, 8.0, 10.0f);
+  for (const auto [first, second] : {std::pair{35u, 102u}, std::pair{36u, 105u}}) {
+    Channel plain(first), inner(second);
+    BeatSettings(plain.settings);
+    BeatSettings(inner.settings);
+    const std::vector<float> start(x.begin(), x.begin() + 2 * 256), rest(x.begin() + 2 * 256, x.end());
+    InBlocks(plain, start);
+    InBlocks(inner, start);
+    plain.state()->resetAll = 1;
+    inner.state()->resetAll = 1;
+    const std::vector<float> expected = InBlocks(plain, rest);
+    ASSERT_GE(ValuePositions(expected).size(), 3u) << first;
+    ExpectSamples(InBlocks(inner, rest), expected, std::to_string(second));
+  }
+}
+
 TEST(HeartBeatsTest, GapRestartsTheBeatSearch) {
   Channel channel(35);
   BeatSettings(channel.settings);

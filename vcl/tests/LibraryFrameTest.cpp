@@ -1,6 +1,7 @@
 #include "ChannelHarness.h"
 
 #include "vcl/COrvanelVCLApp.h"
+#include "vcl/GeneratorRecord.h"
 #include "vcl/HostLists.h"
 #include "vcl/TPrivateData1.h"
 #include "vcl/TPrivateData7.h"
@@ -10,7 +11,9 @@
 #include "win32/Module.h"
 #include "win32/Utf.h"
 
+#include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include <set>
 
@@ -133,6 +136,211 @@ TEST_F(LibraryFrameTest, StateObjectIsCreatedContinuedAndReinitialised) {
   ExpectSamples(counter.Run({100}), {1}, "the counter restarts when everything is reset");
   counter.state()->secondResetRequest = 1;
   ExpectSamples(counter.Run({100}), {2}, "the second request is only for a few classes");
+}
+
+// A channel run call by call: what its inputs are at call `c` and what the
+// host sets before it.
+struct ContinuingCase {
+  const char* name;
+  uint32_t algorithm;
+  std::function<void(TVirtChannelSettings&)> configure;
+  std::function<std::vector<float>(size_t c)> input1;
+  std::function<std::vector<float>(size_t c)> input2;
+  size_t warmCalls;
+  int outputs;  // 0 one per input sample, -1 the spectrogram's length
+  std::function<void(size_t c)> before;
+};
+
+float Wave(size_t n) {
+  const double t = double(n) / 256.0;
+  return float(20.0 * std::sin(2 * std::numbers::pi * 5 * t) + 8.0 * std::sin(2 * std::numbers::pi * 45 * t) + 3.0);
+}
+
+// A pulse peaking 0.2 s into every second, riding on 5.
+float PulseWave(size_t n) {
+  const double phase = std::fmod(double(n) / 256.0, 1.0);
+  return float(5.0 + 90.0 * std::exp(-0.5 * std::pow((phase - 0.2) / 0.05, 2)));
+}
+
+std::function<std::vector<float>(size_t)> Blocks(float (*signal)(size_t)) {
+  return [signal](size_t c) {
+    std::vector<float> x(16);
+    for (size_t i = 0; i < x.size(); ++i) x[i] = signal(c * 16 + i);
+    return x;
+  };
+}
+
+// Two 64-bin spectra whose 8-12 Hz band means wander from call to call.
+std::function<std::vector<float>(size_t)> Spectra(double phase) {
+  return [phase](size_t c) {
+    std::vector<float> bins(64, 0.5f);
+    for (size_t k = 16; k <= 24; ++k) bins[k] = float(1.0 + 0.5 * std::sin(0.7 * double(c) + phase));
+    return bins;
+  };
+}
+
+// The protocol generator's record as its readers get it on input 2.
+std::vector<float> GeneratorRecord(uint32_t type, uint32_t kind, float first, float second) {
+  std::vector<float> r(60, 0.0f);
+  const auto put = [&r](vcl::GeneratorField f, uint32_t v) { std::memcpy(&r[f], &v, 4); };
+  put(vcl::kProtocolType, type);
+  put(vcl::kRunState, 2);
+  put(vcl::kCurrentKind, kind);
+  put(vcl::kNextKind, kind);
+  r[vcl::kFirstStimulusTime] = first;
+  r[vcl::kSecondStimulusTime] = second;
+  r[vcl::kCycleEnd] = second + 1.0f;
+  return r;
+}
+
+// Responses (input 1) and stimuli (input 2) of a short reaction protocol,
+// one 16-sample block per call starting at the given session time.
+struct ReactionCall {
+  double start;
+  float response;
+  std::vector<float> record;
+};
+const std::vector<ReactionCall>& ReactionCalls() {
+  static const std::vector<ReactionCall> calls = {
+      {1.25, 1.3f, GeneratorRecord(3, 0, 0.5f, 1.0f)}, {3.0, N, GeneratorRecord(3, 0, 2.5f, 3.0f)},
+      {4.5, N, GeneratorRecord(3, 1, 4.5f, 5.0f)},     {5.25, 5.3f, GeneratorRecord(3, 1, 4.5f, 5.0f)},
+      {5.5, 5.55f, GeneratorRecord(3, 1, 4.5f, 5.0f)},
+  };
+  return calls;
+}
+
+// Band edges 4, 8, 13 and 30 Hz.
+void CoherenceBands(TVirtChannelSettings& s) {
+  s.LowCutoffFrequency = 4;
+  s.HighCutoffFrequency = 8;
+  s.Ripple = 13;
+  s.Damping = 30;
+}
+
+std::vector<ContinuingCase> ContinuingCases() {
+  using S = TVirtChannelSettings;
+  const auto reactionTimes = [](size_t c) {
+    SetChannelProcessingMode(0);
+    SetPrevTime(ReactionCalls()[c].start);
+    SetCurrentTime(ReactionCalls()[c].start + 16.0 / 256);
+  };
+  const auto reactionResponses = [](size_t c) { return std::vector<float>(16, ReactionCalls()[c].response); };
+  const auto reactionRecords = [](size_t c) { return ReactionCalls()[c].record; };
+  const auto reaction = [](S& s) {
+    s.TimePeriod = 1.0f;
+    s.Coefficient1 = 0.1f;
+  };
+  const auto iir = [](S& s) {
+    s.LowCutoffFrequency = 10;
+    s.Order = 4;
+    s.SettingsChanged = 1;
+  };
+  const auto bands = CoherenceBands;
+  const auto comodulation = [](S& s) {
+    s.TimePeriod = 2;
+    s.LowCutoffFrequency = 8;
+    s.HighCutoffFrequency = 12;
+  };
+  const auto pulse = [](S& s) {
+    s.Coefficient1 = 300;
+    s.Coefficient2 = 2000;
+  };
+  const auto pollRate = [](size_t) { SetProcessingPollRate(16); };
+  const auto spectrogramChannel = [](size_t) {
+    SetProcessingPollRate(16);
+    SetCurrentVCNumber(130);
+  };
+  return {
+      {"FIR filter", 19, [](S& s) {
+         s.Type = 2;
+         s.LowCutoffFrequency = 3;
+         s.HighCutoffFrequency = 12;
+         s.NumberOfFilterCoefficients = 101;
+       },
+       Blocks(Wave), {}, 8, 0, {}},
+      {"IIR filter", 20, iir, Blocks(Wave), {}, 8, 0, {}},
+      {"damper", 21, [](S& s) { s.TimePeriod = 1; }, Blocks(Wave), {}, 8, 0, {}},
+      {"notch filter", 22, {}, Blocks(Wave), {}, 8, 0, [](size_t) { SetNotchFilterOption(0); }},
+      {"power spectrum", 28, {}, Blocks(Wave), {}, 16, 64, {}},
+      {"magnitude spectrum", 29, {}, Blocks(Wave), {}, 16, 64, {}},
+      {"peak to peak", 40, {}, Blocks(Wave), {}, 8, 0, {}},
+      {"magnitude", 41, {}, Blocks(Wave), {}, 8, 0, {}},
+      {"coherence over the spectrum", 47, bands, Blocks(Wave), Blocks(Wave), 64, 64, pollRate},
+      {"coherence of bands", 62, bands, Blocks(Wave), Blocks(Wave), 64, 4, pollRate},
+      {"phase of bands", 79, bands, Blocks(Wave), Blocks(Wave), 64, 4, pollRate},
+      {"asymmetry of bands", 80, bands, Blocks(Wave), Blocks(Wave), 64, 4, pollRate},
+      {"comodulation", 51, comodulation, Spectra(0.0), Spectra(0.4), 40, 63, {}},
+      {"comodulation shift", 52, comodulation, Spectra(0.0), Spectra(2.1), 40, 1, {}},
+      {"STFT spectrogram", 67, [](S& s) {
+         s.TimePeriod = 1;
+         s.Order = 1;
+         s.NumberOfFilterCoefficients = 1;
+         s.SettingsChanged = 1;
+       },
+       Blocks(Wave), {}, 16, -1, spectrogramChannel},
+      {"response time", 72, reaction, reactionResponses, reactionRecords, 3, 0, reactionTimes},
+      {"reaction processing", 73, reaction, reactionResponses, reactionRecords, 4, 6, reactionTimes},
+      {"magnitude from an IIR filter", 99, iir, Blocks(Wave), {}, 8, 0, {}},
+      {"pulse intervals", 103, pulse, Blocks(PulseWave), {}, 100, 0, {}},
+      {"pulse amplitudes", 104, pulse, Blocks(PulseWave), {}, 100, 0, {}},
+  };
+}
+
+// Runs call `c` of the case on the channel as the host does.
+std::vector<float> RunCall(const ContinuingCase& k, Channel& channel, size_t c) {
+  if (k.before) k.before(c);
+  const size_t outputs =
+      k.outputs < 0 ? size_t(GetRequiredBufferLength(k.algorithm, &channel.settings, 256, 130)) : size_t(k.outputs);
+  return channel.Run(k.input1(c), k.input2 ? k.input2(c) : std::vector<float>{}, outputs);
+}
+
+// Filters, spectra and detectors keep their history when the host resets the
+// whole channel set: the next call gives what it gives without that reset.
+TEST_F(LibraryFrameTest, ResetOfTheChannelSetLeavesRunningHistoriesAlone) {
+  for (const ContinuingCase& k : ContinuingCases()) {
+    Channel plain(k.algorithm), reset(k.algorithm);
+    if (k.configure) {
+      k.configure(plain.settings);
+      k.configure(reset.settings);
+    }
+    for (size_t c = 0; c < k.warmCalls; ++c) {
+      RunCall(k, plain, c);
+      RunCall(k, reset, c);
+    }
+    ASSERT_NE(reset.state(), nullptr) << k.name;
+    reset.state()->resetAll = 1;
+    const std::vector<float> expected = RunCall(k, plain, k.warmCalls);
+    const std::vector<float> out = RunCall(k, reset, k.warmCalls);
+    EXPECT_EQ(reset.result(), plain.result()) << k.name;
+    ExpectSamples(out, expected, k.name);
+  }
+}
+
+// The second reset request (a protocol started by hand) restarts these
+// channels: the next call gives what a new channel gives.
+TEST_F(LibraryFrameTest, SecondResetRequestRestartsAmplitudeCorrelationAndCoherence) {
+  const auto turningPoints = [](TVirtChannelSettings& s) { s.Type = 1; };
+  const std::vector<ContinuingCase> cases = {
+      {"peak to peak at zero crossings", 40, {}, Blocks(Wave), {}, 8, 0, {}},
+      {"peak to peak at turning points", 40, turningPoints, Blocks(Wave), {}, 8, 0, {}},
+      {"correlation", 110, {}, Blocks(Wave), Blocks(PulseWave), 8, 0, {}},
+      {"coherence of bands", 62,
+       CoherenceBands,
+       Blocks(Wave), Blocks(Wave), 64, 4, [](size_t) { SetProcessingPollRate(16); }},
+  };
+  for (const ContinuingCase& k : cases) {
+    Channel restarted(k.algorithm), fresh(k.algorithm);
+    if (k.configure) {
+      k.configure(restarted.settings);
+      k.configure(fresh.settings);
+    }
+    for (size_t c = 0; c < k.warmCalls; ++c) RunCall(k, restarted, c);
+    restarted.state()->secondResetRequest = 1;
+    const std::vector<float> expected = RunCall(k, fresh, k.warmCalls);
+    const std::vector<float> out = RunCall(k, restarted, k.warmCalls);
+    EXPECT_EQ(restarted.result(), fresh.result()) << k.name;
+    ExpectSamples(out, expected, k.name);
+  }
 }
 
 TEST_F(LibraryFrameTest, StateOfAnotherClassIsNotUsed) {

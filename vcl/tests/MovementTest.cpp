@@ -1,6 +1,8 @@
 #include "ChannelHarness.h"
 #include "vcl/TPrivateData20.h"
 
+#include <string>
+
 namespace vcl_test {
 namespace {
 
@@ -24,6 +26,30 @@ TEST(MovementTest, AxisStretchesFiveValuesToSixteen) {
   EXPECT_EQ(axis.result(), 0);
   axis.Run(std::vector<float>(20, 0.0f));
   EXPECT_EQ(axis.result(), 2) << "the input ends inside a block";
+}
+
+// Blocks of rate / poll rate values, two to a call: each block's sixteen
+// stretched values at its start, the rest of the block not written.
+TEST(MovementTest, EveryBlockOfTheCallIsStretched) {
+  struct Row {
+    uint32_t rate;
+    int32_t pollRate;
+  };
+  for (const Row row : {Row{512, 16}, Row{256, 8}, Row{1024, 32}}) {
+    SetProcessingPollRate(row.pollRate);
+    const size_t block = row.rate / uint32_t(row.pollRate);
+    std::vector<float> input(2 * block, -1.0f), expected(2 * block, kUntouched);
+    const float x[] = {0, 4, 8, 12, 15};
+    for (size_t b = 0; b < 2; ++b) {
+      for (size_t k = 0; k < 5; ++k) input[b * block + 3 * k] = x[k] + 100.0f * float(b);
+      for (size_t i = 0; i < 16; ++i) expected[b * block + i] = float(i) + 100.0f * float(b);
+    }
+    Channel axis(108, row.rate);
+    const std::string name = "rate " + std::to_string(row.rate) + ", poll rate " + std::to_string(row.pollRate);
+    ExpectSamples(axis.Run(input), expected, name);
+    EXPECT_EQ(axis.result(), 0) << name;
+  }
+  SetProcessingPollRate(16);
 }
 
 TEST(MovementTest, SensitivitySetsTheThresholds) {

@@ -39,6 +39,31 @@ TEST(MovingWindowsTest, WorkedExamples) {
   });
 }
 
+// The moving average's result for a call that follows another: 2 only
+// when the call ends while its window of 3 is still filling.
+TEST(MovingWindowsTest, MovingAverageResultAfterAnEarlierCall) {
+  struct Row {
+    const char* name;
+    std::vector<float> first, second, expected;
+    int result;
+  };
+  const Row rows[] = {
+      {"only missing samples once the window is full", {1, 2, 3}, {N, N}, {N, N}, 0},
+      {"a missing sample right after the window filled", {}, {1, 2, N}, {N, N, N}, 0},
+      {"the window fills at the call's last sample", {1}, {2}, {N}, 2},
+      {"the window fills, then an average", {1}, {2, 3}, {N, 2}, 0},
+      {"still filling across a missing sample", {1}, {N}, {N}, 2},
+  };
+  for (const Row& row : rows) {
+    Channel channel(15);
+    Width(3)(channel.settings);
+    channel.Run(row.first);
+    const std::vector<float> out = channel.Run(row.second);
+    EXPECT_EQ(channel.result(), row.result) << row.name;
+    ExpectSamples(out, row.expected, row.name);
+  }
+}
+
 // The host hands over a block at a time, or a sample at a time: the
 // windows must not care where the calls split the stream.
 TEST(MovingWindowsTest, BlocksSplitAnywhereGiveTheSameOutput) {

@@ -10,14 +10,18 @@ namespace {
 using S = TVirtChannelSettings;
 
 // A protocol generator's record as its readers get it on input 2.
-std::vector<float> Record(uint32_t type, uint32_t kind, float first, float second, uint32_t finished = 0) {
+// `finished` is the flag the shown stimulus was planned with, `finishedNow`
+// the generator's flag at the time (the last stimulus carries both).
+std::vector<float> Record(uint32_t type, uint32_t kind, float first, float second, uint32_t finished = 0,
+                          uint32_t finishedNow = 0) {
   std::vector<float> r(60, 0.0f);
   const auto put = [&r](vcl::GeneratorField f, uint32_t v) { std::memcpy(&r[f], &v, 4); };
   put(vcl::kProtocolType, type);
   put(vcl::kRunState, 2);
   put(vcl::kCurrentKind, kind);
   put(vcl::kNextKind, kind);
-  put(vcl::kFinished, finished);
+  put(vcl::kFinished, finished | finishedNow);
+  put(vcl::kFinishedWhenPlanned, finished);
   r[vcl::kFirstStimulusTime] = first;
   r[vcl::kSecondStimulusTime] = second;
   r[vcl::kCycleEnd] = second + 1.0f;
@@ -57,6 +61,28 @@ TEST(ReactionsTest, ResponseTimeCountsTheFirstResponseInTheWindow) {
   const std::vector<float> last = Record(2, 0, 0.5f, 1.0f, 1);
   out = run.Block(2.5, 2.6f, last);
   ExpectSamples(out, std::vector<float>(16, H), "the final stimulus timed out");
+}
+
+// The response time ends once the last stimulus's window has passed: a
+// later stimulus's response shows only while it has not ended.
+TEST(ReactionsTest, ResponseTimeEndsAfterTheLastStimulus) {
+  struct Row {
+    const char* name;
+    uint32_t plannedFinished, finishedNow;
+    float later;
+  };
+  const Row rows[] = {
+      {"finished while more stimuli come", 0, 1, 0.3f},
+      {"the last stimulus", 1, 1, H},
+      {"a protocol still running", 0, 0, 0.3f},
+  };
+  for (const Row& row : rows) {
+    ReactionRun run(72);
+    run.Block(1.25, 1.3f, Record(2, 0, 0.5f, 1.0f, row.plannedFinished, row.finishedNow));
+    run.Block(2.5, 1.3f, Record(2, 0, 0.5f, 1.0f, row.plannedFinished, row.finishedNow));
+    const std::vector<float> out = run.Block(3.25, 3.3f, Record(2, 0, 2.5f, 3.0f));
+    EXPECT_NEAR(out[0], row.later, 1e-6f) << row.name;
+  }
 }
 
 TEST(ReactionsTest, ResponseTimeIgnoresTheOtherKind) {

@@ -68,6 +68,31 @@ TEST(SpectraTest, PeaksAndScalesOfASine) {
   }
 }
 
+TEST(SpectraTest, RatesWithoutBinsReportOnlyBinZero) {
+  struct Row {
+    uint32_t algorithm;
+    uint8_t option;
+    uint32_t rate;
+  };
+  for (const Row r : {Row{28, 0, 512}, Row{29, 0, 512}, Row{28, 1, 1000}, Row{29, 1, 128}}) {
+    const std::string name = std::to_string(r.algorithm) + " at " + std::to_string(r.rate);
+    Channel channel(r.algorithm, r.rate);
+    channel.settings.Option = r.option;
+    const size_t points = (r.option + 1) * r.rate;
+    const size_t length = size_t(GetRequiredBufferLength(r.algorithm, &channel.settings, r.rate, 0));
+    ASSERT_EQ(length, points / 4) << name;
+    const std::vector<float> x = SpectrumSine(points, 10, r.rate, 4);
+    const std::vector<float> early = channel.Run({x.begin(), x.end() - 1}, {}, length);
+    EXPECT_EQ(channel.result(), 2) << name;
+    ExpectSamples(early, std::vector<float>(length, kUntouched), name + ", window not full");
+    std::vector<float> expected(length, kUntouched);
+    expected[0] = 0.0f;
+    const std::vector<float> full = channel.Run({x.back()}, {}, length);
+    EXPECT_EQ(channel.result(), 0) << name;
+    ExpectSamples(full, expected, name + ", window full");
+  }
+}
+
 std::vector<float> Noise(size_t n, unsigned seed) {
   std::mt19937 generator(seed);
   std::normal_distribution<float> normal(0.0f, 10.0f);
