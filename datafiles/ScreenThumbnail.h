@@ -21,14 +21,17 @@ inline constexpr int kScreenThumbnailHeight = 134;
 // screen file (its name less its last three characters plus "jpg", in
 // screenFolder), else the application folder's "\Resources\NoImage.jpg".
 // A picture of another size is scaled to fit the slot whole, keeping its
-// proportions, and centred. Null when neither picture can be read. GDI+
+// proportions, and centred: copied as it is, a picture made elsewhere would
+// show only its corner or a strip of the slot. Null when neither picture can be read. GDI+
 // must have been started. The caller deletes the bitmap (DeleteObject)
 // once nothing shows it any more.
 HBITMAP LoadScreenThumbnail(const CString& screenFolder, const CString& screenFile);
 
 // The pictures of a list of screens: the list's normal image list, one
-// picture per row at the row's own index. Each picture is decoded once
-// while its owner (a dialog) lives: a later load of the same screen (a
+// picture per row at the row's own index. Every selection of a script
+// fills the list again, and decoding each picture anew made every
+// selection wait; so each picture is decoded once while its owner (a
+// dialog) lives: a later load of the same screen (a
 // filter changed, the list filled again) shows the kept bitmap, unless the
 // picture file was written, replaced or removed since (its time and size
 // tell), in which case it is decoded again.

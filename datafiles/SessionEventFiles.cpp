@@ -287,10 +287,12 @@ void LoadBloodPressureFile(const CString& path) {
 void LoadMultiSettingsFile(const CString& path) {
   ClearMultiSettingsList();
   Bytes bytes;
-  if (!ReadWholeFile(path, bytes)) return;
   bool headerComplete = false;
-  if (!HeaderFits(bytes, sizeof(TMultiSettings), headerComplete)) {
-    if (!headerComplete) DeleteFile(path);
+  if (!ReadWholeFile(path, bytes) || !HeaderFits(bytes, sizeof(TMultiSettings), headerComplete)) {
+    // Settings changes this layout cannot read are of no use to the session
+    // and would only be replaced by its next save; the file goes (a delete
+    // that fails changes nothing).
+    DeleteFile(path);
     return;
   }
   SessionEventStoreLock lock;

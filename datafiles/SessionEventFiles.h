@@ -34,8 +34,8 @@ bool LoadSessionEventsFile(const CString& path);
 void LoadSessionSegmentsFile(const CString& path);
 void LoadAVSyncFile(const CString& path);
 void LoadBloodPressureFile(const CString& path);
-// A file whose header is incomplete is deleted; one that cannot be opened
-// or names another record size is kept.
+// A file that cannot be read, whose header is incomplete or names another
+// record size is deleted and leaves the list empty.
 void LoadMultiSettingsFile(const CString& path);
 
 // Each answers false when its file could not be written; the old file is

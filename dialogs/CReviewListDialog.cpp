@@ -30,6 +30,11 @@ std::vector<int> CReviewListDialog::SelectedRows(const CListCtrl& list) {
   return rows;
 }
 
+void CReviewListDialog::RepaintList(CListCtrl& list) {
+  list.Invalidate(TRUE);
+  list.UpdateWindow();
+}
+
 LRESULT CReviewListDialog::ListWindowProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* dialog = reinterpret_cast<CReviewListDialog*>(::GetWindowLongPtr(list, GWLP_USERDATA));
   if (message == WM_VSCROLL) ::SendMessage(dialog->m_hWnd, WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(list));

@@ -21,6 +21,9 @@ class CReviewListDialog : public CDialog {
   void SubclassList(CListCtrl& list);
   // The list rows that are selected, first to last.
   static std::vector<int> SelectedRows(const CListCtrl& list);
+  // Erases and repaints the list at once; for dialogs whose scrolling
+  // repaints only the list that scrolls.
+  static void RepaintList(CListCtrl& list);
 
   afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM lParam);

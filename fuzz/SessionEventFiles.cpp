@@ -1,7 +1,8 @@
 // The five files of a session's event store, each read from the same bytes
 // (one file, read by every loader; the two loaders that may delete a file
-// come last): rejection segments, the three files with a count and
-// record-size header, and events in two record forms.
+// come last, the events' first since it deletes only an empty file):
+// rejection segments, the files with a count and record-size header, and
+// events in two record forms.
 #include <cstdint>
 
 #include "FuzzSupport.h"
@@ -15,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoadSessionSegmentsFile(path);
   LoadAVSyncFile(path);
   LoadBloodPressureFile(path);
-  LoadMultiSettingsFile(path);
   LoadSessionEventsFile(path);
+  LoadMultiSettingsFile(path);
   MergeCloseSegments();
   ClearSessionEventList();
   ClearSessionSegmentList();

@@ -13,6 +13,7 @@
 #include "datafiles/TextNumbers.h"
 #include "db/ProgramObjects.h"
 #include "mfc/CDataExchange.h"
+#include "mfc/CScrollBar.h"
 #include "datafiles/GlobalOptions.h"
 #include "win32/DialogTemplate.h"
 
@@ -91,6 +92,7 @@ BEGIN_MESSAGE_MAP(CEditProtocol, CReviewListDialog)
   ON_BN_CLICKED(CEditProtocol::kSamePhaseScreenId, &CEditProtocol::OnSamePhaseScreen)
   ON_COMMAND(CEditProtocol::kSaveAsCommand, &CEditProtocol::OnSaveAs)
   ON_COMMAND(CEditProtocol::kCloseCommand, &CEditProtocol::OnCloseCommand)
+  ON_WM_VSCROLL()
   ON_NOTIFY(LVN_ITEMCHANGED, CEditProtocol::kActivityListId, &CEditProtocol::OnActivityChanged)
   ON_NOTIFY(LVN_ITEMCHANGED, CEditProtocol::kStepListId, &CEditProtocol::OnStepChanged)
   ON_NOTIFY(LVN_ITEMCHANGED, CEditProtocol::kPhaseListId, &CEditProtocol::OnPhaseChanged)
@@ -187,6 +189,16 @@ bool CEditProtocol::OpenWorkingCopy() {
   // The durations are brought up to date first: they rewrite the info row.
   RecalculateProtocolDurations(m_hWnd, kTextCannotOpen, m_fTotal, WorkingCopyPath());
   return CADORecordset::OpenTableChecked(&m_info, false);
+}
+
+void CEditProtocol::OnVScroll(UINT, UINT, CScrollBar* bar) {
+  const HWND named = bar != nullptr ? bar->m_hWnd : nullptr;
+  if (named != nullptr && named == m_stepList.m_hWnd)
+    RepaintList(m_stepList);
+  else if (named != nullptr && named == m_phaseList.m_hWnd)
+    RepaintList(m_phaseList);
+  else
+    RepaintList(m_activityList);
 }
 
 void CEditProtocol::CompleteFromScript() {

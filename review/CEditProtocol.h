@@ -73,6 +73,8 @@ class CEditProtocol : public CReviewListDialog {
   afx_msg void OnActivityListFocus(NMHDR* notify, LRESULT* result);
   afx_msg void OnStepListFocus(NMHDR* notify, LRESULT* result);
   afx_msg void OnPhaseListFocus(NMHDR* notify, LRESULT* result);
+  // A scrolling list repaints itself, not the whole dialog.
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -22,6 +22,7 @@
 #include "dialogs/CShowPhysicalChannels.h"
 #include "dialogs/CWarningDlg.h"
 #include "mfc/CDataExchange.h"
+#include "mfc/CScrollBar.h"
 #include "review/CEditProtocol.h"
 #include "datafiles/BusyCursor.h"
 #include "review/FilterCombo.h"
@@ -101,6 +102,7 @@ BEGIN_MESSAGE_MAP(CSelectProtocol, CReviewListDialog)
   ON_CBN_SELCHANGE(CSelectProtocol::kCategoryId, &CSelectProtocol::OnCategoryChanged)
   ON_WM_CLOSE()
   ON_MESSAGE(CSelectProtocol::kComponentCheckDone, &CSelectProtocol::OnComponentCheckDone)
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CSelectProtocol::CSelectProtocol(CWnd* parent, int mode, int favourite)
@@ -169,6 +171,8 @@ BOOL CSelectProtocol::OnInitDialog() {
     const CBusyCursor busy;
     LoadCurrentScriptFilters();
     if (!FillSuiteCombo()) {
+      // A dialog that closed without a word would leave the user guessing
+      // why no session starts: say where the scripts were looked for.
       ShowContentMissing(m_hWnd, LoadLangString(kTextNoScript), ScriptsFolder());
       EndDialog(IDCANCEL);
       return TRUE;
@@ -177,6 +181,11 @@ BOOL CSelectProtocol::OnInitDialog() {
   m_nMode = 0;
   SetTexts();
   return TRUE;
+}
+
+void CSelectProtocol::OnVScroll(UINT, UINT, CScrollBar* bar) {
+  const bool screens = bar != nullptr && m_screenList.m_hWnd != nullptr && bar->m_hWnd == m_screenList.m_hWnd;
+  RepaintList(screens ? m_screenList : m_scripts);
 }
 
 void CSelectProtocol::ReadLastScript() {
@@ -188,6 +197,9 @@ void CSelectProtocol::ReadLastScript() {
 
 void CSelectProtocol::InsertColumns() {
   const bool names = GlobalOptions.ShowFileNames != 0;
+  // Activities, channel-set description and protocol are wide enough for
+  // their titles in every language the suite ships, which the narrower
+  // columns cut.
   const std::pair<int, int> columns[] = {{1025, names ? 204 : 408}, {186, names ? 204 : 0}, {168, 75}, {194, 66},
                                          {2029, 212},                {666, 138},              {2046, 133}};
   for (int i = 0; i < 7; ++i) m_scripts.InsertColumn(i, LoadLangString(columns[i].first), LVCFMT_LEFT, columns[i].second);
@@ -235,6 +247,7 @@ void CSelectProtocol::FillCategoryCombo() {
   CFilterComboFill fill(m_categories, m_strCategory, kTextAllCategories, kTextNoCategory);
   for (const ScriptFile& script : ScriptFiles()) {
     if (!script.readable || !PassesFilter(script.info.SuiteName, m_strSuite, suiteKind)) continue;
+    // The current script is the reference the others are tested against.
     if (Stored() && script.name.CompareNoCase(current) != 0 && !CompatibilityOf(script).compatible) continue;
     fill.Add(script.info.Category);
   }

@@ -79,6 +79,8 @@ class CSelectProtocol : public CReviewListDialog {
   afx_msg void OnPictureView();
   afx_msg void OnScreenColumnClick(NMHDR* notify, LRESULT* result);
   afx_msg LRESULT OnComponentCheckDone(WPARAM, LPARAM lParam);
+  // A scrolling list repaints itself, not the whole dialog.
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
 
  private:

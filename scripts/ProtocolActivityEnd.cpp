@@ -46,6 +46,10 @@ void ClearItemValues(CStatisticItemList* list) {
 bool CProtocol::EndActivity(bool ask) {
   if (Live()) window_->PauseCameraRecording(false);
   acq::StopAcquisitionThread(true);
+  // A live set that is not running cannot be paused, and the next
+  // activity resumes only a paused one: start it (a running set stays as
+  // it is) so that it waits paused.
+  if (Live()) channelSet_->Start(false);
   channelSet_->Pause();
   if (SessionMode() == kScriptStoredSession) window_->StopCameraPlayers(true);
   window_->PauseMediaWindow(true);

@@ -214,7 +214,7 @@ CString StepDurationsQuery(bool numberedOnly) {
 // The partner row must exist and carry the same step number; a partner
 // that ran out is a shifted numbering too.
 void CheckStepPair(CRecStep& step, CRecStepDurations& durations) {
-  if (durations.IsEOF() || durations.StepNumber != step.StepNumber || step.StepNumber < 1) {
+  if (durations.IsEOF() || durations.StepNumber != step.StepNumber) {
     throw Refusal{kTextStepNumberShift};
   }
 }
@@ -263,7 +263,7 @@ void ProtocolLoader::ReadPhasesOfStep(CRecStep& step) {
   OpenQuery(durations, _T("SELECT * FROM PromptDurations") + where, _T("Protocol.dat"));
   if (Empty(prompt) || Empty(durations)) throw Refusal{kTextNoStepPhases};
   for (prompt.MoveFirst(), durations.MoveFirst(); !prompt.IsEOF(); prompt.MoveNext(), durations.MoveNext()) {
-    if (durations.IsEOF() || durations.PromptNumber != prompt.PromptNumber || prompt.PromptNumber < 1) {
+    if (durations.IsEOF() || durations.PromptNumber != prompt.PromptNumber) {
       throw Refusal{kTextPhaseNumberShift};
     }
     p_.phases_.push_back(PhaseOf(prompt.ActivityNumber, prompt.StepNumber, prompt.PromptNumber,

@@ -288,6 +288,7 @@ TEST_F(EventFiles, TrickySegmentSequencesPlaceAsTheWalkDoes) {
 
 struct HeaderCase {
   const char* file;
+  void (*load)(const CString& path);
   int32_t recordSize;
   size_t bytes;  // 0: only part of the header
   bool kept;
@@ -295,24 +296,25 @@ struct HeaderCase {
 
 class ForeignHeaders : public EventFiles, public ::testing::WithParamInterface<HeaderCase> {};
 
-TEST_P(ForeignHeaders, LoadNothingAndKeepTheFileUnlessTheHeaderIsCut) {
+// A list file whose header does not fit loads nothing; the settings
+// changes' file is then removed, the others stay for the user to look at.
+TEST_P(ForeignHeaders, LoadNothingAndKeepTheFileUnlessItHoldsSettingsChanges) {
   const HeaderCase& c = GetParam();
   Bytes bytes;
   Put(bytes, int32_t(1));
   Put(bytes, c.recordSize);
   bytes.resize(c.bytes == 0 ? 6 : c.bytes);
   WriteEventBytes(File(c.file), bytes);
-  LoadAVSyncFile(Path(c.file));
-  LoadBloodPressureFile(Path(c.file));
-  LoadMultiSettingsFile(Path(c.file));
+  c.load(Path(c.file));
   EXPECT_EQ(GetAVSyncCount() + GetBloodPressureCount() + GetMultiSettingsCount(), 0);
   EXPECT_EQ(Exists(c.file), c.kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ForeignHeaders,
-                         ::testing::Values(HeaderCase{"AVSync.dat", 900, 8 + 900, true},
-                                           HeaderCase{"MultiSetting.dat", 1000, 8 + 1000, true},
-                                           HeaderCase{"MultiSetting.dat", 1480, 0, false}));
+                         ::testing::Values(HeaderCase{"AVSync.dat", LoadAVSyncFile, 900, 8 + 900, true},
+                                           HeaderCase{"BloodPressure.dat", LoadBloodPressureFile, 24, 8 + 24, true},
+                                           HeaderCase{"MultiSetting.dat", LoadMultiSettingsFile, 1000, 8 + 1000, false},
+                                           HeaderCase{"MultiSetting.dat", LoadMultiSettingsFile, 1480, 0, false}));
 
 TEST_F(EventFiles, SavingAnEmptyListDeletesItsFile) {
   WriteEventBytes(File("BloodPressure.dat"), Bytes(24, 0));

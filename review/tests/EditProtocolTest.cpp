@@ -180,6 +180,23 @@ TEST_F(EditProtocol, ListsAreCompletedFromTheScriptAndEachKindOfStepHasItsButton
   EXPECT_TRUE(boxes.empty());
 }
 
+// A list that scrolls is repainted at once, and the rest of the editor
+// is left as it stands.
+TEST_F(EditProtocol, ScrollingAListRepaintsThatListAlone) {
+  Editor editor;
+  RunEditor(editor, [&](HWND hwnd) {
+    Select(hwnd, Editor::kActivityListId, 1);
+    const HWND lists[] = {::GetDlgItem(hwnd, Editor::kActivityListId), ::GetDlgItem(hwnd, Editor::kStepListId),
+                          ::GetDlgItem(hwnd, Editor::kPhaseListId)};
+    for (HWND scrolled : lists) {
+      const PaintCount paints({hwnd, lists[0], lists[1], lists[2]});
+      ::SendMessage(scrolled, WM_VSCROLL, SB_LINEDOWN, 0);
+      EXPECT_EQ(paints.Of(hwnd), 0);
+      for (HWND list : lists) EXPECT_EQ(paints.Of(list) > 0, list == scrolled);
+    }
+  });
+}
+
 TEST_F(EditProtocol, EditsReachTheWorkingCopyAndRefusalsChangeNothing) {
   Editor editor;
   typed = {_T("15"), _T("1000"), _T("3"), _T("0"), _T("20")};

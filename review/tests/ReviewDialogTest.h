@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -153,5 +154,40 @@ inline std::u16string ItemText(HWND dialog, int id) {
   ::GetDlgItemText(dialog, id, text, 256);
   return text;
 }
+
+// Counts the paint messages some windows of a dialog receive while it
+// lives; each window's procedure is restored at its end.
+class PaintCount {
+ public:
+  explicit PaintCount(std::initializer_list<HWND> windows) {
+    for (HWND window : windows) {
+      const auto previous = ::SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
+      Windows()[window] = {reinterpret_cast<WNDPROC>(previous), 0};
+    }
+  }
+  ~PaintCount() {
+    for (const auto& [window, entry] : Windows())
+      ::SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(entry.previous));
+    Windows().clear();
+  }
+  PaintCount(const PaintCount&) = delete;
+  PaintCount& operator=(const PaintCount&) = delete;
+  int Of(HWND window) const { return Windows()[window].paints; }
+
+ private:
+  struct Entry {
+    WNDPROC previous;
+    int paints;
+  };
+  static std::map<HWND, Entry>& Windows() {
+    static std::map<HWND, Entry> windows;
+    return windows;
+  }
+  static LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Entry& entry = Windows()[window];
+    if (message == WM_PAINT) ++entry.paints;
+    return ::CallWindowProc(entry.previous, window, message, wParam, lParam);
+  }
+};
 
 }  // namespace reviewtest

@@ -266,6 +266,29 @@ TEST_F(SelectProtocol, TheMediaCheckAsksOnTheUserInterfaceThreadAndOkTakesTheNee
 
 // No silent dead end: the user is told which folder held no script and how
 // scripts get there, then the dialog ends.
+// A list that scrolls is repainted at once, and the rest of the dialog
+// is left as it stands.
+TEST_F(SelectProtocol, ScrollingAListRepaintsThatListAlone) {
+  MakeScriptFile({"a.prt", _T("Alpha"), _T("Neuro"), _T("Relax"), _T("set.chs"), 60.0f, {_T("a.scr"), _T("b.scr")}});
+  Program().m_strCurrentScriptFile = _T("a.prt");
+  Select dialog(nullptr, 0, 0);
+  RunSelection(dialog, [&](HWND hwnd) {
+    const HWND scripts = ::GetDlgItem(hwnd, Select::kScriptListId);
+    const HWND screens = ::GetDlgItem(hwnd, Select::kScreenListId);
+    ASSERT_EQ(Screens(hwnd).size(), 2u);
+    const PaintCount paints({hwnd, scripts, screens});
+    ::SendMessage(scripts, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(paints.Of(hwnd), 0);
+    EXPECT_GE(paints.Of(scripts), 1);
+    EXPECT_EQ(paints.Of(screens), 0);
+    const int scriptPaints = paints.Of(scripts);
+    ::SendMessage(screens, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(paints.Of(hwnd), 0);
+    EXPECT_GE(paints.Of(screens), 1);
+    EXPECT_EQ(paints.Of(scripts), scriptPaints);
+  });
+}
+
 TEST_F(SelectProtocol, WithoutScriptFilesTheDialogSaysWhereItLookedAndEnds) {
   Select dialog(nullptr, 0, 0);
   win32::ScriptedResponder responder;

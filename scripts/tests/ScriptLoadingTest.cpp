@@ -171,6 +171,25 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ActivityCountDiffers", [](ScriptSpec& s) { s.numberOfActivities = 3; }, 325}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
+// Only the two sides' numbers are compared: a step or phase numbered 0 on
+// both sides is a script like any other.
+TEST_F(ScriptLoadingTest, NumbersBelowOneThatMatchLoad) {
+  ScriptSpec spec;
+  spec.activities = {{1, 17.0f, 3}};
+  spec.steps = {{1, 0, 2.0f}, {1, 1, 10.0f}, {1, 2, 5.0f, kSequenceStep, 2}};
+  spec.prompts = {{1, 2, 0, 2.0f}, {1, 2, 1, 3.0f}};
+  WriteScript(spec);
+  CProtocol protocol(window_.get());
+  EXPECT_TRUE(Load(protocol).empty());
+  ASSERT_TRUE(protocol.IsLoaded());
+  EXPECT_EQ(protocol.StepCount(), 3);
+  EXPECT_EQ(protocol.PhaseCount(), 4);
+  ASSERT_GE(protocol.FindStep(1, 0), 0);
+  EXPECT_DOUBLE_EQ(protocol.Step(protocol.FindStep(1, 0)).plannedDuration, 2.0);
+  ASSERT_GE(protocol.FindPhase(1, 2, 0), 0);
+  EXPECT_DOUBLE_EQ(protocol.Phase(protocol.FindPhase(1, 2, 0)).plannedDuration, 2.0);
+}
+
 TEST_F(ScriptLoadingTest, MissingScriptIsReportedWithItsName) {
   WriteScript(TwoActivities());
   Program().m_strCurrentScriptFile = _T("gone.prt");

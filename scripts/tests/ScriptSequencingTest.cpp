@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "ScriptFixtures.h"
+#include "TestSet.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "mfc/CWnd.h"
@@ -320,6 +321,27 @@ TEST_F(ScriptSequencingTest, BackwardJumpRewindsAndClearsTheActivitiesBetween) {
   EXPECT_FALSE(protocol_->Activity(4).started);
   EXPECT_EQ(protocol_->Activity(4).jumpTarget, -1);
   EXPECT_TRUE(protocol_->Activity(1).accepted);
+}
+
+// Leaving an activity in a live session holds the encoder's stream paused,
+// starting it first when it was not running, so that the next activity
+// resumes it.
+TEST_F(ScriptSequencingTest, LeavingALiveActivityHoldsTheStreamPausedForTheNext) {
+  acqtest::FakeDevices fakes;
+  ASSERT_NO_FATAL_FAILURE(acqtest::AddEncoder(set_, 1, {{1, 256}}));
+  ASSERT_NO_FATAL_FAILURE(acqtest::ConnectLive(set_));
+  std::vector<uint8_t> recording(1 << 16);
+  set_.SetDataBuffer(recording.data(), recording.size());
+  Start(FiveActivities());
+  set_.fixedTimeMode = 0;  // the live set itself, not yet started
+  const size_t before = acqtest::FakeBridge::Instance().Commands().size();
+  ASSERT_TRUE(protocol_->JumpToActivity(1));
+  EXPECT_EQ(protocol_->CurrentActivity(), 2);
+  std::vector<BridgeWord> commands = acqtest::FakeBridge::Instance().Commands();
+  commands.erase(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(before));
+  EXPECT_EQ(commands, (std::vector<BridgeWord>{acq::kStreamStart, acq::kStreamPause, acq::kStreamResume}));
+  EXPECT_TRUE(set_.running);
+  EXPECT_FALSE(set_.paused);
 }
 
 TEST_F(ScriptSequencingTest, JumpToEndFinishesTheScript) {
