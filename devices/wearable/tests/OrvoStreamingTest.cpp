@@ -13,6 +13,7 @@
 #include "devices/wearable/api/LibrarySettings.h"
 #include "devices/wearable/commands/SessionEvents.h"
 #include "devices/wearable/commands/StreamingCommands.h"
+#include "devices/wearable/link/Host.h"
 
 namespace {
 
@@ -174,6 +175,16 @@ TEST_F(OrvoStreamingContext, AFullRingDeliversAFillValueForEachLostSampleFirst) 
 }
 
 // ---- The channel status texts -----------------------------------------------
+
+// Only an opened link sets the channels up: after a failed open the
+// working connection's start finds no configuration to run.
+TEST(OrvoHostChannels, AFailedOpenLeavesTheChannelsUnconfigured) {
+  QZR::Utils::ConnectionRecord record;
+  record.kind = 7;  // no transport serves it
+  Host host(record);
+  EXPECT_EQ(host.Open(), ORVO_TRANSPORT_FAILED);
+  EXPECT_EQ(host.Acquisition().Start(), ACQ::kNotConfigured);
+}
 
 TEST(OrvoChannelStatusTexts, AChannelLetterOutsideAToDIsRefusedAndOtherFaultsFailTheRead) {
   struct Case {
