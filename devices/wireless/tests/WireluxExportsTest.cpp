@@ -5,9 +5,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "TempDir.h"
 #include "WireluxLibrary.h"
+#include "com/Activation.h"
 #include "devices/wireless/WireluxApi.h"
 #include "io/SerialPortSource.h"
 #include "win32/Message.h"
@@ -46,6 +48,25 @@ TEST_F(WireluxExports, TheLibraryLoadsWhateverItsKeyFileHolds) {
     zentrtest::Library loaded(copy);
     EXPECT_TRUE(loaded.Loaded());
   }
+}
+
+// Init makes the calling thread a member of the component system: the
+// thread's own start after it finds it already made.
+TEST_F(WireluxExports, InitJoinsTheCallingThreadToTheComponentSystem) {
+  const auto init = library.Get<int32_t (*)()>(kOrdInit);
+  ASSERT_NE(init, nullptr);
+  HRESULT first = E_FAIL;
+  HRESULT afterInit = E_FAIL;
+  std::thread([&] {
+    first = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    CoUninitialize();
+    EXPECT_EQ(init(), 0);
+    afterInit = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    CoUninitialize();
+    CoUninitialize();
+  }).join();
+  EXPECT_EQ(first, S_OK) << "a fresh thread starts outside it";
+  EXPECT_EQ(afterInit, S_FALSE);
 }
 
 TEST_F(WireluxExports, SessionsThroughTheExports) {
