@@ -161,6 +161,22 @@ TEST_F(ZentrDevice, KindsByName) {
   EXPECT_EQ(vanth.GetKind(), kKindOther);
 }
 
+// The answers that do not depend on the link, per device class.
+TEST_F(ZentrDevice, TheFixedAnswersOfEachClass) {
+  QZR::WirelessDevice other(nullptr, ZentrDeviceRecord{});
+  struct Case {
+    GenericDevice* device;
+    int32_t typeCode;
+    int32_t kind;
+  };
+  for (const auto& c : {Case{device.get(), 4, kKindZentr}, Case{&other, 0, kKindOther}}) {
+    EXPECT_EQ(c.device->GetTypeCode(), c.typeCode);
+    EXPECT_EQ(c.device->GetKind(), c.kind);
+    EXPECT_EQ(c.device->BeforeClose(), 0);
+    EXPECT_EQ(c.device->SpareHook(), 0);
+  }
+}
+
 TEST_F(ZentrDevice, RingKeepsTheNewestValues) {
   CircularBuffer<float> ring(75);
   for (int i = 0; i < 80; ++i) ring.Write(static_cast<float>(i));
