@@ -219,6 +219,35 @@ TEST_F(OrvoHost, CommandResultsAndTheConnectionConfiguration) {
   EXPECT_EQ(status, 0) << "failures leave the output as it was";
 }
 
+// An answer with a non-zero status still writes the record: its values
+// were not read, so they are zero.
+TEST_F(OrvoHost, AConfigurationAnswerWithAFailingStatusWritesZeros) {
+  EmulatedRecorders recorders(1);
+  recorders[0].SetReply("GetConnectionConfig",
+                        {.status = 3, .content = nlohmann::json{{"OperationMode", "Autonomous"}, {"NotchFreq", 50}}});
+  OpenOne();
+  OrvoConnectionConfig config{7, 7, 7, 7, 7, {}};
+  EXPECT_EQ(orvo->ORVO_DeviceGetConnectionConfig(0, &config), OrvoStatus(0x66, 3));
+  EXPECT_EQ(config.operationMode, 0);
+  EXPECT_EQ(config.emgType, 0);
+  EXPECT_EQ(config.notchFrequency, 0);
+  EXPECT_EQ(config.bandpass, 0);
+  EXPECT_EQ(config.harmonics, 0);
+}
+
+// The transfer rates come from a link's transport; a device never opened
+// has none, and the caller's values stay.
+TEST_F(OrvoHost, TransferRatesWithoutATransportLeaveTheCallersValues) {
+  EmulatedRecorders recorders(1);
+  Load();
+  ASSERT_EQ(Scan(), 1);
+  float received = 7, sent = 8;
+  EXPECT_EQ(orvo->ORVO_BT_GetTransferRate(0, &received, &sent), 0u);
+  EXPECT_EQ(received, 7.0f);
+  EXPECT_EQ(sent, 8.0f);
+  EXPECT_EQ(orvo->ORVO_BT_GetTransferRate(5, &received, &sent), kUnknown);
+}
+
 // Waits (ten seconds at most) until the log callback has had a line of text.
 bool WaitForLine(const std::string& text) {
   const auto limit = std::chrono::steady_clock::now() + 10s;

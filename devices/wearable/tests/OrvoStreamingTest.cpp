@@ -317,6 +317,30 @@ TEST_F(OrvoStreaming, TheGeneratedStreamRunsAtItsRateAndChannelDataCountsNothing
   EXPECT_EQ(count, 0u) << "no samples copied while the channels do not run";
 }
 
+// With the sequence flag every gap but the one a start expects is logged
+// with its size, counted across the wrap.
+TEST_F(OrvoStreaming, TheSequenceFlagLogsEachGapAfterTheExpectedOne) {
+  EmulatedRecorders recorders(1);
+  Open();
+  orvo->ORVO_SetLogCallback(&CollectLog);
+  orvo->ORVO_SetFlags(0x1);
+  TakeLog();
+  recorders[0].SendStream({{100, int16_t{1}, int16_t{1}},
+                           {200, int16_t{1}, int16_t{1}},
+                           {16382, int16_t{1}, int16_t{1}},
+                           {2, int16_t{1}, int16_t{1}}});
+  const std::vector<std::string> expected = {"[SEQ_ERROR(16181)(201)(16382)]", "[SEQ_ERROR(3)(16383)(2)]"};
+  std::vector<std::string> lines;
+  for (int i = 0; i < 2000 && lines.size() < expected.size(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (const LogLine& line : TakeLog()) {
+      EXPECT_EQ(line.kind, 1) << line.text;
+      lines.push_back(line.text);
+    }
+  }
+  EXPECT_EQ(lines, expected);
+}
+
 TEST_F(OrvoStreaming, ScriptedGapsAreFilledAfterTheFirstAndAChannelNotSentStaysEmpty) {
   EmulatedRecorders recorders(1);
   sim::WearableStream stream;
