@@ -105,6 +105,35 @@ TEST_F(OrvoHost, AScanCycleFindsTheRecordersInTheOrderTheirProbesEnd) {
   EXPECT_EQ(Serial(0), "TS000001") << "numbered from 0 again";
 }
 
+TEST_F(OrvoHost, EndWithoutInitAnswers0AndTheServiceFlagIsTheCallers) {
+  EmulatedRecorders recorders(1);
+  Load();
+  EXPECT_FALSE(orvo->ORVO_IsInServiceMode());
+  EXPECT_EQ(orvo->ORVO_EnableServiceMode(), 0u);
+  EXPECT_TRUE(orvo->ORVO_IsInServiceMode());
+  EXPECT_EQ(orvo->ORVO_End(), 0u);
+  int32_t count = -1;
+  EXPECT_EQ(orvo->ORVO_GetAvailableDevicesCount(&count), 0u);
+  EXPECT_EQ(count, 0);
+}
+
+// Scanning needs the library started: a resume before it finds nothing,
+// and the start leaves the scan paused until the next resume.
+TEST_F(OrvoHost, AResumeBeforeInitScansNothing) {
+  EmulatedRecorders recorders(1);
+  Load();
+  EXPECT_EQ(orvo->ORVO_ResumeScan(), 0u);
+  EXPECT_EQ(orvo->ORVO_PauseScan(), 0u);
+  int32_t count = -1;
+  orvo->ORVO_GetAvailableDevicesCount(&count);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(orvo->ORVO_Init(), 0u);
+  EXPECT_EQ(orvo->ORVO_PauseScan(), 0u);
+  orvo->ORVO_GetAvailableDevicesCount(&count);
+  EXPECT_EQ(count, 0) << "paused from the start";
+  EXPECT_EQ(Scan(), 1);
+}
+
 TEST_F(OrvoHost, ScanModeOneTakesDevicesWithoutAProbe) {
   EmulatedRecorders recorders(1);
   Load();
