@@ -121,6 +121,43 @@ TEST_F(WireluxExports, SessionsThroughTheExports) {
   EXPECT_EQ(release(session), 0);
 }
 
+// The stored list keeps every copy in the order stored; a name finds the
+// first record holding exactly it.
+TEST_F(WireluxExports, TheStoredListKeepsEveryCopyAndANameFindsTheFirstExactMatch) {
+  const auto create = library.Get<decltype(&QZR_NG_SessionCreate)>(kOrdSessionCreate);
+  const auto release = library.Get<decltype(&QZR_NG_SessionRelease)>(kOrdSessionRelease);
+  const auto store = library.Get<decltype(&QZR_NG_SessionStoreDevice)>(kOrdSessionStoreDevice);
+  const auto storedCount = library.Get<decltype(&QZR_NG_SessionGetStoreDeviceCount)>(kOrdSessionGetStoreDeviceCount);
+  const auto stored = library.Get<decltype(&QZR_NG_SessionGetStoreDevice)>(kOrdSessionGetStoreDevice);
+  const auto byName = library.Get<decltype(&QZR_NG_SessionGetStoreDeviceByName)>(kOrdSessionGetStoreDeviceByName);
+  const auto add = library.Get<decltype(&QZR_NG_SessionAddDevice)>(kOrdSessionAddDevice);
+  const auto status = library.Get<decltype(&QZR_NG_SessionGetChannelStatus)>(kOrdSessionGetChannelStatus);
+
+  const QZR_NG_HANDLE session = create(GetCurrentThreadId());
+  ZentrDeviceRecord out = Record("untouched", 0, 0);
+  EXPECT_EQ(stored(session, &out, 0), kZentrIndexOutOfRange) << "an empty list";
+  EXPECT_STREQ(out.serialNumber, "untouched");
+
+  EXPECT_EQ(store(session, Record("Ze000001", kZentrKindSensor, kZentrLinkBluetoothLE)), 0);
+  EXPECT_EQ(store(session, Record("Ze000001", 1, kZentrLinkBluetoothLE)), 0);
+  int32_t count = 0;
+  storedCount(session, &count);
+  EXPECT_EQ(count, 2) << "no duplicate check";
+  EXPECT_EQ(stored(session, &out, 1), 0);
+  EXPECT_EQ(out.kind, 1);
+  ASSERT_EQ(byName(session, &out, "Ze000001"), 0);
+  EXPECT_EQ(out.kind, kZentrKindSensor) << "the first of the two";
+  EXPECT_EQ(byName(session, &out, "ze000001"), kZentrNotFound) << "case counts";
+  EXPECT_EQ(byName(session, &out, "Ze00000"), kZentrNotFound);
+
+  // Only an entered sensor of the Zentr kind reports its four channels.
+  add(session, Record("Va000001", 1, kZentrLinkBluetoothLE), 2);
+  int32_t mask = -1;
+  status(session, 2, &mask);
+  EXPECT_EQ(mask, 0);
+  EXPECT_EQ(release(session), 0);
+}
+
 // The enumeration lists the serial ports the system knows.
 class TwoPorts final : public io::SerialPortSource {
  public:
