@@ -161,6 +161,21 @@ TEST_F(ZentrDevice, KindsByName) {
   EXPECT_EQ(vanth.GetKind(), kKindOther);
 }
 
+// Open on a link already up opens nothing and leaves its handlers; without
+// a transport neither Open nor Close has anything to work on.
+TEST_F(ZentrDevice, OpenOnALinkAlreadyUpAndADeviceWithoutATransport) {
+  auto up = std::make_shared<zentrtest::TestTransport>();
+  up->connected = true;
+  QZR::ZentrDevice onUp(up, ZentrDeviceRecord{}, keys);
+  EXPECT_EQ(onUp.Open(), kDeviceOk);
+  EXPECT_EQ(up->opens, 0);
+  EXPECT_FALSE(up->dataCallback) << "no handlers installed";
+
+  QZR::ZentrDevice alone(nullptr, ZentrDeviceRecord{}, keys);
+  EXPECT_EQ(alone.Open(), kDeviceNoLink);
+  EXPECT_EQ(alone.Close(), kDeviceNoLink);
+}
+
 // The answers that do not depend on the link, per device class.
 TEST_F(ZentrDevice, TheFixedAnswersOfEachClass) {
   QZR::WirelessDevice other(nullptr, ZentrDeviceRecord{});
