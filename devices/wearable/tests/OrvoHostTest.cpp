@@ -248,6 +248,18 @@ TEST_F(OrvoHost, CommandResultsAndTheConnectionConfiguration) {
   EXPECT_EQ(status, 0) << "failures leave the output as it was";
 }
 
+// A request too long to frame is never written; its wait ends unanswered.
+TEST_F(OrvoHost, ARequestTooLongToFrameIsNotSentAndTimesOut) {
+  EmulatedRecorders recorders(1);
+  OpenOne();
+  EXPECT_EQ(orvo->ORVO_DeviceSetVariable(0, std::string(40000, 'v').c_str(), 1), OrvoStatus(0x65, 0));
+  EXPECT_EQ(orvo->ORVO_DeviceSetVariable(0, "Gain", 1), 0u) << "the link still serves";
+  const auto requests = recorders[0].Requests();
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                          [](const std::string& r) { return r.find("SetVariable") != std::string::npos; }),
+            1);
+}
+
 // An answer with a non-zero status still writes the record: its values
 // were not read, so they are zero.
 TEST_F(OrvoHost, AConfigurationAnswerWithAFailingStatusWritesZeros) {
