@@ -232,6 +232,24 @@ TEST_F(WirelessSession, TwoSensorsStreamIntoTheirChannels) {
   EXPECT_EQ(session.Stop(), kSessionOk);
 }
 
+// A link's report reaches the caller in every state, also before Start.
+TEST_F(WirelessSession, ALinkDropIsReportedBeforeTheSessionStarts) {
+  sensors.emplace("Ze000001", "Ze000001");
+  session.AddDevice(SensorRecord("Ze000001"), 3);
+  int32_t rate;
+  uint64_t key;
+  ASSERT_EQ(Connect(3, 0, rate, key), kSessionOk);
+  Messages();
+  sensors.at("Ze000001").transport->Drop();
+  std::vector<std::pair<WPARAM, LPARAM>> seen;
+  for (int i = 0; i < 1000 && seen.empty(); ++i) {
+    seen = Messages();
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(seen, (std::vector<std::pair<WPARAM, LPARAM>>{{3, -1}}));
+  EXPECT_EQ(Available(key), 0);
+}
+
 TEST_F(WirelessSession, HandlesMoveAndExchange) {
   session.AddDevice(SensorRecord("Ze000001"), 1);
   session.AddDevice(SensorRecord("Ze000001"), 2);  // the same serial: moved
