@@ -85,6 +85,13 @@ TEST_F(ZentrDevice, NeverSynchronisedGivesSevenAfterEightSeconds) {
   EXPECT_FALSE(transport->streaming) << "the stream is switched off";
 }
 
+TEST_F(ZentrDevice, NeverSynchronisedWhileKeptStreamingLeavesTheStreamOn) {
+  auto result = ConnectLater(true);
+  AdvanceBy(8100ms);
+  EXPECT_EQ(result.get(), kDeviceNotSynchronised);
+  EXPECT_TRUE(transport->streaming);
+}
+
 // The link's report of its connection switches the stream on from a
 // thread of its own while Connect switches it on too. Either may come
 // first; each order is forced here, and the stream starts once and
