@@ -32,7 +32,7 @@ class BLEComm final : public CommunicationInterface {
   BLEComm() : CommunicationInterface(2) {}
   ~BLEComm() override;
 
-  int32_t SetBleParameters(const BleParameters& parameters);
+  int32_t SetBleParameters(const BleParameters& parameters) override;
   int32_t Open() override;
   int32_t Close() override;
   // Without a configuration descriptor the requested state is kept and the

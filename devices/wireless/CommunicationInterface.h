@@ -9,6 +9,9 @@
 
 namespace QZR {
 
+struct SerialParameters;
+struct BleParameters;
+
 class CommunicationInterface {
  public:
   using DataCallback = std::function<void(CommunicationInterface*, const uint8_t*, int32_t, void*)>;
@@ -26,6 +29,10 @@ class CommunicationInterface {
   // Nothing is ever sent to a sensor.
   virtual int32_t Write(const uint8_t*, int32_t) { return 0; }
   virtual bool IsConnected() = 0;
+  // Each transport takes its own parameters; the other kind's are accepted
+  // and ignored, so a caller may hand either to any transport.
+  virtual int32_t SetSerialParameters(const SerialParameters&) { return 0; }
+  virtual int32_t SetBleParameters(const BleParameters&) { return 0; }
 
   int32_t transportType;  // 1 serial, 2 Bluetooth LE
   bool notificationsEnabled = false;

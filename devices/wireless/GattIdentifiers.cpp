@@ -1,7 +1,6 @@
 #include "devices/wireless/GattIdentifiers.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "devices/wireless/GenericDevice.h"
 
@@ -40,8 +39,6 @@ std::string GuidText(const GUID& g) {
                 g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
   return text;
 }
-
-bool operator==(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 const GUID& GenericAccessService() { return kGenericAccess; }
 

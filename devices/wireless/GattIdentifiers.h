@@ -24,7 +24,6 @@ struct BleParameters {
 GUID ParseGuid(const std::string& text);
 // The lower-case hyphenated text of an identifier, as BlueZ writes UUIDs.
 std::string GuidText(const GUID& guid);
-bool operator==(const GUID& a, const GUID& b);
 
 // The Generic Access service every LE peripheral carries.
 const GUID& GenericAccessService();

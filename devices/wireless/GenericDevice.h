@@ -46,6 +46,8 @@ class GenericDevice {
   virtual bool IsConnected() { return false; }
   virtual int32_t GetTypeCode() const { return 0; }
   virtual int32_t BeforeClose() { return 0; }
+  // Reserved for a device class that needs one more step; none does yet.
+  virtual int32_t SpareHook() { return 0; }
   virtual int32_t Start() { return kDeviceOk; }
   virtual int32_t Stop() { return kDeviceOk; }
   virtual int32_t GetKind() const { return kKindOther; }

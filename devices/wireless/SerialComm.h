@@ -32,7 +32,7 @@ class SerialComm final : public CommunicationInterface {
   int32_t Open() override;
   int32_t Close() override;
   bool IsConnected() override { return device_.IsOpen(); }
-  int32_t SetSerialParameters(const SerialParameters& parameters);
+  int32_t SetSerialParameters(const SerialParameters& parameters) override;
 
  private:
   void Read();

@@ -591,8 +591,11 @@ ORVO_EXPORT ORVO_STATUS ORVO_DeviceGetStimLiveAmplitudes(ORVO_DEVICE device, uin
 }
 
 ORVO_EXPORT ORVO_STATUS ORVO_DeviceStartSessionRecording(ORVO_DEVICE device, const char* patientId) {
-  return Send<C::CommandStartSessionRecordingRequest, C::CommandStartSessionRecordingResponse>(
-      device, C::SessionRecordingContent{patientId ? patientId : ""});
+  // The handle is resolved before the caller's text is read.
+  return WithDevice(device, [patientId](Host& host) {
+    return host.Command<C::CommandStartSessionRecordingRequest, C::CommandStartSessionRecordingResponse>(
+        {}, C::SessionRecordingContent{patientId ? patientId : ""});
+  });
 }
 
 ORVO_EXPORT ORVO_STATUS ORVO_DeviceStopSessionRecording(ORVO_DEVICE device) {

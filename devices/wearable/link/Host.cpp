@@ -108,10 +108,12 @@ uint64_t Host::Open() {
     download_.OnBatch(number, data, length);
   };
   engine_.SetCallbacks(std::move(callbacks));
+  if (!engine_.OpenLink(record_)) return ORVO_TRANSPORT_FAILED;
+  // The channels are set up afresh only for a link that opened: a failed
+  // attempt leaves the context as the last close left it.
   acquisition_.SetOwner(&acquisitionMap_);
   acquisition_.SetCallback([](int32_t, int32_t, void*) {});
   acquisition_.Configure(true);
-  if (!engine_.OpenLink(record_)) return ORVO_TRANSPORT_FAILED;
   if (!serviceMode_) {
     const uint64_t result = QueryDevice();
     if (result != 0) {

@@ -93,11 +93,13 @@ void RunFileUpload(const UploadBatchFunction& send, const UploadSource& source, 
     flags.running = false;
     callback(code, nullptr, user);
   };
-  if (!source) return end(ORVO_TRANSFER_ERROR);
+  uint8_t bytes[kUploadBatch];
+  // A source that cannot be read at all ends the upload before it is
+  // reported started.
+  if (!source || !source(0, bytes, 0)) return end(ORVO_TRANSFER_ERROR);
   callback(ORVO_TRANSFER_STARTED, nullptr, user);
   uint32_t done = 0;
   uint32_t sum = 0;  // of the batches acknowledged
-  uint8_t bytes[kUploadBatch];
   if (plan.batchCount == 0) return end(ORVO_TRANSFER_FINISHED);  // an empty file: nothing to send
   while (!flags.cancel) {
     const uint32_t batch = done + 1;

@@ -32,7 +32,8 @@ using UpdateBatchFunction =
 // One upload batch: a status, with the device's result byte when it is 0.
 using UploadBatchFunction = std::function<uint64_t(uint16_t batch, const uint8_t* data, uint16_t length, uint8_t* result)>;
 // Copies n bytes of the upload's source at offset into out; false when the
-// source no longer holds them.
+// source no longer holds them. Asked for no bytes, it tells whether the
+// source can be read at all (a file source opens its file then).
 using UploadSource = std::function<bool(size_t offset, uint8_t* out, size_t n)>;
 
 struct UploadPlan {
@@ -53,9 +54,10 @@ uint64_t UploadBatchCount(uint64_t size);
 // reached) until it succeeds or a cancel request ends the update.
 void RunFirmwareUpdate(const UpdateBatchFunction& send, const uint8_t* image, uint32_t length,
                        OrvoUpdateCallback callback, void* user);
-// Sends the source's batches 1 to the plan's count; a null source, one
-// that no longer holds the counted bytes or whose bytes no longer add up to
-// the announced sum ends the upload with 2 (null data).
+// Sends the source's batches 1 to the plan's count. A null or unreadable
+// source ends the upload with 2 (null data) before it is reported started;
+// one that no longer holds the counted bytes or whose bytes no longer add
+// up to the announced sum ends it with 2 (null data) at that batch.
 void RunFileUpload(const UploadBatchFunction& send, const UploadSource& source, const UploadPlan& plan,
                    OrvoUploadCallback callback, void* user);
 

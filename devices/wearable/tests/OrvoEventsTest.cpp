@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "OrvoTestSupport.h"
 #include "devices/wearable/commands/SessionEvents.h"
@@ -167,6 +168,38 @@ TEST_F(OrvoEventsToCaller, EachEventCallsBackWithItsCodeAndCodes8And9WithTheirRe
     if (c.code == 9) words[0] = got.record[0] | got.record[1] << 8 | got.record[2] << 16 | got.record[3] << 24;
     EXPECT_EQ(std::vector<int32_t>(words, words + 3), c.record) << c.content.dump();
   }
+}
+
+// The record of code 27 lives only during the callback: copied here.
+std::mutex g_fatLock;
+std::vector<OrvoFatSystemNotify> g_fat;
+
+void FatCopyingCallback(ORVO_DEVICE, int32_t code, intptr_t parameter, void*) {
+  if (code != 27 || parameter == 0) return;
+  std::lock_guard guard(g_fatLock);
+  g_fat.push_back(*reinterpret_cast<const OrvoFatSystemNotify*>(parameter));
+}
+
+TEST_F(OrvoEventsToCaller, AFileSystemNoticeReachesTheCallerWithItsRecordAndTheNameCut) {
+  EmulatedRecorders recorders(1);
+  Load();
+  orvo->ORVO_SetCallBack(&FatCopyingCallback, nullptr);
+  ASSERT_EQ(Scan(), 1);
+  ASSERT_EQ(orvo->ORVO_DeviceOpen(0), 0u);
+  ASSERT_TRUE(recorders[0].SendEvent(
+      "FatSystemNotify", {{"ObjId", 9}, {"ParentId", 1}, {"Name", "SESSION_0001.DAT"}, {"NotifyType", 2}}));
+  std::optional<OrvoFatSystemNotify> got;
+  for (int i = 0; i < 400 && !got; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::lock_guard guard(g_fatLock);
+    if (!g_fat.empty()) got = g_fat.front();
+  }
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->notifyType, 2);
+  EXPECT_EQ(got->objId, 9u);
+  EXPECT_EQ(got->parentId, 1u);
+  EXPECT_EQ(std::string(got->name, strnlen(got->name, sizeof got->name)), "SESSION_0001.DA");
+  EXPECT_EQ(got->name[15], 0);
 }
 
 }  // namespace

@@ -105,6 +105,35 @@ TEST_F(OrvoHost, AScanCycleFindsTheRecordersInTheOrderTheirProbesEnd) {
   EXPECT_EQ(Serial(0), "TS000001") << "numbered from 0 again";
 }
 
+TEST_F(OrvoHost, EndWithoutInitAnswers0AndTheServiceFlagIsTheCallers) {
+  EmulatedRecorders recorders(1);
+  Load();
+  EXPECT_FALSE(orvo->ORVO_IsInServiceMode());
+  EXPECT_EQ(orvo->ORVO_EnableServiceMode(), 0u);
+  EXPECT_TRUE(orvo->ORVO_IsInServiceMode());
+  EXPECT_EQ(orvo->ORVO_End(), 0u);
+  int32_t count = -1;
+  EXPECT_EQ(orvo->ORVO_GetAvailableDevicesCount(&count), 0u);
+  EXPECT_EQ(count, 0);
+}
+
+// Scanning needs the library started: a resume before it finds nothing,
+// and the start leaves the scan paused until the next resume.
+TEST_F(OrvoHost, AResumeBeforeInitScansNothing) {
+  EmulatedRecorders recorders(1);
+  Load();
+  EXPECT_EQ(orvo->ORVO_ResumeScan(), 0u);
+  EXPECT_EQ(orvo->ORVO_PauseScan(), 0u);
+  int32_t count = -1;
+  orvo->ORVO_GetAvailableDevicesCount(&count);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(orvo->ORVO_Init(), 0u);
+  EXPECT_EQ(orvo->ORVO_PauseScan(), 0u);
+  orvo->ORVO_GetAvailableDevicesCount(&count);
+  EXPECT_EQ(count, 0) << "paused from the start";
+  EXPECT_EQ(Scan(), 1);
+}
+
 TEST_F(OrvoHost, ScanModeOneTakesDevicesWithoutAProbe) {
   EmulatedRecorders recorders(1);
   Load();
@@ -217,6 +246,47 @@ TEST_F(OrvoHost, CommandResultsAndTheConnectionConfiguration) {
   recorders[0].SetReply("GetDeviceStatus", {.invalidJson = true});
   EXPECT_EQ(orvo->ORVO_DeviceGetStatus(0, &status), OrvoStatus(0x65, 0));
   EXPECT_EQ(status, 0) << "failures leave the output as it was";
+}
+
+// A request too long to frame is never written; its wait ends unanswered.
+TEST_F(OrvoHost, ARequestTooLongToFrameIsNotSentAndTimesOut) {
+  EmulatedRecorders recorders(1);
+  OpenOne();
+  EXPECT_EQ(orvo->ORVO_DeviceSetVariable(0, std::string(40000, 'v').c_str(), 1), OrvoStatus(0x65, 0));
+  EXPECT_EQ(orvo->ORVO_DeviceSetVariable(0, "Gain", 1), 0u) << "the link still serves";
+  const auto requests = recorders[0].Requests();
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                          [](const std::string& r) { return r.find("SetVariable") != std::string::npos; }),
+            1);
+}
+
+// An answer with a non-zero status still writes the record: its values
+// were not read, so they are zero.
+TEST_F(OrvoHost, AConfigurationAnswerWithAFailingStatusWritesZeros) {
+  EmulatedRecorders recorders(1);
+  recorders[0].SetReply("GetConnectionConfig",
+                        {.status = 3, .content = nlohmann::json{{"OperationMode", "Autonomous"}, {"NotchFreq", 50}}});
+  OpenOne();
+  OrvoConnectionConfig config{7, 7, 7, 7, 7, {}};
+  EXPECT_EQ(orvo->ORVO_DeviceGetConnectionConfig(0, &config), OrvoStatus(0x66, 3));
+  EXPECT_EQ(config.operationMode, 0);
+  EXPECT_EQ(config.emgType, 0);
+  EXPECT_EQ(config.notchFrequency, 0);
+  EXPECT_EQ(config.bandpass, 0);
+  EXPECT_EQ(config.harmonics, 0);
+}
+
+// The transfer rates come from a link's transport; a device never opened
+// has none, and the caller's values stay.
+TEST_F(OrvoHost, TransferRatesWithoutATransportLeaveTheCallersValues) {
+  EmulatedRecorders recorders(1);
+  Load();
+  ASSERT_EQ(Scan(), 1);
+  float received = 7, sent = 8;
+  EXPECT_EQ(orvo->ORVO_BT_GetTransferRate(0, &received, &sent), 0u);
+  EXPECT_EQ(received, 7.0f);
+  EXPECT_EQ(sent, 8.0f);
+  EXPECT_EQ(orvo->ORVO_BT_GetTransferRate(5, &received, &sent), kUnknown);
 }
 
 // Waits (ten seconds at most) until the log callback has had a line of text.

@@ -28,6 +28,12 @@ TEST(OrvoRegistry, BuildsTheClassOfTheNameFilledFromTheText) {
       CommandFactory::Instance().Create(R"({"ID":"DeviceStatusChanged","Content":{"Status":"Busy"}})")));
 }
 
+// Each class is entered under its own name: a name given twice would
+// shrink the table.
+TEST(OrvoRegistry, HoldsOneEntryForEachOfTheHundredAndThreeNames) {
+  EXPECT_EQ(CommandFactory::Instance().Size(), 103u);
+}
+
 TEST(OrvoRegistry, MissesGiveNothing) {
   const char* misses[] = {
       R"({"ID":"getdeviceinfo","Status":0,"Content":{}})",

@@ -2,6 +2,8 @@
 // answer reading and the pause after pause, resume and stop.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <cstring>
 
 #include "OrvoTestSupport.h"
@@ -56,6 +58,17 @@ TEST_F(OrvoSessionControl, RequestsCarryTheirWordsOrLeaveThemOut) {
   EXPECT_EQ(recording["PatientID"], std::string(129, 'x'));
   EXPECT_EQ(recording["Date"].get<std::string>().size(), 10u);
   EXPECT_EQ(recording["Time"].get<std::string>().size(), 8u);
+}
+
+// An unknown handle is reported before the patient text is read: here a
+// pointer into a page that cannot be read.
+TEST_F(OrvoSessionControl, AnUnknownHandleIsReportedBeforeThePatientTextIsRead) {
+  Load();
+  void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(page, MAP_FAILED);
+  EXPECT_EQ(orvo->ORVO_DeviceStartSessionRecording(5, static_cast<const char*>(page)),
+            OrvoStatus(ORVO_CLASS_UNKNOWN_DEVICE, 0));
+  ::munmap(page, 4096);
 }
 
 TEST_F(OrvoSessionControl, AnswersAreReadAndFailuresKeepTheDefaults) {

@@ -13,6 +13,7 @@
 #include "devices/wearable/api/LibrarySettings.h"
 #include "devices/wearable/commands/SessionEvents.h"
 #include "devices/wearable/commands/StreamingCommands.h"
+#include "devices/wearable/link/Host.h"
 
 namespace {
 
@@ -175,6 +176,16 @@ TEST_F(OrvoStreamingContext, AFullRingDeliversAFillValueForEachLostSampleFirst) 
 
 // ---- The channel status texts -----------------------------------------------
 
+// Only an opened link sets the channels up: after a failed open the
+// working connection's start finds no configuration to run.
+TEST(OrvoHostChannels, AFailedOpenLeavesTheChannelsUnconfigured) {
+  QZR::Utils::ConnectionRecord record;
+  record.kind = 7;  // no transport serves it
+  Host host(record);
+  EXPECT_EQ(host.Open(), ORVO_TRANSPORT_FAILED);
+  EXPECT_EQ(host.Acquisition().Start(), ACQ::kNotConfigured);
+}
+
 TEST(OrvoChannelStatusTexts, AChannelLetterOutsideAToDIsRefusedAndOtherFaultsFailTheRead) {
   struct Case {
     const char* content;
@@ -304,6 +315,30 @@ TEST_F(OrvoStreaming, TheGeneratedStreamRunsAtItsRateAndChannelDataCountsNothing
   float data[16];
   EXPECT_EQ(orvo->ORVO_DeviceChannelData(0, 0, &count, data), 0u);
   EXPECT_EQ(count, 0u) << "no samples copied while the channels do not run";
+}
+
+// With the sequence flag every gap but the one a start expects is logged
+// with its size, counted across the wrap.
+TEST_F(OrvoStreaming, TheSequenceFlagLogsEachGapAfterTheExpectedOne) {
+  EmulatedRecorders recorders(1);
+  Open();
+  orvo->ORVO_SetLogCallback(&CollectLog);
+  orvo->ORVO_SetFlags(0x1);
+  TakeLog();
+  recorders[0].SendStream({{100, int16_t{1}, int16_t{1}},
+                           {200, int16_t{1}, int16_t{1}},
+                           {16382, int16_t{1}, int16_t{1}},
+                           {2, int16_t{1}, int16_t{1}}});
+  const std::vector<std::string> expected = {"[SEQ_ERROR(16181)(201)(16382)]", "[SEQ_ERROR(3)(16383)(2)]"};
+  std::vector<std::string> lines;
+  for (int i = 0; i < 2000 && lines.size() < expected.size(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (const LogLine& line : TakeLog()) {
+      EXPECT_EQ(line.kind, 1) << line.text;
+      lines.push_back(line.text);
+    }
+  }
+  EXPECT_EQ(lines, expected);
 }
 
 TEST_F(OrvoStreaming, ScriptedGapsAreFilledAfterTheFirstAndAChannelNotSentStaysEmpty) {

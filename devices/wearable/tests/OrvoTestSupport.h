@@ -54,7 +54,7 @@ namespace orvotest {
   X(ORVO_DeviceDeleteAllStoredSessions) X(ORVO_DeviceDownloadSetCallback) X(ORVO_DeviceDownloadStoredSession)          \
   X(ORVO_DeviceDownloadStoredSessionError) X(ORVO_DeviceDownloadStoredSessionEnd) X(ORVO_BeginRecordedSessionsEnum)    \
   X(ORVO_GetRecordedSessionsCount) X(ORVO_GetRecordedSessionInfo) X(ORVO_EndRecordedSessionsEnum)                      \
-  X(ORVO_GetSessionFileInfo) X(ORVO_ExportRecordedSession) X(ORVO_EnableServiceMode)           \
+  X(ORVO_GetSessionFileInfo) X(ORVO_ExportRecordedSession) X(ORVO_EnableServiceMode) X(ORVO_IsInServiceMode) \
   X(ORVO_DeviceUploadStimSessionParameters) X(ORVO_DeviceGetStimSessionParameters)                                      \
   X(ORVO_DeviceUploadCustomStimProgram) X(ORVO_DeviceGetStimProgramParameters)                                        \
   X(ORVO_DeviceUploadBioFeedBackSessionParameters) X(ORVO_DeviceUploadBioFeedBackSessionParametersEx)                  \

@@ -159,6 +159,23 @@ TEST_F(OrvoUpload, AnEmptyFileFailedStartsAndRefusedBatches) {
   recorder().SetUploadResult(nullptr);
 }
 
+// A source that cannot be read at all (a file gone since the start counted
+// it) ends the upload with 2 and null data alone: it never started.
+TEST(OrvoUploadWorker, AnUnreadableSourceEndsTheUploadBeforeItStarts) {
+  TransferLog log;
+  size_t sent = 0;
+  QZR::Orvo::UploadFlags().running = true;
+  QZR::Orvo::RunFileUpload(
+      [&sent](uint16_t, const uint8_t*, uint16_t, uint8_t*) -> uint64_t {
+        ++sent;
+        return 0;
+      },
+      [](size_t, uint8_t*, size_t) { return false; }, {700, 2, 0}, &TransferLog::Callback, &log);
+  EXPECT_EQ(log.Notes(), (std::vector<TransferLog::Note>{{2, -1}}));
+  EXPECT_EQ(sent, 0u);
+  EXPECT_FALSE(QZR::Orvo::UploadFlags().running);
+}
+
 // A source that no longer holds what the start counted ends the upload with
 // 2 and null data before the batch that would show it is sent.
 TEST(OrvoUploadWorker, ASourceThatShrankOrChangedEndsTheUpload) {

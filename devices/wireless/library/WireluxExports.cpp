@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "com/Activation.h"
 #include "devices/wireless/BleScanner.h"
 #include "devices/wireless/DeviceEnumeration.h"
 #include "devices/wireless/DeviceTransports.h"
@@ -42,7 +43,13 @@ BleScanner* AsScanner(QZR_NG_HANDLE handle) { return reinterpret_cast<BleScanner
 
 WIRELUX_EXPORT const AurelonOrdinalEntry* AurelonOrdinalTable() { return kWireluxOrdinalTable; }
 
-WIRELUX_EXPORT int32_t QZR_NG_Init() { return 0; }
+// The caller's thread joins the component system as a single-threaded
+// apartment and stays in it; the runtime's multithreaded start that would
+// follow has nothing to set up on this platform.
+WIRELUX_EXPORT int32_t QZR_NG_Init() {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  return 0;
+}
 WIRELUX_EXPORT int32_t QZR_NG_Release() { return 0; }
 
 WIRELUX_EXPORT void QZR_NG_EnumDevices(ZentrDeviceRecord** records, uint32_t* count) {

@@ -57,6 +57,25 @@ TEST_F(BleScanner, OnlyPairedNamesAreRecordedAndTheMaskChoosesNewEntries) {
   }
 }
 
+// A start on a running scanner only empties the table: the first mask
+// stands. Devices paired after the scanner was made are not known to it.
+TEST_F(BleScanner, ARestartEmptiesTheTableAndKeepsTheFirstMaskAndThePairedList) {
+  QZR::BleScanner scanner;
+  bluetooth.Add(zentrtest::BlePeripheral(0x50, "Zentr56"));  // paired too late
+  scanner.Start(4);
+  Hear(0x30, "Zentr12");
+  ASSERT_EQ(scanner.Count(), 1);
+  scanner.Start(8);
+  EXPECT_EQ(scanner.Count(), 0);
+  Hear(0x30, "Zentr12");
+  Hear(0x20, "Vanth7");
+  Hear(0x50, "Zentr56");
+  const auto items = Items(scanner);
+  ASSERT_EQ(items.size(), 1u) << "still the Zentr mask";
+  EXPECT_STREQ(items[0].name, "Zentr12");
+  scanner.Stop();
+}
+
 TEST_F(BleScanner, ASensorsAdvertisementMakesItsRecord) {
   QZR::BleScanner scanner;
   scanner.Start(4);

@@ -10,6 +10,7 @@
 #include "WireluxLibrary.h"
 #include "ZentrTestStream.h"
 #include "devices/simulators/EncoderServers.h"
+#include "devices/wireless/BLEComm.h"
 #include "devices/wireless/DeviceTransports.h"
 #include "devices/wireless/SerialComm.h"
 #include "devices/wireless/WireluxApi.h"
@@ -67,6 +68,23 @@ TEST_F(WirelessSerial, AMissingPortAnswersTwo) {
   EXPECT_EQ(serial.Open(), 2);
   EXPECT_FALSE(serial.IsConnected());
   EXPECT_EQ(serial.Write(reinterpret_cast<const uint8_t*>("x"), 1), 0);
+}
+
+// Either kind of parameters goes to any transport through the interface:
+// each takes its own and ignores the other's.
+TEST_F(WirelessSerial, EachTransportTakesItsOwnParametersAndIgnoresTheOthers) {
+  QZR::SerialComm serial;
+  QZR::CommunicationInterface& port = serial;
+  EXPECT_EQ(port.SetSerialParameters({u"COM41", 8, 921600, 0, 0}), 0);
+  EXPECT_EQ(port.SetBleParameters(QZR::BleParameters{0x112233445566, {}, {}, {}, {}}), 0);
+  EXPECT_EQ(port.Open(), 0) << "the port named by its own parameters opens";
+  EXPECT_TRUE(port.IsConnected());
+  EXPECT_EQ(port.Close(), 0);
+
+  QZR::BLEComm ble;
+  QZR::CommunicationInterface& link = ble;
+  EXPECT_EQ(link.SetSerialParameters({u"COM41", 8, 921600, 0, 0}), 0);
+  EXPECT_FALSE(link.IsConnected());
 }
 
 // The library from a folder with the sensor's key file, streaming through

@@ -232,6 +232,24 @@ TEST_F(WirelessSession, TwoSensorsStreamIntoTheirChannels) {
   EXPECT_EQ(session.Stop(), kSessionOk);
 }
 
+// A link's report reaches the caller in every state, also before Start.
+TEST_F(WirelessSession, ALinkDropIsReportedBeforeTheSessionStarts) {
+  sensors.emplace("Ze000001", "Ze000001");
+  session.AddDevice(SensorRecord("Ze000001"), 3);
+  int32_t rate;
+  uint64_t key;
+  ASSERT_EQ(Connect(3, 0, rate, key), kSessionOk);
+  Messages();
+  sensors.at("Ze000001").transport->Drop();
+  std::vector<std::pair<WPARAM, LPARAM>> seen;
+  for (int i = 0; i < 1000 && seen.empty(); ++i) {
+    seen = Messages();
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(seen, (std::vector<std::pair<WPARAM, LPARAM>>{{3, -1}}));
+  EXPECT_EQ(Available(key), 0);
+}
+
 TEST_F(WirelessSession, HandlesMoveAndExchange) {
   session.AddDevice(SensorRecord("Ze000001"), 1);
   session.AddDevice(SensorRecord("Ze000001"), 2);  // the same serial: moved
@@ -246,6 +264,35 @@ TEST_F(WirelessSession, HandlesMoveAndExchange) {
   EXPECT_EQ(rate, 0) << "not a Zentr sensor";
   session.AddDevice(SensorRecord("Ze000008", kKindOther), 64);
   EXPECT_EQ(session.ConnectChannel(64, 0, rate, key), kNotFound) << "no readiness bit, never entered";
+}
+
+// Only the known kinds make a device object, and a Zentr sensor only with
+// a link; exchanging two entered handles swaps their records.
+TEST_F(WirelessSession, DeviceObjectsOfTheKnownKindsAndASwapOfTwoEntries) {
+  int32_t rate;
+  uint64_t key;
+  struct Case {
+    const char* serial;
+    int32_t kind;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {"Ze000011", 3, kCannotCreate},         // no such kind
+      {"Ze000012", kKindZentr, kCannotCreate},  // no transport for it
+      {"Ze000013", kKindVanth, kSessionOk},
+      {"Ze000014", kKindOther, kSessionOk},
+  };
+  uint64_t handle = 10;
+  for (const auto& c : cases) {
+    session.AddDevice(SensorRecord(c.serial, c.kind), handle);
+    EXPECT_EQ(session.ConnectChannel(handle, 0, rate, key), c.result) << c.serial;
+    ++handle;
+  }
+  session.AddDevice(SensorRecord("Ze000021", kKindOther), 1);
+  session.AddDevice(SensorRecord("Ze000022", kKindZentr), 2);
+  session.Exchange(1, 2);
+  EXPECT_EQ(session.EnteredKind(1), kKindZentr);
+  EXPECT_EQ(session.EnteredKind(2), kKindOther);
 }
 
 TEST_F(WirelessSession, ChannelRatesOfAZentrSensor) {

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "TempDir.h"
 #include "WireluxLibrary.h"
+#include "com/Activation.h"
 #include "devices/wireless/WireluxApi.h"
 #include "io/SerialPortSource.h"
 #include "win32/Message.h"
@@ -46,6 +48,25 @@ TEST_F(WireluxExports, TheLibraryLoadsWhateverItsKeyFileHolds) {
     zentrtest::Library loaded(copy);
     EXPECT_TRUE(loaded.Loaded());
   }
+}
+
+// Init makes the calling thread a member of the component system: the
+// thread's own start after it finds it already made.
+TEST_F(WireluxExports, InitJoinsTheCallingThreadToTheComponentSystem) {
+  const auto init = library.Get<int32_t (*)()>(kOrdInit);
+  ASSERT_NE(init, nullptr);
+  HRESULT first = E_FAIL;
+  HRESULT afterInit = E_FAIL;
+  std::thread([&] {
+    first = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    CoUninitialize();
+    EXPECT_EQ(init(), 0);
+    afterInit = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    CoUninitialize();
+    CoUninitialize();
+  }).join();
+  EXPECT_EQ(first, S_OK) << "a fresh thread starts outside it";
+  EXPECT_EQ(afterInit, S_FALSE);
 }
 
 TEST_F(WireluxExports, SessionsThroughTheExports) {
@@ -97,6 +118,43 @@ TEST_F(WireluxExports, SessionsThroughTheExports) {
   EXPECT_EQ(start(session), kZentrAlready);
   EXPECT_EQ(available(session, 0, &count), kZentrNotFound);
   EXPECT_EQ(stop(session), 0);
+  EXPECT_EQ(release(session), 0);
+}
+
+// The stored list keeps every copy in the order stored; a name finds the
+// first record holding exactly it.
+TEST_F(WireluxExports, TheStoredListKeepsEveryCopyAndANameFindsTheFirstExactMatch) {
+  const auto create = library.Get<decltype(&QZR_NG_SessionCreate)>(kOrdSessionCreate);
+  const auto release = library.Get<decltype(&QZR_NG_SessionRelease)>(kOrdSessionRelease);
+  const auto store = library.Get<decltype(&QZR_NG_SessionStoreDevice)>(kOrdSessionStoreDevice);
+  const auto storedCount = library.Get<decltype(&QZR_NG_SessionGetStoreDeviceCount)>(kOrdSessionGetStoreDeviceCount);
+  const auto stored = library.Get<decltype(&QZR_NG_SessionGetStoreDevice)>(kOrdSessionGetStoreDevice);
+  const auto byName = library.Get<decltype(&QZR_NG_SessionGetStoreDeviceByName)>(kOrdSessionGetStoreDeviceByName);
+  const auto add = library.Get<decltype(&QZR_NG_SessionAddDevice)>(kOrdSessionAddDevice);
+  const auto status = library.Get<decltype(&QZR_NG_SessionGetChannelStatus)>(kOrdSessionGetChannelStatus);
+
+  const QZR_NG_HANDLE session = create(GetCurrentThreadId());
+  ZentrDeviceRecord out = Record("untouched", 0, 0);
+  EXPECT_EQ(stored(session, &out, 0), kZentrIndexOutOfRange) << "an empty list";
+  EXPECT_STREQ(out.serialNumber, "untouched");
+
+  EXPECT_EQ(store(session, Record("Ze000001", kZentrKindSensor, kZentrLinkBluetoothLE)), 0);
+  EXPECT_EQ(store(session, Record("Ze000001", 1, kZentrLinkBluetoothLE)), 0);
+  int32_t count = 0;
+  storedCount(session, &count);
+  EXPECT_EQ(count, 2) << "no duplicate check";
+  EXPECT_EQ(stored(session, &out, 1), 0);
+  EXPECT_EQ(out.kind, 1);
+  ASSERT_EQ(byName(session, &out, "Ze000001"), 0);
+  EXPECT_EQ(out.kind, kZentrKindSensor) << "the first of the two";
+  EXPECT_EQ(byName(session, &out, "ze000001"), kZentrNotFound) << "case counts";
+  EXPECT_EQ(byName(session, &out, "Ze00000"), kZentrNotFound);
+
+  // Only an entered sensor of the Zentr kind reports its four channels.
+  add(session, Record("Va000001", 1, kZentrLinkBluetoothLE), 2);
+  int32_t mask = -1;
+  status(session, 2, &mask);
+  EXPECT_EQ(mask, 0);
   EXPECT_EQ(release(session), 0);
 }
 

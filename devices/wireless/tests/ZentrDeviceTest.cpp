@@ -85,6 +85,13 @@ TEST_F(ZentrDevice, NeverSynchronisedGivesSevenAfterEightSeconds) {
   EXPECT_FALSE(transport->streaming) << "the stream is switched off";
 }
 
+TEST_F(ZentrDevice, NeverSynchronisedWhileKeptStreamingLeavesTheStreamOn) {
+  auto result = ConnectLater(true);
+  AdvanceBy(8100ms);
+  EXPECT_EQ(result.get(), kDeviceNotSynchronised);
+  EXPECT_TRUE(transport->streaming);
+}
+
 // The link's report of its connection switches the stream on from a
 // thread of its own while Connect switches it on too. Either may come
 // first; each order is forced here, and the stream starts once and
@@ -159,6 +166,37 @@ TEST_F(ZentrDevice, KindsByName) {
   QZR::WirelessDevice vanth(nullptr, ZentrDeviceRecord{});
   EXPECT_FALSE(vanth.IsConnected());
   EXPECT_EQ(vanth.GetKind(), kKindOther);
+}
+
+// Open on a link already up opens nothing and leaves its handlers; without
+// a transport neither Open nor Close has anything to work on.
+TEST_F(ZentrDevice, OpenOnALinkAlreadyUpAndADeviceWithoutATransport) {
+  auto up = std::make_shared<zentrtest::TestTransport>();
+  up->connected = true;
+  QZR::ZentrDevice onUp(up, ZentrDeviceRecord{}, keys);
+  EXPECT_EQ(onUp.Open(), kDeviceOk);
+  EXPECT_EQ(up->opens, 0);
+  EXPECT_FALSE(up->dataCallback) << "no handlers installed";
+
+  QZR::ZentrDevice alone(nullptr, ZentrDeviceRecord{}, keys);
+  EXPECT_EQ(alone.Open(), kDeviceNoLink);
+  EXPECT_EQ(alone.Close(), kDeviceNoLink);
+}
+
+// The answers that do not depend on the link, per device class.
+TEST_F(ZentrDevice, TheFixedAnswersOfEachClass) {
+  QZR::WirelessDevice other(nullptr, ZentrDeviceRecord{});
+  struct Case {
+    GenericDevice* device;
+    int32_t typeCode;
+    int32_t kind;
+  };
+  for (const auto& c : {Case{device.get(), 4, kKindZentr}, Case{&other, 0, kKindOther}}) {
+    EXPECT_EQ(c.device->GetTypeCode(), c.typeCode);
+    EXPECT_EQ(c.device->GetKind(), c.kind);
+    EXPECT_EQ(c.device->BeforeClose(), 0);
+    EXPECT_EQ(c.device->SpareHook(), 0);
+  }
 }
 
 TEST_F(ZentrDevice, RingKeepsTheNewestValues) {
