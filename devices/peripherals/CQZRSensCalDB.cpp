@@ -92,17 +92,17 @@ std::u16string FormatDate(DATE date) {
   return win32::FromUtf8(text);
 }
 
-std::u16string FormatFloat(float value) {
-  // Eight characters wide, five decimals, "." as the point in any locale.
-  constexpr size_t kWidth = 8;
-  char digits[64];
-  const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value),
-                                     std::chars_format::fixed, 5);
+std::u16string FormatFixed(double value, size_t width, int decimals) {
+  char digits[400];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+  if (written.ec != std::errc()) return {};
   const std::string_view number(digits, static_cast<size_t>(written.ptr - digits));
-  std::string text(number.size() < kWidth ? kWidth - number.size() : 0, ' ');
+  std::string text(number.size() < width ? width - number.size() : 0, ' ');
   text += number;
   return win32::FromUtf8(text);
 }
+
+std::u16string FormatFloat(float value) { return FormatFixed(value, 8, 5); }
 
 namespace {
 
