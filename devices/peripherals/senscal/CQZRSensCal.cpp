@@ -59,6 +59,10 @@ std::span<const com::DispatchMember<CQZRSensCal>> CQZRSensCal::DispatchMembers(s
   return kSensCalMembers;
 }
 
+HRESULT CQZRSensCal::InterfaceSupportsErrorInfo(REFIID riid) {
+  return riid == IID_IQZRSensCal || riid == IID_IQZRSensCal2 ? S_OK : S_FALSE;
+}
+
 HRESULT CQZRSensCal::FinalConstruct() {
   Language().Load(ModulePath(), kQZRAPILangSensCalFirst, kQZRAPILangVersion2Last);
   wizard_.SetLanguage(&Language());

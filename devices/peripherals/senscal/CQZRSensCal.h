@@ -8,6 +8,7 @@
 
 #include "com/ComPtr.h"
 #include "com/DispatchImpl.h"
+#include "com/ErrorInfo.h"
 #include "com/Object.h"
 #include "devices/live/IQZRLive.h"
 #include "devices/peripherals/CQZRSensCalDB.h"
@@ -15,11 +16,11 @@
 #include "devices/peripherals/IQZRSensCal.h"
 #include "mfc/CBitmap.h"
 
-
-
-class CQZRSensCal final : public com::Object<com::DispatchImpl<IQZRSensCal2, CQZRSensCal>> {
+class CQZRSensCal final : public com::Object<com::DispatchImpl<IQZRSensCal2, CQZRSensCal>, ISupportErrorInfo> {
  public:
   HRESULT FinalConstruct();
+  // Both control interfaces publish their failures as error objects.
+  HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
 
   HRESULT get_LogFilePath(BSTR* path) override;
   HRESULT put_LogFilePath(BSTR path) override;

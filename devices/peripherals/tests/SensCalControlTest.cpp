@@ -198,6 +198,16 @@ TEST_F(SensCalControl, ALiveObjectIsRequired) {
   EXPECT_EQ(TakeError().second, "The supplied IQZRSensCalData pointer is not valid.");
 }
 
+// A client asks the control whether its interfaces publish error objects
+// before it takes one.
+TEST_F(SensCalControl, TellsClientsThatItsInterfacesPublishErrors) {
+  CComPtr<ISupportErrorInfo> support;
+  ASSERT_EQ(control_->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&support)), S_OK);
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IQZRSensCal2), S_OK);
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IQZRSensCal), S_OK);
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IQZRSensCalData), S_FALSE);
+}
+
 TEST_F(SensCalControl, AMissingDatabaseFailsAndClearsThePath) {
   EXPECT_EQ(SetDatabase(dir_.File("missing.xml")), E_FAIL);
   const auto [source, description] = TakeError();
