@@ -46,7 +46,21 @@ class CQZRSensCal final : public com::Object<com::DispatchImpl<IQZRSensCal2, CQZ
   // Reports text number `number` for member `member` and answers `hr`, or
   // S_OK for 22539.
   HRESULT Report(const char16_t* member, HRESULT hr, UINT number);
+  // Installs the database error's current text as the error of `member` and
+  // answers `hr`.
+  HRESULT Publish(const char16_t* member, HRESULT hr);
+  // Runs a member's body: whatever it throws never leaves the control, the
+  // caller gets E_UNEXPECTED.
+  template <class Body>
+  HRESULT Guarded(const char16_t* member, Body&& body) {
+    try {
+      return body();
+    } catch (...) {
+      return Publish(member, E_UNEXPECTED);
+    }
+  }
   HRESULT QueryOrShow(const char16_t* member, IUnknown* live, IQZRSensCalData** data, bool show);
+  HRESULT Apply(IUnknown* live, IQZRSensCalData* data, LONG forceMode);
   // The scheme of the joint index space: calibration schemes, then zeroing.
   const CQZRSensCalDBScheme* SchemeAt(LONG index) const;
   HRESULT SchemeValue(const char16_t* member, LONG index, LONG* out, LONG (*read)(const CQZRSensCalDBScheme&, bool));
