@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <clocale>
 #include <string>
 
+#include "NumericLocale.h"
 #include "QueryFixtures.h"
 #include "ScopedEnvironment.h"
 #include "datafiles/ExportTextWriter.h"
@@ -158,18 +158,6 @@ TEST_F(AskTextExportFileNameTest, ExistingFileBringsTheDialogsOwnQuestionThenThe
 }  // namespace
 
 namespace {
-
-// The numeric locale of a case, put back after it.
-class NumericLocale {
- public:
-  explicit NumericLocale(const char* name) : kept_(std::setlocale(LC_NUMERIC, nullptr)) {
-    EXPECT_NE(std::setlocale(LC_NUMERIC, name), nullptr) << name << " is not installed: run scripts/install-deps";
-  }
-  ~NumericLocale() { std::setlocale(LC_NUMERIC, kept_.c_str()); }
-
- private:
-  std::string kept_;
-};
 
 // A value reads back from its text as the very value recorded: a small
 // value in volts keeps its six and more significant digits, where three

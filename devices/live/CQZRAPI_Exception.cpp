@@ -62,6 +62,9 @@ constexpr const char* kErrorTexts[] = {
 };
 static_assert(std::size(kErrorTexts) == kQZRAPILastError - kQZRAPIFirstError + 1);
 
+// The number an internal error shows when its thrower gives none.
+constexpr uint32_t kUnnumberedInternalError = 59;
+
 template <size_t N>
 void CopyCut(TCHAR (&target)[N], const TCHAR* source) {
   size_t i = 0;
@@ -81,7 +84,7 @@ std::string Format(const char* format, ...) {
 }  // namespace
 
 CQZRAPI_Exception::CQZRAPI_Exception(const TCHAR* className, const TCHAR* methodName, const TCHAR* information)
-    : m_eErrorCode(QZRAPI_E_INTERNAL) {
+    : m_eErrorCode(QZRAPI_E_INTERNAL), m_dwInternalError(kUnnumberedInternalError) {
   CopyCut(m_szClassName, className);
   CopyCut(m_szMethodName, methodName);
   CopyCut(m_szInformation, information);
@@ -96,7 +99,7 @@ CQZRAPI_Exception::CQZRAPI_Exception(const TCHAR* className, const TCHAR* method
 }
 
 CQZRAPI_Exception::CQZRAPI_Exception(const TCHAR* className, const TCHAR* methodName, int32_t detailCode)
-    : m_liDetailCode(detailCode), m_eErrorCode(QZRAPI_E_INTERNAL) {
+    : m_liDetailCode(detailCode), m_eErrorCode(QZRAPI_E_INTERNAL), m_dwInternalError(kUnnumberedInternalError) {
   CopyCut(m_szClassName, className);
   CopyCut(m_szMethodName, methodName);
 }

@@ -36,8 +36,8 @@ class CQZRAPI_Exception {
  public:
   // Internal error 59 with an information text.
   CQZRAPI_Exception(const TCHAR* className, const TCHAR* methodName, const TCHAR* information);
-  // A given code; the system error is kept only for the file-system error
-  // (and taken from the thread when 0).
+  // A given code with internal error 0; the system error is kept only for
+  // the file-system error (and taken from the thread when 0).
   CQZRAPI_Exception(const TCHAR* className, const TCHAR* methodName, uint32_t errorCode, DWORD win32Error);
   // Internal error 59 with a detail code.
   CQZRAPI_Exception(const TCHAR* className, const TCHAR* methodName, int32_t detailCode);
@@ -53,7 +53,7 @@ class CQZRAPI_Exception {
   TCHAR m_szInformation[128] = {};
   DWORD m_dwWin32Error = 0;
   uint32_t m_eErrorCode = 0;
-  uint32_t m_dwInternalError = 59;
+  uint32_t m_dwInternalError = 0;
 };
 
 // Which controls' table composes the text: the live control gives 0x80040102

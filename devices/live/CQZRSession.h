@@ -119,7 +119,11 @@ class CQZRSession : public CQZRBase {
   // moved into place when complete, so a failure leaves no partial file.
   void TranscribeSession(const TCHAR* destination, int32_t mode) const;
 
-  // Channel types that take a physical channel number.
+  // Channel types that take a physical channel number. The digital, byte,
+  // word, long and float sample types 10 to 15 of the later encoders are
+  // sample channels too: playback and the session manager read one card with
+  // one channel table, so a session of such an encoder lists the same
+  // channels in both.
   static bool IsPhysicalType(uint16_t type);
 
  private:

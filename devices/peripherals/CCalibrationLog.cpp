@@ -7,6 +7,7 @@
 #include "com/OleDate.h"
 #include "com/VarDateText.h"
 #include "devices/live/QZRBaseHelpers.h"
+#include "win32/CodePage.h"
 #include "win32/Locale.h"
 #include "win32/Path.h"
 #include "win32/Utf.h"
@@ -45,10 +46,14 @@ std::u16string OwnText(UINT number) {
   return text;
 }
 
+// The log is 8-bit text of the system's code page, as the tools that show it
+// read a text file.
+std::string LogText(std::u16string_view text) { return win32::ToCodePage(text, CP_ACP); }
+
 std::string LogDateText(DATE date) {
   std::u16string text;
   if (FAILED(com::FormatDate(date, LOCALE_USER_DEFAULT, 0, text))) return {};
-  return win32::ToUtf8(text);
+  return LogText(text);
 }
 
 // A float as a stream prints it by default: six significant digits.
@@ -83,12 +88,12 @@ bool CCalibrationLog::Write(const std::u16string& path, const CQZRSensCalDBChann
   const DATE date = zeroing ? record.zeroingDate.value_or(0.0) : record.calibrationDate.value_or(0.0);
   entry << (zeroing ? "Sensor zeroing performed on " : "Sensor calibration performed on ") << LogDateText(date) << "."
         << end << end;
-  entry << " - Encoder Serial Number          : " << win32::ToUtf8(record.encoderSN.value_or(u"")) << end;
+  entry << " - Encoder Serial Number          : " << LogText(record.encoderSN.value_or(u"")) << end;
   entry << " - Encoder Physical channel index : " << record.Index() << end;
-  entry << " - Sensor Serial Number           : " << win32::ToUtf8(record.sensorSN.value_or(u"")) << end;
-  entry << " - Sensor type                    : " << win32::ToUtf8(SensorTypeName(record.Type())) << end;
-  entry << " - Unit type                      : " << win32::ToUtf8(UnitTypeName(record.Unit())) << end;
-  const std::string suffix = win32::ToUtf8(unitSuffix);
+  entry << " - Sensor Serial Number           : " << LogText(record.sensorSN.value_or(u"")) << end;
+  entry << " - Sensor type                    : " << LogText(SensorTypeName(record.Type())) << end;
+  entry << " - Unit type                      : " << LogText(UnitTypeName(record.Unit())) << end;
+  const std::string suffix = LogText(unitSuffix);
   if (!zeroing) {
     for (int point = 0; point < 2; ++point) {
       entry << " - Nominal calibration value      : " << Number(nominal[point]) << " " << suffix << end;

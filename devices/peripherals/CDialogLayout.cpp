@@ -95,6 +95,9 @@ void CDialogLayout::Initialise(HWND dialog, DWORD options) {
     }
   }
   if (options & kSizeToControls) {
+    // The extent stays in client coordinates, as every placement below reads
+    // it: grown by the frame and caption it would push docked controls past
+    // the visible client edge.
     RECT extent{};
     for (const Entry& entry : entries_) {
       extent.right = std::max<LONG>(extent.right, static_cast<LONG>(entry.right));

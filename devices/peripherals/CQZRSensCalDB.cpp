@@ -1,7 +1,8 @@
 #include "devices/peripherals/CQZRSensCalDB.h"
 
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
+#include <string_view>
 
 #include "com/Bstr.h"
 #include "devices/live/IQZRLive.h"
@@ -45,8 +46,16 @@ int32_t ParseInteger(std::u16string_view text) {
 }
 
 float ParseFloat(std::u16string_view text) {
-  // The file's numbers are ASCII; strtod in the C locale reads "." only.
-  return std::strtof(win32::ToUtf8(text).c_str(), nullptr);
+  // The file's numbers always have "." as the point; from_chars reads them so
+  // whatever decimal point the user's numeric locale gives the program.
+  const std::string narrow = win32::ToUtf8(text);
+  const char* first = narrow.data();
+  const char* const last = first + narrow.size();
+  while (first != last && IsSpace(static_cast<char16_t>(*first))) ++first;
+  if (first != last && *first == '+') ++first;
+  float value = 0.0f;
+  std::from_chars(first, last, value, std::chars_format::general);
+  return value;
 }
 
 std::optional<DATE> ParseDate(std::u16string_view text) {
@@ -83,11 +92,17 @@ std::u16string FormatDate(DATE date) {
   return win32::FromUtf8(text);
 }
 
-std::u16string FormatFloat(float value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%8.5f", static_cast<double>(value));
+std::u16string FormatFixed(double value, size_t width, int decimals) {
+  char digits[400];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+  if (written.ec != std::errc()) return {};
+  const std::string_view number(digits, static_cast<size_t>(written.ptr - digits));
+  std::string text(number.size() < width ? width - number.size() : 0, ' ');
+  text += number;
   return win32::FromUtf8(text);
 }
+
+std::u16string FormatFloat(float value) { return FormatFixed(value, 8, 5); }
 
 namespace {
 

@@ -83,6 +83,10 @@ float ParseFloat(std::u16string_view text);
 // any other text or an impossible day.
 std::optional<DATE> ParseDate(std::u16string_view text);
 std::u16string FormatDate(DATE date);
+// A number with "." as its point whatever the user's numeric locale, as
+// "%*.*f" gives it in the C locale: padded on the left to `width`.
+std::u16string FormatFixed(double value, size_t width, int decimals);
+// A gain or an offset as the file holds it ("%8.5f").
 std::u16string FormatFloat(float value);
 CQZRSensCalDBChannel ReadChannel(const xml::XmlElement& element);
 }  // namespace senscal

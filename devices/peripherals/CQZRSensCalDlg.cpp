@@ -39,9 +39,8 @@ CString DateText(std::optional<DATE> date) {
 
 CString FloatText(std::optional<float> value) {
   if (!value) return kPlaceholder;
-  CString text;
-  text.Format(u"%6.4f", static_cast<double>(*value));
-  return text;
+  // "." as the point, as the numeric edit reads it back, in any locale.
+  return CString(senscal::FormatFixed(*value, 6, 4).c_str());
 }
 
 RECT ScreenRect(CWnd* window) {

@@ -49,6 +49,7 @@ enum REGCLS : DWORD {
 #define CO_E_ERRORINDLL static_cast<HRESULT>(0x800401F9L)
 #define CO_E_CLASS_CREATE_FAILED static_cast<HRESULT>(0x80080001L)
 #define CO_E_OBJNOTREG static_cast<HRESULT>(0x800401FBL)
+#define SELFREG_E_TYPELIB static_cast<HRESULT>(0x80040200L)
 #define SELFREG_E_CLASS static_cast<HRESULT>(0x80040201L)
 
 // The exports of a server library.

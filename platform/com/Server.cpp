@@ -59,7 +59,7 @@ bool RegisterClass(const ServerClass& entry, const std::u16string& library) {
   const std::u16string progId = entry.progId != nullptr ? entry.progId : u"";
   const std::u16string independent = entry.versionIndependentProgId != nullptr ? entry.versionIndependentProgId : u"";
   bool written = WriteKey(key, description) &&
-                 WriteKey(key + u"\\InprocServer32", library, {{u"ThreadingModel", u"Apartment"}});
+                 WriteKey(key + u"\\InprocServer32", library, {{u"ThreadingModel", entry.threadingModel}});
   if (!progId.empty()) {
     written = written && WriteKey(key + u"\\ProgID", progId) && WriteKey(progId, description) &&
               WriteKey(progId + u"\\CLSID", clsid);
@@ -110,6 +110,55 @@ HRESULT ServerRegisterControl(const ServerControl& control, const void* addressI
                        WriteKey(key + u"\\TypeLib", ClassText(*control.typeLib)) &&
                        WriteKey(key + u"\\Version", control.version);
   return !library.empty() && written ? S_OK : SELFREG_E_CLASS;
+}
+
+namespace {
+
+std::u16string TypeLibraryKey(const ServerTypeLibrary& typeLibrary) {
+  return u"TypeLib\\" + ClassText(*typeLibrary.id);
+}
+
+// The locale's subkey: the id in hexadecimal, without leading zeros.
+std::u16string LocaleKey(LCID lcid) {
+  static constexpr char16_t kDigits[] = u"0123456789abcdef";
+  std::u16string text;
+  do {
+    text.insert(text.begin(), kDigits[lcid & 0xF]);
+    lcid >>= 4;
+  } while (lcid != 0);
+  return text;
+}
+
+bool HasSubkey(const std::u16string& path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  OLECHAR name[256];
+  DWORD length = 256;
+  const bool any = RegEnumKeyEx(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  return any;
+}
+
+}  // namespace
+
+HRESULT ServerRegisterTypeLibrary(const ServerTypeLibrary& typeLibrary, const void* addressInLibrary) {
+  const std::u16string library = LibraryPath(addressInLibrary);
+  if (library.empty()) return SELFREG_E_TYPELIB;
+  const size_t slash = library.find_last_of(u"\\/");
+  const std::u16string folder = slash == std::u16string::npos ? std::u16string() : library.substr(0, slash);
+  const std::u16string key = TypeLibraryKey(typeLibrary) + u"\\" + typeLibrary.version;
+  const bool written = WriteKey(key, typeLibrary.helpString) &&
+                       WriteKey(key + u"\\" + LocaleKey(typeLibrary.lcid) + u"\\win32", library) &&
+                       WriteKey(key + u"\\FLAGS", u"0") && (folder.empty() || WriteKey(key + u"\\HELPDIR", folder));
+  return written ? S_OK : SELFREG_E_TYPELIB;
+}
+
+HRESULT ServerUnregisterTypeLibrary(const ServerTypeLibrary& typeLibrary) {
+  const std::u16string key = TypeLibraryKey(typeLibrary);
+  DeleteTree(HKEY_CLASSES_ROOT, key + u"\\" + typeLibrary.version);
+  // Another version of the library may still be registered under the id.
+  if (!HasSubkey(key)) DeleteTree(HKEY_CLASSES_ROOT, key);
+  return S_OK;
 }
 
 HRESULT ServerUnregister(std::span<const ServerClass> classes) {

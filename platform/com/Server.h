@@ -10,6 +10,7 @@
 // script of a Windows server writes:
 //   CLSID\{clsid}                         = description
 //     InprocServer32                      = the library's path, ThreadingModel "Apartment"
+//                                           (or the class's own threading model)
 //     ProgID                              = versioned ProgID
 //     VersionIndependentProgID            = version-independent ProgID
 //   <versioned ProgID>                    = description, CLSID = {clsid}
@@ -31,6 +32,8 @@ struct ServerClass {
   const OLECHAR* versionIndependentProgId;
   const OLECHAR* description;
   HRESULT (*createClassObject)(REFIID riid, void** object);
+  // "Free" for a class whose objects any thread may call.
+  const OLECHAR* threadingModel = u"Apartment";
 };
 
 HRESULT ServerGetClassObject(std::span<const ServerClass> classes, REFCLSID clsid, REFIID riid, LPVOID* object);
@@ -57,13 +60,30 @@ struct ServerControl {
 };
 HRESULT ServerRegisterControl(const ServerControl& control, const void* addressInLibrary);
 
+// The type library of a server, registered as a Windows server registers
+// the library it carries:
+//   TypeLib\{id}\<version>              = help string
+//     <lcid in hex>\win32              = the library's path
+//     FLAGS                             = "0"
+//     HELPDIR                           = the library's folder
+// Unregistering removes the version, and the id's key once no version is left.
+struct ServerTypeLibrary {
+  const GUID* id;
+  const OLECHAR* version;
+  const OLECHAR* helpString;
+  LCID lcid;
+};
+HRESULT ServerRegisterTypeLibrary(const ServerTypeLibrary& typeLibrary, const void* addressInLibrary);
+HRESULT ServerUnregisterTypeLibrary(const ServerTypeLibrary& typeLibrary);
+
 }  // namespace com
 
 // The exports of a server that registers more than its classes: after
 // ServerRegister, `registerMore(self)` (any address inside the library)
 // adds its own entries under the classes' keys, which unregistering the
 // classes removes with them.
-#define COM_SERVER_EXPORTS_THEN(classes, registerMore)                               \
+// `unregisterMore()` removes, before the classes, what lies outside their keys.
+#define COM_SERVER_EXPORTS_WITH(classes, registerMore, unregisterMore)              \
   extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* object) { \
     return com::ServerGetClassObject(classes, clsid, riid, object);                   \
   }                                                                                  \
@@ -73,7 +93,13 @@ HRESULT ServerRegisterControl(const ServerControl& control, const void* addressI
     const HRESULT hr = com::ServerRegister(classes, self);                           \
     return FAILED(hr) ? hr : (registerMore)(self);                                   \
   }                                                                                  \
-  extern "C" HRESULT DllUnregisterServer() { return com::ServerUnregister(classes); }
+  extern "C" HRESULT DllUnregisterServer() {                                          \
+    (unregisterMore)();                                                              \
+    return com::ServerUnregister(classes);                                           \
+  }
+
+#define COM_SERVER_EXPORTS_THEN(classes, registerMore) \
+  COM_SERVER_EXPORTS_WITH(classes, registerMore, [] { return S_OK; })
 
 #define COM_SERVER_EXPORTS(classes) COM_SERVER_EXPORTS_THEN(classes, [](const void*) { return S_OK; })
 
@@ -81,3 +107,19 @@ HRESULT ServerRegisterControl(const ServerControl& control, const void* addressI
 // are registered, then the control's entries.
 #define COM_CONTROL_SERVER_EXPORTS(classes, control) \
   COM_SERVER_EXPORTS_THEN(classes, [](const void* self) { return com::ServerRegisterControl(control, self); })
+
+// The exports of a server that also registers its type library.
+#define COM_TYPELIB_SERVER_EXPORTS(classes, typeLibrary)                                                      \
+  COM_SERVER_EXPORTS_WITH(                                                                                     \
+      classes, [](const void* self) { return com::ServerRegisterTypeLibrary(typeLibrary, self); },           \
+      [] { return com::ServerUnregisterTypeLibrary(typeLibrary); })
+
+// A control server's exports that also register its type library.
+#define COM_CONTROL_TYPELIB_SERVER_EXPORTS(classes, control, typeLibrary)                                     \
+  COM_SERVER_EXPORTS_WITH(                                                                                     \
+      classes,                                                                                                 \
+      [](const void* self) {                                                                                   \
+        const HRESULT hr = com::ServerRegisterControl(control, self);                                          \
+        return FAILED(hr) ? hr : com::ServerRegisterTypeLibrary(typeLibrary, self);                            \
+      },                                                                                                       \
+      [] { return com::ServerUnregisterTypeLibrary(typeLibrary); })

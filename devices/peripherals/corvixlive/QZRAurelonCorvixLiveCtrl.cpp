@@ -7,14 +7,19 @@
 
 namespace {
 
+// Any thread of the process may call the object: the command set library
+// serialises the exchanges with each trainer.
 const com::ServerClass kClasses[] = {
     {&CLSID_QZRAurelonCorvixLive, kQZRAurelonCorvixLiveProgId, kQZRAurelonCorvixLiveIndependentProgId,
-     u"QZRAurelonCorvixLive Class", com::CreateClassFactory<CQZRAurelonCorvixLive>},
+     u"QZRAurelonCorvixLive Class", com::CreateClassFactory<CQZRAurelonCorvixLive>, u"Free"},
 };
+
+const com::ServerTypeLibrary kTypeLibrary{&LIBID_QZRAURELONCORVIXLIVECTRLLib, u"1.0",
+                                          u"QZRAurelonCorvixLiveCtrl 1.0 Type Library", 0};
 
 }  // namespace
 
-COM_SERVER_EXPORTS(kClasses)
+COM_TYPELIB_SERVER_EXPORTS(kClasses, kTypeLibrary)
 
 // English (United States), Unicode.
 WIN32_VERSION_RESOURCE(1, 0, 0, 1, 0x0409, 1200, win32::kFileTypeDll);

@@ -267,6 +267,8 @@ int32_t tkcmdset_delay_ms(uint32_t milliseconds) {
   return PumpMessages() ? 0 : TKTIME_ABORT_ERR;
 }
 
+// The steady clock is always there, so the wait never falls back to
+// pumping messages for want of a fine counter.
 int32_t tkcmdset_delay_us(uint32_t microseconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
   while (std::chrono::steady_clock::now() < end) {
@@ -275,7 +277,8 @@ int32_t tkcmdset_delay_us(uint32_t microseconds) {
 }
 
 // Minor version times 256 plus the low byte of the fourth part, from the
-// library's own file.
+// library's own file: the caller loaded it by its name, so that is the file
+// the name finds, and a copy elsewhere on the search path cannot answer for it.
 int32_t tkcmdset_get_dll_version(void) {
   Dl_info info{};
   if (!dladdr(reinterpret_cast<const void*>(&tkcmdset_get_dll_version), &info) || !info.dli_fname) return 0;

@@ -117,6 +117,9 @@ int32_t ReadInput(Slot& slot, uint8_t* report, int timeoutMs) {
   return 0;
 }
 
+// The platform's HID write either takes the report or fails: hidraw blocks
+// until the device has it, so every failure is a failed write, never one
+// that ran out of time.
 int32_t WriteOutput(Slot& slot, const uint8_t* report, int timeoutMs) {
   return slot.device->WriteReport(report, slot.outputLength, timeoutMs) ? 0 : TKUSB_WRITE_FAILED_ERR;
 }

@@ -59,6 +59,10 @@ std::span<const com::DispatchMember<CQZRSensCal>> CQZRSensCal::DispatchMembers(s
   return kSensCalMembers;
 }
 
+HRESULT CQZRSensCal::InterfaceSupportsErrorInfo(REFIID riid) {
+  return riid == IID_IQZRSensCal || riid == IID_IQZRSensCal2 ? S_OK : S_FALSE;
+}
+
 HRESULT CQZRSensCal::FinalConstruct() {
   Language().Load(ModulePath(), kQZRAPILangSensCalFirst, kQZRAPILangVersion2Last);
   wizard_.SetLanguage(&Language());
@@ -81,6 +85,10 @@ HRESULT CQZRSensCal::Report(const char16_t* member, HRESULT hr, UINT number) {
   if (number == kSensCalNoError) return S_OK;
   if (number == kSensCalDataObjectFailed || number == kSensCalNoLive || number == kSensCalBadDataPointer)
     db_.SetError(number);
+  return Publish(member, hr);
+}
+
+HRESULT CQZRSensCal::Publish(const char16_t* member, HRESULT hr) {
   std::u16string description;
   db_.GetErrorText(description);
   const std::u16string source = std::u16string(u"CQZRSensCal::") + member;
@@ -92,36 +100,40 @@ HRESULT CQZRSensCal::get_LogFilePath(BSTR* path) {
 }
 
 HRESULT CQZRSensCal::put_LogFilePath(BSTR path) {
-  wizard_.SetLogFilePath(Text(path));
-  return S_OK;
+  return Guarded(u"put_LogFilePath", [&] {
+    wizard_.SetLogFilePath(Text(path));
+    return S_OK;
+  });
 }
 
 HRESULT CQZRSensCal::get_DatabasePath(BSTR* path) { return CopyOut(databasePath_, false, path); }
 
 HRESULT CQZRSensCal::put_DatabasePath(BSTR path) {
-  databasePath_ = Text(path);
-  const UINT result = OpenUserDatabase();
-  if (result == kSensCalNoError) return S_OK;
-  databasePath_.clear();
-  return Report(u"put_DatabasePath", E_FAIL, result);
+  const HRESULT hr = Guarded(u"put_DatabasePath", [&] {
+    databasePath_ = Text(path);
+    return Report(u"put_DatabasePath", E_FAIL, OpenUserDatabase());
+  });
+  if (FAILED(hr)) databasePath_.clear();
+  return hr;
 }
 
 HRESULT CQZRSensCal::get_SchemesPath(BSTR* path) { return CopyOut(schemesPath_, false, path); }
 
 HRESULT CQZRSensCal::put_SchemesPath(BSTR path) {
-  schemesPath_ = Text(path);
-  const UINT result = OpenSchemes();
-  if (result == kSensCalNoError) return S_OK;
-  schemesPath_.clear();
-  return Report(u"put_SchemesPath", E_FAIL, result);
+  const HRESULT hr = Guarded(u"put_SchemesPath", [&] {
+    schemesPath_ = Text(path);
+    return Report(u"put_SchemesPath", E_FAIL, OpenSchemes());
+  });
+  if (FAILED(hr)) schemesPath_.clear();
+  return hr;
 }
 
 HRESULT CQZRSensCal::QuerySensCalData(IUnknown* live, IQZRSensCalData** data) {
-  return QueryOrShow(u"QuerySensCalData", live, data, false);
+  return Guarded(u"QuerySensCalData", [&] { return QueryOrShow(u"QuerySensCalData", live, data, false); });
 }
 
 HRESULT CQZRSensCal::ShowCalDialog(IUnknown* live, IQZRSensCalData** data) {
-  return QueryOrShow(u"ShowCalDialog", live, data, true);
+  return Guarded(u"ShowCalDialog", [&] { return QueryOrShow(u"ShowCalDialog", live, data, true); });
 }
 
 HRESULT CQZRSensCal::QueryOrShow(const char16_t* member, IUnknown* live, IQZRSensCalData** data, bool show) {
@@ -142,16 +154,19 @@ HRESULT CQZRSensCal::QueryOrShow(const char16_t* member, IUnknown* live, IQZRSen
     wizard_.RebuildRecords(liveControl);
   }
   if (!data) return Report(member, E_INVALIDARG, kSensCalBadDataPointer);
-  CQZRSensCalData* snapshot = new (std::nothrow) CQZRSensCalData;
+  CComPtr<CQZRSensCalData> snapshot(new (std::nothrow) CQZRSensCalData);
   if (!snapshot) return Report(member, E_FAIL, kSensCalDataObjectFailed);
-  snapshot->AddRef();
   if (returnRecords)
     for (const CQZRSensCalDBChannel& record : wizard_.Records()) snapshot->Append(record);
-  *data = snapshot;
+  *data = snapshot.Detach();
   return S_OK;
 }
 
 HRESULT CQZRSensCal::ApplySensCalData(IUnknown* live, IQZRSensCalData* data, LONG forceMode) {
+  return Guarded(u"ApplySensCalData", [&] { return Apply(live, data, forceMode); });
+}
+
+HRESULT CQZRSensCal::Apply(IUnknown* live, IQZRSensCalData* data, LONG forceMode) {
   CComPtr<IQZRLive> liveControl;
   CComPtr<IQZRSensCalData> snapshot;
   if (!live || !data || FAILED(live->QueryInterface(IID_IQZRLive, reinterpret_cast<void**>(&liveControl))) ||
@@ -228,18 +243,22 @@ const CQZRSensCalDBScheme* CQZRSensCal::SchemeAt(LONG index) const {
 HRESULT CQZRSensCal::SchemeValue(const char16_t* member, LONG index, LONG* out,
                                  LONG (*read)(const CQZRSensCalDBScheme&, bool)) {
   if (!out) return E_INVALIDARG;
-  if (const UINT opened = OpenSchemes(); opened != kSensCalNoError) return Report(member, E_FAIL, opened);
-  const CQZRSensCalDBScheme* scheme = SchemeAt(index);
-  if (!scheme) return E_INVALIDARG;
-  *out = read(*scheme, static_cast<size_t>(index) < db_.CalibrationSchemes().size());
-  return S_OK;
+  return Guarded(member, [&] {
+    if (const UINT opened = OpenSchemes(); opened != kSensCalNoError) return Report(member, E_FAIL, opened);
+    const CQZRSensCalDBScheme* scheme = SchemeAt(index);
+    if (!scheme) return E_INVALIDARG;
+    *out = read(*scheme, static_cast<size_t>(index) < db_.CalibrationSchemes().size());
+    return S_OK;
+  });
 }
 
 HRESULT CQZRSensCal::get_SchemeCount(LONG* count) {
   if (!count) return E_INVALIDARG;
-  if (const UINT opened = OpenSchemes(); opened != kSensCalNoError) return Report(u"get_SchemeCount", E_FAIL, opened);
-  *count = static_cast<LONG>(db_.CalibrationSchemes().size() + db_.ZeroingSchemes().size());
-  return S_OK;
+  return Guarded(u"get_SchemeCount", [&] {
+    if (const UINT opened = OpenSchemes(); opened != kSensCalNoError) return Report(u"get_SchemeCount", E_FAIL, opened);
+    *count = static_cast<LONG>(db_.CalibrationSchemes().size() + db_.ZeroingSchemes().size());
+    return S_OK;
+  });
 }
 
 HRESULT CQZRSensCal::get_SchemeType(LONG index, LONG* type) {
@@ -260,9 +279,11 @@ HRESULT CQZRSensCal::get_SchemeUnitType(LONG index, LONG* type) {
 
 HRESULT CQZRSensCal::get_FreeEditMode(LONG* on) {
   if (!on) return E_INVALIDARG;
-  if (const UINT opened = OpenSchemes(); opened != kSensCalNoError) return Report(u"get_FreeEditMode", E_FAIL, opened);
-  *on = db_.FreeCalibrationEdit() ? 1 : 0;
-  return S_OK;
+  return Guarded(u"get_FreeEditMode", [&] {
+    if (const UINT opened = OpenSchemes(); opened != kSensCalNoError) return Report(u"get_FreeEditMode", E_FAIL, opened);
+    *on = db_.FreeCalibrationEdit() ? 1 : 0;
+    return S_OK;
+  });
 }
 
 HRESULT CQZRSensCal::put_FreeEditMode(LONG) { return E_NOTIMPL; }

@@ -8,6 +8,7 @@
 
 #include "com/ComPtr.h"
 #include "com/DispatchImpl.h"
+#include "com/ErrorInfo.h"
 #include "com/Object.h"
 #include "devices/live/IQZRLive.h"
 #include "devices/peripherals/CQZRSensCalDB.h"
@@ -15,11 +16,11 @@
 #include "devices/peripherals/IQZRSensCal.h"
 #include "mfc/CBitmap.h"
 
-
-
-class CQZRSensCal final : public com::Object<com::DispatchImpl<IQZRSensCal2, CQZRSensCal>> {
+class CQZRSensCal final : public com::Object<com::DispatchImpl<IQZRSensCal2, CQZRSensCal>, ISupportErrorInfo> {
  public:
   HRESULT FinalConstruct();
+  // Both control interfaces publish their failures as error objects.
+  HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
 
   HRESULT get_LogFilePath(BSTR* path) override;
   HRESULT put_LogFilePath(BSTR path) override;
@@ -45,7 +46,21 @@ class CQZRSensCal final : public com::Object<com::DispatchImpl<IQZRSensCal2, CQZ
   // Reports text number `number` for member `member` and answers `hr`, or
   // S_OK for 22539.
   HRESULT Report(const char16_t* member, HRESULT hr, UINT number);
+  // Installs the database error's current text as the error of `member` and
+  // answers `hr`.
+  HRESULT Publish(const char16_t* member, HRESULT hr);
+  // Runs a member's body: whatever it throws never leaves the control, the
+  // caller gets E_UNEXPECTED.
+  template <class Body>
+  HRESULT Guarded(const char16_t* member, Body&& body) {
+    try {
+      return body();
+    } catch (...) {
+      return Publish(member, E_UNEXPECTED);
+    }
+  }
   HRESULT QueryOrShow(const char16_t* member, IUnknown* live, IQZRSensCalData** data, bool show);
+  HRESULT Apply(IUnknown* live, IQZRSensCalData* data, LONG forceMode);
   // The scheme of the joint index space: calibration schemes, then zeroing.
   const CQZRSensCalDBScheme* SchemeAt(LONG index) const;
   HRESULT SchemeValue(const char16_t* member, LONG index, LONG* out, LONG (*read)(const CQZRSensCalDBScheme&, bool));

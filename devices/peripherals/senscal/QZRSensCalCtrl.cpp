@@ -23,9 +23,12 @@ constexpr const char16_t* kMiscStatus = u"140689";
 const com::ServerControl kControl{&CLSID_QZRSensCal, kQZRSensCalProgId, &LIBID_QZRSENSCALCTRLLib, u"2.0",
                                   kMiscStatus};
 
+const com::ServerTypeLibrary kTypeLibrary{&LIBID_QZRSENSCALCTRLLib, u"2.0",
+                                          u"QZRSensCalCtrl 2.0 Type Library", 1033};
+
 }  // namespace
 
-COM_CONTROL_SERVER_EXPORTS(kClasses, kControl)
+COM_CONTROL_TYPELIB_SERVER_EXPORTS(kClasses, kControl, kTypeLibrary)
 
 // English (United States), Unicode.
 WIN32_VERSION_RESOURCE(2, 0, 0, 1, 0x0409, 1200, win32::kFileTypeDll);

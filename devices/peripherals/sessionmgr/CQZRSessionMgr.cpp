@@ -130,6 +130,10 @@ std::span<const com::DispatchMember<CQZRSessionMgr>> CQZRSessionMgr::DispatchMem
   return kSessionMgrMembers;
 }
 
+HRESULT CQZRSessionMgr::InterfaceSupportsErrorInfo(REFIID riid) {
+  return riid == IID_IQZRSessionMgr ? S_OK : S_FALSE;
+}
+
 HRESULT CQZRSessionMgr::FinalConstruct() {
   Language().Load(ModulePath(), kQZRAPILangVersion2First, kQZRAPILangVersion2Last);
   return S_OK;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "com/DispatchImpl.h"
+#include "com/ErrorInfo.h"
 #include "com/Object.h"
 #include "devices/live/CQZRSession.h"
 #include "devices/peripherals/CQZRRootLocation.h"
@@ -16,8 +17,10 @@
 
 class CQZRMasterSessionFile;
 
-class CQZRSessionMgr final : public com::Object<com::DispatchImpl<IQZRSessionMgr, CQZRSessionMgr>> {
+class CQZRSessionMgr final : public com::Object<com::DispatchImpl<IQZRSessionMgr, CQZRSessionMgr>, ISupportErrorInfo> {
  public:
+  // The control interface publishes its failures as error objects.
+  HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
   HRESULT FinalConstruct();
 
   HRESULT DeleteSessions() override;

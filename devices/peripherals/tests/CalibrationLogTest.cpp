@@ -81,4 +81,25 @@ TEST(CalibrationLog, AppendsAndWritesNothingWithoutAPath) {
   EXPECT_EQ(ReadFile(dir.path() / "qzrsenscal.log"), Golden("zeroing_twice.log"));
 }
 
+// Serials and the unit suffix are written as the system's 8-bit code page
+// holds them, one byte a character, as the other lines are.
+TEST(CalibrationLog, WritesTextInTheSystemsCodePage) {
+  TempDir dir;
+  CCalibrationLog log;
+  log.kind = 1;
+  log.previousGain = 1.0f;
+  log.newGain = 1.0f;
+  log.nominal[1] = 100.0f;
+  log.unitSuffix = u"\u00B0C";
+  CQZRSensCalDBChannel record = ForceSensor();
+  record.encoderSN = u"\u00C9A1";
+  record.sensorSN = u"N\u00BA5";
+  ASSERT_TRUE(log.Write(dir.File("qzrsenscal.log"), record));
+  const std::string written = ReadFile(dir.path() / "qzrsenscal.log");
+  for (const char* line : {" - Encoder Serial Number          : \xC9" "A1\r\n",
+                           " - Sensor Serial Number           : N\xBA" "5\r\n",
+                           " - Nominal calibration value      : 100 \xB0" "C\r\n"})
+    EXPECT_NE(written.find(line), std::string::npos) << line << " in:\n" << written;
+}
+
 }  // namespace

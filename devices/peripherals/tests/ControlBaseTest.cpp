@@ -40,6 +40,11 @@ TEST(QZRAPIDescription, ComposesFormatsAndTableTexts) {
       {CQZRAPI_Exception(u"K", u"x", 0x800400DA, 0), "QZRAPI unknown error 0x800400DA in class K."},
       {CQZRAPI_Exception(u"K", u"x", 0x8004010C, 0), "QZRAPI unknown error 0x8004010C in class K."},
       {CQZRAPI_Exception(u"K", u"x", 0x8004010B, 0), "Failed to load the QZCMD.DLL module."},
+      // An internal error given by its code shows the number 0.
+      {CQZRAPI_Exception(u"CQZRMasterSessionFile", u"Format(TCHAR*,T_DWORD,T_LONG)", QZRAPI_E_INTERNAL, 0),
+       "QZRAPI Internal error 0x00000000.\nCQZRMasterSessionFile"},
+      {CQZRAPI_Exception(QZRAPI_E_INTERNAL), "QZRAPI Internal error 0x00000000.\nUnspecified"},
+      {CQZRAPI_Exception(u"CQZRSession", u"x", u"detail"), "QZRAPI Internal error 0x0000003B.\nCQZRSession"},
   };
   for (const Case& c : cases) EXPECT_EQ(Describe(c.exception), c.description);
 }

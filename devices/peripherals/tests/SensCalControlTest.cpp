@@ -125,6 +125,17 @@ TEST_F(SensCalControl, AFailingLiveCallEndsOnlyItsRecordAndNullArgumentsAreRefus
   EXPECT_EQ(control_->ApplySensCalData(live_->GetUnknown(), nullptr, QZRSENSCAL_FORCE_NONE), E_INVALIDARG);
 }
 
+// The live fake throws for a channel whose encoder it does not have: the
+// control answers E_UNEXPECTED instead of letting that reach its caller.
+TEST_F(SensCalControl, WhatALiveCallThrowsBecomesUnexpected) {
+  ASSERT_EQ(SetDatabase(Write("user.xml", "<r>" + Record(true, true, false) + "</r>")), S_OK);
+  CComPtr<IQZRSensCalData> data = Query();
+  live_->channels.push_back({101, 99, 0, 14, 4});
+  EXPECT_EQ(control_->ApplySensCalData(live_->GetUnknown(), data, QZRSENSCAL_FORCE_NONE), E_UNEXPECTED);
+  EXPECT_EQ(TakeError().first, u"CQZRSensCal::ApplySensCalData");
+  EXPECT_FLOAT_EQ(live_->ChannelOf(100).scale, 2.0f) << "what was applied before stays";
+}
+
 // Two active, valid records of input 0 of encoder EA1; reading the second
 // one's gain fails.
 class FailingSnapshot final : public NoDispatchObject<IQZRSensCalData> {
@@ -196,6 +207,16 @@ TEST_F(SensCalControl, ALiveObjectIsRequired) {
   EXPECT_EQ(description, "Failed to retrieve IQZRLive interface from a passed parameter.");
   EXPECT_EQ(control_->QuerySensCalData(live_->GetUnknown(), nullptr), E_INVALIDARG);
   EXPECT_EQ(TakeError().second, "The supplied IQZRSensCalData pointer is not valid.");
+}
+
+// A client asks the control whether its interfaces publish error objects
+// before it takes one.
+TEST_F(SensCalControl, TellsClientsThatItsInterfacesPublishErrors) {
+  CComPtr<ISupportErrorInfo> support;
+  ASSERT_EQ(control_->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&support)), S_OK);
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IQZRSensCal2), S_OK);
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IQZRSensCal), S_OK);
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IQZRSensCalData), S_FALSE);
 }
 
 TEST_F(SensCalControl, AMissingDatabaseFailsAndClearsThePath) {

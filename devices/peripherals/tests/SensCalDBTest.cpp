@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "NumericLocale.h"
 #include "TempDir.h"
 #include "devices/peripherals/CQZRAPILanguageDll.h"
 #include "devices/peripherals/CQZRSensCalDB.h"
@@ -94,6 +95,39 @@ TEST_F(SensCalDB, SavesOnlyPresentFieldsKeepingOtherElementsAndRecords) {
   ASSERT_EQ(again.OpenUserDatabase(path), kSensCalNoError);
   ASSERT_EQ(again.Records().size(), 3u);
   EXPECT_FLOAT_EQ(again.Records()[0].Gain(), 2.5f);
+}
+
+// The file keeps "." whatever decimal point the user's numeric locale has.
+TEST_F(SensCalDB, ADecimalCommaLocaleReadsAndWritesThePoint) {
+  const NumericLocale spanish("es_ES.UTF-8");
+  const std::u16string path = Write(
+      "user.xml", "<r><cal_channel><index>0</index><type>8</type><cal_gain> 2.50000</cal_gain>"
+                  "<encoder_sn>E</encoder_sn></cal_channel></r>");
+  ASSERT_EQ(db_.OpenUserDatabase(path), kSensCalNoError);
+  CQZRSensCalDBChannel record = db_.Records()[0];
+  EXPECT_FLOAT_EQ(record.Gain(), 2.5f);
+  record.offset = -0.0125f;
+  ASSERT_EQ(db_.SaveRecords({record}), kSensCalNoError);
+  EXPECT_EQ(Read("user.xml"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<r><cal_channel><index>0</index><type>8</type><cal_gain> 2.50000</cal_gain>"
+            "<encoder_sn>E</encoder_sn><cal_offset>-0.01250</cal_offset></cal_channel></r>\n");
+
+  ASSERT_EQ(db_.OpenSchemes(Write("schemes.xml",
+                                  "<schemes><cal_scheme sensor_type=\"8\" unit_type=\"4\"><step type=\"point_cal\">"
+                                  "<min_val>-0.5</min_val><max_val>100.25</max_val></step></cal_scheme></schemes>")),
+            kSensCalNoError);
+  ASSERT_EQ(db_.CalibrationSchemes().size(), 1u);
+  EXPECT_FLOAT_EQ(db_.CalibrationSchemes()[0].steps[0].minimum, -0.5f);
+  EXPECT_FLOAT_EQ(db_.CalibrationSchemes()[0].steps[0].maximum, 100.25f);
+
+  struct FormatCase {
+    float value;
+    const char16_t* text;
+  } formats[] = {{1.0f, u" 1.00000"}, {-12.5f, u"-12.50000"}, {0.000004f, u" 0.00000"}, {123456.5f, u"123456.50000"}};
+  for (const FormatCase& c : formats) EXPECT_EQ(senscal::FormatFloat(c.value), c.text) << c.value;
+  EXPECT_FLOAT_EQ(senscal::ParseFloat(u"1,5"), 1.0f);
+  EXPECT_FLOAT_EQ(senscal::ParseFloat(u"\t+3.75x"), 3.75f);
 }
 
 TEST_F(SensCalDB, AFieldPresentTwiceFailsTheSave) {

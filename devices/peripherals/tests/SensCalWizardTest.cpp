@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "DialogDriving.h"
+#include "NumericLocale.h"
 #include "ScriptedLive.h"
 #include "SteppedClock.h"
 #include "TempDir.h"
@@ -102,6 +103,16 @@ class SensCalWizard : public ::testing::Test {
     // 2000 ms at 256 samples a second: 512 samples, then the step ends by itself.
     Deliver(dialog, kForce, measured, 511);
     Deliver(dialog, kForce, measured, 1);
+  }
+
+  // Selects the input at `position` under the first encoder of the tree.
+  static void SelectInput(HWND dialog, int position) {
+    HWND tree = GetDlgItem(dialog, CQZRSensCalDlg::kTreeId);
+    HTREEITEM encoder = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    HTREEITEM item = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(encoder)));
+    for (int i = 0; i < position; ++i)
+      item = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)));
+    SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
   }
 
   std::vector<std::u16string> BoxTexts() const {
@@ -262,14 +273,7 @@ TEST_F(SensCalWizard, BrowsingStoresOnlyWhatWasTyped) {
   OpenFiles("1", "<cal_channel><index>1</index><unit>11</unit><type>14</type><encoder_sn>E1</encoder_sn>"
                  "<cal_gain>1.234567</cal_gain></cal_channel>");
   Run([&](HWND dialog) {
-    HWND tree = GetDlgItem(dialog, CQZRSensCalDlg::kTreeId);
-    const auto select = [&](int position) {
-      HTREEITEM encoder = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-      HTREEITEM item = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(encoder)));
-      for (int i = 0; i < position; ++i)
-        item = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)));
-      SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
-    };
+    const auto select = [&](int position) { SelectInput(dialog, position); };
     EXPECT_EQ(Text(dialog, CQZRSensCalDlg::kSensorSerialId), u"---");
     select(1);
     EXPECT_EQ(Text(dialog, CQZRSensCalDlg::kGainId), u"1.2346");
@@ -288,6 +292,26 @@ TEST_F(SensCalWizard, BrowsingStoresOnlyWhatWasTyped) {
   EXPECT_EQ(second.sensorSN, u"typed");
   EXPECT_FLOAT_EQ(second.Gain(), 1.234567f);
   EXPECT_FALSE(second.offset.has_value());
+}
+
+// The gain and offset fields show "." as the point under a decimal-comma
+// locale, as the numeric edit reads it: a digit the user changes in a shown
+// gain is stored with its decimals.
+TEST_F(SensCalWizard, AShownGainKeepsItsPointUnderADecimalCommaLocale) {
+  const NumericLocale spanish("es_ES.UTF-8");
+  OpenFiles("1", "<cal_channel><index>0</index><unit>11</unit><type>14</type><encoder_sn>E1</encoder_sn>"
+                 "<cal_gain>1.25</cal_gain><cal_offset>-0.5</cal_offset></cal_channel>");
+  Run([&](HWND dialog) {
+    SelectInput(dialog, 0);
+    EXPECT_EQ(Text(dialog, CQZRSensCalDlg::kGainId), u"1.2500");
+    EXPECT_EQ(Text(dialog, CQZRSensCalDlg::kOffsetId), u"-0.5000");
+    Type(dialog, CQZRSensCalDlg::kGainId, (Text(dialog, CQZRSensCalDlg::kGainId) + u"7").c_str());
+    SelectInput(dialog, 1);
+    responder_.OnMessageBox(u"without saving", IDYES, 1);
+    Click(dialog, CQZRSensCalDlg::kCloseId);
+  });
+  EXPECT_FLOAT_EQ(wizard_.Records()[0].Gain(), 1.25007f);
+  EXPECT_FLOAT_EQ(wizard_.Records()[0].Offset(), -0.5f);
 }
 
 TEST_F(SensCalWizard, AMeasuringStepWithoutRoomForASampleCancelsTheRun) {

@@ -48,6 +48,15 @@ class SessionMgrControl : public ::testing::Test {
   CComPtr<IQZRSessionMgr> mgr;
 };
 
+// A client asks the control whether its interface publishes error objects
+// before it takes one.
+TEST_F(SessionMgrControl, TellsClientsThatItsInterfacePublishesErrors) {
+  CComPtr<ISupportErrorInfo> support;
+  ASSERT_EQ(mgr->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&support)), S_OK);
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IQZRSessionMgr), S_OK);
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IDispatch), S_FALSE);
+}
+
 TEST_F(SessionMgrControl, RootsAndSelection) {
   LONG count = -1;
   DATE when = 0;
