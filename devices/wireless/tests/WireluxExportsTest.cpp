@@ -28,6 +28,16 @@ ZentrDeviceRecord Record(const char* serial, int32_t kind, int32_t link) {
 
 struct WireluxExports : ::testing::Test {
   zentrtest::Library library{AURELON_WIRELUX};
+  // The session exports the tests of the stored list share, bound by ordinal.
+  decltype(&QZR_NG_SessionCreate) create = library.Get<decltype(create)>(kOrdSessionCreate);
+  decltype(&QZR_NG_SessionRelease) release = library.Get<decltype(release)>(kOrdSessionRelease);
+  decltype(&QZR_NG_SessionStoreDevice) store = library.Get<decltype(store)>(kOrdSessionStoreDevice);
+  decltype(&QZR_NG_SessionGetStoreDeviceCount) storedCount =
+      library.Get<decltype(storedCount)>(kOrdSessionGetStoreDeviceCount);
+  decltype(&QZR_NG_SessionGetStoreDevice) stored = library.Get<decltype(stored)>(kOrdSessionGetStoreDevice);
+  decltype(&QZR_NG_SessionGetStoreDeviceByName) byName = library.Get<decltype(byName)>(kOrdSessionGetStoreDeviceByName);
+  decltype(&QZR_NG_SessionAddDevice) add = library.Get<decltype(add)>(kOrdSessionAddDevice);
+  decltype(&QZR_NG_SessionGetChannelStatus) status = library.Get<decltype(status)>(kOrdSessionGetChannelStatus);
 };
 
 TEST_F(WireluxExports, EveryOrdinalOfTheTableIsAnswered) {
@@ -72,15 +82,7 @@ TEST_F(WireluxExports, InitJoinsTheCallingThreadToTheComponentSystem) {
 TEST_F(WireluxExports, SessionsThroughTheExports) {
   MSG msg;
   PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
-  const auto create = library.Get<decltype(&QZR_NG_SessionCreate)>(kOrdSessionCreate);
-  const auto release = library.Get<decltype(&QZR_NG_SessionRelease)>(kOrdSessionRelease);
-  const auto store = library.Get<decltype(&QZR_NG_SessionStoreDevice)>(kOrdSessionStoreDevice);
-  const auto storedCount = library.Get<decltype(&QZR_NG_SessionGetStoreDeviceCount)>(kOrdSessionGetStoreDeviceCount);
-  const auto stored = library.Get<decltype(&QZR_NG_SessionGetStoreDevice)>(kOrdSessionGetStoreDevice);
-  const auto byName = library.Get<decltype(&QZR_NG_SessionGetStoreDeviceByName)>(kOrdSessionGetStoreDeviceByName);
-  const auto add = library.Get<decltype(&QZR_NG_SessionAddDevice)>(kOrdSessionAddDevice);
   const auto reassign = library.Get<decltype(&QZR_NG_SessionReassignHandle)>(kOrdSessionReassignHandle);
-  const auto status = library.Get<decltype(&QZR_NG_SessionGetChannelStatus)>(kOrdSessionGetChannelStatus);
   const auto connect = library.Get<decltype(&QZR_NG_SessionConnectChannel)>(kOrdSessionConnectChannel);
   const auto start = library.Get<decltype(&QZR_NG_SessionStart)>(kOrdSessionStart);
   const auto stop = library.Get<decltype(&QZR_NG_SessionStop)>(kOrdSessionStop);
@@ -124,14 +126,6 @@ TEST_F(WireluxExports, SessionsThroughTheExports) {
 // The stored list keeps every copy in the order stored; a name finds the
 // first record holding exactly it.
 TEST_F(WireluxExports, TheStoredListKeepsEveryCopyAndANameFindsTheFirstExactMatch) {
-  const auto create = library.Get<decltype(&QZR_NG_SessionCreate)>(kOrdSessionCreate);
-  const auto release = library.Get<decltype(&QZR_NG_SessionRelease)>(kOrdSessionRelease);
-  const auto store = library.Get<decltype(&QZR_NG_SessionStoreDevice)>(kOrdSessionStoreDevice);
-  const auto storedCount = library.Get<decltype(&QZR_NG_SessionGetStoreDeviceCount)>(kOrdSessionGetStoreDeviceCount);
-  const auto stored = library.Get<decltype(&QZR_NG_SessionGetStoreDevice)>(kOrdSessionGetStoreDevice);
-  const auto byName = library.Get<decltype(&QZR_NG_SessionGetStoreDeviceByName)>(kOrdSessionGetStoreDeviceByName);
-  const auto add = library.Get<decltype(&QZR_NG_SessionAddDevice)>(kOrdSessionAddDevice);
-  const auto status = library.Get<decltype(&QZR_NG_SessionGetChannelStatus)>(kOrdSessionGetChannelStatus);
 
   const QZR_NG_HANDLE session = create(GetCurrentThreadId());
   ZentrDeviceRecord out = Record("untouched", 0, 0);
