@@ -169,7 +169,8 @@ void CShowStatistics::ArrangeControls() {
     SetDlgItemText(kRepeatId, LoadLangString(337));
     SetDlgItemText(kContinueId, LoadLangString(338));
     SetDlgItemText(kEditSettingsId, LoadLangString(2001));
-    GetDlgItem(kEditSettingsId)->EnableWindow(dynamic_cast<ISessionWindow*>(GetParent()) != nullptr);
+    const auto* session = dynamic_cast<ISessionWindow*>(GetParent());
+    GetDlgItem(kEditSettingsId)->EnableWindow(session && session->CanEditVirtChannelSettings());
   }
   CRect close;
   GetDlgItem(kCloseId)->GetWindowRect(&close);
@@ -298,6 +299,7 @@ bool CShowStatistics::FindActivityRange(INT_PTR& result) {
     ShowAppMessage(m_hWnd, LoadLangString(kTextNoStatisticsForSet), MB_OK | MB_ICONWARNING);
     return false;
   }
+  if (!WorkingScriptReadable()) return false;
   const int end = std::min<int>(m_bReview ? m_nActivityCount : m_nActivity + 1, kRunStatisticSlotCount);
   for (int index = 0; index < end; ++index) {
     CStatisticItemList* list = m_pActivityLists ? m_pActivityLists[index] : nullptr;

@@ -76,6 +76,9 @@ class CShowStatistics : public CStatisticsGridDialog {
   void ArrangeControls();
   // False when the initialisation must end the dialog; result is its answer.
   bool FindActivityRange(INT_PTR& result);
+  // Whether the working script copy gives the activity and step
+  // descriptions; false after its message.
+  bool WorkingScriptReadable();
   bool FillStatisticsList();
   void FillRejectionList();
   void AddRejectionRows(const std::vector<int>& types);

@@ -167,6 +167,67 @@ TEST_F(ShowStatistics, OnlyRepeatRepeatsALiveActivity) {
   EXPECT_EQ(RunDialog(review, [](HWND hwnd) { Click(hwnd, Dlg::kCloseId); }), IDOK);
 }
 
+// A session window the dialog can be shown over.
+class SessionParent : public CWnd, public reviewtest::FakeSessionWindow {};
+
+// Live, the settings editor is offered when, and only when, the session
+// window would offer its own command for it.
+TEST_F(ShowStatistics, TheSettingsEditorIsOfferedAsTheSessionWindowOffersIt) {
+  MakeScript(3);
+  AddItem(1, 1, 7, 1.0f);
+  SessionParent session;
+  ASSERT_TRUE(session.CreateEx(0, nullptr, u"Session", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
+  struct Case {
+    const char* name;
+    CWnd* parent;
+    bool offered;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"no session window", nullptr, true, false},
+      {"editor not offered", &session, false, false},
+      {"editor offered", &session, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session.editable = c.offered;
+    session.edited.clear();
+    Dlg dialog(c.parent, nullptr, lists.data(), true, false, 1, nullptr);
+    RunDialog(dialog, [&](HWND hwnd) {
+      EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(hwnd, Dlg::kEditSettingsId)) != FALSE, c.expected);
+      if (c.expected) Click(hwnd, Dlg::kEditSettingsId);
+    });
+    EXPECT_EQ(session.edited, c.expected ? std::vector<int>{-1} : std::vector<int>{});
+  }
+}
+
+// A live script whose working copy cannot give the activity and step
+// descriptions: the copy is named and the script goes on.
+TEST_F(ShowStatistics, AnUnreadableWorkingCopyIsNamedAndNothingIsShown) {
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+  };
+  const Case cases[] = {
+      {"no working copy", [] { std::filesystem::remove(sessiontest::DataRoot() / "Protocol.dat"); }},
+      {"working copy without step durations", [&] {
+         CADODatabase database;
+         ASSERT_TRUE(database.Open(working));
+         database.Execute(_T("DROP TABLE StepDurations"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeScript(3);
+    AddItem(1, 1, 7, 1.0f);
+    c.spoil();
+    Dlg dialog(nullptr, nullptr, lists.data(), true, false, 1, nullptr);
+    EXPECT_EQ(RunDialog(dialog, [](HWND) { FAIL() << "shown without its descriptions"; }), IDCANCEL);
+    EXPECT_EQ(boxes.empty() ? std::u16string() : boxes.back(), Text(189) + u"Protocol.dat");
+    FreeStatisticItemLists(lists);
+  }
+}
+
 TEST_F(ShowStatistics, ReviewShowsRejectionTimePerActivityLeavingJumpedOverActivitiesOut) {
   MakeScript(3);
   // Activity 2 was jumped over to 3: it does not count and takes no time.
