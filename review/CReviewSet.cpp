@@ -31,6 +31,7 @@
 #include "datafiles/SessionEventStore.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
+#include "win32/HtmlHelp.h"
 
 namespace {
 
@@ -105,6 +106,9 @@ BEGIN_MESSAGE_MAP(CReviewSet, CDialog)
   ON_BN_CLICKED(CReviewSet::kScreenOrder, &CReviewSet::OnChangeScreenOrder)
   ON_BN_CLICKED(CReviewSet::kStatistics, &CReviewSet::OnOpenSessionStatistics)
   ON_BN_CLICKED(CReviewSet::kEditVCSettings, &CReviewSet::OnEditVCSettings)
+  ON_CONTROL_RANGE(EN_SETFOCUS, CReviewSet::kFirstScreenBox, CReviewSet::kFirstScreenBox + kScreenCount - 1,
+                   &CReviewSet::OnScreenBoxSetFocus)
+  ON_MESSAGE(WM_HELP, &CReviewSet::OnHelpRequest)
 END_MESSAGE_MAP()
 
 CReviewSet::CReviewSet(CWnd* parent, int mode, bool openSession, IProtocolRestorer* restorer)
@@ -115,6 +119,15 @@ CReviewSet::CReviewSet(CWnd* parent, int mode, bool openSession, IProtocolRestor
 
 CReviewSet::~CReviewSet() {
   if (!m_strSettingsCopy.IsEmpty()) DeleteFile(m_strSettingsCopy);
+}
+
+void CReviewSet::OnScreenBoxSetFocus(UINT) { GetDlgItem(IDOK)->SetFocus(); }
+
+LRESULT CReviewSet::OnHelpRequest(WPARAM, LPARAM lParam) {
+  const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+  if (info != nullptr && info->iContextType == HELPINFO_WINDOW)
+    HtmlHelp(m_hWnd, g_strHelpFilePath, HH_HELP_CONTEXT, kHelpContext);
+  return TRUE;
 }
 
 CString CReviewSet::SessionFolder() const {

@@ -23,6 +23,7 @@ class CMainDatabaseDlg;
 class CReviewSet : public CDialog {
  public:
   enum { IDD = 3059 };
+  static constexpr DWORD kHelpContext = 9;
   enum : int {
     kChannelSetLabel = 1108, kSelectChannelSet = 4213, kEditVCSettings = 1110, kStatistics = 4179,
     kChannelSetGroup = 4241, kScreensGroup = 1107, kSelectScreens = 4176, kScreenOrder = 4137,
@@ -65,6 +66,9 @@ class CReviewSet : public CDialog {
   // and screens the session was recorded with.
   afx_msg void OnOpenSessionStatistics();
   afx_msg void OnEditVCSettings();
+  // The screen boxes only show the screens: the focus goes on to OK.
+  afx_msg void OnScreenBoxSetFocus(UINT id);
+  afx_msg LRESULT OnHelpRequest(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

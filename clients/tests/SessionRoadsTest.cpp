@@ -26,6 +26,8 @@
 #include "datafiles/SessionEventStore.h"
 #include "session/CSessionNotes.h"
 #include "session/SessionNeeds.h"
+#include "HelpKeys.h"
+#include "win32/HtmlHelp.h"
 #include "win32/Hook.h"
 #include "win32/Time.h"
 
@@ -497,6 +499,27 @@ TEST_F(ReviewSetModes, TheSettingsEditorWorksOverTheSessionsRecordingAndItsWorki
   EXPECT_TRUE(offered);
   EXPECT_EQ(listed, std::vector<std::u16string>{u"V 1"});
   EXPECT_TRUE(sessiontest::ReadFile(SessionFolder(1, 2) / "Settings.dat") == before);
+}
+
+// The screen boxes only show the screens: a box given the focus hands it
+// to OK. Help on the dialog opens its topic; help on a menu does not.
+TEST_F(ReviewSetModes, TheScreenBoxesPassTheFocusOnAndHelpOpensTheSetsTopic) {
+  SessionRowScreens(_T("a.scr"), _T("b.scr"));
+  testsupport::HelpRequests help;
+  HWND focused = nullptr, ok = nullptr;
+  RunReviewSet(2, [&](HWND hwnd) {
+    ::SetFocus(::GetDlgItem(hwnd, CReviewSet::kFirstScreenBox + 1));
+    focused = ::GetFocus();
+    ok = ::GetDlgItem(hwnd, IDOK);
+    HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, CReviewSet::kFirstScreenBox, nullptr, 0, {}};
+    ::SendMessage(hwnd, WM_HELP, 0, LPARAM(&info));
+    info.iContextType = HELPINFO_MENUITEM;
+    ::SendMessage(hwnd, WM_HELP, 0, LPARAM(&info));
+  });
+  EXPECT_EQ(focused, ok);
+  ASSERT_EQ(help.seen.size(), 1u);
+  EXPECT_EQ(help.seen[0].command, UINT(HH_HELP_CONTEXT));
+  EXPECT_EQ(help.seen[0].data, DWORD_PTR(9));
 }
 
 TEST_F(ReviewSetModes, CancelLeavesTheSessionsSettingsUntouched) {
