@@ -395,6 +395,9 @@ void CReviewSet::ShowScreens() {
 void CReviewSet::OnSelectScreens() {
   CSelectReviewScreens selection(this, true, m_nMode, m_bOpenSession);
   selection.m_strScreens = m_strScreens;
+  // A stored session's stimuli were recorded with its stimulus screen: a
+  // new choice must keep it.
+  if (m_nMode == 1 || m_nMode == 4) selection.m_strSessionStimulusScreen = RecordedStimulusScreen();
   m_bScreensChosen = false;
   if (selection.DoModal() == IDCANCEL) return;
   m_bScreensChosen = true;
@@ -482,24 +485,39 @@ void CReviewSet::ChooseScript() {
   }
 }
 
+bool CReviewSet::CheckScreenComponents(const CString& screen, bool mediaFiles, bool& stimulus) {
+  int movieCount = 0;
+  int movieKind = 0;
+  bool audioCd = false, dvd = false, stimulusType = false, dvdZoom = false, video = false;
+  stimulus = false;
+  CCheckScreenComponents check;
+  if (!check.Check(m_hWnd, screen, movieCount, movieKind, audioCd, dvd, stimulus, stimulusType, dvdZoom, video,
+                   mediaFiles))
+    return false;
+  m_bNeedsAudioCd = m_bNeedsAudioCd || audioCd;
+  m_bHasDvd = m_bHasDvd || dvd;
+  m_bHasEvokedPotential = m_bHasEvokedPotential || stimulus;
+  m_bEvokedPotentialNeedsSync = m_bEvokedPotentialNeedsSync || stimulusType;
+  m_bHasVideo = m_bHasVideo || video;
+  return true;
+}
+
 bool CReviewSet::CheckScreens(bool mediaFiles) {
   m_bNeedsAudioCd = m_bHasDvd = m_bHasEvokedPotential = m_bEvokedPotentialNeedsSync = m_bHasVideo = false;
   for (const CString& screen : m_strScreens) {
-    if (screen.IsEmpty()) continue;
-    int movieCount = 0;
-    int movieKind = 0;
-    bool audioCd = false, dvd = false, stimulus = false, stimulusType = false, dvdZoom = false, video = false;
-    CCheckScreenComponents check;
-    if (!check.Check(m_hWnd, screen, movieCount, movieKind, audioCd, dvd, stimulus, stimulusType, dvdZoom, video,
-                     mediaFiles))
-      return false;
-    m_bNeedsAudioCd = m_bNeedsAudioCd || audioCd;
-    m_bHasDvd = m_bHasDvd || dvd;
-    m_bHasEvokedPotential = m_bHasEvokedPotential || stimulus;
-    m_bEvokedPotentialNeedsSync = m_bEvokedPotentialNeedsSync || stimulusType;
-    m_bHasVideo = m_bHasVideo || video;
+    bool stimulus = false;
+    if (!screen.IsEmpty() && !CheckScreenComponents(screen, mediaFiles, stimulus)) return false;
   }
   return true;
+}
+
+CString CReviewSet::RecordedStimulusScreen() {
+  CString stimulusScreen;
+  for (const CString& screen : m_strScreens) {
+    bool stimulus = false;
+    if (!screen.IsEmpty() && CheckScreenComponents(screen, false, stimulus) && stimulus) stimulusScreen = screen;
+  }
+  return stimulusScreen;
 }
 
 bool CReviewSet::StoreDefaults(int count) {

@@ -90,7 +90,14 @@ class CReviewSet : public CDialog {
   void LoadFromSessionRow();
   void ValidateScreens();
   void ShowScreens();
+  // One screen's check, whose needs raise the set's flags (never lower
+  // them); stimulus: the screen itself has an evoked-potential instrument.
+  // False after the check's message.
+  bool CheckScreenComponents(const CString& screen, bool mediaFiles, bool& stimulus);
   bool CheckScreens(bool mediaFiles);
+  // The last of the set's screens with an evoked-potential instrument;
+  // empty when none has one.
+  CString RecordedStimulusScreen();
   bool StoreDefaults(int count);
   // Mode 4: the session's files from the copies and its row, all or nothing.
   bool OverwriteSession();

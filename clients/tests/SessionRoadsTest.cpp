@@ -19,6 +19,8 @@
 #include "gdi/FreeImageApi.h"
 #include "review/CReviewSet.h"
 #include "review/CScreenOrder.h"
+#include "review/CScreenPreviewList.h"
+#include "review/CSelectReviewScreens.h"
 #include "review/CSelectChannelSet.h"
 #include "review/CSetODStatistics.h"
 #include "datafiles/SessionValues.h"
@@ -520,6 +522,24 @@ TEST_F(ReviewSetModes, TheScreenBoxesPassTheFocusOnAndHelpOpensTheSetsTopic) {
   ASSERT_EQ(help.seen.size(), 1u);
   EXPECT_EQ(help.seen[0].command, UINT(HH_HELP_CONTEXT));
   EXPECT_EQ(help.seen[0].data, DWORD_PTR(9));
+}
+
+// A stored session keeps the screen its stimuli were recorded with: a new
+// choice of screens without it is refused with its name.
+TEST_F(ReviewSetModes, ANewScreenChoiceMustKeepTheRecordedStimulusScreen) {
+  reviewtest::MakeScreen({"s.scr", _T("Stimuli"), _T(""), 0, {_T("INSERT INTO EPInstrument (StimTypeA1) VALUES (1)")}});
+  SessionRowScreens(_T("s.scr"), _T("b.scr"));
+  responder.OnDialog(CSelectReviewScreens::IDD, [](HWND selection) -> win32::ModalAnswer {
+    reviewtest::SelectFiles(selection, CScreenPreviewList::kListId, {_T("b.scr")});
+    Click(selection, IDOK);
+    return IDCANCEL;
+  }, 1);
+  RunReviewSet(4, [](HWND hwnd) { Click(hwnd, CReviewSet::kSelectScreens); });
+  const std::u16string refusal = reviewtest::Text(546) + u"\n" + reviewtest::Text(440) + u": s.scr";
+  const auto& shown = responder.Requests();
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const win32::ModalRequest& request) {
+    return request.kind == win32::ModalKind::MessageBox && request.text == refusal;
+  }));
 }
 
 TEST_F(ReviewSetModes, CancelLeavesTheSessionsSettingsUntouched) {
