@@ -220,6 +220,25 @@ bool CReviewSet::TakeReviewChannelSet() {
     Program().m_strCurrentChannelSetFile = review;
     g_bWorkingSettingsChanged = true;
   }
+  // A session made from a favourite is reviewed with the favourite's
+  // statistics and rejection rules.
+  g_strCurrentFavourite = m_sessionFavourite;
+  return true;
+}
+
+bool CReviewSet::ReadSessionRow() {
+  CString query;
+  query.Format(_T("SELECT * FROM Sessions WHERE ClientID = %d AND SessionID = %d"), g_nCurrentClientID,
+               g_nCurrentSessionID);
+  CRecSessions row(&Program().m_dbClients);
+  try {
+    row.Open(CADORecordset::openQuery, query, true);
+  } catch (CADOException* e) {
+    e->Delete();
+    ReportOutdatedDataFile(m_hWnd, _T("csdb.qzr"));
+    return false;
+  }
+  if (!row.IsEOF() && row.FavouriteBased) m_sessionFavourite = row.FavouriteFileName;
   return true;
 }
 
@@ -227,6 +246,10 @@ BOOL CReviewSet::OnInitDialog() {
   CDialog::OnInitDialog();
   g_bWorkingSettingsChanged = false;
   g_bSessionStartPending = true;
+  if (!ReadSessionRow()) {
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
   LoadRecordedSettingChanges();
   if (!PrepareWorkingCopies()) {
     EndDialog(IDCANCEL);

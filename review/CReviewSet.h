@@ -73,6 +73,9 @@ class CReviewSet : public CDialog {
 
  private:
   CString SessionFolder() const;
+  // The session's row: what the review takes from it at the start (its
+  // favourite); false after the message when the client database fails.
+  bool ReadSessionRow();
   void LoadRecordedSettingChanges();
   bool PrepareWorkingCopies();
   // Mode 2: the review channel set when it is not the recorded one; false
@@ -112,4 +115,5 @@ class CReviewSet : public CDialog {
   // The current channel set's id: 0 file missing, -1 unreadable.
   int m_nChannelSetId = 0;
   CString m_strSettingsCopy;  // the session's "Settings.dat", synchronised in a copy
+  CString m_sessionFavourite;  // the favourite the session was made from, if any
 };

@@ -542,6 +542,56 @@ TEST_F(ReviewSetModes, ANewScreenChoiceMustKeepTheRecordedStimulusScreen) {
   }));
 }
 
+// A session made from a favourite, reviewed on another channel set than it
+// was recorded on: the working copy is rebuilt with the favourite's
+// statistics.
+TEST_F(ReviewSetModes, AReviewOnAnotherChannelSetTakesTheSessionsFavourite) {
+  fs::copy_file(Root() / "Channels" / "set.chs", Root() / "Channels" / "other.chs");
+  for (const char* set : {"set.chs", "other.chs"}) ASSERT_NO_FATAL_FAILURE(WriteChannelSetInfo(set));
+  const CString favourite = reviewtest::CopyTemplate("Presets.emp", Root() / "Presets" / "fav.fvr");
+  fixture::AddRow<CRecPresetInfo>(favourite, [](CRecPresetInfo& r) { r.OpenSession = TRUE; }, true);
+  fixture::AddRow<CRecODStatistics>(favourite, [](CRecODStatistics& r) {
+    r.VirtualChannelNumber = 150;
+    r.ChannelDescription = _T("From the favourite");
+    r.Review = TRUE;
+  }, false);
+  {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(clients));
+    ASSERT_TRUE(database.Execute(
+        _T("UPDATE Sessions SET FavouriteBased = TRUE, FavouriteFileName = 'fav.fvr' WHERE SessionID = 2")));
+    CADODatabase settings;
+    ASSERT_TRUE(settings.Open(sessiontest::SuitePath(SessionFolder(1, 2) / "Settings.dat")));
+    ASSERT_TRUE(settings.Execute(_T("UPDATE SessionSettings SET RRChannelSetFileName = 'other.chs'")));
+  }
+  g_strCurrentFavourite.Empty();
+  RunReviewSet(2, [](HWND) {});
+  CADODatabase working;
+  ASSERT_TRUE(working.Open(sessiontest::SuitePath(Root() / "SettingsTemp.dat")));
+  CRecODStatistics rows(&working, false);
+  rows.Open(CADORecordset::openQuery, _T("SELECT * FROM ODStatistics WHERE VirtualChannelNumber = 150"), true);
+  EXPECT_EQ(rows.GetRecordCount(), 1);
+  rows.Close();
+  g_strCurrentFavourite.Empty();
+}
+
+// Without a readable Sessions table the set is not offered: the client
+// database is reported as outdated.
+TEST_F(ReviewSetModes, AnUnreadableSessionsTableEndsTheSetAtOnce) {
+  {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(clients));
+    ASSERT_TRUE(database.Execute(_T("DROP TABLE Sessions")));
+  }
+  bool shown = false;
+  EXPECT_EQ(RunReviewSet(2, [&](HWND) { shown = true; }), IDCANCEL);
+  EXPECT_FALSE(shown);
+  const auto& requests = responder.Requests();
+  EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const win32::ModalRequest& request) {
+    return request.kind == win32::ModalKind::MessageBox && request.text.find(u"csdb.qzr") != std::u16string::npos;
+  }));
+}
+
 TEST_F(ReviewSetModes, CancelLeavesTheSessionsSettingsUntouched) {
   const std::string before = sessiontest::ReadFile(SessionFolder(1, 2) / "Settings.dat");
   EXPECT_EQ(RunReviewSet(1, [](HWND hwnd) { Click(hwnd, CReviewSet::kScreenOrder); }), IDCANCEL);
