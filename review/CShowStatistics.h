@@ -66,7 +66,6 @@ class CShowStatistics : public CStatisticsGridDialog {
   afx_msg void OnStatisticsColumnClick(NMHDR* notify, LRESULT* result);
   afx_msg void OnRejectionColumnClick(NMHDR* notify, LRESULT* result);
   // The grid's own handlers, told which of the two lists the user works.
-  afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()

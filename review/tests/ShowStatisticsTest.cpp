@@ -228,6 +228,33 @@ TEST_F(ShowStatistics, AnUnreadableWorkingCopyIsNamedAndNothingIsShown) {
   }
 }
 
+// The wheel scrolls the statistics only after the user pressed in them: a
+// press beside the lists leaves the rejection list the one in use.
+TEST_F(ShowStatistics, TheWheelScrollsTheStatisticsOnlyAfterAPressInThem) {
+  MakeScript(3);
+  for (int i = 0; i < 40; ++i) AddItem(0, 1, 7, float(i));
+  AddSessionSegment(10.0, 20.0, 1);
+  Dlg dialog(nullptr, nullptr, lists.data(), true, true, -1, nullptr);
+  RunDialog(dialog, [&](HWND hwnd) {
+    const HWND statistics = ::GetDlgItem(hwnd, Dlg::kListId);
+    const HWND rejection = ::GetDlgItem(hwnd, Dlg::kRejectionListId);
+    const auto press = [](HWND window) {
+      ::SendMessage(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+      ::SendMessage(window, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    };
+    const auto wheelDown = [&] {
+      ::SendMessage(statistics, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
+      return ListOf(hwnd, Dlg::kListId).GetTopIndex();
+    };
+    ASSERT_GT(ListOf(hwnd, Dlg::kListId).GetItemCount(), ListOf(hwnd, Dlg::kListId).GetCountPerPage());
+    press(rejection);
+    press(hwnd);
+    EXPECT_EQ(wheelDown(), 0) << "a press beside the lists";
+    press(statistics);
+    EXPECT_GT(wheelDown(), 0) << "a press in the statistics";
+  });
+}
+
 TEST_F(ShowStatistics, ReviewShowsRejectionTimePerActivityLeavingJumpedOverActivitiesOut) {
   MakeScript(3);
   // Activity 2 was jumped over to 3: it does not count and takes no time.
