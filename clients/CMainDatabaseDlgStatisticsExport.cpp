@@ -149,6 +149,9 @@ bool CMainDatabaseDlg::ComputeSelectedStatistics(CDBChannelSet& set, bool settin
     return true;
   }
   CSetODStatistics review(this, 2, TRUE);
+  // The chosen statistics go into every selected session, not only the
+  // current one, so each one's export shows them.
+  review.m_selectedSessions.assign(m_aSelectedSessions.begin(), m_aSelectedSessions.begin() + m_nSelectedSessionCount);
   if (review.DoModal() == IDCANCEL) return false;
   if (!acq::Acquisition().m_values.applyRecordedChanges) LoadOpenDisplaySessions(set, mode);
   return true;

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kInputAlgorithm = 96;  // the algorithm of the channel's first input
-
 bool FindInstrument(CADORecordset& record, int controlId) {
   CString criteria;
   criteria.Format(_T("ControlID = %d"), controlId);
@@ -24,21 +22,13 @@ CString AxisHeading(int axis) {
   return heading + _T("\n");
 }
 
-// The algorithm whose items a graph names: its own, or for 96 that of the
-// virtual channel feeding `channel`, 0 when there is none.
-uint8_t ItemAlgorithm(int algorithm, int channel) {
-  if (algorithm == kInputAlgorithm)
-    algorithm = GetVirtChannelInputAlgorithm(nullptr, Program().m_strCurrentChannelSetFile, channel, 1);
-  return static_cast<uint8_t>(algorithm);
-}
-
 CString ItemName(uint8_t algorithm, int item) { return GetArrayItemName(algorithm, item, false); }
 
 template <class Record>
 CString SingleChannelCaption(Record& record, int controlId) {
   if (!FindInstrument(record, controlId)) return _T("\n");
   if (record.AlgorithmID == 0 || record.ArrayItem < 0) return record.ChannelDescription + _T("\n");
-  const uint8_t algorithm = ItemAlgorithm(record.AlgorithmID, record.ChannelNumber);
+  const uint8_t algorithm = GraphItemAlgorithm(record.AlgorithmID, record.ChannelNumber);
   return record.ChannelDescription + _T(":\n\t") + ItemName(algorithm, record.ArrayItem) + _T("\n");
 }
 
@@ -61,7 +51,7 @@ struct LegendGroup {
     CString text;
     uint8_t itemAlgorithm = 0;
     if (ItemMode()) {
-      itemAlgorithm = ItemAlgorithm(algorithm, numbers[0]);
+      itemAlgorithm = GraphItemAlgorithm(algorithm, numbers[0]);
       text += _T("\t") + descriptions[0] + _T(":\n");
     }
     for (int k = 0; k < 4; ++k) {
@@ -78,6 +68,13 @@ CString TwoAxisLegend(const LegendGroup& y1, const LegendGroup& y2, bool hasY2) 
 }
 
 }  // namespace
+
+uint8_t GraphItemAlgorithm(int algorithm, int channel) {
+  constexpr int kInputAlgorithm = 96;  // the algorithm of the channel's first input
+  if (algorithm == kInputAlgorithm)
+    algorithm = GetVirtChannelInputAlgorithm(nullptr, Program().m_strCurrentChannelSetFile, channel, 1);
+  return static_cast<uint8_t>(algorithm);
+}
 
 CString GetSEAGraphCaption(int controlId) {
   CRecSEAInstrument& r = Program().m_recReportSEAInstrument;

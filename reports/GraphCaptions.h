@@ -7,7 +7,14 @@
 // lines.
 #pragma once
 
+#include <cstdint>
+
 #include "mfc/CString.h"
+
+// The algorithm whose array items a graph of `channel` names: its own, or
+// for algorithm 96 that of the virtual channel feeding the channel in the
+// current channel set (0 when there is none).
+uint8_t GraphItemAlgorithm(int algorithm, int channel);
 
 // SEA instrument: slots 1 to 4 under Y1 and, when slot 5 is set, slots 5
 // to 8 under Y2 with both axis headings.

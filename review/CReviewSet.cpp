@@ -31,6 +31,7 @@
 #include "datafiles/SessionEventStore.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
+#include "win32/HtmlHelp.h"
 
 namespace {
 
@@ -105,6 +106,9 @@ BEGIN_MESSAGE_MAP(CReviewSet, CDialog)
   ON_BN_CLICKED(CReviewSet::kScreenOrder, &CReviewSet::OnChangeScreenOrder)
   ON_BN_CLICKED(CReviewSet::kStatistics, &CReviewSet::OnOpenSessionStatistics)
   ON_BN_CLICKED(CReviewSet::kEditVCSettings, &CReviewSet::OnEditVCSettings)
+  ON_CONTROL_RANGE(EN_SETFOCUS, CReviewSet::kFirstScreenBox, CReviewSet::kFirstScreenBox + kScreenCount - 1,
+                   &CReviewSet::OnScreenBoxSetFocus)
+  ON_MESSAGE(WM_HELP, &CReviewSet::OnHelpRequest)
 END_MESSAGE_MAP()
 
 CReviewSet::CReviewSet(CWnd* parent, int mode, bool openSession, IProtocolRestorer* restorer)
@@ -115,6 +119,15 @@ CReviewSet::CReviewSet(CWnd* parent, int mode, bool openSession, IProtocolRestor
 
 CReviewSet::~CReviewSet() {
   if (!m_strSettingsCopy.IsEmpty()) DeleteFile(m_strSettingsCopy);
+}
+
+void CReviewSet::OnScreenBoxSetFocus(UINT) { GetDlgItem(IDOK)->SetFocus(); }
+
+LRESULT CReviewSet::OnHelpRequest(WPARAM, LPARAM lParam) {
+  const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+  if (info != nullptr && info->iContextType == HELPINFO_WINDOW)
+    HtmlHelp(m_hWnd, g_strHelpFilePath, HH_HELP_CONTEXT, kHelpContext);
+  return TRUE;
 }
 
 CString CReviewSet::SessionFolder() const {
@@ -207,6 +220,25 @@ bool CReviewSet::TakeReviewChannelSet() {
     Program().m_strCurrentChannelSetFile = review;
     g_bWorkingSettingsChanged = true;
   }
+  // A session made from a favourite is reviewed with the favourite's
+  // statistics and rejection rules.
+  g_strCurrentFavourite = m_sessionFavourite;
+  return true;
+}
+
+bool CReviewSet::ReadSessionRow() {
+  CString query;
+  query.Format(_T("SELECT * FROM Sessions WHERE ClientID = %d AND SessionID = %d"), g_nCurrentClientID,
+               g_nCurrentSessionID);
+  CRecSessions row(&Program().m_dbClients);
+  try {
+    row.Open(CADORecordset::openQuery, query, true);
+  } catch (CADOException* e) {
+    e->Delete();
+    ReportOutdatedDataFile(m_hWnd, _T("csdb.qzr"));
+    return false;
+  }
+  if (!row.IsEOF() && row.FavouriteBased) m_sessionFavourite = row.FavouriteFileName;
   return true;
 }
 
@@ -214,6 +246,10 @@ BOOL CReviewSet::OnInitDialog() {
   CDialog::OnInitDialog();
   g_bWorkingSettingsChanged = false;
   g_bSessionStartPending = true;
+  if (!ReadSessionRow()) {
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
   LoadRecordedSettingChanges();
   if (!PrepareWorkingCopies()) {
     EndDialog(IDCANCEL);
@@ -382,6 +418,9 @@ void CReviewSet::ShowScreens() {
 void CReviewSet::OnSelectScreens() {
   CSelectReviewScreens selection(this, true, m_nMode, m_bOpenSession);
   selection.m_strScreens = m_strScreens;
+  // A stored session's stimuli were recorded with its stimulus screen: a
+  // new choice must keep it.
+  if (m_nMode == 1 || m_nMode == 4) selection.m_strSessionStimulusScreen = RecordedStimulusScreen();
   m_bScreensChosen = false;
   if (selection.DoModal() == IDCANCEL) return;
   m_bScreensChosen = true;
@@ -469,24 +508,39 @@ void CReviewSet::ChooseScript() {
   }
 }
 
+bool CReviewSet::CheckScreenComponents(const CString& screen, bool mediaFiles, bool& stimulus) {
+  int movieCount = 0;
+  int movieKind = 0;
+  bool audioCd = false, dvd = false, stimulusType = false, dvdZoom = false, video = false;
+  stimulus = false;
+  CCheckScreenComponents check;
+  if (!check.Check(m_hWnd, screen, movieCount, movieKind, audioCd, dvd, stimulus, stimulusType, dvdZoom, video,
+                   mediaFiles))
+    return false;
+  m_bNeedsAudioCd = m_bNeedsAudioCd || audioCd;
+  m_bHasDvd = m_bHasDvd || dvd;
+  m_bHasEvokedPotential = m_bHasEvokedPotential || stimulus;
+  m_bEvokedPotentialNeedsSync = m_bEvokedPotentialNeedsSync || stimulusType;
+  m_bHasVideo = m_bHasVideo || video;
+  return true;
+}
+
 bool CReviewSet::CheckScreens(bool mediaFiles) {
   m_bNeedsAudioCd = m_bHasDvd = m_bHasEvokedPotential = m_bEvokedPotentialNeedsSync = m_bHasVideo = false;
   for (const CString& screen : m_strScreens) {
-    if (screen.IsEmpty()) continue;
-    int movieCount = 0;
-    int movieKind = 0;
-    bool audioCd = false, dvd = false, stimulus = false, stimulusType = false, dvdZoom = false, video = false;
-    CCheckScreenComponents check;
-    if (!check.Check(m_hWnd, screen, movieCount, movieKind, audioCd, dvd, stimulus, stimulusType, dvdZoom, video,
-                     mediaFiles))
-      return false;
-    m_bNeedsAudioCd = m_bNeedsAudioCd || audioCd;
-    m_bHasDvd = m_bHasDvd || dvd;
-    m_bHasEvokedPotential = m_bHasEvokedPotential || stimulus;
-    m_bEvokedPotentialNeedsSync = m_bEvokedPotentialNeedsSync || stimulusType;
-    m_bHasVideo = m_bHasVideo || video;
+    bool stimulus = false;
+    if (!screen.IsEmpty() && !CheckScreenComponents(screen, mediaFiles, stimulus)) return false;
   }
   return true;
+}
+
+CString CReviewSet::RecordedStimulusScreen() {
+  CString stimulusScreen;
+  for (const CString& screen : m_strScreens) {
+    bool stimulus = false;
+    if (!screen.IsEmpty() && CheckScreenComponents(screen, false, stimulus) && stimulus) stimulusScreen = screen;
+  }
+  return stimulusScreen;
 }
 
 bool CReviewSet::StoreDefaults(int count) {

@@ -23,6 +23,7 @@ class CMainDatabaseDlg;
 class CReviewSet : public CDialog {
  public:
   enum { IDD = 3059 };
+  static constexpr DWORD kHelpContext = 9;
   enum : int {
     kChannelSetLabel = 1108, kSelectChannelSet = 4213, kEditVCSettings = 1110, kStatistics = 4179,
     kChannelSetGroup = 4241, kScreensGroup = 1107, kSelectScreens = 4176, kScreenOrder = 4137,
@@ -65,10 +66,16 @@ class CReviewSet : public CDialog {
   // and screens the session was recorded with.
   afx_msg void OnOpenSessionStatistics();
   afx_msg void OnEditVCSettings();
+  // The screen boxes only show the screens: the focus goes on to OK.
+  afx_msg void OnScreenBoxSetFocus(UINT id);
+  afx_msg LRESULT OnHelpRequest(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
   CString SessionFolder() const;
+  // The session's row: what the review takes from it at the start (its
+  // favourite); false after the message when the client database fails.
+  bool ReadSessionRow();
   void LoadRecordedSettingChanges();
   bool PrepareWorkingCopies();
   // Mode 2: the review channel set when it is not the recorded one; false
@@ -86,7 +93,14 @@ class CReviewSet : public CDialog {
   void LoadFromSessionRow();
   void ValidateScreens();
   void ShowScreens();
+  // One screen's check, whose needs raise the set's flags (never lower
+  // them); stimulus: the screen itself has an evoked-potential instrument.
+  // False after the check's message.
+  bool CheckScreenComponents(const CString& screen, bool mediaFiles, bool& stimulus);
   bool CheckScreens(bool mediaFiles);
+  // The last of the set's screens with an evoked-potential instrument;
+  // empty when none has one.
+  CString RecordedStimulusScreen();
   bool StoreDefaults(int count);
   // Mode 4: the session's files from the copies and its row, all or nothing.
   bool OverwriteSession();
@@ -101,4 +115,5 @@ class CReviewSet : public CDialog {
   // The current channel set's id: 0 file missing, -1 unreadable.
   int m_nChannelSetId = 0;
   CString m_strSettingsCopy;  // the session's "Settings.dat", synchronised in a copy
+  CString m_sessionFavourite;  // the favourite the session was made from, if any
 };

@@ -128,7 +128,7 @@ void CSegmentStatistics::FillSegmentRows() {
   const CString path = ScreenFilePath();
   CADODatabase database;
   if (!OpenDataFile(database, path)) {
-    ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + path, MB_OK | MB_ICONWARNING);
+    ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + m_screen.GetScreenName(), MB_OK | MB_ICONWARNING);
     return;
   }
   CRecControlInfo controls(&database);

@@ -158,7 +158,9 @@ bool CSelectChannelSet::Algorithm64SettingsMatch(CADODatabase& file, const CStri
   CRecVirtChanSett settings(&file);
   try {
     settings.OpenTable(CADORecordset::openTable, true);
-    return HoldsAlgorithm64Channels(settings, m_algorithm64);
+    // Every file must give its settings; only a review compares the
+    // generator settings of the session's reference.
+    return m_nMode != 0 || m_algorithm64.nCount == 0 || HoldsAlgorithm64Channels(settings, m_algorithm64);
   } catch (CADOException* e) {
     e->Delete();
     ReportOutdatedDataFile(m_hWnd, path);
@@ -201,7 +203,7 @@ bool CSelectChannelSet::IsChannelSetCompatible(TChannelSetFileInfo info, const C
     if (showMessage) ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + FileNameOf(path), MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
-  if (m_nMode == 0 && m_algorithm64.nCount > 0 && !Algorithm64SettingsMatch(file, path)) return false;
+  if (!Algorithm64SettingsMatch(file, path)) return false;
   CRecPhysChan channels(&file);
   if (!CADORecordset::OpenTableChecked(&channels, true)) return false;
   return SensorsFit(channels, info.EncoderPhysChanStatus);

@@ -134,7 +134,6 @@ BEGIN_MESSAGE_MAP(CShowStatistics, CStatisticsGridDialog)
   ON_WM_CLOSE()
   ON_NOTIFY(LVN_COLUMNCLICK, CShowStatistics::kListId, &CShowStatistics::OnStatisticsColumnClick)
   ON_NOTIFY(LVN_COLUMNCLICK, CShowStatistics::kRejectionListId, &CShowStatistics::OnRejectionColumnClick)
-  ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEWHEEL()
   ON_WM_VSCROLL()
 END_MESSAGE_MAP()
@@ -169,7 +168,8 @@ void CShowStatistics::ArrangeControls() {
     SetDlgItemText(kRepeatId, LoadLangString(337));
     SetDlgItemText(kContinueId, LoadLangString(338));
     SetDlgItemText(kEditSettingsId, LoadLangString(2001));
-    GetDlgItem(kEditSettingsId)->EnableWindow(dynamic_cast<ISessionWindow*>(GetParent()) != nullptr);
+    const auto* session = dynamic_cast<ISessionWindow*>(GetParent());
+    GetDlgItem(kEditSettingsId)->EnableWindow(session && session->CanEditVirtChannelSettings());
   }
   CRect close;
   GetDlgItem(kCloseId)->GetWindowRect(&close);
@@ -242,6 +242,9 @@ BOOL CShowStatistics::OnInitDialog() {
     m_rejectionList.ShowWindow(SW_HIDE);
   }
   m_grid.SetListTextColour(m_listTextColour);
+  // Only what the user does in the statistics list itself makes it the
+  // list the wheel scrolls, not a press beside the lists.
+  m_grid.SetListInputNote([this] { m_hActiveList = m_list.m_hWnd; });
   AttachGrid();
   ::SetWindowLongPtr(m_rejectionList.m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   m_oldRejectionProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(
@@ -298,6 +301,7 @@ bool CShowStatistics::FindActivityRange(INT_PTR& result) {
     ShowAppMessage(m_hWnd, LoadLangString(kTextNoStatisticsForSet), MB_OK | MB_ICONWARNING);
     return false;
   }
+  if (!WorkingScriptReadable()) return false;
   const int end = std::min<int>(m_bReview ? m_nActivityCount : m_nActivity + 1, kRunStatisticSlotCount);
   for (int index = 0; index < end; ++index) {
     CStatisticItemList* list = m_pActivityLists ? m_pActivityLists[index] : nullptr;
@@ -448,11 +452,6 @@ void CShowStatistics::OnRejectionColumnClick(NMHDR* notify, LRESULT* result) {
 
 // ---- The grid's messages ----
 
-void CShowStatistics::OnLButtonDown(UINT flags, CPoint point) {
-  m_hActiveList = m_list.m_hWnd;
-  CStatisticsGridDialog::OnLButtonDown(flags, point);
-}
-
 // The wheel scrolls the grid only while the statistics list is the one in
 // use; over the rejection list it is that list's own.
 BOOL CShowStatistics::OnMouseWheel(UINT flags, short delta, CPoint point) {
@@ -463,7 +462,6 @@ BOOL CShowStatistics::OnMouseWheel(UINT flags, short delta, CPoint point) {
 void CShowStatistics::OnVScroll(UINT code, UINT position, CScrollBar* bar) {
   HWND scrolled = bar ? bar->m_hWnd : nullptr;
   if (scrolled == m_list.m_hWnd) {
-    m_hActiveList = scrolled;
     m_grid.OnVScroll(code, position, scrolled);
   } else if (scrolled == m_rejectionList.m_hWnd) {
     m_rejectionList.Invalidate();

@@ -66,7 +66,6 @@ class CShowStatistics : public CStatisticsGridDialog {
   afx_msg void OnStatisticsColumnClick(NMHDR* notify, LRESULT* result);
   afx_msg void OnRejectionColumnClick(NMHDR* notify, LRESULT* result);
   // The grid's own handlers, told which of the two lists the user works.
-  afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
@@ -76,6 +75,9 @@ class CShowStatistics : public CStatisticsGridDialog {
   void ArrangeControls();
   // False when the initialisation must end the dialog; result is its answer.
   bool FindActivityRange(INT_PTR& result);
+  // Whether the working script copy gives the activity and step
+  // descriptions; false after its message.
+  bool WorkingScriptReadable();
   bool FillStatisticsList();
   void FillRejectionList();
   void AddRejectionRows(const std::vector<int>& types);

@@ -45,6 +45,7 @@ void CStatisticsGrid::ResetState() {
 LRESULT CALLBACK CStatisticsGrid::ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* grid = reinterpret_cast<CStatisticsGrid*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
   HWND owner = grid->m_owner->GetSafeHwnd();
+  if ((message == WM_LBUTTONDOWN || message == WM_VSCROLL) && grid->m_listInputNote) grid->m_listInputNote();
   switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:

@@ -5,6 +5,7 @@
 // messages go to the owning dialog, which hands them to this grid.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "mfc/CListCtrl.h"
@@ -42,6 +43,9 @@ class CStatisticsGrid {
   // colour, and a marked one in the colour that contrasts with the
   // highlight (instead of white).
   void SetListTextColour(COLORREF colour) { m_listTextColour = colour; }
+  // Told each time the list passes a press or a scroll on to the owner:
+  // the user is working this list.
+  void SetListInputNote(std::function<void()> note) { m_listInputNote = std::move(note); }
 
   void NormalizeSelection();
   void InvalidateSelection();
@@ -91,4 +95,5 @@ class CStatisticsGrid {
   int m_offsetX = 0, m_offsetY = 0;
   CRect m_lastFocusRect{0, 0, 0, 0};
   std::optional<COLORREF> m_listTextColour;
+  std::function<void()> m_listInputNote;
 };

@@ -17,6 +17,9 @@ class ISessionWindow : public IReportReplay {
   // Runs the virtual-channel settings editor for the channel, owned by the
   // dialog that asks.
   virtual void EditVirtChannelSettingsFromDialog(int channel, CWnd* owner) = 0;
+  // Whether the window's own command for that editor is enabled now: the
+  // dialogs offer the editor under the same rule.
+  virtual bool CanEditVirtChannelSettings() const = 0;
   // The first activity of the session's script at or after index that is
   // not skipped and lasts: its label, and its index through index; false
   // when there is none.

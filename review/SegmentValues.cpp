@@ -77,7 +77,8 @@ std::optional<TSegmentValues> ComputeSegmentValues(const TSegmentSamples& block,
   }
   if (gap > 1 && previous) values.area += *previous * period * gap;
   if (moments.count == 0) {
-    if (!previous) return TSegmentValues{};
+    // Nothing measured at all: every column shows zero, the variability too.
+    if (!previous) return TSegmentValues{0, 0, 0, 0, 0, 0.0, 0};
     const double start = block.startValue;
     return TSegmentValues{start, start, 0, start, 0, 0.0, gap >= 2 ? values.area : 0};
   }

@@ -20,6 +20,7 @@
 #include "reports/CWordParagraph.h"
 #include "reports/CWordParagraphs.h"
 #include "reports/CWordRange.h"
+#include "reports/GraphCaptions.h"
 #include "reports/ReportOutput.h"
 #include "reports/SessionReportGenerator.h"
 #include "reports/SessionReportSections.h"
@@ -80,35 +81,36 @@ bool FindGraphRow(Record& record, const TCHAR* table, int controlId, HWND owner,
 
 // A single channel's caption: its description, and the array item it
 // shows on a line of its own.
-CString SingleChannelCaption(const CString& description, int algorithm, int arrayItem) {
+CString SingleChannelCaption(const CString& description, int algorithm, int channel, int arrayItem) {
   if (algorithm != 0 && arrayItem >= 0)
-    return description + _T(":\n\t") + GetArrayItemName(static_cast<uint8_t>(algorithm), arrayItem, false) + _T("\n");
+    return description + _T(":\n\t") + GetArrayItemName(GraphItemAlgorithm(algorithm, channel), arrayItem, false) +
+           _T("\n");
   return description + _T("\n");
 }
 
 CString LinegraphCaption(CADODatabase& screen, int controlId, HWND owner, const CString& screenFile) {
   CRecLinegraph row(&screen);
   if (!FindGraphRow(row, _T("Linegraph"), controlId, owner, screenFile)) return _T("\n");
-  return SingleChannelCaption(row.ChannelDescription, row.AlgorithmID, row.ArrayItem);
+  return SingleChannelCaption(row.ChannelDescription, row.AlgorithmID, row.ChannelNumber, row.ArrayItem);
 }
 
 CString TemplatedLinegraphCaption(CADODatabase& screen, int controlId, HWND owner, const CString& screenFile) {
   CRecTemplatedLinegraph row(&screen);
   if (!FindGraphRow(row, _T("TemplatedLinegraph"), controlId, owner, screenFile)) return _T("\n");
-  return SingleChannelCaption(row.ChannelDescription, row.AlgorithmID, row.ArrayItem);
+  return SingleChannelCaption(row.ChannelDescription, row.AlgorithmID, row.ChannelNumber, row.ArrayItem);
 }
 
 // The channels of one axis of a multi-line graph: the names of their array
 // items under the first channel's description, or their descriptions.
-CString AxisCaption(int algorithm, int channels, const CString* descriptions, const int* arrayItems) {
+CString AxisCaption(int algorithm, int firstChannel, int channels, const CString* descriptions,
+                    const int* arrayItems) {
   CString caption;
   const int shown = std::min(channels, kAxisChannels);
   const bool items = algorithm != 0 && arrayItems[0] >= 0;
+  const uint8_t itemAlgorithm = items ? GraphItemAlgorithm(algorithm, firstChannel) : 0;
   if (items) caption += _T("\t") + descriptions[0] + _T(":\n");
   for (int i = 0; i < shown; ++i)
-    caption += _T("\t") +
-               (items ? GetArrayItemName(static_cast<uint8_t>(algorithm), arrayItems[i], false) : descriptions[i]) +
-               _T("\n");
+    caption += _T("\t") + (items ? GetArrayItemName(itemAlgorithm, arrayItems[i], false) : descriptions[i]) + _T("\n");
   return caption;
 }
 
@@ -128,21 +130,14 @@ CString MultiLineCaption(CADODatabase& screen, int controlId, HWND owner, const 
                         row.ArrayItem5, row.ArrayItem6, row.ArrayItem7, row.ArrayItem8};
   CString caption;
   if (row.Y2Axis) caption += AxisHeading(1);
-  caption += AxisCaption(row.AlgorithmID1, row.Y1NumberOfChannels, descriptions, items);
+  caption += AxisCaption(row.AlgorithmID1, row.Channel1Number, row.Y1NumberOfChannels, descriptions, items);
   if (row.Y2Axis) {
     caption += AxisHeading(2);
-    caption += AxisCaption(row.AlgorithmID2, row.Y2NumberOfChannels, descriptions + 4, items + 4);
+    caption += AxisCaption(row.AlgorithmID2, row.Channel5Number, row.Y2NumberOfChannels, descriptions + 4, items + 4);
   }
   return caption;
 }
 
-CString GraphCaption(CADODatabase& screen, const TGraphControl& graph, HWND owner, const CString& screenFile) {
-  if (graph.type == CTemplatedLineInstrument::kType)
-    return TemplatedLinegraphCaption(screen, graph.controlId, owner, screenFile);
-  if (graph.type == CLinegraphInstrument::kMultiLine)
-    return MultiLineCaption(screen, graph.controlId, owner, screenFile);
-  return LinegraphCaption(screen, graph.controlId, owner, screenFile);
-}
 
 CLinegraphInstrument* FindGraph(CScreen& screen, const TGraphControl& graph) {
   return dynamic_cast<CLinegraphInstrument*>(screen.FindInstrument(graph.type, graph.controlId, true));
@@ -175,7 +170,7 @@ void WritePage(CScreen& screen, CADODatabase& database, const std::vector<TGraph
   for (const TGraphControl& graph : graphs) {
     CLinegraphInstrument* instrument = FindGraph(screen, graph);
     if (!instrument || !instrument->CopyChartToClipboard()) continue;
-    WriteGraphCaption(GraphCaption(database, graph, owner, screenFile));
+    WriteGraphCaption(AreaGraphCaption(database, graph.type, graph.controlId, owner, screenFile));
     PumpWaitingMessages();
     WriteGraphPicture(graph.type == CLinegraphInstrument::kMultiLine ? kMultiLinePictureWidth : kGraphPictureWidth,
                       keepRatio);
@@ -195,6 +190,12 @@ void EndWordPage() {
 }
 
 }  // namespace
+
+CString AreaGraphCaption(CADODatabase& screen, int type, int controlId, HWND owner, const CString& screenFile) {
+  if (type == CTemplatedLineInstrument::kType) return TemplatedLinegraphCaption(screen, controlId, owner, screenFile);
+  if (type == CLinegraphInstrument::kMultiLine) return MultiLineCaption(screen, controlId, owner, screenFile);
+  return LinegraphCaption(screen, controlId, owner, screenFile);
+}
 
 void WriteAreaGraphs(ISessionWindow& session, int graphTimeFrame, bool keepRatio, HWND owner) {
   CScreen* screen = session.ShownScreen();

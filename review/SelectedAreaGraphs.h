@@ -8,6 +8,7 @@
 #include "mfc/CString.h"
 #include "win32/UserTypes.h"
 
+class CADODatabase;
 class ISessionWindow;
 
 enum GraphTimeFrame { kGraphsSizedToSession = 0, kGraphsInScreenTimeFrame = 1 };
@@ -22,3 +23,8 @@ inline constexpr int kGraphPictureHeight = 85;
 // screen that cannot be read, or has no line graph, gives its message and
 // no graph.
 void WriteAreaGraphs(ISessionWindow& session, int graphTimeFrame, bool keepRatio, HWND owner);
+
+// The caption above one graph of the screen (its type and control id):
+// the channels it draws, or the array items they show, at most four per
+// axis; "\n" when the screen has not exactly one row for it.
+CString AreaGraphCaption(CADODatabase& screen, int type, int controlId, HWND owner, const CString& screenFile);

@@ -86,15 +86,21 @@ class StatisticDescriptions {
 // have no descriptions, and no file is looked for.
 class ActivityTexts {
  public:
-  explicit ActivityTexts(bool script) {
-    if (!script || !OpenDataFile(m_database, g_strDataRoot + _T("\\Protocol.dat"))) return;
+  // False after its message when the copy or its tables cannot be read.
+  bool Open(HWND owner) {
+    if (!OpenDataFile(m_database, g_strDataRoot + _T("\\Protocol.dat"))) {
+      ShowAppMessage(owner, LoadLangString(kTextCannotOpen) + _T("Protocol.dat"), MB_OK | MB_ICONWARNING);
+      return false;
+    }
     try {
       m_cycles.Open(CADORecordset::openQuery, _T("SELECT * FROM ActivityCycles ORDER BY ActivityNumber ASC "), true);
       m_steps.OpenTable(CADORecordset::openTable, true);
       m_open = true;
     } catch (CADOException* e) {
       e->Delete();
+      ReportOutdatedDataFile(owner, _T("Protocol.dat"));
     }
+    return m_open;
   }
   CString Activity(int number) {
     CString criteria;
@@ -115,6 +121,11 @@ class ActivityTexts {
 };
 
 }  // namespace
+
+bool CShowStatistics::WorkingScriptReadable() {
+  ActivityTexts texts;
+  return texts.Open(m_hWnd);
+}
 
 bool CShowStatistics::FillStatisticsList() {
   // The lists to walk with the activity number each shows.
@@ -140,7 +151,8 @@ bool CShowStatistics::FillStatisticsList() {
   }
   StatisticDescriptions descriptions(m_bScript, m_bReview);
   if (!descriptions.Open(m_hWnd)) return false;
-  ActivityTexts texts(m_bScript);
+  ActivityTexts texts;
+  if (m_bScript) texts.Open(m_hWnd);
   // The rows point into the records: reserve them all before the first.
   m_statisticRows.reserve(static_cast<size_t>(count));
   int previousActivity = 0;

@@ -241,6 +241,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
 
   // ---- The review dialogs' view of the window ----
   void EditVirtChannelSettingsFromDialog(int channel, CWnd* owner) override;
+  bool CanEditVirtChannelSettings() const override;
   bool GetActivityLabel(int& index, CString& label) override;
   CScreen* ShownScreen() override { return this; }
   CString GetCurrentScreenFile() override;

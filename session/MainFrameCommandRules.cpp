@@ -15,6 +15,10 @@ using namespace sessionwnd;
 
 bool CMainFrame::IsIdle() const { return InReviewSession() || !m_bRunning || m_bPaused; }
 
+bool CMainFrame::CanEditVirtChannelSettings() const {
+  return (g_bHasGeneralConstants || g_bHasEditableSettings) && IsIdle();
+}
+
 bool CMainFrame::InInstructionStep() const { return m_pProtocol && m_pProtocol->IsInstructionStep(); }
 
 BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) {
@@ -119,7 +123,7 @@ bool CMainFrame::UpdateCommandState(CCmdUI& item) {
       item.Enable(review || !running);
       return true;
     case kEditVcSettings:
-      item.Enable((g_bHasGeneralConstants || g_bHasEditableSettings) && IsIdle());
+      item.Enable(CanEditVirtChannelSettings());
       return true;
     case kScale1:
     case kScale2:

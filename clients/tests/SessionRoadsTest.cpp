@@ -19,6 +19,8 @@
 #include "gdi/FreeImageApi.h"
 #include "review/CReviewSet.h"
 #include "review/CScreenOrder.h"
+#include "review/CScreenPreviewList.h"
+#include "review/CSelectReviewScreens.h"
 #include "review/CSelectChannelSet.h"
 #include "review/CSetODStatistics.h"
 #include "datafiles/SessionValues.h"
@@ -26,6 +28,8 @@
 #include "datafiles/SessionEventStore.h"
 #include "session/CSessionNotes.h"
 #include "session/SessionNeeds.h"
+#include "HelpKeys.h"
+#include "win32/HtmlHelp.h"
 #include "win32/Hook.h"
 #include "win32/Time.h"
 
@@ -497,6 +501,95 @@ TEST_F(ReviewSetModes, TheSettingsEditorWorksOverTheSessionsRecordingAndItsWorki
   EXPECT_TRUE(offered);
   EXPECT_EQ(listed, std::vector<std::u16string>{u"V 1"});
   EXPECT_TRUE(sessiontest::ReadFile(SessionFolder(1, 2) / "Settings.dat") == before);
+}
+
+// The screen boxes only show the screens: a box given the focus hands it
+// to OK. Help on the dialog opens its topic; help on a menu does not.
+TEST_F(ReviewSetModes, TheScreenBoxesPassTheFocusOnAndHelpOpensTheSetsTopic) {
+  SessionRowScreens(_T("a.scr"), _T("b.scr"));
+  testsupport::HelpRequests help;
+  HWND focused = nullptr, ok = nullptr;
+  RunReviewSet(2, [&](HWND hwnd) {
+    ::SetFocus(::GetDlgItem(hwnd, CReviewSet::kFirstScreenBox + 1));
+    focused = ::GetFocus();
+    ok = ::GetDlgItem(hwnd, IDOK);
+    HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, CReviewSet::kFirstScreenBox, nullptr, 0, {}};
+    ::SendMessage(hwnd, WM_HELP, 0, LPARAM(&info));
+    info.iContextType = HELPINFO_MENUITEM;
+    ::SendMessage(hwnd, WM_HELP, 0, LPARAM(&info));
+  });
+  EXPECT_EQ(focused, ok);
+  ASSERT_EQ(help.seen.size(), 1u);
+  EXPECT_EQ(help.seen[0].command, UINT(HH_HELP_CONTEXT));
+  EXPECT_EQ(help.seen[0].data, DWORD_PTR(9));
+}
+
+// A stored session keeps the screen its stimuli were recorded with: a new
+// choice of screens without it is refused with its name.
+TEST_F(ReviewSetModes, ANewScreenChoiceMustKeepTheRecordedStimulusScreen) {
+  reviewtest::MakeScreen({"s.scr", _T("Stimuli"), _T(""), 0, {_T("INSERT INTO EPInstrument (StimTypeA1) VALUES (1)")}});
+  SessionRowScreens(_T("s.scr"), _T("b.scr"));
+  responder.OnDialog(CSelectReviewScreens::IDD, [](HWND selection) -> win32::ModalAnswer {
+    reviewtest::SelectFiles(selection, CScreenPreviewList::kListId, {_T("b.scr")});
+    Click(selection, IDOK);
+    return IDCANCEL;
+  }, 1);
+  RunReviewSet(4, [](HWND hwnd) { Click(hwnd, CReviewSet::kSelectScreens); });
+  const std::u16string refusal = reviewtest::Text(546) + u"\n" + reviewtest::Text(440) + u": s.scr";
+  const auto& shown = responder.Requests();
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const win32::ModalRequest& request) {
+    return request.kind == win32::ModalKind::MessageBox && request.text == refusal;
+  }));
+}
+
+// A session made from a favourite, reviewed on another channel set than it
+// was recorded on: the working copy is rebuilt with the favourite's
+// statistics.
+TEST_F(ReviewSetModes, AReviewOnAnotherChannelSetTakesTheSessionsFavourite) {
+  fs::copy_file(Root() / "Channels" / "set.chs", Root() / "Channels" / "other.chs");
+  for (const char* set : {"set.chs", "other.chs"}) ASSERT_NO_FATAL_FAILURE(WriteChannelSetInfo(set));
+  const CString favourite = reviewtest::CopyTemplate("Presets.emp", Root() / "Presets" / "fav.fvr");
+  fixture::AddRow<CRecPresetInfo>(favourite, [](CRecPresetInfo& r) { r.OpenSession = TRUE; }, true);
+  fixture::AddRow<CRecODStatistics>(favourite, [](CRecODStatistics& r) {
+    r.VirtualChannelNumber = 150;
+    r.ChannelDescription = _T("From the favourite");
+    r.Review = TRUE;
+  }, false);
+  {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(clients));
+    ASSERT_TRUE(database.Execute(
+        _T("UPDATE Sessions SET FavouriteBased = TRUE, FavouriteFileName = 'fav.fvr' WHERE SessionID = 2")));
+    CADODatabase settings;
+    ASSERT_TRUE(settings.Open(sessiontest::SuitePath(SessionFolder(1, 2) / "Settings.dat")));
+    ASSERT_TRUE(settings.Execute(_T("UPDATE SessionSettings SET RRChannelSetFileName = 'other.chs'")));
+  }
+  g_strCurrentFavourite.Empty();
+  RunReviewSet(2, [](HWND) {});
+  CADODatabase working;
+  ASSERT_TRUE(working.Open(sessiontest::SuitePath(Root() / "SettingsTemp.dat")));
+  CRecODStatistics rows(&working, false);
+  rows.Open(CADORecordset::openQuery, _T("SELECT * FROM ODStatistics WHERE VirtualChannelNumber = 150"), true);
+  EXPECT_EQ(rows.GetRecordCount(), 1);
+  rows.Close();
+  g_strCurrentFavourite.Empty();
+}
+
+// Without a readable Sessions table the set is not offered: the client
+// database is reported as outdated.
+TEST_F(ReviewSetModes, AnUnreadableSessionsTableEndsTheSetAtOnce) {
+  {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(clients));
+    ASSERT_TRUE(database.Execute(_T("DROP TABLE Sessions")));
+  }
+  bool shown = false;
+  EXPECT_EQ(RunReviewSet(2, [&](HWND) { shown = true; }), IDCANCEL);
+  EXPECT_FALSE(shown);
+  const auto& requests = responder.Requests();
+  EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const win32::ModalRequest& request) {
+    return request.kind == win32::ModalKind::MessageBox && request.text.find(u"csdb.qzr") != std::u16string::npos;
+  }));
 }
 
 TEST_F(ReviewSetModes, CancelLeavesTheSessionsSettingsUntouched) {

@@ -173,7 +173,7 @@ class StatisticsExport : public BrowserTest {
       CSaveFileDialog::Active()->SetTypedFileName(path);
       return IDOK;
     }, 1);
-    responder.OnDialog(CSetODStatistics::IDD, [](HWND) -> win32::ModalAnswer { return IDOK; }, 1);
+    responder.OnDialog(CSetODStatistics::IDD, statisticsChoice, 1);
     RunBrowser([&](Browser&, HWND hwnd) {
       SelectRows(hwnd, Browser::kClientList, {0});
       // Session 1 lasts 4 s, session 2 3 s.
@@ -221,6 +221,8 @@ class StatisticsExport : public BrowserTest {
   }
 
   std::map<int, CString> dates;  // the date text of each session's row
+  // The answer to the open-display statistics choice: the stored set kept.
+  std::function<win32::ModalAnswer(HWND)> statisticsChoice = [](HWND) -> win32::ModalAnswer { return IDOK; };
   acqtest::FakeDevices fakes;
 };
 
@@ -271,6 +273,35 @@ TEST_F(StatisticsExport, WithoutAReviewedStatisticNoSessionGetsStatistics) {
   });
   EXPECT_EQ(std::count(boxes.begin(), boxes.end(), reviewtest::Text(364)), 1);
   for (const int session : {1, 2}) EXPECT_FALSE(fs::exists(SessionFolder(1, session) / "Statistics.dat")) << session;
+}
+
+// Statistics chosen anew for open-display sessions reach every selected
+// session, each of whose files then holds its value.
+TEST_F(StatisticsExport, TheStatisticsChosenAnewAreStoredInEverySelectedSession) {
+  statisticsChoice = [](HWND hwnd) -> win32::ModalAnswer {
+    ListOf(hwnd, CSetODStatistics::kListId).SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  };
+  ExportStatistics({1, 2}, Root() / "Exports" / "stats.txt", [&](const std::vector<int>&) {
+    for (const int session : {1, 2}) {
+      CADODatabase settings;
+      ASSERT_TRUE(settings.Open(sessiontest::SuitePath(SessionFolder(1, session) / "Settings.dat")));
+      settings.Execute(_T("DELETE FROM ODStatistics"));
+    }
+  });
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), reviewtest::Text(364)), 0);
+  for (const auto& [session, blocks] : {std::pair{1, kFirstBlocks}, {2, kSecondBlocks}}) {
+    CADODatabase settings;
+    ASSERT_TRUE(settings.Open(sessiontest::SuitePath(SessionFolder(1, session) / "Settings.dat")));
+    CRecODStatistics rows(&settings, false);
+    rows.Open(CADORecordset::openQuery, _T("SELECT * FROM ODStatistics WHERE Review = TRUE"), true);
+    ASSERT_EQ(rows.GetRecordCount(), 1) << session;
+    EXPECT_EQ(int(rows.VirtualChannelNumber), kMean) << session;
+    rows.Close();
+    EXPECT_EQ(sessiontest::ReadFile(SessionFile("stats", session)),
+              "\xEF\xBB\xBF" + Utf8Value(LastBlockMean(blocks)) + "\r\n") << session;
+  }
 }
 
 // A session's settings that name the export file and the workbook of the

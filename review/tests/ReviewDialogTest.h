@@ -37,6 +37,7 @@ class FakeSessionWindow : public ISessionWindow {
     edited.push_back(channel);
     lastOwner = owner;
   }
+  bool CanEditVirtChannelSettings() const override { return editable; }
   bool GetActivityLabel(int& index, CString& label) override {
     for (const auto& [number, name] : activities) {
       if (number < index) continue;
@@ -57,6 +58,7 @@ class FakeSessionWindow : public ISessionWindow {
   void RewindReview(UINT) override {}
   std::vector<int> edited;
   CWnd* lastOwner = nullptr;
+  bool editable = true;
   std::vector<std::pair<int, std::u16string>> activities;  // index and label, in order
 };
 

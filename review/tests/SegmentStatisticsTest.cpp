@@ -225,6 +225,8 @@ TEST_F(SegmentStatistics, AScreenThatGivesNoRowsSaysWhy) {
     const size_t first = boxes.size() - 2;
     EXPECT_EQ(boxes[first].substr(0, Text(c.messages[0]).size()), Text(c.messages[0])) << c.name;
     EXPECT_EQ(boxes[first + 1], Text(c.messages[1])) << c.name;
+    // The screen is named as the user knows it, by its file name.
+    if (!c.screenFile) EXPECT_EQ(boxes[first], Text(189) + u"main.scr");
   }
 }
 

@@ -72,6 +72,19 @@ TEST(SegmentValues, EdgeCases) {
   EXPECT_DOUBLE_EQ(early->minimum, -2.0);
 }
 
+// A segment of only missing samples, with no value before it, shows zero in
+// every column, the variability included.
+TEST(SegmentValues, OnlyMissingSamplesGiveZeroEverywhere) {
+  RejectedSpans none({}, 5);
+  const std::vector<float> missing = {kNoData, kNoData, kNoData};
+  const auto values = ComputeSegmentValues(SegmentFixtureBlock(missing), none);
+  ASSERT_TRUE(values);
+  for (const double value : {values->minimum, values->maximum, values->range, values->mean, values->deviation,
+                             values->area})
+    EXPECT_EQ(value, 0.0);
+  EXPECT_EQ(values->variability, 0.0);
+}
+
 TEST(SegmentValues, ReadsOneItemOfAnArrayChannel) {
   const std::vector<float> pairs = {1, 10, 2, 20, 3, 30};
   TSegmentSamples block = SegmentFixtureBlock(pairs);

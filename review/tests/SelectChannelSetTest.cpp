@@ -126,6 +126,30 @@ TEST_F(SelectChannelSet, EncodersProtocolAndStatusWordsMustBeTheReferences) {
   EXPECT_FALSE(dialog.IsChannelSetCompatible(InfoOf(otherWord), otherWord, false));
 }
 
+// A file whose virtual-channel settings cannot be read is unfit in every
+// mode, and reported as outdated.
+TEST_F(SelectChannelSet, AFileWithoutReadableChannelSettingsIsUnfit) {
+  const CString fits = MakeSet({"fits.chs", _T("F")});
+  const CString damaged = MakeSet({"damaged.chs", _T("D")});
+  CADODatabase database;
+  ASSERT_TRUE(database.Open(damaged));
+  database.Execute(_T("DROP VIEW VirtChanSett"));
+  database.Close();
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    CSelectChannelSet dialog(mode, nullptr, 0);
+    dialog.m_nReferenceStatusWords[0] = 0x3FF;
+    EXPECT_TRUE(dialog.IsChannelSetCompatible(InfoOf(fits), fits, false));
+    EXPECT_FALSE(dialog.IsChannelSetCompatible(InfoOf(damaged), damaged, false));
+    const auto& shown = responder.Requests();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const win32::ModalRequest& request) {
+      return request.text.find(u"damaged.chs") != std::u16string::npos;
+    })) << "the damaged file is reported";
+  }
+}
+
 // The wearable recorder records one of its two inputs, which the status
 // word tells; only that one is compared, and the words themselves are not.
 TEST_F(SelectChannelSet, TheWearableRecorderComparesOnlyItsRecordedInput) {

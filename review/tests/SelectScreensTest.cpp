@@ -10,6 +10,7 @@
 #include "db/ChannelSetRecords.h"
 #include "db/SettingsRecords.h"
 #include "gdi/WindowDc.h"
+#include "win32/Utf.h"
 
 namespace {
 

@@ -167,6 +167,94 @@ TEST_F(ShowStatistics, OnlyRepeatRepeatsALiveActivity) {
   EXPECT_EQ(RunDialog(review, [](HWND hwnd) { Click(hwnd, Dlg::kCloseId); }), IDOK);
 }
 
+// A session window the dialog can be shown over.
+class SessionParent : public CWnd, public reviewtest::FakeSessionWindow {};
+
+// Live, the settings editor is offered when, and only when, the session
+// window would offer its own command for it.
+TEST_F(ShowStatistics, TheSettingsEditorIsOfferedAsTheSessionWindowOffersIt) {
+  MakeScript(3);
+  AddItem(1, 1, 7, 1.0f);
+  SessionParent session;
+  ASSERT_TRUE(session.CreateEx(0, nullptr, u"Session", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
+  struct Case {
+    const char* name;
+    CWnd* parent;
+    bool offered;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"no session window", nullptr, true, false},
+      {"editor not offered", &session, false, false},
+      {"editor offered", &session, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session.editable = c.offered;
+    session.edited.clear();
+    Dlg dialog(c.parent, nullptr, lists.data(), true, false, 1, nullptr);
+    RunDialog(dialog, [&](HWND hwnd) {
+      EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(hwnd, Dlg::kEditSettingsId)) != FALSE, c.expected);
+      if (c.expected) Click(hwnd, Dlg::kEditSettingsId);
+    });
+    EXPECT_EQ(session.edited, c.expected ? std::vector<int>{-1} : std::vector<int>{});
+  }
+}
+
+// A live script whose working copy cannot give the activity and step
+// descriptions: the copy is named and the script goes on.
+TEST_F(ShowStatistics, AnUnreadableWorkingCopyIsNamedAndNothingIsShown) {
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+  };
+  const Case cases[] = {
+      {"no working copy", [] { std::filesystem::remove(sessiontest::DataRoot() / "Protocol.dat"); }},
+      {"working copy without step durations", [&] {
+         CADODatabase database;
+         ASSERT_TRUE(database.Open(working));
+         database.Execute(_T("DROP TABLE StepDurations"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeScript(3);
+    AddItem(1, 1, 7, 1.0f);
+    c.spoil();
+    Dlg dialog(nullptr, nullptr, lists.data(), true, false, 1, nullptr);
+    EXPECT_EQ(RunDialog(dialog, [](HWND) { FAIL() << "shown without its descriptions"; }), IDCANCEL);
+    EXPECT_EQ(boxes.empty() ? std::u16string() : boxes.back(), Text(189) + u"Protocol.dat");
+    FreeStatisticItemLists(lists);
+  }
+}
+
+// The wheel scrolls the statistics only after the user pressed in them: a
+// press beside the lists leaves the rejection list the one in use.
+TEST_F(ShowStatistics, TheWheelScrollsTheStatisticsOnlyAfterAPressInThem) {
+  MakeScript(3);
+  for (int i = 0; i < 40; ++i) AddItem(0, 1, 7, float(i));
+  AddSessionSegment(10.0, 20.0, 1);
+  Dlg dialog(nullptr, nullptr, lists.data(), true, true, -1, nullptr);
+  RunDialog(dialog, [&](HWND hwnd) {
+    const HWND statistics = ::GetDlgItem(hwnd, Dlg::kListId);
+    const HWND rejection = ::GetDlgItem(hwnd, Dlg::kRejectionListId);
+    const auto press = [](HWND window) {
+      ::SendMessage(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+      ::SendMessage(window, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    };
+    const auto wheelDown = [&] {
+      ::SendMessage(statistics, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
+      return ListOf(hwnd, Dlg::kListId).GetTopIndex();
+    };
+    ASSERT_GT(ListOf(hwnd, Dlg::kListId).GetItemCount(), ListOf(hwnd, Dlg::kListId).GetCountPerPage());
+    press(rejection);
+    press(hwnd);
+    EXPECT_EQ(wheelDown(), 0) << "a press beside the lists";
+    press(statistics);
+    EXPECT_GT(wheelDown(), 0) << "a press in the statistics";
+  });
+}
+
 TEST_F(ShowStatistics, ReviewShowsRejectionTimePerActivityLeavingJumpedOverActivitiesOut) {
   MakeScript(3);
   // Activity 2 was jumped over to 3: it does not count and takes no time.
