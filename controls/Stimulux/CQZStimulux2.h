@@ -180,7 +180,20 @@ class CQZStimulux2 final : public com::Control<IQZStimulux2, CQZStimulux2, IStim
   void WaitMilliseconds(int32_t ms);
   void WaitWhileHidden();
   bool Playing() const { return playing_.load(); }
-  const CStimPicture* ChoosePicture(int slot);
+  // Which picture a stimulus shows: one of the control's own pictures, or
+  // a member of a slot's group. The protocol keeps this, never the picture,
+  // across its waits and finds the picture again each time it draws: a
+  // display rebuilt during a wait (Escape, a minimised window, a codec
+  // unplugged) or a picture the host replaced has deleted the one shown.
+  struct PictureChoice {
+    int picture = -1;  // index into pictures_
+    int slot = -1;     // else the slot whose group holds it
+    size_t member = 0;
+  };
+  PictureChoice ChoosePicture(int slot);
+  // The picture chosen as it stands now; the caller holds displayLock_.
+  const CStimPicture* Resolve(const PictureChoice& choice) const;
+  void PublishChosenName(const PictureChoice& choice);
   uint32_t RandomIndex(uint32_t n);
   void PresentStimulus(int slot);
   void PicturePart(int slot);
@@ -188,7 +201,7 @@ class CQZStimulux2 final : public com::Control<IQZStimulux2, CQZStimulux2, IStim
   void FirstOfDual(int slot, float isi);
   void SoundOffset(int slot);
   float UsedSeconds(int slot) const;
-  void ShowAndPresent(const CStimPicture* picture, bool markerOn);
+  void ShowAndPresent(const PictureChoice& choice, bool markerOn);
   void FocusAndPresent();
   const CStimPicture* Picture(int index) const { return pictures_[index].get(); }
   void OnProtocolEnded();

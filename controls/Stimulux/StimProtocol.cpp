@@ -311,15 +311,34 @@ uint32_t CQZStimulux2::RandomIndex(uint32_t n) {
 }
 
 // An empty group shows no picture.
-const CStimPicture* CQZStimulux2::ChoosePicture(int index) {
+CQZStimulux2::PictureChoice CQZStimulux2::ChoosePicture(int index) {
+  std::lock_guard lock(displayLock_);
   Slot& slot = slots_[index];
-  if (slot.visualOption == 0) return Picture(FirstPicture(index));
-  if (slot.visualOption != 2 || slot.groupPictures.empty()) return nullptr;
+  if (slot.visualOption == 0) return {FirstPicture(index)};
+  if (slot.visualOption != 2 || slot.groupPictures.empty()) return {};
   const size_t count = slot.groupPictures.size();
-  if (slot.selection == 1) return slot.groupPictures[std::min<size_t>(RandomIndex(count - 1), count - 1)].get();
-  const CStimPicture* picture = slot.groupPictures[slot.position % count].get();
+  if (slot.selection == 1) return {-1, index, std::min<size_t>(RandomIndex(count - 1), count - 1)};
+  const PictureChoice choice{-1, index, slot.position % count};
   slot.position = (slot.position + 1) % count;
-  return picture;
+  return choice;
+}
+
+const CStimPicture* CQZStimulux2::Resolve(const PictureChoice& choice) const {
+  if (choice.picture >= 0) return Picture(choice.picture);
+  if (choice.slot < 0) return nullptr;
+  const auto& group = slots_[choice.slot].groupPictures;
+  return choice.member < group.size() ? group[choice.member].get() : nullptr;
+}
+
+void CQZStimulux2::PublishChosenName(const PictureChoice& choice) {
+  std::u16string name;
+  {
+    std::lock_guard lock(displayLock_);
+    const CStimPicture* picture = Resolve(choice);
+    if (picture == nullptr) return;
+    name = picture->name;
+  }
+  PublishPictureName(name);
 }
 
 float CQZStimulux2::UsedSeconds(int index) const {
@@ -327,9 +346,9 @@ float CQZStimulux2::UsedSeconds(int index) const {
   return slot.visualOption == 1 ? 2.0f * slot.cycles * slot.duration : slot.duration;
 }
 
-void CQZStimulux2::ShowAndPresent(const CStimPicture* picture, bool markerOn) {
+void CQZStimulux2::ShowAndPresent(const PictureChoice& choice, bool markerOn) {
   std::lock_guard lock(displayLock_);
-  ShowPicture(picture, markerOn);
+  ShowPicture(Resolve(choice), markerOn);
   PresentFrame();
 }
 
@@ -359,15 +378,15 @@ void CQZStimulux2::PicturePart(int index) {
     for (int cycle = 0; cycle < slot.cycles && playing_; ++cycle) {
       for (int half = 0; half < 2; ++half) {
         LogLine("*** Stim %s_%d displayed ***\n", name, half + 1);
-        ShowAndPresent(Picture(first + half), true);
+        ShowAndPresent({first + half}, true);
         WaitMilliseconds(Ms(slot.duration));
       }
     }
     return;
   }
   LogLine("*** Stim %s_1 displayed ***\n", name);
-  const CStimPicture* chosen = ChoosePicture(index);
-  if (chosen != nullptr) PublishPictureName(chosen->name);
+  const PictureChoice chosen = ChoosePicture(index);
+  PublishChosenName(chosen);
   ShowAndPresent(chosen, true);
   WaitMilliseconds(Ms(slot.duration));
 }
@@ -416,7 +435,7 @@ void CQZStimulux2::FirstOfDual(int index, float isi) {
     const int32_t n = Ms(slot.duration);
     int32_t t = 0;
     for (int k = 0; k < 2 * slot.cycles && playing_; ++k) {
-      const CStimPicture* picture = Picture(first + k % 2);
+      const PictureChoice picture{first + k % 2};
       t += n;
       LogLine("*** Stim %s_%d displayed ***\n", name, k % 2 + 1);
       if (t <= window) {
@@ -450,8 +469,8 @@ void CQZStimulux2::FirstOfDual(int index, float isi) {
     return;
   }
   LogLine("*** Stim %s_1 displayed ***\n", name);
-  const CStimPicture* chosen = ChoosePicture(index);
-  if (chosen != nullptr) PublishPictureName(chosen->name);
+  const PictureChoice chosen = ChoosePicture(index);
+  PublishChosenName(chosen);
   ShowAndPresent(chosen, true);
   const auto rest = static_cast<uint32_t>(Ms(isi - slot.duration));
   if (rest > 500) {

@@ -147,6 +147,48 @@ TEST_F(StimProtocol, DualFirstStimulusIsConfinedToItsWindow) {
   }
 }
 
+// A picture the host replaces while the first stimulus waits is the one
+// drawn after the wait: the protocol draws the picture that stands then,
+// never the one the replacement deleted.
+TEST_F(StimProtocol, APictureReplacedDuringTheFirstStimulusIsTheOneShownAfterItsWait) {
+  constexpr COLORREF kReplacement = RGB(40, 200, 120);
+  struct Case {
+    const char* what;
+    float duration;
+    SHORT option;
+    COLORREF replaced;     // replaced while it shows with the marker on
+    int shownAfterWait;  // ms: the frame that draws it again
+  };
+  const Case cases[] = {
+      {"single 0.8 s", 0.8f, 0, kA1_1, 500},
+      {"alternating 2 x 0.3 s", 0.3f, 1, kA1_2, 500},
+  };
+  for (const Case& c : cases) {
+    MakeControl();
+    SetAllPictures();
+    stim_->put_ProtocolType(2);
+    SetSlot(1, 1, c.duration, c.option);
+    stim_->put_NumberOfCycles(1, 2);
+    SetSlot(2, 1, 0.2f);
+    stim_->put_DelayPeriod(1.0f);
+    ASSERT_EQ(stim_->Play(), S_OK);
+    const SHORT index = c.replaced == kA1_1 ? 1 : 2;
+    const std::u16string replacement = WritePicture("replacement.bmp", kReplacement);
+    bool replaced = false;
+    const std::vector<Frame> frames = Drive({{true, false, 2.5f, 1.0f}}, [&](const Frame& f) {
+      if (replaced || f.picture != c.replaced || f.marker != kWhite) return;
+      EXPECT_EQ(SetPicture(index, replacement), 1) << c.what;
+      replaced = true;
+    });
+    stim_->Stop();
+    EXPECT_TRUE(replaced) << c.what;
+    const auto after = std::find_if(frames.begin(), frames.end(), [&](const Frame& f) { return f.t == c.shownAfterWait; });
+    ASSERT_NE(after, frames.end()) << c.what;
+    EXPECT_EQ(after->picture, kReplacement) << c.what;
+    EXPECT_EQ(after->marker, kBlack) << c.what;
+  }
+}
+
 TEST_F(StimProtocol, GoNogoTargetsShowTheBStimuli) {
   SetAllPictures();
   for (SHORT slot = 1; slot <= 4; ++slot) SetSlot(slot, 1, 0.2f);

@@ -80,9 +80,8 @@ class StimuluxTest : public ::testing::Test {
   }
 
   // Picture i as a small BMP of its colour.
-  std::u16string WritePicture(int i) {
-    const std::string name = "picture" + std::to_string(i) + ".bmp";
-    const COLORREF c = kColours[i];
+  std::u16string WritePicture(int i) { return WritePicture("picture" + std::to_string(i) + ".bmp", kColours[i]); }
+  std::u16string WritePicture(const std::string& name, COLORREF c) {
     const uint32_t rgb = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
     EXPECT_TRUE(testbmp::WriteBmp((dir_.path() / name).string(), 8, 4, {}, [rgb](int, int) { return rgb; }));
     return dir_.File(name);
@@ -140,8 +139,9 @@ class StimuluxTest : public ::testing::Test {
   };
   // Runs the protocol on the stepped clock: each cycle's data handed over
   // when Status asks for it, the clock moved to each wait's end, until the
-  // protocol has ended (EPInitStatus back to 0 and no wait).
-  std::vector<Frame> Drive(std::vector<Cycle> cycles) {
+  // protocol has ended (EPInitStatus back to 0 and no wait). `during` is
+  // told each frame noted while its wait still holds the protocol.
+  std::vector<Frame> Drive(std::vector<Cycle> cycles, const std::function<void(const Frame&)>& during = {}) {
     std::vector<Frame> frames;
     size_t next = 0;
     DWORD first = 0;
@@ -165,6 +165,7 @@ class StimuluxTest : public ::testing::Test {
         started = true;
         const auto [picture, marker] = Shown();
         frames.push_back({static_cast<int>(timeGetTime() - first), picture, marker, Sounding()});
+        if (during) during(frames.back());
       }
       AdvanceTo(until);
       WaitUntilMoved(until);
