@@ -10,6 +10,14 @@ int Int(CADORecordset& row, LPCTSTR column) {
   return value;
 }
 
+// The identifiers are 32-bit counters, read whole as the record classes
+// read them: the integer getter keeps only their low 16 bits.
+int32_t Identifier(CADORecordset& row, LPCTSTR column) {
+  long value = 0;
+  row.GetFieldLong(column, value);
+  return static_cast<int32_t>(value);
+}
+
 CString Text(CADORecordset& row, LPCTSTR column) {
   CString value;
   row.GetFieldText(column, value);
@@ -28,7 +36,7 @@ COleDateTime Date(CADORecordset& row, LPCTSTR column) {
 void TChannelSetFileInfo::FromRecord(CADORecordset& row) {
   Description = Text(row, _T("Description"));
   DateModified = Date(row, _T("DateModified"));
-  SetID = Int(row, _T("SetID"));
+  SetID = Identifier(row, _T("SetID"));
   ProtocolID = static_cast<uint8_t>(Int(row, _T("ProtocolID")));
   NumberOfEncoders = static_cast<uint8_t>(Int(row, _T("NumberOfEncoders")));
   EncoderID = static_cast<uint8_t>(Int(row, _T("EncoderID")));
@@ -40,7 +48,7 @@ void TChannelSetFileInfo::FromRecord(CADORecordset& row) {
 }
 
 void TFavouriteFileInfo::FromRecord(CADORecordset& row) {
-  PresetID = Int(row, _T("PresetID"));
+  PresetID = Identifier(row, _T("PresetID"));
   Description = Text(row, _T("Description"));
   Category = Text(row, _T("Category"));
   SuiteName = Text(row, _T("SuiteName"));
@@ -57,7 +65,7 @@ void TScreenFileInfo::FromRecord(CADORecordset& row) {
   ChannelSet = Text(row, _T("ChannelSet"));
   DateModified = Date(row, _T("DateModified"));
   ScreenType = static_cast<int16_t>(Int(row, _T("ScreenType")));
-  ScreenID = Int(row, _T("ScreenID"));
+  ScreenID = Identifier(row, _T("ScreenID"));
 }
 
 void TScriptFileInfo::FromRecord(CADORecordset& row) {
@@ -70,5 +78,5 @@ void TScriptFileInfo::FromRecord(CADORecordset& row) {
   ChannelSet = Text(row, _T("ChannelSet"));
   SuiteName = Text(row, _T("SuiteName"));
   DateModified = Date(row, _T("DateModified"));
-  ProtocolID = Int(row, _T("ProtocolID"));
+  ProtocolID = Identifier(row, _T("ProtocolID"));
 }

@@ -90,4 +90,75 @@ TEST_F(FileInfoReaders, LockedContentAndFavouriteSummaries) {
   EXPECT_EQ(yes.texts[0], LoadLangString(1044) + _T("gone.fvr"));
 }
 
+// The identifier of each kind's information row and where it goes: the
+// last block of the file, the lists (which read only that block) and the
+// question before a locked file is replaced (identifier 1 is unlocked).
+struct IdentifierKind {
+  int content;
+  const char* templateName;
+  const char* file;     // in the data root
+  const TCHAR* insert;  // %d: the identifier
+  size_t blockSize;
+};
+
+const IdentifierKind kIdentifierKinds[] = {
+    {contentChannelSet, "ChannelSets.emp", "Channels/identified.chs",
+     _T("INSERT INTO SetInfo (SetID, Description) VALUES (%d, 'x')"), 1580},
+    {contentFavourite, "Presets.emp", "Presets/identified.fvr",
+     _T("INSERT INTO PresetInfo (PresetID, Description) VALUES (%d, 'x')"), 1572},
+    {contentScreen, "Screens.emp", "Screens/Alpha/identified.scr",
+     _T("INSERT INTO ScreenInfo (ScreenID, Description, ChannelSet) VALUES (%d, 'x', 'Alpha.chs')"), 2084},
+    {contentScript, "Protocols.emp", "Scripts/identified.prt",
+     _T("INSERT INTO Protocol (ProtocolID, Description) VALUES (%d, 'x')"), 2088},
+};
+
+// The identifier a list shows: the one of the file's block alone.
+int ListedIdentifier(int content, const CString& path) {
+  switch (content) {
+    case contentChannelSet: {
+      TChannelSetFileInfo info;
+      return ReadChannelSetFileInfo(info, path, true) ? info.SetID : -1;
+    }
+    case contentFavourite: {
+      TFavouriteFileInfo info;
+      return ReadFavouriteFileInfo(info, path, true) ? info.PresetID : -1;
+    }
+    case contentScreen: {
+      TScreenFileInfo info;
+      return ReadScreenFileInfo(info, path, true) ? info.ScreenID : -1;
+    }
+    case contentScript: {
+      TScriptFileInfo info;
+      return ReadScriptFileInfo(info, path, true) ? info.ProtocolID : -1;
+    }
+  }
+  return -1;
+}
+
+int32_t StoredIdentifier(const std::string& bytes, size_t blockSize) {
+  const size_t at = bytes.size() - blockSize + 12;
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return static_cast<int32_t>(value);
+}
+
+TEST_F(FileInfoReaders, IdentifiersAroundTheSixteenBitEdgesReachTrailerListAndLockWhole) {
+  const int identifiers[] = {1, 32767, 32768, 65535, 65536, 65537, 70000, 2147483647};
+  for (const IdentifierKind& kind : kIdentifierKinds) {
+    for (const int id : identifiers) {
+      SCOPED_TRACE(testing::Message() << kind.templateName << " " << id);
+      const fs::path file = DataRoot() / kind.file;
+      CString insert;
+      insert.Format(kind.insert, id);
+      const CString path = MakeDatabase(kind.templateName, file, {insert.GetString()});
+      MessageLog no(IDNO);
+      // Read from the database, which stamps the file on the way.
+      EXPECT_EQ(ConfirmReplaceLockedFile(kind.content, path, _T("identified"), true), id == 1);
+      EXPECT_EQ(no.texts.size(), id == 1 ? 0u : 1u);
+      EXPECT_EQ(StoredIdentifier(ReadFile(file), kind.blockSize), id);
+      EXPECT_EQ(ListedIdentifier(kind.content, path), id);
+    }
+  }
+}
+
 }  // namespace

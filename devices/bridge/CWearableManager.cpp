@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "devices/bridge/BridgeState.h"
+#include "devices/bridge/SensorCodes.h"
 #include "devices/live/IQZRLive.h"
 #include "win32/FileApi.h"
 #include "win32/KnownFolders.h"
@@ -354,11 +355,13 @@ int32_t CWearableManager::SensorCode(int32_t channel) {
     index = mapped->second.second;
   }
   Device* device = DeviceOf(slot);
-  if (device == nullptr) return 255;
+  if (device == nullptr) return kSensorCodeNone;
+  // An input whose status cannot be read or that has nothing plugged in is
+  // as unknown to the main program as another maker's sensor: the codes
+  // below 254 name sensors of other families (0 is an EMG sensor).
   OrvoChannelStatus status{};
-  if (!Ok(ORVO_DeviceGetChannelStatus(device->number, static_cast<uint32_t>(index), &status, true))) return -1;
-  if (!status.sensorConnected) return 0;
-  return IsOwnSensor(status.sensorId) ? status.sensorId : 254;
+  const bool read = Ok(ORVO_DeviceGetChannelStatus(device->number, static_cast<uint32_t>(index), &status, true));
+  return read && status.sensorConnected && IsOwnSensor(status.sensorId) ? status.sensorId : kSensorCodeUnknown;
 }
 
 float CWearableManager::Battery(int32_t slot) {

@@ -48,6 +48,8 @@ class CWearableManager {
   int32_t ReadSamples(int32_t slot, int32_t channelHandle, float* buffer, int32_t count);
   // Sensor bit mask of the slot's recorder; -1 without one.
   int32_t SensorMask(int32_t slot);
+  // The recorder's own sensor on the input (1000 or 1001), 254 for anything
+  // else, 255 without a recorder for the slot.
   int32_t SensorCode(int32_t channel);
   // Battery percent; -1 on a library failure, 0 without a recorder.
   float Battery(int32_t slot);

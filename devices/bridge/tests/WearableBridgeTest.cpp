@@ -124,6 +124,27 @@ TEST_F(WearableBridge, ARecorderStreamsItsChannelsThroughTheBridge) {
   EXPECT_LT(bridge.Call(0, kBridgeGetSamplesAvailable, available), 400);
 }
 
+// An input with anything but the recorder's own sensor, nothing plugged in
+// and a status the recorder would not give included, answers as an unknown
+// sensor, never as the code of a sensor of another family.
+TEST_F(WearableBridge, AnInputWithoutTheRecordersOwnSensorAnswersUnknown) {
+  AssignRecorder();
+  struct Case {
+    const char* what;
+    int sensor;
+    int32_t statusAnswer;
+    int32_t code;
+  };
+  for (const Case c : {Case{"own sensor", 1001, 0, 1001}, Case{"nothing plugged in", 0, 0, 254},
+                       Case{"another sensor", 7, 0, 254}, Case{"status refused", 1000, 5, 254}}) {
+    SCOPED_TRACE(c.what);
+    (*recorders)[0].SetSensor(1, c.sensor);
+    (*recorders)[0].SetReply("GetChannelStatus", {.status = c.statusAnswer});
+    EXPECT_EQ(bridge.table.GetSensorCode(1), c.code) << "input B of slot 0";
+  }
+  EXPECT_EQ(bridge.table.GetSensorCode(2), 255) << "slot 1 has no recorder";
+}
+
 TEST_F(WearableBridge, ALostRecorderIsReportedAndRestartedWhenItReturns) {
   AssignRecorder();
   BridgeWord a[kBridgeWordCount] = {1, 0, 0, 1000, -1, 0};
