@@ -72,7 +72,8 @@ int CMainDatabaseDlg::MatchHomeTrainerClient(const HomeTrainerClient& client) {
   if (sameBirth == 1) {
     const CString question = FormatMessageText(LoadLangString(2360), {client.number, personal.lastName, personal.firstName,
                                                                       client.birthDateText, target});
-    return ShowAppMessage(m_hWnd, question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES ? target : 0;
+    if (ShowAppMessage(m_hWnd, question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) return target;
+    // Not that client: the user picks among those with the same names.
   }
   CRecClients all(&Program().m_dbClients, false);
   CRecClients* candidates = &byName;

@@ -10,6 +10,7 @@
 #include "datafiles/ContentComponentChecks.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileQueries.h"
+#include "datafiles/DvdDrive.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
@@ -94,7 +95,9 @@ bool CMainDatabaseDlg::RunReplayMediaChecks(const ReplayMediaNeeds& needs) {
     if ((!probes.findAudioCd() || drives > 1) && !probes.chooseAudioCdDrive(m_hWnd)) return false;
   }
   if (needs.dvd) {
-    Program().m_strVideoDvdDrive.Empty();
+    // A replay that locked the tray and then ended early leaves it marked
+    // locked; starting from "not locked" locks the drive found now.
+    ForgetDvdDrive();
     if (probes.scanDvdDrives() == 0) {
       const CString question = LoadLangString(538) + LoadLangString(711);
       if (ShowAppMessage(m_hWnd, question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return false;

@@ -138,6 +138,12 @@ void LockDvdTray(int lock) {
 
 bool IsDvdTrayLocked() { return g_bTrayLocked; }
 
+void ForgetDvdDrive() {
+  Program().m_strVideoDvdDrive.Empty();
+  g_strDvdDevice.Empty();
+  g_bTrayLocked = false;
+}
+
 CString GetDvdDevice() { return g_strDvdDevice; }
 
 bool IsFileReadable(const CString& path) {

@@ -26,6 +26,10 @@ std::vector<std::string> OpticalDriveDevices();
 // opened, whatever the drive answered.
 void LockDvdTray(int lock);
 bool IsDvdTrayLocked();
+// Forgets the DVD drive, its device and its tray's locked state, so that
+// the next lock addresses the drive then found even when an earlier use
+// ended without releasing the tray.
+void ForgetDvdDrive();
 // The device of the DVD drive ("/dev/sr0"); empty before the first find.
 CString GetDvdDevice();
 // Whether the file can be opened for reading (false for a path longer than

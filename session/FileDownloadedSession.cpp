@@ -186,7 +186,9 @@ void AddDownloadedSessionRow(DATE recorded, const CString& fileName, float durat
   session.PrescriptionID = 0;
   session.IsReported = FALSE;
   session.Update();
-  CopySessionsToClientDb(nullptr, session, g_nCurrentClientID, false, g_nCurrentSessionID);
+  // The client's own session database keeps the same row, so that the
+  // client's folder holds every session when it is exported or archived.
+  CopySessionsToClientDb(nullptr, session, g_nCurrentClientID, true, g_nCurrentSessionID);
   session.Close();
 }
 

@@ -70,7 +70,13 @@ struct CardSessionRow {
   float duration;
   bool fullSaving;
   bool openSession;
+  bool operator==(const CardSessionRow&) const = default;
 };
+
+void PrintTo(const CardSessionRow& row, std::ostream* out) {
+  *out << win32::ToUtf8(row.fileName.GetString()) << ", " << row.duration << " s" << (row.fullSaving ? ", full" : "")
+       << (row.openSession ? ", open" : "");
+}
 
 class CardImportTest : public ::testing::Test {
  protected:
@@ -217,15 +223,25 @@ class CardImportTest : public ::testing::Test {
     return names;
   }
 
-  static std::map<int, CardSessionRow> Rows() {
+  // The card client's Sessions rows of the client database, or of another
+  // database of the same layout.
+  static std::map<int, CardSessionRow> Rows(CADODatabase* database = &Program().m_dbClients) {
     std::map<int, CardSessionRow> rows;
-    CRecSessions row(&Program().m_dbClients);
+    CRecSessions row(database);
     CString query;
     query.Format(_T("SELECT * FROM Sessions WHERE ClientID = %d"), kCardClient);
     if (!row.Open(CADORecordset::openQuery, query, true)) return rows;
     for (; !row.IsEOF(); row.MoveNext())
       rows[row.SessionID] = {row.FileName, row.Duration, row.FullSaving != FALSE, row.OpenSession != FALSE};
     return rows;
+  }
+
+  // The rows of the client's own session database in its folder.
+  static std::map<int, CardSessionRow> ClientFolderRows() {
+    CADODatabase own;
+    const fs::path path = sessiontest::DataRoot() / "Clients" / std::to_string(kCardClient) / "ClSn.dat";
+    if (!fs::exists(path) || !own.Open(sessiontest::SuitePath(path))) return {};
+    return Rows(&own);
   }
 
   static std::vector<float> StepDurations(const fs::path& script) {
@@ -297,6 +313,7 @@ TEST_F(CardImportTest, TwoRecordedSessionsAreFiledOneAfterTheOther) {
   EXPECT_TRUE(second.openSession);
   EXPECT_EQ(Files(2), std::set<std::string>{"Sess0002.cab"});
   EXPECT_FALSE(fs::exists(sessiontest::DataRoot() / "Temp" / "Temp.ssf"));
+  EXPECT_EQ(ClientFolderRows(), rows) << "the client's own session database holds the same rows";
 }
 
 // A script longer than the recording asks 871: Yes files the recording as

@@ -97,7 +97,13 @@ TEST_F(HomeTrainerImport, AnUnreadableTrainerClientsTableAnswersNoAfterTheSessio
 }
 
 TEST_F(HomeTrainerImport, UnreadableRecordsAndRefusalsBringNothing) {
-  EXPECT_FALSE(Import(IDNO)) << "No to the question";
+  int listsShown = 0;
+  responder.OnDialog(CSelectClient::IDD, [&](HWND) -> win32::ModalAnswer {
+    ++listsShown;
+    return IDCANCEL;
+  }, 1);
+  EXPECT_FALSE(Import(IDNO)) << "No to the question, then Cancel in the list";
+  EXPECT_EQ(listsShown, 1) << "No to the question offers the list";
   EXPECT_EQ(CountRows(_T("SELECT * FROM Sessions WHERE ClientID = 1")), 1);
   PutFile(trainer / "5" / "Personal.dat", "short");
   EXPECT_FALSE(Import(IDYES));
@@ -107,8 +113,9 @@ TEST_F(HomeTrainerImport, UnreadableRecordsAndRefusalsBringNothing) {
 
 // Which client the trainer's client stands for: the same number with the
 // same names and birth date is taken without a question; names and birth
-// date matching one other client ask first; no such client, or several,
-// leave the choice to the user from a list of the candidates.
+// date matching one other client ask first, and No there leaves the choice
+// among the clients of those names; no such client, or several, leave the
+// choice to the user from a list of the candidates.
 TEST_F(HomeTrainerImport, TheClientIsMatchedByNumberByNamesOrChosenFromAList) {
   AddClients({{_T("Ana"), _T("O'Hara")}});  // client 3, named like client 1
   for (const char* client : {"2", "3"}) fs::create_directories(Root() / "Clients" / client);
@@ -121,12 +128,15 @@ TEST_F(HomeTrainerImport, TheClientIsMatchedByNumberByNamesOrChosenFromAList) {
     bool asked;        // question 2360
     size_t offered;    // rows of the list choice, 0: no list
     int target;        // where the sessions go, chosen from the list if offered
+    INT_PTR answer = IDYES;  // to the question
   };
   const Case cases[] = {
       {"number, names and birth date", 2, u"bea", u"BRAVO", 31000.0, 29000.0, false, 0, 2},
       {"same number, another birth date: by names", 1, u"Ana", u"O'Hara", 29000.0, 29000.0, true, 0, 3},
       {"names of nobody: every client", 5, u"Eva", u"Nadie", 30000.0, 29000.0, false, 3, 2},
       {"two with the names and birth date", 6, u"Ana", u"O'Hara", 30000.0, 30000.0, false, 2, 3},
+      {"names and birth date of one, not that one: the names' list", 7, u"Ana", u"O'Hara", 29000.0, 29000.0, true, 2,
+       1, IDNO},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,7 +169,7 @@ TEST_F(HomeTrainerImport, TheClientIsMatchedByNumberByNamesOrChosenFromAList) {
     bool imported = false;
     RunBrowser([&](Dlg& browser, HWND) {
       imported = browser.ImportHomeTrainerClient(sessiontest::SuitePath(trainer), CString(std::to_string(c.folder).c_str()));
-    }, IDYES);
+    }, c.answer);
     std::string shown;
     for (const std::u16string& box : boxes) shown += win32::ToUtf8(box) + "\n";
     EXPECT_TRUE(imported) << shown;

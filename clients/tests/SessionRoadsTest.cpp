@@ -10,9 +10,11 @@
 #include "BrowserTest.h"
 #include "FakeRecording.h"
 #include "ScreenFixtures.h"
+#include "VideoDvdSystem.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/ContentComponentChecks.h"
+#include "datafiles/DvdDrive.h"
 #include "dialogs/CVCSettings.h"
 #include "dialogs/CWarningDlg.h"
 #include "export/CExcelExportOptions.h"
@@ -778,6 +780,28 @@ TEST_F(ScriptReplayCheck, WhatTheCheckFindsDecidesTheReplay) {
   // screens checked.
   EXPECT_FALSE(g_SessionMediaNeeds.dvdInstrument);
   EXPECT_TRUE(g_SessionMediaNeeds.audioKind6);
+}
+
+// A replay that locked the tray and then ended before a session ran leaves
+// the tray marked locked; the next replay of a DVD screen locks the tray
+// of the drive it finds all the same.
+TEST_F(ScriptReplayCheck, ATrayLeftMarkedLockedIsLockedAgainForTheNextReplay) {
+  const testsupport::VideoDvdSystem computer(Root() / "dvd system");
+  SessionNeedsProbes& probes = TheSessionNeedsProbes();
+  probes.scanDvdDrives = &ScanDvdDrives;
+  probes.lockDvdTray = [](bool lock) { LockDvdTray(lock ? 1 : 0); };
+  LockDvdTray(1);  // the earlier replay's lock
+  ASSERT_TRUE(IsDvdTrayLocked());
+  testsupport::VideoDvdSystem::TrayRequests().clear();
+  ASSERT_NO_FATAL_FAILURE(RecordedScreen(_T("dvd.scr")));
+  const INT_PTR result = RunBrowser([](Dlg&, HWND hwnd) {
+    SelectRows(hwnd, Dlg::kSessionList, {0});
+    Click(hwnd, Dlg::kReplay);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(testsupport::VideoDvdSystem::TrayRequests(), std::vector<bool>{true}) << "the tray is locked for the replay";
+  EXPECT_TRUE(IsDvdTrayLocked());
 }
 
 }  // namespace

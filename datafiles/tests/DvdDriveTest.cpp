@@ -128,6 +128,23 @@ TEST_F(DvdDriveTest, TrayIsLockedOnceAndReleasedEvenWhenNotLocked) {
   EXPECT_EQ(TrayCalls(), expected);
 }
 
+// A tray marked locked by a use that ended without releasing it: once the
+// drive is forgotten, the next lock is sent to the drive found again.
+TEST_F(DvdDriveTest, AForgottenDriveIsFoundAndLockedAgain) {
+  Drives("sr0");
+  Disc("sr0", {"VIDEO_TS.IFO", "VTS_01_0.IFO"});
+  LockDvdTray(1);
+  ForgetDvdDrive();
+  EXPECT_FALSE(IsDvdTrayLocked());
+  EXPECT_EQ(Program().m_strVideoDvdDrive, CString());
+  EXPECT_EQ(GetDvdDevice(), CString());
+  LockDvdTray(1);
+  EXPECT_TRUE(IsDvdTrayLocked());
+  const std::vector<std::pair<std::string, bool>> expected = {{Device("sr0"), true}, {Device("sr0"), true}};
+  EXPECT_EQ(TrayCalls(), expected);
+  LockDvdTray(0);
+}
+
 TEST_F(DvdDriveTest, ReadableFiles) {
   WriteFile(root_ / "file", "x");
   EXPECT_TRUE(IsFileReadable(SuitePath(root_ / "file")));

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,6 +28,7 @@
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
 #include "TestSet.h"
+#include "VideoDvdSystem.h"
 #include "acquisition/AcquisitionThread.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
@@ -322,29 +324,8 @@ TEST_F(LiveRunTest, ThePauseButtonPressedAgainResumes) {
 
 // A disc locked in its tray for the session is released when the session
 // window closes, not only when the program ends.
-std::vector<bool>& TrayRequests() {
-  static std::vector<bool> requests;
-  return requests;
-}
-bool RecordTray(const std::string&, bool lock) {
-  TrayRequests().push_back(lock);
-  return true;
-}
-
 TEST_F(LiveRunTest, TheDvdTrayLockedForTheSessionIsReleasedWhenItsWindowCloses) {
-  // One drive holding a video disc, as the system would list and mount it.
-  const fs::path system = DataRoot() / "dvdsystem";
-  const fs::path disc = system / "disc";
-  fs::create_directories(disc / "VIDEO_TS");
-  fs::create_directories(system / "dev");
-  fs::create_directories(system / "block");
-  for (const char* file : {"VIDEO_TS.IFO", "VTS_01_0.IFO"}) sessiontest::WriteFile(disc / "VIDEO_TS" / file, "ifo");
-  sessiontest::WriteFile(system / "cdrom-info", "CD-ROM information\n\ndrive name:\tsr0\n");
-  sessiontest::WriteFile(system / "mounts", (system / "dev" / "sr0").string() + " " + disc.string() + " udf ro 0 0\n");
-  const DvdSystem saved = DvdSystemSources();
-  DvdSystemSources() = {(system / "cdrom-info").string(), (system / "block").string(), (system / "mounts").string(),
-                        (system / "dev").string(), &RecordTray};
-  TrayRequests().clear();
+  const testsupport::VideoDvdSystem computer(DataRoot() / "dvdsystem");
   LockDvdTray(1);
   ASSERT_TRUE(IsDvdTrayLocked());
   RunAnswers answers;
@@ -352,9 +333,7 @@ TEST_F(LiveRunTest, TheDvdTrayLockedForTheSessionIsReleasedWhenItsWindowCloses) 
   frame->SendMessage(WM_CLOSE, 0, 0);
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(IsDvdTrayLocked());
-  EXPECT_EQ(TrayRequests(), (std::vector<bool>{true, false}));
-  LockDvdTray(0);
-  DvdSystemSources() = saved;
+  EXPECT_EQ(testsupport::VideoDvdSystem::TrayRequests(), (std::vector<bool>{true, false}));
 }
 
 // The Options menu's start options, on a screen whose DVD instrument shows
@@ -367,18 +346,7 @@ class DvdStartTest : public LiveRunTest {
     LiveRunTest::SetUp();
     // Another session in the window loads the set's settings again.
     ASSERT_NO_FATAL_FAILURE(WriteRunChannelSet());
-    const fs::path system = DataRoot() / "dvdsystem";
-    fs::create_directories(system / "disc" / "VIDEO_TS");
-    fs::create_directories(system / "dev");
-    fs::create_directories(system / "block");
-    for (const char* file : {"VIDEO_TS.IFO", "VTS_01_0.IFO"})
-      sessiontest::WriteFile(system / "disc" / "VIDEO_TS" / file, "ifo");
-    sessiontest::WriteFile(system / "cdrom-info", "CD-ROM information\n\ndrive name:\tsr0\n");
-    sessiontest::WriteFile(system / "mounts",
-                           (system / "dev" / "sr0").string() + " " + (system / "disc").string() + " udf ro 0 0\n");
-    saved = DvdSystemSources();
-    DvdSystemSources() = {(system / "cdrom-info").string(), (system / "block").string(), (system / "mounts").string(),
-                          (system / "dev").string(), [](const std::string&, bool) { return true; }};
+    computer.emplace(DataRoot() / "dvdsystem");
     dvd::SetPlayerMaker([this] {
       auto made = std::make_unique<RecordingDvdPlayer>();
       player = made.get();
@@ -394,12 +362,12 @@ class DvdStartTest : public LiveRunTest {
   void TearDown() override {
     dvd::CloseDvdPlayer();
     dvd::SetPlayerMaker(nullptr);
-    DvdSystemSources() = saved;
+    computer.reset();
     TheSessionDvd() = SessionDvd{};
     LiveRunTest::TearDown();
   }
 
-  DvdSystem saved;
+  std::optional<testsupport::VideoDvdSystem> computer;
   RecordingDvdPlayer* player = nullptr;
   CDVDInstrument* instrument = nullptr;
 };

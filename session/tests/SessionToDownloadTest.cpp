@@ -818,6 +818,17 @@ void FilingTest::FileOpenSession(bool compressed) {
     EXPECT_EQ(bool(sessions.FullSaving), !compressed);
     EXPECT_FLOAT_EQ(sessions.Duration, 120.0f);
     sessions.Close();
+    // The client's own session database in its folder holds the row too.
+    CADODatabase own;
+    ASSERT_TRUE(own.Open(sessiontest::SuitePath(sessiontest::DataRoot() / "Clients" / "12" / "ClSn.dat")));
+    CRecSessions ownSessions(&own);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&ownSessions, true));
+    ASSERT_EQ(ownSessions.GetRecordCount(), 1);
+    EXPECT_EQ(ownSessions.ClientID, 12);
+    EXPECT_EQ(ownSessions.SessionID, 8);
+    EXPECT_EQ(ownSessions.FileName, CString(_T("Wear.chs")));
+    EXPECT_EQ(bool(ownSessions.FullSaving), !compressed);
+    ownSessions.Close();
     CRecClients client(&Program().m_dbClients, false);
     ASSERT_TRUE(CADORecordset::OpenTableChecked(&client, true));
     EXPECT_EQ(client.LastSessionID, 8);
