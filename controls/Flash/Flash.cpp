@@ -3,4 +3,4 @@
 #include "controls/Flash/CShockwaveFlash.h"
 
 CONTROL_LIBRARY_EXPORTS(CShockwaveFlash, CLSID_ShockwaveFlash, kShockwaveFlashProgId, kShockwaveFlashIndependentProgId,
-                        u"Shockwave Flash", LIBID_ShockwaveFlashObjects, CONTROL_MISC_VISIBLE);
+                        u"Shockwave Flash", LIBID_ShockwaveFlashObjects, CONTROL_MISC_VISIBLE, 101);

@@ -3,4 +3,4 @@
 #include "controls/Mcimotion/CQZMcimotion2.h"
 
 CONTROL_LIBRARY_EXPORTS(CQZMcimotion2, CLSID_QZMcimotion2, kMcimotionProgId, kMcimotionIndependentProgId,
-                        u"QZMcimotion2 Class", LIBID_MCIMOTION2Lib, CONTROL_MISC_VISIBLE);
+                        u"QZMcimotion2 Class", LIBID_MCIMOTION2Lib, CONTROL_MISC_VISIBLE, 101);

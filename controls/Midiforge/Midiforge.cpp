@@ -3,4 +3,4 @@
 #include "controls/Midiforge/CCQZMidiforge2.h"
 
 CONTROL_LIBRARY_EXPORTS(CCQZMidiforge2, CLSID_CQZMidiforge2, kMidiforgeProgId, kMidiforgeIndependentProgId,
-                        u"CQZMidiforge2 Class", LIBID_MIDIFORGE2Lib, CONTROL_MISC_INVISIBLE);
+                        u"CQZMidiforge2 Class", LIBID_MIDIFORGE2Lib, CONTROL_MISC_INVISIBLE, 101);

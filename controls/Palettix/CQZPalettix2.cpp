@@ -54,7 +54,6 @@ HRESULT CQZPalettix2::put_FileName(BSTR name) {
   {
     std::lock_guard lock(lock_);
     ClearPictureLocked();
-    index_ = 0;
     fileName_ = newName;
     SetDirty();
     loaded = LoadLocked();
@@ -83,7 +82,8 @@ void CQZPalettix2::ClearPictureLocked() {
   table_.fill({});
 }
 
-// Loads the picture at its own size and turns it to the index it had.
+// Loads the picture at its own size and turns it to the index it had, so
+// that a reload or a new picture keeps the rotation the host set.
 bool CQZPalettix2::LoadLocked() {
   if (fileName_.empty()) return true;
   const int former = index_;

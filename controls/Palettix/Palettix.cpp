@@ -3,4 +3,4 @@
 #include "controls/Palettix/CQZPalettix2.h"
 
 CONTROL_LIBRARY_EXPORTS(CQZPalettix2, CLSID_QZPalettix2, kPalettixProgId, kPalettixIndependentProgId,
-                        u"QZPalettix2 Class", LIBID_PALETTIX2Lib, CONTROL_MISC_VISIBLE);
+                        u"QZPalettix2 Class", LIBID_PALETTIX2Lib, CONTROL_MISC_VISIBLE, 101);

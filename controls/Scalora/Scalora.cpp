@@ -3,4 +3,4 @@
 #include "controls/Scalora/CQZScalora2.h"
 
 CONTROL_LIBRARY_EXPORTS(CQZScalora2, CLSID_QZScalora2, kScaloraProgId, kScaloraIndependentProgId,
-                        u"QZScalora2 Class", LIBID_SCALORA2Lib, CONTROL_MISC_VISIBLE);
+                        u"QZScalora2 Class", LIBID_SCALORA2Lib, CONTROL_MISC_VISIBLE, 101);

@@ -58,7 +58,9 @@ void CQZShapemotion2::ComputeShape() {
   const bool noShape = maxValue_ != minValue_ ? value_ <= minValue_ : !(value_ > minValue_);
   if (noShape) return;
   shapeRect_ = SizeOf(value_);
-  if (shape_ != 0) {
+  // Only the ellipse of Shape 1 is widened by a pixel; the other ellipses
+  // keep the rectangle of their value, as the threshold marks do.
+  if (shape_ == 1) {
     ++shapeRect_.right;
     ++shapeRect_.bottom;
   }

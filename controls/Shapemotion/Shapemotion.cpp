@@ -3,4 +3,4 @@
 #include "controls/Shapemotion/CQZShapemotion2.h"
 
 CONTROL_LIBRARY_EXPORTS(CQZShapemotion2, CLSID_QZShapemotion2, kShapemotionProgId, kShapemotionIndependentProgId,
-                        u"QZShapemotion2 Class", LIBID_SHAPEMOTION2Lib, CONTROL_MISC_VISIBLE);
+                        u"QZShapemotion2 Class", LIBID_SHAPEMOTION2Lib, CONTROL_MISC_VISIBLE, 101);

@@ -3,4 +3,4 @@
 #include "controls/Stimulux/CQZStimulux2.h"
 
 CONTROL_LIBRARY_EXPORTS(CQZStimulux2, CLSID_QZStimulux2, kStimuluxProgId, kStimuluxIndependentProgId,
-                        u"QZStimulux2 Class", LIBID_STIMULUX2Lib, CONTROL_MISC_VISIBLE);
+                        u"QZStimulux2 Class", LIBID_STIMULUX2Lib, CONTROL_MISC_VISIBLE, 202);

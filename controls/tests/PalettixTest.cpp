@@ -28,13 +28,18 @@ enum : DISPID {
 // Entry i of the table: red i, green 255 - i.
 COLORREF Entry(int i) { return RGB(i, 255 - i, 0); }
 
+// A table of `colors` such entries, as the picture file holds them.
+std::vector<uint32_t> Ramp(int colors) {
+  std::vector<uint32_t> table(colors);
+  for (int i = 0; i < colors; ++i) table[i] = (static_cast<uint32_t>(i) << 16) | ((255u - i) << 8);
+  return table;
+}
+
 class Palettix : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_GE(controls_test::RegisterControls(), 1);
-    std::vector<uint32_t> table(256);
-    for (uint32_t i = 0; i < 256; ++i) table[i] = (i << 16) | ((255 - i) << 8);
-    ASSERT_TRUE(testbmp::WriteBmp((dir_.path() / "ramp.bmp").string(), 100, 50, table,
+    ASSERT_TRUE(testbmp::WriteBmp((dir_.path() / "ramp.bmp").string(), 100, 50, Ramp(256),
                                   [](int x, int y) { return static_cast<uint32_t>((x + y) % 256); }));
     ASSERT_TRUE(testbmp::WriteBmp((dir_.path() / "true.bmp").string(), 100, 50, {},
                                   [](int x, int) { return x < 50 ? 0x336699u : 0x996633u; }));
@@ -69,9 +74,7 @@ TEST_F(Palettix, CentredPictureAndItsBackground) {
 }
 
 TEST_F(Palettix, StretchedPictureKeepsItsProportionsWhenCentred) {
-  std::vector<uint32_t> table(256);
-  for (uint32_t i = 0; i < 256; ++i) table[i] = (i << 16) | ((255 - i) << 8);
-  ASSERT_TRUE(testbmp::WriteBmp((dir_.path() / "tall.bmp").string(), 50, 100, table,
+  ASSERT_TRUE(testbmp::WriteBmp((dir_.path() / "tall.bmp").string(), 50, 100, Ramp(256),
                                 [](int x, int) { return static_cast<uint32_t>(x); }));
   host_->Put(kCenter, VT_I4, 1);
   host_->Put(9, VT_I4, 1);  // KeepRatio
@@ -135,6 +138,22 @@ TEST_F(Palettix, IndexIsLimitedToTheTable) {
   }
   const Render render(host_->ControlWindow());
   EXPECT_EQ(render.At(51, 26), Entry(17));
+}
+
+// A picture loaded in place of another, or after the picture was cleared,
+// starts at the rotation the host had set.
+TEST_F(Palettix, ANewPictureKeepsTheRotation) {
+  LoadCentred("ramp.bmp");
+  host_->Put(kIndex, VT_I2, 17);
+  ASSERT_TRUE(testbmp::WriteBmp((dir_.path() / "stripes.bmp").string(), 100, 50, Ramp(256),
+                                [](int x, int) { return static_cast<uint32_t>(x); }));
+  for (const char* name : {"stripes.bmp", "", "ramp.bmp"}) {
+    const std::u16string path = *name != 0 ? dir_.File(name) : u"";
+    ASSERT_EQ(host_->PutResult(kFileName, VT_BSTR, path.c_str()), S_OK) << name;
+    if (*name == 0) continue;
+    // Index 5 at the picture's sixth pixel of the first row in both.
+    EXPECT_EQ(Render(host_->ControlWindow()).At(51 + 5, 26), Entry(5 + 17)) << name;
+  }
 }
 
 TEST_F(Palettix, TrueColourPicturesHaveNoTableToTurn) {

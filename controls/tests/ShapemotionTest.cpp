@@ -48,6 +48,24 @@ TEST_F(Shapemotion, TheDefaultShapeOf201By101) {
   EXPECT_EQ(render.At(100, 24), kBackground);
 }
 
+// The ellipse of Shape 1 reaches a pixel further right and down than its
+// value's rectangle (50, 25) to (150, 75); every other ellipse stays in it.
+TEST_F(Shapemotion, OnlyTheFirstEllipseIsWidened) {
+  struct Case {
+    SHORT shape;
+    int right, bottom;  // its last border pixel on the middle row and column
+  };
+  for (const Case& c : {Case{1, 150, 75}, Case{2, 149, 74}, Case{-1, 149, 74}}) {
+    host_->Put(kShape, VT_I2, c.shape);
+    const Render render(host_->ControlWindow());
+    render.Save("shapemotion-ellipse-" + std::to_string(c.shape));
+    EXPECT_EQ(render.At(c.right, 50), kBorder) << c.shape;
+    EXPECT_EQ(render.At(c.right + 1, 50), kBackground) << c.shape;
+    EXPECT_EQ(render.At(100, c.bottom), kBorder) << c.shape;
+    EXPECT_EQ(render.At(100, c.bottom + 1), kBackground) << c.shape;
+  }
+}
+
 TEST_F(Shapemotion, ValuesAtAndBeyondTheLimits) {
   struct Case {
     double minValue, maxValue, value;

@@ -125,6 +125,41 @@ TEST_F(StimDisplay, AMinimisedStimulusWindowComesBackWhileAProtocolPlays) {
   EXPECT_EQ(FindWindow(u"Stim Window", u"Stim Window"), nullptr);
 }
 
+// A paused protocol stays paused while its display goes full screen and
+// back to the window: nothing of it goes on until the host resumes it.
+TEST_F(StimDisplay, APauseHoldsWhileTheDisplayChanges) {
+  SetAllPictures();
+  OpenLog();
+  SetSlot(1, 1, 1.0f);
+  ASSERT_EQ(stim_->Play(), S_OK);
+  const LONG startUp = NextPark();
+  AdvanceTo(startUp);
+  Feed({true, false, 3.0f, 0.0f});
+  const LONG shown = NextPark(startUp);  // the picture's 1000 ms
+  stim_->Pause();
+  VARIANT_BOOL result = 0;
+  ASSERT_EQ(stim_->SetFullScreenMode(-1, &result), S_OK);
+  const HWND stimWindow = FindWindow(u"Stim Window", u"Stim Window");
+  ASSERT_NE(stimWindow, nullptr);
+  ::SendMessage(stimWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+  clock_.Advance(std::chrono::seconds(3));
+  win32::test::PumpMessages();
+  ASSERT_TRUE(clock_.SettleAll());
+  const std::string held = LogText();
+  const size_t paused = held.rfind("\n\nPAUSE\n\n");
+  ASSERT_NE(paused, std::string::npos);
+  EXPECT_EQ(held.find("Actual Waiting Time", paused), std::string::npos) << held.substr(paused);
+
+  // Resumed after the whole wait's length: the rest of it, 1000 ms.
+  stim_->Resume();
+  const LONG release = NextPark(shown);
+  EXPECT_EQ(release - static_cast<LONG>(timeGetTime()), 1000);
+  AdvanceTo(release);
+  WaitUntilMoved(release);
+  EXPECT_NE(LogText().find("\n\nRESUME\n\nActual Waiting Time was:  4000 \n", paused), std::string::npos);
+  stim_->Stop();
+}
+
 class StimTwoMonitors : public StimuluxTest {
  protected:
   void SetUp() override {

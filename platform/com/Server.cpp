@@ -8,6 +8,7 @@
 #include "com/Module.h"
 #include "win32/Path.h"
 #include "win32/Registry.h"
+#include "win32/Utf.h"
 #include "win32/WinError.h"
 
 namespace com {
@@ -104,7 +105,8 @@ HRESULT ServerRegisterControl(const ServerControl& control, const void* addressI
   const bool written = WriteKey(key + u"\\Programmable", {}) && WriteKey(key + u"\\Control", {}) &&
                        WriteKey(key + u"\\Insertable", {}) &&
                        WriteKey(std::u16string(control.progId) + u"\\Insertable", {}) &&
-                       WriteKey(key + u"\\ToolboxBitmap32", library + u", 101") &&
+                       WriteKey(key + u"\\ToolboxBitmap32",
+                                library + u", " + win32::FromUtf8(std::to_string(control.toolboxBitmap))) &&
                        WriteKey(key + u"\\MiscStatus", u"0") &&
                        WriteKey(key + u"\\MiscStatus\\1", control.miscStatus) &&
                        WriteKey(key + u"\\TypeLib", ClassText(*control.typeLib)) &&

@@ -49,14 +49,18 @@ HRESULT ServerUnregister(std::span<const ServerClass> classes);
 
 // What a registration script of an ActiveX control adds to its class (after
 // ServerRegister): the Programmable, Control and Insertable keys (Insertable
-// also under the ProgID), ToolboxBitmap32 "<library>, 101", MiscStatus "0"
-// with aspect 1 = `miscStatus`, the type library and its version.
+// also under the ProgID), ToolboxBitmap32 "<library>, <toolboxBitmap>",
+// MiscStatus "0" with aspect 1 = `miscStatus`, the type library and its
+// version.
 struct ServerControl {
   const CLSID* clsid;
   const OLECHAR* progId;
   const GUID* typeLib;
   const OLECHAR* version;
   const OLECHAR* miscStatus;
+  // The resource number of the control's toolbox picture; a control library
+  // numbers its first picture 101.
+  int toolboxBitmap = 101;
 };
 HRESULT ServerRegisterControl(const ServerControl& control, const void* addressInLibrary);
 
