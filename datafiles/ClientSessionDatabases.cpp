@@ -219,7 +219,10 @@ bool ConvertDatabaseToJet4(HWND owner, const CString& folder, const CString& fil
     DeleteFile(copyPath);
     return true;
   }
-  if (result != TableCopy::missingColumn) ShowSessionWarningFormatted(owner, 2444, fileName);
+  // A missing column has been told already; a table whose rows did not
+  // copy is a database error, not a file that could not be replaced.
+  if (result == TableCopy::failed) ShowSessionWarning(owner, 1448);
+  if (result == TableCopy::copied) ShowSessionWarningFormatted(owner, 2444, fileName);
   DeleteFile(copyPath);
   return false;
 }

@@ -279,6 +279,8 @@ bool CTrendReport::ComputeAcrossSessions() {
     const auto point = std::find_if(m_points.begin(), m_points.end(),
                                     [&](const TTrendPoint& p) { return p.trendId == trend.trendId; });
     if (point == m_points.end()) {
+      // The trends before this one have been named by the time it is met.
+      ShowTrends(static_cast<int>(pointOf.size()));
       ShowAppMessage(m_hWnd, LoadLangString(kTextTrendGraphMissing), MB_OK | MB_ICONWARNING);
       return false;
     }
@@ -339,10 +341,15 @@ void CTrendReport::FinishComputation() {
   x.numberSpacing = intervals.number;
   x.tickSpacing = intervals.tick;
   SetValueAxisRange(m_dDataMin, m_dDataMax);
+  ShowTrends(m_nTrendCount);
+}
+
+// The first trends in the names list, with their looks in the charts.
+void CTrendReport::ShowTrends(int count) {
   charts::Chart2D& legend = *m_chartLegend.GetChart();
   std::vector<std::u16string>& labels = legend.EditSeriesLabels(1);
   labels.clear();
-  for (int t = 0; t < m_nTrendCount; ++t) {
+  for (int t = 0; t < count; ++t) {
     const TTrendSource& trend = m_trends[t];
     const int row = m_listTrends.AddString(trend.description);
     m_listTrends.SetItemData(row, (DWORD(uint16_t(trend.itemIndex)) << 16) | DWORD(uint16_t(trend.channel)));

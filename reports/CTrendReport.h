@@ -119,6 +119,7 @@ class CTrendReport : public CReviewListDialog, private charts::ChartListener {
   void ComputeInsideSession();
   void ComputeOpenDisplay();
   void FinishComputation();
+  void ShowTrends(int count);
   void FillCharts();
   void FillStatisticsList();
   void SetScale();

@@ -165,8 +165,9 @@ TEST_F(ClientSessionDatabasesTest, OldDatabasesRebuiltOnlyWhenEveryTableCopies) 
   EXPECT_TRUE(needsConversion);
   EXPECT_FALSE(fs::exists(folder_ / "TempDBFile.mdb"));
 
-  // Rows that cannot go into the new file: the old file stays, nothing is lost.
-  // An old Clients table without its key holds two rows of one client id.
+  // Rows that cannot go into the new file: the old file stays, nothing is
+  // lost, and the user is told of a database error. An old Clients table
+  // without its key holds two rows of one client id.
   CString keyless = _T("CREATE TABLE Clients (ClientID INTEGER");
   for (const rec::Column& column : CRecClients::Columns()) {
     if (CString(column.name) != _T("ClientID")) keyless += _T(", [") + CString(column.name) + _T("] LONGTEXT");
@@ -180,10 +181,7 @@ TEST_F(ClientSessionDatabasesTest, OldDatabasesRebuiltOnlyWhenEveryTableCopies) 
   duplicate.Close();
   messages.texts.clear();
   EXPECT_FALSE(ConvertDatabaseToJet4(nullptr, folder, _T("ClSn.dat")));
-  ASSERT_EQ(messages.texts.size(), 1u);
-  CString replaced;
-  replaced.Format(LoadLangString(2444), _T("ClSn.dat"));
-  EXPECT_EQ(messages.texts[0], replaced);
+  EXPECT_EQ(messages.texts, std::vector<CString>{LoadLangString(1448)});
   EXPECT_EQ(CountRows(old, _T("SELECT * FROM Clients")), 2);
   EXPECT_EQ(GetJetEngineType(old, needsConversion), 5);
   EXPECT_TRUE(needsConversion);

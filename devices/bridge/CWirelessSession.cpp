@@ -68,6 +68,8 @@ bool CWirelessSession::OpenWirelessSession(DWORD clientThread) {
       QZR_NG_SessionStoreDevice(session_, *record);
     }
   }
+  // Released whether or not it found a sensor: a scanner left behind
+  // keeps its radio watcher and its purge thread running for good.
   QZR_NG_BLEScannerRelease(scanner);
   if (found > 0) return true;
   QZR_NG_Release();
@@ -93,6 +95,8 @@ void CWirelessSession::ListDevices(int32_t max, int32_t* matchCount, int32_t* ot
   *matchCount = 0;
   *otherCount = 0;
   const int32_t stored = DeviceCount();
+  // Only stored devices are listed: past them there is no device, and a
+  // blank name must not count as a sensor found.
   for (int32_t k = 0; k < max && k < stored; ++k) {
     auto record = std::make_unique<ZentrDeviceRecord>();
     *record = {};

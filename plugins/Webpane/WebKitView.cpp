@@ -140,8 +140,15 @@ void OnEvaluated(GObject* source, GAsyncResult* result, gpointer data) {
   GError* error = nullptr;
   JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
   if (value == nullptr) {
+    // A script the page ran and that threw was still taken by the view:
+    // its caller gets the answer null, as for a script without a value.
+    // Any other error (the view going away) is a call that failed.
+    const bool threw = g_error_matches(error, WEBKIT_JAVASCRIPT_ERROR, WEBKIT_JAVASCRIPT_ERROR_SCRIPT_FAILED);
     g_clear_error(&error);
-    (*promise)->set_exception(std::make_exception_ptr(std::runtime_error("script failed")));
+    if (threw)
+      (*promise)->set_value("null");
+    else
+      (*promise)->set_exception(std::make_exception_ptr(std::runtime_error("script failed")));
   } else {
     // The value's JSON text, as the suite's scripts expect it; undefined
     // answers null.

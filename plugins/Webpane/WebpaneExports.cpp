@@ -233,6 +233,8 @@ QZR_STATUS QZR_YT_Create(HWND parent, QZR_WEBVIEW* view, int loadFlag, int64_t n
 QZR_STATUS QZR_YT_Init(QZR_WEBVIEW view, int left, int top, int right, int bottom, LPCTSTR pageFile) {
   if (!view || !pageFile) return kInitFailed;
   WebpaneView::Wait wait(view);
+  // Only the page this call sets up may say it is ready.
+  view->ClearVideoLoaded();
   if (!view->Init(RECT{left, top, right, bottom})) return kInitFailed;
   if (!view->Navigate(PageUri(pageFile), kPageWaitMs)) return kInitFailed;
   return view->RunAndAwaitVideoLoaded(Statement("load", Number(right) + "," + Number(bottom)), kPageWaitMs)

@@ -21,6 +21,8 @@ struct WebpaneView final : webpane::PageEvents {
   // Starts a navigation and waits, running the thread's messages, until
   // the page counts as loaded or timeoutMs pass; true when it loaded.
   bool Navigate(const std::string& uri, DWORD timeoutMs);
+  // Forgets a "YTLOADED" of an earlier set-up of the video page.
+  void ClearVideoLoaded() { videoLoaded_ = false; }
   // Runs the script and waits for "YTLOADED" in the same way.
   bool RunAndAwaitVideoLoaded(const std::string& script, DWORD timeoutMs);
   // Runs a script without waiting; false when the view refused it.

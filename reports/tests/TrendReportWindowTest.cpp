@@ -263,6 +263,25 @@ TEST_F(TrendReportWindow, DefinitionsThatCannotBeComputedAreTold) {
   }
 }
 
+// A trend without a point across sessions ends the computation where it
+// is met: the trend names list shows the trends before it.
+TEST_F(TrendReportWindow, ATrendWithoutAPointLeavesTheTrendsBeforeItNamed) {
+  Define(1, {{101, u"Skin", kRed, false}, {102, u"Pulse", kBlue, false}, {103, u"Heart", kRed, false}},
+         {{1, 1, 1}, {3, 1, 1}});
+  for (int session : {1, 2}) WriteStatistics(session, {{1, 1, 101, float(session)}});
+  std::vector<std::u16string> names;
+  Open(0, {1, 2}, [&](HWND hwnd) {
+    const int count = int(::SendDlgItemMessage(hwnd, CTrendReport::kNamesId, LB_GETCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+      char16_t text[128] = {};
+      ::SendDlgItemMessage(hwnd, CTrendReport::kNamesId, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text));
+      names.push_back(text);
+    }
+  });
+  EXPECT_EQ(boxes, (std::vector<std::u16string>{Text(403)}));
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Skin"}));
+}
+
 TEST_F(TrendReportWindow, OpenDisplayOverOneSessionHasNoDeviation) {
   const CString settings = reviewtest::CopyTemplate("Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat");
   {

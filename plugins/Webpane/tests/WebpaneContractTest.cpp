@@ -209,6 +209,19 @@ TEST(Webpane, VideoInitStatuses) {
   QZR_YT_Delete(view);
 }
 
+// A second set-up of the same view waits for its own page's "YTLOADED":
+// the one of the first set-up does not count.
+TEST(Webpane, ASecondVideoInitWaitsForItsOwnPage) {
+  FakeWebViews views;
+  PaneHostWindow host;
+  QZR_WEBVIEW view = nullptr;
+  QZR_YT_Create(host.hwnd, &view, 0, 0, 0);
+  EXPECT_EQ(QZR_YT_Init(view, 0, 0, 640, 360, u"C:\\yt_template.html"), 0);
+  views.answerLoad = false;
+  EXPECT_EQ(QZR_YT_Init(view, 0, 0, 640, 360, u"C:\\yt_template.html"), 0x0000000100000001LL);
+  QZR_YT_Delete(view);
+}
+
 // A host that deletes the view from a message handled during the view's
 // own wait: the view lives until that call returns.
 TEST(Webpane, AViewDeletedDuringItsWaitIsFreedWhenTheWaitEnds) {

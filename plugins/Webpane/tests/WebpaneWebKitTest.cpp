@@ -12,6 +12,7 @@
 #include "DisplayWebpane.h"
 #include "win32/GlobalMemory.h"
 #include "gdi/FreeImageApi.h"
+#include "media/WebpaneLibrary.h"
 #include "win32/PlainWindowClass.h"
 
 
@@ -141,21 +142,28 @@ TEST_F(DisplayWebpane, ScriptTextsReachThePageWithTheirValues) {
   QZR_YT_Delete(view);
 }
 
-// A script the page fails (an exception, a function the page lacks) is a
-// failed call answered at once, a number read from it is 0, and the view
-// goes on answering.
-TEST_F(DisplayWebpane, AScriptThePageFailsIsAFailedCallAnsweredAtOnce) {
+// A script the page fails (an exception, a function the page lacks) was
+// still taken by the view: the call succeeds at once with the answer
+// "null", a number read from it is 0, and the view goes on answering. The
+// library is reached as the program's callers reach it, by name.
+TEST_F(DisplayWebpane, AScriptThePageFailsIsTakenAndAnswersNull) {
+  const WebpaneLibrary& webpane = WebpaneExports();
+  ASSERT_TRUE(webpane.IsLoaded());
   QZR_WEBVIEW view = VideoView("recording.html");
   const auto start = std::chrono::steady_clock::now();
-  LPTSTR answer = nullptr;
-  EXPECT_NE(StatusOf(QZR_WEBPANE_ExecuteScript(view, u"throw new Error('refused')", 1, &answer)), 0);
-  EXPECT_EQ(answer, nullptr);
+  for (const char16_t* script : {u"throw new Error('refused')", u"NoSuchFunction()"}) {
+    LPTSTR answer = nullptr;
+    EXPECT_EQ(webpane.QZR_WEBPANE_ExecuteScript(view, script, 1, &answer), 0) << win32::ToUtf8(script);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(std::u16string(answer), u"null");
+    webpane.QZR_WEBPANE_FreeStringResult(&answer);
+  }
   int frames = 7;
-  EXPECT_EQ(QZR_WEBPANE_GetFrames(view, &frames), 0);
+  EXPECT_EQ(webpane.QZR_WEBPANE_GetFrames(view, &frames), 0);
   EXPECT_EQ(frames, 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
   EXPECT_EQ(Answer(view, u"takeCalls()"), u"\"\"");
-  QZR_YT_Delete(view);
+  webpane.QZR_YT_Delete(view);
 }
 
 // Every page message in turn, those that post nothing among them: the
