@@ -21,6 +21,7 @@
 #include "datafiles/SessionValues.h"
 #include "datafiles/SettingChanges.h"
 #include "datafiles/SettingsSynchronisation.h"
+#include "datafiles/UpgradeNoticeScope.h"
 #include "db/CADOException.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
@@ -119,6 +120,9 @@ CString CMainDatabaseDlg::ExportSessionDurationText(int i) const {
 }
 
 void CMainDatabaseDlg::OnExportData() {
+  // The sessions' files are opened for the export: one of an earlier
+  // version asks once before it is upgraded.
+  const UpgradeNoticeScope notice;
   g_nExportCodePage = GlobalOptions.FileTextFormat;
   ExportSessionData();
   g_nExportCodePage = GlobalOptions.FileTextFormat;

@@ -1,5 +1,6 @@
 #include "datafiles/DrawnBitmap.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "gdi/Gdi.h"
@@ -32,3 +33,9 @@ std::vector<uint8_t> DrawnBmpFile(int width, int height, const std::function<COL
   return file;
 }
 
+bool InDrawnArrow(int x, int y, int size, int base, int tip) {
+  const int length = std::abs(tip - base);
+  const int along = tip > base ? tip - x : x - tip;
+  if (along < 0 || along > length) return false;
+  return std::abs(2 * y - (size - 1)) <= 2 * along * 5 / length + 1;
+}

@@ -2,7 +2,8 @@
 // folder on the trainer's drive: 112 bytes, little-endian.
 //
 //   offset  size  field
-//        0    52  first name, UTF-16, ended by a NUL (26 code units with it)
+//        0    52  first name, UTF-16, ended by a NUL or by the end of its
+//                 26 code units
 //       52    52  last name, the same
 //      104     8  birth date, an OLE automation date (IEEE double)
 #pragma once
@@ -21,10 +22,11 @@ struct THomeTrainerPersonal {
 
 inline constexpr size_t kHomeTrainerPersonalSize = 112;
 
-// The record from the bytes of a file. The file comes from a removable
-// drive, so it is checked: false for a file of another size, a name without
-// its NUL, or a birth date that is no date (not finite, or outside the
-// years 100 to 9999). Nothing is taken from a record that fails.
+// The record from the bytes of a file, taken as the trainer writes it: the
+// first 112 bytes, with what a shorter file lacks read as zeros. The file
+// comes from a removable drive, so no name reaches beyond its field and the
+// birth date is checked: false when it is no date (not finite, or outside
+// the years 100 to 9999). Nothing is taken from a record that fails.
 bool ParseHomeTrainerPersonal(std::span<const uint8_t> bytes, THomeTrainerPersonal& record);
 // The same from the file; false also when it cannot be read.
 bool ReadHomeTrainerPersonal(const CString& path, THomeTrainerPersonal& record);

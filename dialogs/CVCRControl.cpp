@@ -1,7 +1,6 @@
 #include "dialogs/CVCRControl.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "datafiles/DrawnBitmap.h"
 #include "datafiles/LanguageTexts.h"
@@ -35,13 +34,8 @@ constexpr struct {
                 {CVCRControl::kFirstId, 1162, kFirstIcon},
                 {CVCRControl::kAllId, 1161, kAllIcon}};
 
-// An arrow with its base at column `base` and its tip at column `tip`.
-bool InArrow(int x, int y, int base, int tip) {
-  const int length = std::abs(tip - base);
-  const int along = tip > base ? tip - x : x - tip;
-  if (along < 0 || along > length) return false;
-  return std::abs(2 * y - (kVCRIconSize - 1)) <= 2 * along * 5 / length + 1;
-}
+// An arrow of the icon with its base at column `base` and its tip at `tip`.
+bool InArrow(int x, int y, int base, int tip) { return InDrawnArrow(x, y, kVCRIconSize, base, tip); }
 
 bool InIcon(int icon, int x, int y) {
   const bool bar = y >= 3 && y <= 12;

@@ -1,16 +1,38 @@
 #include "session/CClientSearch.h"
 
+#include "datafiles/DrawnBitmap.h"
 #include "datafiles/LanguageTexts.h"
+#include "gdi/Gdi.h"
+#include "gdi/Icons.h"
 #include "mfc/CDataExchange.h"
+#include "mfc/CWinApp.h"
 #include "win32/DialogTemplate.h"
 #include "win32/Message.h"
 #include "win32/Window.h"
 
 namespace {
 
+// The direction icons, program resources drawn here: an arrow to the left
+// for Previous and to the right for Next, dark on the button face.
+void RegisterClientSearchIcons() {
+  gdi::SetModuleImageResourceLoader(
+      AfxGetInstanceHandle(), [](HINSTANCE, LPCTSTR name) -> std::optional<std::vector<BYTE>> {
+        if (!IS_INTRESOURCE(name)) return std::nullopt;
+        const int icon = static_cast<int>(reinterpret_cast<uintptr_t>(name));
+        if (icon != CClientSearch::kPreviousIcon && icon != CClientSearch::kNextIcon) return std::nullopt;
+        const bool next = icon == CClientSearch::kNextIcon;
+        return DrawnBmpFile(CClientSearch::kIconSize, CClientSearch::kIconSize, [next](int x, int y) {
+          const bool dark = next ? InDrawnArrow(x, y, CClientSearch::kIconSize, 4, 11)
+                                 : InDrawnArrow(x, y, CClientSearch::kIconSize, 11, 4);
+          return dark ? RGB(0, 0, 0) : GetSysColor(COLOR_BTNFACE);
+        });
+      });
+}
+
 void RegisterClientSearchTemplate() {
   using win32::DialogItemTemplate;
   constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+  constexpr DWORD kIconButton = kButton | BS_ICON;
   win32::DialogTemplate dialog;
   dialog.cx = 200;
   dialog.cy = 95;
@@ -18,8 +40,8 @@ void RegisterClientSearchTemplate() {
       DialogItemTemplate{CClientSearch::kPromptId, u"Static", u"", WS_VISIBLE | SS_LEFT, 0, 10, 8, 180, 10},
       DialogItemTemplate{CClientSearch::kNameId, u"Edit", u"", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL,
                          0, 10, 22, 180, 13},
-      DialogItemTemplate{CClientSearch::kPreviousId, u"Button", u"<", kButton, 0, 70, 42, 28, 20},
-      DialogItemTemplate{CClientSearch::kNextId, u"Button", u">", kButton, 0, 102, 42, 28, 20},
+      DialogItemTemplate{CClientSearch::kPreviousId, u"Button", u"<", kIconButton, 0, 70, 42, 28, 20},
+      DialogItemTemplate{CClientSearch::kNextId, u"Button", u">", kIconButton, 0, 102, 42, 28, 20},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 75, 74, 50, 14},
   };
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CClientSearch::IDD), std::move(dialog));
@@ -41,7 +63,7 @@ END_MESSAGE_MAP()
 
 CClientSearch::CClientSearch(CWnd* owner, IClientSearchOwner* searchOwner, int ownerKind)
     : m_nOwnerKind(ownerKind), m_pOwner(owner), m_pSearchOwner(searchOwner) {
-  static const bool registered = (RegisterClientSearchTemplate(), true);
+  static const bool registered = (RegisterClientSearchTemplate(), RegisterClientSearchIcons(), true);
   (void)registered;
 }
 
@@ -61,6 +83,8 @@ BOOL CClientSearch::CreateModeless() {
   SetWindowText(LoadLangString(2688));
   SetDlgItemText(kPromptId, LoadLangString(2689));
   SetDlgItemText(IDCANCEL, LoadLangString(1004));
+  m_btnPrevious.SetIcon(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(kPreviousIcon)));
+  m_btnNext.SetIcon(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(kNextIcon)));
   m_btnPrevious.SetTooltipText(LoadLangString(1163), TRUE);
   m_btnNext.SetTooltipText(LoadLangString(1164), TRUE);
   CRect box;

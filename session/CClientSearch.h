@@ -23,6 +23,9 @@ class CClientSearch : public CDialog {
  public:
   enum { IDD = 3247 };
   enum : int { kPromptId = 8248, kNameId = 4629, kPreviousId = 4360, kNextId = 4000 };
+  // The icons of the Previous and Next buttons.
+  enum : int { kPreviousIcon = 3240, kNextIcon = 3239 };
+  static constexpr int kIconSize = 16;
   // Who opens the box: the browser, the client selection, the start session
   // and the quick start dialogs.
   enum OwnerKind { kOwnerBrowser = 0, kOwnerSelectClient = 1, kOwnerStartSession = 2, kOwnerQuickStart = 3 };

@@ -23,8 +23,7 @@ bool ReportScriptTablesMismatch(HWND owner) {
 
 }  // namespace
 
-bool WriteDownloadedScript(HWND owner, const TDownloadOutline& outline) {
-  if (!ResetWorkingProtocolFile(owner) || !FillWorkingProtocolFromScript(owner, false)) return false;
+bool WriteOutlineIntoWorkingProtocol(HWND owner, const TDownloadOutline& outline) {
   CADODatabase script;
   if (!OpenDataFile(script, DataRootFile(_T("Protocol.dat")))) {
     ShowAppMessage(owner, LoadLangString(189) + _T("Protocol.dat"), MB_OK | MB_ICONWARNING);
@@ -34,8 +33,10 @@ bool WriteDownloadedScript(HWND owner, const TDownloadOutline& outline) {
     CRecProtocolInfo info(&script);
     CRecActivityCycles activities(&script);
     CRecStepDurations steps(&script);
-    if (!CADORecordset::OpenTableChecked(&info, false) || !CADORecordset::OpenTableChecked(&activities, false) ||
-        !CADORecordset::OpenTableChecked(&steps, false))
+    // Opened plainly, not through the outdated-file report: a failure here
+    // is told once, by the version mismatch below.
+    if (!info.OpenTable(CADORecordset::openTable, false) || !activities.OpenTable(CADORecordset::openTable, false) ||
+        !steps.OpenTable(CADORecordset::openTable, false))
       return ReportScriptTablesMismatch(owner);
     info.Edit();
     info.Duration = outline.TotalDuration;
@@ -67,6 +68,11 @@ bool WriteDownloadedScript(HWND owner, const TDownloadOutline& outline) {
     return ReportScriptTablesMismatch(owner);
   }
   return true;
+}
+
+bool WriteDownloadedScript(HWND owner, const TDownloadOutline& outline) {
+  return ResetWorkingProtocolFile(owner) && FillWorkingProtocolFromScript(owner, false) &&
+         WriteOutlineIntoWorkingProtocol(owner, outline);
 }
 
 bool ChooseDownloadedScript(CDialog& holder, int opener, TDownloadOutline& outline) {

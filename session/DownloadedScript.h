@@ -14,6 +14,10 @@ struct TDownloadOutline;
 // durations and screens; rows the script does not have are passed over.
 // False after a message.
 bool WriteDownloadedScript(HWND owner, const TDownloadOutline& outline);
+// The second half of that: the outline written into the working
+// "Protocol.dat" as it stands. Tables it cannot open are told once, as a
+// file of another version (text 1422). False after a message.
+bool WriteOutlineIntoWorkingProtocol(HWND owner, const TDownloadOutline& outline);
 
 // One of the scripts that fit the outline chosen (it becomes the current
 // script), or a new one prepared from it; then the working copy written.

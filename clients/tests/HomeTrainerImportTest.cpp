@@ -105,10 +105,22 @@ TEST_F(HomeTrainerImport, UnreadableRecordsAndRefusalsBringNothing) {
   EXPECT_FALSE(Import(IDNO)) << "No to the question, then Cancel in the list";
   EXPECT_EQ(listsShown, 1) << "No to the question offers the list";
   EXPECT_EQ(CountRows(_T("SELECT * FROM Sessions WHERE ClientID = 1")), 1);
-  PutFile(trainer / "5" / "Personal.dat", "short");
+  fs::remove(trainer / "5" / "Personal.dat");
   EXPECT_FALSE(Import(IDYES));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], Text(2363));
+}
+
+// A trainer that wrote its record without the birth date: the names are
+// read and the date counts as zero, so the client born on that day is the
+// one asked about, and Yes brings the sessions in.
+TEST_F(HomeTrainerImport, AShortRecordIsReadWithItsRestAsZeros) {
+  SetBirthDate(1, 0.0);
+  fs::resize_file(trainer / "5" / "Personal.dat", 104);
+  ASSERT_TRUE(Import(IDYES)) << (boxes.empty() ? std::string() : win32::ToUtf8(boxes[0]));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find(u"o'hara"), std::u16string::npos) << "question 2360 names the trainer's client";
+  EXPECT_EQ(CountRows(_T("SELECT * FROM Sessions WHERE ClientID = 1")), 3);
 }
 
 // Which client the trainer's client stands for: the same number with the

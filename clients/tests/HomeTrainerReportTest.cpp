@@ -3,6 +3,8 @@
 // the dialog, and the client report made of the lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BrowserTest.h"
 #include "clients/CHomeTrainerReport.h"
 #include "datafiles/GlobalOptions.h"
@@ -251,6 +253,20 @@ TEST_F(HomeTrainerReportTest, AReportThatCannotLoadItsClientsLeavesTheStick) {
   for (const std::u16string& box : boxes) EXPECT_NE(box, BoxText(2368)) << "no close check was asked";
   EXPECT_TRUE(fs::exists(trainer / "5" / "Personal.dat")) << "nothing wiped";
   EXPECT_TRUE(fs::exists(trainer / "Clients.dat"));
+}
+
+// A personal file shorter than a record (here it ends after the last name)
+// still gives its client's row, and the report stays open until its close
+// check.
+TEST_F(HomeTrainerReportTest, AShortPersonalFileStillListsItsClient) {
+  fs::resize_file(trainer / "7" / "Personal.dat", 52 + 2 * 5);
+  std::vector<CString> clientsShown;
+  ShowReport([&](HWND dialog) { clientsShown = Column(dialog, Report::kClientListId, 0); });
+  ASSERT_TRUE(reportShown);
+  EXPECT_NE(std::find(clientsShown.begin(), clientsShown.end(), CString(_T("Bravo, Bea"))), clientsShown.end());
+  EXPECT_EQ(clientsShown.size(), 2u);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes[0], BoxText(2368)) << "the dialog stayed open for its close check";
 }
 
 // The report document holds the lists as they stand: three prescription

@@ -156,6 +156,42 @@ TEST_F(ClientSearch, TheBoxGoesWithTheBrowser) {
   EXPECT_EQ(::FindWindow(nullptr, LoadLangString(2688)), nullptr);
 }
 
+// The direction buttons show their arrows centred on their faces: Previous
+// points left, Next right, dark ink where the arrow is and the face beside
+// its tip.
+TEST_F(ClientSearch, PreviousAndNextShowTheirArrows) {
+  RunBrowser([](Dlg&, HWND hwnd) {
+    Click(hwnd, Dlg::kClientSearch);
+    const HWND box = ::FindWindow(nullptr, LoadLangString(2688));
+    ASSERT_NE(box, nullptr);
+    std::filesystem::create_directories(AURELON_RENDER_DIR);
+    EXPECT_TRUE(RenderWindowToPng(box, fs::path(AURELON_RENDER_DIR) / "ClientSearch.png"));
+    const HBITMAP shot = RenderWindowToBitmap(box);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, shot);
+    RECT window{};
+    ::GetWindowRect(box, &window);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const struct {
+      int id;
+      POINT dark, light;  // inside the 16 x 16 icon
+    } cases[] = {{CClientSearch::kPreviousId, {5, 7}, {3, 7}}, {CClientSearch::kNextId, {10, 7}, {12, 7}}};
+    for (const auto& c : cases) {
+      EXPECT_NE(::SendDlgItemMessage(box, c.id, BM_GETIMAGE, IMAGE_ICON, 0), 0) << c.id;
+      RECT button{};
+      ::GetWindowRect(::GetDlgItem(box, c.id), &button);
+      const int left = button.left - window.left + (button.right - button.left - CClientSearch::kIconSize) / 2;
+      const int top = button.top - window.top + (button.bottom - button.top - CClientSearch::kIconSize) / 2;
+      EXPECT_EQ(GetPixel(dc, left + c.dark.x, top + c.dark.y), RGB(0, 0, 0)) << c.id;
+      EXPECT_EQ(GetPixel(dc, left + c.light.x, top + c.light.y), face) << c.id;
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(shot);
+    Click(box, IDCANCEL);
+  });
+}
+
 TEST(ClientSearchPlacement, TheBoxStaysOnTheScreenOfTheCursor) {
   struct Case {
     int x, expected;

@@ -238,6 +238,29 @@ TEST_F(StatisticsExport, EachSessionIsReplayedIntoItsOwnFileNamedAfterItsDate) {
   EXPECT_FALSE(fs::exists(Root() / "Exports" / "stats.txt"));
 }
 
+// Export Data is a time when a file of an earlier version asks before it is
+// upgraded: an outdated channel set brings the question once, and after the
+// command that time is over.
+TEST_F(StatisticsExport, AnOutdatedChannelSetAsksBeforeItIsUpgraded) {
+  const int showNotice = g_nShowAutoModifyMessage;
+  g_nShowAutoModifyMessage = 1;
+  g_bAutoModifyDeclined = false;
+  int notices = 0;
+  responder.OnDialog(CShowFileNamesPopup::IDD, [&notices](HWND popup) -> win32::ModalAnswer {
+    ++notices;
+    ::SendDlgItemMessage(popup, IDCANCEL, BM_CLICK, 0, 0);
+    return std::nullopt;
+  });
+  ExportStatistics({1}, Root() / "Exports" / "one.txt", [](const std::vector<int>&) {
+    // Without its trailer the set is an earlier version's file.
+    reviewtest::CopyTemplate("ChannelSets.emp", Root() / "Channels" / "fake.chs");
+  });
+  g_nShowAutoModifyMessage = showNotice;
+  EXPECT_EQ(notices, 1);
+  EXPECT_FALSE(g_bSessionStartPending);
+  EXPECT_FALSE(fs::exists(Root() / "Exports" / "one.txt")) << "the refused set exported nothing";
+}
+
 TEST_F(StatisticsExport, OneSessionWritesTheChosenFileItself) {
   ExportStatistics({1}, Root() / "Exports" / "one.txt");
   EXPECT_EQ(boxes.back(), reviewtest::Text(506));
