@@ -149,6 +149,28 @@ TEST(SerialDevice, PseudoTerminalCarriesBytesBothWays) {
   EXPECT_EQ(echo, 0x1D);
 }
 
+TEST(SerialDevice, ALineHasOneOwnerAtATime) {
+  io::PseudoTerminal pty;
+  ASSERT_TRUE(pty.Open());
+  io::SerialDevice first, second;
+  ASSERT_TRUE(first.Open(pty.SlavePath()));
+  EXPECT_FALSE(second.Open(pty.SlavePath()));
+  EXPECT_EQ(second.LastErrno(), EBUSY);
+  EXPECT_FALSE(second.IsOpen());
+
+  const uint8_t out[] = {0xC0, 0x01, 0x55};
+  ASSERT_TRUE(pty.Write(out, sizeof out));
+  long waiting = 0;
+  for (int i = 0; i < 200 && waiting < 3; ++i) {
+    waiting = first.QueueLength();
+    if (waiting < 3) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(waiting, 3) << "the owner gets the whole stream";
+
+  first.Close();
+  EXPECT_TRUE(second.Open(pty.SlavePath())) << "a closed line can be taken again";
+}
+
 TEST(SerialDevice, MissingDeviceFailsWithErrno) {
   io::SerialDevice port;
   EXPECT_FALSE(port.Open("/dev/aurelon-no-such-port"));
