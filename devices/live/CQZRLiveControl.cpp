@@ -62,6 +62,10 @@ HRESULT CQZRLiveControl::Initialize() {
   // A second initialisation starts afresh: the first one's encoders (and
   // with them their ports), worker and window go first.
   Release();
+  // Every new control starts with the built-in bank set, so a client (the
+  // device bridge among them) can switch sample-delay adjustment on without
+  // loading a bank file of its own.
+  if (const HRESULT hr = LoadFilterBank(nullptr); FAILED(hr)) return hr;
   m_Settings = CQZRLiveSettings::Load();
   QZRLiveGlobalSettings() = m_Settings;
   m_liWaitPeriod = 10;
