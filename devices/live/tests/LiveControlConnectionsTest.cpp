@@ -18,6 +18,8 @@
 #include "io/ComPortMap.h"
 #include "io/D2xx.h"
 #include "io/FakeFtdi.h"
+#include "io/PseudoTerminal.h"
+#include "io/SerialDevice.h"
 #include "io/Socket.h"
 #include "win32/HResult.h"
 #include "win32/Message.h"
@@ -194,6 +196,24 @@ TEST(LiveConnections, SilentPortGivesNoHandleAndASecondInitialisationFreesPorts)
   EXPECT_EQ(control.EncoderCount(), 0);
   EXPECT_EQ(control.OpenConnection(u"USB:0", 100, &handle), S_OK);
   EXPECT_EQ(handle, 0) << "and the port opens again";
+}
+
+// A serial port that another reader holds does not open, and no encoder
+// shares its bytes.
+TEST(LiveConnections, ASerialPortHeldElsewhereDoesNotOpen) {
+  RegistryScope registry;
+  io::PseudoTerminal pty;
+  ASSERT_TRUE(pty.Open());
+  io::SetComPortPath(7, pty.SlavePath());
+  io::SerialDevice holder;
+  ASSERT_TRUE(holder.Open(pty.SlavePath()));
+  CQZRLiveControl control;
+  ASSERT_EQ(control.Initialize(), S_OK);
+  int32_t handle = 5;
+  EXPECT_EQ(control.OpenConnection(u"COM7", 100, &handle), QZRResult(QZRAPI_E_OPEN_CONNECTION));
+  EXPECT_EQ(handle, -1);
+  EXPECT_EQ(control.EncoderCount(), 0);
+  io::SetComPortPath(7, "");
 }
 
 // A program told to quit while it opens a connection still leaves its
