@@ -61,7 +61,9 @@ bool SerialDevice::TakeExclusively() {
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) errno = EBUSY;
     Fail();
-    Close();
+    // Closed without Close(): the owner's exclusive mark must stay.
+    ::close(fd_);
+    fd_ = -1;
     return false;
   }
   ::ioctl(fd_, TIOCEXCL);
@@ -70,6 +72,8 @@ bool SerialDevice::TakeExclusively() {
 
 void SerialDevice::Close() {
   if (fd_ >= 0) {
+    // The mark belongs to the line, not to this descriptor: it would outlive
+    // the close while another descriptor (a pseudo-terminal's keeper) is open.
     ::ioctl(fd_, TIOCNXCL);
     ::close(fd_);
   }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -157,6 +159,17 @@ TEST(SerialDevice, ALineHasOneOwnerAtATime) {
   EXPECT_FALSE(second.Open(pty.SlavePath()));
   EXPECT_EQ(second.LastErrno(), EBUSY);
   EXPECT_FALSE(second.IsOpen());
+  // Programs that do not lock are kept out too, also after the refused
+  // open (a privileged one may look, and sees the line marked exclusive).
+  const int other = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (other < 0) {
+    EXPECT_EQ(errno, EBUSY);
+  } else {
+    int exclusive = 0;
+    EXPECT_EQ(::ioctl(other, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 1);
+    ::close(other);
+  }
 
   const uint8_t out[] = {0xC0, 0x01, 0x55};
   ASSERT_TRUE(pty.Write(out, sizeof out));
