@@ -1,12 +1,11 @@
 #include "devices/live/CCommDev.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "devices/live/CSerialPortDiscriminator.h"
 #include "io/ComPortMap.h"
 #include "io/D2xx.h"
+#include "io/SerialDevice.h"
 
 #include "win32/FileApi.h"
 #include "win32/KernelObject.h"
@@ -42,7 +41,7 @@ int32_t GetConnectionKind(const TCHAR* name) {
 
 bool PortExists(const TCHAR* path) {
   if (!path) return false;
-  if (const auto device = io::ComPortPath(path)) return ::access(device->c_str(), R_OK | W_OK) == 0;
+  if (const auto device = io::ComPortPath(path)) return io::SerialDevice().Open(*device);
   HANDLE file = CreateFile(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   CloseHandle(file);

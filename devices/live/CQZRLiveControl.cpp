@@ -9,6 +9,7 @@
 #include "devices/live/CQZRFilterBanks.h"
 #include "devices/live/CQZRLiveConfigDlg.h"
 #include "devices/live/CSerialPortDiscriminator.h"
+#include "devices/live/QZRBaseHelpers.h"
 #include "win32/HResult.h"
 #include "win32/Message.h"
 #include "win32/Thread.h"
@@ -61,6 +62,10 @@ HRESULT CQZRLiveControl::Initialize() {
   // A second initialisation starts afresh: the first one's encoders (and
   // with them their ports), worker and window go first.
   Release();
+  // Every new control starts with the built-in bank set, so a client (the
+  // device bridge among them) can switch sample-delay adjustment on without
+  // loading a bank file of its own.
+  if (const HRESULT hr = LoadFilterBank(nullptr); FAILED(hr)) return hr;
   m_Settings = CQZRLiveSettings::Load();
   QZRLiveGlobalSettings() = m_Settings;
   m_liWaitPeriod = 10;
@@ -458,18 +463,9 @@ void CQZRLiveControl::WaitTenMilliseconds() const {
     return;
   }
   // Dispatches the thread's messages while it waits, so a client that
-  // receives events keeps receiving them during a long open.
-  const DWORD until = GetTickCount() + 10;
-  for (;;) {
-    MSG message{};
-    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessage(&message);
-    }
-    const auto left = static_cast<int32_t>(until - GetTickCount());
-    if (left <= 0) return;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left), QS_ALLINPUT);
-  }
+  // receives events keeps receiving them during a long open; a quit that
+  // comes meanwhile is handed back to the client's own message loop.
+  WaitPumpingMessages(10);
 }
 
 HRESULT CQZRLiveControl::OpenConnection(const TCHAR* name, int32_t pollingInterval, int32_t* handle) {

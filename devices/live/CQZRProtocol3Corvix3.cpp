@@ -33,7 +33,7 @@ void CQZRProtocol3Corvix3::TakeSerialBit(uint8_t flags) {
   m_dwSerialAccumulator = m_dwSerialAccumulator * 2 + bit;
   if (++m_liSerialBits < 16) return;
   ++m_dwStatusBlockCount;
-  m_liSerialNumber = static_cast<int32_t>(m_dwSerialAccumulator & 0xFFFF);
+  m_liSerialNumber = static_cast<int32_t>(m_dwSerialAccumulator);
   m_liSerialBits = 0;
   OnStatusUpdate();
 }

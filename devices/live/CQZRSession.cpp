@@ -394,7 +394,6 @@ void CQZRSession::CreateCIT() {
 
   const uint32_t entryCount = TupleUnsigned(Required(QZR_TID_WO_G_CHANCOUNT, 0, kMethod));
   const uint32_t physicalCount = TupleUnsigned(Required(QZR_TID_WO_G_ENCCHANCOUNT, 0, kMethod));
-  Required(QZR_TID_WO_G_CHANNELSTATUS, 0, kMethod);
   const T_TupleHead* rate = Required(QZR_TID_FL_G_TICKRATE, 0, kMethod);
   if (TupleDataSize(rate) < sizeof(float)) Throw(kMethod, QZRAPI_E_BAD_SESSION);
   m_tickRate = ReadLE<float>(TupleData(rate));

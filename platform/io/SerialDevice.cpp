@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -42,6 +43,7 @@ bool SerialDevice::Open(const std::string& path) {
   Close();
   fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) return Fail();
+  if (!TakeExclusively()) return false;
   termios tio{};
   if (::tcgetattr(fd_, &tio) == 0) {
     ::cfmakeraw(&tio);
@@ -51,8 +53,30 @@ bool SerialDevice::Open(const std::string& path) {
   return true;
 }
 
+bool SerialDevice::TakeExclusively() {
+  // A serial line has one reader: a second one would split the byte stream
+  // with the first. The lock refuses a second open whoever asks (TIOCEXCL
+  // alone lets a privileged process through); TIOCEXCL also keeps out
+  // programs that do not lock.
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) errno = EBUSY;
+    Fail();
+    // Closed without Close(): the owner's exclusive mark must stay.
+    ::close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  ::ioctl(fd_, TIOCEXCL);
+  return true;
+}
+
 void SerialDevice::Close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) {
+    // The mark belongs to the line, not to this descriptor: it would outlive
+    // the close while another descriptor (a pseudo-terminal's keeper) is open.
+    ::ioctl(fd_, TIOCNXCL);
+    ::close(fd_);
+  }
   fd_ = -1;
 }
 

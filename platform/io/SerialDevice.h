@@ -18,7 +18,8 @@ class SerialDevice {
   SerialDevice(const SerialDevice&) = delete;
   SerialDevice& operator=(const SerialDevice&) = delete;
 
-  // Opens the device in raw mode; false with errno kept in LastErrno().
+  // Opens the device in raw mode and for this object alone: a line already
+  // open elsewhere fails with EBUSY. False with errno kept in LastErrno().
   bool Open(const std::string& path);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
@@ -43,6 +44,7 @@ class SerialDevice {
 
  private:
   bool Fail();
+  bool TakeExclusively();
 
   int fd_ = -1;
   int lastErrno_ = 0;

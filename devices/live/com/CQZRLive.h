@@ -3,8 +3,8 @@
 // _IQZRLiveEvents (the notifications as events) and _IQZRLiveInternalEvents
 // (encoder and channel destruction).
 //
-// IQZRSampleDelayAdj is offered, but this build has no adjustment filters:
-// every channel reports it inactive and switching it on answers E_NOTIMPL.
+// IQZRSampleDelayAdj switches each channel's sample-delay filter, chosen
+// from the bank set the control loads at creation or the client loads.
 // Not here: the stock ActiveX interfaces (the control panel, which the
 // control makes, carries the tray icon).
 #pragma once

@@ -340,6 +340,26 @@ TEST(LegacyProtocols, Corvix3SerialNumberAndFlags) {
   }
 }
 
+// Serial bits that keep coming past sixteen without a new first bit go on
+// into the same number: the number reported is all of them, not the last 16.
+TEST(LegacyProtocols, Corvix3SerialNumberKeepsEveryBitOfItsRun) {
+  const std::unique_ptr<CQZRProtocol3> protocol = Make(QZRAPI_PROT_CORVIX3);
+  std::vector<uint8_t> bytes;
+  const auto sendBits = [&](uint32_t value, bool first) {
+    for (int bit = 15; bit >= 0; --bit) {
+      uint8_t flags = 0x85;
+      if (first && bit == 15) flags |= 0x10;
+      if ((value >> bit) & 1) flags |= 0x08;
+      bytes.insert(bytes.end(), {flags, 0, 1, 0, 2, 0, 0, 0, 0});
+    }
+  };
+  sendBits(0x0001, true);
+  sendBits(0x0002, false);
+  protocol->Parse(bytes.data(), static_cast<int>(bytes.size()));
+  EXPECT_EQ(protocol->GetSerialNumber(), 0x00010002);
+  EXPECT_EQ(std::u16string(protocol->GetSerialString()), u"PC+65538");
+}
+
 // Seeded random bytes, and generated streams with random damage, never
 // crash a parser or read past its input; clean streams after them still
 // synchronise.

@@ -18,8 +18,11 @@
 #include "io/ComPortMap.h"
 #include "io/D2xx.h"
 #include "io/FakeFtdi.h"
+#include "io/PseudoTerminal.h"
+#include "io/SerialDevice.h"
 #include "io/Socket.h"
 #include "win32/HResult.h"
+#include "win32/Message.h"
 #include "win32/Registry.h"
 #include "win32/Utf.h"
 #include "win32/WinError.h"
@@ -193,6 +196,48 @@ TEST(LiveConnections, SilentPortGivesNoHandleAndASecondInitialisationFreesPorts)
   EXPECT_EQ(control.EncoderCount(), 0);
   EXPECT_EQ(control.OpenConnection(u"USB:0", 100, &handle), S_OK);
   EXPECT_EQ(handle, 0) << "and the port opens again";
+}
+
+// A serial port that another reader holds does not open, and no encoder
+// shares its bytes.
+TEST(LiveConnections, ASerialPortHeldElsewhereDoesNotOpen) {
+  RegistryScope registry;
+  io::PseudoTerminal pty;
+  ASSERT_TRUE(pty.Open());
+  io::SetComPortPath(7, pty.SlavePath());
+  io::SerialDevice holder;
+  ASSERT_TRUE(holder.Open(pty.SlavePath()));
+  CQZRLiveControl control;
+  ASSERT_EQ(control.Initialize(), S_OK);
+  int32_t handle = 5;
+  EXPECT_EQ(control.OpenConnection(u"COM7", 100, &handle), QZRResult(QZRAPI_E_OPEN_CONNECTION));
+  EXPECT_EQ(handle, -1);
+  EXPECT_EQ(control.EncoderCount(), 0);
+  io::SetComPortPath(7, "");
+}
+
+// A program told to quit while it opens a connection still leaves its
+// message loop once the open is over, with the exit code it was given.
+TEST(LiveConnections, QuitDuringAnOpenReachesTheClientsMessageLoop) {
+  RegistryScope registry;
+  int error = 0;
+  io::Socket silent = io::Socket::ListenTcp(0, &error);
+  ASSERT_TRUE(silent.IsOpen());
+  CQZRLiveControl control;
+  ASSERT_EQ(control.Initialize(), S_OK);
+  const std::u16string name = u"TCP:127.0.0.1:" + win32::FromUtf8(std::to_string(silent.LocalPort()));
+  PostQuitMessage(7);  // waiting in the queue when the open starts its waits
+  int32_t handle = 5;
+  EXPECT_EQ(control.OpenConnection(name.c_str(), 100, &handle), S_OK);
+  EXPECT_EQ(handle, -1);
+  MSG message{};
+  bool quit = false;
+  while (!quit && PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+    quit = message.message == WM_QUIT;
+    if (!quit) DispatchMessage(&message);
+  }
+  ASSERT_TRUE(quit) << "the quit was lost inside the open";
+  EXPECT_EQ(message.wParam, 7u);
 }
 
 // A Zentr encoder behind the Bluetooth serial port COM12 (and COM4), which

@@ -206,6 +206,21 @@ TEST_F(LivePanel, SampleDelayCommandsListEveryChannelByInputLetterAndHandle) {
   EXPECT_TRUE(Press(Panel::kGetSdaStateId).empty()) << "the list is cleared first";
 }
 
+// A new control brings the built-in bank set with it: switching on works
+// with no bank file loaded by the client.
+TEST_F(LivePanel, ANewControlSwitchesSampleDelayOnWithItsBuiltInBanks) {
+  OpenThreeChannels();
+  Open();
+  ASSERT_EQ(control.LoadFilterBank((dir.Path() / "none.mat").u16string().c_str()), E_FAIL);
+  CQZRLiveControl fresh;
+  ASSERT_EQ(fresh.Initialize(), S_OK);
+  EXPECT_EQ(Press(Panel::kActivateSdaId), (std::vector<std::u16string>{
+                                              u"Channel A ---( 04 ) SDA is active",
+                                              u"Channel C ---( 07 ) SDA is active",
+                                              u"Channel F ---( 09 ) SDA is active",
+                                          }));
+}
+
 // The panel hands its icon to the notification area only when the settings
 // say exactly 1, before its first state with the lamp-out picture.
 TEST(LivePanelTrayIcon, IsInTheNotificationAreaOnlyForShowTrayIconOne) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "devices/live/CCircularBuffer.h"
+#include "devices/live/CCommDev.h"
 #include "devices/live/CQZRAPI_Exception.h"
 #include "devices/live/CQZREncoder.h"
 #include "devices/live/CQZREncoderDetection.h"
@@ -16,6 +17,7 @@
 #include "devices/live/CQZRTimer.h"
 #include "devices/live/CQZRTimer2.h"
 #include "devices/live/CQZRZerODPort.h"
+#include "devices/live/CSerialPort.h"
 #include "devices/live/CStatusByteHandler.h"
 #include "devices/live/tests/TestSupport.h"
 #include "io/ComPortMap.h"
@@ -112,6 +114,23 @@ TEST(Transport, SerialPortOverAPseudoTerminal) {
   EXPECT_EQ(missing.GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_FALSE(PortExists(u"COM10"));
   io::SetComPortPath(10, "");
+}
+
+TEST(Transport, ASerialPortInUseRefusesASecondOpen) {
+  io::PseudoTerminal pty;
+  ASSERT_TRUE(pty.Open());
+  io::SetComPortPath(9, pty.SlavePath());
+  CSerialPort first;
+  ASSERT_TRUE(first.Open(u"COM9"));
+  CSerialPort second;
+  EXPECT_FALSE(second.Open(u"COM9"));
+  EXPECT_EQ(second.GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_FALSE(second.IsOpened());
+  EXPECT_FALSE(PortExists(u"COM9")) << "the port check asks for the port alone";
+  first.Close();
+  EXPECT_TRUE(PortExists(u"COM9"));
+  EXPECT_TRUE(second.Open(u"COM9"));
+  io::SetComPortPath(9, "");
 }
 
 TEST(Transport, TcpNamesAndReceiveRing) {

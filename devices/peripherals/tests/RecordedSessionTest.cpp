@@ -132,6 +132,22 @@ TEST_F(RecordedSessionTest, ChannelTableFromTuples) {
   EXPECT_FLOAT_EQ(session.GetLength(), (512.0f - 8) / 4 / 256);
 }
 
+// The sensor status tuple is looked up only when it is asked for: a session
+// without one opens with its channel table, and only the question fails.
+TEST_F(RecordedSessionTest, SessionWithoutSensorStatusOpens) {
+  std::vector<uint8_t> bytes = sim::SessionBytes(sim::TypicalSession(10), 0);
+  size_t at = 38;
+  while (At<uint16_t>(bytes, at) != QZR_TID_WO_G_CHANNELSTATUS) at += At<uint16_t>(bytes, at + 2);
+  Poke<uint16_t>(bytes, at, 4000);  // a key no reader knows
+  const std::u16string path = Write("nostatus.ssf", bytes);
+  CQZRSession session;
+  ASSERT_EQ(CodeOf([&] { session.Open(path.c_str()); }), 0u);
+  EXPECT_EQ(session.GetSerialString(), "AB12-34?");
+  EXPECT_EQ(session.GetRecordedChannelCount(), 3);
+  EXPECT_EQ(session.GetSensorID(2), 9);
+  EXPECT_EQ(CodeOf([&] { session.GetSensorStatus(); }), QZRAPI_E_DATA_NOT_AVAILABLE);
+}
+
 // Counts and the data offset are read in the width the tuple carries, and
 // the sample types 10 to 15 take a physical channel.
 TEST_F(RecordedSessionTest, WidthsAndSampleTypes) {

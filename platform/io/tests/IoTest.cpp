@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -147,6 +149,39 @@ TEST(SerialDevice, PseudoTerminalCarriesBytesBothWays) {
   }
   EXPECT_EQ(got, 1);
   EXPECT_EQ(echo, 0x1D);
+}
+
+TEST(SerialDevice, ALineHasOneOwnerAtATime) {
+  io::PseudoTerminal pty;
+  ASSERT_TRUE(pty.Open());
+  io::SerialDevice first, second;
+  ASSERT_TRUE(first.Open(pty.SlavePath()));
+  EXPECT_FALSE(second.Open(pty.SlavePath()));
+  EXPECT_EQ(second.LastErrno(), EBUSY);
+  EXPECT_FALSE(second.IsOpen());
+  // Programs that do not lock are kept out too, also after the refused
+  // open (a privileged one may look, and sees the line marked exclusive).
+  const int other = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (other < 0) {
+    EXPECT_EQ(errno, EBUSY);
+  } else {
+    int exclusive = 0;
+    EXPECT_EQ(::ioctl(other, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 1);
+    ::close(other);
+  }
+
+  const uint8_t out[] = {0xC0, 0x01, 0x55};
+  ASSERT_TRUE(pty.Write(out, sizeof out));
+  long waiting = 0;
+  for (int i = 0; i < 200 && waiting < 3; ++i) {
+    waiting = first.QueueLength();
+    if (waiting < 3) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(waiting, 3) << "the owner gets the whole stream";
+
+  first.Close();
+  EXPECT_TRUE(second.Open(pty.SlavePath())) << "a closed line can be taken again";
 }
 
 TEST(SerialDevice, MissingDeviceFailsWithErrno) {
