@@ -327,7 +327,7 @@ void CFilledGraphInstrument::GetThresholdBlock(ThresholdInfo& info) {
     info.threshold1 = m_threshold1;
     info.scaleMinimum = m_scaleMin;
     info.scaleMaximum = m_scaleMax;
-    info.state[0] = IsOutputCondition(m_displayedValue) ? 1 : 0;
+    info.state[1] = IsOutputCondition(m_displayedValue) ? 1 : 0;  // the colour state; state[0] is the invert flag
     return;
   }
   // In review the value is the recording's at the review time.

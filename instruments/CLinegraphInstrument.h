@@ -69,7 +69,7 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   static constexpr double kPlotReach = 20000.0;
   static constexpr double kLineEnd = 1000000.0;
   static constexpr COLORREF kThresholdColor = RGB(255, 128, 0);
-  static constexpr COLORREF kSecondThresholdColor = RGB(64, 213, 255);
+  static constexpr COLORREF kSecondThresholdColor = RGB(255, 213, 64);
   static constexpr COLORREF kBandColor = RGB(128, 128, 128);
 
   CLinegraphInstrument(CScreen* host, int kind);

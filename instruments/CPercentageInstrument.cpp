@@ -11,6 +11,7 @@
 #include "db/ScreenRecords.h"
 #include "instruments/BarChart.h"
 #include "instruments/CScreen.h"
+#include "instruments/InstrumentChart.h"
 #include "instruments/InstrumentNumbers.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
@@ -239,12 +240,12 @@ void CPercentageInstrument::LayoutControls() {
   if (m_horizontal) {
     m_percentText.MoveWindow(0, 0, kHorizontalTextWidth, h / 2);
     m_levelText.MoveWindow(0, h / 2, kHorizontalTextWidth, h / 2);
-    m_chart.MoveWindow(kHorizontalTextWidth, 0, std::max(0, w - kHorizontalTextWidth), h);
+    instrument_chart::FitChart(m_chart, Chart(), kHorizontalTextWidth, 0, w - kHorizontalTextWidth, h);
   } else {
     const int line = kReferenceLineHeight + kTextPadding;
     m_percentText.MoveWindow(0, 0, w, line);
     m_levelText.MoveWindow(0, line, w, line);
-    m_chart.MoveWindow(0, 2 * line, w, std::max(0, h - 2 * line));
+    instrument_chart::FitChart(m_chart, Chart(), 0, 2 * line, w, h - 2 * line);
   }
   if (m_calculationType != 1) m_levelText.SetWindowText(u"");
 }

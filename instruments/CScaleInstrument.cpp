@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "acquisition/AcquisitionConstants.h"
@@ -306,6 +307,18 @@ void CScaleInstrument::AutoScale() {
   ApplyRange();
   m_rangeChanged = true;
   if (TheReviewState().currentInstrument == this) SyncScaleInfo();
+}
+
+// A bar child follows this scale: it mirrors the value last shown on its
+// range and takes the colour state (state[1]; state[0], the invert flag of a
+// bar graph, stays as the caller gave it).
+void CScaleInstrument::GetThresholdBlock(ThresholdInfo& info) {
+  info.threshold1 = m_threshold1;
+  info.threshold2 = m_threshold2;
+  info.scaleMinimum = m_minimum;
+  info.scaleMaximum = m_maximum;
+  std::memcpy(&info.valueWord, &m_lastShown, sizeof info.valueWord);
+  info.state[1] = m_colorState ? 1 : 0;
 }
 
 ScaleInfo CScaleInstrument::GetScaleInfo(ScaleInfo& info) {

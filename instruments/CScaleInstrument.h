@@ -48,6 +48,7 @@ class CScaleInstrument : public CInstrument {
   bool SetScaleInfo(ScaleInfo info) override;
   bool HasSecondThreshold() override { return m_dualThreshold; }
   int GetFeedbackColor() override { return static_cast<int>(m_colorState ? m_colorAbove : m_color); }
+  void GetThresholdBlock(ThresholdInfo& info) override;
   bool GetDataInput(int index, InputDescriptor& input) override;
   bool IsOutputActive() override { return m_thresholdsMoved; }
   bool HasFixedThreshold() override { return m_thresholdOn; }

@@ -19,11 +19,17 @@ void RegisterTemplate(UINT templateId, int chartId, short cx, short cy, short ch
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(templateId), std::move(dialog));
 }
 
+void FitChart(CWnd& chartWindow, charts::Chart2D* chart, int x, int y, int width, int height) {
+  width = std::max(0, width);
+  height = std::max(0, height);
+  if (chart) chart->EditArea().location = RECT{0, 3, width, 3 + std::max(0, height - 6)};
+  chartWindow.MoveWindow(x, y, width, height, TRUE);
+}
+
 void FitToClient(CWnd& instrument, CWnd& chartWindow, charts::Chart2D* chart) {
   CRect client;
   instrument.GetClientRect(&client);
-  if (chart) chart->EditArea().location = RECT{0, 3, client.Width(), client.Height() - 3};
-  chartWindow.MoveWindow(0, 0, client.Width(), client.Height(), TRUE);
+  FitChart(chartWindow, chart, 0, 0, client.Width(), client.Height());
 }
 
 charts::OriginPlacement OriginFor(double minimum, double maximum) {

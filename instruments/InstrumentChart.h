@@ -12,8 +12,11 @@ namespace instrument_chart {
 // cx x cy dialog units holding one 2-D chart control at (0, chartTop).
 void RegisterTemplate(UINT templateId, int chartId, short cx, short cy, short chartTop, short chartCx, short chartCy);
 
-// The chart window covers the client area; its chart area keeps 3 pixels
-// free above and below.
+// The chart window takes the rectangle (in its parent's client area) and
+// its chart area fills the window but for 3 pixels free above and below:
+// the chart draws its plot where the area says, whatever the window's size.
+void FitChart(CWnd& chartWindow, charts::Chart2D* chart, int x, int y, int width, int height);
+// The chart window covers the instrument's client area.
 void FitToClient(CWnd& instrument, CWnd& chartWindow, charts::Chart2D* chart);
 // Bars stand on the minimum when the range lies above zero, hang from the
 // maximum when it lies below, and grow from zero otherwise.

@@ -174,17 +174,7 @@ TEST_F(BarGraphTest, ABarOnAChannelTheSetLacksIsDropped) {
 
 class BarChildTest : public BarGraphTest {
  protected:
-  void AddChild(int id, int parent) {
-    AddControl(id, CBarChildInstrument::kType, 120, 10, 88, 144);
-    AddRow<CRecBarChild>(screenPath, [&](CRecBarChild& r) {
-      r.ControlID = short(id);
-      r.InstrumentID = short(parent);
-      r.Color = RGB(128, 128, 128);
-      r.ColorAbove = RGB(255, 0, 0);
-      r.BackgroundColor = RGB(255, 255, 255);
-      r.ShowScale = TRUE;
-    });
-  }
+  void AddChild(int id, int parent) { AddBarChild(id, parent); }
   static double BarOf(CBarChildInstrument& child) { return child.m_chart.GetChart()->Data(1).Y(1, 1); }
 };
 

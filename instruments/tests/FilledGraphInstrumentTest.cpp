@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "BarChildProbe.h"
 #include "MenuProbe.h"
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
@@ -45,7 +46,9 @@ class FilledGraphInstrument : public ScreenFileTest {
     host = nullptr;
     SetUp();
   }
-  CFilledGraphInstrument& Load(const std::function<void(CRecFilledGraph&)>& fill = {}) {
+  // `more` adds the instruments listed after the graph.
+  CFilledGraphInstrument& Load(const std::function<void(CRecFilledGraph&)>& fill = {},
+                               const std::function<void()>& more = {}) {
     AddPhysical(1, u"EMG");
     AddControl(1, CFilledGraphInstrument::kType, 0, 0, 400, 200);
     AddRow<CRecFilledGraph>(screenPath, [&](CRecFilledGraph& r) {
@@ -59,6 +62,7 @@ class FilledGraphInstrument : public ScreenFileTest {
       r.YMax = 10;
       if (fill) fill(r);
     });
+    if (more) more();
     CTestHost& screen = OpenScreen();
     screen.LoadScreenInstruments(false, true);
     if (screen.Instruments().empty()) throw std::runtime_error("no filled graph");
@@ -107,6 +111,18 @@ class FilledGraphInstrument : public ScreenFileTest {
     return y;
   }
 };
+
+// ---- Followers ----
+
+TEST_F(FilledGraphInstrument, ABarChildStandsOnTheGraphsScaleInTheColourOfItsOutput) {
+  CFilledGraphInstrument& graph = Load(WithThreshold(2.5), [&] { AddBarChild(2, 1); });
+  ASSERT_EQ(host->Instruments().size(), 2u);
+  auto& child = *static_cast<CBarChildInstrument*>(host->Instruments()[1]);
+  child.StartDisplay();
+  const std::vector<float> above(16, 7.5f);
+  graph.OnBlock(above.data(), 16, Block(1.0));
+  ExpectChildBarAtThreeQuarters(child, RGB(255, 0, 0), "filled_graph_bar_child");
+}
 
 // ---- Row ----
 

@@ -4,6 +4,7 @@
 // on the scale moving the shape's threshold mark.
 #include <gtest/gtest.h>
 
+#include "BarChildProbe.h"
 #include "ProgramControls.h"
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
@@ -24,7 +25,9 @@ class GrowingShapeInstrument : public ScreenFileTest {
     ScreenFileTest::SetUp();
     ASSERT_GE(RegisterProgramControls(), 1);
   }
-  CGrowingShapeInstrument& Load(const std::function<void(CRecGrowingShape&)>& fill = {}) {
+  // `more` adds the instruments listed after the shape.
+  CGrowingShapeInstrument& Load(const std::function<void(CRecGrowingShape&)>& fill = {},
+                                const std::function<void()>& more = {}) {
     AddPhysical(1, u"EMG");
     AddControl(6, CGrowingShapeInstrument::kType, 0, 0, 240, 220);
     AddRow<CRecGrowingShape>(screenPath, [&](CRecGrowingShape& r) {
@@ -47,6 +50,7 @@ class GrowingShapeInstrument : public ScreenFileTest {
       r.ShowScale = TRUE;
       if (fill) fill(r);
     });
+    if (more) more();
     CTestHost& screen = OpenScreen();
     screen.LoadScreenInstruments(false, true);
     auto* shape = dynamic_cast<CGrowingShapeInstrument*>(screen.FindInstrument(-1, 6, true));
@@ -62,6 +66,16 @@ class GrowingShapeInstrument : public ScreenFileTest {
     input.callback(samples.data(), &info, static_cast<int>(samples.size()), input.context);
   }
 };
+
+TEST_F(GrowingShapeInstrument, ABarChildStandsOnTheShapesRangeAtItsLastValueInItsColourState) {
+  CGrowingShapeInstrument& shape = Load({}, [&] { AddBarChild(8, 6); });
+  auto* child = dynamic_cast<CBarChildInstrument*>(host->FindInstrument(-1, 8, true));
+  ASSERT_NE(child, nullptr);
+  shape.StartDisplay();
+  child->StartDisplay();
+  Deliver(shape, {75.0f});
+  ExpectChildBarAtThreeQuarters(*child, RGB(255, 0, 0), "growing_shape_bar_child");
+}
 
 TEST_F(GrowingShapeInstrument, LoadingGivesBothControlsTheRowsLookRangeAndThresholds) {
   CGrowingShapeInstrument& shape = Load([](CRecGrowingShape& r) {

@@ -314,6 +314,28 @@ TEST_F(LinegraphTest, TheReportLookPrintsAWhiteTraceBlackAndTheScreenLookColours
   EXPECT_EQ(TraceColourAt(chart, x, y, "linegraph_screen_again"), RGB(255, 255, 255));
 }
 
+TEST_F(LinegraphTest, TheFirstThresholdIsDrawnOrangeAndTheSecondGolden) {
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
+    r.Threshold = TRUE;
+    r.ThresholdValue = 3;
+    r.DualThreshold = TRUE;
+    r.Threshold2Value = 7;
+  });
+  const struct {
+    double value;
+    COLORREF colour;
+  } lines[] = {{3, RGB(255, 128, 0)}, {7, RGB(255, 213, 64)}};
+  RenderProbe probe(graph.m_chart.m_hWnd, "linegraph_thresholds");
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line.value);
+    int x = 0, y = 0;
+    ASSERT_TRUE(graph.Chart()->DataToPixel(1, 1.0, line.value, x, y));
+    int coloured = 0;
+    for (int dy = -1; dy <= 1; ++dy) coloured += probe.At(x, y + dy) == line.colour;
+    EXPECT_GT(coloured, 0);
+  }
+}
+
 TEST_F(LinegraphTest, AThresholdColourChangeSplitsTheTraceAtTheCrossings) {
   CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
     r.Threshold = TRUE;

@@ -3,6 +3,7 @@
 // threshold dragging, and its threshold-calculation settings dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -330,6 +331,46 @@ TEST_F(PercentageInstrument, DrawsTheBarTheThresholdLineAndThePercentage) {
   for (int y = 0; y < chart.top; ++y)
     for (int x = 0; x < 90; ++x) text += probe.At(x, y) == RGB(200, 0, 0);
   EXPECT_GT(text, 20);
+}
+
+// A bar at the scale's maximum runs the whole value axis, which lies inside
+// the chart window below the texts (standing bar) or right of them (lying
+// bar): both of its ends are seen.
+TEST_F(PercentageInstrument, ABarAtTheScalesMaximumEndsInsideTheChartWindowInEitherOrientation) {
+  const struct {
+    bool horizontal;
+    int width, height;
+    const char* name;
+  } cases[] = {{false, 90, 200, "percentage_full_standing"}, {true, 300, 90, "percentage_full_lying"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    CPercentageInstrument& instrument = Load([&](CRecPercentage& r) {
+      r.Horizontal = c.horizontal;
+      r.SlidingWindow = 1;
+      r.Color = RGB(200, 0, 0);
+      r.BackgroundColor = RGB(255, 255, 255);
+    });
+    instrument.MoveWindow(0, 0, c.width, c.height, TRUE);
+    Deliver(instrument, {100, 100, 100, 100}, 4);
+    ASSERT_EQ(Percent(instrument), u"100.00 %");
+    RenderProbe probe(instrument.m_hWnd, c.name);
+    CRect chart;
+    instrument.m_chart.GetWindowRect(&chart);
+    instrument.ScreenToClient(&chart);
+    int lowest = -1, rightmost = -1;
+    for (int y = chart.top; y < chart.bottom; ++y)
+      for (int x = chart.left; x < chart.right; ++x)
+        if (probe.At(x, y) == RGB(200, 0, 0)) {
+          lowest = std::max(lowest, y);
+          rightmost = std::max(rightmost, x);
+        }
+    ASSERT_GE(lowest, 0);
+    if (c.horizontal)
+      EXPECT_LT(rightmost, chart.right - 3);
+    else
+      EXPECT_LT(lowest, chart.bottom - 3);
+  }
 }
 
 }  // namespace

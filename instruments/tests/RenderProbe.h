@@ -26,6 +26,13 @@ class RenderProbe {
   RenderProbe& operator=(const RenderProbe&) = delete;
 
   COLORREF At(int x, int y) const { return GetPixel(dc_, x, y) & 0xFFFFFF; }
+  // The pixels of the colour inside the rectangle.
+  int Count(COLORREF color, const RECT& area) const {
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) count += At(x, y) == color;
+    return count;
+  }
   // The first row from the top of column x with the colour; -1 for none.
   int FirstRow(int x, COLORREF color, int height) const {
     for (int y = 0; y < height; ++y)

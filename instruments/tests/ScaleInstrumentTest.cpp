@@ -4,6 +4,7 @@
 // a thumb dragged by the mouse coming back as the threshold.
 #include <gtest/gtest.h>
 
+#include "BarChildProbe.h"
 #include "MenuProbe.h"
 #include "ProgramControls.h"
 #include "ScreenFiles.h"
@@ -25,7 +26,8 @@ class ScaleInstrument : public ScreenFileTest {
     ASSERT_GE(RegisterProgramControls(), 1);
   }
 
-  CScaleInstrument& Load(const std::function<void(CRecScale&)>& fill = {}) {
+  // `more` adds the instruments listed after the scale.
+  CScaleInstrument& Load(const std::function<void(CRecScale&)>& fill = {}, const std::function<void()>& more = {}) {
     AddPhysical(1, u"EMG");
     AddControl(7, CScaleInstrument::kType, 0, 0, 300, 60);
     AddRow<CRecScale>(screenPath, [&](CRecScale& r) {
@@ -44,6 +46,7 @@ class ScaleInstrument : public ScreenFileTest {
       r.Horizontal = TRUE;
       if (fill) fill(r);
     });
+    if (more) more();
     CTestHost& screen = OpenScreen();
     screen.LoadScreenInstruments(false, true);
     auto* scale = dynamic_cast<CScaleInstrument*>(screen.FindInstrument(-1, 7, true));
@@ -64,6 +67,16 @@ class ScaleInstrument : public ScreenFileTest {
     input.callback(samples.data(), &info, static_cast<int>(samples.size()), input.context);
   }
 };
+
+TEST_F(ScaleInstrument, ABarChildStandsOnTheScalesRangeAtItsLastValueInItsColourState) {
+  CScaleInstrument& scale = Load({}, [&] { AddBarChild(8, 7); });
+  auto* child = dynamic_cast<CBarChildInstrument*>(host->FindInstrument(-1, 8, true));
+  ASSERT_NE(child, nullptr);
+  scale.StartDisplay();
+  child->StartDisplay();
+  Deliver(scale, {75.0f});
+  ExpectChildBarAtThreeQuarters(*child, RGB(255, 0, 0), "scale_bar_child");
+}
 
 TEST_F(ScaleInstrument, LoadingSetsTheRangeThumbsAndLabelsOnTheControl) {
   struct Case {

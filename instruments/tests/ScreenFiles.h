@@ -17,6 +17,7 @@
 #include "TempDir.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
+#include "instruments/CBarChildInstrument.h"
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CLinegraphInstrument.h"
 #include "db/CADODatabase.h"
@@ -132,6 +133,20 @@ class ScreenFileTest : public ::testing::Test {
       r.ChannelNumber = short(channel);
       r.ChannelDescription = description;
       r.Precision = BYTE(precision);
+    });
+  }
+
+  // A bar child (control id) of the instrument `parent`, grey with red
+  // while the parent's colour state is on, on a white plot with its scale.
+  void AddBarChild(int id, int parent) {
+    AddControl(id, CBarChildInstrument::kType, 120, 10, 88, 144);
+    AddRow<CRecBarChild>(screenPath, [&](CRecBarChild& r) {
+      r.ControlID = short(id);
+      r.InstrumentID = short(parent);
+      r.Color = RGB(128, 128, 128);
+      r.ColorAbove = RGB(255, 0, 0);
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.ShowScale = TRUE;
     });
   }
 
