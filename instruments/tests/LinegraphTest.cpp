@@ -22,6 +22,7 @@
 #include "instruments/CTextInstrument.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/TemplateCurve.h"
+#include "sound/tests/SoundProbe.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
 
@@ -610,6 +611,43 @@ TEST_F(LinegraphTest, ANumericChildTakesTheConditionColourWhileTheConditionHolds
   CLinegraphInstrument* graph = Load();
   ASSERT_TRUE(graph);
   ExpectChildFollowsCondition(*graph, {8.0f, 2.0f}, "child");
+}
+
+// A feedback sound that plays when the graph becomes inhibited goes quiet
+// with the inhibition, and sounds again once it ends.
+TEST_F(LinegraphTest, AnInhibitionPausesTheFeedbackSoundThatIsPlaying) {
+  using namespace sound_test;
+  std::filesystem::create_directories(dir.path() / "Waves");
+  WriteToneWav((dir.path() / "Waves" / "a.wav").string(), 440, kRate, 3 * kRate);
+  MemorySystem sound;
+  TheProgramFeedback() = ProgramFeedback{};
+  TheProgramFeedback().system = sound.system;
+  TheProgramFeedback().soundOn = true;
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
+    r.Threshold = TRUE;
+    r.ThresholdValue = 5;
+    r.OutputAbove = TRUE;
+  });
+  for (int side : {0, 1}) {
+    graph.m_feedback.sides[side].kind = kWaveFiles;
+    graph.m_feedback.sides[side].fileCount = 1;
+    graph.m_feedback.slots[side ? 5 : 0].fileName = u"a.wav";
+  }
+  graph.LoadFeedbackSounds();
+  graph.StartDisplay();
+  graph.m_inhibitByChannel = true;
+  auto levelAfterBlock = [&](double time, bool inhibited) {
+    graph.m_inhibited = inhibited;
+    std::vector<float> block(16, 8.0f);
+    graph.ProcessFeedbackBlock(block.data(), 16, Block(time));
+    return Rms(Side(sound.Render(kRate / 10), 0));
+  };
+  EXPECT_GT(levelAfterBlock(1.0, false), 0.05);
+  EXPECT_LT(levelAfterBlock(1.0625, true), 0.001);
+  EXPECT_GT(levelAfterBlock(1.125, false), 0.05);
+  graph.StopDisplay();
+  graph.ReleaseFeedbackSounds();  // before the sound system goes
+  TheProgramFeedback() = ProgramFeedback{};
 }
 
 // ---- Review ----
