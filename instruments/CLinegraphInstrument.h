@@ -104,6 +104,16 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   void AddEventMarker() override;
   void AddSegment() override;
   void EndMarkerEdit() override;
+  // A mark whose kind changed takes the new kind's line.
+  void AddMarkerLine() override;
+  void RemoveEventMarker() override;
+  void RemoveFoundMarker() override;
+  void RemoveSegment() override;
+  // The current segment went to another channel: its band leaves the
+  // graphs of the other channels.
+  void SelectSegment() override;
+  // All bands and the highlighted selection go.
+  void ClearSegmentSelection() override;
   void RefreshSegments() override;
   void MoveFoundMarker() override;
   void SetTimeRange() override;
@@ -243,6 +253,8 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   // An On/Off pair becomes an area the user names; all pairs become areas
   // numbered under one label.
   void ConvertOnOffPairs(bool all);
+  // The hovered mark and its partner; a mark without one is refused.
+  void ConvertOnOffPair();
   void ClearSelection();
   void ShowSegmentStatistics();
   void FindRejectionAt(CPoint point);
@@ -283,7 +295,9 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   // Forgets the hovered mark and deactivates the tip.
   void HideMarkerTip();
   HWND MarkerTipWindow() const { return m_markerTip.Window(); }
-  int FindMarkerSeries(double time) const;
+  // The first marker line at `time`; with an On or Off kind only a line
+  // drawn in that kind's style.
+  int FindMarkerSeries(double time, int pairKind = 0) const;
   void BeginAreaSelection(int x);
   void ExtendAreaSelection(int x);
   void BeginRejectionDraw(int x);
@@ -519,6 +533,10 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   static void OnGuideClock(float*, ConsumerBlockInfo* info, int, intptr_t context);
 
   void ResetSeries();
+  // The line of an event mark of `kind` as the graph draws it now.
+  charts::SeriesStyle MarkerStyle(int kind, const CString& label) const;
+  COLORREF MarkerBaseColor() const;
+  void RemoveSegmentBand(double start, double end);
   void ClearSeries(int group, int series);
   void AddMarkerSeries(double time);
   bool IsLiveDrawing() const;

@@ -106,24 +106,89 @@ void CLinegraphInstrument::AddEventMarkerLine(double time, int kind, const CStri
   data.SetY(n, 1, kPlotReach);
   data.SetX(n, 2, time);
   data.SetY(n, 2, -kPlotReach);
-  charts::SeriesStyle& style = chart->EditStyle(1, n);
-  style.color = m_reportLook ? RGB(0, 0, 0) : m_textColor;
-  style.symbol = charts::SymbolShape::None;
-  const EventMarkerLook& look = TheReviewState().eventLook;
-  if (kind >= 1 && kind <= 12) {
-    instrument_chart::StyleEventMark(style, kind);
-    if (kind == kOnMark) style.color = look.onColor;
-    if (kind == kOffMark) style.color = look.offColor;
-    if (kind == kSettingMark) style.color = LabelColour(label);
-  } else {
-    style.pattern = charts::LinePattern::None;
-  }
+  chart->EditStyle(1, n) = MarkerStyle(kind, label);
   // A rejection mark under a marker of the same time stays hidden; a label
   // mark hides the marker it lands on.
   const bool sameTime = n - 1 >= kFirstMarker && data.X(n - 1, 1) == time;
   if (sameTime && kind == kRejectionMark) data.SetState(n, charts::SeriesState::Hidden);
   if (sameTime && kind == kLabelMark) data.SetState(n - 1, charts::SeriesState::Hidden);
   data.SetBatched(false);
+}
+
+charts::SeriesStyle CLinegraphInstrument::MarkerStyle(int kind, const CString& label) const {
+  charts::SeriesStyle style;
+  style.color = MarkerBaseColor();
+  style.symbol = charts::SymbolShape::None;
+  if (kind < 1 || kind > 12) {
+    style.pattern = charts::LinePattern::None;
+    return style;
+  }
+  const EventMarkerLook& look = TheReviewState().eventLook;
+  instrument_chart::StyleEventMark(style, kind);
+  if (kind == kOnMark) style.color = look.onColor;
+  if (kind == kOffMark) style.color = look.offColor;
+  if (kind == kSettingMark) style.color = LabelColour(label);
+  return style;
+}
+
+COLORREF CLinegraphInstrument::MarkerBaseColor() const { return m_reportLook ? RGB(0, 0, 0) : m_textColor; }
+
+void CLinegraphInstrument::AddMarkerLine() {
+  charts::Chart2D* chart = Chart();
+  if (!chart || !HasReviewTools() || m_hideNonSystemEvents) return;
+  const ReviewState& state = TheReviewState();
+  const int series = FindMarkerSeries(state.markerTime, state.previousMarkerType);
+  if (series == 0) return;
+  charts::SeriesStyle& style = chart->EditStyle(1, series);
+  style.color = MarkerBaseColor();
+  style.symbol = charts::SymbolShape::None;
+  const int kind = state.markerType;
+  if (kind == kAreaIn || kind == kAreaOut || kind == kUserMark) instrument_chart::StyleEventMark(style, kind);
+  chart->Refresh();
+}
+
+void CLinegraphInstrument::RemoveEventMarker() { RemoveFoundMarker(); }
+
+void CLinegraphInstrument::RemoveFoundMarker() {
+  charts::Chart2D* chart = Chart();
+  const ReviewState& state = TheReviewState();
+  // Hidden user kinds have no line of their own here: a series at that
+  // time belongs to another mark.
+  if (!chart || !HasReviewTools() || (m_hideNonSystemEvents && IsUserKind(state.markerType))) return;
+  if (const int series = FindMarkerSeries(state.markerTime))
+    chart->Data(1).SetState(series, charts::SeriesState::Removed);
+}
+
+void CLinegraphInstrument::RemoveSegment() {
+  const ReviewState& state = TheReviewState();
+  if (state.segmentChannel != -1 && state.segmentChannel != m_inputs[0].channel) return;
+  RemoveSegmentBand(state.segmentStart, state.segmentEnd);
+}
+
+void CLinegraphInstrument::SelectSegment() {
+  // The segment now belongs to another graph's channel: its band leaves
+  // every other graph.
+  const TSessionSegment* segment = TheLinegraphDrag().rejection;
+  if (!segment || segment->channel == m_inputs[0].channel) return;
+  RemoveSegmentBand(segment->start, segment->end);
+}
+
+void CLinegraphInstrument::RemoveSegmentBand(double start, double end) {
+  charts::Chart2D* chart = Chart();
+  if (!chart || !IsSingle() || !HasReviewTools()) return;
+  charts::ChartData& bands = chart->Data(2);
+  for (int series = 1; series <= bands.SeriesCount(); ++series)
+    if (bands.X(series, 1) == start && bands.X(series, 4) == end) {
+      bands.SetState(series, charts::SeriesState::Removed);
+      return;
+    }
+}
+
+void CLinegraphInstrument::ClearSegmentSelection() {
+  charts::Chart2D* chart = Chart();
+  if (!chart || !IsSingle() || !HasReviewTools()) return;
+  chart->Data(2).SetSeriesCount(0);
+  ClearSelection();
 }
 
 void CLinegraphInstrument::EndMarkerEdit() {
@@ -219,6 +284,13 @@ CString NumberedLabel(const CString& label, int number) {
   return numbered;
 }
 
+void MakeArea(TSessionEvent& on, TSessionEvent& off, const CString& label) {
+  on.type = kAreaIn;
+  off.type = kAreaOut;
+  SetLabel(on, label);
+  SetLabel(off, label);
+}
+
 // The bulk conversions ask one label for all the marks they change.
 constexpr std::int64_t kNoEventTime = -1;
 
@@ -286,33 +358,39 @@ void CLinegraphInstrument::ConvertTemporaryMarks() {
 }
 
 void CLinegraphInstrument::ConvertOnOffPairs(bool all) {
-  std::vector<TSessionEvent*> ons;
+  if (!all) {
+    ConvertOnOffPair();
+    return;
+  }
+  constexpr int kQuestion = 6137;
   CString common;
-  if (all) {
-    constexpr int kQuestion = 6137;
-    if (!ConfirmBulkChange(kQuestion) || !m_screen->EditMarkerLabel(this, common, kOnMark, kNoEventTime)) return;
-    ForEachEvent([&](TSessionEvent& event) {
-      if (event.type == kOnMark) ons.push_back(&event);
-      return true;
-    });
-  } else if (TSessionEvent* mark = TheLinegraphDrag().hoveredMark) {
-    TSessionEvent* partner = FindMarkerPartner(mark);
-    ons.push_back(mark->type == kOnMark ? mark : partner);
-  }
+  if (!ConfirmBulkChange(kQuestion) || !m_screen->EditMarkerLabel(this, common, kOnMark, kNoEventTime)) return;
+  std::vector<TSessionEvent*> ons;
+  ForEachEvent([&](TSessionEvent& event) {
+    if (event.type == kOnMark) ons.push_back(&event);
+    return true;
+  });
   int number = 0;
-  for (TSessionEvent* on : ons) {
-    TSessionEvent* off = on ? FindMarkerPartner(on) : nullptr;
-    if (!off) continue;
-    CString label;
-    if (all)
-      label = NumberedLabel(common, ++number);
-    else if (!m_screen->EditMarkerLabel(this, label, kAreaIn, static_cast<std::int64_t>(on->time * 1000)))
-      break;
-    on->type = kAreaIn;
-    off->type = kAreaOut;
-    SetLabel(*on, label);
-    SetLabel(*off, label);
+  for (TSessionEvent* on : ons)
+    if (TSessionEvent* off = FindMarkerPartner(on)) MakeArea(*on, *off, NumberedLabel(common, ++number));
+  RedrawAllEventMarks(*m_screen);
+}
+
+void CLinegraphInstrument::ConvertOnOffPair() {
+  constexpr int kNoPartnerText = 6136;
+  TSessionEvent* mark = TheLinegraphDrag().hoveredMark;
+  if (!mark || (mark->type != kOnMark && mark->type != kOffMark)) return;
+  // Asked as an area's label: the editor keeps those unique, and an area's
+  // marks find each other by it.
+  CString label;
+  if (!m_screen->EditMarkerLabel(this, label, kAreaIn, static_cast<std::int64_t>(mark->time * 1000))) return;
+  TSessionEvent* partner = FindMarkerPartner(mark);
+  if (!partner) {
+    ShowAppMessage(m_hWnd, LoadLangString(kNoPartnerText), MB_OK | MB_ICONINFORMATION);
+    return;
   }
+  if (mark->type == kOnMark) MakeArea(*mark, *partner, label);
+  else MakeArea(*partner, *mark, label);
   RedrawAllEventMarks(*m_screen);
 }
 
@@ -468,12 +546,19 @@ void CLinegraphInstrument::AddUserEventMark(int x) {
   m_screen->BroadcastEventMarker(t, kUserMark, label);
 }
 
-int CLinegraphInstrument::FindMarkerSeries(double time) const {
+int CLinegraphInstrument::FindMarkerSeries(double time, int pairKind) const {
   charts::Chart2D* chart = Chart();
   if (!chart) return 0;
   const charts::ChartData& data = chart->Data(1);
-  for (int series = kFirstMarker; series <= data.SeriesCount(); ++series)
-    if (data.X(series, 1) == time) return series;
+  const bool matchStyle = pairKind == kOnMark || pairKind == kOffMark;
+  const charts::SeriesStyle wanted = MarkerStyle(pairKind, CString());
+  for (int series = kFirstMarker; series <= data.SeriesCount(); ++series) {
+    if (data.X(series, 1) != time) continue;
+    const charts::SeriesStyle style = chart->Style(1, series);
+    if (!matchStyle ||
+        (style.pattern == wanted.pattern && style.lineWidth == wanted.lineWidth && style.color == wanted.color))
+      return series;
+  }
   return 0;
 }
 

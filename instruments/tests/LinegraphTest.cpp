@@ -22,6 +22,7 @@
 #include "instruments/CTextInstrument.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/TemplateCurve.h"
+#include "sound/tests/SoundProbe.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
 
@@ -634,6 +635,43 @@ TEST_F(LinegraphTest, ANumericChildTakesTheConditionColourWhileTheConditionHolds
   ExpectChildFollowsCondition(*graph, {8.0f, 2.0f}, "child");
 }
 
+// A feedback sound that plays when the graph becomes inhibited goes quiet
+// with the inhibition, and sounds again once it ends.
+TEST_F(LinegraphTest, AnInhibitionPausesTheFeedbackSoundThatIsPlaying) {
+  using namespace sound_test;
+  std::filesystem::create_directories(dir.path() / "Waves");
+  WriteToneWav((dir.path() / "Waves" / "a.wav").string(), 440, kRate, 3 * kRate);
+  MemorySystem sound;
+  TheProgramFeedback() = ProgramFeedback{};
+  TheProgramFeedback().system = sound.system;
+  TheProgramFeedback().soundOn = true;
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
+    r.Threshold = TRUE;
+    r.ThresholdValue = 5;
+    r.OutputAbove = TRUE;
+  });
+  for (int side : {0, 1}) {
+    graph.m_feedback.sides[side].kind = kWaveFiles;
+    graph.m_feedback.sides[side].fileCount = 1;
+    graph.m_feedback.slots[side ? 5 : 0].fileName = u"a.wav";
+  }
+  graph.LoadFeedbackSounds();
+  graph.StartDisplay();
+  graph.m_inhibitByChannel = true;
+  auto levelAfterBlock = [&](double time, bool inhibited) {
+    graph.m_inhibited = inhibited;
+    std::vector<float> block(16, 8.0f);
+    graph.ProcessFeedbackBlock(block.data(), 16, Block(time));
+    return Rms(Side(sound.Render(kRate / 10), 0));
+  };
+  EXPECT_GT(levelAfterBlock(1.0, false), 0.05);
+  EXPECT_LT(levelAfterBlock(1.0625, true), 0.001);
+  EXPECT_GT(levelAfterBlock(1.125, false), 0.05);
+  graph.StopDisplay();
+  graph.ReleaseFeedbackSounds();  // before the sound system goes
+  TheProgramFeedback() = ProgramFeedback{};
+}
+
 // ---- Review ----
 
 // A screen whose label editor answers the next of its answers (none:
@@ -737,6 +775,152 @@ TEST_F(LinegraphReviewTest, SegmentsAreBandsOnlyForAllChannelsOrTheGraphsOwn) {
   EXPECT_EQ(bands.X(1, 3), 8);
   EXPECT_EQ(bands.Y(1, 1), 0);  // from 0 without two-polarity
   EXPECT_EQ(bands.Y(1, 2), 20000);
+}
+
+// What the session window broadcasts reaches the line graph: a removed
+// mark's line goes, unless user kinds are hidden (the line there is
+// another mark's); a segment's band goes when it is removed or passed to
+// another channel.
+TEST_F(LinegraphReviewTest, TheSessionWindowsRemovalsTakeMarkLinesAndBandsOff) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  const charts::ChartData& lines = graph.Chart()->Data(1);
+  const charts::ChartData& bands = graph.Chart()->Data(2);
+  const struct {
+    const char* what;
+    bool hideUserKinds;
+    int kindOfLine;
+    int removedKind;
+    bool lineStays;
+  } marks[] = {
+      {"area In", false, 9, 9, false},
+      {"user event", false, 1, 1, false},
+      {"user kind while hidden", true, 2, 9, true},
+      {"system kind while hidden", true, 2, 2, false},
+  };
+  for (const auto& c : marks) {
+    SCOPED_TRACE(c.what);
+    graph.EndMarkerEdit();
+    graph.m_hideNonSystemEvents = c.hideUserKinds;
+    graph.AddEventMarkerLine(10, c.kindOfLine, u"A");
+    ASSERT_TRUE(lines.IsShown(7));
+    host->BroadcastRemoveEventMarker(10, c.removedKind, u"A");
+    EXPECT_EQ(lines.IsShown(7), c.lineStays);
+  }
+
+  const struct {
+    const char* what;
+    int channel;           // the segment's channel as the removal gives it
+    bool passedToChannel;  // SelectSegment: the segment went to `channel`
+    bool bandStays;
+  } segments[] = {
+      {"removed for all channels", -1, false, false},
+      {"removed for this channel", 1, false, false},
+      {"removed for another channel", 2, false, true},
+      {"passed to another channel", 2, true, false},
+      {"passed to this channel", 1, true, true},
+  };
+  for (const auto& c : segments) {
+    SCOPED_TRACE(c.what);
+    graph.Chart()->Data(2).SetSeriesCount(0);
+    host->BroadcastSegment(5, 8, -1);
+    host->BroadcastSegment(10, 12, -1);
+    TSessionSegment segment{5, 8, c.channel};
+    ReviewState& state = TheReviewState();
+    state.segmentStart = 5;
+    state.segmentEnd = 8;
+    state.segmentChannel = c.channel;
+    if (c.passedToChannel) {
+      TheLinegraphDrag().rejection = &segment;
+      host->BroadcastSelectSegment();
+      TheLinegraphDrag().rejection = nullptr;
+    } else {
+      host->BroadcastRemoveSegment();
+    }
+    EXPECT_EQ(bands.IsShown(1), c.bandStays);
+    EXPECT_TRUE(bands.IsShown(2));
+  }
+}
+
+// A pair's marks that become an area are drawn in the area's line.
+TEST_F(LinegraphReviewTest, AMarkWhoseKindChangesTakesTheNewKindsLine) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  EventMarkerLook& look = TheReviewState().eventLook;
+  look.onColor = RGB(0, 200, 0);
+  look.pattern[6] = 2;   // On
+  look.pattern[8] = 5;   // area In
+  look.width[8] = 3;
+  graph.AddEventMarkerLine(4, 7, u"");
+  graph.AddEventMarkerLine(6, 1, u"");
+  ASSERT_EQ(graph.Chart()->Style(1, 7).color, RGB(0, 200, 0));
+  host->BroadcastMarkerLine(4, 7, 9);
+  const charts::SeriesStyle in = graph.Chart()->Style(1, 7);
+  EXPECT_EQ(in.pattern, static_cast<charts::LinePattern>(5));
+  EXPECT_EQ(in.lineWidth, 3);
+  EXPECT_EQ(in.color, graph.Chart()->Style(1, 8).color);  // the marks' own colour, as a user event's
+  // The line at that time is no On line any more: a second change finds none.
+  const charts::SeriesStyle user = graph.Chart()->Style(1, 8);
+  host->BroadcastMarkerLine(6, 7, 10);
+  EXPECT_EQ(graph.Chart()->Style(1, 8), user);
+}
+
+// Clearing the segments on every graph takes the bands and the highlighted
+// selection off the picture.
+TEST_F(LinegraphReviewTest, ClearingTheSegmentsTakesBandsAndTheSelectionOff) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.UpdateTimeAxis();
+  host->BroadcastSegment(5, 8, -1);
+  const RECT plot = graph.Chart()->PlotRect();
+  const int y = (plot.top + plot.bottom) / 2;
+  int from = 0, to = 0, unused = 0;
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 30, 0, from, unused));
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 40, 0, to, unused));
+  const HWND chart = graph.m_chart.GetSafeHwnd();
+  const COLORREF plain = RenderProbe(chart, "plain").At((from + to) / 2, y);
+  graph.OnChartLButtonDown(MK_LBUTTON | MK_SHIFT, from, y);
+  graph.OnChartMouseMoved(MK_LBUTTON | MK_SHIFT, to, y);
+  ASSERT_NE(RenderProbe(chart, "selected").At((from + to) / 2, y), plain);
+  host->BroadcastClearSegmentSelection();
+  EXPECT_EQ(RenderProbe(chart, "cleared").At((from + to) / 2, y), plain);
+  EXPECT_EQ(graph.Chart()->Data(2).SeriesCount(), 0);
+}
+
+// Converting one pair asks its label first; a mark without a partner is
+// refused with a message and stays as it was.
+TEST_F(LinegraphReviewTest, AnOnOffMarkWithoutAPartnerIsNotConverted) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.UpdateTimeAxis();
+  const RECT plot = graph.Chart()->PlotRect();
+  const struct {
+    const char* what;
+    std::vector<std::pair<double, int>> marks;
+    double hovered;
+    EventList after;
+    bool refused;
+  } cases[] = {
+      {"pair from its On", {{10, 7}, {20, 8}}, 10, {{9, u"Tarea"}, {10, u"Tarea"}}, false},
+      {"pair from its Off", {{10, 7}, {20, 8}}, 20, {{9, u"Tarea"}, {10, u"Tarea"}}, false},
+      {"On alone", {{10, 7}}, 10, {{7, u""}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearSessionEventList();
+    for (const auto& [time, kind] : c.marks) AddSessionEvent(time, kind, u"");
+    int x = 0, unused = 0;
+    ASSERT_TRUE(graph.Chart()->DataToPixel(1, c.hovered, 0, x, unused));
+    graph.OnChartMouseMoved(0, x, (plot.top + plot.bottom) / 2);
+    ASSERT_TRUE(TheLinegraphDrag().hoveredMark);
+    Labels().asked.clear();
+    Labels().answers = {u"Tarea"};
+    win32::ScriptedResponder user;
+    user.OnMessageBox(u"", IDOK);
+    graph.OnGraphCommand(CLinegraphInstrument::kConvertPair);
+    ASSERT_EQ(Labels().asked.size(), 1u);
+    EXPECT_EQ(Labels().asked[0].type, 9);  // an area's label, kept unique
+    EXPECT_EQ(Events(), c.after);
+    const auto requests = user.Requests();
+    ASSERT_EQ(requests.size(), c.refused ? 1u : 0u);
+    if (c.refused) EXPECT_EQ(requests[0].text, LoadLangString(6136).GetString());
+  }
 }
 
 TEST_F(LinegraphReviewTest, PixelsGiveTimesWithinTheWindowAndTheSession) {
