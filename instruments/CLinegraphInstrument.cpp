@@ -526,6 +526,15 @@ bool CLinegraphInstrument::IsOutputCondition(float value) const {
   return m_outputAbove ? low < value && value < high : value < low || value > high;
 }
 
+void CLinegraphInstrument::NoteThresholdChange() {
+  const bool dual = m_guides[1].on;
+  m_thresholdsMoved =
+      m_guides[0].value != m_blockThresholds[0] || (dual && m_guides[1].value != m_blockThresholds[1]);
+  if (!m_thresholdsMoved) return;
+  m_blockThresholds[0] = m_guides[0].value;
+  m_blockThresholds[1] = m_guides[1].value;
+}
+
 int CLinegraphInstrument::GetFeedbackColor() {
   const GraphInput& line = m_inputs[0];
   const bool condition = m_colorChange != 0 && acq::IsValid(line.lastValue) && IsOutputCondition(line.lastValue);

@@ -1576,6 +1576,50 @@ TEST_F(TemplatedLineTest, ABandRewardsOnlyValuesStrictlyInsideIt) {
   }
 }
 
+// A time-above counter of the line shows the share of blocks whose newest
+// value lies above the line's threshold, and starts again when the
+// threshold moves.
+TEST_F(TemplatedLineTest, ATimeAboveCounterShowsTheShareAboveTheThresholdAndStartsAgainWhenItMoves) {
+  T& graph = LoadTemplated(
+      [](CRecTemplatedLinegraph& r) {
+        r.Threshold = TRUE;
+        r.ThresholdValue = 5;
+        r.OutputAbove = TRUE;
+      },
+      [this] {
+        AddControl(2, CTextInstrument::kTimeAbove, 0, 210, 160, 40);
+        AddText(2);
+        AddRow<CRecTimeAboveCounter>(screenPath, [](CRecTimeAboveCounter& r) {
+          r.ControlID = 2;
+          r.InputInstrumentID = 1;
+        });
+      });
+  ASSERT_EQ(host->Instruments().size(), 2u);
+  auto& counter = *static_cast<CTextInstrument*>(host->Instruments()[1]);
+  graph.StartDisplay();
+  counter.StartDisplay();
+  InputDescriptor clock;
+  ASSERT_TRUE(counter.GetDataInput(0, clock));
+  double time = 1.0;
+  auto block = [&](float value) {
+    std::vector<float> samples(16, value);
+    graph.ProcessInputBlock(0, samples.data(), 16, Block(time));
+    clock.callback(nullptr, nullptr, 0, clock.context);
+    time += 16.0 / 256;
+    return counter.Text();
+  };
+  // The first block finds the loaded threshold new and starts the count.
+  std::vector<CString> shown;
+  for (float value : {1.0f, 8.0f, 1.0f, 8.0f}) shown.push_back(block(value));
+  EXPECT_EQ(shown, (std::vector<CString>{u"0.0 %", u"100.0 %", u"50.0 %", u"66.7 %"}));
+  ScaleInfo info;
+  graph.GetScaleInfo(info);
+  info.thresholds[0][0] = 6.0f;
+  graph.SetScaleInfo(info);
+  EXPECT_EQ(block(8.0f), CString(u"0.0 %"));
+  EXPECT_EQ(block(8.0f), CString(u"100.0 %"));
+}
+
 TEST_F(TemplatedLineTest, InReviewItKeepsTheValueMenuWithoutSessionItemsOrMarks) {
   WriteTemplate("course.tlt", 2, {0, 50, 4, 100});
   T& graph = LoadTemplated([](CRecTemplatedLinegraph& r) {
