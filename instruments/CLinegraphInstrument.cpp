@@ -543,7 +543,9 @@ int CLinegraphInstrument::GetFeedbackColor() {
 
 bool CLinegraphInstrument::IsInhibited() {
   if (m_inhibitByChannel) return m_inhibited;
-  return m_inhibitor && m_inhibitor->IsOutputActive();
+  // The inhibiting instrument's own output state: what several instruments
+  // answer to IsOutputActive is whether their thresholds moved.
+  return m_inhibitor && m_inhibitor->m_outputActive;
 }
 
 void CLinegraphInstrument::ConfigureChart(int look) {
