@@ -526,6 +526,15 @@ bool CLinegraphInstrument::IsOutputCondition(float value) const {
   return m_outputAbove ? low < value && value < high : value < low || value > high;
 }
 
+void CLinegraphInstrument::NoteThresholdChange() {
+  const bool dual = m_guides[1].on;
+  m_thresholdsMoved =
+      m_guides[0].value != m_blockThresholds[0] || (dual && m_guides[1].value != m_blockThresholds[1]);
+  if (!m_thresholdsMoved) return;
+  m_blockThresholds[0] = m_guides[0].value;
+  m_blockThresholds[1] = m_guides[1].value;
+}
+
 int CLinegraphInstrument::GetFeedbackColor() {
   const GraphInput& line = m_inputs[0];
   const bool condition = m_colorChange != 0 && acq::IsValid(line.lastValue) && IsOutputCondition(line.lastValue);
@@ -534,7 +543,9 @@ int CLinegraphInstrument::GetFeedbackColor() {
 
 bool CLinegraphInstrument::IsInhibited() {
   if (m_inhibitByChannel) return m_inhibited;
-  return m_inhibitor && m_inhibitor->IsOutputActive();
+  // The inhibiting instrument's own output state: what several instruments
+  // answer to IsOutputActive is whether their thresholds moved.
+  return m_inhibitor && m_inhibitor->m_outputActive;
 }
 
 void CLinegraphInstrument::ConfigureChart(int look) {

@@ -140,6 +140,8 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   // The feedback condition: above or below threshold 1, or with two
   // thresholds inside or outside their band.
   bool IsOutputCondition(float value) const;
+  // Compares the thresholds with those of the last block and keeps them.
+  void NoteThresholdChange();
 
   bool IsSingle() const { return m_kind == kSingleLine; }
   bool HasReviewTools() const { return m_layout.reviewTools; }
@@ -475,6 +477,10 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   int m_inhibitState = 2;
   bool m_inhibited = false;
   CInstrument* m_inhibitor = nullptr;
+  // The thresholds as the last live block found them, and whether that
+  // block found them moved (by a drag or the session window's scale).
+  double m_blockThresholds[2] = {};
+  bool m_thresholdsMoved = false;
   UINT_PTR m_scaleTimer = 0;
   std::vector<float> m_blockValues;
   // The block as drawn: its missing samples stay missing.

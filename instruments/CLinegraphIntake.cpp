@@ -294,6 +294,7 @@ void CLinegraphInstrument::AppendBlockToSeries(int p, const float* values, int c
 
 void CLinegraphInstrument::ProcessFeedbackBlock(const float* values, int count, const BlockHeader& header) {
   if (HasThreshold()) {
+    NoteThresholdChange();
     FindThresholdCrossings(values, count, header);
     m_outputActive = m_crossingTest && m_crossingTest(this, values[count - 1]);
   }

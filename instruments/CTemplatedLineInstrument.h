@@ -21,6 +21,10 @@ class CTemplatedLineInstrument : public CLinegraphInstrument {
 
   int GetInstrumentType() override { return kType; }
   bool GetGraphOption() override { return m_colorChange != 0; }
+  // What a counter reads of this graph: whether the last block found its
+  // thresholds moved, so that a time-above count starts again from the new
+  // threshold. Its feedback state is the base's output state.
+  bool IsOutputActive() override { return m_thresholdsMoved; }
   // The reports' name for the look of this graph (kReportLook or
   // kScreenLook).
   void SetReportLook(int look) { ConfigureChart(look); }

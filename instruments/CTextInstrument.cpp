@@ -144,7 +144,11 @@ void CTextInstrument::TakeNumericBlock(const float* samples, const ConsumerBlock
   std::vector<float>& values = m_blockValues;
   values.clear();
   if (UseArrayItem) {
-    const int frames = count / ItemsPerSample;
+    // Frames of a size the channel labels do not know (an algorithm they do
+    // not list), or without the chosen element, hold no value to show: the
+    // read-out stays empty rather than reading outside the block.
+    const bool elementInFrame = ArrayItem >= 0 && ArrayItem < ItemsPerSample;
+    const int frames = elementInFrame ? count / ItemsPerSample : 0;
     for (int i = 0; i < frames; ++i) values.push_back(samples[i * ItemsPerSample + ArrayItem]);
   } else {
     values.assign(samples, samples + count);

@@ -25,6 +25,7 @@
 #include "sound/tests/SoundProbe.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
+#include "sound/tests/SoundProbe.h"
 
 namespace {
 
@@ -1780,6 +1781,110 @@ TEST_F(TemplatedLineTest, ABandRewardsOnlyValuesStrictlyInsideIt) {
     graph.m_outputAbove = c.above;
     EXPECT_EQ(graph.IsOutputCondition(c.value), c.on) << c.above << " " << c.value;
   }
+}
+
+// A time-above counter of the line shows the share of blocks whose newest
+// value lies above the line's threshold, and starts again when the
+// threshold moves.
+TEST_F(TemplatedLineTest, ATimeAboveCounterShowsTheShareAboveTheThresholdAndStartsAgainWhenItMoves) {
+  T& graph = LoadTemplated(
+      [](CRecTemplatedLinegraph& r) {
+        r.Threshold = TRUE;
+        r.ThresholdValue = 5;
+        r.OutputAbove = TRUE;
+      },
+      [this] {
+        AddControl(2, CTextInstrument::kTimeAbove, 0, 210, 160, 40);
+        AddText(2);
+        AddRow<CRecTimeAboveCounter>(screenPath, [](CRecTimeAboveCounter& r) {
+          r.ControlID = 2;
+          r.InputInstrumentID = 1;
+        });
+      });
+  ASSERT_EQ(host->Instruments().size(), 2u);
+  auto& counter = *static_cast<CTextInstrument*>(host->Instruments()[1]);
+  graph.StartDisplay();
+  counter.StartDisplay();
+  InputDescriptor clock;
+  ASSERT_TRUE(counter.GetDataInput(0, clock));
+  double time = 1.0;
+  auto block = [&](float value) {
+    std::vector<float> samples(16, value);
+    graph.ProcessInputBlock(0, samples.data(), 16, Block(time));
+    clock.callback(nullptr, nullptr, 0, clock.context);
+    time += 16.0 / 256;
+    return counter.Text();
+  };
+  // The first block finds the loaded threshold new and starts the count.
+  std::vector<CString> shown;
+  for (float value : {1.0f, 8.0f, 1.0f, 8.0f}) shown.push_back(block(value));
+  EXPECT_EQ(shown, (std::vector<CString>{u"0.0 %", u"100.0 %", u"50.0 %", u"66.7 %"}));
+  ScaleInfo info;
+  graph.GetScaleInfo(info);
+  info.thresholds[0][0] = 6.0f;
+  graph.SetScaleInfo(info);
+  EXPECT_EQ(block(8.0f), CString(u"0.0 %"));
+  EXPECT_EQ(block(8.0f), CString(u"100.0 %"));
+}
+
+// Both line kinds keep their feedback sound silent while the inhibiting
+// instrument's output is on, though that instrument answers IsOutputActive
+// with "thresholds not moved" as a bar graph does.
+TEST_F(TemplatedLineTest, AnInhibitingInstrumentsOutputKeepsTheFeedbackSilent) {
+  const struct {
+    const char* name;
+    std::function<CLinegraphInstrument&()> load;
+  } cases[] = {
+      {"line graph",
+       [this]() -> CLinegraphInstrument& {
+         return LoadOneLine([](CRecLinegraph& r) {
+           r.Threshold = TRUE;
+           r.ThresholdValue = 5;
+           r.OutputAbove = TRUE;
+           r.InhibitByControlID = 2;
+         });
+       }},
+      {"templated line",
+       [this]() -> CLinegraphInstrument& {
+         return LoadTemplated([](CRecTemplatedLinegraph& r) {
+           r.Threshold = TRUE;
+           r.ThresholdValue = 5;
+           r.OutputAbove = TRUE;
+           r.InhibitByControlID = 2;
+         });
+       }},
+  };
+  sound_test::MemorySystem sound;
+  auto level = [&] {
+    const std::vector<float> mix = sound.Render(sound_test::kRate / 10);
+    return sound_test::Rms(sound_test::Side(mix, 0)) + sound_test::Rms(sound_test::Side(mix, 1));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TheProgramFeedback() = ProgramFeedback{};
+    TheProgramFeedback().system = sound.system;
+    std::filesystem::create_directories(dir.path() / "Waves");
+    sound_test::WriteToneWav((dir.path() / "Waves" / "tone.wav").string(), 440, sound_test::kRate, sound_test::kRate);
+    CLinegraphInstrument& graph = c.load();
+    CInstrument* inhibitor = AddTestInstrument(2, 5);  // its IsOutputActive answers false
+    FeedbackSide& above = graph.m_feedback.sides[0];
+    above.kind = kWaveFiles;
+    graph.m_feedback.slots[0].fileName = u"tone.wav";
+    above.fileCount = 1;
+    graph.LoadFeedbackSounds();
+    graph.StartDisplay();
+    std::vector<float> samples(16, 8.0f);
+    inhibitor->m_outputActive = true;
+    graph.ProcessInputBlock(0, samples.data(), 16, Block(1.0));
+    EXPECT_LT(level(), 0.01);
+    inhibitor->m_outputActive = false;
+    graph.ProcessInputBlock(0, samples.data(), 16, Block(1.0 + 16.0 / 256));
+    EXPECT_GT(level(), 0.05);  // the same block sounds once the inhibition ends
+    TearDown();
+    host = nullptr;
+    SetUp();
+  }
+  TheProgramFeedback() = ProgramFeedback{};
 }
 
 TEST_F(TemplatedLineTest, InReviewItKeepsTheValueMenuWithoutSessionItemsOrMarks) {

@@ -245,6 +245,48 @@ TEST_F(TextFileTest, KindsLoadTheirRowsAndAnArrayReadOutShowsItsElement) {
   ZScoreTwoSiteMode = twoSites;
 }
 
+// A read-out of an element of frames whose size the labels do not know, or
+// of an element past the frame, has nothing to show: it stays empty.
+TEST_F(TextFileTest, AnArrayReadOutWithoutItsElementInTheFrameStaysEmpty) {
+  const struct {
+    const char* name;
+    int algorithm;  // of the shown channel, 101
+    int inputAlgorithm;  // of its first input, 102; 0 when it has none
+    int item;
+  } cases[] = {
+      {"selector over a plain channel", 96, 28, 0},
+      {"algorithm the labels do not list", 200, 0, 0},
+      {"element past a frame of 3", 85, 0, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AddVirtual(101, c.algorithm, 5, c.inputAlgorithm ? 102 : 1);
+    if (c.inputAlgorithm) AddVirtual(102, c.inputAlgorithm);
+    AddControl(1, CTextInstrument::kNumeric);
+    AddNumeric(1, 101, u"virtual");
+    {
+      CADODatabase database;
+      ASSERT_TRUE(database.Open(screenPath));
+      CRecNumericInfo row(&database);
+      row.OpenTable(CADORecordset::openTable, false);
+      row.AlgorithmID = BYTE(c.algorithm);
+      row.ArrayItem = short(c.item);
+      row.Update();
+    }
+    CTestHost& screen = OpenScreen();
+    screen.LoadScreenInstruments(false, true);
+    ASSERT_EQ(screen.Instruments().size(), 1u);
+    auto& numeric = *static_cast<CTextInstrument*>(screen.Instruments()[0]);
+    numeric.StartDisplay();
+    std::vector<float> frames(6, 2.5f);
+    Deliver(numeric, frames);
+    EXPECT_EQ(numeric.Text(), CString(u""));
+    TearDown();
+    host = nullptr;
+    SetUp();
+  }
+}
+
 TEST_F(TextFileTest, AnEditedLabelIsSavedWhenItIsDeselectedAndIsDrawnInItsColour) {
   AddControl(1, 1, 10, 10, 160, 40);
   AddText(1);
