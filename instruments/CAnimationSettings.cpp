@@ -277,6 +277,8 @@ void CAnimationSettings::StartPreview() {
   if (type == kSettingsPaletteType) {
     m_previewMci.ShowWindow(SW_HIDE);
     SetDlgItemText(kFramesLabelId, u"");
+    // OK reads the box back: left unset, every OK would turn keep-ratio off.
+    CheckDlgButton(kKeepRatioId, KeepRatio ? BST_CHECKED : BST_UNCHECKED);
     if (!m_previewPalette.GetControlSite()) return;
     m_previewPalette.MoveWindow(kPreviewLeft, list.top, kPreviewWidth, kPreviewHeight);
     m_previewPalette.ShowWindow(SW_SHOW);

@@ -43,7 +43,7 @@ class AnimationSettings : public ScreenFileTest {
                                   [](int x, int) { return uint32_t(x); }));
   }
 
-  CPaletteInstrument& Load() {
+  CPaletteInstrument& Load(bool keepRatio = false) {
     AddPhysical(1, u"EMG");
     AddControl(4, CPaletteInstrument::kType, 0, 0, 300, 200);
     AddRow<CRecPaletteAnimation>(screenPath, [&](CRecPaletteAnimation& r) {
@@ -54,6 +54,7 @@ class AnimationSettings : public ScreenFileTest {
       r.ScaleMax = 100;
       r.Mode = 1;
       r.ColorRate = 15;
+      r.KeepRatio = keepRatio;
     });
     CTestHost& screen = OpenScreen();
     screen.LoadScreenInstruments(false, true);
@@ -116,6 +117,28 @@ TEST_F(AnimationSettings, ListsThePalettesAndRefusesAFileNameOverFiftyCharacters
   CRecPaletteAnimation row(&host->ScreenDatabase());
   ASSERT_EQ(OpenInstrumentRow(row, 4), CInstrument::kLoaded);
   EXPECT_EQ(CString(row.FileName), CString(fifty.c_str()));
+}
+
+// The keep-ratio box opens as stored; OK keeps it unless the user
+// changes it, in the instrument and in its row.
+TEST_F(AnimationSettings, TheKeepRatioBoxShowsTheStoredSettingAndOkKeepsIt) {
+  CPaletteInstrument& palette = Load(true);
+  const struct {
+    bool shown, toggle, stored;
+  } steps[] = {{true, false, true}, {true, true, false}, {false, false, false}, {false, true, true}};
+  for (const auto& step : steps) {
+    bool shown = !step.shown;
+    const auto boxes = EditSettings(palette, [&](HWND hwnd) {
+      shown = ::IsDlgButtonChecked(hwnd, S::kKeepRatioId) == BST_CHECKED;
+      if (step.toggle) Click(hwnd, S::kKeepRatioId);
+      Click(hwnd, IDOK);
+    });
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(shown, step.shown);
+    CRecPaletteAnimation row(&host->ScreenDatabase());
+    ASSERT_EQ(OpenInstrumentRow(row, 4), CInstrument::kLoaded);
+    EXPECT_EQ(row.KeepRatio != 0, step.stored) << step.shown << step.toggle;
+  }
 }
 
 // The rows of control 4 in the palette table, by file name.
