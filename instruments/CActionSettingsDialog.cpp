@@ -7,6 +7,7 @@
 #include "instruments/ActionConnections.h"
 #include "datafiles/ProgramTexts.h"
 #include "dialogs/DialogItems.h"
+#include "dialogs/DialogParts.h"
 #include "mfc/CComboBox.h"
 #include "mfc/MessageMap.h"
 #include "win32/DialogTemplate.h"
@@ -277,4 +278,9 @@ void CActionSettingsDialog::OnOK() {
   m_values.lowVolume = low;
   m_values.highVolume = high;
   EndDialog(IDOK);
+}
+
+// The video stream's settings have no topic of their own: F1 is swallowed.
+LRESULT CActionSettingsDialog::OnHelpRequest(WPARAM, LPARAM request) {
+  return m_layout.helpContext ? OpenHelpTopic(m_hWnd, request, m_layout.helpContext) : TRUE;
 }

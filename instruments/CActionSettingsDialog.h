@@ -53,6 +53,7 @@ class CActionSettingsDialog : public CDialog {
     int captionText;
     const ActionItems* items;  // kActions of them
     const TimedItems* times;   // kActions of them
+    DWORD helpContext;         // the help file's topic; 0: F1 opens nothing
   };
   enum : int {
     kIdLabel = 8485,
@@ -82,7 +83,7 @@ class CActionSettingsDialog : public CDialog {
   bool Editable() const { return m_connections != nullptr; }
   // An input's panel as its values give it.
   void ShowAction(int action);
-  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM) { return TRUE; }
+  afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM request);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -162,9 +162,13 @@ BOOL CAnimationSettings::OnInitDialog() {
   CheckDlgButton(kShowNameId, ShowNameAlways ? BST_CHECKED : BST_UNCHECKED);
   m_slider.SetPos(StartFrame + 1);
   if (FromCounter == 0) m_damping.SetValue(Owner->m_dampingOn[0] ? Owner->m_dampingPeriod[0] : 0.0);
-  // Colour feedback needs a threshold mode or an inhibiting input.
-  if (Mode != 0 && Mode != 3 && ColorChange == 2) ColorChange = 0;
-  if (InhibitBy.IsEmpty() && ColorChange == 1) ColorChange = 0;
+  // Colour feedback needs a threshold mode or an inhibiting input; with
+  // neither, its colour goes back to the button face.
+  const bool byThreshold = Mode == 0 || Mode == 3;
+  const bool byInhibit = !InhibitBy.IsEmpty();
+  if (!byThreshold && ColorChange == 2) ColorChange = 0;
+  if (!byInhibit && ColorChange == 1) ColorChange = 0;
+  if (!byThreshold && !byInhibit) ColorFeedback = static_cast<int>(::GetSysColor(COLOR_BTNFACE));
   return TRUE;
 }
 
@@ -277,6 +281,8 @@ void CAnimationSettings::StartPreview() {
   if (type == kSettingsPaletteType) {
     m_previewMci.ShowWindow(SW_HIDE);
     SetDlgItemText(kFramesLabelId, u"");
+    // OK reads the box back: left unset, every OK would turn keep-ratio off.
+    CheckDlgButton(kKeepRatioId, KeepRatio ? BST_CHECKED : BST_UNCHECKED);
     if (!m_previewPalette.GetControlSite()) return;
     m_previewPalette.MoveWindow(kPreviewLeft, list.top, kPreviewWidth, kPreviewHeight);
     m_previewPalette.ShowWindow(SW_SHOW);

@@ -21,7 +21,7 @@ const CActionSettingsDialog::ActionItems CDVDSettings::kActionItems[ActionSettin
 };
 
 namespace {
-const CActionSettingsDialog::Layout kDvdLayout{CDVDSettings::IDD, 1238, CDVDSettings::kActionItems, kDvdTimes};
+const CActionSettingsDialog::Layout kDvdLayout{CDVDSettings::IDD, 1238, CDVDSettings::kActionItems, kDvdTimes, 98};
 }  // namespace
 
 CDVDSettings::CDVDSettings(CWnd* owner, const ActionSettingsValues& values, ActionConnections* connections)

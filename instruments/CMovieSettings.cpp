@@ -1,17 +1,14 @@
 #include "instruments/CMovieSettings.h"
 
-#include <cmath>
-#include <cstdlib>
-
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "instruments/ActionConnections.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/DialogItems.h"
 #include "mfc/CComboBox.h"
+#include "mfc/CDataExchange.h"
 #include "mfc/MessageMap.h"
 #include "win32/DialogTemplate.h"
-#include "win32/Utf.h"
 
 namespace {
 
@@ -121,6 +118,12 @@ void CMovieSettings::ShowAction(int action) {
     SetDlgItemText(a.time, u"");
 }
 
+void CMovieSettings::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  for (int i = 0; i < MovieActions::kActions; ++i)
+    if (kActionItems[i].time != 0) DDX_Control(pDX, kActionItems[i].time, m_times[i]);
+}
+
 BOOL CMovieSettings::OnInitDialog() {
   CDialog::OnInitDialog();
   SetTexts();
@@ -153,11 +156,8 @@ BOOL CMovieSettings::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CMovieSettings::OnActionSourceChanged(int action) {
   // The times typed so far stay with the actions that show them.
   for (int i = 1; i < MovieActions::kActions; ++i) {
-    const double typed = ReadNumber(kActionItems[i].time);
-    if (m_shownSources[i] == BooleanInput::kNoSource)
-      m_actions.transitionTimes[i] = 0.0f;
-    else if (!std::isnan(typed))
-      m_actions.transitionTimes[i] = static_cast<float>(typed);
+    const bool shown = m_shownSources[i] != BooleanInput::kNoSource;
+    m_actions.transitionTimes[i] = shown ? static_cast<float>(TypedTime(i)) : 0.0f;
   }
   for (int i = 0; i < MovieActions::kActions; ++i)
     m_actions.inputs[i].flag = IsDlgButtonChecked(kActionItems[i].neutral) == BST_CHECKED;
@@ -193,14 +193,7 @@ void CMovieSettings::OnSourceSelected(int action) {
   m_actions.inputs[action].channel = static_cast<int>(combo->GetItemData(index) & 0xFFFF);
 }
 
-double CMovieSettings::ReadNumber(int id) const {
-  CString text;
-  GetDlgItemText(id, text);
-  const std::string utf8 = win32::ToUtf8(std::u16string_view(text.GetString(), text.GetLength()));
-  char* end = nullptr;
-  const double value = std::strtod(utf8.c_str(), &end);
-  return end == utf8.c_str() ? std::nan("") : value;
-}
+double CMovieSettings::TypedTime(int action) const { return m_times[action].GetValue(); }
 
 void CMovieSettings::OnOK() {
   for (int i = 0; i < MovieActions::kActions; ++i)
@@ -208,7 +201,7 @@ void CMovieSettings::OnOK() {
   m_actions.transitionTimes[0] = 0.0f;
   for (int i = 1; i < MovieActions::kActions; ++i) {
     const bool connected = m_actions.inputs[i].source != BooleanInput::kNoSource;
-    m_actions.transitionTimes[i] = connected ? static_cast<float>(ReadNumber(kActionItems[i].time)) : 0.0f;
+    m_actions.transitionTimes[i] = connected ? static_cast<float>(TypedTime(i)) : 0.0f;
   }
   for (int i = 1; i < MovieActions::kActions; ++i) {
     if (m_actions.inputs[i].source == BooleanInput::kNoSource) continue;

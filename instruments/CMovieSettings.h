@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "datafiles/CNumEdit.h"
 #include "instruments/CMovieInstrument.h"
 #include "mfc/CDialog.h"
 
@@ -28,6 +29,7 @@ class CMovieSettings : public CDialog {
   MovieActions m_actions;
 
  protected:
+  void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -42,9 +44,11 @@ class CMovieSettings : public CDialog {
   // no source).
   void OnActionSourceChanged(int action);
   void OnSourceSelected(int action);
-  // The edit's number; NaN when it holds none.
-  double ReadNumber(int id) const;
+  // The action's transition time as typed, read with the user's locale.
+  double TypedTime(int action) const;
 
+  // The transition-time edits, by action (the first action has none).
+  std::array<CNumEdit, MovieActions::kActions> m_times;
   int m_controlId;
   ActionConnections* m_connections;
   // The sources as the dialog last showed them.

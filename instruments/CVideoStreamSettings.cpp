@@ -19,7 +19,7 @@ const CActionSettingsDialog::ActionItems CVideoStreamSettings::kActionItems[Acti
 
 namespace {
 const CActionSettingsDialog::Layout kVideoLayout{CVideoStreamSettings::IDD, 6290, CVideoStreamSettings::kActionItems,
-                                                 kVideoTimes};
+                                                 kVideoTimes, 0};
 }  // namespace
 
 CVideoStreamSettings::CVideoStreamSettings(CWnd* parent, const VideoStreamSettingsValues& values,

@@ -43,7 +43,7 @@ class AnimationSettings : public ScreenFileTest {
                                   [](int x, int) { return uint32_t(x); }));
   }
 
-  CPaletteInstrument& Load() {
+  CPaletteInstrument& Load(bool keepRatio = false, int mode = 1) {
     AddPhysical(1, u"EMG");
     AddControl(4, CPaletteInstrument::kType, 0, 0, 300, 200);
     AddRow<CRecPaletteAnimation>(screenPath, [&](CRecPaletteAnimation& r) {
@@ -52,8 +52,10 @@ class AnimationSettings : public ScreenFileTest {
       r.ChannelDescription = u"EMG";
       r.FileName = u"rings.pal";
       r.ScaleMax = 100;
-      r.Mode = 1;
+      r.Mode = BYTE(mode);
       r.ColorRate = 15;
+      r.ColorFeedback = RGB(255, 0, 0);
+      r.KeepRatio = keepRatio;
     });
     CTestHost& screen = OpenScreen();
     screen.LoadScreenInstruments(false, true);
@@ -117,6 +119,44 @@ TEST_F(AnimationSettings, ListsThePalettesAndRefusesAFileNameOverFiftyCharacters
   ASSERT_EQ(OpenInstrumentRow(row, 4), CInstrument::kLoaded);
   EXPECT_EQ(CString(row.FileName), CString(fifty.c_str()));
 }
+
+// The keep-ratio box opens as stored; OK keeps it unless the user
+// changes it, in the instrument and in its row.
+TEST_F(AnimationSettings, TheKeepRatioBoxShowsTheStoredSettingAndOkKeepsIt) {
+  CPaletteInstrument& palette = Load(true);
+  const struct {
+    bool shown, toggle, stored;
+  } steps[] = {{true, false, true}, {true, true, false}, {false, false, false}, {false, true, true}};
+  for (const auto& step : steps) {
+    bool shown = !step.shown;
+    const auto boxes = EditSettings(palette, [&](HWND hwnd) {
+      shown = ::IsDlgButtonChecked(hwnd, S::kKeepRatioId) == BST_CHECKED;
+      if (step.toggle) Click(hwnd, S::kKeepRatioId);
+      Click(hwnd, IDOK);
+    });
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(shown, step.shown);
+    CRecPaletteAnimation row(&host->ScreenDatabase());
+    ASSERT_EQ(OpenInstrumentRow(row, 4), CInstrument::kLoaded);
+    EXPECT_EQ(row.KeepRatio != 0, step.stored) << step.shown << step.toggle;
+  }
+}
+
+// Without a threshold mode or an inhibiting input there is no colour
+// feedback: OK stores the button-face colour in place of the old one; a
+// threshold mode keeps it. By the instrument's mode.
+class AnimationColourFeedback : public AnimationSettings, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AnimationColourFeedback, OkStoresTheButtonFaceWhenNothingGivesColourFeedback) {
+  const int mode = GetParam();
+  CPaletteInstrument& palette = Load(false, mode);
+  EXPECT_TRUE(EditSettings(palette, [](HWND hwnd) { Click(hwnd, IDOK); }).empty());
+  CRecPaletteAnimation row(&host->ScreenDatabase());
+  ASSERT_EQ(OpenInstrumentRow(row, 4), CInstrument::kLoaded);
+  EXPECT_EQ(COLORREF(row.ColorFeedback), mode == 0 ? RGB(255, 0, 0) : ::GetSysColor(COLOR_BTNFACE));
+}
+
+INSTANTIATE_TEST_SUITE_P(ThresholdOrValueMode, AnimationColourFeedback, ::testing::Values(0, 1));
 
 // The rows of control 4 in the palette table, by file name.
 std::vector<CString> StoredFiles(CADODatabase& database) {

@@ -9,6 +9,7 @@
 
 #include "ActionSettingsRun.h"
 #include "DialogDriving.h"
+#include "HelpKeys.h"
 #include "MenuProbe.h"
 #include "RecordingDvdPlayer.h"
 #include "ScreenFiles.h"
@@ -409,6 +410,19 @@ TEST_F(DvdInstrumentTest, TheSettingsDialogChecksTimesAndVolumes) {
     EXPECT_EQ(run.boxes[0], testsupport::Text(c.refusal));
     EXPECT_EQ(run.focus, c.focus);
   }
+}
+
+// F1 in the settings opens the help file at the DVD instrument's topic.
+TEST_F(DvdInstrumentTest, TheSettingsAskTheirHelpTopic) {
+  testsupport::HelpRequests help;
+  DriveDvdSettings([&](HWND hwnd) {
+    ::SetFocus(::GetNextDlgTabItem(hwnd, nullptr, FALSE));
+    testsupport::PressF1(hwnd, hwnd, [&] { return !help.seen.empty(); });
+  });
+  ASSERT_EQ(help.seen.size(), 1u);
+  EXPECT_EQ(help.seen[0].command, static_cast<UINT>(HH_HELP_CONTEXT));
+  EXPECT_EQ(help.seen[0].data, 98u);
+  EXPECT_EQ(help.seen[0].file, std::u16string(g_strHelpFilePath.GetString()));
 }
 
 TEST_F(DvdInstrumentTest, SettingsTakenAreSavedAndRetimeTheRamps) {

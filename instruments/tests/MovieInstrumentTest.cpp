@@ -295,4 +295,33 @@ TEST_F(MovieInstrumentTest, SettingsTakenAreSavedAndRetimeTheRamps) {
   EXPECT_TRUE(bool(row.InversionSource[M::kBlur]));
 }
 
+// A transition time is typed with the decimal separator of the user's
+// locale and saved as that number.
+TEST_F(MovieInstrumentTest, TransitionTimesAreReadWithTheUsersDecimalSeparator) {
+  AddMovie(M::kBlur, false, 1.0f);
+  M* movie = Load();
+  ASSERT_NE(movie, nullptr);
+  const struct {
+    const char* locale;
+    const char16_t* typed;
+  } cases[] = {{"es_ES.UTF-8", u"2,5"}, {"en_US.UTF-8", u"2.5"}};
+  for (const auto& c : cases) {
+    ScopedEnvironment env;
+    env.Set("AURELON_LOCALE", c.locale);
+    win32::ScriptedResponder answers;
+    answers.OnDialog(CMovieSettings::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+      SetDlgItemText(hwnd, CMovieSettings::kActionItems[M::kBlur].time, c.typed);
+      testsupport::ClickButton(hwnd, IDOK);
+      return std::nullopt;
+    });
+    movie->SendMessage(WM_COMMAND, M::kEditSettings, 0);
+    for (const win32::ModalRequest& request : answers.Requests())
+      EXPECT_NE(request.kind, win32::ModalKind::MessageBox) << c.locale << ": " << std::u16string(request.text).size();
+    CRecMovie row(&host->ScreenDatabase());
+    ASSERT_EQ(OpenInstrumentRow(row, 1), CInstrument::kLoaded);
+    EXPECT_FLOAT_EQ(row.StepValue[M::kBlur], 2.5f) << c.locale;
+    EXPECT_EQ(movie->m_ramps[M::kBlurRamp].m_nRampTime, 2500) << c.locale;
+  }
+}
+
 }  // namespace
