@@ -259,9 +259,12 @@ TEST(LivePanelTrayIcon, ComesBackWithANewTaskbarAndGoesOnAnimating) {
   SendMessage(panel, CQZRTrayIcon::TaskbarCreatedMessage(), 0, 0);
   ASSERT_EQ(win32::NotifyIcons().size(), 1u);
   ASSERT_EQ(control.StartChannels(), S_OK);
-  clock.Advance(std::chrono::milliseconds(250));
   const HICON acquiring = LoadIcon(livetray::ResourceInstance(), MAKEINTRESOURCE(1703));
+  // The animation's timer may begin its wait after a step of the clock and
+  // then wait a whole period from there: the clock moves a frame period at
+  // a time, each tick showing one frame, until the first frame shows.
   EXPECT_TRUE(live_test::Eventually([&] {
+    clock.Advance(std::chrono::milliseconds(250));
     win32::test::PumpMessages();
     const auto icon = win32::FindNotifyIcon(panel, 1699);
     return icon && icon->icon == acquiring;
