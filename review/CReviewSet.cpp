@@ -226,11 +226,12 @@ bool CReviewSet::TakeReviewChannelSet() {
   return true;
 }
 
-bool CReviewSet::ReadSessionRow() {
+// The reviewed session's row of the client database; false, the database
+// reported outdated, when it cannot be read.
+bool CReviewSet::OpenSessionRow(CRecSessions& row) {
   CString query;
   query.Format(_T("SELECT * FROM Sessions WHERE ClientID = %d AND SessionID = %d"), g_nCurrentClientID,
                g_nCurrentSessionID);
-  CRecSessions row(&Program().m_dbClients);
   try {
     row.Open(CADORecordset::openQuery, query, true);
   } catch (CADOException* e) {
@@ -238,6 +239,12 @@ bool CReviewSet::ReadSessionRow() {
     ReportOutdatedDataFile(m_hWnd, _T("csdb.qzr"));
     return false;
   }
+  return true;
+}
+
+bool CReviewSet::ReadSessionRow() {
+  CRecSessions row(&Program().m_dbClients);
+  if (!OpenSessionRow(row)) return false;
   if (!row.IsEOF() && row.FavouriteBased) m_sessionFavourite = row.FavouriteFileName;
   return true;
 }
@@ -325,18 +332,8 @@ void CReviewSet::OnEditVCSettings() {
 }
 
 void CReviewSet::LoadFromSessionRow() {
-  CString query;
-  query.Format(_T("SELECT * FROM Sessions WHERE ClientID = %d AND SessionID = %d"), g_nCurrentClientID,
-               g_nCurrentSessionID);
   CRecSessions row(&Program().m_dbClients);
-  try {
-    row.Open(CADORecordset::openQuery, query, true);
-  } catch (CADOException* e) {
-    e->Delete();
-    ReportOutdatedDataFile(m_hWnd, _T("csdb.qzr"));
-    return;
-  }
-  if (row.IsEOF()) return;
+  if (!OpenSessionRow(row) || row.IsEOF()) return;
   if (m_bOpenSession) {
     Program().m_strCurrentChannelSetFile = row.FileName;
     m_strScreens = {row.Screen1FileName, row.Screen2FileName, row.Screen3FileName, row.Screen4FileName,

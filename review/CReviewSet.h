@@ -75,6 +75,7 @@ class CReviewSet : public CDialog {
   CString SessionFolder() const;
   // The session's row: what the review takes from it at the start (its
   // favourite); false after the message when the client database fails.
+  bool OpenSessionRow(class CRecSessions& row);
   bool ReadSessionRow();
   void LoadRecordedSettingChanges();
   bool PrepareWorkingCopies();
