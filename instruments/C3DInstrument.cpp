@@ -388,6 +388,7 @@ void C3DInstrument::ProcessBlock(const float* samples, int count, const BlockHea
   if (maximum == m_zMax || maximum <= 0) return;
   m_zMax = maximum;
   ApplyPalette();
+  if (Reviewing()) AfterReviewRefresh();
   if (TheReviewState().currentInstrument == this) SyncScaleInfo();
 }
 
@@ -428,6 +429,10 @@ void C3DInstrument::RefreshValue() {
   }
   spectrum.Add(m_yMaxVisible, 0, time);
 }
+
+// Once a review refresh is done the marker plane and the spectrum at the
+// review time are drawn again, as tall as the amplitude maximum now is.
+void C3DInstrument::AfterReviewRefresh() { RefreshValue(); }
 
 void C3DInstrument::ToggleDisplayOption() {
   m_autoScaling = !m_autoScaling;

@@ -49,6 +49,7 @@ class C3DInstrument : public CInstrument, private charts::ChartListener {
   void OnTimeWindowChanged() override;
   void ToggleDisplayOption() override;
   void RefreshValue() override;
+  void AfterReviewRefresh() override;
   bool SaveToDatabase() override;
   int GetInstrumentType() override { return kType; }
   ScaleInfo GetScaleInfo(ScaleInfo& info) override;

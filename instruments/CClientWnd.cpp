@@ -37,5 +37,16 @@ LRESULT CClientWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     m_screen->PaintBackground(dc, client);
     return 0;
   }
+  // A press on the empty screen area lets go of the selected instrument;
+  // the screen takes the keys from then on (Tab picks the next one).
+  if (message == WM_LBUTTONDOWN) {
+    m_screen->SetFocus();
+    m_screen->ClearSelection(static_cast<int>(lParam));
+    return 0;
+  }
+  if (message == WM_MOUSEMOVE) {
+    m_screen->OnInstrumentSetCursor(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), 1);
+    return 0;
+  }
   return CWnd::WindowProc(message, wParam, lParam);
 }

@@ -21,37 +21,41 @@ int NextMidiChannel(int& counter) {
   return counter++;
 }
 
-// The control ids of [ControlInfo]; empty when it cannot be read.
-std::set<int> StoredControlIds(CADODatabase& database, bool& read) {
-  std::set<int> ids;
-  CRecControlInfo rows(&database);
-  read = false;
-  try {
-    if (!rows.OpenTable(CADORecordset::openTable, true)) return ids;
-    for (; !rows.IsEOF(); rows.MoveNext()) ids.insert(rows.ControlID);
-    read = true;
-  } catch (CADOException* e) {
-    e->Delete();
+// The [Sound] rows that belong to no instrument of the screen file any
+// more. An instrument left out of this load (its channel is not in this
+// session's set) is still in [ControlInfo] and keeps its sound settings;
+// when [ControlInfo] cannot be read no row counts as left behind.
+class RemovedInstrumentRows {
+ public:
+  explicit RemovedInstrumentRows(CADODatabase& database) {
+    CRecControlInfo rows(&database);
+    try {
+      if (!rows.OpenTable(CADORecordset::openTable, true)) return;
+      for (; !rows.IsEOF(); rows.MoveNext()) m_stored.insert(rows.ControlID);
+      m_read = true;
+    } catch (CADOException* e) {
+      e->Delete();
+    }
   }
-  return ids;
-}
+  bool Includes(int controlId) const { return m_read && m_stored.count(controlId) == 0; }
+
+ private:
+  std::set<int> m_stored;
+  bool m_read = false;
+};
 
 }  // namespace
 
 bool CScreen::LoadFeedbackRecords() {
   CRecFeedback sound(m_screenDatabase.get());
   if (!CADORecordset::OpenTableChecked(&sound, false)) return false;
-  // Only rows of instruments the screen no longer has are deleted: an
-  // instrument left out of this load (its channel is not in this session's
-  // set) keeps its sound settings.
-  bool idsRead = false;
-  const std::set<int> stored = StoredControlIds(*m_screenDatabase, idsRead);
+  const RemovedInstrumentRows removed(*m_screenDatabase);
   int midiChannel = 0;
   for (; !sound.IsEOF(); sound.MoveNext()) {
     CInstrument* instrument = FindInstrument(-1, sound.ControlID, true);
     if (instrument) {
       ApplyFeedbackRecord(sound, instrument, &midiChannel);
-    } else if (idsRead && stored.count(sound.ControlID) == 0) {
+    } else if (removed.Includes(sound.ControlID)) {
       sound.Delete();
     }
   }
@@ -189,12 +193,13 @@ void CScreen::AssignMidiChannels() {
   try {
     if (!sound.Open(CADORecordset::openQuery, u"SELECT * FROM Sound WHERE AudioAbove = 4 OR AudioBelow = 4", false))
       return;
+    const RemovedInstrumentRows removed(*m_screenDatabase);
     int channel = 0;
     for (; !sound.IsEOF(); sound.MoveNext()) {
       CInstrument* instrument = FindInstrument(-1, sound.ControlID, true);
       if (instrument)
         instrument->SetMidiChannel(static_cast<std::uint8_t>(NextMidiChannel(channel)));
-      else
+      else if (removed.Includes(sound.ControlID))
         sound.Delete();
     }
   } catch (CADOException* e) {

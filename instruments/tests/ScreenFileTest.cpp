@@ -310,6 +310,23 @@ TEST_F(ScreenFeedbackTest, RowsReachTheirInstrumentsAndOnlyRowsOfRemovedInstrume
   EXPECT_TRUE(first.m_feedback.sides[0].alarm);
 }
 
+TEST_F(ScreenFeedbackTest, EditingOneInstrumentsSoundsKeepsTheMidiRowsOfInstrumentsNotLoaded) {
+  for (int id : {1, 2, 3}) AddControl(id, 2);
+  AddSound(1, kLiveMidi);
+  AddSound(2, kWaveFiles);
+  AddSound(3, kLiveMidi);  // in the screen, not loaded in this session
+  AddSound(4, kLiveMidi);  // gone from the screen
+  CTestHost& screen = OpenScreen();
+  CTestInstrument first(&screen, 1);
+  CTestInstrument second(&screen, 2);
+  ASSERT_TRUE(screen.LoadFeedbackRecords());
+  screen.LoadInstrumentFeedback(&second);
+  EXPECT_EQ(SoundRows(screen), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(first.m_midiChannel, 0);
+  EXPECT_EQ(second.m_feedback.sides[0].kind, kWaveFiles);
+  EXPECT_EQ(screen.CountMidiFeedbackRows(nullptr, 0), 2);
+}
+
 TEST_F(ScreenFeedbackTest, MidiInstrumentsGetChannelsButNeverNineAndTargetCountersSwapTheirSides) {
   std::vector<std::unique_ptr<CTestInstrument>> midi;
   for (int id = 1; id <= 11; ++id) {

@@ -3,6 +3,7 @@
 // by the mouse and the surface in a rendering.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -31,6 +32,7 @@ TEST(ThreeDRows, TheTimeWindowSetsRowsDecimationAndRowPeriod) {
 struct ThreeDRow {
   int option = 1;
   double zMax = 50, yMinVisible = 4, yMaxVisible = 12;
+  bool autoScaling = false;
 };
 
 class ThreeDInstrumentTest : public ScreenFileTest {
@@ -52,6 +54,7 @@ class ThreeDInstrumentTest : public ScreenFileTest {
       row.Elevation = 334;
       row.Rotation = 327;
       row.Zoom = 70;
+      row.AutoScaling = r.autoScaling;
     });
     CTestHost& screen = OpenScreen();
     screen.LoadScreenInstruments(false, true);
@@ -60,11 +63,12 @@ class ThreeDInstrumentTest : public ScreenFileTest {
     surface->m_running = true;
     return surface;
   }
-  void Deliver(C3DInstrument& d, int blocks) {
+  // Spectra whose bins rise to 39 times `gain`.
+  void Deliver(C3DInstrument& d, int blocks, float gain = 1) {
     state.binCount = 64;
     state.binWidth = 0.5f;
     std::vector<float> spectrum(64);
-    for (int i = 0; i < 64; ++i) spectrum[i] = float(i % 40);
+    for (int i = 0; i < 64; ++i) spectrum[i] = float(i % 40) * gain;
     InputDescriptor input;
     ASSERT_TRUE(d.GetDataInput(0, input));
     ConsumerBlockInfo info;
@@ -112,6 +116,27 @@ TEST_F(ThreeDInstrumentTest, RowsScrollThroughTheWindowDroppingTheOldestOrPage) 
   Deliver(*d, 40);
   EXPECT_TRUE(surface.points.empty());
   EXPECT_DOUBLE_EQ(time.minimum, 5.0);
+}
+
+TEST_F(ThreeDInstrumentTest, InReviewTheMarkerPlaneRisesWithAnAutoScaledMaximum) {
+  TheReviewState().sessionMode = kSessionReview;
+  TheReviewState().blocksPerSecond = 8;
+  TheReviewState().reviewTime = 1.0;
+  C3DInstrument* d = Load(ThreeDRow{.autoScaling = true});
+  ASSERT_NE(d, nullptr);
+  d->RefreshValue();
+  const charts::TSeries& marker = d->m_chart.GetChart()->Series(C3DInstrument::kMarker);
+  auto top = [&] {
+    double highest = 0;
+    for (const charts::TPoint& p : marker.points) highest = std::max(highest, p.y);
+    return highest;
+  };
+  ASSERT_EQ(marker.points.size(), 4u);
+  EXPECT_DOUBLE_EQ(top(), 50.0);
+  Deliver(*d, 4, 10);  // the shown bins 8..24 rise to 240
+  EXPECT_DOUBLE_EQ(d->m_zMax, 240.0);
+  EXPECT_DOUBLE_EQ(top(), 240.0) << "the plane stands as tall as the new maximum";
+  for (const charts::TPoint& p : marker.points) EXPECT_DOUBLE_EQ(p.z, 1.0) << "at the review time";
 }
 
 TEST_F(ThreeDInstrumentTest, TheMouseShiftsZoomsAndTurnsTheView) {

@@ -1,7 +1,8 @@
 // Choosing an instrument with the mouse on a private X server: a press on
 // an instrument, or on the chart it holds, makes it the screen's current
 // instrument and tells the host, as the session window's scale controls
-// need.
+// need; a press on the empty screen area lets it go again, and the mouse
+// over that area is reported to the host.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,7 +34,23 @@ class DisplaySelection : public ScreenFileTest {
     return testx::Xdo("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
   }
 
+  static bool MoveTo(HWND window, POINT at) {
+    ClientToScreen(window, &at);
+    return testx::Xdo("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y));
+  }
+
   static inline testx::XvfbServer* server_ = nullptr;
+};
+
+// A host that keeps where the mouse was reported over the screen area.
+class CCursorHost : public CTestHost {
+ public:
+  void OnInstrumentSetCursor(int x, int y, int shown) override { cursor.push_back({x, y, shown}); }
+  struct Report {
+    int x, y, shown;
+    bool operator==(const Report&) const = default;
+  };
+  std::vector<Report> cursor;
 };
 
 TEST_F(DisplaySelection, APressOnAnInstrumentOrItsChartMakesItCurrent) {
@@ -64,6 +81,33 @@ TEST_F(DisplaySelection, APressOnAnInstrumentOrItsChartMakesItCurrent) {
         << c.what;
     EXPECT_EQ(screen.calls, std::vector<std::string>{"selected"}) << c.what << ": the host was told once";
   }
+}
+
+TEST_F(DisplaySelection, APressOnTheEmptyScreenAreaDeselectsAndTheMouseThereIsReported) {
+  AddPhysical(1, u"EMG");
+  AddEmgGraphs();
+  CCursorHost& screen = OpenScreen<CCursorHost>();
+  // The instruments stand on the screen area as the session window makes it.
+  ASSERT_TRUE(screen.CreateClientWindow());
+  screen.SetWindowPos(nullptr, 40, 40, 560, 280, SWP_NOZORDER | SWP_SHOWWINDOW);
+  screen.LoadScreenInstruments(false, true);
+  CInstrument* bar = screen.FindInstrument(CBargraphInstrument::kType, -1, true);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(win32::PumpMessagesUntil([&] { return display::XWindowOf(screen.m_hWnd) != 0 && bar->IsWindowVisible(); },
+                                       20000));
+  CRect client;
+  bar->GetClientRect(&client);
+  ASSERT_TRUE(ClickAt(bar->m_hWnd, client.CenterPoint()));
+  ASSERT_TRUE(win32::PumpMessagesUntil([&] { return TheReviewState().currentInstrument == bar; }, 20000));
+
+  // Between the bar graph (0..80) and the line graph (100..500).
+  HWND area = screen.ClientWindow()->m_hWnd;
+  ASSERT_TRUE(ClickAt(area, POINT{90, 100}));
+  EXPECT_TRUE(win32::PumpMessagesUntil([&] { return TheReviewState().currentInstrument == nullptr; }, 20000));
+  screen.cursor.clear();
+  ASSERT_TRUE(MoveTo(area, POINT{92, 60}));
+  EXPECT_TRUE(win32::PumpMessagesUntil(
+      [&] { return !screen.cursor.empty() && screen.cursor.back() == CCursorHost::Report{92, 60, 1}; }, 20000));
 }
 
 }  // namespace
