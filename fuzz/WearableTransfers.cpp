@@ -114,7 +114,9 @@ void RunUpload(AckScript& script, uint32_t size) {
       },
       [&](size_t offset, uint8_t* out, size_t n) {
         if (offset > file.size() || n > file.size() - offset) std::abort();
-        std::memcpy(out, file.data() + offset, n);
+        // An empty file has no data to copy from (the upload first asks
+        // for nothing, to see that its source can be read).
+        if (n != 0) std::memcpy(out, file.data() + offset, n);
         return true;
       },
       plan, &CheckNotification, nullptr);
