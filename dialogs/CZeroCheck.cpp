@@ -66,14 +66,17 @@ BOOL CZeroCheck::OnInitDialog() {
   SetDlgItemText(IDOK, LoadLangString(kTextClose));
   // The value column is wide enough for its title, the description giving
   // it the room; together the columns fit the list.
-  if (!OpenTestedChannels(
-          u"SELECT * FROM PhysicalChannels WHERE SensorType = 1 OR SensorType = 2 ORDER BY PChannelNumber ASC ") ||
-      !FillChannelList(ValueColumn{225, kTextStoredValue, 83}, kStoredChannels)) {
+  // The offsets file is read before the list is filled, so that a file that
+  // cannot be read is reported even when no input is left to list.
+  const bool opened = OpenTestedChannels(
+      u"SELECT * FROM PhysicalChannels WHERE SensorType = 1 OR SensorType = 2 ORDER BY PChannelNumber ASC ");
+  const bool stored = opened && ReadStoredOffsets();
+  if (!opened || !FillChannelList(ValueColumn{225, kTextStoredValue, 83}, kStoredChannels)) {
     EndDialog(IDCANCEL);
     return TRUE;
   }
   KeepListRepainted();
-  ReadStoredOffsets();
+  if (stored) ShowStoredOffsets();
   return TRUE;
 }
 
@@ -81,14 +84,17 @@ LRESULT CZeroCheck::OnHelpRequest(WPARAM, LPARAM request) { return OpenHelpTopic
 
 // The offsets of the last run are shown only when they were taken for this
 // channel set.
-void CZeroCheck::ReadStoredOffsets() {
+bool CZeroCheck::ReadStoredOffsets() {
   const CString path = OffsetFilePath();
   if (FileExists(path)) {
     const HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) ShowSessionWarning(m_hWnd, kTextCannotSaveOffsets);
     else CloseHandle(file);
   }
-  if (!ReadChannelOffsets(path, ChannelSetName(), m_offsets)) return;
+  return ReadChannelOffsets(path, ChannelSetName(), m_offsets);
+}
+
+void CZeroCheck::ShowStoredOffsets() {
   for (int row = 0; row < m_list.GetItemCount(); ++row)
     m_list.SetItemText(row, kValueColumn, OffsetText(m_offsets.offsets[ChannelOf(row) - 1]));
 }
@@ -110,11 +116,12 @@ void CZeroCheck::OnZeroChannels() {
   m_offsets = TChannelOffsetRecord{};
   const CString& setName = ChannelSetName();
   std::copy_n(setName.GetString(), std::min(setName.GetLength(), 255), m_offsets.channelSet);
-  if (!StartZeroRun()) FinishZeroRun();
+  if (!StartZeroRun()) FinishZeroRun(false);
 }
 
-// A device that fails a call keeps the zero it had; the file still keeps
-// what could be read.
+// A device that fails a call keeps the zero it had, and so does the file:
+// the offsets of the last good run are what the session window hands back
+// to the device, and zeros or a half-read set would replace them.
 bool CZeroCheck::StartZeroRun() {
   const DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;
   if (!device.StartChannels || !device.SetAutoZero || !device.GetChannelOffset) return false;
@@ -143,33 +150,38 @@ bool CZeroCheck::RefineZeroRun() {
 void CZeroCheck::OnTimer(UINT_PTR id) {
   if (id != kZeroTimer || !ZeroRunning()) return;
   KillTimer(kZeroTimer);
-  if (m_nZeroStage == kSettling && RefineZeroRun()) return;
-  if (m_nZeroStage == kRefining) {
-    try {
-      ReadNewOffsets();
-    } catch (const _com_error&) {
-    }
+  if (m_nZeroStage == kSettling) {
+    if (!RefineZeroRun()) FinishZeroRun(false);
+    return;
   }
-  FinishZeroRun();
+  FinishZeroRun(ReadNewOffsets());
 }
 
-void CZeroCheck::ReadNewOffsets() {
+bool CZeroCheck::ReadNewOffsets() {
   const DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;
-  SetAutoZeroAll(-1.0f);
-  for (int row = 0; row < m_list.GetItemCount(); ++row) {
-    const float offset = device.GetChannelOffset(DeviceIndexOf(row));
-    m_offsets.offsets[ChannelOf(row) - 1] = offset;
-    m_list.SetItemText(row, kValueColumn, OffsetText(offset));
+  try {
+    SetAutoZeroAll(-1.0f);
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+      const float offset = device.GetChannelOffset(DeviceIndexOf(row));
+      m_offsets.offsets[ChannelOf(row) - 1] = offset;
+      m_list.SetItemText(row, kValueColumn, OffsetText(offset));
+    }
+    if (device.StopChannels) device.StopChannels();
+  } catch (const _com_error&) {
+    return false;
   }
-  if (device.StopChannels) device.StopChannels();
+  return true;
 }
 
-void CZeroCheck::FinishZeroRun() {
+// A failed run leaves the file as it was and says the offsets were not
+// kept; the user may plug the cables again and retry.
+void CZeroCheck::FinishZeroRun(bool completed) {
   m_nZeroStage = kIdle;
-  StoreOffsets();
+  if (completed) StoreOffsets();
+  else ShowSessionWarning(m_hWnd, kTextCannotSaveOffsets);
   GetDlgItem(kZeroId)->EnableWindow(TRUE);
   GetDlgItem(IDOK)->EnableWindow(TRUE);
-  SetDlgItemText(kInstructionId, LoadLangString(kTextRemoveCables));
+  if (completed) SetDlgItemText(kInstructionId, LoadLangString(kTextRemoveCables));
 }
 
 void CZeroCheck::StoreOffsets() {

@@ -37,11 +37,12 @@ class CZeroCheck : public CDeviceInputsDialog {
   // thread (and a live session's delivery on it) keeps running meanwhile.
   enum ZeroStage { kIdle, kSettling, kRefining };
 
-  void ReadStoredOffsets();
+  bool ReadStoredOffsets();
+  void ShowStoredOffsets();
   bool StartZeroRun();
   bool RefineZeroRun();
-  void ReadNewOffsets();
-  void FinishZeroRun();
+  bool ReadNewOffsets();
+  void FinishZeroRun(bool completed);
   void StoreOffsets();
 
   TChannelOffsetRecord m_offsets{};

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <type_traits>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "ScrollRepaint.h"
 #include "SteppedClock.h"
 #include "acquisition/tests/ChannelSetFiles.h"
+#include "com/ComError.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
 #include "acquisition/AcquisitionValues.h"
@@ -200,6 +203,49 @@ TEST_F(DeviceInputs, AZeroRunSettlesHoldsAndKeepsTheReportedOffsets) {
   EXPECT_EQ(stored.offsets[0], 1.5f);
   EXPECT_EQ(stored.offsets[1], 0.0f);  // not EMG
   EXPECT_EQ(stored.offsets[2], 3.5f);
+}
+
+// A run the device fails keeps the last good offsets of this channel set
+// in the file and tells the user they were not kept.
+TEST_F(DeviceInputs, AFailedZeroRunLeavesTheStoredOffsetsAsTheyWere) {
+  MakeSet();
+  const std::pair<const char*, std::function<void(DeviceFunctionTable&)>> cases[] = {
+      {"no offset function", [](DeviceFunctionTable& d) { d.GetChannelOffset = nullptr; }},
+      {"start fails", [](DeviceFunctionTable& d) { d.StartChannels = [] { throw _com_error(E_FAIL); }; }},
+      {"second read fails",
+       [](DeviceFunctionTable& d) {
+         d.GetChannelOffset = [](int32_t index) { return index ? throw _com_error(E_FAIL) : 1.5f; };
+       }},
+  };
+  DeviceFunctionTable& device = acq::Acquisition().m_deviceFunctions;
+  const DeviceFunctionTable working = device;
+  for (const auto& [name, fail] : cases) {
+    device = working;
+    WriteOffsets(u"set.chs", 0.75f);
+    std::ifstream in(OffsetFile(), std::ios::binary);
+    const std::string before{std::istreambuf_iterator<char>(in), {}};
+    fail(device);
+    Run([&](HWND hwnd) { Click(hwnd, CZeroCheck::kZeroId); });
+    std::ifstream after(OffsetFile(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), before) << name;
+    EXPECT_EQ(boxes, std::vector<std::u16string>{Text(476)}) << name;
+  }
+}
+
+// An offsets file that cannot be read is reported before the list is
+// filled, also when no input is left to list.
+TEST_F(DeviceInputs, AnUnreadableOffsetsFileIsReportedBeforeAnEmptyList) {
+  MakeSet();
+  std::filesystem::create_directory(OffsetFile());
+  const std::pair<std::vector<int>, std::vector<int>> cases[] = {{{}, {476}}, {{1, 3}, {476, 817}}};
+  for (const auto& [replaced, texts] : cases) {
+    ClearReplacedInputs();
+    for (size_t i = 0; i < replaced.size(); ++i) g_ReplacedInputs[i] = TReplacedInput{replaced[i], 0.0f, 32};
+    Run([](HWND) {});
+    std::vector<std::u16string> expected;
+    for (int text : texts) expected.push_back(Text(text));
+    EXPECT_EQ(boxes, expected) << replaced.size();
+  }
 }
 
 TEST_F(DeviceInputs, EndsAtOnceWithoutEmgInputs) {
