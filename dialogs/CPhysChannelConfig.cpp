@@ -215,6 +215,10 @@ bool CPhysChannelConfig::FillChannelRows(CRecPhysChan& channels, CRecSensor& sen
     CString input;
     input.Format(_T("%d %s"), int(channels.EncoderNumber), channels.EncoderChannel.GetString());
     const int type = channels.SensorType;
+    // The row is listed before its sensor type is looked up, so the user
+    // sees which channel the fill stopped at.
+    const int row = m_list.InsertItem(m_list.GetItemCount(), input);
+    m_list.SetItemText(row, kDescriptionColumn, channels.Description);
     CString expectedName;
     if (channels.PChannelNumber == 41 || channels.PChannelNumber == 42) {
       expectedName = GetSensorTypeName(channels.PChannelNumber == 41 ? kPlatformSensorX : kPlatformSensorY);
@@ -224,8 +228,6 @@ bool CPhysChannelConfig::FillChannelRows(CRecPhysChan& channels, CRecSensor& sen
       if (!sensors.Find(criteria)) return false;
       expectedName = GetSensorTypeName(type);
     }
-    const int row = m_list.InsertItem(m_list.GetItemCount(), input);
-    m_list.SetItemText(row, kDescriptionColumn, channels.Description);
     m_list.SetItemText(row, kExpectedColumn, expectedName);
     int state = kDetected;
     const int encoder = channels.EncoderNumber;

@@ -272,19 +272,23 @@ TEST_F(PhysChannelConfig, AnInputLetterNoEncoderHasIsNotDetected) {
   });
 }
 
-// A sensor type the unit database does not know ends the list where it is:
-// the inputs beyond the set are not looked at, and nothing is asked.
+// A sensor type the unit database does not know ends the list at its row,
+// which is listed without a sensor name: the inputs beyond the set are not
+// looked at, and nothing is asked.
 TEST_F(PhysChannelConfig, AnUnknownSensorTypeEndsTheListWhereItIs) {
   MakeSet({{1, 'A', 1}, {1, 'B', 77}, {1, 'C', 3}});
   g_sensors.status[0] = 0b1111;  // 1D extra
   std::vector<std::u16string> inputs;
+  std::u16string unknownName = u"?";
   const INT_PTR result = Run([&](HWND hwnd, Dlg&) {
     const int rows = int(::SendDlgItemMessage(hwnd, Dlg::kListId, LVM_GETITEMCOUNT, 0, 0));
     for (int row = 0; row < rows; ++row) inputs.push_back(Cell(hwnd, row, 0));
+    if (rows > 1) unknownName = Cell(hwnd, 1, 2);
   });
   EXPECT_TRUE(shown);
   EXPECT_EQ(result, IDCANCEL);
-  EXPECT_EQ(inputs, std::vector<std::u16string>{u"1 A"});
+  EXPECT_EQ(inputs, (std::vector<std::u16string>{u"1 A", u"1 B"}));
+  EXPECT_EQ(unknownName, u"");
   EXPECT_TRUE(boxes.empty());
 }
 
