@@ -276,8 +276,11 @@ void CSoundSelect::LoadRow(const CRecFeedback& row) {
     else
       OnFileDependent();
   }
-  // MIDI tones cannot sound in the volume-dependent mode.
-  if (!(row.VolumeMode && row.AudioAbove == kLiveMidi)) LoadSide(row, kAbove);
+  // MIDI tones cannot sound in the volume-dependent mode: the above side keeps
+  // the kind that mode gave it, though its stored values are still taken,
+  // for a kind chosen there later.
+  if (!(row.VolumeMode && row.AudioAbove == kLiveMidi)) LoadKind(row, kAbove);
+  LoadValues(row, kAbove);
   auto& r = const_cast<CRecFeedback&>(row);
   for (int side : {kAbove, kBelow}) {
     const RowSide c = Columns(r, side);
@@ -293,7 +296,8 @@ void CSoundSelect::LoadRow(const CRecFeedback& row) {
   VolumeAbove = VolumeDependent ? row.VolumeAbove : 0;
   VolumeBelow = VolumeDependent ? row.VolumeBelow : 100;
   if (ThresholdInput) {
-    LoadSide(row, kBelow);
+    LoadKind(row, kBelow);
+    LoadValues(row, kBelow);
     return;
   }
   Sides[kBelow].kind = kNoFeedback;
@@ -301,12 +305,17 @@ void CSoundSelect::LoadRow(const CRecFeedback& row) {
   for (CString& file : Sides[kBelow].files) file.Empty();
 }
 
-void CSoundSelect::LoadSide(const CRecFeedback& row, int side) {
-  const RowSide c = Columns(const_cast<CRecFeedback&>(row), side);
+void CSoundSelect::LoadKind(const CRecFeedback& row, int side) {
   SideValues& s = Sides[side];
-  s.kind = s.committedKind = c.kind;
+  s.kind = s.committedKind = Columns(const_cast<CRecFeedback&>(row), side).kind;
   SelectKind(side, s.kind);
   if (s.kind == kNoFeedback) GetDlgItem(SettingsButton(side))->EnableWindow(FALSE);
+}
+
+// The side's stored values, read as the side's working kind uses them.
+void CSoundSelect::LoadValues(const CRecFeedback& row, int side) {
+  const RowSide c = Columns(const_cast<CRecFeedback&>(row), side);
+  SideValues& s = Sides[side];
   for (int i = 0; i < kFiles; ++i) s.files[i] = *c.files[i];
   s.lowestTone = c.lowestTone;
   s.highestTone = c.highestTone;

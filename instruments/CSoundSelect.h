@@ -105,7 +105,8 @@ class CSoundSelect : public CDialog {
   bool HasKind(int side, int kind) const;
   void SelectKind(int side, int kind);
   void LoadRow(const CRecFeedback& row);
-  void LoadSide(const CRecFeedback& row, int side);
+  void LoadKind(const CRecFeedback& row, int side);
+  void LoadValues(const CRecFeedback& row, int side);
   void ShowBelowSide(bool show);
   void OnKindChanged(int side);
   bool CheckFiles();

@@ -191,6 +191,32 @@ TEST_F(SoundSelectTest, TheVolumeDependentModeKeepsOneSideWithoutTonesAndSavesIt
   EXPECT_EQ(reopened.VolumeDependent, 1);
 }
 
+// MIDI tones stored above in the volume-dependent mode give the side no
+// sound, yet a file kind chosen there offers the files stored with the row.
+TEST_F(SoundSelectTest, TheVolumeDependentModeKeepsTheAboveSidesStoredFilesBehindMidiTones) {
+  AddSound(kOwnId, [](CRecFeedback& r) {
+    r.VolumeMode = true;
+    r.AudioAbove = kLiveMidi;
+    r.FileNameAbove1 = u"rain.wav";
+  });
+  CString firstGiven;
+  responder.OnDialog(CSoundFileSelect::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    firstGiven = static_cast<CSoundFileSelect*>(CWnd::FromHandlePermanent(hwnd))->FileNames[0];
+    Click(hwnd, IDCANCEL);
+    return std::nullopt;
+  }, 1);
+  CSoundSelect dialog(instrument, nullptr);
+  dialog.ThresholdInput = 1;
+  int kindShown = -1;
+  Run(dialog, [&](HWND hwnd) {
+    kindShown = dialog.Sides[CSoundSelect::kAbove].kind;
+    Choose(hwnd, CSoundSelect::kAboveKindId, kWaveFiles);
+    Click(hwnd, IDCANCEL);
+  });
+  EXPECT_EQ(kindShown, kNoFeedback);
+  EXPECT_EQ(std::u16string(firstGiven.GetString()), u"rain.wav");
+}
+
 TEST_F(SoundSelectTest, NoSoundOnEitherSideDeletesTheRow) {
   AddSound(kOwnId, [](CRecFeedback& r) { r.AudioAbove = kBinauralTone; });
   CSoundSelect dialog(instrument, nullptr);
