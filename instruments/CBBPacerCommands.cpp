@@ -149,6 +149,28 @@ void CBBPacerInstrument::StoreSettings(CRecBBPacer& row) {
 }
 
 void CBBPacerInstrument::WriteRow(CRecBBPacer& row) const {
+  if (!ChannelConnection) {
+    WriteFullRow(row);
+    return;
+  }
+  WriteChannelColumns(row);
+  // The phases in memory stay; the row keeps none for a channel pacer.
+  row.AllPhasesData = CString();
+}
+
+void CBBPacerInstrument::WriteFullRow(CRecBBPacer& row) const {
+  WriteChannelColumns(row);
+  row.LineColor = static_cast<int>(LineColor);
+  row.SymbolColor = static_cast<int>(SymbolColor);
+  row.LineWidth = LineWidth;
+  row.SymbolSize = SymbolSize;
+  row.ShowRateValues = ShowRateValues;
+  row.LowerVolume = LowerVolume;
+  row.LowerVolumeDuration = LowerVolumeDuration;
+  row.AllPhasesData = bbeat::PhasesText(Phases);
+}
+
+void CBBPacerInstrument::WriteChannelColumns(CRecBBPacer& row) const {
   row.ChannelNumber = static_cast<short>(ChannelNumber);
   row.ChannelDescription = ChannelDescription;
   row.ChannelConnection = ChannelConnection;
@@ -157,17 +179,4 @@ void CBBPacerInstrument::WriteRow(CRecBBPacer& row) const {
   row.SyncPeriod = SyncPeriod;
   row.TargetFreq = TargetFreq;
   row.SpeedOfChange = SpeedOfChange;
-  if (ChannelConnection) {
-    // The phases in memory stay; the row keeps none for a channel pacer.
-    row.AllPhasesData = CString();
-  } else {
-    row.LineColor = static_cast<int>(LineColor);
-    row.SymbolColor = static_cast<int>(SymbolColor);
-    row.LineWidth = LineWidth;
-    row.SymbolSize = SymbolSize;
-    row.ShowRateValues = ShowRateValues;
-    row.LowerVolume = LowerVolume;
-    row.LowerVolumeDuration = LowerVolumeDuration;
-    row.AllPhasesData = bbeat::PhasesText(Phases);
-  }
 }

@@ -121,10 +121,14 @@ class CBBPacerInstrument : public CInstrument {
   // The columns the settings give into the row being written; a channel
   // pacer keeps no phases.
   void WriteRow(CRecBBPacer& row) const;
+  // Every column but the mute switch, phases included whatever the mode: a
+  // saved screen keeps a connected pacer's own phases for a later disconnect.
+  void WriteFullRow(CRecBBPacer& row) const;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   static void OnChannelData(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
+  void WriteChannelColumns(CRecBBPacer& row) const;
   UINT_PTR StartTimer(UINT_PTR id, UINT period);
   void KillPacerTimer(UINT_PTR& timer);
   void StopPacing();

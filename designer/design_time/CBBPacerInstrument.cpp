@@ -120,7 +120,7 @@ bool CBBPacerInstrument::ChooseInputs() {
 
 bool CBBPacerInstrument::SaveToDatabase() {
   return DesignTimeSave::Rows(*this, [this] {
-    DesignTimeSave::RecordedRow<CRecBBPacer>(*this, [this](CRecBBPacer& row) { WriteRow(row); });
+    DesignTimeSave::RecordedRow<CRecBBPacer>(*this, [this](CRecBBPacer& row) { WriteFullRow(row); });
   });
 }
 

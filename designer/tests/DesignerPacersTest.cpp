@@ -390,6 +390,45 @@ TEST_F(DesignerPacers, LoadedPhasesAreCountedAndTotalled) {
   EXPECT_EQ(pacer->TotalDuration, 90);
 }
 
+TEST_F(DesignerPacers, AConnectedBeatPacerIsSavedWithItsPhasesAndLookButKeepsTheStoredMute) {
+  const char16_t* phases = u"12.0;8.0;60;Down;|8.0;8.0;30;Stay;";
+  AddControl(2, 39);
+  AddRow<CRecBBPacer>(SuitePath(screen), [&](CRecBBPacer& r) {
+    r.ControlID = 2;
+    r.ChannelNumber = 1;
+    r.ChannelDescription = u"Respiration";
+    r.ChannelConnection = true;
+    r.AllPhasesData = phases;
+    r.MuteSound = true;
+  });
+  Open();
+  auto* pacer = Loaded<design::CBBPacerInstrument>(2);
+  ASSERT_NE(pacer, nullptr);
+  pacer->LineColor = RGB(10, 20, 30);
+  pacer->SymbolColor = RGB(40, 50, 60);
+  pacer->LineWidth = 3;
+  pacer->SymbolSize = 7;
+  pacer->ShowRateValues = false;
+  pacer->LowerVolume = true;
+  pacer->LowerVolumeDuration = 45;
+  pacer->m_muted = 0;
+  pacer->MarkModified();
+  ASSERT_TRUE(run->Canvas()->SaveScreen(true, u"Pace.scr"));
+  CRecBBPacer row(&run->Canvas()->ScreenDatabase());
+  ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+  ASSERT_TRUE(row.Find(u"ControlID = 2"));
+  EXPECT_TRUE(row.ChannelConnection);
+  EXPECT_EQ(std::u16string(row.AllPhasesData.GetString()), phases) << "the pacer's own phases are kept";
+  EXPECT_EQ(row.LineColor, int(RGB(10, 20, 30)));
+  EXPECT_EQ(row.SymbolColor, int(RGB(40, 50, 60)));
+  EXPECT_EQ(row.LineWidth, 3);
+  EXPECT_EQ(row.SymbolSize, 7);
+  EXPECT_FALSE(row.ShowRateValues);
+  EXPECT_TRUE(row.LowerVolume);
+  EXPECT_EQ(row.LowerVolumeDuration, 45);
+  EXPECT_TRUE(row.MuteSound) << "the save leaves the mute as stored";
+}
+
 TEST_F(DesignerPacers, ARowTheFileLostIsNotWrittenAgain) {
   AddControl(2, 32);
   AddRow<CRecPacer>(SuitePath(screen), [](CRecPacer& r) {
