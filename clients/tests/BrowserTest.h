@@ -205,6 +205,15 @@ class BrowserTest : public ::testing::Test {
     }, 1);
   }
 
+  // Answers every upgrade notice No, counting them in `notices`.
+  void DeclineUpgradeNotices(int& notices) {
+    responder.OnDialog(CShowFileNamesPopup::IDD, [&notices](HWND popup) -> win32::ModalAnswer {
+      ++notices;
+      ::SendDlgItemMessage(popup, IDCANCEL, BM_CLICK, 0, 0);
+      return std::nullopt;
+    });
+  }
+
   // The folder browser's answer: the next of folderChoices, else Cancel.
   win32::ModalAnswer ChooseFolder(const win32::ModalRequest& request) {
     if (folderChoices.empty()) return IDCANCEL;

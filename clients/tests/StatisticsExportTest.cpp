@@ -246,11 +246,7 @@ TEST_F(StatisticsExport, AnOutdatedChannelSetAsksBeforeItIsUpgraded) {
   g_nShowAutoModifyMessage = 1;
   g_bAutoModifyDeclined = false;
   int notices = 0;
-  responder.OnDialog(CShowFileNamesPopup::IDD, [&notices](HWND popup) -> win32::ModalAnswer {
-    ++notices;
-    ::SendDlgItemMessage(popup, IDCANCEL, BM_CLICK, 0, 0);
-    return std::nullopt;
-  });
+  DeclineUpgradeNotices(notices);
   ExportStatistics({1}, Root() / "Exports" / "one.txt", [](const std::vector<int>&) {
     // Without its trailer the set is an earlier version's file.
     reviewtest::CopyTemplate("ChannelSets.emp", Root() / "Channels" / "fake.chs");

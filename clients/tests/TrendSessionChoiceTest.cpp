@@ -117,11 +117,7 @@ TEST_F(TrendSessionChoice, AnOutdatedChannelSetAsksBeforeItIsUpgraded) {
   g_nShowAutoModifyMessage = 1;
   g_bAutoModifyDeclined = false;
   int notices = 0;
-  responder.OnDialog(CShowFileNamesPopup::IDD, [&notices](HWND popup) -> win32::ModalAnswer {
-    ++notices;
-    ::SendDlgItemMessage(popup, IDCANCEL, BM_CLICK, 0, 0);
-    return std::nullopt;
-  });
+  DeclineUpgradeNotices(notices);
   {
     Dlg dialog(nullptr, false);
     EXPECT_EQ(Run(dialog, [&](HWND window) {
