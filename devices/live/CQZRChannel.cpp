@@ -100,8 +100,11 @@ double CQZRChannel::Convert(double raw) {
 bool CQZRChannel::AddSample(float raw) {
   if (!m_bActive) return false;
   const bool connected = m_bForced || m_Sensor.IsConnected();
-  if (!m_lpQZRLiveIntimate || !m_lpQZRLiveIntimate->IsRunning()) return false;
-  if (m_ImpCheck.AddSample(raw)) m_lpQZRLiveIntimate->ImpCheckResults(m_liChannelHND, 0);
+  if (!m_lpQZRLiveIntimate) return false;
+  // The impedance check is fed before the running check: a client measures
+  // the electrodes before it starts the channels, and wants the results then.
+  if (connected && m_ImpCheck.AddSample(raw)) m_lpQZRLiveIntimate->ImpCheckResults(m_liChannelHND, 0);
+  if (!m_lpQZRLiveIntimate->IsRunning()) return false;
   if (!connected) {
     if (!m_lpQZRLiveIntimate->GapChannelFill()) return false;
     if (!m_lpQZRLiveIntimate->GapChannelForceFill()) raw = m_lpQZRLiveIntimate->GapFillValue();

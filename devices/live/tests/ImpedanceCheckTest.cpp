@@ -126,6 +126,24 @@ TEST(ImpedanceCheck, ChannelInSensorState3NotifiesResults) {
   EXPECT_EQ(channel.ImpCheck().GetMeasuringTime(), frozen) << "stopped watch";
 }
 
+// Electrodes are checked before the channels are started as well as while
+// they run: the result notice and its values come in both.
+TEST(ImpedanceCheck, ResultsComeBeforeAndAfterStart) {
+  for (const bool running : {false, true}) {
+    SCOPED_TRACE(running ? "running" : "before start");
+    live_test::RecordingLive live;
+    live.running = running;
+    CQZRChannel channel;
+    ASSERT_TRUE(channel.Init(256, 0, nullptr, &live));
+    channel.SetHandle(2);
+    channel.StartImpedanceCheck();
+    for (float value : sim::ImpedancePattern({Complex(15), Complex(25), Complex(29), Complex(5)}))
+      channel.AddSample(value);
+    EXPECT_EQ(live.impCheckResults, 1);
+    EXPECT_NEAR(channel.ImpCheck().GetResult(CQZRImpCheck::kElectrodeMinus), 17.0f, 0.02);
+  }
+}
+
 // Sensor state 4: one pattern shortly after the trigger gives one result
 // set, then the check ends until it is started again.
 TEST(ImpedanceCheck, TriggeredCheckMeasuresOnceAndEnds) {
