@@ -254,14 +254,26 @@ TEST_F(TwoEncoders, AForcedFamilyScansOnlyItsPorts) {
   ASSERT_EQ(bridge.api(0, kBridgeOpenEncoderSlot, &block), 0);
   EXPECT_EQ(block.deviceSlot, 0);
   EXPECT_GE(bridge.Call(0, kBridgeGetGlobalTickRate), 1);
-  // Switch and rewind tell whether the control took them: a live encoder
-  // has a switch but no playback.
-  BridgeWord words[kBridgeWordCount] = {1};
-  EXPECT_EQ(bridge.Call(0, kBridgeSetSwitchState, words), 0);
-  EXPECT_EQ(bridge.Call(0, kBridgeRewindPlayback), -1);
   // Reopening keeps the forced protocol.
   EXPECT_TRUE(bridge.table.ReopenConnections());
   EXPECT_EQ(bridge.table.GetDeviceCount(), 1);
+}
+
+// A live encoder answers the playback codes as a playback that stands still
+// at 0: the positions read 0, and switch, speed and rewind are taken.
+TEST_F(TwoEncoders, ALiveEncoderAnswersThePlaybackCodesAsStandingStill) {
+  FakeUsb usb;
+  LoadedBridge bridge;
+  ASSERT_TRUE(bridge.Ready());
+  ASSERT_TRUE(bridge.table.OpenDevices(QZRAPI_PROT_AURELON_PRO));
+  BridgeOpenSlotBlock block{1, -1, 0, 1, 0, 0, 0, nullptr};
+  ASSERT_EQ(bridge.api(0, kBridgeOpenEncoderSlot, &block), 0);
+  ASSERT_EQ(block.deviceSlot, 0);
+  BridgeWord words[kBridgeWordCount] = {1};
+  EXPECT_EQ(bridge.Call(0, kBridgeSetSwitchState, words), 0);
+  for (const unsigned code : {kBridgeSetPlaybackSpeed, kBridgeRewindPlayback, kBridgeGetPlaybackPosition,
+                              kBridgeGetPlaybackStart, kBridgeGetPlaybackEnd})
+    EXPECT_EQ(bridge.Call(0, code), 0) << "code " << code;
 }
 
 // A Zentr device on a serial port (a pseudo-terminal behind COM3), opened

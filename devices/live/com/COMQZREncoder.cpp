@@ -132,12 +132,9 @@ HRESULT COMQZREncoder::Playback(Action action) {
   return With([&](CQZREncoder& e) -> HRESULT { return WithSessionPlayback(e, action); });
 }
 template <class T, class Read>
-HRESULT COMQZREncoder::GetPlayback(T* out, Read read) {
+HRESULT COMQZREncoder::GetPlayback(T* out, Read read, T still) {
   if (!out) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER));
-  return Playback([&](CQZRProtocolSSFRecorded& p) {
-    *out = static_cast<T>(read(p));
-    return S_OK;
-  });
+  return With([&](CQZREncoder& e) { return ReadSessionPlayback(e, out, still, read); });
 }
 HRESULT COMQZREncoder::get_PlaybackMode(LONG* out) {
   return GetPlayback(out, [](CQZRProtocolSSFRecorded& p) { return p.GetPlaybackMode(); });
@@ -165,7 +162,7 @@ HRESULT COMQZREncoder::put_PlaybackPosition(LONG tick) {
   return Playback([&](CQZRProtocolSSFRecorded& p) { return p.SetPlaybackPosition(tick), S_OK; });
 }
 HRESULT COMQZREncoder::get_PlaybackSpeed(FLOAT* out) {
-  return GetPlayback(out, [](CQZRProtocolSSFRecorded& p) { return p.GetPlaybackSpeed(); });
+  return GetPlayback(out, [](CQZRProtocolSSFRecorded& p) { return p.GetPlaybackSpeed(); }, 1.0f);
 }
 HRESULT COMQZREncoder::put_PlaybackSpeed(FLOAT speed) {
   return Playback([&](CQZRProtocolSSFRecorded& p) { return p.SetPlaybackSpeed(speed), S_OK; });

@@ -83,7 +83,7 @@ class COMQZREncoder final : public com::Object<com::DispatchImpl<IQZREncoder, CO
   template <class Action>
   HRESULT Playback(Action action);
   template <class T, class Read>
-  HRESULT GetPlayback(T* out, Read read);
+  HRESULT GetPlayback(T* out, Read read, T still = T{});
   template <class T, class Read>
   HRESULT Get(T* out, Read read);
   // This encoder's current handle, or -1 once it is gone.

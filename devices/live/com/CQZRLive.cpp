@@ -245,16 +245,13 @@ HRESULT CQZRLive::StopRecord(LONG h) {
   return FAILED(hr) ? Publish(hr) : (stopped ? S_FALSE : S_OK);
 }
 
-// The session playback of an encoder playing a session file, by handle.
+// The session playback of an encoder by handle (an encoder that plays no
+// session answers as one standing still).
 template <class T, class Read>
-HRESULT CQZRLive::PlaybackGet(LONG handle, T* out, Read read) {
+HRESULT CQZRLive::PlaybackGet(LONG handle, T* out, Read read, T still) {
   if (!out) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER));
-  return Publish(m_Control.WithEncoder(handle, [&](CQZREncoder& encoder) {
-    return WithSessionPlayback(encoder, [&](CQZRProtocolSSFRecorded& playback) {
-      *out = static_cast<T>(read(playback));
-      return S_OK;
-    });
-  }));
+  return Publish(m_Control.WithEncoder(
+      handle, [&](CQZREncoder& encoder) { return ReadSessionPlayback(encoder, out, still, read); }));
 }
 
 template <class Write>
@@ -297,7 +294,7 @@ HRESULT CQZRLive::put_PlaybackPosition(LONG h, LONG tick) {
   return PlaybackPut(h, [&](CQZRProtocolSSFRecorded& p) { p.SetPlaybackPosition(tick); });
 }
 HRESULT CQZRLive::get_PlaybackSpeed(LONG h, FLOAT* out) {
-  return PlaybackGet(h, out, [](CQZRProtocolSSFRecorded& p) { return p.GetPlaybackSpeed(); });
+  return PlaybackGet(h, out, [](CQZRProtocolSSFRecorded& p) { return p.GetPlaybackSpeed(); }, 1.0f);
 }
 HRESULT CQZRLive::put_PlaybackSpeed(LONG h, FLOAT speed) {
   return PlaybackPut(h, [&](CQZRProtocolSSFRecorded& p) { p.SetPlaybackSpeed(speed); });

@@ -201,7 +201,7 @@ class CQZRLive final : public com::Object<com::DispatchImpl<IQZRLive2, CQZRLive>
   template <class Write>
   HRESULT EncoderPut(LONG handle, Write write);
   template <class T, class Read>
-  HRESULT PlaybackGet(LONG handle, T* out, Read read);
+  HRESULT PlaybackGet(LONG handle, T* out, Read read, T still = T{});
   template <class Write>
   HRESULT PlaybackPut(LONG handle, Write write);
   template <class T>

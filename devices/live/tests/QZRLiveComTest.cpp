@@ -372,8 +372,7 @@ TEST_F(QZRLiveViews, EncoderViewsFollowTheirEncoder) {
   EXPECT_FALSE(next) << "no encoder left: a null object";
 }
 
-// A session file opened by name answers the encoder's playback properties;
-// an encoder on a raw file has none.
+// A session file opened by name answers the encoder's playback properties.
 TEST_F(QZRLiveViews, SessionFileAnswersThePlaybackProperties) {
   sim::RecordedSession session = sim::TypicalSession(600);
   session.tuples.Add<uint32_t>(QZR_TID_DW_G_SESSION_SIZE, 600);
@@ -401,7 +400,6 @@ TEST_F(QZRLiveViews, SessionFileAnswersThePlaybackProperties) {
   EXPECT_EQ(played->get_PlaybackMode(&value), S_OK);
   // Its channels have not started: the playback is stopped, and says so.
   EXPECT_EQ(value, QZRAPI_PBM_STOP);
-  EXPECT_EQ(Encoder(0)->get_PlaybackMode(&value), E_NOTIMPL);
 
   // The control answers the same by encoder handle (the device bridge asks it so).
   EXPECT_EQ(live->put_PlaybackSpeed(handle, -2.0f), S_OK);
@@ -411,7 +409,48 @@ TEST_F(QZRLiveViews, SessionFileAnswersThePlaybackProperties) {
   EXPECT_EQ(value, 250);
   EXPECT_EQ(live->put_PlaybackEnd(handle, 600), QZRResult(0x800400FD));
   EXPECT_EQ(live->put_PlaybackMode(handle, 3), QZRResult(QZRAPI_E_INVALID_PROPERTY));
-  EXPECT_EQ(live->get_PlaybackMode(0, &value), E_NOTIMPL) << "an encoder on a raw file";
+}
+
+// An encoder that plays no session (here one on a raw file) answers as a
+// playback standing still at 0 with a speed of 1.0, through its own object
+// and through the control by handle; setting a property is taken and
+// changes nothing.
+TEST_F(QZRLiveViews, ALiveEncoderAnswersThePlaybackPropertiesAsStandingStill) {
+  CComPtr<IQZREncoder> encoder = Encoder(1);
+  using EncoderGet = HRESULT (IQZREncoder::*)(LONG*);
+  using ControlGet = HRESULT (IQZRLive::*)(LONG, LONG*);
+  const struct {
+    const char* name;
+    EncoderGet ofEncoder;
+    ControlGet ofControl;
+  } positions[] = {
+      {"mode", &IQZREncoder::get_PlaybackMode, &IQZRLive::get_PlaybackMode},
+      {"start", &IQZREncoder::get_PlaybackStart, &IQZRLive::get_PlaybackStart},
+      {"end", &IQZREncoder::get_PlaybackEnd, &IQZRLive::get_PlaybackEnd},
+      {"position", &IQZREncoder::get_PlaybackPosition, &IQZRLive::get_PlaybackPosition},
+  };
+  EXPECT_EQ(encoder->put_PlaybackMode(QZRAPI_PBM_LOOP), S_OK);
+  EXPECT_EQ(encoder->put_PlaybackEnd(600), S_OK);
+  EXPECT_EQ(live->put_PlaybackStart(1, 100), S_OK);
+  EXPECT_EQ(live->put_PlaybackPosition(1, 250), S_OK);
+  EXPECT_EQ(live->put_PlaybackMode(1, 3), QZRResult(QZRAPI_E_INVALID_PROPERTY)) << "the range still holds";
+  for (const auto& c : positions) {
+    SCOPED_TRACE(c.name);
+    LONG value = -1;
+    EXPECT_EQ((encoder.p->*c.ofEncoder)(&value), S_OK);
+    EXPECT_EQ(value, 0);
+    value = -1;
+    EXPECT_EQ((live.p->*c.ofControl)(1, &value), S_OK);
+    EXPECT_EQ(value, 0);
+  }
+  EXPECT_EQ(encoder->put_PlaybackSpeed(-1.0f), S_OK);
+  EXPECT_EQ(live->put_PlaybackSpeed(1, -2.0f), S_OK);
+  FLOAT speed = 0;
+  EXPECT_EQ(encoder->get_PlaybackSpeed(&speed), S_OK);
+  EXPECT_EQ(speed, 1.0f);
+  speed = 0;
+  EXPECT_EQ(live->get_PlaybackSpeed(1, &speed), S_OK);
+  EXPECT_EQ(speed, 1.0f);
 }
 
 }  // namespace
