@@ -349,20 +349,16 @@ bool CGlancerDlg::Connect() {
   return true;
 }
 
-// The control keeps the playback members for encoders that play a session
-// file and answers E_NOTIMPL for the others: a live encoder has no playback
-// to set and stands at position 0.
+// A live encoder takes the playback settings and ignores them, and stands
+// at position 0, so the same calls serve it and a played session file.
 void CGlancerDlg::ApplyPlaybackSettings() {
-  const HRESULT speed = Live().put_PlaybackSpeed(encoder_, static_cast<FLOAT>(_tstof(Text(kPlaybackSpeed))));
-  if (speed != E_NOTIMPL) Check(speed);
-  const HRESULT mode = Live().put_PlaybackMode(encoder_, Selection(kPlaybackMode) + 1);
-  if (mode != E_NOTIMPL) Check(mode);
+  Check(Live().put_PlaybackSpeed(encoder_, static_cast<FLOAT>(_tstof(Text(kPlaybackSpeed)))));
+  Check(Live().put_PlaybackMode(encoder_, Selection(kPlaybackMode) + 1));
 }
 
 void CGlancerDlg::ShowPlaybackPosition() {
   LONG ticks = 0;
-  const HRESULT hr = Live().get_PlaybackPosition(encoder_, &ticks);
-  if (hr != E_NOTIMPL) Check(hr);
+  Check(Live().get_PlaybackPosition(encoder_, &ticks));
   CString position;
   position.Format(u"%4.2f", tickRate_ != 0 ? static_cast<float>(ticks) / tickRate_ : 0.0f);
   SetDlgItemText(kPlaybackPosition, position);
