@@ -39,19 +39,16 @@ int UserCountryCode() {
   return std::atoi(win32::ToUtf8(code).c_str());
 }
 
-// Reads exactly size bytes of a data-root file; false when it cannot be
-// opened or is shorter.
-// Only a file of exactly that size is read, and the caller's data changes
-// only then: a short or long file leaves it as it was.
+// Reads the first size bytes of a data-root file; false when it cannot be
+// opened or is shorter. The caller's data changes only on success, so a
+// short file leaves it as it was. Bytes past the block are not ours to
+// judge: a longer file still gives its first block.
 bool ReadDataRootFile(LPCTSTR name, void* data, DWORD size) {
   const HANDLE file = CreateFile(DataRootFile(name), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   std::vector<char> block(size);
   DWORD read = 0;
-  char beyond = 0;
-  DWORD more = 0;
-  const bool ok = ReadFile(file, block.data(), size, &read, nullptr) && read == size &&
-                  ReadFile(file, &beyond, 1, &more, nullptr) && more == 0;
+  const bool ok = ReadFile(file, block.data(), size, &read, nullptr) && read == size;
   CloseHandle(file);
   if (ok) std::memcpy(data, block.data(), size);
   return ok;

@@ -68,7 +68,7 @@ extern COLORREF g_CustomColors[16];
 bool LoadCustomColors();
 bool SaveCustomColors();
 // The custom colours as a colour dialog takes them at its opening: a missing
-// "colors.ini" gives 16 black ones, a file that is refused (not exactly the
+// "colors.ini" gives 16 black ones, a file that is refused (shorter than its
 // 64 bytes) leaves them as they were, since it holds no colours to take.
 void LoadChooserCustomColors();
 

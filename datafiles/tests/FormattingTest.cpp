@@ -121,15 +121,17 @@ TEST(Formatting, CustomColoursAndConfigFile) {
   std::fill(std::begin(g_CustomColors), std::end(g_CustomColors), 0);
   ASSERT_TRUE(LoadCustomColors());
   EXPECT_EQ(g_CustomColors[15], RGB(15, 30, 45));
-  // A file of the wrong size is refused without touching the colours.
-  for (const size_t size : {size_t(40), size_t(65)}) {
+  // A longer file gives its first 64 bytes; a short one is refused without
+  // touching the colours.
+  for (const size_t size : {size_t(65), size_t(40)}) {
     {
-      std::ofstream shorter(DataRoot() / "colors.ini", std::ios::binary | std::ios::trunc);
-      shorter << std::string(size, '\x7f');
+      std::ofstream other(DataRoot() / "colors.ini", std::ios::binary | std::ios::trunc);
+      other << std::string(size, '\x7f');
     }
-    EXPECT_FALSE(LoadCustomColors()) << size;
-    EXPECT_EQ(g_CustomColors[0], RGB(0, 0, 0)) << size;
-    EXPECT_EQ(g_CustomColors[15], RGB(15, 30, 45)) << size;
+    const bool longer = size > 64;
+    EXPECT_EQ(LoadCustomColors(), longer) << size;
+    EXPECT_EQ(g_CustomColors[15], longer ? COLORREF(0x7f7f7f7f) : RGB(15, 30, 45)) << size;
+    for (int i = 0; i < 16; ++i) g_CustomColors[i] = RGB(i, 2 * i, 3 * i);
   }
   // A colour dialog opening on a refused file keeps the colours too; only a
   // missing file makes them black.
@@ -153,15 +155,23 @@ TEST(Formatting, CustomColoursAndConfigFile) {
   block[20] = 1;                         // NotchEEG
   block[44] = 3;                         // StartOption
   block[45] = 7;                         // no report format: stays 0
-  for (const std::string& wrongSize : {block.substr(0, 403), block + '\0'}) {
-    WriteFile(DataRoot() / "QZConfig.dat", wrongSize);
+  {
+    WriteFile(DataRoot() / "QZConfig.dat", block.substr(0, 403));
     g_AcquisitionConfig.PacerUnits = 9;
     g_AcquisitionConfig.ReportFormat = 2;
-    EXPECT_FALSE(LoadConfigFile()) << wrongSize.size();
+    EXPECT_FALSE(LoadConfigFile());
     EXPECT_EQ(g_AcquisitionConfig.PacerUnits, 0);
     EXPECT_EQ(g_AcquisitionConfig.ReportFormat, 0);
     EXPECT_EQ(g_AcquisitionConfig.TemperatureScale, 0) << "nothing else is read";
   }
+  // A longer file gives its first block: the settings are not lost for
+  // bytes after it.
+  WriteFile(DataRoot() / "QZConfig.dat", block + std::string(96, 'x'));
+  g_AcquisitionConfig = TAcquisitionConfig{};
+  ASSERT_TRUE(LoadConfigFile());
+  EXPECT_EQ(g_AcquisitionConfig.TemperatureScale, 1);
+  EXPECT_EQ(g_AcquisitionConfig.StartOption, 3);
+  g_AcquisitionConfig = TAcquisitionConfig{};
 
   WriteFile(DataRoot() / "QZConfig.dat", block);
   ASSERT_TRUE(LoadConfigFile());
