@@ -1,5 +1,5 @@
-// What the single-value instruments (bar graph, scale, percentage) share
-// when they take a block of their channel and range their scale.
+// What the value instruments share when they take a block of their channel
+// (the bar graph, scale and percentage also when they range their scale).
 #pragma once
 
 #include <optional>
