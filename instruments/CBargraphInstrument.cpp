@@ -371,7 +371,7 @@ bool CBargraphInstrument::GetDataInput(int index, InputDescriptor& input) {
 }
 
 void CBargraphInstrument::ProcessBlock(const float* samples, const ConsumerBlockInfo& info, int count) {
-  if (info.startSpan < acq::kNoDataThreshold && info.startSpan > info.time) m_displayedValue = acq::kNoData;
+  if (BlockPrecedesData(info)) m_displayedValue = acq::kNoData;
   if (m_thresholdDisabled) {
     RedrawValue();
     return;

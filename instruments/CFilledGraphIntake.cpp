@@ -11,6 +11,7 @@
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentNumbers.h"
 #include "instruments/ReviewState.h"
+#include "instruments/ValueBlocks.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void CFilledGraphInstrument::OnBlock(const float* samples, int count, const Bloc
     } else {
       m_displayedValue = static_cast<float>(m_screen->GetChannelValue(m_channel, header.time));
     }
-  } else if (header.startSpan < acq::kNoDataThreshold && header.startSpan > header.time) {
+  } else if (BlockPrecedesData(header)) {
     m_displayedValue = acq::kNoData;
   }
   const int items = m_arrayItemSelectable ? std::max(1, m_itemsPerSample) : 1;

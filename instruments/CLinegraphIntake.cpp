@@ -12,6 +12,7 @@
 #include "instruments/Hundredths.h"
 #include "instruments/InstrumentNumbers.h"
 #include "instruments/ReviewState.h"
+#include "instruments/ValueBlocks.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ void CLinegraphInstrument::ProcessInputBlock(int p, const float* samples, int n,
     last = static_cast<float>(m_screen->GetChannelValue(input.channel, header.time));
   }
   // A block that follows a restart of the data forgets the old level.
-  if (!review && header.startSpan < acq::kNoDataThreshold && header.startSpan > header.time) last = acq::kNoData;
+  if (!review && BlockPrecedesData(header)) last = acq::kNoData;
   input.lastValue = last;
   m_lastBlockTime = header.time;
 

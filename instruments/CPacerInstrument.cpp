@@ -12,6 +12,7 @@
 #include "instruments/InstrumentRows.h"
 #include "instruments/PacerCurve.h"
 #include "instruments/ReviewState.h"
+#include "instruments/ValueBlocks.h"
 #include "mfc/CDC.h"
 #include "mfc/CDataExchange.h"
 #include "mfc/CMenu.h"
@@ -258,6 +259,10 @@ ScaleInfo CPacerInstrument::GetScaleInfo(ScaleInfo& info) {
 
 void CPacerInstrument::StepRateAtNewBreath() {
   ++BreathCount;
+  // A break with nothing since leaves the channel rate at the no-data value:
+  // there is no client rate to lead from, so the pacer keeps its own pace
+  // until the channel delivers again rather than taking 1e38 as a rate.
+  if (ChannelConnection && !acq::IsValid(static_cast<float>(ChannelRate))) return;
   int direction = 0;
   if (ChannelConnection) {
     if ((TargetRate > ChannelRate && ChannelRate > CurrentRate) ||
@@ -331,6 +336,9 @@ void CPacerInstrument::OnBreathingRateData(float* samples, ConsumerBlockInfo* in
 }
 
 void CPacerInstrument::TakeChannelBlock(float* samples, ConsumerBlockInfo* info, int count) {
+  // After a break in the channel's data the client's last rate is no longer
+  // known: it must not fill the new run's gaps.
+  if (info && BlockPrecedesData(*info)) m_heldSample = acq::kNoData;
   for (int i = 0; i < count; ++i) {
     if (acq::IsValid(samples[i])) {
       m_heldSample = samples[i];

@@ -281,7 +281,7 @@ bool CPercentageInstrument::GetDataInput(int index, InputDescriptor& input) {
 void CPercentageInstrument::ProcessBlock(const float* samples, const ConsumerBlockInfo& info, int count) {
   if (count <= 0) return;
   // Data that starts after the block's time has nothing from before to hold.
-  if (info.startSpan < acq::kNoDataThreshold && info.startSpan > info.time) m_displayedValue = acq::kNoData;
+  if (BlockPrecedesData(info)) m_displayedValue = acq::kNoData;
   std::vector<float>& values = TakeBlockValues(samples, count, {m_arrayItemMode, m_itemStride, m_arrayItem},
                                               m_displayedValue, m_validSampleReceived, m_blockValues);
   if (!m_validSampleReceived || values.empty()) return;

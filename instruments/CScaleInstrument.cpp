@@ -190,7 +190,7 @@ bool CScaleInstrument::GetDataInput(int index, InputDescriptor& input) {
 
 void CScaleInstrument::ProcessBlock(const float* samples, const ConsumerBlockInfo& info, int count) {
   if (count <= 0) return;
-  if (info.startSpan < acq::kNoDataThreshold && info.startSpan > info.time) m_displayedValue = acq::kNoData;
+  if (BlockPrecedesData(info)) m_displayedValue = acq::kNoData;
   std::vector<float>& values = TakeBlockValues(samples, count, {m_arrayItemMode, m_itemStride, m_arrayItem},
                                               m_displayedValue, m_validSampleReceived, m_blockValues);
   if (!m_validSampleReceived || values.empty()) return;

@@ -247,7 +247,7 @@ void CValueAnimation::InhibitDataCallback(float* samples, ConsumerBlockInfo*, in
 }
 
 void CValueAnimation::OnChannelBlock(const float* samples, const ConsumerBlockInfo& info, int count) {
-  if (info.startSpan < acq::kNoDataThreshold && info.startSpan > info.time) m_displayedValue = acq::kNoData;
+  if (BlockPrecedesData(info)) m_displayedValue = acq::kNoData;
   std::vector<float>& values = TakeBlockValues(samples, std::max(count, 0), {m_arrayItemMode, m_itemStride, m_arrayItem},
                                               m_displayedValue, m_validSampleReceived, m_blockValues);
   if (!m_validSampleReceived) return;

@@ -7,6 +7,8 @@
 #include "instruments/CScreen.h"
 #include "instruments/InstrumentNumbers.h"
 
+bool BlockPrecedesData(const BlockHeader& header) { return header.startSpan > header.time; }
+
 std::vector<float>& TakeBlockValues(const float* samples, int count, const ArrayItemChoice& choice, float& held,
                                     bool& received, std::vector<float>& values) {
   values.clear();

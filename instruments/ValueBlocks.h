@@ -1,5 +1,5 @@
-// What the single-value instruments (bar graph, scale, percentage) share
-// when they take a block of their channel and range their scale.
+// What the value instruments share when they take a block of their channel
+// (the bar graph, scale and percentage also when they range their scale).
 #pragma once
 
 #include <optional>
@@ -16,6 +16,14 @@ struct ArrayItemChoice {
   int stride = 0;
   int item = -1;
 };
+
+// Whether a live block lies before its channel's valid data, so that the
+// value an instrument held from earlier blocks must lapse. The buffer marks
+// when its data become valid, and sets the mark to the no-data value when
+// it restarts until the new run delivers: that mark lies after every block,
+// so the last value of the old run never fills the new run's gaps (nor
+// drives the output and feedback as if it were current).
+bool BlockPrecedesData(const BlockHeader& header);
 
 // The block's values, one per sample or per frame of an array channel, with
 // every missing value replaced by the last valid one (`held`, which follows

@@ -142,6 +142,30 @@ TEST_F(AnimationInstrument, ARequestRepeatedReachesThePlayerOnce) {
   EXPECT_EQ(player.Take(), "Pause; Resume; Play");
 }
 
+TEST_F(AnimationInstrument, AfterTheDataRestartTheDampedFrameNoLongerLeansOnTheOldRunsValue) {
+  CAVIInstrument& animation = Load();
+  UseRecorder(animation);
+  // Five samples a second damped over four seconds: a quarter of each step.
+  animation.m_dampingPeriod[0] = 4.0;
+  InputDescriptor input;
+  ASSERT_TRUE(animation.GetDataInput(0, input));
+  auto deliver = [&](std::vector<float> samples, double time, float mark) {
+    ConsumerBlockInfo info;
+    info.time = time;
+    info.period = 0.2;
+    info.effectiveRate = 5;
+    info.startSpan = mark;
+    input.callback(samples.data(), &info, static_cast<int>(samples.size()), input.context);
+  };
+  deliver({80.0f}, 1.0, 0.0f);
+  EXPECT_EQ(player.Take(), "GotoFrame 79");
+  // The buffer restarted (its mark is the no-data value) and the new run
+  // has not filled the block's first two samples: they are a gap the
+  // damping closes over, not two more samples of 80.
+  deliver({acq::kNoData, acq::kNoData, 20.0f}, 2.0, acq::kNoData);
+  EXPECT_EQ(player.Take(), "GotoFrame 34");
+}
+
 TEST_F(AnimationInstrument, TheMenuFollowsTheInputTheModeAndReview) {
   CAVIInstrument& animation = Load([](CRecAVIAnimation& r) {
     r.Mode = 0;

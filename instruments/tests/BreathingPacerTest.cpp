@@ -16,6 +16,7 @@
 #include "instruments/CPacerSettings.h"
 #include "DialogDriving.h"
 #include "HelpKeys.h"
+#include "acquisition/AcquisitionConstants.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/Formatting.h"
 #include "dialogs/DialogItems.h"
@@ -231,6 +232,57 @@ TEST_F(BreathingPacer, ARowWithoutAUsableRatePacesAtTheDefaultAndStaysAsItIs) {
     CRecPacer row(&host->ScreenDatabase());
     ASSERT_EQ(OpenInstrumentRow(row, 1), CInstrument::kLoaded);
     EXPECT_LE(std::min(row.TargetRate, row.StableBreathing ? 1.0 : row.StartRate), 0.0) << c.name;
+  }
+}
+
+TEST_F(BreathingPacer, AConnectedPacerLeadsOnlyFromARateTheChannelStillHolds) {
+  struct Block {
+    std::vector<float> samples;
+    float mark;  // the buffer's mark: the no-data value after a break
+  };
+  const float kBreak = acq::kNoData;
+  struct Case {
+    const char* name;
+    std::vector<Block> blocks;  // after a first block of 12 breaths a minute
+    const char16_t* shown;      // the rate read-out after the next breath
+  } cases[] = {
+      {"no break: one step from the client towards the target", {}, u": 11.000"},
+      {"a break with nothing since: the pace is kept", {{{acq::kNoData}, kBreak}}, u": 12.000"},
+      {"data again after the break: led from the new rate", {{{acq::kNoData}, kBreak}, {{acq::kNoData, 9}, 0}},
+       u": 8.000"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    AddPhysical(1, u"Breath");
+    AddPacer(1, [](CRecPacer& r) {
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"Breath";
+      r.ChannelConnection = TRUE;
+      r.StableBreathing = FALSE;
+      r.StepRate = 1;
+      r.StepDuration = 0.1;  // a step every breath
+    });
+    CPacerInstrument* p = Load();
+    ASSERT_NE(p, nullptr);
+    p->StartDisplay();
+    InputDescriptor input;
+    ASSERT_TRUE(p->GetDataInput(0, input));
+    double time = 1.0;
+    auto deliver = [&](Block block) {
+      ConsumerBlockInfo info;
+      info.time = time++;
+      info.period = 1.0;
+      info.effectiveRate = 1;
+      info.startSpan = block.mark;
+      input.callback(block.samples.data(), &info, static_cast<int>(block.samples.size()), input.context);
+    };
+    deliver({{12}, 0});
+    for (const Block& block : c.blocks) deliver(block);
+    Run(*p, 10.0);  // the first breath lasts the target rate's period
+    CString shown;
+    p->RateLabel.GetWindowText(shown);
+    EXPECT_EQ(shown.Right(static_cast<int>(std::char_traits<char16_t>::length(c.shown))), CString(c.shown)) << c.name;
   }
 }
 

@@ -236,6 +236,28 @@ TEST_F(FilledGraphInstrument, TheAreaAboveTheThresholdIsFilledInTheConditionColo
   EXPECT_EQ(probe.At(x, y), RGB(255, 255, 255));  // above the curve
 }
 
+TEST_F(FilledGraphInstrument, AfterTheDataRestartTheNewRunsMissingSamplesStayUnfilled) {
+  // With a threshold a missing sample is drawn at 0 (without one the area
+  // would bridge it).
+  CFilledGraphInstrument& graph = Load(WithThreshold(9));
+  BlockHeader running = Block(0.25, 4);
+  running.startSpan = 0.0f;
+  const float before[] = {8, 8};
+  graph.OnBlock(before, 2, running);
+  // The buffer restarted: its mark is the no-data value until the new run
+  // delivers, and the new run has not filled the block's first samples.
+  BlockHeader restarted = Block(0.75, 4);
+  restarted.startSpan = acq::kNoData;
+  const float after[] = {acq::kNoData, acq::kNoData, 3};
+  graph.OnBlock(after, 3, restarted);
+  RenderProbe probe(graph.m_chart.m_hWnd, "filledgraph-restart");
+  int x = 0, y = 0;
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 0.4, 4.0, x, y));
+  EXPECT_EQ(probe.At(x, y), kLineColor);  // the old run is drawn ...
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 0.9, 4.0, x, y));
+  EXPECT_EQ(probe.At(x, y), RGB(255, 255, 255));  // ... but not carried into the new one
+}
+
 TEST_F(FilledGraphInstrument, MovingPaperSlidesByTheOverhangWhileTraceTurnsAWholePage) {
   for (int mode : {0, 1}) {
     CFilledGraphInstrument& graph = Load();
