@@ -57,8 +57,8 @@ void CFocuslineDlg::OnLauncherDatabase() {
   m_nSessionCameraNeed = choice.cameras;
   m_bSessionNeedsDvd = choice.dvd;
   m_bSessionHasVideo = choice.video;
-  m_bSessionDvdZoom = false;
-  OpenSessionWindow(m_bOpenDisplaySession, mode, choice.cameras, choice.dvd, false, choice.video);
+  m_bSessionDvdZoom = choice.dvdZoom;
+  OpenSessionWindow(m_bOpenDisplaySession, mode, choice.cameras, choice.dvd, choice.dvdZoom, choice.video);
 }
 
 // A script session replays on its script's screens, whose needs the
@@ -69,6 +69,7 @@ bool CFocuslineDlg::TakeBrowserSessionScreens(int mode, ReviewScreenChoice& choi
   if (mode == kReplay && !m_bOpenDisplaySession) {
     choice.cameras = g_SessionMediaNeeds.movieInstruments;
     choice.dvd = g_SessionMediaNeeds.dvdInstrument;
+    choice.dvdZoom = g_SessionMediaNeeds.dvdZoomSource;
     choice.video = g_SessionMediaNeeds.videoInstrument;
     return true;
   }

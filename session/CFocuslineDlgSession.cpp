@@ -197,6 +197,7 @@ bool CFocuslineDlg::CheckReviewScreens(ReviewScreenChoice& choice) {
                                         stimulusAudio, dvdZoom, video, true))
       return false;
     choice.dvd |= dvd;
+    choice.dvdZoom |= dvdZoom;
     choice.video |= video;
     if (movies <= 0) continue;
     if (choice.cameras == 0) {
