@@ -4,6 +4,7 @@
 // when the browser is closed or the session window goes. The content
 // library's description and category editor is opened from here too.
 #include "datafiles/ContentComponentChecks.h"
+#include "datafiles/SessionValues.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "library/CCategoryEditor.h"
@@ -21,8 +22,12 @@ constexpr int kReview = 2;
 
 }  // namespace
 
+// The editor may rename or re-describe any content file, so no channel
+// set, script or favourite stays current across it for the next road.
 void CFocuslineDlg::OnCategoryEditor() {
   Program().m_strCurrentChannelSetFile.Empty();
+  Program().m_strCurrentScriptFile.Empty();
+  g_strCurrentFavourite.Empty();
   CCategoryEditor editor(CCategoryEditor::kEditMode, this);
   editor.DoModal();
 }
