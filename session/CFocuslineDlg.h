@@ -200,6 +200,7 @@ class CFocuslineDlg : public CDialog {
     std::array<CString, 5> names;
     int cameras = 0;
     bool dvd = false;
+    bool dvdZoom = false;  // a DVD instrument zooms on an action source
     bool video = false;
   };
   bool ChooseReviewRestartScreens();

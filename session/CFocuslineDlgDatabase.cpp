@@ -4,6 +4,7 @@
 // when the browser is closed or the session window goes. The content
 // library's description and category editor is opened from here too.
 #include "datafiles/ContentComponentChecks.h"
+#include "datafiles/SessionValues.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "library/CCategoryEditor.h"
@@ -21,8 +22,12 @@ constexpr int kReview = 2;
 
 }  // namespace
 
+// The editor may rename or re-describe any content file, so no channel
+// set, script or favourite stays current across it for the next road.
 void CFocuslineDlg::OnCategoryEditor() {
   Program().m_strCurrentChannelSetFile.Empty();
+  Program().m_strCurrentScriptFile.Empty();
+  g_strCurrentFavourite.Empty();
   CCategoryEditor editor(CCategoryEditor::kEditMode, this);
   editor.DoModal();
 }
@@ -57,8 +62,8 @@ void CFocuslineDlg::OnLauncherDatabase() {
   m_nSessionCameraNeed = choice.cameras;
   m_bSessionNeedsDvd = choice.dvd;
   m_bSessionHasVideo = choice.video;
-  m_bSessionDvdZoom = false;
-  OpenSessionWindow(m_bOpenDisplaySession, mode, choice.cameras, choice.dvd, false, choice.video);
+  m_bSessionDvdZoom = choice.dvdZoom;
+  OpenSessionWindow(m_bOpenDisplaySession, mode, choice.cameras, choice.dvd, choice.dvdZoom, choice.video);
 }
 
 // A script session replays on its script's screens, whose needs the
@@ -69,6 +74,7 @@ bool CFocuslineDlg::TakeBrowserSessionScreens(int mode, ReviewScreenChoice& choi
   if (mode == kReplay && !m_bOpenDisplaySession) {
     choice.cameras = g_SessionMediaNeeds.movieInstruments;
     choice.dvd = g_SessionMediaNeeds.dvdInstrument;
+    choice.dvdZoom = g_SessionMediaNeeds.dvdZoomSource;
     choice.video = g_SessionMediaNeeds.videoInstrument;
     return true;
   }

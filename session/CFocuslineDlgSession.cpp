@@ -1,6 +1,7 @@
 // The launcher's side of a session window: opening it, giving the launcher
 // back (or opening the next run) when it closes, the six buttons hidden
 // while a session is prepared or shown, and the balance platform relay.
+#include <iterator>
 #include <optional>
 
 #include "datafiles/CCheckScreenComponents.h"
@@ -114,10 +115,12 @@ bool CFocuslineDlg::ReconnectForLiveRestart() {
     return false;
   }
   const DeviceFunctionTable& table = acq::Acquisition().m_deviceFunctions;
+  // The wireless sensors come back bound to the encoders the Settings row
+  // names, as read at start-up.
   if (g_nCurrentEncoderProtocol == kWirelessProtocol) {
-    const auto& serials = acq::Acquisition().m_values.sessionEncoderSerials;
-    for (int i = 0; i < g_nNumberOfEncoders && i < static_cast<int>(serials.size()); ++i) {
-      if (table.AssignDeviceHandle(serials[i].GetString(), i) > 0) {
+    const int named = static_cast<int>(std::size(g_strEncoderSerialNumbers));
+    for (int i = 0; i < g_nNumberOfEncoders && i < named; ++i) {
+      if (table.AssignDeviceHandle(g_strEncoderSerialNumbers[i].GetString(), i) > 0) {
         busy.reset();
         ShowAppMessage(m_hWnd, LoadLangString(kTextCannotReassign), MB_OK | MB_ICONWARNING);
         ReleaseSessionDevices();
@@ -197,6 +200,7 @@ bool CFocuslineDlg::CheckReviewScreens(ReviewScreenChoice& choice) {
                                         stimulusAudio, dvdZoom, video, true))
       return false;
     choice.dvd |= dvd;
+    choice.dvdZoom |= dvdZoom;
     choice.video |= video;
     if (movies <= 0) continue;
     if (choice.cameras == 0) {

@@ -19,6 +19,7 @@
 #include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/SessionValues.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "dialogs/CWarningDlg.h"
@@ -159,11 +160,14 @@ TEST(LauncherWindow, TheEventLabelsCommandEditsTheLabelsDatabase) {
 }
 
 // The description and category editor opens on the channel sets, with no
-// channel set current for its screens view.
+// channel set current for its screens view, and leaves no script or
+// favourite current for the road after it.
 TEST(LauncherWindow, TheCategoryEditorCommandOpensTheEditorWithoutAChannelSet) {
   FreshDataRoot();
   win32::ScriptedResponder responder;
   Program().m_strCurrentChannelSetFile = _T("set.chs");
+  Program().m_strCurrentScriptFile = _T("walk.prt");
+  g_strCurrentFavourite = _T("morning.fvr");
   bool onChannelSets = false;
   responder.OnDialog(CCategoryEditor::IDD, [&](HWND editor) -> win32::ModalAnswer {
     onChannelSets = ::IsDlgButtonChecked(editor, CCategoryEditor::kChannelSetRadio) == BST_CHECKED &&
@@ -177,6 +181,8 @@ TEST(LauncherWindow, TheCategoryEditorCommandOpensTheEditorWithoutAChannelSet) {
   });
   EXPECT_TRUE(onChannelSets);
   EXPECT_TRUE(Program().m_strCurrentChannelSetFile.IsEmpty());
+  EXPECT_TRUE(Program().m_strCurrentScriptFile.IsEmpty());
+  EXPECT_TRUE(g_strCurrentFavourite.IsEmpty());
 }
 
 // The card command opens the recorder card dialog with the device bridge

@@ -27,6 +27,7 @@
 #include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/ChannelLabels.h"
 #include "datafiles/ChannelOffsetFile.h"
+#include "datafiles/ContentComponentChecks.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileStamping.h"
@@ -54,6 +55,7 @@
 #include "datafiles/SessionEventStore.h"
 #include "session/DeliveryList.h"
 #include "datafiles/GlobalOptions.h"
+#include "session/ClientBrowserRunner.h"
 #include "session/InternetProbe.h"
 #include "session/ScreenBufferList.h"
 #include "session/SessionDevices.h"
@@ -479,6 +481,50 @@ TEST_F(SessionCreationTest, AReviewRestartOnAnotherChannelSetRebuildsTheWorkingS
     launcher.m_pSessionWindow = nullptr;
     launcher.OnSessionWindowClosed();
   });
+}
+
+// A session the browser hands back opens with the DVD zoom flag of the
+// screens it is shown on: the open-display screens for a replay, the review
+// screens for a review, and for a script replay what the browser's check
+// of the script found.
+TEST_F(SessionCreationTest, TheBrowsersSessionOpensWithTheZoomFlagOfItsScreens) {
+  ASSERT_NO_FATAL_FAILURE(Record(48));
+  WriteScreen("Two.scr", 0, [](const CString& path) {
+    fixture::AddRow<CRecDVDInstrument>(path, [](CRecDVDInstrument& r) { r.ZoomActionSource = 1; });
+  });
+  struct Case {
+    int mode;
+    bool openDisplay;
+    const char16_t* reviewScreen;
+    bool scriptZoom;  // what the browser's script check left
+    bool zoom;
+  };
+  const Case cases[] = {
+      {kSessionReplay, true, u"One.scr", false, true},  // "Two.scr" is the second open-display screen
+      {kSessionReview, true, u"One.scr", true, false},  {kSessionReview, true, u"Two.scr", false, true},
+      {kSessionReplay, false, u"One.scr", true, true},  {kSessionReplay, false, u"Two.scr", false, false},
+  };
+  const ClientBrowserRunner browser = TheClientBrowserRunner();
+  win32::ScriptedResponder responder;
+  sessiontest::RunLauncher(responder, [&](CFocuslineDlg& launcher) {
+    for (const Case& c : cases) {
+      const auto where = testing::Message() << "mode " << c.mode << " open display " << c.openDisplay << " review "
+                                            << CString(c.reviewScreen);
+      EditSettingsRow([&](CRecSettings& row) { row.RRScreen1FileName = c.reviewScreen; });
+      g_SessionMediaNeeds = TSessionMediaNeeds{};
+      g_SessionMediaNeeds.dvdZoomSource = c.scriptZoom;
+      TheClientBrowserRunner() = [&](CWnd*) { return ClientBrowserAnswer{true, c.mode, c.openDisplay}; };
+      launcher.SendMessage(WM_COMMAND, CFocuslineDlg::kDatabaseCommand, 0);
+      auto* frame = static_cast<CMainFrame*>(launcher.m_pSessionWindow);
+      ASSERT_NE(frame, nullptr) << where;
+      EXPECT_EQ(frame->m_bLaunchOptionA, c.zoom) << where;
+      frame->DestroyWindow();
+      launcher.m_pSessionWindow = nullptr;
+      launcher.OnSessionWindowClosed();
+    }
+  });
+  TheClientBrowserRunner() = browser;
+  g_SessionMediaNeeds = TSessionMediaNeeds{};
 }
 
 // What each mode leaves of menu 1005, by command; the Session submenu's

@@ -28,7 +28,9 @@
 #include "review/CSelectScreens.h"
 #include "session/CStartSession.h"
 #include "win32/Utf.h"
+#include "datafiles/GlobalOptions.h"
 #include "session/SessionDevices.h"
+#include "session/SessionNumbers.h"
 #include "testsupport/DatabaseRows.h"
 #include "tools/upgrade/tests/OldScreens.h"
 #include "win32/Module.h"
@@ -55,6 +57,7 @@ struct FakeDevices {
   int listMaxAsked = -1;
   int familyOpened = -2;
   int countCalls = 0;
+  std::vector<std::u16string> boundSerials;  // AssignDeviceHandle's, in handle order
 };
 FakeDevices g_devices;
 
@@ -94,8 +97,9 @@ void FillFakeTable(DeviceFunctionTable& t) {
     Called("IsWirelessSessionOpen");
     return true;
   };
-  t.AssignDeviceHandle = [](const char16_t*, int32_t) {
+  t.AssignDeviceHandle = [](const char16_t* serial, int32_t) {
     Called("AssignDeviceHandle");
+    g_devices.boundSerials.emplace_back(serial);
     return int32_t(g_devices.assignResult);
   };
   t.AutoSetupChannels = [] {
@@ -616,6 +620,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReleaseTable, ::testing::ValuesIn(kReleaseCases)
 }  // namespace
 
 namespace {
+
+// A live run again on the wireless sensors binds the device handles to the
+// encoders the Settings row names, one per encoder of the session.
+TEST_F(SessionDevicesTest, ALiveRestartBindsTheWirelessEncodersOfTheSettingsRow) {
+  ASSERT_NO_FATAL_FAILURE(UseChannelSet(kWirelessProtocol, false));
+  g_nNumberOfEncoders = 2;
+  const CString serials[4] = {u"BP000001", u"BP000002", u"BP000003", u""};
+  std::copy(std::begin(serials), std::end(serials), g_strEncoderSerialNumbers);
+  responder_.OnMessageBox(u"", IDOK);
+  launcher_.m_bRestartRequested = true;
+  launcher_.m_nRestartMode = 0;
+  launcher_.OnSessionWindowClosed();
+  EXPECT_EQ(g_devices.boundSerials, (std::vector<std::u16string>{u"BP000001", u"BP000002"}));
+  EXPECT_FALSE(Shown(475));
+  if (launcher_.m_pSessionWindow) launcher_.m_pSessionWindow->DestroyWindow();
+  launcher_.m_pSessionWindow = nullptr;
+  for (CString& serial : g_strEncoderSerialNumbers) serial.Empty();
+}
 
 // The whole road from the launcher on the stand-in bridge: the start
 // dialog's session started with default settings opens the session window
