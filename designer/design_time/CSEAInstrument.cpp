@@ -34,13 +34,6 @@ constexpr int kAverageComputationConnection = 1;
 constexpr int kAxisPromptText = 1425;
 constexpr int kSEASlotsPerAxis = 4;
 
-bool HasGroupRows(CScreen& canvas, int controlId, int group) {
-  CADORecordset rows(&canvas.ScreenDatabase());
-  CString sql;
-  sql.Format(u"SELECT * FROM InputConnections WHERE ControlID = %d AND GroupNumber = %d", controlId, group);
-  return rows.Open(CADORecordset::openQuery, sql, true) && !rows.IsEOF();
-}
-
 }  // namespace
 
 LRESULT CSEAInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -173,7 +166,7 @@ int CSEAInstrument::ConvertSlotsForTemplate() {
     }
   } else {
     YChannelCount = 1;
-    Y2ChannelCount = HasGroupRows(canvas, m_controlId, 2) ? 1 : 0;
+    Y2ChannelCount = DesignTimeInput::HasConnections(canvas, m_controlId, 2) ? 1 : 0;
   }
   ClearShadowUnlessSingle();
   return kLoaded;
@@ -382,9 +375,11 @@ bool CSEAInstrument::ReselectChannels() {
   if (DesignTimeMenu::InTemplateEditing(*this)) {
     for (int axis = 1; axis <= 2; ++axis)
       changed |= m_screen->ShowComputations(kComputationKind, m_controlId, axis, false, axis == 1, true, -1);
-    const bool second = HasGroupRows(*m_screen, m_controlId, 2);
-    YChannelCount = HasGroupRows(*m_screen, m_controlId, 1) || second ? 1 : 0;
-    Y2ChannelCount = second ? 1 : 0;
+    const std::optional<bool> first = DesignTimeInput::ConnectionsForCommand(*this, 1);
+    const std::optional<bool> second = first ? DesignTimeInput::ConnectionsForCommand(*this, 2) : std::nullopt;
+    if (!second) return changed;
+    YChannelCount = *first || *second ? 1 : 0;
+    Y2ChannelCount = *second ? 1 : 0;
     ClearShadowUnlessSingle();
     if (changed) MarkModified();
   } else if (ChooseInputs()) {

@@ -16,6 +16,7 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
 #include "designer/CChannelSelect.h"
+#include "designer/CShowComputations.h"
 #include "designer/design_time/CCorrelationInstrument.h"
 #include "designer/design_time/CHistogramInstrument.h"
 #include "designer/design_time/CPeriodicInstrument.h"
@@ -484,6 +485,60 @@ TEST_F(DesignerStatisticalGraphs, APictureIsMadeOnlyWithAChosenPicture) {
   EXPECT_EQ(picture->m_hWnd, nullptr);
   canvas->RemoveInstrument(picture);
   delete picture;
+  run.RunToEnd();
+}
+
+}  // namespace
+
+namespace {
+
+// A template working file that lacks its connections table (a file of an
+// older kind) cannot answer which groups are connected: the template
+// commands that ask report the file as outdated and end, and the designer
+// goes on with the screen.
+TEST_F(DesignerStatisticalGraphs, TemplateCommandsOnAFileWithoutConnectionsReportItAsOutdated) {
+  AddHistogram(1, [](CRecHistogram& r) { r.SignalChannelNumber = 130; });
+  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
+    r.ControlID = 2;
+    r.Type = 20;
+    r.Left = 240;
+    r.Top = 10;
+    r.Width = 200;
+    r.Height = 150;
+  });
+  AddRow<CRecSEAInstrument>(screen, [](CRecSEAInstrument& r) {
+    r.ControlID = 2;
+    r.YMax = 10;
+  });
+  ConversionMode = 1;
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(canvas->FindInstrument(-1, 1, true), nullptr);
+  ASSERT_NE(canvas->FindInstrument(-1, 2, true), nullptr);
+  canvas->ScreenDatabase().Execute(u"DROP TABLE InputConnections");
+  struct Case {
+    int controlId, command;
+    const char* what;
+  } cases[] = {{1, design::DesignTimeMenu::kSetChannels, "trend: Set Computations"},
+               {1, design::DesignTimeMenu::kSignalColor, "trend: signal colours"},
+               {2, design::DesignTimeMenu::kSetChannels, "event average: Set Computations"}};
+  for (const Case& c : cases) {
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CShowComputations::IDD, [](HWND d) -> win32::ModalAnswer {
+      ClickButton(d, IDCANCEL);
+      return std::nullopt;
+    });
+    responder.OnMessageBox(u"", IDOK);
+    canvas->FindInstrument(-1, c.controlId, true)->SendMessage(WM_COMMAND, WPARAM(c.command), 0);
+    std::vector<std::u16string> told;
+    for (const win32::ModalRequest& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) told.push_back(request.text);
+    ASSERT_EQ(told.size(), 1u) << c.what;
+    EXPECT_NE(told[0].find(u"ScrTemp.stl"), std::u16string::npos) << c.what;
+    EXPECT_NE(canvas->FindInstrument(-1, c.controlId, true), nullptr) << c.what << ": the screen stays";
+  }
+  ConversionMode = 0;
   run.RunToEnd();
 }
 
