@@ -488,15 +488,12 @@ TEST_F(DesignerStatisticalGraphs, APictureIsMadeOnlyWithAChosenPicture) {
   run.RunToEnd();
 }
 
-}  // namespace
-
-namespace {
-
 // A template working file that lacks its connections table (a file of an
 // older kind) cannot answer which groups are connected: the template
-// commands that ask report the file as outdated and end, and the designer
-// goes on with the screen.
-TEST_F(DesignerStatisticalGraphs, TemplateCommandsOnAFileWithoutConnectionsReportItAsOutdated) {
+// commands that ask end there, and the designer goes on with the screen.
+// The outdated-file notice names no upgrade tool for a template working
+// file, so the user is shown nothing beyond the computations dialogs.
+TEST_F(DesignerStatisticalGraphs, TemplateCommandsOnAFileWithoutConnectionsEndAndKeepTheScreen) {
   AddHistogram(1, [](CRecHistogram& r) { r.SignalChannelNumber = 130; });
   AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
     r.ControlID = 2;
@@ -519,10 +516,11 @@ TEST_F(DesignerStatisticalGraphs, TemplateCommandsOnAFileWithoutConnectionsRepor
   canvas->ScreenDatabase().Execute(u"DROP TABLE InputConnections");
   struct Case {
     int controlId, command;
+    size_t computationsDialogs;
     const char* what;
-  } cases[] = {{1, design::DesignTimeMenu::kSetChannels, "trend: Set Computations"},
-               {1, design::DesignTimeMenu::kSignalColor, "trend: signal colours"},
-               {2, design::DesignTimeMenu::kSetChannels, "event average: Set Computations"}};
+  } cases[] = {{1, design::DesignTimeMenu::kSetChannels, 3, "trend: Set Computations"},
+               {1, design::DesignTimeMenu::kSignalColor, 0, "trend: signal colours"},
+               {2, design::DesignTimeMenu::kSetChannels, 2, "event average: Set Computations"}};
   for (const Case& c : cases) {
     win32::ScriptedResponder responder;
     responder.OnDialog(CShowComputations::IDD, [](HWND d) -> win32::ModalAnswer {
@@ -531,11 +529,14 @@ TEST_F(DesignerStatisticalGraphs, TemplateCommandsOnAFileWithoutConnectionsRepor
     });
     responder.OnMessageBox(u"", IDOK);
     canvas->FindInstrument(-1, c.controlId, true)->SendMessage(WM_COMMAND, WPARAM(c.command), 0);
-    std::vector<std::u16string> told;
-    for (const win32::ModalRequest& request : responder.Requests())
-      if (request.kind == win32::ModalKind::MessageBox) told.push_back(request.text);
-    ASSERT_EQ(told.size(), 1u) << c.what;
-    EXPECT_NE(told[0].find(u"ScrTemp.stl"), std::u16string::npos) << c.what;
+    // Only the computations dialogs were shown: no colour dialog, no
+    // message, and no notice of the designer giving up the screen.
+    const std::vector<win32::ModalRequest>& shown = responder.Requests();
+    EXPECT_EQ(shown.size(), c.computationsDialogs) << c.what;
+    for (const win32::ModalRequest& request : shown) {
+      EXPECT_EQ(request.kind, win32::ModalKind::Dialog) << c.what;
+      EXPECT_EQ(request.templateId, UINT(CShowComputations::IDD)) << c.what;
+    }
     EXPECT_NE(canvas->FindInstrument(-1, c.controlId, true), nullptr) << c.what << ": the screen stays";
   }
   ConversionMode = 0;
