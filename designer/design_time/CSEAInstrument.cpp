@@ -232,11 +232,19 @@ int CSEAInstrument::CreateAtDesignTime() {
     if (LineColors[0] == m_backgroundColor)
       for (int slot = 0; slot < kPlaces; ++slot) LineColors[size_t(slot)] = Channels[size_t(slot)] ? contrast : 0;
   } else {
-    if (LineColors[0] == m_backgroundColor && YChannelCount > 0) LineColors[0] = contrast;
-    if (LineColors[kSEASlotsPerAxis] == m_backgroundColor && Y2ChannelCount > 0) LineColors[kSEASlotsPerAxis] = contrast;
+    ContrastTemplateAxes(YChannelCount > 0, Y2ChannelCount > 0);
   }
   Refresh(true);
   return kLoaded;
+}
+
+void CSEAInstrument::ContrastTemplateAxes(bool y1Chosen, bool y2Chosen) {
+  const COLORREF contrast = ContrastColor(m_backgroundColor);
+  const bool chosen[] = {y1Chosen, y2Chosen};
+  for (int axis = 0; axis < 2; ++axis) {
+    COLORREF& color = LineColors[size_t(axis * kSEASlotsPerAxis)];
+    if (chosen[axis] && color == m_backgroundColor) color = contrast;
+  }
 }
 
 bool CSEAInstrument::SaveToDatabase() {
@@ -382,6 +390,7 @@ bool CSEAInstrument::ReselectChannels() {
     Y2ChannelCount = *second ? 1 : 0;
     ClearShadowUnlessSingle();
     if (changed) MarkModified();
+    ContrastTemplateAxes(*first, *second);
   } else if (ChooseInputs()) {
     changed = true;
     MarkModified();

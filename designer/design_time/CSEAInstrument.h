@@ -67,6 +67,9 @@ class CSEAInstrument : public ::CSEAInstrument {
   // none without a row.
   static std::optional<std::pair<double, double>> ChannelEventWindow(CADODatabase& set, int channel);
   void ClearShadowUnlessSingle();
+  // In template work an axis is drawn by its first slot: a chosen axis
+  // whose first slot has the background's colour gets the contrast colour.
+  void ContrastTemplateAxes(bool y1Chosen, bool y2Chosen);
   void Refresh(bool grid);
   void TakeValues(SEAValues& values) const;
   void ApplyValues(const SEAValues& values);

@@ -14,6 +14,7 @@
 #include "OfferedChannels.h"
 #include "charts/Chart2D.h"
 #include "db/ChannelSetRecords.h"
+#include "datafiles/Formatting.h"
 #include "db/ScreenRecords.h"
 #include "designer/CChannelSelect.h"
 #include "designer/CShowComputations.h"
@@ -538,6 +539,67 @@ TEST_F(DesignerStatisticalGraphs, TemplateCommandsOnAFileWithoutConnectionsEndAn
       EXPECT_EQ(request.templateId, UINT(CShowComputations::IDD)) << c.what;
     }
     EXPECT_NE(canvas->FindInstrument(-1, c.controlId, true), nullptr) << c.what << ": the screen stays";
+  }
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
+// In template work Set Computations on an event average gives the first
+// slot of each axis that has connections the contrast colour when it had
+// the background's colour, so the saved template draws that axis visibly;
+// an axis without connections keeps its colour.
+TEST_F(DesignerStatisticalGraphs, TemplateComputationsOfAnEventAverageMakeAChosenAxisVisible) {
+  constexpr COLORREF kBackground = RGB(255, 255, 255);
+  struct Case {
+    int controlId, connectedGroup;
+  } cases[] = {{2, 1}, {3, 2}};
+  for (const Case& c : cases) {
+    AddRow<CRecControlInfo>(screen, [&c](CRecControlInfo& r) {
+      r.ControlID = short(c.controlId);
+      r.Type = 20;
+      r.Left = 10 + 220 * (c.controlId - 2);
+      r.Top = 10;
+      r.Width = 200;
+      r.Height = 150;
+    });
+    AddRow<CRecSEAInstrument>(screen, [&c](CRecSEAInstrument& r) {
+      r.ControlID = short(c.controlId);
+      r.YMax = 10;
+      r.BackgroundColor = int(kBackground);
+      r.ForeColor = int(kBackground);
+      r.ForeColor5 = int(kBackground);
+    });
+  }
+  ConversionMode = 1;
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.controlId);
+    CString sql;
+    sql.Format(u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) "
+               u"VALUES (%d, %d, 37, 1)",
+               c.controlId, c.connectedGroup);
+    canvas->ScreenDatabase().Execute(sql);
+    CInstrument* average = canvas->FindInstrument(-1, c.controlId, true);
+    ASSERT_NE(average, nullptr);
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CShowComputations::IDD, [](HWND d) -> win32::ModalAnswer {
+      ClickButton(d, IDCANCEL);
+      return std::nullopt;
+    });
+    average->SendMessage(WM_COMMAND, WPARAM(design::DesignTimeMenu::kSetChannels), 0);
+    EXPECT_EQ(responder.Requests().size(), 2u) << "one computations dialog per axis";
+    ASSERT_TRUE(average->SaveToDatabase());
+    CRecSEAInstrument row(&canvas->ScreenDatabase());
+    ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+    CString criterion;
+    criterion.Format(u"ControlID = %d", c.controlId);
+    ASSERT_TRUE(row.Find(criterion));
+    const COLORREF expected[] = {c.connectedGroup == 1 ? ContrastColor(kBackground) : kBackground,
+                                 c.connectedGroup == 2 ? ContrastColor(kBackground) : kBackground};
+    EXPECT_EQ(COLORREF(row.ForeColor), expected[0]) << "the first axis";
+    EXPECT_EQ(COLORREF(row.ForeColor5), expected[1]) << "the second axis";
   }
   ConversionMode = 0;
   run.RunToEnd();
