@@ -295,13 +295,24 @@ void CSEAInstrument::DrawDesignPreview() {
   chart->SetBatched(false);
 }
 
-bool CSEAInstrument::EditLineColours() {
-  InstrumentBusy busy(*this);
-  CLinegraphColors dialog(this);
+std::optional<std::vector<int>> CSEAInstrument::ColouredSlots() {
+  if (DesignTimeMenu::InTemplateEditing(*this)) {
+    const std::optional<bool> y2 = DesignTimeInput::ConnectionsForCommand(*this, 2);
+    if (!y2) return std::nullopt;
+    return *y2 ? std::vector<int>{0, kSEASlotsPerAxis} : std::vector<int>{0};
+  }
   std::vector<int> slots;
   for (int slot = 0; slot < kPlaces; ++slot)
     if (Channels[size_t(slot)] != 0) slots.push_back(slot);
-  if (slots.empty()) return false;
+  return slots;
+}
+
+bool CSEAInstrument::EditLineColours() {
+  InstrumentBusy busy(*this);
+  CLinegraphColors dialog(this);
+  const std::optional<std::vector<int>> offered = ColouredSlots();
+  if (!offered || offered->empty()) return false;
+  const std::vector<int>& slots = *offered;
   dialog.RowCount = static_cast<uint8_t>(slots.size());
   for (size_t row = 0; row < slots.size(); ++row) {
     dialog.Colors[row] = LineColors[size_t(slots[row])];

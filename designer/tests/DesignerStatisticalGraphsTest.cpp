@@ -17,6 +17,7 @@
 #include "datafiles/Formatting.h"
 #include "db/ScreenRecords.h"
 #include "designer/CChannelSelect.h"
+#include "designer/CLinegraphColors.h"
 #include "designer/CShowComputations.h"
 #include "designer/design_time/CCorrelationInstrument.h"
 #include "designer/design_time/CHistogramInstrument.h"
@@ -600,6 +601,70 @@ TEST_F(DesignerStatisticalGraphs, TemplateComputationsOfAnEventAverageMakeAChose
                                  c.connectedGroup == 2 ? ContrastColor(kBackground) : kBackground};
     EXPECT_EQ(COLORREF(row.ForeColor), expected[0]) << "the first axis";
     EXPECT_EQ(COLORREF(row.ForeColor5), expected[1]) << "the second axis";
+  }
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
+// In template work the line colours of an event average are offered per
+// axis: the first axis's line, and the second's only when that axis has
+// connections; what is chosen there is saved in the axis's first line.
+TEST_F(DesignerStatisticalGraphs, TemplateLineColoursOfAnEventAverageOfferEachConnectedAxis) {
+  struct Case {
+    int controlId;
+    bool secondAxisConnected;
+  } cases[] = {{2, false}, {3, true}};
+  for (const Case& c : cases) {
+    AddRow<CRecControlInfo>(screen, [&c](CRecControlInfo& r) {
+      r.ControlID = short(c.controlId);
+      r.Type = 20;
+      r.Left = 10 + 220 * (c.controlId - 2);
+      r.Top = 10;
+      r.Width = 200;
+      r.Height = 150;
+    });
+    AddRow<CRecSEAInstrument>(screen, [&c](CRecSEAInstrument& r) {
+      r.ControlID = short(c.controlId);
+      r.YMax = 10;
+      r.BackgroundColor = int(RGB(255, 255, 255));
+      r.LineWidth = 1;
+      r.LineWidth5 = 1;
+    });
+  }
+  ConversionMode = 1;
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.controlId);
+    if (c.secondAxisConnected) {
+      CString sql;
+      sql.Format(u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) "
+                 u"VALUES (%d, 2, 37, 1)",
+                 c.controlId);
+      canvas->ScreenDatabase().Execute(sql);
+    }
+    CInstrument* average = canvas->FindInstrument(-1, c.controlId, true);
+    ASSERT_NE(average, nullptr);
+    const int entries = c.secondAxisConnected ? 2 : 1;
+    std::vector<bool> shown;
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CLinegraphColors::IDD, [&](HWND d) -> win32::ModalAnswer {
+      for (int row = 1; row <= 3; ++row) shown.push_back(IsWindowVisible(GetDlgItem(d, CLinegraphColors::SwatchId(row))));
+      SendDlgItemMessage(d, CLinegraphColors::WidthSpinId(entries), UDM_SETPOS32, 0, 4);
+      SendMessage(d, WM_COMMAND, IDOK, 0);
+      return std::nullopt;
+    });
+    average->SendMessage(WM_COMMAND, WPARAM(design::DesignTimeMenu::kSignalColor), 0);
+    ASSERT_EQ(responder.Requests().size(), 1u) << "the colours dialog";
+    EXPECT_EQ(shown, (std::vector<bool>{true, c.secondAxisConnected, false}));
+    ASSERT_TRUE(average->SaveToDatabase());
+    CRecSEAInstrument row(&canvas->ScreenDatabase());
+    ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+    CString criterion;
+    criterion.Format(u"ControlID = %d", c.controlId);
+    ASSERT_TRUE(row.Find(criterion));
+    EXPECT_EQ(int(c.secondAxisConnected ? row.LineWidth5 : row.LineWidth), 4) << "the last entry's line";
   }
   ConversionMode = 0;
   run.RunToEnd();
