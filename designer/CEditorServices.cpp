@@ -14,6 +14,7 @@
 #include "instruments/CInstrument.h"
 #include "instruments/CSoundManager.h"
 #include "instruments/CSwitchInstrument.h"
+#include "instruments/CTextInstrument.h"
 #include "mfc/CComboBox.h"
 
 using namespace panelsmith;
@@ -92,10 +93,9 @@ void CEditor::FillCounterCombo(CComboBox& combo, int controlIdLimit) {
   for (CInstrument* instrument : Instruments()) {
     const int type = instrument->GetInstrumentType();
     if ((type != kCounterType && type != kTimerCounterType) || instrument->m_controlId >= controlIdLimit) continue;
-    // A counter is known by what it shows.
-    CString shown = instrument->m_name;
-    if (instrument->m_hWnd) instrument->GetWindowText(shown);
-    combo.AddString(shown);
+    // A counter is known by what it shows, not by its name.
+    auto* counter = dynamic_cast<::CTextInstrument*>(instrument);
+    combo.AddString(counter ? counter->ShownText() : instrument->m_name);
     combo.SetItemData(++position, static_cast<DWORD_PTR>(instrument->m_controlId));
   }
 }

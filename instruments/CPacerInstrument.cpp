@@ -87,7 +87,7 @@ int CPacerInstrument::LoadFromDatabase(int controlId) {
     chart->SetBackground(m_backgroundColor);
     chart->EditArea().plotBackground = m_backgroundColor;
   }
-  ApplyPacerSettings();
+  TimeLoadedPacer();
   // The designer writes the screen only when the user saves it.
   if (!IsDesignMode() && !m_audioFeedback && m_muted) SaveSoundSwitches();
   return kLoaded;

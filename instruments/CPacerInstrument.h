@@ -113,11 +113,15 @@ class CPacerInstrument : public CInstrument {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The timing a loaded pacer starts with: a session paces at the current
+  // rate. The designer previews the stored settings without scaling them.
+  virtual void TimeLoadedPacer() { ApplyPacerSettings(); }
+  // The curve of one breath and the rate shown over it.
+  void BuildBreathCurve();
 
  private:
   static void OnBreathingRateData(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   void TakeChannelBlock(float* samples, ConsumerBlockInfo* info, int count);
-  void BuildBreathCurve();
   void ScaleDurations();
   void ComputeMilliseconds();
   void ComputeBreathsPerStep();

@@ -47,6 +47,13 @@ void CTextInstrument::SetText(const CString& text, bool repaintBackground) {
   if (TextControl.m_hWnd) TextControl.SetText(text, repaintBackground);
 }
 
+CString CTextInstrument::ShownText() {
+  if (!TextControl.m_hWnd) return m_text;
+  CString shown;
+  TextControl.GetWindowText(shown);
+  return shown;
+}
+
 bool CTextInstrument::GetDataInput(int index, InputDescriptor& input) {
   if (index != 0) return false;
   if (Kind == kCounter || Kind == kTargetCounter || Kind == kTimeAbove) {

@@ -103,6 +103,9 @@ class CTextInstrument : public CInstrument {
   void UseArrayElement(int item, int itemsPerSample);
 
   const CString& Text() const { return m_text; }
+  // What the instrument shows now: its text control's text, which the user
+  // may be editing, or the stored text while there is no window.
+  CString ShownText();
   void SetText(const CString& text, bool repaintBackground = true);
 
   int Align = 0;

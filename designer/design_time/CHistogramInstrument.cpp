@@ -1,6 +1,7 @@
 #include "designer/design_time/CHistogramInstrument.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "datafiles/ChannelLabels.h"
@@ -432,8 +433,10 @@ bool CHistogramInstrument::EditComputations() {
                                        round.header, -1) ||
                accepted;
   if (accepted) MarkModified();
-  const bool y1 = DesignTimeInput::HasConnections(canvas, m_controlId, kY1Group);
-  const bool y2 = DesignTimeInput::HasConnections(canvas, m_controlId, kY2Group);
+  const std::optional<bool> y1Rows = DesignTimeInput::ConnectionsForCommand(*this, kY1Group);
+  const std::optional<bool> y2Rows = y1Rows ? DesignTimeInput::ConnectionsForCommand(*this, kY2Group) : std::nullopt;
+  if (!y2Rows) return accepted;
+  const bool y1 = *y1Rows, y2 = *y2Rows;
   if (y1 || y2) {
     m_groupChannels[0] = 1;
     m_groupChannels[1] = y1 && y2 ? 1 : 0;
@@ -460,7 +463,9 @@ bool CHistogramInstrument::EditColors() {
   int entries = 0;
   // In template work a group is one entry, its first slot's.
   if (DesignTimeMenu::InTemplateEditing(*this)) {
-    const bool y2 = DesignTimeInput::HasConnections(*m_screen, m_controlId, kY2Group);
+    const std::optional<bool> y2Rows = DesignTimeInput::ConnectionsForCommand(*this, kY2Group);
+    if (!y2Rows) return false;
+    const bool y2 = *y2Rows;
     if (!y2) m_twoPolarityY2 = false;
     for (int group = 0; group < (y2 ? 2 : 1); ++group) {
       const size_t slot = size_t(group * kSlotsPerGroup);

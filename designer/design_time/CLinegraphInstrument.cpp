@@ -386,7 +386,7 @@ void CLinegraphInstrument::ShowSingleLineSeries() {
 
 void CLinegraphInstrument::OnSetChannels() {
   if (DesignTimeMenu::InTemplateEditing(*this)) {
-    SetChannelsInTemplateEditing();
+    if (!SetChannelsInTemplateEditing()) return;
   } else {
     DesignTimeCommands::SetChannels(*this, Offer());
   }
@@ -403,7 +403,7 @@ void CLinegraphInstrument::OnSetChannels() {
   ApplyChartColors();
 }
 
-void CLinegraphInstrument::SetChannelsInTemplateEditing() {
+bool CLinegraphInstrument::SetChannelsInTemplateEditing() {
   InstrumentBusy busy(*this);
   const int groups = IsSingle() ? 1 : 2;
   m_y1Count = m_y2Count = 0;
@@ -415,16 +415,17 @@ void CLinegraphInstrument::SetChannelsInTemplateEditing() {
     const bool rows = HasConnections(group, failed);
     if (failed) {
       ReportOutdatedDataFile(m_hWnd, g_strDataRoot + u"\\ScrTemp.stl");
-      return;
+      return false;
     }
     if (rows) ++withRows;
   }
   m_y1Count = withRows > 0 ? 1 : 0;
   m_y2Count = withRows == 2 ? 1 : 0;
-  if (!answered) return;
+  if (!answered) return true;
   MarkModified();
   ApplyTraceStyles();
   UpdateTimeAxis();
+  return true;
 }
 
 // ---- Trace colours ----

@@ -74,7 +74,9 @@ class CLinegraphInstrument : public ::CLinegraphInstrument {
   // Whether the instrument's group has input connections; false with
   // `failed` set when they cannot be read.
   bool HasConnections(int group, bool& failed);
-  void SetChannelsInTemplateEditing();
+  // False when the working file cannot tell the axes' connections: the
+  // command ends there, leaving the graph's guides and chart as they were.
+  bool SetChannelsInTemplateEditing();
   // The slots the trace colours dialog shows, in its order; the counts
   // follow them.
   std::vector<int> ColouredSlots();

@@ -75,10 +75,9 @@ void CPacerInstrument::ShowColors() {
 int CPacerInstrument::LoadFromDatabase(int controlId) {
   const int result = ::CPacerInstrument::LoadFromDatabase(controlId);
   if (result != kLoaded) return result;
-  const int converted =
-      ChannelConnection ? DesignTimeInput::ConvertForTemplate(*this, ChannelNumber, ChannelDescription) : kLoaded;
-  if (m_hWnd) RecalculateTiming();
-  return converted;
+  // The shared load has timed the pacer already; the conversion leaves the
+  // connection flag, and with it the timing, as it was.
+  return ChannelConnection ? DesignTimeInput::ConvertForTemplate(*this, ChannelNumber, ChannelDescription) : kLoaded;
 }
 
 int CPacerInstrument::CreateAtDesignTime() {
@@ -105,7 +104,7 @@ int CPacerInstrument::CreateAtDesignTime() {
   LineColor = SymbolColor = ContrastColor(m_backgroundColor);
   ShowColors();
   CurrentRate = TargetRate;
-  ApplyPacerSettings();
+  RedrawCurve();
   // The name is the pacer's, whatever its channel.
   m_name.Format(u"%d: %s", m_controlId, PanelsmithText(kPacerNameText).GetString());
   return kLoaded;
@@ -135,11 +134,23 @@ void CPacerInstrument::DeleteOwnRows(CADODatabase& screen) {
 }
 
 void CPacerInstrument::RecalculateTiming() {
-  const double rate = TargetRate > 0 ? TargetRate : kDefaultRate;
-  CyclePeriod = 60.0 / rate;
+  CyclePeriod = 60.0 / PreviewRate();
+  const double factor = PreviewRate() / 60.0;
+  InFraction = InDuration * factor;
+  HoldInFraction = HoldInDuration * factor;
+  HoldOutFraction = HoldOutDuration * factor;
   CurrentRate = ChannelConnection || StableBreathing ? TargetRate : StartRate;
   if (ChannelConnection) ChannelRate = TargetRate;
-  ApplyPacerSettings();
+  RedrawCurve();
+}
+
+void CPacerInstrument::TimeLoadedPacer() { RecalculateTiming(); }
+
+double CPacerInstrument::PreviewRate() const { return TargetRate > 0 ? TargetRate : kDefaultRate; }
+
+void CPacerInstrument::RedrawCurve() {
+  if (charts::Chart2D* chart = Chart()) pacer_curve::ApplyStyle(*chart, CurrentState());
+  BuildBreathCurve();
 }
 
 bool CPacerInstrument::EditDesignSettings() {
@@ -149,10 +160,10 @@ bool CPacerInstrument::EditDesignSettings() {
   dialog.HoldInDuration = HoldInDuration;
   dialog.HoldOutDuration = HoldOutDuration;
   if (dialog.DoModal() != IDOK) return false;
-  CyclePeriod = 60.0 / (TargetRate > 0 ? TargetRate : kDefaultRate);
+  CyclePeriod = 60.0 / PreviewRate();
   CurrentRate = StableBreathing ? TargetRate : StartRate;
   LayoutPacer();
-  ApplyPacerSettings();
+  RedrawCurve();
   MarkModified();
   return true;
 }

@@ -23,7 +23,8 @@ class CPacerInstrument : public ::CPacerInstrument {
   // An independent pacer needs no input.
   bool HasInputsConnected() override { return !ChannelConnection || ChannelNumber != 0; }
   // The cycle at the target rate (a pacer that follows a channel or breathes
-  // stably starts there, a stepping one at its start rate), redrawn.
+  // stably starts there, a stepping one at its start rate), redrawn. The
+  // stored durations and rates stay as they are: the designer saves them.
   void RecalculateTiming();
   // Command 6002: the pacer's settings; true after OK.
   bool EditDesignSettings();
@@ -41,9 +42,15 @@ class CPacerInstrument : public ::CPacerInstrument {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void TimeLoadedPacer() override;
 
  private:
   DesignOffer Offer();
+  // The rate the preview's cycle is drawn at: a row without a usable
+  // target rate is drawn at the default one and stored as it was.
+  double PreviewRate() const;
+  // The breath curve and its symbol in the pacer's look and cycle.
+  void RedrawCurve();
   // "Do you want to connect the pacer to a data channel?"
   bool AskForChannel();
   bool ShowChannelComputations();

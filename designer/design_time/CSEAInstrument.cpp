@@ -34,13 +34,6 @@ constexpr int kAverageComputationConnection = 1;
 constexpr int kAxisPromptText = 1425;
 constexpr int kSEASlotsPerAxis = 4;
 
-bool HasGroupRows(CScreen& canvas, int controlId, int group) {
-  CADORecordset rows(&canvas.ScreenDatabase());
-  CString sql;
-  sql.Format(u"SELECT * FROM InputConnections WHERE ControlID = %d AND GroupNumber = %d", controlId, group);
-  return rows.Open(CADORecordset::openQuery, sql, true) && !rows.IsEOF();
-}
-
 }  // namespace
 
 LRESULT CSEAInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -173,7 +166,7 @@ int CSEAInstrument::ConvertSlotsForTemplate() {
     }
   } else {
     YChannelCount = 1;
-    Y2ChannelCount = HasGroupRows(canvas, m_controlId, 2) ? 1 : 0;
+    Y2ChannelCount = DesignTimeInput::HasConnections(canvas, m_controlId, 2) ? 1 : 0;
   }
   ClearShadowUnlessSingle();
   return kLoaded;
@@ -239,11 +232,19 @@ int CSEAInstrument::CreateAtDesignTime() {
     if (LineColors[0] == m_backgroundColor)
       for (int slot = 0; slot < kPlaces; ++slot) LineColors[size_t(slot)] = Channels[size_t(slot)] ? contrast : 0;
   } else {
-    if (LineColors[0] == m_backgroundColor && YChannelCount > 0) LineColors[0] = contrast;
-    if (LineColors[kSEASlotsPerAxis] == m_backgroundColor && Y2ChannelCount > 0) LineColors[kSEASlotsPerAxis] = contrast;
+    ContrastTemplateAxes(YChannelCount > 0, Y2ChannelCount > 0);
   }
   Refresh(true);
   return kLoaded;
+}
+
+void CSEAInstrument::ContrastTemplateAxes(bool y1Chosen, bool y2Chosen) {
+  const COLORREF contrast = ContrastColor(m_backgroundColor);
+  const bool chosen[] = {y1Chosen, y2Chosen};
+  for (int axis = 0; axis < 2; ++axis) {
+    COLORREF& color = LineColors[size_t(axis * kSEASlotsPerAxis)];
+    if (chosen[axis] && color == m_backgroundColor) color = contrast;
+  }
 }
 
 bool CSEAInstrument::SaveToDatabase() {
@@ -294,13 +295,24 @@ void CSEAInstrument::DrawDesignPreview() {
   chart->SetBatched(false);
 }
 
-bool CSEAInstrument::EditLineColours() {
-  InstrumentBusy busy(*this);
-  CLinegraphColors dialog(this);
+std::optional<std::vector<int>> CSEAInstrument::ColouredSlots() {
+  if (DesignTimeMenu::InTemplateEditing(*this)) {
+    const std::optional<bool> y2 = DesignTimeInput::ConnectionsForCommand(*this, 2);
+    if (!y2) return std::nullopt;
+    return *y2 ? std::vector<int>{0, kSEASlotsPerAxis} : std::vector<int>{0};
+  }
   std::vector<int> slots;
   for (int slot = 0; slot < kPlaces; ++slot)
     if (Channels[size_t(slot)] != 0) slots.push_back(slot);
-  if (slots.empty()) return false;
+  return slots;
+}
+
+bool CSEAInstrument::EditLineColours() {
+  InstrumentBusy busy(*this);
+  CLinegraphColors dialog(this);
+  const std::optional<std::vector<int>> offered = ColouredSlots();
+  if (!offered || offered->empty()) return false;
+  const std::vector<int>& slots = *offered;
   dialog.RowCount = static_cast<uint8_t>(slots.size());
   for (size_t row = 0; row < slots.size(); ++row) {
     dialog.Colors[row] = LineColors[size_t(slots[row])];
@@ -382,11 +394,14 @@ bool CSEAInstrument::ReselectChannels() {
   if (DesignTimeMenu::InTemplateEditing(*this)) {
     for (int axis = 1; axis <= 2; ++axis)
       changed |= m_screen->ShowComputations(kComputationKind, m_controlId, axis, false, axis == 1, true, -1);
-    const bool second = HasGroupRows(*m_screen, m_controlId, 2);
-    YChannelCount = HasGroupRows(*m_screen, m_controlId, 1) || second ? 1 : 0;
-    Y2ChannelCount = second ? 1 : 0;
+    const std::optional<bool> first = DesignTimeInput::ConnectionsForCommand(*this, 1);
+    const std::optional<bool> second = first ? DesignTimeInput::ConnectionsForCommand(*this, 2) : std::nullopt;
+    if (!second) return changed;
+    YChannelCount = *first || *second ? 1 : 0;
+    Y2ChannelCount = *second ? 1 : 0;
     ClearShadowUnlessSingle();
     if (changed) MarkModified();
+    ContrastTemplateAxes(*first, *second);
   } else if (ChooseInputs()) {
     changed = true;
     MarkModified();

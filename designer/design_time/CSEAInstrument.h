@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "designer/design_time/DesignOffer.h"
 #include "designer/design_time/DesignTimeCommands.h"
@@ -67,6 +68,13 @@ class CSEAInstrument : public ::CSEAInstrument {
   // none without a row.
   static std::optional<std::pair<double, double>> ChannelEventWindow(CADODatabase& set, int channel);
   void ClearShadowUnlessSingle();
+  // The slots the line colours dialog offers, in its order: the used ones,
+  // or in template work each axis's first slot, the second axis only with
+  // connections. None when the working file cannot tell them.
+  std::optional<std::vector<int>> ColouredSlots();
+  // In template work an axis is drawn by its first slot: a chosen axis
+  // whose first slot has the background's colour gets the contrast colour.
+  void ContrastTemplateAxes(bool y1Chosen, bool y2Chosen);
   void Refresh(bool grid);
   void TakeValues(SEAValues& values) const;
   void ApplyValues(const SEAValues& values);

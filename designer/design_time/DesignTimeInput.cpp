@@ -176,6 +176,16 @@ bool DesignTimeInput::HasConnections(CScreen& canvas, int controlId, int group) 
   return rows.Open(CADORecordset::openQuery, sql, true) && !rows.IsEOF();
 }
 
+std::optional<bool> DesignTimeInput::ConnectionsForCommand(CInstrument& instrument, int group) {
+  try {
+    return HasConnections(*instrument.m_screen, instrument.m_controlId, group);
+  } catch (CADOException* error) {
+    error->Delete();
+    ReportOutdatedDataFile(instrument.m_hWnd, g_strDataRoot + u"\\ScrTemp.stl");
+    return std::nullopt;
+  }
+}
+
 void DesignTimeInput::DiscardInputConnections(CInstrument& instrument) {
   CScreen& canvas = *instrument.m_screen;
   try {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 #include "mfc/CString.h"
 
@@ -85,6 +86,10 @@ class DesignTimeInput {
   static void AddConnection(CScreen& canvas, int controlId, int group, int algorithm, int option);
   // The group has connections in the screen file.
   static bool HasConnections(CScreen& canvas, int controlId, int group);
+  // The same for a command of the instrument: a query the working file
+  // refuses is reported as an outdated screen file and gives no answer, so
+  // the command ends instead of taking the designer down.
+  static std::optional<bool> ConnectionsForCommand(CInstrument& instrument, int group);
   // A creation given up in template editing leaves no input connections
   // that its computations dialogs wrote for the discarded instrument; a
   // file that refuses is reported as outdated.

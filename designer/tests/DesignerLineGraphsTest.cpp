@@ -962,4 +962,40 @@ TEST_F(DesignerLineGraphs, ALinksSourceIsChosenInItsSettingsOnTheCanvas) {
   run.RunToEnd();
 }
 
+// A template's working file that cannot tell the axes' connections ends
+// Set Computations of a two-axis graph after its dialogs: the second
+// axis keeps its guide lines, and the saved row still holds them.
+TEST_F(DesignerLineGraphs, TemplateComputationsOnAFileWithoutConnectionsKeepTheSecondAxissGuides) {
+  HeldRun run(u"Lines.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  win32::ScriptedResponder made;
+  ChannelAnswers answers(made, {std::vector<int>{2}, std::vector<int>{3}});
+  design::CLinegraphInstrument* graph = PlaceGraph(*canvas, kMulti);
+  ASSERT_NE(graph, nullptr);
+  ASSERT_TRUE(graph->HasY2());
+  graph->m_guides[2].on = graph->m_guides[3].on = true;
+  graph->m_guides[2].value = 40;
+  graph->m_guides[3].value = 60;
+  ConversionMode = 1;
+  canvas->ScreenDatabase().Execute(u"DROP TABLE InputConnections");
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CShowComputations::IDD, IDCANCEL);
+  graph->SendMessage(WM_COMMAND, design::CLinegraphInstrument::kDesignSetChannels, 0);
+  EXPECT_EQ(responder.Requests().size(), 1u) << "the first axis's dialog, then the end";
+  EXPECT_TRUE(graph->Chart()->Axis(charts::AxisId::Y2).shown) << "the chart as it was";
+  ConversionMode = 0;
+  ASSERT_TRUE(graph->SaveToDatabase());
+  CRecMultiLine row(&canvas->ScreenDatabase());
+  ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+  CString criterion;
+  criterion.Format(u"ControlID = %d", graph->m_controlId);
+  ASSERT_TRUE(row.Find(criterion));
+  EXPECT_TRUE(row.Y2Threshold1);
+  EXPECT_TRUE(row.Y2Threshold2);
+  EXPECT_EQ(row.Y2Threshold1Value, 40.0);
+  EXPECT_EQ(row.Y2Threshold2Value, 60.0);
+  run.RunToEnd();
+}
+
 }  // namespace

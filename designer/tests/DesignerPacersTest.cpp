@@ -26,6 +26,7 @@
 #include "designer/design_time/CPacerInstrument.h"
 #include "instruments/CBBPacerSettings.h"
 #include "instruments/CEPSettings.h"
+#include "instruments/CPacerSettings.h"
 #include "designer/CShowComputations.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CShowConnectedChannels.h"
@@ -822,6 +823,76 @@ TEST_F(DesignerPacers, AStimChannelOfAnotherProtocolIsTakenOffOnLoad) {
     EXPECT_EQ(CString(row.ChannelDescription), u"Flash response");
     row.Close();
     run.reset();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The designer previews a loaded pacer's breath at its target rate, after
+// the settings too, and saves its durations and rates as the file holds
+// them: a stepping pacer's durations are not rescaled to its start rate,
+// and a row without a usable target rate keeps it.
+TEST_F(DesignerPacers, APacerIsPreviewedAtItsTargetRateAndSavedAsStored) {
+  struct Case {
+    int id;
+    bool stable;
+    double start, target;
+    // The settings are accepted as they stand (a row without a target rate
+    // would be refused by the dialog).
+    bool settings;
+    // The breath's corners in seconds: in 2 s, hold 1 s, out, hold 1 s.
+    std::vector<double> curve;
+  } cases[] = {{2, false, 6.0, 12.0, true, {0, 2, 3, 4, 5}}, {3, true, 0.0, 0.0, false, {0, 2, 3, 9, 10}}};
+  for (const Case& c : cases) {
+    AddControl(c.id, 32);
+    AddRow<CRecPacer>(SuitePath(screen), [&c](CRecPacer& r) {
+      r.ControlID = short(c.id);
+      r.StableBreathing = c.stable;
+      r.StartRate = c.start;
+      r.TargetRate = c.target;
+      r.StepRate = 1.0;
+      r.StepDuration = 1.0;
+      r.InDuration = 2.0;
+      r.HoldInDuration = 1.0;
+      r.HoldOutDuration = 1.0;
+    });
+  }
+  Open();
+  CEditor& canvas = *run->Canvas();
+  auto curve = [this](int id) {
+    charts::Chart2D* chart = Loaded<design::CPacerInstrument>(id)->Chart();
+    return chart ? chart->Data(1).Xs(1) : std::vector<double>();
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(Loaded<design::CPacerInstrument>(c.id), nullptr);
+    EXPECT_EQ(curve(c.id), c.curve) << "pacer " << c.id << " as loaded";
+    if (!c.settings) continue;
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CPacerSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+      testsupport::ClickButton(d, IDOK);
+      return std::nullopt;
+    });
+    Loaded<design::CPacerInstrument>(c.id)->SendMessage(WM_COMMAND, 6002, 0);
+    ASSERT_EQ(responder.Requests().size(), 1u);
+    const std::vector<double> accepted = curve(c.id);
+    ASSERT_EQ(accepted.size(), c.curve.size()) << "pacer " << c.id << " after its settings";
+    for (size_t i = 0; i < accepted.size(); ++i)
+      EXPECT_NEAR(accepted[i], c.curve[i], 1e-9) << "pacer " << c.id << " after its settings, corner " << i;
+  }
+  ASSERT_TRUE(canvas.SaveScreen(true, u"Pace.scr"));
+  for (const Case& c : cases) {
+    CRecPacer row(&canvas.ScreenDatabase());
+    ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+    CString criterion;
+    criterion.Format(u"ControlID = %d", c.id);
+    ASSERT_TRUE(row.Find(criterion));
+    EXPECT_NEAR(row.InDuration, 2.0, 1e-9) << "pacer " << c.id;
+    EXPECT_NEAR(row.HoldInDuration, 1.0, 1e-9) << "pacer " << c.id;
+    EXPECT_NEAR(row.HoldOutDuration, 1.0, 1e-9) << "pacer " << c.id;
+    EXPECT_EQ(row.StartRate, c.start) << "pacer " << c.id;
+    EXPECT_EQ(row.TargetRate, c.target) << "pacer " << c.id;
   }
 }
 

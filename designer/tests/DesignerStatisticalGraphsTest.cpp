@@ -14,8 +14,11 @@
 #include "OfferedChannels.h"
 #include "charts/Chart2D.h"
 #include "db/ChannelSetRecords.h"
+#include "datafiles/Formatting.h"
 #include "db/ScreenRecords.h"
 #include "designer/CChannelSelect.h"
+#include "designer/CLinegraphColors.h"
+#include "designer/CShowComputations.h"
 #include "designer/design_time/CCorrelationInstrument.h"
 #include "designer/design_time/CHistogramInstrument.h"
 #include "designer/design_time/CPeriodicInstrument.h"
@@ -484,6 +487,186 @@ TEST_F(DesignerStatisticalGraphs, APictureIsMadeOnlyWithAChosenPicture) {
   EXPECT_EQ(picture->m_hWnd, nullptr);
   canvas->RemoveInstrument(picture);
   delete picture;
+  run.RunToEnd();
+}
+
+// A template working file that lacks its connections table (a file of an
+// older kind) cannot answer which groups are connected: the template
+// commands that ask end there, and the designer goes on with the screen.
+// The outdated-file notice names no upgrade tool for a template working
+// file, so the user is shown nothing beyond the computations dialogs.
+TEST_F(DesignerStatisticalGraphs, TemplateCommandsOnAFileWithoutConnectionsEndAndKeepTheScreen) {
+  AddHistogram(1, [](CRecHistogram& r) { r.SignalChannelNumber = 130; });
+  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
+    r.ControlID = 2;
+    r.Type = 20;
+    r.Left = 240;
+    r.Top = 10;
+    r.Width = 200;
+    r.Height = 150;
+  });
+  AddRow<CRecSEAInstrument>(screen, [](CRecSEAInstrument& r) {
+    r.ControlID = 2;
+    r.YMax = 10;
+  });
+  ConversionMode = 1;
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(canvas->FindInstrument(-1, 1, true), nullptr);
+  ASSERT_NE(canvas->FindInstrument(-1, 2, true), nullptr);
+  canvas->ScreenDatabase().Execute(u"DROP TABLE InputConnections");
+  struct Case {
+    int controlId, command;
+    size_t computationsDialogs;
+    const char* what;
+  } cases[] = {{1, design::DesignTimeMenu::kSetChannels, 3, "trend: Set Computations"},
+               {1, design::DesignTimeMenu::kSignalColor, 0, "trend: signal colours"},
+               {2, design::DesignTimeMenu::kSetChannels, 2, "event average: Set Computations"}};
+  for (const Case& c : cases) {
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CShowComputations::IDD, [](HWND d) -> win32::ModalAnswer {
+      ClickButton(d, IDCANCEL);
+      return std::nullopt;
+    });
+    responder.OnMessageBox(u"", IDOK);
+    canvas->FindInstrument(-1, c.controlId, true)->SendMessage(WM_COMMAND, WPARAM(c.command), 0);
+    // Only the computations dialogs were shown: no colour dialog, no
+    // message, and no notice of the designer giving up the screen.
+    const std::vector<win32::ModalRequest>& shown = responder.Requests();
+    EXPECT_EQ(shown.size(), c.computationsDialogs) << c.what;
+    for (const win32::ModalRequest& request : shown) {
+      EXPECT_EQ(request.kind, win32::ModalKind::Dialog) << c.what;
+      EXPECT_EQ(request.templateId, UINT(CShowComputations::IDD)) << c.what;
+    }
+    EXPECT_NE(canvas->FindInstrument(-1, c.controlId, true), nullptr) << c.what << ": the screen stays";
+  }
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
+// In template work Set Computations on an event average gives the first
+// slot of each axis that has connections the contrast colour when it had
+// the background's colour, so the saved template draws that axis visibly;
+// an axis without connections keeps its colour.
+TEST_F(DesignerStatisticalGraphs, TemplateComputationsOfAnEventAverageMakeAChosenAxisVisible) {
+  constexpr COLORREF kBackground = RGB(255, 255, 255);
+  struct Case {
+    int controlId, connectedGroup;
+  } cases[] = {{2, 1}, {3, 2}};
+  for (const Case& c : cases) {
+    AddRow<CRecControlInfo>(screen, [&c](CRecControlInfo& r) {
+      r.ControlID = short(c.controlId);
+      r.Type = 20;
+      r.Left = 10 + 220 * (c.controlId - 2);
+      r.Top = 10;
+      r.Width = 200;
+      r.Height = 150;
+    });
+    AddRow<CRecSEAInstrument>(screen, [&c](CRecSEAInstrument& r) {
+      r.ControlID = short(c.controlId);
+      r.YMax = 10;
+      r.BackgroundColor = int(kBackground);
+      r.ForeColor = int(kBackground);
+      r.ForeColor5 = int(kBackground);
+    });
+  }
+  ConversionMode = 1;
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.controlId);
+    CString sql;
+    sql.Format(u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) "
+               u"VALUES (%d, %d, 37, 1)",
+               c.controlId, c.connectedGroup);
+    canvas->ScreenDatabase().Execute(sql);
+    CInstrument* average = canvas->FindInstrument(-1, c.controlId, true);
+    ASSERT_NE(average, nullptr);
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CShowComputations::IDD, [](HWND d) -> win32::ModalAnswer {
+      ClickButton(d, IDCANCEL);
+      return std::nullopt;
+    });
+    average->SendMessage(WM_COMMAND, WPARAM(design::DesignTimeMenu::kSetChannels), 0);
+    EXPECT_EQ(responder.Requests().size(), 2u) << "one computations dialog per axis";
+    ASSERT_TRUE(average->SaveToDatabase());
+    CRecSEAInstrument row(&canvas->ScreenDatabase());
+    ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+    CString criterion;
+    criterion.Format(u"ControlID = %d", c.controlId);
+    ASSERT_TRUE(row.Find(criterion));
+    const COLORREF expected[] = {c.connectedGroup == 1 ? ContrastColor(kBackground) : kBackground,
+                                 c.connectedGroup == 2 ? ContrastColor(kBackground) : kBackground};
+    EXPECT_EQ(COLORREF(row.ForeColor), expected[0]) << "the first axis";
+    EXPECT_EQ(COLORREF(row.ForeColor5), expected[1]) << "the second axis";
+  }
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
+// In template work the line colours of an event average are offered per
+// axis: the first axis's line, and the second's only when that axis has
+// connections; what is chosen there is saved in the axis's first line.
+TEST_F(DesignerStatisticalGraphs, TemplateLineColoursOfAnEventAverageOfferEachConnectedAxis) {
+  struct Case {
+    int controlId;
+    bool secondAxisConnected;
+  } cases[] = {{2, false}, {3, true}};
+  for (const Case& c : cases) {
+    AddRow<CRecControlInfo>(screen, [&c](CRecControlInfo& r) {
+      r.ControlID = short(c.controlId);
+      r.Type = 20;
+      r.Left = 10 + 220 * (c.controlId - 2);
+      r.Top = 10;
+      r.Width = 200;
+      r.Height = 150;
+    });
+    AddRow<CRecSEAInstrument>(screen, [&c](CRecSEAInstrument& r) {
+      r.ControlID = short(c.controlId);
+      r.YMax = 10;
+      r.BackgroundColor = int(RGB(255, 255, 255));
+      r.LineWidth = 1;
+      r.LineWidth5 = 1;
+    });
+  }
+  ConversionMode = 1;
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.controlId);
+    if (c.secondAxisConnected) {
+      CString sql;
+      sql.Format(u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) "
+                 u"VALUES (%d, 2, 37, 1)",
+                 c.controlId);
+      canvas->ScreenDatabase().Execute(sql);
+    }
+    CInstrument* average = canvas->FindInstrument(-1, c.controlId, true);
+    ASSERT_NE(average, nullptr);
+    const int entries = c.secondAxisConnected ? 2 : 1;
+    std::vector<bool> shown;
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CLinegraphColors::IDD, [&](HWND d) -> win32::ModalAnswer {
+      for (int row = 1; row <= 3; ++row) shown.push_back(IsWindowVisible(GetDlgItem(d, CLinegraphColors::SwatchId(row))));
+      SendDlgItemMessage(d, CLinegraphColors::WidthSpinId(entries), UDM_SETPOS32, 0, 4);
+      SendMessage(d, WM_COMMAND, IDOK, 0);
+      return std::nullopt;
+    });
+    average->SendMessage(WM_COMMAND, WPARAM(design::DesignTimeMenu::kSignalColor), 0);
+    ASSERT_EQ(responder.Requests().size(), 1u) << "the colours dialog";
+    EXPECT_EQ(shown, (std::vector<bool>{true, c.secondAxisConnected, false}));
+    ASSERT_TRUE(average->SaveToDatabase());
+    CRecSEAInstrument row(&canvas->ScreenDatabase());
+    ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+    CString criterion;
+    criterion.Format(u"ControlID = %d", c.controlId);
+    ASSERT_TRUE(row.Find(criterion));
+    EXPECT_EQ(int(c.secondAxisConnected ? row.LineWidth5 : row.LineWidth), 4) << "the last entry's line";
+  }
+  ConversionMode = 0;
   run.RunToEnd();
 }
 

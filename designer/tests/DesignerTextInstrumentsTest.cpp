@@ -687,4 +687,31 @@ TEST_F(DesignerTextInstruments, TheReadOutShowsItsDecimalsAndTheLabelItsChannels
   run.RunToEnd();
 }
 
+// The counters offered to an animation's link are listed by what they
+// show on the canvas, which their text controls hold, with their ids.
+TEST_F(DesignerTextInstruments, TheCounterListShowsWhatEachCounterDisplays) {
+  AddEveryKind();
+  HeldRun run(u"Texts.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  // The target counter is being retyped: the list takes the new text.
+  TextOf(*canvas, 5)->TextControl.SetWindowText(u"Goal reached");
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 100, 200), canvas, 900));
+  canvas->FillCounterCombo(combo, 100);
+  std::vector<std::pair<std::u16string, DWORD_PTR>> listed;
+  for (int i = 0; i < combo.GetCount(); ++i) {
+    CString text;
+    combo.GetLBText(i, text);
+    listed.emplace_back(text.GetString(), combo.GetItemData(i));
+  }
+  CString breaths;
+  TextOf(*canvas, 4)->TextControl.GetWindowText(breaths);
+  EXPECT_FALSE(breaths.IsEmpty()) << "the counter shows something";
+  EXPECT_EQ(listed, (std::vector<std::pair<std::u16string, DWORD_PTR>>{
+                        {u"None", 0}, {breaths.GetString(), 4}, {u"Goal reached", 5}}));
+  combo.DestroyWindow();
+  run.RunToEnd();
+}
+
 }  // namespace
