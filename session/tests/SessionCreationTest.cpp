@@ -44,6 +44,7 @@
 #include "db/SettingsRecords.h"
 #include "dialogs/CCheckEncoderType.h"
 #include "dialogs/CFilterFrequency.h"
+#include "dialogs/CVCSettings.h"
 #include "export/CExportData.h"
 #include "gdi/WindowDc.h"
 #include "instruments/CSettingsInstrument.h"
@@ -1383,6 +1384,53 @@ TEST_F(SessionCreationTest, TheSettingsInstrumentsEditorsReachWhatTheChannelsAll
     instrument->StopDisplay();
   }
   frame->DestroyWindow();
+}
+
+// A session's settings editor notes that a settings instrument on its
+// screen shows the values too (text 834) only while its own screen holds
+// one: a session opened after one with such an instrument has no note.
+TEST_F(SessionCreationTest, TheSettingsEditorNotesOnlyTheSessionsOwnSettingsInstrument) {
+  const auto withSettingsInstrument = [](const CString& screen) {
+    fixture::AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
+      r.ControlID = 11;
+      r.Type = BYTE(CSettingsInstrument::kType);
+      r.Left = 200;
+      r.Top = 110;
+      r.Width = 160;
+      r.Height = 50;
+    });
+    fixture::AddRow<CRecSettingsInstr>(screen, [](CRecSettingsInstr& r) {
+      r.ControlID = 11;
+      r.SettingsType = short(CSettingsInstrument::kConstant);
+      r.ChannelNumber = 101;
+      r.ChannelDescription = u"virtual";
+    });
+  };
+  const struct {
+    bool settingsInstrument;
+    std::u16string note;
+  } sessions[] = {{true, testsupport::Text(834)}, {false, u""}};
+  for (const auto& session : sessions) {
+    SCOPED_TRACE(session.settingsInstrument);
+    ASSERT_NO_FATAL_FAILURE(WriteScreen("One.scr", 0, session.settingsInstrument
+                                                          ? std::function<void(const CString&)>(withSettingsInstrument)
+                                                          : std::function<void(const CString&)>()));
+    CMainFrame* frame = nullptr;
+    ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+    ASSERT_NE(frame, nullptr);
+    win32::ScriptedResponder responder;
+    std::u16string note = u"(no editor)";
+    responder.OnDialog(
+        CVCSettings::IDD,
+        [&](HWND editor) -> win32::ModalAnswer {
+          note = testsupport::DialogItemText(editor, CVCSettings::kNote);
+          return IDCANCEL;
+        },
+        1);
+    frame->SendMessage(WM_COMMAND, kEditVcSettings, 0);
+    EXPECT_EQ(note, session.note);
+    frame->DestroyWindow();
+  }
 }
 
 // A live window ends the replaced inputs after the encoders' forty: an
