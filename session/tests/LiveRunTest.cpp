@@ -1863,6 +1863,28 @@ TEST_F(ReviewAfterLiveCloseTest, CtrlRightStopsBeforeTheEndAndCtrlWithShiftDoesN
   frame->m_bBusy = true;  // nothing to close at the end of the test
 }
 
+// Alt with an arrow walks the replay cursor from event to event; past the
+// last one in that direction it stays where it is.
+TEST_F(ReviewAfterLiveCloseTest, AltWithAnArrowMovesTheCursorToTheNeighbouringEvent) {
+  OpenReview();
+  TheReviewState().sessionLength = 60.0;
+  TheReviewState().timeWindow = 5.0;
+  frame->m_reviewWindowStart = 0.0;
+  AddSessionEvent(2.0, 1, u"a");
+  AddSessionEvent(4.5, 1, u"b");
+  frame->ShowReplayTime(3.0);
+  frame->HandleReviewKey(18, true, false);
+  const struct {
+    int key;
+    double cursor;
+  } presses[] = {{39, 4.5}, {39, 4.5}, {37, 2.0}, {37, 2.0}, {39, 4.5}};
+  for (const auto& press : presses) {
+    EXPECT_TRUE(frame->HandleReviewKey(press.key, true, false));
+    EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, press.cursor) << press.key;
+  }
+  frame->m_bBusy = true;  // nothing to close at the end of the test
+}
+
 }  // namespace
 
 namespace {
