@@ -1406,6 +1406,15 @@ TEST_F(SessionCreationTest, TheSettingsEditorNotesOnlyTheSessionsOwnSettingsInst
       r.ChannelDescription = u"virtual";
     });
   };
+  // The working copy holds channel 101's settings, as the launcher copies
+  // them from the channel set: without a row the editor has nothing to list
+  // and closes at once.
+  const CString working = sessiontest::SuitePath(root / "SettingsTemp.dat");
+  fixture::AddRow<CRecVCSettings>(working, [](CRecVCSettings& r) {
+    r.VChannelNumber = 101;
+    r.AlgorithmID = kSumAlgorithm;
+  });
+  ASSERT_TRUE(WriteSessionFileTrailer(working, false, true));
   const struct {
     bool settingsInstrument;
     std::u16string note;
