@@ -300,6 +300,24 @@ class SessionCreationTest : public ::testing::Test {
     return status;
   }
 
+  // Whether the tool bar offers Jump once a replay of the recording has
+  // started and the user has paused it with the Pause menu item.
+  bool JumpOfferedInAPausedReplay() {
+    CMainFrame* frame = nullptr;
+    EXPECT_EQ(Create(kSessionReplay, true, frame), 0);
+    if (!frame) return false;
+    frame->SendMessage(WM_COMMAND, kStartButton, 0);
+    EXPECT_TRUE(frame->m_bRunning);
+    frame->SendMessage(WM_COMMAND, kPauseMenu, 0);
+    EXPECT_TRUE(frame->m_bPaused);
+    const bool offered = frame->m_wndToolBar.IsButtonEnabled(kJump) != FALSE;
+    // The replay's thread reads this test's channel set.
+    acq::StopAcquisitionThread(true);
+    frame->DestroyWindow();
+    set.RemoveAll(true);
+    return offered;
+  }
+
   ScopedEnvironment environment;
   acqtest::FakeDevices fakes;
   CDBChannelSet set;
@@ -1218,6 +1236,19 @@ TEST_F(EvokedPotentialSessionTest, AReplayStimulatesWithTheSeedsItsRecordingWasS
   EXPECT_EQ(algorithm, 64);
   EXPECT_EQ(generator.InputMin, static_cast<float>(generatorSeed));
   frame->DestroyWindow();
+}
+
+// A paused replay offers no jump when its channel set has an
+// evoked-potential generator; without one the pause offers it.
+TEST_F(EvokedPotentialSessionTest, APausedReplayKeepsJumpGrey) {
+  ASSERT_NO_FATAL_FAILURE(Record(64));
+  ASSERT_NO_FATAL_FAILURE(StoreSeeds(u"Two.scr"));
+  EXPECT_FALSE(JumpOfferedInAPausedReplay());
+}
+
+TEST_F(SessionCreationTest, APausedReplayWithoutAStimulusOffersJump) {
+  ASSERT_NO_FATAL_FAILURE(Record(64));
+  EXPECT_TRUE(JumpOfferedInAPausedReplay());
 }
 
 // A review does not look for the stimulus screen, so without a stored
