@@ -82,6 +82,13 @@ void CMainFrame::UpdateSessionButtonsAfterStop() {
   m_wndToolBar.EnableButton(kJump, !HasEvokedPotentialGenerator());
 }
 
+void CMainFrame::ResetSessionDisplay() {
+  ResetInstruments();
+  SetStatusText(kTimePane, CString());
+  RestoreCaption();
+  m_wndToolBar.PressButton(kPause, FALSE);
+}
+
 void CMainFrame::ShowStatusNotice(int kind) {
   switch (kind) {
     case 1:

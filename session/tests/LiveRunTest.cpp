@@ -322,6 +322,28 @@ TEST_F(LiveRunTest, ThePauseButtonPressedAgainResumes) {
   EXPECT_FALSE(frame->m_bPaused);
 }
 
+// The end time reached in an open-display session without automatic
+// pauses closes the run's display: the instruments start afresh, the time
+// pane is empty, the caption names no screen and Pause is not held.
+TEST_F(LiveRunTest, TheEndTimeWithoutAutoPauseResetsTheSessionDisplay) {
+  frame->UpdateCaption(u". Pantalla: One");
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  Record(0.25);
+  frame->PauseLiveSession(false);
+  ASSERT_FALSE(frame->StatusText(sessionwnd::kTimePane).IsEmpty());
+  ASSERT_TRUE(frame->m_wndToolBar.GetToolBarCtrl().IsButtonPressed(sessionwnd::kPause));
+  const int resetsBefore = probe->displayResets;
+  ASSERT_FALSE(frame->m_bAutoPause);
+  frame->SendMessage(acq::kMsgReplayEnd, 1, 0);
+  EXPECT_EQ(probe->displayResets, resetsBefore + 1);
+  EXPECT_EQ(frame->StatusText(sessionwnd::kTimePane), CString());
+  CString caption;
+  frame->GetWindowText(caption);
+  EXPECT_EQ(caption, frame->SessionCaptionPrefix());
+  EXPECT_FALSE(frame->m_wndToolBar.GetToolBarCtrl().IsButtonPressed(sessionwnd::kPause));
+}
+
 // A disc locked in its tray for the session is released when the session
 // window closes, not only when the program ends.
 TEST_F(LiveRunTest, TheDvdTrayLockedForTheSessionIsReleasedWhenItsWindowCloses) {
