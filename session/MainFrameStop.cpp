@@ -85,7 +85,9 @@ void CMainFrame::UpdateSessionButtonsAfterStop() {
 void CMainFrame::ResetSessionDisplay() {
   ResetInstruments();
   SetStatusText(kTimePane, CString());
-  RestoreCaption();
+  // An open-display session goes on showing its screen, so its caption
+  // keeps naming it; a script session's steps named theirs.
+  if (!m_bOpenDisplay) RestoreCaption();
   m_wndToolBar.PressButton(kPause, FALSE);
 }
 
