@@ -529,6 +529,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   int ResyncEncodersPrompt();
   bool PrepareSessionFolder();
   void UpdateSessionButtonsAfterStop();
+  // The instruments, the time pane, a script session's caption and the
+  // Pause button back to how a session starts them.
+  void ResetSessionDisplay();
   void ShowStatusNotice(int kind);
   void SetStatusText(int pane, const CString& text);
   const CString& StatusText(int pane) const { return m_strStatusTexts[pane]; }

@@ -86,6 +86,10 @@ bool CMainFrame::LoadSessionIntoWindow() {
   } else if (!m_bLaunchOptionC) {
     ClearReplacedInputs();
   }
+  // Only this session's screens may tell the settings editor that a
+  // settings instrument shows its values; the factory marks it as it
+  // creates one.
+  g_bSettingsInstrumentPresent = false;
   UpdateCaption(CString());
   SetTimeFrame(kFiveSeconds, true);
   if (!m_bOpenDisplay && CurrentSessionMode() != kSessionReview) {

@@ -57,6 +57,9 @@ void CMainFrame::LaunchScreenDesigner(const CString& program) {
     ShowAppMessage(m_hWnd, LoadLangString(kTextDesignerOpen), MB_OK | MB_ICONWARNING);
     return;
   }
+  // The disc may be changed while the screens are designed; the reload
+  // afterwards locks the tray again for a screen that plays one.
+  if (m_bUsesDvd) UnlockDvdTray();
   const CString screen = DesignerScreenName();
   UpdateScaleControls();
   OfferToSaveResizedScreens();

@@ -228,6 +228,9 @@ LRESULT CMainFrame::OnAcquisitionEnded(WPARAM code) {
       } else if (m_bAutoPause) {
         m_bAutoPaused = true;
         PauseLiveSession(false);
+      } else if (m_bOpenDisplay) {
+        // Without automatic pauses the end time closes this run's display.
+        ResetSessionDisplay();
       }
       break;
     default:

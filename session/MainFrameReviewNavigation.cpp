@@ -271,14 +271,14 @@ bool CMainFrame::HandleReviewKey(UINT key, bool down, bool repeat) {
     case kLeftKey:
       if (m_bReviewCtrl) return ShowReplayTime(std::max(replay - frame / 500.0, start)), true;
       if (scroll) return ScrollReview(SB_LINELEFT), true;
-      if (m_bReviewAlt) return FindNeighbourEventTime(true), true;
+      if (m_bReviewAlt) return ShowReplayTime(FindNeighbourEventTime(true)), true;
       return false;
     case kRightKey:
       if (m_bReviewCtrl)
         return ShowReplayTime(std::min(replay + frame / 500.0, ReviewCursorLimit(start, frame, ReviewSessionLength()))),
                true;
       if (scroll) return ScrollReview(SB_LINERIGHT), true;
-      if (m_bReviewAlt) return FindNeighbourEventTime(false), true;
+      if (m_bReviewAlt) return ShowReplayTime(FindNeighbourEventTime(false)), true;
       return false;
     case kHomeKey:
       if (m_bReviewCtrl) return ShowReplayTime(0.0), CenterReviewOnTime(0.0), true;

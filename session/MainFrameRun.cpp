@@ -241,7 +241,10 @@ void CMainFrame::PauseLiveSession(bool keepDeliveryTimer) {
   SetStatusText(kStatusPane, LoadLangString(664));
   if (!live) {
     cameras::PauseCameraPlayback();
-    m_wndToolBar.EnableButton(kJump, TRUE);
+    // A replay with an evoked-potential generator is never jumped (the
+    // window greys Jump for it from its creation on): the pause leaves it
+    // grey, as Stop does.
+    m_wndToolBar.EnableButton(kJump, !HasEvokedPotentialGenerator());
     return;
   }
   const CString label = LoadLangString(435);

@@ -26,14 +26,6 @@ using namespace sessionwnd;
 
 constexpr UINT kDeferredSaveDelay = 200;
 
-// Whether the channel set has an evoked-potential generator channel: then
-// the Jump button stays grey.
-bool HasGeneratorChannel(CChannelSet& set) {
-  for (uint32_t i = 0; i < set.VirtualCount(); ++i)
-    if (set.VirtualAt(i) && set.VirtualAt(i)->algorithm == 64) return true;
-  return false;
-}
-
 }  // namespace
 
 bool CMainFrame::StopLiveSession(bool forced) {
@@ -87,7 +79,16 @@ void CMainFrame::UpdateSessionButtonsAfterStop() {
   m_wndToolBar.EnableButton(kStopButton, FALSE);
   m_wndToolBar.EnableButton(kPause, FALSE);
   m_wndToolBar.EnableButton(kFreeze, FALSE);
-  m_wndToolBar.EnableButton(kJump, !HasGeneratorChannel(m_channelSet));
+  m_wndToolBar.EnableButton(kJump, !HasEvokedPotentialGenerator());
+}
+
+void CMainFrame::ResetSessionDisplay() {
+  ResetInstruments();
+  SetStatusText(kTimePane, CString());
+  // An open-display session goes on showing its screen, so its caption
+  // keeps naming it; a script session's steps named theirs.
+  if (!m_bOpenDisplay) RestoreCaption();
+  m_wndToolBar.PressButton(kPause, FALSE);
 }
 
 void CMainFrame::ShowStatusNotice(int kind) {

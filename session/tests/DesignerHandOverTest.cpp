@@ -32,6 +32,7 @@
 #include "review/SessionWindowIds.h"
 #include "session/DesignerHandOver.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/VideoDvdSystem.h"
 #include "win32/Responder.h"
 #include "win32/Wait.h"
 
@@ -288,6 +289,29 @@ TEST_F(DesignerHandOver, ANameSavedByTheDesignerReplacesTheShownScreen) {
   ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
   EXPECT_EQ(row.ODScreen2FileName, u"Nueva.scr");
   row.Close();
+  frame->DestroyWindow();
+}
+
+// A session that plays a DVD lets its tray go while the designer runs.
+TEST_F(DesignerHandOver, TheDvdTrayIsFreeWhileTheDesignerRuns) {
+  ScopedEnvironment headless;
+  headless.Set("DISPLAY", std::nullopt);
+  PrepareDesigner([](CRecSettings& row) { row.ODScreen1FileName = u"Mi pantalla.scr"; });
+  const testsupport::VideoDvdSystem computer(sessiontest::DataRoot() / "dvdsystem");
+  acqtest::FakeDevices fakes;
+  CDBChannelSet set;
+  BoundChannelSet bound(set);
+  CMainFrame* frame = OpenScreenWindow(kSessionLive, 1);
+  frame->m_bUsesDvd = true;  // its screen has a DVD instrument
+  LockDvdTray(1);
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+
+  frame->SendMessage(WM_COMMAND, kEditScreen, 0);
+  ASSERT_NE(frame->m_hDesigner, nullptr) << "the designer started";
+  EXPECT_FALSE(IsDvdTrayLocked());
+  EXPECT_EQ(testsupport::VideoDvdSystem::TrayRequests(), (std::vector<bool>{true, false}));
+  AwaitDesignerEnd(*frame);
   frame->DestroyWindow();
 }
 

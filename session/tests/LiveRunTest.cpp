@@ -322,6 +322,29 @@ TEST_F(LiveRunTest, ThePauseButtonPressedAgainResumes) {
   EXPECT_FALSE(frame->m_bPaused);
 }
 
+// The end time reached in an open-display session without automatic
+// pauses closes the run's display: the instruments start afresh, the time
+// pane is empty and Pause is not held; the caption still names the screen
+// the session shows.
+TEST_F(LiveRunTest, TheEndTimeWithoutAutoPauseResetsTheSessionDisplay) {
+  frame->UpdateCaption(u". Pantalla: One");
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  Record(0.25);
+  frame->PauseLiveSession(false);
+  ASSERT_FALSE(frame->StatusText(sessionwnd::kTimePane).IsEmpty());
+  ASSERT_TRUE(frame->m_wndToolBar.GetToolBarCtrl().IsButtonPressed(sessionwnd::kPause));
+  const int resetsBefore = probe->displayResets;
+  ASSERT_FALSE(frame->m_bAutoPause);
+  frame->SendMessage(acq::kMsgReplayEnd, 1, 0);
+  EXPECT_EQ(probe->displayResets, resetsBefore + 1);
+  EXPECT_EQ(frame->StatusText(sessionwnd::kTimePane), CString());
+  CString caption;
+  frame->GetWindowText(caption);
+  EXPECT_EQ(caption, frame->SessionCaptionPrefix() + u". Pantalla: One");
+  EXPECT_FALSE(frame->m_wndToolBar.GetToolBarCtrl().IsButtonPressed(sessionwnd::kPause));
+}
+
 // A disc locked in its tray for the session is released when the session
 // window closes, not only when the program ends.
 TEST_F(LiveRunTest, TheDvdTrayLockedForTheSessionIsReleasedWhenItsWindowCloses) {
@@ -1860,6 +1883,28 @@ TEST_F(ReviewAfterLiveCloseTest, CtrlRightStopsBeforeTheEndAndCtrlWithShiftDoesN
   frame->HandleReviewKey(16, false, true);
   EXPECT_TRUE(frame->HandleReviewKey(37, true, false));
   EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 60.3 - 0.03125 - 0.01);
+  frame->m_bBusy = true;  // nothing to close at the end of the test
+}
+
+// Alt with an arrow walks the replay cursor from event to event; past the
+// last one in that direction it stays where it is.
+TEST_F(ReviewAfterLiveCloseTest, AltWithAnArrowMovesTheCursorToTheNeighbouringEvent) {
+  OpenReview();
+  TheReviewState().sessionLength = 60.0;
+  TheReviewState().timeWindow = 5.0;
+  frame->m_reviewWindowStart = 0.0;
+  AddSessionEvent(2.0, 1, u"a");
+  AddSessionEvent(4.5, 1, u"b");
+  frame->ShowReplayTime(3.0);
+  frame->HandleReviewKey(18, true, false);
+  const struct {
+    int key;
+    double cursor;
+  } presses[] = {{39, 4.5}, {39, 4.5}, {37, 2.0}, {37, 2.0}, {39, 4.5}};
+  for (const auto& press : presses) {
+    EXPECT_TRUE(frame->HandleReviewKey(press.key, true, false));
+    EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, press.cursor) << press.key;
+  }
   frame->m_bBusy = true;  // nothing to close at the end of the test
 }
 

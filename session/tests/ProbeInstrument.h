@@ -40,6 +40,10 @@ class CProbeInstrument : public CInstrument {
     ++historyResets;
     CInstrument::ResetHistory();
   }
+  void ResetDisplay() override {
+    ++displayResets;
+    CInstrument::ResetDisplay();
+  }
   // The commands sent to it, such as the screen's request to show its
   // connections again.
   BOOL OnCommand(WPARAM wParam, LPARAM) override {
@@ -55,6 +59,7 @@ class CProbeInstrument : public CInstrument {
   std::vector<bool> stimulation;
   std::vector<int> markerTypes;
   int historyResets = 0;
+  int displayResets = 0;
   std::vector<int> commands;
   std::vector<double> ticks;  // times of the clock input's deliveries
   ScaleInfo m_scale;

@@ -45,6 +45,7 @@
 #include "db/SettingsRecords.h"
 #include "dialogs/CCheckEncoderType.h"
 #include "dialogs/CFilterFrequency.h"
+#include "dialogs/CVCSettings.h"
 #include "export/CExportData.h"
 #include "gdi/WindowDc.h"
 #include "instruments/CSettingsInstrument.h"
@@ -299,6 +300,24 @@ class SessionCreationTest : public ::testing::Test {
                        MAKEINTRESOURCE(kMenu)))
       frame = nullptr;
     return status;
+  }
+
+  // Whether the tool bar offers Jump once a replay of the recording has
+  // started and the user has paused it with the Pause menu item.
+  bool JumpOfferedInAPausedReplay() {
+    CMainFrame* frame = nullptr;
+    EXPECT_EQ(Create(kSessionReplay, true, frame), 0);
+    if (!frame) return false;
+    frame->SendMessage(WM_COMMAND, kStartButton, 0);
+    EXPECT_TRUE(frame->m_bRunning);
+    frame->SendMessage(WM_COMMAND, kPauseMenu, 0);
+    EXPECT_TRUE(frame->m_bPaused);
+    const bool offered = frame->m_wndToolBar.IsButtonEnabled(kJump) != FALSE;
+    // The replay's thread reads this test's channel set.
+    acq::StopAcquisitionThread(true);
+    frame->DestroyWindow();
+    set.RemoveAll(true);
+    return offered;
   }
 
   ScopedEnvironment environment;
@@ -1265,6 +1284,19 @@ TEST_F(EvokedPotentialSessionTest, AReplayStimulatesWithTheSeedsItsRecordingWasS
   frame->DestroyWindow();
 }
 
+// A paused replay offers no jump when its channel set has an
+// evoked-potential generator; without one the pause offers it.
+TEST_F(EvokedPotentialSessionTest, APausedReplayKeepsJumpGrey) {
+  ASSERT_NO_FATAL_FAILURE(Record(64));
+  ASSERT_NO_FATAL_FAILURE(StoreSeeds(u"Two.scr"));
+  EXPECT_FALSE(JumpOfferedInAPausedReplay());
+}
+
+TEST_F(SessionCreationTest, APausedReplayWithoutAStimulusOffersJump) {
+  ASSERT_NO_FATAL_FAILURE(Record(64));
+  EXPECT_TRUE(JumpOfferedInAPausedReplay());
+}
+
 // A review does not look for the stimulus screen, so without a stored
 // screen seed it opens.
 TEST_F(EvokedPotentialSessionTest, AReviewWithoutAScreenSeedOpens) {
@@ -1429,6 +1461,62 @@ TEST_F(SessionCreationTest, TheSettingsInstrumentsEditorsReachWhatTheChannelsAll
     instrument->StopDisplay();
   }
   frame->DestroyWindow();
+}
+
+// A session's settings editor notes that a settings instrument on its
+// screen shows the values too (text 834) only while its own screen holds
+// one: a session opened after one with such an instrument has no note.
+TEST_F(SessionCreationTest, TheSettingsEditorNotesOnlyTheSessionsOwnSettingsInstrument) {
+  const auto withSettingsInstrument = [](const CString& screen) {
+    fixture::AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
+      r.ControlID = 11;
+      r.Type = BYTE(CSettingsInstrument::kType);
+      r.Left = 200;
+      r.Top = 110;
+      r.Width = 160;
+      r.Height = 50;
+    });
+    fixture::AddRow<CRecSettingsInstr>(screen, [](CRecSettingsInstr& r) {
+      r.ControlID = 11;
+      r.SettingsType = short(CSettingsInstrument::kConstant);
+      r.ChannelNumber = 101;
+      r.ChannelDescription = u"virtual";
+    });
+  };
+  // The working copy holds channel 101's settings, as the launcher copies
+  // them from the channel set: without a row the editor has nothing to list
+  // and closes at once.
+  const CString working = sessiontest::SuitePath(root / "SettingsTemp.dat");
+  fixture::AddRow<CRecVCSettings>(working, [](CRecVCSettings& r) {
+    r.VChannelNumber = 101;
+    r.AlgorithmID = kSumAlgorithm;
+  });
+  ASSERT_TRUE(WriteSessionFileTrailer(working, false, true));
+  const struct {
+    bool settingsInstrument;
+    std::u16string note;
+  } sessions[] = {{true, testsupport::Text(834)}, {false, u""}};
+  for (const auto& session : sessions) {
+    SCOPED_TRACE(session.settingsInstrument);
+    ASSERT_NO_FATAL_FAILURE(WriteScreen("One.scr", 0, session.settingsInstrument
+                                                          ? std::function<void(const CString&)>(withSettingsInstrument)
+                                                          : std::function<void(const CString&)>()));
+    CMainFrame* frame = nullptr;
+    ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+    ASSERT_NE(frame, nullptr);
+    win32::ScriptedResponder responder;
+    std::u16string note = u"(no editor)";
+    responder.OnDialog(
+        CVCSettings::IDD,
+        [&](HWND editor) -> win32::ModalAnswer {
+          note = testsupport::DialogItemText(editor, CVCSettings::kNote);
+          return IDCANCEL;
+        },
+        1);
+    frame->SendMessage(WM_COMMAND, kEditVcSettings, 0);
+    EXPECT_EQ(note, session.note);
+    frame->DestroyWindow();
+  }
 }
 
 // A live window ends the replaced inputs after the encoders' forty: an
