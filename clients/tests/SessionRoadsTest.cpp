@@ -13,6 +13,7 @@
 #include "VideoDvdSystem.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/CShowFileNamesPopup.h"
+#include "acquisition/CDBChannelSet.h"
 #include "datafiles/ContentComponentChecks.h"
 #include "datafiles/DvdDrive.h"
 #include "dialogs/CVCSettings.h"
@@ -28,6 +29,7 @@
 #include "datafiles/SessionValues.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
+#include "session/CSelectSessions.h"
 #include "session/CSessionNotes.h"
 #include "session/SessionNeeds.h"
 #include "HelpKeys.h"
@@ -575,6 +577,55 @@ TEST_F(ReviewSetModes, AReviewOnAnotherChannelSetTakesTheSessionsFavourite) {
   EXPECT_EQ(rows.GetRecordCount(), 1);
   rows.Close();
   g_strCurrentFavourite.Empty();
+}
+
+// A review on another channel set than the recorded one takes none of the
+// session's stored values into the channel set it runs on, until the next
+// choice of sessions; a review on the recorded set takes them.
+TEST_F(ReviewSetModes, AReviewOnAnotherChannelSetTakesNoStoredValuesUntilTheNextSessionChoice) {
+  SessionRowScreens(_T("a.scr"), _T("b.scr"));
+  fs::copy_file(Root() / "Channels" / "set.chs", Root() / "Channels" / "other.chs");
+  for (const char* set : {"set.chs", "other.chs"}) ASSERT_NO_FATAL_FAILURE(WriteChannelSetInfo(set));
+  reviewtest::MakeScreen({"a.scr", _T("Alpha")}, 45000.0, "other");
+  reviewtest::MakeScreen({"b.scr", _T("Beta")}, 45000.0, "other");
+  // The value a stored change gives the set's general constant 501.
+  const auto constantAfterStoredChange = [] {
+    CDBChannelSet channelSet;
+    auto constant = std::make_unique<CGenConstantChannel>(501u, u"k", 2.0f);
+    EXPECT_TRUE(channelSet.AddConstantChannel(constant));
+    EXPECT_TRUE(channelSet.SetChannelValue(501, 9.0f));
+    float value = 0;
+    EXPECT_TRUE(channelSet.GetConstantValue(501, value));
+    return value;
+  };
+  const struct {
+    const TCHAR* reviewSet;  // RRChannelSetFileName of the session's settings
+    float constant;
+  } cases[] = {{_T("set.chs"), 9.0f}, {_T("other.chs"), 2.0f}};
+  for (const auto& c : cases) {
+    {
+      CADODatabase settings;
+      ASSERT_TRUE(settings.Open(sessiontest::SuitePath(SessionFolder(1, 2) / "Settings.dat")));
+      ASSERT_TRUE(settings.Execute(CString(_T("UPDATE SessionSettings SET RRChannelSetFileName = '")) + c.reviewSet +
+                                   _T("'")));
+    }
+    // The set's screens belong to the channel set it runs on: one is chosen.
+    responder.OnDialog(CSelectReviewScreens::IDD, [](HWND selection) -> win32::ModalAnswer {
+      reviewtest::SelectFiles(selection, CScreenPreviewList::kListId, {_T("b.scr")});
+      Click(selection, IDOK);
+      return std::nullopt;
+    }, 1);
+    EXPECT_EQ(RunReviewSet(2, [](HWND hwnd) {
+                Click(hwnd, CReviewSet::kSelectScreens);
+                Click(hwnd, IDOK);
+              }),
+              IDOK)
+        << CString(c.reviewSet);
+    EXPECT_FLOAT_EQ(constantAfterStoredChange(), c.constant) << CString(c.reviewSet);
+  }
+  // The last review ran on other.chs.
+  CSelectSessions choice(nullptr, false);
+  EXPECT_FLOAT_EQ(constantAfterStoredChange(), 9.0f);
 }
 
 // Without a readable Sessions table the set is not offered: the client
