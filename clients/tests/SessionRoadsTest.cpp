@@ -25,6 +25,7 @@
 #include "review/CScreenPreviewList.h"
 #include "review/CSelectReviewScreens.h"
 #include "review/CSelectChannelSet.h"
+#include "review/CSelectExportType.h"
 #include "review/CSetODStatistics.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/SessionEventFiles.h"
@@ -580,9 +581,9 @@ TEST_F(ReviewSetModes, AReviewOnAnotherChannelSetTakesTheSessionsFavourite) {
 }
 
 // A review on another channel set than the recorded one takes none of the
-// session's stored values into the channel set it runs on, until the next
-// choice of sessions; a review on the recorded set takes them.
-TEST_F(ReviewSetModes, AReviewOnAnotherChannelSetTakesNoStoredValuesUntilTheNextSessionChoice) {
+// session's stored values into the channel set it runs on, until sessions
+// or an export are chosen next; a review on the recorded set takes them.
+TEST_F(ReviewSetModes, AReviewOnAnotherChannelSetTakesNoStoredValuesUntilSessionsOrAnExportAreChosen) {
   SessionRowScreens(_T("a.scr"), _T("b.scr"));
   fs::copy_file(Root() / "Channels" / "set.chs", Root() / "Channels" / "other.chs");
   for (const char* set : {"set.chs", "other.chs"}) ASSERT_NO_FATAL_FAILURE(WriteChannelSetInfo(set));
@@ -598,15 +599,11 @@ TEST_F(ReviewSetModes, AReviewOnAnotherChannelSetTakesNoStoredValuesUntilTheNext
     EXPECT_TRUE(channelSet.GetConstantValue(501, value));
     return value;
   };
-  const struct {
-    const TCHAR* reviewSet;  // RRChannelSetFileName of the session's settings
-    float constant;
-  } cases[] = {{_T("set.chs"), 9.0f}, {_T("other.chs"), 2.0f}};
-  for (const auto& c : cases) {
+  const auto reviewOn = [&](const TCHAR* reviewSet) {
     {
       CADODatabase settings;
       ASSERT_TRUE(settings.Open(sessiontest::SuitePath(SessionFolder(1, 2) / "Settings.dat")));
-      ASSERT_TRUE(settings.Execute(CString(_T("UPDATE SessionSettings SET RRChannelSetFileName = '")) + c.reviewSet +
+      ASSERT_TRUE(settings.Execute(CString(_T("UPDATE SessionSettings SET RRChannelSetFileName = '")) + reviewSet +
                                    _T("'")));
     }
     // The set's screens belong to the channel set it runs on: one is chosen.
@@ -620,12 +617,21 @@ TEST_F(ReviewSetModes, AReviewOnAnotherChannelSetTakesNoStoredValuesUntilTheNext
                 Click(hwnd, IDOK);
               }),
               IDOK)
-        << CString(c.reviewSet);
-    EXPECT_FLOAT_EQ(constantAfterStoredChange(), c.constant) << CString(c.reviewSet);
+        << CString(reviewSet);
+  };
+  reviewOn(_T("set.chs"));
+  EXPECT_FLOAT_EQ(constantAfterStoredChange(), 9.0f) << "on the recorded set";
+  // A new choice of sessions, or of an export, ends what the review kept.
+  const std::function<void()> choices[] = {
+      [] { CSelectSessions choice(nullptr, false); },
+      [] { CSelectExportType choice(true, nullptr); },
+  };
+  for (size_t i = 0; i < std::size(choices); ++i) {
+    reviewOn(_T("other.chs"));
+    EXPECT_FLOAT_EQ(constantAfterStoredChange(), 2.0f) << "on another set, choice " << i;
+    choices[i]();
+    EXPECT_FLOAT_EQ(constantAfterStoredChange(), 9.0f) << "after choice " << i;
   }
-  // The last review ran on other.chs.
-  CSelectSessions choice(nullptr, false);
-  EXPECT_FLOAT_EQ(constantAfterStoredChange(), 9.0f);
 }
 
 // Without a readable Sessions table the set is not offered: the client
