@@ -216,6 +216,9 @@ bool CChannelSet::StoreVirtChannelSettings(int number, const TVirtChannelSetting
 }
 
 bool CChannelSet::SetChannelValue(int number, float value) {
+  // A review on another channel set than the recorded one: the stored values
+  // name the recorded set's channels, so none of them is taken.
+  if (acq::Acquisition().m_values.settingsFrozen) return true;
   if (CGenConstantChannel* constant = FindConstant(number)) {
     constant->value = value;
     return true;

@@ -3,6 +3,7 @@
 #include "acquisition/AcquisitionThread.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "db/ProgramObjects.h"
 #include "win32/FileApi.h"
 #include "win32/FileMapping.h"
@@ -87,6 +88,8 @@ void CDBChannelSet::OpenDataFile(const CString& path) {
 
 bool CDBChannelSet::CloseDataFile(bool truncate, bool reportEmpty) {
   if (!mappedView && !mapping && file == INVALID_HANDLE_VALUE) return true;
+  // Unmapping a large recording and cutting it to its length takes a while.
+  ScopedWaitCursor wait;
   bool quiet = true;
   if (mappedView) {
     if (truncate && reportEmpty && HeaderIsEmpty()) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "acquisition/AcquisitionValues.h"
 #include "acquisition/ChannelSetNumbers.h"
 #include "acquisition/ComputationLibrary.h"
 #include "datafiles/SettingsColumns.h"
@@ -42,6 +43,7 @@ void CopyRunningFields(const TVirtChannelSettings& from, TVirtChannelSettings& t
 
 bool CDBChannelSet::SetChannelValue(int number, float value) {
   if (number > kLastVirtualChannel) return CChannelSet::SetChannelValue(number, value);
+  if (acq::Acquisition().m_values.settingsFrozen) return true;
   return Guarded(false, [&] {
     CVirtChannel* channel = FindVirtChannel(number);
     if (!channel) return false;

@@ -15,6 +15,7 @@
 #include "datafiles/SettingChanges.h"
 #include "datafiles/SettingsSynchronisation.h"
 #include "datafiles/WorkingProtocolFile.h"
+#include "acquisition/AcquisitionValues.h"
 #include "acquisition/CDBChannelSet.h"
 #include "db/CADOException.h"
 #include "db/ClientRecords.h"
@@ -252,6 +253,9 @@ bool CReviewSet::ReadSessionRow() {
 BOOL CReviewSet::OnInitDialog() {
   CDialog::OnInitDialog();
   g_bWorkingSettingsChanged = false;
+  // The settings editor of this dialog changes values of the session's own
+  // channel set, whatever an earlier review froze.
+  acq::Acquisition().m_values.settingsFrozen = false;
   g_bSessionStartPending = true;
   if (!ReadSessionRow()) {
     EndDialog(IDCANCEL);
@@ -654,12 +658,17 @@ void CReviewSet::OnOK() {
   if (!CheckScreens(!m_bScreensChosen)) return;
   if (!StoreDefaults(CountScreens(m_strScreens))) return;
   ClearMultiSettingsList();
+  // A replay or review on another channel set than the recorded one: the
+  // session's stored values and settings name the recorded set's channels,
+  // so the channel set takes none of them until the next session choice.
+  acq::Acquisition().m_values.settingsFrozen = m_nMode != 4 && g_bWorkingSettingsChanged;
   EndDialog(IDOK);
 }
 
 void CReviewSet::OnCancel() {
   g_bSessionStartPending = false;
   g_bWorkingSettingsChanged = false;
+  acq::Acquisition().m_values.settingsFrozen = false;
   ClearMultiSettingsList();
   // A cancelled script choice may have left another script's copy: the
   // session's own goes back.

@@ -143,6 +143,9 @@ CSelectExportType::CSelectExportType(bool openDisplaySessions, CWnd* parent)
   static const bool registered = (RegisterSelectExportTypeTemplate(), true);
   (void)registered;
   g_bWorkingSettingsChanged = false;
+  // An export applies each session's stored changes, whatever an earlier
+  // review set froze.
+  acq::Acquisition().m_values.settingsFrozen = false;
 }
 
 void CSelectExportType::DoDataExchange(CDataExchange* pDX) {

@@ -116,6 +116,8 @@ void CFocuslineDlg::RunQuickStart() {
   SessionNeeds needs;
   AudioCDDrive.Empty();
   g_bWorkingSettingsChanged = false;
+  // A session started now takes every value it is given.
+  acq::Acquisition().m_values.settingsFrozen = false;
   ClearSessionEventStore();
   CString lastFavourite;
   const int favourites = CountFavourites(lastFavourite);

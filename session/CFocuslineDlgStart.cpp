@@ -1,6 +1,7 @@
 // The launcher's road to a live session: the start dialog and, when asked
 // for, the script, screen or channel-set choice; then what the screens need
 // of the computer, the devices and the session window.
+#include "acquisition/AcquisitionValues.h"
 #include "acquisition/AudioCdDrives.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DvdDrive.h"
@@ -127,6 +128,8 @@ bool CFocuslineDlg::ChooseSessionStart(bool openDisplay, int& mode, int& entry, 
 void CFocuslineDlg::StartSessionFromLauncher(bool openDisplay) {
   ClearSessionEventStore();
   g_bWorkingSettingsChanged = false;
+  // A session started now takes every value it is given.
+  acq::Acquisition().m_values.settingsFrozen = false;
   g_bSessionStartPending = true;
   ShowLauncherButtons(false);
   g_strCurrentFavourite.Empty();

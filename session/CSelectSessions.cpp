@@ -1,5 +1,6 @@
 #include "session/CSelectSessions.h"
 
+#include "acquisition/AcquisitionValues.h"
 #include "acquisition/ChannelSetInstance.h"
 #include "datafiles/ClientSessionTexts.h"
 #include "datafiles/ContentComponentChecks.h"
@@ -93,6 +94,8 @@ CSelectSessions::CSelectSessions(CWnd* owner, bool homeTrainer)
   static const bool registered = (RegisterSelectSessionsTemplate(), true);
   (void)registered;
   g_bWorkingSettingsChanged = false;
+  // A new choice of sessions ends what an earlier review set froze.
+  acq::Acquisition().m_values.settingsFrozen = false;
 }
 
 // The sessions were taken or the choice given up: later file checks are no

@@ -5,6 +5,7 @@
 #include "TempDir.h"
 #include "TestSet.h"
 #include "datafiles/ProgramTexts.h"
+#include "win32/UserCursor.h"
 #include "win32/Utf.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace acqtest {
 namespace {
@@ -263,6 +265,26 @@ TEST_F(ClosingRecording, ARecordingThatCannotBeMadeOrCutNamesTheSystemsError) {
             "Error 2, código de error del sistema 3: No such file or directory. No puede crear un mapa de registro.");
   EXPECT_EQ(win32::ToUtf8(requests[1].text),
             "Error 2, código de error del sistema 5: Permission denied. No se puede liberar memoria.");
+}
+
+// Closing shows the wait cursor, as the boxes it shows meanwhile have it;
+// the earlier cursor is back after.
+TEST_F(ClosingRecording, TheWaitCursorShowsWhileTheRecordingCloses) {
+  const std::filesystem::path recorded = dir.path() / "Recorded.dat";
+  std::ofstream(recorded, std::ios::binary) << std::string(64, 'x');
+  CDBChannelSet reading;
+  reading.OpenDataFile(win32::WindowsPath(recorded.string()).c_str());
+  ASSERT_TRUE(reading.IsMapped());
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  std::vector<UINT_PTR> atBoxes;
+  responder.OnMessageBox(u"", [&] {
+    atBoxes.push_back(win32::ShownCursorShape());
+    return INT_PTR(IDOK);
+  });
+  // Read only, the file cannot be cut: the box of that failure.
+  EXPECT_FALSE(reading.CloseDataFile(true, false));
+  EXPECT_EQ(atBoxes, std::vector<UINT_PTR>{reinterpret_cast<UINT_PTR>(IDC_WAIT)});
+  EXPECT_EQ(win32::ShownCursorShape(), reinterpret_cast<UINT_PTR>(IDC_ARROW));
 }
 
 }  // namespace

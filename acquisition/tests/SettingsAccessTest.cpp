@@ -38,6 +38,27 @@ TEST_F(SettingsAccess, ValuesOfChannelsAndConstants) {
   EXPECT_EQ(set.GetChannelRate(7), 0);
 }
 
+// While a recorded session is reviewed on another channel set, a value
+// meant for the recorded set's channels leaves every channel as it was and
+// is answered as taken.
+TEST_F(SettingsAccess, AnActiveReviewSetKeepsTheValuesAndAnswersTrue) {
+  ASSERT_TRUE(set.SetChannelValue(101, 4.0f));
+  acq::Acquisition().m_values.settingsFrozen = true;
+  struct Case {
+    int channel;
+    float value;
+  };
+  const Case cases[] = {{101, 9.0f}, {501, 9.0f}, {150, 9.0f}};
+  for (const Case& c : cases) EXPECT_TRUE(set.SetChannelValue(c.channel, c.value)) << c.channel;
+  acq::Acquisition().m_values.settingsFrozen = false;
+  float value = 0;
+  EXPECT_TRUE(set.GetVirtChannelValue(101, value));
+  EXPECT_FLOAT_EQ(value, 4.0f);
+  EXPECT_TRUE(set.GetConstantValue(501, value));
+  EXPECT_FLOAT_EQ(value, 2.0f);
+  EXPECT_FALSE(set.FindVirtChannel(150));
+}
+
 TEST_F(SettingsAccess, AChangedBlockWaitsAndReadsBackWithoutUnit) {
   TVirtChannelSettings block = NewVirtChannelSettings();
   block.InputMax = 9.0f;

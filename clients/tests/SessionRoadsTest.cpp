@@ -13,6 +13,7 @@
 #include "VideoDvdSystem.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/CShowFileNamesPopup.h"
+#include "acquisition/CDBChannelSet.h"
 #include "datafiles/ContentComponentChecks.h"
 #include "datafiles/DvdDrive.h"
 #include "dialogs/CVCSettings.h"
@@ -24,10 +25,12 @@
 #include "review/CScreenPreviewList.h"
 #include "review/CSelectReviewScreens.h"
 #include "review/CSelectChannelSet.h"
+#include "review/CSelectExportType.h"
 #include "review/CSetODStatistics.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
+#include "session/CSelectSessions.h"
 #include "session/CSessionNotes.h"
 #include "session/SessionNeeds.h"
 #include "HelpKeys.h"
@@ -575,6 +578,60 @@ TEST_F(ReviewSetModes, AReviewOnAnotherChannelSetTakesTheSessionsFavourite) {
   EXPECT_EQ(rows.GetRecordCount(), 1);
   rows.Close();
   g_strCurrentFavourite.Empty();
+}
+
+// A review on another channel set than the recorded one takes none of the
+// session's stored values into the channel set it runs on, until sessions
+// or an export are chosen next; a review on the recorded set takes them.
+TEST_F(ReviewSetModes, AReviewOnAnotherChannelSetTakesNoStoredValuesUntilSessionsOrAnExportAreChosen) {
+  SessionRowScreens(_T("a.scr"), _T("b.scr"));
+  fs::copy_file(Root() / "Channels" / "set.chs", Root() / "Channels" / "other.chs");
+  for (const char* set : {"set.chs", "other.chs"}) ASSERT_NO_FATAL_FAILURE(WriteChannelSetInfo(set));
+  reviewtest::MakeScreen({"a.scr", _T("Alpha")}, 45000.0, "other");
+  reviewtest::MakeScreen({"b.scr", _T("Beta")}, 45000.0, "other");
+  // The value a stored change gives the set's general constant 501.
+  const auto constantAfterStoredChange = [] {
+    CDBChannelSet channelSet;
+    auto constant = std::make_unique<CGenConstantChannel>(501u, u"k", 2.0f);
+    EXPECT_TRUE(channelSet.AddConstantChannel(constant));
+    EXPECT_TRUE(channelSet.SetChannelValue(501, 9.0f));
+    float value = 0;
+    EXPECT_TRUE(channelSet.GetConstantValue(501, value));
+    return value;
+  };
+  const auto reviewOn = [&](const TCHAR* reviewSet) {
+    {
+      CADODatabase settings;
+      ASSERT_TRUE(settings.Open(sessiontest::SuitePath(SessionFolder(1, 2) / "Settings.dat")));
+      ASSERT_TRUE(settings.Execute(CString(_T("UPDATE SessionSettings SET RRChannelSetFileName = '")) + reviewSet +
+                                   _T("'")));
+    }
+    // The set's screens belong to the channel set it runs on: one is chosen.
+    responder.OnDialog(CSelectReviewScreens::IDD, [](HWND selection) -> win32::ModalAnswer {
+      reviewtest::SelectFiles(selection, CScreenPreviewList::kListId, {_T("b.scr")});
+      Click(selection, IDOK);
+      return std::nullopt;
+    }, 1);
+    EXPECT_EQ(RunReviewSet(2, [](HWND hwnd) {
+                Click(hwnd, CReviewSet::kSelectScreens);
+                Click(hwnd, IDOK);
+              }),
+              IDOK)
+        << CString(reviewSet);
+  };
+  reviewOn(_T("set.chs"));
+  EXPECT_FLOAT_EQ(constantAfterStoredChange(), 9.0f) << "on the recorded set";
+  // A new choice of sessions, or of an export, ends what the review kept.
+  const std::function<void()> choices[] = {
+      [] { CSelectSessions choice(nullptr, false); },
+      [] { CSelectExportType choice(true, nullptr); },
+  };
+  for (size_t i = 0; i < std::size(choices); ++i) {
+    reviewOn(_T("other.chs"));
+    EXPECT_FLOAT_EQ(constantAfterStoredChange(), 2.0f) << "on another set, choice " << i;
+    choices[i]();
+    EXPECT_FLOAT_EQ(constantAfterStoredChange(), 9.0f) << "after choice " << i;
+  }
 }
 
 // Without a readable Sessions table the set is not offered: the client

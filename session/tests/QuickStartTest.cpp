@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "DialogDriving.h"
 #include "LauncherSupport.h"
 #include "SessionEnvironment.h"
+#include "acquisition/AcquisitionValues.h"
+#include "acquisition/CDBChannelSet.h"
 #include "datafiles/CShowFileNamesPopup.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileTrailers.h"
@@ -19,6 +22,7 @@
 #include "db/SettingsRecords.h"
 #include "session/CQuickStart.h"
 #include "session/CSelectClient.h"
+#include "session/CStartSession.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Utf.h"
 
@@ -93,6 +97,36 @@ TEST_F(QuickStartTest, WithoutAFavouriteTheMessageSaysWhereItLookedAndNothingSta
   EXPECT_EQ(requests[0].text, testsupport::Text(2244) + u"\n\n" + expected) << win32::ToUtf8(requests[0].text);
   EXPECT_FALSE(g_bSessionStartPending);
   EXPECT_TRUE(Program().m_strCurrentChannelSetFile.IsEmpty());
+}
+
+// A session started from the launcher, quickly or through the start
+// dialog, takes the values it is given even after a review on another
+// channel set had the channel set keep its own.
+TEST_F(QuickStartTest, AStartFromTheLauncherEndsTheFrozenValuesOfAnEarlierReview) {
+  responder_.OnMessageBox(u"", IDOK);
+  responder_.OnDialog(CStartSession::IDD, IDCANCEL);
+  // The value a channel set's general constant shows after it is given 9.
+  const auto constantGivenNine = [] {
+    CDBChannelSet channelSet;
+    auto constant = std::make_unique<CGenConstantChannel>(501u, u"k", 2.0f);
+    EXPECT_TRUE(channelSet.AddConstantChannel(constant));
+    EXPECT_TRUE(channelSet.SetChannelValue(501, 9.0f));
+    float value = 0;
+    EXPECT_TRUE(channelSet.GetConstantValue(501, value));
+    return value;
+  };
+  const std::function<void(CFocuslineDlg&)> roads[] = {
+      [](CFocuslineDlg& launcher) { launcher.RunQuickStart(); },
+      [](CFocuslineDlg& launcher) { launcher.StartSessionFromLauncher(true); },
+  };
+  for (size_t road = 0; road < std::size(roads); ++road) {
+    acq::Acquisition().m_values.settingsFrozen = true;
+    CFocuslineDlg launcher(nullptr, nullptr);
+    roads[road](launcher);
+    const float value = constantGivenNine();
+    acq::Acquisition().m_values.settingsFrozen = false;
+    EXPECT_FLOAT_EQ(value, 9.0f) << "road " << road;
+  }
 }
 
 TEST_F(QuickStartTest, ACommandLineFavouriteIsUsedOnceAndOneLeadingOutOfPresetsIsRefused) {
