@@ -133,8 +133,11 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   bool IsOutputActive() override { return m_outputActive; }
   int GetChannelNumber() override { return m_inputs[0].channel; }
   bool IsInhibited() override;
+  // Whether a follower shows the graph's colour state: by the colour change,
+  // the output state (2), the inhibition (1) or never (0).
+  bool ColorState();
   // The colour a numeric child text takes: the condition's while the
-  // feedback condition holds for the newest value, else the line's.
+  // output state holds, else the line's.
   int GetFeedbackColor() override;
   void RedrawValue() override {}
   // The feedback condition: above or below threshold 1, or with two

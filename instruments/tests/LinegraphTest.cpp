@@ -8,6 +8,7 @@
 #include <fstream>
 #include <vector>
 
+#include "BarChildProbe.h"
 #include "MenuProbe.h"
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
@@ -636,6 +637,66 @@ TEST_F(LinegraphTest, ANumericChildTakesTheConditionColourWhileTheConditionHolds
   ExpectChildFollowsCondition(*graph, {8.0f, 2.0f}, "child");
 }
 
+// The child follows the output state even where the graph's own trace
+// does not change colour with it.
+TEST_F(LinegraphTest, ANumericChildTakesTheConditionColourAlsoWithoutTheGraphsColourChange) {
+  AddPhysical(1, u"EMG");
+  AddLine(1, 1, [](CRecLinegraph& r) {
+    r.Threshold = TRUE;
+    r.ThresholdValue = 5;
+    r.OutputAbove = TRUE;
+    r.ColorChange = 0;
+  });
+  AddNumericChild(2, 1);
+  CLinegraphInstrument* graph = Load();
+  ASSERT_TRUE(graph);
+  ExpectChildFollowsCondition(*graph, {8.0f, 2.0f}, "child_no_colour_change");
+}
+
+// A bar child of the line stands at the line's value on its left range,
+// in its above colour while the graph's colour state is on: the output
+// state with colour change 2, the inhibition with 1, never with 0.
+TEST_F(LinegraphTest, ABarChildTakesTheGraphsColourStateByItsColourChange) {
+  constexpr COLORREF kChildColor = RGB(128, 128, 128), kChildAbove = RGB(255, 0, 0);
+  const struct {
+    int colorChange;
+    bool outputAbove, inhibited;
+    COLORREF shown;
+    const char* name;
+  } cases[] = {
+      {2, true, false, kChildAbove, "line_bar_child_output"},
+      {2, false, false, kChildColor, "line_bar_child_no_output"},
+      {0, true, false, kChildColor, "line_bar_child_no_colour_change"},
+      {1, false, true, kChildAbove, "line_bar_child_inhibited"},
+      {1, true, false, kChildColor, "line_bar_child_not_inhibited"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    host = nullptr;
+    SetUp();
+    AddPhysical(1, u"EMG");
+    AddLine(1, 1, [&](CRecLinegraph& r) {
+      r.Threshold = TRUE;
+      r.ThresholdValue = 5;
+      r.OutputAbove = c.outputAbove;
+      r.ColorChange = BYTE(c.colorChange);
+    });
+    AddBarChild(2, 1);
+    CLinegraphInstrument* graph = Load();
+    ASSERT_TRUE(graph);
+    ASSERT_EQ(host->Instruments().size(), 2u);
+    auto& child = *static_cast<CBarChildInstrument*>(host->Instruments()[1]);
+    graph->StartDisplay();
+    child.StartDisplay();
+    graph->m_inhibitByChannel = c.inhibited;
+    graph->m_inhibited = c.inhibited;
+    std::vector<float> block(16, 7.5f);
+    graph->ProcessInputBlock(0, block.data(), 16, Block(1.0));
+    ExpectChildBarAtThreeQuarters(child, c.shown, c.name);
+  }
+}
+
 // A feedback sound that plays when the graph becomes inhibited goes quiet
 // with the inhibition, and sounds again once it ends.
 TEST_F(LinegraphTest, AnInhibitionPausesTheFeedbackSoundThatIsPlaying) {
@@ -738,6 +799,26 @@ class LinegraphReviewTest : public LinegraphTest {
     return Events();
   }
 };
+
+// A screen whose recording holds 7.5 on channel 1 at every time.
+struct RecordingHost : CTestHost {
+  double GetChannelValue(int channel, double) override { return channel == 1 ? 7.5 : acq::kNoData; }
+};
+
+// In review a bar child of the line stands at the recording's value at the
+// review time, not at a value the graph was last given.
+TEST_F(LinegraphReviewTest, ABarChildShowsTheRecordingsValueAtTheReviewTime) {
+  AddPhysical(1, u"EMG");
+  AddLine(1, 1);
+  AddBarChild(2, 1);
+  CTestHost& screen = OpenScreen<RecordingHost>();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 2u);
+  auto& child = *static_cast<CBarChildInstrument*>(screen.Instruments()[1]);
+  child.StartDisplay();
+  TheReviewState().reviewTime = 3.0;
+  ExpectChildBarAtThreeQuarters(child, RGB(128, 128, 128), "line_bar_child_review");
+}
 
 TEST_F(LinegraphReviewTest, MarkersHideOneAnotherAtTheSameTimeAndUserKindsCanBeHidden) {
   CLinegraphInstrument& graph = LoadOneLine();
