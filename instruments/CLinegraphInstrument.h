@@ -182,6 +182,9 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   // away, or its cycle is too short to move the end.
   void LayTemplateCycles();
   void ClearTemplate();
+  // A template that follows the window's start or the left range is laid
+  // again over the current window.
+  void RelayRelativeTemplate();
 
   // ---- Guides that follow a source (multi-line graph) ----
   // Guide type 1 follows another instrument's threshold; other non-zero

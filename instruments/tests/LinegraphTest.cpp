@@ -542,6 +542,37 @@ TEST_F(LinegraphTest, TheTemplateIsLaidOnceCycledOrOverTheWholeSession) {
   EXPECT_LT(data.X(4, data.LastPoint(4) - 1), 5);
 }
 
+// A screen whose session clock stands where the test puts it.
+struct ClockHost : CTestHost {
+  double GetCurrentSessionTime() override { return now; }
+  double now = 0.0;
+};
+
+// A template that starts with the window is laid at the window's start at
+// every reset, also when a session starts again from time 0.
+TEST_F(LinegraphTest, ARelativeTemplateIsLaidAtTheWindowsStartAfterEveryReset) {
+  WriteTemplate("ramp.tpl", 3, {0, 0, 1, 50, 2, 100});
+  AddPhysical(1, u"EMG");
+  AddLine(1, 1, [](CRecLinegraph& r) {
+    r.Template = TRUE;
+    r.TemplateName = u"ramp.tpl";
+    r.Relativity = TRUE;
+  });
+  ClockHost& clock = OpenScreen<ClockHost>();
+  clock.LoadScreenInstruments(false, true);
+  ASSERT_EQ(clock.Instruments().size(), 1u);
+  auto& graph = *static_cast<CLinegraphInstrument*>(clock.Instruments()[0]);
+  const charts::ChartData& data = graph.Chart()->Data(1);
+  for (double start : {10.0, 0.0}) {
+    SCOPED_TRACE(start);
+    clock.now = start;
+    graph.ResetDisplay();
+    ASSERT_EQ(data.LastPoint(4), 3);
+    EXPECT_DOUBLE_EQ(data.X(4, 1), start);
+    EXPECT_DOUBLE_EQ(data.X(4, 3), start + 2);
+  }
+}
+
 // The template editor saves through the one writer of template files: what
 // it writes is the curve the templated line lays over the signal.
 TEST_F(LinegraphTest, ACurveFromTheTemplateWriterIsTheCurveLaid) {
