@@ -570,7 +570,16 @@ bool CLinegraphInstrument::IsInhibited() {
 void CLinegraphInstrument::ConfigureChart(int look) {
   m_reportLook = look == kReportLook;
   ApplyChartColors();
+  ApplyTimeGridColor();
   ApplyTraceStyles();
+}
+
+void CLinegraphInstrument::ApplyTimeGridColor() {
+  charts::Chart2D* chart = Chart();
+  if (!chart || !m_grid) return;
+  // Reports print the time grid in the neutral grey the other report
+  // charts use, whatever colour it has on the screen.
+  chart->EditAxis(charts::AxisId::X).grid.color = m_reportLook ? ::GetSysColor(COLOR_BTNFACE) : m_gridColor;
 }
 
 void CLinegraphInstrument::ShowStoredColors() {

@@ -369,6 +369,8 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   // to the clipboard for the reports (non-zero when it is there).
   enum ChartLook : int { kReportLook = 0, kScreenLook = 1 };
   void ConfigureChart(int look);
+  // The time axis's grid in the look's colour.
+  void ApplyTimeGridColor();
   int CopyChartToClipboard();
   // The chart and the shown caption in the graph's colours as they are now,
   // its texts in the contrast of the background: after the designer's

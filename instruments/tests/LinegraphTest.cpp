@@ -317,6 +317,35 @@ TEST_F(LinegraphTest, TheReportLookPrintsAWhiteTraceBlackAndTheScreenLookColours
   EXPECT_EQ(TraceColourAt(chart, x, y, "linegraph_screen_again"), RGB(255, 255, 255));
 }
 
+// The report prints the time grid grey; the value grid and the screen look
+// keep the grid's own colour.
+TEST_F(LinegraphTest, TheReportLookPrintsTheTimeGridGreyAndTheScreenLookColoursItAgain) {
+  constexpr COLORREF kGrid = RGB(0, 200, 0);
+  CLinegraphInstrument& graph = LoadOneLine([&](CRecLinegraph& r) {
+    r.BackgroundColor = RGB(0, 0, 0);
+    r.Grid = TRUE;
+    r.GridColor = kGrid;
+  });
+  const HWND chart = graph.m_chart.m_hWnd;
+  auto count = [&](COLORREF colour, const char* name) {
+    RenderProbe probe(chart, name);
+    RECT client{};
+    ::GetClientRect(chart, &client);
+    return probe.Count(colour, client);
+  };
+  const COLORREF grey = ::GetSysColor(COLOR_BTNFACE);
+  const int screen = count(kGrid, "linegraph_grid_screen");
+  EXPECT_GT(screen, 20);
+  EXPECT_EQ(count(grey, "linegraph_grid_screen_grey"), 0);
+  graph.ConfigureChart(CLinegraphInstrument::kReportLook);
+  const int report = count(kGrid, "linegraph_grid_report");
+  EXPECT_GT(report, 0) << "the value grid keeps its colour";
+  EXPECT_LT(report, screen);
+  EXPECT_GT(count(grey, "linegraph_grid_report_grey"), 20);
+  graph.ConfigureChart(CLinegraphInstrument::kScreenLook);
+  EXPECT_EQ(count(kGrid, "linegraph_grid_screen_again"), screen);
+}
+
 TEST_F(LinegraphTest, TheFirstThresholdIsDrawnOrangeAndTheSecondGolden) {
   CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
     r.Threshold = TRUE;
