@@ -1823,6 +1823,34 @@ class TemplatedLineTest : public LinegraphTest {
   }
 };
 
+// The report prints the time grid grey; back on the screen it takes the
+// background's contrast, while the value grid keeps the stored colour.
+TEST_F(TemplatedLineTest, TheTimeGridIsGreyInTheReportAndTheBackgroundsContrastAfterIt) {
+  constexpr COLORREF kGrid = RGB(0, 200, 0);
+  T& graph = LoadTemplated([&](CRecTemplatedLinegraph& r) {
+    r.BackgroundColor = RGB(0, 0, 0);
+    r.Grid = TRUE;
+    r.GridColor = kGrid;
+  });
+  const HWND chart = graph.m_chart.m_hWnd;
+  auto count = [&](COLORREF colour, const char* name) {
+    RenderProbe probe(chart, name);
+    RECT client{};
+    ::GetClientRect(chart, &client);
+    return probe.Count(colour, client);
+  };
+  const int loaded = count(kGrid, "templated_grid_screen");
+  const int loadedWhite = count(RGB(255, 255, 255), "templated_grid_screen_white");
+  EXPECT_GT(loaded, 20);
+  graph.SetReportLook(G::kReportLook);
+  EXPECT_GT(count(::GetSysColor(COLOR_BTNFACE), "templated_grid_report"), 20);
+  graph.SetReportLook(G::kScreenLook);
+  const int after = count(kGrid, "templated_grid_after_report");
+  EXPECT_GT(after, 0);
+  EXPECT_LT(after, loaded);
+  EXPECT_GT(count(RGB(255, 255, 255), "templated_grid_after_report_white"), loadedWhite);
+}
+
 // Over its template too the trace goes straight across a gap.
 TEST_F(TemplatedLineTest, AGapAddsNoPoint) {
   T& graph = LoadTemplated();
