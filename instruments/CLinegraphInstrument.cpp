@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "acquisition/AcquisitionConstants.h"
@@ -15,6 +16,7 @@
 #include "instruments/CScreen.h"
 #include "instruments/ReviewState.h"
 #include "instruments/TemplateCurve.h"
+#include "instruments/ValueBlocks.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
@@ -507,10 +509,27 @@ bool CLinegraphInstrument::SetScaleInfo(ScaleInfo info) {
 void CLinegraphInstrument::GetThresholdBlock(ThresholdInfo& info) {
   info.threshold1 = m_guides[0].value;
   info.threshold2 = m_guides[1].value;
+  // The left axis's range also in review, where a follower would otherwise
+  // stand on an empty range.
   info.scaleMinimum = m_y1Min;
   info.scaleMaximum = m_y1Max;
-  const float value = m_inputs[0].lastValue;
+  float value = m_inputs[0].lastValue;
+  if (InReviewSession()) {
+    // A follower shows the recording's value at the review time.
+    const GraphInput& line = m_inputs[0];
+    const std::optional<float> shown = ReviewTimeValue(*m_screen, line.channel, line.arrayItem >= 0, line.arrayItem,
+                                                       TheReviewState().reviewTime);
+    if (!shown) return;
+    value = *shown;
+  } else {
+    info.state[1] = ColorState() ? 1 : 0;  // the colour state; state[0] is the invert flag
+  }
   std::memcpy(&info.valueWord, &value, sizeof info.valueWord);
+}
+
+bool CLinegraphInstrument::ColorState() {
+  if (m_colorChange == 2) return m_outputActive;
+  return m_colorChange == 1 && IsInhibited();
 }
 
 void CLinegraphInstrument::DisableThreshold() {
@@ -536,9 +555,9 @@ void CLinegraphInstrument::NoteThresholdChange() {
 }
 
 int CLinegraphInstrument::GetFeedbackColor() {
-  const GraphInput& line = m_inputs[0];
-  const bool condition = m_colorChange != 0 && acq::IsValid(line.lastValue) && IsOutputCondition(line.lastValue);
-  return static_cast<int>(condition ? m_conditionColor : line.color);
+  // The colour tells a follower whether the feedback condition holds, as it
+  // did for the last block, whatever the graph's own colour change.
+  return static_cast<int>(m_outputActive ? m_conditionColor : m_inputs[0].color);
 }
 
 bool CLinegraphInstrument::IsInhibited() {
@@ -551,7 +570,16 @@ bool CLinegraphInstrument::IsInhibited() {
 void CLinegraphInstrument::ConfigureChart(int look) {
   m_reportLook = look == kReportLook;
   ApplyChartColors();
+  ApplyTimeGridColor();
   ApplyTraceStyles();
+}
+
+void CLinegraphInstrument::ApplyTimeGridColor() {
+  charts::Chart2D* chart = Chart();
+  if (!chart || !m_grid) return;
+  // Reports print the time grid in the neutral grey the other report
+  // charts use, whatever colour it has on the screen.
+  chart->EditAxis(charts::AxisId::X).grid.color = m_reportLook ? ::GetSysColor(COLOR_BTNFACE) : m_gridColor;
 }
 
 void CLinegraphInstrument::ShowStoredColors() {

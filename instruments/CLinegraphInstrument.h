@@ -133,8 +133,11 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   bool IsOutputActive() override { return m_outputActive; }
   int GetChannelNumber() override { return m_inputs[0].channel; }
   bool IsInhibited() override;
+  // Whether a follower shows the graph's colour state: by the colour change,
+  // the output state (2), the inhibition (1) or never (0).
+  bool ColorState();
   // The colour a numeric child text takes: the condition's while the
-  // feedback condition holds for the newest value, else the line's.
+  // output state holds, else the line's.
   int GetFeedbackColor() override;
   void RedrawValue() override {}
   // The feedback condition: above or below threshold 1, or with two
@@ -179,6 +182,9 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   // away, or its cycle is too short to move the end.
   void LayTemplateCycles();
   void ClearTemplate();
+  // A template that follows the window's start or the left range is laid
+  // again over the current window.
+  void RelayRelativeTemplate();
 
   // ---- Guides that follow a source (multi-line graph) ----
   // Guide type 1 follows another instrument's threshold; other non-zero
@@ -363,6 +369,8 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   // to the clipboard for the reports (non-zero when it is there).
   enum ChartLook : int { kReportLook = 0, kScreenLook = 1 };
   void ConfigureChart(int look);
+  // The time axis's grid in the look's colour.
+  void ApplyTimeGridColor();
   int CopyChartToClipboard();
   // The chart and the shown caption in the graph's colours as they are now,
   // its texts in the contrast of the background: after the designer's

@@ -475,18 +475,24 @@ void CLinegraphInstrument::RefreshFromSettings() {
   m_firstBlock[0] = m_firstBlock[1] = true;
   if (!InReviewSession()) m_windowStart = m_screen->GetCurrentSessionTime();
   UpdateTimeAxis();
+  // A live start from time 0 lays a relative template afresh, wherever a
+  // reset at a later time had laid it.
+  if (InLiveSession() && m_windowStart == 0.0) RelayRelativeTemplate();
   for (GraphInput& input : m_inputs) input.lastValue = input.lastDamped = acq::kNoData;
   m_restart = true;
+}
+
+void CLinegraphInstrument::RelayRelativeTemplate() {
+  if (!IsSingle() || !m_template || !(m_relativity || m_amplitudeRelative)) return;
+  ClearTemplate();
+  LayTemplateOverWindow(true);
 }
 
 void CLinegraphInstrument::ResetDisplay() {
   if (!InReviewSession()) {
     if (TheProgramFeedback().system && (m_feedback.started || m_outputActive)) StopFeedback();
     RefreshFromSettings();
-    if (IsSingle() && m_template && m_windowStart != 0.0 && (m_relativity || m_amplitudeRelative)) {
-      ClearTemplate();
-      LayTemplateOverWindow(true);
-    }
+    if (m_windowStart != 0.0) RelayRelativeTemplate();
   }
   m_outputActive = false;
   for (GraphInput& input : m_inputs) input.lastValue = acq::kNoData;

@@ -10,6 +10,7 @@
 #include "instruments/InstrumentChart.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
+#include "instruments/ValueBlocks.h"
 
 namespace {
 
@@ -260,8 +261,9 @@ void CLissajousInstrument::OnInputBlock(int input, const float* samples, int cou
     return;
   }
   const int k = input - 1;
-  // Data restarted after this block began: what was held before is stale.
-  if (acq::IsValid(header.startSpan) && header.startSpan > header.time) m_lastValid[k] = acq::kNoData;
+  // A block before its channel's valid data, also after a restart: what was
+  // held before is stale and must not fill the new run's gaps.
+  if (BlockPrecedesData(header)) m_lastValid[k] = acq::kNoData;
   std::vector<float>& work = m_blockWork;
   work.assign(samples, samples + count);
   for (float& value : work) {

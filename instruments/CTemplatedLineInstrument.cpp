@@ -1,5 +1,7 @@
 #include "instruments/CTemplatedLineInstrument.h"
 
+#include "datafiles/Formatting.h"
+
 namespace {
 
 // The signal's four series (trace, condition trace, threshold lines 1 and
@@ -22,3 +24,12 @@ CLinegraphInstrument::Layout TemplatedLayout() {
 
 CTemplatedLineInstrument::CTemplatedLineInstrument(CScreen* host)
     : CLinegraphInstrument(host, kSingleLine, TemplatedLayout()) {}
+
+void CTemplatedLineInstrument::SetReportLook(int look) {
+  if (look == kReportLook) {
+    ConfigureChart(kReportLook);
+    return;
+  }
+  m_gridColor = ContrastColor(m_backgroundColor);
+  ConfigureChart(kScreenLook);
+}

@@ -25,7 +25,8 @@ class CTemplatedLineInstrument : public CLinegraphInstrument {
   // thresholds moved, so that a time-above count starts again from the new
   // threshold. Its feedback state is the base's output state.
   bool IsOutputActive() override { return m_thresholdsMoved; }
-  // The reports' name for the look of this graph (kReportLook or
-  // kScreenLook).
-  void SetReportLook(int look) { ConfigureChart(look); }
+  // The reports' switch of this graph's look: kReportLook, any other value
+  // the screen look, whose grid takes the background's contrast colour as
+  // its axes do (the row keeps its grid colour).
+  void SetReportLook(int look);
 };

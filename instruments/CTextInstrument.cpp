@@ -9,6 +9,7 @@
 #include "acquisition/AcquisitionConstants.h"
 #include "instruments/CScreen.h"
 #include "instruments/ReviewState.h"
+#include "instruments/ValueBlocks.h"
 
 namespace {
 
@@ -143,8 +144,9 @@ void CTextInstrument::NumericBlock(float* samples, ConsumerBlockInfo* info, int 
 
 void CTextInstrument::TakeNumericBlock(const float* samples, const ConsumerBlockInfo& info, int count) {
   if (count <= 0) return;
-  // A block before the channel's first valid data.
-  if (info.startSpan < acq::kNoDataThreshold && info.startSpan > info.time) {
+  // A block before the channel's valid data, also of a run that restarted:
+  // the old run's value must not show for (or be read by a child from) it.
+  if (BlockPrecedesData(info)) {
     m_currentValue = acq::kNoData;
     HasValue = false;
   }

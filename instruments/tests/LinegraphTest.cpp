@@ -8,6 +8,7 @@
 #include <fstream>
 #include <vector>
 
+#include "BarChildProbe.h"
 #include "MenuProbe.h"
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
@@ -316,6 +317,35 @@ TEST_F(LinegraphTest, TheReportLookPrintsAWhiteTraceBlackAndTheScreenLookColours
   EXPECT_EQ(TraceColourAt(chart, x, y, "linegraph_screen_again"), RGB(255, 255, 255));
 }
 
+// The report prints the time grid grey; the value grid and the screen look
+// keep the grid's own colour.
+TEST_F(LinegraphTest, TheReportLookPrintsTheTimeGridGreyAndTheScreenLookColoursItAgain) {
+  constexpr COLORREF kGrid = RGB(0, 200, 0);
+  CLinegraphInstrument& graph = LoadOneLine([&](CRecLinegraph& r) {
+    r.BackgroundColor = RGB(0, 0, 0);
+    r.Grid = TRUE;
+    r.GridColor = kGrid;
+  });
+  const HWND chart = graph.m_chart.m_hWnd;
+  auto count = [&](COLORREF colour, const char* name) {
+    RenderProbe probe(chart, name);
+    RECT client{};
+    ::GetClientRect(chart, &client);
+    return probe.Count(colour, client);
+  };
+  const COLORREF grey = ::GetSysColor(COLOR_BTNFACE);
+  const int screen = count(kGrid, "linegraph_grid_screen");
+  EXPECT_GT(screen, 20);
+  EXPECT_EQ(count(grey, "linegraph_grid_screen_grey"), 0);
+  graph.ConfigureChart(CLinegraphInstrument::kReportLook);
+  const int report = count(kGrid, "linegraph_grid_report");
+  EXPECT_GT(report, 0) << "the value grid keeps its colour";
+  EXPECT_LT(report, screen);
+  EXPECT_GT(count(grey, "linegraph_grid_report_grey"), 20);
+  graph.ConfigureChart(CLinegraphInstrument::kScreenLook);
+  EXPECT_EQ(count(kGrid, "linegraph_grid_screen_again"), screen);
+}
+
 TEST_F(LinegraphTest, TheFirstThresholdIsDrawnOrangeAndTheSecondGolden) {
   CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
     r.Threshold = TRUE;
@@ -541,6 +571,37 @@ TEST_F(LinegraphTest, TheTemplateIsLaidOnceCycledOrOverTheWholeSession) {
   EXPECT_LT(data.X(4, data.LastPoint(4) - 1), 5);
 }
 
+// A screen whose session clock stands where the test puts it.
+struct ClockHost : CTestHost {
+  double GetCurrentSessionTime() override { return now; }
+  double now = 0.0;
+};
+
+// A template that starts with the window is laid at the window's start at
+// every reset, also when a session starts again from time 0.
+TEST_F(LinegraphTest, ARelativeTemplateIsLaidAtTheWindowsStartAfterEveryReset) {
+  WriteTemplate("ramp.tpl", 3, {0, 0, 1, 50, 2, 100});
+  AddPhysical(1, u"EMG");
+  AddLine(1, 1, [](CRecLinegraph& r) {
+    r.Template = TRUE;
+    r.TemplateName = u"ramp.tpl";
+    r.Relativity = TRUE;
+  });
+  ClockHost& clock = OpenScreen<ClockHost>();
+  clock.LoadScreenInstruments(false, true);
+  ASSERT_EQ(clock.Instruments().size(), 1u);
+  auto& graph = *static_cast<CLinegraphInstrument*>(clock.Instruments()[0]);
+  const charts::ChartData& data = graph.Chart()->Data(1);
+  for (double start : {10.0, 0.0}) {
+    SCOPED_TRACE(start);
+    clock.now = start;
+    graph.ResetDisplay();
+    ASSERT_EQ(data.LastPoint(4), 3);
+    EXPECT_DOUBLE_EQ(data.X(4, 1), start);
+    EXPECT_DOUBLE_EQ(data.X(4, 3), start + 2);
+  }
+}
+
 // The template editor saves through the one writer of template files: what
 // it writes is the curve the templated line lays over the signal.
 TEST_F(LinegraphTest, ACurveFromTheTemplateWriterIsTheCurveLaid) {
@@ -634,6 +695,66 @@ TEST_F(LinegraphTest, ANumericChildTakesTheConditionColourWhileTheConditionHolds
   CLinegraphInstrument* graph = Load();
   ASSERT_TRUE(graph);
   ExpectChildFollowsCondition(*graph, {8.0f, 2.0f}, "child");
+}
+
+// The child follows the output state even where the graph's own trace
+// does not change colour with it.
+TEST_F(LinegraphTest, ANumericChildTakesTheConditionColourAlsoWithoutTheGraphsColourChange) {
+  AddPhysical(1, u"EMG");
+  AddLine(1, 1, [](CRecLinegraph& r) {
+    r.Threshold = TRUE;
+    r.ThresholdValue = 5;
+    r.OutputAbove = TRUE;
+    r.ColorChange = 0;
+  });
+  AddNumericChild(2, 1);
+  CLinegraphInstrument* graph = Load();
+  ASSERT_TRUE(graph);
+  ExpectChildFollowsCondition(*graph, {8.0f, 2.0f}, "child_no_colour_change");
+}
+
+// A bar child of the line stands at the line's value on its left range,
+// in its above colour while the graph's colour state is on: the output
+// state with colour change 2, the inhibition with 1, never with 0.
+TEST_F(LinegraphTest, ABarChildTakesTheGraphsColourStateByItsColourChange) {
+  constexpr COLORREF kChildColor = RGB(128, 128, 128), kChildAbove = RGB(255, 0, 0);
+  const struct {
+    int colorChange;
+    bool outputAbove, inhibited;
+    COLORREF shown;
+    const char* name;
+  } cases[] = {
+      {2, true, false, kChildAbove, "line_bar_child_output"},
+      {2, false, false, kChildColor, "line_bar_child_no_output"},
+      {0, true, false, kChildColor, "line_bar_child_no_colour_change"},
+      {1, false, true, kChildAbove, "line_bar_child_inhibited"},
+      {1, true, false, kChildColor, "line_bar_child_not_inhibited"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    host = nullptr;
+    SetUp();
+    AddPhysical(1, u"EMG");
+    AddLine(1, 1, [&](CRecLinegraph& r) {
+      r.Threshold = TRUE;
+      r.ThresholdValue = 5;
+      r.OutputAbove = c.outputAbove;
+      r.ColorChange = BYTE(c.colorChange);
+    });
+    AddBarChild(2, 1);
+    CLinegraphInstrument* graph = Load();
+    ASSERT_TRUE(graph);
+    ASSERT_EQ(host->Instruments().size(), 2u);
+    auto& child = *static_cast<CBarChildInstrument*>(host->Instruments()[1]);
+    graph->StartDisplay();
+    child.StartDisplay();
+    graph->m_inhibitByChannel = c.inhibited;
+    graph->m_inhibited = c.inhibited;
+    std::vector<float> block(16, 7.5f);
+    graph->ProcessInputBlock(0, block.data(), 16, Block(1.0));
+    ExpectChildBarAtThreeQuarters(child, c.shown, c.name);
+  }
 }
 
 // A feedback sound that plays when the graph becomes inhibited goes quiet
@@ -738,6 +859,26 @@ class LinegraphReviewTest : public LinegraphTest {
     return Events();
   }
 };
+
+// A screen whose recording holds 7.5 on channel 1 at every time.
+struct RecordingHost : CTestHost {
+  double GetChannelValue(int channel, double) override { return channel == 1 ? 7.5 : acq::kNoData; }
+};
+
+// In review a bar child of the line stands at the recording's value at the
+// review time, not at a value the graph was last given.
+TEST_F(LinegraphReviewTest, ABarChildShowsTheRecordingsValueAtTheReviewTime) {
+  AddPhysical(1, u"EMG");
+  AddLine(1, 1);
+  AddBarChild(2, 1);
+  CTestHost& screen = OpenScreen<RecordingHost>();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 2u);
+  auto& child = *static_cast<CBarChildInstrument*>(screen.Instruments()[1]);
+  child.StartDisplay();
+  TheReviewState().reviewTime = 3.0;
+  ExpectChildBarAtThreeQuarters(child, RGB(128, 128, 128), "line_bar_child_review");
+}
 
 TEST_F(LinegraphReviewTest, MarkersHideOneAnotherAtTheSameTimeAndUserKindsCanBeHidden) {
   CLinegraphInstrument& graph = LoadOneLine();
@@ -1681,6 +1822,34 @@ class TemplatedLineTest : public LinegraphTest {
     return static_cast<T&>(*graph);
   }
 };
+
+// The report prints the time grid grey; back on the screen it takes the
+// background's contrast, while the value grid keeps the stored colour.
+TEST_F(TemplatedLineTest, TheTimeGridIsGreyInTheReportAndTheBackgroundsContrastAfterIt) {
+  constexpr COLORREF kGrid = RGB(0, 200, 0);
+  T& graph = LoadTemplated([&](CRecTemplatedLinegraph& r) {
+    r.BackgroundColor = RGB(0, 0, 0);
+    r.Grid = TRUE;
+    r.GridColor = kGrid;
+  });
+  const HWND chart = graph.m_chart.m_hWnd;
+  auto count = [&](COLORREF colour, const char* name) {
+    RenderProbe probe(chart, name);
+    RECT client{};
+    ::GetClientRect(chart, &client);
+    return probe.Count(colour, client);
+  };
+  const int loaded = count(kGrid, "templated_grid_screen");
+  const int loadedWhite = count(RGB(255, 255, 255), "templated_grid_screen_white");
+  EXPECT_GT(loaded, 20);
+  graph.SetReportLook(G::kReportLook);
+  EXPECT_GT(count(::GetSysColor(COLOR_BTNFACE), "templated_grid_report"), 20);
+  graph.SetReportLook(G::kScreenLook);
+  const int after = count(kGrid, "templated_grid_after_report");
+  EXPECT_GT(after, 0);
+  EXPECT_LT(after, loaded);
+  EXPECT_GT(count(RGB(255, 255, 255), "templated_grid_after_report_white"), loadedWhite);
+}
 
 // Over its template too the trace goes straight across a gap.
 TEST_F(TemplatedLineTest, AGapAddsNoPoint) {

@@ -71,12 +71,17 @@ class LissajousInstrumentTest : public ScreenFileTest {
     lissajous->m_running = true;
     return lissajous;
   }
-  static void Send(CLissajousInstrument& l, int index, std::vector<float> samples) {
+  // A block of a channel whose data are valid from its start, unless the
+  // valid-from mark given lies later.
+  static void Send(CLissajousInstrument& l, int index, std::vector<float> samples, double time = 0.0,
+                   float validFrom = 0.0f) {
     InputDescriptor input;
     ASSERT_TRUE(l.GetDataInput(index, input));
     ConsumerBlockInfo info;
     info.effectiveRate = kRate;
     info.period = 1.0 / kRate;
+    info.time = time;
+    info.startSpan = validFrom;
     input.callback(samples.data(), &info, static_cast<int>(samples.size()), input.context);
   }
   // n blocks of 8 pairs each.
@@ -167,6 +172,22 @@ TEST_F(LissajousInstrumentTest, BlocksPairAtTheirNewestEndsAndAYWithoutXIsDroppe
   EXPECT_DOUBLE_EQ(Chart(*l).Data(1).X(1, 1), 4.0);
   EXPECT_DOUBLE_EQ(Chart(*l).Data(1).Y(1, 1), 1.0);
   EXPECT_DOUBLE_EQ(Chart(*l).Data(1).X(1, 16), 19.0);
+}
+
+TEST_F(LissajousInstrumentTest, AfterADataRestartTheOldRunsValueNoLongerFillsTheTrailsGaps) {
+  CLissajousInstrument* l = Load();
+  ASSERT_NE(l, nullptr);
+  Send(*l, 0, {4.0f, 4.0f}, 1.0);
+  Send(*l, 1, {3.0f, 3.0f}, 1.0);
+  ASSERT_EQ(Chart(*l).Data(1).LastPoint(1), 2);
+  // The buffers restarted: their mark is the no-data value until the new
+  // run delivers, and Y's first sample is not filled yet.
+  Send(*l, 0, {5.0f, 5.0f}, 2.0, acq::kNoData);
+  Send(*l, 1, {acq::kNoData, 6.0f}, 2.0, acq::kNoData);
+  const charts::ChartData& data = Chart(*l).Data(1);
+  ASSERT_EQ(data.LastPoint(1), 3) << "the unfilled pair is left out";
+  EXPECT_DOUBLE_EQ(data.X(1, 3), 5.0);
+  EXPECT_DOUBLE_EQ(data.Y(1, 3), 6.0);
 }
 
 TEST_F(LissajousInstrumentTest, AutomaticScalingFollowsTheLargestAbsoluteValue) {

@@ -22,13 +22,18 @@ class NumericTextTest : public ::testing::Test {
   void SetUp() override { TheReviewState() = ReviewState{}; }
   void TearDown() override { TheReviewState() = ReviewState{}; }
 
-  // Delivers samples through the instrument's own input.
-  static void Deliver(CTextInstrument& text, std::vector<float> samples, std::uint32_t rate = 256) {
+  // Delivers samples through the instrument's own input, as a block of a
+  // channel whose data are valid from its start unless the valid-from mark
+  // given lies later.
+  static void Deliver(CTextInstrument& text, std::vector<float> samples, std::uint32_t rate = 256,
+                      double time = 0.0, float validFrom = 0.0f) {
     InputDescriptor input;
     ASSERT_TRUE(text.GetDataInput(0, input));
     ConsumerBlockInfo info;
     info.period = 1.0 / rate;
     info.effectiveRate = rate;
+    info.time = time;
+    info.startSpan = validFrom;
     input.callback(samples.data(), &info, static_cast<int>(samples.size()), input.context);
   }
 
@@ -110,6 +115,30 @@ TEST_F(NumericTextTest, ANumericChildShowsItsParentsValueOnlyWhileASessionRuns) 
   parent.m_currentValue = kGap;
   EXPECT_FALSE(child.RefreshChildValue(false));
   EXPECT_EQ(child.Text(), CString(u""));
+}
+
+TEST_F(NumericTextTest, AfterADataRestartTheOldRunsValueNoLongerReachesTheChild) {
+  CTextInstrument parent(&host, CTextInstrument::kNumeric);
+  parent.SourceID = 4;
+  CTextInstrument child(&host, CTextInstrument::kNumericChild);
+  child.SourceID = 8;
+  child.ParentInstrument = &parent;
+  TheReviewState().running = true;
+  parent.StartDisplay();
+  child.StartDisplay();
+  InputDescriptor clock;
+  ASSERT_TRUE(child.GetDataInput(0, clock));
+  Deliver(parent, {1.5f}, 256, 1.0);
+  clock.callback(nullptr, nullptr, 0, clock.context);
+  EXPECT_EQ(child.Text(), CString(u"1.50"));
+  // The buffer restarted: its mark is the no-data value until the new run
+  // delivers, so the gap is no longer the old run's value.
+  Deliver(parent, {kGap, kGap}, 256, 2.0, acq::kNoData);
+  clock.callback(nullptr, nullptr, 0, clock.context);
+  EXPECT_EQ(child.Text(), CString(u""));
+  Deliver(parent, {kGap, 2.25f}, 256, 3.0, 2.5f);
+  clock.callback(nullptr, nullptr, 0, clock.context);
+  EXPECT_EQ(child.Text(), CString(u"2.25"));
 }
 
 }  // namespace
