@@ -23,5 +23,6 @@ bool WriteOutlineIntoWorkingProtocol(HWND owner, const TDownloadOutline& outline
 // script), or a new one prepared from it when none fits or the user asks
 // for one; then the working copy written. `opener` is the script choice's
 // opener kind; `holder` is the dialog that holds the outline, which the
-// script preparation reads. False when the user gives up.
+// script preparation reads. False when the user gives up, and after a
+// message when the working copy cannot be written.
 bool ChooseDownloadedScript(CDialog& holder, int opener, TDownloadOutline& outline);

@@ -1038,4 +1038,27 @@ TEST_F(FilingTest, ASessionNoScriptFitsOffersANewScriptInsteadOfTheCurrentOne) {
   ExpectNothingFiled();
 }
 
+// The working copy of the chosen script cannot be made (a folder stands
+// where it goes): the user is told once that no new file can be made and
+// the session is not filed.
+TEST_F(FilingTest, AScriptCopyThatCannotBeWrittenIsToldAndTheSessionIsNotFiled) {
+  MakeFourStepScript("Bio.prt");
+  fs::create_directories(sessiontest::DataRoot() / "Protocol.dat" / "in-the-way");
+  responder.OnDialog(CSelectScriptForDownloadSession::IDD, [](HWND choice) -> win32::ModalAnswer {
+    CListCtrl& list = *static_cast<CListCtrl*>(
+        CWnd::FromHandle(::GetDlgItem(choice, CSelectScriptForDownloadSession::kListId)));
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    ::SendMessage(choice, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  }, 1);
+  responder.OnMessageBox(Text(262), IDOK, 1);
+  ASSERT_NO_FATAL_FAILURE(FileScriptSession());
+  size_t told = 0;
+  for (const win32::ModalRequest& r : responder.Requests())
+    if (r.kind == win32::ModalKind::MessageBox && r.text.find(Text(262)) != std::u16string::npos) ++told;
+  EXPECT_EQ(told, 1u);
+  EXPECT_EQ(DialogsShown(responder, CSaveSession::IDD), 0);
+  ExpectNothingFiled();
+}
+
 }  // namespace
