@@ -33,7 +33,6 @@ struct AcquisitionValues {
   // configuration, datafiles/SessionValues.h).
   uint8_t sessionEncoderCount = 1;  // 1 to 4
   std::array<CString, 4> connectedEncoderNames;  // names or serial numbers, in handle order
-  std::array<CString, 4> sessionEncoderSerials;
   // The preference to confirm the encoder types at a session start.
   bool confirmEncoderTypes = true;
   bool applyRecordedChanges = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "datafiles/Formatting.h"
+#include "datafiles/GlobalOptions.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/SessionValues.h"
 #include "db/CADORecordset.h"
@@ -145,12 +146,13 @@ void CCheckEncoderType::SetTexts() {
   const bool fromMenu = mode_ == kSessionMenu;
   SetDlgItemText(kExplanationId, LoadLangString(fromMenu ? 2171 : 2169));
   SetDlgItemText(kDoNotShowId, LoadLangString(fromMenu ? 2172 : 2170));
-  const acq::AcquisitionValues& session = acq::Acquisition().m_values;
   for (int i = 0; i < 4; ++i) {
     CString label;
     label.Format(_T("%s %d"), LoadLangString(287).GetString(), i + 1);
     SetDlgItemText(kLabelIds[i], label);
-    SetDlgItemText(kSerialIds[i], session.sessionEncoderSerials[i]);
+    // The serials the Settings row keeps (or the serial number dialog chose
+    // since), the ones the session's devices are bound to.
+    SetDlgItemText(kSerialIds[i], g_strEncoderSerialNumbers[i]);
   }
   SetDlgItemText(IDOK, LoadLangString(1002));
   SetDlgItemText(IDCANCEL, LoadLangString(1003));

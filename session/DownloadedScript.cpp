@@ -77,10 +77,13 @@ bool WriteDownloadedScript(HWND owner, const TDownloadOutline& outline) {
 
 bool ChooseDownloadedScript(CDialog& holder, int opener, TDownloadOutline& outline) {
   CSelectScriptForDownloadSession choice(&holder, opener, outline);
-  if (choice.DoModal() != IDCANCEL) return WriteDownloadedScript(holder.m_hWnd, outline), true;
-  if (!choice.m_bAddScript) return false;
+  const INT_PTR result = choice.DoModal();
+  if (result == IDOK) return WriteDownloadedScript(holder.m_hWnd, outline);
+  // With no script that fits, the session is never filed under whichever
+  // script happened to be current: a new one is made from it, as when the
+  // user asks for one.
+  if (result != CSelectScriptForDownloadSession::kNoMatchingScript && !choice.m_bAddScript) return false;
   CPreScript newScript(&holder, opener);
   if (newScript.DoModal() != IDOK) return false;
-  WriteDownloadedScript(holder.m_hWnd, outline);
-  return true;
+  return WriteDownloadedScript(holder.m_hWnd, outline);
 }

@@ -20,8 +20,9 @@ bool WriteDownloadedScript(HWND owner, const TDownloadOutline& outline);
 bool WriteOutlineIntoWorkingProtocol(HWND owner, const TDownloadOutline& outline);
 
 // One of the scripts that fit the outline chosen (it becomes the current
-// script), or a new one prepared from it; then the working copy written.
-// `opener` is the script choice's opener kind; `holder` is the dialog that
-// holds the outline, which the script preparation reads. False when the
-// user gives up.
+// script), or a new one prepared from it when none fits or the user asks
+// for one; then the working copy written. `opener` is the script choice's
+// opener kind; `holder` is the dialog that holds the outline, which the
+// script preparation reads. False when the user gives up, and after a
+// message when the working copy cannot be written.
 bool ChooseDownloadedScript(CDialog& holder, int opener, TDownloadOutline& outline);

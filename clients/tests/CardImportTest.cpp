@@ -26,6 +26,7 @@
 #include "db/ProgramObjects.h"
 #include "db/ScriptRecords.h"
 #include "devices/simulators/SessionCardBuilder.h"
+#include "dialogs/CPreScript.h"
 #include "dialogs/CWarningDlg.h"
 #include "review/CSelectChannelSet.h"
 #include "session/CSaveSession.h"
@@ -360,6 +361,31 @@ TEST_F(CardImportTest, AFailedTranscriptionFilesNothing) {
   int boxes = 0;
   for (const auto& request : responder.Requests()) boxes += request.kind == win32::ModalKind::MessageBox ? 1 : 0;
   EXPECT_EQ(boxes, 2) << "the card's master file and the failure only:\n" << Asked();
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_FALSE(fs::exists(SessionFolder(1)));
+}
+
+// A script recording that no script fits (the only script is made for
+// another channel set) offers the script preparation; giving it up files
+// nothing, not even under the script that happened to be current.
+TEST_F(CardImportTest, ARecordingNoScriptFitsOffersANewScriptAndIsNotFiledUnderTheCurrentOne) {
+  sim::SessionShape scripted = CardShape(kCardScriptProtocol, 20 * 256);
+  scripted.script = {{1, {10000}}};
+  ASSERT_NO_FATAL_FAILURE(UseCard({scripted}));
+  {
+    CADODatabase knee;
+    ASSERT_TRUE(knee.Open(sessiontest::SuitePath(sessiontest::DataRoot() / "Scripts" / "knee.prt")));
+    ASSERT_TRUE(knee.Execute(_T("UPDATE Protocol SET ChannelSet = 'card.chs'")));
+  }
+  Program().m_strCurrentScriptFile = _T("knee.prt");
+  responder.OnDialog(CPreScript::IDD, IDCANCEL, 1);
+  AnswerTheImport();
+  TakeRows({0});
+  PressDownload();
+  int offered = 0;
+  for (const auto& request : responder.Requests())
+    offered += request.kind == win32::ModalKind::Dialog && request.templateId == CPreScript::IDD ? 1 : 0;
+  EXPECT_EQ(offered, 1) << Asked();
   EXPECT_TRUE(Rows().empty());
   EXPECT_FALSE(fs::exists(SessionFolder(1)));
 }

@@ -9,6 +9,7 @@
 #include "db/ProgramObjects.h"
 #include "acquisition/AcquisitionValues.h"
 #include "datafiles/DataFileTrailers.h"
+#include "datafiles/GlobalOptions.h"
 #include "datafiles/SessionValues.h"
 #include "dialogs/CCheckEncoderType.h"
 
@@ -36,7 +37,9 @@ class CheckEncoderType : public acqtest::ChannelSetFilesTest {
     set.ProtocolID = 3;
     set.EncoderID = 2;
     TakeDeviceConfiguration(set);
-    session.sessionEncoderSerials = {_T("BP000001"), _T("BP000002"), _T(""), _T("")};
+    // The serials as the launcher read them from the Settings row.
+    g_strEncoderSerialNumbers[0] = _T("BP000001");
+    g_strEncoderSerialNumbers[1] = _T("BP000002");
     session.encoderModelIds = {7, 7, 7, 7};
     session.confirmEncoderTypes = true;
     const CString clients = CopyTemplate("Main.emp", "csdb.qzr");
@@ -63,7 +66,7 @@ class CheckEncoderType : public acqtest::ChannelSetFilesTest {
     acq::AcquisitionValues& session = acq::Acquisition().m_values;
     session.sessionEncoderCount = 1;
     session.encoderModelIds = {};
-    session.sessionEncoderSerials = {};
+    for (CString& serial : g_strEncoderSerialNumbers) serial.Empty();
     session.confirmEncoderTypes = true;
     TakeDeviceConfiguration(TChannelSetFileInfo{});
     ChannelSetFilesTest::TearDown();

@@ -33,6 +33,7 @@
 #include "mfc/CListCtrl.h"
 #include "review/CSelectChannelSet.h"
 #include "mfc/COleDateTime.h"
+#include "dialogs/CPreScript.h"
 #include "session/CSaveSession.h"
 #include "session/CSelectScriptForDownloadSession.h"
 #include "session/CSelectClient.h"
@@ -770,6 +771,7 @@ class FilingTest : public SessionToDownloadTest {
     SessionToDownloadTest::TearDown();
   }
   void FileOpenSession(bool compressed);
+  void FileScriptSession();
 };
 
 void FilingTest::FileOpenSession(bool compressed) {
@@ -978,6 +980,85 @@ TEST_F(FilingTest, AScriptSessionKeepsItsCyclesInItsScriptCopy) {
   EXPECT_EQ(sessions.FileName, CString(_T("Bio.prt")));
   EXPECT_FALSE(sessions.OpenSession);
   EXPECT_FLOAT_EQ(sessions.Duration, 200.0f);
+}
+
+// A script session recorded as 5 cycles of 30 s and 10 s, from a client
+// without sessions, taken from the folder after its script question. What
+// the user meets is scripted by the caller; the download list is left
+// after OK.
+void FilingTest::FileScriptSession() {
+  ASSERT_NO_FATAL_FAILURE(sessiontest::OpenClientDatabaseWith(12, _T("Ruiz")));
+  fs::create_directories(sessiontest::DataRoot() / "Clients" / "12");
+  MakeWearableChannelSet(1000);
+  RecordSpec script;
+  script.mask = 1;
+  script.second = 255;
+  script.cycles = 5;
+  script.phase1 = 30;
+  script.phase2 = 10;
+  script.duration = 200.0f;
+  AddFile("script.zsw", script);
+  responder.OnMessageBox(Text(2755), IDYES, 1);
+  responder.OnDialog(CSelectChannelSet::IDD, &ChooseFirstChannelSet, 1);
+  Open(DownloadDlg::kFolderSource, [](HWND window) {
+    CListCtrl& list = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, DownloadDlg::kSessionListId)));
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    ::SendMessage(window, WM_COMMAND, IDOK, 0);
+  });
+}
+
+// The client has no session: neither its row nor its folder.
+void ExpectNothingFiled() {
+  EXPECT_FALSE(fs::exists(sessiontest::DataRoot() / "Clients" / "12" / "Sess0001"));
+  CRecSessions sessions(&Program().m_dbClients);
+  ASSERT_TRUE(CADORecordset::OpenTableChecked(&sessions, true));
+  EXPECT_EQ(sessions.GetRecordCount(), 0);
+}
+
+int DialogsShown(const win32::ScriptedResponder& responder, UINT templateId) {
+  const std::vector<win32::ModalRequest> requests = responder.Requests();
+  return int(std::count_if(requests.begin(), requests.end(), [&](const win32::ModalRequest& r) {
+    return r.kind == win32::ModalKind::Dialog && r.templateId == templateId;
+  }));
+}
+
+// No script fits the session: the user is offered the script preparation,
+// and giving it up leaves the session unfiled rather than filed under the
+// script that happened to be current.
+TEST_F(FilingTest, ASessionNoScriptFitsOffersANewScriptInsteadOfTheCurrentOne) {
+  MakeFourStepScript("Bio.prt");
+  CADODatabase other;
+  ASSERT_TRUE(other.Open(sessiontest::SuitePath(sessiontest::DataRoot() / "Scripts" / "Bio.prt")));
+  ASSERT_TRUE(other.Execute(_T("UPDATE Protocol SET ChannelSet = 'Other.chs'")));
+  other.Close();
+  Program().m_strCurrentScriptFile = _T("Bio.prt");
+  responder.OnDialog(CPreScript::IDD, IDCANCEL, 1);
+  ASSERT_NO_FATAL_FAILURE(FileScriptSession());
+  EXPECT_EQ(DialogsShown(responder, CPreScript::IDD), 1);
+  ExpectNothingFiled();
+}
+
+// The working copy of the chosen script cannot be made (a folder stands
+// where it goes): the user is told once that no new file can be made and
+// the session is not filed.
+TEST_F(FilingTest, AScriptCopyThatCannotBeWrittenIsToldAndTheSessionIsNotFiled) {
+  MakeFourStepScript("Bio.prt");
+  fs::create_directories(sessiontest::DataRoot() / "Protocol.dat" / "in-the-way");
+  responder.OnDialog(CSelectScriptForDownloadSession::IDD, [](HWND choice) -> win32::ModalAnswer {
+    CListCtrl& list = *static_cast<CListCtrl*>(
+        CWnd::FromHandle(::GetDlgItem(choice, CSelectScriptForDownloadSession::kListId)));
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    ::SendMessage(choice, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  }, 1);
+  responder.OnMessageBox(Text(262), IDOK, 1);
+  ASSERT_NO_FATAL_FAILURE(FileScriptSession());
+  size_t told = 0;
+  for (const win32::ModalRequest& r : responder.Requests())
+    if (r.kind == win32::ModalKind::MessageBox && r.text.find(Text(262)) != std::u16string::npos) ++told;
+  EXPECT_EQ(told, 1u);
+  EXPECT_EQ(DialogsShown(responder, CSaveSession::IDD), 0);
+  ExpectNothingFiled();
 }
 
 }  // namespace
