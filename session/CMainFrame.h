@@ -990,6 +990,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // of the stimulus and checks a stored session's seeds.
   bool LoadSessionIntoWindow();
   bool LoadOpenDisplaySession();
+  bool LoadScriptObject();
   void LoadScriptSession();
   void LoadRecordedSessionFiles();
   // Warns once when screens link videos on the internet and the machine
