@@ -1084,6 +1084,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void AdaptStartOptions(CMenu& options, bool dvdDriveFound);
   bool CheckStoredSeeds();
   bool HaveStatisticItems();
+  // Whether any activity's statistic list holds an item.
+  bool StatisticListsHoldItems() const;
   bool ShowSessionStatistics();
   void ShowStopStatistics();
   bool SelectedAreasAvailable() const;

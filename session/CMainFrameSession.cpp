@@ -276,6 +276,10 @@ bool CMainFrame::RunReviewSetUp() {
   TheReviewState().sessionLength = duration;
   if (!PrepareReviewData()) return false;
   if (m_bOpenDisplay && m_nStatisticsCount > 0 && LoadOpenDisplayStatistics()) SampleStatisticItems();
+  // Statistics that came out empty have nothing to show: the button goes
+  // grey rather than open an empty table.
+  if (!StatisticListsHoldItems()) m_nStatisticsCount = 0;
+  m_wndToolBar.EnableButton(kShowStatistics, m_nStatisticsCount > 0);
   return true;
 }
 

@@ -1729,6 +1729,33 @@ TEST_F(ScriptReviewTest, FitToActivityScrollsByTheScriptsActivities) {
   Close(frame);
 }
 
+// The review's statistics button is grey when the review has no statistic
+// to show: none chosen, or only some of an activity the script lacks.
+TEST_F(ScriptReviewTest, TheStatisticsButtonIsGreyWhenNoActivityHoldsAStatistic) {
+  const struct {
+    bool openDisplay;
+    std::vector<short> statistics;  // activities of the script's, or a chosen one for an open display
+    bool enabled;
+  } cases[] = {{false, {1, 2}, true}, {false, {3}, false}, {true, {}, false}, {true, {1}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "open display " << c.openDisplay << ", " << c.statistics.size() << " statistics");
+    ASSERT_NO_FATAL_FAILURE(WriteStatistics(c.openDisplay ? std::vector<short>{} : c.statistics));
+    if (c.openDisplay && !c.statistics.empty()) {
+      const CString settings = sessiontest::SuitePath(root / "SettingsTemp.dat");
+      fixture::AddRow<CRecODStatistics>(settings, [](CRecODStatistics& r) {
+        r.VirtualChannelNumber = 101;
+        r.ChannelDescription = u"virtual";
+        r.Review = TRUE;
+      }, true);
+      ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));
+    }
+    CMainFrame* frame = nullptr;
+    ASSERT_EQ(Create(kSessionReview, c.openDisplay, frame), 0);
+    EXPECT_EQ(frame->m_wndToolBar.IsButtonEnabled(kShowStatistics) != FALSE, c.enabled);
+    Close(frame);
+  }
+}
+
 TEST_F(SessionCreationTest, TheLabelDatabaseIsMadeOnceAndNeverReplaced) {
   CMainFrame* frame = nullptr;
   ASSERT_EQ(Create(kSessionLive, true, frame), 0);
