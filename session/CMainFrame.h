@@ -993,6 +993,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // of the stimulus and checks a stored session's seeds.
   bool LoadSessionIntoWindow();
   bool LoadOpenDisplaySession();
+  bool LoadScriptObject();
   void LoadScriptSession();
   void LoadRecordedSessionFiles();
   // Warns once when screens link videos on the internet and the machine
@@ -1086,6 +1087,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void AdaptStartOptions(CMenu& options, bool dvdDriveFound);
   bool CheckStoredSeeds();
   bool HaveStatisticItems();
+  // Whether any activity's statistic list holds an item.
+  bool StatisticListsHoldItems() const;
   bool ShowSessionStatistics();
   void ShowStopStatistics();
   bool SelectedAreasAvailable() const;

@@ -280,6 +280,10 @@ bool CMainFrame::RunReviewSetUp() {
   TheReviewState().sessionLength = duration;
   if (!PrepareReviewData()) return false;
   if (m_bOpenDisplay && m_nStatisticsCount > 0 && LoadOpenDisplayStatistics()) SampleStatisticItems();
+  // Statistics that came out empty have nothing to show: the button goes
+  // grey rather than open an empty table.
+  if (!StatisticListsHoldItems()) m_nStatisticsCount = 0;
+  m_wndToolBar.EnableButton(kShowStatistics, m_nStatisticsCount > 0);
   return true;
 }
 
@@ -289,18 +293,25 @@ double CMainFrame::RecordedLength() const {
   return static_cast<double>(m_channelSet.dataSize - m_channelSet.segmentStart) / (4.0 * m_channelSet.valuesPerSecond);
 }
 
-void CMainFrame::LoadScriptSession() {
+// The window's script object, made when it has none, with the current
+// script and the working copy of the session's run loaded into it; false
+// when the load refused them (after its message).
+bool CMainFrame::LoadScriptObject() {
   if (!m_pProtocol) {
     m_ownedProtocol = std::make_unique<CProtocol>(static_cast<IScriptWindow*>(this));
     m_pProtocol = m_ownedProtocol.get();
   }
+  m_pProtocol->SetCameraFlag(m_nCameras > 0);
+  m_pProtocol->LoadScript(this, false);
+  return m_pProtocol->IsLoaded();
+}
+
+void CMainFrame::LoadScriptSession() {
   if (CurrentSessionMode() == kSessionReplay) {
     LoadRecordedSessionFiles();
     if (!m_channelSet.IsMapped()) return;
   }
-  m_pProtocol->SetCameraFlag(m_nCameras > 0);
-  m_pProtocol->LoadScript(this, false);
-  if (!m_pProtocol->IsLoaded()) return;
+  if (!LoadScriptObject()) return;
   m_channelSet.SetProcessingMode(CurrentSessionMode());
   Program().m_strCurrentChannelSetFile = GetScriptChannelSetName();
   if (!ConnectSessionChannelSet(GetScriptChannelSetName())) return;

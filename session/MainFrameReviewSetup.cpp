@@ -67,6 +67,9 @@ bool CMainFrame::PrepareReviewData() {
   const double length = TheReviewState().sessionLength;
   UpdateTimeScrollBar(TheReviewState().timeWindow);
   SessionLength = length;
+  // A script session is reviewed by its activities: its statistics, the
+  // fit to an activity and the reprocessing all go by the script.
+  if (!m_bOpenDisplay && !LoadScriptObject()) return false;
   const CString events = m_strSessionFolder + _T("\\") + kEventsFileName;
   if (GetFileAttributes(events) != INVALID_FILE_ATTRIBUTES) {
     if (!LoadSessionEventsFile(events) && GetSessionEventList().IsEmpty())
@@ -76,6 +79,10 @@ bool CMainFrame::PrepareReviewData() {
   LoadSessionSegmentsFile(m_strSessionFolder + _T("\\") + kSegmentsFileName);
   if (!ReadRecordingForReview(length)) return false;
   if (m_bAllowAutoRejection && !ApplySessionRejectionRules()) return false;
+  // The script works out each activity's statistics from the recording as
+  // its run did; lists a rejection replay made are worked out again with
+  // the segments it added.
+  if (IsScriptSession()) ReplayRecordingFromStart();
   m_channelSet.SetConsumersActive(false);
   m_channelSet.SeekConsumers(0.0);
   m_reviewWindowStart = 0.0;

@@ -84,6 +84,12 @@ bool CMainFrame::HaveStatisticItems() {
   return true;
 }
 
+bool CMainFrame::StatisticListsHoldItems() const {
+  for (int slot = 0; slot < kStatisticSlotCount; ++slot)
+    if (m_statisticLists[slot] && !m_statisticLists[slot]->IsEmpty()) return true;
+  return false;
+}
+
 // The dialog replays each area through the channel set, which leaves in
 // the review's buffers what it replayed last.
 int CMainFrame::RunSelectedAreaStatistics(int mode, bool hasLineGraphs) {

@@ -63,6 +63,8 @@
 #include "review/SessionWindowIds.h"
 #include "dialogs/tests/DialogTestSupport.h"
 #include "review/CReplayJumpTo.h"
+#include "review/CShowStatistics.h"
+#include "review/ReviewStatistics.h"
 #include "session/CSelectIdenticalSession.h"
 #include "session/CImpedanceChecking.h"
 #include "session/CVivuVezizudoCalibration.h"
@@ -1749,6 +1751,143 @@ TEST_F(SessionCreationTest, AReviewNamesItsMarkersAndAppliesTheSessionsRejection
   EXPECT_NEAR(segments[0].second, 3.0, 0.01) << "48 blocks of a sixteenth of a second";
   frame->DestroyWindow();
   ClearSessionSegmentList();
+}
+
+// A script session of two activities of a second each, recorded for three
+// seconds and reviewed, with the script's statistics of channel 101 (a copy
+// of input 1) in the activities given.
+class ScriptReviewTest : public SessionCreationTest {
+ protected:
+  void SetUp() override {
+    SessionCreationTest::SetUp();
+    RegisterReviewStatistics();
+    // Channel 101 follows input 1 sample for sample.
+    ASSERT_NO_FATAL_FAILURE(WriteChannelSet([](const CString& path) {
+      CADODatabase database;
+      ASSERT_TRUE(database.Open(path));
+      CRecAlgSettings row(&database);
+      ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, false));
+      row.Edit();
+      row.Coefficient1 = 1.0f;
+      row.Update();
+    }));
+    ASSERT_NO_FATAL_FAILURE(WriteScript(2, 1.0f));
+    ASSERT_NO_FATAL_FAILURE(Record(48));
+  }
+  // The script written afresh with the statistics.
+  void WriteStatistics(const std::vector<short>& activities) {
+    ASSERT_NO_FATAL_FAILURE(WriteScript(2, 1.0f));
+    const CString script = sessiontest::SuitePath(root / "Scripts" / "walk.prt");
+    for (const short activity : activities)
+      fixture::AddRow<CRecStatistic>(script, [&](CRecStatistic& r) {
+        r.ActivityNumber = activity;
+        r.StepNumber = 1;
+        r.VirtualChannelNumber = 101;
+        r.ChannelDescription = u"virtual";
+      }, true);
+    ASSERT_EQ(StampScriptFile(script), stampDone);
+  }
+  void Close(CMainFrame* frame) {
+    frame->DestroyWindow();
+    Program().m_dbLabels.Close();
+    set.RemoveAll(true);
+  }
+
+  // The rows of the statistics table: activity, statistic and value.
+  struct Row {
+    std::u16string activity, statistic, value;
+    bool operator==(const Row&) const = default;
+    friend void PrintTo(const Row& row, std::ostream* out) {
+      *out << win32::ToUtf8(row.activity) << " " << win32::ToUtf8(row.statistic) << " " << win32::ToUtf8(row.value);
+    }
+  };
+  static std::vector<Row> ShownRows(HWND dialog) {
+    CListCtrl list;
+    list.m_hWnd = ::GetDlgItem(dialog, CShowStatistics::kListId);
+    std::vector<Row> rows;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+      CString value = list.GetItemText(row, 5);
+      value.Trim();
+      rows.push_back({list.GetItemText(row, 0).GetString(), list.GetItemText(row, 4).GetString(), value.GetString()});
+    }
+    list.m_hWnd = nullptr;
+    return rows;
+  }
+  static std::u16string ValueAt(uint64_t sample) {
+    CString text;
+    text.Format(u"%.2f", double(FakeBridge::Sample(1, sample)));
+    return text.GetString();
+  }
+};
+
+// The whole session's statistics of a reviewed script session are the
+// script's, activity by activity: input 1 as each activity ended.
+TEST_F(ScriptReviewTest, TheWholeSessionsStatisticsAreEachActivitysOwn) {
+  ASSERT_NO_FATAL_FAILURE(WriteStatistics({1, 2}));
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionReview, false, frame), 0);
+  win32::ScriptedResponder responder;
+  std::vector<Row> rows;
+  responder.OnDialog(CShowStatistics::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    rows = ShownRows(dialog);
+    ::SendMessage(dialog, WM_COMMAND, CShowStatistics::kCloseId, 0);
+    return std::nullopt;
+  });
+  responder.OnMessageBox(u"", INT_PTR(IDOK));
+  frame->SendMessage(WM_COMMAND, kWholeSessionStatistics, 0);
+  const std::vector<Row> expected = {{u"1", u"virtual", ValueAt(255)}, {u"2", u"virtual", ValueAt(511)}};
+  EXPECT_EQ(rows, expected);
+  for (const win32::ModalRequest& request : responder.Requests())
+    EXPECT_NE(request.kind, win32::ModalKind::MessageBox) << win32::ToUtf8(request.text);
+  Close(frame);
+}
+
+// A screen that reviews by activity shows one activity at a time: the
+// scroll bar has a place per activity, and its next place shows the next
+// activity.
+TEST_F(ScriptReviewTest, FitToActivityScrollsByTheScriptsActivities) {
+  ASSERT_NO_FATAL_FAILURE(WriteScreen("One.scr", -1));
+  ASSERT_NO_FATAL_FAILURE(WriteStatistics({1}));
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionReview, false, frame), 0);
+  ASSERT_EQ(CMainFrame::GetComboSelectionData(frame->m_wndTimeFrameCombo), static_cast<int>(kFitToActivity));
+  SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL};
+  frame->m_wndScrollBar.GetScrollInfo(&info);
+  EXPECT_EQ(info.nMin, 0);
+  EXPECT_EQ(info.nMax, 1) << "two activities";
+  EXPECT_TRUE(frame->m_wndScrollBar.IsWindowEnabled());
+  EXPECT_DOUBLE_EQ(TheReviewState().timeWindow, 1.0);
+  frame->m_wndToolBar.SendMessage(WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(frame->m_wndScrollBar.m_hWnd));
+  EXPECT_EQ(frame->m_wndScrollBar.GetScrollPos(), 1);
+  EXPECT_DOUBLE_EQ(TheReviewState().timeWindow, 1.0);
+  Close(frame);
+}
+
+// The review's statistics button is grey when the review has no statistic
+// to show: none chosen, or only some of an activity the script lacks.
+TEST_F(ScriptReviewTest, TheStatisticsButtonIsGreyWhenNoActivityHoldsAStatistic) {
+  const struct {
+    bool openDisplay;
+    std::vector<short> statistics;  // activities of the script's, or a chosen one for an open display
+    bool enabled;
+  } cases[] = {{false, {1, 2}, true}, {false, {3}, false}, {true, {}, false}, {true, {1}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "open display " << c.openDisplay << ", " << c.statistics.size() << " statistics");
+    ASSERT_NO_FATAL_FAILURE(WriteStatistics(c.openDisplay ? std::vector<short>{} : c.statistics));
+    if (c.openDisplay && !c.statistics.empty()) {
+      const CString settings = sessiontest::SuitePath(root / "SettingsTemp.dat");
+      fixture::AddRow<CRecODStatistics>(settings, [](CRecODStatistics& r) {
+        r.VirtualChannelNumber = 101;
+        r.ChannelDescription = u"virtual";
+        r.Review = TRUE;
+      }, true);
+      ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));
+    }
+    CMainFrame* frame = nullptr;
+    ASSERT_EQ(Create(kSessionReview, c.openDisplay, frame), 0);
+    EXPECT_EQ(frame->m_wndToolBar.IsButtonEnabled(kShowStatistics) != FALSE, c.enabled);
+    Close(frame);
+  }
 }
 
 TEST_F(SessionCreationTest, TheLabelDatabaseIsMadeOnceAndNeverReplaced) {
