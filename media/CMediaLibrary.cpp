@@ -274,8 +274,10 @@ bool CMediaLibrary::IsMediaFile(const CString& path) {
   const CString name = path.Mid(path.ReverseFind(u'\\') + 1);
   const int dot = name.ReverseFind(u'.');
   if (dot < 0) return false;
+  // The extension runs from the last dot, so a name ending in a bare dot has
+  // the extension "." and is a media file; only a name without a dot has none.
   const CString extension = name.Mid(dot);
-  return extension.GetLength() > 1 && !EqualsNoCase(extension, _T(".swf")) && !EqualsNoCase(extension, _T(".txt"));
+  return !EqualsNoCase(extension, _T(".swf")) && !EqualsNoCase(extension, _T(".txt"));
 }
 
 bool CMediaLibrary::HasItemWithPath(const CString& path) const {

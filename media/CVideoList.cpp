@@ -321,6 +321,8 @@ bool CVideoList::DeleteItem(int row) {
   } else {
     m_entries.erase(id);
   }
+  // Nothing to arrange: the list places its icons by row order, so the rows
+  // after this one close up by themselves.
   return true;
 }
 
@@ -715,7 +717,9 @@ void CVideoList::ClearInsertMark() {
   if (old.iItem >= 0 && old.iItem < GetItemCount()) RedrawItems(old.iItem, old.iItem);
 }
 
-// Below a row: after it; above row 0: the top; no mark: the end.
+// Below a row: after it; above row 0: the top; no mark: the end. A drop
+// that showed no mark goes where an added row goes, not to the top the user
+// was never shown.
 int CVideoList::InsertPosition() const {
   LVINSERTMARK mark{sizeof(LVINSERTMARK), 0, -1, 0};
   GetInsertMark(&mark);

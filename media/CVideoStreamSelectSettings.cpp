@@ -104,6 +104,8 @@ CVideoStreamSelectSettings::CVideoStreamSelectSettings(CWnd* parent, CMediaLibra
 
 BOOL CVideoStreamSelectSettings::OnInitDialog() {
   CDialog::OnInitDialog();
+  // Reading the library and its pictures into the lists takes a moment.
+  const HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
   auto placeOf = [this](int frame) {
     CRect place;
     GetDlgItem(frame)->GetWindowRect(&place);
@@ -129,6 +131,7 @@ BOOL CVideoStreamSelectSettings::OnInitDialog() {
   SendDlgItemMessage(kTypeChoice, CB_SETCURSEL, 0, 0);
   CheckDlgButton(kPictureView, BST_CHECKED);
   m_library.SetPictureView(true);
+  SetCursor(previous);
   return TRUE;
 }
 

@@ -88,6 +88,9 @@ class Worker {
       picture.SetFromPixelsFitted(pixels, width, height, kThumbnailWidth, kThumbnailHeight);
     });
     const std::string text = picture.SaveToText("JPEG");
+    // A frame that gives no picture (no pixels, or an encoder that fails)
+    // gets the placeholder, as media without frames does: an empty text
+    // would show a blank cell and be refused as a thumbnail when read back.
     return text.empty() ? PlaceholderThumbnail() : CString(text.c_str());
   }
 

@@ -88,7 +88,9 @@ void Player_control::Layout() {
 
 void Player_control::OnTimer(UINT_PTR id) {
   if (id != timer_id) return;
-  if (pause_after_seek_ticks > 0 && (render.GetState() != kPaused || --pause_after_seek_ticks == 0)) {
+  // The pause waits until the video plays again, so the picture at the new
+  // position is up; a buffering video would ignore it and run on.
+  if (pause_after_seek_ticks > 0 && (render.GetState() == kPlaying || --pause_after_seek_ticks == 0)) {
     pause_after_seek_ticks = 0;
     render.Pause();
   }

@@ -122,6 +122,8 @@ void Render_control::DestroyRenderer() {
   background_.reset();
   driver_.reset();
   on_screen_ = false;
+  // Idle in direct mode too: without its player the control has nothing
+  // ready, and a window made again prepares its video afresh.
   state_ = kIdle;
 }
 

@@ -28,6 +28,9 @@ int VideoNodeNumber(const std::string& name) {
 
 // The driver's name of a node that captures video; empty for any other.
 std::string CaptureCardName(const std::string& path) {
+  // A node that cannot be opened or asked is left out: it cannot be told
+  // from a camera's metadata node, so counting it would count one camera
+  // twice, and a camera the user may not open cannot serve a session.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return {};
   v4l2_capability capability{};

@@ -60,6 +60,15 @@ TEST_F(LibraryTest, RescanCataloguesMediaFilesAndLeavesOtherFilesAlone) {
   EXPECT_EQ(library_->GetItems().begin()->first, items.begin()->first);
 }
 
+TEST_F(LibraryTest, RescanCataloguesANameEndingInABareDot) {
+  Touch(VideoDir() / "clip.");
+  library_->Rescan();
+  const MediaItems items = library_->GetItems();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(Narrow(items.begin()->second.name), "clip");
+  EXPECT_TRUE(CMediaLibrary::IsMediaFile(_T("C:\\Video\\clip.")));
+}
+
 TEST_F(LibraryTest, MetaFileReaderTakesDefaultsAndRefusesWrongThumbnails) {
   const std::string good = PictureText(196, 109, "JPEG");
   const struct {

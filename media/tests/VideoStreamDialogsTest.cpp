@@ -71,6 +71,38 @@ class VideoStreamDialogsTest : public LibraryTest {
   }
 };
 
+// The play-list dialog noting the cursor shown as each of its lists is made.
+class CursorWatchingSelectSettings : public CVideoStreamSelectSettings {
+ public:
+  using CVideoStreamSelectSettings::CVideoStreamSelectSettings;
+  std::vector<HCURSOR> cursorsAtListCreation;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_PARENTNOTIFY && LOWORD(wParam) == WM_CREATE &&
+        (HIWORD(wParam) == kLibraryFrame + 1 || HIWORD(wParam) == kPlaylistFrame + 1))
+      cursorsAtListCreation.push_back(GetCursor());
+    return CVideoStreamSelectSettings::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(VideoStreamDialogsTest, TheWaitCursorShowsWhileTheListsLoad) {
+  const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+  SetCursor(arrow);
+  CursorWatchingSelectSettings dialog(nullptr, library_.get());
+  win32::ScriptedResponder answers;
+  HCURSOR afterOpening = nullptr;
+  answers.OnDialog(CVideoStreamSelectSettings::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    afterOpening = GetCursor();
+    testsupport::ClickButton(hwnd, IDCANCEL);
+    return std::nullopt;
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  const HCURSOR wait = LoadCursor(nullptr, IDC_WAIT);
+  EXPECT_EQ(dialog.cursorsAtListCreation, (std::vector<HCURSOR>{wait, wait}));
+  EXPECT_EQ(afterOpening, arrow);
+}
+
 TEST_F(VideoStreamDialogsTest, AddingMixedKindsKeepsTheFirstKindAndSaysSoOnce) {
   CVideoStreamSelectSettings dialog(nullptr, library_.get());
   win32::ScriptedResponder answers;

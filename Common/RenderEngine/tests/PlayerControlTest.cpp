@@ -1,11 +1,31 @@
 #include <gtest/gtest.h>
 
+#include "MediaClip.h"
 #include "RenderEngine/PlayerControl.h"
 #include "RenderTestSupport.h"
+#include "ScopedEnvironment.h"
+#include "TempDir.h"
 
 namespace {
 
 using qz::Player_control;
+using namespace rendertest;
+
+template <typename Predicate>
+bool PumpUntil(Predicate done, int milliseconds) {
+  for (int waited = 0; waited < milliseconds; waited += 10) {
+    usertest::PumpWaiting();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return done();
+}
+
+CString Caption(CWnd& window) {
+  CString caption;
+  window.GetWindowText(caption);
+  return caption;
+}
 
 TEST(PlayerControl, TimeTextAndSliderMapping) {
   EXPECT_EQ(Player_control::FormatTime(3725.4f), u"01:02:05");
@@ -47,6 +67,34 @@ TEST(PlayerControl, BuildsItsBarAndShowsTheVideoFromItsButton) {
   EXPECT_TRUE(bar.dragging);
   bar.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 10), reinterpret_cast<LPARAM>(bar.slider.m_hWnd));
   EXPECT_FALSE(bar.dragging);
+  bar.DestroyWindow();
+}
+
+// Released on a playing video, the slider seeks and the video stays paused
+// at the new position, the button showing ">".
+TEST(PlayerControl, ReleasingTheSliderOnAPlayingVideoSeeksAndStaysPaused) {
+  static ScopedEnvironment env;
+  env.Set("SDL_AUDIODRIVER", "dummy");
+  TempDir dir;
+  const std::string path = (dir.path() / "long.y4m").string();
+  WriteY4mClip(path, 32, 24, 500, {145, 54, 34});  // 20 s
+  Player_control bar;
+  ASSERT_TRUE(bar.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+  bar.render.Open(std::u16string(path.begin(), path.end()));
+  bar.render.Play(0, 2.0f);
+  ASSERT_TRUE(PumpUntil([&] { return bar.render.state() == 5 && bar.render.GetState() == 4; }, 10000))
+      << bar.render.GetState();
+  bar.render.Resume();
+  ASSERT_TRUE(PumpUntil([&] { return bar.render.GetState() == 3 && Caption(bar.play_button) == u"||"; }, 8000));
+
+  bar.slider.SetPos(50);
+  bar.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 50), reinterpret_cast<LPARAM>(bar.slider.m_hWnd));
+  // 50 of 0..100 is 50/101 of the 20 s, about 9.9 s.
+  EXPECT_TRUE(PumpUntil([&] { return bar.render.GetState() == 4 && bar.render.GetPosition() > 9.5f; }, 8000))
+      << bar.render.GetState() << " at " << bar.render.GetPosition();
+  EXPECT_LT(bar.render.GetPosition(), 11.0f);
+  EXPECT_TRUE(PumpUntil([&] { return Caption(bar.play_button) == u">"; }, 3000));
+  EXPECT_EQ(bar.render.GetState(), 4);
   bar.DestroyWindow();
 }
 
