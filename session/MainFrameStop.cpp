@@ -140,6 +140,8 @@ void CMainFrame::OfferAnotherSession() {
     timeText = LoadLangString(167) + _T(": 00:00:00:000");
     ShowScriptSessionStart();
   }
+  // The finished run's traces and held buttons belong to it, not to the next.
+  ResetSessionDisplay();
   SetStatusText(kTimePane, timeText);
   if (m_bOpenDisplay) {
     if (GetFileAttributes(msSettings) != INVALID_FILE_ATTRIBUTES) CopyFile(msSettings, settings, FALSE);

@@ -345,6 +345,27 @@ TEST_F(LiveRunTest, TheEndTimeWithoutAutoPauseResetsTheSessionDisplay) {
   EXPECT_FALSE(frame->m_wndToolBar.GetToolBarCtrl().IsButtonPressed(sessionwnd::kPause));
 }
 
+// Another session after Stop starts from a clean display: the instruments
+// start afresh and the time pane shows the new session's zero time.
+TEST_F(LiveRunTest, AnotherSessionAfterStopResetsTheSessionDisplay) {
+  // Another session in the window loads the set's settings again.
+  ASSERT_NO_FATAL_FAILURE(WriteRunChannelSet());
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  Record(0.25);
+  const int resetsBefore = probe->displayResets;
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kNoId));
+  answers.Then(IDYES);  // another session in the same window
+  frame->OnStopCommand();
+  EXPECT_TRUE(answers.AllGiven());
+  ASSERT_FALSE(frame->m_bRunning);
+  EXPECT_EQ(probe->displayResets, resetsBefore + 1);
+  EXPECT_EQ(frame->StatusText(sessionwnd::kTimePane), LoadLangString(667) + _T("00:00:00:000"));
+  EXPECT_FALSE(frame->m_wndToolBar.GetToolBarCtrl().IsButtonPressed(sessionwnd::kPause));
+  EXPECT_EQ(closed, 0);
+}
+
 // A disc locked in its tray for the session is released when the session
 // window closes, not only when the program ends.
 TEST_F(LiveRunTest, TheDvdTrayLockedForTheSessionIsReleasedWhenItsWindowCloses) {
