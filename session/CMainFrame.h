@@ -35,6 +35,7 @@
 #include "review/ScreenDocument.h"
 #include "scripts/IScriptWindow.h"
 #include "session/ArtifactDetectors.h"
+#include "session/LiveValuesFile.h"
 #include "session/ScriptScreenBroadcasts.h"
 #include "session/SessionBarControls.h"
 
@@ -1149,6 +1150,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   int RecordedSeconds() const;
 
   CDBChannelSet& m_channelSet;
+  CLiveValuesFile m_liveValuesFile;
   acq::RunRecord m_run;
   bool m_ownsSoundSystem = false;
   bool m_bTwoMonitorsFound = false;

@@ -75,6 +75,7 @@
 #include "ScopedEnvironment.h"
 #include "sound/PlaySound.h"
 #include "sound/tests/SoundProbe.h"
+#include "win32/FileMapping.h"
 #include "win32/Input.h"
 #include "win32/Utf.h"
 #include "win32/Responder.h"
@@ -364,6 +365,44 @@ TEST_F(LiveRunTest, AnotherSessionAfterStopResetsTheSessionDisplay) {
   EXPECT_EQ(frame->StatusText(sessionwnd::kTimePane), LoadLangString(667) + _T("00:00:00:000"));
   EXPECT_FALSE(frame->m_wndToolBar.GetToolBarCtrl().IsButtonPressed(sessionwnd::kPause));
   EXPECT_EQ(closed, 0);
+}
+
+// What an outside program finds in "ChannelData.tmp" in the data root.
+acq::LiveValuesHeader ReadLiveValuesFile(std::vector<char>& whole) {
+  std::ifstream in(DataRoot() / "ChannelData.tmp", std::ios::binary);
+  whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  acq::LiveValuesHeader header{};
+  if (whole.size() >= sizeof header) std::memcpy(&header, whole.data(), sizeof header);
+  return header;
+}
+
+// A live session's values are in the file "ChannelData.tmp" in the data
+// root as in the named memory: the same channels, with the block counter
+// and state of the run.
+TEST_F(LiveRunTest, ARunningSessionKeepsItsLiveValuesInTheDataRootFile) {
+  frame->StartLiveValuesExport();
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  std::vector<char> file;
+  ASSERT_TRUE(RunPumpWhile([&] {
+    acqtest::FakeBridge::Instance().Produce(1);
+    return ReadLiveValuesFile(file).blockCounter == 0;
+  }, 20000)) << "the file counts the recorded blocks";
+  const acq::LiveValuesHeader header = ReadLiveValuesFile(file);
+  EXPECT_EQ(header.channelCount, 1u);
+  EXPECT_EQ(header.state, uint32_t(acq::kLiveRunning));
+  ASSERT_EQ(file.size(), acq::LiveValuesSize(1));
+  acq::LiveValueDescriptor descriptor{};
+  std::memcpy(&descriptor, file.data() + sizeof header, sizeof descriptor);
+  EXPECT_EQ(descriptor.number, 1u);
+
+  HANDLE named = OpenFileMapping(FILE_MAP_READ, FALSE, acq::kLiveValuesName);
+  ASSERT_NE(named, nullptr) << "the named memory is still there";
+  const void* view = MapViewOfFile(named, FILE_MAP_READ, 0, 0, 0);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(std::memcmp(static_cast<const char*>(view) + sizeof header, file.data() + sizeof header, sizeof descriptor), 0);
+  UnmapViewOfFile(view);
+  CloseHandle(named);
 }
 
 // A disc locked in its tray for the session is released when the session
