@@ -19,6 +19,7 @@
 #include "datafiles/GlobalOptions.h"
 #include "session/SessionDevices.h"
 #include "session/CameraRecording.h"
+#include "session/CpuLoadMeter.h"
 #include "session/SessionDvdPlayer.h"
 #include "session/SessionFolderPreparation.h"
 #include "review/SessionWindowIds.h"
@@ -143,6 +144,8 @@ void CMainFrame::StartLiveSession(bool fromCommand) {
   TheSessionWindowGlobals().loadWarningGiven = false;
   m_bStimulationRestart = false;
   TheSessionWindowGlobals().lastLoadCheck = timeGetTime();
+  // The first check then measures the run alone, not the loading before it.
+  TheCpuLoadMeter().Sample();
   if (InLiveSession()) {
     SessionStartTick() = timeGetTime();
     StartSessionCameras();

@@ -65,6 +65,7 @@
 #include "review/CSelectedAreaStatistics.h"
 #include "session/CSaveSession.h"
 #include "session/CameraRecording.h"
+#include "session/CpuLoadMeter.h"
 #include "session/ReviewTimeScroll.h"
 #include "session/CSessionNotes.h"
 #include "datafiles/GlobalOptions.h"
@@ -1986,6 +1987,50 @@ class AdvancingClock : public win32::Clock {
  private:
   std::atomic<std::chrono::nanoseconds> ahead_{std::chrono::nanoseconds(0)};
 };
+
+// Processor times a test sets: each interval of busy units is split into
+// used and idle time by its load.
+struct ScriptedProcessorTimes {
+  static inline ProcessorTimes times;
+  static bool Read(ProcessorTimes& out) {
+    out = times;
+    return true;
+  }
+  static void Add(double load, std::uint64_t units) {
+    const auto used = static_cast<std::uint64_t>(std::llround(load * double(units)));
+    times.user += used;
+    times.idle += units - used;
+    times.kernel = times.idle;
+  }
+  ScriptedProcessorTimes() {
+    times = ProcessorTimes{};
+    TheCpuLoadMeter().Open(&Read);
+  }
+  ~ScriptedProcessorTimes() { TheCpuLoadMeter().Close(); }
+};
+
+// The first load check of a run measures the run alone: a machine fully
+// busy before Start and half busy since gets no warning, and a busy run
+// still gets one at the next check.
+TEST_F(LiveRunTest, TheFirstLoadCheckMeasuresOnlyTheRunSinceStart) {
+  ScriptedProcessorTimes processor;
+  ScriptedProcessorTimes::Add(1.0, 1000000);  // loading the session
+  AdvancingClock clock;
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  const auto checkWarns = [&](double sessionTime, double load) {
+    ScriptedProcessorTimes::Add(load, 10000);
+    clock.Advance(std::chrono::milliseconds(6000));
+    set.fixedTimeMode = 1;
+    set.fixedTime = sessionTime;
+    frame->CheckCpuLoad();
+    MSG message;
+    return PeekMessage(&message, frame->m_hWnd, sessionwnd::kProcessorLoadWarning, sessionwnd::kProcessorLoadWarning,
+                       PM_REMOVE) != FALSE;
+  };
+  EXPECT_FALSE(checkWarns(6.0, 0.5));
+  EXPECT_TRUE(checkWarns(12.0, 1.0));
+}
 
 TEST_F(LiveRunTest, ASilentWirelessEncoderPausesUntilItSendsAgain) {
   frame->StartLiveSession(true);
