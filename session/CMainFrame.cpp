@@ -339,6 +339,6 @@ acq::RunRecord& CMainFrame::PrepareRun() {
 void CMainFrame::DeliverToRunningFrame() {
   if (!g_runningFrame) return;
   // After the step that wrote the values, so the file holds this block's.
-  g_runningFrame->m_liveValuesFile.Publish(g_runningFrame->m_channelSet.LiveHeader());
+  g_runningFrame->PublishLiveValues();
   g_runningFrame->CheckCpuLoad();
 }

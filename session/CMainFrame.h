@@ -369,6 +369,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // delivery to every registered input; answers the number of items.
   int CheckCpuLoad();
   void StartLiveValuesExport();
+  // Copies the live values into "ChannelData.tmp": after each block, and
+  // after each change of the run's state, which no block may follow.
+  void PublishLiveValues() { m_liveValuesFile.Publish(m_channelSet.LiveHeader()); }
   // The run record the acquisition thread delivers through; its routine
   // runs the block tick of the window that filled it last.
   acq::RunRecord& PrepareRun();

@@ -30,6 +30,7 @@ void CLiveValuesFile::Publish(const acq::LiveValuesHeader* block) {
   // The block's size is fixed once made; a block of another session is
   // not copied over a file made for this one.
   if (acq::LiveValuesSize(block->channelCount) != size_) return;
+  std::lock_guard<std::mutex> lock(copying_);
   std::memcpy(view_, block, size_);
 }
 

@@ -4,6 +4,8 @@
 // a reader of either finds the same values, at most one tick apart.
 #pragma once
 
+#include <mutex>
+
 #include "acquisition/LiveValuesLayout.h"
 #include "win32/WinTypes.h"
 
@@ -26,4 +28,7 @@ class CLiveValuesFile {
   HANDLE mapping_ = nullptr;
   void* view_ = nullptr;
   size_t size_ = 0;
+  // The acquisition thread publishes each block, the window each change of
+  // state.
+  std::mutex copying_;
 };

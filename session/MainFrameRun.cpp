@@ -223,6 +223,7 @@ void CMainFrame::PauseLiveSession(bool keepDeliveryTimer) {
       if (!m_channelSet.running) m_channelSet.Start(false);
       m_channelSet.Pause();
     }
+    PublishLiveValues();
     cameras::PauseCameraRecording();
     dvd::PauseDvd(true, this);
     m_dPauseTime = m_channelSet.GetSessionTime();
@@ -366,6 +367,7 @@ bool CMainFrame::ResumeLiveSession(bool quiet) {
   }
   if (TheReviewState().sessionMode == kSessionReplay) m_wndToolBar.EnableButton(kJump, FALSE);
   SetStatusText(kStatusPane, m_bOpenDisplay ? CString() : m_strDefaultStatusText);
+  PublishLiveValues();
   return true;
 }
 

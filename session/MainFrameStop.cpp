@@ -56,6 +56,7 @@ bool CMainFrame::StopLiveSession(bool forced) {
   if (m_bOpenDisplay || ScriptCompleted()) m_bStopped = true;
   acq::StopAcquisitionThread(true);
   m_channelSet.Stop(false);
+  PublishLiveValues();
   if (m_pProtocol) m_pProtocol->OnSessionStopped();
   if (resumed) SeekSessionTime(m_dStopTime);
   StopInstruments();

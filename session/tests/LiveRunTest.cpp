@@ -404,6 +404,20 @@ TEST_F(LiveRunTest, ARunningSessionKeepsItsLiveValuesInTheDataRootFile) {
   EXPECT_EQ(std::memcmp(static_cast<const char*>(view) + sizeof header, file.data() + sizeof header, sizeof descriptor), 0);
   UnmapViewOfFile(view);
   CloseHandle(named);
+
+  // Each change of the run's state reaches the file, though no block
+  // follows a pause or the stop.
+  frame->PauseLiveSession(false);
+  EXPECT_EQ(ReadLiveValuesFile(file).state, uint32_t(acq::kLivePaused));
+  ASSERT_TRUE(frame->ResumeLiveSession(false));
+  EXPECT_EQ(ReadLiveValuesFile(file).state, uint32_t(acq::kLiveRunning));
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kNoId));
+  answers.Then(IDNO);  // no other session
+  answers.Then(IDOK);  // switch the encoders off
+  frame->OnStopCommand();
+  EXPECT_TRUE(answers.AllGiven());
+  EXPECT_EQ(ReadLiveValuesFile(file).state, uint32_t(acq::kLiveStopped));
 }
 
 // A disc locked in its tray for the session is released when the session
