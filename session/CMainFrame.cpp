@@ -337,5 +337,8 @@ acq::RunRecord& CMainFrame::PrepareRun() {
 }
 
 void CMainFrame::DeliverToRunningFrame() {
-  if (g_runningFrame) g_runningFrame->CheckCpuLoad();
+  if (!g_runningFrame) return;
+  // After the step that wrote the values, so the file holds this block's.
+  g_runningFrame->PublishLiveValues();
+  g_runningFrame->CheckCpuLoad();
 }

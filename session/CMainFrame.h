@@ -35,6 +35,7 @@
 #include "review/ScreenDocument.h"
 #include "scripts/IScriptWindow.h"
 #include "session/ArtifactDetectors.h"
+#include "session/LiveValuesFile.h"
 #include "session/ScriptScreenBroadcasts.h"
 #include "session/SessionBarControls.h"
 
@@ -368,6 +369,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // delivery to every registered input; answers the number of items.
   int CheckCpuLoad();
   void StartLiveValuesExport();
+  // Copies the live values into "ChannelData.tmp": after each block, and
+  // after each change of the run's state, which no block may follow.
+  void PublishLiveValues() { m_liveValuesFile.Publish(m_channelSet.LiveHeader()); }
   // The run record the acquisition thread delivers through; its routine
   // runs the block tick of the window that filled it last.
   acq::RunRecord& PrepareRun();
@@ -1152,6 +1156,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   int RecordedSeconds() const;
 
   CDBChannelSet& m_channelSet;
+  CLiveValuesFile m_liveValuesFile;
   acq::RunRecord m_run;
   bool m_ownsSoundSystem = false;
   bool m_bTwoMonitorsFound = false;

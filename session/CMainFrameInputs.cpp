@@ -207,7 +207,10 @@ int CMainFrame::CheckCpuLoad() {
   return DeliverPendingData();
 }
 
-void CMainFrame::StartLiveValuesExport() { m_channelSet.CreateLiveValuesMemory(u"SomnexaAurelon"); }
+void CMainFrame::StartLiveValuesExport() {
+  m_channelSet.CreateLiveValuesMemory(acq::kLiveValuesName);
+  m_liveValuesFile.Open(g_strDataRoot + _T("\\ChannelData.tmp"), m_channelSet.LiveHeader());
+}
 
 int CMainFrame::CollectScreenBuffers(std::vector<CDataConsumerBuffer*>& out) {
   out = TheScreenBufferList().BuffersOf(m_strScreenName);

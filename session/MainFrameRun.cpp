@@ -19,6 +19,7 @@
 #include "datafiles/GlobalOptions.h"
 #include "session/SessionDevices.h"
 #include "session/CameraRecording.h"
+#include "session/CpuLoadMeter.h"
 #include "session/SessionDvdPlayer.h"
 #include "session/SessionFolderPreparation.h"
 #include "review/SessionWindowIds.h"
@@ -143,6 +144,8 @@ void CMainFrame::StartLiveSession(bool fromCommand) {
   TheSessionWindowGlobals().loadWarningGiven = false;
   m_bStimulationRestart = false;
   TheSessionWindowGlobals().lastLoadCheck = timeGetTime();
+  // The first check then measures the run alone, not the loading before it.
+  TheCpuLoadMeter().Sample();
   if (InLiveSession()) {
     SessionStartTick() = timeGetTime();
     StartSessionCameras();
@@ -220,6 +223,7 @@ void CMainFrame::PauseLiveSession(bool keepDeliveryTimer) {
       if (!m_channelSet.running) m_channelSet.Start(false);
       m_channelSet.Pause();
     }
+    PublishLiveValues();
     cameras::PauseCameraRecording();
     dvd::PauseDvd(true, this);
     m_dPauseTime = m_channelSet.GetSessionTime();
@@ -363,6 +367,7 @@ bool CMainFrame::ResumeLiveSession(bool quiet) {
   }
   if (TheReviewState().sessionMode == kSessionReplay) m_wndToolBar.EnableButton(kJump, FALSE);
   SetStatusText(kStatusPane, m_bOpenDisplay ? CString() : m_strDefaultStatusText);
+  PublishLiveValues();
   return true;
 }
 

@@ -56,6 +56,7 @@ bool CMainFrame::StopLiveSession(bool forced) {
   if (m_bOpenDisplay || ScriptCompleted()) m_bStopped = true;
   acq::StopAcquisitionThread(true);
   m_channelSet.Stop(false);
+  PublishLiveValues();
   if (m_pProtocol) m_pProtocol->OnSessionStopped();
   if (resumed) SeekSessionTime(m_dStopTime);
   StopInstruments();
@@ -140,6 +141,8 @@ void CMainFrame::OfferAnotherSession() {
     timeText = LoadLangString(167) + _T(": 00:00:00:000");
     ShowScriptSessionStart();
   }
+  // The finished run's traces and held buttons belong to it, not to the next.
+  ResetSessionDisplay();
   SetStatusText(kTimePane, timeText);
   if (m_bOpenDisplay) {
     if (GetFileAttributes(msSettings) != INVALID_FILE_ATTRIBUTES) CopyFile(msSettings, settings, FALSE);

@@ -65,6 +65,7 @@
 #include "review/CSelectedAreaStatistics.h"
 #include "session/CSaveSession.h"
 #include "session/CameraRecording.h"
+#include "session/CpuLoadMeter.h"
 #include "session/ReviewTimeScroll.h"
 #include "session/CSessionNotes.h"
 #include "datafiles/GlobalOptions.h"
@@ -75,6 +76,7 @@
 #include "ScopedEnvironment.h"
 #include "sound/PlaySound.h"
 #include "sound/tests/SoundProbe.h"
+#include "win32/FileMapping.h"
 #include "win32/Input.h"
 #include "win32/Utf.h"
 #include "win32/Responder.h"
@@ -343,6 +345,79 @@ TEST_F(LiveRunTest, TheEndTimeWithoutAutoPauseResetsTheSessionDisplay) {
   frame->GetWindowText(caption);
   EXPECT_EQ(caption, frame->SessionCaptionPrefix() + u". Pantalla: One");
   EXPECT_FALSE(frame->m_wndToolBar.GetToolBarCtrl().IsButtonPressed(sessionwnd::kPause));
+}
+
+// Another session after Stop starts from a clean display: the instruments
+// start afresh and the time pane shows the new session's zero time.
+TEST_F(LiveRunTest, AnotherSessionAfterStopResetsTheSessionDisplay) {
+  // Another session in the window loads the set's settings again.
+  ASSERT_NO_FATAL_FAILURE(WriteRunChannelSet());
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  Record(0.25);
+  const int resetsBefore = probe->displayResets;
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kNoId));
+  answers.Then(IDYES);  // another session in the same window
+  frame->OnStopCommand();
+  EXPECT_TRUE(answers.AllGiven());
+  ASSERT_FALSE(frame->m_bRunning);
+  EXPECT_EQ(probe->displayResets, resetsBefore + 1);
+  EXPECT_EQ(frame->StatusText(sessionwnd::kTimePane), LoadLangString(667) + _T("00:00:00:000"));
+  EXPECT_FALSE(frame->m_wndToolBar.GetToolBarCtrl().IsButtonPressed(sessionwnd::kPause));
+  EXPECT_EQ(closed, 0);
+}
+
+// What an outside program finds in "ChannelData.tmp" in the data root.
+acq::LiveValuesHeader ReadLiveValuesFile(std::vector<char>& whole) {
+  std::ifstream in(DataRoot() / "ChannelData.tmp", std::ios::binary);
+  whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  acq::LiveValuesHeader header{};
+  if (whole.size() >= sizeof header) std::memcpy(&header, whole.data(), sizeof header);
+  return header;
+}
+
+// A live session's values are in the file "ChannelData.tmp" in the data
+// root as in the named memory: the same channels, with the block counter
+// and state of the run.
+TEST_F(LiveRunTest, ARunningSessionKeepsItsLiveValuesInTheDataRootFile) {
+  frame->StartLiveValuesExport();
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  std::vector<char> file;
+  ASSERT_TRUE(RunPumpWhile([&] {
+    acqtest::FakeBridge::Instance().Produce(1);
+    return ReadLiveValuesFile(file).blockCounter == 0;
+  }, 20000)) << "the file counts the recorded blocks";
+  const acq::LiveValuesHeader header = ReadLiveValuesFile(file);
+  EXPECT_EQ(header.channelCount, 1u);
+  EXPECT_EQ(header.state, uint32_t(acq::kLiveRunning));
+  ASSERT_EQ(file.size(), acq::LiveValuesSize(1));
+  acq::LiveValueDescriptor descriptor{};
+  std::memcpy(&descriptor, file.data() + sizeof header, sizeof descriptor);
+  EXPECT_EQ(descriptor.number, 1u);
+
+  HANDLE named = OpenFileMapping(FILE_MAP_READ, FALSE, acq::kLiveValuesName);
+  ASSERT_NE(named, nullptr) << "the named memory is still there";
+  const void* view = MapViewOfFile(named, FILE_MAP_READ, 0, 0, 0);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(std::memcmp(static_cast<const char*>(view) + sizeof header, file.data() + sizeof header, sizeof descriptor), 0);
+  UnmapViewOfFile(view);
+  CloseHandle(named);
+
+  // Each change of the run's state reaches the file, though no block
+  // follows a pause or the stop.
+  frame->PauseLiveSession(false);
+  EXPECT_EQ(ReadLiveValuesFile(file).state, uint32_t(acq::kLivePaused));
+  ASSERT_TRUE(frame->ResumeLiveSession(false));
+  EXPECT_EQ(ReadLiveValuesFile(file).state, uint32_t(acq::kLiveRunning));
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kNoId));
+  answers.Then(IDNO);  // no other session
+  answers.Then(IDOK);  // switch the encoders off
+  frame->OnStopCommand();
+  EXPECT_TRUE(answers.AllGiven());
+  EXPECT_EQ(ReadLiveValuesFile(file).state, uint32_t(acq::kLiveStopped));
 }
 
 // A disc locked in its tray for the session is released when the session
@@ -1926,6 +2001,50 @@ class AdvancingClock : public win32::Clock {
  private:
   std::atomic<std::chrono::nanoseconds> ahead_{std::chrono::nanoseconds(0)};
 };
+
+// Processor times a test sets: each interval of busy units is split into
+// used and idle time by its load.
+struct ScriptedProcessorTimes {
+  static inline ProcessorTimes times;
+  static bool Read(ProcessorTimes& out) {
+    out = times;
+    return true;
+  }
+  static void Add(double load, std::uint64_t units) {
+    const auto used = static_cast<std::uint64_t>(std::llround(load * double(units)));
+    times.user += used;
+    times.idle += units - used;
+    times.kernel = times.idle;
+  }
+  ScriptedProcessorTimes() {
+    times = ProcessorTimes{};
+    TheCpuLoadMeter().Open(&Read);
+  }
+  ~ScriptedProcessorTimes() { TheCpuLoadMeter().Close(); }
+};
+
+// The first load check of a run measures the run alone: a machine fully
+// busy before Start and half busy since gets no warning, and a busy run
+// still gets one at the next check.
+TEST_F(LiveRunTest, TheFirstLoadCheckMeasuresOnlyTheRunSinceStart) {
+  ScriptedProcessorTimes processor;
+  ScriptedProcessorTimes::Add(1.0, 1000000);  // loading the session
+  AdvancingClock clock;
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  const auto checkWarns = [&](double sessionTime, double load) {
+    ScriptedProcessorTimes::Add(load, 10000);
+    clock.Advance(std::chrono::milliseconds(6000));
+    set.fixedTimeMode = 1;
+    set.fixedTime = sessionTime;
+    frame->CheckCpuLoad();
+    MSG message;
+    return PeekMessage(&message, frame->m_hWnd, sessionwnd::kProcessorLoadWarning, sessionwnd::kProcessorLoadWarning,
+                       PM_REMOVE) != FALSE;
+  };
+  EXPECT_FALSE(checkWarns(6.0, 0.5));
+  EXPECT_TRUE(checkWarns(12.0, 1.0));
+}
 
 TEST_F(LiveRunTest, ASilentWirelessEncoderPausesUntilItSendsAgain) {
   frame->StartLiveSession(true);
