@@ -1,5 +1,7 @@
 #include "instruments/CTemplatedLineInstrument.h"
 
+#include "instruments/ReviewState.h"
+
 namespace {
 
 // The signal's four series (trace, condition trace, threshold lines 1 and
@@ -22,3 +24,7 @@ CLinegraphInstrument::Layout TemplatedLayout() {
 
 CTemplatedLineInstrument::CTemplatedLineInstrument(CScreen* host)
     : CLinegraphInstrument(host, kSingleLine, TemplatedLayout()) {}
+
+bool CTemplatedLineInstrument::BlockRefitMayNarrow() const {
+  return InReviewSession() || TheReviewState().displayMode == 1;
+}

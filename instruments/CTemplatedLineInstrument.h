@@ -25,6 +25,10 @@ class CTemplatedLineInstrument : public CLinegraphInstrument {
   // thresholds moved, so that a time-above count starts again from the new
   // threshold. Its feedback state is the base's output state.
   bool IsOutputActive() override { return m_thresholdsMoved; }
+  // Paging and in review every block fits the scale to the values seen
+  // since the page began, so a quiet page after a loud one is drawn at its
+  // own size; moving paper only widens it between its refits.
+  bool BlockRefitMayNarrow() const override;
   // The reports' name for the look of this graph (kReportLook or
   // kScreenLook).
   void SetReportLook(int look) { ConfigureChart(look); }
