@@ -331,8 +331,17 @@ void CSTFTInstrument::ApplyVisibleFrequencyRange() {
     spectrogram->EditAxis(charts::TAxisId::Left).SetMinMax(BinLow, BinHigh);
   if (charts::TChart* spectrum = ChartOf(m_spectrum))
     spectrum->EditAxis(charts::TAxisId::Left).SetMinMax(VisibleFrequencyMin, VisibleFrequencyMax);
+  KeepFrequencyCursorInView();
   if (charts::TChart* spectrogram = ChartOf(m_spectrogram)) spectrogram->EditSeries(0).cellsZ = VisibleBinCount;
   BuildColorPalette(true);
+}
+
+void CSTFTInstrument::KeepFrequencyCursorInView() {
+  charts::TChart* spectrum = ChartOf(m_spectrum);
+  if (!Reviewing() || !spectrum || spectrum->ToolCount() == 0) return;
+  const double frequency = spectrum->Tool(0).y;
+  if (frequency >= VisibleFrequencyMin && frequency <= VisibleFrequencyMax) return;
+  MoveCursors(kSpectrumId, 0, (VisibleFrequencyMin + VisibleFrequencyMax) / 2);
 }
 
 void CSTFTInstrument::CreateGridArrays() {

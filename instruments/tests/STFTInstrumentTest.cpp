@@ -206,6 +206,34 @@ TEST_F(STFTInstrumentTest, TheReviewTextReadsTheCursors) {
   EXPECT_NE(stft->CursorText.Find(u"Z 1.500 uV2"), -1) << stft->CursorText;
 }
 
+// In review a new visible frequency range that leaves the frequency cursor
+// outside brings it, and the map's cursor, to the middle of the range; a
+// cursor inside the range stays.
+TEST_F(STFTInstrumentTest, InReviewANewVisibleRangeKeepsTheFrequencyCursorInside) {
+  const struct {
+    double visibleMin, visibleMax;
+    const char16_t* text;
+    double bin;
+  } cases[] = {{48, 64, u"Y 56.00 Hz", 7}, {16, 64, u"Y 32.00 Hz", 4}};  // 8 Hz bins
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.visibleMin);
+    Reset();
+    TheReviewState().sessionMode = kSessionReview;
+    CSTFTInstrument* stft = Load();
+    ASSERT_NE(stft, nullptr);
+    Deliver(*stft, Block(1.5f));
+    stft->ShowCursors(true);  // at 32 Hz, the middle of 0 .. 64
+    stft->VisibleFrequencyMin = c.visibleMin;
+    stft->VisibleFrequencyMax = c.visibleMax;
+    stft->ComputeVisibleRanges();
+    stft->ApplyVisibleFrequencyRange();
+    stft->UpdateCursorText();
+    EXPECT_NE(stft->CursorText.Find(c.text), -1) << stft->CursorText;
+    EXPECT_DOUBLE_EQ(stft->m_spectrogram.GetChart()->Tool(0).y, c.bin);
+  }
+  TheReviewState().sessionMode = kSessionLive;
+}
+
 TEST_F(STFTInstrumentTest, TheMapShowsThePaletteColours) {
   CSTFTInstrument* stft = Load();
   ASSERT_NE(stft, nullptr);
