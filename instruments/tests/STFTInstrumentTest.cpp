@@ -37,6 +37,9 @@ class SpectrogramHost : public CTestHost {
     return true;
   }
   void FinishReviewRefresh() override { calls.push_back("finish"); }
+  // What the session window's scale controls are given.
+  void ShowScaleInfo(const ScaleInfo& info) override { shownScales.push_back(info); }
+  std::vector<ScaleInfo> shownScales;
 };
 
 TEST(STFTLegend, LabelsTakeTheDecimalsThatKeepThemApart) {
@@ -192,6 +195,33 @@ TEST_F(STFTInstrumentTest, AutomaticScalingKeepsATenthNearZeroAndLeavesMissingCe
   Deliver(*stft, gap);
   EXPECT_DOUBLE_EQ(stft->AmplitudeMax, 2.1);  // one value: a tenth above it
   EXPECT_EQ(Points(stft->m_spectrogram), 31u);  // the missing cell stays empty
+}
+
+// With automatic scaling the scale controls of the selected instrument
+// follow a block that moves only the signal's range, not the colours'.
+TEST_F(STFTInstrumentTest, TheScaleControlsFollowASignalRangeThatMovesAlone) {
+  CSTFTInstrument* stft = Load({.autoScaling = true});
+  ASSERT_NE(stft, nullptr);
+  TheReviewState().currentInstrument = stft;
+  const std::vector<ScaleInfo>& shown = static_cast<SpectrogramHost*>(host)->shownScales;
+  // Cells of 1.5 and 2.5: a colour range that the scale controls' floats
+  // carry back unchanged.
+  std::vector<float> quiet = Block(1.5f);
+  for (int cell = 0; cell < 32; cell += 2) quiet[24 + cell] = 2.5f;
+  Deliver(*stft, quiet);
+  ASSERT_FALSE(shown.empty());
+  const double amplitudeMax = stft->AmplitudeMax;
+  const float signalMax = shown.back().maximum[1];
+  std::vector<float> louder = quiet;
+  std::fill_n(louder.begin(), 16, 40.0f);  // the signal part only
+  Deliver(*stft, louder);
+  ASSERT_EQ(stft->AmplitudeMax, amplitudeMax);
+  const double shownMaximum = stft->m_signal.GetChart()->CurrentMaximum(charts::TAxisId::Left);
+  ASSERT_NE(shownMaximum, signalMax);
+  EXPECT_FLOAT_EQ(shown.back().maximum[1], static_cast<float>(shownMaximum));
+  EXPECT_FLOAT_EQ(shown.back().minimum[1],
+                  static_cast<float>(stft->m_signal.GetChart()->CurrentMinimum(charts::TAxisId::Left)));
+  TheReviewState().currentInstrument = nullptr;
 }
 
 TEST_F(STFTInstrumentTest, TheReviewTextReadsTheCursors) {
