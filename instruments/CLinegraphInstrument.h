@@ -128,6 +128,9 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   bool HasFixedThreshold() override { return HasThreshold(); }
   ScaleInfo GetScaleInfo(ScaleInfo& info) override;
   bool SetScaleInfo(ScaleInfo info) override;
+  // Whether the scale controls' threshold values are taken; the line graph
+  // takes them in review too.
+  virtual bool ScaleControlsMoveThresholds() const { return true; }
   void GetThresholdBlock(ThresholdInfo& info) override;
   bool GetDataInput(int index, InputDescriptor& input) override;
   bool IsOutputActive() override { return m_outputActive; }

@@ -28,3 +28,5 @@ CTemplatedLineInstrument::CTemplatedLineInstrument(CScreen* host)
 bool CTemplatedLineInstrument::BlockRefitMayNarrow() const {
   return InReviewSession() || TheReviewState().displayMode == 1;
 }
+
+bool CTemplatedLineInstrument::ScaleControlsMoveThresholds() const { return !InReviewSession(); }

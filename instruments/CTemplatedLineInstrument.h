@@ -29,6 +29,9 @@ class CTemplatedLineInstrument : public CLinegraphInstrument {
   // since the page began, so a quiet page after a loud one is drawn at its
   // own size; moving paper only widens it between its refits.
   bool BlockRefitMayNarrow() const override;
+  // Review hides the threshold lines, so the scale controls leave the
+  // thresholds, and the stored row, as they are.
+  bool ScaleControlsMoveThresholds() const override;
   // The reports' name for the look of this graph (kReportLook or
   // kScreenLook).
   void SetReportLook(int look) { ConfigureChart(look); }

@@ -1897,6 +1897,35 @@ TEST_F(TemplatedLineTest, ATimeAboveCounterShowsTheShareAboveTheThresholdAndStar
   EXPECT_EQ(block(8.0f), CString(u"100.0 %"));
 }
 
+// The scale controls move a templated line's thresholds during a session,
+// while its threshold lines are shown, and not in review.
+TEST_F(TemplatedLineTest, TheScaleControlsMoveTheThresholdsOnlyOutsideReview) {
+  const struct {
+    int mode;
+    double stored;
+  } cases[] = {{kSessionLive, 6}, {kSessionReview, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    TearDown();
+    host = nullptr;
+    SetUp();
+    TheReviewState().sessionMode = c.mode;
+    T& graph = LoadTemplated([](CRecTemplatedLinegraph& r) {
+      r.Threshold = TRUE;
+      r.ThresholdValue = 2;
+    });
+    ScaleInfo info;
+    graph.GetScaleInfo(info);
+    info.thresholds[0][0] = 6.0f;
+    graph.SetScaleInfo(info);
+    ASSERT_TRUE(graph.SaveToDatabase());
+    CRecTemplatedLinegraph row(&host->ScreenDatabase());
+    ASSERT_EQ(OpenInstrumentRow(row, 1), CInstrument::kLoaded);
+    EXPECT_EQ(row.ThresholdValue, c.stored);
+    TheReviewState().sessionMode = kSessionLive;
+  }
+}
+
 // Both line kinds keep their feedback sound silent while the inhibiting
 // instrument's output is on, though that instrument answers IsOutputActive
 // with "thresholds not moved" as a bar graph does.
