@@ -379,7 +379,6 @@ void CHistogramInstrument::OnBlockEnd() {
     return;
   }
   if (!m_hasTriggers) return;
-  const int stepsBefore = m_stepTotal;
   chart->SetBatched(true);
   for (int j = 0; j < m_blockLength; ++j) {
     if (m_previousLevel == 0 && m_triggers[j] == 1 && AddStep(j) && review && m_sampleRate > 0)
@@ -402,7 +401,9 @@ void CHistogramInstrument::OnBlockEnd() {
     m_restartInReview = false;
     SetReviewOption();
   }
-  if (m_autoScaling && m_stepTotal > stepsBefore) RescaleFromData();
+  // Every delivery refits, not only one that took a step, so that a range
+  // given in between gives way to the steps shown at the next delivery.
+  RescaleFromData();
 }
 
 bool CHistogramInstrument::ValueAt(int slot, int position, float& value) const {

@@ -483,7 +483,7 @@ bool CLinegraphInstrument::SetScaleInfo(ScaleInfo info) {
       guideChanged = true;
     }
   };
-  if (!y2Edited) takeGuides(0);
+  if (!y2Edited && ScaleControlsMoveThresholds()) takeGuides(0);
   bool y2Changed = false;
   if (!IsSingle() && y2Edited) {
     if (info.minimum[1] != static_cast<float>(m_y2Min) || info.maximum[1] != static_cast<float>(m_y2Max)) {

@@ -128,6 +128,9 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   bool HasFixedThreshold() override { return HasThreshold(); }
   ScaleInfo GetScaleInfo(ScaleInfo& info) override;
   bool SetScaleInfo(ScaleInfo info) override;
+  // Whether the scale controls' threshold values are taken; the line graph
+  // takes them in review too.
+  virtual bool ScaleControlsMoveThresholds() const { return true; }
   void GetThresholdBlock(ThresholdInfo& info) override;
   bool GetDataInput(int index, InputDescriptor& input) override;
   bool IsOutputActive() override { return m_outputActive; }
@@ -219,6 +222,9 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   void TrackInhibitState(const float* samples, int count, const BlockHeader& header);
   void AppendBlockToSeries(int input, const float* values, int count, const BlockHeader& header);
   void ExpandRangeToBlock(int group, const float* values, int count, const BlockHeader& header);
+  // Whether a block's range step may also narrow the scale. The line graph's
+  // only widens it between its refits of a page or window.
+  virtual bool BlockRefitMayNarrow() const { return false; }
   void ProcessFeedbackBlock(const float* values, int count, const BlockHeader& header);
   // The one decimation step of a block: one drawn point per step keeps a
   // window at about 640 points.
@@ -557,8 +563,9 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   bool LinksGuideToParent() const;
   int GroupOfInput(int input) const { return input < 4 ? 1 : 2; }
   bool FitToValue(int axis, float value, double& minimum, double& maximum) const;
-  // Takes the fit when it passes the axis's range; true when it did.
-  bool RefitAxis(int axis);
+  // Takes the fit when it differs from the axis's range, with `widenOnly`
+  // only when it passes that range; true when it did.
+  bool RefitAxis(int axis, bool widenOnly);
   void StepConstantRange(float value);
   void RestartObservedRange(int axis);
   // ChartListener.

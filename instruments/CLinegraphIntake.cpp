@@ -552,16 +552,17 @@ void CLinegraphInstrument::StepConstantRange(float value) {
   ApplyY1Range();
 }
 
-// The fit of the axis's observed range, taken only when one of its ends
-// passes the axis's range; the range is then the fit, both ends. A fit
-// within the range leaves it, so that the scale never closes in on a quiet
-// stretch and cuts off the next swing.
-bool CLinegraphInstrument::RefitAxis(int axis) {
+// The fit of the axis's observed range; the range then becomes the fit,
+// both ends. With `widenOnly` a fit within the range leaves it, so that a
+// block's step never closes in on a quiet stretch; the refit of a page or
+// window closes in too, since it sees all the data since the last refit.
+bool CLinegraphInstrument::RefitAxis(int axis, bool widenOnly) {
   double& minimum = axis == 0 ? m_y1Min : m_y2Min;
   double& maximum = axis == 0 ? m_y1Max : m_y2Max;
   double low = 0, high = 0;
   FitToValue(axis, 0, low, high);
-  if (low >= minimum && high <= maximum) return false;
+  if (low == minimum && high == maximum) return false;
+  if (widenOnly && low >= minimum && high <= maximum) return false;
   minimum = low;
   maximum = high;
   return true;
@@ -574,10 +575,10 @@ void CLinegraphInstrument::AutoScale() {
     if (!acq::IsValid(value)) return;
     StepConstantRange(value);
   } else {
-    if (RefitAxis(0) && mayApply) ApplyY1Range();
+    if (RefitAxis(0, false) && mayApply) ApplyY1Range();
     RestartObservedRange(0);
     if (HasY2() && !IsSingle()) {
-      if (RefitAxis(1) && mayApply) ApplyY2Range();
+      if (RefitAxis(1, false) && mayApply) ApplyY2Range();
       RestartObservedRange(1);
     }
   }
@@ -609,7 +610,7 @@ void CLinegraphInstrument::ExpandRangeToBlock(int group, const float* values, in
     m_observedMax[axis] = std::max<double>(m_observedMax[axis], values[i]);
   }
   if (!InReviewSession() && m_lastBlockTime < 1.0) return;
-  if (!RefitAxis(axis)) return;
+  if (!RefitAxis(axis, !BlockRefitMayNarrow())) return;
   if (axis == 0) ApplyY1Range();
   else ApplyY2Range();
   NormalizeRanges();

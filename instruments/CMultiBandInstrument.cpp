@@ -39,14 +39,17 @@ BOOL CMultiBandInstrument::OnInitDialog() {
   return TRUE;
 }
 
-int CMultiBandInstrument::LoadSubsets(int controlId) {
-  CRecMultiBandSubsets subsets(&m_screen->ScreenDatabase());
+int CMultiBandInstrument::OpenSubsetTable(CRecMultiBandSubsets& subsets) {
   try {
     if (!subsets.OpenTable(CADORecordset::openTable, true)) return kLoadNoTable;
   } catch (CADOException* e) {
     e->Delete();
     return kLoadNoTable;
   }
+  return kLoaded;
+}
+
+void CMultiBandInstrument::ReadSubsets(CRecMultiBandSubsets& subsets, int controlId) {
   CString filter;
   filter.Format(u"ControlID = %d", controlId);
   subsets.SetFilter(filter);
@@ -57,7 +60,6 @@ int CMultiBandInstrument::LoadSubsets(int controlId) {
     m_subsetTop[number - 1] = std::clamp<int>(subsets.SubsetTopBand, 0, kSlots);
     m_subsetColor[number - 1] = static_cast<COLORREF>(subsets.SubsetColor);
   }
-  return kLoaded;
 }
 
 void CMultiBandInstrument::WriteRow(CRecMultiBand& row) const {
@@ -81,6 +83,10 @@ void CMultiBandInstrument::WriteRow(CRecMultiBand& row) const {
 }
 
 int CMultiBandInstrument::LoadFromDatabase(int controlId) {
+  // Both tables are opened before anything else: a screen without its
+  // subsets fails its check too, and before a window is made for it.
+  CRecMultiBandSubsets subsets(&m_screen->ScreenDatabase());
+  if (const int opened = OpenSubsetTable(subsets); opened != kLoaded) return opened;
   CRecMultiBand row(&m_screen->ScreenDatabase());
   const int found = OpenInstrumentRow(row, controlId);
   if (found != kLoaded) return found;
@@ -108,7 +114,7 @@ int CMultiBandInstrument::LoadFromDatabase(int controlId) {
   m_subsets = std::clamp<int>(row.NumberOfSubsets, 1, kSlots);
   m_largeFont = row.LargeFont != 0;
   row.Close();
-  if (const int subsets = LoadSubsets(controlId); subsets != kLoaded) return subsets;
+  ReadSubsets(subsets, controlId);
   charts::Chart2D* chart = Chart();
   if (!chart) return kLoaded;
   chart->EditArea().barOutline = m_showOutlines;

@@ -50,7 +50,10 @@ class CMultiBandInstrument : public CSpectralInstrument {
 
  protected:
   // What the screen designer's half of the class reuses.
-  int LoadSubsets(int controlId);
+  // Opens the subsets' table: kLoaded or kLoadNoTable.
+  static int OpenSubsetTable(class CRecMultiBandSubsets& subsets);
+  // The top band and colour of each stored subset of the instrument.
+  void ReadSubsets(class CRecMultiBandSubsets& subsets, int controlId);
   // The whole instrument row, from the members: what the load reads.
   void WriteRow(class CRecMultiBand& row) const;
   // One series per subset and drawn input.

@@ -331,8 +331,17 @@ void CSTFTInstrument::ApplyVisibleFrequencyRange() {
     spectrogram->EditAxis(charts::TAxisId::Left).SetMinMax(BinLow, BinHigh);
   if (charts::TChart* spectrum = ChartOf(m_spectrum))
     spectrum->EditAxis(charts::TAxisId::Left).SetMinMax(VisibleFrequencyMin, VisibleFrequencyMax);
+  KeepFrequencyCursorInView();
   if (charts::TChart* spectrogram = ChartOf(m_spectrogram)) spectrogram->EditSeries(0).cellsZ = VisibleBinCount;
   BuildColorPalette(true);
+}
+
+void CSTFTInstrument::KeepFrequencyCursorInView() {
+  charts::TChart* spectrum = ChartOf(m_spectrum);
+  if (!Reviewing() || !spectrum || spectrum->ToolCount() == 0) return;
+  const double frequency = spectrum->Tool(0).y;
+  if (frequency >= VisibleFrequencyMin && frequency <= VisibleFrequencyMax) return;
+  MoveCursors(kSpectrumId, 0, (VisibleFrequencyMin + VisibleFrequencyMax) / 2);
 }
 
 void CSTFTInstrument::CreateGridArrays() {
@@ -503,7 +512,7 @@ void CSTFTInstrument::OnDataBlock(const float* values, const BlockHeader& header
     }
   bool rebuildLegend = false;
   if (AutoScaling && any) {
-    const double oldMin = AmplitudeMin, oldMax = AmplitudeMax;
+    const double oldMin = AmplitudeMin, oldMax = AmplitudeMax, oldSignalMin = SignalMin, oldSignalMax = SignalMax;
     spectrum->EditAxis(charts::TAxisId::Bottom).automaticMaximum = true;
     signal->EditAxis(charts::TAxisId::Left).SetAutomatic(true);
     AmplitudeMin = Limit(smallest, true);
@@ -512,7 +521,10 @@ void CSTFTInstrument::OnDataBlock(const float* values, const BlockHeader& header
     SignalMin = signal->CurrentMinimum(charts::TAxisId::Left);
     SignalMax = signal->CurrentMaximum(charts::TAxisId::Left);
     rebuildLegend = oldMin != AmplitudeMin || oldMax != AmplitudeMax;
-    if (rebuildLegend && TheReviewState().currentInstrument == this) SyncScaleInfo();
+    // The scale controls show the signal's range too, so a signal range
+    // that moves alone is shown as well.
+    const bool moved = rebuildLegend || oldSignalMin != SignalMin || oldSignalMax != SignalMax;
+    if (moved && TheReviewState().currentInstrument == this) SyncScaleInfo();
   }
   for (size_t cell = 0; cell < GridValues.size(); ++cell) {
     const double v = GridValues[cell];

@@ -147,6 +147,10 @@ class CSTFTInstrument : public CInstrument {
   static void OnData(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   bool Reviewing() const;
   void MoveCursors(int chart, double x, double y);
+  // In review a frequency cursor left outside a new visible range goes to
+  // its middle, with the map's cursor on the same bin, so the cursors keep
+  // reading a frequency the charts show.
+  void KeepFrequencyCursorInView();
   void WriteFrequenciesToRow();
 
   CursorLink m_spectrogramLink{*this, kSpectrogramId};

@@ -1,6 +1,7 @@
 #include "instruments/CTemplatedLineInstrument.h"
 
 #include "datafiles/Formatting.h"
+#include "instruments/ReviewState.h"
 
 namespace {
 
@@ -33,3 +34,9 @@ void CTemplatedLineInstrument::SetReportLook(int look) {
   m_gridColor = ContrastColor(m_backgroundColor);
   ConfigureChart(kScreenLook);
 }
+
+bool CTemplatedLineInstrument::BlockRefitMayNarrow() const {
+  return InReviewSession() || TheReviewState().displayMode == 1;
+}
+
+bool CTemplatedLineInstrument::ScaleControlsMoveThresholds() const { return !InReviewSession(); }

@@ -25,6 +25,13 @@ class CTemplatedLineInstrument : public CLinegraphInstrument {
   // thresholds moved, so that a time-above count starts again from the new
   // threshold. Its feedback state is the base's output state.
   bool IsOutputActive() override { return m_thresholdsMoved; }
+  // Paging and in review every block fits the scale to the values seen
+  // since the page began, so a quiet page after a loud one is drawn at its
+  // own size; moving paper only widens it between its refits.
+  bool BlockRefitMayNarrow() const override;
+  // Review hides the threshold lines, so the scale controls leave the
+  // thresholds, and the stored row, as they are.
+  bool ScaleControlsMoveThresholds() const override;
   // The reports' switch of this graph's look: kReportLook, any other value
   // the screen look, whose grid takes the background's contrast colour as
   // its axes do (the row keeps its grid colour).

@@ -147,6 +147,40 @@ TEST_F(HistogramInstrumentTest, AutomaticScalingForgetsATallStepThatScrolledOut)
   EXPECT_NEAR(h->m_yMax, 2.1, 1e-9);
 }
 
+// With automatic scaling every delivery fits the axis to the steps shown
+// once a step was taken since the reset, also a delivery that takes none:
+// a range given in between gives way to the steps at the next delivery.
+TEST_F(HistogramInstrumentTest, AutomaticScalingRefitsAtEveryDeliveryOnceAStepWasTaken) {
+  CHistogramInstrument* h = Load();
+  ASSERT_NE(h, nullptr);
+  h->m_autoScaling = true;
+  const charts::ChartAxis& y = h->m_chart.GetChart()->Axis(charts::AxisId::Y);
+  auto typeRange = [&](float minimum, float maximum) {
+    ScaleInfo info;
+    h->GetScaleInfo(info);
+    info.minimum[0] = minimum;
+    info.maximum[0] = maximum;
+    h->SetScaleInfo(info);
+  };
+  const struct {
+    const char* what;
+    std::vector<float> control;
+    double minimum, maximum;
+  } cases[] = {
+      {"no step since the reset keeps the range given", {0, 0}, 0, 50},
+      {"a step fits the axis to it", {0, 60}, 4.9, 5.1},
+      {"a delivery without a step fits it again", {60, 60}, 4.9, 5.1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    typeRange(0, 50);
+    ASSERT_DOUBLE_EQ(y.maximum, 50);
+    Deliver(*h, {5, 5}, c.control);
+    EXPECT_NEAR(y.minimum, c.minimum, 1e-9);
+    EXPECT_NEAR(y.maximum, c.maximum, 1e-9);
+  }
+}
+
 TEST_F(HistogramInstrumentTest, ReviewKeepsEveryStepInSegmentsOfOneViewLength) {
   TheReviewState().sessionMode = kSessionReview;
   CHistogramInstrument* h = Load();

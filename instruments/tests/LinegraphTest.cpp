@@ -164,6 +164,22 @@ class LinegraphTest : public ScreenFileTest {
     }
     TheReviewState().running = false;
   }
+  // A live session of one-second blocks at 64 Hz, block s holding
+  // `seconds[s]` throughout, the clock stepping after each block; the scale
+  // the chart shows at the end.
+  static std::pair<double, double> ShownScaleAfter(CLinegraphInstrument& graph, const std::vector<float>& seconds) {
+    TheReviewState().running = true;
+    graph.StartDisplay();
+    graph.RefreshFromSettings();
+    for (size_t second = 0; second < seconds.size(); ++second) {
+      std::vector<float> block(64, seconds[second]);
+      graph.ProcessInputBlock(0, block.data(), 64, Block(static_cast<double>(second), 64));
+      graph.ScrollTo(second + 1.0);
+    }
+    TheReviewState().running = false;
+    const charts::ChartAxis& y = graph.Chart()->Axis(charts::AxisId::Y);
+    return {y.minimum, y.maximum};
+  }
   void WriteTemplate(const char* name, std::int32_t count, const std::vector<double>& numbers) {
     std::ofstream out(dir.path() / "Templates" / name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(&count), sizeof count);
@@ -401,8 +417,8 @@ TEST_F(LinegraphTest, AnInhibitChannelRecordsItsChangesWithinTheListsRoom) {
 
 // ---- Scaling ----
 
-// The window's refit takes the observed range with its margin once the fit
-// passes the scale; a fit within the scale leaves it.
+// The window's refit takes the observed range with its margin, inside the
+// scale as well as past it.
 TEST_F(LinegraphTest, AutomaticScalingFitsTheObservedRangeWithAMargin) {
   CLinegraphInstrument& graph = LoadOneLine();
   graph.m_lastBlockTime = 2.0;
@@ -413,7 +429,7 @@ TEST_F(LinegraphTest, AutomaticScalingFitsTheObservedRangeWithAMargin) {
     double minimum, maximum;
   } cases[] = {{0.123, 0.456, false, 0.2, 0.3, 0.02, 0.55}, {-3, -3, false, 0.2, 0.3, 0, 1},
                {10, 10, false, 0.2, 0.3, 8, 12},           {-3, -3, true, 0.2, 0.3, -3.1, -2.9},
-               {10, 20, false, 0, 100, 0, 100},            {-3, -3, true, -10, 10, -10, 10}};
+               {10, 20, false, 0, 100, 8, 22},             {-3, -3, true, -10, 10, -3.1, -2.9}};
   for (const auto& c : cases) {
     graph.m_y1Min = c.fromMinimum;
     graph.m_y1Max = c.fromMaximum;
@@ -454,6 +470,33 @@ TEST_F(LinegraphTest, ABlockMovesTheScaleOnlyWhenItsFitPassesTheLimits) {
     const charts::ChartAxis& y = graph.Chart()->Axis(charts::AxisId::Y);
     EXPECT_NEAR(y.minimum, c.minimum, 1e-9);
     EXPECT_NEAR(y.maximum, c.maximum, 1e-9);
+  }
+}
+
+// Loud seconds followed by quiet ones: the refit of each page or window
+// fits the values seen since the one before, so the scale closes in on the
+// quiet values once a refit has seen only them.
+TEST_F(LinegraphTest, AQuietStretchAfterALoudOneIsShownAtItsOwnSizeFromTheNextRefit) {
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) { r.AutoScaling = TRUE; });
+  const std::vector<float> loudThenQuiet = {100, 100, 1, 1, 1, 1, 1, 1};
+  const struct {
+    int mode;
+    size_t seconds;
+    double minimum, maximum;
+  } cases[] = {
+      {1, 4, 0, 119.8},  // the refit at 4 s still saw the last loud value
+      {1, 6, 0.8, 1.2},
+      {0, 8, 0.8, 1.2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " after " << c.seconds << " s");
+    TheReviewState().displayMode = c.mode;
+    graph.m_y1Min = 0;
+    graph.m_y1Max = 10;
+    graph.ApplyY1Range();
+    const auto [minimum, maximum] = ShownScaleAfter(graph, {loudThenQuiet.begin(), loudThenQuiet.begin() + c.seconds});
+    EXPECT_NEAR(minimum, c.minimum, 1e-9);
+    EXPECT_NEAR(maximum, c.maximum, 1e-9);
   }
 }
 
@@ -1863,6 +1906,33 @@ TEST_F(TemplatedLineTest, AGapAddsNoPoint) {
 
 // The plot area keeps fixed margins, wider with the large font, inside the
 // chart area that starts 3 pixels down.
+// Paging, each block fits the scale to the values since the page began, so
+// the first quiet block of a page after a loud one shows at its own size;
+// moving paper closes in only at its refit of a window.
+TEST_F(TemplatedLineTest, AutoScalingFitsEachPageToItsOwnValues) {
+  T& graph = LoadTemplated([](CRecTemplatedLinegraph& r) { r.AutoScaling = TRUE; });
+  const struct {
+    int mode;
+    std::vector<float> seconds;
+    double minimum, maximum;
+  } cases[] = {
+      {1, {100, 100, 1, 1, 1}, 0.8, 1.2},
+      {1, {100, 100, 1, 1, 50}, 0, 59.8},  // a loud block of the page widens it again
+      {0, {100, 100, 1, 1, 1}, 0, 119.8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " ending on " << c.seconds.back());
+    TheReviewState().displayMode = c.mode;
+    graph.m_y1Min = -10;
+    graph.m_y1Max = 10;
+    graph.ApplyY1Range();
+    const auto [minimum, maximum] = ShownScaleAfter(graph, c.seconds);
+    EXPECT_NEAR(minimum, c.minimum, 1e-9);
+    EXPECT_NEAR(maximum, c.maximum, 1e-9);
+    EXPECT_EQ(graph.Chart()->Axis(charts::AxisId::Y2).maximum, maximum);
+  }
+}
+
 TEST_F(TemplatedLineTest, ThePlotAreaKeepsItsMarginsForTheFont) {
   const struct {
     bool large;
@@ -1994,6 +2064,35 @@ TEST_F(TemplatedLineTest, ATimeAboveCounterShowsTheShareAboveTheThresholdAndStar
   graph.SetScaleInfo(info);
   EXPECT_EQ(block(8.0f), CString(u"0.0 %"));
   EXPECT_EQ(block(8.0f), CString(u"100.0 %"));
+}
+
+// The scale controls move a templated line's thresholds during a session,
+// while its threshold lines are shown, and not in review.
+TEST_F(TemplatedLineTest, TheScaleControlsMoveTheThresholdsOnlyOutsideReview) {
+  const struct {
+    int mode;
+    double stored;
+  } cases[] = {{kSessionLive, 6}, {kSessionReview, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    TearDown();
+    host = nullptr;
+    SetUp();
+    TheReviewState().sessionMode = c.mode;
+    T& graph = LoadTemplated([](CRecTemplatedLinegraph& r) {
+      r.Threshold = TRUE;
+      r.ThresholdValue = 2;
+    });
+    ScaleInfo info;
+    graph.GetScaleInfo(info);
+    info.thresholds[0][0] = 6.0f;
+    graph.SetScaleInfo(info);
+    ASSERT_TRUE(graph.SaveToDatabase());
+    CRecTemplatedLinegraph row(&host->ScreenDatabase());
+    ASSERT_EQ(OpenInstrumentRow(row, 1), CInstrument::kLoaded);
+    EXPECT_EQ(row.ThresholdValue, c.stored);
+    TheReviewState().sessionMode = kSessionLive;
+  }
 }
 
 // Both line kinds keep their feedback sound silent while the inhibiting

@@ -77,6 +77,20 @@ class MultiBandInstrumentTest : public ScreenFileTest {
   TPrivateData state;
 };
 
+// A screen without the subsets' table fails the load as a missing table,
+// also when the screen only checks its instruments, and no window is made.
+TEST_F(MultiBandInstrumentTest, AScreenWithoutItsSubsetsTableFailsBeforeAWindowIsMade) {
+  ASSERT_NE(Load(), nullptr);
+  ASSERT_TRUE(host->ScreenDatabase().Execute(u"DROP TABLE [MultiBandSubsets]"));
+  for (bool check : {false, true}) {
+    SCOPED_TRACE(check ? "checking" : "loading");
+    host->m_checkMode = check;
+    auto* bands = AddTestInstrument<CMultiBandInstrument>();
+    EXPECT_EQ(bands->LoadFromDatabase(1), CInstrument::kLoadNoTable);
+    EXPECT_EQ(bands->m_hWnd, nullptr);
+  }
+}
+
 TEST_F(MultiBandInstrumentTest, EachBandTakesItsNewestValidValueInItsSubset) {
   CMultiBandInstrument* m = Load();
   ASSERT_NE(m, nullptr);

@@ -37,6 +37,9 @@ class SpectrogramHost : public CTestHost {
     return true;
   }
   void FinishReviewRefresh() override { calls.push_back("finish"); }
+  // What the session window's scale controls are given.
+  void ShowScaleInfo(const ScaleInfo& info) override { shownScales.push_back(info); }
+  std::vector<ScaleInfo> shownScales;
 };
 
 TEST(STFTLegend, LabelsTakeTheDecimalsThatKeepThemApart) {
@@ -194,6 +197,33 @@ TEST_F(STFTInstrumentTest, AutomaticScalingKeepsATenthNearZeroAndLeavesMissingCe
   EXPECT_EQ(Points(stft->m_spectrogram), 31u);  // the missing cell stays empty
 }
 
+// With automatic scaling the scale controls of the selected instrument
+// follow a block that moves only the signal's range, not the colours'.
+TEST_F(STFTInstrumentTest, TheScaleControlsFollowASignalRangeThatMovesAlone) {
+  CSTFTInstrument* stft = Load({.autoScaling = true});
+  ASSERT_NE(stft, nullptr);
+  TheReviewState().currentInstrument = stft;
+  const std::vector<ScaleInfo>& shown = static_cast<SpectrogramHost*>(host)->shownScales;
+  // Cells of 1.5 and 2.5: a colour range that the scale controls' floats
+  // carry back unchanged.
+  std::vector<float> quiet = Block(1.5f);
+  for (int cell = 0; cell < 32; cell += 2) quiet[24 + cell] = 2.5f;
+  Deliver(*stft, quiet);
+  ASSERT_FALSE(shown.empty());
+  const double amplitudeMax = stft->AmplitudeMax;
+  const float signalMax = shown.back().maximum[1];
+  std::vector<float> louder = quiet;
+  std::fill_n(louder.begin(), 16, 40.0f);  // the signal part only
+  Deliver(*stft, louder);
+  ASSERT_EQ(stft->AmplitudeMax, amplitudeMax);
+  const double shownMaximum = stft->m_signal.GetChart()->CurrentMaximum(charts::TAxisId::Left);
+  ASSERT_NE(shownMaximum, signalMax);
+  EXPECT_FLOAT_EQ(shown.back().maximum[1], static_cast<float>(shownMaximum));
+  EXPECT_FLOAT_EQ(shown.back().minimum[1],
+                  static_cast<float>(stft->m_signal.GetChart()->CurrentMinimum(charts::TAxisId::Left)));
+  TheReviewState().currentInstrument = nullptr;
+}
+
 TEST_F(STFTInstrumentTest, TheReviewTextReadsTheCursors) {
   CSTFTInstrument* stft = Load();
   ASSERT_NE(stft, nullptr);
@@ -204,6 +234,34 @@ TEST_F(STFTInstrumentTest, TheReviewTextReadsTheCursors) {
   EXPECT_NE(stft->CursorText.Find(u"X 00:00:01.500"), -1) << stft->CursorText;
   EXPECT_NE(stft->CursorText.Find(u"Hz"), -1);
   EXPECT_NE(stft->CursorText.Find(u"Z 1.500 uV2"), -1) << stft->CursorText;
+}
+
+// In review a new visible frequency range that leaves the frequency cursor
+// outside brings it, and the map's cursor, to the middle of the range; a
+// cursor inside the range stays.
+TEST_F(STFTInstrumentTest, InReviewANewVisibleRangeKeepsTheFrequencyCursorInside) {
+  const struct {
+    double visibleMin, visibleMax;
+    const char16_t* text;
+    double bin;
+  } cases[] = {{48, 64, u"Y 56.00 Hz", 7}, {16, 64, u"Y 32.00 Hz", 4}};  // 8 Hz bins
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.visibleMin);
+    Reset();
+    TheReviewState().sessionMode = kSessionReview;
+    CSTFTInstrument* stft = Load();
+    ASSERT_NE(stft, nullptr);
+    Deliver(*stft, Block(1.5f));
+    stft->ShowCursors(true);  // at 32 Hz, the middle of 0 .. 64
+    stft->VisibleFrequencyMin = c.visibleMin;
+    stft->VisibleFrequencyMax = c.visibleMax;
+    stft->ComputeVisibleRanges();
+    stft->ApplyVisibleFrequencyRange();
+    stft->UpdateCursorText();
+    EXPECT_NE(stft->CursorText.Find(c.text), -1) << stft->CursorText;
+    EXPECT_DOUBLE_EQ(stft->m_spectrogram.GetChart()->Tool(0).y, c.bin);
+  }
+  TheReviewState().sessionMode = kSessionLive;
 }
 
 TEST_F(STFTInstrumentTest, TheMapShowsThePaletteColours) {
