@@ -90,6 +90,18 @@ inline std::optional<POINT> ToolBarButton(const Shown& window, COLORREF colour, 
   return ToolBarButton(display::ScreenCapture::Take(), window, colour, fromX, fromY);
 }
 
+// Whether the button whose picture shows the colour at that pixel is drawn
+// disabled: the tool bar greys a disabled button with a dotted veil, every
+// other pixel of each row in the button face's colour, so no two pixels of
+// the picture's colour stand side by side in a row of the button.
+inline bool DrawnGreyed(const display::ScreenCapture& screen, POINT found, COLORREF colour) {
+  constexpr int kHalfButton = 8;
+  for (int y = found.y - kHalfButton; y <= found.y + kHalfButton; ++y)
+    for (int x = found.x - kHalfButton; x < found.x + kHalfButton; ++x)
+      if (screen.At(x, y) == colour && screen.At(x + 1, y) == colour) return false;
+  return true;
+}
+
 inline constexpr COLORREF kStartGreen = RGB(0, 0x80, 0);
 inline constexpr COLORREF kStopRed = RGB(0xC0, 0, 0);
 // Pause and Freeze are drawn in blue, Pause first.

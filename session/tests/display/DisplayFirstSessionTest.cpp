@@ -159,6 +159,7 @@ TEST_F(DisplayFirstSession, ANewUsersFirstSessionRunsFromTheStarterContentToItsR
   // Twenty seconds of recording: the simulator's signals move the traces.
   const auto startButton = ToolBarButton(*session, kStartGreen);
   ASSERT_TRUE(startButton) << "no Start button";
+  EXPECT_FALSE(DrawnGreyed(display::ScreenCapture::Take(), *startButton, kStartGreen)) << "Start is offered";
   ASSERT_TRUE(ClickAt(startButton->x, startButton->y));
   const auto started = std::chrono::steady_clock::now();
   // The first look, once the line graph shows a trace.
@@ -224,21 +225,13 @@ TEST_F(DisplayFirstSession, ANewUsersFirstSessionRunsFromTheStarterContentToItsR
   SaveStep("7-review");
   EXPECT_TRUE(traced) << "the review's line graph is empty";
 
-  // The whole session's statistics, from the statistics button's drop-down
-  // (its bars are the tool bar's first red): no channel is chosen for
-  // statistics yet in a first session, and the program says there are none
-  // instead of an empty table; its OK leaves the review as it was.
+  // No channel is chosen for statistics yet in a first session, so the
+  // statistics button (its bars are the tool bar's first red) is grey.
   {
-    const auto bars = ToolBarButton(*review, kStopRed);
+    const display::ScreenCapture shot = display::ScreenCapture::Take();
+    const auto bars = ToolBarButton(shot, *review, kStopRed);
     ASSERT_TRUE(bars) << "no statistics button";
-    ASSERT_TRUE(ClickAt(bars->x, bars->y));
-    ASSERT_TRUE(AwaitWindow("--classname AurelonPopupMenu")) << "no statistics drop-down";
-    ASSERT_TRUE(Xdo("key Down Return"));
-    const auto none = windows.AwaitNew(ProgramMessage());
-    SaveStep("7-no-statistics");
-    ASSERT_TRUE(none) << "no message that there are no statistics";
-    ASSERT_TRUE(ClickIn(*none, MessageBoxButton(*none, 0, 1)));
-    ASSERT_TRUE(windows.AwaitGone(*none));
+    EXPECT_TRUE(DrawnGreyed(shot, *bars, kStopRed)) << "statistics are offered where none were chosen";
   }
 
   // A report in each output kind, written and handed to the opener.
