@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "BrowserTest.h"
+#include "ConstantProbe.h"
 #include "FakeRecording.h"
 #include "ScreenFixtures.h"
 #include "VideoDvdSystem.h"
@@ -589,16 +590,6 @@ TEST_F(ReviewSetModes, AReviewOnAnotherChannelSetTakesNoStoredValuesUntilSession
   for (const char* set : {"set.chs", "other.chs"}) ASSERT_NO_FATAL_FAILURE(WriteChannelSetInfo(set));
   reviewtest::MakeScreen({"a.scr", _T("Alpha")}, 45000.0, "other");
   reviewtest::MakeScreen({"b.scr", _T("Beta")}, 45000.0, "other");
-  // The value a stored change gives the set's general constant 501.
-  const auto constantAfterStoredChange = [] {
-    CDBChannelSet channelSet;
-    auto constant = std::make_unique<CGenConstantChannel>(501u, u"k", 2.0f);
-    EXPECT_TRUE(channelSet.AddConstantChannel(constant));
-    EXPECT_TRUE(channelSet.SetChannelValue(501, 9.0f));
-    float value = 0;
-    EXPECT_TRUE(channelSet.GetConstantValue(501, value));
-    return value;
-  };
   const auto reviewOn = [&](const TCHAR* reviewSet) {
     {
       CADODatabase settings;
@@ -620,7 +611,7 @@ TEST_F(ReviewSetModes, AReviewOnAnotherChannelSetTakesNoStoredValuesUntilSession
         << CString(reviewSet);
   };
   reviewOn(_T("set.chs"));
-  EXPECT_FLOAT_EQ(constantAfterStoredChange(), 9.0f) << "on the recorded set";
+  EXPECT_FLOAT_EQ(acqtest::ConstantAfterGivingNine(), 9.0f) << "on the recorded set";
   // A new choice of sessions, or of an export, ends what the review kept.
   const std::function<void()> choices[] = {
       [] { CSelectSessions choice(nullptr, false); },
@@ -628,9 +619,9 @@ TEST_F(ReviewSetModes, AReviewOnAnotherChannelSetTakesNoStoredValuesUntilSession
   };
   for (size_t i = 0; i < std::size(choices); ++i) {
     reviewOn(_T("other.chs"));
-    EXPECT_FLOAT_EQ(constantAfterStoredChange(), 2.0f) << "on another set, choice " << i;
+    EXPECT_FLOAT_EQ(acqtest::ConstantAfterGivingNine(), 2.0f) << "on another set, choice " << i;
     choices[i]();
-    EXPECT_FLOAT_EQ(constantAfterStoredChange(), 9.0f) << "after choice " << i;
+    EXPECT_FLOAT_EQ(acqtest::ConstantAfterGivingNine(), 9.0f) << "after choice " << i;
   }
 }
 

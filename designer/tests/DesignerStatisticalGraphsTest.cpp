@@ -105,6 +105,22 @@ class DesignerStatisticalGraphs : public ::testing::Test {
     });
   }
 
+  void AddEventAverage(int id, const std::function<void(CRecSEAInstrument&)>& fill) {
+    AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
+      r.ControlID = short(id);
+      r.Type = 20;
+      r.Left = 10 + 220 * (id - 1);
+      r.Top = 10;
+      r.Width = 200;
+      r.Height = 150;
+    });
+    AddRow<CRecSEAInstrument>(screen, [&](CRecSEAInstrument& r) {
+      r.ControlID = short(id);
+      r.YMax = 10;
+      fill(r);
+    });
+  }
+
   static design::CHistogramInstrument* Histogram(CEditor* canvas, int id) {
     return dynamic_cast<design::CHistogramInstrument*>(canvas->FindInstrument(-1, id, true));
   }
@@ -497,18 +513,7 @@ TEST_F(DesignerStatisticalGraphs, APictureIsMadeOnlyWithAChosenPicture) {
 // file, so the user is shown nothing beyond the computations dialogs.
 TEST_F(DesignerStatisticalGraphs, TemplateCommandsOnAFileWithoutConnectionsEndAndKeepTheScreen) {
   AddHistogram(1, [](CRecHistogram& r) { r.SignalChannelNumber = 130; });
-  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
-    r.ControlID = 2;
-    r.Type = 20;
-    r.Left = 240;
-    r.Top = 10;
-    r.Width = 200;
-    r.Height = 150;
-  });
-  AddRow<CRecSEAInstrument>(screen, [](CRecSEAInstrument& r) {
-    r.ControlID = 2;
-    r.YMax = 10;
-  });
+  AddEventAverage(2, [](CRecSEAInstrument&) {});
   ConversionMode = 1;
   HeldRun run(u"Trend.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
@@ -555,17 +560,7 @@ TEST_F(DesignerStatisticalGraphs, TemplateComputationsOfAnEventAverageMakeAChose
     int controlId, connectedGroup;
   } cases[] = {{2, 1}, {3, 2}};
   for (const Case& c : cases) {
-    AddRow<CRecControlInfo>(screen, [&c](CRecControlInfo& r) {
-      r.ControlID = short(c.controlId);
-      r.Type = 20;
-      r.Left = 10 + 220 * (c.controlId - 2);
-      r.Top = 10;
-      r.Width = 200;
-      r.Height = 150;
-    });
-    AddRow<CRecSEAInstrument>(screen, [&c](CRecSEAInstrument& r) {
-      r.ControlID = short(c.controlId);
-      r.YMax = 10;
+    AddEventAverage(c.controlId, [](CRecSEAInstrument& r) {
       r.BackgroundColor = int(kBackground);
       r.ForeColor = int(kBackground);
       r.ForeColor5 = int(kBackground);
@@ -615,17 +610,7 @@ TEST_F(DesignerStatisticalGraphs, TemplateLineColoursOfAnEventAverageOfferEachCo
     bool secondAxisConnected;
   } cases[] = {{2, false}, {3, true}};
   for (const Case& c : cases) {
-    AddRow<CRecControlInfo>(screen, [&c](CRecControlInfo& r) {
-      r.ControlID = short(c.controlId);
-      r.Type = 20;
-      r.Left = 10 + 220 * (c.controlId - 2);
-      r.Top = 10;
-      r.Width = 200;
-      r.Height = 150;
-    });
-    AddRow<CRecSEAInstrument>(screen, [&c](CRecSEAInstrument& r) {
-      r.ControlID = short(c.controlId);
-      r.YMax = 10;
+    AddEventAverage(c.controlId, [](CRecSEAInstrument& r) {
       r.BackgroundColor = int(RGB(255, 255, 255));
       r.LineWidth = 1;
       r.LineWidth5 = 1;

@@ -725,36 +725,26 @@ TEST_F(LinegraphTest, ACurveWithATinyCycleIsLaidUpToTheLimitOfCopies) {
 }
 
 // A numeric child of the line shows its value in the condition's colour
-// while the feedback condition holds, in the line's colour otherwise.
-TEST_F(LinegraphTest, ANumericChildTakesTheConditionColourWhileTheConditionHolds) {
+// while the feedback condition holds, in the line's colour otherwise, also
+// where the graph's own trace does not change colour with it.
+class LinegraphNumericChildTest : public LinegraphTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LinegraphNumericChildTest, TakesTheConditionColourWhileTheConditionHolds) {
   AddPhysical(1, u"EMG");
   AddLine(1, 1, [](CRecLinegraph& r) {
     r.Threshold = TRUE;
     r.ThresholdValue = 5;
     r.OutputAbove = TRUE;
-    r.ColorChange = 1;
+    r.ColorChange = GetParam();
   });
   AddNumericChild(2, 1);
   CLinegraphInstrument* graph = Load();
   ASSERT_TRUE(graph);
-  ExpectChildFollowsCondition(*graph, {8.0f, 2.0f}, "child");
+  ExpectChildFollowsCondition(*graph, {8.0f, 2.0f}, GetParam() ? "child" : "child_no_colour_change");
 }
 
-// The child follows the output state even where the graph's own trace
-// does not change colour with it.
-TEST_F(LinegraphTest, ANumericChildTakesTheConditionColourAlsoWithoutTheGraphsColourChange) {
-  AddPhysical(1, u"EMG");
-  AddLine(1, 1, [](CRecLinegraph& r) {
-    r.Threshold = TRUE;
-    r.ThresholdValue = 5;
-    r.OutputAbove = TRUE;
-    r.ColorChange = 0;
-  });
-  AddNumericChild(2, 1);
-  CLinegraphInstrument* graph = Load();
-  ASSERT_TRUE(graph);
-  ExpectChildFollowsCondition(*graph, {8.0f, 2.0f}, "child_no_colour_change");
-}
+INSTANTIATE_TEST_SUITE_P(ColourChange, LinegraphNumericChildTest, ::testing::Values(1, 0),
+                         [](const auto& info) { return info.param ? "WithIt" : "Without"; });
 
 // A bar child of the line stands at the line's value on its left range,
 // in its above colour while the graph's colour state is on: the output

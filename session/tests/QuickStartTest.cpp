@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "ConstantProbe.h"
 #include "DialogDriving.h"
 #include "LauncherSupport.h"
 #include "SessionEnvironment.h"
@@ -105,16 +106,6 @@ TEST_F(QuickStartTest, WithoutAFavouriteTheMessageSaysWhereItLookedAndNothingSta
 TEST_F(QuickStartTest, AStartFromTheLauncherEndsTheFrozenValuesOfAnEarlierReview) {
   responder_.OnMessageBox(u"", IDOK);
   responder_.OnDialog(CStartSession::IDD, IDCANCEL);
-  // The value a channel set's general constant shows after it is given 9.
-  const auto constantGivenNine = [] {
-    CDBChannelSet channelSet;
-    auto constant = std::make_unique<CGenConstantChannel>(501u, u"k", 2.0f);
-    EXPECT_TRUE(channelSet.AddConstantChannel(constant));
-    EXPECT_TRUE(channelSet.SetChannelValue(501, 9.0f));
-    float value = 0;
-    EXPECT_TRUE(channelSet.GetConstantValue(501, value));
-    return value;
-  };
   const std::function<void(CFocuslineDlg&)> roads[] = {
       [](CFocuslineDlg& launcher) { launcher.RunQuickStart(); },
       [](CFocuslineDlg& launcher) { launcher.StartSessionFromLauncher(true); },
@@ -123,7 +114,7 @@ TEST_F(QuickStartTest, AStartFromTheLauncherEndsTheFrozenValuesOfAnEarlierReview
     acq::Acquisition().m_values.settingsFrozen = true;
     CFocuslineDlg launcher(nullptr, nullptr);
     roads[road](launcher);
-    const float value = constantGivenNine();
+    const float value = acqtest::ConstantAfterGivingNine();
     acq::Acquisition().m_values.settingsFrozen = false;
     EXPECT_FLOAT_EQ(value, 9.0f) << "road " << road;
   }

@@ -11,16 +11,6 @@ namespace {
 using qz::Player_control;
 using namespace rendertest;
 
-template <typename Predicate>
-bool PumpUntil(Predicate done, int milliseconds) {
-  for (int waited = 0; waited < milliseconds; waited += 10) {
-    usertest::PumpWaiting();
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return done();
-}
-
 CString Caption(CWnd& window) {
   CString caption;
   window.GetWindowText(caption);

@@ -30,16 +30,6 @@ class RenderControlTest : public ::testing::Test {
     if (control.m_hWnd != nullptr) control.DestroyWindow();
   }
 
-  template <typename Predicate>
-  bool PumpUntil(Predicate done, int milliseconds) {
-    for (int waited = 0; waited < milliseconds; waited += 10) {
-      usertest::PumpWaiting();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-  }
-
   qz::Render_control control;
 };
 

@@ -16,6 +16,18 @@
 
 namespace rendertest {
 
+// Pumps the thread's messages until done() holds or the time is up;
+// whether it holds.
+template <typename Predicate>
+bool PumpUntil(Predicate done, int milliseconds) {
+  for (int waited = 0; waited < milliseconds; waited += 10) {
+    usertest::PumpWaiting();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return done();
+}
+
 struct Rgb {
   int r, g, b;
 };
