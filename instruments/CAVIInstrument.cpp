@@ -426,6 +426,10 @@ LRESULT CAVIInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if ((message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) && OnReviewClick(message, lParam)) return 0;
+  // A page has no player control to take the keys, so outside review its
+  // own window wants them all and hands them to the screen (Tab selects
+  // the next instrument) instead of letting the dialog move the focus.
+  if (message == WM_GETDLGCODE && m_type == kHtml5Type && !Reviewing()) return DLGC_WANTALLKEYS;
   // A right click on the frame or on a child asks for the menu at the click.
   if (message == WM_NCRBUTTONDOWN) {
     SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), lParam);

@@ -136,18 +136,20 @@ void CActionSettingsDialog::ShowAction(int action) {
       combo->SetCurSel(0);
     }
   }
-  auto showValue = [&](int edit, int value) {
-    GetDlgItem(edit)->EnableWindow(connected);
+  // A label goes grey with its edit, so an unconnected input reads as off.
+  auto showValue = [&](int edit, int label, int value) {
+    EnableDlgItems(*this, {edit, label}, connected);
     if (connected)
       SetDlgItemInt(edit, value, TRUE);
     else
       SetDlgItemText(edit, u"");
   };
   if (action == kVolumeAction) {
-    showValue(kLowVolume, m_values.lowVolume);
-    showValue(kHighVolume, m_values.highVolume);
+    showValue(kLowVolume, kLowVolumeLabel, m_values.lowVolume);
+    showValue(kHighVolume, kHighVolumeLabel, m_values.highVolume);
   } else if (m_layout.times[action].edit != 0) {
-    showValue(m_layout.times[action].edit, m_values.transitionTimes[kTimeSlots[action]]);
+    const TimedItems& time = m_layout.times[action];
+    showValue(time.edit, time.label, m_values.transitionTimes[kTimeSlots[action]]);
   }
 }
 

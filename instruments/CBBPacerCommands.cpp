@@ -153,9 +153,10 @@ void CBBPacerInstrument::WriteRow(CRecBBPacer& row) const {
     WriteFullRow(row);
     return;
   }
+  // The channel dialog edits no phases, so the stored programme stays for
+  // the day the designer disconnects the pacer again; emptying it here
+  // would bring that pacer back with one phase of 0 s.
   WriteChannelColumns(row);
-  // The phases in memory stay; the row keeps none for a channel pacer.
-  row.AllPhasesData = CString();
 }
 
 void CBBPacerInstrument::WriteFullRow(CRecBBPacer& row) const {

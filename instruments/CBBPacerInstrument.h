@@ -119,7 +119,7 @@ class CBBPacerInstrument : public CInstrument {
   // What the screen designer's half of the class reuses.
   void StoreSettings(CRecBBPacer& row);
   // The columns the settings give into the row being written; a channel
-  // pacer keeps no phases.
+  // pacer leaves the stored phases and look as they are.
   void WriteRow(CRecBBPacer& row) const;
   // Every column but the mute switch, phases included whatever the mode: a
   // saved screen keeps a connected pacer's own phases for a later disconnect.

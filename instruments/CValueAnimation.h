@@ -54,6 +54,8 @@ class CValueAnimation : public CInstrument {
   bool RegisterMediaFiles() override;
   bool GetDataInput(int index, InputDescriptor& input) override;
   bool IsOutputActive() override { return m_thresholdsChanged; }
+  // Taken from the mode, so a scale-independent animation keeps its
+  // threshold sounds after its settings are edited just as after a load.
   bool HasFixedThreshold() override { return m_mode == kThresholdDependent || m_mode == kScaleIndependent; }
   int GetChannelNumber() override { return m_channel; }
   bool IsInhibited() override;

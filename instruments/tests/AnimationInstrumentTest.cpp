@@ -226,6 +226,24 @@ TEST_F(AnimationInstrument, InReviewAPagesWindowAnswersARightClickWithTheMenu) {
   EXPECT_EQ(responder.Requests()[0].kind, win32::ModalKind::PopupMenu);
 }
 
+// A page has no player control of its own to catch keys, so its window
+// takes them outside review: Tab there selects the next instrument, as it
+// does from any instrument, instead of moving the dialog focus.
+TEST_F(AnimationInstrument, OutsideReviewTabOnAPagesWindowSelectsTheNextInstrument) {
+  for (int mode : {kSessionLive, kSessionReview}) {
+    SCOPED_TRACE(mode);
+    TearDown();
+    SetUp();
+    TheReviewState().sessionMode = mode;
+    CAVIInstrument& animation = Load({}, CAVIInstrument::kHtml5Type);
+    animation.SetFocus();
+    MSG tab{animation.m_hWnd, WM_KEYDOWN, VK_TAB, 1};
+    // As the message loop does: the windows above get their say first.
+    if (!CWnd::WalkPreTranslateTree(host->m_hWnd, &tab)) DispatchMessage(&tab);
+    EXPECT_EQ(TheReviewState().currentInstrument == &animation, mode == kSessionLive);
+  }
+}
+
 TEST_F(AnimationInstrument, TheScaleShowsTheOutputInColourAndFollowsTheValue) {
   CAVIInstrument& animation = Load([](CRecAVIAnimation& r) {
     r.Mode = 0;

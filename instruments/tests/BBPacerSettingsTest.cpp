@@ -203,7 +203,9 @@ TEST_F(BBPacerSettings, TheCommandRewritesThreePhasesAndStoresThem) {
   EXPECT_EQ(CString(row.AllPhasesData), CString(u"3.0;7.3;300;;|7.3;7.3;600;;|7.3;5.0;360;;"));
 }
 
-TEST_F(BBPacerSettings, SavingAChannelPacerEmptiesItsStoredPhases) {
+// The channel dialog has no phases to give; the programme the row holds
+// stays for a pacer the designer disconnects later.
+TEST_F(BBPacerSettings, SavingAChannelPacerKeepsItsStoredPhases) {
   CBBPacerInstrument* p = Load(true);
   ASSERT_NE(p, nullptr);
   Drive(CBBPacerSettingsCh::IDD, [&] { p->SendMessage(WM_COMMAND, CBBPacerInstrument::kSettings, 0); }, [](HWND hwnd) {
@@ -216,7 +218,7 @@ TEST_F(BBPacerSettings, SavingAChannelPacerEmptiesItsStoredPhases) {
   EXPECT_EQ(p->PhaseCount, 3);  // the phases in memory stay
   CRecBBPacer row(&host->ScreenDatabase());
   ASSERT_EQ(OpenInstrumentRow(row, 1), CInstrument::kLoaded);
-  EXPECT_EQ(CString(row.AllPhasesData), CString());
+  EXPECT_EQ(CString(row.AllPhasesData), CString(u"2.0;10.0;300;a;|10.0;10.0;600;;|10.0;4.0;300;;"));
   EXPECT_DOUBLE_EQ(row.TargetFreq, 12.0);
   EXPECT_EQ(row.SyncPeriod, 20);
 }

@@ -412,6 +412,19 @@ TEST_F(DvdInstrumentTest, TheSettingsDialogChecksTimesAndVolumes) {
   }
 }
 
+// An unconnected input's time or volume labels are grey with their edits.
+TEST_F(DvdInstrumentTest, TheLabelsOfAnUnconnectedInputAreGrey) {
+  const int labels[] = {8284, 8289, CDVDSettings::kLowVolumeLabel, CDVDSettings::kHighVolumeLabel, 8607, 8612};
+  for (int source : {0, 1, 2}) {
+    SCOPED_TRACE(source);
+    ActionSettingsValues values;
+    values.sources = {source, source, source, source, source, source};
+    DriveActionSettings<CDVDSettings>(values, [&](HWND hwnd) {
+      for (int label : labels) EXPECT_EQ(testsupport::Enabled(hwnd, label), source != 0) << label;
+    });
+  }
+}
+
 // F1 in the settings opens the help file at the DVD instrument's topic.
 TEST_F(DvdInstrumentTest, TheSettingsAskTheirHelpTopic) {
   testsupport::HelpRequests help;
