@@ -265,6 +265,9 @@ void C3DInstrument::OnTimeWindowChanged() {
 void C3DInstrument::ResetDisplay() {
   if (m_screen->m_batchRedraw) return;
   m_outputActive = false;
+  // Live as in review: the row count and the row time go with the cleared
+  // rows, or the next rows would be drawn past the time axis and dropped as
+  // if the surface were full.
   RefreshFromSettings();
 }
 

@@ -15,6 +15,7 @@
 #include "instruments/CDVDInstrument.h"
 #include "instruments/CScreen.h"
 #include "instruments/CVideoStreamInstrument.h"
+#include "instruments/VCSettingsLookup.h"
 
 namespace {
 
@@ -190,7 +191,9 @@ static bool Convert(CScreen& screen, int controlId, CInstrument* old, bool toVid
   }
   CRecVCSettings vcSettings(&settings);
   if (!CADORecordset::OpenTableChecked(&vcSettings, true)) return false;
-  made->OnChannelSetChanged(0, 0);
+  // The new instrument's menu offers the settings of its inputs' virtual
+  // channels as the old one's did.
+  made->TakeVirtualChannels(LookupInVCSettings(vcSettings));
   return true;
 }
 

@@ -20,6 +20,7 @@
 #include "instruments/CInstrument.h"
 #include "instruments/CSettingsInstrument.h"
 #include "instruments/ReviewState.h"
+#include "instruments/VCSettingsLookup.h"
 #include "scripts/CProtocol.h"
 #include "scripts/ScriptRunValues.h"
 #include "session/CMainFrame.h"
@@ -245,12 +246,7 @@ bool CMainFrame::PrepareScreenInstruments() {
 // open: those with several inputs judge each input from the channel set's
 // records, the others their one channel.
 void CMainFrame::SetVcEditable(CInstrument& instrument, CRecVCSettings& vcSettings) {
-  const VirtualChannelLookup lookup = [&vcSettings](int channel) -> std::optional<VirtualChannelRecord> {
-    CString criteria;
-    criteria.Format(u"VChannelNumber = %d", channel);
-    if (!vcSettings.Find(criteria)) return std::nullopt;
-    return VirtualChannelRecord{static_cast<int>(vcSettings.SettingGroup), static_cast<int>(vcSettings.AlgorithmID)};
-  };
+  const VirtualChannelLookup lookup = LookupInVCSettings(vcSettings);
   if (instrument.TakeVirtualChannels(lookup)) return;
   const int channel = instrument.GetChannelNumber();
   if (channel < 0) {

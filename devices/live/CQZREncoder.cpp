@@ -377,7 +377,10 @@ std::vector<int32_t> CQZREncoder::CandidateTypesOfStep(int32_t step) const {
     case 300: return kNetworkCandidates;
     case 400:
     case 700:
-      if (m_liForcedProtocol != 0) return {m_liForcedProtocol};
+      // A forced protocol of no stream kind (the recorded-card type, say)
+      // would leave nothing listening: all of them listen instead.
+      if (std::ranges::find(kNetworkCandidates, m_liForcedProtocol) != kNetworkCandidates.end())
+        return {m_liForcedProtocol};
       return kNetworkCandidates;
     default: return {};
   }

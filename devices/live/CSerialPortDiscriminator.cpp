@@ -32,6 +32,10 @@ std::optional<int32_t> PortNameNumber(std::u16string_view text) {
 
 // The port number of a connection name: "COM" (or "\\.\COM") and at least one
 // digit from its start, ignoring case; what follows the digits does not count.
+// The device-path form counts too: the scan of the ports above COM8 names
+// them so, and without it no such port would pass the port check, nor would
+// a paired Bluetooth port among them be opened as the plain serial link its
+// wireless encoder needs.
 std::optional<int32_t> ConnectionPortNumber(std::u16string_view name) {
   if (name.substr(0, 4) == u"\\\\.\\") name.remove_prefix(4);
   if (!StartsWithCom(name) || name.size() < 4 || name[3] < u'0' || name[3] > u'9') return std::nullopt;

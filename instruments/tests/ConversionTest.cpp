@@ -6,9 +6,11 @@
 
 #include <filesystem>
 
+#include "MenuProbe.h"
 #include "RecordingDvdPlayer.h"
 #include "VideoStreamSupport.h"
 #include "datafiles/GlobalOptions.h"
+#include "db/SettingsRecords.h"
 #include "instruments/CDVDInstrument.h"
 #include "instruments/CVideoStreamInstrument.h"
 #include "instruments/InstrumentRows.h"
@@ -153,6 +155,57 @@ TEST_F(ConversionTest, AVideoStreamInstrumentBecomesADvdInstrument) {
     EXPECT_EQ(row.ZoomActionSource, c.zoomSource) << c.dvdMode << c.tunnel;
     EXPECT_EQ(row.ZoomStepValue, c.zoomSource ? 6 : (c.tunnel ? 0 : 6));
     EXPECT_NE(screen.FindInstrument(CDVDInstrument::kType, 1, true), nullptr);
+  }
+}
+
+// The converted instrument's menu opens the settings of an input's virtual
+// channel when the session's settings give that channel a setting group
+// (101), and offers the entry greyed otherwise (102).
+TEST_F(ConversionTest, TheNewInstrumentsMenuOffersItsInputsVirtualChannelSettings) {
+  using D = CDVDInstrument;
+  using V = CVideoStreamInstrument;
+  struct Case {
+    bool toVideo;
+    int groupedEntry, ungroupedEntry;
+  } cases[] = {{true, V::kFirstVirtualSettings + V::kSize, V::kFirstVirtualSettings + V::kBlur},
+               {false, D::kFirstVirtualSettings + D::kSize, D::kFirstVirtualSettings + D::kBrightness}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.toVideo ? "to a video stream" : "to a DVD");
+    TearDown();
+    SetUp();
+    AddRow<CRecVCSettings>(win32::WindowsPath((dir.path() / "SettingsTemp.dat").string()).c_str(),
+                           [](CRecVCSettings& r) {
+                             r.VChannelNumber = 101;
+                             r.AlgorithmID = 1;
+                             r.SettingGroup = 3;
+                           });
+    if (c.toVideo) {
+      AddDvdRow();
+    } else {
+      AddVideo(u"", [](CRecVideoInstrument& r) {
+        r.SizeActionSource = 1;
+        r.ChannelSizeNumber = 101;
+        r.BlurActionSource = 1;
+        r.ChannelBlurNumber = 102;
+      });
+    }
+    ConvertingHost& screen = Screen();
+    CMenu loaded;
+    HMENU menu = nullptr;
+    if (c.toVideo) {
+      ASSERT_TRUE(screen.ConvertDvdToVideoStream(1, screen.FindInstrument(D::kType, -1, true)));
+      auto* video = static_cast<V*>(screen.FindInstrument(V::kType, 1, true));
+      ASSERT_NE(video, nullptr);
+      menu = video->BuildContextMenu(loaded);
+    } else {
+      ASSERT_TRUE(screen.ConvertVideoStreamToDvd(1, screen.FindInstrument(V::kType, -1, true)));
+      auto* dvd = static_cast<D*>(screen.FindInstrument(D::kType, 1, true));
+      ASSERT_NE(dvd, nullptr);
+      menu = dvd->BuildContextMenu(loaded);
+    }
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(ItemOf(menu, UINT(c.groupedEntry)), Item::Enabled);
+    EXPECT_EQ(ItemOf(menu, UINT(c.ungroupedEntry)), Item::Greyed);
   }
 }
 

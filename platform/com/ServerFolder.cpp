@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "com/Activation.h"
 #include "win32/Module.h"
@@ -65,12 +64,23 @@ bool IsSharedLibraryName(const std::filesystem::path& path) {
   return name.size() > 3 && (name.ends_with(".so") || name.find(".so.") != std::string::npos);
 }
 
+// One sized read: a libraries folder holds files of many megabytes, and a
+// byte-wise stream copy of each is slow wherever the stream's templates are
+// not the optimised ones (a sanitizer build of a caller supplies its own).
+std::vector<char> ReadWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  if (!file) return {};
+  const std::streamoff size = file.tellg();
+  if (size <= 0 || !file.seekg(0)) return {};
+  std::vector<char> image(static_cast<size_t>(size));
+  if (!file.read(image.data(), size)) return {};
+  return image;
+}
+
 }  // namespace
 
 bool LibraryExports(const std::string& path, const char* symbol) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  const std::vector<char> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::vector<char> image = ReadWholeFile(path);
   if (image.size() < EI_NIDENT || std::memcmp(image.data(), ELFMAG, SELFMAG) != 0) return false;
   switch (image[EI_CLASS]) {
     case ELFCLASS32: return ExportsSymbol<Elf32>(image, symbol);

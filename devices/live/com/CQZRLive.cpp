@@ -5,6 +5,7 @@
 #include "devices/live/com/SessionPlaybackAccess.h"
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "com/Bstr.h"
@@ -13,6 +14,7 @@
 #include "com/VariantT.h"
 #include "devices/live/CQZRAPI_Exception.h"
 #include "devices/live/CQZRFilterBanks.h"
+#include "devices/live/CQZUSBPort.h"
 #include "devices/live/QZRBaseHelpers.h"
 #include "win32/HResult.h"
 #include "win32/Utf.h"
@@ -24,6 +26,23 @@ constexpr const OLECHAR* kSource = u"QZRLiveCtrl.QZRLive";
 bool IsControlCode(HRESULT hr) {
   const auto code = static_cast<uint32_t>(hr);
   return code >= kQZRAPIFirstError && code <= kQZRAPILastError;
+}
+
+// A handle that names no open encoder names a USB interface unit by its
+// index: a client can tell the units apart before it opens one.
+std::optional<std::u16string> UnitSerial(LONG index) {
+  std::u16string serial;
+  if (index < 0 || !CQZUSBPort().GetSerialNumberByIndex(index, serial)) return std::nullopt;
+  return serial.substr(0, 8);
+}
+
+HRESULT UnitFirmwareVersion(LONG index, LONG* out) {
+  CQZUSBPort unit;
+  if (index < 0 || !unit.Open(win32::FromUtf8("USB:" + std::to_string(index)).c_str()))
+    return QZRResult(QZRAPI_E_OPEN_CONNECTION);
+  *out = static_cast<LONG>(unit.GetFirmwareVersion(true));
+  unit.Close();
+  return S_OK;
 }
 
 }  // namespace
@@ -466,8 +485,9 @@ HRESULT CQZRLive::put_GapFillValue(FLOAT value) {
 HRESULT CQZRLive::get_QZUSB_SN(LONG h, BSTR* out) {
   if (!out) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER));
   const HRESULT hr = m_Control.WithEncoder(h, [&](CQZREncoder& e) { return NewText(out, e.GetUSBSerial().c_str()); });
-  return hr == QZRResult(QZRAPI_E_ILLEGAL_ENCODER_HND) ? Publish(QZRResult(QZRAPI_E_INDEX_RANGE), IID_IQZRLive2)
-                                                        : Publish(hr);
+  if (hr != QZRResult(QZRAPI_E_ILLEGAL_ENCODER_HND)) return Publish(hr);
+  const std::optional<std::u16string> serial = UnitSerial(h);
+  return Publish(serial ? NewText(out, serial->c_str()) : QZRResult(QZRAPI_E_INDEX_RANGE), IID_IQZRLive2);
 }
 HRESULT CQZRLive::get_QZUSB_FirmwareVersion(LONG h, LONG* out) {
   if (!out) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER));
@@ -475,8 +495,8 @@ HRESULT CQZRLive::get_QZUSB_FirmwareVersion(LONG h, LONG* out) {
     *out = static_cast<LONG>(e.GetUSBFirmwareVersion());
     return S_OK;
   });
-  return hr == QZRResult(QZRAPI_E_ILLEGAL_ENCODER_HND) ? Publish(QZRResult(QZRAPI_E_OPEN_CONNECTION), IID_IQZRLive2)
-                                                        : Publish(hr);
+  if (hr != QZRResult(QZRAPI_E_ILLEGAL_ENCODER_HND)) return Publish(hr);
+  return Publish(UnitFirmwareVersion(h, out), IID_IQZRLive2);
 }
 HRESULT CQZRLive::get_MinTicksAvailable(LONG* out) { return Get<LONG>(out, m_Control.MinTicksAvailable()); }
 HRESULT CQZRLive::get_ShortReadMask(LONG* out) { return Get<LONG>(out, m_Control.ShortReadMask()); }

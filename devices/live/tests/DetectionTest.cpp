@@ -354,6 +354,25 @@ TEST(LegacyDetection, FromFilesAmongAllCandidates) {
   std::filesystem::remove(path);
 }
 
+// A forced protocol that names no stream protocol (8 is the recorded card)
+// does not silence a file: all nine candidates listen, as with none forced.
+TEST(LegacyDetection, AFileWithAForcedProtocolOfNoStreamKindIsProbedWithAll) {
+  sim::LegacySettings settings;
+  sim::VoradoriStream stream(settings);
+  const auto path = std::filesystem::temp_directory_path() / ("aurelon-forced-" + std::to_string(::getpid()) + ".RAW");
+  ASSERT_TRUE(sim::WriteRawFile(path.string(), stream, static_cast<uint64_t>(stream.FrameRate() * 3)));
+  for (const int32_t forced : {8, 9, 12}) {
+    SCOPED_TRACE(forced);
+    std::unique_ptr<CQZREncoder> encoder = DetectOn(win32::FromUtf8(path.string()).c_str(), forced);
+    ASSERT_NE(encoder, nullptr);
+    EXPECT_TRUE(encoder->IsDetected());
+    EXPECT_EQ(encoder->Protocol() ? encoder->Protocol()->GetProtocolType() : -1, QZRAPI_PROT_VORADORI);
+    EXPECT_EQ(ProbeCodes(*encoder), std::vector<int32_t>{QZRAPI_PROT_AURELON_FLEX}) << "the first of the nine";
+    encoder->Close();
+  }
+  std::filesystem::remove(path);
+}
+
 // On the network and from ".RAW" files every candidate listens at once,
 // the wireless ones among them.
 TEST(WirelessDetection, OverTcpAndFromFiles) {

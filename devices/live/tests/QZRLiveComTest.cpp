@@ -21,6 +21,8 @@
 #include "devices/simulators/EncoderServers.h"
 #include "devices/simulators/ImpedancePattern.h"
 #include "devices/simulators/SessionCardBuilder.h"
+#include "io/D2xx.h"
+#include "io/FakeFtdi.h"
 #include "win32/Utf.h"
 #include "win32/HResult.h"
 #include "win32/Module.h"
@@ -203,6 +205,46 @@ TEST_F(QZRLiveServer, NotificationsBecomeEventsOnTheCreatingThread) {
   EXPECT_EQ(sink->events, (std::vector<Event>{{kQZREventSyncStateChange, {QZRAPI_SST_IN_PROGRESS, 0}},
                                               {kQZREventSyncStateChange, {QZRAPI_SST_NOT_STARTED, 0}}}));
   EXPECT_EQ(point->Unadvise(cookie), S_OK);
+}
+
+// Before a unit is opened, the handle a client asks with is the unit's index:
+// its serial text and firmware version come from the unit itself.
+TEST_F(QZRLiveServer, AUnitAnswersItsSerialAndFirmwareBeforeItIsOpened) {
+  sim::AurelonStream firstStream{sim::AurelonSettings{}}, secondStream{sim::AurelonSettings{}};
+  sim::FakeUsbInterfaceUnit first(firstStream, "QZU00011", 0x02010005);
+  sim::FakeUsbInterfaceUnit second(secondStream, "QZU00022", 0x03040106);
+  io::FakeFtdiBackend backend;
+  backend.Add(first.Device());
+  backend.Add(second.Device());
+  io::SetFtdiBackend(&backend);
+  CComPtr<IQZRLive2> live;
+  ASSERT_EQ(CoCreateInstance(CLSID_QZRLive, nullptr, CLSCTX_INPROC_SERVER, IID_IQZRLive2,
+                             reinterpret_cast<void**>(&live)),
+            S_OK);
+  const struct {
+    LONG index;
+    HRESULT serialResult;
+    std::u16string serial;
+    HRESULT firmwareResult;
+    LONG firmware;
+  } cases[] = {
+      {0, S_OK, u"QZU00011", S_OK, 0x02010005},
+      {1, S_OK, u"QZU00022", S_OK, 0x03040106},
+      {2, QZRResult(QZRAPI_E_INDEX_RANGE), u"", QZRResult(QZRAPI_E_OPEN_CONNECTION), -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    BSTR serial = nullptr;
+    EXPECT_EQ(live->get_QZUSB_SN(c.index, &serial), c.serialResult);
+    EXPECT_EQ(std::u16string(serial ? serial : u""), c.serial);
+    SysFreeString(serial);
+    LONG firmware = -1;
+    EXPECT_EQ(live->get_QZUSB_FirmwareVersion(c.index, &firmware), c.firmwareResult);
+    EXPECT_EQ(firmware, c.firmware);
+  }
+  EXPECT_FALSE(first.Device()->IsOpen() || second.Device()->IsOpen()) << "the units are free for the scan";
+  live.Release();
+  io::SetFtdiBackend(nullptr);
 }
 
 // Two Pro encoders (from raw files) with their channels set up, reached
