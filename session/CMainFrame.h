@@ -718,7 +718,11 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   LRESULT OnEncoderWaitEnded(WPARAM timedOut, LPARAM);
   LRESULT OnDeleteRecordedVideo(WPARAM camera, LPARAM diskFull);
   void WaitForEncoderData(const CString& text);
+  void PauseForEncoderSilence();
+  void ResumeAfterEncoderSilence();
   std::atomic<bool> m_bWaitingForEncoder{false};
+  bool m_bEncoderSilence = false;  // an encoder of the wireless suite sends no data
+  bool m_bPausedBeforeSilence = false;
   int m_nGapMarks[4] = {-1, -1, -1, -1};
   int m_nGapCount = 0;
   CWarningDlg* m_pEncoderWaitNotice = nullptr;

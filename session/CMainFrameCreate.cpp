@@ -147,7 +147,7 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
       acq::Acquisition().m_deviceFunctions.QuerySensorCalibration)
     OnCalibration();
   if (TheReviewState().sessionMode == kSessionReplay)
-    m_channelSet.SetReplayPace(1000);
+    SetReplaySpeed(1000);
   else if (!OpenEventLabels())
     return kStatusFailed;
   // Negative EMG samples read as 0 only once this window has given the

@@ -364,7 +364,8 @@ void CMainFrame::ScrollViewTo(double time) {
 }
 
 bool CMainFrame::QueryStartSession() {
-  Program().m_strVideoDvdDrive.Empty();
+  // A drive that went away locked must not keep the new one's tray free.
+  ForgetDvdDrive();
   if (ScanDvdDrives() > 0) {
     LockDvdTray(1);
     return true;

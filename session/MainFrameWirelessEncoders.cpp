@@ -1,6 +1,7 @@
 // The wireless encoders of a live session going silent and coming back
 // (message 32806): the session pauses, a notice waits up to 15 s for the
-// data, and the session resumes when every encoder sends again. The wait
+// data, and the session resumes when every encoder sends again, unless the
+// user had paused it before the silence began. The wait
 // is timed on a small thread that only watches a flag; everything the user
 // sees happens on the user-interface thread, which the thread tells by a
 // posted message.
@@ -24,6 +25,9 @@ constexpr LPARAM kSuiteSilent = 3;
 constexpr LPARAM kSuiteSendsAgain = 4;
 constexpr DWORD kWaitLimitMs = 15000;
 constexpr DWORD kPollMs = 100;
+// The encoders report their battery levels anew only once the pause has
+// reached them.
+constexpr DWORD kBatterySettleMs = 200;
 
 }  // namespace
 
@@ -33,7 +37,8 @@ LRESULT CMainFrame::OnWirelessEncoderState(WPARAM encoder, LPARAM event) {
     case kEncoderSilent: {
       if (index < 0 || index >= 4) return 0;
       m_bWaitingForEncoder = false;
-      if (m_bRunning && !m_bPaused) PauseLiveSession(false);
+      PauseForEncoderSilence();
+      Sleep(kBatterySettleMs);
       const CString batteries = ListLowBatteryDevices();
       if (m_nGapMarks[index] != -1) return 0;
       m_nGapMarks[index] = index;
@@ -58,21 +63,36 @@ LRESULT CMainFrame::OnWirelessEncoderState(WPARAM encoder, LPARAM event) {
       if (m_nGapCount != 0) return 0;
       // Every encoder sends again: the notice has nothing left to wait for.
       m_bWaitingForEncoder = false;
-      if (m_bRunning && m_bPaused) ResumeLiveSession(false);
+      ResumeAfterEncoderSilence();
       return 0;
     case kSuiteSilent:
       if (m_bWaitingForEncoder) return 0;
-      if (m_bRunning && !m_bPaused) PauseLiveSession(false);
+      PauseForEncoderSilence();
       ListLowBatteryDevices();
       WaitForEncoderData(LoadLangString(2774));
       return 0;
     case kSuiteSendsAgain:
       m_bWaitingForEncoder = false;
-      if (m_bRunning && m_bPaused) ResumeLiveSession(false);
+      ResumeAfterEncoderSilence();
       return 0;
     default:
       return 0;
   }
+}
+
+// The first report of a silence notes whether the session was paused
+// already: later reports find it paused by the silence itself.
+void CMainFrame::PauseForEncoderSilence() {
+  if (!m_bEncoderSilence) m_bPausedBeforeSilence = m_bPaused;
+  m_bEncoderSilence = true;
+  if (m_bRunning && !m_bPaused) PauseLiveSession(false);
+}
+
+// The data's return ends only a pause the silence made; a session the user
+// paused stays paused until the user resumes it.
+void CMainFrame::ResumeAfterEncoderSilence() {
+  m_bEncoderSilence = false;
+  if (m_bRunning && m_bPaused && !m_bPausedBeforeSilence) ResumeLiveSession(false);
 }
 
 void CMainFrame::WaitForEncoderData(const CString& text) {

@@ -2063,6 +2063,66 @@ TEST_F(LiveRunTest, ASilentWirelessEncoderPausesUntilItSendsAgain) {
   EXPECT_FALSE(frame->m_bWaitingForEncoder);
 }
 
+// The data's return resumes only the pause the silence made: a session the
+// user had paused before the encoder fell silent stays paused.
+TEST_F(LiveRunTest, TheReturnOfASilentWirelessEncoderKeepsThePauseTheUserMadeBefore) {
+  frame->StartLiveSession(true);
+  Record(0.25);
+  const struct {
+    const char* name;
+    bool pausedByUser;
+  } cases[] = {{"running when the encoder fell silent", false}, {"paused by the user before", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.pausedByUser) frame->OnPauseCommand();
+    RunAnswers answers;
+    answers.Then([this](const win32::ModalRequest&) -> win32::ModalAnswer {
+      EXPECT_EQ(frame->StatusText(0), LoadLangString(664)) << "\"Sesión en pausa\" during the silence";
+      frame->PostMessage(sessionwnd::kWirelessEncoderState, 0, 2);
+      return std::nullopt;
+    });
+    frame->SendMessage(sessionwnd::kWirelessEncoderState, 0, -1);
+    ASSERT_EQ(answers.asked.size(), 1u);
+    EXPECT_EQ(frame->StatusText(0) == LoadLangString(664), c.pausedByUser);
+    EXPECT_EQ(frame->m_wndToolBar.GetToolBarCtrl().IsButtonPressed(sessionwnd::kPause) != FALSE, c.pausedByUser);
+  }
+}
+
+// The notice of a silent encoder names the encoders to charge, read once a
+// pause has had time to reach them.
+DWORD g_batteryReadTick = 0;
+float LowBatteryForRunTest(int32_t) {
+  g_batteryReadTick = GetTickCount();
+  return 20.0f;
+}
+
+TEST_F(LiveRunTest, TheNoticeOfASilentEncoderListsTheLowBatteriesReadAfterThePauseSettled) {
+  acq::AcquisitionValues& values = acq::Acquisition().m_values;
+  const CString name = values.connectedEncoderNames[0];
+  values.connectedEncoderNames[0] = _T("Zentr 0417");
+  acq::Acquisition().m_deviceFunctions.GetBatteryLevel = &LowBatteryForRunTest;
+  // Before Start nothing pauses, so the wait alone parts the report and the
+  // reading.
+  std::u16string notice;
+  RunAnswers answers;
+  answers.Then([this, &notice](const win32::ModalRequest& request) -> win32::ModalAnswer {
+    TCHAR text[512] = {};
+    GetDlgItemText(request.window, CWarningDlg::kMessageId, text, 512);
+    notice = text;
+    frame->PostMessage(sessionwnd::kWirelessEncoderState, 0, 2);
+    return std::nullopt;
+  });
+  const DWORD sent = GetTickCount();
+  frame->SendMessage(sessionwnd::kWirelessEncoderState, 0, -1);
+  acq::Acquisition().m_deviceFunctions.GetBatteryLevel = nullptr;
+  values.connectedEncoderNames[0] = name;
+  EXPECT_GE(g_batteryReadTick - sent, 200u);
+  CString expected;
+  expected.Format(LoadLangString(2782), _T("Zentr 0417"));
+  expected += _T("\n\n") + LoadLangString(2783) + _T("Zentr 0417");
+  EXPECT_EQ(notice, std::u16string(expected.GetString()));
+}
+
 TEST_F(LiveRunTest, TheWaitForASilentEncoderEndsAfterFifteenSecondsWithANotice) {
   AdvancingClock clock;
   RunAnswers answers;

@@ -587,6 +587,23 @@ TEST_F(SessionCreationTest, TheMenuKeepsWhatTheModeCanUse) {
   }
 }
 
+// A replay opens at the recording's own speed, and its Replay Speed menu
+// says so before the user picks any speed.
+TEST_F(SessionCreationTest, AReplayOpensWithTheNormalSpeedCheckedInItsMenu) {
+  ASSERT_NO_FATAL_FAILURE(Record(16));
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionReplay, true, frame), 0);
+  CMenu* menu = frame->GetMenu();
+  const UINT speeds[] = {32939, 32940, 32941, 32942, 32943};
+  for (UINT speed : speeds)
+    EXPECT_EQ((menu->GetMenuState(speed, MF_BYCOMMAND) & MF_CHECKED) != 0, speed == 32940) << speed;
+  CString shown;
+  frame->m_wndSpeedCombo.GetLBText(frame->m_wndSpeedCombo.GetCurSel(), shown);
+  EXPECT_EQ(shown, CString(u"1 x"));
+  frame->DestroyWindow();
+  set.RemoveAll(true);
+}
+
 TEST_F(SessionCreationTest, AScriptSessionGreysTheScreensAndDropsTheScreenEdits) {
   CMainFrame* frame = nullptr;
   ASSERT_EQ(Create(kSessionLive, false, frame), 0);

@@ -16,6 +16,7 @@
 #include "SessionWindowSupport.h"
 #include "SteppedClock.h"
 #include "TestSet.h"
+#include "VideoDvdSystem.h"
 #include "XvfbServer.h"
 #include "acquisition/CGenConstantChannel.h"
 #include "datafiles/DataFileTrailers.h"
@@ -1143,6 +1144,25 @@ TEST_F(SessionWindowTest, WithoutAVideoDvdTheUserDecidesAndTheEndGreysTheStartOp
   EXPECT_TRUE(frame->GetMenu()->GetSubMenu(5)->GetMenuState(3, MF_BYPOSITION) & MF_GRAYED);
   frame->DestroyWindow();
   sources = saved;
+}
+
+// A drive that went away with its tray locked leaves no lock behind that
+// would keep the tray of the drive now holding the video DVD free.
+TEST_F(SessionWindowTest, TheVideoDvdFoundForTheSessionIsLockedAfterALockedDriveWentAway) {
+  sessiontest::FreshDataRoot();
+  const std::filesystem::path root = sessiontest::DataRoot();
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  {
+    testsupport::VideoDvdSystem gone(root / "gone");
+    LockDvdTray(1);
+    ASSERT_TRUE(IsDvdTrayLocked());
+    DvdSystem& sources = DvdSystemSources();
+    sources.cdromInfo = sources.blockDevices = sources.mounts = (root / "none").string();
+  }
+  testsupport::VideoDvdSystem computer(root / "computer");
+  EXPECT_TRUE(frame->PrepareDvdDrive());
+  EXPECT_EQ(testsupport::VideoDvdSystem::TrayRequests(), std::vector<bool>{true}) << "the tray now in use is locked";
+  frame->DestroyWindow();
 }
 
 struct FakeBridgeRelease {
