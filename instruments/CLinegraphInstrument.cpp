@@ -358,7 +358,7 @@ void CLinegraphInstrument::NormalizeRanges() {
     maximum = RoundUpToLinegraphStep(maximum);
     const double span = std::fabs(maximum - minimum);
     m_canDecrease[axis] = span > 0.001 + 1e-9;
-    m_canIncrease[axis] = span < (m_twoPolarity[axis] ? 40000.0 : 20000.0);
+    m_canIncrease[axis] = span < (m_twoPolarity[axis] ? m_layout.twoPolarityDoublingLimit : 20000.0);
   }
 }
 

@@ -87,6 +87,9 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
     int templateSeries = kTemplate;
     int threshold2Series = kThreshold2;
     bool reviewTools = true;
+    // The span up to which the scale may still be doubled with two
+    // polarities; one polarity stops at 20000.
+    double twoPolarityDoublingLimit = 40000.0;
   };
 
   BOOL OnInitDialog() override;

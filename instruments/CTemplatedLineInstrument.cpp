@@ -18,6 +18,8 @@ CLinegraphInstrument::Layout TemplatedLayout() {
   layout.templateSeries = 1;
   layout.threshold2Series = 4;
   layout.reviewTools = false;
+  // Its scale doubles up to a span of 20000 whatever the polarity.
+  layout.twoPolarityDoublingLimit = 20000.0;
   return layout;
 }
 

@@ -2176,6 +2176,31 @@ TEST_F(TemplatedLineTest, InReviewItKeepsTheValueMenuWithoutSessionItemsOrMarks)
   EXPECT_EQ(graph.Chart()->Data(1).SeriesCount(), 4);
 }
 
+// Two polarities do not let the templated line's scale double past a span
+// of 20000, as one polarity does not.
+TEST_F(TemplatedLineTest, TheScaleDoublesUpToASpanOf20000WhateverThePolarity) {
+  const struct {
+    double minimum, maximum;
+    Item doubling;
+  } cases[] = {{-5000, 5000, Item::Enabled}, {-10000, 10000, Item::Greyed}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.maximum);
+    T& graph = LoadTemplated([&](CRecTemplatedLinegraph& r) {
+      r.TwoPolarity = TRUE;
+      r.YMin = c.minimum;
+      r.YMax = c.maximum;
+    });
+    CMenu loaded;
+    const HMENU menu = graph.BuildContextMenu(loaded, CPoint(0, 0));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(ItemOf(menu, G::kIncreaseScale), c.doubling);
+    EXPECT_EQ(ItemOf(menu, G::kDecreaseScale), Item::Enabled);
+    TearDown();
+    host = nullptr;
+    SetUp();
+  }
+}
+
 TEST_F(TemplatedLineTest, TheReportLookPrintsAWhiteTraceBlackAndTheScreenLookColoursItAgain) {
   T& graph = LoadTemplated([](CRecTemplatedLinegraph& r) {
     r.BackgroundColor = RGB(0, 0, 96);
