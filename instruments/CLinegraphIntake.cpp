@@ -258,19 +258,22 @@ void CLinegraphInstrument::AppendBlockToSeries(int p, const float* values, int c
       const int end = std::min(count, r + step);
       const bool valid = acq::IsValid(values[r]);
       if (other) {
-        bool switched = false;
+        // Crossings within one step cancel out in pairs; an odd run
+        // switches at its last one.
+        const ThresholdCrossing* crossing = nullptr;
         while (nextSwitch < switchCount && switches[nextSwitch].sampleIndex <= r) {
+          crossing = crossing ? nullptr : &switches[nextSwitch];
           ++nextSwitch;
-          switched = !switched;
         }
-        if (switched) {
-          // The switch point belongs to both traces, so the line is whole.
-          if (valid) {
-            main.Add(t, values[r]);
-            other->Add(t, values[r]);
+        if (crossing) {
+          // The switch point, where the line meets the threshold, belongs to
+          // both traces, so each line is whole and takes its colour from the
+          // crossing on rather than from the next sample.
+          if (acq::IsValid(static_cast<float>(crossing->threshold))) {
+            main.Add(crossing->time, crossing->threshold);
+            other->Add(crossing->time, crossing->threshold);
           }
           state = !state;
-          continue;
         }
       }
       if (!valid) continue;
@@ -308,7 +311,7 @@ void CLinegraphInstrument::ProcessFeedbackBlock(const float* values, int count, 
     UpdateFeedback(values[count - 1]);
 }
 
-void CLinegraphInstrument::BuildInhibitColorSegments(const float*, int count, const BlockHeader& header) {
+void CLinegraphInstrument::BuildInhibitColorSegments(const float* values, int count, const BlockHeader& header) {
   const ThresholdCrossing* changes = nullptr;
   int changeCount = 0;
   std::uint8_t startState = 0;
@@ -344,7 +347,8 @@ void CLinegraphInstrument::BuildInhibitColorSegments(const float*, int count, co
       passedSinceRecord += passed;
       if (passedSinceRecord % 2 == 1 && m_colorChangeCount < kMaxChanges) {
         ThresholdCrossing& entry = m_colorChanges[m_colorChangeCount++];
-        entry = ThresholdCrossing{r, t, 0.0};
+        // The trace switches colour at its own sample there.
+        entry = ThresholdCrossing{r, t, values[r]};
         passedSinceRecord = 0;
         if (m_colorChangeCount == 1) m_colorStateAtStart = r == 0 ? state : !state;
       }

@@ -397,9 +397,10 @@ TEST_F(LinegraphTest, AThresholdColourChangeSplitsTheTraceAtTheCrossings) {
   graph.ProcessInputBlock(0, crossing, 6, Block(1.0 + 2.0 / 256));
   EXPECT_EQ(graph.m_crossingCount, 2);
   const charts::ChartData& data = graph.Chart()->Data(1);
-  // The switch points belong to both traces, so each line is whole.
-  EXPECT_EQ(DrawnLineYs(data, CLinegraphInstrument::kTrace), (std::vector<double>{1, 1, 1, 1, 9, 1, 1}));
-  EXPECT_EQ(DrawnLineYs(data, CLinegraphInstrument::kConditionTrace), (std::vector<double>{9, 9, 1}));
+  // The switch points lie on the threshold and belong to both traces, so
+  // each line is whole and changes colour where it crosses.
+  EXPECT_EQ(DrawnLineYs(data, CLinegraphInstrument::kTrace), (std::vector<double>{1, 1, 1, 1, 5, 5, 1, 1}));
+  EXPECT_EQ(DrawnLineYs(data, CLinegraphInstrument::kConditionTrace), (std::vector<double>{5, 9, 9, 5}));
   EXPECT_EQ(graph.Chart()->Style(1, 2).color, kLineConditionColor);
 }
 
@@ -1892,6 +1893,38 @@ TEST_F(TemplatedLineTest, AGapAddsNoPoint) {
   const float block[] = {1, x, x, 4};
   graph.ProcessInputBlock(0, block, 4, Block(1.0, 4));
   EXPECT_EQ(DrawnLineYs(graph.Chart()->Data(1), G::kTrace), (std::vector<double>{1, 4}));
+}
+
+// With the threshold's colour change the trace takes the condition colour
+// where it crosses the threshold, on the way up as on the way down.
+TEST_F(TemplatedLineTest, TheTraceChangesColourWhereItCrossesTheThreshold) {
+  T& graph = LoadTemplated([](CRecTemplatedLinegraph& r) {
+    r.Threshold = TRUE;
+    r.ThresholdValue = 5;
+    r.OutputAbove = TRUE;
+    r.ColorChange = 2;
+  });
+  graph.StartDisplay();
+  const float before[] = {1, 1};
+  graph.ProcessInputBlock(0, before, 2, Block(0.25, 4));
+  const float pulse[] = {1, 9, 9, 1};  // up between 0.75 s and 1 s, down between 1.25 s and 1.5 s
+  graph.ProcessInputBlock(0, pulse, 4, Block(0.75, 4));
+  const struct {
+    double time, value;
+    COLORREF colour, notColour;
+  } points[] = {{0.8125, 3, kTraceColor, kLineConditionColor},
+                {0.9375, 7, kLineConditionColor, kTraceColor},
+                {1.3125, 7, kLineConditionColor, kTraceColor},
+                {1.4375, 3, kTraceColor, kLineConditionColor}};
+  RenderProbe probe(graph.m_chart.m_hWnd, "templated_crossing_colours");
+  for (const auto& point : points) {
+    SCOPED_TRACE(testing::Message() << point.time << " s, " << point.value);
+    int x = 0, y = 0;
+    ASSERT_TRUE(graph.Chart()->DataToPixel(1, point.time, point.value, x, y));
+    const RECT around{x - 2, y - 2, x + 3, y + 3};
+    EXPECT_GT(probe.Count(point.colour, around), 0);
+    EXPECT_EQ(probe.Count(point.notColour, around), 0);
+  }
 }
 
 // The plot area keeps fixed margins, wider with the large font, inside the
