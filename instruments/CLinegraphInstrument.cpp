@@ -320,8 +320,19 @@ void CLinegraphInstrument::ApplyY1Range() {
     LoadTemplateCurve(3, false);
     return;
   }
+  if (!m_cycleTemplate) {
+    ClearTemplate();
+    LayTemplateOverWindow(false);
+    return;
+  }
+  // The cycles are laid again from their first at the start they had, so a
+  // new range keeps the course in step with the session.
+  const double start = m_templateStart;
   ClearTemplate();
-  LayTemplateOverWindow(false);
+  m_templateStart = start;
+  LoadTemplateCurve(2, false);
+  ++m_cycleCount;
+  LayTemplateCycles();
 }
 
 void CLinegraphInstrument::ApplyY2Range() {

@@ -1927,6 +1927,37 @@ TEST_F(TemplatedLineTest, TheTraceChangesColourWhereItCrossesTheThreshold) {
   }
 }
 
+// A cycled template in per cent of the range keeps its cycles where they
+// began when the range changes: the course stays in step with the session
+// instead of starting again at the window.
+TEST_F(TemplatedLineTest, ANewRangeKeepsTheCyclesOfTheTemplateInStep) {
+  constexpr COLORREF kTemplate = RGB(255, 0, 255);
+  WriteTemplate("saw.tlt", 2, {0, 0, 1.5, 100});  // rises over each 1.5 s cycle
+  T& graph = LoadTemplated([&](CRecTemplatedLinegraph& r) {
+    r.Template = TRUE;
+    r.TemplateName = u"saw.tlt";
+    r.TemplateColor = kTemplate;
+    r.TemplateWidth = 2;
+    r.Relativity = TRUE;
+    r.CycleTemplate = TRUE;
+    r.AmplitudeRelative = TRUE;
+  });
+  TheReviewState().displayMode = 1;
+  graph.StartDisplay();
+  graph.ScrollTo(2.5);  // the next page, 2 .. 4 s, where a cycle begins at 3 s
+  graph.OnGraphCommand(G::kIncreaseScale);
+  const double minimum = graph.m_y1Min, span = graph.m_y1Max - graph.m_y1Min;
+  ASSERT_GT(span, 20);
+  auto templateNear = [&](double time, double share, const char* name) {
+    int x = 0, y = 0;
+    EXPECT_TRUE(graph.Chart()->DataToPixel(2, time, minimum + share * span, x, y));
+    RenderProbe probe(graph.m_chart.m_hWnd, name);
+    return probe.Count(kTemplate, RECT{x - 2, y - 2, x + 3, y + 3});
+  };
+  EXPECT_GT(templateNear(3.3, 0.2, "templated_cycles_in_step"), 0);
+  EXPECT_EQ(templateNear(3.3, 0.867, "templated_cycles_restarted"), 0);  // a cycle laid from 2 s
+}
+
 // The plot area keeps fixed margins, wider with the large font, inside the
 // chart area that starts 3 pixels down.
 // Paging, each block fits the scale to the values since the page began, so
