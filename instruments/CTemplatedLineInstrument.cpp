@@ -28,6 +28,18 @@ CLinegraphInstrument::Layout TemplatedLayout() {
 CTemplatedLineInstrument::CTemplatedLineInstrument(CScreen* host)
     : CLinegraphInstrument(host, kSingleLine, TemplatedLayout()) {}
 
+BOOL CTemplatedLineInstrument::OnInitDialog() {
+  const BOOL done = CLinegraphInstrument::OnInitDialog();
+  charts::Chart2D* chart = Chart();
+  if (chart && InReviewSession()) {
+    charts::ChartMarker& marker = chart->EditMarker();
+    marker.color = RGB(255, 0, 0);
+    marker.pattern = charts::LinePattern::LongDash;
+    marker.width = 1;
+  }
+  return done;
+}
+
 void CTemplatedLineInstrument::SetReportLook(int look) {
   if (look == kReportLook) {
     ConfigureChart(kReportLook);

@@ -1958,6 +1958,21 @@ TEST_F(TemplatedLineTest, ANewRangeKeepsTheCyclesOfTheTemplateInStep) {
   EXPECT_EQ(templateNear(3.3, 0.867, "templated_cycles_restarted"), 0);  // a cycle laid from 2 s
 }
 
+// In review the replay position is a red dashed line across the plot.
+TEST_F(TemplatedLineTest, InReviewTheReplayPositionIsARedDashedLine) {
+  TheReviewState().sessionMode = kSessionReview;
+  T& graph = LoadTemplated();
+  TheReviewState().reviewTime = 40;
+  graph.RefreshValue();
+  int x = 0, top = 0, bottom = 0;
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 40, 10, x, top));
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 40, -10, x, bottom));
+  RenderProbe probe(graph.m_chart.m_hWnd, "templated_review_marker");
+  const int red = probe.Count(RGB(255, 0, 0), RECT{x, top + 2, x + 1, bottom - 2});
+  EXPECT_GT(red, (bottom - top) / 3);
+  EXPECT_LT(red, bottom - top - 4) << "a solid line";
+}
+
 // The plot area keeps fixed margins, wider with the large font, inside the
 // chart area that starts 3 pixels down.
 // Paging, each block fits the scale to the values since the page began, so
