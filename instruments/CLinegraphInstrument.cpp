@@ -582,6 +582,7 @@ void CLinegraphInstrument::ConfigureChart(int look) {
   m_reportLook = look == kReportLook;
   ApplyChartColors();
   ApplyTimeGridColor();
+  ApplyMarkerLook();
   ApplyTraceStyles();
 }
 

@@ -380,6 +380,10 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   void ConfigureChart(int look);
   // The time axis's grid in the look's colour.
   void ApplyTimeGridColor();
+  // The report prints the event marks black, all but the setting marks,
+  // whose colour tells their label; the screen look gives each mark back
+  // the colour it had before the report.
+  void ApplyMarkerLook();
   int CopyChartToClipboard();
   // The chart and the shown caption in the graph's colours as they are now,
   // its texts in the contrast of the background: after the designer's
@@ -510,6 +514,9 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   bool m_mouseDown = false;
   int m_thresholdAxis = 1;
   bool m_reportLook = false;
+  // The colours of the event marks (from the first marker series) while a
+  // report prints them black.
+  std::vector<COLORREF> m_markerScreenColors;
 
   CChart2D m_chart;
   CTextControl m_caption;

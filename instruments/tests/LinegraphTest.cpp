@@ -13,6 +13,7 @@
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
+#include "datafiles/Formatting.h"
 #include "db/SettingsRecords.h"
 #include "instruments/CDampingSettings.h"
 #include "instruments/CLinegraphInstrument.h"
@@ -1420,6 +1421,42 @@ TEST_F(LinegraphReviewTest, AMarkUnderTheMouseShowsItsLabelAsTheChartsTip) {
   graph.HideMarkerTip();
   EXPECT_FALSE(TheLinegraphDrag().hoveredMark);
   EXPECT_FALSE(IsWindowVisible(graph.MarkerTipWindow()));
+}
+
+// The report prints the event marks black, all but a setting mark, whose
+// colour tells its label; back on the screen each mark has its colour again.
+TEST_F(LinegraphReviewTest, TheReportPrintsTheMarksBlackButASettingMarkAndTheScreenColoursThemAgain) {
+  AddPhysical(1, u"EMG");
+  AddLine(1, 1, [](CRecLinegraph& r) { r.BackgroundColor = RGB(0, 0, 0); });
+  CLinegraphInstrument& graph = *Load();
+  constexpr COLORREF kLabelA = RGB(0, 200, 0), kOn = RGB(255, 128, 0), kBlack = RGB(0, 0, 0);
+  TheReviewState().eventLook.labelColors[0] = kLabelA;
+  TheReviewState().eventLook.onColor = kOn;
+  const struct {
+    double time;
+    int kind;
+    const char16_t* label;
+    COLORREF screen, report;
+  } marks[] = {{20, 1, u"", ContrastColor(RGB(0, 0, 0)), kBlack},
+               {30, 12, u"A", kLabelA, kLabelA},
+               {40, 7, u"", kOn, kBlack}};
+  for (const auto& mark : marks) AddSessionEvent(mark.time, mark.kind, mark.label);
+  graph.RedrawEventMarks();
+  auto colourShown = [&](double time, COLORREF colour, const char* name) {
+    int x = 0, top = 0, bottom = 0;
+    EXPECT_TRUE(graph.Chart()->DataToPixel(1, time, 10, x, top));
+    EXPECT_TRUE(graph.Chart()->DataToPixel(1, time, 0, x, bottom));
+    RenderProbe probe(graph.m_chart.m_hWnd, name);
+    return probe.Count(colour, RECT{x, top + 2, x + 1, bottom - 2});
+  };
+  for (const auto& mark : marks) {
+    SCOPED_TRACE(mark.kind);
+    EXPECT_GT(colourShown(mark.time, mark.screen, "linegraph_marks_screen"), 5);
+    graph.ConfigureChart(CLinegraphInstrument::kReportLook);
+    EXPECT_GT(colourShown(mark.time, mark.report, "linegraph_marks_report"), 5);
+    graph.ConfigureChart(CLinegraphInstrument::kScreenLook);
+    EXPECT_GT(colourShown(mark.time, mark.screen, "linegraph_marks_screen_again"), 5);
+  }
 }
 
 TEST_F(LinegraphReviewTest, AMultiLineGraphRefusesRejectedAreas) {
