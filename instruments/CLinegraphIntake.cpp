@@ -472,6 +472,8 @@ void CLinegraphInstrument::ResetSeries() {
 void CLinegraphInstrument::RefreshFromSettings() {
   if (IsSingle() && !m_inhibitByChannel && !m_inhibitor && m_inhibitId > 0)
     m_inhibitor = m_screen->FindInstrument(-1, m_inhibitId, true);
+  // A mark's tip would name a line that the refresh may move away.
+  if (InReviewSession()) HideMarkerTip();
   ResetSeries();
   m_outputActive = false;
   m_inhibitState = 2;

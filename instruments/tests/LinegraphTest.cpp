@@ -1423,6 +1423,22 @@ TEST_F(LinegraphReviewTest, AMarkUnderTheMouseShowsItsLabelAsTheChartsTip) {
   EXPECT_FALSE(IsWindowVisible(graph.MarkerTipWindow()));
 }
 
+// A refresh of the review window, which may move the marks, takes the tip
+// of the mark under the mouse away.
+TEST_F(LinegraphReviewTest, ARefreshOfTheReviewWindowHidesTheMarksTip) {
+  AddSessionEvent(12, 3, u"Tarea");
+  CLinegraphInstrument& graph = LoadOneLine();
+  const RECT plot = graph.Chart()->PlotRect();
+  const int middle = (plot.top + plot.bottom) / 2;
+  int markX = 0, unused = 0;
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 12, 0, markX, unused));
+  graph.OnChartMouseMoved(0, markX + 1, middle);
+  ASSERT_EQ(PoppedTipText(graph.MarkerTipWindow(), graph.m_chart.GetSafeHwnd(), markX + 1, middle), u"Tarea");
+  graph.RefreshFromSettings();
+  EXPECT_FALSE(IsWindowVisible(graph.MarkerTipWindow()));
+  EXPECT_FALSE(TheLinegraphDrag().hoveredMark);
+}
+
 // The report prints the event marks black, all but a setting mark, whose
 // colour tells its label; back on the screen each mark has its colour again.
 TEST_F(LinegraphReviewTest, TheReportPrintsTheMarksBlackButASettingMarkAndTheScreenColoursThemAgain) {
