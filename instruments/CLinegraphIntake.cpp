@@ -474,6 +474,8 @@ void CLinegraphInstrument::RefreshFromSettings() {
     m_inhibitor = m_screen->FindInstrument(-1, m_inhibitId, true);
   // A mark's tip would name a line that the refresh may move away.
   if (InReviewSession()) HideMarkerTip();
+  // A live refresh starts the graph afresh, so its feedback sound ends.
+  if (!InReviewSession() && TheProgramFeedback().system && (m_feedback.started || m_outputActive)) StopFeedback();
   ResetSeries();
   m_outputActive = false;
   m_inhibitState = 2;
@@ -496,7 +498,6 @@ void CLinegraphInstrument::RelayRelativeTemplate() {
 
 void CLinegraphInstrument::ResetDisplay() {
   if (!InReviewSession()) {
-    if (TheProgramFeedback().system && (m_feedback.started || m_outputActive)) StopFeedback();
     RefreshFromSettings();
     if (m_windowStart != 0.0) RelayRelativeTemplate();
   }

@@ -793,7 +793,8 @@ TEST_F(LinegraphTest, ABarChildTakesTheGraphsColourStateByItsColourChange) {
 }
 
 // A feedback sound that plays when the graph becomes inhibited goes quiet
-// with the inhibition, and sounds again once it ends.
+// with the inhibition, and sounds again once it ends; a new time window
+// ends it.
 TEST_F(LinegraphTest, AnInhibitionPausesTheFeedbackSoundThatIsPlaying) {
   using namespace sound_test;
   std::filesystem::create_directories(dir.path() / "Waves");
@@ -824,6 +825,9 @@ TEST_F(LinegraphTest, AnInhibitionPausesTheFeedbackSoundThatIsPlaying) {
   EXPECT_GT(levelAfterBlock(1.0, false), 0.05);
   EXPECT_LT(levelAfterBlock(1.0625, true), 0.001);
   EXPECT_GT(levelAfterBlock(1.125, false), 0.05);
+  // A new time window starts the graph afresh, its sound too.
+  graph.OnTimeWindowChanged();
+  EXPECT_LT(Rms(Side(sound.Render(kRate / 10), 0)), 0.001);
   graph.StopDisplay();
   graph.ReleaseFeedbackSounds();  // before the sound system goes
   TheProgramFeedback() = ProgramFeedback{};
