@@ -228,6 +228,10 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   // Whether a block's range step may also narrow the scale. The line graph's
   // only widens it between its refits of a page or window.
   virtual bool BlockRefitMayNarrow() const { return false; }
+  // Whether the block's first sample lies right of the window's left edge
+  // where the trace, with nothing drawn yet, should begin: the trace then
+  // starts at the edge with that sample.
+  bool StartsAfterLeftEdge(const BlockHeader& header, bool nothingDrawn) const;
   void ProcessFeedbackBlock(const float* values, int count, const BlockHeader& header);
   // The one decimation step of a block: one drawn point per step keeps a
   // window at about 640 points.

@@ -34,6 +34,7 @@ class SeriesAppender {
     data_.SetY(series_, count_, y);
   }
   ~SeriesAppender() { data_.SetLastPoint(series_, count_); }
+  int Series() const { return series_; }
 
  private:
   charts::ChartData& data_;
@@ -251,6 +252,9 @@ void CLinegraphInstrument::AppendBlockToSeries(int p, const float* values, int c
       main.Add(x, state ? hole : y);
       other->Add(x, state ? y : hole);
     };
+    if (StartsAfterLeftEdge(header, data.LastPoint(main.Series()) == 0 && (!other || data.LastPoint(kConditionTrace) == 0)) &&
+        acq::IsValid(values[0]))
+      add(m_windowStart, values[0]);
     // A missing sample adds no point: the line goes straight on to the next
     // sample the encoder sent.
     for (int r = 0; r < count; r += step) {
@@ -294,6 +298,15 @@ void CLinegraphInstrument::AppendBlockToSeries(int p, const float* values, int c
   }
   data.SetBatched(false);
   if (m_firstBlock[group - 1]) m_firstBlock[group - 1] = false;
+}
+
+bool CLinegraphInstrument::StartsAfterLeftEdge(const BlockHeader& header, bool nothingDrawn) const {
+  if (!nothingDrawn || header.period <= 0.0 || header.time <= m_windowStart) return false;
+  // In review the window's first block starts at the first sample after the
+  // window's start, once the recording has data there.
+  if (InReviewSession()) return m_windowStart >= header.startSpan;
+  // Live the first block of a start starts one sample in.
+  return std::fabs(header.time - (m_windowStart + header.period)) < header.period / 1000.0;
 }
 
 void CLinegraphInstrument::ProcessFeedbackBlock(const float* values, int count, const BlockHeader& header) {

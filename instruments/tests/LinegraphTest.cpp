@@ -2030,6 +2030,34 @@ TEST_F(TemplatedLineTest, InReviewTheReplayPositionIsARedDashedLine) {
   EXPECT_LT(red, bottom - top - 4) << "a solid line";
 }
 
+// A trace whose first block begins a sample after the window's start, at
+// a live start or in a review window over recorded data, is drawn from
+// the window's left edge.
+TEST_F(TemplatedLineTest, TheFirstBlockIsDrawnFromTheWindowsLeftEdge) {
+  const struct {
+    int mode;
+    double windowStart;
+  } cases[] = {{kSessionLive, 0}, {kSessionReview, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    TheReviewState().sessionMode = c.mode;
+    T& graph = LoadTemplated();
+    graph.StartDisplay();
+    graph.MoveTimeWindow(c.windowStart);
+    BlockHeader header = Block(c.windowStart + 0.25, 4);
+    header.startSpan = 0;  // the recording has data from its start
+    const float block[] = {5, 5, 5, 5};
+    graph.ProcessInputBlock(0, block, 4, header);
+    const RECT plot = graph.Chart()->PlotRect();
+    int x = 0, y = 0;
+    ASSERT_TRUE(graph.Chart()->DataToPixel(1, c.windowStart, 5.0, x, y));
+    EXPECT_EQ(TraceColourAt(graph.m_chart.m_hWnd, plot.left + 3, y, "templated_left_edge"), kTraceColor);
+    TearDown();
+    host = nullptr;
+    SetUp();
+  }
+}
+
 // The plot area keeps fixed margins, wider with the large font, inside the
 // chart area that starts 3 pixels down.
 // Paging, each block fits the scale to the values since the page began, so
