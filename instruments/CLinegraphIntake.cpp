@@ -252,9 +252,8 @@ void CLinegraphInstrument::AppendBlockToSeries(int p, const float* values, int c
       main.Add(x, state ? hole : y);
       other->Add(x, state ? y : hole);
     };
-    if (StartsAfterLeftEdge(header, data.LastPoint(main.Series()) == 0 && (!other || data.LastPoint(kConditionTrace) == 0)) &&
-        acq::IsValid(values[0]))
-      add(m_windowStart, values[0]);
+    const bool nothingDrawn = data.LastPoint(main.Series()) == 0 && (!other || data.LastPoint(kConditionTrace) == 0);
+    if (StartsAfterLeftEdge(header, nothingDrawn) && acq::IsValid(values[0])) add(m_windowStart, values[0]);
     // A missing sample adds no point: the line goes straight on to the next
     // sample the encoder sent.
     for (int r = 0; r < count; r += step) {

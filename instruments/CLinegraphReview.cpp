@@ -141,12 +141,13 @@ void CLinegraphInstrument::ApplyMarkerLook() {
     m_markerScreenColors.clear();
     return;
   }
+  // A second report look keeps the screen's colours taken by the first.
+  if (!m_markerScreenColors.empty()) return;
   std::vector<double> settingTimes;
   ForEachEvent([&](const TSessionEvent& event) {
     if (event.type == kSettingMark) settingTimes.push_back(event.time);
     return true;
   });
-  m_markerScreenColors.clear();
   for (int n = kFirstMarker; n <= count; ++n) {
     COLORREF& color = chart->EditStyle(1, n).color;
     m_markerScreenColors.push_back(color);
