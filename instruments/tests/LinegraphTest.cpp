@@ -1474,6 +1474,7 @@ TEST_F(LinegraphReviewTest, TheReportPrintsTheMarksBlackButASettingMarkAndTheScr
     EXPECT_GT(colourShown(mark.time, mark.screen, "linegraph_marks_screen"), 5);
     graph.ConfigureChart(CLinegraphInstrument::kReportLook);
     EXPECT_GT(colourShown(mark.time, mark.report, "linegraph_marks_report"), 5);
+    graph.ConfigureChart(CLinegraphInstrument::kReportLook);  // a second report before the screen look
     graph.ConfigureChart(CLinegraphInstrument::kScreenLook);
     EXPECT_GT(colourShown(mark.time, mark.screen, "linegraph_marks_screen_again"), 5);
   }
