@@ -320,8 +320,19 @@ void CLinegraphInstrument::ApplyY1Range() {
     LoadTemplateCurve(3, false);
     return;
   }
+  if (!m_cycleTemplate) {
+    ClearTemplate();
+    LayTemplateOverWindow(false);
+    return;
+  }
+  // The cycles are laid again from their first at the start they had, so a
+  // new range keeps the course in step with the session.
+  const double start = m_templateStart;
   ClearTemplate();
-  LayTemplateOverWindow(false);
+  m_templateStart = start;
+  LoadTemplateCurve(2, false);
+  ++m_cycleCount;
+  LayTemplateCycles();
 }
 
 void CLinegraphInstrument::ApplyY2Range() {
@@ -358,7 +369,7 @@ void CLinegraphInstrument::NormalizeRanges() {
     maximum = RoundUpToLinegraphStep(maximum);
     const double span = std::fabs(maximum - minimum);
     m_canDecrease[axis] = span > 0.001 + 1e-9;
-    m_canIncrease[axis] = span < (m_twoPolarity[axis] ? 40000.0 : 20000.0);
+    m_canIncrease[axis] = span < (m_twoPolarity[axis] ? m_layout.twoPolarityDoublingLimit : 20000.0);
   }
 }
 
@@ -571,6 +582,7 @@ void CLinegraphInstrument::ConfigureChart(int look) {
   m_reportLook = look == kReportLook;
   ApplyChartColors();
   ApplyTimeGridColor();
+  ApplyMarkerLook();
   ApplyTraceStyles();
 }
 

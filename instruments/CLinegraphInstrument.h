@@ -87,6 +87,9 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
     int templateSeries = kTemplate;
     int threshold2Series = kThreshold2;
     bool reviewTools = true;
+    // The span up to which the scale may still be doubled with two
+    // polarities; one polarity stops at 20000.
+    double twoPolarityDoublingLimit = 40000.0;
   };
 
   BOOL OnInitDialog() override;
@@ -225,6 +228,10 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   // Whether a block's range step may also narrow the scale. The line graph's
   // only widens it between its refits of a page or window.
   virtual bool BlockRefitMayNarrow() const { return false; }
+  // Whether the block's first sample lies right of the window's left edge
+  // where the trace, with nothing drawn yet, should begin: the trace then
+  // starts at the edge with that sample.
+  bool StartsAfterLeftEdge(const BlockHeader& header, bool nothingDrawn) const;
   void ProcessFeedbackBlock(const float* values, int count, const BlockHeader& header);
   // The one decimation step of a block: one drawn point per step keeps a
   // window at about 640 points.
@@ -377,6 +384,10 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   void ConfigureChart(int look);
   // The time axis's grid in the look's colour.
   void ApplyTimeGridColor();
+  // The report prints the event marks black, all but the setting marks,
+  // whose colour tells their label; the screen look gives each mark back
+  // the colour it had before the report.
+  void ApplyMarkerLook();
   int CopyChartToClipboard();
   // The chart and the shown caption in the graph's colours as they are now,
   // its texts in the contrast of the background: after the designer's
@@ -507,6 +518,9 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   bool m_mouseDown = false;
   int m_thresholdAxis = 1;
   bool m_reportLook = false;
+  // The colours of the event marks (from the first marker series) while a
+  // report prints them black.
+  std::vector<COLORREF> m_markerScreenColors;
 
   CChart2D m_chart;
   CTextControl m_caption;

@@ -34,6 +34,7 @@ class SeriesAppender {
     data_.SetY(series_, count_, y);
   }
   ~SeriesAppender() { data_.SetLastPoint(series_, count_); }
+  int Series() const { return series_; }
 
  private:
   charts::ChartData& data_;
@@ -251,6 +252,8 @@ void CLinegraphInstrument::AppendBlockToSeries(int p, const float* values, int c
       main.Add(x, state ? hole : y);
       other->Add(x, state ? y : hole);
     };
+    const bool nothingDrawn = data.LastPoint(main.Series()) == 0 && (!other || data.LastPoint(kConditionTrace) == 0);
+    if (StartsAfterLeftEdge(header, nothingDrawn) && acq::IsValid(values[0])) add(m_windowStart, values[0]);
     // A missing sample adds no point: the line goes straight on to the next
     // sample the encoder sent.
     for (int r = 0; r < count; r += step) {
@@ -258,19 +261,22 @@ void CLinegraphInstrument::AppendBlockToSeries(int p, const float* values, int c
       const int end = std::min(count, r + step);
       const bool valid = acq::IsValid(values[r]);
       if (other) {
-        bool switched = false;
+        // Crossings within one step cancel out in pairs; an odd run
+        // switches at its last one.
+        const ThresholdCrossing* crossing = nullptr;
         while (nextSwitch < switchCount && switches[nextSwitch].sampleIndex <= r) {
+          crossing = crossing ? nullptr : &switches[nextSwitch];
           ++nextSwitch;
-          switched = !switched;
         }
-        if (switched) {
-          // The switch point belongs to both traces, so the line is whole.
-          if (valid) {
-            main.Add(t, values[r]);
-            other->Add(t, values[r]);
+        if (crossing) {
+          // The switch point, where the line meets the threshold, belongs to
+          // both traces, so each line is whole and takes its colour from the
+          // crossing on rather than from the next sample.
+          if (acq::IsValid(static_cast<float>(crossing->threshold))) {
+            main.Add(crossing->time, crossing->threshold);
+            other->Add(crossing->time, crossing->threshold);
           }
           state = !state;
-          continue;
         }
       }
       if (!valid) continue;
@@ -293,6 +299,15 @@ void CLinegraphInstrument::AppendBlockToSeries(int p, const float* values, int c
   if (m_firstBlock[group - 1]) m_firstBlock[group - 1] = false;
 }
 
+bool CLinegraphInstrument::StartsAfterLeftEdge(const BlockHeader& header, bool nothingDrawn) const {
+  if (!nothingDrawn || header.period <= 0.0 || header.time <= m_windowStart) return false;
+  // In review the window's first block starts at the first sample after the
+  // window's start, once the recording has data there.
+  if (InReviewSession()) return m_windowStart >= header.startSpan;
+  // Live the first block of a start starts one sample in.
+  return std::fabs(header.time - (m_windowStart + header.period)) < header.period / 1000.0;
+}
+
 void CLinegraphInstrument::ProcessFeedbackBlock(const float* values, int count, const BlockHeader& header) {
   if (HasThreshold()) {
     NoteThresholdChange();
@@ -308,7 +323,7 @@ void CLinegraphInstrument::ProcessFeedbackBlock(const float* values, int count, 
     UpdateFeedback(values[count - 1]);
 }
 
-void CLinegraphInstrument::BuildInhibitColorSegments(const float*, int count, const BlockHeader& header) {
+void CLinegraphInstrument::BuildInhibitColorSegments(const float* values, int count, const BlockHeader& header) {
   const ThresholdCrossing* changes = nullptr;
   int changeCount = 0;
   std::uint8_t startState = 0;
@@ -344,7 +359,8 @@ void CLinegraphInstrument::BuildInhibitColorSegments(const float*, int count, co
       passedSinceRecord += passed;
       if (passedSinceRecord % 2 == 1 && m_colorChangeCount < kMaxChanges) {
         ThresholdCrossing& entry = m_colorChanges[m_colorChangeCount++];
-        entry = ThresholdCrossing{r, t, 0.0};
+        // The trace switches colour at its own sample there.
+        entry = ThresholdCrossing{r, t, values[r]};
         passedSinceRecord = 0;
         if (m_colorChangeCount == 1) m_colorStateAtStart = r == 0 ? state : !state;
       }
@@ -468,6 +484,10 @@ void CLinegraphInstrument::ResetSeries() {
 void CLinegraphInstrument::RefreshFromSettings() {
   if (IsSingle() && !m_inhibitByChannel && !m_inhibitor && m_inhibitId > 0)
     m_inhibitor = m_screen->FindInstrument(-1, m_inhibitId, true);
+  // A mark's tip would name a line that the refresh may move away.
+  if (InReviewSession()) HideMarkerTip();
+  // A live refresh starts the graph afresh, so its feedback sound ends.
+  if (!InReviewSession() && TheProgramFeedback().system && (m_feedback.started || m_outputActive)) StopFeedback();
   ResetSeries();
   m_outputActive = false;
   m_inhibitState = 2;
@@ -490,7 +510,6 @@ void CLinegraphInstrument::RelayRelativeTemplate() {
 
 void CLinegraphInstrument::ResetDisplay() {
   if (!InReviewSession()) {
-    if (TheProgramFeedback().system && (m_feedback.started || m_outputActive)) StopFeedback();
     RefreshFromSettings();
     if (m_windowStart != 0.0) RelayRelativeTemplate();
   }

@@ -131,6 +131,31 @@ charts::SeriesStyle CLinegraphInstrument::MarkerStyle(int kind, const CString& l
   return style;
 }
 
+void CLinegraphInstrument::ApplyMarkerLook() {
+  charts::Chart2D* chart = Chart();
+  if (!chart || !HasReviewTools()) return;
+  const int count = chart->Data(1).SeriesCount();
+  if (!m_reportLook) {
+    for (int n = kFirstMarker; n <= count && n - kFirstMarker < static_cast<int>(m_markerScreenColors.size()); ++n)
+      chart->EditStyle(1, n).color = m_markerScreenColors[n - kFirstMarker];
+    m_markerScreenColors.clear();
+    return;
+  }
+  // A second report look keeps the screen's colours taken by the first.
+  if (!m_markerScreenColors.empty()) return;
+  std::vector<double> settingTimes;
+  ForEachEvent([&](const TSessionEvent& event) {
+    if (event.type == kSettingMark) settingTimes.push_back(event.time);
+    return true;
+  });
+  for (int n = kFirstMarker; n <= count; ++n) {
+    COLORREF& color = chart->EditStyle(1, n).color;
+    m_markerScreenColors.push_back(color);
+    const double time = chart->Data(1).X(n, 1);
+    if (std::find(settingTimes.begin(), settingTimes.end(), time) == settingTimes.end()) color = RGB(0, 0, 0);
+  }
+}
+
 COLORREF CLinegraphInstrument::MarkerBaseColor() const { return m_reportLook ? RGB(0, 0, 0) : m_textColor; }
 
 void CLinegraphInstrument::AddMarkerLine() {

@@ -49,6 +49,11 @@ double Limit(double value, bool low) {
   return value < 0 ? 0.0 : 0.1;
 }
 
+// The scale controls hand the ranges back in single precision, so a range
+// like 1.5 .. 1.6 returns a little off; it has moved only when its single
+// precision value has, or every block would count as a change.
+bool ScaleMoved(double before, double after) { return static_cast<float>(before) != static_cast<float>(after); }
+
 CString SecondsText(double seconds) {
   const int whole = static_cast<int>(seconds);
   CString text;
@@ -520,10 +525,10 @@ void CSTFTInstrument::OnDataBlock(const float* values, const BlockHeader& header
     if (AmplitudeMin >= AmplitudeMax) AmplitudeMax = AmplitudeMin + 0.1;
     SignalMin = signal->CurrentMinimum(charts::TAxisId::Left);
     SignalMax = signal->CurrentMaximum(charts::TAxisId::Left);
-    rebuildLegend = oldMin != AmplitudeMin || oldMax != AmplitudeMax;
+    rebuildLegend = ScaleMoved(oldMin, AmplitudeMin) || ScaleMoved(oldMax, AmplitudeMax);
     // The scale controls show the signal's range too, so a signal range
     // that moves alone is shown as well.
-    const bool moved = rebuildLegend || oldSignalMin != SignalMin || oldSignalMax != SignalMax;
+    const bool moved = rebuildLegend || ScaleMoved(oldSignalMin, SignalMin) || ScaleMoved(oldSignalMax, SignalMax);
     if (moved && TheReviewState().currentInstrument == this) SyncScaleInfo();
   }
   for (size_t cell = 0; cell < GridValues.size(); ++cell) {

@@ -18,6 +18,8 @@ CLinegraphInstrument::Layout TemplatedLayout() {
   layout.templateSeries = 1;
   layout.threshold2Series = 4;
   layout.reviewTools = false;
+  // Its scale doubles up to a span of 20000 whatever the polarity.
+  layout.twoPolarityDoublingLimit = 20000.0;
   return layout;
 }
 
@@ -25,6 +27,18 @@ CLinegraphInstrument::Layout TemplatedLayout() {
 
 CTemplatedLineInstrument::CTemplatedLineInstrument(CScreen* host)
     : CLinegraphInstrument(host, kSingleLine, TemplatedLayout()) {}
+
+BOOL CTemplatedLineInstrument::OnInitDialog() {
+  const BOOL done = CLinegraphInstrument::OnInitDialog();
+  charts::Chart2D* chart = Chart();
+  if (chart && InReviewSession()) {
+    charts::ChartMarker& marker = chart->EditMarker();
+    marker.color = RGB(255, 0, 0);
+    marker.pattern = charts::LinePattern::LongDash;
+    marker.width = 1;
+  }
+  return done;
+}
 
 void CTemplatedLineInstrument::SetReportLook(int look) {
   if (look == kReportLook) {

@@ -19,6 +19,8 @@ class CTemplatedLineInstrument : public CLinegraphInstrument {
 
   explicit CTemplatedLineInstrument(CScreen* host);
 
+  // In review the replay position is marked by a red dashed line.
+  BOOL OnInitDialog() override;
   int GetInstrumentType() override { return kType; }
   bool GetGraphOption() override { return m_colorChange != 0; }
   // What a counter reads of this graph: whether the last block found its

@@ -13,6 +13,7 @@
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
+#include "datafiles/Formatting.h"
 #include "db/SettingsRecords.h"
 #include "instruments/CDampingSettings.h"
 #include "instruments/CLinegraphInstrument.h"
@@ -397,9 +398,10 @@ TEST_F(LinegraphTest, AThresholdColourChangeSplitsTheTraceAtTheCrossings) {
   graph.ProcessInputBlock(0, crossing, 6, Block(1.0 + 2.0 / 256));
   EXPECT_EQ(graph.m_crossingCount, 2);
   const charts::ChartData& data = graph.Chart()->Data(1);
-  // The switch points belong to both traces, so each line is whole.
-  EXPECT_EQ(DrawnLineYs(data, CLinegraphInstrument::kTrace), (std::vector<double>{1, 1, 1, 1, 9, 1, 1}));
-  EXPECT_EQ(DrawnLineYs(data, CLinegraphInstrument::kConditionTrace), (std::vector<double>{9, 9, 1}));
+  // The switch points lie on the threshold and belong to both traces, so
+  // each line is whole and changes colour where it crosses.
+  EXPECT_EQ(DrawnLineYs(data, CLinegraphInstrument::kTrace), (std::vector<double>{1, 1, 1, 1, 5, 5, 1, 1}));
+  EXPECT_EQ(DrawnLineYs(data, CLinegraphInstrument::kConditionTrace), (std::vector<double>{5, 9, 9, 5}));
   EXPECT_EQ(graph.Chart()->Style(1, 2).color, kLineConditionColor);
 }
 
@@ -791,7 +793,8 @@ TEST_F(LinegraphTest, ABarChildTakesTheGraphsColourStateByItsColourChange) {
 }
 
 // A feedback sound that plays when the graph becomes inhibited goes quiet
-// with the inhibition, and sounds again once it ends.
+// with the inhibition, and sounds again once it ends; a new time window
+// ends it.
 TEST_F(LinegraphTest, AnInhibitionPausesTheFeedbackSoundThatIsPlaying) {
   using namespace sound_test;
   std::filesystem::create_directories(dir.path() / "Waves");
@@ -822,6 +825,9 @@ TEST_F(LinegraphTest, AnInhibitionPausesTheFeedbackSoundThatIsPlaying) {
   EXPECT_GT(levelAfterBlock(1.0, false), 0.05);
   EXPECT_LT(levelAfterBlock(1.0625, true), 0.001);
   EXPECT_GT(levelAfterBlock(1.125, false), 0.05);
+  // A new time window starts the graph afresh, its sound too.
+  graph.OnTimeWindowChanged();
+  EXPECT_LT(Rms(Side(sound.Render(kRate / 10), 0)), 0.001);
   graph.StopDisplay();
   graph.ReleaseFeedbackSounds();  // before the sound system goes
   TheProgramFeedback() = ProgramFeedback{};
@@ -1421,6 +1427,59 @@ TEST_F(LinegraphReviewTest, AMarkUnderTheMouseShowsItsLabelAsTheChartsTip) {
   EXPECT_FALSE(IsWindowVisible(graph.MarkerTipWindow()));
 }
 
+// A refresh of the review window, which may move the marks, takes the tip
+// of the mark under the mouse away.
+TEST_F(LinegraphReviewTest, ARefreshOfTheReviewWindowHidesTheMarksTip) {
+  AddSessionEvent(12, 3, u"Tarea");
+  CLinegraphInstrument& graph = LoadOneLine();
+  const RECT plot = graph.Chart()->PlotRect();
+  const int middle = (plot.top + plot.bottom) / 2;
+  int markX = 0, unused = 0;
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 12, 0, markX, unused));
+  graph.OnChartMouseMoved(0, markX + 1, middle);
+  ASSERT_EQ(PoppedTipText(graph.MarkerTipWindow(), graph.m_chart.GetSafeHwnd(), markX + 1, middle), u"Tarea");
+  graph.RefreshFromSettings();
+  EXPECT_FALSE(IsWindowVisible(graph.MarkerTipWindow()));
+  EXPECT_FALSE(TheLinegraphDrag().hoveredMark);
+}
+
+// The report prints the event marks black, all but a setting mark, whose
+// colour tells its label; back on the screen each mark has its colour again.
+TEST_F(LinegraphReviewTest, TheReportPrintsTheMarksBlackButASettingMarkAndTheScreenColoursThemAgain) {
+  AddPhysical(1, u"EMG");
+  AddLine(1, 1, [](CRecLinegraph& r) { r.BackgroundColor = RGB(0, 0, 0); });
+  CLinegraphInstrument& graph = *Load();
+  constexpr COLORREF kLabelA = RGB(0, 200, 0), kOn = RGB(255, 128, 0), kBlack = RGB(0, 0, 0);
+  TheReviewState().eventLook.labelColors[0] = kLabelA;
+  TheReviewState().eventLook.onColor = kOn;
+  const struct {
+    double time;
+    int kind;
+    const char16_t* label;
+    COLORREF screen, report;
+  } marks[] = {{20, 1, u"", ContrastColor(RGB(0, 0, 0)), kBlack},
+               {30, 12, u"A", kLabelA, kLabelA},
+               {40, 7, u"", kOn, kBlack}};
+  for (const auto& mark : marks) AddSessionEvent(mark.time, mark.kind, mark.label);
+  graph.RedrawEventMarks();
+  auto colourShown = [&](double time, COLORREF colour, const char* name) {
+    int x = 0, top = 0, bottom = 0;
+    EXPECT_TRUE(graph.Chart()->DataToPixel(1, time, 10, x, top));
+    EXPECT_TRUE(graph.Chart()->DataToPixel(1, time, 0, x, bottom));
+    RenderProbe probe(graph.m_chart.m_hWnd, name);
+    return probe.Count(colour, RECT{x, top + 2, x + 1, bottom - 2});
+  };
+  for (const auto& mark : marks) {
+    SCOPED_TRACE(mark.kind);
+    EXPECT_GT(colourShown(mark.time, mark.screen, "linegraph_marks_screen"), 5);
+    graph.ConfigureChart(CLinegraphInstrument::kReportLook);
+    EXPECT_GT(colourShown(mark.time, mark.report, "linegraph_marks_report"), 5);
+    graph.ConfigureChart(CLinegraphInstrument::kReportLook);  // a second report before the screen look
+    graph.ConfigureChart(CLinegraphInstrument::kScreenLook);
+    EXPECT_GT(colourShown(mark.time, mark.screen, "linegraph_marks_screen_again"), 5);
+  }
+}
+
 TEST_F(LinegraphReviewTest, AMultiLineGraphRefusesRejectedAreas) {
   AddPhysical(1, u"EMG");
   AddMulti(1, {1});
@@ -1894,6 +1953,112 @@ TEST_F(TemplatedLineTest, AGapAddsNoPoint) {
   EXPECT_EQ(DrawnLineYs(graph.Chart()->Data(1), G::kTrace), (std::vector<double>{1, 4}));
 }
 
+// With the threshold's colour change the trace takes the condition colour
+// where it crosses the threshold, on the way up as on the way down.
+TEST_F(TemplatedLineTest, TheTraceChangesColourWhereItCrossesTheThreshold) {
+  T& graph = LoadTemplated([](CRecTemplatedLinegraph& r) {
+    r.Threshold = TRUE;
+    r.ThresholdValue = 5;
+    r.OutputAbove = TRUE;
+    r.ColorChange = 2;
+  });
+  graph.StartDisplay();
+  const float before[] = {1, 1};
+  graph.ProcessInputBlock(0, before, 2, Block(0.25, 4));
+  const float pulse[] = {1, 9, 9, 1};  // up between 0.75 s and 1 s, down between 1.25 s and 1.5 s
+  graph.ProcessInputBlock(0, pulse, 4, Block(0.75, 4));
+  const struct {
+    double time, value;
+    COLORREF colour, notColour;
+  } points[] = {{0.8125, 3, kTraceColor, kLineConditionColor},
+                {0.9375, 7, kLineConditionColor, kTraceColor},
+                {1.3125, 7, kLineConditionColor, kTraceColor},
+                {1.4375, 3, kTraceColor, kLineConditionColor}};
+  RenderProbe probe(graph.m_chart.m_hWnd, "templated_crossing_colours");
+  for (const auto& point : points) {
+    SCOPED_TRACE(testing::Message() << point.time << " s, " << point.value);
+    int x = 0, y = 0;
+    ASSERT_TRUE(graph.Chart()->DataToPixel(1, point.time, point.value, x, y));
+    const RECT around{x - 2, y - 2, x + 3, y + 3};
+    EXPECT_GT(probe.Count(point.colour, around), 0);
+    EXPECT_EQ(probe.Count(point.notColour, around), 0);
+  }
+}
+
+// A cycled template in per cent of the range keeps its cycles where they
+// began when the range changes: the course stays in step with the session
+// instead of starting again at the window.
+TEST_F(TemplatedLineTest, ANewRangeKeepsTheCyclesOfTheTemplateInStep) {
+  constexpr COLORREF kTemplate = RGB(255, 0, 255);
+  WriteTemplate("saw.tlt", 2, {0, 0, 1.5, 100});  // rises over each 1.5 s cycle
+  T& graph = LoadTemplated([&](CRecTemplatedLinegraph& r) {
+    r.Template = TRUE;
+    r.TemplateName = u"saw.tlt";
+    r.TemplateColor = kTemplate;
+    r.TemplateWidth = 2;
+    r.Relativity = TRUE;
+    r.CycleTemplate = TRUE;
+    r.AmplitudeRelative = TRUE;
+  });
+  TheReviewState().displayMode = 1;
+  graph.StartDisplay();
+  graph.ScrollTo(2.5);  // the next page, 2 .. 4 s, where a cycle begins at 3 s
+  graph.OnGraphCommand(G::kIncreaseScale);
+  const double minimum = graph.m_y1Min, span = graph.m_y1Max - graph.m_y1Min;
+  ASSERT_GT(span, 20);
+  auto templateNear = [&](double time, double share, const char* name) {
+    int x = 0, y = 0;
+    EXPECT_TRUE(graph.Chart()->DataToPixel(2, time, minimum + share * span, x, y));
+    RenderProbe probe(graph.m_chart.m_hWnd, name);
+    return probe.Count(kTemplate, RECT{x - 2, y - 2, x + 3, y + 3});
+  };
+  EXPECT_GT(templateNear(3.3, 0.2, "templated_cycles_in_step"), 0);
+  EXPECT_EQ(templateNear(3.3, 0.867, "templated_cycles_restarted"), 0);  // a cycle laid from 2 s
+}
+
+// In review the replay position is a red dashed line across the plot.
+TEST_F(TemplatedLineTest, InReviewTheReplayPositionIsARedDashedLine) {
+  TheReviewState().sessionMode = kSessionReview;
+  T& graph = LoadTemplated();
+  TheReviewState().reviewTime = 40;
+  graph.RefreshValue();
+  int x = 0, top = 0, bottom = 0;
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 40, 10, x, top));
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 40, -10, x, bottom));
+  RenderProbe probe(graph.m_chart.m_hWnd, "templated_review_marker");
+  const int red = probe.Count(RGB(255, 0, 0), RECT{x, top + 2, x + 1, bottom - 2});
+  EXPECT_GT(red, (bottom - top) / 3);
+  EXPECT_LT(red, bottom - top - 4) << "a solid line";
+}
+
+// A trace whose first block begins a sample after the window's start, at
+// a live start or in a review window over recorded data, is drawn from
+// the window's left edge.
+TEST_F(TemplatedLineTest, TheFirstBlockIsDrawnFromTheWindowsLeftEdge) {
+  const struct {
+    int mode;
+    double windowStart;
+  } cases[] = {{kSessionLive, 0}, {kSessionReview, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    TheReviewState().sessionMode = c.mode;
+    T& graph = LoadTemplated();
+    graph.StartDisplay();
+    graph.MoveTimeWindow(c.windowStart);
+    BlockHeader header = Block(c.windowStart + 0.25, 4);
+    header.startSpan = 0;  // the recording has data from its start
+    const float block[] = {5, 5, 5, 5};
+    graph.ProcessInputBlock(0, block, 4, header);
+    const RECT plot = graph.Chart()->PlotRect();
+    int x = 0, y = 0;
+    ASSERT_TRUE(graph.Chart()->DataToPixel(1, c.windowStart, 5.0, x, y));
+    EXPECT_EQ(TraceColourAt(graph.m_chart.m_hWnd, plot.left + 3, y, "templated_left_edge"), kTraceColor);
+    TearDown();
+    host = nullptr;
+    SetUp();
+  }
+}
+
 // The plot area keeps fixed margins, wider with the large font, inside the
 // chart area that starts 3 pixels down.
 // Paging, each block fits the scale to the values since the page began, so
@@ -2174,6 +2339,31 @@ TEST_F(TemplatedLineTest, InReviewItKeepsTheValueMenuWithoutSessionItemsOrMarks)
   EXPECT_EQ(ItemOf(menu, G::kAddEventMark), Item::Absent);
   graph.AddEventMarkerLine(1, 1, u"");
   EXPECT_EQ(graph.Chart()->Data(1).SeriesCount(), 4);
+}
+
+// Two polarities do not let the templated line's scale double past a span
+// of 20000, as one polarity does not.
+TEST_F(TemplatedLineTest, TheScaleDoublesUpToASpanOf20000WhateverThePolarity) {
+  const struct {
+    double minimum, maximum;
+    Item doubling;
+  } cases[] = {{-5000, 5000, Item::Enabled}, {-10000, 10000, Item::Greyed}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.maximum);
+    T& graph = LoadTemplated([&](CRecTemplatedLinegraph& r) {
+      r.TwoPolarity = TRUE;
+      r.YMin = c.minimum;
+      r.YMax = c.maximum;
+    });
+    CMenu loaded;
+    const HMENU menu = graph.BuildContextMenu(loaded, CPoint(0, 0));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(ItemOf(menu, G::kIncreaseScale), c.doubling);
+    EXPECT_EQ(ItemOf(menu, G::kDecreaseScale), Item::Enabled);
+    TearDown();
+    host = nullptr;
+    SetUp();
+  }
 }
 
 TEST_F(TemplatedLineTest, TheReportLookPrintsAWhiteTraceBlackAndTheScreenLookColoursItAgain) {

@@ -224,6 +224,24 @@ TEST_F(STFTInstrumentTest, TheScaleControlsFollowASignalRangeThatMovesAlone) {
   TheReviewState().currentInstrument = nullptr;
 }
 
+// Even cells of 1.5 make the colour range 1.5 .. 1.6, which the scale
+// controls carry back in single precision: the same block again leaves
+// the controls as they are.
+TEST_F(STFTInstrumentTest, TheSameBlockAgainLeavesTheScaleControlsAlone) {
+  CSTFTInstrument* stft = Load({.autoScaling = true});
+  ASSERT_NE(stft, nullptr);
+  TheReviewState().currentInstrument = stft;
+  const std::vector<ScaleInfo>& shown = static_cast<SpectrogramHost*>(host)->shownScales;
+  Deliver(*stft, Block(1.5f));
+  ASSERT_FALSE(shown.empty());
+  EXPECT_FLOAT_EQ(shown.back().maximum[0], 1.6f);
+  const size_t afterFirst = shown.size();
+  Deliver(*stft, Block(1.5f));
+  Deliver(*stft, Block(1.5f));
+  EXPECT_EQ(shown.size(), afterFirst);
+  TheReviewState().currentInstrument = nullptr;
+}
+
 TEST_F(STFTInstrumentTest, TheReviewTextReadsTheCursors) {
   CSTFTInstrument* stft = Load();
   ASSERT_NE(stft, nullptr);
