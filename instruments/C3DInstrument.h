@@ -127,7 +127,7 @@ class C3DInstrument : public CInstrument, private charts::ChartListener {
   virtual void TakeGridAtLoad();
   // The whole row, from the members: what the load reads.
   void WriteRow(class CRec3DSpectrum& row) const;
-  void HoldFrequencyRanges();
+  virtual void HoldFrequencyRanges();
 
  private:
   static void OnBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);

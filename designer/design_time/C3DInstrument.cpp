@@ -84,6 +84,28 @@ void C3DInstrument::TakeGridAtLoad() {
   m_maximumFrequency = kWidestLimit;
 }
 
+void C3DInstrument::HoldFrequencyRanges() {
+  // The row against itself: a visible range outside the stored one is the
+  // screen's own fault, and the corrected row is worth saving.
+  const double storedVisibleTop = m_yMaxVisible;
+  if (m_yMaxVisible > m_yMax || m_yMaxVisible <= m_yMin) {
+    m_yMaxVisible = m_yMax;
+    MarkModified();
+  }
+  if (m_yMinVisible >= m_yMax || m_yMinVisible < m_yMin || m_yMinVisible >= storedVisibleTop) {
+    m_yMinVisible = m_yMin;
+    MarkModified();
+  }
+  // The row against the channel's grid, which the set may change: held
+  // again at every load, so nothing to save.
+  m_yMax = std::min(m_yMax, m_maximumFrequency);
+  m_yMaxVisible = std::min(m_yMaxVisible, m_yMax);
+  if (m_yMin < m_binWidth || m_yMin >= m_yMax) m_yMin = m_binWidth;
+  // A visible top the raised bottom overtook would leave nothing to show.
+  if (m_yMaxVisible <= m_yMin) m_yMaxVisible = m_yMax;
+  if (m_yMinVisible < m_yMin || m_yMinVisible >= m_yMaxVisible) m_yMinVisible = m_yMin;
+}
+
 void C3DInstrument::TakeGridOf(int channel) {
   const SpectralInputs::ChannelGrid grid = SpectralInputs::GridOf(*m_screen, channel);
   m_option = grid.option;

@@ -43,6 +43,9 @@ class C3DInstrument : public ::C3DInstrument {
   int CheckChannelAtLoad() override;
   // In template work the applied channel's grid, or the widest one.
   void TakeGridAtLoad() override;
+  // The stored ranges judged as stored, then held to the grid: only a
+  // range the row itself contradicts is a change to save.
+  void HoldFrequencyRanges() override;
 
  private:
   DesignOffer Offer();

@@ -212,6 +212,18 @@ void CEPInstrument::OnSetChannels() {
   m_channelDescription = description;
 }
 
+// No colour of its own to tell apart from the background; the colour the
+// instrument already has is no change.
+void CEPInstrument::EditBackground() {
+  InstrumentBusy busy(*this);
+  COLORREF chosen = m_backgroundColor;
+  if (!DesignTimeCommands::PickColor(*this, chosen) || chosen == m_backgroundColor) return;
+  m_backgroundColor = chosen;
+  if (m_placeMat.m_hWnd) m_placeMat.SetBackColor(m_backgroundColor);
+  Invalidate();
+  MarkModified();
+}
+
 LRESULT CEPInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && lParam == 0 && IsDesignMode()) {
     const UINT command = LOWORD(wParam);
@@ -221,11 +233,7 @@ LRESULT CEPInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     if (command == kStimSetChannelsCommand) return OnSetChannels(), 0;
-    if (command == DesignTimeMenu::kBackgroundColor) {
-      if (DesignTimeCommands::EditColor(*this, m_backgroundColor, nullptr) && m_placeMat.m_hWnd)
-        m_placeMat.SetBackColor(m_backgroundColor);
-      return 0;
-    }
+    if (command == DesignTimeMenu::kBackgroundColor) return EditBackground(), 0;
   }
   if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
   return ::CEPInstrument::WindowProc(message, wParam, lParam);

@@ -34,6 +34,9 @@ class CEPInstrument : public ::CEPInstrument {
   // Command 6003: another channel, its stimuli adjusted; the old channel
   // comes back when its settings are not confirmed.
   void OnSetChannels();
+  // Command 6001: the background colour, the screen changed only by
+  // another colour than the one it has.
+  void EditBackground();
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

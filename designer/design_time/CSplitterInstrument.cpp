@@ -125,18 +125,35 @@ void CSplitterInstrument::WriteRow(CRecBand& row) const {
   row.MuteSound = m_muted != 0;
 }
 
+namespace {
+
+constexpr const char16_t* kDeleteVoices = u"DELETE FROM SplitterInputs";
+
+}  // namespace
+
 bool CSplitterInstrument::DeleteAtDesignTime() {
-  // A deleted instrument is gone with its members: the canvas is taken
-  // first.
+  // A deleted instrument is gone with its members: what the deletion needs
+  // afterwards is taken first.
   CScreen& canvas = *m_screen;
-  const bool deleted = ::CSplitterInstrument::DeleteAtDesignTime();
-  if (deleted) UpdateSplitterState(canvas);
-  return deleted;
+  const bool recorded = m_bHasRecord;
+  if (!::CSplitterInstrument::DeleteAtDesignTime()) return false;
+  // A splitter never saved has no row, but its settings' OK wrote its
+  // voices: they go with it too.
+  if (!recorded) {
+    try {
+      canvas.ScreenDatabase().Execute(kDeleteVoices);
+    } catch (CADOException* error) {
+      // Left behind, they are rewritten by the next splitter's settings.
+      error->Delete();
+    }
+  }
+  UpdateSplitterState(canvas);
+  return true;
 }
 
 void CSplitterInstrument::DeleteOwnRows(CADODatabase& screen) {
   DesignTimeInput::DeleteRowsOf(screen, m_controlId, {u"Band"});
-  screen.Execute(u"DELETE FROM SplitterInputs");
+  screen.Execute(kDeleteVoices);
 }
 
 }  // namespace design

@@ -24,6 +24,7 @@
 #include "designer/design_time/CEPInstrument.h"
 #include "designer/design_time/CPacerChildInstrument.h"
 #include "designer/design_time/CPacerInstrument.h"
+#include "designer/design_time/DesignTimeMenu.h"
 #include "instruments/CBBPacerSettings.h"
 #include "instruments/CEPSettings.h"
 #include "instruments/CPacerSettings.h"
@@ -547,6 +548,43 @@ TEST_F(DesignerPacers, OneStimInstrumentAScreenAndItsDeletionEmptiesItsPictureGr
   ASSERT_TRUE(placed);
   EXPECT_EQ(made->m_channel, 120);
   EXPECT_FALSE(enabled());
+}
+
+// The stimulus instrument's background is no colour of another's to tell it
+// from: the dialog's choice is taken without a question, and the colour it
+// already had changes nothing to save.
+TEST_F(DesignerPacers, TheStimBackgroundChangesTheScreenOnlyByAnotherColour) {
+  AddFlashResponseChannel();
+  AddControl(2, 31);
+  AddRow<CRecEPInstrument>(SuitePath(screen), [](CRecEPInstrument& r) {
+    r.ControlID = 2;
+    r.ChannelNumber = 120;
+    r.ChannelDescription = u"Flash response";
+    r.BackgroundColor = int(RGB(20, 40, 60));
+  });
+  Open();
+  CEditor& canvas = *run->Canvas();
+  auto* stim = Loaded<design::CEPInstrument>(2);
+  ASSERT_NE(stim, nullptr);
+  const auto titled = [&canvas] {
+    CString title;
+    canvas.GetWindowText(title);
+    return title.Right(2) == u" *";
+  };
+  ASSERT_FALSE(titled());
+  win32::ScriptedResponder responder;
+  responder.OnColorDialog(RGB(20, 40, 60), 1);
+  stim->SendMessage(WM_COMMAND, design::DesignTimeMenu::kBackgroundColor, 0);
+  EXPECT_FALSE(titled()) << "the same colour";
+  responder.OnColorDialog(RGB(200, 40, 60), 1);
+  stim->SendMessage(WM_COMMAND, design::DesignTimeMenu::kBackgroundColor, 0);
+  EXPECT_TRUE(titled()) << "another colour";
+  ASSERT_EQ(responder.Requests().size(), 2u) << "the two colour dialogs, no question";
+  ASSERT_TRUE(canvas.SaveScreen(true, u"Pace.scr"));
+  CRecEPInstrument row(&canvas.ScreenDatabase());
+  ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+  ASSERT_TRUE(row.Find(u"ControlID = 2"));
+  EXPECT_EQ(row.BackgroundColor, int(RGB(200, 40, 60)));
 }
 
 // Template work sets the stimuli anew: a screen becoming a template keeps

@@ -480,4 +480,34 @@ TEST_F(DesignerSplitter, ALoadedSplitterKeepsItsRowsUntilItsDeletionIsConfirmed)
   run.RunToEnd();
 }
 
+// The voices are written at the settings' OK, before the screen is saved:
+// a splitter deleted before that takes them along, so no screen keeps
+// voices of a splitter it no longer has.
+TEST_F(DesignerSplitter, AnUnsavedSplitterTakesTheVoicesItsSettingsWroteAlong) {
+  HeldRun run(u"Split.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->m_maxControlId = 4;
+  NameBars(*canvas);
+  win32::ScriptedResponder responder;
+  responder.OnDialog(SP::IDD, [](HWND d) -> win32::ModalAnswer {
+    HighlightFile(d, u"twelve.mid");
+    ClickButton(d, SP::kSelectFile);
+    SelectInput(d, 3);
+    ChooseConnection(d, 1);
+    SelectVoices(d, SP::kFreeVoices, {0, 5});
+    ClickButton(d, SP::kAddVoices);
+    ClickButton(d, IDOK);
+    return GiveUpIfOpenDialog(d);
+  });
+  auto* splitter = new design::CSplitterInstrument(canvas);
+  ASSERT_TRUE(canvas->PlaceNewInstrument(splitter, CPoint(400, 10)));
+  ASSERT_EQ(StoredVoices(*canvas), (std::vector<std::pair<int, std::vector<int>>>{{3, {0, 5}}}));
+  responder.OnMessageBox(PanelsmithText(540).GetString(), IDYES, 1);
+  EXPECT_TRUE(splitter->DeleteAtDesignTime());
+  EXPECT_TRUE(StoredVoices(*canvas).empty());
+  EXPECT_TRUE(ButtonEnabled(*canvas));
+  run.RunToEnd();
+}
+
 }  // namespace

@@ -26,6 +26,7 @@
 #include "dialogs/CSelectPicture.h"
 #include "designer/design_time/DesignTimeMenu.h"
 #include "designer/settings/CScaleSettings.h"
+#include "instruments/CSEAInstrument.h"
 #include "instruments/ReviewState.h"
 
 using namespace designertest;
@@ -85,15 +86,20 @@ class DesignerStatisticalGraphs : public ::testing::Test {
     ConversionMode = 0;
   }
 
-  void AddHistogram(int id, const std::function<void(CRecHistogram&)>& fill) {
+  // The instrument's place on the screen: side by side in one row.
+  void AddControlRow(int id, int type) {
     AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
       r.ControlID = short(id);
-      r.Type = ::CHistogramInstrument::kType;
+      r.Type = BYTE(type);
       r.Left = 10 + 220 * (id - 1);
       r.Top = 10;
       r.Width = 200;
       r.Height = 150;
     });
+  }
+
+  void AddHistogram(int id, const std::function<void(CRecHistogram&)>& fill) {
+    AddControlRow(id, ::CHistogramInstrument::kType);
     AddRow<CRecHistogram>(screen, [&](CRecHistogram& r) {
       r.ControlID = short(id);
       r.ControlChannelNumber = 110;
@@ -106,14 +112,7 @@ class DesignerStatisticalGraphs : public ::testing::Test {
   }
 
   void AddEventAverage(int id, const std::function<void(CRecSEAInstrument&)>& fill) {
-    AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
-      r.ControlID = short(id);
-      r.Type = 20;
-      r.Left = 10 + 220 * (id - 1);
-      r.Top = 10;
-      r.Width = 200;
-      r.Height = 150;
-    });
+    AddControlRow(id, ::CSEAInstrument::kType);
     AddRow<CRecSEAInstrument>(screen, [&](CRecSEAInstrument& r) {
       r.ControlID = short(id);
       r.YMax = 10;

@@ -373,6 +373,62 @@ TEST_F(DesignerTimeFrequency, A3DSpectrumLoadHoldsItsRangesAndTakesHalfAHertzWit
       u"Frequencies.scr");
 }
 
+// A stored range the channel's grid narrows is held without a change to
+// save, and so is a visible top the raised bottom overtook; a visible range
+// the row itself contradicts, or no amplitude, is a change the screen shows.
+TEST_F(DesignerTimeFrequency, A3DSpectrumLoadMarksTheScreenOnlyForARowAtOddsWithItself) {
+  struct Case {
+    const char* what;
+    double zMax, yMin, yMax, yMinVisible, yMaxVisible;
+    double loadedYMin, loadedYMax, loadedYMinVisible, loadedYMaxVisible;
+    bool modified;
+  } cases[] = {
+      {"below the step and above the limit", 100, 0, 100, 0, 100, 0.5, 64, 0.5, 64, false},
+      {"a visible top the step overtakes", 100, 0, 40, 0.1, 0.25, 0.5, 40, 0.5, 40, false},
+      {"a visible top above the stored top", 100, 1, 40, 1, 50, 1, 40, 1, 40, true},
+      {"a visible bottom above the visible top", 100, 1, 40, 30, 20, 1, 40, 1, 20, true},
+      {"no amplitude", 0, 1, 40, 1, 40, 1, 40, 1, 40, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CString screen = SuitePath(root.AddScreen("Surface.scr"));
+    AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
+      r.ControlID = 1;
+      r.Type = ::C3DInstrument::kType;
+      r.Left = 10;
+      r.Top = 10;
+      r.Width = 200;
+      r.Height = 150;
+    });
+    AddRow<CRec3DSpectrum>(screen, [&](CRec3DSpectrum& r) {
+      r.ControlID = 1;
+      r.ChannelNumber = 151;  // half a hertz, up to 64 Hz
+      r.ChannelDescription = u"Half hertz";
+      r.Option = 1;
+      r.ZMax = c.zMax;
+      r.YMin = c.yMin;
+      r.YMax = c.yMax;
+      r.YMinVisible = c.yMinVisible;
+      r.YMaxVisible = c.yMaxVisible;
+    });
+    HeldRun run(u"Surface.scr Home Set.chs 16");
+    CEditor* canvas = run.Canvas();
+    ASSERT_NE(canvas, nullptr);
+    auto* surface = dynamic_cast<design::C3DInstrument*>(canvas->FindInstrument(-1, 1, true));
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->m_yMin, c.loadedYMin);
+    EXPECT_EQ(surface->m_yMax, c.loadedYMax);
+    ASSERT_NE(surface->m_chart.GetChart(), nullptr);
+    const charts::TAxis& shown = surface->m_chart.GetChart()->Axis(charts::TAxisId::Bottom);
+    EXPECT_EQ(shown.minimum, c.loadedYMinVisible);
+    EXPECT_EQ(shown.maximum, c.loadedYMaxVisible);
+    CString title;
+    canvas->GetWindowText(title);
+    EXPECT_EQ(title.Right(2) == u" *", c.modified) << win32::ToUtf8(title.GetString());
+    run.RunToEnd();
+  }
+}
+
 // The 3D settings hand the dialog the whole range, the visible part and the
 // grid, and take back what OK gives: the grid only in template work, where
 // the time window chosen sets it.
