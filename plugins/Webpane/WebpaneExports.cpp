@@ -2,6 +2,7 @@
 // of the view, and answers the 64-bit status word. The ordinal table names
 // them by their fixed numbers.
 #include <charconv>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -64,7 +65,12 @@ constexpr QZR_STATUS kInitFailed = 0x0000000100000001LL;
 // sign, digits up to the first other character; 0 when there is none (a
 // JSON null or a quoted string).
 long LongOf(const std::optional<std::string>& answer) { return answer ? std::strtol(answer->c_str(), nullptr, 10) : 0; }
-float FloatOf(const std::optional<std::string>& answer) { return answer ? std::strtof(answer->c_str(), nullptr) : 0; }
+// JSON's point is always "."; the program runs with the user's numeric
+// locale, under which strtof would stop at the point of "212.5".
+float FloatOf(const std::optional<std::string>& answer) {
+  static const locale_t json = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+  return answer ? strtof_l(answer->c_str(), nullptr, json) : 0;
+}
 
 std::string FileUri(LPCTSTR pageFile) {
   static const char kHex[] = "0123456789ABCDEF";
