@@ -130,6 +130,9 @@ void InspectChannelSetFeatures(HWND owner, bool* hasVirtualChannels, bool* hasOu
   SetOutput(hasOffset, counts.offset > 0);
 }
 
+// The year difference alone would make a client born on 31 December a year
+// old on 1 January and feed the Z-score norms an age a year too high until
+// the birthday.
 int WholeYearsBetween(const COleDateTime& birthDate, const COleDateTime& today) {
   if (birthDate.GetStatus() != COleDateTime::valid || today.GetStatus() != COleDateTime::valid) return -1;
   int years = today.GetYear() - birthDate.GetYear();
