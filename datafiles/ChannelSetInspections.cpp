@@ -87,6 +87,8 @@ bool OpenCurrentChannelSet(HWND owner, CADODatabase& channelSet) {
   return false;
 }
 
+// No pause after the file closes: the database releases its file when Close
+// returns, so a caller that opens it again at once finds it free.
 void InspectChannelSetFeatures(HWND owner, bool* hasVirtualChannels, bool* hasOutputType1, bool* needsImpedance,
                                bool* hasZeroing, bool* hasOffset) {
   CADODatabase channelSet;
