@@ -241,13 +241,15 @@ void WebKitView::RunScript(const std::string& script) {
   });
 }
 
-std::optional<std::string> WebKitView::Evaluate(const std::string& script) {
-  return display::AwaitGtk<std::string>(
-      [shared = shared_, script](std::shared_ptr<std::promise<std::string>> promise) {
-        if (shared->view == nullptr) return;
-        RunInPage(shared->view, script, OnEvaluated, new std::shared_ptr<std::promise<std::string>>(promise));
-      },
-      kAnswerWait);
+std::shared_future<std::string> WebKitView::Evaluate(const std::string& script) {
+  auto promise = std::make_shared<std::promise<std::string>>();
+  std::shared_future<std::string> answer = promise->get_future().share();
+  // Without a web view the promise is dropped, which breaks it.
+  display::RunOnGtk([shared = shared_, script, promise] {
+    if (shared->view == nullptr) return;
+    RunInPage(shared->view, script, OnEvaluated, new std::shared_ptr<std::promise<std::string>>(promise));
+  });
+  return answer;
 }
 
 void WebKitView::SetBounds(const RECT& bounds) {

@@ -114,9 +114,17 @@ QZR_STATUS Fire(QZR_WEBVIEW view, const std::string& script) {
   return 0;
 }
 
+// A script's answer, waited for while the thread's messages run; the view
+// stays until the wait ends even when a host deletes it meanwhile.
+std::optional<std::string> AnswerOf(QZR_WEBVIEW view, const std::string& script) {
+  if (!view) return std::nullopt;
+  WebpaneView::Wait wait(view);
+  return view->Evaluate(script);
+}
+
 // Runs a script and waits for the page to finish it.
 QZR_STATUS Await(QZR_WEBVIEW view, const std::string& script) {
-  if (view) view->Evaluate(script);
+  AnswerOf(view, script);
   return 0;
 }
 
@@ -168,7 +176,7 @@ QZR_STATUS QZR_WEBPANE_ExecuteScript(QZR_WEBVIEW view, LPCTSTR script, int wait,
   if (!view || !script) return Status(kScriptFailed);
   const std::string text = win32::ToUtf8(script);
   if (!LowByte(wait)) return view->Run(text) ? 0 : Status(kScriptFailed);
-  const std::optional<std::string> answer = view->Evaluate(text);
+  const std::optional<std::string> answer = AnswerOf(view, text);
   if (!answer) return Status(kScriptFailed);
   if (result != nullptr) {
     const std::u16string copy = win32::FromUtf8(*answer);
@@ -187,14 +195,15 @@ QZR_STATUS QZR_WEBPANE_FreeStringResult(LPTSTR* result) {
 
 QZR_STATUS QZR_WEBPANE_GetDimensions(QZR_WEBVIEW view, int* width, int* height) {
   if (!view) return 0;
+  WebpaneView::Wait wait(view);  // over both questions
   // The height is kept before the width is asked for.
-  *height = static_cast<int>(LongOf(view->Evaluate("GetNominalHeight()")));
-  *width = static_cast<int>(LongOf(view->Evaluate("GetNominalWidth()")));
+  *height = static_cast<int>(LongOf(AnswerOf(view, "GetNominalHeight()")));
+  *width = static_cast<int>(LongOf(AnswerOf(view, "GetNominalWidth()")));
   return 0;
 }
 
 QZR_STATUS QZR_WEBPANE_GetFrames(QZR_WEBVIEW view, int* count) {
-  if (view) *count = static_cast<int>(LongOf(view->Evaluate("GetFramesCount()")));
+  if (view) *count = static_cast<int>(LongOf(AnswerOf(view, "GetFramesCount()")));
   return 0;
 }
 
@@ -253,7 +262,7 @@ QZR_STATUS QZR_YT_AddVideo(QZR_WEBVIEW view, LPCTSTR videoId) {
 }
 
 QZR_STATUS QZR_YT_GetDuration(QZR_WEBVIEW view, float* seconds) {
-  if (view && seconds) *seconds = FloatOf(view->Evaluate("getDuration()"));
+  if (view && seconds) *seconds = FloatOf(AnswerOf(view, "getDuration()"));
   return 0;
 }
 

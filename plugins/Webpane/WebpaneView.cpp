@@ -1,10 +1,17 @@
 #include "WebpaneView.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "media/WebpaneApi.h"
 #include "win32/Message.h"
 #include "win32/Window.h"
+
+namespace {
+
+constexpr DWORD kAnswerWaitMs = 5000;
+
+}  // namespace
 
 WebpaneView::WebpaneView(HWND parentWindow, HWND notifyWindow, UINT notifyMessage, LPARAM value, bool pageMessage)
     : parent(parentWindow),
@@ -52,7 +59,16 @@ bool WebpaneView::Run(const std::string& script) {
 
 std::optional<std::string> WebpaneView::Evaluate(const std::string& script) {
   if (!backend) return std::nullopt;
-  return backend->Evaluate(script);
+  const std::shared_future<std::string> answer = backend->Evaluate(script);
+  // The future outlives the backend, which a host may delete meanwhile.
+  const bool answered = win32::PumpMessagesUntil(
+      [&answer] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, kAnswerWaitMs);
+  if (!answered) return std::nullopt;
+  try {
+    return answer.get();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 void WebpaneView::SetBounds(const RECT& bounds) {

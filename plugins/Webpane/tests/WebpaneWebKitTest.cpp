@@ -117,6 +117,23 @@ TEST_F(DisplayWebpane, AnimationViewNotifiesAndTakesStringMessagesOnly) {
   DestroyWindow(notify);
 }
 
+// While a waited script runs, the caller's messages go on, as in the
+// library's other waits: a message posted before a script that keeps the
+// page busy a while is handled before the call returns.
+TEST_F(DisplayWebpane, AWaitedScriptRunsTheCallersMessagesMeanwhile) {
+  QZR_WEBVIEW view = VideoView("recording.html");
+  HWND notify = NoticeWindow();
+  Notices().clear();
+  PostMessage(notify, kPageNotice, 77, 0);
+  const std::u16string answer =
+      Answer(view, u"(function () { var end = Date.now() + 300; while (Date.now() < end) {} return 1; })()");
+  const std::vector<WPARAM> handled = Notices();
+  EXPECT_EQ(answer, u"1");
+  EXPECT_EQ(handled, std::vector<WPARAM>{77});
+  QZR_YT_Delete(view);
+  DestroyWindow(notify);
+}
+
 // The script texts of both page contracts as a real page takes them: the
 // values its functions receive.
 TEST_F(DisplayWebpane, ScriptTextsReachThePageWithTheirValues) {
