@@ -22,7 +22,7 @@ class WebKitView final : public WebViewBackend {
   std::shared_future<std::string> Evaluate(const std::string& script) override;
   void SetBounds(const RECT& bounds) override;
   void SetVisible(bool visible) override;
-  std::vector<uint8_t> Snapshot(int width, int height) override;
+  std::shared_future<std::vector<uint8_t>> Snapshot(int width, int height) override;
 
   // What the GTK thread shares with this object (internal).
   struct Shared;

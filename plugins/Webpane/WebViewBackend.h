@@ -39,8 +39,9 @@ class WebViewBackend {
   virtual std::shared_future<std::string> Evaluate(const std::string& script) = 0;
   virtual void SetBounds(const RECT& bounds) = 0;
   virtual void SetVisible(bool visible) = 0;
-  // The page as a JPEG of this size; empty when it cannot be taken.
-  virtual std::vector<uint8_t> Snapshot(int width, int height) = 0;
+  // The page as a JPEG of this size, through the future; empty when it
+  // cannot be taken.
+  virtual std::shared_future<std::vector<uint8_t>> Snapshot(int width, int height) = 0;
 };
 
 }  // namespace webpane

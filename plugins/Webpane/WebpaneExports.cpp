@@ -288,8 +288,9 @@ QZR_STATUS QZR_YT_SetVisible(QZR_WEBVIEW view, BOOL visible) {
 QZR_STATUS QZR_YT_CapturePreview(QZR_WEBVIEW view, int width, int height, int, DWORD* size, BYTE** buffer) {
   *size = 0;
   *buffer = nullptr;
-  if (!view || !view->backend || width <= 0 || height <= 0) return 0;
-  const std::vector<uint8_t> jpeg = view->backend->Snapshot(width, height);
+  if (!view || width <= 0 || height <= 0) return 0;
+  WebpaneView::Wait wait(view);
+  const std::vector<uint8_t> jpeg = view->Snapshot(width, height);
   if (jpeg.empty()) return 0;
   *buffer = static_cast<BYTE*>(LocalAlloc(LMEM_FIXED | LMEM_ZEROINIT, jpeg.size()));
   if (*buffer == nullptr) return 0;

@@ -42,7 +42,11 @@ class FakeWebView final : public webpane::WebViewBackend {
   }
   void SetBounds(const RECT& place) override { bounds = place; }
   void SetVisible(bool shown) override { visible = shown; }
-  std::vector<uint8_t> Snapshot(int width, int height) override { return {0xFF, 0xD8, uint8_t(width), uint8_t(height)}; }
+  std::shared_future<std::vector<uint8_t>> Snapshot(int width, int height) override {
+    std::promise<std::vector<uint8_t>> promise;
+    promise.set_value({0xFF, 0xD8, uint8_t(width), uint8_t(height)});
+    return promise.get_future().share();
+  }
 
   // A web message of the page.
   void Send(const std::string& text) { events->OnWebMessage(text); }
