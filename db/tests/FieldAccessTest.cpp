@@ -57,8 +57,11 @@ TEST_F(FieldAccess, ValuesAreTypedByTheirColumn) {
 // decimal point, and the zeros after it still go.
 TEST_F(FieldAccess, ARealsTextTakesTheLocalesDecimalPoint) {
   NumericLocale locale("es_ES.UTF-8");
+  ScopedEnvironment environment;
+  environment.Set("AURELON_LOCALE", "es_ES.UTF-8");
   EXPECT_EQ(Text(_T("Ratio")), CString(_T("2,")));
   EXPECT_EQ(Text(_T("Gain")), CString(_T("0,5")));
+  EXPECT_EQ(Text(_T("Price")), CString(_T("12,50 \u20ac")));
   rs_.MoveNext();
   EXPECT_EQ(Text(_T("Ratio")), CString(_T("0,10000000000000000555")));
 }
