@@ -87,6 +87,8 @@ bool OpenCurrentChannelSet(HWND owner, CADODatabase& channelSet) {
   return false;
 }
 
+// No pause after the file closes: the database releases its file when Close
+// returns, so a caller that opens it again at once finds it free.
 void InspectChannelSetFeatures(HWND owner, bool* hasVirtualChannels, bool* hasOutputType1, bool* needsImpedance,
                                bool* hasZeroing, bool* hasOffset) {
   CADODatabase channelSet;
@@ -130,6 +132,9 @@ void InspectChannelSetFeatures(HWND owner, bool* hasVirtualChannels, bool* hasOu
   SetOutput(hasOffset, counts.offset > 0);
 }
 
+// The year difference alone would make a client born on 31 December a year
+// old on 1 January and feed the Z-score norms an age a year too high until
+// the birthday.
 int WholeYearsBetween(const COleDateTime& birthDate, const COleDateTime& today) {
   if (birthDate.GetStatus() != COleDateTime::valid || today.GetStatus() != COleDateTime::valid) return -1;
   int years = today.GetYear() - birthDate.GetYear();

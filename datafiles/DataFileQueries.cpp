@@ -1,7 +1,6 @@
 #include "datafiles/DataFileQueries.h"
 
 #include "datafiles/CSaveFileDialog.h"
-#include "datafiles/ChannelSetPath.h"
 #include "datafiles/ContentCopySupport.h"
 #include "datafiles/FileInfoReaders.h"
 #include "datafiles/Folders.h"
@@ -18,15 +17,24 @@ namespace {
 // The longest name the save dialog's name buffer holds.
 constexpr int kMaxScriptNameLength = 259;
 
-CString ScriptPath(const CString& name) { return g_strDataRoot + _T("\\Scripts\\") + name; }
-CString PresetPath(const CString& name) { return g_strDataRoot + _T("\\Presets\\") + name; }
+// Names come from databases and scripts: one that would lead out of its
+// folder gives no path and reads as a file that is not there, so no file
+// elsewhere is read, or stamped as reading an older one's information does.
+CString InFolder(const CString& folder, const CString& name) {
+  return contentcopy::IsPlainName(name) ? g_strDataRoot + folder + name : CString();
+}
+
+CString SetPath(const CString& name) { return InFolder(_T("\\Channels\\"), name); }
+CString ScriptPath(const CString& name) { return InFolder(_T("\\Scripts\\"), name); }
+CString PresetPath(const CString& name) { return InFolder(_T("\\Presets\\"), name); }
 
 // A channel-set name of four characters or fewer gives an empty folder
 // part.
 CString ScreenPath(const CString& channelSet, const CString& screen) {
   const int kept = channelSet.GetLength() - 4;
   const CString folder = kept > 0 ? channelSet.Left(kept) : CString();
-  return g_strDataRoot + _T("\\Screens\\") + folder + _T("\\") + screen;
+  if (!contentcopy::IsPlainName(folder)) return CString();
+  return InFolder(_T("\\Screens\\") + folder + _T("\\"), screen);
 }
 
 CString NameOrCurrent(LPCTSTR name, const CString& current) { return name != nullptr ? CString(name) : current; }
@@ -45,18 +53,15 @@ template <class Info, class Reader>
 bool QueryDescription(Reader reader, CString& description, const CString& path, const CString& name, HWND owner,
                       bool showMessage) {
   description.Empty();
-  // Names come from databases: one that would lead out of its folder is read as none.
-  if (contentcopy::IsPlainName(name) &&
-      QueryInfo<Info>(reader, path, [&](const Info& info) { description = info.Description; })) {
+  if (!path.IsEmpty() && QueryInfo<Info>(reader, path, [&](const Info& info) { description = info.Description; }))
     return true;
-  }
   if (showMessage) ShowSessionWarningWithName(owner, 189, name);
   return false;
 }
 
 template <class Info, class Reader, class Id>
 int QueryId(Reader reader, const CString& path, Id id) {
-  if (!FileExists(path)) return 0;
+  if (path.IsEmpty() || !FileExists(path)) return 0;
   int result = -1;
   QueryInfo<Info>(reader, path, [&](const Info& info) { result = id(info); });
   return result;
@@ -103,7 +108,7 @@ bool AcceptExistingScript(const CString& path, HWND owner) {
 }  // namespace
 
 bool GetChannelSetDescription(CString& description, const CString& channelSet, HWND owner, bool showMessage) {
-  return QueryDescription<TChannelSetFileInfo>(ReadChannelSetFileInfo, description, ChannelSetPath(channelSet),
+  return QueryDescription<TChannelSetFileInfo>(ReadChannelSetFileInfo, description, SetPath(channelSet),
                                                channelSet, owner, showMessage);
 }
 
@@ -125,7 +130,8 @@ bool GetScriptChannelSet(CString& channelSet, const CString& script, HWND owner,
     return false;
   }
   TScriptFileInfo info;
-  if (!ReadScriptFileInfo(info, ScriptPath(script), false)) {
+  const CString path = ScriptPath(script);
+  if (path.IsEmpty() || !ReadScriptFileInfo(info, path, false)) {
     if (showMessage) ShowSessionWarningWithName(owner, 189, script);
     return false;
   }
@@ -139,7 +145,7 @@ bool GetScriptChannelSet(CString& channelSet, const CString& script, HWND owner,
 
 int GetChannelSetId(LPCTSTR channelSet) {
   return QueryId<TChannelSetFileInfo>(ReadChannelSetFileInfo,
-                                      ChannelSetPath(NameOrCurrent(channelSet, Program().m_strCurrentChannelSetFile)),
+                                      SetPath(NameOrCurrent(channelSet, Program().m_strCurrentChannelSetFile)),
                                       [](const TChannelSetFileInfo& info) { return info.SetID; });
 }
 
@@ -166,7 +172,7 @@ uint8_t GetScriptEncoderProtocol(const CString& script, HWND owner) {
   CString channelSet;
   if (!GetScriptChannelSet(channelSet, script, owner, false)) return kUnknown;
   TChannelSetFileInfo info;
-  if (!ReadChannelSetFileInfo(info, ChannelSetPath(channelSet), false)) return kUnknown;
+  if (!ReadChannelSetFileInfo(info, SetPath(channelSet), false)) return kUnknown;
   return info.ProtocolID;
 }
 

@@ -10,6 +10,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "mfc/CListCtrl.h"
+#include "mfc/TCharHelpers.h"
 #include "win32/FileApi.h"
 #include "win32/Locale.h"
 #include "win32/Message.h"
@@ -147,12 +148,14 @@ bool ParseTimeHMS(const CString& text, float& seconds) {
   double fraction = 0;
   if (text.GetLength() > 8) {
     const CString rest = text.Mid(8);
-    // FormatSecondsHMS writes a point whatever the locale: both read back.
+    // The user's separator and the point both read back: a time written in
+    // another locale, or by FormatSecondsHMS in the C locale, has a point.
     if ((rest[0] != g_chDecimalSeparator && rest[0] != _T('.')) || rest.GetLength() < 2) return false;
     for (int i = 1; i < rest.GetLength(); ++i) {
       if (!IsDigit(rest[i])) return false;
     }
-    fraction = std::atof(("0." + win32::ToUtf8(rest.Mid(1).GetString())).c_str());
+    // Read with the point, whatever the C library's numeric locale says.
+    fraction = _tstof(_T("0.") + rest.Mid(1));
   }
   seconds = static_cast<float>(TwoDigits(text, 0) * 3600 + TwoDigits(text, 3) * 60 + TwoDigits(text, 6) + fraction);
   return true;

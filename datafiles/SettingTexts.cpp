@@ -236,6 +236,9 @@ CString ItemSelectionText(int value, int typeValue) {
 CString OptionTextOfGroup3(int algorithm, int value, int typeValue) {
   if (algorithm == 56) return ChoiceOrEmpty(value, {236, 237, 238});
   if (algorithm == 77) return ChoiceOrEmpty(value, {236, 237});
+  // The covariance and correlation channels (109, 110) offer current,
+  // quantised and epoch on their option page, as the statistics do; fast and
+  // slow would name choices the page never shows.
   if (In(algorithm, {23, 24, 25, 26, 27, 46, 109, 110})) return CurrentQuantisedEpoch(value);
   if (algorithm == 63) return ItemSelectionText(value, typeValue);
   if (algorithm == 76) return ZeroOrOther(value, 362, 1271);

@@ -156,6 +156,8 @@ void SyncBands(SettingsFileTables& file, CurrentChannelSetTables& set) {
 
 }  // namespace
 
+// No pause before the answer: the files are released as their connections
+// close, so the session may open them again at once.
 bool SyncSettingsWithChannelSet(HWND owner, const CString& settingsPath) {
   CADODatabase settingsFile;
   if (!OpenDataFile(settingsFile, settingsPath)) {

@@ -1,5 +1,6 @@
 // The column level of CADORecordset: typed getters and setters of the
 // current row's values, by name or by position, and column descriptions.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -30,13 +31,20 @@ double CurrencyValue(const CY& cy) {
 }
 
 // The amount as the user's locale writes money, or as "%f" prints it when
-// the locale's text does not fit in 63 characters.
+// the locale's text does not fit in 63 characters. The currency formatting
+// reads its number with a point only: "%f" under the program's numeric
+// locale may write a comma, which it refuses, so it gets the digits with
+// the point.
 CString CurrencyText(const CY& cy) {
+  const double value = CurrencyValue(cy);
   char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%f", CurrencyValue(cy));
+  std::snprintf(buffer, sizeof buffer, "%f", value);
   const CString plain(buffer);
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::fixed, 6);
+  if (written.ec != std::errc()) return plain;
+  *written.ptr = 0;
   TCHAR formatted[64];
-  if (GetCurrencyFormat(LOCALE_USER_DEFAULT, 0, plain, nullptr, formatted, 64) == 0) return plain;
+  if (GetCurrencyFormat(LOCALE_USER_DEFAULT, 0, CString(buffer), nullptr, formatted, 64) == 0) return plain;
   return formatted;
 }
 

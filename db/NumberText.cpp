@@ -1,5 +1,6 @@
 #include "db/NumberText.h"
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,9 +10,18 @@ namespace {
 
 CString FromAscii(const std::string& text) { return CString(text.c_str()); }
 
-// Drops the zeros that end the fraction, keeping the point itself.
+// The C library writes the numeric locale's point, which the program takes
+// from the user: a comma in many languages.
+char DecimalPoint() { return *std::localeconv()->decimal_point; }
+
+// Adds the point when the digits have none, or drops the zeros that end the
+// fraction, keeping the point itself.
 void TrimFraction(std::string& digits) {
-  if (digits.find('.') == std::string::npos) return;
+  const char point = DecimalPoint();
+  if (digits.find(point) == std::string::npos) {
+    digits += point;
+    return;
+  }
   while (!digits.empty() && digits.back() == '0') digits.pop_back();
 }
 
@@ -33,12 +43,10 @@ CString DoubleToText(double value, int digits) {
   if (value == 0.0 || (exponent >= -1 && exponent <= digits - 1)) {
     std::snprintf(buffer, sizeof buffer, "%.*f", value == 0.0 ? digits - 1 : digits - 1 - exponent, value);
     std::string fixed = buffer;
-    if (fixed.find('.') == std::string::npos) fixed += '.';
     TrimFraction(fixed);
     return FromAscii(fixed);
   }
   std::string mantissa = scientific.substr(0, e);
-  if (mantissa.find('.') == std::string::npos) mantissa += '.';
   TrimFraction(mantissa);
   std::snprintf(buffer, sizeof buffer, "e%c%03d", exponent < 0 ? '-' : '+', std::abs(exponent));
   return FromAscii(mantissa + buffer);

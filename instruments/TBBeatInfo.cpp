@@ -1,5 +1,7 @@
 #include "instruments/TBBeatInfo.h"
 
+#include <charconv>
+
 #include "mfc/TCharHelpers.h"
 
 namespace bbeat {
@@ -37,12 +39,27 @@ std::vector<TBBeatInfo> ReadPhases(const CString& text) {
   return phases;
 }
 
+namespace {
+
+// "%.1f" with the point, as ReadPhases reads it: the programs run with the
+// user's numeric locale, under which "%.1f" may write a comma and a stored
+// 7.3 Hz would read back as 7.
+CString OneDecimal(double value) {
+  char digits[400];
+  const auto written = std::to_chars(digits, digits + sizeof digits - 1, value, std::chars_format::fixed, 1);
+  *written.ptr = 0;
+  return CString(digits);
+}
+
+}  // namespace
+
 CString PhasesText(const std::vector<TBBeatInfo>& phases) {
   CString text;
   for (size_t i = 0; i < phases.size(); ++i) {
     if (i > 0) text += u'|';
     const TBBeatInfo& phase = phases[i];
-    text.AppendFormat(u"%.1f;%.1f;%d;%s;", phase.StartBeat, phase.EndBeat, phase.Duration, phase.Label.GetString());
+    text.AppendFormat(u"%s;%s;%d;%s;", OneDecimal(phase.StartBeat).GetString(), OneDecimal(phase.EndBeat).GetString(),
+                      phase.Duration, phase.Label.GetString());
   }
   return text;
 }

@@ -184,7 +184,8 @@ void CTrendReport::AddSessionsTable(TrendReportDocument& report, int numberWidth
 }
 
 // The chart copied to the clipboard goes into Word at the bookmark, then
-// into a picture file of the folder.
+// into a picture file of the folder. The copy is drawn from the chart's own
+// data off the screen, so no pause for the window to repaint comes first.
 CString CTrendReport::PictureOf(CChart2D& chart, TrendReportDocument& report, LPCTSTR bookmark, bool graphSize,
                                 const CString& folder) {
   chart.GetChart()->CopyToClipboard(charts::kClipboardBitmap, m_hWnd);

@@ -151,7 +151,9 @@ void CMainFrame::OnExcelReport() {
 }
 
 // Excel Export Options (33087): the dialog's names and automatic launch
-// stored in the session's working settings.
+// stored in the session's working settings. Only after OK: the dialog also
+// ends with 0 when it could not read the session's settings, and its empty
+// names would then overwrite the working copy's.
 void CMainFrame::OnExcelOptions() {
   CExcelExportOptions dialog(false, this);
   if (dialog.DoModal() != IDOK) return;

@@ -2,6 +2,8 @@
 // script save dialog.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "QueryFixtures.h"
 #include "datafiles/DataFileQueries.h"
 #include "datafiles/SessionValues.h"
@@ -117,6 +119,32 @@ TEST_F(DataFileQueriesTest, ScriptChannelSetAndEncoderProtocol) {
   EXPECT_EQ(GetScriptEncoderProtocol(_T("none.prt"), nullptr), 255);
   const std::vector<CString> expected = {LoadLangString(2556), LoadLangString(6043)};
   EXPECT_EQ(log.texts, expected);
+}
+
+// Names come from databases and scripts: one that leads out of its folder
+// is read as a file that is not there, and the file it would reach keeps
+// its bytes (reading an older file's information stamps it).
+TEST_F(DataFileQueriesTest, ANameLeadingOutOfItsFolderIsReadAsAFileNotThere) {
+  const fs::path other = DataRoot() / "Other";
+  fs::create_directories(other);
+  MakeDatabase("ChannelSets.emp", other / "set.chs", {_T("INSERT INTO SetInfo (SetID, ProtocolID) VALUES (7, 4)")});
+  MakeDatabase("Protocols.emp", other / "calm.prt", {_T("INSERT INTO Protocol (ProtocolID) VALUES (8)")});
+  MakeDatabase("Presets.emp", other / "fav.fvr", {_T("INSERT INTO PresetInfo (PresetID) VALUES (9)")});
+  MakeDatabase("Screens.emp", DataRoot() / "top.scr", {_T("INSERT INTO ScreenInfo (ScreenID) VALUES (6)")});
+  Script("outside.prt", 3, _T("..\\Other\\set.chs"));
+  std::map<fs::path, uintmax_t> sizes;
+  for (const fs::path& file : {other / "set.chs", other / "calm.prt", other / "fav.fvr", DataRoot() / "top.scr"})
+    sizes[file] = fs::file_size(file);
+
+  EXPECT_EQ(GetChannelSetId(_T("..\\Other\\set.chs")), 0);
+  EXPECT_EQ(GetScriptId(_T("../Other/calm.prt")), 0);
+  EXPECT_EQ(GetPresetId(_T("..\\Other\\fav.fvr")), 0);
+  EXPECT_EQ(GetScreenId(_T("...chs"), _T("top.scr")), 0);  // its folder would be ".."
+  EXPECT_EQ(GetScreenId(_T("set.chs"), _T("..\\..\\top.scr")), 0);
+  CString channelSet;
+  EXPECT_FALSE(GetScriptChannelSet(channelSet, _T("..\\Other\\calm.prt"), nullptr, false));
+  EXPECT_EQ(GetScriptEncoderProtocol(_T("outside.prt"), nullptr), 255);
+  for (const auto& [file, size] : sizes) EXPECT_EQ(fs::file_size(file), size) << file;
 }
 
 class AskScriptFileNameTest : public DataFileQueriesTest {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ContentFixtures.h"
+#include "NumericLocale.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
@@ -64,6 +65,22 @@ TEST(Formatting, TimesBothWays) {
   EXPECT_FLOAT_EQ(seconds, 3725.25f);
   EXPECT_DOUBLE_EQ(StringToDouble(_T("2.5 Hz")), 2.5);
   EXPECT_DOUBLE_EQ(StringToDouble(_T("Hz")), 0);
+}
+
+// The program runs with the user's numeric locale: a time typed with its
+// decimal comma keeps its fraction, and so does the time the program wrote.
+TEST(Formatting, ATimesFractionReadsUnderTheUsersDecimalComma) {
+  NumericLocale locale("es_ES.UTF-8");
+  const TCHAR kept = g_chDecimalSeparator;
+  g_chDecimalSeparator = _T(',');
+  const std::pair<CString, float> cases[] = {
+      {_T("00:00:01,25"), 1.25f}, {_T("00:01:05.5"), 65.5f}, {FormatSecondsHMS(3725.25f), 3725.25f}};
+  for (const auto& [text, expected] : cases) {
+    float seconds = -1;
+    EXPECT_TRUE(ParseTimeHMS(text, seconds)) << text;
+    EXPECT_FLOAT_EQ(seconds, expected) << text;
+  }
+  g_chDecimalSeparator = kept;
 }
 
 TEST(Formatting, ContrastColours) {

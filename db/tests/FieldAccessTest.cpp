@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "Fixture.h"
+#include "NumericLocale.h"
 #include "ScopedEnvironment.h"
 
 namespace {
@@ -50,6 +51,19 @@ TEST_F(FieldAccess, ValuesAreTypedByTheirColumn) {
     EXPECT_EQ(Text(c.column), CString(c.text)) << CString(c.column);
   }
   EXPECT_EQ(Text(_T("Stamp"), _T("%d.%m.%y")), CString(_T("04.03.21")));
+}
+
+// The program runs with the user's numeric locale: a real's text takes its
+// decimal point, and the zeros after it still go.
+TEST_F(FieldAccess, ARealsTextTakesTheLocalesDecimalPoint) {
+  NumericLocale locale("es_ES.UTF-8");
+  ScopedEnvironment environment;
+  environment.Set("AURELON_LOCALE", "es_ES.UTF-8");
+  EXPECT_EQ(Text(_T("Ratio")), CString(_T("2,")));
+  EXPECT_EQ(Text(_T("Gain")), CString(_T("0,5")));
+  EXPECT_EQ(Text(_T("Price")), CString(_T("12,50 \u20ac")));
+  rs_.MoveNext();
+  EXPECT_EQ(Text(_T("Ratio")), CString(_T("0,10000000000000000555")));
 }
 
 TEST_F(FieldAccess, IntegerAndRealGettersFollowTheVariantType) {

@@ -18,6 +18,10 @@ float TiltY(float y) { return (kCentre - y) * 90.0f / kCentre; }
 
 }  // namespace
 
+// The wrapper is loaded by name when a platform is asked for, not linked:
+// an installation without the balance platform's library then loses only
+// the platform's entries, where a linked bridge would not load at all and
+// take every encoder with it.
 bool CBalancePlatform::Create() {
   wrapper_ = nullptr;
   if (!library_.IsLoaded()) library_ = CLibrary(kQZRMBProWrapperLibrary);

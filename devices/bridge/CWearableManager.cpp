@@ -7,6 +7,7 @@
 #include "devices/bridge/BridgeState.h"
 #include "devices/bridge/SensorCodes.h"
 #include "devices/live/IQZRLive.h"
+#include "win32/CodePage.h"
 #include "win32/FileApi.h"
 #include "win32/KnownFolders.h"
 #include "win32/Message.h"
@@ -41,10 +42,10 @@ std::u16string Decimal(int64_t value) {
   return std::u16string(text.begin(), text.end());
 }
 
+// A recorder's text field: bytes of the system's code page up to the first
+// zero or the field's end.
 std::u16string Widen(const char* text, size_t size) {
-  std::u16string wide;
-  for (size_t i = 0; i < size && text[i] != 0; ++i) wide.push_back(static_cast<unsigned char>(text[i]));
-  return wide;
+  return win32::FromCodePage(std::string_view(text, strnlen(text, size)), CP_THREAD_ACP);
 }
 
 void CopyBoundedString(char16_t* target, const std::u16string& text, int32_t size) {

@@ -390,6 +390,8 @@ void CQZRSession::CreateCIT() {
   if (!serial) Throw(u"GetSerialString(char*)", QZRAPI_E_DATA_NOT_AVAILABLE);
   const auto* serialText = reinterpret_cast<const char*>(TupleData(serial));
   m_serial.assign(serialText, std::min<uint32_t>(TupleDataSize(serial), 8));
+  // A shorter serial is padded with zeros, which are no part of its text
+  // (the transcribed file names and the session lists show it).
   m_serial.resize(std::strlen(m_serial.c_str()));
 
   const uint32_t entryCount = TupleUnsigned(Required(QZR_TID_WO_G_CHANCOUNT, 0, kMethod));

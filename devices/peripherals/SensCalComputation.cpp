@@ -16,6 +16,9 @@ struct Point {
 };
 
 // The mean of a measuring step, or nothing when its ring took no sample.
+// A step without samples measured nothing: a mean of 0 would be stored as
+// the sensor's offset (or a calibration point) with today's date, a value
+// no sensor gave, so the run fails with text 22566 instead.
 std::optional<float> Measured(const CQZRSensCalDBSchemeStep& step) {
   if (step.samples.Capacity() == 0 || step.samples.Written() == 0) return std::nullopt;
   return step.samples.Mean();
@@ -32,6 +35,7 @@ UINT Calibrate(const CQZRSensCalDBScheme& scheme, CQZRSensCalDBChannel& working,
     points.push_back({pending, *measured});
     pending = 0.0f;
   }
+  // Two points make the line; a scheme with fewer has nothing to fit.
   if (points.size() < 2) return kTextPointsTooClose;
   const Point first = points[0];
   const Point second = points[1];

@@ -63,6 +63,28 @@ TEST_F(ShowPhysicalChannels, ShowsTheSetAndItsInputsInChannelOrder) {
   EXPECT_EQ(responder.Requests().size(), 1u);
 }
 
+// A set without its information row still shows its inputs: the header
+// reads as no description and encoder type and protocol 0.
+TEST_F(ShowPhysicalChannels, ASetWithoutItsInformationRowShowsItsInputsUnderTheZeroHardware) {
+  AddInput(1, 1, _T("A"), 150);
+  StampFiles();
+  win32::ScriptedResponder answers;
+  answers.OnMessageBox(u"", IDOK);
+  answers.OnDialog(Dlg::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    EXPECT_EQ(DialogItemText(dialog, Dlg::kDescriptionId), u"");
+    EXPECT_EQ(DialogItemText(dialog, Dlg::kEncoderCountId), u"0");
+    EXPECT_EQ(DialogItemText(dialog, Dlg::kEncoderTypeId), std::u16string(GetEncoderTypeName(0).GetString()));
+    EXPECT_EQ(DialogItemText(dialog, Dlg::kProtocolId), std::u16string(GetEncoderProtocolName(0).GetString()));
+    EXPECT_EQ(::SendDlgItemMessage(dialog, Dlg::kListId, LVM_GETITEMCOUNT, 0, 0), 1);
+    EXPECT_EQ(RowText(dialog, Dlg::kListId, 0, 2), u"Probe sensor");
+    return IDOK;
+  });
+  Dlg dialog(nullptr);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  ASSERT_EQ(answers.Requests().size(), 1u);
+  EXPECT_EQ(answers.Requests()[0].kind, win32::ModalKind::Dialog);
+}
+
 // Stale rows never stay: the list is drawn anew at once as it scrolls.
 TEST_F(ShowPhysicalChannels, TheListIsRedrawnAtOnceAsItScrolls) {
   Describe(2, 2);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MenuProbe.h"
+#include "NumericLocale.h"
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "SteppedClock.h"
@@ -109,6 +110,15 @@ TEST(BBPacerPhaseText, ReadsByPositionAndWritesOneDecimal) {
   }
   // Stored with one decimal, 7.26 reads back as 7.3.
   EXPECT_DOUBLE_EQ(bbeat::ReadPhases(bbeat::PhasesText(bbeat::ReadPhases(u"7.26;1;1;;"))).front().StartBeat, 7.3);
+}
+
+// The programs run with the user's numeric locale, whose point may be a
+// comma; the stored phases keep their point, so a beat of 7.3 Hz stays one.
+TEST(BBPacerPhaseText, ThePhasesKeepTheirPointUnderADecimalCommaLocale) {
+  NumericLocale locale("es_ES.UTF-8");
+  const CString written = bbeat::PhasesText(bbeat::ReadPhases(u"7.26;4.5;60;a;"));
+  EXPECT_EQ(written, CString(u"7.3;4.5;60;a;"));
+  EXPECT_DOUBLE_EQ(bbeat::ReadPhases(written).front().StartBeat, 7.3);
 }
 
 TEST_F(BBPacerInstrument, TheRightEarFollowsTheProgrammeUntilItEnds) {

@@ -32,7 +32,6 @@ struct WebKitView::Shared {
 namespace {
 
 using Shared = WebKitView::Shared;
-constexpr auto kAnswerWait = std::chrono::seconds(5);
 
 void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   JSCValue* value = webkit_javascript_result_get_js_value(result);
@@ -160,15 +159,6 @@ void OnEvaluated(GObject* source, GAsyncResult* result, gpointer data) {
   delete promise;
 }
 
-void OnSnapshot(GObject* source, GAsyncResult* result, gpointer data) {
-  auto* promise = static_cast<std::shared_ptr<std::promise<cairo_surface_t*>>*>(data);
-  GError* error = nullptr;
-  cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
-  g_clear_error(&error);
-  (*promise)->set_value(surface);
-  delete promise;
-}
-
 // The page picture drawn at the wanted size, as JPEG bytes.
 std::vector<uint8_t> JpegOf(cairo_surface_t* page, int width, int height) {
   cairo_surface_t* scaled = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
@@ -197,6 +187,25 @@ std::vector<uint8_t> JpegOf(cairo_surface_t* page, int width, int height) {
   FreeImage_CloseMemory(stream);
   if (picture) FreeImage_Unload(picture);
   return jpeg;
+}
+
+// A snapshot asked for: the size it is wanted at and where its JPEG goes.
+struct SnapshotRequest {
+  int width = 0;
+  int height = 0;
+  std::promise<std::vector<uint8_t>> jpeg;
+};
+
+// The picture is made into its JPEG here, so that a snapshot that comes
+// after its caller gave up leaves nothing behind.
+void OnSnapshot(GObject* source, GAsyncResult* result, gpointer data) {
+  auto* request = static_cast<std::shared_ptr<SnapshotRequest>*>(data);
+  GError* error = nullptr;
+  cairo_surface_t* page = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  g_clear_error(&error);
+  (*request)->jpeg.set_value(page ? JpegOf(page, (*request)->width, (*request)->height) : std::vector<uint8_t>());
+  if (page) cairo_surface_destroy(page);
+  delete request;
 }
 
 }  // namespace
@@ -241,13 +250,15 @@ void WebKitView::RunScript(const std::string& script) {
   });
 }
 
-std::optional<std::string> WebKitView::Evaluate(const std::string& script) {
-  return display::AwaitGtk<std::string>(
-      [shared = shared_, script](std::shared_ptr<std::promise<std::string>> promise) {
-        if (shared->view == nullptr) return;
-        RunInPage(shared->view, script, OnEvaluated, new std::shared_ptr<std::promise<std::string>>(promise));
-      },
-      kAnswerWait);
+std::shared_future<std::string> WebKitView::Evaluate(const std::string& script) {
+  auto promise = std::make_shared<std::promise<std::string>>();
+  std::shared_future<std::string> answer = promise->get_future().share();
+  // Without a web view the promise is dropped, which breaks it.
+  display::RunOnGtk([shared = shared_, script, promise] {
+    if (shared->view == nullptr) return;
+    RunInPage(shared->view, script, OnEvaluated, new std::shared_ptr<std::promise<std::string>>(promise));
+  });
+  return answer;
 }
 
 void WebKitView::SetBounds(const RECT& bounds) {
@@ -256,19 +267,18 @@ void WebKitView::SetBounds(const RECT& bounds) {
 
 void WebKitView::SetVisible(bool visible) { ShowWindow(child_, visible ? SW_SHOW : SW_HIDE); }
 
-std::vector<uint8_t> WebKitView::Snapshot(int width, int height) {
-  const std::optional<cairo_surface_t*> page = display::AwaitGtk<cairo_surface_t*>(
-      [shared = shared_](std::shared_ptr<std::promise<cairo_surface_t*>> promise) {
-        if (shared->view == nullptr) return;
-        webkit_web_view_get_snapshot(shared->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
-                                     nullptr, OnSnapshot,
-                                     new std::shared_ptr<std::promise<cairo_surface_t*>>(promise));
-      },
-      kAnswerWait);
-  if (!page || *page == nullptr) return {};
-  std::vector<uint8_t> jpeg = JpegOf(*page, width, height);
-  cairo_surface_destroy(*page);
-  return jpeg;
+std::shared_future<std::vector<uint8_t>> WebKitView::Snapshot(int width, int height) {
+  auto request = std::make_shared<SnapshotRequest>();
+  request->width = width;
+  request->height = height;
+  std::shared_future<std::vector<uint8_t>> picture = request->jpeg.get_future().share();
+  // Without a web view the request is dropped, which breaks its promise.
+  display::RunOnGtk([shared = shared_, request] {
+    if (shared->view == nullptr) return;
+    webkit_web_view_get_snapshot(shared->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+                                 OnSnapshot, new std::shared_ptr<SnapshotRequest>(request));
+  });
+  return picture;
 }
 
 }  // namespace webpane

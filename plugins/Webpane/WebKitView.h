@@ -19,10 +19,10 @@ class WebKitView final : public WebViewBackend {
   bool Create(HWND parent, const RECT& bounds, PageEvents* events) override;
   void Navigate(const std::string& uri) override;
   void RunScript(const std::string& script) override;
-  std::optional<std::string> Evaluate(const std::string& script) override;
+  std::shared_future<std::string> Evaluate(const std::string& script) override;
   void SetBounds(const RECT& bounds) override;
   void SetVisible(bool visible) override;
-  std::vector<uint8_t> Snapshot(int width, int height) override;
+  std::shared_future<std::vector<uint8_t>> Snapshot(int width, int height) override;
 
   // What the GTK thread shares with this object (internal).
   struct Shared;

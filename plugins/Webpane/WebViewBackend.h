@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,13 +34,14 @@ class WebViewBackend {
   virtual void Navigate(const std::string& uri) = 0;
   // Runs a script without waiting for it.
   virtual void RunScript(const std::string& script) = 0;
-  // Runs a script and answers its result as text; nothing when it failed or
-  // did not answer within the time.
-  virtual std::optional<std::string> Evaluate(const std::string& script) = 0;
+  // Runs a script; its result comes as text through the future, which
+  // holds an exception instead when the script failed or the view went.
+  virtual std::shared_future<std::string> Evaluate(const std::string& script) = 0;
   virtual void SetBounds(const RECT& bounds) = 0;
   virtual void SetVisible(bool visible) = 0;
-  // The page as a JPEG of this size; empty when it cannot be taken.
-  virtual std::vector<uint8_t> Snapshot(int width, int height) = 0;
+  // The page as a JPEG of this size, through the future; empty when it
+  // cannot be taken.
+  virtual std::shared_future<std::vector<uint8_t>> Snapshot(int width, int height) = 0;
 };
 
 }  // namespace webpane

@@ -2,6 +2,7 @@
 // of the view, and answers the 64-bit status word. The ordinal table names
 // them by their fixed numbers.
 #include <charconv>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -64,7 +65,12 @@ constexpr QZR_STATUS kInitFailed = 0x0000000100000001LL;
 // sign, digits up to the first other character; 0 when there is none (a
 // JSON null or a quoted string).
 long LongOf(const std::optional<std::string>& answer) { return answer ? std::strtol(answer->c_str(), nullptr, 10) : 0; }
-float FloatOf(const std::optional<std::string>& answer) { return answer ? std::strtof(answer->c_str(), nullptr) : 0; }
+// JSON's point is always "."; the program runs with the user's numeric
+// locale, under which strtof would stop at the point of "212.5".
+float FloatOf(const std::optional<std::string>& answer) {
+  static const locale_t json = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+  return answer ? strtof_l(answer->c_str(), nullptr, json) : 0;
+}
 
 std::string FileUri(LPCTSTR pageFile) {
   static const char kHex[] = "0123456789ABCDEF";
@@ -108,9 +114,17 @@ QZR_STATUS Fire(QZR_WEBVIEW view, const std::string& script) {
   return 0;
 }
 
+// A script's answer, waited for while the thread's messages run; the view
+// stays until the wait ends even when a host deletes it meanwhile.
+std::optional<std::string> AnswerOf(QZR_WEBVIEW view, const std::string& script) {
+  if (!view) return std::nullopt;
+  WebpaneView::Wait wait(view);
+  return view->Evaluate(script);
+}
+
 // Runs a script and waits for the page to finish it.
 QZR_STATUS Await(QZR_WEBVIEW view, const std::string& script) {
-  if (view) view->Evaluate(script);
+  AnswerOf(view, script);
   return 0;
 }
 
@@ -162,7 +176,7 @@ QZR_STATUS QZR_WEBPANE_ExecuteScript(QZR_WEBVIEW view, LPCTSTR script, int wait,
   if (!view || !script) return Status(kScriptFailed);
   const std::string text = win32::ToUtf8(script);
   if (!LowByte(wait)) return view->Run(text) ? 0 : Status(kScriptFailed);
-  const std::optional<std::string> answer = view->Evaluate(text);
+  const std::optional<std::string> answer = AnswerOf(view, text);
   if (!answer) return Status(kScriptFailed);
   if (result != nullptr) {
     const std::u16string copy = win32::FromUtf8(*answer);
@@ -181,14 +195,15 @@ QZR_STATUS QZR_WEBPANE_FreeStringResult(LPTSTR* result) {
 
 QZR_STATUS QZR_WEBPANE_GetDimensions(QZR_WEBVIEW view, int* width, int* height) {
   if (!view) return 0;
+  WebpaneView::Wait wait(view);  // over both questions
   // The height is kept before the width is asked for.
-  *height = static_cast<int>(LongOf(view->Evaluate("GetNominalHeight()")));
-  *width = static_cast<int>(LongOf(view->Evaluate("GetNominalWidth()")));
+  *height = static_cast<int>(LongOf(AnswerOf(view, "GetNominalHeight()")));
+  *width = static_cast<int>(LongOf(AnswerOf(view, "GetNominalWidth()")));
   return 0;
 }
 
 QZR_STATUS QZR_WEBPANE_GetFrames(QZR_WEBVIEW view, int* count) {
-  if (view) *count = static_cast<int>(LongOf(view->Evaluate("GetFramesCount()")));
+  if (view) *count = static_cast<int>(LongOf(AnswerOf(view, "GetFramesCount()")));
   return 0;
 }
 
@@ -247,7 +262,7 @@ QZR_STATUS QZR_YT_AddVideo(QZR_WEBVIEW view, LPCTSTR videoId) {
 }
 
 QZR_STATUS QZR_YT_GetDuration(QZR_WEBVIEW view, float* seconds) {
-  if (view && seconds) *seconds = FloatOf(view->Evaluate("getDuration()"));
+  if (view && seconds) *seconds = FloatOf(AnswerOf(view, "getDuration()"));
   return 0;
 }
 
@@ -273,8 +288,9 @@ QZR_STATUS QZR_YT_SetVisible(QZR_WEBVIEW view, BOOL visible) {
 QZR_STATUS QZR_YT_CapturePreview(QZR_WEBVIEW view, int width, int height, int, DWORD* size, BYTE** buffer) {
   *size = 0;
   *buffer = nullptr;
-  if (!view || !view->backend || width <= 0 || height <= 0) return 0;
-  const std::vector<uint8_t> jpeg = view->backend->Snapshot(width, height);
+  if (!view || width <= 0 || height <= 0) return 0;
+  WebpaneView::Wait wait(view);
+  const std::vector<uint8_t> jpeg = view->Snapshot(width, height);
   if (jpeg.empty()) return 0;
   *buffer = static_cast<BYTE*>(LocalAlloc(LMEM_FIXED | LMEM_ZEROINIT, jpeg.size()));
   if (*buffer == nullptr) return 0;

@@ -1,10 +1,32 @@
 #include "WebpaneView.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "media/WebpaneApi.h"
 #include "win32/Message.h"
 #include "win32/Window.h"
+
+namespace {
+
+constexpr DWORD kAnswerWaitMs = 5000;
+
+// What the future brings, waited for up to 5 s while the thread's messages
+// run; nothing when it failed or did not come in time. The future outlives
+// the backend, which a host may delete meanwhile.
+template <class T>
+std::optional<T> AwaitPumping(const std::shared_future<T>& answer) {
+  const bool answered = win32::PumpMessagesUntil(
+      [&answer] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, kAnswerWaitMs);
+  if (!answered) return std::nullopt;
+  try {
+    return answer.get();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
 
 WebpaneView::WebpaneView(HWND parentWindow, HWND notifyWindow, UINT notifyMessage, LPARAM value, bool pageMessage)
     : parent(parentWindow),
@@ -52,7 +74,12 @@ bool WebpaneView::Run(const std::string& script) {
 
 std::optional<std::string> WebpaneView::Evaluate(const std::string& script) {
   if (!backend) return std::nullopt;
-  return backend->Evaluate(script);
+  return AwaitPumping(backend->Evaluate(script));
+}
+
+std::vector<uint8_t> WebpaneView::Snapshot(int width, int height) {
+  if (!backend) return {};
+  return AwaitPumping(backend->Snapshot(width, height)).value_or(std::vector<uint8_t>());
 }
 
 void WebpaneView::SetBounds(const RECT& bounds) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "WebViewBackend.h"
 
@@ -27,9 +28,13 @@ struct WebpaneView final : webpane::PageEvents {
   bool RunAndAwaitVideoLoaded(const std::string& script, DWORD timeoutMs);
   // Runs a script without waiting; false when the view refused it.
   bool Run(const std::string& script);
-  // Runs a script and waits (bounded) for its answer's text; nothing when
-  // the view refused it or it gave no answer in time.
+  // Runs a script and waits for its answer's text, running the thread's
+  // messages, up to 5 s; nothing when the view refused it or it gave no
+  // answer in time.
   std::optional<std::string> Evaluate(const std::string& script);
+  // The page as a JPEG of this size, waited for in the same way; empty when
+  // it cannot be taken.
+  std::vector<uint8_t> Snapshot(int width, int height);
   void SetBounds(const RECT& bounds);
   void SetVisible(bool visible);
 

@@ -215,7 +215,7 @@ TEST_F(WearableBridge, ASessionFileHeaderBecomesTheMainProgramsRecord) {
   header.bfbReps = 2026;
   header.bfbRest = 12;
   header.bfbWork = 16;
-  std::strcpy(header.patientId, "Morning run");
+  std::strcpy(header.patientId, "Morning run \x80\x8A\xE9");  // bytes of the code page (1252)
   std::strcpy(header.serialNumber, "v2.1");
   const auto path = folder.path() / "session.zsw";
   ASSERT_TRUE(file.Write(path.string()));
@@ -232,7 +232,7 @@ TEST_F(WearableBridge, ASessionFileHeaderBecomesTheMainProgramsRecord) {
   EXPECT_EQ(record.headerByte172, 9);
   EXPECT_EQ(record.timeWords[0], 2026);
   EXPECT_EQ(record.timeWords[2], 16);
-  EXPECT_EQ(std::u16string(record.text36), u"Morning run");
+  EXPECT_EQ(std::u16string(record.text36), u"Morning run \u20AC\u0160\u00E9");
   EXPECT_EQ(std::u16string(record.text173), u"v2.1");
 
   int32_t exported = -1;

@@ -1,6 +1,7 @@
 #include "devices/wearable/commands/SessionCommands.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <ctime>
 
@@ -58,7 +59,12 @@ void ThresholdValueContent::Read(const nlohmann::json& json) {
   if (withThreshold) threshold = ReadNumber<uint16_t>(json, "Threshold");
 }
 
-nlohmann::json ThresholdTextContent::Write() const { return {{"Threshold", std::to_string(threshold)}}; }
+// "%f" as the recorder writes it, with its point whatever the locale.
+nlohmann::json ThresholdTextContent::Write() const {
+  char digits[64];
+  const auto written = std::to_chars(digits, digits + sizeof digits, threshold, std::chars_format::fixed, 6);
+  return {{"Threshold", std::string(digits, written.ptr)}};
+}
 
 void ThresholdTextContent::Read(const nlohmann::json& json) { threshold = ReadDecimalText(json, "Threshold"); }
 

@@ -1,6 +1,7 @@
 #include "devices/wearable/commands/SessionEvents.h"
 
 #include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 
@@ -24,10 +25,12 @@ int32_t ReadWord(const nlohmann::json& content, const char* key, Enumeration tab
 }  // namespace
 
 float ReadDecimalText(const nlohmann::json& content, const char* key) {
+  // The recorder's point is ".", whatever numeric locale the program runs in.
+  static const locale_t recorder = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
   const std::string& text = ReadString(content, key);
   char* end = nullptr;
   errno = 0;
-  const float value = std::strtof(text.c_str(), &end);
+  const float value = strtof_l(text.c_str(), &end, recorder);
   if (end == text.c_str() || errno == ERANGE || !std::isfinite(value)) throw ReadFailure();
   return value;
 }

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <optional>
 
+#include "NumericLocale.h"
 #include "OrvoTestSupport.h"
+#include "devices/wearable/commands/SessionCommands.h"
 #include "devices/wearable/commands/SessionEvents.h"
 #include "devices/wearable/protocol/CommandFactory.h"
 
@@ -69,6 +71,23 @@ TEST(OrvoEvents, MembersAreReadInOrderUntilOneFails) {
     EXPECT_EQ(event->thresholdType, 4) << c.content;
     EXPECT_EQ(event->threshold, c.threshold) << c.content;
   }
+}
+
+// The recorder's decimal texts have a point; the library runs inside a
+// program that takes the user's numeric locale, whose point may be a comma.
+TEST(OrvoEvents, ADecimalTextKeepsItsFractionUnderADecimalCommaLocale) {
+  NumericLocale locale("es_ES.UTF-8");
+  const auto event = Read<EventThresholdChangedResponse>(
+      "ThresholdChanged", R"({"Channel":"None","Type":"RETSdeact","Threshold":"-3.5"})");
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->threshold, -3.5f);
+  ThresholdTextContent value;
+  value.threshold = 12.25f;
+  const nlohmann::json written = value.Write();
+  EXPECT_EQ(written["Threshold"], "12.250000");
+  ThresholdTextContent back;
+  back.Read(written);
+  EXPECT_EQ(back.threshold, 12.25f);
 }
 
 TEST(OrvoEvents, WritersGiveTheSameMembersBack) {

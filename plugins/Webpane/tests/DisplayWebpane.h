@@ -15,6 +15,7 @@
 #include "media/WebpaneApi.h"
 #include "win32/Message.h"
 #include "win32/Path.h"
+#include "win32/PlainWindowClass.h"
 #include "win32/User.h"
 #include "win32/Utf.h"
 
@@ -71,7 +72,9 @@ class DisplayWebpane : public ::testing::Test {
     server_ = nullptr;
   }
   void SetUp() override {
-    frame_ = CreateWindowEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr, nullptr, nullptr,
+    static const char16_t* const frameClass = win32::RegisterPlainWindowClass(u"WebpaneTestFrame", KeepFrameEvents);
+    FrameEvents().clear();
+    frame_ = CreateWindowEx(0, frameClass, u"", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr, nullptr, nullptr,
                             nullptr);
     ASSERT_TRUE(win32::PumpMessagesUntil([&] { return display::XWindowOf(frame_) != 0; }, 20000));
     std::ofstream(temp_.path() / "page.html") << kTestPage;
@@ -79,16 +82,11 @@ class DisplayWebpane : public ::testing::Test {
   }
   void TearDown() override { DestroyWindow(frame_); }
 
+  // The page events the frame has been sent, waited for until there are
+  // count, and taken.
   std::vector<std::pair<WPARAM, LPARAM>> EventsUntil(size_t count) {
-    std::vector<std::pair<WPARAM, LPARAM>> events;
-    win32::PumpMessagesUntil(
-        [&] {
-          MSG msg{};
-          while (PeekMessage(&msg, frame_, kPageNotice, kPageNotice, PM_REMOVE)) events.emplace_back(msg.wParam, msg.lParam);
-          return events.size() >= count;
-        },
-        20000);
-    return events;
+    win32::PumpMessagesUntil([&] { return FrameEvents().size() >= count; }, 20000);
+    return std::exchange(FrameEvents(), {});
   }
 
   // A video view on one of the test's pages, its events posted to the frame.
@@ -106,6 +104,18 @@ class DisplayWebpane : public ::testing::Test {
     std::u16string text = answer != nullptr ? answer : u"";
     QZR_WEBPANE_FreeStringResult(&answer);
     return text;
+  }
+
+  // The frame keeps its page events as its window procedure gets them: the
+  // library's waits run the thread's messages, so they may come in a call.
+  static std::vector<std::pair<WPARAM, LPARAM>>& FrameEvents() {
+    static std::vector<std::pair<WPARAM, LPARAM>> events;
+    return events;
+  }
+  static LRESULT CALLBACK KeepFrameEvents(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kPageNotice) return DefWindowProc(hwnd, message, wParam, lParam);
+    FrameEvents().emplace_back(wParam, lParam);
+    return 0;
   }
 
   static inline testx::XvfbServer* server_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,15 +29,24 @@ class FakeWebView final : public webpane::WebViewBackend {
     events->OnDocumentLoaded();
   }
   void RunScript(const std::string& script) override { Take(script); }
-  std::optional<std::string> Evaluate(const std::string& script) override {
+  // Answers at once; a script without an answer fails.
+  std::shared_future<std::string> Evaluate(const std::string& script) override {
     Take(script);
+    std::promise<std::string> promise;
     const auto answer = answers.find(script);
-    if (answer == answers.end()) return std::nullopt;
-    return answer->second;
+    if (answer == answers.end())
+      promise.set_exception(std::make_exception_ptr(std::runtime_error("no answer")));
+    else
+      promise.set_value(answer->second);
+    return promise.get_future().share();
   }
   void SetBounds(const RECT& place) override { bounds = place; }
   void SetVisible(bool shown) override { visible = shown; }
-  std::vector<uint8_t> Snapshot(int width, int height) override { return {0xFF, 0xD8, uint8_t(width), uint8_t(height)}; }
+  std::shared_future<std::vector<uint8_t>> Snapshot(int width, int height) override {
+    std::promise<std::vector<uint8_t>> promise;
+    promise.set_value({0xFF, 0xD8, uint8_t(width), uint8_t(height)});
+    return promise.get_future().share();
+  }
 
   // A web message of the page.
   void Send(const std::string& text) { events->OnWebMessage(text); }

@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "FakeWebView.h"
+#include "NumericLocale.h"
 #include "media/WebpaneApi.h"
 #include "win32/Message.h"
 #include "win32/Module.h"
@@ -136,6 +137,27 @@ TEST(Webpane, NumberAnswersAndWaitedScripts) {
   QZR_WEBPANE_FreeStringResult(&result);  // null is left alone
   // A script that never answers fails its status.
   EXPECT_NE(StatusOf(QZR_WEBPANE_ExecuteScript(view, u"silence()", 1, &result)), 0);
+  QZR_WEBPANE_DeleteView(view);
+}
+
+// The page answers in JSON, whose point is always ".", while the program
+// runs with the user's numeric locale, whose point may be a comma.
+TEST(Webpane, AVideosDurationKeepsItsFractionUnderADecimalCommaLocale) {
+  NumericLocale locale("es_ES.UTF-8");
+  FakeWebViews views;
+  PaneHostWindow host;
+  QZR_WEBVIEW view = nullptr;
+  QZR_WEBPANE_CreateView(host.hwnd, &view, nullptr, nullptr, 0, 0, nullptr, 0);
+  QZR_WEBPANE_InitView(view, 0, 0, 200, 100);
+  FakeWebView& page = views.Last();
+  const std::pair<const char*, float> answers[] = {{"212.5", 212.5f}, {" -0.75", -0.75f}, {"1e2", 100.0f},
+                                                   {"null", 0.0f},    {"\"3.5\"", 0.0f}};
+  for (const auto& [answer, expected] : answers) {
+    page.answers = {{"getDuration()", answer}};
+    float duration = -1;
+    QZR_YT_GetDuration(view, &duration);
+    EXPECT_EQ(duration, expected) << answer;
+  }
   QZR_WEBPANE_DeleteView(view);
 }
 

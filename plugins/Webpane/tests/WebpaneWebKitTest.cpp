@@ -117,6 +117,37 @@ TEST_F(DisplayWebpane, AnimationViewNotifiesAndTakesStringMessagesOnly) {
   DestroyWindow(notify);
 }
 
+// While a waited script runs or the page is pictured, the caller's
+// messages go on, as in the library's other waits: a message posted before
+// the call is handled before it returns.
+TEST_F(DisplayWebpane, AWaitedScriptAndAPictureRunTheCallersMessagesMeanwhile) {
+  QZR_WEBVIEW view = VideoView("recording.html");
+  HWND notify = NoticeWindow();
+  const std::pair<const char*, std::function<bool()>> calls[] = {
+      {"a script that keeps the page busy",
+       [&] {
+         return Answer(view, u"(function () { var end = Date.now() + 300; while (Date.now() < end) {} return 1; })()") ==
+                u"1";
+       }},
+      {"a picture of the page",
+       [&] {
+         DWORD size = 0;
+         BYTE* bytes = nullptr;
+         QZR_YT_CapturePreview(view, 64, 36, 0, &size, &bytes);
+         LocalFree(bytes);
+         return size > 0;
+       }},
+  };
+  for (const auto& [what, call] : calls) {
+    Notices().clear();
+    PostMessage(notify, kPageNotice, 77, 0);
+    EXPECT_TRUE(call()) << what;
+    EXPECT_EQ(Notices(), std::vector<WPARAM>{77}) << what;
+  }
+  QZR_YT_Delete(view);
+  DestroyWindow(notify);
+}
+
 // The script texts of both page contracts as a real page takes them: the
 // values its functions receive.
 TEST_F(DisplayWebpane, ScriptTextsReachThePageWithTheirValues) {
