@@ -513,6 +513,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void ClearFreezeState();
   bool StartAcquisitionRun();
   bool StartAcquisitionThread(double endTime, bool withEndTime, bool resetVirtualChannels);
+  bool StartAutoPausePeriod();
   static void PauseAudioOutput(bool paused);
   // A step's voice still playing when the run ends is cut off with it.
   static void StopPromptSound();
