@@ -621,7 +621,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
 
   // Review set-up and automatic rejection.
   bool PrepareReviewData();
-  bool ApplySessionRejectionRules();
+  // False when the rules cannot be read; `applied` tells whether any rule
+  // replayed the recording.
+  bool ApplySessionRejectionRules(bool& applied);
   void ApplyAutoRejection(int channel, int condition, double threshold, int scope, int bipolar);
   void ApplyRejectionRules(const std::vector<RejectionRule>& rules);
   // The whole recording once through the processing, into a buffer of the
