@@ -892,7 +892,6 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool m_bBarsBuilt = false;
   bool m_bHardwareCommandRunning = false;
   bool m_bAutoPause = false;
-  bool m_bAutoPauseHoldsFreeze = false;
   bool m_bStartOptionsSet = false;
   bool m_bRecordingStarted = false;
   bool m_bWaitingForData = false;
@@ -1047,6 +1046,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // the open-display statistics are chosen anew, and read by the stop, the
   // reports and the statistics commands.
   int m_nStatisticsCount = 0;
+  // A live open-display session made with automatic pauses on (and a
+  // period they accept): Freeze stays grey while it is set.
   bool m_bAutoPauseArmed = false;
   bool m_bMultipleEEG = false;
   int m_nSampleDelaySyncMode = 0;

@@ -1753,6 +1753,28 @@ TEST_F(SessionCreationTest, AReviewNamesItsMarkersAndAppliesTheSessionsRejection
   ClearSessionSegmentList();
 }
 
+// A live open-display window made with automatic pauses on keeps Freeze
+// grey when its Pause and Freeze are enabled again; a period the pauses do
+// not accept, or the option off, leaves Freeze to be used.
+TEST_F(SessionCreationTest, AutomaticPausesKeepTheLiveWindowsFreezeGrey) {
+  const struct {
+    int autoPause;
+    float period;
+    bool held;
+  } cases[] = {{1, 20.0f, true}, {1, 1800.0f, true}, {1, 1800.5f, false}, {1, 0.5f, false}, {0, 20.0f, false}};
+  for (const auto& c : cases) {
+    GlobalOptions.Auto_Pause = c.autoPause;
+    GlobalOptions.Auto_Pause_Period = c.period;
+    CMainFrame* frame = nullptr;
+    ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+    frame->EnablePauseFreeze(true);
+    const std::string where = "option " + std::to_string(c.autoPause) + ", period " + std::to_string(c.period);
+    EXPECT_TRUE(frame->m_wndToolBar.IsButtonEnabled(kPause)) << where;
+    EXPECT_EQ(frame->m_wndToolBar.IsButtonIndeterminate(kFreeze) != FALSE, c.held) << where;
+    frame->DestroyWindow();
+  }
+}
+
 // The review's figures are worked out with the segments its rejection
 // rules found: a virtual channel's read-out, which follows the rising
 // recording elsewhere, stands still through a stretch that a rule over all
