@@ -799,6 +799,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // with the window disabled until it ends.
   void LaunchScreenDesigner(const CString& program);
   bool ConfirmDesignerInReview();
+  bool ScreenFileReadable();
   CConnectionInstrument* ActiveConnectionLink();
   void PollScreenDesigner();
   void ReloadScreensAfterDesigner();
