@@ -2479,6 +2479,26 @@ TEST_F(LiveRunTest, ASilentWirelessEncoderStopsTheStimulationUntilTheSessionResu
   EXPECT_EQ(stimulus->runs.size(), 2u);
 }
 
+// The processor-load warning is given once per start: a second report while
+// its window is open brings it to the front, and after the user closed it
+// nothing more shows.
+TEST_F(LiveRunTest, ASecondProcessorLoadReportBringsTheOpenWarningToTheFront) {
+  frame->SendMessage(sessionwnd::kProcessorLoadWarning, 0, 0);
+  const std::u16string caption = RunText(429);
+  ASSERT_EQ(WarningWindows(caption), 1);
+  HWND window = FindWindow(u"#32770", caption.c_str());
+  ::SetActiveWindow(frame->m_hWnd);
+  ASSERT_EQ(::GetActiveWindow(), frame->m_hWnd);
+  frame->SendMessage(sessionwnd::kProcessorLoadWarning, 0, 0);
+  EXPECT_EQ(::GetActiveWindow(), window);
+  EXPECT_EQ(WarningWindows(caption), 1);
+  ::SendMessage(window, WM_CLOSE, 0, 0);
+  Pump(10);
+  ASSERT_EQ(WarningWindows(caption), 0);
+  frame->SendMessage(sessionwnd::kProcessorLoadWarning, 0, 0);
+  EXPECT_EQ(WarningWindows(caption), 0) << "given once per start";
+}
+
 // The processor-load warning is the same window with its own caption, sized
 // to the lines of its text and centred on the screen.
 TEST_F(LiveRunTest, TheProcessorLoadWarningIsAWindowSizedToItsText) {
