@@ -11,6 +11,7 @@
 #include "db/ScreenRecords.h"
 #include "instruments/CEPInstrument.h"
 #include "instruments/CInstrument.h"
+#include "instruments/ReviewState.h"
 #include "mfc/CDataExchange.h"
 #include "session/CMainFrame.h"
 #include "session/SessionNumbers.h"
@@ -44,6 +45,16 @@ std::vector<HiddenInstrumentEntry>::iterator FindHiddenPair(const CString& scree
   return std::find_if(list.begin(), list.end(), [&](const HiddenInstrumentEntry& entry) {
     return entry.screenName == screenName && entry.controlId == controlId;
   });
+}
+
+// A stimulus instrument that presents stimuli is not offered for hiding in
+// a live session: the client must see what it presents. A replay or review
+// lists it, as it lists every instrument.
+bool OfferedForHiding(CInstrument& instrument) {
+  if (instrument.GetInstrumentType() != kEvokedPotentialType || TheReviewState().sessionMode != kSessionLive)
+    return true;
+  const EPSettings& settings = static_cast<CEPInstrument&>(instrument).m_settings;
+  return !settings.AnyPictures() && !settings.AnyAudio();
 }
 
 }  // namespace
@@ -98,7 +109,8 @@ bool CHideShowInstruments::FillList() {
   try {
     controls.Open(CADORecordset::openQuery, _T("SELECT * FROM ControlInfo ORDER BY Type, ControlID ASC"), true);
     for (; !controls.IsEOF(); controls.MoveNext())
-      if (CInstrument* instrument = m_pScreen->FindInstrument(-1, controls.ControlID, true)) AddRow(*instrument);
+      if (CInstrument* instrument = m_pScreen->FindInstrument(-1, controls.ControlID, true))
+        if (OfferedForHiding(*instrument)) AddRow(*instrument);
   } catch (CADOException* error) {
     error->Delete();
     ReportOutdatedDataFile(m_hWnd, m_strScreenName);

@@ -513,6 +513,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void ClearFreezeState();
   bool StartAcquisitionRun();
   bool StartAcquisitionThread(double endTime, bool withEndTime, bool resetVirtualChannels);
+  bool StartAutoPausePeriod();
   static void PauseAudioOutput(bool paused);
   // A step's voice still playing when the run ends is cut off with it.
   static void StopPromptSound();
@@ -620,7 +621,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
 
   // Review set-up and automatic rejection.
   bool PrepareReviewData();
-  bool ApplySessionRejectionRules();
+  // False when the rules cannot be read; `applied` tells whether any rule
+  // replayed the recording.
+  bool ApplySessionRejectionRules(bool& applied);
   void ApplyAutoRejection(int channel, int condition, double threshold, int scope, int bipolar);
   void ApplyRejectionRules(const std::vector<RejectionRule>& rules);
   // The whole recording once through the processing, into a buffer of the
@@ -800,6 +803,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // with the window disabled until it ends.
   void LaunchScreenDesigner(const CString& program);
   bool ConfirmDesignerInReview();
+  bool ScreenFileReadable();
   CConnectionInstrument* ActiveConnectionLink();
   void PollScreenDesigner();
   void ReloadScreensAfterDesigner();
@@ -893,7 +897,6 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool m_bBarsBuilt = false;
   bool m_bHardwareCommandRunning = false;
   bool m_bAutoPause = false;
-  bool m_bAutoPauseHoldsFreeze = false;
   bool m_bStartOptionsSet = false;
   bool m_bRecordingStarted = false;
   bool m_bWaitingForData = false;
@@ -1048,6 +1051,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // the open-display statistics are chosen anew, and read by the stop, the
   // reports and the statistics commands.
   int m_nStatisticsCount = 0;
+  // A live open-display session made with automatic pauses on (and a
+  // period they accept): Freeze stays grey while it is set.
   bool m_bAutoPauseArmed = false;
   bool m_bMultipleEEG = false;
   int m_nSampleDelaySyncMode = 0;

@@ -263,7 +263,7 @@ void CMainFrame::EnablePauseFreeze(bool on) {
   if (on) {
     m_wndToolBar.EnableButton(kPause, TRUE);
     m_wndToolBar.Indeterminate(kPause, FALSE);
-    if (live && m_bAutoPauseHoldsFreeze)
+    if (live && m_bAutoPauseArmed)
       m_wndToolBar.Indeterminate(kFreeze, TRUE);
     else if (live)
       m_wndToolBar.EnableButton(kFreeze, TRUE);

@@ -4,11 +4,15 @@
 #include <cmath>
 
 #include "datafiles/CShowFileNamesPopup.h"
+#include "datafiles/DataFileQueries.h"
 #include "datafiles/GlobalOptions.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/RunningPrograms.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/ScopedWaitCursor.h"
+#include "datafiles/SessionMessages.h"
+#include "datafiles/TextNumbers.h"
 #include "db/CADORecordset.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
@@ -31,6 +35,7 @@ namespace {
 
 constexpr int kTextDesignerOpen = 2065;
 constexpr int kTextLinkNotReestablished = 2645;
+constexpr int kTextFilesNotFound = 6331;
 constexpr UINT kDesignerPollPeriod = 500;
 constexpr LPCTSTR kBlankScreen = u"QZREmptyScreen.emp";
 CString HandOverPath() { return g_strDataRoot + u"\\Trans.tmp"; }
@@ -174,8 +179,29 @@ void CMainFrame::OnEditScreen(UINT id) {
   m_bBlankScreen = id == kNewScreen;
   CConnectionInstrument* link = ActiveConnectionLink();
   if (link) link->SuspendLink();
-  if (ConfirmDesignerInReview()) LaunchScreenDesigner(u"Panelsmith.exe");
+  if ((m_bBlankScreen || ScreenFileReadable()) && ConfirmDesignerInReview()) LaunchScreenDesigner(u"Panelsmith.exe");
   if (link && !link->ReestablishLink()) ShowAppMessage(m_hWnd, LoadLangString(kTextLinkNotReestablished), MB_OK | MB_ICONWARNING);
+}
+
+// The shown screen's file, before the designer is started on it: one that
+// is missing or whose information cannot be read is named to the user. The
+// identifier 0 also stands for a missing file; a file that is there with
+// that identifier is edited.
+bool CMainFrame::ScreenFileReadable() {
+  int id = 0;
+  {
+    ScopedWaitCursor wait;
+    id = GetScreenId(Program().m_strCurrentChannelSetFile, m_strScreenName);
+  }
+  if (id == -1) {
+    ShowSessionWarningWithName(m_hWnd, kTextCannotOpen, m_strScreenName);
+    return false;
+  }
+  if (id == 0 && GetFileAttributes(ScreenFolder() + m_strScreenName) == INVALID_FILE_ATTRIBUTES) {
+    ShowSessionWarningWithName(m_hWnd, kTextFilesNotFound, m_strScreenName);
+    return false;
+  }
+  return true;
 }
 
 // The connection instrument of the shown screen whose server listens.

@@ -231,9 +231,13 @@ LRESULT CMainFrame::OnAcquisitionOverload(WPARAM, LPARAM) {
   return 0;
 }
 
+// Once per start: a warning already given comes to the front again while
+// its window is open, and is not given again once the user closed it.
 LRESULT CMainFrame::OnCpuLoadWarning(WPARAM, LPARAM) {
-  if (TheSessionWindowGlobals().loadWarningGiven) return 0;
-  TheSessionWindowGlobals().loadWarningGiven = true;
+  bool& given = TheSessionWindowGlobals().loadWarningGiven;
+  const bool open = m_pConnectedChannelsWnd && m_pConnectedChannelsWnd->m_hWnd;
+  if (given && !open) return 0;
+  given = true;
   ShowWarningWindow(LoadLangString(kTextCpuLoad), LoadLangString(kTextWarningTitle));
   return 0;
 }

@@ -78,11 +78,13 @@ bool CMainFrame::PrepareReviewData() {
   }
   LoadSessionSegmentsFile(m_strSessionFolder + _T("\\") + kSegmentsFileName);
   if (!ReadRecordingForReview(length)) return false;
-  if (m_bAllowAutoRejection && !ApplySessionRejectionRules()) return false;
+  bool rejected = false;
+  if (m_bAllowAutoRejection && !ApplySessionRejectionRules(rejected)) return false;
   // The script works out each activity's statistics from the recording as
-  // its run did; lists a rejection replay made are worked out again with
-  // the segments it added.
-  if (IsScriptSession()) ReplayRecordingFromStart();
+  // its run did. The rules' replay filled the buffers before the segments
+  // it found were known: the recording is worked out again with them, so
+  // that a rejected stretch holds its values in the review too.
+  if (IsScriptSession() || rejected) ReplayRecordingFromStart();
   m_channelSet.SetConsumersActive(false);
   m_channelSet.SeekConsumers(0.0);
   m_reviewWindowStart = 0.0;
@@ -91,7 +93,8 @@ bool CMainFrame::PrepareReviewData() {
 
 // The rules of the working settings copy, when the session asks for
 // automatic rejection; false when the copy cannot be read.
-bool CMainFrame::ApplySessionRejectionRules() {
+bool CMainFrame::ApplySessionRejectionRules(bool& applied) {
+  applied = false;
   CADODatabase settings;
   if (!OpenDataFile(settings, g_strDataRoot + _T("\\SettingsTemp.dat"))) {
     ShowAppMessage(m_hWnd, LoadLangString(189) + _T("SettingsTemp.dat"), MB_OK | MB_ICONWARNING);
@@ -112,6 +115,7 @@ bool CMainFrame::ApplySessionRejectionRules() {
   if (list.empty()) return true;
   ScopedWaitCursor wait;
   ApplyRejectionRules(list);
+  applied = true;
   StoreSessionEvents();
   ReplaySegments();
   return true;

@@ -1,5 +1,8 @@
 // The session window's run: Start, Pause, Resume and the end of a freeze,
 // with the acquisition runs they start and the folder of a new recording.
+#include <algorithm>
+#include <vector>
+
 #include "acquisition/AcquisitionThread.h"
 #include "datafiles/BusyCursor.h"
 #include "datafiles/Formatting.h"
@@ -181,14 +184,21 @@ bool CMainFrame::StartAcquisitionRun() {
   if (!m_bRunning) m_channelSet.ResetAllProcessing();
   bool started = false;
   if (m_bAutoPause) {
-    m_dNextPauseTime = m_dPauseTime + GlobalOptions.Auto_Pause_Period;
-    started = StartAcquisitionThread(m_dNextPauseTime, true, false);
+    started = StartAutoPausePeriod();
   } else {
     m_channelSet.SetPlayRange(0.0, 0.0, 0.0);
     started = StartAcquisitionThread(0.0, false, !m_bRunning);
   }
   StartInstruments();
   return started;
+}
+
+// The next period of an automatic pause: the run ends at its end. The
+// cameras record on with the run (automatic pauses are live only): a
+// recording cannot be played over a span, and the period's pause pauses it.
+bool CMainFrame::StartAutoPausePeriod() {
+  m_dNextPauseTime = m_dPauseTime + GlobalOptions.Auto_Pause_Period;
+  return StartAcquisitionThread(m_dNextPauseTime, true, false);
 }
 
 bool CMainFrame::StartAcquisitionThread(double endTime, bool withEndTime, bool resetVirtualChannels) {
@@ -274,6 +284,12 @@ namespace {
 
 constexpr int kWirelessSensorFamily = 10;
 
+// Whether the session's list of setting changes holds one at the time.
+bool SettingChangedAt(double time) {
+  const std::vector<TMultiSettings> changes = CopyMultiSettings();
+  return std::any_of(changes.begin(), changes.end(), [time](const TMultiSettings& change) { return change.time == time; });
+}
+
 // A wireless session whose encoder stopped sending opens it again before
 // it goes on: the lone encoder (the first bound, to handle 0) is reopened
 // by its serial number and bound again; a session of several cannot go on
@@ -319,23 +335,20 @@ bool CMainFrame::ResumeLiveSession(bool quiet) {
   const bool live = InLiveSession();
   if (live && !ReopenSilentWirelessEncoder(*this, quiet)) return false;
   const bool processInPause = live && GlobalOptions.ProcessingInPause != 0;
-  bool threadStarted = false;
-  if (m_bAutoPause && m_bAutoPaused) {
+  const bool nextPeriod = m_bAutoPause && m_bAutoPaused;
+  if (nextPeriod) {
     m_bAutoPaused = false;
     // Moving paper starts the next period afresh; a trace goes on over the
-    // pause.
-    if (TheReviewState().displayMode == 0) ResetInstrumentHistory();
-    m_dNextPauseTime = m_dPauseTime + GlobalOptions.Auto_Pause_Period;
-    m_channelSet.ResetConsumers();
-    m_channelSet.ResetEncoderCounters();
-    m_channelSet.ClearVirtualChannelBuffers();
-    m_channelSet.Resume();
-    threadStarted = StartAcquisitionThread(m_dNextPauseTime, true, false);
-  } else {
-    m_channelSet.ResetConsumers();
-    m_channelSet.ResetEncoderCounters();
-    m_channelSet.ClearVirtualChannelBuffers();
+    // pause. A setting changed during the pause takes effect from the new
+    // period's first sample, not computed on from the old period's state.
+    if (TheReviewState().displayMode == 0) {
+      if (live && SettingChangedAt(m_dPauseTime)) m_channelSet.ResetAllProcessing();
+      ResetInstrumentHistory();
+    }
   }
+  m_channelSet.ResetConsumers();
+  m_channelSet.ResetEncoderCounters();
+  m_channelSet.ClearVirtualChannelBuffers();
   if (processInPause) {
     m_channelSet.Pause();
     SeekSessionTime(m_dPauseTime);
@@ -343,11 +356,14 @@ bool CMainFrame::ResumeLiveSession(bool quiet) {
     m_reviewWindowStart = m_dPauseTime;
     RefreshAllInstruments();
     m_channelSet.RestoreWritePosition();
-  } else if (!threadStarted) {
+  } else {
     m_channelSet.NotifyVirtualResume();
     m_channelSet.Resume();
   }
-  if (!threadStarted) acq::ResumeAcquisition(processInPause, !(m_bOpenDisplay && !m_bAutoPause));
+  // The thread of the ended period waits in its pause: the next period's
+  // run wakes it at once, as any resume does.
+  if (nextPeriod) StartAutoPausePeriod();
+  acq::ResumeAcquisition(processInPause, !(m_bOpenDisplay && !m_bAutoPause));
   m_bPaused = false;
   TheReviewState().paused = false;
   SetShowWhilePaused(false);

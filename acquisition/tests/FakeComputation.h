@@ -82,6 +82,11 @@ class FakeComputation : public acq::ComputationLibrary {
     lastInput2.assign(input2, input2 ? input2 + length2 : input2);
     if (KeepsState(algorithm)) {
       if (!*state) *state = new TPrivateData;
+      // The channel set asked for its processing to start afresh.
+      if ((*state)->resetAll) {
+        ++restarts;
+        (*state)->resetAll = 0;
+      }
       acq::StateWord(**state, 3) = kOwnWord3;
       acq::StateWord(**state, 4) = kOwnWord4;
       output[0] = length1 ? input1[length1 - 1] : 0.0f;
@@ -136,6 +141,7 @@ class FakeComputation : public acq::ComputationLibrary {
   int GetEPGeneratorSeed(int16_t index) override { return 1000 + index; }
 
   int calls = 0;
+  int restarts = 0;  // calls of a stateful algorithm told to start afresh
   uint32_t throwing = 0;
   float epochValue = 7.0f;
   std::vector<float> lastInput1, lastInput2;

@@ -203,6 +203,35 @@ TEST_F(DesignerHandOver, AReviewWarnsBeforeTheDesignerUntilTheHintIsToldNotTo) {
   GlobalOptions.SwitchingWarning = 1;
 }
 
+// The screen to edit is checked before the designer starts: a missing file
+// and one whose information cannot be read are named, and nothing starts.
+TEST_F(DesignerHandOver, AScreenFileMissingOrUnreadableIsNamedAndTheDesignerNotStarted) {
+  const struct {
+    const char* what;
+    bool present;
+    int text;
+  } cases[] = {{"missing", false, 6331}, {"unreadable", true, 189}};
+  fs::create_symlink(AURELON_PANELSMITH, sessiontest::AppFolder() / "Panelsmith");
+  for (const auto& c : cases) {
+    sessiontest::FreshDataRoot();
+    const fs::path folder = AddDesignerScreen("Run set.chs", "Other.scr");
+    if (c.present) std::ofstream(folder / "Mi pantalla.scr") << "no screen";
+    Program().m_strCurrentChannelSetFile = u"Run set.chs";
+    acqtest::FakeDevices fakes;
+    CDBChannelSet set;
+    BoundChannelSet bound(set);
+    CMainFrame* frame = OpenScreenWindow(kSessionLive, 1);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    frame->SendMessage(WM_COMMAND, kEditScreen, 0);
+    const std::vector<win32::ModalRequest> asked = responder.Requests();
+    ASSERT_EQ(asked.size(), 1u) << c.what;
+    EXPECT_EQ(asked[0].text, std::u16string(testsupport::Text(c.text)) + u"Mi pantalla.scr") << c.what;
+    EXPECT_EQ(frame->m_hDesigner, nullptr) << c.what;
+    frame->DestroyWindow();
+  }
+}
+
 // The shown screen's connection link stops while the designer is started
 // and listens again on its port afterwards, whatever the start came to; a
 // port taken meanwhile is told to the user.

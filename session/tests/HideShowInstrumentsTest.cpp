@@ -3,6 +3,8 @@
 // highlighting a row's instrument, and the item's rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -177,6 +179,31 @@ TEST_F(HideShowInstruments, AStimulusInstrumentHiddenKeepsOffTheFullScreen) {
   EXPECT_FALSE(Visible(ep));
   EXPECT_EQ(tick(false), "SetStartInFullScreen 1");
   EXPECT_TRUE(Visible(ep));
+}
+
+// A live session does not offer its stimulus instrument for hiding while
+// it presents stimuli; one without stimuli, and a replay's, is offered.
+TEST_F(HideShowInstruments, ALiveSessionKeepsAPresentingStimulusInstrumentOffTheList) {
+  ep_test::FakeStimuluxClass stimulux;
+  auto* ep = new CEPInstrument(frame);
+  ep->m_controlId = 23;
+  ep->m_name = u"Stimulus";
+  ASSERT_TRUE(ep->Create(CEPInstrument::kTemplateId, frame->ClientWindow()));
+  const struct {
+    int mode;
+    int stimType;  // of slot A1; -1 none
+    bool listed;
+  } cases[] = {{kSessionLive, -1, true}, {kSessionLive, 0, false}, {kSessionLive, 1, false},
+               {kSessionReplay, 2, true}};
+  for (const auto& c : cases) {
+    TheReviewState().sessionMode = c.mode;
+    ep->m_settings.slots[kSlotA1].stimType = c.stimType;
+    RunCommand([](HWND dialog) { Press(dialog, IDCANCEL); });
+    const bool listed = std::any_of(shown.begin(), shown.end(), [](const Row& row) { return row.id == u"23"; });
+    EXPECT_EQ(listed, c.listed) << "mode " << c.mode << ", stimulus type " << c.stimType;
+    EXPECT_EQ(shown.size(), c.listed ? 3u : 2u) << "the other instruments stay listed";
+  }
+  TheReviewState().sessionMode = kSessionLive;
 }
 
 TEST_F(HideShowInstruments, CancelChangesNothingButClearsTheSelection) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -1160,6 +1161,46 @@ TEST_F(LiveRunTest, AnAutomaticPausesResumeKeepsATraceGoing) {
   ASSERT_TRUE(frame->ResumeLiveSession(false));
   EXPECT_EQ(probe->historyResets, 0);
   TheReviewState().displayMode = 0;
+}
+
+// A setting changed during an automatic pause takes effect from the next
+// period's first block: the virtual channels' computation starts afresh
+// there instead of going on from the old period's state, as it does when
+// nothing changed. Each period starts at once after the resume.
+TEST_F(LiveRunTest, ASettingChangedInAnAutomaticPauseStartsTheNextPeriodsComputationAfresh) {
+  ClearMultiSettingsList();
+  // The fixture's set with a stateful virtual channel on its input.
+  set.RemoveAll(false);
+  ASSERT_NO_FATAL_FAILURE(acqtest::AddEncoder(set, 1, {{1, 256}}));
+  ASSERT_NO_FATAL_FAILURE(acqtest::AddVirtual(set, {101, 49, 1}));
+  ASSERT_NO_FATAL_FAILURE(acqtest::ConnectLive(set));
+  set.segmentFileSize = 1 << 20;
+  auto* computed = new CProbeInstrument(frame, 2, {101});
+  computed->CreateProbeWindow(frame->ClientWindow());
+  frame->WireInputs();
+  TheReviewState().displayMode = 0;  // moving paper
+  GlobalOptions.Auto_Pause_Period = 0.25f;
+  frame->m_bAutoPause = true;
+  frame->StartLiveSession(true);
+  // The fake encoder delivers faster than a real one: a period that did
+  // not start reading at once would meet a backlog and stop the session.
+  const auto runToThePause = [&] {
+    return RunPumpWhile([&] {
+      acqtest::FakeBridge::Instance().Produce(1);
+      return !frame->m_bPaused;
+    }, 20000);
+  };
+  ASSERT_TRUE(runToThePause()) << "the first period ends";
+  ASSERT_GT(fakes.computation.calls, 0);
+  ASSERT_TRUE(frame->ResumeLiveSession(false));
+  ASSERT_TRUE(runToThePause()) << "the second period ends";
+  EXPECT_EQ(fakes.computation.restarts, 0) << "nothing changed: the computation goes on";
+  // What the settings editors record for a change while paused.
+  AddMultiSettingsEntry(set.GetSessionTime(), 501, kMultiSettingsValue, NewVirtChannelSettings(), 2.0f);
+  ASSERT_TRUE(frame->ResumeLiveSession(false));
+  ASSERT_TRUE(runToThePause()) << "the third period ends";
+  EXPECT_EQ(fakes.computation.restarts, 1) << "the changed setting starts the computation afresh";
+  ClearMultiSettingsList();
 }
 
 TEST_F(LiveRunTest, LostEncodersPauseOnceAndResumeOnlyWhenAllAreBack) {
@@ -2496,6 +2537,26 @@ TEST_F(LiveRunTest, ASilentWirelessEncoderStopsTheStimulationUntilTheSessionResu
   frame->PauseLiveSession(false);
   frame->ResumeLiveSession(false);
   EXPECT_EQ(stimulus->runs.size(), 2u);
+}
+
+// The processor-load warning is given once per start: a second report while
+// its window is open brings it to the front, and after the user closed it
+// nothing more shows.
+TEST_F(LiveRunTest, ASecondProcessorLoadReportBringsTheOpenWarningToTheFront) {
+  frame->SendMessage(sessionwnd::kProcessorLoadWarning, 0, 0);
+  const std::u16string caption = RunText(429);
+  ASSERT_EQ(WarningWindows(caption), 1);
+  HWND window = FindWindow(u"#32770", caption.c_str());
+  ::SetActiveWindow(frame->m_hWnd);
+  ASSERT_EQ(::GetActiveWindow(), frame->m_hWnd);
+  frame->SendMessage(sessionwnd::kProcessorLoadWarning, 0, 0);
+  EXPECT_EQ(::GetActiveWindow(), window);
+  EXPECT_EQ(WarningWindows(caption), 1);
+  ::SendMessage(window, WM_CLOSE, 0, 0);
+  Pump(10);
+  ASSERT_EQ(WarningWindows(caption), 0);
+  frame->SendMessage(sessionwnd::kProcessorLoadWarning, 0, 0);
+  EXPECT_EQ(WarningWindows(caption), 0) << "given once per start";
 }
 
 // The processor-load warning is the same window with its own caption, sized

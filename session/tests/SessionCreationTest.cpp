@@ -1770,6 +1770,68 @@ TEST_F(SessionCreationTest, AReviewNamesItsMarkersAndAppliesTheSessionsRejection
   ClearSessionSegmentList();
 }
 
+// A live open-display window made with automatic pauses on keeps Freeze
+// grey when its Pause and Freeze are enabled again; a period the pauses do
+// not accept, or the option off, leaves Freeze to be used.
+TEST_F(SessionCreationTest, AutomaticPausesKeepTheLiveWindowsFreezeGrey) {
+  const struct {
+    int autoPause;
+    float period;
+    bool held;
+  } cases[] = {{1, 20.0f, true}, {1, 1800.0f, true}, {1, 1800.5f, false}, {1, 0.5f, false}, {0, 20.0f, false}};
+  for (const auto& c : cases) {
+    GlobalOptions.Auto_Pause = c.autoPause;
+    GlobalOptions.Auto_Pause_Period = c.period;
+    CMainFrame* frame = nullptr;
+    ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+    frame->EnablePauseFreeze(true);
+    const std::string where = "option " + std::to_string(c.autoPause) + ", period " + std::to_string(c.period);
+    EXPECT_TRUE(frame->m_wndToolBar.IsButtonEnabled(kPause)) << where;
+    EXPECT_EQ(frame->m_wndToolBar.IsButtonIndeterminate(kFreeze) != FALSE, c.held) << where;
+    frame->DestroyWindow();
+  }
+}
+
+// The review's figures are worked out with the segments its rejection
+// rules found: a virtual channel's read-out, which follows the rising
+// recording elsewhere, stands still through a stretch that a rule over all
+// channels rejects.
+TEST_F(SessionCreationTest, AReviewWorksOutItsValuesWithTheSegmentsItsRejectionRulesFound) {
+  ASSERT_NO_FATAL_FAILURE(WriteScreen("One.scr", 5, [](const CString& path) {
+    CADODatabase screen;
+    ASSERT_TRUE(screen.Open(path));
+    CRecNumericInfo row(&screen);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, false));
+    row.Edit();
+    row.ChannelNumber = 101;
+    row.Update();
+  }));
+  ASSERT_NO_FATAL_FAILURE(Record(48));
+  const CString settings = sessiontest::SuitePath(root / "SettingsTemp.dat");
+  fixture::AddRow<CRecSessionSettings>(settings, [](CRecSessionSettings& r) { r.AutoRejection = TRUE; });
+  // Input 1 rises through 1500 at about 1.95 s and stays above it.
+  fixture::AddRow<CRecRejection>(settings, [](CRecRejection& r) {
+    r.ChannelNumber = 1;
+    r.Condition = 0;
+    r.ThresholdValue = 1500.0f;
+    r.Scope = TRUE;
+  });
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionReview, true, frame), 0);
+  const auto shownAt = [&](double time) {
+    frame->ShowReplayTime(time);
+    for (CInstrument* instrument : frame->Instruments())
+      if (auto* text = dynamic_cast<CTextInstrument*>(instrument)) return std::u16string(text->Text().GetString());
+    return std::u16string(u"no read-out");
+  };
+  const std::u16string before = shownAt(1.0), inside = shownAt(2.25), later = shownAt(2.75);
+  EXPECT_FALSE(before.empty());
+  EXPECT_NE(before, inside) << "the recording rises up to the stretch";
+  EXPECT_EQ(inside, later) << "the rejected stretch holds the channel's output";
+  frame->DestroyWindow();
+  ClearSessionSegmentList();
+}
+
 // A script session of two activities of a second each, recorded for three
 // seconds and reviewed, with the script's statistics of channel 101 (a copy
 // of input 1) in the activities given.

@@ -1239,7 +1239,7 @@ TEST_F(SessionWindowTest, PauseAndFreezeFollowTheSessionAndTheAutomaticPause) {
   frame->EnablePauseFreeze(false);
   EXPECT_TRUE(bar.IsButtonIndeterminate(kPause));
   EXPECT_TRUE(bar.IsButtonIndeterminate(kFreeze));
-  frame->m_bAutoPauseHoldsFreeze = true;
+  frame->m_bAutoPauseArmed = true;
   frame->EnablePauseFreeze(true);
   EXPECT_FALSE(bar.IsButtonIndeterminate(kPause));
   EXPECT_TRUE(bar.IsButtonIndeterminate(kFreeze)) << "the automatic pause keeps Freeze";
