@@ -67,6 +67,22 @@ int SpectralInputs::ChooseComputations(CInstrument& instrument, int kind, bool d
   return CInstrument::kLoaded;
 }
 
+bool SpectralInputs::ReselectComputations(CInstrument& instrument, int kind, bool firstNeedsRows, bool& twoChannels) {
+  CScreen& canvas = *instrument.m_screen;
+  bool accepted = false;
+  bool two = twoChannels;
+  for (int group = 1; group <= 2; ++group) {
+    accepted |= canvas.ShowComputations(kind, instrument.m_controlId, group, false, group == 1, true, -1);
+    const std::optional<bool> rows = DesignTimeInput::ConnectionsForCommand(instrument, group);
+    if (!rows) return false;
+    if (group == 1 && !*rows && firstNeedsRows) break;
+    two = group == 2 && *rows;
+  }
+  const bool changed = accepted || two != twoChannels;
+  twoChannels = two;
+  return changed;
+}
+
 int SpectralInputs::ConvertForTemplate(CInstrument& instrument, int (&channel)[2], CString (&description)[2],
                                        bool& converted) {
   converted = false;
