@@ -11,6 +11,7 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "MenuLines.h"
 #include "OfferedChannels.h"
 #include "charts/Chart2D.h"
 #include "db/ChannelSetRecords.h"
@@ -503,6 +504,57 @@ TEST_F(DesignerStatisticalGraphs, APictureIsMadeOnlyWithAChosenPicture) {
   EXPECT_EQ(picture->m_hWnd, nullptr);
   canvas->RemoveInstrument(picture);
   delete picture;
+  run.RunToEnd();
+}
+
+// The coherence graph's and the picture's menus offer only what they have:
+// no settings, sound or scaling for the coherence graph; the picture its
+// background, its picture, its deletion and its copy.
+TEST_F(DesignerStatisticalGraphs, TheCoherenceGraphAndThePictureOfferOnlyTheirOwnItems) {
+  const auto place = [this](int id, int type) {
+    AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
+      r.ControlID = short(id);
+      r.Type = BYTE(type);
+      r.Left = 10 + 220 * (id - 1);
+      r.Top = 10;
+      r.Width = 200;
+      r.Height = 150;
+    });
+  };
+  place(1, ::CCorrelationInstrument::kType);
+  AddRow<CRecCorrelation>(screen, [](CRecCorrelation& r) {
+    r.ControlID = 1;
+    r.ChannelNumber = 120;
+    r.ChannelDescription = u"Coherence";
+    r.YMax = 1;
+    r.XMax = 30;
+  });
+  place(2, ::CPictureInstrument::kType);
+  AddRow<CRecPictureInstrument>(screen, [](CRecPictureInstrument& r) { r.ControlID = 2; });
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  using Lines = std::vector<std::string>;
+  struct Case {
+    int id;
+    Lines lines;
+  } cases[] = {
+      {1,
+       {"6001 Background Color", "6000 Default Signal Color(s)", "8590 Large Font", "-", "6003 Set Channel(s)",
+        "6004 Show Connected Channel(s)", "-", "6007 Delete Instrument", "6020 Duplicate Instrument"}},
+      {2,
+       {"6001 Background Color", "6002 Instrument Settings", "-", "6007 Delete Instrument",
+        "6020 Duplicate Instrument"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    CInstrument* instrument = canvas->FindInstrument(-1, c.id, true);
+    ASSERT_NE(instrument, nullptr);
+    MenuRecorder menus(instrument);
+    instrument->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(instrument->m_hWnd), MAKELPARAM(300, 200));
+    ASSERT_EQ(menus.shown.size(), 1u);
+    EXPECT_EQ(menus.shown[0].lines, c.lines);
+  }
   run.RunToEnd();
 }
 
