@@ -210,7 +210,7 @@ int CSEAInstrument::CreateAtDesignTime() {
     Channels.fill(0);
     for (CString& description : Descriptions) description.Empty();
     if (!m_screen->ShowComputations(kComputationKind, m_controlId, 1, false, true, true, -1)) {
-      DesignTimeInput::DeleteRowsOf(m_screen->ScreenDatabase(), m_controlId, {u"InputConnections"});
+      DesignTimeInput::DiscardInputConnections(*this);
       return kCreateCancelled;
     }
     YChannelCount = 1;

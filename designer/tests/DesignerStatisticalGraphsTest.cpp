@@ -16,6 +16,7 @@
 #include "charts/Chart2D.h"
 #include "db/ChannelSetRecords.h"
 #include "datafiles/Formatting.h"
+#include "datafiles/LanguageTexts.h"
 #include "db/ScreenRecords.h"
 #include "designer/CChannelSelect.h"
 #include "designer/CLinegraphColors.h"
@@ -24,6 +25,7 @@
 #include "designer/design_time/CHistogramInstrument.h"
 #include "designer/design_time/CPeriodicInstrument.h"
 #include "designer/design_time/CPictureInstrument.h"
+#include "designer/design_time/CSEAInstrument.h"
 #include "dialogs/CSelectPicture.h"
 #include "designer/design_time/DesignTimeMenu.h"
 #include "designer/settings/CScaleSettings.h"
@@ -597,6 +599,36 @@ TEST_F(DesignerStatisticalGraphs, TemplateCommandsOnAFileWithoutConnectionsEndAn
       EXPECT_EQ(request.templateId, UINT(CShowComputations::IDD)) << c.what;
     }
     EXPECT_NE(canvas->FindInstrument(-1, c.controlId, true), nullptr) << c.what << ": the screen stays";
+  }
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
+// A new trend or event average given up at its first computations dialog
+// on a working file without its connections table is given up as the
+// user asked: the file is reported as outdated, never the instrument as
+// one that could not be made.
+TEST_F(DesignerStatisticalGraphs, ANewTemplateGraphGivenUpOnAFileWithoutConnectionsIsNotReportedAsFailed) {
+  ConversionMode = 1;
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->ScreenDatabase().Execute(u"DROP TABLE InputConnections");
+  const std::u16string notice = LoadLangString(1052).GetString();
+  ASSERT_FALSE(notice.empty());
+  for (bool trend : {true, false}) {
+    SCOPED_TRACE(trend ? "trend" : "event average");
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CShowComputations::IDD, IDCANCEL);
+    responder.OnMessageBox(u"", IDOK);
+    CInstrument* graph = trend ? static_cast<CInstrument*>(new design::CHistogramInstrument(canvas))
+                               : static_cast<CInstrument*>(new design::CSEAInstrument(canvas));
+    EXPECT_FALSE(canvas->PlaceNewInstrument(graph, CPoint(10, 10)));
+    std::vector<std::u16string> boxes;
+    for (const win32::ModalRequest& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request.text);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind(notice, 0), 0u) << "the outdated-file notice, not the failure";
   }
   ConversionMode = 0;
   run.RunToEnd();
