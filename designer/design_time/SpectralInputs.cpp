@@ -52,15 +52,7 @@ int SpectralInputs::ChooseComputations(CInstrument& instrument, int kind, bool d
   CScreen& canvas = *instrument.m_screen;
   second = false;
   if (!canvas.ShowComputations(kind, instrument.m_controlId, 1, false, true, true, -1)) {
-    if (dropOnCancel) {
-      CString sql;
-      sql.Format(u"DELETE FROM InputConnections WHERE ControlID = %d", instrument.m_controlId);
-      try {
-        canvas.ScreenDatabase().Execute(sql);
-      } catch (CADOException* error) {
-        error->Delete();
-      }
-    }
+    if (dropOnCancel) DesignTimeInput::DiscardInputConnections(instrument);
     return CInstrument::kCreateCancelled;
   }
   second = canvas.ShowComputations(kind, instrument.m_controlId, 2, false, false, true, -1);

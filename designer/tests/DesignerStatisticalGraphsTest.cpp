@@ -22,6 +22,7 @@
 #include "designer/CLinegraphColors.h"
 #include "designer/CShowComputations.h"
 #include "designer/design_time/CCorrelationInstrument.h"
+#include "designer/design_time/CFFTInstrument.h"
 #include "designer/design_time/CHistogramInstrument.h"
 #include "designer/design_time/CPeriodicInstrument.h"
 #include "designer/design_time/CPictureInstrument.h"
@@ -604,7 +605,7 @@ TEST_F(DesignerStatisticalGraphs, TemplateCommandsOnAFileWithoutConnectionsEndAn
   run.RunToEnd();
 }
 
-// A new trend or event average given up at its first computations dialog
+// A new trend, event average or spectrum given up at its first computations dialog
 // on a working file without its connections table is given up as the
 // user asked: the file is reported as outdated, never the instrument as
 // one that could not be made.
@@ -616,13 +617,17 @@ TEST_F(DesignerStatisticalGraphs, ANewTemplateGraphGivenUpOnAFileWithoutConnecti
   canvas->ScreenDatabase().Execute(u"DROP TABLE InputConnections");
   const std::u16string notice = LoadLangString(1052).GetString();
   ASSERT_FALSE(notice.empty());
-  for (bool trend : {true, false}) {
-    SCOPED_TRACE(trend ? "trend" : "event average");
+  const std::function<CInstrument*()> makers[] = {
+      [canvas] { return new design::CHistogramInstrument(canvas); },
+      [canvas] { return new design::CSEAInstrument(canvas); },
+      [canvas] { return new design::CFFTInstrument(canvas); },
+  };
+  for (const auto& make : makers) {
+    CInstrument* graph = make();
+    SCOPED_TRACE(graph->GetInstrumentType());
     win32::ScriptedResponder responder;
     responder.OnDialog(CShowComputations::IDD, IDCANCEL);
     responder.OnMessageBox(u"", IDOK);
-    CInstrument* graph = trend ? static_cast<CInstrument*>(new design::CHistogramInstrument(canvas))
-                               : static_cast<CInstrument*>(new design::CSEAInstrument(canvas));
     EXPECT_FALSE(canvas->PlaceNewInstrument(graph, CPoint(10, 10)));
     std::vector<std::u16string> boxes;
     for (const win32::ModalRequest& request : responder.Requests())
