@@ -162,7 +162,9 @@ void CLinegraphColors::OnOK() {
   EndDialog(IDOK);
 }
 
-LRESULT CLinegraphColors::OnHelpRequest(WPARAM, LPARAM) {
-  HtmlHelp(nullptr, CEditor::HelpFilePath(), HH_HELP_CONTEXT, kColorsHelpContext);
+LRESULT CLinegraphColors::OnHelpRequest(WPARAM, LPARAM lParam) {
+  // Only a window's help has a topic here; a menu item's opens nothing.
+  if (reinterpret_cast<const HELPINFO*>(lParam)->iContextType == HELPINFO_WINDOW)
+    HtmlHelp(nullptr, CEditor::HelpFilePath(), HH_HELP_CONTEXT, kColorsHelpContext);
   return TRUE;
 }

@@ -5,6 +5,7 @@
 #include "datafiles/Folders.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "designer/CEditor.h"
 #include "designer/DesignerWorkingFiles.h"
 #include "designer/PanelsmithResources.h"
@@ -136,16 +137,20 @@ bool CPanelsmithDlg::OpenCanvas(bool newScreen) {
   }
   // The switch instrument offers the set's encoders.
   acq::Acquisition().m_values.sessionEncoderCount = set.NumberOfEncoders;
-  newScreenPending = newScreen;
-  auto* canvas = new CEditor(this, newScreen);
-  // An existing screen's canvas moves to the screen's own rectangle while
-  // it loads.
-  // A frame whose creation fails deletes itself with its window.
-  if (!canvas->CreateCanvas(CRect(0, 0, 1024, 768))) return false;
-  m_canvas = canvas;
-  newScreenPending = false;
-  canvas->ShowWindow(SW_SHOWNORMAL);
-  EnableWindow(FALSE);
+  CEditor* canvas = nullptr;
+  {
+    ScopedWaitCursor wait;
+    newScreenPending = newScreen;
+    canvas = new CEditor(this, newScreen);
+    // An existing screen's canvas moves to the screen's own rectangle while
+    // it loads.
+    // A frame whose creation fails deletes itself with its window.
+    if (!canvas->CreateCanvas(CRect(0, 0, 1024, 768))) return false;
+    m_canvas = canvas;
+    newScreenPending = false;
+    canvas->ShowWindow(SW_SHOWNORMAL);
+    EnableWindow(FALSE);
+  }
   canvas->Invalidate();
   canvas->UpdateWindow();
   return true;

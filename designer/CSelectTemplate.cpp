@@ -84,7 +84,9 @@ void CSelectTemplate::OnCancel() { EndDialog(IDCANCEL); }
 
 void CSelectTemplate::OnClose() { EndDialog(IDCANCEL); }
 
-LRESULT CSelectTemplate::OnHelpRequest(WPARAM, LPARAM) {
-  HtmlHelp(nullptr, CEditor::HelpFilePath(), HH_HELP_CONTEXT, kTemplateListHelpContext);
+LRESULT CSelectTemplate::OnHelpRequest(WPARAM, LPARAM lParam) {
+  // Only a window's help has a topic here; a menu item's opens nothing.
+  if (reinterpret_cast<const HELPINFO*>(lParam)->iContextType == HELPINFO_WINDOW)
+    HtmlHelp(nullptr, CEditor::HelpFilePath(), HH_HELP_CONTEXT, kTemplateListHelpContext);
   return TRUE;
 }

@@ -46,10 +46,7 @@ int CBarChildInstrument::LoadFromDatabase(int controlId) {
   if (!chart) return kLoadNoWindow;
   ApplyLook();
   if (IsDesignMode()) {
-    double maximum = m_scaleMaximum;
-    if (maximum == -m_scaleMinimum) maximum *= 2;
-    bar_chart::SetValue(*chart, (m_scaleMinimum + maximum) / 2);
-    DrawThresholds();
+    ShowDesignValue();
     return kLoaded;
   }
   RefreshFromSettings();
@@ -99,6 +96,15 @@ void CBarChildInstrument::ApplyLook() {
   bar_chart::ShowValueAxis(*chart, m_showScale, m_invert);
   bar_chart::SetScale(*chart, m_scaleMinimum, m_scaleMaximum);
   UpdateBarColour();
+}
+
+void CBarChildInstrument::ShowDesignValue() {
+  charts::Chart2D* chart = Chart();
+  if (!chart) return;
+  double maximum = m_scaleMaximum;
+  if (maximum == -m_scaleMinimum) maximum *= 2;
+  bar_chart::SetValue(*chart, (m_scaleMinimum + maximum) / 2);
+  DrawThresholds();
 }
 
 bool CBarChildInstrument::ReadParentState() {

@@ -59,6 +59,9 @@ class CBarChildInstrument : public CInstrument {
   // Colours, layout, scale and bar colour from the members: after a load,
   // and after the designer made or set up the child.
   void ApplyLook();
+  // The designer's still picture: the bar halfway up the parent's scale,
+  // with the parent's threshold marks.
+  void ShowDesignValue();
   // The whole row, from the members: what the load reads.
   void WriteRow(CRecBarChild& row) const;
 

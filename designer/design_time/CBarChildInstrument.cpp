@@ -21,6 +21,10 @@ LRESULT CBarChildInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     }
     return 0;
   }
+  if (message == WM_COMMAND && lParam == 0 && LOWORD(wParam) == DesignTimeMenu::kSound && IsDesignMode()) {
+    FollowParentAgain();
+    return 0;
+  }
   if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) {
     // The bar's layout carries the font.
     if (message == WM_COMMAND && LOWORD(wParam) == DesignTimeMenu::kLargeFont) ApplyLook();
@@ -46,6 +50,14 @@ bool CBarChildInstrument::SaveToDatabase() {
   return DesignTimeSave::Rows(*this, [this] {
     DesignTimeSave::Row<CRecBarChild>(*this, [this](CRecBarChild& row) { WriteRow(row); });
   });
+}
+
+void CBarChildInstrument::FollowParentAgain() {
+  m_parent = m_screen->FindInstrument(-1, m_parentId, true);
+  ReadParentState();
+  ApplyLook();
+  ShowDesignValue();
+  Invalidate();
 }
 
 bool CBarChildInstrument::EditSettings() {

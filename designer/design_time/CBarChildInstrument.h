@@ -23,6 +23,9 @@ class CBarChildInstrument : public ::CBarChildInstrument {
   // The child bar's settings; true after OK with a parent found on the
   // canvas, which the child then follows.
   bool EditSettings();
+  // "Refresh": the parent's scale, thresholds and colours taken again,
+  // after the parent's own settings changed them.
+  void FollowParentAgain();
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -25,6 +25,8 @@ class CBargraphInstrument : public ::CBargraphInstrument {
   int CreateAtDesignTime() override;
   bool ChooseInputs() override;
   bool HasInputsConnected() override { return m_channel != 0 && !(m_inhibit.byChannel && m_inhibit.id == 0); }
+  // An inhibiting channel's number may equal a control id: only an
+  // inhibiting instrument holds an instrument back or takes its new name.
   bool IsIndependentOf(int controlId) override { return m_inhibit.byChannel || m_inhibit.id != controlId; }
   void OnSourceRenamed(int controlId, const CString& name) override;
   void DeleteOwnRows(CADODatabase& screen) override;

@@ -30,7 +30,11 @@ LRESULT CCorrelationInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM l
 
 DesignOffer CCorrelationInstrument::Offer() {
   DesignOffer offer;
-  offer.soundless = true;
+  // A coherence graph has no sound, no scaling of its own and no settings
+  // dialog: the menu offers none of them.
+  offer.withoutSound = true;
+  offer.withoutAutoScale = true;
+  offer.withoutSettings = true;
   offer.largeFont = &m_largeFont;
   offer.signalColor = &m_color;
   offer.computationKind = kComputationKind;

@@ -278,9 +278,7 @@ bool CFFTInstrument::EditDesignSettings() {
 bool CFFTInstrument::ReselectChannels() {
   InstrumentBusy busy(*this);
   if (DesignTimeMenu::InTemplateEditing(*this)) {
-    bool second = false;
-    if (SpectralInputs::ChooseComputations(*this, kComputationKind, false, second) != kLoaded) return false;
-    m_twoChannels = second;
+    if (!SpectralInputs::ReselectComputations(*this, kComputationKind, false, m_twoChannels)) return false;
     m_yMin = m_twoChannels ? -m_yMax : 0.0;
     MarkModified();
     Relayout();

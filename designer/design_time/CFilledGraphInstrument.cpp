@@ -105,6 +105,8 @@ bool CFilledGraphInstrument::ChooseInputs() {
                                              m_arrayItem, m_arrayAlgorithm, m_itemsPerSample});
 }
 
+// An inhibiting channel's number may equal a control id: only an
+// inhibiting instrument takes its new name.
 void CFilledGraphInstrument::OnSourceRenamed(int controlId, const CString& name) {
   if (!m_inhibitByChannel && m_inhibitId == controlId) m_inhibitDescription = name;
 }

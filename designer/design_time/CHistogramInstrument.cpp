@@ -255,9 +255,7 @@ int CHistogramInstrument::CreateForTemplate() {
   const bool y2 = y1 && canvas.ShowComputations(kSignalKind, m_controlId, kY2Group, true, false, true, 16);
   const bool control = y1 && canvas.ShowComputations(kControlKind, m_controlId, kControlGroup, false, true, false, 16);
   if (!y1 || !control) {
-    CString sql;
-    sql.Format(u"DELETE FROM InputConnections WHERE ControlID = %d", m_controlId);
-    canvas.ScreenDatabase().Execute(sql);
+    DesignTimeInput::DiscardInputConnections(*this);
     return kCreateCancelled;
   }
   m_groupChannels[0] = 1;

@@ -207,9 +207,7 @@ bool CMultiBandInstrument::EditDesignSettings() {
 bool CMultiBandInstrument::ReselectChannels() {
   InstrumentBusy busy(*this);
   if (DesignTimeMenu::InTemplateEditing(*this)) {
-    bool second = false;
-    if (SpectralInputs::ChooseComputations(*this, kBandKind, false, second) != kLoaded) return false;
-    m_twoChannels = second;
+    if (!SpectralInputs::ReselectComputations(*this, kBandKind, true, m_twoChannels)) return false;
     if (m_subsetTop[0] == 0) m_subsetTop[0] = m_bands;
     m_yMin = m_twoChannels ? -m_yMax : 0.0;
     MarkModified();

@@ -23,6 +23,17 @@ LRESULT CPictureInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
   return ::CPictureInstrument::WindowProc(message, wParam, lParam);
 }
 
+DesignOffer CPictureInstrument::Offer() {
+  constexpr int kBackgroundText = 156, kSettingsText = 177, kDeleteText = 159, kDuplicateText = 142;
+  DesignOffer offer;
+  offer.ownItems = {{DesignTimeMenu::kBackgroundColor, kBackgroundText},
+                    {kDesignSettings, kSettingsText},
+                    {},
+                    {DesignTimeMenu::kDelete, kDeleteText},
+                    {DesignTimeMenu::kDuplicate, kDuplicateText}};
+  return offer;
+}
+
 int CPictureInstrument::CreateAtDesignTime() {
   if (!ChoosePicture()) return kCreateCancelled;
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;

@@ -27,7 +27,9 @@ class CPictureInstrument : public ::CPictureInstrument {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  DesignOffer Offer() { return DesignOffer(); }
+  // A picture has no signal, channel, sound or scaling: its background,
+  // the picture choice, and its deletion and copy.
+  static DesignOffer Offer();
 };
 
 }  // namespace design

@@ -175,6 +175,12 @@ int CSEAInstrument::ConvertSlotsForTemplate() {
 bool CSEAInstrument::ChooseAxis(int axis) {
   CChannelSelect dialog(this, kComputationKind, true);
   dialog.m_prompt.Format(PanelsmithText(kAxisPromptText), axis);
+  // While a template is applied an axis takes only what its connections
+  // name.
+  if (ApplyingTemplate()) {
+    dialog.m_connectionControlId = m_controlId;
+    dialog.m_connectionGroup = axis;
+  }
   const int first = (axis - 1) * kSEASlotsPerAxis;
   for (int i = 0; i < kSEASlotsPerAxis; ++i) {
     dialog.m_channelNumber[size_t(i)] = Channels[size_t(first + i)];
@@ -200,6 +206,7 @@ bool CSEAInstrument::ChooseAxis(int axis) {
 bool CSEAInstrument::ChooseInputs() {
   if (!ChooseAxis(1)) return false;
   ChooseAxis(2);
+  if (ApplyingTemplate()) StyleLikeTheFirstLines();
   ClearShadowUnlessSingle();
   if (m_initialised) ApplyLayout();
   return true;
@@ -210,7 +217,7 @@ int CSEAInstrument::CreateAtDesignTime() {
     Channels.fill(0);
     for (CString& description : Descriptions) description.Empty();
     if (!m_screen->ShowComputations(kComputationKind, m_controlId, 1, false, true, true, -1)) {
-      DesignTimeInput::DeleteRowsOf(m_screen->ScreenDatabase(), m_controlId, {u"InputConnections"});
+      DesignTimeInput::DiscardInputConnections(*this);
       return kCreateCancelled;
     }
     YChannelCount = 1;
@@ -228,7 +235,7 @@ int CSEAInstrument::CreateAtDesignTime() {
   m_backgroundColor = m_screen->m_defaultInstrumentColor;
   ApplyColors();
   const COLORREF contrast = ContrastColor(m_backgroundColor);
-  if (ConversionMode != 1 || m_screen->GetTemplateState() == kAverageTemplateApplied) {
+  if (ConversionMode != 1 || ApplyingTemplate()) {
     if (LineColors[0] == m_backgroundColor)
       for (int slot = 0; slot < kPlaces; ++slot) LineColors[size_t(slot)] = Channels[size_t(slot)] ? contrast : 0;
   } else {
@@ -236,6 +243,22 @@ int CSEAInstrument::CreateAtDesignTime() {
   }
   Refresh(true);
   return kLoaded;
+}
+
+bool CSEAInstrument::ApplyingTemplate() const {
+  return ConversionMode == 1 && m_screen->GetTemplateState() == kAverageTemplateApplied;
+}
+
+void CSEAInstrument::StyleLikeTheFirstLines() {
+  const COLORREF contrast = ContrastColor(m_backgroundColor);
+  for (int axis = 0; axis < 2; ++axis) {
+    const size_t first = size_t(axis * kSEASlotsPerAxis);
+    for (size_t slot = first + 1; slot < first + kSEASlotsPerAxis; ++slot) {
+      if (Channels[slot] == 0) continue;
+      LineWidths[slot] = LineWidths[first];
+      LineColors[slot] = contrast;
+    }
+  }
 }
 
 void CSEAInstrument::ContrastTemplateAxes(bool y1Chosen, bool y2Chosen) {

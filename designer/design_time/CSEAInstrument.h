@@ -75,6 +75,11 @@ class CSEAInstrument : public ::CSEAInstrument {
   // In template work an axis is drawn by its first slot: a chosen axis
   // whose first slot has the background's colour gets the contrast colour.
   void ContrastTemplateAxes(bool y1Chosen, bool y2Chosen);
+  bool ApplyingTemplate() const;
+  // An applied template stored one line per axis: the further channels
+  // chosen for an axis are drawn as wide as its first line, in the
+  // contrast colour.
+  void StyleLikeTheFirstLines();
   void Refresh(bool grid);
   void TakeValues(SEAValues& values) const;
   void ApplyValues(const SEAValues& values);

@@ -54,6 +54,8 @@ struct DesignOffer {
   // automatic scaling at all: those items are removed rather than greyed.
   bool withoutSound = false;
   bool withoutAutoScale = false;
+  // The coherence graph has no settings of its own: the item is removed.
+  bool withoutSettings = false;
   // A child instrument takes its value from its parent: it has no channel
   // to set, and "Set Channel(s)" is removed.
   bool withoutChannelChoice = false;

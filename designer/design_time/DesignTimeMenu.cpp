@@ -277,6 +277,7 @@ HMENU DesignTimeMenu::Build(CMenu& loaded, CInstrument& instrument, const Design
   if (!offer.largeFont) menu.DeleteMenu(kLargeFont, MF_BYCOMMAND);
   if (offer.withoutSound) menu.DeleteMenu(kSound, MF_BYCOMMAND);
   if (offer.withoutAutoScale) menu.DeleteMenu(kAutoScale, MF_BYCOMMAND);
+  if (offer.withoutSettings) menu.DeleteMenu(kSettings, MF_BYCOMMAND);
   if (offer.signalColorGreyed) menu.EnableMenuItem(kSignalColor, MF_BYCOMMAND | MF_GRAYED);
   if (offer.descriptionHidden) {
     CaptionSettingsMenu(menu, offer, templateEditing);

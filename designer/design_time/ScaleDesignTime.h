@@ -73,6 +73,8 @@ class ScaleDesignTime : public Shared {
   bool HasInputsConnected() override {
     return this->m_channel != 0 && !(this->m_inhibit.byChannel && this->m_inhibit.id == 0);
   }
+  // An inhibiting channel's number may equal a control id: only an
+  // inhibiting instrument holds an instrument back or takes its new name.
   bool IsIndependentOf(int controlId) override { return this->m_inhibit.byChannel || this->m_inhibit.id != controlId; }
   void OnSourceRenamed(int controlId, const CString& name) override {
     if (!this->m_inhibit.byChannel && this->m_inhibit.id == controlId) this->m_inhibit.description = name;

@@ -52,19 +52,27 @@ int SpectralInputs::ChooseComputations(CInstrument& instrument, int kind, bool d
   CScreen& canvas = *instrument.m_screen;
   second = false;
   if (!canvas.ShowComputations(kind, instrument.m_controlId, 1, false, true, true, -1)) {
-    if (dropOnCancel) {
-      CString sql;
-      sql.Format(u"DELETE FROM InputConnections WHERE ControlID = %d", instrument.m_controlId);
-      try {
-        canvas.ScreenDatabase().Execute(sql);
-      } catch (CADOException* error) {
-        error->Delete();
-      }
-    }
+    if (dropOnCancel) DesignTimeInput::DiscardInputConnections(instrument);
     return CInstrument::kCreateCancelled;
   }
   second = canvas.ShowComputations(kind, instrument.m_controlId, 2, false, false, true, -1);
   return CInstrument::kLoaded;
+}
+
+bool SpectralInputs::ReselectComputations(CInstrument& instrument, int kind, bool firstNeedsRows, bool& twoChannels) {
+  CScreen& canvas = *instrument.m_screen;
+  bool accepted = false;
+  bool two = twoChannels;
+  for (int group = 1; group <= 2; ++group) {
+    accepted |= canvas.ShowComputations(kind, instrument.m_controlId, group, false, group == 1, true, -1);
+    const std::optional<bool> rows = DesignTimeInput::ConnectionsForCommand(instrument, group);
+    if (!rows) return false;
+    if (group == 1 && !*rows && firstNeedsRows) break;
+    two = group == 2 && *rows;
+  }
+  const bool changed = accepted || two != twoChannels;
+  twoChannels = two;
+  return changed;
 }
 
 int SpectralInputs::ConvertForTemplate(CInstrument& instrument, int (&channel)[2], CString (&description)[2],

@@ -26,6 +26,14 @@ class SpectralInputs {
   // cancelled (its connections then go when `dropOnCancel`); `second` tells
   // whether group 2 was accepted.
   static int ChooseComputations(CInstrument& instrument, int kind, bool dropOnCancel, bool& second);
+  // Set Computations of a template's instrument: the computations of
+  // group 1 and then group 2, and `twoChannels` from the rows group 2 then
+  // holds, since a declined dialog keeps the group's rows. Group 1 without
+  // rows ends before group 2 when `firstNeedsRows`. True when the
+  // instrument is to be laid out again: a dialog was accepted or the
+  // number of inputs changed. False too when the working file cannot tell
+  // its rows (reported; the command ends).
+  static bool ReselectComputations(CInstrument& instrument, int kind, bool firstNeedsRows, bool& twoChannels);
   // The template work of a designer load on both inputs: while a screen
   // becomes a template each channel turns into a connection of its group
   // to the computation it shows and is cleared (no input is refused);

@@ -12,7 +12,9 @@
 #include "DialogDriving.h"
 #include "db/ChannelSetRecords.h"
 #include "designer/CChannelSelect.h"
+#include "designer/CShowComputations.h"
 #include "designer/design_time/CMultiBandInstrument.h"
+#include "designer/design_time/DesignTimeMenu.h"
 #include "designer/settings/CFrequencySetting.h"
 #include "designer/settings/CMultiBandInstrSettings.h"
 #include "designer/settings/CSubsetSettings.h"
@@ -335,6 +337,72 @@ TEST_F(DesignerBandsAndSubsets, AnAppliedTemplateTakesItsNewChannelsBandCount) {
   EXPECT_EQ(bands->m_bands, 12);
   EXPECT_EQ(bands->m_xMaxVisible, 12);
   EXPECT_TRUE(canvas->IsModified());
+  run.RunToEnd();
+}
+
+// Set Computations of a template's multi-band instrument takes the second
+// input from the rows group 2 holds after its dialog; a first group
+// without rows ends before the second's dialog.
+TEST_F(DesignerBandsAndSubsets, TemplateComputationsTakeTheSecondInputFromItsGroupsRows) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Bands.scr");
+  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
+    r.ControlID = 4;
+    r.Type = ::CMultiBandInstrument::kType;
+    r.Left = 10;
+    r.Top = 10;
+    r.Width = 200;
+    r.Height = 150;
+  });
+  AddRow<CRecMultiBand>(screen, [](CRecMultiBand& r) {
+    r.ControlID = 4;
+    r.NumberOfBands = 32;
+    r.NumberOfSubsets = 1;
+    r.YMax = 100;
+    r.XMinVisible = 1;
+    r.XMaxVisible = 32;
+  });
+  AddRow<CRecMultiBandSubsets>(screen, [](CRecMultiBandSubsets& r) {
+    r.ControlID = 4;
+    r.SubsetNumber = 1;
+    r.SubsetTopBand = 32;
+  });
+  ConversionMode = 1;
+  HeldRun run(u"Bands.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* bands = dynamic_cast<design::CMultiBandInstrument*>(canvas->FindInstrument(-1, 4, true));
+  ASSERT_NE(bands, nullptr);
+  struct Case {
+    const char* what;
+    std::vector<int> groupsWithRows;
+    std::vector<INT_PTR> answers;  // group 1's dialog, then group 2's
+    bool twoChannels;
+  } cases[] = {
+      {"the second group's dialog declined", {1, 2}, {IDOK, IDCANCEL}, true},
+      {"the first group without rows", {}, {IDCANCEL}, true},
+      {"the second group accepted without rows", {1}, {IDOK, IDOK}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    canvas->ScreenDatabase().Execute(u"DELETE FROM InputConnections WHERE ControlID = 4");
+    for (int group : c.groupsWithRows) {
+      CString sql;
+      sql.Format(u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) "
+                 u"VALUES (4, %d, 82, 1)", group);
+      canvas->ScreenDatabase().Execute(sql);
+    }
+    win32::ScriptedResponder responder;
+    for (INT_PTR answer : c.answers) responder.OnDialog(CShowComputations::IDD, answer, 1);
+    bands->SendMessage(WM_COMMAND, design::DesignTimeMenu::kSetChannels, 0);
+    EXPECT_EQ(responder.Requests().size(), c.answers.size());
+    ASSERT_TRUE(bands->SaveToDatabase());
+    CRecMultiBand row(&canvas->ScreenDatabase());
+    ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+    ASSERT_TRUE(row.Find(u"ControlID = 4"));
+    EXPECT_EQ(row.TwoChannels != 0, c.twoChannels);
+    EXPECT_EQ(row.YMin, c.twoChannels ? -100.0 : 0.0);
+  }
+  ConversionMode = 0;
   run.RunToEnd();
 }
 

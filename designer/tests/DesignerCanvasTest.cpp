@@ -5,6 +5,7 @@
 
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
@@ -22,6 +23,7 @@
 #include "win32/HtmlHelp.h"
 #include "win32/Message.h"
 #include "win32/Responder.h"
+#include "win32/UserCursor.h"
 #include "win32/Utf.h"
 
 using namespace designertest;
@@ -202,6 +204,31 @@ TEST_F(DesignerCanvas, AChannelSetTheCanvasCannotUseEndsItsCreationThroughTheClo
     run.RunToEnd();
     EXPECT_TRUE(run.Dialog().HasEnded()) << c.what;
   }
+}
+
+// The canvas is made under the wait cursor, as the boxes its creation
+// shows have it; the earlier cursor is back after.
+TEST_F(DesignerCanvas, TheWaitCursorShowsWhileTheCanvasIsMade) {
+  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+    r.VChannelNumber = 101;
+    r.AlgorithmID = 57;
+  });
+  AddRow<CRecAlgSettings>(SuitePath(root.ChannelSet()), [](CRecAlgSettings& r) {
+    r.VChannelNumber = 101;
+    r.NumberOfFilterCoefficients = 5;
+  });
+  root.AddScreen("Calm.scr");
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  std::vector<UINT_PTR> atBoxes;
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"Z-Score configuration is not determined.", [&] {
+    atBoxes.push_back(win32::ShownCursorShape());
+    return INT_PTR(IDOK);
+  });
+  HeldRun run(Line("Calm.scr"));
+  EXPECT_EQ(atBoxes, std::vector<UINT_PTR>{reinterpret_cast<UINT_PTR>(IDC_WAIT)});
+  EXPECT_EQ(win32::ShownCursorShape(), reinterpret_cast<UINT_PTR>(IDC_ARROW));
+  run.RunToEnd();
 }
 
 // Refuses every tool-tip window the thread makes.

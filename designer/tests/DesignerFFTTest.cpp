@@ -16,7 +16,9 @@
 #include "db/ChannelSetRecords.h"
 #include "designer/CChannelSelect.h"
 #include "designer/CLinegraphColors.h"
+#include "designer/CShowComputations.h"
 #include "designer/design_time/CFFTInstrument.h"
+#include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/PreviewRandom.h"
 #include "designer/settings/C2DFFTSettings.h"
 #include "designer/settings/CFrequencySetting.h"
@@ -451,6 +453,70 @@ TEST_F(DesignerFFT, TemplateWorkLoadsTheStoredRangeAsItIs) {
     ConversionMode = 0;
     run.RunToEnd();
   }
+}
+
+// Set Computations of a template's spectrum shows both groups' dialogs and
+// takes the second input from the rows group 2 then holds: a declined
+// dialog keeps its group's rows, and the stored row says so.
+TEST_F(DesignerFFT, TemplateComputationsTakeTheSecondInputFromItsGroupsRows) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Spectra.scr");
+  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
+    r.ControlID = 1;
+    r.Type = ::CFFTInstrument::kType;
+    r.Left = 10;
+    r.Top = 10;
+    r.Width = 200;
+    r.Height = 150;
+  });
+  AddRow<CRecSpectrum>(screen, [](CRecSpectrum& r) {
+    r.ControlID = 1;
+    r.NumberOfBands = 1;
+    r.BandTop1 = 30;
+    r.YMax = 100;
+    r.XMax = 30;
+    r.XMin = 1;
+    r.XMaxVisible = 30;
+    r.XMinVisible = 1;
+    r.Orientation = true;
+  });
+  ConversionMode = 1;
+  HeldRun run(u"Spectra.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* fft = dynamic_cast<design::CFFTInstrument*>(canvas->FindInstrument(-1, 1, true));
+  ASSERT_NE(fft, nullptr);
+  struct Case {
+    const char* what;
+    std::vector<int> groupsWithRows;
+    std::vector<INT_PTR> answers;  // group 1's dialog, then group 2's
+    bool twoChannels;
+  } cases[] = {
+      {"the second group's dialog declined", {1, 2}, {IDOK, IDCANCEL}, true},
+      {"the second group accepted without rows", {1}, {IDOK, IDOK}, false},
+      {"both declined", {1, 2}, {IDCANCEL, IDCANCEL}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    canvas->ScreenDatabase().Execute(u"DELETE FROM InputConnections WHERE ControlID = 1");
+    for (int group : c.groupsWithRows) {
+      CString sql;
+      sql.Format(u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) "
+                 u"VALUES (1, %d, 9, 1)", group);
+      canvas->ScreenDatabase().Execute(sql);
+    }
+    win32::ScriptedResponder responder;
+    for (INT_PTR answer : c.answers) responder.OnDialog(CShowComputations::IDD, answer, 1);
+    fft->SendMessage(WM_COMMAND, design::DesignTimeMenu::kSetChannels, 0);
+    EXPECT_EQ(responder.Requests().size(), 2u) << "one computations dialog per group";
+    ASSERT_TRUE(fft->SaveToDatabase());
+    CRecSpectrum row(&canvas->ScreenDatabase());
+    ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+    ASSERT_TRUE(row.Find(u"ControlID = 1"));
+    EXPECT_EQ(row.TwoChannels != 0, c.twoChannels);
+    EXPECT_EQ(row.YMin, c.twoChannels ? -100.0 : 0.0);
+  }
+  ConversionMode = 0;
+  run.RunToEnd();
 }
 
 TEST_F(DesignerFFT, ThePreviewIsRandomFiniteAndInTheDifferenceModeOneInputBothWays) {

@@ -14,6 +14,7 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "MenuLines.h"
 #include "OfferedChannels.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
@@ -24,6 +25,7 @@
 #include "designer/design_time/CBargraphInstrument.h"
 #include "dialogs/CSelectArrayItem.h"
 #include "designer/design_time/CLinkInstrument.h"
+#include "designer/design_time/DesignTimeMenu.h"
 #include "designer/settings/CGuideLineSettings.h"
 #include "designer/settings/CLinegraphSettings.h"
 #include "designer/settings/CSingleGraphSettings.h"
@@ -512,6 +514,56 @@ TEST_F(DesignerLineGraphs, TheTraceColoursOfAMultiLineGraphAreItsShownTracesInSl
   EXPECT_EQ(graph->Chart()->Style(2, 1).lineWidth, 4);
   EXPECT_TRUE(canvas->IsModified());
   EXPECT_TRUE(graph->m_bReady);
+  run.RunToEnd();
+}
+
+// Both kinds of line graph offer their large font on the menu, checked
+// while it is on; the item draws the axis labels larger at once and the
+// row saved keeps it.
+TEST_F(DesignerLineGraphs, TheLargeFontItemSwitchesTheAxisLabelsAndTheRowKeepsIt) {
+  HeldRun run(u"Lines.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  for (int type : {kSingle, kMulti}) {
+    SCOPED_TRACE(type);
+    design::CLinegraphInstrument* graph = nullptr;
+    {
+      win32::ScriptedResponder responder;
+      ChannelAnswers answers(responder, {std::vector<int>{2}, std::nullopt});
+      graph = PlaceGraph(*canvas, type);
+    }
+    ASSERT_NE(graph, nullptr);
+    const auto item = [graph] {
+      MenuRecorder menus(graph);
+      graph->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(graph->m_hWnd), MAKELPARAM(300, 200));
+      std::string found;
+      if (!menus.shown.empty())
+        for (const std::string& line : menus.shown[0].lines)
+          if (line.rfind("8590 ", 0) == 0) found = line;
+      return found;
+    };
+    EXPECT_EQ(item(), "8590 Large Font");
+    const double small = graph->Chart()->Axis(charts::AxisId::Y).fontSize;
+    graph->SendMessage(WM_COMMAND, design::DesignTimeMenu::kLargeFont, 0);
+    EXPECT_EQ(item(), "8590 Large Font (checked)");
+    EXPECT_GT(graph->Chart()->Axis(charts::AxisId::Y).fontSize, small);
+    ASSERT_TRUE(graph->SaveToDatabase());
+    CString criterion;
+    criterion.Format(u"ControlID = %d", graph->m_controlId);
+    bool stored = false;
+    if (type == kSingle) {
+      CRecLinegraph row(&canvas->ScreenDatabase());
+      ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+      ASSERT_TRUE(row.Find(criterion));
+      stored = row.LargeFont != 0;
+    } else {
+      CRecMultiLine row(&canvas->ScreenDatabase());
+      ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+      ASSERT_TRUE(row.Find(criterion));
+      stored = row.LargeFont != 0;
+    }
+    EXPECT_TRUE(stored);
+  }
   run.RunToEnd();
 }
 

@@ -11,18 +11,22 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "MenuLines.h"
 #include "OfferedChannels.h"
 #include "charts/Chart2D.h"
 #include "db/ChannelSetRecords.h"
 #include "datafiles/Formatting.h"
+#include "datafiles/LanguageTexts.h"
 #include "db/ScreenRecords.h"
 #include "designer/CChannelSelect.h"
 #include "designer/CLinegraphColors.h"
 #include "designer/CShowComputations.h"
 #include "designer/design_time/CCorrelationInstrument.h"
+#include "designer/design_time/CFFTInstrument.h"
 #include "designer/design_time/CHistogramInstrument.h"
 #include "designer/design_time/CPeriodicInstrument.h"
 #include "designer/design_time/CPictureInstrument.h"
+#include "designer/design_time/CSEAInstrument.h"
 #include "dialogs/CSelectPicture.h"
 #include "designer/design_time/DesignTimeMenu.h"
 #include "designer/settings/CScaleSettings.h"
@@ -505,6 +509,57 @@ TEST_F(DesignerStatisticalGraphs, APictureIsMadeOnlyWithAChosenPicture) {
   run.RunToEnd();
 }
 
+// The coherence graph's and the picture's menus offer only what they have:
+// no settings, sound or scaling for the coherence graph; the picture its
+// background, its picture, its deletion and its copy.
+TEST_F(DesignerStatisticalGraphs, TheCoherenceGraphAndThePictureOfferOnlyTheirOwnItems) {
+  const auto place = [this](int id, int type) {
+    AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
+      r.ControlID = short(id);
+      r.Type = BYTE(type);
+      r.Left = 10 + 220 * (id - 1);
+      r.Top = 10;
+      r.Width = 200;
+      r.Height = 150;
+    });
+  };
+  place(1, ::CCorrelationInstrument::kType);
+  AddRow<CRecCorrelation>(screen, [](CRecCorrelation& r) {
+    r.ControlID = 1;
+    r.ChannelNumber = 120;
+    r.ChannelDescription = u"Coherence";
+    r.YMax = 1;
+    r.XMax = 30;
+  });
+  place(2, ::CPictureInstrument::kType);
+  AddRow<CRecPictureInstrument>(screen, [](CRecPictureInstrument& r) { r.ControlID = 2; });
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  using Lines = std::vector<std::string>;
+  struct Case {
+    int id;
+    Lines lines;
+  } cases[] = {
+      {1,
+       {"6001 Background Color", "6000 Default Signal Color(s)", "8590 Large Font", "-", "6003 Set Channel(s)",
+        "6004 Show Connected Channel(s)", "-", "6007 Delete Instrument", "6020 Duplicate Instrument"}},
+      {2,
+       {"6001 Background Color", "6002 Instrument Settings", "-", "6007 Delete Instrument",
+        "6020 Duplicate Instrument"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    CInstrument* instrument = canvas->FindInstrument(-1, c.id, true);
+    ASSERT_NE(instrument, nullptr);
+    MenuRecorder menus(instrument);
+    instrument->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(instrument->m_hWnd), MAKELPARAM(300, 200));
+    ASSERT_EQ(menus.shown.size(), 1u);
+    EXPECT_EQ(menus.shown[0].lines, c.lines);
+  }
+  run.RunToEnd();
+}
+
 // A template working file that lacks its connections table (a file of an
 // older kind) cannot answer which groups are connected: the template
 // commands that ask end there, and the designer goes on with the screen.
@@ -544,6 +599,40 @@ TEST_F(DesignerStatisticalGraphs, TemplateCommandsOnAFileWithoutConnectionsEndAn
       EXPECT_EQ(request.templateId, UINT(CShowComputations::IDD)) << c.what;
     }
     EXPECT_NE(canvas->FindInstrument(-1, c.controlId, true), nullptr) << c.what << ": the screen stays";
+  }
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
+// A new trend, event average or spectrum given up at its first computations dialog
+// on a working file without its connections table is given up as the
+// user asked: the file is reported as outdated, never the instrument as
+// one that could not be made.
+TEST_F(DesignerStatisticalGraphs, ANewTemplateGraphGivenUpOnAFileWithoutConnectionsIsNotReportedAsFailed) {
+  ConversionMode = 1;
+  HeldRun run(u"Trend.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  canvas->ScreenDatabase().Execute(u"DROP TABLE InputConnections");
+  const std::u16string notice = LoadLangString(1052).GetString();
+  ASSERT_FALSE(notice.empty());
+  const std::function<CInstrument*()> makers[] = {
+      [canvas] { return new design::CHistogramInstrument(canvas); },
+      [canvas] { return new design::CSEAInstrument(canvas); },
+      [canvas] { return new design::CFFTInstrument(canvas); },
+  };
+  for (const auto& make : makers) {
+    CInstrument* graph = make();
+    SCOPED_TRACE(graph->GetInstrumentType());
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CShowComputations::IDD, IDCANCEL);
+    responder.OnMessageBox(u"", IDOK);
+    EXPECT_FALSE(canvas->PlaceNewInstrument(graph, CPoint(10, 10)));
+    std::vector<std::u16string> boxes;
+    for (const win32::ModalRequest& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request.text);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind(notice, 0), 0u) << "the outdated-file notice, not the failure";
   }
   ConversionMode = 0;
   run.RunToEnd();

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "DesignerFixture.h"
 #include "designer/CInputAbscissa.h"
@@ -14,6 +16,7 @@
 #include "instruments/tests/ScreenSupport.h"
 #include "instruments/CTemplateTestOptions.h"
 #include "mfc/TCharHelpers.h"
+#include "win32/HtmlHelp.h"
 #include "win32/Responder.h"
 
 namespace {
@@ -326,6 +329,40 @@ TEST_F(DesignerTemplateDialogs, ATraceInTheBackgroundColourIsConfirmedOrTheDialo
   EXPECT_EQ(colors.DoModal(), IDOK);
   EXPECT_EQ(stillOpen, 1) << "No kept the dialog";
   EXPECT_EQ(answered, 2);
+}
+
+// The template list and the line colours answer help on a window with
+// their topic; help on a menu item opens nothing.
+TEST_F(DesignerTemplateDialogs, TheTemplateListAndTheLineColoursOpenHelpOnlyForAWindow) {
+  designertest::DataRoot root;
+  CTestHost screen;
+  CTypedInstrument instrument(&screen, CLinegraphColors::kMultiLineGraph);
+  struct Case {
+    UINT dialog;
+    DWORD_PTR topic;
+    std::function<void()> open;
+  } cases[] = {
+      {CSelectTemplate::IDD, 11, [] { CSelectTemplate(CSelectTemplate::kOpenForm, nullptr).DoModal(); }},
+      {CLinegraphColors::IDD, 33, [&instrument] { CLinegraphColors(&instrument).DoModal(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    std::vector<win32::HelpRequest> seen;
+    const win32::HelpRequestHook previous =
+        win32::SetHelpRequestHook([&seen](const win32::HelpRequest& request) { seen.push_back(request); });
+    win32::ScriptedResponder responder;
+    responder.OnDialog(c.dialog, [](HWND dialog) -> win32::ModalAnswer {
+      HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, IDCANCEL, GetDlgItem(dialog, IDCANCEL), 0, {}};
+      SendMessage(dialog, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+      info.iContextType = HELPINFO_MENUITEM;
+      SendMessage(dialog, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+      return IDCANCEL;
+    });
+    c.open();
+    win32::SetHelpRequestHook(previous);
+    ASSERT_EQ(seen.size(), 1u) << "a menu item's help opens nothing";
+    EXPECT_EQ(seen[0].data, c.topic);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "DialogDriving.h"
 #include "MenuLines.h"
 #include "SessionScreen.h"
+#include "datafiles/Formatting.h"
 #include "db/ChannelSetRecords.h"
 #include "designer/CChannelSelect.h"
 #include "designer/CLinegraphColors.h"
@@ -700,6 +701,61 @@ TEST_F(DesignerTimeFrequency, AnEventAverageTakesTheWindowOfTheChannelsWithSetti
     EXPECT_EQ(average->XMin, -1.0);
     EXPECT_EQ(average->XMax, 2.0);
   }
+  run.RunToEnd();
+}
+
+// Choosing an applied template's event average channels again offers each
+// axis only the computations its connections name, and draws the further
+// lines of an axis like its first.
+TEST_F(DesignerTimeFrequency, AnAppliedTemplatesEventAverageOffersItsConnectionsAndStylesItsLines) {
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* average = new CReadSEA(canvas);
+  {
+    win32::ScriptedResponder responder;
+    AnswerAxes(responder, {{0}, {}});
+    ASSERT_TRUE(canvas->PlaceNewInstrument(average, CPoint(10, 10)));
+  }
+  average->LineWidths[0] = 3;
+  CString sql;
+  sql.Format(u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) "
+             u"VALUES (%d, 1, 19, 1)", average->m_controlId);
+  canvas->ScreenDatabase().Execute(sql);
+  ConversionMode = 1;
+  canvas->SetTemplateState(2);
+  std::vector<std::vector<std::u16string>> offered;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CChannelSelect::IDD, [&offered](HWND d) -> win32::ModalAnswer {
+    const HWND list = GetDlgItem(d, CChannelSelect::kListId);
+    std::vector<std::u16string> names;
+    const int rows = int(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) {
+      char16_t text[64] = {};
+      LVITEM item{};
+      item.iSubItem = 1;
+      item.pszText = text;
+      item.cchTextMax = 64;
+      SendMessage(list, LVM_GETITEMTEXT, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+      names.push_back(text);
+    }
+    offered.push_back(names);
+    if (offered.size() > 1) return IDCANCEL;
+    LVITEM state{};
+    state.stateMask = state.state = LVIS_SELECTED;
+    for (int row : {0, 1}) SendMessage(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+    testsupport::Click(d, IDOK);
+    return GiveUpIfOpen(d);
+  });
+  average->SendMessage(WM_COMMAND, design::DesignTimeMenu::kSetChannels, 0);
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(offered[0], (std::vector<std::u16string>{u"Average A", u"Average B"})) << "the named computation only";
+  EXPECT_TRUE(offered[1].empty()) << "the second axis has no connections";
+  EXPECT_EQ(average->Channels[1], 104);
+  EXPECT_EQ(average->LineWidths[1], 3);
+  EXPECT_EQ(average->LineColors[1], ContrastColor(average->m_backgroundColor));
   run.RunToEnd();
 }
 

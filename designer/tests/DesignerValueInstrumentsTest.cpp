@@ -26,6 +26,7 @@
 #include "designer/design_time/CPercentageInstrument.h"
 #include "designer/design_time/CScaleInstrument.h"
 #include "designer/design_time/CTextInstrument.h"
+#include "designer/design_time/DesignTimeMenu.h"
 #include "designer/settings/CBarChildSettings.h"
 #include "designer/settings/CPercentageSettings.h"
 #include "designer/settings/CSingleGraphSettings.h"
@@ -752,6 +753,27 @@ TEST_F(DesignerValueInstruments, AChildBarsMenuOffersNoChannelButItsLargeFont) {
       << "template editing leaves no empty section";
   canvas->SetTemplateState(0);
   ConversionMode = 0;
+  run.RunToEnd();
+}
+
+// Refresh takes the parent's scale again once the parent's own settings
+// changed it: the child's scale and its still bar follow.
+TEST_F(DesignerValueInstruments, AChildBarsRefreshTakesItsParentsNewScale) {
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* bar = new CChosenBar(canvas, 5, u"EMG");
+  ASSERT_TRUE(canvas->PlaceNewInstrument(bar, CPoint(10, 10)));
+  auto* child = new CFollowingChild(canvas, bar->m_controlId);
+  ASSERT_TRUE(canvas->PlaceNewInstrument(child, CPoint(200, 10)));
+  bar->m_scaleMinimum = 50;
+  bar->m_scaleMaximum = 250;
+  child->SendMessage(WM_COMMAND, design::DesignTimeMenu::kSound, 0);
+  const charts::Chart2D* chart = child->m_chart.GetChart();
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->Axis(charts::AxisId::Y).minimum, 50.0);
+  EXPECT_EQ(chart->Axis(charts::AxisId::Y).maximum, 250.0);
+  EXPECT_EQ(chart->Data(1).Y(1, 1), 150.0) << "the still bar halfway up the new scale";
   run.RunToEnd();
 }
 
