@@ -2,6 +2,7 @@
 // of the view, and answers the 64-bit status word. The ordinal table names
 // them by their fixed numbers.
 #include <charconv>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -62,9 +63,14 @@ constexpr QZR_STATUS kInitFailed = 0x0000000100000001LL;
 
 // A number answer read as wcstol and wcstof read it: leading blanks, a
 // sign, digits up to the first other character; 0 when there is none (a
-// JSON null or a quoted string).
+// JSON null or a quoted string). A script number always has a dot as its
+// point, so it is read in the C locale: the user's may take a comma and
+// cut "212.5" to 212.
 long LongOf(const std::optional<std::string>& answer) { return answer ? std::strtol(answer->c_str(), nullptr, 10) : 0; }
-float FloatOf(const std::optional<std::string>& answer) { return answer ? std::strtof(answer->c_str(), nullptr) : 0; }
+float FloatOf(const std::optional<std::string>& answer) {
+  static const locale_t scriptNumbers = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+  return answer ? strtof_l(answer->c_str(), nullptr, scriptNumbers) : 0;
+}
 
 std::string FileUri(LPCTSTR pageFile) {
   static const char kHex[] = "0123456789ABCDEF";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <clocale>
 
 #include "FakeWebView.h"
 #include "media/WebpaneApi.h"
@@ -124,6 +125,12 @@ TEST(Webpane, NumberAnswersAndWaitedScripts) {
   float duration = 0;
   QZR_YT_GetDuration(view, &duration);
   EXPECT_EQ(duration, 93.25f);
+  // A user whose numbers take a decimal comma still gets the whole duration.
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "it_IT.UTF-8"), nullptr) << "it_IT.UTF-8 is not installed";
+  page.answers = {{"getDuration()", "212.5"}, {"1+1", "2"}};
+  QZR_YT_GetDuration(view, &duration);
+  std::setlocale(LC_NUMERIC, "C");
+  EXPECT_EQ(duration, 212.5f);
 
   LPTSTR result = reinterpret_cast<LPTSTR>(&host);  // a mark that must stay
   EXPECT_EQ(QZR_WEBPANE_ExecuteScript(view, u"1+1", 0, &result), 0);
