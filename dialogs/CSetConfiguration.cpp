@@ -72,7 +72,7 @@ BEGIN_MESSAGE_MAP(CSetConfiguration, CShowPhysicalChannels)
 END_MESSAGE_MAP()
 
 CSetConfiguration::CSetConfiguration(int /*mode*/, CWnd* parent)
-    : CShowPhysicalChannels(IDD, kSetConfigurationCaptionText, true, parent) {
+    : CShowPhysicalChannels(IDD, kSetConfigurationCaptionText, parent) {
   static const bool registered = (RegisterSetConfigurationTemplate(), true);
   (void)registered;
 }

@@ -38,13 +38,13 @@ BEGIN_MESSAGE_MAP(CShowPhysicalChannels, CDialog)
   ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
-CShowPhysicalChannels::CShowPhysicalChannels(CWnd* parent) : CShowPhysicalChannels(IDD, 2616, false, parent) {
+CShowPhysicalChannels::CShowPhysicalChannels(CWnd* parent) : CShowPhysicalChannels(IDD, 2616, parent) {
   static const bool registered = (RegisterShowPhysicalChannelsTemplate(), true);
   (void)registered;
 }
 
-CShowPhysicalChannels::CShowPhysicalChannels(UINT templateId, int captionText, bool emptyInfoShown, CWnd* parent)
-    : CDialog(templateId, parent), m_nCaptionText(captionText), m_bEmptyInfoShown(emptyInfoShown) {}
+CShowPhysicalChannels::CShowPhysicalChannels(UINT templateId, int captionText, CWnd* parent)
+    : CDialog(templateId, parent), m_nCaptionText(captionText) {}
 
 std::vector<win32::DialogItemTemplate> CShowPhysicalChannels::HeaderAndChannelItems(short width, short listHeight) {
   using win32::DialogItemTemplate;
@@ -121,10 +121,6 @@ bool CShowPhysicalChannels::FillFrom(CADODatabase& channelSet, CADODatabase& uni
   CRecPhysChan channels(&channelSet);
   if (!OpenRecordTables({&info}, true) ||
       !OpenRecordQuery(channels, _T("SELECT * FROM PhysicalChannels ORDER BY PChannelNumber ASC "), true)) {
-    ReportOutdatedDataFile(m_hWnd, setName);
-    return false;
-  }
-  if (info.IsEOF() && !m_bEmptyInfoShown) {
     ReportOutdatedDataFile(m_hWnd, setName);
     return false;
   }

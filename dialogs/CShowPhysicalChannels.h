@@ -39,10 +39,10 @@ class CShowPhysicalChannels : public CDialog {
   static std::vector<win32::DialogItemTemplate> HeaderAndChannelItems(short width, short listHeight);
 
  protected:
-  // A view on another template whose caption is text captionText. With
-  // emptyInfoShown a set without its information row shows an empty header
-  // (encoder type and protocol 0); otherwise such a set is outdated.
-  CShowPhysicalChannels(UINT templateId, int captionText, bool emptyInfoShown, CWnd* parent);
+  // A view on another template whose caption is text captionText. A set
+  // without its information row shows an empty header (encoder type and
+  // protocol 0).
+  CShowPhysicalChannels(UINT templateId, int captionText, CWnd* parent);
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
@@ -64,5 +64,4 @@ class CShowPhysicalChannels : public CDialog {
   bool FillSensors(CRecPhysChan& channels, CADODatabase& unit);
 
   int m_nCaptionText;
-  bool m_bEmptyInfoShown;
 };

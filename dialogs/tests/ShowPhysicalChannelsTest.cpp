@@ -82,6 +82,26 @@ TEST_F(ShowPhysicalChannels, TheListIsRedrawnAtOnceAsItScrolls) {
 // Nothing to show ends the view before it shows: quietly for hardware the
 // program does not know, with text 189 and the name for a set it cannot
 // open.
+// A set without its information row shows the header of no encoders of
+// type and protocol 0, with its inputs, and says nothing.
+TEST_F(ShowPhysicalChannels, ASetWithoutItsInformationShowsAnEmptyHeader) {
+  AddInput(1, 1, _T("A"), 150);
+  StampFiles();
+  responder.OnMessageBox(u"", IDOK);
+  responder.OnDialog(Dlg::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    EXPECT_EQ(DialogItemText(dialog, Dlg::kDescriptionId), u"");
+    EXPECT_EQ(DialogItemText(dialog, Dlg::kEncoderTypeId), std::u16string(GetEncoderTypeName(0).GetString()));
+    EXPECT_EQ(DialogItemText(dialog, Dlg::kProtocolId), std::u16string(GetEncoderProtocolName(0).GetString()));
+    EXPECT_EQ(DialogItemText(dialog, Dlg::kEncoderCountId), u"0");
+    EXPECT_EQ(RowText(dialog, Dlg::kListId, 0, 0), u"1A");
+    return IDOK;
+  });
+  Dlg dialog(nullptr);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  ASSERT_EQ(responder.Requests().size(), 1u) << "no message before the view";
+  EXPECT_EQ(responder.Requests()[0].kind, win32::ModalKind::Dialog);
+}
+
 TEST_F(ShowPhysicalChannels, EndsWithNothingShownWhenTheSetCannotBeDescribed) {
   struct Case {
     const char* what;
