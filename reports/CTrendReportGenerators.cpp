@@ -113,11 +113,11 @@ bool CTrendReport::RunGenerator(const CString& documentPath) {
   return GenerateTrendAcrossReport(documentPath);
 }
 
-// The working folder of the pictures: for HTML and PDF the rendered file's
-// too; for Word it goes once the pictures are in the document.
+// The working folder of the pictures, named after the kind whatever the
+// output: for HTML and PDF the rendered file's too; for Word it goes once
+// the pictures are in the document.
 CString CTrendReport::ReportFolder(const CString& prefix) {
-  if (SessionReportOutput() == kOutputWord) return CreateUniqueFolder(g_strDataRoot + _T("\\temp\\reports"), prefix);
-  return CreateReportFolder(prefix, m_hWnd);
+  return CreateUniqueFolder(g_strDataRoot + _T("\\temp\\reports"), prefix);
 }
 
 bool CTrendReport::FinishReport(TrendReportDocument& report, const CString& folder) {
