@@ -248,6 +248,9 @@ void CTrendReport::AddNotesAndPictures(TrendReportDocument& report, const CStrin
   AddPictures(report, folder);
 }
 
+// The graph is pictured at once after the legend: each chart paints its
+// picture into a bitmap of its own, never from the screen, so there is no
+// repaint to wait for once the charts are back in place.
 void CTrendReport::AddPictures(TrendReportDocument& report, const CString& folder) {
   {
     LegendOverTrends placement(*this, m_chartTrends, m_chartLegend);
