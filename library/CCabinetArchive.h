@@ -6,7 +6,9 @@
 // completed. A failure keeps an error code that GetErrorText words.
 //
 // Paths are made absolute when the object is built and the current folder
-// is never changed, so archives may be made on any thread; one object
+// is never changed, so archives may be made on any thread: the current
+// folder belongs to the whole process, and changing it under other threads
+// would send the files they open by relative name elsewhere. One object
 // serves one Compress.
 #pragma once
 

@@ -4,7 +4,9 @@
 // GetErrorText words; files unpacked before it stay.
 //
 // Paths are made absolute when the object is built and the current folder
-// is never changed; one object serves one Extract.
+// is never changed: it belongs to the whole process, and changing it under
+// other threads would send the files they open by relative name elsewhere.
+// One object serves one Extract.
 #pragma once
 
 #include <cstdint>

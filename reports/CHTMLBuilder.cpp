@@ -69,6 +69,8 @@ const std::vector<PageForm>& PageForms() {
       {4, "98%", "98%", kTitleAndDate, {}, false,
        {u"SESSIONS", u"NOTES", u"LEGEND", u"GRAPH4", u"STATISTICS", u"POINTS"}},
       {40, "98%", "98%", {u"REPORT_TYPE", u"DATE", u"CHANNELSET"}, {}, false, {u"PICTURES_TABLE", u"COMPONENTS_TABLE"}},
+      // The line template's printout has a page too: without one, asking
+      // for it as HTML could only end in the "cannot open" message.
       {41, "98%", "98%", kTitleAndDate, {u"FILE"}, false, {u"GRAPH"}},
   };
   return forms;

@@ -5,6 +5,11 @@
 // pictures by file name, the favourite summary's and the screen components'
 // sections). Elements the kind's page does not name are left out, and every
 // text stays text.
+//
+// The pages are written here rather than by applying a stylesheet: the XML
+// layer of this platform has no XSLT transformation (the Windows XML
+// service's transform-to-file has no counterpart in it), so each kind's
+// page form lives in this builder and gives the page its stylesheet would.
 #pragma once
 
 #include <string>

@@ -113,11 +113,11 @@ bool CTrendReport::RunGenerator(const CString& documentPath) {
   return GenerateTrendAcrossReport(documentPath);
 }
 
-// The working folder of the pictures: for HTML and PDF the rendered file's
-// too; for Word it goes once the pictures are in the document.
+// The working folder of the pictures, named after the kind whatever the
+// output: for HTML and PDF the rendered file's too; for Word it goes once
+// the pictures are in the document.
 CString CTrendReport::ReportFolder(const CString& prefix) {
-  if (SessionReportOutput() == kOutputWord) return CreateUniqueFolder(g_strDataRoot + _T("\\temp\\reports"), prefix);
-  return CreateReportFolder(prefix, m_hWnd);
+  return CreateUniqueFolder(g_strDataRoot + _T("\\temp\\reports"), prefix);
 }
 
 bool CTrendReport::FinishReport(TrendReportDocument& report, const CString& folder) {
@@ -249,6 +249,9 @@ void CTrendReport::AddNotesAndPictures(TrendReportDocument& report, const CStrin
   AddPictures(report, folder);
 }
 
+// The graph is pictured at once after the legend: each chart paints its
+// picture into a bitmap of its own, never from the screen, so there is no
+// repaint to wait for once the charts are back in place.
 void CTrendReport::AddPictures(TrendReportDocument& report, const CString& folder) {
   {
     LegendOverTrends placement(*this, m_chartTrends, m_chartLegend);

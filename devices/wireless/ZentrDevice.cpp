@@ -79,7 +79,9 @@ int32_t ZentrDevice::Connect(bool keepStreaming) {
   {
     // The link's report after Open may already have switched the stream on
     // from its own thread: Connect takes that stream over rather than
-    // starting a second time. Only a stream a caller started answers 5.
+    // starting a second time. Only a stream a caller started answers 5;
+    // otherwise a working device would be refused whenever the report
+    // happened to come first.
     std::lock_guard guard(deviceLock_);
     if (streaming_ && !linkStarted_) return kDeviceAlreadyStreaming;
     if (streaming_) {
@@ -151,7 +153,8 @@ void ZentrDevice::FollowLink() {
     return;
   }
   // A stream already on (a Connect under way, or an earlier report) is left
-  // as it is: the stream starts once.
+  // as it is: the stream starts once, since a second start would begin the
+  // protocol again under a Connect waiting for it to synchronise.
   if (streaming_) return;
   StartLocked();
   linkStarted_ = true;

@@ -5,6 +5,7 @@
 // Virtual Channel Settings handing back the notes, the curves drawn in
 // their colours, and the report documents in HTML, PDF and Word.
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -509,7 +510,9 @@ TEST_F(TrendReportDocuments, AcrossScriptSessionsNamesEveryPointAndGivesEachTren
   ASSERT_EQ(built.size(), 1u);
   EXPECT_EQ(built[0].type, 7);
   EXPECT_EQ(built[0].builder, QZRReports::CReportFactory::kHtml);
-  EXPECT_NE(built[0].path.find("QZR_TREND_ACROSS"), std::string::npos);
+  // The working folder: the kind name, the seconds and a number.
+  EXPECT_TRUE(std::regex_search(built[0].path, std::regex(R"(QZR_TREND_ACROSS[0-9]+_[0-9]+[\\/]REPORT\.HTML$)")))
+      << built[0].path;
   EXPECT_EQ(built[0].cursor, reinterpret_cast<UINT_PTR>(IDC_WAIT)) << "the wait cursor while the report is made";
   const xml::XmlElement root = document.Root();
   const xml::XmlElement header = root.FirstDescendant(u"HEADER");

@@ -29,6 +29,8 @@ class CStimDisplay {
   // the back buffer's red, green and blue masks.
   HRESULT Clear(COLORREF colour);
   // The bitmap file `name`, stretched to width by height (0: its own size).
+  // The name is a file only: the host programs on this platform are plain
+  // executables with no bitmap resources to look a name up in.
   HRESULT CreatePicture(std::unique_ptr<CStimPicture>* picture, const std::u16string& name, int width, int height);
   virtual HRESULT DestroyObjects();
 

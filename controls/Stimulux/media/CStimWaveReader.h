@@ -29,7 +29,9 @@ static_assert(sizeof(WAVEFORMATEX) == 18);
 class CStimWaveReader {
  public:
   // E_FAIL for a file that cannot be read, is not RIFF/WAVE, or lacks a
-  // complete "fmt " chunk or a "data" chunk.
+  // complete "fmt " chunk or a "data" chunk. The name is a file only: the
+  // programs on this platform are plain executables with no "WAVE" or
+  // "WAV" resources to look a name up in.
   HRESULT Open(const std::u16string& name);
   // Parses bytes already in memory (what Open reads from the file).
   HRESULT OpenBytes(std::vector<uint8_t> bytes);
