@@ -225,9 +225,10 @@ void CMainDatabaseDlg::OnChangeStartingClientId() {
   }
 }
 
-// The browser keeps handling its messages while the packager runs (the
-// display shows the browser's windows through them), and holds still only
-// for the settling moment after it.
+// The browser keeps handling its messages while the packager runs: its
+// windows reach the display only through its own message handling, so a
+// thread that stopped handling them would leave the browser undrawn. It
+// holds still only for the settling moment after it.
 void CMainDatabaseDlg::OnStartPackagerProgram() {
   if (!RunProgramAndWait(g_strAppFolder + _T("\\prescription_packager.exe"), g_strAppFolder)) return;
   Invalidate(TRUE);

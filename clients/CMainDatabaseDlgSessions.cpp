@@ -274,8 +274,9 @@ void CMainDatabaseDlg::OnSelectReport() {
     return;
   }
   if (!m_bOpenDisplaySession && !PrepareWorkingProtocol(false)) return;
-  // Messages go on being handled while the report tool runs, so that the
-  // browser's windows stay drawn; the settling moment after it is still.
+  // Messages go on being handled while the report tool runs: the browser's
+  // windows reach the display only through them, and would stay undrawn
+  // otherwise. The settling moment after it is still.
   if (RunProgramAndWait(ReportToolCommandLine(g_strAppFolder, g_nCurrentClientID, g_nCurrentSessionID,
                                               m_bOpenDisplaySession),
                         CString()))

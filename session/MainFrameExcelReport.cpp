@@ -154,6 +154,9 @@ void CMainFrame::OnExcelReport() {
 // stored in the session's working settings.
 void CMainFrame::OnExcelOptions() {
   CExcelExportOptions dialog(false, this);
+  // Only OK writes: a dialog that ended because it could not read the
+  // session's settings holds no names, and writing them would erase the
+  // working copy's stored ones.
   if (dialog.DoModal() != IDOK) return;
   CADODatabase settings;
   if (!OpenDataFile(settings, g_strDataRoot + u"\\SettingsTemp.dat")) {
