@@ -291,6 +291,8 @@ int FittingColumnWidth(CListCtrl& list, std::initializer_list<CString> texts) {
 void CMainDatabaseDlg::PrepareListColumns() {
   constexpr DWORD kStyles = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP;
   m_listClients.SetExtendedStyle(kStyles);
+  // The clinic's id column is wide enough for its heading "Id. de la
+  // clínica:", which 51 pixels cut; the name column gives up the room.
   m_listClients.InsertColumn(0, LoadLangString(107), LVCFMT_LEFT, 196);
   m_listClients.InsertColumn(1, LoadLangString(108), LVCFMT_LEFT, 60);
   m_listClients.InsertColumn(2, LoadLangString(109), LVCFMT_LEFT, 83);
@@ -302,8 +304,8 @@ void CMainDatabaseDlg::PrepareListColumns() {
                            LoadLangString(142), LoadLangString(168),
                            LoadLangString(1025), LoadLangString(2139)};
   // The type and the duration take the room their texts need: each kind's
-  // name, and a duration as the list writes it. The others share what is
-  // left in their proportions.
+  // name, and a duration as the list writes it (fixed shares of the width
+  // cut them). The others share what is left in their proportions.
   int fitted[6] = {};
   fitted[2] = FittingColumnWidth(m_listSessions, {heads[2], LoadLangString(2140), LoadLangString(167)});
   fitted[3] = FittingColumnWidth(m_listSessions, {heads[3], FormatSecondsHMS(0.0f)});

@@ -225,11 +225,13 @@ void CMainDatabaseDlg::OnChangeStartingClientId() {
   }
 }
 
-// The browser keeps handling its messages while the packager runs (the
-// display shows the browser's windows through them), and holds still only
-// for the settling moment after it.
+// The packager blocks the browser: it takes no input until the packager
+// has ended and the settling moment after it has passed. It still handles
+// its messages meanwhile: its windows reach the display only through them,
+// so a thread that stopped handling them would leave the browser undrawn.
 void CMainDatabaseDlg::OnStartPackagerProgram() {
-  if (!RunProgramAndWait(g_strAppFolder + _T("\\prescription_packager.exe"), g_strAppFolder)) return;
+  if (!RunProgramAndWait(g_strAppFolder + _T("\\prescription_packager.exe"), g_strAppFolder, INFINITE, m_hWnd))
+    return;
   Invalidate(TRUE);
   UpdateWindow();
   Sleep(kSettleAfterOutsideProgramMs);

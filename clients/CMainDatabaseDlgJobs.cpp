@@ -1,8 +1,10 @@
 // The browser's background jobs: a worker thread runs the job while the
 // user-interface thread shows the wait dialog. The worker posts the
-// end-of-job message as its last act; the browser then joins it (it never
-// ends a thread by force) and closes the wait dialog. The worker shows no
-// box itself: its boxes are sent to the browser's thread.
+// end-of-job message as its last act; the browser then joins it and closes
+// the wait dialog. A thread is never ended by force: POSIX threads have no
+// safe way to kill one from outside. The worker shows no box itself: the
+// window manager keeps each window on the thread that handles its messages,
+// so its boxes are sent to the browser's thread.
 #include "clients/BrowserValues.h"
 #include "clients/CMainDatabaseDlg.h"
 #include "clients/PackageImport.h"

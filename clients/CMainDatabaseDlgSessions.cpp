@@ -274,11 +274,13 @@ void CMainDatabaseDlg::OnSelectReport() {
     return;
   }
   if (!m_bOpenDisplaySession && !PrepareWorkingProtocol(false)) return;
-  // Messages go on being handled while the report tool runs, so that the
-  // browser's windows stay drawn; the settling moment after it is still.
+  // The report tool blocks the browser: it takes no input until the tool
+  // has ended and the settling moment has passed. Its messages go on being
+  // handled: the browser's windows reach the display only through them,
+  // and would stay undrawn otherwise.
   if (RunProgramAndWait(ReportToolCommandLine(g_strAppFolder, g_nCurrentClientID, g_nCurrentSessionID,
                                               m_bOpenDisplaySession),
-                        CString()))
+                        CString(), INFINITE, m_hWnd))
     Sleep(kSettleAfterOutsideProgramMs);
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }

@@ -7,8 +7,34 @@
 #include "win32/Process.h"
 #include "win32/Time.h"
 #include "win32/Wait.h"
+#include "win32/Window.h"
 
-bool RunProgramAndWait(CString commandLine, const CString& workingFolder, DWORD timeout) {
+namespace {
+
+// Waits for the process, handling the thread's messages; true when it ended.
+bool WaitHandlingMessages(HANDLE process, DWORD timeout) {
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    DWORD left = INFINITE;
+    if (timeout != INFINITE) {
+      const ULONGLONG waited = GetTickCount64() - start;
+      if (waited >= timeout) return false;
+      left = static_cast<DWORD>(timeout - waited);
+    }
+    const DWORD woken = MsgWaitForMultipleObjects(1, &process, FALSE, left, QS_ALLINPUT);
+    if (woken == WAIT_OBJECT_0) return true;
+    if (woken != WAIT_OBJECT_0 + 1) return false;
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessage(&message);
+    }
+  }
+}
+
+}  // namespace
+
+bool RunProgramAndWait(CString commandLine, const CString& workingFolder, DWORD timeout, HWND heldWindow) {
   STARTUPINFO startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -17,24 +43,10 @@ bool RunProgramAndWait(CString commandLine, const CString& workingFolder, DWORD 
                                      &startup, &process);
   commandLine.ReleaseBuffer();
   if (!started) return false;
-  const ULONGLONG start = GetTickCount64();
-  bool ended = false;
-  for (;;) {
-    DWORD left = INFINITE;
-    if (timeout != INFINITE) {
-      const ULONGLONG waited = GetTickCount64() - start;
-      if (waited >= timeout) break;
-      left = static_cast<DWORD>(timeout - waited);
-    }
-    const DWORD woken = MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, left, QS_ALLINPUT);
-    if (woken == WAIT_OBJECT_0) ended = true;
-    if (woken != WAIT_OBJECT_0 + 1) break;
-    MSG message;
-    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessage(&message);
-    }
-  }
+  // A window disabled before stays so.
+  const bool held = heldWindow && !EnableWindow(heldWindow, FALSE);
+  const bool ended = WaitHandlingMessages(process.hProcess, timeout);
+  if (held) EnableWindow(heldWindow, TRUE);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return ended;

@@ -10,9 +10,12 @@
 // Starts the command line (in the working folder, or the program's own when
 // empty) and waits for the program's end, at most the time-out in
 // milliseconds, while the calling thread goes on handling its windows'
-// messages. False when the program could not be started or did not end in
-// time (it is left running then).
-bool RunProgramAndWait(CString commandLine, const CString& workingFolder, DWORD timeout = INFINITE);
+// messages. The held window, when given, takes no input meanwhile: it goes
+// on painting but the user cannot work in it until the program has ended.
+// False when the program could not be started or did not end in time (it
+// is left running then).
+bool RunProgramAndWait(CString commandLine, const CString& workingFolder, DWORD timeout = INFINITE,
+                       HWND heldWindow = nullptr);
 // How long the browser holds still after an outside program it waited for
 // has ended, before it goes on: the program's own windows are gone by then.
 inline constexpr DWORD kSettleAfterOutsideProgramMs = 1000;

@@ -147,7 +147,9 @@ class CExportData::ChannelTextRun {
 
   bool Run(int channelCount) {
     // The replay leaves the set's consumers alone: the instruments of the
-    // window that opened the export keep what they show.
+    // window that opened the export keep what they show. Fed, they would be
+    // left showing the recording's end while the window's review time
+    // still named the place the user was looking at.
     d.m_pChannelSet->SeekTo(0.0, false);
     areaKind = ChooseAreaKind();
     g_bExportHeader = d.Checked(kExportHeader);

@@ -8,17 +8,10 @@
 #include "reports/CXmlDocument.h"
 #include "reports/IDocBuilder.h"
 #include "reports/ReportFiles.h"
-#include "win32/Locale.h"
 
 namespace {
 
 constexpr int kFontSize = 10;
-
-// The paper of the user's locale: Letter where it prints on Letter, A4
-// elsewhere (a Spanish clinic's printer holds A4).
-int LocalePaper() {
-  return win32::LocaleInfo(LOCALE_IPAPERSIZE) == u"1" ? QZRReports::IDocBuilder::kLetter : QZRReports::IDocBuilder::kA4;
-}
 
 bool HtmlOutput() { return g_AcquisitionConfig.ReportFormat == kOutputHtml; }
 
@@ -53,7 +46,8 @@ bool RenderReportDocumentInto(int reportType, CXmlDocument& document, const CStr
   QZRReports::CReportFactory* factory = GetReportFactory();
   const CString path = folder + (html ? _T("REPORT.HTML") : _T("REPORT.PDF"));
   factory->BuildReport(reportType, &document, kFontSize,
-                       html ? QZRReports::CReportFactory::kHtml : QZRReports::CReportFactory::kPdf, LocalePaper(),
+                       html ? QZRReports::CReportFactory::kHtml : QZRReports::CReportFactory::kPdf,
+                       QZRReports::IDocBuilder::kLetter,
                        Orientation(reportType, html), std::u16string(path.GetString()));
   if (!html) DeleteFilesWithExtension(folder, _T("tmp"));
   factory->OpenReport();

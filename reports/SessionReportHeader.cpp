@@ -86,7 +86,9 @@ CString HeaderLine(const std::vector<CString>& lines, int number) {
   return number >= 1 && number <= static_cast<int>(lines.size()) ? lines[number - 1] : CString();
 }
 
-// The notes keep the lines the user wrote them in.
+// The notes keep the lines the user wrote them in: joined with nothing
+// between them, the last word of a line and the first of the next would
+// run together into one, and the report would misquote the notes.
 CString Joined(const std::vector<CString>& lines, int first, int last) {
   CString text;
   for (int number = first; number <= last; ++number) {

@@ -32,13 +32,15 @@ std::vector<std::vector<CString>> LocationRows(CRecSensorLocations& locations, C
   return rows;
 }
 
-void WriteLocationTable(const std::vector<std::vector<CString>>& rows) {
+// Word is asked for a row per location, also for one whose channel is gone
+// from the set and so gave no row.
+void WriteLocationTable(const std::vector<std::vector<CString>>& rows, LONG locationCount) {
   const std::vector<CString> heading{LoadLangString(349), LoadLangString(1025), LoadLangString(348),
                                      LoadLangString(2215)};
   SessionReportState& state = ReportGenerator();
   if (SessionReportOutput() == kOutputWord) {
     WriteWordReportTable(state.wordApplication, state.wordDocument, _T("LocationTableCaption"), _T("LocationTable"),
-                         heading, rows);
+                         heading, rows, locationCount);
     return;
   }
   CXmlDocument& document = state.document;
@@ -68,6 +70,7 @@ bool WriteSensorLocationSection(HWND owner) {
                         _T("SettingsTemp.dat")))
     return false;
   if (locations.IsEOF()) return false;
+  const LONG locationCount = locations.GetRecordCount();
   const CString channelSet = program.m_strCurrentChannelSetFile;
   const CString channelSetPath = g_strDataRoot + _T("\\Channels\\") + channelSet;
   CADODatabase channelSetDatabase;
@@ -78,6 +81,6 @@ bool WriteSensorLocationSection(HWND owner) {
   CRecPhysChan channels(&channelSetDatabase);
   ReportDataCloser channelSetCloser(&channels, channelSetDatabase);
   if (!OpenReportRecord(channels, nullptr, owner, channelSet)) return false;
-  WriteLocationTable(LocationRows(locations, channels));
+  WriteLocationTable(LocationRows(locations, channels), locationCount);
   return true;
 }

@@ -45,7 +45,7 @@ LPDISPATCH Convert(CWordRange& range, LONG rows, LONG columns) {
 
 CWordTable WriteWordReportTable(CWordApplication& application, CWordDocument& document, LPCTSTR captionBookmark,
                                 LPCTSTR tableBookmark, const std::vector<CString>& heading,
-                                const std::vector<std::vector<CString>>& rows) {
+                                const std::vector<std::vector<CString>>& rows, LONG askedRows) {
   const LONG columns = static_cast<LONG>(heading.size());
   CWordRange caption = BookmarkRange(document, captionBookmark);
   caption.InsertAfter(TableLine(heading));
@@ -55,12 +55,12 @@ CWordTable WriteWordReportTable(CWordApplication& application, CWordDocument& do
   selection.SetStart(end);
   selection.SetEnd(end + 1);
   selection.Cut();
-  if (rows.empty()) return table;
+  if (rows.empty() && askedRows <= 0) return table;
   CString text;
   for (const auto& row : rows) text += TableLine(row) + _T("\n");
   CWordRange data = BookmarkRange(document, tableBookmark);
   data.InsertBefore(text);
-  return CWordTable(Convert(data, static_cast<LONG>(rows.size()), columns));
+  return CWordTable(Convert(data, askedRows > 0 ? askedRows : static_cast<LONG>(rows.size()), columns));
 }
 
 namespace {

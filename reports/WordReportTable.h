@@ -13,10 +13,12 @@ class CWordApplication;
 
 // Cells are joined by tabs and rows by line feeds; a table without rows is
 // its heading alone. Answers the table the rows made (the heading's when
-// there are none), for the caller's widths and merges.
+// there are none), for the caller's widths and merges. A section that
+// counted its records before it knew which give rows asks Word for that
+// many (`askedRows` above 0), and for the table also when none gave one.
 CWordTable WriteWordReportTable(CWordApplication& application, CWordDocument& document, LPCTSTR captionBookmark,
                                 LPCTSTR tableBookmark, const std::vector<CString>& heading,
-                                const std::vector<std::vector<CString>>& rows);
+                                const std::vector<std::vector<CString>>& rows, LONG askedRows = 0);
 
 // The same table after the document's last paragraph, which takes the style
 // "GraphCaption" and bold type first: a report's later tables.

@@ -298,7 +298,9 @@ void ResumeCameras(bool pause) {
       instrument->ShowPlaceMat();
   }
   // Every camera goes on, also one no instrument shows: a live camera
-  // records whether or not the screen shows it.
+  // records whether or not the screen shows it, and one left recording
+  // through a pause would give a video whose times no longer match the
+  // session's.
   ForEachControl([pause](int, CQZVideoCapture& control) {
     if (pause)
       control.PausePlayback();

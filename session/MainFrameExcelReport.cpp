@@ -156,6 +156,9 @@ void CMainFrame::OnExcelReport() {
 // names would then overwrite the working copy's.
 void CMainFrame::OnExcelOptions() {
   CExcelExportOptions dialog(false, this);
+  // Only OK writes: a dialog that ended because it could not read the
+  // session's settings holds no names, and writing them would erase the
+  // working copy's stored ones.
   if (dialog.DoModal() != IDOK) return;
   CADODatabase settings;
   if (!OpenDataFile(settings, g_strDataRoot + u"\\SettingsTemp.dat")) {

@@ -99,7 +99,9 @@ void CMainFrame::RestartProcessing() {
   CommitPendingScaleEdit();
   m_channelSet.ResetAllProcessing();
   TheReviewState().reviewTime = m_channelSet.GetSessionTime();
-  // A paused run reads no block: waiting for one would only hold the window.
+  // A paused run reads no block, so a wait for one could end only by its
+  // time-out: every jump in a paused replay would freeze the window for a
+  // second with nothing to wait for.
   if (m_bRunning && !m_bPaused) acq::WaitForAcquisitionBlock();
   ResetInstruments();
   StopAllFeedback();

@@ -69,7 +69,9 @@ void CMainFrame::EditVirtualChannelSettings() {
   // changes there (its saved settings are the last ones); an open-display
   // session's copy keeps the settings it started with, which its saved
   // session reviews the time before each recorded change with. A review
-  // writes it too: its settings instruments take their values from there.
+  // writes it too: the editor changes only the running channel set, and
+  // the review's settings instruments read their values from the copy, so
+  // unwritten they would go on showing the settings from before the edit.
   const bool liveScript = m_channelSet.mode == acq::kModeLive && !m_bOpenDisplay;
   if (changed && (liveScript || review) &&
       !SaveVirtualChannelSettings(m_hWnd, m_channelSet, g_strDataRoot + _T("\\SettingsTemp.dat")))

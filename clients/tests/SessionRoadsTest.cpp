@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string_view>
 #include <thread>
 
@@ -21,6 +22,7 @@
 #include "dialogs/CWarningDlg.h"
 #include "export/CExcelExportOptions.h"
 #include "gdi/FreeImageApi.h"
+#include "win32/DisplayHooks.h"
 #include "review/CReviewSet.h"
 #include "review/CScreenOrder.h"
 #include "review/CScreenPreviewList.h"
@@ -692,6 +694,56 @@ TEST_F(SessionRoads, TheReportToolGetsClientSessionAndKind) {
   g_strAppFolder = appFolder;
   EXPECT_EQ(sessiontest::ReadFile(Root() / "programs.txt"), "hrv_report_tool.exe 1 1 0\nhrv_report_tool.exe 1 2 1\n");
   EXPECT_TRUE(fs::exists(Root() / "Protocol.dat"));  // the script session's copy was put in place first
+}
+
+// The report tool and the prescription packager block the browser: a
+// click the user makes on it while one runs is lost, so the report tool is
+// not started from within that run.
+TEST_F(SessionRoads, TheBrowserTakesNoClickWhileAnOutsideProgramRuns) {
+  const fs::path programs = Root() / "programs";
+  fs::create_directories(programs);
+  for (const auto& entry : fs::directory_iterator(sessiontest::AppFolder()))
+    fs::create_symlink(entry.path(), programs / entry.path().filename());
+  for (const char* program : {"hrv_report_tool.exe", "prescription_packager.exe"})
+    fs::create_symlink(AURELON_STAND_IN_PROGRAM, programs / program);
+  setenv("AURELON_TEST_DATA_ROOT", Root().c_str(), 1);
+  const fs::path handled = Root() / "click-handled";
+  setenv("AURELON_STAND_IN_HOLD", handled.c_str(), 1);
+  const CString appFolder = g_strAppFolder;
+  g_strAppFolder = sessiontest::SuitePath(programs);
+  const struct {
+    WPARAM command;
+    const char* started;
+  } cases[] = {{Dlg::kSelectReport, "hrv_report_tool.exe 1 2 1\n"},
+               {Dlg::kPrescriptionPackagerCommand, "prescription_packager.exe\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.started);
+    fs::remove(handled);
+    fs::remove(Root() / "programs.txt");
+    RunBrowser([&](Dlg&, HWND hwnd) {
+      SelectRows(hwnd, Dlg::kSessionList, {1});
+      RECT button;
+      GetWindowRect(GetDlgItem(hwnd, Dlg::kSelectReport), &button);
+      for (auto event : {win32::DeviceEvent::ButtonDown, win32::DeviceEvent::ButtonUp}) {
+        win32::DeviceInput click;
+        click.event = event;
+        click.top = hwnd;
+        click.screen = {(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+        click.button = 1;
+        ASSERT_TRUE(win32::PostDeviceInput(std::move(click)));
+      }
+      // The program ends once the browser has taken the click.
+      win32::DeviceInput mark;
+      mark.event = win32::DeviceEvent::Reached;
+      mark.top = hwnd;
+      mark.reached = [handled] { std::ofstream(handled) << "x"; };
+      ASSERT_TRUE(win32::PostDeviceInput(std::move(mark)));
+      ::SendMessage(hwnd, WM_COMMAND, c.command, 0);
+    });
+    EXPECT_EQ(sessiontest::ReadFile(Root() / "programs.txt"), c.started);
+  }
+  unsetenv("AURELON_STAND_IN_HOLD");
+  g_strAppFolder = appFolder;
 }
 
 // The prescription packager runs from the application folder, in it, with

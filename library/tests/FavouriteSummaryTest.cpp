@@ -181,13 +181,12 @@ TEST_F(FavouriteSummaryOutputTest, PdfCarriesTheTexts) {
     EXPECT_NE(text.find(win32::ToUtf8(expected.GetString())), std::string::npos) << win32::ToUtf8(expected.GetString());
 }
 
-// The report's pages are the paper of the user's locale: A4 in Spain,
-// Letter in the United States.
-TEST_F(FavouriteSummaryOutputTest, PdfPagesAreThePaperOfTheLocale) {
+// The report's pages are Letter whatever the user's locale prints on.
+TEST_F(FavouriteSummaryOutputTest, PdfPagesAreLetterInEveryLocale) {
   struct Case {
     const char* locale;
     const char* size;
-  } cases[] = {{"es_ES.UTF-8", "595.276 x 841.89"}, {"en_US.UTF-8", "612 x 792"}};
+  } cases[] = {{"es_ES.UTF-8", "612 x 792"}, {"en_US.UTF-8", "612 x 792"}};
   g_AcquisitionConfig.ReportFormat = kOutputPdf;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);

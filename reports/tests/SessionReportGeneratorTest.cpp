@@ -188,11 +188,11 @@ TEST_F(SessionReportTest, EachOutputAndKindFinishesItsReport) {
       EXPECT_NE(opener_.Arguments().find(report.filename().string()), std::string::npos);
       if (pdf) {
         const std::string info = docx_checks::ReadFile(report);
-        // The paper of the fixture's es_ES: A4.
+        // Letter, also in the fixture's es_ES (whose printers hold A4).
         const size_t box = info.find("/MediaBox [ 0 0 ");
         ASSERT_NE(box, std::string::npos);
         EXPECT_EQ(info.substr(box, info.find(']', box) + 1 - box),
-                  kind.landscape ? "/MediaBox [ 0 0 841.89001 595.276 ]" : "/MediaBox [ 0 0 595.276 841.89001 ]");
+                  kind.landscape ? "/MediaBox [ 0 0 792 612 ]" : "/MediaBox [ 0 0 612 792 ]");
       }
     }
   }

@@ -526,6 +526,19 @@ TEST_F(StatisticsSectionTest, SensorLocationsListTheChannelsFoundInChannelOrder)
     for (size_t column = 0; column < 4; ++column)
       EXPECT_EQ(CellText(table, row + 1, column), rows[row][column]) << row << "," << column;
 
+  // Word is asked for a row per location also when none found its
+  // channel: the heading stands over one empty row.
+  MakeDataFile("Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat",
+               {_T("INSERT INTO SensorLocations (PChannelNumber, Location) VALUES (9, 'Nowhere')")});
+  BeginReport(2);
+  ASSERT_TRUE(RunReportSections(nullptr, [&] {
+    WriteReportHeader(true, 0, 0);
+    EXPECT_TRUE(WriteSensorLocationSection(nullptr));
+  }));
+  const office::Table unmatched = FinishedWordTable();
+  ASSERT_EQ(unmatched.rows.size(), 2u);
+  for (size_t column = 0; column < 4; ++column) EXPECT_EQ(CellText(unmatched, 1, column), "") << column;
+
   MakeDataFile("Settings.emp", sessiontest::DataRoot() / "SettingsTemp.dat", {});
   BeginReport(0);
   EXPECT_FALSE(WriteSensorLocationSection(nullptr));

@@ -5,11 +5,15 @@
 // Each argument also goes on its own line of <data root>/arguments.txt, so
 // an argument holding a blank is seen whole, followed by the permission
 // bits of the report generator's client file while the program runs.
+// When AURELON_STAND_IN_HOLD names a file, the program ends only once that
+// file exists: a test acts while the program runs.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 
 int main(int argc, char** argv) {
   const char* root = std::getenv("AURELON_TEST_DATA_ROOT");
@@ -25,5 +29,8 @@ int main(int argc, char** argv) {
   struct stat clientFile {};
   const auto clientPath = std::filesystem::path(root) / "VovuvererReport" / "ClientInfoTemp.txt";
   if (::stat(clientPath.c_str(), &clientFile) == 0) arguments << "client file " << std::oct << (clientFile.st_mode & 0777) << '\n';
+  out.close();
+  if (const char* hold = std::getenv("AURELON_STAND_IN_HOLD"))
+    while (!std::filesystem::exists(hold)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   return 0;
 }
