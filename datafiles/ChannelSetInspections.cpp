@@ -130,13 +130,9 @@ void InspectChannelSetFeatures(HWND owner, bool* hasVirtualChannels, bool* hasOu
   SetOutput(hasOffset, counts.offset > 0);
 }
 
-int WholeYearsBetween(const COleDateTime& birthDate, const COleDateTime& today) {
+int CalendarYearsBetween(const COleDateTime& birthDate, const COleDateTime& today) {
   if (birthDate.GetStatus() != COleDateTime::valid || today.GetStatus() != COleDateTime::valid) return -1;
-  int years = today.GetYear() - birthDate.GetYear();
-  const bool beforeBirthday = today.GetMonth() < birthDate.GetMonth() ||
-                              (today.GetMonth() == birthDate.GetMonth() && today.GetDay() < birthDate.GetDay());
-  if (beforeBirthday) --years;
-  return years;
+  return today.GetYear() - birthDate.GetYear();
 }
 
 int PrepareClientAgeForZScore(HWND owner) {
@@ -166,7 +162,7 @@ int PrepareClientAgeForZScore(HWND owner) {
     return -1;
   }
   // No birth date recorded: the caller asks for one.
-  const int age = WholeYearsBetween(client.BirthDate, COleDateTime::GetCurrentTime());
+  const int age = CalendarYearsBetween(client.BirthDate, COleDateTime::GetCurrentTime());
   if (age < 0 || age > 200) return 0;
   g_nClientAge = age;
   return 1;

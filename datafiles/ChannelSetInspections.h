@@ -26,12 +26,13 @@ bool OpenCurrentChannelSet(HWND owner, CADODatabase& channelSet);
 void InspectChannelSetFeatures(HWND owner, bool* hasVirtualChannels, bool* hasOutputType1, bool* needsImpedance,
                                bool* hasZeroing, bool* hasOffset);
 // Sets the Z-score flag and, when the set has Z-score channels, the client's
-// age in whole years. 1 done or not needed, 0 the age is undefined (no or
-// an impossible birth date), -1 failed after a message.
+// age counted by calendar year. 1 done or not needed, 0 the age is undefined
+// (no or an impossible birth date), -1 failed after a message.
 int PrepareClientAgeForZScore(HWND owner);
-// Whole years from the birth date to the date given (the birthday counts
-// from its own day on); -1 when either date is not a valid date.
-int WholeYearsBetween(const COleDateTime& birthDate, const COleDateTime& today);
+// The year of the date given minus the year of birth, month and day not
+// considered: a client keeps one age through a calendar year; -1 when
+// either date is not a valid date.
+int CalendarYearsBetween(const COleDateTime& birthDate, const COleDateTime& today);
 // EEG and synchronisation sensors not replaced by constants: the count on
 // inputs C to J of encoder 1, the total, and the channel numbers of the
 // audio-video synchronisation sensors, at most listCapacity of them.

@@ -93,24 +93,24 @@ TEST_F(ChannelSetInspectionsTest, FeaturesOfTheChannelSet) {
   EXPECT_EQ(ChannelSetHasBloodPressure(nullptr), 1);
 }
 
-TEST_F(ChannelSetInspectionsTest, AgeCountsWholeYearsFromTheBirthDate) {
+TEST_F(ChannelSetInspectionsTest, AgeCountsCalendarYearsFromTheBirthYear) {
   struct Case {
     COleDateTime birth;
     COleDateTime today;
     int years;
   };
   const Case cases[] = {
-      {{2000, 12, 31, 0, 0, 0}, {2001, 1, 1, 9, 0, 0}, 0},
-      {{2000, 3, 15, 0, 0, 0}, {2010, 3, 14, 23, 0, 0}, 9},
+      {{2000, 12, 31, 0, 0, 0}, {2001, 1, 1, 9, 0, 0}, 1},
+      {{2000, 3, 15, 0, 0, 0}, {2010, 3, 14, 23, 0, 0}, 10},
       {{2000, 3, 15, 0, 0, 0}, {2010, 3, 15, 0, 0, 0}, 10},
-      {{2000, 2, 29, 0, 0, 0}, {2001, 2, 28, 0, 0, 0}, 0},
-      {{2000, 2, 29, 0, 0, 0}, {2001, 3, 1, 0, 0, 0}, 1},
+      {{2000, 2, 29, 0, 0, 0}, {2001, 2, 28, 0, 0, 0}, 1},
+      {{2000, 1, 1, 0, 0, 0}, {2000, 12, 31, 0, 0, 0}, 0},
       {{1990, 6, 1, 0, 0, 0}, {1990, 6, 1, 0, 0, 0}, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(WholeYearsBetween(c.birth, c.today), c.years);
+  for (const Case& c : cases) EXPECT_EQ(CalendarYearsBetween(c.birth, c.today), c.years);
   COleDateTime none;
   none.SetStatus(COleDateTime::null);
-  EXPECT_EQ(WholeYearsBetween(none, cases[0].today), -1);
+  EXPECT_EQ(CalendarYearsBetween(none, cases[0].today), -1);
 }
 
 TEST_F(ChannelSetInspectionsTest, ClientAgeForZScoreChannels) {
@@ -143,15 +143,11 @@ TEST_F(ChannelSetInspectionsTest, ClientAgeForZScoreChannels) {
     EXPECT_EQ(g_nClientAge, c.age) << c.what;
     Program().m_dbClients.Close();
   }
-  if (now.GetMonth() != 1 || now.GetDay() != 1) {
-    // The day after today, 30 years ago: the birthday is still to come.
-    COleDateTime birth(now.GetYear() - 30, now.GetMonth(), now.GetDay(), 0, 0, 0);
-    birth = static_cast<DATE>(birth) + 1;
-    PrepareClient(birth);
-    EXPECT_EQ(PrepareClientAgeForZScore(nullptr), 1);
-    EXPECT_EQ(g_nClientAge, 29);
-    Program().m_dbClients.Close();
-  }
+  // Born on the last day of a year, 30 years back: 30 before the birthday too.
+  PrepareClient(COleDateTime(now.GetYear() - 30, 12, 31, 0, 0, 0));
+  EXPECT_EQ(PrepareClientAgeForZScore(nullptr), 1);
+  EXPECT_EQ(g_nClientAge, 30);
+  Program().m_dbClients.Close();
   EXPECT_TRUE(messages.texts.empty());
 
   PrepareClient(none);
