@@ -60,6 +60,8 @@ bool AppendMissingInputs(int encoderIndex, uint32_t needed, uint32_t detected) {
 void RemindReplacedInputs(HWND owner) {
   g_strMessage = LoadLangString(752);
   bool first = true;
+  // The whole table up to its end mark: entries past the fortieth are the
+  // balance platform's, which the user is reminded of as well.
   for (const TReplacedInput& input : g_ReplacedInputs) {
     if (input.nChannel == -1) break;
     if (input.nChannel <= 0) continue;

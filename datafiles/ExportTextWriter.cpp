@@ -117,13 +117,12 @@ void StoreExportFolder(CRecSettings& settings, const CString& path) {
   settings.Update();
 }
 
-// The folder of the last export while it is there. Before the user's first
-// export the folder is the data root, where the launcher's new settings
-// row puts it: a folder of the program's own that a user never browses.
-// Then, and once the last folder is gone, the dialog starts in the user's
-// documents, where a user looks for the files he writes.
+// The folder of the last export while it is there. Without one (no export
+// yet, or the folder is gone) the dialog starts in the user's documents:
+// the system's own dialog falls back to a default folder by itself, the
+// display's chooser needs a folder that is there.
 CString ExportStartFolder(const CString& lastFolder) {
-  const bool chosen = !lastFolder.IsEmpty() && lastFolder.CompareNoCase(g_strDataRoot) != 0;
+  const bool chosen = !lastFolder.IsEmpty();
   const DWORD attributes = chosen ? GetFileAttributes(lastFolder) : INVALID_FILE_ATTRIBUTES;
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return lastFolder;
   char16_t documents[MAX_PATH + 1] = {};

@@ -162,6 +162,8 @@ int VerifyDatabaseSchema(int kind, const CString& path) {
   return schemaMatches;
 }
 
+// The screen upgrade utility does not add the table, so a screen checked
+// for it would stay outdated after every upgrade and never open again.
 bool IsOptionalTemplateTable(int kind, const CString& table) {
   return kind == templateScreen && table.CompareNoCase(_T("InputConnections")) == 0;
 }

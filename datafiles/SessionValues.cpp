@@ -7,6 +7,9 @@ CString g_strCurrentFavourite;
 bool g_bODMultiSetting = false;
 bool g_bWorkingSettingsChanged = false;
 
+// Three entries more than the encoders' 40 inputs: the configuration dialog
+// writes every missing input, the balance platform's two channels and the
+// end mark, and a table of 40 would be written past its end.
 TReplacedInput g_ReplacedInputs[kReplacedInputEntries] = {{-1, 0.0f, 0}};
 
 void ClearReplacedInputs() {

@@ -139,8 +139,10 @@ CString LabelOfGroup11(int algorithm, int field, int typeValue) {
   return CString();
 }
 
-// The feedback comparator is edited on the comparators' page; its fields
-// keep the names and value texts they have on the option pages.
+// The feedback comparator is edited on the comparators' page, so its
+// channels carry that page's group; its fields keep the names and value
+// texts they have on the option pages, where without them a feedback
+// comparator's settings would be listed with no names and no values.
 constexpr int kFeedbackComparator = 77;
 
 CString LabelOfGroup13(int algorithm, int field) {

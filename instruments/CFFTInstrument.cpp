@@ -160,7 +160,8 @@ int CFFTInstrument::LoadFromDatabase(int controlId) {
   m_yMin = row.YMin;
   m_option = row.Option;
   // The designer keeps a screen template's instrument, whose inputs are
-  // computations rather than channels; a session cannot show it.
+  // computations rather than channels; a session cannot show it. A refused
+  // instrument the designer drops with its row, and the design is lost.
   const bool hasChannels = CheckChannelsAtLoad(kSpectralKind);
   if (!hasChannels && !m_screen->m_designMode) return kLoadMissingRow;
 

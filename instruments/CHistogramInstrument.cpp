@@ -112,7 +112,8 @@ int CHistogramInstrument::LoadFromDatabase(int controlId) {
   m_autoScaling = row.AutoScaling != 0;
   LoadChannels(row);
   // The designer keeps a trend without its channels, for the user to give
-  // them again; a session cannot show it.
+  // them again; a session cannot show it. A refused instrument the designer
+  // drops with its row, and the design is lost.
   if (!IsDesignMode() && (m_groupChannels[0] == 0 || m_controlChannel == 0)) return kLoadMissingRow;
   if (m_screen->m_checkMode) return kLoaded;
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;

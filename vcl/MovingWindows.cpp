@@ -58,7 +58,11 @@ void AddToSum(TPrivateData4& state, double value) {
 
 double RunningSum(const TPrivateData4& state) { return state.sum + state.sumError; }
 
-// Moves a full window on by one value, in constant time.
+// Moves a full window on by one value, in constant time. Summing the kept
+// values afresh at every slide costs the window's length per sample: a
+// sliding RMS of 32767 samples at 2048 samples a second would take some
+// 67 million additions a second per channel, more than live processing can
+// spare, and the session's samples would fall behind.
 void Slide(TPrivateData4& state, double entering, int capacity) {
   const double leaving = state.window[size_t(state.head)];
   DropOldestSample(state, capacity);

@@ -99,8 +99,9 @@ AnalysisLibErrType Transform(TPrivateData12& s, uint32_t algorithm, int32_t n) {
 }
 
 // Raw window, amplitude spectrum, the lower half of every matrix column, and
-// the session time. False when the kit fails: a failed transform is no
-// output.
+// the session time. False when the kit fails: a failed transform leaves the
+// matrix zeroed, and published it would read as a valid spectrogram of no
+// power, a failure reported as success.
 bool ComputeFrame(TPrivateData12& s, const VclCall& call, int32_t n, uint32_t rate) {
   float* out = s.output.data();
   std::copy(s.frame.begin(), s.frame.end(), out);

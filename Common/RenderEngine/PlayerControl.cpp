@@ -89,7 +89,9 @@ void Player_control::Layout() {
 void Player_control::OnTimer(UINT_PTR id) {
   if (id != timer_id) return;
   // The pause waits until the video plays again, so the picture at the new
-  // position is up; a buffering video would ignore it and run on.
+  // position is up; a buffering video would ignore it and run on. Counted
+  // on these ticks rather than waited for in a loop: a video that never
+  // plays again (a seek to its end) would freeze the window for 5 s.
   if (pause_after_seek_ticks > 0 && (render.GetState() == kPlaying || --pause_after_seek_ticks == 0)) {
     pause_after_seek_ticks = 0;
     render.Pause();

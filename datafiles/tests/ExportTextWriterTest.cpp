@@ -187,16 +187,25 @@ TEST(ExportTextWriterTest, ValuesKeepEveryDigitTheyHold) {
   }
 }
 
-// Before the first export (no folder, or the data root a new settings row
-// holds) and once the folder of the last one is gone, the dialog starts in
-// the user's documents folder; the name proposed is in it, and OK without
-// typing takes it.
+// Before the first export (no folder) and once the folder of the last one
+// is gone, the dialog starts in the user's documents folder; the name
+// proposed is in it, and OK without typing takes it. A folder that is there
+// is kept, the data root a new settings row holds too.
 TEST_F(AskTextExportFileNameTest, WithoutTheLastFolderTheProposedNameIsInTheUsersDocuments) {
   const auto documents = FreshFolder("documents");
   ScopedEnvironment environment;
   environment.Set("AURELON_DOCUMENTS", documents.string());
   ASSERT_NE(GetFileAttributes(g_strDataRoot), INVALID_FILE_ATTRIBUTES) << "the data root is a folder";
-  for (const CString& last : {CString(), SuitePath(exports_ / "gone"), g_strDataRoot}) {
+  struct Case {
+    CString last;
+    CString start;
+  };
+  const Case cases[] = {
+      {CString(), SuitePath(documents)},
+      {SuitePath(exports_ / "gone"), SuitePath(documents)},
+      {g_strDataRoot, g_strDataRoot},
+  };
+  for (const auto& [last, start] : cases) {
     CRecSettings settings(&Program().m_dbClients);
     ASSERT_TRUE(settings.OpenTable(CADORecordset::openTable, false));
     settings.Edit();
@@ -211,9 +220,9 @@ TEST_F(AskTextExportFileNameTest, WithoutTheLastFolderTheProposedNameIsInTheUser
     });
     CString path;
     ASSERT_TRUE(AskTextExportFileName(nullptr, path, _T("Dormida 28_12_2026"))) << win32::ToUtf8(last.GetString());
-    EXPECT_EQ(proposed, SuitePath(documents) + _T("\\Dormida 28_12_2026.txt"));
-    EXPECT_EQ(path, SuitePath(documents / "Dormida 28_12_2026.txt"));
-    EXPECT_EQ(StoredExportPath(), SuitePath(documents));
+    EXPECT_EQ(proposed, start + _T("\\Dormida 28_12_2026.txt"));
+    EXPECT_EQ(path, start + _T("\\Dormida 28_12_2026.txt"));
+    EXPECT_EQ(StoredExportPath(), start);
   }
 }
 
