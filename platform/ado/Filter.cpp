@@ -1,6 +1,7 @@
 #include "ado/Filter.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <iterator>
 #include <optional>
@@ -204,8 +205,11 @@ class FilterParser {
     const Token t = c_.Next();
     switch (t.kind) {
       case TokenKind::Number: {
+        // The filter's point is ".", whatever numeric locale the program
+        // runs in: under a decimal comma "Gain > 0.5" would read as 0.
+        static const locale_t filter = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
         const std::string s(t.value.begin(), t.value.end());
-        const double v = std::strtod(s.c_str(), nullptr);
+        const double v = strtod_l(s.c_str(), nullptr, filter);
         return Cell(negative ? -v : v);
       }
       case TokenKind::String:
