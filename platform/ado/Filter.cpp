@@ -1,12 +1,12 @@
 #include "ado/Filter.h"
 
 #include <algorithm>
-#include <clocale>
 #include <cstdlib>
 #include <iterator>
 #include <optional>
 #include <utility>
 
+#include "ado/Coerce.h"
 #include "ado/Error.h"
 #include "ado/OleDate.h"
 #include "ado/TextCompare.h"
@@ -205,11 +205,9 @@ class FilterParser {
     const Token t = c_.Next();
     switch (t.kind) {
       case TokenKind::Number: {
-        // The filter's point is ".", whatever numeric locale the program
-        // runs in: under a decimal comma "Gain > 0.5" would read as 0.
-        static const locale_t filter = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+        // Under a decimal comma strtod would read "Gain > 0.5" as 0.
         const std::string s(t.value.begin(), t.value.end());
-        const double v = strtod_l(s.c_str(), nullptr, filter);
+        const double v = PointNumber(s.c_str());
         return Cell(negative ? -v : v);
       }
       case TokenKind::String:
