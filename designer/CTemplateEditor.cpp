@@ -18,7 +18,6 @@
 #include "instruments/CTemplateTestOptions.h"
 #include "mfc/CListCtrl.h"
 #include "mfc/CScrollBar.h"
-#include "mfc/TCharHelpers.h"
 #include "reports/ReportImages.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
@@ -454,7 +453,7 @@ void CTemplateEditor::OnAddRow() {
     Warn(PanelsmithText(kEnterCoordinatesText));
     return;
   }
-  m_table.Add(_tstof(time), _tstof(value));
+  m_table.Add(TemplateTable::NumberOf(time), TemplateTable::NumberOf(value));
   ShowTable();
   SetDlgItemText(kXEditId, u"");
   SetDlgItemText(kYEditId, u"");
@@ -467,7 +466,7 @@ void CTemplateEditor::OnEditRow() {
   CString time, value;
   GetDlgItemText(kXEditId, time);
   GetDlgItemText(kYEditId, value);
-  m_table.Edit(rows.front(), _tstof(time), _tstof(value));
+  m_table.Edit(rows.front(), TemplateTable::NumberOf(time), TemplateTable::NumberOf(value));
   ShowTable();
   m_drawing.SetModified(true);
 }

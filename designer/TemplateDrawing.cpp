@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "designer/PanelsmithTexts.h"
-#include "mfc/TCharHelpers.h"
+#include "designer/TemplateTable.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ void TemplateDrawing::TakeRows(const std::vector<std::pair<CString, CString>>& r
   if (rows.empty()) return;
   axes_.xMinimum = 0;
   for (const auto& [timeText, valueText] : rows) {
-    const TemplatePoint p{_tstof(timeText), _tstof(valueText)};
+    const TemplatePoint p{TemplateTable::NumberOf(timeText), TemplateTable::NumberOf(valueText)};
     axes_.xMaximum = std::max(axes_.xMaximum, p.time);
     axes_.yMinimum = std::min(axes_.yMinimum, p.value);
     axes_.yMaximum = std::max(axes_.yMaximum, p.value);

@@ -1,6 +1,7 @@
 #include "designer/TemplateTable.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 
 #include "mfc/TCharHelpers.h"
@@ -42,9 +43,9 @@ int TemplateTable::RefusalOf(const std::vector<size_t>& rows) {
 
 void TemplateTable::Repeat(const std::vector<size_t>& rows, double value, bool relative) {
   if (rows.empty()) return;
-  const double base = relative ? 0.0 : _tstof(rows_.at(rows.front()).time);
+  const double base = relative ? 0.0 : NumberOf(rows_.at(rows.front()).time);
   for (const size_t row : rows) {
-    const double time = _tstof(rows_.at(row).time) + (value - base);
+    const double time = NumberOf(rows_.at(row).time) + (value - base);
     rows_.push_back({Text(time), rows_[row].value, KeyOf(time)});
   }
   Sort();
@@ -54,11 +55,11 @@ void TemplateTable::Shift(const std::vector<size_t>& rows, double value, bool ab
   for (const size_t row : rows) {
     TemplateRow& r = rows_.at(row);
     if (abscissas) {
-      const double time = _tstof(r.time) + value;
+      const double time = NumberOf(r.time) + value;
       r.time = Text(time);
       r.key = KeyOf(time);
     } else {
-      r.value = Text(_tstof(r.value) + value);
+      r.value = Text(NumberOf(r.value) + value);
     }
   }
   Sort();
@@ -70,6 +71,17 @@ CString TemplateTable::Text(double number) {
   CString text;
   text.Format(u"%.3f", number);
   return text;
+}
+
+// Text writes the C library's numeric point, which the program takes from
+// the user: a comma in many languages, where _tstof would stop at it and a
+// point drawn at 2.5 would be shifted or saved as 2.
+double TemplateTable::NumberOf(const CString& text) {
+  const char* point = std::localeconv()->decimal_point;
+  if (point[0] == '.' || point[0] == 0 || point[1] != 0) return _tstof(text);
+  CString pointed = text;
+  pointed.Replace(static_cast<TCHAR>(point[0]), u'.');
+  return _tstof(pointed);
 }
 
 // Rows of one key keep the order they had, as the editor's list sorts.

@@ -46,7 +46,11 @@ class TemplateTable {
 
   // The time in thousandths, toward zero: the order of the table.
   static int64_t KeyOf(double time);
+  // "%.3f" with the user's decimal point, as the table shows it.
   static CString Text(double number);
+  // The number of a row's text or of one the user typed: the user's decimal
+  // point or a point.
+  static double NumberOf(const CString& text);
 
  private:
   void Sort();

@@ -85,6 +85,7 @@ int FixedSize(JetType t) {
     case JetType::Long: case JetType::Single: return 4;
     case JetType::Currency: case JetType::Double: case JetType::DateTime: return 8;
     case JetType::Guid: return 16;
+    case JetType::Numeric: return 17;
     default: return 0;
   }
 }
@@ -186,6 +187,18 @@ class Writer {
         break;
       }
       case JetType::Guid: out = std::get<Bytes>(v); out.resize(16); break;
+      case JetType::Numeric: {
+        // A sign byte, then the magnitude in four 32-bit words, the most
+        // significant first.
+        const int64_t n = std::get<int64_t>(v);
+        const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+        Append8(out, n < 0 ? 0x80 : 0);
+        Append32(out, 0);
+        Append32(out, 0);
+        Append32(out, magnitude >> 32);
+        Append32(out, magnitude & 0xFFFFFFFFu);
+        break;
+      }
       default: break;
     }
     return out;
@@ -529,6 +542,10 @@ class Writer {
     Put16(e, at + 4, number);
     if (f_.jet4) {
       if (text) Put16(e, at + 6, 0x0409);
+      if (c.type == JetType::Numeric) {
+        e[at + 6] = static_cast<uint8_t>(c.size);
+        e[at + 7] = static_cast<uint8_t>(c.scale);
+      }
       e[at + 10] = flags;
       e[at + 11] = (c.type == JetType::Text && c.compressedText) ? 0x01 : 0;
       Put16(e, at + 16, fixed ? fixedOffset : 0);

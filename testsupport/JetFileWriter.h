@@ -37,12 +37,13 @@ enum class JetType : uint8_t {
   OleObject = 0x0B,
   Memo = 0x0C,
   Guid = 0x0F,
+  Numeric = 0x10,  // Jet 4 only
 };
 
 struct JetColumn {
   std::u16string name;
   JetType type = JetType::Long;
-  int size = 0;  // characters of a text column, bytes of a binary one
+  int size = 0;  // characters of a text column, bytes of a binary one, digits of a numeric one
   bool required = false;
   bool autoNumber = false;
   bool compressedText = true;  // Jet 4 text: the compressed form where it is shorter
@@ -54,6 +55,7 @@ struct JetColumn {
   // place), its definition is gone from the table, and the columns after it
   // keep their numbers.
   bool deleted = false;
+  int scale = 0;  // digits after the point of a numeric column, whose values are written unscaled
 };
 
 struct JetIndex {

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "DesignerFixture.h"
+#include "NumericLocale.h"
 #include "charts/ChartWindow.h"
 #include "designer/CSaveTemplate.h"
 #include "designer/CSelectTemplate.h"
@@ -255,6 +256,29 @@ TEST_F(DesignerTemplateEditor, TheTableOrdersByThousandthsAndEditKeepsARowsPlace
   EXPECT_EQ(drawing_.Points()[0].time, 2);
 }
 
+// The program runs with the user's numeric locale: the table shows its
+// decimal comma, and the fractions stay through Shift and Repeat and into
+// the points taken back from the table.
+TEST_F(DesignerTemplateEditor, TheTableKeepsItsFractionsUnderADecimalCommaLocale) {
+  for (const char* name : {"es_ES.UTF-8", "it_IT.UTF-8"}) {
+    SCOPED_TRACE(name);
+    NumericLocale locale(name);
+    TemplateTable table;
+    table.Fill({{1.25, 10.5}, {2.5, 20}});
+    table.Shift({0}, 0.125, false);
+    table.Shift({1}, 0.25, true);
+    table.Repeat({0, 1}, 1.5, true);
+    EXPECT_EQ(table.Rows()[0].value, u"10,625");
+    EXPECT_EQ(table.Rows()[3].time, u"4,250");
+    TemplateDrawing drawing;
+    drawing.TakeRows(table.Texts());
+    const std::vector<std::pair<double, double>> expected{{1.25, 10.625}, {2.75, 20}, {2.75, 10.625}, {4.25, 20}};
+    std::vector<std::pair<double, double>> got;
+    for (const TemplatePoint& p : drawing.Points()) got.emplace_back(p.time, p.value);
+    EXPECT_EQ(got, expected);
+  }
+}
+
 // The editor as the settings dialogs run it, the template save dialog
 // answered with a fixed name.
 class NamedTemplateEditor : public CTemplateEditor {
@@ -420,6 +444,34 @@ TEST_F(DesignerTemplateEditor, PointsTypedIntoTheTableAreSavedAndRepeatTakesOnly
   EXPECT_EQ(ReadBytes(Templates() / "Alpha.tlt"), CurveBytes({{1, 10}, {2.5, 25}, {4, 40}}));
   EXPECT_EQ(editor.Drawing().Axes().xMaximum, 60.5) << "graph view widens the ranges again";
   EXPECT_EQ(responder.Requests().size(), 2u);
+}
+
+// Under a decimal-comma locale the user types the comma the table shows, or
+// a point; both keep their fraction into the saved file.
+TEST_F(DesignerTemplateEditor, PointsTypedWithADecimalCommaAreSavedWithTheirFractions) {
+  NumericLocale locale("es_ES.UTF-8");
+  NamedTemplateEditor editor;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CTemplateEditor::IDD, [&](HWND window) -> win32::ModalAnswer {
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kTableView, 0);
+    const auto type = [window](const char16_t* time, const char16_t* value, int button) {
+      SetDlgItemText(window, CTemplateEditor::kXEditId, time);
+      SetDlgItemText(window, CTemplateEditor::kYEditId, value);
+      SendMessage(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, button)));
+    };
+    type(u"2,5", u"25,75", CTemplateEditor::kAddId);
+    type(u"1.5", u"10", CTemplateEditor::kAddId);
+    LVITEM select{};
+    select.stateMask = LVIS_SELECTED;
+    select.state = LVIS_SELECTED;
+    SendDlgItemMessage(window, CTemplateEditor::kTableId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
+    type(u"0,75", u"-1,25", CTemplateEditor::kEditId);
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kSave, 0);
+    SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  editor.DoModal();
+  EXPECT_EQ(ReadBytes(Templates() / "Alpha.tlt"), CurveBytes({{0.75, -1.25}, {2.5, 25.75}}));
 }
 
 // A template without a name asks the template save dialog for one.

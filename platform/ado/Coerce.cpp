@@ -1,5 +1,6 @@
 #include "ado/Coerce.h"
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +70,11 @@ std::optional<double> ParseNumber(const std::u16string& text) {
   while (*end == ' ') ++end;
   if (*end) return std::nullopt;
   return value;
+}
+
+double PointNumber(const char* text) {
+  static const locale_t point = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+  return strtod_l(text, nullptr, point);
 }
 
 void CoerceToColumn(Cell& v, const FieldInfo& field) {

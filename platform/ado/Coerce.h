@@ -21,6 +21,11 @@ void CoerceToColumn(Cell& value, const FieldInfo& field);
 // A text as Jet reads a number from it: blanks around it, nothing else.
 std::optional<double> ParseNumber(const std::u16string& text);
 
+// The leading number of a text written with a point, as SQL literals and
+// libmdb's decimals are, whatever numeric locale the program runs in (the
+// user's, whose point may be a comma); 0 when there is none.
+double PointNumber(const char* text);
+
 // A stored value in its column's canonical form: any non-zero yes/no reads
 // as -1; numbers stored by a numeric affinity as integers stay numbers.
 Cell NormalizeStored(const Cell& stored, const ColumnType& type);

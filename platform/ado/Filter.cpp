@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "ado/Coerce.h"
 #include "ado/Error.h"
 #include "ado/OleDate.h"
 #include "ado/TextCompare.h"
@@ -204,8 +205,9 @@ class FilterParser {
     const Token t = c_.Next();
     switch (t.kind) {
       case TokenKind::Number: {
+        // Under a decimal comma strtod would read "Gain > 0.5" as 0.
         const std::string s(t.value.begin(), t.value.end());
-        const double v = std::strtod(s.c_str(), nullptr);
+        const double v = PointNumber(s.c_str());
         return Cell(negative ? -v : v);
       }
       case TokenKind::String:

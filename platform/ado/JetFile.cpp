@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "ado/Coerce.h"
 #include "ado/Error.h"
 #include "ado/JetPropertyBlocks.h"
 #include "ado/TextCompare.h"
@@ -262,7 +263,7 @@ struct JetFile::Handle {
       case MDB_NUMERIC: {
         needs(17);
         char* text = mdb_numeric_to_string(mdb, f.start, col.col_scale, col.col_prec);
-        Cell cell(std::strtod(text ? text : "0", nullptr));
+        Cell cell(PointNumber(text ? text : "0"));
         g_free(text);
         return cell;
       }

@@ -1,7 +1,7 @@
 #include "ado/TableDef.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "ado/Error.h"
 #include "ado/OleDate.h"
@@ -10,10 +10,12 @@
 namespace ado {
 namespace {
 
+// "%.17g" with the point SQL reads: the program runs with the user's numeric
+// locale, whose comma would split a date and time into two values.
 std::u16string NumberText(double value) {
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.17g", value);
-  return std::u16string(buffer, buffer + std::char_traits<char>::length(buffer));
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
+  return std::u16string(buffer, written.ptr);
 }
 
 bool EndsColumnClause(const TokenCursor& c) {

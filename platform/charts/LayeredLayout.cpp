@@ -3,6 +3,7 @@
 #include <graphviz/gvc.h>
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <numeric>
 #include <string>
@@ -50,7 +51,13 @@ GVC_t* Graphviz() {
   return context;
 }
 
-std::string Number(double value) { return std::to_string(value); }
+// "%f" with the point: dot reads its attributes in the C numeric locale,
+// where the user's decimal comma would cut 1,333333 inches to 1.
+std::string Number(double value) {
+  char digits[400];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
+  return std::string(digits, written.ptr);
+}
 
 void Set(void* object, const char* name, const std::string& value) {
   Dot().agsafeset(object, const_cast<char*>(name), const_cast<char*>(value.c_str()), const_cast<char*>(""));

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "NumericLocale.h"
 #include "TempDir.h"
 #include "ado/Catalog.h"
 #include "ado/Database.h"
@@ -78,6 +79,21 @@ TEST_F(Engine, BooleanLiteralsFindRowsStoredAsMinusOne) {
   EXPECT_EQ(Count(u"SELECT * FROM ODStatistics WHERE Review = FALSE"), 1);
   rs->MoveLast();
   EXPECT_EQ(rs->Value(1), Cell(int64_t{-1}));
+}
+
+// The program runs with the user's numeric locale, whose point may be a
+// comma; a query's date and time and a filter's number keep their point.
+TEST_F(Engine, AQuerysNumbersKeepTheirPointUnderADecimalCommaLocale) {
+  NumericLocale locale("es_ES.UTF-8");
+  db_->Execute(u"CREATE TABLE Marks (MarkID int identity, Stamp DATETIME, Gain DOUBLE, CONSTRAINT PrimaryKey PRIMARY KEY (MarkID))");
+  db_->Execute(u"INSERT INTO Marks (Stamp, Gain) VALUES (#1/5/2020 12:00:00 PM#, 0.25)");
+  db_->Execute(u"INSERT INTO Marks (Stamp, Gain) VALUES (#1/5/2020#, 0.75)");
+  auto rs = Query(u"SELECT Stamp FROM Marks ORDER BY MarkID");
+  EXPECT_EQ(rs->Value(0), Cell(43835.5));
+  EXPECT_EQ(Count(u"SELECT * FROM Marks WHERE Stamp > #1/5/2020 6:00:00 AM#"), 1);
+  rs = Query(u"SELECT * FROM Marks");
+  rs->PutFilter(u"Gain > 0.5");
+  EXPECT_EQ(rs->RecordCount(), 1);
 }
 
 TEST_F(Engine, BinaryColumnsTravelAsByteArrays) {

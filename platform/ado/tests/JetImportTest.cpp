@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "JetFileWriter.h"
+#include "NumericLocale.h"
 #include "TempDir.h"
 #include "ado/Connection.h"
 #include "ado/Database.h"
@@ -291,6 +292,29 @@ TEST_P(JetImport, ValuesLandInTheirOwnColumnsBehindADroppedOne) {
   }
   EXPECT_FALSE(s.Step());
   EXPECT_THROW(c.Execute(u"INSERT INTO [Sessions] ([Id], [Count]) VALUES (99, 100)"), _com_error);
+}
+
+// An exact-decimal column of a Jet 4 file reads back with its fraction, also
+// inside a program that runs with a decimal-comma numeric locale.
+TEST(JetDecimals, ADecimalColumnKeepsItsFractionUnderADecimalCommaLocale) {
+  NumericLocale locale("es_ES.UTF-8");
+  JetTable t{u"Doses"};
+  JetColumn amount{u"Amount", JetType::Numeric, 10};
+  amount.scale = 2;
+  t.columns = {{u"Id", JetType::Long}, amount};
+  t.rows = {{int64_t{1}, int64_t{1234}}, {int64_t{2}, int64_t{-5}}};
+  TempDir dir;
+  JetFileWriter writer(JetVersion::Jet4);  // exact decimals came with Jet 4
+  writer.AddTable(t);
+  writer.Write((dir.path() / "decimal.mdb").string());
+  ASSERT_EQ(CompactDatabase(dir.File("decimal.mdb"), dir.File("imported.mdb")), S_OK);
+  Connection c;
+  c.Open(dir.File("imported.mdb"));
+  Statement s(c.Handle(), u"SELECT [Amount] FROM [Doses] ORDER BY [Id]");
+  for (const double expected : {12.34, -0.05}) {
+    ASSERT_TRUE(s.Step());
+    EXPECT_DOUBLE_EQ(s.Column(0).Number(), expected);
+  }
 }
 
 // A column's number comes from the file: one that names no place of its

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "ChartTestSupport.h"
+#include "NumericLocale.h"
 #include "charts/CFlowChart.h"
 #include "charts/FlowChart.h"
 #include "charts/LayeredLayout.h"
@@ -191,6 +192,18 @@ TEST_F(Layouts, LayersFollowTheOrientationAndGroupsArePlacedApart) {
   }
   const charts::DocRect doc = chart.Document();
   EXPECT_GE(doc.right, At(5).left + 144);
+}
+
+// The program runs with the user's numeric locale, whose point may be a
+// comma; the layout's distances still reach the layered arrangement whole.
+TEST_F(Layouts, TheDistancesKeepTheirFractionsUnderADecimalCommaLocale) {
+  NumericLocale locale("es_ES.UTF-8");
+  LayeredLayout layout;
+  layout.orientation = LayoutOrientation::Horizontal;
+  layout.layerDistance = 96;
+  layout.xGap = layout.yGap = 8;
+  ASSERT_TRUE(chart.ArrangeDiagram(layout));
+  EXPECT_NEAR(At(2).left - (At(1).left + 144), 96, 1) << "one layer distance between layers";
 }
 
 TEST(FlowChartZoom, StepsFitsAndMapsPixels) {
