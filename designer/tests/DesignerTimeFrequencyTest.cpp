@@ -15,6 +15,7 @@
 #include "DialogDriving.h"
 #include "MenuLines.h"
 #include "SessionScreen.h"
+#include "datafiles/ChannelLabels.h"
 #include "db/ChannelSetRecords.h"
 #include "designer/CChannelSelect.h"
 #include "designer/CLinegraphColors.h"
@@ -268,6 +269,55 @@ TEST_F(DesignerTimeFrequency, AZScoreLoadsItsBandsAndFontAndGoesWithItsRowAfterT
   CADORecordset rows(&canvas->ScreenDatabase());
   ASSERT_TRUE(rows.Open(CADORecordset::openQuery, u"SELECT * FROM ZScore WHERE ControlID = 6", true));
   EXPECT_TRUE(rows.IsEOF()) << "a later instrument with this id finds no row";
+  run.RunToEnd();
+}
+
+TEST_F(DesignerTimeFrequency, AnAppliedTemplatesZScoreNamesTheSitesOfTheChannelItIsGiven) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Frequencies.scr");
+  const CString set = SuitePath(root.ChannelSet());
+  for (int site : {1, 2})
+    AddRow<CRecPhysChan>(set, [&](CRecPhysChan& r) {
+      r.PChannelNumber = short(site);
+      r.Description = site == 1 ? u"Left ear" : u"Right ear";
+    });
+  AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+    r.VChannelNumber = 171;
+    r.AlgorithmID = 57;
+    r.Input1 = 1;
+    r.Input2 = 2;
+    r.Description = u"Z pair";
+  });
+  AddRow<CRecZScore>(screen, [](CRecZScore& r) {
+    r.ControlID = 6;
+    r.Name = u"Table";
+    r.NumberOfBands = 2;
+  });
+  AddRow<CRecInputConnections>(screen, [](CRecInputConnections& r) {
+    r.ControlID = 6;
+    r.GroupNumber = 1;
+    r.AlgorithmID = 57;
+    r.ConnectionOption = 1;
+  });
+  const bool twoSites = ZScoreTwoSiteMode;
+  ZScoreTwoSiteMode = true;
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ConversionMode = 1;
+  canvas->SetTemplateState(2);
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  auto* table = new design::CZScoreInstrument(canvas);
+  EXPECT_TRUE(canvas->PlaceInstrument(table, 6, 10, 10, 400, 300, false));
+  for (const win32::ModalRequest& request : responder.Requests())
+    ADD_FAILURE() << "no warning: " << win32::ToUtf8(request.text);
+  EXPECT_EQ(table->Channel, 171);
+  CString label;
+  table->Channels[1].Label.GetWindowText(label);
+  EXPECT_NE(std::u16string(label.GetString()).find(u"(Right ear)"), std::u16string::npos) << win32::ToUtf8(label);
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
+  ZScoreTwoSiteMode = twoSites;
   run.RunToEnd();
 }
 
