@@ -889,6 +889,17 @@ TEST_F(DesignerTimeFrequency, TheSpectrogramSettingsHoldTheFrequenciesToTheGrid)
       {"an amplitude of -2000.5", [&](HWND d) { type(d, T::kAmplitudeMin, u"-2000.5"); }, beyond.GetString(), nullptr},
       {"a negative signal, not bipolar",
        [&](HWND d) { CheckDlgButton(d, T::kBipolar, BST_UNCHECKED); }, PanelsmithText(518).GetString(), nullptr},
+      {"the grid on", [&](HWND d) { testsupport::CheckAndClick(d, T::kGrid, true); }, u"",
+       [](HWND, const STFTValues& v) { EXPECT_TRUE(v.grid); EXPECT_EQ(v.gridColor, RGB(0, 0, 0)); }},
+      {"the grid on and off again",
+       [&](HWND d) {
+         testsupport::CheckAndClick(d, T::kGrid, true);
+         testsupport::CheckAndClick(d, T::kGrid, false);
+       },
+       u"", [](HWND, const STFTValues& v) {
+         EXPECT_FALSE(v.grid);
+         EXPECT_EQ(v.gridColor, static_cast<COLORREF>(GetSysColor(COLOR_BTNFACE))) << "the colour the dialog showed";
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
