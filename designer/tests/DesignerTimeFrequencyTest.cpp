@@ -139,16 +139,16 @@ TEST_F(DesignerTimeFrequency, TheZScoreSettingsCheckThresholdsAndConfirmedBands)
        [](const ZScoreValues& v) { EXPECT_EQ(v.lowThreshold, -20.0); EXPECT_EQ(v.highThreshold, 20.0); }},
       {"a high threshold of 20.01", nullptr, [&](HWND d) { type(d, Z::kHigh, u"20.01"); }, nullptr,
        u"For Low Threshold", nullptr},
-      {"the thresholds come back with the standard presentation", nullptr,
+      {"the instrument's thresholds come back with the standard presentation", nullptr,
        [&](HWND d) {
          type(d, Z::kLow, u"-3");
          choose(d, Z::kColorBands);
          EXPECT_EQ(testsupport::DialogItemText(d, Z::kLow), u"");
          EXPECT_FALSE(testsupport::Enabled(d, Z::kHigh));
          choose(d, Z::kStandard);
-         EXPECT_EQ(testsupport::DialogItemText(d, Z::kLow), u"-3");
+         EXPECT_EQ(testsupport::DialogItemText(d, Z::kLow), u"-1");
        },
-       nullptr, nullptr, [](const ZScoreValues& v) { EXPECT_EQ(v.lowThreshold, -3.0); }},
+       nullptr, nullptr, [](const ZScoreValues& v) { EXPECT_EQ(v.lowThreshold, -1.0); }},
       {"six bands unconfirmed",
        [](ZScoreValues& v) { v.option = ZScoreValues::kColorBands; v.bands = 5; },
        [](HWND d) { SendDlgItemMessage(d, Z::kBandsSpin, UDM_SETPOS32, 0, 6); }, nullptr,
