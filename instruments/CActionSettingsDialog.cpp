@@ -206,6 +206,8 @@ void CActionSettingsDialog::OnConnectionInstrument(int action) {
 
 void CActionSettingsDialog::OnConnectionChannel(int action) {
   const int previous = m_values.sources[action];
+  // Only a channel presets the choice: an instrument source's id is no
+  // channel number, and read as one it would mark an unrelated channel.
   int channel = previous == BooleanInput::kChannelSource ? m_values.sourceIds[action] : 0;
   CString description = previous == BooleanInput::kChannelSource ? m_values.sourceNames[action] : CString();
   EnableWindow(FALSE);

@@ -39,7 +39,9 @@ void CDVDSettings::EnableSizeOrZoomGroup(bool zoomGroup, bool enable) {
   const int edit = Times(action).edit;
   EnableDlgItems(*this, {a.none, a.channel, a.output}, enable);
   if (enable) {
-    // The panel shows its own input's state again.
+    // The panel shows its own input's state again: a group left without a
+    // source keeps its "Boolean is TRUE" choice and step off, as its "None"
+    // set them, rather than offering a step for an input that has none.
     ShowAction(action);
     return;
   }

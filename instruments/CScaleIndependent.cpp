@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kIndependentPaletteType = 7;
 constexpr int kIndependentVideoType = 8;
+constexpr int kIndependentFlashType = 35;
 constexpr int kIndependentPreviewWidth = 218;
 constexpr int kIndependentPreviewHeight = 130;
 constexpr int kIndependentPreviewGap = 7;
@@ -109,17 +110,7 @@ bool CScaleIndependent::StartPreview(const CRect& place) {
   }
   m_previewPalette.ShowWindow(SW_HIDE);
   const bool video = Instrument && Instrument->GetInstrumentType() == kIndependentVideoType;
-  if (video) {
-    m_previewMci.SetKeepRatio(1);
-    m_previewMci.SetCenter(1);
-    m_previewMci.MoveWindow(place);
-    m_player = &m_previewMci;
-  } else {
-    m_previewMci.ShowWindow(SW_HIDE);
-    m_ownedHtml5 = std::make_unique<CHTML5Container>(CHTML5Container::kNotifyMessage, m_hWnd, false);
-    m_ownedHtml5->CreateView(0, place.left, place.top, place.right, place.bottom, m_hWnd);
-    m_player = m_ownedHtml5.get();
-  }
+  m_player = MakePlayer(place);
   try {
     if (!m_player) throw std::runtime_error("no player");
     m_player->Open(FilePath);
@@ -131,6 +122,27 @@ bool CScaleIndependent::StartPreview(const CRect& place) {
   m_player->GotoFrame(0);
   m_frames = m_player->GetFrameCount();
   return true;
+}
+
+CQZPlayerControl* CScaleIndependent::MakePlayer(const CRect& place) {
+  const int type = Instrument ? Instrument->GetInstrumentType() : 0;
+  if (type == kIndependentVideoType) {
+    m_previewMci.SetKeepRatio(1);
+    m_previewMci.SetCenter(1);
+    m_previewMci.MoveWindow(place);
+    return &m_previewMci;
+  }
+  m_previewMci.ShowWindow(SW_HIDE);
+  if (type == kIndependentFlashType) {
+    // A Flash movie is previewed in the player the instrument plays it in:
+    // a web view knows neither its frames nor its frame count.
+    m_ownedFlash = std::make_unique<CQZFlashControl>();
+    if (!m_ownedFlash->Create(nullptr, WS_CHILD | WS_VISIBLE, place, this, kPreviewFlashId)) return nullptr;
+    return m_ownedFlash.get();
+  }
+  m_ownedHtml5 = std::make_unique<CHTML5Container>(CHTML5Container::kNotifyMessage, m_hWnd, false);
+  m_ownedHtml5->CreateView(0, place.left, place.top, place.right, place.bottom, m_hWnd);
+  return m_ownedHtml5.get();
 }
 
 void CScaleIndependent::SetTexts() {

@@ -9,6 +9,7 @@
 #include "datafiles/CNumEdit.h"
 #include "dialogs/CHTML5Container.h"
 #include "dialogs/CQZAVIControl.h"
+#include "dialogs/CQZFlashControl.h"
 #include "dialogs/CQZPalettix.h"
 #include "mfc/CDialog.h"
 #include "mfc/CSliderCtrl.h"
@@ -19,7 +20,8 @@ class CScaleIndependent : public CDialog {
  public:
   enum { IDD = 7061 };
   enum : int {
-    kFramesLabelId = 8401, kPreviewMciId = 8402, kPreviewPaletteId = 8403, kSliderId = 8405, kPositionId = 8031,
+    kFramesLabelId = 8401, kPreviewMciId = 8402, kPreviewPaletteId = 8403, kPreviewFlashId = 8404,
+    kSliderId = 8405, kPositionId = 8031,
     kFirstId = 8413, kLastId = 8415, kThresholdGroupId = 8427, kDualId = 8428, kThresholdId = 8429,
     kThresholdLabelId = 8430, kThreshold2Id = 8431, kThreshold2LabelId = 8432, kInvertId = 8410,
     kOutputGroupId = 8436, kAboveId = 8351, kBelowId = 8354,
@@ -52,6 +54,10 @@ class CScaleIndependent : public CDialog {
  private:
   bool IsPalette() const;
   bool StartPreview(const CRect& place);
+  // The player that previews the file over `place`: the MCI control for a
+  // video, a Flash player made for a Flash movie, a web view otherwise;
+  // null when the Flash player cannot be made.
+  CQZPlayerControl* MakePlayer(const CRect& place);
   void SetTexts();
   void ShowDualThreshold();
   void OnSlider();
@@ -62,6 +68,7 @@ class CScaleIndependent : public CDialog {
   int m_frames = 0;
   CQZPlayerControl* m_player = nullptr;
   std::unique_ptr<CHTML5Container> m_ownedHtml5;
+  std::unique_ptr<CQZFlashControl> m_ownedFlash;
   CQZAVIControl m_previewMci;
   CQZPalettix m_previewPalette;
   CSliderCtrl m_slider;

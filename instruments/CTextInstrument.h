@@ -165,6 +165,9 @@ class CTextInstrument : public CInstrument {
   void WriteRow(CRecTimeAboveCounter& row) const;
   // The edit's transparency from the member.
   void ApplyTransparency();
+  // The text over the client area, below the target controls when a
+  // target counter shows them.
+  void LayOut();
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -173,7 +176,6 @@ class CTextInstrument : public CInstrument {
   CString CounterConnectionText() const;
   // What the kind's input is, in the connected-channels window.
   void ShowConnection();
-  void LayOut();
   static void NumericBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   static void ChildBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   void TakeNumericBlock(const float* samples, const ConsumerBlockInfo& info, int count);

@@ -55,6 +55,13 @@ CZScoreInstrument::CZScoreInstrument(CScreen* host) : CInstrument(kTemplateId, h
 bool CZScoreInstrument::IsEditable() { return m_screen->m_designMode; }
 
 int CZScoreInstrument::LoadFromDatabase(int controlId) {
+  const int read = ReadRow(controlId);
+  return read == kLoaded ? MakeWindow() : read;
+}
+
+int CZScoreInstrument::MakeWindow() { return Create(kTemplateId, m_screen->ClientWindow()) ? kLoaded : kLoadNoWindow; }
+
+int CZScoreInstrument::ReadRow(int controlId) {
   CRecZScore row(&m_screen->ScreenDatabase());
   const int found = OpenInstrumentRow(row, controlId);
   if (found != kLoaded) return found;
@@ -88,7 +95,7 @@ int CZScoreInstrument::LoadFromDatabase(int controlId) {
   BandTop[kBandCount - 1] = BandTop[kBandCount - 2];
   row.Close();
   m_rowStored = true;
-  return Create(kTemplateId, m_screen->ClientWindow()) ? kLoaded : kLoadNoWindow;
+  return kLoaded;
 }
 
 BOOL CZScoreInstrument::OnInitDialog() {

@@ -99,6 +99,11 @@ class CZScoreInstrument : public CInstrument {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The load in two halves, so that the designer can settle the channel
+  // before the window reads its sites: the row into the members (loaded,
+  // or the load's failure), then the window (loaded, or no window).
+  int ReadRow(int controlId);
+  int MakeWindow();
 
  private:
   static void OnFrame(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);

@@ -9,6 +9,7 @@
 
 #include "designer/design_time/DesignOffer.h"
 #include "designer/design_time/DesignTimeCommands.h"
+#include "designer/design_time/DesignTimeMenu.h"
 #include "instruments/CConnectionInstrument.h"
 
 namespace design {
@@ -42,9 +43,11 @@ class CConnectionInstrument : public ::CConnectionInstrument {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // No duplicate: the canvas pastes no connection instrument.
   DesignOffer Offer() {
     DesignOffer offer;
     offer.menu = DesignOffer::kInvisibleMenu;
+    offer.ownItems = {{DesignTimeMenu::kSettings, 177}, {}, {DesignTimeMenu::kDelete, 159}};
     return offer;
   }
   // The entries' instruments found on the canvas by their control ids.

@@ -71,7 +71,8 @@ void CSwitchInstrument::ShowConnection() {
 
 int CSwitchInstrument::SwitchCount() const {
   // A set whose information names no encoders says nothing about them:
-  // counted as no set.
+  // counted as no set. A count of 0 would leave no number to choose and
+  // would delete every stored switch of the screen as it loads.
   const int encoders = ::CSwitchInstrument::SwitchCount();
   if (m_screen->GetChannelSetName().IsEmpty() || encoders < 1) return kSwitchesWithoutSet;
   return encoders;
@@ -97,7 +98,10 @@ void CSwitchInstrument::ShowNumber() {
 
 int CSwitchInstrument::CreateAtDesignTime() {
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
-  m_switchNumber = LowestFreeNumber();
+  // The settings that follow start at switch 1 and refuse a taken number;
+  // in template work no dialog follows to refuse one, so the switch takes
+  // the lowest free number instead of sharing another's.
+  m_switchNumber = ConversionMode == 1 ? LowestFreeNumber() : 1;
   ShowNumber();
   if (ConversionMode != 1) return EditSwitchSettings(true) ? kLoaded : kCreateCancelled;
   m_instrumentId = 0;

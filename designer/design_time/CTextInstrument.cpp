@@ -316,6 +316,7 @@ bool CTextInstrument::EditCounterSettings() {
   if (Kind == kTargetCounter) {
     TargetValue = static_cast<std::int16_t>(dialog.m_targetValue);
     ShowTarget = dialog.m_showTarget;
+    LayOut();  // the target controls show or hide at once
   }
   return true;
 }

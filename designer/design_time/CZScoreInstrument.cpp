@@ -44,11 +44,19 @@ DesignOffer CZScoreInstrument::Offer() {
   return offer;
 }
 
+// The instrument stays whatever its channel, as the spectrogram does. An
+// applied template's channel is resolved before the window reads the
+// channel's sites; a screen becoming a template empties the channel only
+// once the window is made, as no window can name the sites of channel 0
+// without warning that the channel is missing.
 int CZScoreInstrument::LoadFromDatabase(int controlId) {
-  const int result = ::CZScoreInstrument::LoadFromDatabase(controlId);
-  // The instrument stays whatever its channel, as the spectrogram does.
-  if (result == kLoaded) DesignTimeInput::ConvertComputationForTemplate(*this, Channel, ChannelDescription);
-  return result;
+  const int read = ReadRow(controlId);
+  if (read != kLoaded) return read;
+  const bool applied = m_screen->GetTemplateState() == CScreen::kTemplateBeingApplied;
+  if (applied) DesignTimeInput::ConvertComputationForTemplate(*this, Channel, ChannelDescription);
+  const int made = MakeWindow();
+  if (made == kLoaded && !applied) DesignTimeInput::ConvertComputationForTemplate(*this, Channel, ChannelDescription);
+  return made;
 }
 
 bool CZScoreInstrument::ChooseInputs() {

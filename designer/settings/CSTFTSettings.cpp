@@ -164,7 +164,7 @@ void CSTFTSettings::OnOK() {
   taken.twoPolarity = IsDlgButtonChecked(kBipolar) == BST_CHECKED;
   taken.grid = IsDlgButtonChecked(kGrid) == BST_CHECKED;
   if (Refusal(taken) != 0) return;
-  taken.gridColor = taken.grid ? m_gridColor : 0;
+  taken.gridColor = m_gridColor;
   m_values = taken;
   EndDialog(IDOK);
 }

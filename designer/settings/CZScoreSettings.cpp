@@ -132,11 +132,6 @@ void CZScoreSettings::ApplyOption() {
 void CZScoreSettings::OnOptionChanged() {
   const int option = IsDlgButtonChecked(kColorBands) == BST_CHECKED ? ZScoreValues::kColorBands : ZScoreValues::kStandard;
   if (option == m_option) return;
-  // The thresholds typed so far come back with the standard presentation.
-  if (!ColorBands()) {
-    m_low = m_lowEdit.GetValue();
-    m_high = m_highEdit.GetValue();
-  }
   m_option = option;
   ApplyOption();
 }

@@ -26,6 +26,7 @@
 #include "designer/design_time/CPaletteInstrument.h"
 #include "instruments/CAnimationSettings.h"
 #include "instruments/CInstrument.h"
+#include "instruments/CScaleIndependent.h"
 #include "instruments/ReviewState.h"
 #include "instruments/tests/ProgramControls.h"
 #include "win32/Responder.h"
@@ -259,6 +260,42 @@ TEST_F(DesignerAnimations, AFlashMovieIsOpenedInTheFlashPlayerAndAMissingFileIsN
   EXPECT_EQ(missing->m_numberOfFrames, 7);
   EXPECT_EQ(missing->m_fileName, u"gone.swf");
   ASSERT_NE(Loaded<design::CPaletteInstrument>(4), nullptr);
+}
+
+TEST_F(DesignerAnimations, AFlashMoviesFrameThresholdsArePlacedOnTheFramesOfTheFlashPlayer) {
+  fs::create_directories(root.Root() / "Flash");
+  ASSERT_TRUE(testswf::WriteSwf((root.Root() / "Flash" / "calm.swf").string(), {.frameCount = 24}));
+  AddAnimation(2, 35, [](CRecAVIAnimation& r) {
+    r.FileName = u"calm.swf";
+    r.Mode = 3;
+  });
+  Open();
+  auto* flash = Loaded<design::CAVIInstrument>(2);
+  ASSERT_NE(flash, nullptr);
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  std::u16string last, refusal;
+  responder.OnDialog(
+      CScaleIndependent::IDD,
+      [&](HWND d) -> win32::ModalAnswer {
+        last = testsupport::DialogItemText(d, CScaleIndependent::kLastId);
+        testsupport::SetItem(d, CScaleIndependent::kThresholdId, u"24");
+        const size_t asked = responder.Requests().size();
+        testsupport::Click(d, IDOK);
+        if (responder.Requests().size() > asked) testsupport::Click(d, IDCANCEL);  // refused
+        return std::nullopt;
+      },
+      1);
+  CScaleIndependent dialog(flash);
+  dialog.Instrument = flash;
+  dialog.FilePath = g_strDataRoot + u"\\Flash\\calm.swf";
+  dialog.Threshold1 = 3;
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  for (const win32::ModalRequest& request : responder.Requests())
+    if (request.kind == win32::ModalKind::MessageBox) refusal = request.text;
+  EXPECT_EQ(last, u"24") << "the movie's own frames";
+  EXPECT_EQ(refusal, u"");
+  EXPECT_EQ(dialog.Threshold1, 24.0) << "the last frame is a threshold";
 }
 
 TEST_F(DesignerAnimations, OutsideDesignModeAThresholdFilmPlaysAtItsRateBackwardsWithDirection) {

@@ -13,6 +13,7 @@
 #include "DesignerRun.h"
 #include "DialogDriving.h"
 #include "DialogTextFit.h"
+#include "MenuLines.h"
 #include "db/ScreenRecords.h"
 #include "designer/design_time/CConnectionInstrument.h"
 #include "designer/settings/CConnectionSettings.h"
@@ -418,6 +419,29 @@ TEST_F(DesignerConnection, TheTargetListIsWrittenAsItsTextAndReadBackByBothProgr
   responder.OnMessageBox(PanelsmithText(540).GetString(), IDYES);
   EXPECT_TRUE(connection->DeleteAtDesignTime());
   EXPECT_TRUE(ButtonEnabled(*canvas)) << "enabled again once it is gone";
+  run.RunToEnd();
+}
+
+TEST_F(DesignerConnection, TheMenuOffersNoDuplicate) {
+  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
+    r.ControlID = 40;
+    r.Type = CConnectionInstrument::kType;
+    r.Width = 32;
+    r.Height = 32;
+  });
+  AddRow<CRecConnection>(screen, [](CRecConnection& r) {
+    r.ControlID = 40;
+    r.ConnectionType = CConnectionInstrument::kSend;
+  });
+  HeldRun run(u"Connect.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  CInstrument* connection = canvas->FindInstrument(-1, 40, true);
+  ASSERT_NE(connection, nullptr);
+  MenuRecorder recorder(connection);
+  connection->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(connection->m_hWnd), MAKELPARAM(-1, -1));
+  ASSERT_EQ(recorder.shown.size(), 1u);
+  EXPECT_EQ(recorder.shown[0].lines, (std::vector<std::string>{"6002 Instrument Settings", "-", "6007 Delete Instrument"}));
   run.RunToEnd();
 }
 

@@ -122,7 +122,7 @@ TEST_F(DesignerSwitch, ASecondSwitchCannotTakeTheFirstsNumber) {
   auto* second = new design::CSwitchInstrument(canvas);
   ASSERT_TRUE(canvas->PlaceNewInstrument(second, CPoint(150, 10)));
   EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{1, 4}, {1, 4}})) << "the set's four switches";
-  EXPECT_EQ(shown, (std::vector<std::u16string>{u"1", u"2"})) << "each starts at a free number";
+  EXPECT_EQ(shown, (std::vector<std::u16string>{u"1", u"1"})) << "each starts at switch 1";
   std::vector<std::u16string> boxes;
   for (const auto& request : responder.Requests())
     if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request.text);
@@ -367,6 +367,14 @@ TEST_F(DesignerSwitch, TemplateEditingOffersTheConnectionAndItsComputations) {
     toggle->SendMessage(WM_COMMAND, 6004, 0);
     ASSERT_EQ(responder.Requests().size(), 1u);
     EXPECT_EQ(responder.Requests()[0].templateId, UINT(CShowComputations::IDD));
+  }
+  // A new switch gets no settings here to refuse a taken number.
+  {
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CAnimationLink::IDD, IDOK);
+    auto* added = new design::CSwitchInstrument(canvas);
+    ASSERT_TRUE(canvas->PlaceNewInstrument(added, CPoint(200, 10)));
+    EXPECT_NE(added->m_switchNumber, toggle->m_switchNumber) << "a free number, not the other's";
   }
   canvas->SetTemplateState(0);
   ConversionMode = 0;

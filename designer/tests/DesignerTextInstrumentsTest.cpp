@@ -280,6 +280,47 @@ TEST_F(DesignerTextInstruments, TheCounterDialogChecksNameInputAndTargetBeforeIt
   }
 }
 
+TEST_F(DesignerTextInstruments, TheTargetShowsOrHidesAsSoonAsTheSettingsSayIt) {
+  using C = CCounterSettings;
+  // Two target counters: the first one counts the second one's input.
+  for (int id : {1, 2}) {
+    AddText(id, design::CTextInstrument::kTargetCounter);
+    AddRow<CRecTargetCounter>(screen, [&](CRecTargetCounter& r) {
+      r.ControlID = short(id);
+      r.Name = id == 1 ? u"Laps" : u"Goal";
+      r.TargetValue = 10;
+    });
+  }
+  HeldRun run(u"Texts.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  design::CTextInstrument* goal = TextOf(*canvas, 2);
+  ASSERT_NE(goal, nullptr);
+  for (const bool show : {true, false}) {
+    SCOPED_TRACE(show);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    responder.OnDialog(
+        C::IDD,
+        [&](HWND d) -> win32::ModalAnswer {
+          SendDlgItemMessage(d, C::kInputs, CB_SETCURSEL, 1, 0);
+          SendMessage(d, WM_COMMAND, MAKEWPARAM(C::kInputs, CBN_SELCHANGE), 0);
+          CheckDlgButton(d, C::kShowTarget, show ? BST_CHECKED : BST_UNCHECKED);
+          const size_t asked = responder.Requests().size();
+          ClickButton(d, IDOK);
+          if (responder.Requests().size() > asked) ClickButton(d, IDCANCEL);  // refused
+          return std::nullopt;
+        },
+        1);
+    goal->SendMessage(WM_COMMAND, design::CTextInstrument::kDesignSettings, 0);
+    for (const win32::ModalRequest& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) ADD_FAILURE() << win32::ToUtf8(request.text);
+    EXPECT_EQ(goal->TargetBuddy.IsWindowVisible() != FALSE, show);
+    EXPECT_EQ(goal->TargetSpin.IsWindowVisible() != FALSE, show);
+  }
+  run.RunToEnd();
+}
+
 TEST_F(DesignerTextInstruments, ChoosingNoResetClearsTheInverseReset) {
   using C = CCounterSettings;
   ListingCanvas canvas;

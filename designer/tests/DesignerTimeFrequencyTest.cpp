@@ -15,6 +15,7 @@
 #include "DialogDriving.h"
 #include "MenuLines.h"
 #include "SessionScreen.h"
+#include "datafiles/ChannelLabels.h"
 #include "datafiles/Formatting.h"
 #include "db/ChannelSetRecords.h"
 #include "designer/CChannelSelect.h"
@@ -139,16 +140,16 @@ TEST_F(DesignerTimeFrequency, TheZScoreSettingsCheckThresholdsAndConfirmedBands)
        [](const ZScoreValues& v) { EXPECT_EQ(v.lowThreshold, -20.0); EXPECT_EQ(v.highThreshold, 20.0); }},
       {"a high threshold of 20.01", nullptr, [&](HWND d) { type(d, Z::kHigh, u"20.01"); }, nullptr,
        u"For Low Threshold", nullptr},
-      {"the thresholds come back with the standard presentation", nullptr,
+      {"the instrument's thresholds come back with the standard presentation", nullptr,
        [&](HWND d) {
          type(d, Z::kLow, u"-3");
          choose(d, Z::kColorBands);
          EXPECT_EQ(testsupport::DialogItemText(d, Z::kLow), u"");
          EXPECT_FALSE(testsupport::Enabled(d, Z::kHigh));
          choose(d, Z::kStandard);
-         EXPECT_EQ(testsupport::DialogItemText(d, Z::kLow), u"-3");
+         EXPECT_EQ(testsupport::DialogItemText(d, Z::kLow), u"-1");
        },
-       nullptr, nullptr, [](const ZScoreValues& v) { EXPECT_EQ(v.lowThreshold, -3.0); }},
+       nullptr, nullptr, [](const ZScoreValues& v) { EXPECT_EQ(v.lowThreshold, -1.0); }},
       {"six bands unconfirmed",
        [](ZScoreValues& v) { v.option = ZScoreValues::kColorBands; v.bands = 5; },
        [](HWND d) { SendDlgItemMessage(d, Z::kBandsSpin, UDM_SETPOS32, 0, 6); }, nullptr,
@@ -269,6 +270,55 @@ TEST_F(DesignerTimeFrequency, AZScoreLoadsItsBandsAndFontAndGoesWithItsRowAfterT
   CADORecordset rows(&canvas->ScreenDatabase());
   ASSERT_TRUE(rows.Open(CADORecordset::openQuery, u"SELECT * FROM ZScore WHERE ControlID = 6", true));
   EXPECT_TRUE(rows.IsEOF()) << "a later instrument with this id finds no row";
+  run.RunToEnd();
+}
+
+TEST_F(DesignerTimeFrequency, AnAppliedTemplatesZScoreNamesTheSitesOfTheChannelItIsGiven) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Frequencies.scr");
+  const CString set = SuitePath(root.ChannelSet());
+  for (int site : {1, 2})
+    AddRow<CRecPhysChan>(set, [&](CRecPhysChan& r) {
+      r.PChannelNumber = short(site);
+      r.Description = site == 1 ? u"Left ear" : u"Right ear";
+    });
+  AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+    r.VChannelNumber = 171;
+    r.AlgorithmID = 57;
+    r.Input1 = 1;
+    r.Input2 = 2;
+    r.Description = u"Z pair";
+  });
+  AddRow<CRecZScore>(screen, [](CRecZScore& r) {
+    r.ControlID = 6;
+    r.Name = u"Table";
+    r.NumberOfBands = 2;
+  });
+  AddRow<CRecInputConnections>(screen, [](CRecInputConnections& r) {
+    r.ControlID = 6;
+    r.GroupNumber = 1;
+    r.AlgorithmID = 57;
+    r.ConnectionOption = 1;
+  });
+  const bool twoSites = ZScoreTwoSiteMode;
+  ZScoreTwoSiteMode = true;
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ConversionMode = 1;
+  canvas->SetTemplateState(2);
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  auto* table = new design::CZScoreInstrument(canvas);
+  EXPECT_TRUE(canvas->PlaceInstrument(table, 6, 10, 10, 400, 300, false));
+  for (const win32::ModalRequest& request : responder.Requests())
+    ADD_FAILURE() << "no warning: " << win32::ToUtf8(request.text);
+  EXPECT_EQ(table->Channel, 171);
+  CString label;
+  table->Channels[1].Label.GetWindowText(label);
+  EXPECT_NE(std::u16string(label.GetString()).find(u"(Right ear)"), std::u16string::npos) << win32::ToUtf8(label);
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
+  ZScoreTwoSiteMode = twoSites;
   run.RunToEnd();
 }
 
@@ -895,6 +945,17 @@ TEST_F(DesignerTimeFrequency, TheSpectrogramSettingsHoldTheFrequenciesToTheGrid)
       {"an amplitude of -2000.5", [&](HWND d) { type(d, T::kAmplitudeMin, u"-2000.5"); }, beyond.GetString(), nullptr},
       {"a negative signal, not bipolar",
        [&](HWND d) { CheckDlgButton(d, T::kBipolar, BST_UNCHECKED); }, PanelsmithText(518).GetString(), nullptr},
+      {"the grid on", [&](HWND d) { testsupport::CheckAndClick(d, T::kGrid, true); }, u"",
+       [](HWND, const STFTValues& v) { EXPECT_TRUE(v.grid); EXPECT_EQ(v.gridColor, RGB(0, 0, 0)); }},
+      {"the grid on and off again",
+       [&](HWND d) {
+         testsupport::CheckAndClick(d, T::kGrid, true);
+         testsupport::CheckAndClick(d, T::kGrid, false);
+       },
+       u"", [](HWND, const STFTValues& v) {
+         EXPECT_FALSE(v.grid);
+         EXPECT_EQ(v.gridColor, static_cast<COLORREF>(GetSysColor(COLOR_BTNFACE))) << "the colour the dialog showed";
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
