@@ -113,12 +113,9 @@ namespace {
 // A screen's last block, read from the file's last sizeof(TScreenTrailer)
 // bytes (`tail`, all of them, or none when the file is shorter): the main
 // program's block fills them (its tag first), the designer's ends them (its
-// tag and size 512 bytes in) and is taken only with `designerBlock`.
-// Answers as ReadTrailerBlock.
-int ReadScreenTail(const char* tail, size_t got, int64_t length, bool designerBlock, TScreenFileInfo& info,
-                   uint32_t& version) {
-  const size_t shortest = designerBlock ? sizeof(TDesignerScreenTrailer) : sizeof(TScreenTrailer);
-  if (length <= static_cast<int64_t>(shortest)) return trailerTooShort;
+// tag and size 512 bytes in). Answers as ReadTrailerBlock.
+int ReadScreenTail(const char* tail, size_t got, int64_t length, TScreenFileInfo& info, uint32_t& version) {
+  if (length <= static_cast<int64_t>(sizeof(TDesignerScreenTrailer))) return trailerTooShort;
   if (got < sizeof(TScreenTrailer)) return trailerMissing;
   TTrailerHeader header{};
   std::memcpy(&header, tail, sizeof header);
@@ -130,7 +127,6 @@ int ReadScreenTail(const char* tail, size_t got, int64_t length, bool designerBl
     version = block.header.dwVersion;
     return trailerCurrent;
   }
-  if (!designerBlock) return trailerMissing;
   constexpr size_t kDesignerOffset = sizeof(TScreenTrailer) - sizeof(TDesignerScreenTrailer);
   TDesignerScreenTrailer block{};
   std::memcpy(&block, tail + kDesignerOffset, sizeof block);
@@ -140,17 +136,13 @@ int ReadScreenTail(const char* tail, size_t got, int64_t length, bool designerBl
   return trailerCurrent;
 }
 
+// A screen the designer saved carries its own block and version, and is as
+// current as one the main program stamped: checked against the main
+// program's block alone, every screen just saved in the designer would go
+// through the upgrade utility, or be refused, at its next open.
 int ScreenVersionCheck(uint32_t found, uint32_t currentVersion) {
-  return PlainVersion(found) >= currentVersion ? trailerCurrent : trailerOld;
-}
-
-// The checks read the main program's block only: a screen that ends in the
-// designer's is stamped with it.
-int CheckScreenTail(const char* tail, size_t got, int64_t length, uint32_t currentVersion) {
-  TScreenFileInfo info;
-  uint32_t version = 0;
-  const int read = ReadScreenTail(tail, got, length, false, info, version);
-  return read == trailerCurrent ? ScreenVersionCheck(version, currentVersion) : read;
+  return PlainVersion(found) == kDesignerScreenVersion || PlainVersion(found) >= currentVersion ? trailerCurrent
+                                                                                                : trailerOld;
 }
 
 }  // namespace
@@ -161,22 +153,24 @@ int ReadScreenTrailer(LPCTSTR path, TScreenFileInfo& info, uint32_t& version) {
   DWORD read = 0;
   if (!win32::ReadFileEnd(path, TrailerShareMode(kScreenTrailerTag), tail, sizeof tail, length, read))
     return trailerNoOpen;
-  return ReadScreenTail(tail, read, length, true, info, version);
+  return ReadScreenTail(tail, read, length, info, version);
 }
 
 int CheckScreenTrailer(LPCTSTR path, uint32_t version) {
-  char tail[sizeof(TScreenTrailer)];  // only the bytes read are looked at
-  int64_t length = 0;
-  DWORD read = 0;
-  if (!win32::ReadFileEnd(path, TrailerShareMode(kScreenTrailerTag), tail, sizeof tail, length, read))
-    return trailerNoOpen;
-  return CheckScreenTail(tail, read, length, version);
+  TScreenFileInfo info;
+  uint32_t found = 0;
+  const int read = ReadScreenTrailer(path, info, found);
+  return read == trailerCurrent ? ScreenVersionCheck(found, version) : read;
 }
 
 int CheckContentTrailer(std::span<const char> file, uint32_t tag) {
   if (tag == kScreenTrailerTag) {
     const size_t got = file.size() >= sizeof(TScreenTrailer) ? sizeof(TScreenTrailer) : 0;
-    return CheckScreenTail(file.data() + file.size() - got, got, static_cast<int64_t>(file.size()), kScreenVersion);
+    TScreenFileInfo info;
+    uint32_t version = 0;
+    const int read = ReadScreenTail(file.data() + file.size() - got, got, static_cast<int64_t>(file.size()), info,
+                                    version);
+    return read == trailerCurrent ? ScreenVersionCheck(version, kScreenVersion) : read;
   }
   struct Kind {
     uint32_t tag, size, version;

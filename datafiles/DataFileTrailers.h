@@ -36,7 +36,7 @@ constexpr uint32_t kScreenVersion = 680000;
 // The screen version the upgrade utilities write (and count as current).
 constexpr uint32_t kUpgradedScreenVersion = 680200;
 // The screen designer writes its own, shorter screen block (without the
-// suite name) under this version; the checks stamp such a screen anew.
+// suite name) under this version; every program takes it as current.
 constexpr uint32_t kDesignerScreenVersion = 620002;
 constexpr uint32_t kScriptVersion = 660001;
 constexpr uint32_t kSessionScriptVersion = 600006;
@@ -202,7 +202,7 @@ int CheckChannelSetTrailer(LPCTSTR path);
 int CheckFavouriteTrailer(LPCTSTR path);
 // Screens are current from `version`: the main program counts from
 // kScreenVersion, the upgrade utilities from kUpgradedScreenVersion. A
-// screen ending in the designer's block has no block of theirs (2).
+// screen ending in the designer's block is current for all of them.
 int CheckScreenTrailer(LPCTSTR path, uint32_t version = kScreenVersion);
 int CheckScriptTrailer(LPCTSTR path);
 int CheckSessionFileTrailer(LPCTSTR path, bool scriptCopy);

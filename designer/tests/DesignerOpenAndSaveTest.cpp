@@ -131,9 +131,7 @@ TEST_F(DesignerOpenAndSave, ASecondStartWhileTheFirstHoldsItsCanvasIsRefused) {
 }
 
 // Each program reads the block the other wrote and adds none; a screen
-// with neither gets the designer's block when the designer reads it. The
-// main program's check takes its own block only: a screen that ends in the
-// designer's is stamped at a session start.
+// with neither gets the designer's block when the designer reads it.
 TEST_F(DesignerOpenAndSave, EitherProgramsBlockIsReadAndNoSecondOneAdded) {
   struct Case {
     const char* what;
@@ -160,7 +158,7 @@ TEST_F(DesignerOpenAndSave, EitherProgramsBlockIsReadAndNoSecondOneAdded) {
     EXPECT_TRUE(ok) << c.what;
     EXPECT_EQ(read.Description, CString(u"Stamped")) << c.what;
     EXPECT_EQ(fs::file_size(file), size + c.grows) << c.what;
-    EXPECT_EQ(CheckScreenTrailer(SuitePath(file)), c.writtenBy == 1 ? trailerCurrent : trailerMissing) << c.what;
+    EXPECT_EQ(CheckScreenTrailer(SuitePath(file)), trailerCurrent) << c.what;
   }
 }
 

@@ -142,9 +142,9 @@ TEST_F(DesignerSaving, TheSavedFileIsCompactedCarriesTheDesignersBlockAndListsEa
   uint32_t freePages = 0;
   for (int i = 0; i < 4; ++i) freePages = freePages << 8 | static_cast<unsigned char>(bytes[36 + i]);
   EXPECT_EQ(freePages, 0u) << "compacted";
+  EXPECT_EQ(CheckScreenTrailer(SuitePath(screen), kDesignerScreenVersion), trailerCurrent);
   uint32_t block[3];
   std::memcpy(block, bytes.data() + bytes.size() - 1572, sizeof block);
-  EXPECT_EQ(block[0], kScreenTrailerTag);
   EXPECT_EQ(block[1], 1572u);
   EXPECT_EQ(block[2] % 100000000u, 620002u) << "beside the engine's mark";
   EXPECT_EQ(Components(screen), (std::vector<std::u16string>{u"Rain.mp3", u"rain.mp3"}));
@@ -231,12 +231,8 @@ TEST_F(DesignerSaving, AFailedCopyKeepsTheOldScreenWholeAndTheNextSaveSucceeds) 
   EXPECT_TRUE(run.Canvas()->IsModified());
   EXPECT_TRUE(run.Canvas()->ScreenDatabase().IsOpen()) << "the working copy is open again";
   EXPECT_TRUE(run.Canvas()->SaveScreen(false, u"Calm.scr"));
-  const std::string after = ReadBytes(screen);
-  EXPECT_NE(after, before);
-  uint32_t block[2];
-  std::memcpy(block, after.data() + after.size() - 1572, sizeof block);
-  EXPECT_EQ(block[0], kScreenTrailerTag) << "the designer's block ends the screen";
-  EXPECT_EQ(block[1], 1572u);
+  EXPECT_NE(ReadBytes(screen), before);
+  EXPECT_EQ(CheckScreenTrailer(SuitePath(screen), kDesignerScreenVersion), trailerCurrent);
 }
 
 TEST_F(DesignerSaving, NewAnsweredCancelChangesNothingAndNoStartsAFreshScreen) {
