@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 #include "BrowserTest.h"
@@ -47,6 +48,10 @@ void ExpectReportShown(const RecordingOpener& opener, const std::string& kind) {
   EXPECT_NE(shown.find("REPORT.HTML"), std::string::npos) << shown;
   const fs::path page = shown.substr(0, shown.find('\n'));
   ASSERT_TRUE(fs::exists(page)) << page;
+  // The folder is the kind name, the seconds and a number: no output kind.
+  const std::string folder = page.parent_path().filename().string();
+  EXPECT_EQ(folder.rfind(kind, 0), 0u) << folder;
+  EXPECT_TRUE(folder.size() > kind.size() && std::isdigit(static_cast<unsigned char>(folder[kind.size()]))) << folder;
   EXPECT_NE(sessiontest::ReadFile(page).find("<img"), std::string::npos) << "the legend and graph pictures";
 }
 
@@ -944,7 +949,7 @@ TEST_F(TrendLaunch, TheChosenSessionsAreComputedAndTheWindowLoopsWithItsNotes) {
   EXPECT_EQ(choices, 2);
   EXPECT_TRUE(reopenedAsOpenDisplay);
   EXPECT_EQ(std::count(boxes.begin(), boxes.end(), reviewtest::Text(2592)), 0);
-  ExpectReportShown(opener, "QZR_ACROSS_OD_HTML");
+  ExpectReportShown(opener, "QZR_ACROSS_OD");
 }
 
 // With recorded changes driving open-display sessions the trend ignores
@@ -1104,7 +1109,7 @@ class ScriptTrendLaunch : public ScriptStatistics {
     EXPECT_TRUE(computed);
     EXPECT_EQ(choices, 2);
     EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.front());
-    ExpectReportShown(opener, "QZR_TRENDSCRIPT_INSIDE_HTML");
+    ExpectReportShown(opener, "QZR_TRENDSCRIPT_INSIDE");
   }
 
   // Both sessions: the reports across sessions are offered, the chosen one
@@ -1125,7 +1130,7 @@ class ScriptTrendLaunch : public ScriptStatistics {
     RunTrend();
     EXPECT_EQ(offered, (std::vector<CString>{_T("Across")}));
     EXPECT_EQ(points, 1) << "the one trend listed";
-    ExpectReportShown(opener, "QZR_TREND_ACROSS_HTML");
+    ExpectReportShown(opener, "QZR_TREND_ACROSS");
     EXPECT_TRUE(boxes.empty()) << win32::ToUtf8(boxes.front());
   }
 };
@@ -1316,7 +1321,7 @@ TEST_F(SimulatorTrendLaunch, TheReportAcrossTheSessionsIsGenerated) {
   RunTrend();
   EXPECT_EQ(windows, 1);
   EXPECT_EQ(ranges, (std::vector<std::pair<CString, CString>>{{low, high}})) << "minimum and maximum of the trend";
-  ExpectReportShown(opener, "QZR_ACROSS_OD_HTML");
+  ExpectReportShown(opener, "QZR_ACROSS_OD");
 }
 
 using SimulatorLoader = OnSimulators<StoredSessionLoader>;
