@@ -351,8 +351,8 @@ using DisplayExport = DisplayFirstSession;
 // The client browser's data export of the session just recorded, its
 // channels and one of them chosen, goes to the file the display's file
 // chooser proposes: the client's name and the session's date, in the
-// user's documents. The file holds that channel's samples, one a line,
-// for the whole session.
+// export folder of the settings row, which a new row sets to the data root.
+// The file holds that channel's samples, one a line, for the whole session.
 TEST_F(DisplayExport, AChannelOfARecordedSessionIsWrittenToTheFileTheUserNames) {
   // The chooser keeps its settings in memory: the machine may have no
   // session bus for the desktop's.
@@ -419,11 +419,10 @@ TEST_F(DisplayExport, AChannelOfARecordedSessionIsWrittenToTheFileTheUserNames) 
   ASSERT_TRUE(done) << "no word of the export's end";
   SaveStep("export-done");
   ASSERT_TRUE(ClickIn(*done, MessageBoxButton(*done, 0, 1)));
-  const fs::path documents = std::getenv("AURELON_DOCUMENTS");
   fs::path written;
-  for (const auto& entry : fs::directory_iterator(documents)) written = entry.path();
-  ASSERT_FALSE(written.empty()) << "nothing in the user's documents";
-  EXPECT_EQ(written.filename().string().rfind("Prado, Lucia ", 0), 0u) << written;
+  for (const auto& entry : fs::directory_iterator(root))
+    if (entry.path().filename().string().rfind("Prado, Lucia ", 0) == 0) written = entry.path();
+  ASSERT_FALSE(written.empty()) << "no export in the data root";
   EXPECT_EQ(written.extension(), ".txt");
   std::istringstream lines(Bytes(written));
   std::set<std::string> values;

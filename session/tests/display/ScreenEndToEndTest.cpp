@@ -456,10 +456,13 @@ TEST_F(ScreenEndToEndTest, TheScreenShowsTheEncodersValuesAndReviewShowsThemAgai
   auto& graph = At<CLinegraphInstrument>(*frame, 7);
   const charts::ChartData& y1 = graph.Chart()->Data(1);
   ASSERT_GT(y1.LastPoint(1), 10);
-  // A sample's time is the end of its period.
-  const int sample = static_cast<int>(std::lround(y1.X(1, 1) * 2048)) - 1;
-  EXPECT_NEAR(y1.X(1, 1), 0.25, 1.0 / 2048);
-  EXPECT_EQ(y1.Y(1, 1), live.Samples(0)[static_cast<size_t>(sample)]);
+  // The trace starts at the window's left edge with the first sample after
+  // it, whose time is the end of its period.
+  EXPECT_DOUBLE_EQ(y1.X(1, 1), 0.25);
+  EXPECT_EQ(y1.Y(1, 1), y1.Y(1, 2));
+  const int sample = static_cast<int>(std::lround(y1.X(1, 2) * 2048)) - 1;
+  EXPECT_NEAR(y1.X(1, 2), 0.25 + 1.0 / 2048, 1.0 / 4096);
+  EXPECT_EQ(y1.Y(1, 2), live.Samples(0)[static_cast<size_t>(sample)]);
   EXPECT_EQ(graph.Chart()->Marker().position, 0.5);
   const std::filesystem::path folder = AURELON_RENDER_DIR;
   RenderWindowToPng(graph.m_hWnd, folder / "session_linegraph_review.png");
