@@ -327,8 +327,8 @@ TEST_F(LiveRunTest, ThePauseButtonPressedAgainResumes) {
 
 // The end time reached in an open-display session without automatic
 // pauses closes the run's display: the instruments start afresh, the time
-// pane is empty and Pause is not held; the caption still names the screen
-// the session shows.
+// pane is empty, Pause is not held and the caption is the session's own,
+// without the screen a run named in it.
 TEST_F(LiveRunTest, TheEndTimeWithoutAutoPauseResetsTheSessionDisplay) {
   frame->UpdateCaption(u". Pantalla: One");
   frame->StartLiveSession(true);
@@ -344,7 +344,7 @@ TEST_F(LiveRunTest, TheEndTimeWithoutAutoPauseResetsTheSessionDisplay) {
   EXPECT_EQ(frame->StatusText(sessionwnd::kTimePane), CString());
   CString caption;
   frame->GetWindowText(caption);
-  EXPECT_EQ(caption, frame->SessionCaptionPrefix() + u". Pantalla: One");
+  EXPECT_EQ(caption, frame->SessionCaptionPrefix());
   EXPECT_FALSE(frame->m_wndToolBar.GetToolBarCtrl().IsButtonPressed(sessionwnd::kPause));
 }
 
