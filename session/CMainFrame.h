@@ -860,10 +860,11 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // first and next movie instruments at the replay time; a live screen
   // takes the cameras that are open into its movie instruments.
   void OpenScreenCameras();
-  // The camera windows leave the shown screen's instruments, hidden, before
-  // the instruments go.
   void RestoreVideoPage();
-  void HideCameraWindows();
+  // The camera windows and the DVD player leave the shown screen's
+  // instruments, hidden, before the instruments go: a window goes with the
+  // window it is in.
+  void ParkVideoWindows();
   afx_msg void OnVideoSound();
   // The camera slots take the first and the next movie instrument of the
   // shown screen.

@@ -125,7 +125,7 @@ void CMainFrame::ResetScreenComponents() {
 bool CMainFrame::LoadScreen(const CString& screenName) {
   if (m_componentsChanged) ResetScreenComponents();
   UnwireInputs();
-  HideCameraWindows();
+  ParkVideoWindows();
   DeleteAllInstruments();
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   if (!OpenScreenFile(screenName)) return false;

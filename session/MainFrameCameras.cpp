@@ -12,6 +12,7 @@
 #include "session/CMainFrame.h"
 #include "review/SessionWindowIds.h"
 #include "session/CameraRecording.h"
+#include "session/SessionDvdPlayer.h"
 
 void CMainFrame::AssignCameraInstruments() {
   CMovieInstrument* found[cameras::kSlots] = {};
@@ -79,7 +80,10 @@ void CMainFrame::OpenScreenCameras() {
   cameras::OpenRecordedCameraVideos(this, m_strSessionFolder, TheReviewState().reviewTime, review, sound);
 }
 
-void CMainFrame::HideCameraWindows() { cameras::DetachCameraWindows(this); }
+void CMainFrame::ParkVideoWindows() {
+  cameras::DetachCameraWindows(this);
+  dvd::ParkDvdPlayer(this);
+}
 
 // After a jump the activity's screen shows the recorded videos again in
 // its movie instruments, where the jump's screen change took them away.

@@ -219,6 +219,9 @@ LRESULT CMainFrame::OnAcquisitionOverload(WPARAM, LPARAM) {
   m_channelSet.Stop(false);
   StopInstruments();
   UpdateSessionButtonsAfterStop();
+  // The disc goes back into its instrument's place and stops there, as at
+  // every stop of a session: it would play on, and sound, behind the
+  // warning and after the save of a session that has ended.
   dvd::StopDvd();
   StopAllFeedback();
   // Nothing records or sounds on while the user reads why the session

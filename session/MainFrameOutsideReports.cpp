@@ -24,6 +24,8 @@ namespace {
 // aside while it runs, and the window settles a moment after it ended.
 constexpr DWORD kSettleAfterToolMs = 1000;
 
+// The suite's own HRV tool, the program the client browser's report
+// command runs on a session too.
 CString ReportToolPath() { return g_strAppFolder + u"\\hrv_report_tool.exe"; }
 
 }  // namespace

@@ -235,7 +235,6 @@ void CMainFrame::PauseLiveSession(bool keepDeliveryTimer) {
     }
     PublishLiveValues();
     cameras::PauseCameraRecording();
-    dvd::PauseDvd(true, this);
     m_dPauseTime = m_channelSet.GetSessionTime();
     m_dStopTime = m_dPauseTime;
     if (m_bOpenDisplay)
@@ -244,6 +243,9 @@ void CMainFrame::PauseLiveSession(bool keepDeliveryTimer) {
   if (!processInPause) {
     PauseInstruments();
     if (!InReviewSession()) StartScreenTimer();
+    // The disc stands still in its instrument, which plays it on when its
+    // display resumes; a pause that goes on processing lets it play.
+    dvd::PauseDvd(false, this);
     ResetAllFeedbackStates();
     PauseAudioOutput(true);
   }
@@ -367,12 +369,10 @@ bool CMainFrame::ResumeLiveSession(bool quiet) {
   m_bPaused = false;
   TheReviewState().paused = false;
   SetShowWhilePaused(false);
-  if (live) {
-    cameras::ResumeCameras();
-    dvd::PlayDvd();
-  } else {
-    cameras::ResumeCameras();
-  }
+  cameras::ResumeCameras();
+  // A screen taken during the pause left the disc waiting outside its DVD
+  // instrument, which has not shown it yet.
+  if (dvd::DvdPlayerParked()) dvd::PlayDvd();
   ResumeInstruments();
   PauseAudioOutput(false);
   RestartStimulation();

@@ -99,7 +99,7 @@ void CMainFrame::ReloadScreen() {
   }
   StopInstruments();
   StopAllFeedback();
-  HideCameraWindows();
+  ParkVideoWindows();
   StoreScreenTimeFrame();
   UnwireInputs();
   DeleteAllInstruments();

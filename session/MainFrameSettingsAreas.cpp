@@ -96,6 +96,7 @@ bool CMainFrame::WriteSettingsAreaTable(int& areaCount) {
     const float total = 4 * CWordColumn(CWordColumns(table.GetColumns()).GetFirst()).GetWidth();
     SetWordColumnWidths(table, {60, 100, 100, total - 260});
   } else {
+    // A Word report is its document: it has no report document to add to.
     CXmlDocument& document = state.document;
     CXmlNode list = document.AppendToRoot(document.CreateElement(_T("MULTISETTINGS")));
     AddAreaRow(document, list, _T("TABLE_HEADING"), heading, {_T("15"), _T("55"), _T("15"), _T("15")});

@@ -86,9 +86,7 @@ void CMainFrame::UpdateSessionButtonsAfterStop() {
 void CMainFrame::ResetSessionDisplay() {
   ResetInstruments();
   SetStatusText(kTimePane, CString());
-  // An open-display session goes on showing its screen, so its caption
-  // keeps naming it; a script session's steps named theirs.
-  if (!m_bOpenDisplay) RestoreCaption();
+  RestoreCaption();
   m_wndToolBar.PressButton(kPause, FALSE);
 }
 

@@ -90,15 +90,28 @@ void PauseDvd(bool detach, CWnd* newParent) {
   CQZDVDMain* player = state.player.get();
   if (!TheSessionDvd().ready || !player) return;
   player->Pause();
-  if (!detach || !player->m_hWnd) return;
+  if (detach) ParkDvdPlayer(newParent);
+}
+
+void ParkDvdPlayer(CWnd* window) {
+  DvdState& state = State();
+  CQZDVDMain* player = state.player.get();
+  if (!TheSessionDvd().ready || !player || !player->m_hWnd) return;
   if (CDVDInstrument* instrument = DvdInstrument()) {
     instrument->ShowPlaceMat();
     state.attachPending = true;
   }
   player->MoveWindow(0, 0, 0, 0, TRUE);
   player->ShowWindow(SW_HIDE);
-  ::SetParent(player->m_hWnd, newParent ? newParent->m_hWnd : nullptr);
+  ::SetParent(player->m_hWnd, window ? window->m_hWnd : nullptr);
   player->SetVideoWindow();
+}
+
+bool DvdPlayerParked() {
+  CQZDVDMain* player = State().player.get();
+  CDVDInstrument* instrument = DvdInstrument();
+  return TheSessionDvd().ready && player && player->m_hWnd && instrument && instrument->m_hWnd &&
+         ::GetParent(player->m_hWnd) != instrument->m_hWnd;
 }
 
 void PlayDvd() {

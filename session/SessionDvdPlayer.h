@@ -35,6 +35,11 @@ void NotifyDvdBeforeStop();
 // Pauses the disc; `detach` moves the player out of the instrument (which
 // shows its place mat) into `newParent`.
 void PauseDvd(bool detach, CWnd* newParent);
+// Moves the player, as it plays or stands, out of the instrument into
+// `window`, before the instrument's window goes with its screen.
+void ParkDvdPlayer(CWnd* window);
+// The player waits outside the instrument that is to show it.
+bool DvdPlayerParked();
 // The player in the instrument, playing.
 void PlayDvd();
 // The player in the instrument; its display started the first time.

@@ -327,8 +327,8 @@ TEST_F(LiveRunTest, ThePauseButtonPressedAgainResumes) {
 
 // The end time reached in an open-display session without automatic
 // pauses closes the run's display: the instruments start afresh, the time
-// pane is empty and Pause is not held; the caption still names the screen
-// the session shows.
+// pane is empty, Pause is not held and the caption is the session's own,
+// without the screen a run named in it.
 TEST_F(LiveRunTest, TheEndTimeWithoutAutoPauseResetsTheSessionDisplay) {
   frame->UpdateCaption(u". Pantalla: One");
   frame->StartLiveSession(true);
@@ -344,7 +344,7 @@ TEST_F(LiveRunTest, TheEndTimeWithoutAutoPauseResetsTheSessionDisplay) {
   EXPECT_EQ(frame->StatusText(sessionwnd::kTimePane), CString());
   CString caption;
   frame->GetWindowText(caption);
-  EXPECT_EQ(caption, frame->SessionCaptionPrefix() + u". Pantalla: One");
+  EXPECT_EQ(caption, frame->SessionCaptionPrefix());
   EXPECT_FALSE(frame->m_wndToolBar.GetToolBarCtrl().IsButtonPressed(sessionwnd::kPause));
 }
 
@@ -502,6 +502,64 @@ TEST_F(DvdStartTest, BothStartOptionsPlayTheDiscAndThePausingOneHoldsTheSessionU
     Pump(20);
     ASSERT_FALSE(frame->m_bRunning);
   }
+}
+
+// A pause stills the disc where the user sees it, in its instrument, and
+// the resume plays it on there; a pause that goes on processing lets the
+// disc play.
+TEST_F(DvdStartTest, APauseStillsTheDiscInItsInstrumentAndTheResumePlaysItOn) {
+  const struct {
+    const char* name;
+    int32_t processingInPause;
+    int pausedState;
+  } cases[] = {
+      {"pause", 0, CQZDVDMain::kStatePaused},
+      {"pause that goes on processing", 1, CQZDVDMain::kStateRunning},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GlobalOptions.ProcessingInPause = c.processingInPause;
+    frame->StartLiveSession(true);
+    ASSERT_TRUE(frame->m_bRunning);
+    Record(0.125);
+    frame->PauseLiveSession(false);
+    EXPECT_EQ(player->state, c.pausedState);
+    EXPECT_EQ(::GetParent(player->m_hWnd), instrument->m_hWnd) << "the picture stays in the instrument";
+    EXPECT_EQ(instrument->m_child, player) << "no place mat over it";
+    ASSERT_TRUE(frame->ResumeLiveSession(false));
+    EXPECT_EQ(player->state, CQZDVDMain::kStateRunning);
+    EXPECT_EQ(::GetParent(player->m_hWnd), instrument->m_hWnd);
+    RunAnswers answers;
+    answers.Then(ClickButton(CSaveSession::kNoId));
+    answers.Then(IDYES);  // another session in the same window
+    frame->OnStopCommand();
+    Pump(20);
+    ASSERT_FALSE(frame->m_bRunning);
+  }
+}
+
+// A screen taken during the pause takes the disc with it: the player
+// outlives the instrument of the screen that went, and the resume shows
+// and plays it in the new screen's DVD instrument.
+TEST_F(DvdStartTest, TheDiscOutlivesAScreenTakenDuringThePause) {
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  Record(0.125);
+  frame->PauseLiveSession(false);
+  const HWND gone = instrument->m_hWnd;
+  RunAnswers answers;
+  answers.Then(IDOK);  // the screen file is not found
+  answers.Then(IDOK);  // nor opened
+  frame->LoadScreen(_T("Missing.scr"));  // the shown screen's instruments go first
+  ASSERT_FALSE(::IsWindow(gone));
+  ASSERT_NE(player->m_hWnd, nullptr) << "the player window is still there";
+  instrument = new CDVDInstrument(frame);
+  ASSERT_TRUE(instrument->Create(CDVDInstrument::kTemplateId, frame));
+  instrument->MoveWindow(0, 0, 160, 120);
+  frame->ShowScreenDvd(instrument);
+  ASSERT_TRUE(frame->ResumeLiveSession(false));
+  EXPECT_EQ(::GetParent(player->m_hWnd), instrument->m_hWnd);
+  EXPECT_EQ(player->state, CQZDVDMain::kStateRunning);
 }
 
 // Pause forgets the instruments' feedback and pauses the sound; a stop from

@@ -172,6 +172,33 @@ TEST_F(SessionDvdPlayerTest, ANewScreenTakesTheDvdAsTheSessionsStartLeftIt) {
   }
 }
 
+// A replay's pause stills the disc where it is shown, and the resume plays
+// it on there.
+TEST_F(SessionDvdPlayerTest, AReplaysPauseStillsTheDiscInItsInstrument) {
+  InsertDisc();
+  TheReviewState().sessionMode = kSessionReplay;
+  CMainFrame* frame = NewSessionWindow(kSessionReplay, true);
+  ASSERT_TRUE(frame->Create(nullptr, u"Session"));
+  auto* instrument = new CDVDInstrument(frame);
+  ASSERT_TRUE(instrument->Create(CDVDInstrument::kTemplateId, frame));
+  instrument->MoveWindow(0, 0, 160, 120);
+  frame->m_bRunning = true;
+  frame->ShowScreenDvd(instrument);
+  ASSERT_NE(player, nullptr);
+  ASSERT_EQ(player->state, CQZDVDMain::kStateRunning);
+  frame->PauseLiveSession(false);
+  EXPECT_EQ(player->state, CQZDVDMain::kStatePaused);
+  EXPECT_EQ(::GetParent(player->m_hWnd), instrument->m_hWnd);
+  EXPECT_TRUE(frame->ResumeLiveSession(false));
+  EXPECT_EQ(player->state, CQZDVDMain::kStateRunning);
+  frame->m_bRunning = false;
+  dvd::CloseDvdPlayer();
+  player = nullptr;
+  frame->m_bBusy = true;
+  frame->DestroyWindow();
+  TheReviewState() = ReviewState{};
+}
+
 }  // namespace
 
 namespace {
