@@ -10,6 +10,7 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "TemplateComputations.h"
 #include "db/ChannelSetRecords.h"
 #include "designer/CChannelSelect.h"
 #include "designer/CShowComputations.h"
@@ -57,6 +58,24 @@ class DesignerBandsAndSubsets : public ::testing::Test {
     }
   }
   void TearDown() override { TheReviewState().currentInstrument = nullptr; }
+
+  // Instrument 4 on the screen: 32 bands in one subset, all visible.
+  static void AddThirtyTwoBands(const CString& screen) {
+    AddControlRow(screen, 4, ::CMultiBandInstrument::kType);
+    AddRow<CRecMultiBand>(screen, [](CRecMultiBand& r) {
+      r.ControlID = 4;
+      r.NumberOfBands = 32;
+      r.NumberOfSubsets = 1;
+      r.YMax = 100;
+      r.XMinVisible = 1;
+      r.XMaxVisible = 32;
+    });
+    AddRow<CRecMultiBandSubsets>(screen, [](CRecMultiBandSubsets& r) {
+      r.ControlID = 4;
+      r.SubsetNumber = 1;
+      r.SubsetTopBand = 32;
+    });
+  }
 
   // Answers the channel dialogs in turn: a row picked, or kNoRow to cancel.
   static constexpr int kNoRow = -1;
@@ -238,14 +257,7 @@ TEST_F(DesignerBandsAndSubsets, ANewMultiBandCoversItsChannelsBandsInOneSubset) 
 
 TEST_F(DesignerBandsAndSubsets, ALoadCorrectsTheVisibleBandsIgnoresStraySubsetsAndADeletionTakesTheRows) {
   const CString screen = SuitePath(root.ScreensFolder() / "Bands.scr");
-  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
-    r.ControlID = 4;
-    r.Type = ::CMultiBandInstrument::kType;
-    r.Left = 10;
-    r.Top = 10;
-    r.Width = 200;
-    r.Height = 150;
-  });
+  AddControlRow(screen, 4, ::CMultiBandInstrument::kType);
   AddRow<CRecMultiBand>(screen, [](CRecMultiBand& r) {
     r.ControlID = 4;
     r.Channel1Number = 131;
@@ -294,27 +306,7 @@ TEST_F(DesignerBandsAndSubsets, ALoadCorrectsTheVisibleBandsIgnoresStraySubsetsA
 // computation finds there has, and its visible bands within them.
 TEST_F(DesignerBandsAndSubsets, AnAppliedTemplateTakesItsNewChannelsBandCount) {
   const CString screen = SuitePath(root.ScreensFolder() / "Bands.scr");
-  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
-    r.ControlID = 4;
-    r.Type = ::CMultiBandInstrument::kType;
-    r.Left = 10;
-    r.Top = 10;
-    r.Width = 200;
-    r.Height = 150;
-  });
-  AddRow<CRecMultiBand>(screen, [](CRecMultiBand& r) {
-    r.ControlID = 4;
-    r.NumberOfBands = 32;
-    r.NumberOfSubsets = 1;
-    r.YMax = 100;
-    r.XMinVisible = 1;
-    r.XMaxVisible = 32;
-  });
-  AddRow<CRecMultiBandSubsets>(screen, [](CRecMultiBandSubsets& r) {
-    r.ControlID = 4;
-    r.SubsetNumber = 1;
-    r.SubsetTopBand = 32;
-  });
+  AddThirtyTwoBands(screen);
   AddRow<CRecInputConnections>(screen, [](CRecInputConnections& r) {
     r.ControlID = 4;
     r.GroupNumber = 1;
@@ -345,27 +337,7 @@ TEST_F(DesignerBandsAndSubsets, AnAppliedTemplateTakesItsNewChannelsBandCount) {
 // without rows ends before the second's dialog.
 TEST_F(DesignerBandsAndSubsets, TemplateComputationsTakeTheSecondInputFromItsGroupsRows) {
   const CString screen = SuitePath(root.ScreensFolder() / "Bands.scr");
-  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
-    r.ControlID = 4;
-    r.Type = ::CMultiBandInstrument::kType;
-    r.Left = 10;
-    r.Top = 10;
-    r.Width = 200;
-    r.Height = 150;
-  });
-  AddRow<CRecMultiBand>(screen, [](CRecMultiBand& r) {
-    r.ControlID = 4;
-    r.NumberOfBands = 32;
-    r.NumberOfSubsets = 1;
-    r.YMax = 100;
-    r.XMinVisible = 1;
-    r.XMaxVisible = 32;
-  });
-  AddRow<CRecMultiBandSubsets>(screen, [](CRecMultiBandSubsets& r) {
-    r.ControlID = 4;
-    r.SubsetNumber = 1;
-    r.SubsetTopBand = 32;
-  });
+  AddThirtyTwoBands(screen);
   ConversionMode = 1;
   HeldRun run(u"Bands.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
@@ -384,17 +356,8 @@ TEST_F(DesignerBandsAndSubsets, TemplateComputationsTakeTheSecondInputFromItsGro
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    canvas->ScreenDatabase().Execute(u"DELETE FROM InputConnections WHERE ControlID = 4");
-    for (int group : c.groupsWithRows) {
-      CString sql;
-      sql.Format(u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) "
-                 u"VALUES (4, %d, 82, 1)", group);
-      canvas->ScreenDatabase().Execute(sql);
-    }
-    win32::ScriptedResponder responder;
-    for (INT_PTR answer : c.answers) responder.OnDialog(CShowComputations::IDD, answer, 1);
-    bands->SendMessage(WM_COMMAND, design::DesignTimeMenu::kSetChannels, 0);
-    EXPECT_EQ(responder.Requests().size(), c.answers.size());
+    ConnectGroups(canvas->ScreenDatabase(), 4, 82, c.groupsWithRows);
+    EXPECT_EQ(SetComputationsAnswering(*bands, c.answers), c.answers.size());
     ASSERT_TRUE(bands->SaveToDatabase());
     CRecMultiBand row(&canvas->ScreenDatabase());
     ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));

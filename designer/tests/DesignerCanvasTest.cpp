@@ -168,6 +168,18 @@ TEST_F(DesignerCanvas, LoadingSkipsUnknownTypesAndDropsFailedRowsFromTheWorkingC
   EXPECT_EQ(ReadBytes(screen), before) << "the screen file is never written by the run";
 }
 
+// A z-score channel whose filter settings match none of its known forms.
+void AddZScoreOfNoKnownForm(DataRoot& root) {
+  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+    r.VChannelNumber = 101;
+    r.AlgorithmID = 57;
+  });
+  AddRow<CRecAlgSettings>(SuitePath(root.ChannelSet()), [](CRecAlgSettings& r) {
+    r.VChannelNumber = 101;
+    r.NumberOfFilterCoefficients = 5;
+  });
+}
+
 TEST_F(DesignerCanvas, AChannelSetTheCanvasCannotUseEndsItsCreationThroughTheClose) {
   struct Case {
     const char* what;
@@ -179,17 +191,7 @@ TEST_F(DesignerCanvas, AChannelSetTheCanvasCannotUseEndsItsCreationThroughTheClo
          WriteChannelSetTrailer(TChannelSetFileInfo{}, SuitePath(root.ChannelSet()), true);
        },
        u"Internal error. Cannot open the Channel Set file."},
-      {"z-score of no known form", [](DataRoot& root) {
-         AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
-           r.VChannelNumber = 101;
-           r.AlgorithmID = 57;
-         });
-         AddRow<CRecAlgSettings>(SuitePath(root.ChannelSet()), [](CRecAlgSettings& r) {
-           r.VChannelNumber = 101;
-           r.NumberOfFilterCoefficients = 5;
-         });
-       },
-       u"Z-Score configuration is not determined."},
+      {"z-score of no known form", AddZScoreOfNoKnownForm, u"Z-Score configuration is not determined."},
   };
   for (const Case& c : cases) {
     DataRoot fresh;
@@ -209,14 +211,7 @@ TEST_F(DesignerCanvas, AChannelSetTheCanvasCannotUseEndsItsCreationThroughTheClo
 // The canvas is made under the wait cursor, as the boxes its creation
 // shows have it; the earlier cursor is back after.
 TEST_F(DesignerCanvas, TheWaitCursorShowsWhileTheCanvasIsMade) {
-  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
-    r.VChannelNumber = 101;
-    r.AlgorithmID = 57;
-  });
-  AddRow<CRecAlgSettings>(SuitePath(root.ChannelSet()), [](CRecAlgSettings& r) {
-    r.VChannelNumber = 101;
-    r.NumberOfFilterCoefficients = 5;
-  });
+  AddZScoreOfNoKnownForm(root);
   root.AddScreen("Calm.scr");
   ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
   std::vector<UINT_PTR> atBoxes;

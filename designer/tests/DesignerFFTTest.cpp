@@ -13,6 +13,7 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "DialogDriving.h"
+#include "TemplateComputations.h"
 #include "db/ChannelSetRecords.h"
 #include "designer/CChannelSelect.h"
 #include "designer/CLinegraphColors.h"
@@ -410,14 +411,7 @@ TEST_F(DesignerFFT, ALoadHoldsTheStoredRangesToTheChannelsGrid) {
 // holds it to the grid.
 TEST_F(DesignerFFT, TemplateWorkLoadsTheStoredRangeAsItIs) {
   const CString screen = SuitePath(root.ScreensFolder() / "Spectra.scr");
-  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
-    r.ControlID = 1;
-    r.Type = ::CFFTInstrument::kType;
-    r.Left = 10;
-    r.Top = 10;
-    r.Width = 200;
-    r.Height = 150;
-  });
+  AddControlRow(screen, 1, ::CFFTInstrument::kType);
   AddRow<CRecSpectrum>(screen, [](CRecSpectrum& r) {
     r.ControlID = 1;
     r.NumberOfBands = 1;
@@ -460,14 +454,7 @@ TEST_F(DesignerFFT, TemplateWorkLoadsTheStoredRangeAsItIs) {
 // dialog keeps its group's rows, and the stored row says so.
 TEST_F(DesignerFFT, TemplateComputationsTakeTheSecondInputFromItsGroupsRows) {
   const CString screen = SuitePath(root.ScreensFolder() / "Spectra.scr");
-  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
-    r.ControlID = 1;
-    r.Type = ::CFFTInstrument::kType;
-    r.Left = 10;
-    r.Top = 10;
-    r.Width = 200;
-    r.Height = 150;
-  });
+  AddControlRow(screen, 1, ::CFFTInstrument::kType);
   AddRow<CRecSpectrum>(screen, [](CRecSpectrum& r) {
     r.ControlID = 1;
     r.NumberOfBands = 1;
@@ -497,17 +484,8 @@ TEST_F(DesignerFFT, TemplateComputationsTakeTheSecondInputFromItsGroupsRows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    canvas->ScreenDatabase().Execute(u"DELETE FROM InputConnections WHERE ControlID = 1");
-    for (int group : c.groupsWithRows) {
-      CString sql;
-      sql.Format(u"INSERT INTO InputConnections (ControlID, GroupNumber, AlgorithmID, ConnectionOption) "
-                 u"VALUES (1, %d, 9, 1)", group);
-      canvas->ScreenDatabase().Execute(sql);
-    }
-    win32::ScriptedResponder responder;
-    for (INT_PTR answer : c.answers) responder.OnDialog(CShowComputations::IDD, answer, 1);
-    fft->SendMessage(WM_COMMAND, design::DesignTimeMenu::kSetChannels, 0);
-    EXPECT_EQ(responder.Requests().size(), 2u) << "one computations dialog per group";
+    ConnectGroups(canvas->ScreenDatabase(), 1, 9, c.groupsWithRows);
+    EXPECT_EQ(SetComputationsAnswering(*fft, c.answers), 2u) << "one computations dialog per group";
     ASSERT_TRUE(fft->SaveToDatabase());
     CRecSpectrum row(&canvas->ScreenDatabase());
     ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));

@@ -91,16 +91,7 @@ class DesignerStatisticalGraphs : public ::testing::Test {
   }
 
   // The instrument's place on the screen: side by side in one row.
-  void AddControlRow(int id, int type) {
-    AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
-      r.ControlID = short(id);
-      r.Type = BYTE(type);
-      r.Left = 10 + 220 * (id - 1);
-      r.Top = 10;
-      r.Width = 200;
-      r.Height = 150;
-    });
-  }
+  void AddControlRow(int id, int type) { designertest::AddControlRow(screen, id, type, 10 + 220 * (id - 1)); }
 
   void AddHistogram(int id, const std::function<void(CRecHistogram&)>& fill) {
     AddControlRow(id, ::CHistogramInstrument::kType);

@@ -690,6 +690,14 @@ class CFollowingChild : public design::CBarChildInstrument {
   int CreateAtDesignTime() override { return Create(kTemplateId, m_screen->ClientWindow()) ? kLoaded : kLoadNoWindow; }
 };
 
+// A bar of channel 5 ("EMG") on the canvas, and a child bar that follows it.
+void PlaceBarAndChild(CEditor* canvas, CChosenBar*& bar, CFollowingChild*& child) {
+  bar = new CChosenBar(canvas, 5, u"EMG");
+  ASSERT_TRUE(canvas->PlaceNewInstrument(bar, CPoint(10, 10)));
+  child = new CFollowingChild(canvas, bar->m_controlId);
+  ASSERT_TRUE(canvas->PlaceNewInstrument(child, CPoint(200, 10)));
+}
+
 TEST_F(DesignerValueInstruments, AChildBarNeedsAnEarlierParentAndKeepsItFromGoing) {
   HeldRun run(u"Values.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
@@ -708,10 +716,9 @@ TEST_F(DesignerValueInstruments, AChildBarNeedsAnEarlierParentAndKeepsItFromGoin
     EXPECT_EQ(child.m_hWnd, nullptr);
     EXPECT_EQ(responder.Requests().size(), 2u) << "the dialog and its refusal";
   }
-  auto* bar = new CChosenBar(canvas, 5, u"EMG");
-  ASSERT_TRUE(canvas->PlaceNewInstrument(bar, CPoint(10, 10)));
-  auto* child = new CFollowingChild(canvas, bar->m_controlId);
-  ASSERT_TRUE(canvas->PlaceNewInstrument(child, CPoint(200, 10)));
+  CChosenBar* bar = nullptr;
+  CFollowingChild* child = nullptr;
+  ASSERT_NO_FATAL_FAILURE(PlaceBarAndChild(canvas, bar, child));
   win32::ScriptedResponder responder;
   responder.OnMessageBox(PanelsmithText(540).GetString(), IDYES);
   responder.OnMessageBox(PanelsmithText(295).GetString(), IDOK);
@@ -727,10 +734,9 @@ TEST_F(DesignerValueInstruments, AChildBarsMenuOffersNoChannelButItsLargeFont) {
   HeldRun run(u"Values.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
   ASSERT_NE(canvas, nullptr);
-  auto* bar = new CChosenBar(canvas, 5, u"EMG");
-  ASSERT_TRUE(canvas->PlaceNewInstrument(bar, CPoint(10, 10)));
-  auto* child = new CFollowingChild(canvas, bar->m_controlId);
-  ASSERT_TRUE(canvas->PlaceNewInstrument(child, CPoint(200, 10)));
+  CChosenBar* bar = nullptr;
+  CFollowingChild* child = nullptr;
+  ASSERT_NO_FATAL_FAILURE(PlaceBarAndChild(canvas, bar, child));
   auto menuOf = [child] {
     MenuRecorder menus(child);
     child->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(child->m_hWnd), MAKELPARAM(300, 200));
@@ -762,10 +768,9 @@ TEST_F(DesignerValueInstruments, AChildBarsRefreshTakesItsParentsNewScale) {
   HeldRun run(u"Values.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
   ASSERT_NE(canvas, nullptr);
-  auto* bar = new CChosenBar(canvas, 5, u"EMG");
-  ASSERT_TRUE(canvas->PlaceNewInstrument(bar, CPoint(10, 10)));
-  auto* child = new CFollowingChild(canvas, bar->m_controlId);
-  ASSERT_TRUE(canvas->PlaceNewInstrument(child, CPoint(200, 10)));
+  CChosenBar* bar = nullptr;
+  CFollowingChild* child = nullptr;
+  ASSERT_NO_FATAL_FAILURE(PlaceBarAndChild(canvas, bar, child));
   bar->m_scaleMinimum = 50;
   bar->m_scaleMaximum = 250;
   child->SendMessage(WM_COMMAND, design::DesignTimeMenu::kSound, 0);
@@ -776,7 +781,6 @@ TEST_F(DesignerValueInstruments, AChildBarsRefreshTakesItsParentsNewScale) {
   EXPECT_EQ(chart->Data(1).Y(1, 1), 150.0) << "the still bar halfway up the new scale";
   run.RunToEnd();
 }
-
 
 // An array channel chosen in the canvas's dialogs: its items come from its
 // algorithm, or through a look-up channel (96) from the algorithm of the

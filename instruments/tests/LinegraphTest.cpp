@@ -878,6 +878,22 @@ class LinegraphReviewTest : public LinegraphTest {
     if (!graph) throw std::runtime_error("no graph");
     return *graph;
   }
+  // One line with a "Tarea" mark at 12 s, and where the mouse finds it: the
+  // mark's x and the plot's middle.
+  struct MarkedLine {
+    CLinegraphInstrument& graph;
+    int markX = 0;
+    int middle = 0;
+  };
+  MarkedLine LoadOneLineWithAMark() {
+    AddSessionEvent(12, 3, u"Tarea");
+    MarkedLine line{LoadOneLine()};
+    const RECT plot = line.graph.Chart()->PlotRect();
+    line.middle = (plot.top + plot.bottom) / 2;
+    int unused = 0;
+    EXPECT_TRUE(line.graph.Chart()->DataToPixel(1, 12, 0, line.markX, unused));
+    return line;
+  }
   LabellingHost& Labels() { return *static_cast<LabellingHost*>(host); }
   using EventList = std::vector<std::pair<int, std::u16string>>;
   // The store's events as (type, label), head to tail.
@@ -1407,12 +1423,7 @@ TEST_F(LinegraphReviewTest, AnAreaKeepsItsPairAcrossRenameAndDelete) {
 }
 
 TEST_F(LinegraphReviewTest, AMarkUnderTheMouseShowsItsLabelAsTheChartsTip) {
-  AddSessionEvent(12, 3, u"Tarea");
-  CLinegraphInstrument& graph = LoadOneLine();
-  const RECT plot = graph.Chart()->PlotRect();
-  const int middle = (plot.top + plot.bottom) / 2;
-  int markX = 0, unused = 0;
-  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 12, 0, markX, unused));
+  const auto [graph, markX, middle] = LoadOneLineWithAMark();
   ASSERT_TRUE(graph.MarkerTipWindow());
   auto tipAt = [&](int x) {
     graph.OnChartMouseMoved(0, x, middle);
@@ -1430,12 +1441,7 @@ TEST_F(LinegraphReviewTest, AMarkUnderTheMouseShowsItsLabelAsTheChartsTip) {
 // A refresh of the review window, which may move the marks, takes the tip
 // of the mark under the mouse away.
 TEST_F(LinegraphReviewTest, ARefreshOfTheReviewWindowHidesTheMarksTip) {
-  AddSessionEvent(12, 3, u"Tarea");
-  CLinegraphInstrument& graph = LoadOneLine();
-  const RECT plot = graph.Chart()->PlotRect();
-  const int middle = (plot.top + plot.bottom) / 2;
-  int markX = 0, unused = 0;
-  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 12, 0, markX, unused));
+  const auto [graph, markX, middle] = LoadOneLineWithAMark();
   graph.OnChartMouseMoved(0, markX + 1, middle);
   ASSERT_EQ(PoppedTipText(graph.MarkerTipWindow(), graph.m_chart.GetSafeHwnd(), markX + 1, middle), u"Tarea");
   graph.RefreshFromSettings();

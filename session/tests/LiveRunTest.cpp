@@ -451,12 +451,24 @@ class DvdStartTest : public LiveRunTest {
       player = made.get();
       return made;
     });
+    ASSERT_NO_FATAL_FAILURE(ShowDvdInstrument());
+    ASSERT_NE(player, nullptr) << "the disc opened in the session's player";
+  }
+  // A DVD instrument on the screen, as the screen's loading makes one.
+  void ShowDvdInstrument() {
     instrument = new CDVDInstrument(frame);
     ASSERT_TRUE(instrument->Create(CDVDInstrument::kTemplateId, frame));
     instrument->MoveWindow(0, 0, 160, 120);
-    // As the screen's loading does for a screen with a DVD instrument.
     frame->ShowScreenDvd(instrument);
-    ASSERT_NE(player, nullptr) << "the disc opened in the session's player";
+  }
+  // Stop, the recording not kept, and another session in the same window.
+  void StopForAnotherSession() {
+    RunAnswers answers;
+    answers.Then(ClickButton(CSaveSession::kNoId));
+    answers.Then(IDYES);
+    frame->OnStopCommand();
+    Pump(20);
+    ASSERT_FALSE(frame->m_bRunning);
   }
   void TearDown() override {
     dvd::CloseDvdPlayer();
@@ -495,12 +507,7 @@ TEST_F(DvdStartTest, BothStartOptionsPlayTheDiscAndThePausingOneHoldsTheSessionU
     }
     Record(0.25);
     EXPECT_EQ(player->state, CQZDVDMain::kStateRunning) << "the disc plays on with the session";
-    RunAnswers answers;
-    answers.Then(ClickButton(CSaveSession::kNoId));
-    answers.Then(IDYES);  // another session in the same window
-    frame->OnStopCommand();
-    Pump(20);
-    ASSERT_FALSE(frame->m_bRunning);
+    ASSERT_NO_FATAL_FAILURE(StopForAnotherSession());
   }
 }
 
@@ -529,12 +536,7 @@ TEST_F(DvdStartTest, APauseStillsTheDiscInItsInstrumentAndTheResumePlaysItOn) {
     ASSERT_TRUE(frame->ResumeLiveSession(false));
     EXPECT_EQ(player->state, CQZDVDMain::kStateRunning);
     EXPECT_EQ(::GetParent(player->m_hWnd), instrument->m_hWnd);
-    RunAnswers answers;
-    answers.Then(ClickButton(CSaveSession::kNoId));
-    answers.Then(IDYES);  // another session in the same window
-    frame->OnStopCommand();
-    Pump(20);
-    ASSERT_FALSE(frame->m_bRunning);
+    ASSERT_NO_FATAL_FAILURE(StopForAnotherSession());
   }
 }
 
@@ -553,10 +555,7 @@ TEST_F(DvdStartTest, TheDiscOutlivesAScreenTakenDuringThePause) {
   frame->LoadScreen(_T("Missing.scr"));  // the shown screen's instruments go first
   ASSERT_FALSE(::IsWindow(gone));
   ASSERT_NE(player->m_hWnd, nullptr) << "the player window is still there";
-  instrument = new CDVDInstrument(frame);
-  ASSERT_TRUE(instrument->Create(CDVDInstrument::kTemplateId, frame));
-  instrument->MoveWindow(0, 0, 160, 120);
-  frame->ShowScreenDvd(instrument);
+  ASSERT_NO_FATAL_FAILURE(ShowDvdInstrument());
   ASSERT_TRUE(frame->ResumeLiveSession(false));
   EXPECT_EQ(::GetParent(player->m_hWnd), instrument->m_hWnd);
   EXPECT_EQ(player->state, CQZDVDMain::kStateRunning);
