@@ -107,6 +107,8 @@ struct BvpRun {
     }
     W(kValley) = 100.0f;
     W(kPeak) = 0.0f;
+    // Judged by this candidate, not by a beat earlier in the call, so the
+    // output does not depend on where the host cut the blocks.
     if (!beat) s.pending = true;
     return beat;
   }
