@@ -107,6 +107,8 @@ struct BvpRun {
     }
     W(kValley) = 100.0f;
     W(kPeak) = 0.0f;
+    // Judged by this candidate, not by a beat earlier in the call, so the
+    // output does not depend on where the host cut the blocks.
     if (!beat) s.pending = true;
     return beat;
   }
@@ -217,11 +219,15 @@ int SimpleEkgDetector(const VclCall& call) {
   return s.events < 2 ? kNoNewResult : kOutputValid;
 }
 
+// When an inner detector's beat bookkeeping reaches the channel's state.
+enum class Passing { OnOutput, EveryCall };
+
 // Runs an inner detector on its own state and a settings block made for it,
 // and passes its beat bookkeeping on to the channel's state.
 template <class Outer>
 int RunInner(const VclCall& call, int (*detector)(const VclCall&), uint32_t algorithm,
-             std::unique_ptr<TPrivateData>& inner, const TVirtChannelSettings& innerSettings, Outer& outer) {
+             std::unique_ptr<TPrivateData>& inner, const TVirtChannelSettings& innerSettings, Outer& outer,
+             Passing passing) {
   TVirtChannelSettings settings = innerSettings;
   TPrivateData* slot = inner.release();
   const VclCall innerCall{algorithm, call.input1, call.input2, call.output, call.length1, call.length2,
@@ -231,11 +237,14 @@ int RunInner(const VclCall& call, int (*detector)(const VclCall&), uint32_t algo
   // The host clears a channel's reset-all flag after each call; the inner
   // state must not see it again on the calls that follow.
   if (inner) inner->resetAll = 0;
-  if (result != kOutputValid || !inner) return result;
+  if (!inner || (passing == Passing::OnOutput && result != kOutputValid)) return result;
+  // The event index goes along for the pulse detector as well: the host
+  // hands it to the dependent channels after every call, and one left from
+  // an earlier call would date a beat that never came.
   outer.eventIndex = inner->eventIndex;
   outer.sampleCount = inner->sampleCount;
   outer.lastEventSample = inner->lastEventSample;
-  return kOutputValid;
+  return result;
 }
 
 template <class Outer>
@@ -271,8 +280,11 @@ int EkgInterval(const VclCall& call) {
     inner.Coefficient1 = s.Coefficient1;
     inner.Coefficient2 = s.Coefficient2;
   }
-  if (s.Type == 0) return RunInner(call, SimpleEkgDetector, 84, state->detectors.first, inner, *state);
-  return RunInner(call, QrsDetector, 84, state->detectors.second, inner, *state);
+  // The sub-result itself is returned, so a call that held a missing
+  // sample answers 3 as the QRS detector does, not 2.
+  if (s.Type == 0)
+    return RunInner(call, SimpleEkgDetector, 84, state->detectors.first, inner, *state, Passing::OnOutput);
+  return RunInner(call, QrsDetector, 84, state->detectors.second, inner, *state, Passing::OnOutput);
 }
 
 // 102 and 105: the BVP detector with Type 0, the pulse detector with
@@ -286,8 +298,10 @@ int SecondBvpBeats(const VclCall& call) {
   inner.Coefficient2 = s.Coefficient2;
   const bool interval = call.algorithm == 102;
   const int result = s.Type == 0
-                         ? RunInner(call, BvpBeats, interval ? 35 : 36, state->detectors.first, inner, *state)
-                         : RunInner(call, PulseBeats, interval ? 103 : 104, state->detectors.second, inner, *state);
+                         ? RunInner(call, BvpBeats, interval ? 35 : 36, state->detectors.first, inner, *state,
+                                    Passing::EveryCall)
+                         : RunInner(call, PulseBeats, interval ? 103 : 104, state->detectors.second, inner, *state,
+                                    Passing::EveryCall);
   return result > 0 ? kNoNewResult : result;
 }
 

@@ -105,7 +105,9 @@ void FillFromCustom(int32_t algorithm, const TVirtChannelSettings& s, uint32_t r
 }
 
 // The Gabor window pair is designed once here to prove the lattice works;
-// the channel designs its own pair when it starts.
+// the channel designs its own pair when it starts. Our kit stands in for a
+// toolset this system does not have, and takes the lattice itself (time
+// step and bins) where the toolset took the atom count and a length flag.
 int DimensionGabor(SpectrogramTransform& t, uint32_t rate) {
   const int32_t k = int32_t(rate / 256);
   t.window.windowLength = 8 * (25 * k + int32_t(std::ceil(std::sqrt(t.GaussianVariance))));

@@ -34,7 +34,7 @@ class CWirelessSession {
   // Code 1: the second battery value, or nothing on a library failure.
   bool SlotBattery(int32_t slot, float* level);
   // Entry 13: the first battery value; -1 (no reading) when the library
-  // fails.
+  // fails, since the value it leaves would be shown as an empty battery.
   float Battery(int32_t handle);
   int32_t SamplesAvailable(int32_t channelNumber, QZR_NG_HANDLE channelHandle);
   int32_t ReadSamples(int32_t channelNumber, QZR_NG_HANDLE channelHandle, float* buffer, int32_t count);

@@ -168,6 +168,7 @@ int OpenEncoderSlot(BridgeOpenSlotBlock& block) {
     return 0;
   }
   const int s = block.encoderNumber - 1;
+  // A number outside 1-5 would name a record past the slot table.
   if (!IsEncoderSlot(s)) return -1;
   SlotRecord& slot = state.slots[static_cast<size_t>(s)];
   if (DispatchWearable()) {

@@ -106,6 +106,9 @@ double CQZRMATFileArrayElement::GetValue(int32_t row, int32_t column) const {
 
 int32_t CQZRMATFile::LoadFromFile(const TCHAR* path) {
   CQZRFileDevice file;
+  // Read access only: nothing here writes the file, and asking for write
+  // access would refuse a sound bank file the user may not change (one
+  // installed with the program). Other openers are still shut out.
   if (!file.OpenWithAccess(path, GENERIC_READ)) {
     switch (file.GetLastError()) {
       case ERROR_FILE_NOT_FOUND:

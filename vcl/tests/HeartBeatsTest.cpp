@@ -130,6 +130,32 @@ TEST(HeartBeatsTest, SecondBvpDetectorsFollowTheFirstThroughAResetOfTheSet) {
   }
 }
 
+// What the host hands on after a call of the second detectors: the beat
+// index and the counts of this call, also on a call that gives no value
+// (here one whose gap restarts the search right after a beat).
+TEST(HeartBeatsTest, SecondBvpDetectorsReportTheBeatIndexOfEachCall) {
+  SetPrevTime(0.0);
+  const std::vector<float> x = Pulse(256, 3.0, 10.0f);
+  constexpr size_t kThroughFirstValue = 2 * 256 + 64;  // the last block holds the beat at 568
+  const std::vector<float> start(x.begin(), x.begin() + kThroughFirstValue);
+  std::vector<float> next(x.begin() + kThroughFirstValue, x.begin() + kThroughFirstValue + 16);
+  next[0] = N;
+  for (const auto& [first, second] : {std::pair{35u, 102u}, std::pair{36u, 105u}}) {
+    Channel plain(first), inner(second);
+    BeatSettings(plain.settings);
+    BeatSettings(inner.settings);
+    InBlocks(plain, start);
+    InBlocks(inner, start);
+    ASSERT_EQ(inner.state()->eventIndex, 8) << second;
+    plain.Run(next);
+    inner.Run(next);
+    EXPECT_EQ(inner.result(), 2) << second;
+    EXPECT_EQ(inner.state()->eventIndex, plain.state()->eventIndex) << second;
+    EXPECT_EQ(inner.state()->sampleCount, plain.state()->sampleCount) << second;
+    EXPECT_EQ(inner.state()->lastEventSample, plain.state()->lastEventSample) << second;
+  }
+}
+
 TEST(HeartBeatsTest, GapRestartsTheBeatSearch) {
   Channel channel(35);
   BeatSettings(channel.settings);

@@ -8,6 +8,8 @@
 
 #include "devices/live/CQZRMATFile.h"
 #include "devices/live/CQZRMATImageWriter.h"
+#include "win32/FileApi.h"
+#include "win32/KernelObject.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -63,6 +65,13 @@ TEST(MatFile, FilesAreReadWholeAndRefusedBySize) {
   CQZRMATFileArrayElement array;
   ASSERT_TRUE(file.FindArray("B", array));
   EXPECT_EQ(array.GetValue(0, 0), 4.5);
+  // Held open for writing elsewhere, the bank file is not read half-written.
+  HANDLE writer = CreateFile(good.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(file.LoadFromFile(good.c_str()), QZRMATFILE_SHARING_VIOLATION);
+  CloseHandle(writer);
+  EXPECT_EQ(file.LoadFromFile(good.c_str()), QZRMATFILE_SUCCESS);
   EXPECT_EQ(file.LoadFromFile(write("big.mat", std::vector<uint8_t>(65537, 0)).c_str()), QZRMATFILE_TOO_LARGE);
   EXPECT_FALSE(file.IsLoaded());
   EXPECT_EQ(file.LoadFromFile(win32::FromUtf8((folder / "none.mat").string()).c_str()), QZRMATFILE_NOT_FOUND);
