@@ -171,17 +171,9 @@ void CShowStatistics::ArrangeControls() {
     const auto* session = dynamic_cast<ISessionWindow*>(GetParent());
     GetDlgItem(kEditSettingsId)->EnableWindow(session && session->CanEditVirtChannelSettings());
   }
-  CRect close;
-  GetDlgItem(kCloseId)->GetWindowRect(&close);
-  ScreenToClient(&close);
-  if (!m_bScript && Live()) {
-    // Generate Report widens to the left edge of Close's place.
-    CRect report;
-    GetDlgItem(kReportId)->GetWindowRect(&report);
-    ScreenToClient(&report);
-    report.left = std::min(report.left, close.left - (report.Width() + 6));
-    GetDlgItem(kReportId)->MoveWindow(&report);
-  }
+  // Generate Report keeps its place in a live open-display session: Close
+  // stays shown there, and a report button reaching to Close's left edge
+  // would lie over it.
   if (Live()) {
     GetDlgItem(kTotalTimeId)->ShowWindow(SW_HIDE);
     GetDlgItem(kRejectionLabelId)->ShowWindow(SW_HIDE);
@@ -223,7 +215,9 @@ BOOL CShowStatistics::OnInitDialog() {
   ArrangeControls();
   m_listTextColour = GetSysColor(COLOR_WINDOWTEXT);
   m_list.SetTextColor(m_listTextColour);
-  // The first and the last columns leave room for their titles.
+  // The first and the last columns leave room for their titles: in this
+  // platform's font "Actividad" and the rejection percentage's title are
+  // cut at widths of 50 and 135.
   const std::tuple<int, int, int> columns[] = {{294, LVCFMT_LEFT, 52},  {2032, LVCFMT_LEFT, 170},
                                                {296, LVCFMT_LEFT, 50},  {2033, LVCFMT_LEFT, 170},
                                                {539, LVCFMT_LEFT, 280}, {336, LVCFMT_RIGHT, 103}};
@@ -385,6 +379,8 @@ void CShowStatistics::FillRejectionList() {
       }
     } catch (CADOException* e) {
       e->Delete();
+      // Said, not left silent: an empty rejection list would read as a
+      // session without rejections.
       ReportOutdatedDataFile(m_hWnd, _T("Protocol.dat"));
     }
   }
