@@ -111,6 +111,7 @@ BEGIN_MESSAGE_MAP(CSelectedAreaStatistics, CReviewListDialog)
   ON_NOTIFY(LVN_COLUMNCLICK, CSelectedAreaStatistics::kRejectionListId,
             &CSelectedAreaStatistics::OnRejectionColumnClick)
   ON_WM_CLOSE()
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CSelectedAreaStatistics::CSelectedAreaStatistics(CWnd* parent, CStatisticItemList* statisticItems, int mode,
@@ -428,6 +429,8 @@ void CSelectedAreaStatistics::OnOK() {
   ReadReportOptions();
   CDialog::OnOK();
 }
+
+void CSelectedAreaStatistics::OnVScroll(UINT, UINT, CScrollBar*) { RepaintList(m_listAreas); }
 
 void CSelectedAreaStatistics::OnClose() {
   ReadReportOptions();
