@@ -26,6 +26,8 @@
 
 namespace {
 
+// The dialog has no topic of its own: F1 opens the help file at its start,
+// as the main window's help command would, which no window here answers.
 constexpr DWORD kSelectedAreaStatisticsHelpContext = 0;
 constexpr int kTextSelectTwo = 2385;
 constexpr float kNoDataLimit = 1e38f / 20.0f;
