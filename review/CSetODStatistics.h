@@ -61,7 +61,8 @@ class CSetODStatistics : public CReviewListDialog {
     int item;
   };
   std::vector<TChosenStatistic> ChosenStatistics();
-  bool WriteSet(const CString& path, const CString& reportedName, const std::vector<TChosenStatistic>& chosen);
+  bool WriteSet(const CString& path, const CString& unopenedName, const CString& reportedName,
+                const std::vector<TChosenStatistic>& chosen);
   bool WriteSessions(const std::vector<TChosenStatistic>& chosen);
   void StoreListOptions();
 

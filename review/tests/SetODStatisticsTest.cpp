@@ -131,6 +131,28 @@ TEST_F(SetODStatistics, EachModeRewritesItsFiles) {
   SetUp();
 }
 
+// A working copy gone by the time of OK is named with its full path, and
+// the dialog stays open.
+TEST_F(SetODStatistics, AWorkingCopyThatCannotBeOpenedOnOkIsNamedByItsPath) {
+  for (const int mode : {0, 4}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    const CString name = mode == 0 ? _T("SettingsTemp.dat") : _T("PresetTemp.fvr");
+    OD dialog(nullptr, mode, FALSE);
+    bool stayedOpen = false;
+    EXPECT_EQ(Run(dialog, OD::IDD,
+                  [&](HWND hwnd) {
+                    ListOf(hwnd, OD::kListId).SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+                    fs::remove(sessiontest::DataRoot() / win32::ToUtf8(name.GetString()));
+                    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+                    stayedOpen = dialog.ContinueModal() != FALSE;
+                  }),
+              IDCANCEL);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), Text(189) + (g_strDataRoot + _T("\\") + name).GetString());
+  }
+}
+
 TEST_F(SetODStatistics, ReopeningMarksTheRowsOfTheLastOk) {
   OD first(nullptr, 1, TRUE);
   MarkAndOk(first, 3);
