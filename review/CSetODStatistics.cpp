@@ -80,6 +80,7 @@ BEGIN_MESSAGE_MAP(CSetODStatistics, CReviewListDialog)
   ON_BN_CLICKED(CSetODStatistics::kShowAllId, &CSetODStatistics::OnShowAll)
   ON_BN_CLICKED(CSetODStatistics::kMarkedOnlyId, &CSetODStatistics::OnMarkedOnly)
   ON_BN_CLICKED(CSetODStatistics::kArrayItemsId, &CSetODStatistics::OnIncludeArrayItems)
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CSetODStatistics::CSetODStatistics(CWnd* parent, int mode, BOOL review)
@@ -248,6 +249,8 @@ void CSetODStatistics::OnIncludeArrayItems() {
   FillChannelList();
 }
 
+void CSetODStatistics::OnVScroll(UINT, UINT, CScrollBar*) { RepaintList(m_list); }
+
 std::vector<CSetODStatistics::TChosenStatistic> CSetODStatistics::ChosenStatistics() {
   std::vector<TChosenStatistic> chosen;
   for (int row : SelectedRows(m_list)) {
@@ -364,12 +367,12 @@ void CSetODStatistics::OnOK() {
   } else if (!WriteSessions(chosen)) {
     return;
   }
-  if (m_nMode != kFavouriteMode) StoreListOptions();
   // The trend across sessions draws the statistics just written: the user
   // gives them their colours.
   if (m_nMode == 3) {
     CTrendGraphColor colours(this, true);
     colours.DoModal();
   }
+  if (m_nMode != kFavouriteMode) StoreListOptions();
   EndDialog(IDOK);
 }
