@@ -257,8 +257,9 @@ BOOL CShowStatistics::OnInitDialog() {
     return TRUE;
   }
   channels.Close();
-  // A fill that shows nothing ends the dialog as Close does: the script
-  // engine then goes on, as after Continue, for only Repeat repeats.
+  // A fill that shows nothing lets a live script go on as after Continue:
+  // an IDOK would repeat the activity unasked, and again after every
+  // repetition while the cause stays.
   if (!FillStatisticsList()) {
     EndWith(m_bScript && Live() ? IDCANCEL : IDOK);
     return TRUE;
@@ -273,7 +274,8 @@ bool CShowStatistics::FindActivityRange(INT_PTR& result) {
     m_pCurrentList = m_pStatisticList;
     return true;
   }
-  // Where nothing can be shown the engine reads the answer: Continue.
+  // Where nothing can be shown the engine reads the answer: Continue, for
+  // a repeat would end the same way again and again.
   result = IDCANCEL;
   const CString scriptName = Program().m_strCurrentScriptFile;
   CADODatabase script;
@@ -315,9 +317,9 @@ bool CShowStatistics::FindActivityRange(INT_PTR& result) {
 void CShowStatistics::OnCloseButton() { EndWith(IDOK); }
 void CShowStatistics::OnRepeat() { EndWith(IDOK); }
 void CShowStatistics::OnContinue() { EndWith(IDCANCEL); }
-// Closing the window goes on like Continue in a live script session: only
-// the Repeat button repeats an activity.
-void CShowStatistics::OnClose() { EndWith(m_bScript && Live() ? IDCANCEL : IDOK); }
+// Closing the window answers as Close and Repeat do: in a live script
+// session the activity is repeated.
+void CShowStatistics::OnClose() { EndWith(IDOK); }
 void CShowStatistics::OnCancel() { EndWith(IDCANCEL); }
 
 void CShowStatistics::OnEditSettings() {
