@@ -152,6 +152,8 @@ void CSegmentStatistics::FillSegmentRows() {
       if (input.channel == 0) continue;
       const int axis = index < kInputsPerAxis ? 1 : 2;
       TSegmentRow row{input.channel, -1, 0, input.description};
+      // An input of an array axis that names no item (-1) stays a plain row:
+      // there is no item to read or to name.
       if (graph->IsArrayAxis(axis) && input.arrayItem >= 0) {
         row.item = input.arrayItem;
         row.stride = std::max(1, graph->AxisItemCount(axis));

@@ -476,6 +476,9 @@ bool CSelectRejectionChannels::StoreInto(CADODatabase& file, bool preset) {
     if (preset) {
       CRecPresetInfo info(&file, true);
       info.OpenTable(CADORecordset::openTable, false);
+      // A favourite without its information row is refused before it gets
+      // here; a row added for the flag alone would stand as the favourite's
+      // information with no channel set or screens, so none is made.
       if (info.IsEOF()) return true;
       info.Edit();
       info.AutoRejection = m_nAutoRejection != 0;

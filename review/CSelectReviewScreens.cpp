@@ -66,6 +66,7 @@ BEGIN_MESSAGE_MAP(CSelectReviewScreens, CReviewListDialog)
   ON_CBN_SELCHANGE(CScreenPreviewList::kCategoryComboId, &CSelectReviewScreens::OnCategoryChange)
   ON_BN_CLICKED(CScreenPreviewList::kPictureListId, &CSelectReviewScreens::OnPictureList)
   ON_BN_CLICKED(CScreenPreviewList::kInformationId, &CSelectReviewScreens::OnScreenInformation)
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CSelectReviewScreens::CSelectReviewScreens(CWnd* parent, bool multiScreen, int mode, bool openDisplay)
@@ -271,3 +272,5 @@ void CSelectReviewScreens::OnCategoryChange() { m_screens.OnCategoryChange(); }
 void CSelectReviewScreens::OnPictureList() { m_screens.OnPictureList(); }
 
 void CSelectReviewScreens::OnScreenInformation() { m_screens.OpenDocument(); }
+
+void CSelectReviewScreens::OnVScroll(UINT, UINT, CScrollBar*) { RepaintList(m_list); }

@@ -43,6 +43,8 @@ class CSelectReviewScreens : public CReviewListDialog {
   afx_msg void OnCategoryChange();
   afx_msg void OnPictureList();
   afx_msg void OnScreenInformation();
+  // Repaints the screen list, the only one that scrolls, with its thumbnails.
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -115,6 +115,7 @@ BEGIN_MESSAGE_MAP(CSelectScreens, CReviewListDialog)
   ON_BN_CLICKED(CScreenPreviewList::kPictureListId, &CSelectScreens::OnPictureList)
   ON_BN_CLICKED(CScreenPreviewList::kInformationId, &CSelectScreens::OnScreenInformation)
   ON_BN_CLICKED(CSelectScreens::kPhysicalConfigurationId, &CSelectScreens::OnPhysicalConfiguration)
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CSelectScreens::CSelectScreens(CWnd* parent, int mode)
@@ -419,6 +420,11 @@ void CSelectScreens::OnScreenItemChanged(NMHDR* notify, LRESULT* result) {
 void CSelectScreens::OnPictureList() { m_screens.OnPictureList(); }
 
 void CSelectScreens::OnScreenInformation() { m_screens.OpenDocument(); }
+
+void CSelectScreens::OnVScroll(UINT, UINT, CScrollBar* bar) {
+  const bool screens = bar != nullptr && m_screenList.m_hWnd != nullptr && bar->m_hWnd == m_screenList.m_hWnd;
+  RepaintList(screens ? m_screenList : m_sets);
+}
 
 void CSelectScreens::OnBack() {
   m_bBack = true;

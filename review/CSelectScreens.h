@@ -65,6 +65,8 @@ class CSelectScreens : public CReviewListDialog {
   afx_msg void OnPictureList();
   afx_msg void OnScreenInformation();
   afx_msg void OnPhysicalConfiguration();
+  // Repaints the list that scrolls: its thumbnails or rows are drawn anew at once.
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -26,6 +26,8 @@
 
 namespace {
 
+// The dialog has no topic of its own: F1 opens the help file at its start,
+// as the main window's help command would, which no window here answers.
 constexpr DWORD kSelectedAreaStatisticsHelpContext = 0;
 constexpr int kTextSelectTwo = 2385;
 constexpr float kNoDataLimit = 1e38f / 20.0f;
@@ -111,6 +113,7 @@ BEGIN_MESSAGE_MAP(CSelectedAreaStatistics, CReviewListDialog)
   ON_NOTIFY(LVN_COLUMNCLICK, CSelectedAreaStatistics::kRejectionListId,
             &CSelectedAreaStatistics::OnRejectionColumnClick)
   ON_WM_CLOSE()
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CSelectedAreaStatistics::CSelectedAreaStatistics(CWnd* parent, CStatisticItemList* statisticItems, int mode,
@@ -428,6 +431,8 @@ void CSelectedAreaStatistics::OnOK() {
   ReadReportOptions();
   CDialog::OnOK();
 }
+
+void CSelectedAreaStatistics::OnVScroll(UINT, UINT, CScrollBar*) { RepaintList(m_listAreas); }
 
 void CSelectedAreaStatistics::OnClose() {
   ReadReportOptions();

@@ -71,6 +71,8 @@ class CSelectedAreaStatistics : public CReviewListDialog {
   BOOL OnInitDialog() override;
   void OnOK() override;
   afx_msg void OnClose();
+  // Repaints the area list at once, whichever list scrolls.
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   afx_msg void OnSelectAll();
   afx_msg void OnCalculateAverage();
   afx_msg void OnLineGraphsClicked();

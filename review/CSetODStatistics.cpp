@@ -80,6 +80,7 @@ BEGIN_MESSAGE_MAP(CSetODStatistics, CReviewListDialog)
   ON_BN_CLICKED(CSetODStatistics::kShowAllId, &CSetODStatistics::OnShowAll)
   ON_BN_CLICKED(CSetODStatistics::kMarkedOnlyId, &CSetODStatistics::OnMarkedOnly)
   ON_BN_CLICKED(CSetODStatistics::kArrayItemsId, &CSetODStatistics::OnIncludeArrayItems)
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CSetODStatistics::CSetODStatistics(CWnd* parent, int mode, BOOL review)
@@ -248,6 +249,8 @@ void CSetODStatistics::OnIncludeArrayItems() {
   FillChannelList();
 }
 
+void CSetODStatistics::OnVScroll(UINT, UINT, CScrollBar*) { RepaintList(m_list); }
+
 std::vector<CSetODStatistics::TChosenStatistic> CSetODStatistics::ChosenStatistics() {
   std::vector<TChosenStatistic> chosen;
   for (int row : SelectedRows(m_list)) {
@@ -261,12 +264,14 @@ std::vector<CSetODStatistics::TChosenStatistic> CSetODStatistics::ChosenStatisti
 }
 
 // Replaces the set of the review flag in the file by the chosen rows; false
-// after the message when the file or its table cannot be used.
-bool CSetODStatistics::WriteSet(const CString& path, const CString& reportedName,
+// after the message when the file or its table cannot be used. A file that
+// cannot be opened is named by `unopenedName`, a broken table by
+// `reportedName`.
+bool CSetODStatistics::WriteSet(const CString& path, const CString& unopenedName, const CString& reportedName,
                                 const std::vector<TChosenStatistic>& chosen) {
   CADODatabase database;
   if (!OpenDataFile(database, path)) {
-    ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + reportedName, MB_OK | MB_ICONWARNING);
+    ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + unopenedName, MB_OK | MB_ICONWARNING);
     return false;
   }
   const bool review = m_nMode != 0 && m_bReview;
@@ -310,14 +315,15 @@ bool CSetODStatistics::WriteSet(const CString& path, const CString& reportedName
 }
 
 bool CSetODStatistics::WriteSessions(const std::vector<TChosenStatistic>& chosen) {
-  if (!WriteSet(g_strDataRoot + _T("\\SettingsTemp.dat"), _T("SettingsTemp.dat"), chosen)) return false;
+  if (!WriteSet(g_strDataRoot + _T("\\SettingsTemp.dat"), _T("SettingsTemp.dat"), _T("SettingsTemp.dat"), chosen))
+    return false;
   if (m_bWorkingCopyOnly) return true;
   std::vector<int> sessions{g_nCurrentSessionID};
   if (m_nMode == 2 && !m_selectedSessions.empty()) sessions = m_selectedSessions;
   for (int session : sessions) {
     // Each session becomes the current one in turn; the last one stays.
     if (sessions.size() > 1) g_nCurrentSessionID = session;
-    if (!WriteSet(SessionSettingsPath(session), _T("Settings.dat"), chosen)) return false;
+    if (!WriteSet(SessionSettingsPath(session), _T("Settings.dat"), _T("Settings.dat"), chosen)) return false;
   }
   return true;
 }
@@ -356,17 +362,17 @@ void CSetODStatistics::OnOK() {
   if (m_nMode == 0 || m_nMode == kFavouriteMode) {
     m_bStatisticsWritten = false;
     const CString path = g_strDataRoot + _T("\\") + SettingsFileName();
-    if (!WriteSet(path, m_nMode == 0 ? _T("SettingsTemp.dat") : _T("PresetTemp.fvr"), chosen)) return;
+    if (!WriteSet(path, path, SettingsFileName(), chosen)) return;
     m_bStatisticsWritten = !chosen.empty();
   } else if (!WriteSessions(chosen)) {
     return;
   }
-  if (m_nMode != kFavouriteMode) StoreListOptions();
   // The trend across sessions draws the statistics just written: the user
   // gives them their colours.
   if (m_nMode == 3) {
     CTrendGraphColor colours(this, true);
     colours.DoModal();
   }
+  if (m_nMode != kFavouriteMode) StoreListOptions();
   EndDialog(IDOK);
 }

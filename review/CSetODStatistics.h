@@ -47,6 +47,8 @@ class CSetODStatistics : public CReviewListDialog {
   afx_msg void OnShowAll();
   afx_msg void OnMarkedOnly();
   afx_msg void OnIncludeArrayItems();
+  // Repaints the list at once while it scrolls.
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -61,7 +63,8 @@ class CSetODStatistics : public CReviewListDialog {
     int item;
   };
   std::vector<TChosenStatistic> ChosenStatistics();
-  bool WriteSet(const CString& path, const CString& reportedName, const std::vector<TChosenStatistic>& chosen);
+  bool WriteSet(const CString& path, const CString& unopenedName, const CString& reportedName,
+                const std::vector<TChosenStatistic>& chosen);
   bool WriteSessions(const std::vector<TChosenStatistic>& chosen);
   void StoreListOptions();
 

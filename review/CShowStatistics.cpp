@@ -171,17 +171,9 @@ void CShowStatistics::ArrangeControls() {
     const auto* session = dynamic_cast<ISessionWindow*>(GetParent());
     GetDlgItem(kEditSettingsId)->EnableWindow(session && session->CanEditVirtChannelSettings());
   }
-  CRect close;
-  GetDlgItem(kCloseId)->GetWindowRect(&close);
-  ScreenToClient(&close);
-  if (!m_bScript && Live()) {
-    // Generate Report widens to the left edge of Close's place.
-    CRect report;
-    GetDlgItem(kReportId)->GetWindowRect(&report);
-    ScreenToClient(&report);
-    report.left = std::min(report.left, close.left - (report.Width() + 6));
-    GetDlgItem(kReportId)->MoveWindow(&report);
-  }
+  // Generate Report keeps its place in a live open-display session: Close
+  // stays shown there, and a report button reaching to Close's left edge
+  // would lie over it.
   if (Live()) {
     GetDlgItem(kTotalTimeId)->ShowWindow(SW_HIDE);
     GetDlgItem(kRejectionLabelId)->ShowWindow(SW_HIDE);
@@ -223,7 +215,9 @@ BOOL CShowStatistics::OnInitDialog() {
   ArrangeControls();
   m_listTextColour = GetSysColor(COLOR_WINDOWTEXT);
   m_list.SetTextColor(m_listTextColour);
-  // The first and the last columns leave room for their titles.
+  // The first and the last columns leave room for their titles: in this
+  // platform's font "Actividad" and the rejection percentage's title are
+  // cut at widths of 50 and 135.
   const std::tuple<int, int, int> columns[] = {{294, LVCFMT_LEFT, 52},  {2032, LVCFMT_LEFT, 170},
                                                {296, LVCFMT_LEFT, 50},  {2033, LVCFMT_LEFT, 170},
                                                {539, LVCFMT_LEFT, 280}, {336, LVCFMT_RIGHT, 103}};
@@ -263,8 +257,9 @@ BOOL CShowStatistics::OnInitDialog() {
     return TRUE;
   }
   channels.Close();
-  // A fill that shows nothing ends the dialog as Close does: the script
-  // engine then goes on, as after Continue, for only Repeat repeats.
+  // A fill that shows nothing lets a live script go on as after Continue:
+  // an IDOK would repeat the activity unasked, and again after every
+  // repetition while the cause stays.
   if (!FillStatisticsList()) {
     EndWith(m_bScript && Live() ? IDCANCEL : IDOK);
     return TRUE;
@@ -279,7 +274,8 @@ bool CShowStatistics::FindActivityRange(INT_PTR& result) {
     m_pCurrentList = m_pStatisticList;
     return true;
   }
-  // Where nothing can be shown the engine reads the answer: Continue.
+  // Where nothing can be shown the engine reads the answer: Continue, for
+  // a repeat would end the same way again and again.
   result = IDCANCEL;
   const CString scriptName = Program().m_strCurrentScriptFile;
   CADODatabase script;
@@ -321,9 +317,9 @@ bool CShowStatistics::FindActivityRange(INT_PTR& result) {
 void CShowStatistics::OnCloseButton() { EndWith(IDOK); }
 void CShowStatistics::OnRepeat() { EndWith(IDOK); }
 void CShowStatistics::OnContinue() { EndWith(IDCANCEL); }
-// Closing the window goes on like Continue in a live script session: only
-// the Repeat button repeats an activity.
-void CShowStatistics::OnClose() { EndWith(m_bScript && Live() ? IDCANCEL : IDOK); }
+// Closing the window answers as Close and Repeat do: in a live script
+// session the activity is repeated.
+void CShowStatistics::OnClose() { EndWith(IDOK); }
 void CShowStatistics::OnCancel() { EndWith(IDCANCEL); }
 
 void CShowStatistics::OnEditSettings() {
@@ -385,6 +381,8 @@ void CShowStatistics::FillRejectionList() {
       }
     } catch (CADOException* e) {
       e->Delete();
+      // Said, not left silent: an empty rejection list would read as a
+      // session without rejections.
       ReportOutdatedDataFile(m_hWnd, _T("Protocol.dat"));
     }
   }

@@ -38,6 +38,9 @@ const TCHAR* ColumnWidth(int column) {
   return column == kColumns - 1 ? _T("7") : _T("9");
 }
 
+// A channel without data has empty cells in the list; writing 0.00 there
+// would report figures (a mean of 0, a maximum of 0) that were never
+// measured, so the report leaves them empty as the list does.
 CString ValueText(const CString& cell) {
   if (cell.IsEmpty()) return cell;
   CString text;

@@ -64,6 +64,23 @@ TEST_F(SelectReviewScreens, CategoriesDifferingInCaseShareOneEntryAndFilterTheLi
   });
 }
 
+// Scrolling draws the screen list with its thumbnails anew at once; the
+// dialog around it is left as it is.
+TEST_F(SelectReviewScreens, ScrollingRepaintsTheScreenListAtOnce) {
+  MakeScreen({"a.scr", _T("Alpha")});
+  MakeScreen({"b.scr", _T("Beta")});
+  GlobalOptions.PictureView = 1;
+  CSelectReviewScreens dialog(nullptr, true, 2, true);
+  Run(dialog, CSelectReviewScreens::IDD, [&](HWND hwnd) {
+    const HWND screens = ::GetDlgItem(hwnd, List::kListId);
+    ASSERT_EQ(Files(hwnd).size(), 2u);
+    const PaintCount paints({hwnd, screens});
+    ::SendMessage(screens, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(paints.Of(hwnd), 0);
+    EXPECT_GE(paints.Of(screens), 1);
+  });
+}
+
 TEST_F(SelectReviewScreens, AnUnreadableScreenIsReportedAndTheRestListed) {
   MakeScreen({"a.scr", _T("Alpha")});
   sessiontest::WriteFile(ScreenFolder() / "bad.scr", std::string(100, 'x'));

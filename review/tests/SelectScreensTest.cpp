@@ -227,6 +227,28 @@ TEST_F(SelectScreens, RenderWithTheScreensPictures) {
   });
 }
 
+// The list that scrolls is drawn anew at once (the screens' thumbnails or
+// the channel sets), and the other list and the dialog are left as they are.
+TEST_F(SelectScreens, ScrollingAListRepaintsThatListAlone) {
+  SaveChoice(_T("adult.chs"), {_T("x.scr"), _T("y.scr")});
+  CSelectScreens dialog(nullptr, 0);
+  Run(dialog, CSelectScreens::IDD, [&](HWND hwnd) {
+    const HWND sets = ::GetDlgItem(hwnd, CSelectScreens::kSetListId);
+    const HWND screens = ::GetDlgItem(hwnd, List::kListId);
+    ASSERT_EQ(Screens(hwnd).size(), 2u);
+    const PaintCount paints({hwnd, sets, screens});
+    ::SendMessage(screens, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(paints.Of(hwnd), 0);
+    EXPECT_GE(paints.Of(screens), 1);
+    EXPECT_EQ(paints.Of(sets), 0);
+    const int screenPaints = paints.Of(screens);
+    ::SendMessage(sets, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(paints.Of(hwnd), 0);
+    EXPECT_GE(paints.Of(sets), 1);
+    EXPECT_EQ(paints.Of(screens), screenPaints);
+  });
+}
+
 // A second visit comes back on the suite and channel-set category the user
 // chose on the first, whichever entries the first visit started on.
 TEST_F(SelectScreens, ASecondVisitComesBackOnTheChosenSuiteAndCategory) {

@@ -192,6 +192,22 @@ TEST_F(SelectedAreaStatistics, AReviewTotalsTheRejectedTimePerChannel) {
   EXPECT_FALSE(header[0].empty()) << "the reviewed session's statistic";
 }
 
+// Scrolling the areas draws their rows anew at once; the dialog around
+// them is left as it is.
+TEST_F(SelectedAreaStatistics, ScrollingRepaintsTheAreaListAtOnce) {
+  AddSessionEvent(1.0, 9, _T("A"));
+  AddSessionEvent(2.0, 10, _T("A"));
+  AreaDlg dialog(nullptr, &items_, AreaDlg::kSelectedAreas, set_);
+  Run(dialog, AreaDlg::IDD, [&](HWND hwnd) {
+    const HWND areas = ::GetDlgItem(hwnd, AreaDlg::kAreaListId);
+    ASSERT_EQ(ListOf(hwnd, AreaDlg::kAreaListId).GetItemCount(), 1);
+    const PaintCount paints({hwnd, areas});
+    ::SendMessage(areas, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(paints.Of(hwnd), 0);
+    EXPECT_GE(paints.Of(areas), 1);
+  });
+}
+
 TEST_F(SelectedAreaStatistics, ThirteenAreasMakeTablesOfSixSixAndOne) {
   for (int area = 0; area < 13; ++area) {
     const CString label = CString(_T("Area ")) + CString(std::to_string(area + 1).c_str());

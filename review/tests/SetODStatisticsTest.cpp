@@ -42,6 +42,7 @@ class SetODStatistics : public reviewtest::ReviewDialogTest {
     moreRules = [this](win32::ScriptedResponder& responder) {
       responder.OnDialog(CTrendGraphColor::IDD, [this](HWND colours) -> win32::ModalAnswer {
         colourRows = ListOf(colours, CTrendGraphColor::kListId).GetItemCount();
+        showAllWhileColouring = StoredShowAll();
         ++colourRuns;
         ::SendDlgItemMessage(colours, CTrendGraphColor::kCloseId, BM_CLICK, 0, 0);
         return std::nullopt;
@@ -50,6 +51,12 @@ class SetODStatistics : public reviewtest::ReviewDialogTest {
   }
   int colourRuns = 0;
   int colourRows = 0;
+  int showAllWhileColouring = -1;
+  static int StoredShowAll() {
+    CRecSettings row(&Program().m_dbClients);
+    EXPECT_TRUE(CADORecordset::OpenTableChecked(&row, true));
+    return row.ShowAll;
+  }
   void TearDown() override {
     Program().m_dbClients.Close();
     ReviewDialogTest::TearDown();
@@ -131,6 +138,65 @@ TEST_F(SetODStatistics, EachModeRewritesItsFiles) {
   SetUp();
 }
 
+// The trend's colours are chosen before the list option is stored.
+TEST_F(SetODStatistics, TheListOptionIsStoredAfterTheTrendColours) {
+  {
+    CRecSettings row(&Program().m_dbClients);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, false));
+    row.ShowAll = 0;
+    row.Update();
+  }
+  OD dialog(nullptr, 3, TRUE);
+  EXPECT_EQ(Run(dialog, OD::IDD,
+                [&](HWND hwnd) {
+                  reviewtest::Click(hwnd, OD::kShowAllId);
+                  CListCtrl& list = ListOf(hwnd, OD::kListId);
+                  ASSERT_EQ(list.GetItemCount(), 3);
+                  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+                  ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+                }),
+            IDOK);
+  EXPECT_EQ(colourRuns, 1);
+  EXPECT_EQ(showAllWhileColouring, 0);
+  EXPECT_EQ(StoredShowAll(), 1);
+}
+
+// Scrolling draws the statistics list anew at once; the dialog around it
+// is left as it is.
+TEST_F(SetODStatistics, ScrollingRepaintsTheListAtOnce) {
+  OD dialog(nullptr, 1, TRUE);
+  Run(dialog, OD::IDD, [&](HWND hwnd) {
+    const HWND list = ::GetDlgItem(hwnd, OD::kListId);
+    ASSERT_EQ(ListOf(hwnd, OD::kListId).GetItemCount(), 3);
+    const reviewtest::PaintCount paints({hwnd, list});
+    ::SendMessage(list, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(paints.Of(hwnd), 0);
+    EXPECT_GE(paints.Of(list), 1);
+  });
+}
+
+// A working copy gone by the time of OK is named with its full path, and
+// the dialog stays open.
+TEST_F(SetODStatistics, AWorkingCopyThatCannotBeOpenedOnOkIsNamedByItsPath) {
+  for (const int mode : {0, 4}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    const CString name = mode == 0 ? _T("SettingsTemp.dat") : _T("PresetTemp.fvr");
+    OD dialog(nullptr, mode, FALSE);
+    bool stayedOpen = false;
+    EXPECT_EQ(Run(dialog, OD::IDD,
+                  [&](HWND hwnd) {
+                    ListOf(hwnd, OD::kListId).SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+                    fs::remove(sessiontest::DataRoot() / win32::ToUtf8(name.GetString()));
+                    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+                    stayedOpen = dialog.ContinueModal() != FALSE;
+                  }),
+              IDCANCEL);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), Text(189) + (g_strDataRoot + _T("\\") + name).GetString());
+  }
+}
+
 TEST_F(SetODStatistics, ReopeningMarksTheRowsOfTheLastOk) {
   OD first(nullptr, 1, TRUE);
   MarkAndOk(first, 3);
@@ -157,6 +223,7 @@ TEST_F(SetODStatistics, TheTrendReportTakesAtMost132Statistics) {
   EXPECT_EQ(MarkAndOk(enough, 132), IDOK);
   EXPECT_EQ(colourRuns, 1);
   EXPECT_EQ(colourRows, 132) << "the colour dialog lists the statistics just written";
+
   EXPECT_EQ(Rows(Working(), true).size(), 132u);
   EXPECT_EQ(Rows(SessionFile(5), true).size(), 132u);
 }

@@ -131,9 +131,9 @@ TEST_F(ShowStatistics, LiveRowsShowTheActivitiesUpToTheFinishedOneMostRecentFirs
   });
 }
 
-// The engine repeats the activity on IDOK and goes on otherwise: only the
-// Repeat button repeats.
-TEST_F(ShowStatistics, OnlyRepeatRepeatsALiveActivity) {
+// The engine repeats the activity on IDOK and goes on otherwise: Repeat
+// and the close box repeat, Continue and Escape go on.
+TEST_F(ShowStatistics, RepeatAndTheCloseBoxRepeatALiveActivity) {
   MakeScript(3);
   struct Ending {
     const char* name;
@@ -143,7 +143,7 @@ TEST_F(ShowStatistics, OnlyRepeatRepeatsALiveActivity) {
   const Ending endings[] = {
       {"Repeat", [](HWND hwnd) { Click(hwnd, Dlg::kRepeatId); }, IDOK},
       {"Continue", [](HWND hwnd) { Click(hwnd, Dlg::kContinueId); }, IDCANCEL},
-      {"close box", [](HWND hwnd) { ::SendMessage(hwnd, WM_CLOSE, 0, 0); }, IDCANCEL},
+      {"close box", [](HWND hwnd) { ::SendMessage(hwnd, WM_CLOSE, 0, 0); }, IDOK},
       {"Escape", [](HWND hwnd) { ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0); }, IDCANCEL},
   };
   AddItem(1, 1, 7, 1.0f);
