@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 
+#include "clients/DataFileReading.h"
 #include "datafiles/CCheckScreenComponents.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileQueries.h"
@@ -158,26 +159,26 @@ bool CFocuslineDlg::ChooseReviewRestartScreens() {
 }
 
 // The working copy's review settings; fromSettings stays false when it has
-// none. False after a message.
+// none. False after a message, which the launcher owns: a table of an older
+// layout is told as the session's "Settings.dat" the copy was made from.
 bool CFocuslineDlg::ReadRecordedReviewScreens(ReviewScreenChoice& choice) {
-  CADODatabase working;
-  if (!OpenDataFile(working, SessionSettingsTempPath())) {
-    ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + _T("SettingsTemp.dat"), MB_OK | MB_ICONWARNING);
-    return false;
-  }
-  CRecSessionSettings settings(&working);
-  if (!CADORecordset::OpenTableChecked(&settings, true)) return false;
-  if (settings.IsEOF() || settings.RRChannelSetFileName.IsEmpty() || settings.RRScreen1FileName.IsEmpty() ||
-      settings.RRScreenNumber == 0)
-    return true;
-  choice.fromSettings = true;
-  ReadRRScreens(settings, choice.count, choice.names);
-  const CString reviewSet = settings.RRChannelSetFileName;
-  CString recordedSet = settings.ODChannelSetFileName;
-  const CString script = settings.ScriptFileName;
-  const CString reviewScript = settings.ReviewScriptFileName;
-  settings.Close();
-  working.Close();
+  CString reviewSet, recordedSet, script, reviewScript;
+  const bool read =
+      ReadDataFile(m_hWnd, SessionSettingsTempPath(), _T("SettingsTemp.dat"), [&](CADODatabase& working) {
+        CRecSessionSettings settings(&working);
+        settings.OpenSource(settings.GetTableName(), CADORecordset::openUnknown, true);
+        if (settings.IsEOF() || settings.RRChannelSetFileName.IsEmpty() || settings.RRScreen1FileName.IsEmpty() ||
+            settings.RRScreenNumber == 0)
+          return true;
+        choice.fromSettings = true;
+        ReadRRScreens(settings, choice.count, choice.names);
+        reviewSet = settings.RRChannelSetFileName;
+        recordedSet = settings.ODChannelSetFileName;
+        script = settings.ScriptFileName;
+        reviewScript = settings.ReviewScriptFileName;
+        return true;
+      });
+  if (!read || !choice.fromSettings) return read;
   Program().m_strCurrentChannelSetFile = reviewSet;
   if (!m_bOpenDisplaySession && !GetScriptChannelSet(recordedSet, script, m_hWnd, true)) return false;
   g_bWorkingSettingsChanged = recordedSet.CompareNoCase(reviewSet) != 0;

@@ -470,6 +470,33 @@ TEST_F(SessionCreationTest, TheLaunchersReviewRestartTakesTheRecordedReviewScree
 }
 
 
+// A working copy whose review settings table is of an older layout: the
+// launcher tells it, in a box it owns, as the session's "Settings.dat", and
+// no session window opens.
+TEST_F(SessionCreationTest, AReviewRestartOnAnOutdatedWorkingCopyIsToldOnTheLauncher) {
+  ASSERT_NO_FATAL_FAILURE(Record(48));
+  {
+    CADODatabase working;
+    ASSERT_TRUE(working.Open(sessiontest::SuitePath(root / "SettingsTemp.dat")));
+    ASSERT_TRUE(working.Execute(_T("DROP TABLE SessionSettings")));
+  }
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"Settings.dat", IDOK);
+  sessiontest::RunLauncher(responder, [&](CFocuslineDlg& launcher) {
+    launcher.m_bOpenDisplaySession = true;
+    launcher.m_bRestartRequested = true;
+    launcher.m_nRestartMode = 2;
+    launcher.OnSessionWindowClosed();
+    EXPECT_EQ(launcher.m_hSessionWindow, nullptr);
+    std::vector<win32::ModalRequest> boxes;
+    for (const win32::ModalRequest& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(u": Settings.dat "), std::u16string::npos);
+    EXPECT_EQ(boxes[0].window, launcher.m_hWnd);
+  });
+}
+
 // A review set on another channel set than the recording's: the working
 // settings are built again for it, with the seeds of the session's own
 // settings, and the review opens on its screens.
