@@ -41,6 +41,9 @@ BOOL CBargraphInstrument::OnInitDialog() {
   m_label.SetTransparent(false);
   if (charts::Chart2D* chart = Chart()) {
     bar_chart::SetUp(*chart);
+    // Keys pressed on the bar reach the screen's shortcuts; a review has
+    // none to give.
+    if (TheReviewState().sessionMode != kSessionReview) chart->SetWantsKeys(true);
     chart->SetListener(this);
   }
   m_initialised = true;

@@ -164,6 +164,19 @@ TEST_F(BarGraphTest, ALoadedBarShowsItsValueAboveTheThresholdLineInTheColourOfIt
   EXPECT_NEAR(plotBottom - line, 25.0 * perUnit, 2.0);
 }
 
+TEST_F(BarGraphTest, OutsideReviewTheChartPassesItsKeysOn) {
+  for (int mode : {kSessionLive, kSessionReview}) {
+    TearDown();
+    host = nullptr;
+    SetUp();
+    TheReviewState().sessionMode = mode;
+    CBargraphInstrument* bar = LoadOneBar();
+    ASSERT_NE(bar, nullptr);
+    const LRESULT code = bar->m_chart.SendMessage(WM_GETDLGCODE, 0, 0);
+    EXPECT_EQ(code == DLGC_WANTALLKEYS, mode == kSessionLive) << mode;
+  }
+}
+
 TEST_F(BarGraphTest, ABarOnAChannelTheSetLacksIsDropped) {
   AddPhysical(1, u"EMG");
   AddBar(1, 9);
