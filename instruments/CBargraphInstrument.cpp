@@ -11,6 +11,7 @@
 #include "db/ScreenRecords.h"
 #include "instruments/BarChart.h"
 #include "instruments/CScreen.h"
+#include "instruments/InstrumentChart.h"
 #include "instruments/InstrumentNumbers.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
@@ -486,7 +487,7 @@ LRESULT CBargraphInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     }
     if ((m_showName || IsDesignMode()) && m_label.m_hWnd)
       m_label.MoveWindow(0, 0, client.Width(), labelHeight ? labelHeight : 13, TRUE);
-    m_chart.MoveWindow(0, labelHeight, client.Width(), client.Height() - labelHeight, TRUE);
+    instrument_chart::FitChart(m_chart, Chart(), 0, labelHeight, client.Width(), client.Height() - labelHeight);
   }
   return result;
 }

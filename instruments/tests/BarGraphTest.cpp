@@ -158,10 +158,14 @@ TEST_F(BarGraphTest, ALoadedBarShowsItsValueAboveTheThresholdLineInTheColourOfIt
   ASSERT_GT(barTop, 0);
   ASSERT_GT(line, barTop);
   // The plot runs from 0 at its bottom to 100 at its top: the bar's top lies
-  // at three quarters and the line at a quarter of its height.
-  const double plotBottom = chart.bottom - 8;
+  // at three quarters and the line at a quarter of its height. The chart's
+  // area stands 3 rows inside its window and keeps 7 rows below the plot.
+  const double plotBottom = chart.bottom - 1 - 3 - 7;
   const double perUnit = (plotBottom - barTop) / 75.0;
   EXPECT_NEAR(plotBottom - line, 25.0 * perUnit, 2.0);
+  int barBottom = chart.bottom - 1;
+  while (barBottom > line && probe.At(column, barBottom) != kAboveColor) --barBottom;
+  EXPECT_EQ(barBottom, plotBottom);
 }
 
 TEST_F(BarGraphTest, OutsideReviewTheChartPassesItsKeysOn) {
