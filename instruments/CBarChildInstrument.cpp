@@ -6,6 +6,7 @@
 #include "db/ScreenRecords.h"
 #include "instruments/BarChart.h"
 #include "instruments/CScreen.h"
+#include "instruments/InstrumentChart.h"
 #include "instruments/InstrumentMenus.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
@@ -19,7 +20,12 @@ CBarChildInstrument::CBarChildInstrument(CScreen* host) : CInstrument(kTemplateI
 BOOL CBarChildInstrument::OnInitDialog() {
   CInstrument::OnInitDialog();
   m_chart.SubclassDlgItem(kChartId, this);
-  if (charts::Chart2D* chart = Chart()) bar_chart::SetUp(*chart);
+  if (charts::Chart2D* chart = Chart()) {
+    bar_chart::SetUp(*chart);
+    // Keys pressed on the bar reach the screen's shortcuts; a review has
+    // none to give.
+    if (TheReviewState().sessionMode != kSessionReview) chart->SetWantsKeys(true);
+  }
   m_initialised = true;
   return TRUE;
 }
@@ -190,9 +196,7 @@ LRESULT CBarChildInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     return 0;
   }
   if (message == WM_SIZE && m_initialised && m_chart.m_hWnd) {
-    CRect client;
-    GetClientRect(&client);
-    m_chart.MoveWindow(0, 0, client.Width(), client.Height(), TRUE);
+    instrument_chart::FitToClient(*this, m_chart, Chart());
   }
   return result;
 }

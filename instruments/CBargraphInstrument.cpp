@@ -11,6 +11,7 @@
 #include "db/ScreenRecords.h"
 #include "instruments/BarChart.h"
 #include "instruments/CScreen.h"
+#include "instruments/InstrumentChart.h"
 #include "instruments/InstrumentNumbers.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
@@ -41,6 +42,9 @@ BOOL CBargraphInstrument::OnInitDialog() {
   m_label.SetTransparent(false);
   if (charts::Chart2D* chart = Chart()) {
     bar_chart::SetUp(*chart);
+    // Keys pressed on the bar reach the screen's shortcuts; a review has
+    // none to give.
+    if (TheReviewState().sessionMode != kSessionReview) chart->SetWantsKeys(true);
     chart->SetListener(this);
   }
   m_initialised = true;
@@ -483,7 +487,7 @@ LRESULT CBargraphInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     }
     if ((m_showName || IsDesignMode()) && m_label.m_hWnd)
       m_label.MoveWindow(0, 0, client.Width(), labelHeight ? labelHeight : 13, TRUE);
-    m_chart.MoveWindow(0, labelHeight, client.Width(), client.Height() - labelHeight, TRUE);
+    instrument_chart::FitChart(m_chart, Chart(), 0, labelHeight, client.Width(), client.Height() - labelHeight);
   }
   return result;
 }

@@ -125,7 +125,7 @@ bool CFilledGraphInstrument::OnGraphCommand(int command) {
 
 void CFilledGraphInstrument::OnShowConnectedChannels() {
   ShowConnectedChannels(ChannelConnectionText(m_channel, m_channelDescription,
-                                              m_arrayItemSelectable ? m_algorithm : 0, m_arrayItem),
+                                              m_arrayItemSelectable ? m_arrayAlgorithm : 0, m_arrayItem),
                         0);
 }
 

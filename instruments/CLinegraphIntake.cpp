@@ -317,9 +317,9 @@ void CLinegraphInstrument::ProcessFeedbackBlock(const float* values, int count, 
   if (m_colorChange == 1) BuildInhibitColorSegments(values, count, header);
   const auto& sides = m_feedback.sides;
   // An inhibited graph goes through the feedback too: that is where a
-  // sound that was playing when the inhibition began is paused.
-  if (HasThreshold() && TheProgramFeedback().soundOn &&
-      (sides[0].kind != kNoFeedback || sides[1].kind != kNoFeedback))
+  // sound that was playing when the inhibition began is paused. A graph
+  // without a threshold still sounds: its feedback follows the value.
+  if (TheProgramFeedback().soundOn && (sides[0].kind != kNoFeedback || sides[1].kind != kNoFeedback))
     UpdateFeedback(values[count - 1]);
 }
 

@@ -42,6 +42,13 @@ class CPeriodicInstrument : public CChartInstrument, public StepControlled {
   bool SetScaleInfo(ScaleInfo info) override;
   bool GetDataInput(int index, InputDescriptor& input) override;
   int GetChannelNumber() override { return m_channel; }
+  // Its channel's settings are not opened from its menu, whatever the
+  // channel set's records say: the instrument keeps the base's answer to a
+  // channel-set change.
+  bool TakeVirtualChannels(const VirtualChannelLookup&) override {
+    OnChannelSetChanged(0, 0);
+    return true;
+  }
 
   void ProcessSamples(const float* samples, int count, const BlockHeader& header);
   void AddCycleValue(float value, int sampleIndex);

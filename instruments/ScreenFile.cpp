@@ -332,8 +332,8 @@ int CScreen::RegisterSoundComponents() {
 }
 
 // Runs op on every instrument with [ControlInfo] open; an instrument's
-// database failure is told to the user (its settings or media are not in
-// the file) and the walk goes on with the next instrument.
+// database or file failure is told to the user (its settings or media are
+// not in the file) and the walk goes on with the next instrument.
 void CScreen::ForEachInstrumentWithControlInfo(const std::function<void(CInstrument&)>& op) {
   if (!CADORecordset::OpenTableChecked(m_controlInfo.get(), false)) return;
   for (CInstrument* instrument : std::vector<CInstrument*>(m_instruments)) {
@@ -341,6 +341,11 @@ void CScreen::ForEachInstrumentWithControlInfo(const std::function<void(CInstrum
       op(*instrument);
     } catch (CADOException* e) {
       ShowAppMessage(m_hWnd, e->GetErrorMessage(), MB_OK | MB_ICONWARNING);
+      e->Delete();
+    } catch (CException* e) {
+      TCHAR text[512] = {};
+      e->GetErrorMessage(text, 512);
+      ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONWARNING);
       e->Delete();
     }
   }

@@ -158,10 +158,27 @@ TEST_F(BarGraphTest, ALoadedBarShowsItsValueAboveTheThresholdLineInTheColourOfIt
   ASSERT_GT(barTop, 0);
   ASSERT_GT(line, barTop);
   // The plot runs from 0 at its bottom to 100 at its top: the bar's top lies
-  // at three quarters and the line at a quarter of its height.
-  const double plotBottom = chart.bottom - 8;
+  // at three quarters and the line at a quarter of its height. The chart's
+  // area stands 3 rows inside its window and keeps 7 rows below the plot.
+  const double plotBottom = chart.bottom - 1 - 3 - 7;
   const double perUnit = (plotBottom - barTop) / 75.0;
   EXPECT_NEAR(plotBottom - line, 25.0 * perUnit, 2.0);
+  int barBottom = chart.bottom - 1;
+  while (barBottom > line && probe.At(column, barBottom) != kAboveColor) --barBottom;
+  EXPECT_EQ(barBottom, plotBottom);
+}
+
+TEST_F(BarGraphTest, OutsideReviewTheChartPassesItsKeysOn) {
+  for (int mode : {kSessionLive, kSessionReview}) {
+    TearDown();
+    host = nullptr;
+    SetUp();
+    TheReviewState().sessionMode = mode;
+    CBargraphInstrument* bar = LoadOneBar();
+    ASSERT_NE(bar, nullptr);
+    const LRESULT code = bar->m_chart.SendMessage(WM_GETDLGCODE, 0, 0);
+    EXPECT_EQ(code == DLGC_WANTALLKEYS, mode == kSessionLive) << mode;
+  }
 }
 
 TEST_F(BarGraphTest, ABarOnAChannelTheSetLacksIsDropped) {
@@ -318,6 +335,40 @@ TEST_F(BarChildTest, TheConnectionWindowNamesTheChannelOrTheParentAndOnlyOneStay
   RenderProbe probe(second->m_hWnd, "connected_channels");
   second->SendMessage(WM_COMMAND, CShowConnectedChannels::kOkId);
   EXPECT_EQ(TheReviewState().connectedChannelsWindow, nullptr);
+}
+
+// The child's bar stands 3 pixels inside its window at both ends, and
+// keys pressed on it reach the screen outside a review.
+TEST_F(BarChildTest, TheBarStandsInsideItsWindowAndPassesKeysOutsideReview) {
+  for (int mode : {kSessionLive, kSessionReview}) {
+    TearDown();
+    host = nullptr;
+    SetUp();
+    TheReviewState().sessionMode = mode;
+    AddPhysical(1, u"EMG");
+    AddBar(1, 1);
+    AddChild(2, 1);
+    CTestHost& screen = OpenScreen();
+    screen.LoadScreenInstruments(false, true);
+    ASSERT_EQ(screen.Instruments().size(), 2u);
+    auto& child = *static_cast<CBarChildInstrument*>(screen.Instruments()[1]);
+    const LRESULT code = child.m_chart.SendMessage(WM_GETDLGCODE, 0, 0);
+    EXPECT_EQ(code == DLGC_WANTALLKEYS, mode == kSessionLive) << mode;
+    if (mode != kSessionLive) continue;
+    child.m_chart.GetChart()->Data(1).SetY(1, 1, 100.0);  // the bar at its maximum
+    RenderProbe probe(child.m_hWnd, "bar_child_full");
+    CRect client;
+    child.GetClientRect(&client);
+    int column = 0, middle = 0;
+    ASSERT_TRUE(child.m_chart.GetChart()->DataToPixel(1, 0.5, 50.0, column, middle));
+    const COLORREF bar = probe.At(column, middle);
+    int last = client.Height() - 1;
+    while (last > 0 && probe.At(column, last) != bar) --last;
+    // The chart keeps 11 rows above its plot and 7 below it (room for the
+    // end labels), counted from the area 3 rows inside the window.
+    EXPECT_EQ(probe.FirstRow(column, bar, client.Height()), 3 + 11);
+    EXPECT_EQ(last, client.Height() - 1 - 3 - 7);
+  }
 }
 
 // The child's menu: its connection list and hide, nothing else; a pick

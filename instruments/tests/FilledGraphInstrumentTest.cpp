@@ -16,7 +16,9 @@
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
+#include "datafiles/ChannelLabels.h"
 #include "instruments/CFilledGraphInstrument.h"
+#include "instruments/CShowConnectedChannels.h"
 #include "instruments/InstrumentRows.h"
 
 namespace {
@@ -470,6 +472,28 @@ TEST_F(FilledGraphInstrument, AMissingTemplateIsReportedAndTurnedOff) {
 }
 
 // ---- Menu and commands ----
+
+// A selector channel's item is named by the array of the channel it selects
+// from: the selector has no item names of its own.
+TEST_F(FilledGraphInstrument, TheConnectionWindowNamesASelectorsItemByItsInputsArray) {
+  CFilledGraphInstrument& graph = Load(
+      [](CRecFilledGraph& r) {
+        r.ChannelNumber = 102;
+        r.ChannelDescription = u"Pick";
+        r.AlgorithmID = 96;
+        r.ArrayItem = 1;
+      },
+      [this] {
+        AddVirtual(101, 86, 5);
+        AddVirtual(102, 96, 5, 101, 0, u"Pick");
+      });
+  graph.SendMessage(WM_COMMAND, CFilledGraphInstrument::kShowConnection);
+  auto* window = static_cast<CShowConnectedChannels*>(TheReviewState().connectedChannelsWindow);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Text(), LoadLangString(1055) + FormatChannelLabel(102) + u"Pick:\n\t" +
+                                GetArrayItemName(86, 1, false) + u"\n");
+  window->SendMessage(WM_COMMAND, CShowConnectedChannels::kOkId);
+}
 
 TEST_F(FilledGraphInstrument, TheMenuLocksSettingsWhileTheSessionRunsAndDropsSessionItemsInReview) {
   CFilledGraphInstrument& graph = Load(WithThreshold(5));

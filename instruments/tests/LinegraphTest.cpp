@@ -833,6 +833,30 @@ TEST_F(LinegraphTest, AnInhibitionPausesTheFeedbackSoundThatIsPlaying) {
   TheProgramFeedback() = ProgramFeedback{};
 }
 
+// A graph without a threshold still gives the feedback its sound: the
+// sound follows the value rather than a side of a threshold.
+TEST_F(LinegraphTest, AGraphWithoutAThresholdSoundsItsFeedback) {
+  using namespace sound_test;
+  std::filesystem::create_directories(dir.path() / "Waves");
+  WriteToneWav((dir.path() / "Waves" / "a.wav").string(), 440, kRate, 3 * kRate);
+  MemorySystem sound;
+  TheProgramFeedback() = ProgramFeedback{};
+  TheProgramFeedback().system = sound.system;
+  TheProgramFeedback().soundOn = true;
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.m_feedback.sides[0].kind = kWaveFiles;
+  graph.m_feedback.sides[0].fileCount = 1;
+  graph.m_feedback.slots[0].fileName = u"a.wav";
+  graph.LoadFeedbackSounds();
+  graph.StartDisplay();
+  std::vector<float> block(16, 8.0f);
+  graph.ProcessFeedbackBlock(block.data(), 16, Block(1.0));
+  EXPECT_GT(Rms(Side(sound.Render(kRate / 10), 0)), 0.05);
+  graph.StopDisplay();
+  graph.ReleaseFeedbackSounds();  // before the sound system goes
+  TheProgramFeedback() = ProgramFeedback{};
+}
+
 // ---- Review ----
 
 // A screen whose label editor answers the next of its answers (none:

@@ -195,4 +195,24 @@ TEST_F(PeriodicInstrumentTest, TheStepControlAndVisiblePointsAreForCyclesInRevie
   EXPECT_NE(::GetMenuState(menu, CPeriodicInstrument::kStepControl, MF_BYCOMMAND), UINT(-1));
 }
 
+// The channel-set pass of the session window leaves the settings entry
+// greyed, also for a channel whose settings the set holds.
+TEST_F(PeriodicInstrumentTest, TheVirtualChannelSettingsEntryStaysGreyedAfterTheChannelSetPass) {
+  CPeriodicInstrument* p = Load();
+  ASSERT_NE(p, nullptr);
+  p->m_editableVirtualChannel = true;  // as an earlier pass may have left it
+  // The session window's pass: the instrument's own answer, else its one
+  // channel judged by the set's records.
+  const VirtualChannelLookup holdsAll = [](int) {
+    return std::optional<VirtualChannelRecord>(VirtualChannelRecord{1, 67});
+  };
+  if (!p->TakeVirtualChannels(holdsAll))
+    p->m_editableVirtualChannel = p->m_screen->MayEditVirtualSignal(p->GetChannelNumber(), holdsAll);
+  CMenu loaded;
+  HMENU menu = p->BuildContextMenu(loaded);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(::GetMenuState(menu, CPeriodicInstrument::kEditVirtualSettings, MF_BYCOMMAND) & MF_GRAYED,
+            UINT(MF_GRAYED));
+}
+
 }  // namespace

@@ -361,6 +361,7 @@ class CStoringInstrument : public CTestInstrument {
   CStoringInstrument(CScreen* screen, int controlId, CString media)
       : CTestInstrument(screen, controlId), media_(std::move(media)) {}
   bool SaveToDatabase() override {
+    if (!refusedFile.IsEmpty()) throw new CFileException(CFileException::accessDenied, -1, refusedFile);
     CRecLabelInfo row(&m_screen->ScreenDatabase());
     CString query;
     query.Format(u"SELECT * FROM Label WHERE ControlID = %d", m_controlId);
@@ -374,6 +375,7 @@ class CStoringInstrument : public CTestInstrument {
     return true;
   }
   CString text;
+  CString refusedFile;  // a file the save cannot write, when given
 
  private:
   CString media_;
@@ -429,6 +431,20 @@ TEST_F(InstrumentStoreTest, OneInstrumentsRefusedSaveIsToldAndTheOthersIsKept) {
   ASSERT_EQ(responder.Requests().size(), 1u);
   EXPECT_EQ(responder.Requests()[0].type & MB_ICONWARNING, static_cast<UINT>(MB_ICONWARNING));
   EXPECT_FALSE(responder.Requests()[0].text.empty()) << "the database's description";
+  EXPECT_EQ(Texts(screen), (std::vector<CString>{u"before", u"after"}));
+}
+
+TEST_F(InstrumentStoreTest, OneInstrumentsUnwritableFileIsToldAndTheOthersSaveIsKept) {
+  CTestHost& screen = OpenWithRefusingFirst();
+  for (CStoringInstrument* instrument : {first, second}) {
+    instrument->text = u"after";
+    instrument->m_bModified = true;
+  }
+  first->refusedFile = u"first.tpl";
+  screen.SaveModifiedInstruments();
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(responder.Requests()[0].type & MB_ICONWARNING, static_cast<UINT>(MB_ICONWARNING));
+  EXPECT_NE(responder.Requests()[0].text.find(u"first.tpl"), std::u16string::npos) << "the file's own report";
   EXPECT_EQ(Texts(screen), (std::vector<CString>{u"before", u"after"}));
 }
 
