@@ -239,6 +239,12 @@ bool CTextInstrument::OnTextCommand(int command) {
       return true;
     case kEditSound:
     case kDesignEditSound:
+      // A numeric child has no sound of its own: the command shows its
+      // parent's value afresh.
+      if (Kind == kNumericChild) {
+        RefreshChildValue(false);
+        return true;
+      }
       if (Kind != kCounter && Kind != kTargetCounter && Kind != kTimeAbove) return false;
       // The designer keeps the switch for the save of its screen.
       if (EditSoundFeedback(0, 0, Kind != kTimeAbove, Kind == kTimeAbove) && !IsDesignMode()) SaveSoundSettings();
