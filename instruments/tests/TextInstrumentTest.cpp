@@ -363,6 +363,35 @@ TEST_F(TextFileTest, ALabelRepaintsOnlyWhenItsTextChanges) {
   EXPECT_TRUE(invalid(label));
 }
 
+// Text typed or pasted into a transparent label repaints the screen behind
+// it, so that no old glyphs remain there.
+TEST_F(TextFileTest, EditingATransparentLabelRepaintsTheScreenBehindIt) {
+  AddControl(1, CTextInstrument::kLabel, 10, 10, 120, 40);
+  AddRow<CRecTextInstr>(screenPath, [](CRecTextInstr& r) {
+    r.ControlID = 1;
+    r.ForeColor = RGB(0, 0, 160);
+    r.Transparent = true;
+    r.LogfonHeight = -16;
+    r.LogfonFaceName = u"DejaVu Sans";
+  });
+  AddRow<CRecLabelInfo>(screenPath, [](CRecLabelInfo& r) {
+    r.ControlID = 1;
+    r.Text = u"Breathe";
+  });
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 1u);
+  CTextControl& label = static_cast<CTextInstrument*>(screen.Instruments()[0])->TextControl;
+  screen.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  ASSERT_FALSE(GetUpdateRect(screen.m_hWnd, nullptr, FALSE));
+  label.SetSel(7, 7);
+  label.ReplaceSel(u" in");
+  CString shown;
+  label.GetWindowText(shown);
+  EXPECT_EQ(shown, CString(u"Breathe in"));
+  EXPECT_TRUE(GetUpdateRect(screen.m_hWnd, nullptr, FALSE));
+}
+
 TEST_F(TextFileTest, ARightClickOnAReadOutTracksItsMenuAndRunsThePickedCommand) {
   AddPhysical(1, u"EMG");
   AddControl(1, CTextInstrument::kNumeric);
