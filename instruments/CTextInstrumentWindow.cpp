@@ -255,15 +255,11 @@ bool CTextInstrument::OnTextCommand(int command) {
       SaveSoundSettings();
       return true;
     case kShowConnection:
+    case kDesignShowConnection:
       if (Kind == kLabel)
         StartLabelEdit();
       else
         ShowConnection();
-      return true;
-    case kDesignShowConnection:
-      // The screen designer's menu shows the inputs of the read-outs.
-      if (Kind != kNumeric && Kind != kNumericChild) return false;
-      ShowConnection();
       return true;
     case kHide:
       HideFromScreen();

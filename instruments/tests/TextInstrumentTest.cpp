@@ -11,6 +11,7 @@
 #include "ScreenFiles.h"
 #include "datafiles/ChannelLabels.h"
 #include "instruments/CDampingSettings.h"
+#include "instruments/CShowConnectedChannels.h"
 #include "instruments/CTextInstrument.h"
 
 namespace {
@@ -361,6 +362,32 @@ TEST_F(TextFileTest, ALabelRepaintsOnlyWhenItsTextChanges) {
   share.TextControl.GetSel(start, end);
   EXPECT_EQ(std::pair(start, end), std::pair(0, 0));
   EXPECT_TRUE(invalid(label));
+}
+
+// The designer's "show connections" command shows a counter's input as the
+// menu's entry does.
+TEST_F(TextFileTest, BothConnectionCommandsShowACountersInput) {
+  AddPhysical(1, u"EEG");
+  AddControl(1, 2, 10, 10, 120, 40);
+  AddNumeric(1, 1, u"EEG", 1);
+  AddControl(2, 23, 10, 60, 120, 40);
+  AddText(2);
+  AddRow<CRecTimeAboveCounter>(screenPath, [](CRecTimeAboveCounter& r) {
+    r.ControlID = 2;
+    r.InputInstrumentID = 1;
+    r.InputInstrumentName = u"Alpha share";
+  });
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 2u);
+  CInstrument& counter = *screen.Instruments()[1];
+  for (const int command : {CTextInstrument::kShowConnection, CTextInstrument::kDesignShowConnection}) {
+    counter.SendMessage(WM_COMMAND, command);
+    auto* shown = static_cast<CShowConnectedChannels*>(TheReviewState().connectedChannelsWindow);
+    ASSERT_NE(shown, nullptr) << command;
+    EXPECT_NE(shown->Text().Find(u"Alpha share"), -1) << command;
+    CInstrument::CloseConnectedChannelsWindow();
+  }
 }
 
 // Text typed or pasted into a transparent label repaints the screen behind
