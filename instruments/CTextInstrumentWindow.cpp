@@ -56,6 +56,11 @@ void CTextInstrument::ApplyTransparency() {
   GetParent()->InvalidateRect(&rect, TRUE);
 }
 
+void CTextInstrument::InvalidateDisplay() {
+  Invalidate(TRUE);
+  if (TextControl.m_hWnd) TextControl.Invalidate(TRUE);
+}
+
 void CTextInstrument::LayOut() {
   if (!TextControl.m_hWnd) return;
   CRect client;

@@ -419,6 +419,36 @@ TEST_F(TextFileTest, EditingATransparentLabelRepaintsTheScreenBehindIt) {
   EXPECT_TRUE(GetUpdateRect(screen.m_hWnd, nullptr, FALSE));
 }
 
+// The screen's background painted again under a transparent label has the
+// label draw its text on it again.
+TEST_F(TextFileTest, ATransparentLabelIsDrawnAgainOverARepaintedBackground) {
+  AddControl(1, CTextInstrument::kLabel, 10, 10, 120, 40);
+  AddRow<CRecTextInstr>(screenPath, [](CRecTextInstr& r) {
+    r.ControlID = 1;
+    r.ForeColor = RGB(0, 0, 160);
+    r.Transparent = true;
+    r.LogfonHeight = -16;
+    r.LogfonFaceName = u"DejaVu Sans";
+  });
+  AddRow<CRecLabelInfo>(screenPath, [](CRecLabelInfo& r) {
+    r.ControlID = 1;
+    r.Text = u"Breathe";
+  });
+  CTestHost& screen = OpenScreen();
+  screen.MoveWindow(0, 0, 200, 120);
+  ASSERT_TRUE(screen.CreateClientWindow());
+  screen.LayoutClientWindow(true);
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 1u);
+  CTextControl& label = static_cast<CTextInstrument*>(screen.Instruments()[0])->TextControl;
+  CWnd* client = screen.ClientWindow();
+  client->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  ASSERT_FALSE(GetUpdateRect(label.m_hWnd, nullptr, FALSE));
+  const CRect under(0, 0, 60, 30);
+  client->RedrawWindow(&under, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  EXPECT_TRUE(GetUpdateRect(label.m_hWnd, nullptr, FALSE));
+}
+
 TEST_F(TextFileTest, ARightClickOnAReadOutTracksItsMenuAndRunsThePickedCommand) {
   AddPhysical(1, u"EMG");
   AddControl(1, CTextInstrument::kNumeric);
