@@ -112,7 +112,8 @@ bool CTextInstrument::SaveLabelText() {
   if (TextControl.m_hWnd) TextControl.GetWindowText(text);
   m_text = text;
   if (m_geometryGiven) {
-    if (OpenOwnRowForWriting(row, *this) != kLoaded) return false;
+    // The typed text is lost: the user is warned.
+    if (OpenOwnRowForWriting(row, *this, MB_ICONWARNING) != kLoaded) return false;
   } else {
     // A label not yet in the file (the screen designer's) gets its row.
     if (OpenInstrumentRow(row, m_controlId, false) == kLoadNoTable) return false;

@@ -419,6 +419,30 @@ TEST_F(TextFileTest, EditingATransparentLabelRepaintsTheScreenBehindIt) {
   EXPECT_TRUE(GetUpdateRect(screen.m_hWnd, nullptr, FALSE));
 }
 
+// A label whose row has gone from the file cannot keep its edited text: a
+// warning says so.
+TEST_F(TextFileTest, ALabelWhoseRowIsGoneWarnsThatItsTextCannotBeSaved) {
+  AddControl(1, CTextInstrument::kLabel, 10, 10, 120, 40);
+  AddText(1);
+  AddRow<CRecLabelInfo>(screenPath, [](CRecLabelInfo& r) {
+    r.ControlID = 1;
+    r.Text = u"Breathe";
+  });
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 1u);
+  auto& label = *static_cast<CTextInstrument*>(screen.Instruments()[0]);
+  ASSERT_TRUE(screen.ScreenDatabase().Execute(u"DELETE FROM [Label]"));
+  responder.OnMessageBox(u"", IDOK);
+  EXPECT_FALSE(label.SaveLabelText());
+  std::vector<win32::ModalRequest> boxes;
+  for (const win32::ModalRequest& request : responder.Requests())
+    if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, std::u16string(LoadLangString(1036)));
+  EXPECT_EQ(boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+}
+
 // The screen's background painted again under a transparent label has the
 // label draw its text on it again.
 TEST_F(TextFileTest, ATransparentLabelIsDrawnAgainOverARepaintedBackground) {
