@@ -431,8 +431,10 @@ void CLinegraphInstrument::ShowTimeRange(double start, double end, double y1Min,
                                          double y2Max) {
   charts::Chart2D* chart = Chart();
   if (!chart) return;
-  m_zoomed = true;
-  m_screen->EnableReviewButton();
+  // A graph without zoom drags pictures a range (a report's slice) at the
+  // left of its own window, on the time scale of every other slice.
+  m_zoomed = HasReviewTools();
+  if (m_zoomed) m_screen->EnableReviewButton();
   m_zoomLength = end - start;
   BeginUpdate();
   chart->SetBatched(true);

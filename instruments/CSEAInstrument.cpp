@@ -1,5 +1,6 @@
 #include "instruments/CSEAInstrument.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "datafiles/ChannelLabels.h"
@@ -301,20 +302,17 @@ CString CSEAInstrument::ConnectionsText() const {
   return text;
 }
 
-void CSEAInstrument::OnChannelSetChanged(int flag, int) {
-  constexpr int kFirstVirtualChannel = 101;
+bool CSEAInstrument::TakeVirtualChannels(const VirtualChannelLookup& lookup) {
   m_editableVirtualChannel = false;
+  std::array<bool, kPlaces> editable{};
+  for (int i = 0; i < kPlaces; ++i)
+    editable[i] = Channels[i] != 0 && m_screen->MayEditVirtualSignal(Channels[i], lookup);
+  if (std::none_of(editable.begin(), editable.end(), [](bool e) { return e; })) return true;
+  m_editableVirtualChannel = true;
   VCMenuItems = {};
-  bool editable = false;
-  for (int i = 0; i < kPlaces; ++i) {
-    const int channel = Channels[i];
-    if (channel == 0) continue;
-    const bool offered = channel >= kFirstVirtualChannel && !(flag && m_screen->HasSettingsInstrumentFor(channel));
-    VCMenuItems[i] = {kFirstChannelSettings + i, offered ? channel : 0, Descriptions[i]};
-    editable |= offered;
-  }
-  if (!editable) VCMenuItems = {};
-  m_editableVirtualChannel = editable;
+  for (int i = 0; i < kPlaces; ++i)
+    if (Channels[i] != 0) VCMenuItems[i] = {kFirstChannelSettings + i, editable[i] ? Channels[i] : 0, Descriptions[i]};
+  return true;
 }
 
 HMENU CSEAInstrument::BuildContextMenu(CMenu& loaded) {

@@ -34,9 +34,9 @@ class CSEAInstrument : public CChartInstrument {
   bool GetDataInput(int index, InputDescriptor& input) override;
   bool CheckOutput() override;
   // Which channels' settings the context menu offers to edit: virtual
-  // channels, except (with flag) those a settings instrument of the screen
-  // already edits.
-  void OnChannelSetChanged(int flag, int) override;
+  // channels the channel set records, except those a settings instrument
+  // of the screen already edits; the others are listed greyed.
+  bool TakeVirtualChannels(const VirtualChannelLookup& lookup) override;
   HMENU BuildContextMenu(CMenu& loaded) override;
   bool OnCommand(int command) override;
 

@@ -97,6 +97,8 @@ BOOL CSTFTInstrument::OnInitDialog() {
     charts::TChart* chart = ChartOf(d.chart);
     if (!chart) continue;
     chart->AddSeries(d.kind);
+    // Live, a key pressed on a chart reaches the instrument and so the screen.
+    chart->SetWantsKeys(!Reviewing());
     if (!d.link) continue;
     chart->SetListener(d.link);
     const int tool = chart->AddCursorTool(d.cursor);

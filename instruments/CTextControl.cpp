@@ -195,7 +195,13 @@ LRESULT CTextControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   const LRESULT result = CEdit::WindowProc(message, wParam, lParam);
-  // The text changed: a transparent label repaints what lies behind it.
+  // The text changed: a transparent label repaints what lies behind it
+  // (a multi-line label sends no change notice for a text set).
   if (message == WM_SETTEXT) RepaintBackground();
   return result;
+}
+
+BOOL CTextControl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) RepaintBackground();
+  return CEdit::OnChildNotify(message, wParam, lParam, pResult);
 }

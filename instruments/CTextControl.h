@@ -51,6 +51,10 @@ class CTextControl : public CEdit {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Text changed by editing (typing, a paste, a replaced selection) has a
+  // transparent label repaint what lies behind it; the parent still hears
+  // of the change.
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
  private:
   bool ShowsAlready(const CString& text) const;

@@ -76,6 +76,9 @@ class CTextInstrument : public CInstrument {
   void GetThresholdBlock(ThresholdInfo& info) override;
   bool IsOutputActive() override { return TargetChanged; }
   bool IsTransparent() override { return Transparent == 1; }
+  // The screen repainted its background under a transparent instrument:
+  // the text is drawn on it again.
+  void InvalidateDisplay() override;
 
   // Counters.
   void ResetCounter();

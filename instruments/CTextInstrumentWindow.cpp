@@ -56,6 +56,11 @@ void CTextInstrument::ApplyTransparency() {
   GetParent()->InvalidateRect(&rect, TRUE);
 }
 
+void CTextInstrument::InvalidateDisplay() {
+  Invalidate(TRUE);
+  if (TextControl.m_hWnd) TextControl.Invalidate(TRUE);
+}
+
 void CTextInstrument::LayOut() {
   if (!TextControl.m_hWnd) return;
   CRect client;
@@ -107,7 +112,8 @@ bool CTextInstrument::SaveLabelText() {
   if (TextControl.m_hWnd) TextControl.GetWindowText(text);
   m_text = text;
   if (m_geometryGiven) {
-    if (OpenOwnRowForWriting(row, *this) != kLoaded) return false;
+    // The typed text is lost: the user is warned.
+    if (OpenOwnRowForWriting(row, *this, MB_ICONWARNING) != kLoaded) return false;
   } else {
     // A label not yet in the file (the screen designer's) gets its row.
     if (OpenInstrumentRow(row, m_controlId, false) == kLoadNoTable) return false;
@@ -239,6 +245,12 @@ bool CTextInstrument::OnTextCommand(int command) {
       return true;
     case kEditSound:
     case kDesignEditSound:
+      // A numeric child has no sound of its own: the command shows its
+      // parent's value afresh.
+      if (Kind == kNumericChild) {
+        RefreshChildValue(false);
+        return true;
+      }
       if (Kind != kCounter && Kind != kTargetCounter && Kind != kTimeAbove) return false;
       // The designer keeps the switch for the save of its screen.
       if (EditSoundFeedback(0, 0, Kind != kTimeAbove, Kind == kTimeAbove) && !IsDesignMode()) SaveSoundSettings();
@@ -249,15 +261,11 @@ bool CTextInstrument::OnTextCommand(int command) {
       SaveSoundSettings();
       return true;
     case kShowConnection:
+    case kDesignShowConnection:
       if (Kind == kLabel)
         StartLabelEdit();
       else
         ShowConnection();
-      return true;
-    case kDesignShowConnection:
-      // The screen designer's menu shows the inputs of the read-outs.
-      if (Kind != kNumeric && Kind != kNumericChild) return false;
-      ShowConnection();
       return true;
     case kHide:
       HideFromScreen();

@@ -2061,6 +2061,25 @@ TEST_F(TemplatedLineTest, InReviewTheReplayPositionIsARedDashedLine) {
   EXPECT_LT(red, bottom - top - 4) << "a solid line";
 }
 
+// A report's time slice shorter than the window is pictured at the left of
+// a full window, as every other slice, where the line graph zooms to it.
+TEST_F(TemplatedLineTest, ATimeRangeShowsAtTheLeftOfAFullWindow) {
+  TheReviewState().sessionMode = kSessionReview;
+  TheReviewState().timeWindow = 30;
+  T& graph = LoadTemplated();
+  TheReviewState().timeRangeStart = 100;
+  TheReviewState().timeRangeEnd = 102;
+  graph.SetTimeRange();
+  const RECT plot = graph.Chart()->PlotRect();
+  int start = 0, end = 0, full = 0, y = 0;
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 100, 0, start, y));
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 102, 0, end, y));
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 130, 0, full, y));
+  EXPECT_NEAR(start, plot.left, 1);
+  EXPECT_NEAR(full, plot.right, 2) << "the window's length from the range's start";
+  EXPECT_NEAR(end - start, (full - start) / 15.0, 2) << "two seconds of thirty";
+}
+
 // A trace whose first block begins a sample after the window's start, at
 // a live start or in a review window over recorded data, is drawn from
 // the window's left edge.

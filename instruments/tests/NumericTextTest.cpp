@@ -117,6 +117,27 @@ TEST_F(NumericTextTest, ANumericChildShowsItsParentsValueOnlyWhileASessionRuns) 
   EXPECT_EQ(child.Text(), CString(u""));
 }
 
+// The sound commands, which the child has no dialog for, show the parent's
+// value afresh.
+TEST_F(NumericTextTest, TheSoundCommandsShowANumericChildsParentValueAfresh) {
+  CTestInstrument parent(&host, 8);
+  CTextInstrument child(&host, CTextInstrument::kNumericChild);
+  child.SourceID = 8;
+  child.ParentInstrument = &parent;
+  TheReviewState().running = true;
+  child.StartDisplay();
+  const struct {
+    int command;
+    float value;
+    const char16_t* shown;
+  } cases[] = {{CTextInstrument::kEditSound, 4.5f, u"4.50"}, {CTextInstrument::kDesignEditSound, 6.25f, u"6.25"}};
+  for (const auto& c : cases) {
+    parent.m_currentValue = c.value;
+    EXPECT_TRUE(child.OnTextCommand(c.command)) << c.command;
+    EXPECT_EQ(child.Text(), CString(c.shown)) << c.command;
+  }
+}
+
 TEST_F(NumericTextTest, AfterADataRestartTheOldRunsValueNoLongerReachesTheChild) {
   CTextInstrument parent(&host, CTextInstrument::kNumeric);
   parent.SourceID = 4;

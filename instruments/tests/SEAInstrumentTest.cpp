@@ -3,7 +3,9 @@
 // of earlier ones, and the report's look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "MenuProbe.h"
@@ -180,22 +182,52 @@ TEST_F(SEAInstrument, TheChannelsSettingsAreOfferedWhileTheSessionIsSettled) {
   struct Case {
     const char* name;
     bool running, paused;
-    int flag;
     Item all, first;
   } cases[] = {
-      {"stopped", false, false, 0, Item::Absent, Item::Enabled},
-      {"running", true, false, 0, Item::Greyed, Item::Absent},
-      {"paused", true, true, 0, Item::Absent, Item::Enabled},
+      {"stopped", false, false, Item::Absent, Item::Enabled},
+      {"running", true, false, Item::Greyed, Item::Absent},
+      {"paused", true, true, Item::Absent, Item::Enabled},
   };
   for (const Case& c : cases) {
     TheReviewState().running = c.running;
     TheReviewState().paused = c.paused;
-    s->OnChannelSetChanged(c.flag, 0);
+    EXPECT_TRUE(s->TakeVirtualChannels([](int) { return std::optional<VirtualChannelRecord>{{0, 5}}; }));
     CMenu menu;
     const HMENU popup = s->BuildContextMenu(menu);
     EXPECT_EQ(ItemOf(popup, CSEAInstrument::kEditVirtualSettings), c.all) << c.name;
     EXPECT_EQ(ItemOf(popup, CSEAInstrument::kFirstChannelSettings), c.first) << c.name;
     EXPECT_EQ(ItemOf(popup, CSEAInstrument::kFirstChannelSettings + 2), Item::Absent) << c.name;
+  }
+}
+
+// A channel the session's channel set keeps no record of is listed greyed;
+// with none recorded the whole entry is greyed.
+TEST_F(SEAInstrument, AChannelWithoutARecordInTheChannelSetIsGreyed) {
+  AddSEA(1, {101, 102});
+  windows[101] = windows[102] = {1.0f, 1.0f};
+  CWindowsHost& screen = Load();
+  CSEAInstrument* s = Find(screen, 1);
+  ASSERT_NE(s, nullptr);
+  TheReviewState().running = false;
+  const struct {
+    const char* name;
+    std::vector<int> recorded;
+    Item all, first, second;
+  } cases[] = {
+      {"both recorded", {101, 102}, Item::Absent, Item::Enabled, Item::Enabled},
+      {"only 102 recorded", {102}, Item::Absent, Item::Greyed, Item::Enabled},
+      {"none recorded", {}, Item::Greyed, Item::Absent, Item::Absent},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(s->TakeVirtualChannels([&](int channel) -> std::optional<VirtualChannelRecord> {
+      if (std::find(c.recorded.begin(), c.recorded.end(), channel) == c.recorded.end()) return std::nullopt;
+      return VirtualChannelRecord{0, 5};
+    })) << c.name;
+    CMenu menu;
+    const HMENU popup = s->BuildContextMenu(menu);
+    EXPECT_EQ(ItemOf(popup, CSEAInstrument::kEditVirtualSettings), c.all) << c.name;
+    EXPECT_EQ(ItemOf(popup, CSEAInstrument::kFirstChannelSettings), c.first) << c.name;
+    EXPECT_EQ(ItemOf(popup, CSEAInstrument::kFirstChannelSettings + 1), c.second) << c.name;
   }
 }
 

@@ -37,6 +37,11 @@ class SpectrogramHost : public CTestHost {
     return true;
   }
   void FinishReviewRefresh() override { calls.push_back("finish"); }
+  bool HandleKey(UINT key, UINT, UINT) override {
+    keys.push_back(key);
+    return true;
+  }
+  std::vector<UINT> keys;
   // What the session window's scale controls are given.
   void ShowScaleInfo(const ScaleInfo& info) override { shownScales.push_back(info); }
   std::vector<ScaleInfo> shownScales;
@@ -124,6 +129,26 @@ class STFTInstrumentTest : public ScreenFileTest {
   static size_t Points(CTChart& chart) { return chart.GetChart()->Series(0).points.size(); }
   SpectrogramSizes computation;
 };
+
+// Live, a key pressed on any of the charts reaches the screen's key
+// handling (the screen's shortcuts work over the instrument); in review
+// the charts keep their keys.
+TEST_F(STFTInstrumentTest, LiveAKeyOnAChartReachesTheScreen) {
+  for (const bool review : {false, true}) {
+    if (review) {
+      Reset();
+      TheReviewState().sessionMode = kSessionReview;
+    }
+    CSTFTInstrument* stft = Load();
+    ASSERT_NE(stft, nullptr);
+    auto& screen = static_cast<SpectrogramHost&>(*host);
+    for (CTChart* chart : {&stft->m_spectrogram, &stft->m_spectrum, &stft->m_signal, &stft->m_legend}) {
+      EXPECT_EQ(chart->SendMessage(WM_GETDLGCODE) == DLGC_WANTALLKEYS, !review);
+      chart->SendMessage(WM_KEYDOWN, VK_F5, 1);
+    }
+    EXPECT_EQ(screen.keys, review ? std::vector<UINT>{} : std::vector<UINT>(4, VK_F5)) << review;
+  }
+}
 
 TEST_F(STFTInstrumentTest, TheGeometryComesFromTheQueryAndRangesSnapToItsBins) {
   computation.sizes[3] = 64;  // 2 Hz bins

@@ -11,6 +11,7 @@
 #include "ScreenFiles.h"
 #include "datafiles/ChannelLabels.h"
 #include "instruments/CDampingSettings.h"
+#include "instruments/CShowConnectedChannels.h"
 #include "instruments/CTextInstrument.h"
 
 namespace {
@@ -361,6 +362,115 @@ TEST_F(TextFileTest, ALabelRepaintsOnlyWhenItsTextChanges) {
   share.TextControl.GetSel(start, end);
   EXPECT_EQ(std::pair(start, end), std::pair(0, 0));
   EXPECT_TRUE(invalid(label));
+}
+
+// The designer's "show connections" command shows a counter's input as the
+// menu's entry does.
+TEST_F(TextFileTest, BothConnectionCommandsShowACountersInput) {
+  AddPhysical(1, u"EEG");
+  AddControl(1, 2, 10, 10, 120, 40);
+  AddNumeric(1, 1, u"EEG", 1);
+  AddControl(2, 23, 10, 60, 120, 40);
+  AddText(2);
+  AddRow<CRecTimeAboveCounter>(screenPath, [](CRecTimeAboveCounter& r) {
+    r.ControlID = 2;
+    r.InputInstrumentID = 1;
+    r.InputInstrumentName = u"Alpha share";
+  });
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 2u);
+  CInstrument& counter = *screen.Instruments()[1];
+  for (const int command : {CTextInstrument::kShowConnection, CTextInstrument::kDesignShowConnection}) {
+    counter.SendMessage(WM_COMMAND, command);
+    auto* shown = static_cast<CShowConnectedChannels*>(TheReviewState().connectedChannelsWindow);
+    ASSERT_NE(shown, nullptr) << command;
+    EXPECT_NE(shown->Text().Find(u"Alpha share"), -1) << command;
+    CInstrument::CloseConnectedChannelsWindow();
+  }
+}
+
+// Text typed or pasted into a transparent label repaints the screen behind
+// it, so that no old glyphs remain there.
+TEST_F(TextFileTest, EditingATransparentLabelRepaintsTheScreenBehindIt) {
+  AddControl(1, CTextInstrument::kLabel, 10, 10, 120, 40);
+  AddRow<CRecTextInstr>(screenPath, [](CRecTextInstr& r) {
+    r.ControlID = 1;
+    r.ForeColor = RGB(0, 0, 160);
+    r.Transparent = true;
+    r.LogfonHeight = -16;
+    r.LogfonFaceName = u"DejaVu Sans";
+  });
+  AddRow<CRecLabelInfo>(screenPath, [](CRecLabelInfo& r) {
+    r.ControlID = 1;
+    r.Text = u"Breathe";
+  });
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 1u);
+  CTextControl& label = static_cast<CTextInstrument*>(screen.Instruments()[0])->TextControl;
+  screen.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  ASSERT_FALSE(GetUpdateRect(screen.m_hWnd, nullptr, FALSE));
+  label.SetSel(7, 7);
+  label.ReplaceSel(u" in");
+  CString shown;
+  label.GetWindowText(shown);
+  EXPECT_EQ(shown, CString(u"Breathe in"));
+  EXPECT_TRUE(GetUpdateRect(screen.m_hWnd, nullptr, FALSE));
+}
+
+// A label whose row has gone from the file cannot keep its edited text: a
+// warning says so.
+TEST_F(TextFileTest, ALabelWhoseRowIsGoneWarnsThatItsTextCannotBeSaved) {
+  AddControl(1, CTextInstrument::kLabel, 10, 10, 120, 40);
+  AddText(1);
+  AddRow<CRecLabelInfo>(screenPath, [](CRecLabelInfo& r) {
+    r.ControlID = 1;
+    r.Text = u"Breathe";
+  });
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 1u);
+  auto& label = *static_cast<CTextInstrument*>(screen.Instruments()[0]);
+  ASSERT_TRUE(screen.ScreenDatabase().Execute(u"DELETE FROM [Label]"));
+  responder.OnMessageBox(u"", IDOK);
+  EXPECT_FALSE(label.SaveLabelText());
+  std::vector<win32::ModalRequest> boxes;
+  for (const win32::ModalRequest& request : responder.Requests())
+    if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, std::u16string(LoadLangString(1036)));
+  EXPECT_EQ(boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+}
+
+// The screen's background painted again under a transparent label has the
+// label draw its text on it again.
+TEST_F(TextFileTest, ATransparentLabelIsDrawnAgainOverARepaintedBackground) {
+  AddControl(1, CTextInstrument::kLabel, 10, 10, 120, 40);
+  AddRow<CRecTextInstr>(screenPath, [](CRecTextInstr& r) {
+    r.ControlID = 1;
+    r.ForeColor = RGB(0, 0, 160);
+    r.Transparent = true;
+    r.LogfonHeight = -16;
+    r.LogfonFaceName = u"DejaVu Sans";
+  });
+  AddRow<CRecLabelInfo>(screenPath, [](CRecLabelInfo& r) {
+    r.ControlID = 1;
+    r.Text = u"Breathe";
+  });
+  CTestHost& screen = OpenScreen();
+  screen.MoveWindow(0, 0, 200, 120);
+  ASSERT_TRUE(screen.CreateClientWindow());
+  screen.LayoutClientWindow(true);
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 1u);
+  CTextControl& label = static_cast<CTextInstrument*>(screen.Instruments()[0])->TextControl;
+  CWnd* client = screen.ClientWindow();
+  client->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  ASSERT_FALSE(GetUpdateRect(label.m_hWnd, nullptr, FALSE));
+  const CRect under(0, 0, 60, 30);
+  client->RedrawWindow(&under, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  EXPECT_TRUE(GetUpdateRect(label.m_hWnd, nullptr, FALSE));
 }
 
 TEST_F(TextFileTest, ARightClickOnAReadOutTracksItsMenuAndRunsThePickedCommand) {

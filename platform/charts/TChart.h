@@ -148,6 +148,9 @@ class TChart {
 
   bool AutoRepaint() const { return autoRepaint_; }
   void SetAutoRepaint(bool on) { autoRepaint_ = on; }
+  // A chart that wants the keys hands them to the window that holds it.
+  bool WantsKeys() const { return wantsKeys_; }
+  void SetWantsKeys(bool wants) { wantsKeys_ = wants; }
   // Repaints now.
   void Repaint();
 
@@ -206,6 +209,7 @@ class TChart {
   ChartView* view_ = nullptr;
   ChartListener* listener_ = nullptr;
   bool autoRepaint_ = true;
+  bool wantsKeys_ = false;
   SIZE clientSize_{0, 0};
   COLORREF panel_ = RGB(255, 255, 255);
   TMargins margins_;

@@ -17,7 +17,7 @@ class TChartControl final : public ChartControl {
   void MouseMove(int button, int shift, POINT point) override { chart_.MouseMove(button, shift, point); }
   void MouseUp(int button, int shift, POINT point) override { chart_.MouseUp(button, shift, point); }
   HCURSOR CursorAt(POINT) const override { return nullptr; }
-  bool WantsKeys() const override { return false; }
+  bool WantsKeys() const override { return chart_.WantsKeys(); }
 
  private:
   TChart chart_;
