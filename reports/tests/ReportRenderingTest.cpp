@@ -127,6 +127,7 @@ TEST_F(ReportRendering, TheHtmlPageShowsHeadingsTablesGroupsAndPictures) {
   using Texts = std::vector<std::string>;
   EXPECT_EQ(Select(page.get(), "//h1"), Texts{"ESTADÍSTICAS DE LAS ÁREAS"});
   EXPECT_EQ(Select(page.get(), "//h2"), Texts{"17/12/2026 10:00"});
+  EXPECT_EQ(Select(page.get(), "//h3"), Texts{""}) << "the clinic's heading, empty without a clinic";
   EXPECT_EQ(Select(page.get(), "(//img)[1]/@src"), Texts{"header.jpg"});
   EXPECT_EQ(Select(page.get(), "(//img)[1]/@width"), Texts{"98%"});
   EXPECT_EQ(Select(page.get(), "//table[@class='bordered']").size(), 3u);
