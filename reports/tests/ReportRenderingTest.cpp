@@ -1259,6 +1259,29 @@ TEST_F(ReportRendering, AHeadingNeverEndsAPage) {
   }
 }
 
+// A notes box goes on to the next page at the first line whose top is past
+// the body's end: a line whose top is still within it stays on its page.
+TEST_F(ReportRendering, ANotesBoxBreaksAtTheFirstLineBeginningBelowTheBody) {
+  QZRReports::CPDFBuilder pdf;
+  pdf.BeginDocument(u"Informe", 10, 1, 0, {1252});
+  constexpr int kBodyEnd = 792 - 2 * 20;  // Letter
+  const int line = pdf.GetLineHeight();
+  // The box's first line then begins within the last line height of the body.
+  while (pdf.GetY() + 2 * line <= kBodyEnd) pdf.WriteText(u"Relleno", u':', false, false, false, false, true);
+  ASSERT_EQ(pdf.GetPageNumber(), 1);
+  pdf.WriteFramedText(u"Primera\nSegunda", 20, 572, true, 2, false);
+  const fs::path file = folder / "notes.pdf";
+  ASSERT_TRUE(pdf.SaveToFile(CString(win32::WindowsPath(file.string()).c_str())));
+  pdf.CloseDocument();
+  int first = 0, second = 0;
+  for (const pdflayout::Item& item : pdflayout::ReadLayout(file).items) {
+    if (item.text == "Primera") first = item.page;
+    if (item.text == "Segunda") second = item.page;
+  }
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 2);
+}
+
 // libharu keeps an error until it is reset, so every later call would
 // fail again: the user hears of a document's trouble once, and the document
 // is still written.
