@@ -168,7 +168,8 @@ bool CAVIInstrument::OpenMediaFile() {
   if (m_scale.m_hWnd) m_scale.ShowWindow(m_showScale ? SW_SHOW : SW_HIDE);
   if (!m_fileName.IsEmpty()) {
     int found = 0;
-    const CString path = LocateMedia(m_type, m_category, m_fileName, found);
+    CString path = LocateMedia(m_type, m_category, m_fileName, found);
+    if (IsDesignMode()) KeepStoredCategory(path, found);
     if (path.IsEmpty()) {
       // The designer keeps a screen whose file is gone as it is: the
       // instrument shows no animation until another file is chosen.
@@ -209,6 +210,15 @@ bool CAVIInstrument::OpenMediaFile() {
   if (IsDesignMode() || m_showName) UpdateCaption();
   ShowStartPosition();
   return true;
+}
+
+void CAVIInstrument::KeepStoredCategory(CString& path, int& found) const {
+  if (found == m_category) return;
+  // A screen being edited changes only through the user's own edits: the
+  // row's category is not rewritten, and a video of a named category is
+  // previewed only from that category's folder.
+  if (m_type == kVideoType && m_category > 0 && m_category < kVideoCategories) path.Empty();
+  found = m_category;
 }
 
 void CAVIInstrument::RewriteCategory(int category) {

@@ -105,6 +105,9 @@ class CAVIInstrument : public CValueAnimation {
   // Speeds are thousandths of the file's rate: a file without a whole
   // frame per second has none, and its player stands.
   int SpeedFor(double framesPerSecond) const;
+  // At design time: the found file and category as the row names them
+  // (path emptied for a video of category 1 to 5 found elsewhere).
+  void KeepStoredCategory(CString& path, int& found) const;
   void RewriteCategory(int category);
   // In review a page's window takes no left click, and a right click asks
   // for the menu (at the click, beside the scale).

@@ -184,7 +184,9 @@ static bool Convert(CScreen& screen, int controlId, CInstrument* old, bool toVid
   ::MessageBox(screen.m_hWnd, LoadLangString(kTextConverted), g_strAppTitle, MB_OK | MB_ICONWARNING);
   made->ActivateAfterConversion();
   CADODatabase settings;
-  if (!settings.Open(g_strDataRoot + u"\\SettingsTemp.dat")) {
+  // The session's copy passes the same check as every data file: an
+  // outdated copy is told, not read as if it were current.
+  if (!OpenDataFile(settings, g_strDataRoot + u"\\SettingsTemp.dat")) {
     ::MessageBox(screen.m_hWnd, LoadLangString(kTextCannotOpen) + u"SettingsTemp.dat", g_strAppTitle,
                  MB_OK | MB_ICONWARNING);
     return false;

@@ -183,7 +183,7 @@ class PageWriter {
     int level = 1;
     for (const std::u16string& name : form_.headings) {
       const std::u16string text = ChildText(header, name);
-      if (!text.empty()) out_ << "<h" << level << ">" << Escaped(text) << "</h" << level << ">\n";
+      out_ << "<h" << level << ">" << Escaped(text) << "</h" << level << ">\n";
       ++level;
     }
     if (!form_.labelLines.empty()) WriteLabelBlock(header, form_.labelLines, {});

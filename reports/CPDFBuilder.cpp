@@ -454,7 +454,9 @@ void CPDFBuilder::WriteFramedText(const CString& text, int x, int width, bool ad
   int lineTop = m_y + m_lineHeight;
   int onPage = 0;
   for (size_t index = 0; index < lines.size(); ++index) {
-    if (lineTop + m_lineHeight > m_contentHeight) {
+    // A line whose top is still within the body stays on the page; the
+    // body's end is 16 points above the footer's rule, room for its last line.
+    if (lineTop > m_contentHeight) {
       Line(left, static_cast<float>(boxTop), left, static_cast<float>(lineTop), m_lineColour);
       Line(right, static_cast<float>(boxTop), right, static_cast<float>(lineTop), m_lineColour);
       NewPage();

@@ -152,6 +152,9 @@ bool CLissajousInstrument::ChooseInputs() {
       choice.group = input + 1;
     }
     if (!m_screen->ChooseInputChannel(*this, choice)) {
+      // A cancel always gives the instrument back as it was and answers
+      // false: answering true for a channel kept from before would have the
+      // set-channels command mark an unchanged instrument modified.
       m_connection = oldConnection;
       for (int i = 0; i < 2; ++i) {
         m_channel[i] = oldChannel[i];

@@ -22,10 +22,13 @@ void RegisterSTFTSettingsTemplate() {
   using namespace item_style;
   win32::DialogTemplate dialog;
   dialog.cx = 300;
-  dialog.cy = 254;
+  dialog.cy = 250;
   const TemplateItems add{dialog};
   add(StftDialog::kInstrumentId, u"Static", kLabel, 7, 7, 200, 8);
-  add(StftDialog::kConnectedLabel, u"Static", kLabel, 7, 18, 90, 8);
+  // The connection label reads the template's own text; no language text
+  // is set on it.
+  dialog.items.push_back(
+      win32::DialogItemTemplate{StftDialog::kConnectedLabel, u"Static", u"Connected to:", kLabel, 0, 7, 18, 90, 8});
   add(StftDialog::kConnectedTo, u"Static", kLabel, 100, 18, 190, 8);
   add(StftDialog::kAmplitudeMinLabel, u"Static", kLabel, 7, 34, 170, 8);
   add(StftDialog::kAmplitudeMin, u"Edit", kEdit, 180, 32, 60, 13);
@@ -82,7 +85,7 @@ BOOL CSTFTSettings::OnInitDialog() {
   id.Format(u"%s: %d", PanelsmithText(1447).GetString(), v.controlId);
   SetDlgItemText(kInstrumentId, id);
   SetDlgItemText(kConnectedTo, v.connectedTo);
-  SetPanelsmithTexts(*this, {{kConnectedLabel, 1395}, {kAmplitudeMinLabel, 898}, {kAmplitudeMaxLabel, 674},
+  SetPanelsmithTexts(*this, {{kAmplitudeMinLabel, 898}, {kAmplitudeMaxLabel, 674},
                              {kFrequencyGroup, 225}, {kFrequencyMinLabel, 255}, {kFrequencyMaxLabel, 256},
                              {kVisibleMinLabel, 561}, {kVisibleMaxLabel, 562}, {kSignalGroup, 676},
                              {kSignalMinLabel, 364}, {kSignalMaxLabel, 365}, {kBipolar, 1398}, {kGridGroup, 205},

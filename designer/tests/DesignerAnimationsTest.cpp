@@ -27,6 +27,7 @@
 #include "instruments/CAnimationSettings.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CScaleIndependent.h"
+#include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
 #include "instruments/tests/ProgramControls.h"
 #include "win32/Responder.h"
@@ -61,10 +62,10 @@ class DesignerAnimations : public ::testing::Test {
     TheReviewState().currentInstrument = nullptr;
   }
 
-  fs::path WriteVideo(const std::string& folder, const std::string& name) {
+  fs::path WriteVideo(const std::string& folder, const std::string& name, int frames = kFrames) {
     const fs::path dir = root.Root() / "AVI" / folder;
     fs::create_directories(dir);
-    EXPECT_TRUE(testavi::WriteAvi((dir / name).string(), {32, 24, kFrames, 10, 1},
+    EXPECT_TRUE(testavi::WriteAvi((dir / name).string(), {32, 24, frames, 10, 1},
                                   [](int frame) { return uint32_t(frame * 0x101010); }));
     return dir / name;
   }
@@ -141,28 +142,43 @@ class DesignerAnimations : public ::testing::Test {
   std::vector<std::unique_ptr<CCounterStub>> counters;
 };
 
-TEST_F(DesignerAnimations, ACategoryZeroVideoIsTakenFromTheFirstFolderThatHoldsIt) {
+// A video of category 0 is taken from the first folder that holds it, in
+// the order 0 to 5; one of a named category only from that category's
+// folder. Either way the row keeps its category and the screen stays
+// unmodified. Each folder's video has its own frame count, so the count
+// shown tells the folder taken (0: none).
+TEST_F(DesignerAnimations, AVideoIsTakenFromTheFoldersItsCategoryAllowsAndTheRowKeepsItsCategory) {
   struct Case {
-    std::vector<std::string> folders;  // in the order written
-    int category;                      // the one taken
+    int stored;                         // the row's category
+    std::vector<std::string> folders;  // in the order written, with 3, 4, ... frames
+    int frames;                         // of the video taken
   };
   const Case cases[] = {
-      {{"Binary", "Linear"}, 3},
-      {{"AVI_With_Sound", "Counter"}, 1},
-      {{"Circular", ""}, 0},
+      {0, {"Binary", "Linear"}, 4},
+      {0, {"AVI_With_Sound", "Counter"}, 4},
+      {0, {"Circular", ""}, 4},
+      {2, {"Linear"}, 0},
+      {2, {"Linear", "Circular"}, 4},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.category);
+    SCOPED_TRACE(testing::PrintToString(c.folders) + " for category " + std::to_string(c.stored));
     fs::remove_all(root.Root() / "AVI");
-    for (const std::string& folder : c.folders) WriteVideo(folder, "waves.avi");
+    int frames = 3;
+    for (const std::string& folder : c.folders) WriteVideo(folder, "waves.avi", frames++);
     screen = root.AddScreen("Moving.scr");
-    AddAnimation(2, 8, [](CRecAVIAnimation& r) { r.FileName = u"waves.avi"; });
+    AddAnimation(2, 8, [&c](CRecAVIAnimation& r) {
+      r.FileName = u"waves.avi";
+      r.Category = short(c.stored);
+    });
     Open();
     auto* animation = Loaded<design::CAVIInstrument>(2);
     ASSERT_NE(animation, nullptr);
     ASSERT_NE(animation->m_player, nullptr) << "the video control of the program folder";
-    EXPECT_EQ(animation->m_category, c.category);
-    EXPECT_EQ(animation->m_numberOfFrames, kFrames);
+    EXPECT_EQ(animation->m_numberOfFrames, c.frames);
+    CRecAVIAnimation row(&run->Canvas()->ScreenDatabase());
+    ASSERT_EQ(OpenInstrumentRow(row, 2), CInstrument::kLoaded);
+    EXPECT_EQ(row.Category, c.stored);
+    EXPECT_FALSE(run->Canvas()->IsModified());
     run.reset();
   }
 }

@@ -993,6 +993,30 @@ TEST_F(DesignerTimeFrequency, TheSpectrogramSettingsHoldTheFrequenciesToTheGrid)
   }
 }
 
+// The spectrogram settings open 300 by 250 dialog units, their connection
+// line reading "Connected to:" before the channel.
+TEST_F(DesignerTimeFrequency, TheSpectrogramSettingsShowTheirConnectionLineInTheirOwnSize) {
+  STFTValues values;
+  values.connectedTo = u"Alpha";
+  CSTFTSettings dialog(nullptr, values);
+  win32::ScriptedResponder responder;
+  std::vector<std::u16string> boxes;
+  testsupport::RunDriven(
+      responder, dialog, CSTFTSettings::IDD,
+      [&](HWND d) {
+        EXPECT_EQ(testsupport::DialogItemText(d, CSTFTSettings::kConnectedLabel), u"Connected to:");
+        EXPECT_EQ(testsupport::DialogItemText(d, CSTFTSettings::kConnectedTo), u"Alpha");
+        RECT units{0, 0, 300, 250};
+        ::MapDialogRect(d, &units);
+        RECT client{};
+        ::GetClientRect(d, &client);
+        EXPECT_EQ(client.right, units.right);
+        EXPECT_EQ(client.bottom, units.bottom);
+        ClickButton(d, IDCANCEL);
+      },
+      boxes);
+}
+
 // The library's spectrogram sizes for the 500-hertz channel: 250 bins a
 // frame, one a hertz; or a refusal.
 class SpectrogramLibrary : public acqtest::FakeComputation {

@@ -9,7 +9,9 @@
 #include "MenuProbe.h"
 #include "RecordingDvdPlayer.h"
 #include "VideoStreamSupport.h"
+#include "datafiles/DataFileTrailers.h"
 #include "datafiles/GlobalOptions.h"
+#include "datafiles/LanguageTexts.h"
 #include "db/SettingsRecords.h"
 #include "instruments/CDVDInstrument.h"
 #include "instruments/CVideoStreamInstrument.h"
@@ -37,8 +39,7 @@ class ConversionTest : public VideoStreamTest {
  protected:
   void SetUp() override {
     VideoStreamTest::SetUp();
-    std::filesystem::copy_file(std::filesystem::path(AURELON_PROGRAM_DIR) / "Settings.emp",
-                               dir.path() / "SettingsTemp.dat", std::filesystem::copy_options::overwrite_existing);
+    CopySessionSettings(false);
     AddVirtual(101, 1, 1);
     AddVirtual(102, 1, 1);
     responder.OnMessageBox(u"", IDOK);
@@ -46,6 +47,13 @@ class ConversionTest : public VideoStreamTest {
   void TearDown() override {
     VideoStreamTest::TearDown();
     GlobalOptions.DVD_Mode = 0;
+  }
+  // The session's settings copy, stamped as the current or an earlier version.
+  void CopySessionSettings(bool outdated) {
+    const std::filesystem::path copy = dir.path() / "SettingsTemp.dat";
+    std::filesystem::copy_file(std::filesystem::path(AURELON_PROGRAM_DIR) / "Settings.emp", copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(WriteSessionFileTrailer(win32::WindowsPath(copy.string()).c_str(), outdated, !outdated));
   }
   void AddDvdRow(bool withControl = true) {
     if (withControl) AddControl(1, CDVDInstrument::kType, 10, 20, 200, 150);
@@ -207,6 +215,21 @@ TEST_F(ConversionTest, TheNewInstrumentsMenuOffersItsInputsVirtualChannelSetting
     EXPECT_EQ(ItemOf(menu, UINT(c.groupedEntry)), Item::Enabled);
     EXPECT_EQ(ItemOf(menu, UINT(c.ungroupedEntry)), Item::Greyed);
   }
+}
+
+// An outdated settings copy is told as at every other open of it, after
+// the conversion itself has been made and told.
+TEST_F(ConversionTest, AnOutdatedSettingsCopyIsToldAfterTheConversion) {
+  CopySessionSettings(true);
+  AddDvdRow();
+  ConvertingHost& screen = Screen();
+  EXPECT_FALSE(screen.ConvertDvdToVideoStream(1, screen.FindInstrument(CDVDInstrument::kType, -1, true)));
+  EXPECT_EQ(StoredType(), CVideoStreamInstrument::kType);
+  std::vector<CString> shown;
+  for (const win32::ModalRequest& request : responder.Requests())
+    if (request.kind == win32::ModalKind::MessageBox) shown.emplace_back(request.text);
+  EXPECT_EQ(shown, (std::vector<CString>{LoadLangString(6325), LoadLangString(2627),
+                                         LoadLangString(189) + u"SettingsTemp.dat"}));
 }
 
 TEST_F(ConversionTest, AFailedConversionLeavesTheFileAsItWas) {

@@ -127,6 +127,7 @@ TEST_F(ReportRendering, TheHtmlPageShowsHeadingsTablesGroupsAndPictures) {
   using Texts = std::vector<std::string>;
   EXPECT_EQ(Select(page.get(), "//h1"), Texts{"ESTADÍSTICAS DE LAS ÁREAS"});
   EXPECT_EQ(Select(page.get(), "//h2"), Texts{"17/12/2026 10:00"});
+  EXPECT_EQ(Select(page.get(), "//h3"), Texts{""}) << "the clinic's heading, empty without a clinic";
   EXPECT_EQ(Select(page.get(), "(//img)[1]/@src"), Texts{"header.jpg"});
   EXPECT_EQ(Select(page.get(), "(//img)[1]/@width"), Texts{"98%"});
   EXPECT_EQ(Select(page.get(), "//table[@class='bordered']").size(), 3u);
@@ -1256,6 +1257,29 @@ TEST_F(ReportRendering, AHeadingNeverEndsAPage) {
     EXPECT_EQ(headingPage, 2) << "moved to the next page";
     EXPECT_EQ(underPage, headingPage);
   }
+}
+
+// A notes box goes on to the next page at the first line whose top is past
+// the body's end: a line whose top is still within it stays on its page.
+TEST_F(ReportRendering, ANotesBoxBreaksAtTheFirstLineBeginningBelowTheBody) {
+  QZRReports::CPDFBuilder pdf;
+  pdf.BeginDocument(u"Informe", 10, 1, 0, {1252});
+  constexpr int kBodyEnd = 792 - 2 * 20;  // Letter
+  const int line = pdf.GetLineHeight();
+  // The box's first line then begins within the last line height of the body.
+  while (pdf.GetY() + 2 * line <= kBodyEnd) pdf.WriteText(u"Relleno", u':', false, false, false, false, true);
+  ASSERT_EQ(pdf.GetPageNumber(), 1);
+  pdf.WriteFramedText(u"Primera\nSegunda", 20, 572, true, 2, false);
+  const fs::path file = folder / "notes.pdf";
+  ASSERT_TRUE(pdf.SaveToFile(CString(win32::WindowsPath(file.string()).c_str())));
+  pdf.CloseDocument();
+  int first = 0, second = 0;
+  for (const pdflayout::Item& item : pdflayout::ReadLayout(file).items) {
+    if (item.text == "Primera") first = item.page;
+    if (item.text == "Segunda") second = item.page;
+  }
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 2);
 }
 
 // libharu keeps an error until it is reset, so every later call would
