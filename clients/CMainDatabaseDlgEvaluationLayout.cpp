@@ -2,7 +2,7 @@
 // table: a script run without jumps or repeated activities whose steps with
 // statistics all measure the same items, which become the table's columns.
 #include "clients/CMainDatabaseDlg.h"
-#include "clients/DataFileReading.h"
+#include "datafiles/DataFileReading.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"

@@ -6,7 +6,7 @@
 #include "acquisition/AcquisitionValues.h"
 #include "acquisition/CDBChannelSet.h"
 #include "clients/CMainDatabaseDlg.h"
-#include "clients/DataFileReading.h"
+#include "datafiles/DataFileReading.h"
 #include "datafiles/Folders.h"
 #include "datafiles/ClientInfoExport.h"
 #include "datafiles/ExportTextWriter.h"

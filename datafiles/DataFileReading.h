@@ -1,4 +1,4 @@
-// A data file of the browser's commands opened and read in one step, with
+// A data file of a command opened and read in one step, with
 // the two messages every such read gives: text 189 with the file's name
 // when it cannot be opened, and the outdated-file report when a read of it
 // fails.

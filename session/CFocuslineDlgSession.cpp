@@ -4,7 +4,7 @@
 #include <iterator>
 #include <optional>
 
-#include "clients/DataFileReading.h"
+#include "datafiles/DataFileReading.h"
 #include "datafiles/CCheckScreenComponents.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/DataFileQueries.h"
