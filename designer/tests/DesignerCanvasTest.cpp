@@ -168,18 +168,6 @@ TEST_F(DesignerCanvas, LoadingSkipsUnknownTypesAndDropsFailedRowsFromTheWorkingC
   EXPECT_EQ(ReadBytes(screen), before) << "the screen file is never written by the run";
 }
 
-// A z-score channel whose filter settings match none of its known forms.
-void AddZScoreOfNoKnownForm(DataRoot& root) {
-  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
-    r.VChannelNumber = 101;
-    r.AlgorithmID = 57;
-  });
-  AddRow<CRecAlgSettings>(SuitePath(root.ChannelSet()), [](CRecAlgSettings& r) {
-    r.VChannelNumber = 101;
-    r.NumberOfFilterCoefficients = 5;
-  });
-}
-
 TEST_F(DesignerCanvas, AChannelSetTheCanvasCannotUseEndsItsCreationThroughTheClose) {
   struct Case {
     const char* what;

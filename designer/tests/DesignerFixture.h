@@ -25,6 +25,7 @@
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
 #include "db/CADORecordset.h"
+#include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
 #include "designer/PanelsmithTexts.h"
 #include "gdi/GdiPlus.h"
@@ -202,5 +203,17 @@ class DataRoot {
  private:
   TempDir dir_;
 };
+
+// A z-score channel whose filter settings match none of its known forms.
+inline void AddZScoreOfNoKnownForm(DataRoot& root) {
+  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
+    r.VChannelNumber = 101;
+    r.AlgorithmID = 57;
+  });
+  AddRow<CRecAlgSettings>(SuitePath(root.ChannelSet()), [](CRecAlgSettings& r) {
+    r.VChannelNumber = 101;
+    r.NumberOfFilterCoefficients = 5;
+  });
+}
 
 }  // namespace designertest

@@ -90,14 +90,7 @@ TEST_F(DesignerOpenAndSave, RunsThatEndEarlyLeaveTheScreenAlone) {
 // files; the first one, answered, closes its canvas as usual.
 TEST_F(DesignerOpenAndSave, ASecondStartWhileTheFirstHoldsItsCanvasIsRefused) {
   root.AddScreen("Calm.scr");
-  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
-    r.VChannelNumber = 101;
-    r.AlgorithmID = 57;
-  });
-  AddRow<CRecAlgSettings>(SuitePath(root.ChannelSet()), [](CRecAlgSettings& r) {
-    r.VChannelNumber = 101;
-    r.NumberOfFilterCoefficients = 5;
-  });
+  AddZScoreOfNoKnownForm(root);
   fs::create_directories(root.Root() / "temp");
   testx::XvfbServer server;
   DesignerProcess first({"Calm.scr", "Home Set.chs", "16"}, root.Root() / "first-errors.txt");

@@ -65,6 +65,16 @@ class LinegraphTest : public ScreenFileTest {
     ScreenFileTest::TearDown();
   }
 
+  // "a.wav", a tone of three seconds, in the waves folder, and the program's
+  // feedback sounding through `sound`.
+  void SoundFeedbackThrough(sound_test::MemorySystem& sound) {
+    std::filesystem::create_directories(dir.path() / "Waves");
+    sound_test::WriteToneWav((dir.path() / "Waves" / "a.wav").string(), 440, sound_test::kRate, 3 * sound_test::kRate);
+    TheProgramFeedback() = ProgramFeedback{};
+    TheProgramFeedback().system = sound.system;
+    TheProgramFeedback().soundOn = true;
+  }
+
   void AddLine(int id, int channel, const std::function<void(CRecLinegraph&)>& fill = {}) {
     AddControl(id, CLinegraphInstrument::kSingleLine, 0, 0, 400, 200);
     AddRow<CRecLinegraph>(screenPath, [&](CRecLinegraph& r) {
@@ -797,12 +807,8 @@ TEST_F(LinegraphTest, ABarChildTakesTheGraphsColourStateByItsColourChange) {
 // ends it.
 TEST_F(LinegraphTest, AnInhibitionPausesTheFeedbackSoundThatIsPlaying) {
   using namespace sound_test;
-  std::filesystem::create_directories(dir.path() / "Waves");
-  WriteToneWav((dir.path() / "Waves" / "a.wav").string(), 440, kRate, 3 * kRate);
   MemorySystem sound;
-  TheProgramFeedback() = ProgramFeedback{};
-  TheProgramFeedback().system = sound.system;
-  TheProgramFeedback().soundOn = true;
+  SoundFeedbackThrough(sound);
   CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
     r.Threshold = TRUE;
     r.ThresholdValue = 5;
@@ -837,12 +843,8 @@ TEST_F(LinegraphTest, AnInhibitionPausesTheFeedbackSoundThatIsPlaying) {
 // sound follows the value rather than a side of a threshold.
 TEST_F(LinegraphTest, AGraphWithoutAThresholdSoundsItsFeedback) {
   using namespace sound_test;
-  std::filesystem::create_directories(dir.path() / "Waves");
-  WriteToneWav((dir.path() / "Waves" / "a.wav").string(), 440, kRate, 3 * kRate);
   MemorySystem sound;
-  TheProgramFeedback() = ProgramFeedback{};
-  TheProgramFeedback().system = sound.system;
-  TheProgramFeedback().soundOn = true;
+  SoundFeedbackThrough(sound);
   CLinegraphInstrument& graph = LoadOneLine();
   graph.m_feedback.sides[0].kind = kWaveFiles;
   graph.m_feedback.sides[0].fileCount = 1;

@@ -193,7 +193,24 @@ TEST_F(CounterTest, EachKindsContextMenuOffersItsItemsByTheInstrumentsAndTheSess
   EXPECT_EQ(shown, LoadLangString(1178));
 }
 
-class TextFileTest : public ScreenFileTest {};
+class TextFileTest : public ScreenFileTest {
+ protected:
+  // Label 1, dark blue "Breathe" on a transparent background.
+  void AddTransparentLabel() {
+    AddControl(1, CTextInstrument::kLabel, 10, 10, 120, 40);
+    AddRow<CRecTextInstr>(screenPath, [](CRecTextInstr& r) {
+      r.ControlID = 1;
+      r.ForeColor = RGB(0, 0, 160);
+      r.Transparent = true;
+      r.LogfonHeight = -16;
+      r.LogfonFaceName = u"DejaVu Sans";
+    });
+    AddRow<CRecLabelInfo>(screenPath, [](CRecLabelInfo& r) {
+      r.ControlID = 1;
+      r.Text = u"Breathe";
+    });
+  }
+};
 
 TEST_F(TextFileTest, KindsLoadTheirRowsAndAnArrayReadOutShowsItsElement) {
   // A z-score channel of two sites gives frames of 76 values.
@@ -393,18 +410,7 @@ TEST_F(TextFileTest, BothConnectionCommandsShowACountersInput) {
 // Text typed or pasted into a transparent label repaints the screen behind
 // it, so that no old glyphs remain there.
 TEST_F(TextFileTest, EditingATransparentLabelRepaintsTheScreenBehindIt) {
-  AddControl(1, CTextInstrument::kLabel, 10, 10, 120, 40);
-  AddRow<CRecTextInstr>(screenPath, [](CRecTextInstr& r) {
-    r.ControlID = 1;
-    r.ForeColor = RGB(0, 0, 160);
-    r.Transparent = true;
-    r.LogfonHeight = -16;
-    r.LogfonFaceName = u"DejaVu Sans";
-  });
-  AddRow<CRecLabelInfo>(screenPath, [](CRecLabelInfo& r) {
-    r.ControlID = 1;
-    r.Text = u"Breathe";
-  });
+  AddTransparentLabel();
   CTestHost& screen = OpenScreen();
   screen.LoadScreenInstruments(false, true);
   ASSERT_EQ(screen.Instruments().size(), 1u);
@@ -446,18 +452,7 @@ TEST_F(TextFileTest, ALabelWhoseRowIsGoneWarnsThatItsTextCannotBeSaved) {
 // The screen's background painted again under a transparent label has the
 // label draw its text on it again.
 TEST_F(TextFileTest, ATransparentLabelIsDrawnAgainOverARepaintedBackground) {
-  AddControl(1, CTextInstrument::kLabel, 10, 10, 120, 40);
-  AddRow<CRecTextInstr>(screenPath, [](CRecTextInstr& r) {
-    r.ControlID = 1;
-    r.ForeColor = RGB(0, 0, 160);
-    r.Transparent = true;
-    r.LogfonHeight = -16;
-    r.LogfonFaceName = u"DejaVu Sans";
-  });
-  AddRow<CRecLabelInfo>(screenPath, [](CRecLabelInfo& r) {
-    r.ControlID = 1;
-    r.Text = u"Breathe";
-  });
+  AddTransparentLabel();
   CTestHost& screen = OpenScreen();
   screen.MoveWindow(0, 0, 200, 120);
   ASSERT_TRUE(screen.CreateClientWindow());
