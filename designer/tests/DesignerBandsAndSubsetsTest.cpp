@@ -344,26 +344,16 @@ TEST_F(DesignerBandsAndSubsets, TemplateComputationsTakeTheSecondInputFromItsGro
   ASSERT_NE(canvas, nullptr);
   auto* bands = dynamic_cast<design::CMultiBandInstrument*>(canvas->FindInstrument(-1, 4, true));
   ASSERT_NE(bands, nullptr);
-  struct Case {
-    const char* what;
-    std::vector<int> groupsWithRows;
-    std::vector<INT_PTR> answers;  // group 1's dialog, then group 2's
-    bool twoChannels;
-  } cases[] = {
+  const ComputationsCase cases[] = {
       {"the second group's dialog declined", {1, 2}, {IDOK, IDCANCEL}, true},
       {"the first group without rows", {}, {IDCANCEL}, true},
       {"the second group accepted without rows", {1}, {IDOK, IDOK}, false},
   };
-  for (const Case& c : cases) {
+  for (const ComputationsCase& c : cases) {
     SCOPED_TRACE(c.what);
     ConnectGroups(canvas->ScreenDatabase(), 4, 82, c.groupsWithRows);
     EXPECT_EQ(SetComputationsAnswering(*bands, c.answers), c.answers.size());
-    ASSERT_TRUE(bands->SaveToDatabase());
-    CRecMultiBand row(&canvas->ScreenDatabase());
-    ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
-    ASSERT_TRUE(row.Find(u"ControlID = 4"));
-    EXPECT_EQ(row.TwoChannels != 0, c.twoChannels);
-    EXPECT_EQ(row.YMin, c.twoChannels ? -100.0 : 0.0);
+    ExpectStoredInputs<CRecMultiBand>(*bands, canvas->ScreenDatabase(), 4, c.twoChannels);
   }
   ConversionMode = 0;
   run.RunToEnd();

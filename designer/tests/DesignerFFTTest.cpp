@@ -472,26 +472,16 @@ TEST_F(DesignerFFT, TemplateComputationsTakeTheSecondInputFromItsGroupsRows) {
   ASSERT_NE(canvas, nullptr);
   auto* fft = dynamic_cast<design::CFFTInstrument*>(canvas->FindInstrument(-1, 1, true));
   ASSERT_NE(fft, nullptr);
-  struct Case {
-    const char* what;
-    std::vector<int> groupsWithRows;
-    std::vector<INT_PTR> answers;  // group 1's dialog, then group 2's
-    bool twoChannels;
-  } cases[] = {
+  const ComputationsCase cases[] = {
       {"the second group's dialog declined", {1, 2}, {IDOK, IDCANCEL}, true},
       {"the second group accepted without rows", {1}, {IDOK, IDOK}, false},
       {"both declined", {1, 2}, {IDCANCEL, IDCANCEL}, true},
   };
-  for (const Case& c : cases) {
+  for (const ComputationsCase& c : cases) {
     SCOPED_TRACE(c.what);
     ConnectGroups(canvas->ScreenDatabase(), 1, 9, c.groupsWithRows);
     EXPECT_EQ(SetComputationsAnswering(*fft, c.answers), 2u) << "one computations dialog per group";
-    ASSERT_TRUE(fft->SaveToDatabase());
-    CRecSpectrum row(&canvas->ScreenDatabase());
-    ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
-    ASSERT_TRUE(row.Find(u"ControlID = 1"));
-    EXPECT_EQ(row.TwoChannels != 0, c.twoChannels);
-    EXPECT_EQ(row.YMin, c.twoChannels ? -100.0 : 0.0);
+    ExpectStoredInputs<CRecSpectrum>(*fft, canvas->ScreenDatabase(), 1, c.twoChannels);
   }
   ConversionMode = 0;
   run.RunToEnd();

@@ -2,9 +2,12 @@
 // answers its computations dialogs, over the connections each group holds.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
 #include "db/CADODatabase.h"
+#include "db/CADORecordset.h"
 #include "designer/CShowComputations.h"
 #include "designer/design_time/DesignTimeMenu.h"
 #include "mfc/CWnd.h"
@@ -32,6 +35,30 @@ inline size_t SetComputationsAnswering(CWnd& instrument, const std::vector<INT_P
   for (INT_PTR answer : answers) responder.OnDialog(CShowComputations::IDD, answer, 1);
   instrument.SendMessage(WM_COMMAND, design::DesignTimeMenu::kSetChannels, 0);
   return responder.Requests().size();
+}
+
+// One round of Set Computations: the groups that hold rows before it, the
+// answers to its dialogs (group 1's first), and whether the stored row then
+// has a second input.
+struct ComputationsCase {
+  const char* what;
+  std::vector<int> groupsWithRows;
+  std::vector<INT_PTR> answers;
+  bool twoChannels;
+};
+
+// The instrument saved, and its row as stored: a second input or none, and
+// the lower end of the scale that goes with it (-100 or 0).
+template <class Row, class Instrument>
+void ExpectStoredInputs(Instrument& instrument, CADODatabase& screen, int controlId, bool twoChannels) {
+  ASSERT_TRUE(instrument.SaveToDatabase());
+  Row row(&screen);
+  ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+  CString where;
+  where.Format(u"ControlID = %d", controlId);
+  ASSERT_TRUE(row.Find(where));
+  EXPECT_EQ(row.TwoChannels != 0, twoChannels);
+  EXPECT_EQ(row.YMin, twoChannels ? -100.0 : 0.0);
 }
 
 }  // namespace designertest
