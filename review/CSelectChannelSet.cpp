@@ -242,18 +242,25 @@ bool CSelectChannelSet::ScreenCategorySource(CString& folder, CString& pattern) 
   return true;
 }
 
-// The search names each file by an absolute path: the current directory
-// is the program's and stays so. Outdated screens are reported as a scan
-// reports them, and the dialog's own scan goes on as it was.
+// Outdated screens are reported as a scan reports them, and the dialog's
+// own scan goes on as it was.
 void CSelectChannelSet::FillScreenCategoryCombo() {
   const int scanning = g_nFillingFileList;
   g_nFillingFileList = 1;
   m_combo.ResetContent();
   m_strCategory.Empty();
   CString folder, pattern;
+  if (ScreenCategorySource(folder, pattern)) AddScreenCategories(folder, pattern);
+  g_nFillingFileList = scanning;
+}
+
+// The scan runs in the folder it reads, like the program's other file
+// lists, and leaves the program in its own folder, where the next file
+// dialog starts.
+void CSelectChannelSet::AddScreenCategories(const CString& folder, const CString& pattern) {
+  ::SetCurrentDirectory(folder);
   WIN32_FIND_DATA entry{};
-  const HANDLE search =
-      ScreenCategorySource(folder, pattern) ? FindFirstFile(folder + pattern, &entry) : INVALID_HANDLE_VALUE;
+  const HANDLE search = FindFirstFile(folder + pattern, &entry);
   if (search != INVALID_HANDLE_VALUE) {
     do {
       if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
@@ -263,7 +270,7 @@ void CSelectChannelSet::FillScreenCategoryCombo() {
     } while (FindNextFile(search, &entry));
     FindClose(search);
   }
-  g_nFillingFileList = scanning;
+  ::SetCurrentDirectory(g_strAppFolder);
 }
 
 bool CSelectChannelSet::FillChannelSetList() {

@@ -82,6 +82,7 @@ class CSelectChannelSet : public CReviewListDialog {
   // The folder and file pattern whose screens name the categories; false
   // when no channel set is selected outside template work.
   bool ScreenCategorySource(CString& folder, CString& pattern);
+  void AddScreenCategories(const CString& folder, const CString& pattern);
   bool FillChannelSetList();
   // The message that no channel set fits, with the reference configuration;
   // false when the unit file cannot be used.

@@ -265,7 +265,7 @@ TEST_F(SelectChannelSet, TheConfigurationButtonShowsTheListedSet) {
 // The screen designer's category list: the categories of the selected
 // set's screens, or of the screen templates while it works on templates
 // (unless converting, dialog mode 2); letter case makes two entries, empty
-// categories none, and the current directory stays the program's.
+// categories none, and the program is back in its own folder afterwards.
 TEST_F(SelectChannelSet, TheDesignersCategoriesComeFromTheSelectedSetsScreensOrTheTemplates) {
   MakeSet({"alpha.chs", _T("Alpha")});
   MakeSet({"beta.chs", _T("Beta")});
@@ -278,7 +278,6 @@ TEST_F(SelectChannelSet, TheDesignersCategoriesComeFromTheSelectedSetsScreensOrT
   TScreenFileInfo stencilInfo;
   stencilInfo.Category = _T("Stencils");
   ASSERT_TRUE(WriteScreenTrailer(stencilInfo, stencil, true));
-  const std::filesystem::path before = std::filesystem::current_path();
   const auto sorted = [](std::vector<CString> texts) {
     std::sort(texts.begin(), texts.end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
     return texts;
@@ -292,6 +291,7 @@ TEST_F(SelectChannelSet, TheDesignersCategoriesComeFromTheSelectedSetsScreensOrT
   const Case cases[] = {{0, 1, screens}, {1, 1, {_T("Stencils")}}, {1, 2, screens}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "conversion " << c.conversionMode << ", mode " << c.dialogMode);
+    std::filesystem::current_path(sessiontest::DataRoot());
     CSelectChannelSet dialog(c.dialogMode, nullptr, 0);
     dialog.m_nReferenceStatusWords[0] = 0x3FF;
     dialog.ListScreenCategories(c.conversionMode);
@@ -316,7 +316,7 @@ TEST_F(SelectChannelSet, TheDesignersCategoriesComeFromTheSelectedSetsScreensOrT
     });
     EXPECT_EQ(dialog.m_strSelectedFile, CString(_T("alpha.chs")));
     EXPECT_EQ(dialog.ChosenCategory(), chosen);
-    EXPECT_EQ(std::filesystem::current_path(), before);
+    EXPECT_EQ(std::filesystem::current_path(), sessiontest::AppFolder());
   }
   EXPECT_TRUE(boxes.empty());
 }
