@@ -22,11 +22,13 @@
 #include "db/ChannelSetRecords.h"
 #include "db/ScreenRecords.h"
 #include "designer/CAnimationLink.h"
+#include "designer/CEditor.h"
 #include "designer/design_time/CAVIInstrument.h"
 #include "designer/design_time/CPaletteInstrument.h"
 #include "instruments/CAnimationSettings.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CScaleIndependent.h"
+#include "instruments/CSoundSelect.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
 #include "instruments/tests/ProgramControls.h"
@@ -276,6 +278,38 @@ TEST_F(DesignerAnimations, AFlashMovieIsOpenedInTheFlashPlayerAndAMissingFileIsN
   EXPECT_EQ(missing->m_numberOfFrames, 7);
   EXPECT_EQ(missing->m_fileName, u"gone.swf");
   ASSERT_NE(Loaded<design::CPaletteInstrument>(4), nullptr);
+}
+
+// The sound dialog's switch waits for the canvas's save like every other
+// setting of the designer: the command writes nothing into the row.
+TEST_F(DesignerAnimations, TheSoundSwitchReachesTheRowOnlyWithTheSave) {
+  AddAnimation(2, 8, [](CRecAVIAnimation& r) {
+    r.FileName = u"gone.avi";
+    r.Mode = 0;
+    r.AudioFeedback = true;
+  });
+  Open();
+  CEditor& canvas = *run->Canvas();
+  auto* animation = Loaded<design::CAVIInstrument>(2);
+  ASSERT_NE(animation, nullptr);
+  auto stored = [&canvas] {
+    CRecAVIAnimation row(&canvas.ScreenDatabase());
+    EXPECT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+    EXPECT_TRUE(row.Find(u"ControlID = 2"));
+    return row.AudioFeedback != 0;
+  };
+  // Accepted without any sound, the dialog turns the feedback off.
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CSoundSelect::IDD, [](HWND d) -> win32::ModalAnswer {
+    testsupport::ClickButton(d, IDOK);
+    return std::nullopt;
+  });
+  animation->SendMessage(WM_COMMAND, 6006, 0);
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  EXPECT_TRUE(canvas.IsModified());
+  EXPECT_TRUE(stored()) << "nothing written by the command";
+  ASSERT_TRUE(canvas.SaveScreen(true, u"Moving.scr"));
+  EXPECT_FALSE(stored()) << "the save writes the switch";
 }
 
 TEST_F(DesignerAnimations, AFlashMoviesFrameThresholdsArePlacedOnTheFramesOfTheFlashPlayer) {
