@@ -26,7 +26,10 @@ bool CInstrument::DeleteAtDesignTime() {
 bool CInstrument::RemoveAtDesignTime() {
   // Every row goes in one transaction of the working copy, before the
   // instrument leaves the screen: a refusal or a database failure on the
-  // way leaves rows, list and window as they were.
+  // way leaves rows, list and window as they were. Deleted one table at a
+  // time around the removal from the list, a failure half-way would leave
+  // an instrument on the canvas whose rows are gone, or one outside the
+  // list that the next save no longer writes.
   CADODatabase& database = m_screen->ScreenDatabase();
   try {
     WriteInOneTransaction(database, [&] {

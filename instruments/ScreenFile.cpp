@@ -167,6 +167,8 @@ void CScreen::DeleteControlInfoRow(int controlId) {
 }
 
 int CScreen::CheckInstrumentChannel(int channel, int required, CString& description) {
+  // The designer keeps every channel as stored, whatever the channel set
+  // holds: nothing here would change that answer.
   if (m_designMode) return kChannelUnchanged;
   TableScope virtualScope(*m_virtualChannels);
   TableScope physicalScope(*m_physicalChannels);

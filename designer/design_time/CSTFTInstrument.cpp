@@ -83,8 +83,9 @@ bool CSTFTInstrument::TakeChannelGeometry() {
   if (m_screen->GetVirtChannelInputRate(ChannelNumber) == 0) {
     // The designer still shows the instrument; without the rate no grid
     // can be worked out, so it takes the fixed one, under the top
-    // frequency the instrument keeps where it has one: the scale stays
-    // the stored one, and no save narrows it.
+    // frequency the instrument keeps where it has one. Taking the stored
+    // top as the Nyquist frequency instead would cap the scale at half of
+    // it, so every load and save would halve the stored top frequency.
     ReportOutdatedDataFile(m_hWnd, m_screen->GetChannelSetName());
     SetDesignDefaults();
     if (FrequencyMax > 0 && std::isfinite(FrequencyMax)) {
