@@ -138,8 +138,14 @@ void CLinegraphColors::OnColorButton(UINT id) {
 
 HBRUSH CLinegraphColors::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
   const int id = window ? window->GetDlgCtrlID() : 0;
-  for (int row = 1; row <= kRows; ++row)
-    if (SwatchId(row) == id) return HBRUSH(m_brushes[size_t(row - 1)].GetSafeHandle());
+  for (int row = 1; row <= kRows; ++row) {
+    if (SwatchId(row) == id) {
+      m_currentBrush = row - 1;
+      return HBRUSH(m_brushes[size_t(m_currentBrush)].GetSafeHandle());
+    }
+    if (row > kWidthRows && ButtonId(row) == id && m_currentBrush >= 0)
+      return HBRUSH(m_brushes[size_t(m_currentBrush)].GetSafeHandle());
+  }
   return CDialog::OnCtlColor(dc, window, kind);
 }
 

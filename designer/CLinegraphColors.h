@@ -61,4 +61,7 @@ class CLinegraphColors : public CDialog {
   CInstrument* m_instrument;
   int m_type = 0;
   std::array<CBrush, kRows> m_brushes;
+  // The row whose swatch last asked for its brush: the buttons of rows 9
+  // to 12 are handed that same brush; -1 before any swatch asked.
+  int m_currentBrush = -1;
 };

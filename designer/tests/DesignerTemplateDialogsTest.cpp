@@ -331,6 +331,59 @@ TEST_F(DesignerTemplateDialogs, ATraceInTheBackgroundColourIsConfirmedOrTheDialo
   EXPECT_EQ(answered, 2);
 }
 
+// The colour of the brush the dialog hands a control for its colour
+// message, filled over a patch of button face (which stays when the dialog
+// hands none).
+COLORREF HandedColour(HWND dialog, int id, UINT message) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 4, 4);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  const RECT all{0, 0, 4, 4};
+  FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+  auto brush = reinterpret_cast<HBRUSH>(
+      SendMessage(dialog, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id))));
+  if (brush) FillRect(dc, &all, brush);
+  const COLORREF shown = GetPixel(dc, 1, 1) & 0xFFFFFF;
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return shown;
+}
+
+// The buttons of rows 9 to 12 are painted with the brush of the swatch
+// painted last; the first eight buttons keep the usual face.
+TEST_F(DesignerTemplateDialogs, TheLastRowsButtonsTakeTheBrushOfTheSwatchLastPainted) {
+  CTestHost screen;
+  CTypedInstrument instrument(&screen, CLinegraphColors::kFFT);
+  CLinegraphColors colors(&instrument);
+  colors.RowCount = CLinegraphColors::kRows;
+  for (int row = 1; row <= CLinegraphColors::kRows; ++row) colors.Colors[size_t(row - 1)] = RGB(row * 20, 40, 200 - row);
+  struct Case {
+    int paintedSwatch, buttonRow;
+    COLORREF shown;
+  };
+  const COLORREF face = GetSysColor(COLOR_BTNFACE) & 0xFFFFFF;
+  const Case cases[] = {
+      {5, 10, colors.Colors[4]},
+      {5, 12, colors.Colors[4]},
+      {11, 9, colors.Colors[10]},
+      {11, 1, face},
+      {11, 8, face},
+  };
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CLinegraphColors::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "swatch " << c.paintedSwatch << ", button " << c.buttonRow);
+      HWND swatch = GetDlgItem(dialog, CLinegraphColors::SwatchId(c.paintedSwatch));
+      InvalidateRect(swatch, nullptr, TRUE);
+      UpdateWindow(swatch);
+      EXPECT_EQ(HandedColour(dialog, CLinegraphColors::ButtonId(c.buttonRow), WM_CTLCOLORBTN), c.shown);
+    }
+    return IDCANCEL;
+  });
+  colors.DoModal();
+}
+
 // The template list and the line colours answer help on a window with
 // their topic; help on a menu item opens nothing.
 TEST_F(DesignerTemplateDialogs, TheTemplateListAndTheLineColoursOpenHelpOnlyForAWindow) {

@@ -1,6 +1,5 @@
 #include "ado/Coerce.h"
 
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include "ado/Error.h"
 #include "ado/OleDate.h"
 #include "ado/TextCompare.h"
+#include "win32/ClassicLocale.h"
 
 namespace ado {
 namespace {
@@ -73,8 +73,7 @@ std::optional<double> ParseNumber(const std::u16string& text) {
 }
 
 double PointNumber(const char* text) {
-  static const locale_t point = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
-  return strtod_l(text, nullptr, point);
+  return strtod_l(text, nullptr, win32::ClassicLocale());
 }
 
 void CoerceToColumn(Cell& v, const FieldInfo& field) {

@@ -1,13 +1,12 @@
 #include "mfc/TCharHelpers.h"
 
-#include <locale.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
+#include "win32/ClassicLocale.h"
 #include "win32/CodePage.h"
 
 namespace {
@@ -63,11 +62,6 @@ char16_t UpperOf(char16_t c) {
   return c;
 }
 
-locale_t ClassicLocale() {
-  static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
-  return locale;
-}
-
 // The parsers work on the leading ASCII run of the text (after white
 // space): no number continues past a non-ASCII unit, and the byte offsets of
 // the copy are the unit offsets of the original.
@@ -93,7 +87,7 @@ void SetEnd(LPTSTR* end, const NarrowRun& run, const char* narrowEnd, LPCTSTR te
 long long ParseSigned(LPCTSTR text, LPTSTR* end, int radix) {
   const NarrowRun run = LeadingAscii(text);
   char* narrowEnd = nullptr;
-  const long long value = strtoll_l(run.bytes.c_str(), &narrowEnd, radix, ClassicLocale());
+  const long long value = strtoll_l(run.bytes.c_str(), &narrowEnd, radix, win32::ClassicLocale());
   SetEnd(end, run, narrowEnd, text);
   return value;
 }
@@ -252,7 +246,7 @@ ULONG _tcstoul(LPCTSTR text, LPTSTR* end, int radix) {
 double _tcstod(LPCTSTR text, LPTSTR* end) {
   const NarrowRun run = LeadingAscii(text);
   char* narrowEnd = nullptr;
-  const double value = strtod_l(run.bytes.c_str(), &narrowEnd, ClassicLocale());
+  const double value = strtod_l(run.bytes.c_str(), &narrowEnd, win32::ClassicLocale());
   SetEnd(end, run, narrowEnd, text);
   return value;
 }

@@ -2,7 +2,6 @@
 // of the view, and answers the 64-bit status word. The ordinal table names
 // them by their fixed numbers.
 #include <charconv>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -10,6 +9,7 @@
 #include "WebpaneView.h"
 #include "com/Activation.h"
 #include "media/WebpaneApi.h"
+#include "win32/ClassicLocale.h"
 #include "win32/GlobalMemory.h"
 #include "win32/Module.h"
 #include "win32/Path.h"
@@ -68,8 +68,7 @@ long LongOf(const std::optional<std::string>& answer) { return answer ? std::str
 // JSON's point is always "."; the program runs with the user's numeric
 // locale, under which strtof would stop at the point of "212.5".
 float FloatOf(const std::optional<std::string>& answer) {
-  static const locale_t json = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
-  return answer ? strtof_l(answer->c_str(), nullptr, json) : 0;
+  return answer ? strtof_l(answer->c_str(), nullptr, win32::ClassicLocale()) : 0;
 }
 
 std::string FileUri(LPCTSTR pageFile) {

@@ -1,7 +1,6 @@
 #include "devices/wearable/commands/SessionEvents.h"
 
 #include <cerrno>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 
@@ -9,6 +8,7 @@
 #include "devices/wearable/commands/StreamingCommands.h"
 #include "devices/wearable/protocol/Enumerations.h"
 #include "devices/wearable/protocol/JsonRead.h"
+#include "win32/ClassicLocale.h"
 
 namespace QZR::Orvo::Commands {
 
@@ -26,11 +26,10 @@ int32_t ReadWord(const nlohmann::json& content, const char* key, Enumeration tab
 
 float ReadDecimalText(const nlohmann::json& content, const char* key) {
   // The recorder's point is ".", whatever numeric locale the program runs in.
-  static const locale_t recorder = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
   const std::string& text = ReadString(content, key);
   char* end = nullptr;
   errno = 0;
-  const float value = strtof_l(text.c_str(), &end, recorder);
+  const float value = strtof_l(text.c_str(), &end, win32::ClassicLocale());
   if (end == text.c_str() || errno == ERANGE || !std::isfinite(value)) throw ReadFailure();
   return value;
 }

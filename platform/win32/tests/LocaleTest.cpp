@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "NumericLocale.h"
+#include "win32/ClassicLocale.h"
 #include "win32/Locale.h"
 #include "win32/Utf.h"
 #include "win32/WinError.h"
@@ -214,6 +216,26 @@ TEST_F(LocaleTest, CompareStringFollowsTheUserLocale) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_FLAGS));
   EXPECT_EQ(CompareString(LOCALE_USER_DEFAULT, 0, nullptr, -1, u"b", -1), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+// Numbers in files and on wires keep their point under a user's decimal
+// comma: the C locale reads the whole of "212.5", where the user's stops at
+// the point.
+TEST(ClassicLocale, ReadsThePointUnderADecimalCommaLocale) {
+  NumericLocale user("es_ES.UTF-8");
+  char* end = nullptr;
+  EXPECT_EQ(std::strtod("212.5", &end), 212.0) << "the user's locale stops at the point";
+  const struct Case {
+    const char* text;
+    double value;
+  } cases[] = {{"212.5", 212.5}, {" -3.25e2", -325.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(strtod_l(c.text, &end, win32::ClassicLocale()), c.value);
+    EXPECT_EQ(*end, '\0');
+    EXPECT_EQ(strtof_l(c.text, &end, win32::ClassicLocale()), static_cast<float>(c.value));
+  }
+  EXPECT_EQ(strtoll_l("-0x1F", &end, 0, win32::ClassicLocale()), -31);
 }
 
 }  // namespace
