@@ -1355,6 +1355,64 @@ TEST_F(EvokedPotentialSessionTest, AReviewWithoutAScreenSeedOpens) {
   frame->DestroyWindow();
 }
 
+// A second generator, 103, that no stimulus instrument reads: it stood
+// still while the session ran, the stimulus of 102 on its first screen
+// stimulated. The review works out 102 alone: a read-out of 102 shows its
+// output (0 between stimuli), one of 103 shows none, as in the session.
+TEST_F(EvokedPotentialSessionTest, AReviewWorksOutOnlyTheGeneratorItsSessionStimulatedWith) {
+  const CString setPath = sessiontest::SuitePath(root / "Channels" / "Session.chs");
+  fixture::AddRow<CRecVirtChan>(setPath, [](CRecVirtChan& r) {
+    r.VChannelNumber = 103;
+    r.AlgorithmID = 64;
+    r.Input1 = 1;
+    r.InputSamplingRate = r.SamplingRate = 256;
+    r.Description = u"other stimulus";
+  });
+  fixture::AddRow<CRecAlgSettings>(setPath, [](CRecAlgSettings& r) { r.VChannelNumber = 103; });
+  ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
+  const short readOuts[][2] = {{3, 102}, {4, 103}};  // control id, channel
+  ASSERT_NO_FATAL_FAILURE(WriteScreen("One.scr", 5, [&](const CString& path) {
+    {
+      CADODatabase screen;
+      ASSERT_TRUE(screen.Open(path));
+      CRecNumericInfo row(&screen);
+      ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, false));
+      row.Edit();
+      row.ChannelNumber = readOuts[0][1];
+      row.Update();
+    }
+    fixture::AddRow<CRecControlInfo>(path, [&](CRecControlInfo& r) {
+      r.ControlID = readOuts[1][0];
+      r.Type = CTextInstrument::kNumeric;
+      r.Left = 20;
+      r.Top = 140;
+      r.Width = 120;
+      r.Height = 30;
+    });
+    fixture::AddRow<CRecTextInstr>(path, [&](CRecTextInstr& r) { r.ControlID = readOuts[1][0]; });
+    fixture::AddRow<CRecNumericInfo>(path, [&](CRecNumericInfo& r) {
+      r.ControlID = readOuts[1][0];
+      r.ChannelNumber = readOuts[1][1];
+    });
+    fixture::AddRow<CRecEPInstrument>(path, [](CRecEPInstrument& r) {
+      r.ControlID = 9;
+      r.ChannelNumber = 102;
+    });
+  }));
+  ASSERT_NO_FATAL_FAILURE(Record(16));
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionReview, true, frame), 0);
+  frame->ShowReplayTime(0.5);
+  std::vector<std::u16string> shown;
+  for (const auto& readOut : readOuts) {
+    auto* text = dynamic_cast<CTextInstrument*>(frame->FindInstrument(-1, readOut[0], true));
+    ASSERT_NE(text, nullptr) << readOut[0];
+    shown.push_back(std::u16string(text->Text().GetString()));
+  }
+  EXPECT_EQ(shown, (std::vector<std::u16string>{u"0.00", u""}));
+  frame->DestroyWindow();
+}
+
 }  // namespace
 
 namespace {
