@@ -318,6 +318,8 @@ bool CMainFrame::FillReviewBuffers(double duration) {
   // virtual channels (the statistics' running figures among them) take in
   // this reading alone, not an earlier one's end before it.
   m_channelSet.ResetAllProcessing();
+  // Wiring the inputs woke every channel an instrument reads.
+  RunOnlySessionGenerator();
   // The buffers keep what was read: review reads them by time, without
   // the swaps of a delivery.
   while (m_channelSet.AcquireBlock(true, false) == 0) {

@@ -631,6 +631,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool ReplayChannelSamples(int channel, const float*& samples, int& count, std::uint32_t& rate);
   CDataConsumerBuffer* ReviewBufferOf(int channel);
   void ReplayIntoReviewBuffers();
+  // Of the evoked-potential generators of an open-display session only
+  // the session's own is worked out in review.
+  void RunOnlySessionGenerator();
   static bool ReviewBufferSamples(CDataConsumerBuffer& buffer, const float*& samples, int& count,
                                   std::uint32_t& rate);
   // Temporary markers (MainFrameTemporaryMarkers.cpp): the channel and kind

@@ -43,6 +43,8 @@ bool CMainFrame::ProcessOpenDisplayData(bool keepStatisticsLists) {
   const bool statistics = m_nStatisticsCount > 0;
   if (statistics && !keepStatisticsLists) LoadOpenDisplayStatistics();
   m_channelSet.ResetAllProcessing();
+  // A rule's or a marker's replay of a generator's samples woke it.
+  RunOnlySessionGenerator();
   while (m_channelSet.position < m_channelSet.dataSize) {
     // A step that reads nothing would never reach the end.
     if (m_channelSet.AcquireBlock(segments, false) != 0) break;

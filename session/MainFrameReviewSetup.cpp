@@ -3,6 +3,7 @@
 // rules, and the window left at time 0.
 #include "acquisition/CChannel.h"
 #include "acquisition/CDataConsumerBuffer.h"
+#include "acquisition/CVirtChannel.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
@@ -15,6 +16,7 @@
 #include "datafiles/SessionEventStore.h"
 #include "session/ArtifactDetectors.h"
 #include "session/CMainFrame.h"
+#include "session/SessionNumbers.h"
 #include "review/SessionWindowIds.h"
 #include "win32/FileApi.h"
 
@@ -119,6 +121,20 @@ bool CMainFrame::ApplySessionRejectionRules(bool& applied) {
   StoreSessionEvents();
   ReplaySegments();
   return true;
+}
+
+// While the session ran, a generator stimulated only when a stimulus
+// instrument of the shown screen read it; the others stood still. Worked
+// out in review they would add stimuli, and averages of them, that the
+// session never had. A script session's replay chooses its activity's
+// generator itself.
+void CMainFrame::RunOnlySessionGenerator() {
+  if (!m_bOpenDisplay) return;
+  for (std::uint32_t i = 0; i < m_channelSet.VirtualCount(); ++i) {
+    CVirtChannel* channel = m_channelSet.VirtualAt(i);
+    if (channel->algorithm == kEvokedPotentialAlgorithm)
+      channel->active = static_cast<int>(channel->number) == m_nEPChannel ? 1 : 0;
+  }
 }
 
 // The channel's buffer at its rate, made for the session's length when

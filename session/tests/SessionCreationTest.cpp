@@ -1355,6 +1355,112 @@ TEST_F(EvokedPotentialSessionTest, AReviewWithoutAScreenSeedOpens) {
   frame->DestroyWindow();
 }
 
+// A second generator, 103, that no stimulus instrument reads: it stood
+// still while the session ran, the stimulus of 102 on its first screen
+// stimulated. Its review works out 102 alone.
+class TwoGeneratorReviewTest : public EvokedPotentialSessionTest {
+ protected:
+  void SetUp() override {
+    EvokedPotentialSessionTest::SetUp();
+    const CString setPath = sessiontest::SuitePath(root / "Channels" / "Session.chs");
+    fixture::AddRow<CRecVirtChan>(setPath, [](CRecVirtChan& r) {
+      r.VChannelNumber = 103;
+      r.AlgorithmID = 64;
+      r.Input1 = 1;
+      r.InputSamplingRate = r.SamplingRate = 256;
+      r.Description = u"other stimulus";
+    });
+    fixture::AddRow<CRecAlgSettings>(setPath, [](CRecAlgSettings& r) { r.VChannelNumber = 103; });
+    ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
+  }
+  // A screen of numeric read-outs of the channels, control ids from 3 on,
+  // with the stimulus instrument of 102.
+  void WriteReadOuts(const char* name, const std::vector<short>& channels) {
+    ASSERT_NO_FATAL_FAILURE(WriteScreen(name, 5, [&](const CString& path) {
+      {
+        CADODatabase screen;
+        ASSERT_TRUE(screen.Open(path));
+        CRecNumericInfo row(&screen);
+        ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, false));
+        row.Edit();
+        row.ChannelNumber = channels[0];
+        row.Update();
+      }
+      for (size_t i = 1; i < channels.size(); ++i) {
+        const short id = short(kFirstReadOut + i);
+        fixture::AddRow<CRecControlInfo>(path, [&](CRecControlInfo& r) {
+          r.ControlID = id;
+          r.Type = CTextInstrument::kNumeric;
+          r.Left = 20;
+          r.Top = short(80 + 60 * i);
+          r.Width = 120;
+          r.Height = 30;
+        });
+        fixture::AddRow<CRecTextInstr>(path, [&](CRecTextInstr& r) { r.ControlID = id; });
+        fixture::AddRow<CRecNumericInfo>(path, [&](CRecNumericInfo& r) {
+          r.ControlID = id;
+          r.ChannelNumber = channels[i];
+        });
+      }
+      fixture::AddRow<CRecEPInstrument>(path, [](CRecEPInstrument& r) {
+        r.ControlID = 9;
+        r.ChannelNumber = 102;
+      });
+    }));
+  }
+  // The texts of the shown screen's read-outs at 0.5 s.
+  static std::vector<std::u16string> ReadOuts(CMainFrame& frame, size_t count) {
+    frame.ShowReplayTime(0.5);
+    std::vector<std::u16string> shown;
+    for (size_t i = 0; i < count; ++i) {
+      auto* text = dynamic_cast<CTextInstrument*>(frame.FindInstrument(-1, int(kFirstReadOut + i), true));
+      shown.push_back(text ? std::u16string(text->Text().GetString()) : u"no read-out");
+    }
+    return shown;
+  }
+  static constexpr short kFirstReadOut = 3;
+};
+
+// A read-out of 102 shows its output (0 between stimuli), one of 103 shows
+// none, as in the session.
+TEST_F(TwoGeneratorReviewTest, OnlyTheGeneratorTheSessionStimulatedWithShowsValues) {
+  ASSERT_NO_FATAL_FAILURE(WriteReadOuts("One.scr", {102, 103}));
+  ASSERT_NO_FATAL_FAILURE(Record(16));
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionReview, true, frame), 0);
+  EXPECT_EQ(ReadOuts(*frame, 2), (std::vector<std::u16string>{u"0.00", u""}));
+  frame->DestroyWindow();
+}
+
+// A rejection rule on 103 wakes it for the replay that gives the rule its
+// samples; the values the review then works out with the rule's segments
+// go without it again: a read-out of 104, which adds 0 to 103, stays empty.
+TEST_F(TwoGeneratorReviewTest, ARejectionRuleOnTheOtherGeneratorLeavesTheReviewWithoutIt) {
+  const CString setPath = sessiontest::SuitePath(root / "Channels" / "Session.chs");
+  fixture::AddRow<CRecVirtChan>(setPath, [](CRecVirtChan& r) {
+    r.VChannelNumber = 104;
+    r.AlgorithmID = kSumAlgorithm;
+    r.Input1 = 103;
+    r.InputSamplingRate = r.SamplingRate = 256;
+  });
+  fixture::AddRow<CRecAlgSettings>(setPath, [](CRecAlgSettings& r) { r.VChannelNumber = 104; });
+  ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
+  ASSERT_NO_FATAL_FAILURE(WriteReadOuts("One.scr", {104}));
+  const CString settings = sessiontest::SuitePath(root / "SettingsTemp.dat");
+  fixture::AddRow<CRecSessionSettings>(settings, [](CRecSessionSettings& r) { r.AutoRejection = TRUE; });
+  fixture::AddRow<CRecRejection>(settings, [](CRecRejection& r) {
+    r.ChannelNumber = 103;
+    r.Condition = 1;  // above 50: a generator's 0 between stimuli passes
+    r.ThresholdValue = 50.0f;
+  });
+  ASSERT_NO_FATAL_FAILURE(Record(16));
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionReview, true, frame), 0);
+  EXPECT_EQ(ReadOuts(*frame, 1), std::vector<std::u16string>{u""});
+  frame->DestroyWindow();
+  ClearSessionSegmentList();
+}
+
 }  // namespace
 
 namespace {
