@@ -859,6 +859,39 @@ TEST_F(LinegraphTest, AGraphWithoutAThresholdSoundsItsFeedback) {
   TheProgramFeedback() = ProgramFeedback{};
 }
 
+// A graph whose colour follows an inhibition and that has no threshold
+// sounds the sample where its block's last decimation step begins: the
+// sample the trace draws there. Its volume rises with the value over the
+// scale (0 to 10).
+TEST_F(LinegraphTest, WithoutAThresholdTheSoundFollowsTheLastDrawnStepOfTheBlock) {
+  using namespace sound_test;
+  MemorySystem sound;
+  SoundFeedbackThrough(sound);
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) { r.ColorChange = 1; });
+  graph.m_feedback.sides[0].kind = kWaveFiles;
+  graph.m_feedback.sides[0].fileCount = 1;
+  graph.m_feedback.sides[0].mode = 1;
+  graph.m_feedback.slots[0].fileName = u"a.wav";
+  graph.LoadFeedbackSounds();
+  graph.StartDisplay();
+  // 2048 Hz over the two-second window: blocks of 128 samples drawn every
+  // fourth sample, the last step starting at sample 124.
+  constexpr int kBlock = 128;
+  auto levelAfter = [&](double time, const std::vector<float>& block) {
+    graph.ProcessFeedbackBlock(block.data(), kBlock, Block(time, 2048));
+    return Rms(Side(sound.Render(kRate / 10), 0));
+  };
+  const double loud = levelAfter(1.0, std::vector<float>(kBlock, 8.0f));
+  std::vector<float> block(kBlock, 8.0f);
+  block[124] = 2.0f;
+  const double quiet = levelAfter(1.0625, block);
+  EXPECT_GT(loud, 0.05);
+  EXPECT_NEAR(quiet / loud, 2.0 / 8.0, 0.05);
+  graph.StopDisplay();
+  graph.ReleaseFeedbackSounds();  // before the sound system goes
+  TheProgramFeedback() = ProgramFeedback{};
+}
+
 // ---- Review ----
 
 // A screen whose label editor answers the next of its answers (none:
