@@ -169,29 +169,26 @@ void CLinegraphInstrument::LayoutChart() {
   }
   const int chartHeight = std::max<int>(0, client.Height() - top);
   m_chart.MoveWindow(0, top, client.Width(), chartHeight);
-  // The templated line's chart area leaves 3 pixels above and below.
-  if (!HasReviewTools())
-    if (charts::Chart2D* chart = Chart()) chart->EditArea().location = RECT{0, 3, client.Width(), chartHeight - 3};
+  // The chart area leaves 3 pixels above and below.
+  if (charts::Chart2D* chart = Chart()) chart->EditArea().location = RECT{0, 3, client.Width(), chartHeight - 3};
   ApplyLargeFont();
 }
 
 void CLinegraphInstrument::ApplyLargeFont() {
   charts::Chart2D* chart = Chart();
   if (!chart) return;
+  // The plot keeps fixed margins that leave the larger labels their room;
+  // the multi-line graph's right axis labels take as much as the left's.
+  chart->EditAxis(charts::AxisId::X).fontSize = m_largeFont ? kLinegraphLargeAxisFont : 8.25;
+  charts::PlotMargins& margins = chart->EditArea().margins;
+  margins.bottom = m_largeFont ? 38 : 21;
+  margins.top = m_largeFont ? 21 : 16;
+  margins.left = m_largeFont ? 72 : 45;
+  margins.right = !IsSingle() ? margins.left : m_largeFont ? 45 : 25;
+  // The templated line enlarges its time labels only.
+  if (!HasReviewTools()) return;
   const double size = m_largeFont ? kLinegraphLargeAxisFont : kLinegraphAxisFont;
-  if (!HasReviewTools()) {
-    // The templated line enlarges its time labels only, in a plot area of
-    // fixed margins that leave the larger labels their room.
-    chart->EditAxis(charts::AxisId::X).fontSize = m_largeFont ? kLinegraphLargeAxisFont : 8.25;
-    charts::PlotMargins& margins = chart->EditArea().margins;
-    margins.bottom = m_largeFont ? 38 : 21;
-    margins.top = m_largeFont ? 21 : 16;
-    margins.left = m_largeFont ? 72 : 45;
-    margins.right = m_largeFont ? 45 : 25;
-    return;
-  }
-  for (charts::AxisId axis : {charts::AxisId::X, charts::AxisId::Y, charts::AxisId::Y2})
-    chart->EditAxis(axis).fontSize = size;
+  for (charts::AxisId axis : {charts::AxisId::Y, charts::AxisId::Y2}) chart->EditAxis(axis).fontSize = size;
 }
 
 void CLinegraphInstrument::ShowNameCaption() {

@@ -137,7 +137,8 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   void GetThresholdBlock(ThresholdInfo& info) override;
   bool GetDataInput(int index, InputDescriptor& input) override;
   bool IsOutputActive() override { return m_outputActive; }
-  int GetChannelNumber() override { return m_inputs[0].channel; }
+  // A graph of several channels names none of them.
+  int GetChannelNumber() override { return IsSingle() ? m_inputs[0].channel : -1; }
   bool IsInhibited() override;
   // Whether a follower shows the graph's colour state: by the colour change,
   // the output state (2), the inhibition (1) or never (0).

@@ -314,13 +314,22 @@ void CLinegraphInstrument::ProcessFeedbackBlock(const float* values, int count, 
     FindThresholdCrossings(values, count, header);
     m_outputActive = m_crossingTest && m_crossingTest(this, values[count - 1]);
   }
-  if (m_colorChange == 1) BuildInhibitColorSegments(values, count, header);
+  float fed = values[count - 1];
+  if (m_colorChange == 1) {
+    BuildInhibitColorSegments(values, count, header);
+    // Without a threshold the sound follows the trace as drawn: the sample
+    // where the block's last decimation step begins.
+    if (!HasThreshold()) {
+      const int step = WorkOutDecimation(header);
+      fed = values[(count - 1) / step * step];
+    }
+  }
   const auto& sides = m_feedback.sides;
   // An inhibited graph goes through the feedback too: that is where a
   // sound that was playing when the inhibition began is paused. A graph
   // without a threshold still sounds: its feedback follows the value.
   if (TheProgramFeedback().soundOn && (sides[0].kind != kNoFeedback || sides[1].kind != kNoFeedback))
-    UpdateFeedback(values[count - 1]);
+    UpdateFeedback(fed);
 }
 
 void CLinegraphInstrument::BuildInhibitColorSegments(const float* values, int count, const BlockHeader& header) {

@@ -191,6 +191,19 @@ class LinegraphTest : public ScreenFileTest {
     const charts::ChartAxis& y = graph.Chart()->Axis(charts::AxisId::Y);
     return {y.minimum, y.maximum};
   }
+  // The plot lies 3 pixels inside the chart window, above and below, less
+  // the margins (left, top, right, bottom) the axis labels keep; the time
+  // labels are in the font's size.
+  static void ExpectPlotMargins(CLinegraphInstrument& graph, const RECT& margins, bool large) {
+    RECT client{};
+    ::GetClientRect(graph.m_chart.m_hWnd, &client);
+    const RECT plot = graph.Chart()->PlotRect();
+    EXPECT_EQ(plot.left, margins.left);
+    EXPECT_EQ(plot.top, 3 + margins.top);
+    EXPECT_EQ(plot.right, client.right - margins.right);
+    EXPECT_EQ(plot.bottom, client.bottom - 3 - margins.bottom);
+    EXPECT_DOUBLE_EQ(graph.Chart()->Axis(charts::AxisId::X).fontSize, large ? 14.0 : 8.25);
+  }
   void WriteTemplate(const char* name, std::int32_t count, const std::vector<double>& numbers) {
     std::ofstream out(dir.path() / "Templates" / name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(&count), sizeof count);
@@ -267,6 +280,34 @@ TEST_F(LinegraphTest, AMultiLineGraphPacksTheChannelsThatExistAndFailsWithoutAny
   EXPECT_EQ(graph.m_inputs[4].color, RGB(0, 99, 0));  // its look moved with it
   EXPECT_EQ(graph.m_inputs[5].channel, 0);
   EXPECT_TRUE(graph.Chart()->Axis(charts::AxisId::Y2).shown);
+}
+
+// Both graphs keep fixed margins for their font; the multi-line graph
+// leaves its right axis labels as much room as its left's.
+TEST_F(LinegraphTest, ThePlotAreaKeepsItsMarginsForTheFontAndTheKind) {
+  const struct {
+    int kind;
+    bool large;
+    RECT margins;  // left, top, right, bottom
+  } cases[] = {{CLinegraphInstrument::kSingleLine, false, {45, 16, 25, 21}},
+               {CLinegraphInstrument::kSingleLine, true, {72, 21, 45, 38}},
+               {CLinegraphInstrument::kMultiLine, false, {45, 16, 45, 21}},
+               {CLinegraphInstrument::kMultiLine, true, {72, 21, 72, 38}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << (c.large ? " large" : ""));
+    AddPhysical(1, u"EMG");
+    AddPhysical(2, u"HR");
+    if (c.kind == CLinegraphInstrument::kSingleLine)
+      AddLine(1, 1, [&](CRecLinegraph& r) { r.LargeFont = c.large; });
+    else
+      AddMulti(1, {1, 0, 0, 0, 2}, [&](CRecMultiLine& r) { r.LargeFont = c.large; });
+    CLinegraphInstrument* graph = Load();
+    ASSERT_TRUE(graph);
+    ExpectPlotMargins(*graph, c.margins, c.large);
+    TearDown();
+    host = nullptr;
+    SetUp();
+  }
 }
 
 // ---- Intake ----
@@ -854,6 +895,39 @@ TEST_F(LinegraphTest, AGraphWithoutAThresholdSoundsItsFeedback) {
   std::vector<float> block(16, 8.0f);
   graph.ProcessFeedbackBlock(block.data(), 16, Block(1.0));
   EXPECT_GT(Rms(Side(sound.Render(kRate / 10), 0)), 0.05);
+  graph.StopDisplay();
+  graph.ReleaseFeedbackSounds();  // before the sound system goes
+  TheProgramFeedback() = ProgramFeedback{};
+}
+
+// A graph whose colour follows an inhibition and that has no threshold
+// sounds the sample where its block's last decimation step begins: the
+// sample the trace draws there. Its volume rises with the value over the
+// scale (0 to 10).
+TEST_F(LinegraphTest, WithoutAThresholdTheSoundFollowsTheLastDrawnStepOfTheBlock) {
+  using namespace sound_test;
+  MemorySystem sound;
+  SoundFeedbackThrough(sound);
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) { r.ColorChange = 1; });
+  graph.m_feedback.sides[0].kind = kWaveFiles;
+  graph.m_feedback.sides[0].fileCount = 1;
+  graph.m_feedback.sides[0].mode = 1;
+  graph.m_feedback.slots[0].fileName = u"a.wav";
+  graph.LoadFeedbackSounds();
+  graph.StartDisplay();
+  // 2048 Hz over the two-second window: blocks of 128 samples drawn every
+  // fourth sample, the last step starting at sample 124.
+  constexpr int kBlock = 128;
+  auto levelAfter = [&](double time, const std::vector<float>& block) {
+    graph.ProcessFeedbackBlock(block.data(), kBlock, Block(time, 2048));
+    return Rms(Side(sound.Render(kRate / 10), 0));
+  };
+  const double loud = levelAfter(1.0, std::vector<float>(kBlock, 8.0f));
+  std::vector<float> block(kBlock, 8.0f);
+  block[124] = 2.0f;
+  const double quiet = levelAfter(1.0625, block);
+  EXPECT_GT(loud, 0.05);
+  EXPECT_NEAR(quiet / loud, 2.0 / 8.0, 0.05);
   graph.StopDisplay();
   graph.ReleaseFeedbackSounds();  // before the sound system goes
   TheProgramFeedback() = ProgramFeedback{};
@@ -2146,15 +2220,7 @@ TEST_F(TemplatedLineTest, ThePlotAreaKeepsItsMarginsForTheFont) {
   } cases[] = {{false, {45, 16, 25, 21}}, {true, {72, 21, 45, 38}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.large);
-    T& graph = LoadTemplated([&](CRecTemplatedLinegraph& r) { r.LargeFont = c.large; });
-    RECT client{};
-    ::GetClientRect(graph.m_chart.m_hWnd, &client);
-    const RECT plot = graph.Chart()->PlotRect();
-    EXPECT_EQ(plot.left, c.margins.left);
-    EXPECT_EQ(plot.top, 3 + c.margins.top);
-    EXPECT_EQ(plot.right, client.right - c.margins.right);
-    EXPECT_EQ(plot.bottom, client.bottom - 3 - c.margins.bottom);
-    EXPECT_DOUBLE_EQ(graph.Chart()->Axis(charts::AxisId::X).fontSize, c.large ? 14.0 : 8.25);
+    ExpectPlotMargins(LoadTemplated([&](CRecTemplatedLinegraph& r) { r.LargeFont = c.large; }), c.margins, c.large);
     TearDown();
     host = nullptr;
     SetUp();

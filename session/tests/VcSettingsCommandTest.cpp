@@ -7,6 +7,7 @@
 
 #include "ProbeInstrument.h"
 #include "datafiles/SessionValues.h"
+#include "instruments/CLinegraphInstrument.h"
 #include "instruments/CZScoreInstrument.h"
 #include "SessionWindowSupport.h"
 #include "dialogs/tests/VCSettingsFixture.h"
@@ -105,6 +106,23 @@ TEST_F(VcSettingsCommand, TheSelectedInstrumentsChannelIsPreselected) {
   // A right click on a chart leaves its instrument unselected; the entry
   // of its menu still names the channel.
   EXPECT_EQ(RunCommand({}, [&] { frame->EditVirtChannelSettings(101); }).selected, 0) << "asked for, none selected";
+}
+
+// A line graph of one channel names it; a graph of several channels names
+// none, so the editor opens on no row rather than on its first channel's.
+TEST_F(VcSettingsCommand, AMultiLineGraphNamesNoChannel) {
+  const struct {
+    int kind;
+    int selected;
+  } cases[] = {{CLinegraphInstrument::kSingleLine, 1}, {CLinegraphInstrument::kMultiLine, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    CLinegraphInstrument graph(frame, c.kind);
+    graph.m_inputs[0].channel = 102;
+    TheReviewState().currentInstrument = &graph;
+    EXPECT_EQ(RunCommand().selected, c.selected);
+    TheReviewState().currentInstrument = nullptr;
+  }
 }
 
 TEST_F(VcSettingsCommand, TheWorkingCopyIsWrittenOnlyWhenSettingsChanged) {
