@@ -141,7 +141,7 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   bool IsInhibited() override;
   // Whether a follower shows the graph's colour state: by the colour change,
   // the output state (2), the inhibition (1) or never (0).
-  bool ColorState();
+  virtual bool ColorState();
   // The colour a numeric child text takes: the condition's while the
   // output state holds, else the line's.
   int GetFeedbackColor() override;

@@ -27,6 +27,12 @@ class CTemplatedLineInstrument : public CLinegraphInstrument {
   // thresholds moved, so that a time-above count starts again from the new
   // threshold. Its feedback state is the base's output state.
   bool IsOutputActive() override { return m_thresholdsMoved; }
+  // Its one condition flag, which its followers show (a numeric child's
+  // colour, a bar child's colour state): the threshold's condition for the
+  // current value while the trace changes colour at all, whether by the
+  // threshold or by an inhibiting source, and never with a fixed colour.
+  bool ColorState() override;
+  int GetFeedbackColor() override;
   // Paging and in review every block fits the scale to the values seen
   // since the page began, so a quiet page after a loud one is drawn at its
   // own size; moving paper only widens it between its refits.
