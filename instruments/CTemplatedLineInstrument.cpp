@@ -50,6 +50,11 @@ void CTemplatedLineInstrument::SetReportLook(int look) {
   ConfigureChart(kScreenLook);
 }
 
+void CTemplatedLineInstrument::SetTimeRange() {
+  CLinegraphInstrument::SetTimeRange();
+  if (m_autoScaling) AutoScale();
+}
+
 bool CTemplatedLineInstrument::ColorState() {
   // Without a threshold, or before the first value, there is no condition
   // to show.

@@ -37,6 +37,9 @@ class CTemplatedLineInstrument : public CLinegraphInstrument {
   // since the page began, so a quiet page after a loud one is drawn at its
   // own size; moving paper only widens it between its refits.
   bool BlockRefitMayNarrow() const override;
+  // A report's slice, refilled from the recording, is scaled to the values
+  // seen in it, and the next slice starts its own fit from its last value.
+  void SetTimeRange() override;
   // Review hides the threshold lines, so the scale controls leave the
   // thresholds, and the stored row, as they are.
   bool ScaleControlsMoveThresholds() const override;

@@ -2089,6 +2089,45 @@ TEST_F(TemplatedLineTest, ATimeRangeShowsAtTheLeftOfAFullWindow) {
   EXPECT_NEAR(end - start, (full - start) / 15.0, 2) << "two seconds of thirty";
 }
 
+// Each report slice, refilled from the recording, is scaled to its own
+// values, paging or on moving paper, whether the slices lie a window apart
+// or closer: a quiet slice after a loud one is pictured at its own size.
+TEST_F(TemplatedLineTest, EachReportSliceIsScaledToItsOwnValues) {
+  // The recording at 64 Hz: a burst of 50 inside the slices from 100 s and
+  // from 200 s, 1 everywhere else.
+  struct SliceHost : CTestHost {
+    const float* GetChannelBlock(int, double start, double length, int& count, BlockHeader& header, int,
+                                 float&) override {
+      count = static_cast<int>(length * 64);
+      samples.assign(static_cast<size_t>(count), 1.0f);
+      if (start == 100 || start == 200) std::fill(samples.begin() + count / 4, samples.begin() + count / 2, 50.0f);
+      header.time = start;
+      header.period = 1.0 / 64;
+      header.effectiveRate = 64;
+      return samples.data();
+    }
+    std::vector<float> samples;
+  };
+  TheReviewState().sessionMode = kSessionReview;
+  TheReviewState().timeWindow = 30;
+  T& graph = LoadTemplated<SliceHost>([](CRecTemplatedLinegraph& r) { r.AutoScaling = TRUE; });
+  const struct {
+    double start, minimum, maximum;
+  } slices[] = {{100, 0, 59.8}, {110, 0.8, 1.2}, {200, 0, 59.8}, {300, 0.8, 1.2}};
+  for (int mode : {1, 0}) {
+    TheReviewState().displayMode = mode;
+    for (const auto& slice : slices) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << ", slice from " << slice.start << " s");
+      TheReviewState().timeRangeStart = slice.start;
+      TheReviewState().timeRangeEnd = slice.start + 2;
+      graph.SetTimeRange();
+      const charts::ChartAxis& y = graph.Chart()->Axis(charts::AxisId::Y);
+      EXPECT_NEAR(y.minimum, slice.minimum, 1e-9);
+      EXPECT_NEAR(y.maximum, slice.maximum, 1e-9);
+    }
+  }
+}
+
 // A trace whose first block begins a sample after the window's start, at
 // a live start or in a review window over recorded data, is drawn from
 // the window's left edge.
