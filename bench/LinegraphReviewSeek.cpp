@@ -75,7 +75,7 @@ void ReviewSeekRedraw(benchmark::State& state) {
   auto seek = [&] {
     const auto begin = std::chrono::steady_clock::now();
     review.reviewTime = start + kWindow / 2;
-    graph->ShowTimeRange(start, start + kWindow, -100, 100, -100, 100);
+    graph->ShowTimeRange(start, start + kWindow, CLinegraphInstrument::ValueBand{-100, 100, -100, 100});
     graph->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     start = std::fmod(start + 37.0, kSession - kWindow);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -142,7 +143,7 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   bool IsInhibited() override;
   // Whether a follower shows the graph's colour state: by the colour change,
   // the output state (2), the inhibition (1) or never (0).
-  bool ColorState();
+  virtual bool ColorState();
   // The colour a numeric child text takes: the condition's while the
   // output state holds, else the line's.
   int GetFeedbackColor() override;
@@ -251,7 +252,14 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
 
   // ---- Review ----
   void AddEventMarkerLine(double time, int kind, const CString& label);
-  void ShowTimeRange(double start, double end, double y1Min, double y1Max, double y2Min, double y2Max);
+  // A zoom band's value ranges: the left axis's, then the right's.
+  struct ValueBand {
+    double y1Min, y1Max, y2Min, y2Max;
+  };
+  // Pictures [start, end] refilled from the recording: on `band` when a
+  // zoom drag gives one, else on the graph's own scale as moving the time
+  // axis to `start` leaves it (with auto-scaling that move may refit it).
+  void ShowTimeRange(double start, double end, const std::optional<ValueBand>& band = std::nullopt);
   void ZoomToRect(const RECT& band);
   void PixelToAxisValue(int group, int px, int py, double& x, double& y) const;
   double PixelToTime(int x) const;

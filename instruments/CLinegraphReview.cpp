@@ -424,11 +424,10 @@ void CLinegraphInstrument::ConvertOnOffPair() {
 void CLinegraphInstrument::SetTimeRange() {
   m_zoomed = false;
   const ReviewState& state = TheReviewState();
-  ShowTimeRange(state.timeRangeStart, state.timeRangeEnd, m_y1Min, m_y1Max, m_y2Min, m_y2Max);
+  ShowTimeRange(state.timeRangeStart, state.timeRangeEnd);
 }
 
-void CLinegraphInstrument::ShowTimeRange(double start, double end, double y1Min, double y1Max, double y2Min,
-                                         double y2Max) {
+void CLinegraphInstrument::ShowTimeRange(double start, double end, const std::optional<ValueBand>& band) {
   charts::Chart2D* chart = Chart();
   if (!chart) return;
   // A graph without zoom drags pictures a range (a report's slice) at the
@@ -444,9 +443,12 @@ void CLinegraphInstrument::ShowTimeRange(double start, double end, double y1Min,
     if (!(IsSingle() && p > 0)) ClearSeries(GroupOfInput(p), p % 4 + 1);
   if (IsSingle()) ClearSeries(1, kConditionTrace);
   m_inhibitState = 2;
+  // The graph's own scale is read once the time axis has moved: a refit
+  // there is the scale the range is pictured at.
+  const ValueBand shown = band.value_or(ValueBand{m_y1Min, m_y1Max, m_y2Min, m_y2Max});
   charts::ChartAxis& y = chart->EditAxis(charts::AxisId::Y);
-  y.minimum = m_zoomY[0] = y1Min;
-  y.maximum = m_zoomY[1] = y1Max;
+  y.minimum = m_zoomY[0] = shown.y1Min;
+  y.maximum = m_zoomY[1] = shown.y1Max;
   auto refill = [&](int from, int to) {
     for (int p = from; p < to; ++p) {
       GraphInput& input = m_inputs[p];
@@ -467,8 +469,8 @@ void CLinegraphInstrument::ShowTimeRange(double start, double end, double y1Min,
   refill(0, IsSingle() ? 1 : 4);
   if (!IsSingle()) {
     charts::ChartAxis& y2 = chart->EditAxis(charts::AxisId::Y2);
-    y2.minimum = y2Min;
-    y2.maximum = y2Max;
+    y2.minimum = shown.y2Min;
+    y2.maximum = shown.y2Max;
     refill(4, kInputs);
   }
   chart->SetBatched(false);
@@ -476,13 +478,13 @@ void CLinegraphInstrument::ShowTimeRange(double start, double end, double y1Min,
 }
 
 void CLinegraphInstrument::ZoomToRect(const RECT& band) {
-  double start = 0, end = 0, y1Min = 0, y1Max = 0, y2Min = 0, y2Max = 0;
-  PixelToAxisValue(1, band.left, band.bottom, start, y1Min);
-  PixelToAxisValue(1, band.right, band.top, end, y1Max);
-  double unused = 0;
-  PixelToAxisValue(2, band.left, band.bottom, unused, y2Min);
-  PixelToAxisValue(2, band.right, band.top, unused, y2Max);
-  ShowTimeRange(start, end, y1Min, y1Max, y2Min, y2Max);
+  double start = 0, end = 0, unused = 0;
+  ValueBand values{};
+  PixelToAxisValue(1, band.left, band.bottom, start, values.y1Min);
+  PixelToAxisValue(1, band.right, band.top, end, values.y1Max);
+  PixelToAxisValue(2, band.left, band.bottom, unused, values.y2Min);
+  PixelToAxisValue(2, band.right, band.top, unused, values.y2Max);
+  ShowTimeRange(start, end, values);
 }
 
 // ---- Pointer conversions ----

@@ -1,5 +1,6 @@
 #include "instruments/CTemplatedLineInstrument.h"
 
+#include "acquisition/AcquisitionConstants.h"
 #include "datafiles/Formatting.h"
 #include "instruments/ReviewState.h"
 
@@ -47,6 +48,22 @@ void CTemplatedLineInstrument::SetReportLook(int look) {
   }
   m_gridColor = ContrastColor(m_backgroundColor);
   ConfigureChart(kScreenLook);
+}
+
+void CTemplatedLineInstrument::SetTimeRange() {
+  CLinegraphInstrument::SetTimeRange();
+  if (m_autoScaling) AutoScale();
+}
+
+bool CTemplatedLineInstrument::ColorState() {
+  // Without a threshold, or before the first value, there is no condition
+  // to show.
+  const float value = m_inputs[0].lastValue;
+  return m_colorChange != 0 && HasThreshold() && acq::IsValid(value) && IsOutputCondition(value);
+}
+
+int CTemplatedLineInstrument::GetFeedbackColor() {
+  return static_cast<int>(ColorState() ? m_conditionColor : m_inputs[0].color);
 }
 
 bool CTemplatedLineInstrument::BlockRefitMayNarrow() const {

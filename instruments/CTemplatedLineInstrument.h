@@ -27,10 +27,19 @@ class CTemplatedLineInstrument : public CLinegraphInstrument {
   // thresholds moved, so that a time-above count starts again from the new
   // threshold. Its feedback state is the base's output state.
   bool IsOutputActive() override { return m_thresholdsMoved; }
+  // Its one condition flag, which its followers show (a numeric child's
+  // colour, a bar child's colour state): the threshold's condition for the
+  // current value while the trace changes colour at all, whether by the
+  // threshold or by an inhibiting source, and never with a fixed colour.
+  bool ColorState() override;
+  int GetFeedbackColor() override;
   // Paging and in review every block fits the scale to the values seen
   // since the page began, so a quiet page after a loud one is drawn at its
   // own size; moving paper only widens it between its refits.
   bool BlockRefitMayNarrow() const override;
+  // A report's slice, refilled from the recording, is scaled to the values
+  // seen in it, and the next slice starts its own fit from its last value.
+  void SetTimeRange() override;
   // Review hides the threshold lines, so the scale controls leave the
   // thresholds, and the stored row, as they are.
   bool ScaleControlsMoveThresholds() const override;

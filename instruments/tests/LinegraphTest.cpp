@@ -109,8 +109,9 @@ class LinegraphTest : public ScreenFileTest {
       if (fill) fill(r);
     });
   }
+  template <class Host = CTestHost>
   CLinegraphInstrument* Load() {
-    CTestHost& screen = OpenScreen();
+    CTestHost& screen = OpenScreen<Host>();
     screen.LoadScreenInstruments(false, true);
     if (screen.Instruments().empty()) return nullptr;
     return static_cast<CLinegraphInstrument*>(screen.Instruments()[0]);
@@ -162,18 +163,22 @@ class LinegraphTest : public ScreenFileTest {
       std::vector<float> block(16, c.value);
       graph.ProcessInputBlock(0, block.data(), 16, Block(1.0));
       clock.callback(nullptr, nullptr, 0, clock.context);
-      RenderProbe probe(child.m_hWnd, c.name);
-      // The glyphs' cores carry the colour; their smoothed edges do not.
-      int coloured = 0, other = 0;
-      for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 160; ++x) {
-          coloured += probe.At(x, y) == c.colour;
-          other += probe.At(x, y) == c.other;
-        }
-      EXPECT_GT(coloured, 5);
-      EXPECT_EQ(other, 0);
+      ExpectTextDrawnIn(child, c.colour, c.other, c.name);
     }
     TheReviewState().running = false;
+  }
+  // The child's text is drawn in `colour`, with no pixel of `other`.
+  static void ExpectTextDrawnIn(CTextInstrument& child, COLORREF colour, COLORREF other, const std::string& name) {
+    RenderProbe probe(child.m_hWnd, name);
+    // The glyphs' cores carry the colour; their smoothed edges do not.
+    int coloured = 0, wrong = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 160; ++x) {
+        coloured += probe.At(x, y) == colour;
+        wrong += probe.At(x, y) == other;
+      }
+    EXPECT_GT(coloured, 5);
+    EXPECT_EQ(wrong, 0);
   }
   // A live session of one-second blocks at 64 Hz, block s holding
   // `seconds[s]` throughout, the clock stepping after each block; the scale
@@ -1997,7 +2002,9 @@ using G = CLinegraphInstrument;
 
 class TemplatedLineTest : public LinegraphTest {
  protected:
-  // `more` adds what the screen holds beside the graph.
+  // `more` adds what the screen holds beside the graph; `Host` is the
+  // screen.
+  template <class Host = CTestHost>
   T& LoadTemplated(const std::function<void(CRecTemplatedLinegraph&)>& fill = {},
                    const std::function<void()>& more = {}) {
     AddPhysical(1, u"EMG");
@@ -2015,7 +2022,7 @@ class TemplatedLineTest : public LinegraphTest {
       if (fill) fill(r);
     });
     if (more) more();
-    CLinegraphInstrument* graph = Load();
+    CLinegraphInstrument* graph = Load<Host>();
     if (!graph || graph->GetInstrumentType() != T::kType) throw std::runtime_error("no templated line");
     return static_cast<T&>(*graph);
   }
@@ -2156,6 +2163,45 @@ TEST_F(TemplatedLineTest, ATimeRangeShowsAtTheLeftOfAFullWindow) {
   EXPECT_NEAR(end - start, (full - start) / 15.0, 2) << "two seconds of thirty";
 }
 
+// Each report slice, refilled from the recording, is scaled to its own
+// values, paging or on moving paper, whether the slices lie a window apart
+// or closer: a quiet slice after a loud one is pictured at its own size.
+TEST_F(TemplatedLineTest, EachReportSliceIsScaledToItsOwnValues) {
+  // The recording at 64 Hz: a burst of 50 inside the slices from 100 s and
+  // from 200 s, 1 everywhere else.
+  struct SliceHost : CTestHost {
+    const float* GetChannelBlock(int, double start, double length, int& count, BlockHeader& header, int,
+                                 float&) override {
+      count = static_cast<int>(length * 64);
+      samples.assign(static_cast<size_t>(count), 1.0f);
+      if (start == 100 || start == 200) std::fill(samples.begin() + count / 4, samples.begin() + count / 2, 50.0f);
+      header.time = start;
+      header.period = 1.0 / 64;
+      header.effectiveRate = 64;
+      return samples.data();
+    }
+    std::vector<float> samples;
+  };
+  TheReviewState().sessionMode = kSessionReview;
+  TheReviewState().timeWindow = 30;
+  T& graph = LoadTemplated<SliceHost>([](CRecTemplatedLinegraph& r) { r.AutoScaling = TRUE; });
+  const struct {
+    double start, minimum, maximum;
+  } slices[] = {{100, 0, 59.8}, {110, 0.8, 1.2}, {200, 0, 59.8}, {300, 0.8, 1.2}};
+  for (int mode : {1, 0}) {
+    TheReviewState().displayMode = mode;
+    for (const auto& slice : slices) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << ", slice from " << slice.start << " s");
+      TheReviewState().timeRangeStart = slice.start;
+      TheReviewState().timeRangeEnd = slice.start + 2;
+      graph.SetTimeRange();
+      const charts::ChartAxis& y = graph.Chart()->Axis(charts::AxisId::Y);
+      EXPECT_NEAR(y.minimum, slice.minimum, 1e-9);
+      EXPECT_NEAR(y.maximum, slice.maximum, 1e-9);
+    }
+  }
+}
+
 // A trace whose first block begins a sample after the window's start, at
 // a live start or in a review window over recorded data, is drawn from
 // the window's left edge.
@@ -2273,6 +2319,67 @@ TEST_F(TemplatedLineTest, ANumericChildTakesTheConditionColourInsideTheBand) {
       },
       [this] { AddNumericChild(2, 1); });
   ExpectChildFollowsCondition(graph, {3.0f, 8.0f}, "templated_child");
+}
+
+// The line's one condition flag colours both its followers alike: a
+// numeric child's text and a bar child's bar take their condition colours
+// while the threshold's condition holds for the current value and the
+// trace changes colour at all, by the threshold (2) or by an inhibiting
+// source (1) whatever that source says; with a fixed trace colour (0)
+// neither does.
+TEST_F(TemplatedLineTest, BothFollowersShowTheLinesOwnConditionWhileItsTraceChangesColour) {
+  constexpr COLORREF kBarColor = RGB(128, 128, 128), kBarAbove = RGB(255, 0, 0);
+  const struct {
+    int colorChange;
+    bool outputAbove, inhibited, condition;
+    const char* name;
+  } cases[] = {
+      {2, true, false, true, "templated_followers_output"},
+      {2, false, false, false, "templated_followers_no_output"},
+      {1, true, false, true, "templated_followers_not_inhibited"},
+      {1, false, true, false, "templated_followers_inhibited"},
+      {0, true, false, false, "templated_followers_no_colour_change"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    host = nullptr;
+    SetUp();
+    T& graph = LoadTemplated(
+        [&](CRecTemplatedLinegraph& r) {
+          r.YMin = 0;
+          r.Threshold = TRUE;
+          r.ThresholdValue = 5;
+          r.OutputAbove = c.outputAbove;
+          r.ColorChange = BYTE(c.colorChange);
+        },
+        [this] {
+          AddNumericChild(2, 1);
+          AddBarChild(3, 1);
+        });
+    CTextInstrument* text = nullptr;
+    CBarChildInstrument* bar = nullptr;
+    for (CInstrument* instrument : host->Instruments()) {
+      if (auto* found = dynamic_cast<CTextInstrument*>(instrument)) text = found;
+      if (auto* found = dynamic_cast<CBarChildInstrument*>(instrument)) bar = found;
+    }
+    ASSERT_TRUE(text && bar);
+    TheReviewState().running = true;
+    graph.StartDisplay();
+    text->StartDisplay();
+    bar->StartDisplay();
+    graph.m_inhibitByChannel = c.inhibited;
+    graph.m_inhibited = c.inhibited;
+    std::vector<float> block(16, 7.5f);
+    graph.ProcessInputBlock(0, block.data(), 16, Block(1.0));
+    InputDescriptor clock;
+    ASSERT_TRUE(text->GetDataInput(0, clock));
+    clock.callback(nullptr, nullptr, 0, clock.context);
+    ExpectTextDrawnIn(*text, c.condition ? kLineConditionColor : kTraceColor,
+                      c.condition ? kTraceColor : kLineConditionColor, std::string(c.name) + "_text");
+    ExpectChildBarAtThreeQuarters(*bar, c.condition ? kBarAbove : kBarColor, std::string(c.name) + "_bar");
+    TheReviewState().running = false;
+  }
 }
 
 TEST_F(TemplatedLineTest, ABandRewardsOnlyValuesStrictlyInsideIt) {
