@@ -103,7 +103,8 @@ bool CDataConsumerBuffer::Store(uint64_t floats, bool review) {
 bool CDataConsumerBuffer::Allocate(double seconds, bool useChannelRate) {
   if (!set || !channel) return false;
   // The rate is settled first so that the buffers hold `seconds` at the
-  // rate that will be appended.
+  // rate that will be appended: sized by the asked rate, a consumer asking
+  // 0 (its channel's own rate) would get room for nothing.
   // A general constant has no rate: like a block-rate buffer it gets one
   // value per block. An asked rate of 0 means the channel's own rate.
   if (IsBlockRate()) {

@@ -42,7 +42,9 @@ bool IsMultiple(double value, double step) { return value == std::trunc(value / 
 
 double Snapped(double value, double step) { return std::trunc(value / step) * step; }
 
-// Near zero the colour range keeps a tenth of a unit.
+// Near zero the colour range keeps a tenth of a unit. The top rounds up
+// like the bottom rounds down: values around zero keep both sides, where
+// a top rounded towards -0.1 as well would lie at 0 under the positive ones.
 double Limit(double value, bool low) {
   if (std::fabs(value) >= 0.1) return value;
   if (low) return value > 0 ? 0.0 : -0.1;

@@ -93,6 +93,8 @@ HMENU BuildValueInstrumentMenu(CMenu& loaded, const ValueMenuState& s) {
                     LoadLangString(1121));
     NameMenuItem(output, 8102, threeZones ? 6298 : s.dual ? 1148 : 1122);
     NameMenuItem(output, 8103, threeZones ? 6299 : s.dual ? 1149 : 1123);
+    // The template's third entry has no text of its own: left in outside
+    // three zones it would show as an empty row that runs nothing.
     if (threeZones)
       NameMenuItem(output, 33263, 6300);
     else
