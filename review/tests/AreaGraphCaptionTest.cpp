@@ -101,8 +101,9 @@ TEST_F(AreaGraphCaption, ItemsOfAnAlgorithm96ChannelAreNamedAfterItsInput) {
 // A screen file whose graph tables this version cannot read is reported
 // once, before the session window is switched to any page of pictures.
 TEST_F(AreaGraphCaption, UnreadableGraphTablesAreReportedOnceBeforeAnyPage) {
-  Execute(screenPath, {_T("INSERT INTO ControlInfo (ControlID, Type, [Left], Top, Width, Height) VALUES (1, 4, 0, 0, 10, 10)"),
-                       _T("DROP TABLE Linegraph")});
+  Execute(screenPath,
+          {_T("INSERT INTO ControlInfo (ControlID, Type, [Left], Top, Width, Height) VALUES (1, 4, 0, 0, 10, 10)"),
+           _T("DROP TABLE Linegraph")});
   TScreenFileInfo info;
   info.Description = _T("One");
   info.ChannelSet = _T("set.chs");
