@@ -215,7 +215,10 @@ bool CMainDatabaseDlg::OpenStatisticsWorkbook(const CString& workbook) {
 
 void CMainDatabaseDlg::ExportSettingChangeStatistics(CDBChannelSet& set, const CString& path) {
   const CString events = LoaderSessionFolder(g_nCurrentSessionID) + _T("\\Events.dat");
-  if (FileExists(events) && !LoadSessionEventsFile(events) && SessionEventListIsEmpty()) {
+  // The browser shows no session of its own: the events are judged by the
+  // length of this session's recording.
+  const double end = RecordingSeconds(set);
+  if (FileExists(events) && !LoadSessionEventsFile(events, end) && SessionEventListIsEmpty()) {
     ShowWarningMessageId(m_hWnd, 322);
     return;
   }
@@ -232,7 +235,6 @@ void CMainDatabaseDlg::ExportSettingChangeStatistics(CDBChannelSet& set, const C
     WriteExportText(header);
     if (!WriteSettingChangeColumns(m_hWnd, *items.list)) return;
   }
-  const double end = RecordingSeconds(set);
   double start = 0.0;
   CString label;
   bool first = true;

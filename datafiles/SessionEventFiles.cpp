@@ -76,15 +76,15 @@ void ForEachRecord(const Bytes& bytes, size_t offset, Add&& add) {
   for (; offset + sizeof(Record) <= bytes.size(); offset += sizeof(Record)) add(RecordAt<Record>(bytes, offset));
 }
 
-bool IsPlausibleTime(double time) {
-  return !std::isnan(time) && time >= 0.0 && time <= SessionLength && (time == 0.0 || time >= kSmallestEventTime);
+bool IsPlausibleTime(double time, double sessionLength) {
+  return !std::isnan(time) && time >= 0.0 && time <= sessionLength && (time == 0.0 || time >= kSmallestEventTime);
 }
 
 template <class Record>
-bool AllPlausible(const Bytes& bytes, int lastType) {
+bool AllPlausible(const Bytes& bytes, int lastType, double sessionLength) {
   bool plausible = true;
   ForEachRecord<Record>(bytes, 0, [&](const Record& r) {
-    plausible = plausible && r.type >= 0 && r.type <= lastType && IsPlausibleTime(r.time);
+    plausible = plausible && r.type >= 0 && r.type <= lastType && IsPlausibleTime(r.time, sessionLength);
   });
   return plausible;
 }
@@ -223,7 +223,9 @@ CString InFolder(const CString& folder, const TCHAR* name) { return folder + _T(
 
 }  // namespace
 
-bool LoadSessionEventsFile(const CString& path) {
+bool LoadSessionEventsFile(const CString& path) { return LoadSessionEventsFile(path, SessionLength); }
+
+bool LoadSessionEventsFile(const CString& path, double sessionLength) {
   ClearSessionEventList();
   SessionEventsLoaded = false;
   Bytes bytes;
@@ -239,8 +241,8 @@ bool LoadSessionEventsFile(const CString& path) {
   if (fitsWide && fitsOld) {
     // The form we write wins when both read plausibly; a file that neither
     // form explains is kept for the user to look at.
-    wideForm = AllPlausible<TSessionEvent>(bytes, kLastEventType);
-    if (!wideForm && !AllPlausible<TOldSessionEvent>(bytes, kEventScreenChanged)) return false;
+    wideForm = AllPlausible<TSessionEvent>(bytes, kLastEventType, sessionLength);
+    if (!wideForm && !AllPlausible<TOldSessionEvent>(bytes, kEventScreenChanged, sessionLength)) return false;
   }
   SessionEventStoreLock lock;
   AddEvents(bytes, wideForm);

@@ -31,6 +31,9 @@ inline constexpr const TCHAR* kMultiSettingsFileName = _T("MultiSetting.dat");
 // forms and neither form's records are plausible (the file is kept). An
 // empty file is deleted and counts as loaded without events.
 bool LoadSessionEventsFile(const CString& path);
+// The same, the records judged against the length of the session the file
+// belongs to: for a session that is not the one being shown.
+bool LoadSessionEventsFile(const CString& path, double sessionLength);
 void LoadSessionSegmentsFile(const CString& path);
 void LoadAVSyncFile(const CString& path);
 void LoadBloodPressureFile(const CString& path);

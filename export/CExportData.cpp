@@ -206,7 +206,9 @@ void CExportData::PrepareControls() {
 // its events file does not (yet), so they are read only for the browser.
 void CExportData::PrepareSessionLists() {
   const CString events = CurrentSessionFolder() + _T("\\Events.dat");
-  if (!m_bFromSessionWindow && FileExists(events) && !LoadSessionEventsFile(events)) ShowWarningMessageId(m_hWnd, 322);
+  // Judged by this session's length: the browser shows none of its own.
+  if (!m_bFromSessionWindow && FileExists(events) && !LoadSessionEventsFile(events, m_dSessionDuration))
+    ShowWarningMessageId(m_hWnd, 322);
   if (!m_bFromSessionWindow) LoadBloodPressure(m_hWnd, CurrentSessionFolder());
   const bool settingChanges = GetMultiSettingsCount() > 0 && g_bODMultiSetting;
   InspectSessionEvents(settingChanges);

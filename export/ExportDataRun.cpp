@@ -499,7 +499,7 @@ class CExportData::ChannelTextRun {
 };
 
 void CExportData::StoreDefaultEventLabels(const CString& eventsPath) {
-  if (!LoadSessionEventsFile(eventsPath)) return;
+  if (!LoadSessionEventsFile(eventsPath, m_dSessionDuration)) return;
   {
     SessionEventStoreLock lock;
     CPtrList& list = GetSessionEventList();

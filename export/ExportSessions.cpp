@@ -95,8 +95,10 @@ CExportData::SessionOutcome CExportData::ExportStoredSession(int i, const CStrin
   m_dEndTime = m_dSessionDuration;
   g_nCurrentSessionID = m_pSessionSource->ExportSessionNumber(i);
   const CString folder = CurrentSessionFolder();
-  if (FileExists(folder + _T("\\Events.dat")) && !LoadSessionEventsFile(folder + _T("\\Events.dat")))
-    ShowWarningMessageId(m_hWnd, 322);
+  // The session shown last, if any, is not this one: its events are judged
+  // by this session's own length.
+  const CString events = folder + _T("\\Events.dat");
+  if (FileExists(events) && !LoadSessionEventsFile(events, m_dSessionDuration)) ShowWarningMessageId(m_hWnd, 322);
   LoadBloodPressure(m_hWnd, folder);
   acq::Acquisition().m_values.applyRecordedChanges = false;
   const bool changesFile = FileExists(folder + _T("\\MultiSetting.dat"));

@@ -146,7 +146,9 @@ class CTrendReport : public CReviewListDialog, private charts::ChartListener {
   // tables do not is told as outdated, and no report is made from it.
   bool ScriptTablesReadable();
   void AddScriptPointsTable(QZRReports::TrendReportDocument& report);
-  void AddTrendPointsTable(QZRReports::TrendReportDocument& report, CADODatabase& channelSet);
+  // False when the channel set's or the script's table cannot be read (told
+  // under that file's name).
+  bool AddTrendPointsTable(QZRReports::TrendReportDocument& report, CADODatabase& channelSet);
   charts::Chart2D& MainChart() const { return *m_chartTrends.GetChart(); }
 
   TTrendSessionChoice m_choice;

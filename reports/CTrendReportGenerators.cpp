@@ -73,6 +73,19 @@ CString NumberedDescription(bool found, const CString& description, int number) 
   return text;
 }
 
+// Opens a record class's table read-only; a table that cannot be read is
+// told as outdated under the name of the file it is in.
+bool OpenTableOrReport(CADORecordset& table, HWND owner, const CString& file) {
+  try {
+    table.OpenTable(CADORecordset::openTable, true);
+    return true;
+  } catch (CADOException* e) {
+    e->Delete();
+    ReportOutdatedDataFile(owner, file);
+    return false;
+  }
+}
+
 }  // namespace
 
 // The report follows the output kind of the settings; a kind out of range
@@ -282,15 +295,8 @@ bool CTrendReport::ScriptTablesReadable() {
   CADODatabase& script = Program().m_dbTrendReportScript;
   CRecActivity activities(&script);
   CRecStep steps(&script);
-  try {
-    activities.OpenTable(CADORecordset::openTable, true);
-    steps.OpenTable(CADORecordset::openTable, true);
-    return true;
-  } catch (CADOException* e) {
-    e->Delete();
-    ReportOutdatedDataFile(m_hWnd, Program().m_strCurrentScriptFile);
-    return false;
-  }
+  return OpenTableOrReport(activities, m_hWnd, Program().m_strCurrentScriptFile) &&
+         OpenTableOrReport(steps, m_hWnd, Program().m_strCurrentScriptFile);
 }
 
 // The steps of the script that are the points, with their activity and
@@ -360,14 +366,15 @@ void CTrendReport::GenerateTrendScriptInsideReport(CString documentPath) {
 // Every trend point of the report: its trend, the trend's channel and the
 // channel's description in the channel set, and where it is taken. Word
 // widens the trend's column by half and halves the channel's.
-void CTrendReport::AddTrendPointsTable(TrendReportDocument& report, CADODatabase& channelSet) {
+bool CTrendReport::AddTrendPointsTable(TrendReportDocument& report, CADODatabase& channelSet) {
   CADODatabase& script = Program().m_dbTrendReportScript;
   CRecVirtChan channels(&channelSet);
   CRecActivity activities(&script);
   CRecStep steps(&script);
-  channels.OpenTable(CADORecordset::openTable, true);
-  activities.OpenTable(CADORecordset::openTable, true);
-  steps.OpenTable(CADORecordset::openTable, true);
+  if (!OpenTableOrReport(channels, m_hWnd, Program().m_strCurrentChannelSetFile) ||
+      !OpenTableOrReport(activities, m_hWnd, Program().m_strCurrentScriptFile) ||
+      !OpenTableOrReport(steps, m_hWnd, Program().m_strCurrentScriptFile))
+    return false;
   std::vector<std::vector<CString>> rows;
   for (const TTrendPoint& point : m_points) {
     std::vector<CString> cells(5);
@@ -394,9 +401,10 @@ void CTrendReport::AddTrendPointsTable(TrendReportDocument& report, CADODatabase
                                             {LoadLangString(kTextActivityDescription) + _T(" (#)"), 21},
                                             {LoadLangString(kTextStepDescription) + _T(" (#)"), 21}},
                                            rows, _T("TableCaption"), _T("Table"));
-  if (!report.Word()) return;
+  if (!report.Word()) return true;
   const float first = CWordColumn(CWordColumns(table.GetColumns()).GetFirst()).GetWidth();
   SetWordColumnWidths(table, {first * 1.5f, first / 2});
+  return true;
 }
 
 bool CTrendReport::GenerateTrendAcrossReport(CString documentPath) {
@@ -414,11 +422,7 @@ bool CTrendReport::GenerateTrendAcrossReport(CString documentPath) {
   BeginReport(report, documentPath, ScriptDescription());
   AddClientAndCount(report, _T("SESSION_COUNT"));
   AddSessionsTable(report, 33, 33);
-  try {
-    AddTrendPointsTable(report, channelSet);
-  } catch (CADOException* e) {
-    e->Delete();
-    ReportOutdatedDataFile(m_hWnd, Program().m_strCurrentChannelSetFile);
+  if (!AddTrendPointsTable(report, channelSet)) {
     if (word) DropWordFolder(folder);
     return false;
   }

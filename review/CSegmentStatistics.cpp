@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "acquisition/AcquisitionConstants.h"
+#include "acquisition/ComputationLibrary.h"
 #include "datafiles/ChannelLabels.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/Formatting.h"
@@ -10,6 +11,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/TextNumbers.h"
+#include "datafiles/TVirtChannelSettings.h"
 #include "db/CADORecordset.h"
 #include "db/ProgramObjects.h"
 #include "db/ScreenRecords.h"
@@ -51,6 +53,23 @@ void RegisterSegmentStatisticsTemplate() {
       DialogItemTemplate{IDOK, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 241, 207, 58, 16},
   };
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CSegmentStatistics::IDD), std::move(dialog));
+}
+
+// Values per frame of an array channel's buffer: as the computation
+// library sizes it for the channel's algorithm and settings in the set the
+// session runs, which is how the buffer is laid out even where the graph's
+// axis counts its items otherwise (an algorithm-96 channel's own item count,
+// a channel whose algorithm changed since the screen was made). The graph's
+// count stands when the set does not tell. No array's frame depends on the
+// channel's rate, so none is given.
+int ChannelFrameLength(CScreen& screen, int channel, int graphItems) {
+  TVirtChannelSettings settings = NewVirtChannelSettings();
+  int algorithm = 0;
+  float unused = 0.0f;
+  int length = 0;
+  if (channel > 100 && screen.GetVirtChannelSettings(channel, &settings, algorithm, false, unused))
+    length = acq::Computation().GetRequiredBufferLength(uint32_t(algorithm), &settings, 0, int32_t(channel));
+  return std::max(1, length > 0 ? length : graphItems);
 }
 
 CString SegmentFigure(double value) {
@@ -156,7 +175,7 @@ void CSegmentStatistics::FillSegmentRows() {
       // there is no item to read or to name.
       if (graph->IsArrayAxis(axis) && input.arrayItem >= 0) {
         row.item = input.arrayItem;
-        row.stride = std::max(1, graph->AxisItemCount(axis));
+        row.stride = ChannelFrameLength(m_screen, row.channel, graph->AxisItemCount(axis));
         row.description += _T(", ") + GetArrayItemName(static_cast<uint8_t>(graph->AxisAlgorithm(axis)), row.item,
                                                        false, row.channel, m_screen.GetChannelSetName());
       }

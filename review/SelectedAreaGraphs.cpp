@@ -45,14 +45,27 @@ CString ScreenPath(const CString& screenFile) {
   return g_strDataRoot + _T("\\Screens\\") + set.Left(set.GetLength() - 4) + _T("\\") + screenFile;
 }
 
+template <class Record>
+void OpenAndCloseTable(CADODatabase& screen) {
+  Record table(&screen);
+  table.OpenTable(CADORecordset::openTable, true);
+  table.Close();
+}
+
 // The line graphs as the screen lays them out; false when the screen file
-// cannot be read (its message shown).
+// cannot be read (its message shown). The captions' tables are opened here
+// too, so that a file whose graph tables this version cannot read is
+// reported once, before the session window is touched, and not at every
+// caption of every page.
 bool ReadGraphControls(CADODatabase& screen, const CString& screenFile, HWND owner,
                        std::vector<TGraphControl>& graphs) {
   CRecControlInfo controls(&screen);
   try {
     controls.Open(CADORecordset::openQuery,
                   _T("SELECT * FROM ControlInfo WHERE Type = 4 OR Type = 6 OR Type = 34 ORDER BY Top, Left ASC"), true);
+    OpenAndCloseTable<CRecLinegraph>(screen);
+    OpenAndCloseTable<CRecMultiLine>(screen);
+    OpenAndCloseTable<CRecTemplatedLinegraph>(screen);
     for (; !controls.IsEOF(); controls.MoveNext()) graphs.push_back({controls.Type, controls.ControlID});
     controls.Close();
   } catch (CADOException* e) {

@@ -772,6 +772,28 @@ TEST_F(SettingChangeStatistics, ChangesAtOneTimeShareASpanAndAFirstLateChangeGiv
   }
 }
 
+// The session's "Events.dat" is judged by the length of the session's
+// recording, not by that of whatever session was shown before (none here):
+// five changes, a file whose length the older record form fits too, give
+// the spans the same changes give when the list holds them.
+TEST_F(SettingChangeStatistics, TheSessionsEventsFileIsReadByItsOwnLength) {
+  const std::vector<std::pair<double, const TCHAR*>> changes = {
+      {0.0, _T("A")}, {0.5, _T("B")}, {1.0, _T("C")}, {2.0, _T("D")}, {3.0, _T("E")}};
+  const std::string held = Export(changes, false);
+  ASSERT_GT(held.size(), 3u);
+  const fs::path events = SessionFolder(1, 1) / "Events.dat";
+  ClearSessionEventList();
+  for (const auto& [time, label] : changes) AddSessionEvent(time, kEventSettingsChanged, label);
+  ASSERT_TRUE(SaveSessionEventsFile(sessiontest::SuitePath(events)));
+  ASSERT_EQ(fs::file_size(events) % 80, 0u) << "a length the older form fits";
+  fs::remove(Root() / "Exports" / "changes.txt");
+  const double shownLength = SessionLength;
+  SessionLength = 0.0;
+  const std::string read = Export({}, false);
+  SessionLength = shownLength;
+  EXPECT_EQ(read, held);
+}
+
 TEST_F(SettingChangeStatistics, WithoutTheHeaderOnlyTheValuesRowsAreWrittenInEachEncoding) {
   const std::string text = Value(16) + "\r\n" + Value(64) + "\r\n";  // ASCII
   auto utf16 = [&](bool bigEndian) {

@@ -603,6 +603,26 @@ TEST_F(TrendReportDocuments, AScriptWithoutItsStepTableIsToldAndGivesNoReport) {
   EXPECT_TRUE(boxes[0].starts_with(Text(1052))) << win32::ToUtf8(boxes[0]);
 }
 
+// A step table lost after the command's check, when the report across
+// script sessions opens it again, is told under the script's name, not the
+// channel set's, and gives no report.
+TEST_F(TrendReportDocuments, AStepTableLostBeforeTheReportAcrossSessionsIsToldUnderTheScriptsName) {
+  reviewtest::MakeChannelSet();
+  Define(1, {{101, u"Skin", kRed, false}}, {{1, 1, 1}});
+  CTrendReport window(nullptr, 0, TTrendSessionChoice{{1, 2}, 5});
+  bool made = true;
+  Run(window, CTrendReport::IDD, [&](HWND) {
+    Execute(_T("DROP TABLE Step"));
+    made = window.GenerateTrendAcrossReport(CString());
+  });
+  EXPECT_FALSE(made);
+  EXPECT_TRUE(built.empty());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].starts_with(Text(1052))) << win32::ToUtf8(boxes[0]);
+  EXPECT_NE(boxes[0].find(u"s.prt"), std::u16string::npos) << win32::ToUtf8(boxes[0]);
+  EXPECT_EQ(boxes[0].find(u"set.chs"), std::u16string::npos) << win32::ToUtf8(boxes[0]);
+}
+
 TEST_F(TrendReportDocuments, AcrossOpenDisplaySessionsRendersAsPdf) {
   InstallReportFactory(nullptr);
   ASSERT_NO_FATAL_FAILURE(ReviewStatistics({{103, _T("Mean"), RGB(255, 0, 0)}}));

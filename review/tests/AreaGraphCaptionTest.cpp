@@ -1,13 +1,19 @@
 // The captions above the graphs of the selected-area report: array items
 // named after the algorithm that feeds an algorithm-96 channel in the
-// current channel set, at most four channels per axis.
+// current channel set, at most four channels per axis; and a screen file
+// whose caption tables cannot be read.
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "ReviewDialogTest.h"
 #include "datafiles/ChannelLabels.h"
+#include "datafiles/DataFileTrailers.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/CADODatabase.h"
+#include "instruments/CScreen.h"
 #include "review/SelectedAreaGraphs.h"
+#include "win32/Responder.h"
 
 namespace {
 
@@ -38,6 +44,37 @@ class AreaGraphCaption : public reviewtest::ReviewDialogTest {
   CString screenPath;
 };
 
+// The screen the session window shows, without instruments.
+class EmptyScreen : public CScreen {
+ public:
+  const CString& GetChannelSetName() override { return m_set; }
+  int DeliverPendingData() override { return 0; }
+  double GetCurrentSessionTime() override { return 0; }
+  void HideInstrument(int) override {}
+  double GetSamplePeriod() override { return 1.0 / 16; }
+  bool HasActiveProtocol() override { return false; }
+  int GetClientID() override { return 1; }
+  const CString& GetScreenName() override { return m_screen; }
+
+ private:
+  CString m_set = _T("set.chs");
+  CString m_screen = _T("one.scr");
+};
+
+// The session window showing "one.scr"; it notes the time frames and spans
+// it is asked to show.
+class ScreenWindow : public reviewtest::FakeSessionWindow {
+ public:
+  CScreen* ShownScreen() override { return &screen; }
+  CString GetCurrentScreenFile() override { return _T("one.scr"); }
+  void SetTimeFrame(UINT command, bool) override { shown.push_back("frame " + std::to_string(command)); }
+  void SetTimeRange(double start, double end) override {
+    shown.push_back("range " + std::to_string(start) + " " + std::to_string(end));
+  }
+  EmptyScreen screen;
+  std::vector<std::string> shown;
+};
+
 TEST_F(AreaGraphCaption, ItemsOfAnAlgorithm96ChannelAreNamedAfterItsInput) {
   Execute(screenPath,
           {_T("INSERT INTO Linegraph (ControlID, ChannelNumber, ChannelDescription, AlgorithmID, ArrayItem) ")
@@ -59,6 +96,29 @@ TEST_F(AreaGraphCaption, ItemsOfAnAlgorithm96ChannelAreNamedAfterItsInput) {
       {6, 3, _T("\tFeed:\n\t") + item(0) + _T("\n\t") + item(3) + _T("\n")},
   };
   for (const Case& c : cases) EXPECT_EQ(Caption(c.type, c.controlId), c.caption) << c.type;
+}
+
+// A screen file whose graph tables this version cannot read is reported
+// once, before the session window is switched to any page of pictures.
+TEST_F(AreaGraphCaption, UnreadableGraphTablesAreReportedOnceBeforeAnyPage) {
+  Execute(screenPath,
+          {_T("INSERT INTO ControlInfo (ControlID, Type, [Left], Top, Width, Height) VALUES (1, 4, 0, 0, 10, 10)"),
+           _T("DROP TABLE Linegraph")});
+  TScreenFileInfo info;
+  info.Description = _T("One");
+  info.ChannelSet = _T("set.chs");
+  ASSERT_TRUE(WriteScreenTrailer(info, screenPath, true));
+  ScreenWindow window;
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  WriteAreaGraphs(window, kGraphsInScreenTimeFrame, false, nullptr);
+  std::vector<std::u16string> boxes;
+  for (const win32::ModalRequest& request : responder.Requests())
+    if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request.text);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind(LoadLangString(1052).GetString(), 0), 0u) << "the outdated-file report";
+  EXPECT_NE(boxes[0].find(u"one.scr"), std::u16string::npos);
+  EXPECT_TRUE(window.shown.empty()) << window.shown.front();
 }
 
 }  // namespace

@@ -54,9 +54,19 @@ class BlockScreen : public CScreen {
     std::vector<float> samples;
     double rate = 1;
     double firstTime = 0;
+    int frame = 2;  // values a frame when an item is read
   };
   std::map<int, Channel> channels;
+  // The algorithm each virtual channel runs in the channel set.
+  std::map<int, int> algorithms;
   std::vector<std::pair<double, double>> asked;
+
+  bool GetVirtChannelSettings(int channel, void*, int& algorithm, bool, float&) override {
+    const auto found = algorithms.find(channel);
+    if (found == algorithms.end()) return false;
+    algorithm = found->second;
+    return true;
+  }
 
   const CString& GetChannelSetName() override { return m_set; }
   int DeliverPendingData() override { return 0; }
@@ -73,7 +83,7 @@ class BlockScreen : public CScreen {
     auto found = channels.find(channel);
     if (found == channels.end()) return nullptr;
     const Channel& c = found->second;
-    const int stride = item >= 0 ? 2 : 1;
+    const int stride = item >= 0 ? c.frame : 1;
     const int frames = static_cast<int>(c.samples.size()) / stride;
     const int first = std::clamp(static_cast<int>(std::ceil((start - c.firstTime) * c.rate - 1e-9)), 0, frames);
     const int last = std::clamp(static_cast<int>(std::floor((start + span - c.firstTime) * c.rate + 1e-9)) + 1, first, frames);
@@ -204,6 +214,22 @@ TEST_F(SegmentStatistics, OneRowPerChannelAndItemWithItsValuesAndRejectedTime) {
   EXPECT_TRUE(boxes.empty());
   ASSERT_FALSE(screen.asked.empty());
   EXPECT_EQ(screen.asked.front(), std::make_pair(0.0, 2.25));
+}
+
+// An item is read at the frame the channel's algorithm in the channel set
+// gives, whatever the graph's axis counts: three values a frame (algorithm
+// 85) where the graph counts two. Item 1 is 10, 20, 30.
+TEST_F(SegmentStatistics, AnItemIsReadAtTheFrameOfItsChannelsAlgorithm) {
+  MakeScreenFile({ControlRow(2, 6, 0, 0)});
+  FakeGraph& graph = AddGraph(2, 6, {{0, _T(""), -1}, {0, _T(""), -1}, {0, _T(""), -1}, {0, _T(""), -1},
+                                     {121, _T("Pair"), 1}, {0, _T(""), -1}, {0, _T(""), -1}, {0, _T(""), -1}});
+  screen.channels[121] = {{1, 10, 100, 2, 20, 200, 3, 30, 300}, 1, 0, 3};
+  screen.algorithms[121] = 85;
+  graph.SetSegment(0, 2.25);
+  const std::vector<std::u16string> rows = RunAndRead(graph);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NE(rows[0].find(u"\t10.00\t30.00\t20.00\t20.00\t10.00\t0.50\t40.00\t"), std::u16string::npos)
+      << win32::ToUtf8(rows[0]);
 }
 
 TEST_F(SegmentStatistics, AScreenThatGivesNoRowsSaysWhy) {

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <functional>
 #include <tuple>
 #include <map>
 #include <numeric>
@@ -247,6 +248,107 @@ class ExportDataRangeTest : public ::testing::Test {
     return files;
   }
 
+  // A second stored session of the client, three seconds long.
+  fs::path MakeSecondSession() const {
+    const fs::path second = sessiontest::DataRoot() / "Clients" / "1" / "Sess0002";
+    fs::create_directories(second);
+    fs::copy_file(session / "Settings.dat", second / "Settings.dat");
+    sessiontest::RecordFakeSession((second / "session.dat").u16string(), {{1, kEegRate, 3}, {2, kChestRate}}, 48);
+    return second;
+  }
+
+  // Two areas, "Rest" from 0.5 s to 1 s and "Walk" from 1.5 s to 2 s, and a
+  // marker at 2.5 s, saved as the folder's "Events.dat": five records, a
+  // length that the older record form (80 bytes a record) fits too.
+  static void SaveTwoAreasAndANote(const fs::path& folder) {
+    ClearSessionEventList();
+    AddSessionEvent(0.5, kEventAreaEntry, u"");
+    AddSessionEvent(1.0, kEventAreaExit, u"Rest");
+    AddSessionEvent(1.5, kEventAreaEntry, u"");
+    AddSessionEvent(2.0, kEventAreaExit, u"Walk");
+    AddSessionEvent(2.5, 1, u"note");
+    ASSERT_TRUE(SaveSessionEventsFile(SuitePath(folder / "Events.dat")));
+    ClearSessionEventList();
+    const auto size = fs::file_size(folder / "Events.dat");
+    ASSERT_TRUE(size % sizeof(TSessionEvent) == 0 && size % 80 == 0) << size;
+  }
+
+  // The browser's Export Data over the client's two sessions (4 s and 3 s,
+  // the second made by MakeSecondSession): the export type dialog, then
+  // the data export dialog worked by `choose`, the file chosen "two.txt".
+  // Answers the sessions' durations by the date texts of their rows;
+  // `shown` gets the texts of the message boxes.
+  std::map<std::string, float> ExportTwoSessionsAsBrowser(const std::function<void(HWND)>& choose,
+                                                          std::vector<std::u16string>& shown) const {
+    for (const auto& [number, day, seconds] : {std::tuple{1, 45000.5, 4.0f}, {2, 45001.5, 3.0f}})
+      fixture::AddRow<CRecSessions>(SuitePath(sessiontest::DataRoot() / "csdb.qzr"),
+                                    [&, number = number, day = day, seconds = seconds](CRecSessions& r) {
+        r.ClientID = 1;
+        r.SessionID = number;
+        r.FileName = u"Sleep.chs";
+        r.OpenSession = TRUE;
+        r.FullSaving = TRUE;
+        r.DateTime = COleDateTime(day);
+        r.Duration = seconds;
+      });
+    std::map<std::string, float> durations;
+    win32::ScriptedResponder responder;
+    responder.OnCommonDialog(u"Save As", [&](HWND) -> win32::ModalAnswer {
+      CSaveFileDialog::Active()->SetTypedFileName(SuitePath(sessiontest::DataRoot() / "Exports" / "two.txt"));
+      return IDOK;
+    }, 1);
+    responder.OnMessageBox(std::u16string(LoadLangString(427).GetString()), IDYES);
+    responder.OnMessageBox(std::u16string(LoadLangString(506).GetString()), IDOK, 1);
+    responder.OnDialog(CSelectExportType::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+      ::SendDlgItemMessage(dialog, CSelectExportType::kTypeList, LB_SETCURSEL, 0, 0);
+      ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+      return std::nullopt;
+    }, 1);
+    responder.OnDialog(CExportData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+      EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dialog, CExportData::kStartEdit))) << "each session is exported whole";
+      choose(dialog);
+      ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+      return std::nullopt;
+    }, 1);
+    responder.OnDialog(CMainDatabaseDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+      CListCtrl clientList, sessionList;
+      clientList.m_hWnd = ::GetDlgItem(dialog, CMainDatabaseDlg::kClientList);
+      sessionList.m_hWnd = ::GetDlgItem(dialog, CMainDatabaseDlg::kSessionList);
+      clientList.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+      EXPECT_EQ(sessionList.GetItemCount(), 2);
+      for (int row = 0; row < sessionList.GetItemCount(); ++row) {
+        float seconds = 0;
+        EXPECT_TRUE(ParseTimeHMS(sessionList.GetItemText(row, 3), seconds));
+        durations[win32::ToUtf8(sessionList.GetItemText(row, 0).GetString())] = seconds;
+        sessionList.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+      }
+      clientList.Detach();
+      sessionList.Detach();
+      testsupport::ClickButton(dialog, CMainDatabaseDlg::kExportData);
+      ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    });
+    // The browser exports in the text-report encoding of the preferences.
+    GlobalOptions.FileTextFormat = 65001;
+    {
+      CMainDatabaseDlg browser(nullptr);
+      browser.DoModal();
+    }
+    GlobalOptions.FileTextFormat = 0;
+    for (const win32::ModalRequest& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) shown.push_back(request.text);
+    return durations;
+  }
+
+  // The name of a session's file from the browser: "two", the date of its
+  // row with the characters a file name cannot hold replaced, and `suffix`.
+  static std::string BrowserFileName(const std::string& date, const std::string& suffix) {
+    std::string name = "two " + date + suffix;
+    std::replace(name.begin(), name.end(), '/', '_');
+    std::replace(name.begin(), name.end(), ':', '_');
+    return name;
+  }
+
   mutable HWND exportDialog = nullptr;
   acqtest::FakeDevices fakes;
   sim::EdfSignals edf;
@@ -431,80 +533,62 @@ TEST_F(ExportDataRangeTest, SettingChangesCutTheSessionIntoNumberedAreaFiles) {
 // chosen once; each session's recording is connected in turn and written
 // to its own file, named after the date its row shows.
 TEST_F(ExportDataRangeTest, TheBrowserExportsEachSelectedSessionToItsOwnFile) {
-  const fs::path second = sessiontest::DataRoot() / "Clients" / "1" / "Sess0002";
-  fs::create_directories(second);
-  fs::copy_file(session / "Settings.dat", second / "Settings.dat");
-  ASSERT_NO_FATAL_FAILURE(sessiontest::RecordFakeSession(
-      (second / "session.dat").u16string(), {{1, kEegRate, 3}, {2, kChestRate}}, 48));
-  for (const auto& [number, day, seconds] : {std::tuple{1, 45000.5, 4.0f}, {2, 45001.5, 3.0f}})
-    fixture::AddRow<CRecSessions>(SuitePath(sessiontest::DataRoot() / "csdb.qzr"),
-                                  [&, number = number, day = day, seconds = seconds](CRecSessions& r) {
-      r.ClientID = 1;
-      r.SessionID = number;
-      r.FileName = u"Sleep.chs";
-      r.OpenSession = TRUE;
-      r.FullSaving = TRUE;
-      r.DateTime = COleDateTime(day);
-      r.Duration = seconds;
-    });
-  std::map<std::string, float> durations;  // by the date text of the row
-  win32::ScriptedResponder responder;
-  responder.OnCommonDialog(u"Save As", [&](HWND) -> win32::ModalAnswer {
-    CSaveFileDialog::Active()->SetTypedFileName(SuitePath(sessiontest::DataRoot() / "Exports" / "two.txt"));
-    return IDOK;
-  }, 1);
-  responder.OnMessageBox(std::u16string(LoadLangString(427).GetString()), IDYES);
-  responder.OnMessageBox(std::u16string(LoadLangString(506).GetString()), IDOK, 1);
-  responder.OnDialog(CSelectExportType::IDD, [&](HWND dialog) -> win32::ModalAnswer {
-    ::SendDlgItemMessage(dialog, CSelectExportType::kTypeList, LB_SETCURSEL, 0, 0);
-    ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-    return std::nullopt;
-  }, 1);
-  responder.OnDialog(CExportData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
-    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dialog, CExportData::kStartEdit))) << "each session is exported whole";
-    ChooseBothChannelsAt32WithTime(dialog);
-    ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-    return std::nullopt;
-  }, 1);
-  responder.OnDialog(CMainDatabaseDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
-    CListCtrl clientList, sessionList;
-    clientList.m_hWnd = ::GetDlgItem(dialog, CMainDatabaseDlg::kClientList);
-    sessionList.m_hWnd = ::GetDlgItem(dialog, CMainDatabaseDlg::kSessionList);
-    clientList.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-    EXPECT_EQ(sessionList.GetItemCount(), 2);
-    for (int row = 0; row < sessionList.GetItemCount(); ++row) {
-      float seconds = 0;
-      EXPECT_TRUE(ParseTimeHMS(sessionList.GetItemText(row, 3), seconds));
-      durations[win32::ToUtf8(sessionList.GetItemText(row, 0).GetString())] = seconds;
-      sessionList.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-    }
-    clientList.Detach();
-    sessionList.Detach();
-    testsupport::ClickButton(dialog, CMainDatabaseDlg::kExportData);
-    ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
-    return std::nullopt;
-  });
-  // The browser exports in the text-report encoding of the preferences.
-  GlobalOptions.FileTextFormat = 65001;
-  {
-    CMainDatabaseDlg browser(nullptr);
-    browser.DoModal();
-  }
-  GlobalOptions.FileTextFormat = 0;
+  ASSERT_NO_FATAL_FAILURE(MakeSecondSession());
   std::vector<std::u16string> shown;
-  for (const win32::ModalRequest& request : responder.Requests())
-    if (request.kind == win32::ModalKind::MessageBox) shown.push_back(request.text);
+  const std::map<std::string, float> durations = ExportTwoSessionsAsBrowser(ChooseBothChannelsAt32WithTime, shown);
   ASSERT_EQ(shown.size(), 3u) << "the RMS question for each session and the completion";
   EXPECT_EQ(shown.back(), std::u16string(LoadLangString(506).GetString()));
   const auto files = ExportedFiles();
   ASSERT_EQ(files.size(), 2u);
   for (const auto& [date, seconds] : durations) {
-    std::string name = "two " + date + ".txt";
-    std::replace(name.begin(), name.end(), '/', '_');
-    std::replace(name.begin(), name.end(), ':', '_');
+    const std::string name = BrowserFileName(date, ".txt");
     ASSERT_TRUE(files.count(name)) << name;
     EXPECT_EQ(files.at(name), ExpectedRows(0, seconds)) << name;
   }
+}
+
+// Each session's "Events.dat" is judged by that session's own length, not
+// by that of whatever session was shown before (none here): five events,
+// a file whose length the older record form fits too, still give each
+// session its areas, from the browser's export of one session and of
+// several.
+TEST_F(ExportDataRangeTest, EachSessionsEventsAreReadByItsOwnLength) {
+  fs::path second;
+  ASSERT_NO_FATAL_FAILURE(second = MakeSecondSession());
+  for (const fs::path& folder : {session, second}) ASSERT_NO_FATAL_FAILURE(SaveTwoAreasAndANote(folder));
+  const double shownLength = SessionLength;
+  SessionLength = 0.0;
+  {
+    SCOPED_TRACE("one session");
+    CDBChannelSet review;
+    ASSERT_NO_FATAL_FAILURE(OpenReview(review));
+    win32::ScriptedResponder responder;
+    EXPECT_EQ(ExportAreasAsBrowser(review, responder), IDOK);
+    review.CloseDataFile(false, false);
+    const auto files = ExportedFiles();
+    EXPECT_EQ(files.size(), 2u);
+    for (const auto& [name, from, to] : {std::tuple{"areas_Rest.txt", 0.5, 1.0}, {"areas_Walk.txt", 1.5, 2.0}}) {
+      ASSERT_TRUE(files.count(name)) << name;
+      EXPECT_EQ(files.at(name), ExpectedRows(from, to)) << name;
+      fs::remove(sessiontest::DataRoot() / "Exports" / name);
+    }
+  }
+  SCOPED_TRACE("two sessions");
+  std::vector<std::u16string> shown;
+  const std::map<std::string, float> durations = ExportTwoSessionsAsBrowser([](HWND dialog) {
+    ChooseBothChannelsAt32WithTime(dialog);
+    Click(dialog, CExportData::kUseDefinedAreas);
+  }, shown);
+  SessionLength = shownLength;
+  EXPECT_EQ(shown.size(), 3u) << "the RMS question for each session and the completion";
+  const auto files = ExportedFiles();
+  EXPECT_EQ(files.size(), 4u);
+  for (const auto& [date, seconds] : durations)
+    for (const auto& [label, from, to] : {std::tuple{"_Rest", 0.5, 1.0}, {"_Walk", 1.5, 2.0}}) {
+      const std::string name = BrowserFileName(date, std::string(label) + ".txt");
+      ASSERT_TRUE(files.count(name)) << name;
+      EXPECT_EQ(files.at(name), ExpectedRows(from, to)) << name;
+    }
 }
 
 // A session in an older encoder's volts: an EEG of some ±20 mV and a
