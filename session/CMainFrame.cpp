@@ -20,6 +20,7 @@
 #include "session/SessionToolBarImages.h"
 #include "session/SessionDevices.h"
 #include "session/CameraRecording.h"
+#include "session/RecordingPassProgress.h"
 #include "session/ReplayCameraPlayback.h"
 #include "session/SessionDvdPlayer.h"
 #include "review/SessionWindowIds.h"
@@ -322,8 +323,8 @@ bool CMainFrame::FillReviewBuffers(double duration) {
   RunOnlySessionGenerator();
   // The buffers keep what was read: review reads them by time, without
   // the swaps of a delivery.
-  while (m_channelSet.AcquireBlock(true, false) == 0) {
-  }
+  RecordingPassProgress progress(m_channelSet, RecordedLength(), this);
+  while (m_channelSet.AcquireBlock(true, false) == 0) progress.Update();
   m_bReviewBuffersReplaced = false;
   return true;
 }

@@ -15,11 +15,11 @@
 #include "instruments/CInstrument.h"
 #include "review/CSelectRejectionChannels.h"
 #include "review/RecomputeAreaStatistics.h"
-#include "review/ReplayProgress.h"
 #include "scripts/CProtocol.h"
 #include "review/SessionWindowIds.h"
 #include "session/CMainFrame.h"
 #include "session/CSelectIdenticalSession.h"
+#include "session/RecordingPassProgress.h"
 #include "session/CameraRecording.h"
 
 namespace {
@@ -37,8 +37,7 @@ bool CMainFrame::ProcessOpenDisplayData(bool keepStatisticsLists) {
   // Nothing stale behind the progress box.
   if (m_pLauncher && m_pLauncher->m_hWnd)
     m_pLauncher->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  const double rate = m_channelSet.blockRate ? double(m_channelSet.blockRate) : 1.0;
-  ReplayProgress progress(static_cast<int>(std::ceil(m_channelSet.GetSegmentTime() * rate)), this);
+  RecordingPassProgress progress(m_channelSet, RecordedLength(), this);
   m_channelSet.stepEndTime = 0.0;
   const bool statistics = m_nStatisticsCount > 0;
   if (statistics && !keepStatisticsLists) LoadOpenDisplayStatistics();
@@ -48,7 +47,7 @@ bool CMainFrame::ProcessOpenDisplayData(bool keepStatisticsLists) {
   while (m_channelSet.position < m_channelSet.dataSize) {
     // A step that reads nothing would never reach the end.
     if (m_channelSet.AcquireBlock(segments, false) != 0) break;
-    progress.Show(static_cast<int>(m_channelSet.GetSessionTime() * rate));
+    progress.Update();
   }
   if (statistics) SampleStatisticItems();
   if (TheReviewState().multiSettingsSession) m_channelSet.ClearChangeCursor();

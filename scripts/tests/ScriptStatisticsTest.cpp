@@ -6,16 +6,13 @@
 
 #include "FakeComputation.h"
 #include "FakeRecording.h"
+#include "ProgressBarLog.h"
 #include "ScriptFixtures.h"
 #include "TestSet.h"
 #include "datafiles/StatisticItems.h"
 #include "datafiles/DataFileTrailers.h"
 #include "db/ScreenRecords.h"
 #include "datafiles/SessionEventStore.h"
-#include "datafiles/CProgressDialog.h"
-#include "datafiles/LanguageTexts.h"
-#include "win32/Thread.h"
-#include "win32/Window.h"
 
 #include <algorithm>
 #include <set>
@@ -236,26 +233,6 @@ TEST_F(ScriptStatisticsTest, ReprocessingToTheCurrentTimeEqualsAStraightReplay) 
 // bar, read by the computation of each block, climbs to the end of the data.
 class ReplayProgressTest : public ScriptStatisticsTest {
  protected:
-  struct BarLog : acqtest::FakeComputation {
-    int ProcessVirtualChannel(uint32_t algorithm, float* input1, float* input2, float* output, uint32_t length1,
-                              uint32_t length2, TVirtChannelSettings* settings, uint32_t rate,
-                              TPrivateData** data) override {
-      EnumThreadWindows(GetCurrentThreadId(), &BarLog::Look, reinterpret_cast<LPARAM>(this));
-      return FakeComputation::ProcessVirtualChannel(algorithm, input1, input2, output, length1, length2, settings,
-                                                    rate, data);
-    }
-    static BOOL CALLBACK Look(HWND window, LPARAM self) {
-      TCHAR text[256] = {};
-      GetDlgItemText(window, CProgressDialog::kDescriptionId, text, 256);
-      if (LoadLangString(785) != text) return TRUE;
-      auto* log = reinterpret_cast<BarLog*>(self);
-      log->positions.push_back(int(SendDlgItemMessage(window, CProgressDialog::kBarId, PBM_GETPOS, 0, 0)));
-      log->top = int(SendDlgItemMessage(window, CProgressDialog::kBarId, PBM_GETRANGE, FALSE, 0));
-      return FALSE;
-    }
-    std::vector<int> positions;
-    int top = 0;
-  };
   void SetUp() override {
     ScriptStatisticsTest::SetUp();
     acq::SetComputationLibrary(&log_);
@@ -264,18 +241,14 @@ class ReplayProgressTest : public ScriptStatisticsTest {
     acq::SetComputationLibrary(&fakes_.computation);
     ScriptStatisticsTest::TearDown();
   }
-  BarLog log_;
+  acqtest::ProgressBarLog log_;
 };
 
 TEST_F(ReplayProgressTest, TheBarClimbsWithTheBlocksReplayed) {
   WriteScript(TwoCycleActivity());
   AddStatistics({});
   ASSERT_NO_FATAL_FAILURE(Replay());
-  ASSERT_FALSE(log_.positions.empty()) << "no progress box during the pass";
-  EXPECT_EQ(log_.top, kSeconds * 16) << "one step per block of the recording";
-  EXPECT_TRUE(std::is_sorted(log_.positions.begin(), log_.positions.end()));
-  // The block computing now is not counted yet: the bar stands one short.
-  EXPECT_GE(log_.positions.back(), log_.top - 2);
+  log_.ExpectClimbedTo(kSeconds * 16);
 }
 
 // The evoked-potential stimulus of the replay: each activity's generator is

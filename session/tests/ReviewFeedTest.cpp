@@ -9,6 +9,7 @@
 #include "win32/Responder.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
+#include "ProgressBarLog.h"
 #include "TestSet.h"
 #include "instruments/CTextInstrument.h"
 #include "SessionWindowSupport.h"
@@ -224,6 +225,30 @@ TEST_F(ReviewFeedTest, ProcessingWithSegmentsPassesThemToEveryStep) {
   EXPECT_DOUBLE_EQ(review.RejectionSegments()[0].start, 0.5);
   ClearSessionSegmentList();
   review.CloseDataFile(false, false);
+}
+
+// Each pass through the reviewed recording, the first reading and a
+// processing again, reads its blocks behind the progress box ("Procesando
+// los datos de la sesión..."): its bar climbs with the blocks read, out of
+// the recording's 32.
+TEST_F(ReviewFeedTest, EveryPassThroughTheRecordingShowsItsBlocksInTheProgressBox) {
+  for (const bool again : {false, true}) {
+    SCOPED_TRACE(again ? "processed again" : "opened for review");
+    CDBChannelSet review;
+    ASSERT_NO_FATAL_FAILURE(OpenWithConstantChannel(review));
+    BoundChannelSet bound(review);
+    TestSessionWindow frame(kSessionReview);
+    CTextInstrument shown(&frame, CTextInstrument::kNumeric);
+    shown.SourceID = 101;
+    acqtest::ProgressBarLog log;
+    if (again) ASSERT_TRUE(frame.ReadRecordingForReview(2.0));
+    acq::SetComputationLibrary(&log);
+    const bool done = again ? frame.ProcessOpenDisplayData(true) : frame.ReadRecordingForReview(2.0);
+    acq::SetComputationLibrary(&fakes.computation);
+    ASSERT_TRUE(done);
+    log.ExpectClimbedTo(32);
+    review.CloseDataFile(false, false);
+  }
 }
 
 }  // namespace
