@@ -680,17 +680,14 @@ void CTemplateEditor::OnOpen() {
   LoadCurve();
 }
 
-// Taking the rows changes nothing the user has not already changed in the
-// table.
 void CTemplateEditor::TakeTable() {
-  if (!m_tableView) return;
-  const bool modified = m_drawing.Modified();
-  m_drawing.TakeRows(m_table.Texts());
-  m_drawing.SetModified(modified);
+  if (m_tableView) m_drawing.TakeRows(m_table.Texts());
 }
 
+// An unchanged template is not saved, and taking the rows, which inserts
+// every point anew, would mark it changed.
 void CTemplateEditor::OnSave() {
-  TakeTable();
+  if (m_drawing.Modified()) TakeTable();
   ShowSaveOutcome(m_drawing.Save([this] { return AskTemplateName(); }), false);
 }
 

@@ -409,8 +409,10 @@ void CLinegraphInstrument::LoadTemplateCurve(int mode, bool restart) {
   const auto points = ReadTemplateCurve(m_templateName);
   if (!points) {
     // The graph goes on without its curve; the row keeps the name, so the
-    // user hears of it again at the next load.
+    // user hears of it again at the next load. The designer writes the row
+    // back, and the name goes with the curve it cannot show.
     m_template = false;
+    if (IsDesignMode()) m_templateName.Empty();
     data.SetPoints(lower, 0);
     data.SetState(lower, charts::SeriesState::Hidden);
     CString text;

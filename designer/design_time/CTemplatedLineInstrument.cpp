@@ -12,7 +12,6 @@
 #include "designer/settings/SingleGraphValues.h"
 #include "instruments/CScreen.h"
 #include "instruments/LinegraphRows.h"
-#include "instruments/TemplateCurve.h"
 
 namespace design {
 
@@ -57,9 +56,6 @@ DesignOffer CTemplatedLineInstrument::Offer() {
 int CTemplatedLineInstrument::LoadFromDatabase(int controlId) {
   const int result = ::CTemplatedLineInstrument::LoadFromDatabase(controlId);
   if (result != kLoaded) return result;
-  // The shared loader keeps the name of a curve it could not read, for the
-  // session to tell again; the designer lets it go with the template.
-  if (!m_template && !m_templateName.IsEmpty() && !ReadTemplateCurve(m_templateName)) m_templateName.Empty();
   return DesignTimeInput::ConvertForTemplate(*this, m_inputs[0].channel, m_inputs[0].description);
 }
 
@@ -158,7 +154,6 @@ void CTemplatedLineInstrument::RedrawFromSettings() {
   // The designer reads the curve once, from its start.
   ClearTemplate();
   if (m_template) LoadTemplateCurve(1, false);
-  if (!m_template && !m_templateName.IsEmpty() && !ReadTemplateCurve(m_templateName)) m_templateName.Empty();
   m_rangeStep = m_rangeIncrement * m_range / 100.0;
   ApplyScaleRange();
   ApplyChartColors();

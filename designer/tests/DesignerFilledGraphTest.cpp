@@ -383,6 +383,27 @@ TEST_F(DesignerFilledGraph, ATemplatedLineLoadsWithoutACurveWhoseFileIsGone) {
   run.RunToEnd();
 }
 
+// A template that is switched off is not read: its name stays in the row
+// through a load and a save, though its file is gone.
+TEST_F(DesignerFilledGraph, ATemplatedLineKeepsTheNameOfATemplateSwitchedOff) {
+  AddLine(1, [](CRecTemplatedLinegraph& r) {
+    r.Template = false;
+    r.TemplateName = u"Gone.tlt";
+  });
+  HeldRun run(u"Fill.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(Line(canvas, 1), nullptr);
+  ASSERT_TRUE(canvas->SaveScreen(true, u"Fill.scr"));
+  CRecTemplatedLinegraph row(&canvas->ScreenDatabase());
+  ASSERT_TRUE(row.Open(CADORecordset::openQuery, u"SELECT * FROM TemplatedLinegraph WHERE ControlID = 1", true));
+  ASSERT_FALSE(row.IsEOF());
+  EXPECT_EQ(row.Template, 0);
+  EXPECT_EQ(CString(row.TemplateName), u"Gone.tlt");
+  row.Close();
+  run.RunToEnd();
+}
+
 TEST_F(DesignerFilledGraph, TheTemplatedLinesSettingsOpenTheTemplateEditorAndKeepTheChoice) {
   ASSERT_TRUE(WriteTemplateCurve(u"Rise.tlt", {{0.0, 10.0}, {2.0, 60.0}}));
   AddLine(1, [](CRecTemplatedLinegraph& r) {

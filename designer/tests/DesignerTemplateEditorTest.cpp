@@ -2,6 +2,7 @@
 // the mouse uses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <tuple>
@@ -334,6 +335,39 @@ TEST_F(DesignerTemplateEditor, ClosingAskedAboutChangesAndEnterClosesToo) {
   EXPECT_EQ(editor.Drawing().Points().size(), 1u);
 }
 
+// Rebuilding the curve from the table inserts every point anew: after a
+// look at the table, Close asks about the changes. Save in the table of an
+// unchanged template still writes nothing.
+TEST_F(DesignerTemplateEditor, ALookAtTheTableMakesCloseAskAboutChanges) {
+  WriteBytes(Templates() / "Wave.tlt", CurveBytes({{0, -2}, {20, 3}}));
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CSelectTemplate::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    LVITEM select{};
+    select.stateMask = LVIS_SELECTED;
+    select.state = LVIS_SELECTED;
+    SendDlgItemMessage(dialog, CSelectTemplate::kListId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  responder.OnMessageBox(u"Do you want to save your changes?", IDNO, 1);
+  responder.OnDialog(CTemplateEditor::IDD, [this](HWND window) -> win32::ModalAnswer {
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kOpen, 0);
+    fs::remove(Templates() / "Wave.tlt");
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kTableView, 0);
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kSave, 0);
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kGraphView, 0);
+    SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  NamedTemplateEditor editor;
+  editor.DoModal();
+  EXPECT_FALSE(fs::exists(Templates() / "Wave.tlt")) << "Save in the table wrote an unchanged template";
+  const std::vector<win32::ModalRequest> asked = responder.Requests();
+  EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
+                          [](const win32::ModalRequest& r) { return r.kind == win32::ModalKind::MessageBox; }),
+            1);
+}
+
 // Every button and choice of the editor, the table view's among them,
 // shows its text.
 TEST_F(DesignerTemplateEditor, EveryButtonShowsItsText) {
@@ -419,6 +453,7 @@ TEST_F(DesignerTemplateEditor, PointsTypedIntoTheTableAreSavedAndRepeatTakesOnly
   NamedTemplateEditor editor;
   win32::ScriptedResponder responder;
   responder.OnMessageBox(u"Select only consecutive points.", IDOK, 1);
+  responder.OnMessageBox(u"Do you want to save your changes?", IDNO, 1);
   responder.OnDialog(CTemplateEditor::IDD, [&](HWND window) -> win32::ModalAnswer {
     SendMessage(window, WM_COMMAND, CTemplateEditor::kTableView, 0);
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, CTemplateEditor::kChartId)));
@@ -443,7 +478,7 @@ TEST_F(DesignerTemplateEditor, PointsTypedIntoTheTableAreSavedAndRepeatTakesOnly
   editor.DoModal();
   EXPECT_EQ(ReadBytes(Templates() / "Alpha.tlt"), CurveBytes({{1, 10}, {2.5, 25}, {4, 40}}));
   EXPECT_EQ(editor.Drawing().Axes().xMaximum, 60.5) << "graph view widens the ranges again";
-  EXPECT_EQ(responder.Requests().size(), 2u);
+  EXPECT_EQ(responder.Requests().size(), 3u) << "the editor, the run warning, the question at Close";
 }
 
 // Under a decimal-comma locale the user types the comma the table shows, or

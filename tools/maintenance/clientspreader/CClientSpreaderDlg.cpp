@@ -78,14 +78,16 @@ bool CClientSpreaderDlg::ReadMainDatabase() {
     Log(_T("There is no clients in the main database\n"));
     return false;
   }
-  const bool sessionsRead = Guarded([&] {
+  // Sessions that cannot be read still leave every client its client row;
+  // each client's turn then says so.
+  sessionsRead_ = Guarded([&] {
     CRecSessions sessions(&mainDatabase_);
     sessions.OpenTable(CADORecordset::openTable, true);
     for (; !sessions.IsEOF(); sessions.MoveNext()) CopySession(sessions, sessions_[sessions.ClientID].emplace_back());
     sessions.Close();
   });
-  if (!sessionsRead) Log(_T("Cannot open Sessions table\n"));
-  return sessionsRead;
+  if (!sessionsRead_) sessions_.clear();
+  return true;
 }
 
 std::vector<UpgradeWalkFile> CClientSpreaderDlg::WalkFiles() {
@@ -130,6 +132,15 @@ void CClientSpreaderDlg::DistributeClient(const ClientRow& client) {
   if (!FillClientDatabase(made, client)) {
     DeleteFile(made);
     return;
+  }
+  if (!sessionsRead_) {
+    Log(_T("Cannot open Sessions table\n"));
+    // A database holding only the client row never takes the place of one
+    // that holds the client's sessions.
+    if (FileExists(target)) {
+      DeleteFile(made);
+      return;
+    }
   }
   if (!MoveFileEx(made, target, MOVEFILE_REPLACE_EXISTING)) {
     DeleteFile(made);

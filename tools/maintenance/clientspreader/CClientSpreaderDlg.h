@@ -56,6 +56,7 @@ class CClientSpreaderDlg : public CUpgradeDlg {
 
   CADODatabase mainDatabase_;
   bool sourceIsBackup_ = false;
+  bool sessionsRead_ = false;
   std::vector<ClientRow> clients_;
   std::map<int, std::vector<SessionRow>> sessions_;
 };

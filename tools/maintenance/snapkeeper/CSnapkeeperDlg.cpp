@@ -127,10 +127,14 @@ void CSnapkeeperDlg::ThumbnailThread() {
 }
 
 void CSnapkeeperDlg::RunDesigner(const CString& screen, const CString& channelSet) const {
-  // Each name is one argument, whatever blanks or quotes it holds; the
-  // program itself is named apart, so that a program folder with blanks in
-  // it does not change what is started. The designer runs in the program
-  // folder, where its language library and templates are.
+  // The program and each name are quoted, a mend of a wrong run: the
+  // designer's command line is what follows the first token, so a blank in
+  // the program folder would hand it part of that path as the screen, and
+  // the start splits the line into arguments that the designer joins with
+  // single blanks, so a quote, a tab or a run of blanks in a name would
+  // reach it changed; either way it would open no screen and make no
+  // picture. The designer makes its own folder current, so it starts in
+  // this tool's current folder.
   const CString program = m_strAppFolder + _T("\\Panelsmith.exe");
   CString commandLine;
   commandLine.Format(_T("%s %s %s %d"), win32::QuoteCommandLineArgument(program.GetString()).c_str(),
@@ -139,7 +143,7 @@ void CSnapkeeperDlg::RunDesigner(const CString& screen, const CString& channelSe
   STARTUPINFO startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  if (!CreateProcess(program, commandLine.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, m_strAppFolder, &startup,
+  if (!CreateProcess(program, commandLine.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                      &started))
     return;
   WaitForSingleObject(started.hProcess, INFINITE);

@@ -93,6 +93,21 @@ TEST_F(ClientSpreader, BackupAsSource) {
   EXPECT_EQ(Column(ClientDatabase(2), u"SELECT FirstName FROM Clients"), std::vector<std::string>{"Ben"});
 }
 
+// Sessions the main database cannot give still leave every client its
+// client row, and each client's turn says so; a client database already
+// there is not replaced by one without its sessions.
+TEST_F(ClientSpreader, UnreadableSessionsStillGiveEachClientItsRow) {
+  Execute(MainDatabase(Main()), {u"DROP TABLE Sessions"});
+  OldClientDatabase(1);
+  EXPECT_EQ(Run("ClientSpreader", {"C"}), 1);
+  EXPECT_EQ(Log(),
+            "Cannot open Sessions table\r\nCannot open Sessions table\r\n"
+            "Cannot create ClSn.dat for Client ID = 3\r\n");
+  EXPECT_EQ(Sessions(1), std::vector<std::string>{"Old"});
+  EXPECT_EQ(Column(ClientDatabase(2), u"SELECT FirstName FROM Clients"), std::vector<std::string>{"Ben"});
+  EXPECT_EQ(Sessions(2), std::vector<std::string>{});
+}
+
 TEST_F(ClientSpreader, NothingToDistribute) {
   struct Case {
     bool mainThere;

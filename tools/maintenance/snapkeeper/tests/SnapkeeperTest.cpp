@@ -119,6 +119,17 @@ TEST_F(Snapkeeper, TheDesignerGetsEachNameWhole) {
   EXPECT_TRUE(IsJpeg(Screens() / "Deep Sleep/Night Sky.jpg"));
 }
 
+// A run of blanks in a name reaches the designer as it stands: split into
+// arguments unquoted, the designer would join them with one blank and look
+// for another file.
+TEST_F(Snapkeeper, TheDesignerGetsARunOfBlanksInANameAsItStands) {
+  AddScreen("Sleep", "Two  Blanks.scr");
+  CSnapkeeperDlg dialog(false);
+  EXPECT_EQ(RunWithYes(dialog), IDOK);
+  EXPECT_EQ(HandedBack(), u"Two  Blanks.scr");
+  EXPECT_TRUE(IsJpeg(Screens() / "Sleep/Two  Blanks.jpg"));
+}
+
 TEST_F(Snapkeeper, NoSetFoldersEndsAtOnce) {
   WriteFile(Screens() / "Loose.scr", "x");
   CSnapkeeperDlg dialog(false);
