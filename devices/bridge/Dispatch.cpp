@@ -274,11 +274,12 @@ int TicksAhead(int slot, BridgeWord* p) {
 
 int WaitForSync() {
   if (DispatchWearable()) return 0;
+  // Ten polls, 100 ms apart: a wait that fails answers at the last poll.
   for (int i = 0; i < 10; ++i) {
+    if (i > 0) Sleep(100);
     LONG state = 0;
     if (FAILED(DispatchLive().get_SyncState(&state))) return 0;
     if (state == QZRAPI_SST_SUCCEEDED) return 1;
-    Sleep(100);
   }
   return 0;
 }
