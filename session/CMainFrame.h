@@ -1096,6 +1096,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void SetUpReplayJump();
   bool HasEvokedPotentialGenerator() const;
   bool OpenEventLabels();
+  void CloseEventLabels();
   void ApplyStoredOffsets(CRecPhysChan& emg, const TChannelOffsetRecord& stored);
   void ReleaseSoundSystem();
   void AdaptOptionsMenu(CMenu& options);

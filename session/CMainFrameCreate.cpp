@@ -437,6 +437,12 @@ bool CMainFrame::OpenEventLabels() {
          CADORecordset::OpenTableChecked(&program.m_recLabels, false);
 }
 
+void CMainFrame::CloseEventLabels() {
+  ProgramObjects& program = Program();
+  if (program.m_recLabels.IsOpen()) program.m_recLabels.Close();
+  if (program.m_dbLabels.IsOpen()) program.m_dbLabels.Close();
+}
+
 // Video sound needs a voice input beside live cameras, or a replayed camera
 // video with its sound; a review has none.
 void CMainFrame::SetVideoSoundItem() {

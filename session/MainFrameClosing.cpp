@@ -94,6 +94,9 @@ void CMainFrame::CloseSessionWindow() {
     m_bBusy = false;
     return;
   }
+  // Only once the session has stopped: a window kept open by the user's No
+  // still files its markers under their labels.
+  if (mode != kSessionReplay) CloseEventLabels();
   if (m_pProtocol && mode != kSessionReview) m_pProtocol->EndScript();
   FreeStatisticItemLists(m_statisticLists);
   UnwireInputs();

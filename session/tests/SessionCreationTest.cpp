@@ -356,6 +356,32 @@ TEST_F(SessionCreationTest, EveryModeAndKindOfSessionOpens) {
   }
 }
 
+// The labels file is the program's while a live or review window records
+// markers under its labels; once the window closes nothing holds it open.
+TEST_F(SessionCreationTest, ClosingTheWindowLetsTheLabelsFileGo) {
+  ASSERT_NO_FATAL_FAILURE(Record(16));
+  const auto heldOpen = [&] {
+    const fs::path labels = fs::canonical(root / "Labels.dat");
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code error;
+      if (fs::read_symlink(fd.path(), error) == labels) return true;
+    }
+    return false;
+  };
+  for (int mode : {kSessionLive, kSessionReview}) {
+    SCOPED_TRACE(mode == kSessionLive ? "live" : "review");
+    CMainFrame* frame = nullptr;
+    ASSERT_EQ(Create(mode, true, frame), 0);
+    EXPECT_TRUE(heldOpen());
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(std::u16string(LoadLangString(351).GetString()), IDOK);
+    frame->SendMessage(WM_CLOSE, 0, 0);
+    EXPECT_FALSE(heldOpen());
+    frame->DestroyWindow();
+    set.RemoveAll(true);
+  }
+}
+
 // The starter content's screens in the session window as it shows each of
 // them: sized to the screen's rectangle, every instrument of the screen
 // lies inside the window's instrument area, under its bars.
