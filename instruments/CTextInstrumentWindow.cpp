@@ -38,6 +38,9 @@ BOOL CTextInstrument::OnInitDialog() {
   TargetBuddy.SubclassDlgItem(kTargetBuddyId, this);
   TargetSpin.SubclassDlgItem(kTargetSpinId, this);
   TextControl.SetReadOnly(Kind != kLabel);
+  // The text reaches the instrument's edges: a small instrument shows as
+  // much of it as fits.
+  TextControl.SendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
   ::HideCaret(TextControl.m_hWnd);
   m_initialised = true;
   return TRUE;

@@ -449,6 +449,91 @@ TEST_F(TextFileTest, ALabelWhoseRowIsGoneWarnsThatItsTextCannotBeSaved) {
   EXPECT_EQ(boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
 }
 
+// The columns a text in a font inks when it is drawn from x = 0 on white,
+// and its advance: where an edit's text starts and ends when it has no
+// margins.
+struct Ink {
+  int first = -1;
+  int last = -1;
+  int advance = 0;
+};
+
+Ink InkOf(const CString& text, CFont& font) {
+  Ink ink;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldFont = SelectObject(dc, font.m_hObject);
+  SIZE size{};
+  GetTextExtentPoint32(dc, text.GetString(), text.GetLength(), &size);
+  ink.advance = size.cx;
+  const int width = size.cx + 20;
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, width, size.cy);
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  const RECT all{0, 0, width, size.cy};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetBkMode(dc, TRANSPARENT);
+  TextOut(dc, 0, 0, text.GetString(), text.GetLength());
+  for (int x = 0; x < width; ++x)
+    for (int y = 0; y < size.cy; ++y) {
+      if ((GetPixel(dc, x, y) & 0xFFFFFF) == RGB(255, 255, 255)) continue;
+      if (ink.first < 0) ink.first = x;
+      ink.last = x;
+      break;
+    }
+  SelectObject(dc, oldBitmap);
+  DeleteObject(bitmap);
+  SelectObject(dc, oldFont);
+  DeleteDC(dc);
+  return ink;
+}
+
+// A text instrument's text reaches the edges of the instrument: left
+// aligned it starts at the left edge, right aligned it ends at the right
+// one, without the gap an edit usually keeps there.
+TEST_F(TextFileTest, ALabelsTextReachesTheInstrumentsEdges) {
+  for (const int align : {0, 2}) {
+    SCOPED_TRACE(align);
+    AddControl(1, CTextInstrument::kLabel, 10, 10, 120, 40);
+    AddRow<CRecTextInstr>(screenPath, [&](CRecTextInstr& r) {
+      r.ControlID = 1;
+      r.ForeColor = RGB(0, 0, 160);
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.LogfonHeight = -16;
+      r.LogfonFaceName = u"DejaVu Sans";
+      r.Align = align;
+    });
+    AddRow<CRecLabelInfo>(screenPath, [](CRecLabelInfo& r) {
+      r.ControlID = 1;
+      r.Text = u"Hold";
+    });
+    CTestHost& screen = OpenScreen();
+    screen.LoadScreenInstruments(false, true);
+    ASSERT_EQ(screen.Instruments().size(), 1u);
+    auto& label = *static_cast<CTextInstrument*>(screen.Instruments()[0]);
+    const Ink flush = InkOf(u"Hold", *label.TextControl.Font);
+    ASSERT_GE(flush.first, 0);
+    CRect window, text;
+    label.GetWindowRect(&window);
+    label.TextControl.GetWindowRect(&text);
+    text.OffsetRect(-window.left, -window.top);
+    RenderProbe probe(label.m_hWnd, "label_edges");
+    int first = -1, last = -1;
+    for (int x = text.left; x < text.right; ++x)
+      for (int y = text.top; y < text.bottom; ++y) {
+        if (probe.At(x, y) == RGB(255, 255, 255)) continue;
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    if (align == 0)
+      EXPECT_EQ(first - text.left, flush.first);
+    else
+      EXPECT_EQ(last - text.left, text.Width() - flush.advance + flush.last);
+    TearDown();
+    host = nullptr;
+    SetUp();
+  }
+}
+
 // The screen's background painted again under a transparent label has the
 // label draw its text on it again.
 TEST_F(TextFileTest, ATransparentLabelIsDrawnAgainOverARepaintedBackground) {
