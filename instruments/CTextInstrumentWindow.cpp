@@ -8,6 +8,8 @@
 #include "instruments/CTextInstrument.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
+#include "mfc/CPaintDC.h"
+#include "mfc/CPen.h"
 #include "win32/UserMenu.h"
 
 namespace {
@@ -62,6 +64,37 @@ void CTextInstrument::ApplyTransparency() {
 void CTextInstrument::InvalidateDisplay() {
   Invalidate(TRUE);
   if (TextControl.m_hWnd) TextControl.Invalidate(TRUE);
+}
+
+void CTextInstrument::RedrawFrame() {
+  if (Transparent != 1 || !m_hWnd) return CInstrument::RedrawFrame();
+  CRect client;
+  GetClientRect(&client);
+  CRect inside = client;
+  inside.DeflateRect(1, 1);
+  CRgn ring, hole;
+  ring.CreateRectRgnIndirect(&client);
+  hole.CreateRectRgnIndirect(&inside);
+  ring.CombineRgn(&ring, &hole, RGN_DIFF);
+  InvalidateRgn(&ring, FALSE);
+  UpdateWindow();
+}
+
+// A transparent window's paint starts clear, so what the screen shows
+// behind it needs no repaint of the screen: a paint that draws nothing
+// leaves it showing.
+void CTextInstrument::PaintTransparent(CDC& dc) {
+  const bool current = TheReviewState().currentInstrument == this;
+  if (!current && !IsDesignMode()) return;
+  CPen pen(PS_DASH, 1, current ? m_selectionColor : ::GetSysColor(COLOR_INACTIVEBORDER));
+  CPen* oldPen = dc.SelectObject(&pen);
+  CGdiObject* oldBrush = dc.SelectStockObject(NULL_BRUSH);
+  dc.SetBkMode(TRANSPARENT);
+  CRect client;
+  GetClientRect(&client);
+  dc.Rectangle(&client);
+  dc.SelectObject(oldBrush);
+  dc.SelectObject(oldPen);
 }
 
 void CTextInstrument::LayOut() {
@@ -313,6 +346,12 @@ LRESULT CTextInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_GETMINMAXINFO:
       reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{kMinimumWidth, kMinimumHeight};
       return 0;
+    case WM_PAINT:
+      if (Transparent == 1) {
+        CPaintDC dc(this);
+        PaintTransparent(dc);
+      }
+      break;
     case WM_ERASEBKGND:
       return 0;
     case WM_NCPAINT:

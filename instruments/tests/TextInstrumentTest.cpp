@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -195,6 +196,53 @@ TEST_F(CounterTest, EachKindsContextMenuOffersItsItemsByTheInstrumentsAndTheSess
 
 class TextFileTest : public ScreenFileTest {
  protected:
+  // The transparent label on a screen of 200 x 120, current or not, in the
+  // designer or not, rendered: the screen shows around its text, with a
+  // dashed frame of `frame` (CLR_INVALID: none).
+  void ShowTransparentLabel(bool design, bool current, COLORREF frame) {
+    AddTransparentLabel();
+    CTestHost& screen = OpenScreen();
+    screen.m_designMode = design;
+    screen.MoveWindow(0, 0, 200, 120);
+    ASSERT_TRUE(screen.CreateClientWindow());
+    screen.LayoutClientWindow(true);
+    screen.LoadScreenInstruments(false, true);
+    ASSERT_EQ(screen.Instruments().size(), 1u);
+    auto& label = *static_cast<CTextInstrument*>(screen.Instruments()[0]);
+    if (current) label.SelectInstrument();
+    CWnd* client = screen.ClientWindow();
+    CRect window, inside;
+    label.GetWindowRect(&window);
+    label.GetClientRect(&inside);
+    label.ClientToScreen(&inside);
+    client->ScreenToClient(&window);
+    client->ScreenToClient(&inside);
+    // The top and bottom rows of the window and of its client area (the
+    // same without a border), away from the text.
+    const std::set<int> edges{window.top, inside.top, inside.bottom - 1, window.bottom - 1};
+    auto rows = [&](const RenderProbe& probe, COLORREF colour) {
+      int count = 0;
+      for (const int y : edges) count += probe.Count(colour, CRect(window.left, y, window.right, y + 1));
+      return count;
+    };
+    const int length = static_cast<int>(edges.size()) * window.Width();
+    {
+      RenderProbe probe(client->m_hWnd, "transparent_label");
+      const COLORREF behind = probe.At(2, 2);
+      if (frame == CLR_INVALID) {
+        EXPECT_EQ(rows(probe, behind), length);
+        return;
+      }
+      const int dashes = rows(probe, frame);
+      EXPECT_GT(dashes, inside.Width());
+      EXPECT_LT(dashes, 2 * inside.Width()) << "dashed, with gaps";
+      EXPECT_EQ(dashes + rows(probe, behind), length) << "nothing else around it";
+    }
+    if (!current) return;
+    screen.DeselectAll();
+    RenderProbe probe(client->m_hWnd, "transparent_label_left");
+    EXPECT_EQ(rows(probe, frame), 0);
+  }
   // Label 1, dark blue "Breathe" on a transparent background.
   void AddTransparentLabel() {
     AddControl(1, CTextInstrument::kLabel, 10, 10, 120, 40);
@@ -528,6 +576,32 @@ TEST_F(TextFileTest, ALabelsTextReachesTheInstrumentsEdges) {
       EXPECT_EQ(first - text.left, flush.first);
     else
       EXPECT_EQ(last - text.left, text.Width() - flush.advance + flush.last);
+    TearDown();
+    host = nullptr;
+    SetUp();
+  }
+}
+
+// A transparent text paints neither a background nor a frame of its own:
+// the screen shows around its text. While it is the current instrument a
+// dashed line in the selection colour runs along the edge of its client
+// area (in the designer, in the inactive border's colour while it is not
+// current), and it goes again when another is chosen.
+TEST_F(TextFileTest, ATransparentTextShowsTheScreenAroundItAndADashedFrameWhileCurrent) {
+  constexpr COLORREF none = CLR_INVALID;
+  const struct {
+    const char* name;
+    bool design;
+    bool current;
+    COLORREF frame;
+  } cases[] = {
+      {"not current", false, false, none},
+      {"current", false, true, RGB(255, 0, 255)},
+      {"designer, not current", true, false, ::GetSysColor(COLOR_INACTIVEBORDER) & 0xFFFFFF},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowTransparentLabel(c.design, c.current, c.frame);
     TearDown();
     host = nullptr;
     SetUp();
