@@ -190,6 +190,9 @@ class CTextInstrument : public CInstrument {
   // instrument (in the designer, always); otherwise nothing, and the
   // screen shows around its text.
   void PaintTransparent(CDC& dc);
+  // The text's caret hidden once more, as CaretHideCount counts.
+  void HideTextCaret();
+  void TakeFocus();
 
   CString m_text;
   // A block's values and the shown value's text, their room kept from

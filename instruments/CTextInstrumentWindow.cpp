@@ -132,11 +132,27 @@ void CTextInstrument::StartLabelEdit() {
   }
 }
 
+void CTextInstrument::HideTextCaret() {
+  ::HideCaret(TextControl.m_hWnd);
+  ++CaretHideCount;
+}
+
+// While its text or target is edited, the focus the instrument is given
+// goes on to what is edited, so a click on the instrument leaves the
+// typing where it was; otherwise the instrument keeps it, and the text
+// shows no caret.
+void CTextInstrument::TakeFocus() {
+  if (!IsEditingText()) return HideTextCaret();
+  if (Kind == kTargetCounter)
+    TargetSpin.SetFocus();
+  else
+    TextControl.SetFocus();
+}
+
 void CTextInstrument::DeselectInstrument() {
   CInstrument::DeselectInstrument();
   if (Kind != kLabel || !TextControl.Editing) return;
-  ::HideCaret(TextControl.m_hWnd);
-  ++CaretHideCount;
+  HideTextCaret();
   TextControl.Editing = false;
   TargetBuddy.Editing = false;
   SaveLabelText();
@@ -363,6 +379,17 @@ LRESULT CTextInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       break;
     case WM_GETDLGCODE:
       return DLGC_WANTALLKEYS;
+    case WM_SETFOCUS:
+      TakeFocus();
+      return 0;
+    case WM_KILLFOCUS:
+      if (!TextControl.Editing) ++CaretHideCount;
+      TargetBuddy.Editing = false;
+      break;
+    case WM_LBUTTONDOWN:
+      CInstrument::WindowProc(message, wParam, lParam);
+      if (!TextControl.Editing) HideTextCaret();
+      return 0;
     case WM_KEYDOWN:
       if (IsArrowKey(wParam) && !TextControl.Editing && !TargetBuddy.Editing) return 0;
       break;

@@ -608,6 +608,58 @@ TEST_F(TextFileTest, ATransparentTextShowsTheScreenAroundItAndADashedFrameWhileC
   }
 }
 
+// A label shows no caret while it is only chosen: the instrument keeps the
+// focus. While its text is edited the text has the focus and its caret
+// shows, and a click on the label leaves them there.
+TEST_F(TextFileTest, ALabelShowsItsCaretOnlyWhileItsTextIsEdited) {
+  AddControl(1, CTextInstrument::kLabel, 10, 10, 160, 40);
+  AddText(1);
+  AddRow<CRecLabelInfo>(screenPath, [](CRecLabelInfo& r) {
+    r.ControlID = 1;
+    r.Text = u"Breathe";
+  });
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 1u);
+  auto& label = *static_cast<CTextInstrument*>(screen.Instruments()[0]);
+  // The caret is drawn in the window text colour; the label's text is blue.
+  auto caret = [&] {
+    RenderProbe probe(label.m_hWnd, "label_caret");
+    return probe.Count(::GetSysColor(COLOR_WINDOWTEXT) & 0xFFFFFF, CRect(0, 0, 160, 40));
+  };
+  label.SelectInstrument();  // as a click on it does
+  EXPECT_EQ(::GetFocus(), label.m_hWnd);
+  EXPECT_EQ(caret(), 0);
+  label.SendMessage(WM_COMMAND, CTextInstrument::kShowConnection);  // "Establecer texto"
+  EXPECT_EQ(::GetFocus(), label.TextControl.m_hWnd);
+  EXPECT_GT(caret(), 5);
+  label.SelectInstrument();  // a click on the label while its text is typed
+  EXPECT_EQ(::GetFocus(), label.TextControl.m_hWnd);
+  EXPECT_GT(caret(), 5);
+}
+
+// A double-click on a target counter starts the editing of its target: the
+// focus the counter is given then goes on to its spin; once the focus has
+// left, a click leaves it with the counter.
+TEST_F(TextFileTest, ADoubleClickedTargetCounterPassesTheFocusToItsSpin) {
+  AddControl(1, CTextInstrument::kTargetCounter, 10, 10, 120, 60);
+  AddText(1);
+  AddRow<CRecTargetCounter>(screenPath, [](CRecTargetCounter& r) {
+    r.ControlID = 1;
+    r.TargetValue = 5;
+  });
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 1u);
+  auto& counter = *static_cast<CTextInstrument*>(screen.Instruments()[0]);
+  counter.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(20, 10));
+  counter.SelectInstrument();
+  EXPECT_EQ(::GetFocus(), counter.TargetSpin.m_hWnd);
+  screen.SetFocus();
+  counter.SelectInstrument();
+  EXPECT_EQ(::GetFocus(), counter.m_hWnd);
+}
+
 // The screen's background painted again under a transparent label has the
 // label draw its text on it again.
 TEST_F(TextFileTest, ATransparentLabelIsDrawnAgainOverARepaintedBackground) {
