@@ -69,6 +69,11 @@ BOOL CInstrument::Create(UINT templateId, CWnd* parent) {
 
 void CInstrument::ColourFrame() {
   if (!m_hWnd) return;
+  // A transparent instrument paints no frame: the screen shows there.
+  if (IsTransparent()) {
+    gdi::SetFrameUnpainted(m_hWnd);
+    return;
+  }
   gdi::SetFrameColour(m_hWnd, TheReviewState().currentInstrument == this ? m_selectionColor : m_backgroundColor);
 }
 

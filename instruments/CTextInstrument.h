@@ -79,6 +79,9 @@ class CTextInstrument : public CInstrument {
   // The screen repainted its background under a transparent instrument:
   // the text is drawn on it again.
   void InvalidateDisplay() override;
+  // A transparent instrument's frame is the one-pixel ring of its client
+  // area, which its own paint draws.
+  void RedrawFrame() override;
 
   // Counters.
   void ResetCounter();
@@ -183,6 +186,13 @@ class CTextInstrument : public CInstrument {
   static void ChildBlock(float* samples, ConsumerBlockInfo* info, int count, intptr_t context);
   void TakeNumericBlock(const float* samples, const ConsumerBlockInfo& info, int count);
   void ShowShownValue();
+  // A transparent instrument draws a dashed frame while it is the current
+  // instrument (in the designer, always); otherwise nothing, and the
+  // screen shows around its text.
+  void PaintTransparent(CDC& dc);
+  // The text's caret hidden once more, as CaretHideCount counts.
+  void HideTextCaret();
+  void TakeFocus();
 
   CString m_text;
   // A block's values and the shown value's text, their room kept from

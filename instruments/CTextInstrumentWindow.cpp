@@ -8,6 +8,8 @@
 #include "instruments/CTextInstrument.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/ReviewState.h"
+#include "mfc/CPaintDC.h"
+#include "mfc/CPen.h"
 #include "win32/UserMenu.h"
 
 namespace {
@@ -38,6 +40,9 @@ BOOL CTextInstrument::OnInitDialog() {
   TargetBuddy.SubclassDlgItem(kTargetBuddyId, this);
   TargetSpin.SubclassDlgItem(kTargetSpinId, this);
   TextControl.SetReadOnly(Kind != kLabel);
+  // The text reaches the instrument's edges: a small instrument shows as
+  // much of it as fits.
+  TextControl.SendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
   ::HideCaret(TextControl.m_hWnd);
   m_initialised = true;
   return TRUE;
@@ -59,6 +64,37 @@ void CTextInstrument::ApplyTransparency() {
 void CTextInstrument::InvalidateDisplay() {
   Invalidate(TRUE);
   if (TextControl.m_hWnd) TextControl.Invalidate(TRUE);
+}
+
+void CTextInstrument::RedrawFrame() {
+  if (Transparent != 1 || !m_hWnd) return CInstrument::RedrawFrame();
+  CRect client;
+  GetClientRect(&client);
+  CRect inside = client;
+  inside.DeflateRect(1, 1);
+  CRgn ring, hole;
+  ring.CreateRectRgnIndirect(&client);
+  hole.CreateRectRgnIndirect(&inside);
+  ring.CombineRgn(&ring, &hole, RGN_DIFF);
+  InvalidateRgn(&ring, FALSE);
+  UpdateWindow();
+}
+
+// A transparent window's paint starts clear, so what the screen shows
+// behind it needs no repaint of the screen: a paint that draws nothing
+// leaves it showing.
+void CTextInstrument::PaintTransparent(CDC& dc) {
+  const bool current = TheReviewState().currentInstrument == this;
+  if (!current && !IsDesignMode()) return;
+  CPen pen(PS_DASH, 1, current ? m_selectionColor : ::GetSysColor(COLOR_INACTIVEBORDER));
+  CPen* oldPen = dc.SelectObject(&pen);
+  CGdiObject* oldBrush = dc.SelectStockObject(NULL_BRUSH);
+  dc.SetBkMode(TRANSPARENT);
+  CRect client;
+  GetClientRect(&client);
+  dc.Rectangle(&client);
+  dc.SelectObject(oldBrush);
+  dc.SelectObject(oldPen);
 }
 
 void CTextInstrument::LayOut() {
@@ -96,11 +132,27 @@ void CTextInstrument::StartLabelEdit() {
   }
 }
 
+void CTextInstrument::HideTextCaret() {
+  ::HideCaret(TextControl.m_hWnd);
+  ++CaretHideCount;
+}
+
+// While its text or target is edited, the focus the instrument is given
+// goes on to what is edited, so a click on the instrument leaves the
+// typing where it was; otherwise the instrument keeps it, and the text
+// shows no caret.
+void CTextInstrument::TakeFocus() {
+  if (!IsEditingText()) return HideTextCaret();
+  if (Kind == kTargetCounter)
+    TargetSpin.SetFocus();
+  else
+    TextControl.SetFocus();
+}
+
 void CTextInstrument::DeselectInstrument() {
   CInstrument::DeselectInstrument();
   if (Kind != kLabel || !TextControl.Editing) return;
-  ::HideCaret(TextControl.m_hWnd);
-  ++CaretHideCount;
+  HideTextCaret();
   TextControl.Editing = false;
   TargetBuddy.Editing = false;
   SaveLabelText();
@@ -310,6 +362,12 @@ LRESULT CTextInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_GETMINMAXINFO:
       reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{kMinimumWidth, kMinimumHeight};
       return 0;
+    case WM_PAINT:
+      if (Transparent == 1) {
+        CPaintDC dc(this);
+        PaintTransparent(dc);
+      }
+      break;
     case WM_ERASEBKGND:
       return 0;
     case WM_NCPAINT:
@@ -321,6 +379,17 @@ LRESULT CTextInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       break;
     case WM_GETDLGCODE:
       return DLGC_WANTALLKEYS;
+    case WM_SETFOCUS:
+      TakeFocus();
+      return 0;
+    case WM_KILLFOCUS:
+      if (!TextControl.Editing) ++CaretHideCount;
+      TargetBuddy.Editing = false;
+      break;
+    case WM_LBUTTONDOWN:
+      CInstrument::WindowProc(message, wParam, lParam);
+      if (!TextControl.Editing) HideTextCaret();
+      return 0;
     case WM_KEYDOWN:
       if (IsArrowKey(wParam) && !TextControl.Editing && !TargetBuddy.Editing) return 0;
       break;

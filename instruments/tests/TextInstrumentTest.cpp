@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -195,6 +196,53 @@ TEST_F(CounterTest, EachKindsContextMenuOffersItsItemsByTheInstrumentsAndTheSess
 
 class TextFileTest : public ScreenFileTest {
  protected:
+  // The transparent label on a screen of 200 x 120, current or not, in the
+  // designer or not, rendered: the screen shows around its text, with a
+  // dashed frame of `frame` (CLR_INVALID: none).
+  void ShowTransparentLabel(bool design, bool current, COLORREF frame) {
+    AddTransparentLabel();
+    CTestHost& screen = OpenScreen();
+    screen.m_designMode = design;
+    screen.MoveWindow(0, 0, 200, 120);
+    ASSERT_TRUE(screen.CreateClientWindow());
+    screen.LayoutClientWindow(true);
+    screen.LoadScreenInstruments(false, true);
+    ASSERT_EQ(screen.Instruments().size(), 1u);
+    auto& label = *static_cast<CTextInstrument*>(screen.Instruments()[0]);
+    if (current) label.SelectInstrument();
+    CWnd* client = screen.ClientWindow();
+    CRect window, inside;
+    label.GetWindowRect(&window);
+    label.GetClientRect(&inside);
+    label.ClientToScreen(&inside);
+    client->ScreenToClient(&window);
+    client->ScreenToClient(&inside);
+    // The top and bottom rows of the window and of its client area (the
+    // same without a border), away from the text.
+    const std::set<int> edges{window.top, inside.top, inside.bottom - 1, window.bottom - 1};
+    auto rows = [&](const RenderProbe& probe, COLORREF colour) {
+      int count = 0;
+      for (const int y : edges) count += probe.Count(colour, CRect(window.left, y, window.right, y + 1));
+      return count;
+    };
+    const int length = static_cast<int>(edges.size()) * window.Width();
+    {
+      RenderProbe probe(client->m_hWnd, "transparent_label");
+      const COLORREF behind = probe.At(2, 2);
+      if (frame == CLR_INVALID) {
+        EXPECT_EQ(rows(probe, behind), length);
+        return;
+      }
+      const int dashes = rows(probe, frame);
+      EXPECT_GT(dashes, inside.Width());
+      EXPECT_LT(dashes, 2 * inside.Width()) << "dashed, with gaps";
+      EXPECT_EQ(dashes + rows(probe, behind), length) << "nothing else around it";
+    }
+    if (!current) return;
+    screen.DeselectAll();
+    RenderProbe probe(client->m_hWnd, "transparent_label_left");
+    EXPECT_EQ(rows(probe, frame), 0);
+  }
   // Label 1, dark blue "Breathe" on a transparent background.
   void AddTransparentLabel() {
     AddControl(1, CTextInstrument::kLabel, 10, 10, 120, 40);
@@ -447,6 +495,169 @@ TEST_F(TextFileTest, ALabelWhoseRowIsGoneWarnsThatItsTextCannotBeSaved) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, std::u16string(LoadLangString(1036)));
   EXPECT_EQ(boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+}
+
+// The columns a text in a font inks when it is drawn from x = 0 on white,
+// and its advance: where an edit's text starts and ends when it has no
+// margins.
+struct Ink {
+  int first = -1;
+  int last = -1;
+  int advance = 0;
+};
+
+Ink InkOf(const CString& text, CFont& font) {
+  Ink ink;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldFont = SelectObject(dc, font.m_hObject);
+  SIZE size{};
+  GetTextExtentPoint32(dc, text.GetString(), text.GetLength(), &size);
+  ink.advance = size.cx;
+  const int width = size.cx + 20;
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, width, size.cy);
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  const RECT all{0, 0, width, size.cy};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetBkMode(dc, TRANSPARENT);
+  TextOut(dc, 0, 0, text.GetString(), text.GetLength());
+  for (int x = 0; x < width; ++x)
+    for (int y = 0; y < size.cy; ++y) {
+      if ((GetPixel(dc, x, y) & 0xFFFFFF) == RGB(255, 255, 255)) continue;
+      if (ink.first < 0) ink.first = x;
+      ink.last = x;
+      break;
+    }
+  SelectObject(dc, oldBitmap);
+  DeleteObject(bitmap);
+  SelectObject(dc, oldFont);
+  DeleteDC(dc);
+  return ink;
+}
+
+// A text instrument's text reaches the edges of the instrument: left
+// aligned it starts at the left edge, right aligned it ends at the right
+// one, without the gap an edit usually keeps there.
+TEST_F(TextFileTest, ALabelsTextReachesTheInstrumentsEdges) {
+  for (const int align : {0, 2}) {
+    SCOPED_TRACE(align);
+    AddControl(1, CTextInstrument::kLabel, 10, 10, 120, 40);
+    AddRow<CRecTextInstr>(screenPath, [&](CRecTextInstr& r) {
+      r.ControlID = 1;
+      r.ForeColor = RGB(0, 0, 160);
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.LogfonHeight = -16;
+      r.LogfonFaceName = u"DejaVu Sans";
+      r.Align = align;
+    });
+    AddRow<CRecLabelInfo>(screenPath, [](CRecLabelInfo& r) {
+      r.ControlID = 1;
+      r.Text = u"Hold";
+    });
+    CTestHost& screen = OpenScreen();
+    screen.LoadScreenInstruments(false, true);
+    ASSERT_EQ(screen.Instruments().size(), 1u);
+    auto& label = *static_cast<CTextInstrument*>(screen.Instruments()[0]);
+    const Ink flush = InkOf(u"Hold", *label.TextControl.Font);
+    ASSERT_GE(flush.first, 0);
+    CRect window, text;
+    label.GetWindowRect(&window);
+    label.TextControl.GetWindowRect(&text);
+    text.OffsetRect(-window.left, -window.top);
+    RenderProbe probe(label.m_hWnd, "label_edges");
+    int first = -1, last = -1;
+    for (int x = text.left; x < text.right; ++x)
+      for (int y = text.top; y < text.bottom; ++y) {
+        if (probe.At(x, y) == RGB(255, 255, 255)) continue;
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    if (align == 0)
+      EXPECT_EQ(first - text.left, flush.first);
+    else
+      EXPECT_EQ(last - text.left, text.Width() - flush.advance + flush.last);
+    TearDown();
+    host = nullptr;
+    SetUp();
+  }
+}
+
+// A transparent text paints neither a background nor a frame of its own:
+// the screen shows around its text. While it is the current instrument a
+// dashed line in the selection colour runs along the edge of its client
+// area (in the designer, in the inactive border's colour while it is not
+// current), and it goes again when another is chosen.
+TEST_F(TextFileTest, ATransparentTextShowsTheScreenAroundItAndADashedFrameWhileCurrent) {
+  constexpr COLORREF none = CLR_INVALID;
+  const struct {
+    const char* name;
+    bool design;
+    bool current;
+    COLORREF frame;
+  } cases[] = {
+      {"not current", false, false, none},
+      {"current", false, true, RGB(255, 0, 255)},
+      {"designer, not current", true, false, ::GetSysColor(COLOR_INACTIVEBORDER) & 0xFFFFFF},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowTransparentLabel(c.design, c.current, c.frame);
+    TearDown();
+    host = nullptr;
+    SetUp();
+  }
+}
+
+// A label shows no caret while it is only chosen: the instrument keeps the
+// focus. While its text is edited the text has the focus and its caret
+// shows, and a click on the label leaves them there.
+TEST_F(TextFileTest, ALabelShowsItsCaretOnlyWhileItsTextIsEdited) {
+  AddControl(1, CTextInstrument::kLabel, 10, 10, 160, 40);
+  AddText(1);
+  AddRow<CRecLabelInfo>(screenPath, [](CRecLabelInfo& r) {
+    r.ControlID = 1;
+    r.Text = u"Breathe";
+  });
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 1u);
+  auto& label = *static_cast<CTextInstrument*>(screen.Instruments()[0]);
+  // The caret is drawn in the window text colour; the label's text is blue.
+  auto caret = [&] {
+    RenderProbe probe(label.m_hWnd, "label_caret");
+    return probe.Count(::GetSysColor(COLOR_WINDOWTEXT) & 0xFFFFFF, CRect(0, 0, 160, 40));
+  };
+  label.SelectInstrument();  // as a click on it does
+  EXPECT_EQ(::GetFocus(), label.m_hWnd);
+  EXPECT_EQ(caret(), 0);
+  label.SendMessage(WM_COMMAND, CTextInstrument::kShowConnection);  // "Establecer texto"
+  EXPECT_EQ(::GetFocus(), label.TextControl.m_hWnd);
+  EXPECT_GT(caret(), 5);
+  label.SelectInstrument();  // a click on the label while its text is typed
+  EXPECT_EQ(::GetFocus(), label.TextControl.m_hWnd);
+  EXPECT_GT(caret(), 5);
+}
+
+// A double-click on a target counter starts the editing of its target: the
+// focus the counter is given then goes on to its spin; once the focus has
+// left, a click leaves it with the counter.
+TEST_F(TextFileTest, ADoubleClickedTargetCounterPassesTheFocusToItsSpin) {
+  AddControl(1, CTextInstrument::kTargetCounter, 10, 10, 120, 60);
+  AddText(1);
+  AddRow<CRecTargetCounter>(screenPath, [](CRecTargetCounter& r) {
+    r.ControlID = 1;
+    r.TargetValue = 5;
+  });
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 1u);
+  auto& counter = *static_cast<CTextInstrument*>(screen.Instruments()[0]);
+  counter.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(20, 10));
+  counter.SelectInstrument();
+  EXPECT_EQ(::GetFocus(), counter.TargetSpin.m_hWnd);
+  screen.SetFocus();
+  counter.SelectInstrument();
+  EXPECT_EQ(::GetFocus(), counter.m_hWnd);
 }
 
 // The screen's background painted again under a transparent label has the

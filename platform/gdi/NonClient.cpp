@@ -112,6 +112,7 @@ void DrawWindowScrollBars(HWND hwnd, HDC hdc, const RECT& r, DWORD style) {
 constexpr const char16_t* kFrameColourProperty = u"AurelonFrameColour";
 // Kept above the colour bits, so that black is a colour too.
 constexpr uintptr_t kFrameColourSet = uintptr_t(1) << 24;
+constexpr uintptr_t kFrameUnpainted = uintptr_t(1) << 25;
 
 }  // namespace
 
@@ -119,7 +120,13 @@ void SetFrameColour(HWND hwnd, COLORREF colour) {
   SetProp(hwnd, kFrameColourProperty, reinterpret_cast<HANDLE>((uintptr_t(colour) & 0xFFFFFF) | kFrameColourSet));
 }
 
+void SetFrameUnpainted(HWND hwnd) { SetProp(hwnd, kFrameColourProperty, reinterpret_cast<HANDLE>(kFrameUnpainted)); }
+
 void ClearFrameColour(HWND hwnd) { RemoveProp(hwnd, kFrameColourProperty); }
+
+bool IsFrameUnpainted(HWND hwnd) {
+  return (reinterpret_cast<uintptr_t>(GetProp(hwnd, kFrameColourProperty)) & kFrameUnpainted) != 0;
+}
 
 std::optional<COLORREF> FrameColourOf(HWND hwnd) {
   const auto stored = reinterpret_cast<uintptr_t>(GetProp(hwnd, kFrameColourProperty));
@@ -177,7 +184,9 @@ void DrawNonClient(HWND hwnd, HDC hdc, POINT at, const RECT& clip) {
   IntersectClipRect(hdc, clip.left - at.x, clip.top - at.y, clip.right - at.x, clip.bottom - at.y);
   const int frame = FrameRingWidth(style, exStyle);
   const std::optional<COLORREF> own = FrameColourOf(hwnd);
-  if (own && frame > 0) {
+  if (frame > 0 && IsFrameUnpainted(hwnd)) {
+    InflateRect(&r, -frame, -frame);
+  } else if (own && frame > 0) {
     for (int i = 0; i < frame; ++i) {
       Outline(hdc, r, *own);
       InflateRect(&r, -1, -1);

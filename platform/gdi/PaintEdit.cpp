@@ -14,8 +14,6 @@
 namespace gdi {
 namespace {
 
-constexpr int kEditMargin = 2;
-
 struct EditLine {
   size_t start;
   size_t length;
@@ -30,10 +28,23 @@ int Width(HDC hdc, std::u16string_view text) {
   return size.cx;
 }
 
+// The gaps the edit keeps between its text and its left and right edges.
+struct EditMargins {
+  int left;
+  int right;
+  explicit EditMargins(HWND hwnd) {
+    const auto margins = static_cast<DWORD>(SendMessage(hwnd, EM_GETMARGINS, 0, 0));
+    left = LOWORD(margins);
+    right = HIWORD(margins);
+  }
+  // The width the text has between the margins.
+  int Inside(const RECT& client) const { return client.right - client.left - left - right; }
+};
+
 // Where a line's text starts, by the edit's alignment, and its advance.
-void PlaceLine(HDC hdc, const std::u16string& text, DWORD style, const RECT& client, int width, EditLine& line) {
+void PlaceLine(HDC hdc, const std::u16string& text, DWORD style, int left, int width, EditLine& line) {
   line.width = Width(hdc, std::u16string_view(text.data() + line.start, line.length));
-  line.x = client.left + kEditMargin;
+  line.x = left;
   if (style & ES_CENTER) line.x += (width - line.width) / 2;
   if (style & ES_RIGHT) line.x += width - line.width;
 }
@@ -194,7 +205,8 @@ void PaintEdit(HWND hwnd, HDC hdc, const RECT& client) {
   GetTextMetrics(hdc, &metrics);
   const int height = metrics.tmHeight;
   const bool multiLine = (look.style & ES_MULTILINE) != 0;
-  const int width = client.right - client.left - 2 * kEditMargin;
+  const EditMargins margins(hwnd);
+  const int width = margins.Inside(client);
   LayOut(hdc, look.text, multiLine, multiLine && !(look.style & ES_AUTOHSCROLL), width, lines);
   KeptEditPaint now;
   now.client = client;
@@ -210,7 +222,7 @@ void PaintEdit(HWND hwnd, HDC hdc, const RECT& client) {
   for (size_t i = 0; i < shown; ++i) {
     EditLine& line = lines[i];
     const int y = client.top + 1 + static_cast<int>(i) * height;
-    PlaceLine(hdc, look.text, look.style, client, width, line);
+    PlaceLine(hdc, look.text, look.style, client.left + margins.left, width, line);
     if (line.length == 0) continue;
     const RECT inked{line.x - reach, y - 1, line.x + line.width + reach, y + height + 1};
     UnionRect(&now.inked, &now.inked, &inked);
@@ -262,12 +274,13 @@ POINT EditCharFromPos(HWND hwnd, POINT point) {
     GetTextMetrics(hdc, &metrics);
     const int height = std::max<int>(metrics.tmHeight, 1);
     const bool multiLine = (style & ES_MULTILINE) != 0;
-    const int width = client.right - client.left - 2 * kEditMargin;
+    const EditMargins margins(hwnd);
+    const int width = margins.Inside(client);
     std::vector<EditLine> lines;
     LayOut(hdc, text, multiLine, multiLine && !(style & ES_AUTOHSCROLL), width, lines);
     const int row = std::clamp((point.y - client.top - 1) / height, 0, static_cast<int>(lines.size()) - 1);
     EditLine& line = lines[static_cast<size_t>(row)];
-    PlaceLine(hdc, text, style, client, width, line);
+    PlaceLine(hdc, text, style, client.left + margins.left, width, line);
     const std::u16string_view shown(text.data() + line.start, line.length);
     size_t nearest = 0;
     int distance = std::abs(point.x - line.x);

@@ -33,13 +33,17 @@ HBRUSH BackgroundBrush(HWND hwnd, HDC hdc) {
   return answer ? answer : GetSysColorBrush(COLOR_BTNFACE);
 }
 
+bool IsTransparent(HWND hwnd) { return (GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0; }
+
 // The background is filled before WM_ERASEBKGND goes out, so a window that
 // erases by itself draws over it and one that leaves the message to the
-// default procedure gets its class brush.
+// default procedure gets its class brush. A transparent window has no
+// background of its own: what lies beneath it shows.
 void Erase(HWND hwnd, HDC hdc, PAINTSTRUCT& paint) {
   RECT client;
   GetClientRect(hwnd, &client);
-  if (HBRUSH brush = BackgroundBrush(hwnd, hdc)) FillRect(hdc, &client, brush);
+  HBRUSH brush = IsTransparent(hwnd) ? nullptr : BackgroundBrush(hwnd, hdc);
+  if (brush) FillRect(hdc, &client, brush);
   if (SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0)) paint.fErase = FALSE;
 }
 
@@ -55,6 +59,13 @@ HDC BeginPaintHook(HWND hwnd, PAINTSTRUCT& paint) {
   auto dc = LookupDc(hdc);
   if (!dc) return nullptr;
   dc->SetSystemClip(std::move(update));
+  // What a transparent window drew before is gone from where it paints
+  // again, as it would be under a window that shows what lies beneath it.
+  if (IsTransparent(hwnd)) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    ClearToTransparent(hdc, client);
+  }
   if (paint.fErase) Erase(hwnd, hdc, paint);
   if (dc->Drawn()) ForgetKeptEditPaint(hwnd);
   dc->ResetDrawn();

@@ -13,12 +13,17 @@ namespace win32 {
 namespace {
 
 constexpr UINT kDefaultLimit = 30000;
+// The gap the edit keeps between its text and its left and right edges
+// until it is given other margins.
+constexpr WORD kDefaultMargin = 2;
 
 struct EditState {
   UINT selStart = 0;
   UINT selEnd = 0;
   bool modified = false;
   UINT limit = kDefaultLimit;
+  WORD leftMargin = kDefaultMargin;
+  WORD rightMargin = kDefaultMargin;
   ControlFont font;
 };
 
@@ -208,6 +213,18 @@ LRESULT SetEditText(HWND hwnd, EditState& state, LPARAM text) {
   return result;
 }
 
+// Sets the margins the flags name; asking for the font's margins gives
+// both the default ones.
+void SetMargins(HWND hwnd, EditState& state, WPARAM which, LPARAM margins) {
+  if (which == EC_USEFONTINFO) {
+    state.leftMargin = state.rightMargin = kDefaultMargin;
+  } else {
+    if (which & EC_LEFTMARGIN) state.leftMargin = LOWORD(margins);
+    if (which & EC_RIGHTMARGIN) state.rightMargin = HIWORD(margins);
+  }
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
 }  // namespace
 
 LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -266,6 +283,11 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;  // the text shows from its start: the caret is always in view
     case EM_LINELENGTH:
       return LineLength(hwnd, wParam);
+    case EM_SETMARGINS:
+      SetMargins(hwnd, *state, wParam, lParam);
+      return 0;
+    case EM_GETMARGINS:
+      return MAKELONG(state->leftMargin, state->rightMargin);
     case WM_GETDLGCODE:
       return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS |
              ((StyleOf(hwnd) & ES_MULTILINE) ? DLGC_WANTALLKEYS : 0);

@@ -3,6 +3,8 @@
 // item colours through NM_CUSTOMDRAW. Rendered to renders/ControlStates.png.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "WindowTestSupport.h"
 #include "win32/Ctl.h"
 #include "win32/CtlListView.h"
@@ -303,6 +305,60 @@ TEST(ControlStates, FocusedEditShowsItsCaret) {
   Rendered empty(parent);
   // An empty focused edit: the caret stands at the left margin.
   EXPECT_GT(empty.Count(RECT{10, 10, 16, 30}, GetSysColor(COLOR_WINDOWTEXT)), 8);
+  DestroyWindow(parent);
+}
+
+// The first and last columns of dark pixels of a rendering inside `area`;
+// -1 when there are none.
+std::pair<int, int> InkedColumns(const Rendered& shown, const RECT& area) {
+  std::pair<int, int> columns{-1, -1};
+  for (int x = area.left; x < area.right; ++x) {
+    if (shown.CountDark(RECT{x, area.top, x + 1, area.bottom}) == 0) continue;
+    if (columns.first < 0) columns.first = x;
+    columns.second = x;
+  }
+  return columns;
+}
+
+// An edit draws its text between the margins it is given: where the text
+// starts (left aligned) or ends (right aligned) moves with the margin, and
+// asking for the font's margins gives back the edit's usual ones.
+TEST(ControlStates, AnEditDrawsItsTextInsideTheMarginsItIsGiven) {
+  constexpr RECT kEdit{10, 10, 190, 30};
+  struct Case {
+    const char* name;
+    DWORD align;
+    WPARAM which;  // 0: no margins set
+    WORD left, right;
+    int shift;  // of the text's start (left) or end (right) from where margins of 0 put it
+  };
+  const Case cases[] = {
+      {"usual margins", ES_LEFT, 0, 0, 0, 2},
+      {"left margin 20", ES_LEFT, EC_LEFTMARGIN, 20, 0, 20},
+      {"right margin alone leaves the left", ES_LEFT, EC_RIGHTMARGIN, 0, 30, 2},
+      {"the font's margins", ES_LEFT, EC_USEFONTINFO, 0, 0, 2},
+      {"right margin 20", ES_RIGHT, EC_RIGHTMARGIN, 0, 20, -20},
+      {"usual margins, right aligned", ES_RIGHT, 0, 0, 0, -2},
+  };
+  auto inked = [&](DWORD align, WPARAM which, WORD left, WORD right) {
+    HWND parent = MakeWindow(kWhite, RECT{0, 0, 200, 40});
+    HWND edit = Child(parent, u"Edit", u"HHH", align, kEdit);
+    if (which) SendMessage(edit, EM_SETMARGINS, which, MAKELPARAM(left, right));
+    ShowWindow(parent, SW_SHOW);
+    const auto columns = InkedColumns(Rendered(parent), kEdit);
+    DestroyWindow(parent);
+    return align == ES_RIGHT ? columns.second : columns.first;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int flush = inked(c.align, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0, 0);
+    ASSERT_GE(flush, kEdit.left);
+    EXPECT_EQ(inked(c.align, c.which, c.left, c.right), flush + c.shift);
+  }
+  HWND parent = MakeWindow(kWhite, RECT{0, 0, 200, 40});
+  HWND edit = Child(parent, u"Edit", u"", ES_LEFT, kEdit);
+  SendMessage(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(5, 7));
+  EXPECT_EQ(SendMessage(edit, EM_GETMARGINS, 0, 0), MAKELONG(5, 7));
   DestroyWindow(parent);
 }
 

@@ -5,6 +5,7 @@
 
 #include "DibSection32.h"
 #include "WindowTestSupport.h"
+#include "gdi/FrameColour.h"
 #include "win32/Ctl.h"
 
 using namespace painttest;
@@ -299,6 +300,46 @@ TEST(RenderWindow, OnePixelAChildLeavesUnpaintedShowsItsParent) {
     EXPECT_EQ(image.At(10 + kWidth - 1, 10 + kHeight - 1), kGreen);
     DestroyWindow(child);
   }
+}
+
+// A transparent window has no background of its own and each of its
+// paints starts clear: wherever its latest paint drew nothing, what lies
+// under it shows, also where an earlier paint drew. Its frame, when it is
+// to stay unpainted, shows what lies under it too.
+TEST(RenderWindow, ATransparentWindowShowsWhatLiesUnderItWhereItsLatestPaintDrewNothing) {
+  HWND parent = MakeWindow(kRed, RECT{0, 0, 80, 60});
+  DestroyOnExit guard{parent};
+  bool square = true;
+  Handler paint = [&square](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message != WM_PAINT) return std::nullopt;
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    if (square) {
+      HBRUSH brush = CreateSolidBrush(kGreen);
+      const RECT box{5, 5, 15, 15};
+      FillRect(hdc, &box, brush);
+      DeleteObject(brush);
+    }
+    EndPaint(hwnd, &ps);
+    return 0;
+  };
+  HWND child = MakeWindow(kWhite, RECT{10, 10, 50, 50}, WS_CHILD | WS_VISIBLE | WS_BORDER, parent, std::move(paint),
+                          WS_EX_TRANSPARENT);
+  gdi::SetFrameUnpainted(child);
+  {
+    Rendered image(parent);
+    EXPECT_EQ(image.At(11 + 10, 11 + 10), kGreen);
+    EXPECT_EQ(image.At(11 + 30, 11 + 30), kRed) << "no background of its own";
+    EXPECT_EQ(image.At(10, 30), kRed) << "no frame";
+  }
+  square = false;
+  InvalidateRect(child, nullptr, FALSE);
+  {
+    Rendered image(parent);
+    EXPECT_EQ(image.At(11 + 10, 11 + 10), kRed) << "the earlier paint's square is gone";
+  }
+  gdi::SetFrameColour(child, kBlue);
+  EXPECT_EQ(Rendered(parent).At(10, 30), kBlue);
 }
 
 // A 32-bit DIB's fourth byte is commonly zero; copied into a window its
