@@ -243,6 +243,12 @@ class TextFileTest : public ScreenFileTest {
     RenderProbe probe(client->m_hWnd, "transparent_label_left");
     EXPECT_EQ(rows(probe, frame), 0);
   }
+  void AddLabelText(int id, const char16_t* text) {
+    AddRow<CRecLabelInfo>(screenPath, [&](CRecLabelInfo& r) {
+      r.ControlID = id;
+      r.Text = text;
+    });
+  }
   // Label 1, dark blue "Breathe" on a transparent background.
   void AddTransparentLabel() {
     AddControl(1, CTextInstrument::kLabel, 10, 10, 120, 40);
@@ -253,10 +259,7 @@ class TextFileTest : public ScreenFileTest {
       r.LogfonHeight = -16;
       r.LogfonFaceName = u"DejaVu Sans";
     });
-    AddRow<CRecLabelInfo>(screenPath, [](CRecLabelInfo& r) {
-      r.ControlID = 1;
-      r.Text = u"Breathe";
-    });
+    AddLabelText(1, u"Breathe");
   }
 };
 
@@ -356,10 +359,7 @@ TEST_F(TextFileTest, AnArrayReadOutWithoutItsElementInTheFrameStaysEmpty) {
 TEST_F(TextFileTest, AnEditedLabelIsSavedWhenItIsDeselectedAndIsDrawnInItsColour) {
   AddControl(1, 1, 10, 10, 160, 40);
   AddText(1);
-  AddRow<CRecLabelInfo>(screenPath, [](CRecLabelInfo& r) {
-    r.ControlID = 1;
-    r.Text = u"Breathe";
-  });
+  AddLabelText(1, u"Breathe");
   AddControl(2, 0, 10, 60, 100, 30);
   AddText(2);
   AddRow<CRecPromptInfo>(screenPath, [](CRecPromptInfo& r) { r.ControlID = 2; });
@@ -478,10 +478,7 @@ TEST_F(TextFileTest, EditingATransparentLabelRepaintsTheScreenBehindIt) {
 TEST_F(TextFileTest, ALabelWhoseRowIsGoneWarnsThatItsTextCannotBeSaved) {
   AddControl(1, CTextInstrument::kLabel, 10, 10, 120, 40);
   AddText(1);
-  AddRow<CRecLabelInfo>(screenPath, [](CRecLabelInfo& r) {
-    r.ControlID = 1;
-    r.Text = u"Breathe";
-  });
+  AddLabelText(1, u"Breathe");
   CTestHost& screen = OpenScreen();
   screen.LoadScreenInstruments(false, true);
   ASSERT_EQ(screen.Instruments().size(), 1u);
@@ -549,10 +546,7 @@ TEST_F(TextFileTest, ALabelsTextReachesTheInstrumentsEdges) {
       r.LogfonFaceName = u"DejaVu Sans";
       r.Align = align;
     });
-    AddRow<CRecLabelInfo>(screenPath, [](CRecLabelInfo& r) {
-      r.ControlID = 1;
-      r.Text = u"Hold";
-    });
+    AddLabelText(1, u"Hold");
     CTestHost& screen = OpenScreen();
     screen.LoadScreenInstruments(false, true);
     ASSERT_EQ(screen.Instruments().size(), 1u);
@@ -614,10 +608,7 @@ TEST_F(TextFileTest, ATransparentTextShowsTheScreenAroundItAndADashedFrameWhileC
 TEST_F(TextFileTest, ALabelShowsItsCaretOnlyWhileItsTextIsEdited) {
   AddControl(1, CTextInstrument::kLabel, 10, 10, 160, 40);
   AddText(1);
-  AddRow<CRecLabelInfo>(screenPath, [](CRecLabelInfo& r) {
-    r.ControlID = 1;
-    r.Text = u"Breathe";
-  });
+  AddLabelText(1, u"Breathe");
   CTestHost& screen = OpenScreen();
   screen.LoadScreenInstruments(false, true);
   ASSERT_EQ(screen.Instruments().size(), 1u);

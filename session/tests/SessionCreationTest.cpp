@@ -1257,22 +1257,27 @@ class EvokedPotentialSessionTest : public SessionCreationTest {
  protected:
   void SetUp() override {
     SessionCreationTest::SetUp();
-    const CString setPath = sessiontest::SuitePath(root / "Channels" / "Session.chs");
-    fixture::AddRow<CRecVirtChan>(setPath, [](CRecVirtChan& r) {
-      r.VChannelNumber = 102;
-      r.AlgorithmID = 64;
-      r.Input1 = 1;
-      r.InputSamplingRate = r.SamplingRate = 256;
-      r.Description = u"stimulus";
-    });
-    fixture::AddRow<CRecAlgSettings>(setPath, [](CRecAlgSettings& r) { r.VChannelNumber = 102; });
-    ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
+    AddStimulusGenerator(102, u"stimulus");
     const CString screen = sessiontest::SuitePath(root / "Screens" / "Session" / "Two.scr");
     fixture::AddRow<CRecEPInstrument>(screen, [](CRecEPInstrument& r) {
       r.ControlID = 9;
       r.ChannelNumber = 102;
     });
     ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screen, true));
+  }
+  // Virtual channel `number` of the session's set, a stimulus generator
+  // (algorithm 64) on input 1.
+  void AddStimulusGenerator(std::int32_t number, const char16_t* description) {
+    const CString setPath = sessiontest::SuitePath(root / "Channels" / "Session.chs");
+    fixture::AddRow<CRecVirtChan>(setPath, [&](CRecVirtChan& r) {
+      r.VChannelNumber = number;
+      r.AlgorithmID = 64;
+      r.Input1 = 1;
+      r.InputSamplingRate = r.SamplingRate = 256;
+      r.Description = description;
+    });
+    fixture::AddRow<CRecAlgSettings>(setPath, [&](CRecAlgSettings& r) { r.VChannelNumber = number; });
+    ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
   }
   // The seeds the stored session was recorded with.
   void StoreSeeds(const char16_t* screen) {
@@ -1388,16 +1393,7 @@ class TwoGeneratorReviewTest : public EvokedPotentialSessionTest {
  protected:
   void SetUp() override {
     EvokedPotentialSessionTest::SetUp();
-    const CString setPath = sessiontest::SuitePath(root / "Channels" / "Session.chs");
-    fixture::AddRow<CRecVirtChan>(setPath, [](CRecVirtChan& r) {
-      r.VChannelNumber = 103;
-      r.AlgorithmID = 64;
-      r.Input1 = 1;
-      r.InputSamplingRate = r.SamplingRate = 256;
-      r.Description = u"other stimulus";
-    });
-    fixture::AddRow<CRecAlgSettings>(setPath, [](CRecAlgSettings& r) { r.VChannelNumber = 103; });
-    ASSERT_TRUE(WriteChannelSetTrailer(TChannelSetFileInfo{}, setPath, true));
+    AddStimulusGenerator(103, u"other stimulus");
   }
   // A screen of numeric read-outs of the channels, control ids from 3 on,
   // with the stimulus instrument of 102.
