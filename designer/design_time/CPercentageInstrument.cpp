@@ -27,7 +27,7 @@ DesignOffer CPercentageInstrument::Offer() {
   offer.largeFont = &m_largeFont;
   offer.signalColor = &m_color;
   // The chart and the texts hold the colours.
-  offer.showColors = [this] { ApplyLook(); };
+  offer.showColors = [this] { ShowLook(); };
   offer.computationKind = kComputationKind;
   offer.inputDescription = &m_channelDescription;
   return offer;
@@ -37,6 +37,7 @@ int CPercentageInstrument::LoadFromDatabase(int controlId) {
   const int result = ::CPercentageInstrument::LoadFromDatabase(controlId);
   if (result != kLoaded) return result;
   m_calculationType = m_originalCalculationType;
+  if (m_hWnd) DrawThresholdLine();
   return DesignTimeInput::ConvertForTemplate(*this, m_channel, m_channelDescription);
 }
 
@@ -48,8 +49,15 @@ int CPercentageInstrument::CreateAtDesignTime() {
   if (!EditDesignSettings()) return kCreateCancelled;
   m_backgroundColor = m_screen->m_defaultInstrumentColor;
   if (m_color == m_backgroundColor) m_color = ContrastColor(m_backgroundColor);
-  ApplyLook();
+  ShowLook();
   return kLoaded;
+}
+
+// The canvas shows the threshold line where the session's screen will show
+// it: the shared look leaves it out while a screen is designed.
+void CPercentageInstrument::ShowLook() {
+  ApplyLook();
+  DrawThresholdLine();
 }
 
 bool CPercentageInstrument::ChooseInputs() {
@@ -83,7 +91,7 @@ bool CPercentageInstrument::EditDesignSettings() {
   dialog.m_connectedTo = DesignTimeInput::ConnectedToText(m_channel, m_channelDescription);
   if (dialog.DoModal() != IDOK) return false;
   ApplyValues(values);
-  ApplyLook();
+  ShowLook();
   Invalidate();
   MarkModified();
   return true;

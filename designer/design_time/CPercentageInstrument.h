@@ -40,6 +40,7 @@ class CPercentageInstrument : public ::CPercentageInstrument {
 
  private:
   DesignOffer Offer();
+  void ShowLook();
   void TakeValues(PercentageValues& values);
   void ApplyValues(const PercentageValues& values);
 };

@@ -36,6 +36,7 @@
 #include "instruments/AudioFeedback.h"
 #include "instruments/CSoundSelect.h"
 #include "instruments/tests/ProgramControls.h"
+#include "instruments/tests/RenderProbe.h"
 #include "instruments/tests/ScreenSupport.h"
 #include "instruments/ReviewState.h"
 #include "mfc/CComboBox.h"
@@ -625,6 +626,52 @@ TEST_F(DesignerValueInstruments, APercentageLoadsTheCalculationTypeItWasDesigned
   share->SendMessage(WM_COMMAND, design::CPercentageInstrument::kDesignSettings, 0);
   EXPECT_EQ(share->m_slidingWindow, 60.0);
   EXPECT_TRUE(canvas->IsModified());
+  run.RunToEnd();
+}
+
+// The canvas shows a percentage's threshold line across its bar at the
+// threshold it was saved with, and where its settings move it.
+TEST_F(DesignerValueInstruments, APercentageShowsItsThresholdLineOnTheCanvas) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Values.scr");
+  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
+    r.ControlID = 4;
+    r.Type = ::CPercentageInstrument::kType;
+    r.Left = 10;
+    r.Top = 10;
+    r.Width = 120;
+    r.Height = 200;
+  });
+  AddRow<CRecPercentage>(screen, [](CRecPercentage& r) {
+    r.ControlID = 4;
+    r.ChannelNumber = 5;
+    r.ChannelDescription = u"EMG";
+    r.YMax = 100.0;
+    r.ThresholdValue = 20.0;
+    r.SlidingWindow = 60.0;
+    r.Name = u"Share";
+  });
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  ASSERT_NE(run.Canvas(), nullptr);
+  auto* share = dynamic_cast<design::CPercentageInstrument*>(run.Canvas()->FindInstrument(-1, 4, true));
+  ASSERT_NE(share, nullptr);
+  auto lineRow = [share](const char* name) {
+    RenderProbe probe(share->m_hWnd, name);
+    int top = -1;
+    for (int x = 0; x < 120 && top < 0; ++x) top = probe.FirstRow(x, ::CPercentageInstrument::kThresholdColor, 200);
+    return top;
+  };
+  const int loaded = lineRow("designer_percentage_threshold");
+  EXPECT_GE(loaded, 0) << "no threshold line after the load";
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CPercentageSettings::IDD, [](HWND d) -> win32::ModalAnswer {
+    testsupport::SetItem(d, CPercentageSettings::kThresholdValue, u"80");
+    ClickButton(d, IDOK);
+    return std::nullopt;
+  });
+  share->SendMessage(WM_COMMAND, design::CPercentageInstrument::kDesignSettings, 0);
+  const int moved = lineRow("designer_percentage_threshold_moved");
+  EXPECT_GE(moved, 0) << "no threshold line after the settings";
+  EXPECT_LT(moved, loaded) << "80 stands above 20";
   run.RunToEnd();
 }
 
