@@ -15,6 +15,8 @@ namespace {
 // and around an upgrade run, read by any thread that fetches a text.
 std::atomic<HMODULE> g_hLanguage{nullptr};
 std::atomic<HMODULE> g_hSavedResource{nullptr};
+// A program's own library, asked before the suite's (null: none).
+std::atomic<HMODULE> g_hOwnLanguage{nullptr};
 // The framework's current resource handle: the program's own resources
 // (which hold no string table) unless a lookup has switched it.
 std::atomic<HMODULE> g_hResource{nullptr};
@@ -60,9 +62,14 @@ bool LoadLanguageLibrary(LPCTSTR fileName) {
 // which then found nothing (a worker's message box without its text).
 CString LoadLangString(int number) {
   CString text;
-  LookUpString(g_hLanguage.load(), static_cast<UINT>(number), text);
+  const HMODULE suite = g_hLanguage.load();
+  if (suite == nullptr) return text;
+  if (!LookUpString(g_hOwnLanguage.load(), static_cast<UINT>(number), text))
+    LookUpString(suite, static_cast<UINT>(number), text);
   return text;
 }
+
+void SetOwnLanguageLibrary(HMODULE module) { g_hOwnLanguage = module; }
 
 CString LoadLangStringDirect(int number) {
   // A library that is already loaded is found again; the extra reference

@@ -16,6 +16,10 @@ bool LoadLanguageLibrary(LPCTSTR fileName);
 // The text of that number, or the empty text (also before the library is
 // loaded and while it is put aside).
 CString LoadLangString(int number);
+// A program with a language library of its own beside the suite's (the
+// screen designer) has LoadLangString answer from it wherever it holds the
+// number, and from the suite's library where it does not; null ends that.
+void SetOwnLanguageLibrary(HMODULE module);
 // Reads the text from the library file itself, without the program's
 // module handle: the second try of a caller whose first try was empty.
 CString LoadLangStringDirect(int number);

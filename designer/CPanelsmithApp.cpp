@@ -38,8 +38,7 @@ BOOL CPanelsmithApp::InitInstance() {
     m_exitCode = 1;
     return FALSE;
   }
-  // The shared instrument, dialog and file code built into the designer
-  // keeps the suite's own texts.
+  // The suite's library answers the texts the designer's own lacks.
   LoadLanguageLibrary(u"AurelonLang.dll");
   // The instruments' previews are the program folder's display controls,
   // made by class id as the main program makes them.

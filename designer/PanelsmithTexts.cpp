@@ -18,10 +18,16 @@ bool LoadPanelsmithLanguage(LPCTSTR fileName) {
   if (g_hPanelsmithLanguage.load() != nullptr) return true;
   const HMODULE module = LoadLibrary(GetProgramFolderText() + _T("\\") + fileName);
   g_hPanelsmithLanguage = module;
+  // The instrument, dialog and file code the designer shares with the main
+  // program speaks the designer's language too: its texts come from the
+  // designer's library, the suite's library giving only the numbers the
+  // designer's does not hold.
+  SetOwnLanguageLibrary(module);
   return module != nullptr;
 }
 
 void FreePanelsmithLanguage() {
+  SetOwnLanguageLibrary(nullptr);
   if (const HMODULE module = g_hPanelsmithLanguage.exchange(nullptr)) FreeLibrary(module);
 }
 

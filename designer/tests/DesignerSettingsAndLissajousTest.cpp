@@ -103,10 +103,10 @@ TEST_F(DesignerSettingsAndLissajous, ASettingsInstrumentShowsTheSetsValuesAndFol
   ASSERT_NE(canvas, nullptr);
   auto* local = dynamic_cast<design::CSettingsInstrument*>(canvas->FindInstrument(-1, 5, true));
   ASSERT_NE(local, nullptr);
-  const CString low = LoadLangString(1418), high = LoadLangString(1419);
-  EXPECT_EQ(local->Text(), u"Relax\r\n" + low + u" = 1.00\r\n" + high + u" = 3.00") << "the smaller setting first";
+  // The shared reader speaks the designer's language.
+  EXPECT_EQ(local->Text(), u"Relax\r\nLow = 1.00\r\nHigh = 3.00") << "the smaller setting first";
   local->SendMessage(WM_COMMAND, design::CSettingsInstrument::kHideDescription, 0);
-  EXPECT_EQ(local->Text(), low + u" = 1.00\r\n" + high + u" = 3.00");
+  EXPECT_EQ(local->Text(), u"Low = 1.00\r\nHigh = 3.00");
   auto* constant = dynamic_cast<design::CSettingsInstrument*>(canvas->FindInstrument(-1, 6, true));
   ASSERT_NE(constant, nullptr);
   EXPECT_EQ(constant->Description, u"Target level");
