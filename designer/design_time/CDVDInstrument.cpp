@@ -74,10 +74,11 @@ bool CDVDInstrument::SaveToDatabase() {
 bool CDVDInstrument::ChooseInputs() { return ActionDesignTime::ChooseChannels(*this, m_inputs); }
 
 bool CDVDInstrument::DeleteAtDesignTime() {
-  // The button comes back before the row goes, as the canvas offers a DVD
-  // again once this one is asked to go.
-  ActionDesignTime::EnableInstrumentButton(*m_screen, kToolButton, true);
-  return ::CDVDInstrument::DeleteAtDesignTime();
+  // A screen holds one DVD: the canvas offers another only once this one
+  // is gone, not when its deletion was declined or failed.
+  const bool deleted = ::CDVDInstrument::DeleteAtDesignTime();
+  if (deleted) ActionDesignTime::EnableInstrumentButton(*m_screen, kToolButton, true);
+  return deleted;
 }
 
 void CDVDInstrument::DeleteOwnRows(CADODatabase& screen) {

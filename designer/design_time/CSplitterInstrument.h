@@ -9,6 +9,7 @@
 
 #include "designer/design_time/DesignOffer.h"
 #include "designer/design_time/DesignTimeCommands.h"
+#include "designer/design_time/DesignTimeMenu.h"
 #include "instruments/CSplitterInstrument.h"
 #include "mfc/EventSinkMap.h"
 
@@ -49,6 +50,8 @@ class CSplitterInstrument : public ::CSplitterInstrument {
   DesignOffer Offer() {
     DesignOffer offer;
     offer.menu = DesignOffer::kInvisibleMenu;
+    // One splitter a screen: no Duplicate.
+    offer.ownItems = {{DesignTimeMenu::kSettings, 177}, {}, {DesignTimeMenu::kDelete, 159}};
     return offer;
   }
   void TakeValues(SplitterValues& values) const;

@@ -328,7 +328,10 @@ TEST_F(DesignerMovies, ADvdIsMadeWithoutADialogAndItsDeletionOffersAnotherOne) {
   ASSERT_TRUE(canvas.SaveScreen(true, u"Media.scr"));
   EXPECT_EQ(CountRows(u"DVD", made->m_controlId), 1) << "a new DVD gets its row";
   const int id = made->m_controlId;
-  responder.OnMessageBox(PanelsmithText(540).GetString(), IDYES);
+  responder.OnMessageBox(PanelsmithText(540).GetString(), IDNO, 1);
+  EXPECT_FALSE(made->DeleteAtDesignTime());
+  EXPECT_FALSE(ButtonEnabled(design::CDVDInstrument::kToolButton)) << "declined: the DVD stays, and no second one";
+  responder.OnMessageBox(PanelsmithText(540).GetString(), IDYES, 1);
   ASSERT_TRUE(made->DeleteAtDesignTime());
   EXPECT_TRUE(ButtonEnabled(design::CDVDInstrument::kToolButton));
   EXPECT_EQ(CountRows(u"DVD", id), 0);

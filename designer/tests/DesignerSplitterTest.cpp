@@ -16,6 +16,7 @@
 #include "DesignerRun.h"
 #include "DialogDriving.h"
 #include "DialogTextFit.h"
+#include "MenuLines.h"
 #include "MidiFileWriter.h"
 #include "ScopedEnvironment.h"
 #include "db/ScreenRecords.h"
@@ -451,6 +452,14 @@ TEST_F(DesignerSplitter, ALoadedSplitterKeepsItsRowsUntilItsDeletionIsConfirmed)
   auto* splitter = dynamic_cast<design::CSplitterInstrument*>(canvas->FindInstrument(-1, 9, true));
   ASSERT_NE(splitter, nullptr);
   EXPECT_FALSE(ButtonEnabled(*canvas)) << "no second splitter from the tool bar";
+  {
+    MenuRecorder recorder(splitter);
+    splitter->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(splitter->m_hWnd), MAKELPARAM(-1, -1));
+    ASSERT_EQ(recorder.shown.size(), 1u);
+    EXPECT_EQ(recorder.shown[0].lines,
+              (std::vector<std::string>{"6002 Instrument Settings", "-", "6007 Delete Instrument"}))
+        << "nor from its menu";
+  }
   const std::vector<std::pair<int, std::vector<int>>> stored{{1, {4, 7}}};
   ASSERT_EQ(StoredVoices(*canvas), stored);
   {
