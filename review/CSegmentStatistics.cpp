@@ -223,7 +223,8 @@ void CSegmentStatistics::ComputeRowValues(int row, const TSegmentRow& segmentRow
   }
   block.count = count;
   block.rate = header.period > 0 ? 1 / header.period : std::max<double>(1, header.effectiveRate);
-  block.secondSampleTime = header.time + 1 / block.rate;
+  // The buffer already times the block by its second sample.
+  block.secondSampleTime = header.time;
   block.startValue = before;
   block.segmentEnd = m_segmentEnd;
   block.sessionLength = TheReviewState().sessionLength;
