@@ -80,6 +80,9 @@ class BlockScreen : public CScreen {
   bool HasActiveProtocol() override { return false; }
   int GetClientID() override { return 1; }
   const CString& GetScreenName() override { return m_screen; }
+  bool GetChannelBuffer(int channel, const float*&, int&, int&) override {
+    return channels.count(channel) || buffers.count(channel);
+  }
   // The block from the sample at or before start to the span's end, timed
   // as a consumer buffer times it: by its second sample.
   const float* GetChannelBlock(int channel, double start, double span, int& count, BlockHeader& header, int item,
@@ -203,25 +206,28 @@ TEST_F(SegmentStatistics, OneRowPerChannelAndItemWithItsValuesAndRejectedTime) {
   // before the single line (top 50); control 9 has no instrument.
   MakeScreenFile({ControlRow(1, 4, 50, 0), ControlRow(2, 6, 0, 0), ControlRow(9, 4, 0, 5), ControlRow(3, 16, 0, 0)});
   FakeGraph& single = AddGraph(1, 4, {{3, _T("EMG"), -1}, {7, _T("ignored: a single line has one input"), -1}});
-  AddGraph(2, 6, {{101, _T("Heart rate"), -1}, {3, _T("EMG again"), -1}, {0, _T(""), -1}, {0, _T(""), -1},
+  AddGraph(2, 6, {{101, _T("Heart rate"), -1}, {3, _T("EMG again"), -1}, {102, _T("Breathing"), -1}, {0, _T(""), -1},
                   {120, _T("Bands"), 1}, {120, _T("Bands"), 0}, {120, _T("Bands"), 1}, {0, _T(""), -1}});
-  // Channel 3 at 4 samples/s from 0 s; channel 120 with two items a frame.
+  // Channel 3 at 4 samples/s from 0 s; channel 102 buffered but without
+  // samples; channel 120 with two items a frame; channel 101 unbuffered.
   screen.channels[3] = {{1.5f, -2.0f, 3.0f, 1e38f, 4.5f, -1.0f, 7.0f, 8.0f, 2.5f, 0.5f}, 4, 0};
+  screen.channels[102] = {{}, 4, 0};
   screen.channels[120] = {{1, 10, 2, 20, 3, 30}, 1, 0};
   single.SetSegment(0, 2.25);
   AddSessionSegment(1.4, 1.8, -1);
   AddSessionSegment(50, 60, 3);
 
   const std::vector<std::u16string> rows = RunAndRead(single, [](HWND hwnd) { Render(hwnd, "segment_statistics.png"); });
-  ASSERT_EQ(rows.size(), 4u);
+  ASSERT_EQ(rows.size(), 5u);
   // The item name follows the channel's description; the values of item 1
   // are 10, 20, 30, of item 0 1, 2, 3.
-  EXPECT_EQ(rows[0], u"Heart rate\t\t\t\t\t\t\t\t00:00:00.4000 (17.78 %)") << "no block: no values";
+  EXPECT_EQ(rows[0], u"Heart rate\t\t\t\t\t\t\t\t") << "no buffer: nothing, not even the rejected time";
   EXPECT_EQ(rows[1].substr(0, 3), u"EMG");
   EXPECT_EQ(rows[1].substr(rows[1].find(u'\t')),
             u"\t-2.00\t4.50\t6.50\t1.29\t2.29\t1.78\t4.44\t00:00:00.4000 (17.78 %)");
-  EXPECT_NE(rows[2].find(u"\t10.00\t30.00\t20.00\t20.00\t10.00\t0.50\t40.00\t"), std::u16string::npos) << win32::ToUtf8(rows[2]);
-  EXPECT_NE(rows[3].find(u"\t1.00\t3.00\t2.00\t2.00\t1.00\t0.50\t4.00\t"), std::u16string::npos) << win32::ToUtf8(rows[3]);
+  EXPECT_EQ(rows[2], u"Breathing\t\t\t\t\t\t\t\t00:00:00.4000 (17.78 %)") << "an empty block: the rejected time only";
+  EXPECT_NE(rows[3].find(u"\t10.00\t30.00\t20.00\t20.00\t10.00\t0.50\t40.00\t"), std::u16string::npos) << win32::ToUtf8(rows[3]);
+  EXPECT_NE(rows[4].find(u"\t1.00\t3.00\t2.00\t2.00\t1.00\t0.50\t4.00\t"), std::u16string::npos) << win32::ToUtf8(rows[4]);
   EXPECT_TRUE(boxes.empty());
   ASSERT_FALSE(screen.asked.empty());
   EXPECT_EQ(screen.asked.front(), std::make_pair(0.0, 2.25));
