@@ -82,6 +82,15 @@ CString LabelledTime(int label, double seconds) {
   return LoadLangString(label) + _T(": ") + FormatSecondsHMS(static_cast<float>(seconds));
 }
 
+// Whether the session window connected a consumer buffer for the channel:
+// a row without one shows nothing at all, not even its rejected time.
+bool HasConsumerBuffer(CScreen& screen, int channel) {
+  const float* samples = nullptr;
+  int count = 0;
+  int rate = 0;
+  return screen.GetChannelBuffer(channel, samples, count, rate);
+}
+
 // "00:00:05.2500 (12.50 %)": the rejected time and its share of the segment.
 CString RejectedText(double rejected, double duration) {
   CString share;
@@ -199,6 +208,7 @@ void CSegmentStatistics::ComputeSegmentStatistics() {
   }
   const double duration = m_segmentEnd - m_segmentStart;
   for (size_t row = 0; row < m_rows.size(); ++row) {
+    if (!HasConsumerBuffer(m_screen, m_rows[row].channel)) continue;
     ComputeRowValues(static_cast<int>(row), m_rows[row]);
     const double rejected = GetRejectedDuration(m_segmentStart, m_segmentEnd, m_rows[row].channel, true);
     if (rejected > 0) m_list.SetItemText(static_cast<int>(row), 8, RejectedText(rejected, duration));
@@ -223,7 +233,8 @@ void CSegmentStatistics::ComputeRowValues(int row, const TSegmentRow& segmentRow
   }
   block.count = count;
   block.rate = header.period > 0 ? 1 / header.period : std::max<double>(1, header.effectiveRate);
-  block.secondSampleTime = header.time + 1 / block.rate;
+  // The buffer already times the block by its second sample.
+  block.secondSampleTime = header.time;
   block.startValue = before;
   block.segmentEnd = m_segmentEnd;
   block.sessionLength = TheReviewState().sessionLength;

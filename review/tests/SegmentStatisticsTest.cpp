@@ -25,6 +25,7 @@
 #include "win32/Path.h"
 #include "ScreenFixtures.h"
 #include "SharedData.h"
+#include "TestSet.h"
 #include "devices/simulators/EdfSignals.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CScreen.h"
@@ -57,6 +58,9 @@ class BlockScreen : public CScreen {
     int frame = 2;  // values a frame when an item is read
   };
   std::map<int, Channel> channels;
+  // Channels read through a consumer buffer as the session window reads
+  // them (the channel set owns the buffers).
+  std::map<int, CDataConsumerBuffer*> buffers;
   // The algorithm each virtual channel runs in the channel set.
   std::map<int, int> algorithms;
   std::vector<std::pair<double, double>> asked;
@@ -76,19 +80,29 @@ class BlockScreen : public CScreen {
   bool HasActiveProtocol() override { return false; }
   int GetClientID() override { return 1; }
   const CString& GetScreenName() override { return m_screen; }
-  // The block from the first sample at or after start to the span's end.
+  bool GetChannelBuffer(int channel, const float*&, int&, int&) override {
+    return channels.count(channel) || buffers.count(channel);
+  }
+  // The block from the sample at or before start to the span's end, timed
+  // as a consumer buffer times it: by its second sample.
   const float* GetChannelBlock(int channel, double start, double span, int& count, BlockHeader& header, int item,
                                float&) override {
     asked.emplace_back(start, span);
+    if (auto buffer = buffers.find(channel); buffer != buffers.end()) {
+      int32_t n = 0;
+      const float* block = buffer->second->GetBlock(start, span, n, &header, item, false);
+      count = n;
+      return block;
+    }
     auto found = channels.find(channel);
     if (found == channels.end()) return nullptr;
     const Channel& c = found->second;
     const int stride = item >= 0 ? c.frame : 1;
     const int frames = static_cast<int>(c.samples.size()) / stride;
-    const int first = std::clamp(static_cast<int>(std::ceil((start - c.firstTime) * c.rate - 1e-9)), 0, frames);
+    const int first = std::clamp(static_cast<int>(std::floor((start - c.firstTime) * c.rate + 1e-9)), 0, frames);
     const int last = std::clamp(static_cast<int>(std::floor((start + span - c.firstTime) * c.rate + 1e-9)) + 1, first, frames);
     count = (last - first) * stride;
-    header.time = c.firstTime + first / c.rate;
+    header.time = c.firstTime + (first + 1) / c.rate;
     header.period = 1 / c.rate;
     return c.samples.data() + static_cast<size_t>(first) * stride + std::max(item, 0);
   }
@@ -192,25 +206,28 @@ TEST_F(SegmentStatistics, OneRowPerChannelAndItemWithItsValuesAndRejectedTime) {
   // before the single line (top 50); control 9 has no instrument.
   MakeScreenFile({ControlRow(1, 4, 50, 0), ControlRow(2, 6, 0, 0), ControlRow(9, 4, 0, 5), ControlRow(3, 16, 0, 0)});
   FakeGraph& single = AddGraph(1, 4, {{3, _T("EMG"), -1}, {7, _T("ignored: a single line has one input"), -1}});
-  AddGraph(2, 6, {{101, _T("Heart rate"), -1}, {3, _T("EMG again"), -1}, {0, _T(""), -1}, {0, _T(""), -1},
+  AddGraph(2, 6, {{101, _T("Heart rate"), -1}, {3, _T("EMG again"), -1}, {102, _T("Breathing"), -1}, {0, _T(""), -1},
                   {120, _T("Bands"), 1}, {120, _T("Bands"), 0}, {120, _T("Bands"), 1}, {0, _T(""), -1}});
-  // Channel 3 at 4 samples/s from 0 s; channel 120 with two items a frame.
+  // Channel 3 at 4 samples/s from 0 s; channel 102 buffered but without
+  // samples; channel 120 with two items a frame; channel 101 unbuffered.
   screen.channels[3] = {{1.5f, -2.0f, 3.0f, 1e38f, 4.5f, -1.0f, 7.0f, 8.0f, 2.5f, 0.5f}, 4, 0};
+  screen.channels[102] = {{}, 4, 0};
   screen.channels[120] = {{1, 10, 2, 20, 3, 30}, 1, 0};
   single.SetSegment(0, 2.25);
   AddSessionSegment(1.4, 1.8, -1);
   AddSessionSegment(50, 60, 3);
 
   const std::vector<std::u16string> rows = RunAndRead(single, [](HWND hwnd) { Render(hwnd, "segment_statistics.png"); });
-  ASSERT_EQ(rows.size(), 4u);
+  ASSERT_EQ(rows.size(), 5u);
   // The item name follows the channel's description; the values of item 1
   // are 10, 20, 30, of item 0 1, 2, 3.
-  EXPECT_EQ(rows[0], u"Heart rate\t\t\t\t\t\t\t\t00:00:00.4000 (17.78 %)") << "no block: no values";
+  EXPECT_EQ(rows[0], u"Heart rate\t\t\t\t\t\t\t\t") << "no buffer: nothing, not even the rejected time";
   EXPECT_EQ(rows[1].substr(0, 3), u"EMG");
   EXPECT_EQ(rows[1].substr(rows[1].find(u'\t')),
             u"\t-2.00\t4.50\t6.50\t1.29\t2.29\t1.78\t4.44\t00:00:00.4000 (17.78 %)");
-  EXPECT_NE(rows[2].find(u"\t10.00\t30.00\t20.00\t20.00\t10.00\t0.50\t40.00\t"), std::u16string::npos) << win32::ToUtf8(rows[2]);
-  EXPECT_NE(rows[3].find(u"\t1.00\t3.00\t2.00\t2.00\t1.00\t0.50\t4.00\t"), std::u16string::npos) << win32::ToUtf8(rows[3]);
+  EXPECT_EQ(rows[2], u"Breathing\t\t\t\t\t\t\t\t00:00:00.4000 (17.78 %)") << "an empty block: the rejected time only";
+  EXPECT_NE(rows[3].find(u"\t10.00\t30.00\t20.00\t20.00\t10.00\t0.50\t40.00\t"), std::u16string::npos) << win32::ToUtf8(rows[3]);
+  EXPECT_NE(rows[4].find(u"\t1.00\t3.00\t2.00\t2.00\t1.00\t0.50\t4.00\t"), std::u16string::npos) << win32::ToUtf8(rows[4]);
   EXPECT_TRUE(boxes.empty());
   ASSERT_FALSE(screen.asked.empty());
   EXPECT_EQ(screen.asked.front(), std::make_pair(0.0, 2.25));
@@ -316,6 +333,68 @@ Reference ReferenceFigures(const std::vector<double>& x, double rate, double sta
   return r;
 }
 
+// Columns 1 to 7 of a row as numbers.
+std::vector<double> ShownFigures(const std::u16string& row) {
+  std::vector<double> shown;
+  for (size_t at = row.find(u'\t'); shown.size() < 7; at = row.find(u'\t', at + 1))
+    shown.push_back(std::stod(win32::ToUtf8(row.substr(at + 1, row.find(u'\t', at + 1) - at - 1))));
+  return shown;
+}
+
+void ExpectReferenceFigures(const std::vector<double>& shown, const Reference& r) {
+  const double expected[] = {r.minimum, r.maximum, r.maximum - r.minimum, r.mean, r.deviation,
+                             r.deviation / r.mean, r.area};
+  for (int k = 0; k < 7; ++k) EXPECT_NEAR(shown[k], expected[k], 0.005 + 1e-6 * std::fabs(expected[k])) << "column " << k + 1;
+}
+
+// A physical channel of a reviewed session, its samples appended block by
+// block into the consumer buffer that the session window reads.
+class ReviewedChannel {
+ public:
+  static constexpr int kNumber = 1;
+  static constexpr uint32_t kRate = 16;  // one sample a block
+
+  explicit ReviewedChannel(const std::vector<float>& samples) {
+    acqtest::AddEncoder(m_set, 1, {{kNumber, kRate}});
+    acqtest::ConnectLive(m_set);
+    m_set.SetProcessingMode(acq::kModeStored);
+    m_buffer = new CDataConsumerBuffer(kRate, 0);
+    EXPECT_TRUE(m_set.AddConsumer(m_buffer, kNumber, 10.0, 0));
+    EXPECT_TRUE(m_buffer->ResizeForReview(10.0));
+    CChannel* channel = m_set.FindChannel(kNumber);
+    for (const float value : samples) {
+      channel->data[0] = value;
+      channel->blockReady = 1;
+      m_buffer->Append();
+    }
+  }
+  CDataConsumerBuffer* Buffer() const { return m_buffer; }
+
+ private:
+  acqtest::FakeDevices m_fakes;
+  CDBChannelSet m_set;
+  CDataConsumerBuffer* m_buffer = nullptr;
+};
+
+// Every sample is taken at the time the buffer holds it: the sample on the
+// segment's end counts, and the samples inside the rejected stretch (two
+// samples on its edges) are the ones left out.
+TEST_F(SegmentStatistics, SamplesAreTimedAsTheConsumerBufferHoldsThem) {
+  std::vector<float> samples;
+  for (int n = 0; n < 32; ++n) samples.push_back(static_cast<float>((n * 7) % 11) - 3.0f);
+  const ReviewedChannel recorded(samples);
+  screen.buffers[ReviewedChannel::kNumber] = recorded.Buffer();
+  MakeScreenFile({ControlRow(1, 4, 0, 0)});
+  FakeGraph& graph = AddGraph(1, 4, {{ReviewedChannel::kNumber, _T("EMG"), -1}});
+  graph.SetSegment(0.5, 1.0);
+  AddSessionSegment(0.75, 0.8125, ReviewedChannel::kNumber);
+  const std::vector<std::u16string> rows = RunAndRead(graph);
+  ASSERT_EQ(rows.size(), 1u);
+  const std::vector<double> exact(samples.begin(), samples.end());
+  ExpectReferenceFigures(ShownFigures(rows[0]), ReferenceFigures(exact, ReviewedChannel::kRate, 0.5, 1.0, 0.75, 0.8125));
+  EXPECT_EQ(rows[0].substr(rows[0].rfind(u'\t') + 1), u"00:00:00.0625 (12.50 %)");
+}
+
 TEST_F(SegmentStatistics, ValuesOfARealRecordingMatchTheRawSamples) {
   sim::EdfSignals edf;
   const std::string recording = std::string(AURELON_TEST_DATA_DIR) + "/Osas2002.edf";
@@ -338,13 +417,7 @@ TEST_F(SegmentStatistics, ValuesOfARealRecordingMatchTheRawSamples) {
   AddSessionSegment(40.005, 46.005, 5);
   const std::vector<std::u16string> rows = RunAndRead(graph);
   ASSERT_EQ(rows.size(), 1u);
-  std::vector<double> shown;
-  for (size_t at = rows[0].find(u'\t'); shown.size() < 7; at = rows[0].find(u'\t', at + 1))
-    shown.push_back(std::stod(win32::ToUtf8(rows[0].substr(at + 1, rows[0].find(u'\t', at + 1) - at - 1))));
-  const Reference r = ReferenceFigures(exact, rate, 30, 89.995, 40.005, 46.005);
-  const double expected[] = {r.minimum, r.maximum, r.maximum - r.minimum, r.mean, r.deviation,
-                             r.deviation / r.mean, r.area};
-  for (int k = 0; k < 7; ++k) EXPECT_NEAR(shown[k], expected[k], 0.005 + 1e-6 * std::fabs(expected[k])) << "column " << k + 1;
+  ExpectReferenceFigures(ShownFigures(rows[0]), ReferenceFigures(exact, rate, 30, 89.995, 40.005, 46.005));
   EXPECT_EQ(rows[0].substr(rows[0].rfind(u'\t') + 1), u"00:00:06.0000 (10.00 %)");
 }
 
