@@ -1092,18 +1092,18 @@ TEST(ExportScriptMarks, TheScriptsTimingTablesGiveTheMarksOfTheRun) {
         {40, 2, u"A3" + step + u"S1"},
         {50, 2, u"A4" + step + u"S1"},
         {60, 2, u"A5" + step + u"S1"}}},
-      {"a prompted step without prompts still takes its time",
+      {"a prompted step without prompts takes no time",
        {{1, 1, 30}},
        {{1, 1, 10, 1}, {1, 2, 20, 0}},
        {},
        {},
-       {{0, 2, u"A1" + step + u"S1"}, {10, 3, u"S2"}}},
-      {"an activity without steps still takes its time",
+       {{0, 2, u"A1" + step + u"S1"}, {0, 3, u"S2"}}},
+      {"an activity without steps takes no time",
        {{1, 1, 30}, {2, 1, 20}},
        {{2, 1, 20, 0}},
        {},
        {},
-       {{30, 2, u"A2" + step + u"S1"}}},
+       {{0, 2, u"A2" + step + u"S1"}}},
   };
   for (const ScriptMarksCase& c : cases) {
     ASSERT_NO_FATAL_FAILURE(WriteTimingTables(c));
