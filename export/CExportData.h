@@ -67,6 +67,10 @@ class CExportData : public CDialog {
   // activities, steps and later prompts, the run's jumps followed) to the
   // session's event list.
   void AddScriptMarks();
+  // Gives the unlabelled events of the session's events file their
+  // type's default label, as the export showed them; the session's event
+  // list is empty afterwards.
+  void StoreDefaultEventLabels(const CString& eventsPath);
   // Applies the recorded setting changes of the session's list to the set,
   // in their order (a block before its value): the set then carries each
   // channel's last settings.
@@ -122,10 +126,6 @@ class CExportData : public CDialog {
   bool Checked(int id) const;
   CString HeaderText() const;
   bool AskRms(bool& answered, bool& answer, int sensorType, int number);
-  // Gives the unlabelled events of the session's events file their
-  // type's default label, as the export showed them.
-  void StoreDefaultEventLabels(const CString& eventsPath);
-
   // Several sessions chosen in the browser, exported one after another.
   enum class SessionOutcome { kExported, kPassedOver, kSkipped, kStop };
   bool ExportSessions(int channelCount);

@@ -18,15 +18,17 @@ CString NumberedPart(const CString& description, const char16_t* format, int num
 void OpenQuery(CADORecordset& records, const CString& sql) { records.Open(CADORecordset::openQuery, sql, true); }
 
 // Each prompt but the first of its step marks where it began in every cycle.
-void MarkPrompts(CADODatabase& protocol, CRecStepDurations& step, int cycles, double cycleLength, double stepStart,
+// False when the step has no prompt rows.
+bool MarkPrompts(CADODatabase& protocol, CRecStepDurations& step, int cycles, double cycleLength, double stepStart,
                  const ScriptMarkSink& mark) {
   CRecPromptDurations prompts(&protocol);
   CString sql;
   sql.Format(u"SELECT * FROM PromptDurations WHERE ActivityNumber = %d AND StepNumber = %d ORDER BY PromptNumber ASC ",
              static_cast<int>(step.ActivityNumber), static_cast<int>(step.StepNumber));
   OpenQuery(prompts, sql);
+  if (prompts.GetRecordCount() == 0) return false;
   double promptOffset = 0.0;
-  for (; prompts.GetRecordCount() > 0 && !prompts.IsEOF(); prompts.MoveNext()) {
+  for (; !prompts.IsEOF(); prompts.MoveNext()) {
     if (prompts.PromptDuration == 0.0f) continue;
     if (prompts.PromptNumber != 1) {
       CString label;
@@ -36,9 +38,11 @@ void MarkPrompts(CADODatabase& protocol, CRecStepDurations& step, int cycles, do
     }
     promptOffset += prompts.PromptDuration;
   }
+  return true;
 }
 
-void MarkActivity(CADODatabase& protocol, CRecActivityCycles& activity, double start, const ScriptMarkSink& mark) {
+// False when the activity has no step rows.
+bool MarkActivity(CADODatabase& protocol, CRecActivityCycles& activity, double start, const ScriptMarkSink& mark) {
   const int cycles = activity.NumberOfCycles;
   const double cycleLength = double(activity.ActivityDuration / static_cast<float>(cycles));
   const CString activityPart = NumberedPart(activity.ActivityDescription, u"A%d", activity.ActivityNumber);
@@ -47,9 +51,10 @@ void MarkActivity(CADODatabase& protocol, CRecActivityCycles& activity, double s
   sql.Format(u"SELECT * FROM StepDurations WHERE ActivityNumber = %d ORDER BY StepNumber ASC ",
              static_cast<int>(activity.ActivityNumber));
   OpenQuery(steps, sql);
+  if (steps.GetRecordCount() == 0) return false;
   bool firstMark = true;
   double stepOffset = 0.0;
-  for (; steps.GetRecordCount() > 0 && !steps.IsEOF(); steps.MoveNext()) {
+  for (; !steps.IsEOF(); steps.MoveNext()) {
     if (steps.StepDuration == 0.0f) continue;
     const CString stepPart = NumberedPart(steps.StepDescription, u"S%d", steps.StepNumber);
     for (int cycle = 0; cycle < cycles; ++cycle) {
@@ -60,9 +65,11 @@ void MarkActivity(CADODatabase& protocol, CRecActivityCycles& activity, double s
         mark(cycle * cycleLength + start + stepOffset, kScriptStepMark, stepPart);
       }
     }
-    if (steps.StepType == kStepWithPrompts) MarkPrompts(protocol, steps, cycles, cycleLength, start + stepOffset, mark);
+    const bool prompted = steps.StepType == kStepWithPrompts;
+    if (prompted && !MarkPrompts(protocol, steps, cycles, cycleLength, start + stepOffset, mark)) continue;
     stepOffset += steps.StepDuration;
   }
+  return true;
 }
 
 }  // namespace
@@ -85,10 +92,9 @@ void WalkScriptTimeline(CADODatabase& protocol, const ScriptMarkSink& mark) {
       jumps.MoveNext();
       continue;
     }
-    if (activities.ActivityDuration != 0.0f && activities.ActivityNumber != 0) {
-      MarkActivity(protocol, activities, activityStart, mark);
+    if (activities.ActivityDuration != 0.0f && activities.ActivityNumber != 0 &&
+        MarkActivity(protocol, activities, activityStart, mark))
       activityStart += activities.ActivityDuration;
-    }
     activities.MoveNext();
   }
 }

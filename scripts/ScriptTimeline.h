@@ -6,10 +6,12 @@
 //
 // Activities come in number order, each once, except that a recorded jump
 // back walks the activities from its target again. Every activity moves
-// the next one's start by its recorded duration, and every step the next
-// step's offset by its own, also an activity without step rows and a
-// prompted step without prompt rows: the marks after them stay where the
-// recording has them.
+// the next one's start by its duration, and every step the next step's
+// offset by its own, except an activity without step rows and a prompted
+// step without prompt rows: the run passes over an activity without steps
+// and a prompted step lasts only as long as its prompts, so neither took
+// any time of the recording and the marks after them come that much
+// earlier.
 #pragma once
 
 #include <functional>

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <tuple>
 #include <map>
@@ -1092,18 +1093,18 @@ TEST(ExportScriptMarks, TheScriptsTimingTablesGiveTheMarksOfTheRun) {
         {40, 2, u"A3" + step + u"S1"},
         {50, 2, u"A4" + step + u"S1"},
         {60, 2, u"A5" + step + u"S1"}}},
-      {"a prompted step without prompts still takes its time",
+      {"a prompted step without prompts takes no time",
        {{1, 1, 30}},
        {{1, 1, 10, 1}, {1, 2, 20, 0}},
        {},
        {},
-       {{0, 2, u"A1" + step + u"S1"}, {10, 3, u"S2"}}},
-      {"an activity without steps still takes its time",
+       {{0, 2, u"A1" + step + u"S1"}, {0, 3, u"S2"}}},
+      {"an activity without steps takes no time",
        {{1, 1, 30}, {2, 1, 20}},
        {{2, 1, 20, 0}},
        {},
        {},
-       {{30, 2, u"A2" + step + u"S1"}}},
+       {{0, 2, u"A2" + step + u"S1"}}},
   };
   for (const ScriptMarksCase& c : cases) {
     ASSERT_NO_FATAL_FAILURE(WriteTimingTables(c));
@@ -1124,6 +1125,70 @@ TEST(ExportScriptMarks, TheScriptsTimingTablesGiveTheMarksOfTheRun) {
     }
   }
   ClearSessionEventList();
+}
+
+// The events an export showed with their type's default label keep it in
+// the session's events file: unlabelled user markers are numbered in time
+// order, a labelled one keeps its label and is not counted, and area
+// markers (shown with their end's word) and types without a default stay
+// unlabelled.
+TEST(ExportEventLabels, UnlabelledEventsAreSavedWithTheDefaultLabelsTheExportShowed) {
+  sessiontest::FreshDataRoot();
+  struct Event {
+    double time;
+    int type;
+    std::u16string label;
+    std::u16string saved;
+  };
+  const auto text = [](int number) { return std::u16string(LoadLangString(number).GetString()); };
+  const Event events[] = {
+      {0.2, kEventUnspecified, u"", text(543)},
+      {0.5, kEventUserMarker, u"Start", u"Start"},
+      {1.0, kEventUserMarker, u"", u"UM1"},
+      {1.5, kEventPause, u"", text(435)},
+      {1.8, kEventPause, u"Coffee", u"Coffee"},
+      {2.0, kEventUserMarker, u"", u"UM2"},
+      {2.5, kEventScreenChanged, u"", text(442)},
+      {3.0, kEventAreaEntry, u"", u""},
+      {3.5, kEventAreaExit, u"", u""},
+      {4.0, kEventSettingsChanged, u"", text(2412)},
+      {4.5, kEventAVSync, u"", u""},
+  };
+  const fs::path file = sessiontest::DataRoot() / "Events.dat";
+  ClearSessionEventList();
+  for (const Event& e : events) AddSessionEvent(e.time, e.type, e.label.c_str());
+  ASSERT_TRUE(SaveSessionEventsFile(SuitePath(file)));
+  ClearSessionEventList();
+  win32::ScriptedResponder responder;
+  CExportData dialog(false, CExportData::kModeChannelData, true, nullptr, nullptr);
+  dialog.m_dSessionDuration = 5.0;
+  dialog.StoreDefaultEventLabels(SuitePath(file));
+  EXPECT_TRUE(responder.Requests().empty());
+  EXPECT_EQ(GetSessionEventList().GetCount(), 0) << "the program-wide list is emptied";
+  const std::string bytes = sessiontest::ReadFile(file);
+  ASSERT_EQ(bytes.size(), std::size(events) * sizeof(TSessionEvent));
+  for (size_t i = 0; i < std::size(events); ++i) {
+    TSessionEvent record;
+    std::memcpy(&record, bytes.data() + i * sizeof record, sizeof record);
+    EXPECT_EQ(record.time, events[i].time) << i;
+    EXPECT_EQ(record.type, events[i].type) << i;
+    EXPECT_EQ(std::u16string(record.label), events[i].saved) << "event at " << events[i].time;
+  }
+}
+
+// An events file the store cannot read is left as it was, without a word.
+TEST(ExportEventLabels, AnEventsFileThatCannotBeReadIsKept) {
+  sessiontest::FreshDataRoot();
+  const fs::path file = sessiontest::DataRoot() / "Events.dat";
+  const std::string unreadable(5 * sizeof(TSessionEvent), '\xFF');  // no event type, in either record form
+  sessiontest::WriteFile(file, unreadable);
+  win32::ScriptedResponder responder;
+  CExportData dialog(false, CExportData::kModeChannelData, true, nullptr, nullptr);
+  dialog.m_dSessionDuration = 5.0;
+  dialog.StoreDefaultEventLabels(SuitePath(file));
+  EXPECT_TRUE(responder.Requests().empty());
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_EQ(sessiontest::ReadFile(file), unreadable);
 }
 
 // A script session exported with its events column: the run's marks,

@@ -1122,15 +1122,15 @@ TEST_F(ScriptTimelineTest, EveryPromptButTheFirstMarksWhereItBegan) {
 }
 
 // An activity without step rows and a prompted step without prompt rows
-// still take their recorded time: the marks after them are where the
-// recording has them, and the data export's events column gives the same
+// take no time, as the run skips them: the marks after them come earlier
+// by their durations, and the data export's events column gives the same
 // marks as the window.
 TEST_F(ScriptTimelineTest, TheExportMarksTheTimesTheWindowShows) {
   ASSERT_NO_FATAL_FAILURE(WriteCopy({{1, 1, 10.0f, u""}, {2, 1, 30.0f, u""}, {3, 1, 20.0f, u""}},
                                     {{2, 1, 10.0f, 1}, {2, 2, 20.0f}, {3, 1, 20.0f}}, {}, {}));
   const std::u16string step = LoadLangString(188).GetString();
   const std::vector<Mark> expected = {
-      {10.0, 2, u"A2" + step + u"S1"}, {20.0, 3, u"S2"}, {40.0, 2, u"A3" + step + u"S1"}};
+      {0.0, 2, u"A2" + step + u"S1"}, {0.0, 3, u"S2"}, {30.0, 2, u"A3" + step + u"S1"}};
   EXPECT_EQ(Walk(), expected);
   std::filesystem::copy_file(sessionFolder / "Protocol.dat", root / "Protocol.dat",
                              std::filesystem::copy_options::overwrite_existing);
