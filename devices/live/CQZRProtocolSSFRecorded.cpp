@@ -240,8 +240,7 @@ void CQZRProtocolSSFRecorded::Prepare() {
 void CQZRProtocolSSFRecorded::ApplySessionInfo() {
   CQZRProtocol3AurelonFlex::Initialize();
   m_dwSensorStatus = m_Session.GetSensorStatus();
-  const T_TupleHead* status = m_Session.FindTuple(0x101E);
-  m_dwStatusWord = status ? CQZRSession::TupleUnsigned(status) : 0;
+  m_dwStatusWord = m_Session.GetStatusWord();
   m_fTickRate = m_Session.GetTickRate();
   m_liChannelCount = m_Session.GetEncoderChannelCount();
   m_liEncoderModelType = m_Session.GetModelType();

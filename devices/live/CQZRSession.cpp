@@ -470,6 +470,10 @@ uint32_t CQZRSession::GetHardwareVersion() const {
   return TupleUnsigned(Required(QZR_TID_DW_G_HW_VER, 0, u"GetHardwareVersion(void)"));
 }
 
+uint32_t CQZRSession::GetStatusWord() const {
+  return TupleUnsigned(Required(QZR_TID_WO_G_BATT_LVL, 0, u"GetStatusWord(void)"));
+}
+
 int32_t CQZRSession::GetSerialNumber() const {
   const T_TupleHead* tuple = FindTuple(QZR_TID_WO_G_ENCID);
   return tuple && TupleDataSize(tuple) > 0 ? static_cast<int32_t>(TupleUnsigned(tuple)) : -1;

@@ -91,6 +91,8 @@ class CQZRSession : public CQZRBase {
   uint32_t GetSensorStatus() const;
   uint32_t GetFirmwareVersion() const;
   uint32_t GetHardwareVersion() const;
+  // Tuple 4126: the status word the encoder last reported while recording.
+  uint32_t GetStatusWord() const;
   // Tuple 4108 read whole (-1 when absent).
   int32_t GetSerialNumber() const;
   int32_t GetEncoderChannelCount() const { return static_cast<int32_t>(m_physical.size()); }

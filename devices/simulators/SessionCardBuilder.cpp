@@ -89,6 +89,7 @@ RecordedSession ShapedSession(const SessionShape& shape) {
       .Add<uint16_t>(QZR_TID_WO_G_CHANCOUNT, 3)
       .Add<float>(QZR_TID_FL_G_TICKRATE, shape.tickRate)
       .Add<uint16_t>(QZR_TID_WO_G_DATA_OFFSET, 8);
+  if (shape.statusWord) t.Add<uint32_t>(QZR_TID_WO_G_BATT_LVL, *shape.statusWord);
   if (shape.clientNumber != 0)
     t.Add<uint16_t>(QZR_TID_WO_G_PATIENTNUMBER, shape.clientNumber).AddText(QZR_TID_SZ_G_PATIENTINITIALS, "JP");
   // The slow entry's counter starts one short of its divider, so that its

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,7 @@ struct SessionShape {
   float tickRate = 256.0f;
   uint16_t slowRatio = 2;
   uint16_t statusChanged = 0x0004;
+  std::optional<uint32_t> statusWord = 0x0C80;  // the encoder's last status word; none: no tuple
   uint16_t clientNumber = 0;  // 0: no client tuples
   std::vector<uint32_t> eventTicks;
   std::vector<RecordedActivity> script;

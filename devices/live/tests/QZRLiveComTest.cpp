@@ -453,6 +453,23 @@ TEST_F(QZRLiveViews, SessionFileAnswersThePlaybackProperties) {
   EXPECT_EQ(live->put_PlaybackMode(handle, 3), QZRResult(QZRAPI_E_INVALID_PROPERTY));
 }
 
+// A session file whose encoder status word was not recorded is refused as
+// a connection that cannot be opened, and gives the caller no encoder.
+TEST_F(QZRLiveViews, SessionFileWithoutItsStatusWordDoesNotOpen) {
+  sim::SessionShape shape;
+  shape.ticks = 600;
+  shape.statusWord = std::nullopt;
+  sim::RecordedSession session = sim::ShapedSession(shape);
+  session.tuples.Add<uint32_t>(QZR_TID_DW_G_SESSION_SIZE, 600);
+  const std::string path = (dir.Path() / "nostatus.SSF").string();
+  ASSERT_TRUE(sim::WriteFileBytes(path, sim::SessionBytes(session, 0)));
+  BSTR name = SysAllocString(win32::FromUtf8(path).c_str());
+  LONG handle = -2;
+  EXPECT_EQ(live->OpenConnection(name, 100, &handle), QZRResult(QZRAPI_E_OPEN_CONNECTION));
+  SysFreeString(name);
+  EXPECT_EQ(handle, -1);
+}
+
 // An encoder that plays no session (here one on a raw file) answers as a
 // playback standing still at 0 with a speed of 1.0, through its own object
 // and through the control by handle; setting a property is taken and

@@ -12,6 +12,7 @@
 #include "devices/live/CQZREncoder.h"
 #include "devices/live/CQZRPacketCallbacks.h"
 #include "devices/live/CQZRProtocolSSFRecorded.h"
+#include "devices/live/CQZRSession.h"
 #include "devices/live/QZRApiTypes.h"
 #include "devices/live/tests/EngineSupport.h"
 #include "devices/live/tests/TestSupport.h"
@@ -107,6 +108,7 @@ TEST_F(SessionPlayback, DescribesTheRecordingAsAnEncoder) {
   EXPECT_FLOAT_EQ(player.GetChannelSampleRate(2), 128.0f);
   EXPECT_EQ(player.GetPlaybackEndPosition(), 39);
   EXPECT_EQ(std::u16string(player.GetSerialString()), u"AB12-34?");
+  EXPECT_EQ(player.GetStatusWord(), 0x0C80u);
   // Recorded 2011-06-15 13:05:09: BCD fields, the year byte from (0xDB + 48) mod 256.
   const uint8_t* clock = player.GetDeviceClock();
   const uint8_t expected[] = {0x09, 0x05, 0x13, 0x15, 0x06};
@@ -251,6 +253,30 @@ TEST_F(SessionPlayback, RefusesDamagedSessions) {
   }
   sim::RecordedSession noTicks = sim::TypicalSession(8);
   EXPECT_FALSE(CQZRProtocolSSFRecorded().Open(Write(noTicks, "noticks.ssf").c_str()));
+  std::vector<uint8_t> firstVersion = sim::SessionBytes(PlaybackSession(8), 0);
+  firstVersion[15] = 1;
+  const std::string firstVersionPath = (dir.Path() / "version1.ssf").string();
+  ASSERT_TRUE(sim::WriteFileBytes(firstVersionPath, firstVersion));
+  CQZRSession firstVersionSession;
+  EXPECT_EQ(ErrorOf([&] { firstVersionSession.Open(win32::FromUtf8(firstVersionPath).c_str()); }), QZRAPI_E_BAD_SESSION);
+  EXPECT_FALSE(CQZRProtocolSSFRecorded().Open(win32::FromUtf8(firstVersionPath).c_str()));
+}
+
+// A session whose encoder status word was not recorded has nothing to start
+// the playback's status from: the session opens, but asking it for the word
+// fails, and so does playing it.
+TEST_F(SessionPlayback, RefusesASessionWithoutItsStatusWord) {
+  sim::SessionShape shape;
+  shape.ticks = 40;
+  shape.statusWord = std::nullopt;
+  sim::RecordedSession unstamped = sim::ShapedSession(shape);
+  unstamped.tuples.Add<uint32_t>(QZR_TID_DW_G_SESSION_SIZE, 40);
+  const std::u16string path = Write(unstamped, "nostatus.ssf");
+  CQZRSession session;
+  ASSERT_EQ(ErrorOf([&] { session.Open(path.c_str()); }), 0u);
+  EXPECT_EQ(ErrorOf([&] { session.GetStatusWord(); }), QZRAPI_E_DATA_NOT_AVAILABLE);
+  EXPECT_FALSE(player.Open(path.c_str()));
+  EXPECT_FALSE(player.IsDetected());
 }
 
 // Seeded damage anywhere in a session file: it opens or is refused, and what

@@ -1,5 +1,6 @@
 // The six database steps of PresetMender, in the order the per-file
 // upgrade runs them.
+#include "../frame/CRecOldRejection.h"
 #include "../frame/UpgradeColumn.h"
 #include "CPresetMenderDlg.h"
 #include "db/CADORecordset.h"
@@ -43,13 +44,17 @@ void CPresetMenderDlg::ConvertRejectionTable() {
   }
   int firstRow = 0;
   if (oldLayout) {
+    // Read through the old layout's record class: a table that lacks one of
+    // its columns is no old layout to convert, and is left as it is.
     const bool read = Guarded([&] {
-      CADORecordset rejection(&m_database);
-      rejection.Open(CADORecordset::openTable, _T("[Rejection]"), true);
-      if (rejection.IsEOF()) return;
-      m_bConverted = true;
-      rejection.GetFieldBool(_T("Enabled"), m_bOldEnabled);
-      rejection.GetFieldInt(_T("RejectionID"), firstRow);
+      CRecOldRejection rejection(&m_database);
+      rejection.OpenTable(CADORecordset::openTable, true);
+      if (!rejection.IsEOF()) {
+        m_bConverted = true;
+        m_bOldEnabled = rejection.Enabled == 1;
+        firstRow = rejection.RejectionID;
+      }
+      rejection.Close();
     });
     if (!read) {
       FailWith(_T("Cannot open old version Rejection recordset in database %s\n"), m_strDisplayName);

@@ -19,14 +19,16 @@ class PresetMender : public DataRootTest {
     return path;
   }
 
-  // The layout before Scope and Bipolar, with rows of the given channels
-  // (the first one's Enabled as given, the others' true).
+  // The layout before Scope and Bipolar, with the narrower channel
+  // descriptions of statistics, and rows of the given channels (the first
+  // one's Enabled as given, the others' true).
   fs::path OldFavourite(const std::string& name, std::vector<int> channels, bool firstEnabled) {
     const fs::path path = Favourite(name);
     Execute(path, {u"ALTER TABLE Rejection DROP COLUMN Scope", u"ALTER TABLE Rejection DROP COLUMN Bipolar",
                    u"ALTER TABLE Rejection ADD COLUMN Enabled YESNO DEFAULT False",
                    u"ALTER TABLE PresetInfo DROP COLUMN AutoRejection", u"ALTER TABLE PresetInfo DROP COLUMN SuiteName",
-                   u"ALTER TABLE ODStatistics DROP COLUMN AlgorithmID", u"ALTER TABLE ODStatistics DROP COLUMN ItemIndex"});
+                   u"ALTER TABLE ODStatistics DROP COLUMN AlgorithmID", u"ALTER TABLE ODStatistics DROP COLUMN ItemIndex",
+                   u"ALTER TABLE ODStatistics ALTER COLUMN ChannelDescription VARCHAR(40)"});
     for (size_t i = 0; i < channels.size(); ++i) {
       const std::u16string sql = u"INSERT INTO Rejection (ChannelNumber, Enabled) VALUES (" +
                                  win32::FromUtf8(std::to_string(channels[i])) +
@@ -57,6 +59,11 @@ TEST_P(PresetMenderRejection, OldLayoutConverted) {
   EXPECT_EQ(Column(favourite, u"SELECT Bipolar FROM Rejection ORDER BY RejectionID"), c.bipolar);
   EXPECT_EQ(Column(favourite, u"SELECT AutoRejection FROM PresetInfo"), c.autoRejection);
   EXPECT_EQ(Column(favourite, u"SELECT AlgorithmID FROM ODStatistics"), std::vector<std::string>{"0"});
+  EXPECT_EQ(Column(favourite, u"SELECT ItemIndex FROM ODStatistics"), std::vector<std::string>{"0"});
+  // The empty name, which the table keeps as NULL.
+  EXPECT_EQ(Column(favourite, u"SELECT SuiteName FROM PresetInfo"), std::vector<std::string>{"<null>"});
+  // Every column the program reads is there, channel descriptions 80 wide.
+  EXPECT_EQ(SchemaDifferences(favourite, "Presets.emp"), std::vector<std::string>{});
   EXPECT_EQ(LastBlock(favourite, kFavouriteBlock).version, kMarkedFavouriteVersion);
 }
 
@@ -95,6 +102,41 @@ TEST_F(PresetMender, EnabledKeptByAFailedConversionStillSetsAutoRejection) {
             "Cannot delete Enabled field of the Rejection recordset in database " + favourite.string() + "\r\n");
   EXPECT_TRUE(HasColumn(favourite, u"Rejection", u"Enabled"));
   EXPECT_EQ(Column(favourite, u"SELECT AutoRejection FROM PresetInfo"), std::vector<std::string>{"T"});
+}
+
+// A Rejection table with Enabled that lacks another column of the old
+// layout is not converted: Enabled stays, no row is written, and the
+// favourite is taken again by the next run.
+TEST_F(PresetMender, MalformedOldRejectionTableLeftAsItIs) {
+  const fs::path favourite = OldFavourite("Malformed.fvr", {3}, true);
+  Execute(favourite, {u"ALTER TABLE Rejection DROP COLUMN ThresholdValue"});
+  EXPECT_EQ(Run("PresetMender", {favourite.string()}), 1);
+  EXPECT_EQ(ReadFile(Log()),
+            "Cannot open old version Rejection recordset in database " + favourite.string() + "\r\n");
+  EXPECT_TRUE(HasColumn(favourite, u"Rejection", u"Enabled"));
+  EXPECT_FALSE(HasColumn(favourite, u"Rejection", u"Scope"));
+  EXPECT_FALSE(HasColumn(favourite, u"Rejection", u"Bipolar"));
+  EXPECT_EQ(Column(favourite, u"SELECT Enabled FROM Rejection"), std::vector<std::string>{"T"});
+  EXPECT_EQ(Column(favourite, u"SELECT AutoRejection FROM PresetInfo"), std::vector<std::string>{"F"});
+  EXPECT_NE(LastBlock(favourite, kFavouriteBlock).version, kMarkedFavouriteVersion);
+}
+
+// A conversion that fails after Enabled was dropped (here a Scope column
+// already beside Enabled refuses the first row's true) is undone whole: the
+// user keeps the old layout with its rows, to be converted by the next run.
+TEST_F(PresetMender, ConversionFailingAfterTheDropKeepsTheOldTable) {
+  const fs::path favourite = OldFavourite("Refused.fvr", {3, 105}, false);
+  Execute(favourite, {u"ALTER TABLE Rejection ADD COLUMN Scope YESNO DEFAULT False",
+                      u"ALTER TABLE Rejection ADD CONSTRAINT ScopeHeld CHECK (Scope = False)"});
+  EXPECT_EQ(Run("PresetMender", {favourite.string()}), 1);
+  EXPECT_EQ(ReadFile(Log()), "Cannot open Rejection recordset in database " + favourite.string() + "\r\n");
+  EXPECT_TRUE(HasColumn(favourite, u"Rejection", u"Enabled"));
+  EXPECT_FALSE(HasColumn(favourite, u"Rejection", u"Bipolar"));
+  EXPECT_EQ(Column(favourite, u"SELECT ChannelNumber FROM Rejection ORDER BY RejectionID"),
+            (std::vector<std::string>{"3", "105"}));
+  EXPECT_EQ(Column(favourite, u"SELECT Enabled FROM Rejection ORDER BY RejectionID"),
+            (std::vector<std::string>{"F", "T"}));
+  EXPECT_NE(LastBlock(favourite, kFavouriteBlock).version, kMarkedFavouriteVersion);
 }
 
 // A favourite of the current layout: the statements run, nothing is logged
