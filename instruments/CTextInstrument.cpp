@@ -193,13 +193,14 @@ void CTextInstrument::RefreshValue() {
   double time = TheReviewState().reviewTime;
   float value = acq::kNoData;
   if (UseArrayItem) {
-    if (time == m_screen->GetCurrentSessionTime()) return;
+    if (time == m_screen->m_reviewWindowStart) return;
     const double period = m_screen->GetSamplePeriod();
     time = std::trunc(time / period) * period;
     int count = 0;
     BlockHeader header;
-    const float* block = m_screen->GetChannelBlock(SourceID, time, period, count, header, ArrayItem, value);
-    if (block && count > ArrayItem && ArrayItem >= 0 && value >= acq::kNoDataThreshold) value = block[ArrayItem];
+    // The host gives the element's latest value: frames without it hold no
+    // data, so the frame at the time alone could show nothing.
+    m_screen->GetChannelBlock(SourceID, time, period, count, header, ArrayItem, value);
   } else {
     value = static_cast<float>(m_screen->GetChannelValue(SourceID, time));
   }

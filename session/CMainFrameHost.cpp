@@ -121,14 +121,29 @@ bool CMainFrame::GetChannelBuffer(int channel, const float*& samples, int& count
   return true;
 }
 
+namespace {
+
+// The latest value of an array item present at or before the time: what
+// the review shows for the item, where frames without it hold no data.
+float LatestItemValue(CDataConsumerBuffer& buffer, double start, double duration, int item) {
+  std::int32_t count = 0;
+  BlockHeader header;
+  const float* last = buffer.GetBlock(start, duration, count, &header, item, true);
+  return last ? *last : acq::kNoData;
+}
+
+}  // namespace
+
 const float* CMainFrame::GetChannelBlock(int channel, double start, double duration, int& count,
-                                         BlockHeader& header, int item, float& /*value*/) {
+                                         BlockHeader& header, int item, float& value) {
   CChannel* found = m_channelSet.FindChannel(channel);
   CDataConsumerBuffer* buffer = found ? m_channelSet.FindConsumer(channel, found->rate, false) : nullptr;
   if (!buffer) return nullptr;
   std::int32_t blockCount = 0;
   const float* block = buffer->GetBlock(start, duration, blockCount, &header, item, false);
   count = blockCount;
+  // Only an array channel's buffer finds a value by its item.
+  if (block && item >= 0 && buffer->arrayKind) value = LatestItemValue(*buffer, start, duration, item);
   return block;
 }
 

@@ -12,6 +12,7 @@
 #include "ProgressBarLog.h"
 #include "TestSet.h"
 #include "instruments/CTextInstrument.h"
+#include "instruments/ValueBlocks.h"
 #include "SessionWindowSupport.h"
 #include "acquisition/AcquisitionValues.h"
 #include "acquisition/CVirtChannel.h"
@@ -96,6 +97,56 @@ TEST_F(ReviewFeedTest, TheReviewTimeShowsTheRecordedValuesOfThatTime) {
   }
   frame.SetReviewTime(5.0, false);  // past the recording: nothing to show
   EXPECT_EQ(first.Text(), CString(u""));
+  review.CloseDataFile(false, false);
+}
+
+// A numeric text of one element of an array channel (four bands a block,
+// the first four samples of input 1) shows the element's value at the
+// review time; where the recording lacks the element, its last value.
+TEST_F(ReviewFeedTest, ANumericTextOfAnArrayElementShowsItsLatestRecordedValue) {
+  constexpr int kElement = 2;
+  // The element's samples are missing in the first two blocks and through
+  // the second half-second.
+  const auto missing = [](uint64_t index) {
+    return (index < 32 || (index >= 128 && index < 256)) && index % 16 == kElement;
+  };
+  FakeBridge::Instance().SetSource([missing](int number, uint64_t index) {
+    return number == 1 && missing(index) ? acq::kNoData : FakeBridge::Sample(number, index);
+  });
+  ASSERT_NO_FATAL_FAILURE(Record(32));
+  CDBChannelSet review;
+  acqtest::AddEncoder(review, 1, {{1, 256}, {2, 256}});
+  acqtest::AddVirtual(review, {102, acqtest::FakeComputation::kBands, 1});
+  review.OpenDataFile(dir.File("Session.dat").c_str());
+  ASSERT_TRUE(review.ParseRecordingHeader());
+  review.SetProcessingMode(acq::kModeStored);
+  ASSERT_TRUE(review.ConnectEncoders(false));
+  ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+
+  BoundChannelSet bound(review);
+  TestSessionWindow frame(kSessionReview);
+  CTextInstrument element(&frame, CTextInstrument::kNumeric);
+  element.SourceID = 102;
+  element.UseArrayElement(kElement, 4);
+  ASSERT_TRUE(frame.ReadRecordingForReview(2.0));
+
+  struct Case {
+    double time;
+    int sample;  // of input 1, the element of the block shown; -1 none yet
+  } cases[] = {{0.0625, -1},
+               {0.25, 4 * 16 + kElement},
+               {0.5, 7 * 16 + kElement},
+               {0.8, 7 * 16 + kElement},
+               {1.5, 24 * 16 + kElement}};
+  for (const Case& c : cases) {
+    frame.SetReviewTime(c.time, false);
+    const float value = c.sample < 0 ? 0.0f : FakeBridge::Sample(1, c.sample);
+    CString expected;
+    if (c.sample >= 0) expected.Format(u"%.2f", static_cast<double>(value));
+    EXPECT_EQ(element.Text(), expected) << c.time;
+    // What a bar graph, a scale or a percentage of the element shows.
+    EXPECT_EQ(ReviewTimeValue(frame, 102, true, kElement, c.time), value) << c.time;
+  }
   review.CloseDataFile(false, false);
 }
 
