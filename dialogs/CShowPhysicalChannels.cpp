@@ -46,7 +46,8 @@ CShowPhysicalChannels::CShowPhysicalChannels(CWnd* parent) : CShowPhysicalChanne
 CShowPhysicalChannels::CShowPhysicalChannels(UINT templateId, int captionText, CWnd* parent)
     : CDialog(templateId, parent), m_nCaptionText(captionText) {}
 
-std::vector<win32::DialogItemTemplate> CShowPhysicalChannels::HeaderAndChannelItems(short width, short listHeight) {
+std::vector<win32::DialogItemTemplate> CShowPhysicalChannels::HeaderAndChannelItems(short width, short listHeight,
+                                                                                    DWORD listSelection) {
   using win32::DialogItemTemplate;
   constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
   const short valueWidth = short(width - 169);
@@ -63,7 +64,7 @@ std::vector<win32::DialogItemTemplate> CShowPhysicalChannels::HeaderAndChannelIt
     y = short(y + 13);
   }
   items.push_back(DialogItemTemplate{kListTitleId, u"Static", u"", kLabel, 0, 7, 62, listWidth, 10});
-  items.push_back(ReportListItem(kListId, 7, 74, listWidth, listHeight));
+  items.push_back(ReportListItem(kListId, 7, 74, listWidth, listHeight, listSelection));
   return items;
 }
 
