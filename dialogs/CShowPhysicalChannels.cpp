@@ -77,9 +77,10 @@ BOOL CShowPhysicalChannels::OnInitDialog() {
   CDialog::OnInitDialog();
   SetTexts();
   m_list.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_GRIDLINES);
-  // The input's column is wide enough to show its title whole; the
-  // description gives it the room.
-  const std::pair<int, int> columns[] = {{761, 120}, {1025, 160}, {762, 100}};
+  // The columns line up with those of the general constants under them in
+  // the configuration view. The input's cells ("1A") are short: its title
+  // may end in an ellipsis, and the user can widen the column to read it.
+  const std::pair<int, int> columns[] = {{761, 82}, {1025, 180}, {762, 100}};
   for (int i = 0; i < 3; ++i) m_list.InsertColumn(i, LoadLangString(columns[i].first), LVCFMT_LEFT, columns[i].second);
   if (!Fill()) {
     EndDialog(0);

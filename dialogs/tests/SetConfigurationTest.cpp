@@ -5,6 +5,7 @@
 
 #include "CurrentChannelSetTest.h"
 #include "DialogTestSupport.h"
+#include "DialogTextFit.h"
 #include "ScrollRepaint.h"
 #include "datafiles/ChannelLabels.h"
 #include "acquisition/tests/ChannelSetFiles.h"
@@ -213,6 +214,26 @@ TEST_F(SetConfiguration, TheVirtualListAloneHidesItsSelectionWithoutTheFocus) {
       EXPECT_EQ(::GetFocus(), ::GetDlgItem(dialog, c.focusTo));
       EXPECT_EQ(MarkedPixels(dialog, c.list, 1) > 20, c.marked) << c.list;
     }
+    return IDOK;
+  });
+  Dlg dialog(0, nullptr);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+}
+
+// The physical channels' columns stand exactly over the general constants'
+// columns, and the input cells fit their narrow column.
+TEST_F(SetConfiguration, ThePhysicalColumnsLineUpWithTheConstantColumns) {
+  DescribeTwoOfEach();
+  responder.OnDialog(Dlg::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    const auto widths = [&](int list) {
+      std::vector<int> columns;
+      for (int column = 0; column < 3; ++column)
+        columns.push_back(int(::SendDlgItemMessage(dialog, list, LVM_GETCOLUMNWIDTH, WPARAM(column), 0)));
+      return columns;
+    };
+    EXPECT_EQ(widths(Dlg::kListId), (std::vector<int>{82, 180, 100}));
+    EXPECT_EQ(widths(Dlg::kListId), widths(Dlg::kConstantsId));
+    EXPECT_EQ(textfit::ClippedCells(::GetDlgItem(dialog, Dlg::kListId), "physical channels", {0}), "");
     return IDOK;
   });
   Dlg dialog(0, nullptr);
