@@ -26,12 +26,16 @@ void RegisterSetConfigurationTemplate() {
   win32::DialogTemplate dialog;
   dialog.cx = kSetConfigurationWidth;
   dialog.cy = 382;
-  dialog.items = CSetConfiguration::HeaderAndChannelItems(kSetConfigurationWidth, 100);
+  // One physical channel at a time is picked out, and it stays marked while
+  // the user reads the other lists; the constants keep their marks shown
+  // too, the virtual channels only while their list has the focus.
+  dialog.items =
+      CSetConfiguration::HeaderAndChannelItems(kSetConfigurationWidth, 100, LVS_SINGLESEL | LVS_SHOWSELALWAYS);
   const DialogItemTemplate more[] = {
       {CSetConfiguration::kConstantsTitleId, u"Static", u"", kSetConfigurationLabel, 0, 7, 180, 386, 10},
-      ReportListItem(CSetConfiguration::kConstantsId, 7, 192, 386, 70),
+      ReportListItem(CSetConfiguration::kConstantsId, 7, 192, 386, 70, LVS_SHOWSELALWAYS),
       {CSetConfiguration::kVirtualTitleId, u"Static", u"", kSetConfigurationLabel, 0, 7, 268, 386, 10},
-      ReportListItem(CSetConfiguration::kVirtualId, 7, 280, 386, 76),
+      ReportListItem(CSetConfiguration::kVirtualId, 7, 280, 386, 76, 0),
       {IDOK, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 7, 362, 57, 15},
   };
   dialog.items.insert(dialog.items.end(), std::begin(more), std::end(more));

@@ -46,7 +46,8 @@ CShowPhysicalChannels::CShowPhysicalChannels(CWnd* parent) : CShowPhysicalChanne
 CShowPhysicalChannels::CShowPhysicalChannels(UINT templateId, int captionText, CWnd* parent)
     : CDialog(templateId, parent), m_nCaptionText(captionText) {}
 
-std::vector<win32::DialogItemTemplate> CShowPhysicalChannels::HeaderAndChannelItems(short width, short listHeight) {
+std::vector<win32::DialogItemTemplate> CShowPhysicalChannels::HeaderAndChannelItems(short width, short listHeight,
+                                                                                    DWORD listSelection) {
   using win32::DialogItemTemplate;
   constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
   const short valueWidth = short(width - 169);
@@ -63,7 +64,7 @@ std::vector<win32::DialogItemTemplate> CShowPhysicalChannels::HeaderAndChannelIt
     y = short(y + 13);
   }
   items.push_back(DialogItemTemplate{kListTitleId, u"Static", u"", kLabel, 0, 7, 62, listWidth, 10});
-  items.push_back(ReportListItem(kListId, 7, 74, listWidth, listHeight));
+  items.push_back(ReportListItem(kListId, 7, 74, listWidth, listHeight, listSelection));
   return items;
 }
 
@@ -76,9 +77,10 @@ BOOL CShowPhysicalChannels::OnInitDialog() {
   CDialog::OnInitDialog();
   SetTexts();
   m_list.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_GRIDLINES);
-  // The input's column is wide enough to show its title whole; the
-  // description gives it the room.
-  const std::pair<int, int> columns[] = {{761, 120}, {1025, 160}, {762, 100}};
+  // The columns line up with those of the general constants under them in
+  // the configuration view. The input's cells ("1A") are short: its title
+  // may end in an ellipsis, and the user can widen the column to read it.
+  const std::pair<int, int> columns[] = {{761, 82}, {1025, 180}, {762, 100}};
   for (int i = 0; i < 3; ++i) m_list.InsertColumn(i, LoadLangString(columns[i].first), LVCFMT_LEFT, columns[i].second);
   if (!Fill()) {
     EndDialog(0);

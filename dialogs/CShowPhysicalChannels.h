@@ -35,8 +35,10 @@ class CShowPhysicalChannels : public CDialog {
   explicit CShowPhysicalChannels(CWnd* parent);
 
   // The template items of the header (labels and values, from the top) and
-  // of the physical list with its title, laid out width dialog units wide.
-  static std::vector<win32::DialogItemTemplate> HeaderAndChannelItems(short width, short listHeight);
+  // of the physical list with its title, laid out width dialog units wide;
+  // the list has the selection styles given.
+  static std::vector<win32::DialogItemTemplate> HeaderAndChannelItems(short width, short listHeight,
+                                                                      DWORD listSelection = LVS_SHOWSELALWAYS);
 
  protected:
   // A view on another template whose caption is text captionText.

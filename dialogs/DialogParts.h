@@ -12,11 +12,13 @@
 #include "win32/DialogTemplate.h"
 #include "win32/HtmlHelp.h"
 
-// A report-view list with a border, its header and single selection.
-inline win32::DialogItemTemplate ReportListItem(int id, short x, short y, short cx, short cy) {
-  return win32::DialogItemTemplate{id, u"SysListView32", u"",
-                                   WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, x, y, cx,
-                                   cy};
+// A report-view list with a border and its header; its selection styles
+// (by default, the selection stays shown while another control has the
+// focus).
+inline win32::DialogItemTemplate ReportListItem(int id, short x, short y, short cx, short cy,
+                                                DWORD selection = LVS_SHOWSELALWAYS) {
+  constexpr DWORD kStyle = WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT;
+  return win32::DialogItemTemplate{id, u"SysListView32", u"", kStyle | selection, 0, x, y, cx, cy};
 }
 
 // Sets each control's text to the language text of its number.

@@ -1,6 +1,5 @@
 #include "instruments/CActionSettingsDialog.h"
 
-#include <cstdlib>
 #include <set>
 
 #include "datafiles/LanguageTexts.h"
@@ -9,9 +8,9 @@
 #include "dialogs/DialogItems.h"
 #include "dialogs/DialogParts.h"
 #include "mfc/CComboBox.h"
+#include "mfc/CDataExchange.h"
 #include "mfc/MessageMap.h"
 #include "win32/DialogTemplate.h"
-#include "win32/Utf.h"
 
 namespace {
 
@@ -19,6 +18,9 @@ constexpr int kActionTransitionLimit = 20;
 constexpr int kVolumeLimit = 100;
 // Where each input's time sits in transitionTimes.
 constexpr int kTimeSlots[ActionSettingsValues::kActions] = {0, 1, -1, -1, 2, 3};
+// Where the volume edits sit among the number edits, after the four times.
+constexpr int kLowVolumeEdit = 4;
+constexpr int kHighVolumeEdit = 5;
 constexpr short kActionPanelWidth = 176;
 constexpr short kActionPanelHeight = 124;
 
@@ -153,6 +155,21 @@ void CActionSettingsDialog::ShowAction(int action) {
   }
 }
 
+std::array<int, CActionSettingsDialog::kNumberEdits> CActionSettingsDialog::NumberEditIds() const {
+  std::array<int, kNumberEdits> ids{};
+  for (int action = 0; action < ActionSettingsValues::kActions; ++action)
+    if (kTimeSlots[action] >= 0) ids[kTimeSlots[action]] = m_layout.times[action].edit;
+  ids[kLowVolumeEdit] = kLowVolume;
+  ids[kHighVolumeEdit] = kHighVolume;
+  return ids;
+}
+
+void CActionSettingsDialog::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  const std::array<int, kNumberEdits> ids = NumberEditIds();
+  for (int i = 0; i < kNumberEdits; ++i) DDX_Control(pDX, ids[i], m_numberEdits[i]);
+}
+
 BOOL CActionSettingsDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   SetTexts();
@@ -237,11 +254,8 @@ void CActionSettingsDialog::OnSourceSelected(int action) {
   m_values.sourceIds[action] = static_cast<int>(combo->GetItemData(index) & 0xFFFF);
 }
 
-int CActionSettingsDialog::ReadNumber(int id) const {
-  CString text;
-  GetDlgItemText(id, text);
-  const std::string utf8 = win32::ToUtf8(std::u16string_view(text.GetString(), text.GetLength()));
-  const double value = std::strtod(utf8.c_str(), nullptr);
+int CActionSettingsDialog::ReadNumber(const CNumEdit& edit) {
+  const double value = edit.GetValue();
   // Far outside any accepted range either way; cut before the conversion.
   if (!(value > -1e6 && value < 1e6)) return -1;
   return static_cast<int>(value);
@@ -262,15 +276,15 @@ void CActionSettingsDialog::OnOK() {
   for (int action : order) {
     if (m_values.sources[action] == 0) continue;
     if (action == kVolumeAction) {
-      low = ReadNumber(kLowVolume);
-      high = ReadNumber(kHighVolume);
+      low = ReadNumber(m_numberEdits[kLowVolumeEdit]);
+      high = ReadNumber(m_numberEdits[kHighVolumeEdit]);
       const bool lowFits = low >= 0 && low <= kVolumeLimit;
       if (!lowFits) return (void)Refuse(kLowVolume, 1244);
       if (high < 0 || high > kVolumeLimit || low >= high) return (void)Refuse(kHighVolume, 1244);
       continue;
     }
     const int edit = m_layout.times[action].edit;
-    const int value = ReadNumber(edit);
+    const int value = ReadNumber(m_numberEdits[kTimeSlots[action]]);
     if (value < 0 || value > kActionTransitionLimit) return (void)Refuse(edit, 1243);
     times[kTimeSlots[action]] = value;
   }

@@ -9,6 +9,7 @@
 
 #include <array>
 
+#include "datafiles/CNumEdit.h"
 #include "instruments/BooleanInputs.h"
 #include "mfc/CDialog.h"
 
@@ -65,6 +66,7 @@ class CActionSettingsDialog : public CDialog {
     kInhibitorLabel = 8228,
   };
   static constexpr int kVolumeAction = 2;
+  static constexpr int kNumberEdits = 6;
 
   CActionSettingsDialog(const Layout& layout, CWnd* parent, const ActionSettingsValues& values,
                         ActionConnections* connections = nullptr);
@@ -72,6 +74,7 @@ class CActionSettingsDialog : public CDialog {
   ActionSettingsValues m_values;
 
  protected:
+  void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -95,10 +98,15 @@ class CActionSettingsDialog : public CDialog {
   void OnConnectionChannel(int action);
   void OnConnectionInstrument(int action);
   void OnSourceSelected(int action);
+  // The items of the number edits, in their order.
+  std::array<int, kNumberEdits> NumberEditIds() const;
   // The edit's number cut to a whole number.
-  int ReadNumber(int id) const;
+  static int ReadNumber(const CNumEdit& edit);
   bool Refuse(int id, int text);
 
   const Layout& m_layout;
   ActionConnections* m_connections;
+  // The four transition times in the values' order, then the low and the
+  // high volume: they take only what can make a number.
+  std::array<CNumEdit, kNumberEdits> m_numberEdits;
 };

@@ -168,8 +168,23 @@ inline std::string FitFault(HWND hwnd, Kind kind, const std::u16string& text, bo
   return fault.str();
 }
 
-// Each column title of a header that its column cuts, one line each.
-inline void ClippedHeaderItems(HWND header, const std::string& dialogName, std::ostream& out) {
+// A list's column (by the list's id and the column's index) that the
+// dialog keeps as narrow as its short cells: its title may end in an
+// ellipsis, and the user widens the column to read it whole.
+struct ListColumn {
+  int list;
+  int column;
+};
+
+// Each column title of a header that its column cuts, one line each; the
+// narrow columns named may cut theirs.
+inline void ClippedHeaderItems(HWND header, const std::string& dialogName, std::ostream& out,
+                               const std::vector<ListColumn>& narrow = {}) {
+  const int list = ::GetDlgCtrlID(::GetParent(header));
+  const auto isNarrow = [&](int column) {
+    return std::any_of(narrow.begin(), narrow.end(),
+                       [&](const ListColumn& named) { return named.list == list && named.column == column; });
+  };
   ControlDC dc(header);
   const int count = static_cast<int>(::SendMessage(header, HDM_GETITEMCOUNT, 0, 0));
   for (int i = 0; i < count; ++i) {
@@ -180,12 +195,12 @@ inline void ClippedHeaderItems(HWND header, const std::string& dialogName, std::
     item.cchTextMax = 256;
     ::SendMessage(header, HDM_GETITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
     // A column of no width is one the program keeps hidden.
-    if (item.cxy <= 0 || !text[0]) continue;
+    if (item.cxy <= 0 || !text[0] || isNarrow(i)) continue;
     RECT needed{0, 0, 0, 0};
     ::DrawText(dc.get(), text, -1, &needed, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
     const int room = item.cxy - 2 * kHeaderEdge;
     if (needed.right > room)
-      out << "\n  " << dialogName << ", id " << ::GetDlgCtrlID(::GetParent(header)) << " column " << i << ", \""
+      out << "\n  " << dialogName << ", id " << list << " column " << i << ", \""
           << win32::ToUtf8(text) << "\": needs " << needed.right << " px across, has " << room;
   }
 }
@@ -193,8 +208,10 @@ inline void ClippedHeaderItems(HWND header, const std::string& dialogName, std::
 // Every text inside the dialog that does not show whole, one line each;
 // empty when all fit. The pages of a tabbed dialog are dialogs of their own
 // within it, so every window inside it is walked. `textsSet` is false for a
-// dialog that ended before it set all its texts.
-inline std::string ClippedTexts(HWND dialog, const std::string& dialogName, bool textsSet = true) {
+// dialog that ended before it set all its texts; `narrow` names the list
+// columns whose titles the dialog lets them cut.
+inline std::string ClippedTexts(HWND dialog, const std::string& dialogName, bool textsSet = true,
+                                const std::vector<ListColumn>& narrow = {}) {
   std::vector<HWND> inside;
   const auto collect = [](HWND child, LPARAM list) -> BOOL {
     reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
@@ -208,7 +225,7 @@ inline std::string ClippedTexts(HWND dialog, const std::string& dialogName, bool
     if (kind == Kind::kHeader) {
       // A list view shows its header only in report view, and only while
       // the list itself is shown.
-      if (StyleOf(::GetParent(child)) & WS_VISIBLE) ClippedHeaderItems(child, dialogName, clipped);
+      if (StyleOf(::GetParent(child)) & WS_VISIBLE) ClippedHeaderItems(child, dialogName, clipped, narrow);
       continue;
     }
     char16_t text[1024] = {};

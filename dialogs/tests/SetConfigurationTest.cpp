@@ -5,6 +5,7 @@
 
 #include "CurrentChannelSetTest.h"
 #include "DialogTestSupport.h"
+#include "DialogTextFit.h"
 #include "ScrollRepaint.h"
 #include "datafiles/ChannelLabels.h"
 #include "acquisition/tests/ChannelSetFiles.h"
@@ -12,6 +13,7 @@
 #include "db/ProgramObjects.h"
 #include "dialogs/CSetConfiguration.h"
 #include "testsupport/DatabaseRows.h"
+#include "win32/Input.h"
 
 // A namespace of its own: the folder's tests are built as one unit.
 namespace setconfiguration {
@@ -75,6 +77,38 @@ class SetConfiguration : public CurrentChannelSetTest {
     return texts;
   }
   static int Rows(HWND dialog, int list) { return int(::SendDlgItemMessage(dialog, list, LVM_GETITEMCOUNT, 0, 0)); }
+  static int SelectedRows(HWND dialog, int list) {
+    return int(::SendDlgItemMessage(dialog, list, LVM_GETSELECTEDCOUNT, 0, 0));
+  }
+  // Two rows in each of the three lists.
+  void DescribeTwoOfEach() {
+    Describe();
+    AddInput(1, _T("A"), 150);
+    AddInput(2, _T("B"), 150);
+    AddConstant(501, 1.0f);
+    AddConstant(502, 2.0f);
+    AddVirtual(101, 1, 1, 0, 2.0f);
+    AddVirtual(102, 1, 2, 0, 3.0f);
+    StampFiles();
+  }
+  // How many pixels of the row's first cell, inside its edges, have the
+  // colour an unfocused list marks its selection with.
+  static int MarkedPixels(HWND dialog, int list, int row) {
+    HWND window = ::GetDlgItem(dialog, list);
+    RECT cell{LVIR_LABEL, 0, 0, 0};
+    ::SendMessage(window, LVM_GETITEMRECT, WPARAM(row), LPARAM(&cell));
+    RECT frame{};
+    ::GetWindowRect(window, &frame);
+    POINT client{0, 0};
+    ::ClientToScreen(window, &client);
+    const Picture picture(dialog, "set-configuration-marks");
+    const COLORREF mark = ::GetSysColor(COLOR_BTNFACE);
+    int marked = 0;
+    for (int y = cell.top + 2; y < cell.bottom - 2; ++y)
+      for (int x = cell.left + 2; x < cell.right - 2; ++x)
+        marked += picture.InItem(list, client.x - frame.left + x, client.y - frame.top + y) == mark;
+    return marked;
+  }
   win32::ScriptedResponder responder;
 };
 
@@ -132,6 +166,74 @@ TEST_F(SetConfiguration, EachListIsRedrawnAtOnceAsItScrolls) {
       ::GetClientRect(list, &rows);
       EXPECT_TRUE(testsupport::ScrollRepaintsAtOnce(list, list, POINT{rows.right / 2, rows.bottom - 4})) << id;
     }
+    return IDOK;
+  });
+  Dlg dialog(0, nullptr);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+}
+
+// Only the physical list keeps to one selected row: a control-click or a
+// shift-click there moves the selection, in the other lists it adds to it.
+TEST_F(SetConfiguration, OnlyThePhysicalListKeepsToOneSelectedRow) {
+  DescribeTwoOfEach();
+  responder.OnDialog(Dlg::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    const struct {
+      int list;
+      int selected;
+    } cases[] = {{Dlg::kListId, 1}, {Dlg::kConstantsId, 2}, {Dlg::kVirtualId, 2}};
+    for (const auto& c : cases) {
+      HWND list = ::GetDlgItem(dialog, c.list);
+      for (UINT keys : {UINT(MK_CONTROL), UINT(MK_SHIFT)}) {
+        EXPECT_TRUE(win32::test::SelectItem(list, 0));
+        EXPECT_TRUE(win32::test::SelectItem(list, 1, keys));
+        EXPECT_EQ(SelectedRows(dialog, c.list), c.selected) << c.list << " keys " << keys;
+        EXPECT_EQ(::SendMessage(list, LVM_GETITEMSTATE, 1, LVIS_SELECTED), LVIS_SELECTED) << c.list;
+      }
+    }
+    return IDOK;
+  });
+  Dlg dialog(0, nullptr);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+}
+
+// The physical channel and the constant picked out stay marked while the
+// user works in another list; a virtual channel's mark goes with the focus.
+TEST_F(SetConfiguration, TheVirtualListAloneHidesItsSelectionWithoutTheFocus) {
+  DescribeTwoOfEach();
+  responder.OnDialog(Dlg::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    const struct {
+      int list;
+      int focusTo;  // the list clicked next
+      bool marked;
+    } cases[] = {{Dlg::kListId, Dlg::kVirtualId, true},
+                 {Dlg::kConstantsId, Dlg::kListId, true},
+                 {Dlg::kVirtualId, Dlg::kListId, false}};
+    for (const auto& c : cases) {
+      EXPECT_TRUE(win32::test::SelectItem(::GetDlgItem(dialog, c.list), 1));
+      EXPECT_TRUE(win32::test::SelectItem(::GetDlgItem(dialog, c.focusTo), 0));
+      EXPECT_EQ(::GetFocus(), ::GetDlgItem(dialog, c.focusTo));
+      EXPECT_EQ(MarkedPixels(dialog, c.list, 1) > 20, c.marked) << c.list;
+    }
+    return IDOK;
+  });
+  Dlg dialog(0, nullptr);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+}
+
+// The physical channels' columns stand exactly over the general constants'
+// columns, and the input cells fit their narrow column.
+TEST_F(SetConfiguration, ThePhysicalColumnsLineUpWithTheConstantColumns) {
+  DescribeTwoOfEach();
+  responder.OnDialog(Dlg::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    const auto widths = [&](int list) {
+      std::vector<int> columns;
+      for (int column = 0; column < 3; ++column)
+        columns.push_back(int(::SendDlgItemMessage(dialog, list, LVM_GETCOLUMNWIDTH, WPARAM(column), 0)));
+      return columns;
+    };
+    EXPECT_EQ(widths(Dlg::kListId), (std::vector<int>{82, 180, 100}));
+    EXPECT_EQ(widths(Dlg::kListId), widths(Dlg::kConstantsId));
+    EXPECT_EQ(textfit::ClippedCells(::GetDlgItem(dialog, Dlg::kListId), "physical channels", {0}), "");
     return IDOK;
   });
   Dlg dialog(0, nullptr);

@@ -4,10 +4,13 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DialogDriving.h"
+#include "datafiles/ProgramTexts.h"
 #include "instruments/CActionSettingsDialog.h"
+#include "win32/Input.h"
 #include "win32/Responder.h"
 
 // What one run of the dialog gave: its result, the texts of the boxes it
@@ -41,4 +44,34 @@ ActionSettingsRun DriveActionSettings(const ActionSettingsValues& values, const 
   for (const win32::ModalRequest& request : answers.Requests())
     if (request.kind == win32::ModalKind::MessageBox) run.boxes.push_back(request.text);
   return run;
+}
+
+// The separators the program takes from the user's locale at start, here a
+// decimal point and a thousands comma, for as long as it lives.
+class PointSeparators {
+ public:
+  PointSeparators() {
+    g_chDecimalSeparator = u'.';
+    g_chThousandSeparator = u',';
+  }
+  PointSeparators(const PointSeparators&) = delete;
+  PointSeparators& operator=(const PointSeparators&) = delete;
+  ~PointSeparators() {
+    g_chDecimalSeparator = decimal_;
+    g_chThousandSeparator = thousands_;
+  }
+
+ private:
+  TCHAR decimal_ = g_chDecimalSeparator;
+  TCHAR thousands_ = g_chThousandSeparator;
+};
+
+// Empties the edit, clicks into it and types the keys there as a user
+// does; answers the text the edit then shows.
+inline std::u16string TypeIntoEdit(HWND dialog, int id, std::u16string_view keys) {
+  HWND edit = GetDlgItem(dialog, id);
+  SetWindowText(edit, u"");
+  win32::test::Click(edit);
+  win32::test::TypeText(edit, keys);
+  return testsupport::DialogItemText(dialog, id);
 }

@@ -412,6 +412,28 @@ TEST_F(DvdInstrumentTest, TheSettingsDialogChecksTimesAndVolumes) {
   }
 }
 
+// The connected inputs' time and volume edits take only what can make a
+// number, and OK stores the numbers shown.
+TEST_F(DvdInstrumentTest, TheSettingsEditsTakeOnlyWhatMakesANumber) {
+  using S = CDVDSettings;
+  const PointSeparators separators;
+  const struct {
+    int edit;
+    const char16_t* typed;
+    const char16_t* shown;
+  } cases[] = {
+      {S::kSizeTime, u"1s5", u"15"},  {S::kZoomTime, u"x2.0.", u"2.0"},   {S::kLowVolume, u"2a0", u"20"},
+      {S::kHighVolume, u"6-0", u"60"}, {S::kBrightnessTime, u"9z", u"9"},
+  };
+  const SettingsRun run = DriveDvdSettings([&](HWND hwnd) {
+    for (const auto& c : cases) EXPECT_EQ(TypeIntoEdit(hwnd, c.edit, c.typed), c.shown) << c.edit;
+  });
+  ASSERT_EQ(run.result, IDOK);
+  EXPECT_EQ(run.values.transitionTimes, (std::array<int, 4>{15, 2, 9, 4}));
+  EXPECT_EQ(run.values.lowVolume, 20);
+  EXPECT_EQ(run.values.highVolume, 60);
+}
+
 // An unconnected input's time or volume labels are grey with their edits.
 TEST_F(DvdInstrumentTest, TheLabelsOfAnUnconnectedInputAreGrey) {
   const int labels[] = {8284, 8289, CDVDSettings::kLowVolumeLabel, CDVDSettings::kHighVolumeLabel, 8607, 8612};

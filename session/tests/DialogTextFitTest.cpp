@@ -94,6 +94,15 @@ using everydialog::Parented;
 
 class DialogTextFit : public everydialog::DialogFixture {};
 
+// The physical channel lists keep the encoder input's column as narrow as
+// its cells ("1A"), lined up with the general constants' column under it
+// in the configuration view.
+std::vector<textfit::ListColumn> NarrowColumns(UINT templateId) {
+  if (templateId == CShowPhysicalChannels::IDD || templateId == CSetConfiguration::IDD)
+    return {{CShowPhysicalChannels::kListId, 0}};
+  return {};
+}
+
 TEST_P(DialogTextFit, EveryTextShowsWhole) {
   const DialogRow& row = GetParam();
   std::unique_ptr<CDialog> dialog = row.make(*frame, *instrument, set);
@@ -101,7 +110,7 @@ TEST_P(DialogTextFit, EveryTextShowsWhole) {
   // A dialog that ends as it opens (here, with nothing to choose from) may
   // not have set all its texts: only those it set are measured.
   const bool whole = !win32::DialogStateOf(dialog->m_hWnd)->ended;
-  const std::string clipped = textfit::ClippedTexts(dialog->m_hWnd, row.name, whole);
+  const std::string clipped = textfit::ClippedTexts(dialog->m_hWnd, row.name, whole, NarrowColumns(row.templateId));
   dialog->DestroyWindow();
   EXPECT_TRUE(clipped.empty()) << "texts that do not fit their controls:" << clipped;
 }
