@@ -9,6 +9,7 @@
 #include "acquisition/tests/ChannelSetFiles.h"
 #include "datafiles/CProgressDialog.h"
 #include "dialogs/CWarningDlg.h"
+#include "win32/DialogState.h"
 
 namespace {
 
@@ -118,7 +119,12 @@ TEST_F(WaitBox, EnterEscapeAndCloseLeaveItOpenUntilTheWorkerEnds) {
     ::PostMessage(hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
     ::PostMessage(hwnd, WM_CLOSE, 0, 0);
     ::PostMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
-    // The worker's end comes behind all of them.
+    // All four handled: none of them has ended the box.
+    MSG message;
+    while (::PeekMessage(&message, hwnd, 0, 0, PM_REMOVE))
+      if (!::IsDialogMessage(hwnd, &message)) ::DispatchMessage(&message);
+    EXPECT_FALSE(win32::DialogStateOf(hwnd)->ended) << "ended before its worker";
+    // Only the worker's end ends it.
     worker = std::thread([&box] { box.Finish(); });
   });
   EXPECT_EQ(run.result, IDOK);
