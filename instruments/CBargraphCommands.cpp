@@ -105,8 +105,6 @@ HMENU CBargraphInstrument::BuildContextMenu(CMenu& loaded) {
   state.mayHalve = m_mayHalve;
   state.editableVirtualChannel = m_editableVirtualChannel;
   state.itemSelectable = m_itemSelectable;
-  state.running = m_running;
-  state.paused = m_paused;
   return BuildValueInstrumentMenu(loaded, state);
 }
 

@@ -32,14 +32,17 @@ void WriteFilledGraphRow(CFilledGraphInstrument& graph, Write write) {
 
 }  // namespace
 
+// The session's flags decide, not the graph's own: a pause that goes on
+// processing leaves the instruments running.
 bool CFilledGraphInstrument::SettingsLocked() const {
   const ReviewState& state = TheReviewState();
-  return !InReviewSession() && m_running && (!m_paused || state.frozen);
+  return !InReviewSession() && state.running && (!state.paused || state.frozen);
 }
 
 HMENU CFilledGraphInstrument::BuildContextMenu(CMenu& loaded) {
   const bool review = InReviewSession();
   const bool locked = SettingsLocked();
+  const ReviewState& session = TheReviewState();
   RegisterValueInstrumentMenu();
   if (!loaded.LoadMenu(kMenuId)) return nullptr;
   CMenu& menu = *loaded.GetSubMenu(0);
@@ -48,14 +51,14 @@ HMENU CFilledGraphInstrument::BuildContextMenu(CMenu& loaded) {
   GreyMenuItem(menu, kEditVirtualSettings, !m_editableVirtualChannel || locked);
   if (const int popup = PositionOfPopup(menu, kFirstVirtualEntry); popup >= 0) menu.DeleteMenu(popup, MF_BYPOSITION);
   NameMenuItem(menu, kDamping, 1083);
-  GreyMenuItem(menu, kDamping, review || (m_running && !(m_paused && !TheReviewState().frozen)));
+  GreyMenuItem(menu, kDamping, review || locked);
   NameMenuItem(menu, kEditSound, 1282);
-  GreyMenuItem(menu, kEditSound, TheReviewState().splitterPresent || review || m_running);
+  GreyMenuItem(menu, kEditSound, session.splitterPresent || review || session.running);
   const int output = PositionOfPopup(menu, kOutputAbove);
   if (HasFixedThreshold() && !review && output >= 0) {
     CMenu& sub = *menu.GetSubMenu(output);
     menu.ModifyMenu(output, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(sub.m_hMenu), LoadLangString(1121));
-    if (m_running) menu.EnableMenuItem(output, MF_BYPOSITION | MF_GRAYED);
+    if (session.running) menu.EnableMenuItem(output, MF_BYPOSITION | MF_GRAYED);
     NameMenuItem(sub, kOutputAbove, 1122);
     NameMenuItem(sub, kOutputBelow, 1123);
     sub.DeleteMenu(kOutputThird, MF_BYCOMMAND);

@@ -62,8 +62,10 @@ void CLinegraphInstrument::BuildVirtualEntries(const std::function<bool(int chan
 HMENU CLinegraphInstrument::BuildContextMenu(CMenu& loaded, CPoint clientPoint) {
   const ReviewState& state = TheReviewState();
   const bool review = InReviewSession();
-  const bool started = m_running;
-  const bool running = m_running && (!m_paused || state.frozen);
+  // The session's flags, not the graph's own: a pause that goes on
+  // processing leaves the instruments running.
+  const bool started = state.running;
+  const bool running = state.running && (!state.paused || state.frozen);
   const bool single = IsSingle();
   const bool anyArray = m_arrayGroups[0].isArray || m_arrayGroups[1].isArray;
   auto scaleSteps = [&](CMenu& menu) {

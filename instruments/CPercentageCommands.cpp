@@ -31,7 +31,7 @@ HMENU CPercentageInstrument::BuildContextMenu(CMenu& menu) {
   const ReviewState& state = TheReviewState();
   const bool review = ReviewMode();
   // A live session runs and shows moving data.
-  const bool liveLock = !review && state.running && (!m_paused || state.frozen);
+  const bool liveLock = !review && state.running && (!state.paused || state.frozen);
   const UINT rangeGrey = Greyed(m_autoScaling);
   if (!review && m_originalCalculationType != 0) {
     AppendItem(menu, kJump, 1047);

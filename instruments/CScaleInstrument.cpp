@@ -387,8 +387,6 @@ HMENU CScaleInstrument::BuildContextMenu(CMenu& loaded) {
   state.mayHalve = m_mayHalve;
   state.editableVirtualChannel = m_editableVirtualChannel;
   state.itemSelectable = m_arrayItemMode;
-  state.running = m_running;
-  state.paused = m_paused;
   return BuildValueInstrumentMenu(loaded, state);
 }
 

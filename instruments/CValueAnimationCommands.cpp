@@ -32,15 +32,11 @@ HMENU CValueAnimation::BuildContextMenu(CMenu& loaded) {
   state.editableVirtualChannel =
       m_editableVirtualChannel && m_fromCounter != kCounterInput && m_fromCounter != kBooleanOutput;
   state.itemSelectable = m_arrayItemMode;
-  state.running = m_running;
-  state.paused = m_paused;
   const HMENU popup = BuildValueInstrumentMenu(loaded, state);
   if (!popup) return nullptr;
   CMenu& menu = *loaded.GetSubMenu(0);
-  // Whatever the mode, the entry opens the whole animation settings. They
-  // can change while a recording is replayed, not while a live session runs.
+  // Whatever the mode, the entry opens the whole animation settings.
   NameMenuItem(menu, kSettings, 1078);
-  GreyMenuItem(menu, kSettings, !Reviewing() && m_running);
   if (boolean)
     for (const int command : {kAutoScale, kCentre, kDoubleScale, kHalveScale}) GreyMenuItem(menu, command, true);
   ExtendMenu(menu);

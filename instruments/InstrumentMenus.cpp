@@ -71,13 +71,13 @@ HMENU BuildValueInstrumentMenu(CMenu& loaded, const ValueMenuState& s) {
   const ReviewState& state = TheReviewState();
   const bool review = state.sessionMode == kSessionReview;
   // Running live and not stopped on a frozen or paused picture.
-  const bool busy = !review && s.running && (!s.paused || state.frozen);
+  const bool busy = !review && state.running && (!state.paused || state.frozen);
   NameMenuItem(menu, 8055, 1053);
   NameMenuItem(menu, 8056, 1054);
   GreyMenuItem(menu, 8056, !s.editableVirtualChannel || busy);
   menu.DeleteMenu(2, MF_BYPOSITION);
   NameMenuItem(menu, 8081, s.threshold ? 1078 : 1083);
-  GreyMenuItem(menu, 8081, review || s.running);
+  GreyMenuItem(menu, 8081, review || state.running);
   const bool threeZones = s.dual && s.threeZones;
   int outputPosition = 4;
   if (threeZones) {
@@ -85,7 +85,7 @@ HMENU BuildValueInstrumentMenu(CMenu& loaded, const ValueMenuState& s) {
     outputPosition = 3;
   } else {
     NameMenuItem(menu, 8043, 1282);
-    GreyMenuItem(menu, 8043, state.splitterPresent || review || s.running);
+    GreyMenuItem(menu, 8043, state.splitterPresent || review || state.running);
   }
   if (s.threshold && !review) {
     CMenu& output = *menu.GetSubMenu(outputPosition);

@@ -26,10 +26,10 @@ struct ValueMenuState {
   bool mayHalve = true;
   bool editableVirtualChannel = false;
   bool itemSelectable = false;
-  bool running = false;
-  bool paused = false;
 };
-// Loads the menu into `loaded` and answers its popup, or null.
+// Loads the menu into `loaded` and answers its popup, or null. Whether the
+// session runs, is paused or frozen comes from the session itself: a pause
+// that goes on processing leaves the instruments running.
 HMENU BuildValueInstrumentMenu(CMenu& loaded, const ValueMenuState& state);
 void RegisterLinegraphReviewMenus();
 

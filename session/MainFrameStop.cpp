@@ -53,6 +53,9 @@ bool CMainFrame::StopLiveSession(bool forced) {
   if (m_bPaused) dvd::NotifyDvdBeforeStop();
   if (InLiveSession() && (!m_bBusy || GlobalOptions.ProcessingInPause != 0) && (m_bPaused || m_bFrozen))
     resumed = ResumeLiveSession(true);
+  // A replay is not resumed, but its instruments are, before they stop: the
+  // next replay of the same screen would start them paused, drawing nothing.
+  if (TheReviewState().sessionMode == kSessionReplay && (m_bPaused || m_bFrozen)) ResumeInstruments();
   if (m_bOpenDisplay || ScriptCompleted()) m_bStopped = true;
   acq::StopAcquisitionThread(true);
   m_channelSet.Stop(false);

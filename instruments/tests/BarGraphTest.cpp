@@ -424,8 +424,8 @@ TEST_F(BarGraphTest, TheContextMenuOffersItsItemsByTheBarsAndTheSessionsState) {
         {B::kSelectItem, Item::Greyed}, {8084, Item::Absent}, {33088, Item::Absent}},
        {{B::kSettings, 1078}, {B::kOutputAbove, 1122}, {B::kOutputBelow, 1123}, {B::kMute, 2212}}},
       {"running live, muted, auto scaling",
-       [](B& bar, ReviewState&) {
-         bar.m_running = true;
+       [](B& bar, ReviewState& review) {
+         review.running = bar.m_running = true;
          bar.m_editableVirtualChannel = bar.m_itemSelectable = true;
          bar.m_audioFeedback = TRUE;
          bar.m_muted = 1;
@@ -436,15 +436,31 @@ TEST_F(BarGraphTest, TheContextMenuOffersItsItemsByTheBarsAndTheSessionsState) {
         {B::kDoubleScale, Item::Greyed}, {B::kHalveScale, Item::Greyed}, {B::kSelectItem, Item::Greyed}},
        {}},
       {"paused live",
-       [](B& bar, ReviewState&) {
-         bar.m_running = bar.m_paused = true;
+       [](B& bar, ReviewState& review) {
+         review.running = review.paused = bar.m_running = bar.m_paused = true;
          bar.m_editableVirtualChannel = bar.m_itemSelectable = true;
        },
        {{B::kEditVirtualSettings, Item::Enabled}, {B::kSelectItem, Item::Enabled}, {B::kSettings, Item::Greyed}},
        {}},
+      // A pause that goes on processing leaves the bar running.
+      {"paused live, processing on",
+       [](B& bar, ReviewState& review) {
+         review.running = review.paused = bar.m_running = true;
+         bar.m_editableVirtualChannel = bar.m_itemSelectable = true;
+       },
+       {{B::kEditVirtualSettings, Item::Enabled}, {B::kSelectItem, Item::Enabled}, {B::kSettings, Item::Greyed}},
+       {}},
+      // A replay stopped in its pause may leave the bar paused.
+      {"running, the bar left paused",
+       [](B& bar, ReviewState& review) {
+         review.running = bar.m_running = bar.m_paused = true;
+         bar.m_editableVirtualChannel = bar.m_itemSelectable = true;
+       },
+       {{B::kEditVirtualSettings, Item::Greyed}, {B::kSelectItem, Item::Greyed}, {B::kSettings, Item::Greyed}},
+       {}},
       {"paused on a frozen picture",
        [](B& bar, ReviewState& review) {
-         bar.m_running = bar.m_paused = true;
+         review.running = review.paused = bar.m_running = bar.m_paused = true;
          bar.m_editableVirtualChannel = bar.m_itemSelectable = true;
          review.frozen = true;
        },
@@ -496,7 +512,7 @@ TEST_F(BarGraphTest, TheContextMenuOffersItsItemsByTheBarsAndTheSessionsState) {
     bar->m_thresholdOn = bar->m_mayDouble = true;
     bar->m_outputMode = 1;
     review.sessionMode = kSessionLive;
-    review.frozen = false;
+    review.running = review.paused = review.frozen = false;
     c.state(*bar, review);
     CMenu loaded;
     const HMENU menu = bar->BuildContextMenu(loaded);

@@ -506,22 +506,29 @@ TEST_F(FilledGraphInstrument, TheMenuLocksSettingsWhileTheSessionRunsAndDropsSes
                       C::kSelectItem,          C::kMute,    C::kDoubleScale, C::kHalveScale, C::kOutputAbove};
   // The output entries carry the radio mark of the side chosen.
   constexpr Item E = Item::Enabled, G = Item::Greyed, A = Item::Absent, R = Item::Checked;
+  // The session's flags decide, whatever the graph's own say: a pause that
+  // goes on processing leaves the graph running, and a replay stopped in
+  // its pause may leave it paused.
   const struct {
     const char* name;
-    bool review, running, paused, frozen;
+    bool review, running, paused, frozen, graphPaused;
     Item items[10];
   } cases[] = {
-      {"stopped", false, false, false, false, {E, E, E, E, E, E, E, E, E, R}},
-      {"running", false, true, false, false, {G, G, G, G, G, G, E, E, E, R}},
-      {"paused", false, true, true, false, {E, E, G, E, E, E, E, E, E, R}},
-      {"frozen", false, true, true, true, {G, G, G, G, G, G, E, E, E, R}},
-      {"review", true, false, false, false, {E, G, G, E, E, E, A, E, E, A}},
+      {"stopped", false, false, false, false, false, {E, E, E, E, E, E, E, E, E, R}},
+      {"running", false, true, false, false, false, {G, G, G, G, G, G, E, E, E, R}},
+      {"paused", false, true, true, false, true, {E, E, G, E, E, E, E, E, E, R}},
+      {"paused, processing on", false, true, true, false, false, {E, E, G, E, E, E, E, E, E, R}},
+      {"frozen", false, true, true, true, true, {G, G, G, G, G, G, E, E, E, R}},
+      {"running, the graph left paused", false, true, false, false, true, {G, G, G, G, G, G, E, E, E, R}},
+      {"review", true, false, false, false, false, {E, G, G, E, E, E, A, E, E, A}},
   };
   for (const auto& c : cases) {
     TheReviewState().sessionMode = c.review ? kSessionReview : kSessionLive;
+    TheReviewState().running = c.running;
+    TheReviewState().paused = c.paused;
     TheReviewState().frozen = c.frozen;
     graph.m_running = c.running;
-    graph.m_paused = c.paused;
+    graph.m_paused = c.graphPaused;
     CMenu loaded;
     const HMENU menu = graph.BuildContextMenu(loaded);
     ASSERT_NE(menu, nullptr);

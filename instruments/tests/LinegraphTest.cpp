@@ -1772,17 +1772,29 @@ TEST_F(LinegraphMenuTest, TheLiveMenuOffersItsItemsByKindAndSessionState) {
        },
        {{G::kSettings, Item::Enabled}, {G::kEditSound, Item::Greyed}}, {}},
       {"one channel, two thresholds, started and paused", G::kSingleLine,
-       [](G& g, ReviewState&) {
+       [](G& g, ReviewState& session) {
          g.m_guides[0].on = g.m_guides[1].on = true;
-         g.m_running = g.m_paused = g.m_template = true;
+         session.running = session.paused = g.m_running = g.m_paused = g.m_template = true;
        },
        {{G::kSettings, Item::Enabled}, {G::kRange, Item::Enabled}, {G::kTemplateWidth, Item::Enabled},
         {G::kEditSound, Item::Greyed}},
        {{G::kOutputAbove, 1148}, {G::kOutputBelow, 1149}}},
+      // A pause that goes on processing leaves the graph running.
+      {"one channel, paused with processing on", G::kSingleLine,
+       [](G& g, ReviewState& session) {
+         session.running = session.paused = g.m_running = g.m_template = true;
+       },
+       {{G::kSettings, Item::Enabled}, {G::kRange, Item::Enabled}, {G::kTemplateWidth, Item::Enabled},
+        {G::kEditSound, Item::Greyed}},
+       {}},
+      // A replay stopped in its pause may leave the graph paused.
+      {"one channel running, the graph left paused", G::kSingleLine,
+       [](G& g, ReviewState& session) { session.running = g.m_running = g.m_paused = g.m_template = true; },
+       {{G::kSettings, Item::Greyed}, {G::kRange, Item::Greyed}, {G::kTemplateWidth, Item::Greyed}}, {}},
       {"one channel, running with automatic scaling", G::kSingleLine,
-       [](G& g, ReviewState&) {
+       [](G& g, ReviewState& session) {
          g.m_guides[0].on = false;
-         g.m_running = g.m_autoScaling = true;
+         session.running = g.m_running = g.m_autoScaling = true;
        },
        {{G::kOutputAbove, Item::Absent}, {G::kAutoScale, Item::Checked}, {G::kIncreaseScale, Item::Greyed},
         {G::kDecreaseScale, Item::Greyed}, {G::kSettings, Item::Greyed}},
@@ -1793,7 +1805,8 @@ TEST_F(LinegraphMenuTest, TheLiveMenuOffersItsItemsByKindAndSessionState) {
         {G::kEditSound, Item::Absent}, {G::kOutputAbove, Item::Absent}, {G::kMute, Item::Absent},
         {G::kRange, Item::Checked}, {G::kTemplateWidth, Item::Absent}},
        {{G::kRange, 6276}}},
-      {"several channels while running", G::kMultiLine, [](G& g, ReviewState&) { g.m_running = true; },
+      {"several channels while running", G::kMultiLine,
+       [](G& g, ReviewState& session) { session.running = g.m_running = true; },
        {{G::kEditVirtualSettings, Item::Greyed}, {8084, Item::Absent}}, {}},
   });
 }

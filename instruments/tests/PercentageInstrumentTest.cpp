@@ -242,6 +242,39 @@ TEST_F(PercentageInstrument, TheMenuOffersTheCalculationEntriesOnlyToAnInstrumen
   }
 }
 
+// The session's flags lock the settings, whatever the instrument's own say:
+// a pause that goes on processing leaves it running, and a replay stopped
+// in its pause may leave it paused.
+TEST_F(PercentageInstrument, TheSessionsPauseOpensTheSettingsThatARunningSessionLocks) {
+  struct Case {
+    const char* name;
+    bool running, paused, frozen, instrumentPaused;
+    Item settings;
+  } cases[] = {
+      {"stopped", false, false, false, false, Item::Enabled},
+      {"running", true, false, false, false, Item::Greyed},
+      {"paused", true, true, false, true, Item::Enabled},
+      {"paused, processing on", true, true, false, false, Item::Enabled},
+      {"frozen", true, true, true, true, Item::Greyed},
+      {"running, the instrument left paused", true, false, false, true, Item::Greyed},
+  };
+  CPercentageInstrument& instrument = Load();
+  instrument.m_editableVirtualChannel = true;
+  instrument.m_arrayItemMode = true;
+  for (const Case& c : cases) {
+    TheReviewState().running = c.running;
+    TheReviewState().paused = c.paused;
+    TheReviewState().frozen = c.frozen;
+    instrument.m_running = c.running;
+    instrument.m_paused = c.instrumentPaused;
+    CMenu menu;
+    const HMENU popup = instrument.BuildContextMenu(menu);
+    for (const UINT id : {CPercentageInstrument::kEditVirtualSettings, CPercentageInstrument::kDamping,
+                          CPercentageInstrument::kSelectItem})
+      EXPECT_EQ(ItemOf(popup, id), c.settings) << c.name << " " << id;
+  }
+}
+
 TEST_F(PercentageInstrument, APressWithin3PixelsOfTheLineDragsItToOneDecimal) {
   CPercentageInstrument& instrument = Load([](CRecPercentage& r) { r.ThresholdValue = 50; });
   charts::Chart2D* chart = instrument.m_chart.GetChart();

@@ -47,6 +47,7 @@
 #include "datafiles/SessionEventStore.h"
 #include "instruments/AudioFeedback.h"
 #include "instruments/CDVDInstrument.h"
+#include "instruments/CFilledGraphInstrument.h"
 #include "instruments/CMovieInstrument.h"
 #include "instruments/tests/RecordingDvdPlayer.h"
 #include "media/SessionDvd.h"
@@ -2857,6 +2858,166 @@ TEST_F(LiveRunTest, TheSensorLocationCommandsFollowTheSetAndKeepOneWindow) {
   EXPECT_EQ(frame->m_pSensorLocationsWnd, first) << "one window per session window";
   first->SendMessage(WM_COMMAND, IDCANCEL, 0);
   EXPECT_EQ(frame->m_pSensorLocationsWnd, nullptr) << "closing tells the window";
+}
+
+// ---- The filled graph in a session's pause and in a second replay ----
+
+// A screen of one filled graph in an open-display window; a replay
+// without a script keeps its instruments from one Start to the next.
+class GraphSessionTest : public LiveRunTest {
+ protected:
+  static constexpr int kRecordedBlocks = 96;  // six seconds
+  static constexpr COLORREF kFill = RGB(0, 150, 0);
+  void SetUp() override {
+    LiveRunTest::SetUp();
+    if (HasFatalFailure()) return;
+    frame->m_bBusy = true;
+    frame->DestroyWindow();
+    frame = nullptr;
+    Pump(10);
+    closed = 1;  // the window is the test's own from here
+    ASSERT_NO_FATAL_FAILURE(WriteRunChannelSet());
+    fixture::AddRow<CRecPhysChan>(SuitePath(DataRoot() / "Channels" / "Run.chs"), [](CRecPhysChan& row) {
+      row.PChannelNumber = 1;
+      row.EncoderNumber = 1;
+      row.Description = _T("input");
+    });
+    ASSERT_NO_FATAL_FAILURE(WriteGraphScreen());
+  }
+  void TearDown() override {
+    if (frame) {
+      frame->m_bBusy = true;
+      acq::StopAcquisitionThread(true);
+      frame->DestroyWindow();
+      frame = nullptr;
+    }
+    LiveRunTest::TearDown();
+  }
+  void WriteGraphScreen() {
+    const fs::path screen = DataRoot() / "Screens" / "Run" / "Graph.scr";
+    fs::create_directories(screen.parent_path());
+    fs::copy_file(sessiontest::AppFolder() / "Screens.emp", screen);
+    screenPath = SuitePath(screen);
+    fixture::AddRow<CRecControlInfo>(screenPath, [](CRecControlInfo& r) {
+      r.ControlID = 1;
+      r.Type = CFilledGraphInstrument::kType;
+      r.Width = 300;
+      r.Height = 150;
+    });
+    fixture::AddRow<CRecFilledGraph>(screenPath, [](CRecFilledGraph& r) {
+      r.ControlID = 1;
+      r.ChannelNumber = 1;
+      r.ChannelDescription = u"input";
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.Color = kFill;
+      r.ConditionColor = kFill;
+      r.YMin = 0;  // the fake encoder's samples run from 1000 to 1996
+      r.YMax = 2000;
+    });
+    ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, screenPath, true));
+  }
+  // The window first, as the launcher makes it: a new window starts its
+  // channel set at the beginning, and a recording is loaded after it.
+  void NewWindow(int mode) {
+    TheReviewState().sessionMode = mode;
+    frame = NewSessionWindow(mode, true);
+  }
+  void OpenWindow() {
+    ASSERT_TRUE(frame->Create(nullptr, u"Session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1024, 768), nullptr,
+                              MAKEINTRESOURCE(sessionwnd::kMenu)));
+    ASSERT_TRUE(frame->CreateSessionBars());
+    ASSERT_TRUE(frame->CreateClientWindow());
+    frame->LayoutClientWindow(true);
+    ASSERT_TRUE(OpenDataFile(frame->ScreenDatabase(), screenPath));
+    frame->LoadScreenInstruments(false, true);
+    ASSERT_EQ(frame->Instruments().size(), 1u);
+    graph = static_cast<CFilledGraphInstrument*>(frame->Instruments()[0]);
+    frame->WireInputs();
+  }
+  void OpenReplay() {
+    fs::create_directories(Folder(1));
+    set.RemoveAll(true);
+    ASSERT_NO_FATAL_FAILURE(
+        sessiontest::RecordFakeSession((Folder(1) / "Session.dat").u16string(), {{1, 256}}, kRecordedBlocks));
+    TheReviewState() = ReviewState{};
+    NewWindow(kSessionReplay);
+    acqtest::AddEncoder(set, 1, {{1, 256}});
+    set.OpenDataFile(SuitePath(Folder(1) / "Session.dat"));
+    ASSERT_TRUE(set.ParseRecordingHeader());
+    ASSERT_NO_FATAL_FAILURE(acqtest::ConnectReplay(set));
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    frame->m_strSessionFolder = SuitePath(Folder(1));
+  }
+  // The graph's fill as its chart window shows it.
+  int FilledPixels() {
+    const HBITMAP picture = RenderWindowToBitmap(graph->m_chart.m_hWnd);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, picture);
+    CRect client;
+    graph->m_chart.GetClientRect(&client);
+    int count = 0;
+    for (int y = client.top; y < client.bottom; ++y)
+      for (int x = client.left; x < client.right; ++x) count += (GetPixel(dc, x, y) & 0xFFFFFF) == kFill;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    return count;
+  }
+  // Replays until the graph has been given a second of the recording.
+  void ReplayASecond() {
+    frame->StartLiveSession(true);
+    ASSERT_TRUE(frame->m_bRunning);
+    const double until = set.GetSessionTime() + 1.0;
+    ASSERT_TRUE(RunPumpWhile([&] { return set.GetSessionTime() < until; }, 20000)) << "the replay runs";
+  }
+  // Whether the graph's context menu offers an entry.
+  bool Offered(UINT id) {
+    CMenu loaded;
+    const HMENU menu = graph->BuildContextMenu(loaded);
+    EXPECT_NE(menu, nullptr);
+    return menu && !(::GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED);
+  }
+  CString screenPath;
+  CFilledGraphInstrument* graph = nullptr;
+};
+
+// A pause that goes on processing leaves the instruments running, yet it
+// is a pause: the graph's settings can be changed, its sound cannot.
+TEST_F(GraphSessionTest, APauseThatGoesOnProcessingOpensTheGraphsSettings) {
+  GlobalOptions.ProcessingInPause = 1;
+  set.RemoveAll(true);
+  acqtest::AddEncoder(set, 1, {{1, 256}});
+  acqtest::ConnectLive(set);
+  NewWindow(kSessionLive);
+  ASSERT_NO_FATAL_FAILURE(OpenWindow());
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  Record(0.25);
+  EXPECT_FALSE(Offered(CFilledGraphInstrument::kRange)) << "while it runs";
+  frame->PauseLiveSession(false);
+  ASSERT_TRUE(frame->m_bPaused);
+  for (const UINT id : {CFilledGraphInstrument::kDamping, CFilledGraphInstrument::kRange})
+    EXPECT_TRUE(Offered(id)) << id << " in the pause";
+  EXPECT_FALSE(Offered(CFilledGraphInstrument::kEditSound)) << "until the session stops";
+}
+
+// The first replay stopped while paused: the second draws the recording
+// again, with the graph's settings locked while it runs.
+TEST_F(GraphSessionTest, AReplayStoppedInItsPauseLeavesTheNextReplayDrawing) {
+  ASSERT_NO_FATAL_FAILURE(OpenReplay());
+  ASSERT_NO_FATAL_FAILURE(ReplayASecond());
+  const int drawn = FilledPixels();
+  frame->PauseLiveSession(false);
+  EXPECT_TRUE(Offered(CFilledGraphInstrument::kRange)) << "in the pause";
+  frame->OnStopCommand();
+  ASSERT_FALSE(frame->m_bRunning);
+  const int cleared = FilledPixels();
+  EXPECT_GT(drawn, cleared + 500) << "the first replay draws, the stop clears it";
+
+  ASSERT_NO_FATAL_FAILURE(ReplayASecond());
+  EXPECT_GT(FilledPixels(), cleared + 500) << "the second replay draws";
+  for (const UINT id : {CFilledGraphInstrument::kDamping, CFilledGraphInstrument::kRange})
+    EXPECT_FALSE(Offered(id)) << id << " while the replay runs";
 }
 
 }  // namespace
