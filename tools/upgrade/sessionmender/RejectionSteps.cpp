@@ -2,6 +2,7 @@
 // missing, the old layout (an Enabled flag per row) turned into the current
 // one (Scope and Bipolar), and a session without conditions given those of
 // the favourite it was started from.
+#include "../frame/CRecOldRejection.h"
 #include "../frame/UpgradeColumn.h"
 #include "CSessionMenderDlg.h"
 #include "db/CADORecordset.h"
@@ -40,13 +41,15 @@ void CSessionMenderDlg::ConvertOldRejectionTable() {
   }
   if (oldLayout) {
     TADOFieldInfo enabled;
+    // Read through the old layout's record class, as PresetMender reads
+    // it: a table lacking one of its columns is refused, not converted.
     const bool read = Guarded([&] {
-      CADORecordset rejection(&m_database);
-      rejection.Open(CADORecordset::openTable, _T("[Rejection]"), true);
+      CRecOldRejection rejection(&m_database);
+      rejection.OpenTable(CADORecordset::openTable, true);
       rejection.GetFieldInfo(_T("Enabled"), &enabled);
       if (!rejection.IsEOF()) {
         oldRejectionRows_ = true;
-        rejection.GetFieldBool(_T("Enabled"), firstEnabled_);
+        firstEnabled_ = rejection.Enabled == 1;
       }
       rejection.Close();
     });

@@ -250,6 +250,20 @@ TEST_F(SessionMender, OldRejectionLayoutConverted) {
   EXPECT_EQ(Column(copy, u"SELECT AutoRejection FROM SessionSettings"), std::vector<std::string>{"T"});
 }
 
+// An old layout that lacks one of its columns is no old layout to convert:
+// the copy is left as it is and the run says so.
+TEST_F(SessionMender, MalformedOldRejectionLayoutLeftAsItIs) {
+  const fs::path copy = OldCopy("5/Sess0003", "");
+  Execute(copy, {u"ALTER TABLE Rejection DROP COLUMN Scope", u"ALTER TABLE Rejection DROP COLUMN Bipolar",
+                 u"ALTER TABLE Rejection DROP COLUMN ThresholdValue", u"ALTER TABLE Rejection ADD COLUMN Enabled YESNO",
+                 u"INSERT INTO Rejection (Type, ChannelNumber, Enabled) VALUES (1, 1, TRUE)"});
+  EXPECT_FALSE(Upgrade(copy, 5, 3));
+  EXPECT_EQ(Log().rfind("Cannot open Rejection recordset in database ", 0), 0u) << Log();
+  EXPECT_TRUE(HasColumn(copy, u"Rejection", u"Enabled"));
+  EXPECT_FALSE(HasColumn(copy, u"Rejection", u"Scope"));
+  EXPECT_NE(CheckSessionFileTrailer(Windows(copy), false), trailerCurrent);
+}
+
 // Scope is made in the type and size of the Enabled it replaces.
 TEST_F(SessionMender, ScopeTakesTheTypeAndSizeOfEnabled) {
   const fs::path copy = OldCopy("5/Sess0002", "");
