@@ -56,12 +56,13 @@ void RunFirmwareUpdate(const UpdateBatchFunction& send, const uint8_t* image, ui
     win32::CurrentClock().SleepFor(pause);
     pause = 0ms;
     status = static_cast<uint8_t>(ack.status);
-    // An offset beyond the image would take the next batch from outside it.
-    if (result != 0 || status != 0 || ack.nextOffset > length) {
+    if (result != 0 || status != 0) {
       callback(ORVO_TRANSFER_ERROR, &status, user);
       PauseWhenUnreachable(result);
       continue;
     }
+    // The recorder steers: it may ask for a batch again or skip ahead, past
+    // the image's end too, which ends the batches.
     position = ack.nextOffset;
     float percent = static_cast<float>(position) * 100.0f / static_cast<float>(length);
     callback(ORVO_TRANSFER_PROGRESS, &percent, user);

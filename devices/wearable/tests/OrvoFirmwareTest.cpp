@@ -50,13 +50,12 @@ TEST_F(OrvoFirmware, TheImageGoesInBatchesWhereTheRecorderAsksThenAnEmptyOne) {
   EXPECT_EQ(orvo->ORVO_WriteUpdateBatch(7, 0, image.data(), 10, &ack, 1000), OrvoStatus(ORVO_CLASS_UNKNOWN_DEVICE, 0));
 }
 
-TEST_F(OrvoFirmware, TheRecorderSteersResendsAndAnOffsetBeyondTheImageIsRefused) {
+TEST_F(OrvoFirmware, TheRecorderSteersResendsAndRefusals) {
   const auto image = FirmwareTestImage(1000);
   auto firstBatches = std::make_shared<int>(0);
   auto lastBatches = std::make_shared<int>(0);
   recorder().SetUpdateSteer([=](uint32_t offset, uint32_t length, sim::WearableUpdateAck ack) {
-    if (offset == 0 && ++*firstBatches == 1) ack.nextOffset = 0;   // send it again
-    if (offset == 0 && *firstBatches == 2) ack.nextOffset = 5000;  // beyond the image
+    if (offset == 0 && ++*firstBatches == 1) ack.nextOffset = 0;  // send it again
     if (offset == 900 && length == 100 && ++*lastBatches == 1) {
       ack.status1 = 7;  // refused once
       ack.nextOffset = 900;
@@ -65,8 +64,24 @@ TEST_F(OrvoFirmware, TheRecorderSteersResendsAndAnOffsetBeyondTheImageIsRefused)
   });
   ASSERT_EQ(orvo->ORVO_Update(0, image.data(), 1000, &TransferLog::Callback, &log), 0u);
   ASSERT_TRUE(log.WaitFor(ORVO_TRANSFER_FINISHED));
-  EXPECT_EQ(log.Notes(), (std::vector<Note>{{0, 0}, {1, 0.0}, {2, 0}, {1, 90.0}, {2, 7}, {1, 100.0}, {3, 0}}));
-  for (const auto& [offset, length] : recorder().UpdateBatches()) EXPECT_LE(offset + length, 1000u);
+  EXPECT_EQ(log.Notes(), (std::vector<Note>{{0, 0}, {1, 0.0}, {1, 90.0}, {2, 7}, {1, 100.0}, {3, 0}}));
+  EXPECT_EQ(recorder().UpdateBatches(),
+            (std::vector<std::pair<uint32_t, uint32_t>>{{0, 900}, {0, 900}, {900, 100}, {900, 100}, {1000, 0}}));
+}
+
+// A recorder that asks for an offset past the image's end has all it
+// wants: the update ends with its final empty batch, reading nothing past
+// the image.
+TEST_F(OrvoFirmware, AnOffsetBeyondTheImageEndsTheBatches) {
+  const auto image = FirmwareTestImage(1800);
+  recorder().SetUpdateSteer([](uint32_t, uint32_t, sim::WearableUpdateAck ack) {
+    ack.nextOffset = 5000;
+    return ack;
+  });
+  ASSERT_EQ(orvo->ORVO_Update(0, image.data(), 1800, &TransferLog::Callback, &log), 0u);
+  ASSERT_TRUE(log.WaitFor(ORVO_TRANSFER_FINISHED));
+  EXPECT_EQ(log.Notes(), (std::vector<Note>{{0, 0}, {1, 5000.0f * 100.0f / 1800.0f}, {3, 0}}));
+  EXPECT_EQ(recorder().UpdateBatches(), (std::vector<std::pair<uint32_t, uint32_t>>{{0, 900}, {1800, 0}}));
 }
 
 TEST_F(OrvoFirmware, CancelEndsTheUpdateAndALostLinkIsWaitedOutOnceASecond) {
