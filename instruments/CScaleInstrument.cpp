@@ -53,7 +53,7 @@ END_EVENTSINK_MAP()
 CScaleInstrument::CScaleInstrument(CScreen* host) : CScaleInstrument(host, kTemplateId, kScaleId, kTitleId) {
   static const bool registered = (RegisterScaleTemplate(), true);
   (void)registered;
-  m_sizeClass = 0;
+  m_sizeClass = 1;
 }
 
 CScaleInstrument::CScaleInstrument(CScreen* host, UINT templateId, int scaleId, int titleId)

@@ -68,6 +68,17 @@ class ScaleInstrument : public ScreenFileTest {
   }
 };
 
+// A scale lies across the screen: a new one takes the wide default size,
+// and a resized scale leaves the bar graphs' default alone.
+TEST(ScaleInstrumentSize, ANewScaleIsWideAndSizedApartFromTheBarGraphs) {
+  CTestHost host;
+  CScaleInstrument scale(&host);
+  CRect rect(12, 20, 0, 0);
+  scale.SnapDefaultRect(rect);
+  EXPECT_EQ(rect.Size(), CSize(272, 144));
+  EXPECT_NE(rect.Size(), SizeClassDefault(0)) << "the bar graphs' class";
+}
+
 TEST_F(ScaleInstrument, ABarChildStandsOnTheScalesRangeAtItsLastValueInItsColourState) {
   CScaleInstrument& scale = Load({}, [&] { AddBarChild(8, 7); });
   auto* child = dynamic_cast<CBarChildInstrument*>(host->FindInstrument(-1, 8, true));
