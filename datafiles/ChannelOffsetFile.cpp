@@ -10,8 +10,12 @@ bool ReadChannelOffsets(const CString& path, const CString& channelSet, TChannel
   if (file == INVALID_HANDLE_VALUE) return false;
   DWORD read = 0;
   const BOOL ok = ReadFile(file, &record, sizeof(record), &read, nullptr);
+  // A file of another length holds no record of this layout.
+  char beyond = 0;
+  DWORD more = 0;
+  const BOOL ended = ok && ReadFile(file, &beyond, 1, &more, nullptr) && more == 0;
   CloseHandle(file);
-  if (!ok || read != sizeof(record)) return false;
+  if (!ended || read != sizeof(record)) return false;
   const char16_t* end = std::find(std::begin(record.channelSet), std::end(record.channelSet), u'\0');
   return end != std::end(record.channelSet) && channelSet == CString(record.channelSet, static_cast<int>(end - record.channelSet));
 }

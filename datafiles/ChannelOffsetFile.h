@@ -15,5 +15,5 @@ struct TChannelOffsetRecord {
 static_assert(sizeof(TChannelOffsetRecord) == 672);
 
 // The record when the file holds one for exactly this channel set name
-// (case-sensitive); false for a missing, short or other set's file.
+// (case-sensitive); false for a missing, short, long or other set's file.
 bool ReadChannelOffsets(const CString& path, const CString& channelSet, TChannelOffsetRecord& record);

@@ -199,8 +199,9 @@ static void KeepScriptRun(CMainFrame& frame) {
     ShowAppMessage(frame.m_hWnd, LoadLangString(262), MB_OK | MB_ICONWARNING);
     return;
   }
-  if (frame.m_pProtocol && frame.m_pProtocol->StoreRunInSessionCopy())
-    CopyFile(sessionCopy, DataRootFile(_T("Protocol.dat")), FALSE);
+  if (frame.m_pProtocol && frame.m_pProtocol->StoreRunInSessionCopy() &&
+      !CopyFile(sessionCopy, DataRootFile(_T("Protocol.dat")), FALSE))
+    ShowAppMessage(frame.m_hWnd, LoadLangString(262), MB_OK | MB_ICONWARNING);
 }
 
 // Packs the session folder into its cabinet behind the progress box and

@@ -2713,7 +2713,7 @@ TEST_F(LiveRunTest, StoredChannelOffsetsReachOnlyConnectedVoltageInputsOfTheirCh
       {"another set", u"Other.chs", 0, 0b01, false},
       {"this set in other letter case", u"run.chs", 0, 0b01, false},
       {"a byte short", u"Run.chs", -1, 0b01, false},
-      {"a byte more: the record is read", u"Run.chs", 1, 0b01, true},
+      {"a byte more: no record of this layout", u"Run.chs", 1, 0b01, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -2727,7 +2727,7 @@ TEST_F(LiveRunTest, StoredChannelOffsetsReachOnlyConnectedVoltageInputsOfTheirCh
     bool& clamped = acq::Acquisition().m_values.rmsEmgClampNegative;
     clamped = false;
     frame->ApplyStoredChannelOffsets();
-    EXPECT_EQ(clamped, c.storedFor == u"Run.chs" && c.sizeChange >= 0);
+    EXPECT_EQ(clamped, c.storedFor == u"Run.chs" && c.sizeChange == 0);
     using Sent = std::vector<std::pair<int32_t, float>>;
     const Sent expected = c.sent ? Sent{{handle, 12.5f}} : Sent{};
     EXPECT_EQ(g_sentOffsets, expected);

@@ -1542,18 +1542,25 @@ TEST_F(SessionCreationTest, ALiveWindowRestoresTheStoredChannelOffsetsOfItsChann
     g_offsetCalls.emplace_back(handle, offset);
     return int32_t(0);
   };
-  for (const char16_t* stamp : {u"Session.chs", u"session.chs"}) {
+  // Another set's stamp, or a file longer than the record, restores nothing.
+  const struct {
+    const char16_t* stamp;
+    bool longer, ours;
+  } files[] = {{u"Session.chs", false, true}, {u"session.chs", false, false}, {u"Session.chs", true, false}};
+  for (const auto& [stamp, longer, ours] : files) {
+    SCOPED_TRACE(longer ? "one byte longer" : win32::ToUtf8(stamp));
     TChannelOffsetRecord record{};
     std::copy_n(stamp, 11, record.channelSet);
     record.offsets[1] = 4.25f;
     record.offsets[2] = -1.5f;
-    std::ofstream(root / "ChannelOffset.dat", std::ios::binary)
-        .write(reinterpret_cast<const char*>(&record), sizeof(record));
+    std::ofstream file(root / "ChannelOffset.dat", std::ios::binary);
+    file.write(reinterpret_cast<const char*>(&record), sizeof(record));
+    if (longer) file.put('\0');
+    file.close();
     g_offsetCalls.clear();
     acq::Acquisition().m_values.rmsEmgClampNegative = true;  // left by another window
     CMainFrame* frame = nullptr;
     ASSERT_EQ(Create(kSessionLive, true, frame), 0);
-    const bool ours = stamp[0] == u'S';
     EXPECT_EQ(acq::Acquisition().m_values.rmsEmgClampNegative, ours);
     // Input C has no sensor; input A is no EMG input.
     std::vector<std::pair<int32_t, float>> expected;
