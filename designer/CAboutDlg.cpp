@@ -86,6 +86,17 @@ BOOL CAboutDlg::OnInitDialog() {
   return TRUE;
 }
 
+// The fields paint in their own colours: the dialog answers their colour
+// messages for them.
+LRESULT CAboutDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORSTATIC) {
+    if (const auto brush =
+            CTextControl::AnswerCtlColor({&m_fields[0], &m_fields[1], &m_fields[2], &m_fields[3]}, wParam, lParam))
+      return *brush;
+  }
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
 void CAboutDlg::OnPaint() {
   CPaintDC dc(this);
   CRect client;

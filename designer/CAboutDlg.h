@@ -23,6 +23,7 @@ class CAboutDlg : public CDialog {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnPaint();
   DECLARE_MESSAGE_MAP()
 

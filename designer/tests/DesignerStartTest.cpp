@@ -176,6 +176,7 @@ TEST_F(DesignerStartFiles, TheAboutBoxShowsTheVersionWithoutItsThirdPartOverItsP
   EXPECT_NE(run.Dialog().SendMessage(WM_GETICON, ICON_BIG), 0) << "the main window's icon";
   CString title, ok;
   COLORREF top = 0, bottom = 0;
+  std::vector<COLORREF> fieldColours;
   win32::ScriptedResponder responder;
   responder.OnDialog(CAboutDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
     CWnd::FromHandle(dialog)->GetWindowText(title);
@@ -192,6 +193,12 @@ TEST_F(DesignerStartFiles, TheAboutBoxShowsTheVersionWithoutItsThirdPartOverItsP
     const HGDIOBJ old = SelectObject(dc, shot);
     top = GetPixel(dc, dx + 3, dy + 3);
     bottom = GetPixel(dc, dx + 3, dy + client.bottom - 3);
+    // The fields stand in the window colour over the picture.
+    for (const int id : CAboutDlg::kFieldIds) {
+      RECT field;
+      GetWindowRect(GetDlgItem(dialog, id), &field);
+      fieldColours.push_back(GetPixel(dc, field.left - window.left + 1, field.top - window.top + 1) & 0xFFFFFF);
+    }
     SelectObject(dc, old);
     DeleteDC(dc);
     DeleteObject(shot);
@@ -203,6 +210,7 @@ TEST_F(DesignerStartFiles, TheAboutBoxShowsTheVersionWithoutItsThirdPartOverItsP
   EXPECT_LT(GetBValue(top), 80) << std::hex << top;
   EXPECT_GT(GetBValue(bottom), 150) << std::hex << bottom;
   EXPECT_GT(GetBValue(bottom), GetRValue(bottom)) << "a blue dusk";
+  EXPECT_EQ(fieldColours, std::vector<COLORREF>(4, GetSysColor(COLOR_WINDOW) & 0xFFFFFF));
   run.RunToEnd();
 }
 
