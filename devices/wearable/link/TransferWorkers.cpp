@@ -62,8 +62,8 @@ void RunFirmwareUpdate(const UpdateBatchFunction& send, const uint8_t* image, ui
       continue;
     }
     // The recorder steers: it may ask for a batch again or skip ahead, past
-    // the image's end too, which ends the batches.
-    position = ack.nextOffset;
+    // the image's end too, which ends the batches at 100 %.
+    position = std::min(ack.nextOffset, length);
     float percent = static_cast<float>(position) * 100.0f / static_cast<float>(length);
     callback(ORVO_TRANSFER_PROGRESS, &percent, user);
     timeoutMs = position < length ? kNextUpdateWaitMs : kFirstUpdateWaitMs;

@@ -70,8 +70,8 @@ TEST_F(OrvoFirmware, TheRecorderSteersResendsAndRefusals) {
 }
 
 // A recorder that asks for an offset past the image's end has all it
-// wants: the update ends with its final empty batch, reading nothing past
-// the image.
+// wants: the update ends at 100 % with its final empty batch, reading
+// nothing past the image.
 TEST_F(OrvoFirmware, AnOffsetBeyondTheImageEndsTheBatches) {
   const auto image = FirmwareTestImage(1800);
   recorder().SetUpdateSteer([](uint32_t, uint32_t, sim::WearableUpdateAck ack) {
@@ -80,7 +80,7 @@ TEST_F(OrvoFirmware, AnOffsetBeyondTheImageEndsTheBatches) {
   });
   ASSERT_EQ(orvo->ORVO_Update(0, image.data(), 1800, &TransferLog::Callback, &log), 0u);
   ASSERT_TRUE(log.WaitFor(ORVO_TRANSFER_FINISHED));
-  EXPECT_EQ(log.Notes(), (std::vector<Note>{{0, 0}, {1, 5000.0f * 100.0f / 1800.0f}, {3, 0}}));
+  EXPECT_EQ(log.Notes(), (std::vector<Note>{{0, 0}, {1, 100.0}, {3, 0}}));
   EXPECT_EQ(recorder().UpdateBatches(), (std::vector<std::pair<uint32_t, uint32_t>>{{0, 900}, {1800, 0}}));
 }
 
