@@ -1098,6 +1098,75 @@ TEST_F(DesignerTimeFrequency, ASpectrogramLoadsItsChannelsGridOrTheFixedOneWitho
   }
 }
 
+// A screen of one spectrogram on a channel of 500 samples a second, in a
+// set that also holds one of 128 samples a second ("Slow").
+void AddFastAndSlowSpectrogramScreen(DataRoot& local) {
+  for (const auto& [number, rate, description] :
+       {std::tuple{161, 500, u"Fast"}, std::tuple{162, 128, u"Slow"}}) {
+    AddRow<CRecVirtChan>(SuitePath(local.ChannelSet()), [&](CRecVirtChan& r) {
+      r.VChannelNumber = short(number);
+      r.AlgorithmID = 67;
+      r.OutputType = 6;
+      r.InputSamplingRate = short(rate);
+      r.Description = description;
+    });
+    AddRow<CRecAlgSettings>(SuitePath(local.ChannelSet()), [&](CRecAlgSettings& r) {
+      r.VChannelNumber = short(number);
+      r.TimePeriod = 1.0f;
+    });
+  }
+  const CString screen = SuitePath(local.AddScreen("Spectrogram.scr"));
+  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
+    r.ControlID = 1;
+    r.Type = ::CSTFTInstrument::kType;
+    r.Left = 10;
+    r.Top = 10;
+    r.Width = 300;
+    r.Height = 200;
+  });
+  AddRow<CRecSTFT>(screen, [](CRecSTFT& r) {
+    r.ControlID = 1;
+    r.ChannelNumber = 161;
+    r.ChannelDescription = u"Fast";
+    r.AmplitudeMax = 100;
+    r.FrequencyMax = 200;
+    r.VisibleFrequencyMin = 10;
+    r.VisibleFrequencyMax = 190;
+    r.SignalMax = 10;
+  });
+}
+
+std::vector<std::u16string> MessageBoxesOf(const win32::ScriptedResponder& responder) {
+  std::vector<std::u16string> boxes;
+  for (const win32::ModalRequest& r : responder.Requests())
+    if (r.kind == win32::ModalKind::MessageBox) boxes.push_back(r.text);
+  return boxes;
+}
+
+// The load closes the channel set when done; the canvas still tells a
+// channel's rate afterwards, and leaves the set closed again.
+TEST_F(DesignerTimeFrequency, TheCanvasTellsAChannelsRateAfterTheScreenHasLoaded) {
+  DataRoot local;
+  AddFastAndSlowSpectrogramScreen(local);
+  SpectrogramLibrary library;
+  acq::SetComputationLibrary(&library);
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  {
+    HeldRun run(u"Spectrogram.scr Home Set.chs 16");
+    CEditor* canvas = run.Canvas();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_FALSE(canvas->ChannelSetDatabase().IsOpen());
+    for (const auto& [channel, rate] : {std::pair{161, 500}, std::pair{162, 128}, std::pair{199, 0}}) {
+      EXPECT_EQ(canvas->GetVirtChannelInputRate(channel), rate) << channel;
+      EXPECT_FALSE(canvas->ChannelSetDatabase().IsOpen()) << channel;
+    }
+    EXPECT_EQ(MessageBoxesOf(responder), std::vector<std::u16string>{});
+    run.RunToEnd();
+  }
+  acq::SetComputationLibrary(nullptr);
+}
+
 // A template applied gives a spectrogram saved without a channel the
 // channel its computation finds in the set: the top frequency it was saved
 // with is then held to that channel's half Nyquist frequency (125 Hz at
