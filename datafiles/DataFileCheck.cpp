@@ -228,6 +228,10 @@ bool ReadCurrentDataFile(SqliteFileReader& reader, const CString& path) {
          CheckContentTrailer(reader.Bytes(), tag) == trailerCurrent;
 }
 
+bool OpenCurrentChannelSet(CADODatabase& database, const CString& path) {
+  return CheckChannelSetTrailer(path) == trailerCurrent && database.Open(path);
+}
+
 bool RunUpgradeUtility(HWND owner, const CString& path, int failureText, int missingText) {
   if (!ConfirmAutoModify(owner)) {
     g_bAutoModifyDeclined = true;

@@ -51,6 +51,10 @@ bool OpenDataFile(CADODatabase& database, const CString& path);
 // nothing stamped, upgraded or told) and the reader takes it. False
 // otherwise; the caller then opens it with OpenDataFile.
 bool ReadCurrentDataFile(SqliteFileReader& reader, const CString& path);
+// Opens a channel set file on database without a word to the user: only
+// when OpenDataFile would open it as it is (its trailer current). False,
+// with nothing stamped, upgraded or told, otherwise.
+bool OpenCurrentChannelSet(CADODatabase& database, const CString& path);
 
 // Runs the upgrade utility of the file's kind and then "EngineMender" on the
 // file; true when the file was brought up to date. A utility that cannot be

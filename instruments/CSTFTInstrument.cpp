@@ -143,13 +143,17 @@ int CSTFTInstrument::LoadFromDatabase(int controlId) {
   SignalLineWidth = row.SignalLineWidth;
   row.Close();
   if (!TakeChannelGeometry()) return kLoadMissingRow;
+  LimitFrequencies();
+  LayOutAndDraw();
+  return kLoaded;
+}
+
+void CSTFTInstrument::LimitFrequencies() {
   FrequencyMax = std::min(FrequencyMax, NyquistFrequency / 2);
   VisibleFrequencyMax = std::min(VisibleFrequencyMax, FrequencyMax);
   FrequencyMin = std::max(FrequencyMin, 0.0);
   if (FrequencyMin > VisibleFrequencyMin || VisibleFrequencyMin >= VisibleFrequencyMax)
     VisibleFrequencyMin = FrequencyMin;
-  LayOutAndDraw();
-  return kLoaded;
 }
 
 int CSTFTInstrument::CheckChannelAtLoad() {

@@ -45,6 +45,9 @@ class CSTFTInstrument : public CInstrument {
   // The channel's rate, settings and block geometry; false when the
   // geometry cannot be worked out.
   virtual bool TakeChannelGeometry();
+  // Holds the frequency scale under half the Nyquist frequency of the
+  // channel's geometry, and the visible range inside the scale.
+  void LimitFrequencies();
   // The row's channel checked against the screen's channel set as the load
   // reads it: kLoadMissingRow drops the instrument.
   virtual int CheckChannelAtLoad();

@@ -201,6 +201,9 @@ class CScreen : public CFrameWnd {
   // channel is present: the designer keeps what the screen says and the
   // session checks it against the set it runs with.
   int CheckInstrumentChannel(int channel, int required, CString& description);
+  // The [InputSamplingRate] of a virtual channel of the channel set; 0
+  // when the set has no such channel or cannot be read. The set is opened
+  // for the call when closed (a load closes it when done) and closed again.
   short GetVirtChannelInputRate(int channel);
   // The algorithm of the first input of a virtual channel, as the
   // channel-set file records it; 0 when it cannot be read.
@@ -390,6 +393,8 @@ class CScreen : public CFrameWnd {
   void BroadcastMarker(double time, CString label, void (CInstrument::*op)());
   void BroadcastSegmentChange(void (CInstrument::*op)());
 
+  // The session's channel-set file in the Channels folder of the data root.
+  CString ChannelSetPath();
   int CheckVirtualChannel(int required, CString& description);
   int EffectiveOutputType(int required);
   // The current [ControlInfo] table's row of the control id, deleted.

@@ -63,6 +63,26 @@ class TableScope {
   bool m_opened;
 };
 
+// Keeps the channel set open for a scope, opening it for the scope when
+// closed: a screen's load closes it when done, while a designer's
+// instrument given another channel still asks for that channel's rate. The
+// open says nothing: the load has already told the user about the file.
+class ChannelSetScope {
+ public:
+  ChannelSetScope(CADODatabase& database, const CString& path)
+      : m_database(database), m_opened(!database.IsOpen() && OpenCurrentChannelSet(database, path)) {}
+  ~ChannelSetScope() {
+    if (m_opened) m_database.Close();
+  }
+  ChannelSetScope(const ChannelSetScope&) = delete;
+  ChannelSetScope& operator=(const ChannelSetScope&) = delete;
+  bool IsOpen() { return m_database.IsOpen(); }
+
+ private:
+  CADODatabase& m_database;
+  bool m_opened;
+};
+
 }  // namespace
 
 CScreen::CScreen()
@@ -117,7 +137,7 @@ bool CScreen::TakeBackgroundPicture(const CString& name, int displayMode) {
 }
 
 void CScreen::LoadScreenInstruments(bool check, bool openChannels) {
-  if (!OpenDataFile(*m_channelSetDatabase, g_strDataRoot + u"\\Channels\\" + GetChannelSetName())) return;
+  if (!OpenDataFile(*m_channelSetDatabase, ChannelSetPath())) return;
   auto closeAll = [this] {
     m_controlInfo->Close();
     m_virtualChannels->Close();
@@ -153,6 +173,8 @@ void CScreen::LoadScreenInstruments(bool check, bool openChannels) {
   closeAll();
   if (m_hWnd) SetFocus();
 }
+
+CString CScreen::ChannelSetPath() { return g_strDataRoot + u"\\Channels\\" + GetChannelSetName(); }
 
 CInstrument* CScreen::CreateInstrument(int type) { return ::CreateInstrument(type, this); }
 
@@ -248,6 +270,8 @@ int CScreen::EffectiveOutputType(int required) {
 }
 
 short CScreen::GetVirtChannelInputRate(int channel) {
+  ChannelSetScope file(*m_channelSetDatabase, ChannelSetPath());
+  if (!file.IsOpen()) return 0;
   TableScope scope(*m_virtualChannels);
   if (!scope.Open(true)) return 0;
   if (!m_virtualChannels->Find(ChannelCriterion(u"VChannelNumber", channel))) return 0;

@@ -144,6 +144,7 @@ int CSTFTInstrument::CreateAtDesignTime() {
       return kCreateCancelled;
     }
     if (!TakeChannelGeometry()) return kCreateCancelled;
+    LimitFrequencies();
   }
   if (!Create(kTemplateId, m_screen->ClientWindow())) return kLoadNoWindow;
   Redraw();
@@ -235,7 +236,12 @@ bool CSTFTInstrument::EditDesignSettings() {
 
 bool CSTFTInstrument::ReselectChannel() {
   if (!ChooseInputs()) return false;
-  if (TakeChannelGeometry()) Redraw();
+  // A slower channel brings the scale down under its Nyquist frequency,
+  // as a load of the screen would.
+  if (TakeChannelGeometry()) {
+    LimitFrequencies();
+    Redraw();
+  }
   return true;
 }
 

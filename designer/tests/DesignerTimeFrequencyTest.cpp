@@ -1098,6 +1098,139 @@ TEST_F(DesignerTimeFrequency, ASpectrogramLoadsItsChannelsGridOrTheFixedOneWitho
   }
 }
 
+// A screen of one spectrogram on a channel of 500 samples a second, in a
+// set that also holds one of 128 samples a second ("Slow").
+void AddFastAndSlowSpectrogramScreen(DataRoot& local) {
+  for (const auto& [number, rate, description] :
+       {std::tuple{161, 500, u"Fast"}, std::tuple{162, 128, u"Slow"}}) {
+    AddRow<CRecVirtChan>(SuitePath(local.ChannelSet()), [&](CRecVirtChan& r) {
+      r.VChannelNumber = short(number);
+      r.AlgorithmID = 67;
+      r.OutputType = 6;
+      r.InputSamplingRate = short(rate);
+      r.Description = description;
+    });
+    AddRow<CRecAlgSettings>(SuitePath(local.ChannelSet()), [&](CRecAlgSettings& r) {
+      r.VChannelNumber = short(number);
+      r.TimePeriod = 1.0f;
+    });
+  }
+  const CString screen = SuitePath(local.AddScreen("Spectrogram.scr"));
+  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
+    r.ControlID = 1;
+    r.Type = ::CSTFTInstrument::kType;
+    r.Left = 10;
+    r.Top = 10;
+    r.Width = 300;
+    r.Height = 200;
+  });
+  AddRow<CRecSTFT>(screen, [](CRecSTFT& r) {
+    r.ControlID = 1;
+    r.ChannelNumber = 161;
+    r.ChannelDescription = u"Fast";
+    r.AmplitudeMax = 100;
+    r.FrequencyMax = 200;
+    r.VisibleFrequencyMin = 10;
+    r.VisibleFrequencyMax = 190;
+    r.SignalMax = 10;
+  });
+}
+
+// Picks the row of that description in the channel dialog and presses OK.
+void ChooseChannelNamed(win32::ScriptedResponder& responder, std::u16string wanted) {
+  responder.OnDialog(CChannelSelect::IDD, [wanted](HWND d) -> win32::ModalAnswer {
+    const HWND list = GetDlgItem(d, CChannelSelect::kListId);
+    const int rows = int(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) {
+      char16_t text[64] = {};
+      LVITEM item{};
+      item.iSubItem = 1;
+      item.pszText = text;
+      item.cchTextMax = 64;
+      SendMessage(list, LVM_GETITEMTEXT, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+      LVITEM state{};
+      state.stateMask = LVIS_SELECTED;
+      state.state = std::u16string(text) == wanted ? LVIS_SELECTED : 0;
+      SendMessage(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+    }
+    testsupport::Click(d, IDOK);
+    return GiveUpIfOpen(d);
+  });
+}
+
+std::vector<std::u16string> MessageBoxesOf(const win32::ScriptedResponder& responder) {
+  std::vector<std::u16string> boxes;
+  for (const win32::ModalRequest& r : responder.Requests())
+    if (r.kind == win32::ModalKind::MessageBox) boxes.push_back(r.text);
+  return boxes;
+}
+
+// The load closes the channel set when done; the canvas still tells a
+// channel's rate afterwards, and leaves the set closed again.
+TEST_F(DesignerTimeFrequency, TheCanvasTellsAChannelsRateAfterTheScreenHasLoaded) {
+  DataRoot local;
+  AddFastAndSlowSpectrogramScreen(local);
+  SpectrogramLibrary library;
+  acq::SetComputationLibrary(&library);
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  {
+    HeldRun run(u"Spectrogram.scr Home Set.chs 16");
+    CEditor* canvas = run.Canvas();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_FALSE(canvas->ChannelSetDatabase().IsOpen());
+    for (const auto& [channel, rate] : {std::pair{161, 500}, std::pair{162, 128}, std::pair{199, 0}}) {
+      EXPECT_EQ(canvas->GetVirtChannelInputRate(channel), rate) << channel;
+      EXPECT_FALSE(canvas->ChannelSetDatabase().IsOpen()) << channel;
+    }
+    EXPECT_EQ(MessageBoxesOf(responder), std::vector<std::u16string>{});
+    run.RunToEnd();
+  }
+  acq::SetComputationLibrary(nullptr);
+}
+
+// Set Channel(s) onto a slower channel, or a new spectrogram made on it,
+// brings the scale under the channel's half Nyquist frequency, as a load
+// does: 32 Hz for a channel of 128 samples a second, where the loaded one
+// read 125 Hz and a new one starts at 64 Hz. Nothing calls the set
+// outdated.
+TEST_F(DesignerTimeFrequency, ASlowerChannelChosenBringsTheScaleUnderItsNyquistFrequency) {
+  DataRoot local;
+  AddFastAndSlowSpectrogramScreen(local);
+  SpectrogramLibrary library;
+  acq::SetComputationLibrary(&library);
+  win32::ScriptedResponder loading;
+  loading.OnMessageBox(u"", IDOK);
+  for (const bool made : {false, true}) {
+    SCOPED_TRACE(made ? "a new spectrogram" : "Set Channel(s)");
+    HeldRun run(u"Spectrogram.scr Home Set.chs 16");
+    CEditor* canvas = run.Canvas();
+    ASSERT_NE(canvas, nullptr);
+    auto* spectrogram = dynamic_cast<design::CSTFTInstrument*>(canvas->FindInstrument(-1, 1, true));
+    ASSERT_NE(spectrogram, nullptr);
+    ASSERT_EQ(spectrogram->FrequencyMax, 125.0);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    ChooseChannelNamed(responder, u"Slow");
+    if (made) {
+      spectrogram = new design::CSTFTInstrument(canvas);
+      ASSERT_TRUE(canvas->PlaceNewInstrument(spectrogram, CPoint(320, 10)));
+    } else {
+      spectrogram->SendMessage(WM_COMMAND, design::DesignTimeMenu::kSetChannels, 0);
+    }
+    EXPECT_EQ(MessageBoxesOf(responder), std::vector<std::u16string>{}) << "no outdated channel set";
+    EXPECT_EQ(spectrogram->ChannelNumber, 162);
+    EXPECT_EQ(spectrogram->NyquistFrequency, 64.0);
+    EXPECT_LE(spectrogram->FrequencyMax, 32.0);
+    EXPECT_LE(spectrogram->VisibleFrequencyMax, spectrogram->FrequencyMax) << "the visible range within the scale";
+    ASSERT_NE(spectrogram->m_spectrum.GetChart(), nullptr);
+    EXPECT_LE(spectrogram->m_spectrum.GetChart()->Axis(charts::TAxisId::Left).maximum, 32.0)
+        << "the spectrum's frequency scale ends under the Nyquist limit";
+    run.RunToEnd();
+  }
+  acq::SetComputationLibrary(nullptr);
+}
+
 // A template applied gives a spectrogram saved without a channel the
 // channel its computation finds in the set: the top frequency it was saved
 // with is then held to that channel's half Nyquist frequency (125 Hz at

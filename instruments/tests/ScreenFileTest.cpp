@@ -5,6 +5,7 @@
 
 #include "ScrollRepaint.h"
 
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <vector>
@@ -215,6 +216,32 @@ TEST_F(ScreenFileTest, CheckInstrumentChannelJudgesChannelsByKindAndAlgorithm) {
   }
   EXPECT_EQ(screen.GetVirtChannelInputRate(104), 256);
   EXPECT_EQ(screen.GetVirtChannelInputRate(1), 0);
+}
+
+// After a load has closed the channel set, a channel's rate is still read
+// from it; a set that cannot be opened as it is answers 0 without a word,
+// untouched (the load has told the user about it already).
+TEST_F(ScreenFileTest, AChannelsRateIsReadFromTheClosedSetWithoutAWord) {
+  AddVirtual(104, 1);
+  const std::filesystem::path set = dir.path() / "Channels" / "Session.chs";
+  const std::filesystem::path unstamped = dir.path() / "Unstamped.chs";
+  std::filesystem::copy_file(set, unstamped);
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_FALSE(screen.ChannelSetDatabase().IsOpen());
+  EXPECT_EQ(screen.GetVirtChannelInputRate(104), 256);
+  EXPECT_EQ(screen.GetVirtChannelInputRate(105), 0);
+  EXPECT_FALSE(screen.ChannelSetDatabase().IsOpen()) << "closed again";
+
+  std::filesystem::copy_file(unstamped, set, std::filesystem::copy_options::overwrite_existing);
+  const auto size = std::filesystem::file_size(set);
+  EXPECT_EQ(screen.GetVirtChannelInputRate(104), 0) << "an earlier version's set";
+  EXPECT_EQ(std::filesystem::file_size(set), size) << "nothing stamped";
+  std::filesystem::remove(set);
+  EXPECT_EQ(screen.GetVirtChannelInputRate(104), 0) << "no set";
+  EXPECT_FALSE(std::filesystem::exists(set)) << "no empty set made";
+  EXPECT_FALSE(screen.ChannelSetDatabase().IsOpen());
+  EXPECT_TRUE(responder.Requests().empty());
 }
 
 TEST_F(ScreenFileTest, ScreenInfoSetsTheLiveTimeWindowAndComponentsAreKeptOnceCaseSensitively) {
