@@ -35,6 +35,8 @@
 #include "review/ScreenDocument.h"
 #include "scripts/IScriptWindow.h"
 #include "session/ArtifactDetectors.h"
+#include "session/CNoWheelComboBox.h"
+#include "session/CTimeFrameCombo.h"
 #include "session/LiveValuesFile.h"
 #include "session/ScriptScreenBroadcasts.h"
 #include "session/SessionBarControls.h"
@@ -990,8 +992,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   CStatic m_wndJumpLabel;
   CEdit m_wndJumpEdit;
   CSpinButtonCtrl m_wndJumpSpin;
-  CComboBox m_wndSpeedCombo;
-  CComboBox m_wndTimeFrameCombo;
+  CNoWheelComboBox m_wndSpeedCombo;
+  CTimeFrameCombo m_wndTimeFrameCombo;
   CStatusBar m_wndStatusBar;
   CProgressCtrl m_wndProgress;
 

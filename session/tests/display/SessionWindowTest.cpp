@@ -3,11 +3,13 @@
 // its hardware commands, on a channel set of the fake bridge.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "DialogsOnScreen.h"
 #include "SessionEnvironment.h"
@@ -831,6 +833,26 @@ class SessionWindowOnScreenTest : public SessionWindowTest {
     return POINT{geometry->x + point.x - outer.left, geometry->y + point.y - outer.top};
   }
 
+  // The user's input given to xdotool, from a thread of the user's own
+  // while this one runs the window, until the window has taken it.
+  static bool UserDoes(CMainFrame* frame, const std::string& input) {
+    std::atomic<int> done{-1};
+    std::thread user([&] { done = testx::Xdo(input) && display::AwaitInputTaken(frame->m_hWnd) ? 1 : 0; });
+    dialogsonscreen::Pump([&] { return done.load() >= 0; });
+    user.join();
+    return done == 1;
+  }
+
+  // A click on the field of a list of the tool bar, which drops the list
+  // and gives it the focus.
+  std::string ClickOnField(CMainFrame* frame, CComboBox& combo) const {
+    CRect rect;
+    combo.GetWindowRect(&rect);
+    frame->m_wndToolBar.ScreenToClient(&rect);
+    const POINT at = OnScreen(frame, POINT{rect.left + 20, rect.top + 8});
+    return "mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click --delay 0 1";
+  }
+
   testx::XvfbServer server;
   std::optional<focuslinex::ScreenRect> geometry;
 };
@@ -912,6 +934,39 @@ TEST_F(SessionWindowOnScreenTest, AToolBarButtonShowsItsTipUnderThePointerRestin
   for (int y = rest.y + 20; y < rest.y + 40; ++y)
     for (int x = rest.x + 2; x < rest.x + 80; ++x) textPixels += shot.At(x, y) == GetSysColor(COLOR_INFOTEXT);
   EXPECT_GT(textPixels, 20) << "the tip shows no text";
+  frame->DestroyWindow();
+}
+
+// Arrow keys pressed in the time-frame or the speed list, which the user
+// opened with a click, leave the time frame and the replay speed as they
+// were; Tab in the time-frame list makes the screen's next instrument the
+// current one, as it does on the screen.
+TEST_F(SessionWindowOnScreenTest, TheToolBarListsLeaveTheirItemsToTheMouseAndTabToTheScreen) {
+  CMainFrame* frame = ShowReplayWindow(1200);
+  ASSERT_TRUE(frame);
+  auto* first = new CProbeInstrument(frame, 2, {1});
+  auto* second = new CProbeInstrument(frame, 2, {1});
+  for (CProbeInstrument* probe : {first, second}) probe->CreateProbeWindow(frame->ClientWindow());
+  ASSERT_TRUE(AwaitOnScreen(frame)) << "the window is not on the screen";
+  for (CComboBox* combo : {static_cast<CComboBox*>(&frame->m_wndTimeFrameCombo),
+                           static_cast<CComboBox*>(&frame->m_wndSpeedCombo)}) {
+    const int selected = combo->GetCurSel();
+    const double timeWindow = TheReviewState().timeWindow;
+    const int speed = frame->m_nReplaySpeed;
+    ASSERT_TRUE(UserDoes(frame, ClickOnField(frame, *combo)));
+    ASSERT_EQ(::GetFocus(), combo->m_hWnd);
+    ASSERT_TRUE(UserDoes(frame, "key --delay 40 Down Up Down End"));
+    EXPECT_EQ(combo->GetCurSel(), selected);
+    EXPECT_DOUBLE_EQ(TheReviewState().timeWindow, timeWindow);
+    EXPECT_EQ(frame->m_nReplaySpeed, speed);
+  }
+
+  first->SelectInstrument();
+  ASSERT_TRUE(UserDoes(frame, ClickOnField(frame, frame->m_wndTimeFrameCombo)));
+  ASSERT_EQ(::GetFocus(), frame->m_wndTimeFrameCombo.m_hWnd);
+  ASSERT_TRUE(UserDoes(frame, "key Tab"));
+  EXPECT_EQ(TheReviewState().currentInstrument, second);
+  EXPECT_EQ(::GetFocus(), second->m_hWnd);
   frame->DestroyWindow();
 }
 
