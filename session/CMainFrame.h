@@ -947,6 +947,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool m_bScreensResizedAutomatically = false;
   bool m_bScreensResizedManually = false;
   CRect m_rcBeforeSizing;
+  // The user is moving or sizing the window by hand.
+  bool m_bSizing = false;
   CWnd* m_pConnectedChannelsWnd = nullptr;
   // What the jump-to-event step control asks and tells the window.
   class EventSteps : public StepControlled {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "DialogsOnScreen.h"
+#include "HandlerWindowProc.h"
 #include "SessionEnvironment.h"
 #include "ProbeInstrument.h"
 #include "ScopedEnvironment.h"
@@ -1008,6 +1009,8 @@ class SessionScreensTest : public SessionWindowTest {
   }
   void TearDown() override {
     Program().m_strCurrentChannelSetFile.Empty();
+    GlobalOptions.ScreenAutoResizing = 1;
+    win32::SetMonitorLayout({});
     SessionWindowTest::TearDown();
   }
   static CString Copy(const char* name, const std::filesystem::path& target) {
@@ -1070,6 +1073,67 @@ TEST_F(SessionScreensTest, AScriptSwitchesScreensByNameAndAsksForEvokedPotential
   responder.OnMessageBox(std::u16string(LoadLangString(189)), IDOK);
   EXPECT_FALSE(window.SwitchToScreen(u"..\\Session\\One.scr"));
   EXPECT_EQ(responder.Requests().size(), 1u);
+  frame->DestroyWindow();
+}
+
+// The user sizes the window by its corner while a script step changes the
+// screen: the new screen takes its own place, but the window is not laid
+// out over the monitors under the user's hand, and it ends where the user
+// let it go; the screen the script shows after the drag is laid out again.
+TEST_F(SessionScreensTest, AScreenChangedWhileTheUserSizesTheWindowIsNotFittedToTheMonitors) {
+  const CString dragPath = Copy("Screens.emp", sessiontest::DataRoot() / "Screens" / "Session" / "Drag.scr");
+  const CRect designed(0, 0, 1200, 800);
+  fixture::AddRow<CRecScreenInfo>(dragPath, [&](CRecScreenInfo& r) {
+    r.Right = designed.right;
+    r.Bottom = designed.bottom;
+  }, true);
+  ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, dragPath, true));
+  GlobalOptions.ScreenAutoResizing = 0;
+  win32::SetMonitorLayout({{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}, {{1920, 0, 3200, 1024}, {1920, 20, 3200, 1024}}});
+  TheSessionWindowGlobals().twoMonitors = true;
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  IScriptWindow& script = *frame;
+  ASSERT_TRUE(script.SwitchToScreen(u"One.scr"));
+  CRect fitted;
+  frame->GetWindowRect(&fitted);
+
+  // The script's step change comes while the size loop runs, between the
+  // user's move and the release of the button.
+  WNDCLASSEX scriptClass{};
+  scriptClass.cbSize = sizeof scriptClass;
+  scriptClass.lpfnWndProc = testwindow::HandlerProc;
+  scriptClass.lpszClassName = u"Script Step";
+  RegisterClassEx(&scriptClass);
+  CRect dragged, changed;
+  auto* step = new testwindow::Handler([&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message != WM_APP) return std::nullopt;
+    frame->GetWindowRect(&dragged);
+    script.SwitchToScreen(u"Drag.scr");
+    frame->GetWindowRect(&changed);
+    return 0;
+  });
+  const HWND stepWindow =
+      CreateWindowEx(0, u"Script Step", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, step);
+  ASSERT_TRUE(stepWindow);
+  const POINT corner{fitted.right - 2, fitted.bottom - 2};
+  POINT to{corner.x - 300, corner.y - 200};
+  frame->ScreenToClient(&to);
+  frame->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+  PostMessage(stepWindow, WM_APP, 0, 0);
+  frame->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+  frame->SendMessage(WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, MAKELPARAM(corner.x, corner.y));
+  EXPECT_EQ(frame->GetScreenName(), u"Drag.scr");
+  EXPECT_EQ(dragged, CRect(fitted.left, fitted.top, fitted.right - 300, fitted.bottom - 200)) << "the user's drag";
+  EXPECT_EQ(changed, designed) << "the new screen was laid out over the monitors under the user's hand";
+  CRect released;
+  frame->GetWindowRect(&released);
+  EXPECT_EQ(released, dragged);
+
+  ASSERT_TRUE(script.SwitchToScreen(u"One.scr"));
+  CRect next;
+  frame->GetWindowRect(&next);
+  EXPECT_EQ(next, fitted) << "once the drag is over, a new screen is laid out again";
+  DestroyWindow(stepWindow);
   frame->DestroyWindow();
 }
 
