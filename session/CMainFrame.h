@@ -35,6 +35,8 @@
 #include "review/ScreenDocument.h"
 #include "scripts/IScriptWindow.h"
 #include "session/ArtifactDetectors.h"
+#include "session/CNoWheelComboBox.h"
+#include "session/CTimeFrameCombo.h"
 #include "session/LiveValuesFile.h"
 #include "session/ScriptScreenBroadcasts.h"
 #include "session/SessionBarControls.h"
@@ -945,6 +947,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool m_bScreensResizedAutomatically = false;
   bool m_bScreensResizedManually = false;
   CRect m_rcBeforeSizing;
+  // The user is moving or sizing the window by hand.
+  bool m_bSizing = false;
   CWnd* m_pConnectedChannelsWnd = nullptr;
   // What the jump-to-event step control asks and tells the window.
   class EventSteps : public StepControlled {
@@ -990,8 +994,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   CStatic m_wndJumpLabel;
   CEdit m_wndJumpEdit;
   CSpinButtonCtrl m_wndJumpSpin;
-  CComboBox m_wndSpeedCombo;
-  CComboBox m_wndTimeFrameCombo;
+  CNoWheelComboBox m_wndSpeedCombo;
+  CTimeFrameCombo m_wndTimeFrameCombo;
   CStatusBar m_wndStatusBar;
   CProgressCtrl m_wndProgress;
 

@@ -173,10 +173,12 @@ void CMainFrame::FillTimeFrames(CComboBox* combo, CMenu* menu) {
 }
 
 bool CMainFrame::CreateTimeFrameCombo(int x) {
-  CComboBox& combo = m_wndTimeFrameCombo;
+  CTimeFrameCombo& combo = m_wndTimeFrameCombo;
   if (!combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(x, kControlTop, x + 120, 200),
                     &m_wndToolBar, static_cast<UINT>(kTimeFrameCombo)))
     return false;
+  // Tab in the list goes on to the next instrument, as on the screen.
+  combo.m_pScreen = this;
   combo.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hGuiFont), FALSE);
   FillTimeFrames(&combo, nullptr);
   combo.SetCurSel(4);

@@ -129,6 +129,7 @@ CRect CMainFrame::InstrumentAreaRect() {
 }
 
 void CMainFrame::TrackManualResize(bool entering) {
+  m_bSizing = entering;
   if (entering) {
     GetWindowRect(&m_rcBeforeSizing);
     return;

@@ -153,8 +153,9 @@ bool CMainFrame::LoadScreen(const CString& screenName) {
   }
   if (CurrentSessionMode() != kSessionReview) LoadFeedbackRecords();
   CloseScreenFile();
-  // The window is laid out for the screen over the monitors at once.
-  FitScreensToMonitor();
+  // The window is laid out for the screen over the monitors at once, but
+  // not under the hand of a user who is moving or sizing it.
+  if (!m_bSizing) FitScreensToMonitor();
   UpdateCaption(u". " + LoadLangString(kTextScreen) + u": " + description);
   if (!PrepareScreenInstruments()) return false;
   OpenScreenCameras();

@@ -10,6 +10,7 @@
 #include "datafiles/ExportTextWriter.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/StatisticItems.h"
 #include "datafiles/StatisticsTextExport.h"

@@ -3,13 +3,16 @@
 // its hardware commands, on a channel set of the fake bridge.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "DialogsOnScreen.h"
+#include "HandlerWindowProc.h"
 #include "SessionEnvironment.h"
 #include "ProbeInstrument.h"
 #include "ScopedEnvironment.h"
@@ -831,6 +834,26 @@ class SessionWindowOnScreenTest : public SessionWindowTest {
     return POINT{geometry->x + point.x - outer.left, geometry->y + point.y - outer.top};
   }
 
+  // The user's input given to xdotool, from a thread of the user's own
+  // while this one runs the window, until the window has taken it.
+  static bool UserDoes(CMainFrame* frame, const std::string& input) {
+    std::atomic<int> done{-1};
+    std::thread user([&] { done = testx::Xdo(input) && display::AwaitInputTaken(frame->m_hWnd) ? 1 : 0; });
+    dialogsonscreen::Pump([&] { return done.load() >= 0; });
+    user.join();
+    return done == 1;
+  }
+
+  // A click on the field of a list of the tool bar, which drops the list
+  // and gives it the focus.
+  std::string ClickOnField(CMainFrame* frame, CComboBox& combo) const {
+    CRect rect;
+    combo.GetWindowRect(&rect);
+    frame->m_wndToolBar.ScreenToClient(&rect);
+    const POINT at = OnScreen(frame, POINT{rect.left + 20, rect.top + 8});
+    return "mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click --delay 0 1";
+  }
+
   testx::XvfbServer server;
   std::optional<focuslinex::ScreenRect> geometry;
 };
@@ -915,6 +938,39 @@ TEST_F(SessionWindowOnScreenTest, AToolBarButtonShowsItsTipUnderThePointerRestin
   frame->DestroyWindow();
 }
 
+// Arrow keys pressed in the time-frame or the speed list, which the user
+// opened with a click, leave the time frame and the replay speed as they
+// were; Tab in the time-frame list makes the screen's next instrument the
+// current one, as it does on the screen.
+TEST_F(SessionWindowOnScreenTest, TheToolBarListsLeaveTheirItemsToTheMouseAndTabToTheScreen) {
+  CMainFrame* frame = ShowReplayWindow(1200);
+  ASSERT_TRUE(frame);
+  auto* first = new CProbeInstrument(frame, 2, {1});
+  auto* second = new CProbeInstrument(frame, 2, {1});
+  for (CProbeInstrument* probe : {first, second}) probe->CreateProbeWindow(frame->ClientWindow());
+  ASSERT_TRUE(AwaitOnScreen(frame)) << "the window is not on the screen";
+  for (CComboBox* combo : {static_cast<CComboBox*>(&frame->m_wndTimeFrameCombo),
+                           static_cast<CComboBox*>(&frame->m_wndSpeedCombo)}) {
+    const int selected = combo->GetCurSel();
+    const double timeWindow = TheReviewState().timeWindow;
+    const int speed = frame->m_nReplaySpeed;
+    ASSERT_TRUE(UserDoes(frame, ClickOnField(frame, *combo)));
+    ASSERT_EQ(::GetFocus(), combo->m_hWnd);
+    ASSERT_TRUE(UserDoes(frame, "key --delay 40 Down Up Down End"));
+    EXPECT_EQ(combo->GetCurSel(), selected);
+    EXPECT_DOUBLE_EQ(TheReviewState().timeWindow, timeWindow);
+    EXPECT_EQ(frame->m_nReplaySpeed, speed);
+  }
+
+  first->SelectInstrument();
+  ASSERT_TRUE(UserDoes(frame, ClickOnField(frame, frame->m_wndTimeFrameCombo)));
+  ASSERT_EQ(::GetFocus(), frame->m_wndTimeFrameCombo.m_hWnd);
+  ASSERT_TRUE(UserDoes(frame, "key Tab"));
+  EXPECT_EQ(TheReviewState().currentInstrument, second);
+  EXPECT_EQ(::GetFocus(), second->m_hWnd);
+  frame->DestroyWindow();
+}
+
 // Screen files of the session in a fresh data root: each shows one numeric
 // read-out of channel 1.
 class SessionScreensTest : public SessionWindowTest {
@@ -953,6 +1009,8 @@ class SessionScreensTest : public SessionWindowTest {
   }
   void TearDown() override {
     Program().m_strCurrentChannelSetFile.Empty();
+    GlobalOptions.ScreenAutoResizing = 1;
+    win32::SetMonitorLayout({});
     SessionWindowTest::TearDown();
   }
   static CString Copy(const char* name, const std::filesystem::path& target) {
@@ -1015,6 +1073,67 @@ TEST_F(SessionScreensTest, AScriptSwitchesScreensByNameAndAsksForEvokedPotential
   responder.OnMessageBox(std::u16string(LoadLangString(189)), IDOK);
   EXPECT_FALSE(window.SwitchToScreen(u"..\\Session\\One.scr"));
   EXPECT_EQ(responder.Requests().size(), 1u);
+  frame->DestroyWindow();
+}
+
+// The user sizes the window by its corner while a script step changes the
+// screen: the new screen takes its own place, but the window is not laid
+// out over the monitors under the user's hand, and it ends where the user
+// let it go; the screen the script shows after the drag is laid out again.
+TEST_F(SessionScreensTest, AScreenChangedWhileTheUserSizesTheWindowIsNotFittedToTheMonitors) {
+  const CString dragPath = Copy("Screens.emp", sessiontest::DataRoot() / "Screens" / "Session" / "Drag.scr");
+  const CRect designed(0, 0, 1200, 800);
+  fixture::AddRow<CRecScreenInfo>(dragPath, [&](CRecScreenInfo& r) {
+    r.Right = designed.right;
+    r.Bottom = designed.bottom;
+  }, true);
+  ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, dragPath, true));
+  GlobalOptions.ScreenAutoResizing = 0;
+  win32::SetMonitorLayout({{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}, {{1920, 0, 3200, 1024}, {1920, 20, 3200, 1024}}});
+  TheSessionWindowGlobals().twoMonitors = true;
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  IScriptWindow& script = *frame;
+  ASSERT_TRUE(script.SwitchToScreen(u"One.scr"));
+  CRect fitted;
+  frame->GetWindowRect(&fitted);
+
+  // The script's step change comes while the size loop runs, between the
+  // user's move and the release of the button.
+  WNDCLASSEX scriptClass{};
+  scriptClass.cbSize = sizeof scriptClass;
+  scriptClass.lpfnWndProc = testwindow::HandlerProc;
+  scriptClass.lpszClassName = u"Script Step";
+  RegisterClassEx(&scriptClass);
+  CRect dragged, changed;
+  auto* step = new testwindow::Handler([&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message != WM_APP) return std::nullopt;
+    frame->GetWindowRect(&dragged);
+    script.SwitchToScreen(u"Drag.scr");
+    frame->GetWindowRect(&changed);
+    return 0;
+  });
+  const HWND stepWindow =
+      CreateWindowEx(0, u"Script Step", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, step);
+  ASSERT_TRUE(stepWindow);
+  const POINT corner{fitted.right - 2, fitted.bottom - 2};
+  POINT to{corner.x - 300, corner.y - 200};
+  frame->ScreenToClient(&to);
+  frame->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+  PostMessage(stepWindow, WM_APP, 0, 0);
+  frame->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+  frame->SendMessage(WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, MAKELPARAM(corner.x, corner.y));
+  EXPECT_EQ(frame->GetScreenName(), u"Drag.scr");
+  EXPECT_EQ(dragged, CRect(fitted.left, fitted.top, fitted.right - 300, fitted.bottom - 200)) << "the user's drag";
+  EXPECT_EQ(changed, designed) << "the new screen was laid out over the monitors under the user's hand";
+  CRect released;
+  frame->GetWindowRect(&released);
+  EXPECT_EQ(released, dragged);
+
+  ASSERT_TRUE(script.SwitchToScreen(u"One.scr"));
+  CRect next;
+  frame->GetWindowRect(&next);
+  EXPECT_EQ(next, fitted) << "once the drag is over, a new screen is laid out again";
+  DestroyWindow(stepWindow);
   frame->DestroyWindow();
 }
 
