@@ -1327,18 +1327,19 @@ class KeyRecordingWindow : public TestSessionWindow {
   std::vector<UINT> keys;
 };
 
-// The minimum and maximum edits offer their keys to the screen first; the
-// threshold edits keep theirs.
+// The threshold edits offer their keys to the screen first; the minimum and
+// maximum edits keep theirs.
 TEST_F(SessionWindowTest, TheScaleEditsOfferTheirKeysToTheScreen) {
   auto* frame = new KeyRecordingWindow;
   ASSERT_TRUE(frame->Create(nullptr, u"Session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1024, 768), nullptr,
                             MAKEINTRESOURCE(kMenu)));
   ASSERT_TRUE(frame->CreateSessionBars());
-  for (int edit : {0, 1, 2}) {
+  // Each edit's own letter: A for the minimum, D for the second threshold.
+  for (int edit : {0, 1, 2, 3}) {
     frame->m_wndScaleEdits[edit].SendMessage(WM_KEYDOWN, VK_TAB, 1);
-    frame->m_wndScaleEdits[edit].SendMessage(WM_KEYDOWN, 'A', 1);
+    frame->m_wndScaleEdits[edit].SendMessage(WM_KEYDOWN, 'A' + edit, 1);
   }
-  EXPECT_EQ(frame->keys, (std::vector<UINT>{VK_TAB, 'A', VK_TAB, 'A'}));
+  EXPECT_EQ(frame->keys, (std::vector<UINT>{VK_TAB, 'C', VK_TAB, 'D'}));
   frame->DestroyWindow();
 }
 
