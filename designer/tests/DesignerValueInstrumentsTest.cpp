@@ -82,6 +82,27 @@ class DesignerValueInstruments : public ::testing::Test {
       r.Height = 200;
     });
   }
+  // Percentage 4, "Share" on channel 5 (EMG) over 0..100, the rest of its
+  // row as `fill` sets it.
+  void AddPercentage(const std::function<void(CRecPercentage&)>& fill) {
+    const CString screen = SuitePath(root.ScreensFolder() / "Values.scr");
+    AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
+      r.ControlID = 4;
+      r.Type = ::CPercentageInstrument::kType;
+      r.Left = 10;
+      r.Top = 10;
+      r.Width = 120;
+      r.Height = 200;
+    });
+    AddRow<CRecPercentage>(screen, [&](CRecPercentage& r) {
+      r.ControlID = 4;
+      r.ChannelNumber = 5;
+      r.ChannelDescription = u"EMG";
+      r.YMax = 100.0;
+      r.Name = u"Share";
+      fill(r);
+    });
+  }
   void Add(int controlId, int type, const char16_t* name) {
     auto instrument = std::make_unique<CTestInstrument>(&host, controlId, type);
     instrument->m_name = name;
@@ -591,24 +612,10 @@ TEST_F(DesignerValueInstruments, ALaggedScaleShowsNoThresholdMarks) {
 }
 
 TEST_F(DesignerValueInstruments, APercentageLoadsTheCalculationTypeItWasDesignedWith) {
-  const CString screen = SuitePath(root.ScreensFolder() / "Values.scr");
-  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
-    r.ControlID = 4;
-    r.Type = ::CPercentageInstrument::kType;
-    r.Left = 10;
-    r.Top = 10;
-    r.Width = 120;
-    r.Height = 200;
-  });
-  AddRow<CRecPercentage>(screen, [](CRecPercentage& r) {
-    r.ControlID = 4;
-    r.ChannelNumber = 5;
-    r.ChannelDescription = u"EMG";
-    r.YMax = 100.0;
+  AddPercentage([](CRecPercentage& r) {
     r.CalculationType = 1;  // a session switched it
     r.OriginalCalculationType = 0;
     r.SlidingWindow = 45.0;
-    r.Name = u"Share";
   });
   HeldRun run(u"Values.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
@@ -632,23 +639,9 @@ TEST_F(DesignerValueInstruments, APercentageLoadsTheCalculationTypeItWasDesigned
 // The canvas shows a percentage's threshold line across its bar at the
 // threshold it was saved with, and where its settings move it.
 TEST_F(DesignerValueInstruments, APercentageShowsItsThresholdLineOnTheCanvas) {
-  const CString screen = SuitePath(root.ScreensFolder() / "Values.scr");
-  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
-    r.ControlID = 4;
-    r.Type = ::CPercentageInstrument::kType;
-    r.Left = 10;
-    r.Top = 10;
-    r.Width = 120;
-    r.Height = 200;
-  });
-  AddRow<CRecPercentage>(screen, [](CRecPercentage& r) {
-    r.ControlID = 4;
-    r.ChannelNumber = 5;
-    r.ChannelDescription = u"EMG";
-    r.YMax = 100.0;
+  AddPercentage([](CRecPercentage& r) {
     r.ThresholdValue = 20.0;
     r.SlidingWindow = 60.0;
-    r.Name = u"Share";
   });
   HeldRun run(u"Values.scr Home Set.chs 16");
   ASSERT_NE(run.Canvas(), nullptr);
