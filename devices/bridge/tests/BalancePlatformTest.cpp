@@ -103,6 +103,48 @@ TEST_F(BalanceThroughTheBridge, CalibratesForwardsMessagesAndReadsTiltsFromThePl
   EXPECT_EQ(platform->managers, 0);
 }
 
+// The platform sends 125 raw pairs for every 128 values of a channel: the
+// fourth, ninth and fourteenth group of each cycle of sixteen hold seven
+// pairs, and the eighth value of such a group lies between its last two.
+TEST_F(BalanceThroughTheBridge, AShortGroupOfTheCycleStillGivesEightValuesPerAxis) {
+  bridge.table.SetDeviceKind(1, 0, kBridgeBalanceKind);
+  ASSERT_TRUE(bridge.table.CreateBalancePlatform());
+  ASSERT_EQ(bridge.table.ConnectBalancePlatform(), 0);
+  const auto available = [&](BridgeWord letter) {
+    BridgeWord words[kBridgeWordCount] = {letter};
+    return bridge.Call(kBridgeBalanceSlot, kBridgeGetBalanceSamplesAvailable, words);
+  };
+  const auto read = [&](BridgeWord letter, std::vector<float>& values) {
+    BridgeWord words[kBridgeWordCount] = {letter, 0, BridgePointerWord(values.data()),
+                                          static_cast<BridgeWord>(values.size())};
+    EXPECT_EQ(bridge.Call(kBridgeBalanceSlot, kBridgeReadBalanceSamples, words), 0);
+    return words[3];
+  };
+
+  // The first three groups of the cycle, eight pairs each.
+  platform->raw.assign(24, {kBalancePlatformCentre, kBalancePlatformCentre});
+  ASSERT_EQ(available(41), 24);
+  std::vector<float> first(24);
+  ASSERT_EQ(read(41, first), 24);
+  EXPECT_EQ(available(41), 0);
+
+  // The fourth group holds seven pairs, the fifth eight.
+  platform->raw.assign(5, {kBalancePlatformCentre, kBalancePlatformCentre});
+  platform->raw.push_back({0.0f, kBalancePlatformCentre});
+  platform->raw.push_back({65534.0f, 0.0f});
+  for (int i = 0; i < 8; ++i) platform->raw.push_back({kBalancePlatformCentre, kBalancePlatformCentre});
+  EXPECT_EQ(available(41), 16);
+  EXPECT_EQ(available(42), 16);
+
+  // Twelve asked for: one whole group of eight per axis.
+  std::vector<float> xs(12, -1.0f), ys(12, -1.0f);
+  EXPECT_EQ(read(41, xs), 8);
+  EXPECT_EQ(read(42, ys), 8);
+  EXPECT_EQ(xs, (std::vector<float>{0, 0, 0, 0, 0, -90, 0, 90, -1, -1, -1, -1}));
+  EXPECT_EQ(ys, (std::vector<float>{0, 0, 0, 0, 0, 0, 45, 90, -1, -1, -1, -1}));
+  EXPECT_TRUE(platform->raw.empty()) << "the fifth group is drained with the read";
+}
+
 TEST_F(BalancePlatform, ADeInitialisedWrapperAnswersItsDefaultsAndLeavesOutputsAlone) {
   BalanceWrapperUnderTest wrapper;
   ASSERT_EQ(wrapper.Connect(nullptr, 1), 0);
