@@ -3,6 +3,7 @@
 #include "acquisition/BridgeApi.h"
 #include "acquisition/CChannelSet.h"
 #include "acquisition/ChannelSetNumbers.h"
+#include "datafiles/EncoderModelCodes.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/SessionValues.h"
 #include "db/ProgramObjects.h"
@@ -15,20 +16,6 @@
 namespace {
 
 constexpr int kRatedFamily = 5;
-
-// The live control's model code for the encoder id of the settings row.
-int ModelForEncoderId(int id) {
-  switch (id) {
-    case 0: return 6;
-    case 1: return 5;
-    case 2: return 3;
-    case 3: return 7;
-    case 4: return 4;
-    case 5: return 1;
-    case 7: return 12;
-    default: return 0;
-  }
-}
 
 // Releases the call lock also when the bridge throws.
 class CallLockGuard {
@@ -153,7 +140,9 @@ void CEncoderDevice::SetModelType() {
   const int index = encoderNumber - 1;
   const int id = index >= 0 && index < 4 ? acq::Acquisition().m_values.encoderModelIds[size_t(index)] : -1;
   try {
-    table.SetEncoderModelType(deviceSlot, ModelForEncoderId(id));
+    // The bridge takes 0 for an encoder id without a model code of its own.
+    const int32_t model = GetEncoderModelCode(id);
+    table.SetEncoderModelType(deviceSlot, model < 0 ? 0 : model);
   } catch (...) {
     // The model type only refines the encoder's EEG set-up.
   }
