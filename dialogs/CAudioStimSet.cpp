@@ -99,6 +99,11 @@ void CAudioStimSet::ReadValues() {
   RepetitionFrequency = static_cast<float>(m_repetition.GetValue());
 }
 
+void CAudioStimSet::DropUnusedValues() {
+  if (StimType == kClickKind) ToneFrequency = 0.0f;
+  if (StimType == kContinuousTone) RepetitionFrequency = 0.0f;
+}
+
 bool CAudioStimSet::Refuse(int edit, int text, double limit) {
   CString message;
   message.Format(LoadLangString(text), limit);
@@ -150,6 +155,7 @@ void CAudioStimSet::OnPlay() {
   // next press.
   if (asked) return;
   ReadValues();
+  DropUnusedValues();
   if (!Validate() || StimulusControl->m_hWnd == nullptr) return;
   StimulusControl->Stop();
   StimulusControl->PlayGeneratedSound(short(StimType), ToneFrequency, Duration * 1000.0f, RepetitionFrequency);
@@ -173,9 +179,8 @@ void CAudioStimSet::OnOK() {
   StopStimulus();
   ReadValues();
   WaveFile.Empty();
+  DropUnusedValues();
   if (!Validate()) return;
-  if (StimType == kClickKind) ToneFrequency = 0.0f;
-  if (StimType == kContinuousTone) RepetitionFrequency = 0.0f;
   ReleaseOwnControl();
   EndDialog(IDOK);
 }

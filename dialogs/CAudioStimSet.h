@@ -48,6 +48,8 @@ class CAudioStimSet : public CDialog {
  private:
   void ShowKind();
   void ReadValues();
+  // The values the kind does not use count as 0.
+  void DropUnusedValues();
   // The first value out of range is told and focused; false then.
   bool Validate();
   bool Refuse(int edit, int text, double limit);

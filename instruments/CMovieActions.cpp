@@ -153,6 +153,12 @@ void CMovieInstrument::OnChannelSetChanged(int, int) {
   UpdateVirtualChannelEntries([](int) { return std::optional<int>(); });
 }
 
+// Each action offers the settings of its virtual channel.
+bool CMovieInstrument::TakeVirtualChannels(const VirtualChannelLookup& lookup) {
+  UpdateVirtualChannelEntries(SettingGroupsOf(lookup));
+  return true;
+}
+
 void CMovieInstrument::UpdateVirtualChannelEntries(
     const std::function<std::optional<int>(int channel)>& settingGroup) {
   m_editableVirtualChannel = BuildVirtualChannelEntries(m_actions.inputs, kMovieActionTexts, kFirstVirtualSettings,

@@ -61,6 +61,7 @@ class CMovieInstrument : public CInstrument {
   int GetInstrumentType() override { return kType; }
   bool GetDataInput(int index, InputDescriptor& input) override;
   void OnChannelSetChanged(int, int) override;
+  bool TakeVirtualChannels(const VirtualChannelLookup& lookup) override;
   bool IsInhibited() override;
 
   void UpdateVirtualChannelEntries(const std::function<std::optional<int>(int channel)>& settingGroup);

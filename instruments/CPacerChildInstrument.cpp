@@ -5,6 +5,7 @@
 #include "instruments/InstrumentMenus.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/PacerCurve.h"
+#include "instruments/ReviewState.h"
 #include "mfc/CMenu.h"
 
 CPacerChildInstrument::CPacerChildInstrument(CScreen* host) : CInstrument(kTemplateId, host) {
@@ -15,7 +16,12 @@ CPacerChildInstrument::CPacerChildInstrument(CScreen* host) : CInstrument(kTempl
 BOOL CPacerChildInstrument::OnInitDialog() {
   CInstrument::OnInitDialog();
   m_chart.SubclassDlgItem(pacer_curve::kChartId, this);
-  if (charts::Chart2D* chart = Chart()) pacer_curve::SetUp(*chart);
+  if (charts::Chart2D* chart = Chart()) {
+    pacer_curve::SetUp(*chart);
+    // Keys pressed on the curve reach the screen's shortcuts; a review has
+    // none to give.
+    if (TheReviewState().sessionMode != kSessionReview) chart->SetWantsKeys(true);
+  }
   m_initialised = true;
   return TRUE;
 }

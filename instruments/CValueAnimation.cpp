@@ -401,13 +401,14 @@ void CValueAnimation::RefreshValue() {
 }
 
 ScaleInfo CValueAnimation::GetScaleInfo(ScaleInfo& info) {
-  info.inputs = 1;
   if (m_fromCounter >= kBooleanOutput) {
-    // An on/off input has no axis to show.
-    info.minimum[0] = 0.0f;
+    // An on/off input has no axis to show: the session window's scale
+    // fields stay empty.
+    info = ScaleInfo{};
     info.maximum[0] = 100.0f;
     return info;
   }
+  info.inputs = 1;
   info.minimum[0] = static_cast<float>(m_minimum);
   info.maximum[0] = static_cast<float>(m_maximum);
   info.instrumentWords[0] = m_twoPolarity;

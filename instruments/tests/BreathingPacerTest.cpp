@@ -21,6 +21,7 @@
 #include "datafiles/Formatting.h"
 #include "dialogs/DialogItems.h"
 #include "instruments/InstrumentRows.h"
+#include "instruments/ReviewState.h"
 
 namespace {
 
@@ -316,6 +317,39 @@ TEST_F(BreathingPacer, TheChildFollowsItsParentsCurveAndMarker) {
   child->OnChildTimer();
   EXPECT_DOUBLE_EQ(child->Chart()->Data(1).X(2, 1), 0.0) << "a paused parent holds the child at the start";
 }
+
+class KeyHost : public CTestHost {
+ public:
+  bool HandleKey(UINT key, UINT, UINT) override {
+    keys.push_back(key);
+    return true;
+  }
+  std::vector<UINT> keys;
+};
+
+class PacerChildKeys : public BreathingPacer, public ::testing::WithParamInterface<int> {};
+
+// Outside a review, a key pressed on the child's curve reaches the screen's
+// shortcuts; in review the curve keeps its keys.
+TEST_P(PacerChildKeys, AKeyOnTheCurveReachesTheScreenOutsideAReview) {
+  const bool review = GetParam() == kSessionReview;
+  TheReviewState().sessionMode = GetParam();
+  AddPacer(1);
+  AddControl(2, CPacerChildInstrument::kType, 0, 220, 300, 200);
+  AddRow<CRecPacerChild>(screenPath, [](CRecPacerChild& r) {
+    r.ControlID = 2;
+    r.ParentID = 1;
+  });
+  KeyHost& screen = OpenScreen<KeyHost>();
+  screen.LoadScreenInstruments(false, true);
+  auto* child = static_cast<CPacerChildInstrument*>(screen.FindInstrument(CPacerChildInstrument::kType, 2, true));
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->m_chart.SendMessage(WM_GETDLGCODE) == DLGC_WANTALLKEYS, !review);
+  child->m_chart.SendMessage(WM_KEYDOWN, VK_F5, 1);
+  EXPECT_EQ(screen.keys, review ? std::vector<UINT>{} : std::vector<UINT>{VK_F5});
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PacerChildKeys, ::testing::Values(kSessionLive, kSessionReplay, kSessionReview));
 
 TEST_F(BreathingPacer, TheSettingsKeepTheDurationsShareInSecondsAndTheirPercentages) {
   AddPacer(1);

@@ -208,6 +208,37 @@ INSTANTIATE_TEST_SUITE_P(
                       AudioCase{"ContinuousToneHasNoRepetition", 2, u"1", u"440", u"30", true, u""}),
     [](const ::testing::TestParamInfo<AudioCase>& info) { return std::string(info.param.name); });
 
+// A trial play sends the control only the values the kind uses: clicks
+// have no tone, a continuous tone repeats nothing, whatever the hidden
+// edit still holds.
+TEST_F(EPDialogTest, APlayGivesTheControlNoValueTheKindDoesNotUse) {
+  const std::vector<std::string> withSensor = {"USB Audio CODEC  Analog Stereo"};
+  sound::AudioDevice::SetOutputNamesForTesting(&withSensor);
+  const struct {
+    int kind;
+    std::string played;
+  } cases[] = {{CAudioStimSet::kClickKind, "PlayGeneratedSound 1 0 1000 30"},
+               {CAudioStimSet::kContinuousTone, "PlayGeneratedSound 2 440 1000 0"}};
+  for (const auto& c : cases) {
+    CAudioStimSet dialog(nullptr);
+    dialog.DurationLimit = 2.0f;
+    std::vector<std::u16string> boxes;
+    FakeCalls().clear();
+    RunDriven(responder, dialog, CAudioStimSet::IDD,
+              [&](HWND hwnd) {
+                SetItem(hwnd, CAudioStimSet::kDuration, u"1");
+                SetItem(hwnd, CAudioStimSet::kTone, u"440");
+                SetItem(hwnd, CAudioStimSet::kRepetition, u"30");
+                ClickButton(hwnd, CAudioStimSet::kWave + c.kind);
+                ClickButton(hwnd, CAudioStimSet::kPlay);
+                ClickButton(hwnd, IDCANCEL);
+              },
+              boxes);
+    EXPECT_TRUE(boxes.empty()) << c.kind;
+    EXPECT_EQ(std::count(FakeCalls().begin(), FakeCalls().end(), c.played), 1) << c.played;
+  }
+}
+
 TEST_F(EPDialogTest, WithoutTheSensorTheFirstPlayAfterContinuePlaysNothing) {
   responder.OnMessageBox(Text(1192), IDCONTINUE, 1);
   CAudioStimSet dialog(nullptr);

@@ -234,6 +234,29 @@ TEST_F(MovieInstrumentTest, ReviewLeavesThePictureAlone) {
 
 // ---- Settings dialog ----
 
+// The session hands the instrument its channel set's settings: an action on
+// a virtual channel with settings to edit offers its entry, one on a
+// channel the set does not hold offers it greyed.
+TEST_F(MovieInstrumentTest, TheChannelSetsSettingsOpenTheVirtualChannelEntries) {
+  AddMovie(M::kBlur, false, 1.0f, [](CRecMovie& r) {
+    r.ActionSource[M::kDarken] = BooleanInput::kChannelSource;
+    r.ChannelNumber[M::kDarken] = 102;
+  });
+  M* movie = Load();
+  ASSERT_NE(movie, nullptr);
+  const VirtualChannelLookup groups = [](int channel) -> std::optional<VirtualChannelRecord> {
+    if (channel == 101) return VirtualChannelRecord{3, 20};
+    return std::nullopt;
+  };
+  EXPECT_TRUE(movie->TakeVirtualChannels(groups));
+  CMenu loaded;
+  const HMENU menu = movie->BuildContextMenu(loaded);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(ItemOf(menu, M::kFirstVirtualSettings + M::kBlur), Item::Enabled);
+  EXPECT_EQ(ItemOf(menu, M::kFirstVirtualSettings + M::kDarken), Item::Greyed);
+  EXPECT_EQ(ItemOf(menu, M::kFirstVirtualSettings + M::kVideoOn), Item::Absent);
+}
+
 TEST_F(MovieInstrumentTest, TheSettingsDialogAcceptsZeroToTwentySeconds) {
   AddMovie(M::kBlur, false, 1.0f, [](CRecMovie& r) { r.ActionSource[M::kDarken] = BooleanInput::kChannelSource; });
   M* movie = Load();

@@ -37,6 +37,7 @@ class PaletteInstrument : public ScreenFileTest {
                                   [](int x, int y) { return uint32_t((x * x + y * y) % 256); }));
   }
 
+  template <class Host = CTestHost>
   CPaletteInstrument& Load(const std::function<void(CRecPaletteAnimation&)>& fill = {}) {
     AddPhysical(1, u"EMG");
     AddControl(4, CPaletteInstrument::kType, 0, 0, 300, 200);
@@ -52,7 +53,7 @@ class PaletteInstrument : public ScreenFileTest {
       r.ShowScale = TRUE;
       if (fill) fill(r);
     });
-    CTestHost& screen = OpenScreen();
+    Host& screen = OpenScreen<Host>();
     screen.LoadScreenInstruments(false, true);
     auto* palette = dynamic_cast<CPaletteInstrument*>(screen.FindInstrument(-1, 4, true));
     EXPECT_NE(palette, nullptr);
@@ -183,5 +184,37 @@ TEST_F(PaletteInstrument, TheRangeSnapsToWholeStepsAndLimitsItsCommands) {
     EXPECT_EQ(palette.m_mayDouble, c.mayDouble) << c.maximum;
   }
 }
+
+class ScaleHost : public CTestHost {
+ public:
+  void ShowScaleInfo(const ScaleInfo& info) override { shown.push_back(info); }
+  std::vector<ScaleInfo> shown;
+};
+
+class PaletteScaleSource : public PaletteInstrument, public ::testing::WithParamInterface<std::uint8_t> {};
+
+// A palette driven by a channel offers the session window its scale; one
+// driven by another instrument's on/off output offers none.
+TEST_P(PaletteScaleSource, OnlyAValueSourceGivesTheSessionWindowAScale) {
+  const std::uint8_t source = GetParam();
+  CPaletteInstrument& palette = Load<ScaleHost>([source](CRecPaletteAnimation& r) {
+    r.FromCounter = source;
+    r.Mode = 0;
+    r.ScaleMin = 10;
+    r.ScaleMax = 60;
+    r.ThresholdValue = 30;
+  });
+  palette.SyncScaleInfo();
+  const auto& shown = static_cast<ScaleHost*>(host)->shown;
+  ASSERT_EQ(shown.size(), 1u);
+  const bool value = source == CValueAnimation::kChannelInput;
+  EXPECT_EQ(shown[0].inputs, value ? 1 : 0);
+  EXPECT_EQ(shown[0].minimum[0], value ? 10.0f : 0.0f);
+  EXPECT_EQ(shown[0].maximum[0], value ? 60.0f : 100.0f);
+  EXPECT_EQ(shown[0].thresholdPresent[0][0], value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, PaletteScaleSource,
+                         ::testing::Values(CValueAnimation::kChannelInput, CValueAnimation::kBooleanOutput));
 
 }  // namespace palette_instrument_test
