@@ -40,7 +40,12 @@ void CPacerInstrument::DoDataExchange(CDataExchange* pDX) {
 BOOL CPacerInstrument::OnInitDialog() {
   CInstrument::OnInitDialog();
   m_chart.SubclassDlgItem(pacer_curve::kChartId, this);
-  if (charts::Chart2D* chart = Chart()) pacer_curve::SetUp(*chart);
+  if (charts::Chart2D* chart = Chart()) {
+    pacer_curve::SetUp(*chart);
+    // Keys pressed on the curve reach the screen's shortcuts; a review has
+    // none to give.
+    if (TheReviewState().sessionMode != kSessionReview) chart->SetWantsKeys(true);
+  }
   RateLabel.SetTransparent(false);
   TargetLabel.SetTransparent(false);
   m_initialised = true;

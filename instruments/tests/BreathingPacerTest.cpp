@@ -327,11 +327,11 @@ class KeyHost : public CTestHost {
   std::vector<UINT> keys;
 };
 
-class PacerChildKeys : public BreathingPacer, public ::testing::WithParamInterface<int> {};
+class PacerCurveKeys : public BreathingPacer, public ::testing::WithParamInterface<int> {};
 
-// Outside a review, a key pressed on the child's curve reaches the screen's
-// shortcuts; in review the curve keeps its keys.
-TEST_P(PacerChildKeys, AKeyOnTheCurveReachesTheScreenOutsideAReview) {
+// Outside a review, a key pressed on the pacer's or its child's curve
+// reaches the screen's shortcuts; in review the curves keep their keys.
+TEST_P(PacerCurveKeys, AKeyOnTheCurveReachesTheScreenOutsideAReview) {
   const bool review = GetParam() == kSessionReview;
   TheReviewState().sessionMode = GetParam();
   AddPacer(1);
@@ -342,14 +342,19 @@ TEST_P(PacerChildKeys, AKeyOnTheCurveReachesTheScreenOutsideAReview) {
   });
   KeyHost& screen = OpenScreen<KeyHost>();
   screen.LoadScreenInstruments(false, true);
+  auto* pacer = static_cast<CPacerInstrument*>(screen.FindInstrument(CPacerInstrument::kType, 1, true));
   auto* child = static_cast<CPacerChildInstrument*>(screen.FindInstrument(CPacerChildInstrument::kType, 2, true));
+  ASSERT_NE(pacer, nullptr);
   ASSERT_NE(child, nullptr);
-  EXPECT_EQ(child->m_chart.SendMessage(WM_GETDLGCODE) == DLGC_WANTALLKEYS, !review);
-  child->m_chart.SendMessage(WM_KEYDOWN, VK_F5, 1);
-  EXPECT_EQ(screen.keys, review ? std::vector<UINT>{} : std::vector<UINT>{VK_F5});
+  for (CWnd* chart : {static_cast<CWnd*>(&pacer->m_chart), static_cast<CWnd*>(&child->m_chart)}) {
+    EXPECT_EQ(chart->SendMessage(WM_GETDLGCODE) == DLGC_WANTALLKEYS, !review);
+    chart->SendMessage(WM_KEYDOWN, VK_F5, 1);
+  }
+  const std::vector<UINT> forwarded{VK_F5, VK_F5};
+  EXPECT_EQ(screen.keys, review ? std::vector<UINT>{} : forwarded);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, PacerChildKeys, ::testing::Values(kSessionLive, kSessionReplay, kSessionReview));
+INSTANTIATE_TEST_SUITE_P(Modes, PacerCurveKeys, ::testing::Values(kSessionLive, kSessionReplay, kSessionReview));
 
 TEST_F(BreathingPacer, TheSettingsKeepTheDurationsShareInSecondsAndTheirPercentages) {
   AddPacer(1);
