@@ -70,9 +70,11 @@ CInputString::CInputString(CWnd* pParent, int mode, int limit)
 bool CInputString::Accepts(int mode, int limit, TCHAR c, TCHAR decimalSeparator) {
   if (c == _T('\b')) return true;
   switch (mode) {
-    case kTextMode: return limit == 1 ? IsLetter(c) : c >= 0x20;
+    // A free text or a date takes every character, the control ones too, so
+    // that Ctrl+C, Ctrl+V and Ctrl+X reach the field there.
+    case kTextMode: return limit == 1 ? IsLetter(c) : true;
     case kDecimalMode: return IsDigitOrMinus(c) || c == decimalSeparator;
-    case kDateMode: return c >= 0x20;
+    case kDateMode: return true;
     default: return IsDigitOrMinus(c);
   }
 }

@@ -368,8 +368,9 @@ bool CPreScript::FillStatisticsChannelList() {
   return true;
 }
 
-// One item per element of an array channel, named as the channel's
-// elements are named everywhere else.
+// One item per element of an array channel. The names take the short
+// Z-score form, the one the statistics clean-up expects of a stored
+// [Statistic] row's description.
 void CPreScript::AddStatisticsItems(CRecVirtChan& channel, CRecVirtChan& arrays, CRecAlgSettings& settings,
                                     CADODatabase& channelSet) {
   int algorithm = channel.AlgorithmID;
@@ -397,7 +398,7 @@ void CPreScript::AddStatisticsItems(CRecVirtChan& channel, CRecVirtChan& arrays,
     const int item = m_statisticsList.InsertItem(m_statisticsList.GetItemCount(), label);
     m_statisticsList.SetItemText(item, 1,
                                  channel.Description + _T(", ") +
-                                     GetArrayItemName(uint8_t(algorithm), index, false, channel.VChannelNumber,
+                                     GetArrayItemName(uint8_t(algorithm), index, true, channel.VChannelNumber,
                                                       Program().m_strCurrentChannelSetFile, &channelSet));
     m_statisticsList.SetItemData(item, ArrayItemValue(index, algorithm));
   }

@@ -72,6 +72,8 @@ void CCQZMidiforge2::ReleaseSong() {
   instruments_.clear();
   drums_ = -1;
   playing_ = false;
+  // The repeat count belongs to the song: the next one starts from none.
+  repeats_ = 0;
 }
 
 // An empty name keeps the song that is loaded.

@@ -221,6 +221,19 @@ TEST_F(Midiforge, RepeatsPlayTheSongAgainBeforeStopped) {
   EXPECT_TRUE(StoppedWithin(std::chrono::seconds(2)));
 }
 
+TEST_F(Midiforge, ANewSongStartsWithoutRepeats) {
+  ASSERT_EQ(output_->UseMemoryOutput(), S_OK);
+  WriteMidi(Path("first.mid"), {Program(0, 40), NoteOn(0, 0, 60), NoteOff(240, 0, 60)}, 480);
+  WriteMidi(Path("second.mid"), {Program(0, 73), NoteOn(0, 0, 72), NoteOff(240, 0, 72)}, 480);
+  ASSERT_EQ(Load("first.mid"), 1);
+  host_->Put(kRepeats, VT_I4, 2);
+  ASSERT_EQ(Load("second.mid"), 1);
+  EXPECT_EQ(host_->Get<LONG>(kRepeats, VT_I4), 0);
+  Call(kPlay);
+  Render(0.7);
+  EXPECT_TRUE(StoppedWithin(std::chrono::seconds(2))) << "half a second, played once";
+}
+
 TEST_F(Midiforge, PlaysOnTheDummyAudioDriver) {
   ScopedEnvironment environment;
   environment.Set("SDL_AUDIODRIVER", "dummy");

@@ -9,8 +9,22 @@ BEGIN_MESSAGE_MAP(CQZRLocalizedNumericEdit, CEdit)
   ON_WM_CHAR()
 END_MESSAGE_MAP()
 
+namespace {
+
+// Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z arrive as these characters: the
+// edit's own commands, which the field leaves to the edit.
+bool IsEditCommand(TCHAR typed) {
+  return typed == 0x01 || typed == 0x03 || typed == 0x16 || typed == 0x18 || typed == 0x1A;
+}
+
+}  // namespace
+
 void CQZRLocalizedNumericEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   const auto typed = static_cast<TCHAR>(nChar);
+  if (IsEditCommand(typed)) {
+    CEdit::OnChar(nChar, nRepCnt, nFlags);
+    return;
+  }
   if (typed == separator_[0]) {
     CString text;
     GetWindowText(text);

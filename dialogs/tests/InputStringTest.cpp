@@ -7,6 +7,7 @@
 #include "acquisition/tests/ChannelSetFiles.h"
 #include "datafiles/ProgramTexts.h"
 #include "dialogs/CInputString.h"
+#include "win32/GlobalMemory.h"
 
 namespace {
 
@@ -104,6 +105,27 @@ TEST_F(InputString, TheCallersTextAndPromptAreShownAndAPasteIsNotFiltered) {
     ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
   });
   EXPECT_NE(box.m_strText.Find(_T('x')), -1);
+}
+
+TEST_F(InputString, CtrlVPastesIntoTheFreeTextAndDateFieldsOnly) {
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  ::EmptyClipboard();
+  ::SetClipboardData(CF_UNICODETEXT, win32::GlobalText(u"12"));
+  ::CloseClipboard();
+  const std::pair<int, int> pasting[] = {{CInputString::kTextMode, 40}, {CInputString::kDateMode, 0}};
+  const std::pair<int, int> refusing[] = {{CInputString::kTextMode, 1}, {CInputString::kIntegerMode, 0}};
+  auto typedCtrlV = [this](int mode, int limit) {
+    CInputString box(nullptr, mode, limit);
+    std::u16string shown;
+    Run(box, [&](HWND hwnd) {
+      ::SetDlgItemText(hwnd, CInputString::kEditId, u"");
+      Type(hwnd, u"\x16");
+      shown = DialogItemText(hwnd, CInputString::kEditId);
+    });
+    return shown;
+  };
+  for (const auto& [mode, limit] : pasting) EXPECT_EQ(typedCtrlV(mode, limit), u"12") << mode;
+  for (const auto& [mode, limit] : refusing) EXPECT_EQ(typedCtrlV(mode, limit), u"") << mode << " " << limit;
 }
 
 TEST_F(InputString, TheMinimumModeTakesTheLimitTo2000000000) {

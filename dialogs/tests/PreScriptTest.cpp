@@ -292,6 +292,21 @@ TEST_F(PreScript, AStepKeepsItsChoicesWhenLeftAndShownAgain) {
   EXPECT_NE(Rows(WorkingFile(), u"SELECT ShowContinueRepeat FROM Activity"), (std::vector<std::u16string>{u"0"}));
 }
 
+// A Z-score item is named in the short form, which is what a stored
+// statistic's description is later checked against.
+TEST_F(PreScript, ArrayItemsAreNamedInTheShortForm) {
+  AddVirtual({.number = 106, .algorithm = 57, .outputType = 5});
+  StampFiles();
+  Run(MakeOutline({{1, {1}}}), [&](HWND hwnd) {
+    ::SendDlgItemMessage(hwnd, Dlg::kArrayItemsId, BM_SETCHECK, BST_CHECKED, 0);
+    ClickButton(hwnd, Dlg::kArrayItemsId);
+    ASSERT_GT(::SendDlgItemMessage(hwnd, Dlg::kStatisticsListId, LVM_GETITEMCOUNT, 0, 0), 7);
+    EXPECT_EQ(RowText(hwnd, Dlg::kStatisticsListId, 7, 0), u"V 6");
+    const std::u16string name = RowText(hwnd, Dlg::kStatisticsListId, 7, 1);
+    EXPECT_EQ(name.rfind(u"virtual, " + Text(6162) + u", " + Text(1110) + u" 1, ", 0), 0u) << std::string(name.begin(), name.end());
+  });
+}
+
 TEST_F(PreScript, OkRefusesWithoutDescriptionScreensOrFileName) {
   const TDownloadOutline outline = MakeOutline({{1, {1}}, {2, {1, 2, 3}}});
   responder.OnCommonDialog(u"Save As", IDCANCEL, 1);

@@ -21,6 +21,7 @@
 #include "gdi/Gdi.h"
 #include "gdi/WindowDc.h"
 #include "platform/gdi/tests/WindowTestSupport.h"
+#include "win32/GlobalMemory.h"
 #include "win32/Module.h"
 #include "win32/Path.h"
 #include "win32/Responder.h"
@@ -107,6 +108,29 @@ TEST_F(NumericEdit, APointIntoAnEmptyFieldWritesALeadingZero) {
   EXPECT_EQ(start, 2u);
   EXPECT_EQ(end, 2u);
   EXPECT_TRUE(edit_.Modified());
+}
+
+// The keyboard's cut, copy and paste reach the edit although the field
+// drops every other character that is not part of a number.
+TEST_F(NumericEdit, CutCopyAndPasteKeysWork) {
+  const auto clipboard = [] {
+    OpenClipboard(nullptr);
+    std::u16string text = win32::TextOfGlobal(GetClipboardData(CF_UNICODETEXT));
+    CloseClipboard();
+    return text;
+  };
+  edit_.SetWindowText(u"-7.5");
+  edit_.SetSel(0, -1);
+  Type(u"\x03");  // Ctrl+C
+  EXPECT_EQ(clipboard(), u"-7.5");
+  edit_.SetWindowText(u"12");
+  edit_.SetSel(0, -1);
+  Type(u"\x18");  // Ctrl+X
+  EXPECT_EQ(std::u16string(Text().GetString()), u"");
+  EXPECT_EQ(clipboard(), u"12");
+  Type(u"\x16\x16");  // Ctrl+V, twice
+  EXPECT_EQ(std::u16string(Text().GetString()), u"1212");
+  EXPECT_DOUBLE_EQ(edit_.GetValue(), 1212.0);
 }
 
 TEST_F(NumericEdit, ReadsTheNumberUpToTheFirstOtherCharacter) {
