@@ -285,7 +285,7 @@ class CMainDatabaseDlg : public CReviewListDialog,
   int MatchHomeTrainerClient(const HomeTrainerClient& client);
   bool ImportHomeTrainerSessions(const CString& trainerClientFolder, int target, CRecClients& clients,
                                  CRecSessions& trainerSessions);
-  CString PrepareExportFolder(CADODatabase& database, CRecClients& exported, bool upgrade);
+  CString PrepareExportFolder(CADODatabase& database, CRecClients& exported, CRecClients& clients, bool upgrade);
   bool ReplaceExportedClient(const CString& id, CRecClients& exported, CADODatabase& database);
   bool ExportClientRows(int clientId, const CString& sessionFilter, CRecClients& clients, CRecClients& exported,
                         CADODatabase& database);

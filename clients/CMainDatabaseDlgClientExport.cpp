@@ -37,6 +37,20 @@ std::optional<bool> AskExport(CWnd* owner, int count) {
   return question.m_bDontShowAgain != FALSE;
 }
 
+// An existing "Clients.dat" brought to the current columns; a database
+// failure on the way ends the export as any other one does.
+bool UpgradeExportTables(HWND owner, CADODatabase& database) {
+  try {
+    UpgradeClientsTable(database);
+    UpgradeSessionsTable(database);
+    return true;
+  } catch (CADOException* error) {
+    error->Delete();
+    ShowAppMessage(owner, LoadLangString(1448), MB_OK | MB_ICONERROR);
+    return false;
+  }
+}
+
 }  // namespace
 
 LRESULT CMainDatabaseDlg::OnHelpInfo(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, kBrowserHelpContext); }
@@ -54,9 +68,11 @@ void CMainDatabaseDlg::SaveExportFolder(const CString& folder) {
 }
 
 // The export folder chosen and its "Clients.dat" opened with its Clients
-// table; an empty answer when the user gave up. With upgrade, a file that
-// was there already gets the current columns first.
-CString CMainDatabaseDlg::PrepareExportFolder(CADODatabase& database, CRecClients& exported, bool upgrade) {
+// table, the client database's Clients table opened for reading; an empty
+// answer when the user gave up or the client database cannot be read. With
+// upgrade, a file that was there already gets the current columns first.
+CString CMainDatabaseDlg::PrepareExportFolder(CADODatabase& database, CRecClients& exported, CRecClients& clients,
+                                              bool upgrade) {
   for (;;) {
     const CString folder = BrowseForFolder(m_hWnd, m_strExportFolder, 586);
     if (folder.IsEmpty()) return CString();
@@ -72,10 +88,10 @@ CString CMainDatabaseDlg::PrepareExportFolder(CADODatabase& database, CRecClient
         ShowAppMessage(m_hWnd, LoadLangString(189) + _T("Clients.dat"), MB_OK | MB_ICONWARNING);
         return CString();
       }
-      if (upgrade && existed) {
-        UpgradeClientsTable(database);
-        UpgradeSessionsTable(database);
-      }
+      if (upgrade && existed && !UpgradeExportTables(m_hWnd, database)) return CString();
+      // The client database is read first: an older "Clients.dat" is not
+      // questioned for an export that cannot take place.
+      if (!CADORecordset::OpenTableChecked(&clients, true)) return CString();
       try {
         exported.OpenTable(CADORecordset::openTable, false);
         return folder;
@@ -101,9 +117,8 @@ void CMainDatabaseDlg::OnExportClients() {
   if (*withContent) m_nJobMode = kScriptCopyOfSession;
   CADODatabase database;
   CRecClients exported(&database, false);
-  if (PrepareExportFolder(database, exported, false).IsEmpty()) return;
   CRecClients clients(&Program().m_dbClients, false);
-  if (!CADORecordset::OpenTableChecked(&clients, true)) return;
+  if (PrepareExportFolder(database, exported, clients, false).IsEmpty()) return;
   const CBusyCursor busy;
   try {
     for (int row = m_listClients.GetNextItem(-1, LVNI_SELECTED); row >= 0;
@@ -196,9 +211,8 @@ void CMainDatabaseDlg::OnExportSessions() {
   const bool withContent = question.m_bDontShowAgain != FALSE && compressed < count;
   CADODatabase database;
   CRecClients exported(&database, false);
-  if (PrepareExportFolder(database, exported, true).IsEmpty()) return;
   CRecClients clients(&Program().m_dbClients, false);
-  if (!CADORecordset::OpenTableChecked(&clients, true)) return;
+  if (PrepareExportFolder(database, exported, clients, true).IsEmpty()) return;
   const CBusyCursor busy;
   try {
     CString id;

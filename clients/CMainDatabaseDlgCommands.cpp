@@ -74,18 +74,18 @@ void CMainDatabaseDlg::OnDeleteClients() {
   if (ConfirmPermanentDeletion(m_hWnd, 163, count)) {
     CRecClients clients(&Program().m_dbClients, true);
     CRecSessions sessions(&Program().m_dbClients);
-    if (CADORecordset::OpenTableChecked(&clients, false)) {
-      for (int done = 0, row = m_listClients.GetNextItem(-1, LVNI_SELECTED); done < count && row >= 0; ++done) {
-        const CString id = m_listClients.GetItemText(row, 1);
-        if (::DeleteClientAndSessions(g_strDataRoot + _T("\\Clients"), id, &clients, &sessions, false, true, m_hWnd)) {
-          m_listClients.DeleteItem(row);
-          row = m_listClients.GetNextItem(row - 1, LVNI_SELECTED);
-        } else {
-          row = m_listClients.GetNextItem(row, LVNI_SELECTED);
-        }
+    // The open has reported the file; the choice stays as it was.
+    if (!CADORecordset::OpenTableChecked(&clients, false)) return;
+    for (int done = 0, row = m_listClients.GetNextItem(-1, LVNI_SELECTED); done < count && row >= 0; ++done) {
+      const CString id = m_listClients.GetItemText(row, 1);
+      if (::DeleteClientAndSessions(g_strDataRoot + _T("\\Clients"), id, &clients, &sessions, false, true, m_hWnd)) {
+        m_listClients.DeleteItem(row);
+        row = m_listClients.GetNextItem(row - 1, LVNI_SELECTED);
+      } else {
+        row = m_listClients.GetNextItem(row, LVNI_SELECTED);
       }
-      clients.Close();
     }
+    clients.Close();
   }
   DeselectAll(m_listClients);
   EmptySessionList();

@@ -60,16 +60,13 @@ void CMainDatabaseDlg::OnCompressUncompress() {
     CompressSessions();
 }
 
-void CMainDatabaseDlg::CompressSessions() {
-  ConvertSelectedSessions(kCompression.compress);
-  DeselectAll(m_listSessions);
-}
+void CMainDatabaseDlg::CompressSessions() { ConvertSelectedSessions(kCompression.compress); }
 
-void CMainDatabaseDlg::UncompressSessions() {
-  ConvertSelectedSessions(kUncompression.compress);
-  DeselectAll(m_listSessions);
-}
+void CMainDatabaseDlg::UncompressSessions() { ConvertSelectedSessions(kUncompression.compress); }
 
+// A request to choose other sessions, and an unreadable Sessions table,
+// leave the choice as it is for the user to mend; a No or a finished run
+// clears it.
 void CMainDatabaseDlg::ConvertSelectedSessions(bool compress) {
   const Conversion& how = compress ? kCompression : kUncompression;
   const int selected = int(m_listSessions.GetSelectedCount());
@@ -89,7 +86,10 @@ void CMainDatabaseDlg::ConvertSelectedSessions(bool compress) {
   if ((compress ? packed : full) > 0) question = FormatMessageText(LoadLangString(883), {packed, full});
   CString count;
   count.Format(LoadLangString(how.questionText), targets);
-  if (ShowAppMessage(m_hWnd, question + count, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+  if (ShowAppMessage(m_hWnd, question + count, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+    DeselectAll(m_listSessions);
+    return;
+  }
 
   CRecSessions sessions(&Program().m_dbClients);
   if (!CADORecordset::OpenTableChecked(&sessions, false)) return;
@@ -110,6 +110,7 @@ void CMainDatabaseDlg::ConvertSelectedSessions(bool compress) {
   }
   sessions.Close();
   ShowWarningMessageId(m_hWnd, 2298);
+  DeselectAll(m_listSessions);
 }
 
 // One session of the list packed or unpacked, its rows and its list row

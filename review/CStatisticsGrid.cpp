@@ -109,16 +109,20 @@ CRect CStatisticsGrid::CellTextRect(int row, int column, const CString& text) co
   return rect;
 }
 
+// Copying and invalidation measure the cell's text behind two blanks.
+bool CStatisticsGrid::IsCellMarked(int row, int column, CellTest test) {
+  return DragMeets(CellTextRect(row, column, kCellPadding + m_list->GetItemText(row, column)), test);
+}
+
 // A cell is marked when its text meets the drag rectangle. For copying, a
 // row above or below the rectangle is pulled onto its edge, so every row of
 // the range counts and only the columns decide; cells scrolled out of view
 // (negative coordinates) are copied but never drawn marked.
-bool CStatisticsGrid::IsCellMarked(int row, int column, CellTest test) {
+bool CStatisticsGrid::DragMeets(CRect text, CellTest test) const {
   CRect drag(m_startPoint, m_currentPoint);
   drag.NormalizeRect();
   if (drag.Width() == 0) drag.right += 1;
   if (drag.Height() == 0) drag.bottom += 1;
-  CRect text = CellTextRect(row, column, kCellPadding + m_list->GetItemText(row, column));
   text.NormalizeRect();
   if (test == CellTest::kCopy) {
     const int half = text.Height() / 2;
@@ -386,11 +390,14 @@ void CStatisticsGrid::DrawCell(NMLVCUSTOMDRAW* draw) {
   HDC hdc = draw->nmcd.hdc;
   CRect cell = LabelRect(row, column);
   const UINT format = (right ? DT_RIGHT : DT_LEFT) | DT_NOPREFIX;
+  // A cell shows marked only where the drag met the text as drawn here,
+  // which the highlight then fills.
+  const CRect extent = CellTextRect(row, column, text);
   bool marked = false;
   if (!m_dragging) {
     NormalizeSelection();
     marked = row >= m_anchorRow && row <= m_endRow && column >= m_anchorColumn && column <= m_endColumn &&
-             IsCellMarked(row, column, CellTest::kDraw);
+             DragMeets(extent, CellTest::kDraw);
   }
   const int previousMode = SetBkMode(hdc, TRANSPARENT);
   if (!marked) {
@@ -402,7 +409,6 @@ void CStatisticsGrid::DrawCell(NMLVCUSTOMDRAW* draw) {
   }
   COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
   if (highlight == 0 && !m_listTextColour) highlight = kFallbackHighlight;
-  CRect extent = CellTextRect(row, column, text);
   HBRUSH brush = CreateSolidBrush(highlight);
   FillRect(hdc, &extent, brush);
   DeleteObject(brush);

@@ -75,6 +75,9 @@ class CStatisticsGrid {
   // Hit-tests a point: true on an item label (row and column set); false
   // otherwise, with column set when the point lies below the last row.
   bool HitCell(CPoint point, int& row, int& column) const;
+  // Whether the drag rectangle meets a cell's text rectangle, as the test
+  // asks.
+  bool DragMeets(CRect text, CellTest test) const;
   void ScrollRows(int pixels);
   bool Scrollable() const;
   // The list's rows: its client area below the header (list coordinates).

@@ -84,6 +84,51 @@ TEST_F(ClientExport, NothingChosenOrNoWritesNothing) {
   EXPECT_FALSE(fs::exists(target / "Clients.dat"));
 }
 
+// The client database's Clients table is read before the export's own: when
+// it cannot be read the export ends with that report, before any question
+// about the folder's older "Clients.dat".
+TEST_F(ClientExport, AnUnreadableClientDatabaseEndsTheExportBeforeTheFolderIsQuestioned) {
+  const CString exported = reviewtest::CopyTemplate("ClSn.emp", target / "Clients.dat");
+  {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(exported));
+    ASSERT_TRUE(database.Execute(_T("DROP TABLE Clients")));
+  }
+  folderChoices = {target};
+  answers = {IDNO};  // to text 2484, should it come
+  AnswerExport(false);
+  RunBrowser([](Dlg&, HWND hwnd) {
+    SelectRows(hwnd, Dlg::kClientList, {0});
+    ASSERT_TRUE(Program().m_dbClients.Execute(_T("DROP TABLE Clients")));
+    Click(hwnd, Dlg::kExportClients);
+  }, IDYES);
+  EXPECT_EQ(std::find(boxes.begin(), boxes.end(), Text(2484)), boxes.end());
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes.back().find(u"csdb.qzr"), std::u16string::npos);
+  EXPECT_TRUE(fs::exists(target / "Clients.dat"));
+}
+
+// A "Clients.dat" without a Clients table cannot take the current columns:
+// the session export ends with the database failure's message.
+TEST_F(ClientExport, AnExportFileThatCannotBeUpgradedEndsTheSessionExport) {
+  const CString exported = reviewtest::CopyTemplate("ClSn.emp", target / "Clients.dat");
+  {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(exported));
+    ASSERT_TRUE(database.Execute(_T("DROP TABLE Clients")));
+  }
+  folderChoices = {target};
+  AnswerExport(false);
+  RunBrowser([](Dlg&, HWND hwnd) {
+    SelectRows(hwnd, Dlg::kClientList, {0});
+    SelectRows(hwnd, Dlg::kSessionList, {0});
+    Click(hwnd, Dlg::kExportSessions);
+  }, IDYES);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back(), Text(1448));
+  EXPECT_FALSE(fs::exists(target / "1"));
+}
+
 // Sessions of one client: the chosen folders and rows only; a compressed
 // session takes no content even with the box ticked; a second export of
 // the client keeps only the second run's sessions.

@@ -107,11 +107,12 @@ TEST_F(CompressionTest, NothingOfTheKindCancelOrNoChangeNothing) {
     INT_PTR answer;       // to the confirmation
     std::vector<int> rows;
     int text;             // the first box, 0 for none
+    UINT selectedAfter;   // a request to choose again keeps the choice
   } cases[] = {
-      {CSaveSession::kSecondId, IDYES, {1}, 881},     // only a compressed session to compress
-      {CSaveSession::kFirstId, IDYES, {0, 2}, 882},   // only full ones to uncompress
-      {CSaveSession::kNoId, IDYES, {0, 1, 2}, 0},     // cancelled
-      {CSaveSession::kSecondId, IDNO, {0, 2}, 0},     // No to the question
+      {CSaveSession::kSecondId, IDYES, {1}, 881, 1},     // only a compressed session to compress
+      {CSaveSession::kFirstId, IDYES, {0, 2}, 882, 2},   // only full ones to uncompress
+      {CSaveSession::kNoId, IDYES, {0, 1, 2}, 0, 3},     // cancelled
+      {CSaveSession::kSecondId, IDNO, {0, 2}, 0, 0},     // No to the question
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
@@ -120,6 +121,7 @@ TEST_F(CompressionTest, NothingOfTheKindCancelOrNoChangeNothing) {
       SelectRows(hwnd, Dlg::kSessionList, {});
       for (int row : c.rows) ListOf(hwnd, Dlg::kSessionList).SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
       Click(hwnd, Dlg::kCompress);
+      EXPECT_EQ(ListOf(hwnd, Dlg::kSessionList).GetSelectedCount(), c.selectedAfter);
     }, c.answer);
     if (c.text != 0) {
       ASSERT_EQ(boxes.size(), 1u);

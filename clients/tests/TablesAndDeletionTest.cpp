@@ -119,6 +119,29 @@ TEST_F(BrowserTest, AClientWhoseFolderCannotBeRemovedKeepsItsRows) {
   EXPECT_TRUE(fs::exists(locked));
 }
 
+// The open reports the file and nothing else happens: the chosen client
+// stays chosen with its sessions listed, so the user can try again.
+TEST_F(BrowserTest, AnUnreadableClientsTableEndsTheClientDeletionAsItStands) {
+  WriteSettings(0, 0);
+  AddClients({{_T("Ana"), _T("Alba")}});
+  AddSessions({{1, 1, _T("walk.prt")}});
+  RunBrowser(
+      [](Dlg&, HWND hwnd) {
+        SelectRows(hwnd, Dlg::kClientList, {0});
+        SelectRows(hwnd, Dlg::kSessionList, {0});
+        ASSERT_TRUE(Enabled(hwnd, Dlg::kDeleteSessions));
+        ASSERT_TRUE(Program().m_dbClients.Execute(_T("DROP TABLE Clients")));
+        Click(hwnd, Dlg::kDeleteClients);
+        EXPECT_EQ(ListOf(hwnd, Dlg::kClientList).GetSelectedCount(), 1u);
+        EXPECT_EQ(ListOf(hwnd, Dlg::kSessionList).GetItemCount(), 1);
+        EXPECT_TRUE(Enabled(hwnd, Dlg::kDeleteSessions));
+      },
+      IDYES);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes.back().find(u"csdb.qzr"), std::u16string::npos);
+  EXPECT_TRUE(fs::exists(SessionFolder(1, 1)));
+}
+
 TEST_F(BrowserTest, DeletingWithNothingSelectedOrAnsweringNoChangesNothing) {
   WriteSettings(0, 1);
   AddClients({{_T("Ana"), _T("Alba")}});

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "mfc/CListCtrl.h"
+#include "gdi/Gdi.h"
+#include "gdi/WindowDc.h"
 #include "mfc/CWnd.h"
 #include "review/CStatisticsGrid.h"
 #include "win32/GlobalMemory.h"
@@ -34,6 +36,13 @@ class GridOwner : public CWnd {
       case WM_VSCROLL:
         grid.OnVScroll(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         return 0;
+      case WM_NOTIFY:
+        if (reinterpret_cast<const NMHDR*>(lParam)->code == NM_CUSTOMDRAW) {
+          LRESULT result = 0;
+          grid.OnCustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(lParam), &result);
+          return result;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
       default: return CWnd::WindowProc(message, wParam, lParam);
     }
   }
@@ -176,6 +185,37 @@ TEST_F(StatisticsGrid, TheDragHoldsThePointerOverTheRowsUntilRelease) {
   Post(WM_LBUTTONUP, 0, CellPoint(1, 0));
   GetClipCursor(&clip);
   EXPECT_LT(clip.left, -30000);
+}
+
+// The first column's text is drawn behind one blank, and only what the drag
+// meets of that drawn text shows marked; the copy still counts the cell by
+// its text behind two blanks.
+TEST_F(StatisticsGrid, AFirstColumnCellShowsMarkedOnlyWhereItsTextIsDrawn) {
+  const CRect drawn = owner.grid.CellTextRect(1, 0, u" " + list.GetItemText(1, 0));
+  const CRect measured = owner.grid.CellTextRect(1, 0, u"  " + list.GetItemText(1, 0));
+  ASSERT_GT(measured.right, drawn.right);
+  const int y = (drawn.top + drawn.bottom) / 2;
+  const struct {
+    const char* where;
+    int x;
+    bool shown;
+  } cases[] = {{"on the drawn text's last pixel", drawn.right - 1, true},
+               {"just right of the drawn text", drawn.right, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    Drag(CPoint(c.x, y), CPoint(c.x, y));
+    EXPECT_EQ(std::u16string(owner.grid.SelectionText().GetString()), u"a1");
+    list.Invalidate();
+    const HBITMAP shot = RenderWindowToBitmap(list.GetSafeHwnd());
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, shot);
+    // The highlight fills the drawn text's extent from its left edge, which
+    // no glyph covers.
+    EXPECT_EQ(GetPixel(dc, drawn.left + 1, drawn.top + 2) == GetSysColor(COLOR_HIGHLIGHT), c.shown);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(shot);
+  }
 }
 
 TEST_F(StatisticsGrid, NothingMarkedCopiesNothing) {
