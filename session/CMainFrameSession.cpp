@@ -237,9 +237,13 @@ bool CMainFrame::IsReadableName(const CString& name) {
 
 bool CMainFrame::ConnectSessionChannelSet(const CString& channelSetFile) {
   if (!IsReadableName(channelSetFile)) return false;
+  // A live session or a replay runs on the working copy's general
+  // constants: the channels that take one as their second input get its
+  // value before their settings are read. A review keeps what was recorded.
   const bool connected =
       m_channelSet.ConnectChannelSet(g_strDataRoot + u"\\Channels\\" + channelSetFile,
                                      GlobalOptions.TemperatureScale == 0, m_hWnd, g_ReplacedInputs) &&
+      (CurrentSessionMode() == kSessionReview || m_channelSet.SyncGeneralConstants(SettingsCopyPath(), m_hWnd)) &&
       m_channelSet.LoadChannelSettings(SettingsCopyPath(), false);
   if (connected) return true;
   m_channelSet.CloseDataFile(false, true);

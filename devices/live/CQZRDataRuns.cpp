@@ -44,10 +44,12 @@ void CQZRDataRuns::Clear() {
 
 int32_t CQZRDataRuns::CurrentTick() const { return m_pEncoder ? m_pEncoder->GetCurrentTickCount() : 0; }
 
-bool CQZRDataRuns::HoldsSamples(int32_t index) const {
+int32_t CQZRDataRuns::SampleCount(int32_t index) const {
   const Run& run = At(index);
-  return (run.kind == kData || run.kind == kGap) && run.count > 0;
+  return (run.kind == kData || run.kind == kGap) ? run.count : 0;
 }
+
+bool CQZRDataRuns::HoldsSamples(int32_t index) const { return SampleCount(index) > 0; }
 
 int32_t CQZRDataRuns::TakeRun() {
   const auto size = static_cast<int32_t>(m_Pool.size());
@@ -73,7 +75,9 @@ void CQZRDataRuns::MergeOldestTwo() {
   if (a.kind == kData) m_liQueued -= a.count;
   if (b.kind == kData) m_liQueued -= b.count;
   b.tick = a.tick;
-  b.count += a.count;
+  // An event run's count is the event's value (a data gap's size in ticks),
+  // not samples: the gap stands only for the samples it replaces.
+  b.count = SampleCount(first) + SampleCount(second);
   b.kind = kGap;
   b.subKind = kGapMerged;
   b.fillValue = m_fGapFill;
@@ -262,8 +266,7 @@ void CQZRDataRuns::AppendGap(int32_t sampleCount) {
 
 int32_t CQZRDataRuns::SamplesAvailable() const {
   int32_t total = 0;
-  for (int32_t index = m_iHead; index >= 0; index = At(index).next)
-    if (At(index).kind == kData || At(index).kind == kGap) total += At(index).count;
+  for (int32_t index = m_iHead; index >= 0; index = At(index).next) total += SampleCount(index);
   return total;
 }
 

@@ -85,6 +85,8 @@ class CQZRDataRuns {
   int32_t OldestDataWithSamples(int32_t from) const;
   void CreateOverflowGap();
   void DropOldestSample();
+  // The samples a data or gap run stands for; 0 for an event run.
+  int32_t SampleCount(int32_t index) const;
   bool HoldsSamples(int32_t index) const;
 
   std::vector<float> m_Ring;

@@ -49,35 +49,43 @@ void CStatusByteHandler::Poll(CCommDev& transport) {
       Fail(kFailed);
   }
   // Each pulse step waits for the previous switch to settle, then either
-  // moves on or ends the pulse with the switch's failure.
-  auto settle = [&](int next, bool on, bool failResult) {
+  // moves on or ends the pulse with the switch's failure. Every failed end
+  // answers "failed": a pulse left "in progress" would hold the control's
+  // synchronisation back from sending any further pulse.
+  auto settle = [&](int next, bool on) {
     if (m_iSwitchState == kIdle) {
       if (next == kPulseIdle) {
         m_iPulseState = kPulseIdle;
         m_iPulseResult = 0;
         return;
       }
-      m_iPulseState = SetOutput(transport, on) ? next : kPulseFailed;
+      if (SetOutput(transport, on))
+        m_iPulseState = next;
+      else
+        EndPulse(kPulseFailed);
     } else if (m_iSwitchState == kFailed) {
-      m_iPulseState = kPulseFailed;
-      if (failResult) m_iPulseResult = 2;
+      EndPulse(kPulseFailed);
     } else if (m_iSwitchState == kTimedOut) {
-      m_iPulseState = kPulseTimedOut;
-      if (failResult) m_iPulseResult = 2;
+      EndPulse(kPulseTimedOut);
     }
   };
   switch (m_iPulseState) {
-    case kWaitOffBeforeRise: settle(kWaitOn, true, false); break;
-    case kWaitOn: settle(kWaitOffAfter, false, true); break;
-    case kWaitOffAfter: settle(kPulseIdle, false, true); break;
+    case kWaitOffBeforeRise: settle(kWaitOn, true); break;
+    case kWaitOn: settle(kWaitOffAfter, false); break;
+    case kWaitOffAfter: settle(kPulseIdle, false); break;
     default: break;
   }
+}
+
+void CStatusByteHandler::EndPulse(int pulseState) {
+  m_iPulseState = pulseState;
+  m_iPulseResult = 2;
 }
 
 void CStatusByteHandler::Pulse(CCommDev& transport) {
   const bool wasOn = m_bReported;
   if (!SetOutput(transport, !wasOn)) {
-    m_iPulseState = kPulseFailed;
+    EndPulse(kPulseFailed);
     return;
   }
   m_iPulseResult = 1;

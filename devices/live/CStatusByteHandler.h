@@ -31,6 +31,8 @@ class CStatusByteHandler {
 
  private:
   void Fail(int switchState);
+  // A pulse that cannot finish: its state, and the result "failed".
+  void EndPulse(int pulseState);
 
   CQZRTimer2 m_AckTimer;
   CQZRTimer2 m_ThrottleTimer;

@@ -356,6 +356,59 @@ TEST_F(SessionCreationTest, EveryModeAndKindOfSessionOpens) {
   }
 }
 
+// A channel whose second input is a general constant: in a live session
+// and in a replay it takes the constant's value from the working copy,
+// which the window first writes into the channel's settings there.
+TEST_F(SessionCreationTest, ALiveSessionOrReplayTakesTheWorkingCopysGeneralConstants) {
+  ASSERT_NO_FATAL_FAILURE(WriteChannelSet([](const CString& path) {
+    fixture::AddRow<CRecGeneralConstant>(path, [](CRecGeneralConstant& r) {
+      r.ConstantNumber = 501;
+      r.Value = 1.0f;
+      r.Description = u"offset";
+    });
+    fixture::AddRow<CRecVirtChan>(path, [](CRecVirtChan& r) {
+      r.VChannelNumber = 102;
+      r.AlgorithmID = kSumAlgorithm;
+      r.Input1 = 1;
+      r.Input2 = 501;
+      r.InputSamplingRate = r.SamplingRate = 256;
+      r.Description = u"shifted";
+    });
+    fixture::AddRow<CRecAlgSettings>(path, [](CRecAlgSettings& r) { r.VChannelNumber = 102; });
+  }));
+  ASSERT_NO_FATAL_FAILURE(Record(48));
+  const CString working = sessiontest::SuitePath(root / "SettingsTemp.dat");
+  for (int mode : {kSessionLive, kSessionReplay}) {
+    SCOPED_TRACE(mode);
+    ASSERT_TRUE(WriteSessionFileTrailer(Copy("Settings.emp", root / "SettingsTemp.dat"), false, true));
+    fixture::AddRow<CRecGeneralConstant>(working, [](CRecGeneralConstant& r) {
+      r.ConstantNumber = 501;
+      r.Value = 7.5f;
+      r.Description = u"offset";
+    });
+    fixture::AddRow<CRecVCSettings>(working, [](CRecVCSettings& r) {
+      r.VChannelNumber = 102;
+      r.AlgorithmID = kSumAlgorithm;
+      r.Constant2 = 1.0f;
+    });
+    ASSERT_TRUE(WriteSessionFileTrailer(working, false, true));
+    CMainFrame* frame = nullptr;
+    ASSERT_EQ(Create(mode, true, frame), 0);
+    ASSERT_NE(set.FindVirtChannel(102), nullptr);
+    EXPECT_FLOAT_EQ(set.FindVirtChannel(102)->settableValue, 7.5f);
+    frame->DestroyWindow();
+    Program().m_dbLabels.Close();
+    set.RemoveAll(true);
+    CADODatabase settings;
+    ASSERT_TRUE(settings.Open(working));
+    CRecVCSettings row(&settings);
+    ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, true));
+    ASSERT_EQ(row.GetRecordCount(), 1);
+    EXPECT_FLOAT_EQ(row.Constant2, 7.5f) << "the working copy holds the value the session ran with";
+    row.Close();
+  }
+}
+
 // The labels file is the program's while a live or review window records
 // markers under its labels; once the window closes nothing holds it open.
 TEST_F(SessionCreationTest, ClosingTheWindowLetsTheLabelsFileGo) {

@@ -128,4 +128,19 @@ TEST(Queue, RunPoolExhaustionMergesOldestRunsIntoAGap) {
   EXPECT_EQ(reading.values[reading.values.size() - 2], 198.0f);
 }
 
+TEST(Queue, MergedEventsAddNoSamples) {
+  CQZRDataRuns queue = MakeQueue(QZRAPI_NAB_DATA_GAP, 0);
+  // A data gap event carries the gap's size in ticks, which is no sample.
+  for (int i = 0; i < 200; ++i) {
+    queue.WriteSample(static_cast<float>(i));
+    queue.InsertEvent(QZRAPI_EVENT_DATA_GAP, 12);
+  }
+  ASSERT_TRUE(queue.PeekFirstEvent());
+  ASSERT_EQ(queue.CursorRun().subKind, CQZRDataRuns::kGapMerged) << "the pool ran out";
+  EXPECT_EQ(queue.SamplesAvailable(), 200);
+  const Reading reading = Read(queue, 1000);
+  EXPECT_EQ(reading.values.size(), 200u) << "one value for every sample written, no more";
+  EXPECT_EQ(reading.values.back(), 199.0f);
+}
+
 }  // namespace

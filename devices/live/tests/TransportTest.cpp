@@ -260,6 +260,49 @@ TEST(StatusByteHandler, ConfirmationThrottleTimeOutAndPulse) {
   EXPECT_EQ(handler.GetSwitchState(), CStatusByteHandler::kFailed);
 }
 
+// A pulse that cannot finish ends as failed, never as still in progress:
+// the control sends its next sync pulse only once the last one has ended.
+TEST(StatusByteHandler, APulseThatCannotFinishReportsFailure) {
+  struct Case {
+    const char* name;
+    bool outputOn;          // the output's state when the pulse starts
+    bool confirmFirstEdge;  // the encoder confirms the pulse's first switch
+    bool failLaterWrites;   // switches after the first cannot be sent
+    int pulseState;
+  };
+  const Case cases[] = {
+      {"first switch never confirmed, from on", true, false, false, CStatusByteHandler::kPulseTimedOut},
+      {"first switch never confirmed, from off", false, false, false, CStatusByteHandler::kPulseTimedOut},
+      {"rising edge cannot be sent, from on", true, true, true, CStatusByteHandler::kPulseFailed},
+      {"falling edge cannot be sent, from off", false, true, true, CStatusByteHandler::kPulseFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SteppedClockScope time;
+    WriteLog link;
+    Listener listener;
+    CStatusByteHandler handler;
+    handler.SetListener(&listener);
+    time.clock.Advance(std::chrono::milliseconds(60));
+    if (c.outputOn) handler.OnStatusByte(0x00);
+    handler.Pulse(link);
+    ASSERT_EQ(handler.GetPulseResult(), 1);
+    link.failWrites = c.failLaterWrites;
+    time.clock.Advance(std::chrono::milliseconds(c.confirmFirstEdge ? 60 : 1001));
+    if (c.confirmFirstEdge) handler.OnStatusByte(c.outputOn ? 0x08 : 0x00);
+    for (int i = 0; i < 3; ++i) handler.Poll(link);
+    EXPECT_EQ(handler.GetPulseState(), c.pulseState);
+    EXPECT_EQ(handler.GetPulseResult(), 2);
+  }
+  SteppedClockScope time;
+  WriteLog link;
+  link.failWrites = true;
+  CStatusByteHandler handler;
+  handler.Pulse(link);
+  EXPECT_EQ(handler.GetPulseState(), CStatusByteHandler::kPulseFailed);
+  EXPECT_EQ(handler.GetPulseResult(), 2) << "a pulse that cannot start is no success";
+}
+
 TEST(Timers, CountdownsAndStopWatch) {
   SteppedClockScope time;
   CQZRTimer coarse;
