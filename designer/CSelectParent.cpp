@@ -64,7 +64,6 @@ BOOL CSelectParent::OnInitDialog() {
 }
 
 void CSelectParent::SelectCurrentParent() {
-  m_parents.SetCurSel(0);
   if (m_parentId <= 0) return;
   for (int i = 0; i < m_parents.GetCount(); ++i) {
     if (static_cast<int>(m_parents.GetItemData(i) & 0xFFFF) == m_parentId) {

@@ -699,7 +699,7 @@ void CTemplateEditor::OnSaveAs() {
 // The printout shows the chart, which the table view hides.
 void CTemplateEditor::OnPrint() {
   if (m_tableView) return;
-  PrintTemplate(m_hWnd, !m_drawing.Points().empty(), m_drawing.Name(), [this] {
+  const CString page = PrintTemplate(m_hWnd, !m_drawing.Points().empty(), m_drawing.Name(), [this] {
     ShowAction(kMovePoint, kLinesOnly);
     ApplyRepresentationStyle();
     // Another program may hold the clipboard for a moment: the copy waits
@@ -708,7 +708,8 @@ void CTemplateEditor::OnPrint() {
     if (!OpenClipboardWaiting(m_hWnd)) return false;
     return Chart().CopyToClipboard(charts::kClipboardBitmap, m_hWnd);
   });
-  ::SetWindowPos(m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // The opened page comes to the front; without one the editor stays.
+  if (!page.IsEmpty()) ::SetWindowPos(m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void CTemplateEditor::OnCloseCommand() {

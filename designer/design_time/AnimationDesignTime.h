@@ -41,7 +41,11 @@ class AnimationDesignTime : public Shared {
 
   int LoadFromDatabase(int controlId) override {
     const int result = Shared::LoadFromDatabase(controlId);
-    if (result != CInstrument::kLoaded || !TakesChannel()) return result;
+    if (result != CInstrument::kLoaded) return result;
+    RefreshScaleValue();
+    // A loaded instrument has no value of its own until it runs.
+    this->m_currentValue = 0.0f;
+    if (!TakesChannel()) return result;
     return DesignTimeInput::ConvertForTemplate(*this, this->m_channel, this->m_channelDescription);
   }
 
@@ -162,6 +166,8 @@ class AnimationDesignTime : public Shared {
     if (this->m_color == this->m_backgroundColor) this->m_color = ContrastColor(this->m_backgroundColor);
     if (!EditSettings()) return CInstrument::kCreateCancelled;
     this->ApplyColors();
+    // A new instrument shows its signal in its own colour.
+    this->m_colorOn = false;
     this->UpdateSignalColor();
     this->UpdateCaption();
     this->m_currentValue = 0.0f;
@@ -170,13 +176,26 @@ class AnimationDesignTime : public Shared {
 
   bool EditSettings() {
     InstrumentBusy busy(*this);
-    return Shared::EditSettings();
+    if (!Shared::EditSettings()) return false;
+    RefreshScaleValue();
+    return true;
+  }
+
+  // The canvas has no input to show: the scale stands at the middle of its
+  // range, and with colour feedback on the threshold the signal takes the
+  // colour a value there would give it.
+  void RefreshScaleValue() {
+    const auto middle = static_cast<float>((this->m_minimum + this->m_maximum) / 2);
+    this->m_currentValue = middle;
+    if (this->m_scale.GetControlSite()) this->m_scale.SetValue(middle);
+    this->m_colorOn = this->m_colorChange == 2 && this->IsOutputOn(middle);
+    this->UpdateSignalColor();
   }
 
   bool OnDesignCommand(UINT command) {
     switch (command) {
       case kSignalColorCommand:
-        if (DesignTimeCommands::EditColor(*this, this->m_color, &this->m_backgroundColor)) this->UpdateSignalColor();
+        if (DesignTimeCommands::EditColor(*this, this->m_color, &this->m_backgroundColor)) RefreshScaleValue();
         return true;
       case kBackgroundCommand:
         if (DesignTimeCommands::EditColor(*this, this->m_backgroundColor, &this->m_color)) {

@@ -25,6 +25,8 @@
 #include "designer/CEditor.h"
 #include "designer/design_time/CAVIInstrument.h"
 #include "designer/design_time/CPaletteInstrument.h"
+#include "gdi/Gdi.h"
+#include "gdi/WindowDc.h"
 #include "instruments/CAnimationSettings.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CScaleIndependent.h"
@@ -251,6 +253,70 @@ TEST_F(DesignerAnimations, ALoadedScaleSpanIsRoundedToWholeStepsAndModeThreeKeep
   auto* palette = Loaded<design::CPaletteInstrument>(4);
   ASSERT_NE(palette, nullptr);
   EXPECT_DOUBLE_EQ(palette->m_threshold1, 64.0) << "256 palette positions on a scale of 256";
+}
+
+// The rows of a rendered window that show the colour anywhere.
+std::vector<int> RowsShowing(HWND window, COLORREF color, int& height) {
+  const HBITMAP bitmap = RenderWindowToBitmap(window);
+  BITMAP info{};
+  GetObject(bitmap, sizeof info, &info);
+  height = info.bmHeight;
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  std::vector<int> rows;
+  for (int y = 0; y < info.bmHeight; ++y) {
+    bool shown = false;
+    for (int x = 0; x < info.bmWidth && !shown; ++x) shown = (GetPixel(dc, x, y) & 0xFFFFFF) == color;
+    if (shown) rows.push_back(y);
+  }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  return rows;
+}
+
+// With no input on the canvas the scale's signal stands at the middle of
+// its range, in the colour a value there would give it.
+TEST_F(DesignerAnimations, TheScaleSignalStandsAtTheMiddleInTheColourAValueThereWouldGive) {
+  constexpr COLORREF kOwn = RGB(201, 17, 33);
+  constexpr COLORREF kFeedback = RGB(17, 177, 61);
+  struct Case {
+    const char* what;
+    int id;
+    int colorChange;
+    double threshold;
+    bool outputAbove;
+    COLORREF shown;
+  } cases[] = {
+      {"50 is above 30", 2, 2, 30, true, kFeedback},
+      {"50 is not above 70", 3, 2, 70, true, kOwn},
+      {"50 is below 70", 4, 2, 70, false, kFeedback},
+      {"no colour feedback on the threshold", 5, 0, 30, true, kOwn},
+  };
+  for (const Case& c : cases)
+    AddPalette(c.id, [&](CRecPaletteAnimation& r) {
+      r.Mode = 0;
+      r.ScaleMax = 100.0;
+      r.ThresholdValue = c.threshold;
+      r.OutputAbove = c.outputAbove;
+      r.ColorChange = BYTE(c.colorChange);
+      r.Color = int(kOwn);
+      r.ColorFeedback = int(kFeedback);
+      r.ShowScale = true;
+    });
+  Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* palette = Loaded<design::CPaletteInstrument>(c.id);
+    ASSERT_NE(palette, nullptr);
+    int height = 0;
+    const std::vector<int> rows = RowsShowing(palette->m_scale.m_hWnd, c.shown, height);
+    ASSERT_FALSE(rows.empty()) << "the signal is drawn in its colour";
+    EXPECT_TRUE(RowsShowing(palette->m_scale.m_hWnd, c.shown == kOwn ? kFeedback : kOwn, height).empty());
+    const int middle = (rows.front() + rows.back()) / 2;
+    EXPECT_GT(middle, height * 2 / 5) << "signal rows " << rows.front() << " to " << rows.back() << " of " << height;
+    EXPECT_LT(middle, height * 3 / 5) << "signal rows " << rows.front() << " to " << rows.back() << " of " << height;
+  }
 }
 
 TEST_F(DesignerAnimations, AFlashMovieIsOpenedInTheFlashPlayerAndAMissingFileIsNoError) {

@@ -680,4 +680,38 @@ TEST_F(DesignerTemplateEditor, TheTablesButtonsFollowTheRowsChosen) {
   EXPECT_NEAR(editor.Drawing().Points()[0].value, 20, 0.5) << "the value the row showed";
 }
 
+// Whether the first window lies above the second among the top-level
+// windows.
+bool Above(HWND first, HWND second) {
+  for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top; top = GetWindow(top, GW_HWNDNEXT)) {
+    if (top == first) return true;
+    if (top == second) return false;
+  }
+  return false;
+}
+
+// Only a page that went out puts the editor behind it: "No template to
+// print." leaves the editor where it was.
+TEST_F(DesignerTemplateEditor, PrintingNothingLeavesTheEditorInFront) {
+  const HWND other = CreateWindowEx(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                    nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"No template to print.", IDOK);
+  bool before = false, after = false;
+  responder.OnDialog(CTemplateEditor::IDD, [&](HWND editor) -> win32::ModalAnswer {
+    before = Above(editor, other);
+    SendMessage(editor, WM_COMMAND, CTemplateEditor::kPrint, 0);
+    after = Above(editor, other);
+    SendMessage(editor, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  CTemplateEditor editor(nullptr);
+  editor.DoModal();
+  DestroyWindow(other);
+  ASSERT_EQ(responder.Requests().size(), 2u) << "the editor and the warning";
+  EXPECT_TRUE(before);
+  EXPECT_TRUE(after);
+}
+
 }  // namespace

@@ -148,10 +148,12 @@ TEST_F(DesignerTextInstruments, TheParentDialogListsEarlierInstrumentsAndRefuses
     const char16_t* parentText;
     size_t refusals;
   } cases[] = {
-      {"numeric child", 33, true, 0, 1, "sources", 0, IDOK, 3, u"Pulse bar", 0},
+      // Without a present parent the list opens on no entry, not on "None".
+      {"numeric child", 33, true, 0, 1, "sources", -1, IDOK, 3, u"Pulse bar", 0},
       {"numeric child, its parent shown", 33, true, 3, -1, "sources", 1, IDOK, 3, u"Pulse bar", 0},
-      {"pacer child", 36, true, 0, 1, "pacers", 0, IDOK, 4, u"4: Respiration Pacer", 0},
-      {"pacer child without pacers", 36, false, 0, -1, "pacers", 0, IDCANCEL, 0, u"", 1},
+      {"numeric child, its parent gone", 33, true, 8, 1, "sources", -1, IDOK, 3, u"Pulse bar", 0},
+      {"pacer child", 36, true, 0, 1, "pacers", -1, IDOK, 4, u"4: Respiration Pacer", 0},
+      {"pacer child without pacers", 36, false, 0, -1, "pacers", -1, IDCANCEL, 0, u"", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -7,15 +7,6 @@
 
 using glancer::Get;
 
-namespace {
-
-// The caption says while a recording runs: the Record button alone is
-// easily missed among the window's other toggles.
-constexpr char16_t kCaption[] = u"Glancer";
-constexpr char16_t kRecordingCaption[] = u"Glancer - Recording";
-
-}  // namespace
-
 void CGlancerDlg::OnRecordToggle() {
   if (Checked(kRecord)) StartRecording();
   else if (recording_) StopRecording();
@@ -70,7 +61,6 @@ void CGlancerDlg::StartRecording() {
   GetDlgItem(kUnits)->EnableWindow(FALSE);
   GetDlgItem(kRecordName)->EnableWindow(FALSE);
   recording_ = true;
-  SetWindowText(kRecordingCaption);
 }
 
 void CGlancerDlg::StopRecording() {
@@ -81,7 +71,6 @@ void CGlancerDlg::StopRecording() {
     records_[static_cast<size_t>(k)].Close();
   }
   recording_ = false;
-  SetWindowText(kCaption);
 }
 
 void CGlancerDlg::RecordBlock(int k, const float* samples, long count) {

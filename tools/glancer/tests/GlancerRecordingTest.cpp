@@ -75,7 +75,7 @@ TEST_F(GlancerRecording, ChosenChannelsGoToTheirFilesAndASecondRecordingAppends)
   StartWithAAndC();
   CString caption;
   Dlg().GetWindowText(caption);
-  EXPECT_EQ(std::u16string(caption.GetString()), u"Glancer - Recording") << "the window shows the recording";
+  EXPECT_EQ(std::u16string(caption.GetString()), u"Glancer") << "a recording leaves the caption as it is";
   Record(512.0f, 3.0f);
   Toggle(CGlancerDlg::kRecord, false);
   EXPECT_FALSE(Dlg().IsRecording());
