@@ -763,6 +763,31 @@ TEST_F(LinegraphTest, DamagedTemplatesAreRefusedAndACurveWithoutPeriodIsLaidOnce
   EXPECT_EQ(responder.Requests().size() - before, 6u);
 }
 
+TEST_F(LinegraphTest, ATemplateWhoseFileIsGoneTakesBothItsLinesAwayAndIsToldByName) {
+  WriteTemplate("band.tpl", 3, {0, 2, 1, 5, 2, 8});
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
+    r.Template = TRUE;
+    r.TemplateName = u"band.tpl";
+    r.ShowAsTwoLines = TRUE;
+    r.TemplateWidth = 4;
+  });
+  const charts::ChartData& data = graph.Chart()->Data(1);
+  ASSERT_EQ(data.LastPoint(5), 3);
+  std::filesystem::remove(dir.path() / "Templates" / "band.tpl");
+  // The screen designer forgets the name of a curve it cannot show, but
+  // tells it first.
+  graph.m_screen->m_designMode = true;
+  responder.OnMessageBox(u"", IDOK);
+  graph.LoadTemplateCurve(2, false);
+  graph.m_screen->m_designMode = false;
+  ASSERT_FALSE(responder.Requests().empty());
+  EXPECT_NE(responder.Requests().back().text.find(u"band.tpl"), std::u16string::npos);
+  for (int series : {4, 5}) {
+    EXPECT_EQ(data.Points(series), 0) << series;
+    EXPECT_FALSE(data.IsShown(series)) << series;
+  }
+}
+
 // A curve whose cycle is a nanosecond would need billions of copies to
 // cover a window or a session: the copies stop at their limit.
 TEST_F(LinegraphTest, ACurveWithATinyCycleIsLaidUpToTheLimitOfCopies) {
