@@ -791,6 +791,8 @@ void CLinegraphInstrument::OnChartMouseDown(int button, int shift, int x, int y)
 }
 
 void CLinegraphInstrument::OnChartMouseMove(int button, int shift, int x, int y) {
+  // ALT let go over another window sends this one no key-up.
+  if (InReviewSession()) TheLinegraphDrag().altHeld = (shift & 4) != 0;
   m_markerTip.RelayMouseMove(x, y);
   OnChartMouseMoved(KeyFlags(button, shift), x, y);
 }
@@ -920,7 +922,7 @@ void CLinegraphInstrument::OnChartMouseMoved(UINT, int x, int y) {
   chart->SetCursorFor(charts::HoverState::Plot, ReviewCursorShape());
 }
 
-void CLinegraphInstrument::OnChartLButtonUp(UINT, int x, int) {
+void CLinegraphInstrument::OnChartLButtonUp(UINT, int x, int y) {
   m_mouseDown = false;
   LinegraphDragState& drag = TheLinegraphDrag();
   if (drag.owner != this) return;
@@ -957,7 +959,7 @@ void CLinegraphInstrument::OnChartLButtonUp(UINT, int x, int) {
         ShowSegmentStatistics();
         return;
       }
-      CPoint screen(x, band.bottom);
+      CPoint screen(x, y);
       if (m_chart.m_hWnd) m_chart.ClientToScreen(&screen);
       OnContextMenu(screen);
       return;

@@ -1211,6 +1211,42 @@ TEST_F(LinegraphReviewTest, ClearingTheSegmentsTakesBandsAndTheSelectionOff) {
   EXPECT_EQ(graph.Chart()->Data(2).SeriesCount(), 0);
 }
 
+TEST_F(LinegraphReviewTest, AnAreaSelectionOpensItsMenuWhereTheButtonIsReleased) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.UpdateTimeAxis();
+  const RECT plot = graph.Chart()->PlotRect();
+  int from = 0, to = 0, unused = 0;
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 30, 0, from, unused));
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 40, 0, to, unused));
+  const int pressed = plot.top + 10, released = plot.top + 20;
+  responder.OnPopupMenu(0);
+  graph.OnChartLButtonDown(MK_LBUTTON | MK_SHIFT, from, pressed);
+  graph.OnChartMouseMoved(MK_LBUTTON | MK_SHIFT, to, released);
+  graph.OnChartLButtonUp(MK_SHIFT, to, released);
+  ASSERT_FALSE(responder.Requests().empty());
+  const win32::ModalRequest menu = responder.Requests().back();
+  ASSERT_EQ(menu.kind, win32::ModalKind::PopupMenu);
+  CPoint expected(to, released);
+  graph.m_chart.ClientToScreen(&expected);
+  EXPECT_EQ(menu.point.x, expected.x);
+  EXPECT_EQ(menu.point.y, expected.y);
+}
+
+TEST_F(LinegraphReviewTest, TheCrossOfAZoomGoesWhenAMoveFindsAltLetGo) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.UpdateTimeAxis();
+  const RECT plot = graph.Chart()->PlotRect();
+  const int x = (plot.left + plot.right) / 2, y = (plot.top + plot.bottom) / 2;
+  charts::ChartListener* events = graph.Chart()->Listener();
+  ::SendMessage(graph.m_hWnd, WM_SYSKEYDOWN, VK_MENU, 0);
+  events->OnChartMouseMove(0, 4, x, y);
+  EXPECT_EQ(graph.Chart()->CursorFor(charts::HoverState::Plot), ::LoadCursor(nullptr, IDC_CROSS));
+  // ALT was let go over another window: the next move over the chart finds
+  // it up.
+  events->OnChartMouseMove(0, 0, x, y);
+  EXPECT_EQ(graph.Chart()->CursorFor(charts::HoverState::Plot), ::LoadCursor(nullptr, IDC_ARROW));
+}
+
 // Converting one pair asks its label first; a mark without a partner is
 // refused with a message and stays as it was.
 TEST_F(LinegraphReviewTest, AnOnOffMarkWithoutAPartnerIsNotConverted) {
