@@ -803,6 +803,11 @@ void CLinegraphInstrument::OnChartMouseUp(int button, int shift, int x, int y) {
   if (InReviewSession()) m_screen->FinishReviewRefresh();
 }
 
+// In review the release that ends a double click moves the replay cursor.
+void CLinegraphInstrument::OnChartDoubleClick(int button, int, int, int) {
+  if (button == 1 && InReviewSession()) m_doubleClickPending = true;
+}
+
 void CLinegraphInstrument::OnAltKey(bool down) {
   TheLinegraphDrag().altHeld = down;
   ::SetCursor(ReviewCursorShape());

@@ -25,6 +25,7 @@
 #include "instruments/InstrumentRows.h"
 #include "instruments/TemplateCurve.h"
 #include "sound/tests/SoundProbe.h"
+#include "win32/Input.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
 #include "sound/tests/SoundProbe.h"
@@ -1245,6 +1246,20 @@ TEST_F(LinegraphReviewTest, TheCrossOfAZoomGoesWhenAMoveFindsAltLetGo) {
   // it up.
   events->OnChartMouseMove(0, 0, x, y);
   EXPECT_EQ(graph.Chart()->CursorFor(charts::HoverState::Plot), ::LoadCursor(nullptr, IDC_ARROW));
+}
+
+TEST_F(LinegraphReviewTest, ADoubleClickMovesTheReplayCursorAtItsRelease) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.UpdateTimeAxis();
+  const RECT plot = graph.Chart()->PlotRect();
+  int x = 0, unused = 0;
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 35, 0, x, unused));
+  const POINT at{x, (plot.top + plot.bottom) / 2};
+  win32::test::Click(graph.m_chart.m_hWnd, at);
+  EXPECT_EQ(TheReviewState().reviewTime, 0.0) << "a single click away from the cursor leaves it";
+  win32::test::DoubleClick(graph.m_chart.m_hWnd, at);
+  EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, graph.PixelToTime(x));
+  EXPECT_NEAR(TheReviewState().reviewTime, 35, 1);
 }
 
 // Converting one pair asks its label first; a mark without a partner is
