@@ -79,7 +79,6 @@ struct AudioFeedback {
   float lastValue = 0.0f;
   bool started = false;
   std::int32_t state = kSoundStopped;
-  bool aboveSequenceFinished = true;
   UINT_PTR delayTimer = 0;
 
   FMOD::Sound* currentStream = nullptr;

@@ -571,17 +571,20 @@ void CFilledGraphInstrument::DrawThresholdLine() {
   if (!chart) return;
   charts::ChartData& lines = chart->Data(2);
   lines.SetBatched(true);
-  const bool shown = m_thresholdOn && !InReviewSession();
-  if (shown) {
-    charts::ChartAxis& y2 = chart->EditAxis(charts::AxisId::Y2);
-    y2.minimum = m_scaleMin;
-    y2.maximum = m_scaleMax;
+  if (m_thresholdOn) {
     charts::SeriesStyle& style = chart->EditStyle(2, kThresholdLine);
     style.color = style.symbolColor = kThresholdColor;
     style.symbol = charts::SymbolShape::None;
+  }
+  if (m_thresholdOn && !InReviewSession()) {
+    charts::ChartAxis& y2 = chart->EditAxis(charts::AxisId::Y2);
+    y2.minimum = m_scaleMin;
+    y2.maximum = m_scaleMax;
     PlaceThresholdLine();
   }
-  lines.SetState(kThresholdLine, shown ? charts::SeriesState::Shown : charts::SeriesState::Hidden);
+  // A review shows the line where a threshold edit places it, until a
+  // press on the chart puts it away.
+  lines.SetState(kThresholdLine, m_thresholdOn ? charts::SeriesState::Shown : charts::SeriesState::Hidden);
   lines.SetBatched(false);
 }
 

@@ -324,7 +324,8 @@ class CInstrument : public CDialog {
   // Output forwarding: shown blocks go to the attached output forwarder.
   bool m_thresholdEnabled = false;
   bool m_thresholdDisabled = false;
-  bool m_aboveSequenceFinished = false;
+  // No reward of a target counter is still playing out.
+  bool m_aboveSequenceFinished = true;
 
   // Values and thresholds.
   double m_threshold1 = 0.0;

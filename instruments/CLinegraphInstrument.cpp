@@ -411,13 +411,15 @@ void CLinegraphInstrument::LoadTemplateCurve(int mode, bool restart) {
     // The graph goes on without its curve; the row keeps the name, so the
     // user hears of it again at the next load. The designer writes the row
     // back, and the name goes with the curve it cannot show.
-    m_template = false;
-    if (IsDesignMode()) m_templateName.Empty();
-    data.SetPoints(lower, 0);
-    data.SetState(lower, charts::SeriesState::Hidden);
     CString text;
     text.Format(LoadLangString(1037), m_templateName.GetString());
     ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONINFORMATION);
+    m_template = false;
+    if (IsDesignMode()) m_templateName.Empty();
+    for (int series : {lower, upper}) {
+      data.SetPoints(series, 0);
+      data.SetState(series, charts::SeriesState::Hidden);
+    }
     return;
   }
   for (int series : {lower, upper}) {

@@ -315,7 +315,6 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   void OnChartLButtonUp(UINT flags, int x, int y);
   void OnChartMouseMoved(UINT flags, int x, int y);
   void OnChartRButtonDown(UINT flags, int x, int y);
-  void OnChartDoubleClick() { m_doubleClickPending = true; }
   void OnAltKey(bool down);
   void DragThreshold(int y);
   void FindThresholdUnderMouse(int y);
@@ -595,5 +594,6 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   void OnChartMouseDown(int button, int shift, int x, int y) override;
   void OnChartMouseMove(int button, int shift, int x, int y) override;
   void OnChartMouseUp(int button, int shift, int x, int y) override;
+  void OnChartDoubleClick(int button, int shift, int x, int y) override;
   void DrawSelectionOverlay(HDC hdc, const RECT& plot) const;
 };

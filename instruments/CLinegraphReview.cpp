@@ -791,6 +791,8 @@ void CLinegraphInstrument::OnChartMouseDown(int button, int shift, int x, int y)
 }
 
 void CLinegraphInstrument::OnChartMouseMove(int button, int shift, int x, int y) {
+  // ALT let go over another window sends this one no key-up.
+  if (InReviewSession()) TheLinegraphDrag().altHeld = (shift & 4) != 0;
   m_markerTip.RelayMouseMove(x, y);
   OnChartMouseMoved(KeyFlags(button, shift), x, y);
 }
@@ -799,6 +801,11 @@ void CLinegraphInstrument::OnChartMouseUp(int button, int shift, int x, int y) {
   if (button != 1) return;
   OnChartLButtonUp(KeyFlags(0, shift), x, y);
   if (InReviewSession()) m_screen->FinishReviewRefresh();
+}
+
+// In review the release that ends a double click moves the replay cursor.
+void CLinegraphInstrument::OnChartDoubleClick(int button, int, int, int) {
+  if (button == 1 && InReviewSession()) m_doubleClickPending = true;
 }
 
 void CLinegraphInstrument::OnAltKey(bool down) {
@@ -920,7 +927,7 @@ void CLinegraphInstrument::OnChartMouseMoved(UINT, int x, int y) {
   chart->SetCursorFor(charts::HoverState::Plot, ReviewCursorShape());
 }
 
-void CLinegraphInstrument::OnChartLButtonUp(UINT, int x, int) {
+void CLinegraphInstrument::OnChartLButtonUp(UINT, int x, int y) {
   m_mouseDown = false;
   LinegraphDragState& drag = TheLinegraphDrag();
   if (drag.owner != this) return;
@@ -957,7 +964,7 @@ void CLinegraphInstrument::OnChartLButtonUp(UINT, int x, int) {
         ShowSegmentStatistics();
         return;
       }
-      CPoint screen(x, band.bottom);
+      CPoint screen(x, y);
       if (m_chart.m_hWnd) m_chart.ClientToScreen(&screen);
       OnContextMenu(screen);
       return;

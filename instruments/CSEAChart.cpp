@@ -189,7 +189,8 @@ void CSEAInstrument::RefreshFromSettings() {
 
 void CSEAInstrument::RefreshValue() {
   double t = TheReviewState().reviewTime - 0.001;
-  if (t == m_screen->GetCurrentSessionTime()) return;
+  // The channel set has only just moved there: it has no block to show yet.
+  if (t == m_screen->m_reviewWindowStart) return;
   const double period = m_screen->GetSamplePeriod();
   t = std::trunc(t / period) * period;
   charts::Chart2D* chart = Chart();

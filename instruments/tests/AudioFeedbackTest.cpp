@@ -19,6 +19,7 @@
 #include "dialogs/MidiOutput.h"
 #include "instruments/CBargraphInstrument.h"
 #include "instruments/CTextInstrument.h"
+#include "instruments/InstrumentNumbers.h"
 #include "sound/MidiOut.h"
 #include "sound/tests/SoundProbe.h"
 #include "win32/Time.h"
@@ -30,7 +31,7 @@ using namespace sound_test;
 // An instrument with a scale of 0..100 and the thresholds a case gives.
 class CFeedbackProbe : public CTestInstrument {
  public:
-  explicit CFeedbackProbe(CScreen* screen, int controlId = 1) : CTestInstrument(screen, controlId, 5) {}
+  explicit CFeedbackProbe(CScreen* screen, int controlId = 1, int type = 5) : CTestInstrument(screen, controlId, type) {}
   bool HasFixedThreshold() override { return fixed; }
   bool HasSecondThreshold() override { return dual; }
   ScaleInfo GetScaleInfo(ScaleInfo& info) override {
@@ -116,6 +117,20 @@ TEST_F(AudioFeedbackTest, TheValueDecidesTheSideAndTheFirstValueCountsAsAChange)
   probe->UpdateFeedback(acq::kNoData);
   EXPECT_EQ(probe->changes.size(), calls);  // no data changes nothing
   EXPECT_EQ(probe->m_feedback.side, 1);
+  EXPECT_NEAR(PeakFrequency(Side(sound->Render(kRate / 10), 0)), 660.0, 15.0);
+}
+
+TEST_F(AudioFeedbackTest, ATargetCounterThatStartsBelowItsTargetPlaysTheBelowSound) {
+  Tone("a.wav", 440, 2);
+  Tone("b.wav", 660, 2);
+  CFeedbackProbe counter(&host, 2, kTargetCounterType);
+  counter.m_threshold1 = 10.0;
+  Files(counter, 0, {u"a.wav"});
+  Files(counter, 1, {u"b.wav"});
+  counter.LoadFeedbackSounds();
+  counter.StartDisplay();
+  counter.UpdateFeedback(5);  // no reward has played yet, so none is left to finish
+  EXPECT_EQ(counter.m_feedback.side, 1);
   EXPECT_NEAR(PeakFrequency(Side(sound->Render(kRate / 10), 0)), 660.0, 15.0);
 }
 

@@ -380,6 +380,25 @@ TEST_F(FilledGraphInstrument, APressWithinThreePixelsOfTheLineGrabsItAndOnlyAPla
   EXPECT_FALSE(graph.m_dragging);
 }
 
+TEST_F(FilledGraphInstrument, InReviewAThresholdSetOnTheScaleShowsItsLineUntilAPressHidesIt) {
+  TheReviewState().sessionMode = kSessionReview;
+  CFilledGraphInstrument& graph = Load(WithThreshold(5));
+  ScaleInfo info;
+  graph.GetScaleInfo(info);
+  info.thresholds[0][0] = 7.0f;
+  graph.SetScaleInfo(info);
+  const int row = RowOf(graph, 7);
+  auto lineColoured = [&](const char* name) {
+    RenderProbe probe(graph.m_chart.m_hWnd, name);
+    CRect client;
+    graph.m_chart.GetClientRect(&client);
+    return probe.Count(CFilledGraphInstrument::kThresholdColor, RECT{0, row - 1, client.right, row + 2});
+  };
+  EXPECT_GT(lineColoured("filledgraph-review-threshold"), 0);
+  graph.Chart()->Listener()->OnChartMouseDown(1, 0, 0, 0);
+  EXPECT_EQ(lineColoured("filledgraph-review-threshold-pressed"), 0);
+}
+
 TEST_F(FilledGraphInstrument, ADragCutsTheThresholdToOneDecimalWithinTheScale) {
   const struct {
     double minimum, maximum, target, threshold;

@@ -25,6 +25,7 @@
 #include "instruments/InstrumentRows.h"
 #include "instruments/TemplateCurve.h"
 #include "sound/tests/SoundProbe.h"
+#include "win32/Input.h"
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionEventStore.h"
 #include "sound/tests/SoundProbe.h"
@@ -763,6 +764,31 @@ TEST_F(LinegraphTest, DamagedTemplatesAreRefusedAndACurveWithoutPeriodIsLaidOnce
   EXPECT_EQ(responder.Requests().size() - before, 6u);
 }
 
+TEST_F(LinegraphTest, ATemplateWhoseFileIsGoneTakesBothItsLinesAwayAndIsToldByName) {
+  WriteTemplate("band.tpl", 3, {0, 2, 1, 5, 2, 8});
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
+    r.Template = TRUE;
+    r.TemplateName = u"band.tpl";
+    r.ShowAsTwoLines = TRUE;
+    r.TemplateWidth = 4;
+  });
+  const charts::ChartData& data = graph.Chart()->Data(1);
+  ASSERT_EQ(data.LastPoint(5), 3);
+  std::filesystem::remove(dir.path() / "Templates" / "band.tpl");
+  // The screen designer forgets the name of a curve it cannot show, but
+  // tells it first.
+  graph.m_screen->m_designMode = true;
+  responder.OnMessageBox(u"", IDOK);
+  graph.LoadTemplateCurve(2, false);
+  graph.m_screen->m_designMode = false;
+  ASSERT_FALSE(responder.Requests().empty());
+  EXPECT_NE(responder.Requests().back().text.find(u"band.tpl"), std::u16string::npos);
+  for (int series : {4, 5}) {
+    EXPECT_EQ(data.Points(series), 0) << series;
+    EXPECT_FALSE(data.IsShown(series)) << series;
+  }
+}
+
 // A curve whose cycle is a nanosecond would need billions of copies to
 // cover a window or a session: the copies stop at their limit.
 TEST_F(LinegraphTest, ACurveWithATinyCycleIsLaidUpToTheLimitOfCopies) {
@@ -1184,6 +1210,56 @@ TEST_F(LinegraphReviewTest, ClearingTheSegmentsTakesBandsAndTheSelectionOff) {
   host->BroadcastClearSegmentSelection();
   EXPECT_EQ(RenderProbe(chart, "cleared").At((from + to) / 2, y), plain);
   EXPECT_EQ(graph.Chart()->Data(2).SeriesCount(), 0);
+}
+
+TEST_F(LinegraphReviewTest, AnAreaSelectionOpensItsMenuWhereTheButtonIsReleased) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.UpdateTimeAxis();
+  const RECT plot = graph.Chart()->PlotRect();
+  int from = 0, to = 0, unused = 0;
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 30, 0, from, unused));
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 40, 0, to, unused));
+  const int pressed = plot.top + 10, released = plot.top + 20;
+  responder.OnPopupMenu(0);
+  graph.OnChartLButtonDown(MK_LBUTTON | MK_SHIFT, from, pressed);
+  graph.OnChartMouseMoved(MK_LBUTTON | MK_SHIFT, to, released);
+  graph.OnChartLButtonUp(MK_SHIFT, to, released);
+  ASSERT_FALSE(responder.Requests().empty());
+  const win32::ModalRequest menu = responder.Requests().back();
+  ASSERT_EQ(menu.kind, win32::ModalKind::PopupMenu);
+  CPoint expected(to, released);
+  graph.m_chart.ClientToScreen(&expected);
+  EXPECT_EQ(menu.point.x, expected.x);
+  EXPECT_EQ(menu.point.y, expected.y);
+}
+
+TEST_F(LinegraphReviewTest, TheCrossOfAZoomGoesWhenAMoveFindsAltLetGo) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.UpdateTimeAxis();
+  const RECT plot = graph.Chart()->PlotRect();
+  const int x = (plot.left + plot.right) / 2, y = (plot.top + plot.bottom) / 2;
+  charts::ChartListener* events = graph.Chart()->Listener();
+  ::SendMessage(graph.m_hWnd, WM_SYSKEYDOWN, VK_MENU, 0);
+  events->OnChartMouseMove(0, 4, x, y);
+  EXPECT_EQ(graph.Chart()->CursorFor(charts::HoverState::Plot), ::LoadCursor(nullptr, IDC_CROSS));
+  // ALT was let go over another window: the next move over the chart finds
+  // it up.
+  events->OnChartMouseMove(0, 0, x, y);
+  EXPECT_EQ(graph.Chart()->CursorFor(charts::HoverState::Plot), ::LoadCursor(nullptr, IDC_ARROW));
+}
+
+TEST_F(LinegraphReviewTest, ADoubleClickMovesTheReplayCursorAtItsRelease) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.UpdateTimeAxis();
+  const RECT plot = graph.Chart()->PlotRect();
+  int x = 0, unused = 0;
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 35, 0, x, unused));
+  const POINT at{x, (plot.top + plot.bottom) / 2};
+  win32::test::Click(graph.m_chart.m_hWnd, at);
+  EXPECT_EQ(TheReviewState().reviewTime, 0.0) << "a single click away from the cursor leaves it";
+  win32::test::DoubleClick(graph.m_chart.m_hWnd, at);
+  EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, graph.PixelToTime(x));
+  EXPECT_NEAR(TheReviewState().reviewTime, 35, 1);
 }
 
 // Converting one pair asks its label first; a mark without a partner is

@@ -30,7 +30,16 @@ class CWindowsHost : public CTestHost {
     settings->Coefficient2 = found->second.second;
     return true;
   }
+  // The recording's block at any time: one sample before a waveform of the
+  // frames' length.
+  const float* GetChannelBlock(int, double, double, int& count, BlockHeader& header, int, float&) override {
+    header.privateData = frames;
+    count = static_cast<int>(recorded.size());
+    return recorded.empty() ? nullptr : recorded.data();
+  }
   std::map<int, std::pair<float, float>> windows;
+  std::vector<float> recorded;
+  TPrivateData6* frames = nullptr;
 };
 
 class SEAInstrument : public ScreenFileTest {
@@ -145,6 +154,29 @@ TEST_F(SEAInstrument, ShadowsKeepThePreviousOrEveryEarlierWaveform) {
   EXPECT_EQ(every->YMax, 5.0);
   every->RefreshFromSettings();
   EXPECT_EQ(b.Data(1).SeriesCount(), 1);
+}
+
+TEST_F(SEAInstrument, AReplayJustAfterTheSeekPositionDrawsNoWaveform) {
+  AddSEA(1, {101});
+  windows[101] = {1.0f, 1.0f};
+  TheReviewState().sessionMode = kSessionReview;
+  CWindowsHost& screen = Load();
+  CSEAInstrument* s = Find(screen, 1);
+  ASSERT_NE(s, nullptr);
+  frames.outputSize = 3;
+  screen.frames = &frames;
+  screen.recorded = {9.0f, 4.0f, -4.0f, 4.0f};
+  const charts::ChartData& data = s->m_chart.GetChart()->Data(1);
+  const int before = data.Points(1);
+  TheReviewState().reviewTime = 12.5;
+  screen.m_reviewWindowStart = TheReviewState().reviewTime - 0.001;
+  s->RefreshValue();
+  EXPECT_EQ(data.Points(1), before) << "the channel set has only just moved there";
+  TheReviewState().reviewTime = 13.0;
+  s->RefreshValue();
+  ASSERT_EQ(data.Points(1), 3);
+  EXPECT_EQ(data.Y(1, 1), 4.0) << "the block's first sample is skipped";
+  EXPECT_EQ(data.Y(1, 2), -4.0);
 }
 
 TEST_F(SEAInstrument, TheReportLookDrawsWhiteLinesBlackOnWhite) {

@@ -104,6 +104,9 @@ class Chart2DControl final : public ChartControl {
   void MouseUp(int button, int shift, POINT point) override {
     if (ChartListener* listener = chart_.Listener()) listener->OnChartMouseUp(button, shift, point.x, point.y);
   }
+  void DoubleClick(int button, int shift, POINT point) override {
+    if (ChartListener* listener = chart_.Listener()) listener->OnChartDoubleClick(button, shift, point.x, point.y);
+  }
   HCURSOR CursorAt(POINT point) const override { return chart_.CursorFor(chart_.HoverAt(point)); }
   bool WantsKeys() const override { return chart_.WantsKeys(); }
 
@@ -236,6 +239,7 @@ class Chart2DControl final : public ChartControl {
 
 Chart2D* Chart2DOf(HWND hwnd) { return ChartModelOf<Chart2DControl>(hwnd, kChart2DClass); }
 
-void RegisterChart2DClass() { RegisterChartClass(kChart2DClass, ChartClassProc<Chart2DControl>); }
+// Its owners may tell a double click from two presses.
+void RegisterChart2DClass() { RegisterChartClass(kChart2DClass, ChartClassProc<Chart2DControl>, CS_DBLCLKS); }
 
 }  // namespace charts

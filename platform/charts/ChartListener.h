@@ -11,6 +11,9 @@ class ChartListener {
   virtual void OnChartMouseDown(int /*button*/, int /*shift*/, int /*x*/, int /*y*/) {}
   virtual void OnChartMouseMove(int /*button*/, int /*shift*/, int /*x*/, int /*y*/) {}
   virtual void OnChartMouseUp(int /*button*/, int /*shift*/, int /*x*/, int /*y*/) {}
+  // The press was the second of a double click: it is told as a press
+  // (OnChartMouseDown) right after this.
+  virtual void OnChartDoubleClick(int /*button*/, int /*shift*/, int /*x*/, int /*y*/) {}
   // The chart was repainted after a change: the owner's drawings that
   // depend on it are to be refreshed.
   virtual void OnChartRefresh() {}

@@ -19,12 +19,15 @@ int ButtonOf(UINT message, WPARAM keys) {
   switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
       return 1;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
       return 2;
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
       return 4;
   }
   return ((keys & MK_LBUTTON) ? 1 : 0) | ((keys & MK_RBUTTON) ? 2 : 0) | ((keys & MK_MBUTTON) ? 4 : 0);
@@ -43,6 +46,11 @@ void Mouse(HWND hwnd, ChartControl& control, UINT message, WPARAM wParam, LPARAM
   const int shift = ShiftState(wParam);
   control.SetLastMouse(point);
   switch (message) {
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+      control.DoubleClick(button, shift, point);
+      [[fallthrough]];
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -62,9 +70,10 @@ void Mouse(HWND hwnd, ChartControl& control, UINT message, WPARAM wParam, LPARAM
 
 }  // namespace
 
-void RegisterChartClass(const char16_t* name, WNDPROC proc) {
+void RegisterChartClass(const char16_t* name, WNDPROC proc, UINT style) {
   WNDCLASSEX windowClass{};
   windowClass.cbSize = sizeof windowClass;
+  windowClass.style = style;
   windowClass.lpfnWndProc = proc;
   windowClass.cbWndExtra = sizeof(ChartControl*);
   windowClass.lpszClassName = name;
@@ -112,6 +121,9 @@ LRESULT ChartWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, C
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
     case WM_LBUTTONUP:
     case WM_MBUTTONUP:
     case WM_MOUSEMOVE:

@@ -37,6 +37,9 @@ class ChartControl : public ChartView {
   virtual void MouseDown(int button, int shift, POINT point) = 0;
   virtual void MouseMove(int button, int shift, POINT point) = 0;
   virtual void MouseUp(int button, int shift, POINT point) = 0;
+  // The second press of a double click, before it is told as a press; only
+  // a class registered to take double clicks hears of it.
+  virtual void DoubleClick(int /*button*/, int /*shift*/, POINT /*point*/) {}
   virtual HCURSOR CursorAt(POINT point) const = 0;
   virtual bool WantsKeys() const = 0;
 
@@ -58,7 +61,7 @@ LRESULT ChartWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, C
 ChartControl* ControlOf(HWND hwnd);
 
 // Used by the chart kinds' own window files.
-void RegisterChartClass(const char16_t* name, WNDPROC proc);
+void RegisterChartClass(const char16_t* name, WNDPROC proc, UINT style = 0);
 bool IsChartWindow(HWND hwnd, const char16_t* className);
 void RegisterChart2DClass();
 void RegisterTChartClass();

@@ -9,6 +9,8 @@
 #include "ChartTestSupport.h"
 #include "charts/CChart2D.h"
 #include "charts/ChartDrawing.h"
+#include "win32/DisplayHooks.h"
+#include "win32/Input.h"
 #include "win32/PlainWindowClass.h"
 
 namespace {
@@ -377,11 +379,12 @@ TEST_F(Chart2DRender, NestedBatchesGiveTheWindowOnePaint) {
 }
 
 struct RecordingListener : charts::ChartListener {
-  std::vector<std::array<int, 5>> events;  // kind (0 down, 1 move, 2 up), button, shift, x, y
+  std::vector<std::array<int, 5>> events;  // kind (0 down, 1 move, 2 up, 3 double click), button, shift, x, y
   int refreshes = 0;
   void OnChartMouseDown(int button, int shift, int x, int y) override { events.push_back({0, button, shift, x, y}); }
   void OnChartMouseMove(int button, int shift, int x, int y) override { events.push_back({1, button, shift, x, y}); }
   void OnChartMouseUp(int button, int shift, int x, int y) override { events.push_back({2, button, shift, x, y}); }
+  void OnChartDoubleClick(int button, int shift, int x, int y) override { events.push_back({3, button, shift, x, y}); }
   void OnChartRefresh() override { ++refreshes; }
 };
 
@@ -408,6 +411,31 @@ TEST_F(Chart2DRender, MouseKeysAndCursorsReachTheOwner) {
   SendMessage(window.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
   SendMessage(window.hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window.hwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW)) << "outside the plot";
+  chart.SetListener(nullptr);
+}
+
+TEST_F(Chart2DRender, TheSecondOfTwoQuickPressesFromTheDisplayIsADoubleClickAndStillAPress) {
+  RecordingListener listener;
+  chart.SetListener(&listener);
+  const POINT at{40, 30};  // the window lies at the screen's origin
+  for (DWORD time : {1000u, 1200u}) {
+    for (auto event : {win32::DeviceEvent::ButtonDown, win32::DeviceEvent::ButtonUp}) {
+      win32::DeviceInput press;
+      press.event = event;
+      press.top = window.hwnd();
+      press.screen = at;
+      press.button = 1;
+      press.time = time;
+      ASSERT_TRUE(win32::PostDeviceInput(std::move(press)));
+    }
+  }
+  win32::test::PumpMessages();
+  std::vector<std::array<int, 5>> buttons;
+  for (const auto& event : listener.events)
+    if (event[0] != 1) buttons.push_back(event);
+  const std::vector<std::array<int, 5>> expected = {
+      {0, 1, 0, 40, 30}, {2, 1, 0, 40, 30}, {3, 1, 0, 40, 30}, {0, 1, 0, 40, 30}, {2, 1, 0, 40, 30}};
+  EXPECT_EQ(buttons, expected);
   chart.SetListener(nullptr);
 }
 
