@@ -62,8 +62,8 @@ void CMainFrame::CreateScaleGroup(int index, const CString& label) {
   for (CWnd* control : {static_cast<CWnd*>(&m_wndScaleLabels[index]), static_cast<CWnd*>(&m_wndScaleEdits[index])})
     control->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hGuiFont), FALSE);
   m_wndScaleEdits[index].EnableWindow(TRUE);
-  // The threshold edits hand the instrument keys to the screen.
-  if (index >= 2) m_wndScaleEdits[index].m_pScreen = this;
+  // Every scale edit hands the instrument keys (Tab) to the screen first.
+  m_wndScaleEdits[index].m_pScreen = this;
 }
 
 void CMainFrame::AddToolTips(std::initializer_list<UINT> commands) {
