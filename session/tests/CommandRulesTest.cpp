@@ -262,9 +262,11 @@ TEST_F(CommandRules, TheMenuShowsTheRulesAndAGreyedCommandDoesNotRun) {
 }
 
 // The report output items: the choice is marked, kept in the program's
-// options and written to the configuration file (byte 45).
+// options and written to the configuration file (byte 45); the output
+// already chosen leaves the file alone.
 TEST_F(CommandRules, TheReportFormatItemsMarkAndStoreTheChoice) {
   const uint8_t before = GlobalOptions.ReportFormat;
+  GlobalOptions.ReportFormat = 0;
   CMainFrame* frame = OpenWindow(kSessionReview);
   CMenu* menu = frame->GetMenu();
   const auto marked = [&](UINT id) { return (menu->GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED) != 0; };
@@ -281,6 +283,11 @@ TEST_F(CommandRules, TheReportFormatItemsMarkAndStoreTheChoice) {
     ASSERT_EQ(bytes.size(), 404u);
     EXPECT_EQ(static_cast<uint8_t>(bytes[45]), c.format);
   }
+  // The output already chosen again: nothing is written.
+  std::filesystem::remove(config);
+  frame->SendMessage(WM_COMMAND, kReportHtml, 0);
+  EXPECT_FALSE(std::filesystem::exists(config));
+  EXPECT_TRUE(marked(kReportHtml));
   frame->DestroyWindow();
   GlobalOptions.ReportFormat = before;
 }
