@@ -61,7 +61,7 @@ void CMainFrame::UpdateScaleControls() {
     if (axis >= 0) menu->CheckMenuRadioItem(kScale1, kScale2, kScale1 + static_cast<UINT>(axis), MF_BYCOMMAND);
   }
   const int a = axis < 0 ? 0 : axis;
-  const bool editable = !m_ScaleInfo.scaleLocked[a];
+  const bool editable = !m_ScaleInfo.scaleLocked;
   ShowField(m_wndScaleEdits[0], m_wndScaleSpins[0], hasScale && m_ScaleInfo.minimumEditable[a],
             m_ScaleInfo.minimum[a], editable);
   ShowField(m_wndScaleEdits[1], m_wndScaleSpins[1], hasScale && m_ScaleInfo.maximumEditable[a],

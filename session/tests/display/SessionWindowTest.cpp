@@ -547,6 +547,7 @@ TEST_F(SessionWindowTest, AMinimumTypedAboveALimitedMaximumIsReset) {
   instrument.m_scale.minimum[0] = 10.0f;
   instrument.m_scale.maximum[0] = 50.0f;
   instrument.m_scale.maximumEditable[0] = true;  // the limit
+  instrument.m_scale.instrumentWords[0] = 1;     // negative values allowed
   TheReviewState().currentInstrument = &instrument;
   frame->OnInstrumentSelected(nullptr);
   frame->m_wndScaleEdits[0].SetValue(60.0);
