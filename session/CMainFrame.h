@@ -1107,6 +1107,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // "Start Options" of the Options menu: offered with a DVD instrument and
   // a drive for it, checked as the session starts the DVD.
   void AdaptStartOptions(CMenu& options, bool dvdDriveFound);
+  void OfferStartOptions(CMenu* options);
   bool CheckStoredSeeds();
   bool HaveStatisticItems();
   // Whether any activity's statistic list holds an item.
