@@ -261,6 +261,24 @@ TEST_F(CommandRules, TheMenuShowsTheRulesAndAGreyedCommandDoesNotRun) {
   frame->DestroyWindow();
 }
 
+// A script step's label goes to the status bar unless the session is
+// frozen, whose notice stays there.
+TEST_F(CommandRules, AStepLabelLeavesTheFrozenNoticeStanding) {
+  const struct {
+    RunState state;
+    const char16_t* shown;
+  } cases[] = {{kRunning, u"Relax (1)"}, {kFrozen, u"Sesión congelada"}};
+  for (const auto& c : cases) {
+    CMainFrame* frame = OpenWindow(kSessionLive, false);
+    Enter(*frame, c.state);
+    frame->SetStatusText(0, u"Sesión congelada");
+    frame->ShowStepLabel(u"Relax (1)");
+    EXPECT_EQ(frame->StatusText(0), CString(c.shown)) << c.state;
+    frame->m_bRunning = false;
+    frame->DestroyWindow();
+  }
+}
+
 // The report output items: the choice is marked, kept in the program's
 // options and written to the configuration file (byte 45); the output
 // already chosen leaves the file alone.
