@@ -406,7 +406,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void OnSessionSensorLocations();
   void OnUpdateSensorLocations(CCmdUI* cmdUI);
   void OnUpdateSessionSensorLocations(CCmdUI* cmdUI);
-  static bool HasSensorLocations();
+  // Whether "SettingsTemp.dat" holds a sensor location; a file that cannot
+  // be opened or read is told over owner, or not at all without one.
+  static bool HasSensorLocations(HWND owner);
 
   // ---- What a running script asks of the window ----
   CWnd* Window() override { return this; }
