@@ -333,9 +333,12 @@ TEST_F(CommandRules, GraphAndScaleItemsSwitchToTheOtherChoice) {
   frame->SendMessage(WM_COMMAND, kScale1, 0);
   EXPECT_EQ(frame->m_nScaleIndex, 1);
   EXPECT_TRUE(radioOn(kScale2));
-  EXPECT_TRUE(frame->m_wndToolBar.IsButtonPressed(kScale1));
+  // The button only switches: the radio mark names the axis.
+  EXPECT_TRUE(frame->m_wndToolBar.IsButtonEnabled(kScale1));
+  EXPECT_FALSE(frame->m_wndToolBar.IsButtonPressed(kScale1));
   frame->SendMessage(WM_COMMAND, kScale1, 0);
   EXPECT_EQ(frame->m_nScaleIndex, 0);
+  EXPECT_TRUE(radioOn(kScale1));
   EXPECT_FALSE(frame->m_wndToolBar.IsButtonPressed(kScale1));
   frame->DestroyWindow();
 }
