@@ -451,7 +451,7 @@ ScaleInfo C3DInstrument::GetScaleInfo(ScaleInfo& info) {
   info.minimumEditable[0] = false;
   info.maximum[0] = static_cast<float>(m_zMax);
   info.instrumentWords[0] = 0;
-  info.scaleLocked[0] = m_autoScaling;
+  info.scaleLocked = m_autoScaling;
   return info;
 }
 

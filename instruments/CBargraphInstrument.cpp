@@ -437,7 +437,7 @@ ScaleInfo CBargraphInstrument::GetScaleInfo(ScaleInfo& info) {
     if (m_dualThreshold) info.thresholds[0][1] = static_cast<float>(m_threshold2);
   }
   info.instrumentWords[0] = m_twoPolarity;
-  info.scaleLocked[0] = m_autoScaling;
+  info.scaleLocked = m_autoScaling;
   return info;
 }
 

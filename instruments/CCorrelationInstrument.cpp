@@ -129,7 +129,7 @@ ScaleInfo CCorrelationInstrument::GetScaleInfo(ScaleInfo& info) {
   info.minimum[0] = 0.0f;
   info.maximum[0] = 1.0f;
   info.minimumEditable[0] = info.maximumEditable[0] = false;
-  info.scaleLocked[0] = false;
+  info.scaleLocked = false;
   return info;
 }
 

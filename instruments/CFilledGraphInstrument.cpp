@@ -371,7 +371,7 @@ ScaleInfo CFilledGraphInstrument::GetScaleInfo(ScaleInfo& info) {
   info.maximumEditable[0] = !m_constantRange;
   info.thresholdPresent[0][0] = m_thresholdOn;
   info.instrumentWords[0] = 0;
-  info.scaleLocked[0] = m_autoScaling;
+  info.scaleLocked = m_autoScaling;
   if (m_thresholdOn) info.thresholds[0][0] = static_cast<float>(m_threshold1);
   return info;
 }

@@ -642,7 +642,7 @@ ScaleInfo CHistogramInstrument::GetScaleInfo(ScaleInfo& info) {
   info.minimum[0] = Stacked() ? 0.0f : static_cast<float>(m_yMin);
   info.minimumEditable[0] = !Stacked();
   info.maximum[0] = static_cast<float>(m_yMax);
-  info.scaleLocked[0] = m_autoScaling;
+  info.scaleLocked = m_autoScaling;
   return info;
 }
 

@@ -462,7 +462,7 @@ ScaleInfo CLinegraphInstrument::GetScaleInfo(ScaleInfo& info) {
     info.instrumentWords[axis] = m_twoPolarity[axis];
   };
   thresholds(0);
-  info.scaleLocked[0] = m_autoScaling || m_scalesToGuides;
+  info.scaleLocked = m_autoScaling || m_scalesToGuides;
   if (!IsSingle() && HasY2()) {
     info.inputs = 2;
     info.minimum[1] = static_cast<float>(m_y2Min);

@@ -443,7 +443,7 @@ ScaleInfo CLissajousInstrument::GetScaleInfo(ScaleInfo& info) {
   info.maximum[0] = static_cast<float>(m_scaleMax);
   info.minimum[0] = OneChannel() ? static_cast<float>(m_scaleMin) : 0.0f;
   info.minimumEditable[0] = OneChannel();
-  info.scaleLocked[0] = m_autoScaling;
+  info.scaleLocked = m_autoScaling;
   return info;
 }
 

@@ -479,7 +479,7 @@ ScaleInfo CPercentageInstrument::GetScaleInfo(ScaleInfo& info) {
   info.minimum[0] = static_cast<float>(m_minimum);
   info.maximum[0] = static_cast<float>(m_maximum);
   info.instrumentWords[0] = m_twoPolarity;
-  info.scaleLocked[0] = m_autoScaling;
+  info.scaleLocked = m_autoScaling;
   info.thresholds[0][0] = static_cast<float>(m_threshold1);
   // Only a threshold set by hand is offered for editing.
   info.thresholdPresent[0][0] = m_calculationType == 0;

@@ -228,7 +228,7 @@ ScaleInfo CPeriodicInstrument::GetScaleInfo(ScaleInfo& info) {
   info.inputs = 1;
   info.minimum[0] = static_cast<float>(m_yMin);
   info.maximum[0] = static_cast<float>(m_yMax);
-  info.scaleLocked[0] = m_autoScaling;
+  info.scaleLocked = m_autoScaling;
   return info;
 }
 

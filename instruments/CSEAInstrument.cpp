@@ -213,7 +213,7 @@ ScaleInfo CSEAInstrument::GetScaleInfo(ScaleInfo& info) {
   info.maximum[1] = static_cast<float>(Y2Max);
   info.instrumentWords[0] = TwoPolarity;
   info.instrumentWords[1] = TwoPolarity2;
-  info.scaleLocked[0] = info.scaleLocked[1] = AutoScaling != 0;
+  info.scaleLocked = AutoScaling != 0;
   return info;
 }
 

@@ -728,7 +728,7 @@ ScaleInfo CSTFTInstrument::GetScaleInfo(ScaleInfo& info) {
   info.maximum[1] = static_cast<float>(SignalMax);
   info.minimumEditable[0] = info.minimumEditable[1] = true;
   info.instrumentWords[0] = info.instrumentWords[1] = 1;
-  info.scaleLocked[0] = AutoScaling;
+  info.scaleLocked = AutoScaling;
   return info;
 }
 

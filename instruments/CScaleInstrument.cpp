@@ -326,7 +326,7 @@ ScaleInfo CScaleInstrument::GetScaleInfo(ScaleInfo& info) {
   info.minimum[0] = static_cast<float>(m_minimum);
   info.maximum[0] = static_cast<float>(m_maximum);
   info.instrumentWords[0] = m_twoPolarity;
-  info.scaleLocked[0] = m_autoScaling;
+  info.scaleLocked = m_autoScaling;
   info.thresholdPresent[0][0] = m_thresholdOn;
   info.thresholdPresent[0][1] = m_dualThreshold;
   if (m_thresholdOn) {

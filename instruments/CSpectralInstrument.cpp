@@ -86,7 +86,7 @@ ScaleInfo CSpectralInstrument::GetScaleInfo(ScaleInfo& info) {
   info.maximum[0] = static_cast<float>(m_yMax);
   info.minimumEditable[0] = false;
   info.instrumentWords[0] = 0;
-  info.scaleLocked[0] = m_autoScaling;
+  info.scaleLocked = m_autoScaling;
   return info;
 }
 

@@ -412,7 +412,7 @@ ScaleInfo CValueAnimation::GetScaleInfo(ScaleInfo& info) {
   info.minimum[0] = static_cast<float>(m_minimum);
   info.maximum[0] = static_cast<float>(m_maximum);
   info.instrumentWords[0] = m_twoPolarity;
-  info.scaleLocked[0] = m_autoScaling;
+  info.scaleLocked = m_autoScaling;
   info.thresholdPresent[0][0] = HasFixedThreshold();
   info.thresholdPresent[0][1] = m_dualThreshold;
   if (HasFixedThreshold()) {

@@ -22,8 +22,8 @@ struct ScaleInfo {
   bool maximumEditable[2] = {true, true};
   bool thresholdPresent[2][2] = {};  // [input][first, second]
   float thresholds[2][2] = {};
-  std::int32_t instrumentWords[2] = {};
-  bool scaleLocked[2] = {};
+  std::int32_t instrumentWords[2] = {};  // nonzero: the input's values may go below zero
+  bool scaleLocked = false;  // minimum and maximum shown but not editable, on either axis
 };
 
 // What an instrument offers to instruments that follow its thresholds.

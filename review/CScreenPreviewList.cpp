@@ -168,13 +168,14 @@ std::vector<CString> CScreenPreviewList::FillNamedScreens(const CString& folder,
     if (among(listed, found)) continue;
     TScreenFileInfo info;
     if (!ReadScreenFileInfo(info, folder + _T("\\") + found, false)) {
-      ShowAppMessage(m_pDialog->m_hWnd, LoadLangString(kTextCannotOpen) + found, MB_OK | MB_ICONWARNING);
+      if (m_options.unreadableNamedScreenTold)
+        ShowAppMessage(m_pDialog->m_hWnd, LoadLangString(kTextCannotOpen) + found, MB_OK | MB_ICONWARNING);
       continue;
     }
     listed.push_back(found);
     InsertRow(rows++, found, info);
   }
-  FinishFill();
+  if (missing.empty() || !m_options.missingNamedScreenStopsFill) FinishFill();
   return missing;
 }
 

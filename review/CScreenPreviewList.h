@@ -62,6 +62,13 @@ class CScreenPreviewList {
     // The batch-report flag is raised for each fill (else the dialog keeps it
     // raised for its whole life).
     bool batchReportPerFill = false;
+    // A fill by names tells of a screen it cannot read (else leaves it out
+    // silently).
+    bool unreadableNamedScreenTold = true;
+    // A fill by names that misses a screen keeps its rows as listed, without
+    // pictures or entries, so unsorted and unsortable (the start dialog's,
+    // which then refuses to start as selected).
+    bool missingNamedScreenStopsFill = false;
   };
 
   explicit CScreenPreviewList(Options options);
@@ -87,8 +94,8 @@ class CScreenPreviewList {
   void FillScreenList(const CString& category);
   // The screens of those names (each once) that the folder holds, named as
   // the folder spells them; a name that is not a plain file name is left
-  // out, an unreadable screen is told by its file name. Answers the names
-  // the folder lacks, each once.
+  // out, an unreadable screen is left out (told by its file name where the
+  // options say so). Answers the names the folder lacks, each once.
   std::vector<CString> FillNamedScreens(const CString& folder, const std::vector<CString>& names);
   // Empties the list, the entries and the thumbnails (and with the combo
   // also resets and disables it).

@@ -406,7 +406,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void OnSessionSensorLocations();
   void OnUpdateSensorLocations(CCmdUI* cmdUI);
   void OnUpdateSessionSensorLocations(CCmdUI* cmdUI);
-  static bool HasSensorLocations();
+  // Whether "SettingsTemp.dat" holds a sensor location; a file that cannot
+  // be opened or read is told over owner, or not at all without one.
+  static bool HasSensorLocations(HWND owner);
 
   // ---- What a running script asks of the window ----
   CWnd* Window() override { return this; }
@@ -643,6 +645,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // hook.
   afx_msg void OnTemporaryMarkers();
   void PlaceTemporaryMarkers(int channel, int kind);
+  // The markers of the channel's samples in the session's events, under the
+  // wait cursor; answers how many there are.
+  int MarkChannelSwitches(const float* samples, int count, std::uint32_t rate, int kind);
   void RemoveClosePairs(double minOpposite);
   // Unlabelled events take their type's default label, user markers
   // numbered in list order; true when any was labelled.
@@ -1107,6 +1112,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // "Start Options" of the Options menu: offered with a DVD instrument and
   // a drive for it, checked as the session starts the DVD.
   void AdaptStartOptions(CMenu& options, bool dvdDriveFound);
+  void OfferStartOptions(CMenu* options);
   bool CheckStoredSeeds();
   bool HaveStatisticItems();
   // Whether any activity's statistic list holds an item.

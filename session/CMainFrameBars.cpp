@@ -62,8 +62,8 @@ void CMainFrame::CreateScaleGroup(int index, const CString& label) {
   for (CWnd* control : {static_cast<CWnd*>(&m_wndScaleLabels[index]), static_cast<CWnd*>(&m_wndScaleEdits[index])})
     control->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hGuiFont), FALSE);
   m_wndScaleEdits[index].EnableWindow(TRUE);
-  // The threshold edits hand the instrument keys to the screen.
-  if (index >= 2) m_wndScaleEdits[index].m_pScreen = this;
+  // Every scale edit hands the instrument keys (Tab) to the screen first.
+  m_wndScaleEdits[index].m_pScreen = this;
 }
 
 void CMainFrame::AddToolTips(std::initializer_list<UINT> commands) {
@@ -277,15 +277,17 @@ void CMainFrame::EnablePauseFreeze(bool on) {
 
 void CMainFrame::DisableRestoreButton() { m_wndToolBar.EnableButton(kRestoreGraph, FALSE); }
 
-// The scale block's per-input flags: "minimum editable" lets the minimum go
+// The scale block's per-input flags: its negative flag lets the minimum go
 // below zero, "maximum editable" is the limit that keeps the minimum under
-// the maximum.
+// the maximum. The block names the axis edited, so that the instrument
+// takes the values into that one.
 void CMainFrame::ApplyScaleEdit(int which) {
   CInstrument* instrument = TheReviewState().currentInstrument;
   if (!instrument || instrument != TheSessionWindowGlobals().lastScaleInstrument) return;
   const int scale = m_nScaleIndex == 1 ? 1 : 0;
   ScaleInfo& info = m_ScaleInfo;
-  const bool negativeAllowed = info.minimumEditable[scale];
+  info.reserved = scale;
+  const bool negativeAllowed = info.instrumentWords[scale] != 0;
   const bool limited = info.maximumEditable[scale];
   CNumEdit& minimumEdit = m_wndScaleEdits[0];
   CNumEdit& maximumEdit = m_wndScaleEdits[1];

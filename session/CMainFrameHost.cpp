@@ -393,8 +393,7 @@ void CMainFrame::BeginSessionUI() {
   m_bUsesDvd = true;
   if (InReviewSession()) return;
   CMenu* menu = GetMenu();
-  if (CMenu* options = menu ? menu->GetSubMenu(kOptionsMenu) : nullptr)
-    options->EnableMenuItem(kStartOptionsItem, MF_BYPOSITION | MF_ENABLED);
+  OfferStartOptions(menu ? menu->GetSubMenu(kOptionsMenu) : nullptr);
   OpenDvdPlayerOnce();
   LockDvdTray(1);
 }

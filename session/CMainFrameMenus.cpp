@@ -36,6 +36,7 @@ constexpr FrameMenuText kSessionControlTexts[] = {{32773, 434}, {32782, 3021}, {
 constexpr int kBarTexts[] = {432, 433, 439, 3047, 6124, 445, 988, 6050, 105};
 
 enum MenuPosition { kFile, kSession, kScreens, kEdit, kTools, kOptions, kHardware, kView, kHelp };
+constexpr int kStartOptions = 3;  // the Start Options item in the Options submenu
 
 void SetCommandText(CMenu& menu, unsigned command, const CString& text) {
   if (menu.GetMenuState(command, MF_BYCOMMAND) == static_cast<UINT>(-1)) return;
@@ -167,16 +168,22 @@ void CMainFrame::AdaptMenuToSession() {
 }
 
 void CMainFrame::AdaptStartOptions(CMenu& options, bool dvdDriveFound) {
-  constexpr int kStartOptions = 3;
   if (InReviewSession() || !m_bUsesDvd || !dvdDriveFound) {
     options.EnableMenuItem(kStartOptions, MF_BYPOSITION | MF_GRAYED);
     m_bStartOptionsSet = false;
     return;
   }
+  OfferStartOptions(&options);
+}
+
+// The DVD's start follows the program's start option, which the menu
+// shows marked.
+void CMainFrame::OfferStartOptions(CMenu* options) {
   m_bStartOptionsSet = GlobalOptions.StartOption != 0;
-  options.EnableMenuItem(kStartOptions, MF_BYPOSITION | MF_ENABLED);
-  options.CheckMenuRadioItem(kStartDvdAndSession, kStartDvdPauseSession,
-                             m_bStartOptionsSet ? kStartDvdPauseSession : kStartDvdAndSession, MF_BYCOMMAND);
+  if (!options) return;
+  options->EnableMenuItem(kStartOptions, MF_BYPOSITION | MF_ENABLED);
+  options->CheckMenuRadioItem(kStartDvdAndSession, kStartDvdPauseSession,
+                              m_bStartOptionsSet ? kStartDvdPauseSession : kStartDvdAndSession, MF_BYCOMMAND);
 }
 
 void CMainFrame::AdaptOptionsMenu(CMenu& options) {

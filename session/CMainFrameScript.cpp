@@ -97,9 +97,11 @@ bool CMainFrame::ScreenHasEPInstrument(const CString& screen) {
   return found;
 }
 
+// A frozen session keeps its notice in the pane; the label is kept for
+// when the notice goes.
 void CMainFrame::ShowStepLabel(const CString& label) {
   m_strStepLabel = label;
-  if (m_wndStatusBar.m_hWnd) m_wndStatusBar.SetPaneText(0, label);
+  if (!m_bFrozen) SetStatusText(0, label);
 }
 
 // Every prompt instrument of the shown screen takes the step's text; one

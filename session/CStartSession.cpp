@@ -124,6 +124,8 @@ CScreenPreviewList::Options CStartSession::ScreenListOptions() {
   options.columns = {{1025, names ? 82 : 202}, {186, names ? 120 : 0}, {756, 90}, {2046, 70}};
   options.categoryColumn = true;
   options.admitScriptScreens = true;
+  options.unreadableNamedScreenTold = false;
+  options.missingNamedScreenStopsFill = true;
   return options;
 }
 

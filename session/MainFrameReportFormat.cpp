@@ -13,4 +13,9 @@ void CMainFrame::SetReportFormat(int format) {
   if (CMenu* menu = GetMenu()) menu->CheckMenuRadioItem(kReportHtml, kReportWord, chosen, MF_BYCOMMAND);
 }
 
-void CMainFrame::OnReportFormat(UINT id) { SetReportFormat(static_cast<int>(id - kReportHtml)); }
+// The output already chosen is neither saved again nor marked again.
+void CMainFrame::OnReportFormat(UINT id) {
+  const int format = static_cast<int>(id - kReportHtml);
+  if (format == GlobalOptions.ReportFormat) return;
+  SetReportFormat(format);
+}

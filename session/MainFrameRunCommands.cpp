@@ -180,7 +180,6 @@ void CMainFrame::OnScaleSwitch() {
   CommitPendingScaleEdit();
   m_nScaleIndex = m_nScaleIndex == 1 ? 0 : 1;
   ShowRadio(*this, kScale1, kScale2, kScale1 + static_cast<UINT>(m_nScaleIndex));
-  m_wndToolBar.PressButton(kScale1, m_nScaleIndex == 1);
   UpdateScaleControls();
 }
 

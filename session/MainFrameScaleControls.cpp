@@ -53,15 +53,16 @@ void CMainFrame::UpdateScaleControls() {
   CInstrument* shown = TheReviewState().currentInstrument;
   const bool hasScale = shown && m_ScaleInfo.inputs > 0;
   const int axis = ShownScaleAxis();
-  // The Y-axis button keeps its pressed state (the axis shown).
-  if (m_wndToolBar.m_hWnd) m_wndToolBar.EnableButton(kScale1, m_ScaleInfo.inputs == 2);
+  // The Y-axis button only switches: enabled with two axes, never pressed;
+  // the menu's radio mark names the axis shown.
+  if (m_wndToolBar.m_hWnd) m_wndToolBar.SetState(kScale1, m_ScaleInfo.inputs == 2 ? TBSTATE_ENABLED : 0);
   if (CMenu* menu = GetMenu()) {
     menu->CheckMenuItem(kScale1, MF_BYCOMMAND | MF_UNCHECKED);
     menu->CheckMenuItem(kScale2, MF_BYCOMMAND | MF_UNCHECKED);
     if (axis >= 0) menu->CheckMenuRadioItem(kScale1, kScale2, kScale1 + static_cast<UINT>(axis), MF_BYCOMMAND);
   }
   const int a = axis < 0 ? 0 : axis;
-  const bool editable = !m_ScaleInfo.scaleLocked[a];
+  const bool editable = !m_ScaleInfo.scaleLocked;
   ShowField(m_wndScaleEdits[0], m_wndScaleSpins[0], hasScale && m_ScaleInfo.minimumEditable[a],
             m_ScaleInfo.minimum[a], editable);
   ShowField(m_wndScaleEdits[1], m_wndScaleSpins[1], hasScale && m_ScaleInfo.maximumEditable[a],

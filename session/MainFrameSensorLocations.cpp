@@ -2,7 +2,11 @@
 // locations (offered while the set has an input it lists) and the one
 // read-only window of the stored locations (offered once there are some).
 #include "datafiles/DataFileCheck.h"
+#include "datafiles/Folders.h"
+#include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
 #include "datafiles/RecordLoops.h"
+#include "datafiles/TextNumbers.h"
 #include "db/SettingsRecords.h"
 #include "dialogs/CSensorLocations.h"
 #include "dialogs/CSessionSensorLocations.h"
@@ -38,13 +42,25 @@ void CMainFrame::OnSessionSensorLocations() {
   window->ShowWindow(SW_SHOW);
 }
 
-void CMainFrame::OnUpdateSessionSensorLocations(CCmdUI* cmdUI) { cmdUI->Enable(HasSensorLocations()); }
+// Asked at every opening of the menu: a file it cannot read is not told
+// there.
+void CMainFrame::OnUpdateSessionSensorLocations(CCmdUI* cmdUI) { cmdUI->Enable(HasSensorLocations(nullptr)); }
 
 // The stored-locations window and the report's section are offered only
 // once "SettingsTemp.dat" holds a location.
-bool CMainFrame::HasSensorLocations() {
+bool CMainFrame::HasSensorLocations(HWND owner) {
+  const CString path = DialogWorkingCopyPath();
+  // Without an owner nothing is told, not even the opener's missing file.
+  if (!owner && !FileExists(path)) return false;
   CADODatabase workingCopy;
-  if (!OpenDataFile(workingCopy, DialogWorkingCopyPath())) return false;
+  if (!OpenDataFile(workingCopy, path)) {
+    if (owner) ShowAppMessage(owner, LoadLangString(kTextCannotOpen) + path, MB_OK | MB_ICONWARNING);
+    return false;
+  }
   CRecSensorLocations locations(&workingCopy);
-  return OpenRecordTables({&locations}, true) && !locations.IsEOF();
+  if (!OpenRecordTables({&locations}, true)) {
+    if (owner) ReportOutdatedDataFile(owner, _T("SettingsTemp.dat"));
+    return false;
+  }
+  return !locations.IsEOF();
 }

@@ -82,7 +82,7 @@ std::optional<int> CMainFrame::AvailableReportSections() {
   int sections = CPrintSession::kNotes | *screen;
   if (m_nStatisticsCount > 0) sections |= CPrintSession::kStatistics;
   if (HasReportableEvent()) sections |= CPrintSession::kMarkers;
-  if (HasSensorLocations()) sections |= CPrintSession::kSensorLocations;
+  if (HasSensorLocations(m_hWnd)) sections |= CPrintSession::kSensorLocations;
   return sections;
 }
 

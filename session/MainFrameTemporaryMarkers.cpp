@@ -67,6 +67,13 @@ void CMainFrame::PlaceTemporaryMarkers(int channel, int kind) {
   int count = 0;
   std::uint32_t rate = 0;
   if (!ReplayChannelSamples(channel, samples, count, rate) || m_bCancelLongOperation) return;
+  const int placed = MarkChannelSwitches(samples, count, rate, kind);
+  CString text;
+  text.Format(LoadLangString(kTextPlaced).GetString(), placed);
+  ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONWARNING);
+}
+
+int CMainFrame::MarkChannelSwitches(const float* samples, int count, std::uint32_t rate, int kind) {
   ScopedWaitCursor wait;
   m_nLongOperation = 1;
   // Esc reaches the review hook between markers.
@@ -100,9 +107,7 @@ void CMainFrame::PlaceTemporaryMarkers(int channel, int kind) {
     ++placed;
   }
   m_nLongOperation = 0;
-  CString text;
-  text.Format(LoadLangString(kTextPlaced).GetString(), placed);
-  ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONWARNING);
+  return placed;
 }
 
 // An on and an off marker closer than the minimum go together; markers at

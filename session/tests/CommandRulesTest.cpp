@@ -261,10 +261,30 @@ TEST_F(CommandRules, TheMenuShowsTheRulesAndAGreyedCommandDoesNotRun) {
   frame->DestroyWindow();
 }
 
+// A script step's label goes to the status bar unless the session is
+// frozen, whose notice stays there.
+TEST_F(CommandRules, AStepLabelLeavesTheFrozenNoticeStanding) {
+  const struct {
+    RunState state;
+    const char16_t* shown;
+  } cases[] = {{kRunning, u"Relax (1)"}, {kFrozen, u"Sesión congelada"}};
+  for (const auto& c : cases) {
+    CMainFrame* frame = OpenWindow(kSessionLive, false);
+    Enter(*frame, c.state);
+    frame->SetStatusText(0, u"Sesión congelada");
+    frame->ShowStepLabel(u"Relax (1)");
+    EXPECT_EQ(frame->StatusText(0), CString(c.shown)) << c.state;
+    frame->m_bRunning = false;
+    frame->DestroyWindow();
+  }
+}
+
 // The report output items: the choice is marked, kept in the program's
-// options and written to the configuration file (byte 45).
+// options and written to the configuration file (byte 45); the output
+// already chosen leaves the file alone.
 TEST_F(CommandRules, TheReportFormatItemsMarkAndStoreTheChoice) {
   const uint8_t before = GlobalOptions.ReportFormat;
+  GlobalOptions.ReportFormat = 0;
   CMainFrame* frame = OpenWindow(kSessionReview);
   CMenu* menu = frame->GetMenu();
   const auto marked = [&](UINT id) { return (menu->GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED) != 0; };
@@ -281,6 +301,11 @@ TEST_F(CommandRules, TheReportFormatItemsMarkAndStoreTheChoice) {
     ASSERT_EQ(bytes.size(), 404u);
     EXPECT_EQ(static_cast<uint8_t>(bytes[45]), c.format);
   }
+  // The output already chosen again: nothing is written.
+  std::filesystem::remove(config);
+  frame->SendMessage(WM_COMMAND, kReportHtml, 0);
+  EXPECT_FALSE(std::filesystem::exists(config));
+  EXPECT_TRUE(marked(kReportHtml));
   frame->DestroyWindow();
   GlobalOptions.ReportFormat = before;
 }
@@ -308,9 +333,12 @@ TEST_F(CommandRules, GraphAndScaleItemsSwitchToTheOtherChoice) {
   frame->SendMessage(WM_COMMAND, kScale1, 0);
   EXPECT_EQ(frame->m_nScaleIndex, 1);
   EXPECT_TRUE(radioOn(kScale2));
-  EXPECT_TRUE(frame->m_wndToolBar.IsButtonPressed(kScale1));
+  // The button only switches: the radio mark names the axis.
+  EXPECT_TRUE(frame->m_wndToolBar.IsButtonEnabled(kScale1));
+  EXPECT_FALSE(frame->m_wndToolBar.IsButtonPressed(kScale1));
   frame->SendMessage(WM_COMMAND, kScale1, 0);
   EXPECT_EQ(frame->m_nScaleIndex, 0);
+  EXPECT_TRUE(radioOn(kScale1));
   EXPECT_FALSE(frame->m_wndToolBar.IsButtonPressed(kScale1));
   frame->DestroyWindow();
 }

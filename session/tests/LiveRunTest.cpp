@@ -512,6 +512,24 @@ TEST_F(DvdStartTest, BothStartOptionsPlayTheDiscAndThePausingOneHoldsTheSessionU
   }
 }
 
+// An instrument turned into a DVD instrument takes the program's start
+// option: the menu marks it and Start holds the session as it says.
+TEST_F(DvdStartTest, AConvertedDvdInstrumentTakesTheProgramsStartOption) {
+  const uint8_t before = GlobalOptions.StartOption;
+  GlobalOptions.StartOption = 1;
+  frame->SetUpDvdPlayer();
+  CMenu* menu = frame->GetMenu();
+  EXPECT_NE(menu->GetMenuState(sessionwnd::kStartDvdPauseSession, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  EXPECT_EQ(menu->GetMenuState(sessionwnd::kStartDvdAndSession, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  EXPECT_EQ(frame->StatusText(0), LoadLangString(664)) << "held at its beginning";
+  EXPECT_TRUE(frame->ResumeLiveSession(false));
+  GlobalOptions.StartOption = before;
+  Record(0.25);
+  ASSERT_NO_FATAL_FAILURE(StopForAnotherSession());
+}
+
 // A pause stills the disc where the user sees it, in its instrument, and
 // the resume plays it on there; a pause that goes on processing lets the
 // disc play.

@@ -116,11 +116,62 @@ TEST_F(ReviewCommands, TheScaleFieldsShowTheSelectedInstrumentsBlock) {
   Deselect();
 
   ScaleInfo locked = OneAxis(1.0f, 2.0f, false);
-  locked.scaleLocked[0] = true;
+  locked.scaleLocked = true;
   Select(locked);
   EXPECT_EQ(FieldText(0), CString(u"1")) << "shown";
   EXPECT_FALSE(FieldEnabled(0)) << "but read only";
   Deselect();
+}
+
+// One read-only flag serves both axes: the second axis's minimum and
+// maximum are shown but cannot be edited either.
+TEST_F(ReviewCommands, AReadOnlyBlockLocksBothAxes) {
+  CMainFrame& frame = Open(kSessionLive);
+  ScaleInfo scale = OneAxis(1.0f, 2.0f, false);
+  scale.inputs = 2;
+  scale.minimum[1] = 3.0f;
+  scale.maximum[1] = 4.0f;
+  scale.scaleLocked = true;
+  Select(scale);
+  frame.SendMessage(WM_COMMAND, kScale2, 0);
+  EXPECT_EQ(FieldText(0), CString(u"3"));
+  EXPECT_FALSE(FieldEnabled(0));
+  EXPECT_FALSE(FieldEnabled(1));
+  Deselect();
+}
+
+// A typed minimum below zero stops at zero unless the axis takes negative
+// values; the block handed back names the axis the fields show.
+TEST_F(ReviewCommands, ATypedMinimumReachesTheShownAxisWithinItsBounds) {
+  struct Case {
+    const char* what;
+    bool negatives;
+    bool secondAxis;
+    double typed;
+    float expected;
+  };
+  const Case cases[] = {
+      {"without negatives zero is the floor", false, false, -5.0, 0.0f},
+      {"with negatives it goes below", true, false, -5.0, -5.0f},
+      {"the second axis takes its own minimum", false, true, 1.5, 1.5f},
+  };
+  CMainFrame& frame = Open(kSessionLive);
+  for (const Case& c : cases) {
+    ScaleInfo scale = OneAxis(2.0f, 10.0f, c.negatives);
+    scale.inputs = 2;
+    scale.maximum[1] = 10.0f;
+    scale.instrumentWords[1] = scale.instrumentWords[0];
+    Select(scale);
+    if (c.secondAxis) frame.SendMessage(WM_COMMAND, kScale2, 0);
+    // Written as the user's locale writes it.
+    frame.m_wndScaleEdits[0].SetValue(c.typed);
+    frame.ApplyScaleEdit(0);
+    const int axis = c.secondAxis ? 1 : 0;
+    EXPECT_EQ(probe_->m_scale.reserved, axis) << c.what;
+    EXPECT_FLOAT_EQ(probe_->m_scale.minimum[axis], c.expected) << c.what;
+    if (c.secondAxis) frame.SendMessage(WM_COMMAND, kScale1, 0);
+    Deselect();
+  }
 }
 
 // In review the thresholds are not the fields' business: only minimum and

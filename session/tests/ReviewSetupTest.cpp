@@ -14,6 +14,8 @@
 #include "datafiles/SessionEventStore.h"
 #include "session/ArtifactDetectors.h"
 #include "acquisition/AcquisitionValues.h"
+#include "win32/Responder.h"
+#include "win32/UserCursor.h"
 
 namespace {
 
@@ -103,6 +105,29 @@ TEST_F(ReviewSetupTest, ARuleMarksTheRecordedSamplesBeyondItsThreshold) {
   EXPECT_DOUBLE_EQ(found->start, expected[0].start);
   EXPECT_DOUBLE_EQ(found->end, expected[0].end);
   EXPECT_EQ(found->channel, 1);
+  review.CloseDataFile(false, false);
+}
+
+// The count of the markers placed is shown once the wait cursor of their
+// search has gone.
+TEST_F(ReviewSetupTest, TheCountOfTemporaryMarkersShowsOverTheNormalCursor) {
+  ASSERT_NO_FATAL_FAILURE(RecordAndOpen(64));
+  BoundChannelSet bound(review);
+  TestSessionWindow frame(kSessionReview);
+  ASSERT_TRUE(frame.ReadRecordingForReview(4.0));
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"marcadores temporales", IDOK, 1);
+  UINT_PTR cursorAtBox = 0;
+  const win32::ModalResponder scripted = win32::SetModalResponder({});
+  win32::SetModalResponder([&](const win32::ModalRequest& request) {
+    if (request.kind == win32::ModalKind::MessageBox) cursorAtBox = win32::ShownCursorShape();
+    return scripted(request);
+  });
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  frame.PlaceTemporaryMarkers(1, 2);
+  win32::SetModalResponder(scripted);
+  EXPECT_EQ(responder.Requests().size(), 1u);
+  EXPECT_EQ(cursorAtBox, reinterpret_cast<UINT_PTR>(IDC_ARROW));
   review.CloseDataFile(false, false);
 }
 

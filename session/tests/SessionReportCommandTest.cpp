@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DialogDriving.h"
 #include "KeptReportFactory.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
@@ -18,11 +19,13 @@
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SessionEventStore.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
 #include "db/ScreenRecords.h"
 #include "db/ScriptRecords.h"
 #include "db/SettingsRecords.h"
+#include "dialogs/DialogParts.h"
 #include "reports/CPrintSession.h"
 #include "review/CSetODStatistics.h"
 #include "review/SessionWindowIds.h"
@@ -121,11 +124,11 @@ TEST_F(SessionReportCommand, TheOfferedSectionsFollowTheScreenAndTheSession) {
        P::kStatistics},
       {"a sensor location",
        [&] {
-         EXPECT_FALSE(CMainFrame::HasSensorLocations());
+         EXPECT_FALSE(CMainFrame::HasSensorLocations(nullptr));
          fixture::AddRow<CRecSensorLocations>(sessiontest::SuitePath(workingCopy),
                                               [](CRecSensorLocations& r) { r.PChannelNumber = 1; });
          ASSERT_TRUE(WriteSessionFileTrailer(sessiontest::SuitePath(workingCopy), false, true));
-         EXPECT_TRUE(CMainFrame::HasSensorLocations());
+         EXPECT_TRUE(CMainFrame::HasSensorLocations(nullptr));
        },
        P::kSensorLocations},
   };
@@ -135,6 +138,26 @@ TEST_F(SessionReportCommand, TheOfferedSectionsFollowTheScreenAndTheSession) {
     expected |= step.gained;
     EXPECT_EQ(frame->AvailableReportSections(), std::optional<int>(expected)) << step.what;
   }
+}
+
+// A working copy that cannot be opened is told when the report's sections
+// are worked out, and the report goes on without the sensor locations; the
+// menu, which asks at every opening, says nothing.
+TEST_F(SessionReportCommand, AnUnreadableWorkingCopyIsToldOnlyByTheReport) {
+  fs::remove(workingCopy);
+  responder.OnMessageBox(u"", IDOK);
+  const auto boxes = [&] {
+    std::vector<std::u16string> texts;
+    for (const auto& request : responder.Requests())
+      if (request.kind == win32::ModalKind::MessageBox) texts.push_back(request.text);
+    return texts;
+  };
+  EXPECT_EQ(frame->AvailableReportSections(), std::optional<int>(CPrintSession::kNotes));
+  const std::vector<std::u16string> told = boxes();
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), testsupport::Text(kTextCannotOpen) + std::u16string(DialogWorkingCopyPath().GetString()));
+  EXPECT_FALSE(CMainFrame::HasSensorLocations(nullptr));
+  EXPECT_EQ(boxes(), told) << "the menu's question tells nothing";
 }
 
 // The dialog's choices reach the Settings row whichever button closed it;

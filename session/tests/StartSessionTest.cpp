@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -272,6 +273,44 @@ TEST_F(StartSessionTest, MissingScreensAreToldAndBlockStartingAsSelected) {
   EXPECT_EQ(boxes[0].rfind(testsupport::Text(3335), 0), 0u);
   EXPECT_NE(boxes[0].find(u"Lost.scr\n"), std::u16string::npos);
   EXPECT_EQ(boxes[0].find(u"lost.scr"), std::u16string::npos);
+}
+
+// A fill that met missing screens keeps its rows as the session names
+// them: a click on a column header does not sort them.
+TEST_F(StartSessionTest, ScreensListedBesideMissingOnesKeepTheirOrder) {
+  AddSession({2, 1, true, true, u"Set.chs", {u"B.scr", u"Lost.scr", u"A.scr"}});
+  responder_.OnMessageBox(u"", IDOK);
+  CStartSession dialog(nullptr, true, 0);
+  Run(dialog, [&](HWND window) {
+    SelectRow(window, CStartSession::kSessionListId, 0);
+    const auto order = [&] {
+      std::vector<std::u16string> shown;
+      for (int row = 0; row < ListCount(window, CStartSession::kScreenListId); ++row)
+        shown.push_back(ListText(window, CStartSession::kScreenListId, row, 0));
+      return shown;
+    };
+    const std::vector<std::u16string> named = {u"Screen B", u"Screen A"};
+    EXPECT_EQ(order(), named) << "as the session names them";
+    NMLISTVIEW click{};
+    click.hdr = NMHDR{::GetDlgItem(window, CStartSession::kScreenListId), UINT_PTR(CStartSession::kScreenListId),
+                      UINT(LVN_COLUMNCLICK)};
+    ::SendMessage(window, WM_NOTIFY, CStartSession::kScreenListId, reinterpret_cast<LPARAM>(&click));
+    EXPECT_EQ(order(), named) << "after a header click";
+  });
+}
+
+// A screen file that cannot be read is left out without a word; the
+// others start as selected.
+TEST_F(StartSessionTest, AnUnreadableScreenIsLeftOutSilently) {
+  std::ofstream(sessiontest::DataRoot() / "Screens" / "Set" / "Bad.scr") << "not a screen";
+  AddSession({2, 1, true, true, u"Set.chs", {u"A.scr", u"Bad.scr"}});
+  CStartSession dialog(nullptr, true, 0);
+  Run(dialog, [&](HWND window) {
+    SelectRow(window, CStartSession::kSessionListId, 0);
+    EXPECT_EQ(ListCount(window, CStartSession::kScreenListId), 1);
+    EXPECT_TRUE(Enabled(window, CStartSession::kStartId));
+  });
+  for (const auto& box : Boxes()) ADD_FAILURE() << win32::ToUtf8(box);
 }
 
 TEST_F(StartSessionTest, StartingWithDefaultSettingsRecordsTheScreensAndBuildsTheWorkingSettings) {

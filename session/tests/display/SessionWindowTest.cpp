@@ -547,6 +547,7 @@ TEST_F(SessionWindowTest, AMinimumTypedAboveALimitedMaximumIsReset) {
   instrument.m_scale.minimum[0] = 10.0f;
   instrument.m_scale.maximum[0] = 50.0f;
   instrument.m_scale.maximumEditable[0] = true;  // the limit
+  instrument.m_scale.instrumentWords[0] = 1;     // negative values allowed
   TheReviewState().currentInstrument = &instrument;
   frame->OnInstrumentSelected(nullptr);
   frame->m_wndScaleEdits[0].SetValue(60.0);
@@ -1327,8 +1328,8 @@ class KeyRecordingWindow : public TestSessionWindow {
   std::vector<UINT> keys;
 };
 
-// The threshold edits offer their keys to the screen first; the minimum and
-// maximum edits keep theirs.
+// Every scale edit, the minimum and maximum as well as the thresholds,
+// offers its keys to the screen first.
 TEST_F(SessionWindowTest, TheScaleEditsOfferTheirKeysToTheScreen) {
   auto* frame = new KeyRecordingWindow;
   ASSERT_TRUE(frame->Create(nullptr, u"Session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1024, 768), nullptr,
@@ -1339,7 +1340,7 @@ TEST_F(SessionWindowTest, TheScaleEditsOfferTheirKeysToTheScreen) {
     frame->m_wndScaleEdits[edit].SendMessage(WM_KEYDOWN, VK_TAB, 1);
     frame->m_wndScaleEdits[edit].SendMessage(WM_KEYDOWN, 'A' + edit, 1);
   }
-  EXPECT_EQ(frame->keys, (std::vector<UINT>{VK_TAB, 'C', VK_TAB, 'D'}));
+  EXPECT_EQ(frame->keys, (std::vector<UINT>{VK_TAB, 'A', VK_TAB, 'B', VK_TAB, 'C', VK_TAB, 'D'}));
   frame->DestroyWindow();
 }
 
