@@ -852,6 +852,7 @@ TEST_F(DesignerTimeFrequency, TheEventAverageSettingsCheckEachAxisAndStoreOnlyOn
     std::function<void(HWND)> drive;
     int refusal;  // 0: accepted
     std::function<void(const SEAValues&)> check;
+    std::function<void(SEAValues&)> prepare = nullptr;
   } cases[] = {
       {"-5 to 5 without bipolar", false, [&](HWND d) { type(d, E::kYMin, u"-5"); type(d, E::kYMax, u"5"); }, 518, nullptr},
       {"-5 to 5 bipolar", false,
@@ -876,7 +877,25 @@ TEST_F(DesignerTimeFrequency, TheEventAverageSettingsCheckEachAxisAndStoreOnlyOn
          EXPECT_TRUE(testsupport::Visible(d, E::kY2Max));
          EXPECT_FALSE(testsupport::Visible(d, E::kShadowGroup));
        },
-       0, [](const SEAValues& v) { EXPECT_EQ(v.shadowMode, 0); EXPECT_EQ(v.shadowColor, 0u); }},
+       0,
+       [](const SEAValues& v) {
+         EXPECT_EQ(v.shadowMode, 0);
+         EXPECT_EQ(v.shadowColor, COLORREF(GetSysColor(COLOR_BTNFACE)));
+       }},
+      {"the shadow switched off", false,
+       [](HWND d) {
+         CheckRadioButton(d, E::kNoShadow, E::kAllLines, E::kNoShadow);
+         ClickButton(d, E::kNoShadow);
+       },
+       0,
+       [](const SEAValues& v) {
+         EXPECT_EQ(v.shadowMode, 0);
+         EXPECT_EQ(v.shadowColor, COLORREF(GetSysColor(COLOR_BTNFACE))) << "no shadow keeps the face colour";
+       },
+       [](SEAValues& v) {
+         v.shadowMode = SEAValues::kLastLine;
+         v.shadowColor = RGB(200, 0, 0);
+       }},
       {"the grid off", false,
        [](HWND d) {
          CheckDlgButton(d, E::kGrid, BST_UNCHECKED);
@@ -890,6 +909,7 @@ TEST_F(DesignerTimeFrequency, TheEventAverageSettingsCheckEachAxisAndStoreOnlyOn
     values.y2Shown = c.y2;
     values.shadowShown = !c.y2;
     values.gridColor = RGB(0, 0, 255);
+    if (c.prepare) c.prepare(values);
     const SEAValues before = values;
     E dialog(nullptr, values);
     win32::ScriptedResponder responder;
