@@ -592,7 +592,7 @@ TEST_F(DesignerTimeFrequency, EachSpectralKindsMenuOffersOnlyWhatItUses) {
        greyColour(graphMenu({"6006 Sound (greyed)", "8590 Large Font", "-", "6005 Restore 3D Settings", "-"}))},
       {"z-score", [&] { return new design::CZScoreInstrument(canvas); },
        {"6001 Background Color", "6008 Font", "6002 Instrument Settings", "-", "6003 Set Channel(s)",
-        "8055 " + win32::ToUtf8(testsupport::Text(1053)), "-", "6007 Delete Instrument"}},
+        "8055 Show connected channel(s)", "-", "6007 Delete Instrument"}},
   };
   win32::ScriptedResponder responder;
   responder.OnDialog(CShowComputations::IDD, IDOK);
