@@ -1488,6 +1488,9 @@ TEST_F(DesignerTimeFrequency, SpectralInstrumentsBecomingATemplateStayAndTheirRe
     win32::ScriptedResponder responder;
     responder.OnMessageBox(u"Select at least one Computation or Sensor Type", IDOK);
     responder.OnDialog(CShowComputations::IDD, [](HWND dialog) -> win32::ModalAnswer {
+      // The stored computation shows selected; the user clears the choice.
+      for (int list : {CShowComputations::kSensorList, CShowComputations::kComputationList})
+        SendDlgItemMessage(dialog, list, LB_SETSEL, FALSE, -1);
       ::SendMessage(dialog, WM_COMMAND, IDOK, 0);  // nothing chosen: refused
       return IDCANCEL;
     });
