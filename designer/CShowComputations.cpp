@@ -7,6 +7,7 @@
 #include "db/CADODatabase.h"
 #include "db/CADORecordset.h"
 #include "db/ChannelSetRecords.h"
+#include "db/ScreenRecords.h"
 #include "designer/CEditor.h"
 #include "designer/PanelsmithTexts.h"
 #include "win32/DialogTemplate.h"
@@ -87,7 +88,41 @@ BOOL CShowComputations::OnInitDialog() {
   for (int id : {kAllSensors, kSelectedSensors, kSensorList})
     if (CWnd* item = GetDlgItem(id)) item->EnableWindow(m_request.sensorsShown);
   FillComputations();
+  ShowStoredChoice();
   return TRUE;
+}
+
+// The group's rows as they stand: a dialog opened again shows the choice
+// the user last saved, and OK without a change keeps it.
+void CShowComputations::ShowStoredChoice() {
+  CADODatabase& screen = m_canvas->ScreenDatabase();
+  try {
+    if (m_request.sensorsShown)
+      ShowStoredRows(screen, kEverySensor, kSensorType, kAllSensors, kSelectedSensors, m_sensors);
+    ShowStoredRows(screen, kOneComputation, kEveryComputation, kAllComputations, kSelectedComputations,
+                   m_computations);
+  } catch (CADOException* error) {
+    error->Delete();
+    ReportOutdatedDataFile(m_hWnd, g_strDataRoot + u"\\ScrTemp.stl");
+  }
+}
+
+void CShowComputations::ShowStoredRows(CADODatabase& screen, int firstOption, int secondOption, int everyRadio,
+                                       int selectedRadio, CListBox& list) {
+  CString sql;
+  sql.Format(u"SELECT * FROM InputConnections WHERE ControlID = %d AND GroupNumber = %d AND "
+             u"(ConnectionOption = %d OR ConnectionOption = %d)",
+             m_request.controlId, m_request.group, firstOption, secondOption);
+  CRecInputConnections rows(&screen);
+  if (!rows.Open(CADORecordset::openQuery, sql, true)) return;
+  for (; !rows.IsEOF(); rows.MoveNext()) {
+    if (rows.ConnectionOption == kEverySensor || rows.ConnectionOption == kEveryComputation) {
+      CheckRadioButton(everyRadio, selectedRadio, everyRadio);
+      continue;
+    }
+    for (int i = 0; i < list.GetCount(); ++i)
+      if (static_cast<int>(list.GetItemData(i)) == rows.AlgorithmID) list.SetSel(i, TRUE);
+  }
 }
 
 void CShowComputations::FillSensors() {

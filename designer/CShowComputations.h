@@ -56,6 +56,11 @@ class CShowComputations : public CDialog {
  private:
   void FillSensors();
   void FillComputations();
+  void ShowStoredChoice();
+  // The rows of the two options of one list: the "every" option checks its
+  // radio button, the other selects its item.
+  void ShowStoredRows(CADODatabase& screen, int firstOption, int secondOption, int everyRadio, int selectedRadio,
+                      CListBox& list);
   Choice ReadChoice();
   static void Selected(CListBox& list, std::vector<int>& values);
 

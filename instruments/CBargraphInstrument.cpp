@@ -70,7 +70,7 @@ int CBargraphInstrument::LoadFromDatabase(int controlId) {
 void CBargraphInstrument::ApplyLook() {
   if (charts::Chart2D* chart = Chart()) {
     bar_chart::ApplyColours(*chart, m_backgroundColor);
-    bar_chart::Layout(*chart, m_horizontal, m_largeFont == 1);
+    bar_chart::Layout(*chart, m_horizontal, m_largeFont);
     bar_chart::ShowValueAxis(*chart, m_showScale, m_invert);
   }
   ApplyScale(true);

@@ -120,7 +120,7 @@ class CBargraphInstrument : public CInstrument, private charts::ChartListener {
   int m_thresholdChannel = 0;
   int m_thresholdAlgorithm = 0;
   CString m_thresholdDescription;
-  BOOL m_largeFont = FALSE;
+  bool m_largeFont = false;
 
   // Derived state.
   unsigned m_range = 1000000;  // the scale range in units of 0.0001

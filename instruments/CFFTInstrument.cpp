@@ -168,7 +168,7 @@ int CFFTInstrument::LoadFromDatabase(int controlId) {
   m_inputRate = hasChannels ? m_screen->GetVirtChannelInputRate(m_channel[0]) : 0;
   if (m_inputRate == 0 && m_channel[1] > 0) m_inputRate = m_screen->GetVirtChannelInputRate(m_channel[1]);
   if (!hasChannels) {
-    m_maximumFrequency = m_option == 2 ? 0.5 : 512.0;
+    m_maximumFrequency = LimitWithoutChannels();
   } else if (m_inputRate > 0) {
     m_maximumFrequency = FrequencyLimitOf(m_option, m_inputRate);
   } else {

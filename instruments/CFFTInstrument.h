@@ -94,6 +94,9 @@ class CFFTInstrument : public CSpectralInstrument {
   // Whether a load keeps the stored range as it is, holding only the
   // visible range within it: no channel tells a grid then.
   virtual bool KeepsStoredRange() const { return false; }
+  // The highest frequency when no channel tells one: that of the stored
+  // window.
+  virtual double LimitWithoutChannels() const { return m_option == 2 ? 0.5 : 512.0; }
 
   // Per drawn input one series per band and one per marker that is on.
   void ApplySeriesCount();

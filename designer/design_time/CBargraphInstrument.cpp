@@ -3,6 +3,7 @@
 #include "datafiles/Formatting.h"
 #include "db/ScreenRecords.h"
 #include "designer/design_time/DesignTimeInput.h"
+#include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/DesignTimeMouse.h"
 #include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
@@ -27,13 +28,18 @@ LRESULT CBargraphInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     EditDesignSettings();
     return 0;
   }
-  if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
+  if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) {
+    // The chart's layout carries the font.
+    if (message == WM_COMMAND && LOWORD(wParam) == DesignTimeMenu::kLargeFont) ApplyLook();
+    return 0;
+  }
   return ::CBargraphInstrument::WindowProc(message, wParam, lParam);
 }
 
 DesignOffer CBargraphInstrument::Offer() {
   DesignOffer offer;
   offer.autoScaling = &m_autoScaling;
+  offer.largeFont = &m_largeFont;
   offer.signalColor = &m_color;
   // The chart holds the bar's and the background's colours.
   offer.showColors = [this] { ApplyLook(); };

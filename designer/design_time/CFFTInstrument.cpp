@@ -34,6 +34,7 @@ constexpr int kSpectrumTemplateApplied = 2;
 constexpr int kPreviewFalloffShare = 10;
 constexpr int kPreviewCentre = 16383;
 constexpr double kLiftedZero = 10.0;
+constexpr double kUnresolvedTemplateLimit = 512.0;
 
 }  // namespace
 
@@ -66,6 +67,11 @@ DesignOffer CFFTInstrument::Offer() {
 
 bool CFFTInstrument::KeepsStoredRange() const {
   return ConversionMode == 1 && m_screen->GetTemplateState() != kSpectrumTemplateApplied;
+}
+
+double CFFTInstrument::LimitWithoutChannels() const {
+  if (ConversionMode == 1 && m_screen->GetTemplateState() == kSpectrumTemplateApplied) return kUnresolvedTemplateLimit;
+  return ::CFFTInstrument::LimitWithoutChannels();
 }
 
 void CFFTInstrument::TakeGridFromInput() {

@@ -20,6 +20,9 @@ class CFFTInstrument : public ::CFFTInstrument {
   // A screen template's range was chosen for the grid of its time window,
   // not of a channel, so template work loads it as stored.
   bool KeepsStoredRange() const override;
+  // A template laid over a set that has none of its computations keeps no
+  // window: the widest grid stays open until channels are chosen.
+  double LimitWithoutChannels() const override;
   // The computations of a spectrum in template work.
   static constexpr int kComputationKind = 2;
   // Without a channel a new instrument in template work takes this grid.

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "datafiles/LanguageTexts.h"
 #include "designer/PanelsmithTexts.h"
 #include "designer/design_time/InstrumentBusy.h"
 #include "instruments/CInstrument.h"
@@ -169,7 +168,7 @@ bool DesignTimeMenu::BuildTableMenu(CMenu& menu, bool templateEditing) {
   for (UINT command : std::initializer_list<UINT>{kBackgroundColor, kFont, kSettings, kSeparator, kSetChannels})
     menu.AppendMenu(command == kSeparator ? MF_SEPARATOR : MF_STRING, command, u"Item");
   // Template editing has computations, not channels, to show.
-  if (!templateEditing) menu.AppendMenu(MF_STRING, kTableConnections, LoadLangString(kTableConnectionsText));
+  if (!templateEditing) menu.AppendMenu(MF_STRING, kTableConnections, PanelsmithText(kTableConnectionsText));
   menu.AppendMenu(MF_SEPARATOR);
   menu.AppendMenu(MF_STRING, kDelete, u"Item");
   return true;

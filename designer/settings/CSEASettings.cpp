@@ -182,7 +182,8 @@ void CSEASettings::OnOK() {
   taken.grid = IsDlgButtonChecked(kGrid) == BST_CHECKED;
   taken.gridColor = taken.grid ? m_gridColor : 0;
   taken.shadowMode = taken.shadowShown ? ShadowMode() : SEAValues::kNoShadow;
-  taken.shadowColor = taken.shadowMode == SEAValues::kNoShadow ? 0 : m_shadowColor;
+  // Without a shadow its colour is the face colour, as in a new instrument.
+  taken.shadowColor = taken.shadowMode == SEAValues::kNoShadow ? SeaButtonFace() : m_shadowColor;
   m_values = taken;
   EndDialog(IDOK);
 }

@@ -350,12 +350,84 @@ TEST_F(DesignTimeBase, TheComputationsChoiceReplacesTheGroupsRows) {
   win32::ScriptedResponder responder;
   responder.OnMessageBox(u"Select at least one Computation or Sensor Type", IDOK);
   responder.OnDialog(CShowComputations::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    // The stored sensor shows selected; the user clears it.
+    SendDlgItemMessage(dialog, CShowComputations::kSensorList, LB_SETSEL, FALSE, -1);
     ::SendMessage(dialog, WM_COMMAND, IDOK, 0);  // refused: the dialog stays
     return IDCANCEL;
   });
   EXPECT_FALSE(canvas->ShowComputations(30, 7, 2, true, true, true, 0));
   EXPECT_EQ(responder.Requests().size(), 2u) << "the dialog and its refusal";
   EXPECT_EQ(CountRows(*canvas, u"InputConnections", 7), 2);
+  run.RunToEnd();
+}
+
+}  // namespace
+
+namespace {
+
+// The computations dialog opened again shows the group's stored choice: the
+// "every" rows check their radio button, the others select their items, and
+// OK without a change writes the same rows again.
+TEST_F(DesignTimeBase, TheComputationsDialogShowsTheGroupsStoredChoice) {
+  for (auto [number, algorithm] : {std::pair{101, 20}, std::pair{102, 57}})
+    AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [number = number, algorithm = algorithm](CRecVirtChan& r) {
+      r.VChannelNumber = short(number);
+      r.AlgorithmID = short(algorithm);
+      r.OutputType = 0;
+      r.Description = algorithm == 20 ? u"Ratio" : u"Score";
+    });
+  HeldRun run(u"Rows.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  using Choice = CShowComputations::Choice;
+  struct Shown {
+    bool allSensors, allComputations;
+    std::vector<int> sensors, computations;  // the selected items' data
+  };
+  struct Case {
+    const char* what;
+    Choice stored;
+    Shown shown;
+  } cases[] = {
+      {"two sensors and one computation", {false, {3, 9}, false, {57}}, {false, false, {3, 9}, {57}}},
+      {"every sensor and every computation", {true, {3}, true, {20}}, {true, true, {}, {}}},
+      {"no rows", {}, {false, false, {}, {}}},
+  };
+  CShowComputations::Request request;
+  request.kind = 30;
+  request.controlId = 7;
+  request.group = 1;
+  auto selected = [](HWND dialog, int list) {
+    std::vector<int> data;
+    const int count = int(SendDlgItemMessage(dialog, list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+      if (SendDlgItemMessage(dialog, list, LB_GETSEL, i, 0) > 0)
+        data.push_back(int(SendDlgItemMessage(dialog, list, LB_GETITEMDATA, i, 0)));
+    return data;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(CShowComputations::WriteGroupRows(canvas->ScreenDatabase(), request, c.stored));
+    const int before = CountRows(*canvas, u"InputConnections", 7);
+    Shown shown;
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    responder.OnDialog(CShowComputations::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+      shown.allSensors = IsDlgButtonChecked(dialog, CShowComputations::kAllSensors) == BST_CHECKED;
+      shown.allComputations = IsDlgButtonChecked(dialog, CShowComputations::kAllComputations) == BST_CHECKED;
+      shown.sensors = selected(dialog, CShowComputations::kSensorList);
+      shown.computations = selected(dialog, CShowComputations::kComputationList);
+      ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+      return std::nullopt;
+    });
+    canvas->ShowComputations(30, 7, 1, true, false, true, -1);
+    EXPECT_EQ(shown.allSensors, c.shown.allSensors);
+    EXPECT_EQ(shown.allComputations, c.shown.allComputations);
+    EXPECT_EQ(shown.sensors, c.shown.sensors);
+    EXPECT_EQ(shown.computations, c.shown.computations);
+    if (!c.shown.sensors.empty())
+      EXPECT_EQ(CountRows(*canvas, u"InputConnections", 7), before) << "OK keeps the shown choice";
+  }
   run.RunToEnd();
 }
 

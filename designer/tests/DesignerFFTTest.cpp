@@ -449,6 +449,41 @@ TEST_F(DesignerFFT, TemplateWorkLoadsTheStoredRangeAsItIs) {
   }
 }
 
+// A template laid over a channel set that has none of its computations
+// finds no channel to tell a grid: its spectrum keeps the widest limit, so
+// a long window's stored range is not cut to half a hertz.
+TEST_F(DesignerFFT, ATemplateWithoutItsComputationsKeepsTheWidestLimit) {
+  const CString screen = SuitePath(root.ScreensFolder() / "Spectra.scr");
+  AddRow<CRecSpectrum>(screen, [](CRecSpectrum& r) {
+    r.ControlID = 1;
+    r.NumberOfBands = 1;
+    r.BandTop1 = 20;
+    r.YMax = 100;
+    r.XMax = 20;
+    r.XMin = 1.0 / 64;
+    r.XMaxVisible = 20;
+    r.XMinVisible = 1.0 / 64;
+    r.Option = 2;
+    r.Orientation = true;
+  });
+  HeldRun run(u"Spectra.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ConversionMode = 1;
+  canvas->SetTemplateState(2);
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  auto* fft = new design::CFFTInstrument(canvas);
+  EXPECT_TRUE(canvas->PlaceInstrument(fft, 1, 10, 10, 200, 150, false));
+  EXPECT_EQ(fft->m_channel[0], 0) << "no computation of the template in the set";
+  EXPECT_EQ(fft->m_xMax, 20.0);
+  EXPECT_EQ(fft->m_xMaxVisible, 20.0);
+  EXPECT_EQ(fft->m_frequencyStep, 1.0 / 64) << "the window's step stays";
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
 // Set Computations of a template's spectrum shows both groups' dialogs and
 // takes the second input from the rows group 2 then holds: a declined
 // dialog keeps its group's rows, and the stored row says so.

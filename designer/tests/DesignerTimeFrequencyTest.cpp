@@ -592,7 +592,7 @@ TEST_F(DesignerTimeFrequency, EachSpectralKindsMenuOffersOnlyWhatItUses) {
        greyColour(graphMenu({"6006 Sound (greyed)", "8590 Large Font", "-", "6005 Restore 3D Settings", "-"}))},
       {"z-score", [&] { return new design::CZScoreInstrument(canvas); },
        {"6001 Background Color", "6008 Font", "6002 Instrument Settings", "-", "6003 Set Channel(s)",
-        "8055 " + win32::ToUtf8(testsupport::Text(1053)), "-", "6007 Delete Instrument"}},
+        "8055 Show connected channel(s)", "-", "6007 Delete Instrument"}},
   };
   win32::ScriptedResponder responder;
   responder.OnDialog(CShowComputations::IDD, IDOK);
@@ -852,6 +852,7 @@ TEST_F(DesignerTimeFrequency, TheEventAverageSettingsCheckEachAxisAndStoreOnlyOn
     std::function<void(HWND)> drive;
     int refusal;  // 0: accepted
     std::function<void(const SEAValues&)> check;
+    std::function<void(SEAValues&)> prepare = nullptr;
   } cases[] = {
       {"-5 to 5 without bipolar", false, [&](HWND d) { type(d, E::kYMin, u"-5"); type(d, E::kYMax, u"5"); }, 518, nullptr},
       {"-5 to 5 bipolar", false,
@@ -876,7 +877,25 @@ TEST_F(DesignerTimeFrequency, TheEventAverageSettingsCheckEachAxisAndStoreOnlyOn
          EXPECT_TRUE(testsupport::Visible(d, E::kY2Max));
          EXPECT_FALSE(testsupport::Visible(d, E::kShadowGroup));
        },
-       0, [](const SEAValues& v) { EXPECT_EQ(v.shadowMode, 0); EXPECT_EQ(v.shadowColor, 0u); }},
+       0,
+       [](const SEAValues& v) {
+         EXPECT_EQ(v.shadowMode, 0);
+         EXPECT_EQ(v.shadowColor, COLORREF(GetSysColor(COLOR_BTNFACE)));
+       }},
+      {"the shadow switched off", false,
+       [](HWND d) {
+         CheckRadioButton(d, E::kNoShadow, E::kAllLines, E::kNoShadow);
+         ClickButton(d, E::kNoShadow);
+       },
+       0,
+       [](const SEAValues& v) {
+         EXPECT_EQ(v.shadowMode, 0);
+         EXPECT_EQ(v.shadowColor, COLORREF(GetSysColor(COLOR_BTNFACE))) << "no shadow keeps the face colour";
+       },
+       [](SEAValues& v) {
+         v.shadowMode = SEAValues::kLastLine;
+         v.shadowColor = RGB(200, 0, 0);
+       }},
       {"the grid off", false,
        [](HWND d) {
          CheckDlgButton(d, E::kGrid, BST_UNCHECKED);
@@ -890,6 +909,7 @@ TEST_F(DesignerTimeFrequency, TheEventAverageSettingsCheckEachAxisAndStoreOnlyOn
     values.y2Shown = c.y2;
     values.shadowShown = !c.y2;
     values.gridColor = RGB(0, 0, 255);
+    if (c.prepare) c.prepare(values);
     const SEAValues before = values;
     E dialog(nullptr, values);
     win32::ScriptedResponder responder;
@@ -1468,6 +1488,9 @@ TEST_F(DesignerTimeFrequency, SpectralInstrumentsBecomingATemplateStayAndTheirRe
     win32::ScriptedResponder responder;
     responder.OnMessageBox(u"Select at least one Computation or Sensor Type", IDOK);
     responder.OnDialog(CShowComputations::IDD, [](HWND dialog) -> win32::ModalAnswer {
+      // The stored computation shows selected; the user clears the choice.
+      for (int list : {CShowComputations::kSensorList, CShowComputations::kComputationList})
+        SendDlgItemMessage(dialog, list, LB_SETSEL, FALSE, -1);
       ::SendMessage(dialog, WM_COMMAND, IDOK, 0);  // nothing chosen: refused
       return IDCANCEL;
     });

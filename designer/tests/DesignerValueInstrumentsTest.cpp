@@ -499,6 +499,40 @@ TEST_F(DesignerValueInstruments, TheSoundCommandKeepsItsSwitchForTheSave) {
   run.RunToEnd();
 }
 
+// The bar graph's menu offers its large font; the command toggles it, the
+// menu shows it checked and the saved row keeps it.
+TEST_F(DesignerValueInstruments, ABarGraphsLargeFontIsOfferedToggledAndSaved) {
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* bar = new CChosenBar(canvas, 5, u"EMG");
+  ASSERT_TRUE(canvas->PlaceNewInstrument(bar, CPoint(10, 10)));
+  auto menuOf = [bar] {
+    MenuRecorder menus(bar);
+    bar->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar->m_hWnd), MAKELPARAM(100, 100));
+    return menus.shown.empty() ? std::vector<std::string>{} : menus.shown[0].lines;
+  };
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(menuOf(), (Lines{"6001 Background Color", "6000 Default Signal Color(s)", "6002 Instrument Settings",
+                             "6006 Sound", "6019 Auto-Scale", "8590 Large Font", "-", "6003 Set Channel(s)",
+                             "6004 Show Connected Channel(s)", "-", "6007 Delete Instrument",
+                             "6020 Duplicate Instrument"}));
+  bar->SendMessage(WM_COMMAND, 8590, 0);
+  EXPECT_TRUE(canvas->IsModified());
+  const Lines checked = menuOf();
+  EXPECT_NE(std::find(checked.begin(), checked.end(), "8590 Large Font (checked)"), checked.end());
+  win32::ScriptedResponder saving;
+  saving.OnMessageBox(u"", IDOK);
+  ASSERT_TRUE(canvas->SaveScreen(true, u"Values.scr"));
+  CRecBargraph row(&canvas->ScreenDatabase());
+  ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
+  CString criterion;
+  criterion.Format(u"ControlID = %d", bar->m_controlId);
+  ASSERT_TRUE(row.Find(criterion));
+  EXPECT_TRUE(row.LargeFont);
+  run.RunToEnd();
+}
+
 TEST_F(DesignerValueInstruments, TheBarGraphsSettingsCommandTakesTheDialogsThreshold) {
   HeldRun run(u"Values.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
