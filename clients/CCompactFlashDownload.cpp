@@ -227,6 +227,7 @@ bool CCompactFlash::DownloadOneSession(const CString& master) {
     ShowErrorMessageId(m_hWnd, kTextCannotDownload);
     return false;
   }
+  notice.Renew();
   double duration = WholeSixteenths(SessionLength);
   const bool converted = ConvertTranscribedSession(Program().m_strCurrentChannelSetFile, TranscribedFile(), folder,
                                                    duration, openSession, m_hWnd);

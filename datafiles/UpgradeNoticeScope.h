@@ -9,6 +9,9 @@ class UpgradeNoticeScope {
  public:
   UpgradeNoticeScope() { g_bSessionStartPending = true; }
   ~UpgradeNoticeScope() { g_bSessionStartPending = false; }
+  // The script choice of a downloaded session ends the notice when it
+  // goes; the files the import opens after it ask again.
+  void Renew() { g_bSessionStartPending = true; }
   UpgradeNoticeScope(const UpgradeNoticeScope&) = delete;
   UpgradeNoticeScope& operator=(const UpgradeNoticeScope&) = delete;
 };

@@ -92,9 +92,13 @@ class CFocuslineDlg : public CDialog {
   void ExitLauncher();
   static void DeleteTempCameraFiles();
 
-  // Runs the worker of the launcher's Database road; it posts
+  // Runs a worker of the launcher's script checks; it posts
   // kWorkerFinishedMessage as its last act.
   bool StartWorker(LPTHREAD_START_ROUTINE routine);
+  // The current script's media checked on the worker behind the wait box;
+  // false (after text 2341) when no worker could start, else checked holds
+  // the check's answer. Its findings are in g_SessionMediaNeeds.
+  bool CheckScriptBehindWait(bool& checked);
 
   // ---- The session roads and the session window they open ----
   // Creates and shows the session window (mode 0 live, 1 replay, 2

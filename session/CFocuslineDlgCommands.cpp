@@ -1,9 +1,12 @@
 // The launcher's message map: its commands, the roads it runs itself, its
 // timers, painting and the layout of its button column.
 
+#include "com/Activation.h"
+#include "datafiles/ContentComponentChecks.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/TextNumbers.h"
 #include "db/ClientRecords.h"
 #include "db/SettingsRecords.h"
 #include "db/ProgramObjects.h"
@@ -31,6 +34,19 @@ namespace {
 
 constexpr UINT kHelpContentsContext = 3;
 constexpr UINT kLauncherHelpContext = 6;
+
+// Written by the script check's worker before it posts its completion,
+// read after the wait box has closed.
+bool g_bScriptChecked = false;
+
+DWORD WINAPI CheckScriptWorker(LPVOID parameter) {
+  auto* launcher = static_cast<CFocuslineDlg*>(parameter);
+  CoInitialize(nullptr);
+  g_bScriptChecked = CheckScriptMediaComponents(launcher->m_hWnd);
+  CoUninitialize();
+  ::PostMessage(launcher->m_hWnd, CFocuslineDlg::kWorkerFinishedMessage, 0, 1);
+  return 0;
+}
 
 }  // namespace
 
@@ -245,6 +261,22 @@ void CFocuslineDlg::LayOutButtons() {
 bool CFocuslineDlg::StartWorker(LPTHREAD_START_ROUTINE routine) {
   m_hWorker = ::CreateThread(nullptr, 0, routine, this, 0, nullptr);
   return m_hWorker != nullptr;
+}
+
+// The wait box is closed by the worker's completion message.
+bool CFocuslineDlg::CheckScriptBehindWait(bool& checked) {
+  g_bScriptChecked = false;
+  checked = false;
+  if (!StartWorker(&CheckScriptWorker)) {
+    ShowAppMessage(m_hWnd, LoadLangString(kTextNoThread), MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  CWarningDlg wait(kTextProcessingFiles, this);
+  m_pWaitDialog = &wait;
+  wait.DoModal();
+  m_pWaitDialog = nullptr;
+  checked = g_bScriptChecked;
+  return true;
 }
 
 // The worker's last act is posting this message, so waiting for it to end

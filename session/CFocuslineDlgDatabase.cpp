@@ -52,6 +52,9 @@ void CFocuslineDlg::OnLauncherDatabase() {
     if (answer.accepted) {
       mode = answer.reviewMode;
       m_bOpenDisplaySession = answer.openDisplaySession;
+      // The browser has gone: the launcher is drawn again before the checks.
+      InvalidateRect(nullptr, TRUE);
+      UpdateWindow();
     }
   }
   ReviewScreenChoice choice;
@@ -67,11 +70,15 @@ void CFocuslineDlg::OnLauncherDatabase() {
 }
 
 // A script session replays on its script's screens, whose needs the
-// browser's component check found; the others are shown on the screens the
+// script's component check finds; the others are shown on the screens the
 // browser's review set stored in the Settings row (the open-display set for
 // a replay, the review set for a review).
 bool CFocuslineDlg::TakeBrowserSessionScreens(int mode, ReviewScreenChoice& choice) {
   if (mode == kReplay && !m_bOpenDisplaySession) {
+    // The check tells the user what is missing; the replay goes on with the
+    // needs it leaves, as it does when no worker can start.
+    bool checked = false;
+    CheckScriptBehindWait(checked);
     choice.cameras = g_SessionMediaNeeds.movieInstruments;
     choice.dvd = g_SessionMediaNeeds.dvdInstrument;
     choice.dvdZoom = g_SessionMediaNeeds.dvdZoomSource;

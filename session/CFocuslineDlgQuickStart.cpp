@@ -1,7 +1,6 @@
 // The launcher's quick start: a live session straight from a favourite of
 // the data root's "Presets" folder.
 #include "acquisition/AudioCdDrives.h"
-#include "com/Activation.h"
 #include "datafiles/CCheckScreenComponents.h"
 #include "datafiles/ContentComponentChecks.h"
 #include "datafiles/DataFileCheck.h"
@@ -19,7 +18,6 @@
 #include "db/ProgramObjects.h"
 #include "acquisition/AcquisitionValues.h"
 #include "db/SettingsRecords.h"
-#include "dialogs/CWarningDlg.h"
 #include "review/CSelectScreens.h"
 #include "review/ScreenChoiceColumns.h"
 #include "session/CFocuslineDlg.h"
@@ -33,10 +31,6 @@ namespace {
 // Text 2244 followed by the folder it looked in.
 constexpr int kTextNoFavourite = 2244;
 constexpr int kTextFavouritesFolder = 51002;
-
-// Written by the script check's worker before it posts its completion,
-// read after the wait box has closed.
-bool g_bFavouriteScriptChecked = false;
 
 // The favourites of the folder and the name of the last one found.
 int CountFavourites(CString& lastName) {
@@ -97,15 +91,6 @@ void StoreFavouriteChoice(const CRecPresetInfo& preset) {
   }
   row.Update();
   row.Close();
-}
-
-DWORD WINAPI CheckFavouriteScriptWorker(LPVOID parameter) {
-  auto* launcher = static_cast<CFocuslineDlg*>(parameter);
-  CoInitialize(nullptr);
-  g_bFavouriteScriptChecked = CheckScriptMediaComponents(launcher->m_hWnd);
-  CoUninitialize();
-  ::PostMessage(launcher->m_hWnd, CFocuslineDlg::kWorkerFinishedMessage, 0, 1);
-  return 0;
 }
 
 }  // namespace
@@ -230,19 +215,9 @@ bool CFocuslineDlg::TakeFavouriteScreens(SessionNeeds& needs) {
   return true;
 }
 
-// The script's media are checked on a worker behind the wait box, which
-// the worker's completion message closes.
 bool CFocuslineDlg::CheckFavouriteScript(SessionNeeds& needs) {
-  g_bFavouriteScriptChecked = false;
-  if (!StartWorker(&CheckFavouriteScriptWorker)) {
-    ShowAppMessage(m_hWnd, LoadLangString(kTextNoThread), MB_OK | MB_ICONWARNING);
-    return false;
-  }
-  CWarningDlg wait(kTextProcessingFiles, this);
-  m_pWaitDialog = &wait;
-  wait.DoModal();
-  m_pWaitDialog = nullptr;
-  if (!g_bFavouriteScriptChecked) return false;
+  bool checked = false;
+  if (!CheckScriptBehindWait(checked) || !checked) return false;
   const TSessionMediaNeeds& media = g_SessionMediaNeeds;
   needs.cameraCount = media.movieInstruments;
   needs.needsAudioCd = media.audioKind6;

@@ -96,7 +96,8 @@ class CSelectClient : public CReviewListDialog {
                                CRecSessions& mainSessions);
   bool AddOtherClient(const CString& id, CADODatabase& archive, CRecClients& mainClients, CRecSessions& mainSessions,
                       bool numberInUse, bool& stop);
-  bool OpenArchivedDatabase(CADODatabase& database, const CString& clientFolder, const CString& id);
+  bool OpenArchivedDatabase(CADODatabase& database, const CString& clientFolder, const CString& id,
+                            const CString& unopened);
   int FirstSelectedRow() const;
   CString RowText(int row, int column) const;
 

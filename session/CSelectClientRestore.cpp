@@ -35,11 +35,13 @@ constexpr int kTextFilesLeftAside = 51020;
 
 void WarnRestore(HWND owner, const CString& text) { ShowAppMessage(owner, text, MB_OK | MB_ICONWARNING); }
 
-void WarnWithId(HWND owner, int text, const CString& id) {
+CString TextWithId(int text, const CString& id) {
   CString message;
   message.Format(LoadLangString(text), id.GetString());
-  WarnRestore(owner, message);
+  return message;
 }
+
+void WarnWithId(HWND owner, int text, const CString& id) { WarnRestore(owner, TextWithId(text, id)); }
 
 // Texts 2211 or 2306 with the client's number, then text 2217.
 void WarnArchiveFolderMissing(HWND owner, int text, int id) {
@@ -264,11 +266,13 @@ bool CSelectClient::RestoreArchivedClients() {
 
 // Opens the per-client database of an archived client folder, its tables
 // brought up to date and converted to the current format; false after a
-// message when the client cannot be restored now.
-bool CSelectClient::OpenArchivedDatabase(CADODatabase& database, const CString& clientFolder, const CString& id) {
+// message when the client cannot be restored now. unopened is what the
+// user is told when the file does not open at all.
+bool CSelectClient::OpenArchivedDatabase(CADODatabase& database, const CString& clientFolder, const CString& id,
+                                         const CString& unopened) {
   const CString path = clientFolder + _T("\\ClSn.dat");
   if (!OpenDataFile(database, path)) {
-    WarnWithId(m_hWnd, 738, id);
+    WarnRestore(m_hWnd, unopened);
     return false;
   }
   UpgradeClientsTable(database);
@@ -296,12 +300,15 @@ bool CSelectClient::RestoreArchivedClient(int row, CRecClients& mainClients, CRe
     stop = true;
     return false;
   }
+  // The row names this folder: a file there that does not open is named
+  // by its path.
+  const CString unopened = LoadLangString(189) + archived + _T("\\ClSn.dat");
   if (!FileExists(archived + _T("\\ClSn.dat"))) {
-    WarnRestore(m_hWnd, LoadLangString(189) + archived + _T("\\ClSn.dat"));
+    WarnRestore(m_hWnd, unopened);
     return false;
   }
   CADODatabase archive;
-  if (!OpenArchivedDatabase(archive, archived, id)) return false;
+  if (!OpenArchivedDatabase(archive, archived, id, unopened)) return false;
   if (!mainClients.Find(RestoreClientCriteria(entry.clientId))) {
     WarnRestore(m_hWnd, LoadLangString(181));
     return false;
@@ -449,7 +456,7 @@ bool CSelectClient::RestoreOtherClient(int row, const CString& folder, CRecClien
   const CString id = RowText(row, 1);
   const CString archived = folder + _T("\\") + id;
   CADODatabase archive;
-  if (!OpenArchivedDatabase(archive, archived, id)) return false;
+  if (!OpenArchivedDatabase(archive, archived, id, TextWithId(738, id))) return false;
   // The files come back first: a copy that fails leaves the client
   // archived and adds or changes no row. When the number is in use the
   // files wait beside the client folders: on No the client's new number is

@@ -65,6 +65,11 @@ CSelectScriptForDownloadSession::CSelectScriptForDownloadSession(CWnd* parent, i
   (void)registered;
 }
 
+// The upgrade notice that OK arms is for the chosen script and what the
+// opener reads of it while this dialog lives; a file opened later on an
+// unrelated road is upgraded without asking.
+CSelectScriptForDownloadSession::~CSelectScriptForDownloadSession() { g_bSessionStartPending = false; }
+
 void CSelectScriptForDownloadSession::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   DDX_Control(pDX, kListId, m_list);

@@ -18,6 +18,7 @@ class CSelectScriptForDownloadSession : public CReviewListDialog {
   enum Opener { kCardImport = 0, kSessionDownload = 1 };
 
   CSelectScriptForDownloadSession(CWnd* parent, int opener, TDownloadOutline& outline);
+  ~CSelectScriptForDownloadSession() override;
 
   int m_nOpener;
   // Set when the user asked for a new script (DoModal then gives IDCANCEL).

@@ -203,6 +203,7 @@ void FileDownloadedSession(CSelectSessionToDownload& dialog) {
   // file of an earlier version asks before it is upgraded.
   UpgradeNoticeScope notice;
   if (!item.openSession && !ChooseScript(dialog, item)) return;
+  notice.Renew();
   const CString fileName =
       item.openSession ? Program().m_strCurrentChannelSetFile : Program().m_strCurrentScriptFile;
   g_nCurrentSessionID = GetLastSessionNumber(g_nCurrentClientID) + 1;

@@ -18,6 +18,7 @@
 #include "acquisition/AcquisitionValues.h"
 #include "clients/CCompactFlash.h"
 #include "com/ServerFolder.h"
+#include "datafiles/DataFileCheck.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/SessionEventFiles.h"
@@ -315,6 +316,28 @@ TEST_F(CardImportTest, TwoRecordedSessionsAreFiledOneAfterTheOther) {
   EXPECT_EQ(Files(2), std::set<std::string>{"Sess0002.cab"});
   EXPECT_FALSE(fs::exists(sessiontest::DataRoot() / "Temp" / "Temp.ssf"));
   EXPECT_EQ(ClientFolderRows(), rows) << "the client's own session database holds the same rows";
+}
+
+// The script's choice ends the upgrade notice it armed; the rest of the
+// import, from the transcription on, asks again before a data file of an
+// earlier version is upgraded, and the filed session leaves it off.
+TEST_F(CardImportTest, TheImportAfterTheScriptsChoiceStillAsksBeforeUpgrading) {
+  sim::SessionShape scripted = CardShape(kCardScriptProtocol, 20 * 256);
+  scripted.script = {{1, {10000}}};
+  ASSERT_NO_FATAL_FAILURE(UseCard({scripted}));
+  AnswerTheImport();
+  TakeRows({0});
+  bool noticeAtSave = false;
+  responder.OnDialog(CSaveSession::IDD, [&noticeAtSave](HWND dialog) -> win32::ModalAnswer {
+    noticeAtSave = g_bSessionStartPending;
+    ::SendMessage(dialog, WM_COMMAND, CSaveSession::kFirstId, 0);
+    return std::nullopt;
+  }, 1);
+  responder.OnMessageBox(CardText(780), IDOK);
+  PressDownload();
+  ASSERT_EQ(Rows().size(), 1u) << Asked();
+  EXPECT_TRUE(noticeAtSave);
+  EXPECT_FALSE(g_bSessionStartPending);
 }
 
 // A script longer than the recording asks 871: Yes files the recording as

@@ -617,6 +617,25 @@ TEST_F(ClientRestore, AnArchivedClientWhoseSessionsCannotBeReadStaysArchived) {
   EXPECT_EQ(sessiontest::ReadFile(archive / "1" / "Sess0002" / "Session.dat"), "kept");
 }
 
+// An archived client whose database in its archive folder is no database
+// any more: the box names that file by its path, and the client stays
+// archived with its archive as it was.
+TEST_F(ClientRestore, AnArchivedDatabaseThatDoesNotOpenIsNamedByItsPath) {
+  const fs::path archive = Root() / "archive";
+  fs::create_directories(archive);
+  ArchiveFirstClient(archive);
+  sessiontest::WriteFile(archive / "1" / "ClSn.dat", "not a database");
+  RestoreRows({0});
+  // The folder as the row keeps it, then the client's number and the file.
+  const std::u16string file = u"\\1\\ClSn.dat";
+  const auto namesTheFile = [&](const std::u16string& box) {
+    return box.starts_with(Text(189)) && box.ends_with(file) && box.find(u"archive") != std::u16string::npos;
+  };
+  EXPECT_NE(std::find_if(boxes.begin(), boxes.end(), namesTheFile), boxes.end());
+  EXPECT_EQ(ArchivedCount(), 1);
+  EXPECT_EQ(sessiontest::ReadFile(archive / "1" / "ClSn.dat"), "not a database");
+}
+
 // A client of another archive folder whose sessions cannot be read, on a
 // free number, on Yes and on No to text 594: the user is told, the client
 // is not restored, and the archive keeps it whole; no row, no session row

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "SessionEnvironment.h"
+#include "datafiles/CShowFileNamesPopup.h"
+#include "datafiles/DataFileCheck.h"
 #include "datafiles/LanguageTexts.h"
+#include "db/CADODatabase.h"
 #include "db/ProgramObjects.h"
 #include "db/ScriptRecords.h"
 #include "session/CSelectScriptForDownloadSession.h"
@@ -113,6 +116,40 @@ TEST_F(SelectScriptForDownloadTest, NoMatchingScriptAnswersThreeAndAddScriptCanc
   EXPECT_TRUE(adding.m_bAddScript);
   ASSERT_EQ(responder.Requests().size(), 2u);
   EXPECT_EQ(responder.Requests()[1].text, std::u16string(LoadLangString(195).GetString()));
+}
+
+// The upgrade notice belongs to the script just chosen: once the dialog
+// has gone, an outdated file opened later is upgraded without asking.
+TEST_F(SelectScriptForDownloadTest, TheUpgradeNoticeEndsWithTheDialog) {
+  MakeScript("match.prt", _T("Set.chs"), {{1, 1}, {1, 2}});
+  TDownloadOutline outline = TwoStepSession();
+  responder.OnDialog(ScriptChoiceDlg::IDD, [&](HWND window) -> win32::ModalAnswer {
+    CListCtrl& list = *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window, ScriptChoiceDlg::kListId)));
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    ::SendMessage(window, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  {
+    ScriptChoiceDlg dialog(nullptr, ScriptChoiceDlg::kSessionDownload, outline);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+  }
+  // A channel set of an older layout: its SetInfo table lacks a column.
+  const fs::path outdated = sessiontest::DataRoot() / "Channels" / "Old.chs";
+  fs::create_directories(outdated.parent_path());
+  fs::copy_file(sessiontest::AppFolder() / "ChannelSets.emp", outdated, fs::copy_options::overwrite_existing);
+  const CString path = sessiontest::SuitePath(outdated);
+  {
+    CADODatabase layout;
+    ASSERT_TRUE(layout.Open(path));
+    ASSERT_TRUE(layout.Execute(_T("ALTER TABLE SetInfo DROP COLUMN Category")));
+  }
+  const size_t shownBefore = responder.Requests().size();
+  responder.OnMessageBox(u"", IDOK);
+  responder.OnDialog(CShowFileNamesPopup::IDD, IDCANCEL);
+  CADODatabase database;
+  OpenDataFile(database, path);
+  for (size_t i = shownBefore; i < responder.Requests().size(); ++i)
+    EXPECT_NE(responder.Requests()[i].kind, win32::ModalKind::Dialog) << "the upgrade question was asked";
 }
 
 }  // namespace

@@ -45,6 +45,7 @@
 #include "db/SettingsRecords.h"
 #include "dialogs/CCheckEncoderType.h"
 #include "dialogs/CFilterFrequency.h"
+#include "dialogs/CWarningDlg.h"
 #include "dialogs/CVCSettings.h"
 #include "export/CExportData.h"
 #include "gdi/WindowDc.h"
@@ -612,8 +613,9 @@ TEST_F(SessionCreationTest, AReviewRestartOnAnotherChannelSetRebuildsTheWorkingS
 
 // A session the browser hands back opens with the DVD zoom flag of the
 // screens it is shown on: the open-display screens for a replay, the review
-// screens for a review, and for a script replay what the browser's check
-// of the script found.
+// screens for a review, and for a script replay what the launcher's own
+// check of the working script finds behind its wait box, whatever an
+// earlier check had left.
 TEST_F(SessionCreationTest, TheBrowsersSessionOpensWithTheZoomFlagOfItsScreens) {
   ASSERT_NO_FATAL_FAILURE(Record(48));
   WriteScreen("Two.scr", 0, [](const CString& path) {
@@ -623,25 +625,42 @@ TEST_F(SessionCreationTest, TheBrowsersSessionOpensWithTheZoomFlagOfItsScreens) 
     int mode;
     bool openDisplay;
     const char16_t* reviewScreen;
-    bool scriptZoom;  // what the browser's script check left
+    bool scriptZoom;  // what an earlier script check had left
     bool zoom;
   };
   const Case cases[] = {
       {kSessionReplay, true, u"One.scr", false, true},  // "Two.scr" is the second open-display screen
       {kSessionReview, true, u"One.scr", true, false},  {kSessionReview, true, u"Two.scr", false, true},
-      {kSessionReplay, false, u"One.scr", true, true},  {kSessionReplay, false, u"Two.scr", false, false},
+      {kSessionReplay, false, u"One.scr", true, false}, {kSessionReplay, false, u"Two.scr", false, true},
   };
   const ClientBrowserRunner browser = TheClientBrowserRunner();
   win32::ScriptedResponder responder;
+  std::vector<std::u16string> waits;
+  responder.OnDialog(CWarningDlg::IDD, [&waits](HWND wait) -> win32::ModalAnswer {
+    TCHAR text[512] = {};
+    GetDlgItemText(wait, CWarningDlg::kMessageId, text, 512);
+    waits.push_back(text);
+    return std::nullopt;
+  });
   sessiontest::RunLauncher(responder, [&](CFocuslineDlg& launcher) {
     for (const Case& c : cases) {
       const auto where = testing::Message() << "mode " << c.mode << " open display " << c.openDisplay << " review "
                                             << CString(c.reviewScreen);
       EditSettingsRow([&](CRecSettings& row) { row.RRScreen1FileName = c.reviewScreen; });
+      {
+        // The working script's step shows the case's screen.
+        CADODatabase working;
+        ASSERT_TRUE(working.Open(sessiontest::SuitePath(root / "Protocol.dat")));
+        ASSERT_TRUE(working.Execute(CString(u"UPDATE StepDurations SET ScreenName = '") + c.reviewScreen + u"'"));
+      }
       g_SessionMediaNeeds = TSessionMediaNeeds{};
       g_SessionMediaNeeds.dvdZoomSource = c.scriptZoom;
       TheClientBrowserRunner() = [&](CWnd*) { return ClientBrowserAnswer{true, c.mode, c.openDisplay}; };
+      waits.clear();
       launcher.SendMessage(WM_COMMAND, CFocuslineDlg::kDatabaseCommand, 0);
+      const bool scriptReplay = c.mode == kSessionReplay && !c.openDisplay;
+      EXPECT_EQ(waits, scriptReplay ? std::vector<std::u16string>{std::u16string(LoadLangString(2634).GetString())} : std::vector<std::u16string>{})
+          << where;
       auto* frame = static_cast<CMainFrame*>(launcher.m_pSessionWindow);
       ASSERT_NE(frame, nullptr) << where;
       EXPECT_EQ(frame->m_bLaunchOptionA, c.zoom) << where;
