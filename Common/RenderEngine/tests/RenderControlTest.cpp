@@ -139,6 +139,20 @@ TEST_F(RenderControlTest, PauseBeforeTheEndOfPreparationCancelsAResume) {
   EXPECT_FALSE(control.auto_play());
 }
 
+// Resume on an idle control starts playback and keeps the wish to play on,
+// so the video does not stop on its first frame.
+TEST_F(RenderControlTest, ResumeOnAnIdleControlPlaysOn) {
+  TempDir dir;
+  const std::string path = (dir.path() / "clip.y4m").string();
+  WriteY4mClip(path, 32, 24, 250, {145, 54, 34});  // 10 s
+  Create(32, 24);
+  control.Open(std::u16string(path.begin(), path.end()));
+  control.Resume();
+  ASSERT_TRUE(PumpUntil([&] { return control.state() == 5; }, 8000)) << control.state();
+  EXPECT_TRUE(PumpUntil([&] { return control.GetState() == 3 && control.GetPosition() > 0.2f; }, 5000))
+      << control.GetState() << " " << control.GetPosition();
+}
+
 TEST_F(RenderControlTest, PlayFromTwelveAndAHalfSecondsEndsPausedThere) {
   TempDir dir;
   const std::string path = (dir.path() / "long.y4m").string();
