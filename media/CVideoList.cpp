@@ -26,6 +26,9 @@ namespace {
 // domain, the watch path and the video parameter (20 characters).
 constexpr LPCTSTR kBareWatchAddress = _T("youtube.com/watch?v=");
 constexpr LPCTSTR kSecureHostPrefix = _T("https://www.");
+// Room around each thumbnail in picture view, the name below it.
+constexpr int kIconSpacingX = 220;
+constexpr int kIconSpacingY = 160;
 
 CString Upper(CString text) { return text.MakeUpper(); }
 
@@ -132,6 +135,7 @@ BOOL CVideoList::Create(DWORD style, const RECT& rect, CWnd* parent, bool playli
   for (int i = 0; i < 4; ++i) InsertColumn(i, LoadLangString(columns[i].first), LVCFMT_LEFT, columns[i].second);
   m_images.Create(kThumbnailWidth, kThumbnailHeight, ILC_COLOR24, 0, 4);
   SetImageList(&m_images, LVSIL_NORMAL);
+  SetIconSpacing(kIconSpacingX, kIconSpacingY);
   if (!m_playlist) ReloadFromLibrary();
   Library().RegisterWindow(this);
   return TRUE;

@@ -235,6 +235,28 @@ TEST_F(VideoListTest, PictureViewMarksSelectionWebVideosShadowsAndTheInsertMark)
   EXPECT_EQ(list.InsertPosition(), -1);
 }
 
+// In picture view the thumbnails stand 220 pixels apart side by side and 160
+// pixels apart one under the other, with the background between them.
+TEST_F(VideoListTest, PictureViewSpacesTheThumbnails) {
+  CVideoList& list = MakeList(true, CRect(0, 0, 460, 400));
+  for (const char* name : {"a", "b", "c"}) {
+    TMediaItem entry = Entry(name, kMediaLink);
+    entry.thumbnail = PlaceholderThumbnail();  // black
+    list.AppendEntry(entry, false);
+  }
+  Rendered picture(list.GetSafeHwnd());
+  CRect icon;
+  list.GetItemRect(0, &icon, LVIR_ICON);
+  const CPoint first((icon.left + icon.right - 196) / 2, (icon.top + icon.bottom - 109) / 2);
+  EXPECT_EQ(picture.At(first + CPoint(100, 30)), RGB(0, 0, 0));
+  // Beside: the gap, then the second thumbnail.
+  EXPECT_EQ(picture.At(first + CPoint(212, 30)), RGB(255, 255, 255));
+  EXPECT_EQ(picture.At(first + CPoint(222, 30)), RGB(0, 0, 0));
+  // Below: the gap, then the third thumbnail on the next line.
+  EXPECT_EQ(picture.At(first + CPoint(190, 150)), RGB(255, 255, 255));
+  EXPECT_EQ(picture.At(first + CPoint(190, 162)), RGB(0, 0, 0));
+}
+
 // Rows dragged with the mouse: from the library into a play list at the
 // insert mark, and out of the play list onto the library.
 TEST_F(VideoListTest, RowsDraggedWithTheMouseGoWhereTheMarkShows) {

@@ -122,6 +122,11 @@ class CListCtrl : public CWnd {
   int GetSelectionMark() const { return Int(SendMessage(LVM_GETSELECTIONMARK)); }
   BOOL SetInsertMark(LPLVINSERTMARK plvim) { return static_cast<BOOL>(SendMessage(LVM_SETINSERTMARK, 0, reinterpret_cast<LPARAM>(plvim))); }
   BOOL GetInsertMark(LPLVINSERTMARK plvim) const { return static_cast<BOOL>(SendMessage(LVM_GETINSERTMARK, 0, reinterpret_cast<LPARAM>(plvim))); }
+  // The icon view's distance between icons; answers the one before.
+  CSize SetIconSpacing(int cx, int cy) {
+    const LRESULT old = SendMessage(LVM_SETICONSPACING, 0, MAKELPARAM(cx, cy));
+    return CSize(LOWORD(old), HIWORD(old));
+  }
   BOOL Scroll(CSize size) { return static_cast<BOOL>(SendMessage(LVM_SCROLL, static_cast<WPARAM>(size.cx), size.cy)); }
   int SetSelectionMark(int iIndex) { return Int(SendMessage(LVM_SETSELECTIONMARK, 0, iIndex)); }
   int FindItem(LVFINDINFO* pFindInfo, int nStart = -1) const { return Int(SendMessage(LVM_FINDITEM, static_cast<WPARAM>(nStart), reinterpret_cast<LPARAM>(pFindInfo))); }

@@ -289,6 +289,17 @@ LRESULT SetExtendedStyle(HWND hwnd, ListViewState& state, WPARAM mask, LPARAM st
   return old;
 }
 
+// The distance between icons in the icon view; -1 in both halves goes back
+// to the standard cell. Answers the distance before, as the cell was.
+LRESULT SetIconSpacing(HWND hwnd, ListViewState& state, LPARAM spacing) {
+  const IconCell old = ListViewIconCell(state);
+  const int cx = static_cast<short>(LOWORD(spacing));
+  const int cy = static_cast<short>(HIWORD(spacing));
+  state.iconSpacing = cx < 0 && cy < 0 ? SIZE{0, 0} : SIZE{cx, cy};
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return MAKELONG(old.width, old.height);
+}
+
 LRESULT SetItemCount(HWND hwnd, ListViewState& state, WPARAM count, LPARAM flags) {
   if (!IsVirtual(hwnd)) {
     state.items.reserve(count);
@@ -743,6 +754,7 @@ std::optional<LRESULT> ListViewMessage(HWND hwnd, ListViewState& state, UINT mes
       mark->dwFlags = state.insertFlags;
       return TRUE;
     }
+    case LVM_SETICONSPACING: return SetIconSpacing(hwnd, state, lParam);
     case LVM_GETBKCOLOR: return state.background;
     case LVM_SETBKCOLOR: state.background = static_cast<COLORREF>(lParam); return TRUE;
     case LVM_GETTEXTCOLOR: return state.text;
@@ -760,7 +772,7 @@ bool ChangesScrolling(UINT message) {
   switch (message) {
     case LVM_INSERTITEM: case LVM_DELETEITEM: case LVM_DELETEALLITEMS: case LVM_SETITEMCOUNT:
     case LVM_INSERTCOLUMN: case LVM_DELETECOLUMN: case LVM_SETCOLUMN: case LVM_SETCOLUMNWIDTH:
-    case LVM_SETVIEW: case LVM_SETIMAGELIST: case WM_SIZE: case WM_STYLECHANGED: case WM_NOTIFY:
+    case LVM_SETVIEW: case LVM_SETIMAGELIST: case LVM_SETICONSPACING: case WM_SIZE: case WM_STYLECHANGED: case WM_NOTIFY:
       return true;
     default:
       return false;

@@ -68,6 +68,9 @@ struct ListViewState {
   // comes up or the mouse moved far enough to start a drag.
   int pressedItem = -1;
   POINT pressedAt{};
+  // The icon view's distance between icons (LVM_SETICONSPACING); 0 while
+  // the standard cell is used.
+  SIZE iconSpacing{0, 0};
 
   bool Valid(WPARAM index) const { return static_cast<size_t>(index) < items.size(); }
   int Count() const { return static_cast<int>(items.size()); }
@@ -77,7 +80,7 @@ struct ListViewState {
 DWORD ListViewKind(HWND hwnd);
 // The icon view's cell: the standard cell, widened and heightened so that
 // the normal image list's pictures fit with a margin (thumbnails of
-// hundreds of pixels get cells to match).
+// hundreds of pixels get cells to match), or the icon spacing set.
 struct IconCell {
   int width;
   int height;

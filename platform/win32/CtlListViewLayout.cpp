@@ -82,6 +82,8 @@ IconCell ListViewIconCell(const ListViewState& state) {
   int cx = 0, cy = 0;
   if (!state.images[LVSIL_NORMAL] || !ImageList_GetIconSize(state.images[LVSIL_NORMAL], &cx, &cy)) cx = cy = 0;
   const int iconHeight = std::max(kIconHeight, cy + kMargin);
+  if (state.iconSpacing.cx > 0 && state.iconSpacing.cy > 0)
+    return {state.iconSpacing.cx, state.iconSpacing.cy, std::min<int>(iconHeight, state.iconSpacing.cy)};
   return {std::max(kIconCellWidth, cx + 2 * kMargin), iconHeight + (kIconCellHeight - kIconHeight), iconHeight};
 }
 

@@ -17,14 +17,6 @@ namespace {
 using namespace rendertest;
 using qz::Driver;
 
-#define EXPECT_RGB_NEAR(got, er, eg, eb, tolerance)       \
-  do {                                                    \
-    const Rgb value = (got);                              \
-    EXPECT_NEAR(value.r, er, tolerance) << #got;          \
-    EXPECT_NEAR(value.g, eg, tolerance) << #got;          \
-    EXPECT_NEAR(value.b, eb, tolerance) << #got;          \
-  } while (0)
-
 TEST(OpenGLProbe, ReportsAVersionAndTheShaderEntryPoints) {
   ScopedWindow window(64, 48);
   int major = 0;
@@ -313,4 +305,3 @@ TEST(Layer, ModelMatrixFollowsTheGeometry) {
 
 }  // namespace
 
-#undef EXPECT_RGB_NEAR

@@ -3,6 +3,8 @@
 // injected player events and with the real player.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "MediaClip.h"
 #include "RenderEngine/RenderControl.h"
 #include "RenderTestSupport.h"
@@ -77,6 +79,31 @@ TEST_F(RenderControlTest, FitsAndZoomsAWideVideo) {
   EXPECT_FLOAT_EQ(control.main()->scale.x, 0.5f);
 }
 
+// A still picture covers the video the right way up: red above, blue below,
+// and a green corner at the top left.
+TEST_F(RenderControlTest, AStillPictureIsShownUpright) {
+  Create(40, 30);
+  CFreeImage image;
+  std::vector<uint8_t> pixels(40 * 30 * 4);
+  for (unsigned y = 0; y < 30; ++y)
+    for (unsigned x = 0; x < 40; ++x) {
+      uint8_t* p = &pixels[(y * 40 + x) * 4];  // blue, green, red, alpha; top row first
+      const bool corner = x < 10 && y < 8;
+      p[0] = y >= 15 ? 255 : 0, p[1] = corner ? 255 : 0, p[2] = y < 15 && !corner ? 255 : 0, p[3] = 255;
+    }
+  ASSERT_TRUE(image.SetFromPixelsFitted(pixels.data(), 40, 30, 40, 30));
+  image.ConvertTo32Bits();
+  control.ShowPicture(image);
+  qz::Capture_request request;
+  CFreeImage frame;
+  request.picture = &frame;
+  ASSERT_TRUE(control.CaptureFrame(request));
+  ASSERT_TRUE(control.CaptureFrame(request));  // past the frame of upload latency
+  EXPECT_RGB_NEAR(PixelAt(frame, 3, 3), 0, 255, 0, 30);
+  EXPECT_RGB_NEAR(PixelAt(frame, 30, 5), 255, 0, 0, 30);
+  EXPECT_RGB_NEAR(PixelAt(frame, 20, 25), 0, 0, 255, 30);
+}
+
 TEST_F(RenderControlTest, PreparationStatesWithInjectedEvents) {
   usertest::SteppedClock clock;
   Create(32, 24);
@@ -110,6 +137,20 @@ TEST_F(RenderControlTest, PauseBeforeTheEndOfPreparationCancelsAResume) {
   control.SendMessage(WM_TIMER, 1);
   EXPECT_EQ(control.state(), 5);
   EXPECT_FALSE(control.auto_play());
+}
+
+// Resume on an idle control starts playback and keeps the wish to play on,
+// so the video does not stop on its first frame.
+TEST_F(RenderControlTest, ResumeOnAnIdleControlPlaysOn) {
+  TempDir dir;
+  const std::string path = (dir.path() / "clip.y4m").string();
+  WriteY4mClip(path, 32, 24, 250, {145, 54, 34});  // 10 s
+  Create(32, 24);
+  control.Open(std::u16string(path.begin(), path.end()));
+  control.Resume();
+  ASSERT_TRUE(PumpUntil([&] { return control.state() == 5; }, 8000)) << control.state();
+  EXPECT_TRUE(PumpUntil([&] { return control.GetState() == 3 && control.GetPosition() > 0.2f; }, 5000))
+      << control.GetState() << " " << control.GetPosition();
 }
 
 TEST_F(RenderControlTest, PlayFromTwelveAndAHalfSecondsEndsPausedThere) {

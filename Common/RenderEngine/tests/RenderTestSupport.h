@@ -83,3 +83,12 @@ inline Rgb PixelAt(const CFreeImage& picture, unsigned x, unsigned y) {
 }
 
 }  // namespace rendertest
+
+// A pixel's colour within a tolerance on each channel.
+#define EXPECT_RGB_NEAR(got, er, eg, eb, tolerance)       \
+  do {                                                    \
+    const auto value = (got);                             \
+    EXPECT_NEAR(value.r, er, tolerance) << #got;          \
+    EXPECT_NEAR(value.g, eg, tolerance) << #got;          \
+    EXPECT_NEAR(value.b, eb, tolerance) << #got;          \
+  } while (0)

@@ -233,6 +233,19 @@ TEST_F(CtlListView, ColumnClickAndLayout) {
   EXPECT_GE(icon.left, 120);  // the second cell starts past the first picture
   EXPECT_GE(icon.bottom - icon.top, 50);
   EXPECT_GE(icon.right - icon.left, 120);
+  // A spacing set places the cells that far apart; -1 goes back to the
+  // fitted cells. Each answer is the spacing before.
+  const RECT fitted = icon;
+  const LRESULT before = SendMessage(view, LVM_SETICONSPACING, 0, MAKELPARAM(150, 90));
+  EXPECT_EQ(LOWORD(before), fitted.right - fitted.left);
+  icon.left = LVIR_BOUNDS;
+  ASSERT_TRUE(SendMessage(view, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&icon)));
+  EXPECT_EQ(icon.left, 150);
+  EXPECT_EQ(icon.bottom - icon.top, 90);
+  EXPECT_EQ(SendMessage(view, LVM_SETICONSPACING, 0, MAKELPARAM(-1, -1)), MAKELONG(150, 90));
+  icon.left = LVIR_ICON;
+  ASSERT_TRUE(SendMessage(view, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&icon)));
+  EXPECT_EQ(icon.left, fitted.left);
   SendMessage(view, LVM_SETIMAGELIST, LVSIL_NORMAL, 0);
   ImageList_Destroy(thumbnails);
 }
