@@ -80,6 +80,9 @@ BOOL C3DInstrument::OnInitDialog() {
       line.active = Reviewing();
     }
     chart->EditView3D().enabled = true;
+    // Keys pressed on the chart reach the screen's shortcuts; a review has
+    // none to give.
+    chart->SetWantsKeys(!Reviewing());
   }
   m_initialised = true;
   return TRUE;

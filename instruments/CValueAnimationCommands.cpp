@@ -35,8 +35,10 @@ HMENU CValueAnimation::BuildContextMenu(CMenu& loaded) {
   const HMENU popup = BuildValueInstrumentMenu(loaded, state);
   if (!popup) return nullptr;
   CMenu& menu = *loaded.GetSubMenu(0);
-  // Whatever the mode, the entry opens the whole animation settings.
+  // Whatever the mode, the entry opens the whole animation settings. They
+  // can change while a recording is replayed, not while a live session runs.
   NameMenuItem(menu, kSettings, 1078);
+  GreyMenuItem(menu, kSettings, !Reviewing() && TheReviewState().running);
   if (boolean)
     for (const int command : {kAutoScale, kCentre, kDoubleScale, kHalveScale}) GreyMenuItem(menu, command, true);
   ExtendMenu(menu);

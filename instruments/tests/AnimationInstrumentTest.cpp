@@ -174,21 +174,26 @@ TEST_F(AnimationInstrument, TheMenuFollowsTheInputTheModeAndReview) {
   });
   struct Case {
     std::uint8_t fromCounter;
-    bool review;
-    Item autoScale, centre, mute, output, restart;
+    bool review, running;
+    Item autoScale, centre, mute, output, restart, settings;
   } cases[] = {
-      {0, false, Item::Checked, Item::Greyed, Item::Greyed, Item::Checked, Item::Enabled},
-      {2, false, Item::Greyed, Item::Greyed, Item::Greyed, Item::Absent, Item::Enabled},
-      {0, true, Item::Checked, Item::Greyed, Item::Absent, Item::Absent, Item::Greyed},
+      {0, false, false, Item::Checked, Item::Greyed, Item::Greyed, Item::Checked, Item::Enabled, Item::Enabled},
+      {2, false, false, Item::Greyed, Item::Greyed, Item::Greyed, Item::Absent, Item::Enabled, Item::Enabled},
+      // The settings can change while a recording is replayed, not while a
+      // live session runs.
+      {0, true, true, Item::Checked, Item::Greyed, Item::Absent, Item::Absent, Item::Greyed, Item::Enabled},
+      {0, false, true, Item::Checked, Item::Greyed, Item::Greyed, Item::Checked, Item::Enabled, Item::Greyed},
   };
   for (const Case& c : cases) {
     animation.m_fromCounter = c.fromCounter;
     animation.m_autoScaling = true;
     TheReviewState().sessionMode = c.review ? kSessionReview : kSessionLive;
+    TheReviewState().running = c.running;
     CMenu menu;
     const HMENU popup = animation.BuildContextMenu(menu);
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(ItemOf(popup, CValueAnimation::kAutoScale), c.autoScale) << int(c.fromCounter) << c.review;
+    EXPECT_EQ(ItemOf(popup, CValueAnimation::kAutoScale), c.autoScale) << int(c.fromCounter) << c.review << c.running;
+    EXPECT_EQ(ItemOf(popup, CValueAnimation::kSettings), c.settings);
     EXPECT_EQ(ItemOf(popup, CValueAnimation::kCentre), c.centre);
     EXPECT_EQ(ItemOf(popup, CValueAnimation::kMute), c.mute);
     EXPECT_EQ(ItemOf(popup, CValueAnimation::kOutputAbove), c.output);

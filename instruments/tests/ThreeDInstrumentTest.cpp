@@ -37,6 +37,7 @@ struct ThreeDRow {
 
 class ThreeDInstrumentTest : public ScreenFileTest {
  protected:
+  template <class Host = CTestHost>
   C3DInstrument* Load(const ThreeDRow& r = ThreeDRow{}) {
     AddVirtual(101, 28, 2, 1, 0, u"Spectrum");
     AddControl(1, C3DInstrument::kType, 0, 0, 260, 200);
@@ -56,7 +57,7 @@ class ThreeDInstrumentTest : public ScreenFileTest {
       row.Zoom = 70;
       row.AutoScaling = r.autoScaling;
     });
-    CTestHost& screen = OpenScreen();
+    Host& screen = OpenScreen<Host>();
     screen.LoadScreenInstruments(false, true);
     if (screen.Instruments().size() != 1) return nullptr;
     auto* surface = static_cast<C3DInstrument*>(screen.Instruments()[0]);
@@ -169,5 +170,30 @@ TEST_F(ThreeDInstrumentTest, TheSurfaceShowsInSpectrumColours) {
     for (int x = 0; x < client.Width(); x += 2) colours.insert(probe.At(x, y));
   EXPECT_GT(colours.size(), 20u);  // many palette steps, not a blank panel
 }
+
+class KeyHost : public CTestHost {
+ public:
+  bool HandleKey(UINT key, UINT, UINT) override {
+    keys.push_back(key);
+    return true;
+  }
+  std::vector<UINT> keys;
+};
+
+class ThreeDChartKeys : public ThreeDInstrumentTest, public ::testing::WithParamInterface<int> {};
+
+// Outside a review, a key pressed on the 3-D chart reaches the screen's
+// shortcuts; in review the chart keeps its keys.
+TEST_P(ThreeDChartKeys, AKeyOnTheChartReachesTheScreenOutsideAReview) {
+  const bool review = GetParam() == kSessionReview;
+  TheReviewState().sessionMode = GetParam();
+  C3DInstrument* d = Load<KeyHost>();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->m_chart.SendMessage(WM_GETDLGCODE) == DLGC_WANTALLKEYS, !review);
+  d->m_chart.SendMessage(WM_KEYDOWN, VK_F5, 1);
+  EXPECT_EQ(static_cast<KeyHost*>(host)->keys, review ? std::vector<UINT>{} : std::vector<UINT>{VK_F5});
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ThreeDChartKeys, ::testing::Values(kSessionLive, kSessionReplay, kSessionReview));
 
 }  // namespace
