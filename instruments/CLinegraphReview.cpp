@@ -646,9 +646,19 @@ void CLinegraphInstrument::SetRejectedArea() {
     chart->Data(1).SetSeriesCount(chart->Data(1).SeriesCount() - 1);
   ClearSelection();
   if (end <= start) return;
-  AddSessionSegment(start, end, m_inputs[0].channel);
-  TheReviewState().reviewChanged = true;
-  m_screen->BroadcastSegment(start, end, m_inputs[0].channel);
+  const int channel = m_inputs[0].channel;
+  constexpr int kCovered = 0, kInserted = 1;
+  const int added = AddSessionSegment(start, end, channel);
+  if (added == kCovered) return;
+  // A segment that took others in changes bands already shown: every
+  // instrument draws the stored segments afresh.
+  const bool merged = m_screen->StoreSessionEvents();
+  if (!merged && added == kInserted) {
+    m_screen->BroadcastSegment(start, end, channel);
+    return;
+  }
+  m_screen->BroadcastClearSegmentSelection();
+  m_screen->ReplaySegments();
 }
 
 // ---- Selection ----

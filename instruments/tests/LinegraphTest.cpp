@@ -1591,6 +1591,38 @@ TEST_F(LinegraphReviewTest, TheReportPrintsTheMarksBlackButASettingMarkAndTheScr
   }
 }
 
+// The bands of a line graph are the stored segments: a rejection that an
+// older segment covers draws nothing, one that overlaps it shows as one
+// band from the first start to the last end.
+TEST_F(LinegraphReviewTest, ARejectedAreaShowsTheStoredSegmentsItJoins) {
+  const struct {
+    const char* name;
+    double start, end;
+    std::vector<double> edges, noEdges;  // seconds where a band's side shows, and where none does
+  } cases[] = {{"covered", 2, 3, {1, 5}, {2, 3}},
+               {"overlapping", 4, 8, {1, 8}, {4, 5}},
+               {"apart", 10, 12, {1, 5, 10, 12}, {}}};
+  CLinegraphInstrument& graph = LoadOneLine();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearSessionSegmentList();
+    AddSessionSegment(1, 5, 1);
+    host->BroadcastRefreshSegments(1);
+    graph.m_selectionStart = c.start;
+    graph.m_selectionEnd = c.end;
+    graph.SetRejectedArea();
+    const RECT plot = graph.Chart()->PlotRect();
+    auto greyAt = [&](double time) {
+      int x = 0, unused = 0;
+      EXPECT_TRUE(graph.Chart()->DataToPixel(1, time, 0, x, unused));
+      RenderProbe probe(graph.m_chart.m_hWnd, "linegraph_rejection");
+      return probe.Count(CLinegraphInstrument::kBandColor, RECT{x - 1, plot.top + 2, x + 2, plot.bottom - 2});
+    };
+    for (double edge : c.edges) EXPECT_GT(greyAt(edge), 5) << edge;
+    for (double edge : c.noEdges) EXPECT_EQ(greyAt(edge), 0) << edge;
+  }
+}
+
 TEST_F(LinegraphReviewTest, AMultiLineGraphRefusesRejectedAreas) {
   AddPhysical(1, u"EMG");
   AddMulti(1, {1});
