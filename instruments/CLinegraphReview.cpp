@@ -601,12 +601,18 @@ void CLinegraphInstrument::FindMarkerUnderMouse(CPoint point) {
   if (point.y < plot.top || point.y > plot.bottom) return;
   int markX = 0;
   ForEachEvent([&](TSessionEvent& event) {
+    if (drag.hoveredMark) {
+      // A rejection mark's line hides under a settings mark of its time,
+      // which is what the user sees there.
+      if (event.type == kLabelMark && event.time == drag.hoveredMark->time) drag.hoveredMark = &event;
+      return false;
+    }
     if (m_hideNonSystemEvents && IsUserKind(event.type)) return true;
     int px = 0, unused = 0;
     if (!chart->DataToPixel(1, event.time, 0.0, px, unused) || std::abs(px - point.x) >= kHitReach) return true;
     drag.hoveredMark = &event;
     markX = px;
-    return false;
+    return event.type == kRejectionMark;
   });
   if (!drag.hoveredMark) return;
   m_markerTip.ShowOverColumn(markX, plot, MarkerTipText(*drag.hoveredMark));

@@ -1543,6 +1543,21 @@ TEST_F(LinegraphReviewTest, AMarkUnderTheMouseShowsItsLabelAsTheChartsTip) {
   EXPECT_FALSE(IsWindowVisible(graph.MarkerTipWindow()));
 }
 
+// A rejection mark and a settings mark of one time show the settings mark's
+// line, and the tip names it.
+TEST_F(LinegraphReviewTest, TheTipOverARejectionMarkWithASettingsMarkOfItsTimeNamesTheSettingsMark) {
+  AddSessionEvent(12, 5, u"Rechazo");
+  AddSessionEvent(12, 11, u"(V101) Ganancia");
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.RedrawEventMarks();
+  const RECT plot = graph.Chart()->PlotRect();
+  const int middle = (plot.top + plot.bottom) / 2;
+  int x = 0, unused = 0;
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 12, 0, x, unused));
+  graph.OnChartMouseMoved(0, x, middle);
+  EXPECT_EQ(PoppedTipText(graph.MarkerTipWindow(), graph.m_chart.GetSafeHwnd(), x, middle), u"(V101) Ganancia");
+}
+
 // A refresh of the review window, which may move the marks, takes the tip
 // of the mark under the mouse away.
 TEST_F(LinegraphReviewTest, ARefreshOfTheReviewWindowHidesTheMarksTip) {
