@@ -411,12 +411,12 @@ void CLinegraphInstrument::LoadTemplateCurve(int mode, bool restart) {
     // The graph goes on without its curve; the row keeps the name, so the
     // user hears of it again at the next load. The designer writes the row
     // back, and the name goes with the curve it cannot show.
+    CString text;
+    text.Format(LoadLangString(1037), m_templateName.GetString());
     m_template = false;
     if (IsDesignMode()) m_templateName.Empty();
     data.SetPoints(lower, 0);
     data.SetState(lower, charts::SeriesState::Hidden);
-    CString text;
-    text.Format(LoadLangString(1037), m_templateName.GetString());
     ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONINFORMATION);
     return;
   }

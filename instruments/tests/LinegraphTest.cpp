@@ -763,6 +763,22 @@ TEST_F(LinegraphTest, DamagedTemplatesAreRefusedAndACurveWithoutPeriodIsLaidOnce
   EXPECT_EQ(responder.Requests().size() - before, 6u);
 }
 
+// On the designer's canvas a missing curve is dropped with its name, which
+// the message still gives.
+TEST_F(LinegraphTest, TheDesignerIsToldTheNameOfAMissingCurveItDrops) {
+  responder.OnMessageBox(u"", IDOK);
+  CLinegraphInstrument& graph = LoadOneLine();
+  host->m_designMode = true;
+  graph.m_templateName = u"gone.tpl";
+  graph.m_template = true;
+  const size_t before = responder.Requests().size();
+  graph.LoadTemplateCurve(1, false);
+  host->m_designMode = false;
+  ASSERT_EQ(responder.Requests().size(), before + 1);
+  EXPECT_NE(responder.Requests().back().text.find(u"gone.tpl"), std::u16string::npos);
+  EXPECT_TRUE(graph.m_templateName.IsEmpty());
+}
+
 // A curve whose cycle is a nanosecond would need billions of copies to
 // cover a window or a session: the copies stop at their limit.
 TEST_F(LinegraphTest, ACurveWithATinyCycleIsLaidUpToTheLimitOfCopies) {
