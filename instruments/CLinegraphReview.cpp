@@ -396,13 +396,21 @@ void CLinegraphInstrument::ConvertOnOffPairs(bool all) {
     return true;
   });
   int number = 0;
-  for (TSessionEvent* on : ons)
-    if (TSessionEvent* off = FindMarkerPartner(on)) MakeArea(*on, *off, NumberedLabel(common, ++number));
+  for (TSessionEvent* on : ons) {
+    if (TSessionEvent* off = FindMarkerPartner(on))
+      MakeArea(*on, *off, NumberedLabel(common, ++number));
+    else
+      TellNoPartner();
+  }
   RedrawAllEventMarks(*m_screen);
 }
 
-void CLinegraphInstrument::ConvertOnOffPair() {
+void CLinegraphInstrument::TellNoPartner() {
   constexpr int kNoPartnerText = 6136;
+  ShowAppMessage(m_hWnd, LoadLangString(kNoPartnerText), MB_OK | MB_ICONINFORMATION);
+}
+
+void CLinegraphInstrument::ConvertOnOffPair() {
   TSessionEvent* mark = TheLinegraphDrag().hoveredMark;
   if (!mark || (mark->type != kOnMark && mark->type != kOffMark)) return;
   // Asked as an area's label: the editor keeps those unique, and an area's
@@ -411,7 +419,7 @@ void CLinegraphInstrument::ConvertOnOffPair() {
   if (!m_screen->EditMarkerLabel(this, label, kAreaIn, static_cast<std::int64_t>(mark->time * 1000))) return;
   TSessionEvent* partner = FindMarkerPartner(mark);
   if (!partner) {
-    ShowAppMessage(m_hWnd, LoadLangString(kNoPartnerText), MB_OK | MB_ICONINFORMATION);
+    TellNoPartner();
     return;
   }
   if (mark->type == kOnMark) MakeArea(*mark, *partner, label);

@@ -1469,6 +1469,22 @@ TEST_F(LinegraphReviewTest, BulkConversionsNumberTheirMarksUnderOneLabel) {
     }
 }
 
+// Converting all pairs leaves an On mark without its Off as it is, and says
+// that it could not be converted.
+TEST_F(LinegraphReviewTest, ConvertingAllPairsTellsOfAnOnMarkWithoutItsOff) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  for (const auto& [time, kind] : std::vector<std::pair<double, int>>{{1, 7}, {2, 8}, {3, 7}})
+    AddSessionEvent(time, kind, u"");
+  Labels().answers = {u"Base"};
+  win32::ScriptedResponder user;
+  user.OnMessageBox(LoadLangString(6137).GetString(), IDYES, 1);
+  user.OnMessageBox(u"", IDOK);
+  graph.OnGraphCommand(CLinegraphInstrument::kConvertAllPairs);
+  ASSERT_EQ(user.Requests().size(), 2u);
+  EXPECT_EQ(user.Requests()[1].text, std::u16string(LoadLangString(6136).GetString()));
+  EXPECT_EQ(Events(), (EventList{{9, u"Base1"}, {10, u"Base1"}, {7, u""}}));
+}
+
 // The event mark command asks the label of a user event at the click's time
 // and adds (and shows) the event only when the label is confirmed.
 TEST_F(LinegraphReviewTest, AnEventMarkIsAddedOnlyWithAConfirmedLabel) {
