@@ -29,5 +29,7 @@ class CQZPalettix : public CWnd {
   void SetLoop(LONG loop) { SetProperty(5, VT_I4, loop); }
   void SetStretch(LONG stretch) { SetProperty(8, VT_I4, stretch); }
   void SetKeepRatio(LONG keep) { SetProperty(9, VT_I4, keep); }
+  // Non-zero places a picture smaller than the control in its middle.
+  void SetCenter(LONG center) { SetProperty(10, VT_I4, center); }
   void SetBgColor(COLORREF color) { SetProperty(11, VT_I4, static_cast<LONG>(color)); }
 };

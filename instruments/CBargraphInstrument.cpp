@@ -208,6 +208,11 @@ void CBargraphInstrument::ResetDisplay() {
   m_displayedValue = acq::kNoData;
 }
 
+void CBargraphInstrument::RefreshFromSettings() {
+  ResetDisplay();
+  ResetFeedbackDecision();
+}
+
 void CBargraphInstrument::ToggleDisplayOption() { ToggleAutoScaling(m_autoScaling); }
 
 void CBargraphInstrument::DisableThreshold() {

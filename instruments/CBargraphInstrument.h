@@ -31,7 +31,7 @@ class CBargraphInstrument : public CInstrument, private charts::ChartListener {
   double GetLagDistance() override { return (m_scaleMaximum - m_scaleMinimum) * m_lagValue / 100.0; }
   void StartDisplay() override;
   void ResetDisplay() override;
-  void RefreshFromSettings() override { ResetDisplay(); }
+  void RefreshFromSettings() override;
   void ToggleDisplayOption() override;
   void RefreshValue() override;
   bool SaveToDatabase() override;

@@ -188,6 +188,9 @@ class CInstrument : public CDialog {
   virtual int ProcessFeedback(float value, bool sideChanged);
   void StopFeedback();
   void ResetFeedback();
+  // The above/below decision as a fresh display starts it: the next value
+  // counts as the first and each side's sequence begins at its first file.
+  void ResetFeedbackDecision();
   void ForgetMidiNote();
   void LoadFeedbackSounds();
   bool OpenAudioCdStream();

@@ -285,6 +285,8 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   void ConvertOnOffPairs(bool all);
   // The hovered mark and its partner; a mark without one is refused.
   void ConvertOnOffPair();
+  // An On mark without its Off cannot become an area: the user is told.
+  void TellNoPartner();
   void ClearSelection();
   void ShowSegmentStatistics();
   void FindRejectionAt(CPoint point);

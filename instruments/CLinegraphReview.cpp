@@ -396,13 +396,21 @@ void CLinegraphInstrument::ConvertOnOffPairs(bool all) {
     return true;
   });
   int number = 0;
-  for (TSessionEvent* on : ons)
-    if (TSessionEvent* off = FindMarkerPartner(on)) MakeArea(*on, *off, NumberedLabel(common, ++number));
+  for (TSessionEvent* on : ons) {
+    if (TSessionEvent* off = FindMarkerPartner(on))
+      MakeArea(*on, *off, NumberedLabel(common, ++number));
+    else
+      TellNoPartner();
+  }
   RedrawAllEventMarks(*m_screen);
 }
 
-void CLinegraphInstrument::ConvertOnOffPair() {
+void CLinegraphInstrument::TellNoPartner() {
   constexpr int kNoPartnerText = 6136;
+  ShowAppMessage(m_hWnd, LoadLangString(kNoPartnerText), MB_OK | MB_ICONINFORMATION);
+}
+
+void CLinegraphInstrument::ConvertOnOffPair() {
   TSessionEvent* mark = TheLinegraphDrag().hoveredMark;
   if (!mark || (mark->type != kOnMark && mark->type != kOffMark)) return;
   // Asked as an area's label: the editor keeps those unique, and an area's
@@ -411,7 +419,7 @@ void CLinegraphInstrument::ConvertOnOffPair() {
   if (!m_screen->EditMarkerLabel(this, label, kAreaIn, static_cast<std::int64_t>(mark->time * 1000))) return;
   TSessionEvent* partner = FindMarkerPartner(mark);
   if (!partner) {
-    ShowAppMessage(m_hWnd, LoadLangString(kNoPartnerText), MB_OK | MB_ICONINFORMATION);
+    TellNoPartner();
     return;
   }
   if (mark->type == kOnMark) MakeArea(*mark, *partner, label);
@@ -601,12 +609,18 @@ void CLinegraphInstrument::FindMarkerUnderMouse(CPoint point) {
   if (point.y < plot.top || point.y > plot.bottom) return;
   int markX = 0;
   ForEachEvent([&](TSessionEvent& event) {
+    if (drag.hoveredMark) {
+      // A rejection mark's line hides under a settings mark of its time,
+      // which is what the user sees there.
+      if (event.type == kLabelMark && event.time == drag.hoveredMark->time) drag.hoveredMark = &event;
+      return false;
+    }
     if (m_hideNonSystemEvents && IsUserKind(event.type)) return true;
     int px = 0, unused = 0;
     if (!chart->DataToPixel(1, event.time, 0.0, px, unused) || std::abs(px - point.x) >= kHitReach) return true;
     drag.hoveredMark = &event;
     markX = px;
-    return false;
+    return event.type == kRejectionMark;
   });
   if (!drag.hoveredMark) return;
   m_markerTip.ShowOverColumn(markX, plot, MarkerTipText(*drag.hoveredMark));
@@ -646,9 +660,19 @@ void CLinegraphInstrument::SetRejectedArea() {
     chart->Data(1).SetSeriesCount(chart->Data(1).SeriesCount() - 1);
   ClearSelection();
   if (end <= start) return;
-  AddSessionSegment(start, end, m_inputs[0].channel);
-  TheReviewState().reviewChanged = true;
-  m_screen->BroadcastSegment(start, end, m_inputs[0].channel);
+  const int channel = m_inputs[0].channel;
+  constexpr int kCovered = 0, kInserted = 1;
+  const int added = AddSessionSegment(start, end, channel);
+  if (added == kCovered) return;
+  // A segment that took others in changes bands already shown: every
+  // instrument draws the stored segments afresh.
+  const bool merged = m_screen->StoreSessionEvents();
+  if (!merged && added == kInserted) {
+    m_screen->BroadcastSegment(start, end, channel);
+    return;
+  }
+  m_screen->BroadcastClearSegmentSelection();
+  m_screen->ReplaySegments();
 }
 
 // ---- Selection ----

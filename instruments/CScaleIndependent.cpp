@@ -98,6 +98,7 @@ bool CScaleIndependent::StartPreview(const CRect& place) {
   if (IsPalette()) {
     m_previewMci.ShowWindow(SW_HIDE);
     m_previewPalette.SetKeepRatio(1);
+    m_previewPalette.SetCenter(1);
     m_previewPalette.MoveWindow(place);
     try {
       m_previewPalette.SetFileName(FilePath);

@@ -1,10 +1,12 @@
 #include "instruments/CScreen.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/SessionEventStore.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CMovieInstrument.h"
 #include "instruments/CSoundManager.h"
@@ -316,6 +318,12 @@ void CScreen::BroadcastSegment(double start, double end, int channel) {
   state.segmentEnd = end;
   state.segmentChannel = channel;
   BroadcastSegmentChange(&CInstrument::AddSegment);
+}
+
+void CScreen::ReplaySegments() {
+  std::vector<TSessionSegment> segments;
+  CopySessionSegments(segments);
+  for (const TSessionSegment& segment : segments) BroadcastSegment(segment.start, segment.end, segment.channel);
 }
 
 void CScreen::BroadcastRemoveSegment() { BroadcastSegmentChange(&CInstrument::RemoveSegment); }

@@ -52,7 +52,8 @@ class CScreen : public CFrameWnd {
   virtual const CString& GetChannelSetName() = 0;
   virtual bool CanEditWithoutWarning() { return false; }
   virtual int GetElapsedMilliseconds() { return 0; }
-  virtual void ReplaySegments() {}
+  // Every stored rejection segment shown again on every instrument.
+  virtual void ReplaySegments();
   virtual void OnInstrumentModified() {}
   virtual void OnInstrumentModeChanged(int) {}
   virtual void ShowScaleInfo(const ScaleInfo&) {}

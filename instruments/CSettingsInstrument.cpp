@@ -65,6 +65,8 @@ BOOL CSettingsInstrument::OnInitDialog() {
   CInstrument::OnInitDialog();
   ValueText.SetTransparent(false);
   ValueText.SendMessage(EM_SETREADONLY, TRUE, 0);
+  // The values sit flush against the instrument's edges.
+  ValueText.SendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
   ValueText.HideCaret();
   m_initialised = true;
   return TRUE;

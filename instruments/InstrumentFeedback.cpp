@@ -597,6 +597,23 @@ void CInstrument::ResetFeedback() {
   for (FeedbackSide& side : f.sides) side.sequenceEnabled = true;
 }
 
+void CInstrument::ResetFeedbackDecision() {
+  AudioFeedback& f = m_feedback;
+  f.above = false;
+  f.side = 0;
+  f.previousSide = 0;
+  f.firstDecisionPending = true;
+  f.lastValue = 0.0f;
+  // The next decision starts its side's sound afresh; the sound objects and
+  // their state stay as they are, so whatever plays now can still be stopped.
+  f.started = false;
+  for (FeedbackSide& side : f.sides) {
+    side.fileIndex = 0;
+    side.sequenceEnabled = true;
+  }
+  m_aboveSequenceFinished = true;
+}
+
 void CInstrument::ForgetMidiNote() {
   AudioFeedback& f = m_feedback;
   f.retriggerArmed = false;

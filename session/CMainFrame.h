@@ -102,7 +102,6 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool IsInstrumentHidden(int controlId) override;
   const CString& GetChannelSetName() override;
   int GetElapsedMilliseconds() override;
-  void ReplaySegments() override;
   void OnInstrumentSelected(CInstrument* previous) override;
   bool StoreSessionEvents() override;
   int DeliverPendingData() override;

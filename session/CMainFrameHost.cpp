@@ -57,12 +57,6 @@ int CMainFrame::GetElapsedMilliseconds() {
   return m_channelSet.IsMapped() ? static_cast<int>(m_channelSet.GetElapsedMilliseconds()) : 0;
 }
 
-void CMainFrame::ReplaySegments() {
-  std::vector<TSessionSegment> segments;
-  CopySessionSegments(segments);
-  for (const TSessionSegment& segment : segments) BroadcastSegment(segment.start, segment.end, segment.channel);
-}
-
 void CMainFrame::OnInstrumentSelected(CInstrument* /*previous*/) {
   CInstrument* current = TheReviewState().currentInstrument;
   SessionWindowGlobals& globals = TheSessionWindowGlobals();

@@ -260,6 +260,32 @@ TEST_F(AnimationSettings, ScaleIndependentThresholdsLieOnTheFramesOfTheAnimation
   EXPECT_FLOAT_EQ(CScaleIndependent::PositionPercent(0, 1), 100.0f);
 }
 
+// The palette's square picture stands in the middle of the wide preview,
+// background on either side.
+TEST_F(AnimationSettings, TheScaleIndependentPreviewCentresThePalette) {
+  CPaletteInstrument& palette = Load();
+  CScaleIndependent dialog(&palette);
+  dialog.Instrument = &palette;
+  dialog.FilePath = g_strDataRoot + u"\\Palette\\rings.pal";
+  dialog.Threshold1 = 3;
+  responder.OnDialog(
+      CScaleIndependent::IDD,
+      [&](HWND hwnd) -> win32::ModalAnswer {
+        const HWND preview = ::GetDlgItem(hwnd, CScaleIndependent::kPreviewPaletteId);
+        CRect area;
+        ::GetClientRect(preview, &area);
+        RenderProbe probe(preview, "scale_independent_preview");
+        const int middle = area.CenterPoint().y;
+        EXPECT_EQ(probe.At(area.left + 3, middle), RGB(255, 255, 255));
+        EXPECT_EQ(probe.At(area.right - 3, middle), RGB(255, 255, 255));
+        EXPECT_NE(probe.At(area.CenterPoint().x, middle), RGB(255, 255, 255));
+        Click(hwnd, IDCANCEL);
+        return std::nullopt;
+      },
+      1);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
 TEST(ThreshDependantAnimation, ChecksThresholdsAndRateAndKeepsSoundOnlyForOneWayVideo) {
   LoadProgramTexts();
   struct Case {

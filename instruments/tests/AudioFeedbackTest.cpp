@@ -245,6 +245,26 @@ TEST_F(AudioFeedbackTest, AThreeFileSequencePlaysOnceAndStaysSilentUntilAReset) 
   EXPECT_NEAR(PeakFrequency(Side(sound->Render(kRate / 20), 0)), 300.0, 25.0);
 }
 
+TEST_F(AudioFeedbackTest, ABarGraphRefreshedFromItsSettingsPlaysItsFinishedSequenceAgain) {
+  Tone("1.wav", 300, 0.08);
+  Tone("2.wav", 500, 0.08);
+  CBargraphInstrument bar(&host);
+  bar.m_thresholdOn = true;
+  bar.m_threshold1 = 10.0;
+  Files(bar, 0, {u"1.wav", u"2.wav"});
+  bar.LoadFeedbackSounds();
+  bar.StartDisplay();
+  for (int block = 0; block < 3; ++block) {
+    bar.UpdateFeedback(50);
+    sound->Render(kRate / 10);
+  }
+  bar.UpdateFeedback(50);
+  ASSERT_LT(Level(kRate / 20), 0.01);  // played once, silent since
+  bar.RefreshFromSettings();
+  bar.UpdateFeedback(50);
+  EXPECT_NEAR(PeakFrequency(Side(sound->Render(kRate / 20), 0)), 300.0, 25.0);
+}
+
 // The screen's stop and reset of every instrument's feedback, on a screen
 // where a bar graph sounds a file above its threshold and a time-above text
 // instrument holds a MIDI note, with the mixer paused as a pause leaves it.

@@ -1529,6 +1529,22 @@ TEST_F(LinegraphReviewTest, BulkConversionsNumberTheirMarksUnderOneLabel) {
     }
 }
 
+// Converting all pairs leaves an On mark without its Off as it is, and says
+// that it could not be converted.
+TEST_F(LinegraphReviewTest, ConvertingAllPairsTellsOfAnOnMarkWithoutItsOff) {
+  CLinegraphInstrument& graph = LoadOneLine();
+  for (const auto& [time, kind] : std::vector<std::pair<double, int>>{{1, 7}, {2, 8}, {3, 7}})
+    AddSessionEvent(time, kind, u"");
+  Labels().answers = {u"Base"};
+  win32::ScriptedResponder user;
+  user.OnMessageBox(LoadLangString(6137).GetString(), IDYES, 1);
+  user.OnMessageBox(u"", IDOK);
+  graph.OnGraphCommand(CLinegraphInstrument::kConvertAllPairs);
+  ASSERT_EQ(user.Requests().size(), 2u);
+  EXPECT_EQ(user.Requests()[1].text, std::u16string(LoadLangString(6136).GetString()));
+  EXPECT_EQ(Events(), (EventList{{9, u"Base1"}, {10, u"Base1"}, {7, u""}}));
+}
+
 // The event mark command asks the label of a user event at the click's time
 // and adds (and shows) the event only when the label is confirmed.
 TEST_F(LinegraphReviewTest, AnEventMarkIsAddedOnlyWithAConfirmedLabel) {
@@ -1619,6 +1635,21 @@ TEST_F(LinegraphReviewTest, AMarkUnderTheMouseShowsItsLabelAsTheChartsTip) {
   EXPECT_FALSE(IsWindowVisible(graph.MarkerTipWindow()));
 }
 
+// A rejection mark and a settings mark of one time show the settings mark's
+// line, and the tip names it.
+TEST_F(LinegraphReviewTest, TheTipOverARejectionMarkWithASettingsMarkOfItsTimeNamesTheSettingsMark) {
+  AddSessionEvent(12, 5, u"Rechazo");
+  AddSessionEvent(12, 11, u"(V101) Ganancia");
+  CLinegraphInstrument& graph = LoadOneLine();
+  graph.RedrawEventMarks();
+  const RECT plot = graph.Chart()->PlotRect();
+  const int middle = (plot.top + plot.bottom) / 2;
+  int x = 0, unused = 0;
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 12, 0, x, unused));
+  graph.OnChartMouseMoved(0, x, middle);
+  EXPECT_EQ(PoppedTipText(graph.MarkerTipWindow(), graph.m_chart.GetSafeHwnd(), x, middle), u"(V101) Ganancia");
+}
+
 // A refresh of the review window, which may move the marks, takes the tip
 // of the mark under the mouse away.
 TEST_F(LinegraphReviewTest, ARefreshOfTheReviewWindowHidesTheMarksTip) {
@@ -1664,6 +1695,38 @@ TEST_F(LinegraphReviewTest, TheReportPrintsTheMarksBlackButASettingMarkAndTheScr
     graph.ConfigureChart(CLinegraphInstrument::kReportLook);  // a second report before the screen look
     graph.ConfigureChart(CLinegraphInstrument::kScreenLook);
     EXPECT_GT(colourShown(mark.time, mark.screen, "linegraph_marks_screen_again"), 5);
+  }
+}
+
+// The bands of a line graph are the stored segments: a rejection that an
+// older segment covers draws nothing, one that overlaps it shows as one
+// band from the first start to the last end.
+TEST_F(LinegraphReviewTest, ARejectedAreaShowsTheStoredSegmentsItJoins) {
+  const struct {
+    const char* name;
+    double start, end;
+    std::vector<double> edges, noEdges;  // seconds where a band's side shows, and where none does
+  } cases[] = {{"covered", 2, 3, {1, 5}, {2, 3}},
+               {"overlapping", 4, 8, {1, 8}, {4, 5}},
+               {"apart", 10, 12, {1, 5, 10, 12}, {}}};
+  CLinegraphInstrument& graph = LoadOneLine();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearSessionSegmentList();
+    AddSessionSegment(1, 5, 1);
+    host->BroadcastRefreshSegments(1);
+    graph.m_selectionStart = c.start;
+    graph.m_selectionEnd = c.end;
+    graph.SetRejectedArea();
+    const RECT plot = graph.Chart()->PlotRect();
+    auto greyAt = [&](double time) {
+      int x = 0, unused = 0;
+      EXPECT_TRUE(graph.Chart()->DataToPixel(1, time, 0, x, unused));
+      RenderProbe probe(graph.m_chart.m_hWnd, "linegraph_rejection");
+      return probe.Count(CLinegraphInstrument::kBandColor, RECT{x - 1, plot.top + 2, x + 2, plot.bottom - 2});
+    };
+    for (double edge : c.edges) EXPECT_GT(greyAt(edge), 5) << edge;
+    for (double edge : c.noEdges) EXPECT_EQ(greyAt(edge), 0) << edge;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "datafiles/SessionValues.h"
+#include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/TVirtChannelSettings.h"
@@ -102,6 +103,29 @@ TEST_F(SettingsInstrument, CutoffsAndBandEdgesAreShownWithTheirDecimals) {
     ASSERT_NE(s, nullptr) << cases[i].name;
     EXPECT_EQ(s->Text(), cases[i].text) << cases[i].name;
   }
+}
+
+// The text starts at the instrument's left edge: an edit's usual margin
+// would put it two pixels further in.
+TEST_F(SettingsInstrument, TheValuesStartAtTheInstrumentsLeftEdge) {
+  AddVirtual(101, 19, 0, 1, 0, u"filter");
+  AddSettings(1, 0, 101);
+  channels[101].block.LowCutoffFrequency = 30.0f;
+  CSettingsInstrument* s = Find(Load(), 1);
+  ASSERT_NE(s, nullptr);
+  auto firstInkedColumn = [&](const char* name) {
+    CRect client;
+    s->GetClientRect(&client);
+    RenderProbe probe(s->m_hWnd, name);
+    for (int x = 0; x < client.Width(); ++x)
+      for (int y = 0; y < client.Height(); ++y)
+        if (probe.At(x, y) != RGB(255, 255, 255)) return x;
+    return -1;
+  };
+  const int shown = firstInkedColumn("settings_flush");
+  ASSERT_GE(shown, 0);
+  s->ValueText.SendMessage(EM_SETMARGINS, EC_USEFONTINFO, 0);
+  EXPECT_EQ(firstInkedColumn("settings_usual_margin"), shown + 2);
 }
 
 // A screen that makes a Settings instrument tells the program so, for the
