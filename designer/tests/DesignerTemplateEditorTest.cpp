@@ -346,7 +346,7 @@ TEST_F(DesignerTemplateEditor, ALookAtTheTableMakesCloseAskAboutChanges) {
     select.stateMask = LVIS_SELECTED;
     select.state = LVIS_SELECTED;
     SendDlgItemMessage(dialog, CSelectTemplate::kListId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
-    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    SendMessage(dialog, WM_COMMAND, CSelectTemplate::kOpenId, 0);
     return std::nullopt;
   });
   responder.OnMessageBox(u"Do you want to save your changes?", IDNO, 1);
@@ -399,7 +399,7 @@ TEST_F(DesignerTemplateEditor, AnOpenedTemplateIsDraggedAndItsAxesSteered) {
     select.stateMask = LVIS_SELECTED;
     select.state = LVIS_SELECTED;
     SendDlgItemMessage(dialog, CSelectTemplate::kListId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
-    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    SendMessage(dialog, WM_COMMAND, CSelectTemplate::kOpenId, 0);
     return std::nullopt;
   });
   responder.OnDialog(design::CScaleSettings::IDD, [](HWND dialog) -> win32::ModalAnswer {
@@ -594,7 +594,7 @@ TEST_F(DesignerTemplateEditor, NewAndOpenInTheTableViewStartTheTableOver) {
     select.stateMask = LVIS_SELECTED;
     select.state = LVIS_SELECTED;
     SendDlgItemMessage(dialog, CSelectTemplate::kListId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
-    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    SendMessage(dialog, WM_COMMAND, CSelectTemplate::kOpenId, 0);
     return std::nullopt;
   });
   responder.OnDialog(CTemplateEditor::IDD, [&](HWND window) -> win32::ModalAnswer {
