@@ -27,7 +27,9 @@ void RegisterSelectTemplateTemplate() {
                           LVS_SHOWSELALWAYS | LVS_SINGLESEL;
   dialog.items = {
       DialogItemTemplate{CSelectTemplate::kListId, WC_LISTVIEW, u"", kList, 0, 7, 7, 226, 134},
-      DialogItemTemplate{CSelectTemplate::kOpenId, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 120, 148, 55, 14},
+      // Not the default button: Enter is the dialog's own OK, which ends it
+      // with no name chosen.
+      DialogItemTemplate{CSelectTemplate::kOpenId, u"Button", u"", kButton, 0, 120, 148, 55, 14},
       DialogItemTemplate{CSelectTemplate::kCloseId, u"Button", u"", kButton, 0, 178, 148, 55, 14},
   };
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CSelectTemplate::IDD), std::move(dialog));
@@ -77,8 +79,6 @@ void CSelectTemplate::OnOpen() {
   Chosen = m_list.GetItemText(m_list.GetNextItem(-1, LVNI_SELECTED), 0);
   EndDialog(IDOK);
 }
-
-void CSelectTemplate::OnOK() { OnOpen(); }
 
 void CSelectTemplate::OnCancel() { EndDialog(IDCANCEL); }
 

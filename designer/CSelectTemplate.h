@@ -20,9 +20,6 @@ class CSelectTemplate : public CDialog {
 
  protected:
   BOOL OnInitDialog() override;
-  // Enter opens the row chosen, as the Open button does: ending with no name
-  // would empty the editor for nothing.
-  void OnOK() override;
   void OnCancel() override;
   afx_msg void OnOpen();
   afx_msg void OnClose();

@@ -30,6 +30,16 @@ class DesignerTemplateDialogs : public ::testing::Test {
     GetDlgItemText(dialog, id, text, 128);
     return text;
   }
+  static void SelectRow(HWND list, int row) {
+    LVITEM select{};
+    select.stateMask = LVIS_SELECTED;
+    select.state = LVIS_SELECTED;
+    SendMessage(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&select));
+  }
+  static void ClickOpen(HWND dialog) {
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(CSelectTemplate::kOpenId, BN_CLICKED),
+                reinterpret_cast<LPARAM>(GetDlgItem(dialog, CSelectTemplate::kOpenId)));
+  }
   static std::pair<int, int> SpinRange(HWND dialog) {
     int low = 0, high = 0;
     SendDlgItemMessage(dialog, CTemplateTestOptions::kWidthSpinId, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
@@ -161,7 +171,7 @@ TEST_F(DesignerTemplateDialogs, SelectTemplateOpensOnlyTheOneRowChosen) {
   for (const char* name : {"Zeta.tlt", "Alpha.tlt", "Notes.txt"}) designertest::WriteBytes(folder / name, "x");
   std::vector<std::u16string> rows;
   win32::ScriptedResponder responder;
-  responder.OnMessageBox(u"Select a line template.", IDOK, 2);
+  responder.OnMessageBox(u"Select a line template.", IDOK, 1);
   responder.OnDialog(CSelectTemplate::IDD, [&](HWND dialog) -> win32::ModalAnswer {
     const HWND list = GetDlgItem(dialog, CSelectTemplate::kListId);
     const int count = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
@@ -174,14 +184,9 @@ TEST_F(DesignerTemplateDialogs, SelectTemplateOpensOnlyTheOneRowChosen) {
       SendMessage(list, LVM_GETITEMTEXT, k, reinterpret_cast<LPARAM>(&item));
       rows.push_back(text);
     }
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(CSelectTemplate::kOpenId, BN_CLICKED),
-                reinterpret_cast<LPARAM>(GetDlgItem(dialog, CSelectTemplate::kOpenId)));
-    SendMessage(dialog, WM_COMMAND, IDOK, 0);
-    LVITEM select{};
-    select.stateMask = LVIS_SELECTED;
-    select.state = LVIS_SELECTED;
-    SendMessage(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&select));
-    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    ClickOpen(dialog);
+    SelectRow(list, 1);
+    ClickOpen(dialog);
     return std::nullopt;
   });
   CSelectTemplate select(CSelectTemplate::kOpenForm, nullptr);
@@ -191,7 +196,34 @@ TEST_F(DesignerTemplateDialogs, SelectTemplateOpensOnlyTheOneRowChosen) {
   const auto requests = responder.Requests();
   EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
                           [](const win32::ModalRequest& r) { return r.kind == win32::ModalKind::MessageBox; }),
-            2);
+            1);
+}
+
+// Enter is the dialog's own OK, not the Open button: it ends the list with
+// no name even while a row is chosen, and asks nothing.
+TEST_F(DesignerTemplateDialogs, EnterInTheTemplateListEndsItWithNoName) {
+  designertest::DataRoot root;
+  const auto folder = root.Root() / "Templates";
+  std::filesystem::create_directories(folder);
+  designertest::WriteBytes(folder / "Wave.tlt", "x");
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CSelectTemplate::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    const HWND list = GetDlgItem(dialog, CSelectTemplate::kListId);
+    SelectRow(list, 0);
+    SetFocus(list);
+    ::PostMessage(list, WM_KEYDOWN, VK_RETURN, 0);
+    MSG message;
+    while (::PeekMessage(&message, dialog, 0, 0, PM_REMOVE))
+      if (!::IsDialogMessage(dialog, &message)) ::DispatchMessage(&message);
+    return std::nullopt;
+  });
+  CSelectTemplate select(CSelectTemplate::kOpenForm, nullptr);
+  EXPECT_EQ(select.DoModal(), IDOK);
+  EXPECT_EQ(select.Chosen, u"");
+  const auto requests = responder.Requests();
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                          [](const win32::ModalRequest& r) { return r.kind == win32::ModalKind::MessageBox; }),
+            0);
 }
 
 // The line template's scales: each row types three values and presses OK

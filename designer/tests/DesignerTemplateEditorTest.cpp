@@ -346,7 +346,7 @@ TEST_F(DesignerTemplateEditor, ALookAtTheTableMakesCloseAskAboutChanges) {
     select.stateMask = LVIS_SELECTED;
     select.state = LVIS_SELECTED;
     SendDlgItemMessage(dialog, CSelectTemplate::kListId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
-    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    SendMessage(dialog, WM_COMMAND, CSelectTemplate::kOpenId, 0);
     return std::nullopt;
   });
   responder.OnMessageBox(u"Do you want to save your changes?", IDNO, 1);
@@ -388,6 +388,39 @@ TEST_F(DesignerTemplateEditor, EveryButtonShowsItsText) {
   EXPECT_EQ(empty, std::vector<int>{});
 }
 
+// Enter in the template list is the list's own OK: it chooses no name, so
+// the editor, which had a curve open, is left empty and unnamed.
+TEST_F(DesignerTemplateEditor, EnterInTheTemplateListLeavesTheEditorEmpty) {
+  WriteBytes(Templates() / "Wave.tlt", CurveBytes({{0, -2}, {20, 3}}));
+  NamedTemplateEditor editor;
+  int lists = 0;
+  size_t opened = 0;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CSelectTemplate::IDD, [&lists](HWND dialog) -> win32::ModalAnswer {
+    LVITEM select{};
+    select.stateMask = LVIS_SELECTED;
+    select.state = LVIS_SELECTED;
+    SendDlgItemMessage(dialog, CSelectTemplate::kListId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
+    SendMessage(dialog, WM_COMMAND, lists++ == 0 ? CSelectTemplate::kOpenId : IDOK, 0);
+    return std::nullopt;
+  });
+  responder.OnDialog(CTemplateEditor::IDD, [&](HWND window) -> win32::ModalAnswer {
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kOpen, 0);
+    opened = editor.Drawing().Points().size();
+    SendMessage(window, WM_COMMAND, CTemplateEditor::kOpen, 0);
+    SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  editor.DoModal();
+  EXPECT_EQ(opened, 2u);
+  EXPECT_TRUE(editor.Drawing().Points().empty());
+  EXPECT_TRUE(editor.Drawing().Name().IsEmpty());
+  const std::vector<win32::ModalRequest> asked = responder.Requests();
+  EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
+                          [](const win32::ModalRequest& r) { return r.kind == win32::ModalKind::MessageBox; }),
+            0);
+}
+
 // Open, then a drag in Move mode, the keys on the axis bars and Set Scales.
 TEST_F(DesignerTemplateEditor, AnOpenedTemplateIsDraggedAndItsAxesSteered) {
   WriteBytes(Templates() / "Wave.tlt", CurveBytes({{0, -2}, {20, 3}, {40, 7}}));
@@ -399,7 +432,7 @@ TEST_F(DesignerTemplateEditor, AnOpenedTemplateIsDraggedAndItsAxesSteered) {
     select.stateMask = LVIS_SELECTED;
     select.state = LVIS_SELECTED;
     SendDlgItemMessage(dialog, CSelectTemplate::kListId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
-    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    SendMessage(dialog, WM_COMMAND, CSelectTemplate::kOpenId, 0);
     return std::nullopt;
   });
   responder.OnDialog(design::CScaleSettings::IDD, [](HWND dialog) -> win32::ModalAnswer {
@@ -594,7 +627,7 @@ TEST_F(DesignerTemplateEditor, NewAndOpenInTheTableViewStartTheTableOver) {
     select.stateMask = LVIS_SELECTED;
     select.state = LVIS_SELECTED;
     SendDlgItemMessage(dialog, CSelectTemplate::kListId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
-    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    SendMessage(dialog, WM_COMMAND, CSelectTemplate::kOpenId, 0);
     return std::nullopt;
   });
   responder.OnDialog(CTemplateEditor::IDD, [&](HWND window) -> win32::ModalAnswer {
