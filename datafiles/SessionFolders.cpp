@@ -91,9 +91,14 @@ bool RemoveUnfinishedSessionFolder(const CString& folder, HWND owner) {
 bool CleanClientFolder(const CString& clientFolder, HWND owner) {
   bool goOn = true;
   ForEachEntry(clientFolder + _T("\\*.*"), [&](const WIN32_FIND_DATA& entry) {
+    // Only session folders are the program's to remove: a folder of any
+    // other name is the user's.
     if (!IsFolder(entry) || SessionNumberOfFolderName(entry.cFileName) <= 0) return true;
     const CString folder = clientFolder + _T("\\") + entry.cFileName;
     const SessionFolderContents contents = ScanSessionFolder(folder);
+    // A discarded session's folder is removed when it is discarded; one that
+    // still holds a recording was kept by a save that failed half-way, or by
+    // a program that ended during the session, and is the only copy of it.
     if (contents.complete || contents.hasRecording) return true;
     goOn = RemoveUnfinishedSessionFolder(folder, owner);
     return goOn;

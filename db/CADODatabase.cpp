@@ -1,6 +1,7 @@
 #include "db/CADODatabase.h"
 
 #include "ado/TextCompare.h"
+#include "com/Activation.h"
 #include "mfc/Exceptions.h"
 #include "win32/FileApi.h"
 
@@ -24,7 +25,9 @@ CString BuildJetConnectionString(LPCTSTR path, bool withoutServices) {
   return text;
 }
 
-CADODatabase::CADODatabase() = default;
+// Each database object keeps COM initialized on its thread while it lives,
+// so the thread's error information outlasts any one connection.
+CADODatabase::CADODatabase() { CoInitialize(nullptr); }
 
 CADODatabase::~CADODatabase() {
   Close();
@@ -32,6 +35,7 @@ CADODatabase::~CADODatabase() {
   m_strConnection.Empty();
   m_strLastError.Empty();
   m_lLastError = 0;
+  CoUninitialize();
 }
 
 bool CADODatabase::Open(LPCTSTR path, bool withoutServices) {

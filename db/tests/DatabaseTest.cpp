@@ -1,6 +1,8 @@
 #include <fstream>
+#include <thread>
 
 #include "Fixture.h"
+#include "com/Activation.h"
 #include "mfc/Exceptions.h"
 #include "win32/FileApi.h"
 
@@ -13,6 +15,25 @@ TEST(ConnectionString, CarriesTheServicesClauseUnlessAsked) {
             CString(_T("Provider='Microsoft.Jet.OLEDB.4.0'; Data Source=\"C:\\a b.mdb\";OLE DB Services = -2;")));
   EXPECT_EQ(BuildJetConnectionString(_T("C:\\a b.mdb"), true),
             CString(_T("Provider='Microsoft.Jet.OLEDB.4.0'; Data Source=\"C:\\a b.mdb\";")));
+}
+
+// COM stays initialized on a thread exactly while a database object lives
+// there: a further CoInitialize answers S_FALSE inside, S_OK after.
+TEST(DatabaseObject, KeepsComInitializedOnItsThreadWhileItLives) {
+  HRESULT inside = E_FAIL;
+  HRESULT after = E_FAIL;
+  std::thread([&] {
+    {
+      CADODatabase first;
+      CADODatabase second;
+      inside = CoInitialize(nullptr);
+      CoUninitialize();
+    }
+    after = CoInitialize(nullptr);
+    CoUninitialize();
+  }).join();
+  EXPECT_EQ(inside, S_FALSE);
+  EXPECT_EQ(after, S_OK);
 }
 
 TEST_F(Database, OpenAnswersFalseForMissingAndNonDatabaseFiles) {

@@ -228,6 +228,8 @@ bool OpenDevices(int32_t family) {
   }
 }
 
+// The callers test the answer and catch nothing: a control that refuses
+// the reconnection is a plain false, never an exception through the table.
 bool ReopenDevices(int32_t family, int32_t encoderHandle, const char16_t* serial) {
   try {
     if (family == kBridgeFamilyZentr) return ReconnectByName(encoderHandle, serial);

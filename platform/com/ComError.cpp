@@ -62,11 +62,14 @@ const TCHAR* _com_error::ErrorMessage() const {
   for (const KnownMessage& known : kMessages) {
     if (known.hr == hr_) return (message_ = known.text).c_str();
   }
+  // The whole automation range is named by its offset, the first code too
+  // (its WCode is 0 only because 0 means "no WCode").
+  const auto code = static_cast<DWORD>(hr_);
   char buffer[48];
-  if (const WORD wcode = WCode()) {
-    std::snprintf(buffer, sizeof buffer, "IDispatch error #%u", static_cast<unsigned>(wcode));
+  if (code >= kFirstWCode && code <= kLastWCode) {
+    std::snprintf(buffer, sizeof buffer, "IDispatch error #%u", static_cast<unsigned>(code - kFirstWCode));
   } else {
-    std::snprintf(buffer, sizeof buffer, "Unknown error 0x%08X", static_cast<unsigned>(hr_));
+    std::snprintf(buffer, sizeof buffer, "Unknown error 0x%X", static_cast<unsigned>(code));
   }
   message_ = WidenMessage(buffer);
   return message_.c_str();

@@ -100,12 +100,23 @@ TEST(ComError, CarriesCodeDescriptionSourceAndMessage) {
   EXPECT_EQ(std::u16string_view(known.ErrorMessage()), u"Type mismatch.");
   EXPECT_EQ(known.Description().GetBSTR(), nullptr);
 
-  const _com_error unknown(static_cast<HRESULT>(0x80123456u));
-  EXPECT_EQ(std::u16string_view(unknown.ErrorMessage()), u"Unknown error 0x80123456");
-
-  const _com_error dispatch(static_cast<HRESULT>(0x80040205u));
-  EXPECT_EQ(dispatch.WCode(), 5);
-  EXPECT_EQ(std::u16string_view(dispatch.ErrorMessage()), u"IDispatch error #5");
+  const struct {
+    uint32_t code;
+    const char16_t* meaning;
+  } unnamed[] = {
+      {0x80123456u, u"Unknown error 0x80123456"},
+      {0x00000002u, u"Unknown error 0x2"},
+      {0x800401FFu, u"Unknown error 0x800401FF"},
+      {0x80040200u, u"IDispatch error #0"},
+      {0x80040205u, u"IDispatch error #5"},
+      {0x8004FFFFu, u"IDispatch error #65023"},
+      {0x80050000u, u"Unknown error 0x80050000"},
+  };
+  for (const auto& c : unnamed) {
+    const _com_error error(static_cast<HRESULT>(c.code));
+    EXPECT_EQ(std::u16string_view(error.ErrorMessage()), c.meaning) << std::hex << c.code;
+  }
+  EXPECT_EQ(_com_error(static_cast<HRESULT>(0x80040205u)).WCode(), 5);
 
   try {
     throw _com_error(E_FAIL, u"no such table: Sessions", u"Microsoft JET Database Engine");
