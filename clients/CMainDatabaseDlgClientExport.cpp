@@ -37,20 +37,6 @@ std::optional<bool> AskExport(CWnd* owner, int count) {
   return question.m_bDontShowAgain != FALSE;
 }
 
-// An existing "Clients.dat" brought to the current columns; a database
-// failure on the way ends the export as any other one does.
-bool UpgradeExportTables(HWND owner, CADODatabase& database) {
-  try {
-    UpgradeClientsTable(database);
-    UpgradeSessionsTable(database);
-    return true;
-  } catch (CADOException* error) {
-    error->Delete();
-    ShowAppMessage(owner, LoadLangString(1448), MB_OK | MB_ICONERROR);
-    return false;
-  }
-}
-
 }  // namespace
 
 LRESULT CMainDatabaseDlg::OnHelpInfo(WPARAM, LPARAM request) { return OpenHelpTopic(m_hWnd, request, kBrowserHelpContext); }
@@ -88,7 +74,12 @@ CString CMainDatabaseDlg::PrepareExportFolder(CADODatabase& database, CRecClient
         ShowAppMessage(m_hWnd, LoadLangString(189) + _T("Clients.dat"), MB_OK | MB_ICONWARNING);
         return CString();
       }
-      if (upgrade && existed && !UpgradeExportTables(m_hWnd, database)) return CString();
+      // A failure bringing an older "Clients.dat" to the current columns
+      // ends the export as any other database failure does.
+      if (upgrade && existed && !UpgradeClientLayout(database)) {
+        ShowAppMessage(m_hWnd, LoadLangString(1448), MB_OK | MB_ICONERROR);
+        return CString();
+      }
       // The client database is read first: an older "Clients.dat" is not
       // questioned for an export that cannot take place.
       if (!CADORecordset::OpenTableChecked(&clients, true)) return CString();

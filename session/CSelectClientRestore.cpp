@@ -267,12 +267,10 @@ bool CSelectClient::RestoreArchivedClients() {
 // message when the client cannot be restored now.
 bool CSelectClient::OpenArchivedDatabase(CADODatabase& database, const CString& clientFolder, const CString& id) {
   const CString path = clientFolder + _T("\\ClSn.dat");
-  if (!OpenDataFile(database, path)) {
+  if (!OpenDataFile(database, path) || !UpgradeClientLayout(database)) {
     WarnWithId(m_hWnd, 738, id);
     return false;
   }
-  UpgradeClientsTable(database);
-  UpgradeSessionsTable(database);
   database.Close();
   if (!ConvertDatabaseToJet4(m_hWnd, clientFolder, _T("ClSn.dat"))) return false;
   if (OpenDataFile(database, path)) return true;
