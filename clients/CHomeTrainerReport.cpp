@@ -131,12 +131,10 @@ std::vector<CString> CHomeTrainerReport::ClientFolders() const {
 
 bool CHomeTrainerReport::LoadClients() {
   const CString database = m_strTrainerFolder + _T("\\Clients.dat");
-  if (!OpenDataFile(m_trainerDatabase, database)) {
+  if (!OpenDataFile(m_trainerDatabase, database) || !UpgradeClientLayout(m_trainerDatabase)) {
     WarnCannotOpen(database);
     return false;
   }
-  UpgradeClientsTable(m_trainerDatabase);
-  UpgradeSessionsTable(m_trainerDatabase);
   const std::vector<CString> folders = ClientFolders();
   for (const CString& folder : folders) {
     const CString personalPath = m_strTrainerFolder + _T("\\") + folder + _T("\\Personal.dat");

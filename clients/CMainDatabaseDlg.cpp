@@ -115,8 +115,8 @@ void RegisterMainDatabaseDlgTemplate() {
                                Item(u"Home trainer", 0, MF_POPUP,
                                     {Item(u"Prescription packager", CMainDatabaseDlg::kPrescriptionPackagerCommand),
                                      Item(u"Criterions", CMainDatabaseDlg::kCriterionsCommand),
-                                     Item(u"Report", CMainDatabaseDlg::kHomeTrainerReportCommand),
-                                     Item(u"Trend", CMainDatabaseDlg::kHomeTrainerTrendCommand)})});
+                                     Item(u"Trend", CMainDatabaseDlg::kHomeTrainerTrendCommand),
+                                     Item(u"Report", CMainDatabaseDlg::kHomeTrainerReportCommand)})});
 }
 
 // The list compare callbacks get the browser through the sort's data.

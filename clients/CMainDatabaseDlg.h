@@ -294,7 +294,7 @@ class CMainDatabaseDlg : public CReviewListDialog,
   // The steps of CollectSessionDependencies.
   void CollectDependencies(const CString& fileName, const std::vector<CString>& sessionScreens);
   bool CollectOpenDisplay(const CRecSessionSettings& settings, const std::vector<CString>& sessionScreens);
-  bool TakeSessionFile(const CString& fileName);
+  bool TakeSessionFile(const CString& fileName, bool withScriptChannelSet);
   bool UseScreenFolderOf(const CString& channelSet);
   void CollectScreen(const CString& screen);
   void ConvertSessionRow(int row, bool compress, CRecSessions& sessions, HWND progress);

@@ -1,6 +1,8 @@
 // The browser's Export Client(s): the chosen clients, each with its rows,
 // its client folder and, when asked, the content its sessions need, carried
 // into a folder of the user's choice holding "Clients.dat".
+#include <functional>
+
 #include "clients/CMainDatabaseDlg.h"
 #include "clients/ClientDeletion.h"
 #include "datafiles/BusyCursor.h"
@@ -37,18 +39,23 @@ std::optional<bool> AskExport(CWnd* owner, int count) {
   return question.m_bDontShowAgain != FALSE;
 }
 
-// An existing "Clients.dat" brought to the current columns; a database
-// failure on the way ends the export as any other one does.
-bool UpgradeExportTables(HWND owner, CADODatabase& database) {
+// The copy of an export, once its folder is ready: the launcher and the
+// browser are drawn at once (the folder chooser has just gone), the busy
+// cursor shows while the copy runs, and the previous cursor is back before
+// the closing message. copy answers false when it ended the export itself.
+void RunExportCopy(CWnd& browser, const CString& folder, const std::function<bool()>& copy) {
+  if (CWnd* launcher = browser.GetParent()) launcher->UpdateWindow();
+  browser.UpdateWindow();
+  bool copied = false;
   try {
-    UpgradeClientsTable(database);
-    UpgradeSessionsTable(database);
-    return true;
+    const CBusyCursor busy;
+    copied = copy();
   } catch (CADOException* error) {
     error->Delete();
-    ShowAppMessage(owner, LoadLangString(1448), MB_OK | MB_ICONERROR);
-    return false;
+    ShowAppMessage(browser.m_hWnd, LoadLangString(1448), MB_OK | MB_ICONERROR);
+    return;
   }
+  if (copied) ShowAppMessage(browser.m_hWnd, LoadLangString(980) + ShownPath(folder), MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace
@@ -88,7 +95,12 @@ CString CMainDatabaseDlg::PrepareExportFolder(CADODatabase& database, CRecClient
         ShowAppMessage(m_hWnd, LoadLangString(189) + _T("Clients.dat"), MB_OK | MB_ICONWARNING);
         return CString();
       }
-      if (upgrade && existed && !UpgradeExportTables(m_hWnd, database)) return CString();
+      // A failure bringing an older "Clients.dat" to the current columns
+      // ends the export as any other database failure does.
+      if (upgrade && existed && !UpgradeClientLayout(database)) {
+        ShowAppMessage(m_hWnd, LoadLangString(1448), MB_OK | MB_ICONERROR);
+        return CString();
+      }
       // The client database is read first: an older "Clients.dat" is not
       // questioned for an export that cannot take place.
       if (!CADORecordset::OpenTableChecked(&clients, true)) return CString();
@@ -119,21 +131,16 @@ void CMainDatabaseDlg::OnExportClients() {
   CRecClients exported(&database, false);
   CRecClients clients(&Program().m_dbClients, false);
   if (PrepareExportFolder(database, exported, clients, false).IsEmpty()) return;
-  const CBusyCursor busy;
-  try {
+  RunExportCopy(*this, m_strExportFolder, [&] {
     for (int row = m_listClients.GetNextItem(-1, LVNI_SELECTED); row >= 0;
          row = m_listClients.GetNextItem(row, LVNI_SELECTED)) {
-      if (!ExportClient(m_listClients.GetItemText(row, 1), *withContent, clients, exported, database)) return;
+      if (!ExportClient(m_listClients.GetItemText(row, 1), *withContent, clients, exported, database)) return false;
     }
-  } catch (CADOException* error) {
-    error->Delete();
-    ShowAppMessage(m_hWnd, LoadLangString(1448), MB_OK | MB_ICONERROR);
-    return;
-  }
-  clients.Close();
-  exported.Close();
-  database.Close();
-  ShowAppMessage(m_hWnd, LoadLangString(980) + ShownPath(m_strExportFolder), MB_OK | MB_ICONWARNING);
+    clients.Close();
+    exported.Close();
+    database.Close();
+    return true;
+  });
 }
 
 // A client the export holds already is taken out of it (folder and rows)
@@ -213,11 +220,10 @@ void CMainDatabaseDlg::OnExportSessions() {
   CRecClients exported(&database, false);
   CRecClients clients(&Program().m_dbClients, false);
   if (PrepareExportFolder(database, exported, clients, true).IsEmpty()) return;
-  const CBusyCursor busy;
-  try {
+  RunExportCopy(*this, m_strExportFolder, [&] {
     CString id;
     id.Format(_T("%d"), g_nCurrentClientID);
-    if (!ReplaceExportedClient(id, exported, database)) return;
+    if (!ReplaceExportedClient(id, exported, database)) return false;
     const CString clientFolder = m_strExportFolder + _T("\\") + id;
     CreateDirectory(clientFolder, nullptr);
     CString filter;
@@ -227,7 +233,7 @@ void CMainDatabaseDlg::OnExportSessions() {
       m_nSessionID = g_nCurrentSessionID = item.sessionNumber;
       const CString target = clientFolder + SessionFolderName(m_nSessionID);
       if (!CopySessionFolderFiles(g_strDataRoot + _T("\\Clients\\") + id + SessionFolderName(m_nSessionID), target, m_hWnd))
-        return;
+        return false;
       if (withContent && item.notCompressed) {
         m_strDependencyRoot = target + _T("\\Dependences");
         m_nJobMode = kScriptCopyOfSession;
@@ -238,14 +244,10 @@ void CMainDatabaseDlg::OnExportSessions() {
       filter += (filter.IsEmpty() ? _T(" AND (SessionID = ") : _T(" OR SessionID = ")) + number;
     }
     filter += _T(")");
-    if (!ExportClientRows(g_nCurrentClientID, filter, clients, exported, database)) return;
-  } catch (CADOException* error) {
-    error->Delete();
-    ShowAppMessage(m_hWnd, LoadLangString(1448), MB_OK | MB_ICONERROR);
-    return;
-  }
-  clients.Close();
-  exported.Close();
-  database.Close();
-  ShowAppMessage(m_hWnd, LoadLangString(980) + ShownPath(m_strExportFolder), MB_OK | MB_ICONWARNING);
+    if (!ExportClientRows(g_nCurrentClientID, filter, clients, exported, database)) return false;
+    clients.Close();
+    exported.Close();
+    database.Close();
+    return true;
+  });
 }

@@ -115,14 +115,15 @@ void CMainDatabaseDlg::CollectSessionDependencies() {
 }
 
 // Takes the session's file as the current channel set (open display) or
-// script, whose channel set then becomes the current one; false when the
-// script names none.
-bool CMainDatabaseDlg::TakeSessionFile(const CString& fileName) {
+// script, whose channel set then becomes the current one when asked; false
+// when the script names none.
+bool CMainDatabaseDlg::TakeSessionFile(const CString& fileName, bool withScriptChannelSet) {
   if (m_bOpenDisplaySession) {
     Program().m_strCurrentChannelSetFile = fileName;
     return true;
   }
   Program().m_strCurrentScriptFile = fileName;
+  if (!withScriptChannelSet) return true;
   CString channelSet;
   if (!GetScriptChannelSet(channelSet, fileName, m_hWnd, true)) return false;
   Program().m_strCurrentChannelSetFile = channelSet;
@@ -145,7 +146,9 @@ void CMainDatabaseDlg::CollectDependencies(const CString& fileName, const std::v
   const CString& root = m_strDependencyRoot;
   m_nItemKind = m_bFavouriteBased ? kFavouriteItem : m_bOpenDisplaySession ? kOpenDisplayItem : kScriptItem;
   m_strPackItem = m_bFavouriteBased ? m_strFavouriteFile : fileName;
-  if (!TakeSessionFile(fileName)) return;
+  // A favourite's script is looked up only once the favourite is collected:
+  // a script that cannot be read does not keep the favourite out.
+  if (!TakeSessionFile(fileName, m_nItemKind != kFavouriteItem)) return;
   for (const TCHAR* folder : {_T(""), _T("\\Channels"), _T("\\Screens")})
     if (!EnsureFolderExists(root + folder)) return;
 
@@ -175,7 +178,7 @@ void CMainDatabaseDlg::CollectDependencies(const CString& fileName, const std::v
       ShowAppMessage(m_hWnd, LoadLangString(2589), MB_OK | MB_ICONEXCLAMATION);
       m_nItemKind = m_bOpenDisplaySession ? kOpenDisplayItem : kScriptItem;
     }
-    if (!TakeSessionFile(fileName)) return;
+    if (!TakeSessionFile(fileName, true)) return;
   }
   if (!UseScreenFolderOf(Program().m_strCurrentChannelSetFile)) return;
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "db/CADODatabase.h"
+#include "db/CADOException.h"
 #include "db/ClientRecords.h"
 #include "db/ClientTableUpgrades.h"
 #include "db/TADOFieldInfo.h"
@@ -32,4 +33,15 @@ bool UpgradeSessionsTable(CADODatabase& database) {
   if (!CADORecordset::OpenTableChecked(&sessions, false)) return false;
   SetAddedSessionsColumns(sessions, added);
   return true;
+}
+
+bool UpgradeClientLayout(CADODatabase& database) {
+  try {
+    UpgradeClientsTable(database);
+    UpgradeSessionsTable(database);
+    return true;
+  } catch (CADOException* error) {
+    error->Delete();
+    return false;
+  }
 }

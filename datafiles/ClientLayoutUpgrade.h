@@ -14,3 +14,8 @@ bool UpgradeClientsTable(CADODatabase& database);
 // IsReported, TemporaryMarkerVChannel and TemporaryMarkerCondition; only
 // the columns added now are written in the existing rows.
 bool UpgradeSessionsTable(CADODatabase& database);
+
+// Both upgrades, in their order, as every reader of such a database needs
+// them; false when a database failure stopped them (the failure itself is
+// dropped), and the caller then treats the file as one it cannot open.
+bool UpgradeClientLayout(CADODatabase& database);

@@ -20,7 +20,8 @@ void Tell(HWND owner, int text, const CString& path, const CString& after, UINT 
 
 }  // namespace
 
-bool CopyReportTemplate(HWND owner, const CString& templateName, const CString& target) {
+bool CopyReportTemplate(HWND owner, const CString& templateName, const CString& target,
+                        TemplateCopyFailureText failureText) {
   if (IsFileLocked(target)) {
     Tell(owner, kTextCopyHeldOpen, target, CString(), MB_ICONERROR);
     return false;
@@ -31,7 +32,10 @@ bool CopyReportTemplate(HWND owner, const CString& templateName, const CString& 
     return false;
   }
   if (!CopyFile(source, target, FALSE)) {
-    Tell(owner, kTextCopyFailed, source, target, MB_ICONWARNING);
+    if (failureText == TemplateCopyFailureText::kCopyOnly)
+      Tell(owner, kTextCopyFailed, target, CString(), MB_ICONWARNING);
+    else
+      Tell(owner, kTextCopyFailed, source, target, MB_ICONWARNING);
     return false;
   }
   // A template installed read-only would give a copy the word processor

@@ -9,5 +9,8 @@
 // False, after telling the user, when the target is held open by the word
 // processor (text 1166 with its path), the template is (text 1167 with its
 // path) or the copy fails, a missing template among the reasons (text 596
-// with the template's path, then the target's).
-bool CopyReportTemplate(HWND owner, const CString& templateName, const CString& target);
+// with the template's path, then the target's, or with the target's alone
+// where the report names only the document it would have written).
+enum class TemplateCopyFailureText { kTemplateThenCopy, kCopyOnly };
+bool CopyReportTemplate(HWND owner, const CString& templateName, const CString& target,
+                        TemplateCopyFailureText failureText = TemplateCopyFailureText::kTemplateThenCopy);

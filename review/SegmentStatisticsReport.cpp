@@ -192,7 +192,8 @@ void WriteSegmentStatisticsReport(CListCtrl& list, double segmentStart, double s
   SegmentReportOptions options;
   if (!AskSegmentReportOptions(owner, sections, options)) return;
   if (SessionReportOutput() == kOutputWord &&
-      !CopyReportTemplate(owner, _T("SessionReportTemplate.docx"), SessionReportCopyPath(kSegmentReportType)))
+      !CopyReportTemplate(owner, _T("SessionReportTemplate.docx"), SessionReportCopyPath(kSegmentReportType),
+                          TemplateCopyFailureText::kCopyOnly))
     return;
   if (!BeginSessionReport(CWnd::FromHandle(owner))) return;
   GraphsRequest graphs = SegmentGraphsRequest(options.chosen, segmentStart, segmentEnd);

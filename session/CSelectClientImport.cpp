@@ -99,15 +99,12 @@ bool CSelectClient::OpenImportSource() {
 }
 
 // Opens an exported client database and brings its tables up to date;
-// false after text 189 with the name shown.
+// false after text 189 with the name shown, also when the tables cannot be
+// brought up to date.
 bool CSelectClient::OpenSourceDatabase(CADODatabase& database, const CString& path, const TCHAR* shownName) {
-  if (!OpenDataFile(database, path)) {
-    WarnImport(m_hWnd, LoadLangString(189) + shownName);
-    return false;
-  }
-  UpgradeClientsTable(database);
-  UpgradeSessionsTable(database);
-  return true;
+  if (OpenDataFile(database, path) && UpgradeClientLayout(database)) return true;
+  WarnImport(m_hWnd, LoadLangString(189) + shownName);
+  return false;
 }
 
 void CSelectClient::CheckSessionDependences() {
@@ -307,8 +304,10 @@ void CSelectClient::ImportClientSessions() {
   mainClients.Update();
   mainClients.Close();
   if (m_btnDeleteAfterImport.GetCheck() == BST_CHECKED) {
-    UpgradeClientsTable(source);
-    UpgradeSessionsTable(source);
+    if (!UpgradeClientLayout(source)) {
+      WarnImport(m_hWnd, LoadLangString(189) + _T("Clients.imp"));
+      return;
+    }
     CRecClients sourceClients(&source, false);
     if (!CADORecordset::OpenTableChecked(&sourceClients, false)) return;
     sourceSessions.Close();

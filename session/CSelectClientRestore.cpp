@@ -275,8 +275,10 @@ bool CSelectClient::OpenArchivedDatabase(CADODatabase& database, const CString& 
     WarnRestore(m_hWnd, unopened);
     return false;
   }
-  UpgradeClientsTable(database);
-  UpgradeSessionsTable(database);
+  if (!UpgradeClientLayout(database)) {
+    WarnWithId(m_hWnd, 738, id);
+    return false;
+  }
   database.Close();
   if (!ConvertDatabaseToJet4(m_hWnd, clientFolder, _T("ClSn.dat"))) return false;
   if (OpenDataFile(database, path)) return true;

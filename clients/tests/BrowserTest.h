@@ -25,6 +25,7 @@
 #include "db/ClientRecords.h"
 #include "db/ScriptRecords.h"
 #include "win32/ShellBrowse.h"
+#include "win32/UserCursor.h"
 
 namespace browsertest {
 
@@ -170,12 +171,14 @@ class BrowserTest : public ::testing::Test {
     // Warnings are answered with OK, questions with the next of answers, then
     // with boxAnswer.
     boxes.clear();
+    boxCursors.clear();
     const win32::ModalResponder scripted = win32::SetModalResponder(nullptr);
     win32::SetModalResponder([&](const win32::ModalRequest& request) -> win32::ModalAnswer {
       if (request.templateName == win32::kBrowseForFolderName) return ChooseFolder(request);
       if (request.kind != win32::ModalKind::MessageBox) return scripted(request);
       boxes.push_back(request.text);
       boxThreads.push_back(std::this_thread::get_id());
+      boxCursors.push_back(win32::ShownCursorShape());
       if ((request.type & MB_TYPEMASK) == MB_OK) return IDOK;
       if (answers.empty()) return boxAnswer;
       const INT_PTR answer = answers.front();
@@ -269,6 +272,7 @@ class BrowserTest : public ::testing::Test {
   win32::ScriptedResponder responder;
   std::vector<std::u16string> boxes;
   std::vector<std::thread::id> boxThreads;  // where each box was shown
+  std::vector<UINT_PTR> boxCursors;         // the cursor shape shown with each box
   std::vector<fs::path> folderChoices;      // the folder browser's answers, in turn
   std::vector<INT_PTR> answers;             // the questions' answers, in turn, before boxAnswer
 };

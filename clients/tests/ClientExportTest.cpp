@@ -68,6 +68,44 @@ TEST_F(ClientExport, ClientsGoWithTheirRowsAndFoldersAndAgainOnlyAfterYes) {
   EXPECT_EQ(g_nCurrentClientID, 1);
 }
 
+// The busy cursor shows while the clients are copied, over the questions
+// on the way, and the earlier cursor is back when the export reports its
+// end, whether it succeeded or stopped at a database failure.
+TEST_F(ClientExport, TheBusyCursorShowsWhileTheCopyRunsAndNotWithTheClosingMessage) {
+  const UINT_PTR busy = reinterpret_cast<UINT_PTR>(IDC_WAIT);
+  const UINT_PTR arrow = reinterpret_cast<UINT_PTR>(IDC_ARROW);
+  const std::u16string exported = std::u16string(LoadLangString(980)) + win32::FromUtf8(target.string());
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  folderChoices = {target};
+  AnswerExport(false);
+  ExportRows({0});
+  ASSERT_FALSE(boxCursors.empty());
+  EXPECT_EQ(boxes.back(), exported);
+  EXPECT_EQ(boxCursors.back(), arrow) << "the report of the export";
+
+  // The same client again: text 955 is asked while the copy runs.
+  folderChoices = {target};
+  AnswerExport(false);
+  ExportRows({0});
+  ASSERT_GE(boxCursors.size(), 2u);
+  EXPECT_EQ(boxCursors[boxCursors.size() - 2], busy) << "text 955";
+  EXPECT_EQ(boxes.back(), exported);
+  EXPECT_EQ(boxCursors.back(), arrow) << "the report of the export";
+
+  // Without its Sessions table the export cannot take the client's rows.
+  {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(sessiontest::SuitePath(target / "Clients.dat")));
+    ASSERT_TRUE(database.Execute(_T("DROP TABLE Sessions")));
+  }
+  folderChoices = {target};
+  AnswerExport(false);
+  ExportRows({1});
+  ASSERT_FALSE(boxCursors.empty());
+  EXPECT_EQ(boxes.back(), Text(1448));
+  EXPECT_EQ(boxCursors.back(), arrow) << "the report of the failure";
+}
+
 TEST_F(ClientExport, NothingChosenOrNoWritesNothing) {
   RunBrowser([](Dlg&, HWND hwnd) {
     SelectRows(hwnd, Dlg::kClientList, {});

@@ -76,6 +76,30 @@ TEST_F(ClientFolders, ContentCollectedOnExportIsInstalledOnImport) {
   EXPECT_FALSE(fs::exists(Root() / "Clients" / "9" / "Sess0001" / "Dependences"));
 }
 
+// A favourite-based session whose script is gone still takes its favourite
+// along; only what the script names is missing.
+TEST_F(ClientFolders, AFavouriteIsCollectedEvenWhenItsScriptCannotBeRead) {
+  AddSessions({{1, 3, _T("gone.prt")}});
+  WriteSessionSettings(1, 3, {_T("INSERT INTO SessionSettings (ScriptFileName) VALUES ('gone.prt')")});
+  reviewtest::CopyTemplate("Presets.emp", Root() / "Presets" / "fav.fvr");
+  {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(clients));
+    ASSERT_TRUE(database.Execute(
+        _T("UPDATE Sessions SET FavouriteBased = TRUE, FavouriteFileName = 'fav.fvr' WHERE SessionID = 3")));
+  }
+  const fs::path exported = Root() / "export" / "1";
+  fs::create_directories(exported.parent_path());
+  RunBrowser([&](Dlg& browser, HWND) {
+    browser.m_nJobMode = scriptCopyNamed;
+    browser.CopyClientSessionFolders(Suite(Root() / "Clients" / "1"), Suite(exported),
+                                     CMainDatabaseDlg::kCopyCollectingContent);
+  });
+  EXPECT_TRUE(fs::exists(exported / "Sess0003" / "Dependences" / "Presets" / "fav.fvr"));
+  EXPECT_FALSE(fs::exists(exported / "Sess0003" / "Dependences" / "Scripts" / "gone.prt"));
+  EXPECT_FALSE(boxes.empty()) << "the script that cannot be read is named";
+}
+
 // A hostile or damaged folder installs only into the content folders: no
 // client folder, no folder named like a database, nothing of unknown
 // folders; a subfolder where files belong stops the installation; pages

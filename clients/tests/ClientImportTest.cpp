@@ -68,6 +68,12 @@ class ClientImport : public BrowserTest {
     }
   }
 
+  static void DropTable(const fs::path& file, const TCHAR* table) {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(sessiontest::SuitePath(file)));
+    ASSERT_TRUE(database.Execute(CString(_T("DROP TABLE ")) + table));
+  }
+
   static std::string SessionName(int number) {
     char name[16];
     std::snprintf(name, sizeof name, "Sess%04d", number);
@@ -219,6 +225,25 @@ TEST_F(ClientImport, DeleteAfterImportEmptiesTheExportOfItsLastClient) {
   ImportRows({0}, true);  // Diaz, the last one
   EXPECT_FALSE(fs::exists(exportFolder / "Clients.dat"));
   EXPECT_EQ(LastNameOf(4), CString(_T("Diaz")));
+}
+
+// An export whose "Clients.dat" lacks one of its tables cannot take the
+// current columns: either import names the file it cannot open and brings
+// nothing in.
+TEST_F(ClientImport, AnExportThatCannotBeBroughtUpToDateIsNamedAndNothingIsImported) {
+  struct Case {
+    int button;
+    const TCHAR* droppedTable;
+  };
+  for (const Case& c : {Case{Dlg::kImportClients, _T("Sessions")}, Case{Dlg::kImportSessions, _T("Clients")}}) {
+    MakeExport({{7, _T("Cruz"), {{1}}}});
+    DropTable(exportFolder / "Clients.dat", c.droppedTable);
+    ImportRows({0}, false, c.button);
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), Text(189) + u"Clients.imp"), boxes.end()) << c.button;
+    EXPECT_EQ(CountRows(_T("SELECT * FROM Clients")), 2) << c.button;
+    EXPECT_EQ(SessionsOf(1), std::vector<int>{}) << c.button;
+    EXPECT_TRUE(fs::exists(exportFolder / "7" / "Sess0001" / "Session.dat")) << c.button;
+  }
 }
 
 // A browser whose removal of a client folder leaves the folder in place,
@@ -595,6 +620,35 @@ TEST_F(ClientRestore, AFailedCopyLeavesTheClientArchivedWithoutRows) {
   EXPECT_EQ(CountRows(_T("SELECT * FROM Clients WHERE ClientID = 1 AND ArchivePath <> ''")), 1);
   EXPECT_TRUE(SessionsOf(1).empty());
   EXPECT_TRUE(fs::exists(archive / "1" / "Sess0002" / "Session.dat"));
+}
+
+// An archived client's database that lacks one of its tables cannot take
+// the current columns: the client is named as one that cannot be restored
+// and stays archived, its archive whole, from its own archive folder and
+// from another one alike.
+TEST_F(ClientRestore, AnArchiveThatCannotBeBroughtUpToDateIsNamedAndStaysArchived) {
+  struct Case {
+    const char* what;
+    const TCHAR* droppedTable;
+  };
+  const fs::path archive = Root() / "archive";
+  fs::create_directories(archive);
+  ArchiveFirstClient(archive);
+  for (const Case& c : {Case{"own archive", _T("Clients")}, Case{"another archive folder", _T("Sessions")}}) {
+    const bool own = std::string(c.what) == "own archive";
+    const fs::path other = own ? fs::path() : OtherArchiveWithClient(c.what, 5, true);
+    const fs::path archived = own ? archive / "1" : other / "5";
+    DropTable(archived / "ClSn.dat", c.droppedTable);
+    if (own) RestoreRows({0}, {}, true);
+    else RestoreRows({0}, {other}, true);
+    CString told;
+    told.Format(LoadLangString(738), own ? _T("1") : _T("5"));
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), std::u16string(told.GetString())), boxes.end()) << c.what;
+    EXPECT_EQ(ArchivedCount(), 1) << c.what;
+    EXPECT_EQ(LastNameOf(5), CString()) << c.what;
+    EXPECT_FALSE(fs::exists(Root() / "Clients" / (own ? "1" : "5"))) << c.what;
+    EXPECT_TRUE(fs::exists(archived / "ClSn.dat")) << c.what;
+  }
 }
 
 // An archived client whose sessions cannot be read in its archive folder:

@@ -255,6 +255,28 @@ TEST_F(HomeTrainerReportTest, AReportThatCannotLoadItsClientsLeavesTheStick) {
   EXPECT_TRUE(fs::exists(trainer / "Clients.dat"));
 }
 
+// A trainer database that lacks one of its tables cannot take the current
+// columns: the report names it as a file it cannot open, closes as it opens
+// and leaves the stick as it was.
+TEST_F(HomeTrainerReportTest, ADatabaseThatCannotBeBroughtUpToDateIsNamedAndLeavesTheStick) {
+  for (const TCHAR* table : {_T("Clients"), _T("Sessions")}) {
+    const std::string what = win32::ToUtf8(table);
+    reviewtest::CopyTemplate("ClSn.emp", trainer / "Clients.dat");
+    {
+      CADODatabase database;
+      ASSERT_TRUE(database.Open(trainerDb));
+      ASSERT_TRUE(database.Execute(CString(_T("DROP TABLE ")) + table));
+    }
+    ShowReport([](HWND) {});
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].rfind(BoxText(189), 0), 0u) << what;
+    EXPECT_NE(boxes[0].find(u"Clients.dat"), std::u16string::npos) << what;
+    for (const std::u16string& box : boxes) EXPECT_NE(box, BoxText(2368)) << "no close check was asked";
+    EXPECT_TRUE(fs::exists(trainer / "5" / "Personal.dat")) << what << ": nothing wiped";
+    EXPECT_TRUE(fs::exists(trainer / "Clients.dat")) << what;
+  }
+}
+
 // A personal file shorter than a record (here it ends after the last name)
 // still gives its client's row, and the report stays open until its close
 // check.

@@ -203,7 +203,8 @@ TEST(ClientSearchPlacement, TheBoxStaysOnTheScreenOfTheCursor) {
 }
 
 // The home trainer's report is 33111 and its trend 33112; the menu keeps
-// text 2357 on the report and 2356 on the trend.
+// text 2357 on the report and 2356 on the trend, the trend above the report
+// under the packager and the criteria.
 TEST_F(BrowserTest, TheHomeTrainerMenuNamesItsReportAndTrend) {
   WriteSettings(0, 0);
   // The menu is there where the home trainer's packager is installed.
@@ -215,6 +216,11 @@ TEST_F(BrowserTest, TheHomeTrainerMenuNamesItsReportAndTrend) {
     EXPECT_EQ(std::u16string(text), Text(2357));
     ::GetMenuString(::GetMenu(hwnd), 33112, text, 128, MF_BYCOMMAND);
     EXPECT_EQ(std::u16string(text), Text(2356));
+    const HMENU homeTrainer = ::GetSubMenu(::GetMenu(hwnd), 3);
+    std::vector<UINT> items;
+    for (int position = 0; position < ::GetMenuItemCount(homeTrainer); ++position)
+      items.push_back(::GetMenuItemID(homeTrainer, position));
+    EXPECT_EQ(items, (std::vector<UINT>{33103, 33106, 33112, 33111}));
   });
   fs::remove(packager);
 }

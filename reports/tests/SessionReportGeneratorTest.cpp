@@ -486,4 +486,26 @@ TEST_F(SessionReportTest, TheTemplateCopyRefusesADocumentHeldOpenAndAMissingTemp
   EXPECT_NE(responder_.Requests()[1].text.find(target.GetString()), std::u16string::npos);
 }
 
+// The segment report names only the document it would have written when
+// the template cannot be copied; the other reports name the template too.
+TEST_F(SessionReportTest, ATemplateThatCannotBeCopiedIsNamedAsTheReportAsks) {
+  const CString target = SessionReportCopyPath(1);
+  const CString source = g_strAppFolder + _T("\\PrintTemplates\\NoSuchTemplate.docx");
+  struct Case {
+    TemplateCopyFailureText naming;
+    CString shown;
+  };
+  CString copyOnly, both;
+  copyOnly.Format(LoadLangString(596), target.GetString());
+  both.Format(LoadLangString(596), source.GetString());
+  both += target;
+  responder_.OnMessageBox(u"", IDOK);
+  for (const Case& c : {Case{TemplateCopyFailureText::kCopyOnly, copyOnly},
+                        Case{TemplateCopyFailureText::kTemplateThenCopy, both}}) {
+    EXPECT_FALSE(CopyReportTemplate(nullptr, _T("NoSuchTemplate.docx"), target, c.naming));
+    ASSERT_FALSE(responder_.Requests().empty());
+    EXPECT_EQ(responder_.Requests().back().text, std::u16string(c.shown.GetString()));
+  }
+}
+
 }  // namespace
