@@ -3001,6 +3001,26 @@ TEST_F(GraphSessionTest, APauseThatGoesOnProcessingOpensTheGraphsSettings) {
   EXPECT_FALSE(Offered(CFilledGraphInstrument::kEditSound)) << "until the session stops";
 }
 
+// On moving paper the period after an automatic pause starts its page
+// where the pause stopped the session, not where the session began.
+TEST_F(GraphSessionTest, TheNextAutomaticPeriodsPageStartsAtThePause) {
+  set.RemoveAll(true);
+  acqtest::AddEncoder(set, 1, {{1, 256}});
+  acqtest::ConnectLive(set);
+  NewWindow(kSessionLive);
+  ASSERT_NO_FATAL_FAILURE(OpenWindow());
+  TheReviewState().displayMode = 0;
+  GlobalOptions.Auto_Pause_Period = 0.5f;
+  frame->m_bAutoPause = true;
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(RunPumpWhile([&] {
+    acqtest::FakeBridge::Instance().Produce(1);
+    return !frame->m_bPaused;
+  }, 20000)) << "the period ends";
+  ASSERT_TRUE(frame->ResumeLiveSession(false));
+  EXPECT_DOUBLE_EQ(graph->Chart()->Axis(charts::AxisId::X).minimum, 0.5);
+}
+
 // The first replay stopped while paused: the second draws the recording
 // again, with the graph's settings locked while it runs.
 TEST_F(GraphSessionTest, AReplayStoppedInItsPauseLeavesTheNextReplayDrawing) {
