@@ -27,6 +27,7 @@
 #include "instruments/ReviewState.h"
 #include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
+#include "session/CameraRecording.h"
 #include "session/SessionDevices.h"
 #include "session/CpuLoadMeter.h"
 #include "session/EventLabelsDatabase.h"
@@ -126,6 +127,7 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
   // A splitter of an earlier session's screen no longer owns the sounds.
   TheReviewState().splitterPresent = false;
   ResetStimulusMessages();
+  cameras::RearmCameraError();
   if (!CreateSessionBars()) return kStatusFailed;
   m_controlBar = &m_wndToolBar;
   LayoutClientWindow(false);

@@ -332,11 +332,12 @@ void CloseCameras() {
   }
   table.count = 0;
   table.abandoned = {};
-  table.errorShown = false;
   table.relayoutPending = false;
   table.pairingMarker = false;
   table.lastResync = 0.0;
 }
+
+void RearmCameraError() { Table().errorShown = false; }
 
 void SeekCameras(double seconds) {
   ForEachControl([seconds](int slot, CQZVideoCapture& control) {

@@ -84,8 +84,12 @@ void StopCameras();
 // The end of a live recording: the cameras paused, then stopped.
 void EndCameraRecording();
 // Destroys the camera windows and forgets the instruments, the cameras and
-// their count; the next session window tells a failing camera again.
+// their count.
 void CloseCameras();
+// A camera window that cannot be made is told once, however often the
+// cameras are opened again, until the session window is made or reloads
+// its screens and calls this.
+void RearmCameraError();
 
 // Recorded playback.
 void SeekCameras(double seconds);
