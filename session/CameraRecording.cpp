@@ -395,6 +395,12 @@ void PlayCameraSpan(double start, double end) {
   ForEachControl([start, end](int, CQZVideoCapture& control) { control.PlaySpan(start, end); });
 }
 
+bool RecordedVideoWaiting(const CString& dataRoot, int cameras) {
+  for (int camera = 1; camera <= std::min(cameras, kSlots); ++camera)
+    if (FileExists(CameraFile(_T("%s\\Camera%d.m4v"), dataRoot, camera))) return true;
+  return false;
+}
+
 void MoveCameraFilesToSession(const CString& dataRoot, const CString& sessionFolder) {
   for (int camera = 1; camera <= kSlots; ++camera) {
     const CString video = CameraFile(_T("%s\\Camera%d.m4v"), dataRoot, camera);

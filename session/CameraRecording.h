@@ -107,6 +107,9 @@ int GetCameraPosition();
 void SetCameraPlaybackRate(double speed);
 void PlayCameraSpan(double start, double end);
 
+// Whether one of the first `cameras` cameras (at most two) left its video
+// "Camera<n>.m4v" in the data root.
+bool RecordedVideoWaiting(const CString& dataRoot, int cameras);
 // "Camera<n>.m4v" and "Camera<n>.mp3" of the data root of each opened
 // camera move into the session folder; an existing file there is kept.
 void MoveCameraFilesToSession(const CString& dataRoot, const CString& sessionFolder);
