@@ -1169,6 +1169,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool LoadSessionToolBar(UINT resource);
   void FillTimeFrames(CComboBox* combo, CMenu* menu);
   void AddToolTips(std::initializer_list<UINT> commands);
+  void ShowScaleButton();
   void SetJumpText(int seconds);
   // The jump field, its spin and the jump time back at 0.
   void ResetJumpTime();

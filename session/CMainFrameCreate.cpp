@@ -27,6 +27,7 @@
 #include "instruments/ReviewState.h"
 #include "datafiles/SessionEventStore.h"
 #include "session/CMainFrame.h"
+#include "session/CameraRecording.h"
 #include "session/SessionDevices.h"
 #include "session/CpuLoadMeter.h"
 #include "session/EventLabelsDatabase.h"
@@ -126,10 +127,8 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
   // A splitter of an earlier session's screen no longer owns the sounds.
   TheReviewState().splitterPresent = false;
   ResetStimulusMessages();
+  cameras::RearmCameraError();
   if (!CreateSessionBars()) return kStatusFailed;
-  // Keys reach the window through the thread's hook from now on: markers,
-  // script keys and F11/F12 live, the review cursor in review.
-  InstallKeyboardHooks();
   m_controlBar = &m_wndToolBar;
   LayoutClientWindow(false);
   if (!RemoveStatisticsOfMissingChannels(m_bOpenDisplay, false, m_hWnd,
@@ -162,6 +161,10 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
   }
   ShowReplayTime(0.0);
   UpdateScaleControls();
+  // Keys reach the window through the thread's hook only once the session
+  // is loaded: markers, script keys and F11/F12 live, the review cursor in
+  // review.
+  InstallKeyboardHooks();
   m_bStopped = false;
   InspectChannelSetFeatures(m_hWnd, &m_bChannelSetFeatures[0], &m_bChannelSetFeatures[1], &m_bChannelSetFeatures[2],
                             &m_bChannelSetFeatures[3], &m_bChannelSetFeatures[4]);

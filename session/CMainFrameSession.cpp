@@ -77,6 +77,8 @@ void CMainFrame::UpdateCaption(const CString& suffix) {
 void CMainFrame::RestoreCaption() { SetWindowText(m_strCaption); }
 
 bool CMainFrame::LoadSessionIntoWindow() {
+  // A session loaded in place of another is shown from its start.
+  ShowReplayTime(0.0);
   // A live session replaces at most the encoders' inputs the session start
   // listed: the entries past them end the list. A replay or review right
   // after its recording keeps the inputs the recording replaced; any other

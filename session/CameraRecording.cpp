@@ -332,11 +332,12 @@ void CloseCameras() {
   }
   table.count = 0;
   table.abandoned = {};
-  table.errorShown = false;
   table.relayoutPending = false;
   table.pairingMarker = false;
   table.lastResync = 0.0;
 }
+
+void RearmCameraError() { Table().errorShown = false; }
 
 void SeekCameras(double seconds) {
   ForEachControl([seconds](int slot, CQZVideoCapture& control) {
@@ -392,6 +393,12 @@ void SetCameraPlaybackRate(double speed) {
 
 void PlayCameraSpan(double start, double end) {
   ForEachControl([start, end](int, CQZVideoCapture& control) { control.PlaySpan(start, end); });
+}
+
+bool RecordedVideoWaiting(const CString& dataRoot, int cameras) {
+  for (int camera = 1; camera <= std::min(cameras, kSlots); ++camera)
+    if (FileExists(CameraFile(_T("%s\\Camera%d.m4v"), dataRoot, camera))) return true;
+  return false;
 }
 
 void MoveCameraFilesToSession(const CString& dataRoot, const CString& sessionFolder) {

@@ -84,8 +84,12 @@ void StopCameras();
 // The end of a live recording: the cameras paused, then stopped.
 void EndCameraRecording();
 // Destroys the camera windows and forgets the instruments, the cameras and
-// their count; the next session window tells a failing camera again.
+// their count.
 void CloseCameras();
+// A camera window that cannot be made is told once, however often the
+// cameras are opened again, until the session window is made or reloads
+// its screens and calls this.
+void RearmCameraError();
 
 // Recorded playback.
 void SeekCameras(double seconds);
@@ -103,6 +107,9 @@ int GetCameraPosition();
 void SetCameraPlaybackRate(double speed);
 void PlayCameraSpan(double start, double end);
 
+// Whether one of the first `cameras` cameras (at most two) left its video
+// "Camera<n>.m4v" in the data root.
+bool RecordedVideoWaiting(const CString& dataRoot, int cameras);
 // "Camera<n>.m4v" and "Camera<n>.mp3" of the data root of each opened
 // camera move into the session folder; an existing file there is kept.
 void MoveCameraFilesToSession(const CString& dataRoot, const CString& sessionFolder);

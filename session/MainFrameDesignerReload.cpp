@@ -11,6 +11,7 @@
 #include "datafiles/TextNumbers.h"
 #include "instruments/ReviewState.h"
 #include "session/CMainFrame.h"
+#include "session/CameraRecording.h"
 #include "session/ScreenComponents.h"
 #include "session/SessionDvdPlayer.h"
 #include "session/SessionNeeds.h"
@@ -106,6 +107,7 @@ bool CMainFrame::AwaitSyncSensor(const ScreenComponents& found) {
     }
   }
   m_bDvdErrorShown = false;
+  cameras::RearmCameraError();
   ResetStimulusMessages();
   return kept;
 }

@@ -36,14 +36,16 @@ LRESULT CALLBACK ReviewKeyboardHook(int code, WPARAM key, LPARAM flags) {
 
 }  // namespace
 
+// A hook still set is kept: a thread never holds two hooks of one kind.
 void CMainFrame::InstallKeyboardHooks() {
-  RemoveKeyboardHooks();
   switch (TheReviewState().sessionMode) {
     case kSessionLive:
-      g_liveKeyboardHook = SetWindowsHookEx(WH_KEYBOARD, LiveKeyboardHook, nullptr, GetCurrentThreadId());
+      if (!g_liveKeyboardHook)
+        g_liveKeyboardHook = SetWindowsHookEx(WH_KEYBOARD, LiveKeyboardHook, nullptr, GetCurrentThreadId());
       break;
     case kSessionReview:
-      g_reviewKeyboardHook = SetWindowsHookEx(WH_KEYBOARD, ReviewKeyboardHook, nullptr, GetCurrentThreadId());
+      if (!g_reviewKeyboardHook)
+        g_reviewKeyboardHook = SetWindowsHookEx(WH_KEYBOARD, ReviewKeyboardHook, nullptr, GetCurrentThreadId());
       break;
     default:
       break;

@@ -271,7 +271,12 @@ void CMainFrame::PauseLiveSession(bool keepDeliveryTimer) {
     if (m_dPauseTime > m_dNextPauseTime) {
       m_dPauseTime = m_dNextPauseTime;
       SeekSessionTime(m_dNextPauseTime);
+      m_reviewWindowStart = m_dNextPauseTime;
     }
+    // On moving paper the next period's page starts where this one ended.
+    // The ended period's thread reads no further block, so none is waited
+    // for.
+    if (TheReviewState().displayMode == 0) m_reviewWindowStart = m_channelSet.GetSessionTime();
     return;
   }
   const bool scriptPastFirstStep =

@@ -180,7 +180,23 @@ void CMainFrame::OnScaleSwitch() {
   CommitPendingScaleEdit();
   m_nScaleIndex = m_nScaleIndex == 1 ? 0 : 1;
   ShowRadio(*this, kScale1, kScale2, kScale1 + static_cast<UINT>(m_nScaleIndex));
+  ShowScaleButton();
   UpdateScaleControls();
+}
+
+// The axis button wears the chosen axis's picture (the bar's images 0 and
+// 1) and is pressed for the second; its tip is made again for the button
+// so remade.
+void CMainFrame::ShowScaleButton() {
+  const int index = m_wndToolBar.CommandToIndex(kScale1);
+  if (index < 0) return;
+  UINT id = 0;
+  UINT style = 0;
+  int image = 0;
+  m_wndToolBar.GetButtonInfo(index, id, style, image);
+  m_wndToolBar.SetButtonInfo(index, id, style, m_nScaleIndex == 1 ? 1 : 0);
+  m_wndToolBar.PressButton(kScale1, m_nScaleIndex == 1);
+  AddToolTips({kScale1});
 }
 
 // Whole units or tenths: the spin controls step the fields' values in the

@@ -259,7 +259,8 @@ void CMainFrame::SaveRecordedSession() {
 
   bool keep = false;
   bool fullSaving = true;
-  bool keepVideos = cameras::CameraCount() > 0;
+  // Only a video a camera left in the data root is offered for keeping.
+  bool keepVideos = cameras::RecordedVideoWaiting(g_strDataRoot, m_nCameras);
   m_channelSet.ResetConsumers();
   m_channelSet.ResetEncoderCounters();
   m_channelSet.ClearVirtualChannelBuffers();

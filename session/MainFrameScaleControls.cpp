@@ -53,8 +53,9 @@ void CMainFrame::UpdateScaleControls() {
   CInstrument* shown = TheReviewState().currentInstrument;
   const bool hasScale = shown && m_ScaleInfo.inputs > 0;
   const int axis = ShownScaleAxis();
-  // The Y-axis button only switches: enabled with two axes, never pressed;
-  // the menu's radio mark names the axis shown.
+  // The Y-axis button's state is set whole: enabled with two axes, and so
+  // released again after the switch pressed it; the menu's radio mark
+  // names the axis shown.
   if (m_wndToolBar.m_hWnd) m_wndToolBar.SetState(kScale1, m_ScaleInfo.inputs == 2 ? TBSTATE_ENABLED : 0);
   if (CMenu* menu = GetMenu()) {
     menu->CheckMenuItem(kScale1, MF_BYCOMMAND | MF_UNCHECKED);

@@ -38,6 +38,7 @@ class CameraTableTest : public ::testing::Test {
     answers = std::make_unique<win32::ScriptedResponder>();
     answers->OnMessageBox(u"", IDOK);
     cameras::SetCameraMaker([] { return std::make_unique<RecordingCamera>(); });
+    cameras::RearmCameraError();  // as a new session window does
     host = new CTestHost;  // the frame deletes itself with its window
     ASSERT_TRUE(host->Create(nullptr, u"Session"));
   }
@@ -184,6 +185,32 @@ TEST_F(CameraTableTest, ASessionWithoutCameraFilesOpensNothingAndSaysNothing) {
   EXPECT_TRUE(answers->Requests().empty());
   EXPECT_EQ(Shown(0), 0);
   EXPECT_FALSE(cameras::HasRecordedCameraAudio(folder));
+}
+
+// A camera whose window the system refuses.
+class RefusedCamera : public RecordingCamera {
+ public:
+  BOOL PreCreateWindow(CREATESTRUCT&) override { return FALSE; }
+};
+
+// A camera that cannot be made is told once for the session window, also
+// when the cameras are opened again for another screen; a reload of the
+// screens tells it again.
+TEST_F(CameraTableTest, ACameraThatCannotBeMadeIsToldOnceUntilTheScreensReload) {
+  cameras::SetCameraMaker([] { return std::make_unique<RefusedCamera>(); });
+  Touch("Camera1.m4v");
+  const auto openForAScreen = [&] {
+    cameras::CloseCameras();
+    Movies({0});
+    cameras::OpenRecordedCameraVideos(host, folder, 0.0, false, cameras::Sound{});
+  };
+  openForAScreen();
+  openForAScreen();
+  ASSERT_EQ(answers->Requests().size(), 1u);
+  EXPECT_EQ(answers->Requests()[0].text, std::u16string(LoadLangString(2335).GetString()));
+  cameras::RearmCameraError();
+  openForAScreen();
+  EXPECT_EQ(answers->Requests().size(), 2u);
 }
 
 TEST_F(CameraTableTest, DriftIsCorrectedAtTheTenSecondChecksOnly) {

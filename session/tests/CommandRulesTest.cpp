@@ -329,17 +329,29 @@ TEST_F(CommandRules, GraphAndScaleItemsSwitchToTheOtherChoice) {
   frame->m_nScaleIndex = 0;
   frame->SendMessage(WM_COMMAND, kScale1, 0);
   EXPECT_EQ(frame->m_nScaleIndex, 0) << "greyed with one Y axis";
+  // The axis button shows the picture of the axis chosen: the bar's
+  // image 1 (scale 2's) while scale 2 is on.
+  const auto scalePicture = [&] {
+    UINT id = 0, style = 0;
+    int image = -1;
+    frame->m_wndToolBar.GetButtonInfo(frame->m_wndToolBar.CommandToIndex(kScale1), id, style, image);
+    return image;
+  };
   frame->m_ScaleInfo.inputs = 2;
   frame->SendMessage(WM_COMMAND, kScale1, 0);
   EXPECT_EQ(frame->m_nScaleIndex, 1);
   EXPECT_TRUE(radioOn(kScale2));
-  // The button only switches: the radio mark names the axis.
+  // The button wears the second axis's picture; the refresh after the
+  // switch sets its state whole, enabled and released, and the radio mark
+  // names the axis.
   EXPECT_TRUE(frame->m_wndToolBar.IsButtonEnabled(kScale1));
   EXPECT_FALSE(frame->m_wndToolBar.IsButtonPressed(kScale1));
+  EXPECT_EQ(scalePicture(), 1);
   frame->SendMessage(WM_COMMAND, kScale1, 0);
   EXPECT_EQ(frame->m_nScaleIndex, 0);
   EXPECT_TRUE(radioOn(kScale1));
   EXPECT_FALSE(frame->m_wndToolBar.IsButtonPressed(kScale1));
+  EXPECT_EQ(scalePicture(), 0);
   frame->DestroyWindow();
 }
 

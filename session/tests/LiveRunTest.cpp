@@ -1162,6 +1162,35 @@ TEST_F(LiveRunTest, AnAcquisitionOverloadStopsTheRecordingAndSavesIt) {
 
 // The overload's notice comes once the session has stopped: while it shows,
 // the camera no longer records and the step's voice is silent.
+// A camera that recorded no video leaves nothing to keep: the save asks
+// nothing about video.
+TEST_F(LiveRunTest, ASaveAsksAboutVideoOnlyWhenACameraLeftAVideo) {
+  cameras::SetCameraMaker([] { return std::make_unique<camera_test::RecordingCamera>(); });
+  auto* movie = new CMovieInstrument(frame);
+  ASSERT_TRUE(movie->Create(CMovieInstrument::kTemplateId, frame->ClientWindow()));
+  frame->m_nCameras = 1;
+  frame->m_cameraDevices = {u"/dev/video0"};
+  frame->OpenScreenCameras();
+  frame->StartLiveSession(true);
+  Record(0.25);
+  ASSERT_TRUE(cameras::AnyCameraOpen());
+  ASSERT_FALSE(fs::exists(DataRoot() / "camera1.m4v"));
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kFirstId));
+  // No to a question, no notes.
+  const auto decline = [](const win32::ModalRequest& request) -> win32::ModalAnswer {
+    return request.kind == win32::ModalKind::Dialog ? IDCANCEL : IDNO;
+  };
+  answers.Then(decline);
+  answers.Then(decline);
+  frame->OnStopCommand();
+  ASSERT_GE(answers.asked.size(), 2u);
+  EXPECT_EQ(answers.asked[1].templateId, static_cast<UINT>(CSessionNotes::IDD)) << "no question about the video";
+  for (const win32::ModalRequest& request : answers.asked) EXPECT_NE(request.text, RunText(2071));
+  cameras::CloseCameras();
+  cameras::SetCameraMaker(nullptr);
+}
+
 TEST_F(LiveRunTest, AnAcquisitionOverloadStopsCameraAndSoundBeforeItTells) {
   ScopedEnvironment env;
   env.Set("SDL_AUDIODRIVER", "dummy");
@@ -3017,6 +3046,26 @@ TEST_F(GraphSessionTest, APauseThatGoesOnProcessingOpensTheGraphsSettings) {
   for (const UINT id : {CFilledGraphInstrument::kDamping, CFilledGraphInstrument::kRange})
     EXPECT_TRUE(Offered(id)) << id << " in the pause";
   EXPECT_FALSE(Offered(CFilledGraphInstrument::kEditSound)) << "until the session stops";
+}
+
+// On moving paper the period after an automatic pause starts its page
+// where the pause stopped the session, not where the session began.
+TEST_F(GraphSessionTest, TheNextAutomaticPeriodsPageStartsAtThePause) {
+  set.RemoveAll(true);
+  acqtest::AddEncoder(set, 1, {{1, 256}});
+  acqtest::ConnectLive(set);
+  NewWindow(kSessionLive);
+  ASSERT_NO_FATAL_FAILURE(OpenWindow());
+  TheReviewState().displayMode = 0;
+  GlobalOptions.Auto_Pause_Period = 0.5f;
+  frame->m_bAutoPause = true;
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(RunPumpWhile([&] {
+    acqtest::FakeBridge::Instance().Produce(1);
+    return !frame->m_bPaused;
+  }, 20000)) << "the period ends";
+  ASSERT_TRUE(frame->ResumeLiveSession(false));
+  EXPECT_DOUBLE_EQ(graph->Chart()->Axis(charts::AxisId::X).minimum, 0.5);
 }
 
 // The first replay stopped while paused: the second draws the recording

@@ -1245,6 +1245,8 @@ TEST_F(SessionCreationTest, LoadIdenticalSessionShowsTheChosenRecordingInItsPlac
   ASSERT_EQ(Create(kSessionReview, true, frame), 0);
   EXPECT_DOUBLE_EQ(set.GetSegmentTime(), 3.0);
   AddSessionEvent(1.5, 1, u"first");
+  // The user has put the review cursor into the shown session.
+  frame->ShowReplayTime(2.5);
   win32::ScriptedResponder responder;
   int listed = 0;
   responder.OnDialog(
@@ -1265,6 +1267,8 @@ TEST_F(SessionCreationTest, LoadIdenticalSessionShowsTheChosenRecordingInItsPlac
   EXPECT_DOUBLE_EQ(set.GetSegmentTime(), 6.0) << "the chosen recording is mapped";
   EXPECT_EQ(frame->GetScreenName(), u"One.scr");
   EXPECT_EQ(frame->Instruments().size(), 1u);
+  EXPECT_EQ(frame->StatusText(kTimePane), CString(u"Sesión abierta: 00:00:00.0000 / 00:00:06.0000"))
+      << "the chosen session is shown from its start";
   frame->DestroyWindow();
   Program().m_dbLabels.Close();
   set.RemoveAll(true);
