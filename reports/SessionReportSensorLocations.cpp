@@ -13,6 +13,7 @@
 #include "reports/ReportOutput.h"
 #include "reports/SessionReportGenerator.h"
 #include "reports/SessionReportSections.h"
+#include "reports/TCellStruct.h"
 #include "reports/WordReportTable.h"
 
 namespace {
@@ -39,6 +40,9 @@ void WriteLocationTable(const std::vector<std::vector<CString>>& rows, LONG loca
                                      LoadLangString(2215)};
   SessionReportState& state = ReportGenerator();
   if (SessionReportOutput() == kOutputWord) {
+    // This table merges nothing: merges that an interrupted earlier table
+    // left waiting must not reach the next table that does.
+    ClearReportCellMerges();
     WriteWordReportTable(state.wordApplication, state.wordDocument, _T("LocationTableCaption"), _T("LocationTable"),
                          heading, rows, locationCount);
     return;

@@ -342,11 +342,19 @@ TEST_F(StatisticsSectionTest, SensorLocationsInEachOutput) {
                   t + "/DATA/COLUMN3=" + Utf8(GetSensorTypeName(2)), t + "/DATA/COLUMN4=Left palm"}));
   CancelSessionReport();
 
+  // A merge an interrupted earlier table left waiting: HTML and PDF leave
+  // the list alone, the Word table drops it.
+  AddReportCellMerge(3, 2, 4);
+  BeginReport(0);
+  ASSERT_TRUE(WriteSensorLocationSection(nullptr));
+  EXPECT_EQ(Program().m_listReportCells.GetCount(), 1);
+  CancelSessionReport();
   BeginReport(2);
   ASSERT_TRUE(RunReportSections(nullptr, [] {
     WriteReportHeader(true, 0, 0);
     EXPECT_TRUE(WriteSensorLocationSection(nullptr));
   }));
+  EXPECT_TRUE(Program().m_listReportCells.IsEmpty()) << "the waiting merge dropped";
   const office::Table table = FinishedWordTable();
   ASSERT_EQ(table.rows.size(), 3u) << "the heading and the two channels found";
   EXPECT_EQ(CellText(table, 2, 0), "1");
