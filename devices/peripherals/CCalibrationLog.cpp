@@ -90,7 +90,8 @@ bool CCalibrationLog::Write(const std::u16string& path, const CQZRSensCalDBChann
         << end << end;
   entry << " - Encoder Serial Number          : " << LogText(record.encoderSN.value_or(u"")) << end;
   entry << " - Encoder Physical channel index : " << record.Index() << end;
-  entry << " - Sensor Serial Number           : " << LogText(record.sensorSN.value_or(u"")) << end;
+  // A sensor without a serial number reads as the wizard shows it.
+  entry << " - Sensor Serial Number           : " << LogText(record.sensorSN.value_or(u"---")) << end;
   entry << " - Sensor type                    : " << LogText(SensorTypeName(record.Type())) << end;
   entry << " - Unit type                      : " << LogText(UnitTypeName(record.Unit())) << end;
   const std::string suffix = LogText(unitSuffix);

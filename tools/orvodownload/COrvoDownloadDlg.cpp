@@ -207,10 +207,9 @@ void COrvoDownloadDlg::ScanLoop(std::shared_ptr<Shared> shared) {
   for (int index = 0; index < count && shared->status.State() != Exiting; ++index) {
     OrvoDeviceInfo info{};
     if (ORVO_GetDeviceInfo(Handle(index), &info) != 0) continue;
-    // Recorders of one model share their product number: the serial
-    // number tells them apart.
-    const std::string_view serial(info.serialNumber, strnlen(info.serialNumber, sizeof info.serialNumber));
-    found->push_back({CString(win32::FromCodePage(serial, CP_ACP).c_str()), index});
+    // The recorder is listed by the name at the head of its record.
+    const std::string_view name(info.productNumber, strnlen(info.productNumber, sizeof info.productNumber));
+    found->push_back({CString(win32::FromCodePage(name, CP_ACP).c_str()), index});
   }
   if (shared->Post(kScanFinished, 0, reinterpret_cast<LPARAM>(found.get()))) {
     found.release();

@@ -124,18 +124,25 @@ HRESULT CQZRAurelonCorvixLive::OpenConnection(LONG port) {
   }
   m_port = port;
   m_opened = true;
+  uint32_t address = 0, size = 0;
   HRESULT hr = SwitchStreamOn(port);
-  if (SUCCEEDED(hr)) hr = ReadDescription();
-  // A trainer that failed half-way is closed again, so that the caller's next
-  // attempt starts from a released device.
+  if (SUCCEEDED(hr)) hr = LocateDescription(address, size);
+  // A trainer that never named its description block is released again, so
+  // that the object is closed; one whose block cannot be read or used stays
+  // open for the caller to close.
   if (FAILED(hr)) {
-    IErrorInfo* error = nullptr;
-    GetErrorInfo(0, &error);
-    Close();
-    SetErrorInfo(0, error);
-    if (error) error->Release();
+    CloseKeepingError();
+    return hr;
   }
-  return hr;
+  return ReadDescription(address, size);
+}
+
+void CQZRAurelonCorvixLive::CloseKeepingError() {
+  IErrorInfo* error = nullptr;
+  GetErrorInfo(0, &error);
+  Close();
+  SetErrorInfo(0, error);
+  if (error) error->Release();
 }
 
 HRESULT CQZRAurelonCorvixLive::SwitchStreamOn(LONG port) {
@@ -157,12 +164,15 @@ HRESULT CQZRAurelonCorvixLive::SwitchStreamOn(LONG port) {
   return S_OK;
 }
 
-HRESULT CQZRAurelonCorvixLive::ReadDescription() {
-  uint32_t size = 0, address = 0;
+HRESULT CQZRAurelonCorvixLive::LocateDescription(uint32_t& address, uint32_t& size) const {
   if (const int32_t status = tkcmdset_get_variable_value(m_port, kDescriptionSizeVariable, &size); status != 0)
     return LibraryFailure(status);
   if (const int32_t status = tkcmdset_get_variable_addr(m_port, kDescriptionAddressVariable, &address); status != 0)
     return LibraryFailure(status);
+  return S_OK;
+}
+
+HRESULT CQZRAurelonCorvixLive::ReadDescription(uint32_t address, uint32_t size) {
   if (size < kHeaderSize || size > kDescriptionCapacity) return ControlFailure(kBadDescription);
   if (const HRESULT hr = ReadMemory(address, size, m_description.data()); FAILED(hr)) return hr;
   if (const HRESULT hr = ParseDescription(size); FAILED(hr)) return hr;

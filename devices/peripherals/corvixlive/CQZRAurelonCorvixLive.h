@@ -86,9 +86,13 @@ class CQZRAurelonCorvixLive final
   HRESULT LibraryFailure(int32_t code) const;
   HRESULT InvalidBuffer() const;
   bool IsOpen() const { return m_port >= 0; }
-  // Steps after the trainer answered: stream, description block, tables.
+  // Closes, leaving the failure that led to it as the thread's error.
+  void CloseKeepingError();
+  // Steps after the trainer answered: stream, where its description block
+  // lies, the block, tables.
   HRESULT SwitchStreamOn(LONG port);
-  HRESULT ReadDescription();
+  HRESULT LocateDescription(uint32_t& address, uint32_t& size) const;
+  HRESULT ReadDescription(uint32_t address, uint32_t size);
   HRESULT ReadMemory(uint32_t address, uint32_t size, uint8_t* buffer) const;
   HRESULT ParseDescription(uint32_t size);
   HRESULT ReadCalibration();

@@ -226,8 +226,8 @@ TEST_F(CorvixLiveControl, StartingGivesUpOnATrainerThatKeepsStreaming) {
   EXPECT_EQ(TakeErrorText(), "Purging device buffer timed out.");
 }
 
-// What the object cannot hold or use is refused at open, and the trainer is
-// released again so that the next attempt finds it free.
+// What the object cannot hold or use is refused at open; the trainer stays
+// open with its stream switched on until the caller closes it.
 TEST_F(CorvixLiveControl, RefusesDescriptionsItCannotUse) {
   std::vector<uint8_t> oversized = CorvixDescriptionBlock(CorvixCalibratedTuples());
   oversized.resize(4097);
@@ -250,6 +250,8 @@ TEST_F(CorvixLiveControl, RefusesDescriptionsItCannotUse) {
     Serve(c.block);
     EXPECT_EQ(trainer->OpenConnection(0), c.expected) << c.what;
     TakeErrorText();
+    EXPECT_TRUE(LibraryHoldsDevice0()) << c.what;
+    EXPECT_EQ(trainer->Close(), S_OK) << c.what;
     EXPECT_FALSE(LibraryHoldsDevice0()) << c.what;
     LONG count = 0;
     EXPECT_EQ(trainer->get_PhysicalChannelCount(&count), static_cast<HRESULT>(0x800400DE)) << c.what;

@@ -263,6 +263,8 @@ TEST_F(SensCalWizard, ZeroingAnUncalibratedSensorAsksFirst) {
     Click(dialog, CQZRSensCalDlg::kCloseId);
   });
   EXPECT_FLOAT_EQ(wizard_.Records()[0].Offset(), 1.5f);
+  EXPECT_NE(File("qzrsenscal.log").find(" - Sensor Serial Number           : ---\r\n"), std::string::npos)
+      << File("qzrsenscal.log");
   EXPECT_TRUE(wizard_.Records()[0].zeroingDate.has_value());
   EXPECT_FALSE(wizard_.Records()[0].gain.has_value());
 }

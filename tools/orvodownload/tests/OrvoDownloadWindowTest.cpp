@@ -305,6 +305,9 @@ TEST_F(OrvoDownloadWindow, ASingleAutonomousRecorderIsOpenedAndListsItsLiveBiofe
   recorders[0].AddStoredSession(hour);
   Run([&](HWND dialog) {
     AwaitListed(dialog);
+    char16_t name[64] = {};
+    SendDlgItemMessage(dialog, D::kDeviceList, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(name));
+    EXPECT_EQ(std::u16string(name), u"TSL-2") << "the recorder's device name";
     ASSERT_EQ(Rows(dialog), 1);
     EXPECT_EQ(Cell(dialog, 0, 1), u"Ana");
     EXPECT_EQ(Cell(dialog, 0, 2), u"1h:0m:0s:0ms");
