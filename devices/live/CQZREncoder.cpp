@@ -841,7 +841,9 @@ void CQZREncoder::StartChannels(bool waitTrigger) {
 
 void CQZREncoder::StopChannels() {
   m_bStarted = m_bWaitTrigger = m_bTriggerArmed = m_bTriggerReceived = false;
-  if (IsBluetoothLink()) m_pDev->Stop();
+  // A recording stops handing out bytes where it stands, so that the next
+  // start goes on from there.
+  if (IsBluetoothLink() || SessionPlayback()) m_pDev->Stop();
 }
 
 int32_t CQZREncoder::GetQueuedTicks() const {

@@ -415,7 +415,7 @@ HRESULT CQZRLive::RegisterClientThreadId(LONG threadId) {
   return Publish(m_Control.RegisterClientThreadId(static_cast<uint32_t>(threadId)));
 }
 HRESULT CQZRLive::AssignEncoderHND(BSTR serial, LONG handle) {
-  return Publish(m_Control.AssignEncoderHND(serial ? serial : u"", handle));
+  return Publish(m_Control.AssignEncoderHND(serial, handle));
 }
 HRESULT CQZRLive::CloseConnection(LONG h) { return Publish(m_Control.CloseConnection(h)); }
 HRESULT CQZRLive::CloseConnections() { return Publish(m_Control.CloseConnections()); }
@@ -476,7 +476,7 @@ HRESULT CQZRLive::put_NotificationMask(LONG mask) {
 
 HRESULT CQZRLive::get_GlobalTickRate(LONG* out) { return Get<LONG>(out, m_Control.GlobalTickRate()); }
 HRESULT CQZRLive::get_MasterEncoderHND(LONG* out) { return Get<LONG>(out, m_Control.GetMasterEncoderHND()); }
-HRESULT CQZRLive::put_MasterEncoderHND(LONG h) { return Publish(m_Control.SetMasterEncoderHND(h), IID_IQZRLive2); }
+HRESULT CQZRLive::put_MasterEncoderHND(LONG h) { return Publish(m_Control.SetMasterEncoderHND(h)); }
 HRESULT CQZRLive::get_GapFillValue(FLOAT* out) { return Get<FLOAT>(out, m_Control.GapFillValue()); }
 HRESULT CQZRLive::put_GapFillValue(FLOAT value) {
   m_Control.SetGapFillValue(value);
@@ -572,7 +572,11 @@ HRESULT CQZRLive::put_SyncSendTrigger(LONG on) {
   m_Control.SetSyncSendTrigger(on);
   return S_OK;
 }
-HRESULT CQZRLive::get_SyncWaitTrigger(LONG* out) { return Get<LONG>(out, m_Control.SyncWaitTrigger()); }
+HRESULT CQZRLive::get_SyncWaitTrigger(LONG* out) {
+  if (!out) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER), IID_IQZRLive2);
+  *out = m_Control.SyncWaitTrigger();
+  return S_OK;
+}
 HRESULT CQZRLive::put_SyncWaitTrigger(LONG on) {
   m_Control.SetSyncWaitTrigger(on);
   return S_OK;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -178,6 +179,40 @@ TEST_F(QZRLiveServer, FailuresCarryTheirText) {
   EXPECT_EQ(live->CloseConnection(3), QZRResult(QZRAPI_E_ILLEGAL_ENCODER_HND));
   LONG count = 0;
   EXPECT_EQ(live->get_BatteryTimeLeft(0, &count), E_NOTIMPL);
+}
+
+// Each failure names the interface its member belongs to in the error
+// information, as a client's error handler reports it.
+TEST_F(QZRLiveServer, FailuresNameTheirInterface) {
+  CComPtr<IQZRLive2> live;
+  ASSERT_EQ(CoCreateInstance(CLSID_QZRLive, nullptr, CLSCTX_INPROC_SERVER, IID_IQZRLive2,
+                             reinterpret_cast<void**>(&live)),
+            S_OK);
+  const struct {
+    const char* member;
+    std::function<HRESULT()> call;
+    HRESULT expected;
+    GUID iid;
+  } cases[] = {
+      {"MasterEncoderHND put", [&] { return live->put_MasterEncoderHND(5); },
+       QZRResult(QZRAPI_E_ILLEGAL_ENCODER_HND), IID_IQZRLive},
+      {"SyncWaitTrigger get", [&] { return live->get_SyncWaitTrigger(nullptr); }, QZRResult(QZRAPI_E_INVALID_POINTER),
+       IID_IQZRLive2},
+      {"ForcedProtocol put", [&] { return live->put_ForcedProtocol(12); }, QZRResult(QZRAPI_E_INVALID_PROPERTY),
+       IID_IQZRLive2},
+      {"AssignEncoderHND without a serial", [&] { return live->AssignEncoderHND(nullptr, 0); },
+       QZRResult(QZRAPI_E_INVALID_POINTER), IID_IQZRLive},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.member);
+    SetErrorInfo(0, nullptr);
+    EXPECT_EQ(c.call(), c.expected);
+    CComPtr<IErrorInfo> error;
+    ASSERT_EQ(GetErrorInfo(0, &error), S_OK);
+    GUID iid{};
+    ASSERT_EQ(error->GetGUID(&iid), S_OK);
+    EXPECT_EQ(iid, c.iid);
+  }
 }
 
 TEST_F(QZRLiveServer, NotificationsBecomeEventsOnTheCreatingThread) {

@@ -342,6 +342,33 @@ TEST(SessionPlaybackEngine, OpensAnSsfNameAndPlaysItAtItsPace) {
   EXPECT_EQ(run.owned->GetState(), QZRAPI_ES_ONLINE);
 }
 
+// Stopping the channels pauses the recording where it stands; the next start
+// goes on from there.
+TEST(SessionPlaybackEngine, StoppingTheChannelsPausesThePlayback) {
+  TempDir dir;
+  live_test::SteppedClockScope time;
+  live_test::EngineRun run(live_test::ModelCase{sim::AurelonModel::Flex, 7, 5, 4, 1024});
+  ASSERT_NO_FATAL_FAILURE(OpenPlaybackEngine(dir, time, run));
+  auto* played = dynamic_cast<CQZRProtocolSSFRecorded*>(run.owned->Protocol());
+  ASSERT_NE(played, nullptr);
+  run.channels.push_back(std::make_unique<CQZRChannel>());
+  ASSERT_EQ(run.owned->AddChannel(run.channels.back().get(), 2), 0u);
+  run.live.running = true;
+  run.owned->StartChannels(false);
+  run.Until(&time, [] { return false; }, 50);
+  run.owned->StopChannels();
+  run.live.running = false;
+  const int32_t stoppedAt = played->GetPlaybackPosition();
+  EXPECT_GT(stoppedAt, 0);
+  run.Until(&time, [] { return false; }, 50);
+  EXPECT_EQ(played->GetPlaybackPosition(), stoppedAt) << "half a second later";
+
+  run.live.running = true;
+  run.owned->StartChannels(false);
+  ASSERT_TRUE(run.Until(&time, [&] { return played->GetPlaybackPosition() > stoppedAt; }, 50));
+  EXPECT_LT(played->GetPlaybackPosition(), stoppedAt + 64) << "from where it stood";
+}
+
 // The recorded samples reach the channel queues in order and at the
 // recording's rates: input 0 recorded the tick counter every tick, input 2
 // one constant every second tick.
