@@ -137,12 +137,14 @@ int ReadScreenTail(const char* tail, size_t got, int64_t length, TScreenFileInfo
 }
 
 // A screen the designer saved carries its own block and version, and is as
-// current as one the main program stamped: checked against the main
+// current for the main program as one it stamped: checked against the main
 // program's block alone, every screen just saved in the designer would go
-// through the upgrade utility, or be refused, at its next open.
+// through the upgrade utility, or be refused, at its next open. The upgrade
+// utilities know their own block only, so they bring such a screen up and
+// stamp it.
 int ScreenVersionCheck(uint32_t found, uint32_t currentVersion) {
-  return PlainVersion(found) == kDesignerScreenVersion || PlainVersion(found) >= currentVersion ? trailerCurrent
-                                                                                                : trailerOld;
+  const bool designerCurrent = currentVersion == kScreenVersion && PlainVersion(found) == kDesignerScreenVersion;
+  return designerCurrent || PlainVersion(found) >= currentVersion ? trailerCurrent : trailerOld;
 }
 
 }  // namespace

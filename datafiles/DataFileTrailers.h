@@ -202,7 +202,8 @@ int CheckChannelSetTrailer(LPCTSTR path);
 int CheckFavouriteTrailer(LPCTSTR path);
 // Screens are current from `version`: the main program counts from
 // kScreenVersion, the upgrade utilities from kUpgradedScreenVersion. A
-// screen ending in the designer's block is current for all of them.
+// screen ending in the designer's block is current for the main program
+// only.
 int CheckScreenTrailer(LPCTSTR path, uint32_t version = kScreenVersion);
 int CheckScriptTrailer(LPCTSTR path);
 int CheckSessionFileTrailer(LPCTSTR path, bool scriptCopy);

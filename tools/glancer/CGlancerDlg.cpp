@@ -74,17 +74,6 @@ CString DefaultRecordName(const CString& workingFolder) {
   return CString(win32::FromUtf8(win32::NativePath(name)).c_str());
 }
 
-// Why a connection failed, as far as the box tells: a session file that is
-// not there and one the control cannot play need different remedies.
-const char16_t* ConnectionFailure(const CString& name) {
-  const std::u16string_view text(name.GetString());
-  const bool ssf = text.size() > 4 && (text.substr(text.size() - 4) == u".ssf" || text.substr(text.size() - 4) == u".SSF");
-  const bool file = ssf || text.find_first_of(u"\\/") != std::u16string_view::npos;
-  if (!file) return u"Connection failed.";
-  if (GetFileAttributes(name) == INVALID_FILE_ATTRIBUTES) return u"Session file not found.";
-  return u"Session file is damaged.";
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CGlancerDlg, CDialog)
@@ -304,7 +293,7 @@ bool CGlancerDlg::Connect() {
       Check(hr);
     }
     if (encoder_ == -1) {
-      SetDlgItemText(kStatus, ConnectionFailure(name));
+      SetDlgItemText(kStatus, u"Connection failed.");
       CheckDlgButton(kConnect, BST_UNCHECKED);
       return false;
     }

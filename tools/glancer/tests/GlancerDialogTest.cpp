@@ -72,22 +72,19 @@ TEST_F(GlancerDialog, AnUnknownConnectionFails) {
   EXPECT_EQ(Dlg().IsDlgButtonChecked(CGlancerDlg::kConnect), static_cast<UINT>(BST_UNCHECKED));
 }
 
-// A session file the control cannot open: one that is missing and one that
-// is there but no session say different things.
-TEST_F(GlancerDialog, AMissingAndADamagedSessionFileAreToldApart) {
+// A session file the control cannot open fails as any other connection
+// does, missing or damaged alike.
+TEST_F(GlancerDialog, ASessionFileThatCannotBeOpenedFailsTheConnection) {
   TempDir files;
   const std::filesystem::path damaged = files.path() / "damaged.ssf";
   std::ofstream(damaged) << "not a session";
-  const std::pair<std::filesystem::path, const char16_t*> rows[] = {
-      {files.path() / "missing.ssf", u"Session file not found."},
-      {damaged, u"Session file is damaged."},
-  };
   AddEncoder(*live, 1);
   Open();
-  for (const auto& [path, status] : rows) {
+  for (const std::filesystem::path& path : {files.path() / "missing.ssf", damaged}) {
     SetItem(CGlancerDlg::kConnectionType, win32::FromUtf8(path.string()).c_str());
     EXPECT_FALSE(Connect());
-    EXPECT_EQ(Item(CGlancerDlg::kStatus), status) << path;
+    EXPECT_EQ(Item(CGlancerDlg::kStatus), u"Connection failed.") << path;
+    EXPECT_EQ(Dlg().IsDlgButtonChecked(CGlancerDlg::kConnect), static_cast<UINT>(BST_UNCHECKED)) << path;
   }
 }
 

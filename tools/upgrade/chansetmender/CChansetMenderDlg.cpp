@@ -15,12 +15,13 @@ namespace {
 // Compaction through "ChannelSetTemp.mdb" in the data root.
 constexpr int kChannelSetCompaction = 2;
 
-// The sets directly in a folder, named by their bare names.
+// Every entry of a folder that bears a set's name, by its bare name: a
+// folder so named is visited too, and the log tells that it is no set.
 void AddSetsOf(const CString& folder, std::vector<UpgradeWalkFile>& files) {
   CFileFind finder;
   for (BOOL more = finder.FindFile(folder + _T("\\*.chs")); more;) {
     more = finder.FindNextFile();
-    if (!finder.IsDirectory()) files.push_back({finder.GetFileName(), folder + _T("\\") + finder.GetFileName()});
+    files.push_back({finder.GetFileName(), folder + _T("\\") + finder.GetFileName()});
   }
 }
 

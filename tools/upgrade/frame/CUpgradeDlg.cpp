@@ -255,10 +255,11 @@ bool CUpgradeDlg::SkipsCurrent(const CString& path, int trailerCheck) const {
   return trailerCheck == 0 && !m_bArgumentGiven && !IsJetFormatFile(path);
 }
 
-bool CUpgradeDlg::OpenUpgradeDatabase(CADODatabase& database, const CString& path) {
+bool CUpgradeDlg::OpenUpgradeDatabase(CADODatabase& database, const CString& path, LPCTSTR logName) {
   if (database.IsOpen()) database.Close();
+  const CString named = logName ? CString(logName) : path;
   if (IsJetFormatFile(path) && !ImportJetDatabaseFile(path, m_strDataRoot)) {
-    FailWith(_T("Cannot open database %s\n"), path);
+    FailWith(_T("Cannot open database %s\n"), named);
     return false;
   }
   // The connection reports a file that is there but no database by its
@@ -270,7 +271,7 @@ bool CUpgradeDlg::OpenUpgradeDatabase(CADODatabase& database, const CString& pat
     e->Delete();
   }
   if (!opened && FileExists(path)) {
-    FailWith(_T("Cannot open database %s\n"), path);
+    FailWith(_T("Cannot open database %s\n"), named);
     return false;
   }
   return database.IsOpen();

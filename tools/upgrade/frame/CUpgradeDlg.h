@@ -150,9 +150,10 @@ class CUpgradeDlg : public CDialog {
   bool SkipsCurrent(const CString& path, int trailerCheck) const;
   // Closes the connection when open and opens path, converting a file in
   // Jet's own format first; logs "Cannot open database" on a database
-  // failure or a failed conversion (which leaves the file untouched).
-  // Answers whether it is open.
-  bool OpenUpgradeDatabase(CADODatabase& database, const CString& path);
+  // failure or a failed conversion (which leaves the file untouched),
+  // naming the file by `logName` where given, else by its path. Answers
+  // whether it is open.
+  bool OpenUpgradeDatabase(CADODatabase& database, const CString& path, LPCTSTR logName = nullptr);
   // Adds a column missing from a table of the shared connection; true when
   // added now. A failure logs "Cannot create ... field" with the display
   // name and marks the file failed where the utility's values say so.

@@ -24,7 +24,8 @@ class CScreenMenderDlg : public CUpgradeDlg {
   void UpgradeScreenFile(const CString& path);
 
   // The steps, public for the tests that run one on an open file.
-  bool OpenScreenDatabase(const CString& path) { return OpenUpgradeDatabase(m_database, path); }
+  // A failure to open names the file as the run's other lines do.
+  bool OpenScreenDatabase(const CString& path) { return OpenUpgradeDatabase(m_database, path, m_strDisplayName); }
   void SetCurrentFile(const CString& fileName, const CString& displayName) {
     m_strCurrentFileName = fileName;
     m_strDisplayName = displayName;

@@ -468,6 +468,23 @@ TEST_F(ChansetMenderSteps, ElementSourceWithoutSettingsFailsTheSet) {
   EXPECT_NE(LastBlock(path, kChannelSetBlock).tag, kChannelSetTrailerTag);
 }
 
+// A folder that bears a set's name is walked as a set: the run logs that it
+// cannot be opened, leaves it as it is and upgrades the sets beside it.
+TEST_F(ChansetMenderSteps, FolderNamedLikeASetIsVisitedAndLogged) {
+  const fs::path folder = Root() / "Channels" / "Folder.chs";
+  fs::create_directories(folder);
+  WriteFile(folder / "inside.txt", "kept");
+  const fs::path set = OldSet("Channels/Beside.chs");
+  EXPECT_EQ(Run("ChansetMender"), 1);
+  const std::string log = Log();
+  EXPECT_NE(log.find("Cannot open file "), std::string::npos) << log;
+  EXPECT_NE(log.find("Folder.chs\r\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Beside.chs"), std::string::npos) << log;
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_EQ(ReadFile(folder / "inside.txt"), "kept");
+  EXPECT_EQ(CheckChannelSetTrailer(Windows(set)), trailerCurrent);
+}
+
 // The program as Runbridge and Focusline start it: without argument every
 // outdated set of the walk, with a set's path that set alone.
 TEST_F(ChansetMenderSteps, ProgramUpgradesTheWalkOrOneSet) {

@@ -131,6 +131,17 @@ TEST_F(ScreenMender, CurrentScreensSkippedUnlessAllAreAskedFor) {
   }
 }
 
+// The designer's own block is no block of the upgrade's: a screen saved in
+// the designer is brought up and stamped by a run without argument.
+TEST_F(ScreenMender, ScreenSavedByTheDesignerUpgraded) {
+  const fs::path path = OldScreen("Screens/Set/Designed.scr", std::nullopt);
+  ASSERT_TRUE(WriteDesignerScreenTrailer(TScreenFileInfo{}, Windows(path), false));
+  EXPECT_EQ(Run("ScreenMender"), 0);
+  EXPECT_EQ(ReadFile(Log()), "");
+  EXPECT_EQ(LastBlock(path, kScreenBlock).version, kCurrentEngineMark + kUpgradedScreenVersion);
+  EXPECT_EQ(VerifyDatabaseSchema(templateScreen, Windows(path)), schemaMatches);
+}
+
 // A screen without a table the widening names gets no new trailer and
 // stays outdated, and the log names the pair; the other screens of the run are upgraded.
 TEST_F(ScreenMender, MissingLinkTableLeavesScreenOutdated) {
@@ -146,6 +157,19 @@ TEST_F(ScreenMender, MissingLinkTableLeavesScreenOutdated) {
   EXPECT_EQ(log.find("Good.scr"), std::string::npos) << log;
   EXPECT_NE(CheckScreenTrailer(Windows(broken), kUpgradedScreenVersion), trailerCurrent);
   EXPECT_EQ(LastBlock(good, kScreenBlock).version, kCurrentEngineMark + kUpgradedScreenVersion);
+}
+
+// A file that is no database is named as the run names it (its subfolder
+// and name) when it cannot be opened, then by its path; it gets no trailer.
+TEST_F(ScreenMender, UnopenableScreenLoggedByItsRunName) {
+  const fs::path bad = Root() / "Screens/Sub/Bad.scr";
+  WriteFile(bad, std::string(4 * kScreenBlock, 'x'));
+  EXPECT_EQ(Run("ScreenMender"), 1);
+  const std::string log = ReadFile(Log());
+  const size_t database = log.find("Cannot open database Sub\\Bad.scr\r\n");
+  EXPECT_NE(database, std::string::npos) << log;
+  EXPECT_NE(log.find("Cannot open file ", database), std::string::npos) << log;
+  EXPECT_EQ(ReadFile(bad), std::string(4 * kScreenBlock, 'x'));
 }
 
 // A table whose making fails half-way is not left behind: the failure is
