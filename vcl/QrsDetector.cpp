@@ -231,7 +231,7 @@ class QrsRun {
     }
     call_.output[first] = s_.lastInterval;
     s_.lastValue = s_.lastInterval;
-    s_.lastEventSample = int32_t(beatSample_ - s_.filterDelay);
+    s_.lastEventSample = int32_t(beatSample_ + s_.refused - s_.filterDelay);
   }
 
   TPrivateData15& s_;
@@ -257,8 +257,11 @@ int QrsDetector(const VclCall& call) {
   s.sampleCount += int32_t(call.length1);
   s.eventFlag = 0;
   s.eventIndex = -1;
-  for (uint32_t i = 0; i < call.length1; ++i)
-    if (IsMissing(call.input1[i])) return kInvalidSettings;
+  for (uint32_t i = 0; i < call.length1; ++i) {
+    if (!IsMissing(call.input1[i])) continue;
+    s.SkipSamples(call.length1);
+    return kInvalidSettings;
+  }
   s.scratchIn.resize(call.length1);
   s.scratchOut.resize(call.length1);
   for (uint32_t i = 0; i < call.length1; ++i) {

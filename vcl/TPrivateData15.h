@@ -7,6 +7,7 @@
 
 #include "signal/IIRFilter.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -36,7 +37,20 @@ class TPrivateData15 : public TPrivateData {
     reference = 0.0;
     lastInterval = 0.0f;
     lastDerivativePeak = 0.0f;
+    refused = 0;
     StartLevelsOver();
+  }
+
+  // A call refused for a missing sample still counts in the sample count,
+  // but the rings never see it: what was seen before it moves back by its
+  // length, so that intervals across it and the beats' sample numbers stay
+  // true to the signal.
+  void SkipSamples(int64_t count) {
+    refused += count;
+    if (lastBeat > 0) lastBeat = std::max<int64_t>(1, lastBeat - count);
+    previousPeakPosition -= count;
+    for (int32_t k = 0; k < candidateCount; ++k)
+      candidates[size_t((candidateHead - k + kCandidates) % kCandidates)].sample -= double(count);
   }
 
   // Thresholds, levels and interval limits as the detector starts.
@@ -76,4 +90,5 @@ class TPrivateData15 : public TPrivateData {
   double reference;
   float lastInterval;
   float lastDerivativePeak;
+  int64_t refused;  // samples of refused calls: a ring sample plus this is the channel's sample
 };

@@ -215,27 +215,42 @@ void QrsSettings(TVirtChannelSettings& s) { s.Type = 1; }
 TEST(HeartBeatsTest, QrsDetectorLocksAndMeasuresEveryInterval) {
   SetProcessingPollRate(16);
   const size_t first = 100, spacing = 205;
-  Channel channel(84);
-  QrsSettings(channel.settings);
-  std::vector<float> out;
-  std::vector<int32_t> beatSamples;
-  const std::vector<float> x = Ekg(256 * 20, first, spacing);
-  for (size_t start = 0; start < x.size(); start += 16) {
-    const std::vector<float> y = channel.Run(std::vector<float>(x.begin() + long(start), x.begin() + long(start + 16)));
-    out.insert(out.end(), y.begin(), y.end());
-    if (channel.result() == 0 && channel.state()->eventIndex >= 0) beatSamples.push_back(channel.state()->lastEventSample);
-  }
-  const std::vector<size_t> beats = ValuePositions(out);
-  ASSERT_GE(beats.size(), 15u);
-  // Locked at the third interval, the fourth R wave, plus the search delay.
-  EXPECT_GT(beats[0], first + 3 * spacing);
-  EXPECT_LT(beats[0], first + 4 * spacing + 256 / 2);
-  for (size_t i = 0; i < beats[0]; ++i) ASSERT_EQ(out[i], N) << i;
-  for (size_t b : beats) EXPECT_NEAR(out[b], kEkgInterval, 1000.0f / 256) << b;
-  ASSERT_EQ(beatSamples.size(), beats.size());
-  for (int32_t sample : beatSamples) {
-    const long offset = (long(sample) - long(first)) % long(spacing);
-    EXPECT_LE(std::min(offset, long(spacing) - offset), 1) << "R peak at " << sample;
+  // A block refused for a missing sample, in the quiet part between the
+  // ninth R wave's T wave and the next P wave, must not shift the beats
+  // after it nor shorten the interval across it.
+  constexpr size_t kNone = SIZE_MAX;
+  for (const size_t refused : {kNone, size_t(1856)}) {
+    Channel channel(84);
+    QrsSettings(channel.settings);
+    std::vector<float> out;
+    std::vector<int32_t> beatSamples;
+    const std::vector<float> x = Ekg(256 * 20, first, spacing);
+    for (size_t start = 0; start < x.size(); start += 16) {
+      std::vector<float> block(x.begin() + long(start), x.begin() + long(start + 16));
+      if (start == refused) {
+        block[5] = N;
+        channel.Run(block);
+        ASSERT_EQ(channel.result(), 3);
+        out.insert(out.end(), block.size(), N);
+        continue;
+      }
+      const std::vector<float> y = channel.Run(block);
+      out.insert(out.end(), y.begin(), y.end());
+      if (channel.result() == 0 && channel.state()->eventIndex >= 0)
+        beatSamples.push_back(channel.state()->lastEventSample);
+    }
+    const std::vector<size_t> beats = ValuePositions(out);
+    ASSERT_GE(beats.size(), 15u) << refused;
+    // Locked at the third interval, the fourth R wave, plus the search delay.
+    EXPECT_GT(beats[0], first + 3 * spacing);
+    EXPECT_LT(beats[0], first + 4 * spacing + 256 / 2);
+    for (size_t i = 0; i < beats[0]; ++i) ASSERT_EQ(out[i], N) << i;
+    for (size_t b : beats) EXPECT_NEAR(out[b], kEkgInterval, 1000.0f / 256) << b << " refused " << refused;
+    ASSERT_EQ(beatSamples.size(), beats.size());
+    for (int32_t sample : beatSamples) {
+      const long offset = (long(sample) - long(first)) % long(spacing);
+      EXPECT_LE(std::min(offset, long(spacing) - offset), 1) << "R peak at " << sample << " refused " << refused;
+    }
   }
 }
 
