@@ -74,15 +74,14 @@ void RegisterVisualStimSetTemplate() {
 
 }  // namespace
 
-// The replacement is loaded at the slot's full size so that it fills the
-// slot of the missing picture like any other thumbnail.
+// The replacement is a little narrower than the slot it stands in.
 HBITMAP LoadStimulusThumbnail(const CString& name) {
   const UINT flags = LR_LOADFROMFILE | LR_CREATEDIBSECTION;
   auto* bitmap = static_cast<HBITMAP>(LoadImage(nullptr, StimulusFolder() + _T("\\") + name, IMAGE_BITMAP,
                                                 CVisualStimSet::kThumbWidth, CVisualStimSet::kThumbHeight, flags));
   if (bitmap) return bitmap;
   return static_cast<HBITMAP>(LoadImage(nullptr, g_strAppFolder + _T("\\Resources\\NoImage.bmp"), IMAGE_BITMAP,
-                                        CVisualStimSet::kThumbWidth, CVisualStimSet::kThumbHeight, flags));
+                                        CVisualStimSet::kReplacementWidth, CVisualStimSet::kThumbHeight, flags));
 }
 
 // The deepest colour depth the image list takes.

@@ -50,6 +50,7 @@ class CVisualStimSet : public CDialog {
   enum Mode : int { kSingle = 0, kAlternating = 1, kOneOfGroup = 2 };
   static constexpr int kThumbWidth = 100;
   static constexpr int kThumbHeight = 75;
+  static constexpr int kReplacementWidth = 98;
   static constexpr DWORD kHelpContext = 221;
 
   explicit CVisualStimSet(CWnd* parent);

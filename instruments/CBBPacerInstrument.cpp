@@ -263,7 +263,7 @@ void CBBPacerInstrument::StopDisplay() {
   if (!m_running) return;
   StopPacing();
   m_running = false;
-  m_restart = true;
+  m_aboveSequenceFinished = true;
 }
 
 void CBBPacerInstrument::PauseDisplay() {

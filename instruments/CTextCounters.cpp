@@ -57,7 +57,7 @@ void CTextInstrument::CountBlock() {
     if (Kind == kTargetCounter && TargetValue == 1) {
       // Every block with the input on is a new announcement.
       ShownCount = 0;
-      m_restart = true;
+      m_feedback.firstDecisionPending = true;
     }
   }
   if (ResetInstrument && ResetInstrument->m_outputActive != InversedReset) ResetCounter();

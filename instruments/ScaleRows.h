@@ -3,8 +3,6 @@
 // columns read and written by name, whatever the record's class.
 #pragma once
 
-#include <algorithm>
-
 #include "datafiles/ChannelLabels.h"
 #include "instruments/CScaleInstrument.h"
 #include "instruments/CScreen.h"
@@ -55,8 +53,7 @@ void ReadSettings(CScaleInstrument& s, Record& row) {
   s.m_outputAbove = row.OutputAbove != 0;
   s.m_name = row.Name;
   s.m_colorChange = row.ColorChange;
-  s.m_thresholdType =
-      s.m_thresholdOn ? std::max<std::int32_t>(row.ThresholdType, CInstrument::kFixed) : CInstrument::kNoThreshold;
+  s.m_thresholdType = s.m_thresholdOn ? row.ThresholdType : CInstrument::kNoThreshold;
   s.m_period = row.Period;
   if (s.m_thresholdType > CInstrument::kFollowing) s.m_damper.m_period = static_cast<float>(s.m_period);
   s.m_twoPolarity = row.TwoPolarity != 0;

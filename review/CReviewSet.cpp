@@ -76,12 +76,14 @@ int CountScreens(const std::array<CString, 5>& screens) {
 
 // Opens the settings file's SessionSettings table for writing and lets
 // change edit its first row (added when there is none); false after a
-// message.
+// message that names the file as missingName when it cannot be opened and
+// as shownName when its table cannot be read.
 template <class Change>
-bool ChangeSessionSettings(HWND owner, const CString& path, const TCHAR* shownName, Change&& change) {
+bool ChangeSessionSettings(HWND owner, const CString& path, const CString& missingName, const TCHAR* shownName,
+                           Change&& change) {
   CADODatabase database;
   if (!OpenDataFile(database, path)) {
-    ShowAppMessage(owner, LoadLangString(189) + shownName, MB_OK | MB_ICONWARNING);
+    ShowAppMessage(owner, LoadLangString(189) + missingName, MB_OK | MB_ICONWARNING);
     return false;
   }
   CRecSessionSettings row(&database);
@@ -118,10 +120,6 @@ CReviewSet::CReviewSet(CWnd* parent, int mode, bool openSession, IProtocolRestor
   (void)registered;
 }
 
-CReviewSet::~CReviewSet() {
-  if (!m_strSettingsCopy.IsEmpty()) DeleteFile(m_strSettingsCopy);
-}
-
 void CReviewSet::OnScreenBoxSetFocus(UINT) { GetDlgItem(IDOK)->SetFocus(); }
 
 LRESULT CReviewSet::OnHelpRequest(WPARAM, LPARAM lParam) {
@@ -136,6 +134,8 @@ CString CReviewSet::SessionFolder() const {
          SessionFolderName(g_nCurrentSessionID);
 }
 
+CString CReviewSet::SessionSettingsPath() const { return SessionFolder() + _T("\\Settings.dat"); }
+
 void CReviewSet::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   for (int i = 0; i < kScreenCount; ++i) DDX_Text(pDX, kFirstScreenBox + i, m_strScreenDescriptions[size_t(i)]);
@@ -148,17 +148,11 @@ void CReviewSet::LoadRecordedSettingChanges() {
   m_bMultiSettingsInForce = m_bHasMultiSettingFile && GetMultiSettingsCount() > 0 && g_bODMultiSetting;
 }
 
-// The session's settings are brought in line with the current channel set
-// in a copy; the working "SettingsTemp.dat" is made from it, or rebuilt for
-// a review on another channel set, and the session's own file changes only
-// when mode 4 commits.
+// The session's settings are brought in line with the current channel set;
+// the working "SettingsTemp.dat" is copied from them, or rebuilt for a
+// review on another channel set.
 bool CReviewSet::PrepareWorkingCopies() {
-  m_strSettingsCopy = g_strDataRoot + _T("\\ReviewSettings.dat");
-  if (!CopyFile(SessionFolder() + _T("\\Settings.dat"), m_strSettingsCopy, FALSE)) {
-    ShowWarningMessageId(m_hWnd, 262);
-    return false;
-  }
-  if (!SyncSettingsWithChannelSet(m_hWnd, m_strSettingsCopy)) return false;
+  if (!SyncSettingsWithChannelSet(m_hWnd, SessionSettingsPath())) return false;
   if (m_bMultiSettingsInForce) {
     LoadFromSessionRow();
     CString channelSet;
@@ -173,7 +167,7 @@ bool CReviewSet::PrepareWorkingCopies() {
     g_bWorkingSettingsChanged = false;
     return false;
   }
-  if (!CopyFile(m_strSettingsCopy, WorkingSettingsPath(), FALSE)) {
+  if (!CopyFile(SessionSettingsPath(), WorkingSettingsPath(), FALSE)) {
     ShowWarningMessageId(m_hWnd, 262);
     return false;
   }
@@ -185,13 +179,13 @@ bool CReviewSet::PrepareWorkingCopies() {
 // script session the channel sets of the recorded and the current script.
 bool CReviewSet::TakeReviewChannelSet() {
   CADODatabase database;
-  if (!OpenDataFile(database, m_strSettingsCopy)) {
-    ShowAppMessage(m_hWnd, LoadLangString(189) + SessionFolder() + _T("\\Settings.dat"), MB_OK | MB_ICONWARNING);
+  if (!OpenDataFile(database, SessionSettingsPath())) {
+    ShowAppMessage(m_hWnd, LoadLangString(189) + SessionSettingsPath(), MB_OK | MB_ICONWARNING);
     return false;
   }
   CRecSessionSettings row(&database);
   try {
-    row.Open(CADORecordset::openTable, nullptr, true);
+    row.Open(CADORecordset::openTable, nullptr, false);
   } catch (CADOException* e) {
     e->Delete();
     ReportOutdatedDataFile(m_hWnd, _T("Settings.dat"));
@@ -206,13 +200,14 @@ bool CReviewSet::TakeReviewChannelSet() {
   } else {
     if (!GetScriptChannelSet(review, Program().m_strCurrentScriptFile, m_hWnd, true)) return false;
     // A session recorded before its settings named their script names it in
-    // its Sessions row.
+    // its Sessions row; its settings take the name from there.
     CString script = row.ScriptFileName;
     if (script.IsEmpty()) {
       const CString current = Program().m_strCurrentScriptFile;
       LoadFromSessionRow();
       script = Program().m_strCurrentScriptFile;
       Program().m_strCurrentScriptFile = current;
+      if (!NameSettingsScript(row, script)) return false;
     }
     if (!GetScriptChannelSet(recorded, script, m_hWnd, true)) return false;
   }
@@ -224,6 +219,18 @@ bool CReviewSet::TakeReviewChannelSet() {
   // A session made from a favourite is reviewed with the favourite's
   // statistics and rejection rules.
   g_strCurrentFavourite = m_sessionFavourite;
+  return true;
+}
+
+bool CReviewSet::NameSettingsScript(CRecSessionSettings& row, const CString& script) {
+  try {
+    row.ScriptFileName = script;
+    row.Update();
+  } catch (CADOException* e) {
+    e->Delete();
+    ReportOutdatedDataFile(m_hWnd, _T("Settings.dat"));
+    return false;
+  }
   return true;
 }
 
@@ -447,21 +454,19 @@ void CReviewSet::OnOpenSessionStatistics() {
     RestoreRecordedSet();
     return;
   }
-  // Only the working copy takes the statistics: OK carries it into the
-  // session, Cancel leaves the session as it was.
+  // The statistics go into the working copy and the session's own settings.
   CSetODStatistics statistics(this, 1, FALSE);
-  statistics.m_bWorkingCopyOnly = true;
   if (statistics.DoModal() == IDOK) m_bChanged = true;
 }
 
-// Back to the channel set and screens the session was recorded with; the
-// working copy takes them, the session's own file stays as it is.
+// Back to the channel set and screens the session was recorded with, kept
+// in the session's own settings so that the next review starts from them.
 void CReviewSet::RestoreRecordedSet() {
   LoadFromSessionRow();
   ValidateScreens();
   m_strChannelSet = Program().m_strCurrentChannelSetFile;
   ShowChannelSet();
-  ChangeSessionSettings(m_hWnd, WorkingSettingsPath(), _T("SettingsTemp.dat"), [&](CRecSessionSettings& row) {
+  ChangeSessionSettings(m_hWnd, SessionSettingsPath(), SessionSettingsPath(), _T("Settings.dat"), [&](CRecSessionSettings& row) {
     row.ODChannelSetFileName = m_strChannelSet;
     WriteODScreens(row, CountScreens(m_strScreens), m_strScreens);
   });
@@ -564,7 +569,7 @@ bool CReviewSet::StoreDefaults(int count) {
 bool CReviewSet::OverwriteSession() {
   // 1. The working copy takes the new set.
   const bool written =
-      ChangeSessionSettings(m_hWnd, WorkingSettingsPath(), _T("SettingsTemp.dat"), [&](CRecSessionSettings& row) {
+      ChangeSessionSettings(m_hWnd, WorkingSettingsPath(), _T("SettingsTemp.dat"), _T("SettingsTemp.dat"), [&](CRecSessionSettings& row) {
         row.ODChannelSetFileName = Program().m_strCurrentChannelSetFile;
         WriteODScreens(row, CountScreens(m_strScreens), m_strScreens);
         if (!m_bOpenSession) row.ScriptFileName = row.ReviewScriptFileName = Program().m_strCurrentScriptFile;
@@ -573,7 +578,7 @@ bool CReviewSet::OverwriteSession() {
   // 2. Copies of the session's files beside them: the settings, and for a
   // script session its script copy with the texts of the current script
   // (made in the working "Protocol.dat").
-  const CString settings = SessionFolder() + _T("\\Settings.dat");
+  const CString settings = SessionSettingsPath();
   const CString protocol = SessionFolder() + _T("\\Protocol.dat");
   bool copied = CopyFile(WorkingSettingsPath(), PendingPath(settings), FALSE) != FALSE;
   if (copied && !m_bOpenSession)

@@ -39,7 +39,6 @@ class CReviewSet : public CDialog {
   };
 
   CReviewSet(CWnd* parent, int mode, bool openSession, IProtocolRestorer* restorer = nullptr);
-  ~CReviewSet() override;
 
   bool m_bOpenSession;
   int m_nMode;
@@ -73,6 +72,7 @@ class CReviewSet : public CDialog {
 
  private:
   CString SessionFolder() const;
+  CString SessionSettingsPath() const;
   // The session's row: what the review takes from it at the start (its
   // favourite); false after the message when the client database fails.
   bool OpenSessionRow(class CRecSessions& row);
@@ -82,6 +82,7 @@ class CReviewSet : public CDialog {
   // Mode 2: the review channel set when it is not the recorded one; false
   // after a message.
   bool TakeReviewChannelSet();
+  bool NameSettingsScript(class CRecSessionSettings& row, const CString& script);
   void RestoreRecordedSet();
   void ChooseChannelSet();
   void ChooseScript();
@@ -115,6 +116,5 @@ class CReviewSet : public CDialog {
   bool m_bMultiSettingsInForce = false;
   // The current channel set's id: 0 file missing, -1 unreadable.
   int m_nChannelSetId = 0;
-  CString m_strSettingsCopy;  // the session's "Settings.dat", synchronised in a copy
   CString m_sessionFavourite;  // the favourite the session was made from, if any
 };

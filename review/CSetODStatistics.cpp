@@ -317,7 +317,6 @@ bool CSetODStatistics::WriteSet(const CString& path, const CString& unopenedName
 bool CSetODStatistics::WriteSessions(const std::vector<TChosenStatistic>& chosen) {
   if (!WriteSet(g_strDataRoot + _T("\\SettingsTemp.dat"), _T("SettingsTemp.dat"), _T("SettingsTemp.dat"), chosen))
     return false;
-  if (m_bWorkingCopyOnly) return true;
   std::vector<int> sessions{g_nCurrentSessionID};
   if (m_nMode == 2 && !m_selectedSessions.empty()) sessions = m_selectedSessions;
   for (int session : sessions) {

@@ -36,9 +36,6 @@ class CSetODStatistics : public CReviewListDialog {
   // Mode 2: the database dialog's selected sessions, in its list's order;
   // the current session when it names none.
   std::vector<int> m_selectedSessions;
-  // Mode 1 for the review set: only the working copy is written (the set's
-  // OK carries it into the session).
-  bool m_bWorkingCopyOnly = false;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -4,6 +4,7 @@
 #include "vcl/StateAcquisition.h"
 #include "vcl/TPrivateData17.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vcl {
@@ -39,6 +40,14 @@ void TakeItemValue(TPrivateData17::Item& item, const std::vector<float>& outputs
   item.value = item.hadValue && anyUsable ? kHoldValue : kNoData;
 }
 
+// The item's statistic over its samples. A number that names none of the
+// six computes nothing, so the item gets no value from it.
+int RunItemStatistic(const VclCall& itemCall, std::vector<float>& outputs) {
+  if (IsItemStatistic(int32_t(itemCall.algorithm))) return RunningStatistic(itemCall);
+  std::fill(outputs.begin(), outputs.end(), kNoData);
+  return kOutputValid;
+}
+
 }  // namespace
 
 int ArrayStatistics(const VclCall& call) {
@@ -56,7 +65,6 @@ int ArrayStatistics(const VclCall& call) {
     if (acquired == Acquired::Reinitialised) item.state->resetRequest = 1;
     if (resetAll) item.state->resetAll = 1;
   }
-  if (!IsItemStatistic(state->statistic)) return kInvalidSettings;
   const int32_t items = state->itemCount;
   const uint32_t perItem = items > 0 ? call.length1 / uint32_t(items) : 0;
   if (perItem == 0) return kNoNewResult;
@@ -79,7 +87,7 @@ int ArrayStatistics(const VclCall& call) {
     const VclCall itemCall{uint32_t(state->statistic), state->samples.data(), call.input2,
                            state->results.data(), perItem, call.length2, &itemSettings,
                            uint32_t(Library().pollRate), &itemState};
-    const int result = RunningStatistic(itemCall);
+    const int result = RunItemStatistic(itemCall, state->results);
     item.state.reset(itemState);
     if (result > 0) incomplete = true;
     else TakeItemValue(item, state->results);

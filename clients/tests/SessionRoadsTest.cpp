@@ -115,6 +115,28 @@ TEST_F(SessionRoads, ReviewOfAScriptSessionTakesTheReviewScriptsTextsAndKeepsThe
   EXPECT_EQ(StoredSettingsLastClient(), 1);
 }
 
+// A script session whose settings do not name their script yet is given
+// the one its Sessions row names when it is reviewed.
+TEST_F(SessionRoads, ReviewNamesTheRecordedScriptInSettingsThatLackIt) {
+  const CString settings = sessiontest::SuitePath(SessionFolder(1, 1) / "Settings.dat");
+  {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(settings));
+    ASSERT_TRUE(database.Execute(_T("UPDATE SessionSettings SET ScriptFileName = ''")));
+  }
+  responder.OnDialog(CReviewSet::IDD, IDCANCEL);
+  RunBrowser([](Dlg&, HWND hwnd) {
+    SelectRows(hwnd, Dlg::kSessionList, {0});
+    Click(hwnd, Dlg::kReviewReport);
+  });
+  CADODatabase database;
+  ASSERT_TRUE(database.Open(settings));
+  CRecSessionSettings row(&database);
+  row.Open(CADORecordset::openTable, nullptr, true);
+  ASSERT_FALSE(row.IsEOF());
+  EXPECT_EQ(row.ScriptFileName, CString(_T("walk.prt")));
+}
+
 // With a review script the working copy's steps show that script's screens
 // and screen kinds for the recorded durations; a script row the recording
 // has no row for stops the review with text 583, the browser open and the
@@ -238,10 +260,11 @@ class ReviewSetModes : public SessionRoads {
     row.GetFieldTextAt(0, text);
     return text;
   }
-  // Coefficient1 of channel 101 in the working copy "SettingsTemp.dat".
-  static float WorkingCoefficient() {
+  // Coefficient1 of channel 101 in a settings file, by default the working
+  // copy "SettingsTemp.dat".
+  static float ChannelCoefficient(const std::filesystem::path& file = Root() / "SettingsTemp.dat") {
     CADODatabase database;
-    EXPECT_TRUE(database.Open(sessiontest::SuitePath(Root() / "SettingsTemp.dat")));
+    EXPECT_TRUE(database.Open(sessiontest::SuitePath(file)));
     CRecVCSettings row(&database);
     row.Open(CADORecordset::openQuery, _T("SELECT * FROM VCSettings WHERE VChannelNumber = 101"), true);
     return row.IsEOF() ? 0.0f : row.Coefficient1;
@@ -424,6 +447,39 @@ TEST_F(ReviewSetModes, TheStatisticsChoiceAloneRewritesTheSession) {
   }
 }
 
+// The statistics chosen in mode 4 and the recorded set put back in mode 1
+// are the session's own at once: a cancelled set takes neither back.
+TEST_F(ReviewSetModes, StatisticsAndThePutBackSetReachTheSessionsSettingsAtOnce) {
+  SessionRowScreens(_T("b.scr"), _T("a.scr"));
+  const CString set = sessiontest::SuitePath(Root() / "Channels" / "set.chs");
+  fixture::AddRow<CRecVirtChan>(set, [](CRecVirtChan& r) {
+    r.VChannelNumber = 101;
+    r.AlgorithmID = 64;
+    r.Description = _T("Generator");
+  });
+  fixture::AddRow<CRecAlgSettings>(set, [](CRecAlgSettings& r) { r.VChannelNumber = 101; });
+  responder.OnDialog(CSetODStatistics::IDD, [](HWND statistics) -> win32::ModalAnswer {
+    SelectRows(statistics, CSetODStatistics::kListId, {0});
+    Click(statistics, IDOK);
+    return std::nullopt;
+  });
+  for (const int mode : {4, 1}) {
+    EXPECT_EQ(RunReviewSet(mode, [](HWND hwnd) {
+                Click(hwnd, CReviewSet::kStatistics);
+                Click(hwnd, IDCANCEL);
+              }),
+              IDCANCEL)
+        << mode;
+  }
+  EXPECT_EQ(SessionSettingsText(_T("ODScreen1FileName")), CString(_T("b.scr")));
+  CADODatabase database;
+  ASSERT_TRUE(database.Open(sessiontest::SuitePath(SessionFolder(1, 2) / "Settings.dat")));
+  CRecODStatistics statistics(&database, false);
+  statistics.Open(CADORecordset::openQuery, _T("SELECT * FROM ODStatistics WHERE Review = FALSE"), true);
+  ASSERT_FALSE(statistics.IsEOF());
+  EXPECT_EQ(statistics.VirtualChannelNumber, 101);
+}
+
 // Recorded setting changes that drive the review keep the channel set the
 // session was recorded on: it cannot be chosen, and the set is the
 // session's own.
@@ -487,7 +543,6 @@ TEST_F(ReviewSetModes, TheSettingsEditorWorksOverTheSessionsRecordingAndItsWorki
   std::vector<uint8_t> recording = acqtest::RecordingHeader(1, 256);
   recording.resize(recording.size() + 2 * 256 * sizeof(float), 0);
   PutFile(SessionFolder(1, 2) / "session.dat", std::string(recording.begin(), recording.end()));
-  const std::string before = sessiontest::ReadFile(SessionFolder(1, 2) / "Settings.dat");
   std::vector<std::u16string> listed;
   responder.OnDialog(CVCSettings::IDD, [&](HWND editor) -> win32::ModalAnswer {
     CListCtrl& list = ListOf(editor, CVCSettings::kList);
@@ -502,13 +557,15 @@ TEST_F(ReviewSetModes, TheSettingsEditorWorksOverTheSessionsRecordingAndItsWorki
   EXPECT_EQ(RunReviewSet(1, [&](HWND hwnd) {
               offered = Enabled(hwnd, CReviewSet::kEditVCSettings);
               Click(hwnd, CReviewSet::kEditVCSettings);
-              EXPECT_FLOAT_EQ(WorkingCoefficient(), 3.0f);
+              EXPECT_FLOAT_EQ(ChannelCoefficient(), 3.0f);
               Click(hwnd, IDCANCEL);
             }),
             IDCANCEL);
   EXPECT_TRUE(offered);
   EXPECT_EQ(listed, std::vector<std::u16string>{u"V 1"});
-  EXPECT_TRUE(sessiontest::ReadFile(SessionFolder(1, 2) / "Settings.dat") == before);
+  // The session's settings were brought in line with the channel set; the
+  // edit stays in the working copy.
+  EXPECT_FLOAT_EQ(ChannelCoefficient(SessionFolder(1, 2) / "Settings.dat"), 2.0f);
 }
 
 // The screen boxes only show the screens: a box given the focus hands it

@@ -107,7 +107,8 @@ TEST_F(VisualStimSet, AddKeepsToTheModesCountAndAMissingPictureShowsTheReplaceme
     Click(hwnd, Dlg::kAddId);
     ASSERT_EQ(::SendDlgItemMessage(hwnd, Dlg::kSelectedListId, LVM_GETITEMCOUNT, 0, 0), 2);
     // Thumbnails, in the picture view: the missing picture's is the grey
-    // replacement, the added one is the picture itself.
+    // replacement, two pixels narrower than its slot (the list shows
+    // through), the added one is the picture itself.
     Click(hwnd, Dlg::kSelectedViewId);
     {
       Picture picture(hwnd, "dialogs_visualstimset_thumbnails");
@@ -126,6 +127,12 @@ TEST_F(VisualStimSet, AddKeepsToTheModesCountAndAMissingPictureShowsTheReplaceme
           EXPECT_EQ(GetRValue(pixel), GetBValue(pixel));
           EXPECT_GT(GetRValue(pixel), 150);
           EXPECT_LT(GetRValue(pixel), 250);
+          const int right = origin.x - list.left + (icon.left + icon.right + Dlg::kThumbWidth) / 2;
+          const auto background = static_cast<COLORREF>(
+              ::SendDlgItemMessage(hwnd, Dlg::kSelectedListId, LVM_GETBKCOLOR, 0, 0));
+          EXPECT_NE(picture.InItem(Dlg::kSelectedListId, right - 3, y) & 0xFFFFFF, background) << "the replacement's edge";
+          EXPECT_EQ(picture.InItem(Dlg::kSelectedListId, right - 2, y) & 0xFFFFFF, background);
+          EXPECT_EQ(picture.InItem(Dlg::kSelectedListId, right - 1, y) & 0xFFFFFF, background);
         } else {
           EXPECT_EQ(pixel, RGB(0, 0, 255));
         }

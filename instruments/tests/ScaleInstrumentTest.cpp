@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "BarChildProbe.h"
+#include "DialogDriving.h"
 #include "MenuProbe.h"
 #include "ProgramControls.h"
 #include "ScreenFiles.h"
 #include "instruments/CScaleInstrument.h"
+#include "instruments/CThresholdSettings.h"
+#include "instruments/InstrumentRows.h"
 #include "instruments/ValueBlocks.h"
 #include "win32/Input.h"
+#include "win32/Responder.h"
 
 namespace {
 
@@ -203,6 +207,46 @@ TEST_F(ScaleInstrument, ADraggedThumbFiresChangedAndBecomesTheThreshold) {
   ScaleInfo info;
   scale.GetScaleInfo(info);
   EXPECT_FLOAT_EQ(info.thresholds[0][0], static_cast<float>(scale.m_threshold1));
+}
+
+// A threshold stored without a type is none of the moving kinds nor a
+// manual one: its settings open on None, where a second threshold starts
+// from the scale's range, and its crossings are still searched.
+TEST_F(ScaleInstrument, AThresholdStoredWithoutATypeOpensOnNoneAndStillFindsItsCrossings) {
+  using T = CThresholdSettings;
+  using namespace testsupport;
+  CScaleInstrument& scale = Load([](CRecScale& r) {
+    r.ThresholdType = 0;
+    r.Min = -20;
+    r.Max = 80;
+  });
+  scale.StartDisplay();
+  Deliver(scale, {10.0f});
+  Deliver(scale, {10.0f, 10.0f, 70.0f, 70.0f, 10.0f, 10.0f});  // tested every other sample
+  EXPECT_EQ(scale.m_crossingCount, 2);
+
+  win32::ScriptedResponder responder;
+  bool none = false, manual = true;
+  std::u16string first, second;
+  responder.OnDialog(T::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    none = IsDlgButtonChecked(hwnd, T::kNoneId) == BST_CHECKED;
+    manual = IsDlgButtonChecked(hwnd, T::kManualId) == BST_CHECKED;
+    Click(hwnd, T::kDualId);
+    first = DialogItemText(hwnd, T::kFirstValueId);
+    second = DialogItemText(hwnd, T::kSecondValueId);
+    Click(hwnd, IDOK);
+    return std::nullopt;
+  });
+  scale.SendMessage(WM_COMMAND, CScaleInstrument::kSettings);
+  EXPECT_TRUE(none);
+  EXPECT_FALSE(manual);
+  EXPECT_EQ(first, u"-20");
+  EXPECT_EQ(second, u"80");
+  CRecScale row(&host->ScreenDatabase());
+  ASSERT_EQ(OpenInstrumentRow(row, 7), CInstrument::kLoaded);
+  EXPECT_EQ(row.ThresholdType, 1);
+  EXPECT_EQ(row.ThresholdValue, -20.0);
+  EXPECT_EQ(row.Threshold2Value, 80.0);
 }
 
 TEST_F(ScaleInstrument, TheMenuNamesTheSettingsByThresholdAndDropsMuteInReview) {

@@ -3,6 +3,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
 #include <utility>
 
 #include "gdi/DeviceContext.h"
@@ -196,20 +198,24 @@ void DrawListImage(HDC hdc, HIMAGELIST list, int index, int x, int y) {
   if (!GetObject(info.hbmImage, sizeof(bitmap), &bitmap)) return;
   // A strip holds the images side by side; a single image starts at 0.
   const int sourceX = bitmap.bmWidth > cx ? info.rcImage.left : 0;
+  // A bitmap smaller than the slot covers only its own pixels; the rest of
+  // the slot shows what lies beneath.
+  const int width = std::min(cx, bitmap.bmWidth - sourceX);
+  const int height = std::min(cy, bitmap.bmHeight);
   HDC source = CreateCompatibleDC(hdc);
   if (info.hbmMask) {
     HGDIOBJ old = SelectObject(source, info.hbmMask);
-    BitBlt(hdc, x, y, cx, cy, source, sourceX, 0, SRCAND);
+    BitBlt(hdc, x, y, width, height, source, sourceX, 0, SRCAND);
     SelectObject(source, info.hbmImage);
-    BitBlt(hdc, x, y, cx, cy, source, sourceX, 0, SRCPAINT);
+    BitBlt(hdc, x, y, width, height, source, sourceX, 0, SRCPAINT);
     SelectObject(source, old);
   } else {
     HGDIOBJ old = SelectObject(source, info.hbmImage);
     // An image added with a transparent colour leaves those pixels alone.
     if (const COLORREF transparent = win32::ImageListMaskColor(list, index); transparent != CLR_NONE)
-      TransparentBlt(hdc, x, y, cx, cy, source, sourceX, 0, cx, cy, transparent);
+      TransparentBlt(hdc, x, y, width, height, source, sourceX, 0, width, height, transparent);
     else
-      BitBlt(hdc, x, y, cx, cy, source, sourceX, 0, SRCCOPY);
+      BitBlt(hdc, x, y, width, height, source, sourceX, 0, SRCCOPY);
     SelectObject(source, old);
   }
   DeleteDC(source);

@@ -53,7 +53,7 @@ TEST(AssociationTest, ArrayStatisticsPerItem) {
       {"maximum per item", 96, Items(4, 24), kArray, {}, {2, 5, -1, 9, kUntouched}},
       {"maximum of absolute values", 96, Items(4, 24, 1), kArray, {}, {2, 5, 3, 9, kUntouched}},
       {"fewer samples than items", 96, Items(4, 24), {1, 2, 3}, {}, {kUntouched}, 2},
-      {"not a statistic", 96, Items(4, 15), kArray, {}, {kUntouched}, 3},
+      {"not a statistic gives items without data", 96, Items(4, 15), kArray, {}, {N, N, N, N, kUntouched}},
   });
 }
 
