@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "datafiles/ProgramTexts.h"
-#include "win32/FileApi.h"
-#include "win32/Time.h"
 #include "gdi/GdiPlus.h"
 #include "mfc/CListCtrl.h"
 
@@ -84,36 +82,21 @@ void ScreenThumbnailList::AttachTo(CListCtrl& list) {
   list.SetImageList(&m_images, LVSIL_NORMAL);
 }
 
-ScreenThumbnailList::~ScreenThumbnailList() {
-  Free();
-  for (auto& [path, kept] : m_kept)
-    if (kept.bitmap) DeleteObject(kept.bitmap);
-}
-
-HBITMAP ScreenThumbnailList::PictureOf(const CString& screenFolder, const CString& screenFile) {
-  CString key = screenFolder + _T("\\") + screenFile;
-  key.MakeUpper();
-  WIN32_FILE_ATTRIBUTE_DATA file{};
-  const bool found = GetFileAttributesEx(PicturePath(screenFolder, screenFile), GetFileExInfoStandard, &file) != FALSE;
-  Kept& kept = m_kept[key];
-  const bool same = kept.bitmap && kept.found == found &&
-                    (!found || (CompareFileTime(&kept.written, &file.ftLastWriteTime) == 0 &&
-                                kept.sizeLow == file.nFileSizeLow));
-  if (same) return kept.bitmap;
-  if (kept.bitmap) DeleteObject(kept.bitmap);
-  kept = Kept{LoadScreenThumbnail(screenFolder, screenFile), found, file.ftLastWriteTime, file.nFileSizeLow};
-  return kept.bitmap;
-}
+ScreenThumbnailList::~ScreenThumbnailList() { Free(); }
 
 void ScreenThumbnailList::Load(const CString& screenFolder, const std::vector<CString>& screenFiles) {
   Free();
   m_images.SetImageCount(UINT(screenFiles.size()));
   for (size_t row = 0; row < screenFiles.size(); ++row) {
-    // The image list shows the kept bitmap; it is not deleted while kept.
-    if (HBITMAP thumbnail = PictureOf(screenFolder, screenFiles[row])) m_images.Replace(int(row), thumbnail, nullptr);
+    if (HBITMAP thumbnail = LoadScreenThumbnail(screenFolder, screenFiles[row])) {
+      m_images.Replace(int(row), thumbnail, nullptr);
+      m_shown.push_back(thumbnail);
+    }
   }
 }
 
 void ScreenThumbnailList::Free() {
   if (m_images.GetSafeHandle() != nullptr) m_images.SetImageCount(0);
+  for (const HBITMAP picture : m_shown) DeleteObject(picture);
+  m_shown.clear();
 }

@@ -4,7 +4,6 @@
 // screens as thumbnails.
 #pragma once
 
-#include <map>
 #include <vector>
 
 #include "gdi/Gdi.h"
@@ -28,13 +27,9 @@ inline constexpr int kScreenThumbnailHeight = 134;
 HBITMAP LoadScreenThumbnail(const CString& screenFolder, const CString& screenFile);
 
 // The pictures of a list of screens: the list's normal image list, one
-// picture per row at the row's own index. Every selection of a script
-// fills the list again, and decoding each picture anew made every
-// selection wait; so each picture is decoded once while its owner (a
-// dialog) lives: a later load of the same screen (a
-// filter changed, the list filled again) shows the kept bitmap, unless the
-// picture file was written, replaced or removed since (its time and size
-// tell), in which case it is decoded again.
+// picture per row at the row's own index, each decoded at every fill. This
+// image list keeps the bitmap it is given rather than a copy of it, so the
+// bitmaps of the current fill live here until the next fill or the end.
 class ScreenThumbnailList {
  public:
   ScreenThumbnailList() = default;
@@ -47,20 +42,10 @@ class ScreenThumbnailList {
   void AttachTo(CListCtrl& list);
   // The picture of each screen file of the folder, in this order.
   void Load(const CString& screenFolder, const std::vector<CString>& screenFiles);
-  // Empties the image list; the decoded pictures stay for a later load.
+  // Empties the image list and deletes its pictures.
   void Free();
 
  private:
-  // A decoded picture and the state of its file when it was read.
-  struct Kept {
-    HBITMAP bitmap = nullptr;
-    bool found = false;
-    FILETIME written{};
-    DWORD sizeLow = 0;
-  };
-  HBITMAP PictureOf(const CString& screenFolder, const CString& screenFile);
-
   CImageList m_images;
-  // By the screen's path in upper case (file names ignore case).
-  std::map<CString, Kept> m_kept;
+  std::vector<HBITMAP> m_shown;  // the pictures the image list shows
 };

@@ -188,20 +188,8 @@ void CClientDataDlg::WriteRow(CRecClients& row, const COleDateTime& birthDate, c
   row.Sex = m_nSex == 1 ? _T("Female") : _T("Male");
 }
 
-// A client is found again by name: a record without a last name (blanks
-// count as none) would list as "," and could not be told from another.
-bool CClientDataDlg::HasLastName() {
-  CString lastName = m_strFields[kLastNameField];
-  lastName.Trim();
-  if (!lastName.IsEmpty()) return true;
-  ShowAppMessage(m_hWnd, LoadLangString(kTextLastNameNeeded), MB_OK | MB_ICONWARNING);
-  GotoDlgCtrl(GetDlgItem(TextFields()[kLastNameField].edit));
-  return false;
-}
-
 void CClientDataDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
-  if (!HasLastName()) return;
   COleDateTime birthDate;
   COleDateTime onset;
   if (!ParseDateField(m_hWnd, m_strBirthDate, birthDate)) return;

@@ -29,7 +29,6 @@ class CClientDataDlg : public CDialog {
     CString CRecClients::*column;
   };
   static const std::array<TextField, 24>& TextFields();
-  static constexpr int kTextLastNameNeeded = 51003;
   static constexpr int kClinicIdField = 0, kFirstNameField = 1, kLastNameField = 2;
 
   CClientDataDlg(bool newClient, int clientId, CWnd* parent);
@@ -56,9 +55,6 @@ class CClientDataDlg : public CDialog {
  private:
   void ApplyLanguageTexts();
   void LoadClientRow();
-  // False (dialog stays open, the last name focused) after a message when
-  // the last name is empty.
-  bool HasLastName();
   void WriteRow(CRecClients& row, const COleDateTime& birthDate, const COleDateTime& onset) const;
   // The client's "ClSn.dat" gets the row as written; false (dialog stays
   // open) after a message when it cannot be opened or read.

@@ -1,5 +1,7 @@
 // The client record dialog through the browser's Add and Edit: the row in
 // the client database, the client's folder and its own "ClSn.dat".
+#include <algorithm>
+
 #include "BrowserTest.h"
 #include "session/CClientDataDlg.h"
 #include "session/CClientHistory.h"
@@ -104,32 +106,32 @@ TEST_F(BrowserTest, EditingAClientRewritesItsRowAndKeepsTheSessionsOfItsOwnCopy)
   EXPECT_EQ(clientRows.GetRecordCount(), 1);
 }
 
-// A record nobody could find again is refused: without a last name (or
-// with blanks only) the dialog stays open with its message; a last name
-// alone is enough.
-TEST_F(BrowserTest, ANewClientNeedsALastName) {
+// The record's names are the user's to give: no name is required, and a
+// client typed without a last name (or with none at all) is stored and
+// listed with the names as typed, no message shown.
+TEST_F(BrowserTest, ANewClientNeedsNoLastName) {
   WriteSettings(0, 0);
   AddClients({{_T("Eva"), _T("Gómez")}});
-  responder.OnDialog(CClientDataDlg::IDD, [](HWND dialog) -> win32::ModalAnswer {
-    const std::pair<const TCHAR*, const TCHAR*> refused[] = {{_T(""), _T("")}, {_T("Ana"), _T("")}, {_T("Ana"), _T("   ")}};
-    for (const auto& [first, last] : refused) {
-      SetField(dialog, CClientDataDlg::kFirstNameField, first);
-      SetField(dialog, CClientDataDlg::kLastNameField, last);
-      ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
-      EXPECT_TRUE(::IsWindow(dialog)) << "stays open";
-      EXPECT_EQ(::GetFocus(), ::GetDlgItem(dialog, CClientDataDlg::TextFields()[CClientDataDlg::kLastNameField].edit));
-    }
-    SetField(dialog, CClientDataDlg::kFirstNameField, _T(""));
-    SetField(dialog, CClientDataDlg::kLastNameField, _T("Ortiz"));
+  const std::pair<const TCHAR*, const TCHAR*> typed[] = {{_T("Ana"), _T("")}, {_T(""), _T("")}};
+  int next = 0;
+  responder.OnDialog(CClientDataDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    SetField(dialog, CClientDataDlg::kFirstNameField, typed[next].first);
+    SetField(dialog, CClientDataDlg::kLastNameField, typed[next].second);
+    ++next;
     ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
     return std::nullopt;
   });
   RunBrowser([](Dlg&, HWND hwnd) {
     Click(hwnd, Dlg::kAddClient);
-    EXPECT_EQ(Column(hwnd, Dlg::kClientList, 0), (std::vector<CString>{_T("Gómez, Eva"), _T("Ortiz, ")}));
+    Click(hwnd, Dlg::kAddClient);
+    std::vector<CString> names = Column(hwnd, Dlg::kClientList, 0);
+    std::sort(names.begin(), names.end());  // the list's order is its sort's, not the test's
+    EXPECT_EQ(names, (std::vector<CString>{_T(", "), _T(", Ana"), _T("Gómez, Eva")}));
   });
-  EXPECT_EQ(boxes, std::vector<std::u16string>(3, Text(CClientDataDlg::kTextLastNameNeeded)));
-  EXPECT_EQ(ClientRow(clients, 2).LastName, CString(_T("Ortiz")));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(ClientRow(clients, 2).FirstName, CString(_T("Ana")));
+  EXPECT_EQ(ClientRow(clients, 2).LastName, CString());
+  EXPECT_EQ(ClientRow(clients, 3).FirstName, CString());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "gdi/GdiPlus.h"
 #include "mfc/CListCtrl.h"
 #include "mfc/CWnd.h"
+#include "win32/Path.h"
 #include "win32/PlainWindowClass.h"
 
 namespace {
@@ -89,35 +91,39 @@ struct ThumbnailListRig {
 
 }  // namespace
 
-// Decoded pictures are kept while the list lives: loading the same screens
-// again shows the same bitmaps, and a picture written since shows anew.
-TEST(ScreenThumbnailList, KeptPicturesFollowTheirFiles) {
+// Every fill shows each picture as its file is now: one rewritten in place
+// with the same size and time still shows its new colour, and one removed
+// shows no longer.
+TEST(ScreenThumbnailList, EveryFillShowsThePicturesAsTheyAreNow) {
+  namespace fs = std::filesystem;
   ThumbnailListRig rig;
   ASSERT_TRUE(rig.ok);
+  const fs::path a = win32::NativePath(rig.folder.File("a.jpg"));
   ASSERT_TRUE(WriteJpeg(rig.folder.File("a.jpg"), kScreenThumbnailWidth, kScreenThumbnailHeight, 0xD02020));
   ASSERT_TRUE(WriteJpeg(rig.folder.File("b.jpg"), 100, 100, 0x2020D0));
   ScreenThumbnailList& thumbnails = *rig.thumbnails;
   CImageList& images = rig.Images();
-  const CString where = rig.Where();
   const std::vector<CString> files{_T("a.scr"), _T("b.scr")};
-  thumbnails.Load(where, files);
+  thumbnails.Load(rig.Where(), files);
   EXPECT_TRUE(Near(CentreOf(images, 0), RGB(0xD0, 0x20, 0x20)));
   EXPECT_TRUE(Near(CentreOf(images, 1), RGB(0x20, 0x20, 0xD0)));
-  IMAGEINFO first{};
-  images.GetImageInfo(0, &first);
 
-  // The same screens again: the kept bitmaps, not new ones.
+  // Another colour in the same number of bytes (a JPEG ends at its end
+  // marker; what follows is ignored) and with the old time.
+  const auto size = fs::file_size(a);
+  const auto written = fs::last_write_time(a);
+  ASSERT_TRUE(WriteJpeg(rig.folder.File("a.jpg"), kScreenThumbnailWidth, kScreenThumbnailHeight, 0x20C040));
+  ASSERT_LE(fs::file_size(a), size);
+  fs::resize_file(a, size);
+  fs::last_write_time(a, written);
   thumbnails.Free();
-  thumbnails.Load(where, files);
-  IMAGEINFO again{};
-  images.GetImageInfo(0, &again);
-  EXPECT_EQ(again.hbmImage, first.hbmImage);
-
-  // A picture replaced by another of a new colour (and size) shows it.
-  ASSERT_TRUE(WriteJpeg(rig.folder.File("a.jpg"), 200, 60, 0x20C040));
-  thumbnails.Load(where, files);
+  thumbnails.Load(rig.Where(), files);
   EXPECT_TRUE(Near(CentreOf(images, 0), RGB(0x20, 0xC0, 0x40)));
   EXPECT_TRUE(Near(CentreOf(images, 1), RGB(0x20, 0x20, 0xD0)));
+
+  fs::remove(a);
+  thumbnails.Load(rig.Where(), files);
+  EXPECT_FALSE(Near(CentreOf(images, 0), RGB(0x20, 0xC0, 0x40))) << "a removed picture shows no longer";
 }
 
 // Pictures larger than the slot (decoded at a fraction of their size) show

@@ -52,7 +52,6 @@ BEGIN_MESSAGE_MAP(COrvoDownloadDlg, CDialog)
   ON_BN_CLICKED(kDelete, &COrvoDownloadDlg::OnDelete)
   ON_BN_CLICKED(kDeleteAll, &COrvoDownloadDlg::OnDeleteAll)
   ON_BN_CLICKED(kDefaultFolder, &COrvoDownloadDlg::OnDefaultFolder)
-  ON_NOTIFY(NM_CUSTOMDRAW, kSessionList, &COrvoDownloadDlg::OnSessionListCustomDraw)
 END_MESSAGE_MAP()
 
 bool COrvoDownloadDlg::Shared::Post(UINT message, WPARAM wParam, LPARAM lParam) const {
@@ -134,9 +133,6 @@ void COrvoDownloadDlg::SetTexts() {
   sessions_.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   for (int column = 0; column < 4; ++column)
     sessions_.InsertColumn(column, OrvoText(kColumnHeaders[column]), LVCFMT_LEFT, kColumnWidth);
-  // The status names the file a download went to: it takes the rest of the
-  // list's width.
-  sessions_.SetColumnWidth(kStatusColumn, LVSCW_AUTOSIZE_USEHEADER);
 }
 
 int COrvoDownloadDlg::Box(int text, int caption, UINT type) {

@@ -77,7 +77,6 @@ class COrvoDownloadDlg : public CDialog {
   afx_msg void OnDelete();
   afx_msg void OnDeleteAll();
   afx_msg void OnDefaultFolder();
-  afx_msg void OnSessionListCustomDraw(NMHDR* notice, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  public:

@@ -6,10 +6,7 @@
 #include "COrvoDownloadDlg.h"
 #include "DownloadFileName.h"
 #include "DownloadFolder.h"
-#include "win32/Path.h"
-#include "win32/Utf.h"
 #include "OrvoDownloadTexts.h"
-#include "PathCellDraw.h"
 #include "PumpPendingMessages.h"
 #include "StoredSessionRow.h"
 #include "mfc/CWinApp.h"
@@ -146,18 +143,12 @@ LRESULT COrvoDownloadDlg::OnDownloadEvent(WPARAM, LPARAM type) {
     }
     case ORVO_DOWNLOAD_COMPLETE:
       shared_->status.Exchange(Ready);
-      // Where the session went, as the user's file manager names it.
-      sessions_.SetItemText(downloadRow_, kStatusColumn,
-                            OrvoText(2020) + u" " + CString(win32::FromUtf8(win32::NativePath(shared_->status.Path().GetString())).c_str()));
+      sessions_.SetItemText(downloadRow_, kStatusColumn, OrvoText(2020));
       break;
     case ORVO_DOWNLOAD_STARTED: sessions_.SetItemText(downloadRow_, kStatusColumn, OrvoText(2006)); break;
     default: break;  // a packet asked for again: the status line says so
   }
   return 0;
-}
-
-void COrvoDownloadDlg::OnSessionListCustomDraw(NMHDR* notice, LRESULT* result) {
-  *result = DrawPathCells(*reinterpret_cast<NMLVCUSTOMDRAW*>(notice), kStatusColumn);
 }
 
 void COrvoDownloadDlg::OnStopDownload() {

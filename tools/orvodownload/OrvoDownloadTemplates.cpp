@@ -43,9 +43,7 @@ void RegisterMainWindow() {
   d.caption = u"Session download";
   d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_VISIBLE;
   d.exStyle = WS_EX_APPWINDOW;
-  // Wide enough for the session list's status column to show a download's
-  // file name beside the three columns of 120 pixels.
-  d.cx = 580;
+  d.cx = 440;
   d.cy = 196;
   constexpr DWORD kList = WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
   constexpr DWORD kSessions =
@@ -55,8 +53,8 @@ void RegisterMainWindow() {
       Item(D::kDeviceLabel, u"Static", u"Recorders", kLabel, 7, 7, 110, 9),
       Item(D::kDeviceList, u"ListBox", u"", kList, 7, 18, 110, 124),
       Item(D::kSessionLabel, u"Static", u"Sessions", kLabel, 124, 7, 200, 9),
-      Item(D::kSessionList, u"SysListView32", u"", kSessions, 124, 18, 449, 124),
-      Item(D::kStatusLine, u"Static", u"", kLabel, 7, 146, 566, 9),
+      Item(D::kSessionList, u"SysListView32", u"", kSessions, 124, 18, 309, 124),
+      Item(D::kStatusLine, u"Static", u"", kLabel, 7, 146, 426, 9),
       Item(D::kRefresh, u"Button", u"Refresh", kPush, 7, 160, 48, 14),
       Item(D::kOpen, u"Button", u"Open", WS_TABSTOP | BS_PUSHBUTTON, 7, 160, 48, 14),
       Item(D::kClose, u"Button", u"Close", WS_TABSTOP | BS_PUSHBUTTON, 7, 160, 48, 14),
@@ -65,8 +63,8 @@ void RegisterMainWindow() {
       Item(D::kDelete, u"Button", u"Delete", kPush | WS_DISABLED, 179, 160, 48, 14),
       Item(D::kDeleteAll, u"Button", u"Delete All", kPush | WS_DISABLED, 233, 160, 48, 14),
       Item(D::kDefaultFolder, u"Button", u"Default folder", kPush, 287, 160, 58, 14),
-      Item(IDOK, u"Button", u"Exit", kPush, 491, 160, 38, 14),
-      Item(IDCANCEL, u"Button", u"about", kPush, 535, 160, 38, 14),
+      Item(IDOK, u"Button", u"Exit", kPush, 351, 160, 38, 14),
+      Item(IDCANCEL, u"Button", u"about", kPush, 395, 160, 38, 14),
       Item(D::kProgress, u"msctls_progress32", u"", WS_VISIBLE | PBS_SMOOTH, 7, 180, 100, 8),
       Item(D::kPercent, u"Static", u"0%", WS_VISIBLE | SS_CENTER, 110, 180, 40, 8),
   };

@@ -101,9 +101,6 @@ class MainWindowPlaces {
     list.ModifyStyle(LVS_TYPEMASK, LVS_REPORT);
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     for (int column = 0; column < 4; ++column) list.InsertColumn(column, u"Column", LVCFMT_LEFT, 120);
-    list.SetColumnWidth(COrvoDownloadDlg::kStatusColumn, LVSCW_AUTOSIZE_USEHEADER);
-    for (int column = 0, left = 0; column < 4; left += list.GetColumnWidth(column), ++column)
-      columns_[column] = {left, left + list.GetColumnWidth(column)};
     for (int row = 0; row < 2; ++row) {
       list.InsertItem(row, u"Row");
       RECT r{};
@@ -126,20 +123,17 @@ class MainWindowPlaces {
   // The ink a cell of the session list shows with a text, in this layout,
   // strip by strip.
   std::vector<int> CellInk(int row, int column, const std::u16string& text) const;
-  // What a cell of a column shows of a path, shortened in the middle to the
-  // cell's width.
-  std::u16string ShortenedPath(int column, const std::u16string& text) const;
-  // Inside a cell of a row, clear of the grid lines.
+  // Inside a cell of a row, clear of the grid lines: the columns are 120
+  // pixels wide.
   RECT Cell(int row, int column) const {
     const RECT r = rows_[row];
-    return RECT{r.left + columns_[column].first + 3, r.top + 2, r.left + columns_[column].second - 3, r.bottom - 2};
+    return RECT{r.left + 120 * column + 3, r.top + 2, r.left + 120 * column + 100, r.bottom - 2};
   }
 
  private:
   CDialog dialog_;
   RECT corner_{};
   RECT rows_[2]{};
-  std::pair<int, int> columns_[4]{};  // left and right of each column in a row
 };
 
 // The dark pixels of each strip of a few columns across a place: where
@@ -183,19 +177,6 @@ std::vector<int> MainWindowPlaces::CellInk(int row, int column, const std::u16st
   DeleteDC(dc);
   DeleteObject(picture);
   return ink;
-}
-
-std::u16string MainWindowPlaces::ShortenedPath(int column, const std::u16string& text) const {
-  const HWND list = ::GetDlgItem(dialog_.m_hWnd, COrvoDownloadDlg::kSessionList);
-  std::u16string shown = text + std::u16string(4, u'\0');  // room for the dots
-  RECT inside{0, 0, columns_[column].second - columns_[column].first - 4, 20};
-  const HDC dc = GetDC(list);
-  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(list, WM_GETFONT, 0, 0)));
-  DrawText(dc, shown.data(), static_cast<int>(text.size()), &inside,
-           DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS | DT_MODIFYSTRING);
-  SelectObject(dc, old);
-  ReleaseDC(list, dc);
-  return shown.c_str();
 }
 
 RECT OnScreen(const ScreenPlace& window, const RECT& r) {
@@ -317,19 +298,15 @@ TEST(DisplayOrvoDownload, TheProgramDownloadsAClickedSessionShowsADroppedFileAnd
   })) << "the downloaded file equals the stored session";
   ASSERT_TRUE(Await([&] { return Dark(display::ScreenCapture::Take(), OnScreen(*window, places.Cell(1, 3))) > 10; }))
       << "the row says it is downloaded";
-  // The row names the file it went to: its cell shows the ink of "Downloaded"
-  // and the file's path as this layout draws them (another folder's path
-  // differs by a few pixels), the folder shortened in the middle so that the
-  // file name stays whole.
+  // The row says only that it is downloaded: its cell shows the ink of
+  // "Downloaded" as this layout draws it, not the file's path beside it (the
+  // status line named the file while it was downloading).
   const fs::path file = Files(downloads.path())[0];
-  const std::u16string went =
-      places.ShortenedPath(COrvoDownloadDlg::kStatusColumn, u"Downloaded " + win32::FromUtf8(file.string()));
-  EXPECT_TRUE(went.starts_with(u"Downloaded /") && went.ends_with(u"/" + win32::FromUtf8(file.filename().string())))
-      << win32::ToUtf8(went);
-  const std::vector<int> named = places.CellInk(1, 3, went);
+  const std::vector<int> word = places.CellInk(1, 3, u"Downloaded");
+  const std::vector<int> named = places.CellInk(1, 3, u"Downloaded " + win32::FromUtf8(file.string()));
   const std::vector<int> shown = DarkStrips(display::ScreenCapture::Take(), OnScreen(*window, places.Cell(1, 3)));
-  EXPECT_GT(Total(named), Total(places.CellInk(1, 3, u"Downloaded")) + 20) << "the path has ink of its own";
-  EXPECT_LE(Difference(shown, named), 8) << "the cell shows where the session went, with its file name";
+  ASSERT_GT(Total(named), Total(word) + 20) << "a path would have ink of its own";
+  EXPECT_LE(Difference(shown, word), 8) << "the cell shows the word alone";
   // The row is marked before the window goes back to its idle state: on a
   // slow machine the last percentage may still be shown for a while.
   EXPECT_TRUE(Await([&] { return percentInk > Dark(display::ScreenCapture::Take(), percentPane) + 20; }))

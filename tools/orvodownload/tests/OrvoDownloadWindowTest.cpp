@@ -345,13 +345,8 @@ TEST_F(OrvoDownloadWindow, AQueueDownloadsEachSessionIntoItsOwnFileInsideTheFold
   });
   const auto files = FilesIn(downloads.path());
   ASSERT_EQ(files.size(), 4u);
-  // Each row names the file its session went to.
-  for (const std::u16string& status : statuses) {
-    ASSERT_EQ(status.rfind(Text(2020) + u" ", 0), 0u) << win32::ToUtf8(status);
-    const fs::path written(win32::ToUtf8(status.substr(Text(2020).size() + 1)));
-    EXPECT_EQ(written.parent_path(), downloads.path());
-    EXPECT_TRUE(fs::exists(written)) << written;
-  }
+  // Each row says it is downloaded, and nothing more.
+  for (const std::u16string& status : statuses) EXPECT_EQ(status, Text(2020)) << win32::ToUtf8(status);
   std::set<std::vector<uint8_t>> contents;
   std::set<std::string> names;
   for (const fs::path& file : files) {
