@@ -98,6 +98,36 @@ void ChooseBothChannelsAt32WithTime(HWND dialog) {
 
 class ExportDataRangeTest : public ::testing::Test {
  protected:
+  // Answers the session browser: it picks the first client, shows its
+  // session list to `read`, selects every session and asks for their export.
+  static void ExportEverySessionOfTheFirstClient(win32::ScriptedResponder& responder,
+                                                 const std::function<void(CListCtrl&)>& read) {
+    responder.OnDialog(CMainDatabaseDlg::IDD, [read](HWND dialog) -> win32::ModalAnswer {
+      CListCtrl clientList, sessionList;
+      clientList.m_hWnd = ::GetDlgItem(dialog, CMainDatabaseDlg::kClientList);
+      sessionList.m_hWnd = ::GetDlgItem(dialog, CMainDatabaseDlg::kSessionList);
+      clientList.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+      read(sessionList);
+      for (int row = 0; row < sessionList.GetItemCount(); ++row)
+        sessionList.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+      clientList.Detach();
+      sessionList.Detach();
+      testsupport::ClickButton(dialog, CMainDatabaseDlg::kExportData);
+      ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    });
+  }
+
+  // The browser exports in the text-report encoding of the preferences.
+  static void BrowseInUtf8() {
+    GlobalOptions.FileTextFormat = 65001;
+    {
+      CMainDatabaseDlg browser(nullptr);
+      browser.DoModal();
+    }
+    GlobalOptions.FileTextFormat = 0;
+  }
+
   void SetUp() override {
     LoadSignals();
     if (IsSkipped() || HasFatalFailure()) return;
@@ -311,31 +341,15 @@ class ExportDataRangeTest : public ::testing::Test {
       ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
       return std::nullopt;
     }, 1);
-    responder.OnDialog(CMainDatabaseDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
-      CListCtrl clientList, sessionList;
-      clientList.m_hWnd = ::GetDlgItem(dialog, CMainDatabaseDlg::kClientList);
-      sessionList.m_hWnd = ::GetDlgItem(dialog, CMainDatabaseDlg::kSessionList);
-      clientList.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    ExportEverySessionOfTheFirstClient(responder, [&](CListCtrl& sessionList) {
       EXPECT_EQ(sessionList.GetItemCount(), 2);
       for (int row = 0; row < sessionList.GetItemCount(); ++row) {
         float seconds = 0;
         EXPECT_TRUE(ParseTimeHMS(sessionList.GetItemText(row, 3), seconds));
         durations[win32::ToUtf8(sessionList.GetItemText(row, 0).GetString())] = seconds;
-        sessionList.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
       }
-      clientList.Detach();
-      sessionList.Detach();
-      testsupport::ClickButton(dialog, CMainDatabaseDlg::kExportData);
-      ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
-      return std::nullopt;
     });
-    // The browser exports in the text-report encoding of the preferences.
-    GlobalOptions.FileTextFormat = 65001;
-    {
-      CMainDatabaseDlg browser(nullptr);
-      browser.DoModal();
-    }
-    GlobalOptions.FileTextFormat = 0;
+    BrowseInUtf8();
     for (const win32::ModalRequest& request : responder.Requests())
       if (request.kind == win32::ModalKind::MessageBox) shown.push_back(request.text);
     return durations;
@@ -1460,27 +1474,11 @@ class ExportSEADataTest : public ExportDataRangeTest {
       drive(dialog);
       return std::nullopt;
     });
-    responder.OnDialog(CMainDatabaseDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
-      CListCtrl clientList, sessionList;
-      clientList.m_hWnd = ::GetDlgItem(dialog, CMainDatabaseDlg::kClientList);
-      sessionList.m_hWnd = ::GetDlgItem(dialog, CMainDatabaseDlg::kSessionList);
-      clientList.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-      for (int row = 0; row < sessionList.GetItemCount(); ++row) {
+    ExportEverySessionOfTheFirstClient(responder, [&](CListCtrl& sessionList) {
+      for (int row = 0; row < sessionList.GetItemCount(); ++row)
         dates.push_back(win32::ToUtf8(sessionList.GetItemText(row, 0).GetString()));
-        sessionList.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-      }
-      clientList.Detach();
-      sessionList.Detach();
-      testsupport::ClickButton(dialog, CMainDatabaseDlg::kExportData);
-      ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
-      return std::nullopt;
     });
-    GlobalOptions.FileTextFormat = 65001;
-    {
-      CMainDatabaseDlg browser(nullptr);
-      browser.DoModal();
-    }
-    GlobalOptions.FileTextFormat = 0;
+    BrowseInUtf8();
     return dates;
   }
 
