@@ -214,6 +214,15 @@ class LiveRunTest : public ::testing::Test {
   static void Pump(int milliseconds) {
     RunPumpFor(milliseconds);
   }
+  // A movie on the screen whose camera, one that records, is opened.
+  void OpenRecordingCameraOnScreen() {
+    cameras::SetCameraMaker([] { return std::make_unique<camera_test::RecordingCamera>(); });
+    auto* movie = new CMovieInstrument(frame);
+    ASSERT_TRUE(movie->Create(CMovieInstrument::kTemplateId, frame->ClientWindow()));
+    frame->m_nCameras = 1;
+    frame->m_cameraDevices = {u"/dev/video0"};
+    frame->OpenScreenCameras();
+  }
   // Lets the fake encoder deliver until the session holds the seconds.
   void Record(double seconds) {
     const double until = set.GetSessionTime() + seconds;
@@ -1160,17 +1169,10 @@ TEST_F(LiveRunTest, AnAcquisitionOverloadStopsTheRecordingAndSavesIt) {
   EXPECT_FALSE(fs::exists(Folder(1)));
 }
 
-// The overload's notice comes once the session has stopped: while it shows,
-// the camera no longer records and the step's voice is silent.
 // A camera that recorded no video leaves nothing to keep: the save asks
 // nothing about video.
 TEST_F(LiveRunTest, ASaveAsksAboutVideoOnlyWhenACameraLeftAVideo) {
-  cameras::SetCameraMaker([] { return std::make_unique<camera_test::RecordingCamera>(); });
-  auto* movie = new CMovieInstrument(frame);
-  ASSERT_TRUE(movie->Create(CMovieInstrument::kTemplateId, frame->ClientWindow()));
-  frame->m_nCameras = 1;
-  frame->m_cameraDevices = {u"/dev/video0"};
-  frame->OpenScreenCameras();
+  ASSERT_NO_FATAL_FAILURE(OpenRecordingCameraOnScreen());
   frame->StartLiveSession(true);
   Record(0.25);
   ASSERT_TRUE(cameras::AnyCameraOpen());
@@ -1191,6 +1193,8 @@ TEST_F(LiveRunTest, ASaveAsksAboutVideoOnlyWhenACameraLeftAVideo) {
   cameras::SetCameraMaker(nullptr);
 }
 
+// The overload's notice comes once the session has stopped: while it shows,
+// the camera no longer records and the step's voice is silent.
 TEST_F(LiveRunTest, AnAcquisitionOverloadStopsCameraAndSoundBeforeItTells) {
   ScopedEnvironment env;
   env.Set("SDL_AUDIODRIVER", "dummy");
@@ -1198,13 +1202,8 @@ TEST_F(LiveRunTest, AnAcquisitionOverloadStopsCameraAndSoundBeforeItTells) {
   const std::u16string other = win32::FromUtf8((DataRoot() / "other.wav").string());
   sound_test::WriteToneWav(win32::ToUtf8(voice), 440.0, sound_test::kRate, sound_test::kRate * 30);
   sound_test::WriteToneWav(win32::ToUtf8(other), 440.0, sound_test::kRate, 480);
-  cameras::SetCameraMaker([] { return std::make_unique<camera_test::RecordingCamera>(); });
   camera_test::g_calls.clear();
-  auto* movie = new CMovieInstrument(frame);
-  ASSERT_TRUE(movie->Create(CMovieInstrument::kTemplateId, frame->ClientWindow()));
-  frame->m_nCameras = 1;
-  frame->m_cameraDevices = {u"/dev/video0"};
-  frame->OpenScreenCameras();
+  ASSERT_NO_FATAL_FAILURE(OpenRecordingCameraOnScreen());
   frame->StartLiveSession(true);
   Record(0.25);
   ASSERT_TRUE(PlaySound(voice.c_str(), nullptr, SND_ASYNC));
