@@ -18,6 +18,7 @@
 #include "devices/live/CQZRLiveControl.h"
 #include "devices/live/IQZRLive.h"
 #include "devices/live/tests/LiveControlSupport.h"
+#include "devices/live/tests/SessionFiles.h"
 #include "devices/simulators/EncoderServers.h"
 #include "devices/simulators/ImpedancePattern.h"
 #include "devices/simulators/SessionCardBuilder.h"
@@ -416,8 +417,7 @@ TEST_F(QZRLiveViews, EncoderViewsFollowTheirEncoder) {
 
 // A session file opened by name answers the encoder's playback properties.
 TEST_F(QZRLiveViews, SessionFileAnswersThePlaybackProperties) {
-  sim::RecordedSession session = sim::TypicalSession(600);
-  session.tuples.Add<uint32_t>(QZR_TID_DW_G_SESSION_SIZE, 600);
+  const sim::RecordedSession session = live_test::TypicalSessionFile(600);
   const std::string path = (dir.Path() / "card.SSF").string();
   ASSERT_TRUE(sim::WriteFileBytes(path, sim::SessionBytes(session, 0)));
   BSTR name = SysAllocString(win32::FromUtf8(path).c_str());
@@ -456,11 +456,7 @@ TEST_F(QZRLiveViews, SessionFileAnswersThePlaybackProperties) {
 // A session file whose encoder status word was not recorded is refused as
 // a connection that cannot be opened, and gives the caller no encoder.
 TEST_F(QZRLiveViews, SessionFileWithoutItsStatusWordDoesNotOpen) {
-  sim::SessionShape shape;
-  shape.ticks = 600;
-  shape.statusWord = std::nullopt;
-  sim::RecordedSession session = sim::ShapedSession(shape);
-  session.tuples.Add<uint32_t>(QZR_TID_DW_G_SESSION_SIZE, 600);
+  const sim::RecordedSession session = live_test::SessionFileWithoutStatusWord(600);
   const std::string path = (dir.Path() / "nostatus.SSF").string();
   ASSERT_TRUE(sim::WriteFileBytes(path, sim::SessionBytes(session, 0)));
   BSTR name = SysAllocString(win32::FromUtf8(path).c_str());
