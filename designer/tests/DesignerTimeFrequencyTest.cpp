@@ -242,14 +242,7 @@ TEST_F(DesignerTimeFrequency, TheZScoreColourBandsAreNamedByTheirLimits) {
 
 TEST_F(DesignerTimeFrequency, AZScoreLoadsItsBandsAndFontAndGoesWithItsRowAfterTheQuestion) {
   const CString screen = SuitePath(root.ScreensFolder() / "Frequencies.scr");
-  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
-    r.ControlID = 6;
-    r.Type = ::CZScoreInstrument::kType;
-    r.Left = 10;
-    r.Top = 10;
-    r.Width = 400;
-    r.Height = 300;
-  });
+  AddControlRow(screen, 6, ::CZScoreInstrument::kType, 10, 400, 300);
   AddRow<CRecZScore>(screen, [](CRecZScore& r) {
     r.ControlID = 6;
     r.ChannelNumber = 141;
@@ -390,14 +383,7 @@ TEST_F(DesignerTimeFrequency, A3DSpectrumLoadHoldsItsRangesAndTakesHalfAHertzWit
       {2, 152, 2, 300, 0.25, 2, 300, 0.5, 0.25, 0.5},          // a 64-second window without a rate
   };
   for (const Case& c : cases) {
-    AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
-      r.ControlID = short(c.id);
-      r.Type = ::C3DInstrument::kType;
-      r.Left = 10 + 210 * (c.id - 1);
-      r.Top = 10;
-      r.Width = 200;
-      r.Height = 150;
-    });
+    AddControlRow(screen, c.id, ::C3DInstrument::kType, 10 + 210 * (c.id - 1));
     AddRow<CRec3DSpectrum>(screen, [&](CRec3DSpectrum& r) {
       r.ControlID = short(c.id);
       r.ChannelNumber = short(c.channel);
@@ -457,14 +443,7 @@ TEST_F(DesignerTimeFrequency, A3DSpectrumLoadMarksTheScreenOnlyForARowAtOddsWith
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const CString screen = SuitePath(root.AddScreen("Surface.scr"));
-    AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
-      r.ControlID = 1;
-      r.Type = ::C3DInstrument::kType;
-      r.Left = 10;
-      r.Top = 10;
-      r.Width = 200;
-      r.Height = 150;
-    });
+    AddControlRow(screen, 1, ::C3DInstrument::kType);
     AddRow<CRec3DSpectrum>(screen, [&](CRec3DSpectrum& r) {
       r.ControlID = 1;
       r.ChannelNumber = 151;  // half a hertz, up to 64 Hz
@@ -1496,14 +1475,7 @@ TEST_F(DesignerTimeFrequency, A3DSpectrumOfAnAppliedTemplateTakesItsNewChannelsG
 // second: up to 64 Hz), not the window the template was drawn with.
 TEST_F(DesignerTimeFrequency, ABandSpectrumOfAnAppliedTemplateTakesItsNewChannelsGrid) {
   const CString screen = SuitePath(root.ScreensFolder() / "Frequencies.scr");
-  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
-    r.ControlID = 4;
-    r.Type = ::CFFTInstrument::kType;
-    r.Left = 10;
-    r.Top = 10;
-    r.Width = 300;
-    r.Height = 200;
-  });
+  AddControlRow(screen, 4, ::CFFTInstrument::kType, 10, 300, 200);
   AddRow<CRecSpectrum>(screen, [](CRecSpectrum& r) {
     r.ControlID = 4;
     r.Option = 2;

@@ -86,14 +86,7 @@ class DesignerValueInstruments : public ::testing::Test {
   // row as `fill` sets it.
   void AddPercentage(const std::function<void(CRecPercentage&)>& fill) {
     const CString screen = SuitePath(root.ScreensFolder() / "Values.scr");
-    AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
-      r.ControlID = 4;
-      r.Type = ::CPercentageInstrument::kType;
-      r.Left = 10;
-      r.Top = 10;
-      r.Width = 120;
-      r.Height = 200;
-    });
+    AddControlRow(screen, 4, ::CPercentageInstrument::kType, 10, 120, 200);
     AddRow<CRecPercentage>(screen, [&](CRecPercentage& r) {
       r.ControlID = 4;
       r.ChannelNumber = 5;
@@ -567,14 +560,7 @@ TEST_F(DesignerValueInstruments, AScaleLoadsItsSpanInWholeStepsOfTenThousandths)
     double maximum, loaded;
   } cases[] = {{1, 0.00016, 0.0002}, {2, 0.00012, 0.00012}, {3, 50.0, 50.0}};
   for (const Case& c : cases) {
-    AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
-      r.ControlID = short(c.id);
-      r.Type = ::CScaleInstrument::kType;
-      r.Left = 10 + 100 * c.id;
-      r.Top = 10;
-      r.Width = 80;
-      r.Height = 200;
-    });
+    AddControlRow(screen, c.id, ::CScaleInstrument::kType, 10 + 100 * c.id, 80, 200);
     AddRow<CRecScale>(screen, [&](CRecScale& r) {
       r.ControlID = short(c.id);
       r.ChannelNumber = 5;
