@@ -231,6 +231,13 @@ class LiveRunTest : public ::testing::Test {
       return set.GetSessionTime() < until;
     }, 20000)) << "the recording reaches " << until << " s";
   }
+  // Lets the fake encoder deliver until the session pauses.
+  bool RunToThePause() {
+    return RunPumpWhile([&] {
+      acqtest::FakeBridge::Instance().Produce(1);
+      return !frame->m_bPaused;
+    }, 20000);
+  }
   fs::path Folder(int number) {
     char name[16];
     std::snprintf(name, sizeof name, "Sess%04d", number);
@@ -1236,10 +1243,7 @@ TEST_F(LiveRunTest, AnAutomaticPauseThatComesLateIsCutBackToThePlannedTime) {
   frame->m_bAutoPause = true;
   frame->StartLiveSession(true);
   ASSERT_DOUBLE_EQ(frame->m_dNextPauseTime, 0.5);
-  ASSERT_TRUE(RunPumpWhile([&] {
-    acqtest::FakeBridge::Instance().Produce(1);
-    return !frame->m_bPaused;
-  }, 20000)) << "the period ends";
+  ASSERT_TRUE(RunToThePause()) << "the period ends";
   EXPECT_TRUE(frame->m_bAutoPaused);
   EXPECT_DOUBLE_EQ(frame->m_dPauseTime, 0.5);
   SessionEventStoreLock lock;
@@ -1255,10 +1259,7 @@ TEST_F(LiveRunTest, AnAutomaticPausesResumeKeepsATraceGoing) {
   GlobalOptions.Auto_Pause_Period = 0.25f;
   frame->m_bAutoPause = true;
   frame->StartLiveSession(true);
-  ASSERT_TRUE(RunPumpWhile([&] {
-    acqtest::FakeBridge::Instance().Produce(1);
-    return !frame->m_bPaused;
-  }, 20000)) << "the period ends";
+  ASSERT_TRUE(RunToThePause()) << "the period ends";
   ASSERT_TRUE(frame->m_bAutoPaused);
   TheReviewState().displayMode = 1;
   probe->historyResets = 0;
@@ -1288,21 +1289,15 @@ TEST_F(LiveRunTest, ASettingChangedInAnAutomaticPauseStartsTheNextPeriodsComputa
   frame->StartLiveSession(true);
   // The fake encoder delivers faster than a real one: a period that did
   // not start reading at once would meet a backlog and stop the session.
-  const auto runToThePause = [&] {
-    return RunPumpWhile([&] {
-      acqtest::FakeBridge::Instance().Produce(1);
-      return !frame->m_bPaused;
-    }, 20000);
-  };
-  ASSERT_TRUE(runToThePause()) << "the first period ends";
+  ASSERT_TRUE(RunToThePause()) << "the first period ends";
   ASSERT_GT(fakes.computation.calls, 0);
   ASSERT_TRUE(frame->ResumeLiveSession(false));
-  ASSERT_TRUE(runToThePause()) << "the second period ends";
+  ASSERT_TRUE(RunToThePause()) << "the second period ends";
   EXPECT_EQ(fakes.computation.restarts, 0) << "nothing changed: the computation goes on";
   // What the settings editors record for a change while paused.
   AddMultiSettingsEntry(set.GetSessionTime(), 501, kMultiSettingsValue, NewVirtChannelSettings(), 2.0f);
   ASSERT_TRUE(frame->ResumeLiveSession(false));
-  ASSERT_TRUE(runToThePause()) << "the third period ends";
+  ASSERT_TRUE(RunToThePause()) << "the third period ends";
   EXPECT_EQ(fakes.computation.restarts, 1) << "the changed setting starts the computation afresh";
   ClearMultiSettingsList();
 }
@@ -3059,10 +3054,7 @@ TEST_F(GraphSessionTest, TheNextAutomaticPeriodsPageStartsAtThePause) {
   GlobalOptions.Auto_Pause_Period = 0.5f;
   frame->m_bAutoPause = true;
   frame->StartLiveSession(true);
-  ASSERT_TRUE(RunPumpWhile([&] {
-    acqtest::FakeBridge::Instance().Produce(1);
-    return !frame->m_bPaused;
-  }, 20000)) << "the period ends";
+  ASSERT_TRUE(RunToThePause()) << "the period ends";
   ASSERT_TRUE(frame->ResumeLiveSession(false));
   EXPECT_DOUBLE_EQ(graph->Chart()->Axis(charts::AxisId::X).minimum, 0.5);
 }
