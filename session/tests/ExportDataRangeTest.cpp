@@ -98,6 +98,19 @@ void ChooseBothChannelsAt32WithTime(HWND dialog) {
 
 class ExportDataRangeTest : public ::testing::Test {
  protected:
+  // The client's fully saved session of "Sleep.chs" in the client database.
+  static void AddSessionRow(int number, double day, float seconds) {
+    fixture::AddRow<CRecSessions>(SuitePath(sessiontest::DataRoot() / "csdb.qzr"), [&](CRecSessions& r) {
+      r.ClientID = 1;
+      r.SessionID = number;
+      r.FileName = u"Sleep.chs";
+      r.OpenSession = TRUE;
+      r.FullSaving = TRUE;
+      r.DateTime = COleDateTime(day);
+      r.Duration = seconds;
+    });
+  }
+
   // Answers the session browser: it picks the first client, shows its
   // session list to `read`, selects every session and asks for their export.
   static void ExportEverySessionOfTheFirstClient(win32::ScriptedResponder& responder,
@@ -312,16 +325,7 @@ class ExportDataRangeTest : public ::testing::Test {
   std::map<std::string, float> ExportTwoSessionsAsBrowser(const std::function<void(HWND)>& choose,
                                                           std::vector<std::u16string>& shown) const {
     for (const auto& [number, day, seconds] : {std::tuple{1, 45000.5, 4.0f}, {2, 45001.5, 3.0f}})
-      fixture::AddRow<CRecSessions>(SuitePath(sessiontest::DataRoot() / "csdb.qzr"),
-                                    [&, number = number, day = day, seconds = seconds](CRecSessions& r) {
-        r.ClientID = 1;
-        r.SessionID = number;
-        r.FileName = u"Sleep.chs";
-        r.OpenSession = TRUE;
-        r.FullSaving = TRUE;
-        r.DateTime = COleDateTime(day);
-        r.Duration = seconds;
-      });
+      AddSessionRow(number, day, seconds);
     std::map<std::string, float> durations;
     win32::ScriptedResponder responder;
     responder.OnCommonDialog(u"Save As", [&](HWND) -> win32::ModalAnswer {
@@ -1442,15 +1446,7 @@ class ExportSEADataTest : public ExportDataRangeTest {
   // given (none: no recording).
   void AddStoredSession(int number, double day, float seconds, int blocks,
                         const std::vector<acqtest::InputSpec>& inputs = {{1, kEegRate, 3}, {2, kChestRate}}) {
-    fixture::AddRow<CRecSessions>(SuitePath(sessiontest::DataRoot() / "csdb.qzr"), [&](CRecSessions& r) {
-      r.ClientID = 1;
-      r.SessionID = number;
-      r.FileName = u"Sleep.chs";
-      r.OpenSession = TRUE;
-      r.FullSaving = TRUE;
-      r.DateTime = COleDateTime(day);
-      r.Duration = seconds;
-    });
+    AddSessionRow(number, day, seconds);
     if (number == 1) return;
     const fs::path folder = SessionFolder(number);
     fs::create_directories(folder);
