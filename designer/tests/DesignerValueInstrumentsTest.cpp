@@ -518,10 +518,7 @@ TEST_F(DesignerValueInstruments, ABarGraphsLargeFontIsOfferedToggledAndSaved) {
   saving.OnMessageBox(u"", IDOK);
   ASSERT_TRUE(canvas->SaveScreen(true, u"Values.scr"));
   CRecBargraph row(&canvas->ScreenDatabase());
-  ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
-  CString criterion;
-  criterion.Format(u"ControlID = %d", bar->m_controlId);
-  ASSERT_TRUE(row.Find(criterion));
+  ASSERT_TRUE(FindControlRow(row, bar->m_controlId));
   EXPECT_TRUE(row.LargeFont);
   run.RunToEnd();
 }
