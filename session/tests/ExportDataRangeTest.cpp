@@ -255,11 +255,7 @@ class ExportDataRangeTest : public ::testing::Test {
   // The session's recording opened for review through its channel set.
   void OpenReview(CDBChannelSet& review) const {
     acqtest::AddEncoder(review, 1, {{1, kEegRate, 3}, {2, kChestRate}});
-    review.OpenDataFile((session / "session.dat").u16string().c_str());
-    ASSERT_TRUE(review.ParseRecordingHeader());
-    review.SetProcessingMode(acq::kModeStored);
-    ASSERT_TRUE(review.ConnectEncoders(false));
-    ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+    ASSERT_NO_FATAL_FAILURE(sessiontest::OpenStoredRecording(review, (session / "session.dat").u16string()));
   }
 
   // The export of the whole session as the client browser opens it: both

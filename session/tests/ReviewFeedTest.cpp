@@ -33,11 +33,7 @@ class ReviewFeedTest : public ::testing::Test {
   // Opens the recording for review in `review`, its stored blocks
   // delivered at the recording's block rate.
   void OpenRecording(CDBChannelSet& review) {
-    review.OpenDataFile(dir.File("Session.dat").c_str());
-    ASSERT_TRUE(review.ParseRecordingHeader());
-    review.SetProcessingMode(acq::kModeStored);
-    ASSERT_TRUE(review.ConnectEncoders(false));
-    ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+    ASSERT_NO_FATAL_FAILURE(sessiontest::OpenStoredRecording(review, dir.File("Session.dat")));
   }
 
   // A recording of two seconds opened for review with virtual channel 101,

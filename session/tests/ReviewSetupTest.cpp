@@ -42,11 +42,7 @@ class ReviewSetupTest : public ::testing::Test {
   void RecordAndOpen(int blocks) {
     ASSERT_NO_FATAL_FAILURE(sessiontest::RecordFakeSession(dir.File("Session.dat"), {{1, kSetupRate}}, blocks));
     acqtest::AddEncoder(review, 1, {{1, kSetupRate}});
-    review.OpenDataFile(dir.File("Session.dat").c_str());
-    ASSERT_TRUE(review.ParseRecordingHeader());
-    review.SetProcessingMode(acq::kModeStored);
-    ASSERT_TRUE(review.ConnectEncoders(false));
-    ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+    ASSERT_NO_FATAL_FAILURE(sessiontest::OpenStoredRecording(review, dir.File("Session.dat")));
     TheReviewState().sessionLength = blocks / 16.0;
     acq::Acquisition().m_values.reviewDuration = static_cast<float>(blocks / 16.0);
   }
