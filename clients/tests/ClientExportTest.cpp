@@ -38,6 +38,13 @@ class ClientExport : public BrowserTest {
     return int(rows.GetRecordCount());
   }
 
+  // An older "Clients.dat" in the target folder that lacks its Clients table.
+  void WriteExportFileWithoutClients() {
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(reviewtest::CopyTemplate("ClSn.emp", target / "Clients.dat")));
+    ASSERT_TRUE(database.Execute(_T("DROP TABLE Clients")));
+  }
+
   fs::path target;
 };
 
@@ -126,12 +133,7 @@ TEST_F(ClientExport, NothingChosenOrNoWritesNothing) {
 // it cannot be read the export ends with that report, before any question
 // about the folder's older "Clients.dat".
 TEST_F(ClientExport, AnUnreadableClientDatabaseEndsTheExportBeforeTheFolderIsQuestioned) {
-  const CString exported = reviewtest::CopyTemplate("ClSn.emp", target / "Clients.dat");
-  {
-    CADODatabase database;
-    ASSERT_TRUE(database.Open(exported));
-    ASSERT_TRUE(database.Execute(_T("DROP TABLE Clients")));
-  }
+  ASSERT_NO_FATAL_FAILURE(WriteExportFileWithoutClients());
   folderChoices = {target};
   answers = {IDNO};  // to text 2484, should it come
   AnswerExport(false);
@@ -149,12 +151,7 @@ TEST_F(ClientExport, AnUnreadableClientDatabaseEndsTheExportBeforeTheFolderIsQue
 // A "Clients.dat" without a Clients table cannot take the current columns:
 // the session export ends with the database failure's message.
 TEST_F(ClientExport, AnExportFileThatCannotBeUpgradedEndsTheSessionExport) {
-  const CString exported = reviewtest::CopyTemplate("ClSn.emp", target / "Clients.dat");
-  {
-    CADODatabase database;
-    ASSERT_TRUE(database.Open(exported));
-    ASSERT_TRUE(database.Execute(_T("DROP TABLE Clients")));
-  }
+  ASSERT_NO_FATAL_FAILURE(WriteExportFileWithoutClients());
   folderChoices = {target};
   AnswerExport(false);
   RunBrowser([](Dlg&, HWND hwnd) {

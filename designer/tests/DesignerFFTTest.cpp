@@ -368,14 +368,7 @@ TEST_F(DesignerFFT, ALoadHoldsTheStoredRangesToTheChannelsGrid) {
       {3, 123, 2, 1, 0.25, 0.25, 0.5, 0.5, 0.25, 0.25},  // the 64 s window
   };
   for (const Case& c : cases) {
-    AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
-      r.ControlID = short(c.id);
-      r.Type = ::CFFTInstrument::kType;
-      r.Left = 10 + 210 * (c.id - 1);
-      r.Top = 10;
-      r.Width = 200;
-      r.Height = 150;
-    });
+    AddControlRow(screen, c.id, ::CFFTInstrument::kType, 10 + 210 * (c.id - 1));
     AddRow<CRecSpectrum>(screen, [&](CRecSpectrum& r) {
       r.ControlID = short(c.id);
       r.Channel1Number = short(c.channel);

@@ -95,15 +95,23 @@ void AddRow(const CString& path, const std::function<void(Record&)>& fill) {
   record.Update();
 }
 
-// An instrument's place on a screen, 200 by 150 pixels from (left, 10).
-inline void AddControlRow(const CString& screen, int id, int type, int left = 10) {
+// Opens the record's table at the row of that control; false without one.
+template <class Record>
+bool FindControlRow(Record& row, int controlId) {
+  CString criterion;
+  criterion.Format(u"ControlID = %d", controlId);
+  return row.OpenTable(CADORecordset::openTable, true) && row.Find(criterion);
+}
+
+// An instrument's place on a screen, 200 by 150 pixels (unless told) from (left, 10).
+inline void AddControlRow(const CString& screen, int id, int type, int left = 10, int width = 200, int height = 150) {
   AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
     r.ControlID = short(id);
     r.Type = BYTE(type);
     r.Left = left;
     r.Top = 10;
-    r.Width = 200;
-    r.Height = 150;
+    r.Width = width;
+    r.Height = height;
   });
 }
 

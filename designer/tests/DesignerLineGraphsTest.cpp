@@ -1039,10 +1039,7 @@ TEST_F(DesignerLineGraphs, TemplateComputationsOnAFileWithoutConnectionsKeepTheS
   ConversionMode = 0;
   ASSERT_TRUE(graph->SaveToDatabase());
   CRecMultiLine row(&canvas->ScreenDatabase());
-  ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
-  CString criterion;
-  criterion.Format(u"ControlID = %d", graph->m_controlId);
-  ASSERT_TRUE(row.Find(criterion));
+  ASSERT_TRUE(FindControlRow(row, graph->m_controlId));
   EXPECT_TRUE(row.Y2Threshold1);
   EXPECT_TRUE(row.Y2Threshold2);
   EXPECT_EQ(row.Y2Threshold1Value, 40.0);

@@ -371,10 +371,7 @@ TEST_F(DesignerPacers, ANewBeatPacerRunsTheThreeDefaultPhasesOnceItsSettingsAreA
     EXPECT_EQ(pacer->TotalDuration, 180);
     ASSERT_TRUE(run->Canvas()->SaveScreen(true, u"Pace.scr"));
     CRecBBPacer row(&run->Canvas()->ScreenDatabase());
-    ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
-    CString criterion;
-    criterion.Format(u"ControlID = %d", pacer->m_controlId);
-    ASSERT_TRUE(row.Find(criterion)) << "a new pacer gets its row";
+    ASSERT_TRUE(FindControlRow(row, pacer->m_controlId)) << "a new pacer gets its row";
     EXPECT_EQ(bbeat::ReadPhases(row.AllPhasesData).size(), 3u);
   }
 }
@@ -922,10 +919,7 @@ TEST_F(DesignerPacers, APacerIsPreviewedAtItsTargetRateAndSavedAsStored) {
   ASSERT_TRUE(canvas.SaveScreen(true, u"Pace.scr"));
   for (const Case& c : cases) {
     CRecPacer row(&canvas.ScreenDatabase());
-    ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
-    CString criterion;
-    criterion.Format(u"ControlID = %d", c.id);
-    ASSERT_TRUE(row.Find(criterion));
+    ASSERT_TRUE(FindControlRow(row, c.id));
     EXPECT_NEAR(row.InDuration, 2.0, 1e-9) << "pacer " << c.id;
     EXPECT_NEAR(row.HoldInDuration, 1.0, 1e-9) << "pacer " << c.id;
     EXPECT_NEAR(row.HoldOutDuration, 1.0, 1e-9) << "pacer " << c.id;

@@ -667,10 +667,7 @@ TEST_F(DesignerStatisticalGraphs, TemplateComputationsOfAnEventAverageMakeAChose
     EXPECT_EQ(responder.Requests().size(), 2u) << "one computations dialog per axis";
     ASSERT_TRUE(average->SaveToDatabase());
     CRecSEAInstrument row(&canvas->ScreenDatabase());
-    ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
-    CString criterion;
-    criterion.Format(u"ControlID = %d", c.controlId);
-    ASSERT_TRUE(row.Find(criterion));
+    ASSERT_TRUE(FindControlRow(row, c.controlId));
     const COLORREF expected[] = {c.connectedGroup == 1 ? ContrastColor(kBackground) : kBackground,
                                  c.connectedGroup == 2 ? ContrastColor(kBackground) : kBackground};
     EXPECT_EQ(COLORREF(row.ForeColor), expected[0]) << "the first axis";
@@ -724,10 +721,7 @@ TEST_F(DesignerStatisticalGraphs, TemplateLineColoursOfAnEventAverageOfferEachCo
     EXPECT_EQ(shown, (std::vector<bool>{true, c.secondAxisConnected, false}));
     ASSERT_TRUE(average->SaveToDatabase());
     CRecSEAInstrument row(&canvas->ScreenDatabase());
-    ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
-    CString criterion;
-    criterion.Format(u"ControlID = %d", c.controlId);
-    ASSERT_TRUE(row.Find(criterion));
+    ASSERT_TRUE(FindControlRow(row, c.controlId));
     EXPECT_EQ(int(c.secondAxisConnected ? row.LineWidth5 : row.LineWidth), 4) << "the last entry's line";
   }
   ConversionMode = 0;

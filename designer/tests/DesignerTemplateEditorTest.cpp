@@ -288,6 +288,21 @@ class NamedTemplateEditor : public CTemplateEditor {
   std::optional<CString> AskTemplateName() override { return CString(u"Alpha.tlt"); }
 };
 
+// Selects the first template of the template list and presses `button`.
+void ChooseFirstTemplate(HWND dialog, int button) {
+  LVITEM select{};
+  select.stateMask = LVIS_SELECTED;
+  select.state = LVIS_SELECTED;
+  SendDlgItemMessage(dialog, CSelectTemplate::kListId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
+  SendMessage(dialog, WM_COMMAND, button, 0);
+}
+
+// The template list's answer that opens its first template.
+win32::ModalAnswer OpenFirstTemplate(HWND dialog) {
+  ChooseFirstTemplate(dialog, CSelectTemplate::kOpenId);
+  return std::nullopt;
+}
+
 // Clicks the chart where the data point lies (the chart's row under the
 // pointer is one lower).
 void ClickAt(HWND chartWindow, double time, double value) {
@@ -341,14 +356,7 @@ TEST_F(DesignerTemplateEditor, ClosingAskedAboutChangesAndEnterClosesToo) {
 TEST_F(DesignerTemplateEditor, ALookAtTheTableMakesCloseAskAboutChanges) {
   WriteBytes(Templates() / "Wave.tlt", CurveBytes({{0, -2}, {20, 3}}));
   win32::ScriptedResponder responder;
-  responder.OnDialog(CSelectTemplate::IDD, [](HWND dialog) -> win32::ModalAnswer {
-    LVITEM select{};
-    select.stateMask = LVIS_SELECTED;
-    select.state = LVIS_SELECTED;
-    SendDlgItemMessage(dialog, CSelectTemplate::kListId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
-    SendMessage(dialog, WM_COMMAND, CSelectTemplate::kOpenId, 0);
-    return std::nullopt;
-  });
+  responder.OnDialog(CSelectTemplate::IDD, OpenFirstTemplate);
   responder.OnMessageBox(u"Do you want to save your changes?", IDNO, 1);
   responder.OnDialog(CTemplateEditor::IDD, [this](HWND window) -> win32::ModalAnswer {
     SendMessage(window, WM_COMMAND, CTemplateEditor::kOpen, 0);
@@ -397,11 +405,7 @@ TEST_F(DesignerTemplateEditor, EnterInTheTemplateListLeavesTheEditorEmpty) {
   size_t opened = 0;
   win32::ScriptedResponder responder;
   responder.OnDialog(CSelectTemplate::IDD, [&lists](HWND dialog) -> win32::ModalAnswer {
-    LVITEM select{};
-    select.stateMask = LVIS_SELECTED;
-    select.state = LVIS_SELECTED;
-    SendDlgItemMessage(dialog, CSelectTemplate::kListId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
-    SendMessage(dialog, WM_COMMAND, lists++ == 0 ? CSelectTemplate::kOpenId : IDOK, 0);
+    ChooseFirstTemplate(dialog, lists++ == 0 ? CSelectTemplate::kOpenId : IDOK);
     return std::nullopt;
   });
   responder.OnDialog(CTemplateEditor::IDD, [&](HWND window) -> win32::ModalAnswer {
@@ -427,14 +431,7 @@ TEST_F(DesignerTemplateEditor, AnOpenedTemplateIsDraggedAndItsAxesSteered) {
   NamedTemplateEditor editor;
   std::vector<TemplateAxes> seen;
   win32::ScriptedResponder responder;
-  responder.OnDialog(CSelectTemplate::IDD, [](HWND dialog) -> win32::ModalAnswer {
-    LVITEM select{};
-    select.stateMask = LVIS_SELECTED;
-    select.state = LVIS_SELECTED;
-    SendDlgItemMessage(dialog, CSelectTemplate::kListId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
-    SendMessage(dialog, WM_COMMAND, CSelectTemplate::kOpenId, 0);
-    return std::nullopt;
-  });
+  responder.OnDialog(CSelectTemplate::IDD, OpenFirstTemplate);
   responder.OnDialog(design::CScaleSettings::IDD, [](HWND dialog) -> win32::ModalAnswer {
     SetDlgItemText(dialog, design::CScaleSettings::kFirstValueId, u"30");
     SetDlgItemText(dialog, design::CScaleSettings::kMinimumId, u"-10");
@@ -622,14 +619,7 @@ TEST_F(DesignerTemplateEditor, NewAndOpenInTheTableViewStartTheTableOver) {
   std::vector<LRESULT> rows;
   win32::ScriptedResponder responder;
   responder.OnMessageBox(u"Do you want to save your changes?", IDNO);
-  responder.OnDialog(CSelectTemplate::IDD, [](HWND dialog) -> win32::ModalAnswer {
-    LVITEM select{};
-    select.stateMask = LVIS_SELECTED;
-    select.state = LVIS_SELECTED;
-    SendDlgItemMessage(dialog, CSelectTemplate::kListId, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
-    SendMessage(dialog, WM_COMMAND, CSelectTemplate::kOpenId, 0);
-    return std::nullopt;
-  });
+  responder.OnDialog(CSelectTemplate::IDD, OpenFirstTemplate);
   responder.OnDialog(CTemplateEditor::IDD, [&](HWND window) -> win32::ModalAnswer {
     const auto rowCount = [window] { return SendDlgItemMessage(window, CTemplateEditor::kTableId, LVM_GETITEMCOUNT, 0, 0); };
     SendMessage(window, WM_COMMAND, CTemplateEditor::kTableView, 0);

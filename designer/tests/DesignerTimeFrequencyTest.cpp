@@ -43,6 +43,31 @@ using testsupport::ClickButton;
 
 namespace {
 
+// A spectrogram computation of one-second windows over `input`, sampled at `rate`.
+void AddSpectrogramChannel(DataRoot& root, int number, int rate, int input, const char16_t* description) {
+  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [&](CRecVirtChan& r) {
+    r.VChannelNumber = short(number);
+    r.AlgorithmID = 67;
+    r.OutputType = 6;
+    r.Input1 = short(input);
+    r.InputSamplingRate = short(rate);
+    r.Description = description;
+  });
+  AddRow<CRecAlgSettings>(SuitePath(root.ChannelSet()), [&](CRecAlgSettings& r) {
+    r.VChannelNumber = short(number);
+    r.TimePeriod = 1.0f;
+  });
+}
+
+// A 300 by 200 spectrogram from (left, 10); `fill` gives its settings beyond its id.
+void AddSpectrogram(const CString& screen, int id, int left, const std::function<void(CRecSTFT&)>& fill) {
+  AddControlRow(screen, id, ::CSTFTInstrument::kType, left, 300, 200);
+  AddRow<CRecSTFT>(screen, [&](CRecSTFT& r) {
+    r.ControlID = short(id);
+    fill(r);
+  });
+}
+
 class DesignerTimeFrequency : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -64,18 +89,7 @@ class DesignerTimeFrequency : public ::testing::Test {
     } averages[] = {{103, 19, 1.0f, 2.0f, u"Average A"}, {104, 19, 1.0f, 2.0f, u"Average B"},
                     {107, 20, 0.5f, 2.0f, u"Average C"}};
     // A spectrogram channel of 500 samples per second.
-    AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
-      r.VChannelNumber = 161;
-      r.AlgorithmID = 67;
-      r.OutputType = 6;
-      r.Input1 = 1;
-      r.InputSamplingRate = 500;
-      r.Description = u"Spectrogram";
-    });
-    AddRow<CRecAlgSettings>(SuitePath(root.ChannelSet()), [](CRecAlgSettings& r) {
-      r.VChannelNumber = 161;
-      r.TimePeriod = 1.0f;
-    });
+    AddSpectrogramChannel(root, 161, 500, 1, u"Spectrogram");
     for (const Average& a : averages) {
       AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [&](CRecVirtChan& r) {
         r.VChannelNumber = short(a.number);
@@ -228,14 +242,7 @@ TEST_F(DesignerTimeFrequency, TheZScoreColourBandsAreNamedByTheirLimits) {
 
 TEST_F(DesignerTimeFrequency, AZScoreLoadsItsBandsAndFontAndGoesWithItsRowAfterTheQuestion) {
   const CString screen = SuitePath(root.ScreensFolder() / "Frequencies.scr");
-  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
-    r.ControlID = 6;
-    r.Type = ::CZScoreInstrument::kType;
-    r.Left = 10;
-    r.Top = 10;
-    r.Width = 400;
-    r.Height = 300;
-  });
+  AddControlRow(screen, 6, ::CZScoreInstrument::kType, 10, 400, 300);
   AddRow<CRecZScore>(screen, [](CRecZScore& r) {
     r.ControlID = 6;
     r.ChannelNumber = 141;
@@ -376,14 +383,7 @@ TEST_F(DesignerTimeFrequency, A3DSpectrumLoadHoldsItsRangesAndTakesHalfAHertzWit
       {2, 152, 2, 300, 0.25, 2, 300, 0.5, 0.25, 0.5},          // a 64-second window without a rate
   };
   for (const Case& c : cases) {
-    AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
-      r.ControlID = short(c.id);
-      r.Type = ::C3DInstrument::kType;
-      r.Left = 10 + 210 * (c.id - 1);
-      r.Top = 10;
-      r.Width = 200;
-      r.Height = 150;
-    });
+    AddControlRow(screen, c.id, ::C3DInstrument::kType, 10 + 210 * (c.id - 1));
     AddRow<CRec3DSpectrum>(screen, [&](CRec3DSpectrum& r) {
       r.ControlID = short(c.id);
       r.ChannelNumber = short(c.channel);
@@ -443,14 +443,7 @@ TEST_F(DesignerTimeFrequency, A3DSpectrumLoadMarksTheScreenOnlyForARowAtOddsWith
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const CString screen = SuitePath(root.AddScreen("Surface.scr"));
-    AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
-      r.ControlID = 1;
-      r.Type = ::C3DInstrument::kType;
-      r.Left = 10;
-      r.Top = 10;
-      r.Width = 200;
-      r.Height = 150;
-    });
+    AddControlRow(screen, 1, ::C3DInstrument::kType);
     AddRow<CRec3DSpectrum>(screen, [&](CRec3DSpectrum& r) {
       r.ControlID = 1;
       r.ChannelNumber = 151;  // half a hertz, up to 64 Hz
@@ -1055,29 +1048,10 @@ TEST_F(DesignerTimeFrequency, ASpectrogramLoadsItsChannelsGridOrTheFixedOneWitho
     SCOPED_TRACE(refuse ? "the library refuses the sizes" : "the library gives the sizes");
     DataRoot local;
     local.AddScreen("Spectrogram.scr");
-    AddRow<CRecVirtChan>(SuitePath(local.ChannelSet()), [](CRecVirtChan& r) {
-      r.VChannelNumber = 161;
-      r.AlgorithmID = 67;
-      r.OutputType = 6;
-      r.InputSamplingRate = 500;
-      r.Description = u"Spectrogram";
-    });
-    AddRow<CRecAlgSettings>(SuitePath(local.ChannelSet()), [](CRecAlgSettings& r) {
-      r.VChannelNumber = 161;
-      r.TimePeriod = 1.0f;
-    });
+    AddSpectrogramChannel(local, 161, 500, 0, u"Spectrogram");
     const CString screen = SuitePath(local.ScreensFolder() / "Spectrogram.scr");
     for (int id : {1, 2}) {
-      AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
-        r.ControlID = short(id);
-        r.Type = ::CSTFTInstrument::kType;
-        r.Left = 10 + 310 * (id - 1);
-        r.Top = 10;
-        r.Width = 300;
-        r.Height = 200;
-      });
-      AddRow<CRecSTFT>(screen, [&](CRecSTFT& r) {
-        r.ControlID = short(id);
+      AddSpectrogram(screen, id, 10 + 310 * (id - 1), [&](CRecSTFT& r) {
         r.ChannelNumber = short(id == 1 ? 161 : 0);
         r.ChannelDescription = u"Spectrogram";
         r.AmplitudeMax = 100;
@@ -1123,29 +1097,10 @@ TEST_F(DesignerTimeFrequency, ASpectrogramLoadsItsChannelsGridOrTheFixedOneWitho
 void AddFastAndSlowSpectrogramScreen(DataRoot& local) {
   for (const auto& [number, rate, description] :
        {std::tuple{161, 500, u"Fast"}, std::tuple{162, 128, u"Slow"}}) {
-    AddRow<CRecVirtChan>(SuitePath(local.ChannelSet()), [&](CRecVirtChan& r) {
-      r.VChannelNumber = short(number);
-      r.AlgorithmID = 67;
-      r.OutputType = 6;
-      r.InputSamplingRate = short(rate);
-      r.Description = description;
-    });
-    AddRow<CRecAlgSettings>(SuitePath(local.ChannelSet()), [&](CRecAlgSettings& r) {
-      r.VChannelNumber = short(number);
-      r.TimePeriod = 1.0f;
-    });
+    AddSpectrogramChannel(local, number, rate, 0, description);
   }
   const CString screen = SuitePath(local.AddScreen("Spectrogram.scr"));
-  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
-    r.ControlID = 1;
-    r.Type = ::CSTFTInstrument::kType;
-    r.Left = 10;
-    r.Top = 10;
-    r.Width = 300;
-    r.Height = 200;
-  });
-  AddRow<CRecSTFT>(screen, [](CRecSTFT& r) {
-    r.ControlID = 1;
+  AddSpectrogram(screen, 1, 10, [](CRecSTFT& r) {
     r.ChannelNumber = 161;
     r.ChannelDescription = u"Fast";
     r.AmplitudeMax = 100;
@@ -1257,16 +1212,7 @@ TEST_F(DesignerTimeFrequency, ASlowerChannelChosenBringsTheScaleUnderItsNyquistF
 // 500 samples a second), not to the fixed grid's 64 Hz.
 TEST_F(DesignerTimeFrequency, ASpectrogramOfAnAppliedTemplateKeepsItsTopWithinItsNewChannel) {
   const CString screen = SuitePath(root.ScreensFolder() / "Frequencies.scr");
-  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
-    r.ControlID = 1;
-    r.Type = ::CSTFTInstrument::kType;
-    r.Left = 10;
-    r.Top = 10;
-    r.Width = 300;
-    r.Height = 200;
-  });
-  AddRow<CRecSTFT>(screen, [](CRecSTFT& r) {
-    r.ControlID = 1;
+  AddSpectrogram(screen, 1, 10, [](CRecSTFT& r) {
     r.AmplitudeMax = 100;
     r.FrequencyMin = 2;
     r.FrequencyMax = 200;
@@ -1309,28 +1255,9 @@ TEST_F(DesignerTimeFrequency, ASpectrogramOfAnAppliedTemplateKeepsItsTopWithinIt
 // spectrogram keeps the top frequency it was saved with rather than the
 // fixed grid's 64 Hz; its settings then take that top.
 TEST_F(DesignerTimeFrequency, ASpectrogramWithoutItsChannelsRateKeepsItsStoredTop) {
-  AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [](CRecVirtChan& r) {
-    r.VChannelNumber = 162;
-    r.AlgorithmID = 67;
-    r.OutputType = 6;
-    r.Input1 = 1;
-    r.Description = u"Spectrogram, no rate";
-  });
-  AddRow<CRecAlgSettings>(SuitePath(root.ChannelSet()), [](CRecAlgSettings& r) {
-    r.VChannelNumber = 162;
-    r.TimePeriod = 1.0f;
-  });
+  AddSpectrogramChannel(root, 162, 0, 1, u"Spectrogram, no rate");
   const CString screen = SuitePath(root.ScreensFolder() / "Frequencies.scr");
-  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
-    r.ControlID = 1;
-    r.Type = ::CSTFTInstrument::kType;
-    r.Left = 10;
-    r.Top = 10;
-    r.Width = 300;
-    r.Height = 200;
-  });
-  AddRow<CRecSTFT>(screen, [](CRecSTFT& r) {
-    r.ControlID = 1;
+  AddSpectrogram(screen, 1, 10, [](CRecSTFT& r) {
     r.ChannelNumber = 162;
     r.ChannelDescription = u"Spectrogram, no rate";
     r.AmplitudeMax = 100;
@@ -1548,14 +1475,7 @@ TEST_F(DesignerTimeFrequency, A3DSpectrumOfAnAppliedTemplateTakesItsNewChannelsG
 // second: up to 64 Hz), not the window the template was drawn with.
 TEST_F(DesignerTimeFrequency, ABandSpectrumOfAnAppliedTemplateTakesItsNewChannelsGrid) {
   const CString screen = SuitePath(root.ScreensFolder() / "Frequencies.scr");
-  AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
-    r.ControlID = 4;
-    r.Type = ::CFFTInstrument::kType;
-    r.Left = 10;
-    r.Top = 10;
-    r.Width = 300;
-    r.Height = 200;
-  });
+  AddControlRow(screen, 4, ::CFFTInstrument::kType, 10, 300, 200);
   AddRow<CRecSpectrum>(screen, [](CRecSpectrum& r) {
     r.ControlID = 4;
     r.Option = 2;

@@ -86,14 +86,7 @@ class DesignerValueInstruments : public ::testing::Test {
   // row as `fill` sets it.
   void AddPercentage(const std::function<void(CRecPercentage&)>& fill) {
     const CString screen = SuitePath(root.ScreensFolder() / "Values.scr");
-    AddRow<CRecControlInfo>(screen, [](CRecControlInfo& r) {
-      r.ControlID = 4;
-      r.Type = ::CPercentageInstrument::kType;
-      r.Left = 10;
-      r.Top = 10;
-      r.Width = 120;
-      r.Height = 200;
-    });
+    AddControlRow(screen, 4, ::CPercentageInstrument::kType, 10, 120, 200);
     AddRow<CRecPercentage>(screen, [&](CRecPercentage& r) {
       r.ControlID = 4;
       r.ChannelNumber = 5;
@@ -525,10 +518,7 @@ TEST_F(DesignerValueInstruments, ABarGraphsLargeFontIsOfferedToggledAndSaved) {
   saving.OnMessageBox(u"", IDOK);
   ASSERT_TRUE(canvas->SaveScreen(true, u"Values.scr"));
   CRecBargraph row(&canvas->ScreenDatabase());
-  ASSERT_TRUE(row.OpenTable(CADORecordset::openTable, true));
-  CString criterion;
-  criterion.Format(u"ControlID = %d", bar->m_controlId);
-  ASSERT_TRUE(row.Find(criterion));
+  ASSERT_TRUE(FindControlRow(row, bar->m_controlId));
   EXPECT_TRUE(row.LargeFont);
   run.RunToEnd();
 }
@@ -567,14 +557,7 @@ TEST_F(DesignerValueInstruments, AScaleLoadsItsSpanInWholeStepsOfTenThousandths)
     double maximum, loaded;
   } cases[] = {{1, 0.00016, 0.0002}, {2, 0.00012, 0.00012}, {3, 50.0, 50.0}};
   for (const Case& c : cases) {
-    AddRow<CRecControlInfo>(screen, [&](CRecControlInfo& r) {
-      r.ControlID = short(c.id);
-      r.Type = ::CScaleInstrument::kType;
-      r.Left = 10 + 100 * c.id;
-      r.Top = 10;
-      r.Width = 80;
-      r.Height = 200;
-    });
+    AddControlRow(screen, c.id, ::CScaleInstrument::kType, 10 + 100 * c.id, 80, 200);
     AddRow<CRecScale>(screen, [&](CRecScale& r) {
       r.ControlID = short(c.id);
       r.ChannelNumber = 5;

@@ -2,7 +2,10 @@
 // (the DVD and video stream instruments) headless.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,4 +77,16 @@ inline std::u16string TypeIntoEdit(HWND dialog, int id, std::u16string_view keys
   win32::test::Click(edit);
   win32::test::TypeText(edit, keys);
   return testsupport::DialogItemText(dialog, id);
+}
+
+// Keys typed into an edit and the text the edit then shows.
+struct TypedText {
+  int edit;
+  const char16_t* typed;
+  const char16_t* shown;
+};
+
+// Types each case into its edit, which then shows the case's text.
+inline void ExpectEditsShow(HWND dialog, std::span<const TypedText> cases) {
+  for (const TypedText& c : cases) EXPECT_EQ(TypeIntoEdit(dialog, c.edit, c.typed), c.shown) << c.edit;
 }

@@ -16,6 +16,7 @@
 #include "instruments/CPacerSettings.h"
 #include "DialogDriving.h"
 #include "HelpKeys.h"
+#include "KeyHost.h"
 #include "acquisition/AcquisitionConstants.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/Formatting.h"
@@ -317,15 +318,6 @@ TEST_F(BreathingPacer, TheChildFollowsItsParentsCurveAndMarker) {
   child->OnChildTimer();
   EXPECT_DOUBLE_EQ(child->Chart()->Data(1).X(2, 1), 0.0) << "a paused parent holds the child at the start";
 }
-
-class KeyHost : public CTestHost {
- public:
-  bool HandleKey(UINT key, UINT, UINT) override {
-    keys.push_back(key);
-    return true;
-  }
-  std::vector<UINT> keys;
-};
 
 class PacerCurveKeys : public BreathingPacer, public ::testing::WithParamInterface<int> {};
 

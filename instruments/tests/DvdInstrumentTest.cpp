@@ -417,16 +417,12 @@ TEST_F(DvdInstrumentTest, TheSettingsDialogChecksTimesAndVolumes) {
 TEST_F(DvdInstrumentTest, TheSettingsEditsTakeOnlyWhatMakesANumber) {
   using S = CDVDSettings;
   const PointSeparators separators;
-  const struct {
-    int edit;
-    const char16_t* typed;
-    const char16_t* shown;
-  } cases[] = {
+  const TypedText cases[] = {
       {S::kSizeTime, u"1s5", u"15"},  {S::kZoomTime, u"x2.0.", u"2.0"},   {S::kLowVolume, u"2a0", u"20"},
       {S::kHighVolume, u"6-0", u"60"}, {S::kBrightnessTime, u"9z", u"9"},
   };
   const SettingsRun run = DriveDvdSettings([&](HWND hwnd) {
-    for (const auto& c : cases) EXPECT_EQ(TypeIntoEdit(hwnd, c.edit, c.typed), c.shown) << c.edit;
+    ExpectEditsShow(hwnd, cases);
   });
   ASSERT_EQ(run.result, IDOK);
   EXPECT_EQ(run.values.transitionTimes, (std::array<int, 4>{15, 2, 9, 4}));

@@ -14,6 +14,7 @@
 #include "BarChildProbe.h"
 #include "MenuProbe.h"
 #include "RenderProbe.h"
+#include "RunStateSetup.h"
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
 #include "datafiles/ChannelLabels.h"
@@ -543,11 +544,7 @@ TEST_F(FilledGraphInstrument, TheMenuLocksSettingsWhileTheSessionRunsAndDropsSes
   };
   for (const auto& c : cases) {
     TheReviewState().sessionMode = c.review ? kSessionReview : kSessionLive;
-    TheReviewState().running = c.running;
-    TheReviewState().paused = c.paused;
-    TheReviewState().frozen = c.frozen;
-    graph.m_running = c.running;
-    graph.m_paused = c.graphPaused;
+    SetRunState(graph, c.running, c.paused, c.frozen, c.graphPaused);
     CMenu loaded;
     const HMENU menu = graph.BuildContextMenu(loaded);
     ASSERT_NE(menu, nullptr);

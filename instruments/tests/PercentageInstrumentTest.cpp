@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MenuProbe.h"
+#include "RunStateSetup.h"
 #include "ScreenFiles.h"
 #include "SoundDialogSupport.h"
 #include "dialogs/CMAPercentageSettings.h"
@@ -262,11 +263,7 @@ TEST_F(PercentageInstrument, TheSessionsPauseOpensTheSettingsThatARunningSession
   instrument.m_editableVirtualChannel = true;
   instrument.m_arrayItemMode = true;
   for (const Case& c : cases) {
-    TheReviewState().running = c.running;
-    TheReviewState().paused = c.paused;
-    TheReviewState().frozen = c.frozen;
-    instrument.m_running = c.running;
-    instrument.m_paused = c.instrumentPaused;
+    SetRunState(instrument, c.running, c.paused, c.frozen, c.instrumentPaused);
     CMenu menu;
     const HMENU popup = instrument.BuildContextMenu(menu);
     for (const UINT id : {CPercentageInstrument::kEditVirtualSettings, CPercentageInstrument::kDamping,

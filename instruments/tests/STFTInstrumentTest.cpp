@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "KeyHost.h"
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
@@ -29,7 +30,7 @@ class SpectrogramSizes : public acqtest::FakeComputation {
   bool refuse = false;
 };
 
-class SpectrogramHost : public CTestHost {
+class SpectrogramHost : public KeyHost {
  public:
   bool GetVirtChannelSettings(int, void* block, int& algorithm, bool, float&) override {
     static_cast<TVirtChannelSettings*>(block)->TimePeriod = 1.0f;
@@ -37,11 +38,6 @@ class SpectrogramHost : public CTestHost {
     return true;
   }
   void FinishReviewRefresh() override { calls.push_back("finish"); }
-  bool HandleKey(UINT key, UINT, UINT) override {
-    keys.push_back(key);
-    return true;
-  }
-  std::vector<UINT> keys;
   // What the session window's scale controls are given.
   void ShowScaleInfo(const ScaleInfo& info) override { shownScales.push_back(info); }
   std::vector<ScaleInfo> shownScales;

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "KeyHost.h"
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "instruments/C3DInstrument.h"
@@ -170,15 +171,6 @@ TEST_F(ThreeDInstrumentTest, TheSurfaceShowsInSpectrumColours) {
     for (int x = 0; x < client.Width(); x += 2) colours.insert(probe.At(x, y));
   EXPECT_GT(colours.size(), 20u);  // many palette steps, not a blank panel
 }
-
-class KeyHost : public CTestHost {
- public:
-  bool HandleKey(UINT key, UINT, UINT) override {
-    keys.push_back(key);
-    return true;
-  }
-  std::vector<UINT> keys;
-};
 
 class ThreeDChartKeys : public ThreeDInstrumentTest, public ::testing::WithParamInterface<int> {};
 

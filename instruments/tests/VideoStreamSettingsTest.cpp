@@ -118,16 +118,12 @@ TEST_F(VideoStreamSettings, TheTimeAndVolumeEditsTakeOnlyWhatMakesANumber) {
   const PointSeparators separators;
   VideoStreamSettingsValues values = ConnectedVideoSettings();
   values.sources = {1, 1, 1, 1, 1, 1};
-  const struct {
-    int edit;
-    const char16_t* typed;
-    const char16_t* shown;
-  } cases[] = {
+  const TypedText cases[] = {
       {S::kResizeTime, u"1x2", u"12"},  {S::kTunnelTime, u"b7.9", u"7.9"}, {S::kLowVolume, u"3o0", u"30"},
       {S::kHighVolume, u"8O0%", u"80"}, {S::kBlurTime, u"2.5.1", u"2.51"}, {S::kPixelationTime, u"e5-", u"5"},
   };
   const SettingsRun run = DriveSettings(values, [&](HWND hwnd) {
-    for (const auto& c : cases) EXPECT_EQ(TypeIntoEdit(hwnd, c.edit, c.typed), c.shown) << c.edit;
+    ExpectEditsShow(hwnd, cases);
   });
   ASSERT_EQ(run.result, IDOK);
   EXPECT_EQ(run.values.transitionTimes, (std::array<int, 4>{12, 7, 2, 5}));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ReviewDialogTest.h"
+#include "ReviewHostScreen.h"
 #include "datafiles/ChannelLabels.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/LanguageTexts.h"
@@ -44,23 +45,6 @@ class AreaGraphCaption : public reviewtest::ReviewDialogTest {
   CString screenPath;
 };
 
-// The screen the session window shows, without instruments.
-class EmptyScreen : public CScreen {
- public:
-  const CString& GetChannelSetName() override { return m_set; }
-  int DeliverPendingData() override { return 0; }
-  double GetCurrentSessionTime() override { return 0; }
-  void HideInstrument(int) override {}
-  double GetSamplePeriod() override { return 1.0 / 16; }
-  bool HasActiveProtocol() override { return false; }
-  int GetClientID() override { return 1; }
-  const CString& GetScreenName() override { return m_screen; }
-
- private:
-  CString m_set = _T("set.chs");
-  CString m_screen = _T("one.scr");
-};
-
 // The session window showing "one.scr"; it notes the time frames and spans
 // it is asked to show.
 class ScreenWindow : public reviewtest::FakeSessionWindow {
@@ -71,7 +55,7 @@ class ScreenWindow : public reviewtest::FakeSessionWindow {
   void SetTimeRange(double start, double end) override {
     shown.push_back("range " + std::to_string(start) + " " + std::to_string(end));
   }
-  EmptyScreen screen;
+  ReviewHostScreen screen{_T("one.scr")};  // the screen the session window shows, without instruments
   std::vector<std::string> shown;
 };
 

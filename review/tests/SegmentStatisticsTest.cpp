@@ -11,6 +11,7 @@
 #include "DocxChecks.h"
 #include "RecordingOpener.h"
 #include "ReviewDialogTest.h"
+#include "ReviewHostScreen.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "com/Activation.h"
@@ -49,8 +50,9 @@ using SegmentDlg = CSegmentStatistics;
 
 // The session window as the dialog sees it: the screen "main.scr" of the
 // current channel set, whose channels hand out the blocks set here.
-class BlockScreen : public CScreen {
+class BlockScreen : public ReviewHostScreen {
  public:
+  BlockScreen() : ReviewHostScreen(_T("main.scr")) {}
   struct Channel {
     std::vector<float> samples;
     double rate = 1;
@@ -72,14 +74,6 @@ class BlockScreen : public CScreen {
     return true;
   }
 
-  const CString& GetChannelSetName() override { return m_set; }
-  int DeliverPendingData() override { return 0; }
-  double GetCurrentSessionTime() override { return 0; }
-  void HideInstrument(int) override {}
-  double GetSamplePeriod() override { return 1.0 / 16; }
-  bool HasActiveProtocol() override { return false; }
-  int GetClientID() override { return 1; }
-  const CString& GetScreenName() override { return m_screen; }
   bool GetChannelBuffer(int channel, const float*&, int&, int&) override {
     return channels.count(channel) || buffers.count(channel);
   }
@@ -106,10 +100,6 @@ class BlockScreen : public CScreen {
     header.period = 1 / c.rate;
     return c.samples.data() + static_cast<size_t>(first) * stride + std::max(item, 0);
   }
-
- private:
-  CString m_set = _T("set.chs");
-  CString m_screen = _T("main.scr");
 };
 
 // A line graph of the screen: its inputs, and array items on the second

@@ -16,6 +16,7 @@
 #include "DocxChecks.h"
 #include "FakeRecording.h"
 #include "KeptReportFactory.h"
+#include "RecordedSession.h"
 #include "RecordingOpener.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
@@ -313,11 +314,7 @@ class ReviewOfASimulatorRecording : public AreaStatisticsCommand {
     ASSERT_NO_FATAL_FAILURE(acqtest::RecordSimulatorSessions({{file.u16string(), kSeconds}}, {}, 4.0));
     ASSERT_NO_FATAL_FAILURE(acqtest::AddSimulatorEncoders(set_));
     acqtest::AddVirtual(set_, {103, acqtest::FakeComputation::kBlockMean, 1});
-    set_.OpenDataFile(file.u16string().c_str());
-    ASSERT_TRUE(set_.ParseRecordingHeader());
-    set_.SetProcessingMode(acq::kModeStored);
-    ASSERT_TRUE(set_.ConnectEncoders(false));
-    ASSERT_TRUE(set_.SetDeliveryRate(set_.blockRate));
+    ASSERT_NO_FATAL_FAILURE(sessiontest::OpenStoredRecording(set_, file.u16string()));
   }
   void TearDown() override {
     AreaStatisticsCommand::TearDown();

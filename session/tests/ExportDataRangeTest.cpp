@@ -98,6 +98,49 @@ void ChooseBothChannelsAt32WithTime(HWND dialog) {
 
 class ExportDataRangeTest : public ::testing::Test {
  protected:
+  // The client's fully saved session of "Sleep.chs" in the client database.
+  static void AddSessionRow(int number, double day, float seconds) {
+    fixture::AddRow<CRecSessions>(SuitePath(sessiontest::DataRoot() / "csdb.qzr"), [&](CRecSessions& r) {
+      r.ClientID = 1;
+      r.SessionID = number;
+      r.FileName = u"Sleep.chs";
+      r.OpenSession = TRUE;
+      r.FullSaving = TRUE;
+      r.DateTime = COleDateTime(day);
+      r.Duration = seconds;
+    });
+  }
+
+  // Answers the session browser: it picks the first client, shows its
+  // session list to `read`, selects every session and asks for their export.
+  static void ExportEverySessionOfTheFirstClient(win32::ScriptedResponder& responder,
+                                                 const std::function<void(CListCtrl&)>& read) {
+    responder.OnDialog(CMainDatabaseDlg::IDD, [read](HWND dialog) -> win32::ModalAnswer {
+      CListCtrl clientList, sessionList;
+      clientList.m_hWnd = ::GetDlgItem(dialog, CMainDatabaseDlg::kClientList);
+      sessionList.m_hWnd = ::GetDlgItem(dialog, CMainDatabaseDlg::kSessionList);
+      clientList.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+      read(sessionList);
+      for (int row = 0; row < sessionList.GetItemCount(); ++row)
+        sessionList.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+      clientList.Detach();
+      sessionList.Detach();
+      testsupport::ClickButton(dialog, CMainDatabaseDlg::kExportData);
+      ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    });
+  }
+
+  // The browser exports in the text-report encoding of the preferences.
+  static void BrowseInUtf8() {
+    GlobalOptions.FileTextFormat = 65001;
+    {
+      CMainDatabaseDlg browser(nullptr);
+      browser.DoModal();
+    }
+    GlobalOptions.FileTextFormat = 0;
+  }
+
   void SetUp() override {
     LoadSignals();
     if (IsSkipped() || HasFatalFailure()) return;
@@ -212,11 +255,7 @@ class ExportDataRangeTest : public ::testing::Test {
   // The session's recording opened for review through its channel set.
   void OpenReview(CDBChannelSet& review) const {
     acqtest::AddEncoder(review, 1, {{1, kEegRate, 3}, {2, kChestRate}});
-    review.OpenDataFile((session / "session.dat").u16string().c_str());
-    ASSERT_TRUE(review.ParseRecordingHeader());
-    review.SetProcessingMode(acq::kModeStored);
-    ASSERT_TRUE(review.ConnectEncoders(false));
-    ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+    ASSERT_NO_FATAL_FAILURE(sessiontest::OpenStoredRecording(review, (session / "session.dat").u16string()));
   }
 
   // The export of the whole session as the client browser opens it: both
@@ -282,16 +321,7 @@ class ExportDataRangeTest : public ::testing::Test {
   std::map<std::string, float> ExportTwoSessionsAsBrowser(const std::function<void(HWND)>& choose,
                                                           std::vector<std::u16string>& shown) const {
     for (const auto& [number, day, seconds] : {std::tuple{1, 45000.5, 4.0f}, {2, 45001.5, 3.0f}})
-      fixture::AddRow<CRecSessions>(SuitePath(sessiontest::DataRoot() / "csdb.qzr"),
-                                    [&, number = number, day = day, seconds = seconds](CRecSessions& r) {
-        r.ClientID = 1;
-        r.SessionID = number;
-        r.FileName = u"Sleep.chs";
-        r.OpenSession = TRUE;
-        r.FullSaving = TRUE;
-        r.DateTime = COleDateTime(day);
-        r.Duration = seconds;
-      });
+      AddSessionRow(number, day, seconds);
     std::map<std::string, float> durations;
     win32::ScriptedResponder responder;
     responder.OnCommonDialog(u"Save As", [&](HWND) -> win32::ModalAnswer {
@@ -311,31 +341,15 @@ class ExportDataRangeTest : public ::testing::Test {
       ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
       return std::nullopt;
     }, 1);
-    responder.OnDialog(CMainDatabaseDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
-      CListCtrl clientList, sessionList;
-      clientList.m_hWnd = ::GetDlgItem(dialog, CMainDatabaseDlg::kClientList);
-      sessionList.m_hWnd = ::GetDlgItem(dialog, CMainDatabaseDlg::kSessionList);
-      clientList.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    ExportEverySessionOfTheFirstClient(responder, [&](CListCtrl& sessionList) {
       EXPECT_EQ(sessionList.GetItemCount(), 2);
       for (int row = 0; row < sessionList.GetItemCount(); ++row) {
         float seconds = 0;
         EXPECT_TRUE(ParseTimeHMS(sessionList.GetItemText(row, 3), seconds));
         durations[win32::ToUtf8(sessionList.GetItemText(row, 0).GetString())] = seconds;
-        sessionList.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
       }
-      clientList.Detach();
-      sessionList.Detach();
-      testsupport::ClickButton(dialog, CMainDatabaseDlg::kExportData);
-      ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
-      return std::nullopt;
     });
-    // The browser exports in the text-report encoding of the preferences.
-    GlobalOptions.FileTextFormat = 65001;
-    {
-      CMainDatabaseDlg browser(nullptr);
-      browser.DoModal();
-    }
-    GlobalOptions.FileTextFormat = 0;
+    BrowseInUtf8();
     for (const win32::ModalRequest& request : responder.Requests())
       if (request.kind == win32::ModalKind::MessageBox) shown.push_back(request.text);
     return durations;
@@ -1428,15 +1442,7 @@ class ExportSEADataTest : public ExportDataRangeTest {
   // given (none: no recording).
   void AddStoredSession(int number, double day, float seconds, int blocks,
                         const std::vector<acqtest::InputSpec>& inputs = {{1, kEegRate, 3}, {2, kChestRate}}) {
-    fixture::AddRow<CRecSessions>(SuitePath(sessiontest::DataRoot() / "csdb.qzr"), [&](CRecSessions& r) {
-      r.ClientID = 1;
-      r.SessionID = number;
-      r.FileName = u"Sleep.chs";
-      r.OpenSession = TRUE;
-      r.FullSaving = TRUE;
-      r.DateTime = COleDateTime(day);
-      r.Duration = seconds;
-    });
+    AddSessionRow(number, day, seconds);
     if (number == 1) return;
     const fs::path folder = SessionFolder(number);
     fs::create_directories(folder);
@@ -1460,27 +1466,11 @@ class ExportSEADataTest : public ExportDataRangeTest {
       drive(dialog);
       return std::nullopt;
     });
-    responder.OnDialog(CMainDatabaseDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
-      CListCtrl clientList, sessionList;
-      clientList.m_hWnd = ::GetDlgItem(dialog, CMainDatabaseDlg::kClientList);
-      sessionList.m_hWnd = ::GetDlgItem(dialog, CMainDatabaseDlg::kSessionList);
-      clientList.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-      for (int row = 0; row < sessionList.GetItemCount(); ++row) {
+    ExportEverySessionOfTheFirstClient(responder, [&](CListCtrl& sessionList) {
+      for (int row = 0; row < sessionList.GetItemCount(); ++row)
         dates.push_back(win32::ToUtf8(sessionList.GetItemText(row, 0).GetString()));
-        sessionList.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-      }
-      clientList.Detach();
-      sessionList.Detach();
-      testsupport::ClickButton(dialog, CMainDatabaseDlg::kExportData);
-      ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
-      return std::nullopt;
     });
-    GlobalOptions.FileTextFormat = 65001;
-    {
-      CMainDatabaseDlg browser(nullptr);
-      browser.DoModal();
-    }
-    GlobalOptions.FileTextFormat = 0;
+    BrowseInUtf8();
     return dates;
   }
 

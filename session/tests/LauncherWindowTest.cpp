@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "CursorAtMessageBox.h"
 #include "LauncherSupport.h"
 #include "SessionEnvironment.h"
 #include "ado/Sqlite.h"
@@ -459,17 +460,14 @@ TEST(LauncherExit, ShowsTheBusyCursorWhileItBacksUpAndPutsThePreviousOneBack) {
   // The backup's failure box is asked for while the exit works: the
   // cursor at that moment is the one the exit shows.
   UINT_PTR cursorAtBox = 0;
-  const win32::ModalResponder scripted = win32::SetModalResponder({});
-  win32::SetModalResponder([&](const win32::ModalRequest& request) {
-    if (request.kind == win32::ModalKind::MessageBox) cursorAtBox = win32::ShownCursorShape();
-    return scripted(request);
-  });
-  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
-  RunLauncher(responder, [](CFocuslineDlg&) {
-    // A folder where the backup goes cannot be replaced by a file.
-    fs::create_directories(DataRoot() / "Clients" / "BackupMain.qzr" / "kept");
-  });
-  win32::SetModalResponder(scripted);
+  {
+    CursorAtMessageBox cursor;
+    RunLauncher(responder, [](CFocuslineDlg&) {
+      // A folder where the backup goes cannot be replaced by a file.
+      fs::create_directories(DataRoot() / "Clients" / "BackupMain.qzr" / "kept");
+    });
+    cursorAtBox = cursor.Shape();
+  }
   EXPECT_EQ(cursorAtBox, reinterpret_cast<UINT_PTR>(IDC_WAIT));
   EXPECT_EQ(win32::ShownCursorShape(), reinterpret_cast<UINT_PTR>(IDC_ARROW));
   const auto requests = responder.Requests();

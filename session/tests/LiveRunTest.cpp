@@ -214,6 +214,15 @@ class LiveRunTest : public ::testing::Test {
   static void Pump(int milliseconds) {
     RunPumpFor(milliseconds);
   }
+  // A movie on the screen whose camera, one that records, is opened.
+  void OpenRecordingCameraOnScreen() {
+    cameras::SetCameraMaker([] { return std::make_unique<camera_test::RecordingCamera>(); });
+    auto* movie = new CMovieInstrument(frame);
+    ASSERT_TRUE(movie->Create(CMovieInstrument::kTemplateId, frame->ClientWindow()));
+    frame->m_nCameras = 1;
+    frame->m_cameraDevices = {u"/dev/video0"};
+    frame->OpenScreenCameras();
+  }
   // Lets the fake encoder deliver until the session holds the seconds.
   void Record(double seconds) {
     const double until = set.GetSessionTime() + seconds;
@@ -221,6 +230,13 @@ class LiveRunTest : public ::testing::Test {
       acqtest::FakeBridge::Instance().Produce(1);
       return set.GetSessionTime() < until;
     }, 20000)) << "the recording reaches " << until << " s";
+  }
+  // Lets the fake encoder deliver until the session pauses.
+  bool RunToThePause() {
+    return RunPumpWhile([&] {
+      acqtest::FakeBridge::Instance().Produce(1);
+      return !frame->m_bPaused;
+    }, 20000);
   }
   fs::path Folder(int number) {
     char name[16];
@@ -1160,17 +1176,10 @@ TEST_F(LiveRunTest, AnAcquisitionOverloadStopsTheRecordingAndSavesIt) {
   EXPECT_FALSE(fs::exists(Folder(1)));
 }
 
-// The overload's notice comes once the session has stopped: while it shows,
-// the camera no longer records and the step's voice is silent.
 // A camera that recorded no video leaves nothing to keep: the save asks
 // nothing about video.
 TEST_F(LiveRunTest, ASaveAsksAboutVideoOnlyWhenACameraLeftAVideo) {
-  cameras::SetCameraMaker([] { return std::make_unique<camera_test::RecordingCamera>(); });
-  auto* movie = new CMovieInstrument(frame);
-  ASSERT_TRUE(movie->Create(CMovieInstrument::kTemplateId, frame->ClientWindow()));
-  frame->m_nCameras = 1;
-  frame->m_cameraDevices = {u"/dev/video0"};
-  frame->OpenScreenCameras();
+  ASSERT_NO_FATAL_FAILURE(OpenRecordingCameraOnScreen());
   frame->StartLiveSession(true);
   Record(0.25);
   ASSERT_TRUE(cameras::AnyCameraOpen());
@@ -1191,6 +1200,8 @@ TEST_F(LiveRunTest, ASaveAsksAboutVideoOnlyWhenACameraLeftAVideo) {
   cameras::SetCameraMaker(nullptr);
 }
 
+// The overload's notice comes once the session has stopped: while it shows,
+// the camera no longer records and the step's voice is silent.
 TEST_F(LiveRunTest, AnAcquisitionOverloadStopsCameraAndSoundBeforeItTells) {
   ScopedEnvironment env;
   env.Set("SDL_AUDIODRIVER", "dummy");
@@ -1198,13 +1209,8 @@ TEST_F(LiveRunTest, AnAcquisitionOverloadStopsCameraAndSoundBeforeItTells) {
   const std::u16string other = win32::FromUtf8((DataRoot() / "other.wav").string());
   sound_test::WriteToneWav(win32::ToUtf8(voice), 440.0, sound_test::kRate, sound_test::kRate * 30);
   sound_test::WriteToneWav(win32::ToUtf8(other), 440.0, sound_test::kRate, 480);
-  cameras::SetCameraMaker([] { return std::make_unique<camera_test::RecordingCamera>(); });
   camera_test::g_calls.clear();
-  auto* movie = new CMovieInstrument(frame);
-  ASSERT_TRUE(movie->Create(CMovieInstrument::kTemplateId, frame->ClientWindow()));
-  frame->m_nCameras = 1;
-  frame->m_cameraDevices = {u"/dev/video0"};
-  frame->OpenScreenCameras();
+  ASSERT_NO_FATAL_FAILURE(OpenRecordingCameraOnScreen());
   frame->StartLiveSession(true);
   Record(0.25);
   ASSERT_TRUE(PlaySound(voice.c_str(), nullptr, SND_ASYNC));
@@ -1237,10 +1243,7 @@ TEST_F(LiveRunTest, AnAutomaticPauseThatComesLateIsCutBackToThePlannedTime) {
   frame->m_bAutoPause = true;
   frame->StartLiveSession(true);
   ASSERT_DOUBLE_EQ(frame->m_dNextPauseTime, 0.5);
-  ASSERT_TRUE(RunPumpWhile([&] {
-    acqtest::FakeBridge::Instance().Produce(1);
-    return !frame->m_bPaused;
-  }, 20000)) << "the period ends";
+  ASSERT_TRUE(RunToThePause()) << "the period ends";
   EXPECT_TRUE(frame->m_bAutoPaused);
   EXPECT_DOUBLE_EQ(frame->m_dPauseTime, 0.5);
   SessionEventStoreLock lock;
@@ -1256,10 +1259,7 @@ TEST_F(LiveRunTest, AnAutomaticPausesResumeKeepsATraceGoing) {
   GlobalOptions.Auto_Pause_Period = 0.25f;
   frame->m_bAutoPause = true;
   frame->StartLiveSession(true);
-  ASSERT_TRUE(RunPumpWhile([&] {
-    acqtest::FakeBridge::Instance().Produce(1);
-    return !frame->m_bPaused;
-  }, 20000)) << "the period ends";
+  ASSERT_TRUE(RunToThePause()) << "the period ends";
   ASSERT_TRUE(frame->m_bAutoPaused);
   TheReviewState().displayMode = 1;
   probe->historyResets = 0;
@@ -1289,21 +1289,15 @@ TEST_F(LiveRunTest, ASettingChangedInAnAutomaticPauseStartsTheNextPeriodsComputa
   frame->StartLiveSession(true);
   // The fake encoder delivers faster than a real one: a period that did
   // not start reading at once would meet a backlog and stop the session.
-  const auto runToThePause = [&] {
-    return RunPumpWhile([&] {
-      acqtest::FakeBridge::Instance().Produce(1);
-      return !frame->m_bPaused;
-    }, 20000);
-  };
-  ASSERT_TRUE(runToThePause()) << "the first period ends";
+  ASSERT_TRUE(RunToThePause()) << "the first period ends";
   ASSERT_GT(fakes.computation.calls, 0);
   ASSERT_TRUE(frame->ResumeLiveSession(false));
-  ASSERT_TRUE(runToThePause()) << "the second period ends";
+  ASSERT_TRUE(RunToThePause()) << "the second period ends";
   EXPECT_EQ(fakes.computation.restarts, 0) << "nothing changed: the computation goes on";
   // What the settings editors record for a change while paused.
   AddMultiSettingsEntry(set.GetSessionTime(), 501, kMultiSettingsValue, NewVirtChannelSettings(), 2.0f);
   ASSERT_TRUE(frame->ResumeLiveSession(false));
-  ASSERT_TRUE(runToThePause()) << "the third period ends";
+  ASSERT_TRUE(RunToThePause()) << "the third period ends";
   EXPECT_EQ(fakes.computation.restarts, 1) << "the changed setting starts the computation afresh";
   ClearMultiSettingsList();
 }
@@ -3060,10 +3054,7 @@ TEST_F(GraphSessionTest, TheNextAutomaticPeriodsPageStartsAtThePause) {
   GlobalOptions.Auto_Pause_Period = 0.5f;
   frame->m_bAutoPause = true;
   frame->StartLiveSession(true);
-  ASSERT_TRUE(RunPumpWhile([&] {
-    acqtest::FakeBridge::Instance().Produce(1);
-    return !frame->m_bPaused;
-  }, 20000)) << "the period ends";
+  ASSERT_TRUE(RunToThePause()) << "the period ends";
   ASSERT_TRUE(frame->ResumeLiveSession(false));
   EXPECT_DOUBLE_EQ(graph->Chart()->Axis(charts::AxisId::X).minimum, 0.5);
 }

@@ -30,4 +30,14 @@ inline void RecordFakeSession(const std::u16string& path, const std::vector<acqt
   ASSERT_TRUE(set.CloseDataFile(true, true));
 }
 
+// Opens the recording in `path` for review in `set`: its stored blocks,
+// delivered at the recording's block rate.
+inline void OpenStoredRecording(CDBChannelSet& set, const std::u16string& path) {
+  set.OpenDataFile(path.c_str());
+  ASSERT_TRUE(set.ParseRecordingHeader());
+  set.SetProcessingMode(acq::kModeStored);
+  ASSERT_TRUE(set.ConnectEncoders(false));
+  ASSERT_TRUE(set.SetDeliveryRate(set.blockRate));
+}
+
 }  // namespace sessiontest

@@ -30,6 +30,12 @@ class ReviewFeedTest : public ::testing::Test {
     acq::Acquisition().m_values.reviewDuration = 0.0f;
   }
 
+  // Opens the recording for review in `review`, its stored blocks
+  // delivered at the recording's block rate.
+  void OpenRecording(CDBChannelSet& review) {
+    ASSERT_NO_FATAL_FAILURE(sessiontest::OpenStoredRecording(review, dir.File("Session.dat")));
+  }
+
   // A recording of two seconds opened for review with virtual channel 101,
   // input 1 plus the channel's constant (5).
   void OpenWithConstantChannel(CDBChannelSet& review) {
@@ -42,11 +48,7 @@ class ReviewFeedTest : public ::testing::Test {
                                                   u"virtual", int16_t(256), 0);
     ASSERT_TRUE(review.AddVirtChannel(channel));
     ASSERT_TRUE(review.SetChannelValue(101, 5.0f));
-    review.OpenDataFile(dir.File("Session.dat").c_str());
-    ASSERT_TRUE(review.ParseRecordingHeader());
-    review.SetProcessingMode(acq::kModeStored);
-    ASSERT_TRUE(review.ConnectEncoders(false));
-    ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+    ASSERT_NO_FATAL_FAILURE(OpenRecording(review));
   }
 
   // What the numeric text of channel 101 shows at the sample.
@@ -67,11 +69,7 @@ TEST_F(ReviewFeedTest, TheReviewTimeShowsTheRecordedValuesOfThatTime) {
   ASSERT_NO_FATAL_FAILURE(Record(32));  // two seconds
   CDBChannelSet review;
   acqtest::AddEncoder(review, 1, {{1, 256}, {2, 256}});
-  review.OpenDataFile(dir.File("Session.dat").c_str());
-  ASSERT_TRUE(review.ParseRecordingHeader());
-  review.SetProcessingMode(acq::kModeStored);
-  ASSERT_TRUE(review.ConnectEncoders(false));
-  ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+  ASSERT_NO_FATAL_FAILURE(OpenRecording(review));
 
   BoundChannelSet bound(review);
   TestSessionWindow frame(kSessionReview);
@@ -117,11 +115,7 @@ TEST_F(ReviewFeedTest, ANumericTextOfAnArrayElementShowsItsLatestRecordedValue) 
   CDBChannelSet review;
   acqtest::AddEncoder(review, 1, {{1, 256}, {2, 256}});
   acqtest::AddVirtual(review, {102, acqtest::FakeComputation::kBands, 1});
-  review.OpenDataFile(dir.File("Session.dat").c_str());
-  ASSERT_TRUE(review.ParseRecordingHeader());
-  review.SetProcessingMode(acq::kModeStored);
-  ASSERT_TRUE(review.ConnectEncoders(false));
-  ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+  ASSERT_NO_FATAL_FAILURE(OpenRecording(review));
 
   BoundChannelSet bound(review);
   TestSessionWindow frame(kSessionReview);
@@ -157,11 +151,7 @@ TEST_F(ReviewFeedTest, ReportSpansShowTheirStartAndRewindToTheRecordingStart) {
   ASSERT_NO_FATAL_FAILURE(Record(32));
   CDBChannelSet review;
   acqtest::AddEncoder(review, 1, {{1, 256}, {2, 256}});
-  review.OpenDataFile(dir.File("Session.dat").c_str());
-  ASSERT_TRUE(review.ParseRecordingHeader());
-  review.SetProcessingMode(acq::kModeStored);
-  ASSERT_TRUE(review.ConnectEncoders(false));
-  ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+  ASSERT_NO_FATAL_FAILURE(OpenRecording(review));
   BoundChannelSet bound(review);
   TestSessionWindow frame(kSessionReview);
   CTextInstrument value(&frame, CTextInstrument::kNumeric);

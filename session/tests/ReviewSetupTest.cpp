@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "CursorAtMessageBox.h"
 #include "RecordedSession.h"
 #include "SessionWindowSupport.h"
 #include "TempDir.h"
@@ -41,11 +42,7 @@ class ReviewSetupTest : public ::testing::Test {
   void RecordAndOpen(int blocks) {
     ASSERT_NO_FATAL_FAILURE(sessiontest::RecordFakeSession(dir.File("Session.dat"), {{1, kSetupRate}}, blocks));
     acqtest::AddEncoder(review, 1, {{1, kSetupRate}});
-    review.OpenDataFile(dir.File("Session.dat").c_str());
-    ASSERT_TRUE(review.ParseRecordingHeader());
-    review.SetProcessingMode(acq::kModeStored);
-    ASSERT_TRUE(review.ConnectEncoders(false));
-    ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+    ASSERT_NO_FATAL_FAILURE(sessiontest::OpenStoredRecording(review, dir.File("Session.dat")));
     TheReviewState().sessionLength = blocks / 16.0;
     acq::Acquisition().m_values.reviewDuration = static_cast<float>(blocks / 16.0);
   }
@@ -118,14 +115,11 @@ TEST_F(ReviewSetupTest, TheCountOfTemporaryMarkersShowsOverTheNormalCursor) {
   win32::ScriptedResponder responder;
   responder.OnMessageBox(u"marcadores temporales", IDOK, 1);
   UINT_PTR cursorAtBox = 0;
-  const win32::ModalResponder scripted = win32::SetModalResponder({});
-  win32::SetModalResponder([&](const win32::ModalRequest& request) {
-    if (request.kind == win32::ModalKind::MessageBox) cursorAtBox = win32::ShownCursorShape();
-    return scripted(request);
-  });
-  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
-  frame.PlaceTemporaryMarkers(1, 2);
-  win32::SetModalResponder(scripted);
+  {
+    CursorAtMessageBox cursor;
+    frame.PlaceTemporaryMarkers(1, 2);
+    cursorAtBox = cursor.Shape();
+  }
   EXPECT_EQ(responder.Requests().size(), 1u);
   EXPECT_EQ(cursorAtBox, reinterpret_cast<UINT_PTR>(IDC_ARROW));
   review.CloseDataFile(false, false);

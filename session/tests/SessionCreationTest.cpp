@@ -305,6 +305,23 @@ class SessionCreationTest : public ::testing::Test {
     return status;
   }
 
+  // Closes the window and lets go of what its session held: the labels file
+  // and the channel set's channels.
+  void Close(CMainFrame* frame) {
+    frame->DestroyWindow();
+    Program().m_dbLabels.Close();
+    set.RemoveAll(true);
+  }
+
+  // A general constant 501, "offset", of that value in the file at `path`.
+  static void AddOffsetConstant(const CString& path, float value) {
+    fixture::AddRow<CRecGeneralConstant>(path, [value](CRecGeneralConstant& r) {
+      r.ConstantNumber = 501;
+      r.Value = value;
+      r.Description = u"offset";
+    });
+  }
+
   // Whether the tool bar offers Jump once a replay of the recording has
   // started and the user has paused it with the Pause menu item.
   bool JumpOfferedInAPausedReplay() {
@@ -350,9 +367,7 @@ TEST_F(SessionCreationTest, EveryModeAndKindOfSessionOpens) {
       EXPECT_EQ((frame->m_wndProgress.GetStyle() & WS_VISIBLE) != 0, !openDisplay) << where;
       EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(1), scriptRun ? LoadLangString(670) : CString()) << where;
       EXPECT_TRUE(fs::exists(root / "Labels.dat") || mode == kSessionReplay) << where;
-      frame->DestroyWindow();
-      Program().m_dbLabels.Close();
-      set.RemoveAll(true);
+      Close(frame);
     }
   }
 }
@@ -362,11 +377,7 @@ TEST_F(SessionCreationTest, EveryModeAndKindOfSessionOpens) {
 // which the window first writes into the channel's settings there.
 TEST_F(SessionCreationTest, ALiveSessionOrReplayTakesTheWorkingCopysGeneralConstants) {
   ASSERT_NO_FATAL_FAILURE(WriteChannelSet([](const CString& path) {
-    fixture::AddRow<CRecGeneralConstant>(path, [](CRecGeneralConstant& r) {
-      r.ConstantNumber = 501;
-      r.Value = 1.0f;
-      r.Description = u"offset";
-    });
+    AddOffsetConstant(path, 1.0f);
     fixture::AddRow<CRecVirtChan>(path, [](CRecVirtChan& r) {
       r.VChannelNumber = 102;
       r.AlgorithmID = kSumAlgorithm;
@@ -382,11 +393,7 @@ TEST_F(SessionCreationTest, ALiveSessionOrReplayTakesTheWorkingCopysGeneralConst
   for (int mode : {kSessionLive, kSessionReplay}) {
     SCOPED_TRACE(mode);
     ASSERT_TRUE(WriteSessionFileTrailer(Copy("Settings.emp", root / "SettingsTemp.dat"), false, true));
-    fixture::AddRow<CRecGeneralConstant>(working, [](CRecGeneralConstant& r) {
-      r.ConstantNumber = 501;
-      r.Value = 7.5f;
-      r.Description = u"offset";
-    });
+    AddOffsetConstant(working, 7.5f);
     fixture::AddRow<CRecVCSettings>(working, [](CRecVCSettings& r) {
       r.VChannelNumber = 102;
       r.AlgorithmID = kSumAlgorithm;
@@ -397,9 +404,7 @@ TEST_F(SessionCreationTest, ALiveSessionOrReplayTakesTheWorkingCopysGeneralConst
     ASSERT_EQ(Create(mode, true, frame), 0);
     ASSERT_NE(set.FindVirtChannel(102), nullptr);
     EXPECT_FLOAT_EQ(set.FindVirtChannel(102)->settableValue, 7.5f);
-    frame->DestroyWindow();
-    Program().m_dbLabels.Close();
-    set.RemoveAll(true);
+    Close(frame);
     CADODatabase settings;
     ASSERT_TRUE(settings.Open(working));
     CRecVCSettings row(&settings);
@@ -706,9 +711,7 @@ TEST_F(SessionCreationTest, TheMenuKeepsWhatTheModeCanUse) {
     const bool sound = (menu->GetMenuState(kSound, MF_BYCOMMAND) & MF_GRAYED) == 0;
     EXPECT_EQ(sound, c.mode != kSessionReview) << where;
     EXPECT_NE(menu->GetMenuState(kReportHtml, MF_BYCOMMAND) & MF_CHECKED, 0u) << where;
-    frame->DestroyWindow();
-    Program().m_dbLabels.Close();
-    set.RemoveAll(true);
+    Close(frame);
   }
 }
 
@@ -872,9 +875,7 @@ TEST_F(SessionCreationTest, TheEncoderConfirmationIsAskedWhenTheEncodersChangedA
     win32::ScriptedResponder unexpected;
     EXPECT_EQ(Create(kSessionLive, true, frame), 0) << "the same encoders: nothing asked";
     EXPECT_TRUE(unexpected.Requests().empty());
-    frame->DestroyWindow();
-    Program().m_dbLabels.Close();
-    set.RemoveAll(true);
+    Close(frame);
   }
   EditSettingsRow([](CRecSettings& r) { r.ChannelSetEncoderID = 4; });
   win32::ScriptedResponder responder;
@@ -998,9 +999,7 @@ TEST_F(SessionCreationTest, AReviewTakesTheScreensFrameWhenTheRecordingHoldsIt) 
     ASSERT_EQ(Create(kSessionReview, c.openDisplay, frame), 0) << c.reviewFrame;
     EXPECT_EQ(frame->m_nTimeFrameCommand, static_cast<int>(c.command)) << c.reviewFrame;
     EXPECT_EQ(CMainFrame::GetComboSelectionData(frame->m_wndTimeFrameCombo), static_cast<int>(c.command));
-    frame->DestroyWindow();
-    Program().m_dbLabels.Close();
-    set.RemoveAll(true);
+    Close(frame);
   }
 }
 
@@ -1801,9 +1800,7 @@ TEST_F(SessionCreationTest, ALiveWindowReplacesOnlyInputsOfTheFirstFortyEntries)
     EXPECT_EQ(value == 5.0f, c.replaced) << value;
     set.Stop(true);
     set.SetDataBuffer(nullptr, 0);
-    frame->DestroyWindow();
-    Program().m_dbLabels.Close();
-    set.RemoveAll(true);
+    Close(frame);
   }
   ClearReplacedInputs();
 }
@@ -1882,9 +1879,7 @@ TEST_F(SessionCreationTest, ALiveWindowOpensThePlatformCalibrationOnceWhenAPlatf
     EXPECT_TRUE(responder.Requests().empty()) << where << ": nothing is asked while the window is made";
     PumpPast(1000);
     EXPECT_EQ(responder.Requests().size(), c.calibrations) << where;
-    frame->DestroyWindow();
-    Program().m_dbLabels.Close();
-    set.RemoveAll(true);
+    Close(frame);
   }
   device = saved;
 }
@@ -2104,12 +2099,6 @@ class ScriptReviewTest : public SessionCreationTest {
       }, true);
     ASSERT_EQ(StampScriptFile(script), stampDone);
   }
-  void Close(CMainFrame* frame) {
-    frame->DestroyWindow();
-    Program().m_dbLabels.Close();
-    set.RemoveAll(true);
-  }
-
   // The rows of the statistics table: activity, statistic and value.
   struct Row {
     std::u16string activity, statistic, value;

@@ -19,6 +19,7 @@
 #include "devices/live/CQZRLiveControl.h"
 #include "devices/live/IQZRLive.h"
 #include "devices/live/tests/LiveControlSupport.h"
+#include "devices/live/tests/SessionFiles.h"
 #include "devices/simulators/EncoderServers.h"
 #include "devices/simulators/ImpedancePattern.h"
 #include "devices/simulators/SessionCardBuilder.h"
@@ -317,6 +318,20 @@ class QZRLiveViews : public QZRLiveServer {
     EXPECT_EQ(live->get_Channel(handle, &channel), S_OK);
     return channel;
   }
+  // Writes `session` to the session file `file` and opens it by name: the
+  // control's answer, the encoder's handle in `handle`.
+  HRESULT OpenSessionFile(const sim::RecordedSession& session, const char* file, LONG& handle) {
+    const std::string path = (dir.Path() / file).string();
+    if (!sim::WriteFileBytes(path, sim::SessionBytes(session, 0))) {
+      ADD_FAILURE() << "cannot write " << path;
+      return E_FAIL;
+    }
+    BSTR name = SysAllocString(win32::FromUtf8(path).c_str());
+    handle = -2;
+    const HRESULT result = live->OpenConnection(name, 100, &handle);
+    SysFreeString(name);
+    return result;
+  }
 
   TempDir dir;
   CComPtr<IQZRLive2> live;
@@ -451,14 +466,8 @@ TEST_F(QZRLiveViews, EncoderViewsFollowTheirEncoder) {
 
 // A session file opened by name answers the encoder's playback properties.
 TEST_F(QZRLiveViews, SessionFileAnswersThePlaybackProperties) {
-  sim::RecordedSession session = sim::TypicalSession(600);
-  session.tuples.Add<uint32_t>(QZR_TID_DW_G_SESSION_SIZE, 600);
-  const std::string path = (dir.Path() / "card.SSF").string();
-  ASSERT_TRUE(sim::WriteFileBytes(path, sim::SessionBytes(session, 0)));
-  BSTR name = SysAllocString(win32::FromUtf8(path).c_str());
   LONG handle = -2;
-  ASSERT_EQ(live->OpenConnection(name, 100, &handle), S_OK);
-  SysFreeString(name);
+  ASSERT_EQ(OpenSessionFile(live_test::TypicalSessionFile(600), "card.SSF", handle), S_OK);
   CComPtr<IQZREncoder> played = Encoder(handle);
   LONG value = -1;
   EXPECT_EQ(played->get_PlaybackEnd(&value), S_OK);
@@ -491,17 +500,9 @@ TEST_F(QZRLiveViews, SessionFileAnswersThePlaybackProperties) {
 // A session file whose encoder status word was not recorded is refused as
 // a connection that cannot be opened, and gives the caller no encoder.
 TEST_F(QZRLiveViews, SessionFileWithoutItsStatusWordDoesNotOpen) {
-  sim::SessionShape shape;
-  shape.ticks = 600;
-  shape.statusWord = std::nullopt;
-  sim::RecordedSession session = sim::ShapedSession(shape);
-  session.tuples.Add<uint32_t>(QZR_TID_DW_G_SESSION_SIZE, 600);
-  const std::string path = (dir.Path() / "nostatus.SSF").string();
-  ASSERT_TRUE(sim::WriteFileBytes(path, sim::SessionBytes(session, 0)));
-  BSTR name = SysAllocString(win32::FromUtf8(path).c_str());
   LONG handle = -2;
-  EXPECT_EQ(live->OpenConnection(name, 100, &handle), QZRResult(QZRAPI_E_OPEN_CONNECTION));
-  SysFreeString(name);
+  EXPECT_EQ(OpenSessionFile(live_test::SessionFileWithoutStatusWord(600), "nostatus.SSF", handle),
+            QZRResult(QZRAPI_E_OPEN_CONNECTION));
   EXPECT_EQ(handle, -1);
 }
 

@@ -15,6 +15,7 @@
 #include "devices/live/CQZRSession.h"
 #include "devices/live/QZRApiTypes.h"
 #include "devices/live/tests/EngineSupport.h"
+#include "devices/live/tests/SessionFiles.h"
 #include "devices/live/tests/TestSupport.h"
 #include "devices/simulators/SessionCardBuilder.h"
 #include "win32/Utf.h"
@@ -55,11 +56,7 @@ class PlaybackRecorder final : public CQZRPacketCallbacks {
 
 // The builder's session (inputs 0 and 2 at 256 and 128 per second, an event
 // byte every tick: 4 bytes a tick) with its tick count recorded.
-sim::RecordedSession PlaybackSession(uint32_t ticks) {
-  sim::RecordedSession session = sim::TypicalSession(ticks, {3});
-  session.tuples.Add<uint32_t>(QZR_TID_DW_G_SESSION_SIZE, ticks);
-  return session;
-}
+sim::RecordedSession PlaybackSession(uint32_t ticks) { return live_test::TypicalSessionFile(ticks, {3}); }
 
 class SessionPlayback : public ::testing::Test {
  protected:
@@ -266,12 +263,7 @@ TEST_F(SessionPlayback, RefusesDamagedSessions) {
 // the playback's status from: the session opens, but asking it for the word
 // fails, and so does playing it.
 TEST_F(SessionPlayback, RefusesASessionWithoutItsStatusWord) {
-  sim::SessionShape shape;
-  shape.ticks = 40;
-  shape.statusWord = std::nullopt;
-  sim::RecordedSession unstamped = sim::ShapedSession(shape);
-  unstamped.tuples.Add<uint32_t>(QZR_TID_DW_G_SESSION_SIZE, 40);
-  const std::u16string path = Write(unstamped, "nostatus.ssf");
+  const std::u16string path = Write(live_test::SessionFileWithoutStatusWord(40), "nostatus.ssf");
   CQZRSession session;
   ASSERT_EQ(ErrorOf([&] { session.Open(path.c_str()); }), 0u);
   EXPECT_EQ(ErrorOf([&] { session.GetStatusWord(); }), QZRAPI_E_DATA_NOT_AVAILABLE);

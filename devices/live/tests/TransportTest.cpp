@@ -211,13 +211,22 @@ class Listener final : public CQZREncoderIntimate {
   std::vector<bool> switches, failures;
 };
 
-TEST(StatusByteHandler, ConfirmationThrottleTimeOutAndPulse) {
+// A handler that tells its listener, on a stepped clock already past the
+// 50 ms the handler waits between two switches.
+struct ListenedHandler {
+  ListenedHandler() {
+    handler.SetListener(&listener);
+    time.clock.Advance(std::chrono::milliseconds(60));
+  }
   SteppedClockScope time;
   WriteLog link;
   Listener listener;
   CStatusByteHandler handler;
-  handler.SetListener(&listener);
-  time.clock.Advance(std::chrono::milliseconds(60));
+};
+
+TEST(StatusByteHandler, ConfirmationThrottleTimeOutAndPulse) {
+  ListenedHandler listened;
+  auto& [time, link, listener, handler] = listened;
 
   handler.OnStatusByte(0x00);
   EXPECT_TRUE(handler.GetReportedState()) << "bit 3 clear: output on";
@@ -278,12 +287,8 @@ TEST(StatusByteHandler, APulseThatCannotFinishReportsFailure) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SteppedClockScope time;
-    WriteLog link;
-    Listener listener;
-    CStatusByteHandler handler;
-    handler.SetListener(&listener);
-    time.clock.Advance(std::chrono::milliseconds(60));
+    ListenedHandler listened;
+    auto& [time, link, listener, handler] = listened;
     if (c.outputOn) handler.OnStatusByte(0x00);
     handler.Pulse(link);
     ASSERT_EQ(handler.GetPulseResult(), 1);

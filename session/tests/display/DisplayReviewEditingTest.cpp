@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "RecordedSession.h"
 #include "SessionWindowSupport.h"
 #include "SimulatorRecording.h"
 #include "TempDir.h"
@@ -433,11 +434,7 @@ class DisplayReviewEditing : public ::testing::Test {
                                                     c.description, int16_t(2048), 0);
       ASSERT_TRUE(set.AddVirtChannel(channel));
     }
-    set.OpenDataFile(recording.u16string().c_str());
-    ASSERT_TRUE(set.ParseRecordingHeader());
-    set.SetProcessingMode(acq::kModeStored);
-    ASSERT_TRUE(set.ConnectEncoders(false));
-    ASSERT_TRUE(set.SetDeliveryRate(set.blockRate));
+    ASSERT_NO_FATAL_FAILURE(sessiontest::OpenStoredRecording(set, recording.u16string()));
     BindSessionChannelSet(&set);
     g_bHasEditableSettings = true;
     const bool review = mode == kSessionReview;

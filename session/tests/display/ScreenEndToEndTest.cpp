@@ -20,6 +20,7 @@
 #include "AviFile.h"
 #include "BmpFile.h"
 #include "LiveEncoders.h"
+#include "RecordedSession.h"
 #include "RecordingPlayer.h"
 #include "ScopedEnvironment.h"
 #include "XvfbServer.h"
@@ -291,11 +292,7 @@ class ScreenEndToEndTest : public ::testing::Test {
   }
   // The recording opened for review through a set of the same channels.
   void OpenRecording(CDBChannelSet& review) {
-    review.OpenDataFile(root.File("Session.dat").c_str());
-    ASSERT_TRUE(review.ParseRecordingHeader());
-    review.SetProcessingMode(acq::kModeStored);
-    ASSERT_TRUE(review.ConnectEncoders(false));
-    ASSERT_TRUE(review.SetDeliveryRate(review.blockRate));
+    ASSERT_NO_FATAL_FAILURE(sessiontest::OpenStoredRecording(review, root.File("Session.dat")));
   }
 
   CMainFrame* OpenFrame(CDBChannelSet& set, int mode) {
