@@ -55,10 +55,7 @@ int CBargraphInstrument::LoadFromDatabase(int controlId) {
   const int result = LoadRow(controlId);
   if (result != kLoaded || !m_hWnd) return result;
   ApplyLook();
-  if (m_thresholdOn) {
-    m_thresholdType = std::max<std::int32_t>(m_thresholdType, kFixed);
-    m_crossingTest = &OutputCondition;
-  }
+  if (m_thresholdOn) m_crossingTest = &OutputCondition;
   if (!IsDesignMode()) {
     UpdateAutoThreshold(0.0);
     SetBarValue(0.0);

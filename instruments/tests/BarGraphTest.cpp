@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "DialogDriving.h"
 #include "MenuProbe.h"
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
@@ -79,7 +80,9 @@ TEST(BarGraphRules, ScaleLimitsRoundToTenThousandthsAndLimitDoublingAndHalving) 
 
 class BarGraphTest : public ScreenFileTest {
  protected:
-  void AddBar(int id, int channel, bool inhibitByChannel = false, bool mute = false) {
+  // `adjust` changes the row after the defaults.
+  void AddBar(int id, int channel, bool inhibitByChannel = false, bool mute = false,
+              const std::function<void(CRecBargraph&)>& adjust = {}) {
     AddControl(id, CBargraphInstrument::kType, 10, 10, 88, 144);
     AddRow<CRecBargraph>(screenPath, [&](CRecBargraph& r) {
       r.ControlID = short(id);
@@ -90,6 +93,7 @@ class BarGraphTest : public ScreenFileTest {
       r.ColorAbove = kAboveColor;
       r.ColorChange = 2;
       r.Threshold = TRUE;
+      r.ThresholdType = CInstrument::kFixed;
       r.ThresholdValue = 25;
       r.YMin = 0;
       r.YMax = 100;
@@ -99,12 +103,13 @@ class BarGraphTest : public ScreenFileTest {
       r.InhibitByControlID = inhibitByChannel ? 2 : 0;
       r.InhibitBy = u"Gate";
       r.MuteSound = mute;
+      if (adjust) adjust(r);
     });
   }
   // A screen of one bar on channel 1.
-  CBargraphInstrument* LoadOneBar() {
+  CBargraphInstrument* LoadOneBar(const std::function<void(CRecBargraph&)>& adjust = {}) {
     AddPhysical(1, u"EMG");
-    AddBar(1, 1);
+    AddBar(1, 1, false, false, adjust);
     CTestHost& screen = OpenScreen();
     screen.LoadScreenInstruments(false, true);
     if (screen.Instruments().size() != 1) return nullptr;
@@ -311,6 +316,41 @@ TEST_F(BarGraphTest, TheSettingsCommandWritesTheAcceptedThresholdIntoTheRow) {
   row.OpenTable(CADORecordset::openTable, true);
   EXPECT_EQ(row.ThresholdValue, 42.0);
   EXPECT_EQ(row.TimePeriod, 2.0f);
+}
+
+// A threshold stored without a type opens its settings on None, where a
+// second threshold starts from the bar's scale, and its crossings are still
+// searched.
+TEST_F(BarGraphTest, AThresholdStoredWithoutATypeOpensOnNoneAndStillFindsItsCrossings) {
+  using T = CThresholdSettings;
+  CBargraphInstrument* loaded = LoadOneBar([](CRecBargraph& r) {
+    r.ThresholdType = CInstrument::kNoThreshold;
+    r.YMin = -20;
+    r.YMax = 80;
+  });
+  ASSERT_NE(loaded, nullptr);
+  CBargraphInstrument& bar = *loaded;
+  bar.StartDisplay();
+  Deliver(bar, 1, {10.0f});
+  Deliver(bar, 1, {10.0f, 10.0f, 70.0f, 70.0f, 10.0f, 10.0f});  // tested every other sample
+  EXPECT_EQ(bar.m_crossingCount, 2);
+
+  bool none = false, manual = true;
+  std::u16string first, second;
+  responder.OnDialog(T::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    none = ::IsDlgButtonChecked(hwnd, T::kNoneId) == BST_CHECKED;
+    manual = ::IsDlgButtonChecked(hwnd, T::kManualId) == BST_CHECKED;
+    ::SendDlgItemMessage(hwnd, T::kDualId, BM_CLICK, 0, 0);
+    first = testsupport::DialogItemText(hwnd, T::kFirstValueId);
+    second = testsupport::DialogItemText(hwnd, T::kSecondValueId);
+    ::SendDlgItemMessage(hwnd, IDCANCEL, BM_CLICK, 0, 0);
+    return std::nullopt;
+  });
+  bar.SendMessage(WM_COMMAND, CBargraphInstrument::kSettings);
+  EXPECT_TRUE(none);
+  EXPECT_FALSE(manual);
+  EXPECT_EQ(first, u"-20");
+  EXPECT_EQ(second, u"80");
 }
 
 TEST_F(BarChildTest, TheConnectionWindowNamesTheChannelOrTheParentAndOnlyOneStaysOpen) {
