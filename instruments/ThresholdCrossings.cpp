@@ -37,7 +37,7 @@ int CInstrument::DecimationStep(double windowLength, double samplePeriod, std::u
 }
 
 void CInstrument::FindThresholdCrossings(const float* p, int n, const BlockHeader& header) {
-  if (!m_crossingTest) return;
+  if (!m_crossingTest || m_thresholdType == kNoThreshold) return;
   const double dt = header.period;
   const int s = m_decimation = std::max(1, DecimationStep(TheReviewState().timeWindow, dt, header.effectiveRate));
   if (TheReviewState().sessionMode == kSessionReview) n = std::min(n, s * kSamplesPerWindow);

@@ -319,9 +319,9 @@ TEST_F(BarGraphTest, TheSettingsCommandWritesTheAcceptedThresholdIntoTheRow) {
 }
 
 // A threshold stored without a type opens its settings on None, where a
-// second threshold starts from the bar's scale, and its crossings are still
-// searched.
-TEST_F(BarGraphTest, AThresholdStoredWithoutATypeOpensOnNoneAndStillFindsItsCrossings) {
+// second threshold starts from the bar's scale; until a type is chosen no
+// crossing of it is searched.
+TEST_F(BarGraphTest, AThresholdStoredWithoutATypeOpensOnNoneAndIsNotCrossed) {
   using T = CThresholdSettings;
   CBargraphInstrument* loaded = LoadOneBar([](CRecBargraph& r) {
     r.ThresholdType = CInstrument::kNoThreshold;
@@ -333,7 +333,7 @@ TEST_F(BarGraphTest, AThresholdStoredWithoutATypeOpensOnNoneAndStillFindsItsCros
   bar.StartDisplay();
   Deliver(bar, 1, {10.0f});
   Deliver(bar, 1, {10.0f, 10.0f, 70.0f, 70.0f, 10.0f, 10.0f});  // tested every other sample
-  EXPECT_EQ(bar.m_crossingCount, 2);
+  EXPECT_EQ(bar.m_crossingCount, 0) << "a threshold without a type is not searched for crossings";
 
   bool none = false, manual = true;
   std::u16string first, second;

@@ -211,8 +211,9 @@ TEST_F(ScaleInstrument, ADraggedThumbFiresChangedAndBecomesTheThreshold) {
 
 // A threshold stored without a type is none of the moving kinds nor a
 // manual one: its settings open on None, where a second threshold starts
-// from the scale's range, and its crossings are still searched.
-TEST_F(ScaleInstrument, AThresholdStoredWithoutATypeOpensOnNoneAndStillFindsItsCrossings) {
+// from the scale's range; until a type is chosen no crossing of it is
+// searched.
+TEST_F(ScaleInstrument, AThresholdStoredWithoutATypeOpensOnNoneAndIsNotCrossed) {
   using T = CThresholdSettings;
   using namespace testsupport;
   CScaleInstrument& scale = Load([](CRecScale& r) {
@@ -223,7 +224,7 @@ TEST_F(ScaleInstrument, AThresholdStoredWithoutATypeOpensOnNoneAndStillFindsItsC
   scale.StartDisplay();
   Deliver(scale, {10.0f});
   Deliver(scale, {10.0f, 10.0f, 70.0f, 70.0f, 10.0f, 10.0f});  // tested every other sample
-  EXPECT_EQ(scale.m_crossingCount, 2);
+  EXPECT_EQ(scale.m_crossingCount, 0) << "a threshold without a type is not searched for crossings";
 
   win32::ScriptedResponder responder;
   bool none = false, manual = true;
