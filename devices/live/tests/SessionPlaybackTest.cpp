@@ -309,6 +309,19 @@ void OpenPlaybackEngine(const TempDir& dir, live_test::SteppedClockScope& time, 
       << "state " << run.owned->GetInternalState();
 }
 
+// The session file opened and played on input 2's channel; played is its
+// recorded-session protocol.
+void StartPlaybackOfInput2(const TempDir& dir, live_test::SteppedClockScope& time, live_test::EngineRun& run,
+                           CQZRProtocolSSFRecorded*& played) {
+  ASSERT_NO_FATAL_FAILURE(OpenPlaybackEngine(dir, time, run));
+  played = dynamic_cast<CQZRProtocolSSFRecorded*>(run.owned->Protocol());
+  ASSERT_NE(played, nullptr);
+  run.channels.push_back(std::make_unique<CQZRChannel>());
+  ASSERT_EQ(run.owned->AddChannel(run.channels.back().get(), 2), 0u);
+  run.live.running = true;
+  run.owned->StartChannels(false);
+}
+
 // The engine opens a session file by its name and plays it at the
 // recording's pace.
 TEST(SessionPlaybackEngine, OpensAnSsfNameAndPlaysItAtItsPace) {
@@ -340,13 +353,8 @@ TEST(SessionPlaybackEngine, StoppingTheChannelsPausesThePlayback) {
   TempDir dir;
   live_test::SteppedClockScope time;
   live_test::EngineRun run(live_test::ModelCase{sim::AurelonModel::Flex, 7, 5, 4, 1024});
-  ASSERT_NO_FATAL_FAILURE(OpenPlaybackEngine(dir, time, run));
-  auto* played = dynamic_cast<CQZRProtocolSSFRecorded*>(run.owned->Protocol());
-  ASSERT_NE(played, nullptr);
-  run.channels.push_back(std::make_unique<CQZRChannel>());
-  ASSERT_EQ(run.owned->AddChannel(run.channels.back().get(), 2), 0u);
-  run.live.running = true;
-  run.owned->StartChannels(false);
+  CQZRProtocolSSFRecorded* played = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartPlaybackOfInput2(dir, time, run, played));
   run.Until(&time, [] { return false; }, 50);
   run.owned->StopChannels();
   run.live.running = false;
@@ -405,13 +413,8 @@ TEST(SessionPlaybackEngine, GoesOfflineAtTheEndOfAPlayOnceAndBackWhenThePosition
   TempDir dir;
   live_test::SteppedClockScope time;
   live_test::EngineRun run(live_test::ModelCase{sim::AurelonModel::Flex, 7, 5, 4, 1024});
-  ASSERT_NO_FATAL_FAILURE(OpenPlaybackEngine(dir, time, run));
-  auto* played = dynamic_cast<CQZRProtocolSSFRecorded*>(run.owned->Protocol());
-  ASSERT_NE(played, nullptr);
-  run.channels.push_back(std::make_unique<CQZRChannel>());
-  ASSERT_EQ(run.owned->AddChannel(run.channels.back().get(), 2), 0u);
-  run.live.running = true;
-  run.owned->StartChannels(false);
+  CQZRProtocolSSFRecorded* played = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartPlaybackOfInput2(dir, time, run, played));
 
   for (const int32_t mode : {QZRAPI_PBM_STOP, QZRAPI_PBM_LOOP}) {
     SCOPED_TRACE(mode);
