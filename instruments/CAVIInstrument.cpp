@@ -171,10 +171,9 @@ bool CAVIInstrument::OpenMediaFile() {
     CString path = LocateMedia(m_type, m_category, m_fileName, found);
     if (IsDesignMode()) KeepStoredCategory(path, found);
     if (path.IsEmpty()) {
-      // The designer keeps a screen whose file is gone as it is: the
-      // instrument shows no animation until another file is chosen.
-      if (!IsDesignMode())
-        ::MessageBox(m_hWnd, LoadLangString(1044) + m_fileName, LoadLangString(1051), MB_OK | MB_ICONERROR);
+      // The instrument stays without an animation until another file is
+      // chosen.
+      ::MessageBox(m_hWnd, LoadLangString(1044) + m_fileName, LoadLangString(1051), MB_OK | MB_ICONERROR);
       return true;
     }
     try {

@@ -93,8 +93,8 @@ int CPacerInstrument::LoadFromDatabase(int controlId) {
     chart->EditArea().plotBackground = m_backgroundColor;
   }
   TimeLoadedPacer();
-  // The designer writes the screen only when the user saves it.
-  if (!IsDesignMode() && !m_audioFeedback && m_muted) SaveSoundSwitches();
+  // A mute switch without any sound to mute is a stale setting.
+  if (!m_audioFeedback && m_muted) SaveSoundSwitches();
   return kLoaded;
 }
 

@@ -150,7 +150,7 @@ class DesignerAnimations : public ::testing::Test {
 // the order 0 to 5; one of a named category only from that category's
 // folder. Either way the row keeps its category and the screen stays
 // unmodified. Each folder's video has its own frame count, so the count
-// shown tells the folder taken (0: none).
+// shown tells the folder taken (0: none, and an error box names the file).
 TEST_F(DesignerAnimations, AVideoIsTakenFromTheFoldersItsCategoryAllowsAndTheRowKeepsItsCategory) {
   struct Case {
     int stored;                         // the row's category
@@ -174,7 +174,14 @@ TEST_F(DesignerAnimations, AVideoIsTakenFromTheFoldersItsCategoryAllowsAndTheRow
       r.FileName = u"waves.avi";
       r.Category = short(c.stored);
     });
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"waves.avi", IDOK);
     Open();
+    std::vector<std::u16string> reported;
+    for (const win32::ModalRequest& request : responder.Requests()) reported.push_back(request.text);
+    EXPECT_EQ(reported, c.frames == 0 ? std::vector<std::u16string>{testsupport::Text(1044) + u"waves.avi"}
+                                      : std::vector<std::u16string>{})
+        << "only a video not found is reported";
     auto* animation = Loaded<design::CAVIInstrument>(2);
     ASSERT_NE(animation, nullptr);
     ASSERT_NE(animation->m_player, nullptr) << "the video control of the program folder";
@@ -319,7 +326,7 @@ TEST_F(DesignerAnimations, TheScaleSignalStandsAtTheMiddleInTheColourAValueThere
   }
 }
 
-TEST_F(DesignerAnimations, AFlashMovieIsOpenedInTheFlashPlayerAndAMissingFileIsNoError) {
+TEST_F(DesignerAnimations, AFlashMovieIsOpenedInTheFlashPlayerAndAMissingFileIsReported) {
   fs::create_directories(root.Root() / "Flash");
   ASSERT_TRUE(testswf::WriteSwf((root.Root() / "Flash" / "calm.swf").string(), {.frameCount = 24}));
   AddAnimation(2, 35, [](CRecAVIAnimation& r) { r.FileName = u"calm.swf"; });
@@ -328,10 +335,17 @@ TEST_F(DesignerAnimations, AFlashMovieIsOpenedInTheFlashPlayerAndAMissingFileIsN
     r.NumberOfFrames = 7;
   });
   AddPalette(4, [](CRecPaletteAnimation& r) { r.FileName = u"gone.pal"; });
+  ASSERT_FALSE(testsupport::Text(1044).empty()) << "the suite's texts are loaded";
   win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"gone.swf", IDOK);
   Open();
-  for (const win32::ModalRequest& request : responder.Requests())
-    ADD_FAILURE() << "a missing file is not reported: " << win32::ToUtf8(request.text);
+  int reported = 0;
+  for (const win32::ModalRequest& request : responder.Requests()) {
+    if (request.kind == win32::ModalKind::MessageBox && request.caption == testsupport::Text(1051) &&
+        request.text == testsupport::Text(1044) + u"gone.swf")
+      ++reported;
+  }
+  EXPECT_EQ(reported, 1) << "the missing movie is named in an error box";
   auto* missing = Loaded<design::CAVIInstrument>(3);
   ASSERT_NE(missing, nullptr) << "the instrument stays";
   EXPECT_NE(missing->m_flashPlayer, nullptr);
@@ -354,7 +368,11 @@ TEST_F(DesignerAnimations, TheSoundSwitchReachesTheRowOnlyWithTheSave) {
     r.Mode = 0;
     r.AudioFeedback = true;
   });
-  Open();
+  {
+    win32::ScriptedResponder opening;
+    opening.OnMessageBox(u"gone.avi", IDOK);
+    Open();
+  }
   CEditor& canvas = *run->Canvas();
   auto* animation = Loaded<design::CAVIInstrument>(2);
   ASSERT_NE(animation, nullptr);
