@@ -338,14 +338,17 @@ TEST_F(DesignerAnimations, AFlashMovieIsOpenedInTheFlashPlayerAndAMissingFileIsR
   ASSERT_FALSE(testsupport::Text(1044).empty()) << "the suite's texts are loaded";
   win32::ScriptedResponder responder;
   responder.OnMessageBox(u"gone.swf", IDOK);
+  responder.OnMessageBox(u"gone.pal", IDOK);
   Open();
-  int reported = 0;
-  for (const win32::ModalRequest& request : responder.Requests()) {
-    if (request.kind == win32::ModalKind::MessageBox && request.caption == testsupport::Text(1051) &&
-        request.text == testsupport::Text(1044) + u"gone.swf")
-      ++reported;
+  for (const char16_t* gone : {u"gone.swf", u"gone.pal"}) {
+    int reported = 0;
+    for (const win32::ModalRequest& request : responder.Requests()) {
+      if (request.kind == win32::ModalKind::MessageBox && request.caption == testsupport::Text(1051) &&
+          request.text == testsupport::Text(1044) + gone)
+        ++reported;
+    }
+    EXPECT_EQ(reported, 1) << "the missing file is named in an error box";
   }
-  EXPECT_EQ(reported, 1) << "the missing movie is named in an error box";
   auto* missing = Loaded<design::CAVIInstrument>(3);
   ASSERT_NE(missing, nullptr) << "the instrument stays";
   EXPECT_NE(missing->m_flashPlayer, nullptr);
