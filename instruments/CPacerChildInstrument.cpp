@@ -5,7 +5,6 @@
 #include "instruments/InstrumentMenus.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/PacerCurve.h"
-#include "instruments/ReviewState.h"
 #include "mfc/CMenu.h"
 
 CPacerChildInstrument::CPacerChildInstrument(CScreen* host) : CInstrument(kTemplateId, host) {
@@ -16,12 +15,7 @@ CPacerChildInstrument::CPacerChildInstrument(CScreen* host) : CInstrument(kTempl
 BOOL CPacerChildInstrument::OnInitDialog() {
   CInstrument::OnInitDialog();
   m_chart.SubclassDlgItem(pacer_curve::kChartId, this);
-  if (charts::Chart2D* chart = Chart()) {
-    pacer_curve::SetUp(*chart);
-    // Keys pressed on the curve reach the screen's shortcuts; a review has
-    // none to give.
-    if (TheReviewState().sessionMode != kSessionReview) chart->SetWantsKeys(true);
-  }
+  if (charts::Chart2D* chart = Chart()) pacer_curve::SetUpOnScreen(*chart);
   m_initialised = true;
   return TRUE;
 }

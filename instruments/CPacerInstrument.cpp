@@ -40,12 +40,7 @@ void CPacerInstrument::DoDataExchange(CDataExchange* pDX) {
 BOOL CPacerInstrument::OnInitDialog() {
   CInstrument::OnInitDialog();
   m_chart.SubclassDlgItem(pacer_curve::kChartId, this);
-  if (charts::Chart2D* chart = Chart()) {
-    pacer_curve::SetUp(*chart);
-    // Keys pressed on the curve reach the screen's shortcuts; a review has
-    // none to give.
-    if (TheReviewState().sessionMode != kSessionReview) chart->SetWantsKeys(true);
-  }
+  if (charts::Chart2D* chart = Chart()) pacer_curve::SetUpOnScreen(*chart);
   RateLabel.SetTransparent(false);
   TargetLabel.SetTransparent(false);
   m_initialised = true;

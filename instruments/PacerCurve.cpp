@@ -1,6 +1,7 @@
 #include "instruments/PacerCurve.h"
 
 #include "charts/ChartWindow.h"
+#include "instruments/ReviewState.h"
 #include "win32/DialogTemplate.h"
 
 #include <utility>
@@ -31,6 +32,11 @@ void SetUp(charts::Chart2D& chart) {
   charts::ChartAxis& y = chart.EditAxis(charts::AxisId::Y);
   y.minimum = -20;
   y.maximum = 110;
+}
+
+void SetUpOnScreen(charts::Chart2D& chart) {
+  SetUp(chart);
+  if (TheReviewState().sessionMode != kSessionReview) chart.SetWantsKeys(true);
 }
 
 void ApplyStyle(charts::Chart2D& chart, const PacerState& state) {

@@ -15,6 +15,9 @@ constexpr int kChartId = 8082;
 void RegisterTemplate(UINT templateId, int rateLabelId, int targetLabelId, int chartId = kChartId);
 // Two series of their own x values, the y axis from -20 to 110.
 void SetUp(charts::Chart2D& chart);
+// SetUp for an instrument's curve on a screen: outside a review, keys
+// pressed on the curve reach the screen's shortcuts (a review has none).
+void SetUpOnScreen(charts::Chart2D& chart);
 void ApplyStyle(charts::Chart2D& chart, const PacerState& state);
 // The x axis around one cycle, the curve's points and the marker at the
 // start.
