@@ -11,6 +11,7 @@
 #include "MenuProbe.h"
 #include "RenderProbe.h"
 #include "ScreenFiles.h"
+#include "ThresholdDialogOpening.h"
 #include "acquisition/AcquisitionConstants.h"
 #include "instruments/CShowConnectedChannels.h"
 #include "instruments/CThresholdSettings.h"
@@ -322,7 +323,6 @@ TEST_F(BarGraphTest, TheSettingsCommandWritesTheAcceptedThresholdIntoTheRow) {
 // second threshold starts from the bar's scale; until a type is chosen no
 // crossing of it is searched.
 TEST_F(BarGraphTest, AThresholdStoredWithoutATypeOpensOnNoneAndIsNotCrossed) {
-  using T = CThresholdSettings;
   CBargraphInstrument* loaded = LoadOneBar([](CRecBargraph& r) {
     r.ThresholdType = CInstrument::kNoThreshold;
     r.YMin = -20;
@@ -335,22 +335,13 @@ TEST_F(BarGraphTest, AThresholdStoredWithoutATypeOpensOnNoneAndIsNotCrossed) {
   Deliver(bar, 1, {10.0f, 10.0f, 70.0f, 70.0f, 10.0f, 10.0f});  // tested every other sample
   EXPECT_EQ(bar.m_crossingCount, 0) << "a threshold without a type is not searched for crossings";
 
-  bool none = false, manual = true;
-  std::u16string first, second;
-  responder.OnDialog(T::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-    none = ::IsDlgButtonChecked(hwnd, T::kNoneId) == BST_CHECKED;
-    manual = ::IsDlgButtonChecked(hwnd, T::kManualId) == BST_CHECKED;
-    ::SendDlgItemMessage(hwnd, T::kDualId, BM_CLICK, 0, 0);
-    first = testsupport::DialogItemText(hwnd, T::kFirstValueId);
-    second = testsupport::DialogItemText(hwnd, T::kSecondValueId);
-    ::SendDlgItemMessage(hwnd, IDCANCEL, BM_CLICK, 0, 0);
-    return std::nullopt;
-  });
+  ThresholdDialogOpening seen;
+  ReadThresholdDialogOpening(responder, seen, IDCANCEL);
   bar.SendMessage(WM_COMMAND, CBargraphInstrument::kSettings);
-  EXPECT_TRUE(none);
-  EXPECT_FALSE(manual);
-  EXPECT_EQ(first, u"-20");
-  EXPECT_EQ(second, u"80");
+  EXPECT_TRUE(seen.none);
+  EXPECT_FALSE(seen.manual);
+  EXPECT_EQ(seen.first, u"-20");
+  EXPECT_EQ(seen.second, u"80");
 }
 
 TEST_F(BarChildTest, TheConnectionWindowNamesTheChannelOrTheParentAndOnlyOneStaysOpen) {

@@ -9,6 +9,7 @@
 #include "MenuProbe.h"
 #include "ProgramControls.h"
 #include "ScreenFiles.h"
+#include "ThresholdDialogOpening.h"
 #include "instruments/CScaleInstrument.h"
 #include "instruments/CThresholdSettings.h"
 #include "instruments/InstrumentRows.h"
@@ -214,8 +215,6 @@ TEST_F(ScaleInstrument, ADraggedThumbFiresChangedAndBecomesTheThreshold) {
 // from the scale's range; until a type is chosen no crossing of it is
 // searched.
 TEST_F(ScaleInstrument, AThresholdStoredWithoutATypeOpensOnNoneAndIsNotCrossed) {
-  using T = CThresholdSettings;
-  using namespace testsupport;
   CScaleInstrument& scale = Load([](CRecScale& r) {
     r.ThresholdType = 0;
     r.Min = -20;
@@ -227,22 +226,13 @@ TEST_F(ScaleInstrument, AThresholdStoredWithoutATypeOpensOnNoneAndIsNotCrossed) 
   EXPECT_EQ(scale.m_crossingCount, 0) << "a threshold without a type is not searched for crossings";
 
   win32::ScriptedResponder responder;
-  bool none = false, manual = true;
-  std::u16string first, second;
-  responder.OnDialog(T::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
-    none = IsDlgButtonChecked(hwnd, T::kNoneId) == BST_CHECKED;
-    manual = IsDlgButtonChecked(hwnd, T::kManualId) == BST_CHECKED;
-    Click(hwnd, T::kDualId);
-    first = DialogItemText(hwnd, T::kFirstValueId);
-    second = DialogItemText(hwnd, T::kSecondValueId);
-    Click(hwnd, IDOK);
-    return std::nullopt;
-  });
+  ThresholdDialogOpening seen;
+  ReadThresholdDialogOpening(responder, seen, IDOK);
   scale.SendMessage(WM_COMMAND, CScaleInstrument::kSettings);
-  EXPECT_TRUE(none);
-  EXPECT_FALSE(manual);
-  EXPECT_EQ(first, u"-20");
-  EXPECT_EQ(second, u"80");
+  EXPECT_TRUE(seen.none);
+  EXPECT_FALSE(seen.manual);
+  EXPECT_EQ(seen.first, u"-20");
+  EXPECT_EQ(seen.second, u"80");
   CRecScale row(&host->ScreenDatabase());
   ASSERT_EQ(OpenInstrumentRow(row, 7), CInstrument::kLoaded);
   EXPECT_EQ(row.ThresholdType, 1);
