@@ -35,6 +35,7 @@
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
+#include "win32/Hook.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
@@ -616,6 +617,25 @@ TEST_F(SessionCreationTest, AReviewRestartOnAnotherChannelSetRebuildsTheWorkingS
   });
 }
 
+// The texts of the wait boxes closed on this thread while the hook below
+// is set.
+std::vector<std::u16string>& WaitBoxesClosed() {
+  static std::vector<std::u16string> closed;
+  return closed;
+}
+
+LRESULT CALLBACK RecordClosingWaitBox(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_DESTROYWND) {
+    const HWND window = reinterpret_cast<HWND>(wParam);
+    if (HWND message = ::GetDlgItem(window, CWarningDlg::kMessageId); message && ::GetParent(message) == window) {
+      TCHAR text[512] = {};
+      ::GetWindowText(message, text, 512);
+      WaitBoxesClosed().push_back(text);
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 // A session the browser hands back opens with the DVD zoom flag of the
 // screens it is shown on: the open-display screens for a replay, the review
 // screens for a review, and for a script replay what the launcher's own
@@ -640,13 +660,11 @@ TEST_F(SessionCreationTest, TheBrowsersSessionOpensWithTheZoomFlagOfItsScreens) 
   };
   const ClientBrowserRunner browser = TheClientBrowserRunner();
   win32::ScriptedResponder responder;
-  std::vector<std::u16string> waits;
-  responder.OnDialog(CWarningDlg::IDD, [&waits](HWND wait) -> win32::ModalAnswer {
-    TCHAR text[512] = {};
-    GetDlgItemText(wait, CWarningDlg::kMessageId, text, 512);
-    waits.push_back(text);
-    return std::nullopt;
-  });
+  // A wait box whose worker ends before the thread first goes idle is never
+  // handed to the responder: the boxes are told as they close.
+  responder.OnDialog(CWarningDlg::IDD, [](HWND) -> win32::ModalAnswer { return std::nullopt; });
+  std::vector<std::u16string>& waits = WaitBoxesClosed();
+  const HHOOK watch = SetWindowsHookEx(WH_CBT, RecordClosingWaitBox, nullptr, GetCurrentThreadId());
   sessiontest::RunLauncher(responder, [&](CFocuslineDlg& launcher) {
     for (const Case& c : cases) {
       const auto where = testing::Message() << "mode " << c.mode << " open display " << c.openDisplay << " review "
@@ -674,6 +692,7 @@ TEST_F(SessionCreationTest, TheBrowsersSessionOpensWithTheZoomFlagOfItsScreens) 
       launcher.OnSessionWindowClosed();
     }
   });
+  UnhookWindowsHookEx(watch);
   TheClientBrowserRunner() = browser;
   g_SessionMediaNeeds = TSessionMediaNeeds{};
 }
