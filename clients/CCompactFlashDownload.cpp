@@ -4,6 +4,7 @@
 // on a worker behind the wait box, replayed through the chosen channel set
 // into the session's recording, and filed with its settings, script copy
 // and event marks; then the card's list opens again for the same client.
+#include <optional>
 #include <thread>
 
 #include "acquisition/AcquisitionValues.h"
@@ -186,10 +187,12 @@ void CCompactFlash::OnDownloadSession() {
     ShowAppMessage(m_hWnd, error.ErrorMessage(), MB_OK | MB_ICONSTOP);
   }
   ::DeleteFile(TranscribedFile());
+  // However the import ended, a file opened afterwards is no longer part
+  // of it and is upgraded without the notice.
+  g_bSessionStartPending = false;
 }
 
 bool CCompactFlash::DownloadOneSession(const CString& master) {
-  UpgradeNoticeScope notice;
   {
     const CBusyCursor busy;
     UnloadDeviceBridge();
@@ -204,7 +207,10 @@ bool CCompactFlash::DownloadOneSession(const CString& master) {
   const int family = CFocuslineDlg::MapFamilyToProtocol(chosen.m_nRecordedProtocolType);
   PrepareCardSessionValues(chosen, family);
   if (!ChooseCardChannelSet(*this, chosen)) return false;
+  if (m_pOwner != nullptr) m_pOwner->UpdateWindow();
   UpdateWindow();
+  // Busy from the channel set's choice until the session is converted.
+  std::optional<CBusyCursor> busy(std::in_place);
 
   bool openSession = true;
   if (family == kScriptFamily && CardBridge().GetRecordedTupleLong(0, 0) > 0) {
@@ -227,13 +233,16 @@ bool CCompactFlash::DownloadOneSession(const CString& master) {
     ShowErrorMessageId(m_hWnd, kTextCannotDownload);
     return false;
   }
-  notice.Renew();
+  // The files the import opens from the transcription on ask before they
+  // are upgraded.
+  const UpgradeNoticeScope notice;
   double duration = WholeSixteenths(SessionLength);
   const bool converted = ConvertTranscribedSession(Program().m_strCurrentChannelSetFile, TranscribedFile(), folder,
                                                    duration, openSession, m_hWnd);
   ::DeleteFile(TranscribedFile());
+  if (converted && !events.empty()) SaveCardEvents(folder, events);
+  busy.reset();
   if (!converted) return false;
-  if (!events.empty()) SaveCardEvents(folder, events);
 
   if (!CreateSessionSettingsTemp(m_hWnd, CString())) return false;
   ::MoveFile(DataRootFile(_T("SettingsTemp.dat")), folder + _T("\\Settings.dat"));

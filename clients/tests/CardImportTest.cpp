@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -38,6 +39,7 @@
 #include "win32/Drives.h"
 #include "win32/Path.h"
 #include "win32/Responder.h"
+#include "win32/UserCursor.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -368,6 +370,47 @@ TEST_F(CardImportTest, AScriptLongerThanTheRecordingIsFiledAsAnOpenSessionOnYes)
     EXPECT_TRUE(rows.at(1).openSession);
     EXPECT_NEAR(rows.at(1).duration, sim::ShapedSessionSeconds(scripted), 1.0 / 16);
     EXPECT_EQ(Files(1), (std::set<std::string>{"Session.dat", "Settings.dat"}));
+  }
+}
+
+// From the channel set's choice until the session is converted the program
+// shows it is busy: the script's question, and a channel set that cannot be
+// loaded for the conversion, are told with the busy cursor. The saving
+// choice and the closing message come with the cursor as it was.
+TEST_F(CardImportTest, TheBusyCursorShowsFromTheChannelSetUntilTheSessionIsConverted) {
+  const UINT_PTR busy = reinterpret_cast<UINT_PTR>(IDC_WAIT);
+  const UINT_PTR arrow = reinterpret_cast<UINT_PTR>(IDC_ARROW);
+  const struct {
+    bool setRemoved;  // the chosen channel set goes before the conversion
+    std::map<std::string, UINT_PTR> cursors;
+  } cases[] = {{false, {{"871", busy}, {"saving", arrow}, {"780", arrow}}},
+               {true, {{"871", busy}, {"1452", busy}, {"189", busy}}}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.setRemoved ? "set removed" : "filed");
+    sim::SessionShape scripted = CardShape(kCardScriptProtocol, 5 * 256);
+    scripted.script = {{2, {10000}}};
+    ASSERT_NO_FATAL_FAILURE(UseCard({scripted}));
+    std::map<std::string, UINT_PTR> cursors;
+    responder.OnMessageBox(CardText(871), [&cursors, &test] {
+      cursors["871"] = win32::ShownCursorShape();
+      if (test.setRemoved) fs::remove(sessiontest::DataRoot() / "Channels" / "script.chs");
+      return INT_PTR(IDYES);
+    }, 1);
+    for (const char* text : {"780", "1452", "189"})
+      responder.OnMessageBox(CardText(std::atoi(text)), [&cursors, text] {
+        cursors[text] = win32::ShownCursorShape();
+        return INT_PTR(IDOK);
+      }, 1);
+    responder.OnDialog(CSaveSession::IDD, [&cursors](HWND dialog) -> win32::ModalAnswer {
+      cursors["saving"] = win32::ShownCursorShape();
+      ::SendMessage(dialog, WM_COMMAND, CSaveSession::kFirstId, 0);
+      return std::nullopt;
+    }, 1);
+    AnswerTheImport();
+    TakeRows({0}, !test.setRemoved);
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    PressDownload();
+    EXPECT_EQ(cursors, test.cursors) << Asked();
   }
 }
 
