@@ -7,6 +7,7 @@
 #include "acquisition/CDBChannelSet.h"
 #include "clients/CMainDatabaseDlg.h"
 #include "datafiles/ChannelSetInspections.h"
+#include "datafiles/DataFileCheck.h"
 #include "datafiles/Folders.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
@@ -60,6 +61,10 @@ void CMainDatabaseDlg::RunTrendReports(bool homeTrainer) {
     choice.m_nSessionType = sessionType;
     if (choice.DoModal() != IDOK) return;
     sessionType = choice.m_nSessionType;
+    // The cycle's files of an earlier version ask before they are upgraded,
+    // even when the choice already upgraded one; the choice's object ends
+    // that with the cycle.
+    g_bSessionStartPending = true;
     ClearMultiSettingsList();
     m_nSelectedSessionCount = static_cast<int>(choice.m_selectedSessions.size());
     for (size_t i = 0; i < choice.m_selectedSessions.size(); ++i) m_aSelectedSessions[i] = choice.m_selectedSessions[i];

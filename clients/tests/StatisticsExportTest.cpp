@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "BrowserTest.h"
 #include "RecordedSession.h"
@@ -992,6 +995,72 @@ TEST_F(TrendLaunch, RecordedChangesDrivingOpenDisplaySessionsAreToldEveryCycle) 
   EXPECT_EQ(std::count(boxes.begin(), boxes.end(), reviewtest::Text(2592)), 2);
   EXPECT_TRUE(acq::Acquisition().m_values.applyRecordedChanges);
   acq::Acquisition().m_values.applyRecordedChanges = false;
+}
+
+
+// The version number a content file's trailer gives; the file is of an
+// earlier version once it is set lower. The old number comes back.
+uint32_t SetTrailerVersion(const fs::path& file, std::streamoff trailerSize, uint32_t version) {
+  std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+  stream.seekg(-trailerSize + std::streamoff(offsetof(TTrailerHeader, dwVersion)), std::ios::end);
+  uint32_t old = 0;
+  stream.read(reinterpret_cast<char*>(&old), sizeof old);
+  stream.seekp(-trailerSize + std::streamoff(offsetof(TTrailerHeader, dwVersion)), std::ios::end);
+  stream.write(reinterpret_cast<const char*>(&version), sizeof version);
+  return old;
+}
+
+// Once the sessions are chosen the cycle is a time when a file of an earlier
+// version asks before it is upgraded, even when the choice itself upgraded
+// one: the channel set the choice reads and the current session's settings
+// that the cycle brings in line each ask, and each is upgraded.
+TEST_F(TrendLaunch, TheCycleAsksAgainAfterTheChoiceUpgradedAFile) {
+  for (const char* utility : {"ChansetMender.exe", "SessionMender.exe", "EngineMender.exe"}) {
+    fs::remove(sessiontest::AppFolder() / utility);
+    fs::create_symlink(AURELON_STAND_IN_MENDER, sessiontest::AppFolder() / utility);
+  }
+  setenv("AURELON_TEST_DATA_ROOT", Root().c_str(), 1);
+  const int showNotice = g_nShowAutoModifyMessage;
+  g_nShowAutoModifyMessage = 1;
+  g_bAutoModifyDeclined = false;
+  const fs::path set = Root() / "Channels" / "fake.chs";
+  const fs::path settings = SessionFolder(1, 2) / "Settings.dat";
+  // The files are made older as the sessions are chosen, and asked for in
+  // this order; the utilities' stand-in leaves a file as it is, so the
+  // user's Yes brings the file back.
+  std::vector<std::pair<fs::path, std::streamoff>> aged;
+  std::vector<uint32_t> versions;
+  int notices = 0;
+  responder.OnDialog(CShowFileNamesPopup::IDD, [&](HWND popup) -> win32::ModalAnswer {
+    if (size_t(notices) < aged.size()) SetTrailerVersion(aged[notices].first, aged[notices].second, versions[notices]);
+    ++notices;
+    ::SendDlgItemMessage(popup, IDOK, BM_CLICK, 0, 0);
+    return std::nullopt;
+  });
+  responder.OnDialog(Choice::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    if (choices++ > 0) {
+      ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    }
+    Click(hwnd, Choice::kOpenDisplayTypeId);
+    SelectRows(hwnd, Choice::kSourceListId, {0});
+    SelectRows(hwnd, Choice::kSessionListId, {0, 1});
+    aged = {{set, std::streamoff(sizeof(TChannelSetTrailer))}, {settings, std::streamoff(sizeof(TSessionTrailer))}};
+    for (const auto& [file, size] : aged) versions.push_back(SetTrailerVersion(file, size, 1));
+    ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+    return std::nullopt;
+  });
+  responder.OnDialog(CSetODStatistics::IDD, [](HWND) -> win32::ModalAnswer { return IDOK; });
+  responder.OnDialog(CTrendReport::IDD, IDCANCEL);
+  RunTrend();
+  g_nShowAutoModifyMessage = showNotice;
+  EXPECT_EQ(notices, 2);
+  std::istringstream runs(sessiontest::ReadFile(Root() / "menders.txt"));
+  std::vector<std::string> utilities;
+  for (std::string line; std::getline(runs, line);) utilities.push_back(line.substr(0, line.find(' ')));
+  EXPECT_EQ(utilities, (std::vector<std::string>{"ChansetMender", "EngineMender", "SessionMender", "EngineMender"}));
+  EXPECT_EQ(choices, 2);
+  EXPECT_FALSE(g_bSessionStartPending);
 }
 
 }  // namespace statisticsexporttest
