@@ -215,6 +215,8 @@ BOOL CShowStatistics::OnInitDialog() {
   ArrangeControls();
   m_listTextColour = GetSysColor(COLOR_WINDOWTEXT);
   m_list.SetTextColor(m_listTextColour);
+  // The list's ground always stands off its text, whatever colour that is.
+  m_list.SetBkColor(ContrastColor(m_listTextColour));
   // The first and the last columns leave room for their titles: in this
   // platform's font "Actividad" and the rejection percentage's title are
   // cut at widths of 50 and 135.
