@@ -233,14 +233,17 @@ void WriteAreaGraphs(ISessionWindow& session, int graphTimeFrame, bool keepRatio
   if (graphTimeFrame == kGraphsSizedToSession) session.SetTimeFrame(sessionwnd::kFitToSession, true);
   const int pages =
       graphTimeFrame == kGraphsSizedToSession ? 1 : static_cast<int>(std::ceil(sessionLength / pageLength));
+  const bool paging = graphTimeFrame != kGraphsSizedToSession;
   for (int page = 0; page < pages; ++page) {
     const double start = page * pageLength;
-    session.SetTimeRange(start, start + pageLength);
+    if (paging) session.SetTimeRange(start, start + pageLength);
     WritePage(*screen, database, graphs, keepRatio, owner, screenFile);
-    if (graphTimeFrame != kGraphsSizedToSession) EndWordPage();
+    if (paging) EndWordPage();
   }
-  if (frameCommand != sessionwnd::kFitToSession && graphTimeFrame == kGraphsSizedToSession)
+  // The session window gets its own view back.
+  if (frameCommand != sessionwnd::kFitToSession && !paging)
     session.SetTimeFrame(frameCommand, true);
-  session.RedrawReview();
+  else
+    session.RedrawReview();
   SetLook(*screen, graphs, CLinegraphInstrument::kScreenLook);
 }
