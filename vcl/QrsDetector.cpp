@@ -98,7 +98,11 @@ class QrsRun {
     float dmax = At(s_.derivative, posF);
     for (int64_t j = std::max<int64_t>(0, posF - z_.halfWidth + 1); j < posF + z_.halfWidth; ++j)
       dmax = std::max(dmax, At(s_.derivative, j));
-    const int64_t windowEnd = s_.searchStart + z_.search - 1;
+    // Judged in the reckoning of the beats and candidates, which a refused
+    // call moved back: a peak the rings held before it moves back with them.
+    const int64_t windowEnd = s_.Framed(s_.searchStart + z_.search - 1);
+    posF = s_.Framed(posF);
+    posI = s_.Framed(posI);
     s_.searchStart += StepLength();
     const bool noBeatYet = s_.lastBeat <= 0;
     const int64_t distance = noBeatYet ? z_.refractory + 1 : posF - s_.lastBeat;

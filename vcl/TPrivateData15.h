@@ -38,6 +38,7 @@ class TPrivateData15 : public TPrivateData {
     lastInterval = 0.0f;
     lastDerivativePeak = 0.0f;
     refused = 0;
+    refusals.clear();
     StartLevelsOver();
   }
 
@@ -51,6 +52,19 @@ class TPrivateData15 : public TPrivateData {
     previousPeakPosition -= count;
     for (int32_t k = 0; k < candidateCount; ++k)
       candidates[size_t((candidateHead - k + kCandidates) % kCandidates)].sample -= double(count);
+    // A refusal the search has passed no longer moves anything it finds.
+    std::erase_if(refusals, [this](const Refusal& r) { return r.filled <= searchStart; });
+    refusals.push_back({filled, count});
+  }
+
+  // A ring position in the reckoning of what was seen before: a sample the
+  // rings held before a refusal moves back by its length, as the beats and
+  // candidates of that time did.
+  int64_t Framed(int64_t ringPosition) const {
+    int64_t framed = ringPosition;
+    for (const Refusal& r : refusals)
+      if (ringPosition < r.filled) framed -= r.length;
+    return framed;
   }
 
   // Thresholds, levels and interval limits as the detector starts.
@@ -91,4 +105,8 @@ class TPrivateData15 : public TPrivateData {
   float lastInterval;
   float lastDerivativePeak;
   int64_t refused;  // samples of refused calls: a ring sample plus this is the channel's sample
+  struct Refusal {
+    int64_t filled, length;  // the rings' fill when a call was refused, and its length
+  };
+  std::vector<Refusal> refusals;  // those the search has not passed yet
 };

@@ -215,11 +215,12 @@ void QrsSettings(TVirtChannelSettings& s) { s.Type = 1; }
 TEST(HeartBeatsTest, QrsDetectorLocksAndMeasuresEveryInterval) {
   SetProcessingPollRate(16);
   const size_t first = 100, spacing = 205;
-  // A block refused for a missing sample, in the quiet part between the
-  // ninth R wave's T wave and the next P wave, must not shift the beats
-  // after it nor shorten the interval across it.
+  // A block refused for a missing sample must not shift the beats after it
+  // nor shorten the interval across it: in the quiet part between the
+  // ninth R wave's T wave and the next P wave, or right after the tenth R
+  // wave, which the detector has seen but not yet judged.
   constexpr size_t kNone = SIZE_MAX;
-  for (const size_t refused : {kNone, size_t(1856)}) {
+  for (const size_t refused : {kNone, size_t(1856), size_t(2000)}) {
     Channel channel(84);
     QrsSettings(channel.settings);
     std::vector<float> out;
