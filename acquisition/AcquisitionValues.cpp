@@ -1,6 +1,7 @@
 #include "acquisition/AcquisitionValues.h"
 
 #include "datafiles/GlobalOptions.h"
+#include "datafiles/SessionValues.h"
 
 namespace acq {
 
@@ -18,6 +19,11 @@ void PublishAcquisitionOptions() {
   values.notchEKG = GlobalOptions.NotchEKG != 0;
   values.notchEMG = GlobalOptions.NotchEMG != 0;
   values.confirmEncoderTypes = GlobalOptions.ShowVerificationOnStart != 0;
+}
+
+void SetSessionEncoderCount(uint8_t count) {
+  g_nNumberOfEncoders = count;
+  Acquisition().m_values.sessionEncoderCount = count;
 }
 
 }  // namespace acq

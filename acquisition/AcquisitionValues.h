@@ -79,4 +79,8 @@ ProgramAcquisition& Acquisition();
 // filters, the encoder type check), after datafiles' PublishOptions.
 void PublishAcquisitionOptions();
 
+// The number of encoders of the session's channel set, in both places the
+// program keeps it: the session helpers' and the channel model's.
+void SetSessionEncoderCount(uint8_t count);
+
 }  // namespace acq

@@ -105,7 +105,7 @@ void PrepareCardSessionValues(const CSelectSessionToDownload& chosen, int family
   g_nEncoderModelChannelCount = GetEncoderChannelCount(static_cast<BYTE>(encoderType));
   g_nCurrentEncoderProtocol = static_cast<BYTE>(family);
   g_bEncoderProtocol7 = family == 7;
-  g_nNumberOfEncoders = 1;
+  acq::SetSessionEncoderCount(1);
   SessionDeviceState& state = TheSessionDeviceState();
   state.encodersFound = 1;
   state.deviceSerials[0] = chosen.m_strSerialNumber;

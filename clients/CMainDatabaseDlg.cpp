@@ -1,5 +1,6 @@
 #include "clients/CMainDatabaseDlg.h"
 
+#include "acquisition/AcquisitionValues.h"
 #include "clients/BrowserValues.h"
 #include "clients/SessionComponents.h"
 #include "datafiles/ClientSessionTexts.h"
@@ -610,7 +611,7 @@ bool CMainDatabaseDlg::UpdateSessionSelection() {
   }
   TChannelSetFileInfo info{};
   if (ReadChannelSetFileInfo(info, g_strDataRoot + _T("\\Channels\\") + Program().m_strCurrentChannelSetFile, false))
-    g_nNumberOfEncoders = BYTE(info.NumberOfEncoders);
+    acq::SetSessionEncoderCount(uint8_t(info.NumberOfEncoders));
   return true;
 }
 

@@ -5,6 +5,7 @@
 // bound to the first session's recording.
 #include <algorithm>
 
+#include "acquisition/AcquisitionValues.h"
 #include "acquisition/CDBChannelSet.h"
 #include "acquisition/CVirtChannel.h"
 #include "clients/CMainDatabaseDlg.h"
@@ -25,7 +26,6 @@
 #include "db/CADOException.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
-#include "acquisition/AcquisitionValues.h"
 #include "dialogs/CVCSettings.h"
 #include "export/CExportData.h"
 #include "export/CExportSEAData.h"
@@ -205,7 +205,7 @@ bool CMainDatabaseDlg::PrepareFirstOfSeveral() {
     ShowAppMessage(m_hWnd, LoadLangString(189) + setName, MB_OK | MB_ICONWARNING);
     return false;
   }
-  g_nNumberOfEncoders = BYTE(info.NumberOfEncoders);
+  acq::SetSessionEncoderCount(uint8_t(info.NumberOfEncoders));
   return true;
 }
 

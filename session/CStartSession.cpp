@@ -343,8 +343,7 @@ bool CStartSession::OnSessionSelected() {
   }
   TChannelSetFileInfo info;
   if (ReadChannelSetFileInfo(info, g_strDataRoot + _T("\\Channels\\") + Program().m_strCurrentChannelSetFile, false)) {
-    g_nNumberOfEncoders = info.NumberOfEncoders;
-    acq::Acquisition().m_values.sessionEncoderCount = info.NumberOfEncoders;
+    acq::SetSessionEncoderCount(info.NumberOfEncoders);
   }
   FillScreenList();
   return true;

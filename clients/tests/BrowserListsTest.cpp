@@ -2,6 +2,8 @@
 // statuses, the sorts, the buttons that follow the selections, and the
 // client remembered at close.
 #include "BrowserTest.h"
+#include "acquisition/AcquisitionValues.h"
+#include "datafiles/SessionValues.h"
 
 namespace {
 
@@ -102,6 +104,13 @@ TEST_F(BrowserTest, ButtonsAndProgramStateFollowTheSelections) {
   WriteSettings(0, 0);
   AddClients({{_T("Ana"), _T("Ruiz"), 1}, {_T("Eva"), _T("Gómez"), 1}});
   AddSessions({{1, 7, _T("walk.prt")}, {1, 8, _T("set.chs"), true}});
+  {
+    CADODatabase set;
+    ASSERT_TRUE(set.Open(sessiontest::SuitePath(Root() / "Channels" / "set.chs")));
+    ASSERT_TRUE(set.Execute(_T("UPDATE SetInfo SET NumberOfEncoders = 2")));
+  }
+  g_nNumberOfEncoders = 1;
+  acq::Acquisition().m_values.sessionEncoderCount = 1;
   struct Case {
     std::vector<int> clients;
     bool editable, deletable, sessionsListed;
@@ -130,6 +139,10 @@ TEST_F(BrowserTest, ButtonsAndProgramStateFollowTheSelections) {
     EXPECT_EQ(g_nCurrentSessionID, 8);
     EXPECT_TRUE(browser.m_bOpenDisplaySession);
     EXPECT_EQ(Program().m_strCurrentChannelSetFile, CString(_T("set.chs")));
+    // The session's channel set has two encoders: the session helpers and
+    // the channel model both count them.
+    EXPECT_EQ(g_nNumberOfEncoders, 2);
+    EXPECT_EQ(acq::Acquisition().m_values.sessionEncoderCount, 2);
     SelectRows(hwnd, Dlg::kSessionList, {0});
     EXPECT_EQ(Program().m_strCurrentScriptFile, CString(_T("walk.prt")));
     EXPECT_EQ(Program().m_strCurrentChannelSetFile, CString(_T("set.chs")));  // named by the script
