@@ -283,8 +283,9 @@ class CMainDatabaseDlg : public CReviewListDialog,
     CString birthDateText;
   };
   int MatchHomeTrainerClient(const HomeTrainerClient& client);
+  bool OpenImportTarget(int target, CRecClients& clients, CRecSessions& sessions);
   bool ImportHomeTrainerSessions(const CString& trainerClientFolder, int target, CRecClients& clients,
-                                 CRecSessions& trainerSessions);
+                                 CRecSessions& sessions, CRecSessions& trainerSessions);
   CString PrepareExportFolder(CADODatabase& database, CRecClients& exported, CRecClients& clients, bool upgrade);
   bool ReplaceExportedClient(const CString& id, CRecClients& exported, CADODatabase& database);
   bool ExportClientRows(int clientId, const CString& sessionFilter, CRecClients& clients, CRecClients& exported,

@@ -122,8 +122,11 @@ bool CMainDatabaseDlg::ImportHomeTrainerClient(const CString& trainerFolder, con
     return false;
   }
   if (trainerSessions.IsEOF()) return true;
+  CRecSessions sessions(&Program().m_dbClients);
+  if (!OpenImportTarget(target, clients, sessions)) return false;
+  // Busy from the first copied session until the import is answered.
   const CBusyCursor busy;
-  if (!ImportHomeTrainerSessions(trainerFolder + _T("\\") + clientFolder, target, clients, trainerSessions))
+  if (!ImportHomeTrainerSessions(trainerFolder + _T("\\") + clientFolder, target, clients, sessions, trainerSessions))
     return false;
   // A trainer database whose prescriptions cannot be read is of a layout
   // this version does not know; the sessions brought in stay, but the
@@ -134,17 +137,22 @@ bool CMainDatabaseDlg::ImportHomeTrainerClient(const CString& trainerFolder, con
   return true;
 }
 
-// Every session of the trainer's query copied to the target client with the
-// next numbers; the target's last session number follows only when all of
-// them came in.
-bool CMainDatabaseDlg::ImportHomeTrainerSessions(const CString& trainerClientFolder, int target, CRecClients& clients,
-                                                 CRecSessions& trainerSessions) {
+// The target client's row found, the numbering started from its last
+// session folder, and the client database's Sessions table opened for the
+// new rows; false when the row is gone or the table cannot be opened.
+bool CMainDatabaseDlg::OpenImportTarget(int target, CRecClients& clients, CRecSessions& sessions) {
   CString criteria;
   criteria.Format(_T("ClientID = %d"), target);
   if (!clients.Find(criteria)) return false;
   g_nCurrentSessionID = GetLastSessionNumber(target);
-  CRecSessions sessions(&Program().m_dbClients);
-  if (!CADORecordset::OpenTableChecked(&sessions, false)) return false;
+  return CADORecordset::OpenTableChecked(&sessions, false);
+}
+
+// Every session of the trainer's query copied to the target client with the
+// next numbers; the target's last session number follows only when all of
+// them came in.
+bool CMainDatabaseDlg::ImportHomeTrainerSessions(const CString& trainerClientFolder, int target, CRecClients& clients,
+                                                 CRecSessions& sessions, CRecSessions& trainerSessions) {
   const CString clientRoot = g_strDataRoot + _T("\\Clients") + ClientFolderName(target);
   while (!trainerSessions.IsEOF()) {
     ++g_nCurrentSessionID;
