@@ -96,7 +96,8 @@ void RegisterPhysChannelConfigTemplate() {
   const DWORD button = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
   dialog.items = {
       DialogItemTemplate{CPhysChannelConfig::kHeaderId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 7, 426, 20},
-      ReportListItem(CPhysChannelConfig::kListId, 7, 30, 426, 160),
+      ReportListItem(CPhysChannelConfig::kListId, 7, 30, 426, 160,
+                     LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER),
       DialogItemTemplate{CPhysChannelConfig::kNoticeId, u"Static", u"", WS_VISIBLE | SS_CENTER, 0, 7, 194, 426, 20},
       DialogItemTemplate{CPhysChannelConfig::kChangeId, u"Button", u"", button | WS_DISABLED, 0, 7, 226, 60, 15},
       DialogItemTemplate{CPhysChannelConfig::kRepeatId, u"Button", u"", button, 0, 73, 226, 60, 15},

@@ -14,6 +14,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "dialogs/CInputString.h"
 #include "dialogs/CPhysChannelConfig.h"
+#include "win32/Input.h"
 
 namespace physchannelconfig {
 
@@ -229,6 +230,12 @@ TEST_F(PhysChannelConfig, TheListShowsExpectedMissingWrongAndExtraSensors) {
         EXPECT_TRUE(Enabled(hwnd, Dlg::kChangeId));
         ClickRow(hwnd, Dlg::kListId, 2);
         EXPECT_FALSE(Enabled(hwnd, Dlg::kChangeId));
+        // One row at a time: a control-click moves the selection.
+        HWND list = ::GetDlgItem(hwnd, Dlg::kListId);
+        EXPECT_TRUE(win32::test::SelectItem(list, 1, MK_CONTROL));
+        EXPECT_EQ(::SendMessage(list, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+        EXPECT_TRUE(Enabled(hwnd, Dlg::kChangeId));
+        ClickRow(hwnd, Dlg::kListId, 2);
         // A double click gives the missing sensor's constant.
         responder.OnDialog(
             CInputString::IDD,
