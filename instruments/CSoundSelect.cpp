@@ -17,6 +17,7 @@
 #include "instruments/CSoundFileSelect.h"
 #include "instruments/CToneScaleSelect.h"
 #include "dialogs/DialogItems.h"
+#include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
@@ -158,6 +159,11 @@ CSoundSelect::~CSoundSelect() = default;
 
 // ---- Start ----
 
+void CSoundSelect::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Radio(pDX, kFileDependentId, VolumeDependent);
+}
+
 BOOL CSoundSelect::OnInitDialog() {
   CDialog::OnInitDialog();
   m_aboveKinds.SubclassDlgItem(kAboveKindId, this);
@@ -190,6 +196,7 @@ BOOL CSoundSelect::OnInitDialog() {
     }
   }
   m_row->Close();
+  UpdateData(FALSE);
   return TRUE;
 }
 

@@ -82,6 +82,7 @@ class CSoundSelect : public CDialog {
   void EditSideSettings(int side);
 
  protected:
+  void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
   afx_msg void OnFileDependent();

@@ -113,6 +113,38 @@ TEST_F(SoundSelectTest, WithoutThresholdOneSideIsSavedAndBinauralBeatAlwaysLoops
   }));
 }
 
+// The dependency radios show the row's mode, and a new sound starts file
+// dependent.
+TEST_F(SoundSelectTest, TheDependencyRadiosShowTheModeTheSoundHas) {
+  const struct {
+    const char* what;
+    bool row;
+    bool volumeMode;
+    int checked;
+  } cases[] = {{"no row", false, false, CSoundSelect::kFileDependentId},
+               {"file dependent", true, false, CSoundSelect::kFileDependentId},
+               {"volume dependent", true, true, CSoundSelect::kVolumeDependentId}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.row && !ReadRow([](CRecFeedback&) {})) AddSound(kOwnId, [](CRecFeedback& r) { r.AudioAbove = kBinauralTone; });
+    if (c.row) {
+      CRecFeedback row(&host->ScreenDatabase());
+      ASSERT_TRUE(CADORecordset::OpenTableChecked(&row, false) && row.Find(u"ControlID = 7"));
+      row.VolumeMode = c.volumeMode;
+      row.Update();
+    }
+    CSoundSelect dialog(instrument, nullptr);
+    dialog.ThresholdInput = 1;
+    std::vector<int> checked;
+    Run(dialog, [&](HWND hwnd) {
+      for (int radio : {CSoundSelect::kFileDependentId, CSoundSelect::kVolumeDependentId})
+        if (IsDlgButtonChecked(hwnd, radio) == BST_CHECKED) checked.push_back(radio);
+      Click(hwnd, IDCANCEL);
+    });
+    EXPECT_EQ(checked, std::vector<int>{c.checked});
+  }
+}
+
 TEST_F(SoundSelectTest, TheAudioCdIsOfferedToOneSideAndOneInstrumentOnly) {
   CSoundSelect dialog(instrument, nullptr);
   dialog.ThresholdInput = 1;
