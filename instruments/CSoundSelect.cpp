@@ -502,6 +502,7 @@ void CSoundSelect::EditSoundFiles(int side) {
 
 void CSoundSelect::EditMidiTones(int side) {
   if (!MidiTonesAllowed()) return;
+  UpdateData(TRUE);
   SideValues& s = Sides[side];
   CToneScaleSelect dialog(this);
   dialog.ThresholdInput = side == kAbove && TargetCounter ? 1 : ThresholdInput;
