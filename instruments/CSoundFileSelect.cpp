@@ -134,6 +134,8 @@ BOOL CSoundFileSelect::OnInitDialog() {
   if (!VolumeDependent) ApplyAlarmState(!AlarmMode);
   ScaleIndependentCheck.SetCheck(ScaleIndependentEnabled ? BST_CHECKED : BST_UNCHECKED);
   ShowScaleIndependentValues();
+  // An alarm keeps its feedback mode fixed, whatever the ramp settings.
+  if (!VolumeDependent && AlarmMode) EnableDlgItems(*this, {kSteadyId, kProportionalId, kReverseId}, false);
   FillLists();
   m_previewPlaying = false;
   UpdateData(FALSE);

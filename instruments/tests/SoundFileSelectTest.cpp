@@ -157,9 +157,13 @@ TEST_F(SoundFileSelectTest, AnAlarmTakesOneFileAndNoLoop) {
   chooser.Message = u"given";
   std::u16string message;
   bool loopEnabled = true;
+  std::vector<int> modesEnabled;
   ASSERT_EQ(Run(chooser, CSoundFileSelect::IDD, [&](HWND hwnd) {
               message = testsupport::DialogItemText(hwnd, CSoundFileSelect::kMessageId);
               loopEnabled = Enabled(hwnd, CSoundFileSelect::kLoopId);
+              for (int radio : {CSoundFileSelect::kSteadyId, CSoundFileSelect::kProportionalId,
+                                CSoundFileSelect::kReverseId})
+                if (Enabled(hwnd, radio)) modesEnabled.push_back(radio);
               Select(hwnd, "a.wav");
               Click(hwnd, CSoundFileSelect::kAddId);
               Click(hwnd, CSoundFileSelect::kAddId);
@@ -168,6 +172,7 @@ TEST_F(SoundFileSelectTest, AnAlarmTakesOneFileAndNoLoop) {
             IDOK);
   EXPECT_EQ(message, Text(1376));
   EXPECT_FALSE(loopEnabled);
+  EXPECT_TRUE(modesEnabled.empty()) << "an alarm fixes the feedback mode";
   EXPECT_EQ(Boxes(), std::vector<std::u16string>{Text(1376)});
   EXPECT_EQ(chooser.FileNames[0], CString(u"a.wav"));
   EXPECT_TRUE(chooser.FileNames[1].IsEmpty());
