@@ -308,6 +308,9 @@ int CPhysChannelConfig::InputIndexOf(int row) const {
 void CPhysChannelConfig::OnItemChanged(NMHDR* notice, LRESULT* result) {
   *result = 0;
   const auto* change = reinterpret_cast<const NMLISTVIEW*>(notice);
+  // A row's new type or text leaves its selection, and the button, as
+  // they are.
+  if (!(change->uChanged & LVIF_STATE)) return;
   bool enable = false;
   if (change->iItem >= 0 && (change->uNewState & LVIS_SELECTED)) {
     const int row = change->iItem;

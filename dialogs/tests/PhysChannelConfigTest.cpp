@@ -345,6 +345,10 @@ TEST_F(PhysChannelConfig, AChangeThatDiffersFromTheSensorFoundOffersNoSave) {
     ClickRow(hwnd, Dlg::kListId, 0);
     Click(hwnd, Dlg::kChangeId);  // 1 becomes 2; the encoder has 3
     EXPECT_EQ(Cell(hwnd, 0, 2), Text(4002));
+    // The button stays for the next step of the cycle.
+    EXPECT_TRUE(Enabled(hwnd, Dlg::kChangeId));
+    Click(hwnd, Dlg::kChangeId);
+    EXPECT_EQ(Cell(hwnd, 0, 2), Text(4001));
     ::SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
   });
   EXPECT_TRUE(boxes.empty());
