@@ -326,7 +326,6 @@ void CPhysChannelConfig::OnDoubleClick(NMHDR* notice, LRESULT* result) {
   const int row = reinterpret_cast<const NMITEMACTIVATE*>(notice)->iItem;
   if (row < 0 || row >= m_list.GetItemCount() || StateOf(row) != kMissing) return;
   CInputString input(this, CInputString::kDecimalMode, 0);
-  input.m_strText = m_list.GetItemText(row, kValueColumn);
   if (input.DoModal() != IDOK) return;
   m_list.SetItemText(row, kValueColumn, input.m_strText);
 }

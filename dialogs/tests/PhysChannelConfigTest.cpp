@@ -236,16 +236,19 @@ TEST_F(PhysChannelConfig, TheListShowsExpectedMissingWrongAndExtraSensors) {
         EXPECT_EQ(::SendMessage(list, LVM_GETSELECTEDCOUNT, 0, 0), 1);
         EXPECT_TRUE(Enabled(hwnd, Dlg::kChangeId));
         ClickRow(hwnd, Dlg::kListId, 2);
-        // A double click gives the missing sensor's constant.
+        // A double click asks for the missing sensor's constant afresh.
+        std::u16string offered = u"?";
         responder.OnDialog(
             CInputString::IDD,
-            [](HWND input) -> win32::ModalAnswer {
+            [&offered](HWND input) -> win32::ModalAnswer {
+              offered = DialogItemText(input, CInputString::kEditId);
               ::SetDlgItemText(input, CInputString::kEditId, u"0,5");
               ::SendMessage(input, WM_COMMAND, IDOK, 0);
               return std::nullopt;
             },
             1);
         ClickRow(hwnd, Dlg::kListId, 2, true);
+        EXPECT_EQ(offered, u"");
         EXPECT_EQ(Cell(hwnd, 2, 4), u"0,5");
         RECT selected{LVIR_BOUNDS, 0, 0, 0};
         ::SendDlgItemMessage(hwnd, Dlg::kListId, LVM_GETITEMRECT, 2, LPARAM(&selected));
