@@ -233,17 +233,19 @@ void WriteAreaGraphs(ISessionWindow& session, int graphTimeFrame, bool keepRatio
   if (graphTimeFrame == kGraphsSizedToSession) session.SetTimeFrame(sessionwnd::kFitToSession, true);
   const int pages =
       graphTimeFrame == kGraphsSizedToSession ? 1 : static_cast<int>(std::ceil(sessionLength / pageLength));
-  const bool paging = graphTimeFrame != kGraphsSizedToSession;
   for (int page = 0; page < pages; ++page) {
     const double start = page * pageLength;
-    if (paging) session.SetTimeRange(start, start + pageLength);
+    // The review graphs draw a span from the recording only when they are
+    // given it: the one page of a report sized to the session gets the whole
+    // session, as the window fitted to it shows.
+    session.SetTimeRange(start, start + pageLength);
     WritePage(*screen, database, graphs, keepRatio, owner, screenFile);
-    if (paging) EndWordPage();
+    if (graphTimeFrame != kGraphsSizedToSession) EndWordPage();
   }
-  // The session window gets its own view back.
-  if (frameCommand != sessionwnd::kFitToSession && !paging)
+  if (frameCommand != sessionwnd::kFitToSession && graphTimeFrame == kGraphsSizedToSession)
     session.SetTimeFrame(frameCommand, true);
-  else
-    session.RedrawReview();
+  // The redraw puts the window's own span back into the graphs, which still
+  // show the last page's.
+  session.RedrawReview();
   SetLook(*screen, graphs, CLinegraphInstrument::kScreenLook);
 }

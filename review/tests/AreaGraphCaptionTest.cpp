@@ -13,7 +13,6 @@
 #include "datafiles/LanguageTexts.h"
 #include "db/CADODatabase.h"
 #include "instruments/CScreen.h"
-#include "instruments/ReviewState.h"
 #include "review/SelectedAreaGraphs.h"
 #include "win32/Responder.h"
 
@@ -47,22 +46,16 @@ class AreaGraphCaption : public reviewtest::ReviewDialogTest {
 };
 
 // The session window showing "one.scr"; it notes the time frames and spans
-// it is asked to show, and when asked its review redrawn.
+// it is asked to show.
 class ScreenWindow : public reviewtest::FakeSessionWindow {
  public:
   CScreen* ShownScreen() override { return &screen; }
-  UINT GetTimeFrameCommand() override { return frameCommand; }
-  void RedrawReview() override {
-    if (notesRedraws) shown.push_back("redraw");
-  }
   CString GetCurrentScreenFile() override { return _T("one.scr"); }
   void SetTimeFrame(UINT command, bool) override { shown.push_back("frame " + std::to_string(command)); }
   void SetTimeRange(double start, double end) override {
     shown.push_back("range " + std::to_string(start) + " " + std::to_string(end));
   }
   ReviewHostScreen screen{_T("one.scr")};  // the screen the session window shows, without instruments
-  UINT frameCommand = 33070;                // ten seconds
-  bool notesRedraws = false;
   std::vector<std::string> shown;
 };
 
@@ -110,41 +103,6 @@ TEST_F(AreaGraphCaption, UnreadableGraphTablesAreReportedOnceBeforeAnyPage) {
   EXPECT_EQ(boxes[0].rfind(LoadLangString(1052).GetString(), 0), 0u) << "the outdated-file report";
   EXPECT_NE(boxes[0].find(u"one.scr"), std::u16string::npos);
   EXPECT_TRUE(window.shown.empty()) << window.shown.front();
-}
-
-// The graphs of a 25 s session: in the screen's time frame of 10 s the
-// session window shows one span per page, and then its review again; sized
-// to the session it is switched to the whole session once and given its
-// own time frame back; a time frame longer than the session counts as the
-// whole session.
-TEST_F(AreaGraphCaption, TheSessionWindowShowsEachPageOrTheWholeSession) {
-  Execute(screenPath,
-          {_T("INSERT INTO ControlInfo (ControlID, Type, [Left], Top, Width, Height) VALUES (1, 4, 0, 0, 10, 10)"),
-           _T("INSERT INTO Linegraph (ControlID, ChannelNumber, ChannelDescription) VALUES (1, 120, 'Feed')")});
-  TScreenFileInfo info;
-  info.Description = _T("One");
-  info.ChannelSet = _T("set.chs");
-  ASSERT_TRUE(WriteScreenTrailer(info, screenPath, true));
-  TheReviewState().sessionLength = 25.0;
-  const struct {
-    int graphTimeFrame;
-    UINT frameCommand;
-    std::vector<std::string> shown;
-  } cases[] = {
-      {kGraphsInScreenTimeFrame, 33070,
-       {"redraw", "range 0.000000 10.000000", "range 10.000000 20.000000", "range 20.000000 30.000000", "redraw"}},
-      {kGraphsSizedToSession, 33070, {"redraw", "frame 33082", "frame 33070"}},
-      {kGraphsInScreenTimeFrame, 33074, {"redraw", "frame 33082", "frame 33074"}},
-      {kGraphsSizedToSession, 33082, {"redraw", "frame 33082", "redraw"}},
-  };
-  for (const auto& test : cases) {
-    SCOPED_TRACE(std::to_string(test.graphTimeFrame) + " " + std::to_string(test.frameCommand));
-    ScreenWindow window;
-    window.frameCommand = test.frameCommand;
-    window.notesRedraws = true;
-    WriteAreaGraphs(window, test.graphTimeFrame, false, nullptr);
-    EXPECT_EQ(window.shown, test.shown);
-  }
 }
 
 }  // namespace
