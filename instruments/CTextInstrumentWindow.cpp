@@ -40,6 +40,10 @@ BOOL CTextInstrument::OnInitDialog() {
   TargetBuddy.SubclassDlgItem(kTargetBuddyId, this);
   TargetSpin.SubclassDlgItem(kTargetSpinId, this);
   TextControl.SetReadOnly(Kind != kLabel);
+  // Only a label is typed into: it scrolls with its text and Enter starts
+  // a new line of it.
+  const DWORD typing = ES_AUTOVSCROLL | ES_WANTRETURN;
+  TextControl.ModifyStyle(typing, Kind == kLabel ? typing : 0);
   // The text reaches the instrument's edges: a small instrument shows as
   // much of it as fits.
   TextControl.SendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));

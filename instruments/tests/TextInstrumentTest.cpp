@@ -387,6 +387,25 @@ TEST_F(TextFileTest, AnEditedLabelIsSavedWhenItIsDeselectedAndIsDrawnInItsColour
   EXPECT_EQ(row.Text, CString(u"Relax"));
 }
 
+// Enter typed into a label being edited starts a new line of its text.
+TEST_F(TextFileTest, EnterTypedIntoAnEditedLabelBreaksItsLine) {
+  AddControl(1, 1, 10, 10, 160, 40);
+  AddText(1);
+  AddLabelText(1, u"Breathe");
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 1u);
+  auto& label = *static_cast<CTextInstrument*>(screen.Instruments()[0]);
+  label.SelectInstrument();
+  label.SendMessage(WM_COMMAND, CTextInstrument::kShowConnection);  // "Establecer texto"
+  label.TextControl.SetSel(7, 7);
+  for (const char16_t key : std::u16string(u"\rin")) label.TextControl.SendMessage(WM_CHAR, key, 1);
+  screen.DeselectAll();
+  CRecLabelInfo row(&screen.ScreenDatabase());
+  row.OpenTable(CADORecordset::openTable, true);
+  EXPECT_EQ(row.Text, CString(u"Breathe\r\nin"));
+}
+
 // A block repaints only what changed: a share of time given the text it
 // shows (its input stays off, so 0.0 % block after block) invalidates
 // nothing, neither itself nor the screen behind it; a new text repaints
