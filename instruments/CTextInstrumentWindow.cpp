@@ -58,11 +58,16 @@ void CTextInstrument::ApplyTransparency() {
   ModifyStyleEx(transparent ? 0 : WS_EX_TRANSPARENT, transparent ? WS_EX_TRANSPARENT : 0);
   ::SetWindowPos(m_hWnd, transparent ? HWND_BOTTOM : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-  if (!transparent) return;
+  if (transparent) InvalidateScreenBehind();
+}
+
+void CTextInstrument::InvalidateScreenBehind() {
+  CWnd* screen = GetParent();
+  if (!screen) return;
   CRect rect;
   GetWindowRect(&rect);
-  GetParent()->ScreenToClient(&rect);
-  GetParent()->InvalidateRect(&rect, TRUE);
+  screen->ScreenToClient(&rect);
+  screen->InvalidateRect(&rect, TRUE);
 }
 
 void CTextInstrument::InvalidateDisplay() {
@@ -395,7 +400,13 @@ LRESULT CTextInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       if (!TextControl.Editing) HideTextCaret();
       return 0;
     case WM_KEYDOWN:
-      if (IsArrowKey(wParam) && !TextControl.Editing && !TargetBuddy.Editing) return 0;
+      if (IsArrowKey(wParam) && !TextControl.Editing && !TargetBuddy.Editing) {
+        if (Transparent == 1) InvalidateScreenBehind();
+        return 0;
+      }
+      break;
+    case WM_MOVING:
+      if (Transparent == 1) Invalidate(TRUE);
       break;
     case WM_LBUTTONDBLCLK:
       if (Kind == kLabel) StartLabelEdit();
