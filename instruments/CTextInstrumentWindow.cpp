@@ -357,7 +357,7 @@ LRESULT CTextInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     }
     case WM_TIMER:
-      if (StopTimer != 0 && wParam == StopTimer && TheProgramFeedback().soundOn) {
+      if (StopTimer != 0 && wParam == StopTimer && TheProgramFeedback().soundOn && HasSound()) {
         KillTimer(StopTimer);
         StopTimer = 0;
         StopFeedback();
