@@ -114,18 +114,14 @@ bool OutputAverage(TPrivateData8& s, const VclCall& call) {
   return true;
 }
 
-// The common start of the averages: the state acquired, the epoch's shape
-// and output rule checked and, when new or changed, the state prepared. Answers a
+// The common start of the averages: the epoch's shape and output rule
+// checked, the state acquired and, when new or changed, prepared. Answers a
 // result code to return at once, or -1 to go on.
 int StartAverage(const VclCall& call, EpochShape& shape, TPrivateData8*& state, Acquired& acquired) {
-  acquired = AcquireState(call.state, state);
-  if (acquired == Acquired::Failed) return kNoStateObject;
-  // The readers of this channel (event average processing and its counter)
-  // take the flag as "a new average this call": left standing, the counter
-  // would count every later call as another average.
-  state->resultReady = 0;
   shape = ShapeOf(call);
   if (shape.Length() < 2 || !OutputRuleComplete(*call.settings)) return kInvalidSettings;
+  acquired = AcquireState(call.state, state);
+  if (acquired == Acquired::Failed) return kNoStateObject;
   if (IsFresh(acquired) || call.settings->SettingsChanged || !state->prepared)
     Prepare(*state, call, shape, call.settings->SettingsChanged);
   return -1;

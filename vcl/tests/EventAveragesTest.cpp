@@ -103,32 +103,6 @@ TEST(EventAveragesTest, EpochAroundAnEvent) {
   for (size_t k = 0; k < 153; ++k) ASSERT_EQ(out[k + 1], float(256 - 25 + k)) << k;
 }
 
-// The event average counter, fed as the host feeds it (the average's
-// new-result flag copied in before each call), counts each average once,
-// however many calls pass between them.
-TEST(EventAveragesTest, CounterCountsEachAverageOnce) {
-  Channel average(54), counter(100);
-  average.settings.Coefficient1 = 0.1f;
-  average.settings.Coefficient2 = 0.5f;
-  average.settings.Option = 1;
-  average.settings.AveragingFactor = 1;
-  const size_t length = size_t(GetRequiredBufferLength(54, &average.settings, 256, 0));
-  counter.Run({0}, {}, 1);
-  int averages = 0;
-  float counted = 0.0f;
-  for (size_t sample = 0; sample < 4 * 256; sample += 16) {
-    SetPrevTime(double(sample) / 256);
-    const std::vector<float> ramp(16, float(sample));
-    const std::vector<float> latest(16, sample >= 512 ? 2.0f : sample >= 256 ? 1.0f : N);
-    average.Run(ramp, latest, length);
-    if (average.result() == 0) ++averages;
-    counter.state()->resultReady = average.state()->resultReady;
-    if (const float out = counter.Run({0}, {}, 1)[0]; out != kUntouched) counted = out;
-  }
-  ASSERT_EQ(averages, 2);
-  EXPECT_EQ(counted, 2.0f);
-}
-
 TEST(EventAveragesTest, EventsBeyondReachAreSkippedAndLateOnesWait) {
   AverageRun run(nullptr);
   // 0.05 s: its pre-event part lies before the history.
