@@ -810,8 +810,10 @@ void CSTFTInstrument::OnVisibleFrequency() {
   ApplyVisibleFrequencyRange();
   CreateGridArrays();
   if (Reviewing()) {
+    m_screen->m_visibleRangeRedraw = true;
     m_screen->DeliverPendingData();
     m_screen->SetReviewTime(TheReviewState().reviewTime, false);
+    m_screen->m_visibleRangeRedraw = false;
   }
   CRecSTFT row(&m_screen->ScreenDatabase());
   if (OpenOwnRowForWriting(row, *this) != kLoaded) return;

@@ -354,6 +354,9 @@ class CScreen : public CFrameWnd {
   double m_reviewWindowStart = 0.0;
   bool m_checkMode = false;
   bool m_batchRedraw = false;
+  // Set while a spectral instrument's new visible frequency range has the
+  // current replay position delivered and drawn again.
+  bool m_visibleRangeRedraw = false;
   bool m_timerInstruments = false;
   bool m_deletingWindows = false;
   UINT_PTR m_screenTimer = 0;

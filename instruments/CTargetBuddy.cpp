@@ -7,8 +7,16 @@ LRESULT CTargetBuddy::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   CWnd* parent = GetParent();
   switch (message) {
     case WM_LBUTTONDOWN:
-      if (DesignMode && parent)
-        parent->SendMessage(Editing ? WM_LBUTTONDOWN : WM_NCLBUTTONDOWN, Editing ? wParam : HTCAPTION, lParam);
+      if (!DesignMode || !parent) return 0;
+      if (Editing) {
+        parent->SendMessage(WM_LBUTTONDOWN, wParam, lParam);
+      } else {
+        // The instrument is dragged; the tracking takes the press in screen
+        // coordinates.
+        CPoint at(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        ClientToScreen(&at);
+        parent->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+      }
       return 0;
     case WM_RBUTTONDOWN:
       if (!parent) return 0;

@@ -218,10 +218,10 @@ bool CTextInstrument::RefreshChildValue(bool force) {
   ParentInstrument->GetThresholdBlock(block);
   const COLORREF color = static_cast<COLORREF>(ParentInstrument->GetFeedbackColor());
   if (color != ParentColor) ParentColor = color;
-  TextColor = ParentColor;
   // The parent's colour says whether its feedback condition holds: the
-  // drawn text shows it, not only the kept colour.
-  TextControl.SetTextColor(TextColor);
+  // drawn text shows it. The child's own colour stays what it was given,
+  // which is what a read-out of this one shows.
+  TextControl.SetTextColor(ParentColor);
   const ReviewState& state = TheReviewState();
   if (force || (!state.running && state.sessionMode != kSessionReview)) {
     ResetNumeric();

@@ -171,6 +171,9 @@ class CTextInstrument : public CInstrument {
   void WriteRow(CRecTimeAboveCounter& row) const;
   // The edit's transparency from the member.
   void ApplyTransparency();
+  // The screen repaints what lies behind the instrument, which a
+  // transparent instrument shows through.
+  void InvalidateScreenBehind();
   // The text over the client area, below the target controls when a
   // target counter shows them.
   void LayOut();

@@ -40,6 +40,10 @@ BOOL CTextInstrument::OnInitDialog() {
   TargetBuddy.SubclassDlgItem(kTargetBuddyId, this);
   TargetSpin.SubclassDlgItem(kTargetSpinId, this);
   TextControl.SetReadOnly(Kind != kLabel);
+  // Only a label is typed into: it scrolls with its text and Enter starts
+  // a new line of it.
+  const DWORD typing = ES_AUTOVSCROLL | ES_WANTRETURN;
+  TextControl.ModifyStyle(typing, Kind == kLabel ? typing : 0);
   // The text reaches the instrument's edges: a small instrument shows as
   // much of it as fits.
   TextControl.SendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
@@ -54,11 +58,16 @@ void CTextInstrument::ApplyTransparency() {
   ModifyStyleEx(transparent ? 0 : WS_EX_TRANSPARENT, transparent ? WS_EX_TRANSPARENT : 0);
   ::SetWindowPos(m_hWnd, transparent ? HWND_BOTTOM : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-  if (!transparent) return;
+  if (transparent) InvalidateScreenBehind();
+}
+
+void CTextInstrument::InvalidateScreenBehind() {
+  CWnd* screen = GetParent();
+  if (!screen) return;
   CRect rect;
   GetWindowRect(&rect);
-  GetParent()->ScreenToClient(&rect);
-  GetParent()->InvalidateRect(&rect, TRUE);
+  screen->ScreenToClient(&rect);
+  screen->InvalidateRect(&rect, TRUE);
 }
 
 void CTextInstrument::InvalidateDisplay() {
@@ -348,7 +357,7 @@ LRESULT CTextInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     }
     case WM_TIMER:
-      if (StopTimer != 0 && wParam == StopTimer && TheProgramFeedback().soundOn) {
+      if (StopTimer != 0 && wParam == StopTimer && TheProgramFeedback().soundOn && HasSound()) {
         KillTimer(StopTimer);
         StopTimer = 0;
         StopFeedback();
@@ -391,7 +400,13 @@ LRESULT CTextInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       if (!TextControl.Editing) HideTextCaret();
       return 0;
     case WM_KEYDOWN:
-      if (IsArrowKey(wParam) && !TextControl.Editing && !TargetBuddy.Editing) return 0;
+      if (IsArrowKey(wParam) && !TextControl.Editing && !TargetBuddy.Editing) {
+        if (Transparent == 1) InvalidateScreenBehind();
+        return 0;
+      }
+      break;
+    case WM_MOVING:
+      if (Transparent == 1) Invalidate(TRUE);
       break;
     case WM_LBUTTONDBLCLK:
       if (Kind == kLabel) StartLabelEdit();

@@ -4,6 +4,7 @@
 
 #include "acquisition/AcquisitionConstants.h"
 #include "datafiles/ChannelLabels.h"
+#include "datafiles/Formatting.h"
 #include "db/ScreenRecords.h"
 #include "instruments/CDampingSettings.h"
 #include "instruments/CScreen.h"
@@ -174,6 +175,7 @@ bool CZScoreInstrument::OnCommand(int command) {
       return true;
     case kDesignColour: {
       CColorDialog dialog(m_backgroundColor, CC_FULLOPEN, this);
+      dialog.m_cc.lpCustColors = g_CustomColors;
       if (dialog.DoModal() != IDOK || dialog.GetColor() == m_backgroundColor) return true;
       m_backgroundColor = dialog.GetColor();
       BackgroundBrush.DeleteObject();

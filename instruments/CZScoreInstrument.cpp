@@ -7,6 +7,7 @@
 #include "datafiles/Formatting.h"
 #include "db/ScreenRecords.h"
 #include "instruments/CScreen.h"
+#include "instruments/DefaultInstrumentFont.h"
 #include "instruments/InstrumentRows.h"
 #include "instruments/PlainColours.h"
 #include "mfc/CDC.h"
@@ -41,8 +42,7 @@ CString BandName(int band) {
 CZScoreInstrument::CZScoreInstrument(CScreen* host) : CInstrument(kTemplateId, host) {
   static const bool registered = (RegisterZScoreTemplate(), true);
   (void)registered;
-  LOGFONT font{};
-  ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+  const LOGFONT font = DefaultInstrumentFont();
   CellFont.CreateFontIndirect(&font);
   ChannelCount = ZScoreTwoSiteMode ? 2 : 4;
   m_name = u"ZScore";

@@ -14,6 +14,7 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/ProtocolDurations.h"
+#include "datafiles/SessionEventFiles.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/ClientSessionTexts.h"
 #include "db/CADOException.h"
@@ -295,6 +296,7 @@ bool CStartSession::OnSessionSelected() {
   const SessionEntry& entry = EntryOf<SessionEntry>(LPARAM(m_sessionList.GetItemData(m_nSelectedSessionRow)));
   m_nSelectedSession = entry.sessionId;
   g_nCurrentSessionID = m_nSelectedSession;
+  SessionLength = entry.duration;
   m_screenNames.clear();
   CRecSessions session(&Program().m_dbClients);
   CString sql;

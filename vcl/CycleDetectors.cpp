@@ -197,8 +197,12 @@ float HeartRateSwing(TPrivateData7& s, int32_t peak) {
 // the respiration, input 2 the heartbeat intervals in ms.
 int HeartRateRange(const VclCall& call) {
   TPrivateData7* state;
-  if (AcquireState(call.state, state) == Acquired::Failed) return kNoStateObject;
+  const Acquired acquired = AcquireState(call.state, state);
+  if (acquired == Acquired::Failed) return kNoStateObject;
   TPrivateData7& s = *state;
+  // Reset by the host, the detector starts over from this call's samples,
+  // as a new one starts from those it was created with.
+  if (acquired == Acquired::Reinitialised) s.TakeStart(call.input1, call.length1);
   if (!s.primed) {
     // The object was created before the first call, with its start values.
     s.primed = true;

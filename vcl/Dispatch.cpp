@@ -107,10 +107,8 @@ int CreateHeartRateRange(const float* input1, TPrivateData** slot) {
   if (acquired == Acquired::Continued) return 0;
   state->first.assign(500, 0.0f);
   state->second.assign(500, 0.0f);
-  const bool firstValid = input1 && IsValid(input1[0]);
-  state->startValue1 = firstValid ? input1[0] : 100.0f;
-  state->startValue2 = firstValid ? input1[0] : 0.0f;
-  state->rising = firstValid && IsValid(input1[1]) && input1[0] < input1[1];
+  // The host hands the channel's block here, of at least two samples.
+  state->TakeStart(input1, 2);
   return 0;
 }
 

@@ -121,8 +121,12 @@ int DimensionGabor(SpectrogramTransform& t, uint32_t rate) {
                                 dual.data());
 }
 
-bool PresetIndexesValid(const TVirtChannelSettings& s) {
-  return s.Order <= 2 && s.NumberOfFilterCoefficients >= 0 && s.NumberOfFilterCoefficients <= 2;
+// Only the STFT and Gabor tables are indexed by Order; the others must not
+// fail over an Order another transform left behind.
+bool PresetIndexesValid(int32_t algorithm, const TVirtChannelSettings& s) {
+  const bool readsOrder = algorithm == kStft || algorithm == kGabor;
+  if (readsOrder && s.Order > 2) return false;
+  return s.NumberOfFilterCoefficients >= 0 && s.NumberOfFilterCoefficients <= 2;
 }
 
 }  // namespace
@@ -136,7 +140,7 @@ int GetSpectrogramSpecs(int32_t algorithm, TVirtChannelSettings* settings, uint3
   vcl::LibraryState& library = vcl::Library();
   if (settings->SettingsChanged) library.spectrogramCache.Clear();
   const bool custom = settings->Type == 1;
-  if (custom ? !vcl::CustomSettingsValid(algorithm, *settings, rate) : !vcl::PresetIndexesValid(*settings)) return -1;
+  if (custom ? !vcl::CustomSettingsValid(algorithm, *settings, rate) : !vcl::PresetIndexesValid(algorithm, *settings)) return -1;
   SpectrogramTransform local;
   SpectrogramTransform& t = transform ? *static_cast<SpectrogramTransform*>(transform) : local;
   if (custom) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vcl/TPrivateData.h"
+#include "vcl/ValueConventions.h"
 
 #include <vector>
 
@@ -20,6 +21,16 @@ class TPrivateData7 : public TPrivateData {
   }
 
   static constexpr int32_t kIntervals = 499;
+
+  // The breath detector starts from the channel's first samples: the first
+  // as trough and peak (100 and 0 when it is not valid), rising when the
+  // first two are valid and rise.
+  void TakeStart(const float* input, uint32_t length) {
+    const bool firstValid = input && length > 0 && vcl::IsValid(input[0]);
+    startValue1 = firstValid ? input[0] : 100.0f;
+    startValue2 = firstValid ? input[0] : 0.0f;
+    rising = firstValid && length > 1 && vcl::IsValid(input[1]) && input[0] < input[1];
+  }
 
   std::vector<float> first;   // 500 values once allocated
   std::vector<float> second;  // 500 values once allocated

@@ -18,6 +18,7 @@
 #include "designer/settings/CCounterSettings.h"
 #include "instruments/CDampingSettings.h"
 #include "instruments/CScreen.h"
+#include "instruments/DefaultInstrumentFont.h"
 #include "instruments/InputChannelChoice.h"
 #include "mfc/CFontDialog.h"
 
@@ -40,15 +41,7 @@ int CounterModeOf(int kind) {
 }  // namespace
 
 LOGFONT& CTextInstrument::RememberedFont() {
-  static LOGFONT font = [] {
-    LOGFONT start{};
-    start.lfHeight = -11;
-    start.lfWeight = 400;
-    start.lfCharSet = 1;
-    std::u16string_view face = u"MS Sans Serif";
-    std::copy(face.begin(), face.end(), start.lfFaceName);
-    return start;
-  }();
+  static LOGFONT font = DefaultInstrumentFont();
   return font;
 }
 

@@ -53,7 +53,8 @@ class CTextInstrument : public ::CTextInstrument {
   bool SetChannels();
 
   // The font new text instruments take: the last one chosen with the font
-  // command, for as long as the designer runs.
+  // command, for as long as the designer runs; the program's instrument
+  // font before any.
   static LOGFONT& RememberedFont();
   // The font dialog over `owner`, starting at `font` (the remembered font
   // when it has none); after OK the choice is in `font` and remembered.

@@ -323,6 +323,32 @@ TEST_F(DesignerTextInstruments, TheTargetShowsOrHidesAsSoonAsTheSettingsSayIt) {
   run.RunToEnd();
 }
 
+// A target counter dragged by its target box goes as far as the mouse.
+TEST_F(DesignerTextInstruments, ACounterDraggedByItsTargetMovesWithTheMouse) {
+  AddText(1, design::CTextInstrument::kTargetCounter);
+  AddRow<CRecTargetCounter>(screen, [](CRecTargetCounter& r) {
+    r.ControlID = 1;
+    r.Name = u"Laps";
+    r.ShowTarget = TRUE;
+    r.TargetValue = 10;
+  });
+  HeldRun run(u"Texts.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  design::CTextInstrument* laps = TextOf(*canvas, 1);
+  ASSERT_NE(laps, nullptr);
+  ASSERT_TRUE(laps->TargetBuddy.IsWindowVisible());
+  CRect before;
+  laps->GetWindowRect(&before);
+  // The button is let go 20 pixels right and 8 down of where it went down.
+  laps->TargetBuddy.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(22, 10));
+  laps->TargetBuddy.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  CRect after;
+  laps->GetWindowRect(&after);
+  EXPECT_EQ(after.TopLeft() - before.TopLeft(), CSize(20, 8));
+  run.RunToEnd();
+}
+
 TEST_F(DesignerTextInstruments, ChoosingNoResetClearsTheInverseReset) {
   using C = CCounterSettings;
   ListingCanvas canvas;

@@ -280,6 +280,29 @@ TEST_F(DesignerTimeFrequency, AZScoreLoadsItsBandsAndFontAndGoesWithItsRowAfterT
   run.RunToEnd();
 }
 
+// A table placed afresh writes the program's instrument font, which its
+// cells show until a font is chosen.
+TEST_F(DesignerTimeFrequency, ANewZScoreIsSavedWithTheInstrumentFont) {
+  HeldRun run(u"Frequencies.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CShowComputations::IDD, IDOK);
+  responder.OnMessageBox(u"", IDOK);
+  ConversionMode = 1;
+  ASSERT_TRUE(canvas->PlaceNewInstrument(new design::CZScoreInstrument(canvas), CPoint(10, 10)));
+  ConversionMode = 0;
+  ASSERT_TRUE(canvas->SaveScreen(true, u"Frequencies.scr"));
+  CRecZScore row(&canvas->ScreenDatabase());
+  ASSERT_TRUE(row.Open(CADORecordset::openQuery, u"SELECT * FROM ZScore", true));
+  ASSERT_FALSE(row.IsEOF());
+  EXPECT_EQ(std::u16string(CString(row.LogfonFaceName).GetString()), u"MS Sans Serif");
+  EXPECT_EQ(row.LogfonHeight, -11);
+  EXPECT_EQ(row.LogfonWeight, FW_NORMAL);
+  row.Close();
+  run.RunToEnd();
+}
+
 TEST_F(DesignerTimeFrequency, AnAppliedTemplatesZScoreNamesTheSitesOfTheChannelItIsGiven) {
   const CString screen = SuitePath(root.ScreensFolder() / "Frequencies.scr");
   const CString set = SuitePath(root.ChannelSet());

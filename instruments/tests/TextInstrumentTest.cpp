@@ -387,6 +387,68 @@ TEST_F(TextFileTest, AnEditedLabelIsSavedWhenItIsDeselectedAndIsDrawnInItsColour
   EXPECT_EQ(row.Text, CString(u"Relax"));
 }
 
+// A read-out of another read-out shows the colour that one was given, not
+// the colour that one borrows from its own parent.
+TEST_F(TextFileTest, AChildOfAChildShowsTheMiddleOnesOwnColour) {
+  constexpr COLORREF kMiddle = RGB(0, 160, 0);
+  AddControl(1, CTextInstrument::kTargetCounter, 10, 10, 100, 40);
+  AddText(1);
+  AddRow<CRecTargetCounter>(screenPath, [](CRecTargetCounter& r) {
+    r.ControlID = 1;
+    r.TargetValue = 10;
+  });
+  for (const int id : {2, 3}) {
+    AddControl(id, CTextInstrument::kNumericChild, 10, 10 + 50 * id, 100, 40);
+    AddRow<CRecTextInstr>(screenPath, [&](CRecTextInstr& r) {
+      r.ControlID = short(id);
+      r.ForeColor = id == 2 ? kMiddle : RGB(160, 0, 0);
+      r.BackgroundColor = RGB(255, 255, 255);
+      r.LogfonHeight = -16;
+      r.LogfonFaceName = u"DejaVu Sans";
+    });
+    AddRow<CRecNumericChild>(screenPath, [&](CRecNumericChild& r) {
+      r.ControlID = short(id);
+      r.ParentID = short(id - 1);
+    });
+  }
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 3u);
+  TheReviewState().running = true;
+  for (const int id : {2, 3}) screen.FindInstrument(-1, id, true)->OnScreenMoved();
+  TheReviewState().running = false;
+  auto& grandchild = *static_cast<CTextInstrument*>(screen.FindInstrument(-1, 3, true));
+  EXPECT_EQ(grandchild.ShownText(), CString(u"0.00"));
+  RenderProbe probe(grandchild.m_hWnd, "grandchild");
+  int middle = 0, top = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 100; ++x) {
+      middle += probe.At(x, y) == kMiddle;
+      top += probe.At(x, y) == RGB(0, 0, 160);
+    }
+  EXPECT_GT(middle, 5);
+  EXPECT_EQ(top, 0);
+}
+
+// Enter typed into a label being edited starts a new line of its text.
+TEST_F(TextFileTest, EnterTypedIntoAnEditedLabelBreaksItsLine) {
+  AddControl(1, 1, 10, 10, 160, 40);
+  AddText(1);
+  AddLabelText(1, u"Breathe");
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(screen.Instruments().size(), 1u);
+  auto& label = *static_cast<CTextInstrument*>(screen.Instruments()[0]);
+  label.SelectInstrument();
+  label.SendMessage(WM_COMMAND, CTextInstrument::kShowConnection);  // "Establecer texto"
+  label.TextControl.SetSel(7, 7);
+  for (const char16_t key : std::u16string(u"\rin")) label.TextControl.SendMessage(WM_CHAR, key, 1);
+  screen.DeselectAll();
+  CRecLabelInfo row(&screen.ScreenDatabase());
+  row.OpenTable(CADORecordset::openTable, true);
+  EXPECT_EQ(row.Text, CString(u"Breathe\r\nin"));
+}
+
 // A block repaints only what changed: a share of time given the text it
 // shows (its input stays off, so 0.0 % block after block) invalidates
 // nothing, neither itself nor the screen behind it; a new text repaints

@@ -215,5 +215,31 @@ TEST(CycleDetectorsTest, HeartRateSwingWithinEachBreath) {
   EXPECT_EQ(range.result(), 0);
 }
 
+
+// A heart-rate range reset by the host at a breath peak starts over from
+// the samples it then gets, as one created there does: the fall after the
+// peak is no new breath.
+TEST(CycleDetectorsTest, HeartRateRangeResetAtABreathPeakStartsLikeANewOne) {
+  SetPrevTime(0.0);
+  const auto breathing = [](int n) { return float(n % 40 <= 20 ? n % 40 : 40 - n % 40); };
+  const auto interval = [](int n) { return n % 8 == 4 ? float(700 + 10 * (n % 5)) : H; };
+  Channel reset(49, 10), created(49, 10);
+  float first[2] = {breathing(0), breathing(1)};
+  ASSERT_EQ(CreatePrivateData(49, first, reset.stateSlot()), 0);
+  for (int n = 0; n < 100; ++n) {
+    if (n % 8 == 4) reset.state()->lastEventSample = n;
+    reset.Run({breathing(n)}, {interval(n)});
+  }
+  reset.state()->resetRequest = 1;
+  float atPeak[2] = {breathing(100), breathing(101)};
+  ASSERT_EQ(CreatePrivateData(49, atPeak, created.stateSlot()), 0);
+  for (int n = 100; n < 260; ++n) {
+    for (Channel* c : {&reset, &created})
+      if (n % 8 == 4) c->state()->lastEventSample = n;
+    const float a = reset.Run({breathing(n)}, {interval(n)})[0];
+    const float b = created.Run({breathing(n)}, {interval(n)})[0];
+    ASSERT_EQ(a, b) << "at " << n;
+  }
+}
 }  // namespace
 }  // namespace vcl_test

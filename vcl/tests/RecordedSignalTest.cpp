@@ -60,20 +60,42 @@ class RecordedSignalTest : public ::testing::Test {
   std::vector<float> eeg_;
 };
 
+// The signal through a channel in blocks of 62.5 ms (rounded), as live.
+std::vector<float> RunInBlocks(Channel& channel, const std::vector<float>& signal) {
+  std::vector<float> out;
+  for (size_t start = 0; start < signal.size(); start += 6) {
+    const size_t end = std::min(signal.size(), start + 6);
+    const std::vector<float> block =
+        channel.Run(std::vector<float>(signal.begin() + long(start), signal.begin() + long(end)));
+    out.insert(out.end(), block.begin(), block.end());
+  }
+  return out;
+}
+
 TEST_F(RecordedSignalTest, SlidingRmsMatchesADirectComputation) {
   const int width = 100;
   Channel rms(45, 100);
   rms.settings.AveragingFactor = width;
-  std::vector<float> out;
-  for (size_t start = 0; start < eeg_.size(); start += 6) {  // 62.5 ms blocks, rounded
-    const size_t end = std::min(eeg_.size(), start + 6);
-    const std::vector<float> block = rms.Run(std::vector<float>(eeg_.begin() + long(start), eeg_.begin() + long(end)));
-    out.insert(out.end(), block.begin(), block.end());
-  }
+  const std::vector<float> out = RunInBlocks(rms, eeg_);
   for (size_t i = width - 1; i < eeg_.size(); i += 97) {
     double squares = 0.0;
     for (size_t k = i + 1 - width; k <= i; ++k) squares += double(eeg_[k]) * eeg_[k];
     EXPECT_NEAR(out[i], std::sqrt(squares / width), 1e-3 * (1.0 + std::sqrt(squares / width))) << i;
+  }
+}
+
+// The moving average's running sum, carried from slide to slide, still
+// gives the mean of the newest W samples at the end of the minute.
+TEST_F(RecordedSignalTest, MovingAverageMatchesADirectComputation) {
+  const int width = 256;
+  Channel average(15, 100);
+  average.settings.AveragingFactor = width;
+  const std::vector<float> out = RunInBlocks(average, eeg_);
+  for (size_t i = 0; i + 1 < width; ++i) ASSERT_EQ(out[i], N) << "still filling at " << i;
+  for (size_t i = width - 1; i < eeg_.size(); i += 89) {
+    double sum = 0.0;
+    for (size_t k = i + 1 - width; k <= i; ++k) sum += eeg_[k];
+    EXPECT_NEAR(out[i], sum / width, 1e-4 * (1.0 + std::fabs(sum / width))) << i;
   }
 }
 

@@ -54,6 +54,27 @@ TEST(SpectrogramsTest, DimensionsFromThePresetTables) {
   EXPECT_EQ(GetRequiredBufferLength(67, &s, 256, 102), 128 + 17 * 16 + 256 + 1) << "657";
 }
 
+// The Wigner-Ville and adaptive presets are chosen by j alone, so an Order
+// left over from another transform (a custom Gabor order, say) changes
+// nothing about them.
+TEST(SpectrogramsTest, PresetsWithoutAWindowIndexIgnoreOrder) {
+  for (int32_t algorithm : {69, 70}) {
+    TVirtChannelSettings plain = Presets(0, 1), leftOver = Presets(5, 1);
+    int32_t expected[4], got[4];
+    ASSERT_EQ(GetSpectrogramSpecs(algorithm, &plain, 256, &expected[0], &expected[1], &expected[2], &expected[3],
+                                  nullptr, 130),
+              0)
+        << algorithm;
+    EXPECT_EQ(GetSpectrogramSpecs(algorithm, &leftOver, 256, &got[0], &got[1], &got[2], &got[3], nullptr, 131), 0)
+        << algorithm;
+    EXPECT_TRUE(std::equal(got, got + 4, expected)) << algorithm;
+  }
+  TVirtChannelSettings stft = Presets(3, 0);
+  int32_t bins, window, columns, rows;
+  EXPECT_EQ(GetSpectrogramSpecs(67, &stft, 256, &bins, &window, &columns, &rows, nullptr, 132), -1)
+      << "the STFT has no fourth window length";
+}
+
 TEST(SpectrogramsTest, CustomSettingsAreChecked) {
   struct Custom {
     const char* name;
