@@ -234,10 +234,6 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   // where the trace, with nothing drawn yet, should begin: the trace then
   // starts at the edge with that sample.
   bool StartsAfterLeftEdge(const BlockHeader& header, bool nothingDrawn) const;
-  // Live, the first block after the data restarted starts from zero while
-  // no trace of the graph holds a point.
-  bool RisesFromZero(const BlockHeader& header, bool nothingDrawn) const;
-  bool AnyTraceHasPoints() const;
   void ProcessFeedbackBlock(const float* values, int count, const BlockHeader& header);
   // The one decimation step of a block: one drawn point per step keeps a
   // window at about 640 points.

@@ -253,10 +253,7 @@ void CLinegraphInstrument::AppendBlockToSeries(int p, const float* values, int c
       other->Add(x, state ? y : hole);
     };
     const bool nothingDrawn = data.LastPoint(main.Series()) == 0 && (!other || data.LastPoint(kConditionTrace) == 0);
-    if (RisesFromZero(header, nothingDrawn))
-      add(header.time, 0.0);
-    else if (StartsAfterLeftEdge(header, nothingDrawn) && acq::IsValid(values[0]))
-      add(m_windowStart, values[0]);
+    if (StartsAfterLeftEdge(header, nothingDrawn) && acq::IsValid(values[0])) add(m_windowStart, values[0]);
     // A missing sample adds no point: the line goes straight on to the next
     // sample the encoder sent.
     for (int r = 0; r < count; r += step) {
@@ -307,23 +304,8 @@ bool CLinegraphInstrument::StartsAfterLeftEdge(const BlockHeader& header, bool n
   // In review the window's first block starts at the first sample after the
   // window's start, once the recording has data there.
   if (InReviewSession()) return m_windowStart >= header.startSpan;
-  // Live the first block of a start starts one sample in; a block that
-  // restarts the data has no earlier level to carry to the edge.
-  if (header.startMark) return false;
+  // Live the first block of a start starts one sample in.
   return std::fabs(header.time - (m_windowStart + header.period)) < header.period / 1000.0;
-}
-
-bool CLinegraphInstrument::RisesFromZero(const BlockHeader& header, bool nothingDrawn) const {
-  return nothingDrawn && !InReviewSession() && header.startMark && !AnyTraceHasPoints();
-}
-
-bool CLinegraphInstrument::AnyTraceHasPoints() const {
-  const charts::Chart2D* chart = Chart();
-  if (!chart) return false;
-  if (IsSingle()) return chart->Data(1).LastPoint(kTrace) > 0 || chart->Data(1).LastPoint(kConditionTrace) > 0;
-  for (int p = 0; p < kInputs; ++p)
-    if (m_inputs[p].channel != 0 && chart->Data(GroupOfInput(p)).LastPoint(p % 4 + 1) > 0) return true;
-  return false;
 }
 
 void CLinegraphInstrument::ProcessFeedbackBlock(const float* values, int count, const BlockHeader& header) {

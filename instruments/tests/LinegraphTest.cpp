@@ -2382,25 +2382,6 @@ TEST_F(TemplatedLineTest, TheFirstBlockIsDrawnFromTheWindowsLeftEdge) {
   }
 }
 
-// Live, the first block after the data restarted (a physical channel's
-// every block, a computation's first) rises from zero at its own start
-// while the graph shows nothing yet; the left edge stays empty.
-TEST_F(TemplatedLineTest, AFirstBlockAfterARestartRisesFromZeroAtItsStart) {
-  T& graph = LoadTemplated();
-  graph.StartDisplay();
-  BlockHeader header = Block(0.25, 4);
-  header.startMark = 1;
-  const float block[] = {5, 5, 5, 5};
-  graph.ProcessInputBlock(0, block, 4, header);
-  const RECT plot = graph.Chart()->PlotRect();
-  int x = 0, rising = 0, edge = 0, level = 0;
-  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 0.25, 2.5, x, rising));
-  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 0.0, 5.0, edge, level));
-  const HWND chart = graph.m_chart.m_hWnd;
-  EXPECT_EQ(TraceColourAt(chart, x, rising, "templated_restart_rise"), kTraceColor);
-  EXPECT_NE(TraceColourAt(chart, plot.left + 3, level, "templated_restart_edge"), kTraceColor);
-}
-
 // The plot area keeps fixed margins, wider with the large font, inside the
 // chart area that starts 3 pixels down.
 // Paging, each block fits the scale to the values since the page began, so
