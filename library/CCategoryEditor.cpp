@@ -643,7 +643,7 @@ void CCategoryEditor::OnPack() {
   if (folder.IsEmpty()) return;
   Program().m_strPackagingPath = folder;
   WritePrivateProfileString(_T("GLOBAL_OPTIONS"), _T("Packaging_Path"), folder, g_strDataRoot + _T("\\ZedorIred.ini"));
-  // The worker copies the names taken here; the list stays with this thread.
+  // The worker copies the names taken here.
   m_packNames.clear();
   for (int item = m_list.GetNextItem(-1, LVNI_SELECTED); item >= 0; item = m_list.GetNextItem(item, LVNI_SELECTED)) {
     m_packNames.push_back(m_list.GetItemText(item, 0));
@@ -687,6 +687,9 @@ void CCategoryEditor::PackageSelection() {
       ShowAppMessage(m_hWnd, LoadLangString(2618) + _T(" ") + m_strFileName, kWorkerBoxFlags);
     }
   }
+  // The list's own thread carries this out: the user sees the rows let go
+  // before the outcome is told.
+  m_list.SetItemState(-1, 0, LVIS_SELECTED);
   ShowAppMessage(m_hWnd, LoadLangString(packed ? 2300 : 2301), kWorkerBoxFlags);
 }
 
@@ -694,7 +697,6 @@ void CCategoryEditor::PackageSelection() {
 LRESULT CCategoryEditor::OnPackagingDone(WPARAM, LPARAM mark) {
   if (mark != kPackagingDoneMark || !m_packagingThread.joinable()) return 0;
   m_packagingThread.join();
-  m_list.SetItemState(-1, 0, LVIS_SELECTED);
   if (m_pWaitDlg != nullptr) m_pWaitDlg->Finish();
   return 0;
 }

@@ -462,8 +462,11 @@ void CFavouritesEditor::OnSummaryFavourite() {
     ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONERROR);
     return;
   }
-  const HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
   const bool word = SessionReportOutput() == kOutputWord;
+  // The word processor's document is the template's copy, made before the
+  // favourite is read: without it there is nothing to fill.
+  if (word && !CopyReportTemplate(m_hWnd, _T("Favourites.docx"), working)) return;
+  const HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
   TFavouriteSummaryBookmarks bookmarks;
   // The favourite is read whole before the word processor starts, so that
   // a database error never leaves it with a half-filled document.
@@ -477,10 +480,10 @@ void CFavouritesEditor::OnSummaryFavourite() {
   ::SetCursor(previous);
 }
 
-// The texts go after the bookmarks of a copy of the template; a missing
+// The texts go after the bookmarks of the template's copy; a missing
 // bookmark is reported by its name and the document dropped unsaved.
 void CFavouritesEditor::WriteWordSummary(const CString& copy, const TFavouriteSummaryBookmarks& bookmarks) {
-  if (!CopyReportTemplate(m_hWnd, _T("Favourites.docx"), copy) || !BeginSessionReport(this)) return;
+  if (!BeginSessionReport(this)) return;
   const bool written = RunReportSections(m_hWnd, [&] {
     OpenWordReportCopy(copy);
     for (const auto& [bookmark, text] : bookmarks) InsertAtWordBookmark(bookmark, text);

@@ -126,7 +126,10 @@ void CFavouritesEditor::EditWorkingFavourite() {
   if (ShowAppMessage(m_hWnd, LoadLangString(2230), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
   TFavouriteSave chosen;
   if (!m_runSaveDialog || !m_runSaveDialog(this, m_bAdding, m_strEditedFile, kStartMenuFolder, chosen)) return;
-  // The list shows the favourite once its file is whole in "Presets".
+  // The editor is back before the file is written, so that what the save
+  // has to say stands over it; the list shows the favourite once its file
+  // is whole in "Presets".
+  ShowWindow(SW_SHOW);
   if (SaveWorkingCopy(m_hWnd, chosen)) ShowInList(chosen);
 }
 

@@ -3,6 +3,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "datafiles/WaitedPrograms.h"
 #include "library/FavouriteWorkingCopy.h"
 #include "mfc/CFile.h"
@@ -44,6 +45,12 @@ CString CommandLineOf(const std::vector<CString>& arguments) {
   return CString(line.c_str());
 }
 
+// The editor answers nothing while the program runs: the wait cursor says so.
+bool RunShortcutProgram(const std::vector<CString>& arguments) {
+  const ScopedWaitCursor waiting;
+  return RunProgramAndWait(CommandLineOf(arguments), g_strAppFolder, kShortcutProgramTimeout);
+}
+
 }  // namespace
 
 std::vector<CString> DeleteFavouriteFiles(HWND owner, const std::vector<CString>& fileNames) {
@@ -81,7 +88,7 @@ bool RemoveFavouriteShortcuts(HWND owner, const CString& programFolderName, cons
       arguments.push_back(name);
   }
   if (arguments.size() == 3) return true;
-  if (RunProgramAndWait(CommandLineOf(arguments), g_strAppFolder, kShortcutProgramTimeout)) return true;
+  if (RunShortcutProgram(arguments)) return true;
   const bool found = PathExists(program) || PathExists(g_strAppFolder + _T("\\shortcut"));
   WarnDeletion(owner, found ? LoadLangString(2291) : LoadLangString(2291) + _T("\n") + LoadLangString(1044) + program);
   return false;

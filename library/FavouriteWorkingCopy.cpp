@@ -21,6 +21,10 @@ void Warn(HWND owner, const CString& text) { ShowAppMessage(owner, text, MB_OK |
 
 void WarnNoNewFile(HWND owner) { Warn(owner, LoadLangString(262)); }
 
+// While a favourite is being prepared the user is given the working copy's
+// whole path; the save names the working copy alone.
+void WarnUnreadableWorkingCopy(HWND owner) { Warn(owner, LoadLangString(189) + FavouriteWorkingCopyPath()); }
+
 bool OpenWorkingCopy(HWND owner, CADODatabase& database) {
   if (OpenDataFile(database, FavouriteWorkingCopyPath())) return true;
   Warn(owner, LoadLangString(189) + kWorkingCopyName);
@@ -64,7 +68,7 @@ bool AddNewFavouriteRow(HWND owner, bool openDisplay) {
   // earlier version.
   CADODatabase database;
   if (!database.Open(FavouriteWorkingCopyPath())) {
-    Warn(owner, LoadLangString(189) + kWorkingCopyName);
+    WarnUnreadableWorkingCopy(owner);
     return false;
   }
   // The database numbers the row: the key column is left unwritten.
@@ -81,7 +85,7 @@ bool MakeEditingCopy(HWND owner, const CString& fileName, bool& openDisplay) {
   if (!CopyOverWorkingCopy(owner, FavouriteFilePath(fileName))) return false;
   TFavouriteFileInfo info;
   if (!ReadFavouriteFileInfo(info, FavouriteWorkingCopyPath(), false)) {
-    Warn(owner, LoadLangString(189) + kWorkingCopyName);
+    WarnUnreadableWorkingCopy(owner);
     return false;
   }
   openDisplay = info.OpenSession == 1;

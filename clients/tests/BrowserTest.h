@@ -179,6 +179,7 @@ class BrowserTest : public ::testing::Test {
       boxes.push_back(request.text);
       boxThreads.push_back(std::this_thread::get_id());
       boxCursors.push_back(win32::ShownCursorShape());
+      if (onBox) onBox(request.text);
       if ((request.type & MB_TYPEMASK) == MB_OK) return IDOK;
       if (answers.empty()) return boxAnswer;
       const INT_PTR answer = answers.front();
@@ -273,6 +274,7 @@ class BrowserTest : public ::testing::Test {
   std::vector<std::u16string> boxes;
   std::vector<std::thread::id> boxThreads;  // where each box was shown
   std::vector<UINT_PTR> boxCursors;         // the cursor shape shown with each box
+  std::function<void(const std::u16string&)> onBox;  // looks at the screen while a box is up
   std::vector<fs::path> folderChoices;      // the folder browser's answers, in turn
   std::vector<INT_PTR> answers;             // the questions' answers, in turn, before boxAnswer
 };

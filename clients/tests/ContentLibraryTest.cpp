@@ -49,9 +49,14 @@ TEST_F(ContentLibrary, ThePackagerListsSortsAndPacksTheCurrentChannelSetsScreens
     SelectRows(editor, Editor::kList, {1});
     EXPECT_TRUE(Enabled(editor, Editor::kPack));
     Click(editor, Editor::kPack);
-    // Two are packed here, straight into the chosen folder.
+    // Two are packed here, straight into the chosen folder; the rows are
+    // deselected before the closing message tells the outcome.
     SelectRows(editor, Editor::kList, {0, 2});
+    std::vector<UINT> selectedUnderBox;
+    onBox = [&](const std::u16string&) { selectedUnderBox.push_back(ListOf(editor, Editor::kList).GetSelectedCount()); };
     Click(editor, Editor::kPack);
+    onBox = nullptr;
+    EXPECT_EQ(selectedUnderBox, std::vector<UINT>{0u}) << "the packed rows are deselected";
     EXPECT_EQ(ListOf(editor, Editor::kList).GetSelectedCount(), 0u) << "the packed rows are deselected";
     Click(editor, Editor::kClose);
     return std::nullopt;

@@ -5,13 +5,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "FavouriteLinks.h"
+#include "HandlerWindowProc.h"
 #include "SessionEnvironment.h"
 #include "datafiles/LanguageTexts.h"
 #include "library/FavouriteDeletion.h"
 #include "library/FavouriteWorkingCopy.h"
+#include "win32/PlainWindowClass.h"
 #include "win32/Responder.h"
+#include "win32/UserCursor.h"
 
 namespace {
 
@@ -82,6 +86,37 @@ TEST_F(FavouriteDeletionTest, MissingProgramIsWarnedWithItsPath) {
   const CString expected = LoadLangString(2291) + _T("\n") + LoadLangString(1044) + g_strAppFolder + _T("\\shortcut.exe");
   EXPECT_EQ(responder.Requests()[0].text, std::u16string(expected.GetString()));
   EXPECT_TRUE(fs::exists(home / "Desktop" / "Calm.desktop"));
+}
+
+// The user is shown that the editor waits: a stand-in for the shortcut
+// program holds on until the editor's thread has looked at its cursor.
+TEST_F(FavouriteDeletionTest, TheWaitCursorShowsWhileTheShortcutProgramRuns) {
+  const fs::path program = sessiontest::AppFolder() / "Shortcut";
+  const fs::path started = home / "started", release = home / "release";
+  fs::remove(program);
+  sessiontest::WriteFile(program, "#!/bin/sh\n: > '" + started.string() + "'\nwhile [ ! -e '" + release.string() +
+                                      "' ]; do sleep 0.01; done\n");
+  fs::permissions(program, fs::perms::owner_all);
+  WriteFavouriteLink(home / "Desktop" / "Calm.desktop");
+  static const char16_t* const className = win32::RegisterPlainWindowClass(u"CursorLook", testwindow::HandlerProc);
+  std::vector<UINT_PTR> shapes;
+  auto* handler = new testwindow::Handler([&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message != WM_APP) return std::nullopt;
+    shapes.push_back(win32::ShownCursorShape());
+    sessiontest::WriteFile(release, "");
+    return 0;
+  });
+  const HWND looker = CreateWindowEx(0, className, u"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, handler);
+  std::thread asker([&] {
+    while (!fs::exists(started)) std::this_thread::yield();
+    ::PostMessage(looker, WM_APP, 0, 0);
+  });
+  RemoveFavouriteShortcuts(nullptr, _T("Somnexa\\Aurelon"), {_T("Calm.fvr")});
+  asker.join();
+  DestroyWindow(looker);
+  fs::remove(program);
+  EXPECT_EQ(shapes, std::vector<UINT_PTR>{reinterpret_cast<UINT_PTR>(IDC_WAIT)});
+  EXPECT_EQ(win32::ShownCursorShape(), reinterpret_cast<UINT_PTR>(IDC_ARROW)) << "the former cursor comes back";
 }
 
 }  // namespace

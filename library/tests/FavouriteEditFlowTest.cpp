@@ -91,6 +91,7 @@ class FavouriteEditFlowTest : public FavouritesTest {
     ran.clear();
     orderGiven.clear();
     moreRules = [&](win32::ScriptedResponder& responder) {
+      if (flowRules) flowRules(responder);
       const auto note = [&](UINT id) { ran.push_back(id); };
       responder.OnDialog(CFavouriteEditorWelcome::IDD, [&, note](HWND hwnd) -> win32::ModalAnswer {
         note(CFavouriteEditorWelcome::IDD);
@@ -200,6 +201,8 @@ class FavouriteEditFlowTest : public FavouritesTest {
     return row;
   }
 
+  // Rules a test puts ahead of the flow's own.
+  std::function<void(win32::ScriptedResponder&)> flowRules;
   std::vector<UINT> ran;
   std::vector<TScreenNames> orderGiven;
   CString channelSetOffered;
@@ -381,6 +384,28 @@ TEST_F(FavouriteEditFlowTest, EditNeedsExactlyOneRow) {
   });
   EXPECT_TRUE(ran.empty());
   EXPECT_EQ(boxes, std::vector<std::u16string>{Text(2229)});
+}
+
+// The editor is back before the favourite is written, so a save that
+// cannot finish tells the user so over the editor.
+TEST_F(FavouriteEditFlowTest, TheEditorIsShownAgainBeforeTheSaveSpeaks) {
+  fs::create_directories(Presets() / "held.fvr" / "inside");
+  HWND editor = nullptr;
+  std::vector<bool> shownAtTheMessage;
+  flowRules = [&](win32::ScriptedResponder& responder) {
+    responder.OnMessageBox(Text(262), [&]() -> INT_PTR {
+      shownAtTheMessage.push_back(::IsWindowVisible(editor) != FALSE);
+      return IDOK;
+    });
+  };
+  Answers answers;
+  answers.file = _T("held.fvr");
+  RunFlow(answers, [&](HWND hwnd) {
+    editor = hwnd;
+    Click(hwnd, Editor::kAdd);
+  });
+  EXPECT_EQ(shownAtTheMessage, std::vector<bool>{true});
+  EXPECT_TRUE(fs::is_directory(Presets() / "held.fvr")) << "nothing was saved";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // factory from the editor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FavouritesFixture.h"
 #include "DocxChecks.h"
 #include "RecordingOpener.h"
@@ -258,6 +260,28 @@ TEST_F(FavouriteSummaryOutputTest, WordNamesAMissingBookmarkAndHandsNothingOver)
   ASSERT_FALSE(boxes.empty());
   EXPECT_NE(boxes.back().find(u"Bookmark5"), std::u16string::npos) << win32::ToUtf8(boxes.back());
   EXPECT_TRUE(Reports().empty()) << "no HTML page";
+}
+
+// The template is copied before the favourite is read: without it the
+// summary stops at once, before any of the favourite's files is looked at.
+TEST_F(FavouriteSummaryOutputTest, WordWithoutItsTemplateStopsBeforeTheFavouriteIsRead) {
+  const fs::path templates = sessiontest::AppFolder() / "PrintTemplates";
+  const fs::path installed = fs::read_symlink(templates);
+  fs::remove(templates);
+  fs::create_directories(templates);
+  fs::create_directories(sessiontest::DataRoot() / "Temp");
+  g_AcquisitionConfig.ReportFormat = kOutputWord;
+  Editor editor(nullptr, {});
+  Run(editor, Editor::IDD, [](HWND hwnd) {
+    SelectFiles(hwnd, Editor::kList, {_T("script.fvr")});
+    Click(hwnd, Editor::kSummary);
+  });
+  g_AcquisitionConfig.ReportFormat = kOutputHtml;
+  fs::remove_all(templates);
+  fs::create_symlink(installed, templates);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().rfind(Text(596).substr(0, Text(596).find(u"%")), 0), 0u) << win32::ToUtf8(boxes.back());
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), Text(189) + u"calm.prt"), 0) << "the missing script is not described";
 }
 
 }  // namespace

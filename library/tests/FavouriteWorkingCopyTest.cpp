@@ -144,4 +144,16 @@ TEST_F(FavouriteWorkingCopyTest, MissingSourceIsWarnedAndMissingFolderMade) {
   EXPECT_TRUE(fs::is_directory(sessiontest::DataRoot() / "Presets"));
 }
 
+// A favourite copied whole whose information cannot be read is named by
+// the working copy's full path, so that the user can find the file.
+TEST_F(FavouriteWorkingCopyTest, EditingCopyWithoutReadableInformationIsWarnedWithItsPath) {
+  sessiontest::WriteFile(Saved("Broken.fvr"), "not a favourite");
+  responder.OnMessageBox(u"", IDOK);
+  bool openDisplay = false;
+  EXPECT_FALSE(MakeEditingCopy(nullptr, _T("Broken.fvr"), openDisplay));
+  ASSERT_EQ(responder.Requests().size(), 1u);
+  const CString expected = LoadLangString(189) + sessiontest::SuitePath(Working());
+  EXPECT_EQ(responder.Requests()[0].text, std::u16string(expected.GetString()));
+}
+
 }  // namespace
