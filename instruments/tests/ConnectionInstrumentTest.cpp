@@ -563,4 +563,21 @@ TEST_F(ConnectionInstrument, StartsOnlyAProgramOfItsOwnFoldersAndAsksItToEnd) {
   }
 }
 
+TEST_F(ConnectionInstrument, RunningItsTargetMakesRelativeNamesStartFromTheApplicationFolder) {
+  responder.OnMessageBox(u"", IDOK);
+  std::filesystem::create_directories(dir.path() / "App");
+  std::ofstream(dir.path() / "App" / "Probe.txt") << "here";
+  g_strAppFolder = win32::WindowsPath((dir.path() / "App").string()).c_str();
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path() / "Externals");
+  CConnectionInstrument connection(&screen);
+  connection.m_targetApplication = u"Target.xml";  // names no program: only the warning follows
+  connection.SetConnectionState(CConnectionInstrument::kStateOff);
+  connection.RunTargetApplication();
+  EXPECT_EQ(BoxesWith(LoadLangString(1156).GetString()), 1);
+  const bool opened = std::ifstream("Probe.txt").good();
+  std::filesystem::current_path(before);
+  EXPECT_TRUE(opened);
+}
+
 }  // namespace
