@@ -71,9 +71,9 @@ HMENU CLinegraphInstrument::BuildContextMenu(CMenu& loaded, CPoint clientPoint) 
   auto scaleSteps = [&](CMenu& menu) {
     const bool locked = m_autoScaling || (single && m_constantRange);
     NameMenuItem(menu, kIncreaseScale, 1065);
-    GreyMenuItem(menu, kIncreaseScale, locked || !m_canIncrease[0]);
+    GreyMenuItem(menu, kIncreaseScale, locked || !m_canIncrease);
     NameMenuItem(menu, kDecreaseScale, 1066);
-    GreyMenuItem(menu, kDecreaseScale, locked || !m_canDecrease[0]);
+    GreyMenuItem(menu, kDecreaseScale, locked || !m_canDecrease);
   };
   // The VC entries: 8056 alone for one channel, the popup for several.
   auto virtualSettings = [&](CMenu& menu, bool greyAll) {

@@ -2739,6 +2739,32 @@ TEST_F(TemplatedLineTest, InReviewItKeepsTheValueMenuWithoutSessionItemsOrMarks)
   EXPECT_EQ(graph.Chart()->Data(1).SeriesCount(), 4);
 }
 
+// A multi-line graph steps both axes' scales at once: either axis that may
+// not go further takes the step off the menu.
+TEST_F(LinegraphTest, AMultiLineGraphOffersAScaleStepOnlyWhileBothAxesAllowIt) {
+  const struct {
+    double y2Maximum;
+    Item increase, decrease;
+  } cases[] = {{100, Item::Enabled, Item::Enabled}, {30000, Item::Greyed, Item::Enabled},
+               {0.0005, Item::Enabled, Item::Greyed}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.y2Maximum);
+    AddPhysical(1, u"EMG");
+    AddPhysical(2, u"HR");
+    AddMulti(1, {1, 0, 0, 0, 2}, [&](CRecMultiLine& r) { r.Y2Max = c.y2Maximum; });
+    CLinegraphInstrument* graph = Load();
+    ASSERT_TRUE(graph);
+    CMenu loaded;
+    const HMENU menu = graph->BuildContextMenu(loaded, CPoint(0, 0));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(ItemOf(menu, G::kIncreaseScale), c.increase);
+    EXPECT_EQ(ItemOf(menu, G::kDecreaseScale), c.decrease);
+    TearDown();
+    host = nullptr;
+    SetUp();
+  }
+}
+
 // Two polarities do not let the templated line's scale double past a span
 // of 20000, as one polarity does not.
 TEST_F(TemplatedLineTest, TheScaleDoublesUpToASpanOf20000WhateverThePolarity) {
