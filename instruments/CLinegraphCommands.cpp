@@ -336,15 +336,7 @@ void CLinegraphInstrument::OnMuteSound() {
 
 void CLinegraphInstrument::OnHideNonSystemEvents() {
   m_hideNonSystemEvents = !m_hideNonSystemEvents;
-  EndMarkerEdit();
-  std::vector<TSessionEvent> events;
-  {
-    SessionEventStoreLock lock;
-    CPtrList& list = GetSessionEventList();
-    for (POSITION position = list.GetHeadPosition(); position;)
-      events.push_back(*static_cast<TSessionEvent*>(list.GetNext(position)));
-  }
-  for (const TSessionEvent& event : events) AddEventMarkerLine(event.time, event.type, EventLabelText(event.label));
+  RedrawEventMarks();
   MarkModified();
 }
 

@@ -1659,7 +1659,8 @@ TEST_F(LinegraphReviewTest, ASettingsMarkHasALineAndATipOnlyWhileTheSessionRepla
   for (const auto& c : cases) {
     SCOPED_TRACE(c.replaying ? "replaying" : "not replaying");
     TheReviewState().multiSettingsSession = c.replaying;
-    graph.RedrawEventMarks();
+    // Hiding the user's marks and showing them again redraws every mark.
+    for (int i = 0; i < 2; ++i) graph.OnGraphCommand(CLinegraphInstrument::kHideNonSystemEvents, CPoint(0, 0));
     EXPECT_EQ(tipAt(at12), c.tipAt12);
     EXPECT_EQ(tipAt(at30), c.tipAt30);
     graph.HideMarkerTip();
