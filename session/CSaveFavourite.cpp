@@ -70,15 +70,23 @@ void ForEachFavouriteFile(Visit&& visit) {
   });
 }
 
-void AddUniqueExact(CComboBox& list, const CString& text) {
-  if (!text.IsEmpty() && list.FindStringExact(-1, text) < 0) list.AddString(text);
+// The entry equal to the text, letter case included (the list's own search
+// ignores case, and suites or categories that differ only so are kept
+// apart); -1 when there is none.
+int FindExact(CComboBox& list, const CString& text) {
+  CString entry;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    list.GetLBText(i, entry);
+    if (entry == text) return i;
+  }
+  return -1;
 }
 
-// A combo box entry equal to the text (exactly), selected.
-void SelectExact(CComboBox& list, const CString& text) {
-  const int index = text.IsEmpty() ? -1 : list.FindStringExact(-1, text);
-  list.SetCurSel(index);
+void AddUniqueExact(CComboBox& list, const CString& text) {
+  if (FindExact(list, text) < 0) list.AddString(text);
 }
+
+void SelectExact(CComboBox& list, const CString& text) { list.SetCurSel(FindExact(list, text)); }
 
 }  // namespace
 
