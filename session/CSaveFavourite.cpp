@@ -12,6 +12,7 @@
 #include "datafiles/WaitedPrograms.h"
 #include "db/CADOException.h"
 #include "db/SettingsRecords.h"
+#include "dialogs/DialogItems.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
@@ -70,23 +71,12 @@ void ForEachFavouriteFile(Visit&& visit) {
   });
 }
 
-// The entry equal to the text, letter case included (the list's own search
-// ignores case, and suites or categories that differ only so are kept
-// apart); -1 when there is none.
-int FindExact(CComboBox& list, const CString& text) {
-  CString entry;
-  for (int i = 0; i < list.GetCount(); ++i) {
-    list.GetLBText(i, entry);
-    if (entry == text) return i;
-  }
-  return -1;
-}
-
+// Suites or categories that differ only in letter case are kept apart.
 void AddUniqueExact(CComboBox& list, const CString& text) {
-  if (FindExact(list, text) < 0) list.AddString(text);
+  if (FindExactEntry(list, text) == CB_ERR) list.AddString(text);
 }
 
-void SelectExact(CComboBox& list, const CString& text) { list.SetCurSel(FindExact(list, text)); }
+void SelectExact(CComboBox& list, const CString& text) { list.SetCurSel(FindExactEntry(list, text)); }
 
 }  // namespace
 
