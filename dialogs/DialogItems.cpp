@@ -33,3 +33,12 @@ CString FormatInserts(const CString& pattern, std::initializer_list<CString> ins
   }
   return text;
 }
+
+int FindExactEntry(CComboBox& combo, const CString& text) {
+  CString entry;
+  for (int i = 0; i < combo.GetCount(); ++i) {
+    combo.GetLBText(i, entry);
+    if (entry == text) return i;
+  }
+  return CB_ERR;
+}

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "mfc/CComboBox.h"
 #include "mfc/CDialog.h"
 #include "mfc/CEdit.h"
 #include "mfc/CString.h"
@@ -40,3 +41,6 @@ void RefuseEditValue(CDialog& dialog, CEdit& edit, const CString& text, UINT ico
 // A language text with numbered inserts ("%1!s!", "%2!s!", ...) filled in;
 // a number insert ("%2!d!") takes its number as text.
 CString FormatInserts(const CString& pattern, std::initializer_list<CString> inserts);
+// The entry of a combo box that is exactly the text, letter case included
+// (the box's own exact search ignores case); CB_ERR when there is none.
+int FindExactEntry(CComboBox& combo, const CString& text);

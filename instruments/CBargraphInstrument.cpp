@@ -481,14 +481,12 @@ LRESULT CBargraphInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
   if (message == WM_SIZE && m_initialised && m_chart.m_hWnd) {
     CRect client;
     GetClientRect(&client);
-    int labelHeight = 0;
-    if (m_showName && m_label.m_hWnd) {
-      CRect label;
-      m_label.GetWindowRect(&label);
-      labelHeight = label.Height();
-    }
+    CRect label;
+    if (m_label.m_hWnd) m_label.GetWindowRect(&label);
+    // The designer shows a hidden name's label too, over the chart.
+    const int labelHeight = m_showName ? label.Height() : 0;
     if ((m_showName || IsDesignMode()) && m_label.m_hWnd)
-      m_label.MoveWindow(0, 0, client.Width(), labelHeight ? labelHeight : 13, TRUE);
+      m_label.MoveWindow(0, 0, client.Width(), label.Height(), TRUE);
     instrument_chart::FitChart(m_chart, Chart(), 0, labelHeight, client.Width(), client.Height() - labelHeight);
   }
   return result;

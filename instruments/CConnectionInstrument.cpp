@@ -452,6 +452,9 @@ void CConnectionInstrument::RunTargetApplication() {
   if (m_connectionState == kStateOff) ListenToCalls();
   CString program, folder;
   const bool allowed = TargetProgram(program, folder);
+  // The suite's later relative names (a file box without a folder of its
+  // own) start from its application folder again, whatever ran before.
+  ::SetCurrentDirectory(g_strAppFolder);
   if (!allowed || !ProgramExists(program)) {
     CString text = LoadLangString(1156);
     if (allowed) text += u"\n" + LoadLangString(1044) + program;

@@ -71,9 +71,9 @@ HMENU CLinegraphInstrument::BuildContextMenu(CMenu& loaded, CPoint clientPoint) 
   auto scaleSteps = [&](CMenu& menu) {
     const bool locked = m_autoScaling || (single && m_constantRange);
     NameMenuItem(menu, kIncreaseScale, 1065);
-    GreyMenuItem(menu, kIncreaseScale, locked || !m_canIncrease[0]);
+    GreyMenuItem(menu, kIncreaseScale, locked || !m_canIncrease);
     NameMenuItem(menu, kDecreaseScale, 1066);
-    GreyMenuItem(menu, kDecreaseScale, locked || !m_canDecrease[0]);
+    GreyMenuItem(menu, kDecreaseScale, locked || !m_canDecrease);
   };
   // The VC entries: 8056 alone for one channel, the popup for several.
   auto virtualSettings = [&](CMenu& menu, bool greyAll) {
@@ -336,15 +336,7 @@ void CLinegraphInstrument::OnMuteSound() {
 
 void CLinegraphInstrument::OnHideNonSystemEvents() {
   m_hideNonSystemEvents = !m_hideNonSystemEvents;
-  EndMarkerEdit();
-  std::vector<TSessionEvent> events;
-  {
-    SessionEventStoreLock lock;
-    CPtrList& list = GetSessionEventList();
-    for (POSITION position = list.GetHeadPosition(); position;)
-      events.push_back(*static_cast<TSessionEvent*>(list.GetNext(position)));
-  }
-  for (const TSessionEvent& event : events) AddEventMarkerLine(event.time, event.type, EventLabelText(event.label));
+  RedrawEventMarks();
   MarkModified();
 }
 

@@ -359,14 +359,16 @@ void CLinegraphInstrument::ApplyAxes() {
 void CLinegraphInstrument::NormalizeRanges() {
   double* limits[2][2] = {{&m_y1Min, &m_y1Max}, {&m_y2Min, &m_y2Max}};
   const int axes = IsSingle() ? 1 : (HasY2() ? 2 : 1);
+  // A scale step changes every axis shown: either one can refuse it.
+  m_canIncrease = m_canDecrease = true;
   for (int axis = 0; axis < axes; ++axis) {
     double& minimum = *limits[axis][0];
     double& maximum = *limits[axis][1];
     minimum = RoundUpToLinegraphStep(minimum);
     maximum = RoundUpToLinegraphStep(maximum);
     const double span = std::fabs(maximum - minimum);
-    m_canDecrease[axis] = span > 0.001 + 1e-9;
-    m_canIncrease[axis] = span < (m_twoPolarity[axis] ? m_layout.twoPolarityDoublingLimit : 20000.0);
+    if (span <= 0.001 + 1e-9) m_canDecrease = false;
+    if (span >= (m_twoPolarity[axis] ? m_layout.twoPolarityDoublingLimit : 20000.0)) m_canIncrease = false;
   }
 }
 

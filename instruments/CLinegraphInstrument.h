@@ -497,8 +497,8 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   double m_observedMin[2] = {};
   double m_observedMax[2] = {};
   float m_lastAxisValue[2] = {};
-  bool m_canIncrease[2] = {true, true};
-  bool m_canDecrease[2] = {true, true};
+  bool m_canIncrease = true;
+  bool m_canDecrease = true;
   bool m_zoomed = false;
   double m_zoomLength = 0.0;
   double m_zoomY[2] = {};

@@ -497,6 +497,12 @@ void CLinegraphInstrument::RefreshFromSettings() {
   if (InReviewSession()) HideMarkerTip();
   // A live refresh starts the graph afresh, so its feedback sound ends.
   if (!InReviewSession() && TheProgramFeedback().system && (m_feedback.started || m_outputActive)) StopFeedback();
+  // A live graph starts its window afresh: the marks and bands of the one
+  // before lie behind it.
+  if (InLiveSession()) {
+    EndMarkerEdit();
+    ClearSegmentSelection();
+  }
   ResetSeries();
   m_outputActive = false;
   m_inhibitState = 2;

@@ -33,6 +33,12 @@ COLORREF LabelColour(const CString& label) {
   return colors[3];
 }
 
+// A settings-change mark is shown only while the session replays its
+// changes at their times; otherwise the mark has no line and no tip.
+bool IsHiddenSettingsMark(const TSessionEvent& event) {
+  return event.type == kLabelMark && !TheReviewState().multiSettingsSession;
+}
+
 template <class Visit>
 void ForEachEvent(Visit&& visit) {
   SessionEventStoreLock lock;
@@ -280,7 +286,7 @@ void CLinegraphInstrument::RedrawEventMarks() {
   EndMarkerEdit();
   std::vector<TSessionEvent> events;
   ForEachEvent([&](TSessionEvent& event) {
-    events.push_back(event);
+    if (!IsHiddenSettingsMark(event)) events.push_back(event);
     return true;
   });
   for (const TSessionEvent& event : events) AddEventMarkerLine(event.time, event.type, EventLabelText(event.label));
@@ -612,10 +618,11 @@ void CLinegraphInstrument::FindMarkerUnderMouse(CPoint point) {
     if (drag.hoveredMark) {
       // A rejection mark's line hides under a settings mark of its time,
       // which is what the user sees there.
-      if (event.type == kLabelMark && event.time == drag.hoveredMark->time) drag.hoveredMark = &event;
+      if (event.type == kLabelMark && event.time == drag.hoveredMark->time && !IsHiddenSettingsMark(event))
+        drag.hoveredMark = &event;
       return false;
     }
-    if (m_hideNonSystemEvents && IsUserKind(event.type)) return true;
+    if (IsHiddenSettingsMark(event) || (m_hideNonSystemEvents && IsUserKind(event.type))) return true;
     int px = 0, unused = 0;
     if (!chart->DataToPixel(1, event.time, 0.0, px, unused) || std::abs(px - point.x) >= kHitReach) return true;
     drag.hoveredMark = &event;

@@ -89,6 +89,8 @@ int CPercentageInstrument::LoadFromDatabase(int controlId) {
   ApplyLook();
   m_thresholdType = kFixed;
   m_crossingTest = &OutputTest;
+  // A review's crossings start from no state, whatever ran before.
+  if (ReviewMode()) m_lastState = 2;
   if (IsDesignMode()) return kLoaded;
   SetBarValue(0.0);
   if (!ReviewMode()) DrawThresholdLine();

@@ -95,6 +95,8 @@ int CScaleInstrument::LoadFromDatabase(int controlId) {
   }
   m_scale.SetThumbEnabled(m_thresholdOn && m_thresholdType < kFollowing);
   m_scale.SetThumb2Enabled(m_dualThreshold);
+  // A review's crossings start from no state, whatever ran before.
+  if (Reviewing()) m_lastState = 2;
   Layout();
   return kLoaded;
 }

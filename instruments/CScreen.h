@@ -99,6 +99,8 @@ class CScreen : public CFrameWnd {
   virtual int GetClientID() = 0;
   virtual const CString& GetScreenName() = 0;
   virtual bool PrepareDvdDrive() { return false; }
+  // The screen's own drive check, whatever host it serves.
+  bool IsDvdReady() { return CScreen::PrepareDvdDrive(); }
   virtual void ReleaseDvd() {}
   virtual void SetUpDvdPlayer() {}
   virtual void RefreshDvdInstrument() {}

@@ -114,8 +114,15 @@ double LayTemplateCopy(const TemplateLines& lines, const std::vector<TemplatePoi
 
 double LayTemplateOverSession(const TemplateLines& lines, const std::vector<TemplatePoint>& points, double session) {
   const int n = static_cast<int>(points.size());
-  const double length = LayTemplateCopy(lines, points, 0, 0.0);
-  if (length <= 0.0 || length >= session || n == 0) return length;
+  const double length = TemplateLength(points);
+  // The recording ends the curve: its first point at or past the session's
+  // end is the last one laid.
+  int placed = 0;
+  double reached = 0.0;
+  while (placed < n && reached < session) reached = points[static_cast<size_t>(placed++)].time;
+  lines.Allocate(placed);
+  for (int k = 0; k < placed; ++k) lines.Set(k + 1, points[k].time, lines.ValueOf(points[k].value));
+  if (length <= 0.0 || reached >= session || n == 0) return length;
   const double whole = std::floor(session / length);
   const double needed = whole + (session - whole * length > 0 ? 1 : 0);
   const int copies = static_cast<int>(std::min<double>(needed, MaxTemplateCopies(points.size())));

@@ -32,9 +32,12 @@ int Translate(const CodePair (&table)[N], int value) {
 
 }  // namespace
 
-// The suite's screen designer, the channel editor and the script editor.
+// The suite's screen designer, the channel editor and the script editor,
+// with or without the Windows extension on their program files.
 bool CFocuslineDlg::IsSuiteEditorRunning() {
-  return AnyProcessHasModule({_T("\\Panelsmith"), _T("\\Trellim"), _T("\\Tarnquill"), _T("\\Vesperine")});
+  return AnyProcessHasModule({_T("\\Panelsmith.exe"), _T("\\Trellim.exe"), _T("\\Tarnquill.exe"),
+                              _T("\\Vesperine.exe"), _T("\\Panelsmith"), _T("\\Trellim"), _T("\\Tarnquill"),
+                              _T("\\Vesperine")});
 }
 
 int CFocuslineDlg::ReadRegistryString(HKEY root, LPCTSTR subKey, LPCTSTR valueName, CString& text) {

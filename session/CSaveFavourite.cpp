@@ -12,6 +12,7 @@
 #include "datafiles/WaitedPrograms.h"
 #include "db/CADOException.h"
 #include "db/SettingsRecords.h"
+#include "dialogs/DialogItems.h"
 #include "mfc/CDataExchange.h"
 #include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
@@ -70,15 +71,12 @@ void ForEachFavouriteFile(Visit&& visit) {
   });
 }
 
+// Suites or categories that differ only in letter case are kept apart.
 void AddUniqueExact(CComboBox& list, const CString& text) {
-  if (!text.IsEmpty() && list.FindStringExact(-1, text) < 0) list.AddString(text);
+  if (FindExactEntry(list, text) == CB_ERR) list.AddString(text);
 }
 
-// A combo box entry equal to the text (exactly), selected.
-void SelectExact(CComboBox& list, const CString& text) {
-  const int index = text.IsEmpty() ? -1 : list.FindStringExact(-1, text);
-  list.SetCurSel(index);
-}
+void SelectExact(CComboBox& list, const CString& text) { list.SetCurSel(FindExactEntry(list, text)); }
 
 }  // namespace
 

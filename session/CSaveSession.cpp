@@ -15,6 +15,8 @@ void RegisterSaveSessionTemplate() {
   using Dlg = CSaveSession;
   constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE;
   win32::DialogTemplate dialog;
+  // No close box: the question is answered by its buttons (or Escape).
+  dialog.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT;
   dialog.cx = 280;
   dialog.cy = 110;
   dialog.items = {
@@ -81,7 +83,7 @@ void CSaveSession::OnSecond() {
 
 void CSaveSession::OnNo() { EndDialog(IDCANCEL); }
 
-// Escape and the close box end the dialog as No would; for a recording just
+// Escape ends the dialog as No would; for a recording just
 // made that would throw it away on one key, so the save question is asked
 // again as a box first, and only its No discards.
 void CSaveSession::OnCancel() {

@@ -1,6 +1,7 @@
 #include "session/CSessionNotes.h"
 
 #include "datafiles/LanguageTexts.h"
+#include "dialogs/DialogItems.h"
 #include "dialogs/DialogParts.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/ClientRecords.h"
@@ -37,16 +38,6 @@ void RegisterSessionNotesTemplate() {
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
 }
 
-// The combo's entry that is exactly the text, letter case included.
-int FindExact(CComboBox& combo, const CString& text) {
-  for (int i = 0; i < combo.GetCount(); ++i) {
-    CString entry;
-    combo.GetLBText(i, entry);
-    if (entry == text) return i;
-  }
-  return CB_ERR;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSessionNotes, CDialog)
@@ -77,7 +68,7 @@ BOOL CSessionNotes::OnInitDialog() {
   SendDlgItemMessage(kCodeId, EM_LIMITTEXT, kCodeLength, 0);
   SendDlgItemMessage(kDescriptionId, EM_LIMITTEXT, kDescriptionLength, 0);
   FillUsedCodes();
-  m_usedCodes.SetCurSel(FindExact(m_usedCodes, m_strCPTCode));
+  m_usedCodes.SetCurSel(FindExactEntry(m_usedCodes, m_strCPTCode));
   UpdateData(FALSE);
   // A new session's notes start with its description.
   PostMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(kDescriptionId)->m_hWnd), TRUE);
@@ -90,7 +81,7 @@ void CSessionNotes::FillUsedCodes() {
   if (!CADORecordset::OpenTableChecked(&sessions, true)) return;
   for (; !sessions.IsEOF(); sessions.MoveNext()) {
     const CString code = sessions.CPTCode;
-    if (!code.IsEmpty() && FindExact(m_usedCodes, code) == CB_ERR) m_usedCodes.AddString(code);
+    if (!code.IsEmpty() && FindExactEntry(m_usedCodes, code) == CB_ERR) m_usedCodes.AddString(code);
   }
   sessions.Close();
 }

@@ -127,6 +127,7 @@ CScreenPreviewList::Options CStartSession::ScreenListOptions() {
   options.admitScriptScreens = true;
   options.unreadableNamedScreenTold = false;
   options.missingNamedScreenStopsFill = true;
+  options.batchReportPerFill = true;
   return options;
 }
 
@@ -183,7 +184,10 @@ BOOL CStartSession::PreTranslateMessage(MSG* pMsg) {
   return CReviewListDialog::PreTranslateMessage(pMsg);
 }
 
+// The lists only describe the files they name: an outdated one met while
+// they fill is reported (each kind once), never upgraded on the way.
 bool CStartSession::FillClientList() {
+  const CFillingFileList filling;
   return m_clients.Fill(m_hWnd, _T("SELECT * FROM Clients WHERE Archived = False"));
 }
 
@@ -214,6 +218,7 @@ bool CStartSession::OnClientSelected() {
 }
 
 bool CStartSession::FillSessionList() {
+  const CFillingFileList filling;
   CBusyCursor busy;
   m_sessionList.SendMessage(WM_SETREDRAW, FALSE);
   ClearSessions();

@@ -193,6 +193,7 @@ bool ConnectSessionDevices(CFocuslineDlg& launcher) {
   }
   if (g_nCurrentEncoderProtocol == 10) state.wirelessSessionOpen = table.IsWirelessSessionOpen();
   if (table.GetDeviceCount() == 0) {
+    CBusyCursor::ShowCursorBeforeBusy();
     ReportNoDevices(owner);
     return false;
   }

@@ -78,15 +78,13 @@ int ReportForeignDevices(HWND owner, int otherCount, char16_t* const* otherNames
                                                                             : kEncodersGiveUp;
 }
 
-// False after the wearable's warning when the binding failed; any failure
-// code the recorder may give shows a text of its own.
-bool BindDeviceHandle(HWND owner, const CString& serial, int32_t handle) {
+// The text that tells why the wearable could not be bound, 0 when it was
+// (other devices' bindings are not judged); any failure code the recorder
+// may give shows a text of its own.
+int BindDeviceHandle(const CString& serial, int32_t handle) {
   const int32_t result = acq::Acquisition().m_deviceFunctions.AssignDeviceHandle(serial.GetString(), handle);
-  if (g_nCurrentEncoderProtocol != kWearableProtocol || result <= 0) return true;
-  ShowWarningMessageId(owner, result == 2   ? kTextWearableNotComputerised
-                          : result == 4 ? kTextCannotReassign
-                                        : kTextWearableNotOpened);
-  return false;
+  if (g_nCurrentEncoderProtocol != kWearableProtocol || result <= 0) return 0;
+  return result == 2 ? kTextWearableNotComputerised : result == 4 ? kTextCannotReassign : kTextWearableNotOpened;
 }
 
 void CreateSensorCalibration(HWND owner) {
@@ -161,13 +159,17 @@ int CheckSessionEncoders(CFocuslineDlg& launcher) {
     if (others > 0) return ReportForeignDevices(owner, others, otherNames);
     return ReportTooFewEncoders(owner, matching);
   }
-  for (int i = 0; i < matching; ++i) {
+  int failure = 0;
+  for (int i = 0; i < matching && failure == 0; ++i) {
     state.deviceSerials[i] = CString(matchNames[i]);
-    if (!BindDeviceHandle(owner, state.deviceSerials[i], state.handleIndexes[i])) return kEncodersBindingFailed;
+    failure = BindDeviceHandle(state.deviceSerials[i], state.handleIndexes[i]);
   }
-  for (int handle = matching; handle < count; ++handle)
-    if (!BindDeviceHandle(owner, CString(), handle)) return kEncodersBindingFailed;
+  for (int handle = matching; handle < count && failure == 0; ++handle) failure = BindDeviceHandle(CString(), handle);
   busy.reset();
+  if (failure != 0) {
+    ShowWarningMessageId(owner, failure);
+    return kEncodersBindingFailed;
+  }
   CreateSensorCalibration(owner);
   return kEncodersReady;
 }

@@ -50,6 +50,8 @@ class ConnectionInstrument : public ScreenFileTest {
     WriteTargetFile("Target.xml", "<Target><TCPPort>" + std::to_string(port) + "</TCPPort></Target>");
   }
   void TearDown() override {
+    // Running a target moves the process's current folder.
+    std::filesystem::current_path(startFolder);
     cxsStop();
     g_nCurrentClientID = clientId;
     g_strAppFolder.Empty();
@@ -116,6 +118,7 @@ class ConnectionInstrument : public ScreenFileTest {
 
   uint16_t port = 0;
   const int clientId = g_nCurrentClientID;
+  const std::filesystem::path startFolder = std::filesystem::current_path();
   size_t seenRequests = 0;
   CTestHost screen;
 };
@@ -561,6 +564,20 @@ TEST_F(ConnectionInstrument, StartsOnlyAProgramOfItsOwnFoldersAndAsksItToEnd) {
     EXPECT_FALSE(connection.TargetRunning());
     EXPECT_TRUE(link_test::Eventually([&] { return Ended(pid); }, 5000));
   }
+}
+
+TEST_F(ConnectionInstrument, RunningItsTargetMakesRelativeNamesStartFromTheApplicationFolder) {
+  responder.OnMessageBox(u"", IDOK);
+  std::filesystem::create_directories(dir.path() / "App");
+  std::ofstream(dir.path() / "App" / "Probe.txt") << "here";
+  g_strAppFolder = win32::WindowsPath((dir.path() / "App").string()).c_str();
+  std::filesystem::current_path(dir.path() / "Externals");
+  CConnectionInstrument connection(&screen);
+  connection.m_targetApplication = u"Target.xml";  // names no program: only the warning follows
+  connection.SetConnectionState(CConnectionInstrument::kStateOff);
+  connection.RunTargetApplication();
+  EXPECT_EQ(BoxesWith(LoadLangString(1156).GetString()), 1);
+  EXPECT_TRUE(std::ifstream("Probe.txt").good());
 }
 
 }  // namespace

@@ -472,15 +472,33 @@ TEST_F(FilledGraphInstrument, APercentTemplateFollowsTheScaleAndTwoLinesMarkABan
   EXPECT_TRUE(bandLines.IsShown(3));
 }
 
+// A review lays a cyclic template over the recorded session: copied until
+// past its end, or, when one cycle is longer than the session, up to its
+// first point at or past the end and no further.
 TEST_F(FilledGraphInstrument, AReviewLaysTheCycleOverTheWholeSession) {
-  WriteTemplate("six.tpl", {0, 1, 3, 2, 6, 1});
-  TheReviewState().sessionMode = kSessionReview;
-  TheReviewState().sessionLength = 20;
-  CFilledGraphInstrument& graph = Load(WithTemplate(u"six.tpl", [](CRecFilledGraph& r) { r.CycleTemplate = TRUE; }));
-  const charts::ChartData& lines = graph.Chart()->Data(2);
-  EXPECT_EQ(lines.Points(2), 12);  // four cycles of three points
-  EXPECT_EQ(lines.X(2, lines.LastPoint(2)), 21);  // copied until past the session's end
-  EXPECT_EQ(lines.LastPoint(2), 11);
+  const struct {
+    const char* file;
+    const char16_t* name;
+    std::vector<double> points;
+    double session;
+    int lastPoint;
+    double lastX;
+  } cases[] = {
+      {"six.tpl", u"six.tpl", {0, 1, 3, 2, 6, 1}, 20, 11, 21},
+      {"long.tpl", u"long.tpl", {0, 1, 10, 2, 20, 3, 30, 4}, 15, 3, 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Restart();
+    WriteTemplate(c.file, c.points);
+    TheReviewState().sessionMode = kSessionReview;
+    TheReviewState().sessionLength = c.session;
+    CFilledGraphInstrument& graph =
+        Load(WithTemplate(c.name, [](CRecFilledGraph& r) { r.CycleTemplate = TRUE; }));
+    const charts::ChartData& lines = graph.Chart()->Data(2);
+    EXPECT_EQ(lines.LastPoint(2), c.lastPoint);
+    EXPECT_EQ(lines.X(2, lines.LastPoint(2)), c.lastX);
+  }
 }
 
 TEST_F(FilledGraphInstrument, AMissingTemplateIsReportedAndTurnedOff) {

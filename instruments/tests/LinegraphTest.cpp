@@ -1635,19 +1635,42 @@ TEST_F(LinegraphReviewTest, AMarkUnderTheMouseShowsItsLabelAsTheChartsTip) {
   EXPECT_FALSE(IsWindowVisible(graph.MarkerTipWindow()));
 }
 
-// A rejection mark and a settings mark of one time show the settings mark's
-// line, and the tip names it.
-TEST_F(LinegraphReviewTest, TheTipOverARejectionMarkWithASettingsMarkOfItsTimeNamesTheSettingsMark) {
+// A settings-change mark shows, line and tip, only while the session replays
+// its changes; then a rejection mark of its time shows the settings mark's
+// line and the tip names it, otherwise the tip names the rejection.
+TEST_F(LinegraphReviewTest, ASettingsMarkHasALineAndATipOnlyWhileTheSessionReplaysItsChanges) {
   AddSessionEvent(12, 5, u"Rechazo");
   AddSessionEvent(12, 11, u"(V101) Ganancia");
+  AddSessionEvent(30, 11, u"(V102) Filtro");
   CLinegraphInstrument& graph = LoadOneLine();
-  graph.RedrawEventMarks();
   const RECT plot = graph.Chart()->PlotRect();
   const int middle = (plot.top + plot.bottom) / 2;
-  int x = 0, unused = 0;
-  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 12, 0, x, unused));
-  graph.OnChartMouseMoved(0, x, middle);
-  EXPECT_EQ(PoppedTipText(graph.MarkerTipWindow(), graph.m_chart.GetSafeHwnd(), x, middle), u"(V101) Ganancia");
+  int at12 = 0, at30 = 0, unused = 0;
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 12, 0, at12, unused));
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 30, 0, at30, unused));
+  const auto tipAt = [&](int x) {
+    graph.OnChartMouseMoved(0, x, middle);
+    return PoppedTipText(graph.MarkerTipWindow(), graph.m_chart.GetSafeHwnd(), x, middle);
+  };
+  const struct {
+    bool replaying;
+    const char16_t *tipAt12, *tipAt30;
+  } cases[] = {{true, u"(V101) Ganancia", u"(V102) Filtro"}, {false, u"Rechazo", u""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.replaying ? "replaying" : "not replaying");
+    TheReviewState().multiSettingsSession = c.replaying;
+    // Hiding the user's marks and showing them again redraws every mark.
+    for (int i = 0; i < 2; ++i) graph.OnGraphCommand(CLinegraphInstrument::kHideNonSystemEvents, CPoint(0, 0));
+    EXPECT_EQ(tipAt(at12), c.tipAt12);
+    EXPECT_EQ(tipAt(at30), c.tipAt30);
+    graph.HideMarkerTip();
+    RenderProbe probe(graph.m_chart.m_hWnd, c.replaying ? "settings_mark_replayed" : "settings_mark_hidden");
+    const COLORREF background = probe.At(at30 + 15, middle);
+    const RECT column{at30, plot.top + 1, at30 + 1, plot.bottom - 1};
+    const int marked = (column.bottom - column.top) - probe.Count(background, column);
+    if (c.replaying) EXPECT_GT(marked, 0);
+    else EXPECT_EQ(marked, 0);
+  }
 }
 
 // A refresh of the review window, which may move the marks, takes the tip
@@ -2715,6 +2738,32 @@ TEST_F(TemplatedLineTest, InReviewItKeepsTheValueMenuWithoutSessionItemsOrMarks)
   EXPECT_EQ(ItemOf(menu, G::kAddEventMark), Item::Absent);
   graph.AddEventMarkerLine(1, 1, u"");
   EXPECT_EQ(graph.Chart()->Data(1).SeriesCount(), 4);
+}
+
+// A multi-line graph steps both axes' scales at once: either axis that may
+// not go further takes the step off the menu.
+TEST_F(LinegraphTest, AMultiLineGraphOffersAScaleStepOnlyWhileBothAxesAllowIt) {
+  const struct {
+    double y2Maximum;
+    Item increase, decrease;
+  } cases[] = {{100, Item::Enabled, Item::Enabled}, {30000, Item::Greyed, Item::Enabled},
+               {0.0005, Item::Enabled, Item::Greyed}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.y2Maximum);
+    AddPhysical(1, u"EMG");
+    AddPhysical(2, u"HR");
+    AddMulti(1, {1, 0, 0, 0, 2}, [&](CRecMultiLine& r) { r.Y2Max = c.y2Maximum; });
+    CLinegraphInstrument* graph = Load();
+    ASSERT_TRUE(graph);
+    CMenu loaded;
+    const HMENU menu = graph->BuildContextMenu(loaded, CPoint(0, 0));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(ItemOf(menu, G::kIncreaseScale), c.increase);
+    EXPECT_EQ(ItemOf(menu, G::kDecreaseScale), c.decrease);
+    TearDown();
+    host = nullptr;
+    SetUp();
+  }
 }
 
 // Two polarities do not let the templated line's scale double past a span

@@ -147,9 +147,10 @@ TEST(LauncherServices, AnEditorIsFoundByTheExactTailOfItsProgram) {
     StartedProgram other(folder.path(), "panelsmith");
     EXPECT_FALSE(CFocuslineDlg::IsSuiteEditorRunning());
   }
-  {
-    StartedProgram editor(folder.path(), "Tarnquill");
-    EXPECT_TRUE(CFocuslineDlg::IsSuiteEditorRunning());
+  // Found whether the editor's program file carries the Windows extension or not.
+  for (const char* name : {"Tarnquill", "Vesperine.exe"}) {
+    StartedProgram editor(folder.path(), name);
+    EXPECT_TRUE(CFocuslineDlg::IsSuiteEditorRunning()) << name;
   }
 }
 

@@ -3,6 +3,7 @@
 // written into a test home.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -143,6 +144,37 @@ TEST_F(SaveFavouriteTest, RefusalsKeepTheDialogOpen) {
   EXPECT_EQ(responder.Requests()[1].text, std::u16string(LoadLangString(2238).GetString()));
   CADODatabase database;
   EXPECT_EQ(WorkingInfo(database).Description, CString(_T("Old text")));
+}
+
+// The suite and category lists offer every value the saved favourites hold,
+// once each as typed; a favourite with a category but no suite offers the
+// empty suite, one with neither offers nothing.
+TEST_F(SaveFavouriteTest, TheListsOfferTheSavedFavouritesSuitesAndCategories) {
+  const fs::path presets = sessiontest::DataRoot() / "Presets";
+  MakeFavourite(presets / "Focus.fvr", _T("Focus"), _T("Focus"), _T(""));
+  MakeFavourite(presets / "Blank.fvr", _T("Blank"), _T(""), _T(""));
+  MakeFavourite(presets / "Late.fvr", _T("Late"), _T("calm"), _T("Day"));
+  const auto entries = [](HWND list) {
+    std::vector<std::u16string> texts;
+    const auto count = int(::SendMessage(list, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      char16_t text[64] = {};
+      ::SendMessage(list, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
+      texts.emplace_back(text);
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+  };
+  std::vector<std::u16string> suites, categories;
+  SaveDlg dialog(nullptr, true, CString());
+  responder.OnDialog(SaveDlg::IDD, [&](HWND window) -> win32::ModalAnswer {
+    suites = entries(::GetDlgItem(window, SaveDlg::kSuiteListId));
+    categories = entries(::GetDlgItem(window, SaveDlg::kCategoryListId));
+    return IDCANCEL;
+  });
+  dialog.DoModal();
+  EXPECT_EQ(suites, (std::vector<std::u16string>{u"", u"Day"}));
+  EXPECT_EQ(categories, (std::vector<std::u16string>{u"Calm", u"Focus", u"calm"}));
 }
 
 // The maker as its own program: a group without two levels makes no link.

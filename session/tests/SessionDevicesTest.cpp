@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CursorAtMessageBox.h"
 #include "LauncherSupport.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
@@ -616,6 +617,38 @@ TEST_P(ReleaseTable, EveryFailureReleasesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReleaseTable, ::testing::ValuesIn(kReleaseCases),
                          [](const ::testing::TestParamInfo<ReleaseCase>& info) { return std::string(info.param.name); });
+
+// The bring-up's busy cursor gives way to the one before it while the user
+// reads why no device could be had.
+TEST_F(SessionDevicesTest, TheCursorOfBeforeTheBusyOneIsShownWhileADeviceFailureIsTold) {
+  struct Case {
+    const char* name;
+    int protocol;
+    int deviceCount;
+    int assignResult;
+    int text;
+  };
+  const Case cases[] = {
+      {"NoDevicesCounted", 0, 0, 0, 991},
+      {"WearableNotBound", 7, 1, 2, 2769},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(UseChannelSet(c.protocol, false));
+    g_devices.deviceCounts = {c.deviceCount};
+    g_devices.countCalls = 0;
+    g_devices.assignResult = c.assignResult;
+    responder_.OnMessageBox(u"", IDOK);
+    UINT_PTR cursorAtBox = 0;
+    {
+      CursorAtMessageBox cursor;
+      EXPECT_FALSE(BringUpSessionDevices(launcher_));
+      cursorAtBox = cursor.Shape();
+    }
+    EXPECT_TRUE(Shown(c.text));
+    EXPECT_EQ(cursorAtBox, reinterpret_cast<UINT_PTR>(IDC_ARROW));
+  }
+}
 
 }  // namespace
 

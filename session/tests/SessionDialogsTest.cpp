@@ -165,6 +165,28 @@ TEST_P(SaveSessionTable, AsksTheModesQuestionAndAnswersTheButton) {
 INSTANTIATE_TEST_SUITE_P(Modes, SaveSessionTable, ::testing::ValuesIn(kSaveCases),
                          [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
 
+// The question is answered by its buttons alone: the caption has no close
+// box, so its right end is caption like the rest of it.
+TEST(SaveSession, TheCaptionHasNoCloseBox) {
+  win32::ScriptedResponder responder;
+  LRESULT hit = HTNOWHERE;
+  responder.OnDialog(CSaveSession::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    RECT window{};
+    ::GetWindowRect(dialog, &window);
+    RECT client{};
+    ::GetClientRect(dialog, &client);
+    POINT clientCorner{client.right, 0};
+    ::ClientToScreen(dialog, &clientCorner);
+    const int x = clientCorner.x - 4;
+    const int y = (window.top + clientCorner.y) / 2;
+    hit = ::SendMessage(dialog, WM_NCHITTEST, 0, MAKELPARAM(x, y));
+    return IDCANCEL;
+  });
+  CSaveSession save(0, nullptr);
+  save.DoModal();
+  EXPECT_EQ(hit, HTCAPTION);
+}
+
 // The platform as the calibration dialog polls it.
 struct FakePlatform {
   bool present = true;

@@ -179,6 +179,34 @@ TEST_F(StartSessionTest, ListsTheClientsAndTheFullySavedSessionsOfTheKindNamingA
   EXPECT_EQ(boxes[0].find(u"gone.CHS"), std::u16string::npos);
 }
 
+// Listing the sessions reads the files they name only to describe them: a
+// channel set of an earlier layout is reported, never upgraded on the way.
+TEST_F(StartSessionTest, AnOutdatedSetOfAListedSessionIsReportedNotUpgraded) {
+  const fs::path old = sessiontest::DataRoot() / "Channels" / "Old.chs";
+  Copy("ChannelSets.emp", old);
+  {
+    CADODatabase set;
+    ASSERT_TRUE(set.Open(sessiontest::SuitePath(old)));
+    set.Execute(u"ALTER TABLE SetInfo DROP COLUMN DateModified");
+    set.Close();
+  }
+  const std::string before = sessiontest::ReadFile(old);
+  AddSession({2, 1, true, true, u"Old.chs", {u"A.scr"}});
+  g_nShowAutoModifyMessage = 1;
+  g_bAutoModifyDeclined = false;
+  responder_.OnMessageBox(u"", IDOK);
+  responder_.OnDialog(CShowFileNamesPopup::IDD, IDOK);
+  CStartSession dialog(nullptr, true, 0);
+  Run(dialog, [&](HWND window) { EXPECT_EQ(ListCount(window, CStartSession::kSessionListId), 1); });
+  for (const auto& request : responder_.Requests())
+    EXPECT_FALSE(request.kind == win32::ModalKind::Dialog && request.templateId == CShowFileNamesPopup::IDD)
+        << "an upgrade was offered while the list filled";
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[1].find(u"Old.chs\n"), std::u16string::npos) << "named among the files that could not be read";
+  EXPECT_TRUE(sessiontest::ReadFile(old) == before);
+}
+
 TEST_F(StartSessionTest, ASelectedSessionListsItsScreensAndDefiningANewSessionEndsWithFour) {
   AddSession({2, 1, true, true, u"Set.chs", {u"A.scr", u"B.scr", u"A.scr"}});
   CStartSession dialog(nullptr, true, 0);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 
 #include "devices/wearable/protocol/Enumerations.h"
+#include "win32/Time.h"
 
 namespace QZR::Orvo::Commands {
 
@@ -142,7 +144,9 @@ void LiveAmplitudesAnswer::Read(const nlohmann::json& json) {
 }
 
 void AddLocalDateTime(nlohmann::json& content) {
-  const std::time_t now = std::time(nullptr);
+  // The host's clock, so that a session's texts agree with the rest of the
+  // suite's idea of now.
+  const std::time_t now = std::chrono::system_clock::to_time_t(win32::CurrentClock().Wall());
   std::tm local{};
   localtime_r(&now, &local);
   char date[80];

@@ -1,24 +1,14 @@
 #include "devices/wearable/commands/SessionParameterCommands.h"
 
 #include <cstddef>
-#include <ctime>
 
-#include "win32/Time.h"
+#include "devices/wearable/commands/SessionCommands.h"
 
 namespace QZR::Orvo::Commands {
 
 namespace {
 
 using Protocol::Enumeration;
-
-// The host's local time now, by a strftime format.
-std::string LocalTimeText(std::time_t now, const char* format) {
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buffer[80] = {};
-  std::strftime(buffer, sizeof buffer, format, &local);
-  return buffer;
-}
 
 RecordMember U16(std::string key, size_t offset) { return {std::move(key), offset, MemberKind::U16}; }
 RecordMember I32(std::string key, size_t offset) { return {std::move(key), offset, MemberKind::I32}; }
@@ -108,9 +98,7 @@ const RecordMembers& SessionVariableMembers() {
 }
 
 void WriteSessionUploadExtras(const SessionUploadExtras& extras, nlohmann::json& content) {
-  const std::time_t now = std::chrono::system_clock::to_time_t(win32::CurrentClock().Wall());
-  content["Date"] = LocalTimeText(now, "%Y-%m-%d");
-  content["Time"] = LocalTimeText(now, "%H:%M:%S");
+  AddLocalDateTime(content);
   content["PatientID"] = extras.patientId;
   const OrvoFilterSettings& filter = extras.filter;
   if (filter.sendFilter == 0) return;

@@ -1,5 +1,7 @@
 #include "devices/wearable/protocol/CommandBase.h"
 
+#include "devices/wearable/protocol/JsonRead.h"
+
 namespace QZR::Orvo::Commands {
 
 namespace {
@@ -50,9 +52,8 @@ int16_t CommandResponse::FromText(const std::string& text) {
     const auto value = nlohmann::json::parse(text);
     if (!SameName(value, Name())) return kFromTextOtherName;
     if (!IsEvent()) {
-      const auto& status = value.at("Status");
-      if (!status.is_number_integer()) return kFromTextFailed;
-      Status = status.get<int32_t>();
+      // A number by the protocol's rules; anything else fails the parse.
+      Status = static_cast<int32_t>(NumberBits(value.at("Status")));
       if (Status != 0) return kFromTextDeviceStatus;
     }
     return ReadContent(value.at("Content"));

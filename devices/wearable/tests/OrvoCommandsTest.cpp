@@ -25,18 +25,25 @@ TEST(OrvoCommands, FromTextTellsNameStatusAndParseFailuresApart) {
   struct Case {
     const char* text;
     int16_t result;
+    int32_t status;
   };
+  // "Status" is a number by the protocol's rules: a float counts by its
+  // integer part and a boolean as 0 or 1; a text is no status.
   const Case answers[] = {
-      {R"({"ID":"GetDeviceStatus","Status":0,"Content":{"Status":"Busy"}})", 0},
-      {R"({"ID":"GetDeviceInfo","Status":0,"Content":{}})", 2},
-      {R"({"ID":"GetDeviceStatus","Status":3,"Content":{}})", 102},
-      {R"({"ID":"GetDeviceStatus","Status":0,"Content":{"Status":"Sleeping"}})", 115},
-      {R"({"ID":"GetDeviceStatus","Content":{"Status":"Busy"}})", 115},
-      {R"({"ID":"GetDeviceStatus",)", 115},
+      {R"({"ID":"GetDeviceStatus","Status":0,"Content":{"Status":"Busy"}})", 0, 0},
+      {R"({"ID":"GetDeviceInfo","Status":0,"Content":{}})", 2, 0},
+      {R"({"ID":"GetDeviceStatus","Status":3,"Content":{}})", 102, 3},
+      {R"({"ID":"GetDeviceStatus","Status":9.0,"Content":{}})", 102, 9},
+      {R"({"ID":"GetDeviceStatus","Status":true,"Content":{}})", 102, 1},
+      {R"({"ID":"GetDeviceStatus","Status":"3","Content":{}})", 115, 0},
+      {R"({"ID":"GetDeviceStatus","Status":0,"Content":{"Status":"Sleeping"}})", 115, 0},
+      {R"({"ID":"GetDeviceStatus","Content":{"Status":"Busy"}})", 115, 0},
+      {R"({"ID":"GetDeviceStatus",)", 115, 0},
   };
   for (const auto& c : answers) {
     CommandGetDeviceStatusResponse answer;
     EXPECT_EQ(answer.FromText(c.text), c.result) << c.text;
+    EXPECT_EQ(answer.Status, c.status) << c.text;
   }
   CommandGetDeviceStatusResponse busy;
   busy.FromText(answers[0].text);

@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 
 #include <cstring>
+#include <ctime>
 
 #include "OrvoTestSupport.h"
 
@@ -14,8 +15,21 @@ using namespace orvotest;
 
 class OrvoSessionControl : public EmulatorTest {
  protected:
-  FastClock clock;
+  WallClock clock;
 };
+
+// A local wall time of the host's time zone.
+std::chrono::system_clock::time_point LocalTime(int year, int month, int day, int hour, int minute, int second) {
+  std::tm local{};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_sec = second;
+  local.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&local));
+}
 
 TEST_F(OrvoSessionControl, RequestsCarryTheirWordsOrLeaveThemOut) {
   EmulatedRecorders recorders(1);
@@ -53,11 +67,12 @@ TEST_F(OrvoSessionControl, RequestsCarryTheirWordsOrLeaveThemOut) {
   EXPECT_EQ(LastContent(recorders[0], "GetAutoThreshold"), nlohmann::json::object());
   EXPECT_FALSE(automatic);
 
+  // The host's clock one second before midnight: date and time come from
+  // the one reading.
+  clock.wall = LocalTime(2024, 7, 2, 23, 59, 59);
   ASSERT_EQ(orvo->ORVO_DeviceStartSessionRecording(0, std::string(200, 'x').c_str()), 0u);
-  const auto recording = LastContent(recorders[0], "StartSessionRecording");
-  EXPECT_EQ(recording["PatientID"], std::string(129, 'x'));
-  EXPECT_EQ(recording["Date"].get<std::string>().size(), 10u);
-  EXPECT_EQ(recording["Time"].get<std::string>().size(), 8u);
+  EXPECT_EQ(LastContent(recorders[0], "StartSessionRecording"),
+            (nlohmann::json{{"PatientID", std::string(129, 'x')}, {"Date", "2024-07-02"}, {"Time", "23:59:59"}}));
 }
 
 // An unknown handle is reported before the patient text is read: here a

@@ -4,29 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <ctime>
 
 #include "OrvoTestSupport.h"
 
 namespace {
 
 using namespace orvotest;
-
-// The fast clock, with a wall time the test sets.
-class WallClock : public FastClock {
- public:
-  std::chrono::system_clock::time_point Wall() const override { return wall; }
-  std::chrono::system_clock::time_point wall = std::chrono::system_clock::from_time_t(1720000000);
-};
-
-std::string Local(std::chrono::system_clock::time_point when, const char* format) {
-  const std::time_t t = std::chrono::system_clock::to_time_t(when);
-  std::tm local{};
-  localtime_r(&t, &local);
-  char text[80];
-  std::strftime(text, sizeof text, format, &local);
-  return text;
-}
 
 OrvoETSSessionParameters SampleEts() {
   OrvoETSSessionParameters ets{};

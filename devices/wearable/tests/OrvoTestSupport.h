@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -207,6 +208,23 @@ class FastClock : public win32::Clock {
  private:
   std::chrono::steady_clock::time_point start_;
 };
+
+// The fast clock, with a wall time the test sets.
+class WallClock : public FastClock {
+ public:
+  std::chrono::system_clock::time_point Wall() const override { return wall; }
+  std::chrono::system_clock::time_point wall = std::chrono::system_clock::from_time_t(1720000000);
+};
+
+// A wall time as the host's local time zone prints it by a strftime format.
+inline std::string Local(std::chrono::system_clock::time_point when, const char* format) {
+  const std::time_t t = std::chrono::system_clock::to_time_t(when);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[80];
+  std::strftime(text, sizeof text, format, &local);
+  return text;
+}
 
 // Recorders of the simulator on consecutive loopback ports, and the
 // emulator's settings file naming them in a folder of the test's own that
