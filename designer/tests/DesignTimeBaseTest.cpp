@@ -1005,16 +1005,17 @@ TEST_F(DesignTimeBase, TheTogglesFlipTheirSwitchAndMarkTheInstrument) {
   run.RunToEnd();
 }
 
-
-// The instrument's own row of its class's table, keyed by its control id.
-template <class Fill>
-void AddInstrumentRow(const CString& screen, int id, Fill fill) {
-  using Record = std::remove_reference_t<typename decltype(std::function(fill))::argument_type>;
-  AddRow<Record>(screen, [&](Record& r) {
-    r.ControlID = short(id);
-    r.BackgroundColor = int(kWhite);
-    fill(r);
-  });
+// The step that adds an instrument's own row of its class's table, keyed by
+// its control id, on a white background.
+template <class Record>
+std::function<void(int)> InstrumentRow(const CString& screen, std::function<void(Record&)> fill) {
+  return [screen, fill](int id) {
+    AddRow<Record>(screen, [&](Record& r) {
+      r.ControlID = short(id);
+      r.BackgroundColor = int(kWhite);
+      fill(r);
+    });
+  };
 }
 
 // What the instrument shows, pixel by pixel.
@@ -1043,21 +1044,33 @@ TEST_F(DesignTimeBase, TheLargeFontItemShowsTheOtherFontAtOnce) {
     int type;
     std::function<void(int)> addRow;
   };
-  auto row = [&screen](auto fill) {
-    return [&screen, fill](int id) { AddInstrumentRow(screen, id, fill); };
-  };
   const std::vector<Kind> kinds = {
-      {"bar graph", 5, row([](CRecBargraph& r) { r.YMax = 100; })},
-      {"line graph", 4, row([](CRecLinegraph& r) { r.YMax = 100; })},
-      {"filled graph", 25, row([](CRecFilledGraph& r) { r.YMax = 100; })},
-      {"spectrum", 9, row([](CRecSpectrum& r) { r.YMax = 100; r.XMax = 100; r.XMaxVisible = 100; r.NumberOfBands = 1; r.BandTop1 = 100; })},
-      {"trend", 16, row([](CRecHistogram& r) { r.YMax = 20; r.YMax2 = 20; r.XMax = 20; })},
-      {"multi-band", 37, row([](CRecMultiBand& r) { r.YMax = 100; r.NumberOfBands = 8; r.NumberOfSubsets = 1; r.XMinVisible = 1; r.XMaxVisible = 8; })},
-      {"periodic", 38, row([](CRecPeriodicInstrument& r) { r.YMax = 100; r.XMax = 30; })},
-      {"event average", 20, row([](CRecSEAInstrument& r) { r.YMax = 100; r.Y2Max = 100; })},
-      {"correlation", 18, row([](CRecCorrelation& r) { r.YMax = 1; r.XMax = 10; })},
-      {"percentage", 24, row([](CRecPercentage& r) { r.YMax = 100; r.ShowScale = true; })},
-      {"Lissajous", 27, row([](CRecLissajous& r) { r.ScaleMax = 100; r.LineWidth = 1; })},
+      {"bar graph", 5, InstrumentRow<CRecBargraph>(screen, [](CRecBargraph& r) { r.YMax = 100; })},
+      {"line graph", 4, InstrumentRow<CRecLinegraph>(screen, [](CRecLinegraph& r) { r.YMax = 100; })},
+      {"filled graph", 25, InstrumentRow<CRecFilledGraph>(screen, [](CRecFilledGraph& r) { r.YMax = 100; })},
+      {"spectrum", 9,
+       InstrumentRow<CRecSpectrum>(screen,
+                                   [](CRecSpectrum& r) {
+                                     r.YMax = r.XMax = r.XMaxVisible = r.BandTop1 = 100;
+                                     r.NumberOfBands = 1;
+                                   })},
+      {"trend", 16, InstrumentRow<CRecHistogram>(screen, [](CRecHistogram& r) { r.YMax = r.YMax2 = r.XMax = 20; })},
+      {"multi-band", 37,
+       InstrumentRow<CRecMultiBand>(screen,
+                                    [](CRecMultiBand& r) {
+                                      r.YMax = 100;
+                                      r.NumberOfBands = r.XMaxVisible = 8;
+                                      r.NumberOfSubsets = r.XMinVisible = 1;
+                                    })},
+      {"periodic", 38,
+       InstrumentRow<CRecPeriodicInstrument>(screen, [](CRecPeriodicInstrument& r) { r.YMax = 100; r.XMax = 30; })},
+      {"event average", 20,
+       InstrumentRow<CRecSEAInstrument>(screen, [](CRecSEAInstrument& r) { r.YMax = r.Y2Max = 100; })},
+      {"correlation", 18, InstrumentRow<CRecCorrelation>(screen, [](CRecCorrelation& r) { r.YMax = 1; r.XMax = 10; })},
+      {"percentage", 24,
+       InstrumentRow<CRecPercentage>(screen, [](CRecPercentage& r) { r.YMax = 100; r.ShowScale = true; })},
+      {"Lissajous", 27,
+       InstrumentRow<CRecLissajous>(screen, [](CRecLissajous& r) { r.ScaleMax = 100; r.LineWidth = 1; })},
   };
   int id = 0;
   for (const Kind& kind : kinds) {
