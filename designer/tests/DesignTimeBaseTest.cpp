@@ -1071,6 +1071,13 @@ TEST_F(DesignTimeBase, TheLargeFontItemShowsTheOtherFontAtOnce) {
        InstrumentRow<CRecPercentage>(screen, [](CRecPercentage& r) { r.YMax = 100; r.ShowScale = true; })},
       {"Lissajous", 27,
        InstrumentRow<CRecLissajous>(screen, [](CRecLissajous& r) { r.ScaleMax = 100; r.LineWidth = 1; })},
+      {"3D spectrum", 10,
+       InstrumentRow<CRec3DSpectrum>(screen,
+                                     [](CRec3DSpectrum& r) {
+                                       r.ZMax = 100;
+                                       r.YMin = r.YMinVisible = 1;
+                                       r.YMax = r.YMaxVisible = 64;
+                                     })},
   };
   int id = 0;
   for (const Kind& kind : kinds) {
@@ -1078,6 +1085,10 @@ TEST_F(DesignTimeBase, TheLargeFontItemShowsTheOtherFontAtOnce) {
     AddControlRow(screen, id, kind.type, 10 + 210 * ((id - 1) % 6), 200, 150);
     kind.addRow(id);
   }
+  // The 3D spectrum without a channel has no rate, and says the set is out
+  // of date as it loads.
+  win32::ScriptedResponder loading;
+  loading.OnMessageBox(u"", IDOK);
   HeldRun run(u"Fonts.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
   ASSERT_NE(canvas, nullptr);
