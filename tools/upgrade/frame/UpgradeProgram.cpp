@@ -66,6 +66,11 @@ win32::DialogTemplate UtilityDialogFrame(short height, int pictureId, bool close
 void RegisterUpgradeDialogTemplate(const UpgradeValues& values, LPCTSTR fontName, bool closeBox) {
   using win32::DialogItemTemplate;
   win32::DialogTemplate dialog = UtilityDialogFrame(54, CUpgradeDlg::kPictureId, closeBox, fontName);
+  win32::DialogItemTemplate& picture = dialog.items.front();
+  picture.x = values.picture.x;
+  picture.y = values.picture.y;
+  picture.cx = values.picture.cx;
+  picture.cy = values.picture.cy;
   dialog.items.insert(dialog.items.end(), {
       DialogItemTemplate{values.statusTextId, u"Static", values.statusTemplateText, WS_VISIBLE | SS_LEFT, 0,
                          70, 7, 160, 16},
