@@ -67,6 +67,8 @@ struct UpgradeValues {
   // The picture down the dialog's left side; a utility may give it a
   // smaller place at the corner.
   UpgradePicturePlace picture = {0, 0, 63, 54};
+  // Whether the progress bar has a line round it.
+  bool borderedProgressBar = false;
 };
 
 // One file of a walk: the name it was found under, its full path and, for

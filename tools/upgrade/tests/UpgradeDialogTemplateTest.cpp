@@ -1,14 +1,17 @@
-// Where a utility's picture stands in its progress dialog and how large it
-// is drawn: most utilities give it the frame's 63 x 54 dialog units at the
-// corner, some a place of their own. The dialog is opened on its template
-// before its run starts and drawn as the screen would show it.
+// A utility's progress dialog as its template draws it: where its picture
+// stands and how large (most utilities give it the frame's 63 x 54 dialog
+// units at the corner, some a place of their own), and whether its bar has
+// a border. The dialog is opened on its template before its run starts and
+// drawn as the screen would show it.
 #include <functional>
 #include <memory>
 
 #include "../chansetmender/CChansetMenderDlg.h"
+#include "../presetmender/CPresetMenderDlg.h"
 #include "../screenmender/CScreenMenderDlg.h"
 #include "../scriptmender/CScriptMenderDlg.h"
 #include "../sessionmender/CSessionMenderDlg.h"
+#include "../sessionscriptmender/CSessionScriptMenderDlg.h"
 #include "UpgradeTestSupport.h"
 #include "gdi/WindowDc.h"
 #include "tools/upgrade/frame/UpgradePicture.h"
@@ -86,6 +89,51 @@ INSTANTIATE_TEST_SUITE_P(
         PictureRow{"SessionMender", &CSessionMenderDlg::kValues,
                    [] { return std::make_unique<CSessionMenderDlg>(CString()); }, {1, 1, 21, 21}}),
     [](const ::testing::TestParamInfo<PictureRow>& info) { return std::string(info.param.name); });
+
+struct BarRow {
+  const char* name;
+  const UpgradeValues* values;
+  std::function<std::unique_ptr<CUpgradeDlg>()> make;
+  bool bordered;
+};
+
+void PrintTo(const BarRow& row, std::ostream* out) { *out << row.name; }
+
+class UpgradeDialogBar : public DataRootTest, public ::testing::WithParamInterface<BarRow> {};
+
+// A bordered bar has a line of the window frame's colour round it; the
+// others start with the bar's own face at their edge.
+TEST_P(UpgradeDialogBar, HasABorderWhereItsTemplateGivesOne) {
+  const BarRow& row = GetParam();
+  RegisterUpgradeDialogTemplate(*row.values);
+  std::unique_ptr<CUpgradeDlg> dialog = row.make();
+  ASSERT_TRUE(dialog->Create(CUpgradeDlg::IDD));
+  RECT bar{}, window{};
+  ::GetWindowRect(::GetDlgItem(dialog->m_hWnd, row.values->progressBarId), &bar);
+  ::GetWindowRect(dialog->m_hWnd, &window);
+  const HBITMAP shot = RenderWindowToBitmap(dialog->m_hWnd);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, shot);
+  const COLORREF edge = GetPixel(dc, bar.left - window.left, (bar.top + bar.bottom) / 2 - window.top);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(shot);
+  dialog->DestroyWindow();
+  EXPECT_EQ(edge == GetSysColor(COLOR_WINDOWFRAME), row.bordered) << std::hex << edge;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Utilities, UpgradeDialogBar,
+    ::testing::Values(
+        BarRow{"ScreenMender", &CScreenMenderDlg::kValues, [] { return std::make_unique<CScreenMenderDlg>(CString()); },
+               false},
+        BarRow{"PresetMender", &CPresetMenderDlg::kValues, [] { return std::make_unique<CPresetMenderDlg>(CString()); },
+               false},
+        BarRow{"ScriptMender", &CScriptMenderDlg::kValues, [] { return std::make_unique<CScriptMenderDlg>(CString()); },
+               true},
+        BarRow{"SessionScriptMender", &CSessionScriptMenderDlg::kValues,
+               [] { return std::make_unique<CSessionScriptMenderDlg>(CString()); }, true}),
+    [](const ::testing::TestParamInfo<BarRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace upgradetest
