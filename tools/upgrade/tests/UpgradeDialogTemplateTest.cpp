@@ -14,6 +14,7 @@
 #include "../sessionscriptmender/CSessionScriptMenderDlg.h"
 #include "UpgradeTestSupport.h"
 #include "gdi/WindowDc.h"
+#include "tools/maintenance/clientspreader/CClientSpreaderDlg.h"
 #include "tools/upgrade/frame/UpgradePicture.h"
 #include "tools/upgrade/frame/UpgradeProgram.h"
 #include "win32/Dialog.h"
@@ -132,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
         BarRow{"ScriptMender", &CScriptMenderDlg::kValues, [] { return std::make_unique<CScriptMenderDlg>(CString()); },
                true},
         BarRow{"SessionScriptMender", &CSessionScriptMenderDlg::kValues,
-               [] { return std::make_unique<CSessionScriptMenderDlg>(CString()); }, true}),
+               [] { return std::make_unique<CSessionScriptMenderDlg>(CString()); }, true},
+        BarRow{"ClientSpreader", &CClientSpreaderDlg::kValues,
+               [] { return std::make_unique<CClientSpreaderDlg>(CString()); }, true}),
     [](const ::testing::TestParamInfo<BarRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
