@@ -179,9 +179,8 @@ int C3DInstrument::LoadFromDatabase(int controlId) {
   m_largeFont = row.LargeFont != 0;
   row.Close();
   ApplyPanelColors();
+  ApplyFontSize();
   if (charts::TChart* chart = Chart()) {
-    for (charts::TAxisId id : {charts::TAxisId::Bottom, charts::TAxisId::Left, charts::TAxisId::Depth})
-      chart->EditAxis(id).fontSize = m_largeFont ? 14 : 8;
     ComputeVisibleBins();
     chart->EditAxis(charts::TAxisId::Bottom).SetMinMax(m_yMinVisible, m_yMaxVisible);
     ApplyAmplitudeAxis();
@@ -200,6 +199,13 @@ void C3DInstrument::ApplyPanelColors() {
     charts::TAxis& axis = chart->EditAxis(id);
     axis.lineColor = axis.labelColor = contrast;
   }
+}
+
+void C3DInstrument::ApplyFontSize() {
+  charts::TChart* chart = Chart();
+  if (!chart) return;
+  for (charts::TAxisId id : {charts::TAxisId::Bottom, charts::TAxisId::Left, charts::TAxisId::Depth})
+    chart->EditAxis(id).fontSize = m_largeFont ? 14 : 8;
 }
 
 void C3DInstrument::ComputeVisibleBins() {

@@ -60,6 +60,8 @@ class C3DInstrument : public CInstrument, private charts::ChartListener {
   void ComputeVisibleBins();
   // The panel in the background colour, the axes in its contrast.
   void ApplyPanelColors();
+  // The axis labels in the large or the plain font.
+  void ApplyFontSize();
   void ProcessBlock(const float* samples, int count, const BlockHeader& header);
   void OnTick(double time);
   void ApplyPalette();

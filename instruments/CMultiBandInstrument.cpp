@@ -120,7 +120,6 @@ int CMultiBandInstrument::LoadFromDatabase(int controlId) {
   chart->EditArea().barOutline = m_showOutlines;
   chart->EditArea().horizontal = !m_orientation;
   ApplyFontSize();
-  chart->EditArea().margins.left = m_orientation ? 36 : 46;
   ApplySeriesCount();
   ApplyAxisRanges();
   ApplyChartColours();
@@ -139,7 +138,8 @@ void CMultiBandInstrument::ApplyFontSize() {
   charts::PlotMargins& margins = chart->EditArea().margins;
   margins.top = m_largeFont ? 5 : 4;
   margins.bottom = m_largeFont ? 38 : 21;
-  margins.left = 36;
+  // The band numbers of a horizontal chart need the wider margin.
+  margins.left = m_orientation ? 36 : 46;
   margins.right = m_largeFont ? 36 : 25;
 }
 

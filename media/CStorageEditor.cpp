@@ -80,7 +80,7 @@ BOOL CStorageEditor::OnInitDialog() {
   ScreenToClient(&place);
   m_list.SetOwner(this);
   CheckDlgButton(kPictureView, BST_CHECKED);
-  m_list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, place, this, false, kListFrame + 1);
+  m_list.Create(WS_CHILD | WS_VISIBLE, place, this, false, kListFrame + 1);
   m_list.SetPictureView(true);
   return TRUE;
 }

@@ -80,7 +80,9 @@ void CVideoStreamPreview::OnHScroll(UINT code, UINT position, CScrollBar* bar) {
     const int id = slider->GetDlgCtrlID();
     const float value = static_cast<float>(slider->GetPos()) / static_cast<float>(slider->GetRangeMax() -
                                                                                    slider->GetRangeMin());
-    if (id == kResize) m_player.SetZoom(1.0f - 0.9f * value);
+    // The bar takes how far the picture shrinks and shows it at 1 - 0.9 v:
+    // a tenth at the slider's end, whole at its start.
+    if (id == kResize) m_player.SetZoom(0.9f * value);
     if (id == kTunnel) m_player.SetTunnel(0.9f * value);
     if (id == kPixelation) m_player.SetPixelation(value);
     if (id == kBlur) m_player.SetBlur(value);

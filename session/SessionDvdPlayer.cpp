@@ -25,6 +25,16 @@ DvdState& State() {
   return state;
 }
 
+// Whether the player opened the disc: a failing status and anything it
+// throws both leave the session without a player.
+bool DiscOpened(CQZDVDMain& player) {
+  try {
+    return player.Restart() >= 0;
+  } catch (...) {
+    return false;
+  }
+}
+
 // Publishes the player (none) and its readiness.
 void Publish(bool ready) {
   SessionDvd& published = TheSessionDvd();
@@ -62,7 +72,7 @@ bool OpenDvdPlayer(CWnd* window) {
   state.player = state.maker ? state.maker() : std::unique_ptr<CQZDVDMain>(CreateDvdPlayerWindow());
   bool opened = state.player &&
                 state.player->CreateEx(0, nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), window, kPlayerId);
-  if (opened && state.player->Restart() < 0) {
+  if (opened && !DiscOpened(*state.player)) {
     state.player->DestroyWindow();
     opened = false;
   }

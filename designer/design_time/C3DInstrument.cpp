@@ -40,6 +40,7 @@ LRESULT C3DInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 DesignOffer C3DInstrument::Offer() {
   DesignOffer offer;
   offer.largeFont = &m_largeFont;
+  offer.showFont = [this] { ApplyFontSize(); };
   offer.restores3D = true;
   offer.showColors = [this] { ApplyPanelColors(); };
   // The surface's colours are its palette's; it neither sounds nor scales

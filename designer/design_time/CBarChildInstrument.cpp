@@ -25,11 +25,7 @@ LRESULT CBarChildInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     FollowParentAgain();
     return 0;
   }
-  if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) {
-    // The bar's layout carries the font.
-    if (message == WM_COMMAND && LOWORD(wParam) == DesignTimeMenu::kLargeFont) ApplyLook();
-    return 0;
-  }
+  if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
   return ::CBarChildInstrument::WindowProc(message, wParam, lParam);
 }
 

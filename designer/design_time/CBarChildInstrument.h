@@ -39,6 +39,7 @@ class CBarChildInstrument : public ::CBarChildInstrument {
     offer.withoutChannelChoice = true;
     offer.withoutAutoScale = true;
     offer.largeFont = &m_largeFont;
+    offer.showFont = [this] { ApplyLook(); };
     offer.signalColor = &m_color;
     // The chart holds the bar's and the background's colours.
     offer.showColors = [this] { ApplyLook(); };

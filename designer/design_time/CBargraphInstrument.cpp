@@ -3,7 +3,6 @@
 #include "datafiles/Formatting.h"
 #include "db/ScreenRecords.h"
 #include "designer/design_time/DesignTimeInput.h"
-#include "designer/design_time/DesignTimeMenu.h"
 #include "designer/design_time/DesignTimeMouse.h"
 #include "designer/design_time/DesignTimeSave.h"
 #include "designer/design_time/InstrumentBusy.h"
@@ -28,11 +27,7 @@ LRESULT CBargraphInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     EditDesignSettings();
     return 0;
   }
-  if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) {
-    // The chart's layout carries the font.
-    if (message == WM_COMMAND && LOWORD(wParam) == DesignTimeMenu::kLargeFont) ApplyLook();
-    return 0;
-  }
+  if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
   return ::CBargraphInstrument::WindowProc(message, wParam, lParam);
 }
 
@@ -40,6 +35,7 @@ DesignOffer CBargraphInstrument::Offer() {
   DesignOffer offer;
   offer.autoScaling = &m_autoScaling;
   offer.largeFont = &m_largeFont;
+  offer.showFont = [this] { ApplyLook(); };
   offer.signalColor = &m_color;
   // The chart holds the bar's and the background's colours.
   offer.showColors = [this] { ApplyLook(); };

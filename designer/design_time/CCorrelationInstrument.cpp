@@ -36,6 +36,7 @@ DesignOffer CCorrelationInstrument::Offer() {
   offer.withoutAutoScale = true;
   offer.withoutSettings = true;
   offer.largeFont = &m_largeFont;
+  offer.showFont = [this] { ApplyLargeFont(); };
   offer.signalColor = &m_color;
   offer.computationKind = kComputationKind;
   return offer;

@@ -60,6 +60,7 @@ DesignOffer CFFTInstrument::Offer() {
   DesignOffer offer;
   offer.autoScaling = &m_autoScaling;
   offer.largeFont = &m_largeFont;
+  offer.showFont = [this] { ApplyFontSize(); };
   offer.soundless = true;
   offer.computationKind = kComputationKind;
   return offer;

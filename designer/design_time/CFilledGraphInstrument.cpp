@@ -40,6 +40,7 @@ DesignOffer CFilledGraphInstrument::Offer() {
   DesignOffer offer;
   offer.autoScaling = &m_autoScaling;
   offer.largeFont = &m_largeFont;
+  offer.showFont = [this] { ApplyFontSize(); };
   offer.signalColor = &m_lineColor;
   offer.computationKind = kComputationKind;
   offer.inputDescription = &m_channelDescription;

@@ -62,6 +62,7 @@ DesignOffer CHistogramInstrument::Offer() {
   offer.soundless = true;
   offer.autoScaling = &m_autoScaling;
   offer.largeFont = &m_largeFont;
+  offer.showFont = [this] { ApplyFontLayout(); };
   offer.computationKind = kSignalKind;
   return offer;
 }

@@ -57,11 +57,7 @@ LRESULT CLinegraphInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
       return 0;
     }
   }
-  if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) {
-    // The chart shows the font the item just switched.
-    if (message == WM_COMMAND && LOWORD(wParam) == DesignTimeMenu::kLargeFont) ApplyLargeFont();
-    return 0;
-  }
+  if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
   return ::CLinegraphInstrument::WindowProc(message, wParam, lParam);
 }
 
@@ -69,6 +65,7 @@ DesignOffer CLinegraphInstrument::Offer() {
   DesignOffer offer;
   offer.autoScaling = &m_autoScaling;
   offer.largeFont = &m_largeFont;
+  offer.showFont = [this] { ApplyLargeFont(); };
   offer.computationKind = kComputationKind;
   offer.showColors = [this] { ShowStoredColors(); };
   if (IsSingle()) {

@@ -24,6 +24,8 @@ bool CLinegraphInstrument::EditSingleLineSettings() {
   TakeSingleValues(values);
   ScreenSettingsCanvas canvas(*m_screen);
   CSingleGraphSettings dialog(GetDialogOwner(), values, &canvas);
+  // The constant-range dialog it opens names this instrument.
+  dialog.m_instrument = this;
   dialog.m_confirmColor = [this](COLORREF chosen) {
     return DesignTimeCommands::ConfirmColor(*this, m_backgroundColor, chosen);
   };

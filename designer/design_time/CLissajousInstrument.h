@@ -52,6 +52,7 @@ class CLissajousInstrument : public ::CLissajousInstrument {
     offer.showColors = [this] { ShowColors(); };
     offer.autoScaling = &m_autoScaling;
     offer.largeFont = &m_largeFont;
+    offer.showFont = [this] { ApplyFontAndMargins(); };
     // The plot has no sound feedback.
     offer.soundless = true;
     return offer;

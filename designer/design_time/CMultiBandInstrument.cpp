@@ -50,6 +50,7 @@ DesignOffer CMultiBandInstrument::Offer() {
   DesignOffer offer;
   offer.autoScaling = &m_autoScaling;
   offer.largeFont = &m_largeFont;
+  offer.showFont = [this] { ApplyFontSize(); };
   // The bands' colours are the subsets' own.
   offer.signalColorGreyed = true;
   offer.soundless = true;
@@ -238,7 +239,6 @@ void CMultiBandInstrument::Relayout() {
   chart->EditArea().barOutline = m_showOutlines;
   chart->EditArea().horizontal = !m_orientation;
   ApplyFontSize();
-  chart->EditArea().margins.left = m_orientation ? 36 : 46;
   ApplyAxisRanges();
   RefreshFromSettings();
   chart->Data(1).SetSeriesCount(1);

@@ -25,6 +25,7 @@ DesignOffer CPercentageInstrument::Offer() {
   DesignOffer offer;
   offer.autoScaling = &m_autoScaling;
   offer.largeFont = &m_largeFont;
+  offer.showFont = [this] { ApplyLook(); };
   offer.signalColor = &m_color;
   // The chart and the texts hold the colours.
   offer.showColors = [this] { ShowLook(); };

@@ -36,6 +36,7 @@ DesignOffer CPeriodicInstrument::Offer() {
   offer.soundless = true;
   offer.autoScaling = &m_autoScaling;
   offer.largeFont = &m_largeFont;
+  offer.showFont = [this] { ApplyFontAndMargins(); };
   offer.signalColor = &m_color;
   offer.computationKind = kComputationKind;
   return offer;

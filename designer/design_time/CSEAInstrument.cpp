@@ -56,6 +56,7 @@ DesignOffer CSEAInstrument::Offer() {
   DesignOffer offer;
   offer.autoScaling = &AutoScaling;
   offer.largeFont = &LargeFont;
+  offer.showFont = [this] { ApplyLayout(); };
   offer.soundless = true;
   offer.computationKind = kComputationKind;
   return offer;

@@ -34,11 +34,7 @@ LRESULT CTemplatedLineInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM
       return 0;
     }
   }
-  if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) {
-    // The chart shows the font the item just switched.
-    if (message == WM_COMMAND && LOWORD(wParam) == DesignTimeMenu::kLargeFont) ApplyLargeFont();
-    return 0;
-  }
+  if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
   return ::CTemplatedLineInstrument::WindowProc(message, wParam, lParam);
 }
 
@@ -46,6 +42,7 @@ DesignOffer CTemplatedLineInstrument::Offer() {
   DesignOffer offer;
   offer.autoScaling = &m_autoScaling;
   offer.largeFont = &m_largeFont;
+  offer.showFont = [this] { ApplyLargeFont(); };
   offer.signalColor = &m_inputs[0].color;
   offer.computationKind = kComputationKind;
   offer.showColors = [this] { ShowStoredColors(); };
@@ -118,6 +115,8 @@ bool CTemplatedLineInstrument::EditDesignSettings() {
   TakeValues(values);
   ScreenSettingsCanvas canvas(*m_screen);
   CSingleGraphSettings dialog(GetDialogOwner(), values, &canvas);
+  // The constant-range dialog it opens names this instrument.
+  dialog.m_instrument = this;
   dialog.m_confirmColor = [this](COLORREF chosen) {
     return DesignTimeCommands::ConfirmColor(*this, m_backgroundColor, chosen);
   };

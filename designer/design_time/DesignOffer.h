@@ -38,6 +38,9 @@ struct DesignOffer {
   // large font has no such item.
   bool* autoScaling = nullptr;
   bool* largeFont = nullptr;
+  // What shows the font once "Large Font" switched it: the chart or the
+  // controls carry the font, and a repaint alone keeps the old one.
+  std::function<void()> showFont;
   // Only the 3D spectrum keeps "Restore 3D Settings".
   bool restores3D = false;
   // The multi-line graph's "Scale To Guide Lines" switch, in that item's

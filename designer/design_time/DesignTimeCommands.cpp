@@ -91,7 +91,7 @@ void DesignTimeCommands::OnCommand(CInstrument& instrument, const DesignOffer& o
       if (offer.autoScaling) Toggle(instrument, *offer.autoScaling);
       break;
     case Ids::kLargeFont:
-      if (offer.largeFont) Toggle(instrument, *offer.largeFont);
+      if (offer.largeFont) Toggle(instrument, *offer.largeFont, offer.showFont);
       break;
     case Ids::kDuplicate:
       Duplicate(instrument);
@@ -166,8 +166,9 @@ void DesignTimeCommands::Duplicate(CInstrument& instrument) {
   canvas.PasteInstrument();
 }
 
-void DesignTimeCommands::Toggle(CInstrument& instrument, bool& flag) {
+void DesignTimeCommands::Toggle(CInstrument& instrument, bool& flag, const std::function<void()>& show) {
   flag = !flag;
+  if (show) show();
   instrument.Invalidate();
   instrument.MarkModified();
 }

@@ -5,6 +5,8 @@
 // (6006) stay with the shared classes' own handlers.
 #pragma once
 
+#include <functional>
+
 #include "designer/design_time/DesignOffer.h"
 #include "win32/WinTypes.h"
 
@@ -43,7 +45,8 @@ class DesignTimeCommands {
   static void SetChannels(CInstrument& instrument, const DesignOffer& offer);
   // The canvas copies the instrument 12 pixels below and right of it.
   static void Duplicate(CInstrument& instrument);
-  static void Toggle(CInstrument& instrument, bool& flag);
+  // The switch flipped; `show`, when given, puts it on screen.
+  static void Toggle(CInstrument& instrument, bool& flag, const std::function<void()>& show = {});
 };
 
 }  // namespace design

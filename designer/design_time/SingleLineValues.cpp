@@ -31,6 +31,8 @@ void Take(const ::CLinegraphInstrument& g, SingleGraphValues& v) {
   v.gridOn = g.m_grid;
   v.gridColor = g.m_gridColor;
   v.constantRange = g.m_constantRange;
+  v.constantSpan = g.m_range;
+  v.constantOffset = g.m_rangeIncrement;
   v.templateOn = g.m_template;
   v.templateName = g.m_templateName;
   v.templateCycle = g.m_cycleTemplate;
@@ -64,6 +66,9 @@ void Apply(::CLinegraphInstrument& g, const SingleGraphValues& v) {
   g.SetDampingPeriod(1, v.dampingOn ? v.dampingPeriod : 0.0);
   g.SetDampingEnabled(1, v.dampingOn);
   g.m_lineWidth = static_cast<std::uint8_t>(v.lineWidth);
+  g.m_constantRange = v.constantRange;
+  g.m_range = v.constantSpan;
+  g.m_rangeIncrement = v.constantOffset;
   g.m_grid = v.gridOn;
   g.m_gridColor = v.gridColor;
   g.m_template = v.templateOn;

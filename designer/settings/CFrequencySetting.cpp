@@ -224,6 +224,9 @@ void CFrequencySetting::OnOK() {
   if (FrequencyMode())
     for (int row = 1; row < m_nBandCount; ++row)
       m_Bounds[size_t(row)] = CutoffOnGrid(m_Bounds[size_t(row)], m_Resolution);
+  // Nor does the open-ended last band then take the value typed last above
+  // it: it starts where the band below it ends, whichever way OK came.
+  if (ValueMode() && m_nBandCount > 1) m_Bounds[size_t(m_nBandCount)] = m_Bounds[size_t(m_nBandCount - 1)];
   if (const int text = FailedCheck()) {
     MessageBox(PanelsmithText(text), g_strAppTitle, MB_OK | MB_ICONINFORMATION);
     return;

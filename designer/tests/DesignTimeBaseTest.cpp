@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <type_traits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -21,6 +23,7 @@
 #include "designer/design_time/DesignTimeCommands.h"
 #include "designer/design_time/DesignTimeKeys.h"
 #include "designer/design_time/DesignTimeMenu.h"
+#include "gdi/WindowDc.h"
 #include "instruments/CInstrument.h"
 #include "instruments/CLinkInstrument.h"
 #include "instruments/CPacerInstrument.h"
@@ -998,6 +1001,107 @@ TEST_F(DesignTimeBase, TheTogglesFlipTheirSwitchAndMarkTheInstrument) {
     EXPECT_EQ(autoScaling, c.autoScaling) << c.what;
     EXPECT_EQ(largeFont, c.largeFont) << c.what;
     EXPECT_EQ(label->m_bModified, c.modified) << c.what;
+  }
+  run.RunToEnd();
+}
+
+// The step that adds an instrument's own row of its class's table, keyed by
+// its control id, on a white background.
+template <class Record>
+std::function<void(int)> InstrumentRow(const CString& screen, std::function<void(Record&)> fill) {
+  return [screen, fill](int id) {
+    AddRow<Record>(screen, [&](Record& r) {
+      r.ControlID = short(id);
+      r.BackgroundColor = int(kWhite);
+      fill(r);
+    });
+  };
+}
+
+// What the instrument shows, pixel by pixel.
+std::vector<COLORREF> PixelsOf(HWND window) {
+  RECT area{};
+  GetClientRect(window, &area);
+  const HBITMAP bitmap = RenderWindowToBitmap(window);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < area.bottom; ++y)
+    for (int x = 0; x < area.right; ++x) pixels.push_back(GetPixel(dc, x, y));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  return pixels;
+}
+
+// Every chart with a large-font switch shows the other font as soon as the
+// Large Font item switches it, and the first font again when it switches
+// back.
+TEST_F(DesignTimeBase, TheLargeFontItemShowsTheOtherFontAtOnce) {
+  const CString screen = SuitePath(root.AddScreen("Fonts.scr", {0, 0, 1400, 900}));
+  struct Kind {
+    const char* what;
+    int type;
+    std::function<void(int)> addRow;
+  };
+  const std::vector<Kind> kinds = {
+      {"bar graph", 5, InstrumentRow<CRecBargraph>(screen, [](CRecBargraph& r) { r.YMax = 100; })},
+      {"line graph", 4, InstrumentRow<CRecLinegraph>(screen, [](CRecLinegraph& r) { r.YMax = 100; })},
+      {"filled graph", 25, InstrumentRow<CRecFilledGraph>(screen, [](CRecFilledGraph& r) { r.YMax = 100; })},
+      {"spectrum", 9,
+       InstrumentRow<CRecSpectrum>(screen,
+                                   [](CRecSpectrum& r) {
+                                     r.YMax = r.XMax = r.XMaxVisible = r.BandTop1 = 100;
+                                     r.NumberOfBands = 1;
+                                   })},
+      {"trend", 16, InstrumentRow<CRecHistogram>(screen, [](CRecHistogram& r) { r.YMax = r.YMax2 = r.XMax = 20; })},
+      {"multi-band", 37,
+       InstrumentRow<CRecMultiBand>(screen,
+                                    [](CRecMultiBand& r) {
+                                      r.YMax = 100;
+                                      r.NumberOfBands = r.XMaxVisible = 8;
+                                      r.NumberOfSubsets = r.XMinVisible = 1;
+                                    })},
+      {"periodic", 38,
+       InstrumentRow<CRecPeriodicInstrument>(screen, [](CRecPeriodicInstrument& r) { r.YMax = 100; r.XMax = 30; })},
+      {"event average", 20,
+       InstrumentRow<CRecSEAInstrument>(screen, [](CRecSEAInstrument& r) { r.YMax = r.Y2Max = 100; })},
+      {"correlation", 18, InstrumentRow<CRecCorrelation>(screen, [](CRecCorrelation& r) { r.YMax = 1; r.XMax = 10; })},
+      {"percentage", 24,
+       InstrumentRow<CRecPercentage>(screen, [](CRecPercentage& r) { r.YMax = 100; r.ShowScale = true; })},
+      {"Lissajous", 27,
+       InstrumentRow<CRecLissajous>(screen, [](CRecLissajous& r) { r.ScaleMax = 100; r.LineWidth = 1; })},
+      {"3D spectrum", 10,
+       InstrumentRow<CRec3DSpectrum>(screen,
+                                     [](CRec3DSpectrum& r) {
+                                       r.ZMax = 100;
+                                       r.YMin = r.YMinVisible = 1;
+                                       r.YMax = r.YMaxVisible = 64;
+                                     })},
+  };
+  int id = 0;
+  for (const Kind& kind : kinds) {
+    ++id;
+    AddControlRow(screen, id, kind.type, 10 + 210 * ((id - 1) % 6), 200, 150);
+    kind.addRow(id);
+  }
+  // The 3D spectrum without a channel has no rate, and says the set is out
+  // of date as it loads.
+  win32::ScriptedResponder loading;
+  loading.OnMessageBox(u"", IDOK);
+  HeldRun run(u"Fonts.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  id = 0;
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    CInstrument* instrument = canvas->FindInstrument(-1, ++id, true);
+    ASSERT_NE(instrument, nullptr);
+    const std::vector<COLORREF> before = PixelsOf(instrument->m_hWnd);
+    instrument->SendMessage(WM_COMMAND, design::DesignTimeMenu::kLargeFont, 0);
+    EXPECT_NE(PixelsOf(instrument->m_hWnd), before) << "the large font shows at once";
+    instrument->SendMessage(WM_COMMAND, design::DesignTimeMenu::kLargeFont, 0);
+    EXPECT_EQ(PixelsOf(instrument->m_hWnd), before) << "and the first font again";
   }
   run.RunToEnd();
 }

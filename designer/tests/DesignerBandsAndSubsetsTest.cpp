@@ -183,6 +183,8 @@ TEST_F(DesignerBandsAndSubsets, TheBandDialogShowsSnapsAndChecksItsRows) {
          EXPECT_EQ(BandCutoff(d, 2), u"3");
        },
        u"Check your settings.\nEach upper band value", {}},
+      {"a value confirmed with Enter", Bands::kValueMode, 3, {0, 1.5, 2.5, 2.5}, 0.0,
+       [](HWND d) { TypeCutoff(d, 2, u"3"); }, nullptr, {1.5, 3, 3}},
       {"two value bands", Bands::kValueMode, 2, {0, 1.5, 1.5}, 0.0,
        [](HWND d) {
          TypeCutoff(d, 1, u"4");

@@ -25,6 +25,8 @@
 #include "designer/design_time/CBargraphInstrument.h"
 #include "dialogs/CSelectArrayItem.h"
 #include "designer/design_time/CLinkInstrument.h"
+#include "designer/design_time/CTemplatedLineInstrument.h"
+#include "instruments/CConstantRangeSettings.h"
 #include "designer/design_time/DesignTimeMenu.h"
 #include "designer/settings/CGuideLineSettings.h"
 #include "designer/settings/CLinegraphSettings.h"
@@ -387,6 +389,61 @@ TEST_F(DesignerLineGraphs, TheSingleLinesSettingsShowTheirThresholdOnTheChart) {
   EXPECT_EQ(graph->Chart()->Axis(charts::AxisId::Y).maximum, 80.0);
   EXPECT_TRUE(canvas->IsModified());
   EXPECT_TRUE(graph->m_bReady);
+  run.RunToEnd();
+}
+
+// Both lines of one channel edit their constant range from their settings:
+// the range reaches the chart, the row and the next opening of the dialog.
+TEST_F(DesignerLineGraphs, TheLineSettingsEditTheConstantRangeOfTheGraph) {
+  HeldRun run(u"Lines.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  win32::ScriptedResponder responder;
+  ChannelAnswers answers(responder, {std::vector<int>{104}, std::vector<int>{105}});
+  design::CLinegraphInstrument* single = PlaceGraph(*canvas, kSingle);
+  ASSERT_NE(single, nullptr);
+  auto* templated = new design::CTemplatedLineInstrument(canvas);
+  ASSERT_TRUE(canvas->PlaceNewInstrument(templated, CPoint(20, 200)));
+  const std::vector<std::pair<::CLinegraphInstrument*, const char16_t*>> lines = {
+      {single, u"Linegraph"}, {templated, u"TemplatedLinegraph"}};
+  for (const auto& [line, table] : lines) {
+    SCOPED_TRACE(win32::ToUtf8(table));
+    std::u16string rangeShown;
+    responder.OnDialog(CConstantRangeSettings::IDD, [&](HWND d) -> win32::ModalAnswer {
+      rangeShown = testsupport::DialogItemText(d, CConstantRangeSettings::kRangeId);
+      testsupport::CheckAndClick(d, CConstantRangeSettings::kConstantId, true);
+      testsupport::SetItem(d, CConstantRangeSettings::kRangeId, u"30");
+      testsupport::SetItem(d, CConstantRangeSettings::kOffsetId, u"10");
+      ClickButton(d, IDOK);
+      return std::nullopt;
+    });
+    bool maximumShown = true;
+    responder.OnDialog(CSingleGraphSettings::IDD, [&](HWND d) -> win32::ModalAnswer {
+      testsupport::SetItem(d, CSingleGraphSettings::kMinimum, u"5");
+      testsupport::Click(d, CSingleGraphSettings::kConstantRange);
+      maximumShown = testsupport::Visible(d, CSingleGraphSettings::kMaximum);
+      ClickButton(d, IDOK);
+      return std::nullopt;
+    });
+    line->SendMessage(WM_COMMAND, design::CLinegraphInstrument::kDesignSettings, 0);
+    EXPECT_FALSE(maximumShown) << "a constant range hides the maximum";
+    EXPECT_EQ(line->Chart()->Axis(charts::AxisId::Y).maximum, 35.0) << "the top is the bottom plus the range";
+    ASSERT_TRUE(line->SaveToDatabase());
+    CADORecordset row(&canvas->ScreenDatabase());
+    CString sql;
+    sql.Format(u"SELECT * FROM %s WHERE ControlID = %d", table, line->m_controlId);
+    ASSERT_TRUE(row.Open(CADORecordset::openQuery, sql, true));
+    bool constant = false;
+    double range = 0, increment = 0;
+    row.GetFieldBool(u"ConstantRange", constant);
+    row.GetFieldDouble(u"Range", range);
+    row.GetFieldDouble(u"RangeIncrement", increment);
+    EXPECT_TRUE(constant);
+    EXPECT_EQ(range, 30.0);
+    EXPECT_EQ(increment, 10.0);
+    line->SendMessage(WM_COMMAND, design::CLinegraphInstrument::kDesignSettings, 0);
+    EXPECT_EQ(rangeShown, u"30") << "the next opening shows the range kept";
+  }
   run.RunToEnd();
 }
 

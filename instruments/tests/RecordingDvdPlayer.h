@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,14 @@ class RecordingDvdPlayer : public CQZDVDMain {
     return text;
   }
 
-  long Restart() override { return Log("Restart"); }
+  // What opening the disc answers: a status, or an exception when set.
+  long restartStatus = 0;
+  bool restartThrows = false;
+  long Restart() override {
+    Log("Restart");
+    if (restartThrows) throw std::runtime_error("the disc cannot be read");
+    return restartStatus;
+  }
   long Pause() override {
     state = kStatePaused;
     return Log("Pause");

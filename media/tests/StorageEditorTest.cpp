@@ -52,6 +52,33 @@ TEST_F(StorageEditorTest, ListsTheLibraryByKind) {
   EXPECT_EQ(editor.DoModal(), 0);
 }
 
+// The library list fills its place edge to edge: it has no frame of its
+// own, unlike the lists of the play-list dialogs.
+TEST_F(StorageEditorTest, TheListHasNoFrame) {
+  Touch(VideoDir() / "clip.mp4");
+  CStorageEditor editor(nullptr, library_.get());
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CStorageEditor::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    const HWND list = editor.List().m_hWnd;
+    RECT area{};
+    GetWindowRect(list, &area);
+    const HBITMAP bitmap = RenderWindowToBitmap(list);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    const int right = area.right - area.left - 1;
+    const int bottom = area.bottom - area.top - 1;
+    const COLORREF background = editor.List().GetBkColor();
+    for (const auto& [x, y] : {std::pair{right, bottom}, std::pair{right, bottom / 2}, std::pair{right / 2, bottom}})
+      EXPECT_EQ(GetPixel(dc, x, y), background) << x << "," << y;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    testsupport::ClickButton(hwnd, CStorageEditor::kClose);
+    return std::nullopt;
+  });
+  EXPECT_EQ(editor.DoModal(), 0);
+}
+
 TEST_F(StorageEditorTest, AFolderThatCannotBeMadeClosesTheEditor) {
   fs::remove_all(VideoDir());
   Touch(VideoDir());  // a file where the folder should be

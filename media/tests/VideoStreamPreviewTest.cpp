@@ -39,5 +39,31 @@ TEST(VideoStreamPreview, SlidersStartAtNoEffectAndDirectPlayOffersOnlyResizing) 
   EXPECT_EQ(preview.DoModal(), IDCANCEL);
 }
 
+// The resizing slider shrinks the picture: at its end to a tenth, halfway
+// to 0.55, and back at its start to the whole picture again.
+TEST(VideoStreamPreview, TheResizingSliderShrinksThePictureAsItMoves) {
+  TempDir temp;
+  ScopedEnvironment environment;
+  environment.Set("SDL_AUDIODRIVER", "dummy");
+  rendertest::WriteY4mClip((temp.path() / "clip.y4m").string(), 64, 36, 10, {120, 128, 128});
+  CVideoStreamPreview preview(nullptr);
+  preview.m_path = CString(temp.File("clip.y4m"));
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CVideoStreamPreview::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    qz::Render_control& render = preview.Player().render;
+    EXPECT_FALSE(render.direct_mode()) << "the effects need the render engine";
+    if (render.main() == nullptr) return IDCANCEL;
+    const HWND resize = GetDlgItem(hwnd, CVideoStreamPreview::kResize);
+    for (const auto& [position, scale] : {std::pair{100, 0.1f}, std::pair{50, 0.55f}, std::pair{0, 1.0f}}) {
+      SendMessage(resize, TBM_SETPOS, TRUE, position);
+      SendMessage(hwnd, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, position), reinterpret_cast<LPARAM>(resize));
+      EXPECT_NEAR(render.main()->scale.x, scale, 1e-5) << position;
+      EXPECT_NEAR(render.main()->scale.y, scale, 1e-5) << position;
+    }
+    return IDCANCEL;
+  });
+  EXPECT_EQ(preview.DoModal(), IDCANCEL);
+}
+
 }  // namespace
 }  // namespace mediatest

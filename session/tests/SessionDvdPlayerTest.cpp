@@ -87,6 +87,30 @@ TEST_F(SessionDvdPlayerTest, WithoutAVideoDvdThereIsNoPlayerAndNoMessage) {
   EXPECT_TRUE(answers.Requests().empty());
 }
 
+// A disc that cannot be opened, by a failing status or by an exception,
+// leaves the session without a player, and a later start tries afresh.
+TEST_F(SessionDvdPlayerTest, ADiscThatCannotBeOpenedLeavesNoPlayer) {
+  InsertDisc();
+  struct Case {
+    const char* what;
+    long status;
+    bool throws;
+  } cases[] = {{"a failing status", -1, false}, {"an exception", 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dvd::SetPlayerMaker([&c] {
+      auto made = std::make_unique<RecordingDvdPlayer>();
+      made->restartStatus = c.status;
+      made->restartThrows = c.throws;
+      return made;
+    });
+    EXPECT_FALSE(dvd::OpenDvdPlayer(host));
+    EXPECT_FALSE(dvd::HasDvdPlayer());
+    EXPECT_FALSE(TheSessionDvd().ready);
+    EXPECT_EQ(TheSessionDvd().player, nullptr);
+  }
+}
+
 TEST_F(SessionDvdPlayerTest, TheInstrumentsDisplayStartsOnceWhateverItIsShown) {
   InsertDisc();
   ASSERT_TRUE(dvd::OpenDvdPlayer(host));

@@ -6,7 +6,7 @@
 
 const UpgradeValues CSizewatchDlg::kValues = {
     _T("size.log"), 10037, 10038, 0x8011, _T("size check"), 1002, 1001, 1000, 10029, &CSizewatchDlg::SweepThread,
-    UpgradeValues::kSpacedThreadFailureLine,
+    UpgradeValues::kSpacedThreadFailureLine, true, true, {0, 0, 63, 54}, true,
 };
 
 void CSizewatchDlg::SweepThread(CUpgradeDlg& dialog) { static_cast<CSizewatchDlg&>(dialog).UpgradeThreadProc(); }

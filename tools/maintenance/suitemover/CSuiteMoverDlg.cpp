@@ -14,7 +14,7 @@
 
 const UpgradeValues CSuiteMoverDlg::kValues = {
     _T("relocation.log"), 10027, 10028, 0x800C, _T("Moving files"), 1001, 1002, 1000, 10029,
-    &CSuiteMoverDlg::RelocationThread, UpgradeValues::kSpacedThreadFailureLine,
+    &CSuiteMoverDlg::RelocationThread, UpgradeValues::kSpacedThreadFailureLine, true, true, {0, 0, 63, 54}, true,
 };
 
 void CSuiteMoverDlg::RelocationThread(CUpgradeDlg& dialog) { static_cast<CSuiteMoverDlg&>(dialog).UpgradeThreadProc(); }

@@ -9,7 +9,9 @@
 #include <system_error>
 
 #include "UpgradePicture.h"
+#include "com/Activation.h"
 #include "datafiles/Folders.h"
+#include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ScopedWaitCursor.h"
@@ -117,6 +119,8 @@ BOOL CUpgradeDlg::OnInitDialog() {
   SetWindowText(LoadLangString(values_.titleText));
   SetDlgItemText(values_.statusTextId, LoadLangString(values_.statusText));
   progressBar_.SubclassDlgItem(values_.progressBarId, this);
+  // The bar is drawn in the classic style, whatever the desktop's theme.
+  SetWindowThemeDynamic(progressBar_.m_hWnd, false);
   m_nTimer = SetTimer(kStartTimer, kStartDelay);
   if (m_bHidden) {
     ModifyStyleEx(WS_EX_APPWINDOW, 0);
@@ -193,6 +197,7 @@ void CUpgradeDlg::StartUpgradeThread() {
 }
 
 void CUpgradeDlg::UpgradeThreadProc() {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   BeforeWalk();
   const std::vector<UpgradeWalkFile> counted = WalkFiles();
   const int count = static_cast<int>(
@@ -208,6 +213,7 @@ void CUpgradeDlg::UpgradeThreadProc() {
     m_strCurrentFileName = files[i].name;
     UpgradeFile(files[i]);
   }
+  CoUninitialize();
   SetCurrentDirectory(m_strAppFolder);
   PostMessage(values_.progressMessage, 0, kRunEnded);
 }

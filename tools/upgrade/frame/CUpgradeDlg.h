@@ -33,6 +33,11 @@
 
 class CUpgradeDlg;
 
+// The place of a dialog's picture in dialog units.
+struct UpgradePicturePlace {
+  short x, y, cx, cy;
+};
+
 // A utility's values for the frame.
 struct UpgradeValues {
   const TCHAR* logName;        // in the data root
@@ -59,6 +64,11 @@ struct UpgradeValues {
   // Whether the progress text stands centred under the status text, or
   // starts at its left edge as the status text does.
   bool centredProgressText = true;
+  // The picture down the dialog's left side; a utility may give it a
+  // smaller place at the corner.
+  UpgradePicturePlace picture = {0, 0, 63, 54};
+  // Whether the progress bar has a line round it.
+  bool borderedProgressBar = false;
 };
 
 // One file of a walk: the name it was found under, its full path and, for

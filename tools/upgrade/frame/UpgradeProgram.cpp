@@ -66,14 +66,20 @@ win32::DialogTemplate UtilityDialogFrame(short height, int pictureId, bool close
 void RegisterUpgradeDialogTemplate(const UpgradeValues& values, LPCTSTR fontName, bool closeBox) {
   using win32::DialogItemTemplate;
   win32::DialogTemplate dialog = UtilityDialogFrame(54, CUpgradeDlg::kPictureId, closeBox, fontName);
+  win32::DialogItemTemplate& picture = dialog.items.front();
+  picture.x = values.picture.x;
+  picture.y = values.picture.y;
+  picture.cx = values.picture.cx;
+  picture.cy = values.picture.cy;
   dialog.items.insert(dialog.items.end(), {
       DialogItemTemplate{values.statusTextId, u"Static", values.statusTemplateText, WS_VISIBLE | SS_LEFT, 0,
                          70, 7, 160, 16},
       DialogItemTemplate{values.progressTextId, u"Static", u"",
                          static_cast<DWORD>(WS_VISIBLE | (values.centredProgressText ? SS_CENTER : SS_LEFT)), 0, 70, 25,
                          160, 8},
-      DialogItemTemplate{values.progressBarId, u"msctls_progress32", u"", WS_VISIBLE | PBS_SMOOTH | WS_BORDER, 0, 70,
-                         35, 160, 12},
+      DialogItemTemplate{values.progressBarId, u"msctls_progress32", u"",
+                         static_cast<DWORD>(WS_VISIBLE | PBS_SMOOTH | (values.borderedProgressBar ? WS_BORDER : 0)),
+                         0, 70, 35, 160, 12},
   });
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CUpgradeDlg::IDD), std::move(dialog));
 }

@@ -7,6 +7,7 @@
 
 const UpgradeValues CScriptMenderDlg::kValues = {
     _T("scripts.log"), 10004, 10005, 32782, _T("Scripts are being modified. Please wait..."), 1001, 1002,
+    1000, 10029, nullptr, UpgradeValues::kFrameThreadFailureLine, true, true, {1, 1, 68, 53}, true,
 };
 
 namespace {

@@ -9,7 +9,7 @@
 
 const UpgradeValues CSessionMenderDlg::kValues = {
     _T("SessionSettings.log"), 10025, 10026, 32784, _T("Session settings are being modified.\nPlease wait..."),
-    1001, 1002,
+    1001, 1002, 1000, 10029, nullptr, UpgradeValues::kFrameThreadFailureLine, true, true, {1, 1, 20, 20},
 };
 
 namespace {

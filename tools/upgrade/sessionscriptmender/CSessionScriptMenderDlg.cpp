@@ -9,7 +9,7 @@
 
 const UpgradeValues CSessionScriptMenderDlg::kValues = {
     _T("session_script.log"), 10023, 10024, 32783, _T("Session Scripts are being modified.\nPlease wait..."),
-    1001, 1002,
+    1001, 1002, 1000, 10029, nullptr, UpgradeValues::kFrameThreadFailureLine, true, true, {0, 0, 63, 54}, true,
 };
 
 namespace {
