@@ -758,6 +758,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool IsIdle() const;
   // The running script's current step shows instructions: no pause then.
   bool InInstructionStep() const;
+  // A script past its first step, in a timed step.
+  bool ScriptPastFirstStep() const;
   // The scale field that has the focus (0 to 3), or -1.
   int m_nEditFocus = -1;
   // Applies the focused scale field and forgets the focus.

@@ -342,6 +342,20 @@ TEST_F(LiveRunTest, ThePauseButtonPressedAgainResumes) {
   EXPECT_FALSE(frame->m_bPaused);
 }
 
+// Pausing from the menu shows the busy cursor while the session comes to a
+// stop and marks the pause, and the user's own cursor after.
+TEST_F(LiveRunTest, PauseShowsTheBusyCursorWhileItMarksThePause) {
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  Record(0.25);
+  probe->markerCursors.clear();
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  frame->SendMessage(WM_COMMAND, sessionwnd::kPauseMenu, 0);
+  ASSERT_TRUE(frame->m_bPaused);
+  EXPECT_EQ(probe->markerCursors, std::vector<UINT_PTR>{reinterpret_cast<UINT_PTR>(IDC_WAIT)});
+  EXPECT_EQ(win32::ShownCursorShape(), reinterpret_cast<UINT_PTR>(IDC_ARROW));
+}
+
 // The end time reached in an open-display session without automatic
 // pauses closes the run's display: the instruments start afresh, the time
 // pane is empty, Pause is not held and the caption is the session's own,
@@ -1389,6 +1403,8 @@ class ScriptSaveTest : public LiveRunTest {
  protected:
   static constexpr float kPlanned = 20.0f;
   static constexpr float kLastStep = 0.5f;
+  // The kind of each activity's one step.
+  virtual uint8_t StepKind(short /*activity*/) const { return kInstrumentStep; }
   void WriteScript() {
     fs::create_directories(DataRoot() / "Scripts");
     fs::create_directories(DataRoot() / "Clients");  // where the copy's schema check works
@@ -1420,7 +1436,7 @@ class ScriptSaveTest : public LiveRunTest {
       fixture::AddRow<CRecStep>(script, [&](CRecStep& r) {
         r.ActivityNumber = activity;
         r.StepNumber = 1;
-        r.ScreenType = kInstrumentStep;
+        r.ScreenType = StepKind(activity);
         r.InstrumentScreen = u"One.scr";
         r.EarlyEndingStep = activity == 1;
         r.StepEndEventType = kEndByKey;
@@ -1429,7 +1445,7 @@ class ScriptSaveTest : public LiveRunTest {
         r.ActivityNumber = activity;
         r.StepNumber = 1;
         r.StepDuration = duration;
-        r.StepType = kInstrumentStep;
+        r.StepType = StepKind(activity);
         r.ScreenName = u"One.scr";
       });
     }
@@ -1888,6 +1904,23 @@ TEST_F(ScriptReplayTest, AJumpToAnActivityShowsTheVideoInItsInstrumentAgain) {
   auto* camera = dynamic_cast<camera_test::RecordingCamera*>(movie->m_attached);
   ASSERT_NE(camera, nullptr) << "the place mat still shows";
   EXPECT_EQ(GetParent(camera->m_hWnd), movie->m_hWnd);
+}
+
+// The second activity shows instructions: its cameras wait for the next
+// timed step, also across a pause of the replay.
+class InstructionReplayTest : public ScriptReplayTest {
+ protected:
+  uint8_t StepKind(short activity) const override { return activity == 2 ? kInstructionStep : kInstrumentStep; }
+};
+
+TEST_F(InstructionReplayTest, AResumeInAnInstructionStepLeavesTheVideoStill) {
+  frame->JumpToReplayActivity(2);
+  ASSERT_TRUE(script->IsInstructionStep());
+  frame->PauseLiveSession(false);
+  camera_test::g_calls.clear();
+  ASSERT_TRUE(frame->ResumeLiveSession(false));
+  EXPECT_FALSE(frame->m_bPaused);
+  for (const std::string& call : camera_test::g_calls) EXPECT_EQ(call.find(":Start"), std::string::npos) << call;
 }
 
 // ---- Closing a review that followed a recording ----
