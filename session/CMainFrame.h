@@ -76,6 +76,7 @@ struct SessionWindowGlobals {
   bool usesAudioCd = false;        // the session plays an audio CD
   bool loadWarningGiven = false;   // the processor-load warning was given
   DWORD lastLoadCheck = 0;         // milliseconds of the system timer
+  DWORD liveStartTick = 0;         // the system timer when the live run started
   CInstrument* lastScaleInstrument = nullptr;
   CInstrument* currentDvdInstrument = nullptr;
   bool showSettingsEvents = false;  // events of type 11 take part in stepping
@@ -498,6 +499,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool m_bPausedBeforeLoss = false;
   bool m_bLowBattery = false;
   bool m_bPlatformWarned = false;  // the platform-absent notice before Start
+  bool m_bPlatformCalibrated = false;  // a calibration of this session ended calibrated
   double m_dStimulusOffStart = -1.0;
   std::vector<int> m_avSyncChannels;
   // What the launcher is told when the window closes for another session.

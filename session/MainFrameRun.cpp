@@ -32,11 +32,6 @@ namespace {
 
 using namespace sessionwnd;
 
-DWORD& SessionStartTick() {
-  static DWORD tick = 0;
-  return tick;
-}
-
 }  // namespace
 
 bool CMainFrame::RunsSynchronisedFamily() {
@@ -150,7 +145,7 @@ void CMainFrame::StartLiveSession(bool fromCommand) {
   // The first check then measures the run alone, not the loading before it.
   TheCpuLoadMeter().Sample();
   if (InLiveSession()) {
-    SessionStartTick() = timeGetTime();
+    TheSessionWindowGlobals().liveStartTick = timeGetTime();
     StartSessionCameras();
   } else if (recordedCameras) {
     SyncCameraVideos(0.0);

@@ -312,7 +312,7 @@ void CMainFrame::SaveRecordedSession() {
     ClearSessionEventList();
     SaveSessionSegmentsFile(m_strSessionFolder + _T("\\") + kSegmentsFileName);
     ClearSessionSegmentList();
-    if (GetBloodPressureCount() > 0) {
+    if (m_bBloodPressureUnitUsed && GetBloodPressureCount() > 0) {
       SaveBloodPressureFile(m_strSessionFolder + _T("\\") + kBloodPressureFileName);
       ClearBloodPressureList();
     }
