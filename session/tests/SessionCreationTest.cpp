@@ -697,6 +697,21 @@ TEST_F(SessionCreationTest, TheBrowsersSessionOpensWithTheZoomFlagOfItsScreens) 
   g_SessionMediaNeeds = TSessionMediaNeeds{};
 }
 
+// A session the launcher opened without a DVD whose screen holds a DVD
+// instrument offers the DVD's start options once that screen shows.
+TEST_F(SessionCreationTest, AScreenWithADvdInstrumentOffersTheStartOptions) {
+  WriteScreen("One.scr", 0, [](const CString& path) {
+    fixture::AddRow<CRecDVDInstrument>(path, [](CRecDVDInstrument& r) { r.ZoomActionSource = 0; });
+  });
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+  CMenu* options = frame->GetMenu()->GetSubMenu(5);
+  ASSERT_NE(options, nullptr);
+  constexpr UINT kStartOptionsItem = 3;
+  EXPECT_EQ(options->GetMenuState(kStartOptionsItem, MF_BYPOSITION) & MF_GRAYED, 0u);
+  Close(frame);
+}
+
 // What each mode leaves of menu 1005, by command; the Session submenu's
 // positions shift as its separators and Replay Speed go.
 TEST_F(SessionCreationTest, TheMenuKeepsWhatTheModeCanUse) {
