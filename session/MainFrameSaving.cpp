@@ -240,6 +240,7 @@ void CMainFrame::SaveRecordedSession() {
   if (m_bBusy && m_bPaused) ResumeInstruments();
   m_bRunning = m_bPaused = m_bFrozen = false;
   TheReviewState().running = TheReviewState().paused = TheReviewState().frozen = false;
+  m_nEventTotal = 0;
   SetStatusText(kRecordingPane, CString());
   StopPromptSound();
   m_wndToolBar.Indeterminate(kPause, TRUE);
