@@ -75,10 +75,14 @@ void CMainFrame::CloseSessionWindow() {
   if (m_bBusy) return;
   const int mode = CurrentSessionMode();
   if (mode == kSessionReview && TheReviewState().areaOpen && !ResolveOpenAreaMarker()) return;
+  RefreshConnectedChannelsWindow();
   CProtocol::RemoveKeyboardHook();
   RemoveKeyboardHooks();
   m_bBusy = true;
   if (mode == kSessionReview) {
+    // The review's events are filed now: nothing steps through them any
+    // more while the closing asks its questions.
+    if (m_pEventStepControl && m_pEventStepControl->m_hWnd) m_pEventStepControl->DestroyWindow();
     SaveSessionEventsFile(m_strSessionFolder + _T("\\") + kEventsFileName);
     SaveSessionSegmentsFile(m_strSessionFolder + _T("\\") + kSegmentsFileName);
     ClearSessionSegmentList();

@@ -1961,6 +1961,29 @@ TEST_F(ReviewAfterLiveCloseTest, YesAsksForAnotherRecordingWithTheSettingsChange
   EXPECT_EQ(sessiontest::ReadFile(DataRoot() / "SettingsTemp.dat"), "changed settings");
 }
 
+// The event navigator of the review goes with the review's events, before
+// the closing asks for another recording.
+TEST_F(ReviewAfterLiveCloseTest, TheEventNavigatorClosesBeforeTheQuestion) {
+  OpenReview();
+  AddSessionEvent(2.0, 1, u"a");
+  AddSessionEvent(4.0, 1, u"b");
+  frame->OpenEventStepControl();
+  ASSERT_NE(frame->EventStepControl(), nullptr);
+  const HWND navigator = frame->EventStepControl()->m_hWnd;
+  bool navigatorAtQuestion = true;
+  RunAnswers answers;
+  answers.Then([&](const win32::ModalRequest&) -> win32::ModalAnswer {
+    navigatorAtQuestion = ::IsWindow(navigator) != FALSE;
+    return IDNO;
+  });
+  answers.Then(IDOK);
+  frame->SendMessage(WM_CLOSE, 0, 0);
+  ASSERT_EQ(answers.asked.size(), 2u);
+  EXPECT_EQ(answers.asked[0].text, RunText(332) + u"\n" + RunText(2776));
+  EXPECT_FALSE(navigatorAtQuestion);
+  EXPECT_EQ(closed, 1);
+}
+
 TEST_F(ReviewAfterLiveCloseTest, AFailureAfterTheQuestionStillHandsTheWindowBack) {
   OpenReview();  // no Sessions row for the reviewed session
   RunAnswers answers;
