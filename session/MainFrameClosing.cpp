@@ -103,8 +103,9 @@ void CMainFrame::CloseSessionWindow() {
   if (mode != kSessionReplay) CloseEventLabels();
   if (m_pProtocol && mode != kSessionReview) m_pProtocol->EndScript();
   FreeStatisticItemLists(m_statisticLists);
-  UnwireInputs();
-  DeleteAllInstruments();
+  // The screen is left as a screen switch leaves it: changed instruments
+  // and the time frame go into its file. Busy, nothing is shown after it.
+  ReloadScreen();
   if (mode == kSessionLive && !m_bReviewFollows) {
     ShowAppMessage(m_hWnd, LoadLangString(351), MB_OK | MB_ICONWARNING);
     UnlockDvdTray();
