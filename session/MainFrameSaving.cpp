@@ -289,6 +289,9 @@ void CMainFrame::SaveRecordedSession() {
   }
   m_channelSet.segmentNumber = 1;
   m_channelSet.earlierSegmentsTime = 0.0;
+  // A stimulus that left full screen and has not come back marks nothing:
+  // its time belongs to the recording just ended.
+  m_dStimulusOffStart = -1.0;
 
   if (!keep) {
     KeepSettingChanges(*this, m_strSessionFolder, false);

@@ -400,6 +400,29 @@ TEST_F(LiveRunTest, AnotherSessionAfterStopResetsTheSessionDisplay) {
   EXPECT_EQ(closed, 0);
 }
 
+// A stimulus that left full screen during one recording and comes back in
+// the next marks no stimulus-off segment there: the off time was the
+// ended recording's.
+TEST_F(LiveRunTest, AStimulusOffPeriodOpenAtTheSaveMarksNothingInTheNextRecording) {
+  ASSERT_NO_FATAL_FAILURE(WriteRunChannelSet());
+  frame->m_avSyncChannels = {1};  // the synchronisation sensor's input
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  Record(0.5);
+  frame->SendMessage(sessionwnd::kStimulusNotFullScreen, 0, 0);
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kNoId));
+  answers.Then(IDYES);  // another session in the same window
+  frame->OnStopCommand();
+  ASSERT_TRUE(answers.AllGiven());
+  ASSERT_FALSE(frame->m_bRunning);
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  Record(1.0);
+  frame->SendMessage(sessionwnd::kStimulusFullScreen, 0, 0);
+  EXPECT_EQ(GetSessionSegmentCount(), 0);
+}
+
 // What an outside program finds in "ChannelData.tmp" in the data root.
 acq::LiveValuesHeader ReadLiveValuesFile(std::vector<char>& whole) {
   std::ifstream in(DataRoot() / "ChannelData.tmp", std::ios::binary);
