@@ -789,6 +789,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   afx_msg void OnSessionNotes();
   afx_msg void OnBatteryLevel();
   afx_msg void OnEventTypeSettings();
+  // The graphs draw event marks as the program's event type settings say.
+  static void TakeEventMarkerLook();
   afx_msg void OnActiveControlVersion();
   afx_msg void OnHelpContents();
   afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM request);
