@@ -134,14 +134,14 @@ class CVCSettings : public CDialog {
   void SetValue(int editId, double value);
   bool Refuse(const CString& text);
   bool RefuseId(int textNumber);
-  bool BuildGroupPage(const TVirtChannelSettings& block);
+  void BuildGroupPage(const TVirtChannelSettings& block);
   bool CheckAndWriteGroup(TVirtChannelSettings& block);
   bool CheckGroup1(TVirtChannelSettings& block);
   bool CheckFrequencyBand(TVirtChannelSettings& block);
   bool CheckFilter(TVirtChannelSettings& block);
   bool CheckScaling(TVirtChannelSettings& block);
   bool CheckSmoothing(TVirtChannelSettings& block);
-  bool BuildComparatorPage(const TVirtChannelSettings& block);
+  void BuildComparatorPage(const TVirtChannelSettings& block);
   bool CheckComparator(TVirtChannelSettings& block);
   void ShowRadioTexts(int group, const std::vector<CString>& texts);
 
@@ -164,7 +164,7 @@ class CVCSettings : public CDialog {
   bool Checked(int checkId) const;
   CRecVCSettings& CurrentRow();
   bool PageRefuse(bool withMessages, const CString& text);
-  bool BuildTimePeriodPage(const TVirtChannelSettings& block);
+  void BuildTimePeriodPage(const TVirtChannelSettings& block);
   void BuildHeartBeatPage(const TVirtChannelSettings& block);
   void ShowThresholdRows();
   void ShowTimePeriodValues(const TVirtChannelSettings& block);
@@ -177,7 +177,7 @@ class CVCSettings : public CDialog {
   bool ListsItems() const;
   void ShowOptionsValues(const TVirtChannelSettings& block);
   bool CheckOptions(TVirtChannelSettings& block);
-  bool BuildEventAveragingPage(const TVirtChannelSettings& block);
+  void BuildEventAveragingPage(const TVirtChannelSettings& block);
   void BuildAreaPage(const TVirtChannelSettings& block);
   void BuildSitesPage();
   void ShowEventAveragingValues(const TVirtChannelSettings& block);
@@ -186,24 +186,24 @@ class CVCSettings : public CDialog {
   bool CheckArea(TVirtChannelSettings& block);
   bool CheckSites(TVirtChannelSettings& block);
   void PassWindowToDependants(const TVirtChannelSettings& stored);
-  bool BuildFeedbackPage();
+  void BuildFeedbackPage();
   void ShowFeedbackRadios(bool againstPrevious);
   void ShowFeedbackValues(const TVirtChannelSettings& block);
   bool CheckFeedback(TVirtChannelSettings& block);
-  bool BuildBandPage(const TVirtChannelSettings& block);
+  void BuildBandPage(const TVirtChannelSettings& block);
   void ShowSlowPotentialChoices(bool show);
   void ShowBandLabel(int labelId, int band, double start);
   void ShowBandValues(const TVirtChannelSettings& block);
   bool CheckBandPage(TVirtChannelSettings& block);
   bool CheckPageValues(bool withMessages);
   bool CheckBandEdges(bool withMessages);
-  bool BuildTimeFrequencyPage(const TVirtChannelSettings& block);
+  void BuildTimeFrequencyPage(const TVirtChannelSettings& block);
   void ShowTimeFrequencyValues(const TVirtChannelSettings& block);
   bool CheckTimeFrequency(TVirtChannelSettings& block);
-  bool BuildMultiBandPage();
+  void BuildMultiBandPage();
   void ShowMultiBandValues(const TVirtChannelSettings& block);
   bool CheckMultiBand(TVirtChannelSettings& block);
-  bool BuildZScorePage();
+  void BuildZScorePage();
   void ShowZScoreValues(const TVirtChannelSettings& block);
   bool CheckZScore(TVirtChannelSettings& block);
 

@@ -166,11 +166,11 @@ bool CVCSettings::PageRefuse(bool withMessages, const CString& text) {
 
 // ---- Group 2: time periods, reaction tests, heart-beat intervals ------------
 
-bool CVCSettings::BuildTimePeriodPage(const TVirtChannelSettings& block) {
+void CVCSettings::BuildTimePeriodPage(const TVirtChannelSettings& block) {
   const int algorithm = m_nCurrentAlgorithm;
   if (IsBeatInterval(algorithm)) {
     BuildHeartBeatPage(block);
-    return true;
+    return;
   }
   ShowRow(0, PageText(1081));
   if (algorithm == 61) {
@@ -187,7 +187,6 @@ bool CVCSettings::BuildTimePeriodPage(const TVirtChannelSettings& block) {
       SetDlgItemText(kTypeGroup, PageText(839));
     }
   }
-  return true;
 }
 
 void CVCSettings::ShowThresholdRows() {
@@ -435,15 +434,15 @@ bool CVCSettings::CheckOptions(TVirtChannelSettings& block) {
 
 // ---- Group 11: event averaging, area under the curve, electrode sites -------
 
-bool CVCSettings::BuildEventAveragingPage(const TVirtChannelSettings& block) {
+void CVCSettings::BuildEventAveragingPage(const TVirtChannelSettings& block) {
   const int algorithm = m_nCurrentAlgorithm;
   if (algorithm == 65) {
     BuildAreaPage(block);
-    return true;
+    return;
   }
   if (!IsEventAveraging(algorithm)) {
     BuildSitesPage();
-    return true;
+    return;
   }
   EnableControl(kNonEditable, true);
   if (m_nOpenMode != kFromPausedSession) {
@@ -466,7 +465,6 @@ bool CVCSettings::BuildEventAveragingPage(const TVirtChannelSettings& block) {
   } else if (algorithm == 59 || block.Type == 0) {
     ShowRow(2, PageText(223));
   }
-  return true;
 }
 
 // Start and stop levels of type 3, a moving window (and its overlap when
@@ -655,18 +653,17 @@ bool CVCSettings::CheckSites(TVirtChannelSettings& block) {
 
 // ---- Group 13: feedback comparator and NN statistics -------------------------
 
-bool CVCSettings::BuildFeedbackPage() {
+void CVCSettings::BuildFeedbackPage() {
   if (m_nCurrentAlgorithm == 77) {
     ShowRadios(kTypeGroup, {2372, 2373});
     ShowRadios(kOptionGroup, {236, 237});
     SetDlgItemText(kLabel1, PageText(2497));
-    return true;
+    return;
   }
   ShowListRow(0, PageText(2708), TextList({2709, 2710, 2711}));
   ShowRow(1, PageText(1081));
   if (m_nCurrentConnection != 2) ShowRadios(kOptionGroup, {953, 635, 954});
   ShowRadios(kTypeGroup, {2164, 2165});
-  return true;
 }
 
 // Against the limit the comparator says greater or less; against its
@@ -710,7 +707,7 @@ bool CVCSettings::CheckFeedback(TVirtChannelSettings& block) {
 
 // ---- Group 14: slow cortical potentials and four-band measures ---------------
 
-bool CVCSettings::BuildBandPage(const TVirtChannelSettings& block) {
+void CVCSettings::BuildBandPage(const TVirtChannelSettings& block) {
   const int algorithm = m_nCurrentAlgorithm;
   if (IsSlowPotential(algorithm)) {
     ShowRadios(kTypeGroup, {2571, 2572, 2573});
@@ -726,7 +723,7 @@ bool CVCSettings::BuildBandPage(const TVirtChannelSettings& block) {
     } else {
       ShowRow(1, PageText(624));
     }
-    return true;
+    return;
   }
   if (IsFourBandAlgorithm(algorithm)) m_dFrequencyStep = CurrentRow().Option == 0 ? 1.0 : 0.5;
   EnableControl(kNonEditable, true);
@@ -739,7 +736,6 @@ bool CVCSettings::BuildBandPage(const TVirtChannelSettings& block) {
   GetDlgItem(kText5)->GetWindowRect(&place);
   ScreenToClient(&place);
   GetDlgItem(kEdit5)->MoveWindow(&place);
-  return true;
 }
 
 void CVCSettings::ShowSlowPotentialChoices(bool show) {
@@ -877,7 +873,7 @@ bool CVCSettings::CheckBandEdges(bool withMessages) {
 
 // ---- Group 15: joint time-frequency analysis ----------------------------------
 
-bool CVCSettings::BuildTimeFrequencyPage(const TVirtChannelSettings& block) {
+void CVCSettings::BuildTimeFrequencyPage(const TVirtChannelSettings& block) {
   EnableControl(kNonEditable, true);
   const int algorithm = m_nCurrentAlgorithm;
   if (algorithm == 67) {
@@ -894,7 +890,6 @@ bool CVCSettings::BuildTimeFrequencyPage(const TVirtChannelSettings& block) {
   } else {
     ShowRow(0, PageText(algorithm == 68 ? 2188 : 2189));
   }
-  return true;
 }
 
 void CVCSettings::ShowTimeFrequencyValues(const TVirtChannelSettings& block) {
@@ -937,10 +932,9 @@ bool CVCSettings::CheckTimeFrequency(TVirtChannelSettings& block) {
 
 // ---- Groups 18 and 19: multi-band processing, Z-score thresholds --------------
 
-bool CVCSettings::BuildMultiBandPage() {
+void CVCSettings::BuildMultiBandPage() {
   EnableControl(kNonEditable, true);
   if (m_nCurrentConnection != 2) ShowRadios(kOptionGroup, {953, 635, 954});
-  return true;
 }
 
 // The band table is edited in the algorithm-settings dialog; the page only
@@ -969,12 +963,11 @@ bool CVCSettings::CheckMultiBand(TVirtChannelSettings& block) {
   return true;
 }
 
-bool CVCSettings::BuildZScorePage() {
+void CVCSettings::BuildZScorePage() {
   if (m_nCurrentConnection != 4) {
     ShowRow(0, PageText(2218));
     ShowRow(1, PageText(2219));
   }
-  return true;
 }
 
 // With two sites only the first 76 measures exist.

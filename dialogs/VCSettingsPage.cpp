@@ -230,10 +230,8 @@ void CVCSettings::LoadSettingsPage() {
   if (group > 0) {
     int blockAlgorithm = 0;
     if (!m_pChannelSet->GetVirtChannelSettings(m_nCurrentChannel, block, blockAlgorithm)) return;
-    // A page this editor does not lay out is not saved, so that nothing is
-    // written for it but a constant of its second input.
     m_bPageSourceUnread = false;
-    if (!BuildGroupPage(block) && !m_bCurrentInput2) GetDlgItem(kApply)->EnableWindow(FALSE);
+    BuildGroupPage(block);
     if (m_bPageSourceUnread) return;
   }
   ShowLiveValues(block);
@@ -250,7 +248,7 @@ void CVCSettings::LoadSettingsPage() {
 }
 
 // Labels and shows the controls the channel's group and algorithm use.
-bool CVCSettings::BuildGroupPage(const TVirtChannelSettings& block) {
+void CVCSettings::BuildGroupPage(const TVirtChannelSettings& block) {
   const int algorithm = m_nCurrentAlgorithm;
   switch (m_nCurrentSettingGroup) {
     case 1:
@@ -276,16 +274,18 @@ bool CVCSettings::BuildGroupPage(const TVirtChannelSettings& block) {
         ShowRow(1, Text(205));
         if (algorithm == 4) GetDlgItem(kNonEditable)->EnableWindow(TRUE);
       }
-      return true;
-    case 2: return BuildTimePeriodPage(block);
+      break;
+    case 2:
+      BuildTimePeriodPage(block);
+      break;
     case 3:
     case 10:
-      if (BuildOptionsPage(block)) return true;
+      if (BuildOptionsPage(block)) break;
       ShowRadios(kOptionGroup, OptionTexts(algorithm));
-      return true;
+      break;
     case 4:
       ShowRow(0, Text(FactorText(algorithm)) + _T(" (") + Text(838) + _T(")"));
-      return true;
+      break;
     case 5:
       if (m_nCurrentConnection != 3) {
         ShowRow(0, Text(226));
@@ -295,7 +295,7 @@ bool CVCSettings::BuildGroupPage(const TVirtChannelSettings& block) {
         ShowRow(2, Text(565));
         ShowRow(3, Text(567));
       }
-      return true;
+      break;
     case 6:
       if (algorithm == 90) {
         ShowRow(0, Text(2303));
@@ -303,35 +303,47 @@ bool CVCSettings::BuildGroupPage(const TVirtChannelSettings& block) {
         ShowRow(0, Text(223));
         ShowRow(1, Text(1081));
       }
-      return true;
+      break;
     case 7:
     case 12:
       GetDlgItem(kNonEditable)->EnableWindow(TRUE);
       ShowRow(1, Text(block.Type < 2 ? 234 : 226));
       if (block.Type > 1) ShowRow(2, Text(227));
-      return true;
+      break;
     case 8:
       ShowRow(0, Text(232));
-      return true;
-    case 13: return BuildComparatorPage(block);
-    case 11: return BuildEventAveragingPage(block);
-    case 14: return BuildBandPage(block);
-    case 15: return BuildTimeFrequencyPage(block);
-    case 18: return BuildMultiBandPage();
-    case 19: return BuildZScorePage();
+      break;
+    case 13:
+      BuildComparatorPage(block);
+      break;
+    case 11:
+      BuildEventAveragingPage(block);
+      break;
+    case 14:
+      BuildBandPage(block);
+      break;
+    case 15:
+      BuildTimeFrequencyPage(block);
+      break;
+    case 18:
+      BuildMultiBandPage();
+      break;
+    case 19:
+      BuildZScorePage();
+      break;
     case 17: {
       std::vector<CString> types;
       if (algorithm == 40) types = {Text(812), Text(957) + _T("\n") + Text(726)};
       if (algorithm == 108) types = {_T("X"), _T("Y"), _T("Z")};
       if (algorithm == 111) types = {Text(2787), Text(2788) + _T("10"), Text(2788) + _T("2")};
       ShowRadioTexts(kTypeGroup, types);
-      return true;
+      break;
     }
     case 9:
       for (int i = 0; i < 5; ++i) ShowRow(i, Text(229 + i));
-      return true;
+      break;
     default:
-      return false;
+      break;
   }
 }
 
@@ -570,7 +582,7 @@ bool CVCSettings::CheckGroup1(TVirtChannelSettings& block) {
 
 // Comparators (and the share of time a signal meets them) and the
 // coherence over the full spectrum.
-bool CVCSettings::BuildComparatorPage(const TVirtChannelSettings& block) {
+void CVCSettings::BuildComparatorPage(const TVirtChannelSettings& block) {
   const int algorithm = m_nCurrentAlgorithm;
   if (algorithm == 5 || algorithm == 12) {
     GetDlgItem(kNonEditable)->EnableWindow(TRUE);
@@ -580,16 +592,15 @@ bool CVCSettings::BuildComparatorPage(const TVirtChannelSettings& block) {
       ShowRadios(kOptionGroup, {1148, 1149});
     }
     if (m_nCurrentConnection != 1) ShowRow(0, Text(2218) + _T(" (") + Text(356) + _T(")"));
-    return true;
+    return;
   }
   if (algorithm == 47) {
     GetDlgItem(kNonEditable)->EnableWindow(TRUE);
     if (m_nOpenMode != kFromPausedSession) ShowRadios(kTypeGroup, {540, 541});
     if (block.Type == 1) ShowRow(0, Text(1081));
-    return true;
+    return;
   }
-  if (algorithm == 77 || algorithm == 78) return BuildFeedbackPage();
-  return false;
+  if (algorithm == 77 || algorithm == 78) BuildFeedbackPage();
 }
 
 bool CVCSettings::CheckComparator(TVirtChannelSettings& block) {

@@ -73,6 +73,7 @@ CMainFrame::CMainFrame(CWnd* launcher, bool openDisplay, int sessionMode, int* c
   globals.lastScaleInstrument = nullptr;
   globals.loadWarningGiven = false;
   SetDisplayMode(GlobalOptions.TraceMode != 0 ? 1 : 0);
+  TakeEventMarkerLook();
   SetEPDefaultValue(5.0f);
   m_channelSet.ResetPosition();
   ResetSessionFlags();

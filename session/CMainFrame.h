@@ -76,6 +76,7 @@ struct SessionWindowGlobals {
   bool usesAudioCd = false;        // the session plays an audio CD
   bool loadWarningGiven = false;   // the processor-load warning was given
   DWORD lastLoadCheck = 0;         // milliseconds of the system timer
+  DWORD liveStartTick = 0;         // the system timer when the live run started
   CInstrument* lastScaleInstrument = nullptr;
   CInstrument* currentDvdInstrument = nullptr;
   bool showSettingsEvents = false;  // events of type 11 take part in stepping
@@ -498,6 +499,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool m_bPausedBeforeLoss = false;
   bool m_bLowBattery = false;
   bool m_bPlatformWarned = false;  // the platform-absent notice before Start
+  bool m_bPlatformCalibrated = false;  // a calibration of this session ended calibrated
   double m_dStimulusOffStart = -1.0;
   std::vector<int> m_avSyncChannels;
   // What the launcher is told when the window closes for another session.
@@ -758,6 +760,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool IsIdle() const;
   // The running script's current step shows instructions: no pause then.
   bool InInstructionStep() const;
+  // A script past its first step, in a timed step.
+  bool ScriptPastFirstStep() const;
   // The scale field that has the focus (0 to 3), or -1.
   int m_nEditFocus = -1;
   // Applies the focused scale field and forgets the focus.
@@ -785,6 +789,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   afx_msg void OnSessionNotes();
   afx_msg void OnBatteryLevel();
   afx_msg void OnEventTypeSettings();
+  // The graphs draw event marks as the program's event type settings say.
+  static void TakeEventMarkerLook();
   afx_msg void OnActiveControlVersion();
   afx_msg void OnHelpContents();
   afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM request);

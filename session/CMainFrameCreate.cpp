@@ -26,6 +26,7 @@
 #include "instruments/AudioFeedback.h"
 #include "instruments/ReviewState.h"
 #include "datafiles/SessionEventStore.h"
+#include "session/CFocuslineDlg.h"
 #include "session/CMainFrame.h"
 #include "session/CameraRecording.h"
 #include "session/SessionDevices.h"
@@ -116,6 +117,8 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
   if (!ReadSessionSettings(showVerification)) return kStatusFailed;
   m_bMultipleEEG = false;
   if (InLiveSession()) {
+    if (auto* launcher = dynamic_cast<CFocuslineDlg*>(m_pLauncher))
+      m_bBloodPressureUnitUsed = launcher->m_bBloodPressureUnitOpen;
     CountSessionEEGSensors();
     const int confirmed = ConfirmEncoderType(showVerification);
     if (confirmed != 0) return confirmed;
@@ -138,6 +141,7 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
   if (m_bLaunchOptionB && !InReviewSession()) CheckInternetConnection();
   if (!LoadSessionIntoWindow() || !m_bScreenShown) return kStatusFailed;
   m_bLaunchOptionC = false;
+  TheSessionWindowGlobals().liveStartTick = 0;
   if (TheReviewState().sessionMode == kSessionReplay) SetUpReplayJump();
   // Only a session whose launcher made the calibration object, for sensors
   // that need it: a live run started again after a replay has none.

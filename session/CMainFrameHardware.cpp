@@ -137,6 +137,7 @@ void CMainFrame::OnUpdateImpedance(CCmdUI* cmdUI) {
 void CMainFrame::OnPlatformCalibration() {
   CVivuVezizudoCalibration dialog(this);
   dialog.DoModal();
+  if (dialog.m_nLastState == CVivuVezizudoCalibration::kCalibrated) m_bPlatformCalibrated = true;
 }
 
 // A balance platform is calibrated before the session starts: the window

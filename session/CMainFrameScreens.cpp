@@ -138,13 +138,16 @@ bool CMainFrame::LoadScreen(const CString& screenName) {
   ApplyScreenInfo();
   ApplyScreenTimeFrame();
   // A screen file without its DVD table is not one this program wrote; a
-  // DVD instrument found among the loaded ones takes the disc below.
+  // DVD instrument found among the loaded ones takes the disc below. A
+  // screen with a DVD in a session that had none sets the window up for it.
   CRecDVDInstrument dvd(&ScreenDatabase());
   if (!CADORecordset::OpenTableChecked(&dvd, false)) {
     CloseScreenFile();
     return false;
   }
+  const bool screenHasDvd = dvd.GetRecordCount() > 0;
   dvd.Close();
+  if (screenHasDvd && !m_bUsesDvd) BeginSessionUI();
   try {
     LoadScreenInstruments(false, true);
   } catch (...) {

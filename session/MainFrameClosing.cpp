@@ -75,10 +75,14 @@ void CMainFrame::CloseSessionWindow() {
   if (m_bBusy) return;
   const int mode = CurrentSessionMode();
   if (mode == kSessionReview && TheReviewState().areaOpen && !ResolveOpenAreaMarker()) return;
+  RefreshConnectedChannelsWindow();
   CProtocol::RemoveKeyboardHook();
   RemoveKeyboardHooks();
   m_bBusy = true;
   if (mode == kSessionReview) {
+    // The review's events are filed now: nothing steps through them any
+    // more while the closing asks its questions.
+    if (m_pEventStepControl && m_pEventStepControl->m_hWnd) m_pEventStepControl->DestroyWindow();
     SaveSessionEventsFile(m_strSessionFolder + _T("\\") + kEventsFileName);
     SaveSessionSegmentsFile(m_strSessionFolder + _T("\\") + kSegmentsFileName);
     ClearSessionSegmentList();
@@ -99,8 +103,9 @@ void CMainFrame::CloseSessionWindow() {
   if (mode != kSessionReplay) CloseEventLabels();
   if (m_pProtocol && mode != kSessionReview) m_pProtocol->EndScript();
   FreeStatisticItemLists(m_statisticLists);
-  UnwireInputs();
-  DeleteAllInstruments();
+  // The screen is left as a screen switch leaves it: changed instruments
+  // and the time frame go into its file. Busy, nothing is shown after it.
+  ReloadScreen();
   if (mode == kSessionLive && !m_bReviewFollows) {
     ShowAppMessage(m_hWnd, LoadLangString(351), MB_OK | MB_ICONWARNING);
     UnlockDvdTray();

@@ -3,6 +3,7 @@
 // the device messages, before the screen's own handling.
 #include "acquisition/AcquisitionConstants.h"
 #include "acquisition/AcquisitionThread.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/MessageBoxes.h"
 #include "scripts/CProtocol.h"
@@ -280,10 +281,17 @@ void CMainFrame::OnStopCommand() {
 }
 
 void CMainFrame::OnPauseCommand() {
-  if (m_bRunning) PauseLiveSession(false);
+  if (!m_bRunning) return;
+  ScopedWaitCursor wait;
+  PauseLiveSession(false);
 }
 
-void CMainFrame::OnResumeCommand() { ResumeLiveSession(false); }
+void CMainFrame::OnResumeCommand() {
+  ScopedWaitCursor wait;
+  m_bResumeRequested = true;
+  ResumeLiveSession(false);
+  m_bResumeRequested = false;
+}
 
 void CMainFrame::OnExitCommand() {
   m_bReviewFollows = false;

@@ -6,6 +6,7 @@
 
 #include "acquisition/AcquisitionThread.h"
 #include "acquisition/AcquisitionValues.h"
+#include "datafiles/Formatting.h"
 #include "datafiles/ScopedWaitCursor.h"
 #include "datafiles/SessionEventFiles.h"
 #include "db/ProgramObjects.h"
@@ -154,6 +155,7 @@ void CMainFrame::OnLoadIdenticalSession() {
     return;
   }
   if (!m_bScreenShown) return;
+  m_strDuration = FormatSecondsHMS(acq::Acquisition().m_values.reviewDuration);
   if (review && m_wndScrollBar.m_hWnd) {
     SendMessage(WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(m_wndScrollBar.m_hWnd));
     SendMessage(WM_HSCROLL, SB_LINELEFT, reinterpret_cast<LPARAM>(m_wndScrollBar.m_hWnd));

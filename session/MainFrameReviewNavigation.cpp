@@ -419,8 +419,11 @@ void CMainFrame::JumpToReplayTime(double time) {
   }
 }
 
+// The count offered is kept: the control's position from the review time
+// knows the last event by it.
 void CMainFrame::OpenEventStepControl() {
   const int count = int(ListedEvents().size());
+  m_nEventTotal = count;
   if (count == 0) {
     ShowAppMessage(m_hWnd, LoadLangString(2563), MB_OK | MB_ICONWARNING);
     return;

@@ -32,11 +32,6 @@ namespace {
 
 using namespace sessionwnd;
 
-DWORD& SessionStartTick() {
-  static DWORD tick = 0;
-  return tick;
-}
-
 }  // namespace
 
 bool CMainFrame::RunsSynchronisedFamily() {
@@ -150,7 +145,7 @@ void CMainFrame::StartLiveSession(bool fromCommand) {
   // The first check then measures the run alone, not the loading before it.
   TheCpuLoadMeter().Sample();
   if (InLiveSession()) {
-    SessionStartTick() = timeGetTime();
+    TheSessionWindowGlobals().liveStartTick = timeGetTime();
     StartSessionCameras();
   } else if (recordedCameras) {
     SyncCameraVideos(0.0);
@@ -212,6 +207,10 @@ void CMainFrame::PauseAudioOutput(bool paused) {
   if (!system) return;
   FMOD::ChannelGroup* master = nullptr;
   if (system->getMasterChannelGroup(&master) == FMOD_OK && master) master->setPaused(paused);
+}
+
+bool CMainFrame::ScriptPastFirstStep() const {
+  return m_pProtocol && !m_pProtocol->IsInstructionStep() && m_pProtocol->CurrentStepIndex() != 0;
 }
 
 void CMainFrame::PauseLiveSession(bool keepDeliveryTimer) {
@@ -279,9 +278,7 @@ void CMainFrame::PauseLiveSession(bool keepDeliveryTimer) {
     if (TheReviewState().displayMode == 0) m_reviewWindowStart = m_channelSet.GetSessionTime();
     return;
   }
-  const bool scriptPastFirstStep =
-      m_pProtocol && !m_pProtocol->IsInstructionStep() && m_pProtocol->CurrentStepIndex() != 0;
-  if (m_bRunning && (m_bOpenDisplay || scriptPastFirstStep)) {
+  if (m_bRunning && (m_bOpenDisplay || ScriptPastFirstStep())) {
     AddSessionEvent(m_dPauseTime, kEventPause, label);
     BroadcastEventMarker(m_dPauseTime, kEventPause, label);
   }
@@ -374,7 +371,11 @@ bool CMainFrame::ResumeLiveSession(bool quiet) {
   m_bPaused = false;
   TheReviewState().paused = false;
   SetShowWhilePaused(false);
-  cameras::ResumeCameras();
+  // An instruction step records and plays no video: its cameras wait, as
+  // the script left them, for the next timed step. A live script's cameras
+  // record from the step after its first.
+  if (live ? m_bOpenDisplay || ScriptPastFirstStep() : m_bOpenDisplay || !InInstructionStep())
+    cameras::ResumeCameras();
   // A screen taken during the pause left the disc waiting outside its DVD
   // instrument, which has not shown it yet.
   if (dvd::DvdPlayerParked()) dvd::PlayDvd();

@@ -335,10 +335,25 @@ void CMainFrame::OnBatteryLevel() {
   dialog.DoModal();
 }
 
+// Colours are stored even when the dialog is cancelled: the look is taken
+// whatever its end. A review draws its marks again in the new look, the
+// script's activity marks with them, as the screen shows them anew.
 void CMainFrame::OnEventTypeSettings() {
   CEventTypeSettings dialog(this);
-  if (dialog.DoModal() != IDOK || !InReviewSession() || !dialog.m_bModified) return;
-  RedrawReview();
+  const bool ok = dialog.DoModal() == IDOK;
+  TakeEventMarkerLook();
+  if (!ok || !InReviewSession() || !dialog.m_bModified) return;
+  ReloadScreen();
+}
+
+void CMainFrame::TakeEventMarkerLook() {
+  EventMarkerLook& look = TheReviewState().eventLook;
+  std::copy(std::begin(GlobalOptions.EventStyle), std::end(GlobalOptions.EventStyle), std::begin(look.pattern));
+  std::copy(std::begin(GlobalOptions.EventThickness), std::end(GlobalOptions.EventThickness), std::begin(look.width));
+  look.onColor = static_cast<std::uint32_t>(GlobalOptions.ONColor);
+  look.offColor = static_cast<std::uint32_t>(GlobalOptions.OFFColor);
+  const int32_t labels[] = {GlobalOptions.AColor, GlobalOptions.BColor, GlobalOptions.A2Color, GlobalOptions.B2Color};
+  for (size_t i = 0; i < std::size(labels); ++i) look.labelColors[i] = static_cast<std::uint32_t>(labels[i]);
 }
 
 // The live control's file version when it is loaded, else the version the

@@ -240,6 +240,7 @@ void CMainFrame::SaveRecordedSession() {
   if (m_bBusy && m_bPaused) ResumeInstruments();
   m_bRunning = m_bPaused = m_bFrozen = false;
   TheReviewState().running = TheReviewState().paused = TheReviewState().frozen = false;
+  m_nEventTotal = 0;
   SetStatusText(kRecordingPane, CString());
   StopPromptSound();
   m_wndToolBar.Indeterminate(kPause, TRUE);
@@ -288,6 +289,9 @@ void CMainFrame::SaveRecordedSession() {
   }
   m_channelSet.segmentNumber = 1;
   m_channelSet.earlierSegmentsTime = 0.0;
+  // A stimulus that left full screen and has not come back marks nothing:
+  // its time belongs to the recording just ended.
+  m_dStimulusOffStart = -1.0;
 
   if (!keep) {
     KeepSettingChanges(*this, m_strSessionFolder, false);
@@ -312,7 +316,7 @@ void CMainFrame::SaveRecordedSession() {
     ClearSessionEventList();
     SaveSessionSegmentsFile(m_strSessionFolder + _T("\\") + kSegmentsFileName);
     ClearSessionSegmentList();
-    if (GetBloodPressureCount() > 0) {
+    if (m_bBloodPressureUnitUsed && GetBloodPressureCount() > 0) {
       SaveBloodPressureFile(m_strSessionFolder + _T("\\") + kBloodPressureFileName);
       ClearBloodPressureList();
     }

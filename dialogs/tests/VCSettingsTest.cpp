@@ -41,9 +41,15 @@ TEST_F(VCSettings, TheListShowsTheChannelsOfTheChannelSetFileOnly) {
   ASSERT_EQ(Run([](HWND hwnd) {
               HWND list = GetDlgItem(hwnd, CVCSettings::kList);
               ASSERT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 3);
+              EXPECT_FALSE(Enabled(hwnd, CVCSettings::kSaveOriginal));
               ClickRow(hwnd, CVCSettings::kList, 2);
-              EXPECT_FALSE(Enabled(hwnd, CVCSettings::kApply)) << "a page not laid out is not saved";
               EXPECT_FALSE(Visible(hwnd, CVCSettings::kEdit1));
+              EXPECT_EQ(DialogItemText(hwnd, CVCSettings::kPageGroup),
+                        Text(235) + u": " + GetAlgorithmName(84).GetString() + u".");
+              // Saving such a page keeps the channel's settings as they are.
+              EXPECT_TRUE(Enabled(hwnd, CVCSettings::kApply));
+              Click(hwnd, CVCSettings::kApply);
+              EXPECT_TRUE(Enabled(hwnd, CVCSettings::kSaveOriginal));
               ClickRow(hwnd, CVCSettings::kList, 1);
               EXPECT_TRUE(Enabled(hwnd, CVCSettings::kApply));
               EXPECT_EQ(DialogItemText(hwnd, CVCSettings::kLabel1), Text(232));
@@ -51,7 +57,6 @@ TEST_F(VCSettings, TheListShowsTheChannelsOfTheChannelSetFileOnly) {
               EXPECT_EQ(RowText(hwnd, CVCSettings::kList, 1, 0), u"V 2");
               EXPECT_EQ(RowText(hwnd, CVCSettings::kList, 1, 1), u"virtual");
               EXPECT_EQ(DialogItemText(hwnd, CVCSettings::kApply), Text(225));
-              EXPECT_FALSE(Enabled(hwnd, CVCSettings::kSaveOriginal));
               EXPECT_FALSE(Enabled(hwnd, CVCSettings::kEditConstants)) << "no general constants";
             }),
             IDOK);

@@ -390,6 +390,25 @@ TEST_F(AreaStatisticsCommand, ARenamedAreaKeepsItsPlaceInTheAreaStatistics) {
   drag = LinegraphDragState{};
 }
 
+// The review's graphs draw a user event in the line pattern and width and a
+// temporary marker in the colour the program's event type settings give.
+TEST_F(AreaStatisticsCommand, TheGraphsDrawEventMarksInTheProgramsEventLook) {
+  const TGlobalOptions before = GlobalOptions;
+  GlobalOptions.EventStyle[0] = 2;  // user events solid
+  GlobalOptions.EventThickness[0] = 4;
+  GlobalOptions.ONColor = static_cast<int32_t>(RGB(0, 200, 0));
+  AddSessionEvent(1.0, kEventUserMarker, _T("U"));
+  AddSessionEvent(2.0, kEventTemporaryOn, _T("T"));
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
+  GlobalOptions = before;
+  frame_->MarkStoredEvents();
+  auto& graph = *static_cast<CLinegraphInstrument*>(frame_->Instruments()[0]);
+  const charts::SeriesStyle user = graph.Chart()->Style(1, CLinegraphInstrument::kFirstMarker);
+  EXPECT_EQ(user.pattern, static_cast<charts::LinePattern>(2));
+  EXPECT_EQ(user.lineWidth, 4);
+  EXPECT_EQ(graph.Chart()->Style(1, CLinegraphInstrument::kFirstMarker + 1).color, RGB(0, 200, 0));
+}
+
 // The report and statistics buttons drop their items down with a picture
 // each in the check mark's place; the text report's shows the format the
 // report is written in.

@@ -342,6 +342,20 @@ TEST_F(LiveRunTest, ThePauseButtonPressedAgainResumes) {
   EXPECT_FALSE(frame->m_bPaused);
 }
 
+// Pausing from the menu shows the busy cursor while the session comes to a
+// stop and marks the pause, and the user's own cursor after.
+TEST_F(LiveRunTest, PauseShowsTheBusyCursorWhileItMarksThePause) {
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  Record(0.25);
+  probe->markerCursors.clear();
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  frame->SendMessage(WM_COMMAND, sessionwnd::kPauseMenu, 0);
+  ASSERT_TRUE(frame->m_bPaused);
+  EXPECT_EQ(probe->markerCursors, std::vector<UINT_PTR>{reinterpret_cast<UINT_PTR>(IDC_WAIT)});
+  EXPECT_EQ(win32::ShownCursorShape(), reinterpret_cast<UINT_PTR>(IDC_ARROW));
+}
+
 // The end time reached in an open-display session without automatic
 // pauses closes the run's display: the instruments start afresh, the time
 // pane is empty, Pause is not held and the caption is the session's own,
@@ -384,6 +398,29 @@ TEST_F(LiveRunTest, AnotherSessionAfterStopResetsTheSessionDisplay) {
   EXPECT_EQ(frame->StatusText(sessionwnd::kTimePane), LoadLangString(667) + _T("00:00:00:000"));
   EXPECT_FALSE(frame->m_wndToolBar.GetToolBarCtrl().IsButtonPressed(sessionwnd::kPause));
   EXPECT_EQ(closed, 0);
+}
+
+// A stimulus that left full screen during one recording and comes back in
+// the next marks no stimulus-off segment there: the off time was the
+// ended recording's.
+TEST_F(LiveRunTest, AStimulusOffPeriodOpenAtTheSaveMarksNothingInTheNextRecording) {
+  ASSERT_NO_FATAL_FAILURE(WriteRunChannelSet());
+  frame->m_avSyncChannels = {1};  // the synchronisation sensor's input
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  Record(0.5);
+  frame->SendMessage(sessionwnd::kStimulusNotFullScreen, 0, 0);
+  RunAnswers answers;
+  answers.Then(ClickButton(CSaveSession::kNoId));
+  answers.Then(IDYES);  // another session in the same window
+  frame->OnStopCommand();
+  ASSERT_TRUE(answers.AllGiven());
+  ASSERT_FALSE(frame->m_bRunning);
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  Record(1.0);
+  frame->SendMessage(sessionwnd::kStimulusFullScreen, 0, 0);
+  EXPECT_EQ(GetSessionSegmentCount(), 0);
 }
 
 // What an outside program finds in "ChannelData.tmp" in the data root.
@@ -1389,6 +1426,8 @@ class ScriptSaveTest : public LiveRunTest {
  protected:
   static constexpr float kPlanned = 20.0f;
   static constexpr float kLastStep = 0.5f;
+  // The kind of each activity's one step.
+  virtual uint8_t StepKind(short /*activity*/) const { return kInstrumentStep; }
   void WriteScript() {
     fs::create_directories(DataRoot() / "Scripts");
     fs::create_directories(DataRoot() / "Clients");  // where the copy's schema check works
@@ -1420,7 +1459,7 @@ class ScriptSaveTest : public LiveRunTest {
       fixture::AddRow<CRecStep>(script, [&](CRecStep& r) {
         r.ActivityNumber = activity;
         r.StepNumber = 1;
-        r.ScreenType = kInstrumentStep;
+        r.ScreenType = StepKind(activity);
         r.InstrumentScreen = u"One.scr";
         r.EarlyEndingStep = activity == 1;
         r.StepEndEventType = kEndByKey;
@@ -1429,7 +1468,7 @@ class ScriptSaveTest : public LiveRunTest {
         r.ActivityNumber = activity;
         r.StepNumber = 1;
         r.StepDuration = duration;
-        r.StepType = kInstrumentStep;
+        r.StepType = StepKind(activity);
         r.ScreenName = u"One.scr";
       });
     }
@@ -1890,6 +1929,23 @@ TEST_F(ScriptReplayTest, AJumpToAnActivityShowsTheVideoInItsInstrumentAgain) {
   EXPECT_EQ(GetParent(camera->m_hWnd), movie->m_hWnd);
 }
 
+// The second activity shows instructions: its cameras wait for the next
+// timed step, also across a pause of the replay.
+class InstructionReplayTest : public ScriptReplayTest {
+ protected:
+  uint8_t StepKind(short activity) const override { return activity == 2 ? kInstructionStep : kInstrumentStep; }
+};
+
+TEST_F(InstructionReplayTest, AResumeInAnInstructionStepLeavesTheVideoStill) {
+  frame->JumpToReplayActivity(2);
+  ASSERT_TRUE(script->IsInstructionStep());
+  frame->PauseLiveSession(false);
+  camera_test::g_calls.clear();
+  ASSERT_TRUE(frame->ResumeLiveSession(false));
+  EXPECT_FALSE(frame->m_bPaused);
+  for (const std::string& call : camera_test::g_calls) EXPECT_EQ(call.find(":Start"), std::string::npos) << call;
+}
+
 // ---- Closing a review that followed a recording ----
 
 class ReviewAfterLiveCloseTest : public LiveRunTest {
@@ -1926,6 +1982,29 @@ TEST_F(ReviewAfterLiveCloseTest, YesAsksForAnotherRecordingWithTheSettingsChange
   EXPECT_EQ(reopen.sessionMode, kSessionLive);
   EXPECT_EQ(Program().m_strCurrentChannelSetFile, CString(_T("Reviewed.chs")));
   EXPECT_EQ(sessiontest::ReadFile(DataRoot() / "SettingsTemp.dat"), "changed settings");
+}
+
+// The event navigator of the review goes with the review's events, before
+// the closing asks for another recording.
+TEST_F(ReviewAfterLiveCloseTest, TheEventNavigatorClosesBeforeTheQuestion) {
+  OpenReview();
+  AddSessionEvent(2.0, 1, u"a");
+  AddSessionEvent(4.0, 1, u"b");
+  frame->OpenEventStepControl();
+  ASSERT_NE(frame->EventStepControl(), nullptr);
+  const HWND navigator = frame->EventStepControl()->m_hWnd;
+  bool navigatorAtQuestion = true;
+  RunAnswers answers;
+  answers.Then([&](const win32::ModalRequest&) -> win32::ModalAnswer {
+    navigatorAtQuestion = ::IsWindow(navigator) != FALSE;
+    return IDNO;
+  });
+  answers.Then(IDOK);
+  frame->SendMessage(WM_CLOSE, 0, 0);
+  ASSERT_EQ(answers.asked.size(), 2u);
+  EXPECT_EQ(answers.asked[0].text, RunText(332) + u"\n" + RunText(2776));
+  EXPECT_FALSE(navigatorAtQuestion);
+  EXPECT_EQ(closed, 1);
 }
 
 TEST_F(ReviewAfterLiveCloseTest, AFailureAfterTheQuestionStillHandsTheWindowBack) {

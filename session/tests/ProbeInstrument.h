@@ -7,6 +7,7 @@
 
 #include "instruments/CInstrument.h"
 #include "instruments/ReviewState.h"
+#include "win32/UserCursor.h"
 
 class CProbeInstrument : public CInstrument {
  public:
@@ -34,8 +35,12 @@ class CProbeInstrument : public CInstrument {
     return true;
   }
 
-  // The event marks broadcast to the screen: their types.
-  void AddEventMarker() override { markerTypes.push_back(TheReviewState().markerType); }
+  // The event marks broadcast to the screen: their types, and the cursor
+  // the user saw while each was drawn.
+  void AddEventMarker() override {
+    markerTypes.push_back(TheReviewState().markerType);
+    markerCursors.push_back(win32::ShownCursorShape());
+  }
   void ResetHistory() override {
     ++historyResets;
     CInstrument::ResetHistory();
@@ -58,6 +63,7 @@ class CProbeInstrument : public CInstrument {
   std::vector<float> samples;
   std::vector<bool> stimulation;
   std::vector<int> markerTypes;
+  std::vector<UINT_PTR> markerCursors;
   int historyResets = 0;
   int displayResets = 0;
   std::vector<int> commands;

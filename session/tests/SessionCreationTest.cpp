@@ -442,6 +442,32 @@ TEST_F(SessionCreationTest, ClosingTheWindowLetsTheLabelsFileGo) {
   }
 }
 
+// The time frame chosen while the session was open is the screen's own
+// when the window closes, as a switch to another screen keeps it.
+TEST_F(SessionCreationTest, ClosingTheWindowKeepsTheTimeFrameInTheScreen) {
+  ASSERT_NO_FATAL_FAILURE(Record(16));
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+  CComboBox& combo = frame->m_wndTimeFrameCombo;
+  constexpr UINT kTenSeconds = 33070;
+  int chosen = -1;
+  for (int i = 0; i < combo.GetCount() && chosen < 0; ++i)
+    if (combo.GetItemData(i) == kTenSeconds) chosen = i;
+  ASSERT_GE(chosen, 0);
+  combo.SetCurSel(chosen);
+  frame->SendMessage(WM_COMMAND, MAKEWPARAM(kTimeFrameCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo.m_hWnd));
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(std::u16string(LoadLangString(351).GetString()), IDOK);
+  frame->SendMessage(WM_CLOSE, 0, 0);
+  frame->DestroyWindow();
+  set.RemoveAll(true);
+  CADODatabase screen;
+  ASSERT_TRUE(screen.Open(sessiontest::SuitePath(root / "Screens" / "Session" / "One.scr")));
+  CRecScreenInfo info(&screen, false);
+  ASSERT_TRUE(CADORecordset::OpenTableChecked(&info, true));
+  EXPECT_EQ(info.DefaultTimeFrame, 10);
+}
+
 // The starter content's screens in the session window as it shows each of
 // them: sized to the screen's rectangle, every instrument of the screen
 // lies inside the window's instrument area, under its bars.
@@ -695,6 +721,21 @@ TEST_F(SessionCreationTest, TheBrowsersSessionOpensWithTheZoomFlagOfItsScreens) 
   UnhookWindowsHookEx(watch);
   TheClientBrowserRunner() = browser;
   g_SessionMediaNeeds = TSessionMediaNeeds{};
+}
+
+// A session the launcher opened without a DVD whose screen holds a DVD
+// instrument offers the DVD's start options once that screen shows.
+TEST_F(SessionCreationTest, AScreenWithADvdInstrumentOffersTheStartOptions) {
+  WriteScreen("One.scr", 0, [](const CString& path) {
+    fixture::AddRow<CRecDVDInstrument>(path, [](CRecDVDInstrument& r) { r.ZoomActionSource = 0; });
+  });
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionLive, true, frame), 0);
+  CMenu* options = frame->GetMenu()->GetSubMenu(5);
+  ASSERT_NE(options, nullptr);
+  constexpr UINT kStartOptionsItem = 3;
+  EXPECT_EQ(options->GetMenuState(kStartOptionsItem, MF_BYPOSITION) & MF_GRAYED, 0u);
+  Close(frame);
 }
 
 // What each mode leaves of menu 1005, by command; the Session submenu's

@@ -313,6 +313,22 @@ TEST_F(SessionWindowTest, EventNavigationFindsTheNeighbourAndTheStepIndex) {
   EXPECT_EQ(frame.GetStepIndex(0), 4);
 }
 
+// The step control opens at the event after the review time: between the
+// first and the last it can go either way.
+TEST_F(SessionWindowTest, TheEventStepControlOpensAtTheEventAfterTheReviewTime) {
+  TheReviewState().sessionMode = kSessionReview;
+  TheReviewState().sessionLength = 60.0;
+  CMainFrame* frame = OpenWindow(kSessionReview, true, 60.0f);
+  for (const double time : {2.0, 8.0, 9.0}) AddSessionEvent(time, 1, u"e");
+  TheReviewState().reviewTime = 5.0;
+  frame->OpenEventStepControl();
+  CVCRControl* control = frame->EventStepControl();
+  ASSERT_NE(control, nullptr);
+  for (const int button : {CVCRControl::kFirstId, CVCRControl::kPreviousId, CVCRControl::kNextId, CVCRControl::kLastId})
+    EXPECT_TRUE(control->GetDlgItem(button)->IsWindowEnabled()) << button;
+  frame->DestroyWindow();
+}
+
 // The jump-to-event step control walks the same listed events as the jump:
 // one control per window, stepping the review from wherever it was moved,
 // and forgotten when it closes.
