@@ -186,6 +186,7 @@ class CQZREncoder : public CQZRBase, public CQZRPacketCallbacks, public CQZREnco
   void CreateProtocolDevice();
   void SetUpProbe();
   void WaitProbe();
+  void FeedCandidates();
   void AdoptCandidate(size_t index);
   void DeleteCandidates();
   void Setup();
