@@ -77,7 +77,12 @@ HRESULT CQZRLive::FinalConstruct() {
     const std::vector<CQZRLiveView*> views = m_Views;
     for (CQZRLiveView* view : views) view->OnEngineDestroyed(id, arguments.at(0));
   });
-  return m_Control.Initialize();
+  const HRESULT hr = m_Control.Initialize();
+  if (hr != QZRResult(QZRAPI_E_FILE_SYSTEM)) return hr;
+  // The worker or the control panel could not be had: the creator is told
+  // the system's reason.
+  return ReportException(CLSID_QZRLive, IID_IQZRLive,
+                         CQZRAPI_Exception(u"CQZRLive", u"FinalConstruct", QZRAPI_E_FILE_SYSTEM, 0));
 }
 
 void CQZRLive::AddView(CQZRLiveView* view) {
@@ -275,16 +280,8 @@ HRESULT CQZRLive::PlaybackGet(LONG handle, T* out, Read read, T still) {
 
 template <class Write>
 HRESULT CQZRLive::PlaybackPut(LONG handle, Write write) {
-  return Publish(m_Control.WithEncoder(handle, [&](CQZREncoder& encoder) -> HRESULT {
-    try {
-      return WithSessionPlayback(encoder, [&](CQZRProtocolSSFRecorded& playback) {
-        write(playback);
-        return S_OK;
-      });
-    } catch (const CQZRAPI_Exception& error) {
-      return static_cast<HRESULT>(error.m_eErrorCode);
-    }
-  }));
+  return Publish(
+      m_Control.WithEncoder(handle, [&](CQZREncoder& encoder) { return WriteSessionPlayback(encoder, write); }));
 }
 
 HRESULT CQZRLive::get_PlaybackMode(LONG h, LONG* out) {
