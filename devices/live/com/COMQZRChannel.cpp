@@ -31,7 +31,7 @@ HRESULT COMQZRChannel::With(Action action) {
   try {
     return Publish(action(*m_pChannel));
   } catch (const CQZRAPI_Exception& error) {
-    return Publish(static_cast<HRESULT>(error.m_eErrorCode));
+    return CQZRLive::Publish(error, IID_IQZRChannel);
   }
 }
 

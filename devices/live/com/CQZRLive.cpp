@@ -81,8 +81,7 @@ HRESULT CQZRLive::FinalConstruct() {
   if (hr != QZRResult(QZRAPI_E_FILE_SYSTEM)) return hr;
   // The worker or the control panel could not be had: the creator is told
   // the system's reason.
-  return ReportException(CLSID_QZRLive, IID_IQZRLive,
-                         CQZRAPI_Exception(u"CQZRLive", u"FinalConstruct", QZRAPI_E_FILE_SYSTEM, 0));
+  return Publish(CQZRAPI_Exception(u"CQZRLive", u"FinalConstruct", QZRAPI_E_FILE_SYSTEM, 0));
 }
 
 void CQZRLive::AddView(CQZRLiveView* view) {
@@ -106,6 +105,11 @@ HRESULT CQZRLive::Publish(HRESULT hr, REFIID iid) {
   const char* text = QZRAPIErrorTableText(static_cast<uint32_t>(hr));
   const std::u16string description = win32::FromUtf8(text ? text : "");
   return com::ReportError(hr, description.c_str(), kSource, iid);
+}
+
+HRESULT CQZRLive::Publish(const CQZRAPI_Exception& error, REFIID iid) {
+  const HRESULT code = error.m_eErrorCode ? static_cast<HRESULT>(error.m_eErrorCode) : DISP_E_EXCEPTION;
+  return com::ReportError(code, BuildErrorText(error).c_str(), kSource, iid);
 }
 
 template <class T>
@@ -144,26 +148,26 @@ HRESULT CQZRLive::ChannelGet(LONG handle, T* out, Read read) {
 
 template <class Write>
 HRESULT CQZRLive::ChannelPut(LONG handle, Write write) {
-  return Publish(m_Control.WithChannel(handle, [&](CQZRChannel& channel) -> HRESULT {
-    try {
+  try {
+    return Publish(m_Control.WithChannel(handle, [&](CQZRChannel& channel) {
       write(channel);
-    } catch (const CQZRAPI_Exception& error) {
-      return static_cast<HRESULT>(error.m_eErrorCode);
-    }
-    return S_OK;
-  }));
+      return S_OK;
+    }));
+  } catch (const CQZRAPI_Exception& error) {
+    return Publish(error);
+  }
 }
 
 template <class Write>
 HRESULT CQZRLive::EncoderPut(LONG handle, Write write) {
-  return Publish(m_Control.WithEncoder(handle, [&](CQZREncoder& encoder) -> HRESULT {
-    try {
+  try {
+    return Publish(m_Control.WithEncoder(handle, [&](CQZREncoder& encoder) {
       write(encoder);
-    } catch (const CQZRAPI_Exception& error) {
-      return static_cast<HRESULT>(error.m_eErrorCode);
-    }
-    return S_OK;
-  }));
+      return S_OK;
+    }));
+  } catch (const CQZRAPI_Exception& error) {
+    return Publish(error);
+  }
 }
 
 // ---- IQZRLive: counts and encoder properties ------------------------------------

@@ -355,6 +355,45 @@ TEST_F(QZRLiveViews, ImpedanceResultsAndAgeAnswerForEachChannel) {
   EXPECT_EQ(value, 0.0f);
 }
 
+// A type the engine refuses (one it does not know, a sensor-volt unit on a
+// temperature channel) is told in the engine's own words: the internal
+// error's number and the class that refused it, from the control and from
+// the channel object alike.
+TEST_F(QZRLiveViews, RefusedTypesNameTheRefusingClass) {
+  CComPtr<IQZRChannel> channel = Channel(0);
+  ASSERT_TRUE(channel);
+  ASSERT_EQ(live->put_SensorType(0, QZRAPI_SENS_TYPE_TEMPERATURE), S_OK);
+  const struct {
+    const char* call;
+    std::function<HRESULT()> run;
+    const char16_t* text;
+    GUID iid;
+  } cases[] = {
+      {"control, sensor type", [&] { return live->put_SensorType(0, 999); },
+       u"QZRAPI Internal error 0x0000003B.\nCQZRSensor", IID_IQZRLive},
+      {"control, unit type", [&] { return live->put_UnitType(0, QZRAPI_UT_SENSVOLT); },
+       u"QZRAPI Internal error 0x0000003B.\nCQZRChannel", IID_IQZRLive},
+      {"channel, sensor type", [&] { return channel->put_SensorType(999); },
+       u"QZRAPI Internal error 0x0000003B.\nCQZRSensor", IID_IQZRChannel},
+      {"channel, unit type", [&] { return channel->put_UnitType(QZRAPI_UT_SENSVOLT); },
+       u"QZRAPI Internal error 0x0000003B.\nCQZRChannel", IID_IQZRChannel},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    SetErrorInfo(0, nullptr);
+    EXPECT_EQ(c.run(), QZRResult(QZRAPI_E_INTERNAL));
+    CComPtr<IErrorInfo> error;
+    ASSERT_EQ(GetErrorInfo(0, &error), S_OK);
+    BSTR text = nullptr;
+    ASSERT_EQ(error->GetDescription(&text), S_OK);
+    EXPECT_EQ(std::u16string(text), c.text);
+    SysFreeString(text);
+    GUID iid{};
+    ASSERT_EQ(error->GetGUID(&iid), S_OK);
+    EXPECT_EQ(iid, c.iid);
+  }
+}
+
 // An EEG sensor in impedance check (sensor state 3) sends its test pattern:
 // the client reads the electrode and pair impedances it was made from.
 TEST_F(QZRLiveServer, ImpedancePatternOfASensorReachesTheClient) {
