@@ -392,7 +392,9 @@ void CQZREncoder::ProbeStep() {
     return;
   }
   if (IsEndStep(m_iDetectStep)) return;
-  if (m_iDetectStep == 600 || m_iDetectStep == 800)
+  if (m_iDetectStep == 500)
+    AdoptSessionPlayback();
+  else if (m_iDetectStep == 600 || m_iDetectStep == 800)
     AdoptProtocolDevice();
   else if (m_iDetectStep % 2 == 0)
     SetUpProbe();
@@ -417,7 +419,7 @@ void CQZREncoder::FirstProbeStep() {
     case QZRAPI_CT_TCP: m_iDetectStep = 700; break;
     case QZRAPI_CT_FILE: m_iDetectStep = 400; break;
     // Devices that are their own protocol are adopted, not probed.
-    case QZRAPI_CT_SSF:
+    case QZRAPI_CT_SSF: m_iDetectStep = 500; break;
     case QZRAPI_CT_HID: m_iDetectStep = 600; break;
     case QZRAPI_CT_HCIBT:
       m_iDetectStep = 800;
@@ -435,6 +437,21 @@ void CQZREncoder::AdoptProtocolDevice() {
   m_pProtocol->SetConsumer(this);
   Setup();
   OnStatusUpdate();
+  m_iDetectStep = kEndStep;
+}
+
+// A recording is set up while it plays, then waits at its first tick,
+// stopped, until the client starts the channels.
+void CQZREncoder::AdoptSessionPlayback() {
+  CQZRProtocolSSFRecorded& playback = *SessionPlayback();
+  m_liReceiveBufferIndex = 0;
+  m_DetectWatch.Start();
+  playback.Start();
+  m_DetectWatch.Stop();
+  m_pProtocol->SetConsumer(this);
+  Setup();
+  playback.SetPlaybackPosition(0);
+  playback.Stop();
   m_iDetectStep = kEndStep;
 }
 
