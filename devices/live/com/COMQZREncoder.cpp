@@ -21,7 +21,7 @@ void COMQZREncoder::OnEngineDestroyed(int32_t kind, int32_t handle) {
 
 HRESULT COMQZREncoder::Publish(HRESULT hr) const {
   if (SUCCEEDED(hr)) return hr;
-  return CQZRLive::Publish(hr, IID_IQZREncoder);
+  return CQZRLive::Publish(hr, IID_IQZREncoder, CLSID_QZREncoder);
 }
 
 template <class Action>
@@ -31,7 +31,7 @@ HRESULT COMQZREncoder::With(Action action) {
   try {
     return Publish(action(*m_pEncoder));
   } catch (const CQZRAPI_Exception& error) {
-    return CQZRLive::Publish(error, IID_IQZREncoder);
+    return CQZRLive::Publish(error, IID_IQZREncoder, CLSID_QZREncoder);
   }
 }
 

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr const OLECHAR* kSource = u"QZRLiveCtrl.QZRLive";
-
 bool IsControlCode(HRESULT hr) {
   const auto code = static_cast<uint32_t>(hr);
   return code >= kQZRAPIFirstError && code <= kQZRAPILastError;
@@ -100,16 +98,16 @@ HRESULT CQZRLive::InterfaceSupportsErrorInfo(REFIID riid) {
   return riid == IID_IQZRLive || riid == IID_IQZRLive2 || riid == IID_IQZRSampleDelayAdj ? S_OK : S_FALSE;
 }
 
-HRESULT CQZRLive::Publish(HRESULT hr, REFIID iid) {
+// The source a client reads is the publishing class's ProgID (none for the
+// encoder and channel views, which are not registered).
+HRESULT CQZRLive::Publish(HRESULT hr, REFIID iid, REFCLSID clsid) {
   if (SUCCEEDED(hr) || !IsControlCode(hr)) return hr;
   const char* text = QZRAPIErrorTableText(static_cast<uint32_t>(hr));
-  const std::u16string description = win32::FromUtf8(text ? text : "");
-  return com::ReportError(hr, description.c_str(), kSource, iid);
+  return ReportErrorText(clsid, iid, hr, win32::FromUtf8(text ? text : ""));
 }
 
-HRESULT CQZRLive::Publish(const CQZRAPI_Exception& error, REFIID iid) {
-  const HRESULT code = error.m_eErrorCode ? static_cast<HRESULT>(error.m_eErrorCode) : DISP_E_EXCEPTION;
-  return com::ReportError(code, BuildErrorText(error).c_str(), kSource, iid);
+HRESULT CQZRLive::Publish(const CQZRAPI_Exception& error, REFIID iid, REFCLSID clsid) {
+  return ReportException(clsid, iid, error);
 }
 
 template <class T>
@@ -657,7 +655,7 @@ HRESULT CQZRLive::LoadFilterBank(BSTR fileName) {
 // A filter bank failure carries the bank status's own text.
 HRESULT CQZRLive::PublishFilterBank(HRESULT hr, int32_t status) {
   if (hr == E_FAIL && status != QZRFB_NO_ERROR)
-    return com::ReportError(hr, CQZRFilterBanks::StatusText(status), kSource, IID_IQZRSampleDelayAdj);
+    return ReportErrorText(CLSID_QZRLive, IID_IQZRSampleDelayAdj, hr, CQZRFilterBanks::StatusText(status));
   return Publish(hr, IID_IQZRSampleDelayAdj);
 }
 HRESULT CQZRLive::get_SDASyncMode(LONG* out) {
