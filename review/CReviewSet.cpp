@@ -438,9 +438,9 @@ void CReviewSet::OnSelectScreens() {
 }
 
 void CReviewSet::OnChangeScreenOrder() {
+  // The order dialog stores the new order where this mode keeps its
+  // screens as it closes.
   CScreenOrder order(m_nMode, this);
-  // The order is stored with the rest of the set at OK, not on its own.
-  order.m_bDoNotStore = true;
   order.m_strScreens = m_strScreens;
   if (order.DoModal() == IDCANCEL) return;
   for (size_t i = 0; i < m_strScreens.size(); ++i)
