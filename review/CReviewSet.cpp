@@ -9,6 +9,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "datafiles/SessionFolders.h"
 #include "datafiles/SessionSettingsTemp.h"
 #include "datafiles/SessionValues.h"
@@ -259,6 +260,7 @@ bool CReviewSet::ReadSessionRow() {
 
 BOOL CReviewSet::OnInitDialog() {
   CDialog::OnInitDialog();
+  const ScopedWaitCursor wait;
   g_bWorkingSettingsChanged = false;
   // The settings editor of this dialog changes values of the session's own
   // channel set, whatever an earlier review froze.

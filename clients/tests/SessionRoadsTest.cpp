@@ -40,6 +40,7 @@
 #include "win32/HtmlHelp.h"
 #include "win32/Hook.h"
 #include "win32/Time.h"
+#include "win32/UserCursor.h"
 
 namespace {
 
@@ -349,6 +350,21 @@ TEST_F(ReviewSetModes, ANewScreenOrderIsStoredAtOnceEvenWhenTheSetIsCancelled) {
     EXPECT_EQ(settings.RRScreen1FileName, CString(c.settingsRR)) << c.mode;
     EXPECT_EQ(SessionSettingsText(_T("ODScreen1FileName")), CString(c.sessionOD)) << c.mode;
   }
+}
+
+// The review set opens under the wait cursor: a box its opening shows is
+// shown with it, and the arrow is back afterwards.
+TEST_F(ReviewSetModes, TheSetOpensUnderTheWaitCursor) {
+  fs::remove(SessionFolder(1, 2) / "Settings.dat");
+  UINT_PTR atBox = 0;
+  responder.OnMessageBox(u"", [&] {
+    atBox = win32::ShownCursorShape();
+    return INT_PTR(IDOK);
+  });
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  EXPECT_EQ(RunReviewSet(1, [](HWND) {}), IDCANCEL);
+  EXPECT_EQ(atBox, reinterpret_cast<UINT_PTR>(IDC_WAIT));
+  EXPECT_EQ(win32::ShownCursorShape(), reinterpret_cast<UINT_PTR>(IDC_ARROW));
 }
 
 TEST_F(ReviewSetModes, TheBrowsersOverwriteRewritesTheSessionAndRefreshesItsRow) {
