@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,7 @@
 #include "instruments/AudioFeedback.h"
 #include "mfc/CCmdUI.h"
 #include "review/SessionWindowIds.h"
+#include "testsupport/BmpFile.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Responder.h"
 #include "win32/Utf.h"
@@ -483,7 +485,8 @@ class ScreenCommands : public CommandRules {
   }
   static std::filesystem::path Folder() { return sessiontest::DataRoot() / "Screens" / "Run"; }
   // A screen file with its information row and block.
-  static CString MakeScreen(const char* file, const char16_t* description, short reviewFrame = 0) {
+  static CString MakeScreen(const char* file, const char16_t* description, short reviewFrame = 0,
+                            const std::function<void(CRecScreenInfo&)>& more = {}) {
     const std::filesystem::path path = Folder() / file;
     std::filesystem::copy_file(sessiontest::AppFolder() / "Screens.emp", path);
     const CString suitePath = sessiontest::SuitePath(path);
@@ -491,6 +494,7 @@ class ScreenCommands : public CommandRules {
       row.Description = description;
       row.DefaultTimeFrame = 10;
       row.ReviewTimeFrame = reviewFrame;
+      if (more) more(row);
     }, false);
     TScreenFileInfo info;
     info.Description = description;
@@ -558,6 +562,41 @@ TEST_F(ScreenCommands, AReviewStoresItsTimeFrameOnlyWhenItDiffers) {
   EXPECT_EQ(sessiontest::ReadFile(Folder() / "Main.scr"), before);
   frame->m_strScreenName.Empty();
   frame->DestroyWindow();
+}
+
+// The option to stretch every background picture overrides the placement
+// the screen file keeps: the Background menu marks Fit for a screen stored
+// to keep its picture's ratio.
+TEST_F(ScreenCommands, TheStretchOptionFitsTheScreensPictureAsItLoads) {
+  std::filesystem::create_directories(sessiontest::DataRoot() / "Pictures");
+  ASSERT_TRUE(testbmp::WriteBmp((sessiontest::DataRoot() / "Pictures" / "Sky.bmp").string(), 8, 8, {},
+                                [](int, int) { return 0x2040C0u; }));
+  MakeScreen("Main.scr", u"Principal", 0, [](CRecScreenInfo& row) {
+    row.BackgroundType = FALSE;
+    row.Picture = u"Sky.bmp";
+    row.DisplayMode = 2;
+  });
+  const int before = GlobalOptions.BGR_Picture_Option;
+  struct Case {
+    int option;
+    UINT marked, unmarked;
+  };
+  for (const Case& c : {Case{0, kBackgroundKeepRatio, kBackgroundFit}, Case{1, kBackgroundFit, kBackgroundKeepRatio}}) {
+    SCOPED_TRACE(c.option);
+    GlobalOptions.BGR_Picture_Option = c.option;
+    CMainFrame* frame = OpenWindow(kSessionLive);
+    Enter(*frame, kReady);
+    frame->LoadScreen(u"Main.scr");
+    CMenu* background = frame->GetMenu()->GetSubMenu(3)->GetSubMenu(3);
+    ASSERT_NE(background, nullptr);
+    frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(background->GetSafeHmenu()), 3);
+    const auto marked = [&](UINT id) { return (background->GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED) != 0; };
+    EXPECT_TRUE(marked(c.marked));
+    EXPECT_FALSE(marked(c.unmarked));
+    frame->m_strScreenName.Empty();
+    frame->DestroyWindow();
+  }
+  GlobalOptions.BGR_Picture_Option = before;
 }
 
 // A new order keeps the shown screen: its number, mark and button follow
