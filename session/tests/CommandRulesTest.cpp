@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -597,6 +598,30 @@ TEST_F(ScreenCommands, TheStretchOptionFitsTheScreensPictureAsItLoads) {
     frame->DestroyWindow();
   }
   GlobalOptions.BGR_Picture_Option = before;
+}
+
+// Sound settings changed on an instrument may have chosen the audio CD: the
+// Audio CD menu is built again and lists the tracks of the drive now set.
+TEST_F(ScreenCommands, EditedSoundSettingsRebuildTheAudioCdMenu) {
+  MakeScreen("Main.scr", u"Principal");
+  const std::filesystem::path drive = sessiontest::DataRoot() / "cd";
+  std::filesystem::create_directories(drive);
+  for (int i = 1; i <= 3; ++i) std::ofstream(drive / ("Track" + std::to_string(i) + ".cda")) << "cd";
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  CMenu* options = frame->GetMenu()->GetSubMenu(5);
+  ASSERT_NE(options, nullptr);
+  ASSERT_EQ(options->GetSubMenu(6)->GetMenuItemCount(), 1) << "the menu as the window was made";
+  TheProgramFeedback().audioCdDrive = sessiontest::SuitePath(drive);
+  TheSessionWindowGlobals().usesAudioCd = true;
+  ASSERT_TRUE(frame->OpenScreenFile(u"Main.scr"));
+  CProbeInstrument probe(frame, 2, {});
+  frame->LoadInstrumentFeedback(&probe);
+  frame->CloseScreenFile();
+  EXPECT_FALSE(options->GetMenuState(6, MF_BYPOSITION) & MF_GRAYED);
+  EXPECT_EQ(options->GetSubMenu(6)->GetMenuItemCount(), 3);
+  TheSessionWindowGlobals().usesAudioCd = false;
+  TheProgramFeedback().audioCdDrive.Empty();
+  frame->DestroyWindow();
 }
 
 // A new order keeps the shown screen: its number, mark and button follow
