@@ -92,8 +92,10 @@ bool CVirtChannel::Setup() {
     rate = uint32_t(outputRate) * (algorithm == 83 ? 2 : 1);
     const CVirtChannel* second = AsVirtual(input2);
     if (second && second->algorithmType != 3) rate = std::max(rate, second->rate);
+    // Only a channel computed sample by sample marks its samples; one that
+    // delivers blocks reads as valid throughout.
+    validity.assign(rate, 1);
   }
-  validity.assign(rate, 1);
   rateFixed = 1;
   return AllocateBlockBuffer(n > 0 ? n : int32_t(rate / blockRate));
 }

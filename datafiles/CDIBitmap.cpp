@@ -73,6 +73,9 @@ bool CDIBitmap::LoadResource(LPCTSTR name) {
   ::DeleteDC(screen);
   if (lines < height) {
     FILE_LOG(logERROR) << "call to GetDIBits did not return full number of requested scan lines";
+    // A bitmap that failed to convert holds no picture, not the one before.
+    m_info.clear();
+    m_pixels.clear();
     return false;
   }
   m_info = std::move(info);

@@ -61,24 +61,26 @@ BOOL CConstantRangeSettings::OnInitDialog() {
                                        {kOffsetLabelId, 1437}, {IDOK, 1002},          {IDCANCEL, 1003}};
   for (const auto& [item, text] : texts) SetDlgItemText(item, LoadLangString(text));
   m_constant.SetCheck(ConstantRange ? BST_CHECKED : BST_UNCHECKED);
-  ShowValues(ConstantRange != 0);
+  EnableValues(ConstantRange != 0);
+  if (ConstantRange != 0) {
+    m_range.SetValue(Range);
+    m_offset.SetValue(Offset);
+  }
   return TRUE;
 }
 
-void CConstantRangeSettings::ShowValues(bool on) {
+// A cleared box leaves the two values disabled and empty; a ticked one only
+// enables them, so ticking it again offers them empty for new values.
+void CConstantRangeSettings::EnableValues(bool on) {
   EnableDlgItems(*this, {kRangeId, kOffsetId}, on);
-  if (!on) {
-    m_range.SetWindowText(u"");
-    m_offset.SetWindowText(u"");
-    return;
-  }
-  m_range.SetValue(Range);
-  m_offset.SetValue(Offset);
+  if (on) return;
+  m_range.SetWindowText(u"");
+  m_offset.SetWindowText(u"");
 }
 
 void CConstantRangeSettings::OnConstant() {
   ConstantRange = m_constant.GetCheck() == BST_CHECKED ? 1 : 0;
-  ShowValues(ConstantRange != 0);
+  EnableValues(ConstantRange != 0);
 }
 
 void CConstantRangeSettings::OnOK() {

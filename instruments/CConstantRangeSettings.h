@@ -40,7 +40,7 @@ class CConstantRangeSettings : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void ShowValues(bool on);
+  void EnableValues(bool on);
 
   CInstrument* m_instrument;
   CButton m_constant;

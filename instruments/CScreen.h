@@ -104,6 +104,9 @@ class CScreen : public CFrameWnd {
   virtual void ReleaseDvd() {}
   virtual void SetUpDvdPlayer() {}
   virtual void RefreshDvdInstrument() {}
+  // The instrument's sound settings were loaded anew: a host that lists
+  // the feedback stream's tracks builds that list again.
+  virtual void RebuildFeedbackStreamMenu() {}
   virtual void ReplaceDataCallbacks(CInstrument*, const InputCallback*, CInstrument*, const InputCallback*) {}
 
   // A new, unloaded instrument of the stored type number, or null for a

@@ -63,6 +63,7 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
     case CFFTInstrument::kType:
       return new CFFTInstrument(host);
     case CHistogramInstrument::kType:
+      host->m_spectralHistory = true;
       return new CHistogramInstrument(host);
     case CLissajousInstrument::kType:
       return new CLissajousInstrument(host);
@@ -71,6 +72,7 @@ CInstrument* CreateInstrument(int type, CScreen* host) {
     case CSTFTInstrument::kType:
       return new CSTFTInstrument(host);
     case CPeriodicInstrument::kType:
+      host->m_spectralHistory = true;
       return new CPeriodicInstrument(host);
     case CFilledGraphInstrument::kType:
       return new CFilledGraphInstrument(host);

@@ -163,8 +163,8 @@ static bool Convert(CScreen& screen, int controlId, CInstrument* old, bool toVid
   CRecPhysChan physicalChannels(&screen.ChannelSetDatabase());
   if (!CADORecordset::OpenTableChecked(&virtualChannels, true) ||
       !CADORecordset::OpenTableChecked(&physicalChannels, true)) {
+    // The checked open has told the user the channel set is outdated.
     screen.ChannelSetDatabase().Close();
-    ReportOutdatedDataFile(screen.m_hWnd, g_strDataRoot + u"\\Channels\\" + setName);
     return false;
   }
   if (!toVideo) screen.SetUpDvdPlayer();

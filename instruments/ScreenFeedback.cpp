@@ -235,6 +235,7 @@ void CScreen::LoadInstrumentFeedback(CInstrument* instrument) {
     side = fresh;
   }
   instrument->StopFeedback();
+  RebuildFeedbackStreamMenu();
   instrument->ResetFeedback();
   for (FeedbackSlot& slot : f.slots) {
     slot.fileName.Empty();

@@ -9,6 +9,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "datafiles/SessionFolders.h"
 #include "datafiles/SessionSettingsTemp.h"
 #include "datafiles/SessionValues.h"
@@ -259,6 +260,7 @@ bool CReviewSet::ReadSessionRow() {
 
 BOOL CReviewSet::OnInitDialog() {
   CDialog::OnInitDialog();
+  const ScopedWaitCursor wait;
   g_bWorkingSettingsChanged = false;
   // The settings editor of this dialog changes values of the session's own
   // channel set, whatever an earlier review froze.
@@ -438,9 +440,9 @@ void CReviewSet::OnSelectScreens() {
 }
 
 void CReviewSet::OnChangeScreenOrder() {
+  // The order dialog stores the new order where this mode keeps its
+  // screens as it closes.
   CScreenOrder order(m_nMode, this);
-  // The order is stored with the rest of the set at OK, not on its own.
-  order.m_bDoNotStore = true;
   order.m_strScreens = m_strScreens;
   if (order.DoModal() == IDCANCEL) return;
   for (size_t i = 0; i < m_strScreens.size(); ++i)

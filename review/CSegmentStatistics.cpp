@@ -41,6 +41,8 @@ void RegisterSegmentStatisticsTemplate() {
   constexpr DWORD kList = WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;
   constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
   win32::DialogTemplate dialog;
+  // No system menu: Close and the Escape key end the dialog.
+  dialog.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT;
   dialog.cx = 540;
   dialog.cy = 230;
   dialog.items = {

@@ -50,8 +50,8 @@ void RegisterSetODStatisticsTemplate() {
       DialogItemTemplate{CSetODStatistics::kArrayItemsId, u"Button", u"",
                          WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, 0, 7, 74, 361, 10},
       DialogItemTemplate{CSetODStatistics::kListId, WC_LISTVIEW, u"",
-                         WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, 0, 7,
-                         88, 361, 172},
+                         WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
+                         WS_EX_CLIENTEDGE, 7, 88, 361, 172},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 124, 268, 58, 16},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 192, 268, 58, 16},
   };

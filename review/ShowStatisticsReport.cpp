@@ -5,6 +5,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "com/ComError.h"
 #include "mfc/COleDateTime.h"
 #include "reports/ReportOutput.h"
@@ -174,18 +175,24 @@ void BuildCurrentStatisticsDocument(CXmlDocument& document, CListCtrl& list, boo
   document.AppendTextChild(header, _T("TYPE"), type);
 }
 
+// The output kind is read as the settings hold it: a kind the program does
+// not know makes no report, rather than being taken for HTML.
 void WriteCurrentStatisticsReport(CListCtrl& list, bool script, HWND owner) {
-  if (SessionReportOutput() == kOutputWord) {
+  const int output = g_AcquisitionConfig.ReportFormat;
+  if (output == kOutputWord) {
     if (!CopyReportTemplate(owner, _T("CurrentStatisticsTemplate.docx"), WordCopyPath())) return;
+    ScopedWaitCursor wait;
     if (!BeginSessionReport(CWnd::FromHandle(owner))) return;
     if (RunReportSections(owner, [&] { WriteWordStatistics(list, script); })) FinishSessionReport(owner);
     return;
   }
+  ScopedWaitCursor wait;
   CXmlDocument document;
   try {
     BuildCurrentStatisticsDocument(document, list, script);
   } catch (const _com_error&) {
     return;
   }
+  if (output != kOutputHtml && output != kOutputPdf) return;
   RenderReportDocument(kCurrentStatisticsReportType, document, _T("QZR_CURRENT_STATISTICS"), owner);
 }

@@ -222,6 +222,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   bool PrepareDvdDrive() override { return QueryStartSession(); }
   void ReleaseDvd() override { EndSessionUI(); }
   void RefreshDvdInstrument() override { OnSessionTick(); }
+  void RebuildFeedbackStreamMenu() override { BuildAudioCdMenu(); }
   void SetUpDvdPlayer() override { BeginSessionUI(); }
   // The evoked-potential stimuli follow a replay only at 1x from its start.
   bool IsNormalSpeedReplay() override;

@@ -7,6 +7,7 @@
 #include "acquisition/CVirtChannel.h"
 #include "datafiles/ContentCopySupport.h"
 #include "datafiles/DataFileCheck.h"
+#include "datafiles/GlobalOptions.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
@@ -135,6 +136,7 @@ bool CMainFrame::LoadScreen(const CString& screenName) {
   const CString description = info.Description;
   m_rcDesign = CRect(info.Left, info.Top, info.Right, info.Bottom);
   SetOpenDisplaySession(m_bOpenDisplay);
+  m_stretchBackgrounds = GlobalOptions.BGR_Picture_Option == 1;
   ApplyScreenInfo();
   ApplyScreenTimeFrame();
   // A screen file without its DVD table is not one this program wrote; a

@@ -40,6 +40,7 @@
 #include "win32/HtmlHelp.h"
 #include "win32/Hook.h"
 #include "win32/Time.h"
+#include "win32/UserCursor.h"
 
 namespace {
 
@@ -311,6 +312,59 @@ TEST_F(ReviewSetModes, EachModeWritesItsOwnPlace) {
     EXPECT_EQ(SessionRowText(_T("Screen1FileName")), CString(c.sessionRow)) << c.mode;
     EXPECT_EQ(SessionSettingsText(_T("ODScreen1FileName")), CString(c.sessionFile)) << c.mode;
   }
+}
+
+// The order placed again is stored where the mode keeps its screens as soon
+// as the order dialog closes: a review set cancelled afterwards leaves it
+// stored.
+TEST_F(ReviewSetModes, ANewScreenOrderIsStoredAtOnceEvenWhenTheSetIsCancelled) {
+  SessionRowScreens(_T("a.scr"), _T("b.scr"));
+  {
+    // The session's file counts its two screens, so the order may be put in.
+    CADODatabase session;
+    ASSERT_TRUE(session.Open(sessiontest::SuitePath(SessionFolder(1, 2) / "Settings.dat")));
+    ASSERT_TRUE(session.Execute(_T("UPDATE SessionSettings SET ODScreenNumber = 2, RRScreenNumber = 2")));
+  }
+  struct Case {
+    int mode;
+    const TCHAR* settingsRR;  // RRScreen1FileName of the program's Settings row
+    const TCHAR* sessionOD;   // ODScreen1FileName of the session's Settings.dat
+  };
+  // Run one after the other: review first (the program's review screens),
+  // then replay (the session's own open-display screens).
+  const Case cases[] = {
+      {2, _T("b.scr"), _T("a.scr")},
+      {1, _T("b.scr"), _T("b.scr")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunReviewSet(c.mode, [](HWND hwnd) {
+                Click(hwnd, CReviewSet::kScreenOrder);
+                Click(hwnd, IDCANCEL);
+              }),
+              IDCANCEL)
+        << c.mode;
+    CADODatabase database;
+    ASSERT_TRUE(database.Open(clients));
+    CRecSettings settings(&database);
+    settings.OpenTable(CADORecordset::openTable, true);
+    EXPECT_EQ(settings.RRScreen1FileName, CString(c.settingsRR)) << c.mode;
+    EXPECT_EQ(SessionSettingsText(_T("ODScreen1FileName")), CString(c.sessionOD)) << c.mode;
+  }
+}
+
+// The review set opens under the wait cursor: a box its opening shows is
+// shown with it, and the arrow is back afterwards.
+TEST_F(ReviewSetModes, TheSetOpensUnderTheWaitCursor) {
+  fs::remove(SessionFolder(1, 2) / "Settings.dat");
+  UINT_PTR atBox = 0;
+  responder.OnMessageBox(u"", [&] {
+    atBox = win32::ShownCursorShape();
+    return INT_PTR(IDOK);
+  });
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  EXPECT_EQ(RunReviewSet(1, [](HWND) {}), IDCANCEL);
+  EXPECT_EQ(atBox, reinterpret_cast<UINT_PTR>(IDC_WAIT));
+  EXPECT_EQ(win32::ShownCursorShape(), reinterpret_cast<UINT_PTR>(IDC_ARROW));
 }
 
 TEST_F(ReviewSetModes, TheBrowsersOverwriteRewritesTheSessionAndRefreshesItsRow) {

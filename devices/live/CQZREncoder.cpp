@@ -392,7 +392,9 @@ void CQZREncoder::ProbeStep() {
     return;
   }
   if (IsEndStep(m_iDetectStep)) return;
-  if (m_iDetectStep == 600 || m_iDetectStep == 800)
+  if (m_iDetectStep == 500)
+    AdoptSessionPlayback();
+  else if (m_iDetectStep == 600 || m_iDetectStep == 800)
     AdoptProtocolDevice();
   else if (m_iDetectStep % 2 == 0)
     SetUpProbe();
@@ -417,7 +419,7 @@ void CQZREncoder::FirstProbeStep() {
     case QZRAPI_CT_TCP: m_iDetectStep = 700; break;
     case QZRAPI_CT_FILE: m_iDetectStep = 400; break;
     // Devices that are their own protocol are adopted, not probed.
-    case QZRAPI_CT_SSF:
+    case QZRAPI_CT_SSF: m_iDetectStep = 500; break;
     case QZRAPI_CT_HID: m_iDetectStep = 600; break;
     case QZRAPI_CT_HCIBT:
       m_iDetectStep = 800;
@@ -435,6 +437,21 @@ void CQZREncoder::AdoptProtocolDevice() {
   m_pProtocol->SetConsumer(this);
   Setup();
   OnStatusUpdate();
+  m_iDetectStep = kEndStep;
+}
+
+// A recording is set up while it plays, then waits at its first tick,
+// stopped, until the client starts the channels.
+void CQZREncoder::AdoptSessionPlayback() {
+  CQZRProtocolSSFRecorded& playback = *SessionPlayback();
+  m_liReceiveBufferIndex = 0;
+  m_DetectWatch.Start();
+  playback.Start();
+  m_DetectWatch.Stop();
+  m_pProtocol->SetConsumer(this);
+  Setup();
+  playback.SetPlaybackPosition(0);
+  playback.Stop();
   m_iDetectStep = kEndStep;
 }
 
@@ -493,29 +510,35 @@ void CQZREncoder::SetUpLine(int32_t step) {
 }
 
 void CQZREncoder::WaitProbe() {
+  FeedCandidates();
+  if (m_pProtocol || !m_TimeoutTimer.Expired()) return;
+  // A network peer's bytes may arrive while the pass runs: they get one
+  // more look before the probe gives up.
+  if (m_iDetectStep == 701) FeedCandidates();
+  DeleteCandidates();
+  if (!m_Attempts.empty()) m_Attempts.back().elapsed = m_DetectWatch.GetElapsed();
+  m_iDetectStep = m_liForcedProtocol ? kEndStep : m_iDetectStep + 1;
+}
+
+void CQZREncoder::FeedCandidates() {
   DWORD available = 0;
   if (!m_pDev->BytesAvailable(available)) available = 0;
   size_t n = std::min<size_t>(available, m_pbyReceiveBuffer.size() - m_liReceiveBufferIndex);
+  if (n == 0) return;
   QZRDetectAttempt* attempt = m_Attempts.empty() ? nullptr : &m_Attempts.back();
-  if (n > 0) {
-    if (attempt && attempt->count == 0) m_TimeoutTimer.Restart();  // the probe time runs from the first byte
-    DWORD count = static_cast<DWORD>(n);
-    m_pDev->Read(m_pbyReceiveBuffer.data() + m_liReceiveBufferIndex, count);
-    n = count;
-    if (attempt) attempt->count += static_cast<int32_t>(n);
-    for (size_t i = 0; i < m_pCandidates.size() && n > 0; ++i) {
-      m_pCandidates[i]->Parse(m_pbyReceiveBuffer.data() + m_liReceiveBufferIndex, static_cast<int>(n));
-      if (m_pCandidates[i]->IsDetected()) {
-        AdoptCandidate(i);
-        break;
-      }
+  if (attempt && attempt->count == 0) m_TimeoutTimer.Restart();  // the probe time runs from the first byte
+  DWORD count = static_cast<DWORD>(n);
+  m_pDev->Read(m_pbyReceiveBuffer.data() + m_liReceiveBufferIndex, count);
+  n = count;
+  if (attempt) attempt->count += static_cast<int32_t>(n);
+  for (size_t i = 0; i < m_pCandidates.size() && n > 0; ++i) {
+    m_pCandidates[i]->Parse(m_pbyReceiveBuffer.data() + m_liReceiveBufferIndex, static_cast<int>(n));
+    if (m_pCandidates[i]->IsDetected()) {
+      AdoptCandidate(i);
+      break;
     }
-    m_liReceiveBufferIndex += n;
   }
-  if (m_pProtocol || !m_TimeoutTimer.Expired()) return;
-  DeleteCandidates();
-  if (attempt) attempt->elapsed = m_DetectWatch.GetElapsed();
-  m_iDetectStep = m_liForcedProtocol ? kEndStep : m_iDetectStep + 1;
+  m_liReceiveBufferIndex += n;
 }
 
 void CQZREncoder::AdoptCandidate(size_t index) {

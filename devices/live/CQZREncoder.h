@@ -181,11 +181,13 @@ class CQZREncoder : public CQZRBase, public CQZRPacketCallbacks, public CQZREnco
   void SetUpLine(int32_t step);
   // Steps 600 and 800: the transport is its own protocol.
   void AdoptProtocolDevice();
+  void AdoptSessionPlayback();
   // Creates the transport of a protocol-device kind and points the protocol at it.
   template <class Device>
   void CreateProtocolDevice();
   void SetUpProbe();
   void WaitProbe();
+  void FeedCandidates();
   void AdoptCandidate(size_t index);
   void DeleteCandidates();
   void Setup();

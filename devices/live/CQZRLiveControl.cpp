@@ -74,6 +74,13 @@ HRESULT CQZRLiveControl::Initialize() {
   return S_OK;
 }
 
+// The worker paces every encoder and channel, so it runs above the
+// client's own threads.
+bool CQZRLiveControl::OnThreadStart() {
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+  return true;
+}
+
 // The panel is a dialog of the system's dialog class, so no window class of
 // this code is registered: the test program and the control's library each
 // carry a copy of this code, and a class registered by one copy would be

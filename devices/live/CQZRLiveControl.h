@@ -212,6 +212,7 @@ class CQZRLiveControl : public CQZRLiveIntimate, private CQZRWorkerThread5 {
 
   void Release();
   // CQZRWorkerThread5: the worker pass.
+  bool OnThreadStart() override;
   void Run() override;
   void PulseStep();
   void SyncStep();

@@ -119,7 +119,8 @@ void CQZRProtocol3AurelonFlex::OnPacket(CQZRPacket3* packet) {
 }
 
 void CQZRProtocol3AurelonFlex::OnPacketError(CQZRPacket3* packet) {
-  // A bad frame also spoils the status block being assembled.
-  if (packet == m_pPacket.get() && m_StatusBlock.IsSynchronised()) m_StatusBlock.OnError();
+  // A bad frame also spoils the status block being assembled, and the
+  // block's search starts again at its next first byte.
+  if (packet == m_pPacket.get()) m_StatusBlock.OnError();
   CQZRProtocol3::OnPacketError(packet);
 }

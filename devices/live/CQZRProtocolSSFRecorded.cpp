@@ -51,8 +51,8 @@ void CQZRProtocolSSFRecorded::Throw(const TCHAR* method, uint32_t code, DWORD sy
   throw CQZRAPI_Exception(kRecordedDeviceClass, method, code, systemError);
 }
 
-// The engine initialises the protocol it adopts after the file was prepared:
-// the calibration read from the session stays (it is reset where it is read).
+// A prepared recording that is initialised again stops; the calibration read
+// from the session stays (it is reset where it is read).
 void CQZRProtocolSSFRecorded::Initialize() {
   if (m_hFile) m_bStopped = true;
   m_liTicksPlayed = 0;

@@ -232,6 +232,23 @@ TEST_F(ConversionTest, AnOutdatedSettingsCopyIsToldAfterTheConversion) {
                                          LoadLangString(189) + u"SettingsTemp.dat"}));
 }
 
+// A channel set whose channel tables cannot be read is told once.
+TEST_F(ConversionTest, AChannelSetWithoutItsChannelTablesIsToldOnce) {
+  AddDvdRow();
+  ConvertingHost& screen = Screen();
+  {
+    CADODatabase set;
+    ASSERT_TRUE(set.Open(win32::WindowsPath((dir.path() / "Channels" / "Session.chs").string()).c_str()));
+    ASSERT_TRUE(set.Execute(u"DROP TABLE [PhysicalChannels]"));
+  }
+  EXPECT_FALSE(screen.ConvertDvdToVideoStream(1, screen.FindInstrument(CDVDInstrument::kType, -1, true)));
+  std::vector<CString> shown;
+  for (const win32::ModalRequest& request : responder.Requests())
+    if (request.kind == win32::ModalKind::MessageBox) shown.emplace_back(request.text);
+  ASSERT_EQ(shown.size(), 1u) << "the outdated channel set, once";
+  EXPECT_NE(shown[0].Find(u"Aurelon"), -1);
+}
+
 TEST_F(ConversionTest, AFailedConversionLeavesTheFileAsItWas) {
   // No [DVD] row: nothing to convert. A [DVD] row without its control: the
   // rewrite fails half way and is undone.

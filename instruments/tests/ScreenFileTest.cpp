@@ -343,6 +343,7 @@ TEST_F(ScreenFeedbackTest, EditingOneInstrumentsSoundsKeepsTheMidiRowsOfInstrume
   AddSound(2, kWaveFiles);
   AddSound(3, kLiveMidi);  // in the screen, not loaded in this session
   AddSound(4, kLiveMidi);  // gone from the screen
+  AddRow<CRecScreenInfo>(screenPath, [](CRecScreenInfo& r) { r.MIDIToneChannels = 7; });
   CTestHost& screen = OpenScreen();
   CTestInstrument first(&screen, 1);
   CTestInstrument second(&screen, 2);
@@ -352,6 +353,9 @@ TEST_F(ScreenFeedbackTest, EditingOneInstrumentsSoundsKeepsTheMidiRowsOfInstrume
   EXPECT_EQ(first.m_midiChannel, 0);
   EXPECT_EQ(second.m_feedback.sides[0].kind, kWaveFiles);
   EXPECT_EQ(screen.CountMidiFeedbackRows(nullptr, 0), 2);
+  CRecScreenInfo info(&screen.ScreenDatabase(), true);
+  ASSERT_TRUE(info.OpenTable(CADORecordset::openTable, true));
+  EXPECT_EQ(info.MIDIToneChannels, 2) << "the screen's count of MIDI rows follows";
 }
 
 TEST_F(ScreenFeedbackTest, MidiInstrumentsGetChannelsButNeverNineAndTargetCountersSwapTheirSides) {

@@ -51,6 +51,25 @@ TEST_F(ConstantRangeTest, OkRefusesARangeOrOffsetOutsideItsLimitsOnlyWhenTheRang
   }
 }
 
+// Clearing the box empties the two values; ticking it again enables them
+// as they are, empty, for new values.
+TEST_F(ConstantRangeTest, TickingTheBoxAgainEnablesTheEmptiedValues) {
+  CConstantRangeSettings dialog(&graph);
+  dialog.ConstantRange = 1;
+  dialog.Range = 5;
+  dialog.Offset = 5;
+  Run(dialog, CConstantRangeSettings::IDD, [&](HWND hwnd) {
+    EXPECT_NE(DialogItemText(hwnd, CConstantRangeSettings::kRangeId), u"");
+    Click(hwnd, CConstantRangeSettings::kConstantId);
+    Click(hwnd, CConstantRangeSettings::kConstantId);
+    for (int id : {CConstantRangeSettings::kRangeId, CConstantRangeSettings::kOffsetId}) {
+      EXPECT_TRUE(Enabled(hwnd, id));
+      EXPECT_EQ(DialogItemText(hwnd, id), u"");
+    }
+    Click(hwnd, IDCANCEL);
+  });
+}
+
 TEST(SmallControls, AColourStaticPaintsInItsColoursAndAFakeButtonWantsTheArrowKeys) {
   CColorStaticST label;
   label.SetBkColor(RGB(10, 20, 30));

@@ -38,6 +38,7 @@
 #include "reports/IReportReplay.h"
 #include "reports/ReportCharts.h"
 #include "gdi/Gdi.h"
+#include "gdi/WindowDc.h"
 #include "win32/UserClipboard.h"
 #include "datafiles/SessionEventStore.h"
 #include "win32/Utf.h"
@@ -237,6 +238,32 @@ TEST_F(SegmentStatistics, AnItemIsReadAtTheFrameOfItsChannelsAlgorithm) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_NE(rows[0].find(u"\t10.00\t30.00\t20.00\t20.00\t10.00\t0.50\t40.00\t"), std::u16string::npos)
       << win32::ToUtf8(rows[0]);
+}
+
+// Close and the Escape key end the dialog: its caption has no close box,
+// only the caption colour at the right end.
+TEST_F(SegmentStatistics, TheCaptionHasNoCloseBox) {
+  MakeScreenFile({ControlRow(1, 4, 0, 0)});
+  FakeGraph& graph = AddGraph(1, 4, {{3, _T("EMG"), -1}});
+  screen.channels[3] = {{1.5f, 2.5f}, 4, 0};
+  graph.SetSegment(0, 0.5);
+  RunAndRead(graph, [](HWND hwnd) {
+    RECT window;
+    ::GetWindowRect(hwnd, &window);
+    POINT client{0, 0};
+    ::ClientToScreen(hwnd, &client);
+    const int frame = client.x - window.left;
+    const int captionMiddle = (frame + (client.y - window.top)) / 2;
+    const HBITMAP shot = RenderWindowToBitmap(hwnd);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, shot);
+    const int right = window.right - window.left - frame;
+    for (int x = right - 18; x < right - 2; ++x)
+      EXPECT_EQ(GetPixel(dc, x, captionMiddle), GetSysColor(COLOR_ACTIVECAPTION)) << x;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(shot);
+  });
 }
 
 TEST_F(SegmentStatistics, AScreenThatGivesNoRowsSaysWhy) {

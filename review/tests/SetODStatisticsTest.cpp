@@ -7,6 +7,8 @@
 #include "datafiles/SessionValues.h"
 #include "db/ClientRecords.h"
 #include "db/SettingsRecords.h"
+#include "gdi/Gdi.h"
+#include "gdi/WindowDc.h"
 #include "review/CSetODStatistics.h"
 #include "review/CTrendGraphColor.h"
 
@@ -172,6 +174,29 @@ TEST_F(SetODStatistics, ScrollingRepaintsTheListAtOnce) {
     ::SendMessage(list, WM_VSCROLL, SB_LINEDOWN, 0);
     EXPECT_EQ(paints.Of(hwnd), 0);
     EXPECT_GE(paints.Of(list), 1);
+  });
+}
+
+// The channel list sits in a sunken edge: shadow along its top and left,
+// light along its bottom and right.
+TEST_F(SetODStatistics, TheChannelListIsSunkenIntoTheDialog) {
+  OD dialog(nullptr, 1, TRUE);
+  Run(dialog, OD::IDD, [&](HWND hwnd) {
+    const HWND list = ::GetDlgItem(hwnd, OD::kListId);
+    RECT window;
+    ::GetWindowRect(list, &window);
+    const int width = window.right - window.left;
+    const int height = window.bottom - window.top;
+    const HBITMAP shot = RenderWindowToBitmap(list);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, shot);
+    EXPECT_EQ(GetPixel(dc, 0, height / 2), GetSysColor(COLOR_3DSHADOW));
+    EXPECT_EQ(GetPixel(dc, width / 2, 0), GetSysColor(COLOR_3DSHADOW));
+    EXPECT_EQ(GetPixel(dc, width - 1, height / 2), GetSysColor(COLOR_3DHILIGHT));
+    EXPECT_EQ(GetPixel(dc, width / 2, height - 1), GetSysColor(COLOR_3DHILIGHT));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(shot);
   });
 }
 

@@ -28,6 +28,7 @@
 #include "datafiles/SessionEventFiles.h"
 #include "datafiles/ChannelLabels.h"
 #include "win32/Input.h"
+#include "win32/UserCursor.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -333,18 +334,21 @@ TEST_F(ShowStatistics, AMarkedRangeIsDrawnOnTheHighlight) {
   });
 }
 
-// What the factory was asked to build.
+// What the factory was asked to build, and the cursor shown meanwhile.
 class RecordingFactory : public QZRReports::CReportFactory {
  public:
-  explicit RecordingFactory(std::vector<std::string>& built) : built_(built) {}
+  explicit RecordingFactory(std::vector<std::string>& built, std::vector<UINT_PTR>* cursors = nullptr)
+      : built_(built), cursors_(cursors) {}
   void BuildReport(int type, CXmlDocument* document, int, int kind, int, int, std::u16string path) override {
     built_.push_back(std::to_string(type) + " " + std::to_string(kind) + " " + win32::ToUtf8(path));
     built_.push_back(document->Tree().ToText());
+    if (cursors_) cursors_->push_back(win32::ShownCursorShape());
   }
   void OpenReport() override {}
 
  private:
   std::vector<std::string>& built_;
+  std::vector<UINT_PTR>* cursors_;
 };
 
 TEST_F(ShowStatistics, TheCurrentStatisticsReportNestsActivitiesAndSteps) {
@@ -382,6 +386,30 @@ TEST_F(ShowStatistics, TheCurrentStatisticsReportNestsActivitiesAndSteps) {
   EXPECT_EQ(steps[0].FirstDescendant(u"COLUMN4").Text(), u"           12.50");
   EXPECT_EQ(root.FirstDescendant(u"SESSION_TYPE").Text(), u"PROTOCOL");
   ReleaseReportFactory();
+}
+
+// The report is made under the wait cursor, as HTML or PDF; a report kind
+// the program does not know makes no report at all.
+TEST_F(ShowStatistics, TheCurrentStatisticsReportIsMadeUnderTheWaitCursorInAKnownKindOnly) {
+  MakeScript(3);
+  AddItem(1, 1, 7, 12.5f);
+  const struct {
+    int format;
+    size_t reports;
+  } cases[] = {{0, 1}, {1, 1}, {3, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    std::vector<std::string> built;
+    std::vector<UINT_PTR> cursors;
+    InstallReportFactory(std::make_unique<RecordingFactory>(built, &cursors));
+    g_AcquisitionConfig.ReportFormat = c.format;
+    Dlg dialog(nullptr, nullptr, lists.data(), true, false, 2, nullptr);
+    RunDialog(dialog, [&](HWND hwnd) { Click(hwnd, Dlg::kReportId); });
+    g_AcquisitionConfig.ReportFormat = 0;
+    EXPECT_EQ(cursors.size(), c.reports);
+    for (UINT_PTR cursor : cursors) EXPECT_EQ(cursor, reinterpret_cast<UINT_PTR>(IDC_WAIT));
+    ReleaseReportFactory();
+  }
 }
 
 // In Word a script session's activities and steps are cells merged down

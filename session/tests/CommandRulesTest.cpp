@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +32,7 @@
 #include "instruments/AudioFeedback.h"
 #include "mfc/CCmdUI.h"
 #include "review/SessionWindowIds.h"
+#include "testsupport/BmpFile.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Responder.h"
 #include "win32/Utf.h"
@@ -483,7 +486,8 @@ class ScreenCommands : public CommandRules {
   }
   static std::filesystem::path Folder() { return sessiontest::DataRoot() / "Screens" / "Run"; }
   // A screen file with its information row and block.
-  static CString MakeScreen(const char* file, const char16_t* description, short reviewFrame = 0) {
+  static CString MakeScreen(const char* file, const char16_t* description, short reviewFrame = 0,
+                            const std::function<void(CRecScreenInfo&)>& more = {}) {
     const std::filesystem::path path = Folder() / file;
     std::filesystem::copy_file(sessiontest::AppFolder() / "Screens.emp", path);
     const CString suitePath = sessiontest::SuitePath(path);
@@ -491,6 +495,7 @@ class ScreenCommands : public CommandRules {
       row.Description = description;
       row.DefaultTimeFrame = 10;
       row.ReviewTimeFrame = reviewFrame;
+      if (more) more(row);
     }, false);
     TScreenFileInfo info;
     info.Description = description;
@@ -557,6 +562,65 @@ TEST_F(ScreenCommands, AReviewStoresItsTimeFrameOnlyWhenItDiffers) {
   frame->StoreScreenTimeFrame();
   EXPECT_EQ(sessiontest::ReadFile(Folder() / "Main.scr"), before);
   frame->m_strScreenName.Empty();
+  frame->DestroyWindow();
+}
+
+// The option to stretch every background picture overrides the placement
+// the screen file keeps: the Background menu marks Fit for a screen stored
+// to keep its picture's ratio.
+TEST_F(ScreenCommands, TheStretchOptionFitsTheScreensPictureAsItLoads) {
+  std::filesystem::create_directories(sessiontest::DataRoot() / "Pictures");
+  ASSERT_TRUE(testbmp::WriteBmp((sessiontest::DataRoot() / "Pictures" / "Sky.bmp").string(), 8, 8, {},
+                                [](int, int) { return 0x2040C0u; }));
+  MakeScreen("Main.scr", u"Principal", 0, [](CRecScreenInfo& row) {
+    row.BackgroundType = FALSE;
+    row.Picture = u"Sky.bmp";
+    row.DisplayMode = 2;
+  });
+  const int before = GlobalOptions.BGR_Picture_Option;
+  struct Case {
+    int option;
+    UINT marked, unmarked;
+  };
+  for (const Case& c : {Case{0, kBackgroundKeepRatio, kBackgroundFit}, Case{1, kBackgroundFit, kBackgroundKeepRatio}}) {
+    SCOPED_TRACE(c.option);
+    GlobalOptions.BGR_Picture_Option = c.option;
+    CMainFrame* frame = OpenWindow(kSessionLive);
+    Enter(*frame, kReady);
+    frame->LoadScreen(u"Main.scr");
+    CMenu* background = frame->GetMenu()->GetSubMenu(3)->GetSubMenu(3);
+    ASSERT_NE(background, nullptr);
+    frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(background->GetSafeHmenu()), 3);
+    const auto marked = [&](UINT id) { return (background->GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED) != 0; };
+    EXPECT_TRUE(marked(c.marked));
+    EXPECT_FALSE(marked(c.unmarked));
+    frame->m_strScreenName.Empty();
+    frame->DestroyWindow();
+  }
+  GlobalOptions.BGR_Picture_Option = before;
+}
+
+// Sound settings changed on an instrument may have chosen the audio CD: the
+// Audio CD menu is built again and lists the tracks of the drive now set.
+TEST_F(ScreenCommands, EditedSoundSettingsRebuildTheAudioCdMenu) {
+  MakeScreen("Main.scr", u"Principal");
+  const std::filesystem::path drive = sessiontest::DataRoot() / "cd";
+  std::filesystem::create_directories(drive);
+  for (int i = 1; i <= 3; ++i) std::ofstream(drive / ("Track" + std::to_string(i) + ".cda")) << "cd";
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  CMenu* options = frame->GetMenu()->GetSubMenu(5);
+  ASSERT_NE(options, nullptr);
+  ASSERT_EQ(options->GetSubMenu(6)->GetMenuItemCount(), 1) << "the menu as the window was made";
+  TheProgramFeedback().audioCdDrive = sessiontest::SuitePath(drive);
+  TheSessionWindowGlobals().usesAudioCd = true;
+  ASSERT_TRUE(frame->OpenScreenFile(u"Main.scr"));
+  CProbeInstrument probe(frame, 2, {});
+  frame->LoadInstrumentFeedback(&probe);
+  frame->CloseScreenFile();
+  EXPECT_FALSE(options->GetMenuState(6, MF_BYPOSITION) & MF_GRAYED);
+  EXPECT_EQ(options->GetSubMenu(6)->GetMenuItemCount(), 3);
+  TheSessionWindowGlobals().usesAudioCd = false;
+  TheProgramFeedback().audioCdDrive.Empty();
   frame->DestroyWindow();
 }
 

@@ -21,7 +21,7 @@ void COMQZRChannel::OnEngineDestroyed(int32_t kind, int32_t handle) {
 
 HRESULT COMQZRChannel::Publish(HRESULT hr) const {
   if (SUCCEEDED(hr)) return hr;
-  return CQZRLive::Publish(hr, IID_IQZRChannel);
+  return CQZRLive::Publish(hr, IID_IQZRChannel, CLSID_QZRChannel);
 }
 
 template <class Action>
@@ -31,7 +31,7 @@ HRESULT COMQZRChannel::With(Action action) {
   try {
     return Publish(action(*m_pChannel));
   } catch (const CQZRAPI_Exception& error) {
-    return Publish(static_cast<HRESULT>(error.m_eErrorCode));
+    return CQZRLive::Publish(error, IID_IQZRChannel, CLSID_QZRChannel);
   }
 }
 

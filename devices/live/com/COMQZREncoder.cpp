@@ -21,7 +21,7 @@ void COMQZREncoder::OnEngineDestroyed(int32_t kind, int32_t handle) {
 
 HRESULT COMQZREncoder::Publish(HRESULT hr) const {
   if (SUCCEEDED(hr)) return hr;
-  return CQZRLive::Publish(hr, IID_IQZREncoder);
+  return CQZRLive::Publish(hr, IID_IQZREncoder, CLSID_QZREncoder);
 }
 
 template <class Action>
@@ -31,7 +31,7 @@ HRESULT COMQZREncoder::With(Action action) {
   try {
     return Publish(action(*m_pEncoder));
   } catch (const CQZRAPI_Exception& error) {
-    return Publish(static_cast<HRESULT>(error.m_eErrorCode));
+    return CQZRLive::Publish(error, IID_IQZREncoder, CLSID_QZREncoder);
   }
 }
 
@@ -129,7 +129,7 @@ HRESULT COMQZREncoder::get_TimeAdjustment(DATE* out) {
 }
 template <class Action>
 HRESULT COMQZREncoder::Playback(Action action) {
-  return With([&](CQZREncoder& e) -> HRESULT { return WithSessionPlayback(e, action); });
+  return With([&](CQZREncoder& e) { return WriteSessionPlayback(e, action); });
 }
 template <class T, class Read>
 HRESULT COMQZREncoder::GetPlayback(T* out, Read read, T still) {
@@ -141,31 +141,31 @@ HRESULT COMQZREncoder::get_PlaybackMode(LONG* out) {
 }
 HRESULT COMQZREncoder::put_PlaybackMode(LONG mode) {
   if (mode < 0 || mode > 2) return Publish(QZRResult(QZRAPI_E_INVALID_PROPERTY));
-  return Playback([&](CQZRProtocolSSFRecorded& p) { return p.SetPlaybackMode(mode), S_OK; });
+  return Playback([&](CQZRProtocolSSFRecorded& p) { p.SetPlaybackMode(mode); });
 }
 HRESULT COMQZREncoder::get_PlaybackStart(LONG* out) {
   return GetPlayback(out, [](CQZRProtocolSSFRecorded& p) { return p.GetPlaybackStartPosition(); });
 }
 HRESULT COMQZREncoder::put_PlaybackStart(LONG tick) {
-  return Playback([&](CQZRProtocolSSFRecorded& p) { return p.SetPlaybackStartPosition(tick), S_OK; });
+  return Playback([&](CQZRProtocolSSFRecorded& p) { p.SetPlaybackStartPosition(tick); });
 }
 HRESULT COMQZREncoder::get_PlaybackEnd(LONG* out) {
   return GetPlayback(out, [](CQZRProtocolSSFRecorded& p) { return p.GetPlaybackEndPosition(); });
 }
 HRESULT COMQZREncoder::put_PlaybackEnd(LONG tick) {
-  return Playback([&](CQZRProtocolSSFRecorded& p) { return p.SetPlaybackEndPosition(tick), S_OK; });
+  return Playback([&](CQZRProtocolSSFRecorded& p) { p.SetPlaybackEndPosition(tick); });
 }
 HRESULT COMQZREncoder::get_PlaybackPosition(LONG* out) {
   return GetPlayback(out, [](CQZRProtocolSSFRecorded& p) { return p.GetPlaybackPosition(); });
 }
 HRESULT COMQZREncoder::put_PlaybackPosition(LONG tick) {
-  return Playback([&](CQZRProtocolSSFRecorded& p) { return p.SetPlaybackPosition(tick), S_OK; });
+  return Playback([&](CQZRProtocolSSFRecorded& p) { p.SetPlaybackPosition(tick); });
 }
 HRESULT COMQZREncoder::get_PlaybackSpeed(FLOAT* out) {
   return GetPlayback(out, [](CQZRProtocolSSFRecorded& p) { return p.GetPlaybackSpeed(); }, 1.0f);
 }
 HRESULT COMQZREncoder::put_PlaybackSpeed(FLOAT speed) {
-  return Playback([&](CQZRProtocolSSFRecorded& p) { return p.SetPlaybackSpeed(speed), S_OK; });
+  return Playback([&](CQZRProtocolSSFRecorded& p) { p.SetPlaybackSpeed(speed); });
 }
 HRESULT COMQZREncoder::get_SwitchState(LONG* out) {
   return Get(out, [](CQZREncoder& e) { return e.GetSwitchState() ? 1 : 0; });

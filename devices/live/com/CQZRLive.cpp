@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr const OLECHAR* kSource = u"QZRLiveCtrl.QZRLive";
-
 bool IsControlCode(HRESULT hr) {
   const auto code = static_cast<uint32_t>(hr);
   return code >= kQZRAPIFirstError && code <= kQZRAPILastError;
@@ -77,7 +75,11 @@ HRESULT CQZRLive::FinalConstruct() {
     const std::vector<CQZRLiveView*> views = m_Views;
     for (CQZRLiveView* view : views) view->OnEngineDestroyed(id, arguments.at(0));
   });
-  return m_Control.Initialize();
+  const HRESULT hr = m_Control.Initialize();
+  if (hr != QZRResult(QZRAPI_E_FILE_SYSTEM)) return hr;
+  // The worker or the control panel could not be had: the creator is told
+  // the system's reason.
+  return Publish(CQZRAPI_Exception(u"CQZRLive", u"FinalConstruct", QZRAPI_E_FILE_SYSTEM, 0));
 }
 
 void CQZRLive::AddView(CQZRLiveView* view) {
@@ -96,11 +98,16 @@ HRESULT CQZRLive::InterfaceSupportsErrorInfo(REFIID riid) {
   return riid == IID_IQZRLive || riid == IID_IQZRLive2 || riid == IID_IQZRSampleDelayAdj ? S_OK : S_FALSE;
 }
 
-HRESULT CQZRLive::Publish(HRESULT hr, REFIID iid) {
+// The source a client reads is the publishing class's ProgID (none for the
+// encoder and channel views, which are not registered).
+HRESULT CQZRLive::Publish(HRESULT hr, REFIID iid, REFCLSID clsid) {
   if (SUCCEEDED(hr) || !IsControlCode(hr)) return hr;
   const char* text = QZRAPIErrorTableText(static_cast<uint32_t>(hr));
-  const std::u16string description = win32::FromUtf8(text ? text : "");
-  return com::ReportError(hr, description.c_str(), kSource, iid);
+  return ReportErrorText(clsid, iid, hr, win32::FromUtf8(text ? text : ""));
+}
+
+HRESULT CQZRLive::Publish(const CQZRAPI_Exception& error, REFIID iid, REFCLSID clsid) {
+  return ReportException(clsid, iid, error);
 }
 
 template <class T>
@@ -139,26 +146,26 @@ HRESULT CQZRLive::ChannelGet(LONG handle, T* out, Read read) {
 
 template <class Write>
 HRESULT CQZRLive::ChannelPut(LONG handle, Write write) {
-  return Publish(m_Control.WithChannel(handle, [&](CQZRChannel& channel) -> HRESULT {
-    try {
+  try {
+    return Publish(m_Control.WithChannel(handle, [&](CQZRChannel& channel) {
       write(channel);
-    } catch (const CQZRAPI_Exception& error) {
-      return static_cast<HRESULT>(error.m_eErrorCode);
-    }
-    return S_OK;
-  }));
+      return S_OK;
+    }));
+  } catch (const CQZRAPI_Exception& error) {
+    return Publish(error);
+  }
 }
 
 template <class Write>
 HRESULT CQZRLive::EncoderPut(LONG handle, Write write) {
-  return Publish(m_Control.WithEncoder(handle, [&](CQZREncoder& encoder) -> HRESULT {
-    try {
+  try {
+    return Publish(m_Control.WithEncoder(handle, [&](CQZREncoder& encoder) {
       write(encoder);
-    } catch (const CQZRAPI_Exception& error) {
-      return static_cast<HRESULT>(error.m_eErrorCode);
-    }
-    return S_OK;
-  }));
+      return S_OK;
+    }));
+  } catch (const CQZRAPI_Exception& error) {
+    return Publish(error);
+  }
 }
 
 // ---- IQZRLive: counts and encoder properties ------------------------------------
@@ -275,16 +282,8 @@ HRESULT CQZRLive::PlaybackGet(LONG handle, T* out, Read read, T still) {
 
 template <class Write>
 HRESULT CQZRLive::PlaybackPut(LONG handle, Write write) {
-  return Publish(m_Control.WithEncoder(handle, [&](CQZREncoder& encoder) -> HRESULT {
-    try {
-      return WithSessionPlayback(encoder, [&](CQZRProtocolSSFRecorded& playback) {
-        write(playback);
-        return S_OK;
-      });
-    } catch (const CQZRAPI_Exception& error) {
-      return static_cast<HRESULT>(error.m_eErrorCode);
-    }
-  }));
+  return Publish(
+      m_Control.WithEncoder(handle, [&](CQZREncoder& encoder) { return WriteSessionPlayback(encoder, write); }));
 }
 
 HRESULT CQZRLive::get_PlaybackMode(LONG h, LONG* out) {
@@ -656,7 +655,7 @@ HRESULT CQZRLive::LoadFilterBank(BSTR fileName) {
 // A filter bank failure carries the bank status's own text.
 HRESULT CQZRLive::PublishFilterBank(HRESULT hr, int32_t status) {
   if (hr == E_FAIL && status != QZRFB_NO_ERROR)
-    return com::ReportError(hr, CQZRFilterBanks::StatusText(status), kSource, IID_IQZRSampleDelayAdj);
+    return ReportErrorText(CLSID_QZRLive, IID_IQZRSampleDelayAdj, hr, CQZRFilterBanks::StatusText(status));
   return Publish(hr, IID_IQZRSampleDelayAdj);
 }
 HRESULT CQZRLive::get_SDASyncMode(LONG* out) {

@@ -16,6 +16,7 @@
 #include "com/DispatchImpl.h"
 #include "com/ErrorInfo.h"
 #include "com/Object.h"
+#include "devices/live/CQZRAPI_Exception.h"
 #include "devices/live/CQZRLiveControl.h"
 #include "devices/live/IQZRLive.h"
 #include "devices/live/com/CQZRLiveView.h"
@@ -41,7 +42,10 @@ class CQZRLive final : public com::Object<com::DispatchImpl<IQZRLive2, CQZRLive>
   void AddView(CQZRLiveView* view);
   void RemoveView(CQZRLiveView* view);
   // Publishes a failure of the control as error information.
-  static HRESULT Publish(HRESULT hr, REFIID iid = IID_IQZRLive);
+  static HRESULT Publish(HRESULT hr, REFIID iid = IID_IQZRLive, REFCLSID clsid = CLSID_QZRLive);
+  // Publishes an exception of the engine with its own text (which names the
+  // raising class, the internal error or the system's reason).
+  static HRESULT Publish(const CQZRAPI_Exception& error, REFIID iid = IID_IQZRLive, REFCLSID clsid = CLSID_QZRLive);
   static HRESULT PublishFilterBank(HRESULT hr, int32_t status);
 
   // IQZRLive

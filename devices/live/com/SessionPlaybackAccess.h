@@ -5,7 +5,9 @@
 // among them) gets a plain answer for a live encoder instead of a failure.
 #pragma once
 
+#include "devices/live/CQZRAPI_Exception.h"
 #include "devices/live/CQZREncoder.h"
+#include "devices/live/CQZRLiveControl.h"
 #include "devices/live/CQZRProtocolSSFRecorded.h"
 #include "win32/HResult.h"
 
@@ -25,4 +27,19 @@ HRESULT ReadSessionPlayback(CQZREncoder& encoder, T* out, T still, Read&& read) 
     *out = static_cast<T>(read(playback));
     return S_OK;
   });
+}
+
+// Writes one playback property; whatever the playback refuses (a tick out of
+// range, a seek the file would not take) a client hears as an invalid
+// position.
+template <class Write>
+HRESULT WriteSessionPlayback(CQZREncoder& encoder, Write&& write) {
+  try {
+    return WithSessionPlayback(encoder, [&](CQZRProtocolSSFRecorded& playback) {
+      write(playback);
+      return S_OK;
+    });
+  } catch (const CQZRAPI_Exception&) {
+    return QZRResult(QZRAPI_E_INVALID_POSITION);
+  }
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "devices/live/CCommDev.h"
 #include "devices/live/CQZREncoderDetection.h"
 #include "devices/live/QZRApiTypes.h"
 #include "devices/live/tests/EngineSupport.h"
@@ -413,6 +415,70 @@ TEST(WirelessDetection, OverTcpAndFromFiles) {
     server.Stop();
   }
   std::filesystem::remove(path);
+}
+
+// A network link whose bytes come only when the test lets them: the next
+// `held` availability queries answer none.
+class HeldBackLink final : public CCommDev {
+ public:
+  HeldBackLink() { m_liClassType = kKindTcp; }
+  bool Open(const TCHAR*) override { return m_bOpened = true; }
+  void Service() override {}
+  bool Read(uint8_t* buffer, DWORD& count) override {
+    count = std::min<DWORD>(count, static_cast<DWORD>(bytes.size()));
+    std::copy_n(bytes.begin(), count, buffer);
+    bytes.erase(bytes.begin(), bytes.begin() + count);
+    return true;
+  }
+  bool ReadByte(uint8_t& byte) override {
+    DWORD one = 1;
+    return Read(&byte, one) && one == 1;
+  }
+  bool Write(const uint8_t*, DWORD) override { return true; }
+  bool WriteByte(uint8_t) override { return true; }
+  bool Purge() override { return true; }
+  bool Start() override { return true; }
+  bool Stop() override { return true; }
+  bool Configure() override { return true; }
+  void* GetExtension() override { return nullptr; }
+  bool BytesAvailable(DWORD& count) override {
+    count = held > 0 ? 0 : static_cast<DWORD>(bytes.size());
+    if (held > 0) --held;
+    return true;
+  }
+
+  std::vector<uint8_t> bytes;
+  int held = 0;
+};
+
+// An encoder on the network whose first bytes come in just as its probe
+// time runs out is still found: the probe has one more look before it
+// gives up.
+TEST(NetworkDetection, BytesArrivingAsTheProbeTimesOutAreStillHeard) {
+  live_test::SteppedClockScope time;
+  sim::AurelonSettings settings;
+  settings.model = sim::AurelonModel::Pro;
+  sim::AurelonStream stream(settings);
+  sim::TcpEncoderServer server(stream);
+  ASSERT_TRUE(server.Start());
+  CQZREncoder encoder;
+  ASSERT_TRUE(encoder.Open(win32::FromUtf8("TCP:127.0.0.1:" + std::to_string(server.Port())).c_str()));
+  // The opened connection gives way to a link whose bytes the test times.
+  auto owned = std::make_unique<HeldBackLink>();
+  HeldBackLink& link = *owned;
+  encoder.AttachTransport(std::move(owned));
+  encoder.Process();
+  encoder.Process();
+  ASSERT_EQ(encoder.GetState(), QZRAPI_ES_DETECTING) << "listening";
+  time.clock.Advance(std::chrono::seconds(2));
+  link.bytes = stream.Frames(2048);
+  link.held = 1;
+  encoder.Process();
+  EXPECT_TRUE(encoder.IsDetected());
+  EXPECT_EQ(encoder.Protocol() ? encoder.Protocol()->GetProtocolType() : -1, QZRAPI_PROT_AURELON_PRO);
+  EXPECT_EQ(encoder.GetState(), QZRAPI_ES_DETECTING) << "setting up, not given up";
+  encoder.Close();
+  server.Stop();
 }
 
 }  // namespace

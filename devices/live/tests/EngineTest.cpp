@@ -14,6 +14,7 @@
 #include "devices/live/tests/EngineSupport.h"
 #include "devices/simulators/AurelonStream.h"
 #include "devices/simulators/EncoderServers.h"
+#include "devices/simulators/SessionCardBuilder.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -87,6 +88,32 @@ INSTANTIATE_TEST_SUITE_P(
 }  // namespace
 
 namespace {
+
+// Every bad frame spoils the status block too, also one that comes before
+// the block after the last error has begun: each is told twice.
+TEST(EngineFaults, EveryBadFrameIsToldWithTheStatusBlockItSpoils) {
+  TempDir dir;
+  SteppedClockScope time;
+  sim::AurelonSettings settings;
+  sim::AurelonStream stream(settings, Source);
+  std::vector<uint8_t> bytes = stream.Frames(3000);
+  for (int bad = 0; bad < 2; ++bad) {
+    stream.CorruptNextChecksum();
+    const std::vector<uint8_t> more = stream.Frames(20);
+    bytes.insert(bytes.end(), more.begin(), more.end());
+  }
+  const std::vector<uint8_t> rest = stream.Frames(3000);
+  bytes.insert(bytes.end(), rest.begin(), rest.end());
+  const std::string path = (dir.Path() / "twice.RAW").string();
+  ASSERT_TRUE(sim::WriteFileBytes(path, bytes));
+  EngineRun run(ModelCase{sim::AurelonModel::Flex, 7, 6, 10, 51200});
+  run.owned->SetLiveIntimate(&run.live);
+  ASSERT_TRUE(run.owned->Open(win32::FromUtf8(path).c_str()));
+  ASSERT_TRUE(run.Until(&time, [&] { return run.owned->GetState() == QZRAPI_ES_ONLINE; }, 500));
+  run.AttachChannels();
+  ASSERT_TRUE(run.Until(&time, [&] { return run.owned->GetState() == QZRAPI_ES_OFFLINE; }, 1000));
+  EXPECT_EQ(run.live.dataErrors, 4) << "two frames, each with the status block";
+}
 
 TEST(EngineFaults, BadFrameBecomesDataErrorsAndAFilledGap) {
   TempDir dir;

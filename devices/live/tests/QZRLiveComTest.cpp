@@ -66,6 +66,15 @@ class EventSink final : public com::Object<IDispatch> {
   std::vector<std::pair<DISPID, std::vector<LONG>>> events;
 };
 
+// The source an error information names.
+std::u16string ErrorSource(IErrorInfo* error) {
+  BSTR source = nullptr;
+  if (error->GetSource(&source) != S_OK) return u"<none>";
+  std::u16string text = source ? source : u"";
+  SysFreeString(source);
+  return text;
+}
+
 std::u16string ClassKey(REFCLSID clsid) {
   OLECHAR text[39] = {};
   StringFromGUID2(clsid, text, 39);
@@ -213,6 +222,7 @@ TEST_F(QZRLiveServer, FailuresNameTheirInterface) {
     GUID iid{};
     ASSERT_EQ(error->GetGUID(&iid), S_OK);
     EXPECT_EQ(iid, c.iid);
+    EXPECT_EQ(ErrorSource(error), u"QZRLiveCtrl.QZRLive.2") << "the control's ProgID";
   }
 }
 
@@ -353,6 +363,47 @@ TEST_F(QZRLiveViews, ImpedanceResultsAndAgeAnswerForEachChannel) {
   EXPECT_EQ(value, 0.0f);
   EXPECT_EQ(Channel(3)->get_ImpCheckAge(&value), S_OK);
   EXPECT_EQ(value, 0.0f);
+}
+
+// A type the engine refuses (one it does not know, a sensor-volt unit on a
+// temperature channel) is told in the engine's own words: the internal
+// error's number and the class that refused it, from the control and from
+// the channel object alike; the source is the publishing class's ProgID.
+TEST_F(QZRLiveViews, RefusedTypesNameTheRefusingClass) {
+  CComPtr<IQZRChannel> channel = Channel(0);
+  ASSERT_TRUE(channel);
+  ASSERT_EQ(live->put_SensorType(0, QZRAPI_SENS_TYPE_TEMPERATURE), S_OK);
+  const struct {
+    const char* call;
+    std::function<HRESULT()> run;
+    const char16_t* text;
+    GUID iid;
+    const char16_t* source;  // the control's ProgID; the unregistered view has none
+  } cases[] = {
+      {"control, sensor type", [&] { return live->put_SensorType(0, 999); },
+       u"QZRAPI Internal error 0x0000003B.\nCQZRSensor", IID_IQZRLive, u"QZRLiveCtrl.QZRLive.2"},
+      {"control, unit type", [&] { return live->put_UnitType(0, QZRAPI_UT_SENSVOLT); },
+       u"QZRAPI Internal error 0x0000003B.\nCQZRChannel", IID_IQZRLive, u"QZRLiveCtrl.QZRLive.2"},
+      {"channel, sensor type", [&] { return channel->put_SensorType(999); },
+       u"QZRAPI Internal error 0x0000003B.\nCQZRSensor", IID_IQZRChannel, u""},
+      {"channel, unit type", [&] { return channel->put_UnitType(QZRAPI_UT_SENSVOLT); },
+       u"QZRAPI Internal error 0x0000003B.\nCQZRChannel", IID_IQZRChannel, u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    SetErrorInfo(0, nullptr);
+    EXPECT_EQ(c.run(), QZRResult(QZRAPI_E_INTERNAL));
+    CComPtr<IErrorInfo> error;
+    ASSERT_EQ(GetErrorInfo(0, &error), S_OK);
+    BSTR text = nullptr;
+    ASSERT_EQ(error->GetDescription(&text), S_OK);
+    EXPECT_EQ(std::u16string(text), c.text);
+    SysFreeString(text);
+    GUID iid{};
+    ASSERT_EQ(error->GetGUID(&iid), S_OK);
+    EXPECT_EQ(iid, c.iid);
+    EXPECT_EQ(ErrorSource(error), c.source);
+  }
 }
 
 // An EEG sensor in impedance check (sensor state 3) sends its test pattern:
