@@ -355,6 +355,9 @@ void CAVIInstrument::StopAnimation() {
 }
 
 void CAVIInstrument::PlaceAnimation(int left, int top, int width, int height) {
+  // The scale lies over the name line, which on the designer's canvas runs
+  // across it.
+  if (m_showScale && m_scale.m_hWnd) ::SetWindowPos(m_scale.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   if (m_type == kVideoType) {
     if (m_mciPlayer.m_hWnd) m_mciPlayer.MoveWindow(left, top, width, height, TRUE);
   } else if (m_type == kFlashType) {

@@ -285,6 +285,33 @@ TEST_F(AnimationInstrument, ARightClickOnTheFrameOrAChildOpensTheMenu) {
   for (const win32::ModalRequest& request : responder.Requests()) EXPECT_EQ(request.kind, win32::ModalKind::PopupMenu);
 }
 
+// On the designer's canvas the name line runs over the top of the scale;
+// the scale is drawn over it there, as it is wherever the two meet.
+TEST_F(AnimationInstrument, InDesignTheScaleLiesOverTheNameLine) {
+  AddPhysical(1, u"EMG");
+  AddControl(6, CAVIInstrument::kVideoType, 0, 0, 300, 200);
+  AddRow<CRecAVIAnimation>(screenPath, [](CRecAVIAnimation& r) {
+    FillEmgAnimationRow(r);
+    r.Name = u"Waves";
+  });
+  CTestHost& screen = OpenScreen<CTestHost>();
+  screen.m_designMode = true;
+  screen.LoadScreenInstruments(false, true);
+  auto* animation = dynamic_cast<CAVIInstrument*>(screen.FindInstrument(-1, 6, true));
+  ASSERT_NE(animation, nullptr);
+  const HWND scale = animation->m_scale.m_hWnd;
+  const HWND name = ::GetDlgItem(animation->m_hWnd, CAVIInstrument::kNameId);
+  const auto shown = [](HWND child) { return (::GetWindowLongPtr(child, GWL_STYLE) & WS_VISIBLE) != 0; };
+  ASSERT_TRUE(shown(scale) && shown(name));
+  CRect scaleRect, nameRect, overlap;
+  ::GetWindowRect(scale, &scaleRect);
+  ::GetWindowRect(name, &nameRect);
+  ASSERT_TRUE(overlap.IntersectRect(&scaleRect, &nameRect));
+  HWND upper = ::GetWindow(animation->m_hWnd, GW_CHILD);
+  while (upper && upper != scale && upper != name) upper = ::GetWindow(upper, GW_HWNDNEXT);
+  EXPECT_EQ(upper, scale);
+}
+
 TEST_F(AnimationInstrument, OneThresholdOrABandDecidesTheOutput) {
   CAVIInstrument& animation = Load([](CRecAVIAnimation& r) {
     r.Mode = 0;
