@@ -16,6 +16,7 @@
 #include "MenuProbe.h"
 #include "ProgramControls.h"
 #include "RecordingPlayer.h"
+#include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "instruments/CAVIInstrument.h"
 #include "instruments/CAnimationSettings.h"
@@ -310,6 +311,22 @@ TEST_F(AnimationInstrument, InDesignTheScaleLiesOverTheNameLine) {
   HWND upper = ::GetWindow(animation->m_hWnd, GW_CHILD);
   while (upper && upper != scale && upper != name) upper = ::GetWindow(upper, GW_HWNDNEXT);
   EXPECT_EQ(upper, scale);
+}
+
+// The two marks of a band keep their own colours on the scale: orange for
+// the first, light amber for the second.
+TEST_F(AnimationInstrument, TheBandsMarksShowInTheirOwnColours) {
+  CAVIInstrument& animation = Load([](CRecAVIAnimation& r) {
+    r.Mode = 0;
+    r.DualThreshold = TRUE;
+    r.ThresholdValue = 30;
+    r.Threshold2Value = 70;
+  });
+  CRect scale;
+  animation.m_scale.GetClientRect(&scale);
+  const RenderProbe render(animation.m_scale.m_hWnd, "animation_band_marks");
+  EXPECT_GT(render.Count(RGB(255, 128, 0), scale), 0);
+  EXPECT_GT(render.Count(RGB(255, 214, 64), scale), 0);
 }
 
 TEST_F(AnimationInstrument, OneThresholdOrABandDecidesTheOutput) {
