@@ -262,15 +262,23 @@ class ExportDataRangeTest : public ::testing::Test {
   // channels at 32 rows a second with the time column, one file per area;
   // the file chosen is "areas.txt" in the export folder.
   INT_PTR ExportAreasAsBrowser(CDBChannelSet& review, win32::ScriptedResponder& responder) const {
+    return ExportAsBrowser(review, responder, "areas.txt", {CExportData::kUseDefinedAreas});
+  }
+
+  // The same export into `file` with the check `boxes` ticked besides.
+  INT_PTR ExportAsBrowser(CDBChannelSet& review, win32::ScriptedResponder& responder, const char* file,
+                          std::initializer_list<int> boxes) const {
     responder.OnCommonDialog(u"Save As", [&](HWND) -> win32::ModalAnswer {
-      CSaveFileDialog::Active()->SetTypedFileName(SuitePath(sessiontest::DataRoot() / "Exports" / "areas.txt"));
+      CSaveFileDialog::Active()->SetTypedFileName(SuitePath(sessiontest::DataRoot() / "Exports" / file));
       return IDOK;
     }, 1);
     responder.OnMessageBox(std::u16string(LoadLangString(427).GetString()), IDYES, 1);
     responder.OnDialog(CExportData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
-      EXPECT_TRUE(Enabled(dialog, CExportData::kUseDefinedAreas));
       ChooseBothChannelsAt32WithTime(dialog);
-      Click(dialog, CExportData::kUseDefinedAreas);
+      for (const int box : boxes) {
+        EXPECT_TRUE(Enabled(dialog, box)) << box;
+        Click(dialog, box);
+      }
       exportDialog = dialog;
       ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
       return std::nullopt;
@@ -482,6 +490,50 @@ TEST_F(ExportDataRangeTest, InOutAreasGoToAFileNamedAfterTheExitMarker) {
   EXPECT_EQ(files.at("areas_Rest.txt"), ExpectedRows(1, 2));
   EXPECT_FALSE(fs::exists(sessiontest::DataRoot() / "out.txt"));
   EXPECT_EQ(GetSessionEventList().GetCount(), 0) << "the browser's lists are emptied";
+}
+
+// The events column: each event lands on the first row whose interval ends
+// at or after it, events of one row are joined with "/", an unlabelled
+// user marker reads UM and its number, and setting changes are left out.
+// The rows between events end with the last row's events when events are
+// padded ("NM" before the first), with a blank when they are not.
+TEST_F(ExportDataRangeTest, EventsLandOnTheRowThatEndsAfterThemAndArePaddedAsChosen) {
+  struct Case {
+    bool padding;
+    std::map<int, std::string> events;  // by row, from the first row on which they change
+  };
+  const Case cases[] = {
+      {true, {{0, "NM"}, {15, "UM1"}, {31, "\"a\"/\"b\""}, {95, "UM2"}}},
+      {false, {{0, " "}, {15, "UM1"}, {16, " "}, {31, "\"a\"/\"b\""}, {32, " "}, {95, "UM2"}, {96, " "}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.padding ? "padded" : "not padded");
+    for (const auto& entry : fs::directory_iterator(sessiontest::DataRoot() / "Exports")) fs::remove(entry.path());
+    ClearSessionEventList();
+    AddSessionEvent(0.5, kEventUserMarker, u"");
+    AddSessionEvent(0.99, kEventUserMarker, u"a");
+    AddSessionEvent(0.995, kEventUserMarker, u"b");
+    AddSessionEvent(2.0, kEventSettingsChanged, u"");
+    AddSessionEvent(3.0, kEventUserMarker, u"");
+    ASSERT_TRUE(SaveSessionEventsFile(SuitePath(session / "Events.dat")));
+    ClearSessionEventList();
+    CDBChannelSet review;
+    ASSERT_NO_FATAL_FAILURE(OpenReview(review));
+    win32::ScriptedResponder responder;
+    std::initializer_list<int> padded = {CExportData::kExportEvents, CExportData::kPaddingEvents};
+    std::initializer_list<int> plain = {CExportData::kExportEvents};
+    EXPECT_EQ(ExportAsBrowser(review, responder, "events.txt", c.padding ? padded : plain), IDOK);
+    review.CloseDataFile(false, false);
+    std::istringstream rows(ExpectedRows(0, 4));
+    std::string expected, line, events;
+    for (int row = 0; std::getline(rows, line); ++row) {
+      if (c.events.count(row)) events = c.events.at(row);
+      expected += line.substr(0, line.size() - 1) + "," + events + "\r\n";
+    }
+    const auto files = ExportedFiles();
+    ASSERT_TRUE(files.count("events.txt"));
+    EXPECT_EQ(files.at("events.txt"), expected);
+  }
 }
 
 // Two areas whose exit markers carry one label, or none, each keep their
