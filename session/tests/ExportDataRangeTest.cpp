@@ -536,6 +536,42 @@ TEST_F(ExportDataRangeTest, EventsLandOnTheRowThatEndsAfterThemAndArePaddedAsCho
   }
 }
 
+// With the header, the file starts with the export's title at its rate, the
+// client, the channel set, the session, the range, and the column titles
+// and rates, the events column's among them; the rows follow.
+TEST_F(ExportDataRangeTest, TheHeaderNamesTheExportTheSessionAndEveryColumn) {
+  ClearSessionEventList();
+  AddSessionEvent(0.5, kEventUserMarker, u"a");
+  ASSERT_TRUE(SaveSessionEventsFile(SuitePath(session / "Events.dat")));
+  ClearSessionEventList();
+  CDBChannelSet review;
+  ASSERT_NO_FATAL_FAILURE(OpenReview(review));
+  win32::ScriptedResponder responder;
+  EXPECT_EQ(ExportAsBrowser(review, responder, "header.txt", {CExportData::kExportHeader, CExportData::kExportEvents}),
+            IDOK);
+  review.CloseDataFile(false, false);
+  const auto files = ExportedFiles();
+  ASSERT_TRUE(files.count("header.txt"));
+  std::istringstream file(files.at("header.txt"));
+  std::vector<std::string> lines;
+  for (std::string line; lines.size() < 9 && std::getline(file, line);) lines.push_back(line.substr(0, line.size() - 1));
+  ASSERT_EQ(lines.size(), 9u);
+  auto utf8 = [](const CString& text) { return win32::ToUtf8(text.GetString()); };
+  CString title;
+  title.Format(LoadLangString(426).GetString(), 32);
+  EXPECT_EQ(lines[0], utf8(title));
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], utf8(QuoteCsvField(ClientDisplayName()) + u"\t" + QuoteCsvField(LoadLangString(187) + u": Sleep.chs")));
+  EXPECT_EQ(lines[3], utf8(SessionHeaderText(1, 1)));
+  EXPECT_EQ(lines[4].rfind(utf8(LoadLangString(414) + u": "), 0), 0u) << lines[4];
+  EXPECT_NE(lines[4].find(utf8(u"\t\t" + LoadLangString(415) + u": ")), std::string::npos) << lines[4];
+  EXPECT_EQ(lines[5], "");
+  EXPECT_EQ(lines[6], utf8(LoadLangString(1305) + u",EEG C3,Chest," + LoadLangString(822)));
+  EXPECT_EQ(lines[7], " ,256,32, ");
+  EXPECT_EQ(lines[8].rfind(ExpectedRows(0, 1.0 / 32).substr(0, ExpectedRows(0, 1.0 / 32).size() - 2) + ", ", 0), 0u)
+      << lines[8];
+}
+
 // Two areas whose exit markers carry one label, or none, each keep their
 // own file: the second name takes the area's number.
 TEST_F(ExportDataRangeTest, AreasOfOneLabelEachKeepTheirOwnFile) {
