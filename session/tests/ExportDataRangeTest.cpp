@@ -1048,6 +1048,37 @@ TEST(ExportDataRange, RangeTextsFallOnTheBlockGridAndBadRangesSayWhy) {
   EXPECT_EQ(dialog.m_strStartTime, CString(u"12:00:00.0000"));
 }
 
+// The size estimate is nine bytes a value: a channel at 256 a second over
+// 43,402 s stays below 100 MB and asks nothing; one second more asks, with
+// the estimate in the text, Yes and No, No as the default.
+TEST(ExportDataRange, AnExportAboveOneHundredMegabytesAsksFirstWithNoAsTheDefault) {
+  struct Case {
+    double seconds;
+    INT_PTR answer;
+    bool asked;
+    bool goesOn;
+  };
+  const Case cases[] = {{43402, IDNO, false, true}, {43403, IDNO, true, false}, {43403, IDYES, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", c.answer);
+    CExportData dialog(true, CExportData::kModeChannelData, true, nullptr, nullptr);
+    dialog.m_dStartTime = 1.0;
+    dialog.m_dEndTime = 1.0 + c.seconds;
+    EXPECT_EQ(dialog.ConfirmExportSize(1, 256), c.goesOn);
+    ASSERT_EQ(responder.Requests().size(), c.asked ? 1u : 0u);
+    if (!c.asked) continue;
+    const win32::ModalRequest& box = responder.Requests().front();
+    CString text;
+    text.Format(LoadLangString(743).GetString(), 100.000512);  // 9 bytes x 256 x 43,403 s
+    EXPECT_EQ(box.text, std::u16string(text.GetString()));
+    EXPECT_EQ(box.type & MB_TYPEMASK, UINT(MB_YESNO));
+    EXPECT_EQ(box.type & MB_ICONMASK, UINT(MB_ICONQUESTION));
+    EXPECT_EQ(box.type & MB_DEFMASK, UINT(MB_DEFBUTTON2));
+  }
+}
+
 TEST(ExportDataRange, OnlyTheNamesExtensionIsCut) {
   const std::pair<const char16_t*, const char16_t*> cases[] = {
       {u"C:\\exp\\a.b.txt", u"C:\\exp\\a"},
