@@ -174,7 +174,10 @@ LRESULT CEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_PARENTNOTIFY: {
       const LRESULT result = CScreen::WindowProc(message, wParam, lParam);
-      if (LOWORD(wParam) == WM_LBUTTONDOWN) TakePastePoint(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      if (LOWORD(wParam) != WM_LBUTTONDOWN) return result;
+      TakePastePoint(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      // The press on a child reaches the canvas as a press of its own too.
+      SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lParam);
       return result;
     }
     default:

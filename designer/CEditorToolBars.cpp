@@ -234,7 +234,9 @@ void CEditor::OpenDropDownMenu(UINT button) {
   CRect rect;
   m_toolBar.GetItemRect(m_toolBar.CommandToIndex(button), &rect);
   m_toolBar.ClientToScreen(&rect);
-  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, rect.left, rect.bottom, this);
+  // Below the button, or above it where the screen ends, never over it.
+  TPMPARAMS beside{sizeof(TPMPARAMS), rect};
+  menu.TrackPopupMenuEx(TPM_LEFTALIGN | TPM_LEFTBUTTON | TPM_VERTICAL, rect.left, rect.bottom, this, &beside);
 }
 
 void CEditor::EnableInstrumentButton(UINT command, bool enable) {

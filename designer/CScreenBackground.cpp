@@ -115,11 +115,9 @@ void CScreenBackground::EnablePictureChoice(bool enable) {
   m_layouts.EnableWindow(enable);
 }
 
-void CScreenBackground::SelectPictureName() {
-  // No name selects nothing: an empty prefix would pick the first picture.
-  if (m_pictureName.IsEmpty()) return;
-  m_pictures.SelectString(-1, m_pictureName);
-}
+// A prefix search from the top: a screen without a picture name starts at
+// the first picture.
+void CScreenBackground::SelectPictureName() { m_pictures.SelectString(-1, m_pictureName); }
 
 void CScreenBackground::LoadSelectedPicture() {
   const int selected = m_pictures.GetCurSel();

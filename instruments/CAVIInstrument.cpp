@@ -23,6 +23,7 @@ constexpr int kHtml5Categories = 5;
 constexpr int kAnimationSizeClass = 5;
 constexpr int kAnimationRestartText = 32808;
 constexpr UINT_PTR kShowTimer = 1;
+constexpr COLORREF kAnimationSecondThumbColor = RGB(255, 214, 64);
 // The page of an HTML5 animation is laid over the instrument at this size
 // until the first layout fits it.
 constexpr RECT kAnimationViewBounds{0, 0, 800, 400};
@@ -53,7 +54,8 @@ BEGIN_EVENTSINK_MAP(CAVIInstrument, CValueAnimation)
   ON_EVENT(CAVIInstrument, CAVIInstrument::kScaleId, CQZScalora::kChanged, &CAVIInstrument::OnScaleChanged, VTS_I4)
 END_EVENTSINK_MAP()
 
-CAVIInstrument::CAVIInstrument(CScreen* host, int type) : CValueAnimation(host, kTemplateId, kScaleId), m_type(type) {
+CAVIInstrument::CAVIInstrument(CScreen* host, int type)
+    : CValueAnimation(host, kTemplateId, kScaleId, kAnimationSecondThumbColor), m_type(type) {
   static const bool registered = (RegisterAnimationTemplate(), true);
   (void)registered;
   m_sizeClass = kAnimationSizeClass;
@@ -355,6 +357,9 @@ void CAVIInstrument::StopAnimation() {
 }
 
 void CAVIInstrument::PlaceAnimation(int left, int top, int width, int height) {
+  // The scale lies over the name line, which on the designer's canvas runs
+  // across it.
+  if (m_showScale && m_scale.m_hWnd) ::SetWindowPos(m_scale.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   if (m_type == kVideoType) {
     if (m_mciPlayer.m_hWnd) m_mciPlayer.MoveWindow(left, top, width, height, TRUE);
   } else if (m_type == kFlashType) {

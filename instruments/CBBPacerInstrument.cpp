@@ -295,6 +295,8 @@ ScaleInfo CBBPacerInstrument::GetScaleInfo(ScaleInfo& info) {
   info.maximum[0] = 100.0f;
   info.thresholdPresent[0][0] = true;
   info.thresholds[0][0] = 50.0f;
+  info.instrumentWords[0] = 0;
+  info.scaleLocked = false;
   return info;
 }
 

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kPaletteSizeClass = 5;
+constexpr COLORREF kPaletteSecondThumbColor = RGB(255, 213, 64);
 
 void RegisterPaletteTemplate() {
   using P = CPaletteInstrument;
@@ -34,7 +35,8 @@ BEGIN_EVENTSINK_MAP(CPaletteInstrument, CValueAnimation)
            VTS_I4)
 END_EVENTSINK_MAP()
 
-CPaletteInstrument::CPaletteInstrument(CScreen* host) : CValueAnimation(host, kTemplateId, kScaleId) {
+CPaletteInstrument::CPaletteInstrument(CScreen* host)
+    : CValueAnimation(host, kTemplateId, kScaleId, kPaletteSecondThumbColor) {
   static const bool registered = (RegisterPaletteTemplate(), true);
   (void)registered;
   m_sizeClass = kPaletteSizeClass;

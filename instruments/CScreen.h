@@ -363,6 +363,8 @@ class CScreen : public CFrameWnd {
   // current replay position delivered and drawn again.
   bool m_visibleRangeRedraw = false;
   bool m_timerInstruments = false;
+  // Set by the designer when a trend instrument is placed or loaded.
+  bool m_trendInstruments = false;
   bool m_deletingWindows = false;
   UINT_PTR m_screenTimer = 0;
   bool m_openDisplaySession = false;

@@ -19,7 +19,6 @@ namespace {
 constexpr short kAnimationLabelsBelow = 0;
 constexpr short kAnimationScaleMargin = 4;
 constexpr COLORREF kAnimationThumbColor = RGB(255, 128, 0);
-constexpr COLORREF kAnimationThumb2Color = RGB(255, 213, 64);
 
 CValueAnimation* AnimationOwner(intptr_t context) { return reinterpret_cast<CValueAnimation*>(context); }
 
@@ -29,8 +28,8 @@ bool AnimationOutputTest(CInstrument* instrument, float value) {
 
 }  // namespace
 
-CValueAnimation::CValueAnimation(CScreen* host, UINT templateId, int scaleId)
-    : CInstrument(templateId, host), m_nameText(false, false), m_scaleId(scaleId) {
+CValueAnimation::CValueAnimation(CScreen* host, UINT templateId, int scaleId, COLORREF secondThumbColor)
+    : CInstrument(templateId, host), m_nameText(false, false), m_scaleId(scaleId), m_secondThumbColor(secondThumbColor) {
   m_backgroundColor = RGB(255, 255, 255);
   m_displayedValue = acq::kNoData;
 }
@@ -47,7 +46,7 @@ BOOL CValueAnimation::OnInitDialog() {
     m_scale.SetLabelPos(kAnimationLabelsBelow);
     m_scale.SetMargin(kAnimationScaleMargin);
     m_scale.SetThumbColor(kAnimationThumbColor);
-    m_scale.SetThumb2Color(kAnimationThumb2Color);
+    m_scale.SetThumb2Color(m_secondThumbColor);
   }
   m_nameText.SetTransparent(false);
   if (!IsDesignMode() && !m_showName) m_nameText.ShowWindow(SW_HIDE);

@@ -31,7 +31,8 @@ class CValueAnimation : public CInstrument {
     kSelectItem = 8083,
   };
 
-  CValueAnimation(CScreen* host, UINT templateId, int scaleId);
+  // The scale's second threshold mark takes its own instrument's colour.
+  CValueAnimation(CScreen* host, UINT templateId, int scaleId, COLORREF secondThumbColor);
 
   BOOL OnInitDialog() override;
   void ResetForNewStep() override { ResetDisplay(); }
@@ -198,4 +199,5 @@ class CValueAnimation : public CInstrument {
   void HaltAnimation();
 
   int m_scaleId;
+  COLORREF m_secondThumbColor;
 };

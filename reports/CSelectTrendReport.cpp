@@ -65,6 +65,7 @@ BEGIN_MESSAGE_MAP(CSelectTrendReport, CReviewListDialog)
   ON_NOTIFY(LVN_ITEMCHANGED, CSelectTrendReport::kListId, &CSelectTrendReport::OnItemChanged)
   ON_NOTIFY(LVN_COLUMNCLICK, CSelectTrendReport::kListId, &CSelectTrendReport::OnColumnClick)
   ON_NOTIFY(NM_DBLCLK, CSelectTrendReport::kListId, &CSelectTrendReport::OnDoubleClick)
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 void CSelectTrendReport::SetEditorRunner(EditorRunner runner) { Editors() = std::move(runner); }
@@ -207,6 +208,8 @@ void CSelectTrendReport::OnDoubleClick(NMHDR*, LRESULT* result) {
   *result = 0;
   OnOK();
 }
+
+void CSelectTrendReport::OnVScroll(UINT, UINT, CScrollBar*) { RepaintList(m_list); }
 
 void CSelectTrendReport::OnAddReport() {
   TTrendDefinitionEdit edit;

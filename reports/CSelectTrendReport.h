@@ -63,6 +63,7 @@ class CSelectTrendReport : public CReviewListDialog {
   afx_msg void OnItemChanged(NMHDR* notify, LRESULT* result);
   afx_msg void OnColumnClick(NMHDR* notify, LRESULT* result);
   afx_msg void OnDoubleClick(NMHDR* notify, LRESULT* result);
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
 
  private:

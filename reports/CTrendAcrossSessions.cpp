@@ -65,7 +65,12 @@ BEGIN_MESSAGE_MAP(CTrendAcrossSessions, CTrendDefinitionEditor)
   ON_NOTIFY(LVN_ITEMCHANGED, CTrendAcrossSessions::kStatisticListId, &CTrendAcrossSessions::OnItemChangedStatistics)
   ON_NOTIFY(LVN_ITEMCHANGED, CTrendAcrossSessions::kTrendListId, &CTrendAcrossSessions::OnItemChangedTrends)
   ON_NOTIFY(LVN_COLUMNCLICK, CTrendAcrossSessions::kTrendListId, &CTrendAcrossSessions::OnColumnClickTrends)
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
+
+void CTrendAcrossSessions::OnVScroll(UINT, UINT, CScrollBar* bar) {
+  RepaintScrolledList(bar, {&m_activities, &m_steps, &m_statistics}, m_trends);
+}
 
 CTrendAcrossSessions::CTrendAcrossSessions(CWnd* parent)
     : CTrendDefinitionEditor(IDD, parent, kAcrossHelpContext, ScriptAcross()) {

@@ -52,6 +52,7 @@ class CTrendAcrossSessions : public CTrendDefinitionEditor {
   afx_msg void OnItemChangedStatistics(NMHDR* notify, LRESULT* result);
   afx_msg void OnItemChangedTrends(NMHDR* notify, LRESULT* result);
   afx_msg void OnColumnClickTrends(NMHDR* notify, LRESULT* result);
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -58,7 +58,10 @@ void SelectAndShowInside(CListCtrl& list, int row) {
 
 BEGIN_MESSAGE_MAP(CTrendInsideSession, CTrendDefinitionEditor)
   ON_NOTIFY(LVN_ITEMCHANGED, CTrendInsideSession::kStatisticListId, &CTrendInsideSession::OnItemChangedStatistics)
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
+
+void CTrendInsideSession::OnVScroll(UINT, UINT, CScrollBar* bar) { RepaintScrolledList(bar, {&m_steps}, m_statistics); }
 
 CTrendInsideSession::CTrendInsideSession(CWnd* parent)
     : CTrendDefinitionEditor(IDD, parent, kInsideHelpContext, ScriptInside()) {

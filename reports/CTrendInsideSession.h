@@ -36,6 +36,7 @@ class CTrendInsideSession : public CTrendDefinitionEditor {
   BOOL OnInitDialog() override;
   void OnOK() override;
   afx_msg void OnItemChangedStatistics(NMHDR* notify, LRESULT* result);
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
 
  private:

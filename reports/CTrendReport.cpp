@@ -16,6 +16,7 @@
 #include "dialogs/CScaleSettings.h"
 #include "gdi/Gdi.h"
 #include "mfc/CDataExchange.h"
+#include "mfc/CMenu.h"
 #include "win32/DialogTemplate.h"
 #include "win32/UserMenu.h"
 
@@ -28,6 +29,14 @@ constexpr int kTextTrendReport = 376;
 constexpr int kTextTrendGraphMissing = 403;
 constexpr int kTextTrendReportImpossible = 407;
 constexpr int kTextScaleSettings = 2580;
+
+// The chart's menu: one popup whose placeholder item becomes the scale
+// settings.
+void RegisterTrendReportMenu() {
+  using Item = win32::MenuResourceItem;
+  win32::RegisterMenuResource(MAKEINTRESOURCE(CTrendReport::kContextMenuId),
+                              {Item(u"", 0, MF_POPUP, {Item(u"", CTrendReport::kScaleCommand)})});
+}
 
 void RegisterTrendReportTemplate() {
   using win32::DialogItemTemplate;
@@ -92,13 +101,15 @@ BEGIN_MESSAGE_MAP(CTrendReport, CReviewListDialog)
   ON_LBN_SELCHANGE(CTrendReport::kNamesId, &CTrendReport::OnTrendSelChange)
   ON_NOTIFY(LVN_ITEMCHANGED, CTrendReport::kStatisticsId, &CTrendReport::OnStatisticsItemChanged)
   ON_WM_CONTEXTMENU()
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CTrendReport::CTrendReport(CWnd* browser, int kind, TTrendSessionChoice choice)
     : CReviewListDialog(IDD, browser, kTrendReportHelpContext),
       m_bOpenDisplay(kind == 1 ? 1 : 0),
       m_choice(std::move(choice)) {
-  static const bool registered = (charts::RegisterChartClasses(), RegisterTrendReportTemplate(), true);
+  static const bool registered =
+      (charts::RegisterChartClasses(), RegisterTrendReportTemplate(), RegisterTrendReportMenu(), true);
   (void)registered;
 }
 
@@ -466,13 +477,18 @@ void CTrendReport::OnContextMenu(CWnd* window, CPoint point) {
 }
 
 void CTrendReport::ShowContextMenu(CPoint screenPoint) {
-  const HMENU popup = ::CreatePopupMenu();
-  ::AppendMenu(popup, MF_STRING, kScaleCommand, LoadLangString(kTextScaleSettings));
-  const UINT command = static_cast<UINT>(
-      ::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, screenPoint.x, screenPoint.y, 0, m_hWnd, nullptr));
-  ::DestroyMenu(popup);
+  CMenu loaded;
+  if (!loaded.LoadMenu(kContextMenuId)) return;
+  CMenu& popup = *loaded.GetSubMenu(0);
+  popup.ModifyMenu(0, MF_BYPOSITION | MF_STRING, kScaleCommand, LoadLangString(kTextScaleSettings));
+  const UINT command =
+      static_cast<UINT>(popup.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, screenPoint.x, screenPoint.y, this));
   if (command == kScaleCommand) SetScale();
 }
+
+// Only the statistics list scrolls here; the rest of the window stays as
+// it is drawn.
+void CTrendReport::OnVScroll(UINT, UINT, CScrollBar*) { RepaintList(m_listStatistics); }
 
 void CTrendReport::SetScale() {
   const charts::ChartAxis& y = MainChart().Axis(charts::AxisId::Y);

@@ -59,6 +59,7 @@ class CTrendReport : public CReviewListDialog, private charts::ChartListener {
   static constexpr int kLegendId = 4245;
   static constexpr int kGenerateId = 4052;
   static constexpr int kEditSettingsId = 1109;
+  static constexpr UINT kContextMenuId = 3198;
   static constexpr UINT kScaleCommand = 33235;
 
   // kind 1: open-display sessions; anything else: script sessions.
@@ -106,6 +107,7 @@ class CTrendReport : public CReviewListDialog, private charts::ChartListener {
   afx_msg void OnTrendSelChange();
   afx_msg void OnStatisticsItemChanged(NMHDR* notify, LRESULT* result);
   afx_msg void OnContextMenu(CWnd* window, CPoint point);
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -431,7 +431,6 @@ bool CTrendReport::GenerateTrendAcrossReport(CString documentPath) {
   const std::vector<TrendRow> rows = ReportRows();
   report.AddStatistics(rows, 25, 15);
   report.AddSessionPoints(rows);
-  report.AddTitle(LoadLangString(kTextTrendAcrossSessions));
-  report.AddHeaderText(_T("DATE"), COleDateTime::GetCurrentTime().Format());
+  report.AddHeaderText(_T("DATE"), report.AddTitle(LoadLangString(kTextTrendAcrossSessions)));
   return FinishReport(report, folder);
 }

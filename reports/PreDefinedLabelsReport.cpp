@@ -79,13 +79,16 @@ bool BuildPreDefinedLabelsDocument(CXmlDocument& document, const std::vector<Lab
 }
 
 void WritePreDefinedLabelsReport(const std::vector<LabelsReportRow>& rows, HWND owner) {
-  if (SessionReportOutput() == kOutputWord) {
-    WriteWordLabelsReport(rows, owner);
-    return;
-  }
+  const int output = SessionReportOutput();
+  // The document is made in every output kind, so a report that cannot
+  // start one stops the same way whether it was to go to Word or not.
   CXmlDocument document;
   if (!BuildPreDefinedLabelsDocument(document, rows, COleDateTime::GetCurrentTime().Format())) {
     ShowAppMessage(owner, u"Cant't create XML document", MB_OK);
+    return;
+  }
+  if (output == kOutputWord) {
+    WriteWordLabelsReport(rows, owner);
     return;
   }
   if (std::none_of(rows.begin(), rows.end(), HasLabel)) {

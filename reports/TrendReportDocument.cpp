@@ -253,10 +253,12 @@ void TrendReportDocument::WritePointsToWord(const std::vector<CString>& heading,
   ApplyReportCellMerges(table);
 }
 
-void TrendReportDocument::AddTitle(const CString& title) {
+CString TrendReportDocument::AddTitle(const CString& title) {
+  const CString now = COleDateTime::GetCurrentTime().Format();
   InsertWord(_T("TrendType"), title);
-  InsertWord(_T("Date"), COleDateTime::GetCurrentTime().Format());
+  InsertWord(_T("Date"), now);
   Append(m_header, _T("REPORT_TYPE"), title);
+  return now;
 }
 
 CString TrendReportDocument::StatisticText(const CString& listed) {

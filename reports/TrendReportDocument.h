@@ -92,8 +92,9 @@ class TrendReportDocument {
   // number and value.
   void AddSessionPoints(const std::vector<TrendRow>& rows);
   // REPORT_TYPE, appended to the header once every section is written;
-  // Word: the title at "TrendType" and the date and time at "Date".
-  void AddTitle(const CString& title);
+  // Word: the title at "TrendType" and the date and time at "Date", which
+  // it returns, so that the header can carry the very text Word shows.
+  CString AddTitle(const CString& title);
 
   // The texts of the table cells.
   static CString StatisticText(const CString& listed);

@@ -45,6 +45,7 @@ BEGIN_MESSAGE_MAP(CTrendGraphColor, CReviewListDialog)
   ON_NOTIFY(LVN_ITEMCHANGED, CTrendGraphColor::kListId, &CTrendGraphColor::OnItemChangedList)
   ON_NOTIFY(NM_DBLCLK, CTrendGraphColor::kListId, &CTrendGraphColor::OnDblClkList)
   ON_WM_CTLCOLOR()
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CTrendGraphColor::CTrendGraphColor(CWnd* parent, bool openDisplay)
@@ -203,6 +204,8 @@ void CTrendGraphColor::OnItemChangedList(NMHDR* notify, LRESULT* result) {
     ShowColour(ButtonFace());
   }
 }
+
+void CTrendGraphColor::OnVScroll(UINT, UINT, CScrollBar*) { RepaintList(m_list); }
 
 void CTrendGraphColor::OnDblClkList(NMHDR*, LRESULT* result) {
   *result = 0;

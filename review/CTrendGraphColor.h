@@ -34,6 +34,7 @@ class CTrendGraphColor : public CReviewListDialog {
   afx_msg void OnItemChangedList(NMHDR* notify, LRESULT* result);
   afx_msg void OnDblClkList(NMHDR* notify, LRESULT* result);
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind);
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
 
  private:

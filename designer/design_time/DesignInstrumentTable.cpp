@@ -76,7 +76,9 @@ CInstrument* CreateDesignInstrument(int type, CScreen* canvas) {
     case ::CSplitterInstrument::kType: return new CSplitterInstrument(canvas);
     case ::CMovieInstrument::kType: return new CMovieInstrument(canvas);
     case ::CGrowingShapeInstrument::kType: return new CGrowingShapeInstrument(canvas);
-    case ::CHistogramInstrument::kType: return new CHistogramInstrument(canvas);
+    case ::CHistogramInstrument::kType:
+      canvas->m_trendInstruments = true;
+      return new CHistogramInstrument(canvas);
     case ::CScaleInstrument::kType: return new CScaleInstrument(canvas);
     case ::CCorrelationInstrument::kType: return new CCorrelationInstrument(canvas);
     case ::CSEAInstrument::kType: return new CSEAInstrument(canvas);

@@ -55,7 +55,7 @@ BEGIN_MESSAGE_MAP(CBarChildSettings, CDialog)
 END_MESSAGE_MAP()
 
 CBarChildSettings::CBarChildSettings(CInstrument* owner, SettingsCanvas* canvas)
-    : CDialog(IDD, owner), m_owner(owner), m_canvas(canvas ? canvas : &NoBarChildCanvas()) {
+    : CDialog(IDD, owner->GetDialogOwner()), m_owner(owner), m_canvas(canvas ? canvas : &NoBarChildCanvas()) {
   static const bool registered = (RegisterBarChildTemplate(), true);
   (void)registered;
 }

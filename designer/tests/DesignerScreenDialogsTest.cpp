@@ -306,4 +306,24 @@ TEST_F(DesignerScreenDialogs, TheColourKindReturnsTheLastPictureName) {
   EXPECT_EQ(fromColour.picture, u"") << "a colour background keeps no picture";
 }
 
+TEST_F(DesignerScreenDialogs, APictureBackgroundWithoutANameStartsAtTheFirstPicture) {
+  AddPictures();
+  struct Case {
+    const char* what;
+    int kind;
+    std::function<void(HWND)> act;
+  } cases[] = {
+      {"a picture kind stored without a name", CScreenBackground::kPicture, [](HWND) {}},
+      {"a colour background switched to a picture", CScreenBackground::kColor,
+       [](HWND hwnd) { testsupport::Click(hwnd, CScreenBackground::kPictureRadioId); }},
+  };
+  for (const Case& c : cases) {
+    const BackgroundChoice choice = Choose(c.kind, 0, u"", c.act);
+    EXPECT_EQ(choice.result, IDOK) << c.what;
+    EXPECT_EQ(choice.messages, 0u) << c.what << ": no text 1218";
+    EXPECT_EQ(choice.kind, CScreenBackground::kPicture) << c.what;
+    EXPECT_EQ(choice.picture, u"Sea.bmp") << c.what;
+  }
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "MenuProbe.h"
 #include "ProgramControls.h"
 #include "RecordingPlayer.h"
+#include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "instruments/CAVIInstrument.h"
 #include "instruments/CAnimationSettings.h"
@@ -283,6 +284,49 @@ TEST_F(AnimationInstrument, ARightClickOnTheFrameOrAChildOpensTheMenu) {
   animation.SendMessage(WM_PARENTNOTIFY, MAKEWPARAM(WM_RBUTTONDOWN, 0), MAKELPARAM(5, 5));
   ASSERT_EQ(responder.Requests().size(), 2u);
   for (const win32::ModalRequest& request : responder.Requests()) EXPECT_EQ(request.kind, win32::ModalKind::PopupMenu);
+}
+
+// On the designer's canvas the name line runs over the top of the scale;
+// the scale is drawn over it there, as it is wherever the two meet.
+TEST_F(AnimationInstrument, InDesignTheScaleLiesOverTheNameLine) {
+  AddPhysical(1, u"EMG");
+  AddControl(6, CAVIInstrument::kVideoType, 0, 0, 300, 200);
+  AddRow<CRecAVIAnimation>(screenPath, [](CRecAVIAnimation& r) {
+    FillEmgAnimationRow(r);
+    r.Name = u"Waves";
+  });
+  CTestHost& screen = OpenScreen<CTestHost>();
+  screen.m_designMode = true;
+  screen.LoadScreenInstruments(false, true);
+  auto* animation = dynamic_cast<CAVIInstrument*>(screen.FindInstrument(-1, 6, true));
+  ASSERT_NE(animation, nullptr);
+  const HWND scale = animation->m_scale.m_hWnd;
+  const HWND name = ::GetDlgItem(animation->m_hWnd, CAVIInstrument::kNameId);
+  const auto shown = [](HWND child) { return (::GetWindowLongPtr(child, GWL_STYLE) & WS_VISIBLE) != 0; };
+  ASSERT_TRUE(shown(scale) && shown(name));
+  CRect scaleRect, nameRect, overlap;
+  ::GetWindowRect(scale, &scaleRect);
+  ::GetWindowRect(name, &nameRect);
+  ASSERT_TRUE(overlap.IntersectRect(&scaleRect, &nameRect));
+  HWND upper = ::GetWindow(animation->m_hWnd, GW_CHILD);
+  while (upper && upper != scale && upper != name) upper = ::GetWindow(upper, GW_HWNDNEXT);
+  EXPECT_EQ(upper, scale);
+}
+
+// The two marks of a band keep their own colours on the scale: orange for
+// the first, light amber for the second.
+TEST_F(AnimationInstrument, TheBandsMarksShowInTheirOwnColours) {
+  CAVIInstrument& animation = Load([](CRecAVIAnimation& r) {
+    r.Mode = 0;
+    r.DualThreshold = TRUE;
+    r.ThresholdValue = 30;
+    r.Threshold2Value = 70;
+  });
+  CRect scale;
+  animation.m_scale.GetClientRect(&scale);
+  const RenderProbe render(animation.m_scale.m_hWnd, "animation_band_marks");
+  EXPECT_GT(render.Count(RGB(255, 128, 0), scale), 0);
+  EXPECT_GT(render.Count(RGB(255, 214, 64), scale), 0);
 }
 
 TEST_F(AnimationInstrument, OneThresholdOrABandDecidesTheOutput) {

@@ -299,6 +299,20 @@ POINT AlignedPlace(UINT flags, POINT at, SIZE size) {
   return place;
 }
 
+// A menu that would run past the bottom of the screen below the excluded
+// rectangle goes above it, rather than being pushed up over it.
+POINT OffExcluded(POINT place, SIZE size, const RECT& exclude) {
+  const bool overlaps = place.y < exclude.bottom && place.y + size.cy > exclude.top;
+  const bool roomBelow = place.y + size.cy <= GetSystemMetrics(SM_CYSCREEN);
+  if (overlaps || !roomBelow) {
+    if (exclude.bottom + size.cy <= GetSystemMetrics(SM_CYSCREEN))
+      place.y = exclude.bottom;
+    else if (exclude.top - size.cy >= 0)
+      place.y = exclude.top - size.cy;
+  }
+  return place;
+}
+
 // Shows `menu` at `place` and tracks it modally until the user is done;
 // the first menu holds the mouse (its window the capture) meanwhile.
 void Track(Tracking& state, HMENU menu, POINT place, bool highlightFirst) {
@@ -317,11 +331,14 @@ void Track(Tracking& state, HMENU menu, POINT place, bool highlightFirst) {
 
 }  // namespace
 
-UINT RunPopupMenu(HMENU menu, UINT flags, POINT at, HWND owner) {
+UINT RunPopupMenu(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclude) {
   if (tracking || GetMenuItemCount(menu) <= 0) return 0;
   Tracking state;
   state.owner = owner;
-  Track(state, menu, AlignedPlace(flags, at, gdi::MeasurePopupMenu(menu)), false);
+  const SIZE size = gdi::MeasurePopupMenu(menu);
+  POINT place = AlignedPlace(flags, at, size);
+  if (exclude && (flags & TPM_VERTICAL)) place = OffExcluded(place, size, *exclude);
+  Track(state, menu, place, false);
   return state.command;
 }
 

@@ -6,6 +6,7 @@
 #include "mfc/CObject.h"
 #include "mfc/CString.h"
 #include "mfc/MessageMap.h"
+#include "win32/UserMenu.h"
 
 class CBitmap;
 class CWnd;
@@ -52,4 +53,5 @@ class CMenu : public CObject {
   BOOL GetMenuInfo(LPMENUINFO lpcmi) const { return ::GetMenuInfo(m_hMenu, lpcmi); }
   BOOL SetMenuInfo(LPCMENUINFO lpcmi) { return ::SetMenuInfo(m_hMenu, lpcmi); }
   BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect = nullptr);
+  BOOL TrackPopupMenuEx(UINT fuFlags, int x, int y, CWnd* pWnd, LPTPMPARAMS lptpm);
 };

@@ -54,11 +54,11 @@ struct DisplayHooks {
   HANDLE (*clipboardFetch)(UINT format);
 
   // A popup menu with no modal responder to pick from it: shown to the
-  // user at `at` (screen coordinates, TPM_ alignment in `flags`) until an
-  // item is picked or the menu is cancelled; answers the picked item's
-  // command, 0 for none (called on the tracking thread, which it runs
-  // modally meanwhile).
-  UINT (*popupMenu)(HMENU menu, UINT flags, POINT at, HWND owner);
+  // user at `at` (screen coordinates, TPM_ alignment in `flags`, kept off
+  // `exclude` when it is given) until an item is picked or the menu is
+  // cancelled; answers the picked item's command, 0 for none (called on the
+  // tracking thread, which it runs modally meanwhile).
+  UINT (*popupMenu)(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclude);
   // The menu bar of `owner` opened for the user at the item under `at`
   // (screen coordinates; null: from the keyboard, at the item at position
   // `item`): the item's drop-down shown under it, the user free to move

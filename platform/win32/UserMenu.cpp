@@ -521,7 +521,9 @@ HMENU LoadMenu(HINSTANCE, LPCTSTR name) {
   return win32::BuildMenu(items, false);
 }
 
-BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
+namespace {
+
+BOOL TrackMenuAt(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclude) {
   if (!IsMenu(menu) || !IsWindow(owner)) return FALSE;
   const win32::DisplayHooks* display = win32::InstalledDisplayHooks();
   const bool onScreen = display && !win32::ModalResponderSet();
@@ -530,15 +532,24 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     SendMessage(owner, WM_ENTERMENULOOP, TRUE, 0);
     SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
   }
-  const POINT at{x, y};
   const UINT command =
-      onScreen ? display->popupMenu(menu, flags, at, owner) : AskResponderForCommand(menu, flags, at, owner);
+      onScreen ? display->popupMenu(menu, flags, at, owner, exclude) : AskResponderForCommand(menu, flags, at, owner);
   if (!(flags & TPM_NONOTIFY)) SendMessage(owner, WM_EXITMENULOOP, TRUE, 0);
   if (command && !win32::IsEnabledCommand(menu, command))
     throw std::logic_error("popup menu command " + std::to_string(command) + " is not an enabled item");
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(command);
   if (command) PostMessage(owner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
   return TRUE;
+}
+
+}  // namespace
+
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
+  return TrackMenuAt(menu, flags, POINT{x, y}, owner, nullptr);
+}
+
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TPMPARAMS* params) {
+  return TrackMenuAt(menu, flags, POINT{x, y}, owner, params ? &params->rcExclude : nullptr);
 }
 
 namespace win32 {

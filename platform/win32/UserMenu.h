@@ -74,6 +74,15 @@ HMENU LoadMenu(HINSTANCE instance, LPCTSTR name);
 // the owner. A command that is not an enabled item of the menu throws
 // std::logic_error.
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+// The same, keeping the menu off the parameters' excluded rectangle: with
+// TPM_VERTICAL a menu that would run past the bottom of the screen opens
+// above the rectangle instead of being pushed up over it.
+struct TPMPARAMS {
+  UINT cbSize;
+  RECT rcExclude;
+};
+using LPTPMPARAMS = TPMPARAMS*;
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TPMPARAMS* params);
 
 HACCEL LoadAccelerators(HINSTANCE instance, LPCTSTR name);
 HACCEL CreateAcceleratorTable(LPACCEL entries, int count);

@@ -250,4 +250,18 @@ TEST_F(SelectTrendReport, OkHandsOverOnlyOneSelectedDefinition) {
   }
 }
 
+// Scrolling draws the list of definitions anew at once; the dialog around
+// it is left as it is.
+TEST_F(SelectTrendReport, ScrollingRepaintsTheListAtOnce) {
+  TrendListDlg dialog(nullptr);
+  Run(dialog, TrendListDlg::IDD, [&](HWND hwnd) {
+    const HWND list = ::GetDlgItem(hwnd, TrendListDlg::kListId);
+    ASSERT_EQ(ListOf(hwnd, TrendListDlg::kListId).GetItemCount(), 4);
+    const reviewtest::PaintCount paints({hwnd, list});
+    ::SendMessage(list, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(paints.Of(hwnd), 0);
+    EXPECT_GE(paints.Of(list), 1);
+  });
+}
+
 }  // namespace

@@ -445,6 +445,28 @@ TEST_F(TrendDefinitionEditor, InsideSessionEditWithoutTrendsAndAFailedRewrite) {
   EXPECT_EQ(Reports()[1], (std::pair<std::u16string, int>{u"Kept", 2}));
 }
 
+// Scrolling a list of either editor draws that list anew at once; the
+// dialog around it is left as it is.
+TEST_F(TrendDefinitionEditor, ScrollingRepaintsTheScrolledListAtOnce) {
+  auto check = [](HWND hwnd, int listId) {
+    SCOPED_TRACE(listId);
+    const HWND list = ::GetDlgItem(hwnd, listId);
+    const reviewtest::PaintCount paints({hwnd, list});
+    ::SendMessage(list, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(paints.Of(hwnd), 0);
+    EXPECT_GE(paints.Of(list), 1);
+  };
+  Across across(nullptr);
+  Run(across, Across::IDD, [&](HWND hwnd) {
+    for (int id : {Across::kActivityListId, Across::kStepListId, Across::kStatisticListId, Across::kTrendListId})
+      check(hwnd, id);
+  });
+  Inside inside(nullptr);
+  Run(inside, Inside::IDD, [&](HWND hwnd) {
+    for (int id : {Inside::kStepListId, Inside::kStatisticListId}) check(hwnd, id);
+  });
+}
+
 TEST_F(TrendDefinitionEditor, TheListRunsTheEditorOfItsKindThenTheColours) {
   std::vector<int32_t> colours;
   CSelectTrendReport::SetColourRunner([&](int32_t report) { colours.push_back(report); });

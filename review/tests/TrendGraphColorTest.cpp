@@ -139,4 +139,27 @@ TEST_F(TrendGraphColor, TrendsOfAReportAreListedByChannelAndAReportWithoutThemSa
   EXPECT_EQ(Colour(script, _T("SELECT * FROM Trends WHERE VChannelDescription = 'First'")), 6);
 }
 
+// Scrolling draws the list of trends anew at once; the dialog around it is
+// left as it is.
+TEST_F(TrendGraphColor, ScrollingRepaintsTheListAtOnce) {
+  const CString script = reviewtest::CopyTemplate("Protocols.emp", sessiontest::DataRoot() / "Scripts" / "s.prt");
+  Program().m_strCurrentScriptFile = _T("s.prt");
+  Execute(script, _T("INSERT INTO Trends (ReportID, VChannelNumber, VChannelDescription) VALUES (7, 101, 'T')"));
+  TScriptFileInfo info;
+  info.Description = _T("Script");
+  info.ChannelSet = _T("set.chs");
+  info.NumberOfActivities = 1;
+  ASSERT_TRUE(WriteScriptTrailer(info, script, true));
+  ColourDlg dialog(nullptr, false);
+  dialog.m_nReportID = 7;
+  Run(dialog, ColourDlg::IDD, [&](HWND hwnd) {
+    const HWND list = ::GetDlgItem(hwnd, ColourDlg::kListId);
+    ASSERT_EQ(ListOf(hwnd, ColourDlg::kListId).GetItemCount(), 1);
+    const reviewtest::PaintCount paints({hwnd, list});
+    ::SendMessage(list, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(paints.Of(hwnd), 0);
+    EXPECT_GE(paints.Of(list), 1);
+  });
+}
+
 }  // namespace

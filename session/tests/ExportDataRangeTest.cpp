@@ -262,15 +262,23 @@ class ExportDataRangeTest : public ::testing::Test {
   // channels at 32 rows a second with the time column, one file per area;
   // the file chosen is "areas.txt" in the export folder.
   INT_PTR ExportAreasAsBrowser(CDBChannelSet& review, win32::ScriptedResponder& responder) const {
+    return ExportAsBrowser(review, responder, "areas.txt", {CExportData::kUseDefinedAreas});
+  }
+
+  // The same export into `file` with the check `boxes` ticked besides.
+  INT_PTR ExportAsBrowser(CDBChannelSet& review, win32::ScriptedResponder& responder, const char* file,
+                          std::initializer_list<int> boxes) const {
     responder.OnCommonDialog(u"Save As", [&](HWND) -> win32::ModalAnswer {
-      CSaveFileDialog::Active()->SetTypedFileName(SuitePath(sessiontest::DataRoot() / "Exports" / "areas.txt"));
+      CSaveFileDialog::Active()->SetTypedFileName(SuitePath(sessiontest::DataRoot() / "Exports" / file));
       return IDOK;
     }, 1);
     responder.OnMessageBox(std::u16string(LoadLangString(427).GetString()), IDYES, 1);
     responder.OnDialog(CExportData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
-      EXPECT_TRUE(Enabled(dialog, CExportData::kUseDefinedAreas));
       ChooseBothChannelsAt32WithTime(dialog);
-      Click(dialog, CExportData::kUseDefinedAreas);
+      for (const int box : boxes) {
+        EXPECT_TRUE(Enabled(dialog, box)) << box;
+        Click(dialog, box);
+      }
       exportDialog = dialog;
       ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
       return std::nullopt;
@@ -482,6 +490,86 @@ TEST_F(ExportDataRangeTest, InOutAreasGoToAFileNamedAfterTheExitMarker) {
   EXPECT_EQ(files.at("areas_Rest.txt"), ExpectedRows(1, 2));
   EXPECT_FALSE(fs::exists(sessiontest::DataRoot() / "out.txt"));
   EXPECT_EQ(GetSessionEventList().GetCount(), 0) << "the browser's lists are emptied";
+}
+
+// The events column: each event lands on the first row whose interval ends
+// at or after it, events of one row are joined with "/", an unlabelled
+// user marker reads UM and its number, and setting changes are left out.
+// The rows between events end with the last row's events when events are
+// padded ("NM" before the first), with a blank when they are not.
+TEST_F(ExportDataRangeTest, EventsLandOnTheRowThatEndsAfterThemAndArePaddedAsChosen) {
+  struct Case {
+    bool padding;
+    std::map<int, std::string> events;  // by row, from the first row on which they change
+  };
+  const Case cases[] = {
+      {true, {{0, "NM"}, {15, "UM1"}, {31, "\"a\"/\"b\""}, {95, "UM2"}}},
+      {false, {{0, " "}, {15, "UM1"}, {16, " "}, {31, "\"a\"/\"b\""}, {32, " "}, {95, "UM2"}, {96, " "}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.padding ? "padded" : "not padded");
+    for (const auto& entry : fs::directory_iterator(sessiontest::DataRoot() / "Exports")) fs::remove(entry.path());
+    ClearSessionEventList();
+    AddSessionEvent(0.5, kEventUserMarker, u"");
+    AddSessionEvent(0.99, kEventUserMarker, u"a");
+    AddSessionEvent(0.995, kEventUserMarker, u"b");
+    AddSessionEvent(2.0, kEventSettingsChanged, u"");
+    AddSessionEvent(3.0, kEventUserMarker, u"");
+    ASSERT_TRUE(SaveSessionEventsFile(SuitePath(session / "Events.dat")));
+    ClearSessionEventList();
+    CDBChannelSet review;
+    ASSERT_NO_FATAL_FAILURE(OpenReview(review));
+    win32::ScriptedResponder responder;
+    std::initializer_list<int> padded = {CExportData::kExportEvents, CExportData::kPaddingEvents};
+    std::initializer_list<int> plain = {CExportData::kExportEvents};
+    EXPECT_EQ(ExportAsBrowser(review, responder, "events.txt", c.padding ? padded : plain), IDOK);
+    review.CloseDataFile(false, false);
+    std::istringstream rows(ExpectedRows(0, 4));
+    std::string expected, line, events;
+    for (int row = 0; std::getline(rows, line); ++row) {
+      if (c.events.count(row)) events = c.events.at(row);
+      expected += line.substr(0, line.size() - 1) + "," + events + "\r\n";
+    }
+    const auto files = ExportedFiles();
+    ASSERT_TRUE(files.count("events.txt"));
+    EXPECT_EQ(files.at("events.txt"), expected);
+  }
+}
+
+// With the header, the file starts with the export's title at its rate, the
+// client, the channel set, the session, the range, and the column titles
+// and rates, the events column's among them; the rows follow.
+TEST_F(ExportDataRangeTest, TheHeaderNamesTheExportTheSessionAndEveryColumn) {
+  ClearSessionEventList();
+  AddSessionEvent(0.5, kEventUserMarker, u"a");
+  ASSERT_TRUE(SaveSessionEventsFile(SuitePath(session / "Events.dat")));
+  ClearSessionEventList();
+  CDBChannelSet review;
+  ASSERT_NO_FATAL_FAILURE(OpenReview(review));
+  win32::ScriptedResponder responder;
+  EXPECT_EQ(ExportAsBrowser(review, responder, "header.txt", {CExportData::kExportHeader, CExportData::kExportEvents}),
+            IDOK);
+  review.CloseDataFile(false, false);
+  const auto files = ExportedFiles();
+  ASSERT_TRUE(files.count("header.txt"));
+  std::istringstream file(files.at("header.txt"));
+  std::vector<std::string> lines;
+  for (std::string line; lines.size() < 9 && std::getline(file, line);) lines.push_back(line.substr(0, line.size() - 1));
+  ASSERT_EQ(lines.size(), 9u);
+  auto utf8 = [](const CString& text) { return win32::ToUtf8(text.GetString()); };
+  CString title;
+  title.Format(LoadLangString(426).GetString(), 32);
+  EXPECT_EQ(lines[0], utf8(title));
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], utf8(QuoteCsvField(ClientDisplayName()) + u"\t" + QuoteCsvField(LoadLangString(187) + u": Sleep.chs")));
+  EXPECT_EQ(lines[3], utf8(SessionHeaderText(1, 1)));
+  EXPECT_EQ(lines[4].rfind(utf8(LoadLangString(414) + u": "), 0), 0u) << lines[4];
+  EXPECT_NE(lines[4].find(utf8(u"\t\t" + LoadLangString(415) + u": ")), std::string::npos) << lines[4];
+  EXPECT_EQ(lines[5], "");
+  EXPECT_EQ(lines[6], utf8(LoadLangString(1305) + u",EEG C3,Chest," + LoadLangString(822)));
+  EXPECT_EQ(lines[7], " ,256,32, ");
+  EXPECT_EQ(lines[8].rfind(ExpectedRows(0, 1.0 / 32).substr(0, ExpectedRows(0, 1.0 / 32).size() - 2) + ", ", 0), 0u)
+      << lines[8];
 }
 
 // Two areas whose exit markers carry one label, or none, each keep their
@@ -958,6 +1046,37 @@ TEST(ExportDataRange, RangeTextsFallOnTheBlockGridAndBadRangesSayWhy) {
   CExportData dialog(true, CExportData::kModeFromSessionWindow, true, nullptr, nullptr);
   ASSERT_TRUE(dialog.ParseTimeText(u"12:00:00", true));
   EXPECT_EQ(dialog.m_strStartTime, CString(u"12:00:00.0000"));
+}
+
+// The size estimate is nine bytes a value: a channel at 256 a second over
+// 43,402 s stays below 100 MB and asks nothing; one second more asks, with
+// the estimate in the text, Yes and No, No as the default.
+TEST(ExportDataRange, AnExportAboveOneHundredMegabytesAsksFirstWithNoAsTheDefault) {
+  struct Case {
+    double seconds;
+    INT_PTR answer;
+    bool asked;
+    bool goesOn;
+  };
+  const Case cases[] = {{43402, IDNO, false, true}, {43403, IDNO, true, false}, {43403, IDYES, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", c.answer);
+    CExportData dialog(true, CExportData::kModeChannelData, true, nullptr, nullptr);
+    dialog.m_dStartTime = 1.0;
+    dialog.m_dEndTime = 1.0 + c.seconds;
+    EXPECT_EQ(dialog.ConfirmExportSize(1, 256), c.goesOn);
+    ASSERT_EQ(responder.Requests().size(), c.asked ? 1u : 0u);
+    if (!c.asked) continue;
+    const win32::ModalRequest& box = responder.Requests().front();
+    CString text;
+    text.Format(LoadLangString(743).GetString(), 100.000512);  // 9 bytes x 256 x 43,403 s
+    EXPECT_EQ(box.text, std::u16string(text.GetString()));
+    EXPECT_EQ(box.type & MB_TYPEMASK, UINT(MB_YESNO));
+    EXPECT_EQ(box.type & MB_ICONMASK, UINT(MB_ICONQUESTION));
+    EXPECT_EQ(box.type & MB_DEFMASK, UINT(MB_DEFBUTTON2));
+  }
 }
 
 TEST(ExportDataRange, OnlyTheNamesExtensionIsCut) {

@@ -75,16 +75,19 @@ class DisplayPopupMenu : public testing::Test {
     DestroyMenu(menu_);
     DestroyWindow(owner_);
   }
-  // Tracks the menu at (200, 200) while `user` plays the user on the shown
-  // menu; answers TrackPopupMenu's answer.
-  BOOL Track(UINT flags, const std::function<void(HWND)>& user) {
+  // Tracks the menu at `at` (kept off the parameters' rectangle when they
+  // are given) while `user` plays the user on the shown menu; answers the
+  // tracking's answer.
+  BOOL Track(UINT flags, const std::function<void(HWND)>& user, POINT at = POINT{200, 200},
+             const TPMPARAMS* params = nullptr) {
     std::thread player([&] {
       const HWND menu = ShownMenu();
       if (!menu) return;
       user(menu);
       CancelIfStillThere(menu);
     });
-    const BOOL answer = TrackPopupMenu(menu_, flags, 200, 200, 0, owner_, nullptr);
+    const BOOL answer = params ? TrackPopupMenuEx(menu_, flags, at.x, at.y, owner_, params)
+                               : TrackPopupMenu(menu_, flags, at.x, at.y, 0, owner_, nullptr);
     player.join();
     return answer;
   }
@@ -131,6 +134,32 @@ TEST_F(DisplayPopupMenu, AnItemsPictureShowsInItsCheckMarksPlace) {
             0);
   EXPECT_TRUE(shown);
   DeleteObject(red);
+}
+
+// A menu asked for below a button at the bottom of the screen opens above
+// the button when the button is to stay uncovered; otherwise it is only
+// pushed up onto the screen, over the button.
+TEST_F(DisplayPopupMenu, AMenuKeptOffAButtonAtTheScreensFootOpensAboveIt) {
+  const int foot = GetSystemMetrics(SM_CYSCREEN);
+  const RECT button{190, foot - 30, 260, foot - 8};
+  const TPMPARAMS beside{sizeof(TPMPARAMS), button};
+  struct Case {
+    const char* what;
+    const TPMPARAMS* params;
+    bool overButton;
+  } cases[] = {{"kept off the button", &beside, false}, {"plain", nullptr, true}};
+  for (const Case& c : cases) {
+    RECT shown{};
+    Track(
+        TPM_RETURNCMD | TPM_VERTICAL,
+        [&](HWND menu) {
+          GetWindowRect(menu, &shown);
+          Xdo("key Escape");
+        },
+        POINT{button.left, button.bottom}, c.params);
+    EXPECT_LE(shown.bottom, foot) << c.what;
+    EXPECT_EQ(shown.bottom > button.top, c.overButton) << c.what;
+  }
 }
 
 TEST_F(DisplayPopupMenu, EscapeOrAClickOutsideCancels) {
