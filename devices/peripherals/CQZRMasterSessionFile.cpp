@@ -230,8 +230,9 @@ void CQZRMasterSessionFile::SetRTCValue(DATE value) {
   double seconds = 0;
   if (GetRTCMode() == QZR_RTCUM_ABSOLUTE) {
     com::DateFields fields;
-    if (!com::SplitDate(value, com::DateRounding::Second, fields)) Throw(kMethod, QZRAPI_E_VALUE_RANGE);
+    if (!com::SplitDate(value, com::DateRounding::Millisecond, fields)) Throw(kMethod, QZRAPI_E_VALUE_RANGE);
     if (fields.year < 2000) fields.year = 2000;
+    // The recorder's clock counts whole seconds: the part of a second goes.
     fields.millisecond = 0;
     DATE clamped = 0;
     if (!com::DateFromFields(fields, clamped)) Throw(kMethod, QZRAPI_E_VALUE_RANGE);

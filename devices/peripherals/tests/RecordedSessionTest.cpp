@@ -328,7 +328,9 @@ TEST_F(RecordedSessionTest, ClockRequest) {
   const Case cases[] = {{Date(2050, 1, 1), 0},
                         {Date(2050, 1, 2), 86400},
                         {Date(2049, 12, 31), -86400},
-                        {Date(1990, 3, 4, 5, 6, 7), -1572461633}};
+                        {Date(1990, 3, 4, 5, 6, 7), -1572461633},
+                        // Parts of a second are dropped, never rounded up.
+                        {Date(2050, 1, 1, 0, 0, 1) + 0.7 / 86400.0, 1}};
   for (const Case& c : cases) {
     msf.SetRTCValue(c.value);
     T_MSFH2 header;
