@@ -39,27 +39,15 @@ LRESULT CSwitchInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     if (DesignTimeMenu::InTemplateEditing(*this)) ShowConnection();
     return 0;
   }
-  if (message == WM_CONTEXTMENU && IsDesignMode()) {
-    DesignTimeMenu::Open(*this, Offer(), MenuPoint(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))));
-    return 0;
-  }
   if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
   return ::CSwitchInstrument::WindowProc(message, wParam, lParam);
 }
 
-CPoint CSwitchInstrument::MenuPoint(CPoint asked) {
-  // Asked for from the keyboard, the menu opens at the picture, below the
-  // switch's number, as the running program's does.
-  CWnd* picture = GetDlgItem(kPictureId);
-  if (asked != CPoint(-1, -1) || !picture) return asked;
-  CPoint corner(0, 0);
-  picture->ClientToScreen(&corner);
-  return corner;
-}
 
 DesignOffer CSwitchInstrument::Offer() {
   DesignOffer offer;
   offer.menu = DesignOffer::kInvisibleMenu;
+  offer.keyboardAnchor = kPictureId;
   offer.ownItems = {{DesignTimeMenu::kSettings, 177}, {}};
   if (DesignTimeMenu::InTemplateEditing(*this))
     offer.ownItems.insert(offer.ownItems.end(),

@@ -54,8 +54,6 @@ class CSwitchInstrument : public ::CSwitchInstrument {
   // The computations of a Boolean data channel source; true after OK.
   bool ShowComputations();
   bool NumberChangeAllowed();
-  // Where the menu opens for a request at `asked` (screen coordinates).
-  CPoint MenuPoint(CPoint asked);
   int LowestFreeNumber();
   void ShowNumber();
   void WriteRow(CRecSwitch& row) const;
