@@ -348,7 +348,9 @@ bool OffersToMakeAFolder(const std::string& title) {
 }
 
 // The folder choosers that pick a folder to read from (an import) offer no
-// button to make a new, empty folder; the others do.
+// button to make a new, empty folder; the others do. No language library is
+// loaded here, so their captions are empty and the browser keeps its own
+// title.
 TEST_F(DisplayCommonDialog, OnlyTheChoosersOfAFolderToWriteToOfferToMakeOne) {
   const CString start(win32::FromUtf8(folder_.string()).c_str());
   struct Case {
