@@ -8,6 +8,7 @@
 const UpgradeValues CClientSpreaderDlg::kValues = {
     _T("clients.log"), 10041, 10042, 32788, _T("Client information is being distributed. Please wait..."),
     1001, 1002, 1000, 10043, nullptr, _T("Could not create modifier thread. Distribution will exit now. \n"),
+    true, false, false,
 };
 
 namespace {

@@ -59,6 +59,8 @@ struct UpgradeValues {
   // Whether the progress text stands centred under the status text, or
   // starts at its left edge as the status text does.
   bool centredProgressText = true;
+  // Whether the progress bar fills in one piece, or in blocks.
+  bool smoothProgressBar = true;
 };
 
 // One file of a walk: the name it was found under, its full path and, for

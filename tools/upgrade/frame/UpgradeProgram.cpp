@@ -72,8 +72,9 @@ void RegisterUpgradeDialogTemplate(const UpgradeValues& values, LPCTSTR fontName
       DialogItemTemplate{values.progressTextId, u"Static", u"",
                          static_cast<DWORD>(WS_VISIBLE | (values.centredProgressText ? SS_CENTER : SS_LEFT)), 0, 70, 25,
                          160, 8},
-      DialogItemTemplate{values.progressBarId, u"msctls_progress32", u"", WS_VISIBLE | PBS_SMOOTH | WS_BORDER, 0, 70,
-                         35, 160, 12},
+      DialogItemTemplate{values.progressBarId, u"msctls_progress32", u"",
+                         static_cast<DWORD>(WS_VISIBLE | (values.smoothProgressBar ? PBS_SMOOTH : 0) | WS_BORDER), 0,
+                         70, 35, 160, 12},
   });
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CUpgradeDlg::IDD), std::move(dialog));
 }
