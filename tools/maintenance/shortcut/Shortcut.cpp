@@ -44,6 +44,13 @@ struct Group {
   std::string second;
 };
 
+// A group without a backslash after its first character names no second
+// level: no link can be placed, which is no failure.
+bool HasSecondLevel(const Text& group) {
+  const size_t last = group.rfind(u'\\');
+  return last != Text::npos && last != 0;
+}
+
 // The group's two levels, split at its one backslash.
 std::optional<Group> SplitGroup(const Text& group) {
   const size_t split = group.find(u'\\');
@@ -104,7 +111,7 @@ int Run(const std::vector<Text>& arguments, int mode) {
   if (mode != 1 && mode != 2) return 0;
   if ((mode == 1 && arguments.size() != 5) || (mode == 2 && arguments.size() < 3)) return 0;
   const std::optional<Group> group = SplitGroup(arguments[1]);
-  if (!group) return 1;
+  if (!group) return mode == 1 && !HasSecondLevel(arguments[1]) ? 0 : 1;
   const std::vector<Text> favourites = mode == 1 ? std::vector<Text>{arguments[4]}
                                                  : std::vector<Text>(arguments.begin() + 2, arguments.end());
   for (const Text& name : favourites)

@@ -139,15 +139,17 @@ TEST_F(Shortcut, NamesReachingOutsideTheFoldersAreRefused) {
   struct Case {
     const char* group;
     const char* favourite;
+    // A group with no second level makes no link, and that is no failure.
+    int makeResult = 1;
   };
   const Case cases[] = {
       {"Somnexa\\Aurelon", "../Evil"}, {"Somnexa\\Aurelon", "a/b"},       {"Somnexa\\Aurelon", "a\\b"},
-      {"Somnexa\\Aurelon", ""},        {"Somnexa\\Aurelon", ".."},        {"Somnexa", "Calm"},
-      {"\\Aurelon", "Calm"},           {"Somnexa\\", "Calm"},             {"Somnexa\\Aurelon\\More", "Calm"},
+      {"Somnexa\\Aurelon", ""},        {"Somnexa\\Aurelon", ".."},        {"Somnexa", "Calm", 0},
+      {"\\Aurelon", "Calm", 0},        {"Somnexa\\", "Calm"},             {"Somnexa\\Aurelon\\More", "Calm"},
       {"..\\Aurelon", "Calm"},         {"Somnexa/..\\Aurelon", "Calm"},   {"Somnexa\\..", "Calm"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Make(c.favourite, c.group), 1) << c.group << " " << c.favourite;
+    EXPECT_EQ(Make(c.favourite, c.group), c.makeResult) << c.group << " " << c.favourite;
     EXPECT_EQ(Run({"2", c.group, c.favourite}), 1) << c.group << " " << c.favourite;
   }
   EXPECT_FALSE(fs::exists(Home() / "data")) << "nothing was made";
