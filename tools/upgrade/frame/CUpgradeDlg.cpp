@@ -10,6 +10,7 @@
 
 #include "UpgradePicture.h"
 #include "datafiles/Folders.h"
+#include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ScopedWaitCursor.h"
@@ -117,6 +118,8 @@ BOOL CUpgradeDlg::OnInitDialog() {
   SetWindowText(LoadLangString(values_.titleText));
   SetDlgItemText(values_.statusTextId, LoadLangString(values_.statusText));
   progressBar_.SubclassDlgItem(values_.progressBarId, this);
+  // The bar keeps the classic look where the system themes its controls.
+  SetWindowThemeDynamic(progressBar_.m_hWnd, false);
   m_nTimer = SetTimer(kStartTimer, kStartDelay);
   if (m_bHidden) {
     ModifyStyleEx(WS_EX_APPWINDOW, 0);
