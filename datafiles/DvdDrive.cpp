@@ -12,8 +12,8 @@
 #include <sstream>
 #include <vector>
 
+#include "datafiles/BusyCursor.h"
 #include "datafiles/ProgramTexts.h"
-#include "datafiles/ScopedWaitCursor.h"
 #include "db/ProgramObjects.h"
 #include "win32/FileApi.h"
 #include "win32/FileFind.h"
@@ -114,8 +114,8 @@ std::vector<std::string> OpticalDriveDevices() {
 
 int ScanDvdDrives() {
   // Drives spinning up their discs keep the scan waiting: the user sees
-  // the program busy meanwhile.
-  const ScopedWaitCursor busy;
+  // the program's own busy cursor meanwhile.
+  const CBusyCursor busy;
   int count = 0;
   for (const std::string& device : OpticalDriveDevices()) {
     const std::string mountPoint = MountPointOf(device);

@@ -175,7 +175,7 @@ bool CAVIInstrument::OpenMediaFile() {
     if (path.IsEmpty()) {
       // The instrument stays without an animation until another file is
       // chosen.
-      ::MessageBox(m_hWnd, LoadLangString(1044) + m_fileName, LoadLangString(1051), MB_OK | MB_ICONERROR);
+      ReportMissingFile();
       return true;
     }
     try {

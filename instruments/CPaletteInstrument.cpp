@@ -85,7 +85,7 @@ void CPaletteInstrument::ApplySettings() {
     CString path;
     path.Format(_T("%s\\Palette\\%s"), static_cast<LPCTSTR>(g_strDataRoot), static_cast<LPCTSTR>(m_fileName));
     if (GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES) {
-      ::MessageBox(m_hWnd, LoadLangString(1044) + m_fileName, LoadLangString(1051), MB_OK | MB_ICONERROR);
+      ReportMissingFile();
       return;
     }
     try {

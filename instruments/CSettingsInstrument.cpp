@@ -185,7 +185,7 @@ void CSettingsInstrument::ShowChannelSettings(bool limits) {
   int algorithm = 0;
   float value = 0.0f;
   if (!m_screen->GetVirtChannelSettings(ChannelNumber, &block, algorithm, false, value)) {
-    ::MessageBox(m_hWnd, LoadLangString(6125), g_strAppTitle, MB_OK | MB_ICONWARNING);
+    TellSettingsUnavailable(false);
     return;
   }
   if (limits) {
@@ -202,6 +202,10 @@ void CSettingsInstrument::ShowChannelSettings(bool limits) {
   ShowText(ValueTextFor(FilterKind, LowCutoffFrequency, HighCutoffFrequency));
 }
 
+void CSettingsInstrument::TellSettingsUnavailable(bool) {
+  ::MessageBox(m_hWnd, LoadLangString(6125), g_strAppTitle, MB_OK | MB_ICONWARNING);
+}
+
 void CSettingsInstrument::ApplyColors() {
   ValueText.SetBkColor(m_backgroundColor);
   ValueText.SetTextColor(ForeColor);
@@ -212,7 +216,7 @@ void CSettingsInstrument::ShowConstantValues() {
   int algorithm = 0;
   float value = 0.0f;
   if (!m_screen->GetVirtChannelSettings(ChannelNumber, &block, algorithm, true, value)) {
-    ::MessageBox(m_hWnd, LoadLangString(6125), g_strAppTitle, MB_OK | MB_ICONWARNING);
+    TellSettingsUnavailable(true);
     return;
   }
   if ((algorithm == 5 || algorithm == 12) && block.Type == 1) {

@@ -73,6 +73,9 @@ class CSettingsInstrument : public CInstrument, public ISettingsEditorOwner {
   void ShowConstantValues();
   // The text in the instrument's colours.
   void ApplyColors();
+  // The screen could not give the computation's settings (a constant's
+  // when `constant`): the text stays as it was, and the user is told.
+  virtual void TellSettingsUnavailable(bool constant);
   // A general constant that has left the set: the screen cannot show the
   // instrument, so the load fails; the designer keeps it, unconnected.
   virtual bool KeepMissingConstant() { return false; }

@@ -169,6 +169,9 @@ class CTextInstrument : public CInstrument {
   void WriteRow(CRecCounter& row) const;
   void WriteRow(CRecTargetCounter& row) const;
   void WriteRow(CRecTimeAboveCounter& row) const;
+  // Where the menu opens for a pointer at `pointer` (screen coordinates):
+  // there while it is on the instrument, else just inside its corner.
+  CPoint MenuPointFor(CPoint pointer);
   // The edit's transparency from the member.
   void ApplyTransparency();
   // The screen repaints what lies behind the instrument, which a

@@ -262,13 +262,16 @@ void CTextInstrument::OnContextMenu() {
   if (!popup) return;
   // Where the cursor was when the click that asked for the menu arrived.
   const DWORD cursor = ::GetMessagePos();
-  CPoint point(GET_X_LPARAM(cursor), GET_Y_LPARAM(cursor));
-  CRect window;
-  GetWindowRect(&window);
-  if (!window.PtInRect(point)) point = window.TopLeft() + CSize(kMenuOffset, kMenuOffset);
+  const CPoint point = MenuPointFor(CPoint(GET_X_LPARAM(cursor), GET_Y_LPARAM(cursor)));
   m_bMenuShown = true;
   ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
   m_bMenuShown = false;
+}
+
+CPoint CTextInstrument::MenuPointFor(CPoint pointer) {
+  CRect window;
+  GetWindowRect(&window);
+  return window.PtInRect(pointer) ? pointer : window.TopLeft() + CSize(kMenuOffset, kMenuOffset);
 }
 
 void CTextInstrument::EditNumericSettings() {

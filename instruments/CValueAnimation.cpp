@@ -169,6 +169,11 @@ void CValueAnimation::UpdateSignalColor() {
   }
 }
 
+void CValueAnimation::ReportMissingFile() const {
+  if (IsDesignMode()) return;
+  ::MessageBox(m_hWnd, LoadLangString(1044) + m_fileName, LoadLangString(1051), MB_OK | MB_ICONERROR);
+}
+
 void CValueAnimation::UpdateScaleSteps() {
   const ScaleSteps counted = CountScaleSteps(m_minimum, m_maximum, m_twoPolarity);
   m_steps = counted.steps;

@@ -156,6 +156,10 @@ class CValueAnimation : public CInstrument {
   // The settings dialog; true when its settings were taken and shown (a
   // new file the player refuses takes nothing).
   bool EditSettings();
+  // A file the content folder lacks: the running program names it in an
+  // error box; on the designer's canvas it is no error, the instrument
+  // stays empty until another file is chosen in its settings.
+  void ReportMissingFile() const;
 
   // The animation's side.
   virtual void ApplyValue(float value) = 0;

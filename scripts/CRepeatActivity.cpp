@@ -47,7 +47,10 @@ BOOL CRepeatActivity::OnInitDialog() {
   SetDlgItemText(IDOK, LoadLangString(kTextRepeat));
   SetDlgItemText(IDCANCEL, LoadLangString(kTextRepeatContinue));
   SetDlgItemText(kEditSettingsId, LoadLangString(kTextEditSettings));
-  return TRUE;
+  // The question opens on "Continuar", so that an Enter pressed at once
+  // goes on with the script rather than repeating what was just recorded.
+  GotoDlgCtrl(GetDlgItem(IDCANCEL));
+  return FALSE;
 }
 
 // The editor works on the session's channel set; its answer does not decide

@@ -1124,6 +1124,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // Whether any activity's statistic list holds an item.
   bool StatisticListsHoldItems() const;
   bool ShowSessionStatistics();
+  // The stored session's events file, when there is one (false without);
+  // a file that gives no events is told.
+  bool LoadStoredSessionEvents();
   void ShowStopStatistics();
   bool SelectedAreasAvailable() const;
   int RunSelectedAreaStatistics(int mode, bool hasLineGraphs);

@@ -63,6 +63,14 @@ bool CMainFrame::LabelUnnamedEvents() {
   return labelled;
 }
 
+bool CMainFrame::LoadStoredSessionEvents() {
+  const CString events = m_strSessionFolder + _T("\\") + kEventsFileName;
+  if (GetFileAttributes(events) == INVALID_FILE_ATTRIBUTES) return false;
+  if (!LoadSessionEventsFile(events) && GetSessionEventList().IsEmpty())
+    ShowAppMessage(m_hWnd, LoadLangString(322), MB_OK | MB_ICONWARNING);
+  return true;
+}
+
 // The recording is read whole into the instruments' buffers, then marked
 // by the session's rejection rules when it asks for that.
 bool CMainFrame::PrepareReviewData() {
@@ -72,12 +80,8 @@ bool CMainFrame::PrepareReviewData() {
   // A script session is reviewed by its activities: its statistics, the
   // fit to an activity and the reprocessing all go by the script.
   if (!m_bOpenDisplay && !LoadScriptObject()) return false;
-  const CString events = m_strSessionFolder + _T("\\") + kEventsFileName;
-  if (GetFileAttributes(events) != INVALID_FILE_ATTRIBUTES) {
-    if (!LoadSessionEventsFile(events) && GetSessionEventList().IsEmpty())
-      ShowAppMessage(m_hWnd, LoadLangString(322), MB_OK | MB_ICONWARNING);
-    if (LabelUnnamedEvents()) SaveSessionEventsFile(events);
-  }
+  if (LoadStoredSessionEvents() && LabelUnnamedEvents())
+    SaveSessionEventsFile(m_strSessionFolder + _T("\\") + kEventsFileName);
   LoadSessionSegmentsFile(m_strSessionFolder + _T("\\") + kSegmentsFileName);
   if (!ReadRecordingForReview(length)) return false;
   bool rejected = false;

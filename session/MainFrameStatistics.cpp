@@ -148,6 +148,9 @@ bool CMainFrame::ReadScreenHasLineGraphs(bool& hasLineGraphs) {
 bool CMainFrame::ShowSessionStatistics() {
   ReviewState& review = TheReviewState();
   if (review.multiSettingsSession) {
+    // The settings periods are named by the stored session's events, which
+    // a replay has not read.
+    if (review.sessionMode == kSessionReplay) LoadStoredSessionEvents();
     if (!HaveStatisticItems()) return false;
     RunSelectedAreaStatistics(CSelectedAreaStatistics::kSettingChanges, false);
     return true;

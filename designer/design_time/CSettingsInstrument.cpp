@@ -1,5 +1,6 @@
 #include "designer/design_time/CSettingsInstrument.h"
 
+#include "datafiles/Folders.h"
 #include "datafiles/Formatting.h"
 #include "datafiles/ProgramTexts.h"
 #include "db/CADODatabase.h"
@@ -28,6 +29,7 @@ constexpr int kSettingsGroup = 1;
 constexpr int kConstantOption = 3;
 constexpr int kNoSettingsChannelText = 160;
 constexpr int kConstantRemovedText = 462;
+constexpr int kRecordMissingText = 6105;
 constexpr int kSettingsBecomingTemplate = 1;
 constexpr int kSettingsTemplateApplied = 2;
 constexpr int kFirstGeneralConstant = 501;
@@ -297,6 +299,11 @@ bool CSettingsInstrument::KeepMissingConstant() {
   text.Format(PanelsmithText(kConstantRemovedText), Description.GetString());
   m_screen->MessageBox(text, PanelsmithText(panelsmith::kChannelSetChangedText), MB_OK | MB_ICONINFORMATION);
   return true;
+}
+
+void CSettingsInstrument::TellSettingsUnavailable(bool constant) {
+  if (!constant || m_screen->GetChannelSetName().IsEmpty() || !FileExists(GeneralConstantsFile())) return;
+  m_screen->MessageBox(PanelsmithText(kRecordMissingText), g_strAppTitle, MB_OK | MB_ICONWARNING);
 }
 
 void CSettingsInstrument::EditFont() {

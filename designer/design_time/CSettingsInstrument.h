@@ -47,6 +47,9 @@ class CSettingsInstrument : public ::CSettingsInstrument {
   // Tells the user the constant was removed; the instrument stays, its
   // channel cleared, for the user to connect again.
   bool KeepMissingConstant() override;
+  // The canvas tells an unreadable channel set itself; cut-offs and limits
+  // the set lacks read "Not found", a constant's lost record is told.
+  void TellSettingsUnavailable(bool constant) override;
   bool ReadsStoredSetting() const override { return ConversionMode != 1; }
 
  private:

@@ -50,6 +50,7 @@ class CSplitterInstrument : public ::CSplitterInstrument {
   DesignOffer Offer() {
     DesignOffer offer;
     offer.menu = DesignOffer::kInvisibleMenu;
+    offer.keyboardAnchor = kPictureId;
     // One splitter a screen: no Duplicate.
     offer.ownItems = {{DesignTimeMenu::kSettings, 177}, {}, {DesignTimeMenu::kDelete, 159}};
     return offer;

@@ -43,9 +43,11 @@ LRESULT CSwitchInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
   return ::CSwitchInstrument::WindowProc(message, wParam, lParam);
 }
 
+
 DesignOffer CSwitchInstrument::Offer() {
   DesignOffer offer;
   offer.menu = DesignOffer::kInvisibleMenu;
+  offer.keyboardAnchor = kPictureId;
   offer.ownItems = {{DesignTimeMenu::kSettings, 177}, {}};
   if (DesignTimeMenu::InTemplateEditing(*this))
     offer.ownItems.insert(offer.ownItems.end(),

@@ -21,6 +21,7 @@
 #include "instruments/DefaultInstrumentFont.h"
 #include "instruments/InputChannelChoice.h"
 #include "mfc/CFontDialog.h"
+#include "win32/UserCursor.h"
 
 namespace design {
 
@@ -54,6 +55,14 @@ void CTextInstrument::UpdatePromptButton(CScreen& canvas) {
 
 LRESULT CTextInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && lParam == 0 && IsDesignMode() && OnDesignCommand(LOWORD(wParam))) return 0;
+  if (message == WM_CONTEXTMENU && IsDesignMode()) {
+    // As in the running program, the menu opens at the pointer rather than
+    // at the point the request names.
+    POINT pointer{};
+    ::GetCursorPos(&pointer);
+    DesignTimeMenu::Open(*this, Offer(), MenuPointFor(pointer));
+    return 0;
+  }
   if (DesignTimeCommands::Intercept(*this, Offer(), message, wParam, lParam)) return 0;
   return ::CTextInstrument::WindowProc(message, wParam, lParam);
 }

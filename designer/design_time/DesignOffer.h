@@ -27,6 +27,9 @@ struct DesignOffer {
   enum Menu : UINT { kTableMenu = 0, kGraphMenu = 160, kTextMenu = 154, kInvisibleMenu = 204 };
 
   UINT menu = kGraphMenu;
+  // Asked for from the keyboard, the menu opens at the client origin of
+  // this child (0: of the instrument itself).
+  int keyboardAnchor = 0;
   // The colour "Default Signal Color(s)" edits; none: the item changes
   // nothing until the class's own design-time operations give one.
   COLORREF* signalColor = nullptr;

@@ -305,7 +305,8 @@ void DesignTimeMenu::Open(CInstrument& instrument, const DesignOffer& offer, CPo
   if (!popup) return;
   if (point.x == -1 && point.y == -1) {
     point = CPoint(0, 0);
-    instrument.ClientToScreen(&point);
+    CWnd* anchor = offer.keyboardAnchor ? instrument.GetDlgItem(offer.keyboardAnchor) : nullptr;
+    (anchor ? *anchor : static_cast<CWnd&>(instrument)).ClientToScreen(&point);
   }
   MenuShownScope shown(instrument);
   ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, instrument.m_hWnd, nullptr);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <stdexcept>
 #include <string>
@@ -704,30 +705,38 @@ const std::vector<std::string> kLabelMenu = {
     "6003 Show Channel Description", "6004 Show Connected Channel (greyed)", "-", "6007 Delete Instrument",
     "6020 Duplicate Instrument"};
 
+// The text instruments open theirs at the pointer instead; the pacer
+// stands for the other classes.
 TEST_F(DesignTimeBase, TheContextMenuOpensWhereItWasAskedForOnlyInDesignMode) {
+  AddPacer();
   HeldRun run(u"Rows.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
   ASSERT_NE(canvas, nullptr);
   CInstrument* label = canvas->FindInstrument(-1, 1, true);
+  CInstrument* pacer = canvas->FindInstrument(-1, 3, true);
   ASSERT_NE(label, nullptr);
+  ASSERT_NE(pacer, nullptr);
   CPoint origin(0, 0);
-  label->ClientToScreen(&origin);
+  pacer->ClientToScreen(&origin);
   struct Case {
     const char* what;
-    POINT asked, opened;
+    CInstrument* instrument;
+    POINT asked;
+    std::optional<CPoint> opened;  // none: the label's own rule
   } cases[] = {
-      {"a right click", {300, 200}, {300, 200}},
-      {"from the keyboard", {-1, -1}, {origin.x, origin.y}},
+      {"a right click", pacer, {300, 200}, CPoint(300, 200)},
+      {"from the keyboard", pacer, {-1, -1}, origin},
+      {"a label's", label, {300, 200}, std::nullopt},
   };
   for (const Case& c : cases) {
-    MenuRecorder menus(label);
-    label->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(label->m_hWnd), MAKELPARAM(c.asked.x, c.asked.y));
+    MenuRecorder menus(c.instrument);
+    c.instrument->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(c.instrument->m_hWnd),
+                              MAKELPARAM(c.asked.x, c.asked.y));
     ASSERT_EQ(menus.shown.size(), 1u) << c.what;
-    EXPECT_EQ(menus.shown[0].lines, kLabelMenu) << c.what;
-    EXPECT_EQ(menus.shown[0].point.x, c.opened.x) << c.what;
-    EXPECT_EQ(menus.shown[0].point.y, c.opened.y) << c.what;
+    if (c.instrument == label) EXPECT_EQ(menus.shown[0].lines, kLabelMenu);
+    if (c.opened) EXPECT_EQ(CPoint(menus.shown[0].point), *c.opened) << c.what;
     EXPECT_TRUE(menus.shown[0].menuShown && !menus.shown[0].ready) << c.what << ": busy while tracked";
-    EXPECT_TRUE(label->m_bReady && !label->m_bMenuShown) << c.what << ": ready again after";
+    EXPECT_TRUE(c.instrument->m_bReady && !c.instrument->m_bMenuShown) << c.what << ": ready again after";
   }
   // Outside design mode the shared class's own menu, if any, shows.
   canvas->m_designMode = false;

@@ -150,7 +150,8 @@ class DesignerAnimations : public ::testing::Test {
 // the order 0 to 5; one of a named category only from that category's
 // folder. Either way the row keeps its category and the screen stays
 // unmodified. Each folder's video has its own frame count, so the count
-// shown tells the folder taken (0: none, and an error box names the file).
+// shown tells the folder taken (0: none, and the preview stays empty
+// without a box: the file is chosen again in the settings).
 TEST_F(DesignerAnimations, AVideoIsTakenFromTheFoldersItsCategoryAllowsAndTheRowKeepsItsCategory) {
   struct Case {
     int stored;                         // the row's category
@@ -177,11 +178,7 @@ TEST_F(DesignerAnimations, AVideoIsTakenFromTheFoldersItsCategoryAllowsAndTheRow
     win32::ScriptedResponder responder;
     responder.OnMessageBox(u"waves.avi", IDOK);
     Open();
-    std::vector<std::u16string> reported;
-    for (const win32::ModalRequest& request : responder.Requests()) reported.push_back(request.text);
-    EXPECT_EQ(reported, c.frames == 0 ? std::vector<std::u16string>{testsupport::Text(1044) + u"waves.avi"}
-                                      : std::vector<std::u16string>{})
-        << "only a video not found is reported";
+    EXPECT_TRUE(responder.Requests().empty()) << "a video not found is no error on the canvas";
     auto* animation = Loaded<design::CAVIInstrument>(2);
     ASSERT_NE(animation, nullptr);
     ASSERT_NE(animation->m_player, nullptr) << "the video control of the program folder";
@@ -326,7 +323,9 @@ TEST_F(DesignerAnimations, TheScaleSignalStandsAtTheMiddleInTheColourAValueThere
   }
 }
 
-TEST_F(DesignerAnimations, AFlashMovieIsOpenedInTheFlashPlayerAndAMissingFileIsReported) {
+// A file missing from its content folder is no error on the canvas: the
+// instrument stays with its settings and shows nothing, without a box.
+TEST_F(DesignerAnimations, AFlashMovieIsOpenedInTheFlashPlayerAndAMissingFileLeavesItEmptyWithoutABox) {
   fs::create_directories(root.Root() / "Flash");
   ASSERT_TRUE(testswf::WriteSwf((root.Root() / "Flash" / "calm.swf").string(), {.frameCount = 24}));
   AddAnimation(2, 35, [](CRecAVIAnimation& r) { r.FileName = u"calm.swf"; });
@@ -335,20 +334,11 @@ TEST_F(DesignerAnimations, AFlashMovieIsOpenedInTheFlashPlayerAndAMissingFileIsR
     r.NumberOfFrames = 7;
   });
   AddPalette(4, [](CRecPaletteAnimation& r) { r.FileName = u"gone.pal"; });
-  ASSERT_FALSE(testsupport::Text(1044).empty()) << "the suite's texts are loaded";
   win32::ScriptedResponder responder;
   responder.OnMessageBox(u"gone.swf", IDOK);
   responder.OnMessageBox(u"gone.pal", IDOK);
   Open();
-  for (const char16_t* gone : {u"gone.swf", u"gone.pal"}) {
-    int reported = 0;
-    for (const win32::ModalRequest& request : responder.Requests()) {
-      if (request.kind == win32::ModalKind::MessageBox && request.caption == testsupport::Text(1051) &&
-          request.text == testsupport::Text(1044) + gone)
-        ++reported;
-    }
-    EXPECT_EQ(reported, 1) << "the missing file is named in an error box";
-  }
+  EXPECT_TRUE(responder.Requests().empty()) << "no box for a missing file";
   auto* missing = Loaded<design::CAVIInstrument>(3);
   ASSERT_NE(missing, nullptr) << "the instrument stays";
   EXPECT_NE(missing->m_flashPlayer, nullptr);

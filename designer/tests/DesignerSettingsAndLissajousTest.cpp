@@ -146,6 +146,28 @@ TEST_F(DesignerSettingsAndLissajous, AGeneralConstantTheSetLostIsReportedAndClea
   run.RunToEnd();
 }
 
+// Settings the channel set does not hold: a computation's cut-offs read
+// "Not found" without a box, a constant's missing record is told in the
+// designer's words.
+TEST_F(DesignerSettingsAndLissajous, SettingsTheSetLacksReadNotFoundOrAreToldOnce) {
+  const CString screen = SuitePath(root.AddScreen("Values.scr"));
+  AddSettingsInstrument(screen, 5, CSettingsInstrument::kCutoffs, 110, u"Filter");
+  AddSettingsInstrument(screen, 6, CSettingsInstrument::kConstant, 111, u"Level");
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDOK);
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  std::vector<std::u16string> boxes;
+  for (const auto& request : responder.Requests())
+    if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request.text);
+  EXPECT_EQ(boxes, std::vector<std::u16string>{PanelsmithText(6105).GetString()});
+  auto* filter = dynamic_cast<design::CSettingsInstrument*>(canvas->FindInstrument(-1, 5, true));
+  ASSERT_NE(filter, nullptr);
+  EXPECT_EQ(filter->Text(), PanelsmithText(528).GetString());
+  run.RunToEnd();
+}
+
 // The font command starts at the instrument's font, and the choice goes to
 // the row and becomes the font new text instruments take.
 TEST_F(DesignerSettingsAndLissajous, TheFontCommandChangesTheRowsFontAndIsRemembered) {

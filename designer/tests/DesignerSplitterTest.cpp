@@ -459,6 +459,12 @@ TEST_F(DesignerSplitter, ALoadedSplitterKeepsItsRowsUntilItsDeletionIsConfirmed)
     EXPECT_EQ(recorder.shown[0].lines,
               (std::vector<std::string>{"6002 Instrument Settings", "-", "6007 Delete Instrument"}))
         << "nor from its menu";
+    // Asked for from the keyboard, at the corner of its picture.
+    CPoint corner(0, 0), origin(0, 0);
+    splitter->GetDlgItem(design::CSplitterInstrument::kPictureId)->ClientToScreen(&corner);
+    splitter->ClientToScreen(&origin);
+    ASSERT_NE(corner, origin);
+    EXPECT_EQ(CPoint(recorder.shown[0].point), corner);
   }
   const std::vector<std::pair<int, std::vector<int>>> stored{{1, {4, 7}}};
   ASSERT_EQ(StoredVoices(*canvas), stored);

@@ -309,6 +309,36 @@ TEST_F(DesignerSwitch, InTemplateWorkAChannelSourceBecomesItsComputationAndBack)
   run.RunToEnd();
 }
 
+// The menu opens where it was asked for; from the keyboard at the corner
+// of the switch's picture, below its number.
+TEST_F(DesignerSwitch, TheMenuOpensAtTheClickOrAtThePicturesCorner) {
+  AddSwitch(screen, 7, 1, false, 3, u"Alpha bar");
+  HeldRun run(u"Switch.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  auto* toggle = new design::CSwitchInstrument(canvas);
+  ASSERT_TRUE(canvas->PlaceInstrument(toggle, 7, 100, 10, 32, 38, false));
+  CRect picture;
+  toggle->GetDlgItem(design::CSwitchInstrument::kPictureId)->GetWindowRect(&picture);
+  CRect window;
+  toggle->GetWindowRect(&window);
+  ASSERT_NE(picture.TopLeft(), window.TopLeft()) << "the picture stands inside the window";
+  struct Case {
+    const char* what;
+    CPoint asked, opened;
+  } cases[] = {
+      {"a right click", CPoint(300, 200), CPoint(300, 200)},
+      {"from the keyboard", CPoint(-1, -1), picture.TopLeft()},
+  };
+  for (const Case& c : cases) {
+    MenuRecorder recorder(toggle);
+    toggle->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(toggle->m_hWnd), MAKELPARAM(c.asked.x, c.asked.y));
+    ASSERT_EQ(recorder.shown.size(), 1u) << c.what;
+    EXPECT_EQ(CPoint(recorder.shown[0].point), c.opened) << c.what;
+  }
+  run.RunToEnd();
+}
+
 // Template editing offers the connection items; 6003 chooses the source
 // again and a channel's computations, 6004 shows them, or the source
 // instrument without a choice.

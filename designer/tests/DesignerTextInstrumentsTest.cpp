@@ -26,6 +26,7 @@
 #include "instruments/tests/ScreenSupport.h"
 #include "instruments/ReviewState.h"
 #include "mfc/CComboBox.h"
+#include "win32/UserCursor.h"
 #include "win32/Utf.h"
 
 using namespace designertest;
@@ -620,6 +621,41 @@ TEST_F(DesignerTextInstruments, EachKindsMenuOffersWhatTheKindHas) {
   TheReviewState().splitterPresent = false;
   canvas->SetTemplateState(0);
   ConversionMode = 0;
+  run.RunToEnd();
+}
+
+// A text instrument's menu opens at the pointer, whatever point the
+// request carries; with the pointer elsewhere a little inside the
+// instrument's corner.
+TEST_F(DesignerTextInstruments, TheMenuOpensAtThePointerOrInsideTheCorner) {
+  AddText(2, design::CTextInstrument::kLabel);
+  AddRow<CRecLabelInfo>(screen, [](CRecLabelInfo& r) { r.ControlID = 2; });
+  HeldRun run(u"Texts.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  design::CTextInstrument* label = TextOf(*canvas, 2);
+  ASSERT_NE(label, nullptr);
+  CRect window;
+  label->GetWindowRect(&window);
+  const CPoint inside = window.TopLeft() + CSize(30, 12);
+  const CPoint corner = window.TopLeft() + CSize(10, 10);
+  struct Case {
+    const char* what;
+    CPoint pointer, asked, opened;
+  } cases[] = {
+      {"a right click", inside, inside, inside},
+      {"asked elsewhere with the pointer on it", inside, window.BottomRight() + CSize(50, 50), inside},
+      {"from the keyboard with the pointer on it", inside, CPoint(-1, -1), inside},
+      {"from the keyboard with the pointer elsewhere", window.BottomRight() + CSize(5, 5), CPoint(-1, -1), corner},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::SetCursorPos(c.pointer.x, c.pointer.y);
+    MenuRecorder menus(label);
+    label->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(label->m_hWnd), MAKELPARAM(c.asked.x, c.asked.y));
+    ASSERT_EQ(menus.shown.size(), 1u);
+    EXPECT_EQ(CPoint(menus.shown[0].point), c.opened);
+  }
   run.RunToEnd();
 }
 

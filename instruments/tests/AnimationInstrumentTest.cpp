@@ -428,6 +428,18 @@ TEST_F(AnimationInstrument, AMovedFileIsFoundInItsNewCategoryWhichTheRowThenKeep
   EXPECT_EQ(row.Category, 3);
 }
 
+// The running program names a file that no category folder holds; the
+// instrument stays on the screen without an animation.
+TEST_F(AnimationInstrument, AFileInNoCategoryIsNamedInAnErrorBox) {
+  responder.OnMessageBox(u"gone.avi", IDOK);
+  CAVIInstrument& animation = Load([](CRecAVIAnimation& r) { r.FileName = u"gone.avi"; });
+  std::vector<std::u16string> boxes;
+  for (const win32::ModalRequest& request : responder.Requests())
+    if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request.caption + u"|" + request.text);
+  EXPECT_EQ(boxes, std::vector<std::u16string>{Text(1051) + u"|" + Text(1044) + u"gone.avi"});
+  EXPECT_EQ(animation.m_numberOfFrames, 0);
+}
+
 TEST_F(AnimationInstrument, AnHtmlAnimationPlaysItsPageInTheWebViewBesideTheScale) {
   std::filesystem::create_directories(dir.path() / "HTML5" / "Other" / "waves");
   std::ofstream(dir.path() / "HTML5" / "Other" / "waves" / "index.html") << "<html></html>";

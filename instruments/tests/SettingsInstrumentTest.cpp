@@ -162,6 +162,24 @@ TEST_F(SettingsInstrument, ConstantsAndTheirRefresh) {
   EXPECT_EQ(single->Text(), u"filter\r\n7.25");
 }
 
+// Settings the screen cannot give are told, once per instrument; the
+// cut-offs read "not found".
+TEST_F(SettingsInstrument, SettingsTheScreenCannotGiveAreTold) {
+  AddVirtual(101, 19, 0, 1, 0, u"filter");
+  AddVirtual(102, 5, 0, 1, 0, u"filter");
+  AddSettings(1, 0, 101);
+  AddSettings(2, 1, 102);
+  responder.OnMessageBox(u"", IDOK);
+  CSettingsHost& screen = Load();
+  std::vector<std::u16string> boxes;
+  for (const auto& request : responder.Requests())
+    if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request.text);
+  EXPECT_EQ(boxes, (std::vector<std::u16string>(2, LoadLangString(6125).GetString())));
+  CSettingsInstrument* cutoffs = Find(screen, 1);
+  ASSERT_NE(cutoffs, nullptr);
+  EXPECT_EQ(cutoffs->Text(), LoadLangString(528));
+}
+
 TEST_F(SettingsInstrument, AMissingGeneralConstantDropsTheInstrument) {
   const CString settings = CopyTemplate("Settings.emp", "SettingsTemp.dat");
   AddRow<CRecGeneralConstant>(settings, [](CRecGeneralConstant& r) {

@@ -97,6 +97,7 @@ GtkWidget* MakeFileChooser(Pending& pending, GtkWindow* owner) {
   // a typed name.
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);
   gtk_file_chooser_set_select_multiple(chooser, asked.several && !save);
+  if (folder) gtk_file_chooser_set_create_folders(chooser, asked.newFolder);
   if (!asked.folder.empty())
     gtk_file_chooser_set_current_folder(chooser, GtkPath(asked.folder).c_str());
   else if (folder)  // the desktop, which has no folder of its own: the home folder

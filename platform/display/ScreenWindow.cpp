@@ -16,6 +16,7 @@
 #include "win32/UserCursor.h"
 #include "win32/Utf.h"
 #include "win32/Window.h"
+#include "win32/WindowText.h"
 
 namespace display {
 namespace {
@@ -24,12 +25,6 @@ std::u16string ClassNameOf(HWND hwnd) {
   char16_t name[256] = {};
   const int length = GetClassName(hwnd, name, 256);
   return std::u16string(name, length);
-}
-
-std::u16string WindowTextOf(HWND hwnd) {
-  std::u16string text(static_cast<size_t>(GetWindowTextLength(hwnd)) + 1, u'\0');
-  text.resize(static_cast<size_t>(GetWindowText(hwnd, text.data(), static_cast<int>(text.size()))));
-  return text;
 }
 
 // Windows without a caption that pop up over others (menus, dropped lists,

@@ -159,8 +159,10 @@ struct CommonDialogChoice {
   // kPrintDialogName or the folder browser's kBrowseForFolderName.
   std::u16string kind;
   std::u16string title;
-  // The folder browser's prompt, shown above its folders.
+  // The folder browser's prompt, shown above its folders, and whether it
+  // offers a button to make a new folder.
   std::u16string prompt;
+  bool newFolder = false;
   HWND owner = nullptr;
   // Files and folders: the folder shown first, the name proposed, the file types
   // (description, then ";"-separated patterns) with the one chosen

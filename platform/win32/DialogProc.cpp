@@ -143,6 +143,9 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (auto proc = reinterpret_cast<DLGPROC>(GetWindowLongPtr(dialog, DWLP_DLGPROC))) {
     SetWindowLongPtr(dialog, DWLP_MSGRESULT, 0);
     const INT_PTR handled = proc(dialog, message, wParam, lParam);
+    // FALSE from the start says the procedure has put the focus where it
+    // wants it: the first control must not take it back.
+    if (message == WM_INITDIALOG) return handled;
     if (handled) return AnswersDirectly(message) ? handled : GetWindowLongPtr(dialog, DWLP_MSGRESULT);
     if (!IsWindow(dialog)) return 0;
   }

@@ -14,6 +14,7 @@
 #include "win32/UserModal.h"
 #include "win32/WinError.h"
 #include "win32/Window.h"
+#include "win32/WindowText.h"
 #include "win32/WindowClass.h"
 
 // An item: a file-system folder (its path) or a virtual item (no path).
@@ -223,8 +224,12 @@ PIDLIST_ABSOLUTE BrowseOnDisplay(Browser& browser, const BROWSEINFO& info) {
   for (;;) {
     CommonDialogChoice choice;
     choice.kind = kBrowseForFolderName;
-    choice.title = CommonDialogTitle(kBrowseForFolderName);
+    // The title the browser window has by now: the callback may have given
+    // it the caller's caption.
+    choice.title = WindowTextOf(browser.Window());
     choice.prompt = info.lpszTitle ? info.lpszTitle : u"";
+    // Only the newer style of browser has the button, and a caller may hide it.
+    choice.newFolder = (info.ulFlags & BIF_NEWDIALOGSTYLE) && !(info.ulFlags & BIF_NONEWFOLDERBUTTON);
     choice.owner = info.hwndOwner;
     choice.folder = browser.Selection().path;
     if (ChooseOnDisplay(choice) != IDOK || choice.paths.empty()) return nullptr;

@@ -10,6 +10,7 @@
 #include "win32/UserWindowDirectory.h"
 #include "win32/WinError.h"
 #include "win32/Window.h"
+#include "win32/WindowText.h"
 #include "win32/WindowClass.h"
 #include "win32/WindowObject.h"
 
@@ -294,6 +295,12 @@ int GetWindowText(HWND hwnd, LPTSTR buffer, int maxCount) {
 int GetWindowTextLength(HWND hwnd) {
   if (!IsWindow(hwnd)) return 0;
   return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+std::u16string WindowTextOf(HWND hwnd) {
+  std::u16string text(static_cast<size_t>(GetWindowTextLength(hwnd)) + 1, u'\0');
+  text.resize(static_cast<size_t>(GetWindowText(hwnd, text.data(), static_cast<int>(text.size()))));
+  return text;
 }
 
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {

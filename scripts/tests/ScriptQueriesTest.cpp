@@ -187,4 +187,20 @@ TEST_F(ScriptQueriesTest, RepeatQuestionStillRepeatsAfterTheSettingsEditor) {
   EXPECT_EQ(window.settingsModes, (std::vector<int>{4}));
 }
 
+// Enter and Escape pressed as the question opens both go on with the script.
+TEST_F(ScriptQueriesTest, RepeatQuestionContinuesOnEnterOrEscape) {
+  for (const WPARAM key : {WPARAM(VK_RETURN), WPARAM(VK_ESCAPE)}) {
+    CChannelSet set;
+    FakeWindow window(set);
+    CRepeatActivity dialog(nullptr, &window);
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CRepeatActivity::IDD, [key](HWND d) -> win32::ModalAnswer {
+      MSG message{GetFocus(), WM_KEYDOWN, key, 1, 0, {}};
+      EXPECT_TRUE(IsDialogMessage(d, &message));
+      return std::nullopt;
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL) << "key " << key;
+  }
+}
+
 }  // namespace

@@ -508,6 +508,42 @@ TEST_F(AreaStatisticsCommand, WholeSessionStatisticsWithSettingChangesCutTheSess
   EXPECT_EQ(starts, (std::vector<std::u16string>{u"00:00:00.0000", u"00:00:02.0000"}));
 }
 
+// At the end of a replay the statistics of a session whose settings changed
+// are those of its settings periods, which the stored session's events
+// name: the replay itself holds none of them.
+TEST_F(AreaStatisticsCommand, TheEndOfAReplayShowsTheAreasOfTheStoredSettingChanges) {
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
+  {
+    // The statistics a session (not its review) shows.
+    CADODatabase settings;
+    ASSERT_TRUE(settings.Open(sessiontest::SuitePath(sessiontest::DataRoot() / "SettingsTemp.dat")));
+    ASSERT_TRUE(
+        settings.Execute(_T("INSERT INTO ODStatistics (VirtualChannelNumber, ChannelDescription, Review, ")
+                         _T("AlgorithmID, ItemIndex) VALUES (103, 'Mean', FALSE, 0, 0)")));
+  }
+  const fs::path folder = sessiontest::DataRoot() / "Replayed";
+  fs::create_directories(folder);
+  AddSessionEvent(2.0, 11, _T("B"));
+  ASSERT_TRUE(SaveSessionEventsFile(sessiontest::SuitePath(folder / "Events.dat")));
+  ClearSessionEventList();
+  frame_->m_strSessionFolder = sessiontest::SuitePath(folder);
+  frame_->m_nStatisticsCount = 1;
+  TheReviewState().sessionMode = kSessionReplay;
+  TheReviewState().multiSettingsSession = true;
+  std::vector<std::u16string> starts;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(AreaDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    CListCtrl list;
+    list.m_hWnd = ::GetDlgItem(dialog, AreaDlg::kAreaListId);
+    for (int row = 0; row < list.GetItemCount(); ++row) starts.emplace_back(list.GetItemText(row, 1).GetString());
+    list.Detach();
+    ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  frame_->FinishReplay();
+  EXPECT_EQ(starts, (std::vector<std::u16string>{u"00:00:00.0000", u"00:00:02.0000"}));
+}
+
 // A picture per page: the whole session on one, or the screen's time frame
 // a page; a frame as long as the session, or one without a length (fit to
 // the activity), gives one page. The window's time frame comes back.

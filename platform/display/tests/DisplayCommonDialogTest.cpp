@@ -16,7 +16,9 @@
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "charts/FlowChart.h"
+#include "datafiles/CDirDialog.h"
 #include "datafiles/CSaveFileDialog.h"
+#include "datafiles/FolderChoosers.h"
 #include "mfc/CFontDialog.h"
 #include "win32/Registry.h"
 #include "win32/WinError.h"
@@ -310,6 +312,73 @@ TEST_F(DisplayCommonDialog, AChooserSpeaksTheLanguageTheSuiteRunsIn) {
     EXPECT_NE(std::find(words.texts.begin(), words.texts.end(), "Otras ubicaciones"), words.texts.end())
         << ::testing::PrintToString(words.texts);
   }
+}
+
+// How many buttons shown in the widget have the tool tip.
+struct TipSearch {
+  std::string tip;
+  int found = 0;
+};
+
+void CountButtonsWithTip(GtkWidget* widget, gpointer data) {
+  auto& search = *static_cast<TipSearch*>(data);
+  if (!gtk_widget_get_visible(widget)) return;
+  if (GTK_IS_BUTTON(widget)) {
+    gchar* text = gtk_widget_get_tooltip_text(widget);
+    if (text && search.tip == text) ++search.found;
+    g_free(text);
+  }
+  if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), CountButtonsWithTip, data);
+}
+
+bool OffersToMakeAFolder(const std::string& title) {
+  const auto offered = display::AwaitGtk<bool>([title](std::shared_ptr<std::promise<bool>> promise) {
+    TipSearch search{"Create Folder"};
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next) {
+      GtkWidget* window = GTK_WIDGET(w->data);
+      const char* shown = gtk_window_get_title(GTK_WINDOW(window));
+      if (GTK_IS_DIALOG(window) && gtk_widget_get_visible(window) && shown && title == shown)
+        CountButtonsWithTip(window, &search);
+    }
+    g_list_free(windows);
+    promise->set_value(search.found > 0);
+  });
+  return offered.value_or(false);
+}
+
+// The folder choosers that pick a folder to read from (an import) offer no
+// button to make a new, empty folder; the others do. No language library is
+// loaded here, so their captions are empty and the browser keeps its own
+// title.
+TEST_F(DisplayCommonDialog, OnlyTheChoosersOfAFolderToWriteToOfferToMakeOne) {
+  const CString start(win32::FromUtf8(folder_.string()).c_str());
+  struct Case {
+    const char* chooser;
+    std::function<CString()> browse;
+    bool newFolder;
+  };
+  const Case cases[] = {
+      {"BrowseForFolder", [&] { return BrowseForFolder(owner_, start, 586); }, true},
+      {"BrowseForImportFolder", [&] { return BrowseForImportFolder(owner_, start, 587); }, false},
+      {"BrowseForFolderChecked", [&] { return BrowseForFolderChecked(owner_, start, 587); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chooser);
+    bool offered = !c.newFolder;
+    RunWithUser("Browse For Folder", {"key Escape"}, [&] { return c.browse().IsEmpty(); },
+                [&] { offered = OffersToMakeAFolder("Browse For Folder"); });
+    EXPECT_EQ(offered, c.newFolder);
+  }
+}
+
+// A folder browser given a caption shows it as its chooser's title, as the
+// system's browser shows it as the title of its window.
+TEST_F(DisplayCommonDialog, TheFolderBrowserShowsItsCaptionAsTheChoosersTitle) {
+  CDirDialog browser;
+  browser.m_strWindowTitle = u"Importar desde...";
+  browser.m_strStartDir = CString(win32::FromUtf8(folder_.string()).c_str());
+  EXPECT_TRUE(RunWithUser("Importar desde...", {"key Escape"}, [&] { return !browser.DoBrowse(nullptr); }));
 }
 
 // The X window a shown X window is transient for (the one a window manager

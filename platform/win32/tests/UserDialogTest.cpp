@@ -189,6 +189,27 @@ TEST(UserDialog, KeyboardNavigationMovesFocusAndPressesButtons) {
   DestroyWindow(dialog);
 }
 
+// A procedure that puts the focus on Cancel itself and answers FALSE keeps
+// it there when the dialog is shown; Enter then presses Cancel.
+INT_PTR FocusCancelDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_INITDIALOG) return SampleDialogProc(dialog, message, wParam, lParam);
+  SetWindowLongPtr(dialog, DWLP_USER, lParam);
+  SendMessage(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDCANCEL)), TRUE);
+  return FALSE;
+}
+
+TEST(UserDialog, TheFocusAProcedureSetsAtTheStartStaysWhenTheDialogIsShown) {
+  DialogLog log;
+  HWND dialog = CreateDialogParam(nullptr, MAKEINTRESOURCE(kTemplate), nullptr, FocusCancelDialogProc,
+                                  reinterpret_cast<LPARAM>(&log));
+  ShowWindow(dialog, SW_SHOW);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDCANCEL));
+  MSG message{GetFocus(), WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+  EXPECT_TRUE(IsDialogMessage(dialog, &message));
+  EXPECT_EQ(Clicks(log), (std::vector<std::pair<int, int>>{{IDCANCEL, BN_CLICKED}}));
+  DestroyWindow(dialog);
+}
+
 TEST(UserDialog, ModalDialogIsDrivenByTheResponder) {
   HWND owner = CreateTestWindow();
   ShowWindow(owner, SW_SHOW);

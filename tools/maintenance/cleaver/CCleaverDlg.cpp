@@ -1,6 +1,7 @@
 #include "CCleaverDlg.h"
 
 #include "datafiles/Folders.h"
+#include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "db/DatabaseMaintenance.h"
 #include "db/ScreenRecords.h"
@@ -78,6 +79,8 @@ BOOL CCleaverDlg::OnInitDialog() {
   m_picture = ShowUpgradePicture(m_hWnd, kPictureId);
   SetWindowText(LoadLangString(10008));
   SetDlgItemText(kMessageId, LoadLangString(10009));
+  // The bar keeps the classic look where the system themes its controls.
+  SetWindowThemeDynamic(::GetDlgItem(m_hWnd, kProgressBarId), false);
   m_nTimer = SetTimer(kStartTimer, kStartDelay);
   if (m_bHidden) {
     ModifyStyleEx(WS_EX_APPWINDOW, 0);

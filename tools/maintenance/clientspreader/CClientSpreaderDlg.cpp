@@ -8,7 +8,7 @@
 const UpgradeValues CClientSpreaderDlg::kValues = {
     _T("clients.log"), 10041, 10042, 32788, _T("Client information is being distributed. Please wait..."),
     1001, 1002, 1000, 10043, nullptr, _T("Could not create modifier thread. Distribution will exit now. \n"),
-    true, true, {0, 0, 63, 54}, true,
+    true, false, {0, 0, 63, 54}, true, false,
 };
 
 namespace {

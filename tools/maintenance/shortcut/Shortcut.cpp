@@ -44,6 +44,13 @@ struct Group {
   std::string second;
 };
 
+// A group without a backslash after its first character names no second
+// level: no link can be placed, which is no failure.
+bool HasSecondLevel(const Text& group) {
+  const size_t last = group.rfind(u'\\');
+  return last != Text::npos && last != 0;
+}
+
 // The group's two levels, split at its one backslash.
 std::optional<Group> SplitGroup(const Text& group) {
   const size_t split = group.find(u'\\');
@@ -88,30 +95,35 @@ void DeleteLink(const fs::path& file) {
   if (IsFavouriteLink(file)) fs::remove(file, error);
 }
 
-int RemoveLinks(const QuickStartMenu& menu, const std::vector<Text>& favourites) {
+// Without a menu (a group of one level, under which no link was placed)
+// only the desktop's links are removed.
+int RemoveLinks(const QuickStartMenu* menu, const std::vector<Text>& favourites) {
   const auto desktop = CommonFolder(CSIDL_COMMON_DESKTOPDIRECTORY);
   if (!desktop) return 1;
   for (const Text& name : favourites) {
     const std::string entry = win32::ToUtf8(name + win32::kShellLinkExtension);
-    DeleteLink(menu.Folder() / entry);
+    if (menu) DeleteLink(menu->Folder() / entry);
     DeleteLink(*desktop / entry);
   }
-  menu.Update();
+  if (menu) menu->Update();
   return 0;
 }
 
 int Run(const std::vector<Text>& arguments, int mode) {
   if (mode != 1 && mode != 2) return 0;
   if ((mode == 1 && arguments.size() != 5) || (mode == 2 && arguments.size() < 3)) return 0;
-  const std::optional<Group> group = SplitGroup(arguments[1]);
-  if (!group) return 1;
   const std::vector<Text> favourites = mode == 1 ? std::vector<Text>{arguments[4]}
                                                  : std::vector<Text>(arguments.begin() + 2, arguments.end());
   for (const Text& name : favourites)
     if (!IsPlainName(name)) return 1;
+  const std::optional<Group> group = SplitGroup(arguments[1]);
+  if (!group) {
+    if (HasSecondLevel(arguments[1])) return 1;
+    return mode == 1 ? 0 : RemoveLinks(nullptr, favourites);
+  }
   const std::optional<QuickStartMenu> menu = MenuOf(*group);
   if (!menu) return mode == 2 ? 1 : 0;
-  if (mode == 2) return RemoveLinks(*menu, favourites);
+  if (mode == 2) return RemoveLinks(&*menu, favourites);
   MakeLinks(*menu, arguments[2], arguments[3], arguments[4]);
   return 0;
 }

@@ -69,6 +69,8 @@ struct UpgradeValues {
   UpgradePicturePlace picture = {0, 0, 63, 54};
   // Whether the progress bar has a line round it.
   bool borderedProgressBar = false;
+  // Whether the progress bar fills in one piece, or in blocks.
+  bool smoothProgressBar = true;
 };
 
 // One file of a walk: the name it was found under, its full path and, for

@@ -78,7 +78,8 @@ void RegisterUpgradeDialogTemplate(const UpgradeValues& values, LPCTSTR fontName
                          static_cast<DWORD>(WS_VISIBLE | (values.centredProgressText ? SS_CENTER : SS_LEFT)), 0, 70, 25,
                          160, 8},
       DialogItemTemplate{values.progressBarId, u"msctls_progress32", u"",
-                         static_cast<DWORD>(WS_VISIBLE | PBS_SMOOTH | (values.borderedProgressBar ? WS_BORDER : 0)),
+                         static_cast<DWORD>(WS_VISIBLE | (values.smoothProgressBar ? PBS_SMOOTH : 0) |
+                                            (values.borderedProgressBar ? WS_BORDER : 0)),
                          0, 70, 35, 160, 12},
   });
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CUpgradeDlg::IDD), std::move(dialog));

@@ -139,19 +139,23 @@ TEST_F(Shortcut, NamesReachingOutsideTheFoldersAreRefused) {
   struct Case {
     const char* group;
     const char* favourite;
+    // A group with no second level places no link and removes only the
+    // desktop's: that is no failure.
+    int result = 1;
   };
   const Case cases[] = {
       {"Somnexa\\Aurelon", "../Evil"}, {"Somnexa\\Aurelon", "a/b"},       {"Somnexa\\Aurelon", "a\\b"},
-      {"Somnexa\\Aurelon", ""},        {"Somnexa\\Aurelon", ".."},        {"Somnexa", "Calm"},
-      {"\\Aurelon", "Calm"},           {"Somnexa\\", "Calm"},             {"Somnexa\\Aurelon\\More", "Calm"},
+      {"Somnexa\\Aurelon", ""},        {"Somnexa\\Aurelon", ".."},        {"Somnexa", "Calm", 0},
+      {"\\Aurelon", "Calm", 0},        {"Somnexa\\", "Calm"},             {"Somnexa\\Aurelon\\More", "Calm"},
       {"..\\Aurelon", "Calm"},         {"Somnexa/..\\Aurelon", "Calm"},   {"Somnexa\\..", "Calm"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Make(c.favourite, c.group), 1) << c.group << " " << c.favourite;
-    EXPECT_EQ(Run({"2", c.group, c.favourite}), 1) << c.group << " " << c.favourite;
+    EXPECT_EQ(Make(c.favourite, c.group), c.result) << c.group << " " << c.favourite;
+    EXPECT_EQ(Run({"2", c.group, c.favourite}), c.result) << c.group << " " << c.favourite;
   }
   EXPECT_FALSE(fs::exists(Home() / "data")) << "nothing was made";
-  EXPECT_FALSE(fs::exists(Desktop()));
+  // The desktop folder itself is there as on any system; nothing was put in it.
+  EXPECT_TRUE(!fs::exists(Desktop()) || fs::is_empty(Desktop()));
   EXPECT_FALSE(fs::exists(Home() / "config"));
   EXPECT_EQ(Run({"1", "Somnexa\\Aurelon", "too few"}), 0) << "another number of arguments does nothing";
   EXPECT_FALSE(fs::exists(Home() / "data"));
@@ -172,6 +176,10 @@ TEST_F(Shortcut, RemovalDeletesOnlyWhatItMade) {
   EXPECT_EQ(ReadFile(QuickStarts() / "Other.desktop"), foreign);
   EXPECT_EQ(ReadFile(Desktop() / "Other.desktop"), foreign);
   EXPECT_EQ(MenuLines(), "Somnexa/Aurelon/Quick Starts/Keep\n");
+
+  EXPECT_EQ(Run({"2", "Somnexa", "Keep"}), 0) << "a group of one level still finds the desktop's link";
+  EXPECT_FALSE(fs::exists(Desktop() / "Keep.desktop"));
+  EXPECT_TRUE(fs::exists(QuickStarts() / "Keep.desktop"));
 
   EXPECT_EQ(Run({"2", "Somnexa\\Aurelon", "Keep"}), 0);
   EXPECT_TRUE(fs::is_empty(Home() / "config" / "menus" / "applications-merged")) << "no menu left without entries";
