@@ -9,6 +9,8 @@ bool ClientInput::Received(size_t count, const std::function<void(const Packet&)
   size_t at = 0;
   while (held_ - at > 2) {
     const ScanResult scan = ScanPacket(std::span(buffer_).subspan(at, held_ - at), kStreamLimit, true);
+    // A packet is judged on its whole header: a short start waits for more.
+    if (scan.what == Scan::kBroken && held_ - at < kHeaderSize) break;
     if (scan.what == Scan::kBroken) return false;
     if (scan.what == Scan::kNeedMore) break;
     if (scan.what == Scan::kPacket) handle(scan.packet);

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "LinkPeers.h"
+#include "link/ClientInput.h"
 #include "link/LinkPacket.h"
 #include "link/PendingSender.h"
 #include "link/ServerInput.h"
@@ -72,6 +73,27 @@ TEST(LinkProtocol, StreamStarts) {
   const qzlink::ScanResult scan = qzlink::ScanPacket(values, 4096, true);
   EXPECT_EQ(scan.packet.identifier, 2);
   EXPECT_EQ(scan.packet.FloatAt(1), 2.5f);
+}
+
+// The client judges a packet only once its whole header is there: a stream
+// that starts badly ends the link when the twentieth byte arrives, not before.
+TEST(LinkProtocol, ClientJudgesAStreamOnlyOnAWholeHeader) {
+  const struct {
+    const char* name;
+    Bytes bytes;
+  } cases[] = {
+      {"no marker", Bytes(20, 'x')},
+      {"length above the limit", Packet(4097)},
+  };
+  for (const auto& c : cases) {
+    qzlink::ClientInput input;
+    const auto take = [&](size_t from, size_t to) {
+      std::memcpy(input.FreeSpace().data(), c.bytes.data() + from, to - from);
+      return input.Received(to - from, [](const qzlink::Packet&) {});
+    };
+    EXPECT_TRUE(take(0, 19)) << c.name;
+    EXPECT_FALSE(take(19, 20)) << c.name;
+  }
 }
 
 TEST(LinkProtocol, PayloadMustFitItsCount) {
