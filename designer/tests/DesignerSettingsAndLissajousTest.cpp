@@ -38,6 +38,14 @@ using testsupport::ClickButton;
 
 namespace {
 
+// The texts of the message boxes shown so far, in their order.
+std::vector<std::u16string> MessageBoxTexts(const win32::ScriptedResponder& responder) {
+  std::vector<std::u16string> boxes;
+  for (const auto& request : responder.Requests())
+    if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request.text);
+  return boxes;
+}
+
 using LS = CLissajousSettings;
 using LV = LissajousValues;
 
@@ -131,9 +139,7 @@ TEST_F(DesignerSettingsAndLissajous, AGeneralConstantTheSetLostIsReportedAndClea
   HeldRun run(u"Values.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
   ASSERT_NE(canvas, nullptr);
-  std::vector<std::u16string> boxes;
-  for (const auto& request : responder.Requests())
-    if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request.text);
+  const std::vector<std::u16string> boxes = MessageBoxTexts(responder);
   EXPECT_EQ(boxes, std::vector<std::u16string>{told});
   auto* constant = dynamic_cast<design::CSettingsInstrument*>(canvas->FindInstrument(-1, 6, true));
   ASSERT_NE(constant, nullptr) << "the instrument stays";
@@ -158,9 +164,7 @@ TEST_F(DesignerSettingsAndLissajous, SettingsTheSetLacksReadNotFoundOrAreToldOnc
   HeldRun run(u"Values.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
   ASSERT_NE(canvas, nullptr);
-  std::vector<std::u16string> boxes;
-  for (const auto& request : responder.Requests())
-    if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request.text);
+  const std::vector<std::u16string> boxes = MessageBoxTexts(responder);
   EXPECT_EQ(boxes, std::vector<std::u16string>{PanelsmithText(6105).GetString()});
   auto* filter = dynamic_cast<design::CSettingsInstrument*>(canvas->FindInstrument(-1, 5, true));
   ASSERT_NE(filter, nullptr);

@@ -54,6 +54,13 @@ void SetNumber(HWND dialog, int number) {
 
 class DesignerSwitch : public ::testing::Test {
  protected:
+  // A new switch 7 placed on the canvas as the tool bar places one; none
+  // when the canvas refuses it.
+  static design::CSwitchInstrument* PlaceSwitch(CEditor& canvas) {
+    auto* toggle = new design::CSwitchInstrument(&canvas);
+    return canvas.PlaceInstrument(toggle, 7, 100, 10, 32, 38, false) ? toggle : nullptr;
+  }
+
   void SetUp() override {
     LoadDesignerTexts();
     ConversionMode = 0;
@@ -316,8 +323,8 @@ TEST_F(DesignerSwitch, TheMenuOpensAtTheClickOrAtThePicturesCorner) {
   HeldRun run(u"Switch.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
   ASSERT_NE(canvas, nullptr);
-  auto* toggle = new design::CSwitchInstrument(canvas);
-  ASSERT_TRUE(canvas->PlaceInstrument(toggle, 7, 100, 10, 32, 38, false));
+  design::CSwitchInstrument* toggle = PlaceSwitch(*canvas);
+  ASSERT_NE(toggle, nullptr);
   CRect picture;
   toggle->GetDlgItem(design::CSwitchInstrument::kPictureId)->GetWindowRect(&picture);
   CRect window;
@@ -347,8 +354,8 @@ TEST_F(DesignerSwitch, TemplateEditingOffersTheConnectionAndItsComputations) {
   HeldRun run(u"Switch.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
   ASSERT_NE(canvas, nullptr);
-  auto* toggle = new design::CSwitchInstrument(canvas);
-  ASSERT_TRUE(canvas->PlaceInstrument(toggle, 7, 100, 10, 32, 38, false));
+  design::CSwitchInstrument* toggle = PlaceSwitch(*canvas);
+  ASSERT_NE(toggle, nullptr);
   ASSERT_FALSE(canvas->IsModified());
   const auto menu = [&] {
     MenuRecorder recorder(toggle);

@@ -12,13 +12,22 @@
 namespace mediatest {
 namespace {
 
-TEST(VideoStreamPreview, SlidersStartAtNoEffectAndDirectPlayOffersOnlyResizing) {
+// The preview dialog of a short grey clip, with the sound on the dummy
+// driver.
+struct PreviewOfAClip {
+  PreviewOfAClip() {
+    environment.Set("SDL_AUDIODRIVER", "dummy");
+    rendertest::WriteY4mClip((temp.path() / "clip.y4m").string(), 64, 36, 10, {120, 128, 128});
+    preview.m_path = CString(temp.File("clip.y4m"));
+  }
   TempDir temp;
   ScopedEnvironment environment;
-  environment.Set("SDL_AUDIODRIVER", "dummy");
-  rendertest::WriteY4mClip((temp.path() / "clip.y4m").string(), 64, 36, 10, {120, 128, 128});
-  CVideoStreamPreview preview(nullptr);
-  preview.m_path = CString(temp.File("clip.y4m"));
+  CVideoStreamPreview preview{nullptr};
+};
+
+TEST(VideoStreamPreview, SlidersStartAtNoEffectAndDirectPlayOffersOnlyResizing) {
+  PreviewOfAClip clip;
+  CVideoStreamPreview& preview = clip.preview;
   win32::ScriptedResponder responder;
   responder.OnDialog(CVideoStreamPreview::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
     for (int id : {CVideoStreamPreview::kResize, CVideoStreamPreview::kTunnel, CVideoStreamPreview::kBlur,
@@ -42,12 +51,8 @@ TEST(VideoStreamPreview, SlidersStartAtNoEffectAndDirectPlayOffersOnlyResizing) 
 // The resizing slider shrinks the picture: at its end to a tenth, halfway
 // to 0.55, and back at its start to the whole picture again.
 TEST(VideoStreamPreview, TheResizingSliderShrinksThePictureAsItMoves) {
-  TempDir temp;
-  ScopedEnvironment environment;
-  environment.Set("SDL_AUDIODRIVER", "dummy");
-  rendertest::WriteY4mClip((temp.path() / "clip.y4m").string(), 64, 36, 10, {120, 128, 128});
-  CVideoStreamPreview preview(nullptr);
-  preview.m_path = CString(temp.File("clip.y4m"));
+  PreviewOfAClip clip;
+  CVideoStreamPreview& preview = clip.preview;
   win32::ScriptedResponder responder;
   responder.OnDialog(CVideoStreamPreview::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
     qz::Render_control& render = preview.Player().render;

@@ -189,6 +189,19 @@ class AreaStatisticsCommand : public ::testing::Test {
     });
   }
 
+  // The areas dialog, when it opens, gives the start times its list shows
+  // and is cancelled.
+  static void ReadAreaStartsAndCancel(win32::ScriptedResponder& responder, std::vector<std::u16string>& starts) {
+    responder.OnDialog(AreaDlg::IDD, [&starts](HWND dialog) -> win32::ModalAnswer {
+      CListCtrl list;
+      list.m_hWnd = ::GetDlgItem(dialog, AreaDlg::kAreaListId);
+      for (int row = 0; row < list.GetItemCount(); ++row) starts.emplace_back(list.GetItemText(row, 1).GetString());
+      list.Detach();
+      ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    });
+  }
+
   // The reviewed session's window showing the screen.
   void OpenReview() {
     TheReviewState().sessionMode = kSessionReview;
@@ -497,13 +510,7 @@ TEST_F(AreaStatisticsCommand, WholeSessionStatisticsWithSettingChangesCutTheSess
   TheReviewState().multiSettingsSession = true;
   std::vector<std::u16string> starts;
   win32::ScriptedResponder responder;
-  responder.OnDialog(AreaDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
-    CListCtrl list;
-    list.m_hWnd = ::GetDlgItem(dialog, AreaDlg::kAreaListId);
-    for (int row = 0; row < list.GetItemCount(); ++row) starts.emplace_back(list.GetItemText(row, 1).GetString());
-    ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
-    return std::nullopt;
-  });
+  ReadAreaStartsAndCancel(responder, starts);
   frame_->SendMessage(WM_COMMAND, sessionwnd::kWholeSessionStatistics, 0);
   EXPECT_EQ(starts, (std::vector<std::u16string>{u"00:00:00.0000", u"00:00:02.0000"}));
 }
@@ -532,14 +539,7 @@ TEST_F(AreaStatisticsCommand, TheEndOfAReplayShowsTheAreasOfTheStoredSettingChan
   TheReviewState().multiSettingsSession = true;
   std::vector<std::u16string> starts;
   win32::ScriptedResponder responder;
-  responder.OnDialog(AreaDlg::IDD, [&](HWND dialog) -> win32::ModalAnswer {
-    CListCtrl list;
-    list.m_hWnd = ::GetDlgItem(dialog, AreaDlg::kAreaListId);
-    for (int row = 0; row < list.GetItemCount(); ++row) starts.emplace_back(list.GetItemText(row, 1).GetString());
-    list.Detach();
-    ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
-    return std::nullopt;
-  });
+  ReadAreaStartsAndCancel(responder, starts);
   frame_->FinishReplay();
   EXPECT_EQ(starts, (std::vector<std::u16string>{u"00:00:00.0000", u"00:00:02.0000"}));
 }
