@@ -61,7 +61,7 @@ class RecordedSignalTest : public ::testing::Test {
 };
 
 // The signal through a channel in blocks of 62.5 ms (rounded), as live.
-std::vector<float> RunInBlocks(Channel& channel, const std::vector<float>& signal) {
+std::vector<float> RunInLiveBlocks(Channel& channel, const std::vector<float>& signal) {
   std::vector<float> out;
   for (size_t start = 0; start < signal.size(); start += 6) {
     const size_t end = std::min(signal.size(), start + 6);
@@ -76,7 +76,7 @@ TEST_F(RecordedSignalTest, SlidingRmsMatchesADirectComputation) {
   const int width = 100;
   Channel rms(45, 100);
   rms.settings.AveragingFactor = width;
-  const std::vector<float> out = RunInBlocks(rms, eeg_);
+  const std::vector<float> out = RunInLiveBlocks(rms, eeg_);
   for (size_t i = width - 1; i < eeg_.size(); i += 97) {
     double squares = 0.0;
     for (size_t k = i + 1 - width; k <= i; ++k) squares += double(eeg_[k]) * eeg_[k];
@@ -90,7 +90,7 @@ TEST_F(RecordedSignalTest, MovingAverageMatchesADirectComputation) {
   const int width = 256;
   Channel average(15, 100);
   average.settings.AveragingFactor = width;
-  const std::vector<float> out = RunInBlocks(average, eeg_);
+  const std::vector<float> out = RunInLiveBlocks(average, eeg_);
   for (size_t i = 0; i + 1 < width; ++i) ASSERT_EQ(out[i], N) << "still filling at " << i;
   for (size_t i = width - 1; i < eeg_.size(); i += 89) {
     double sum = 0.0;
