@@ -120,14 +120,17 @@ double LayTemplateOverSession(const TemplateLines& lines, const std::vector<Temp
   int placed = 0;
   double reached = 0.0;
   while (placed < n && reached < session) reached = points[static_cast<size_t>(placed++)].time;
-  lines.Allocate(placed);
+  const bool once = length <= 0.0 || reached >= session || n == 0;
+  int copies = 1;
+  if (!once) {
+    const double whole = std::floor(session / length);
+    const double needed = whole + (session - whole * length > 0 ? 1 : 0);
+    copies = static_cast<int>(std::min<double>(needed, MaxTemplateCopies(points.size())));
+  }
+  // The first copy, cut where the recording ends; room for the later ones.
+  lines.Allocate(once ? placed : copies * n);
   for (int k = 0; k < placed; ++k) lines.Set(k + 1, points[k].time, lines.ValueOf(points[k].value));
-  if (length <= 0.0 || reached >= session || n == 0) return length;
-  const double whole = std::floor(session / length);
-  const double needed = whole + (session - whole * length > 0 ? 1 : 0);
-  const int copies = static_cast<int>(std::min<double>(needed, MaxTemplateCopies(points.size())));
-  lines.Allocate(copies * n);
-  for (int k = 0; k < n; ++k) lines.Set(k + 1, points[k].time, lines.ValueOf(points[k].value));
+  if (once) return length;
   charts::ChartData& data = *lines.data;
   int last = n;
   double end = length;

@@ -43,7 +43,6 @@ LRESULT CSwitchInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
   return ::CSwitchInstrument::WindowProc(message, wParam, lParam);
 }
 
-
 DesignOffer CSwitchInstrument::Offer() {
   DesignOffer offer;
   offer.menu = DesignOffer::kInvisibleMenu;
