@@ -157,8 +157,10 @@ void COrvoDownloadDlg::StatusLoop(std::shared_ptr<Shared> shared) {
   }
 }
 
+// What waits behind the line, its paint among it, is handled at once.
 LRESULT COrvoDownloadDlg::OnShowStatusLine(WPARAM, LPARAM) {
   SetDlgItemText(kStatusLine, shared_->status.StatusText());
+  PumpPendingMessages();
   return 0;
 }
 
