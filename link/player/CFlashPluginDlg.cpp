@@ -340,8 +340,9 @@ void CFlashPluginDlg::OnFSCommand(LPCTSTR command, LPCTSTR arguments) {
 }
 
 void CFlashPluginDlg::OnLoadFlash() {
-  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, u"Flash Movies (*.swf)|*.swf||",
-                     this);
+  // A typed name that names no file comes back too: the player warns of
+  // it as of any movie it cannot load.
+  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, u"Flash Movies (*.swf)|*.swf||", this);
   const CString folder = movie_.IsEmpty() ? CurrentFolder() : FolderOf(movie_);
   dialog.m_ofn.lpstrInitialDir = folder;
   if (dialog.DoModal() != IDOK) return;

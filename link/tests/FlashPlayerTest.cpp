@@ -299,6 +299,27 @@ TEST_F(FlashPlayer, MenuCommands) {
   EXPECT_EQ(responder_.Requests().back().templateId, flashplayer::kAboutDialog);
 }
 
+// A name typed in Load Flash that names no file: the player's own warning,
+// the movie shown before stays, and the name is remembered all the same.
+TEST_F(FlashPlayer, LoadFlashOfAMissingMovieWarnsAndRemembersIt) {
+  Open(Movie("bars.swf"));
+  const CString missing = Movie("gone.swf");
+  const CString caption = Caption();
+  responder_.OnFileDialog(u"Open", std::u16string(missing.GetString()), 1);
+  dialog_->SendMessage(WM_COMMAND, flashplayer::kLoadFlash, 0);
+  const auto requests = responder_.Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.back().text,
+            u"Could not load provided Flash movie!\nFile: \"" + std::u16string(missing.GetString()) + u"\" does not exist!");
+  EXPECT_EQ(Caption(), caption);
+  CString shown;
+  Flash()->GetProperty(102, VT_BSTR, &shown);
+  EXPECT_EQ(shown, Movie("bars.swf"));
+  TCHAR last[MAX_PATH] = {};
+  GetPrivateProfileString(u"QZ_FLASH_PLAYER", u"LastMovie", u"", last, MAX_PATH, CFlashPluginDlg::SettingsFile());
+  EXPECT_EQ(CString(last), missing);
+}
+
 // The main window's texts show whole: its own controls, and the link's
 // state in the first status pane as the bar draws it.
 TEST_F(FlashPlayer, EveryTextOfTheMainWindowShowsWhole) {
