@@ -496,6 +496,7 @@ int32_t CWearableManager::CloseForDownload() {
   downloadDevice_ = -1;
   std::lock_guard guard(downloadLock_);
   notifyWindow_ = nullptr;
+  downloadRunning_ = false;
   downloadFile_.clear();
   return 0;
 }
@@ -522,9 +523,11 @@ int32_t CWearableManager::StoredSessionInfo(int32_t index, WearableSessionRecord
 int32_t CWearableManager::Download(int32_t index, int32_t value, const char16_t* file) {
   if (downloadDevice_ < 0 || notifyWindow_ == nullptr || file == nullptr) return -1;
   downloadFile_ = file;
-  return Ok(ORVO_DeviceDownloadStoredSession(static_cast<ORVO_DEVICE>(downloadDevice_), index, value, file))
-             ? 0
-             : -1;
+  // The recorder numbers its stored sessions in 16 bits.
+  const auto session = static_cast<uint16_t>(index);
+  if (!Ok(ORVO_DeviceDownloadStoredSession(static_cast<ORVO_DEVICE>(downloadDevice_), session, value, file))) return -1;
+  downloadRunning_ = true;
+  return 0;
 }
 
 int32_t CWearableManager::SetDownloadNotify(HWND window, UINT baseMessage, WPARAM tag) {
@@ -569,7 +572,9 @@ bool CWearableManager::Export(const char16_t* sessionFile, const char16_t* recor
                               WearableExportProgress progress, void* user, int32_t sensorCodeA, int32_t sensorCodeB,
                               int32_t* exported) {
   uint32_t count = 0;
-  const bool ok = Ok(ORVO_ExportRecordedSession(sessionFile, recording, option != 0, &count, progress, user,
+  // The option crosses the library's interface as a byte.
+  const bool byteOption = static_cast<uint8_t>(option) != 0;
+  const bool ok = Ok(ORVO_ExportRecordedSession(sessionFile, recording, byteOption, &count, progress, user,
                                                      sensorCodeA, sensorCodeB));
   if (exported) *exported = static_cast<int32_t>(count);
   return ok;

@@ -126,6 +126,7 @@ class CWearableManager {
   UINT notifyBase_ = 0;
   WPARAM notifyTag_ = 0;
   std::u16string downloadFile_;
+  bool downloadRunning_ = false;
 };
 
 }  // namespace bridge

@@ -232,11 +232,12 @@ bool OpenDevices(int32_t family) {
   state.liveHolder = 0;
   state.wearableMode = false;
   state.openFamily = family;
+  // Every open looks for the wireless library, whichever family it is for.
+  const bool wirelessPresent = CWirelessSession::ProbeWirelessLibrary();
   if (family == kBridgeFamilyWearable) {
     state.wearableMode = state.Wearable().Open(GetCurrentThreadId()) >= 1;
     return true;
   }
-  const bool wirelessPresent = CWirelessSession::ProbeWirelessLibrary();
   if (state.storedFamily == kBridgeFamilyZentr && wirelessPresent && OpenWireless()) return true;
   return live::OpenDevices(family);
 }

@@ -59,9 +59,11 @@ TEST(WearableBridge, TheDownloadEntriesListDownloadAndExportARecordersSessions) 
   static const char16_t* const className = win32::RegisterPlainWindowClass(u"WearableDownloadWindow", Quiet);
   HWND window = CreateWindowEx(0, className, u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
-  ASSERT_EQ(bridge.table.SetWearableDownloadNotify(window, kBase, 7), 0);
   const auto file = folder.path() / "stored.zsw";
   const std::u16string wide = win32::FromUtf8(file.string());
+  EXPECT_EQ(bridge.table.DownloadWearableStoredSession(0, 0, wide.c_str()), -1) << "no window to tell yet";
+  EXPECT_FALSE(std::filesystem::exists(file));
+  ASSERT_EQ(bridge.table.SetWearableDownloadNotify(window, kBase, 7), 0);
   ASSERT_EQ(bridge.table.DownloadWearableStoredSession(0, 0, wide.c_str()), 0);
   // Progress comes as the base message with the percent; the end as base + 3.
   bool complete = false;
