@@ -122,7 +122,6 @@ class CChansetMenderDlg : public CUpgradeDlg {
   bool RepairElementSelection(const TMigratedChannel& channel, CADORecordset& settings);
 
   CADODatabase m_unitDatabase;
-  settingsmigration::SettingGroups groups_;
   CString m_strUnitPath;
   std::optional<KnownRates> knownRates_;
   bool olderAtStart_ = true;

@@ -104,5 +104,4 @@ class CSessionMenderDlg : public CUpgradeDlg {
   CADODatabase m_clients;
   CString m_strUnitPath;
   CString m_strClientsPath;
-  settingsmigration::SettingGroups groups_;
 };
