@@ -57,6 +57,8 @@ std::vector<AlgorithmPage> Pages() {
   each({76}, {0, 3, E::kOption0, Text(362), 4, E::kOptionGroup});
   each({92}, {0, 3, E::kOption1, Text(2490), 4, E::kOptionGroup});
   each({95}, {0, 3, E::kOption0, Text(2445), 4, E::kOptionGroup});
+  // The respiration detectors choose a fast or a slow peak confirmation.
+  each({37, 38, 49}, {0, 3, E::kOption0, Text(242), 4, E::kOptionGroup});
   each({28}, {0, 10, E::kLabel1, Text(523), 5, E::kTypeGroup});
   each({29}, {0, 10, E::kLabel1, Text(523)});
   each({63}, {0, 10, E::kLabel1, Text(2503)});
@@ -65,7 +67,7 @@ std::vector<AlgorithmPage> Pages() {
   each({53}, {0, 4, E::kLabel1, WithFactor(2097), 3});
   each({58}, {0, 4, E::kLabel1, WithFactor(837), 3});
   each({30, 31, 32, 33, 50, 66, 75, 81}, {0, 5, E::kLabel1, Text(226), 11});
-  each({9, 16, 17, 37, 38, 42, 45, 49}, {0, 6, E::kLabel1, Text(223), 3});
+  each({9, 16, 17, 42, 45}, {0, 6, E::kLabel1, Text(223), 3});
   each({90}, {0, 6, E::kLabel1, Text(2303), 10});
   // Filters, output limit, linear scaling.
   each({19, 20, 99}, {0, 7, E::kLabel2, Text(234), 11, 0, 0});

@@ -147,7 +147,8 @@ struct Group {
 
 // The setting group names the page of the virtual-channel settings editor
 // that edits the algorithm's fields: 1 coefficients and statistics options,
-// 2 time periods, reaction tests and heart-beat intervals, 3 options, 4
+// 2 time periods, reaction tests and heart-beat intervals, 3 options (the
+// respiration detectors' fast or slow peak confirmation among them), 4
 // calculation factor, 5 frequency bands, 6 smoothing, 7 and 12 filters, 8
 // output limit, 9 linear scaling, 10 window functions and item selection,
 // 11 event averaging, area under the curve and the electrode sites of the
@@ -159,10 +160,10 @@ struct Group {
 const Group kGroups[] = {
     {1, {1, 2, 3, 4, 11, 48, 55, 86, 89, 96, 106, 107}},
     {2, {35, 36, 61, 72, 73, 84, 94, 102, 105}},
-    {3, {23, 24, 25, 26, 27, 46, 56, 76, 92, 95, 109, 110}},
+    {3, {23, 24, 25, 26, 27, 37, 38, 46, 49, 56, 76, 92, 95, 109, 110}},
     {4, {15, 53, 58}},
     {5, {30, 31, 32, 33, 50, 66, 75, 81}},
-    {6, {9, 16, 17, 37, 38, 42, 45, 49, 90}},
+    {6, {9, 16, 17, 42, 45, 90}},
     {7, {19, 20, 99}},
     {8, {21}},
     {9, {18}},

@@ -46,7 +46,7 @@ void CChansetMenderDlg::ConvertRangeAlgorithms() {
     const TMigratedChannel c = ReadChannel(channel);
     const bool found = FindChannelSettings(settings, c.VChannelNumber);
     TMigratedSettings s = found ? ReadSettings(settings) : AddChannelSettings(settings, c.VChannelNumber);
-    MergeIntoIbiFromEcg(c.AlgorithmID, found, s, groups_);
+    MergeIntoIbiFromEcg(c.AlgorithmID, found, s);
     SetAlgorithm(channel, kIbiFromEcg);
     StoreChannelSettings(settings, s);
   });
@@ -58,10 +58,10 @@ void CChansetMenderDlg::ConvertBandAlgorithms() {
     const int type = BandType(c.AlgorithmID);
     if (FindChannelSettings(settings, c.VChannelNumber)) {
       TMigratedSettings s = ReadSettings(settings);
-      if (ConvertBandSettings(type, s, groups_)) StoreChannelSettings(settings, s);
+      if (ConvertBandSettings(type, s)) StoreChannelSettings(settings, s);
     } else {
       TMigratedSettings s = AddChannelSettings(settings, c.VChannelNumber);
-      StartBandSettings(type, s, groups_);
+      StartBandSettings(type, s);
       StoreChannelSettings(settings, s);
     }
     SetAlgorithm(channel, BandSuccessor(c.AlgorithmID));
@@ -79,7 +79,7 @@ void CChansetMenderDlg::AddMissingSettings() {
     const TMigratedChannel c = ReadChannel(channel);
     if (FindChannelSettings(settings, c.VChannelNumber)) return;
     TMigratedSettings s = AddChannelSettings(settings, c.VChannelNumber);
-    StartStatisticsSettings(c.AlgorithmID, s, groups_);
+    StartStatisticsSettings(c.AlgorithmID, s);
     StoreChannelSettings(settings, s);
   });
 }
@@ -95,7 +95,7 @@ void CChansetMenderDlg::FixAlgorithmSettings() {
       return;
     }
     TMigratedSettings s = ReadSettings(settings);
-    if (RepairSettings(c.AlgorithmID, s, c, groups_)) StoreChannelSettings(settings, s);
+    if (RepairSettings(c.AlgorithmID, s, c)) StoreChannelSettings(settings, s);
   });
 }
 
@@ -138,6 +138,6 @@ void CChansetMenderDlg::AssignSettingGroups() {
     const TMigratedChannel c = ReadChannel(channel);
     if (!FindChannelSettings(settings, c.VChannelNumber)) return;
     TMigratedSettings s = ReadSettings(settings);
-    if (AssignSettingGroup(c.AlgorithmID, s, groups_)) StoreChannelSettings(settings, s);
+    if (AssignSettingGroup(c.AlgorithmID, s)) StoreChannelSettings(settings, s);
   });
 }

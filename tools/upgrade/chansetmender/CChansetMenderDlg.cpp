@@ -56,7 +56,7 @@ void CChansetMenderDlg::UpgradeFile(const UpgradeWalkFile& file) {
 
 bool CChansetMenderDlg::OpenUnitDatabase() {
   m_strUnitPath = m_strAppFolder + _T("\\QZRUnit.dat");
-  if (m_unitDatabase.Open(m_strUnitPath) && Guarded([&] { groups_.Read(m_unitDatabase); })) return true;
+  if (m_unitDatabase.Open(m_strUnitPath)) return true;
   FailWith(_T("Cannot open database %s\n"), m_strUnitPath);
   return false;
 }

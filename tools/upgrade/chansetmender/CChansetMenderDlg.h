@@ -2,8 +2,8 @@
 // Channels and QZTemplates folders, and of each subfolder of UserTemplates,
 // up to the current channel-set layout, and stamps each upgraded set with
 // the channel-set trailer. The unit database "QZRUnit.dat" of the program
-// folder is open for the whole run, read only: the steps that need a
-// protocol's rates or an algorithm's setting groups read it.
+// folder is open for the whole run, read only: the channel step reads the
+// encoder protocols' rates from it.
 //
 // Log lines of the steps name the file by its full path: the display name
 // becomes the path once the set's database is open.
@@ -122,7 +122,6 @@ class CChansetMenderDlg : public CUpgradeDlg {
   bool RepairElementSelection(const TMigratedChannel& channel, CADORecordset& settings);
 
   CADODatabase m_unitDatabase;
-  settingsmigration::SettingGroups groups_;
   CString m_strUnitPath;
   std::optional<KnownRates> knownRates_;
   bool olderAtStart_ = true;

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "db/CADORecordset.h"
-#include "db/UnitRecords.h"
 
 namespace settingsmigration {
 
@@ -60,31 +59,21 @@ void RepairIbiFromEcg(TMigratedSettings& s, uint8_t group) {
   }
 }
 
-// The groups the rules were written for.
+// The setting group of each algorithm whose rows the rules make or move:
+// the page of the settings editor that edits what its computation reads.
 constexpr std::pair<int, uint8_t> kRuleGroups[] = {
     {55, 1},  {84, 2},  {102, 2}, {105, 2}, {23, 3},  {24, 3},  {25, 3},  {26, 3},  {27, 3},  {46, 3},
     {76, 3},  {37, 3},  {38, 3},  {49, 3},  {28, 10}, {29, 10}, {63, 10}, {5, 13},  {12, 13}, {47, 13},
     {77, 13}, {40, 17},
 };
 
+uint8_t GroupOf(int algorithm) {
+  for (const auto& [grouped, group] : kRuleGroups)
+    if (grouped == algorithm) return group;
+  return 0;
+}
+
 }  // namespace
-
-SettingGroups::SettingGroups() {
-  for (const auto& [algorithm, group] : kRuleGroups) groups_[algorithm] = group;
-}
-
-void SettingGroups::Read(CADODatabase& unitDatabase) {
-  CRecAlgorithm row(&unitDatabase);
-  row.OpenTable(CADORecordset::openTable, true);
-  for (; !row.IsEOF(); row.MoveNext())
-    if (row.AlgorithmID > 0 && row.AlgorithmID < static_cast<int>(groups_.size()))
-      groups_[row.AlgorithmID] = row.SettingGroup;
-  row.Close();
-}
-
-uint8_t SettingGroups::Of(int algorithm) const {
-  return algorithm >= 0 && algorithm < static_cast<int>(groups_.size()) ? groups_[algorithm] : 0;
-}
 
 CString AlgorithmCondition(std::span<const int> algorithms) {
   CString condition;
@@ -161,7 +150,7 @@ bool BandCoefficientsOutOfRange(const TMigratedSettings& s) {
          s.Coefficient2 > kHighestBand || s.Coefficient1 > s.Coefficient2;
 }
 
-void MergeIntoIbiFromEcg(int algorithm, bool found, TMigratedSettings& s, const SettingGroups& groups) {
+void MergeIntoIbiFromEcg(int algorithm, bool found, TMigratedSettings& s) {
   switch (algorithm) {
     case 34:
       s.Type = 0;
@@ -194,12 +183,12 @@ void MergeIntoIbiFromEcg(int algorithm, bool found, TMigratedSettings& s, const 
       }
       break;
   }
-  s.SettingGroup = groups.Of(kIbiFromEcg);
+  s.SettingGroup = GroupOf(kIbiFromEcg);
 }
 
-bool ConvertBandSettings(int type, TMigratedSettings& s, const SettingGroups& groups) {
+bool ConvertBandSettings(int type, TMigratedSettings& s) {
   bool changed = false;
-  const uint8_t group = groups.Of(BandSuccessor(35));
+  const uint8_t group = GroupOf(BandSuccessor(35));
   if (s.SettingGroup != group) {
     s.SettingGroup = group;
     changed = true;
@@ -219,9 +208,9 @@ bool ConvertBandSettings(int type, TMigratedSettings& s, const SettingGroups& gr
   return changed;
 }
 
-void StartBandSettings(int type, TMigratedSettings& s, const SettingGroups& groups) {
+void StartBandSettings(int type, TMigratedSettings& s) {
   // A row without its group would show no settings page.
-  s.SettingGroup = groups.Of(BandSuccessor(35));
+  s.SettingGroup = GroupOf(BandSuccessor(35));
   s.Type = static_cast<uint8_t>(type);
   s.Option = 0;
   ResetBandCoefficients(s);
@@ -231,13 +220,12 @@ int BandType(int algorithm) { return algorithm == 103 || algorithm == 104 ? 1 : 
 
 int BandSuccessor(int algorithm) { return algorithm == 35 || algorithm == 103 ? 102 : 105; }
 
-void StartStatisticsSettings(int algorithm, TMigratedSettings& s, const SettingGroups& groups) {
-  s.SettingGroup = groups.Of(algorithm);
+void StartStatisticsSettings(int algorithm, TMigratedSettings& s) {
+  s.SettingGroup = GroupOf(algorithm);
   s.Option = 0;
 }
 
-bool RepairSettings(int algorithm, TMigratedSettings& s, const std::optional<TMigratedChannel>& channel,
-                    const SettingGroups& groups) {
+bool RepairSettings(int algorithm, TMigratedSettings& s, const std::optional<TMigratedChannel>& channel) {
   if (IsStatistics(algorithm)) {
     ShiftVariant(s.Option, s, channel);
     return true;
@@ -253,7 +241,7 @@ bool RepairSettings(int algorithm, TMigratedSettings& s, const std::optional<TMi
       ShiftVariant(s.Type, s, channel);
       return true;
     case kIbiFromEcg:
-      RepairIbiFromEcg(s, groups.Of(kIbiFromEcg));
+      RepairIbiFromEcg(s, GroupOf(kIbiFromEcg));
       return true;
     case 86:
       // An averaging window starts before the event: its start is negative.
@@ -292,11 +280,11 @@ ElementRepair RepairElementSelection(short input1, TMigratedSettings& s, IAlgori
   return {};
 }
 
-bool AssignSettingGroup(int algorithm, TMigratedSettings& s, const SettingGroups& groups) {
+bool AssignSettingGroup(int algorithm, TMigratedSettings& s) {
   const auto& grouped = kGroupedAlgorithms;
   if (std::find(std::begin(grouped), std::end(grouped), algorithm) == std::end(grouped)) return false;
   const uint8_t former = s.SettingGroup;
-  const uint8_t group = groups.Of(algorithm);
+  const uint8_t group = GroupOf(algorithm);
   if (former == group) return false;
   s.SettingGroup = group;
   switch (algorithm) {

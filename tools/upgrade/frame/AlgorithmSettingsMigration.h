@@ -6,7 +6,6 @@
 // log, which stays with each of them.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -31,21 +30,6 @@ struct TMigratedChannel {
 };
 
 namespace settingsmigration {
-
-// The setting group of each algorithm, as the unit database's [Algorithm]
-// rows give it; an algorithm without a row there keeps the group its rules
-// were written for.
-class SettingGroups {
- public:
-  SettingGroups();
-  // Reads the rows of the open unit database; throws what its database
-  // throws.
-  void Read(CADODatabase& unitDatabase);
-  uint8_t Of(int algorithm) const;
-
- private:
-  std::array<uint8_t, 256> groups_{};
-};
 
 // The algorithm lists the steps select their channels or rows by.
 inline constexpr int kRangeAlgorithms[] = {34, 74};
@@ -82,26 +66,25 @@ bool BandCoefficientsOutOfRange(const TMigratedSettings& settings);
 // A range channel (34, 74) becomes the ECG interval channel 84: `found`
 // tells whether its row was there before. A row already of algorithm 84
 // (or newly made for one) is brought to the current form of its Type.
-void MergeIntoIbiFromEcg(int algorithm, bool found, TMigratedSettings& settings, const SettingGroups& groups);
+void MergeIntoIbiFromEcg(int algorithm, bool found, TMigratedSettings& settings);
 
 // A pulse channel (35, 36, 103, 104, now 102 or 105): its row in group 2
 // with the Type given, an option of 0 or 1 and coefficients in range;
 // false when nothing changed. A pulse algorithm's Type (0 for 35 and 36,
 // 1 for 103 and 104) and its successor (102 or 105).
-bool ConvertBandSettings(int type, TMigratedSettings& settings, const SettingGroups& groups);
-void StartBandSettings(int type, TMigratedSettings& settings, const SettingGroups& groups);
+bool ConvertBandSettings(int type, TMigratedSettings& settings);
+void StartBandSettings(int type, TMigratedSettings& settings);
 int BandType(int algorithm);
 int BandSuccessor(int algorithm);
 
 // A new row of a statistics channel, which had none.
-void StartStatisticsSettings(int algorithm, TMigratedSettings& settings, const SettingGroups& groups);
+void StartStatisticsSettings(int algorithm, TMigratedSettings& settings);
 
 // The per-algorithm repairs of one row; `channel` is the row's channel
 // where it is known (a copy's row may have none in its channel set). The
 // element selection (63) has its own rule below. Answers whether the row is
 // to be stored.
-bool RepairSettings(int algorithm, TMigratedSettings& settings, const std::optional<TMigratedChannel>& channel,
-                    const SettingGroups& groups);
+bool RepairSettings(int algorithm, TMigratedSettings& settings, const std::optional<TMigratedChannel>& channel);
 
 // The element selection: count and type from the channel's source (its
 // first input), through a matrix (96) to the matrix's own input. The lookup
@@ -116,6 +99,6 @@ ElementRepair RepairElementSelection(short input1, TMigratedSettings& settings, 
 
 // The setting group of the grouped algorithms; false when the row already
 // has it and nothing changed.
-bool AssignSettingGroup(int algorithm, TMigratedSettings& settings, const SettingGroups& groups);
+bool AssignSettingGroup(int algorithm, TMigratedSettings& settings);
 
 }  // namespace settingsmigration

@@ -54,7 +54,11 @@ bool CSessionMenderDlg::OpenRunDatabases() {
     Fail(_T("Cannot open file QZRUnit.dat\n"));
     return false;
   }
-  if (!Guarded([&] { groups_.Read(m_unitDatabase); })) {
+  if (!Guarded([&] {
+        CADORecordset algorithms(&m_unitDatabase);
+        algorithms.Open(CADORecordset::openTable, _T("[Algorithm]"), true);
+        algorithms.Close();
+      })) {
     FailWith(_T("Cannot open Algorithm recordset in database %s\n"), m_strUnitPath);
     m_unitDatabase.Close();
     return false;

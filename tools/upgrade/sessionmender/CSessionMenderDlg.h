@@ -4,8 +4,8 @@
 // trailer; in an all-files run it also turns a session folder's old
 // "Segments.dat" into "ChannelSegments.dat".
 //
-// A run opens the unit database "QZRUnit.dat" of the program folder (the
-// setting groups of its algorithms, the sensors' criteria) and the clients
+// A run opens the unit database "QZRUnit.dat" of the program folder (its
+// Algorithm table must open; the sensors' criteria) and the clients
 // database "csdb.qzr" of the data root (the session's Sessions row, found
 // by the client id and session number of the copy's path). Each copy's
 // virtual-channel settings are matched to the channel set it names, opened
@@ -104,5 +104,4 @@ class CSessionMenderDlg : public CUpgradeDlg {
   CADODatabase m_clients;
   CString m_strUnitPath;
   CString m_strClientsPath;
-  settingsmigration::SettingGroups groups_;
 };

@@ -92,7 +92,7 @@ void CSessionMenderDlg::MergeAlgorithm84Settings() {
         return;
       }
       TMigratedSettings s = found ? ReadSettings(settings) : AddChannelSettings(settings, channel.VChannelNumber);
-      MergeIntoIbiFromEcg(algorithm, found, s, groups_);
+      MergeIntoIbiFromEcg(algorithm, found, s);
       settings.SetFieldInt(_T("AlgorithmID"), kIbiFromEcg);
       settings.SetFieldText(_T("AlgorithmName"), CString());
       StoreChannelSettings(settings, s);
@@ -127,7 +127,7 @@ void CSessionMenderDlg::UpdateAlgorithm102Settings() {
     for (const TMigratedChannel& channel : *channels) {
       if (!FindChannelSettings(settings, channel.VChannelNumber)) {
         TMigratedSettings s = AddChannelSettings(settings, channel.VChannelNumber);
-        StartBandSettings(protocolType, s, groups_);
+        StartBandSettings(protocolType, s);
         settings.SetFieldInt(_T("AlgorithmID"), channel.AlgorithmID);
         StoreChannelSettings(settings, s);
         continue;
@@ -136,7 +136,7 @@ void CSessionMenderDlg::UpdateAlgorithm102Settings() {
       const int algorithm = RowAlgorithm(settings);
       const bool oldPulse = IsIn(kBandAlgorithms, algorithm);
       const int type = oldPulse ? BandType(algorithm) : s.Type > 1 ? protocolType : s.Type;
-      if (ConvertBandSettings(type, s, groups_) || oldPulse) {
+      if (ConvertBandSettings(type, s) || oldPulse) {
         if (oldPulse) settings.SetFieldInt(_T("AlgorithmID"), channel.AlgorithmID);
         StoreChannelSettings(settings, s);
       }
@@ -173,7 +173,7 @@ void CSessionMenderDlg::AddMissingChannelSettings() {
     for (const TMigratedChannel& channel : *channels) {
       if (FindChannelSettings(settings, channel.VChannelNumber)) continue;
       TMigratedSettings s = AddChannelSettings(settings, channel.VChannelNumber);
-      StartStatisticsSettings(channel.AlgorithmID, s, groups_);
+      StartStatisticsSettings(channel.AlgorithmID, s);
       settings.SetFieldInt(_T("AlgorithmID"), channel.AlgorithmID);
       StoreChannelSettings(settings, s);
     }
@@ -210,7 +210,7 @@ void CSessionMenderDlg::RepairChannelSettingsFromChannelSet() {
     const std::optional<TMigratedChannel> channel =
         found == setChannels.end() ? std::nullopt : std::optional<TMigratedChannel>(found->second);
     if (algorithm != kElementSelection) {
-      if (RepairSettings(algorithm, s, channel, groups_)) StoreChannelSettings(row, s);
+      if (RepairSettings(algorithm, s, channel)) StoreChannelSettings(row, s);
       return;
     }
     if (!channel) return;
@@ -238,6 +238,6 @@ void CSessionMenderDlg::RepairChannelSettingsFromChannelSet() {
 void CSessionMenderDlg::AssignSettingGroups() {
   ForVCSettingsRows(kGroupedAlgorithms, [&](CADORecordset& row, int algorithm) {
     TMigratedSettings s = ReadSettings(row);
-    if (AssignSettingGroup(algorithm, s, groups_)) StoreChannelSettings(row, s);
+    if (AssignSettingGroup(algorithm, s)) StoreChannelSettings(row, s);
   });
 }

@@ -6,9 +6,11 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "../frame/AlgorithmSettingsMigration.h"
 #include "UpgradeTestSupport.h"
+#include "db/UnitRecords.h"
 
 namespace upgradetest {
 namespace {
@@ -101,7 +103,6 @@ class AlgorithmSettingsMigration : public DataRootTest {
   }
 
   std::map<CString, fs::path> records_;
-  SettingGroups groups_;
 };
 
 // 34 and 74 become 84; a row of 84 (or one made for it) in its type's form.
@@ -126,8 +127,8 @@ TEST_F(AlgorithmSettingsMigration, RangeChannelsMergeIntoAlgorithm84) {
   // 34 and 74 are taken once: a second run meets algorithm 84.
   for (const Case& c : cases)
     ExpectRule(
-        c.name, c.before, [&](TMigratedSettings& s) { MergeIntoIbiFromEcg(c.algorithm, c.found, s, groups_); },
-        c.expected, [&](TMigratedSettings& s) { MergeIntoIbiFromEcg(kIbiFromEcg, true, s, groups_); });
+        c.name, c.before, [&](TMigratedSettings& s) { MergeIntoIbiFromEcg(c.algorithm, c.found, s); },
+        c.expected, [&](TMigratedSettings& s) { MergeIntoIbiFromEcg(kIbiFromEcg, true, s); });
 }
 
 TEST_F(AlgorithmSettingsMigration, PulseChannelsBecome102Or105) {
@@ -146,7 +147,7 @@ TEST_F(AlgorithmSettingsMigration, PulseChannelsBecome102Or105) {
       {"36 out of range", 36, {.type = 1, .option = 1, .c1 = 200, .c2 = 900}, {.group = 2, .option = 1, .c1 = 300, .c2 = 2000}},
   };
   for (const Case& c : cases)
-    ExpectRule(c.name, c.before, [&](TMigratedSettings& s) { ConvertBandSettings(BandType(c.algorithm), s, groups_); },
+    ExpectRule(c.name, c.before, [&](TMigratedSettings& s) { ConvertBandSettings(BandType(c.algorithm), s); },
                c.expected);
 }
 
@@ -179,14 +180,14 @@ TEST_F(AlgorithmSettingsMigration, RepairsPerAlgorithm) {
   };
   for (const Case& c : cases) {
     const TMigratedChannel channel{101, c.algorithm, c.input1, c.input2};
-    ExpectRule(c.name, c.before, [&](TMigratedSettings& s) { EXPECT_TRUE(RepairSettings(c.algorithm, s, channel, groups_)); },
+    ExpectRule(c.name, c.before, [&](TMigratedSettings& s) { EXPECT_TRUE(RepairSettings(c.algorithm, s, channel)); },
                c.expected);
   }
   // A copy's row whose channel is not in its channel set: only marked as
   // shifted.
   TMigratedSettings lone = Row{.option = 0, .averaging = 50}.Settings();
-  RepairSettings(25, lone, std::nullopt, groups_);
-  RepairSettings(81, lone, std::nullopt, groups_);
+  RepairSettings(25, lone, std::nullopt);
+  RepairSettings(81, lone, std::nullopt);
   EXPECT_EQ(Describe(lone), Describe(Row{.order = 1, .averaging = 50}.Settings()));
 }
 
@@ -242,11 +243,7 @@ TEST_F(AlgorithmSettingsMigration, ElementSelectionFromItsSource) {
   EXPECT_EQ(Describe(s), Describe(TMigratedSettings{})) << "a row that cannot be repaired keeps its values";
 }
 
-// Groups from the generated unit database.
-TEST_F(AlgorithmSettingsMigration, SettingGroupsFromTheUnitDatabase) {
-  CADODatabase unit;
-  ASSERT_TRUE(unit.Open(Windows(ProgramDir() / "QZRUnit.dat")));
-  groups_.Read(unit);
+TEST_F(AlgorithmSettingsMigration, SettingGroupsAssigned) {
   struct Case {
     std::string name;
     int algorithm;
@@ -264,25 +261,43 @@ TEST_F(AlgorithmSettingsMigration, SettingGroupsFromTheUnitDatabase) {
       {"5", 5, {.type = 2, .period = 5}, {.group = 13}},
       {"55", 55, {.c1 = 5, .c2 = 6}, {.group = 1, .c1 = 300, .c2 = 2000}},
       {"40", 40, {.type = 1}, {.group = 17}},
-      {"37 as the unit database groups it", 37, {.type = 1}, {.group = 6}},
+      {"37", 37, {.type = 1}, {.group = 3}},
+      {"49 in its group", 49, {.group = 3, .type = 1}, {.group = 3, .type = 1}},
   };
   for (const Case& c : cases)
-    ExpectRule(c.name, c.before, [&](TMigratedSettings& s) { AssignSettingGroup(c.algorithm, s, groups_); }, c.expected);
+    ExpectRule(c.name, c.before, [&](TMigratedSettings& s) { AssignSettingGroup(c.algorithm, s); }, c.expected);
   TMigratedSettings current = Row{.group = 13, .type = 1}.Settings();
-  EXPECT_FALSE(AssignSettingGroup(47, current, groups_));
-  EXPECT_FALSE(AssignSettingGroup(84, current, groups_)) << "84 is no grouped algorithm";
+  EXPECT_FALSE(AssignSettingGroup(47, current));
+  EXPECT_FALSE(AssignSettingGroup(84, current)) << "84 is no grouped algorithm";
 }
 
-// A unit database whose rows group an algorithm elsewhere moves it there.
-TEST_F(AlgorithmSettingsMigration, UnitDatabaseRowDecidesTheGroup) {
-  const fs::path unitCopy = FromTemplate("QZRUnit.dat", Root() / "Unit.dat");
-  Execute(unitCopy, {u"UPDATE Algorithm SET SettingGroup = 11 WHERE AlgorithmID = 47"});
+// The groups the upgrades give are the ones the shipped unit database
+// gives the same algorithms, so an upgraded row opens the page a new one
+// would.
+TEST_F(AlgorithmSettingsMigration, GroupsAgreeWithTheUnitDatabase) {
+  // The algorithm whose unit-database row the rule's group must match.
+  std::vector<std::pair<int, Rule>> rules = {
+      {kIbiFromEcg, [](TMigratedSettings& s) { MergeIntoIbiFromEcg(34, false, s); }},
+      {BandSuccessor(35), [](TMigratedSettings& s) { StartBandSettings(BandType(35), s); }},
+      {BandSuccessor(104), [](TMigratedSettings& s) { StartBandSettings(BandType(104), s); }},
+  };
+  for (const int algorithm : kStatisticsAlgorithms)
+    rules.emplace_back(algorithm, [algorithm](TMigratedSettings& s) { StartStatisticsSettings(algorithm, s); });
+  for (const int algorithm : kGroupedAlgorithms)
+    rules.emplace_back(algorithm, [algorithm](TMigratedSettings& s) { AssignSettingGroup(algorithm, s); });
+
   CADODatabase unit;
-  ASSERT_TRUE(unit.Open(Windows(unitCopy)));
-  groups_.Read(unit);
-  TMigratedSettings s;
-  EXPECT_TRUE(AssignSettingGroup(47, s, groups_));
-  EXPECT_EQ(s.SettingGroup, 11);
+  ASSERT_TRUE(unit.Open(Windows(ProgramDir() / "QZRUnit.dat")));
+  CRecAlgorithm algorithms(&unit);
+  ASSERT_TRUE(algorithms.OpenTable(CADORecordset::openTable, true));
+  for (const auto& [algorithm, rule] : rules) {
+    CString criteria;
+    criteria.Format(_T("AlgorithmID = %d"), algorithm);
+    ASSERT_TRUE(algorithms.Find(criteria)) << algorithm;
+    TMigratedSettings s;
+    rule(s);
+    EXPECT_EQ(int(s.SettingGroup), int(algorithms.SettingGroup)) << "algorithm " << algorithm;
+  }
 }
 
 }  // namespace
