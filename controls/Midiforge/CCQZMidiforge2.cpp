@@ -146,7 +146,10 @@ HRESULT CCQZMidiforge2::Play() {
   return S_OK;
 }
 
+// Stopping a song that plays aborts it, which the host hears as Stopped,
+// told from the window's timer like the song's end.
 HRESULT CCQZMidiforge2::Stop() {
+  if (playing_) abortPending_ = true;
   if (player_) player_->Stop();
   playing_ = false;
   return S_OK;
@@ -258,6 +261,10 @@ void CCQZMidiforge2::OnDraw(HDC hdc, const RECT& bounds) {
 bool CCQZMidiforge2::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
   if (message != WM_TIMER || wParam != kUpdateTimer) return false;
   if (player_) player_->Update();
+  if (abortPending_) {
+    abortPending_ = false;
+    FireEvent(1, {});
+  }
   if (!playing_) KillTimer(Window(), kUpdateTimer);
   *result = 0;
   return true;

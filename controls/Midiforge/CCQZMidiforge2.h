@@ -80,6 +80,7 @@ class CCQZMidiforge2 final : public com::Control<ICQZMidiforge2, CCQZMidiforge2,
   std::shared_ptr<sound::MidiFile> file_;
   std::unique_ptr<sound::MidiFilePlayer> player_;
   bool playing_ = false;
+  bool abortPending_ = false;  // Stopped is still to be told for a Stop
   float tempo_ = 1.0f;
   LONG repeats_ = 0;
   std::vector<Instrument> instruments_;

@@ -252,14 +252,16 @@ void CQZPalettix2::StepLocked(bool fromWorker) {
   ShowColorsLocked(!fromWorker);
 }
 
-void CQZPalettix2::SetIndexLocked(int index) {
+// False when the table stays as it is.
+bool CQZPalettix2::SetIndexLocked(int index) {
   const int n = numColors_;
-  if (bitmap_ == nullptr || n == 0) return;
+  if (bitmap_ == nullptr || n == 0) return false;
   index = std::clamp(index, 0, n - 1);
-  if (index == index_) return;
+  if (index == index_) return false;
   RotateLocked(std::abs(index - index_), index > index_);
   index_ = index;
   ShowColorsLocked(true);
+  return true;
 }
 
 HRESULT CQZPalettix2::get_Index(SHORT* index) {
@@ -269,8 +271,7 @@ HRESULT CQZPalettix2::get_Index(SHORT* index) {
 
 HRESULT CQZPalettix2::put_Index(SHORT index) {
   std::lock_guard lock(lock_);
-  SetIndexLocked(index);
-  SetDirty();
+  if (SetIndexLocked(index)) SetDirty();
   return S_OK;
 }
 

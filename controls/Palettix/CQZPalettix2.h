@@ -61,7 +61,7 @@ class CQZPalettix2 final : public com::Control<IQZPalettix2, CQZPalettix2> {
   void RescaleLocked(SIZE size);
   void StepLocked(bool fromWorker);
   void RotateLocked(int steps, bool forward);
-  void SetIndexLocked(int index);
+  bool SetIndexLocked(int index);
   void ShowColorsLocked(bool updateNow);
   void StopTimer();
   void StopWorker();

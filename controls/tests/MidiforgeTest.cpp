@@ -221,6 +221,21 @@ TEST_F(Midiforge, RepeatsPlayTheSongAgainBeforeStopped) {
   EXPECT_TRUE(StoppedWithin(std::chrono::seconds(2)));
 }
 
+TEST_F(Midiforge, StoppingAPlayingSongTellsStoppedOnce) {
+  ASSERT_EQ(output_->UseMemoryOutput(), S_OK);
+  WriteMidi(Path("long.mid"), {Program(0, 73), NoteOn(0, 0, 72), NoteOff(1900, 0, 72)}, 1920);
+  ASSERT_EQ(Load("long.mid"), 1);
+  Call(kStop);
+  EXPECT_FALSE(StoppedWithin(std::chrono::milliseconds(300))) << "nothing played, nothing aborted";
+  Call(kPlay);
+  Render(0.2);
+  Call(kStop);
+  EXPECT_TRUE(StoppedWithin(std::chrono::seconds(2))) << "the song was aborted";
+  Call(kStop);
+  StoppedWithin(std::chrono::milliseconds(300));
+  EXPECT_EQ(host_->Events(1).size(), 1u);
+}
+
 TEST_F(Midiforge, ANewSongStartsWithoutRepeats) {
   ASSERT_EQ(output_->UseMemoryOutput(), S_OK);
   WriteMidi(Path("first.mid"), {Program(0, 40), NoteOn(0, 0, 60), NoteOff(240, 0, 60)}, 480);

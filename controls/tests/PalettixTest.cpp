@@ -140,6 +140,29 @@ TEST_F(Palettix, IndexIsLimitedToTheTable) {
   EXPECT_EQ(render.At(51, 26), Entry(17));
 }
 
+// Only an Index that turns the table is a change the container has to save.
+TEST_F(Palettix, AnIndexThatTurnsNothingLeavesTheControlUnchanged) {
+  CComQIPtr<IPersistStreamInit> persistence(host_->Control()->GetControlSite()->Dispatch());
+  ASSERT_TRUE(persistence);
+  const auto saved = [&persistence] {
+    CComPtr<IStream> stream;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), S_OK);
+    ASSERT_EQ(persistence->Save(stream, TRUE), S_OK);
+  };
+  saved();
+  host_->Put(kIndex, VT_I2, 5);
+  EXPECT_EQ(persistence->IsDirty(), S_FALSE) << "no picture, no table to turn";
+  LoadCentred("ramp.bmp");
+  host_->Put(kIndex, VT_I2, 300);
+  saved();
+  for (SHORT same : {255, 300}) {
+    host_->Put(kIndex, VT_I2, same);
+    EXPECT_EQ(persistence->IsDirty(), S_FALSE) << same;
+  }
+  host_->Put(kIndex, VT_I2, 17);
+  EXPECT_EQ(persistence->IsDirty(), S_OK);
+}
+
 // A picture loaded in place of another, or after the picture was cleared,
 // starts at the rotation the host had set.
 TEST_F(Palettix, ANewPictureKeepsTheRotation) {
