@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <regex>
@@ -158,7 +159,11 @@ TEST_F(ReportRendering, ThePdfHoldsTheTitleAndCellsAndRepeatsHeadingsOnContinued
     const size_t value = info.find_first_not_of(' ', at + key.size());
     return info.substr(value, info.find('\n', value) - value);
   };
-  EXPECT_EQ(line("Title:"), "ESTADÍSTICAS DE LAS ÁREAS");
+  // The document's own information is libharu's: no title of its own, and
+  // the streams are written as they are.
+  EXPECT_EQ(line("Title:"), "");
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.find("/FlateDecode"), std::string::npos);
   EXPECT_EQ(line("Page size:").substr(0, 9), "612 x 792") << "Letter, portrait";
   const size_t pagesAt = info.find("Pages:");
   ASSERT_NE(pagesAt, std::string::npos) << info;
