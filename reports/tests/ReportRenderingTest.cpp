@@ -143,6 +143,13 @@ TEST_F(ReportRendering, TheHtmlPageShowsHeadingsTablesGroupsAndPictures) {
   // A client line without ":" shows an empty label and nothing after it.
   EXPECT_EQ(Select(page.get(), "//table[@class='collapse_border']//td"), Texts{":"});
   EXPECT_TRUE(fs::exists(folder / "header.jpg")) << "the banner beside the page";
+  // Every table cell takes the table's left alignment, figures too, and the
+  // page has no title of its own.
+  EXPECT_EQ(Select(page.get(), "//table[@class='bordered']//td[@class or @align]").size(), 0u);
+  const std::vector<std::string> style = Select(page.get(), "//style");
+  ASSERT_EQ(style.size(), 1u);
+  EXPECT_EQ(style[0].find("text-align:right"), std::string::npos) << style[0];
+  EXPECT_EQ(Select(page.get(), "//title").size(), 0u);
 }
 
 TEST_F(ReportRendering, ThePdfHoldsTheTitleAndCellsAndRepeatsHeadingsOnContinuedPages) {
