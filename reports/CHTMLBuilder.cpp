@@ -30,7 +30,7 @@ constexpr const char* kStyle =
     ".top_border{border:2px solid #1f4a7e;border-bottom:none;padding:5px}"
     ".bottom_border{border:2px solid #1f4a7e;border-top:none;padding:5px}"
     ".collapse_border{table-layout:fixed;word-wrap:break-word;margin:auto}"
-    ".center{text-align:center}td.number{text-align:right;white-space:pre}";
+    ".center{text-align:center}";
 
 // What the page of a kind shows.
 struct PageForm {
@@ -121,16 +121,6 @@ std::u16string ChildText(const XmlElement& parent, std::u16string_view name) {
   return found.empty() ? std::u16string() : HtmlTrimmed(found.front().Text());
 }
 
-// Figures ("   12.50") are aligned right, as they are formatted.
-bool LooksNumeric(const std::u16string& text) {
-  bool digit = false;
-  for (char16_t c : text) {
-    if (c >= u'0' && c <= u'9') digit = true;
-    else if (c != u' ' && c != u'.' && c != u',' && c != u'-' && c != u'+' && c != u'%') return false;
-  }
-  return digit;
-}
-
 // A picture is shown by its file name: it lies beside the page.
 std::u16string FileName(const std::u16string& path) {
   const size_t slash = path.find_last_of(u"\\/");
@@ -168,8 +158,10 @@ class PageWriter {
 
   void Write(const XmlElement& root) {
     const XmlElement header = root.Children(u"HEADER").empty() ? XmlElement() : root.Children(u"HEADER").front();
-    out_ << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>"
-         << Escaped(ChildText(header, u"REPORT_TYPE")) << "</title>\n<style>" << kStyle << "</style>\n</head>\n<body>\n";
+    // The page declares its encoding, which a browser would otherwise guess
+    // and so garble every accented letter.
+    out_ << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<style>" << kStyle
+         << "</style>\n</head>\n<body>\n";
     if (form_.bannerWidth)
       out_ << "<div align=\"center\"><img src=\"header.jpg\" width=\"" << form_.bannerWidth << "\"/></div>\n<br/>\n";
     WriteHeader(header);
@@ -260,7 +252,6 @@ class PageWriter {
       if (cell.covered) continue;
       out_ << "<td";
       if (cell.rowSpan > 1) out_ << " rowspan=\"" << cell.rowSpan << "\"";
-      if (LooksNumeric(cell.text)) out_ << " class=\"number\"";
       out_ << ">" << Escaped(cell.text) << "</td>";
     }
     out_ << "</tr>\n";

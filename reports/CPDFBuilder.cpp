@@ -179,11 +179,6 @@ bool CPDFBuilder::BeginDocument(const CString& title, int fontSize, int paperSiz
   HPDF_UseUTFEncodings(Doc(m_pdf));
   HPDF_UseCNSFonts(Doc(m_pdf));
   HPDF_UseCNSEncodings(Doc(m_pdf));
-  HPDF_SetCompressionMode(Doc(m_pdf), HPDF_COMP_ALL);
-  // The title the viewer shows in its window (Western text only there).
-  std::string western;
-  for (int at = 0; at < title.GetLength(); ++at) western += title[at] < 0x100 ? static_cast<char>(title[at]) : '?';
-  HPDF_SetInfoAttr(Doc(m_pdf), HPDF_INFO_TITLE, western.c_str());
   if (m_fontPair.name) {
     m_regular = LoadFace(m_fontPair.regular);
     m_boldFont = LoadFace(m_fontPair.bold);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <regex>
@@ -142,6 +143,13 @@ TEST_F(ReportRendering, TheHtmlPageShowsHeadingsTablesGroupsAndPictures) {
   // A client line without ":" shows an empty label and nothing after it.
   EXPECT_EQ(Select(page.get(), "//table[@class='collapse_border']//td"), Texts{":"});
   EXPECT_TRUE(fs::exists(folder / "header.jpg")) << "the banner beside the page";
+  // Every table cell takes the table's left alignment, figures too, and the
+  // page has no title of its own.
+  EXPECT_EQ(Select(page.get(), "//table[@class='bordered']//td[@class or @align]").size(), 0u);
+  const std::vector<std::string> style = Select(page.get(), "//style");
+  ASSERT_EQ(style.size(), 1u);
+  EXPECT_EQ(style[0].find("text-align:right"), std::string::npos) << style[0];
+  EXPECT_EQ(Select(page.get(), "//title").size(), 0u);
 }
 
 TEST_F(ReportRendering, ThePdfHoldsTheTitleAndCellsAndRepeatsHeadingsOnContinuedPages) {
@@ -158,7 +166,11 @@ TEST_F(ReportRendering, ThePdfHoldsTheTitleAndCellsAndRepeatsHeadingsOnContinued
     const size_t value = info.find_first_not_of(' ', at + key.size());
     return info.substr(value, info.find('\n', value) - value);
   };
-  EXPECT_EQ(line("Title:"), "ESTADÍSTICAS DE LAS ÁREAS");
+  // The document's own information is libharu's: no title of its own, and
+  // the streams are written as they are.
+  EXPECT_EQ(line("Title:"), "");
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.find("/FlateDecode"), std::string::npos);
   EXPECT_EQ(line("Page size:").substr(0, 9), "612 x 792") << "Letter, portrait";
   const size_t pagesAt = info.find("Pages:");
   ASSERT_NE(pagesAt, std::string::npos) << info;

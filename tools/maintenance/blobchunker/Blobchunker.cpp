@@ -62,11 +62,13 @@ bool ReadBlock(const CString& path, uint32_t tag, Block& block) {
 
 // Compacts a data file before its new chunk is appended, so that an earlier
 // chunk goes with the compaction; answers whether the file is a clean
-// database of the current engine. False in `haveRoot` when the data root,
-// which holds the compaction's temporary file, cannot be had.
+// database of the current engine. False in `haveRoot` when there is no
+// data root to hold the compaction's temporary file; one whose own rights
+// could not be set still names its folder.
 bool CompactForChunk(const CString& path, int kind, bool& haveRoot) {
   TCHAR root[MAX_PATH] = {};
-  haveRoot = GetCommonDataFolder(MAX_PATH, root) == 1;
+  const int status = GetCommonDataFolder(MAX_PATH, root);
+  haveRoot = status == 1 || status == 5;
   if (!haveRoot) return false;
   bool needsConversion = false;
   const bool currentEngine = GetJetEngineType(path, needsConversion) == 5 && !needsConversion;

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "com/Activation.h"
 #include "datafiles/Folders.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/RunningPrograms.h"
@@ -97,6 +98,7 @@ void CSnapkeeperDlg::StartThumbnailThread() {
 }
 
 void CSnapkeeperDlg::ThumbnailThread() {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   const CString screens = m_strDataRoot + _T("\\Screens");
   // Both passes visit the channel-set folders; screens lying directly in
   // the Screens folder are neither counted nor handled.
@@ -123,6 +125,7 @@ void CSnapkeeperDlg::ThumbnailThread() {
     const CString picture = screens + _T("\\") + set + _T("\\") + screen.Left(screen.GetLength() - 3) + _T("jpg");
     if (!FileExists(picture)) RunDesigner(screen, set + _T(".chs"));
   });
+  CoUninitialize();
   PostMessage(kWorkerMessage, 0, kRunEnded);
 }
 

@@ -1,7 +1,6 @@
 #include "CSuiteMoverDlg.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 
 #include "datafiles/Folders.h"
@@ -32,16 +31,16 @@ const TCHAR* const kRelocated[] = {
     _T("Sounds"),   _T("Stims"),    _T("Templates"),    _T("Waves"),
 };
 
-// The entries of a folder other than "." and "..": sub-folders or files.
-std::vector<CString> Entries(const CString& folder, bool folders) {
-  std::vector<CString> names;
+// The entries of a folder other than "." and "..", in the order the file
+// system lists them: each name and whether it is a folder.
+std::vector<std::pair<CString, bool>> Entries(const CString& folder) {
+  std::vector<std::pair<CString, bool>> entries;
   CFileFind finder;
   for (BOOL more = finder.FindFile(folder + _T("\\*.*")); more;) {
     more = finder.FindNextFile();
-    if (finder.IsDots() || (finder.IsDirectory() != FALSE) != folders) continue;
-    names.push_back(finder.GetFileName());
+    if (!finder.IsDots()) entries.emplace_back(finder.GetFileName(), finder.IsDirectory() != FALSE);
   }
-  return names;
+  return entries;
 }
 
 bool IsFolder(const CString& path) {
@@ -49,14 +48,8 @@ bool IsFolder(const CString& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool SameBytes(const CString& first, const CString& second) {
-  std::ifstream a(win32::NativePath(first.GetString()), std::ios::binary);
-  std::ifstream b(win32::NativePath(second.GetString()), std::ios::binary);
-  if (!a || !b) return false;
-  return std::equal(std::istreambuf_iterator<char>(a), {}, std::istreambuf_iterator<char>(b), {});
-}
-
-int LevelOf(CString relative) { return relative.Remove(_T('\\')) + 1; }
+// Steps of the walk besides the files, whose kind is their level.
+enum WalkStep { kFolderEntered = kLevels + 1, kFolderLeft, kClientDatabase, kDataRootRights };
 
 }  // namespace
 
@@ -78,11 +71,6 @@ bool CSuiteMoverDlg::AcceptsDataRoot(int status) {
   const int known = std::clamp(status, 3, 5) - 3;
   MessageBox(LoadLangString(kDataRootTexts[known]), _T(""), MB_OK);
   return false;
-}
-
-bool CSuiteMoverDlg::OpenRunDatabases() {
-  m_bRelocating = true;
-  return true;
 }
 
 // The machine's key first, then the user's.
@@ -124,55 +112,78 @@ void CSuiteMoverDlg::GrantFolder(const CString& path) {
 // The old pure tones are not moved: their files go, and the folder with
 // them unless it holds folders.
 void CSuiteMoverDlg::DeleteOldPureTones() {
-  for (const CString& name : Entries(m_strOldFolder, true)) {
-    if (name.CompareNoCase(_T("PureTones")) != 0) continue;
-    const CString folder = m_strOldFolder + _T("\\") + name;
-    GrantFolder(folder);
-    for (const CString& file : Entries(folder, false)) DeleteFile(folder + _T("\\") + file);
-    RemoveDirectory(folder);
+  for (const auto& [name, folder] : Entries(m_strOldFolder)) {
+    if (!folder || name.CompareNoCase(_T("PureTones")) != 0) continue;
+    const CString path = m_strOldFolder + _T("\\") + name;
+    GrantFolder(path);
+    for (const auto& [file, isFolder] : Entries(path))
+      if (!isFolder) DeleteFile(path + _T("\\") + file);
+    RemoveDirectory(path);
   }
 }
 
-std::vector<CString> CSuiteMoverDlg::RelocatedFolders() const {
-  std::vector<CString> folders;
-  for (const CString& name : Entries(m_strOldFolder, true))
-    if (IsRelocatedFolder(name)) folders.push_back(name);
-  for (size_t i = 0; i < folders.size(); ++i) {
-    if (LevelOf(folders[i]) == kLevels) continue;
-    for (const CString& sub : Entries(m_strOldFolder + _T("\\") + folders[i], true))
-      folders.push_back(folders[i] + _T("\\") + sub);
-  }
-  return folders;
-}
-
-// Every folder that files move from gets its twin under the data root
-// first, both made accessible to the suite's users.
+// The worker starts in the earlier folder, and the old pure tones are gone
+// before anything is counted.
 void CSuiteMoverDlg::BeforeWalk() {
+  SetCurrentDirectory(m_strOldFolder);
   DeleteOldPureTones();
-  for (const CString& relative : RelocatedFolders()) {
-    const CString target = m_strDataRoot + _T("\\") + relative;
-    if (!IsFolder(target)) CreateDirectory(target, nullptr);
-    GrantFolder(target);
-    GrantFolder(m_strOldFolder + _T("\\") + relative);
-  }
 }
 
+// The walk goes down each known folder as the file system lists it: the
+// folder is made under the data root when entered, its files and folders
+// follow in their order, and it is removed once left (which fails while it
+// still holds anything). The data root's rights come last.
 std::vector<UpgradeWalkFile> CSuiteMoverDlg::WalkFiles() {
-  std::vector<UpgradeWalkFile> files;
-  for (const CString& relative : RelocatedFolders()) {
-    const int level = LevelOf(relative);
-    // A later installation's third-level files are only deleted: they count
-    // in the total, but no number is shown for them.
-    const bool numbered = !(level == kLevels && m_bVersion500);
-    for (const CString& name : Entries(m_strOldFolder + _T("\\") + relative, false))
-      files.push_back({relative + _T("\\") + name, m_strOldFolder + _T("\\") + relative + _T("\\") + name, level,
-                       true, numbered});
+  std::vector<UpgradeWalkFile> steps;
+  for (const auto& [name, folder] : Entries(m_strOldFolder)) {
+    const CString path = m_strOldFolder + _T("\\") + name;
+    if (folder && IsRelocatedFolder(name))
+      WalkFolder(name, 1, steps);
+    else if (!folder && m_bVersion500 && name.CompareNoCase(_T("csdb.qzr")) == 0)
+      steps.push_back({name, path, kClientDatabase, false});
   }
-  return files;
+  steps.push_back({CString(), m_strDataRoot, kDataRootRights, false});
+  return steps;
 }
 
-void CSuiteMoverDlg::UpgradeFile(const UpgradeWalkFile& file) {
-  const CString target = m_strDataRoot + _T("\\") + file.name;
+void CSuiteMoverDlg::WalkFolder(const CString& relative, int level, std::vector<UpgradeWalkFile>& steps) const {
+  const CString path = m_strOldFolder + _T("\\") + relative;
+  steps.push_back({relative, path, kFolderEntered, false});
+  // A later installation's third-level files are only deleted: they count
+  // in the total, but no number is shown for them.
+  const bool numbered = !(level == kLevels && m_bVersion500);
+  for (const auto& [name, folder] : Entries(path)) {
+    if (!folder)
+      steps.push_back({relative + _T("\\") + name, path + _T("\\") + name, level, true, numbered});
+    else if (level < kLevels)
+      WalkFolder(relative + _T("\\") + name, level + 1, steps);
+  }
+  steps.push_back({relative, path, kFolderLeft, false});
+}
+
+void CSuiteMoverDlg::UpgradeFile(const UpgradeWalkFile& step) {
+  const CString target = m_strDataRoot + _T("\\") + step.name;
+  switch (step.kind) {
+    case kFolderEntered:
+      if (!IsFolder(target)) CreateDirectory(target, nullptr);
+      GrantFolder(target);
+      GrantFolder(step.path);
+      return;
+    case kFolderLeft:
+      RemoveDirectory(step.path);
+      return;
+    case kClientDatabase:
+      DeleteOldCopy(step.path, target);
+      return;
+    case kDataRootRights:
+      GrantFolder(m_strDataRoot);
+      return;
+    default:
+      MoveOrDelete(step, target);
+  }
+}
+
+void CSuiteMoverDlg::MoveOrDelete(const UpgradeWalkFile& file, const CString& target) {
   if (file.kind == kLevels && m_bVersion500) {
     DeleteOldCopy(file.path, target);
     return;
@@ -184,27 +195,13 @@ void CSuiteMoverDlg::UpgradeFile(const UpgradeWalkFile& file) {
   }
 }
 
+// The data root of a later installation holds its own copy, which the old
+// one only repeats; an old file it does not hold is the only copy left,
+// kept and logged.
 void CSuiteMoverDlg::DeleteOldCopy(const CString& oldPath, const CString& newPath) {
-  if (SameBytes(oldPath, newPath)) {
+  if (FileExists(newPath)) {
     DeleteFile(oldPath);
     return;
   }
-  FailWith(_T("Kept file %s: the data root holds no identical copy of it\n"), oldPath);
-}
-
-// After the walk: the emptied old folders go, deepest first; the old
-// client database of a later installation goes when the data root holds
-// it; the data root is made accessible again.
-void CSuiteMoverDlg::CloseRunDatabases() {
-  if (!m_bRelocating) return;
-  std::vector<CString> folders = RelocatedFolders();
-  std::stable_sort(folders.begin(), folders.end(),
-                   [](const CString& a, const CString& b) { return LevelOf(a) > LevelOf(b); });
-  for (const CString& relative : folders) RemoveDirectory(m_strOldFolder + _T("\\") + relative);
-  if (m_bVersion500) {
-    for (const CString& name : Entries(m_strOldFolder, false))
-      if (name.CompareNoCase(_T("csdb.qzr")) == 0)
-        DeleteOldCopy(m_strOldFolder + _T("\\") + name, m_strDataRoot + _T("\\csdb.qzr"));
-  }
-  GrantFolder(m_strDataRoot);
+  FailWith(_T("Kept file %s: the data root holds no copy of it\n"), oldPath);
 }

@@ -6,8 +6,8 @@
 // and the old folders left empty are removed. A file never replaces one in
 // the data root. An installation of version 500 or later ("VersionNum")
 // already keeps its client database and its third-level files in the data
-// root: those old copies are deleted, but only where the data root holds
-// the same bytes; any other is kept and logged. Without the product key,
+// root: those old copies are deleted where the data root holds its own;
+// one it does not hold is kept and logged. Without the product key,
 // or without a whole data root, a message box says so and nothing moves.
 #pragma once
 
@@ -38,25 +38,23 @@ class CSuiteMoverDlg : public CUpgradeDlg {
   bool AcceptsFile(const CString&) const override { return false; }
   bool BeforeDataRoot() override;
   bool AcceptsDataRoot(int status) override;
-  bool OpenRunDatabases() override;
   void BeforeWalk() override;
   std::vector<UpgradeWalkFile> WalkFiles() override;
-  void UpgradeFile(const UpgradeWalkFile& file) override;
-  void CloseRunDatabases() override;
+  void UpgradeFile(const UpgradeWalkFile& step) override;
 
  private:
   // Reads the earlier folder and the version from the product key; false
   // after telling the user why not.
   bool ReadProductKey();
   void DeleteOldPureTones();
-  // The folders (below the earlier folder, levels 1 to 3) whose files move.
-  std::vector<CString> RelocatedFolders() const;
+  // One known folder (levels 1 to 3) and what lies in it, in order.
+  void WalkFolder(const CString& relative, int level, std::vector<UpgradeWalkFile>& steps) const;
+  void MoveOrDelete(const UpgradeWalkFile& file, const CString& target);
   void GrantFolder(const CString& path);
-  // Deletes an old copy that the data root holds byte for byte; else keeps
-  // it and logs so.
+  // Deletes an old copy where the data root holds one; else keeps it and
+  // logs so.
   void DeleteOldCopy(const CString& oldPath, const CString& newPath);
 
   CString m_strOldFolder;
   bool m_bVersion500 = false;
-  bool m_bRelocating = false;
 };

@@ -129,6 +129,27 @@ TEST_F(Blobchunker, ChannelSetChunkRoundTripKeepsOneChunkAndTheLowBytes) {
   for (BSTR text : {out.Description, out.Category, out.SuiteName}) SysFreeString(text);
 }
 
+// A data root whose own rights cannot be set still names its folder: the
+// chunk is written all the same, behind the old one where the compaction
+// could not run there, and a reader finds the new one.
+TEST_F(Blobchunker, ChunkWrittenWhenOnlyTheDataRootsRightsFail) {
+  const fs::path set = FromTemplate("ChannelSets.emp", dir_.path() / "Relax.chs");
+  const fs::path appData = dir_.path() / "product";
+  fs::create_directories(appData / "Veltrane");
+  fs::create_symlink(dir_.path() / "nowhere", appData / "Veltrane" / "Aurelon");
+  environment_.Set("AURELON_COMMON_APPDATA", appData.string());
+  OwnedBstr path(win32::WindowsPath(set.string())), description(u"Relaxation");
+  BlobChannelSetRecord in{};
+  in.Path = path.value;
+  in.Description = description.value;
+  ASSERT_EQ(ByName<BlobChannelSetRecord>("WriteChannelSetChunk")(&in), 1);
+  BlobChannelSetRecord out{};
+  out.Path = path.value;
+  ASSERT_EQ(ByName<BlobChannelSetRecord>("ReadChannelSetChunk")(&out), 1);
+  EXPECT_EQ(Text(out.Description), u"Relaxation");
+  for (BSTR text : {out.Description, out.Category, out.SuiteName}) SysFreeString(text);
+}
+
 TEST_F(Blobchunker, ChunkReadsByVersion) {
   const fs::path set = FromTemplate("ChannelSets.emp", Root() / "Channels" / "Set.chs");
   const fs::path script = FromTemplate("Protocols.emp", Root() / "Scripts" / "Calm.prt");

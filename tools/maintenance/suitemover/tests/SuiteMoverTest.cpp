@@ -74,24 +74,38 @@ TEST_F(SuiteMover, MovesTheKnownFoldersFromTheUsersKey) {
 }
 
 // From version 500 the data root already holds the client database and the
-// third-level files: the old copies go where the data root has the same
-// bytes, and are kept (and logged) where it has not.
+// third-level files: the old copies go where the data root has its own, and
+// are kept (and logged) where it has none.
 TEST_F(SuiteMover, LaterInstallationDeletesOnlyCopiesHeldInTheDataRoot) {
   OldInstallation();
-  WriteFile(Root() / "Screens" / "Calm" / "Night" / "c.scr", "old Screens/Calm/Night/c.scr");
-  WriteFile(Root() / "csdb.qzr", "newer");
+  WriteFile(Root() / "Screens" / "Calm" / "Night" / "c.scr", "newer");
   ProductKey(HKEY_LOCAL_MACHINE, 680);
   EXPECT_EQ(Run("SuiteMover"), 1);
   EXPECT_FALSE(fs::exists(Old() / "Screens" / "Calm" / "Night"));
+  EXPECT_EQ(ReadFile(Root() / "Screens" / "Calm" / "Night" / "c.scr"), "newer");
   EXPECT_EQ(ReadFile(Root() / "Screens" / "Calm" / "b.scr"), "old Screens/Calm/b.scr");
   EXPECT_TRUE(fs::exists(Old() / "csdb.qzr"));
-  EXPECT_EQ(ReadFile(Root() / "csdb.qzr"), "newer");
   const std::string kept = win32::ToUtf8(win32::WindowsPath((Old() / "csdb.qzr").string()));
-  EXPECT_EQ(Log(), "Kept file " + kept + ": the data root holds no identical copy of it\r\n");
+  EXPECT_EQ(Log(), "Kept file " + kept + ": the data root holds no copy of it\r\n");
 
-  WriteFile(Root() / "csdb.qzr", "old csdb.qzr");
+  WriteFile(Root() / "csdb.qzr", "newer");
   EXPECT_EQ(Run("SuiteMover"), 0);
   EXPECT_FALSE(fs::exists(Old() / "csdb.qzr"));
+  EXPECT_EQ(ReadFile(Root() / "csdb.qzr"), "newer");
+}
+
+// Each known folder is gone through to its depth before the next one: the
+// log names the files that could not move in that order.
+TEST_F(SuiteMover, FoldersAreMovedOneAfterTheOther) {
+  for (const char* file : {"AVI/a.avi", "AVI/m/x.avi", "Channels/y.chn"}) WriteFile(Old() / file, file);
+  for (const char* file : {"AVI/m/x.avi", "Channels/y.chn"}) WriteFile(Root() / file, "already there");
+  ProductKey(HKEY_CURRENT_USER, 0);
+  EXPECT_EQ(Run("SuiteMover"), 1);
+  std::string expected;
+  for (const char* file : {"AVI/m/x.avi", "Channels/y.chn"})
+    expected += "Cannot move file " + win32::ToUtf8(win32::WindowsPath((Old() / file).string())) + ". Error 183\r\n";
+  EXPECT_EQ(Log(), expected);
+  EXPECT_EQ(ReadFile(Root() / "AVI" / "a.avi"), "AVI/a.avi");
 }
 
 TEST_F(SuiteMover, MoveThatCannotStartSaysSoAndMovesNothing) {
