@@ -33,6 +33,8 @@ void RegisterThreshIndependantTemplate() {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CThreshIndependantAnimation, CDialog)
+  ON_CONTROL_RANGE(BN_CLICKED, CThreshIndependantAnimation::kFrameId, CThreshIndependantAnimation::kSpeedId,
+                   &CThreshIndependantAnimation::OnTargetClicked)
   ON_MESSAGE(WM_HELP, &CThreshIndependantAnimation::OnHelpRequest)
 END_MESSAGE_MAP()
 
@@ -60,10 +62,16 @@ BOOL CThreshIndependantAnimation::OnInitDialog() {
   return TRUE;
 }
 
-void CThreshIndependantAnimation::OnOK() {
+void CThreshIndependantAnimation::ReadControls() {
   Signal = IsDlgButtonChecked(kReverseId) == BST_CHECKED ? 1 : 0;
   Target = IsDlgButtonChecked(kSpeedId) == BST_CHECKED ? 1 : 0;
   Cycle = IsDlgButtonChecked(kCycleId) == BST_CHECKED ? 1 : 0;
+}
+
+void CThreshIndependantAnimation::OnTargetClicked(UINT) { ReadControls(); }
+
+void CThreshIndependantAnimation::OnOK() {
+  ReadControls();
   EndDialog(IDOK);
 }
 

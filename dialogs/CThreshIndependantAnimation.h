@@ -25,6 +25,10 @@ class CThreshIndependantAnimation : public CDialog {
   int Cycle = 0;
 
  protected:
+  afx_msg void OnTargetClicked(UINT id);
   afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  void ReadControls();
 };

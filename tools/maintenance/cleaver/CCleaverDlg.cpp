@@ -186,7 +186,6 @@ void CCleaverDlg::SortMedia(LPCTSTR mediaFolder, LPCTSTR pattern) {
   CFileFind finder;
   for (BOOL more = finder.FindFile(folder + pattern); more;) {
     more = finder.FindNextFile();
-    if (finder.IsDirectory()) continue;
     m_strCurrentFileName = finder.GetFileName();
     for (const MediaPrefix& prefix : kMediaPrefixes) {
       if (!StartsWithNoCase(m_strCurrentFileName, prefix.start)) continue;

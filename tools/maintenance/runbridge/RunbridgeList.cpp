@@ -13,11 +13,13 @@ bool StaysInProgramFolder(const CString& name) {
   return name.Find(_T('\\')) < 0 && name.Find(_T('/')) < 0 && name.Find(_T("..")) < 0;
 }
 
+// The text ends with a zero character: a last byte without its partner is
+// read together with that zero.
 CString Utf16(const std::string& bytes, size_t start, bool bigEndian) {
   std::u16string text;
-  for (size_t i = start; i + 1 < bytes.size(); i += 2) {
+  for (size_t i = start; i < bytes.size(); i += 2) {
     const auto first = static_cast<unsigned char>(bytes[i]);
-    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    const auto second = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
     text += static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
   }
   return CString(text.c_str());

@@ -78,6 +78,7 @@ TEST_F(Cleaver, MediaAndAnimationFoldersGoToTheirKinds) {
       {"AVI/LINEARsky.avi", "AVI/Linear/LINEARsky.avi"},
       {"AVI/Bars.avi", nullptr},
       {"AVI/CircularWaves.swf", nullptr},  // not a video
+      {"AVI/BinaryClips.avi/clip.txt", "AVI/Binary/BinaryClips.avi/clip.txt"},  // whatever the entry is
       {"Flash/counterX.swf", "Flash/Counter/counterX.swf"},
       {"Flash/Circular1.swf", "Flash/Circular/Circular1.swf"},
       {"HTML5/Other/CircularWaves/index.html", "HTML5/Circular/CircularWaves/index.html"},

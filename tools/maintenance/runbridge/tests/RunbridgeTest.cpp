@@ -65,6 +65,12 @@ TEST(RunbridgeList, EncodingsAndPieces) {
   const std::vector<std::string> both = {"A.exe", "B.exe"};
   EXPECT_EQ(Programs(Utf16(list, false)), both);
   EXPECT_EQ(Programs(Utf16(list, true)), both);
+  // A UTF-16 list whose last byte lost its partner: the byte still counts,
+  // read with the zero that closes the text.
+  const std::string littleCut = Utf16(list, false).substr(0, Utf16(list, false).size() - 1);
+  EXPECT_EQ(Programs(littleCut), both);
+  const std::string bigCut = Utf16(list, true).substr(0, Utf16(list, true).size() - 1);
+  EXPECT_EQ(Programs(bigCut), std::vector<std::string>{"A.exe"});
   EXPECT_EQ(Programs("\xEF\xBB\xBF" "A.exe B.exe"), both);
   EXPECT_EQ(Programs("A.exe B.exe"), both);
   EXPECT_EQ(Programs("Caf\xE9.exe"), std::vector<std::string>{"Caf\xC3\xA9.exe"});  // ANSI
